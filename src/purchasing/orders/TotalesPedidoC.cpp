@@ -22,6 +22,14 @@ const char* const kNombresTotalesPedidoC[59] = {
     "BaseImponible9", "PorcentajeIVA9", "ImporteIVA9", "PorcentajeRgo9", "ImporteRgo9",
     "BaseImponible10", "PorcentajeIVA10", "ImporteIVA10", "PorcentajeRgo10", "ImporteRgo10"};
 
+QStringList NombresTotalesPedidoC()
+{
+    QStringList n;
+    for (const char* nombre : kNombresTotalesPedidoC)
+        n << QLatin1String(nombre);
+    return n;
+}
+
 namespace
 {
 // The 59 fields of the totals in the order of their names.
@@ -126,32 +134,32 @@ QString SqlAsignaEstadoPedidoC(const QString& Pedido, const QString& Lineas, con
 
 namespace
 {
-using TFilasCompras = QVector<QVector<QVariant>>;
-
 bool EsSICompras(const QVariant& v) { return v.toString().trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
+} // namespace
 
-QVariant CalculaTotalesPedidoProveedor(TSqlFunctionCall& c)
+const TOrigenTotalesCompra kOrigenPedidoC{QStringLiteral("PEDIDOC"), QStringLiteral("NumeroPedido"),
+                                          QStringLiteral("LPEDIDOC"), true};
+
+TLecturaTotalesCompra LeerTotalesDocumentoCompra(const TOrigenTotalesCompra& Origen, qlonglong Numero,
+                                                 const QString& Opciones, const TFilasTotalesCompra& Filas,
+                                                 const std::function<QString(const QString&)>& Tabla,
+                                                 TTotalesPedidoC& Totales, QString& Error)
 {
-    bool esNumero = false;
-    const qlonglong numero = c.args.value(0).toString().trimmed().toLongLong(&esNumero);
-    if (!esNumero)
-        return QVariant();
-    const QString opciones = c.args.value(1).toString();
     // The header with the switches and decimals it needs, in one statement: the function runs
-    // once per order of a listing.
-    const QString general = "(SELECT %1 FROM " + c.Table("PARAGENE") + " ORDER BY IdRegistro LIMIT 1)";
-    const QString decimales = "(SELECT M.Decimales FROM " + c.Table("MONEDA") + " M WHERE M.Codigo = %1)";
-    const TFilasCompras cab = c.Rows(
+    // once per document of a listing.
+    const QString general = "(SELECT %1 FROM " + Tabla("PARAGENE") + " ORDER BY IdRegistro LIMIT 1)";
+    const QString decimales = "(SELECT M.Decimales FROM " + Tabla("MONEDA") + " M WHERE M.Codigo = %1)";
+    const QVector<QVector<QVariant>> cab = Filas(
         "SELECT P.DtoComercial, P.DtoEspecial, P.DtoPPago, P.RgoFinanciacion, P.Cambio, V.RgoFinancSBaseMasIVA, " +
             general.arg("DtosCascadaVenta") + ", " + general.arg("IVARgoFinanciacionCompra") + ", " +
             general.arg("TipoCambioInvertido") + ", " + decimales.arg("P.CodigoMoneda") + ", " +
-            decimales.arg(general.arg("CodigoMonedaBase")) + " FROM " + c.Table("PEDIDOC") + " P LEFT JOIN " +
-            c.Table("PROVEEDR") + " V ON V.Codigo = P.CodigoProveedor WHERE P.NumeroPedido = ?",
-        {numero});
+            decimales.arg(general.arg("CodigoMonedaBase")) + " FROM " + Tabla(Origen.Cabecera) + " P LEFT JOIN " +
+            Tabla("PROVEEDR") + " V ON V.Codigo = P.CodigoProveedor WHERE P." + Origen.Clave + " = ?",
+        {Numero});
     if (cab.isEmpty())
-        return QVariant();
+        return TLecturaTotalesCompra::NoExiste;
     const QVector<QVariant>& h = cab[0];
-    // The order's currency decimals, else the base currency's, else 2.
+    // The document's currency decimals, else the base currency's, else 2.
     const auto decimalesDe = [](const QVariant& v, const QVariant& otro) {
         return std::clamp(!v.isNull() ? v.toInt() : !otro.isNull() ? otro.toInt() : 2, 0, TImporte::kDecimales);
     };
@@ -166,22 +174,40 @@ QVariant CalculaTotalesPedidoProveedor(TSqlFunctionCall& c)
     d.DtoEspecial = TImporte::DeVariant(h[1]);
     d.DtoPPago = TImporte::DeVariant(h[2]);
     d.RgoFinanciacion = TImporte::DeVariant(h[3]);
-    const bool sinAnulados = opciones.contains(QLatin1String("ExcluirAnulados"), Qt::CaseInsensitive);
-    const TFilasCompras lineas = c.Rows("SELECT Linea, Importe, PorcentajeIVA, PorcentajeRgo FROM " + c.Table("LPEDIDOC") +
-                                     " WHERE NumeroPedido = ?" +
-                                     (sinAnulados ? QStringLiteral(" AND COALESCE(Estado, '') <> 'Anulado'") : QString()) +
-                                     " ORDER BY Linea",
-                                 {numero});
+    const bool sinAnulados =
+        Origen.LineasConEstado && Opciones.contains(QLatin1String("ExcluirAnulados"), Qt::CaseInsensitive);
+    const QVector<QVector<QVariant>> lineas =
+        Filas("SELECT Linea, Importe, PorcentajeIVA, PorcentajeRgo FROM " + Tabla(Origen.Lineas) + " WHERE " +
+                  Origen.Clave + " = ?" +
+                  (sinAnulados ? QStringLiteral(" AND COALESCE(Estado, '') <> 'Anulado'") : QString()) +
+                  " ORDER BY Linea",
+              {Numero});
     for (const auto& l : lineas)
         d.Lineas << TLineaTotalesVenta{l.value(0).toInt(), TImporte::DeVariant(l.value(1)),
                                        TImporte::DeVariant(l.value(2)), TImporte::DeVariant(l.value(3)), {}, {}};
+    if (!CalcularTotalesPedidoC(d, p, Totales, Error))
+        return TLecturaTotalesCompra::Error;
+    if (Opciones.contains(QLatin1String("EnMonedaBase"), Qt::CaseInsensitive))
+        Totales = TotalesPedidoCEnMonedaBase(Totales, h[4].toDouble(), EsSICompras(h[8]), decimalesDe(h[10], QVariant()));
+    return TLecturaTotalesCompra::Leidos;
+}
+
+namespace
+{
+QVariant CalculaTotalesPedidoProveedor(TSqlFunctionCall& c)
+{
+    bool esNumero = false;
+    const qlonglong numero = c.args.value(0).toString().trimmed().toLongLong(&esNumero);
+    if (!esNumero)
+        return QVariant();
     TTotalesPedidoC t;
     QString error;
-    if (!CalcularTotalesPedidoC(d, p, t, error))
+    const TLecturaTotalesCompra lectura = LeerTotalesDocumentoCompra(
+        kOrigenPedidoC, numero, c.args.value(1).toString(), [&c](const QString& sql, const QVariantList& p) { return c.Rows(sql, p); },
+        [&c](const QString& tabla) { return c.Table(tabla); }, t, error);
+    if (lectura == TLecturaTotalesCompra::Error)
         throw std::runtime_error(error.toStdString());
-    if (opciones.contains(QLatin1String("EnMonedaBase"), Qt::CaseInsensitive))
-        t = TotalesPedidoCEnMonedaBase(t, h[4].toDouble(), EsSICompras(h[8]), decimalesDe(h[10], QVariant()));
-    return TextoTotalesPedidoC(t);
+    return lectura == TLecturaTotalesCompra::Leidos ? QVariant(TextoTotalesPedidoC(t)) : QVariant();
 }
 
 // PostgreSQL: the same steps over the rate pairs of the order's lines (summed per pair in the
@@ -197,7 +223,7 @@ DECLARE
     a numeric[] := array_fill(0::numeric, ARRAY[59]);
     nombres text[] := ARRAY[%1];
 BEGIN
-    SELECT * INTO h FROM pedidoc WHERE numeropedido = p_numero;
+    SELECT * INTO h FROM %2 WHERE %3 = p_numero;
     IF NOT FOUND THEN
         RETURN NULL;
     END IF;
@@ -219,9 +245,9 @@ BEGIN
           FROM (SELECT l.linea, round(coalesce(l.importe, 0)::numeric, 6) AS importe,
                        round(coalesce(l.porcentajeiva, 0)::numeric, 6) AS iva,
                        round(coalesce(l.porcentajergo, 0)::numeric, 6) AS rgo
-                  FROM lpedidoc l
-                 WHERE l.numeropedido = p_numero AND l.linea < 9000
-                   AND NOT (sinanulados AND coalesce(l.estado::text, '') = 'Anulado')) x
+                  FROM %4 l
+                 WHERE l.%3 = p_numero AND l.linea < 9000
+                   AND NOT (sinanulados AND %5)) x
          WHERE x.importe <> 0
          GROUP BY x.iva, x.rgo
          ORDER BY 1
@@ -287,18 +313,22 @@ BEGIN
     END IF;
     RETURN (SELECT string_agg(nombres[s.idx] || '=' || tv_numerotexto(a[s.idx]::double precision), E'\r\n'
                               ORDER BY s.idx)
-              FROM generate_series(1, 59) AS s(idx));
+              FROM generate_series(1, array_length(nombres, 1)) AS s(idx));
 END
 )";
 
-QString NombresPostgres()
+} // namespace
+
+QString CuerpoTotalesCompraPostgres(const TOrigenTotalesCompra& Origen, const QStringList& Nombres)
 {
     QStringList n;
-    for (const char* nombre : kNombresTotalesPedidoC)
-        n << QLatin1Char('\'') + QLatin1String(nombre) + QLatin1Char('\'');
-    return n.join(QStringLiteral(", "));
+    for (const QString& nombre : Nombres)
+        n << QLatin1Char('\'') + nombre + QLatin1Char('\'');
+    return QString::fromUtf8(kTotalesPedidoCPostgres)
+        .arg(n.join(QStringLiteral(", ")), Origen.Cabecera.toLower(), Origen.Clave.toLower(), Origen.Lineas.toLower(),
+             Origen.LineasConEstado ? QStringLiteral("coalesce(l.estado::text, '') = 'Anulado'")
+                                    : QStringLiteral("false"));
 }
-} // namespace
 
 void RegistrarObjetosServidorCompras()
 {
@@ -310,7 +340,7 @@ void RegistrarObjetosServidorCompras()
     objetos.Add(SqlScalarFunction(QStringLiteral("fnTelvan_CalculaTotalesPedidoProveedor"), 2,
                                   CalculaTotalesPedidoProveedor,
                                   QStringLiteral("(p_numero bigint, p_opciones text) RETURNS text"),
-                                  QString::fromUtf8(kTotalesPedidoCPostgres).arg(NombresPostgres())));
+                                  CuerpoTotalesCompraPostgres(kOrigenPedidoC, NombresTotalesPedidoC())));
     TSqlServerFunction p;
     p.name = QStringLiteral("spTelvan_SetEstadoPedidoC");
     p.kind = TSqlServerObjectKind::Procedure;

@@ -14,6 +14,11 @@
 #include "platform/base/Importe.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
 
 struct TDocumentoTotalesVenta;
 struct TParametrosTotalesVenta;
@@ -48,6 +53,32 @@ TTotalesPedidoC LeerTotalesPedidoC(const QString& Texto);
 // is the body of spTelvan_SetEstadoPedidoC on both engines and runs on the caller's connection,
 // in its transaction.
 QString SqlAsignaEstadoPedidoC(const QString& Pedido, const QString& Lineas, const QString& Orden);
+
+// The 59 names as a list.
+QStringList NombresTotalesPedidoC();
+
+// Where a purchase document (order, receipt) keeps its header and lines: the header's table,
+// the key column both tables share, the lines' table and whether lines carry an Estado (only
+// then does "ExcluirAnulados" leave lines out).
+struct TOrigenTotalesCompra
+{
+    QString Cabecera, Clave, Lineas;
+    bool LineasConEstado = false;
+};
+extern const TOrigenTotalesCompra kOrigenPedidoC;
+
+enum class TLecturaTotalesCompra { Leidos, NoExiste, Error };
+using TFilasTotalesCompra = std::function<QVector<QVector<QVariant>>(const QString& Sql, const QVariantList& Parametros)>;
+// The totals of document `Numero` of `Origen` with the options of the order function, its rows
+// read through `Filas` from the tables as `Tabla` names them (so that one rule serves the SQLite
+// function and a plain connection alike). Error (with its text) past ten rate pairs.
+TLecturaTotalesCompra LeerTotalesDocumentoCompra(const TOrigenTotalesCompra& Origen, qlonglong Numero,
+                                                 const QString& Opciones, const TFilasTotalesCompra& Filas,
+                                                 const std::function<QString(const QString&)>& Tabla,
+                                                 TTotalesPedidoC& Totales, QString& Error);
+// The PostgreSQL body of the same rule over `Origen`, answering the first Nombres.size() of the
+// 59 amounts under those names; signature "(p_numero bigint, p_opciones text) RETURNS text".
+QString CuerpoTotalesCompraPostgres(const TOrigenTotalesCompra& Origen, const QStringList& Nombres);
 
 // Adds fnTelvan_CalculaTotalesPedidoProveedor and spTelvan_SetEstadoPedidoC once per program.
 void RegistrarObjetosServidorCompras();
