@@ -482,10 +482,14 @@ bool TfCCOMRECE::ComprobarCelda(const QString& Campo)
     }
     const QString articulo = linea.value(QStringLiteral("CodigoArticulo")).toString().trimmed();
     const bool articuloCambiado = CamposModificados.contains(QStringLiteral("CodigoArticulo"));
+    // The line calculation follows the column being left (or the one the line is stored from),
+    // never the lines a text import stores.
+    const QString columna = m_importandoTexto ? QString() : Campo.isEmpty() ? ColumnaActualLineas() : Campo;
     if ((todo || Campo == QLatin1String("CodigoArticulo")) && !articulo.isEmpty()) {
         QString resuelto;
         if (EsDestinoOF(articulo)) {
             const TEnlaceRecepcion e = TEnlaceRecepcion::Leer(articulo);
+            AvisarOrdenCerrada(articulo);
             const TSqlResult op = c.Execute(
                 QStringLiteral("SELECT TipoOperacion, Cantidad FROM OORDEN WHERE NumeroOrden = ? AND NumeroSecuencia = ?"),
                 {e.Orden, e.Secuencia});
@@ -501,29 +505,55 @@ bool TfCCOMRECE::ComprobarCelda(const QString& Campo)
                 linea.insert(QStringLiteral("Destino"), articulo);
                 linea.insert(QStringLiteral("Cantidad"), NumeroValor(op.rows[0][1]));
             }
+        } else if (EsDestinoUC(articulo) || EsDestinoUE(articulo)) {
+            const TSqlResult unidad = LeerUnidadOrdenTrabajo(articulo);
+            if (!unidad.ok || unidad.rows.isEmpty())
+                return false;
+            if (articuloCambiado && columna == QLatin1String("CodigoArticulo")) {
+                CondicionesProveedor(linea, articulo);
+                linea.insert(QStringLiteral("Destino"), articulo);
+                linea.insert(QStringLiteral("Cantidad"), NumeroValor(unidad.rows[0][1]));
+                const QString articuloUnidad = TextoValorRecortado(unidad.rows[0][0]);
+                if (EsDestinoUC(articulo) && !articuloUnidad.isEmpty())
+                    linea.insert(QStringLiteral("CodigoArticulo"), articuloUnidad);
+            }
         } else if (m_almacen->ExisteCodigoProveedorArticulo(proveedor, articulo, resuelto)) {
             linea.insert(QStringLiteral("CodigoArticulo"), resuelto);
             if (articuloCambiado) {
-                const TSqlResult a =
-                    c.Execute(QStringLiteral("SELECT Descripcion FROM ARTICULO WHERE Codigo = ?"), {resuelto});
+                const TSqlResult a = c.Execute(
+                    QStringLiteral("SELECT Descripcion, Version FROM ARTICULO WHERE Codigo = ?"), {resuelto});
                 linea.insert(QStringLiteral("Descripcion"), TextoValorRecortado(a.rows.value(0).value(0)));
                 linea.insert(QStringLiteral("PorcentajeIVA"), m_almacen->PorcentajeIVACompra(proveedor, resuelto, {}));
                 linea.insert(QStringLiteral("PorcentajeRgo"), m_almacen->PorcentajeRgoCompra(proveedor, resuelto, {}));
                 if (!almacen.isEmpty())
                     linea.insert(QStringLiteral("Ubicacion"), m_almacen->UbicacionEntradaAlmacen(almacen));
+                if (columna == QLatin1String("CodigoArticulo")) {
+                    if (EsSI(m_almacen->Parametros().ControlVersion))
+                        linea.insert(QStringLiteral("Version"), TextoValorRecortado(a.rows.value(0).value(1)));
+                    CondicionesProveedor(linea, resuelto);
+                }
             }
-        } else if (!EsDestinoOT(articulo) && !EsDestinoUC(articulo) && !EsDestinoUE(articulo)) {
-            MensajeAviso(QStringLiteral("¡No existe el Artículo!"));
-            return false;
+        } else if (EsDestinoOT(articulo)) {
+            if (!ComprobarDestino(articulo))
+                return false;
+        } else {
+            // An unknown code may be a new article: the masters' creation path offers it.
+            if (!m_almacen->AltaArticulo(articulo)) {
+                MensajeAviso(QStringLiteral("¡No existe el Artículo!"));
+                return false;
+            }
+            const TSqlResult a =
+                c.Execute(QStringLiteral("SELECT Descripcion FROM ARTICULO WHERE Codigo = ?"), {articulo});
+            linea.insert(QStringLiteral("Descripcion"), TextoValorRecortado(a.rows.value(0).value(0)));
+            linea.insert(QStringLiteral("PorcentajeIVA"), m_almacen->PorcentajeIVACompra(proveedor, articulo, {}));
         }
     }
     const QString destino = linea.value(QStringLiteral("Destino")).toString().trimmed();
-    if ((todo || Campo == QLatin1String("Destino")) && !destino.isEmpty() &&
-        (EsDestinoOF(destino) || EsDestinoOT(destino) || EsDestinoUC(destino)) &&
-        !TEnlaceRecepcion::Leer(destino).Valido) {
-        MensajeAviso(QStringLiteral("¡No existe la Orden de Fabricación ni la Secuencia!"));
+    if ((todo || Campo == QLatin1String("Destino")) && !destino.isEmpty() && !ComprobarDestino(destino))
         return false;
-    }
+    if ((todo || Campo == QLatin1String("Cantidad")) && columna == QLatin1String("Cantidad") &&
+        CamposModificados.contains(QStringLiteral("Cantidad")))
+        PrecioPorCantidad(linea);
     // The amount follows quantity, price and discounts, each step rounded to the currency.
     bool importe = false;
     for (const char* f : {"Cantidad", "Precio", "Dto1", "Dto2", "Dto3"})
@@ -541,6 +571,124 @@ bool TfCCOMRECE::ComprobarCelda(const QString& Campo)
     if (Campo == QLatin1String("CodigoArticulo"))
         MostrarStocksLinea();
     return true;
+}
+
+QString TfCCOMRECE::ColumnaActualLineas() const
+{
+    const int columna = DBGrid1 ? DBGrid1->currentIndex().column() : -1;
+    return columna >= 0 && columna < DBGrid1->Columns.Count() ? DBGrid1->Columns[columna]->FieldName : QString();
+}
+
+void TfCCOMRECE::AvisarOrdenCerrada(const QString& Enlace)
+{
+    const bool fabricacion = EsDestinoOF(Enlace);
+    const int orden = DatoDestino(fabricacion ? QStringLiteral("OF") : QStringLiteral("OT"), Enlace).toInt();
+    const TSqlResult r = BaseDatosPrograma()->Conexion().Execute(
+        fabricacion ? QStringLiteral("SELECT Situacion FROM ORDEN WHERE Numero = ?")
+                    : QStringLiteral("SELECT Situacion FROM ORDENF WHERE NumeroOrden = ?"),
+        {orden});
+    if (r.ok && !r.rows.isEmpty() && TextoValorRecortado(r.rows[0][0]) == QLatin1String("Cerrada"))
+        MensajeInformacion(fabricacion ? QStringLiteral("¡La Orden de Fabricación está cerrada!")
+                                       : QStringLiteral("¡La Orden de Trabajo está cerrada!"));
+}
+
+TSqlResult TfCCOMRECE::LeerUnidadOrdenTrabajo(const QString& Enlace)
+{
+    AvisarOrdenCerrada(Enlace);
+    const bool comercial = EsDestinoUC(Enlace);
+    TSqlResult r = BaseDatosPrograma()->Conexion().Execute(
+        comercial ? QStringLiteral("SELECT CodigoArticulo, Cantidad FROM UDADCOM WHERE NumeroOrden = ? AND Unidad = ?")
+                  : QStringLiteral("SELECT '', Cantidad FROM UDADEXT WHERE NumeroOrden = ? AND Unidad = ?"),
+        {DatoDestino(QStringLiteral("OT"), Enlace).toInt(),
+         DatoDestino(comercial ? QStringLiteral("UC") : QStringLiteral("UE"), Enlace)});
+    if (!r.ok || r.rows.isEmpty())
+        MensajeAviso(comercial ? QStringLiteral("¡No existe la Unidad Comercial!")
+                               : QStringLiteral("¡No existe la Unidad Externa!"));
+    return r;
+}
+
+bool TfCCOMRECE::ComprobarDestino(const QString& Destino)
+{
+    TSqlConnection& c = BaseDatosPrograma()->Conexion();
+    if (EsDestinoOF(Destino)) {
+        AvisarOrdenCerrada(Destino);
+        const TEnlaceRecepcion e = TEnlaceRecepcion::Leer(Destino);
+        const TSqlResult r =
+            e.ConSecuencia
+                ? c.Execute(QStringLiteral("SELECT 1 FROM OORDEN WHERE NumeroOrden = ? AND NumeroSecuencia = ?"),
+                            {e.Orden, e.Secuencia})
+                : c.Execute(QStringLiteral("SELECT 1 FROM ORDEN WHERE Numero = ?"), {e.Orden});
+        if (!e.Valido || !r.ok || r.rows.isEmpty()) {
+            MensajeAviso(QStringLiteral("¡No existe la Orden de Fabricación ni la Secuencia!"));
+            return false;
+        }
+        return true;
+    }
+    if (EsDestinoOT(Destino)) {
+        AvisarOrdenCerrada(Destino);
+        const TEnlaceRecepcion e = TEnlaceRecepcion::Leer(Destino);
+        const TSqlResult r = c.Execute(QStringLiteral("SELECT 1 FROM ORDENF WHERE NumeroOrden = ?"), {e.Orden});
+        if (!e.Valido || !r.ok || r.rows.isEmpty()) {
+            MensajeAviso(QStringLiteral("¡No existe la Orden de Trabajo!"));
+            return false;
+        }
+        return true;
+    }
+    if (EsDestinoUC(Destino) || EsDestinoUE(Destino)) {
+        const TSqlResult r = LeerUnidadOrdenTrabajo(Destino);
+        return r.ok && !r.rows.isEmpty();
+    }
+    return true;
+}
+
+namespace
+{
+// A value the specification answers, or nothing where it has none.
+bool ValorPresente(const QVariantList& Valores, int Indice)
+{
+    const QVariant v = Valores.value(Indice);
+    return v.isValid() && !v.isNull() && !v.toString().trimmed().isEmpty();
+}
+} // namespace
+
+void TfCCOMRECE::CondicionesProveedor(QVariantMap& Linea, const QString& Articulo)
+{
+    const int proveedor = Table1->FieldByName(QStringLiteral("CodigoProveedor"))->AsInteger();
+    const double cambio = Table1->FieldByName(QStringLiteral("Cambio"))->AsFloat();
+    const QVariant e = m_almacen->MirarEspecificacionProveedor(
+        proveedor, Articulo,
+        EsDestinoUC(Articulo) ? QStringLiteral("Descripcion;DescripcionAmpliada;PrecioCompra;Descuento")
+                              : QStringLiteral("Descripcion;DescripcionAmpliada;PrecioCompra;DtoLinea1"),
+        cambio);
+    const QVariantList v = e.isNull() ? QVariantList() : e.toList();
+    const bool ampliada = ModuloDatos && EsSI(ModuloDatos->ParamGeneralTexto(QStringLiteral("IncorporarDAmpliadaVenta")));
+    const std::pair<const char*, bool> campos[] = {
+        {"Descripcion", true}, {"DescripcionAmpliada", ampliada}, {"Precio", true}, {"Dto1", true}};
+    for (int i = 0; i < 4; ++i)
+        if (campos[i].second && ValorPresente(v, i))
+            Linea.insert(QLatin1String(campos[i].first), v[i]);
+    if (!CamposModificados.contains(QStringLiteral("Precio")))
+        CamposModificados << QStringLiteral("Precio");
+}
+
+void TfCCOMRECE::PrecioPorCantidad(QVariantMap& Linea)
+{
+    const QString articulo = Linea.value(QStringLiteral("CodigoArticulo")).toString().trimmed();
+    const double cantidad = Linea.value(QStringLiteral("Cantidad")).toDouble();
+    if (articulo.isEmpty() || EsDestinoOF(articulo))
+        return;
+    if (m_almacen->TieneUnidadAlternativa(articulo, QStringLiteral("Compra")))
+        Linea.insert(QStringLiteral("Cantidad2"),
+                     m_almacen->ConvertirCantidad(cantidad, articulo, QStringLiteral("CompraAMedida")));
+    const QVariant r = m_almacen->MirarEspecificacionRangoProveedor(
+        Table1->FieldByName(QStringLiteral("CodigoProveedor"))->AsInteger(), articulo,
+        Table1->FieldByName(QStringLiteral("Fecha"))->AsDateTime(), cantidad,
+        Table1->FieldByName(QStringLiteral("Cambio"))->AsFloat());
+    const QVariantList v = r.isNull() ? QVariantList() : r.toList();
+    const char* campos[] = {"Precio", "Dto1", "Dto2", "Dto3"};
+    for (int i = 0; i < 4; ++i)
+        if (ValorPresente(v, i))
+            Linea.insert(QLatin1String(campos[i]), v[i]);
 }
 
 TLineaEntrada TfCCOMRECE::LineaDeRejilla() const

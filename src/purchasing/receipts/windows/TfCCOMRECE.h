@@ -13,6 +13,7 @@
 #include <memory>
 
 class QLabel;
+struct TSqlResult;
 class TDBEdit;
 class TMDAlmacen;
 class TMDCompras;
@@ -102,6 +103,20 @@ private:
     void CrearLineas();
     void CrearPie();
     TLineaEntrada LineaDeRejilla() const;
+    // The field of the lines grid's current column ("" without one).
+    QString ColumnaActualLineas() const;
+    // The notice of a closed manufacturing ("OF:") or work order ("OT:", "UC:", "UE:").
+    void AvisarOrdenCerrada(const QString& Enlace);
+    // The work-order unit a "UC:"/"UE:" link names (article, quantity); no row, with the
+    // message shown, when there is none.
+    TSqlResult LeerUnidadOrdenTrabajo(const QString& Enlace);
+    // The order, operation or unit a destination link names exists (a plain text always passes).
+    bool ComprobarDestino(const QString& Destino);
+    // The supplier's conditions of the article: description, extended description, price and
+    // first discount, each only where the specification has it.
+    void CondicionesProveedor(QVariantMap& Linea, const QString& Articulo);
+    // The quantity's alternative-unit figure and the supplier's price and discounts for it.
+    void PrecioPorCantidad(QVariantMap& Linea);
     TCabeceraEntrada CabeceraDeValores(const QVariantMap& Valores) const;
     // One round of the order import; false when the rounds end.
     bool RondaImportacion(bool NuevoRegistro);
@@ -112,4 +127,6 @@ private:
     TMDCompras* m_compras = nullptr;
     std::unique_ptr<TServicioRecepciones> m_servicio;
     QVariantMap m_anterior;
+    // A text import is storing lines through the grid: they keep the file's figures.
+    bool m_importandoTexto = false;
 };

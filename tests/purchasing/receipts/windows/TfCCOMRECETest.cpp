@@ -65,7 +65,11 @@ protected:
         w->Table2->Append();
         w->Table2->FieldByName("CodigoAlmacenEntrada")->SetValue("AL1");
         w->Table2->FieldByName("CodigoArticulo")->SetValue(articulo);
-        w->CamposModificados << "CodigoArticulo" << "Cantidad" << "Precio";
+        // As a user does: the article column is left, then quantity and price are typed.
+        w->CamposModificados << "CodigoArticulo";
+        if (!w->ComprobarCelda("CodigoArticulo"))
+            return false;
+        w->CamposModificados << "Cantidad" << "Precio";
         w->Table2->FieldByName("Cantidad")->SetValue(cantidad);
         w->Table2->FieldByName("Precio")->SetValue(precio);
         return w->GrabarLinea();
@@ -305,6 +309,129 @@ TEST_P(VentanaEntradas, DocumentoDelProveedorPorElIntercambioEDI)
     otra.pbImportar3_ZOVENETClick();
     EXPECT_EQ(leido, "r.xml");
     EXPECT_EQ(otra.RegistroActual(), numero);
+}
+
+// Leaving the article column brings the supplier's conditions; leaving the quantity column the
+// price and discounts of the quantity range it falls in.
+TEST_P(VentanaEntradas, CondicionesYPreciosPorCantidadDelProveedor)
+{
+    Tabla("PROVARTI");
+    Tabla("PROVARTR");
+    Ejecutar("UPDATE PARAGENE SET NumeroDtosLineaCompra = 3");
+    Ejecutar("INSERT INTO PROVARTI (CodigoProveedor, CodigoArticulo, Descripcion, PrecioCompra, DtoLinea1) "
+             "VALUES (30, 'A', 'A del proveedor', 4.5, 10)");
+    Ejecutar("INSERT INTO PROVARTR (CodigoProveedor, CodigoArticulo, Linea, DesdeFecha, HastaFecha, DesdeCantidad, "
+             "HastaCantidad, PrecioCompra, DtoLinea1, DtoLinea2) "
+             "VALUES (30, 'A', 1, '2026-01-01', '2026-12-31', 100, 1000, 4, 5, 2)");
+    const auto valor = [&](const char* campo) { return w->Table2->FieldByName(campo)->AsFloat(); };
+    w->Table2->Append();
+    w->Table2->FieldByName("CodigoAlmacenEntrada")->SetValue("AL1");
+    w->Table2->FieldByName("CodigoArticulo")->SetValue("A");
+    w->CamposModificados << "CodigoArticulo";
+    ASSERT_TRUE(w->ComprobarCelda("CodigoArticulo"));
+    EXPECT_EQ(w->Table2->FieldByName("Descripcion")->AsString(), "A del proveedor");
+    EXPECT_DOUBLE_EQ(valor("Precio"), 4.5);
+    EXPECT_DOUBLE_EQ(valor("Dto1"), 10);
+    struct Caso
+    {
+        double cantidad, precio, dto1, dto2, importe;
+    } casos[] = {
+        {10, 4.5, 10, 0, 40.5},    // below the range: the conditions stay
+        {200, 4, 5, 2, 744.8},     // 800 - 5 % - 2 %
+        {1000, 4, 5, 2, 3724},     // the range's upper end
+    };
+    for (const Caso& c : casos) {
+        w->Table2->FieldByName("Cantidad")->SetValue(c.cantidad);
+        w->CamposModificados << "Cantidad";
+        w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(0, 0));
+        ASSERT_TRUE(w->ComprobarCelda("Cantidad"));
+        EXPECT_DOUBLE_EQ(valor("Precio"), c.precio) << c.cantidad;
+        EXPECT_DOUBLE_EQ(valor("Dto1"), c.dto1) << c.cantidad;
+        EXPECT_DOUBLE_EQ(valor("Dto2"), c.dto2) << c.cantidad;
+        EXPECT_DOUBLE_EQ(valor("Importe"), c.importe) << c.cantidad;
+    }
+    ASSERT_TRUE(w->GrabarLinea()) << qPrintable(sink.Shown().isEmpty() ? QString() : sink.Shown().last().text);
+    EXPECT_EQ(Filas("SELECT Precio, Dto1, Dto2, Importe FROM LENTRADA WHERE NumeroRegistro = ?", {numero}),
+              "4,5,2,3724");
+}
+
+// Work-order and manufacturing links in the article and destination columns must name what
+// exists; a closed order is only told.
+TEST_P(VentanaEntradas, EnlacesDeOrdenes)
+{
+    for (const char* t : {"ORDENF", "UDADCOM", "UDADEXT", "ORDEN"})
+        Tabla(QString::fromLatin1(t));
+    Ejecutar("INSERT INTO ORDENF (NumeroOrden, Situacion) VALUES (5, 'Cerrada'), (6, 'Abierta')");
+    Ejecutar("INSERT INTO UDADCOM (NumeroOrden, Unidad, CodigoArticulo, Cantidad) VALUES (5, 'U1', 'B', 7)");
+    Ejecutar("INSERT INTO UDADEXT (NumeroOrden, Unidad, Cantidad) VALUES (6, 'E1', 3)");
+    Ejecutar("INSERT INTO ORDEN (Numero, Situacion) VALUES (77, 'Abierta')");
+    struct Caso
+    {
+        const char* campo;
+        const char* codigo;
+        bool valido;
+        const char* mensaje; // the last one shown, "" for none
+    } casos[] = {
+        {"CodigoArticulo", "UC:5/U9", false, "¡No existe la Unidad Comercial!"},
+        {"CodigoArticulo", "UE:6/E9", false, "¡No existe la Unidad Externa!"},
+        {"CodigoArticulo", "OT:9", false, "¡No existe la Orden de Trabajo!"},
+        {"CodigoArticulo", "UE:6/E1", true, ""},
+        {"CodigoArticulo", "OT:6", true, ""},
+        {"Destino", "UC:5/U9", false, "¡No existe la Unidad Comercial!"},
+        {"Destino", "OT:9", false, "¡No existe la Orden de Trabajo!"},
+        {"Destino", "OF:77", true, ""},
+        {"Destino", "OF:78", false, "¡No existe la Orden de Fabricación ni la Secuencia!"},
+        {"Destino", "OF:77/4", false, "¡No existe la Orden de Fabricación ni la Secuencia!"},
+        {"Destino", "OT:6", true, ""},
+        {"Destino", "texto libre", true, ""},
+    };
+    for (const Caso& c : casos) {
+        w->Table2->Append();
+        w->Table2->FieldByName("CodigoArticulo")->SetValue(QString::fromLatin1(c.campo) == "Destino" ? "A" : c.codigo);
+        w->Table2->FieldByName("Destino")->SetValue(QString::fromLatin1(c.campo) == "Destino" ? c.codigo : "");
+        const int antes = sink.Shown().size();
+        EXPECT_EQ(w->ComprobarCelda(c.campo), c.valido) << c.codigo;
+        if (*c.mensaje) {
+            ASSERT_GT(sink.Shown().size(), antes) << c.codigo;
+            EXPECT_EQ(sink.Shown().last().text, c.mensaje) << c.codigo;
+        } else {
+            EXPECT_EQ(sink.Shown().size(), antes) << c.codigo;
+        }
+        w->pbCancelarClick();
+    }
+    // A commercial unit of a closed work order: told, then the line takes its article and quantity.
+    w->Table2->Append();
+    w->Table2->FieldByName("CodigoAlmacenEntrada")->SetValue("AL1");
+    w->Table2->FieldByName("CodigoArticulo")->SetValue("UC:5/U1");
+    w->CamposModificados << "CodigoArticulo";
+    ASSERT_TRUE(w->ComprobarCelda("CodigoArticulo"));
+    EXPECT_TRUE(Mostrado("¡La Orden de Trabajo está cerrada!"));
+    EXPECT_EQ(w->Table2->FieldByName("CodigoArticulo")->AsString(), "B");
+    EXPECT_EQ(w->Table2->FieldByName("Destino")->AsString(), "UC:5/U1");
+    EXPECT_DOUBLE_EQ(w->Table2->FieldByName("Cantidad")->AsFloat(), 7);
+}
+
+// An unknown article is offered for creation through the article master's path.
+TEST_P(VentanaEntradas, ArticuloNuevoDesdeLaLinea)
+{
+    Usuarios({TUsuario("TOTAL")});
+    const QString usuario = CodigoUsuarioActivo;
+    CodigoUsuarioActivo = "TOTAL";
+    const auto restaurar = qScopeGuard([&] { CodigoUsuarioActivo = usuario; });
+    modulo->MantenimientoRegistro = [](const QString&) {
+        return QString("Descripcion=Tornillo nuevo\r\nTipoIVA=1\r\nStockMinimo=0\r\nStockMaximo=0\r\nPuntoPedido=0");
+    };
+    // Declined: the line is refused and nothing is created.
+    sink.Script({"NO"});
+    EXPECT_FALSE(LineaRejilla("NUEVO", 1, 1));
+    EXPECT_TRUE(Mostrado("No existe el Artículo. ¿Desea crearlo ahora?"));
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM ARTICULO WHERE Codigo = 'NUEVO'"), 0);
+    w->pbCancelarClick();
+    // Accepted: the article exists and the line is stored with its description.
+    sink.Script({"SI"});
+    ASSERT_TRUE(LineaRejilla("NUEVO", 2, 1.5)) << qPrintable(sink.Shown().last().text);
+    EXPECT_EQ(Filas("SELECT CodigoArticulo, Descripcion FROM LENTRADA WHERE NumeroRegistro = ?", {numero}),
+              "NUEVO,Tornillo nuevo");
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaEntradas);
