@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -30,7 +31,7 @@ namespace
 const QString kNumeroRegistro = QStringLiteral("NumeroRegistro");
 constexpr int kUltimaLineaEntradaRecepcion = 8999;
 
-// Invoiced lines in red letters, eco-tax lines on pale green.
+// Invoiced lines in red letters, eco-tax lines on pale green; quantities in the article's units.
 class TDelegadoLineasEntrada : public TDelegadoRejilla
 {
 public:
@@ -42,6 +43,13 @@ public:
             option->palette.setColor(QPalette::Text, QColor(Qt::red));
         if (m_ventana->ValorLinea(index.row(), QStringLiteral("Linea")).toInt() > kUltimaLineaEntradaRecepcion)
             option->backgroundBrush = QColor(192, 220, 192);
+        const QString& campo = m_ventana->DBGrid1->Columns[index.column()]->FieldName;
+        if (campo == QLatin1String("Cantidad") || campo == QLatin1String("Cantidad2")) {
+            const QString texto = m_ventana->TextoCantidadLinea(index.row(), campo);
+            if (!texto.isEmpty())
+                option->text = texto;
+            option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        }
     }
 
 private:
@@ -197,7 +205,10 @@ void TfCCOMRECE::CrearLineas()
          {"DestinoContable2", "Destino Contable 2"}, {"LineaPedido", "Lin.Ped."},
          {"NumeroMovimiento", "Nº Movimiento"}, {"NumeroFactura", "Nº Factura"}});
     Table2 = TablaLineas();
-    Table2->DataSet()->AfterScroll = [this](TDataSet*) { MostrarStocksLinea(); };
+    Table2->DataSet()->AfterScroll = [this](TDataSet*) {
+        CargarListaVersiones();
+        MostrarStocksLinea();
+    };
     for (const char* campo : {"NumeroPedido", "LineaPedido", "NumeroMovimiento", "NumeroFactura"})
         if (TField* f = Table2->DataSet()->FindField(QLatin1String(campo)))
             f->ReadOnly = true;
@@ -568,9 +579,58 @@ bool TfCCOMRECE::ComprobarCelda(const QString& Campo)
     EscribirLinea(linea);
     if (!todo)
         CamposModificados.removeAll(Campo);
-    if (Campo == QLatin1String("CodigoArticulo"))
+    if (Campo == QLatin1String("CodigoArticulo")) {
+        CargarListaVersiones();
         MostrarStocksLinea();
+    }
     return true;
+}
+
+void TfCCOMRECE::CargarListaVersiones()
+{
+    if (!EsSI(m_almacen->Parametros().ControlVersion) || !DBGrid1)
+        return;
+    const QString articulo = Table2->Active() && !Table2->IsEmpty()
+                                 ? Table2->FieldByName(QStringLiteral("CodigoArticulo"))->AsString().trimmed()
+                                 : QString();
+    QStringList versiones;
+    if (!articulo.isEmpty()) {
+        const TSqlResult r = BaseDatosPrograma()->Conexion().Execute(
+            QStringLiteral("SELECT Version, OtrasVersiones FROM ARTICULO WHERE Codigo = ?"), {articulo});
+        // The article's own version first, then the others as they are listed.
+        versiones << TextoValorRecortado(r.rows.value(0).value(0));
+        for (const QString& v : r.rows.value(0).value(1).toString().split(QRegularExpression(QStringLiteral("\r?\n"))))
+            if (!v.trimmed().isEmpty() && !versiones.contains(v.trimmed()))
+                versiones << v.trimmed();
+    }
+    for (int i = 0; i < DBGrid1->Columns.Count(); ++i)
+        if (DBGrid1->Columns[i]->FieldName == QLatin1String("Version"))
+            DBGrid1->Columns[i]->PickList = versiones;
+}
+
+QString TfCCOMRECE::TextoCantidadLinea(int FilaVista, const QString& Campo) const
+{
+    const QString articulo = ValorLinea(FilaVista, QStringLiteral("CodigoArticulo")).toString().trimmed();
+    if (articulo.isEmpty())
+        return {};
+    QString modo;
+    if (Campo == QLatin1String("Cantidad2")) {
+        if (!m_almacen->TieneUnidadAlternativa(articulo, QStringLiteral("Compra")))
+            return {};
+        modo = QStringLiteral("Medida");
+    } else {
+        modo = EsDestinoOF(articulo)
+                   ? QStringLiteral("Subcontratación;%1;")
+                         .arg(Table1->FieldByName(QStringLiteral("CodigoProveedor"))->AsInteger())
+                   : QStringLiteral("Compra");
+    }
+    const double cantidad = ValorLinea(FilaVista, Campo).toDouble();
+    // Drawing asks for every visible cell on each repaint: the texts are kept per figure.
+    const QString clave = articulo + QLatin1Char('|') + modo + QLatin1Char('|') + QString::number(cantidad, 'g', 17);
+    auto it = m_textosCantidad.constFind(clave);
+    if (it == m_textosCantidad.constEnd())
+        it = m_textosCantidad.insert(clave, m_almacen->TextoCantidad(articulo, cantidad, modo));
+    return *it;
 }
 
 QString TfCCOMRECE::ColumnaActualLineas() const

@@ -8,6 +8,7 @@
 #include "core/dialogs/masters/VentanaDocumento.h"
 #include "purchasing/receipts/ServicioRecepciones.h"
 
+#include <QHash>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
@@ -81,6 +82,11 @@ public:
     // The header's defaults of a supplier (terms, discounts, carriage, currency and its rate:
     // 1 when the currency is missing); empty when there is no such supplier.
     QVariantMap DatosProveedor(int CodigoProveedor);
+    // The quantity (Cantidad, or Cantidad2 of an article with an alternative purchase unit) of a
+    // grid row as the article's units write it; "" when there is none to write.
+    QString TextoCantidadLinea(int FilaVista, const QString& Campo) const;
+    // The Version column's pick list: the current line's article version, then its other ones.
+    void CargarListaVersiones();
 
 protected:
     QVariantMap ValoresNuevaFila() const override;
@@ -129,4 +135,5 @@ private:
     QVariantMap m_anterior;
     // A text import is storing lines through the grid: they keep the file's figures.
     bool m_importandoTexto = false;
+    mutable QHash<QString, QString> m_textosCantidad;
 };

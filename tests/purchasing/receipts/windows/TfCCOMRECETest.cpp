@@ -434,4 +434,32 @@ TEST_P(VentanaEntradas, ArticuloNuevoDesdeLaLinea)
               "NUEVO,Tornillo nuevo");
 }
 
+// The Version column offers the line's article versions, its own first; the quantity cells are
+// written in the article's units, an external operation's in the supplier's subcontracting ones.
+TEST_P(VentanaEntradas, VersionesYCantidadesDeLaRejilla)
+{
+    Ejecutar("UPDATE ARTICULO SET Version = 'V2', OtrasVersiones = ? WHERE Codigo = 'A'", {"V1\r\nV2\r\n\r\nV3"});
+    ASSERT_TRUE(LineaRejilla("A", 10, 2)) << qPrintable(sink.Shown().isEmpty() ? QString() : sink.Shown().last().text);
+    const auto lista = [&] {
+        for (int i = 0; i < w->DBGrid1->Columns.Count(); ++i)
+            if (w->DBGrid1->Columns[i]->FieldName == "Version")
+                return w->DBGrid1->Columns[i]->PickList;
+        return QStringList{"sin columna"};
+    };
+    struct Caso
+    {
+        const char* control;
+        QStringList versiones;
+    } casos[] = {{"NO", {}}, {"SI", {"V2", "V1", "V3"}}};
+    for (const Caso& c : casos) {
+        ParametroAlmacen("ControlVersion", c.control);
+        w->CargarListaVersiones();
+        EXPECT_EQ(lista(), c.versiones) << c.control;
+    }
+    EXPECT_EQ(w->TextoCantidadLinea(0, "Cantidad"), almacen->TextoCantidad("A", 10, "Compra"));
+    EXPECT_FALSE(w->TextoCantidadLinea(0, "Cantidad").isEmpty());
+    // No alternative purchase unit: the second quantity is left as it is.
+    EXPECT_EQ(w->TextoCantidadLinea(0, "Cantidad2"), "");
+}
+
 INSTANTIATE_FOR_ENGINES(VentanaEntradas);
