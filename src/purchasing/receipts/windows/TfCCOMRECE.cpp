@@ -562,6 +562,9 @@ bool TfCCOMRECE::ComprobarCelda(const QString& Campo)
     const QString destino = linea.value(QStringLiteral("Destino")).toString().trimmed();
     if ((todo || Campo == QLatin1String("Destino")) && !destino.isEmpty() && !ComprobarDestino(destino))
         return false;
+    if ((todo || Campo == QLatin1String("Destino")) && !EsDestinoOF(destino) && !EsDestinoOT(destino) &&
+        !EsDestinoUC(destino) && !EsDestinoUE(destino))
+        AlmacenInspeccion(linea);
     if ((todo || Campo == QLatin1String("Cantidad")) && columna == QLatin1String("Cantidad") &&
         CamposModificados.contains(QStringLiteral("Cantidad")))
         PrecioPorCantidad(linea);
@@ -631,6 +634,37 @@ QString TfCCOMRECE::TextoCantidadLinea(int FilaVista, const QString& Campo) cons
     if (it == m_textosCantidad.constEnd())
         it = m_textosCantidad.insert(clave, m_almacen->TextoCantidad(articulo, cantidad, modo));
     return *it;
+}
+
+std::function<bool()>& TfCCOMRECE::RecepcionesInspeccionadas()
+{
+    static std::function<bool()> inspeccionadas;
+    return inspeccionadas;
+}
+
+void TfCCOMRECE::AlmacenInspeccion(QVariantMap& Linea)
+{
+    const QString articulo = Linea.value(QStringLiteral("CodigoArticulo")).toString().trimmed();
+    if (articulo.isEmpty() || !RecepcionesInspeccionadas() || !RecepcionesInspeccionadas()() ||
+        !EsSI(m_almacen->Parametros().ControlAlmacenes))
+        return;
+    TSqlConnection& c = BaseDatosPrograma()->Conexion();
+    const TSqlResult p =
+        c.Execute(QStringLiteral("SELECT AlmacenSalida, AlmacenCalidad FROM PARAALMA ORDER BY IdRegistro LIMIT 1"));
+    const QString calidad = TextoValorRecortado(p.rows.value(0).value(1));
+    if (calidad.isEmpty())
+        return;
+    // Goods whose control plan counts pieces wait in the quality warehouse; the rest go where
+    // inspected goods leave from.
+    const TSqlResult a = c.Execute(QStringLiteral("SELECT CodigoGama FROM ARTICULO WHERE Codigo = ?"), {articulo});
+    bool piezas = false;
+    for (const QString& gama : a.rows.value(0).value(0).toString().split(QRegularExpression(QStringLiteral("\r?\n"))))
+        if (!piezas && !gama.trimmed().isEmpty())
+            piezas = EsSI(TextoValorRecortado(
+                c.Execute(QStringLiteral("SELECT PiezasContables FROM GCNTROL WHERE Codigo = ?"), {gama.trimmed()})
+                    .rows.value(0)
+                    .value(0)));
+    Linea.insert(QStringLiteral("CodigoAlmacenEntrada"), piezas ? calidad : TextoValorRecortado(p.rows.value(0).value(0)));
 }
 
 QString TfCCOMRECE::ColumnaActualLineas() const

@@ -63,6 +63,10 @@ public:
     // exchange: the number of the receipt made, 0 when none. Installed by the EDI area; while
     // it is not, the command stays disabled.
     static std::function<int(const QString& Fichero)>& ImportarAlbaranZoveNet();
+    // Whether receipts are inspected (the quality area's parameter); installed by that area,
+    // until then they are not. Inspected receipts send each line with no work or manufacturing
+    // destination to the inspection warehouse.
+    static std::function<bool()>& RecepcionesInspeccionadas();
 
     // ---- commands ----
     // The receipts shown, with their lines, to the text file "ENTRADA.TXT", and receipts from
@@ -123,6 +127,9 @@ private:
     void CondicionesProveedor(QVariantMap& Linea, const QString& Articulo);
     // The quantity's alternative-unit figure and the supplier's price and discounts for it.
     void PrecioPorCantidad(QVariantMap& Linea);
+    // The warehouse where an inspected receipt's line enters: the quality warehouse for an
+    // article whose control plans count pieces, else the outgoing warehouse.
+    void AlmacenInspeccion(QVariantMap& Linea);
     TCabeceraEntrada CabeceraDeValores(const QVariantMap& Valores) const;
     // One round of the order import; false when the rounds end.
     bool RondaImportacion(bool NuevoRegistro);

@@ -462,4 +462,48 @@ TEST_P(VentanaEntradas, VersionesYCantidadesDeLaRejilla)
     EXPECT_EQ(w->TextoCantidadLinea(0, "Cantidad2"), "");
 }
 
+// Inspected receipts send a plain line to the inspection warehouse: the quality one when a
+// control plan of the article counts pieces, else the outgoing one.
+TEST_P(VentanaEntradas, AlmacenDeInspeccion)
+{
+    Tabla("GCNTROL");
+    Ejecutar("UPDATE PARAALMA SET AlmacenSalida = 'SAL', AlmacenCalidad = 'CAL'");
+    ParametroAlmacen("ControlAlmacenes", "SI");
+    Ejecutar("UPDATE ARTICULO SET CodigoGama = ? WHERE Codigo = 'A'", {"G1\r\nG2"});
+    Ejecutar("INSERT INTO GCNTROL (Codigo, PiezasContables) VALUES ('G1', 'NO'), ('G2', 'NO')");
+    bool inspeccionadas = true;
+    const auto restaurar = qScopeGuard([] { TfCCOMRECE::RecepcionesInspeccionadas() = nullptr; });
+    struct Caso
+    {
+        bool instalado, inspeccionadas;
+        const char* piezasG2;
+        const char* destino;
+        const char* almacen;
+    } casos[] = {
+        {false, true, "SI", "", "AL1"},   // no quality area: nothing is inspected
+        {true, false, "SI", "", "AL1"},
+        {true, true, "NO", "", "SAL"},
+        {true, true, "SI", "", "CAL"},
+        {true, true, "SI", "texto", "CAL"},
+        {true, true, "SI", "OF:77", "AL1"}, // goods for an operation are not inspected here
+    };
+    Tabla("ORDEN");
+    Ejecutar("INSERT INTO ORDEN (Numero, Situacion) VALUES (77, 'Abierta')");
+    for (const Caso& c : casos) {
+        TfCCOMRECE::RecepcionesInspeccionadas() = nullptr;
+        if (c.instalado)
+            TfCCOMRECE::RecepcionesInspeccionadas() = [&] { return inspeccionadas; };
+        inspeccionadas = c.inspeccionadas;
+        Ejecutar("UPDATE GCNTROL SET PiezasContables = ? WHERE Codigo = 'G2'", {c.piezasG2});
+        w->Table2->Append();
+        w->Table2->FieldByName("CodigoAlmacenEntrada")->SetValue("AL1");
+        w->Table2->FieldByName("CodigoArticulo")->SetValue("A");
+        w->Table2->FieldByName("Destino")->SetValue(c.destino);
+        EXPECT_TRUE(w->ComprobarCelda("Destino")) << c.destino;
+        EXPECT_EQ(w->Table2->FieldByName("CodigoAlmacenEntrada")->AsString(), c.almacen)
+            << c.instalado << c.inspeccionadas << c.piezasG2 << c.destino;
+        w->pbCancelarClick();
+    }
+}
+
 INSTANTIATE_FOR_ENGINES(VentanaEntradas);
