@@ -352,6 +352,8 @@ bool TfCCOMRECE::ComprobarFila()
         QTimer::singleShot(0, EditCodigoProveedor, [this] { EditCodigoProveedor->setFocus(); });
         return false;
     }
+    if (!DestinosContablesDefinidos(cabecera))
+        return false;
     if (nueva || m_anterior.isEmpty())
         return true;
     // Someone else saved the receipt since it was read.
@@ -562,6 +564,9 @@ bool TfCCOMRECE::ComprobarCelda(const QString& Campo)
     const QString destino = linea.value(QStringLiteral("Destino")).toString().trimmed();
     if ((todo || Campo == QLatin1String("Destino")) && !destino.isEmpty() && !ComprobarDestino(destino))
         return false;
+    if ((todo || Campo == QLatin1String("DestinoContable") || Campo == QLatin1String("DestinoContable2")) &&
+        !DestinosContablesDefinidos(linea))
+        return false;
     if ((todo || Campo == QLatin1String("Destino")) && !EsDestinoOF(destino) && !EsDestinoOT(destino) &&
         !EsDestinoUC(destino) && !EsDestinoUE(destino))
         AlmacenInspeccion(linea);
@@ -665,6 +670,29 @@ void TfCCOMRECE::AlmacenInspeccion(QVariantMap& Linea)
                     .rows.value(0)
                     .value(0)));
     Linea.insert(QStringLiteral("CodigoAlmacenEntrada"), piezas ? calidad : TextoValorRecortado(p.rows.value(0).value(0)));
+}
+
+bool TfCCOMRECE::DestinosContablesDefinidos(const QVariantMap& Valores)
+{
+    const std::shared_ptr<TMDCompras::TContabilidadRecepciones> conta = m_compras->ContabilidadRecepciones;
+    if (!conta || !ModuloDatos)
+        return true;
+    const char* const destinos[][3] = {{"DestinoContable", "SolicitarDestinoApunte", "NombreTablaDestino"},
+                                       {"DestinoContable2", "SolicitarDestino2Apunte", "NombreTablaDestino2"}};
+    for (const auto& d : destinos) {
+        const QString codigo = Valores.value(QLatin1String(d[0])).toString().trimmed();
+        const QString tabla = conta->Parametro(QLatin1String(d[2])).toString().trimmed();
+        if (codigo.isEmpty() || !EsSI(conta->Parametro(QLatin1String(d[1])).toString()) || tabla.isEmpty() ||
+            !ModuloDatos->ExisteTabla(tabla) || ModuloDatos->ExisteRegistroSinTabla(tabla, codigo))
+            continue;
+        QString respuesta;
+        MensajeConfirmacion(QStringLiteral("El Destino no está definido en su tabla correspondiente (") + tabla +
+                                QStringLiteral("). ¿Desea continuar?"),
+                            QStringLiteral("NO"), respuesta);
+        if (respuesta != QLatin1String("SI"))
+            return false;
+    }
+    return true;
 }
 
 QString TfCCOMRECE::ColumnaActualLineas() const

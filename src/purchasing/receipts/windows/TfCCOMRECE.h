@@ -130,6 +130,9 @@ private:
     // The warehouse where an inspected receipt's line enters: the quality warehouse for an
     // article whose control plans count pieces, else the outgoing warehouse.
     void AlmacenInspeccion(QVariantMap& Linea);
+    // The accounting destinations (DestinoContable, DestinoContable2) of a header or line that
+    // entries ask for are in their tables, or the user chose to go on without.
+    bool DestinosContablesDefinidos(const QVariantMap& Valores);
     TCabeceraEntrada CabeceraDeValores(const QVariantMap& Valores) const;
     // One round of the order import; false when the rounds end.
     bool RondaImportacion(bool NuevoRegistro);

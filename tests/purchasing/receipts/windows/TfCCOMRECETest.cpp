@@ -506,4 +506,36 @@ TEST_P(VentanaEntradas, AlmacenDeInspeccion)
     }
 }
 
+// An accounting destination that entries ask for and that its table does not hold is accepted
+// only when the user chooses to go on.
+TEST_P(VentanaEntradas, DestinoContableFueraDeSuTabla)
+{
+    conta->parametros["SolicitarDestinoApunte"] = "SI";
+    conta->parametros["NombreTablaDestino"] = "NALMACEN";
+    struct Caso
+    {
+        const char* campo;
+        const char* codigo;
+        const char* respuesta; // "" : nothing asked
+        bool valido;
+    } casos[] = {
+        {"DestinoContable", "AL1", "", true},
+        {"DestinoContable", "ZZ", "NO", false},
+        {"DestinoContable", "ZZ", "SI", true},
+        {"DestinoContable2", "ZZ", "", true}, // the second destination is not asked for
+    };
+    const QString pregunta = "El Destino no está definido en su tabla correspondiente (NALMACEN). ¿Desea continuar?";
+    for (const Caso& c : casos) {
+        w->Table2->Append();
+        w->Table2->FieldByName("CodigoArticulo")->SetValue("A");
+        w->Table2->FieldByName(c.campo)->SetValue(c.codigo);
+        sink.Clear();
+        if (*c.respuesta)
+            sink.Script({c.respuesta});
+        EXPECT_EQ(w->ComprobarCelda(c.campo), c.valido) << c.campo << c.codigo << c.respuesta;
+        EXPECT_EQ(Mostrado(pregunta), *c.respuesta != 0) << c.campo << c.codigo;
+        w->pbCancelarClick();
+    }
+}
+
 INSTANTIATE_FOR_ENGINES(VentanaEntradas);
