@@ -57,6 +57,13 @@ private:
 };
 
 QDateTime HoraActual() { return QDateTime(QDate(1899, 12, 30), QTime::currentTime()); }
+
+// A value the specification answers, or nothing where it has none.
+bool ValorPresente(const QVariantList& Valores, int Indice)
+{
+    const QVariant v = Valores.value(Indice);
+    return v.isValid() && !v.isNull() && !v.toString().trimmed().isEmpty();
+}
 } // namespace
 
 TfCCOMRECE::TfCCOMRECE(QWidget* parent)
@@ -695,6 +702,35 @@ bool TfCCOMRECE::DestinosContablesDefinidos(const QVariantMap& Valores)
     return true;
 }
 
+void TfCCOMRECE::PrecioOperacionPorCantidad(QVariantMap& Linea, const QString& Enlace, double Cantidad)
+{
+    const TEnlaceRecepcion e = TEnlaceRecepcion::Leer(Enlace);
+    if (!e.Valido || !e.ConSecuencia)
+        return;
+    const TSqlResult op = BaseDatosPrograma()->Conexion().Execute(
+        QStringLiteral("SELECT O.CodigoComponente, O.NumeroOperacion, O.FactorConversionCompra, R.CodigoRuta "
+                       "FROM OORDEN O LEFT JOIN ORDEN R ON R.Numero = O.NumeroOrden "
+                       "WHERE O.NumeroOrden = ? AND O.NumeroSecuencia = ?"),
+        {e.Orden, e.Secuencia});
+    if (!op.ok || op.rows.isEmpty())
+        return;
+    const auto& f = op.rows[0];
+    const QVariant r = m_almacen->MirarEspecificacionRangoOperacion(
+        Table1->FieldByName(QStringLiteral("CodigoProveedor"))->AsInteger(), TextoValorRecortado(f[0]),
+        TextoValorRecortado(f[3]), f[1].toInt(), e.Orden, e.Secuencia,
+        Table1->FieldByName(QStringLiteral("Fecha"))->AsDateTime(), Cantidad,
+        Table1->FieldByName(QStringLiteral("Cambio"))->AsFloat(), 0);
+    const QVariantList v = r.isNull() ? QVariantList() : r.toList();
+    if (!ValorPresente(v, 0))
+        return;
+    // A price not given per purchase unit is per the operation's own unit.
+    const double factor = NumeroValor(f[2]) == 0 ? 1 : NumeroValor(f[2]);
+    double precio = v[0].toDouble();
+    if (TextoValorRecortado(v.value(1)) == QLatin1String("NO"))
+        precio /= factor;
+    Linea.insert(QStringLiteral("Precio"), precio);
+}
+
 QString TfCCOMRECE::ColumnaActualLineas() const
 {
     const int columna = DBGrid1 ? DBGrid1->currentIndex().column() : -1;
@@ -763,16 +799,6 @@ bool TfCCOMRECE::ComprobarDestino(const QString& Destino)
     return true;
 }
 
-namespace
-{
-// A value the specification answers, or nothing where it has none.
-bool ValorPresente(const QVariantList& Valores, int Indice)
-{
-    const QVariant v = Valores.value(Indice);
-    return v.isValid() && !v.isNull() && !v.toString().trimmed().isEmpty();
-}
-} // namespace
-
 void TfCCOMRECE::CondicionesProveedor(QVariantMap& Linea, const QString& Articulo)
 {
     const int proveedor = Table1->FieldByName(QStringLiteral("CodigoProveedor"))->AsInteger();
@@ -797,8 +823,12 @@ void TfCCOMRECE::PrecioPorCantidad(QVariantMap& Linea)
 {
     const QString articulo = Linea.value(QStringLiteral("CodigoArticulo")).toString().trimmed();
     const double cantidad = Linea.value(QStringLiteral("Cantidad")).toDouble();
-    if (articulo.isEmpty() || EsDestinoOF(articulo))
+    if (articulo.isEmpty())
         return;
+    if (EsDestinoOF(articulo)) {
+        PrecioOperacionPorCantidad(Linea, articulo, cantidad);
+        return;
+    }
     if (m_almacen->TieneUnidadAlternativa(articulo, QStringLiteral("Compra")))
         Linea.insert(QStringLiteral("Cantidad2"),
                      m_almacen->ConvertirCantidad(cantidad, articulo, QStringLiteral("CompraAMedida")));

@@ -127,6 +127,9 @@ private:
     void CondicionesProveedor(QVariantMap& Linea, const QString& Articulo);
     // The quantity's alternative-unit figure and the supplier's price and discounts for it.
     void PrecioPorCantidad(QVariantMap& Linea);
+    // The price of an external operation ("OF:" link) for the quantity, from the supplier's
+    // ranges for that operation.
+    void PrecioOperacionPorCantidad(QVariantMap& Linea, const QString& Enlace, double Cantidad);
     // The warehouse where an inspected receipt's line enters: the quality warehouse for an
     // article whose control plans count pieces, else the outgoing warehouse.
     void AlmacenInspeccion(QVariantMap& Linea);

@@ -538,4 +538,23 @@ TEST_P(VentanaEntradas, DestinoContableFueraDeSuTabla)
     }
 }
 
+// An external operation's price for the quantity comes from the operation, per purchase unit.
+TEST_P(VentanaEntradas, PrecioDeLaOperacionExterna)
+{
+    Tabla("ORDEN");
+    Ejecutar("INSERT INTO ORDEN (Numero, Situacion, CodigoRuta) VALUES (77, 'Abierta', 'R1')");
+    Ejecutar("INSERT INTO OORDEN (NumeroOrden, NumeroSecuencia, CodigoComponente, NumeroOperacion, TipoOperacion, "
+             "Cantidad, Tarifa, FactorConversionCompra) VALUES (77, 1, 'A', 10, 'Externa', 5, 20, 4)");
+    w->Table2->Append();
+    w->Table2->FieldByName("CodigoArticulo")->SetValue("OF:77/1");
+    w->CamposModificados << "CodigoArticulo";
+    ASSERT_TRUE(w->ComprobarCelda("CodigoArticulo"));
+    EXPECT_DOUBLE_EQ(w->Table2->FieldByName("Cantidad")->AsFloat(), 5);
+    w->Table2->FieldByName("Cantidad")->SetValue(8);
+    w->CamposModificados << "Cantidad";
+    ASSERT_TRUE(w->ComprobarCelda("Cantidad"));
+    EXPECT_DOUBLE_EQ(w->Table2->FieldByName("Precio")->AsFloat(), 5); // 20 per operation unit, 4 to a purchase unit
+    EXPECT_DOUBLE_EQ(w->Table2->FieldByName("Importe")->AsFloat(), 40);
+}
+
 INSTANTIATE_FOR_ENGINES(VentanaEntradas);
