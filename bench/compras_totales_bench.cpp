@@ -1,10 +1,11 @@
 // Purchase-order totals: 1,000 orders of 10 lines (two VAT rates, a trade discount) totalled by
-// fnTelvan_CalculaTotalesPedidoProveedor in one statement, against the bare grouped select of
-// their lines by order and rate pair (taxes added in C++) in the same run, on SQLite and, when
+// the purchasing module's many-orders road (the calculation behind
+// fnTelvan_CalculaTotalesPedidoProveedor, its rows read for the whole batch at once), against
+// the bare grouped select of their lines by order and rate pair (taxes added in C++) in the same run, on SQLite and, when
 // TARVELO_TEST_PG_HOST is set, PostgreSQL. Checked on both roads: the number of orders and the
 // sum of TotalPedido.
 #include "FacturacionBench.h"
-#include "purchasing/orders/TotalesPedidoC.h"
+#include "purchasing/orders/TMDCompras.h"
 
 #include <cmath>
 
@@ -45,17 +46,22 @@ void PrepararTotales(TSqlConnection& c)
     BenchCheck(c.Commit(), "carga");
 }
 
+// The purchasing module's totals of the whole batch: its headers and lines in two statements,
+// each order through the one purchase totals calculation.
 double TotalesPrograma(TXOQDatabase& db)
 {
+    TMDCompras compras(&db);
     return MejorMilisegundos([&] {
-        const TSqlResult r = db.Conexion().Execute(
-            "SELECT NumeroPedido, dbo.fnTelvan_CalculaTotalesPedidoProveedor(NumeroPedido, '') FROM PEDIDOC "
-            "ORDER BY NumeroPedido");
-        BenchCheck(r.ok, qPrintable("totales: " + r.error));
+        TTotalesPedidosC r;
+        QString error;
+        BenchCheck(compras.CalculaTotalesPedidos(QStringLiteral("P.NumeroPedido BETWEEN ? AND ?"), {1, kPedidos}, {}, r,
+                                                 error),
+                   qPrintable("totales: " + error));
+        BenchCheck(r.Errores.isEmpty(), "pedidos sin totales");
         TCuenta& c = g_cuenta[0];
-        c = {r.rows.size(), 0};
-        for (const auto& f : r.rows)
-            c.Total += LeerTotalesPedidoC(f[1].toString()).TotalPedido.ADouble();
+        c = {r.Totales.size(), 0};
+        for (const TTotalesPedidoC& t : r.Totales)
+            c.Total += t.TotalPedido.ADouble();
     });
 }
 
@@ -90,7 +96,7 @@ void MedirTotales(const TSqlConnectionParams& base, const char* motor)
     BenchCheck(std::abs(g_cuenta[0].Total - g_cuenta[1].Total) < 0.005, "los totales no coinciden");
     // Each order: 50 at 21 % and 50 at 10 %, less 10 %: 45 + 9.45 + 45 + 4.5.
     BenchCheck(std::abs(g_cuenta[0].Total - kPedidos * 103.95) < 0.01, "total esperado");
-    std::printf("%s: totales de %d pedidos de %d líneas: función %.1f ms (%lld sentencias), select agrupado "
+    std::printf("%s: totales de %d pedidos de %d líneas: módulo %.1f ms (%lld sentencias), select agrupado "
                 "%.1f ms (%lld), %.2fx (suma de TotalPedido %.2f)\n",
                 motor, kPedidos, kLineasPedido, m.Ms[0], m.Sentencias[0], m.Ms[1], m.Sentencias[1], m.Ms[0] / m.Ms[1],
                 g_cuenta[0].Total);

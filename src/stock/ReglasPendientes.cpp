@@ -48,6 +48,12 @@ double CantidadPendienteLinea(const QString& Estado, double Cantidad, double Ser
     return Estado == QLatin1String("Pendiente") && Cantidad > Servida ? Cantidad - Servida : 0;
 }
 
+double CantidadPendienteLineaCompra(const QString& Estado, double Cantidad, double Recibida)
+{
+    const bool abierta = Estado == QLatin1String("Pendiente") || Estado == QLatin1String("Previsto");
+    return abierta && Cantidad > Recibida ? Cantidad - Recibida : 0;
+}
+
 QString SqlColumnaEnviada(const TNombreTabla& T)
 {
     return QStringLiteral(

@@ -63,6 +63,10 @@ constexpr int kNivelMaximoEstructura = 100;
 // The quantity still to serve of one line by the rule of the columns above, for a line read with
 // what was served of it.
 double CantidadPendienteLinea(const QString& Estado, double Cantidad, double Servida);
+// What a purchase-order line itself still awaits, as its order shows it: the ordered less the
+// received, never below 0, for a forecast ("Previsto") or pending line; 0 for a closed one. An
+// article's pending figures above count only pending lines, never forecasts.
+double CantidadPendienteLineaCompra(const QString& Estado, double Cantidad, double Recibida);
 // Two columns of the currency settings, the same for every row: PARAGENE.TipoCambioInvertido
 // and the base currency's decimals.
 QString SqlParametrosMoneda(const TNombreTabla& T);

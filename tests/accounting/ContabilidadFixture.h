@@ -5,6 +5,7 @@
 // books whose "today" the tests pin.
 #include "sales/engine/FacturacionFixture.h"
 
+#include "accounting/module/ObjetosServidorContabilidad.h"
 #include "accounting/module/TMDContabilidad.h"
 
 #include <memory>
@@ -14,6 +15,7 @@ class ContabilidadTest : public FacturacionTest
 protected:
     void SetUp() override
     {
+        RegistrarObjetosServidorContabilidad();
         FacturacionTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;

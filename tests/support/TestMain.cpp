@@ -12,11 +12,16 @@ using TAplicacionPrueba = TAplicacion;
 #endif
 #include "platform/base/AlmacenSecretos.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <csignal>
 #include <cstdio>
@@ -74,10 +79,68 @@ QString CarpetaBasePruebas()
     return QDir::tempPath();
 }
 
+// The tests build each fixture's tables from the definition files, which means copying texts of a
+// few hundred kilobytes over and over. With glibc's defaults each such block is a fresh mapping
+// (or the top of the heap is handed back) and freed again at once, and the process spends about
+// half its time in page faults; keeping the memory in the process halves a database test's CPU
+// time. What is tested does not depend on where the allocator takes its memory.
+void ReservarMemoriaEnProceso()
+{
+#ifdef __GLIBC__
+    constexpr int kMapeoMinimo = 32 << 20; // glibc's largest threshold for a separate mapping
+    constexpr int kDevolucionMinima = 128 << 20;
+    mallopt(M_MMAP_THRESHOLD, kMapeoMinimo);
+    mallopt(M_TRIM_THRESHOLD, kDevolucionMinima);
+#endif
+}
+
+// ctest runs a long program as several shares (GTEST_TOTAL_SHARDS, GTEST_SHARD_INDEX). GoogleTest
+// deals tests out one by one, and a test run on both engines is two neighbouring tests: with an
+// even number of shares one share got every PostgreSQL run and the other every SQLite run (several
+// times as long). The shares are dealt here instead, the runs of one test on both engines
+// together, so that every share gets its part of each suite and of each engine.
+void RepartirEntreCompartidas()
+{
+    bool okTotal = false, okIndice = false;
+    const int total = qEnvironmentVariableIntValue("GTEST_TOTAL_SHARDS", &okTotal);
+    const int indice = qEnvironmentVariableIntValue("GTEST_SHARD_INDEX", &okIndice);
+    // A program started with its own filter keeps GoogleTest's dealing.
+    if (!okTotal || !okIndice || total < 2 || indice < 0 || indice >= total ||
+        GTEST_FLAG_GET(filter) != "*")
+        return;
+    const ::testing::UnitTest& pruebas = *::testing::UnitTest::GetInstance();
+    QByteArray filtro;
+    QByteArray anterior;
+    int grupo = -1;
+    for (int s = 0; s < pruebas.total_test_suite_count(); ++s) {
+        const ::testing::TestSuite& suite = *pruebas.GetTestSuite(s);
+        for (int t = 0; t < suite.total_test_count(); ++t) {
+            const QByteArray nombre = QByteArray(suite.name()) + '.' + suite.GetTestInfo(t)->name();
+            QByteArray base = nombre;
+            for (const char* motor : {"/SQLite", "/PostgreSQL"})
+                if (base.endsWith(motor))
+                    base.chop(int(std::strlen(motor)));
+            if (base != anterior)
+                ++grupo;
+            anterior = base;
+            if (grupo % total != indice)
+                continue;
+            if (!filtro.isEmpty())
+                filtro += ':';
+            filtro += nombre;
+        }
+    }
+    // An empty share runs nothing (a pattern no test name matches).
+    GTEST_FLAG_SET(filter, filtro.isEmpty() ? std::string("-*") : filtro.toStdString());
+    qunsetenv("GTEST_TOTAL_SHARDS");
+    qunsetenv("GTEST_SHARD_INDEX");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    ReservarMemoriaEnProceso();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Each test process has a temporary folder of its own: the shares of one program run at
@@ -91,6 +154,7 @@ int main(int argc, char** argv)
     AlmacenSecretos::EstablecerServicio(nullptr);
     AlmacenSecretos::EstablecerCarpeta(temporal.path());
     ::testing::InitGoogleTest(&argc, argv);
+    RepartirEntreCompartidas();
     bool ok = false;
     const int plazo = qEnvironmentVariableIntValue("TARVELO_TEST_DEADLINE", &ok);
     std::signal(SIGALRM, PlazoVencido);

@@ -1,6 +1,7 @@
 #include "accounting/module/RegistroContabilidad.h"
 
 #include "accounting/module/ContabilidadRecepciones.h"
+#include "accounting/module/ObjetosServidorContabilidad.h"
 #include "accounting/module/TMDContabilidad.h"
 #include "accounting/module/TMDEfectos.h"
 #include "core/data/components/SesionDatos.h"
@@ -21,4 +22,5 @@ void RegistrarContabilidad()
     TRegistroModulos::Instance().RegistrarModulo(QStringLiteral("TMDEfectos"), [](QObject* Owner) {
         return new TMDEfectos(SesionDatos()->Database, 0, Owner);
     });
+    RegistrarObjetosServidorContabilidad();
 }

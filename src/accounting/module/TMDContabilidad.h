@@ -383,6 +383,96 @@ private:
                         TLineaAnalitica& Linea, TRepartoAnalitica& Reparto, bool& Ok);
     void PreguntarReparto(TRepartoAnalitica& Reparto);
     QHash<QString, QList<QList<TFilaReparto>>> m_repartosSolicitados;
+
+public:
+    // ---- VAT books: look-ups, numbers, rectified invoices, customs documents, assets ----
+    // The total of a book row: the bases alone for the origins whose VAT the buyer accounts
+    // for or that carry none; otherwise bases, VAT and surcharges. 0 for a missing row.
+    double CalculaTotalFacturaEmitida(int Ejercicio, int NumeroDocumento);
+    double CalculaTotalFacturaRecibida(int Ejercicio, int NumeroDocumento);
+    // One part of a rectified-invoice reference: "Ejercicio", "NumeroFacturaRectificada" or
+    // (any other name) both joined by "/".
+    static QString GetValorCampoFraRectificada(const QString& NombreCampo, const QString& NumeroFacturaRectificada,
+                                               int Ejercicio);
+    // The origin of the received invoice a self-invoice of the book Tipo ("EMITIDA",
+    // "RECIBIDA") shares its journal line with; "" when it is no self-invoice or none.
+    QString GetOrigenAutofactura(int Ejercicio, int NumeroDocumento, const QString& Tipo);
+    // "Facturación" when the company's invoicing holds invoices of those dates, else
+    // "Contabilidad".
+    QString GetProcedenciaFactura(const QDateTime& DesdeFecha, const QDateTime& HastaFecha);
+    // The invoices of a date range not to be counted, as the inside of an IN clause: numbers
+    // (issued, invoicing), or "exercise/number" texts.
+    QString GetClausulaINFacturasNoComputables(const QDateTime& DesdeFecha, const QDateTime& HastaFecha);
+    QString GetClausulaINEmitidasNoComputables(const QDateTime& DesdeFecha, const QDateTime& HastaFecha);
+    QString GetClausulaINRecibidasNoComputables(const QDateTime& DesdeFecha, const QDateTime& HastaFecha);
+    void ExportarRequerimientoFacturasEmitidas(int Ejercicio);
+    void ExportarRequerimientoFacturasRecibidas(int Ejercicio);
+
+    // The next document number of the issued (received) book of an accounting company.
+    // Opciones: "Autofactura", "Abono", "Serie:<code>" (issued), "DUA" (received), anything
+    // else for an ordinary invoice. 0: no number (numbering by series off, an unknown series,
+    // a full range); the caller stops.
+    int SiguienteDocumentoVentas(int Ejercicio, int EmpresaContable, const QString& Opciones);
+    int SiguienteDocumentoCompras(int Ejercicio, int EmpresaContable, const QString& Opciones);
+    // Lets the user pick the invoices a rectifying document rectifies; the updated list, or
+    // ValorActual unchanged when nothing is chosen or the user cancels.
+    QString SeleccionarNumeroFacturaRectificada(const QString& NombreTabla, const QString& Filtro,
+                                                const QString& ValorActual, const QString& OrigenDocumento);
+    // Checks a rectified-invoice list; the first failure is shown and answers false.
+    bool ValidarNumeroFacturaRectificada(const QString& NombreTabla, const QString& ValorActual,
+                                         const QString& OrigenDocumento, double ImporteTotal, int Ejercicio,
+                                         const QString& CodigoDestinatario);
+    // From DesdeFecha on, the received rows whose rectified list is an internal document
+    // number get the supplier's invoice number of that document. MsgError "Error: ..." when it
+    // failed (nothing changed).
+    void AsignarNumeroFacturaRectificada(const QDate& DesdeFecha, QString& MsgError);
+    // The format of a customs document number: 18 characters, 2 digits, 2 letters, then 14
+    // letters or digits.
+    static bool ValidarNumeroDUA(const QString& Numero);
+    double ValorAdquisicionBien(const QString& CodigoBien, const QDateTime& Fecha);
+    double AmortizacionAcumuladaBien(const QString& CodigoBien, const QDateTime& Fecha);
+    // The group of an asset: its longest proper prefix that is a group asset; "" when none.
+    QString GetCodigoBienGrupo(const QString& CodigoBien);
+    // Deletes a document's Intrastat items ("Expedicion", "Importacion") from the accounting
+    // company's INTRSTAT, in the caller's transaction; false when the delete failed.
+    bool EliminarPartidasIntrastat(const QString& TipoTransaccion, const QString& DocumentoOrigen,
+                                   int EmpresaContable = 0);
+    // How the user picks rows of a table (each row its key values) and edits Name=Value lines
+    // ("Cancelada" when cancelled): the windows install the search and the record editor.
+    static std::function<QList<QStringList>(const QString& Tabla, const QString& Filtro)>& SeleccionRegistros();
+    static std::function<QString(const QString& Lineas, const QString& Titulo, const QString& Columnas,
+                                 const QString& Parametros)>&
+    EditorRegistroINI();
+
+    // ---- Customs documents paid through an agent's invoice ----
+    // Each pending agent invoice (a memo of customs documents, posted after the last closing)
+    // becomes one received row of origin "DUA" per document with its own VAT line, in one
+    // transaction per agent invoice; MsgInfo gathers what was done, MsgError what failed.
+    void ConvertirDocumentosDUA(QString& MsgInfo, QString& MsgError);
+
+    // ---- VAT summaries ----
+    // Fill the caller's table Temporal (emptied first) from the books; Parametros are
+    // Name=Value lines (see docs/accounting.md). False when a parameter is no value of its kind
+    // or a statement failed (the table then stays as it was).
+    bool CalculaResumenIVAVentas(const QString& Temporal, const QString& Parametros);
+    bool CalculaResumenIVAVentas2(const QString& Temporal, bool RelacionFacturas, const QString& Parametros);
+    bool CalculaResumenIVACompras(const QString& Temporal, const QString& Parametros);
+    // The warnings of the last summary (a bill of an invoice that totals 0 is skipped).
+    QStringList AvisosResumenIVA;
+
+private:
+    struct TResumenIVA;
+    double TotalFilaLibro(const QString& Libro, int Ejercicio, int NumeroDocumento, const QStringList& SinCuota);
+    QString TablaLibro(const QString& Libro, int EmpresaContable) const;
+    int SiguienteEnLibro(const QString& Libro, int EmpresaContable, int Ejercicio, qint64 Desde, qint64 Hasta,
+                         const QString& Condicion, const QVariantList& Valores, qint64 Vacio);
+    QString ClaveFilaRectificada(const QString& NombreTabla, const QStringList& Clave);
+    bool ValidarClaveRectificada(const QString& NombreTabla, const QString& Clave, bool Intracomunitario, int Ejercicio,
+                                 const QString& CodigoDestinatario);
+    QString ListaNoComputables(const QString& Vista, const QString& Columna, const QDateTime& DesdeFecha,
+                               const QDateTime& HastaFecha);
+    bool ConvertirFacturaAgente(const QVariantMap& Agente, QStringList& Info, QStringList& Errores);
+    bool GrabarResumen(const QString& Temporal, const TResumenIVA& Resumen);
 };
 
 // The accounting module of the open company; null before a company is open.

@@ -6,7 +6,10 @@
 #include "accounting/windows/TfEFECENTI.h"
 #include "accounting/windows/TfEFECLREC.h"
 #include "core/data/module/TModuloDatos.h"
+#include "core/dialogs/BusquedaRegistros.h"
+#include "core/dialogs/DialogosRegistro.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "core/shell/startup/ConfiguracionInicio.h"
 
 void RegistrarVentanasContabilidad()
 {
@@ -22,4 +25,25 @@ void RegistrarVentanasContabilidad()
     };
     RegistrarClaseVentana<TfEFECENTI>(QStringLiteral("TfEFECENTI"));
     RegistrarClaseVentana<TfEFECLREC>(QStringLiteral("TfEFECLREC"));
+    // The rectified invoices are picked in the search window, several at once; the classic
+    // search gives the key values of the one row chosen.
+    TMDContabilidad::SeleccionRegistros() = [](const QString& Tabla, const QString& Filtro) {
+        QList<QStringList> filas;
+        const QVariant elegido = BuscarRegistroConFiltro(Tabla, 0, Filtro, QStringLiteral("Multiseleccion"));
+        if (elegido.isNull())
+            return filas;
+        const QStringList valores = elegido.toStringList();
+        if (ConfiguracionInicio().BusquedaClasicaActivada == QLatin1String("SI")) {
+            filas << valores;
+            return filas;
+        }
+        for (const QString& fila : valores)
+            if (!fila.isEmpty())
+                filas << fila.split(QLatin1Char('|'));
+        return filas;
+    };
+    TMDContabilidad::EditorRegistroINI() = [](const QString& Lineas, const QString& Titulo, const QString& Columnas,
+                                              const QString& Parametros) {
+        return EditarRegistroINI(QString(), Lineas, Titulo, Columnas, QString(), Parametros);
+    };
 }

@@ -4,6 +4,7 @@
 #include "core/data/module/RegistroModulos.h"
 #include "purchasing/orders/TMDCompras.h"
 #include "purchasing/orders/TMDComprasExt.h"
+#include "purchasing/orders/TMDOfProveedor.h"
 #include "purchasing/orders/TotalesPedidoC.h"
 
 void RegistrarModuloCompras()
@@ -14,4 +15,6 @@ void RegistrarModuloCompras()
                              [](QObject* Owner) { return new TMDCompras(SesionDatos()->Database, Owner); });
     registro.RegistrarModulo(QStringLiteral("TMDComprasExt"),
                              [](QObject* Owner) { return new TMDComprasExt(Owner); });
+    registro.RegistrarModulo(QStringLiteral("TMDOfProveedor"),
+                             [](QObject* Owner) { return new TMDOfProveedor(SesionDatos()->Database, Owner); });
 }

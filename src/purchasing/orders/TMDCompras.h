@@ -16,6 +16,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -275,6 +276,42 @@ public:
 
 private:
     TXOQDatabase* m_db;
+
+public:
+    // ---- Totals of many orders ----
+    // The totals of every order a condition on PEDIDOC (alias P; Valores bound to its "?")
+    // selects, read in two statements however many orders it selects, computed as
+    // CalculaTotalesPedido computes one (same options). An order of more than ten rate pairs is
+    // named in Errores and has no totals. False, with Error, when the orders cannot be read.
+    bool CalculaTotalesPedidos(const QString& Condicion, const QVariantList& Valores, const QString& Opciones,
+                               TTotalesPedidosC& Totales, QString& Error);
+
+    // ---- E-mail of material requests ----
+    // The listing that prints one material request to a PDF without showing anything; the
+    // request print window installs it. Unset: nothing is sent.
+    static TMDFacturacion::TListadoPDF& ListadoSolicitudMaterialPDF();
+    // Prints the request to a PDF of the private temporary folder (deleted on every way out) and
+    // mails it with the user's e-mail settings, when the user may use the request listing. An
+    // SMTP sending asks for the recipient, which must be one address (anything else is refused
+    // before printing); the desktop mail program lets the user choose it. Enviado only when the
+    // message left, Motivo otherwise.
+    TMDFacturacion::TResultadoEMail EnviarSolicitudMaterialPorEMail(int NumeroSolicitud, const QString& Opciones = {});
+
+    // ---- Receipts of an order line ----
+    // What the list viewer of an order line's receipts shows: its caption, its columns
+    // ("Title,Field,Width" lines), the field it totals and its statement with the values bound
+    // by name.
+    struct TDetalleRecepciones
+    {
+        QString Titulo, Columnas, CamposTotalizadores, Sql;
+        QVariantMap Parametros;
+    };
+    static TDetalleRecepciones DetalleCantidadRecibida(int NumeroPedido, int Linea);
+    // Shows the viewer on a connection (false when its statement could not be opened); the
+    // purchasing windows install it. Unset: nothing is shown.
+    static std::function<bool(TSqlConnection& Conexion, int NumeroPedido, int Linea)>& VisorCantidadRecibida();
+    // The receipts of the order line in that viewer, modally; false when nothing was shown.
+    bool VerDetalleCantidadRecibida(int NumeroPedido, int Linea);
 };
 
 // The purchasing data module of the open company; null before a company is open.

@@ -1,6 +1,7 @@
 // Purchase-order and material-request numbers, order totals and states, request states and the
 // supplier's instructions.
 #include "purchasing/orders/TMDCompras.h"
+#include "purchasing/orders/NumeracionCompras.h"
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/module/Numeracion.h"
@@ -9,6 +10,8 @@
 #include "platform/db/SqlConnection.h"
 #include "stock/TMDAlmacen.h"
 
+#include <stdexcept>
+
 namespace
 {
 QVariant PrimerValorPedidos(const TSqlResult& r)
@@ -16,18 +19,27 @@ QVariant PrimerValorPedidos(const TSqlResult& r)
     return r.ok && !r.rows.isEmpty() && !r.rows[0].isEmpty() ? r.rows[0][0] : QVariant();
 }
 
-// The numbering of one kind of purchasing document: its table, number column and the parameter
-// that switches series on.
-struct TDocumentoNumerado
-{
-    const char* tabla;
-    const char* columna;
-    const char* parametroSeries;
-};
-constexpr TDocumentoNumerado kPedidoC{"PEDIDOC", "NumeroPedido", "SeriesPedidosC"};
-constexpr TDocumentoNumerado kSolicitudNumerada{"SOLIMAT", "NumeroSolicitud", "SeriesSolicitudes"};
+constexpr TDocumentoNumeradoCompras kPedidoC{"PARACCOM", "PEDIDOC", "NumeroPedido", "SeriesPedidosC"};
+constexpr TDocumentoNumeradoCompras kSolicitudNumerada{"PARACCOM", "SOLIMAT", "NumeroSolicitud", "SeriesSolicitudes"};
+} // namespace
 
-qint64 SiguienteNumeroCompras(TMDCompras& Modulo, const TDocumentoNumerado& Documento, qint64 CodigoSerie, bool* Error)
+QVariant ParametroCompras(TSqlConnection& c, const char* Tabla, const QString& Campo, bool* Ok)
+{
+    const QString tabla = QLatin1String(Tabla);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY IdRegistro").arg(Campo, tabla);
+    TSqlResult r = c.Execute(sql);
+    if (r.ok && r.rows.isEmpty()) {
+        // The parameters' row is made the first time they are read, as the program always did.
+        c.Execute(QStringLiteral("INSERT INTO %1 (IdRegistro) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM %1)").arg(tabla));
+        r = c.Execute(sql);
+    }
+    if (Ok)
+        *Ok = r.ok;
+    return r.ok && !r.rows.isEmpty() && !r.rows[0].isEmpty() ? r.rows[0][0] : QVariant();
+}
+
+qint64 SiguienteNumeroCompras(TSqlConnection& c, const TDocumentoNumeradoCompras& Documento, qint64 CodigoSerie,
+                              bool* Error)
 {
     bool fallo = false;
     const auto terminar = [&](qint64 numero) {
@@ -36,12 +48,14 @@ qint64 SiguienteNumeroCompras(TMDCompras& Modulo, const TDocumentoNumerado& Docu
         return fallo ? qint64(-1) : numero;
     };
     bool ok = false;
-    const bool porSeries = Modulo.Parametro(QLatin1String(Documento.parametroSeries), &ok).toString().trimmed() ==
-                           QLatin1String("SI");
+    const bool porSeries =
+        ParametroCompras(c, Documento.tablaParametros, QLatin1String(Documento.parametroSeries), &ok)
+            .toString()
+            .trimmed() == QLatin1String("SI");
     fallo = !ok;
     if (fallo)
         return terminar(-1);
-    TNumeracion numeracion(Modulo.Conexion());
+    TNumeracion numeracion(c);
     const QString tabla = QLatin1String(Documento.tabla), columna = QLatin1String(Documento.columna);
     if (!porSeries)
         return terminar(numeracion.Siguiente(tabla, columna, &fallo));
@@ -50,31 +64,20 @@ qint64 SiguienteNumeroCompras(TMDCompras& Modulo, const TDocumentoNumerado& Docu
         return terminar(-1);
     return terminar(numeracion.Siguiente(tabla, columna, serie->Rango(), &fallo));
 }
-} // namespace
 
 QVariant TMDCompras::Parametro(const QString& Campo, bool* Ok)
 {
-    TSqlConnection& c = Conexion();
-    TSqlResult r = c.Execute(QStringLiteral("SELECT %1 FROM PARACCOM ORDER BY IdRegistro").arg(Campo));
-    if (r.ok && r.rows.isEmpty()) {
-        // The parameters' row is made the first time they are read, as the program always did.
-        c.Execute(QStringLiteral("INSERT INTO PARACCOM (IdRegistro) SELECT 1 WHERE NOT EXISTS "
-                                 "(SELECT 1 FROM PARACCOM)"));
-        r = c.Execute(QStringLiteral("SELECT %1 FROM PARACCOM ORDER BY IdRegistro").arg(Campo));
-    }
-    if (Ok)
-        *Ok = r.ok;
-    return PrimerValorPedidos(r);
+    return ParametroCompras(Conexion(), "PARACCOM", Campo, Ok);
 }
 
 qint64 TMDCompras::NuevoNumeroPedido(qint64 CodigoSerie, bool* Error)
 {
-    return SiguienteNumeroCompras(*this, kPedidoC, CodigoSerie, Error);
+    return SiguienteNumeroCompras(Conexion(), kPedidoC, CodigoSerie, Error);
 }
 
 qint64 TMDCompras::NuevoNumeroSolicitud(qint64 CodigoSerie, bool* Error)
 {
-    return SiguienteNumeroCompras(*this, kSolicitudNumerada, CodigoSerie, Error);
+    return SiguienteNumeroCompras(Conexion(), kSolicitudNumerada, CodigoSerie, Error);
 }
 
 bool TMDCompras::CalculaTotalesPedido(int NumeroPedido, const QString& Opciones, TTotalesPedidoC& Totales)
@@ -194,4 +197,52 @@ QString TMDCompras::GetValorInstruccionProveedor(int CodigoProveedor, const QStr
     return ModuloDatos ? ModuloDatos->GetValorInstruccionTabla(QStringLiteral("PROVEEDR"),
                                                                QString::number(CodigoProveedor), NombreCampo)
                        : QString();
+}
+
+bool TMDCompras::CalculaTotalesPedidos(const QString& Condicion, const QVariantList& Valores, const QString& Opciones,
+                                       TTotalesPedidosC& Totales, QString& Error)
+{
+    Totales = {};
+    TSqlConnection& c = Conexion();
+    try {
+        Totales = CalcularTotalesPedidosC(
+            [&c](const QString& Sql, const QVariantList& Parametros) {
+                const TSqlResult r = c.Execute(Sql, Parametros);
+                if (!r.ok)
+                    throw std::runtime_error(r.error.toStdString());
+                return r.rows;
+            },
+            [](const QString& Nombre) { return Nombre; }, Condicion, Valores, Opciones);
+    } catch (const std::runtime_error& e) {
+        Error = QString::fromStdString(e.what());
+        return false;
+    }
+    return true;
+}
+
+TMDCompras::TDetalleRecepciones TMDCompras::DetalleCantidadRecibida(int NumeroPedido, int Linea)
+{
+    return {QStringLiteral("Detalle de Recepciones del Pedido/Línea: ") + QString::number(NumeroPedido) +
+                QLatin1Char('/') + QString::number(Linea),
+            QStringLiteral("N.Registro,NumeroRegistro,53\r\nLínea,Linea,33\r\nFecha,Fecha,53\r\n"
+                           "AL,CodigoAlmacenEntrada,17\r\nCantidad,Cantidad,47\r\nLote,NumeroLote,77\r\n"
+                           "N.Factura,NumeroFactura,51\r\nVersión,Version,40"),
+            QStringLiteral("Cantidad"),
+            QStringLiteral("SELECT T1.NumeroRegistro, T1.Linea, T2.Fecha, T1.CodigoAlmacenEntrada, T1.Cantidad,"
+                           " T1.NumeroLote, T1.NumeroFactura, T1.Version FROM LENTRADA T1"
+                           " JOIN ENTRADA T2 ON T1.NumeroRegistro = T2.NumeroRegistro"
+                           " WHERE T1.NumeroPedido = :Pedido AND T1.LineaPedido = :Linea"
+                           " ORDER BY T1.NumeroRegistro, T1.Linea"),
+            {{QStringLiteral("Pedido"), NumeroPedido}, {QStringLiteral("Linea"), Linea}}};
+}
+
+std::function<bool(TSqlConnection&, int, int)>& TMDCompras::VisorCantidadRecibida()
+{
+    static std::function<bool(TSqlConnection&, int, int)> visor;
+    return visor;
+}
+
+bool TMDCompras::VerDetalleCantidadRecibida(int NumeroPedido, int Linea)
+{
+    return VisorCantidadRecibida() && VisorCantidadRecibida()(Conexion(), NumeroPedido, Linea);
 }

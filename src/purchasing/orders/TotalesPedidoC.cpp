@@ -103,6 +103,30 @@ QString TextoTotalesPedidoC(const TTotalesPedidoC& Totales)
     return lineas.join(QStringLiteral("\r\n"));
 }
 
+QStringList NombresTotalesCortos(const QString& Total)
+{
+    QStringList n = NombresTotalesPedidoC().mid(0, kCamposTotalesOfertaP);
+    n.last() = Total;
+    return n;
+}
+
+QString TextoTotalesCortos(const TTotalesPedidoC& Totales, const QString& Total)
+{
+    const QStringList nombres = NombresTotalesCortos(Total);
+    const QStringList lineas = TextoTotalesPedidoC(Totales).split(QStringLiteral("\r\n")).mid(0, kCamposTotalesOfertaP);
+    QStringList r;
+    for (int i = 0; i < lineas.size(); ++i)
+        r << nombres[i] + lineas[i].mid(lineas[i].indexOf(QLatin1Char('=')));
+    return r.join(QStringLiteral("\r\n"));
+}
+
+QStringList NombresTotalesOfertaP() { return NombresTotalesCortos(QStringLiteral("TotalOferta")); }
+
+QString TextoTotalesOfertaP(const TTotalesPedidoC& Totales)
+{
+    return TextoTotalesCortos(Totales, QStringLiteral("TotalOferta"));
+}
+
 TTotalesPedidoC LeerTotalesPedidoC(const QString& Texto)
 {
     // The lines are read once (names in any case, as a Name=Value reader takes them): reading
@@ -135,81 +159,130 @@ QString SqlAsignaEstadoPedidoC(const QString& Pedido, const QString& Lineas, con
 namespace
 {
 bool EsSICompras(const QVariant& v) { return v.toString().trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
-} // namespace
 
-const TOrigenTotalesCompra kOrigenPedidoC{QStringLiteral("PEDIDOC"), QStringLiteral("NumeroPedido"),
-                                          QStringLiteral("LPEDIDOC"), true};
-
-TLecturaTotalesCompra LeerTotalesDocumentoCompra(const TOrigenTotalesCompra& Origen, qlonglong Numero,
-                                                 const QString& Opciones, const TFilasTotalesCompra& Filas,
-                                                 const std::function<QString(const QString&)>& Tabla,
-                                                 TTotalesPedidoC& Totales, QString& Error)
+// The statement of the orders' headers with every switch and decimal count the calculation
+// needs (the general parameters are read once, not per row).
+QString SqlCabecerasTotales(const TDocumentoTotalesCompra& Doc, const TTablaCompras& Tabla, const QString& Condicion)
 {
-    // The header with the switches and decimals it needs, in one statement: the function runs
-    // once per document of a listing.
+    const QString numero = QStringLiteral("P.") + QLatin1String(Doc.Numero);
     const QString general = "(SELECT %1 FROM " + Tabla("PARAGENE") + " ORDER BY IdRegistro LIMIT 1)";
-    const QString decimales = "(SELECT M.Decimales FROM " + Tabla("MONEDA") + " M WHERE M.Codigo = %1)";
-    const QVector<QVector<QVariant>> cab = Filas(
-        "SELECT P.DtoComercial, P.DtoEspecial, P.DtoPPago, P.RgoFinanciacion, P.Cambio, V.RgoFinancSBaseMasIVA, " +
-            general.arg("DtosCascadaVenta") + ", " + general.arg("IVARgoFinanciacionCompra") + ", " +
-            general.arg("TipoCambioInvertido") + ", " + decimales.arg("P.CodigoMoneda") + ", " +
-            decimales.arg(general.arg("CodigoMonedaBase")) + " FROM " + Tabla(Origen.Cabecera) + " P LEFT JOIN " +
-            Tabla("PROVEEDR") + " V ON V.Codigo = P.CodigoProveedor WHERE P." + Origen.Clave + " = ?",
-        {Numero});
-    if (cab.isEmpty())
-        return TLecturaTotalesCompra::NoExiste;
-    const QVector<QVariant>& h = cab[0];
-    // The document's currency decimals, else the base currency's, else 2.
+    return "SELECT " + numero + ", P.DtoComercial, P.DtoEspecial, P.DtoPPago, P.RgoFinanciacion, P.Cambio, "
+           "V.RgoFinancSBaseMasIVA, " +
+           general.arg("DtosCascadaVenta") + ", " + general.arg("IVARgoFinanciacionCompra") + ", " +
+           general.arg("TipoCambioInvertido") + ", M.Decimales, (SELECT B.Decimales FROM " + Tabla("MONEDA") +
+           " B WHERE B.Codigo = " + general.arg("CodigoMonedaBase") + ") FROM " + Tabla(QLatin1String(Doc.Cabecera)) + " P LEFT JOIN " +
+           Tabla("PROVEEDR") + " V ON V.Codigo = P.CodigoProveedor LEFT JOIN " + Tabla("MONEDA") +
+           " M ON M.Codigo = P.CodigoMoneda WHERE (" + Condicion + ") ORDER BY " + numero;
+}
+
+// The lines of the same orders, in order and line order.
+QString SqlLineasTotales(const TDocumentoTotalesCompra& Doc, const TTablaCompras& Tabla, const QString& Condicion,
+                         bool SinAnulados)
+{
+    const QString numero = QLatin1String(Doc.Numero);
+    return "SELECT L." + numero + ", L.Linea, L.Importe, L.PorcentajeIVA, L.PorcentajeRgo FROM " +
+           Tabla(QLatin1String(Doc.Lineas)) + " L JOIN " + Tabla(QLatin1String(Doc.Cabecera)) + " P ON P." + numero +
+           " = L." + numero + " WHERE (" + Condicion + ")" +
+           (SinAnulados ? QStringLiteral(" AND COALESCE(L.Estado, '') <> 'Anulado'") : QString()) + " ORDER BY L." +
+           numero + ", L.Linea";
+}
+
+// One order's totals from its header row and its lines.
+bool TotalesDeCabecera(const QVector<QVariant>& h, const QList<TLineaTotalesVenta>& Lineas, const QString& Opciones,
+                       TTotalesPedidoC& t, QString& Error)
+{
+    // The order's currency decimals, else the base currency's, else 2.
     const auto decimalesDe = [](const QVariant& v, const QVariant& otro) {
         return std::clamp(!v.isNull() ? v.toInt() : !otro.isNull() ? otro.toInt() : 2, 0, TImporte::kDecimales);
     };
     TParametrosTotalesVenta p;
-    p.DtosCascada = h[6].toString().trimmed().compare(QLatin1String("NO"), Qt::CaseInsensitive) != 0;
-    p.IVARgoFinanciacion = EsSICompras(h[7]);
-    p.RgoSobreBaseMasIVA = EsSICompras(h[5]);
+    p.DtosCascada = h[7].toString().trimmed().compare(QLatin1String("NO"), Qt::CaseInsensitive) != 0;
+    p.IVARgoFinanciacion = EsSICompras(h[8]);
+    p.RgoSobreBaseMasIVA = EsSICompras(h[6]);
     p.TodosLosPares = true;
-    p.Decimales = decimalesDe(h[9], h[10]);
+    p.Decimales = decimalesDe(h[10], h[11]);
     TDocumentoTotalesVenta d;
-    d.DtoComercial = TImporte::DeVariant(h[0]);
-    d.DtoEspecial = TImporte::DeVariant(h[1]);
-    d.DtoPPago = TImporte::DeVariant(h[2]);
-    d.RgoFinanciacion = TImporte::DeVariant(h[3]);
-    const bool sinAnulados =
-        Origen.LineasConEstado && Opciones.contains(QLatin1String("ExcluirAnulados"), Qt::CaseInsensitive);
-    const QVector<QVector<QVariant>> lineas =
-        Filas("SELECT Linea, Importe, PorcentajeIVA, PorcentajeRgo FROM " + Tabla(Origen.Lineas) + " WHERE " +
-                  Origen.Clave + " = ?" +
-                  (sinAnulados ? QStringLiteral(" AND COALESCE(Estado, '') <> 'Anulado'") : QString()) +
-                  " ORDER BY Linea",
-              {Numero});
-    for (const auto& l : lineas)
-        d.Lineas << TLineaTotalesVenta{l.value(0).toInt(), TImporte::DeVariant(l.value(1)),
-                                       TImporte::DeVariant(l.value(2)), TImporte::DeVariant(l.value(3)), {}, {}};
-    if (!CalcularTotalesPedidoC(d, p, Totales, Error))
-        return TLecturaTotalesCompra::Error;
+    d.DtoComercial = TImporte::DeVariant(h[1]);
+    d.DtoEspecial = TImporte::DeVariant(h[2]);
+    d.DtoPPago = TImporte::DeVariant(h[3]);
+    d.RgoFinanciacion = TImporte::DeVariant(h[4]);
+    d.Lineas = Lineas;
+    if (!CalcularTotalesPedidoC(d, p, t, Error))
+        return false;
     if (Opciones.contains(QLatin1String("EnMonedaBase"), Qt::CaseInsensitive))
-        Totales = TotalesPedidoCEnMonedaBase(Totales, h[4].toDouble(), EsSICompras(h[8]), decimalesDe(h[10], QVariant()));
+        t = TotalesPedidoCEnMonedaBase(t, h[5].toDouble(), EsSICompras(h[9]), decimalesDe(h[11], QVariant()));
+    return true;
+}
+} // namespace
+
+TTotalesPedidosC CalcularTotalesPedidosC(const TLectorCompras& Leer, const TTablaCompras& Tabla,
+                                         const QString& Condicion, const QVariantList& Valores,
+                                         const QString& Opciones, const TDocumentoTotalesCompra& Documento)
+{
+    const bool sinAnulados =
+        Documento.LineasConEstado && Opciones.contains(QLatin1String("ExcluirAnulados"), Qt::CaseInsensitive);
+    const TFilasCompras cabeceras = Leer(SqlCabecerasTotales(Documento, Tabla, Condicion), Valores);
+    const TFilasCompras lineas = Leer(SqlLineasTotales(Documento, Tabla, Condicion, sinAnulados), Valores);
+    TTotalesPedidosC r;
+    int i = 0; // both statements go in order number
+    for (const QVector<QVariant>& h : cabeceras) {
+        const qint64 numero = h[0].toLongLong();
+        QList<TLineaTotalesVenta> lineasPedido;
+        for (; i < lineas.size() && lineas[i].value(0).toLongLong() <= numero; ++i) {
+            const QVector<QVariant>& l = lineas[i];
+            if (l.value(0).toLongLong() == numero)
+                lineasPedido << TLineaTotalesVenta{l.value(1).toInt(), TImporte::DeVariant(l.value(2)),
+                                                   TImporte::DeVariant(l.value(3)), TImporte::DeVariant(l.value(4)),
+                                                   {}, {}};
+        }
+        TTotalesPedidoC t;
+        QString error;
+        if (TotalesDeCabecera(h, lineasPedido, Opciones, t, error))
+            r.Totales.insert(numero, t);
+        else
+            r.Errores.insert(numero, error);
+    }
+    return r;
+}
+
+TLecturaTotalesCompra LeerTotalesDocumentoCompra(const TDocumentoTotalesCompra& Documento, qlonglong Numero,
+                                                 const QString& Opciones, const TLectorCompras& Leer,
+                                                 const TTablaCompras& Tabla, TTotalesPedidoC& Totales,
+                                                 QString& Error)
+{
+    const TTotalesPedidosC r =
+        CalcularTotalesPedidosC(Leer, Tabla, QStringLiteral("P.") + QLatin1String(Documento.Numero) + QStringLiteral(" = ?"),
+                                {Numero}, Opciones, Documento);
+    if (r.Errores.contains(Numero)) {
+        Error = r.Errores.value(Numero);
+        return TLecturaTotalesCompra::Error;
+    }
+    if (!r.Totales.contains(Numero))
+        return TLecturaTotalesCompra::NoExiste;
+    Totales = r.Totales.value(Numero);
     return TLecturaTotalesCompra::Leidos;
 }
 
-namespace
-{
-QVariant CalculaTotalesPedidoProveedor(TSqlFunctionCall& c)
+QVariant RespuestaTotalesDocumentoCompra(TSqlFunctionCall& Llamada, const TDocumentoTotalesCompra& Documento,
+                                         const std::function<QString(const TTotalesPedidoC&)>& Texto)
 {
     bool esNumero = false;
-    const qlonglong numero = c.args.value(0).toString().trimmed().toLongLong(&esNumero);
+    const qlonglong numero = Llamada.args.value(0).toString().trimmed().toLongLong(&esNumero);
     if (!esNumero)
         return QVariant();
     TTotalesPedidoC t;
     QString error;
     const TLecturaTotalesCompra lectura = LeerTotalesDocumentoCompra(
-        kOrigenPedidoC, numero, c.args.value(1).toString(), [&c](const QString& sql, const QVariantList& p) { return c.Rows(sql, p); },
-        [&c](const QString& tabla) { return c.Table(tabla); }, t, error);
+        Documento, numero, Llamada.args.value(1).toString(),
+        [&Llamada](const QString& Sql, const QVariantList& Valores) { return Llamada.Rows(Sql, Valores); },
+        [&Llamada](const QString& Nombre) { return Llamada.Table(Nombre); }, t, error);
     if (lectura == TLecturaTotalesCompra::Error)
         throw std::runtime_error(error.toStdString());
-    return lectura == TLecturaTotalesCompra::Leidos ? QVariant(TextoTotalesPedidoC(t)) : QVariant();
+    return lectura == TLecturaTotalesCompra::Leidos ? QVariant(Texto(t)) : QVariant();
 }
 
+namespace
+{
 // PostgreSQL: the same steps over the rate pairs of the order's lines (summed per pair in the
 // order of their first line), amounts numeric, each product and quotient rounded to six decimals
 // before the currency's rounding, as the amount type does.
@@ -319,14 +392,15 @@ END
 
 } // namespace
 
-QString CuerpoTotalesCompraPostgres(const TOrigenTotalesCompra& Origen, const QStringList& Nombres)
+QString CuerpoTotalesCompraPostgres(const TDocumentoTotalesCompra& Documento, const QStringList& Nombres)
 {
     QStringList n;
     for (const QString& nombre : Nombres)
         n << QLatin1Char('\'') + nombre + QLatin1Char('\'');
     return QString::fromUtf8(kTotalesPedidoCPostgres)
-        .arg(n.join(QStringLiteral(", ")), Origen.Cabecera.toLower(), Origen.Clave.toLower(), Origen.Lineas.toLower(),
-             Origen.LineasConEstado ? QStringLiteral("coalesce(l.estado::text, '') = 'Anulado'")
+        .arg(n.join(QStringLiteral(", ")), QString::fromLatin1(Documento.Cabecera).toLower(),
+             QString::fromLatin1(Documento.Numero).toLower(), QString::fromLatin1(Documento.Lineas).toLower(),
+             Documento.LineasConEstado ? QStringLiteral("coalesce(l.estado::text, '') = 'Anulado'")
                                     : QStringLiteral("false"));
 }
 
@@ -337,10 +411,16 @@ void RegistrarObjetosServidorCompras()
         return;
     registrados = true;
     TSqlServerObjects& objetos = TSqlServerObjects::Instance();
-    objetos.Add(SqlScalarFunction(QStringLiteral("fnTelvan_CalculaTotalesPedidoProveedor"), 2,
-                                  CalculaTotalesPedidoProveedor,
-                                  QStringLiteral("(p_numero bigint, p_opciones text) RETURNS text"),
-                                  CuerpoTotalesCompraPostgres(kOrigenPedidoC, NombresTotalesPedidoC())));
+    objetos.Add(SqlScalarFunction(
+        QStringLiteral("fnTelvan_CalculaTotalesPedidoProveedor"), 2,
+        [](TSqlFunctionCall& c) { return RespuestaTotalesDocumentoCompra(c, kTotalesPedidoC, TextoTotalesPedidoC); },
+        QStringLiteral("(p_numero bigint, p_opciones text) RETURNS text"),
+        CuerpoTotalesCompraPostgres(kTotalesPedidoC, NombresTotalesPedidoC())));
+    objetos.Add(SqlScalarFunction(
+        QStringLiteral("fnTelvan_CalculaTotalesOfertaProveedor"), 2,
+        [](TSqlFunctionCall& c) { return RespuestaTotalesDocumentoCompra(c, kTotalesOfertaP, TextoTotalesOfertaP); },
+        QStringLiteral("(p_numero bigint, p_opciones text) RETURNS text"),
+        CuerpoTotalesCompraPostgres(kTotalesOfertaP, NombresTotalesOfertaP())));
     TSqlServerFunction p;
     p.name = QStringLiteral("spTelvan_SetEstadoPedidoC");
     p.kind = TSqlServerObjectKind::Procedure;

@@ -13,6 +13,7 @@
 
 #include "platform/base/Importe.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -20,6 +21,7 @@
 
 #include <functional>
 
+class TSqlFunctionCall;
 struct TDocumentoTotalesVenta;
 struct TParametrosTotalesVenta;
 
@@ -44,6 +46,15 @@ bool CalcularTotalesPedidoC(const TDocumentoTotalesVenta& Documento, const TPara
 TTotalesPedidoC TotalesPedidoCEnMonedaBase(const TTotalesPedidoC& Totales, double Cambio, bool Invertido,
                                            int DecimalesBase);
 QString TextoTotalesPedidoC(const TTotalesPedidoC& Totales);
+
+// A supplier quote's and a receipt's totals are the first eight of an order's, the eighth named
+// after the document (Total): the names and the Name=Value answer.
+constexpr int kCamposTotalesOfertaP = 8;
+QStringList NombresTotalesCortos(const QString& Total);
+QString TextoTotalesCortos(const TTotalesPedidoC& Totales, const QString& Total);
+// A quote's, TotalOferta (fnTelvan_CalculaTotalesOfertaProveedor over OFERTAP and LOFERTAP).
+QStringList NombresTotalesOfertaP();
+QString TextoTotalesOfertaP(const TTotalesPedidoC& Totales);
 // Reads an answer; a missing name (or one that is no number) gives 0.
 TTotalesPedidoC LeerTotalesPedidoC(const QString& Texto);
 
@@ -52,33 +63,57 @@ TTotalesPedidoC LeerTotalesPedidoC(const QString& Texto);
 // "Terminado"; else "Pendiente". Order 0 and an order without lines are left as they are. It
 // is the body of spTelvan_SetEstadoPedidoC on both engines and runs on the caller's connection,
 // in its transaction.
+// The totals of every order a condition on PEDIDOC (alias P, its values bound) selects, read in
+// two statements whatever their number: the headers with the calculation's switches, then all
+// their lines. The database function computes one order through it, so a listing of many
+// orders and the order window show the same figures. An order with more than ten rate pairs
+// goes to Errores instead. Leer runs a statement and answers its rows (it throws when the
+// statement fails); Tabla names a table as the statement must.
+struct TTotalesPedidosC
+{
+    QMap<qint64, TTotalesPedidoC> Totales;
+    QMap<qint64, QString> Errores;
+};
+using TFilasCompras = QVector<QVector<QVariant>>;
+using TLectorCompras = std::function<TFilasCompras(const QString& Sql, const QVariantList& Valores)>;
+using TTablaCompras = std::function<QString(const QString& Nombre)>;
+// Where a purchase document (order, supplier quote, receipt) keeps what its totals are made of:
+// the header's table, the lines' table, the number column both share and whether the lines
+// carry an Estado (only then does "ExcluirAnulados" leave lines out).
+struct TDocumentoTotalesCompra
+{
+    const char* Cabecera;
+    const char* Lineas;
+    const char* Numero;
+    bool LineasConEstado;
+};
+constexpr TDocumentoTotalesCompra kTotalesPedidoC{"PEDIDOC", "LPEDIDOC", "NumeroPedido", true};
+constexpr TDocumentoTotalesCompra kTotalesOfertaP{"OFERTAP", "LOFERTAP", "NumeroOferta", true};
+TTotalesPedidosC CalcularTotalesPedidosC(const TLectorCompras& Leer, const TTablaCompras& Tabla,
+                                         const QString& Condicion, const QVariantList& Valores,
+                                         const QString& Opciones,
+                                         const TDocumentoTotalesCompra& Documento = kTotalesPedidoC);
+
 QString SqlAsignaEstadoPedidoC(const QString& Pedido, const QString& Lineas, const QString& Orden);
 
 // The 59 names as a list.
 QStringList NombresTotalesPedidoC();
 
-// Where a purchase document (order, receipt) keeps its header and lines: the header's table,
-// the key column both tables share, the lines' table and whether lines carry an Estado (only
-// then does "ExcluirAnulados" leave lines out).
-struct TOrigenTotalesCompra
-{
-    QString Cabecera, Clave, Lineas;
-    bool LineasConEstado = false;
-};
-extern const TOrigenTotalesCompra kOrigenPedidoC;
-
 enum class TLecturaTotalesCompra { Leidos, NoExiste, Error };
-using TFilasTotalesCompra = std::function<QVector<QVector<QVariant>>(const QString& Sql, const QVariantList& Parametros)>;
-// The totals of document `Numero` of `Origen` with the options of the order function, its rows
-// read through `Filas` from the tables as `Tabla` names them (so that one rule serves the SQLite
-// function and a plain connection alike). Error (with its text) past ten rate pairs.
-TLecturaTotalesCompra LeerTotalesDocumentoCompra(const TOrigenTotalesCompra& Origen, qlonglong Numero,
-                                                 const QString& Opciones, const TFilasTotalesCompra& Filas,
-                                                 const std::function<QString(const QString&)>& Tabla,
-                                                 TTotalesPedidoC& Totales, QString& Error);
-// The PostgreSQL body of the same rule over `Origen`, answering the first Nombres.size() of the
-// 59 amounts under those names; signature "(p_numero bigint, p_opciones text) RETURNS text".
-QString CuerpoTotalesCompraPostgres(const TOrigenTotalesCompra& Origen, const QStringList& Nombres);
+// The totals of one document `Numero` of `Documento` by the same two statements (Error, with its
+// text, past ten rate pairs).
+TLecturaTotalesCompra LeerTotalesDocumentoCompra(const TDocumentoTotalesCompra& Documento, qlonglong Numero,
+                                                 const QString& Opciones, const TLectorCompras& Leer,
+                                                 const TTablaCompras& Tabla, TTotalesPedidoC& Totales,
+                                                 QString& Error);
+// A document's totals as its SQLite database function answers them (argument 0 the number, 1
+// the options): Texto of the totals, NULL for a missing document, an error past ten pairs.
+QVariant RespuestaTotalesDocumentoCompra(TSqlFunctionCall& Llamada, const TDocumentoTotalesCompra& Documento,
+                                         const std::function<QString(const TTotalesPedidoC&)>& Texto);
+// The PostgreSQL body of the same rule over `Documento`, answering the first Nombres.size() of
+// the 59 amounts under those names; signature "(p_numero bigint, p_opciones text) RETURNS text".
+QString CuerpoTotalesCompraPostgres(const TDocumentoTotalesCompra& Documento, const QStringList& Nombres);
 
-// Adds fnTelvan_CalculaTotalesPedidoProveedor and spTelvan_SetEstadoPedidoC once per program.
+// Adds fnTelvan_CalculaTotalesPedidoProveedor, fnTelvan_CalculaTotalesOfertaProveedor and
+// spTelvan_SetEstadoPedidoC once per program.
 void RegistrarObjetosServidorCompras();

@@ -7,48 +7,13 @@
 
 #include <QStringList>
 
-#include <stdexcept>
 
 namespace
 {
-const TOrigenTotalesCompra kOrigenEntrada{QStringLiteral("ENTRADA"), QStringLiteral("NumeroRegistro"),
-                                          QStringLiteral("LENTRADA"), false};
+// Receipt lines carry no state of their own: "ExcluirAnulados" leaves none out.
+constexpr TDocumentoTotalesCompra kTotalesRegEntrada{"ENTRADA", "LENTRADA", "NumeroRegistro", false};
 
-// The first eight of the order's amounts, the total under the receipt's name.
-QStringList NombresTotalesRegEntrada()
-{
-    QStringList n = NombresTotalesPedidoC().mid(0, 8);
-    n[7] = QStringLiteral("TotalRegEntrada");
-    return n;
-}
-
-QString Texto(const TTotalesPedidoC& t)
-{
-    const TImporte valores[] = {t.ImporteDtoComercial, t.ImporteDtoEspecial, t.ImporteDtoPPago,
-                                t.ImporteRgoFinanciacion, t.Subtotal, t.BaseImponible, t.Impuestos, t.TotalPedido};
-    const QStringList nombres = NombresTotalesRegEntrada();
-    QStringList texto;
-    for (int i = 0; i < nombres.size(); ++i)
-        texto << nombres[i] + QLatin1Char('=') + SqlNumberText(valores[i].ADouble());
-    return texto.join(QStringLiteral("\r\n"));
-}
-
-QVariant CalculaTotalesRegEntrada(TSqlFunctionCall& c)
-{
-    bool esNumero = false;
-    const qlonglong numero = c.args.value(0).toString().trimmed().toLongLong(&esNumero);
-    if (!esNumero)
-        return QVariant();
-    TTotalesPedidoC t;
-    QString error;
-    const TLecturaTotalesCompra lectura = LeerTotalesDocumentoCompra(
-        kOrigenEntrada, numero, c.args.value(1).toString(),
-        [&c](const QString& sql, const QVariantList& p) { return c.Rows(sql, p); },
-        [&c](const QString& tabla) { return c.Table(tabla); }, t, error);
-    if (lectura == TLecturaTotalesCompra::Error)
-        throw std::runtime_error(error.toStdString());
-    return lectura == TLecturaTotalesCompra::Leidos ? QVariant(Texto(t)) : QVariant();
-}
+QString TextoRegEntrada(const TTotalesPedidoC& t) { return TextoTotalesCortos(t, QStringLiteral("TotalRegEntrada")); }
 } // namespace
 
 bool TextoTotalesRegEntrada(TSqlConnection& Conexion, int NumeroRegistro, QString& Respuesta, const QString& Opciones)
@@ -56,11 +21,11 @@ bool TextoTotalesRegEntrada(TSqlConnection& Conexion, int NumeroRegistro, QStrin
     TTotalesPedidoC t;
     QString error;
     const auto filas = [&Conexion](const QString& sql, const QVariantList& p) { return Conexion.Execute(sql, p).rows; };
-    if (LeerTotalesDocumentoCompra(kOrigenEntrada, NumeroRegistro, Opciones, filas,
+    if (LeerTotalesDocumentoCompra(kTotalesRegEntrada, NumeroRegistro, Opciones, filas,
                                    [](const QString& tabla) { return tabla; }, t, error) !=
         TLecturaTotalesCompra::Leidos)
         return false;
-    Respuesta = Texto(t);
+    Respuesta = TextoRegEntrada(t);
     return true;
 }
 
@@ -71,9 +36,10 @@ void RegistrarObjetosServidorRecepciones()
         return;
     registrados = true;
     TSqlServerObjects::Instance().Add(SqlScalarFunction(
-        QStringLiteral("fnTelvan_CalculaTotalesRegEntrada"), 2, CalculaTotalesRegEntrada,
+        QStringLiteral("fnTelvan_CalculaTotalesRegEntrada"), 2,
+        [](TSqlFunctionCall& c) { return RespuestaTotalesDocumentoCompra(c, kTotalesRegEntrada, TextoRegEntrada); },
         QStringLiteral("(p_numero bigint, p_opciones text) RETURNS text"),
-        CuerpoTotalesCompraPostgres(kOrigenEntrada, NombresTotalesRegEntrada())));
+        CuerpoTotalesCompraPostgres(kTotalesRegEntrada, NombresTotalesCortos(QStringLiteral("TotalRegEntrada")))));
 }
 
 void InstalarTotalesRegEntrada(TMDCompras& Compras)

@@ -447,6 +447,12 @@ public:
     // every way out.
     TResultadoEMail EnviarDocumentoPorEMail(const TListadoPDF& Listado, const QString& Titulo,
                                             const TDocumentoEMail& Documento, const QString& Opciones);
+    // The same road with its last step given: Enviar sends the written PDF (false, with Error,
+    // when the message did not leave), for documents whose message is composed by their caller.
+    using TEnvioPDF = std::function<bool(const QString& Pdf, QString& Error)>;
+    TResultadoEMail EnviarDocumentoPorEMail(const TListadoPDF& Listado, const QString& Titulo,
+                                            const TDocumentoEMail& Documento, const QString& Opciones,
+                                            const TEnvioPDF& Enviar);
     // The PDF signer (the framework's unless replaced): false when the signed file was not written.
     std::function<bool(const QString& Origen, const QString& Destino)> FirmarPDF;
     // The e-mail service (the data module's unless replaced): false, with Error, when not sent.

@@ -297,6 +297,19 @@ TMDFacturacion::TResultadoEMail TMDFacturacion::EnviarDocumentoPorEMail(const TL
                                                                         const TDocumentoEMail& Documento,
                                                                         const QString& Opciones)
 {
+    return EnviarDocumentoPorEMail(Listado, Titulo, Documento, Opciones, [&](const QString& Pdf, QString& Error) {
+        const QString datos = Peticion(Opciones, Documento.Cliente, Documento.Documento, Documento.TipoDocumento,
+                                       Documento.Numero, Pdf, Documento.Fecha, Documento.Destinatario);
+        return EnviarEMailDocumento(datos, {}, Error);
+    });
+}
+
+TMDFacturacion::TResultadoEMail TMDFacturacion::EnviarDocumentoPorEMail(const TListadoPDF& Listado,
+                                                                        const QString& Titulo,
+                                                                        const TDocumentoEMail& Documento,
+                                                                        const QString& Opciones,
+                                                                        const TEnvioPDF& Enviar)
+{
     TProgresoDatos progreso(Documento.TituloProgreso.isEmpty() ? Titulo : Documento.TituloProgreso,
                             QStringLiteral("Listando..."));
     progreso.Texto(QStringLiteral("Imprimiendo ") + Documento.TipoDocumento + QStringLiteral(" en formato PDF..."));
@@ -309,9 +322,14 @@ TMDFacturacion::TResultadoEMail TMDFacturacion::EnviarDocumentoPorEMail(const TL
         return NoEnviado(motivo);
     progreso.Texto(QStringLiteral("Enviando correo electrónico..."));
     QString error;
-    const QString datos = Peticion(Opciones, Documento.Cliente, Documento.Documento, Documento.TipoDocumento,
-                                   Documento.Numero, pdf, Documento.Fecha, Documento.Destinatario);
-    if (!EnviarEMailDocumento(datos, {}, error))
+    bool enviado = false;
+    try {
+        enviado = Enviar(pdf, error);
+    } catch (const std::exception& e) {
+        // A failed SMTP exchange is thrown: it is a message that did not leave.
+        error = QString::fromUtf8(e.what());
+    }
+    if (!enviado)
         return NoEnviado(error.isEmpty() ? QStringLiteral("No se ha enviado el correo electrónico") : error);
     return {true, {}};
 }

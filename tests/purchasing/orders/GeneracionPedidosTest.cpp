@@ -3,6 +3,14 @@
 // fault at any write leaving neither header nor line.
 #include "purchasing/RecepcionesFixture.h"
 
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/components/Transaccion.h"
+#include "core/data/module/Numeracion.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 class GeneracionPedidos : public RecepcionesComprasTest
 {
 protected:
@@ -187,6 +195,90 @@ TEST_P(GeneracionPedidos, SituacionDeLaLineaTrasUnaRecepcion)
     sink.Script({"SI"});
     EXPECT_TRUE(compras->ActualizarSituacionPedido(60, 1));
     EXPECT_EQ(estados(), "Pendiente/Pendiente");
+}
+
+// Two workstations (two connections on one company database) ordering in one series: each order
+// gets its own number, a rolled-back order's number is taken by the next one (none lost, none
+// given twice). On PostgreSQL the two also overlap: the second takes its number while the
+// first's order is still uncommitted, and waits for it to commit or roll back.
+TEST_P(GeneracionPedidos, DosPuestosTomanNumerosDistintos)
+{
+    Ejecutar("UPDATE PARACCOM SET SeriesPedidosC = 'SI'");
+    Ejecutar("INSERT INTO SERIE (Codigo, NumeroDigitos) VALUES (7, 5)");
+    TXOQDatabase otraBase;
+    OpenOrCreate(otraBase.Conexion(), Empresa().DatabaseName());
+    TMDCompras otro(&otraBase);
+    otro.Produccion = produccion;
+    const QString datos = QStringLiteral("CodigoSerie=7\r\nCodigoArticulo=A1\r\nCantidad=1");
+    TMDCompras::TPeticionPedidoCompras p;
+    QString error;
+    ASSERT_TRUE(TMDCompras::TPeticionPedidoCompras::DeTexto(datos, p, error));
+
+    QList<int> numeros;
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        numeros << compras->GeneraPedidoCompras(p, "Silencioso").NumeroPedido;
+        numeros << otro.GeneraPedidoCompras(p, "Silencioso").NumeroPedido;
+    }
+    EXPECT_EQ(numeros, (QList<int>{70001, 70002, 70003, 70004, 70005, 70006}));
+    // An order rolled back with its caller's transaction leaves its number to the next one.
+    int deshecho = 0;
+    EnTransaccionLlamador([&] {
+        deshecho = compras->GeneraPedidoCompras(p, "Silencioso").NumeroPedido;
+        return false;
+    });
+    EXPECT_EQ(deshecho, 70007);
+    EXPECT_EQ(otro.GeneraPedidoCompras(p, "Silencioso").NumeroPedido, 70007);
+
+    if (Pg()) {
+        // The other workstation inserts while this one's order is uncommitted: it waits, then
+        // takes the next number when this one commits, or the same one when it rolls back.
+        // A connection belongs to the thread that opens it: the other workstation opens its own.
+        const QString nombre = Empresa().DatabaseName();
+        const auto tomarEnOtroPuesto = [&](qint64& numero, std::atomic<bool>& insertando) {
+            return std::thread([&] {
+                TXOQDatabase base;
+                OpenOrCreate(base.Conexion(), nombre);
+                TMDCompras puesto(&base);
+                const TNumeracion::TResultado r = TNumeracion::InsertarConReintento(
+                    [&](int) { return puesto.NuevoNumeroPedido(7); },
+                    [&](qint64 n) {
+                        insertando = true;
+                        return base.Conexion().Execute(
+                            "INSERT INTO PEDIDOC (NumeroPedido, CodigoProveedor, Estado) VALUES (?, 30, 'Pendiente')", {n});
+                    },
+                    10);
+                numero = r.Ok() ? r.Numero : -1;
+                base.Conexion().Close();
+            });
+        };
+        for (const bool confirmar : {true, false}) {
+            SCOPED_TRACE(confirmar ? "confirmado" : "deshecho");
+            qint64 suyo = 0;
+            std::atomic<bool> insertando = false;
+            std::thread hilo;
+            int mio = 0;
+            {
+                TTransaccion t(sesion->Database);
+                mio = compras->GeneraPedidoCompras(p, "Silencioso").NumeroPedido;
+                ASSERT_GT(mio, 0);
+                hilo = tomarEnOtroPuesto(suyo, insertando);
+                // The other's insert of the same number waits for this transaction to end.
+                while (!insertando)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                if (confirmar)
+                    EXPECT_TRUE(t.Confirmar());
+                else
+                    t.Fallar();
+            }
+            hilo.join();
+            EXPECT_EQ(suyo, confirmar ? mio + 1 : mio);
+        }
+    }
+    otraBase.Conexion().Close();
+    const QString todos = FacturacionTest::Filas("SELECT NumeroPedido FROM PEDIDOC ORDER BY NumeroPedido");
+    EXPECT_EQ(todos, Pg() ? "70001\n70002\n70003\n70004\n70005\n70006\n70007\n70008\n70009\n70010"
+                          : "70001\n70002\n70003\n70004\n70005\n70006\n70007");
 }
 
 INSTANTIATE_FOR_ENGINES(GeneracionPedidos);

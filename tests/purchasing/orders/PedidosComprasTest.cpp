@@ -4,11 +4,17 @@
 
 #include "core/data/components/Transaccion.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
+#include "platform/net/SMTPClient.h"
+#include "platform/net/ServidoresPrueba.h"
+
+#include <QJsonArray>
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <array>
 #include "sales/engine/TotalesVenta.h"
 
 class PedidosCompras : public ComprasTest
@@ -197,6 +203,64 @@ TEST_P(PedidosCompras, FuncionYCalculoCoinciden)
     }
 }
 
+// The many-orders road answers, order by order, what the one-order road answers (on PostgreSQL
+// the database function's own body) for every option; an order of eleven rate pairs is named
+// and does not hide the others.
+TEST_P(PedidosCompras, TotalesDeMuchosPedidosComoLosDeUno)
+{
+    Ejecutar("INSERT INTO PARAGENE (IdRegistro, CodigoMonedaBase, DtosCascadaVenta, IVARgoFinanciacionCompra) "
+             "SELECT 1, 1, 'SI', 'NO' WHERE NOT EXISTS (SELECT 1 FROM PARAGENE)");
+    Ejecutar("INSERT INTO MONEDA (Codigo, Descripcion, Cambio, Decimales) VALUES (2, 'Dólar', 0.9, 2)");
+    Proveedor(31);
+    Ejecutar("UPDATE PROVEEDR SET RgoFinancSBaseMasIVA = 'SI' WHERE Codigo = 31");
+    struct TPedido
+    {
+        int numero, proveedor, moneda;
+        double cambio, dc, de, dp, rf;
+        QList<std::array<double, 3>> lineas; // amount, VAT, surcharge
+    };
+    const TPedido pedidos[] = {
+        {61, 30, 1, 1, 10, 5, 2, 0, {{33.33, 21, 5.2}, {12.5, 10, 1.4}, {-4.99, 21, 5.2}, {0, 21, 0}}},
+        {62, 31, 2, 0.9, 0, 2.5, 0, 1.75, {{100, 21, 0}, {7.77, 4, 0.5}, {1000, 21, 0}}},
+        {63, 30, 2, 0.9, 3.33, 0, 1.5, 1.75, {{5, 10, 0}, {-5, 10, 0}, {19.99, 0, 0}}},
+        {64, 30, 1, 1, 0, 0, 0, 0, {}},
+    };
+    for (const TPedido& p : pedidos) {
+        Ejecutar("INSERT INTO PEDIDOC (NumeroPedido, CodigoProveedor, CodigoMoneda, Cambio, DtoComercial, DtoEspecial, "
+                 "DtoPPago, RgoFinanciacion, Estado) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'Pendiente')",
+                 {p.numero, p.proveedor, p.moneda, p.cambio, p.dc, p.de, p.dp, p.rf});
+        int n = 0;
+        for (const auto& l : p.lineas)
+            LineaTotal(p.numero, ++n, l[0], l[1], l[2],
+                       n == 3 ? QStringLiteral("Anulado") : QStringLiteral("Pendiente"));
+    }
+    PedidoC(65);
+    for (int i = 1; i <= 11; ++i)
+        LineaTotal(65, i, 10, i);
+
+    for (const char* opciones : {"", "ExcluirAnulados", "EnMonedaBase", "ExcluirAnulados,EnMonedaBase"}) {
+        SCOPED_TRACE(opciones);
+        TTotalesPedidosC muchos;
+        QString error;
+        ASSERT_TRUE(compras->CalculaTotalesPedidos(QStringLiteral("P.NumeroPedido BETWEEN ? AND ?"), {61, 65},
+                                                   QLatin1String(opciones), muchos, error))
+            << qPrintable(error);
+        EXPECT_EQ(muchos.Totales.keys(), (QList<qint64>{61, 62, 63, 64}));
+        EXPECT_EQ(muchos.Errores.keys(), QList<qint64>{65});
+        for (const TPedido& p : pedidos)
+            EXPECT_EQ(TextoTotalesPedidoC(muchos.Totales.value(p.numero)),
+                      TextoTotalesPedidoC(Totales(p.numero, QLatin1String(opciones))))
+                << p.numero;
+    }
+    // A condition with no order answers none; one that cannot be read is an error.
+    TTotalesPedidosC ninguno;
+    QString error;
+    EXPECT_TRUE(compras->CalculaTotalesPedidos(QStringLiteral("P.NumeroPedido > ?"), {1000}, {}, ninguno, error));
+    EXPECT_TRUE(ninguno.Totales.isEmpty());
+    EXPECT_FALSE(compras->CalculaTotalesPedidos(QStringLiteral("P.NoExiste = ?"), {1}, {}, ninguno, error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
 TEST_P(PedidosCompras, EstadoDelPedidoSegunSusLineas)
 {
     struct TCaso
@@ -344,6 +408,143 @@ TEST_P(PedidosCompras, PedidoPorEMail)
     EXPECT_FALSE(r.Motivo.isEmpty());
     EXPECT_TRUE(peticion.isEmpty());
     EXPECT_FALSE(compras->EnviarPedidoPorEMail(99).Enviado);
+    ConfiguracionInicio().CarpetaTemporal = anterior;
+}
+
+// A material request e-mailed by SMTP: the typed recipient must be one address (a line break, a
+// second address or a display name is refused before anything is printed, so nothing can add a
+// header or a recipient), the request's listing prints it, and the PDF is gone afterwards on
+// every way out.
+TEST_P(PedidosCompras, SolicitudMaterialPorEMail)
+{
+    QTemporaryDir carpeta;
+    const QString anterior = ConfiguracionInicio().CarpetaTemporal;
+    ConfiguracionInicio().CarpetaTemporal = carpeta.path();
+    Ejecutar("INSERT INTO PARAGENE (IdRegistro) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM PARAGENE)");
+    Ejecutar("UPDATE PARAGENE SET CfgCorreoElectronico = 'ClienteSMTP=Indy' WHERE IdRegistro = 1");
+    Usuarios({{"ANA"}});
+    CodigoUsuarioActivo = "ANA";
+    modulo->ModuloDatosCreate();
+    modulo->ParamGeneralesAfterPost();
+    Ejecutar("INSERT INTO SOLIMAT (NumeroSolicitud, Fecha, EstadoGlobal) VALUES (5, '2026-03-10', 'Aceptada')");
+    bool permitido = true, falla = false;
+    QString derecho;
+    QStringList listados, envios;
+    facturacion->AccesoPrograma = [&](const QString& titulo) {
+        derecho = titulo;
+        return permitido;
+    };
+    compras->Facturacion = facturacion.get();
+    TMDCompras::ListadoSolicitudMaterialPDF() = [&](qint32 solicitud, qint32, const QString&, const QString&,
+                                                    const QString&, const QString& ruta, QString&) {
+        listados << QString::number(solicitud);
+        QFile f(ruta);
+        return f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4\n") > 0;
+    };
+    modulo->EnviarEMailPreparado = [&](const QString&, const QString& direccion, const QString& asunto,
+                                       const QString&, const QString& adjunto, QString&, const QString&,
+                                       const QString&) {
+        envios << direccion + "|" + asunto.section(' ', 0, 2) + "|" + QString::number(QFileInfo(adjunto).size() > 0);
+        if (falla)
+            throw ESMTPError("Servidor no disponible");
+        return true;
+    };
+    const auto sinArchivos = [&] { return !QDirIterator(carpeta.path(), QDir::Files, QDirIterator::Subdirectories).hasNext(); };
+    const auto enviar = [&](const char* respuesta) {
+        sink.Script({QString::fromUtf8(respuesta)});
+        return compras->EnviarSolicitudMaterialPorEMail(5);
+    };
+
+    for (const char* respuesta : {"jefe@empresa.test\r\nBcc: fuera@otro.test", "jefe@empresa.test\nfuera@otro.test",
+                                  "jefe@empresa.test\rfuera@otro.test", "jefe@empresa.test;fuera@otro.test",
+                                  "jefe@empresa.test, fuera@otro.test", "Jefe <jefe@empresa.test>", "jefe", ""}) {
+        SCOPED_TRACE(respuesta);
+        const auto r = enviar(respuesta);
+        EXPECT_FALSE(r.Enviado);
+        EXPECT_FALSE(r.Motivo.isEmpty());
+    }
+    EXPECT_TRUE(listados.isEmpty());
+    EXPECT_TRUE(envios.isEmpty());
+    ASSERT_FALSE(sink.Shown().isEmpty());
+    EXPECT_EQ(sink.Shown().last().text, "Introduzca la dirección de Correo Electrónico:");
+
+    auto r = enviar("  jefe@empresa.test ");
+    EXPECT_TRUE(r.Enviado) << qPrintable(r.Motivo);
+    EXPECT_EQ(derecho, "Listado de Documento de Solicitud de Material");
+    EXPECT_EQ(listados, QStringList{"5"});
+    EXPECT_EQ(envios, QStringList{"jefe@empresa.test|Solicitud Material N.5|1"});
+    EXPECT_TRUE(sinArchivos());
+
+    // A failed SMTP exchange is a message that did not leave; the PDF is gone all the same.
+    falla = true;
+    r = enviar("jefe@empresa.test");
+    EXPECT_FALSE(r.Enviado);
+    EXPECT_EQ(r.Motivo, "Servidor no disponible");
+    EXPECT_TRUE(sinArchivos());
+    // Without the listing's right: nothing printed, nothing sent.
+    permitido = false;
+    r = enviar("jefe@empresa.test");
+    EXPECT_FALSE(r.Enviado);
+    EXPECT_EQ(listados.size(), 2);
+    EXPECT_EQ(envios.size(), 2);
+    EXPECT_FALSE(compras->EnviarSolicitudMaterialPorEMail(99).Enviado);
+
+    TMDCompras::ListadoSolicitudMaterialPDF() = nullptr;
+    modulo->EnviarEMailPreparado = nullptr;
+    CodigoUsuarioActivo.clear();
+    ConfiguracionInicio().CarpetaTemporal = anterior;
+}
+
+// The same through the program's own SMTP client to a real server: the typed address is the
+// message's only recipient, and a value with a line break reaches the server not at all.
+TEST_P(PedidosCompras, SolicitudMaterialLlegaAlServidorSMTP)
+{
+    TV_REQUIERE(HayAiosmtpd(), "python3-aiosmtpd is not installed");
+    TTempFolder certificados, buzon, carpeta;
+    ASSERT_TRUE(CrearCertificado(certificados.Path(), "servidor"));
+    TServidorSMTP servidor;
+    ASSERT_TRUE(servidor.Iniciar(buzon.File("correo"), certificados.File("servidor.pem"),
+                                 certificados.File("servidor.key"), "plano", "", ""));
+    const QString anterior = ConfiguracionInicio().CarpetaTemporal;
+    ConfiguracionInicio().CarpetaTemporal = carpeta.Path();
+    Ejecutar("INSERT INTO PARAGENE (IdRegistro) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM PARAGENE)");
+    Ejecutar("UPDATE PARAGENE SET CfgCorreoElectronico = ? WHERE IdRegistro = 1",
+             {QString("ClienteSMTP=Indy\r\nServidorSMTP=127.0.0.1\r\nPuertoSSL=%1\r\nNivelSeguridad=\r\n"
+                      "CuentaFromSMTP=compras@empresa.test")
+                  .arg(servidor.Puerto)});
+    Usuarios({{"ANA"}});
+    CodigoUsuarioActivo = "ANA";
+    modulo->ModuloDatosCreate();
+    modulo->ParamGeneralesAfterPost();
+    modulo->EnviarEMailPreparado = nullptr;
+    Ejecutar("INSERT INTO SOLIMAT (NumeroSolicitud, Fecha, EstadoGlobal) VALUES (5, '2026-03-10', 'Aceptada')");
+    facturacion->AccesoPrograma = [](const QString&) { return true; };
+    compras->Facturacion = facturacion.get();
+    TMDCompras::ListadoSolicitudMaterialPDF() = [](qint32, qint32, const QString&, const QString&, const QString&,
+                                                   const QString& ruta, QString&) {
+        QFile f(ruta);
+        return f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4 Solicitud 5\n") > 0;
+    };
+
+    sink.Script({"jefe@empresa.test\r\nBcc: fuera@otro.test"});
+    EXPECT_FALSE(compras->EnviarSolicitudMaterialPorEMail(5).Enviado);
+    sink.Script({"jefe@empresa.test"});
+    const auto r = compras->EnviarSolicitudMaterialPorEMail(5);
+    EXPECT_TRUE(r.Enviado) << qPrintable(r.Motivo) << servidor.Salida().constData();
+    const auto mensajes = servidor.Mensajes();
+    ASSERT_EQ(mensajes.size(), 1);
+    QStringList destinatarios;
+    for (const auto& d : mensajes[0]["destinatarios"].toArray())
+        destinatarios << d.toString();
+    EXPECT_EQ(destinatarios, QStringList{"jefe@empresa.test"});
+    EXPECT_TRUE(mensajes[0]["cabeceras"].toObject()["Subject"].toString().startsWith("Solicitud Material N.5"));
+    const QJsonArray adjuntos = mensajes[0]["adjuntos"].toArray();
+    ASSERT_EQ(adjuntos.size(), 1);
+    EXPECT_EQ(adjuntos[0].toObject()["contenido"].toString(), "%PDF-1.4 Solicitud 5\n");
+    EXPECT_FALSE(QDirIterator(carpeta.Path(), QDir::Files, QDirIterator::Subdirectories).hasNext());
+
+    TMDCompras::ListadoSolicitudMaterialPDF() = nullptr;
+    CodigoUsuarioActivo.clear();
     ConfiguracionInicio().CarpetaTemporal = anterior;
 }
 

@@ -102,16 +102,27 @@ qint64 TNumeracion::SerieDeNumero(qint64 Numero, const QString& Funcion)
 
 qint64 TNumeracion::Siguiente(const QString& Tabla, const QString& Columna, const TSeriesRange& Rango, bool* Fallo)
 {
-    const TSqlResult r = m_conexion.Execute(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %1 >= ? AND %1 <= ?")
-                                                .arg(Columna, Tabla),
-                                            {Rango.from, Rango.to});
+    return Siguiente(Tabla, Columna, Rango, QString(), {}, Rango.from + 1, Fallo);
+}
+
+qint64 TNumeracion::Siguiente(const QString& Tabla, const QString& Columna, const TSeriesRange& Rango,
+                              const QString& Condicion, const QVariantList& Valores, qint64 Vacio, bool* Fallo)
+{
+    QVariantList v = Valores;
+    v << Rango.from << Rango.to;
+    const TSqlResult r = m_conexion.Execute(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3%1 >= ? AND %1 <= ?")
+                                                .arg(Columna, Tabla,
+                                                     Condicion.isEmpty() ? QString()
+                                                                         : QLatin1Char('(') + Condicion +
+                                                                               QStringLiteral(") AND ")),
+                                            v);
     if (Fallo)
         *Fallo = !r.ok;
     if (!r.ok)
         return -1;
     const QVariant ultimo = r.rows.isEmpty() ? QVariant() : r.rows[0][0];
     if (ultimo.isNull() || ultimo.toString().isEmpty())
-        return Rango.from + 1;
+        return Vacio;
     // A full range has no next number: its end plus one would belong to another series.
     return ultimo.toLongLong() >= Rango.to ? -1 : ultimo.toLongLong() + 1;
 }

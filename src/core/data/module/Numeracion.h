@@ -92,6 +92,10 @@ public:
     // plus one when it has none yet); -1 when the range is full or the table cannot be read
     // (then `Fallo`, when given, is set: a full range is no failure).
     qint64 Siguiente(const QString& Tabla, const QString& Columna, const TSeriesRange& Rango, bool* Fallo = nullptr);
+    // The same among the rows that `Condicion` picks ("Ejercicio = ?", its `Valores` bound;
+    // empty: every row), with `Vacio` for a range that has no number yet.
+    qint64 Siguiente(const QString& Tabla, const QString& Columna, const TSeriesRange& Rango, const QString& Condicion,
+                     const QVariantList& Valores, qint64 Vacio, bool* Fallo = nullptr);
     // The number after the highest in the whole table (1 for an empty one); -1 on failure.
     qint64 Siguiente(const QString& Tabla, const QString& Columna, bool* Fallo = nullptr);
 

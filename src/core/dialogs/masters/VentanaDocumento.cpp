@@ -207,7 +207,9 @@ bool TfDocumento::SalirNumero()
         MensajeAviso(kSinSerie);
         return false;
     }
+    bool deSerie = false;
     if (SeriesActivas() && m_etiquetaNumero && m_etiquetaNumero->text() == kTextoSerie) {
+        deSerie = true;
         int numero = 0;
         QString error;
         if (!NumeroDeSerie(texto, numero, error)) {
@@ -217,7 +219,59 @@ bool TfDocumento::SalirNumero()
         m_etiquetaNumero->setText(m_textoNumeroSerie);
         Table1->FieldByName(CampoClave)->SetValue(numero);
     }
+    // The number as typed (the box may not have written it into the field yet), or as the series
+    // gave it.
+    bool tecleado = false;
+    const qint64 numero = deSerie ? 0 : m_editNumero->Text().trimmed().toLongLong(&tecleado);
+    const QString fueraDeRango =
+        ComprobarNumeroDocumento(tecleado ? numero : Table1->FieldByName(CampoClave)->Value().toLongLong());
+    if (!fueraDeRango.isEmpty()) {
+        MensajeAviso(fueraDeRango);
+        return false;
+    }
     return SalirClave(Table1->FieldByName(CampoClave)->Value());
+}
+
+void TfDocumento::EditFechaEnter()
+{
+    if (Estado() == TEstadoMaestro::Consulta)
+        return;
+    TField* fecha = Table1->FieldByName(QStringLiteral("Fecha"));
+    if (fecha->IsNull() || EsFechaVacia(fecha->AsDateTime()))
+        fecha->SetValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+}
+
+void TfDocumento::FijarFechaDocumento(TDBEdit* Edit)
+{
+    Edit->OnEnter = [this](QObject*) { EditFechaEnter(); };
+    const auto salir = Edit->OnExit;
+    Edit->OnExit = [this, salir](QObject* Sender) {
+        EditFechaEnter();
+        if (salir)
+            salir(Sender);
+    };
+}
+
+bool TfDocumento::PuedeIntercambiarTexto()
+{
+    if (!ModuloDatos)
+        return false;
+    if (Estado() == TEstadoMaestro::Consulta && !EditandoLinea())
+        return true;
+    MensajeAviso(QStringLiteral("¡Debe grabar o cancelar la edición antes de realizar este proceso!"));
+    return false;
+}
+
+void TfDocumento::MostrarTrasImportacion(bool Guardado, const QList<int>& Documentos, int Anterior,
+                                         const QString& Error, const QString& Ninguno)
+{
+    Table1->Refresh();
+    const int mostrar = Guardado && !Documentos.isEmpty() ? Documentos.last() : Anterior;
+    if (mostrar != 0)
+        Table1->Locate(CampoClave, mostrar);
+    ReabrirLineas(0);
+    if (!Guardado && !Error.isEmpty())
+        MensajeAviso(Ninguno + Error);
 }
 
 int TfDocumento::NumeroMostrado() const
@@ -435,6 +489,23 @@ void TfDocumento::EscribirLinea(const QVariantMap& Linea)
         if (TField* f = m_tablaLineas->FindField(it.key()); f && f->FieldKind() == fkData && f->Value() != it.value())
             f->SetValue(it.value());
     m_escribiendoLinea = false;
+}
+
+bool TfDocumento::ConfirmarEliminarLinea()
+{
+    if (!m_tablaLineas || !m_tablaLineas->Active() || m_tablaLineas->IsEmpty() || m_tablaLineas->State() != dsBrowse)
+        return false;
+    QString respuesta;
+    return MensajeConfirmacion(QStringLiteral("¿ Está seguro de querer eliminar la linea ?"), QStringLiteral("NO"),
+                               respuesta) == QLatin1String("SI");
+}
+
+QString TfDocumento::ArticuloLineaActual() const
+{
+    if (!m_tablaLineas || !m_tablaLineas->Active() ||
+        (m_tablaLineas->IsEmpty() && m_tablaLineas->State() != dsInsert))
+        return {};
+    return m_tablaLineas->FieldByName(QStringLiteral("CodigoArticulo"))->AsString().trimmed();
 }
 
 bool TfDocumento::EditandoLinea() const

@@ -66,6 +66,11 @@ public:
     virtual bool GrabarLinea() { return false; }
     // Ctrl+Delete in the lines grid: asks and deletes the current line.
     virtual bool EliminarLineaActual() { return false; }
+    // Whether the current line may be deleted now: a line shown and none being edited, and the
+    // user answered "SI" to "¿ Está seguro de querer eliminar la linea ?".
+    bool ConfirmarEliminarLinea();
+    // The article code of the current line (the one being typed included); empty without one.
+    QString ArticuloLineaActual() const;
     // The checks and calculation of the line being edited as a grid cell is left (Campo: the
     // cell's field); false (after the message) keeps the cursor in the cell.
     virtual bool ComprobarCelda(const QString& Campo)
@@ -160,6 +165,25 @@ protected:
     // numbering service's next number of the header table's key within the series' range; a
     // window whose numbering does more (a series' payment terms) answers it itself.
     virtual bool NumeroDeSerie(const QString& Serie, int& Numero, QString& Error);
+    // The refusal of a new document's number (typed or given by its series) outside the range
+    // the document's numbers keep; empty when it may stand. By default any number stands.
+    virtual QString ComprobarNumeroDocumento(qint64 Numero) const
+    {
+        Q_UNUSED(Numero);
+        return {};
+    }
+    // Whether the documents may go to or come from a text file now: walking or writing them
+    // would post or drop a pending edit (false after the warning).
+    bool PuedeIntercambiarTexto();
+    // After a text import: the headers read again, the window on the last document stored (on
+    // Anterior when none was), its lines; when nothing was stored, Ninguno with the reason.
+    void MostrarTrasImportacion(bool Guardado, const QList<int>& Documentos, int Anterior, const QString& Error,
+                                const QString& Ninguno);
+    // Entering or leaving the date box of a header being written: an empty date becomes today.
+    void EditFechaEnter();
+    // Makes Edit (the header's "Fecha") the date box EditFechaEnter follows, before what its exit
+    // already does.
+    void FijarFechaDocumento(TDBEdit* Edit);
     // The number of the document shown (0 while none is, or while it is being edited).
     int NumeroMostrado() const;
     // The header's events: before an edit (Abort() refuses it), inside the save's transaction

@@ -57,6 +57,7 @@ const char* const kTablaMenu = R"(&Aplicación||| Aplicacion
   Maestro de Espec&ificaciones Cliente-Artículo|fFACTECLA||
   E&specificaciones de Grupos de Análisis Cliente-Artículo|fFACTCEFA||
   Es&pecificaciones de Cliente-Artículo|fFACTCECA||
+  Maestro de Especificaciones Proveedor-Artículo|fCCOMEPRA||
   Maestro de Artículos A&lternativos y Cajas|fPUNTCAJA||
   Maestro de Agrupaciones de F&ormas de Pago|fPUNTAGFP||
   Maestro de Configuración de Mensajes EDI|fODETCFGM||
@@ -82,6 +83,7 @@ P&edidos|||Pedidos1
   Seguimiento de Pedidos de Cliente|fPEDISPED||
   Gestión de Pedidos &Web (Cestas)|fPEDICWEB||
   -|||
+  Introducción de Pedidos a Proveedor|fCCOMPEDI||
   Introducción de &Registros de Entrada (Recepciones)|fCCOMRECE||
 &Facturación|||Facturacion1
   Introducción de &Albaranes|fFACTALBA||

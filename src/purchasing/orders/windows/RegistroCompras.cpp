@@ -3,6 +3,9 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "purchasing/orders/TMDCompras.h"
+#include "purchasing/orders/windows/DetalleCantidadRecibida.h"
+#include "purchasing/orders/windows/TfCCOMEPRA.h"
+#include "purchasing/orders/windows/TfCCOMPEDI.h"
 
 void RegistrarCompras()
 {
@@ -11,5 +14,10 @@ void RegistrarCompras()
         if (ModuloDatos)
             ModuloDatos->MostrarAviso(Tipo, TextoAviso);
     };
-    // Each purchasing window enters here with RegistrarClaseVentana<T>(...) as it is built.
+    // The receipts of an order line, in the program's list viewer.
+    TMDCompras::VisorCantidadRecibida() = [](TSqlConnection& Conexion, int NumeroPedido, int Linea) {
+        return VerDetalleCantidadRecibida(Conexion, NumeroPedido, Linea);
+    };
+    RegistrarClaseVentana<TfCCOMPEDI>(QStringLiteral("TfCCOMPEDI"));
+    RegistrarClaseVentana<TfCCOMEPRA>(QStringLiteral("TfCCOMEPRA"));
 }

@@ -166,30 +166,8 @@ void TfPEDIPEDI::CrearCabecera()
     rejilla->addWidget(EditEstado, 5, 1);
     EditPlazoEntrega = edit(QStringLiteral("PlazoEntrega"), QStringLiteral("Plazo"), 5, 1).second;
     EditPlazoEntrega->OnExit = [this](QObject*) { EditPlazoEntregaExit(); };
-    EditFecha->OnEnter = [this](QObject*) { EditFechaEnter(); };
-    const auto salirFecha = EditFecha->OnExit;
-    EditFecha->OnExit = [this, salirFecha](QObject* Sender) {
-        EditFechaEnter();
-        if (salirFecha)
-            salirFecha(Sender);
-    };
+    FijarFechaDocumento(EditFecha);
     FijarNumero(EditNumeroRegistro, LabelNumeroRegistro, kTextoNumeroPedido);
-    // An order number stays within nine digits, whatever the key's type would take.
-    const auto salirNumero = EditNumeroRegistro->OnExit;
-    EditNumeroRegistro->OnExit = [this, salirNumero](QObject* Sender) {
-        const bool numeroTecleado = Estado() == TEstadoMaestro::Insercion && LabelNumeroRegistro->text() == kTextoNumeroPedido &&
-                                    QApplication::focusWidget() != pbCancelar && !EditNumeroRegistro->Text().trimmed().isEmpty();
-        if (numeroTecleado) {
-            const QString error = TCabeceraPedido::ComprobarNumero(EditNumeroRegistro->Text().trimmed().toLongLong());
-            if (!error.isEmpty()) {
-                MensajeAviso(error);
-                QTimer::singleShot(0, EditNumeroRegistro, [this] { EditNumeroRegistro->setFocus(); });
-                return;
-            }
-        }
-        if (salirNumero)
-            salirNumero(Sender);
-    };
     EditCodigoCliente->OnExit = [this](QObject*) {
         if (Estado() != TEstadoMaestro::Consulta && QApplication::focusWidget() != pbCancelar)
             SalirCliente();
@@ -281,6 +259,12 @@ void TfPEDIPEDI::CrearPie()
 bool TfPEDIPEDI::SeriesActivas() const
 {
     return m_cabecera->SeriesActivas();
+}
+
+// An order number stays within nine digits, whatever the key's type would take.
+QString TfPEDIPEDI::ComprobarNumeroDocumento(qint64 Numero) const
+{
+    return TCabeceraPedido::ComprobarNumero(Numero);
 }
 
 bool TfPEDIPEDI::ClaveNumerada() const
@@ -477,15 +461,6 @@ void TfPEDIPEDI::CampoCabeceraCambiado(TField* Campo)
     Table1->FieldByName(QStringLiteral("Cambio"))->SetValue(cambio > 0 ? cambio : 1.0);
 }
 
-void TfPEDIPEDI::EditFechaEnter()
-{
-    if (Estado() == TEstadoMaestro::Consulta)
-        return;
-    TField* fecha = Table1->FieldByName(QStringLiteral("Fecha"));
-    if (fecha->IsNull() || EsFechaVacia(fecha->AsDateTime()))
-        fecha->SetValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
-}
-
 void TfPEDIPEDI::EditPlazoEntregaExit()
 {
     if (Estado() == TEstadoMaestro::Insercion && QApplication::focusWidget() != pbCancelar)
@@ -562,9 +537,7 @@ void TfPEDIPEDI::NuevaLinea(TDataSet* DataSet)
 
 QHash<QString, QString> TfPEDIPEDI::CifrasStocksLinea()
 {
-    if (!Table2 || !Table2->Active() || (Table2->IsEmpty() && Table2->State() != dsInsert))
-        return {};
-    const QString articulo = Table2->FieldByName(QStringLiteral("CodigoArticulo"))->AsString().trimmed();
+    const QString articulo = ArticuloLineaActual();
     if (articulo.isEmpty())
         return {};
     const double enviada = m_almacen->CantidadEnviadaPedido(PedidoActual(), LineaActual());
@@ -692,11 +665,7 @@ bool TfPEDIPEDI::GrabarLinea()
 
 bool TfPEDIPEDI::EliminarLineaActual()
 {
-    if (!Table2->Active() || Table2->IsEmpty() || Table2->State() != dsBrowse)
-        return false;
-    QString respuesta;
-    if (MensajeConfirmacion(QStringLiteral("¿ Está seguro de querer eliminar la linea ?"), QStringLiteral("NO"),
-                            respuesta) != QLatin1String("SI"))
+    if (!ConfirmarEliminarLinea())
         return false;
     TResultadoLineaPedido resultado;
     const int linea = Table2->FieldByName(QStringLiteral("Linea"))->AsInteger();

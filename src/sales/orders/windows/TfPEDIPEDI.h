@@ -166,8 +166,6 @@ public:
     TPagoTPVPedido& PagoTPV() { return *m_pagoTPV; }
     // Leaving the customer field: the customer's defaults. True when the customer exists.
     bool SalirCliente();
-    // Entering or leaving the date box of an order being written: an empty date becomes today.
-    void EditFechaEnter();
     // Leaving "Plazo" while a new order is written: the lines grid is next.
     void EditPlazoEntregaExit();
     // A currency chosen in the list: its rate is in the header (taken as the code changed), and
@@ -213,6 +211,7 @@ protected:
     QString PreguntaEliminacionMultiple() const override;
     bool SeriesActivas() const override;
     bool NumeroDeSerie(const QString& Serie, int& Numero, QString& Error) override;
+    QString ComprobarNumeroDocumento(qint64 Numero) const override;
     void AntesDeEditarCabecera(TDataSet* DataSet) override;
     void DespuesDeGrabarCabecera(TDataSet* DataSet) override;
     void CabeceraMostrada() override;
@@ -246,7 +245,6 @@ private:
     void AbrirVentana(const QString& Clase);
     void ImprimirConfirmacion(bool Directa);
     void ComprobarLineaImportada(TImportacionTextoDocumentos& Importacion, TDataSet* DataSet);
-    bool PuedeIntercambiarTexto();
     // The launch of a manufacturing order for the current line through the launch window.
     void LanzarOrdenFabricacion();
     // The variable structure of the current line, modally.

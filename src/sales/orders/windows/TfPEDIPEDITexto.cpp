@@ -16,20 +16,7 @@ namespace
 {
 const QString kFicheroPedidos = QStringLiteral("PEDIDOS.TXT");
 const QString kNumeroPedidoTexto = QStringLiteral("NumeroRegistro");
-const QString kGrabarOCancelarPedido =
-    QStringLiteral("¡Debe grabar o cancelar la edición antes de realizar este proceso!");
 } // namespace
-
-// Walking or writing the orders would post or drop a pending edit.
-bool TfPEDIPEDI::PuedeIntercambiarTexto()
-{
-    if (!ModuloDatos)
-        return false;
-    if (Estado() == TEstadoMaestro::Consulta && !EditandoLinea())
-        return true;
-    MensajeAviso(kGrabarOCancelarPedido);
-    return false;
-}
 
 void TfPEDIPEDI::pbExportarClick(QObject*)
 {
@@ -61,14 +48,8 @@ void TfPEDIPEDI::pbImportarClick(QObject*)
             [this](int Numero, QString& Error) { return m_lineas->FigurasCabecera(Numero, true, Error); }, error);
     }
     m_pendientesPedido = -1;
-    Table1->Refresh();
-    // On the last order imported, or back where the window was.
-    const int mostrar = guardado && !importacion.Documentos().isEmpty() ? importacion.Documentos().last() : actual;
-    if (mostrar != 0)
-        Table1->Locate(kNumeroPedidoTexto, mostrar);
-    ReabrirLineas(0);
-    if (!guardado && !error.isEmpty())
-        MensajeAviso(QStringLiteral("¡No se ha importado ningún pedido! Motivo: ") + error);
+    MostrarTrasImportacion(guardado, importacion.Documentos(), actual, error,
+                           QStringLiteral("¡No se ha importado ningún pedido! Motivo: "));
 }
 
 void TfPEDIPEDI::ComprobarLineaImportada(TImportacionTextoDocumentos& Importacion, TDataSet* DataSet)

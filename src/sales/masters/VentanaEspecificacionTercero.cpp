@@ -1,0 +1,464 @@
+#include "sales/masters/VentanaEspecificacionTercero.h"
+
+#include "core/data/components/TXOQDataSource.h"
+#include "core/data/components/TXOQTable.h"
+#include "core/data/components/Transaccion.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/BusquedaRegistros.h"
+#include "core/grid/TXOQDBGrid.h"
+#include "core/shell/framework/TfGENEINIC.h"
+#include "platform/base/Importe.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/ui/Controles.h"
+#include "platform/ui/ControlesDatos.h"
+#include "sales/masters/RejillaRangosEspecificacion.h"
+#include "stock/TMDAlmacen.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPalette>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace
+{
+const QString kArticuloEspecificacion = QStringLiteral("CodigoArticulo");
+const QString kNombreTercero = QStringLiteral("NombreTercero");
+const QString kDescripcionArticulo = QStringLiteral("DescripcionArticulo");
+
+void EnfocarEspecificacion(QWidget* Control)
+{
+    QTimer::singleShot(0, Control, [Control] { Control->setFocus(Qt::OtherFocusReason); });
+}
+} // namespace
+
+TfEspecificacionTercero::TfEspecificacionTercero(const TDefinicionEspecificacionTercero& Definicion, QWidget* parent)
+    : TfMaestro(Definicion.Clase, Definicion.Tabla, kArticuloEspecificacion, TTipoClave::Texto, parent)
+    , m_def(Definicion)
+{
+    Textos = m_def.Textos;
+    SetCaption(Textos.Titulo);
+    IndiceMaestro.clear();
+    PedirValor = [](const QString& Texto, const QString& Defecto) -> QVariant {
+        QString respuesta = Defecto;
+        MensajePeticion(Texto, respuesta);
+        return respuesta;
+    };
+    Table1->DataSet()->AddField(kNombreTercero, ftString, 40, fkCalculated);
+    Table1->DataSet()->AddField(kDescripcionArticulo, ftString, 40, fkCalculated);
+    Table1->DataSet()->OnCalcFields = [this](TDataSet* ds) { CalcularNombres(ds); };
+}
+
+TfEspecificacionTercero::~TfEspecificacionTercero()
+{
+    Table1->DataSet()->OnCalcFields = nullptr;
+    if (EspecificacionRango)
+        EspecificacionRango->OnNewRecord = nullptr;
+}
+
+void TfEspecificacionTercero::Construir()
+{
+    auto* layout = new QVBoxLayout(Cuerpo());
+    layout->setContentsMargins(0, 0, 0, 0);
+    CrearCabecera();
+    PageControl1 = new TPageControl(Cuerpo());
+    PageControl1->SetName(QStringLiteral("PageControl1"));
+    CrearPaginas(PageControl1);
+    if (EditCuenta)
+        EditCuenta->OnExit = [this](QObject*) {
+            if (Estado() != TEstadoMaestro::Consulta && QApplication::focusWidget() != pbCancelar && !ComprobarCuenta())
+                EnfocarEspecificacion(EditCuenta);
+        };
+    static_cast<QVBoxLayout*>(Cuerpo()->layout())->addWidget(PageControl1, 1);
+    CrearMenu();
+    Iniciar();
+    if (General)
+        PageControl1->SetActivePage(General);
+}
+
+QVariant TfEspecificacionTercero::Primero(const QString& Sql, const QVariantList& Valores)
+{
+    TSqlConnection* c = Table1->Conexion();
+    if (!c)
+        return {};
+    const TSqlResult r = c->Execute(Sql, Valores);
+    return r.ok && !r.rows.isEmpty() ? r.rows[0][0] : QVariant();
+}
+
+void TfEspecificacionTercero::CrearCabecera()
+{
+    auto* panel = new QWidget(Cuerpo());
+    panel->setObjectName(QStringLiteral("P1"));
+    auto* rejilla = new QGridLayout(panel);
+    const auto edit = [&](const QString& nombre, const QString& campo, bool soloLectura) {
+        auto* e = new TDBEdit(panel);
+        e->SetName(QStringLiteral("Edit") + nombre);
+        e->SetDataSource(DataSource1);
+        e->SetDataField(campo);
+        e->SetReadOnly(soloLectura);
+        return e;
+    };
+    EditCodigoTercero = edit(m_def.CampoTercero, m_def.CampoTercero, false);
+    EditNombreTercero = edit(kNombreTercero, kNombreTercero, true);
+    EditCodigoArticulo = edit(kArticuloEspecificacion, kArticuloEspecificacion, false);
+    EditDescripcionArticulo = edit(kDescripcionArticulo, kDescripcionArticulo, true);
+    rejilla->addWidget(new QLabel(m_def.EtiquetaTercero, panel), 0, 0);
+    rejilla->addWidget(EditCodigoTercero, 0, 1);
+    rejilla->addWidget(EditNombreTercero, 0, 2);
+    rejilla->addWidget(new QLabel(QStringLiteral("Código Artículo"), panel), 1, 0);
+    rejilla->addWidget(EditCodigoArticulo, 1, 1);
+    rejilla->addWidget(EditDescripcionArticulo, 1, 2);
+    EditCodigoTercero->OnExit = [this](QObject*) { SalirTercero(); };
+    EditCodigoArticulo->OnExit = [this](QObject*) { SalirArticulo(); };
+    for (auto [edit, tabla, campo] : {std::tuple{EditCodigoTercero, m_def.TablaTercero, m_def.CampoTercero},
+                                      std::tuple{EditCodigoArticulo, QStringLiteral("ARTICULO"), kArticuloEspecificacion}})
+        edit->OnDblClick = [this, tabla, campo](QObject*) {
+            const QVariant elegido = BuscarRegistroConFiltro(tabla, 0, {});
+            if (Estado() == TEstadoMaestro::Insercion && !elegido.isNull() && !elegido.toList().isEmpty())
+                Table1->FieldByName(campo)->SetValue(elegido.toList().value(0));
+        };
+    static_cast<QVBoxLayout*>(Cuerpo()->layout())->addWidget(panel);
+}
+
+void TfEspecificacionTercero::CrearRangos(bool ConObservaciones)
+{
+    Rango = new TTabSheet(PageControl1, QStringLiteral("Rango"));
+    Rango->setObjectName(QStringLiteral("Rango"));
+    const TRejillaRangosEspecificacion r = CrearRejillaRangosEspecificacion(
+        this, Rango,
+        {m_def.TablaRangos, m_def.CampoTercero, kArticuloEspecificacion, Table1, DataSource1, ConObservaciones});
+    EspecificacionRango = r.Tabla;
+    DSEspecificacionRango = r.Fuente;
+    DBGrid1 = r.Rejilla;
+}
+
+QString TfEspecificacionTercero::Mayuscula(const QString& Texto) const
+{
+    return Texto.isEmpty() ? Texto : Texto.left(1).toUpper() + Texto.mid(1);
+}
+
+void TfEspecificacionTercero::CrearMenu()
+{
+    PopupMenu1 = new TPopupMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const QString precio = Mayuscula(m_def.NombrePrecio);
+    const std::pair<QString, const char*> entradas[] = {
+        {QStringLiteral("&Filtrar Registros..."), "FiltrarRegistros1Click"},
+        {QStringLiteral("&Cancelar Filtros"), "CancelarFiltrosClick"},
+        {QStringLiteral("I&nicializar el Valor del Precio de ") + precio, "InicializarPrecioClick"},
+        {QStringLiteral("Asignar &Valor al Precio de ") + precio, "AsignarPrecioClick"},
+        {QStringLiteral("Incremento &Porcentual del Precio de ") + precio, "IncrementoPorcentualPrecioClick"},
+        {QStringLiteral("Inicializar el Valor de los &Descuentos"), "InicializarDescuentosClick"},
+        {QStringLiteral("Asignar Valor a los De&scuentos"), "AsignarDescuentosClick"}};
+    for (const auto& [titulo, operacion] : entradas) {
+        auto* item = new TMenuItem(this, titulo);
+        const char* op = operacion;
+        item->OnClick = [this, op](QObject*) { QMetaObject::invokeMethod(this, op, Q_ARG(QObject*, nullptr)); };
+        PopupMenu1->Items()->Add(item);
+    }
+    PopupMenu1->AsignarA(Cuerpo());
+}
+
+bool TfEspecificacionTercero::SalirRango() { return GrabarRangoEspecificacion(EspecificacionRango); }
+
+void TfEspecificacionTercero::CalcularNombres(TDataSet* DataSet)
+{
+    const int tercero = DataSet->FieldByName(m_def.CampoTercero)->AsInteger();
+    const QString articulo = DataSet->FieldByName(kArticuloEspecificacion)->AsString();
+    DataSet->FieldByName(kNombreTercero)
+        ->SetValue(tercero == 0 ? QVariant()
+                                : Primero(QStringLiteral("SELECT Nombre FROM %1 WHERE Codigo = ?").arg(m_def.TablaTercero),
+                                          {tercero}));
+    DataSet->FieldByName(kDescripcionArticulo)
+        ->SetValue(articulo.isEmpty() ? QVariant()
+                                      : Primero(QStringLiteral("SELECT Descripcion FROM ARTICULO WHERE Codigo = ?"), {articulo}));
+}
+
+// The ranges go with their specification, in the deletion's transaction: when one cannot go,
+// the specification stays.
+bool TfEspecificacionTercero::EliminarDependientes()
+{
+    TSqlConnection* conexion = Table1->Conexion();
+    return conexion &&
+           conexion
+               ->Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND CodigoArticulo = ?")
+                             .arg(m_def.TablaRangos, m_def.CampoTercero),
+                         {Table1->FieldByName(m_def.CampoTercero)->Value(),
+                          Table1->FieldByName(kArticuloEspecificacion)->Value()})
+               .ok;
+}
+
+QVariantMap TfEspecificacionTercero::ValoresNuevaFila() const
+{
+    QVariantMap valores;
+    if (m_ultimoTercero != 0)
+        valores.insert(m_def.CampoTercero, m_ultimoTercero);
+    return valores;
+}
+
+bool TfEspecificacionTercero::ComprobarTercero()
+{
+    bool ok = false;
+    const int tercero = Table1->FieldByName(m_def.CampoTercero)->AsString().trimmed().toInt(&ok);
+    if (ok && Primero(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Codigo = ?").arg(m_def.TablaTercero), {tercero})
+                      .toInt() > 0)
+        return true;
+    MensajeAviso(m_def.NoExisteTercero);
+    return false;
+}
+
+bool TfEspecificacionTercero::ComprobarArticulo()
+{
+    QString codigo;
+    TMDAlmacen* almacen = MDAlmacen();
+    const QString tecleado = Table1->FieldByName(kArticuloEspecificacion)->AsString().trimmed();
+    if (almacen ? almacen->ExisteCodigoArticulo(tecleado, codigo)
+                : Primero(QStringLiteral("SELECT Codigo FROM ARTICULO WHERE Codigo = ?"), {tecleado}).isValid()) {
+        if (almacen && codigo != Table1->FieldByName(kArticuloEspecificacion)->AsString())
+            Table1->FieldByName(kArticuloEspecificacion)->SetValue(codigo);
+        return true;
+    }
+    MensajeAviso(m_def.NoExisteArticulo);
+    return false;
+}
+
+bool TfEspecificacionTercero::ComprobarCuenta()
+{
+    const QString cuenta = Table1->FieldByName(m_def.CampoCuenta)->AsString();
+    if (cuenta.isEmpty())
+        return true;
+    const QVariant digitos = Primero(QStringLiteral("SELECT DigitosCuentas FROM PARACONT"), {});
+    if (digitos.isNull() || cuenta.size() == digitos.toInt())
+        return true;
+    MensajeAviso(m_def.CuentaIncorrecta);
+    return false;
+}
+
+bool TfEspecificacionTercero::ComprobarFila()
+{
+    if (QApplication::focusWidget() == pbCancelar)
+        return true;
+    if (!ComprobarTercero() || !ComprobarArticulo() || !ComprobarCuenta())
+        return false;
+    // The next specification starts with this one's party.
+    m_ultimoTercero = Table1->FieldByName(m_def.CampoTercero)->AsInteger();
+    return true;
+}
+
+bool TfEspecificacionTercero::SalirTercero()
+{
+    if (Estado() == TEstadoMaestro::Consulta)
+        return true;
+    const QString texto = Table1->FieldByName(m_def.CampoTercero)->AsString().trimmed();
+    if (QApplication::focusWidget() == pbCancelar || texto.isEmpty()) {
+        Table1->Cancel();
+        return false;
+    }
+    bool ok = false;
+    const qlonglong codigo = texto.toLongLong(&ok);
+    if (!ok || codigo < 1 || codigo > m_def.MaximoTercero) {
+        MensajeAviso(m_def.FueraDeRangoTercero);
+        EnfocarEspecificacion(EditCodigoTercero);
+        return false;
+    }
+    if (ComprobarTercero())
+        return true;
+    EnfocarEspecificacion(EditCodigoTercero);
+    return false;
+}
+
+bool TfEspecificacionTercero::SalirArticulo()
+{
+    if (Estado() == TEstadoMaestro::Consulta)
+        return true;
+    if (QApplication::focusWidget() == pbCancelar ||
+        Table1->FieldByName(kArticuloEspecificacion)->AsString().trimmed().isEmpty()) {
+        Table1->Cancel();
+        return false;
+    }
+    const bool correcto = ComprobarTercero() && ComprobarArticulo() &&
+                          (Estado() != TEstadoMaestro::Insercion ||
+                           SalirClave(Table1->FieldByName(kArticuloEspecificacion)->Value()));
+    if (!correcto && Estado() != TEstadoMaestro::Consulta)
+        EnfocarEspecificacion(EditCodigoArticulo);
+    return correcto;
+}
+
+bool TfEspecificacionTercero::ExisteClave(const QVariant& Valor)
+{
+    return Primero(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND CodigoArticulo = ?")
+                       .arg(m_def.Tabla, m_def.CampoTercero),
+                   {Table1->FieldByName(m_def.CampoTercero)->Value(), Valor})
+               .toLongLong() > 0;
+}
+
+void TfEspecificacionTercero::EnfocarClave()
+{
+    EditCodigoTercero->setFocus(Qt::OtherFocusReason);
+}
+
+void TfEspecificacionTercero::AplicarEstadoClave(bool Editable)
+{
+    for (TDBEdit* edit : {EditCodigoTercero, EditCodigoArticulo}) {
+        edit->SetReadOnly(!Editable);
+        QPalette paleta = edit->palette();
+        paleta.setColor(QPalette::Base, Editable ? QColor(Qt::white) : paleta.color(QPalette::Button));
+        edit->setPalette(paleta);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bulk changes
+
+bool TfEspecificacionTercero::Confirmar(const QString& Pregunta)
+{
+    QString respuesta;
+    return MensajeConfirmacion(Pregunta, QStringLiteral("NO"), respuesta) == QLatin1String("SI");
+}
+
+bool TfEspecificacionTercero::PedirNumero(const QString& Texto, const QString& Defecto, const QString& Titulo,
+                                          bool Entero, double& Valor)
+{
+    const QVariant r = PedirValor(Texto, Defecto);
+    const QString texto = r.toString().trimmed();
+    if (r.isNull() || texto.isEmpty())
+        return false;
+    if (Entero ? !EsEnteroValido(texto, Titulo) : !EsNumeroValido(texto, Titulo))
+        return false;
+    Valor = TextoANumero(QString(texto).remove(QLatin1Char('.')));
+    return true;
+}
+
+int TfEspecificacionTercero::CambioMasivo(const QString& Titulo, const std::function<void(TDataSet*)>& Cambio)
+{
+    if (Estado() != TEstadoMaestro::Consulta || !Table1->Active())
+        return 0;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString campoTercero = m_def.CampoTercero;
+    const QString campos = campoTercero + QLatin1Char(';') + kArticuloEspecificacion;
+    const QVariantList actual = Table1->IsEmpty() ? QVariantList()
+                                                  : QVariantList{Table1->FieldByName(campoTercero)->Value(),
+                                                                 Table1->FieldByName(kArticuloEspecificacion)->Value()};
+    Table1->DataSet()->DisableControls();
+    if (ModuloDatos)
+        ModuloDatos->MensajeProgreso(QStringLiteral("ON"), Titulo, QStringLiteral("Procesando..."));
+    // The keys first: a post may move the table's window, the walk must not skip or repeat.
+    QList<QVariantList> claves;
+    for (Table1->First(); !Table1->Eof(); Table1->Next())
+        claves << QVariantList{Table1->FieldByName(campoTercero)->Value(),
+                               Table1->FieldByName(kArticuloEspecificacion)->Value()};
+    int cambiadas = 0;
+    QString error;
+    try {
+        TTransaccion t(Table1->Database());
+        for (const QVariantList& c : claves) {
+            if (ModuloDatos)
+                ModuloDatos->MensajeProgreso(QString(), Titulo, c[0].toString() + QLatin1Char(';') + c[1].toString());
+            if (PuntoControlMasivo)
+                PuntoControlMasivo(cambiadas);
+            if (!Table1->Locate(campos, c))
+                continue;
+            Table1->Edit();
+            Cambio(Table1->DataSet());
+            Table1->Post();
+            ++cambiadas;
+        }
+        if (!t.Confirmar())
+            error = kTransaccionIncompleta;
+    } catch (const std::exception& e) {
+        error = QString::fromStdString(e.what());
+    }
+    if (Table1->State() != dsBrowse)
+        Table1->Cancel();
+    Table1->Refresh();
+    Table1->DataSet()->EnableControls();
+    if (!actual.isEmpty())
+        Table1->Locate(campos, actual);
+    if (ModuloDatos)
+        ModuloDatos->MensajeProgreso(QStringLiteral("OFF"), Titulo, {});
+    QApplication::restoreOverrideCursor();
+    if (error.isEmpty())
+        return cambiadas;
+    MensajeAviso(QStringLiteral("¡No se ha modificado ninguna especificación! Motivo: ") + error);
+    return -1;
+}
+
+void TfEspecificacionTercero::InicializarPrecioClick(QObject*)
+{
+    if (!Confirmar(QStringLiteral("¿ Está seguro de inicializar el valor del precio de ") + m_def.NombrePrecio +
+                   QLatin1Char('?')))
+        return;
+    const QString campo = m_def.CampoPrecio;
+    CambioMasivo(QStringLiteral("Inicializando el Precio de ") + Mayuscula(m_def.NombrePrecio),
+                 [campo](TDataSet* ds) { ds->FieldByName(campo)->SetValue(0.0); });
+}
+
+void TfEspecificacionTercero::AsignarPrecioClick(QObject*)
+{
+    if (!Confirmar(QStringLiteral("¿ Está seguro de asignar valor al precio de ") + m_def.NombrePrecio + QLatin1Char('?')))
+        return;
+    double precio = 0;
+    if (!PedirNumero(QStringLiteral("Introduzca el valor del precio de ") + m_def.NombrePrecio, {},
+                     QStringLiteral("Precio"), false, precio))
+        return;
+    const QString campo = m_def.CampoPrecio;
+    CambioMasivo(QStringLiteral("Asignando valor al Precio de ") + Mayuscula(m_def.NombrePrecio),
+                 [campo, precio](TDataSet* ds) { ds->FieldByName(campo)->SetValue(precio); });
+}
+
+void TfEspecificacionTercero::IncrementoPorcentualPrecioClick(QObject*)
+{
+    if (!Confirmar(QStringLiteral("¿ Está seguro de incrementar el valor del precio de ") + m_def.NombrePrecio +
+                   QLatin1Char('?')))
+        return;
+    double porcentaje = 0, decimales = 0;
+    if (!PedirNumero(QStringLiteral("Introduzca el porcentaje a incrementar el precio de ") + m_def.NombrePrecio, {},
+                     QStringLiteral("Porcentaje"), false, porcentaje) ||
+        !PedirNumero(QStringLiteral("Introduzca el número de decimales de precisión: "), QStringLiteral("0"),
+                     QStringLiteral("Número de Decimales de Precisión"), true, decimales))
+        return;
+    const QString campo = m_def.CampoPrecio;
+    // In the money type, rounded half away from zero once at the end.
+    const TImporte incremento = TImporte::DeDouble(porcentaje);
+    CambioMasivo(QStringLiteral("Incrementando el Precio de ") + Mayuscula(m_def.NombrePrecio),
+                 [campo, incremento, decimales](TDataSet* ds) {
+                     TField* precio = ds->FieldByName(campo);
+                     const TImporte actual = TImporte::DeDouble(precio->AsFloat());
+                     precio->SetValue((actual + actual.Porcentaje(incremento)).Redondeado(int(decimales)).ADouble());
+                 });
+}
+
+void TfEspecificacionTercero::InicializarDescuentosClick(QObject*)
+{
+    if (!Confirmar(QStringLiteral("¿ Está seguro de inicializar el valor de los tres descuentos de linea?")))
+        return;
+    CambioMasivo(QStringLiteral("Inicializando los Descuentos"), [](TDataSet* ds) {
+        for (const char* d : {"DtoLinea1", "DtoLinea2", "DtoLinea3"})
+            ds->FieldByName(QString::fromLatin1(d))->SetValue(0.0);
+    });
+}
+
+void TfEspecificacionTercero::AsignarDescuentosClick(QObject*)
+{
+    if (!Confirmar(QStringLiteral("¿ Está seguro de asignar valor a los tres descuentos de linea?")))
+        return;
+    double d[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i)
+        if (!PedirNumero(QStringLiteral("Introduzca el valor del Dto Linea %1").arg(i + 1), QStringLiteral("0"),
+                         QStringLiteral("Descuento Linea %1").arg(i + 1), false, d[i]))
+            return;
+    CambioMasivo(QStringLiteral("Asignando valor a los Descuentos"), [d](TDataSet* ds) {
+        for (int i = 0; i < 3; ++i)
+            ds->FieldByName(QStringLiteral("DtoLinea%1").arg(i + 1))->SetValue(d[i]);
+    });
+}
+
+void TfEspecificacionTercero::CancelarFiltrosClick(QObject*)
+{
+    Table1->SetFiltroUsuario({});
+    Table1->SetFilter({});
+    Table1->SetFiltered(false);
+    Table1->Refresh();
+}
