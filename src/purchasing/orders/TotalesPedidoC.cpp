@@ -22,6 +22,14 @@ const char* const kNombresTotalesPedidoC[59] = {
     "BaseImponible9", "PorcentajeIVA9", "ImporteIVA9", "PorcentajeRgo9", "ImporteRgo9",
     "BaseImponible10", "PorcentajeIVA10", "ImporteIVA10", "PorcentajeRgo10", "ImporteRgo10"};
 
+QStringList NombresTotalesPedidoC()
+{
+    QStringList n;
+    for (const char* nombre : kNombresTotalesPedidoC)
+        n << QLatin1String(nombre);
+    return n;
+}
+
 namespace
 {
 // The 59 fields of the totals in the order of their names.
@@ -95,23 +103,28 @@ QString TextoTotalesPedidoC(const TTotalesPedidoC& Totales)
     return lineas.join(QStringLiteral("\r\n"));
 }
 
-QStringList NombresTotalesOfertaP()
+QStringList NombresTotalesCortos(const QString& Total)
 {
-    QStringList n;
-    for (int i = 0; i < kCamposTotalesOfertaP; ++i)
-        n << QLatin1String(kNombresTotalesPedidoC[i]);
-    n.last() = QStringLiteral("TotalOferta");
+    QStringList n = NombresTotalesPedidoC().mid(0, kCamposTotalesOfertaP);
+    n.last() = Total;
     return n;
 }
 
-QString TextoTotalesOfertaP(const TTotalesPedidoC& Totales)
+QString TextoTotalesCortos(const TTotalesPedidoC& Totales, const QString& Total)
 {
-    const QStringList nombres = NombresTotalesOfertaP();
+    const QStringList nombres = NombresTotalesCortos(Total);
     const QStringList lineas = TextoTotalesPedidoC(Totales).split(QStringLiteral("\r\n")).mid(0, kCamposTotalesOfertaP);
     QStringList r;
     for (int i = 0; i < lineas.size(); ++i)
         r << nombres[i] + lineas[i].mid(lineas[i].indexOf(QLatin1Char('=')));
     return r.join(QStringLiteral("\r\n"));
+}
+
+QStringList NombresTotalesOfertaP() { return NombresTotalesCortos(QStringLiteral("TotalOferta")); }
+
+QString TextoTotalesOfertaP(const TTotalesPedidoC& Totales)
+{
+    return TextoTotalesCortos(Totales, QStringLiteral("TotalOferta"));
 }
 
 TTotalesPedidoC LeerTotalesPedidoC(const QString& Texto)
@@ -206,7 +219,8 @@ TTotalesPedidosC CalcularTotalesPedidosC(const TLectorCompras& Leer, const TTabl
                                          const QString& Condicion, const QVariantList& Valores,
                                          const QString& Opciones, const TDocumentoTotalesCompra& Documento)
 {
-    const bool sinAnulados = Opciones.contains(QLatin1String("ExcluirAnulados"), Qt::CaseInsensitive);
+    const bool sinAnulados =
+        Documento.LineasConEstado && Opciones.contains(QLatin1String("ExcluirAnulados"), Qt::CaseInsensitive);
     const TFilasCompras cabeceras = Leer(SqlCabecerasTotales(Documento, Tabla, Condicion), Valores);
     const TFilasCompras lineas = Leer(SqlLineasTotales(Documento, Tabla, Condicion, sinAnulados), Valores);
     TTotalesPedidosC r;
@@ -231,29 +245,44 @@ TTotalesPedidosC CalcularTotalesPedidosC(const TLectorCompras& Leer, const TTabl
     return r;
 }
 
-namespace
+TLecturaTotalesCompra LeerTotalesDocumentoCompra(const TDocumentoTotalesCompra& Documento, qlonglong Numero,
+                                                 const QString& Opciones, const TLectorCompras& Leer,
+                                                 const TTablaCompras& Tabla, TTotalesPedidoC& Totales,
+                                                 QString& Error)
 {
-// One document's totals as the database function answers them: NULL for a missing document, an
-// error for one of more than ten rate pairs.
-QVariant TotalesDocumentoCompra(TSqlFunctionCall& c, const TDocumentoTotalesCompra& Documento,
-                                const std::function<QString(const TTotalesPedidoC&)>& Texto)
-{
-    bool esNumero = false;
-    const qlonglong numero = c.args.value(0).toString().trimmed().toLongLong(&esNumero);
-    if (!esNumero)
-        return QVariant();
-    const TTotalesPedidosC r = CalcularTotalesPedidosC(
-        [&c](const QString& Sql, const QVariantList& Valores) { return c.Rows(Sql, Valores); },
-        [&c](const QString& Nombre) { return c.Table(Nombre); },
-        QStringLiteral("P.") + QLatin1String(Documento.Numero) + QStringLiteral(" = ?"), {numero},
-        c.args.value(1).toString(), Documento);
-    if (r.Errores.contains(numero))
-        throw std::runtime_error(r.Errores.value(numero).toStdString());
-    if (!r.Totales.contains(numero))
-        return QVariant();
-    return Texto(r.Totales.value(numero));
+    const TTotalesPedidosC r =
+        CalcularTotalesPedidosC(Leer, Tabla, QStringLiteral("P.") + QLatin1String(Documento.Numero) + QStringLiteral(" = ?"),
+                                {Numero}, Opciones, Documento);
+    if (r.Errores.contains(Numero)) {
+        Error = r.Errores.value(Numero);
+        return TLecturaTotalesCompra::Error;
+    }
+    if (!r.Totales.contains(Numero))
+        return TLecturaTotalesCompra::NoExiste;
+    Totales = r.Totales.value(Numero);
+    return TLecturaTotalesCompra::Leidos;
 }
 
+QVariant RespuestaTotalesDocumentoCompra(TSqlFunctionCall& Llamada, const TDocumentoTotalesCompra& Documento,
+                                         const std::function<QString(const TTotalesPedidoC&)>& Texto)
+{
+    bool esNumero = false;
+    const qlonglong numero = Llamada.args.value(0).toString().trimmed().toLongLong(&esNumero);
+    if (!esNumero)
+        return QVariant();
+    TTotalesPedidoC t;
+    QString error;
+    const TLecturaTotalesCompra lectura = LeerTotalesDocumentoCompra(
+        Documento, numero, Llamada.args.value(1).toString(),
+        [&Llamada](const QString& Sql, const QVariantList& Valores) { return Llamada.Rows(Sql, Valores); },
+        [&Llamada](const QString& Nombre) { return Llamada.Table(Nombre); }, t, error);
+    if (lectura == TLecturaTotalesCompra::Error)
+        throw std::runtime_error(error.toStdString());
+    return lectura == TLecturaTotalesCompra::Leidos ? QVariant(Texto(t)) : QVariant();
+}
+
+namespace
+{
 // PostgreSQL: the same steps over the rate pairs of the order's lines (summed per pair in the
 // order of their first line), amounts numeric, each product and quotient rounded to six decimals
 // before the currency's rounding, as the amount type does.
@@ -267,7 +296,7 @@ DECLARE
     a numeric[] := array_fill(0::numeric, ARRAY[59]);
     nombres text[] := ARRAY[%1];
 BEGIN
-    SELECT * INTO h FROM %2 WHERE %4 = p_numero;
+    SELECT * INTO h FROM %2 WHERE %3 = p_numero;
     IF NOT FOUND THEN
         RETURN NULL;
     END IF;
@@ -289,9 +318,9 @@ BEGIN
           FROM (SELECT l.linea, round(coalesce(l.importe, 0)::numeric, 6) AS importe,
                        round(coalesce(l.porcentajeiva, 0)::numeric, 6) AS iva,
                        round(coalesce(l.porcentajergo, 0)::numeric, 6) AS rgo
-                  FROM %3 l
-                 WHERE l.%4 = p_numero AND l.linea < 9000
-                   AND NOT (sinanulados AND coalesce(l.estado::text, '') = 'Anulado')) x
+                  FROM %4 l
+                 WHERE l.%3 = p_numero AND l.linea < 9000
+                   AND NOT (sinanulados AND %5)) x
          WHERE x.importe <> 0
          GROUP BY x.iva, x.rgo
          ORDER BY 1
@@ -357,35 +386,23 @@ BEGIN
     END IF;
     RETURN (SELECT string_agg(nombres[s.idx] || '=' || tv_numerotexto(a[s.idx]::double precision), E'\r\n'
                               ORDER BY s.idx)
-              FROM generate_series(1, %5) AS s(idx));
+              FROM generate_series(1, array_length(nombres, 1)) AS s(idx));
 END
 )";
 
-QString NombresPostgres(const QStringList& Nombres)
+} // namespace
+
+QString CuerpoTotalesCompraPostgres(const TDocumentoTotalesCompra& Documento, const QStringList& Nombres)
 {
     QStringList n;
     for (const QString& nombre : Nombres)
         n << QLatin1Char('\'') + nombre + QLatin1Char('\'');
-    return n.join(QStringLiteral(", "));
-}
-
-QStringList NombresPedidoC()
-{
-    QStringList n;
-    for (const char* nombre : kNombresTotalesPedidoC)
-        n << QLatin1String(nombre);
-    return n;
-}
-
-// The PostgreSQL body of a document's totals function, answering the first names given.
-QString CuerpoTotalesPostgres(const TDocumentoTotalesCompra& Doc, const QStringList& Nombres)
-{
     return QString::fromUtf8(kTotalesPedidoCPostgres)
-        .arg(NombresPostgres(Nombres), QString::fromLatin1(Doc.Cabecera).toLower(),
-             QString::fromLatin1(Doc.Lineas).toLower(), QString::fromLatin1(Doc.Numero).toLower(),
-             QString::number(Nombres.size()));
+        .arg(n.join(QStringLiteral(", ")), QString::fromLatin1(Documento.Cabecera).toLower(),
+             QString::fromLatin1(Documento.Numero).toLower(), QString::fromLatin1(Documento.Lineas).toLower(),
+             Documento.LineasConEstado ? QStringLiteral("coalesce(l.estado::text, '') = 'Anulado'")
+                                    : QStringLiteral("false"));
 }
-} // namespace
 
 void RegistrarObjetosServidorCompras()
 {
@@ -396,14 +413,14 @@ void RegistrarObjetosServidorCompras()
     TSqlServerObjects& objetos = TSqlServerObjects::Instance();
     objetos.Add(SqlScalarFunction(
         QStringLiteral("fnTelvan_CalculaTotalesPedidoProveedor"), 2,
-        [](TSqlFunctionCall& c) { return TotalesDocumentoCompra(c, kTotalesPedidoC, TextoTotalesPedidoC); },
+        [](TSqlFunctionCall& c) { return RespuestaTotalesDocumentoCompra(c, kTotalesPedidoC, TextoTotalesPedidoC); },
         QStringLiteral("(p_numero bigint, p_opciones text) RETURNS text"),
-        CuerpoTotalesPostgres(kTotalesPedidoC, NombresPedidoC())));
+        CuerpoTotalesCompraPostgres(kTotalesPedidoC, NombresTotalesPedidoC())));
     objetos.Add(SqlScalarFunction(
         QStringLiteral("fnTelvan_CalculaTotalesOfertaProveedor"), 2,
-        [](TSqlFunctionCall& c) { return TotalesDocumentoCompra(c, kTotalesOfertaP, TextoTotalesOfertaP); },
+        [](TSqlFunctionCall& c) { return RespuestaTotalesDocumentoCompra(c, kTotalesOfertaP, TextoTotalesOfertaP); },
         QStringLiteral("(p_numero bigint, p_opciones text) RETURNS text"),
-        CuerpoTotalesPostgres(kTotalesOfertaP, NombresTotalesOfertaP())));
+        CuerpoTotalesCompraPostgres(kTotalesOfertaP, NombresTotalesOfertaP())));
     TSqlServerFunction p;
     p.name = QStringLiteral("spTelvan_SetEstadoPedidoC");
     p.kind = TSqlServerObjectKind::Procedure;

@@ -21,6 +21,7 @@
 
 #include <functional>
 
+class TSqlFunctionCall;
 struct TDocumentoTotalesVenta;
 struct TParametrosTotalesVenta;
 
@@ -46,9 +47,12 @@ TTotalesPedidoC TotalesPedidoCEnMonedaBase(const TTotalesPedidoC& Totales, doubl
                                            int DecimalesBase);
 QString TextoTotalesPedidoC(const TTotalesPedidoC& Totales);
 
-// A supplier quote's totals are the first eight of an order's, the eighth named TotalOferta
-// (fnTelvan_CalculaTotalesOfertaProveedor over OFERTAP and LOFERTAP, by the same calculation).
+// A supplier quote's and a receipt's totals are the first eight of an order's, the eighth named
+// after the document (Total): the names and the Name=Value answer.
 constexpr int kCamposTotalesOfertaP = 8;
+QStringList NombresTotalesCortos(const QString& Total);
+QString TextoTotalesCortos(const TTotalesPedidoC& Totales, const QString& Total);
+// A quote's, TotalOferta (fnTelvan_CalculaTotalesOfertaProveedor over OFERTAP and LOFERTAP).
 QStringList NombresTotalesOfertaP();
 QString TextoTotalesOfertaP(const TTotalesPedidoC& Totales);
 // Reads an answer; a missing name (or one that is no number) gives 0.
@@ -73,21 +77,42 @@ struct TTotalesPedidosC
 using TFilasCompras = QVector<QVector<QVariant>>;
 using TLectorCompras = std::function<TFilasCompras(const QString& Sql, const QVariantList& Valores)>;
 using TTablaCompras = std::function<QString(const QString& Nombre)>;
-// The purchase documents totalled this way: header and lines tables and their number column.
+// Where a purchase document (order, supplier quote, receipt) keeps what its totals are made of:
+// the header's table, the lines' table, the number column both share and whether the lines
+// carry an Estado (only then does "ExcluirAnulados" leave lines out).
 struct TDocumentoTotalesCompra
 {
     const char* Cabecera;
     const char* Lineas;
     const char* Numero;
+    bool LineasConEstado;
 };
-constexpr TDocumentoTotalesCompra kTotalesPedidoC{"PEDIDOC", "LPEDIDOC", "NumeroPedido"};
-constexpr TDocumentoTotalesCompra kTotalesOfertaP{"OFERTAP", "LOFERTAP", "NumeroOferta"};
+constexpr TDocumentoTotalesCompra kTotalesPedidoC{"PEDIDOC", "LPEDIDOC", "NumeroPedido", true};
+constexpr TDocumentoTotalesCompra kTotalesOfertaP{"OFERTAP", "LOFERTAP", "NumeroOferta", true};
 TTotalesPedidosC CalcularTotalesPedidosC(const TLectorCompras& Leer, const TTablaCompras& Tabla,
                                          const QString& Condicion, const QVariantList& Valores,
                                          const QString& Opciones,
                                          const TDocumentoTotalesCompra& Documento = kTotalesPedidoC);
 
 QString SqlAsignaEstadoPedidoC(const QString& Pedido, const QString& Lineas, const QString& Orden);
+
+// The 59 names as a list.
+QStringList NombresTotalesPedidoC();
+
+enum class TLecturaTotalesCompra { Leidos, NoExiste, Error };
+// The totals of one document `Numero` of `Documento` by the same two statements (Error, with its
+// text, past ten rate pairs).
+TLecturaTotalesCompra LeerTotalesDocumentoCompra(const TDocumentoTotalesCompra& Documento, qlonglong Numero,
+                                                 const QString& Opciones, const TLectorCompras& Leer,
+                                                 const TTablaCompras& Tabla, TTotalesPedidoC& Totales,
+                                                 QString& Error);
+// A document's totals as its SQLite database function answers them (argument 0 the number, 1
+// the options): Texto of the totals, NULL for a missing document, an error past ten pairs.
+QVariant RespuestaTotalesDocumentoCompra(TSqlFunctionCall& Llamada, const TDocumentoTotalesCompra& Documento,
+                                         const std::function<QString(const TTotalesPedidoC&)>& Texto);
+// The PostgreSQL body of the same rule over `Documento`, answering the first Nombres.size() of
+// the 59 amounts under those names; signature "(p_numero bigint, p_opciones text) RETURNS text".
+QString CuerpoTotalesCompraPostgres(const TDocumentoTotalesCompra& Documento, const QStringList& Nombres);
 
 // Adds fnTelvan_CalculaTotalesPedidoProveedor, fnTelvan_CalculaTotalesOfertaProveedor and
 // spTelvan_SetEstadoPedidoC once per program.

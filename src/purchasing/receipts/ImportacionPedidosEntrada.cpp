@@ -2,6 +2,7 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "purchasing/orders/TMDCompras.h"
@@ -37,6 +38,8 @@ bool TImportacionPedidosEntrada::Importar(const TPeticionImportacionPedidos& p, 
     NumeroRegistro = p.NumeroRegistro;
     if (p.Lineas.isEmpty())
         return FallaImportacion(Error, QStringLiteral("No se ha seleccionado ninguna línea de pedido."));
+    // Open while the round is written, closed on every way out of it.
+    TProgresoDatos progreso(QStringLiteral("Importación de Pedidos de Compra"), QStringLiteral("Importando..."));
     TSqlConnection& con = m_db->Conexion();
     // The first order's header in a receipt header's shape, so that it is read as one.
     const TSqlResult pedido = con.Execute(
@@ -59,6 +62,7 @@ bool TImportacionPedidosEntrada::Importar(const TPeticionImportacionPedidos& p, 
 
     TTransaccion t(m_db);
     if (p.NumeroRegistro == 0) {
+        progreso.Texto(QStringLiteral("Importando Pedido %1").arg(p.Lineas.first().NumeroPedido));
         cabecera.Fecha = p.Fecha;
         cabecera.Hora = p.Hora;
         cabecera.NumeroAlbaran = p.NumeroAlbaran;
@@ -71,6 +75,7 @@ bool TImportacionPedidosEntrada::Importar(const TPeticionImportacionPedidos& p, 
     const QString ubicacion = p.CodigoAlmacen.isEmpty() ? QString() : m_almacen->UbicacionEntradaAlmacen(p.CodigoAlmacen);
     QList<int> pedidos;
     for (const TLineaPedidoCRecepcion& s : p.Lineas) {
+        progreso.Texto(QStringLiteral("Importando Pedido %1 Linea %2").arg(s.NumeroPedido).arg(s.Linea));
         const TSqlResult r = con.Execute(
             QStringLiteral("SELECT CodigoArticulo, Version, Descripcion, DescripcionAmpliada, Precio, Dto1, Dto2, Dto3, "
                            "PorcentajeIVA, PorcentajeRgo, Destino, DestinoContable, DestinoContable2 FROM LPEDIDOC "

@@ -4,6 +4,7 @@
 // and one failing line undoing the whole round with its new header.
 #include "purchasing/receipts/EntradasFixture.h"
 
+#include "core/data/module/InteraccionDatos.h"
 #include "purchasing/receipts/ImportacionPedidosEntrada.h"
 
 class ImportacionPedidosEntrada : public EntradasTest
@@ -56,8 +57,24 @@ protected:
         return p;
     }
 
+    void TearDown() override
+    {
+        InteraccionDatos().MensajeProgreso = nullptr;
+        EntradasTest::TearDown();
+    }
+
+    // The progress window's calls from now on, each as "Funcion|Titulo|Texto".
+    void GrabarProgreso()
+    {
+        InteraccionDatos().MensajeProgreso = [this](const QString& Funcion, const QString& Titulo,
+                                                    const QString& Texto) {
+            progreso << Funcion + "|" + Titulo + "|" + Texto;
+        };
+    }
+
     std::unique_ptr<TSeleccionPedidosC> seleccion;
     std::unique_ptr<TImportacionPedidosEntrada> importacion;
+    QStringList progreso;
 };
 
 TEST_P(ImportacionPedidosEntrada, LineasPendientesDelProveedor)
@@ -106,7 +123,12 @@ TEST_P(ImportacionPedidosEntrada, NuevoRegistroDesdePedidos)
     lineas[1].NumeroLote = "L-7";
     int registro = 0;
     QString error;
+    GrabarProgreso();
     ASSERT_TRUE(importacion->Importar(Peticion(lineas), registro, error)) << qPrintable(error);
+    const QString titulo = "|Importación de Pedidos de Compra|";
+    EXPECT_EQ(progreso, QStringList({"ON" + titulo + "Importando...", titulo + "Importando Pedido 70",
+                                     titulo + "Importando Pedido 70 Linea 1", titulo + "Importando Pedido 70 Linea 2",
+                                     "OFF" + titulo}));
     EXPECT_EQ(Filas("SELECT CodigoProveedor, NumeroAlbaran, TipoPortes FROM ENTRADA WHERE NumeroRegistro = ?",
                     {registro}),
               "30,ALB-9,Pagados");
@@ -151,9 +173,13 @@ TEST_P(ImportacionPedidosEntrada, RechazosNoEscribenNada)
     QList<TLineaPedidoCRecepcion> lineas = seleccion->LineasPendientes(30, 70);
     TSeleccionPedidosC::MarcarPedido(lineas, 70, true);
     Averia("MOVIMTO", "INSERT", "NEW.CodigoArticulo = 'B'");
+    GrabarProgreso();
     EXPECT_FALSE(importacion->Importar(Peticion(lineas), registro, error));
     QuitarAveria("MOVIMTO", "INSERT");
     EXPECT_EQ(Estado(), antes);
+    // The progress window does not stay open after the failure.
+    ASSERT_FALSE(progreso.isEmpty());
+    EXPECT_TRUE(progreso.last().startsWith("OFF|")) << qPrintable(progreso.join("; "));
 }
 
 INSTANTIATE_FOR_ENGINES(ImportacionPedidosEntrada);

@@ -3,6 +3,7 @@
 // header change re-storing the lines, the optimistic check of the header, and a fault at each
 // write leaving everything as it was.
 #include "purchasing/receipts/EntradasFixture.h"
+#include "purchasing/receipts/TotalesRegEntrada.h"
 
 class RegistroEntradas : public EntradasTest
 {
@@ -365,6 +366,57 @@ TEST_P(RegistroEntradas, TotalesDelRegistro)
     EXPECT_EQ(t.Impuestos.Texto(2), "23,40"); // 90 x 21 % + 45 x 10 %
     EXPECT_EQ(t.TotalRegEntrada.Texto(2), "158,40");
     EXPECT_FALSE(compras->CalculaTotalesRegEntrada(n + 1, t));
+}
+
+// The database function answers what the C++ reckoning answers over the same rows, on either
+// engine: discounts in cascade over several rate pairs, the financing surcharge in its three
+// ways, amounts in the base currency and the eco-tax lines left out.
+TEST_P(RegistroEntradas, TotalesDeLaFuncionComoEnCpp)
+{
+    Ejecutar("UPDATE PROVEEDR SET DtoComercial = 0");
+    struct Caso
+    {
+        double dto1, dto2, dto3, rgo, cambio;
+        const char* sobreIVA;    // supplier's RgoFinancSBaseMasIVA
+        const char* ivaRgo;      // IVARgoFinanciacionCompra
+        const char* opciones;
+        bool ecotasa;
+        const char* total;       // TotalRegEntrada where worked out by hand
+    };
+    const Caso casos[] = {
+        {10, 5, 2, 0, 1, "NO", "NO", "", false, "3674.39"},
+        {0, 0, 0, 3, 1, "SI", "NO", "", false, nullptr},
+        {0, 0, 0, 3, 1, "NO", "SI", "", true, nullptr},
+        {0, 0, 0, 3, 1, "NO", "NO", "", true, "4494.69"},
+        {10, 0, 0, 0, 1.2, "NO", "NO", "EnMonedaBase", false, nullptr},
+    };
+    for (const Caso& c : casos) {
+        Ejecutar("UPDATE PROVEEDR SET RgoFinancSBaseMasIVA = ? WHERE Codigo = 30", {c.sobreIVA});
+        Ejecutar("UPDATE PARAGENE SET IVARgoFinanciacionCompra = ?", {c.ivaRgo});
+        const int n = NuevaEntrada(30, c.cambio);
+        TLineaEntrada a = Linea(n, "A", 1000, 3.333), b = Linea(n, "B", 3, 99.99), d = Linea(n, "A", 2, 7.5);
+        a.PorcentajeIVA = 21;
+        b.PorcentajeIVA = 10;
+        b.PorcentajeRgo = 1.4;
+        d.PorcentajeIVA = 21;
+        for (TLineaEntrada* l : {&a, &b, &d})
+            ASSERT_GT(Grabar(*l), 0) << qPrintable(ultimoError);
+        Ejecutar("UPDATE ENTRADA SET DtoComercial = ?, DtoEspecial = ?, DtoPPago = ?, RgoFinanciacion = ? "
+                 "WHERE NumeroRegistro = ?",
+                 {c.dto1, c.dto2, c.dto3, c.rgo, n});
+        if (c.ecotasa)
+            Ejecutar("INSERT INTO LENTRADA (NumeroRegistro, Linea, Importe, PorcentajeIVA, PorcentajeRgo) "
+                     "VALUES (?, 9000, 12.5, 21, 0)",
+                     {n});
+        QString cpp;
+        ASSERT_TRUE(TextoTotalesRegEntrada(sesion->Database->Conexion(), n, cpp, c.opciones));
+        const QString base = Leer("SELECT dbo.fnTelvan_CalculaTotalesRegEntrada(?, ?)", {n, c.opciones}).toString();
+        EXPECT_EQ(base, cpp) << c.opciones << c.rgo;
+        EXPECT_EQ(base.split("\r\n").size(), 8);
+        if (c.total)
+            EXPECT_TRUE(base.endsWith("\r\nTotalRegEntrada=" + QString::fromLatin1(c.total))) << qPrintable(base);
+    }
+    EXPECT_TRUE(Leer("SELECT dbo.fnTelvan_CalculaTotalesRegEntrada(?, '')", {987654}).isNull());
 }
 
 INSTANTIATE_FOR_ENGINES(RegistroEntradas);

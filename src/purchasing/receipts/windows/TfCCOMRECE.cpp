@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -30,7 +31,7 @@ namespace
 const QString kNumeroRegistro = QStringLiteral("NumeroRegistro");
 constexpr int kUltimaLineaEntradaRecepcion = 8999;
 
-// Invoiced lines in red letters, eco-tax lines on pale green.
+// Invoiced lines in red letters, eco-tax lines on pale green; quantities in the article's units.
 class TDelegadoLineasEntrada : public TDelegadoRejilla
 {
 public:
@@ -42,6 +43,13 @@ public:
             option->palette.setColor(QPalette::Text, QColor(Qt::red));
         if (m_ventana->ValorLinea(index.row(), QStringLiteral("Linea")).toInt() > kUltimaLineaEntradaRecepcion)
             option->backgroundBrush = QColor(192, 220, 192);
+        const QString& campo = m_ventana->DBGrid1->Columns[index.column()]->FieldName;
+        if (campo == QLatin1String("Cantidad") || campo == QLatin1String("Cantidad2")) {
+            const QString texto = m_ventana->TextoCantidadLinea(index.row(), campo);
+            if (!texto.isEmpty())
+                option->text = texto;
+            option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        }
     }
 
 private:
@@ -49,6 +57,13 @@ private:
 };
 
 QDateTime HoraActual() { return QDateTime(QDate(1899, 12, 30), QTime::currentTime()); }
+
+// A value the specification answers, or nothing where it has none.
+bool ValorPresente(const QVariantList& Valores, int Indice)
+{
+    const QVariant v = Valores.value(Indice);
+    return v.isValid() && !v.isNull() && !v.toString().trimmed().isEmpty();
+}
 } // namespace
 
 TfCCOMRECE::TfCCOMRECE(QWidget* parent)
@@ -197,7 +212,10 @@ void TfCCOMRECE::CrearLineas()
          {"DestinoContable2", "Destino Contable 2"}, {"LineaPedido", "Lin.Ped."},
          {"NumeroMovimiento", "Nº Movimiento"}, {"NumeroFactura", "Nº Factura"}});
     Table2 = TablaLineas();
-    Table2->DataSet()->AfterScroll = [this](TDataSet*) { MostrarStocksLinea(); };
+    Table2->DataSet()->AfterScroll = [this](TDataSet*) {
+        CargarListaVersiones();
+        MostrarStocksLinea();
+    };
     for (const char* campo : {"NumeroPedido", "LineaPedido", "NumeroMovimiento", "NumeroFactura"})
         if (TField* f = Table2->DataSet()->FindField(QLatin1String(campo)))
             f->ReadOnly = true;
@@ -341,6 +359,8 @@ bool TfCCOMRECE::ComprobarFila()
         QTimer::singleShot(0, EditCodigoProveedor, [this] { EditCodigoProveedor->setFocus(); });
         return false;
     }
+    if (!DestinosContablesDefinidos(cabecera))
+        return false;
     if (nueva || m_anterior.isEmpty())
         return true;
     // Someone else saved the receipt since it was read.
@@ -482,10 +502,14 @@ bool TfCCOMRECE::ComprobarCelda(const QString& Campo)
     }
     const QString articulo = linea.value(QStringLiteral("CodigoArticulo")).toString().trimmed();
     const bool articuloCambiado = CamposModificados.contains(QStringLiteral("CodigoArticulo"));
+    // The line calculation follows the column being left (or the one the line is stored from),
+    // never the lines a text import stores.
+    const QString columna = m_importandoTexto ? QString() : Campo.isEmpty() ? ColumnaActualLineas() : Campo;
     if ((todo || Campo == QLatin1String("CodigoArticulo")) && !articulo.isEmpty()) {
         QString resuelto;
         if (EsDestinoOF(articulo)) {
             const TEnlaceRecepcion e = TEnlaceRecepcion::Leer(articulo);
+            AvisarOrdenCerrada(articulo);
             const TSqlResult op = c.Execute(
                 QStringLiteral("SELECT TipoOperacion, Cantidad FROM OORDEN WHERE NumeroOrden = ? AND NumeroSecuencia = ?"),
                 {e.Orden, e.Secuencia});
@@ -501,29 +525,61 @@ bool TfCCOMRECE::ComprobarCelda(const QString& Campo)
                 linea.insert(QStringLiteral("Destino"), articulo);
                 linea.insert(QStringLiteral("Cantidad"), NumeroValor(op.rows[0][1]));
             }
+        } else if (EsDestinoUC(articulo) || EsDestinoUE(articulo)) {
+            const TSqlResult unidad = LeerUnidadOrdenTrabajo(articulo);
+            if (!unidad.ok || unidad.rows.isEmpty())
+                return false;
+            if (articuloCambiado && columna == QLatin1String("CodigoArticulo")) {
+                CondicionesProveedor(linea, articulo);
+                linea.insert(QStringLiteral("Destino"), articulo);
+                linea.insert(QStringLiteral("Cantidad"), NumeroValor(unidad.rows[0][1]));
+                const QString articuloUnidad = TextoValorRecortado(unidad.rows[0][0]);
+                if (EsDestinoUC(articulo) && !articuloUnidad.isEmpty())
+                    linea.insert(QStringLiteral("CodigoArticulo"), articuloUnidad);
+            }
         } else if (m_almacen->ExisteCodigoProveedorArticulo(proveedor, articulo, resuelto)) {
             linea.insert(QStringLiteral("CodigoArticulo"), resuelto);
             if (articuloCambiado) {
-                const TSqlResult a =
-                    c.Execute(QStringLiteral("SELECT Descripcion FROM ARTICULO WHERE Codigo = ?"), {resuelto});
+                const TSqlResult a = c.Execute(
+                    QStringLiteral("SELECT Descripcion, Version FROM ARTICULO WHERE Codigo = ?"), {resuelto});
                 linea.insert(QStringLiteral("Descripcion"), TextoValorRecortado(a.rows.value(0).value(0)));
                 linea.insert(QStringLiteral("PorcentajeIVA"), m_almacen->PorcentajeIVACompra(proveedor, resuelto, {}));
                 linea.insert(QStringLiteral("PorcentajeRgo"), m_almacen->PorcentajeRgoCompra(proveedor, resuelto, {}));
                 if (!almacen.isEmpty())
                     linea.insert(QStringLiteral("Ubicacion"), m_almacen->UbicacionEntradaAlmacen(almacen));
+                if (columna == QLatin1String("CodigoArticulo")) {
+                    if (EsSI(m_almacen->Parametros().ControlVersion))
+                        linea.insert(QStringLiteral("Version"), TextoValorRecortado(a.rows.value(0).value(1)));
+                    CondicionesProveedor(linea, resuelto);
+                }
             }
-        } else if (!EsDestinoOT(articulo) && !EsDestinoUC(articulo) && !EsDestinoUE(articulo)) {
-            MensajeAviso(QStringLiteral("¡No existe el Artículo!"));
-            return false;
+        } else if (EsDestinoOT(articulo)) {
+            if (!ComprobarDestino(articulo))
+                return false;
+        } else {
+            // An unknown code may be a new article: the masters' creation path offers it.
+            if (!m_almacen->AltaArticulo(articulo)) {
+                MensajeAviso(QStringLiteral("¡No existe el Artículo!"));
+                return false;
+            }
+            const TSqlResult a =
+                c.Execute(QStringLiteral("SELECT Descripcion FROM ARTICULO WHERE Codigo = ?"), {articulo});
+            linea.insert(QStringLiteral("Descripcion"), TextoValorRecortado(a.rows.value(0).value(0)));
+            linea.insert(QStringLiteral("PorcentajeIVA"), m_almacen->PorcentajeIVACompra(proveedor, articulo, {}));
         }
     }
     const QString destino = linea.value(QStringLiteral("Destino")).toString().trimmed();
-    if ((todo || Campo == QLatin1String("Destino")) && !destino.isEmpty() &&
-        (EsDestinoOF(destino) || EsDestinoOT(destino) || EsDestinoUC(destino)) &&
-        !TEnlaceRecepcion::Leer(destino).Valido) {
-        MensajeAviso(QStringLiteral("¡No existe la Orden de Fabricación ni la Secuencia!"));
+    if ((todo || Campo == QLatin1String("Destino")) && !destino.isEmpty() && !ComprobarDestino(destino))
         return false;
-    }
+    if ((todo || Campo == QLatin1String("DestinoContable") || Campo == QLatin1String("DestinoContable2")) &&
+        !DestinosContablesDefinidos(linea))
+        return false;
+    if ((todo || Campo == QLatin1String("Destino")) && !EsDestinoOF(destino) && !EsDestinoOT(destino) &&
+        !EsDestinoUC(destino) && !EsDestinoUE(destino))
+        AlmacenInspeccion(linea);
+    if ((todo || Campo == QLatin1String("Cantidad")) && columna == QLatin1String("Cantidad") &&
+        CamposModificados.contains(QStringLiteral("Cantidad")))
+        PrecioPorCantidad(linea);
     // The amount follows quantity, price and discounts, each step rounded to the currency.
     bool importe = false;
     for (const char* f : {"Cantidad", "Precio", "Dto1", "Dto2", "Dto3"})
@@ -538,9 +594,253 @@ bool TfCCOMRECE::ComprobarCelda(const QString& Campo)
     EscribirLinea(linea);
     if (!todo)
         CamposModificados.removeAll(Campo);
-    if (Campo == QLatin1String("CodigoArticulo"))
+    if (Campo == QLatin1String("CodigoArticulo")) {
+        CargarListaVersiones();
         MostrarStocksLinea();
+    }
     return true;
+}
+
+void TfCCOMRECE::CargarListaVersiones()
+{
+    if (!EsSI(m_almacen->Parametros().ControlVersion) || !DBGrid1)
+        return;
+    const QString articulo = Table2->Active() && !Table2->IsEmpty()
+                                 ? Table2->FieldByName(QStringLiteral("CodigoArticulo"))->AsString().trimmed()
+                                 : QString();
+    QStringList versiones;
+    if (!articulo.isEmpty()) {
+        const TSqlResult r = BaseDatosPrograma()->Conexion().Execute(
+            QStringLiteral("SELECT Version, OtrasVersiones FROM ARTICULO WHERE Codigo = ?"), {articulo});
+        // The article's own version first, then the others as they are listed.
+        versiones << TextoValorRecortado(r.rows.value(0).value(0));
+        for (const QString& v : r.rows.value(0).value(1).toString().split(QRegularExpression(QStringLiteral("\r?\n"))))
+            if (!v.trimmed().isEmpty() && !versiones.contains(v.trimmed()))
+                versiones << v.trimmed();
+    }
+    for (int i = 0; i < DBGrid1->Columns.Count(); ++i)
+        if (DBGrid1->Columns[i]->FieldName == QLatin1String("Version"))
+            DBGrid1->Columns[i]->PickList = versiones;
+}
+
+QString TfCCOMRECE::TextoCantidadLinea(int FilaVista, const QString& Campo) const
+{
+    const QString articulo = ValorLinea(FilaVista, QStringLiteral("CodigoArticulo")).toString().trimmed();
+    if (articulo.isEmpty())
+        return {};
+    QString modo;
+    if (Campo == QLatin1String("Cantidad2")) {
+        if (!m_almacen->TieneUnidadAlternativa(articulo, QStringLiteral("Compra")))
+            return {};
+        modo = QStringLiteral("Medida");
+    } else {
+        modo = EsDestinoOF(articulo)
+                   ? QStringLiteral("Subcontratación;%1;")
+                         .arg(Table1->FieldByName(QStringLiteral("CodigoProveedor"))->AsInteger())
+                   : QStringLiteral("Compra");
+    }
+    const double cantidad = ValorLinea(FilaVista, Campo).toDouble();
+    // Drawing asks for every visible cell on each repaint: the texts are kept per figure.
+    const QString clave = articulo + QLatin1Char('|') + modo + QLatin1Char('|') + QString::number(cantidad, 'g', 17);
+    auto it = m_textosCantidad.constFind(clave);
+    if (it == m_textosCantidad.constEnd())
+        it = m_textosCantidad.insert(clave, m_almacen->TextoCantidad(articulo, cantidad, modo));
+    return *it;
+}
+
+std::function<bool()>& TfCCOMRECE::RecepcionesInspeccionadas()
+{
+    static std::function<bool()> inspeccionadas;
+    return inspeccionadas;
+}
+
+void TfCCOMRECE::AlmacenInspeccion(QVariantMap& Linea)
+{
+    const QString articulo = Linea.value(QStringLiteral("CodigoArticulo")).toString().trimmed();
+    if (articulo.isEmpty() || !RecepcionesInspeccionadas() || !RecepcionesInspeccionadas()() ||
+        !EsSI(m_almacen->Parametros().ControlAlmacenes))
+        return;
+    TSqlConnection& c = BaseDatosPrograma()->Conexion();
+    const TSqlResult p =
+        c.Execute(QStringLiteral("SELECT AlmacenSalida, AlmacenCalidad FROM PARAALMA ORDER BY IdRegistro LIMIT 1"));
+    const QString calidad = TextoValorRecortado(p.rows.value(0).value(1));
+    if (calidad.isEmpty())
+        return;
+    // Goods whose control plan counts pieces wait in the quality warehouse; the rest go where
+    // inspected goods leave from.
+    const TSqlResult a = c.Execute(QStringLiteral("SELECT CodigoGama FROM ARTICULO WHERE Codigo = ?"), {articulo});
+    bool piezas = false;
+    for (const QString& gama : a.rows.value(0).value(0).toString().split(QRegularExpression(QStringLiteral("\r?\n"))))
+        if (!piezas && !gama.trimmed().isEmpty())
+            piezas = EsSI(TextoValorRecortado(
+                c.Execute(QStringLiteral("SELECT PiezasContables FROM GCNTROL WHERE Codigo = ?"), {gama.trimmed()})
+                    .rows.value(0)
+                    .value(0)));
+    Linea.insert(QStringLiteral("CodigoAlmacenEntrada"), piezas ? calidad : TextoValorRecortado(p.rows.value(0).value(0)));
+}
+
+bool TfCCOMRECE::DestinosContablesDefinidos(const QVariantMap& Valores)
+{
+    const std::shared_ptr<TMDCompras::TContabilidadRecepciones> conta = m_compras->ContabilidadRecepciones;
+    if (!conta || !ModuloDatos)
+        return true;
+    const char* const destinos[][3] = {{"DestinoContable", "SolicitarDestinoApunte", "NombreTablaDestino"},
+                                       {"DestinoContable2", "SolicitarDestino2Apunte", "NombreTablaDestino2"}};
+    for (const auto& d : destinos) {
+        const QString codigo = Valores.value(QLatin1String(d[0])).toString().trimmed();
+        const QString tabla = conta->Parametro(QLatin1String(d[2])).toString().trimmed();
+        if (codigo.isEmpty() || !EsSI(conta->Parametro(QLatin1String(d[1])).toString()) || tabla.isEmpty() ||
+            !ModuloDatos->ExisteTabla(tabla) || ModuloDatos->ExisteRegistroSinTabla(tabla, codigo))
+            continue;
+        QString respuesta;
+        MensajeConfirmacion(QStringLiteral("El Destino no está definido en su tabla correspondiente (") + tabla +
+                                QStringLiteral("). ¿Desea continuar?"),
+                            QStringLiteral("NO"), respuesta);
+        if (respuesta != QLatin1String("SI"))
+            return false;
+    }
+    return true;
+}
+
+void TfCCOMRECE::PrecioOperacionPorCantidad(QVariantMap& Linea, const QString& Enlace, double Cantidad)
+{
+    const TEnlaceRecepcion e = TEnlaceRecepcion::Leer(Enlace);
+    if (!e.Valido || !e.ConSecuencia)
+        return;
+    const TSqlResult op = BaseDatosPrograma()->Conexion().Execute(
+        QStringLiteral("SELECT O.CodigoComponente, O.NumeroOperacion, O.FactorConversionCompra, R.CodigoRuta "
+                       "FROM OORDEN O LEFT JOIN ORDEN R ON R.Numero = O.NumeroOrden "
+                       "WHERE O.NumeroOrden = ? AND O.NumeroSecuencia = ?"),
+        {e.Orden, e.Secuencia});
+    if (!op.ok || op.rows.isEmpty())
+        return;
+    const auto& f = op.rows[0];
+    const QVariant r = m_almacen->MirarEspecificacionRangoOperacion(
+        Table1->FieldByName(QStringLiteral("CodigoProveedor"))->AsInteger(), TextoValorRecortado(f[0]),
+        TextoValorRecortado(f[3]), f[1].toInt(), e.Orden, e.Secuencia,
+        Table1->FieldByName(QStringLiteral("Fecha"))->AsDateTime(), Cantidad,
+        Table1->FieldByName(QStringLiteral("Cambio"))->AsFloat(), 0);
+    const QVariantList v = r.isNull() ? QVariantList() : r.toList();
+    if (!ValorPresente(v, 0))
+        return;
+    // A price not given per purchase unit is per the operation's own unit.
+    const double factor = NumeroValor(f[2]) == 0 ? 1 : NumeroValor(f[2]);
+    double precio = v[0].toDouble();
+    if (TextoValorRecortado(v.value(1)) == QLatin1String("NO"))
+        precio /= factor;
+    Linea.insert(QStringLiteral("Precio"), precio);
+}
+
+QString TfCCOMRECE::ColumnaActualLineas() const
+{
+    const int columna = DBGrid1 ? DBGrid1->currentIndex().column() : -1;
+    return columna >= 0 && columna < DBGrid1->Columns.Count() ? DBGrid1->Columns[columna]->FieldName : QString();
+}
+
+void TfCCOMRECE::AvisarOrdenCerrada(const QString& Enlace)
+{
+    const bool fabricacion = EsDestinoOF(Enlace);
+    const int orden = DatoDestino(fabricacion ? QStringLiteral("OF") : QStringLiteral("OT"), Enlace).toInt();
+    const TSqlResult r = BaseDatosPrograma()->Conexion().Execute(
+        fabricacion ? QStringLiteral("SELECT Situacion FROM ORDEN WHERE Numero = ?")
+                    : QStringLiteral("SELECT Situacion FROM ORDENF WHERE NumeroOrden = ?"),
+        {orden});
+    if (r.ok && !r.rows.isEmpty() && TextoValorRecortado(r.rows[0][0]) == QLatin1String("Cerrada"))
+        MensajeInformacion(fabricacion ? QStringLiteral("¡La Orden de Fabricación está cerrada!")
+                                       : QStringLiteral("¡La Orden de Trabajo está cerrada!"));
+}
+
+TSqlResult TfCCOMRECE::LeerUnidadOrdenTrabajo(const QString& Enlace)
+{
+    AvisarOrdenCerrada(Enlace);
+    const bool comercial = EsDestinoUC(Enlace);
+    TSqlResult r = BaseDatosPrograma()->Conexion().Execute(
+        comercial ? QStringLiteral("SELECT CodigoArticulo, Cantidad FROM UDADCOM WHERE NumeroOrden = ? AND Unidad = ?")
+                  : QStringLiteral("SELECT '', Cantidad FROM UDADEXT WHERE NumeroOrden = ? AND Unidad = ?"),
+        {DatoDestino(QStringLiteral("OT"), Enlace).toInt(),
+         DatoDestino(comercial ? QStringLiteral("UC") : QStringLiteral("UE"), Enlace)});
+    if (!r.ok || r.rows.isEmpty())
+        MensajeAviso(comercial ? QStringLiteral("¡No existe la Unidad Comercial!")
+                               : QStringLiteral("¡No existe la Unidad Externa!"));
+    return r;
+}
+
+bool TfCCOMRECE::ComprobarDestino(const QString& Destino)
+{
+    TSqlConnection& c = BaseDatosPrograma()->Conexion();
+    if (EsDestinoOF(Destino)) {
+        AvisarOrdenCerrada(Destino);
+        const TEnlaceRecepcion e = TEnlaceRecepcion::Leer(Destino);
+        const TSqlResult r =
+            e.ConSecuencia
+                ? c.Execute(QStringLiteral("SELECT 1 FROM OORDEN WHERE NumeroOrden = ? AND NumeroSecuencia = ?"),
+                            {e.Orden, e.Secuencia})
+                : c.Execute(QStringLiteral("SELECT 1 FROM ORDEN WHERE Numero = ?"), {e.Orden});
+        if (!e.Valido || !r.ok || r.rows.isEmpty()) {
+            MensajeAviso(QStringLiteral("¡No existe la Orden de Fabricación ni la Secuencia!"));
+            return false;
+        }
+        return true;
+    }
+    if (EsDestinoOT(Destino)) {
+        AvisarOrdenCerrada(Destino);
+        const TEnlaceRecepcion e = TEnlaceRecepcion::Leer(Destino);
+        const TSqlResult r = c.Execute(QStringLiteral("SELECT 1 FROM ORDENF WHERE NumeroOrden = ?"), {e.Orden});
+        if (!e.Valido || !r.ok || r.rows.isEmpty()) {
+            MensajeAviso(QStringLiteral("¡No existe la Orden de Trabajo!"));
+            return false;
+        }
+        return true;
+    }
+    if (EsDestinoUC(Destino) || EsDestinoUE(Destino)) {
+        const TSqlResult r = LeerUnidadOrdenTrabajo(Destino);
+        return r.ok && !r.rows.isEmpty();
+    }
+    return true;
+}
+
+void TfCCOMRECE::CondicionesProveedor(QVariantMap& Linea, const QString& Articulo)
+{
+    const int proveedor = Table1->FieldByName(QStringLiteral("CodigoProveedor"))->AsInteger();
+    const double cambio = Table1->FieldByName(QStringLiteral("Cambio"))->AsFloat();
+    const QVariant e = m_almacen->MirarEspecificacionProveedor(
+        proveedor, Articulo,
+        EsDestinoUC(Articulo) ? QStringLiteral("Descripcion;DescripcionAmpliada;PrecioCompra;Descuento")
+                              : QStringLiteral("Descripcion;DescripcionAmpliada;PrecioCompra;DtoLinea1"),
+        cambio);
+    const QVariantList v = e.isNull() ? QVariantList() : e.toList();
+    const bool ampliada = ModuloDatos && EsSI(ModuloDatos->ParamGeneralTexto(QStringLiteral("IncorporarDAmpliadaVenta")));
+    const std::pair<const char*, bool> campos[] = {
+        {"Descripcion", true}, {"DescripcionAmpliada", ampliada}, {"Precio", true}, {"Dto1", true}};
+    for (int i = 0; i < 4; ++i)
+        if (campos[i].second && ValorPresente(v, i))
+            Linea.insert(QLatin1String(campos[i].first), v[i]);
+    if (!CamposModificados.contains(QStringLiteral("Precio")))
+        CamposModificados << QStringLiteral("Precio");
+}
+
+void TfCCOMRECE::PrecioPorCantidad(QVariantMap& Linea)
+{
+    const QString articulo = Linea.value(QStringLiteral("CodigoArticulo")).toString().trimmed();
+    const double cantidad = Linea.value(QStringLiteral("Cantidad")).toDouble();
+    if (articulo.isEmpty())
+        return;
+    if (EsDestinoOF(articulo)) {
+        PrecioOperacionPorCantidad(Linea, articulo, cantidad);
+        return;
+    }
+    if (m_almacen->TieneUnidadAlternativa(articulo, QStringLiteral("Compra")))
+        Linea.insert(QStringLiteral("Cantidad2"),
+                     m_almacen->ConvertirCantidad(cantidad, articulo, QStringLiteral("CompraAMedida")));
+    const QVariant r = m_almacen->MirarEspecificacionRangoProveedor(
+        Table1->FieldByName(QStringLiteral("CodigoProveedor"))->AsInteger(), articulo,
+        Table1->FieldByName(QStringLiteral("Fecha"))->AsDateTime(), cantidad,
+        Table1->FieldByName(QStringLiteral("Cambio"))->AsFloat());
+    const QVariantList v = r.isNull() ? QVariantList() : r.toList();
+    const char* campos[] = {"Precio", "Dto1", "Dto2", "Dto3"};
+    for (int i = 0; i < 4; ++i)
+        if (ValorPresente(v, i))
+            Linea.insert(QLatin1String(campos[i]), v[i]);
 }
 
 TLineaEntrada TfCCOMRECE::LineaDeRejilla() const

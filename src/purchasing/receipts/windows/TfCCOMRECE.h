@@ -8,11 +8,13 @@
 #include "core/dialogs/masters/VentanaDocumento.h"
 #include "purchasing/receipts/ServicioRecepciones.h"
 
+#include <QHash>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
 
 class QLabel;
+struct TSqlResult;
 class TDBEdit;
 class TMDAlmacen;
 class TMDCompras;
@@ -61,6 +63,10 @@ public:
     // exchange: the number of the receipt made, 0 when none. Installed by the EDI area; while
     // it is not, the command stays disabled.
     static std::function<int(const QString& Fichero)>& ImportarAlbaranZoveNet();
+    // Whether receipts are inspected (the quality area's parameter); installed by that area,
+    // until then they are not. Inspected receipts send each line with no work or manufacturing
+    // destination to the inspection warehouse.
+    static std::function<bool()>& RecepcionesInspeccionadas();
 
     // ---- commands ----
     // The receipts shown, with their lines, to the text file "ENTRADA.TXT", and receipts from
@@ -80,6 +86,11 @@ public:
     // The header's defaults of a supplier (terms, discounts, carriage, currency and its rate:
     // 1 when the currency is missing); empty when there is no such supplier.
     QVariantMap DatosProveedor(int CodigoProveedor);
+    // The quantity (Cantidad, or Cantidad2 of an article with an alternative purchase unit) of a
+    // grid row as the article's units write it; "" when there is none to write.
+    QString TextoCantidadLinea(int FilaVista, const QString& Campo) const;
+    // The Version column's pick list: the current line's article version, then its other ones.
+    void CargarListaVersiones();
 
 protected:
     QVariantMap ValoresNuevaFila() const override;
@@ -102,6 +113,29 @@ private:
     void CrearLineas();
     void CrearPie();
     TLineaEntrada LineaDeRejilla() const;
+    // The field of the lines grid's current column ("" without one).
+    QString ColumnaActualLineas() const;
+    // The notice of a closed manufacturing ("OF:") or work order ("OT:", "UC:", "UE:").
+    void AvisarOrdenCerrada(const QString& Enlace);
+    // The work-order unit a "UC:"/"UE:" link names (article, quantity); no row, with the
+    // message shown, when there is none.
+    TSqlResult LeerUnidadOrdenTrabajo(const QString& Enlace);
+    // The order, operation or unit a destination link names exists (a plain text always passes).
+    bool ComprobarDestino(const QString& Destino);
+    // The supplier's conditions of the article: description, extended description, price and
+    // first discount, each only where the specification has it.
+    void CondicionesProveedor(QVariantMap& Linea, const QString& Articulo);
+    // The quantity's alternative-unit figure and the supplier's price and discounts for it.
+    void PrecioPorCantidad(QVariantMap& Linea);
+    // The price of an external operation ("OF:" link) for the quantity, from the supplier's
+    // ranges for that operation.
+    void PrecioOperacionPorCantidad(QVariantMap& Linea, const QString& Enlace, double Cantidad);
+    // The warehouse where an inspected receipt's line enters: the quality warehouse for an
+    // article whose control plans count pieces, else the outgoing warehouse.
+    void AlmacenInspeccion(QVariantMap& Linea);
+    // The accounting destinations (DestinoContable, DestinoContable2) of a header or line that
+    // entries ask for are in their tables, or the user chose to go on without.
+    bool DestinosContablesDefinidos(const QVariantMap& Valores);
     TCabeceraEntrada CabeceraDeValores(const QVariantMap& Valores) const;
     // One round of the order import; false when the rounds end.
     bool RondaImportacion(bool NuevoRegistro);
@@ -112,4 +146,7 @@ private:
     TMDCompras* m_compras = nullptr;
     std::unique_ptr<TServicioRecepciones> m_servicio;
     QVariantMap m_anterior;
+    // A text import is storing lines through the grid: they keep the file's figures.
+    bool m_importandoTexto = false;
+    mutable QHash<QString, QString> m_textosCantidad;
 };

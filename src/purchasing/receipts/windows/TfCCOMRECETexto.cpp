@@ -12,6 +12,7 @@
 #include "platform/db/dataset/Field.h"
 
 #include <QFileDialog>
+#include <QScopeGuard>
 
 namespace
 {
@@ -55,6 +56,8 @@ void TfCCOMRECE::pbImportarClick(QObject*)
     QString error;
     {
         const auto zoom = ZoomDuranteImportacion();
+        m_importandoTexto = true;
+        const auto fin = qScopeGuard([this] { m_importandoTexto = false; });
         guardado = importacion.ImportarEnTransaccion(
             BaseDatosPrograma(), *ModuloDatos, kFicheroEntradas,
             [this](int Numero, QString& Error) {

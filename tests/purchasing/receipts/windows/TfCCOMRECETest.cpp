@@ -65,7 +65,11 @@ protected:
         w->Table2->Append();
         w->Table2->FieldByName("CodigoAlmacenEntrada")->SetValue("AL1");
         w->Table2->FieldByName("CodigoArticulo")->SetValue(articulo);
-        w->CamposModificados << "CodigoArticulo" << "Cantidad" << "Precio";
+        // As a user does: the article column is left, then quantity and price are typed.
+        w->CamposModificados << "CodigoArticulo";
+        if (!w->ComprobarCelda("CodigoArticulo"))
+            return false;
+        w->CamposModificados << "Cantidad" << "Precio";
         w->Table2->FieldByName("Cantidad")->SetValue(cantidad);
         w->Table2->FieldByName("Precio")->SetValue(precio);
         return w->GrabarLinea();
@@ -305,6 +309,252 @@ TEST_P(VentanaEntradas, DocumentoDelProveedorPorElIntercambioEDI)
     otra.pbImportar3_ZOVENETClick();
     EXPECT_EQ(leido, "r.xml");
     EXPECT_EQ(otra.RegistroActual(), numero);
+}
+
+// Leaving the article column brings the supplier's conditions; leaving the quantity column the
+// price and discounts of the quantity range it falls in.
+TEST_P(VentanaEntradas, CondicionesYPreciosPorCantidadDelProveedor)
+{
+    Tabla("PROVARTI");
+    Tabla("PROVARTR");
+    Ejecutar("UPDATE PARAGENE SET NumeroDtosLineaCompra = 3");
+    Ejecutar("INSERT INTO PROVARTI (CodigoProveedor, CodigoArticulo, Descripcion, PrecioCompra, DtoLinea1) "
+             "VALUES (30, 'A', 'A del proveedor', 4.5, 10)");
+    Ejecutar("INSERT INTO PROVARTR (CodigoProveedor, CodigoArticulo, Linea, DesdeFecha, HastaFecha, DesdeCantidad, "
+             "HastaCantidad, PrecioCompra, DtoLinea1, DtoLinea2) "
+             "VALUES (30, 'A', 1, '2026-01-01', '2026-12-31', 100, 1000, 4, 5, 2)");
+    const auto valor = [&](const char* campo) { return w->Table2->FieldByName(campo)->AsFloat(); };
+    w->Table2->Append();
+    w->Table2->FieldByName("CodigoAlmacenEntrada")->SetValue("AL1");
+    w->Table2->FieldByName("CodigoArticulo")->SetValue("A");
+    w->CamposModificados << "CodigoArticulo";
+    ASSERT_TRUE(w->ComprobarCelda("CodigoArticulo"));
+    EXPECT_EQ(w->Table2->FieldByName("Descripcion")->AsString(), "A del proveedor");
+    EXPECT_DOUBLE_EQ(valor("Precio"), 4.5);
+    EXPECT_DOUBLE_EQ(valor("Dto1"), 10);
+    struct Caso
+    {
+        double cantidad, precio, dto1, dto2, importe;
+    } casos[] = {
+        {10, 4.5, 10, 0, 40.5},    // below the range: the conditions stay
+        {200, 4, 5, 2, 744.8},     // 800 - 5 % - 2 %
+        {1000, 4, 5, 2, 3724},     // the range's upper end
+    };
+    for (const Caso& c : casos) {
+        w->Table2->FieldByName("Cantidad")->SetValue(c.cantidad);
+        w->CamposModificados << "Cantidad";
+        w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(0, 0));
+        ASSERT_TRUE(w->ComprobarCelda("Cantidad"));
+        EXPECT_DOUBLE_EQ(valor("Precio"), c.precio) << c.cantidad;
+        EXPECT_DOUBLE_EQ(valor("Dto1"), c.dto1) << c.cantidad;
+        EXPECT_DOUBLE_EQ(valor("Dto2"), c.dto2) << c.cantidad;
+        EXPECT_DOUBLE_EQ(valor("Importe"), c.importe) << c.cantidad;
+    }
+    ASSERT_TRUE(w->GrabarLinea()) << qPrintable(sink.Shown().isEmpty() ? QString() : sink.Shown().last().text);
+    EXPECT_EQ(Filas("SELECT Precio, Dto1, Dto2, Importe FROM LENTRADA WHERE NumeroRegistro = ?", {numero}),
+              "4,5,2,3724");
+}
+
+// Work-order and manufacturing links in the article and destination columns must name what
+// exists; a closed order is only told.
+TEST_P(VentanaEntradas, EnlacesDeOrdenes)
+{
+    for (const char* t : {"ORDENF", "UDADCOM", "UDADEXT", "ORDEN"})
+        Tabla(QString::fromLatin1(t));
+    Ejecutar("INSERT INTO ORDENF (NumeroOrden, Situacion) VALUES (5, 'Cerrada'), (6, 'Abierta')");
+    Ejecutar("INSERT INTO UDADCOM (NumeroOrden, Unidad, CodigoArticulo, Cantidad) VALUES (5, 'U1', 'B', 7)");
+    Ejecutar("INSERT INTO UDADEXT (NumeroOrden, Unidad, Cantidad) VALUES (6, 'E1', 3)");
+    Ejecutar("INSERT INTO ORDEN (Numero, Situacion) VALUES (77, 'Abierta')");
+    struct Caso
+    {
+        const char* campo;
+        const char* codigo;
+        bool valido;
+        const char* mensaje; // the last one shown, "" for none
+    } casos[] = {
+        {"CodigoArticulo", "UC:5/U9", false, "¡No existe la Unidad Comercial!"},
+        {"CodigoArticulo", "UE:6/E9", false, "¡No existe la Unidad Externa!"},
+        {"CodigoArticulo", "OT:9", false, "¡No existe la Orden de Trabajo!"},
+        {"CodigoArticulo", "UE:6/E1", true, ""},
+        {"CodigoArticulo", "OT:6", true, ""},
+        {"Destino", "UC:5/U9", false, "¡No existe la Unidad Comercial!"},
+        {"Destino", "OT:9", false, "¡No existe la Orden de Trabajo!"},
+        {"Destino", "OF:77", true, ""},
+        {"Destino", "OF:78", false, "¡No existe la Orden de Fabricación ni la Secuencia!"},
+        {"Destino", "OF:77/4", false, "¡No existe la Orden de Fabricación ni la Secuencia!"},
+        {"Destino", "OT:6", true, ""},
+        {"Destino", "texto libre", true, ""},
+    };
+    for (const Caso& c : casos) {
+        w->Table2->Append();
+        w->Table2->FieldByName("CodigoArticulo")->SetValue(QString::fromLatin1(c.campo) == "Destino" ? "A" : c.codigo);
+        w->Table2->FieldByName("Destino")->SetValue(QString::fromLatin1(c.campo) == "Destino" ? c.codigo : "");
+        const int antes = sink.Shown().size();
+        EXPECT_EQ(w->ComprobarCelda(c.campo), c.valido) << c.codigo;
+        if (*c.mensaje) {
+            ASSERT_GT(sink.Shown().size(), antes) << c.codigo;
+            EXPECT_EQ(sink.Shown().last().text, c.mensaje) << c.codigo;
+        } else {
+            EXPECT_EQ(sink.Shown().size(), antes) << c.codigo;
+        }
+        w->pbCancelarClick();
+    }
+    // A commercial unit of a closed work order: told, then the line takes its article and quantity.
+    w->Table2->Append();
+    w->Table2->FieldByName("CodigoAlmacenEntrada")->SetValue("AL1");
+    w->Table2->FieldByName("CodigoArticulo")->SetValue("UC:5/U1");
+    w->CamposModificados << "CodigoArticulo";
+    ASSERT_TRUE(w->ComprobarCelda("CodigoArticulo"));
+    EXPECT_TRUE(Mostrado("¡La Orden de Trabajo está cerrada!"));
+    EXPECT_EQ(w->Table2->FieldByName("CodigoArticulo")->AsString(), "B");
+    EXPECT_EQ(w->Table2->FieldByName("Destino")->AsString(), "UC:5/U1");
+    EXPECT_DOUBLE_EQ(w->Table2->FieldByName("Cantidad")->AsFloat(), 7);
+}
+
+// An unknown article is offered for creation through the article master's path.
+TEST_P(VentanaEntradas, ArticuloNuevoDesdeLaLinea)
+{
+    Usuarios({TUsuario("TOTAL")});
+    const QString usuario = CodigoUsuarioActivo;
+    CodigoUsuarioActivo = "TOTAL";
+    const auto restaurar = qScopeGuard([&] { CodigoUsuarioActivo = usuario; });
+    modulo->MantenimientoRegistro = [](const QString&) {
+        return QString("Descripcion=Tornillo nuevo\r\nTipoIVA=1\r\nStockMinimo=0\r\nStockMaximo=0\r\nPuntoPedido=0");
+    };
+    // Declined: the line is refused and nothing is created.
+    sink.Script({"NO"});
+    EXPECT_FALSE(LineaRejilla("NUEVO", 1, 1));
+    EXPECT_TRUE(Mostrado("No existe el Artículo. ¿Desea crearlo ahora?"));
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM ARTICULO WHERE Codigo = 'NUEVO'"), 0);
+    w->pbCancelarClick();
+    // Accepted: the article exists and the line is stored with its description.
+    sink.Script({"SI"});
+    ASSERT_TRUE(LineaRejilla("NUEVO", 2, 1.5)) << qPrintable(sink.Shown().last().text);
+    EXPECT_EQ(Filas("SELECT CodigoArticulo, Descripcion FROM LENTRADA WHERE NumeroRegistro = ?", {numero}),
+              "NUEVO,Tornillo nuevo");
+}
+
+// The Version column offers the line's article versions, its own first; the quantity cells are
+// written in the article's units, an external operation's in the supplier's subcontracting ones.
+TEST_P(VentanaEntradas, VersionesYCantidadesDeLaRejilla)
+{
+    Ejecutar("UPDATE ARTICULO SET Version = 'V2', OtrasVersiones = ? WHERE Codigo = 'A'", {"V1\r\nV2\r\n\r\nV3"});
+    ASSERT_TRUE(LineaRejilla("A", 10, 2)) << qPrintable(sink.Shown().isEmpty() ? QString() : sink.Shown().last().text);
+    const auto lista = [&] {
+        for (int i = 0; i < w->DBGrid1->Columns.Count(); ++i)
+            if (w->DBGrid1->Columns[i]->FieldName == "Version")
+                return w->DBGrid1->Columns[i]->PickList;
+        return QStringList{"sin columna"};
+    };
+    struct Caso
+    {
+        const char* control;
+        QStringList versiones;
+    } casos[] = {{"NO", {}}, {"SI", {"V2", "V1", "V3"}}};
+    for (const Caso& c : casos) {
+        ParametroAlmacen("ControlVersion", c.control);
+        w->CargarListaVersiones();
+        EXPECT_EQ(lista(), c.versiones) << c.control;
+    }
+    EXPECT_EQ(w->TextoCantidadLinea(0, "Cantidad"), almacen->TextoCantidad("A", 10, "Compra"));
+    EXPECT_FALSE(w->TextoCantidadLinea(0, "Cantidad").isEmpty());
+    // No alternative purchase unit: the second quantity is left as it is.
+    EXPECT_EQ(w->TextoCantidadLinea(0, "Cantidad2"), "");
+}
+
+// Inspected receipts send a plain line to the inspection warehouse: the quality one when a
+// control plan of the article counts pieces, else the outgoing one.
+TEST_P(VentanaEntradas, AlmacenDeInspeccion)
+{
+    Tabla("GCNTROL");
+    Ejecutar("UPDATE PARAALMA SET AlmacenSalida = 'SAL', AlmacenCalidad = 'CAL'");
+    ParametroAlmacen("ControlAlmacenes", "SI");
+    Ejecutar("UPDATE ARTICULO SET CodigoGama = ? WHERE Codigo = 'A'", {"G1\r\nG2"});
+    Ejecutar("INSERT INTO GCNTROL (Codigo, PiezasContables) VALUES ('G1', 'NO'), ('G2', 'NO')");
+    bool inspeccionadas = true;
+    const auto restaurar = qScopeGuard([] { TfCCOMRECE::RecepcionesInspeccionadas() = nullptr; });
+    struct Caso
+    {
+        bool instalado, inspeccionadas;
+        const char* piezasG2;
+        const char* destino;
+        const char* almacen;
+    } casos[] = {
+        {false, true, "SI", "", "AL1"},   // no quality area: nothing is inspected
+        {true, false, "SI", "", "AL1"},
+        {true, true, "NO", "", "SAL"},
+        {true, true, "SI", "", "CAL"},
+        {true, true, "SI", "texto", "CAL"},
+        {true, true, "SI", "OF:77", "AL1"}, // goods for an operation are not inspected here
+    };
+    Tabla("ORDEN");
+    Ejecutar("INSERT INTO ORDEN (Numero, Situacion) VALUES (77, 'Abierta')");
+    for (const Caso& c : casos) {
+        TfCCOMRECE::RecepcionesInspeccionadas() = nullptr;
+        if (c.instalado)
+            TfCCOMRECE::RecepcionesInspeccionadas() = [&] { return inspeccionadas; };
+        inspeccionadas = c.inspeccionadas;
+        Ejecutar("UPDATE GCNTROL SET PiezasContables = ? WHERE Codigo = 'G2'", {c.piezasG2});
+        w->Table2->Append();
+        w->Table2->FieldByName("CodigoAlmacenEntrada")->SetValue("AL1");
+        w->Table2->FieldByName("CodigoArticulo")->SetValue("A");
+        w->Table2->FieldByName("Destino")->SetValue(c.destino);
+        EXPECT_TRUE(w->ComprobarCelda("Destino")) << c.destino;
+        EXPECT_EQ(w->Table2->FieldByName("CodigoAlmacenEntrada")->AsString(), c.almacen)
+            << c.instalado << c.inspeccionadas << c.piezasG2 << c.destino;
+        w->pbCancelarClick();
+    }
+}
+
+// An accounting destination that entries ask for and that its table does not hold is accepted
+// only when the user chooses to go on.
+TEST_P(VentanaEntradas, DestinoContableFueraDeSuTabla)
+{
+    conta->parametros["SolicitarDestinoApunte"] = "SI";
+    conta->parametros["NombreTablaDestino"] = "NALMACEN";
+    struct Caso
+    {
+        const char* campo;
+        const char* codigo;
+        const char* respuesta; // "" : nothing asked
+        bool valido;
+    } casos[] = {
+        {"DestinoContable", "AL1", "", true},
+        {"DestinoContable", "ZZ", "NO", false},
+        {"DestinoContable", "ZZ", "SI", true},
+        {"DestinoContable2", "ZZ", "", true}, // the second destination is not asked for
+    };
+    const QString pregunta = "El Destino no está definido en su tabla correspondiente (NALMACEN). ¿Desea continuar?";
+    for (const Caso& c : casos) {
+        w->Table2->Append();
+        w->Table2->FieldByName("CodigoArticulo")->SetValue("A");
+        w->Table2->FieldByName(c.campo)->SetValue(c.codigo);
+        sink.Clear();
+        if (*c.respuesta)
+            sink.Script({c.respuesta});
+        EXPECT_EQ(w->ComprobarCelda(c.campo), c.valido) << c.campo << c.codigo << c.respuesta;
+        EXPECT_EQ(Mostrado(pregunta), *c.respuesta != 0) << c.campo << c.codigo;
+        w->pbCancelarClick();
+    }
+}
+
+// An external operation's price for the quantity comes from the operation, per purchase unit.
+TEST_P(VentanaEntradas, PrecioDeLaOperacionExterna)
+{
+    Tabla("ORDEN");
+    Ejecutar("INSERT INTO ORDEN (Numero, Situacion, CodigoRuta) VALUES (77, 'Abierta', 'R1')");
+    Ejecutar("INSERT INTO OORDEN (NumeroOrden, NumeroSecuencia, CodigoComponente, NumeroOperacion, TipoOperacion, "
+             "Cantidad, Tarifa, FactorConversionCompra) VALUES (77, 1, 'A', 10, 'Externa', 5, 20, 4)");
+    w->Table2->Append();
+    w->Table2->FieldByName("CodigoArticulo")->SetValue("OF:77/1");
+    w->CamposModificados << "CodigoArticulo";
+    ASSERT_TRUE(w->ComprobarCelda("CodigoArticulo"));
+    EXPECT_DOUBLE_EQ(w->Table2->FieldByName("Cantidad")->AsFloat(), 5);
+    w->Table2->FieldByName("Cantidad")->SetValue(8);
+    w->CamposModificados << "Cantidad";
+    ASSERT_TRUE(w->ComprobarCelda("Cantidad"));
+    EXPECT_DOUBLE_EQ(w->Table2->FieldByName("Precio")->AsFloat(), 5); // 20 per operation unit, 4 to a purchase unit
+    EXPECT_DOUBLE_EQ(w->Table2->FieldByName("Importe")->AsFloat(), 40);
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaEntradas);
