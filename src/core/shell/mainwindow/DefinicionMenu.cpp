@@ -83,6 +83,7 @@ P&edidos|||Pedidos1
   Gestión de Pedidos &Web (Cestas)|fPEDICWEB||
   -|||
   Introducción de &Registros de Entrada (Recepciones)|fCCOMRECE||
+  Listado de E&tiquetas de Registros de Entrada|fCCOMLETI||
 &Facturación|||Facturacion1
   Introducción de &Albaranes|fFACTALBA||
   &Listado de Albaranes|fFACTLALB||ListadodeAlbaranes1

@@ -1,8 +1,10 @@
 #include "purchasing/receipts/windows/TfCCOMLETI.h"
 
 #include "core/data/components/TXOQDatabase.h"
+#include "core/data/components/SesionDatos.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/base/SaltoLinea.h"
 #include "platform/db/SqlConnection.h"
@@ -89,6 +91,20 @@ TfCCOMLETI::TfCCOMLETI(QWidget* parent)
         RangoEtiquetasRecepcion.clear();
     }
     Completar(true);
+}
+
+void TfCCOMLETI::AbrirParaRegistro(int NumeroRegistro)
+{
+    if (NumeroRegistro == 0 ||
+        (ModuloDatos && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, Titulo())))
+        return;
+    const QString numero = QString::number(NumeroRegistro);
+    RangoEtiquetasRecepcion = {numero, numero, QStringLiteral("0"), QStringLiteral("9999"), QString(),
+                               QString(30, QLatin1Char('z'))};
+    TForm* ventana = TRegistroClases::Instance().CrearVentana(QStringLiteral("TfCCOMLETI"));
+    if (ventana)
+        ventana->show();
+    RangoEtiquetasRecepcion.clear();
 }
 
 // The range button is red while a list decides what is printed.

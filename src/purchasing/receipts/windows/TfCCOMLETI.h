@@ -23,6 +23,8 @@ public:
     // The receipt, line and article ranges an opener sets before creating the window (applied
     // when a receipt is given, then cleared).
     static QStringList RangoEtiquetasRecepcion;
+    // Opens the window on one receipt, all its lines, when the user has the right to it.
+    static void AbrirParaRegistro(int NumeroRegistro);
 
     TEdit *DesdeRegistro = nullptr, *HastaRegistro = nullptr, *DesdeLinea = nullptr, *HastaLinea = nullptr;
     TEdit *DesdeArticulo = nullptr, *HastaArticulo = nullptr;

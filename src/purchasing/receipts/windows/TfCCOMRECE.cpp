@@ -1,4 +1,5 @@
 #include "purchasing/receipts/windows/TfCCOMRECE.h"
+#include "purchasing/receipts/windows/TfCCOMLETI.h"
 
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
@@ -149,8 +150,10 @@ void TfCCOMRECE::CrearComandos()
     const std::pair<const char*, const char*> pendientes[] = {
         {"pbImprimir", "Imprimir el registro de entrada"},
         {"pbImprimir2_Inspecciones", "Imprimir los informes de inspección"},
-        {"pbImprimir3_Etiquetas", "Imprimir las etiquetas de recepción"},
         {"pbFacturar", "Facturar el registro de entrada"}};
+    pbImprimir3_Etiquetas = BotonNavegador(QStringLiteral("pbImprimir3_Etiquetas"),
+                                           QStringLiteral("Imprimir las etiquetas de recepción"));
+    connect(pbImprimir3_Etiquetas, &QPushButton::clicked, this, [this] { TfCCOMLETI::AbrirParaRegistro(RegistroActual()); });
     for (const auto& [nombre, texto] : pendientes) {
         QPushButton* b = BotonNavegador(QString::fromLatin1(nombre), QString::fromUtf8(texto));
         b->setEnabled(false);

@@ -43,6 +43,7 @@ public:
     QPushButton* pbImportar = nullptr;
     QPushButton* pbExportar = nullptr;
     QPushButton* pbImportar3_ZOVENET = nullptr;
+    QPushButton* pbImprimir3_Etiquetas = nullptr;
     // Commands of areas the program does not have yet (inspections, invoicing, labels,
     // printing): shown, disabled.
     QList<QPushButton*> ComandosPendientes;

@@ -6,9 +6,11 @@
 
 #include "platform/ui/Controles.h"
 #include "print/TfGENELIMP.h"
+#include "purchasing/receipts/windows/RegistroRecepciones.h"
 #include "purchasing/receipts/windows/TfCCOMLETI.h"
 #include "support/HerramientasExternas.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -114,6 +116,29 @@ TEST_P(VentanaEtiquetasRecepcion, RangosQueNoSonEnterosNoImprimen)
     EXPECT_TRUE(MensajeMostrado("¡El valor de Desde Línea es incorrecto! Repita por favor."));
     EXPECT_TRUE(MensajeMostrado("¡El valor de Numero Copias es incorrecto! Repita por favor."));
     EXPECT_TRUE(w.TablaTemporal().isEmpty());
+}
+
+TEST_P(VentanaEtiquetasRecepcion, AbiertaDesdeElRegistro)
+{
+    RegistrarRecepciones();
+    Usuarios({{"SIN", "Normal", {}, {}, TfCCOMLETI::Titulo()}, {"CON"}});
+    const auto abrir = [](const QString& usuario) {
+        CodigoUsuarioActivo = usuario;
+        TfCCOMLETI::AbrirParaRegistro(55);
+        std::unique_ptr<TfCCOMLETI> abierta;
+        for (QWidget* v : QApplication::topLevelWidgets())
+            if (auto* l = qobject_cast<TfCCOMLETI*>(v))
+                abierta.reset(l);
+        return abierta;
+    };
+    EXPECT_FALSE(abrir("SIN"));
+    const std::unique_ptr<TfCCOMLETI> abierta = abrir("CON");
+    ASSERT_TRUE(abierta);
+    EXPECT_EQ(abierta->DesdeRegistro->Text(), "55");
+    EXPECT_EQ(abierta->HastaRegistro->Text(), "55");
+    EXPECT_EQ(abierta->DesdeLinea->Text(), "0");
+    EXPECT_EQ(abierta->HastaLinea->Text(), "9999");
+    EXPECT_TRUE(TfCCOMLETI::RangoEtiquetasRecepcion.isEmpty());
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaEtiquetasRecepcion);
