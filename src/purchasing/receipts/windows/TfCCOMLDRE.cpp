@@ -48,8 +48,8 @@ TfCCOMLDRE::TfCCOMLDRE(QWidget* parent)
         TEdit* const campos[] = {DesdeNumeroRegistro, HastaNumeroRegistro, DesdeProveedor, HastaProveedor};
         for (int i = 0; i < 4; ++i)
             campos[i]->SetText(QString::number(RangoDocumentoEntrada[i].toInt()));
-        DesdeFecha->SetText(QLocale().toString(RangoDocumentoEntrada[4].toDate(), QLocale::ShortFormat));
-        HastaFecha->SetText(QLocale().toString(RangoDocumentoEntrada[5].toDate(), QLocale::ShortFormat));
+        DesdeFecha->SetText(RangoDocumentoEntrada[4].toDate().toString(QStringLiteral("dd/MM/yyyy")));
+        HastaFecha->SetText(RangoDocumentoEntrada[5].toDate().toString(QStringLiteral("dd/MM/yyyy")));
         RangoDocumentoEntrada[0] = RangoDocumentoEntrada[1] = 0;
     }
     Completar(true);
