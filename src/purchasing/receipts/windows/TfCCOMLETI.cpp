@@ -93,14 +93,23 @@ TfCCOMLETI::TfCCOMLETI(QWidget* parent)
     Completar(true);
 }
 
-void TfCCOMLETI::AbrirParaRegistro(int NumeroRegistro)
+void TfCCOMLETI::AbrirParaRegistro(int NumeroRegistro, int Linea, const QString& Articulo)
 {
-    if (NumeroRegistro == 0 ||
-        (ModuloDatos && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, Titulo())))
+    if (NumeroRegistro == 0)
         return;
     const QString numero = QString::number(NumeroRegistro);
     RangoEtiquetasRecepcion = {numero, numero, QStringLiteral("0"), QStringLiteral("9999"), QString(),
                                QString(30, QLatin1Char('z'))};
+    const bool sinLista =
+        !ModuloDatos || ModuloDatos->GestionSeleccionRangos(kLista, QString(), QString()).trimmed().isEmpty();
+    if (Linea != 0 && sinLista && Confirmado(QStringLiteral("¿Desea emitir solo las etiquetas de la línea indicada?"))) {
+        RangoEtiquetasRecepcion[2] = RangoEtiquetasRecepcion[3] = QString::number(Linea);
+        RangoEtiquetasRecepcion[4] = RangoEtiquetasRecepcion[5] = Articulo;
+    }
+    if (ModuloDatos && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, Titulo())) {
+        RangoEtiquetasRecepcion.clear();
+        return;
+    }
     TForm* ventana = TRegistroClases::Instance().CrearVentana(QStringLiteral("TfCCOMLETI"));
     if (ventana)
         ventana->show();

@@ -23,8 +23,9 @@ public:
     // The receipt, line and article ranges an opener sets before creating the window (applied
     // when a receipt is given, then cleared).
     static QStringList RangoEtiquetasRecepcion;
-    // Opens the window on one receipt, all its lines, when the user has the right to it.
-    static void AbrirParaRegistro(int NumeroRegistro);
+    // Opens the window on one receipt when the user has the right to it: all its lines, or,
+    // without a label list and when the user says so, only the current line and its article.
+    static void AbrirParaRegistro(int NumeroRegistro, int Linea = 0, const QString& Articulo = {});
 
     TEdit *DesdeRegistro = nullptr, *HastaRegistro = nullptr, *DesdeLinea = nullptr, *HastaLinea = nullptr;
     TEdit *DesdeArticulo = nullptr, *HastaArticulo = nullptr;

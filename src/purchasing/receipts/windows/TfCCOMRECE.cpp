@@ -153,7 +153,12 @@ void TfCCOMRECE::CrearComandos()
         {"pbFacturar", "Facturar el registro de entrada"}};
     pbImprimir3_Etiquetas = BotonNavegador(QStringLiteral("pbImprimir3_Etiquetas"),
                                            QStringLiteral("Imprimir las etiquetas de recepción"));
-    connect(pbImprimir3_Etiquetas, &QPushButton::clicked, this, [this] { TfCCOMLETI::AbrirParaRegistro(RegistroActual()); });
+    connect(pbImprimir3_Etiquetas, &QPushButton::clicked, this, [this] {
+        const bool conLinea = Table2->Active() && !Table2->IsEmpty();
+        TfCCOMLETI::AbrirParaRegistro(RegistroActual(),
+                                      conLinea ? Table2->FieldByName(QStringLiteral("Linea"))->AsInteger() : 0,
+                                      conLinea ? Table2->FieldByName(QStringLiteral("CodigoArticulo"))->AsString() : QString());
+    });
     pbImprimir = BotonNavegador(QStringLiteral("pbImprimir"), QStringLiteral("Imprimir el registro de entrada"));
     connect(pbImprimir, &QPushButton::clicked, this, [this] {
         if (RegistroActual() != 0)

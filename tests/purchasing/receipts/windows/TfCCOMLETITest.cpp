@@ -122,9 +122,9 @@ TEST_P(VentanaEtiquetasRecepcion, AbiertaDesdeElRegistro)
 {
     RegistrarRecepciones();
     Usuarios({{"SIN", "Normal", {}, {}, TfCCOMLETI::Titulo()}, {"CON"}});
-    const auto abrir = [](const QString& usuario) {
+    const auto abrir = [](const QString& usuario, int linea = 0) {
         CodigoUsuarioActivo = usuario;
-        TfCCOMLETI::AbrirParaRegistro(55);
+        TfCCOMLETI::AbrirParaRegistro(55, linea, "B");
         std::unique_ptr<TfCCOMLETI> abierta;
         for (QWidget* v : QApplication::topLevelWidgets())
             if (auto* l = qobject_cast<TfCCOMLETI*>(v))
@@ -132,13 +132,21 @@ TEST_P(VentanaEtiquetasRecepcion, AbiertaDesdeElRegistro)
         return abierta;
     };
     EXPECT_FALSE(abrir("SIN"));
-    const std::unique_ptr<TfCCOMLETI> abierta = abrir("CON");
+    std::unique_ptr<TfCCOMLETI> abierta = abrir("CON");
     ASSERT_TRUE(abierta);
     EXPECT_EQ(abierta->DesdeRegistro->Text(), "55");
     EXPECT_EQ(abierta->HastaRegistro->Text(), "55");
     EXPECT_EQ(abierta->DesdeLinea->Text(), "0");
     EXPECT_EQ(abierta->HastaLinea->Text(), "9999");
     EXPECT_TRUE(TfCCOMLETI::RangoEtiquetasRecepcion.isEmpty());
+    abierta.reset();
+    // Without a label list the user may keep to the current line and its article.
+    sink.Script({"SI"});
+    const std::unique_ptr<TfCCOMLETI> linea = abrir("CON", 2);
+    ASSERT_TRUE(linea);
+    EXPECT_EQ(linea->DesdeLinea->Text(), "2");
+    EXPECT_EQ(linea->HastaLinea->Text(), "2");
+    EXPECT_EQ(linea->HastaArticulo->Text(), "B");
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaEtiquetasRecepcion);
