@@ -591,6 +591,8 @@ bool TServicioRecepciones::GrabarLinea(TLineaEntrada& l, QString& Error, const Q
             !RecalcularEstadoLineaPedido(anterior.NumeroPedido, anterior.LineaPedido))
             return Falla(Error, QStringLiteral("¡ El estado del pedido no ha sido actualizado !")) || t.Fallar();
     }
+    if (!GenerarLineasImpuestoEcologico(l.NumeroRegistro, Error))
+        return t.Fallar();
     if (!Opciones.contains(QLatin1String("SinAsiento")) && !ModificarAsiento(l.NumeroRegistro, Error))
         return t.Fallar();
     return t.Confirmar() || Falla(Error, kTransaccionIncompleta);
@@ -623,7 +625,7 @@ bool TServicioRecepciones::EliminarLinea(int NumeroRegistro, int Linea, QString&
                                 .arg(NumeroRegistro)
                                 .arg(Linea)) ||
                t.Fallar();
-    if (!ModificarAsiento(NumeroRegistro, Error))
+    if (!GenerarLineasImpuestoEcologico(NumeroRegistro, Error) || !ModificarAsiento(NumeroRegistro, Error))
         return t.Fallar();
     return t.Confirmar() || Falla(Error, kTransaccionIncompleta);
 }

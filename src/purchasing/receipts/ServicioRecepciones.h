@@ -157,6 +157,8 @@ private:
     bool NecesitaProduccion(const TLineaEntrada& Linea) const;
     bool ActualizarPreciosMovimientos(const TCabeceraEntrada& Anterior, const TCabeceraEntrada& Actual,
                                       QString& Error);
+    // The eco-tax lines of a national supplier's receipt rewritten from its lines' articles.
+    bool GenerarLineasImpuestoEcologico(int NumeroRegistro, QString& Error);
 
     TXOQDatabase* m_db;
     TMDCompras* m_compras;

@@ -85,6 +85,8 @@ P&edidos|||Pedidos1
   -|||
   Introducción de Pedidos a Proveedor|fCCOMPEDI||
   Introducción de &Registros de Entrada (Recepciones)|fCCOMRECE||
+  Listado de E&tiquetas de Registros de Entrada|fCCOMLETI||
+  Listado de &Documento de Registro de Entrada|fCCOMLDRE||
 &Facturación|||Facturacion1
   Introducción de &Albaranes|fFACTALBA||
   &Listado de Albaranes|fFACTLALB||ListadodeAlbaranes1

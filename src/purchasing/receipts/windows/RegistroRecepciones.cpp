@@ -2,8 +2,12 @@
 
 #include "core/shell/framework/RegistroClases.h"
 #include "purchasing/receipts/windows/TfCCOMRECE.h"
+#include "purchasing/receipts/windows/TfCCOMLETI.h"
+#include "purchasing/receipts/windows/TfCCOMLDRE.h"
 
 void RegistrarRecepciones()
 {
     RegistrarClaseVentana<TfCCOMRECE>(QStringLiteral("TfCCOMRECE"));
+    RegistrarClaseVentana<TfCCOMLETI>(QStringLiteral("TfCCOMLETI"));
+    RegistrarClaseVentana<TfCCOMLDRE>(QStringLiteral("TfCCOMLDRE"));
 }

@@ -1,4 +1,6 @@
 #include "purchasing/receipts/windows/TfCCOMRECE.h"
+#include "purchasing/receipts/windows/TfCCOMLDRE.h"
+#include "purchasing/receipts/windows/TfCCOMLETI.h"
 
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
@@ -162,10 +164,22 @@ void TfCCOMRECE::CrearComandos()
     pbImportar3_ZOVENET->setEnabled(bool(ImportarAlbaranZoveNet()));
     connect(pbImportar3_ZOVENET, &QPushButton::clicked, this, [this] { pbImportar3_ZOVENETClick(pbImportar3_ZOVENET); });
     const std::pair<const char*, const char*> pendientes[] = {
-        {"pbImprimir", "Imprimir el registro de entrada"},
         {"pbImprimir2_Inspecciones", "Imprimir los informes de inspección"},
-        {"pbImprimir3_Etiquetas", "Imprimir las etiquetas de recepción"},
         {"pbFacturar", "Facturar el registro de entrada"}};
+    pbImprimir3_Etiquetas = BotonNavegador(QStringLiteral("pbImprimir3_Etiquetas"),
+                                           QStringLiteral("Imprimir las etiquetas de recepción"));
+    connect(pbImprimir3_Etiquetas, &QPushButton::clicked, this, [this] {
+        const bool conLinea = Table2->Active() && !Table2->IsEmpty();
+        TfCCOMLETI::AbrirParaRegistro(RegistroActual(),
+                                      conLinea ? Table2->FieldByName(QStringLiteral("Linea"))->AsInteger() : 0,
+                                      conLinea ? Table2->FieldByName(QStringLiteral("CodigoArticulo"))->AsString() : QString());
+    });
+    pbImprimir = BotonNavegador(QStringLiteral("pbImprimir"), QStringLiteral("Imprimir el registro de entrada"));
+    connect(pbImprimir, &QPushButton::clicked, this, [this] {
+        if (RegistroActual() != 0)
+            TfCCOMLDRE::AbrirParaRegistro(RegistroActual(), Table1->FieldByName(QStringLiteral("CodigoProveedor"))->AsInteger(),
+                                          Table1->FieldByName(QStringLiteral("Fecha"))->AsDateTime().date(), false);
+    });
     for (const auto& [nombre, texto] : pendientes) {
         QPushButton* b = BotonNavegador(QString::fromLatin1(nombre), QString::fromUtf8(texto));
         b->setEnabled(false);

@@ -45,6 +45,8 @@ public:
     QPushButton* pbImportar = nullptr;
     QPushButton* pbExportar = nullptr;
     QPushButton* pbImportar3_ZOVENET = nullptr;
+    QPushButton* pbImprimir3_Etiquetas = nullptr;
+    QPushButton* pbImprimir = nullptr;
     // Commands of areas the program does not have yet (inspections, invoicing, labels,
     // printing): shown, disabled.
     QList<QPushButton*> ComandosPendientes;

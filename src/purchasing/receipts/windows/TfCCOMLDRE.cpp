@@ -1,0 +1,143 @@
+#include "purchasing/receipts/windows/TfCCOMLDRE.h"
+
+#include "core/data/components/SesionDatos.h"
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/data/routines/RutinasInternas.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "core/shell/framework/TfGENEINIC.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/ui/Controles.h"
+#include "print/ImpresionListado.h"
+#include "purchasing/receipts/DocumentoRecepcion.h"
+#include "sales/deliverynotes/FilasMapa.h"
+#include "stock/TablasListado.h"
+
+#include <QCoreApplication>
+#include <QFormLayout>
+#include <QKeyEvent>
+
+QVariantList TfCCOMLDRE::RangoDocumentoEntrada;
+bool TfCCOMLDRE::ImpresionDirecta = false;
+
+TfCCOMLDRE::TfCCOMLDRE(QWidget* parent)
+    : TfListadoSeleccion(parent, QStringLiteral("fCCOMLDRE"), Titulo())
+{
+    CrearFormatoImpreso();
+    const TCamposRango edit = Rango();
+    const QString anio = QString::number(QDate::currentDate().year() % 100).rightJustified(2, QLatin1Char('0'));
+    edit(DesdeNumeroRegistro, "DesdeNumeroRegistro", QStringLiteral("Desde Nº Registro"), QStringLiteral("0"), 9);
+    edit(HastaNumeroRegistro, "HastaNumeroRegistro", QStringLiteral("Hasta Nº Registro"), QStringLiteral("999999999"), 9);
+    edit(DesdeProveedor, "DesdeProveedor", QStringLiteral("Desde Proveedor"), QStringLiteral("0"), 9);
+    edit(HastaProveedor, "HastaProveedor", QStringLiteral("Hasta Proveedor"), QStringLiteral("999999999"), 9);
+    edit(DesdeFecha, "DesdeFecha", QStringLiteral("Desde Fecha"), QStringLiteral("1/1/") + anio, 10);
+    edit(HastaFecha, "HastaFecha", QStringLiteral("Hasta Fecha"), QStringLiteral("31/12/") + anio, 10);
+    NumeroCopias = new TComboBox(this);
+    NumeroCopias->SetName(QStringLiteral("NumeroCopias"));
+    NumeroCopias->SetStyle(csDropDown);
+    NumeroCopias->SetItems({TDocumentoRecepcion::kPorProveedor});
+    NumeroCopias->SetItemIndex(0);
+    Campos()->addRow(QStringLiteral("Número Copias"), NumeroCopias);
+    Opcion(ListarRegistrosEntradaValorados, "ListarRegistrosEntradaValorados",
+           QStringLiteral("Listar Registros Entrada Valorados"), true);
+    CargarFormatos(fGENEINIC && fGENEINIC->Database ? &fGENEINIC->Database->Conexion() : nullptr,
+                   TDocumentoRecepcion::kTipoDocumento);
+    if (RangoDocumentoEntrada.size() >= 6 &&
+        (RangoDocumentoEntrada[0].toInt() != 0 || RangoDocumentoEntrada[1].toInt() != 0)) {
+        TEdit* const campos[] = {DesdeNumeroRegistro, HastaNumeroRegistro, DesdeProveedor, HastaProveedor};
+        for (int i = 0; i < 4; ++i)
+            campos[i]->SetText(QString::number(RangoDocumentoEntrada[i].toInt()));
+        DesdeFecha->SetText(RangoDocumentoEntrada[4].toDate().toString(QStringLiteral("dd/MM/yyyy")));
+        HastaFecha->SetText(RangoDocumentoEntrada[5].toDate().toString(QStringLiteral("dd/MM/yyyy")));
+        RangoDocumentoEntrada[0] = RangoDocumentoEntrada[1] = 0;
+    }
+    Completar(true);
+    if (ImpresionDirecta)
+        ListarAlAbrir();
+}
+
+void TfCCOMLDRE::AbrirParaRegistro(int NumeroRegistro, int Proveedor, const QDate& Fecha, bool Directa)
+{
+    if (NumeroRegistro == 0 ||
+        (ModuloDatos && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, Titulo())))
+        return;
+    RangoDocumentoEntrada = {NumeroRegistro, NumeroRegistro, Proveedor, Proveedor, Fecha, Fecha};
+    ImpresionDirecta = Directa;
+    TForm* ventana = TRegistroClases::Instance().CrearVentana(QStringLiteral("TfCCOMLDRE"));
+    if (ventana && !Directa)
+        ventana->show();
+    RangoDocumentoEntrada.clear();
+}
+
+// The format is always checked; the ranges stop at their first fault; the copies only after
+// them.
+bool TfCCOMLDRE::DatosCorrectos()
+{
+    const bool formato = TfListadoSeleccion::DatosCorrectos();
+    const bool rangos = EsEnteroValido(DesdeNumeroRegistro->Text(), QStringLiteral("Desde Nº Registro")) &&
+                        EsEnteroValido(HastaNumeroRegistro->Text(), QStringLiteral("Hasta Nº Registro")) &&
+                        EsEnteroValido(DesdeProveedor->Text(), QStringLiteral("Desde Proveedor")) &&
+                        EsEnteroValido(HastaProveedor->Text(), QStringLiteral("Hasta Proveedor")) &&
+                        EsFechaValida(DesdeFecha->Text(), QStringLiteral("Desde Fecha")) &&
+                        EsFechaValida(HastaFecha->Text(), QStringLiteral("Hasta Fecha"));
+    const bool copias = rangos && (NumeroCopias->Text() == TDocumentoRecepcion::kPorProveedor ||
+                                   EsEnteroValido(NumeroCopias->Text(), QStringLiteral("Número Copias")));
+    return formato && rangos && copias;
+}
+
+void TfCCOMLDRE::Listar()
+{
+    m_cancelar = false;
+    if (!fGENEINIC || !fGENEINIC->DatabaseGeneral || !fGENEINIC->Database)
+        return;
+    TRangoDocumentoEntrada rango;
+    rutinas::LeerEntero(DesdeNumeroRegistro->Text(), rango.DesdeRegistro);
+    rutinas::LeerEntero(HastaNumeroRegistro->Text(), rango.HastaRegistro);
+    rutinas::LeerEntero(DesdeProveedor->Text(), rango.DesdeProveedor);
+    rutinas::LeerEntero(HastaProveedor->Text(), rango.HastaProveedor);
+    QDate desde, hasta;
+    rutinas::LeerFecha(DesdeFecha->Text(), desde);
+    rutinas::LeerFecha(HastaFecha->Text(), hasta);
+    rango.DesdeFecha = QDateTime(desde, QTime(0, 0));
+    rango.HastaFecha = QDateTime(hasta, QTime(23, 59, 59));
+    TDocumentoRecepcion documento(fGENEINIC->Database->Conexion());
+    // Only the receipts the user asked for decide whether there is anything to print.
+    if (!documento.HayDatos(rango)) {
+        MensajeInformacion(QStringLiteral("No existen datos para listar"));
+        return;
+    }
+    ElegirImpresion(VisualizacionPrevia->Checked(), FormatoElegido(), ImpresionDirecta);
+    TSqlConnection& general = fGENEINIC->DatabaseGeneral->Conexion();
+    TTablasListado tablas(ConservarTemporal);
+    m_cabecera = tablas.Crear(general, Name(), QStringLiteral("Temporal"), TDocumentoRecepcion::DeclaracionCabecera());
+    m_lineas = tablas.Crear(general, Name(), QStringLiteral("LTemporal"), TDocumentoRecepcion::DeclaracionLineas());
+    if (m_cabecera.isEmpty() || m_lineas.isEmpty())
+        return;
+    documento.Copias = NumeroCopias->Text();
+    documento.Valorado = ListarRegistrosEntradaValorados->Checked();
+    documento.Cancelado = [this] {
+        QCoreApplication::processEvents();
+        return m_cancelar;
+    };
+    QList<QVariantMap> cabeceras, lineas;
+    documento.Filas(rango, cabeceras, lineas);
+    QString error;
+    for (const QVariantMap& c : cabeceras)
+        InsertarFilaTabla(general, m_cabecera, c, error);
+    for (const QVariantMap& l : lineas)
+        InsertarFilaTabla(general, m_lineas, l, error);
+    ImprimirListado(ImpresoraIncondicional, TTablasImpresion{m_cabecera, m_lineas,
+                                                             QStringLiteral("NumeroRegistro;Linea;LineaMemo"),
+                                                             QStringLiteral("NumeroRegistro")});
+}
+
+// Esc while listing stops the walk; the receipts gathered so far are printed.
+void TfCCOMLDRE::keyPressEvent(QKeyEvent* e)
+{
+    if (Listando && e->key() == Qt::Key_Escape) {
+        m_cancelar = true;
+        return;
+    }
+    TfListadoSeleccion::keyPressEvent(e);
+}
