@@ -31,9 +31,13 @@ if [ -x "$pgbin/initdb" ]; then
   pguser="$(id -un)"
   if [ "$(id -u)" -eq 0 ]; then chown postgres "$pgdir"; pguser=postgres; fi
   chmod 700 "$pgdir"
+  # The server lives for this run only: nothing it writes has to survive a crash, so it keeps
+  # no crash-safe log beyond what the engine itself needs (the tests make and drop thousands of
+  # tables, and the log of that work was a good part of the server's time).
+  pgopts="-c fsync=off -c synchronous_commit=off -c full_page_writes=off -c wal_level=minimal -c max_wal_senders=0"
   as_pg "$pgbin/initdb" -D "$pgdir/data" -A trust -U "$pguser" --lc-collate=C --lc-ctype=C.UTF-8 -E UTF8 >"$pgdir/initdb.log" 2>&1
   as_pg "$pgbin/pg_ctl" -D "$pgdir/data" -l "$pgdir/server.log" -w \
-    -o "-k $pgdir -c listen_addresses='' -p 54329 -c max_connections=200 -c fsync=off" start >/dev/null
+    -o "-k $pgdir -c listen_addresses='' -p 54329 -c max_connections=200 $pgopts" start >/dev/null
   as_pg "$pgbin/createdb" -h "$pgdir" -p 54329 -U "$pguser" tarvelo_test
   as_pg "$pgbin/psql" -q -h "$pgdir" -p 54329 -U "$pguser" -d tarvelo_test -c 'CREATE EXTENSION IF NOT EXISTS citext'
   export TARVELO_TEST_PG_HOST="$pgdir" TARVELO_TEST_PG_PORT=54329 \

@@ -506,6 +506,8 @@ public:
     bool UpgradeSqliteSchema(const QString& schema);
     bool UpgradePostgresSchema(const QString& schema);
     bool RunPostgresUpgrade(const QString& schema, QString& error);
+    bool MarkNewPostgresSchema(const QString& schema);
+    static QString CollationStatement(const QString& schema);
     bool UnderSchemaLock(const QString& schema, const std::function<bool(QString&)>& work);
     bool ColumnType(const QString& table, const QString& column, QString& type);
     void ForgetTables();
@@ -850,16 +852,32 @@ bool TSqlConnectionPrivate::UnderSchemaLock(const QString& schema, const std::fu
     return ok ? true : Fail(error.isEmpty() ? lastError : error);
 }
 
+// The text collation every citext column of the schema uses, made when missing.
+QString TSqlConnectionPrivate::CollationStatement(const QString& schema)
+{
+    return QStringLiteral("DO $tv$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_collation c JOIN pg_namespace n "
+                          "ON n.oid = c.collnamespace WHERE n.nspname = '%1' AND c.collname = '%2') THEN "
+                          "EXECUTE format('CREATE COLLATION %1.%2 (LC_COLLATE = ''C'', LC_CTYPE = %L)', "
+                          "(SELECT datctype FROM pg_database WHERE datname = current_database())); "
+                          "END IF; END $tv$")
+        .arg(schema, QLatin1String(SqlEngineRules::kPgTextCollation));
+}
+
+// A schema just made holds no table: it needs its collation and the mark of the present rules,
+// not the scan of every column of the server's catalogue that an older schema needs.
+bool TSqlConnectionPrivate::MarkNewPostgresSchema(const QString& schema)
+{
+    QString error;
+    if (!Exec(CollationStatement(schema), &error) ||
+        !Exec(QStringLiteral("COMMENT ON SCHEMA %1 IS '%2'").arg(schema, QLatin1String(kSchemaMark)), &error))
+        return Fail(error);
+    return true;
+}
+
 bool TSqlConnectionPrivate::RunPostgresUpgrade(const QString& schema, QString& error)
 {
     const QString collation = QLatin1String(SqlEngineRules::kPgTextCollation);
-    QStringList statements{
-        QStringLiteral("DO $tv$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_collation c JOIN pg_namespace n "
-                       "ON n.oid = c.collnamespace WHERE n.nspname = '%1' AND c.collname = '%2') THEN "
-                       "EXECUTE format('CREATE COLLATION %1.%2 (LC_COLLATE = ''C'', LC_CTYPE = %L)', "
-                       "(SELECT datctype FROM pg_database WHERE datname = current_database())); "
-                       "END IF; END $tv$")
-            .arg(schema, collation)};
+    QStringList statements{CollationStatement(schema)};
     QSqlQuery q(Db());
     q.prepare(QStringLiteral(
         "SELECT c.relname, a.attname, t.typname, col_description(a.attrelid, a.attnum), "
@@ -1698,7 +1716,7 @@ bool TSqlConnection::CreateDatabase(const QString& name)
     QString error;
     if (!d->Exec(QStringLiteral("CREATE SCHEMA %1").arg(schema), &error))
         return d->Fail(error);
-    return d->UpgradePostgresSchema(schema) && d->InstallPostgresFunctions(schema);
+    return d->MarkNewPostgresSchema(schema) && d->InstallPostgresFunctions(schema);
 }
 
 bool TSqlConnection::ChangeDatabase(const QString& name)
