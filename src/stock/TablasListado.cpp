@@ -56,3 +56,11 @@ bool GrabarTablaListado(TSqlConnection& General, const QString& Tabla, const QLi
     // The bound list speaks the engine's own dialect: the table by its plain name.
     return filas.isEmpty() || InsertarLista(General, Tabla.section(QLatin1Char('.'), -1), Columnas, filas, &Error);
 }
+
+QVariantMap FilaPorNombre(const TSqlResult& r, int i)
+{
+    QVariantMap m;
+    for (int c = 0; c < r.columns.size(); ++c)
+        m.insert(r.columns[c].name.toUpper(), r.rows[i][c]);
+    return m;
+}

@@ -6,11 +6,14 @@
 
 #include "platform/db/SqlListas.h"
 
+#include <QDateTime>
+
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 
 class TSqlConnection;
+struct TSqlResult;
 
 class TTablasListado
 {
@@ -68,3 +71,35 @@ template <size_t N> QList<TColumnaLista> ColumnasListaTabla(const TColumnaTablaL
 // PostgreSQL); a column a row lacks stays empty. False with Error.
 bool GrabarTablaListado(TSqlConnection& General, const QString& Tabla, const QList<TColumnaLista>& Columnas,
                         const QList<QVariantMap>& Filas, QString& Error);
+
+// A row of an answer by upper-cased column name: the engines answer names in different cases.
+QVariantMap FilaPorNombre(const TSqlResult& r, int i);
+
+// The values of such a row by column name.
+inline QVariant ValorFila(const QVariantMap& m, const char* Nombre)
+{
+    return m.value(QString::fromLatin1(Nombre).toUpper());
+}
+
+// The forms below serve any row type with a ValorFila of its own: a listing keeping its rows
+// in another shape says how a value is read once.
+template <typename F> QString TextoFila(const F& m, const char* Nombre) { return ValorFila(m, Nombre).toString(); }
+template <typename F> bool NuloFila(const F& m, const char* Nombre)
+{
+    const QVariant v = ValorFila(m, Nombre);
+    return !v.isValid() || v.isNull();
+}
+// A number, whole number or date column as it is, empty when the answer holds none (a listing
+// prints nothing there rather than 0 or a date of 1899).
+template <typename F> QVariant NumeroFila(const F& m, const char* Nombre)
+{
+    return NuloFila(m, Nombre) ? QVariant() : QVariant(ValorFila(m, Nombre).toDouble());
+}
+template <typename F> QVariant EnteroFila(const F& m, const char* Nombre)
+{
+    return NuloFila(m, Nombre) ? QVariant() : QVariant(ValorFila(m, Nombre).toLongLong());
+}
+template <typename F> QVariant FechaFila(const F& m, const char* Nombre)
+{
+    return NuloFila(m, Nombre) ? QVariant() : QVariant(ValorFila(m, Nombre).toDateTime());
+}

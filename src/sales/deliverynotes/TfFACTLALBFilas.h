@@ -23,23 +23,13 @@ QString Declaracion(const char* titulo, const TColumna (&columnas)[N], int clave
     return DeclaracionTablaListado(titulo, columnas, claves, indice);
 }
 
-inline QVariantMap Fila(const TSqlResult& r, int i)
-{
-    QVariantMap m;
-    for (int c = 0; c < r.columns.size(); ++c)
-        m.insert(r.columns[c].name.toUpper(), r.rows[i][c]);
-    return m;
-}
-
-inline QVariant Valor(const QVariantMap& m, const char* nombre) { return m.value(QString::fromLatin1(nombre).toUpper()); }
-inline QString Texto(const QVariantMap& m, const char* nombre) { return Valor(m, nombre).toString(); }
+inline QVariantMap Fila(const TSqlResult& r, int i) { return FilaPorNombre(r, i); }
+inline QVariant Valor(const QVariantMap& m, const char* nombre) { return ValorFila(m, nombre); }
+inline QString Texto(const QVariantMap& m, const char* nombre) { return TextoFila(m, nombre); }
+// Here an empty number reads as 0: the delivery-note listings print 0 where nothing was stored.
 inline double Numero(const QVariantMap& m, const char* nombre) { return Valor(m, nombre).toDouble(); }
 inline int Entero(const QVariantMap& m, const char* nombre) { return Valor(m, nombre).toInt(); }
-inline bool Nulo(const QVariantMap& m, const char* nombre)
-{
-    const QVariant v = Valor(m, nombre);
-    return !v.isValid() || v.isNull();
-}
+inline bool Nulo(const QVariantMap& m, const char* nombre) { return NuloFila(m, nombre); }
 
 // The lines of an address block from a row's Nombre, RazonSocial, Direccion, CodigoPostal,
 // Poblacion, Provincia and Pais.

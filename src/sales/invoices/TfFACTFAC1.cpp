@@ -12,6 +12,7 @@
 #include "sales/engine/ServiciosTributariosVentas.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/invoices/SeleccionFacturacion.h"
+#include "stock/TablasListado.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -27,14 +28,6 @@ const QStringList kFechasElegidas = {QStringLiteral("Fecha Albaran"), QStringLit
 
 QString Hoy() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
 QString PrimeroDeAnio() { return QStringLiteral("1/1/%1").arg(QDate::currentDate().year()); }
-
-QVariantMap Fila(const TSqlResult& r, int i)
-{
-    QVariantMap m;
-    for (int c = 0; c < r.columns.size(); ++c)
-        m.insert(r.columns[c].name.toUpper(), r.rows[i][c]);
-    return m;
-}
 
 int Entero(const TEdit* e) { return e->Text().trimmed().toInt(); }
 } // namespace
@@ -171,13 +164,13 @@ void TfFACTFAC1::Inicializar()
     TSqlConnection& c = m_db->Conexion();
     const TSqlResult grupos = c.Execute(QStringLiteral("SELECT * FROM AGRPCION ORDER BY Codigo"));
     for (int i = 0; grupos.ok && i < grupos.rows.size(); ++i) {
-        const QVariantMap g = Fila(grupos, i);
+        const QVariantMap g = FilaPorNombre(grupos, i);
         m_agrupaciones.insert(g.value(QStringLiteral("CODIGO")).toString(), g);
         TipoAgrupacion->addItem(g.value(QStringLiteral("DESCRIPCION")).toString(), g.value(QStringLiteral("CODIGO")));
     }
     const TSqlResult series = c.Execute(QStringLiteral("SELECT * FROM SERIE ORDER BY Codigo"));
     for (int i = 0; series.ok && i < series.rows.size(); ++i) {
-        const QVariantMap s = Fila(series, i);
+        const QVariantMap s = FilaPorNombre(series, i);
         m_series.insert(s.value(QStringLiteral("CODIGO")).toInt(), s);
         EditSerie->addItem(s.value(QStringLiteral("DESCRIPCION")).toString(), s.value(QStringLiteral("CODIGO")));
     }

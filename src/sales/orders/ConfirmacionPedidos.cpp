@@ -72,42 +72,6 @@ const TColumnaConfirmacion kLineasConfirmacion[] = {
     {"CodigoAlternativo2", "ftString", 30},  {"VersionAlternativa", "ftString", 20},
     {"CodigoEnvaseInterno", "ftString", 30}, {"CantidadPendienteEnviar", "ftFloat", 0}};
 
-// A row of an answer by upper-cased column name: the engines answer names in different cases.
-QVariantMap FilaConfirmacion(const TSqlResult& r, int i)
-{
-    QVariantMap m;
-    for (int c = 0; c < r.columns.size(); ++c)
-        m.insert(r.columns[c].name.toUpper(), r.rows[i][c]);
-    return m;
-}
-
-QVariant ValorConfirmacion(const QVariantMap& m, const char* Nombre)
-{
-    return m.value(QString::fromLatin1(Nombre).toUpper());
-}
-QString TextoConfirmacion(const QVariantMap& m, const char* Nombre) { return ValorConfirmacion(m, Nombre).toString(); }
-bool NuloConfirmacion(const QVariantMap& m, const char* Nombre)
-{
-    const QVariant v = ValorConfirmacion(m, Nombre);
-    return !v.isValid() || v.isNull();
-}
-// A number column as it is, empty when the table holds none.
-QVariant NumeroConfirmacion(const QVariantMap& m, const char* Nombre)
-{
-    const QVariant v = ValorConfirmacion(m, Nombre);
-    return !v.isValid() || v.isNull() ? QVariant() : QVariant(v.toDouble());
-}
-QVariant EnteroConfirmacion(const QVariantMap& m, const char* Nombre)
-{
-    const QVariant v = ValorConfirmacion(m, Nombre);
-    return !v.isValid() || v.isNull() ? QVariant() : QVariant(v.toLongLong());
-}
-QVariant FechaConfirmacion(const QVariantMap& m, const char* Nombre)
-{
-    const QVariant v = ValorConfirmacion(m, Nombre);
-    return !v.isValid() || v.isNull() ? QVariant() : QVariant(v.toDateTime());
-}
-
 // The selection of the orders as bound conditions on P (PEDIDO): the date range takes whole
 // days, so that an order of the last day with a time of day is listed.
 QString CondicionConfirmacion(const TSeleccionConfirmacion& s, QVariantList& Valores)
@@ -247,14 +211,14 @@ bool TConfirmacionPedidos::Leer(const TSeleccionConfirmacion& s, TFilasConfirmac
             Filas = {};
             return false;
         }
-        const QVariantMap p = FilaConfirmacion(pedidos, i);
+        const QVariantMap p = FilaPorNombre(pedidos, i);
         Filas.Cabeceras << Cabecera(p, separador, s);
-        const qint64 numero = ValorConfirmacion(p, "NumeroRegistro").toLongLong();
+        const qint64 numero = ValorFila(p, "NumeroRegistro").toLongLong();
         // Both answers come in order number: the lines of this order follow each other.
         int contador = 1;
         for (; l < lineas.rows.size(); ++l) {
-            const QVariantMap fila = FilaConfirmacion(lineas, l);
-            const qint64 suyo = ValorConfirmacion(fila, "NumeroRegistro").toLongLong();
+            const QVariantMap fila = FilaPorNombre(lineas, l);
+            const qint64 suyo = ValorFila(fila, "NumeroRegistro").toLongLong();
             if (suyo > numero)
                 break;
             if (suyo == numero)
@@ -268,56 +232,56 @@ QVariantMap TConfirmacionPedidos::Cabecera(const QVariantMap& p, const QString& 
                                            const TSeleccionConfirmacion& s) const
 {
     QVariantMap c;
-    c[QStringLiteral("NumeroRegistro")] = EnteroConfirmacion(p, "NumeroRegistro");
-    c[QStringLiteral("FechaPedido")] = FechaConfirmacion(p, "Fecha");
-    c[QStringLiteral("EstadoGlobal")] = TextoConfirmacion(p, "Estado");
+    c[QStringLiteral("NumeroRegistro")] = EnteroFila(p, "NumeroRegistro");
+    c[QStringLiteral("FechaPedido")] = FechaFila(p, "Fecha");
+    c[QStringLiteral("EstadoGlobal")] = TextoFila(p, "Estado");
     for (const char* n : {"CodigoCliente", "CodigoAgente", "CodigoFPago", "CodigoMoneda", "CodigoReexpedidor",
                           "CodigoResponsableCuenta"})
-        c[QLatin1String(n)] = EnteroConfirmacion(p, n);
+        c[QLatin1String(n)] = EnteroFila(p, n);
     for (const char* n : {"Nombre", "RazonSocial", "Direccion", "CodigoPostal", "Poblacion", "Provincia", "Pais",
                           "CIF", "Reexpedidor", "PlazoEntrega", "SuPedido", "TipoPortes", "TipoEmbalaje",
                           "MarcasEmbalaje", "Observaciones", "Incoterms"})
-        c[QLatin1String(n)] = TextoConfirmacion(p, n);
+        c[QLatin1String(n)] = TextoFila(p, n);
     for (const char* n : {"Cambio", "CodigoTransporte", "NumeroBultos", "PesoNeto", "PesoBruto", "Volumen"})
-        c[QLatin1String(n)] = NumeroConfirmacion(p, n);
+        c[QLatin1String(n)] = NumeroFila(p, n);
     for (const char* n : {"NombreAgente", "DescripcionFPago", "DescripcionMoneda", "AbreviaturaMoneda",
                           "NombreTransporte", "NombreReexpedidor", "NombreResponsableCuenta",
                           "NombreRealizadoPor", "NombreAprobadoPor"})
-        c[QLatin1String(n)] = ValorConfirmacion(p, (QByteArray("X_") + n).constData()).toString();
-    c[QStringLiteral("RealizadoPor")] = EnteroConfirmacion(p, "X_RealizadoPor");
-    c[QStringLiteral("AprobadoPor")] = EnteroConfirmacion(p, "X_AprobadoPor");
-    c[QStringLiteral("FechaRealizacion")] = FechaConfirmacion(p, "X_FechaRealizacion");
-    c[QStringLiteral("FechaAprobacion")] = FechaConfirmacion(p, "X_FechaAprobacion");
+        c[QLatin1String(n)] = ValorFila(p, (QByteArray("X_") + n).constData()).toString();
+    c[QStringLiteral("RealizadoPor")] = EnteroFila(p, "X_RealizadoPor");
+    c[QStringLiteral("AprobadoPor")] = EnteroFila(p, "X_AprobadoPor");
+    c[QStringLiteral("FechaRealizacion")] = FechaFila(p, "X_FechaRealizacion");
+    c[QStringLiteral("FechaAprobacion")] = FechaFila(p, "X_FechaAprobacion");
     c[QStringLiteral("ObservacionesPedido")] =
-        ValorClave(QStringLiteral("Observaciones de Pedido"), TextoConfirmacion(p, "Observaciones"));
+        ValorClave(QStringLiteral("Observaciones de Pedido"), TextoFila(p, "Observaciones"));
     c[QStringLiteral("Membrete")] =
-        MembreteLineas({TextoConfirmacion(p, "Nombre"), TextoConfirmacion(p, "RazonSocial"),
-                        TextoConfirmacion(p, "Direccion"),
-                        TextoConfirmacion(p, "CodigoPostal") + QLatin1Char(' ') + TextoConfirmacion(p, "Poblacion"),
-                        TextoConfirmacion(p, "Provincia") + QLatin1Char(' ') + TextoConfirmacion(p, "Pais")},
+        MembreteLineas({TextoFila(p, "Nombre"), TextoFila(p, "RazonSocial"),
+                        TextoFila(p, "Direccion"),
+                        TextoFila(p, "CodigoPostal") + QLatin1Char(' ') + TextoFila(p, "Poblacion"),
+                        TextoFila(p, "Provincia") + QLatin1Char(' ') + TextoFila(p, "Pais")},
                        Separador);
 
     int copias = 1;
-    if (!NuloConfirmacion(p, "X_Cliente")) {
-        if (!NuloConfirmacion(p, "X_Copias"))
-            copias = ValorConfirmacion(p, "X_Copias").toInt();
-        const QString instrucciones = TextoConfirmacion(p, "X_Instrucciones");
+    if (!NuloFila(p, "X_Cliente")) {
+        if (!NuloFila(p, "X_Copias"))
+            copias = ValorFila(p, "X_Copias").toInt();
+        const QString instrucciones = TextoFila(p, "X_Instrucciones");
         c[QStringLiteral("CodigoImpreso")] =
             ValorClave(s.SalidaPDF ? QStringLiteral("ImpresoPedidoClienteEMail") : QStringLiteral("ImpresoPedidoCliente"),
                        instrucciones);
-        if (TextoConfirmacion(p, "CIF").isEmpty())
-            c[QStringLiteral("CIF")] = TextoConfirmacion(p, "X_CIF");
+        if (TextoFila(p, "CIF").isEmpty())
+            c[QStringLiteral("CIF")] = TextoFila(p, "X_CIF");
         // A customer without a collection bank prints bank 0.
-        c[QStringLiteral("CodigoBanco")] = NuloConfirmacion(p, "X_Banco") ? 0 : ValorConfirmacion(p, "X_Banco").toInt();
+        c[QStringLiteral("CodigoBanco")] = NuloFila(p, "X_Banco") ? 0 : ValorFila(p, "X_Banco").toInt();
     }
     c[QStringLiteral("NumeroCopias")] = copias;
 
     if (s.Valorada) {
         for (const char* n : {"DtoPPago", "RgoFinanciacion", "DtoComercial", "DtoEspecial", "ImporteEmbalaje",
                               "ImportePortes", "ImporteAnticipo", "Seguros", "Fletes"})
-            c[QLatin1String(n)] = NumeroConfirmacion(p, n);
+            c[QLatin1String(n)] = NumeroFila(p, n);
         TTotalesPedido t;
-        LeerTotalesPedido(TextoConfirmacion(p, "X_Totales"), t);
+        LeerTotalesPedido(TextoFila(p, "X_Totales"), t);
         const TImporte* importes[] = {&t.ImporteDtoPPago, &t.ImporteRgoFinanciacion, &t.ImporteDtoComercial,
                                       &t.ImporteDtoEspecial, &t.Subtotal, &t.BaseImponible, &t.Impuestos,
                                       &t.TotalPedido};
@@ -339,36 +303,36 @@ QVariantMap TConfirmacionPedidos::Linea(const QVariantMap& l, int Contador, cons
                                         const TSeleccionConfirmacion& s)
 {
     QVariantMap r;
-    r[QStringLiteral("NumeroRegistro")] = EnteroConfirmacion(l, "NumeroRegistro");
+    r[QStringLiteral("NumeroRegistro")] = EnteroFila(l, "NumeroRegistro");
     r[QStringLiteral("Linea")] = Contador;
     r[QStringLiteral("LineaMemo")] = 0;
-    r[QStringLiteral("LineaRegistro")] = EnteroConfirmacion(l, "Linea");
-    r[QStringLiteral("NumeroOrden")] = EnteroConfirmacion(l, "NumeroOrden");
+    r[QStringLiteral("LineaRegistro")] = EnteroFila(l, "Linea");
+    r[QStringLiteral("NumeroOrden")] = EnteroFila(l, "NumeroOrden");
     for (const char* n : {"CodigoArticulo", "DescripcionAmpliada", "SuLineaPedido", "Estado", "Version"})
-        r[QLatin1String(n)] = TextoConfirmacion(l, n);
-    r[QStringLiteral("Descripcion")] = Descripcion(CfgDescripcion, TextoConfirmacion(l, "Descripcion"),
-                                                   TextoConfirmacion(l, "DescripcionAmpliada"));
-    r[QStringLiteral("Cantidad")] = NumeroConfirmacion(l, "Cantidad");
-    r[QStringLiteral("FechaEntrega")] = FechaConfirmacion(l, "FechaEntrega");
-    r[QStringLiteral("CantidadPendienteEnviar")] = NumeroConfirmacion(l, "X_Pendiente");
+        r[QLatin1String(n)] = TextoFila(l, n);
+    r[QStringLiteral("Descripcion")] = Descripcion(CfgDescripcion, TextoFila(l, "Descripcion"),
+                                                   TextoFila(l, "DescripcionAmpliada"));
+    r[QStringLiteral("Cantidad")] = NumeroFila(l, "Cantidad");
+    r[QStringLiteral("FechaEntrega")] = FechaFila(l, "FechaEntrega");
+    r[QStringLiteral("CantidadPendienteEnviar")] = NumeroFila(l, "X_Pendiente");
     if (s.Valorada) {
         for (const char* n : {"Precio", "Dto1", "Dto2", "Dto3", "Importe", "PorcentajeIVA", "PorcentajeRgo"})
-            r[QLatin1String(n)] = NumeroConfirmacion(l, n);
-        const double cantidad = ValorConfirmacion(l, "Cantidad").toDouble();
+            r[QLatin1String(n)] = NumeroFila(l, n);
+        const double cantidad = ValorFila(l, "Cantidad").toDouble();
         if (cantidad != 0)
-            r[QStringLiteral("PrecioNeto")] = ValorConfirmacion(l, "Importe").toDouble() / cantidad;
+            r[QStringLiteral("PrecioNeto")] = ValorFila(l, "Importe").toDouble() / cantidad;
     }
-    if (!NuloConfirmacion(l, "X_Articulo")) {
-        const QString articulo = TextoConfirmacion(l, "CodigoArticulo");
-        auto [codigo, version] = CodigosCliente(ValorConfirmacion(l, "X_Cliente").toInt(), articulo);
+    if (!NuloFila(l, "X_Articulo")) {
+        const QString articulo = TextoFila(l, "CodigoArticulo");
+        auto [codigo, version] = CodigosCliente(ValorFila(l, "X_Cliente").toInt(), articulo);
         if (codigo.isEmpty())
-            codigo = TextoConfirmacion(l, "X_CodigoAlternativo");
+            codigo = TextoFila(l, "X_CodigoAlternativo");
         if (version.isEmpty())
-            version = TextoConfirmacion(l, "X_Version");
+            version = TextoFila(l, "X_Version");
         r[QStringLiteral("CodigoAlternativo")] = codigo;
         r[QStringLiteral("CodigoAlternativo2")] = codigo.isEmpty() ? articulo : codigo;
         r[QStringLiteral("VersionAlternativa")] = version;
-        r[QStringLiteral("CodigoEnvaseInterno")] = TextoConfirmacion(l, "X_CodigoEnvaseInterno");
+        r[QStringLiteral("CodigoEnvaseInterno")] = TextoFila(l, "X_CodigoEnvaseInterno");
     }
     return r;
 }

@@ -58,48 +58,8 @@ const TColumnaTablaListado kLineasConfirmacionWeb[] = {
     {"CodigoAlternativo2", "ftString", 30},  {"VersionAlternativa", "ftString", 20},
     {"CodigoEnvaseInterno", "ftString", 30}};
 
-template <size_t N> QList<TColumnaLista> ColumnasListaCesta(const TColumnaTablaListado (&Columnas)[N])
-{
-    QList<TColumnaLista> r;
-    for (const TColumnaTablaListado& c : Columnas) {
-        const QLatin1String tipo(c.tipo);
-        r << TColumnaLista{QLatin1String(c.nombre),
-                           tipo == QLatin1String("ftFloat")      ? QStringLiteral("float8")
-                           : tipo == QLatin1String("ftDateTime") ? QStringLiteral("timestamp")
-                           : tipo.startsWith(QLatin1String("ftSmall")) || tipo == QLatin1String("ftInteger")
-                               ? QStringLiteral("integer")
-                               : QStringLiteral("text")};
-    }
-    return r;
-}
-
-// A row of an answer by upper-cased column name: the engines answer names in different cases.
-QVariantMap FilaCesta(const TSqlResult& r, int i)
-{
-    QVariantMap m;
-    for (int c = 0; c < r.columns.size(); ++c)
-        m.insert(r.columns[c].name.toUpper(), r.rows[i][c]);
-    return m;
-}
-QVariant ValorCesta(const QVariantMap& m, const char* Nombre) { return m.value(QString::fromLatin1(Nombre).toUpper()); }
-QString TextoCesta(const QVariantMap& m, const char* Nombre) { return ValorCesta(m, Nombre).toString().trimmed(); }
-bool NuloCesta(const QVariantMap& m, const char* Nombre)
-{
-    const QVariant v = ValorCesta(m, Nombre);
-    return !v.isValid() || v.isNull();
-}
-QVariant NumeroCesta(const QVariantMap& m, const char* Nombre)
-{
-    return NuloCesta(m, Nombre) ? QVariant() : QVariant(ValorCesta(m, Nombre).toDouble());
-}
-QVariant EnteroCesta(const QVariantMap& m, const char* Nombre)
-{
-    return NuloCesta(m, Nombre) ? QVariant() : QVariant(ValorCesta(m, Nombre).toLongLong());
-}
-QVariant FechaCesta(const QVariantMap& m, const char* Nombre)
-{
-    return NuloCesta(m, Nombre) ? QVariant() : QVariant(ValorCesta(m, Nombre).toDateTime());
-}
+// The basket's texts without the blanks their fixed-width columns pad them with.
+QString TextoCesta(const QVariantMap& m, const char* Nombre) { return TextoFila(m, Nombre).trimmed(); }
 
 // The ranges on W (PEDIWEB); the date range takes whole days.
 QString CondicionConfirmacionCesta(const TSeleccionConfirmacionWeb& s, QVariantList& Valores)
@@ -136,8 +96,8 @@ QString TConfirmacionPedidosWeb::DeclaracionLineas()
     return DeclaracionTablaListado("Tabla Temporal 2", kLineasConfirmacionWeb, 3, "NumeroRegistro;Linea;LineaMemo");
 }
 
-QList<TColumnaLista> TConfirmacionPedidosWeb::ColumnasCabecera() { return ColumnasListaCesta(kCabeceraConfirmacionWeb); }
-QList<TColumnaLista> TConfirmacionPedidosWeb::ColumnasLineas() { return ColumnasListaCesta(kLineasConfirmacionWeb); }
+QList<TColumnaLista> TConfirmacionPedidosWeb::ColumnasCabecera() { return ColumnasListaTabla(kCabeceraConfirmacionWeb); }
+QList<TColumnaLista> TConfirmacionPedidosWeb::ColumnasLineas() { return ColumnasListaTabla(kLineasConfirmacionWeb); }
 
 bool TConfirmacionPedidosWeb::Leer(const TSeleccionConfirmacionWeb& s, TFilasConfirmacionWeb& Filas, QString& Error,
                                    const std::function<bool()>& Cancelado)
@@ -224,12 +184,12 @@ bool TConfirmacionPedidosWeb::Leer(const TSeleccionConfirmacionWeb& s, TFilasCon
             Filas = {};
             return false;
         }
-        const QVariantMap w = FilaCesta(cestas, i);
-        const qint64 numero = ValorCesta(w, "NumeroRegistro").toLongLong();
+        const QVariantMap w = FilaPorNombre(cestas, i);
+        const qint64 numero = ValorFila(w, "NumeroRegistro").toLongLong();
         QList<QVariantMap> suyas;
         for (; l < lineas.rows.size(); ++l) {
-            const QVariantMap fila = FilaCesta(lineas, l);
-            const qint64 suyo = ValorCesta(fila, "NumeroRegistro").toLongLong();
+            const QVariantMap fila = FilaPorNombre(lineas, l);
+            const qint64 suyo = ValorFila(fila, "NumeroRegistro").toLongLong();
             if (suyo > numero)
                 break;
             if (suyo == numero)
@@ -238,41 +198,41 @@ bool TConfirmacionPedidosWeb::Leer(const TSeleccionConfirmacionWeb& s, TFilasCon
 
         QVariantMap c;
         c[QStringLiteral("NumeroRegistro")] = numero;
-        c[QStringLiteral("FechaPedido")] = FechaCesta(w, "Fecha");
+        c[QStringLiteral("FechaPedido")] = FechaFila(w, "Fecha");
         for (const char* n : kEnterosCesta)
-            c[QLatin1String(n)] = EnteroCesta(w, n);
+            c[QLatin1String(n)] = EnteroFila(w, n);
         for (const char* n : kTextosCesta)
             c[QLatin1String(n)] = TextoCesta(w, n);
         for (const char* n : {"Cambio", "CodigoTransporte", "PesoNeto"})
-            c[QLatin1String(n)] = NumeroCesta(w, n);
+            c[QLatin1String(n)] = NumeroFila(w, n);
         for (const char* n : kNombresCesta)
             c[QLatin1String(n)] = TextoCesta(w, (QByteArray("X_") + n).constData());
-        c[QStringLiteral("RealizadoPor")] = EnteroCesta(w, "X_RealizadoPor");
-        c[QStringLiteral("AprobadoPor")] = EnteroCesta(w, "X_AprobadoPor");
-        c[QStringLiteral("FechaRealizacion")] = FechaCesta(w, "X_FechaRealizacion");
-        c[QStringLiteral("FechaAprobacion")] = FechaCesta(w, "X_FechaAprobacion");
+        c[QStringLiteral("RealizadoPor")] = EnteroFila(w, "X_RealizadoPor");
+        c[QStringLiteral("AprobadoPor")] = EnteroFila(w, "X_AprobadoPor");
+        c[QStringLiteral("FechaRealizacion")] = FechaFila(w, "X_FechaRealizacion");
+        c[QStringLiteral("FechaAprobacion")] = FechaFila(w, "X_FechaAprobacion");
         c[QStringLiteral("Membrete")] =
             MembreteLineas({TextoCesta(w, "Nombre"), TextoCesta(w, "RazonSocial"), TextoCesta(w, "Direccion"),
                             TextoCesta(w, "CodigoPostal") + QLatin1Char(' ') + TextoCesta(w, "Poblacion"),
                             TextoCesta(w, "Provincia") + QLatin1Char(' ') + TextoCesta(w, "Pais")},
                            separador);
         int copias = 1;
-        if (!NuloCesta(w, "X_Cliente")) {
-            if (!NuloCesta(w, "X_Copias"))
-                copias = ValorCesta(w, "X_Copias").toInt();
+        if (!NuloFila(w, "X_Cliente")) {
+            if (!NuloFila(w, "X_Copias"))
+                copias = ValorFila(w, "X_Copias").toInt();
             if (TextoCesta(w, "CIF").isEmpty())
                 c[QStringLiteral("CIF")] = TextoCesta(w, "X_CIF");
         }
         c[QStringLiteral("NumeroCopias")] = copias;
 
-        const int cliente = ValorCesta(w, "CodigoCliente").toInt();
-        const QDateTime fecha = ValorCesta(w, "Fecha").toDateTime();
-        const double cambio = ValorCesta(w, "Cambio").toDouble();
-        const int moneda = ValorCesta(w, "CodigoMoneda").toInt();
+        const int cliente = ValorFila(w, "CodigoCliente").toInt();
+        const QDateTime fecha = ValorFila(w, "Fecha").toDateTime();
+        const double cambio = ValorFila(w, "Cambio").toDouble();
+        const int moneda = ValorFila(w, "CodigoMoneda").toInt();
         // The customer's specifications of the basket's articles, read once for its lines.
         QStringList articulos;
         for (const QVariantMap& fila : suyas)
-            if (!NuloCesta(fila, "X_Articulo") && !articulos.contains(TextoCesta(fila, "CodigoArticulo")))
+            if (!NuloFila(fila, "X_Articulo") && !articulos.contains(TextoCesta(fila, "CodigoArticulo")))
                 articulos << TextoCesta(fila, "CodigoArticulo");
         if (!articulos.isEmpty())
             m_almacen.RecordarEspecificaciones(cliente, articulos, fecha);
@@ -283,20 +243,20 @@ bool TConfirmacionPedidosWeb::Leer(const TSeleccionConfirmacionWeb& s, TFilasCon
             r[QStringLiteral("NumeroRegistro")] = numero;
             r[QStringLiteral("Linea")] = contador++;
             r[QStringLiteral("LineaMemo")] = 0;
-            r[QStringLiteral("LineaRegistro")] = EnteroCesta(fila, "Linea");
+            r[QStringLiteral("LineaRegistro")] = EnteroFila(fila, "Linea");
             const QString articulo = TextoCesta(fila, "CodigoArticulo");
             r[QStringLiteral("CodigoArticulo")] = articulo;
-            r[QStringLiteral("DescripcionAmpliada")] = ValorCesta(fila, "DescripcionAmpliada").toString();
+            r[QStringLiteral("DescripcionAmpliada")] = ValorFila(fila, "DescripcionAmpliada").toString();
             r[QStringLiteral("Descripcion")] = TConfirmacionPedidos::Descripcion(
-                cfgDescripcion, ValorCesta(fila, "Descripcion").toString(),
-                ValorCesta(fila, "DescripcionAmpliada").toString());
-            r[QStringLiteral("Cantidad")] = NumeroCesta(fila, "Cantidad");
-            r[QStringLiteral("FechaEntrega")] = FechaCesta(fila, "FechaEntrega");
-            const bool existe = !NuloCesta(fila, "X_Articulo");
+                cfgDescripcion, ValorFila(fila, "Descripcion").toString(),
+                ValorFila(fila, "DescripcionAmpliada").toString());
+            r[QStringLiteral("Cantidad")] = NumeroFila(fila, "Cantidad");
+            r[QStringLiteral("FechaEntrega")] = FechaFila(fila, "FechaEntrega");
+            const bool existe = !NuloFila(fila, "X_Articulo");
             if (s.Valorada) {
                 for (const char* n : {"Precio", "Dto1", "Dto2", "Dto3", "Importe", "PorcentajeIVA", "PorcentajeRgo"})
-                    r[QLatin1String(n)] = NumeroCesta(fila, n);
-                const double cantidad = ValorCesta(fila, "Cantidad").toDouble();
+                    r[QLatin1String(n)] = NumeroFila(fila, n);
+                const double cantidad = ValorFila(fila, "Cantidad").toDouble();
                 const QVariant condiciones =
                     existe ? m_almacen.MirarEspecificacionRangoCliente(cliente, articulo, fecha, cantidad, cambio)
                            : QVariant();
@@ -312,9 +272,9 @@ bool TConfirmacionPedidosWeb::Leer(const TSeleccionConfirmacionWeb& s, TFilasCon
                             .ADouble();
                 }
                 if (existe)
-                    totales << QVector<QVariant>{ValorCesta(fila, "Linea"), ValorCesta(fila, "Importe"),
-                                                 ValorCesta(fila, "PorcentajeIVA"), ValorCesta(fila, "PorcentajeRgo"),
-                                                 ValorCesta(fila, "Cantidad"), ValorCesta(fila, "X_MasaNeta")};
+                    totales << QVector<QVariant>{ValorFila(fila, "Linea"), ValorFila(fila, "Importe"),
+                                                 ValorFila(fila, "PorcentajeIVA"), ValorFila(fila, "PorcentajeRgo"),
+                                                 ValorFila(fila, "Cantidad"), ValorFila(fila, "X_MasaNeta")};
             }
             if (existe) {
                 const QVariantList e =
@@ -337,10 +297,10 @@ bool TConfirmacionPedidosWeb::Leer(const TSeleccionConfirmacionWeb& s, TFilasCon
 
         if (s.Valorada) {
             for (const char* n : kValoradosCesta)
-                c[QLatin1String(n)] = NumeroCesta(w, n);
+                c[QLatin1String(n)] = NumeroFila(w, n);
             QVector<QVariant> cabecera;
             for (const QString& n : ColumnasTotalesCesta())
-                cabecera << ValorCesta(w, n.toLatin1().constData());
+                cabecera << ValorFila(w, n.toLatin1().constData());
             const TTotalesVenta t = TotalesCesta(cabecera, totales, entorno, false);
             c[QStringLiteral("ImporteDtoComercial")] = t.ImporteDtoComercial.ADouble();
             c[QStringLiteral("ImporteDtoEspecial")] = t.ImporteDtoEspecial.ADouble();

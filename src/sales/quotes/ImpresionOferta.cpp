@@ -49,6 +49,9 @@ struct TFilaImpresionOferta
     }
 };
 
+// The listing's row readers (TextoFila, NumeroFila...) read these rows as they read maps.
+QVariant ValorFila(const TFilaImpresionOferta& f, const char* Nombre) { return f.Valor(Nombre); }
+
 namespace
 {
 // The header table, one row per quote. AbreviaturaMoneda is as long as the currency's own
@@ -124,45 +127,6 @@ const char* const kTotalesImpresionOferta[] = {
     "ImporteIVA2",         "ImporteIVA3",        "PorcentajeRgo1",  "PorcentajeRgo2",         "PorcentajeRgo3",
     "ImporteRgo1",         "ImporteRgo2",        "ImporteRgo3",     "TotalPesoNeto"};
 
-// A row of an answer by upper-cased column name: the engines answer names in different cases.
-QVariantMap FilaImpresionOferta(const TSqlResult& r, int i)
-{
-    QVariantMap m;
-    for (int c = 0; c < r.columns.size(); ++c)
-        m.insert(r.columns[c].name.toUpper(), r.rows[i][c]);
-    return m;
-}
-
-QVariant ValorImpresionOferta(const QVariantMap& m, const char* Nombre)
-{
-    return m.value(QString::fromLatin1(Nombre).toUpper());
-}
-QVariant ValorImpresionOferta(const TFilaImpresionOferta& f, const char* Nombre) { return f.Valor(Nombre); }
-template <typename F> QString TextoImpresionOferta(const F& m, const char* Nombre)
-{
-    return ValorImpresionOferta(m, Nombre).toString();
-}
-template <typename F> bool NuloImpresionOferta(const F& m, const char* Nombre)
-{
-    const QVariant v = ValorImpresionOferta(m, Nombre);
-    return !v.isValid() || v.isNull();
-}
-template <typename F> QVariant NumeroImpresionOferta(const F& m, const char* Nombre)
-{
-    const QVariant v = ValorImpresionOferta(m, Nombre);
-    return !v.isValid() || v.isNull() ? QVariant() : QVariant(v.toDouble());
-}
-template <typename F> QVariant EnteroImpresionOferta(const F& m, const char* Nombre)
-{
-    const QVariant v = ValorImpresionOferta(m, Nombre);
-    return !v.isValid() || v.isNull() ? QVariant() : QVariant(v.toLongLong());
-}
-template <typename F> QVariant FechaImpresionOferta(const F& m, const char* Nombre)
-{
-    const QVariant v = ValorImpresionOferta(m, Nombre);
-    return !v.isValid() || v.isNull() ? QVariant() : QVariant(v.toDateTime());
-}
-
 // The selection of the quotes as bound conditions on Q (OFERTA): the date range takes whole
 // days, so that a quote of the last day with a time of day is listed.
 QString CondicionImpresionOferta(const TSeleccionListadoOferta& s, QVariantList& Valores)
@@ -178,8 +142,8 @@ QString CondicionImpresionOferta(const TSeleccionListadoOferta& s, QVariantList&
 
 template <typename F> QString DocumentoLineaOferta(const F& l)
 {
-    return TextoImpresionOferta(l, "NumeroOferta") + QLatin1Char('/') +
-           QString::number(ValorImpresionOferta(l, "Linea").toInt());
+    return TextoFila(l, "NumeroOferta") + QLatin1Char('/') +
+           QString::number(ValorFila(l, "Linea").toInt());
 }
 
 // Rows of a table of the routings by document, in the statement's order, read in slices of
@@ -194,8 +158,8 @@ bool FilasPorDocumento(TSqlConnection& Conexion, const QString& Sentencia, const
             return false;
         }
         for (int i = 0; i < r.rows.size(); ++i) {
-            const QVariantMap f = FilaImpresionOferta(r, i);
-            Destino[TextoImpresionOferta(f, "NumeroDocumento")] << f;
+            const QVariantMap f = FilaPorNombre(r, i);
+            Destino[TextoFila(f, "NumeroDocumento")] << f;
         }
     }
     return true;
@@ -299,7 +263,7 @@ bool TImpresionOferta::Leer(const TSeleccionListadoOferta& s, TFilasListadoOfert
         bool valorada = false, detallar = false;
         const TFilaImpresionOferta q{&columnasOfertas, i};
         Filas.Cabeceras << Cabecera(q, separador, s, valorada, detallar);
-        opciones.insert(ValorImpresionOferta(q, "NumeroOferta").toLongLong(), {valorada, detallar});
+        opciones.insert(ValorFila(q, "NumeroOferta").toLongLong(), {valorada, detallar});
     }
 
     QVariantList valoresLineas;
@@ -323,8 +287,8 @@ bool TImpresionOferta::Leer(const TSeleccionListadoOferta& s, TFilasListadoOfert
     for (int i = 0; i < lineas.rows.size(); ++i) {
         filasLineas << TFilaImpresionOferta{&columnasLineas, i};
         const TFilaImpresionOferta& l = filasLineas.last();
-        const auto par = qMakePair(ValorImpresionOferta(l, "X_Cliente").toInt(), TextoImpresionOferta(l, "CodigoArticulo"));
-        if (!NuloImpresionOferta(l, "X_Articulo") && !vistos.contains(par)) {
+        const auto par = qMakePair(ValorFila(l, "X_Cliente").toInt(), TextoFila(l, "CodigoArticulo"));
+        if (!NuloFila(l, "X_Articulo") && !vistos.contains(par)) {
             vistos.insert(par);
             pares << par;
         }
@@ -349,7 +313,7 @@ bool TImpresionOferta::Leer(const TSeleccionListadoOferta& s, TFilasListadoOfert
         const qint64 numero = Filas.Cabeceras[i].value(QStringLiteral("NumeroOferta")).toLongLong();
         int hasta = desde;
         while (hasta < filasLineas.size() &&
-               ValorImpresionOferta(filasLineas[hasta], "NumeroOferta").toLongLong() == numero)
+               ValorFila(filasLineas[hasta], "NumeroOferta").toLongLong() == numero)
             ++hasta;
         const QPair<bool, bool> o = opciones.value(numero);
         Lineas(filasLineas.mid(desde, hasta - desde), d, cfgDescripcion, o.first, o.second, s, Filas.Lineas);
@@ -376,8 +340,8 @@ bool TImpresionOferta::LeerRutas(const TSeleccionListadoOferta& s, const QHash<q
         return false;
     }
     for (int i = 0; i < cabeceras.rows.size(); ++i) {
-        const QVariantMap f = FilaImpresionOferta(cabeceras, i);
-        d.Cabeceras[TextoImpresionOferta(f, "NumeroDocumento")] << f;
+        const QVariantMap f = FilaPorNombre(cabeceras, i);
+        d.Cabeceras[TextoFila(f, "NumeroDocumento")] << f;
     }
     QStringList documentos = d.Cabeceras.keys(), costeados;
     documentos.sort();
@@ -408,46 +372,46 @@ QVariantMap TImpresionOferta::Cabecera(const TFilaImpresionOferta& q, const QStr
     QVariantMap c;
     for (const char* n : {"NumeroOferta", "CodigoCliente", "CodigoAgente", "CodigoFPago", "CodigoMoneda",
                           "CodigoResponsableCuenta"})
-        c[QLatin1String(n)] = EnteroImpresionOferta(q, n);
+        c[QLatin1String(n)] = EnteroFila(q, n);
     for (const char* n : {"FechaOferta", "FechaSolicitud", "FechaValidez"})
-        c[QLatin1String(n)] = FechaImpresionOferta(q, n);
+        c[QLatin1String(n)] = FechaFila(q, n);
     for (const char* n : {"Nombre", "RazonSocial", "Direccion", "CodigoPostal", "Poblacion", "Provincia", "Pais",
                           "PersonaContacto", "SuReferencia", "Reexpedidor", "PlazoEntrega", "TipoPortes",
                           "TipoEmbalaje", "MarcasEmbalaje", "EstadoGlobal", "Incoterms", "Observaciones"})
-        c[QLatin1String(n)] = TextoImpresionOferta(q, n);
+        c[QLatin1String(n)] = TextoFila(q, n);
     for (const char* n : {"Cambio", "CodigoTransporte", "CodigoReexpedidor", "PesoBruto", "PesoNeto", "Volumen",
                           "NumeroBultos"})
-        c[QLatin1String(n)] = NumeroImpresionOferta(q, n);
+        c[QLatin1String(n)] = NumeroFila(q, n);
     for (const char* n : {"NombreAgente", "DescripcionFPago", "DescripcionMoneda", "AbreviaturaMoneda",
                           "NombreTransporte", "NombreResponsableCuenta", "NombreRealizadoPor", "NombreAprobadoPor"})
-        c[QLatin1String(n)] = ValorImpresionOferta(q, (QByteArray("X_") + n).constData()).toString();
+        c[QLatin1String(n)] = ValorFila(q, (QByteArray("X_") + n).constData()).toString();
     // The forwarder's name only when that carrier exists.
-    if (!NuloImpresionOferta(q, "X_Reexpedidor"))
-        c[QStringLiteral("NombreReexpedidor")] = TextoImpresionOferta(q, "X_NombreReexpedidor");
-    c[QStringLiteral("RealizadoPor")] = EnteroImpresionOferta(q, "X_RealizadoPor");
-    c[QStringLiteral("AprobadoPor")] = EnteroImpresionOferta(q, "X_AprobadoPor");
-    c[QStringLiteral("FechaRealizacion")] = FechaImpresionOferta(q, "X_FechaRealizacion");
-    c[QStringLiteral("FechaAprobacion")] = FechaImpresionOferta(q, "X_FechaAprobacion");
+    if (!NuloFila(q, "X_Reexpedidor"))
+        c[QStringLiteral("NombreReexpedidor")] = TextoFila(q, "X_NombreReexpedidor");
+    c[QStringLiteral("RealizadoPor")] = EnteroFila(q, "X_RealizadoPor");
+    c[QStringLiteral("AprobadoPor")] = EnteroFila(q, "X_AprobadoPor");
+    c[QStringLiteral("FechaRealizacion")] = FechaFila(q, "X_FechaRealizacion");
+    c[QStringLiteral("FechaAprobacion")] = FechaFila(q, "X_FechaAprobacion");
     c[QStringLiteral("ObservacionesOferta")] =
-        ValorClave(QStringLiteral("Observaciones de Oferta"), TextoImpresionOferta(q, "Observaciones"));
+        ValorClave(QStringLiteral("Observaciones de Oferta"), TextoFila(q, "Observaciones"));
     c[QStringLiteral("Membrete")] = MembreteLineas(
-        {TextoImpresionOferta(q, "Nombre"), TextoImpresionOferta(q, "RazonSocial"), TextoImpresionOferta(q, "Direccion"),
-         TextoImpresionOferta(q, "CodigoPostal") + QLatin1Char(' ') + TextoImpresionOferta(q, "Poblacion"),
-         TextoImpresionOferta(q, "Provincia") + QLatin1Char(' ') + TextoImpresionOferta(q, "Pais")},
+        {TextoFila(q, "Nombre"), TextoFila(q, "RazonSocial"), TextoFila(q, "Direccion"),
+         TextoFila(q, "CodigoPostal") + QLatin1Char(' ') + TextoFila(q, "Poblacion"),
+         TextoFila(q, "Provincia") + QLatin1Char(' ') + TextoFila(q, "Pais")},
         Separador);
 
     DetallarRuta = s.DetallarOperaciones;
     QString valoradaCliente;
     int copias = 1;
     int banco = 0;
-    if (!NuloImpresionOferta(q, "X_Cliente")) {
+    if (!NuloFila(q, "X_Cliente")) {
         for (const char* n : {"CIF", "FAX", "Telefono"})
-            c[QLatin1String(n)] = ValorImpresionOferta(q, (QByteArray("X_") + n).constData()).toString();
-        if (!NuloImpresionOferta(q, "X_Copias"))
-            copias = ValorImpresionOferta(q, "X_Copias").toInt();
-        if (!NuloImpresionOferta(q, "X_Banco"))
-            banco = ValorImpresionOferta(q, "X_Banco").toInt();
-        const QString instrucciones = TextoImpresionOferta(q, "X_Instrucciones");
+            c[QLatin1String(n)] = ValorFila(q, (QByteArray("X_") + n).constData()).toString();
+        if (!NuloFila(q, "X_Copias"))
+            copias = ValorFila(q, "X_Copias").toInt();
+        if (!NuloFila(q, "X_Banco"))
+            banco = ValorFila(q, "X_Banco").toInt();
+        const QString instrucciones = TextoFila(q, "X_Instrucciones");
         c[QStringLiteral("CodigoImpreso")] =
             ValorClave(s.SalidaPDF ? QStringLiteral("ImpresoOfertaClienteEMail") : QStringLiteral("ImpresoOfertaCliente"),
                        instrucciones);
@@ -468,8 +432,8 @@ QVariantMap TImpresionOferta::Cabecera(const TFilaImpresionOferta& q, const QStr
         return c;
     for (const char* n : {"ImportePortes", "ImporteEmbalaje", "DtoPPago", "RgoFinanciacion", "DtoComercial",
                           "DtoEspecial", "Seguros", "Fletes"})
-        c[QLatin1String(n)] = NumeroImpresionOferta(q, n);
-    const TTotalesOferta t = LeerTotalesOferta(TextoImpresionOferta(q, "X_Totales"));
+        c[QLatin1String(n)] = NumeroFila(q, n);
+    const TTotalesOferta t = LeerTotalesOferta(TextoFila(q, "X_Totales"));
     for (size_t i = 0; i < std::size(kTotalesImpresionOferta); ++i)
         c[QLatin1String(kTotalesImpresionOferta[i])] = t[i];
     c[QStringLiteral("ImporteBruto")] = t[kSubtotalOferta];
@@ -483,14 +447,14 @@ bool TImpresionOferta::TieneRutaPropia(const TFilaImpresionOferta& l, const TDes
         return false;
     // The route of the line's version is the stock module's rule; asked once per article and
     // version, and only for lines that have a routing at all.
-    const QString articulo = TextoImpresionOferta(l, "CodigoArticulo");
-    const auto clave = qMakePair(articulo, TextoImpresionOferta(l, "Version"));
+    const QString articulo = TextoFila(l, "CodigoArticulo");
+    const auto clave = qMakePair(articulo, TextoFila(l, "Version"));
     auto it = m_rutasVersion.constFind(clave);
     if (it == m_rutasVersion.constEnd())
         it = m_rutasVersion.insert(clave, m_almacen.VersionARuta(articulo, clave.second));
     for (const QVariantMap& r : cabeceras)
-        if (TextoImpresionOferta(r, "CodigoArticulo").compare(articulo, Qt::CaseInsensitive) == 0 &&
-            TextoImpresionOferta(r, "CodigoRuta") == *it)
+        if (TextoFila(r, "CodigoArticulo").compare(articulo, Qt::CaseInsensitive) == 0 &&
+            TextoFila(r, "CodigoRuta") == *it)
             return true;
     return false;
 }
@@ -501,30 +465,30 @@ void TImpresionOferta::Lineas(const QList<TFilaImpresionOferta>& Origen, const T
 {
     int contador = 1;
     const auto fila = [&](const TFilaImpresionOferta& l) {
-        QVariantMap r{{QStringLiteral("NumeroOferta"), EnteroImpresionOferta(l, "NumeroOferta")},
+        QVariantMap r{{QStringLiteral("NumeroOferta"), EnteroFila(l, "NumeroOferta")},
                       {QStringLiteral("Linea"), contador++},
                       {QStringLiteral("LineaMemo"), 0}};
         return r;
     };
     for (const TFilaImpresionOferta& l : Origen) {
         QVariantMap r = fila(l);
-        r[QStringLiteral("LineaOferta")] = r[QStringLiteral("LineaRegistro")] = EnteroImpresionOferta(l, "Linea");
+        r[QStringLiteral("LineaOferta")] = r[QStringLiteral("LineaRegistro")] = EnteroFila(l, "Linea");
         for (const char* n : {"CodigoArticulo", "DescripcionAmpliada", "Estado", "Version"})
-            r[QLatin1String(n)] = TextoImpresionOferta(l, n);
+            r[QLatin1String(n)] = TextoFila(l, n);
         r[QStringLiteral("Descripcion")] = TConfirmacionPedidos::Descripcion(
-            CfgDescripcion, TextoImpresionOferta(l, "Descripcion"), TextoImpresionOferta(l, "DescripcionAmpliada"));
-        r[QStringLiteral("Cantidad")] = NumeroImpresionOferta(l, "Cantidad");
-        r[QStringLiteral("FechaEntrega")] = FechaImpresionOferta(l, "FechaEntrega");
+            CfgDescripcion, TextoFila(l, "Descripcion"), TextoFila(l, "DescripcionAmpliada"));
+        r[QStringLiteral("Cantidad")] = NumeroFila(l, "Cantidad");
+        r[QStringLiteral("FechaEntrega")] = FechaFila(l, "FechaEntrega");
         if (Valorada) {
             for (const char* n : {"Precio", "Dto1", "Dto2", "Dto3", "Importe", "PorcentajeIVA", "PorcentajeRgo"})
-                r[QLatin1String(n)] = NumeroImpresionOferta(l, n);
-            const double cantidad = ValorImpresionOferta(l, "Cantidad").toDouble();
+                r[QLatin1String(n)] = NumeroFila(l, n);
+            const double cantidad = ValorFila(l, "Cantidad").toDouble();
             if (cantidad != 0)
-                r[QStringLiteral("PrecioNeto")] = ValorImpresionOferta(l, "Importe").toDouble() / cantidad;
+                r[QStringLiteral("PrecioNeto")] = ValorFila(l, "Importe").toDouble() / cantidad;
         }
-        if (!NuloImpresionOferta(l, "X_Articulo")) {
-            const QString articulo = TextoImpresionOferta(l, "CodigoArticulo");
-            const auto par = qMakePair(ValorImpresionOferta(l, "X_Cliente").toInt(), articulo);
+        if (!NuloFila(l, "X_Articulo")) {
+            const QString articulo = TextoFila(l, "CodigoArticulo");
+            const auto par = qMakePair(ValorFila(l, "X_Cliente").toInt(), articulo);
             auto it = d.CodigosCliente.constFind(par);
             // A pair the bulk look-up could not answer as spelt is looked up alone.
             QString codigo = it != d.CodigosCliente.constEnd()
@@ -534,12 +498,12 @@ void TImpresionOferta::Lineas(const QList<TFilaImpresionOferta>& Origen, const T
                                        .value(0)
                                        .toString();
             if (codigo.isEmpty())
-                codigo = TextoImpresionOferta(l, "X_CodigoAlternativo");
+                codigo = TextoFila(l, "X_CodigoAlternativo");
             r[QStringLiteral("CodigoAlternativo")] = codigo;
             r[QStringLiteral("CodigoAlternativo2")] = codigo.isEmpty() ? articulo : codigo;
-            r[QStringLiteral("CodigoMercancia")] = TextoImpresionOferta(l, "X_CodigoMercancia");
+            r[QStringLiteral("CodigoMercancia")] = TextoFila(l, "X_CodigoMercancia");
         }
-        r[QStringLiteral("CodigoEnvase")] = TextoImpresionOferta(l, "X_CodigoEnvase");
+        r[QStringLiteral("CodigoEnvase")] = TextoFila(l, "X_CodigoEnvase");
         const QString documento = DocumentoLineaOferta(l);
         if (DetallarRuta) {
             const TMDAlmacen::TCosteUnitario coste = d.Costes.value(documento);
@@ -562,21 +526,21 @@ void TImpresionOferta::Lineas(const QList<TFilaImpresionOferta>& Origen, const T
             for (const QVariantMap& o : operaciones) {
                 QVariantMap f = fila(l);
                 f[QStringLiteral("CodigoArticulo")] =
-                    QStringLiteral("Op:") + QString::number(ValorImpresionOferta(o, "NumeroOperacion").toInt());
-                f[QStringLiteral("Descripcion")] = TextoImpresionOferta(o, "Descripcion");
-                f[QStringLiteral("DescripcionAmpliada")] = TextoImpresionOferta(o, "DescripcionAmpliada");
+                    QStringLiteral("Op:") + QString::number(ValorFila(o, "NumeroOperacion").toInt());
+                f[QStringLiteral("Descripcion")] = TextoFila(o, "Descripcion");
+                f[QStringLiteral("DescripcionAmpliada")] = TextoFila(o, "DescripcionAmpliada");
                 Destino << f;
             }
         }
         const QList<QVariantMap> componentes = d.Componente ? d.Componentes.value(documento) : QList<QVariantMap>();
         if (!componentes.isEmpty()) {
             titulo(QStringLiteral("Desglose de Componentes:"));
-            const double cantidad = ValorImpresionOferta(l, "Cantidad").toDouble();
+            const double cantidad = ValorFila(l, "Cantidad").toDouble();
             for (const QVariantMap& c : componentes) {
                 QVariantMap f = fila(l);
-                f[QStringLiteral("Descripcion")] = TextoImpresionOferta(c, "Descripcion");
-                f[QStringLiteral("DescripcionAmpliada")] = TextoImpresionOferta(c, "X_DescripcionAmpliada");
-                f[QStringLiteral("Cantidad")] = ValorImpresionOferta(c, "Cantidad").toDouble() * cantidad;
+                f[QStringLiteral("Descripcion")] = TextoFila(c, "Descripcion");
+                f[QStringLiteral("DescripcionAmpliada")] = TextoFila(c, "X_DescripcionAmpliada");
+                f[QStringLiteral("Cantidad")] = ValorFila(c, "Cantidad").toDouble() * cantidad;
                 Destino << f;
             }
             Destino << fila(l);
