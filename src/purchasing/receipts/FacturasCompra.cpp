@@ -154,6 +154,83 @@ bool TFacturasCompra::EliminarEfectos(const TFactura& f, QString& Error)
     return true;
 }
 
+QString TFacturasCompra::MotivoNoEliminar(const TFactura& f)
+{
+    const QString tabla = TablaEfectos(f);
+    if (tabla.isEmpty())
+        return QStringLiteral("¡No se ha podido leer la gestión de efectos negativos!");
+    QVariantList v{f.Ejercicio, f.NumeroDocumento};
+    for (const QString& s : SituacionesAbiertas(tabla))
+        v << s;
+    const TSqlResult gestionados = Conexion().Execute(QStringLiteral("SELECT COUNT(*) FROM ") +
+                                                          TablaEfectosEmpresa(f, tabla) + QStringLiteral(" WHERE ") +
+                                                          CondicionEfectos(tabla) +
+                                                          QStringLiteral(" AND COALESCE(Situacion, '') NOT IN (?, ?, ?)"),
+                                                      v);
+    if (!gestionados.ok)
+        return gestionados.error;
+    if (gestionados.rows.value(0).value(0).toInt() > 0)
+        return QStringLiteral("¡No se puede eliminar la factura ") + NombreFacturaC(f) +
+               QStringLiteral(" porque hay efectos ya gestionados.");
+    return {};
+}
+
+bool TFacturasCompra::DeshacerFactura(const TFactura& f, QString& Error)
+{
+    TSqlConnection& c = Conexion();
+    const QString nombre = NombreFacturaC(f);
+    const QString prefijo = TMDFacturacion::PrefijoEmpresaContable(f.EmpresaContable);
+    const auto fallo = [&Error](const QString& Motivo) {
+        Error = Motivo;
+        return false;
+    };
+    TTransaccion t(m_db);
+    const TSqlResult lineas = c.Execute(QStringLiteral("SELECT DISTINCT NumeroRegistro, Linea FROM LENTRADA WHERE "
+                                                       "CodigoProveedor = ? AND NumeroFactura = ? "
+                                                       "ORDER BY NumeroRegistro, Linea"),
+                                        {f.CodigoProveedor, f.NumeroFactura});
+    if (!lineas.ok)
+        return t.Fallar() || fallo(lineas.error);
+    // The arrival items were written per receipt line: they go through those lines.
+    QList<int> entradas;
+    for (const auto& l : lineas.rows) {
+        if (!entradas.contains(l[0].toInt()))
+            entradas << l[0].toInt();
+        const TSqlResult r = c.Execute(QStringLiteral("DELETE FROM ") + prefijo +
+                                           QStringLiteral("INTRSTAT WHERE TipoTransaccion = 'Importacion' AND "
+                                                          "DocumentoOrigen = ?"),
+                                       {QStringLiteral("%1/%2").arg(l[0].toInt()).arg(l[1].toInt())});
+        if (!r.ok)
+            return t.Fallar() ||
+                   fallo(QStringLiteral("¡Se ha producido un error eliminando las partidas de Intrastat asociadas a la "
+                                        "factura: ") +
+                         nombre + QStringLiteral("!"));
+    }
+    const TSqlResult marcas = c.Execute(QStringLiteral("UPDATE LENTRADA SET NumeroFactura = '' WHERE CodigoProveedor = ? "
+                                                       "AND NumeroFactura = ?"),
+                                        {f.CodigoProveedor, f.NumeroFactura});
+    if (!marcas.ok)
+        return t.Fallar() || fallo(QStringLiteral("Las líneas del documento de entrada de la factura: ") + nombre +
+                                   QStringLiteral(" no han sido actualizadas. Motivo: ") + marcas.error);
+    const TSqlResult recibida = c.Execute(QStringLiteral("DELETE FROM ") + prefijo +
+                                              QStringLiteral("RECIBIDA WHERE Ejercicio = ? AND NumeroDocumento = ?"),
+                                          {f.Ejercicio, f.NumeroDocumento});
+    if (!recibida.ok)
+        return t.Fallar() || fallo(QStringLiteral("El documento de contabilidad de la factura: ") + nombre +
+                                   QStringLiteral(" no ha sido eliminado. Motivo: ") + recibida.error);
+    if (!EliminarEfectos(f, Error))
+        return t.Fallar();
+    // The receipts' entries are rebuilt once the invoice no longer covers their lines.
+    TMDCompras::TContabilidadRecepciones* conta = m_compras->ContabilidadRecepciones.get();
+    if (conta && EsSI(TextoEfectoC(conta->Parametro(QStringLiteral("ContabilAutoRecepciones")))))
+        for (int n : entradas)
+            if (!m_compras->ModificarAsientoRegistroEntrada(n))
+                return t.Fallar() || fallo(QStringLiteral("No ha sido posible modificar el asiento del registro de "
+                                                          "entrada de la factura: ") +
+                                           nombre);
+    return t.Confirmar() || fallo(QStringLiteral("¡ La transacción no ha sido completada ! Inténtelo de nuevo."));
+}
+
 bool TFacturasCompra::EliminarFactura(int CodigoProveedor, const QString& NumeroFactura, QString& Error)
 {
     TFactura f;
@@ -161,91 +238,29 @@ bool TFacturasCompra::EliminarFactura(int CodigoProveedor, const QString& Numero
         Error = QStringLiteral("¡ Este registro no puede eliminarse !");
         return false;
     }
-    const QString tabla = TablaEfectos(f);
-    if (tabla.isEmpty()) {
-        Error = QStringLiteral("¡No se ha podido leer la gestión de efectos negativos!");
+    Error = MotivoNoEliminar(f);
+    if (!Error.isEmpty())
         return false;
-    }
-    TSqlConnection& c = Conexion();
-    // A due already paid, remitted or posted keeps the invoice.
-    QStringList abiertas = SituacionesAbiertas(tabla);
-    QVariantList v{f.Ejercicio, f.NumeroDocumento};
-    for (const QString& s : abiertas)
-        v << s;
-    const TSqlResult gestionados = c.Execute(QStringLiteral("SELECT COUNT(*) FROM ") + TablaEfectosEmpresa(f, tabla) +
-                                                 QStringLiteral(" WHERE ") + CondicionEfectos(tabla) +
-                                                 QStringLiteral(" AND COALESCE(Situacion, '') NOT IN (?, ?, ?)"),
-                                             v);
-    if (!gestionados.ok || gestionados.rows.value(0).value(0).toInt() > 0) {
-        Error = gestionados.ok ? QStringLiteral("¡No se puede eliminar la factura ") + NombreFacturaC(f) +
-                                     QStringLiteral(" porque hay efectos ya gestionados.")
-                               : gestionados.error;
-        return false;
-    }
-    const QString nombre = NombreFacturaC(f);
-    const QString prefijo = TMDFacturacion::PrefijoEmpresaContable(f.EmpresaContable);
-    const auto fallo = [&Error](const QString& Texto) {
-        Error = Texto;
-        return false;
-    };
     try {
         TTransaccion t(m_db);
-        const TSqlResult lineas = c.Execute(QStringLiteral("SELECT DISTINCT NumeroRegistro, Linea FROM LENTRADA WHERE "
-                                                           "CodigoProveedor = ? AND NumeroFactura = ? "
-                                                           "ORDER BY NumeroRegistro, Linea"),
-                                            {f.CodigoProveedor, f.NumeroFactura});
-        if (!lineas.ok)
-            return t.Fallar() || fallo(lineas.error);
-        // The arrival items were written per receipt line: they go through those lines.
-        QList<int> entradas;
-        for (const auto& l : lineas.rows) {
-            if (!entradas.contains(l[0].toInt()))
-                entradas << l[0].toInt();
-            const TSqlResult r = c.Execute(QStringLiteral("DELETE FROM ") + prefijo +
-                                               QStringLiteral("INTRSTAT WHERE TipoTransaccion = 'Importacion' AND "
-                                                              "DocumentoOrigen = ?"),
-                                           {QStringLiteral("%1/%2").arg(l[0].toInt()).arg(l[1].toInt())});
-            if (!r.ok)
-                return t.Fallar() ||
-                       fallo(QStringLiteral("¡Se ha producido un error eliminando las partidas de Intrastat asociadas "
-                                            "a la factura: ") +
-                             nombre + QStringLiteral("!"));
-        }
-        const TSqlResult marcas = c.Execute(QStringLiteral("UPDATE LENTRADA SET NumeroFactura = '' WHERE CodigoProveedor = ? "
-                                                           "AND NumeroFactura = ?"),
-                                            {f.CodigoProveedor, f.NumeroFactura});
-        if (!marcas.ok)
-            return t.Fallar() ||
-                   fallo(QStringLiteral("Las líneas del documento de entrada de la factura: ") + nombre +
-                         QStringLiteral(" no han sido actualizadas. Motivo: ") + marcas.error);
-        const TSqlResult recibida = c.Execute(QStringLiteral("DELETE FROM ") + prefijo +
-                                                  QStringLiteral("RECIBIDA WHERE Ejercicio = ? AND NumeroDocumento = ?"),
-                                              {f.Ejercicio, f.NumeroDocumento});
-        if (!recibida.ok)
-            return t.Fallar() || fallo(QStringLiteral("El documento de contabilidad de la factura: ") + nombre +
-                                       QStringLiteral(" no ha sido eliminado. Motivo: ") + recibida.error);
-        if (!EliminarEfectos(f, Error))
+        if (!DeshacerFactura(f, Error))
             return t.Fallar();
-        const TSqlResult factura = c.Execute(QStringLiteral("DELETE FROM FACTURAC WHERE CodigoProveedor = ? AND "
-                                                            "NumeroFactura = ?"),
-                                             {f.CodigoProveedor, f.NumeroFactura});
-        if (!factura.ok)
-            return t.Fallar() || fallo(factura.error);
-        // The receipts' entries are rebuilt once the invoice no longer covers their lines.
-        TMDCompras::TContabilidadRecepciones* conta = m_compras->ContabilidadRecepciones.get();
-        if (conta && EsSI(TextoEfectoC(conta->Parametro(QStringLiteral("ContabilAutoRecepciones")))))
-            for (int n : entradas)
-                if (!m_compras->ModificarAsientoRegistroEntrada(n))
-                    return t.Fallar() ||
-                           fallo(QStringLiteral("No ha sido posible modificar el asiento del registro de entrada de "
-                                                "la factura: ") +
-                                 nombre);
-        if (!t.Confirmar())
-            return fallo(QStringLiteral("¡ La transacción no ha sido completada ! Inténtelo de nuevo."));
+        const TSqlResult factura = Conexion().Execute(
+            QStringLiteral("DELETE FROM FACTURAC WHERE CodigoProveedor = ? AND NumeroFactura = ?"),
+            {f.CodigoProveedor, f.NumeroFactura});
+        if (!factura.ok) {
+            Error = factura.error;
+            return t.Fallar();
+        }
+        if (!t.Confirmar()) {
+            Error = QStringLiteral("¡ La transacción no ha sido completada ! Inténtelo de nuevo.");
+            return false;
+        }
         return true;
     } catch (const std::exception& e) {
-        return fallo(QStringLiteral("¡Se ha producido un error eliminando el registro: ") + nombre +
-                     QStringLiteral("!") + QStringLiteral(" Motivo: ") + QString::fromUtf8(e.what()));
+        Error = QStringLiteral("¡Se ha producido un error eliminando el registro: ") + NombreFacturaC(f) +
+                QStringLiteral("! Motivo: ") + QString::fromUtf8(e.what());
+        return false;
     }
 }
 

@@ -59,6 +59,10 @@ public:
     // receipts' journal entries when receipts are posted automatically. Refused, with nothing
     // changed, when a due was already managed. False, with Error, when nothing was deleted.
     bool EliminarFactura(int CodigoProveedor, const QString& NumeroFactura, QString& Error);
+    // Why the invoice must not be deleted ("" when it may): a due already managed.
+    QString MotivoNoEliminar(const TFactura& Factura);
+    // Everything the deletion undoes but the invoice row itself, in the caller's transaction.
+    bool DeshacerFactura(const TFactura& Factura, QString& Error);
     // Deletes the dues and computes them again from the invoice's payment form, in one
     // transaction.
     bool RecalcularVencimientos(const TFactura& Factura, QString& Error);
