@@ -276,6 +276,23 @@ bool TFacturasCompra::RecalcularVencimientos(const TFactura& f, QString& Error)
     return t.Confirmar();
 }
 
+bool TFacturasCompra::ActualizarBancoEfectos(const TFactura& f, const QString& Tabla, const QStringList& Banco,
+                                             QString& Error)
+{
+    QVariantList v;
+    for (const QString& b : Banco)
+        v << b;
+    v << f.Ejercicio << f.NumeroDocumento;
+    const TSqlResult r = Conexion().Execute(QStringLiteral("UPDATE ") + TablaEfectosEmpresa(f, Tabla) +
+                                                QStringLiteral(" SET CodigoEntidad = ?, CodigoSucursal = ?, "
+                                                               "DigitosControl = ?, NumeroCuenta = ? WHERE ") +
+                                                CondicionEfectos(Tabla),
+                                            v);
+    if (!r.ok)
+        Error = QStringLiteral("¡Imposible modificar el efecto!");
+    return r.ok;
+}
+
 QString TFacturasCompra::LimpiarFacturasRectificadas(const QString& Lista)
 {
     QString s = Lista;

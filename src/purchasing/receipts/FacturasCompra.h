@@ -67,6 +67,11 @@ public:
     // transaction.
     bool RecalcularVencimientos(const TFactura& Factura, QString& Error);
 
+    // The invoice's bank account (entity, branch, control digits, account number) copied to
+    // every due of it in that table; false, with Error, when a due cannot be changed.
+    bool ActualizarBancoEfectos(const TFactura& Factura, const QString& Tabla, const QStringList& Banco,
+                                QString& Error);
+
     // A rectified-invoice list as it is kept: no empty elements, no trailing separator.
     static QString LimpiarFacturasRectificadas(const QString& Lista);
 

@@ -362,4 +362,44 @@ TEST_P(FacturasCompraRun, VencimientosAnadidos)
     EXPECT_EQ(error, "¡El proveedor no tiene asignada la cuenta contable!");
 }
 
+// The accounting company's tables are another database on the same connection: the invoice's
+// transaction covers both, and the deletion reaches both.
+TEST_P(FacturasCompraRun, EmpresaContableEnOtraBase)
+{
+    const QString otra = BaseEmpresa2({"RECIBIDA", "PAGO", "COBRO", "INTRSTAT", "MERCNCIA", "CUENTA"}) + ".dbo.";
+    Ejecutar("INSERT INTO " + otra + "CUENTA (Codigo, HaceIvaCaja) VALUES ('4000030', 'NO')");
+    Ejecutar("INSERT INTO " + otra + "MERCNCIA (CodigoMercancia, Descripcion) VALUES ('8471', 'Ordenadores')");
+    conta = std::make_shared<TContabilidadFalsa>(Empresa(), otra);
+    conta->parametros["ContabilAutoRecepciones"] = "NO";
+    compras->ContabilidadRecepciones = conta;
+    Recepcion(7, {100, 50});
+    const auto facturar = [&] {
+        TfCCOMFAC3 motor(sesion->Database, compras.get());
+        motor.Temporal = {{"*", "F1", "*", 30, 0, 0}, {"*", "F1", "*", 30, 7, 0}, {"*", "F1", "*", 30, 7, 1},
+                          {"*", "F1", "*", 30, 7, 2}};
+        motor.EmpresaContable = 2;
+        motor.ElEjercicio = 2026;
+        motor.FechaFactura = QDateTime(QDate(2026, 3, 20), QTime(0, 0));
+        motor.Origen = "Intracomunitario";
+        return motor.ActualizarFacturas();
+    };
+    const auto otraEmpresa = [&] {
+        return Filas("SELECT (SELECT COUNT(*) FROM " + otra + "RECIBIDA) + (SELECT COUNT(*) FROM " + otra +
+                     "PAGO) + (SELECT COUNT(*) FROM " + otra + "INTRSTAT)");
+    };
+    Averia("FACTURAC", "INSERT");
+    EXPECT_FALSE(facturar());
+    QuitarAveria("FACTURAC", "INSERT");
+    EXPECT_EQ(otraEmpresa(), "0");
+    ASSERT_TRUE(facturar());
+    EXPECT_EQ(Filas("SELECT NumeroDocumento, BaseCompras1, Origen FROM " + otra + "RECIBIDA"), "1,150,Intracomunitario");
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM " + otra + "PAGO"), "3");
+    EXPECT_EQ(Filas("SELECT DocumentoOrigen, Descripcion FROM " + otra + "INTRSTAT"), "7/1,Ordenadores");
+    EXPECT_EQ(Filas("SELECT (SELECT COUNT(*) FROM RECIBIDA) + (SELECT COUNT(*) FROM PAGO)"), "0");
+    TFacturasCompra facturas(sesion->Database, compras.get());
+    QString error;
+    ASSERT_TRUE(facturas.EliminarFactura(30, "F1", error)) << qPrintable(error);
+    EXPECT_EQ(otraEmpresa(), "0");
+}
+
 INSTANTIATE_FOR_ENGINES(FacturasCompraRun);

@@ -7,7 +7,10 @@
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/DatabaseError.h"
+#include "platform/ui/Controles.h"
+#include "core/shell/framework/RegistroClases.h"
 #include "purchasing/orders/TMDCompras.h"
+#include "purchasing/receipts/windows/TfCCOMVENC.h"
 
 #include <QPushButton>
 
@@ -78,9 +81,64 @@ TfCCOMHFAC::TfCCOMHFAC(QWidget* parent)
         MensajeAviso(QStringLiteral("¡ Las facturas de proveedor se crean al facturar las entradas !"));
         Abort();
     };
+    Table1->DataSet()->BeforeEdit = [this](TDataSet*) { m_bancoAnterior = Banco(); };
+    const auto despuesMaestro = Table1->DataSet()->AfterPost;
+    Table1->DataSet()->AfterPost = [this, despuesMaestro](TDataSet* ds) {
+        if (despuesMaestro)
+            despuesMaestro(ds);
+        DespuesDeGrabar();
+    };
+    auto* vencimientos = new TButton(PanelControl, QStringLiteral("&Vencimientos"));
+    vencimientos->SetName(QStringLiteral("pbVencimientos"));
+    FijarAlign(vencimientos, alLeft);
+    pbVencimientos = vencimientos;
+    connect(pbVencimientos, &QPushButton::clicked, this, [this] { pbVencimientosClick(); });
 }
 
-TfCCOMHFAC::~TfCCOMHFAC() { Table1->DataSet()->BeforeInsert = nullptr; }
+TfCCOMHFAC::~TfCCOMHFAC()
+{
+    Table1->DataSet()->BeforeInsert = nullptr;
+    Table1->DataSet()->BeforeEdit = nullptr;
+    Table1->DataSet()->AfterPost = nullptr;
+}
+
+QStringList TfCCOMHFAC::Banco() const
+{
+    QStringList b;
+    for (const char* campo : {"CodigoEntidad", "CodigoSucursal", "DigitosControl", "NumeroCuenta"})
+        b << Table1->FieldByName(QString::fromLatin1(campo))->AsString();
+    return b;
+}
+
+void TfCCOMHFAC::DespuesDeGrabar()
+{
+    const QStringList banco = Banco();
+    if (m_bancoAnterior.isEmpty() || banco == m_bancoAnterior)
+        return;
+    m_bancoAnterior.clear();
+    TFacturasCompra::TFactura f;
+    if (!FacturaActual(f))
+        return;
+    QString error;
+    const QString tabla = m_facturas->TablaEfectos(f);
+    if (tabla.isEmpty() || !m_facturas->ActualizarBancoEfectos(f, tabla, banco, error))
+        MensajeAviso(QStringLiteral("¡Imposible modificar el efecto!"));
+}
+
+void TfCCOMHFAC::pbVencimientosClick(QObject*)
+{
+    TFacturasCompra::TFactura f;
+    if (!FacturaActual(f))
+        return;
+    auto* ventana = qobject_cast<TfCCOMVENC*>(TRegistroClases::Instance().CrearVentana(QStringLiteral("TfCCOMVENC")));
+    if (!ventana)
+        return;
+    ventana->NumeroFactura = f.NumeroFactura;
+    ventana->CodigoProveedor = QString::number(f.CodigoProveedor);
+    ventana->EmpresaContable = f.EmpresaContable;
+    ventana->FiltrarPagos();
+    ventana->show();
+}
 
 bool TfCCOMHFAC::IrAFactura(int CodigoProveedor, const QString& NumeroFactura)
 {
@@ -148,7 +206,14 @@ bool TfCCOMHFAC::ComprobarFila()
 QString TfCCOMHFAC::MotivoNoEliminar()
 {
     TFacturasCompra::TFactura f;
-    return FacturaActual(f) ? m_facturas->MotivoNoEliminar(f) : QString();
+    if (!FacturaActual(f))
+        return {};
+    // A posted invoice leaves its journal entry to be adjusted by hand: the user says so.
+    if (f.Contabilizada == QLatin1String("SI") &&
+        !Confirmado(QStringLiteral("¡ ATENCION !. La Factura está contabilizada.  Si contesta \"SI\" deberá ajustar "
+                                   "el asiento correspondiente. ¿Desea Continuar?.")))
+        return QStringLiteral("¡ Este registro no puede eliminarse !");
+    return m_facturas->MotivoNoEliminar(f);
 }
 
 // Everything the run wrote goes in the deletion's transaction, before the invoice row.

@@ -20,6 +20,10 @@ public:
 
     // Moves to one invoice; false when it does not exist.
     Q_INVOKABLE bool IrAFactura(int CodigoProveedor, const QString& NumeroFactura);
+    // The dues of the current invoice in "Vencimientos Calculados".
+    Q_INVOKABLE void pbVencimientosClick(QObject* Sender = nullptr);
+
+    QPushButton* pbVencimientos = nullptr;
 
 protected:
     bool ComprobarFila() override;
@@ -30,6 +34,12 @@ protected:
 
 private:
     bool FacturaActual(TFacturasCompra::TFactura& Factura);
+    // The bank account as the row holds it.
+    QStringList Banco() const;
+    // After a post: the dues follow a changed bank account.
+    void DespuesDeGrabar();
+
+    QStringList m_bancoAnterior;
 
     std::unique_ptr<TMDCompras> m_comprasPropio;
     TMDCompras* m_compras = nullptr;

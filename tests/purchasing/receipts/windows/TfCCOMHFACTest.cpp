@@ -78,6 +78,23 @@ TEST_P(VentanasFacturasCompra, HistoricoDeFacturas)
     EXPECT_EQ(sink.Shown().value(0).text, "¡La CCC (Entidad-Sucursal-DC-Numero de Cuenta) no es válida!");
     EXPECT_EQ(Filas("SELECT NumeroFacturaRectificada, DigitosControl FROM FACTURAC"), "12,15,99");
 
+    // The dues follow the invoice's bank account.
+    ASSERT_EQ(Filas("SELECT COUNT(*) FROM PAGO"), "3");
+    EXPECT_EQ(Filas("SELECT DISTINCT CodigoSucursal, DigitosControl FROM PAGO"), "0024,99");
+
+    // A posted invoice is deleted only when the user confirms it twice.
+    Ejecutar("UPDATE FACTURAC SET Contabilizada = 'SI'");
+    w.pbRefrescarClick();
+    ASSERT_TRUE(w.IrAFactura(30, "F1"));
+    sink.Clear();
+    sink.Script({"SI", "NO"});
+    w.Eliminar1Click();
+    EXPECT_TRUE(sink.Shown().value(1).text.startsWith("¡ ATENCION !. La Factura está contabilizada."));
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM FACTURAC"), "1");
+    Ejecutar("UPDATE FACTURAC SET Contabilizada = 'NO'");
+    w.pbRefrescarClick();
+    ASSERT_TRUE(w.IrAFactura(30, "F1"));
+
     // A managed due keeps the invoice; once it is open again the invoice goes with its rows.
     Ejecutar("UPDATE PAGO SET Situacion = 'Pagado' WHERE NumeroOrden = 1");
     sink.Clear();
