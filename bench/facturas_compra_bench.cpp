@@ -6,7 +6,6 @@
 // Checked on both roads: 1,000 invoices, every line marked once, the sum of the invoice totals.
 #include "FacturacionBench.h"
 
-#include "core/data/components/SesionDatos.h"
 #include "platform/base/MessageSink.h"
 #include "purchasing/ContabilidadRecepcionesFalsa.h"
 #include "purchasing/orders/TMDCompras.h"
@@ -56,7 +55,8 @@ void Preparar(TSqlConnection& c)
     BenchCheck(c.Commit(), "carga");
 }
 
-void Comprobar(TSqlConnection& c, const char* camino)
+// The sum of the invoice totals, once the counts are checked.
+double Comprobar(TSqlConnection& c, const char* camino)
 {
     BenchCheckCount(qint64(bench::Numero(c, "SELECT COUNT(*) FROM FACTURAC")), kEntradas,
                     qPrintable(QStringLiteral("facturas ") + camino));
@@ -67,18 +67,20 @@ void Comprobar(TSqlConnection& c, const char* camino)
                     qint64(kEntradas) * kLineas, qPrintable(QStringLiteral("líneas marcadas ") + camino));
     BenchCheckCount(qint64(bench::Numero(c, "SELECT COUNT(*) FROM PAGO")), qint64(kEntradas) * 3,
                     qPrintable(QStringLiteral("vencimientos ") + camino));
-    BenchCheck(std::abs(bench::Numero(c, "SELECT SUM(TotalFactura) FROM FACTURAC") - kEntradas * 121.0) < 0.005,
-               qPrintable(QStringLiteral("suma de totales ") + camino));
+    const double total = bench::Numero(c, "SELECT SUM(TotalFactura) FROM FACTURAC");
+    BenchCheck(std::abs(total - kEntradas * 121.0) < 0.005, qPrintable(QStringLiteral("suma de totales ") + camino));
+    return total;
 }
 
-double FacturacionPrograma(TXOQDatabase& db, qint64& Sentencias)
+double FacturacionPrograma(TXOQDatabase& db)
 {
     TSqlConnection& c = db.Conexion();
     TMDCompras compras(&db);
     auto conta = std::make_shared<TContabilidadFalsa>(c, QString());
     compras.ContabilidadRecepciones = conta;
     TfCCOMFAC3 motor(&db, &compras);
-    const qint64 antes = c.StatementCount();
+    TModuloDatos modulo;
+    ModuloDatos = &modulo;
     const double ms = Milisegundos([&] {
         for (int n = 1; n <= kEntradas; ++n) {
             const QString factura = QStringLiteral("F%1").arg(n);
@@ -93,14 +95,13 @@ double FacturacionPrograma(TXOQDatabase& db, qint64& Sentencias)
             BenchCheck(motor.ActualizarFacturas(), "factura");
         }
     });
-    Sentencias = c.StatementCount() - antes;
+    ModuloDatos = nullptr;
     Comprobar(c, "del programa");
     return ms;
 }
 
-double SentenciasDesnudas(TSqlConnection& c, qint64& Sentencias)
+double SentenciasDesnudas(TSqlConnection& c)
 {
-    const qint64 antes = c.StatementCount();
     const QDateTime fecha(QDate(2026, 3, 20), QTime(0, 0));
     const double ms = Milisegundos([&] {
         for (int n = 1; n <= kEntradas; ++n) {
@@ -125,31 +126,24 @@ double SentenciasDesnudas(TSqlConnection& c, qint64& Sentencias)
             BenchCheck(c.Commit(), "confirmación");
         }
     });
-    Sentencias = c.StatementCount() - antes;
     Comprobar(c, "desnudo");
     return ms;
 }
 
 void Medir(const TSqlConnectionParams& base, const char* motor)
 {
-    double ms[2] = {};
-    qint64 sentencias[2] = {};
-    for (int i = 0; i < 2; ++i) {
-        TSesionDatos sesion;
-        TSqlConnection& c = sesion.Database->Conexion();
-        bench::AbrirBase(c, base, "fcbench", i);
-        sesion.Database->SetDatabaseName(c.DatabaseName());
-        Preparar(c);
-        TModuloDatos modulo;
-        ModuloDatos = &modulo;
-        ms[i] = i == 0 ? FacturacionPrograma(*sesion.Database, sentencias[i]) : SentenciasDesnudas(c, sentencias[i]);
-        ModuloDatos = nullptr;
-        bench::BorrarBase(c);
-    }
+    bench::TCaminos caminos;
+    caminos.Prefijo = "fcbench";
+    caminos.Iguales = "los dos caminos no facturan lo mismo";
+    caminos.Preparar = Preparar;
+    caminos.Programa = FacturacionPrograma;
+    caminos.Sentencias = SentenciasDesnudas;
+    caminos.Comprobar = [](TSqlConnection& c) { return bench::Numero(c, "SELECT SUM(TotalFactura) FROM FACTURAC"); };
+    const bench::TMedidaCaminos m = bench::MedirCaminos(base, caminos);
     std::printf("%s: %d entradas de %d líneas facturadas: motor %.1f ms (%.1f sentencias por factura), sentencias "
                 "desnudas %.1f ms (%.1f), %.2fx\n",
-                motor, kEntradas, kLineas, ms[0], double(sentencias[0]) / kEntradas, ms[1],
-                double(sentencias[1]) / kEntradas, ms[0] / ms[1]);
+                motor, kEntradas, kLineas, m.Ms[0], double(m.Sentencias[0]) / kEntradas, m.Ms[1],
+                double(m.Sentencias[1]) / kEntradas, m.Ms[0] / m.Ms[1]);
     std::fflush(stdout);
 }
 } // namespace
