@@ -26,6 +26,7 @@ QList<TColumnaMaestro> ColumnasFacturas()
             soloLectura("CodigoProveedor", "Proveedor"),
             {QStringLiteral("Fecha"), QStringLiteral("Fecha")},
             soloLectura("Nombre", "Nombre"),
+            {QStringLiteral("CodigoFPago"), QStringLiteral("Forma de Pago")},
             soloLectura("Origen", "Origen"),
             {QStringLiteral("OrigenImputacion"), QStringLiteral("Origen Imputación"),
              {QStringLiteral("Compra"), QStringLiteral("Inversion"), QStringLiteral("Gasto"),
@@ -81,7 +82,10 @@ TfCCOMHFAC::TfCCOMHFAC(QWidget* parent)
         MensajeAviso(QStringLiteral("¡ Las facturas de proveedor se crean al facturar las entradas !"));
         Abort();
     };
-    Table1->DataSet()->BeforeEdit = [this](TDataSet*) { m_bancoAnterior = Banco(); };
+    Table1->DataSet()->BeforeEdit = [this](TDataSet*) {
+        m_bancoAnterior = Banco();
+        m_formaPagoAnterior = Table1->FieldByName(QStringLiteral("CodigoFPago"))->Value();
+    };
     const auto despuesMaestro = Table1->DataSet()->AfterPost;
     Table1->DataSet()->AfterPost = [this, despuesMaestro](TDataSet* ds) {
         if (despuesMaestro)
@@ -112,17 +116,31 @@ QStringList TfCCOMHFAC::Banco() const
 
 void TfCCOMHFAC::DespuesDeGrabar()
 {
-    const QStringList banco = Banco();
-    if (m_bancoAnterior.isEmpty() || banco == m_bancoAnterior)
-        return;
+    const QStringList banco = Banco(), bancoAnterior = m_bancoAnterior;
+    const QVariant formaPago = Table1->FieldByName(QStringLiteral("CodigoFPago"))->Value();
+    const QVariant formaPagoAnterior = m_formaPagoAnterior;
     m_bancoAnterior.clear();
+    m_formaPagoAnterior.clear();
     TFacturasCompra::TFactura f;
-    if (!FacturaActual(f))
+    if (bancoAnterior.isEmpty() || !FacturaActual(f))
         return;
     QString error;
-    const QString tabla = m_facturas->TablaEfectos(f);
-    if (tabla.isEmpty() || !m_facturas->ActualizarBancoEfectos(f, tabla, banco, error))
-        MensajeAviso(QStringLiteral("¡Imposible modificar el efecto!"));
+    if (banco != bancoAnterior) {
+        const QString tabla = m_facturas->TablaEfectos(f);
+        if (tabla.isEmpty() || !m_facturas->ActualizarBancoEfectos(f, tabla, banco, error))
+            MensajeAviso(QStringLiteral("¡Imposible modificar el efecto!"));
+    }
+    if (formaPago.toInt() != formaPagoAnterior.toInt() &&
+        Confirmado(QStringLiteral("¿ Desea recalcular los vencimientos con la nueva forma de pago ?")) &&
+        !m_facturas->RecalcularVencimientos(f, error))
+        MensajeAviso(QStringLiteral("¡ No ha sido posible cambiar la forma de pago !"));
+}
+
+QString TfCCOMHFAC::PreguntaEliminacionMultiple() const
+{
+    return QStringLiteral("Habrá que ajustar manualmente los asientos asociados a las facturas contabilizadas.\r\n"
+                          "No se podrán eliminar las facturas que tengan efectos ya gestionados. ¿Desea continuar en "
+                          "cualquier caso?");
 }
 
 void TfCCOMHFAC::pbVencimientosClick(QObject*)

@@ -31,15 +31,18 @@ protected:
     QString MotivoNoEliminar() override;
     bool EliminarDependientes() override;
     bool ExisteClave(const QVariant& Valor) override;
+    QString PreguntaEliminacionMultiple() const override;
 
 private:
     bool FacturaActual(TFacturasCompra::TFactura& Factura);
     // The bank account as the row holds it.
     QStringList Banco() const;
-    // After a post: the dues follow a changed bank account.
+    // After a post: the dues follow a changed bank account, and a changed payment form computes
+    // them again when the user wants it.
     void DespuesDeGrabar();
 
     QStringList m_bancoAnterior;
+    QVariant m_formaPagoAnterior;
 
     std::unique_ptr<TMDCompras> m_comprasPropio;
     TMDCompras* m_compras = nullptr;

@@ -1,7 +1,7 @@
 // The supplier-invoice windows driven as real widgets on both engines: the invoice record
 // window refuses a new invoice, warns about a wrong bank account without refusing it, tidies
 // the rectified list, and deletes an invoice with what its run wrote unless a due was managed;
-// the due window shows the invoice's dues, numbers an added due after them and refuses an
+// a new payment form recomputes the dues when asked to; the due window shows the invoice's dues, numbers an added due after them and refuses an
 // empty amount.
 #include "purchasing/ContabilidadRecepcionesFalsa.h"
 #include "purchasing/RecepcionesFixture.h"
@@ -81,6 +81,23 @@ TEST_P(VentanasFacturasCompra, HistoricoDeFacturas)
     // The dues follow the invoice's bank account.
     ASSERT_EQ(Filas("SELECT COUNT(*) FROM PAGO"), "3");
     EXPECT_EQ(Filas("SELECT DISTINCT CodigoSucursal, DigitosControl FROM PAGO"), "0024,99");
+
+    // A new payment form computes the dues again when the user wants it.
+    Ejecutar("INSERT INTO FPAGO (Codigo, NumeroEfectos, DiasPrimero, DiasCadencia, DiasNaturales, AFavorLibrado, "
+             "DomiciliacionFactura, SituacionEfectoPago) VALUES (2, 1, 60, 0, 'SI', 'NO', 'SI', 'Iniciativa Propia')");
+    for (const char* respuesta : {"NO", "SI"}) {
+        w.Table1->Edit();
+        w.Table1->FieldByName("CodigoFPago")->SetValue(2);
+        sink.Clear();
+        sink.Script({respuesta});
+        EXPECT_TRUE(w.GrabarDatos());
+        EXPECT_EQ(Ultimo(), "¿ Desea recalcular los vencimientos con la nueva forma de pago ?");
+        EXPECT_EQ(Filas("SELECT COUNT(*) FROM PAGO"), QString(respuesta) == "NO" ? "3" : "1") << respuesta;
+        Ejecutar("UPDATE FACTURAC SET CodigoFPago = 1");
+        w.pbRefrescarClick();
+        ASSERT_TRUE(w.IrAFactura(30, "F1"));
+    }
+    EXPECT_EQ(Filas("SELECT Importe, FechaVencimiento FROM PAGO"), "90,2026-05-19");
 
     // A posted invoice is deleted only when the user confirms it twice.
     Ejecutar("UPDATE FACTURAC SET Contabilizada = 'SI'");
