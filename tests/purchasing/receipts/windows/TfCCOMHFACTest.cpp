@@ -1,8 +1,9 @@
 // The supplier-invoice windows driven as real widgets on both engines: the invoice record
 // window refuses a new invoice, warns about a wrong bank account without refusing it, tidies
-// the rectified list, and deletes an invoice with what its run wrote unless a due was managed;
-// a new payment form recomputes the dues when asked to; the due window shows the invoice's dues, numbers an added due after them and refuses an
-// empty amount.
+// the rectified list, passes a new bank account to the dues, computes the dues again for a new
+// payment form when asked to, and deletes an invoice with what its run wrote unless a due was
+// managed; the due window shows the invoice's dues, numbers an added due after them and refuses
+// an empty amount.
 #include "purchasing/ContabilidadRecepcionesFalsa.h"
 #include "purchasing/RecepcionesFixture.h"
 
