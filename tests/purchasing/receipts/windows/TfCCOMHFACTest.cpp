@@ -8,6 +8,7 @@
 #include "purchasing/RecepcionesFixture.h"
 
 #include "core/data/components/TXOQTable.h"
+#include "core/data/module/RegistroModulos.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "purchasing/receipts/TfCCOMFAC3.h"
 #include "purchasing/receipts/windows/RegistroRecepciones.h"
@@ -47,6 +48,14 @@ protected:
         ASSERT_EQ(motor.FacturacionAutomatica(7), "F1");
         sink.Clear();
         RegistrarRecepciones();
+        // The windows reach the company's purchasing module, as in the program.
+        TRegistroModulos::Instance().Instancia(QStringLiteral("TMDCompras")) = compras.get();
+    }
+
+    void TearDown() override
+    {
+        TRegistroModulos::Instance().Instancia(QStringLiteral("TMDCompras")) = nullptr;
+        RecepcionesComprasTest::TearDown();
     }
 
     QString Ultimo() const { return sink.Shown().isEmpty() ? QString() : sink.Shown().last().text; }
@@ -67,7 +76,15 @@ TEST_P(VentanasFacturasCompra, HistoricoDeFacturas)
     EXPECT_ANY_THROW(w.AgregarClick()); // the insert is aborted
     EXPECT_NE(w.Estado(), TEstadoMaestro::Insercion);
 
+    // The rectified list is checked by the accounting module and asks for its type and key.
     w.Table1->Edit();
+    w.Table1->FieldByName("NumeroFacturaRectificada")->SetValue("X1");
+    EXPECT_FALSE(w.GrabarDatos());
+    EXPECT_EQ(conta->rectificadasValidadas, QStringList{"X1"});
+    w.Table1->FieldByName("NumeroFacturaRectificada")->SetValue("12");
+    sink.Clear();
+    EXPECT_FALSE(w.GrabarDatos());
+    EXPECT_EQ(Ultimo(), "¡Debe seleccionar el Tipo de Factura Rectificativa!");
     w.Table1->FieldByName("CodigoSucursal")->SetValue("0024");
     w.Table1->FieldByName("DigitosControl")->SetValue("99");
     w.Table1->FieldByName("NumeroCuenta")->SetValue("3102575766");
