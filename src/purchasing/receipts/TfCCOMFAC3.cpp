@@ -174,6 +174,11 @@ bool TfCCOMFAC3::LeerFactura(const QList<TFilaTemporal>& Filas, TFactura& f, QSt
         return false;
     f.CodigoProveedor = Filas.last().CodigoProveedor;
     f.NumeroFactura = Filas.last().NumeroFactura;
+    // Nothing of an earlier invoice of the run stands for this one.
+    gFacturaCodigoMoneda = 0;
+    gFacturaCambio = 1;
+    gFacturaDtoPPago = gFacturaRgoFinanciacion = gFacturaDtoComercial = gFacturaDtoEspecial =
+        gFacturaPorcentajeIVAPortes = gFacturaPorcentajeRgoPortes = gFacturaImporteAnticipo = TImporte();
     TSqlConnection& c = Conexion();
     const TSqlResult p = c.Execute(
         QStringLiteral("SELECT S.CuentaContable, S.RgoFinancSBaseMasIVA, S.Nombre, S.RazonSocial, S.Direccion, "
