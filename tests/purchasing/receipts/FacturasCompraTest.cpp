@@ -362,6 +362,39 @@ TEST_P(FacturasCompraRun, VencimientosAnadidos)
     EXPECT_EQ(error, "¡El proveedor no tiene asignada la cuenta contable!");
 }
 
+// The totals as the run stores them, from two receipts of one invoice: the header discounts
+// with and without cascade, the packaging of both receipts added and rounded in turn, freight
+// "En Factura" only, at the carriage rate pair.
+TEST_P(FacturasCompraRun, TotalesDeLaFacturaGrabada)
+{
+    Recepcion(1, {60, 40});
+    Recepcion(2, {});
+    Ejecutar("UPDATE ENTRADA SET DtoComercial = 10, DtoEspecial = 5, ImporteEmbalaje = 3.333, PorcentajeIVAPortes = 10, "
+             "PorcentajeRgoPortes = 0, TipoPortes = 'Debidos', ImportePortes = 7");
+    Ejecutar("UPDATE ENTRADA SET TipoPortes = 'En Factura' WHERE NumeroRegistro = 2");
+    struct Caso
+    {
+        const char *cascada, *esperado;
+    } casos[] = {{"NO", "100,10,5,6.66,7,85,17.85,13.666,1.37,117.886"},
+                 {"SI", "100,10,4.5,6.66,7,85.5,17.96,13.666,1.37,118.496"}};
+    for (const Caso& c : casos) {
+        Ejecutar("UPDATE PARAGENE SET DtosCascadaVenta = ?", {c.cascada});
+        Ejecutar("DELETE FROM FACTURAC");
+        Ejecutar("UPDATE LENTRADA SET NumeroFactura = ''");
+        TfCCOMFAC3 motor(sesion->Database, compras.get());
+        motor.Temporal = {{"*", "F", "*", 30, 0, 0}, {"*", "F", "*", 30, 1, 0}, {"*", "F", "*", 30, 2, 0},
+                          {"*", "F", "*", 30, 1, 1}, {"*", "F", "*", 30, 1, 2}};
+        motor.EmpresaContable = 1;
+        motor.ElEjercicio = 2026;
+        motor.FechaFactura = QDateTime(QDate(2026, 3, 20), QTime(0, 0));
+        ASSERT_TRUE(motor.ActualizarFacturas()) << c.cascada;
+        EXPECT_EQ(Filas("SELECT ImporteBruto, ImporteDtoComercial, ImporteDtoEspecial, ImporteEmbalaje, ImportePortes, "
+                        "BaseImponible1, ImporteIVA1, BaseImponible2, ImporteIVA2, TotalFactura FROM FACTURAC"),
+                  c.esperado)
+            << c.cascada;
+    }
+}
+
 // The accounting company's tables are another database on the same connection: the invoice's
 // transaction covers both, and the deletion reaches both.
 TEST_P(FacturasCompraRun, EmpresaContableEnOtraBase)
