@@ -70,6 +70,25 @@ public:
         return DescuadreDebe.EsCero();
     }
 
+    // The book's next number, or the one a test hands out first (a number another workstation
+    // already took).
+    int SiguienteDocumentoCompras(int Ejercicio, int) override
+    {
+        if (!numerosDados.isEmpty())
+            return numerosDados.takeFirst();
+        const TSqlResult r =
+            c.Execute("SELECT MAX(NumeroDocumento) FROM " + prefijo + "RECIBIDA WHERE Ejercicio = ?", {Ejercicio});
+        return (r.rows.isEmpty() ? 0 : r.rows[0][0].toInt()) + 1;
+    }
+
+    bool ValidarNumeroFacturaRectificada(const QString& Valor, const QString&, double, const QString&) override
+    {
+        rectificadasValidadas << Valor;
+        return !Valor.contains("X");
+    }
+
+    QList<int> numerosDados;
+    QStringList rectificadasValidadas;
     QHash<QString, QVariant> parametros{{"ContabilAutoRecepciones", "SI"},
                                         {"NumeroMascaraRecepciones", 3},
                                         {"NumeroDiarioRecepciones", 4},

@@ -87,3 +87,15 @@ bool TContabilidadRecepcionesModulo::CuadreAsientoOK(int Ejercicio, int NumeroAs
 {
     return Modulo().CuadreAsientoOK(Ejercicio, NumeroAsiento, DescuadreDebe, &Ok);
 }
+
+int TContabilidadRecepcionesModulo::SiguienteDocumentoCompras(int Ejercicio, int EmpresaContable)
+{
+    return Modulo().SiguienteDocumentoCompras(Ejercicio, EmpresaContable, {});
+}
+
+bool TContabilidadRecepcionesModulo::ValidarNumeroFacturaRectificada(const QString& Valor, const QString& Origen,
+                                                                     double Total, const QString& CodigoProveedor)
+{
+    return Modulo().ValidarNumeroFacturaRectificada(QStringLiteral("FACTURAC"), Valor, Origen, Total, 0,
+                                                    CodigoProveedor);
+}

@@ -28,6 +28,9 @@ public:
                        const QString& Tipo) override;
     int AgregarApunte(const TApunte& Apunte) override;
     bool CuadreAsientoOK(int Ejercicio, int NumeroAsiento, TImporte& DescuadreDebe, bool& Ok) override;
+    int SiguienteDocumentoCompras(int Ejercicio, int EmpresaContable) override;
+    bool ValidarNumeroFacturaRectificada(const QString& Valor, const QString& Origen, double Total,
+                                         const QString& CodigoProveedor) override;
 
 private:
     TMDContabilidad& Modulo();

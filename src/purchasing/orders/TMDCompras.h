@@ -244,6 +244,12 @@ public:
         virtual int AgregarApunte(const TApunte& Apunte) = 0;
         // Whether the entry balances; DescuadreDebe: debits less credits.
         virtual bool CuadreAsientoOK(int Ejercicio, int NumeroAsiento, TImporte& DescuadreDebe, bool& Ok) = 0;
+        // Supplier invoices: the next document number of an ordinary received invoice in the
+        // book of the accounting company (0: none to give), and the check of the invoices a
+        // supplier invoice rectifies (the first failure shown; false when it fails).
+        virtual int SiguienteDocumentoCompras(int Ejercicio, int EmpresaContable) = 0;
+        virtual bool ValidarNumeroFacturaRectificada(const QString& Valor, const QString& Origen, double Total,
+                                                     const QString& CodigoProveedor) = 0;
     };
     std::shared_ptr<TContabilidadRecepciones> ContabilidadRecepciones;
     // Rebuilds a receipt's journal entry from its lines not covered by a posted supplier
@@ -273,6 +279,10 @@ public:
     // with the reason shown and nothing written, when the invoice, its terms or its supplier are
     // missing or an instalment cannot be written.
     bool CalcularVencimientosFactura(int Ejercicio, int NumeroDocumento, int EmpresaContable);
+    // The bills parameter GestionEfectosNegativos: "SI" when a credit invoice's dues stay
+    // payables; otherwise they are receivables (COBRO, order numbers from 100). Ok false when
+    // it cannot be read.
+    QString GestionEfectosNegativos(bool& Ok);
 
 private:
     TXOQDatabase* m_db;

@@ -52,17 +52,17 @@ struct TFacturaCompra
     QVariant CodigoBancoPago;
 };
 
-// The sales side's reading of the bills parameter GestionEfectosNegativos.
-QString GestionEfectosNegativosVentas(TXOQDatabase* Database, bool& Ok)
+const char* const kBancoFactura = "CodigoEntidad, CodigoSucursal, DigitosControl, NumeroCuenta, CodigoSWIFT, CodigoIBAN";
+} // namespace
+
+// The sales side's reading of the bills parameter.
+QString TMDCompras::GestionEfectosNegativos(bool& Ok)
 {
     if (TMDFacturacion* ventas = MDFacturacion())
         return ventas->GestionEfectosNegativos(Ok);
-    TMDFacturacion propio(nullptr, Database);
+    TMDFacturacion propio(nullptr, m_db);
     return propio.GestionEfectosNegativos(Ok);
 }
-
-const char* const kBancoFactura = "CodigoEntidad, CodigoSucursal, DigitosControl, NumeroCuenta, CodigoSWIFT, CodigoIBAN";
-} // namespace
 
 QDate TMDCompras::CalcularLeyMorosidad(const QDate& FechaVto, const QDate& FechaFactura, int Limite,
                                        const TMDFacturacion::TDiasPago& Dias)
@@ -259,7 +259,7 @@ bool TMDCompras::CalcularVencimientosFactura(int Ejercicio, int NumeroDocumento,
     bool leido = true;
     bool cobros = false;
     if (f.Total < TImporte()) {
-        cobros = GestionEfectosNegativosVentas(m_db, leido) != QLatin1String("SI");
+        cobros = GestionEfectosNegativos(leido) != QLatin1String("SI");
         if (!leido) {
             MensajeAviso(QStringLiteral("¡No se ha podido leer la gestión de efectos negativos!"));
             return false;

@@ -82,6 +82,67 @@ bool CalcularTotalesPedidoC(const TDocumentoTotalesVenta& Documento, const TPara
     return true;
 }
 
+bool CalcularTotalesFacturaC(const TDocumentoTotalesFacturaC& Documento, TTotalesFacturaC& Totales, QString& Error)
+{
+    Totales = {};
+    TParametrosTotalesVenta p;
+    p.IncluirPortesEnDtosVenta = QStringLiteral("NO"); // packaging and freight are not discounted
+    p.DtosCascada = Documento.DtosCascada;
+    p.IVARgoFinanciacion = Documento.IVARgoFinanciacion;
+    p.RgoSobreBaseMasIVA = Documento.RgoSobreBaseMasIVA;
+    p.ImpuestoEcologico = true; // the receipts' eco-tax lines are invoiced with them
+    p.Decimales = Documento.Decimales;
+    TDocumentoTotalesVenta d;
+    d.DtoComercial = Documento.DtoComercial;
+    d.DtoEspecial = Documento.DtoEspecial;
+    d.DtoPPago = Documento.DtoPPago;
+    d.RgoFinanciacion = Documento.RgoFinanciacion;
+    for (int i = 0; i < Documento.Importes.size(); ++i)
+        d.Lineas << TLineaTotalesVenta{Documento.Lineas.value(i), Documento.Importes[i], Documento.PorcentajesIVA.value(i),
+                                       Documento.PorcentajesRgo.value(i), {}, {}};
+    const auto R = [&p](const TImporte& x) { return x.Redondeado(p.Decimales); };
+    for (const TCargosFacturaC& c : Documento.Cargos) {
+        const bool portes = c.TipoPortes == QLatin1String("En Factura");
+        d.Cargos << TCargosTotalesVenta{c.ImporteEmbalaje, c.ImportePortes, c.TipoPortes, {}, {},
+                                        c.PorcentajeIVAPortes, c.PorcentajeRgoPortes};
+        // Each receipt's charge is rounded into the invoice's as it is added.
+        Totales.ImporteEmbalaje = R(Totales.ImporteEmbalaje + c.ImporteEmbalaje);
+        if (portes)
+            Totales.ImportePortes = R(Totales.ImportePortes + c.ImportePortes);
+    }
+    const TTotalesVenta v = CalcularTotalesVenta(d, p);
+    if (v.ParesSinBase > 0) {
+        Error = QStringLiteral("tiene más de tres tipos de IVA distintos y no se puede registrar");
+        return false;
+    }
+    Totales.ImporteBruto = v.ImporteBruto;
+    for (const TLineaTotalesVenta& l : d.Lineas)
+        if (l.Linea >= 9000)
+            Totales.ImporteBruto += l.Importe;
+    Totales.ImporteDtoComercial = v.ImporteDtoComercial;
+    Totales.ImporteDtoEspecial = v.ImporteDtoEspecial;
+    Totales.ImporteDtoPPago = v.ImporteDtoPPago;
+    Totales.ImporteRgoFinanciacion = v.ImporteRgoFinanciacion;
+    Totales.RecargoSinBase = v.RecargoSinBase;
+    // The sales total counts every VAT and surcharge amount: take out what this origin does not.
+    const QString& o = Documento.Origen;
+    const bool sinIVA = o == QLatin1String("Intracomunitario") || o == QLatin1String("Plaza-Exenta");
+    const bool soloSegundaTercera = o == QLatin1String("Inversion SP") || o == QLatin1String("Intracomunitario SP");
+    Totales.TotalFactura = v.Total;
+    for (int n = 0; n < 3; ++n) {
+        const TBaseTotalesVenta& b = v.Bases[n];
+        Totales.PorcentajeIVA[n] = b.PorcentajeIVA;
+        Totales.PorcentajeRgo[n] = b.PorcentajeRgo;
+        Totales.BaseImponible[n] = b.Base;
+        Totales.ImporteIVA[n] = b.ImporteIVA;
+        Totales.ImporteRgo[n] = b.ImporteRgo;
+        Totales.TotalFactura -= b.ImporteRgo;
+        if (sinIVA || (soloSegundaTercera && n == 0))
+            Totales.TotalFactura -= b.ImporteIVA;
+    }
+    return true;
+}
+
 TTotalesPedidoC TotalesPedidoCEnMonedaBase(const TTotalesPedidoC& Totales, double Cambio, bool Invertido,
                                            int DecimalesBase)
 {

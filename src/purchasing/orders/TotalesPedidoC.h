@@ -114,6 +114,40 @@ QVariant RespuestaTotalesDocumentoCompra(TSqlFunctionCall& Llamada, const TDocum
 // the 59 amounts under those names; signature "(p_numero bigint, p_opciones text) RETURNS text".
 QString CuerpoTotalesCompraPostgres(const TDocumentoTotalesCompra& Documento, const QStringList& Nombres);
 
+// A supplier invoice's totals: the same arithmetic over the lines of its receipts, with each
+// receipt's packaging and freight ("En Factura") taxed at the receipt's carriage rate pair after
+// the discounts, generated eco-tax lines taxed as they stand, and three bases at most. The VAT a
+// total counts follows the supplier's origin ("Intracomunitario", "Plaza-Exenta": none;
+// "Inversion SP", "Intracomunitario SP": the second and third bases' only); equivalence
+// surcharges and the income-tax withholding stay out of the total.
+struct TCargosFacturaC
+{
+    TImporte ImporteEmbalaje, ImportePortes; // freight counts only when TipoPortes is "En Factura"
+    QString TipoPortes;
+    TImporte PorcentajeIVAPortes, PorcentajeRgoPortes;
+};
+struct TTotalesFacturaC
+{
+    TImporte ImporteBruto, ImporteEmbalaje, ImportePortes, ImporteDtoComercial, ImporteDtoEspecial,
+        ImporteDtoPPago, ImporteRgoFinanciacion, TotalFactura;
+    TImporte PorcentajeIVA[3], PorcentajeRgo[3], BaseImponible[3], ImporteIVA[3], ImporteRgo[3];
+    // A surcharge without VAT that found no base without VAT to stand in.
+    bool RecargoSinBase = false;
+};
+struct TDocumentoTotalesFacturaC
+{
+    QList<TImporte> Importes, PorcentajesIVA, PorcentajesRgo; // one per line, lines 9000 and up eco-tax
+    QList<int> Lineas;
+    QList<TCargosFacturaC> Cargos;                             // one per receipt
+    TImporte DtoComercial, DtoEspecial, DtoPPago, RgoFinanciacion;
+    bool DtosCascada = true, IVARgoFinanciacion = false, RgoSobreBaseMasIVA = false;
+    int Decimales = 2;
+    QString Origen;
+};
+// False, with Error, for an invoice of more than three rate pairs: its total would leave out the
+// fourth pair's amounts.
+bool CalcularTotalesFacturaC(const TDocumentoTotalesFacturaC& Documento, TTotalesFacturaC& Totales, QString& Error);
+
 // Adds fnTelvan_CalculaTotalesPedidoProveedor, fnTelvan_CalculaTotalesOfertaProveedor and
 // spTelvan_SetEstadoPedidoC once per program.
 void RegistrarObjetosServidorCompras();

@@ -4,10 +4,14 @@
 #include "purchasing/receipts/windows/TfCCOMRECE.h"
 #include "purchasing/receipts/windows/TfCCOMLETI.h"
 #include "purchasing/receipts/windows/TfCCOMLDRE.h"
+#include "purchasing/receipts/windows/TfCCOMHFAC.h"
+#include "purchasing/receipts/windows/TfCCOMVENC.h"
 
 void RegistrarRecepciones()
 {
     RegistrarClaseVentana<TfCCOMRECE>(QStringLiteral("TfCCOMRECE"));
     RegistrarClaseVentana<TfCCOMLETI>(QStringLiteral("TfCCOMLETI"));
     RegistrarClaseVentana<TfCCOMLDRE>(QStringLiteral("TfCCOMLDRE"));
+    RegistrarClaseVentana<TfCCOMHFAC>(QStringLiteral("TfCCOMHFAC"));
+    RegistrarClaseVentana<TfCCOMVENC>(QStringLiteral("TfCCOMVENC"));
 }

@@ -29,7 +29,7 @@ TEST(MenuPrincipal, MenusYComandosEnSuOrden)
     // print among them) plus the customer-quote query, which opens its window with options of
     // its own; 14 items with an operation of the main window, "Salir" among them (the help
     // menu's opening is the sixteenth operation).
-    EXPECT_EQ(ventanas, 143);
+    EXPECT_EQ(ventanas, 144);
     EXPECT_EQ(propias, 14);
     EXPECT_EQ(ComandoDeItem(BuscarItemPorNombre(menu.Items(), "Salir1"))->Tipo,
               TComandoMenu::Propia);

@@ -1,0 +1,38 @@
+#pragma once
+// "Vencimientos Calculados": the dues (PAGO) of one supplier invoice right after the invoicing
+// run wrote them, in a grid where the user changes their state and bank data, adds dues (the
+// next order number, "Iniciativa Propia" and the invoice's bank data) and deletes them. The
+// table is that of the invoice's accounting company.
+
+#include "core/dialogs/masters/VentanaMaestroRejilla.h"
+#include "purchasing/receipts/FacturasCompra.h"
+
+#include <memory>
+
+class TMDCompras;
+
+class TfCCOMVENC : public TfMaestroRejilla
+{
+    Q_OBJECT
+public:
+    explicit TfCCOMVENC(QWidget* parent = nullptr);
+    ~TfCCOMVENC() override;
+
+    QString NumeroFactura;
+    QString CodigoProveedor;
+    int EmpresaContable = 0;
+
+    // Shows the dues of the invoice the public fields name.
+    Q_INVOKABLE void FiltrarPagos();
+
+protected:
+    QVariantMap ValoresNuevaFila() const override;
+    bool ComprobarFila() override;
+    bool ComprobarColumna(const QString& Campo) override;
+    bool ExisteClave(const QVariant& Valor) override;
+
+private:
+    std::unique_ptr<TMDCompras> m_comprasPropio;
+    std::unique_ptr<TFacturasCompra> m_facturas;
+    TFacturasCompra::TFactura m_factura;
+};

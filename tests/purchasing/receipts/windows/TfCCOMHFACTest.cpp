@@ -1,0 +1,178 @@
+// The supplier-invoice windows driven as real widgets on both engines: the invoice record
+// window refuses a new invoice, warns about a wrong bank account without refusing it, tidies
+// the rectified list, passes a new bank account to the dues, computes the dues again for a new
+// payment form when asked to, and deletes an invoice with what its run wrote unless a due was
+// managed; the due window shows the invoice's dues, numbers an added due after them and refuses
+// an empty amount.
+#include "purchasing/ContabilidadRecepcionesFalsa.h"
+#include "purchasing/RecepcionesFixture.h"
+
+#include "core/data/components/TXOQTable.h"
+#include "core/data/module/RegistroModulos.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "purchasing/receipts/TfCCOMFAC3.h"
+#include "purchasing/receipts/windows/RegistroRecepciones.h"
+#include "purchasing/receipts/windows/TfCCOMHFAC.h"
+#include "purchasing/receipts/windows/TfCCOMVENC.h"
+
+#include <QApplication>
+
+namespace
+{
+class VentanasFacturasCompra : public RecepcionesComprasTest
+{
+protected:
+    void SetUp() override
+    {
+        RecepcionesComprasTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* t : {"RECIBIDA", "INTRSTAT", "MERCNCIA", "CUENTA", "PAIS"})
+            Tabla(QString::fromLatin1(t));
+        Ejecutar("INSERT INTO FPAGO (Codigo, NumeroEfectos, DiasPrimero, DiasCadencia, DiasNaturales, AFavorLibrado, "
+                 "DomiciliacionFactura, SituacionEfectoPago) VALUES (1, 3, 30, 30, 'SI', 'NO', 'SI', "
+                 "'Iniciativa Propia')");
+        Ejecutar("INSERT INTO CUENTA (Codigo, HaceIvaCaja) VALUES ('4000030', 'NO')");
+        Proveedor(30, "4000030");
+        Ejecutar("UPDATE PROVEEDR SET CodigoEntidad = '2077' WHERE Codigo = 30");
+        conta = std::make_shared<TContabilidadFalsa>(Empresa(), QString());
+        conta->parametros["ContabilAutoRecepciones"] = "NO";
+        compras->ContabilidadRecepciones = conta;
+        CodigoEmpresaActiva = 1;
+        Entrada(7);
+        Ejecutar("UPDATE ENTRADA SET CodigoFPago = 1, CodigoMoneda = 1");
+        LineaEntrada(7, 1, "A", 90);
+        Ejecutar("UPDATE LENTRADA SET PorcentajeIVA = 0");
+        sink.Script({"F1", "20/03/2026"});
+        TfCCOMFAC3 motor(sesion->Database, compras.get());
+        ASSERT_EQ(motor.FacturacionAutomatica(7), "F1");
+        sink.Clear();
+        RegistrarRecepciones();
+        // The windows reach the company's purchasing module, as in the program.
+        TRegistroModulos::Instance().Instancia(QStringLiteral("TMDCompras")) = compras.get();
+    }
+
+    void TearDown() override
+    {
+        TRegistroModulos::Instance().Instancia(QStringLiteral("TMDCompras")) = nullptr;
+        RecepcionesComprasTest::TearDown();
+    }
+
+    QString Ultimo() const { return sink.Shown().isEmpty() ? QString() : sink.Shown().last().text; }
+
+    std::shared_ptr<TContabilidadFalsa> conta;
+};
+} // namespace
+
+TEST_P(VentanasFacturasCompra, HistoricoDeFacturas)
+{
+    EXPECT_TRUE(TRegistroClases::Instance().TieneVentana("TfCCOMHFAC"));
+    TfCCOMHFAC w;
+    w.show();
+    QApplication::processEvents();
+    EXPECT_EQ(w.Caption(), "Histórico de Facturas de Compras");
+    ASSERT_TRUE(w.IrAFactura(30, "F1"));
+    EXPECT_FALSE(w.pbAgregar->isVisible());
+    EXPECT_ANY_THROW(w.AgregarClick()); // the insert is aborted
+    EXPECT_NE(w.Estado(), TEstadoMaestro::Insercion);
+
+    // The rectified list is checked by the accounting module and asks for its type and key.
+    w.Table1->Edit();
+    w.Table1->FieldByName("NumeroFacturaRectificada")->SetValue("X1");
+    EXPECT_FALSE(w.GrabarDatos());
+    EXPECT_EQ(conta->rectificadasValidadas, QStringList{"X1"});
+    w.Table1->FieldByName("NumeroFacturaRectificada")->SetValue("12");
+    sink.Clear();
+    EXPECT_FALSE(w.GrabarDatos());
+    EXPECT_EQ(Ultimo(), "¡Debe seleccionar el Tipo de Factura Rectificativa!");
+    w.Table1->FieldByName("CodigoSucursal")->SetValue("0024");
+    w.Table1->FieldByName("DigitosControl")->SetValue("99");
+    w.Table1->FieldByName("NumeroCuenta")->SetValue("3102575766");
+    w.Table1->FieldByName("NumeroFacturaRectificada")->SetValue("12,,,15,");
+    w.Table1->FieldByName("TipoFacturaRectificativa")->SetValue("Diferencias");
+    w.Table1->FieldByName("ClaveTipoFactura")->SetValue("R1");
+    sink.Clear();
+    EXPECT_TRUE(w.GrabarDatos());
+    EXPECT_EQ(sink.Shown().value(0).text, "¡La CCC (Entidad-Sucursal-DC-Numero de Cuenta) no es válida!");
+    EXPECT_EQ(Filas("SELECT NumeroFacturaRectificada, DigitosControl FROM FACTURAC"), "12,15,99");
+
+    // The dues follow the invoice's bank account.
+    ASSERT_EQ(Filas("SELECT COUNT(*) FROM PAGO"), "3");
+    EXPECT_EQ(Filas("SELECT DISTINCT CodigoSucursal, DigitosControl FROM PAGO"), "0024,99");
+
+    // A new payment form computes the dues again when the user wants it.
+    Ejecutar("INSERT INTO FPAGO (Codigo, NumeroEfectos, DiasPrimero, DiasCadencia, DiasNaturales, AFavorLibrado, "
+             "DomiciliacionFactura, SituacionEfectoPago) VALUES (2, 1, 60, 0, 'SI', 'NO', 'SI', 'Iniciativa Propia')");
+    for (const char* respuesta : {"NO", "SI"}) {
+        w.Table1->Edit();
+        w.Table1->FieldByName("CodigoFPago")->SetValue(2);
+        sink.Clear();
+        sink.Script({respuesta});
+        EXPECT_TRUE(w.GrabarDatos());
+        EXPECT_EQ(Ultimo(), "¿ Desea recalcular los vencimientos con la nueva forma de pago ?");
+        EXPECT_EQ(Filas("SELECT COUNT(*) FROM PAGO"), QString(respuesta) == "NO" ? "3" : "1") << respuesta;
+        Ejecutar("UPDATE FACTURAC SET CodigoFPago = 1");
+        w.pbRefrescarClick();
+        ASSERT_TRUE(w.IrAFactura(30, "F1"));
+    }
+    EXPECT_EQ(Filas("SELECT Importe, FechaVencimiento FROM PAGO"), "90,2026-05-19");
+
+    // A posted invoice is deleted only when the user confirms it twice.
+    Ejecutar("UPDATE FACTURAC SET Contabilizada = 'SI'");
+    w.pbRefrescarClick();
+    ASSERT_TRUE(w.IrAFactura(30, "F1"));
+    sink.Clear();
+    sink.Script({"SI", "NO"});
+    w.Eliminar1Click();
+    EXPECT_TRUE(sink.Shown().value(1).text.startsWith("¡ ATENCION !. La Factura está contabilizada."));
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM FACTURAC"), "1");
+    Ejecutar("UPDATE FACTURAC SET Contabilizada = 'NO'");
+    w.pbRefrescarClick();
+    ASSERT_TRUE(w.IrAFactura(30, "F1"));
+
+    // A managed due keeps the invoice; once it is open again the invoice goes with its rows.
+    Ejecutar("UPDATE PAGO SET Situacion = 'Pagado' WHERE NumeroOrden = 1");
+    sink.Clear();
+    sink.Script({"SI"});
+    w.Eliminar1Click();
+    EXPECT_EQ(sink.Shown().value(1).text, "¡No se puede eliminar la factura 30/F1 porque hay efectos ya gestionados.");
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM FACTURAC"), "1");
+    Ejecutar("UPDATE PAGO SET Situacion = 'Iniciativa Propia'");
+    sink.Script({"SI"});
+    w.Eliminar1Click();
+    EXPECT_EQ(Filas("SELECT (SELECT COUNT(*) FROM FACTURAC) + (SELECT COUNT(*) FROM RECIBIDA) + "
+                    "(SELECT COUNT(*) FROM PAGO)"),
+              "0");
+    EXPECT_EQ(Filas("SELECT COALESCE(NumeroFactura, '') FROM LENTRADA"), "");
+}
+
+TEST_P(VentanasFacturasCompra, VencimientosCalculados)
+{
+    EXPECT_TRUE(TRegistroClases::Instance().TieneVentana("TfCCOMVENC"));
+    TfCCOMVENC w;
+    w.NumeroFactura = "F1";
+    w.CodigoProveedor = "30";
+    w.EmpresaContable = 1;
+    w.show();
+    w.FiltrarPagos();
+    QApplication::processEvents();
+    EXPECT_EQ(w.Caption(), "Vencimientos Calculados");
+    EXPECT_EQ(w.Table1->RecordCount(), 3);
+    w.AgregarClick();
+    ASSERT_EQ(w.Estado(), TEstadoMaestro::Insercion);
+    EXPECT_EQ(w.Table1->FieldByName("NumeroOrden")->AsInteger(), 4);
+    EXPECT_EQ(w.Table1->FieldByName("Situacion")->AsString(), "Iniciativa Propia");
+    EXPECT_EQ(w.Table1->FieldByName("CodigoEntidad")->AsString(), "2077");
+    w.Table1->FieldByName("FechaVencimiento")->SetValue(QDateTime(QDate(2026, 9, 1), QTime(0, 0)));
+    sink.Clear();
+    EXPECT_FALSE(w.GrabarDatos());
+    EXPECT_EQ(Ultimo(), "¡ El importe no puede ser cero !");
+    w.Table1->FieldByName("Importe")->SetValue(5.0);
+    w.Table1->FieldByName("Situacion")->SetValue("Pagado");
+    EXPECT_FALSE(w.GrabarDatos());
+    w.Table1->FieldByName("Situacion")->SetValue("Iniciativa Propia");
+    EXPECT_TRUE(w.GrabarDatos());
+    EXPECT_EQ(Filas("SELECT NumeroOrden, Importe, Situacion FROM PAGO WHERE NumeroOrden = 4"), "4,5,Iniciativa Propia");
+}
+
+INSTANTIATE_FOR_ENGINES(VentanasFacturasCompra);
