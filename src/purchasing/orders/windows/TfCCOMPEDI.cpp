@@ -73,7 +73,7 @@ private:
 } // namespace
 
 TfCCOMPEDI::TfCCOMPEDI(QWidget* parent)
-    : TfDocumento(QStringLiteral("TfCCOMPEDI"), QStringLiteral("PEDIDOC"), kNumeroPedido, TTipoClave::Entero32, parent)
+    : TfDocumentoCompra(QStringLiteral("TfCCOMPEDI"), QStringLiteral("PEDIDOC"), kNumeroPedido, parent)
 {
     Textos = {QStringLiteral("Introducción de Pedidos a Proveedor"),
               QStringLiteral("¡Imposible modificar el registro!. Es posible que esté siendo modificado por otro usuario."),
@@ -83,12 +83,8 @@ TfCCOMPEDI::TfCCOMPEDI(QWidget* parent)
               QStringLiteral("¡ Se ha producido un error eliminando el registro !")};
     SetName(QStringLiteral("fCCOMPEDI"));
     SetCaption(Textos.Titulo);
-    m_almacen = ModuloDocumento(MDAlmacen(), m_almacenPropio);
-    m_compras = MDCompras();
-    if (!m_compras) {
-        m_comprasPropio = std::make_unique<TMDCompras>(BaseDatosPrograma());
-        m_compras = m_comprasPropio.get();
-    }
+    m_almacen = &Almacen();
+    m_compras = &Compras();
     m_cabecera = std::make_unique<TCabeceraPedidoC>(BaseDatosPrograma(), *m_compras);
     m_lineas = std::make_unique<TLineasPedidoC>(BaseDatosPrograma(), *m_compras, *m_almacen);
     m_eliminacion = std::make_unique<TEliminacionPedidoC>(BaseDatosPrograma(), *m_lineas);
@@ -165,17 +161,7 @@ void TfCCOMPEDI::CrearCabecera()
     EditDestino2->SetName(QStringLiteral("EditDestino2"));
     static_cast<QVBoxLayout*>(Cuerpo()->layout())->addWidget(panel);
 
-    PageControl1 = new TPageControl(Cuerpo());
-    PageControl1->SetName(QStringLiteral("PageControl1"));
-    TConstructorFicha f(PageControl1, DataSource1);
-    f.FuenteConsulta = [this](const QString& Tabla) { return ListaConsulta(Tabla); };
-    using T = TTipoCampoFicha;
-    f.Pagina(QStringLiteral("TabDireccionProveedor"), QStringLiteral("Dirección Proveedor"),
-             {{"Nombre", "Nombre"}, {"RazonSocial", "Razón Social"}, {"Direccion", "Dirección"},
-              {"CodigoPostal", "C.Postal"}, {"Poblacion", "Población"}, {"Provincia", "Provincia"}, {"Pais", "País"}});
-    f.Pagina(QStringLiteral("TabDireccionRecepcion"), QStringLiteral("Dirección Recepción"),
-             {{"CodigoDireccionRecepcion", "Dirección Recepción", T::Consulta, "DIRRECEP|Codigo|Nombre"}});
-    static_cast<QVBoxLayout*>(Cuerpo()->layout())->addWidget(PageControl1);
+    PageControl1 = CrearPaginasProveedor(QStringLiteral("Dirección Recepción"));
 
     FijarNumero(EditNumeroPedido, LabelNumeroPedido, kTextoNumeroPedido);
     FijarFechaDocumento(EditFecha);
@@ -236,8 +222,7 @@ void TfCCOMPEDI::CrearLineas()
 
 void TfCCOMPEDI::CrearPie()
 {
-    PageControl3 = new TPageControl(Cuerpo());
-    PageControl3->SetName(QStringLiteral("PageControl3"));
+    PageControl3 = CrearPaginasPie();
     TConstructorFicha f(PageControl3, DataSource1);
     f.FuenteConsulta = [this](const QString& Tabla) { return ListaConsulta(Tabla); };
     using T = TTipoCampoFicha;
@@ -256,11 +241,7 @@ void TfCCOMPEDI::CrearPie()
                                      {"EditPteRecibir", "Pte.Recibir"},
                                      {"EditRecibida", "Recibida"},
                                      {"EditReservado", "Res.Fabricación"}});
-    // A discount changed on an order being edited is saved as its box is left, so that the
-    // totals follow it; so is a currency chosen.
-    GrabarCabeceraAlSalir(PageControl3, {"DtoComercial", "DtoEspecial", "DtoPPago", "RgoFinanciacion"});
-    if (auto* moneda = qobject_cast<QComboBox*>(f.Controles().value(QStringLiteral("CodigoMoneda"))))
-        connect(moneda, QOverload<int>::of(&QComboBox::activated), this, [this] { GrabarCabeceraEditada(); });
+    ConectarPie(PageControl3, f, false);
     QWidget* pie = CrearPieTotales(PageControl3, QStringLiteral("LabelTotalPedido"), QStringLiteral("Total Pedido"));
     LabelSubtotal = EtiquetaSubtotal();
     LabelBaseImponible = EtiquetaBaseImponible();
@@ -272,20 +253,8 @@ void TfCCOMPEDI::CrearPie()
 // The columns and destination boxes the company uses, titled as accounting names them.
 void TfCCOMPEDI::AplicarParametros()
 {
-    m_almacen->RefrescarParametros();
     TEnlacesPedidoC& enlaces = *EnlacesPedidoC();
-    const QString alternativa =
-        ModuloDatos ? ModuloDatos->ParamGeneralTexto(QStringLiteral("CantidadUdAltCompra")).trimmed() : QString();
-    bool conDescuentos = false;
-    const int descuentos =
-        ModuloDatos ? ModuloDatos->ParamGeneralTexto(QStringLiteral("NumeroDtosLineaCompra")).trimmed().toInt(&conDescuentos)
-                    : 0;
-    AplicarColumnasLineas(m_almacen->Parametros().ControlVersion == QLatin1String("SI"),
-                          {{QStringLiteral("Dto1"), !conDescuentos || descuentos >= 1},
-                           {QStringLiteral("Dto2"), !conDescuentos || descuentos >= 2},
-                           {QStringLiteral("Dto3"), !conDescuentos || descuentos >= 3},
-                           {QStringLiteral("Cantidad2"), alternativa == QLatin1String("SI")},
-                           {QStringLiteral("DestinoContable"), enlaces.SolicitarDestino(1)},
+    AplicarColumnasCompra({{QStringLiteral("DestinoContable"), enlaces.SolicitarDestino(1)},
                            {QStringLiteral("DestinoContable2"), enlaces.SolicitarDestino(2)}});
     for (int cual : {1, 2}) {
         const QString campo = cual == 1 ? QStringLiteral("DestinoContable") : QStringLiteral("DestinoContable2");
@@ -312,16 +281,6 @@ bool TfCCOMPEDI::SeriesActivas() const
     return m_cabecera->SeriesActivas();
 }
 
-bool TfCCOMPEDI::ClaveNumerada() const
-{
-    return !SeriesActivas();
-}
-
-QString TfCCOMPEDI::ComprobarNumeroDocumento(qint64 Numero) const
-{
-    return TCabeceraPedidoC::ComprobarNumero(Numero);
-}
-
 QVariantMap TfCCOMPEDI::ValoresNuevaFila() const
 {
     const TSqlResult recepcion =
@@ -335,20 +294,9 @@ QVariantMap TfCCOMPEDI::ValoresNuevaFila() const
     return v;
 }
 
-void TfCCOMPEDI::AgregarClick(QObject* Sender)
+bool TfCCOMPEDI::NumeroNuevo(const QString& Serie, qint64& Numero, QString& Error)
 {
-    FormaPagoSerie = 0;
-    ModalidadIVASerie.clear();
-    TfDocumento::AgregarClick(Sender);
-}
-
-bool TfCCOMPEDI::NumeroDeSerie(const QString& Serie, int& Numero, QString& Error)
-{
-    qint64 numero = 0;
-    if (!m_cabecera->NumeroNuevo(Serie, numero, FormaPagoSerie, ModalidadIVASerie, Error))
-        return false;
-    Numero = int(numero);
-    return true;
+    return m_cabecera->NumeroNuevo(Serie, Numero, FormaPagoSerie, ModalidadIVASerie, Error);
 }
 
 bool TfCCOMPEDI::SalirProveedor()
@@ -505,11 +453,6 @@ int TfCCOMPEDI::PedidoActual() const
     return Table1->Active() && !Table1->IsEmpty() ? Table1->FieldByName(kNumeroPedido)->AsInteger() : 0;
 }
 
-int TfCCOMPEDI::LineaActual() const
-{
-    return Table2->Active() && !Table2->IsEmpty() ? Table2->FieldByName(QStringLiteral("Linea"))->AsInteger() : 0;
-}
-
 bool TfCCOMPEDI::PieOculto() const
 {
     return ZoomRejilla() || EsImportacionOfertas;
@@ -529,40 +472,17 @@ QString TfCCOMPEDI::PreguntaEliminacionMultiple() const
                           "cualquier caso?");
 }
 
-void TfCCOMPEDI::Eliminar1Click(QObject*)
+bool TfCCOMPEDI::ConfirmarEliminarDocumento()
 {
-    if (Estado() != TEstadoMaestro::Consulta || EditandoLinea() || PedidoActual() == 0)
-        return;
     QString respuesta;
-    if (MensajeConfirmacion(Textos.PreguntaEliminar, QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
-        return;
-    if (Table1->FieldByName(QStringLiteral("Estado"))->AsString().trimmed() == QLatin1String("Terminado") &&
-        MensajeConfirmacion(QStringLiteral("El pedido está recepcionado. ¿Desea continuar en cualquier caso?"),
-                            QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
-        return;
-    const int numero = PedidoActual();
-    QStringList avisos;
-    QString error;
-    const bool borrado = m_eliminacion->Borrar(numero, avisos, error);
-    for (const QString& a : avisos)
-        MensajeAviso(a);
-    if (!borrado) {
-        MensajeAviso(QStringLiteral("¡Se ha producido un error eliminando el registro: ") + QString::number(numero) +
-                     QStringLiteral("! Motivo: ") + error);
-        MensajeAviso(QStringLiteral("¡ La transacción no ha sido completada ! Inténtelo de nuevo."));
-        return;
-    }
-    pbRefrescarClick();
+    return Table1->FieldByName(QStringLiteral("Estado"))->AsString().trimmed() != QLatin1String("Terminado") ||
+           MensajeConfirmacion(QStringLiteral("El pedido está recepcionado. ¿Desea continuar en cualquier caso?"),
+                               QStringLiteral("NO"), respuesta) == QLatin1String("SI");
 }
 
-bool TfCCOMPEDI::EliminarRegistroMultiple()
+bool TfCCOMPEDI::BorrarDocumento(int Numero, QStringList& Avisos, QString& Error)
 {
-    QStringList avisos;
-    QString error;
-    if (m_eliminacion->Borrar(PedidoActual(), avisos, error))
-        return true;
-    MensajeAviso(error);
-    return false;
+    return m_eliminacion->Borrar(Numero, Avisos, Error);
 }
 
 QString TfCCOMPEDI::TextoLineasImprimir(const QList<int>& Lineas)
@@ -623,29 +543,14 @@ TEstadoLineaPedidoC TfCCOMPEDI::EstadoLinea(const QString& Campo) const
     return e;
 }
 
-bool TfCCOMPEDI::MostrarComprobacion(const TComprobacionLineaPedidoC& c)
+QString TfCCOMPEDI::TituloAvisoArticulo() const
 {
-    if (ModuloDatos && !c.TextoAviso.isEmpty())
-        ModuloDatos->MostrarAviso(QStringLiteral("Aviso de Pedido a Proveedor:"), c.TextoAviso);
-    if (ModuloDatos && !c.TextoAvisoOperacion.isEmpty())
-        ModuloDatos->MostrarAviso(QStringLiteral("Aviso por Defecto:"), c.TextoAvisoOperacion);
-    for (const QString& i : c.Informaciones)
-        MensajeInformacion(i);
-    for (const QString& a : c.Avisos)
-        MensajeAviso(a);
-    for (const QString& e : c.Errores)
-        MensajeAviso(e);
-    return c.Valida();
+    return QStringLiteral("Aviso de Pedido a Proveedor:");
 }
 
 void TfCCOMPEDI::NuevaLinea(TDataSet* DataSet)
 {
-    m_lineaAnterior.clear();
-    CamposModificados.clear();
-    const QVariantMap nueva = m_lineas->LineaNueva(ValoresCabecera());
-    for (auto it = nueva.cbegin(); it != nueva.cend(); ++it)
-        if (TField* campo = DataSet->FindField(it.key()))
-            campo->SetValue(it.value());
+    PonerNuevaLinea(DataSet, m_lineas->LineaNueva(ValoresCabecera()));
     MostrarStocksLinea();
 }
 
@@ -658,91 +563,60 @@ void TfCCOMPEDI::AntesDeEditarLinea(TDataSet* DataSet)
             QStringLiteral("La línea de pedido está completamente recepcionada. ¿Desea continuar en cualquier caso?"),
             QStringLiteral("NO"), respuesta) == QLatin1String("NO"))
         Abort();
-    m_lineaAnterior = m_lineas->LeerLinea(PedidoActual(), DataSet->FieldByName(QStringLiteral("Linea"))->AsInteger());
+    LineaAnterior = m_lineas->LeerLinea(PedidoActual(), DataSet->FieldByName(QStringLiteral("Linea"))->AsInteger());
 }
 
-void TfCCOMPEDI::LineaTerminada()
+TComprobacionLineaPedidoC TfCCOMPEDI::ComprobarLineaDocumento(QVariantMap& Linea, const QString& Campo,
+                                                              QStringList& Modificados)
 {
-    m_lineaAnterior.clear();
-    CamposModificados.clear();
-}
-
-bool TfCCOMPEDI::ComprobarCelda(const QString& Campo)
-{
-    if (Campo.isEmpty() || !EditandoLinea() || QApplication::focusWidget() == pbCancelar)
-        return true;
-    QVariantMap linea = ValoresRegistro(Table2->DataSet());
     TEstadoLineaPedidoC estado = EstadoLinea(Campo);
-    const TComprobacionLineaPedidoC c = m_lineas->ComprobarLinea(ValoresCabecera(), linea, estado);
-    if (!MostrarComprobacion(c))
-        return false;
-    // What the defaults set stands in the line; the field handled is no longer pending.
-    EscribirLinea(linea);
-    CamposModificados = estado.CamposModificados;
-    CamposModificados.removeAll(Campo);
+    estado.CamposModificados = Modificados;
+    const TComprobacionLineaPedidoC c = m_lineas->ComprobarLinea(ValoresCabecera(), Linea, estado);
+    Modificados = estado.CamposModificados;
+    return c;
+}
+
+QStringList TfCCOMPEDI::CamposPendientes() const
+{
+    return {QStringLiteral("CodigoArticulo"), QStringLiteral("Cantidad"), QStringLiteral("Cantidad2")};
+}
+
+void TfCCOMPEDI::CeldaComprobada(const QString& Campo)
+{
     if (Campo == QLatin1String("CodigoArticulo")) {
         MostrarStocksLinea();
         CargarVersionesArticulo();
     }
-    return true;
 }
 
-bool TfCCOMPEDI::GrabarLinea()
+bool TfCCOMPEDI::EscribirLineaDocumento(const QVariantMap& Linea, TResultadoLineaPedidoC& Resultado)
 {
-    if (!EditandoLinea())
-        return false;
-    // The followed fields typed without leaving their cells get their defaults first.
-    for (const char* campo : {"CodigoArticulo", "Cantidad", "Cantidad2"})
-        if (CamposModificados.contains(QLatin1String(campo)) && !ComprobarCelda(QLatin1String(campo)))
-            return false;
-    const QVariantMap cabecera = ValoresCabecera();
-    QVariantMap linea = ValoresRegistro(Table2->DataSet());
-    TEstadoLineaPedidoC estado = EstadoLinea(QString());
-    if (!MostrarComprobacion(m_lineas->ComprobarLinea(cabecera, linea, estado)))
-        return false;
     bool regenerar = false;
     QString respuesta;
-    if (!m_lineaAnterior.isEmpty() && EnlacesPedidoC()->GenerarInformesInspeccion())
+    if (!LineaAnterior.isEmpty() && EnlacesPedidoC()->GenerarInformesInspeccion())
         regenerar = MensajeConfirmacion(QStringLiteral("¡La línea del pedido puede tener Informes de Inspección "
                                                        "asociados!. ¿Desea generarlos de nuevo?. (Si contesta NO "
                                                        "debería ajustarlos manualmente)."),
                                         QStringLiteral("NO"), respuesta) == QLatin1String("SI");
-    TResultadoLineaPedidoC resultado;
-    if (!m_lineas->GrabarLinea(cabecera, linea, m_lineaAnterior, regenerar, resultado)) {
-        MensajeAviso(resultado.Error);
-        return false;
-    }
-    for (const QString& a : resultado.Avisos)
-        MensajeAviso(a);
-    m_pendientesPedido = -1;
-    ReabrirLineas(linea.value(QStringLiteral("Linea")).toInt());
-    Table1->Refresh();
-    return true;
+    return m_lineas->GrabarLinea(ValoresCabecera(), Linea, LineaAnterior, regenerar, Resultado);
 }
 
-bool TfCCOMPEDI::EliminarLineaActual()
+bool TfCCOMPEDI::ConfirmarEliminarLineaDocumento()
 {
-    if (!ConfirmarEliminarLinea())
-        return false;
     QString respuesta;
-    if (Table2->FieldByName(QStringLiteral("Estado"))->AsString().trimmed() == QLatin1String("Terminado") &&
-        MensajeConfirmacion(QStringLiteral("La línea de pedido ha sido recepcionada. ¿Desea continuar en cualquier caso?"),
-                            QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
-        return false;
-    TResultadoLineaPedidoC resultado;
-    const int linea = LineaActual();
-    if (!m_lineas->EliminarLinea(PedidoActual(), linea, resultado)) {
-        MensajeAviso(QStringLiteral("¡No ha sido posible eliminar la línea! ") + resultado.Error);
-        return false;
-    }
-    for (const QString& a : resultado.Avisos)
-        MensajeAviso(a);
+    return Table2->FieldByName(QStringLiteral("Estado"))->AsString().trimmed() != QLatin1String("Terminado") ||
+           MensajeConfirmacion(QStringLiteral("La línea de pedido ha sido recepcionada. ¿Desea continuar en cualquier caso?"),
+                               QStringLiteral("NO"), respuesta) == QLatin1String("SI");
+}
+
+bool TfCCOMPEDI::BorrarLineaDocumento(int Linea, TResultadoLineaPedidoC& Resultado)
+{
+    return m_lineas->EliminarLinea(PedidoActual(), Linea, Resultado);
+}
+
+void TfCCOMPEDI::LineasCambiadas()
+{
     m_pendientesPedido = -1;
-    Table2->Refresh();
-    Table2->Locate(QStringLiteral("Linea"), linea);
-    Table1->Refresh();
-    MostrarTotales();
-    return true;
 }
 
 QHash<QString, QString> TfCCOMPEDI::CifrasStocksLinea()
