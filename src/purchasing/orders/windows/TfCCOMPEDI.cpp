@@ -75,14 +75,7 @@ private:
 TfCCOMPEDI::TfCCOMPEDI(QWidget* parent)
     : TfDocumentoCompra(QStringLiteral("TfCCOMPEDI"), QStringLiteral("PEDIDOC"), kNumeroPedido, parent)
 {
-    Textos = {QStringLiteral("Introducción de Pedidos a Proveedor"),
-              QStringLiteral("¡Imposible modificar el registro!. Es posible que esté siendo modificado por otro usuario."),
-              QStringLiteral("¡ El registro no ha sido grabado !"),
-              QStringLiteral("¡ El registro no ha sido grabado !"),
-              QStringLiteral("¿Está seguro de querer eliminar el registro y todas sus líneas?"),
-              QStringLiteral("¡ Se ha producido un error eliminando el registro !")};
-    SetName(QStringLiteral("fCCOMPEDI"));
-    SetCaption(Textos.Titulo);
+    TextosDocumento(QStringLiteral("Introducción de Pedidos a Proveedor"), QStringLiteral("fCCOMPEDI"));
     m_almacen = &Almacen();
     m_compras = &Compras();
     m_cabecera = std::make_unique<TCabeceraPedidoC>(BaseDatosPrograma(), *m_compras);
@@ -107,19 +100,7 @@ TfCCOMPEDI::TfCCOMPEDI(QWidget* parent)
     CrearCabecera();
     CrearLineas();
     CrearPie();
-    Iniciar();
-    Table2->Loaded();
-    DataSource2->Loaded();
-    if (fGENEINIC)
-        fGENEINIC->AbrirTablasForm(this);
-    AbrirListasConsulta();
-    ConservarConfiguracionRejillaLineas();
-    AplicarParametros();
-    // The window opens on the last order.
-    if (Table1->Active() && !Table1->IsEmpty())
-        Table1->Last();
-    MostrarTotales();
-    CabeceraMostrada();
+    AbrirDocumento([this] { AplicarParametros(); });
 }
 
 TfCCOMPEDI::~TfCCOMPEDI()
@@ -165,10 +146,7 @@ void TfCCOMPEDI::CrearCabecera()
 
     FijarNumero(EditNumeroPedido, LabelNumeroPedido, kTextoNumeroPedido);
     FijarFechaDocumento(EditFecha);
-    EditCodigoProveedor->OnExit = [this](QObject*) {
-        if (Estado() != TEstadoMaestro::Consulta && QApplication::focusWidget() != pbCancelar)
-            SalirProveedor();
-    };
+    SeguirProveedor(EditCodigoProveedor);
     for (TDBEdit* control : {EditCodigoProveedor, EditDestino, EditDestino2})
         if (TControlEvents* eventos = EventosDe(control))
             eventos->OnDblClick = [this, control](QObject*) { BuscarDatosDBEdit(control); };
@@ -270,7 +248,6 @@ void TfCCOMPEDI::AplicarParametros()
             if (DBGrid1->Columns[i]->FieldName == campo)
                 DBGrid1->Columns[i]->Title.Caption = titulo;
     }
-    DBGrid1->LayoutChanged();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -690,25 +667,6 @@ void TfCCOMPEDI::DBGrid1DblClick()
     const QString valor = BuscarCeldaLinea(campo->FieldName());
     if (!valor.isEmpty())
         Table2->FieldByName(campo->FieldName())->SetValue(valor);
-}
-
-void TfCCOMPEDI::CargarVersionesArticulo()
-{
-    if (m_almacen->Parametros().ControlVersion != QLatin1String("SI") || !Table2->Active())
-        return;
-    QStringList versiones;
-    const TSqlResult r =
-        Table1->Conexion()->Execute(QStringLiteral("SELECT Version, OtrasVersiones FROM ARTICULO WHERE Codigo = ?"),
-                                    {Table2->FieldByName(QStringLiteral("CodigoArticulo"))->AsString().trimmed()});
-    if (r.ok && !r.rows.isEmpty()) {
-        versiones << r.rows[0].value(0).toString().trimmed();
-        for (const QString& v : r.rows[0].value(1).toString().split(QRegularExpression(QStringLiteral("[\r\n]+"))))
-            if (!v.trimmed().isEmpty() && !versiones.contains(v.trimmed()))
-                versiones << v.trimmed();
-    }
-    for (int i = 0; i < DBGrid1->Columns.Count(); ++i)
-        if (DBGrid1->Columns[i]->FieldName == QLatin1String("Version"))
-            DBGrid1->Columns[i]->PickList = versiones;
 }
 
 QColor TfCCOMPEDI::ColorTexto(const QString& Clase)

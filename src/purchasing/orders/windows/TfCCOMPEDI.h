@@ -78,8 +78,7 @@ public:
     // Why the orders shown cannot go to a text file: the first value holding the file's
     // separator, named by its order, line and field; empty when they can.
     QString ValorConSeparador();
-    // Leaving the supplier's box: its defaults into the header. True when the supplier exists.
-    bool SalirProveedor();
+    bool SalirProveedor() override;
     // The searches of the header's supplier and accounting destinations (double click).
     Q_INVOKABLE void BuscarDatosDBEdit(QObject* Sender);
 
@@ -97,8 +96,6 @@ public:
     // was chosen.
     QString BuscarCeldaLinea(const QString& Campo);
     void DBGrid1DblClick();
-    // The versions of the current line's article, the version column's pick list.
-    void CargarVersionesArticulo();
 
 protected:
     QVariantMap ValoresNuevaFila() const override;

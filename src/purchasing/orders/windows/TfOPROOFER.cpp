@@ -72,14 +72,7 @@ const QString TfOPROOFER::kVentanaImpresion = QStringLiteral("TfOPROLDOF");
 TfOPROOFER::TfOPROOFER(QWidget* parent)
     : TfDocumentoCompra(QStringLiteral("TfOPROOFER"), QStringLiteral("OFERTAP"), kNumeroOferta, parent)
 {
-    Textos = {QStringLiteral("Introducción de Ofertas de Proveedor"),
-              QStringLiteral("¡Imposible modificar el registro!. Es posible que esté siendo modificado por otro usuario."),
-              QStringLiteral("¡ El registro no ha sido grabado !"),
-              QStringLiteral("¡ El registro no ha sido grabado !"),
-              QStringLiteral("¿Está seguro de querer eliminar el registro y todas sus líneas?"),
-              QStringLiteral("¡ Se ha producido un error eliminando el registro !")};
-    SetName(QStringLiteral("fOPROOFER"));
-    SetCaption(Textos.Titulo);
+    TextosDocumento(QStringLiteral("Introducción de Ofertas de Proveedor"), QStringLiteral("fOPROOFER"));
     m_ofertas = MDOfProveedor();
     if (!m_ofertas) {
         m_ofertasPropio = std::make_unique<TMDOfProveedor>(BaseDatosPrograma());
@@ -114,23 +107,13 @@ TfOPROOFER::TfOPROOFER(QWidget* parent)
     CrearCabecera();
     CrearLineas();
     CrearPie();
-    Iniciar();
-    Table2->Loaded();
-    DataSource2->Loaded();
-    if (fGENEINIC)
-        fGENEINIC->AbrirTablasForm(this);
-    AbrirListasConsulta();
-    ConservarConfiguracionRejillaLineas();
-    AplicarColumnasCompra();
-    DBGrid1->LayoutChanged();
-    // The window opens on the last quote.
-    if (Table1->Active() && !Table1->IsEmpty())
-        Table1->Last();
-    MostrarTotales();
-    CabeceraMostrada();
+    AbrirDocumento([this] { AplicarColumnasCompra(); });
 }
 
-TfOPROOFER::~TfOPROOFER() = default;
+TfOPROOFER::~TfOPROOFER()
+{
+    Table2->DataSet()->AfterScroll = nullptr;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Building
@@ -174,10 +157,7 @@ void TfOPROOFER::CrearCabecera()
 
     FijarNumero(EditNumeroOferta, LabelNumeroOferta, kTextoNumeroOferta);
     FijarFechaDocumento(EditFecha);
-    EditCodigoProveedor->OnExit = [this](QObject*) {
-        if (Estado() != TEstadoMaestro::Consulta && QApplication::focusWidget() != pbCancelar)
-            SalirProveedor();
-    };
+    SeguirProveedor(EditCodigoProveedor);
     if (TControlEvents* eventos = EventosDe(EditCodigoProveedor))
         eventos->OnDblClick = [this](QObject*) {
             if (!Table1->Active() || !EditarCabecera())
@@ -214,6 +194,8 @@ void TfOPROOFER::CrearLineas()
                         {"Destino", "Destino"}});
     Table2 = TablaLineas();
     Table2->DataSet()->AddField(QStringLiteral("DocumentacionElectronica"), ftString, 2, fkCalculated)->ReadOnly = true;
+    // The version column lists the versions of the line's article.
+    Table2->DataSet()->AfterScroll = [this](TDataSet*) { CargarVersionesArticulo(); };
     DataSource2 = FuenteLineas();
     DBGrid1 = RejillaLineas();
     DBGrid1->setItemDelegate(new TDelegadoLineasOfertaP(this));
@@ -583,6 +565,12 @@ TComprobacionLineaPedidoC TfOPROOFER::ComprobarLineaDocumento(QVariantMap& Linea
     const TComprobacionLineaPedidoC c = m_lineas->ComprobarLinea(ValoresCabecera(), Linea, estado);
     Modificados = estado.CamposModificados;
     return c;
+}
+
+void TfOPROOFER::CeldaComprobada(const QString& Campo)
+{
+    if (Campo == QLatin1String("CodigoArticulo"))
+        CargarVersionesArticulo();
 }
 
 QStringList TfOPROOFER::CamposPendientes() const

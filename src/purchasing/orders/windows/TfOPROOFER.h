@@ -76,8 +76,7 @@ public:
     TCabeceraOfertaP& Cabecera() { return *m_cabecera; }
 
     // ---- commands ----
-    // Leaving the supplier's box: its defaults into the header. True when the supplier exists.
-    bool SalirProveedor();
+    bool SalirProveedor() override;
     // Shows only the quotes of a reference asked for (nothing for an empty answer).
     Q_INVOKABLE void pbFiltrar_NuestraReferenciaClick(QObject* Sender = nullptr);
     // The print window's selection: the quote, its supplier and date as ranges, and whether it
@@ -119,6 +118,7 @@ protected:
     TComprobacionLineaPedidoC ComprobarLineaDocumento(QVariantMap& Linea, const QString& Campo,
                                                       QStringList& Modificados) override;
     QStringList CamposPendientes() const override;
+    void CeldaComprobada(const QString& Campo) override;
     bool AntesDeGrabarLineaDocumento() override;
     bool EscribirLineaDocumento(const QVariantMap& Linea, TResultadoLineaPedidoC& Resultado) override;
     bool BorrarLineaDocumento(int Linea, TResultadoLineaPedidoC& Resultado) override;

@@ -7,8 +7,10 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/masters/FichaMaestro.h"
 #include "core/grid/TXOQDBGrid.h"
+#include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
+#include "platform/ui/ControlesDatos.h"
 #include "platform/ui/grid/DBGrid.h"
 #include "purchasing/orders/CabeceraPedidoC.h"
 #include "purchasing/orders/LineasPedidoC.h"
@@ -17,6 +19,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 TfDocumentoCompra::TfDocumentoCompra(const QString& Clase, const QString& NombreTabla, const QString& CampoClaveTabla,
@@ -32,6 +35,63 @@ TfDocumentoCompra::TfDocumentoCompra(const QString& Clase, const QString& Nombre
 }
 
 TfDocumentoCompra::~TfDocumentoCompra() = default;
+
+void TfDocumentoCompra::TextosDocumento(const QString& Titulo, const QString& Nombre)
+{
+    Textos = {Titulo,
+              QStringLiteral("¡Imposible modificar el registro!. Es posible que esté siendo modificado por otro usuario."),
+              QStringLiteral("¡ El registro no ha sido grabado !"),
+              QStringLiteral("¡ El registro no ha sido grabado !"),
+              QStringLiteral("¿Está seguro de querer eliminar el registro y todas sus líneas?"),
+              QStringLiteral("¡ Se ha producido un error eliminando el registro !")};
+    SetName(Nombre);
+    SetCaption(Textos.Titulo);
+}
+
+void TfDocumentoCompra::AbrirDocumento(const std::function<void()>& Columnas)
+{
+    Iniciar();
+    TablaLineas()->Loaded();
+    FuenteLineas()->Loaded();
+    if (fGENEINIC)
+        fGENEINIC->AbrirTablasForm(this);
+    AbrirListasConsulta();
+    ConservarConfiguracionRejillaLineas();
+    Columnas();
+    RejillaLineas()->LayoutChanged();
+    if (Table1->Active() && !Table1->IsEmpty())
+        Table1->Last();
+    MostrarTotales();
+    CabeceraMostrada();
+}
+
+void TfDocumentoCompra::SeguirProveedor(TDBEdit* Edit)
+{
+    Edit->OnExit = [this](QObject*) {
+        if (Estado() != TEstadoMaestro::Consulta && QApplication::focusWidget() != pbCancelar)
+            SalirProveedor();
+    };
+}
+
+void TfDocumentoCompra::CargarVersionesArticulo()
+{
+    TXOQTable* lineas = TablaLineas();
+    if (m_almacen->Parametros().ControlVersion != QLatin1String("SI") || !lineas->Active())
+        return;
+    QStringList versiones;
+    const TSqlResult r =
+        Table1->Conexion()->Execute(QStringLiteral("SELECT Version, OtrasVersiones FROM ARTICULO WHERE Codigo = ?"),
+                                    {lineas->FieldByName(QStringLiteral("CodigoArticulo"))->AsString().trimmed()});
+    if (r.ok && !r.rows.isEmpty()) {
+        versiones << r.rows[0].value(0).toString().trimmed();
+        for (const QString& v : r.rows[0].value(1).toString().split(QRegularExpression(QStringLiteral("[\r\n]+"))))
+            if (!v.trimmed().isEmpty() && !versiones.contains(v.trimmed()))
+                versiones << v.trimmed();
+    }
+    for (int i = 0; i < RejillaLineas()->Columns.Count(); ++i)
+        if (RejillaLineas()->Columns[i]->FieldName == QLatin1String("Version"))
+            RejillaLineas()->Columns[i]->PickList = versiones;
+}
 
 int TfDocumentoCompra::DocumentoActual() const
 {

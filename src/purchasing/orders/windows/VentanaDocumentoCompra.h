@@ -9,9 +9,11 @@
 
 #include "core/dialogs/masters/VentanaDocumento.h"
 
+#include <functional>
 #include <memory>
 
 class TConstructorFicha;
+class TDBEdit;
 class TMDAlmacen;
 class TMDCompras;
 class TPageControl;
@@ -35,10 +37,24 @@ public:
     bool ComprobarCelda(const QString& Campo) override;
     bool GrabarLinea() override;
     bool EliminarLineaActual() override;
+    // Leaving the supplier's box: its defaults into the header. True when the supplier exists.
+    virtual bool SalirProveedor() = 0;
+    // The versions of the current line's article, the version column's pick list (with version
+    // control only).
+    void CargarVersionesArticulo();
 
 protected:
     TfDocumentoCompra(const QString& Clase, const QString& NombreTabla, const QString& CampoClaveTabla,
                       QWidget* parent);
+
+    // The window's texts, named Nombre and titled Titulo.
+    void TextosDocumento(const QString& Titulo, const QString& Nombre);
+    // Once the window is built: its tables opened, the user's grid layout applied, Columnas (the
+    // columns the company uses) hidden or shown, on the last document with its totals.
+    void AbrirDocumento(const std::function<void()>& Columnas);
+    // Leaving the supplier's box of a header being written (not towards Cancelar) takes the
+    // supplier's defaults.
+    void SeguirProveedor(TDBEdit* Edit);
 
     TMDAlmacen& Almacen() const { return *m_almacen; }
     TMDCompras& Compras() const { return *m_compras; }
