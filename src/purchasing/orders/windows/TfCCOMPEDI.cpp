@@ -509,8 +509,7 @@ TEstadoLineaPedidoC TfCCOMPEDI::EstadoLinea(const QString& Campo) const
     TEstadoLineaPedidoC e;
     e.CamposModificados = CamposModificados;
     e.Campo = Campo;
-    const int columna = DBGrid1->SelectedIndex();
-    e.CampoRejilla = columna >= 0 && columna < DBGrid1->Columns.Count() ? DBGrid1->Columns[columna]->FieldName : QString();
+    e.CampoRejilla = CampoRejillaActual();
     e.Insertando = Table2->State() == dsInsert;
     e.EsImportacionDatos = EsImportacionDatos;
     e.EsImportacionOfertas = EsImportacionOfertas;
@@ -608,65 +607,6 @@ QHash<QString, QString> TfCCOMPEDI::CifrasStocksLinea()
             {QStringLiteral("EditRecibida"), FormatoNumerico(1, recibida) + QLatin1Char(' ')},
             {QStringLiteral("EditReservado"),
              m_almacen->TextoCantidad(articulo, m_almacen->ReservadoFabricacion(articulo), QStringLiteral("Medida"))}};
-}
-
-QString TfCCOMPEDI::BuscarCeldaLinea(const QString& Campo)
-{
-    if (!Table2->Active())
-        return {};
-    const QString articulo = Table2->FieldByName(QStringLiteral("CodigoArticulo"))->AsString().trimmed();
-    const QString destino = Table2->FieldByName(QStringLiteral("Destino"))->AsString().trimmed();
-    struct TBusqueda
-    {
-        QString Tabla, Filtro, Prefijo;
-    } b;
-    const auto porCodigo = [](const QString& Codigo) -> TBusqueda {
-        if (EsDestinoOF(Codigo))
-            return {QStringLiteral("OORDEN"), {}, QStringLiteral("OF:")};
-        if (EsDestinoUC(Codigo))
-            return {QStringLiteral("UDADCOM"), {}, QStringLiteral("UC:")};
-        if (EsDestinoUE(Codigo))
-            return {QStringLiteral("UDADEXT"), {}, QStringLiteral("UE:")};
-        return {};
-    };
-    if (Campo == QLatin1String("CodigoArticulo")) {
-        if (EsDestinoPP(destino))
-            b = {QStringLiteral("LPEDIDOC"), QStringLiteral("Estado='Previsto'"), QStringLiteral("PP:")};
-        else if (EsDestinoOF(articulo))
-            b = {QStringLiteral("OORDEN"), QStringLiteral("TipoOperacion = 'Externa'"), QStringLiteral("OF:")};
-        else
-            b = porCodigo(articulo);
-        if (b.Tabla.isEmpty())
-            b.Tabla = QStringLiteral("ARTICULO");
-    } else if (Campo == QLatin1String("Destino")) {
-        b = porCodigo(destino);
-    } else if (Campo == QLatin1String("DestinoContable") || Campo == QLatin1String("DestinoContable2")) {
-        b.Tabla = EnlacesPedidoC()->TablaDestino(Campo.endsWith(QLatin1Char('2')) ? 2 : 1).trimmed();
-    }
-    if (b.Tabla.isEmpty())
-        return {};
-    const QVariantList clave = BuscarRegistroCabecera(b.Tabla, b.Filtro).toList();
-    if (clave.isEmpty())
-        return {};
-    if (b.Prefijo.isEmpty())
-        return clave.value(0).toString().trimmed();
-    return b.Prefijo + clave.value(0).toString().trimmed() + QLatin1Char('/') + clave.value(1).toString().trimmed();
-}
-
-void TfCCOMPEDI::DBGrid1DblClick()
-{
-    try {
-        if (Table2->Active() && Table2->State() == dsBrowse)
-            Table2->Edit();
-    } catch (const std::exception&) {
-        return;
-    }
-    const TField* campo = DBGrid1->SelectedField();
-    if (!campo || !EditandoLinea())
-        return;
-    const QString valor = BuscarCeldaLinea(campo->FieldName());
-    if (!valor.isEmpty())
-        Table2->FieldByName(campo->FieldName())->SetValue(valor);
 }
 
 QColor TfCCOMPEDI::ColorTexto(const QString& Clase)

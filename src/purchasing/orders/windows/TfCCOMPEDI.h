@@ -90,12 +90,6 @@ public:
     double PendienteRecibirLinea(int FilaVista) const;
     // The quantity of a row with its unit (read once per article and quantity).
     QString TextoCantidadLinea(int FilaVista, const QString& Campo) const;
-    // The search of a line's cell (double click) by its column and code: an article, an
-    // external operation, a work-order unit, a planned order line or an accounting
-    // destination; the value to write ("OF:120/30"), empty when there is no search or nothing
-    // was chosen.
-    QString BuscarCeldaLinea(const QString& Campo);
-    void DBGrid1DblClick();
 
 protected:
     QVariantMap ValoresNuevaFila() const override;

@@ -209,6 +209,7 @@ void TfOPROOFER::CrearLineas()
             c->ReadOnly = true;
     }
     SeguirCeldasLineas({"CodigoArticulo", "Cantidad", "Precio", "Dto1", "Dto2", "Dto3", "Destino", "Cantidad2"});
+    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { DBGrid1DblClick(); });
     // Insert opens a line at the current one's place; Ctrl+Delete stays the base's.
     const auto teclaBase = DBGrid1->OnKeyDown;
     DBGrid1->OnKeyDown = [this, teclaBase](QObject* Sender, int& Key, Qt::KeyboardModifiers Shift) {
@@ -524,8 +525,7 @@ TEstadoLineaOfertaP TfOPROOFER::EstadoLinea(const QString& Campo) const
     TEstadoLineaOfertaP e;
     e.CamposModificados = CamposModificados;
     e.Campo = Campo;
-    const int columna = DBGrid1->SelectedIndex();
-    e.CampoRejilla = columna >= 0 && columna < DBGrid1->Columns.Count() ? DBGrid1->Columns[columna]->FieldName : QString();
+    e.CampoRejilla = CampoRejillaActual();
     e.EsImportacionSolicitudes = EsImportacionSolicitudes;
     e.EsImportacionOperaciones = EsImportacionOperaciones;
     e.ModalidadIVASerie = ModalidadIVASerie;
@@ -593,6 +593,20 @@ bool TfOPROOFER::EscribirLineaDocumento(const QVariantMap& Linea, TResultadoLine
 bool TfOPROOFER::BorrarLineaDocumento(int Linea, TResultadoLineaPedidoC& Resultado)
 {
     return m_lineas->EliminarLinea(OfertaActual(), Linea, Resultado);
+}
+
+// The documents column opens the line's documents.
+bool TfOPROOFER::DobleClicLinea(const QString& Campo)
+{
+    if (Campo != QLatin1String("DocumentacionElectronica") || LineaActual() == 0)
+        return false;
+    if (ModuloDatos)
+        ModuloDatos->DocumentacionElectronica(QStringLiteral("LOFERTAP"), QString::number(OfertaActual()) +
+                                                                            QLatin1Char('|') +
+                                                                            QString::number(LineaActual()));
+    m_documentosOferta = -1;
+    DBGrid1->viewport()->update();
+    return true;
 }
 
 void TfOPROOFER::LineasCambiadas()

@@ -119,6 +119,7 @@ protected:
                                                       QStringList& Modificados) override;
     QStringList CamposPendientes() const override;
     void CeldaComprobada(const QString& Campo) override;
+    bool DobleClicLinea(const QString& Campo) override;
     bool AntesDeGrabarLineaDocumento() override;
     bool EscribirLineaDocumento(const QVariantMap& Linea, TResultadoLineaPedidoC& Resultado) override;
     bool BorrarLineaDocumento(int Linea, TResultadoLineaPedidoC& Resultado) override;

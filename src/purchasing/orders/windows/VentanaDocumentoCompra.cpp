@@ -13,6 +13,7 @@
 #include "platform/ui/ControlesDatos.h"
 #include "platform/ui/grid/DBGrid.h"
 #include "purchasing/orders/CabeceraPedidoC.h"
+#include "purchasing/orders/EnlacesPedidoC.h"
 #include "purchasing/orders/LineasPedidoC.h"
 #include "purchasing/orders/TMDCompras.h"
 #include "stock/TMDAlmacen.h"
@@ -325,3 +326,70 @@ bool TfDocumentoCompra::EliminarRegistroMultiple()
     MensajeAviso(error);
     return false;
 }
+
+QString TfDocumentoCompra::CampoRejillaActual() const
+{
+    const int columna = RejillaLineas()->SelectedIndex();
+    return columna >= 0 && columna < RejillaLineas()->Columns.Count() ? RejillaLineas()->Columns[columna]->FieldName
+                                                                       : QString();
+}
+
+QString TfDocumentoCompra::BuscarCeldaLinea(const QString& Campo)
+{
+    if (!TablaLineas()->Active())
+        return {};
+    const QString articulo = TablaLineas()->FieldByName(QStringLiteral("CodigoArticulo"))->AsString().trimmed();
+    const QString destino = TablaLineas()->FieldByName(QStringLiteral("Destino"))->AsString().trimmed();
+    struct TBusqueda
+    {
+        QString Tabla, Filtro, Prefijo;
+    } b;
+    const auto porCodigo = [](const QString& Codigo) -> TBusqueda {
+        if (EsDestinoOF(Codigo))
+            return {QStringLiteral("OORDEN"), {}, QStringLiteral("OF:")};
+        if (EsDestinoUC(Codigo))
+            return {QStringLiteral("UDADCOM"), {}, QStringLiteral("UC:")};
+        if (EsDestinoUE(Codigo))
+            return {QStringLiteral("UDADEXT"), {}, QStringLiteral("UE:")};
+        return {};
+    };
+    if (Campo == QLatin1String("CodigoArticulo")) {
+        if (EsDestinoPP(destino))
+            b = {QStringLiteral("LPEDIDOC"), QStringLiteral("Estado='Previsto'"), QStringLiteral("PP:")};
+        else if (EsDestinoOF(articulo))
+            b = {QStringLiteral("OORDEN"), QStringLiteral("TipoOperacion = 'Externa'"), QStringLiteral("OF:")};
+        else
+            b = porCodigo(articulo);
+        if (b.Tabla.isEmpty())
+            b.Tabla = QStringLiteral("ARTICULO");
+    } else if (Campo == QLatin1String("Destino")) {
+        b = porCodigo(destino);
+    } else if (Campo == QLatin1String("DestinoContable") || Campo == QLatin1String("DestinoContable2")) {
+        b.Tabla = EnlacesPedidoC()->TablaDestino(Campo.endsWith(QLatin1Char('2')) ? 2 : 1).trimmed();
+    }
+    if (b.Tabla.isEmpty())
+        return {};
+    const QVariantList clave = BuscarRegistroCabecera(b.Tabla, b.Filtro).toList();
+    if (clave.isEmpty())
+        return {};
+    if (b.Prefijo.isEmpty())
+        return clave.value(0).toString().trimmed();
+    return b.Prefijo + clave.value(0).toString().trimmed() + QLatin1Char('/') + clave.value(1).toString().trimmed();
+}
+
+void TfDocumentoCompra::DBGrid1DblClick()
+{
+    try {
+        if (TablaLineas()->Active() && TablaLineas()->State() == dsBrowse)
+            TablaLineas()->Edit();
+    } catch (const std::exception&) {
+        return;
+    }
+    const TField* campo = RejillaLineas()->SelectedField();
+    if (!campo || DobleClicLinea(campo->FieldName()) || !EditandoLinea())
+        return;
+    const QString valor = BuscarCeldaLinea(campo->FieldName());
+    if (!valor.isEmpty())
+        TablaLineas()->FieldByName(campo->FieldName())->SetValue(valor);
+}
+

@@ -42,6 +42,14 @@ public:
     // The versions of the current line's article, the version column's pick list (with version
     // control only).
     void CargarVersionesArticulo();
+    // The search of a line's cell (double click) by its column and code: an article, an
+    // external operation, a work-order unit, a planned order line or an accounting
+    // destination; the value to write ("OF:120/30"), empty when there is no search or nothing
+    // was chosen.
+    QString BuscarCeldaLinea(const QString& Campo);
+    // A double click on a line: the window's own use of the column first, else the line put
+    // into edit and the cell's search written into it.
+    void DBGrid1DblClick();
 
 protected:
     TfDocumentoCompra(const QString& Clase, const QString& NombreTabla, const QString& CampoClaveTabla,
@@ -91,6 +99,14 @@ protected:
                                                               QStringList& Modificados) = 0;
     // The followed fields whose cells are checked before a save when typed without leaving them.
     virtual QStringList CamposPendientes() const = 0;
+    // The field of the grid's selected column (empty: none).
+    QString CampoRejillaActual() const;
+    // A double click on a line's cell the window handles itself (true: handled).
+    virtual bool DobleClicLinea(const QString& Campo)
+    {
+        Q_UNUSED(Campo);
+        return false;
+    }
     // A cell whose checks passed (the window may show what follows from it).
     virtual void CeldaComprobada(const QString& Campo) { Q_UNUSED(Campo); }
     // Before a line's save: false (after its message) stops it.
