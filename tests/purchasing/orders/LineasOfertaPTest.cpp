@@ -5,29 +5,24 @@
 // a state change alone not recalculating, a line's deletion and a quote's putting their request
 // lines back to "Pendiente", and the lines following a header whose supplier changed (a line
 // that fails naming itself).
-#include "purchasing/PedidosCFixture.h"
+#include "purchasing/OfertasPFixture.h"
 
 #include "purchasing/orders/CabeceraOfertaP.h"
 #include "purchasing/orders/EliminacionOfertaP.h"
 #include "purchasing/orders/LineasOfertaP.h"
-#include "purchasing/orders/TMDOfProveedor.h"
 
 #include <stdexcept>
 
 namespace
 {
-class LineasOfertaP : public PedidosCTest
+class LineasOfertaP : public OfertasPTest
 {
 protected:
     void SetUp() override
     {
-        PedidosCTest::SetUp();
+        OfertasPTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* t : {"PARAOPRO", "SOLICTD", "LSOLICTD", "OFERTAP", "LOFERTAP", "OPERCION", "BLOBTAB", "DOCUTRON"})
-            Tabla(QString::fromLatin1(t));
-        Proveedor(31, "Otro");
-        ofertas = std::make_unique<TMDOfProveedor>(sesion->Database);
         lineasO = std::make_unique<TLineasOfertaP>(sesion->Database, *ofertas, *compras, *almacen);
         lineasO->AltaArticulo = [](const QString&) { return false; };
         cabeceraO = std::make_unique<TCabeceraOfertaP>(sesion->Database, *ofertas, *compras);
@@ -41,8 +36,7 @@ protected:
         eliminacionO.reset();
         cabeceraO.reset();
         lineasO.reset();
-        ofertas.reset();
-        PedidosCTest::TearDown();
+        OfertasPTest::TearDown();
     }
     static QVariantMap CabeceraOferta(int proveedor = 30)
     {
@@ -79,7 +73,6 @@ protected:
         return c;
     }
 
-    std::unique_ptr<TMDOfProveedor> ofertas;
     std::unique_ptr<TLineasOfertaP> lineasO;
     std::unique_ptr<TCabeceraOfertaP> cabeceraO;
     std::unique_ptr<TEliminacionOfertaP> eliminacionO;

@@ -5,7 +5,7 @@
 // and otherwise moving the lines with their documents; a remarks change asking nothing, a date
 // change asking first; a supplier change carried to the lines, and undone whole when a line
 // fails; the quote's deletion putting its request lines back to "Pendiente".
-#include "purchasing/PedidosCFixture.h"
+#include "purchasing/OfertasPFixture.h"
 
 #include "core/data/components/TXOQTable.h"
 #include "core/grid/TXOQDBGrid.h"
@@ -23,17 +23,14 @@
 
 namespace
 {
-class VentanaOfertasP : public PedidosCTest
+class VentanaOfertasP : public OfertasPTest
 {
 protected:
     void SetUp() override
     {
-        PedidosCTest::SetUp();
+        OfertasPTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* t : {"PARAOPRO", "SOLICTD", "LSOLICTD", "OFERTAP", "LOFERTAP", "OPERCION", "BLOBTAB", "DOCUTRON"})
-            Tabla(QString::fromLatin1(t));
-        Proveedor(31, "Otro");
         Ejecutar("UPDATE PROVEEDR SET CodigoMoneda = 77 WHERE Codigo = 31");
         Ejecutar("INSERT INTO OFERTAP (NumeroOferta, Fecha, CodigoProveedor, CodigoMoneda, Cambio, EstadoGlobal, "
                  "NuestraReferencia) VALUES (5, ?, 30, 1, 1, 'Ofertada', 'OBRA-1')",
@@ -44,7 +41,7 @@ protected:
     void TearDown() override
     {
         w.reset();
-        PedidosCTest::TearDown();
+        OfertasPTest::TearDown();
     }
     void Abrir()
     {
