@@ -421,7 +421,7 @@ bool TfCCOMPEDI::TratarFalloGrabacion(TEstadoMaestro EstadoGrabacion, const std:
 void TfCCOMPEDI::CabeceraMostrada()
 {
     m_pendientesPedido = -1;
-    m_textosCantidad.clear();
+    TextosCantidad.clear();
     TitulosMoneda();
 }
 
@@ -658,22 +658,3 @@ double TfCCOMPEDI::PendienteRecibirLinea(int FilaVista) const
     return pendiente;
 }
 
-QString TfCCOMPEDI::TextoCantidadLinea(int FilaVista, const QString& Campo) const
-{
-    const QString articulo = ValorLinea(FilaVista, QStringLiteral("CodigoArticulo")).toString().trimmed();
-    if (articulo.isEmpty())
-        return {};
-    const double cantidad = ValorLinea(FilaVista, Campo).toDouble();
-    const QString clave = Campo + QLatin1Char('|') + articulo + QLatin1Char('|') + QString::number(cantidad, 'g', 17);
-    auto it = m_textosCantidad.constFind(clave);
-    if (it == m_textosCantidad.constEnd()) {
-        const bool alternativa = m_almacen->TieneUnidadAlternativa(articulo, QStringLiteral("Compra"));
-        QString texto;
-        if (Campo == QLatin1String("Cantidad"))
-            texto = m_almacen->TextoCantidad(articulo, cantidad, alternativa ? QStringLiteral("Compra") : QStringLiteral("Medida"));
-        else if (alternativa)
-            texto = m_almacen->TextoCantidad(articulo, cantidad, QStringLiteral("Medida"));
-        it = m_textosCantidad.insert(clave, texto);
-    }
-    return *it;
-}

@@ -89,7 +89,6 @@ public:
     // What the row's line still awaits (read once per order shown).
     double PendienteRecibirLinea(int FilaVista) const;
     // The quantity of a row with its unit (read once per article and quantity).
-    QString TextoCantidadLinea(int FilaVista, const QString& Campo) const;
 
 protected:
     QVariantMap ValoresNuevaFila() const override;
@@ -136,5 +135,4 @@ private:
     QVariantMap m_anterior;      // the header as its edit began
     mutable QHash<int, double> m_pendientes;
     mutable int m_pendientesPedido = -1;
-    mutable QHash<QString, QString> m_textosCantidad;
 };

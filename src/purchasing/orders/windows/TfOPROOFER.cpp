@@ -55,8 +55,15 @@ public:
         QStyledItemDelegate::initStyleOption(option, index);
         if (m_ventana->LineaResuelta(index.row()))
             option->palette.setColor(QPalette::Text, QColor(Qt::red));
-        if (m_ventana->DBGrid1->Columns[index.column()]->FieldName == QLatin1String("DocumentacionElectronica"))
+        const QString& campo = m_ventana->DBGrid1->Columns[index.column()]->FieldName;
+        if (campo == QLatin1String("DocumentacionElectronica")) {
             option->text = m_ventana->LineaConDocumentos(index.row()) ? QStringLiteral("📎") : QString();
+        } else if (campo == QLatin1String("Cantidad") || campo == QLatin1String("Cantidad2")) {
+            const QString texto = m_ventana->TextoCantidadLinea(index.row(), campo);
+            if (!texto.isEmpty())
+                option->text = texto;
+            option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        }
     }
 
 private:
@@ -360,6 +367,7 @@ bool TfOPROOFER::TratarFalloGrabacion(TEstadoMaestro EstadoGrabacion, const std:
 void TfOPROOFER::CabeceraMostrada()
 {
     m_documentosOferta = -1;
+    TextosCantidad.clear();
     TitulosMoneda();
     QString descripcion;
     const int oferta = OfertaActual();

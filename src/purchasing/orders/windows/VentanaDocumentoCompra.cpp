@@ -393,3 +393,23 @@ void TfDocumentoCompra::DBGrid1DblClick()
         TablaLineas()->FieldByName(campo->FieldName())->SetValue(valor);
 }
 
+
+QString TfDocumentoCompra::TextoCantidadLinea(int FilaVista, const QString& Campo) const
+{
+    const QString articulo = ValorLinea(FilaVista, QStringLiteral("CodigoArticulo")).toString().trimmed();
+    if (articulo.isEmpty())
+        return {};
+    const double cantidad = ValorLinea(FilaVista, Campo).toDouble();
+    const QString clave = Campo + QLatin1Char('|') + articulo + QLatin1Char('|') + QString::number(cantidad, 'g', 17);
+    auto it = TextosCantidad.constFind(clave);
+    if (it == TextosCantidad.constEnd()) {
+        const bool alternativa = m_almacen->TieneUnidadAlternativa(articulo, QStringLiteral("Compra"));
+        QString texto;
+        if (Campo == QLatin1String("Cantidad"))
+            texto = m_almacen->TextoCantidad(articulo, cantidad, alternativa ? QStringLiteral("Compra") : QStringLiteral("Medida"));
+        else if (alternativa)
+            texto = m_almacen->TextoCantidad(articulo, cantidad, QStringLiteral("Medida"));
+        it = TextosCantidad.insert(clave, texto);
+    }
+    return *it;
+}

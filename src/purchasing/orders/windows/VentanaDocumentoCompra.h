@@ -50,6 +50,10 @@ public:
     // A double click on a line: the window's own use of the column first, else the line put
     // into edit and the cell's search written into it.
     void DBGrid1DblClick();
+    // The quantity of a row with its unit: Cantidad in the purchase unit (the stock unit for an
+    // article without an alternative one), Cantidad2 in the stock unit; read once per article
+    // and quantity until TextosCantidad is emptied (a document shown).
+    QString TextoCantidadLinea(int FilaVista, const QString& Campo) const;
 
 protected:
     TfDocumentoCompra(const QString& Clase, const QString& NombreTabla, const QString& CampoClaveTabla,
@@ -126,6 +130,7 @@ protected:
     // The notice shown above an article's notice ("Aviso de Pedido a Proveedor:").
     virtual QString TituloAvisoArticulo() const = 0;
     bool MostrarComprobacion(const TComprobacionLineaPedidoC& c);
+    mutable QHash<QString, QString> TextosCantidad;
     // The line as stored when its edit began (empty for a new line).
     QVariantMap LineaAnterior;
     // A new line's values from the document's line service into the row.
