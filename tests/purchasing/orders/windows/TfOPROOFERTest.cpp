@@ -140,6 +140,19 @@ TEST_P(VentanaOfertasP, OfertaNuevaYLineasTecleadas)
     QPixmap(w->grab()).save(QDir::temp().filePath("TfOPROOFER.png"));
 }
 
+TEST_P(VentanaOfertasP, NumeroTomadoPasaAlSiguiente)
+{
+    w->AgregarClick();
+    ASSERT_EQ(w->Table1->FieldByName("NumeroOferta")->AsInteger(), 6);
+    w->Table1->FieldByName("CodigoProveedor")->SetValue(30);
+    // Another workstation took 6 meanwhile: the quote takes 7 and the user is told.
+    Ejecutar("INSERT INTO OFERTAP (NumeroOferta, CodigoProveedor, EstadoGlobal) VALUES (6, 31, 'Ofertada')");
+    w->pbConformeClick();
+    EXPECT_EQ(Leer("SELECT CodigoProveedor FROM OFERTAP WHERE NumeroOferta = 7").toInt(), 30) << qPrintable(Ultimo());
+    EXPECT_EQ(Leer("SELECT CodigoProveedor FROM OFERTAP WHERE NumeroOferta = 6").toInt(), 31);
+    EXPECT_EQ(w->Table1->State(), dsBrowse);
+}
+
 TEST_P(VentanaOfertasP, LineaTrasLaUltimaEInsercionEnPosicion)
 {
     LineasGuardadas(7);
