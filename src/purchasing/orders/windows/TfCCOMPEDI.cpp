@@ -201,8 +201,7 @@ void TfCCOMPEDI::CrearLineas()
 void TfCCOMPEDI::CrearPie()
 {
     PageControl3 = CrearPaginasPie();
-    TConstructorFicha f(PageControl3, DataSource1);
-    f.FuenteConsulta = [this](const QString& Tabla) { return ListaConsulta(Tabla); };
+    TConstructorFicha f = Ficha(PageControl3);
     using T = TTipoCampoFicha;
     f.Pagina(QStringLiteral("Descuentos"), QStringLiteral("Descuentos"),
              {{"DtoComercial", "Dto.Comercial"}, {"DtoEspecial", "Dto.Especial"}, {"DtoPPago", "Dto.Pr.Pago"},
@@ -219,13 +218,11 @@ void TfCCOMPEDI::CrearPie()
                                      {"EditPteRecibir", "Pte.Recibir"},
                                      {"EditRecibida", "Recibida"},
                                      {"EditReservado", "Res.Fabricación"}});
-    ConectarPie(PageControl3, f, false);
-    QWidget* pie = CrearPieTotales(PageControl3, QStringLiteral("LabelTotalPedido"), QStringLiteral("Total Pedido"));
+    ColocarPie(PageControl3, f, false, QStringLiteral("LabelTotalPedido"), QStringLiteral("Total Pedido"));
     LabelSubtotal = EtiquetaSubtotal();
     LabelBaseImponible = EtiquetaBaseImponible();
     LabelImpuestos = EtiquetaImpuestos();
     LabelTotalPedido = EtiquetaTotal();
-    static_cast<QVBoxLayout*>(Cuerpo()->layout())->addWidget(pie);
 }
 
 // The columns and destination boxes the company uses, titled as accounting names them.
@@ -292,10 +289,7 @@ bool TfCCOMPEDI::SalirProveedor()
         ModuloDatos->MostrarAviso(QStringLiteral("Aviso de Pedido:"), textoAviso);
     for (const QString& a : avisos)
         MensajeAviso(a);
-    for (auto it = datos.cbegin(); it != datos.cend(); ++it)
-        if (TField* campo = Table1->FindField(it.key()))
-            campo->SetValue(it.value());
-    TitulosMoneda();
+    PonerDatosProveedor(datos);
     if (Estado() == TEstadoMaestro::Insercion)
         QTimer::singleShot(0, DBGrid1, [this] { DBGrid1->setFocus(); });
     else

@@ -233,8 +233,7 @@ void TfOPROOFER::CrearLineas()
 void TfOPROOFER::CrearPie()
 {
     PageControl3 = CrearPaginasPie();
-    TConstructorFicha f(PageControl3, DataSource1);
-    f.FuenteConsulta = [this](const QString& Tabla) { return ListaConsulta(Tabla); };
+    TConstructorFicha f = Ficha(PageControl3);
     using T = TTipoCampoFicha;
     f.Pagina(QStringLiteral("Descuentos"), QStringLiteral("Descuentos"),
              {{"DtoComercial", "Dto.Comercial"}, {"DtoEspecial", "Dto.Especial"}, {"DtoPPago", "Dto.Pr.Pago"},
@@ -247,13 +246,11 @@ void TfOPROOFER::CrearPie()
              {{"TipoPortes", "Tipo Portes", T::Lista, "Debidos|Pagados|En Factura"},
               {"CodigoTransporte", "Transportista", T::Consulta, "TRANSPRT|Codigo|Nombre"}});
     f.Pagina(QStringLiteral("TabObservaciones"), QStringLiteral("Observaciones"), {{"Observaciones", "", T::Memo}});
-    ConectarPie(PageControl3, f, true);
-    QWidget* pie = CrearPieTotales(PageControl3, QStringLiteral("LabelTotalRegistro"), QStringLiteral("Total Registro"));
+    ColocarPie(PageControl3, f, true, QStringLiteral("LabelTotalRegistro"), QStringLiteral("Total Registro"));
     LabelSubtotal = EtiquetaSubtotal();
     LabelBaseImponible = EtiquetaBaseImponible();
     LabelImpuestos = EtiquetaImpuestos();
     LabelTotalRegistro = EtiquetaTotal();
-    static_cast<QVBoxLayout*>(Cuerpo()->layout())->addWidget(pie);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -284,10 +281,7 @@ bool TfOPROOFER::SalirProveedor()
         QTimer::singleShot(0, EditCodigoProveedor, [this] { EditCodigoProveedor->setFocus(); });
         return false;
     }
-    for (auto it = datos.cbegin(); it != datos.cend(); ++it)
-        if (TField* campo = Table1->FindField(it.key()))
-            campo->SetValue(it.value());
-    TitulosMoneda();
+    PonerDatosProveedor(datos);
     return true;
 }
 

@@ -144,8 +144,7 @@ TPageControl* TfDocumentoCompra::CrearPaginasProveedor(const QString& Recepcion)
 {
     auto* paginas = new TPageControl(Cuerpo());
     paginas->SetName(QStringLiteral("PageControl1"));
-    TConstructorFicha f(paginas, DataSource1);
-    f.FuenteConsulta = [this](const QString& Tabla) { return ListaConsulta(Tabla); };
+    TConstructorFicha f = Ficha(paginas);
     f.Pagina(QStringLiteral("TabDireccionProveedor"), QStringLiteral("Dirección Proveedor"),
              {{"Nombre", "Nombre"}, {"RazonSocial", "Razón Social"}, {"Direccion", "Dirección"},
               {"CodigoPostal", "C.Postal"}, {"Poblacion", "Población"}, {"Provincia", "Provincia"}, {"Pais", "País"}});
@@ -161,6 +160,28 @@ TPageControl* TfDocumentoCompra::CrearPaginasPie()
     auto* paginas = new TPageControl(Cuerpo());
     paginas->SetName(QStringLiteral("PageControl3"));
     return paginas;
+}
+
+TConstructorFicha TfDocumentoCompra::Ficha(TPageControl* Paginas)
+{
+    TConstructorFicha f(Paginas, DataSource1);
+    f.FuenteConsulta = [this](const QString& Tabla) { return ListaConsulta(Tabla); };
+    return f;
+}
+
+void TfDocumentoCompra::ColocarPie(TPageControl* Pie, const TConstructorFicha& Ficha, bool Cambio,
+                                   const QString& NombreTotal, const QString& TituloTotal)
+{
+    ConectarPie(Pie, Ficha, Cambio);
+    static_cast<QVBoxLayout*>(Cuerpo()->layout())->addWidget(CrearPieTotales(Pie, NombreTotal, TituloTotal));
+}
+
+void TfDocumentoCompra::PonerDatosProveedor(const QVariantMap& Datos)
+{
+    for (auto it = Datos.cbegin(); it != Datos.cend(); ++it)
+        if (TField* campo = Table1->FindField(it.key()))
+            campo->SetValue(it.value());
+    TitulosMoneda();
 }
 
 void TfDocumentoCompra::ConectarPie(TPageControl* Pie, const TConstructorFicha& Ficha, bool Cambio)

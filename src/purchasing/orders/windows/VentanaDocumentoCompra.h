@@ -90,6 +90,14 @@ protected:
     // follows the currency chosen).
     TPageControl* CrearPaginasPie();
     void ConectarPie(TPageControl* Pie, const TConstructorFicha& Ficha, bool Cambio);
+    // The builder of a page control's pages on the header, its look-ups listed by the window.
+    TConstructorFicha Ficha(TPageControl* Paginas);
+    // The footer under the body: Pie (its pages, connected as ConectarPie says) beside the
+    // totals, the total named NombreTotal and titled TituloTotal.
+    void ColocarPie(TPageControl* Pie, const TConstructorFicha& Ficha, bool Cambio, const QString& NombreTotal,
+                    const QString& TituloTotal);
+    // The supplier's defaults (by field name) into the header, the prices titled by its currency.
+    void PonerDatosProveedor(const QVariantMap& Datos);
     // The line columns the company uses: the version, the discounts beyond the general parameter
     // NumeroDtosLineaCompra, the alternative quantity unless CantidadUdAltCompra is "SI", and
     // Otras as given.
