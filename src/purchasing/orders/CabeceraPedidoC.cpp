@@ -7,14 +7,13 @@
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
 #include "purchasing/orders/EnlacesPedidoC.h"
+#include "purchasing/orders/NumeracionCompras.h"
 #include "purchasing/orders/TMDCompras.h"
 
 #include <QRegularExpression>
 
 namespace
 {
-const QString kSinSerieC = QStringLiteral("¡ No existe la Serie !");
-
 // The header fields a supplier gives an order, by the same names in both tables.
 const char* const kCamposProveedor[] = {"DtoComercial", "DtoPPago", "RgoFinanciacion", "CodigoTransporte",
                                         "Nombre",       "RazonSocial", "Direccion",     "CodigoPostal",
@@ -61,30 +60,10 @@ bool TCabeceraPedidoC::SeriesActivas()
 bool TCabeceraPedidoC::NumeroNuevo(const QString& TextoSerie, qint64& Numero, int& FormaPagoSerie,
                                    QString& ModalidadIVASerie, QString& Error)
 {
-    FormaPagoSerie = 0;
-    ModalidadIVASerie.clear();
-    Numero = -1;
-    Error = kSinSerieC;
-    if (!SeriesActivas()) {
-        Numero = m_compras.NuevoNumeroPedido(0);
-        return Numero > 0;
-    }
-    bool ok = false;
-    const qint64 serie = TextoSerie.trimmed().toLongLong(&ok);
-    if (!ok)
-        return false;
-    const QVariantMap fila =
-        FilaCabeceraC(Conexion(), QStringLiteral("SELECT Codigo, FormaPago, ModalidadIVA FROM SERIE WHERE Codigo = ?"), {serie});
-    if (fila.isEmpty())
-        return false;
-    bool error = false;
-    Numero = m_compras.NuevoNumeroPedido(serie, &error);
-    if (error || Numero <= 0)
-        return false;
-    FormaPagoSerie = fila.value(QStringLiteral("formapago")).toInt();
-    ModalidadIVASerie = TextoCabeceraC(fila.value(QStringLiteral("modalidadiva")));
-    Error.clear();
-    return true;
+    return NumeroNuevoCompras(
+        Conexion(), SeriesActivas(), TextoSerie,
+        [this](qint64 Serie, bool* Fallo) { return m_compras.NuevoNumeroPedido(Serie, Fallo); }, Numero,
+        FormaPagoSerie, ModalidadIVASerie, Error);
 }
 
 QString TCabeceraPedidoC::ComprobarNumero(qint64 Numero)

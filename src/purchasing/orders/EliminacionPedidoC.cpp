@@ -6,6 +6,7 @@
 #include "platform/db/SqlConnection.h"
 #include "purchasing/orders/EnlacesPedidoC.h"
 #include "purchasing/orders/LineasPedidoC.h"
+#include "purchasing/orders/TransaccionCompras.h"
 
 #include <stdexcept>
 
@@ -17,20 +18,9 @@ TEliminacionPedidoC::TEliminacionPedidoC(TXOQDatabase* Database, TLineasPedidoC&
 
 bool TEliminacionPedidoC::Borrar(int NumeroPedido, QStringList& Avisos, QString& Error)
 {
-    Error.clear();
-    try {
-        TTransaccion t(m_db);
-        if (!BorrarEnTransaccion(NumeroPedido, Avisos, Error))
-            return t.Fallar();
-        if (!t.Confirmar()) {
-            Error = kTransaccionIncompleta;
-            return false;
-        }
-        return true;
-    } catch (const std::exception& e) {
-        Error = QString::fromStdString(e.what());
-        return false;
-    }
+    return EscrituraCompras(
+        m_db, [&](QString& Fallo) { return BorrarEnTransaccion(NumeroPedido, Avisos, Fallo); }, Error,
+        kTransaccionIncompleta);
 }
 
 bool TEliminacionPedidoC::BorrarEnTransaccion(int NumeroPedido, QStringList& Avisos, QString& Error)

@@ -8,6 +8,7 @@
 #include "purchasing/orders/CabeceraPedidoC.h"
 #include "purchasing/orders/EnlacesPedidoC.h"
 #include "purchasing/orders/TMDCompras.h"
+#include "purchasing/orders/TransaccionCompras.h"
 #include "stock/TMDAlmacen.h"
 
 #include <stdexcept>
@@ -491,37 +492,41 @@ QVariantMap TLineasPedidoC::LineaNueva(const QVariantMap& Cabecera)
             {QStringLiteral("Fecha"), Cabecera.value(QStringLiteral("Fecha"))}};
 }
 
-QVariantMap TLineasPedidoC::LeerLinea(int NumeroPedido, int Linea)
+QVariantMap LeerLineaCompra(TSqlConnection& Conexion, const QString& Tabla, const QString& CampoNumero,
+                            const QStringList& Columnas, int Numero, int Linea)
 {
-    const TSqlResult r = Conexion().Execute(
-        QStringLiteral("SELECT %1 FROM LPEDIDOC WHERE NumeroPedido = ? AND Linea = ?").arg(ColumnasLinea().join(QStringLiteral(", "))),
-        {NumeroPedido, Linea});
+    const TSqlResult r = Conexion.Execute(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND Linea = ?")
+                                              .arg(Columnas.join(QStringLiteral(", ")), Tabla, CampoNumero),
+                                          {Numero, Linea});
     QVariantMap fila;
     if (r.ok && !r.rows.isEmpty())
-        for (int i = 0; i < ColumnasLinea().size(); ++i)
-            fila.insert(ColumnasLinea()[i], r.rows[0].value(i));
+        for (int i = 0; i < Columnas.size(); ++i)
+            fila.insert(Columnas[i], r.rows[0].value(i));
     return fila;
 }
 
-bool TLineasPedidoC::EscribirLinea(const QVariantMap& Linea, const QVariantMap& Anterior, QString& Error)
+bool EscribirLineaCompra(TSqlConnection& Conexion, const QString& Tabla, const QString& CampoNumero,
+                         const QStringList& Columnas, const QVariantMap& Linea, const QVariantMap& Anterior,
+                         QString& Error)
 {
     QStringList columnas;
     QVariantList valores;
-    for (const QString& c : ColumnasLinea())
+    for (const QString& c : Columnas)
         if (Linea.contains(c)) {
             columnas << c;
             valores << Linea.value(c);
         }
     QString sql;
     if (Anterior.isEmpty()) {
-        sql = QStringLiteral("INSERT INTO LPEDIDOC (%1) VALUES (%2)")
-                  .arg(columnas.join(QStringLiteral(", ")), QStringList(columnas.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(Tabla, columnas.join(QStringLiteral(", ")),
+                       QStringList(columnas.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
     } else {
-        sql = QStringLiteral("UPDATE LPEDIDOC SET %1 = ? WHERE NumeroPedido = ? AND Linea = ?")
-                  .arg(columnas.join(QStringLiteral(" = ?, ")));
-        valores << Anterior.value(QStringLiteral("NumeroPedido")) << Anterior.value(QStringLiteral("Linea"));
+        sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND Linea = ?")
+                  .arg(Tabla, columnas.join(QStringLiteral(" = ?, ")), CampoNumero);
+        valores << Anterior.value(CampoNumero) << Anterior.value(QStringLiteral("Linea"));
     }
-    const TSqlResult r = Conexion().Execute(sql, valores);
+    const TSqlResult r = Conexion.Execute(sql, valores);
     if (!r.ok) {
         Error = r.category == TSqlErrorCategory::DuplicateKey ? QStringLiteral("¡ El registro ya existe !") : r.error;
         return false;
@@ -531,6 +536,18 @@ bool TLineasPedidoC::EscribirLinea(const QVariantMap& Linea, const QVariantMap& 
         return false;
     }
     return true;
+}
+
+QVariantMap TLineasPedidoC::LeerLinea(int NumeroPedido, int Linea)
+{
+    return LeerLineaCompra(Conexion(), QStringLiteral("LPEDIDOC"), QStringLiteral("NumeroPedido"), ColumnasLinea(),
+                           NumeroPedido, Linea);
+}
+
+bool TLineasPedidoC::EscribirLinea(const QVariantMap& Linea, const QVariantMap& Anterior, QString& Error)
+{
+    return EscribirLineaCompra(Conexion(), QStringLiteral("LPEDIDOC"), QStringLiteral("NumeroPedido"), ColumnasLinea(),
+                               Linea, Anterior, Error);
 }
 
 // The work part of the operation a line buys follows the line: the one its former code made
@@ -562,31 +579,22 @@ bool TLineasPedidoC::GrabarLinea(const QVariantMap& Cabecera, const QVariantMap&
 {
     Resultado = {};
     const int pedido = Linea.value(QStringLiteral("NumeroPedido")).toInt();
-    try {
-        TTransaccion t(m_db);
-        if (!EscribirLinea(Linea, Anterior, Resultado.Error) ||
-            !PartesLinea(Linea, Anterior, Cabecera.value(QStringLiteral("Fecha")).toDateTime(), Resultado.Error))
-            return t.Fallar();
+    const auto pasos = [&](QString& Error) {
+        if (!EscribirLinea(Linea, Anterior, Error) ||
+            !PartesLinea(Linea, Anterior, Cabecera.value(QStringLiteral("Fecha")).toDateTime(), Error))
+            return false;
         if (!m_compras.AsignaEstadoPedido(pedido)) {
-            Resultado.Error = QStringLiteral("¡ El estado del pedido no ha sido asignado !");
-            return t.Fallar();
-        }
-        TEnlacesPedidoC& enlaces = *EnlacesPedidoC();
-        if (enlaces.GenerarInformesInspeccion() && (Anterior.isEmpty() || RegenerarInformes)) {
-            const QString documento = DocumentoInspeccionC(Linea);
-            if ((!Anterior.isEmpty() && !enlaces.EliminarInformeInspeccion(documento, Resultado.Error)) ||
-                !enlaces.GenerarInformeInspeccion(documento, Resultado.Error))
-                return t.Fallar();
-        }
-        if (!t.Confirmar()) {
-            Resultado.Error = QStringLiteral("¡ El registro no ha sido grabado !");
+            Error = QStringLiteral("¡ El estado del pedido no ha sido asignado !");
             return false;
         }
-        return true;
-    } catch (const std::exception& e) {
-        Resultado.Error = QString::fromStdString(e.what());
-        return false;
-    }
+        TEnlacesPedidoC& enlaces = *EnlacesPedidoC();
+        if (!enlaces.GenerarInformesInspeccion() || (!Anterior.isEmpty() && !RegenerarInformes))
+            return true;
+        const QString documento = DocumentoInspeccionC(Linea);
+        return (Anterior.isEmpty() || enlaces.EliminarInformeInspeccion(documento, Error)) &&
+               enlaces.GenerarInformeInspeccion(documento, Error);
+    };
+    return EscrituraCompras(m_db, pasos, Resultado.Error, QStringLiteral("¡ El registro no ha sido grabado !"));
 }
 
 bool TLineasPedidoC::DeshacerEnlacesLinea(const QVariantMap& Linea, QStringList& Avisos, QString& Error)
@@ -627,27 +635,20 @@ bool TLineasPedidoC::EliminarLinea(int NumeroPedido, int Linea, TResultadoLineaP
         Resultado.Error = QStringLiteral("¡No existe la línea!");
         return false;
     }
-    try {
-        TTransaccion t(m_db);
-        if (!DeshacerEnlacesLinea(linea, Resultado.Avisos, Resultado.Error))
-            return t.Fallar();
+    const auto pasos = [&](QString& Error) {
+        if (!DeshacerEnlacesLinea(linea, Resultado.Avisos, Error))
+            return false;
         const TSqlResult r = Conexion().Execute(QStringLiteral("DELETE FROM LPEDIDOC WHERE NumeroPedido = ? AND Linea = ?"),
                                                 {NumeroPedido, Linea});
         if (!r.ok) {
-            Resultado.Error = r.error;
-            return t.Fallar();
+            Error = r.error;
+            return false;
         }
         if (!m_compras.AsignaEstadoPedido(NumeroPedido)) {
-            Resultado.Error = QStringLiteral("¡ El estado del pedido no ha sido asignado !");
-            return t.Fallar();
-        }
-        if (!t.Confirmar()) {
-            Resultado.Error = QStringLiteral("¡No ha sido posible eliminar la línea!");
+            Error = QStringLiteral("¡ El estado del pedido no ha sido asignado !");
             return false;
         }
         return true;
-    } catch (const std::exception& e) {
-        Resultado.Error = QString::fromStdString(e.what());
-        return false;
-    }
+    };
+    return EscrituraCompras(m_db, pasos, Resultado.Error, QStringLiteral("¡No ha sido posible eliminar la línea!"));
 }

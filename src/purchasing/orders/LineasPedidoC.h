@@ -71,6 +71,16 @@ struct TResultadoLineaPedidoC
     QStringList Avisos; // what did not stop the write
 };
 
+// A purchase document's line (Tabla keyed by CampoNumero and Linea) by its Columnas: read (empty
+// when there is none), and written (Anterior: as stored, empty for a new line; only the columns
+// the line holds). A duplicate key answers "¡ El registro ya existe !", an edited line no longer
+// there the message of a line another user changes.
+QVariantMap LeerLineaCompra(TSqlConnection& Conexion, const QString& Tabla, const QString& CampoNumero,
+                            const QStringList& Columnas, int Numero, int Linea);
+bool EscribirLineaCompra(TSqlConnection& Conexion, const QString& Tabla, const QString& CampoNumero,
+                         const QStringList& Columnas, const QVariantMap& Linea, const QVariantMap& Anterior,
+                         QString& Error);
+
 class TLineasPedidoC
 {
 public:

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 struct TDocumentoNumeradoCompras
 {
     const char* tablaParametros;
@@ -22,3 +24,11 @@ QVariant ParametroCompras(TSqlConnection& Conexion, const char* TablaParametros,
                           bool* Ok = nullptr);
 qint64 SiguienteNumeroCompras(TSqlConnection& Conexion, const TDocumentoNumeradoCompras& Documento,
                               qint64 CodigoSerie, bool* Error = nullptr);
+
+// The number of a new document as its window asks it: without series the next by Siguiente
+// (series 0); with series that of the series code typed, with the series' payment terms (0:
+// none) and VAT mode. False with "¡ No existe la Serie !" for an empty or unknown series or a
+// full one.
+bool NumeroNuevoCompras(TSqlConnection& Conexion, bool Series, const QString& TextoSerie,
+                        const std::function<qint64(qint64 Serie, bool* Error)>& Siguiente, qint64& Numero,
+                        int& FormaPagoSerie, QString& ModalidadIVASerie, QString& Error);

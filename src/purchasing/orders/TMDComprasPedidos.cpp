@@ -65,6 +65,35 @@ qint64 SiguienteNumeroCompras(TSqlConnection& c, const TDocumentoNumeradoCompras
     return terminar(numeracion.Siguiente(tabla, columna, serie->Rango(), &fallo));
 }
 
+bool NumeroNuevoCompras(TSqlConnection& c, bool Series, const QString& TextoSerie,
+                        const std::function<qint64(qint64 Serie, bool* Error)>& Siguiente, qint64& Numero,
+                        int& FormaPagoSerie, QString& ModalidadIVASerie, QString& Error)
+{
+    FormaPagoSerie = 0;
+    ModalidadIVASerie.clear();
+    Numero = -1;
+    Error = QStringLiteral("¡ No existe la Serie !");
+    if (!Series) {
+        Numero = Siguiente(0, nullptr);
+        return Numero > 0;
+    }
+    bool ok = false;
+    const qint64 serie = TextoSerie.trimmed().toLongLong(&ok);
+    if (!ok)
+        return false;
+    const TSqlResult r = c.Execute(QStringLiteral("SELECT FormaPago, ModalidadIVA FROM SERIE WHERE Codigo = ?"), {serie});
+    if (!r.ok || r.rows.isEmpty())
+        return false;
+    bool error = false;
+    Numero = Siguiente(serie, &error);
+    if (error || Numero <= 0)
+        return false;
+    FormaPagoSerie = r.rows[0].value(0).toInt();
+    ModalidadIVASerie = r.rows[0].value(1).toString().trimmed();
+    Error.clear();
+    return true;
+}
+
 QVariant TMDCompras::Parametro(const QString& Campo, bool* Ok)
 {
     return ParametroCompras(Conexion(), "PARACCOM", Campo, Ok);

@@ -84,6 +84,7 @@ P&edidos|||Pedidos1
   Gestión de Pedidos &Web (Cestas)|fPEDICWEB||
   -|||
   Introducción de Pedidos a Proveedor|fCCOMPEDI||
+  Introducción de Ofertas de Proveedor|fOPROOFER||
   Introducción de &Registros de Entrada (Recepciones)|fCCOMRECE||
   Listado de E&tiquetas de Registros de Entrada|fCCOMLETI||
   Listado de &Documento de Registro de Entrada|fCCOMLDRE||

@@ -6,6 +6,7 @@
 #include "purchasing/orders/windows/DetalleCantidadRecibida.h"
 #include "purchasing/orders/windows/TfCCOMEPRA.h"
 #include "purchasing/orders/windows/TfCCOMPEDI.h"
+#include "purchasing/orders/windows/TfOPROOFER.h"
 
 void RegistrarCompras()
 {
@@ -20,4 +21,5 @@ void RegistrarCompras()
     };
     RegistrarClaseVentana<TfCCOMPEDI>(QStringLiteral("TfCCOMPEDI"));
     RegistrarClaseVentana<TfCCOMEPRA>(QStringLiteral("TfCCOMEPRA"));
+    RegistrarClaseVentana<TfOPROOFER>(QStringLiteral("TfOPROOFER"));
 }

@@ -73,22 +73,11 @@ private:
 } // namespace
 
 TfCCOMPEDI::TfCCOMPEDI(QWidget* parent)
-    : TfDocumento(QStringLiteral("TfCCOMPEDI"), QStringLiteral("PEDIDOC"), kNumeroPedido, TTipoClave::Entero32, parent)
+    : TfDocumentoCompra(QStringLiteral("TfCCOMPEDI"), QStringLiteral("PEDIDOC"), kNumeroPedido, parent)
 {
-    Textos = {QStringLiteral("Introducción de Pedidos a Proveedor"),
-              QStringLiteral("¡Imposible modificar el registro!. Es posible que esté siendo modificado por otro usuario."),
-              QStringLiteral("¡ El registro no ha sido grabado !"),
-              QStringLiteral("¡ El registro no ha sido grabado !"),
-              QStringLiteral("¿Está seguro de querer eliminar el registro y todas sus líneas?"),
-              QStringLiteral("¡ Se ha producido un error eliminando el registro !")};
-    SetName(QStringLiteral("fCCOMPEDI"));
-    SetCaption(Textos.Titulo);
-    m_almacen = ModuloDocumento(MDAlmacen(), m_almacenPropio);
-    m_compras = MDCompras();
-    if (!m_compras) {
-        m_comprasPropio = std::make_unique<TMDCompras>(BaseDatosPrograma());
-        m_compras = m_comprasPropio.get();
-    }
+    TextosDocumento(QStringLiteral("Introducción de Pedidos a Proveedor"), QStringLiteral("fCCOMPEDI"));
+    m_almacen = &Almacen();
+    m_compras = &Compras();
     m_cabecera = std::make_unique<TCabeceraPedidoC>(BaseDatosPrograma(), *m_compras);
     m_lineas = std::make_unique<TLineasPedidoC>(BaseDatosPrograma(), *m_compras, *m_almacen);
     m_eliminacion = std::make_unique<TEliminacionPedidoC>(BaseDatosPrograma(), *m_lineas);
@@ -111,19 +100,7 @@ TfCCOMPEDI::TfCCOMPEDI(QWidget* parent)
     CrearCabecera();
     CrearLineas();
     CrearPie();
-    Iniciar();
-    Table2->Loaded();
-    DataSource2->Loaded();
-    if (fGENEINIC)
-        fGENEINIC->AbrirTablasForm(this);
-    AbrirListasConsulta();
-    ConservarConfiguracionRejillaLineas();
-    AplicarParametros();
-    // The window opens on the last order.
-    if (Table1->Active() && !Table1->IsEmpty())
-        Table1->Last();
-    MostrarTotales();
-    CabeceraMostrada();
+    AbrirDocumento([this] { AplicarParametros(); });
 }
 
 TfCCOMPEDI::~TfCCOMPEDI()
@@ -165,24 +142,11 @@ void TfCCOMPEDI::CrearCabecera()
     EditDestino2->SetName(QStringLiteral("EditDestino2"));
     static_cast<QVBoxLayout*>(Cuerpo()->layout())->addWidget(panel);
 
-    PageControl1 = new TPageControl(Cuerpo());
-    PageControl1->SetName(QStringLiteral("PageControl1"));
-    TConstructorFicha f(PageControl1, DataSource1);
-    f.FuenteConsulta = [this](const QString& Tabla) { return ListaConsulta(Tabla); };
-    using T = TTipoCampoFicha;
-    f.Pagina(QStringLiteral("TabDireccionProveedor"), QStringLiteral("Dirección Proveedor"),
-             {{"Nombre", "Nombre"}, {"RazonSocial", "Razón Social"}, {"Direccion", "Dirección"},
-              {"CodigoPostal", "C.Postal"}, {"Poblacion", "Población"}, {"Provincia", "Provincia"}, {"Pais", "País"}});
-    f.Pagina(QStringLiteral("TabDireccionRecepcion"), QStringLiteral("Dirección Recepción"),
-             {{"CodigoDireccionRecepcion", "Dirección Recepción", T::Consulta, "DIRRECEP|Codigo|Nombre"}});
-    static_cast<QVBoxLayout*>(Cuerpo()->layout())->addWidget(PageControl1);
+    PageControl1 = CrearPaginasProveedor(QStringLiteral("Dirección Recepción"));
 
     FijarNumero(EditNumeroPedido, LabelNumeroPedido, kTextoNumeroPedido);
     FijarFechaDocumento(EditFecha);
-    EditCodigoProveedor->OnExit = [this](QObject*) {
-        if (Estado() != TEstadoMaestro::Consulta && QApplication::focusWidget() != pbCancelar)
-            SalirProveedor();
-    };
+    SeguirProveedor(EditCodigoProveedor);
     for (TDBEdit* control : {EditCodigoProveedor, EditDestino, EditDestino2})
         if (TControlEvents* eventos = EventosDe(control))
             eventos->OnDblClick = [this, control](QObject*) { BuscarDatosDBEdit(control); };
@@ -236,10 +200,8 @@ void TfCCOMPEDI::CrearLineas()
 
 void TfCCOMPEDI::CrearPie()
 {
-    PageControl3 = new TPageControl(Cuerpo());
-    PageControl3->SetName(QStringLiteral("PageControl3"));
-    TConstructorFicha f(PageControl3, DataSource1);
-    f.FuenteConsulta = [this](const QString& Tabla) { return ListaConsulta(Tabla); };
+    PageControl3 = CrearPaginasPie();
+    TConstructorFicha f = Ficha(PageControl3);
     using T = TTipoCampoFicha;
     f.Pagina(QStringLiteral("Descuentos"), QStringLiteral("Descuentos"),
              {{"DtoComercial", "Dto.Comercial"}, {"DtoEspecial", "Dto.Especial"}, {"DtoPPago", "Dto.Pr.Pago"},
@@ -256,36 +218,18 @@ void TfCCOMPEDI::CrearPie()
                                      {"EditPteRecibir", "Pte.Recibir"},
                                      {"EditRecibida", "Recibida"},
                                      {"EditReservado", "Res.Fabricación"}});
-    // A discount changed on an order being edited is saved as its box is left, so that the
-    // totals follow it; so is a currency chosen.
-    GrabarCabeceraAlSalir(PageControl3, {"DtoComercial", "DtoEspecial", "DtoPPago", "RgoFinanciacion"});
-    if (auto* moneda = qobject_cast<QComboBox*>(f.Controles().value(QStringLiteral("CodigoMoneda"))))
-        connect(moneda, QOverload<int>::of(&QComboBox::activated), this, [this] { GrabarCabeceraEditada(); });
-    QWidget* pie = CrearPieTotales(PageControl3, QStringLiteral("LabelTotalPedido"), QStringLiteral("Total Pedido"));
+    ColocarPie(PageControl3, f, false, QStringLiteral("LabelTotalPedido"), QStringLiteral("Total Pedido"));
     LabelSubtotal = EtiquetaSubtotal();
     LabelBaseImponible = EtiquetaBaseImponible();
     LabelImpuestos = EtiquetaImpuestos();
     LabelTotalPedido = EtiquetaTotal();
-    static_cast<QVBoxLayout*>(Cuerpo()->layout())->addWidget(pie);
 }
 
 // The columns and destination boxes the company uses, titled as accounting names them.
 void TfCCOMPEDI::AplicarParametros()
 {
-    m_almacen->RefrescarParametros();
     TEnlacesPedidoC& enlaces = *EnlacesPedidoC();
-    const QString alternativa =
-        ModuloDatos ? ModuloDatos->ParamGeneralTexto(QStringLiteral("CantidadUdAltCompra")).trimmed() : QString();
-    bool conDescuentos = false;
-    const int descuentos =
-        ModuloDatos ? ModuloDatos->ParamGeneralTexto(QStringLiteral("NumeroDtosLineaCompra")).trimmed().toInt(&conDescuentos)
-                    : 0;
-    AplicarColumnasLineas(m_almacen->Parametros().ControlVersion == QLatin1String("SI"),
-                          {{QStringLiteral("Dto1"), !conDescuentos || descuentos >= 1},
-                           {QStringLiteral("Dto2"), !conDescuentos || descuentos >= 2},
-                           {QStringLiteral("Dto3"), !conDescuentos || descuentos >= 3},
-                           {QStringLiteral("Cantidad2"), alternativa == QLatin1String("SI")},
-                           {QStringLiteral("DestinoContable"), enlaces.SolicitarDestino(1)},
+    AplicarColumnasCompra({{QStringLiteral("DestinoContable"), enlaces.SolicitarDestino(1)},
                            {QStringLiteral("DestinoContable2"), enlaces.SolicitarDestino(2)}});
     for (int cual : {1, 2}) {
         const QString campo = cual == 1 ? QStringLiteral("DestinoContable") : QStringLiteral("DestinoContable2");
@@ -301,7 +245,6 @@ void TfCCOMPEDI::AplicarParametros()
             if (DBGrid1->Columns[i]->FieldName == campo)
                 DBGrid1->Columns[i]->Title.Caption = titulo;
     }
-    DBGrid1->LayoutChanged();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -310,16 +253,6 @@ void TfCCOMPEDI::AplicarParametros()
 bool TfCCOMPEDI::SeriesActivas() const
 {
     return m_cabecera->SeriesActivas();
-}
-
-bool TfCCOMPEDI::ClaveNumerada() const
-{
-    return !SeriesActivas();
-}
-
-QString TfCCOMPEDI::ComprobarNumeroDocumento(qint64 Numero) const
-{
-    return TCabeceraPedidoC::ComprobarNumero(Numero);
 }
 
 QVariantMap TfCCOMPEDI::ValoresNuevaFila() const
@@ -335,20 +268,9 @@ QVariantMap TfCCOMPEDI::ValoresNuevaFila() const
     return v;
 }
 
-void TfCCOMPEDI::AgregarClick(QObject* Sender)
+bool TfCCOMPEDI::NumeroNuevo(const QString& Serie, qint64& Numero, QString& Error)
 {
-    FormaPagoSerie = 0;
-    ModalidadIVASerie.clear();
-    TfDocumento::AgregarClick(Sender);
-}
-
-bool TfCCOMPEDI::NumeroDeSerie(const QString& Serie, int& Numero, QString& Error)
-{
-    qint64 numero = 0;
-    if (!m_cabecera->NumeroNuevo(Serie, numero, FormaPagoSerie, ModalidadIVASerie, Error))
-        return false;
-    Numero = int(numero);
-    return true;
+    return m_cabecera->NumeroNuevo(Serie, Numero, FormaPagoSerie, ModalidadIVASerie, Error);
 }
 
 bool TfCCOMPEDI::SalirProveedor()
@@ -367,10 +289,7 @@ bool TfCCOMPEDI::SalirProveedor()
         ModuloDatos->MostrarAviso(QStringLiteral("Aviso de Pedido:"), textoAviso);
     for (const QString& a : avisos)
         MensajeAviso(a);
-    for (auto it = datos.cbegin(); it != datos.cend(); ++it)
-        if (TField* campo = Table1->FindField(it.key()))
-            campo->SetValue(it.value());
-    TitulosMoneda();
+    PonerDatosProveedor(datos);
     if (Estado() == TEstadoMaestro::Insercion)
         QTimer::singleShot(0, DBGrid1, [this] { DBGrid1->setFocus(); });
     else
@@ -496,18 +415,13 @@ bool TfCCOMPEDI::TratarFalloGrabacion(TEstadoMaestro EstadoGrabacion, const std:
 void TfCCOMPEDI::CabeceraMostrada()
 {
     m_pendientesPedido = -1;
-    m_textosCantidad.clear();
+    TextosCantidad.clear();
     TitulosMoneda();
 }
 
 int TfCCOMPEDI::PedidoActual() const
 {
     return Table1->Active() && !Table1->IsEmpty() ? Table1->FieldByName(kNumeroPedido)->AsInteger() : 0;
-}
-
-int TfCCOMPEDI::LineaActual() const
-{
-    return Table2->Active() && !Table2->IsEmpty() ? Table2->FieldByName(QStringLiteral("Linea"))->AsInteger() : 0;
 }
 
 bool TfCCOMPEDI::PieOculto() const
@@ -529,40 +443,17 @@ QString TfCCOMPEDI::PreguntaEliminacionMultiple() const
                           "cualquier caso?");
 }
 
-void TfCCOMPEDI::Eliminar1Click(QObject*)
+bool TfCCOMPEDI::ConfirmarEliminarDocumento()
 {
-    if (Estado() != TEstadoMaestro::Consulta || EditandoLinea() || PedidoActual() == 0)
-        return;
     QString respuesta;
-    if (MensajeConfirmacion(Textos.PreguntaEliminar, QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
-        return;
-    if (Table1->FieldByName(QStringLiteral("Estado"))->AsString().trimmed() == QLatin1String("Terminado") &&
-        MensajeConfirmacion(QStringLiteral("El pedido está recepcionado. ¿Desea continuar en cualquier caso?"),
-                            QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
-        return;
-    const int numero = PedidoActual();
-    QStringList avisos;
-    QString error;
-    const bool borrado = m_eliminacion->Borrar(numero, avisos, error);
-    for (const QString& a : avisos)
-        MensajeAviso(a);
-    if (!borrado) {
-        MensajeAviso(QStringLiteral("¡Se ha producido un error eliminando el registro: ") + QString::number(numero) +
-                     QStringLiteral("! Motivo: ") + error);
-        MensajeAviso(QStringLiteral("¡ La transacción no ha sido completada ! Inténtelo de nuevo."));
-        return;
-    }
-    pbRefrescarClick();
+    return Table1->FieldByName(QStringLiteral("Estado"))->AsString().trimmed() != QLatin1String("Terminado") ||
+           MensajeConfirmacion(QStringLiteral("El pedido está recepcionado. ¿Desea continuar en cualquier caso?"),
+                               QStringLiteral("NO"), respuesta) == QLatin1String("SI");
 }
 
-bool TfCCOMPEDI::EliminarRegistroMultiple()
+bool TfCCOMPEDI::BorrarDocumento(int Numero, QStringList& Avisos, QString& Error)
 {
-    QStringList avisos;
-    QString error;
-    if (m_eliminacion->Borrar(PedidoActual(), avisos, error))
-        return true;
-    MensajeAviso(error);
-    return false;
+    return m_eliminacion->Borrar(Numero, Avisos, Error);
 }
 
 QString TfCCOMPEDI::TextoLineasImprimir(const QList<int>& Lineas)
@@ -612,8 +503,7 @@ TEstadoLineaPedidoC TfCCOMPEDI::EstadoLinea(const QString& Campo) const
     TEstadoLineaPedidoC e;
     e.CamposModificados = CamposModificados;
     e.Campo = Campo;
-    const int columna = DBGrid1->SelectedIndex();
-    e.CampoRejilla = columna >= 0 && columna < DBGrid1->Columns.Count() ? DBGrid1->Columns[columna]->FieldName : QString();
+    e.CampoRejilla = CampoRejillaActual();
     e.Insertando = Table2->State() == dsInsert;
     e.EsImportacionDatos = EsImportacionDatos;
     e.EsImportacionOfertas = EsImportacionOfertas;
@@ -623,29 +513,14 @@ TEstadoLineaPedidoC TfCCOMPEDI::EstadoLinea(const QString& Campo) const
     return e;
 }
 
-bool TfCCOMPEDI::MostrarComprobacion(const TComprobacionLineaPedidoC& c)
+QString TfCCOMPEDI::TituloAvisoArticulo() const
 {
-    if (ModuloDatos && !c.TextoAviso.isEmpty())
-        ModuloDatos->MostrarAviso(QStringLiteral("Aviso de Pedido a Proveedor:"), c.TextoAviso);
-    if (ModuloDatos && !c.TextoAvisoOperacion.isEmpty())
-        ModuloDatos->MostrarAviso(QStringLiteral("Aviso por Defecto:"), c.TextoAvisoOperacion);
-    for (const QString& i : c.Informaciones)
-        MensajeInformacion(i);
-    for (const QString& a : c.Avisos)
-        MensajeAviso(a);
-    for (const QString& e : c.Errores)
-        MensajeAviso(e);
-    return c.Valida();
+    return QStringLiteral("Aviso de Pedido a Proveedor:");
 }
 
 void TfCCOMPEDI::NuevaLinea(TDataSet* DataSet)
 {
-    m_lineaAnterior.clear();
-    CamposModificados.clear();
-    const QVariantMap nueva = m_lineas->LineaNueva(ValoresCabecera());
-    for (auto it = nueva.cbegin(); it != nueva.cend(); ++it)
-        if (TField* campo = DataSet->FindField(it.key()))
-            campo->SetValue(it.value());
+    PonerNuevaLinea(DataSet, m_lineas->LineaNueva(ValoresCabecera()));
     MostrarStocksLinea();
 }
 
@@ -658,91 +533,60 @@ void TfCCOMPEDI::AntesDeEditarLinea(TDataSet* DataSet)
             QStringLiteral("La línea de pedido está completamente recepcionada. ¿Desea continuar en cualquier caso?"),
             QStringLiteral("NO"), respuesta) == QLatin1String("NO"))
         Abort();
-    m_lineaAnterior = m_lineas->LeerLinea(PedidoActual(), DataSet->FieldByName(QStringLiteral("Linea"))->AsInteger());
+    LineaAnterior = m_lineas->LeerLinea(PedidoActual(), DataSet->FieldByName(QStringLiteral("Linea"))->AsInteger());
 }
 
-void TfCCOMPEDI::LineaTerminada()
+TComprobacionLineaPedidoC TfCCOMPEDI::ComprobarLineaDocumento(QVariantMap& Linea, const QString& Campo,
+                                                              QStringList& Modificados)
 {
-    m_lineaAnterior.clear();
-    CamposModificados.clear();
-}
-
-bool TfCCOMPEDI::ComprobarCelda(const QString& Campo)
-{
-    if (Campo.isEmpty() || !EditandoLinea() || QApplication::focusWidget() == pbCancelar)
-        return true;
-    QVariantMap linea = ValoresRegistro(Table2->DataSet());
     TEstadoLineaPedidoC estado = EstadoLinea(Campo);
-    const TComprobacionLineaPedidoC c = m_lineas->ComprobarLinea(ValoresCabecera(), linea, estado);
-    if (!MostrarComprobacion(c))
-        return false;
-    // What the defaults set stands in the line; the field handled is no longer pending.
-    EscribirLinea(linea);
-    CamposModificados = estado.CamposModificados;
-    CamposModificados.removeAll(Campo);
+    estado.CamposModificados = Modificados;
+    const TComprobacionLineaPedidoC c = m_lineas->ComprobarLinea(ValoresCabecera(), Linea, estado);
+    Modificados = estado.CamposModificados;
+    return c;
+}
+
+QStringList TfCCOMPEDI::CamposPendientes() const
+{
+    return {QStringLiteral("CodigoArticulo"), QStringLiteral("Cantidad"), QStringLiteral("Cantidad2")};
+}
+
+void TfCCOMPEDI::CeldaComprobada(const QString& Campo)
+{
     if (Campo == QLatin1String("CodigoArticulo")) {
         MostrarStocksLinea();
         CargarVersionesArticulo();
     }
-    return true;
 }
 
-bool TfCCOMPEDI::GrabarLinea()
+bool TfCCOMPEDI::EscribirLineaDocumento(const QVariantMap& Linea, TResultadoLineaPedidoC& Resultado)
 {
-    if (!EditandoLinea())
-        return false;
-    // The followed fields typed without leaving their cells get their defaults first.
-    for (const char* campo : {"CodigoArticulo", "Cantidad", "Cantidad2"})
-        if (CamposModificados.contains(QLatin1String(campo)) && !ComprobarCelda(QLatin1String(campo)))
-            return false;
-    const QVariantMap cabecera = ValoresCabecera();
-    QVariantMap linea = ValoresRegistro(Table2->DataSet());
-    TEstadoLineaPedidoC estado = EstadoLinea(QString());
-    if (!MostrarComprobacion(m_lineas->ComprobarLinea(cabecera, linea, estado)))
-        return false;
     bool regenerar = false;
     QString respuesta;
-    if (!m_lineaAnterior.isEmpty() && EnlacesPedidoC()->GenerarInformesInspeccion())
+    if (!LineaAnterior.isEmpty() && EnlacesPedidoC()->GenerarInformesInspeccion())
         regenerar = MensajeConfirmacion(QStringLiteral("¡La línea del pedido puede tener Informes de Inspección "
                                                        "asociados!. ¿Desea generarlos de nuevo?. (Si contesta NO "
                                                        "debería ajustarlos manualmente)."),
                                         QStringLiteral("NO"), respuesta) == QLatin1String("SI");
-    TResultadoLineaPedidoC resultado;
-    if (!m_lineas->GrabarLinea(cabecera, linea, m_lineaAnterior, regenerar, resultado)) {
-        MensajeAviso(resultado.Error);
-        return false;
-    }
-    for (const QString& a : resultado.Avisos)
-        MensajeAviso(a);
-    m_pendientesPedido = -1;
-    ReabrirLineas(linea.value(QStringLiteral("Linea")).toInt());
-    Table1->Refresh();
-    return true;
+    return m_lineas->GrabarLinea(ValoresCabecera(), Linea, LineaAnterior, regenerar, Resultado);
 }
 
-bool TfCCOMPEDI::EliminarLineaActual()
+bool TfCCOMPEDI::ConfirmarEliminarLineaDocumento()
 {
-    if (!ConfirmarEliminarLinea())
-        return false;
     QString respuesta;
-    if (Table2->FieldByName(QStringLiteral("Estado"))->AsString().trimmed() == QLatin1String("Terminado") &&
-        MensajeConfirmacion(QStringLiteral("La línea de pedido ha sido recepcionada. ¿Desea continuar en cualquier caso?"),
-                            QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
-        return false;
-    TResultadoLineaPedidoC resultado;
-    const int linea = LineaActual();
-    if (!m_lineas->EliminarLinea(PedidoActual(), linea, resultado)) {
-        MensajeAviso(QStringLiteral("¡No ha sido posible eliminar la línea! ") + resultado.Error);
-        return false;
-    }
-    for (const QString& a : resultado.Avisos)
-        MensajeAviso(a);
+    return Table2->FieldByName(QStringLiteral("Estado"))->AsString().trimmed() != QLatin1String("Terminado") ||
+           MensajeConfirmacion(QStringLiteral("La línea de pedido ha sido recepcionada. ¿Desea continuar en cualquier caso?"),
+                               QStringLiteral("NO"), respuesta) == QLatin1String("SI");
+}
+
+bool TfCCOMPEDI::BorrarLineaDocumento(int Linea, TResultadoLineaPedidoC& Resultado)
+{
+    return m_lineas->EliminarLinea(PedidoActual(), Linea, Resultado);
+}
+
+void TfCCOMPEDI::LineasCambiadas()
+{
     m_pendientesPedido = -1;
-    Table2->Refresh();
-    Table2->Locate(QStringLiteral("Linea"), linea);
-    Table1->Refresh();
-    MostrarTotales();
-    return true;
 }
 
 QHash<QString, QString> TfCCOMPEDI::CifrasStocksLinea()
@@ -757,84 +601,6 @@ QHash<QString, QString> TfCCOMPEDI::CifrasStocksLinea()
             {QStringLiteral("EditRecibida"), FormatoNumerico(1, recibida) + QLatin1Char(' ')},
             {QStringLiteral("EditReservado"),
              m_almacen->TextoCantidad(articulo, m_almacen->ReservadoFabricacion(articulo), QStringLiteral("Medida"))}};
-}
-
-QString TfCCOMPEDI::BuscarCeldaLinea(const QString& Campo)
-{
-    if (!Table2->Active())
-        return {};
-    const QString articulo = Table2->FieldByName(QStringLiteral("CodigoArticulo"))->AsString().trimmed();
-    const QString destino = Table2->FieldByName(QStringLiteral("Destino"))->AsString().trimmed();
-    struct TBusqueda
-    {
-        QString Tabla, Filtro, Prefijo;
-    } b;
-    const auto porCodigo = [](const QString& Codigo) -> TBusqueda {
-        if (EsDestinoOF(Codigo))
-            return {QStringLiteral("OORDEN"), {}, QStringLiteral("OF:")};
-        if (EsDestinoUC(Codigo))
-            return {QStringLiteral("UDADCOM"), {}, QStringLiteral("UC:")};
-        if (EsDestinoUE(Codigo))
-            return {QStringLiteral("UDADEXT"), {}, QStringLiteral("UE:")};
-        return {};
-    };
-    if (Campo == QLatin1String("CodigoArticulo")) {
-        if (EsDestinoPP(destino))
-            b = {QStringLiteral("LPEDIDOC"), QStringLiteral("Estado='Previsto'"), QStringLiteral("PP:")};
-        else if (EsDestinoOF(articulo))
-            b = {QStringLiteral("OORDEN"), QStringLiteral("TipoOperacion = 'Externa'"), QStringLiteral("OF:")};
-        else
-            b = porCodigo(articulo);
-        if (b.Tabla.isEmpty())
-            b.Tabla = QStringLiteral("ARTICULO");
-    } else if (Campo == QLatin1String("Destino")) {
-        b = porCodigo(destino);
-    } else if (Campo == QLatin1String("DestinoContable") || Campo == QLatin1String("DestinoContable2")) {
-        b.Tabla = EnlacesPedidoC()->TablaDestino(Campo.endsWith(QLatin1Char('2')) ? 2 : 1).trimmed();
-    }
-    if (b.Tabla.isEmpty())
-        return {};
-    const QVariantList clave = BuscarRegistroCabecera(b.Tabla, b.Filtro).toList();
-    if (clave.isEmpty())
-        return {};
-    if (b.Prefijo.isEmpty())
-        return clave.value(0).toString().trimmed();
-    return b.Prefijo + clave.value(0).toString().trimmed() + QLatin1Char('/') + clave.value(1).toString().trimmed();
-}
-
-void TfCCOMPEDI::DBGrid1DblClick()
-{
-    try {
-        if (Table2->Active() && Table2->State() == dsBrowse)
-            Table2->Edit();
-    } catch (const std::exception&) {
-        return;
-    }
-    const TField* campo = DBGrid1->SelectedField();
-    if (!campo || !EditandoLinea())
-        return;
-    const QString valor = BuscarCeldaLinea(campo->FieldName());
-    if (!valor.isEmpty())
-        Table2->FieldByName(campo->FieldName())->SetValue(valor);
-}
-
-void TfCCOMPEDI::CargarVersionesArticulo()
-{
-    if (m_almacen->Parametros().ControlVersion != QLatin1String("SI") || !Table2->Active())
-        return;
-    QStringList versiones;
-    const TSqlResult r =
-        Table1->Conexion()->Execute(QStringLiteral("SELECT Version, OtrasVersiones FROM ARTICULO WHERE Codigo = ?"),
-                                    {Table2->FieldByName(QStringLiteral("CodigoArticulo"))->AsString().trimmed()});
-    if (r.ok && !r.rows.isEmpty()) {
-        versiones << r.rows[0].value(0).toString().trimmed();
-        for (const QString& v : r.rows[0].value(1).toString().split(QRegularExpression(QStringLiteral("[\r\n]+"))))
-            if (!v.trimmed().isEmpty() && !versiones.contains(v.trimmed()))
-                versiones << v.trimmed();
-    }
-    for (int i = 0; i < DBGrid1->Columns.Count(); ++i)
-        if (DBGrid1->Columns[i]->FieldName == QLatin1String("Version"))
-            DBGrid1->Columns[i]->PickList = versiones;
 }
 
 QColor TfCCOMPEDI::ColorTexto(const QString& Clase)
@@ -886,22 +652,3 @@ double TfCCOMPEDI::PendienteRecibirLinea(int FilaVista) const
     return pendiente;
 }
 
-QString TfCCOMPEDI::TextoCantidadLinea(int FilaVista, const QString& Campo) const
-{
-    const QString articulo = ValorLinea(FilaVista, QStringLiteral("CodigoArticulo")).toString().trimmed();
-    if (articulo.isEmpty())
-        return {};
-    const double cantidad = ValorLinea(FilaVista, Campo).toDouble();
-    const QString clave = Campo + QLatin1Char('|') + articulo + QLatin1Char('|') + QString::number(cantidad, 'g', 17);
-    auto it = m_textosCantidad.constFind(clave);
-    if (it == m_textosCantidad.constEnd()) {
-        const bool alternativa = m_almacen->TieneUnidadAlternativa(articulo, QStringLiteral("Compra"));
-        QString texto;
-        if (Campo == QLatin1String("Cantidad"))
-            texto = m_almacen->TextoCantidad(articulo, cantidad, alternativa ? QStringLiteral("Compra") : QStringLiteral("Medida"));
-        else if (alternativa)
-            texto = m_almacen->TextoCantidad(articulo, cantidad, QStringLiteral("Medida"));
-        it = m_textosCantidad.insert(clave, texto);
-    }
-    return *it;
-}

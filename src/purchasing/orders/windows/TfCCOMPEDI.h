@@ -6,7 +6,7 @@
 // checked, completed and written by TLineasPedidoC, each write one transaction with what it
 // causes; the whole order goes by TEliminacionPedidoC.
 
-#include "core/dialogs/masters/VentanaDocumento.h"
+#include "purchasing/orders/windows/VentanaDocumentoCompra.h"
 
 #include <QColor>
 #include <QHash>
@@ -22,9 +22,10 @@ class TMDCompras;
 class TPageControl;
 class TXOQDBGrid;
 struct TComprobacionLineaPedidoC;
+struct TResultadoLineaPedidoC;
 struct TEstadoLineaPedidoC;
 
-class TfCCOMPEDI : public TfDocumento
+class TfCCOMPEDI : public TfDocumentoCompra
 {
     Q_OBJECT
 public:
@@ -54,8 +55,6 @@ public:
     QPushButton* pbImprimir = nullptr;
 
     // ---- state ----
-    int FormaPagoSerie = 0;
-    QString ModalidadIVASerie;
     bool EsImportacionDatos = false;
     bool EsImportacionOfertas = false;
     bool ImportacionEnCurso = false;
@@ -66,10 +65,6 @@ public:
     TEliminacionPedidoC& Eliminacion() { return *m_eliminacion; }
 
     // ---- commands ----
-    Q_INVOKABLE void AgregarClick(QObject* Sender = nullptr);
-    // Deletes the order shown with its lines, after its questions (a received order asks
-    // again), in one transaction.
-    Q_INVOKABLE void Eliminar1Click(QObject* Sender = nullptr);
     // The order's print preset: its number, supplier and date as ranges and the lines chosen
     // in the grid ("2,5,"), or "Todas".
     QVariantMap PresetImpresion() const;
@@ -83,47 +78,42 @@ public:
     // Why the orders shown cannot go to a text file: the first value holding the file's
     // separator, named by its order, line and field; empty when they can.
     QString ValorConSeparador();
-    // Leaving the supplier's box: its defaults into the header. True when the supplier exists.
-    bool SalirProveedor();
+    bool SalirProveedor() override;
     // The searches of the header's supplier and accounting destinations (double click).
     Q_INVOKABLE void BuscarDatosDBEdit(QObject* Sender);
 
     // ---- lines ----
-    bool ComprobarCelda(const QString& Campo) override;
-    bool GrabarLinea() override;
-    bool EliminarLineaActual() override;
     // How a grid row is drawn: by its line's state, or "Parcial" for a partly received line.
     QString ClaseLinea(int FilaVista) const;
     static QColor ColorTexto(const QString& Clase);
     // What the row's line still awaits (read once per order shown).
     double PendienteRecibirLinea(int FilaVista) const;
     // The quantity of a row with its unit (read once per article and quantity).
-    QString TextoCantidadLinea(int FilaVista, const QString& Campo) const;
-    // The search of a line's cell (double click) by its column and code: an article, an
-    // external operation, a work-order unit, a planned order line or an accounting
-    // destination; the value to write ("OF:120/30"), empty when there is no search or nothing
-    // was chosen.
-    QString BuscarCeldaLinea(const QString& Campo);
-    void DBGrid1DblClick();
-    // The versions of the current line's article, the version column's pick list.
-    void CargarVersionesArticulo();
 
 protected:
     QVariantMap ValoresNuevaFila() const override;
-    bool ClaveNumerada() const override;
     bool ComprobarFila() override;
-    bool EliminarRegistroMultiple() override;
     QString PreguntaEliminacionMultiple() const override;
     bool SeriesActivas() const override;
-    bool NumeroDeSerie(const QString& Serie, int& Numero, QString& Error) override;
-    QString ComprobarNumeroDocumento(qint64 Numero) const override;
+    bool NumeroNuevo(const QString& Serie, qint64& Numero, QString& Error) override;
     void AntesDeEditarCabecera(TDataSet* DataSet) override;
     void DespuesDeGrabarCabecera(TDataSet* DataSet) override;
     void CabeceraMostrada() override;
     bool TratarFalloGrabacion(TEstadoMaestro Estado, const std::exception* Error) override;
     void NuevaLinea(TDataSet* DataSet) override;
     void AntesDeEditarLinea(TDataSet* DataSet) override;
-    void LineaTerminada() override;
+    TComprobacionLineaPedidoC ComprobarLineaDocumento(QVariantMap& Linea, const QString& Campo,
+                                                      QStringList& Modificados) override;
+    QStringList CamposPendientes() const override;
+    void CeldaComprobada(const QString& Campo) override;
+    bool EscribirLineaDocumento(const QVariantMap& Linea, TResultadoLineaPedidoC& Resultado) override;
+    bool BorrarLineaDocumento(int Linea, TResultadoLineaPedidoC& Resultado) override;
+    // A received line or order asks again before it goes.
+    bool ConfirmarEliminarLineaDocumento() override;
+    bool ConfirmarEliminarDocumento() override;
+    bool BorrarDocumento(int Numero, QStringList& Avisos, QString& Error) override;
+    void LineasCambiadas() override;
+    QString TituloAvisoArticulo() const override;
     QHash<QString, QString> CifrasStocksLinea() override;
     TTotalesDocumento TotalesDocumento(int Numero) override;
     bool PieOculto() const override;
@@ -135,20 +125,14 @@ private:
     void AplicarParametros();
     QVariantMap ValoresCabecera() const;
     TEstadoLineaPedidoC EstadoLinea(const QString& Campo) const;
-    bool MostrarComprobacion(const TComprobacionLineaPedidoC& c);
     int PedidoActual() const;
-    int LineaActual() const;
 
-    std::unique_ptr<TMDCompras> m_comprasPropio;
     TMDCompras* m_compras = nullptr;
-    std::unique_ptr<TMDAlmacen> m_almacenPropio;
     TMDAlmacen* m_almacen = nullptr;
     std::unique_ptr<TCabeceraPedidoC> m_cabecera;
     std::unique_ptr<TLineasPedidoC> m_lineas;
     std::unique_ptr<TEliminacionPedidoC> m_eliminacion;
     QVariantMap m_anterior;      // the header as its edit began
-    QVariantMap m_lineaAnterior; // the line as stored when its edit began
     mutable QHash<int, double> m_pendientes;
     mutable int m_pendientesPedido = -1;
-    mutable QHash<QString, QString> m_textosCantidad;
 };
