@@ -5,6 +5,7 @@
 #include "purchasing/orders/TMDCompras.h"
 #include "purchasing/orders/windows/DetalleCantidadRecibida.h"
 #include "purchasing/orders/windows/TfCCOMEPRA.h"
+#include "purchasing/orders/windows/TfCCOMIPEC.h"
 #include "purchasing/orders/windows/TfCCOMPEDI.h"
 
 void RegistrarCompras()
@@ -20,4 +21,5 @@ void RegistrarCompras()
     };
     RegistrarClaseVentana<TfCCOMPEDI>(QStringLiteral("TfCCOMPEDI"));
     RegistrarClaseVentana<TfCCOMEPRA>(QStringLiteral("TfCCOMEPRA"));
+    RegistrarClaseVentana<TfCCOMIPEC>(QStringLiteral("TfCCOMIPEC"));
 }

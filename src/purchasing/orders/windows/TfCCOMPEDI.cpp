@@ -17,10 +17,13 @@
 #include "platform/ui/ControlesDatos.h"
 #include "platform/ui/grid/DBGrid.h"
 #include "purchasing/orders/CabeceraPedidoC.h"
+#include "purchasing/orders/DuplicacionPedidoC.h"
 #include "purchasing/orders/EliminacionPedidoC.h"
 #include "purchasing/orders/EnlacesPedidoC.h"
+#include "purchasing/orders/ImportacionPedidoC.h"
 #include "purchasing/orders/LineasPedidoC.h"
 #include "purchasing/orders/TMDCompras.h"
+#include "purchasing/orders/TMDOfProveedor.h"
 #include "stock/ReglasPendientes.h"
 #include "stock/TMDAlmacen.h"
 
@@ -111,6 +114,7 @@ TfCCOMPEDI::TfCCOMPEDI(QWidget* parent)
     CrearCabecera();
     CrearLineas();
     CrearPie();
+    CrearComandosPedido();
     Iniciar();
     Table2->Loaded();
     DataSource2->Loaded();

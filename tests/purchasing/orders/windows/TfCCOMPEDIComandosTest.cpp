@@ -1,0 +1,256 @@
+// The customer-order pick window and the purchase-order window's import, copy and sending
+// buttons driven as real widgets: the pick marks one order at a time and hands over the marked
+// lines wherever the cursor stands (none after a cancel); the customer-order import fills the
+// order from the pick; the Zove Net, DuZU and Word buttons ask and act as they should.
+#include "purchasing/PedidosCFixture.h"
+
+#include "core/data/components/TXOQTable.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/ui/DialogoMensajes.h"
+#include "platform/ui/Form.h"
+#include "purchasing/orders/windows/RegistroCompras.h"
+#include "purchasing/orders/windows/TfCCOMIPEC.h"
+#include "purchasing/orders/windows/TfCCOMPEDI.h"
+#include "sales/engine/TMDFacturacion.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace
+{
+// The DuZU window as the purchase-order window reaches it: by class name, with the import
+// button it hides and the creation of a DuZU from a document.
+class DuZUFalso : public TForm
+{
+    Q_OBJECT
+public:
+    explicit DuZUFalso(QWidget* Owner = nullptr)
+        : TForm(Owner)
+    {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QStringLiteral("pbImportar_DocumentoAux"));
+        ++Creadas;
+    }
+    Q_INVOKABLE void AgregarDocumentoAux(int Numero, const QString& Modo)
+    {
+        Agregados << QString::number(Numero) + " " + Modo;
+    }
+    static inline int Creadas = 0;
+    static inline QStringList Agregados;
+};
+
+class ComandosPedidoC : public PedidosCTest
+{
+protected:
+    void SetUp() override
+    {
+        PedidosCTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* t : {"BLOBTAB", "PEDIDO", "LDECA"})
+            Tabla(QString::fromLatin1(t));
+        Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (7, 'Cliente')");
+        for (int p : {100, 101}) {
+            Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, CodigoCliente, Estado) VALUES (?, 7, 'Pendiente')", {p});
+            for (int l : {1, 2})
+                Ejecutar("INSERT INTO LPEDIDO (NumeroRegistro, Linea, CodigoCliente, CodigoArticulo, Descripcion, "
+                         "Cantidad, Estado) VALUES (?, ?, 7, 'A', 'Art A', ?, 'Pendiente')",
+                         {p, l, 2.0 * l});
+        }
+        Ejecutar("INSERT INTO PEDIDOC (NumeroPedido, Fecha, CodigoProveedor, CodigoMoneda, Cambio, Estado) "
+                 "VALUES (3, ?, 30, 1, 1, 'Pendiente')",
+                 {QDateTime(QDate(2026, 3, 10), QTime(0, 0))});
+        Usuarios({TUsuario("U1")});
+        usuarioAnterior = CodigoUsuarioActivo;
+        CodigoUsuarioActivo = "U1";
+        RegistrarCompras();
+        DuZUFalso::Creadas = 0;
+        DuZUFalso::Agregados.clear();
+    }
+    void TearDown() override
+    {
+        w.reset();
+        if (QObject* duzu = TRegistroClases::Instance().InstanciaDe("TfFACTFDCA"))
+            delete duzu;
+        TRegistroClases::Instance().Eliminar("TfFACTFDCA");
+        TMDFacturacion::ZoveNet().EnviarDocumentoZoveNet = nullptr;
+        CodigoUsuarioActivo = usuarioAnterior;
+        PedidosCTest::TearDown();
+    }
+    void Abrir()
+    {
+        w = std::make_unique<TfCCOMPEDI>();
+        w->show();
+        QApplication::processEvents();
+    }
+    bool Mostrado(const QString& texto) const
+    {
+        for (const auto& e : sink.Shown())
+            if (e.text == texto)
+                return true;
+        return false;
+    }
+    std::unique_ptr<TfCCOMPEDI> w;
+    QString usuarioAnterior;
+};
+
+// Runs `paso` inside the pick's modal loop, then the pick's result.
+QList<TLineaPedidoClienteC> Elegir(TfCCOMIPEC& pick, const std::function<void()>& paso)
+{
+    QTimer::singleShot(0, &pick, paso);
+    pick.ImportacionPedidos();
+    return pick.LineasElegidas;
+}
+} // namespace
+
+TEST_P(ComandosPedidoC, SeleccionDeUnPedidoDelCliente)
+{
+    TfCCOMIPEC pick(nullptr, sesion->Database);
+    const QList<TLineaPedidoClienteC> elegidas = Elegir(pick, [&] {
+        pick.EditCodigoCliente->setText("7");
+        ASSERT_TRUE(pick.EditCodigoClienteExit());
+        ASSERT_EQ(pick.DBGrid1->rowCount(), 2);
+        ASSERT_EQ(pick.DBGrid2->rowCount(), 2);
+        pick.DBGrid2->setCurrentCell(1, TfCCOMIPEC::colArticulo);
+        pick.MarcarLineaPedido(); // 100/2
+        // The other order's lines cannot be marked now, nor the order itself.
+        pick.DBGrid1->setCurrentCell(1, 1);
+        ASSERT_EQ(pick.PedidoActual(), 101);
+        pick.DBGrid2->setCurrentCell(0, TfCCOMIPEC::colArticulo);
+        pick.MarcarLineaPedido();
+        pick.MarcarPedido();
+        EXPECT_EQ(pick.DBGrid2->item(0, TfCCOMIPEC::colMarca)->text(), QString());
+        // "&Conforme" with the cursor on the other order.
+        pick.pbConforme->click();
+    });
+    ASSERT_EQ(elegidas.size(), 1);
+    EXPECT_EQ(elegidas[0].NumeroRegistro, 100);
+    EXPECT_EQ(elegidas[0].Linea, 2);
+    EXPECT_DOUBLE_EQ(elegidas[0].Cantidad, 4);
+
+    TfCCOMIPEC otra(nullptr, sesion->Database);
+    EXPECT_TRUE(Elegir(otra, [&] {
+                    otra.EditCodigoCliente->setText("7");
+                    otra.EditCodigoClienteExit();
+                    otra.MarcarPedido();
+                    otra.pbCancelar->click();
+                }).isEmpty());
+    TfCCOMIPEC sinCliente(nullptr, sesion->Database);
+    Elegir(sinCliente, [&] {
+        sinCliente.EditCodigoCliente->setText("8");
+        EXPECT_FALSE(sinCliente.EditCodigoClienteExit());
+        sinCliente.pbCancelar->click();
+    });
+    EXPECT_TRUE(Mostrado("¡No existe el cliente!"));
+    EXPECT_TRUE(TRegistroClases::Instance().TieneVentana("TfCCOMIPEC"));
+}
+
+TEST_P(ComandosPedidoC, ImportarPedidoClienteAlPedidoActual)
+{
+    Abrir();
+    ASSERT_EQ(w->Table1->FieldByName("NumeroPedido")->AsInteger(), 3);
+    w->ElegirLineasPedidoCliente = [&] {
+        TLineaPedidoClienteC l;
+        l.NumeroRegistro = 101;
+        l.Linea = 1;
+        l.CodigoArticulo = "A";
+        l.Descripcion = "Art A";
+        l.Cantidad = 2;
+        l.Seleccionada = true;
+        return QList<TLineaPedidoClienteC>{l};
+    };
+    sink.Script({"NO"}); // not a new order: into order 3
+    w->pbImportar3_PedidoClick();
+    EXPECT_EQ(Leer("SELECT Destino FROM LPEDIDOC WHERE NumeroPedido = 3").toString(), "PC:101/1");
+    EXPECT_EQ(w->Table2->RecordCount(), 1);
+    // A filter on the orders stops every import.
+    w->Table1->SetFilter("NumeroPedido = 3");
+    w->Table1->SetFiltered(true);
+    sink.Clear();
+    w->pbImportar3_PedidoClick();
+    EXPECT_TRUE(Mostrado("¡Debe eliminar los filtros antes de realizar este proceso!"));
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LPEDIDOC").toInt(), 1);
+}
+
+TEST_P(ComandosPedidoC, EnvioZoveNetDuZUYWord)
+{
+    Abrir();
+    EXPECT_FALSE(w->pbEnviar_ZOVENET->isEnabled());
+    EXPECT_FALSE(w->pb_DuZU->isEnabled());
+    EXPECT_FALSE(w->pbImprimir2_InformesInspeccion->isEnabled());
+    QStringList enviados;
+    bool conProgreso = false;
+    TMDFacturacion::ZoveNet().EnviarDocumentoZoveNet = [&](const QString& Tipo, int Numero) {
+        enviados << Tipo + " " + QString::number(Numero);
+        conProgreso = TProgreso::Instance().Ventana() != nullptr;
+        return QStringLiteral("Error: El pedido ya fue enviado");
+    };
+    RegistrarClaseVentana<DuZUFalso>("TfFACTFDCA");
+    w.reset();
+    Abrir();
+    EXPECT_TRUE(w->pbEnviar_ZOVENET->isEnabled());
+    EXPECT_TRUE(w->pb_DuZU->isEnabled());
+
+    sink.Script({"NO"});
+    w->pbEnviar_ZOVENETClick();
+    EXPECT_TRUE(enviados.isEmpty());
+    sink.Script({"SI"});
+    w->pbEnviar_ZOVENETClick();
+    EXPECT_EQ(enviados, QStringList{"Pedido 3"});
+    EXPECT_TRUE(conProgreso);
+    EXPECT_EQ(TProgreso::Instance().Ventana(), nullptr);
+    EXPECT_TRUE(Mostrado("Error: El pedido ya fue enviado"));
+
+    // DuZU: declined, nothing opens; accepted, one is made from the order; an existing one
+    // opens without a question.
+    sink.Clear();
+    sink.Script({"NO"});
+    w->pb_DuZUClick();
+    EXPECT_EQ(DuZUFalso::Creadas, 0);
+    sink.Script({"SI"});
+    w->pb_DuZUClick();
+    EXPECT_EQ(DuZUFalso::Agregados, QStringList{"3 NuevoDuZU,Compras"});
+    auto* duzu = qobject_cast<DuZUFalso*>(TRegistroClases::Instance().InstanciaDe("TfFACTFDCA"));
+    ASSERT_NE(duzu, nullptr);
+    EXPECT_TRUE(duzu->findChild<QPushButton*>("pbImportar_DocumentoAux")->isHidden());
+    Ejecutar("INSERT INTO LDECA (NumeroDocumento, TipoDocumentoAux, NumeroDocumentoAux) VALUES (44, 'Compras', 3)");
+    sink.Clear();
+    w->pb_DuZUClick();
+    EXPECT_TRUE(sink.Shown().isEmpty());
+    EXPECT_EQ(DuZUFalso::Creadas, 1);
+    EXPECT_EQ(DuZUFalso::Agregados.size(), 1);
+
+    // The attached Word document goes only after "SI", with its key bound.
+    Ejecutar("INSERT INTO BLOBTAB (NombreTabla, ClaveTabla, IdObjeto) VALUES ('PEDIDOC', '3', 'DocumentoWord')");
+    Ejecutar("INSERT INTO BLOBTAB (NombreTabla, ClaveTabla, IdObjeto) VALUES ('PEDIDOC', '4', 'DocumentoWord')");
+    sink.Script({"NO"});
+    w->pbBorrar_DocumentoWordClick();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM BLOBTAB").toInt(), 2);
+    sink.Script({"SI"});
+    w->pbBorrar_DocumentoWordClick();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM BLOBTAB WHERE ClaveTabla = '3'").toInt(), 0);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM BLOBTAB").toInt(), 1);
+}
+
+TEST_P(ComandosPedidoC, SegregacionSoloEnLineasPrevistas)
+{
+    LineaPedidoC(3, 1, "Previsto");
+    LineaPedidoC(3, 2, "Pendiente");
+    Abrir();
+    w->Table2->First();
+    w->PopupMenu1Popup();
+    EXPECT_TRUE(w->SegregarPedidoNuevo->Enabled());
+    EXPECT_TRUE(w->SegregarPedido->Enabled());
+    w->Table2->Next();
+    w->PopupMenu1Popup();
+    EXPECT_FALSE(w->SegregarPedidoNuevo->Enabled());
+    EXPECT_FALSE(w->SegregarPedido->Enabled());
+}
+
+INSTANTIATE_FOR_ENGINES(ComandosPedidoC);
+
+#include "TfCCOMPEDIComandosTest.moc"
