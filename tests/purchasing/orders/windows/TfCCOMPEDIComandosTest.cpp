@@ -176,6 +176,55 @@ TEST_P(ComandosPedidoC, ImportarPedidoClienteAlPedidoActual)
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM LPEDIDOC").toInt(), 1);
 }
 
+TEST_P(ComandosPedidoC, ImportacionesSegunLaLineaYElProveedor)
+{
+    Ejecutar("INSERT INTO ORDENF (NumeroOrden, Situacion) VALUES (5, 'Abierta')");
+    for (const char* u : {"U1", "U2"})
+        Ejecutar("INSERT INTO UDADCOM (NumeroOrden, Unidad, CodigoArticulo, Descripcion, Cantidad, CodigoProveedor) "
+                 "VALUES (5, ?, 'A', 'Unidad', 2, 0)",
+                 {QString::fromLatin1(u)});
+    LineaPedidoC(3, 1);
+    Abrir();
+    int pedidas = 0;
+    w->ElegirLineasPedidoCliente = [&] {
+        ++pedidas;
+        TLineaPedidoClienteC l;
+        l.NumeroRegistro = 100;
+        l.Linea = pedidas;
+        l.CodigoArticulo = "A";
+        l.Cantidad = 1;
+        l.Seleccionada = true;
+        return QList<TLineaPedidoClienteC>{l};
+    };
+    // A line being edited stops the import.
+    w->Table2->Edit();
+    w->pbImportar3_PedidoClick();
+    EXPECT_TRUE(Mostrado("¡Debe grabar o cancelar la edición previamente!"));
+    EXPECT_EQ(pedidas, 0);
+    w->Table2->Cancel();
+    // The empty line appended to the order: into it, without asking.
+    w->Table2->Append();
+    sink.Clear();
+    w->pbImportar3_PedidoClick();
+    EXPECT_FALSE(Mostrado("¿ Desea crear un nuevo pedido ?"));
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LPEDIDOC WHERE NumeroPedido = 3 AND Destino = 'PC:100/1'").toInt(), 1);
+
+    // Units without supplier: the order's import asks and stops only on "NO".
+    QString parametros;
+    w->ElegirUnidades = [&](const QString& Parametros, const QString& Datos) {
+        parametros = Parametros;
+        return Datos.split("\r\n").value(0);
+    };
+    sink.Script({"NO", "NO"});
+    w->IncorporarDatosOrden("UC");
+    EXPECT_TRUE(Mostrado("El Proveedor del Pedido actual no coincide con el de la selección.\r\n ¿Desea Continuar?"));
+    EXPECT_TRUE(parametros.contains("Titulo=Selección de Unidades Comerciales"));
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LPEDIDOC WHERE Destino LIKE 'UC:%'").toInt(), 0);
+    sink.Script({"NO", "SI"});
+    w->IncorporarDatosOrden("UC");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LPEDIDOC WHERE NumeroPedido = 3 AND Destino = 'UC:5/U1'").toInt(), 1);
+}
+
 TEST_P(ComandosPedidoC, EnvioZoveNetDuZUYWord)
 {
     Abrir();
