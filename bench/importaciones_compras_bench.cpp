@@ -1,7 +1,8 @@
 // Purchase-order imports: the list of work-order units not yet bought, over 200,000 purchase
 // lines (1,000 of 2,000 units already named by a line), and the customer-order pick's load of a
 // customer with 2,000 pending lines (what is still to ship and what purchase lines already ask
-// for, by one statement), each against its bare select in the same run, on SQLite and, when
+// for, by one statement), each against its bare select (the same rows written by hand,
+// set-based) in the same run, on SQLite and, when
 // TARVELO_TEST_PG_HOST is set, PostgreSQL. Checked: the rows each road gives.
 #include "FacturacionBench.h"
 #include "purchasing/orders/ImportacionPedidoC.h"
@@ -53,8 +54,10 @@ void Preparar(TSqlConnection& c)
     for (int o = 1; o <= kOrdenes; ++o)
         for (int u = 2; u <= kUnidadesOrden; u += 2)
             compras << QStringLiteral("(%1, 1, 30, 1, 'Pendiente', 'UC:%2/U%3')").arg(++n).arg(o).arg(u);
-    while (n < kLineasCompra)
-        compras << QStringLiteral("(%1, 1, 30, 1, 'Pendiente', 'Obra %2')").arg(++n).arg(n % 977);
+    while (n < kLineasCompra) {
+        ++n;
+        compras << QStringLiteral("(%1, 1, 30, 1, 'Pendiente', 'Obra %2')").arg(n).arg(n % 977);
+    }
     Insertar(c, "INSERT INTO ORDENF (NumeroOrden, Situacion) VALUES ", ordenes);
     Insertar(c, "INSERT INTO UDADCOM (NumeroOrden, Unidad, CodigoArticulo, Descripcion, Cantidad, CodigoProveedor) VALUES ",
              unidades);
@@ -92,15 +95,25 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
         unidadesDesnudas = r.rows.size();
     });
     const double msPick = MejorMilisegundos([&] { pendientes = seleccion.LineasPendientes(7).size(); });
+    // The same rows written by hand, set-based: the shipped and the asked-for quantities each
+    // summed once, grouped, and joined to the customer's pending lines.
     const double msPickDesnudo = MejorMilisegundos([&] {
         const TSqlResult r = c.Execute(
-            "SELECT L.NumeroRegistro, L.Linea, L.Cantidad, L.CodigoArticulo, L.Descripcion, L.DescripcionAmpliada, "
-            "L.FechaEntrega, L.SuLineaPedido, L.Version FROM LPEDIDO L JOIN PEDIDO P ON P.NumeroRegistro = L.NumeroRegistro "
+            "SELECT L.NumeroRegistro, L.Linea, L.Cantidad, COALESCE(E.Enviada, 0), L.CodigoArticulo, L.Descripcion, "
+            "L.DescripcionAmpliada, L.FechaEntrega, L.SuLineaPedido, L.Version, COALESCE(C.Pedida, 0) FROM LPEDIDO L "
+            "JOIN PEDIDO P ON P.NumeroRegistro = L.NumeroRegistro "
+            "LEFT JOIN (SELECT NumeroRegistro, LineaRegistro, SUM(Cantidad) AS Enviada FROM LALBARAN "
+            "GROUP BY NumeroRegistro, LineaRegistro) E ON E.NumeroRegistro = L.NumeroRegistro AND E.LineaRegistro = L.Linea "
+            "LEFT JOIN (SELECT Destino, SUM(Cantidad) AS Pedida FROM LPEDIDOC WHERE Destino LIKE 'PC:%' GROUP BY Destino) C "
+            "ON C.Destino = 'PC:' || L.NumeroRegistro || '/' || L.Linea "
             "WHERE L.Estado = 'Pendiente' AND P.Estado = 'Pendiente' AND P.CodigoCliente = ? "
             "ORDER BY L.NumeroRegistro, L.FechaEntrega, L.Linea",
             {7});
         BenchCheck(r.ok, qPrintable(r.error));
-        pendientesDesnudas = r.rows.size();
+        pendientesDesnudas = 0;
+        for (const auto& f : r.rows)
+            if (f[2].toDouble() - f[10].toDouble() > 0 && f[2].toDouble() - f[3].toDouble() > 0)
+                ++pendientesDesnudas;
     });
     BenchCheckCount(unidades, kOrdenes * kUnidadesOrden / 2, "unidades ofrecidas");
     BenchCheckCount(unidadesDesnudas, kOrdenes * kUnidadesOrden / 2, "unidades de la lectura desnuda");

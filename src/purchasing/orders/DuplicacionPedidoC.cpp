@@ -73,21 +73,18 @@ QVariantMap CabeceraLineasDup(const QVariantMap& Fila)
     return c;
 }
 
+// The work in one transaction; a rollback that the work did not explain is named.
 bool EnTransaccionDup(TXOQDatabase* Db, QString& Error, const std::function<bool()>& Trabajo)
 {
     try {
-        TTransaccion t(Db);
-        if (!Trabajo())
-            return t.Fallar();
-        if (!t.Confirmar()) {
-            Error = kTransaccionIncompleta;
-            return false;
-        }
-        return true;
+        if (EnTransaccion(Db, Trabajo))
+            return true;
     } catch (const std::exception& e) {
         Error = QString::fromStdString(e.what());
-        return false;
     }
+    if (Error.isEmpty())
+        Error = kTransaccionIncompleta;
+    return false;
 }
 } // namespace
 

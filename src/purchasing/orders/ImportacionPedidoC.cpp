@@ -193,6 +193,9 @@ bool TImportacionPedidoC::PrepararDestino(const TDestinoImportacionC& Destino, i
     if (Destino.NumeroPedido != 0) {
         R.NumeroPedido = Destino.NumeroPedido;
         ModalidadIVA = Destino.ModalidadIVASerie;
+    } else if (!ExisteProveedor(Proveedor)) {
+        R.Error = QStringLiteral("¡No existe el proveedor!");
+        return false;
     } else if (!NuevoPedido(Destino, Proveedor, Extra, R, ModalidadIVA)) {
         return false;
     }
@@ -296,10 +299,6 @@ TResultadoImportacionC TImportacionPedidoC::ImportarOrden(const QString& Tipo, c
     return Ejecutar([&](TResultadoImportacionC& R) {
         if (Filas.isEmpty())
             return true;
-        if (Destino.NumeroPedido == 0 && !ExisteProveedor(Destino.CodigoProveedor)) {
-            R.Error = QStringLiteral("¡No existe el proveedor!");
-            return false;
-        }
         QVariantMap cabecera;
         QString modalidad;
         if (!PrepararDestino(Destino, Destino.CodigoProveedor, {}, R, cabecera, modalidad))
@@ -375,10 +374,6 @@ TResultadoImportacionC TImportacionPedidoC::ImportarPedidoCliente(const QList<TL
                 marcadas << l;
         if (marcadas.isEmpty())
             return true;
-        if (Destino.NumeroPedido == 0 && !ExisteProveedor(Destino.CodigoProveedor)) {
-            R.Error = QStringLiteral("¡No existe el proveedor!");
-            return false;
-        }
         QVariantMap cabecera;
         QString modalidad;
         if (!PrepararDestino(Destino, Destino.CodigoProveedor, {}, R, cabecera, modalidad))

@@ -33,15 +33,19 @@ QList<TPedidoClienteC> TSeleccionPedidosCliente::Pedidos(int CodigoCliente, int 
 
 QList<TLineaPedidoClienteC> TSeleccionPedidosCliente::LineasPendientes(int CodigoCliente, int NumeroRegistro, bool* Ok)
 {
-    // What purchase lines already ask for each customer line, grouped once for all the lines.
+    // What purchase lines already ask for each customer line: one grouped sum over the purchase
+    // lines whose destination names a pending line of the customer (read through the index of
+    // destinations, whatever the size of the purchase lines).
     const QString columnas = QStringLiteral(
         "L.CodigoArticulo, L.Descripcion, L.DescripcionAmpliada, L.FechaEntrega, L.SuLineaPedido, L.Version, "
         "COALESCE(PC.CantidadEnPedidos, 0), P.SuPedido");
     const QString uniones = QStringLiteral(
-        "LEFT JOIN (SELECT Destino, SUM(Cantidad) AS CantidadEnPedidos FROM LPEDIDOC WHERE Destino LIKE 'PC:%' "
-        "GROUP BY Destino) PC ON PC.Destino = 'PC:' || L.NumeroRegistro || '/' || L.Linea");
+        "LEFT JOIN (SELECT X.Destino, SUM(X.Cantidad) AS CantidadEnPedidos FROM LPEDIDOC X WHERE X.Destino IN "
+        "(SELECT 'PC:' || L2.NumeroRegistro || '/' || L2.Linea FROM LPEDIDO L2 INNER JOIN PEDIDO P2 "
+        "ON P2.NumeroRegistro = L2.NumeroRegistro WHERE L2.Estado = 'Pendiente' AND P2.Estado = 'Pendiente' "
+        "AND P2.CodigoCliente = ?) GROUP BY X.Destino) PC ON PC.Destino = 'PC:' || L.NumeroRegistro || '/' || L.Linea");
     QString condicion = QStringLiteral("L.Estado = 'Pendiente' AND P.Estado = 'Pendiente' AND P.CodigoCliente = ?");
-    QVariantList valores{CodigoCliente};
+    QVariantList valores{CodigoCliente, CodigoCliente};
     if (NumeroRegistro != 0) {
         condicion += QStringLiteral(" AND L.NumeroRegistro = ?");
         valores << NumeroRegistro;

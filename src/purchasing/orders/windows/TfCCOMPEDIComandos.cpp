@@ -85,6 +85,17 @@ QList<TLineaOfertaElegidaC> LineasOfertaDe(const QVariantList& Lista)
     }
     return lineas;
 }
+// A window opened by class name, as the program shows its windows: an MDI child of the main
+// window, or on its own where there is none.
+void MostrarVentanaPrograma(TForm* Ventana)
+{
+    if (QMdiArea* area = EntornoVentanas().AreaMDI.data()) {
+        Ventana->SetFormStyle(fsMDIChild);
+        area->setActiveSubWindow(MostrarComoHijoMDI(area, Ventana));
+    } else {
+        Ventana->show();
+    }
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -555,12 +566,7 @@ void TfCCOMPEDI::pb_DuZUClick(QObject*)
         if (!ventana)
             return;
         instancia = ventana;
-        if (QMdiArea* area = EntornoVentanas().AreaMDI.data()) {
-            ventana->SetFormStyle(fsMDIChild);
-            area->setActiveSubWindow(MostrarComoHijoMDI(area, ventana));
-        } else {
-            ventana->show();
-        }
+        MostrarVentanaPrograma(ventana);
     } else if (QWidget* marco = ventana->Marco()) {
         marco->show();
         marco->raise();
@@ -613,10 +619,5 @@ void TfCCOMPEDI::pbImprimir2_InformesInspeccionClick(QObject*)
     if (!listado)
         return;
     listado->setProperty("PresetInformes", presets);
-    if (QMdiArea* area = EntornoVentanas().AreaMDI.data()) {
-        listado->SetFormStyle(fsMDIChild);
-        area->setActiveSubWindow(MostrarComoHijoMDI(area, listado));
-    } else {
-        listado->show();
-    }
+    MostrarVentanaPrograma(listado);
 }
