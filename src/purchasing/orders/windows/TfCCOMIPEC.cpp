@@ -58,7 +58,14 @@ TfCCOMIPEC::TfCCOMIPEC(QWidget* Owner, TXOQDatabase* Database)
     DoCreate();
 }
 
-TfCCOMIPEC::~TfCCOMIPEC() = default;
+TfCCOMIPEC::~TfCCOMIPEC()
+{
+    // The controls outlive this part of the window: leaving the code box or a grid while they
+    // are destroyed must not reach the pick's data, already gone.
+    for (QObject* control : {static_cast<QObject*>(EditCodigoCliente), static_cast<QObject*>(DBGrid1),
+                             static_cast<QObject*>(DBGrid2)})
+        QObject::disconnect(control, nullptr, this, nullptr);
+}
 
 void TfCCOMIPEC::CrearControles()
 {
@@ -80,7 +87,9 @@ void TfCCOMIPEC::CrearControles()
     cliente->addWidget(pbSeleccionar2_UnPedido);
     connect(pbSeleccionar2_UnPedido, &QToolButton::clicked, this, [this] { pbSeleccionar2_UnPedidoClick(); });
     connect(EditCodigoCliente, &QLineEdit::editingFinished, this, [this] {
-        if (!pbCancelar->underMouse() && !pbCancelar->hasFocus())
+        // Leaving the box of the customer already shown keeps its lines and their marks.
+        if (!pbCancelar->underMouse() && !pbCancelar->hasFocus() &&
+            EditCodigoCliente->text().trimmed() != QString::number(m_clienteCargado))
             EditCodigoClienteExit();
     });
 
@@ -171,12 +180,11 @@ bool TfCCOMIPEC::EditCodigoClienteExit()
 
 void TfCCOMIPEC::CargarCliente(int CodigoCliente, int Pedido)
 {
-    if (ModuloDatos)
-        ModuloDatos->MensajeProgreso(QStringLiteral("ON"), QStringLiteral("Selección de Pedidos"), QStringLiteral("Leyendo..."));
+    // Two statements however many lines the customer has: quick enough to need no progress
+    // window over the modal pick.
+    m_clienteCargado = CodigoCliente;
     m_pedidos = m_seleccion.Pedidos(CodigoCliente, Pedido);
     m_marcas.Cargar(m_seleccion.LineasPendientes(CodigoCliente, Pedido));
-    if (ModuloDatos)
-        ModuloDatos->MensajeProgreso(QStringLiteral("OFF"), QStringLiteral("Selección de Pedidos"), {});
     MostrarPedidos();
 }
 

@@ -76,4 +76,5 @@ private:
     QList<TPedidoClienteC> m_pedidos;
     QList<int> m_filas; // index into the marks' lines of each row of DBGrid2
     bool m_llenando = false;
+    int m_clienteCargado = -1; // the customer whose lines are shown
 };

@@ -7,6 +7,7 @@
 #include "core/data/module/RutinasRejilla.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/masters/BotonDocumentacion.h"
 #include "core/dialogs/masters/FichaMaestro.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
@@ -502,6 +503,8 @@ void TfCCOMPEDI::CabeceraMostrada()
     m_pendientesPedido = -1;
     m_textosCantidad.clear();
     TitulosMoneda();
+    if (pbDocumentacionElectronica)
+        MostrarBotonDocumentacion(*this, pbDocumentacionElectronica);
 }
 
 int TfCCOMPEDI::PedidoActual() const

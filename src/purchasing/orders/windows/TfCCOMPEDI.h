@@ -131,6 +131,7 @@ public:
     QPushButton* pbWord = nullptr;
     QPushButton* pbBorrar_DocumentoWord = nullptr;
     QPushButton* pbImprimir2_InformesInspeccion = nullptr;
+    QPushButton* pbDocumentacionElectronica = nullptr;
     TPopupMenu* PopupMenu1 = nullptr;
     TMenuItem* SegregarPedidoNuevo = nullptr;
     TMenuItem* SegregarPedido = nullptr;

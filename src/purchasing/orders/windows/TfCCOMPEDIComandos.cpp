@@ -10,6 +10,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/BusquedaRegistros.h"
+#include "core/dialogs/masters/BotonDocumentacion.h"
 #include "core/dialogs/masters/VentanaMaestro.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/AspectoForm.h"
@@ -136,6 +137,7 @@ void TfCCOMPEDI::CrearComandosPedido()
         connect(boton, &QPushButton::clicked, this, [this, op] { QMetaObject::invokeMethod(this, op, Q_ARG(QObject*, nullptr)); });
         this->*(b.campo) = boton;
     }
+    pbDocumentacionElectronica = CrearBotonDocumentacion(*this, PanelNavegador);
     PopupMenu1 = new TPopupMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     const auto item = [this](const char* Nombre, const char* Titulo, std::function<void(QObject*)> Accion) {
@@ -598,6 +600,7 @@ void TfCCOMPEDI::pbBorrar_DocumentoWordClick(QObject*)
         Error = r.ok ? QString() : r.error;
         return r.ok;
     });
+    MostrarBotonDocumentacion(*this, pbDocumentacionElectronica);
 }
 
 void TfCCOMPEDI::pbImprimir2_InformesInspeccionClick(QObject*)
