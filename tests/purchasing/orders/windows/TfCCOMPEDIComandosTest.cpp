@@ -43,6 +43,28 @@ public:
     static inline QStringList Agregados;
 };
 
+// The supplier-quote pick as the purchase-order window reaches it by class name: the supplier
+// it opens with, its modal entry and the chosen lines (quote, line, quantity, state).
+class OfertasFalso : public TForm
+{
+    Q_OBJECT
+public:
+    explicit OfertasFalso(QWidget* Owner = nullptr)
+        : TForm(Owner)
+    {
+    }
+    Q_INVOKABLE bool ImportacionOfertas()
+    {
+        Proveedor = property("ProveedorInicialOfertas").toInt();
+        return true;
+    }
+    Q_INVOKABLE QVariantList LineasElegidas() const
+    {
+        return {QVariantMap{{"NumeroOferta", 70}, {"Linea", 1}, {"Cantidad", 4.0}, {"Estado", "Aceptada"}}};
+    }
+    static inline int Proveedor = 0;
+};
+
 class ComandosPedidoC : public PedidosCTest
 {
 protected:
@@ -77,6 +99,7 @@ protected:
         if (QObject* duzu = TRegistroClases::Instance().InstanciaDe("TfFACTFDCA"))
             delete duzu;
         TRegistroClases::Instance().Eliminar("TfFACTFDCA");
+        TRegistroClases::Instance().Eliminar("TfOPROIOFE");
         TMDFacturacion::ZoveNet().EnviarDocumentoZoveNet = nullptr;
         CodigoUsuarioActivo = usuarioAnterior;
         PedidosCTest::TearDown();
@@ -298,6 +321,29 @@ TEST_P(ComandosPedidoC, SegregacionSoloEnLineasPrevistas)
     w->PopupMenu1Popup();
     EXPECT_FALSE(w->SegregarPedidoNuevo->Enabled());
     EXPECT_FALSE(w->SegregarPedido->Enabled());
+}
+
+TEST_P(ComandosPedidoC, OfertaDesdeLaSeleccionRegistrada)
+{
+    for (const char* t : {"OFERTAP", "LOFERTAP"})
+        Tabla(QString::fromLatin1(t));
+    Ejecutar("INSERT INTO OFERTAP (NumeroOferta, CodigoProveedor, EstadoGlobal) VALUES (70, 30, 'Ofertada')");
+    Ejecutar("INSERT INTO LOFERTAP (NumeroOferta, Linea, CodigoArticulo, Cantidad, Precio, Estado) VALUES (70, 1, 'A', 4, "
+             "3, 'Ofertada')");
+    Abrir();
+    EXPECT_FALSE(w->pbImportar4_Oferta->isEnabled());
+    RegistrarClaseVentana<OfertasFalso>("TfOPROIOFE");
+    w.reset();
+    Abrir();
+    ASSERT_TRUE(w->pbImportar4_Oferta->isEnabled());
+    sink.Script({"NO"}); // into the order shown
+    w->pbImportar4_OfertaClick();
+    EXPECT_EQ(OfertasFalso::Proveedor, 30);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LPEDIDOC WHERE NumeroPedido = 3 AND NumeroOferta = 70 AND LineaOferta = 1")
+                  .toInt(),
+              1);
+    EXPECT_EQ(Leer("SELECT EstadoGlobal FROM OFERTAP WHERE NumeroOferta = 70").toString(), "Resuelta");
+    EXPECT_EQ(w->Table2->RecordCount(), 1);
 }
 
 INSTANTIATE_FOR_ENGINES(ComandosPedidoC);
