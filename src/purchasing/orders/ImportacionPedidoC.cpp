@@ -420,7 +420,7 @@ TResultadoImportacionC TImportacionPedidoC::ImportarPedidoCliente(const QList<TL
                 linea.insert(QStringLiteral("Descripcion"), l.Descripcion);
                 linea.insert(QStringLiteral("DescripcionAmpliada"), l.DescripcionAmpliada);
             } else {
-                // A description taken from the supplier's specification stays.
+                // A description taken from the supplier's own article record (PROVARTI) stays.
                 const QVariantList a = PrimeraFilaImp(Conexion().Execute(
                     QStringLiteral("SELECT Descripcion, DescripcionAmpliada FROM ARTICULO WHERE Codigo = ?"), {articulo}));
                 if (linea.value(QStringLiteral("Descripcion")).toString() == a.value(0).toString())
