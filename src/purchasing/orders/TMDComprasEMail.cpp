@@ -2,6 +2,7 @@
 // road.
 #include "purchasing/orders/TMDCompras.h"
 
+#include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"

@@ -62,7 +62,7 @@ public:
     // Adds a delivery note, consignment note or purchase order (Modo "NuevoDuZU,Albaran",
     // "AgregarDocumentoAux,Compras"...) as a line; with number 0 the user picks it. The window
     // ends on the document that received it.
-    void AgregarDocumentoAux(int NumeroDocumentoAux, const QString& Modo);
+    Q_INVOKABLE void AgregarDocumentoAux(int NumeroDocumentoAux, const QString& Modo);
     // The validation report of the current document (shown when it has lines); true when valid.
     bool ValidarDocumentoDuZU();
     // The checks of the line being edited for a grid column (empty: all, as on the post).

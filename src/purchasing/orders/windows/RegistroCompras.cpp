@@ -5,6 +5,7 @@
 #include "purchasing/orders/TMDCompras.h"
 #include "purchasing/orders/windows/DetalleCantidadRecibida.h"
 #include "purchasing/orders/windows/TfCCOMEPRA.h"
+#include "purchasing/orders/windows/TfCCOMIPEC.h"
 #include "purchasing/orders/windows/TfCCOMPEDI.h"
 #include "purchasing/orders/windows/TfOPROOFER.h"
 
@@ -22,4 +23,5 @@ void RegistrarCompras()
     RegistrarClaseVentana<TfCCOMPEDI>(QStringLiteral("TfCCOMPEDI"));
     RegistrarClaseVentana<TfCCOMEPRA>(QStringLiteral("TfCCOMEPRA"));
     RegistrarClaseVentana<TfOPROOFER>(QStringLiteral("TfOPROOFER"));
+    RegistrarClaseVentana<TfCCOMIPEC>(QStringLiteral("TfCCOMIPEC"));
 }

@@ -7,6 +7,7 @@
 #include "core/data/module/RutinasRejilla.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/masters/BotonDocumentacion.h"
 #include "core/dialogs/masters/FichaMaestro.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
@@ -17,10 +18,13 @@
 #include "platform/ui/ControlesDatos.h"
 #include "platform/ui/grid/DBGrid.h"
 #include "purchasing/orders/CabeceraPedidoC.h"
+#include "purchasing/orders/DuplicacionPedidoC.h"
 #include "purchasing/orders/EliminacionPedidoC.h"
 #include "purchasing/orders/EnlacesPedidoC.h"
+#include "purchasing/orders/ImportacionPedidoC.h"
 #include "purchasing/orders/LineasPedidoC.h"
 #include "purchasing/orders/TMDCompras.h"
+#include "purchasing/orders/TMDOfProveedor.h"
 #include "stock/ReglasPendientes.h"
 #include "stock/TMDAlmacen.h"
 
@@ -100,6 +104,7 @@ TfCCOMPEDI::TfCCOMPEDI(QWidget* parent)
     CrearCabecera();
     CrearLineas();
     CrearPie();
+    CrearComandosPedido();
     AbrirDocumento([this] { AplicarParametros(); });
 }
 
@@ -417,6 +422,8 @@ void TfCCOMPEDI::CabeceraMostrada()
     m_pendientesPedido = -1;
     TextosCantidad.clear();
     TitulosMoneda();
+    if (pbDocumentacionElectronica)
+        MostrarBotonDocumentacion(*this, pbDocumentacionElectronica);
 }
 
 int TfCCOMPEDI::PedidoActual() const

@@ -10,10 +10,21 @@
 
 #include <QColor>
 #include <QHash>
+#include <QList>
+
+#include <functional>
 #include <memory>
 
 class QLabel;
 class TCabeceraPedidoC;
+class TDuplicacionPedidoC;
+class TImportacionPedidoC;
+class TMDOfProveedor;
+class TMenuItem;
+class TPopupMenu;
+struct TLineaOfertaElegidaC;
+struct TLineaPedidoClienteC;
+struct TResultadoImportacionC;
 class TDBEdit;
 class TEliminacionPedidoC;
 class TLineasPedidoC;
@@ -90,6 +101,52 @@ public:
     double PendienteRecibirLinea(int FilaVista) const;
     // The quantity of a row with its unit (read once per article and quantity).
 
+    // ---- imports, duplication, segregation, all-line changes and sending (their own file,
+    // TfCCOMPEDIComandos.cpp) ----
+    QPushButton* pbImportar2_Orden = nullptr;
+    QPushButton* pbImportar3_Pedido = nullptr;
+    QPushButton* pbImportar4_Oferta = nullptr;
+    QPushButton* pbDuplicar = nullptr;
+    QPushButton* pbMailing_EnviarEMail = nullptr;
+    QPushButton* pbEnviar_ZOVENET = nullptr;
+    QPushButton* pb_DuZU = nullptr;
+    QPushButton* pbWord = nullptr;
+    QPushButton* pbBorrar_DocumentoWord = nullptr;
+    QPushButton* pbImprimir2_InformesInspeccion = nullptr;
+    QPushButton* pbDocumentacionElectronica = nullptr;
+    TPopupMenu* PopupMenu1 = nullptr;
+    TMenuItem* SegregarPedidoNuevo = nullptr;
+    TMenuItem* SegregarPedido = nullptr;
+    TMenuItem* CambiarlaFechadeEntregadelasLneas1 = nullptr;
+    TMenuItem* CambiarelDestinoaTodaslasLneas1 = nullptr;
+    // The pick windows' choices (by default the customer-order pick TfCCOMIPEC and the quote
+    // pick registered as "TfOPROIOFE"); tests answer them.
+    std::function<QList<TLineaPedidoClienteC>()> ElegirLineasPedidoCliente;
+    std::function<QList<TLineaOfertaElegidaC>(int CodigoProveedor)> ElegirLineasOferta;
+    // The units chosen in the program's list dialog (parameters, rows as text).
+    std::function<QString(const QString& Parametros, const QString& Datos)> ElegirUnidades;
+    // The quantity chosen in the program's option list (parameters, lines).
+    std::function<QString(const QString& Parametros, const QString& Datos)> ElegirOpcion;
+    Q_INVOKABLE void pbImportar2_OrdenClick(QObject* Sender = nullptr);
+    void IncorporarDatosOrden(const QString& Tipo);
+    // The units offered for an import, as the list dialog returns the chosen ones.
+    QString SeleccionarUnidadesOrden(const QString& Tipo, const QString& Proveedor, const QString& Orden);
+    Q_INVOKABLE void pbImportar3_PedidoClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbImportar4_OfertaClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbDuplicarClick(QObject* Sender = nullptr);
+    void SegregarPedidoClick(QObject* Sender);
+    void PopupMenu1Popup();
+    void CambiarlaFechadeEntregadelasLneas1Click(QObject* Sender = nullptr);
+    void CambiarelDestinoaTodaslasLneas1Click(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbMailing_EnviarEMailClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbEnviar_ZOVENETClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pb_DuZUClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbWordClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbBorrar_DocumentoWordClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbImprimir2_InformesInspeccionClick(QObject* Sender = nullptr);
+    TImportacionPedidoC& Importacion() { return *m_importacion; }
+    TDuplicacionPedidoC& Duplicacion() { return *m_duplicacion; }
+
 protected:
     QVariantMap ValoresNuevaFila() const override;
     bool ComprobarFila() override;
@@ -119,6 +176,12 @@ protected:
     bool PieOculto() const override;
 
 private:
+    void CrearComandosPedido();
+    void AplicarComandosRegistrados();
+    // The checks every import starts with; Nuevo: whether the lines go into a new order.
+    bool PrepararImportacion(bool ComprobarEdicion, const QString& Pregunta, bool& Nuevo);
+    void MostrarResultadoImportacion(const TResultadoImportacionC& R);
+    void MostrarPedido(int NumeroPedido);
     void CrearCabecera();
     void CrearLineas();
     void CrearPie();
@@ -132,6 +195,9 @@ private:
     std::unique_ptr<TCabeceraPedidoC> m_cabecera;
     std::unique_ptr<TLineasPedidoC> m_lineas;
     std::unique_ptr<TEliminacionPedidoC> m_eliminacion;
+    std::unique_ptr<TMDOfProveedor> m_ofertasPropio;
+    std::unique_ptr<TImportacionPedidoC> m_importacion;
+    std::unique_ptr<TDuplicacionPedidoC> m_duplicacion;
     QVariantMap m_anterior;      // the header as its edit began
     mutable QHash<int, double> m_pendientes;
     mutable int m_pendientesPedido = -1;
