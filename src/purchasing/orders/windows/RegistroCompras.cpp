@@ -6,6 +6,8 @@
 #include "purchasing/orders/windows/DetalleCantidadRecibida.h"
 #include "purchasing/orders/windows/TfCCOMEPRA.h"
 #include "purchasing/orders/windows/TfCCOMPEDI.h"
+#include "purchasing/orders/windows/TfOPROIOFE.h"
+#include "purchasing/orders/windows/TfOPROISOL.h"
 
 void RegistrarCompras()
 {
@@ -20,4 +22,7 @@ void RegistrarCompras()
     };
     RegistrarClaseVentana<TfCCOMPEDI>(QStringLiteral("TfCCOMPEDI"));
     RegistrarClaseVentana<TfCCOMEPRA>(QStringLiteral("TfCCOMEPRA"));
+    // The pick forms of requests and quotes, opened by the windows that import their lines.
+    RegistrarClaseVentana<TfOPROISOL>(QStringLiteral("TfOPROISOL"));
+    RegistrarClaseVentana<TfOPROIOFE>(QStringLiteral("TfOPROIOFE"));
 }
