@@ -168,6 +168,9 @@ TEST_P(SeleccionOfertasPVentana, EspecificacionNuevaConRangosSoloAlAceptar)
     LineaOferta(1, 2, 10, QStringLiteral("Ofertada"), 0, 0, QStringLiteral("A"), 4);
     LineaOferta(1, 3, 100, QStringLiteral("Ofertada"), 0, 0, QStringLiteral("A"), 3);
     LineaOferta(1, 4, 5, QStringLiteral("Ofertada"), 0, 0, QString(), 9, QStringLiteral("RU:P/R1/10"));
+    // A user who may open the master.
+    Usuarios({TUsuario(QStringLiteral("COMPRAS"))});
+    CodigoUsuarioActivo = QStringLiteral("COMPRAS");
 
     // Cancelled in the master: neither the specification nor a range.
     std::unique_ptr<TForm> ventana(GenerarEspecificacionesOfertaP(1, 1, {1, 2, 3}));
