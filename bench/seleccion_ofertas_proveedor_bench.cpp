@@ -100,15 +100,16 @@ double Desnudo(TSqlConnection& c)
         "AND CodigoProveedor = ? ORDER BY NumeroOferta"};
     const char* const lineas[2] = {
         "SELECT L.NumeroSolicitud, L.Linea, L.CodigoArticulo, L.Descripcion, L.Cantidad, L.FechaEntrega, "
-        "COALESCE(T.Tomada, 0) FROM SOLICTD D JOIN LSOLICTD L ON L.NumeroSolicitud = D.NumeroSolicitud LEFT JOIN "
-        "(SELECT NumeroSolicitud AS N, LineaSolicitud AS LN, SUM(Cantidad) AS Tomada FROM LOFERTAP GROUP BY "
-        "NumeroSolicitud, LineaSolicitud) T ON T.N = L.NumeroSolicitud AND T.LN = L.Linea WHERE D.EstadoGlobal = "
-        "'Pendiente' AND D.CodigoProveedor = ? AND L.Estado = 'Pendiente' ORDER BY L.NumeroSolicitud, L.Linea",
+        "COALESCE(SUM(T.Cantidad), 0) FROM SOLICTD D JOIN LSOLICTD L ON L.NumeroSolicitud = D.NumeroSolicitud LEFT "
+        "JOIN LOFERTAP T ON T.NumeroSolicitud = L.NumeroSolicitud AND T.LineaSolicitud = L.Linea WHERE "
+        "D.EstadoGlobal = 'Pendiente' AND D.CodigoProveedor = ? AND L.Estado = 'Pendiente' GROUP BY "
+        "L.NumeroSolicitud, L.Linea, L.CodigoArticulo, L.Descripcion, L.Cantidad, L.FechaEntrega ORDER BY "
+        "L.NumeroSolicitud, L.Linea",
         "SELECT L.NumeroOferta, L.Linea, L.CodigoArticulo, L.Descripcion, L.Cantidad, L.FechaEntrega, "
-        "COALESCE(T.Tomada, 0) FROM OFERTAP D JOIN LOFERTAP L ON L.NumeroOferta = D.NumeroOferta LEFT JOIN "
-        "(SELECT NumeroOferta AS N, LineaOferta AS LN, SUM(Cantidad) AS Tomada FROM LPEDIDOC GROUP BY NumeroOferta, "
-        "LineaOferta) T ON T.N = L.NumeroOferta AND T.LN = L.Linea WHERE D.EstadoGlobal = 'Ofertada' AND "
-        "D.CodigoProveedor = ? AND L.Estado = 'Ofertada' ORDER BY L.NumeroOferta, L.Linea"};
+        "COALESCE(SUM(T.Cantidad), 0) FROM OFERTAP D JOIN LOFERTAP L ON L.NumeroOferta = D.NumeroOferta LEFT JOIN "
+        "LPEDIDOC T ON T.NumeroOferta = L.NumeroOferta AND T.LineaOferta = L.Linea WHERE D.EstadoGlobal = "
+        "'Ofertada' AND D.CodigoProveedor = ? AND L.Estado = 'Ofertada' GROUP BY L.NumeroOferta, L.Linea, "
+        "L.CodigoArticulo, L.Descripcion, L.Cantidad, L.FechaEntrega ORDER BY L.NumeroOferta, L.Linea"};
     for (int k = 0; k < 2; ++k)
         g_ms[1][k] = MejorMilisegundos([&] {
             const TSqlResult d = c.Execute(QLatin1String(documentos[k]), {30});

@@ -195,6 +195,35 @@ bool TImportacionOfertaP::EscribirLinea(const QVariantMap& Linea, QString& Error
     return false;
 }
 
+QVariantMap TImportacionOfertaP::LineaNueva(const TCabecera& c, int Linea)
+{
+    // What every quote line takes from its header, as a new line does.
+    QVariantMap l;
+    PonerCampo(l, QStringLiteral("NumeroOferta"), c.Numero);
+    PonerCampo(l, QStringLiteral("Linea"), Linea);
+    PonerCampo(l, QStringLiteral("CodigoProveedor"), c.Proveedor);
+    PonerCampo(l, QStringLiteral("FechaOferta"), c.Fecha);
+    PonerCampo(l, QStringLiteral("FechaValidez"), c.FechaValidez.isValid() ? QVariant(c.FechaValidez) : QVariant());
+    PonerCampo(l, QStringLiteral("NuestraReferencia"), c.NuestraReferencia.left(20));
+    PonerCampo(l, QStringLiteral("Estado"), QStringLiteral("Ofertada"));
+    return l;
+}
+
+TResultadoImportacionOfP TImportacionOfertaP::Terminar(TTransaccion& t, int NumeroOferta, int Lineas)
+{
+    if (!m_ofertas->AsignaEstadoOferta(NumeroOferta)) {
+        t.Fallar();
+        return Fallo(QStringLiteral("¡ El estado de la oferta no ha sido actualizado !"));
+    }
+    if (!t.Confirmar())
+        return Fallo(kTransaccionIncompleta);
+    TResultadoImportacionOfP r;
+    r.Ok = true;
+    r.NumeroOferta = NumeroOferta;
+    r.Lineas = Lineas;
+    return r;
+}
+
 TResultadoImportacionOfP TImportacionOfertaP::ImportarSolicitudes(const TPeticionImportacionSolicitudes& p)
 {
     if (p.Lineas.isEmpty())
@@ -269,23 +298,16 @@ TResultadoImportacionOfP TImportacionOfertaP::ImportarSolicitudes(const TPeticio
         if (origen.isEmpty())
             continue;
         const QString articulo = TextoValorRecortado(Campo(origen, QStringLiteral("CodigoArticulo")));
-        QVariantMap l;
-        PonerCampo(l, QStringLiteral("NumeroOferta"), c.Numero);
-        PonerCampo(l, QStringLiteral("Linea"), linea);
+        QVariantMap l = LineaNueva(c, linea);
         for (const char* campo : {"CodigoArticulo", "Version", "FechaEntrega", "Descripcion", "DescripcionAmpliada",
                                   "Destino"})
             PonerCampo(l, QLatin1String(campo), Campo(origen, QLatin1String(campo)));
         // The quote line's unit holds 5 characters, the request line's 10.
         PonerCampo(l, QStringLiteral("UnidadMedida"), TextoValorRecortado(Campo(origen, QStringLiteral("UnidadMedida"))).left(5));
-        PonerCampo(l, QStringLiteral("CodigoProveedor"), c.Proveedor);
         PonerCampo(l, QStringLiteral("Cantidad"), s.Cantidad);
         if (m_almacen->TieneUnidadAlternativa(articulo, QStringLiteral("Compra")))
             PonerCampo(l, QStringLiteral("Cantidad2"),
                      m_almacen->ConvertirCantidad(s.Cantidad, articulo, QStringLiteral("CompraAMedida")));
-        PonerCampo(l, QStringLiteral("FechaOferta"), c.Fecha);
-        PonerCampo(l, QStringLiteral("FechaValidez"), c.FechaValidez.isValid() ? QVariant(c.FechaValidez) : QVariant());
-        PonerCampo(l, QStringLiteral("NuestraReferencia"), c.NuestraReferencia.left(20));
-        PonerCampo(l, QStringLiteral("Estado"), QStringLiteral("Ofertada"));
         double precio = 0, dto[3] = {0, 0, 0};
         const QVariantList rango = m_almacen->MirarEspecificacionRangoProveedor(c.Proveedor, articulo, c.Fecha,
                                                                                 s.Cantidad, c.Cambio).toList();
@@ -323,17 +345,7 @@ TResultadoImportacionOfP TImportacionOfertaP::ImportarSolicitudes(const TPeticio
             t.Fallar();
             return Fallo(QStringLiteral("¡ El estado de la solicitud no ha sido actualizado !"));
         }
-    if (!m_ofertas->AsignaEstadoOferta(c.Numero)) {
-        t.Fallar();
-        return Fallo(QStringLiteral("¡ El estado de la oferta no ha sido actualizado !"));
-    }
-    if (!t.Confirmar())
-        return Fallo(kTransaccionIncompleta);
-    TResultadoImportacionOfP r;
-    r.Ok = true;
-    r.NumeroOferta = c.Numero;
-    r.Lineas = escritas;
-    return r;
+    return Terminar(t, c.Numero, escritas);
 }
 
 QList<TUnidadOrdenOfP> TImportacionOfertaP::UnidadesOrden(TTipoProduccionOfP Tipo, bool* Ok)
@@ -448,13 +460,9 @@ TResultadoImportacionOfP TImportacionOfertaP::ImportarProduccion(const TPeticion
     for (int i = 0; i < lineas.size(); ++i) {
         if (PuntoControl)
             PuntoControl(i);
-        QVariantMap l = lineas[i];
-        PonerCampo(l, QStringLiteral("NumeroOferta"), c.Numero);
-        PonerCampo(l, QStringLiteral("Linea"), linea++);
-        PonerCampo(l, QStringLiteral("CodigoProveedor"), c.Proveedor);
-        PonerCampo(l, QStringLiteral("FechaOferta"), c.Fecha);
-        PonerCampo(l, QStringLiteral("NuestraReferencia"), c.NuestraReferencia.left(20));
-        PonerCampo(l, QStringLiteral("Estado"), QStringLiteral("Ofertada"));
+        QVariantMap l = LineaNueva(c, linea++);
+        for (auto v = lineas[i].cbegin(); v != lineas[i].cend(); ++v)
+            l.insert(v.key(), v.value());
         for (const char* campo : {"Precio", "Dto1", "Dto2", "Dto3", "Importe"})
             PonerCampo(l, QLatin1String(campo), 0.0);
         if (!EscribirLinea(l, error)) {
@@ -462,15 +470,5 @@ TResultadoImportacionOfP TImportacionOfertaP::ImportarProduccion(const TPeticion
             return Fallo(error);
         }
     }
-    if (!m_ofertas->AsignaEstadoOferta(c.Numero)) {
-        t.Fallar();
-        return Fallo(QStringLiteral("¡ El estado de la oferta no ha sido actualizado !"));
-    }
-    if (!t.Confirmar())
-        return Fallo(kTransaccionIncompleta);
-    TResultadoImportacionOfP r;
-    r.Ok = true;
-    r.NumeroOferta = c.Numero;
-    r.Lineas = int(lineas.size());
-    return r;
+    return Terminar(t, c.Numero, int(lineas.size()));
 }

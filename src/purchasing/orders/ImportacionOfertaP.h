@@ -10,10 +10,12 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 
 class TMDAlmacen;
+class TTransaccion;
 class TMDOfProveedor;
 class TXOQDatabase;
 
@@ -106,6 +108,9 @@ private:
     bool CrearCabecera(TCabecera& Cabecera, qint64 Serie, QString& Error);
     void DatosProveedor(TCabecera& Cabecera, const TSerieOfertaP& Serie);
     int SiguienteLinea(int NumeroOferta);
+    QVariantMap LineaNueva(const TCabecera& Cabecera, int Linea);
+    // The quote's state, then the commit; the result of a whole import.
+    TResultadoImportacionOfP Terminar(TTransaccion& t, int NumeroOferta, int Lineas);
     bool EscribirLinea(const QVariantMap& Linea, QString& Error);
     TXOQDatabase* m_db;
     TMDOfProveedor* m_ofertas;

@@ -86,14 +86,15 @@ bool TSeleccionLineasOfP::Cargar(int CodigoProveedor, const QString& NuestraRefe
         QStringLiteral("SELECT D.%1, D.Fecha, D.NuestraReferencia, D.EstadoGlobal FROM %2 D WHERE %3 ORDER BY D.%1")
             .arg(QLatin1String(t.Numero), QLatin1String(t.Cabecera), condicion),
         valores);
-    // What the derived lines took comes grouped in the same statement as the lines.
+    // What the derived lines took comes summed in the same statement as the lines, each line
+    // joined to its derived lines through their index.
     QVariantList valoresLineas = valores;
     valoresLineas << QLatin1String(t.Abierto) << QLatin1String(t.Abierto);
     const TSqlResult l = m_conexion.Execute(
         QStringLiteral("SELECT L.%1, L.Linea, L.CodigoArticulo, L.Descripcion, L.Cantidad, L.FechaEntrega, "
-                       "COALESCE(T.Tomada, 0) FROM %2 D JOIN %3 L ON L.%1 = D.%1 LEFT JOIN (SELECT %5 AS N, %6 AS "
-                       "LN, SUM(Cantidad) AS Tomada FROM %4 WHERE %5 IS NOT NULL GROUP BY %5, %6) T ON T.N = L.%1 "
-                       "AND T.LN = L.Linea WHERE %7 AND D.EstadoGlobal = ? AND L.Estado = ? ORDER BY L.%1, L.Linea")
+                       "COALESCE(SUM(T.Cantidad), 0) FROM %2 D JOIN %3 L ON L.%1 = D.%1 LEFT JOIN %4 T ON T.%5 = "
+                       "L.%1 AND T.%6 = L.Linea WHERE %7 AND D.EstadoGlobal = ? AND L.Estado = ? GROUP BY L.%1, "
+                       "L.Linea, L.CodigoArticulo, L.Descripcion, L.Cantidad, L.FechaEntrega ORDER BY L.%1, L.Linea")
             .arg(QLatin1String(t.Numero), QLatin1String(t.Cabecera), QLatin1String(t.Lineas),
                  QLatin1String(t.Derivadas), QLatin1String(t.NumeroOrigen), QLatin1String(t.LineaOrigen), condicion),
         valoresLineas);

@@ -48,28 +48,28 @@ bool Si(const QString& Pregunta)
     return MensajeConfirmacion(Pregunta, QStringLiteral("NO"), respuesta) == QLatin1String("SI");
 }
 
-// The data modules the imports need; a missing one stops them.
-struct TModulosOfertaP
+// The import service on the data modules of the company open (or modules of its own over the
+// database given).
+class TImportacionPrograma
 {
-    TMDOfProveedor* Ofertas = nullptr;
-    TMDAlmacen* Almacen = nullptr;
-    std::unique_ptr<TMDOfProveedor> PropioOfertas;
-    std::unique_ptr<TMDAlmacen> PropioAlmacen;
-};
+public:
+    explicit TImportacionPrograma(TXOQDatabase* db)
+        : m_ofertas(MDOfProveedor() && &MDOfProveedor()->Conexion() == &db->Conexion()
+                        ? nullptr
+                        : std::make_unique<TMDOfProveedor>(db))
+        , m_almacen(MDAlmacen() ? nullptr : std::make_unique<TMDAlmacen>(nullptr, db))
+        , m_importacion(db, m_ofertas ? m_ofertas.get() : MDOfProveedor(),
+                        m_almacen ? m_almacen.get() : MDAlmacen())
+    {
+    }
+    TImportacionOfertaP& operator*() { return m_importacion; }
+    TImportacionOfertaP* operator->() { return &m_importacion; }
 
-void PrepararModulos(TXOQDatabase* db, TModulosOfertaP& m)
-{
-    m.Ofertas = MDOfProveedor();
-    if (!m.Ofertas || &m.Ofertas->Conexion() != &db->Conexion()) {
-        m.PropioOfertas = std::make_unique<TMDOfProveedor>(db);
-        m.Ofertas = m.PropioOfertas.get();
-    }
-    m.Almacen = MDAlmacen();
-    if (!m.Almacen) {
-        m.PropioAlmacen = std::make_unique<TMDAlmacen>(nullptr, db);
-        m.Almacen = m.PropioAlmacen.get();
-    }
-}
+private:
+    std::unique_ptr<TMDOfProveedor> m_ofertas;
+    std::unique_ptr<TMDAlmacen> m_almacen;
+    TImportacionOfertaP m_importacion;
+};
 
 // The series of a new quote when the parameters use them: asked with the first one as default.
 // False (after the warning) when it does not exist.
@@ -155,13 +155,11 @@ TResultadoImportacionOfP ImportarSolicitudesOfertaP(int NumeroOferta)
     TXOQDatabase* db = BaseDatos();
     if (!db)
         return Detenida();
-    TModulosOfertaP m;
-    PrepararModulos(db, m);
-    TImportacionOfertaP importacion(db, m.Ofertas, m.Almacen);
+    TImportacionPrograma importacion(db);
     TPeticionImportacionSolicitudes p;
     const bool nueva = NumeroOferta == 0 || Si(QStringLiteral("¿Desea crear una nueva Oferta?"));
     p.NumeroOferta = nueva ? 0 : NumeroOferta;
-    if (nueva && !PedirSerie(importacion, p.Serie))
+    if (nueva && !PedirSerie(*importacion, p.Serie))
         return Detenida();
     const auto& elegir = EntornoComandosOfertaP().ElegirSolicitudes;
     const int proveedor = NumeroOferta != 0 ? ProveedorDeOferta(db, NumeroOferta) : 0;
@@ -174,13 +172,13 @@ TResultadoImportacionOfP ImportarSolicitudesOfertaP(int NumeroOferta)
         !PedirFecha(QStringLiteral("Introduzca la Fecha de Validez:"), QStringLiteral("Fecha de Validez"), QString(),
                     p.FechaValidez))
         return Detenida();
-    if (importacion.FueraDePlazo(p)) {
+    if (importacion->FueraDePlazo(p)) {
         MensajeAviso(QStringLiteral("¡Oferta recibida fuera de plazo!"));
         if (Si(QStringLiteral("¿Desea cancelar su grabación?")))
             return Detenida();
     }
     TProgresoDatos progreso(QStringLiteral("Importación de Solicitudes de Oferta"), QStringLiteral("Importando..."));
-    const TResultadoImportacionOfP r = importacion.ImportarSolicitudes(p);
+    const TResultadoImportacionOfP r = importacion->ImportarSolicitudes(p);
     if (!r.Ok)
         MensajeAviso(r.Error);
     return r;
@@ -191,9 +189,7 @@ TResultadoImportacionOfP ImportarProduccionOfertaP(int NumeroOferta)
     TXOQDatabase* db = BaseDatos();
     if (!db)
         return Detenida();
-    TModulosOfertaP m;
-    PrepararModulos(db, m);
-    TImportacionOfertaP importacion(db, m.Ofertas, m.Almacen);
+    TImportacionPrograma importacion(db);
     TPeticionImportacionProduccion p;
     if (Si(QStringLiteral("¿Desea importar datos desde Fabricación?")))
         p.Tipo = Si(QStringLiteral("¿Desea importar datos desde Unidades Comerciales?"))
@@ -212,10 +208,10 @@ TResultadoImportacionOfP ImportarProduccionOfertaP(int NumeroOferta)
         if (clave.size() < 3)
             return Detenida();
         p.Operacion = {ValorATexto(clave[0]).trimmed(), ValorATexto(clave[1]).trimmed(), clave[2].toInt()};
-        p.CodigoProveedor = importacion.ProveedorOperacion(p.Operacion);
+        p.CodigoProveedor = importacion->ProveedorOperacion(p.Operacion);
     } else {
         bool ok = false;
-        const QList<TUnidadOrdenOfP> unidades = importacion.UnidadesOrden(p.Tipo, &ok);
+        const QList<TUnidadOrdenOfP> unidades = importacion->UnidadesOrden(p.Tipo, &ok);
         if (!ok)
             return Detenida(QStringLiteral("¡No ha sido posible leer las unidades de las órdenes de trabajo!"));
         const QString titulo = p.Tipo == TTipoProduccionOfP::UnidadesComerciales
@@ -237,10 +233,10 @@ TResultadoImportacionOfP ImportarProduccionOfertaP(int NumeroOferta)
             if (!consulta.ExisteProveedor(p.CodigoProveedor))
                 return Detenida();
         }
-        if (!PedirSerie(importacion, p.Serie))
+        if (!PedirSerie(*importacion, p.Serie))
             return Detenida();
     }
-    const TResultadoImportacionOfP r = importacion.ImportarProduccion(p);
+    const TResultadoImportacionOfP r = importacion->ImportarProduccion(p);
     if (!r.Ok)
         MensajeAviso(r.Error);
     return r;
