@@ -10,9 +10,7 @@
 #include "sales/engine/FacturacionComun.h"
 #include "stock/TMDAlmacen.h"
 
-#include <QSet>
 
-#include <stdexcept>
 
 struct TImportacionOfertaP::TCabecera
 {
