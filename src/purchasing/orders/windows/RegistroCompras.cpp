@@ -8,6 +8,8 @@
 #include "purchasing/orders/windows/TfCCOMIPEC.h"
 #include "purchasing/orders/windows/TfCCOMPEDI.h"
 #include "purchasing/orders/windows/TfOPROOFER.h"
+#include "purchasing/orders/windows/TfOPROIOFE.h"
+#include "purchasing/orders/windows/TfOPROISOL.h"
 
 void RegistrarCompras()
 {
@@ -24,4 +26,7 @@ void RegistrarCompras()
     RegistrarClaseVentana<TfCCOMEPRA>(QStringLiteral("TfCCOMEPRA"));
     RegistrarClaseVentana<TfOPROOFER>(QStringLiteral("TfOPROOFER"));
     RegistrarClaseVentana<TfCCOMIPEC>(QStringLiteral("TfCCOMIPEC"));
+    // The pick forms of requests and quotes, opened by the windows that import their lines.
+    RegistrarClaseVentana<TfOPROISOL>(QStringLiteral("TfOPROISOL"));
+    RegistrarClaseVentana<TfOPROIOFE>(QStringLiteral("TfOPROIOFE"));
 }

@@ -174,10 +174,8 @@ void TfCCOMPEDI::CrearComandosPedido()
         if (!pick)
             return lineas;
         pick->setProperty("ProveedorInicialOfertas", CodigoProveedor);
-        bool elegidas = false;
         QVariantList lista;
-        if (QMetaObject::invokeMethod(pick.get(), "ImportacionOfertas", Q_RETURN_ARG(bool, elegidas)) &&
-            QMetaObject::invokeMethod(pick.get(), "LineasElegidas", Q_RETURN_ARG(QVariantList, lista)))
+        if (QMetaObject::invokeMethod(pick.get(), "LineasOfertasElegidas", Q_RETURN_ARG(QVariantList, lista)))
             lineas = LineasOfertaDe(lista);
         return lineas;
     };

@@ -10,6 +10,7 @@
 #include "core/dialogs/masters/FichaMaestro.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/FiltroPorValor.h"
+#include "purchasing/orders/windows/ComandosOfertaP.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/dataset/DatabaseError.h"
@@ -71,9 +72,6 @@ private:
 };
 } // namespace
 
-const QString TfOPROOFER::kVentanaImportarSolicitudes = QStringLiteral("TfOPROISOL");
-const QString TfOPROOFER::kVentanaImportarProduccion = QStringLiteral("TfOPROIPRO");
-const QString TfOPROOFER::kVentanaEspecificaciones = QStringLiteral("TfOPROGESP");
 const QString TfOPROOFER::kVentanaImpresion = QStringLiteral("TfOPROLDOF");
 
 TfOPROOFER::TfOPROOFER(QWidget* parent)
@@ -92,18 +90,18 @@ TfOPROOFER::TfOPROOFER(QWidget* parent)
     auto* layout = new QVBoxLayout(Cuerpo());
     layout->setContentsMargins(0, 0, 0, 0);
     CrearBotonZoom();
-    pbImportar2_Produccion = BotonVentana(QStringLiteral("pbImportar2_Produccion"), QStringLiteral("Importar datos desde producción"),
-                                          kVentanaImportarProduccion, &TfOPROOFER::pbImportar2_ProduccionClick);
+    pbImportar2_Produccion = BotonNavegador(QStringLiteral("pbImportar2_Produccion"), QStringLiteral("Importar datos desde producción"));
+    connect(pbImportar2_Produccion, &QPushButton::clicked, this, [this] { pbImportar2_ProduccionClick(); });
     pbFiltrar_NuestraReferencia = BotonNavegador(QStringLiteral("pbFiltrar_NuestraReferencia"),
                                                  QStringLiteral("Filtrar Ofertas de una Referencia"));
     connect(pbFiltrar_NuestraReferencia, &QPushButton::clicked, this, [this] { pbFiltrar_NuestraReferenciaClick(); });
     pbDocumentacionElectronica = BotonNavegador(QStringLiteral("pbDocumentacionElectronica"),
                                                 QStringLiteral("Acceso a la Documentación Electrónica"));
     connect(pbDocumentacionElectronica, &QPushButton::clicked, this, [this] { pbDocumentacionElectronicaClick(); });
-    pbGenerar_Especificacion = BotonVentana(QStringLiteral("pbGenerar_Especificacion"), QStringLiteral("Generar Especificaciones"),
-                                            kVentanaEspecificaciones, &TfOPROOFER::pbGenerar_EspecificacionClick);
-    pbImportar_Solicitud = BotonVentana(QStringLiteral("pbImportar_Solicitud"), QStringLiteral("Importar Solicitud de Oferta"),
-                                        kVentanaImportarSolicitudes, &TfOPROOFER::pbImportar_SolicitudClick);
+    pbGenerar_Especificacion = BotonNavegador(QStringLiteral("pbGenerar_Especificacion"), QStringLiteral("Generar Especificaciones"));
+    connect(pbGenerar_Especificacion, &QPushButton::clicked, this, [this] { pbGenerar_EspecificacionClick(); });
+    pbImportar_Solicitud = BotonNavegador(QStringLiteral("pbImportar_Solicitud"), QStringLiteral("Importar Solicitud de Oferta"));
+    connect(pbImportar_Solicitud, &QPushButton::clicked, this, [this] { pbImportar_SolicitudClick(); });
     pbImprimir_ConDialogo = BotonVentana(QStringLiteral("pbImprimir_ConDialogo"), QStringLiteral("Imprimir el registro actual"),
                                          kVentanaImpresion, &TfOPROOFER::pbImprimir_ConDialogoClick);
     pbMailing_EnviarEMail = BotonNavegador(QStringLiteral("pbMailing_EnviarEMail"),
@@ -422,51 +420,48 @@ void TfOPROOFER::pbFiltrar_NuestraReferenciaClick(QObject*)
 // ---------------------------------------------------------------------------------------------
 // Other windows
 
-void TfOPROOFER::AbrirVentana(const QString& Clase, const QVariantMap& Propiedades)
+// The imports write through their own services; the window only guards its state first and
+// shows the quote the lines went to.
+bool TfOPROOFER::PuedeImportar()
 {
-    if (!TRegistroClases::Instance().TieneVentana(Clase)) {
-        MensajeAviso(QStringLiteral("¡Esta opción no está disponible en el programa!"));
-        return;
+    if (TModuloDatos::TieneFiltros(Table1)) {
+        MensajeAviso(QStringLiteral("¡Debe eliminar los filtros antes de realizar este proceso!"));
+        return false;
     }
-    QWidget* ventana = TRegistroClases::Instance().CrearVentana(Clase, nullptr);
-    if (!ventana)
+    if (Estado() != TEstadoMaestro::Consulta || EditandoLinea()) {
+        MensajeAviso(QStringLiteral("¡Debe grabar o cancelar la edición previamente!"));
+        return false;
+    }
+    return true;
+}
+
+void TfOPROOFER::MostrarImportacion(const TResultadoImportacionOfP& R)
+{
+    if (!R.Ok)
         return;
-    ventana->setProperty("VentanaOferta", QVariant::fromValue<QObject*>(this));
-    for (auto it = Propiedades.cbegin(); it != Propiedades.cend(); ++it)
-        ventana->setProperty(it.key().toUtf8().constData(), it.value());
-    // What the other window wrote shows once it closes.
-    QPointer<TfOPROOFER> yo(this);
-    connect(ventana, &QObject::destroyed, this, [yo] {
-        if (yo && yo->Estado() == TEstadoMaestro::Consulta && !yo->EditandoLinea())
-            yo->pbRefrescarClick();
-    });
-    ventana->show();
+    Table1->Refresh();
+    if (R.NumeroOferta != 0)
+        Table1->Locate(kNumeroOferta, R.NumeroOferta);
+    pbRefrescarClick();
 }
 
 void TfOPROOFER::pbImportar_SolicitudClick(QObject*)
 {
-    if (Estado() != TEstadoMaestro::Consulta || EditandoLinea())
-        return;
-    const QVariant proveedor = OfertaActual() ? Table1->FieldByName(QStringLiteral("CodigoProveedor"))->Value() : QVariant(0);
-    AbrirVentana(kVentanaImportarSolicitudes, {{"NumeroOferta", OfertaActual()}, {"ProveedorInicialSolicitudes", proveedor}});
+    if (PuedeImportar())
+        MostrarImportacion(ImportarSolicitudesOfertaP(OfertaActual()));
 }
 
 void TfOPROOFER::pbImportar2_ProduccionClick(QObject*)
 {
-    if (Estado() != TEstadoMaestro::Consulta || EditandoLinea())
-        return;
-    AbrirVentana(kVentanaImportarProduccion, {{"NumeroOferta", OfertaActual()}});
+    if (PuedeImportar())
+        MostrarImportacion(ImportarProduccionOfertaP(OfertaActual()));
 }
 
 void TfOPROOFER::pbGenerar_EspecificacionClick(QObject*)
 {
     if (OfertaActual() == 0 || LineaActual() == 0 || EditandoLinea())
         return;
-    QVariantList marcadas;
-    for (int l : LineasMarcadas())
-        marcadas << l;
-    AbrirVentana(kVentanaEspecificaciones,
-                 {{"NumeroOferta", OfertaActual()}, {"LineaOferta", LineaActual()}, {"LineasMarcadas", marcadas}});
+    GenerarEspecificacionesOfertaP(OfertaActual(), LineaActual(), LineasMarcadas());
 }
 
 QVariantMap TfOPROOFER::PresetImpresion(bool Directo) const

@@ -25,6 +25,7 @@ class TPageControl;
 class TXOQDBGrid;
 struct TComprobacionLineaPedidoC;
 struct TResultadoLineaPedidoC;
+struct TResultadoImportacionOfP;
 struct TEstadoLineaOfertaP;
 
 class TfOPROOFER : public TfDocumentoCompra
@@ -35,9 +36,6 @@ public:
     ~TfOPROOFER() override;
 
     // The windows the quote's commands open, by class name.
-    static const QString kVentanaImportarSolicitudes;
-    static const QString kVentanaImportarProduccion;
-    static const QString kVentanaEspecificaciones;
     static const QString kVentanaImpresion;
 
     // ---- components ----
@@ -135,7 +133,8 @@ private:
     void CrearPie();
     QPushButton* BotonVentana(const QString& Nombre, const QString& Texto, const QString& Clase,
                               void (TfOPROOFER::*Click)(QObject*));
-    void AbrirVentana(const QString& Clase, const QVariantMap& Propiedades);
+    bool PuedeImportar();
+    void MostrarImportacion(const TResultadoImportacionOfP& R);
     void Imprimir(bool Directo);
     QVariantMap ValoresCabecera() const;
     TEstadoLineaOfertaP EstadoLinea(const QString& Campo) const;

@@ -53,13 +53,9 @@ public:
         : TForm(Owner)
     {
     }
-    Q_INVOKABLE bool ImportacionOfertas()
+    Q_INVOKABLE QVariantList LineasOfertasElegidas()
     {
         Proveedor = property("ProveedorInicialOfertas").toInt();
-        return true;
-    }
-    Q_INVOKABLE QVariantList LineasElegidas() const
-    {
         return {QVariantMap{{"NumeroOferta", 70}, {"Linea", 1}, {"Cantidad", 4.0}, {"Estado", "Aceptada"}}};
     }
     static inline int Proveedor = 0;
@@ -330,6 +326,9 @@ TEST_P(ComandosPedidoC, OfertaDesdeLaSeleccionRegistrada)
     Ejecutar("INSERT INTO OFERTAP (NumeroOferta, CodigoProveedor, EstadoGlobal) VALUES (70, 30, 'Ofertada')");
     Ejecutar("INSERT INTO LOFERTAP (NumeroOferta, Linea, CodigoArticulo, Cantidad, Precio, Estado) VALUES (70, 1, 'A', 4, "
              "3, 'Ofertada')");
+    // Without the quote pick the button waits; the fake stands for the one the purchasing
+    // registration installs.
+    TRegistroClases::Instance().Eliminar("TfOPROIOFE");
     Abrir();
     EXPECT_FALSE(w->pbImportar4_Oferta->isEnabled());
     RegistrarClaseVentana<OfertasFalso>("TfOPROIOFE");

@@ -89,9 +89,10 @@ TEST_P(VentanaOfertasP, OfertaNuevaYLineasTecleadas)
 {
     EXPECT_TRUE(TRegistroClases::Instance().TieneVentana("TfOPROOFER"));
     EXPECT_EQ(w->Caption(), "Introducción de Ofertas de Proveedor");
-    // The other windows the quote opens are not in this program: their commands wait.
-    EXPECT_FALSE(w->pbImportar_Solicitud->isEnabled());
-    EXPECT_FALSE(w->pbImprimir2->isEnabled());
+    // The imports run through the purchasing area's own services; the print window is a
+    // registered window of the program.
+    EXPECT_TRUE(w->pbImportar_Solicitud->isEnabled());
+    EXPECT_EQ(w->pbImprimir2->isEnabled(), TRegistroClases::Instance().TieneVentana("TfOPROLDOF"));
 
     w->AgregarClick();
     EXPECT_EQ(w->Table1->FieldByName("NumeroOferta")->AsInteger(), 6);
