@@ -8,6 +8,7 @@
 #include "core/dialogs/DialogosRegistro.h"
 #include "core/shell/framework/Temas.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/DatabaseError.h"
 #include "platform/ui/Controles.h"
@@ -16,6 +17,7 @@
 #include "purchasing/receipts/windows/TfCCOMVENC.h"
 #include "sales/masters/ServiciosCliente.h"
 
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -158,6 +160,20 @@ void TfCCOMHFAC::CrearPaginas()
     PageControl1 = new QTabWidget(Cuerpo());
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     Cuerpo()->layout()->addWidget(PageControl1);
+    auto* general = new QWidget(PageControl1);
+    general->setObjectName(QStringLiteral("TabGeneral"));
+    auto* formGeneral = new QFormLayout(general);
+    const auto etiqueta = [general, formGeneral](const char* Nombre, const QString& Titulo) {
+        auto* l = new QLabel(general);
+        l->setObjectName(QString::fromLatin1(Nombre));
+        formGeneral->addRow(Titulo, l);
+        return l;
+    };
+    EditNombreEmpresaContable = etiqueta("EditNombreEmpresaContable", QStringLiteral("Empresa Contable"));
+    EditNombreEntidad = etiqueta("EditNombreEntidad", QStringLiteral("Entidad"));
+    EditNombreSucursal = etiqueta("EditNombreSucursal", QStringLiteral("Sucursal"));
+    PageControl1->addTab(general, QStringLiteral("General"));
+
     auto* importes = new QWidget(PageControl1);
     importes->setObjectName(QStringLiteral("TabImportes"));
     auto* eco = new QGroupBox(QStringLiteral("Impuesto Ecológico"), importes);
@@ -226,8 +242,29 @@ void TfCCOMHFAC::RegistroMostrado()
         QIcon(documentos ? TemaAplicacion().BMPDocElectronicaON : TemaAplicacion().BMPDocElectronicaOFF));
     pbDocumentacionElectronica->setProperty("ConDocumentos", documentos);
     pbDocumentacionElectronica->setEnabled(hay && ModuloDatos);
+    MostrarGeneral();
     MostrarImporteImpuestoEco();
     MostrarEntradas();
+}
+
+void TfCCOMHFAC::MostrarGeneral()
+{
+    QString empresa, entidad, sucursal;
+    if (Table1->Active() && !Table1->IsEmpty()) {
+        TXOQDatabase* general = SesionDatos() ? SesionDatos()->DatabaseGeneral : nullptr;
+        if (general && general->Conexion().Catalogue().TableExists(QStringLiteral("EMPRESA")))
+            empresa = general->Conexion()
+                          .Execute(QStringLiteral("SELECT Nombre FROM EMPRESA WHERE Codigo = ?"),
+                                   {Table1->FieldByName(QStringLiteral("EmpresaContable"))->Value()})
+                          .rows.value(0)
+                          .value(0)
+                          .toString();
+        LeerEntidadSucursal(m_compras->Conexion(), Table1->FieldByName(QStringLiteral("CodigoEntidad"))->AsString(),
+                            Table1->FieldByName(QStringLiteral("CodigoSucursal"))->AsString(), entidad, sucursal);
+    }
+    EditNombreEmpresaContable->setText(empresa);
+    EditNombreEntidad->setText(entidad);
+    EditNombreSucursal->setText(sucursal);
 }
 
 // The eco-tax lines (9000 and up) of the invoice's receipt lines: those of its supplier, since

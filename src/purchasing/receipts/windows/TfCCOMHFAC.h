@@ -36,6 +36,10 @@ public:
     QPushButton* pbImprimir = nullptr;
     QPushButton* pbDocumentacionElectronica = nullptr;
     QLabel* EditNombreProveedor = nullptr;
+    // Page "General": the names the invoice's codes stand for.
+    QLabel* EditNombreEmpresaContable = nullptr;
+    QLabel* EditNombreEntidad = nullptr;
+    QLabel* EditNombreSucursal = nullptr;
     QTabWidget* PageControl1 = nullptr;
     TEdit* EditImporteImpuestoEco = nullptr;
     QTableWidget* LEntrada = nullptr;
@@ -63,6 +67,7 @@ private:
     void CrearPaginas();
     // What follows the current invoice: the imputation's state, the pages and the buttons.
     void RegistroMostrado();
+    void MostrarGeneral();
     void MostrarImporteImpuestoEco();
     void MostrarEntradas();
     // The bank entity and branch of the row exist, or the user had them created; always true

@@ -79,8 +79,10 @@ void TfCCOMVENC::FiltrarPagos()
     for (int i = 0; i < DBGrid1->Columns.Count(); ++i)
         if (DBGrid1->Columns[i]->FieldName == QLatin1String("Situacion"))
             DBGrid1->Columns[i]->PickList = situaciones;
-    // The invoice's dues in PAGO are ordered 1 to 99, in COBRO from 100 on.
+    // The invoice's dues in PAGO are ordered 1 to 99, in COBRO from 100 on; receivables that
+    // stand for a credit invoice's dues are told apart in red.
     const bool cobro = m_tabla != kPago;
+    DBGrid1->setStyleSheet(cobro ? QStringLiteral("QTableView { color: red; }") : QString());
     Table1->SetRange({m_factura.Ejercicio, m_factura.NumeroDocumento, cobro ? 100 : 0},
                      {m_factura.Ejercicio, m_factura.NumeroDocumento, cobro ? 32767 : 99});
 }

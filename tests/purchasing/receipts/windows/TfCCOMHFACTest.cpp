@@ -204,6 +204,7 @@ TEST_P(VentanasFacturasCompra, PaginasImputacionEImpresion)
     EXPECT_EQ(w.LEntrada->item(0, articulo)->text(), "A");
     EXPECT_EQ(w.LEntrada->item(1, articulo)->text(), "ECO");
     EXPECT_EQ(w.EditNombreProveedor->text(), Filas("SELECT Nombre FROM PROVEEDR WHERE Codigo = 30"));
+    EXPECT_EQ(w.EditNombreEntidad->text(), "Caja");
     // Attached documents are kept under the supplier and the number.
     EXPECT_EQ(w.ClaveDocumentos(), "30|F1");
     ASSERT_NE(w.pbDocumentacionElectronica, nullptr);
@@ -307,6 +308,7 @@ TEST_P(VentanasFacturasCompra, VencimientosDeUnAbono)
     w.show();
     w.FiltrarPagos();
     EXPECT_EQ(w.TablaEfectos(), "COBRO");
+    EXPECT_TRUE(w.DBGrid1->styleSheet().contains("red"));
     EXPECT_EQ(w.Table1->RecordCount(), 1);
     EXPECT_EQ(w.Table1->FieldByName("NumeroOrden")->AsInteger(), 100);
     w.AgregarClick();
