@@ -101,14 +101,20 @@ bool CalcularTotalesFacturaC(const TDocumentoTotalesFacturaC& Documento, TTotale
         d.Lineas << TLineaTotalesVenta{Documento.Lineas.value(i), Documento.Importes[i], Documento.PorcentajesIVA.value(i),
                                        Documento.PorcentajesRgo.value(i), {}, {}};
     const auto R = [&p](const TImporte& x) { return x.Redondeado(p.Decimales); };
+    // Each receipt's charge is rounded into the invoice's as it is added, and its base takes
+    // what the rounded charge grew by: the bases hold exactly the packaging and freight the
+    // invoice shows, so no amount beyond the currency's decimals reaches the total.
+    const auto sumar = [&R](TImporte& Acumulado, const TImporte& Cargo) {
+        const TImporte antes = Acumulado;
+        Acumulado = R(Acumulado + Cargo);
+        return Acumulado - antes;
+    };
     for (const TCargosFacturaC& c : Documento.Cargos) {
-        const bool portes = c.TipoPortes == QLatin1String("En Factura");
-        d.Cargos << TCargosTotalesVenta{c.ImporteEmbalaje, c.ImportePortes, c.TipoPortes, {}, {},
-                                        c.PorcentajeIVAPortes, c.PorcentajeRgoPortes};
-        // Each receipt's charge is rounded into the invoice's as it is added.
-        Totales.ImporteEmbalaje = R(Totales.ImporteEmbalaje + c.ImporteEmbalaje);
-        if (portes)
-            Totales.ImportePortes = R(Totales.ImportePortes + c.ImportePortes);
+        const TImporte embalaje = sumar(Totales.ImporteEmbalaje, c.ImporteEmbalaje);
+        const TImporte portes =
+            c.TipoPortes == QLatin1String("En Factura") ? sumar(Totales.ImportePortes, c.ImportePortes) : TImporte();
+        d.Cargos << TCargosTotalesVenta{embalaje, portes, c.TipoPortes, {}, {}, c.PorcentajeIVAPortes,
+                                        c.PorcentajeRgoPortes};
     }
     const TTotalesVenta v = CalcularTotalesVenta(d, p);
     if (v.ParesSinBase > 0) {

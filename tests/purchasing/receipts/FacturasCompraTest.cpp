@@ -68,7 +68,8 @@ TEST(TotalesFacturaC, CasosCalculadosAMano)
         {"claves 21/0 y 10/0", dosTipos, "100 21 50 5 176 0 0"},
         {"recargo de equivalencia fuera del total", recargo, "100 21 0 0 121 0 0"},
         // Packaging and freight are not discounted and take a slot of their own rate pair.
-        {"portes y embalaje", portes, "90 18.9 16.666 1.67 127.236 10 0"},
+        // Each receipt's packaging enters the base as the invoice's rounded packaging grows.
+        {"portes y embalaje", portes, "90 18.9 16.66 1.67 127.23 10 0"},
     };
     for (const Caso& c : casos) {
         TTotalesFacturaC t;
@@ -375,8 +376,8 @@ TEST_P(FacturasCompraRun, TotalesDeLaFacturaGrabada)
     struct Caso
     {
         const char *cascada, *esperado;
-    } casos[] = {{"NO", "100,10,5,6.66,7,85,17.85,13.666,1.37,117.886"},
-                 {"SI", "100,10,4.5,6.66,7,85.5,17.96,13.666,1.37,118.496"}};
+    } casos[] = {{"NO", "100,10,5,6.66,7,85,17.85,13.66,1.37,117.88"},
+                 {"SI", "100,10,4.5,6.66,7,85.5,17.96,13.66,1.37,118.49"}};
     for (const Caso& c : casos) {
         Ejecutar("UPDATE PARAGENE SET DtosCascadaVenta = ?", {c.cascada});
         Ejecutar("DELETE FROM FACTURAC");

@@ -56,22 +56,41 @@ void TfCCOMVENC::FiltrarPagos()
         return;
     }
     m_factura.EmpresaContable = EmpresaContable;
+    const QString tabla = m_facturas->TablaEfectos(m_factura);
+    if (tabla.isEmpty()) {
+        MensajeAviso(QStringLiteral("¡No se ha podido leer la gestión de efectos negativos!"));
+        Table1->SetRangeSinFilas();
+        return;
+    }
     // Another accounting company keeps the dues in its own database.
     const QString base = EmpresaContable == 0 || EmpresaContable == CodigoEmpresaActiva
                              ? QString()
                              : TSesionDatos::DatabaseNameEmpresa(EmpresaContable);
-    if (Table1->DatabaseName() != base) {
+    if (Table1->DatabaseName() != base || tabla != m_tabla) {
         Table1->SetActive(false);
+        Table1->SetTableName(tabla);
         Table1->SetDatabaseName(base);
         Table1->SetActive(true);
     }
-    Table1->SetRange({m_factura.Ejercicio, m_factura.NumeroDocumento}, {m_factura.Ejercicio, m_factura.NumeroDocumento});
+    m_tabla = tabla;
+    // The states offered and accepted are the open states of that table.
+    const QStringList situaciones = TFacturasCompra::SituacionesAbiertas(m_tabla);
+    ListasForzadas.insert(QStringLiteral("Situacion"), situaciones);
+    for (int i = 0; i < DBGrid1->Columns.Count(); ++i)
+        if (DBGrid1->Columns[i]->FieldName == QLatin1String("Situacion"))
+            DBGrid1->Columns[i]->PickList = situaciones;
+    // The invoice's dues in PAGO are ordered 1 to 99, in COBRO from 100 on; receivables that
+    // stand for a credit invoice's dues are told apart in red.
+    const bool cobro = m_tabla != kPago;
+    DBGrid1->setStyleSheet(cobro ? QStringLiteral("QTableView { color: red; }") : QString());
+    Table1->SetRange({m_factura.Ejercicio, m_factura.NumeroDocumento, cobro ? 100 : 0},
+                     {m_factura.Ejercicio, m_factura.NumeroDocumento, cobro ? 32767 : 99});
 }
 
 QVariantMap TfCCOMVENC::ValoresNuevaFila() const
 {
     QString error;
-    const QVariantMap v = m_facturas->NuevoVencimiento(m_factura, kPago, error);
+    const QVariantMap v = m_facturas->NuevoVencimiento(m_factura, m_tabla, error);
     if (v.isEmpty())
         MensajeAviso(error);
     return v;
@@ -80,7 +99,7 @@ QVariantMap TfCCOMVENC::ValoresNuevaFila() const
 bool TfCCOMVENC::ComprobarFila()
 {
     const QString motivo = TFacturasCompra::ValidarVencimiento(
-        kPago, Table1->FieldByName(QStringLiteral("FechaVencimiento"))->AsDateTime(),
+        m_tabla, Table1->FieldByName(QStringLiteral("FechaVencimiento"))->AsDateTime(),
         TImporte::DeVariant(Table1->FieldByName(QStringLiteral("Importe"))->Value()),
         Table1->FieldByName(QStringLiteral("Situacion"))->AsString());
     if (!motivo.isEmpty())
@@ -111,7 +130,7 @@ bool TfCCOMVENC::ExisteClave(const QVariant& Valor)
     if (!c)
         return false;
     const TSqlResult r = c->Execute(QStringLiteral("SELECT COUNT(*) FROM ") +
-                                        TFacturasCompra::TablaEfectosEmpresa(m_factura, kPago) +
+                                        TFacturasCompra::TablaEfectosEmpresa(m_factura, m_tabla) +
                                         QStringLiteral(" WHERE Ejercicio = ? AND NumeroEfecto = ? AND NumeroOrden = ?"),
                                     {m_factura.Ejercicio, m_factura.NumeroDocumento, Valor});
     return r.ok && r.rows.value(0).value(0).toInt() > 0;

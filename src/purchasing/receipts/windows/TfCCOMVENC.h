@@ -1,8 +1,9 @@
 #pragma once
-// "Vencimientos Calculados": the dues (PAGO) of one supplier invoice right after the invoicing
-// run wrote them, in a grid where the user changes their state and bank data, adds dues (the
-// next order number, "Iniciativa Propia" and the invoice's bank data) and deletes them. The
-// table is that of the invoice's accounting company.
+// "Vencimientos Calculados": the dues of one supplier invoice right after the invoicing run wrote
+// them, in a grid where the user changes their state and bank data, adds dues (the next order
+// number, "Iniciativa Propia" and the invoice's bank data) and deletes them. The table is that of
+// the invoice's accounting company: PAGO, or COBRO (dues from 100, "Pendiente Aceptar") for a
+// credit invoice whose negative dues are not kept as payables.
 
 #include "core/dialogs/masters/VentanaMaestroRejilla.h"
 #include "purchasing/receipts/FacturasCompra.h"
@@ -24,6 +25,8 @@ public:
 
     // Shows the dues of the invoice the public fields name.
     Q_INVOKABLE void FiltrarPagos();
+    // "PAGO" or "COBRO": where the invoice shown keeps its dues.
+    QString TablaEfectos() const { return m_tabla; }
 
 protected:
     QVariantMap ValoresNuevaFila() const override;
@@ -35,4 +38,5 @@ private:
     std::unique_ptr<TMDCompras> m_comprasPropio;
     std::unique_ptr<TFacturasCompra> m_facturas;
     TFacturasCompra::TFactura m_factura;
+    QString m_tabla = QStringLiteral("PAGO");
 };

@@ -1,13 +1,17 @@
 // The supplier-invoice windows driven as real widgets on both engines: the invoice record
-// window refuses a new invoice, warns about a wrong bank account without refusing it, tidies
-// the rectified list, passes a new bank account to the dues, computes the dues again for a new
-// payment form when asked to, and deletes an invoice with what its run wrote unless a due was
-// managed; the due window shows the invoice's dues, numbers an added due after them and refuses
-// an empty amount.
+// window refuses a new invoice, warns about a wrong bank account without refusing it, asks
+// before keeping a bank entity and branch that do not exist, tidies the rectified list, passes a
+// new bank account to the dues, computes the dues again for a new payment form when asked to,
+// keeps a posted invoice's imputation, shows the invoice's receipt lines and eco-tax amount,
+// opens the invoice listing on it only when the program has one, and deletes an invoice with
+// what its run wrote unless a due was managed; the due window shows the invoice's dues (those of
+// a credit invoice from COBRO), numbers an added due after them and refuses an empty amount or a
+// state of the other table.
 #include "purchasing/ContabilidadRecepcionesFalsa.h"
 #include "purchasing/RecepcionesFixture.h"
 
 #include "core/data/components/TXOQTable.h"
+#include "core/data/module/TModuloDatos.h"
 #include "core/data/module/RegistroModulos.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "purchasing/receipts/TfCCOMFAC3.h"
@@ -16,6 +20,11 @@
 #include "purchasing/receipts/windows/TfCCOMVENC.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
 
 namespace
 {
@@ -34,7 +43,9 @@ protected:
                  "'Iniciativa Propia')");
         Ejecutar("INSERT INTO CUENTA (Codigo, HaceIvaCaja) VALUES ('4000030', 'NO')");
         Proveedor(30, "4000030");
-        Ejecutar("UPDATE PROVEEDR SET CodigoEntidad = '2077' WHERE Codigo = 30");
+        Ejecutar("UPDATE PROVEEDR SET CodigoEntidad = '2077', CodigoSucursal = '0024' WHERE Codigo = 30");
+        Tabla("ENTIDAD");
+        Ejecutar("INSERT INTO ENTIDAD (CodigoEntidad, CodigoSucursal, NombreEntidad) VALUES ('2077', '0024', 'Caja')");
         conta = std::make_shared<TContabilidadFalsa>(Empresa(), QString());
         conta->parametros["ContabilAutoRecepciones"] = "NO";
         compras->ContabilidadRecepciones = conta;
@@ -173,6 +184,147 @@ TEST_P(VentanasFacturasCompra, VencimientosCalculados)
     w.Table1->FieldByName("Situacion")->SetValue("Iniciativa Propia");
     EXPECT_TRUE(w.GrabarDatos());
     EXPECT_EQ(Filas("SELECT NumeroOrden, Importe, Situacion FROM PAGO WHERE NumeroOrden = 4"), "4,5,Iniciativa Propia");
+}
+
+TEST_P(VentanasFacturasCompra, PaginasImputacionEImpresion)
+{
+    // Another supplier's invoice of the same number is not this one's.
+    Ejecutar("INSERT INTO LENTRADA (NumeroRegistro, Linea, CodigoProveedor, CodigoArticulo, Importe, NumeroFactura) "
+             "VALUES (7, 9000, 30, 'ECO', 2.5, 'F1')");
+    Ejecutar("INSERT INTO LENTRADA (NumeroRegistro, Linea, CodigoProveedor, CodigoArticulo, Importe, NumeroFactura) "
+             "VALUES (7, 9001, 31, 'ECO', 40, 'F1')");
+    TRegistroClases::Instance().Eliminar("TfCCOMLFAC");
+    TfCCOMHFAC w;
+    w.show();
+    ASSERT_TRUE(w.IrAFactura(30, "F1"));
+    QApplication::processEvents();
+    EXPECT_EQ(w.EditImporteImpuestoEco->text(), "2,50 ");
+    ASSERT_EQ(w.LEntrada->rowCount(), 2);
+    const int articulo = int(TfCCOMHFAC::ColumnasEntradas().indexOf("CodigoArticulo"));
+    EXPECT_EQ(w.LEntrada->item(0, articulo)->text(), "A");
+    EXPECT_EQ(w.LEntrada->item(1, articulo)->text(), "ECO");
+    EXPECT_EQ(w.EditNombreProveedor->text(), Filas("SELECT Nombre FROM PROVEEDR WHERE Codigo = 30"));
+    EXPECT_EQ(w.EditNombreEntidad->text(), "Caja");
+    // Attached documents are kept under the supplier and the number.
+    EXPECT_EQ(w.ClaveDocumentos(), "30|F1");
+    ASSERT_NE(w.pbDocumentacionElectronica, nullptr);
+
+    // A posted invoice keeps its imputation; the others take a new one.
+    for (const char* contabilizada : {"SI", "NO"}) {
+        Ejecutar("UPDATE FACTURAC SET Contabilizada = ?", {contabilizada});
+        w.pbRefrescarClick();
+        ASSERT_TRUE(w.IrAFactura(30, "F1"));
+        w.Table1->Edit();
+        if (QString(contabilizada) == "SI") {
+            EXPECT_ANY_THROW(w.Table1->FieldByName("OrigenImputacion")->SetValue("Gasto"));
+            w.Table1->Cancel();
+            continue;
+        }
+        w.Table1->FieldByName("OrigenImputacion")->SetValue("Gasto");
+        EXPECT_TRUE(w.GrabarDatos());
+    }
+    EXPECT_EQ(Filas("SELECT OrigenImputacion FROM FACTURAC"), "Gasto");
+
+    // Without the invoice listing in the program the print button is off and says why.
+    EXPECT_FALSE(w.pbImprimir->isEnabled());
+    sink.Clear();
+    w.pbImprimirClick();
+    EXPECT_EQ(Ultimo(), "¡ El listado de facturas de compras no está disponible !");
+    // With it, the listing opens on this invoice.
+    static QPointer<TForm> listado;
+    TRegistroClases::Instance().RegistrarVentana("TfCCOMLFAC", [](QWidget* Owner) {
+        listado = new TForm(Owner);
+        for (const char* nombre : {"DesdeFactura", "HastaFactura", "DesdeProveedor", "HastaProveedor", "DesdeFecha",
+                                   "HastaFecha"})
+            (new QLineEdit(listado))->setObjectName(nombre);
+        return listado.data();
+    });
+    w.pbRefrescarClick();
+    ASSERT_TRUE(w.IrAFactura(30, "F1"));
+    EXPECT_TRUE(w.pbImprimir->isEnabled());
+    // A user whose rights cannot be read is told so and gets no listing.
+    w.pbImprimirClick();
+    EXPECT_TRUE(Ultimo().endsWith("Vd. no tiene acceso al programa Listado de Facturas de Compras")) << Ultimo().toStdString();
+    EXPECT_FALSE(listado);
+    // Without users (no data module) the listing opens.
+    TModuloDatos* modulo = ModuloDatos;
+    ModuloDatos = nullptr;
+    w.pbImprimirClick();
+    ModuloDatos = modulo;
+    ASSERT_TRUE(listado);
+    QStringList rango;
+    for (const char* nombre : {"DesdeFactura", "HastaFactura", "DesdeProveedor", "HastaProveedor", "DesdeFecha",
+                               "HastaFecha"})
+        rango << listado->findChild<QLineEdit*>(nombre)->text();
+    EXPECT_EQ(rango.join(" "), "F1 F1 30 30 20/03/2026 20/03/2026");
+    delete listado.data();
+    TRegistroClases::Instance().Eliminar("TfCCOMLFAC");
+    RegistrarRecepciones();
+}
+
+// A bank entity and branch missing from ENTIDAD: the invoice is kept only when the user has
+// them created.
+TEST_P(VentanasFacturasCompra, EntidadSucursalInexistente)
+{
+    TfCCOMHFAC w;
+    QStringList creadas;
+    w.CrearEntidadSucursal = [this, &creadas](const QString& Entidad, const QString& Sucursal) {
+        creadas << Entidad + "/" + Sucursal;
+        Ejecutar("INSERT INTO ENTIDAD (CodigoEntidad, CodigoSucursal) VALUES (?, ?)", {Entidad, Sucursal});
+        return true;
+    };
+    w.show();
+    ASSERT_TRUE(w.IrAFactura(30, "F1"));
+    w.Table1->Edit();
+    w.Table1->FieldByName("CodigoSucursal")->SetValue("9999");
+    sink.Clear();
+    sink.Script({"NO"});
+    EXPECT_FALSE(w.GrabarDatos());
+    EXPECT_EQ(sink.Shown().value(0).text, "No existe la Entidad/Sucursal Bancaria. ¿Desea crearla ahora?");
+    EXPECT_TRUE(creadas.isEmpty());
+    EXPECT_EQ(Filas("SELECT CodigoSucursal FROM FACTURAC"), "0024");
+    sink.Script({"SI"});
+    EXPECT_TRUE(w.GrabarDatos());
+    EXPECT_EQ(creadas, QStringList{"2077/9999"});
+    EXPECT_EQ(Filas("SELECT CodigoSucursal FROM FACTURAC"), "9999");
+}
+
+// A credit invoice whose negative dues are not payables keeps them in COBRO from 100 on.
+TEST_P(VentanasFacturasCompra, VencimientosDeUnAbono)
+{
+    Ejecutar("CREATE TABLE PARAEFEC (IdRegistro SMALLINT NOT NULL PRIMARY KEY, GestionEfectosNegativos VARCHAR(2))");
+    Ejecutar("INSERT INTO PARAEFEC (IdRegistro, GestionEfectosNegativos) VALUES (1, 'NO')");
+    Ejecutar("UPDATE FACTURAC SET TotalFactura = -90");
+    Ejecutar("DELETE FROM PAGO");
+    // Order 1 of the same effect belongs to the receivables of another area.
+    Ejecutar("INSERT INTO COBRO (Ejercicio, NumeroEfecto, NumeroOrden, Importe, Situacion) "
+             "SELECT Ejercicio, NumeroDocumento, 1, 5, 'Remesable' FROM FACTURAC");
+    Ejecutar("INSERT INTO COBRO (Ejercicio, NumeroEfecto, NumeroOrden, Importe, Situacion) "
+             "SELECT Ejercicio, NumeroDocumento, 100, -90, 'Pendiente Aceptar' FROM FACTURAC");
+    TfCCOMVENC w;
+    w.NumeroFactura = "F1";
+    w.CodigoProveedor = "30";
+    w.EmpresaContable = 1;
+    w.show();
+    w.FiltrarPagos();
+    EXPECT_EQ(w.TablaEfectos(), "COBRO");
+    EXPECT_TRUE(w.DBGrid1->styleSheet().contains("red"));
+    EXPECT_EQ(w.Table1->RecordCount(), 1);
+    EXPECT_EQ(w.Table1->FieldByName("NumeroOrden")->AsInteger(), 100);
+    w.AgregarClick();
+    ASSERT_EQ(w.Estado(), TEstadoMaestro::Insercion);
+    EXPECT_EQ(w.Table1->FieldByName("NumeroOrden")->AsInteger(), 101);
+    EXPECT_EQ(w.Table1->FieldByName("Situacion")->AsString(), "Pendiente Aceptar");
+    w.Table1->FieldByName("FechaVencimiento")->SetValue(QDateTime(QDate(2026, 9, 1), QTime(0, 0)));
+    w.Table1->FieldByName("Importe")->SetValue(-3.0);
+    w.Table1->FieldByName("Situacion")->SetValue("Iniciativa Propia");
+    sink.Clear();
+    EXPECT_FALSE(w.GrabarDatos());
+    w.Table1->FieldByName("Situacion")->SetValue("Remesable");
+    EXPECT_TRUE(w.GrabarDatos());
+    EXPECT_EQ(Filas("SELECT NumeroOrden, Importe, Situacion FROM COBRO WHERE NumeroOrden >= 100 ORDER BY NumeroOrden"),
+              "100,-90,Pendiente Aceptar\n101,-3,Remesable");
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM PAGO"), "0");
 }
 
 INSTANTIATE_FOR_ENGINES(VentanasFacturasCompra);
