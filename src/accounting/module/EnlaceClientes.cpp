@@ -4,12 +4,10 @@
 #include "accounting/module/TMDContabilidad.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
-#include "core/data/module/DefinicionTablas.h"
 #include "core/data/routines/RutinasComunes.h"
-#include "core/shell/startup/RutinasGenerales.h"
+#include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
 
-#include <QFileInfo>
 #include <QSet>
 
 namespace
@@ -32,14 +30,15 @@ TEnlaceClientes::TEnlaceClientes(TXOQDatabase* Database, TMDContabilidad& Conta)
 
 QStringList TEnlaceClientes::ColumnasComunes()
 {
-    const QString archivo = GetArchivoCfgEstandar(QFileInfo(RutaArchivoDATABASETXT()).absolutePath());
+    // The catalogue of each database answers its table as it stands, user columns included.
+    TSqlCatalogue& catalogo = m_db->Conexion().Catalogue();
     QSet<QString> cliente;
-    for (const TColumnaDefinicion& c : LeerDefinicionTabla(QStringLiteral("CLIENTE"), archivo).Columnas)
-        cliente.insert(c.Nombre.toLower());
+    for (const TSqlColumnInfo& c : catalogo.Columns(QStringLiteral("CLIENTE")))
+        cliente.insert(c.name.toLower());
     QStringList comunes;
-    for (const TColumnaDefinicion& c : LeerDefinicionTabla(QStringLiteral("CUENTA"), archivo).Columnas)
-        if (cliente.contains(c.Nombre.toLower()) && !kPropias.contains(c.Nombre.toLower()))
-            comunes << c.Nombre;
+    for (const TSqlColumnInfo& c : catalogo.Columns(m_conta.Tabla(QStringLiteral("CUENTA"))))
+        if (cliente.contains(c.name.toLower()) && !kPropias.contains(c.name.toLower()))
+            comunes << c.name;
     return comunes;
 }
 
@@ -61,12 +60,13 @@ TEnlaceClientes::TResultado TEnlaceClientes::Ejecutar(const TOpcionesEnlaceClien
     }
     try {
         TTransaccion t(m_db);
+        const QStringList comunes = ColumnasComunes();
         for (const auto& fila : r.rows) {
             QVariantMap cliente;
             for (int i = 0; i < r.columns.size(); ++i)
                 cliente.insert(r.columns[i].name.toLower(), fila[i]);
             TPuntoGuardado p(m_db);
-            if (Enlazar(cliente, Opciones, resultado))
+            if (Enlazar(cliente, comunes, Opciones, resultado))
                 p.Confirmar();
             else
                 p.Fallar();
@@ -80,7 +80,8 @@ TEnlaceClientes::TResultado TEnlaceClientes::Ejecutar(const TOpcionesEnlaceClien
     return resultado;
 }
 
-bool TEnlaceClientes::Enlazar(const QVariantMap& Cliente, const TOpcionesEnlaceClientes& Opciones,
+bool TEnlaceClientes::Enlazar(const QVariantMap& Cliente, const QStringList& Comunes,
+                              const TOpcionesEnlaceClientes& Opciones,
                               TResultado& Resultado)
 {
     const QString codigo = TextoValorRecortado(Cliente.value(QStringLiteral("cuentacontable")));
@@ -104,7 +105,7 @@ bool TEnlaceClientes::Enlazar(const QVariantMap& Cliente, const TOpcionesEnlaceC
     const bool sinBlancos = !nueva && !Opciones.SustituirValoresBlanco;
     QStringList columnas;
     QVariantList valores;
-    for (const QString& col : ColumnasComunes()) {
+    for (const QString& col : Comunes) {
         const QVariant v = Cliente.value(col.toLower());
         if (sinBlancos && EnBlanco(v))
             continue;

@@ -1,7 +1,7 @@
 #pragma once
 // The ledger accounts of a range of customers created, or updated with the customers' data, in
 // the chart of accounts (CUENTA) of the accounting company. An account takes every column that
-// CUENTA shares with CLIENTE (by name, as the table definitions declare them), then its code,
+// CUENTA shares with CLIENTE (by name, as the databases' catalogues answer), then its code,
 // title, side, country and residence key. An account marked Actualizable "NO" is never touched.
 // One transaction for the run, a savepoint per customer: a customer that fails is told and
 // left out, the others stand.
@@ -33,12 +33,14 @@ public:
     };
     TResultado Ejecutar(const TOpcionesEnlaceClientes& Opciones);
 
-    // The columns CUENTA and CLIENTE both declare, other than the account's own code.
-    static QStringList ColumnasComunes();
+    // The columns the accounting company's CUENTA and the company's CLIENTE both have (as their
+    // databases' catalogues answer), other than those the link sets itself.
+    QStringList ColumnasComunes();
 
 private:
     // Writes one customer's account; false when it failed (told to the user).
-    bool Enlazar(const QVariantMap& Cliente, const TOpcionesEnlaceClientes& Opciones, TResultado& Resultado);
+    bool Enlazar(const QVariantMap& Cliente, const QStringList& Comunes, const TOpcionesEnlaceClientes& Opciones,
+                 TResultado& Resultado);
 
     TXOQDatabase* m_db;
     TMDContabilidad& m_conta;
