@@ -38,7 +38,7 @@ protected:
         for (const char* t : {"CUENTA", "BLOBTAB", "COBRO"})
             Tabla(QString::fromLatin1(t));
         contable = BaseEmpresa2({"PARACONT", "CUENTA", "ASIENTO", "APUNTE", "SALDO", "PRESPUES", "CONCEPTO",
-                                 "EMITIDA", "BLOBTAB"});
+                                 "EMITIDA", "BLOBTAB", "DIARIO"});
         p = contable + ".dbo.";
         Leer("SELECT COUNT(*) FROM " + p + "EMITIDA"); // attaches the file
         const bool pg = Empresa().Engine() == TSqlEngine::PostgreSQL;

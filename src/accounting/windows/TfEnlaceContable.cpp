@@ -60,11 +60,11 @@ void TfEnlaceContable::FilasComunesFinales(const QStringList& ElementosFecha, co
     Campos()->addRow(OpcionesListado);
     const auto listarClick = [this] { VisualizacionPrevia->setEnabled(OpcionesListado->ItemIndex() != kActualizar); };
     connect(OpcionesListado, &TRadioGroup::ItemIndexCambiado, this, listarClick);
-    listarClick();
-    pbListar->SetCaption(QStringLiteral("&Conforme"));
     connect(EditCodigoEmpresa, &QLineEdit::editingFinished, this, [this] { InicializarDatosDependientesEmpresa(); });
     connect(ElEjercicio, &QLineEdit::editingFinished, this, [this] { InicializarAsientoInicial(); });
     Completar(true);
+    pbListar->SetCaption(QStringLiteral("&Conforme"));
+    listarClick();
     InicializarDatosDependientesEmpresa();
 }
 
@@ -95,12 +95,12 @@ void TfEnlaceContable::InicializarDatosDependientesEmpresa()
     }
     NumeroMascara->SetText(QString::number(MascaraPorDefecto()));
     NumeroDiario->SetText(QString::number(m_conta->ParametroEntero(QStringLiteral("NumeroDiarioGeneral"))));
-    // Another company's books are never listed without being kept: the dry run is left out.
-    const bool propia = empresa == CodigoEmpresaActiva;
-    if (QAbstractButton* listar = OpcionesListado->Boton(kListar))
-        listar->setEnabled(propia);
-    if (!propia && OpcionesListado->ItemIndex() == kListar)
+    // Another company's books are posted and then listed; the dry run is left out there.
+    if (empresa != CodigoEmpresaActiva) {
+        if (QAbstractButton* listar = OpcionesListado->Boton(kListar))
+            listar->setEnabled(false);
         OpcionesListado->SetItemIndex(kListarYActualizar);
+    }
     InicializarAsientoInicial();
 }
 

@@ -20,9 +20,9 @@ TfFACTTCLI::TfFACTTCLI(QWidget* parent)
            QStringLiteral("Sustituir en destino los valores origen en blanco"), false);
     SustituirValoresBlanco->setEnabled(false);
     connect(ActualizarDatos, &QCheckBox::toggled, SustituirValoresBlanco, &QWidget::setEnabled);
+    Completar(true);
     pbListar->SetCaption(QStringLiteral("&Conforme"));
     VisualizacionPrevia->hide();
-    Completar(true);
 }
 
 bool TfFACTTCLI::DatosCorrectos()
