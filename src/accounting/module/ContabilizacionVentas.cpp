@@ -81,6 +81,7 @@ int TContabilizacionVentas::ProcesarFacturas(const TOpcionesEnlaceVentas& Opcion
                                              const std::function<void()>& Listado)
 {
     m_op = Opciones;
+    m_siguienteAsiento = Opciones.NumeroAsientoInicial;
     Avisos.clear();
     EsPrimerAsiento = true;
     DesdeNumeroAsiento = HastaNumeroAsiento = 0;
@@ -141,7 +142,7 @@ int TContabilizacionVentas::ProcesarFacturas(const TOpcionesEnlaceVentas& Opcion
                 m_conta.SolicitarRepartoAnalitica(a);
             }
         }
-        const int desde = DesdeNumeroAsiento, hasta = HastaNumeroAsiento;
+        const int desde = DesdeNumeroAsiento, hasta = HastaNumeroAsiento, siguiente = m_siguienteAsiento;
         const bool primero = EsPrimerAsiento;
         bool bien = false;
         try {
@@ -166,6 +167,7 @@ int TContabilizacionVentas::ProcesarFacturas(const TOpcionesEnlaceVentas& Opcion
             // Nothing of the invoice stands: neither do its entry numbers.
             DesdeNumeroAsiento = desde;
             HastaNumeroAsiento = hasta;
+            m_siguienteAsiento = siguiente;
             EsPrimerAsiento = primero;
             MensajeAviso(kTransaccionIncompleta + QStringLiteral(" (N.Factura ") + QString::number(numero) +
                          QLatin1Char(')'));
@@ -455,12 +457,14 @@ void TContabilizacionVentas::ContabilizarFactura(const TFilaFactura& Factura)
     const TImporte retencionObra = m_facturacion.CalculaImporteRetencionObra(numero);
     Contraasientos(Factura, fecha);
     const QString cliente = CuentaCliente(Factura);
-    const int asiento = m_conta.AgregarAsiento(m_op.Ejercicio, m_op.NumeroAsientoInicial, fecha, m_op.NumeroDiario,
+    // The numbers below the last one this run used are taken: start above it.
+    const int asiento = m_conta.AgregarAsiento(m_op.Ejercicio, m_siguienteAsiento, fecha, m_op.NumeroDiario,
                                                QStringLiteral("Normal"));
     if (asiento == 0) {
         m_db->MarcarTransaccionFallida();
         return;
     }
+    m_siguienteAsiento = asiento + 1;
     AnotarAsiento(asiento);
     if (!GrabarEmitida(Factura, cliente, asiento)) {
         MensajeAviso(QStringLiteral("¡Imposible grabar el Número de Factura ") + QString::number(numero) +

@@ -121,5 +121,6 @@ private:
     TMDFacturacion& m_facturacion;
     TMDAlmacen* m_almacen;
     TOpcionesEnlaceVentas m_op;
+    int m_siguienteAsiento = 1;
 };
 
