@@ -2,7 +2,7 @@
 // accounts, one VAT rate) posted one transaction per invoice through the posting run (entry,
 // lines with their balances, VAT book row and the invoice's mark), without and with analytic
 // distribution by the accounts' rules. Measured against the bare inserts of the same entries,
-// lines and VAT book rows in the same run, on SQLite and, when TARVELO_TEST_PG_HOST is set,
+// lines and VAT book rows, also one transaction per invoice, in the same run, on SQLite and, when TARVELO_TEST_PG_HOST is set,
 // PostgreSQL. Checks the number of entries, that every entry balances and that the balances of
 // each account equal the grouped sums of its lines; reports statements per journal line.
 #include "FacturacionBench.h"
@@ -94,50 +94,39 @@ void Preparar(TSqlConnection& c, bool Analitica)
     BenchCheck(c.Commit(), "confirmación de carga");
 }
 
-// The bare road: the same entries, lines and VAT book rows, one prepared insert each.
+// The bare road: the same entry, lines and VAT book row of each invoice, inserted in a
+// transaction of its own as every document is kept whole (one commit per invoice).
 double InsertarSinPrograma(TSqlConnection& c)
 {
     const bool pg = c.Engine() == TSqlEngine::PostgreSQL;
     const QString fecha = pg ? QStringLiteral("?::timestamp") : QStringLiteral("?");
     return Milisegundos([&] {
-        BenchCheck(c.BeginTransaction(), "transacción desnuda");
-        BenchCheck(c.ExecuteForRows("INSERT INTO asiento (Ejercicio, Numero, Fecha, NumeroDiario, Tipo) VALUES "
-                                    "(?, ?, " + fecha + ", 1, 'Normal')",
-                                    3, kFacturas,
-                                    [&](int i, QVariant* v) {
-                                        v[0] = kEjercicio;
-                                        v[1] = i + 1;
-                                        v[2] = kFecha;
-                                    }),
-                   qPrintable(c.LastError()));
-        BenchCheck(c.ExecuteForRows("INSERT INTO apunte (Ejercicio, NumeroAsiento, NumeroApunte, Fecha, NumeroDiario, "
-                                    "Tipo, CodigoCuenta, ImporteDebe, ImporteHaber) VALUES (?, ?, ?, " + fecha +
-                                        ", 1, 'Normal', ?, ?, ?)",
-                                    7, kFacturas * kLineasAsiento,
-                                    [&](int i, QVariant* v) {
-                                        const int l = i % kLineasAsiento;
-                                        v[0] = kEjercicio;
-                                        v[1] = i / kLineasAsiento + 1;
-                                        v[2] = l + 1;
-                                        v[3] = kFecha;
-                                        v[4] = l == 0 ? QStringLiteral("430001")
-                                                      : l == 5 ? QStringLiteral("477021") : CuentaVentas(l - 1);
-                                        v[5] = l == 0 ? 1452.0 : 0.0;
-                                        v[6] = l == 0 ? 0.0 : l == 5 ? 252.0 : 300.0;
-                                    }),
-                   qPrintable(c.LastError()));
-        BenchCheck(c.ExecuteForRows("INSERT INTO emitida (Ejercicio, NumeroDocumento, Fecha, CodigoCuenta, "
-                                    "NumeroAsiento, NumeroApunte, BaseImponible1, PorcentajeIVA1, ImporteIVA1) "
-                                    "VALUES (?, ?, " + fecha + ", '430001', ?, 1, 1200, 21, 252)",
-                                    4, kFacturas,
-                                    [&](int i, QVariant* v) {
-                                        v[0] = kEjercicio;
-                                        v[1] = i + 1;
-                                        v[2] = kFecha;
-                                        v[3] = i + 1;
-                                    }),
-                   qPrintable(c.LastError()));
-        BenchCheck(c.Commit(), "confirmación desnuda");
+        for (int f = 1; f <= kFacturas; ++f) {
+            BenchCheck(c.BeginTransaction(), "transacción desnuda");
+            bench::Ejecutar(c, "INSERT INTO ASIENTO (Ejercicio, Numero, Fecha, NumeroDiario, Tipo) VALUES (?, ?, ?, 1, "
+                               "'Normal')",
+                            {kEjercicio, f, kFecha});
+            BenchCheck(c.ExecuteForRows("INSERT INTO apunte (Ejercicio, NumeroAsiento, NumeroApunte, Fecha, "
+                                        "NumeroDiario, Tipo, CodigoCuenta, ImporteDebe, ImporteHaber) VALUES (?, ?, ?, " +
+                                            fecha + ", 1, 'Normal', ?, ?, ?)",
+                                        7, kLineasAsiento,
+                                        [&](int l, QVariant* v) {
+                                            v[0] = kEjercicio;
+                                            v[1] = f;
+                                            v[2] = l + 1;
+                                            v[3] = kFecha;
+                                            v[4] = l == 0 ? QStringLiteral("430001")
+                                                          : l == 5 ? QStringLiteral("477021") : CuentaVentas(l - 1);
+                                            v[5] = l == 0 ? 1452.0 : 0.0;
+                                            v[6] = l == 0 ? 0.0 : l == 5 ? 252.0 : 300.0;
+                                        }),
+                       qPrintable(c.LastError()));
+            bench::Ejecutar(c, "INSERT INTO EMITIDA (Ejercicio, NumeroDocumento, Fecha, CodigoCuenta, NumeroAsiento, "
+                               "NumeroApunte, BaseImponible1, PorcentajeIVA1, ImporteIVA1) VALUES (?, ?, ?, '430001', "
+                               "?, 1, 1200, 21, 252)",
+                            {kEjercicio, f, kFecha, f});
+            BenchCheck(c.Commit(), "confirmación desnuda");
+        }
     });
 }
 

@@ -231,29 +231,48 @@ void TContabilizacionVentas::CalcularDesgloseVentas(const TFilaFactura& Factura)
                                                        "PorcentajeIVA FROM LALBARAN WHERE NumeroFactura = ? "
                                                        "ORDER BY NumeroAlbaran, Linea"),
                                         {numero});
-    // The series' account and VAT mode are the same for every line of one series.
-    QHash<int, QString> cuentaSerie, modalidad;
+    // The VAT mode is read once per delivery note.
+    QHash<int, QString> modalidad;
+    QString cuentaSerie;
+    bool serieLeida = false;
     const int decimales = ModuloDatos ? ModuloDatos->DecimalesMoneda(Entero(Factura, "CodigoMoneda"))
                                       : TModuloDatos::DecimalesMonedaBase;
-    for (const auto& l : lineas.ok ? lineas.rows : decltype(lineas.rows){}) {
+    const auto filas = lineas.ok ? lineas.rows : decltype(lineas.rows){};
+    // The sales accounts of all the invoice's articles, read together.
+    QHash<QPair<int, QString>, QVariant> especificaciones;
+    if (!m_op.ForzarCuentaVentas && m_almacen) {
+        QList<QPair<int, QString>> pares;
+        for (const auto& l : filas)
+            pares << qMakePair(cliente, TextoValorRecortado(l[1]));
+        especificaciones = m_almacen->MirarEspecificacionesCliente(pares, QStringLiteral("CuentaVentas"));
+    }
+    for (const auto& l : filas) {
         const TImporte importe = TImporte::DeVariant(l[3]);
         if (!importe.EsCero())
             DescripcionOperacion += TextoValorRecortado(l[2]) + QStringLiteral(", ");
         QString cuenta;
         if (!m_op.ForzarCuentaVentas) {
-            if (m_almacen)
-                cuenta = TextoValorRecortado(
-                    m_almacen->MirarEspecificacionCliente(cliente, TextoValorRecortado(l[1]), QStringLiteral("CuentaVentas"))
-                        .toList()
-                        .value(0));
+            if (m_almacen) {
+                const QPair<int, QString> par(cliente, TextoValorRecortado(l[1]));
+                // A pair the batch does not answer as spelt is read alone.
+                const QVariant e = especificaciones.contains(par)
+                                       ? especificaciones.value(par)
+                                       : m_almacen->MirarEspecificacionCliente(cliente, par.second,
+                                                                               QStringLiteral("CuentaVentas"));
+                cuenta = TextoValorRecortado(e.toList().value(0));
+            }
             if (cuenta.isEmpty()) {
-                const int serie = m_facturacion.SerieAlbaran(numero);
-                if (serie > 0 && !cuentaSerie.contains(serie)) {
-                    const TSqlResult s =
-                        c.Execute(QStringLiteral("SELECT CodigoCuentaContable FROM SERIE WHERE Codigo = ?"), {serie});
-                    cuentaSerie.insert(serie, s.ok && !s.rows.isEmpty() ? TextoValorRecortado(s.rows[0][0]) : QString());
+                // The invoice's series account, read once.
+                if (!serieLeida) {
+                    serieLeida = true;
+                    const int serie = m_facturacion.SerieAlbaran(numero);
+                    if (serie > 0) {
+                        const TSqlResult s = c.Execute(
+                            QStringLiteral("SELECT CodigoCuentaContable FROM SERIE WHERE Codigo = ?"), {serie});
+                        cuentaSerie = s.ok && !s.rows.isEmpty() ? TextoValorRecortado(s.rows[0][0]) : QString();
+                    }
                 }
-                cuenta = cuentaSerie.value(serie);
+                cuenta = cuentaSerie;
             }
         }
         if (cuenta.isEmpty())
