@@ -474,6 +474,18 @@ void TContabilizacionVentas::ContabilizarFactura(const TFilaFactura& Factura)
         Estado(QStringLiteral("Procesando Factura ") + QString::number(numero));
     const QDateTime fecha = FechaAsiento(Factura);
     const TImporte retencionObra = m_facturacion.CalculaImporteRetencionObra(numero);
+    // The balances of the invoice's lines are gathered per account and written once, before
+    // the invoice's transaction ends.
+    TMDContabilidad::TLotePosteo lote(m_conta);
+    EscribirFactura(Factura, fecha, retencionObra);
+    if (!lote.Grabar())
+        m_db->MarcarTransaccionFallida();
+}
+
+void TContabilizacionVentas::EscribirFactura(const TFilaFactura& Factura, const QDateTime& fecha,
+                                             const TImporte& retencionObra)
+{
+    const int numero = Entero(Factura, "NumeroFactura");
     Contraasientos(Factura, fecha);
     const QString cliente = CuentaCliente(Factura);
     // The numbers below the last one this run used are taken: start above it.
@@ -505,8 +517,17 @@ void TContabilizacionVentas::ContabilizarFactura(const TFilaFactura& Factura)
                     SqlDateTimeArgument(Valor(Factura, "Fecha")).date().toString(QStringLiteral("dd/MM/yyyy"));
     a.NumeroDocumento = QString::number(numero);
     const QString tipo = m_op.SolicitarRepartoAnalitica ? QString() : QStringLiteral("Auto");
-    for (const TLineaFactura& l :
-         LineasFactura(Factura, cliente, retencionObra, InteresesFactura(numero))) {
+    // The entry is new and only this invoice writes it, so its lines are numbered here; a split
+    // by cost centres adds lines of its own, and then the module numbers them.
+    const bool numerar = m_conta.ParametroTexto(QStringLiteral("ContabilidadAnalitica")) != QLatin1String("CC");
+    int linea = 0;
+    const auto agregar = [&] {
+        a.NumeroApunte = numerar ? linea + 1 : 0;
+        const int n = m_conta.AgregarApunteYAnalitica(a, tipo);
+        if (n > 0)
+            linea = n;
+    };
+    for (const TLineaFactura& l : LineasFactura(Factura, cliente, retencionObra, InteresesFactura(numero))) {
         a.CodigoCuenta = l.Cuenta;
         a.CodigoConcepto = l.Concepto;
         a.CodigoContrapartida = l.Contrapartida;
@@ -514,7 +535,7 @@ void TContabilizacionVentas::ContabilizarFactura(const TFilaFactura& Factura)
         a.ImporteHaber = l.Haber;
         a.ImporteOrigen = l.Origen;
         a.Observaciones = observaciones;
-        m_conta.AgregarApunteYAnalitica(a, tipo);
+        agregar();
     }
     TImporte descuadre;
     bool leido = true;
@@ -526,7 +547,7 @@ void TContabilizacionVentas::ContabilizarFactura(const TFilaFactura& Factura)
         a.ImporteHaber = descuadre > TImporte() ? descuadre : TImporte();
         a.ImporteOrigen = {};
         a.Observaciones.clear();
-        m_conta.AgregarApunteYAnalitica(a, tipo);
+        agregar();
     }
     if (!leido)
         m_db->MarcarTransaccionFallida();

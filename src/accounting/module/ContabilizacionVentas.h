@@ -108,6 +108,8 @@ private:
     QDateTime FechaAsiento(const TFilaFactura& Factura) const;
     bool TestFecha(const TFilaFactura& Factura);
     void Contraasientos(const TFilaFactura& Factura, const QDateTime& Fecha);
+    // Counter-entries, entry, VAT book row, attachment and lines of one invoice.
+    void EscribirFactura(const TFilaFactura& Factura, const QDateTime& Fecha, const TImporte& RetencionObra);
     bool GrabarEmitida(const TFilaFactura& Factura, const QString& Cuenta, int Asiento);
     bool CopiarTicketBAI(int NumeroFactura);
     void AnotarAsiento(int Numero);

@@ -106,6 +106,25 @@ TEST_P(ContabilizacionVentas, UnAsientoPorFacturaSegunLaMascara)
     EXPECT_EQ(Filas("SELECT SaldoD3, SaldoH3 FROM " + p + "SALDO WHERE CodigoCuenta = '477021'"), "0,95.83");
 }
 
+// A delivery note of an "IVA Incluido" series brings its lines without their VAT: 121 at 21 %
+// is 100 of sales; a line of another series counts as it stands.
+TEST_P(ContabilizacionVentas, IVAIncluidoEnElDesglose)
+{
+    Ejecutar("INSERT INTO SERIE (Codigo, NumeroDigitos, ModalidadIVA) VALUES (7, 4, 'IVA Incluido')");
+    Articulo("B");
+    Ejecutar("UPDATE ARTICULO SET CuentaVentas = '700002' WHERE Codigo = 'B'");
+    Albaran(7012);
+    Albaran(12);
+    LineaAlbaran(7012, 1, 121, 21, "A", 6);
+    LineaAlbaran(12, 1, 50, 21, "B", 6);
+    Factura(6, 1, {{"ImporteBruto", 150}, {"BaseImponible1", 150}, {"PorcentajeIVA1", 21}, {"ImporteIVA1", 31.5},
+                   {"TotalFactura", 181.5}});
+    ASSERT_EQ(Procesar(), 1);
+    // Lines in delivery-note order: note 12 first.
+    EXPECT_EQ(enlace->ListaCuentasDesglose, QStringList({"700002", "700000"}));
+    EXPECT_EQ(Apuntes(1), "430001 181.5 0;700002 0 50;700000 0 100;477021 0 31.5");
+}
+
 TEST_P(ContabilizacionVentas, LibroIVAConTicketsYTicketBAI)
 {
     Ejecutar("INSERT INTO CUENTA (Codigo, Titulo, TipoFuncion) VALUES ('430001', 'Tickets', 'Tickets')");
