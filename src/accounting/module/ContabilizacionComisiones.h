@@ -6,6 +6,7 @@
 // entry's header is written only with its first line, so a selection that earns nothing leaves
 // no empty entry behind. Questions (a manual analytic distribution) are asked before it opens.
 
+#include "accounting/module/OpcionesEnlaceContable.h"
 #include "platform/base/Importe.h"
 
 #include <QDate>
@@ -18,19 +19,12 @@ class TMDContabilidad;
 class TMDFacturacion;
 class TXOQDatabase;
 
-struct TOpcionesEnlaceComisiones
+struct TOpcionesEnlaceComisiones : TOpcionesEnlaceContable
 {
-    int EmpresaContable = 0; // 0: the active company
-    int Ejercicio = 0;
-    int NumeroAsientoInicial = 1;
-    int NumeroDiario = 0;
     QDate FechaAsiento;
-    bool Reenlace = false, SoloEmpresaContableCoincidente = true, SolicitarRepartoAnalitica = false,
-         AplicarDtos = false;
+    bool AplicarDtos = false;
     enum TControl { SinControl, FacturasCobradas, EfectosCobrados } Control = SinControl;
-    QDate DesdeFecha, HastaFecha;
-    int DesdeFactura = 0, HastaFactura = 999999999, DesdeCliente = 0, HastaCliente = 999999999, DesdeAgente = 0,
-        HastaAgente = 9999;
+    int DesdeAgente = 0, HastaAgente = 9999;
 };
 
 class TContabilizacionComisiones

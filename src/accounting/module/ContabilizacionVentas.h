@@ -10,6 +10,7 @@
 // back. Nothing here opens a window: questions go through the data layer's hooks and are all
 // asked before a transaction opens.
 
+#include "accounting/module/OpcionesEnlaceContable.h"
 #include "platform/base/Importe.h"
 
 #include <QDate>
@@ -39,19 +40,12 @@ struct TLineaFactura
 // The invoice row as read, columns by their lower-case names.
 using TFilaFactura = QHash<QString, QVariant>;
 
-struct TOpcionesEnlaceVentas
+struct TOpcionesEnlaceVentas : TOpcionesEnlaceContable
 {
-    int EmpresaContable = 0; // 0: the active company
-    int Ejercicio = 0;
-    int NumeroAsientoInicial = 1;
-    int NumeroDiario = 0;
     // "Fecha Factura", "Fecha Operacion" or a typed date.
     QString FechaDelAsiento = QStringLiteral("Fecha Factura");
-    bool ForzarCuentaCliente = false, ForzarCuentaVentas = false, SolicitarRepartoAnalitica = false;
-    bool Reenlace = false, SoloEmpresaContableCoincidente = true;
-    QDate DesdeFecha, HastaFecha;
-    int DesdeFactura = 0, HastaFactura = 999999999, DesdeCliente = 0, HastaCliente = 999999999;
-    // A dry run: nothing is kept or marked. Actualizar: the invoices are marked posted.
+    bool ForzarCuentaCliente = false, ForzarCuentaVentas = false;
+    // A dry run: nothing is kept or marked.
     bool SoloListar = false;
 };
 

@@ -1,5 +1,6 @@
 #include "accounting/windows/TfEnlaceContable.h"
 
+#include "accounting/module/OpcionesEnlaceContable.h"
 #include "accounting/module/TMDContabilidad.h"
 #include "accounting/windows/TfCOQRLDIA.h"
 #include "core/data/components/SesionDatos.h"
@@ -126,6 +127,23 @@ bool TfEnlaceContable::RangosCorrectos(const QList<TEdit*>& Enteros)
         if (!EsEnteroValido(e->Text(), titulos.value(e, e->objectName())))
             return false;
     return m_conta != nullptr;
+}
+
+void TfEnlaceContable::LeerOpciones(TOpcionesEnlaceContable& o) const
+{
+    o.EmpresaContable = EmpresaContable();
+    o.Ejercicio = Entero(ElEjercicio);
+    o.NumeroAsientoInicial = Entero(NumeroAsientoInicial);
+    o.NumeroDiario = Entero(NumeroDiario);
+    o.Reenlace = Reenlace->isChecked();
+    o.SoloEmpresaContableCoincidente = SoloEmpresaContableCoincidente->isChecked();
+    o.SolicitarRepartoAnalitica = SolicitarRepartoAnalitica->isChecked();
+    o.DesdeFecha = Fecha(DesdeFecha);
+    o.HastaFecha = Fecha(HastaFecha);
+    o.DesdeFactura = Entero(DesdeFactura);
+    o.HastaFactura = Entero(HastaFactura);
+    o.DesdeCliente = Entero(DesdeCliente);
+    o.HastaCliente = Entero(HastaCliente);
 }
 
 void TfEnlaceContable::ListarAsientos(int Desde, int Hasta)

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+struct TOpcionesEnlaceContable;
 class TEdit;
 class TMDContabilidad;
 class TRadioGroup;
@@ -53,6 +54,8 @@ protected:
     bool RangosCorrectos(const QList<TEdit*>& Enteros);
     QDate Fecha(const TEdit* Edit) const;
     int Entero(const TEdit* Edit) const;
+    // What the boxes shared by the posting windows hold.
+    void LeerOpciones(TOpcionesEnlaceContable& Opciones) const;
     // The journal listing of entries Desde..Hasta of the exercise.
     void ListarAsientos(int Desde, int Hasta);
 

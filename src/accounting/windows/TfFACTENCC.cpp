@@ -55,22 +55,10 @@ bool TfFACTENCC::DatosCorrectos()
 void TfFACTENCC::Listar()
 {
     TOpcionesEnlaceComisiones o;
-    o.EmpresaContable = EmpresaContable();
-    o.Ejercicio = Entero(ElEjercicio);
-    o.NumeroAsientoInicial = Entero(NumeroAsientoInicial);
-    o.NumeroDiario = Entero(NumeroDiario);
+    LeerOpciones(o);
     o.FechaAsiento = TextoAFechaHora(FechaDelAsiento->Text()).date();
-    o.Reenlace = Reenlace->isChecked();
-    o.SoloEmpresaContableCoincidente = SoloEmpresaContableCoincidente->isChecked();
-    o.SolicitarRepartoAnalitica = SolicitarRepartoAnalitica->isChecked();
     o.AplicarDtos = AplicarDtos->isChecked();
     o.Control = TOpcionesEnlaceComisiones::TControl(OpcionesControl->ItemIndex());
-    o.DesdeFecha = Fecha(DesdeFecha);
-    o.HastaFecha = Fecha(HastaFecha);
-    o.DesdeFactura = Entero(DesdeFactura);
-    o.HastaFactura = Entero(HastaFactura);
-    o.DesdeCliente = Entero(DesdeCliente);
-    o.HastaCliente = Entero(HastaCliente);
     o.DesdeAgente = Entero(DesdeAgente);
     o.HastaAgente = Entero(HastaAgente);
     TContabilizacionComisiones comisiones(SesionDatos()->Database, *Contabilidad(), *m_facturacion);

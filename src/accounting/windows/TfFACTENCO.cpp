@@ -59,22 +59,10 @@ bool TfFACTENCO::DatosCorrectos()
 void TfFACTENCO::Listar()
 {
     TOpcionesEnlaceVentas o;
-    o.EmpresaContable = EmpresaContable();
-    o.Ejercicio = Entero(ElEjercicio);
-    o.NumeroAsientoInicial = Entero(NumeroAsientoInicial);
-    o.NumeroDiario = Entero(NumeroDiario);
+    LeerOpciones(o);
     o.FechaDelAsiento = FechaDelAsiento->Text();
     o.ForzarCuentaCliente = ForzarCuentaCliente->isChecked();
     o.ForzarCuentaVentas = ForzarCuentaVentas->isChecked();
-    o.SolicitarRepartoAnalitica = SolicitarRepartoAnalitica->isChecked();
-    o.Reenlace = Reenlace->isChecked();
-    o.SoloEmpresaContableCoincidente = SoloEmpresaContableCoincidente->isChecked();
-    o.DesdeFecha = Fecha(DesdeFecha);
-    o.HastaFecha = Fecha(HastaFecha);
-    o.DesdeFactura = Entero(DesdeFactura);
-    o.HastaFactura = Entero(HastaFactura);
-    o.DesdeCliente = Entero(DesdeCliente);
-    o.HastaCliente = Entero(HastaCliente);
     const int modo = OpcionesListado->ItemIndex();
     o.SoloListar = modo == kListar;
     const QString asientoInicial = NumeroAsientoInicial->Text();
