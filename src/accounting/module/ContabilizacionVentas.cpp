@@ -12,6 +12,8 @@
 #include "sales/engine/TMDFacturacion.h"
 #include "stock/TMDAlmacen.h"
 
+#include <QSet>
+
 #include <cmath>
 
 namespace
@@ -92,11 +94,12 @@ int TContabilizacionVentas::ProcesarFacturas(const TOpcionesEnlaceVentas& Opcion
         MensajeAviso(QStringLiteral("¡ Hay otra transacción activa en curso !. Debe finalizarla previamente."));
         return -1;
     }
+    const QString condicion = QStringLiteral("Fecha >= ? AND Fecha <= ? AND NumeroFactura >= ? AND NumeroFactura <= ? "
+                                             "AND CodigoCliente >= ? AND CodigoCliente <= ?");
+    const QVariantList valores{InicioDia(Opciones.DesdeFecha), InicioDia(Opciones.HastaFecha), Opciones.DesdeFactura,
+                               Opciones.HastaFactura,          Opciones.DesdeCliente,          Opciones.HastaCliente};
     const TSqlResult r = m_db->Conexion().Execute(
-        QStringLiteral("SELECT * FROM FACTURA WHERE Fecha >= ? AND Fecha <= ? AND NumeroFactura >= ? AND "
-                       "NumeroFactura <= ? AND CodigoCliente >= ? AND CodigoCliente <= ? ORDER BY NumeroFactura"),
-        {InicioDia(Opciones.DesdeFecha), InicioDia(Opciones.HastaFecha), Opciones.DesdeFactura,
-         Opciones.HastaFactura, Opciones.DesdeCliente, Opciones.HastaCliente});
+        QStringLiteral("SELECT * FROM FACTURA WHERE ") + condicion + QStringLiteral(" ORDER BY NumeroFactura"), valores);
     if (!r.ok) {
         MensajeAviso(QStringLiteral("¡No se han podido leer las facturas!: ") + r.error);
         return -1;
@@ -112,6 +115,8 @@ int TContabilizacionVentas::ProcesarFacturas(const TOpcionesEnlaceVentas& Opcion
         facturas << f;
     }
 
+    m_modalidades.clear();
+    Precargar(facturas, condicion, valores);
     int hechas = 0;
     // A dry run lives in one transaction that is never kept; each invoice is a savepoint in it,
     // so that one that fails is not listed.
@@ -181,6 +186,9 @@ int TContabilizacionVentas::ProcesarFacturas(const TOpcionesEnlaceVentas& Opcion
         ensayo->Fallar();
     }
     m_conta.OlvidarRepartosSolicitados();
+    m_precargado = false;
+    m_lineasRun.clear();
+    m_especificacionesRun.clear();
     if (Estado)
         Estado(QString());
     return hechas;
@@ -211,6 +219,51 @@ bool TContabilizacionVentas::MarcarFactura(int NumeroFactura)
 
 // ---- Sales breakdown ----
 
+QHash<QPair<int, QString>, QVariant> TContabilizacionVentas::Especificaciones(int Cliente,
+                                                                               const QVector<QVector<QVariant>>& Lineas)
+{
+    if (m_op.ForzarCuentaVentas || !m_almacen)
+        return {};
+    QList<QPair<int, QString>> pares;
+    for (const auto& l : Lineas)
+        pares << qMakePair(Cliente, TextoValorRecortado(l[1]));
+    return m_almacen->MirarEspecificacionesCliente(pares, QStringLiteral("CuentaVentas"));
+}
+
+void TContabilizacionVentas::Precargar(const QList<TFilaFactura>& Facturas, const QString& Condicion,
+                                       const QVariantList& Valores)
+{
+    // The lines of the whole selection and the sales accounts of their articles, read in a few
+    // statements for the run instead of several per invoice.
+    m_lineasRun.clear();
+    m_especificacionesRun.clear();
+    m_precargado = false;
+    const TSqlResult r = m_db->Conexion().Execute(
+        QStringLiteral("SELECT NumeroFactura, NumeroAlbaran, CodigoArticulo, Descripcion, Importe, PorcentajeIVA FROM "
+                       "LALBARAN WHERE NumeroFactura IN (SELECT NumeroFactura FROM FACTURA WHERE ") +
+            Condicion + QStringLiteral(") ORDER BY NumeroFactura, NumeroAlbaran, Linea"),
+        Valores);
+    if (!r.ok)
+        return;
+    QHash<int, int> clientes;
+    for (const TFilaFactura& f : Facturas)
+        clientes.insert(Entero(f, "NumeroFactura"), Entero(f, "CodigoCliente"));
+    QSet<QPair<int, QString>> vistos;
+    QList<QPair<int, QString>> pares;
+    for (const auto& l : r.rows) {
+        const int factura = l[0].toInt();
+        m_lineasRun[factura] << l.mid(1);
+        const QPair<int, QString> par(clientes.value(factura), TextoValorRecortado(l[2]));
+        if (!vistos.contains(par)) {
+            vistos.insert(par);
+            pares << par;
+        }
+    }
+    if (!m_op.ForzarCuentaVentas && m_almacen)
+        m_especificacionesRun = m_almacen->MirarEspecificacionesCliente(pares, QStringLiteral("CuentaVentas"));
+    m_precargado = true;
+}
+
 void TContabilizacionVentas::CalcularDesgloseVentas(const TFilaFactura& Factura)
 {
     ListaCuentasDesglose.clear();
@@ -227,25 +280,26 @@ void TContabilizacionVentas::CalcularDesgloseVentas(const TFilaFactura& Factura)
         if (r.ok && !r.rows.isEmpty() && !TextoValorRecortado(r.rows[0][0]).isEmpty())
             defecto = TextoValorRecortado(r.rows[0][0]);
     }
-    const TSqlResult lineas = c.Execute(QStringLiteral("SELECT NumeroAlbaran, CodigoArticulo, Descripcion, Importe, "
-                                                       "PorcentajeIVA FROM LALBARAN WHERE NumeroFactura = ? "
-                                                       "ORDER BY NumeroAlbaran, Linea"),
-                                        {numero});
-    // The VAT mode is read once per delivery note.
-    QHash<int, QString> modalidad;
+    QVector<QVector<QVariant>> filas;
+    QHash<QPair<int, QString>, QVariant> especificaciones;
+    if (m_precargado) {
+        filas = m_lineasRun.value(numero);
+        especificaciones = m_especificacionesRun;
+    } else {
+        const TSqlResult lineas = c.Execute(QStringLiteral("SELECT NumeroAlbaran, CodigoArticulo, Descripcion, Importe, "
+                                                           "PorcentajeIVA FROM LALBARAN WHERE NumeroFactura = ? "
+                                                           "ORDER BY NumeroAlbaran, Linea"),
+                                            {numero});
+        if (lineas.ok)
+            filas = lineas.rows;
+        especificaciones = Especificaciones(cliente, filas);
+    }
     QString cuentaSerie;
     bool serieLeida = false;
-    const int decimales = ModuloDatos ? ModuloDatos->DecimalesMoneda(Entero(Factura, "CodigoMoneda"))
-                                      : TModuloDatos::DecimalesMonedaBase;
-    const auto filas = lineas.ok ? lineas.rows : decltype(lineas.rows){};
-    // The sales accounts of all the invoice's articles, read together.
-    QHash<QPair<int, QString>, QVariant> especificaciones;
-    if (!m_op.ForzarCuentaVentas && m_almacen) {
-        QList<QPair<int, QString>> pares;
-        for (const auto& l : filas)
-            pares << qMakePair(cliente, TextoValorRecortado(l[1]));
-        especificaciones = m_almacen->MirarEspecificacionesCliente(pares, QStringLiteral("CuentaVentas"));
-    }
+    const int moneda = Entero(Factura, "CodigoMoneda");
+    if (!m_decimales.contains(moneda))
+        m_decimales.insert(moneda, ModuloDatos ? ModuloDatos->DecimalesMoneda(moneda) : TModuloDatos::DecimalesMonedaBase);
+    const int decimales = m_decimales.value(moneda);
     for (const auto& l : filas) {
         const TImporte importe = TImporte::DeVariant(l[3]);
         if (!importe.EsCero())
@@ -277,11 +331,12 @@ void TContabilizacionVentas::CalcularDesgloseVentas(const TFilaFactura& Factura)
         }
         if (cuenta.isEmpty())
             cuenta = defecto;
+        // The VAT mode of a delivery note's series is read once per run.
         const int albaran = l[0].toInt();
-        if (!modalidad.contains(albaran))
-            modalidad.insert(albaran, m_facturacion.CalculaModalidadIVASerie(albaran));
+        if (!m_modalidades.contains(albaran))
+            m_modalidades.insert(albaran, m_facturacion.CalculaModalidadIVASerie(albaran));
         TImporte neto = importe;
-        if (modalidad.value(albaran) == QLatin1String("IVA Incluido")) {
+        if (m_modalidades.value(albaran) == QLatin1String("IVA Incluido")) {
             const TImporte iva = TImporte::DeVariant(l[4]);
             neto = (importe - importe * iva / (iva + TImporte(100))).Redondeado(decimales);
         }

@@ -17,6 +17,8 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QPair>
+#include <QVector>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -116,7 +118,17 @@ private:
     TMDContabilidad& m_conta;
     TMDFacturacion& m_facturacion;
     TMDAlmacen* m_almacen;
+    QHash<QPair<int, QString>, QVariant> Especificaciones(int Cliente, const QVector<QVector<QVariant>>& Lineas);
+    void Precargar(const QList<TFilaFactura>& Facturas, const QString& Condicion, const QVariantList& Valores);
+
     TOpcionesEnlaceVentas m_op;
     int m_siguienteAsiento = 1;
+    // Read once for a run: the selection's lines by invoice, their articles' sales accounts,
+    // the VAT mode of each delivery note's series and the decimals of each currency.
+    bool m_precargado = false;
+    QHash<int, QVector<QVector<QVariant>>> m_lineasRun;
+    QHash<QPair<int, QString>, QVariant> m_especificacionesRun;
+    QHash<int, QString> m_modalidades;
+    QHash<int, int> m_decimales;
 };
 
