@@ -2,9 +2,10 @@
 // accounts, one VAT rate) posted one transaction per invoice through the posting run (entry,
 // lines with their balances, VAT book row and the invoice's mark), without and with analytic
 // distribution by the accounts' rules. Measured against the bare inserts of the same entries,
-// lines and VAT book rows, also one transaction per invoice, in the same run, on SQLite and, when TARVELO_TEST_PG_HOST is set,
-// PostgreSQL. Checks the number of entries, that every entry balances and that the balances of
-// each account equal the grouped sums of its lines; reports statements per journal line.
+// lines and VAT book rows, also one transaction per invoice, in the same run, on SQLite and,
+// when TARVELO_TEST_PG_HOST is set, PostgreSQL. Checks the number of entries, that every entry
+// balances and that the balances of each account equal the grouped sums of its lines; reports
+// statements per journal line.
 #include "FacturacionBench.h"
 
 #include "accounting/module/ContabilizacionVentas.h"
