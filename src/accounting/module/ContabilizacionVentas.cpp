@@ -116,6 +116,7 @@ int TContabilizacionVentas::ProcesarFacturas(const TOpcionesEnlaceVentas& Opcion
     }
 
     m_modalidades.clear();
+    m_clientes.clear();
     Precargar(facturas, condicion, valores);
     int hechas = 0;
     // A dry run lives in one transaction that is never kept; each invoice is a savepoint in it,
@@ -273,13 +274,8 @@ void TContabilizacionVentas::CalcularDesgloseVentas(const TFilaFactura& Factura)
     const int cliente = Entero(Factura, "CodigoCliente");
     const int numero = Entero(Factura, "NumeroFactura");
     QString defecto = CuentasMascara.value(kVentas);
-    if (!m_op.ForzarCuentaCliente) {
-        const TSqlResult r = c.Execute(QStringLiteral("SELECT CU.CodigoContrapartida FROM CLIENTE CL JOIN CUENTA CU "
-                                                      "ON CU.Codigo = CL.CuentaContable WHERE CL.Codigo = ?"),
-                                       {cliente});
-        if (r.ok && !r.rows.isEmpty() && !TextoValorRecortado(r.rows[0][0]).isEmpty())
-            defecto = TextoValorRecortado(r.rows[0][0]);
-    }
+    if (!m_op.ForzarCuentaCliente && !DatosCliente(cliente).Contrapartida.isEmpty())
+        defecto = DatosCliente(cliente).Contrapartida;
     QVector<QVector<QVariant>> filas;
     QHash<QPair<int, QString>, QVariant> especificaciones;
     if (m_precargado) {
@@ -353,16 +349,36 @@ void TContabilizacionVentas::CalcularDesgloseVentas(const TFilaFactura& Factura)
 
 // ---- Posting of one invoice ----
 
+const TContabilizacionVentas::TDatosCliente& TContabilizacionVentas::DatosCliente(int Codigo)
+{
+    const auto it = m_clientes.constFind(Codigo);
+    if (it != m_clientes.constEnd())
+        return *it;
+    // The customer's account in the company's chart (its default sales account, whether it
+    // gathers tickets) and whether the accounting company has it.
+    const TSqlResult r = m_db->Conexion().Execute(
+        QStringLiteral("SELECT CL.CuentaContable, CU.CodigoContrapartida, CU.TipoFuncion, CA.Codigo FROM CLIENTE CL "
+                       "LEFT JOIN CUENTA CU ON CU.Codigo = CL.CuentaContable LEFT JOIN ") +
+            m_conta.Tabla(QStringLiteral("CUENTA")) +
+            QStringLiteral(" CA ON CA.Codigo = CL.CuentaContable WHERE CL.Codigo = ?"),
+        {Codigo});
+    TDatosCliente d;
+    if (r.ok && !r.rows.isEmpty()) {
+        const auto& f = r.rows[0];
+        d.Contrapartida = TextoValorRecortado(f[1]);
+        d.Tickets = TextoValorRecortado(f[2]) == QLatin1String("Tickets");
+        if (!f[3].isNull())
+            d.CuentaPropia = TextoValorRecortado(f[0]);
+    }
+    return *m_clientes.insert(Codigo, d);
+}
+
 QString TContabilizacionVentas::CuentaCliente(const TFilaFactura& Factura)
 {
     const QString varios = CuentasMascara.value(kClientes);
     if (m_op.ForzarCuentaCliente)
         return varios;
-    const TSqlResult r = m_db->Conexion().Execute(
-        QStringLiteral("SELECT CL.CuentaContable FROM CLIENTE CL JOIN ") + m_conta.Tabla(QStringLiteral("CUENTA")) +
-            QStringLiteral(" CU ON CU.Codigo = CL.CuentaContable WHERE CL.Codigo = ?"),
-        {Entero(Factura, "CodigoCliente")});
-    const QString propia = r.ok && !r.rows.isEmpty() ? TextoValorRecortado(r.rows[0][0]) : QString();
+    const QString propia = DatosCliente(Entero(Factura, "CodigoCliente")).CuentaPropia;
     return propia.isEmpty() ? varios : propia;
 }
 
@@ -616,20 +632,19 @@ bool TContabilizacionVentas::GrabarEmitida(const TFilaFactura& F, const QString&
     QDateTime operacion = m_facturacion.FechaUltimaOperacion(numero, {});
     if (EsFechaVacia(operacion))
         operacion = fecha;
-    const int serie = m_facturacion.SerieAlbaran(numero);
-    const TSqlResult s = c.Execute(QStringLiteral("SELECT Funcion FROM SERIE WHERE Codigo = ?"), {serie});
+    const TSqlResult s = c.Execute(
+        QStringLiteral("SELECT Funcion FROM SERIE WHERE Codigo = dbo.fnTelvan_GetSerie(?, '')"), {numero});
     const QString funcion = s.ok && !s.rows.isEmpty() ? TextoValorRecortado(s.rows[0][0]) : QString();
-    // Invoices of a tickets customer record the range of tickets they gather.
+    // Invoices of a tickets customer record the range of tickets (delivery notes) they gather.
     int ticketDesde = 0, ticketHasta = 0;
-    const TSqlResult t = c.Execute(
-        QStringLiteral("SELECT MIN(L.NumeroAlbaran), MAX(L.NumeroAlbaran) FROM LALBARAN L "
-                       "JOIN FACTURA F ON F.NumeroFactura = L.NumeroFactura JOIN CLIENTE CL ON CL.Codigo = "
-                       "F.CodigoCliente JOIN CUENTA C ON C.Codigo = CL.CuentaContable WHERE L.NumeroFactura = ? "
-                       "AND C.TipoFuncion = 'Tickets'"),
-        {numero});
-    if (t.ok && !t.rows.isEmpty()) {
-        ticketDesde = t.rows[0][0].toInt();
-        ticketHasta = t.rows[0][1].toInt();
+    if (DatosCliente(Entero(F, "CodigoCliente")).Tickets) {
+        const TSqlResult t = c.Execute(
+            QStringLiteral("SELECT MIN(NumeroAlbaran), MAX(NumeroAlbaran) FROM LALBARAN WHERE NumeroFactura = ?"),
+            {numero});
+        if (t.ok && !t.rows.isEmpty()) {
+            ticketDesde = t.rows[0][0].toInt();
+            ticketHasta = t.rows[0][1].toInt();
+        }
     }
     const bool varios = Cuenta == CuentasMascara.value(kClientes);
     QString descripcion = DescripcionOperacion;

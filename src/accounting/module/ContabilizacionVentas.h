@@ -100,6 +100,14 @@ public:
     std::function<bool()> Cancelado;
 
 private:
+    struct TDatosCliente
+    {
+        QString CuentaPropia;  // its account, when the accounting company has it
+        QString Contrapartida; // the default sales account of its account
+        bool Tickets = false;  // its account gathers tickets
+    };
+    // Read once per customer and run.
+    const TDatosCliente& DatosCliente(int Codigo);
     QString CuentaCliente(const TFilaFactura& Factura);
     QDateTime FechaAsiento(const TFilaFactura& Factura) const;
     bool TestFecha(const TFilaFactura& Factura);
@@ -130,5 +138,6 @@ private:
     QHash<QPair<int, QString>, QVariant> m_especificacionesRun;
     QHash<int, QString> m_modalidades;
     QHash<int, int> m_decimales;
+    QHash<int, TDatosCliente> m_clientes;
 };
 
