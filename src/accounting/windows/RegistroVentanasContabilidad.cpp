@@ -5,6 +5,9 @@
 #include "accounting/windows/TfCONTPARA.h"
 #include "accounting/windows/TfEFECENTI.h"
 #include "accounting/windows/TfEFECLREC.h"
+#include "accounting/windows/TfFACTENCC.h"
+#include "accounting/windows/TfFACTENCO.h"
+#include "accounting/windows/TfFACTTCLI.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/dialogs/BusquedaRegistros.h"
 #include "core/dialogs/DialogosRegistro.h"
@@ -25,6 +28,9 @@ void RegistrarVentanasContabilidad()
     };
     RegistrarClaseVentana<TfEFECENTI>(QStringLiteral("TfEFECENTI"));
     RegistrarClaseVentana<TfEFECLREC>(QStringLiteral("TfEFECLREC"));
+    RegistrarClaseVentana<TfFACTTCLI>(QStringLiteral("TfFACTTCLI"));
+    RegistrarClaseVentana<TfFACTENCO>(QStringLiteral("TfFACTENCO"));
+    RegistrarClaseVentana<TfFACTENCC>(QStringLiteral("TfFACTENCC"));
     // The rectified invoices are picked in the search window, several at once; the classic
     // search gives the key values of the one row chosen.
     TMDContabilidad::SeleccionRegistros() = [](const QString& Tabla, const QString& Filtro) {

@@ -1,0 +1,22 @@
+#pragma once
+// "Enlace Contable de Clientes": creates, in the chart of accounts of the accounting company,
+// the ledger accounts of a range of customers, or updates the existing ones with the customers'
+// data (TEnlaceClientes). The run's button is "&Conforme".
+
+#include "core/dialogs/TfListadoSeleccion.h"
+
+class TEdit;
+
+class TfFACTTCLI : public TfListadoSeleccion
+{
+    Q_OBJECT
+public:
+    explicit TfFACTTCLI(QWidget* parent = nullptr);
+
+    TEdit *EditCodigoEmpresa = nullptr, *DesdeCliente = nullptr, *HastaCliente = nullptr;
+    TCheckBox *ActualizarDatos = nullptr, *SustituirValoresBlanco = nullptr;
+
+protected:
+    bool DatosCorrectos() override;
+    void Listar() override;
+};

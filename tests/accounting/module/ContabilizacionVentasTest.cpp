@@ -1,0 +1,226 @@
+// Company 1's sales invoices posted into accounting company 2 on both engines: the entry of each
+// invoice line by line (worked out by hand from the invoice's amounts and the mask's slots), the
+// VAT book row with its tax period and ticket range, the TicketBAI record copied byte for byte,
+// the counter-entries of a substituting invoice, and the whole invoice undone in both companies
+// when any step fails; a date the calendar refuses, a dry run and a user without rights on
+// company 2 leave nothing behind.
+#include "accounting/EnlaceContableFixture.h"
+
+#include "accounting/module/ContabilizacionVentas.h"
+#include "core/data/components/TXOQDatabase.h"
+
+namespace
+{
+
+class ContabilizacionVentas : public EnlaceContableTest
+{
+protected:
+    void SetUp() override
+    {
+        EnlaceContableTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        enlace = std::make_unique<TContabilizacionVentas>(sesion->Database, *conta, *facturacion, almacen.get());
+        ASSERT_TRUE(enlace->PrepararMascara(1));
+        opciones.EmpresaContable = 2;
+        opciones.Ejercicio = 2026;
+        opciones.NumeroAsientoInicial = 1;
+        opciones.NumeroDiario = 1;
+        opciones.DesdeFecha = QDate(2026, 1, 1);
+        opciones.HastaFecha = QDate(2026, 12, 31);
+    }
+    void TearDown() override
+    {
+        enlace.reset();
+        EnlaceContableTest::TearDown();
+    }
+    // "account debit credit" of an entry's lines, in line order.
+    QString Apuntes(int asiento)
+    {
+        return Filas("SELECT CodigoCuenta, ImporteDebe, ImporteHaber FROM " + p +
+                         "APUNTE WHERE Ejercicio = 2026 AND NumeroAsiento = ? ORDER BY NumeroApunte",
+                     {asiento})
+            .replace(',', ' ')
+            .replace('\n', ';');
+    }
+    int Procesar() { return enlace->ProcesarFacturas(opciones); }
+    // Sales accounts from the articles; a prompt-payment discount and carriage; VAT at 21 %.
+    void FacturaDosCuentas()
+    {
+        Factura(1, 1, {{"ImporteBruto", 120}, {"ImporteDtoPPago", 2}, {"ImportePortes", 5}, {"BaseImponible1", 123},
+                       {"PorcentajeIVA1", 21}, {"ImporteIVA1", 25.83}, {"TotalFactura", 148.83}});
+    }
+
+    std::unique_ptr<TContabilizacionVentas> enlace;
+    TOpcionesEnlaceVentas opciones;
+};
+
+TEST_P(ContabilizacionVentas, UnAsientoPorFacturaSegunLaMascara)
+{
+    Articulo("A");
+    Articulo("B");
+    Ejecutar("UPDATE ARTICULO SET CuentaVentas = '700001' WHERE Codigo = 'A'");
+    Ejecutar("UPDATE ARTICULO SET CuentaVentas = '700002' WHERE Codigo = 'B'");
+    Albaran(10);
+    LineaAlbaran(10, 1, 60, 21, "A", 1);
+    LineaAlbaran(10, 2, 40, 21, "B", 1);
+    LineaAlbaran(10, 3, 20, 21, "A", 1);
+    FacturaDosCuentas();
+    // A customer without an account of its own in company 2: "Clientes Varios"; two rates with
+    // surcharge, no lines: the gross amount to the mask's sales account.
+    Factura(2, 2, {{"ImporteBruto", 200}, {"BaseImponible1", 100}, {"PorcentajeIVA1", 21}, {"ImporteIVA1", 21},
+                   {"PorcentajeRgo1", 5.2}, {"ImporteRgo1", 5.2}, {"BaseImponible2", 100}, {"PorcentajeIVA2", 10},
+                   {"ImporteIVA2", 10}, {"PorcentajeRgo2", 1.4}, {"ImporteRgo2", 1.4}, {"TotalFactura", 237.6}});
+    // Withholding: the customer owes the total less it.
+    Factura(3, 1, {{"ImporteBruto", 100}, {"BaseImponible1", 100}, {"PorcentajeIVA1", 21}, {"ImporteIVA1", 21},
+                   {"ImporteRetencionIRPF", 15}, {"TotalFactura", 121}});
+    // A rate that is none of the general ones goes to "IVA Ventas 1", and the run says so;
+    // trade and special discounts, packaging, insurance and freight.
+    Factura(4, 1, {{"ImporteBruto", 100}, {"ImporteDtoComercial", 3}, {"ImporteDtoEspecial", 1},
+                   {"ImporteEmbalaje", 2}, {"Seguros", 1.5}, {"Fletes", 0.5}, {"BaseImponible1", 100},
+                   {"PorcentajeIVA1", 7}, {"ImporteIVA1", 7}, {"TotalFactura", 107}});
+    // An entry that does not balance gets its difference on "Diferencias Cambio".
+    Factura(5, 1, {{"ImporteBruto", 100}, {"BaseImponible1", 100}, {"PorcentajeIVA1", 21}, {"ImporteIVA1", 21},
+                   {"TotalFactura", 121.01}});
+    ASSERT_EQ(Procesar(), 5);
+    const QList<std::pair<int, QString>> esperados = {
+        {1, "430001 148.83 0;706000 2 0;759100 0 5;700001 0 80;700002 0 40;477021 0 25.83"},
+        {2, "430000 237.6 0;700000 0 200;477021 0 21;477521 0 5.2;477010 0 10;477510 0 1.4"},
+        {3, "430001 106 0;700000 0 100;477021 0 21;473000 15 0"},
+        {4, "430001 107 0;706100 3 0;706200 1 0;759200 0 2;759300 0 1.5;759400 0 0.5;700000 0 100;477021 0 7"},
+        {5, "430001 121.01 0;700000 0 100;477021 0 21;668000 0 0.01"}};
+    for (const auto& [asiento, lineas] : esperados)
+        EXPECT_EQ(Apuntes(asiento), lineas) << "asiento " << asiento;
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM (SELECT NumeroAsiento FROM " + p + "APUNTE GROUP BY NumeroAsiento "
+                    "HAVING ABS(SUM(ImporteDebe) - SUM(ImporteHaber)) > 0.001) x"),
+              "0");
+    EXPECT_TRUE(enlace->Avisos.join(' ').contains("IVA Ventas 1"));
+    EXPECT_EQ(Filas("SELECT NumeroDocumento, NumeroAsiento, CodigoCuenta, Nombre, PeriodoImpositivo FROM " + p +
+                    "EMITIDA ORDER BY NumeroDocumento"),
+              "1,1,430001,,2026/03\n2,2,430000,Cliente 2,2026/03\n3,3,430001,,2026/03\n4,4,430001,,2026/03\n"
+              "5,5,430001,,2026/03");
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM FACTURA WHERE Contabilizada = 'SI'"), "5");
+    EXPECT_EQ(enlace->DesdeNumeroAsiento, 1);
+    EXPECT_EQ(enlace->HastaNumeroAsiento, 5);
+    // The balances of company 2 are the sums of its lines.
+    EXPECT_EQ(Filas("SELECT SaldoD3, SaldoH3 FROM " + p + "SALDO WHERE CodigoCuenta = '477021'"), "0,95.83");
+}
+
+// A delivery note of an "IVA Incluido" series brings its lines without their VAT: 121 at 21 %
+// is 100 of sales; a line of another series counts as it stands.
+TEST_P(ContabilizacionVentas, IVAIncluidoEnElDesglose)
+{
+    Ejecutar("INSERT INTO SERIE (Codigo, NumeroDigitos, ModalidadIVA) VALUES (7, 4, 'IVA Incluido')");
+    Articulo("B");
+    Ejecutar("UPDATE ARTICULO SET CuentaVentas = '700002' WHERE Codigo = 'B'");
+    Albaran(7012);
+    Albaran(12);
+    LineaAlbaran(7012, 1, 121, 21, "A", 6);
+    LineaAlbaran(12, 1, 50, 21, "B", 6);
+    Factura(6, 1, {{"ImporteBruto", 150}, {"BaseImponible1", 150}, {"PorcentajeIVA1", 21}, {"ImporteIVA1", 31.5},
+                   {"TotalFactura", 181.5}});
+    ASSERT_EQ(Procesar(), 1);
+    // Lines in delivery-note order: note 12 first.
+    EXPECT_EQ(enlace->ListaCuentasDesglose, QStringList({"700002", "700000"}));
+    EXPECT_EQ(Apuntes(1), "430001 181.5 0;700002 0 50;700000 0 100;477021 0 31.5");
+}
+
+TEST_P(ContabilizacionVentas, LibroIVAConTicketsYTicketBAI)
+{
+    Ejecutar("INSERT INTO CUENTA (Codigo, Titulo, TipoFuncion) VALUES ('430001', 'Tickets', 'Tickets')");
+    Albaran(31);
+    Albaran(35);
+    LineaAlbaran(31, 1, 50, 21, "A", 1);
+    LineaAlbaran(35, 1, 50, 21, "A", 1);
+    Ejecutar("UPDATE LALBARAN SET Descripcion = 'Pieza'");
+    FacturaDosCuentas();
+    const QByteArray registro("<TicketBAI>\x01\x02\xff</TicketBAI>", 24);
+    Ejecutar("INSERT INTO BLOBTAB (NombreTabla, ClaveTabla, IdObjeto, Objeto, Nombre) VALUES ('FACTURA', '1', "
+             "'TBAI', ?, 'tbai.xml')",
+             {registro});
+    enlace->CopiarTicketBAIActivo = true;
+    ASSERT_EQ(Procesar(), 1);
+    EXPECT_EQ(Filas("SELECT NumeroTicketInicial, NumeroTicketFinal, SituacionSII, IvaCaja, DescripcionOperacion FROM " +
+                    p + "EMITIDA"),
+              "31,35,Pendiente,NO,Pieza, Pieza");
+    EXPECT_EQ(Filas("SELECT NombreTabla, ClaveTabla, Nombre FROM " + p + "BLOBTAB"), "EMITIDA,2026|1,tbai.xml");
+    EXPECT_EQ(Leer("SELECT Objeto FROM " + p + "BLOBTAB").toByteArray(), registro);
+}
+
+TEST_P(ContabilizacionVentas, SustitucionAnulaLosAsientosSustituidos)
+{
+    FacturaDosCuentas();
+    ASSERT_EQ(Procesar(), 1);
+    Factura(7, 1, {{"ImporteBruto", 50}, {"BaseImponible1", 50}, {"PorcentajeIVA1", 21}, {"ImporteIVA1", 10.5},
+                   {"TotalFactura", 60.5}, {"TipoFacturaRectificativa", "Sustitucion"},
+                   {"NumeroFacturaRectificada", "1,,2026/99"}});
+    opciones.NumeroAsientoInicial = 2;
+    ASSERT_EQ(Procesar(), 1);
+    EXPECT_EQ(Apuntes(2), "430001 -148.83 0;706000 -2 0;759100 0 -5;700000 0 -120;477021 0 -25.83");
+    EXPECT_EQ(Apuntes(3), "430001 60.5 0;700000 0 50;477021 0 10.5");
+    EXPECT_EQ(enlace->DesdeNumeroAsiento, 2);
+    EXPECT_EQ(enlace->HastaNumeroAsiento, 3);
+    // Posting an invoice again fails at its VAT book row and leaves nothing.
+    const QString antes = Libros();
+    opciones.Reenlace = true;
+    opciones.DesdeFactura = opciones.HastaFactura = 1;
+    EXPECT_EQ(Procesar(), 0);
+    EXPECT_EQ(Libros(), antes);
+    EXPECT_TRUE(MensajeMostrado("¡Imposible grabar el Número de Factura 1!"));
+}
+
+// A fault at each step of one invoice leaves nothing in either company, and the invoice posts
+// once the fault is gone.
+TEST_P(ContabilizacionVentas, UnFalloNoDejaNadaEnNingunaEmpresa)
+{
+    FacturaDosCuentas();
+    Ejecutar("INSERT INTO BLOBTAB (NombreTabla, ClaveTabla, IdObjeto, Objeto) VALUES ('FACTURA', '1', 'TBAI', ?)",
+             {QByteArray("x")});
+    enlace->CopiarTicketBAIActivo = true;
+    const QString vacio = Libros();
+    ASSERT_EQ(vacio, "0/0/0/0/0/0");
+    const QList<std::pair<QString, QString>> averias = {
+        {"EMITIDA", "INSERT"}, {"BLOBTAB", "INSERT"}, {"APUNTE", "INSERT"}, {"FACTURA", "UPDATE"}};
+    for (const auto& [tabla, evento] : averias) {
+        if (tabla == "FACTURA")
+            Averia(tabla, evento);
+        else
+            AveriaContable(tabla, evento);
+        EXPECT_EQ(Procesar(), 0) << qPrintable(tabla);
+        EXPECT_EQ(Libros(), vacio) << qPrintable(tabla);
+        EXPECT_FALSE(sesion->Database->InTransaction());
+        if (tabla == "FACTURA")
+            QuitarAveria(tabla, evento);
+        else
+            QuitarAveriaContable(tabla, evento);
+    }
+    EXPECT_EQ(Procesar(), 1);
+    EXPECT_EQ(Libros(), "1/5/1/1/5/1");
+}
+
+TEST_P(ContabilizacionVentas, FechaRechazadaEnsayoYDerechos)
+{
+    FacturaDosCuentas();
+    Factura(2, 1, {{"ImporteBruto", 10}, {"TotalFactura", 10}}, "2025-12-31");
+    opciones.DesdeFecha = QDate(2025, 12, 1);
+    // The dry run lists inside its transaction and keeps nothing.
+    opciones.SoloListar = true;
+    QString listado;
+    EXPECT_EQ(enlace->ProcesarFacturas(opciones, [&] { listado = Libros(); }), 1);
+    EXPECT_EQ(listado, "1/5/1/0/5/0");
+    EXPECT_EQ(Libros(), "0/0/0/0/0/0");
+    // The invoice of another exercise is refused by the calendar; the other one posts.
+    opciones.SoloListar = false;
+    EXPECT_EQ(Procesar(), 1);
+    EXPECT_EQ(Filas("SELECT NumeroFactura FROM FACTURA WHERE Contabilizada = 'SI'"), "1");
+    // A user without rights on company 2 is refused before anything is read or written.
+    ASSERT_TRUE(General().Execute("UPDATE USUARIO SET Empresas = '1' WHERE Codigo = 'CONTA'").ok);
+    opciones.Reenlace = true;
+    EXPECT_EQ(Procesar(), -1);
+    EXPECT_TRUE(MensajeMostrado("¡Ud. no tiene acceso a esta empresa!"));
+    EXPECT_EQ(Libros(), "1/5/1/0/5/1");
+}
+
+INSTANTIATE_FOR_ENGINES(ContabilizacionVentas);
+
+} // namespace
