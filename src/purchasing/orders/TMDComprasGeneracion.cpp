@@ -11,6 +11,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/routines/RutinasInternas.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlServerObjects.h"
 #include "stock/ReglasPendientes.h"
 #include "stock/TMDAlmacen.h"
 

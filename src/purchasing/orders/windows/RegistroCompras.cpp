@@ -3,9 +3,13 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "purchasing/orders/TMDCompras.h"
+#include "purchasing/orders/TMDOfProveedor.h"
 #include "purchasing/orders/windows/DetalleCantidadRecibida.h"
 #include "purchasing/orders/windows/TfCCOMEPRA.h"
+#include "purchasing/orders/windows/TfCCOMLDOC.h"
+#include "purchasing/orders/windows/TfCCOMLDSO.h"
 #include "purchasing/orders/windows/TfCCOMPEDI.h"
+#include "purchasing/orders/windows/TfOPROLDOF.h"
 
 void RegistrarCompras()
 {
@@ -20,4 +24,12 @@ void RegistrarCompras()
     };
     RegistrarClaseVentana<TfCCOMPEDI>(QStringLiteral("TfCCOMPEDI"));
     RegistrarClaseVentana<TfCCOMEPRA>(QStringLiteral("TfCCOMEPRA"));
+    RegistrarClaseVentana<TfCCOMLDOC>(QStringLiteral("TfCCOMLDOC"));
+    RegistrarClaseVentana<TfCCOMLDSO>(QStringLiteral("TfCCOMLDSO"));
+    RegistrarClaseVentana<TfOPROLDOF>(QStringLiteral("TfOPROLDOF"));
+    // Orders, material requests and supplier quotes are e-mailed as the PDFs their document
+    // listings write.
+    TMDCompras::ListadoPedidoCPDF() = &TfCCOMLDOC::ImprimirPedidoPDF;
+    TMDCompras::ListadoSolicitudMaterialPDF() = &TfCCOMLDSO::ImprimirSolicitudPDF;
+    TMDOfProveedor::ListadoOfertaPPDF() = &TfOPROLDOF::ImprimirOfertaPDF;
 }

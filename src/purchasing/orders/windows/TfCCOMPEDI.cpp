@@ -7,6 +7,7 @@
 #include "core/data/module/RutinasRejilla.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/masters/BotonDocumentacion.h"
 #include "core/dialogs/masters/FichaMaestro.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
@@ -99,7 +100,6 @@ TfCCOMPEDI::TfCCOMPEDI(QWidget* parent)
     pbImprimir = BotonNavegador(QStringLiteral("pbImprimir"), QStringLiteral("Imprimir el pedido actual"));
     pbImprimir->setText(QStringLiteral("Imprimir"));
     connect(pbImprimir, &QPushButton::clicked, this, [this] { pbImprimirClick(pbImprimir); });
-    // The order's print window is not part of the program yet.
     pbImprimir->setEnabled(TRegistroClases::Instance().TieneVentana(QStringLiteral("TfCCOMLDOC")));
     pbImportar = BotonNavegador(QStringLiteral("pbImportar"), QStringLiteral("Importar pedidos desde un fichero de texto (ASCII)"));
     pbImportar->setText(QStringLiteral("Importar"));
@@ -110,6 +110,7 @@ TfCCOMPEDI::TfCCOMPEDI(QWidget* parent)
     connect(pbExportar, &QPushButton::clicked, this, [this] { pbExportarClick(pbExportar); });
     CrearCabecera();
     CrearLineas();
+    CrearAyudasLineas();
     CrearPie();
     Iniciar();
     Table2->Loaded();
@@ -498,6 +499,7 @@ void TfCCOMPEDI::CabeceraMostrada()
     m_pendientesPedido = -1;
     m_textosCantidad.clear();
     TitulosMoneda();
+    MostrarBotonDocumentacion(*this, pbDocumentacionElectronica);
 }
 
 int TfCCOMPEDI::PedidoActual() const
@@ -691,6 +693,7 @@ bool TfCCOMPEDI::GrabarLinea()
 {
     if (!EditandoLinea())
         return false;
+    const bool nueva = Table2->State() == dsInsert;
     // The followed fields typed without leaving their cells get their defaults first.
     for (const char* campo : {"CodigoArticulo", "Cantidad", "Cantidad2"})
         if (CamposModificados.contains(QLatin1String(campo)) && !ComprobarCelda(QLatin1String(campo)))
@@ -717,6 +720,7 @@ bool TfCCOMPEDI::GrabarLinea()
     m_pendientesPedido = -1;
     ReabrirLineas(linea.value(QStringLiteral("Linea")).toInt());
     Table1->Refresh();
+    m_lineaNuevaGrabada = nueva;
     return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QHash>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -17,6 +18,7 @@ class TCabeceraPedidoC;
 class TDBEdit;
 class TEliminacionPedidoC;
 class TLineasPedidoC;
+class TMenuItem;
 class TMDAlmacen;
 class TMDCompras;
 class TPageControl;
@@ -108,6 +110,20 @@ public:
     // The versions of the current line's article, the version column's pick list.
     void CargarVersionesArticulo();
 
+    // ---- line aids ----
+    // Whether the order shown has attached documents, on its picture.
+    QPushButton* pbDocumentacionElectronica = nullptr;
+    // The grid's pop-up item with the receipts of the current line.
+    TMenuItem* VerDetalleCantidadRecibida1 = nullptr;
+    // The text viewer of a line's extended description: the text kept, null when cancelled.
+    std::function<QVariant(const QString& Titulo, const QString& Texto)> EditarTexto;
+    // The "..." of the extended description: the line into edit (nothing when it cannot be),
+    // its text in the viewer under "Artículo <code> - Descripción Ampliada".
+    void DBGrid1EditButtonClick();
+    // Entering the grid: the header saved, an order without lines starts its first one.
+    void DBGrid1Enter();
+    Q_INVOKABLE void VerDetalleCantidadRecibida1Click(QObject* Sender = nullptr);
+
 protected:
     QVariantMap ValoresNuevaFila() const override;
     bool ClaveNumerada() const override;
@@ -129,6 +145,10 @@ protected:
     bool PieOculto() const override;
 
 private:
+    void CrearAyudasLineas();
+    // After a new line saved with "Conforme", the next one starts in the grid.
+    void SeguirConLineaNueva();
+    bool m_lineaNuevaGrabada = false;
     void CrearCabecera();
     void CrearLineas();
     void CrearPie();
