@@ -2,6 +2,7 @@
 
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/base/SaltoLinea.h"
+#include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
 #include "purchasing/orders/TotalesPedidoC.h"
@@ -385,7 +386,9 @@ QVariantMap TDocumentoPedidoC::Cabecera(const QVariantMap& p, const TSeleccionDo
     if (!NuloPedidoC(p, "X_Proveedor")) {
         c["CIFProveedor"] = TextoDocumentoCompra(p, "X_CIF");
         qint64 copiasProveedor = 0;
-        if (s.Copias == kPorProveedor && LeerEnteroDocumento(ValorDocumentoCompra(p, "X_Copias"), copiasProveedor))
+        // A supplier without copies of its own (none or 0) gets one: a document asked for is printed.
+        if (s.Copias == kPorProveedor && LeerEnteroDocumento(ValorDocumentoCompra(p, "X_Copias"), copiasProveedor) &&
+            copiasProveedor > 0)
             c["NumeroCopias"] = copiasProveedor;
         const QString instrucciones = TextoDocumentoCompra(p, "X_Instrucciones");
         c["CodigoImpreso"] =

@@ -147,7 +147,7 @@ TEST_P(DocumentosCompra, FormatoPDFCopiasYEnlaceDuZU)
     Ejecutar("UPDATE PROVEEDR SET Instrucciones = ? WHERE Codigo = 30",
              {QStringLiteral("ImpresoPedidoProveedor=F1\r\nImpresoPedidoProveedorEMail=FM")});
     EXPECT_EQ(LeerPedidos(s).Cabeceras[0]["CodigoImpreso"].toString(), "FM");
-    // Copies: the supplier's (none: 1), or typed.
+    // Copies: the supplier's (none or 0: 1), or typed.
     s.SalidaPDF = false;
     EXPECT_EQ(LeerPedidos(s).Cabeceras[0]["NumeroCopias"].toInt(), 1);
     Ejecutar("UPDATE PROVEEDR SET NumeroCopias = 2 WHERE Codigo = 30");

@@ -49,7 +49,8 @@ protected:
                  "Instrucciones) VALUES ('PC', 'Pedido', 'Pedido Proveedor', 'Grafico', 'A4', 'Ninguno', ?), "
                  "('SM', 'Solicitud', 'Solicitud Material', 'Grafico', 'A4', 'Ninguno', ?), "
                  "('OP', 'Oferta', 'Oferta Proveedor', 'Grafico', 'A4', 'Ninguno', ?)",
-                 {QStringLiteral("[CABECERA]\nFont=Arial;12\nText=10;10;0;PEDIDO\nCamp=50;10;0;NumeroPedido\n"
+                 {QStringLiteral("[SISTEMA]\nAlturaLinea=5\nInicioLineas=50\nFinLineas=250\n"
+                                 "[CABECERA]\nFont=Arial;12\nText=10;10;0;PEDIDO\nCamp=50;10;0;NumeroPedido\n"
                                  "Camp=10;20;0;NombreProveedor\nCamp=10;30;0;TotalPedido\n[LINEAS]\nFont=Arial;10\n"
                                  "Camp=10;0;0;Descripcion\nCamp=150;0;0;Precio\n"),
                   QStringLiteral("[CABECERA]\nFont=Arial;12\nText=10;10;0;SOLICITUD\nCamp=50;10;0;NumeroSolicitud\n"
@@ -119,7 +120,8 @@ TEST_P(VentanasDocumentosCompra, PedidoConSusLineasElegidasEnPDF)
     ASSERT_TRUE(w->DocumentoImpreso(7));
     EXPECT_FALSE(w->Listando);
     EXPECT_EQ(EjecutarHerramienta("qpdf", {"--check", pdf}).Codigo, 0);
-    EXPECT_TRUE(QString::fromUtf8(EjecutarHerramienta("pdfinfo", {pdf}).Salida).contains(QRegularExpression("Pages:\\s+1")));
+    const QString info = QString::fromUtf8(EjecutarHerramienta("pdfinfo", {pdf}).Salida);
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << qPrintable(info);
     const QString texto = Texto(pdf);
     const int uno = texto.indexOf("Tornillo uno"), tres = texto.indexOf("Arandela tres");
     EXPECT_GE(uno, 0) << qPrintable(texto);
