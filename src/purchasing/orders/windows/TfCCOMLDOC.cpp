@@ -53,11 +53,15 @@ void TfCCOMLDOC::AplicarPreset(const QVariantMap& Valores)
 {
     PresetNumero(Valores, "DesdePedido", DesdeNumeroPedido);
     PresetNumero(Valores, "HastaPedido", HastaNumeroPedido);
+    PresetNumero(Valores, "DesdeNumeroPedido", DesdeNumeroPedido);
+    PresetNumero(Valores, "HastaNumeroPedido", HastaNumeroPedido);
     PresetNumero(Valores, "DesdeProveedor", DesdeProveedor);
     PresetNumero(Valores, "HastaProveedor", HastaProveedor);
     PresetFecha(Valores, "DesdeFecha", DesdeFecha);
     PresetFecha(Valores, "HastaFecha", HastaFecha);
-    const auto lineas = Valores.constFind(QStringLiteral("LineasImprimir"));
+    auto lineas = Valores.constFind(QStringLiteral("LineasImprimir"));
+    if (lineas == Valores.constEnd())
+        lineas = Valores.constFind(QStringLiteral("LineasAImprimir"));
     if (lineas != Valores.constEnd())
         LineasAImprimir->SetText(lineas->toString().isEmpty() ? QStringLiteral("Todas") : lineas->toString());
 }

@@ -93,8 +93,12 @@ bool TfListadoDocumentoCompra::event(QEvent* e)
     if (e->type() == QEvent::DynamicPropertyChange) {
         const QByteArray nombre = static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName();
         const QVariant valor = property(nombre.constData());
+        // The names of the openers' presets ("SelDesdeNumeroPedido") name the same boxes.
+        QString clave = QString::fromLatin1(nombre);
+        if (clave.startsWith(QLatin1String("Sel")))
+            clave = clave.mid(3);
         if (valor.isValid())
-            AplicarPreset({{QString::fromLatin1(nombre), valor}});
+            AplicarPreset({{clave, valor}});
     }
     return TfListadoSeleccion::event(e);
 }

@@ -42,6 +42,13 @@ void TfOPROLDOF::AplicarPreset(const QVariantMap& Valores)
     PresetNumero(Valores, "HastaProveedor", HastaProveedor);
     PresetFecha(Valores, "DesdeFecha", DesdeFecha);
     PresetFecha(Valores, "HastaFecha", HastaFecha);
+    PresetNumero(Valores, "DesdeProveedorOferta", DesdeProveedor);
+    PresetNumero(Valores, "HastaProveedorOferta", HastaProveedor);
+    PresetFecha(Valores, "DesdeFechaOferta", DesdeFecha);
+    PresetFecha(Valores, "HastaFechaOferta", HastaFecha);
+    // An opener by name asks for the direct print the same way.
+    if (VisualizacionPrevia && Valores.value(QStringLiteral("ListadoDirecto")).toBool())
+        ListarAlAbrir();
 }
 
 bool TfOPROLDOF::DatosCorrectos()

@@ -18,7 +18,8 @@ public:
 
     static QString Titulo() { return QStringLiteral("Listado de Documento de Oferta"); }
     // Written by an opener before creating the window (or set as properties on it before it is
-    // shown): DesdeOferta, HastaOferta, DesdeFecha, HastaFecha, DesdeProveedor, HastaProveedor.
+    // shown, also as SelDesdeOferta ... SelHastaProveedorOferta, and ListadoDirecto to print at
+    // once): DesdeOferta, HastaOferta, DesdeFecha, HastaFecha, DesdeProveedor, HastaProveedor.
     // Applied when a quote number is not 0; the quote numbers are then consumed.
     static QVariantMap Preset;
     // Print at once without preview and close (cleared when the window closes).

@@ -26,6 +26,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
+#include <QTest>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTimer>
@@ -215,6 +217,18 @@ TEST_P(VentanasDocumentosCompra, SolicitudYOferta)
     EXPECT_EQ(cabeceras.rows[0][0].toString().size(), 100);
     General().Execute("DROP TABLE " + o.TablaCabecera());
     General().Execute("DROP TABLE " + o.TablaLineas());
+
+    // Opened by name on one quote, as the quote window does, and printed at once.
+    QPointer<TfOPROLDOF> directa =
+        qobject_cast<TfOPROLDOF*>(TRegistroClases::Instance().CrearVentana(QStringLiteral("TfOPROLDOF")));
+    ASSERT_TRUE(directa);
+    directa->ImpresoraIncondicional = "PDF:" + carpeta.File("directa.pdf");
+    for (const auto& [nombre, valor] : {std::pair<const char*, QVariant>{"SelDesdeOferta", 5}, {"SelHastaOferta", 5},
+                                        {"ListadoDirecto", true}})
+        directa->setProperty(nombre, valor);
+    EXPECT_EQ(directa->DesdeOferta->Text(), "5");
+    QTRY_VERIFY(directa.isNull());
+    EXPECT_GT(QFileInfo(carpeta.File("directa.pdf")).size(), 0);
 }
 
 // The order e-mailed through the data module's e-mail service to a loopback SMTP server: the
