@@ -107,7 +107,7 @@ double DocumentosDesnudos(TSqlConnection& c)
 void MedirDocumentos(const TSqlConnectionParams& base, const char* motor)
 {
     bench::TCaminos caminos{"bdocc", "los dos caminos no dan lo mismo", PrepararDocumentos, DocumentosPrograma,
-                            DocumentosDesnudos, [](TSqlConnection&) { return 0.0; }};
+                            DocumentosDesnudos, [](TSqlConnection&) { return 0.0; }, {}};
     const bench::TMedidaCaminos m = bench::MedirCaminos(base, caminos);
     BenchCheckCount(g_cuenta[0].Cabeceras, kPedidos, "cabeceras del documento");
     BenchCheckCount(g_cuenta[1].Cabeceras, kPedidos, "cabeceras de la lectura desnuda");

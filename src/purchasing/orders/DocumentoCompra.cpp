@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <cstring>
 
 QList<QVariantMap> FilasDocumentoCompra(const TSqlResult& r)
 {
@@ -28,38 +29,42 @@ QList<QVariantMap> FilasDocumentoCompra(const TSqlResult& r)
     return filas;
 }
 
+// The upper-cased names found by the address of the text that names them (checked against the
+// text, which a composed name may reuse): a print reads tens of columns of thousands of rows.
+static const QString& NombreMayusculas(const char* Columna)
+{
+    thread_local QHash<const char*, QPair<QByteArray, QString>> nombres;
+    auto it = nombres.find(Columna);
+    if (it == nombres.end())
+        it = nombres.insert(Columna, {QByteArray(Columna), QString::fromLatin1(Columna).toUpper()});
+    else if (it->first != Columna)
+        *it = {QByteArray(Columna), QString::fromLatin1(Columna).toUpper()};
+    return it->second;
+}
+
 QVariant ValorDocumentoCompra(const QVariantMap& Fila, const char* Columna)
 {
-    return Fila.value(QString::fromLatin1(Columna).toUpper());
+    return Fila.value(NombreMayusculas(Columna));
 }
 
-QVariant NumeroDocumentoCompra(const QVariantMap& Fila, const char* Columna)
+TRespuestaCompra::TRespuestaCompra(const TSqlResult& r) : m_filas(r.rows)
 {
-    const QVariant v = ValorDocumentoCompra(Fila, Columna);
-    return !v.isValid() || v.isNull() ? QVariant() : QVariant(v.toDouble());
+    for (const auto& c : r.columns)
+        m_nombres << c.name;
 }
 
-QString TextoDocumentoCompra(const QVariantMap& Fila, const char* Columna)
+QVariant TRespuestaCompra::Valor(int Fila, const char* Columna) const
 {
-    return ValorDocumentoCompra(Fila, Columna).toString();
-}
-
-QVariant CopiaDocumentoCompra(const QVariantMap& Fila, const char* Columna)
-{
-    const QVariant v = ValorDocumentoCompra(Fila, Columna);
-    return v.isValid() && !v.isNull() ? v : QVariant();
-}
-
-QVariant EnteroDocumentoCompra(const QVariantMap& Fila, const char* Columna)
-{
-    const QVariant v = CopiaDocumentoCompra(Fila, Columna);
-    return v.isNull() ? QVariant() : QVariant(v.toLongLong());
-}
-
-QVariant FechaDocumentoCompra(const QVariantMap& Fila, const char* Columna)
-{
-    const QVariant v = CopiaDocumentoCompra(Fila, Columna);
-    return v.isNull() ? QVariant() : QVariant(v.toDateTime());
+    const QByteArray clave = QByteArray::fromRawData(Columna, qsizetype(std::strlen(Columna)));
+    auto it = m_indices.constFind(clave);
+    if (it == m_indices.constEnd()) {
+        int c = -1;
+        for (int i = 0; i < m_nombres.size() && c < 0; ++i)
+            if (m_nombres[i].compare(QLatin1String(Columna), Qt::CaseInsensitive) == 0)
+                c = i;
+        it = m_indices.insert(QByteArray(Columna), c);
+    }
+    return *it < 0 ? QVariant() : m_filas[Fila].value(*it);
 }
 
 QString DescripcionDocumentoCompra(const QString& Composicion, const QString& Descripcion, const QString& Ampliada,

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QVector>
 #include <QString>
 #include <QVariantMap>
 
@@ -25,14 +26,58 @@ struct TFilasDocumentoCompra
 QList<QVariantMap> FilasDocumentoCompra(const TSqlResult& Resultado);
 // A column of such a row.
 QVariant ValorDocumentoCompra(const QVariantMap& Fila, const char* Columna);
-// The column as a number, or null when it is null.
-QVariant NumeroDocumentoCompra(const QVariantMap& Fila, const char* Columna);
-// The column as text (empty when null), as it stands (null when null or missing), as a whole
-// number or a date-time (null when null).
-QString TextoDocumentoCompra(const QVariantMap& Fila, const char* Columna);
-QVariant CopiaDocumentoCompra(const QVariantMap& Fila, const char* Columna);
-QVariant EnteroDocumentoCompra(const QVariantMap& Fila, const char* Columna);
-QVariant FechaDocumentoCompra(const QVariantMap& Fila, const char* Columna);
+
+// An answer of many rows read in place by column name in any case, each name found once per
+// answer: a print reads tens of columns of thousands of rows.
+class TRespuestaCompra
+{
+public:
+    explicit TRespuestaCompra(const TSqlResult& Resultado);
+    int Filas() const { return int(m_filas.size()); }
+    QVariant Valor(int Fila, const char* Columna) const;
+
+private:
+    QVector<QVector<QVariant>> m_filas;
+    QStringList m_nombres;
+    mutable QHash<QByteArray, int> m_indices;
+};
+// A row of such an answer.
+struct TFilaCompra
+{
+    const TRespuestaCompra* Respuesta = nullptr;
+    int Fila = 0;
+};
+inline QVariant ValorDocumentoCompra(const TFilaCompra& Fila, const char* Columna)
+{
+    return Fila.Respuesta->Valor(Fila.Fila, Columna);
+}
+
+// The column as a number, as text (empty when null), as it stands (null when null or missing),
+// as a whole number or as a date-time; null when null.
+template <class TFila> QVariant CopiaDocumentoCompra(const TFila& Fila, const char* Columna)
+{
+    const QVariant v = ValorDocumentoCompra(Fila, Columna);
+    return v.isValid() && !v.isNull() ? v : QVariant();
+}
+template <class TFila> QVariant NumeroDocumentoCompra(const TFila& Fila, const char* Columna)
+{
+    const QVariant v = CopiaDocumentoCompra(Fila, Columna);
+    return v.isNull() ? QVariant() : QVariant(v.toDouble());
+}
+template <class TFila> QString TextoDocumentoCompra(const TFila& Fila, const char* Columna)
+{
+    return ValorDocumentoCompra(Fila, Columna).toString();
+}
+template <class TFila> QVariant EnteroDocumentoCompra(const TFila& Fila, const char* Columna)
+{
+    const QVariant v = CopiaDocumentoCompra(Fila, Columna);
+    return v.isNull() ? QVariant() : QVariant(v.toLongLong());
+}
+template <class TFila> QVariant FechaDocumentoCompra(const TFila& Fila, const char* Columna)
+{
+    const QVariant v = CopiaDocumentoCompra(Fila, Columna);
+    return v.isNull() ? QVariant() : QVariant(v.toDateTime());
+}
 
 // A line's printed description by the layout Composicion (entries "Descripcion",
 // "DescripcionAmpliada" and "GamaControl" joined by "+"; empty: the first two), one CR LF after

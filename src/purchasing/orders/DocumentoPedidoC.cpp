@@ -83,7 +83,7 @@ const char* const kResponsabilidad[] = {"RealizadoPor", "AprobadoPor", "Registra
                                         "NombreAprobadoPor", "NombreRegistradoPor"};
 const char* const kValoresLinea[] = {"Precio", "Dto1", "Dto2", "Dto3", "Importe", "PorcentajeIVA", "PorcentajeRgo"};
 
-bool NuloPedidoC(const QVariantMap& m, const char* c)
+template <class TFila> bool NuloPedidoC(const TFila& m, const char* c)
 {
     return CopiaDocumentoCompra(m, c).isNull();
 }
@@ -114,7 +114,7 @@ struct TDestinoLinea
     bool OrdenLeida = false, SecuenciaLeida = false;
 };
 
-TDestinoLinea LeerDestinoLinea(const QVariantMap& l)
+TDestinoLinea LeerDestinoLinea(const TFilaCompra& l)
 {
     TDestinoLinea d;
     const QString codigo = TextoDocumentoCompra(l, "CodigoArticulo");
@@ -248,8 +248,8 @@ bool TDocumentoPedidoC::Leer(const TSeleccionDocumentoPedidoC& s, TFilasDocument
         Error = respuesta.error;
         return false;
     }
-    const QList<QVariantMap> pedidos = FilasDocumentoCompra(respuesta);
-    if (pedidos.isEmpty())
+    const TRespuestaCompra pedidos(respuesta);
+    if (pedidos.Filas() == 0)
         return true;
 
     // The lines printed, with their article and the supplier's code for it.
@@ -271,7 +271,7 @@ bool TDocumentoPedidoC::Leer(const TSeleccionDocumentoPedidoC& s, TFilasDocument
         Error = respuestaLineas.error;
         return false;
     }
-    const QList<QVariantMap> lineas = FilasDocumentoCompra(respuestaLineas);
+    const TRespuestaCompra lineas(respuestaLineas);
     TOperaciones operaciones;
     if (!LeerOperaciones(lineas, operaciones, Error))
         return false;
@@ -288,7 +288,8 @@ bool TDocumentoPedidoC::Leer(const TSeleccionDocumentoPedidoC& s, TFilasDocument
 
     // Both answers come in order number: the lines of each order follow each other.
     int desde = 0;
-    for (const QVariantMap& pedido : pedidos) {
+    for (int i = 0; i < pedidos.Filas(); ++i) {
+        const TFilaCompra pedido{&pedidos, i};
         if (Cancelado && Cancelado()) {
             Filas = {};
             return false;
@@ -312,16 +313,17 @@ bool TDocumentoPedidoC::Leer(const TSeleccionDocumentoPedidoC& s, TFilasDocument
                 cabecera[QLatin1String(nombre)] = importe->ADouble();
         }
         int hasta = desde;
-        while (hasta < lineas.size() && ValorDocumentoCompra(lineas[hasta], "NumeroPedido").toLongLong() == numero)
+        while (hasta < lineas.Filas() &&
+               ValorDocumentoCompra(TFilaCompra{&lineas, hasta}, "NumeroPedido").toLongLong() == numero)
             ++hasta;
         if (hasta > desde) {
-            const TDestinoLinea primera = LeerDestinoLinea(lineas[desde]);
+            const TDestinoLinea primera = LeerDestinoLinea(TFilaCompra{&lineas, desde});
             if (primera.OF || primera.Unidad)
                 cabecera[QStringLiteral("PrimerNumeroOrden")] = primera.OrdenLeida ? primera.Orden : 0;
         }
         Filas.Cabeceras << cabecera;
-        for (int i = desde; i < hasta; ++i)
-            Filas.Lineas << Linea(lineas[i], i - desde + 1, valorado, param, operaciones);
+        for (int l = desde; l < hasta; ++l)
+            Filas.Lineas << Linea(TFilaCompra{&lineas, l}, l - desde + 1, valorado, param, operaciones);
         desde = hasta;
     }
     return true;
@@ -329,11 +331,11 @@ bool TDocumentoPedidoC::Leer(const TSeleccionDocumentoPedidoC& s, TFilasDocument
 
 // The operations of the "OF:" lines in one statement for the orders they name, and the units
 // their suppliers give them in one more (when the company keeps them).
-bool TDocumentoPedidoC::LeerOperaciones(const QList<QVariantMap>& Lineas, TOperaciones& o, QString& Error)
+bool TDocumentoPedidoC::LeerOperaciones(const TRespuestaCompra& Lineas, TOperaciones& o, QString& Error)
 {
     QStringList codigos;
-    for (const QVariantMap& l : Lineas)
-        codigos << TextoDocumentoCompra(l, "CodigoArticulo");
+    for (int l = 0; l < Lineas.Filas(); ++l)
+        codigos << TextoDocumentoCompra(TFilaCompra{&Lineas, l}, "CodigoArticulo");
     if (!LeerOperacionesOF(m_empresa, codigos, o.Operaciones, Error))
         return false;
     QSet<QString> componentes;
@@ -361,37 +363,37 @@ bool TDocumentoPedidoC::LeerOperaciones(const QList<QVariantMap>& Lineas, TOpera
     return true;
 }
 
-QVariantMap TDocumentoPedidoC::Cabecera(const QVariantMap& p, const TSeleccionDocumentoPedidoC& s,
+QVariantMap TDocumentoPedidoC::Cabecera(const TFilaCompra& p, const TSeleccionDocumentoPedidoC& s,
                                         const TParametros& Param, bool& Valorado) const
 {
     QVariantMap c;
-    c["NumeroPedido"] = EnteroDocumentoCompra(p, "NumeroPedido");
-    c["Revision"] = TextoDocumentoCompra(p, "Revision");
+    c[QStringLiteral("NumeroPedido")] = EnteroDocumentoCompra(p, "NumeroPedido");
+    c[QStringLiteral("Revision")] = TextoDocumentoCompra(p, "Revision");
     bool numero = false;
     const int copias = s.Copias.trimmed().toInt(&numero);
-    c["NumeroCopias"] = numero ? copias : 1;
-    c["FechaPedido"] = FechaDocumentoCompra(p, "Fecha");
-    c["CodigoProveedor"] = EnteroDocumentoCompra(p, "CodigoProveedor");
+    c[QStringLiteral("NumeroCopias")] = numero ? copias : 1;
+    c[QStringLiteral("FechaPedido")] = FechaDocumentoCompra(p, "Fecha");
+    c[QStringLiteral("CodigoProveedor")] = EnteroDocumentoCompra(p, "CodigoProveedor");
     QStringList direccion;
     for (const char* col : kDireccionProveedor) {
         c[QLatin1String(col) + QStringLiteral("Proveedor")] = TextoDocumentoCompra(p, col);
         direccion << TextoDocumentoCompra(p, col);
     }
-    c["Membrete"] = MembreteLineas({direccion[0], direccion[1], direccion[2], direccion[3] + QLatin1Char(' ') + direccion[4],
+    c[QStringLiteral("Membrete")] = MembreteLineas({direccion[0], direccion[1], direccion[2], direccion[3] + QLatin1Char(' ') + direccion[4],
                                     direccion[5] + QLatin1Char(' ') + direccion[6]},
                                    Param.Separador);
     for (int i = 0; i < 3; ++i)
         c[QStringLiteral("DiaPago%1").arg(i + 1)] = Param.DiasPago[i];
     QString valoradoProveedor;
     if (!NuloPedidoC(p, "X_Proveedor")) {
-        c["CIFProveedor"] = TextoDocumentoCompra(p, "X_CIF");
+        c[QStringLiteral("CIFProveedor")] = TextoDocumentoCompra(p, "X_CIF");
         qint64 copiasProveedor = 0;
         // A supplier without copies of its own (none or 0) gets one: a document asked for is printed.
         if (s.Copias == kPorProveedor && LeerEnteroDocumento(ValorDocumentoCompra(p, "X_Copias"), copiasProveedor) &&
             copiasProveedor > 0)
-            c["NumeroCopias"] = copiasProveedor;
+            c[QStringLiteral("NumeroCopias")] = copiasProveedor;
         const QString instrucciones = TextoDocumentoCompra(p, "X_Instrucciones");
-        c["CodigoImpreso"] =
+        c[QStringLiteral("CodigoImpreso")] =
             ImpresoProveedorDocumento(instrucciones, QStringLiteral("ImpresoPedidoProveedor"), {}, s.SalidaPDF);
         for (int i = 0; i < 3; ++i) {
             const QByteArray dia = "X_DiaPago" + QByteArray::number(i + 1);
@@ -404,110 +406,110 @@ QVariantMap TDocumentoPedidoC::Cabecera(const QVariantMap& p, const TSeleccionDo
         valoradoProveedor = s.Valorados ? QStringLiteral("SI") : QStringLiteral("NO");
     Valorado = s.Valorados && valoradoProveedor == QLatin1String("SI");
 
-    c["CodigoDireccionRecepcion"] = TextoDocumentoCompra(p, "CodigoDireccionRecepcion");
+    c[QStringLiteral("CodigoDireccionRecepcion")] = TextoDocumentoCompra(p, "CodigoDireccionRecepcion");
     for (const char* col : kDireccionRecepcion)
         c[QLatin1String(col) + QStringLiteral("Recepcion")] = TextoDocumentoCompra(p, (QByteArray("D_") + col).constData());
-    c["CodigoFPago"] = EnteroDocumentoCompra(p, "CodigoFPago");
-    c["DescripcionFPago"] = TextoDocumentoCompra(p, "X_DescripcionFPago");
-    c["CodigoMoneda"] = EnteroDocumentoCompra(p, "CodigoMoneda");
-    c["DescripcionMoneda"] = TextoDocumentoCompra(p, "X_DescripcionMoneda");
-    c["AbreviaturaMoneda"] = TextoDocumentoCompra(p, "X_AbreviaturaMoneda");
-    c["Cambio"] = NumeroDocumentoCompra(p, "Cambio");
-    c["CodigoTransporte"] = NumeroDocumentoCompra(p, "CodigoTransporte");
-    c["NombreTransporte"] = TextoDocumentoCompra(p, "X_NombreTransporte");
-    c["TipoPortes"] = TextoDocumentoCompra(p, "TipoPortes");
-    c["Incoterms"] = TextoDocumentoCompra(p, "Incoterms");
-    c["EstadoGlobal"] = TextoDocumentoCompra(p, "Estado");
-    c["TipoPedido"] = TextoDocumentoCompra(p, "TipoPedido");
-    c["Observaciones"] = TextoDocumentoCompra(p, "Observaciones");
+    c[QStringLiteral("CodigoFPago")] = EnteroDocumentoCompra(p, "CodigoFPago");
+    c[QStringLiteral("DescripcionFPago")] = TextoDocumentoCompra(p, "X_DescripcionFPago");
+    c[QStringLiteral("CodigoMoneda")] = EnteroDocumentoCompra(p, "CodigoMoneda");
+    c[QStringLiteral("DescripcionMoneda")] = TextoDocumentoCompra(p, "X_DescripcionMoneda");
+    c[QStringLiteral("AbreviaturaMoneda")] = TextoDocumentoCompra(p, "X_AbreviaturaMoneda");
+    c[QStringLiteral("Cambio")] = NumeroDocumentoCompra(p, "Cambio");
+    c[QStringLiteral("CodigoTransporte")] = NumeroDocumentoCompra(p, "CodigoTransporte");
+    c[QStringLiteral("NombreTransporte")] = TextoDocumentoCompra(p, "X_NombreTransporte");
+    c[QStringLiteral("TipoPortes")] = TextoDocumentoCompra(p, "TipoPortes");
+    c[QStringLiteral("Incoterms")] = TextoDocumentoCompra(p, "Incoterms");
+    c[QStringLiteral("EstadoGlobal")] = TextoDocumentoCompra(p, "Estado");
+    c[QStringLiteral("TipoPedido")] = TextoDocumentoCompra(p, "TipoPedido");
+    c[QStringLiteral("Observaciones")] = TextoDocumentoCompra(p, "Observaciones");
     for (const char* col : kResponsabilidad)
         c[QLatin1String(col)] = ValorDocumentoCompra(p, (QByteArray("X_") + col).constData());
     if (Valorado)
         for (const char* col : {"DtoPPago", "RgoFinanciacion", "DtoComercial", "DtoEspecial", "ImporteAnticipo"})
             c[QLatin1String(col)] = NumeroDocumentoCompra(p, col);
     const QVariant fecha = FechaDocumentoCompra(p, "Fecha");
-    c["EjercicioPedido"] = fecha.isNull() ? QVariant() : QVariant(fecha.toDateTime().date().year());
+    c[QStringLiteral("EjercicioPedido")] = fecha.isNull() ? QVariant() : QVariant(fecha.toDateTime().date().year());
     // The road-transport document's file, "null" when the order has none.
-    c["UrlDuZU"] = QStringLiteral("null");
+    c[QStringLiteral("UrlDuZU")] = QStringLiteral("null");
     if (!NuloPedidoC(p, "X_DuZU"))
-        c["UrlDuZU"] = TextoDocumentoCompra(p, "X_UrlDuZU");
+        c[QStringLiteral("UrlDuZU")] = TextoDocumentoCompra(p, "X_UrlDuZU");
     return c;
 }
 
-QVariantMap TDocumentoPedidoC::Linea(const QVariantMap& l, int Orden, bool Valorado, const TParametros& Param,
+QVariantMap TDocumentoPedidoC::Linea(const TFilaCompra& l, int Orden, bool Valorado, const TParametros& Param,
                                      const TOperaciones& Operaciones) const
 {
     QVariantMap f;
-    f["NumeroPedido"] = EnteroDocumentoCompra(l, "NumeroPedido");
-    f["Linea"] = Orden;
-    f["LineaMemo"] = 0;
+    f[QStringLiteral("NumeroPedido")] = EnteroDocumentoCompra(l, "NumeroPedido");
+    f[QStringLiteral("Linea")] = Orden;
+    f[QStringLiteral("LineaMemo")] = 0;
     const QString codigo = TextoDocumentoCompra(l, "CodigoArticulo");
-    f["CodigoArticulo"] = codigo;
-    f["Version"] = TextoDocumentoCompra(l, "Version");
-    f["CodigoProveedor"] = EnteroDocumentoCompra(l, "CodigoProveedor");
+    f[QStringLiteral("CodigoArticulo")] = codigo;
+    f[QStringLiteral("Version")] = TextoDocumentoCompra(l, "Version");
+    f[QStringLiteral("CodigoProveedor")] = EnteroDocumentoCompra(l, "CodigoProveedor");
     QString gama;
     const TDestinoLinea d = LeerDestinoLinea(l);
     if (d.OF) {
         if (d.OrdenLeida)
-            f["NumeroOrden"] = d.Orden;
+            f[QStringLiteral("NumeroOrden")] = d.Orden;
         if (d.SecuenciaLeida)
-            f["NumeroSecuencia"] = d.Secuencia;
+            f[QStringLiteral("NumeroSecuencia")] = d.Secuencia;
         const auto op = Operaciones.Operaciones.constFind({d.Orden, d.Secuencia});
         if (d.OrdenLeida && d.SecuenciaLeida && op != Operaciones.Operaciones.constEnd()) {
             const QVariantMap& o = *op;
             gama = TextoDocumentoCompra(o, "CodigoGama");
             const QString componente = TextoDocumentoCompra(o, "CodigoComponente");
-            f["CodigoArticuloSub"] = componente;
-            f["CodigoRuta"] = TextoDocumentoCompra(o, "CodigoRuta");
-            f["NumeroOperacion"] = EnteroDocumentoCompra(o, "NumeroOperacion");
+            f[QStringLiteral("CodigoArticuloSub")] = componente;
+            f[QStringLiteral("CodigoRuta")] = TextoDocumentoCompra(o, "CodigoRuta");
+            f[QStringLiteral("NumeroOperacion")] = EnteroDocumentoCompra(o, "NumeroOperacion");
             if (!NuloPedidoC(o, "X_Componente")) {
-                f["UnidadMedida"] = TextoDocumentoCompra(o, "X_UnidadMedida");
-                f["CodigoEnvaseInterno"] = TextoDocumentoCompra(o, "X_Envase");
+                f[QStringLiteral("UnidadMedida")] = TextoDocumentoCompra(o, "X_UnidadMedida");
+                f[QStringLiteral("CodigoEnvaseInterno")] = TextoDocumentoCompra(o, "X_Envase");
                 qint64 porEnvase = 0;
                 if (LeerEnteroDocumento(ValorDocumentoCompra(o, "X_PorEnvase"), porEnvase) && porEnvase > 0) {
                     double x = ValorDocumentoCompra(l, "Cantidad").toDouble() / double(porEnvase);
                     if (!std::isfinite(x))
                         x = 1;
-                    f["NumeroBultos"] = x == std::floor(x) ? x : std::floor(x) + 1;
+                    f[QStringLiteral("NumeroBultos")] = x == std::floor(x) ? x : std::floor(x) + 1;
                 }
             }
             const auto unidad = Operaciones.UnidadesProveedor.constFind(TOperaciones::Clave(
-                f["CodigoProveedor"], componente, TextoDocumentoCompra(o, "CodigoRuta"), ValorDocumentoCompra(o, "NumeroOperacion")));
+                f[QStringLiteral("CodigoProveedor")], componente, TextoDocumentoCompra(o, "CodigoRuta"), ValorDocumentoCompra(o, "NumeroOperacion")));
             if (unidad != Operaciones.UnidadesProveedor.constEnd())
-                f["UnidadMedida"] = *unidad;
+                f[QStringLiteral("UnidadMedida")] = *unidad;
         }
     } else if (d.Unidad) {
-        f["NumeroOrden"] = d.OrdenLeida ? d.Orden : 0;
-        f["Unidad"] = DatoDestino(QStringLiteral("LIN"), TextoDocumentoCompra(l, "Destino"));
+        f[QStringLiteral("NumeroOrden")] = d.OrdenLeida ? d.Orden : 0;
+        f[QStringLiteral("Unidad")] = DatoDestino(QStringLiteral("LIN"), TextoDocumentoCompra(l, "Destino"));
     } else if (!NuloPedidoC(l, "X_Articulo")) {
         gama = TextoDocumentoCompra(l, "X_Gama");
-        f["CodigoEnvaseInterno"] = TextoDocumentoCompra(l, "X_Envase");
+        f[QStringLiteral("CodigoEnvaseInterno")] = TextoDocumentoCompra(l, "X_Envase");
     }
-    f["Descripcion"] = DescripcionDocumentoCompra(Param.Composicion, TextoDocumentoCompra(l, "Descripcion"),
+    f[QStringLiteral("Descripcion")] = DescripcionDocumentoCompra(Param.Composicion, TextoDocumentoCompra(l, "Descripcion"),
                                                   TextoDocumentoCompra(l, "DescripcionAmpliada"), gama,
                                                   QStringLiteral("Documentación Aplicable: "));
-    f["DescripcionAmpliada"] = TextoDocumentoCompra(l, "DescripcionAmpliada");
+    f[QStringLiteral("DescripcionAmpliada")] = TextoDocumentoCompra(l, "DescripcionAmpliada");
     QString alternativo = TextoDocumentoCompra(l, "X_AlternativoProveedor");
     for (const char* col : {"Estado", "Destino"})
         f[QLatin1String(col)] = TextoDocumentoCompra(l, col);
-    f["Cantidad"] = NumeroDocumentoCompra(l, "Cantidad");
-    f["Cantidad2"] = NumeroDocumentoCompra(l, "Cantidad2");
-    f["FechaEntrega"] = FechaDocumentoCompra(l, "FechaEntrega");
-    f["LineaPedido"] = EnteroDocumentoCompra(l, "Linea");
+    f[QStringLiteral("Cantidad")] = NumeroDocumentoCompra(l, "Cantidad");
+    f[QStringLiteral("Cantidad2")] = NumeroDocumentoCompra(l, "Cantidad2");
+    f[QStringLiteral("FechaEntrega")] = FechaDocumentoCompra(l, "FechaEntrega");
+    f[QStringLiteral("LineaPedido")] = EnteroDocumentoCompra(l, "Linea");
     if (Valorado) {
         for (const char* col : kValoresLinea)
             f[QLatin1String(col)] = NumeroDocumentoCompra(l, col);
         const double cantidad = ValorDocumentoCompra(l, "Cantidad").toDouble();
         if (cantidad != 0)
-            f["PrecioNeto"] = ValorDocumentoCompra(l, "Importe").toDouble() / cantidad;
+            f[QStringLiteral("PrecioNeto")] = ValorDocumentoCompra(l, "Importe").toDouble() / cantidad;
     }
     if (!NuloPedidoC(l, "X_Articulo")) {
         const QString alternativa = TextoDocumentoCompra(l, "X_UnidadAlternativa");
-        f["UnidadMedida"] = Param.UnidadAlternativa && !alternativa.isEmpty() ? alternativa : TextoDocumentoCompra(l, "X_UnidadMedida");
+        f[QStringLiteral("UnidadMedida")] = Param.UnidadAlternativa && !alternativa.isEmpty() ? alternativa : TextoDocumentoCompra(l, "X_UnidadMedida");
         if (alternativo.isEmpty())
             alternativo = TextoDocumentoCompra(l, "X_Alternativo");
-        f["CodigoAlternativo2"] = alternativo.isEmpty() ? codigo : alternativo;
+        f[QStringLiteral("CodigoAlternativo2")] = alternativo.isEmpty() ? codigo : alternativo;
     }
-    f["CodigoAlternativo"] = alternativo;
+    f[QStringLiteral("CodigoAlternativo")] = alternativo;
     return f;
 }

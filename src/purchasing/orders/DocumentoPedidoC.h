@@ -66,11 +66,11 @@ public:
 private:
     struct TParametros;
     struct TOperaciones;
-    QVariantMap Cabecera(const QVariantMap& p, const TSeleccionDocumentoPedidoC& s, const TParametros& Param,
+    QVariantMap Cabecera(const TFilaCompra& p, const TSeleccionDocumentoPedidoC& s, const TParametros& Param,
                          bool& Valorado) const;
-    QVariantMap Linea(const QVariantMap& l, int Orden, bool Valorado, const TParametros& Param,
+    QVariantMap Linea(const TFilaCompra& l, int Orden, bool Valorado, const TParametros& Param,
                       const TOperaciones& Operaciones) const;
-    bool LeerOperaciones(const QList<QVariantMap>& Lineas, TOperaciones& Operaciones, QString& Error);
+    bool LeerOperaciones(const TRespuestaCompra& Lineas, TOperaciones& Operaciones, QString& Error);
 
     TSqlConnection& m_empresa;
 };
