@@ -198,6 +198,12 @@ TEST_P(VentanasDocumentosCompra, SolicitudYOferta)
     s.pbListarClick();
     EXPECT_TRUE(MensajeMostrado("No existen datos para listar"));
     EXPECT_TRUE(s.Listados().isEmpty());
+    // The e-mail's listing: one request whatever its date and operator, complete on return.
+    QString error;
+    EXPECT_TRUE(TfCCOMLDSO::ImprimirSolicitudPDF(3, 0, {}, {}, {}, carpeta.File("correo-s.pdf"), error))
+        << qPrintable(error);
+    EXPECT_GT(QFileInfo(carpeta.File("correo-s.pdf")).size(), 0);
+    EXPECT_FALSE(TfCCOMLDSO::ImprimirSolicitudPDF(9, 0, {}, {}, {}, carpeta.File("nada.pdf"), error));
 
     TfOPROLDOF o;
     o.VisualizacionPrevia->SetChecked(false);
@@ -217,6 +223,13 @@ TEST_P(VentanasDocumentosCompra, SolicitudYOferta)
     EXPECT_EQ(cabeceras.rows[0][0].toString().size(), 100);
     General().Execute("DROP TABLE " + o.TablaCabecera());
     General().Execute("DROP TABLE " + o.TablaLineas());
+
+    // The e-mail's listing of a resolved quote, complete on return.
+    QString errorOferta;
+    EXPECT_TRUE(TfOPROLDOF::ImprimirOfertaPDF(5, 30, {}, {}, "SufijoImpresoOferta=Aceptada", carpeta.File("correo-o.pdf"),
+                                              errorOferta))
+        << qPrintable(errorOferta);
+    EXPECT_GT(QFileInfo(carpeta.File("correo-o.pdf")).size(), 0);
 
     // Opened by name on one quote, as the quote window does, and printed at once.
     QPointer<TfOPROLDOF> directa =
