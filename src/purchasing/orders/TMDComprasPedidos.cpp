@@ -231,22 +231,7 @@ QString TMDCompras::GetValorInstruccionProveedor(int CodigoProveedor, const QStr
 bool TMDCompras::CalculaTotalesPedidos(const QString& Condicion, const QVariantList& Valores, const QString& Opciones,
                                        TTotalesPedidosC& Totales, QString& Error)
 {
-    Totales = {};
-    TSqlConnection& c = Conexion();
-    try {
-        Totales = CalcularTotalesPedidosC(
-            [&c](const QString& Sql, const QVariantList& Parametros) {
-                const TSqlResult r = c.Execute(Sql, Parametros);
-                if (!r.ok)
-                    throw std::runtime_error(r.error.toStdString());
-                return r.rows;
-            },
-            [](const QString& Nombre) { return Nombre; }, Condicion, Valores, Opciones);
-    } catch (const std::runtime_error& e) {
-        Error = QString::fromStdString(e.what());
-        return false;
-    }
-    return true;
+    return CalcularTotalesCompra(Conexion(), Condicion, Valores, Opciones, kTotalesPedidoC, Totales, Error);
 }
 
 TMDCompras::TDetalleRecepciones TMDCompras::DetalleCantidadRecibida(int NumeroPedido, int Linea)

@@ -1,5 +1,6 @@
 #include "purchasing/orders/TotalesPedidoC.h"
 
+#include "platform/db/SqlConnection.h"
 #include "platform/db/SqlServerObjects.h"
 #include "sales/engine/TotalesVenta.h"
 
@@ -310,6 +311,27 @@ TTotalesPedidosC CalcularTotalesPedidosC(const TLectorCompras& Leer, const TTabl
             r.Errores.insert(numero, error);
     }
     return r;
+}
+
+bool CalcularTotalesCompra(TSqlConnection& Conexion, const QString& Condicion, const QVariantList& Valores,
+                           const QString& Opciones, const TDocumentoTotalesCompra& Documento,
+                           TTotalesPedidosC& Totales, QString& Error)
+{
+    Totales = {};
+    try {
+        Totales = CalcularTotalesPedidosC(
+            [&Conexion](const QString& Sql, const QVariantList& Parametros) {
+                const TSqlResult r = Conexion.Execute(Sql, Parametros);
+                if (!r.ok)
+                    throw std::runtime_error(r.error.toStdString());
+                return r.rows;
+            },
+            [](const QString& Nombre) { return Nombre; }, Condicion, Valores, Opciones, Documento);
+    } catch (const std::runtime_error& e) {
+        Error = QString::fromStdString(e.what());
+        return false;
+    }
+    return true;
 }
 
 TLecturaTotalesCompra LeerTotalesDocumentoCompra(const TDocumentoTotalesCompra& Documento, qlonglong Numero,

@@ -94,6 +94,13 @@ TTotalesPedidosC CalcularTotalesPedidosC(const TLectorCompras& Leer, const TTabl
                                          const QString& Opciones,
                                          const TDocumentoTotalesCompra& Documento = kTotalesPedidoC);
 
+// The same over a company connection (tables by their plain names); false, with the statement's
+// error, when one fails.
+class TSqlConnection;
+bool CalcularTotalesCompra(TSqlConnection& Conexion, const QString& Condicion, const QVariantList& Valores,
+                           const QString& Opciones, const TDocumentoTotalesCompra& Documento,
+                           TTotalesPedidosC& Totales, QString& Error);
+
 QString SqlAsignaEstadoPedidoC(const QString& Pedido, const QString& Lineas, const QString& Orden);
 
 // The 59 names as a list.

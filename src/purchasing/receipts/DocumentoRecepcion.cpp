@@ -1,7 +1,7 @@
 #include "purchasing/receipts/DocumentoRecepcion.h"
 
-#include "platform/base/SaltoLinea.h"
 #include "platform/db/SqlConnection.h"
+#include "purchasing/orders/DocumentoCompra.h"
 #include "purchasing/receipts/ServicioRecepciones.h"
 #include "purchasing/receipts/TotalesRegEntrada.h"
 #include "stock/TablasListado.h"
@@ -126,23 +126,7 @@ QString TDocumentoRecepcion::DeclaracionLineas()
 QString TDocumentoRecepcion::Descripcion(const QString& Composicion, const QString& Descripcion,
                                          const QString& Ampliada, const QString& Gama)
 {
-    const QString composicion =
-        Composicion.trimmed().isEmpty() ? QStringLiteral("Descripcion+DescripcionAmpliada") : Composicion;
-    const QStringList partes = composicion.split(QLatin1Char('+'));
-    const QString extendida =
-        !Ampliada.isEmpty() ? Ampliada : (partes.contains(QLatin1String("Descripcion")) ? QString() : Descripcion);
-    QString texto;
-    for (const QString& parte : partes) {
-        if (parte == QLatin1String("Descripcion"))
-            texto += Descripcion + kCRLF;
-        else if (parte == QLatin1String("DescripcionAmpliada"))
-            texto += extendida + kCRLF;
-        else if (parte == QLatin1String("GamaControl") && !Gama.isEmpty())
-            texto += QStringLiteral("Gama Control: ") + Gama + kCRLF;
-    }
-    if (texto.endsWith(kCRLF))
-        texto.chop(kCRLF.size());
-    return texto;
+    return DescripcionDocumentoCompra(Composicion, Descripcion, Ampliada, Gama, QStringLiteral("Gama Control: "));
 }
 
 bool TDocumentoRecepcion::HayDatos(const TRangoDocumentoEntrada& Rango)

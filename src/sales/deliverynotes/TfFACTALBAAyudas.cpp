@@ -191,15 +191,8 @@ void TfFACTALBA::ColumnaCambiada(const QModelIndex& Actual, const QModelIndex& A
 // on the warehouse or the article, and an empty note gets its first line at once.
 void TfFACTALBA::DBGrid1Enter()
 {
-    if (Estado() != TEstadoMaestro::Consulta && !GrabarDatos())
+    if (!EntrarRejillaLineas())
         return;
-    if (!EnEdicion(Table2) && Table2->Active() && Table2->IsEmpty() && !Table1->IsEmpty()) {
-        try {
-            Table2->Append();
-        } catch (const std::exception&) {
-            // The user adds the line by hand.
-        }
-    }
     const bool almacenes = m_almacen->Parametros().ControlAlmacenes == QLatin1String("SI");
     const int fila = DBGrid1->FilaVistaActual();
     if (fila >= 0) {

@@ -25,6 +25,7 @@
 #include <QPushButton>
 
 #include <limits>
+#include <stdexcept>
 #include <QTimer>
 
 namespace
@@ -512,6 +513,21 @@ bool TfDocumento::EditandoLinea() const
 {
     return m_tablaLineas &&
            (m_tablaLineas->State() == dsEdit || m_tablaLineas->State() == dsInsert);
+}
+
+bool TfDocumento::EntrarRejillaLineas()
+{
+    if (Estado() != TEstadoMaestro::Consulta && !GrabarDatos())
+        return false;
+    if (!EditandoLinea() && m_tablaLineas && m_tablaLineas->Active() && m_tablaLineas->IsEmpty() && Table1 &&
+        !Table1->IsEmpty()) {
+        try {
+            m_tablaLineas->Append();
+        } catch (const std::exception&) {
+            // The user adds the line by hand.
+        }
+    }
+    return true;
 }
 
 void TfDocumento::CancelarLinea()

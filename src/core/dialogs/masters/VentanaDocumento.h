@@ -257,6 +257,10 @@ protected:
     // "Restaurar Configuración ... Rejilla": the user's saved layout of the lines given up.
     void RestaurarConfiguracionRejillaLineas();
     bool EditandoLinea() const;
+    // Entering the lines' grid: a header being written is saved first (false when it cannot
+    // be); then a document without lines starts its first one (when that fails the user adds it
+    // by hand).
+    bool EntrarRejillaLineas();
     // Drops the line's edit without posting it.
     void CancelarLinea();
     // Reads the lines again positioned on Linea, with the totals.

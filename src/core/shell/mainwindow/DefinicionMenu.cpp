@@ -85,6 +85,9 @@ P&edidos|||Pedidos1
   -|||
   Introducción de Pedidos a Proveedor|fCCOMPEDI||
   Introducción de Ofertas de Proveedor|fOPROOFER||
+  Listado de Documento de &Pedido a Proveedor|fCCOMLDOC||
+  Listado de Documento de &Solicitud de Material|fCCOMLDSO||
+  Listado de Documento de &Oferta de Proveedor|fOPROLDOF||
   Introducción de &Registros de Entrada (Recepciones)|fCCOMRECE||
   Listado de E&tiquetas de Registros de Entrada|fCCOMLETI||
   Listado de &Documento de Registro de Entrada|fCCOMLDRE||

@@ -3,13 +3,17 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "purchasing/orders/TMDCompras.h"
+#include "purchasing/orders/TMDOfProveedor.h"
 #include "purchasing/orders/windows/DetalleCantidadRecibida.h"
 #include "purchasing/orders/windows/TfCCOMEPRA.h"
 #include "purchasing/orders/windows/TfCCOMIPEC.h"
+#include "purchasing/orders/windows/TfCCOMLDOC.h"
+#include "purchasing/orders/windows/TfCCOMLDSO.h"
 #include "purchasing/orders/windows/TfCCOMPEDI.h"
-#include "purchasing/orders/windows/TfOPROOFER.h"
 #include "purchasing/orders/windows/TfOPROIOFE.h"
 #include "purchasing/orders/windows/TfOPROISOL.h"
+#include "purchasing/orders/windows/TfOPROLDOF.h"
+#include "purchasing/orders/windows/TfOPROOFER.h"
 
 void RegistrarCompras()
 {
@@ -29,4 +33,12 @@ void RegistrarCompras()
     // The pick forms of requests and quotes, opened by the windows that import their lines.
     RegistrarClaseVentana<TfOPROISOL>(QStringLiteral("TfOPROISOL"));
     RegistrarClaseVentana<TfOPROIOFE>(QStringLiteral("TfOPROIOFE"));
+    RegistrarClaseVentana<TfCCOMLDOC>(QStringLiteral("TfCCOMLDOC"));
+    RegistrarClaseVentana<TfCCOMLDSO>(QStringLiteral("TfCCOMLDSO"));
+    RegistrarClaseVentana<TfOPROLDOF>(QStringLiteral("TfOPROLDOF"));
+    // Orders, material requests and supplier quotes are e-mailed as the PDFs their document
+    // listings write.
+    TMDCompras::ListadoPedidoCPDF() = &TfCCOMLDOC::ImprimirPedidoPDF;
+    TMDCompras::ListadoSolicitudMaterialPDF() = &TfCCOMLDSO::ImprimirSolicitudPDF;
+    TMDOfProveedor::ListadoOfertaPPDF() = &TfOPROLDOF::ImprimirOfertaPDF;
 }

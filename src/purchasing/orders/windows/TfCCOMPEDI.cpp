@@ -92,7 +92,6 @@ TfCCOMPEDI::TfCCOMPEDI(QWidget* parent)
     pbImprimir = BotonNavegador(QStringLiteral("pbImprimir"), QStringLiteral("Imprimir el pedido actual"));
     pbImprimir->setText(QStringLiteral("Imprimir"));
     connect(pbImprimir, &QPushButton::clicked, this, [this] { pbImprimirClick(pbImprimir); });
-    // The order's print window is not part of the program yet.
     pbImprimir->setEnabled(TRegistroClases::Instance().TieneVentana(QStringLiteral("TfCCOMLDOC")));
     pbImportar = BotonNavegador(QStringLiteral("pbImportar"), QStringLiteral("Importar pedidos desde un fichero de texto (ASCII)"));
     pbImportar->setText(QStringLiteral("Importar"));
@@ -105,6 +104,7 @@ TfCCOMPEDI::TfCCOMPEDI(QWidget* parent)
     CrearLineas();
     CrearPie();
     CrearComandosPedido();
+    CrearAyudasLineas();
     AbrirDocumento([this] { AplicarParametros(); });
 }
 
@@ -575,7 +575,12 @@ bool TfCCOMPEDI::EscribirLineaDocumento(const QVariantMap& Linea, TResultadoLine
                                                        "asociados!. ¿Desea generarlos de nuevo?. (Si contesta NO "
                                                        "debería ajustarlos manualmente)."),
                                         QStringLiteral("NO"), respuesta) == QLatin1String("SI");
-    return m_lineas->GrabarLinea(ValoresCabecera(), Linea, LineaAnterior, regenerar, Resultado);
+    const bool nueva = Table2->State() == dsInsert;
+    if (!m_lineas->GrabarLinea(ValoresCabecera(), Linea, LineaAnterior, regenerar, Resultado))
+        return false;
+    // A new line saved with "Conforme" is followed by the next one (SeguirConLineaNueva).
+    m_lineaNuevaGrabada = nueva;
+    return true;
 }
 
 bool TfCCOMPEDI::ConfirmarEliminarLineaDocumento()

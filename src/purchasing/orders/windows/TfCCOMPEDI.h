@@ -28,6 +28,7 @@ struct TResultadoImportacionC;
 class TDBEdit;
 class TEliminacionPedidoC;
 class TLineasPedidoC;
+class TMenuItem;
 class TMDAlmacen;
 class TMDCompras;
 class TPageControl;
@@ -147,6 +148,18 @@ public:
     TImportacionPedidoC& Importacion() { return *m_importacion; }
     TDuplicacionPedidoC& Duplicacion() { return *m_duplicacion; }
 
+    // ---- line aids (their own file, TfCCOMPEDIAyudas.cpp) ----
+    // The grid's pop-up item with the receipts of the current line.
+    TMenuItem* VerDetalleCantidadRecibida1 = nullptr;
+    // The text viewer of a line's extended description: the text kept, null when cancelled.
+    std::function<QVariant(const QString& Titulo, const QString& Texto)> EditarTexto;
+    // The "..." of the extended description: the line into edit (nothing when it cannot be),
+    // its text in the viewer under "Artículo <code> - Descripción Ampliada".
+    void DBGrid1EditButtonClick();
+    // Entering the grid: the header saved, an order without lines starts its first one.
+    void DBGrid1Enter();
+    Q_INVOKABLE void VerDetalleCantidadRecibida1Click(QObject* Sender = nullptr);
+
 protected:
     QVariantMap ValoresNuevaFila() const override;
     bool ComprobarFila() override;
@@ -182,6 +195,10 @@ private:
     bool PrepararImportacion(bool ComprobarEdicion, const QString& Pregunta, bool& Nuevo);
     void MostrarResultadoImportacion(const TResultadoImportacionC& R);
     void MostrarPedido(int NumeroPedido);
+    void CrearAyudasLineas();
+    // After a new line saved with "Conforme", the next one starts in the grid.
+    void SeguirConLineaNueva();
+    bool m_lineaNuevaGrabada = false;
     void CrearCabecera();
     void CrearLineas();
     void CrearPie();

@@ -1,0 +1,86 @@
+// The purchase-order window's aids around the lines: the extended description in the text
+// viewer, the first line started on entering the grid of an empty order, the next line after a
+// new one is saved, the receipts of a line, and whether the order has attached documents.
+#include "purchasing/orders/windows/TfCCOMPEDI.h"
+
+#include "core/data/components/TXOQTable.h"
+#include "core/dialogs/TfGENEVMEM.h"
+#include "core/grid/TXOQDBGrid.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/ui/Controles.h"
+#include "platform/ui/grid/DBGrid.h"
+#include "purchasing/orders/TMDCompras.h"
+
+#include <stdexcept>
+
+void TfCCOMPEDI::CrearAyudasLineas()
+{
+    for (int i = 0; i < DBGrid1->Columns.Count(); ++i)
+        if (DBGrid1->Columns[i]->FieldName == QLatin1String("DescripcionAmpliada"))
+            DBGrid1->Columns[i]->ButtonStyle = cbsEllipsis;
+    DBGrid1->OnEditButtonClick = [this](QObject*) { DBGrid1EditButtonClick(); };
+    EditarTexto = [this](const QString& Titulo, const QString&) -> QVariant {
+        return TfGENEVMEM::Instancia()->VisualizarAsignarCampoTexto(Table2->DataSet(), Titulo,
+                                                                    QStringLiteral("DescripcionAmpliada"));
+    };
+    if (TControlEvents* rejilla = EventosDe(DBGrid1))
+        rejilla->OnEnter = [this](QObject*) { DBGrid1Enter(); };
+    VerDetalleCantidadRecibida1 = new TMenuItem(this, QStringLiteral("Ver &Detalle de Cantidad Recibida"));
+    VerDetalleCantidadRecibida1->SetName(QStringLiteral("VerDetalleCantidadRecibida1"));
+    VerDetalleCantidadRecibida1->OnClick = [this](QObject* s) { VerDetalleCantidadRecibida1Click(s); };
+    // On the grid's pop-up menu, next to the segregation and all-line items.
+    PopupMenu1->Items()->Add(VerDetalleCantidadRecibida1);
+    // "Conforme" saves first (the window's own command); a new line saved then starts the next.
+    connect(pbConforme, &QPushButton::pressed, this, [this] { m_lineaNuevaGrabada = false; });
+    connect(pbConforme, &QPushButton::clicked, this, [this] { SeguirConLineaNueva(); });
+}
+
+void TfCCOMPEDI::SeguirConLineaNueva()
+{
+    if (!m_lineaNuevaGrabada || EditandoLinea())
+        return;
+    m_lineaNuevaGrabada = false;
+    try {
+        Table2->Append();
+    } catch (const std::exception&) {
+        return;
+    }
+    DBGrid1->setFocus();
+}
+
+void TfCCOMPEDI::DBGrid1EditButtonClick()
+{
+    if (!Table2->Active() || (Table2->IsEmpty() && !EditandoLinea()))
+        return;
+    try {
+        if (!EditandoLinea())
+            Table2->Edit();
+    } catch (const std::exception&) {
+        return;
+    }
+    if (!EditandoLinea())
+        return;
+    TField* ampliada = Table2->FieldByName(QStringLiteral("DescripcionAmpliada"));
+    const QVariant texto = EditarTexto(QStringLiteral("Artículo ") +
+                                           Table2->FieldByName(QStringLiteral("CodigoArticulo"))->AsString() +
+                                           QStringLiteral(" - Descripción Ampliada"),
+                                       ampliada->AsString());
+    if (!texto.isNull())
+        ampliada->SetValue(texto.toString());
+}
+
+void TfCCOMPEDI::DBGrid1Enter()
+{
+    if (!EntrarRejillaLineas())
+        return;
+    const int fila = DBGrid1->FilaVistaActual();
+    if (fila >= 0)
+        DBGrid1->setCurrentIndex(DBGrid1->model()->index(fila, 0));
+}
+
+void TfCCOMPEDI::VerDetalleCantidadRecibida1Click(QObject*)
+{
+    if (!Table2->Active() || Table2->IsEmpty())
+        return;
+    m_compras->VerDetalleCantidadRecibida(PedidoActual(), LineaActual());
+}

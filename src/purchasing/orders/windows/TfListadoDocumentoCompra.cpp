@@ -1,0 +1,149 @@
+#include "purchasing/orders/windows/TfListadoDocumentoCompra.h"
+
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/data/routines/RutinasInternas.h"
+#include "core/shell/framework/TeclasEstandar.h"
+#include "core/shell/framework/TfGENEINIC.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/ui/Controles.h"
+#include "print/ImpresionListado.h"
+#include "stock/ModuloAlmacenVentana.h"
+#include "stock/TablasListado.h"
+
+#include <QApplication>
+#include <QDynamicPropertyChangeEvent>
+
+TfListadoDocumentoCompra::TfListadoDocumentoCompra(QWidget* parent, const QString& Nombre, const QString& Titulo)
+    : TfListadoSeleccion(parent, Nombre, Titulo), m_almacen(ModuloAlmacenVentana(nullptr, this))
+{
+}
+
+bool TfListadoDocumentoCompra::DocumentoImpreso(int Documento) const
+{
+    return m_listados.contains(Documento) && ResultadoImpresion == static_cast<int>(TResultadoImpresion::Impreso);
+}
+
+bool TfListadoDocumentoCompra::ImprimirDocumentoPDF(int Documento, const QString& Codigo, const QString& Ruta,
+                                                    QString& Error)
+{
+    const int formato = CodigosFormato().indexOf(Codigo);
+    if (!Codigo.isEmpty() && formato >= 0)
+        EditFormatoImpreso->SetItemIndex(formato);
+    ImpresoraIncondicional = QStringLiteral("PDF:") + Ruta;
+    VisualizacionPrevia->SetChecked(false);
+    pbListarClick();
+    if (DocumentoImpreso(Documento))
+        return true;
+    Error = QStringLiteral("El documento ") + QString::number(Documento) + QStringLiteral(" no se ha podido listar");
+    return false;
+}
+
+bool TfListadoDocumentoCompra::RangosCorrectos(std::initializer_list<std::pair<TEdit*, const char*>> Numeros,
+                                               TEdit* DesdeFecha, const QString& TituloDesde, TEdit* HastaFecha,
+                                               const QString& TituloHasta)
+{
+    // A missing format is told, and the ranges are still checked.
+    const bool formato = TfListadoSeleccion::DatosCorrectos();
+    for (const auto& [edit, titulo] : Numeros)
+        if (!EsEnteroValido(edit->Text(), QString::fromUtf8(titulo)))
+            return false;
+    return EsFechaValida(DesdeFecha->Text(), TituloDesde) && EsFechaValida(HastaFecha->Text(), TituloHasta) &&
+           formato;
+}
+
+qint64 TfListadoDocumentoCompra::Entero(const TEdit* Caja)
+{
+    return Caja->Text().trimmed().toLongLong();
+}
+
+QDate TfListadoDocumentoCompra::Fecha(const TEdit* Caja)
+{
+    QDate fecha;
+    rutinas::LeerFecha(Caja->Text(), fecha);
+    return fecha;
+}
+
+QString TfListadoDocumentoCompra::InicioAnio()
+{
+    return QStringLiteral("1/1/") + QString::number(QDate::currentDate().year() % 100);
+}
+
+QString TfListadoDocumentoCompra::FinAnio()
+{
+    return QStringLiteral("31/12/") + QString::number(QDate::currentDate().year() % 100);
+}
+
+void TfListadoDocumentoCompra::PresetNumero(const QVariantMap& Valores, const char* Clave, TEdit* Edit)
+{
+    const auto v = Valores.constFind(QLatin1String(Clave));
+    if (v != Valores.constEnd())
+        Edit->SetText(QString::number(v->toLongLong()));
+}
+
+void TfListadoDocumentoCompra::PresetFecha(const QVariantMap& Valores, const char* Clave, TEdit* Edit)
+{
+    const auto v = Valores.constFind(QLatin1String(Clave));
+    if (v != Valores.constEnd())
+        Edit->SetText(v->toDate().toString(QStringLiteral("d/M/yyyy")));
+}
+
+bool TfListadoDocumentoCompra::event(QEvent* e)
+{
+    if (e->type() == QEvent::DynamicPropertyChange) {
+        const QByteArray nombre = static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName();
+        const QVariant valor = property(nombre.constData());
+        // The names of the openers' presets ("SelDesdeNumeroPedido") name the same boxes.
+        QString clave = QString::fromLatin1(nombre);
+        if (clave.startsWith(QLatin1String("Sel")))
+            clave = clave.mid(3);
+        if (valor.isValid())
+            AplicarPreset({{clave, valor}});
+    }
+    return TfListadoSeleccion::event(e);
+}
+
+TSqlConnection* TfListadoDocumentoCompra::Conexion() const
+{
+    return fGENEINIC && fGENEINIC->Database ? &fGENEINIC->Database->Conexion() : nullptr;
+}
+
+void TfListadoDocumentoCompra::Ejecutar(const QString& DeclaracionCabecera, const QString& DeclaracionLineas,
+                                        const QString& Clave, const TLectura& Leer, const TGrabacion& Grabar,
+                                        const std::function<bool(const TFilasDocumentoCompra&)>& SinDatos)
+{
+    m_listados.clear();
+    ResultadoImpresion = -1;
+    if (!fGENEINIC || !fGENEINIC->DatabaseGeneral)
+        return;
+    QString error;
+    TFilasDocumentoCompra filas;
+    EscapePulsado = false;
+    // Escape between two documents stops the run before anything is printed.
+    const auto cancelado = [] {
+        QApplication::processEvents(QEventLoop::AllEvents);
+        return EscapePulsado;
+    };
+    if (!Leer(cancelado, filas, error)) {
+        if (!error.isEmpty())
+            MensajeAviso(error);
+        return;
+    }
+    if (SinDatos && SinDatos(filas))
+        return;
+    ElegirImpresion(VisualizacionPrevia->Checked(), FormatoElegido());
+    TSqlConnection& general = fGENEINIC->DatabaseGeneral->Conexion();
+    TTablasListado tablas(ConservarTemporales);
+    m_cabecera = tablas.Crear(general, Name(), QStringLiteral("Temporal"), DeclaracionCabecera);
+    m_lineas = tablas.Crear(general, Name(), QStringLiteral("LTemporal"), DeclaracionLineas);
+    if (m_cabecera.isEmpty() || m_lineas.isEmpty())
+        return;
+    if (!Grabar(general, m_cabecera, m_lineas, filas, error)) {
+        MensajeAviso(error);
+        return;
+    }
+    for (const QVariantMap& c : std::as_const(filas.Cabeceras))
+        m_listados << c.value(Clave).toInt();
+    ResultadoImpresion = static_cast<int>(ImprimirListado(
+        ImpresoraIncondicional, {m_cabecera, m_lineas, Clave + QStringLiteral(";Linea;LineaMemo"), Clave}));
+}

@@ -1,0 +1,96 @@
+#pragma once
+// A purchasing document listing (orders, material requests, supplier quotes): a selection
+// window whose run reads the chosen documents through a document service into the print
+// engine's header and line tables and prints them. The service reads in one pass and can be
+// stopped with Escape between two documents (nothing prints then); nothing prints when the
+// reading or the writing of the tables fails, and the failure is shown. A caller may force the
+// output ("PDF:" and a file): the file is complete when the run returns.
+
+#include "core/dialogs/TfListadoSeleccion.h"
+#include "purchasing/orders/DocumentoCompra.h"
+
+#include <QDate>
+#include <QList>
+
+#include <functional>
+#include <initializer_list>
+#include <utility>
+
+class TEdit;
+class TMDAlmacen;
+class TSqlConnection;
+
+class TfListadoDocumentoCompra : public TfListadoSeleccion
+{
+    Q_OBJECT
+public:
+    // The documents written to the engine's header table by the last run.
+    const QList<int>& Listados() const { return m_listados; }
+    // The engine's tables kept after the run (for checks) and their names.
+    bool ConservarTemporales = false;
+    QString TablaCabecera() const { return m_cabecera; }
+    QString TablaLineas() const { return m_lineas; }
+    // What the print engine answered in the last run (TResultadoImpresion as int; -1: no run).
+    int ResultadoImpresion = -1;
+    // True when the last run printed Documento to its file.
+    bool DocumentoImpreso(int Documento) const;
+    // One run without preview to the PDF file Ruta, with the format Codigo when the window offers
+    // it; true when Documento was printed, else Error.
+    bool ImprimirDocumentoPDF(int Documento, const QString& Codigo, const QString& Ruta, QString& Error);
+
+protected:
+    TfListadoDocumentoCompra(QWidget* parent, const QString& Nombre, const QString& Titulo);
+
+    // The format and the ranges typed: each number by its title, then the two dates.
+    bool RangosCorrectos(std::initializer_list<std::pair<TEdit*, const char*>> Numeros, TEdit* DesdeFecha,
+                         const QString& TituloDesde, TEdit* HastaFecha, const QString& TituloHasta);
+    static qint64 Entero(const TEdit* Caja);
+    static QDate Fecha(const TEdit* Caja);
+    // "1/1/" and "31/12/" of this year, the year's last two digits without a leading zero.
+    static QString InicioAnio();
+    static QString FinAnio();
+
+    // The selection an opener gives by name (also as properties set on the window before it is
+    // shown): each known name fills its box.
+    virtual void AplicarPreset(const QVariantMap& Valores) { Q_UNUSED(Valores); }
+    // A number and a date of a preset as the boxes show them.
+    static void PresetNumero(const QVariantMap& Valores, const char* Clave, TEdit* Edit);
+    static void PresetFecha(const QVariantMap& Valores, const char* Clave, TEdit* Edit);
+    bool event(QEvent* e) override;
+
+    TSqlConnection* Conexion() const;
+    TMDAlmacen* ModuloAlmacen() const { return m_almacen; }
+
+    // The run: Leer reads the selection into the rows (asked to stop between documents), Grabar
+    // writes them into the two tables, and the engine prints them grouped by Clave. SinDatos,
+    // when given, is asked once the rows are read: true ends the run without printing.
+    using TLectura = std::function<bool(const std::function<bool()>& Cancelado, TFilasDocumentoCompra& Filas,
+                                        QString& Error)>;
+    using TGrabacion = std::function<bool(TSqlConnection& General, const QString& Cabecera, const QString& Lineas,
+                                          const TFilasDocumentoCompra& Filas, QString& Error)>;
+    void Ejecutar(const QString& DeclaracionCabecera, const QString& DeclaracionLineas, const QString& Clave,
+                  const TLectura& Leer, const TGrabacion& Grabar,
+                  const std::function<bool(const TFilasDocumentoCompra&)>& SinDatos = {});
+
+    // The run of a service built on the company connection and the stock module: its Leer,
+    // its static Grabar and its two declarations.
+    template <class TServicio, class TSeleccion>
+    void ListarDocumentos(const TSeleccion& Seleccion, const QString& Clave,
+                          const std::function<bool(const TFilasDocumentoCompra&)>& SinDatos = {})
+    {
+        if (!Conexion() || !m_almacen)
+            return;
+        TServicio servicio(*Conexion(), *m_almacen);
+        Ejecutar(
+            TServicio::DeclaracionCabecera(), TServicio::DeclaracionLineas(), Clave,
+            [&](const std::function<bool()>& Cancelado, TFilasDocumentoCompra& Filas, QString& Error) {
+                return servicio.Leer(Seleccion, Filas, Error, Cancelado);
+            },
+            &TServicio::Grabar, SinDatos);
+    }
+
+private:
+    TMDAlmacen* m_almacen = nullptr;
+    QString m_cabecera, m_lineas;
+    QList<int> m_listados;
+};
