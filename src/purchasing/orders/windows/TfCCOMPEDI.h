@@ -151,11 +151,6 @@ public:
     // ---- line aids (their own file, TfCCOMPEDIAyudas.cpp) ----
     // The grid's pop-up item with the receipts of the current line.
     TMenuItem* VerDetalleCantidadRecibida1 = nullptr;
-    // The text viewer of a line's extended description: the text kept, null when cancelled.
-    std::function<QVariant(const QString& Titulo, const QString& Texto)> EditarTexto;
-    // The "..." of the extended description: the line into edit (nothing when it cannot be),
-    // its text in the viewer under "Artículo <code> - Descripción Ampliada".
-    void DBGrid1EditButtonClick();
     // Entering the grid: the header saved, an order without lines starts its first one.
     void DBGrid1Enter();
     Q_INVOKABLE void VerDetalleCantidadRecibida1Click(QObject* Sender = nullptr);

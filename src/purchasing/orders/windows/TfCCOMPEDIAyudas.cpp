@@ -4,7 +4,6 @@
 #include "purchasing/orders/windows/TfCCOMPEDI.h"
 
 #include "core/data/components/TXOQTable.h"
-#include "core/dialogs/TfGENEVMEM.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
@@ -15,14 +14,7 @@
 
 void TfCCOMPEDI::CrearAyudasLineas()
 {
-    for (int i = 0; i < DBGrid1->Columns.Count(); ++i)
-        if (DBGrid1->Columns[i]->FieldName == QLatin1String("DescripcionAmpliada"))
-            DBGrid1->Columns[i]->ButtonStyle = cbsEllipsis;
-    DBGrid1->OnEditButtonClick = [this](QObject*) { DBGrid1EditButtonClick(); };
-    EditarTexto = [this](const QString& Titulo, const QString&) -> QVariant {
-        return TfGENEVMEM::Instancia()->VisualizarAsignarCampoTexto(Table2->DataSet(), Titulo,
-                                                                    QStringLiteral("DescripcionAmpliada"));
-    };
+    ActivarDescripcionAmpliada();
     if (TControlEvents* rejilla = EventosDe(DBGrid1))
         rejilla->OnEnter = [this](QObject*) { DBGrid1Enter(); };
     VerDetalleCantidadRecibida1 = new TMenuItem(this, QStringLiteral("Ver &Detalle de Cantidad Recibida"));
@@ -46,27 +38,6 @@ void TfCCOMPEDI::SeguirConLineaNueva()
         return;
     }
     DBGrid1->setFocus();
-}
-
-void TfCCOMPEDI::DBGrid1EditButtonClick()
-{
-    if (!Table2->Active() || (Table2->IsEmpty() && !EditandoLinea()))
-        return;
-    try {
-        if (!EditandoLinea())
-            Table2->Edit();
-    } catch (const std::exception&) {
-        return;
-    }
-    if (!EditandoLinea())
-        return;
-    TField* ampliada = Table2->FieldByName(QStringLiteral("DescripcionAmpliada"));
-    const QVariant texto = EditarTexto(QStringLiteral("Artículo ") +
-                                           Table2->FieldByName(QStringLiteral("CodigoArticulo"))->AsString() +
-                                           QStringLiteral(" - Descripción Ampliada"),
-                                       ampliada->AsString());
-    if (!texto.isNull())
-        ampliada->SetValue(texto.toString());
 }
 
 void TfCCOMPEDI::DBGrid1Enter()

@@ -112,6 +112,7 @@ TfOPROOFER::TfOPROOFER(QWidget* parent)
     CrearCabecera();
     CrearLineas();
     CrearPie();
+    ActivarDescripcionAmpliada();
     AbrirDocumento([this] { AplicarColumnasCompra(); });
 }
 

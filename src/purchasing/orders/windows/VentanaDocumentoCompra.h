@@ -54,6 +54,11 @@ public:
     // article without an alternative one), Cantidad2 in the stock unit; read once per article
     // and quantity until TextosCantidad is emptied (a document shown).
     QString TextoCantidadLinea(int FilaVista, const QString& Campo) const;
+    // The text viewer of a line's extended description: the text kept, null when cancelled.
+    std::function<QVariant(const QString& Titulo, const QString& Texto)> EditarTexto;
+    // The "..." of the extended description: the line into edit (nothing when it cannot be),
+    // its text in the viewer under "Artículo <code> - Descripción Ampliada".
+    void DBGrid1EditButtonClick();
 
 protected:
     TfDocumentoCompra(const QString& Clase, const QString& NombreTabla, const QString& CampoClaveTabla,
@@ -67,6 +72,8 @@ protected:
     // Leaving the supplier's box of a header being written (not towards Cancelar) takes the
     // supplier's defaults.
     void SeguirProveedor(TDBEdit* Edit);
+    // The lines' extended-description column opens its text with "..." (once the grid is built).
+    void ActivarDescripcionAmpliada();
 
     TMDAlmacen& Almacen() const { return *m_almacen; }
     TMDCompras& Compras() const { return *m_compras; }

@@ -179,6 +179,26 @@ TEST_P(VentanaOfertasP, LineaTrasLaUltimaEInsercionEnPosicion)
     EXPECT_TRUE(w->LineaConDocumentos(3));
 }
 
+TEST_P(VentanaOfertasP, DescripcionAmpliadaEnElVisor)
+{
+    LineasGuardadas(1);
+    ASSERT_TRUE(w->Table2->Locate("Linea", 1));
+    QString titulo;
+    w->EditarTexto = [&](const QString& t, const QString&) -> QVariant {
+        titulo = t;
+        return QStringLiteral("Plano 12\r\nrev. B");
+    };
+    // The line goes into edit with the viewer's text; a cancelled viewer leaves it.
+    w->DBGrid1EditButtonClick();
+    EXPECT_EQ(titulo, "Artículo A - Descripción Ampliada");
+    ASSERT_TRUE(w->GrabarLinea()) << qPrintable(Ultimo());
+    EXPECT_EQ(Leer("SELECT DescripcionAmpliada FROM LOFERTAP WHERE NumeroOferta = 5 AND Linea = 1").toString(),
+              "Plano 12\r\nrev. B");
+    w->EditarTexto = [](const QString&, const QString&) { return QVariant(); };
+    w->DBGrid1EditButtonClick();
+    EXPECT_EQ(w->Table2->FieldByName("DescripcionAmpliada")->AsString(), "Plano 12\r\nrev. B");
+}
+
 TEST_P(VentanaOfertasP, CambiosDeCabecera)
 {
     LineasGuardadas(2);
