@@ -147,6 +147,14 @@ bool TfMaestro::AgregarConDuplicacionActivo() const
 
 QString TfMaestro::ClaveActual() const
 {
+    if (!CamposClaveCompuesta.isEmpty()) {
+        QStringList valores;
+        for (const QString& nombre : CamposClaveCompuesta) {
+            TField* parte = Table1->Active() ? Table1->FindField(nombre) : nullptr;
+            valores << (parte ? parte->AsString() : QString());
+        }
+        return valores.join(QLatin1Char('|'));
+    }
     TField* campo = Table1->Active() ? Table1->FindField(CampoClave) : nullptr;
     return campo ? campo->AsString() : QString();
 }
@@ -156,7 +164,8 @@ void TfMaestro::AplicarEstado()
     const TEstadoMaestro estado = Estado();
     for (const QStringList* lista : {&ComandosConsulta(), &ComandosEdicion()})
         for (const QString& nombre : *lista) {
-            const bool habilitado = ComandoHabilitado(nombre, estado);
+            const bool habilitado = ComandoHabilitado(nombre, estado) &&
+                                    !(SoloLectura() && ComandosEscritura().contains(nombre));
             QObject* c = FindComponent(nombre);
             if (auto* w = qobject_cast<QWidget*>(c))
                 w->setEnabled(habilitado);

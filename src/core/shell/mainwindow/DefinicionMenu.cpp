@@ -87,6 +87,7 @@ P&edidos|||Pedidos1
   Introducción de &Registros de Entrada (Recepciones)|fCCOMRECE||
   Listado de E&tiquetas de Registros de Entrada|fCCOMLETI||
   Listado de &Documento de Registro de Entrada|fCCOMLDRE||
+  Listado de Facturas de Compras|fCCOMLFAC||
 &Facturación|||Facturacion1
   Introducción de &Albaranes|fFACTALBA||
   &Listado de Albaranes|fFACTLALB||ListadodeAlbaranes1

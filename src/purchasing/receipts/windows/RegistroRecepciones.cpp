@@ -4,10 +4,12 @@
 #include "purchasing/receipts/windows/TfCCOMRECE.h"
 #include "purchasing/receipts/windows/TfCCOMLETI.h"
 #include "purchasing/receipts/windows/TfCCOMLDRE.h"
+#include "purchasing/receipts/windows/TfCCOMLFAC.h"
 
 void RegistrarRecepciones()
 {
     RegistrarClaseVentana<TfCCOMRECE>(QStringLiteral("TfCCOMRECE"));
     RegistrarClaseVentana<TfCCOMLETI>(QStringLiteral("TfCCOMLETI"));
     RegistrarClaseVentana<TfCCOMLDRE>(QStringLiteral("TfCCOMLDRE"));
+    RegistrarClaseVentana<TfCCOMLFAC>(QStringLiteral("TfCCOMLFAC"));
 }
