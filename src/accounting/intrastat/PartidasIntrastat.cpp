@@ -1,6 +1,8 @@
 #include "accounting/intrastat/PartidasIntrastat.h"
 
+#include "core/data/components/TXOQTable.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/dataset/Field.h"
 
 namespace PartidasIntrastat
 {
@@ -40,5 +42,24 @@ bool DescripcionMercancia(TSqlConnection& Conexion, const QString& Codigo, QStri
         return false;
     Descripcion = r.rows[0][0].toString();
     return true;
+}
+bool ExisteClaveFila(TXOQTable& Tabla, const QVariant& Numero)
+{
+    TSqlConnection* conexion = Tabla.Conexion();
+    if (!conexion)
+        return false;
+    QVariantList valores;
+    for (const QString& campo : CamposClave())
+        valores << (campo == QLatin1String("NumeroPartida") ? Numero : Tabla.FieldByName(campo)->Value());
+    return ExistePartida(*conexion, Tabla.TableName(), valores);
+}
+
+void DescripcionDeMercancia(TXOQTable& Tabla)
+{
+    TSqlConnection* conexion = Tabla.Conexion();
+    QString descripcion;
+    if (conexion && DescripcionMercancia(*conexion, Tabla.FieldByName(QStringLiteral("CodigoMercancia"))->AsString(),
+                                         descripcion))
+        Tabla.FieldByName(QStringLiteral("Descripcion"))->SetValue(descripcion);
 }
 } // namespace PartidasIntrastat

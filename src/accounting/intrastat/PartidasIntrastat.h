@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 class TSqlConnection;
+class TXOQTable;
 
 namespace PartidasIntrastat
 {
@@ -21,4 +22,9 @@ QVariantMap ValoresNuevaPartida(const QDate& Hoy);
 bool ExistePartida(TSqlConnection& Conexion, const QString& Tabla, const QVariantList& Clave);
 // The description of the goods code; false (Descripcion untouched) when the code is unknown.
 bool DescripcionMercancia(TSqlConnection& Conexion, const QString& Codigo, QString& Descripcion);
+
+// The same on a window's table of items: whether the key of its current row with the item
+// number Numero exists, and the description of its goods code put into Descripcion.
+bool ExisteClaveFila(TXOQTable& Tabla, const QVariant& Numero);
+void DescripcionDeMercancia(TXOQTable& Tabla);
 } // namespace PartidasIntrastat

@@ -160,7 +160,8 @@ void TfINTRPAR2::AplicarRango()
         return;
     }
     Table1->SetReadOnly(m_soloLectura);
-    Table1->SetFiltered(!RangoPreseleccionDatosWHERE.isEmpty());
+    // A filter by value the user set stays on.
+    Table1->SetFiltered(!RangoPreseleccionDatosWHERE.isEmpty() || !Table1->FiltroUsuario().isEmpty());
     Table1->Refresh();
     Table1->First();
     pbPreseleccionar->hide();
@@ -196,13 +197,7 @@ QVariantMap TfINTRPAR2::ValoresNuevaFila() const
 
 bool TfINTRPAR2::ExisteClave(const QVariant& Valor)
 {
-    TSqlConnection* conexion = Table1->Conexion();
-    if (!conexion)
-        return false;
-    QVariantList valores;
-    for (const QString& campo : PartidasIntrastat::CamposClave())
-        valores << (campo == CampoClave ? Valor : Table1->FieldByName(campo)->Value());
-    return PartidasIntrastat::ExistePartida(*conexion, Table1->TableName(), valores);
+    return PartidasIntrastat::ExisteClaveFila(*Table1, Valor);
 }
 
 bool TfINTRPAR2::ComprobarColumna(const QString& Campo)
@@ -232,11 +227,7 @@ bool TfINTRPAR2::ComprobarFila()
 
 void TfINTRPAR2::DescripcionDeMercancia()
 {
-    TSqlConnection* conexion = Table1->Conexion();
-    QString descripcion;
-    if (conexion && PartidasIntrastat::DescripcionMercancia(
-                        *conexion, Table1->FieldByName(QStringLiteral("CodigoMercancia"))->AsString(), descripcion))
-        Table1->FieldByName(QStringLiteral("Descripcion"))->SetValue(descripcion);
+    PartidasIntrastat::DescripcionDeMercancia(*Table1);
 }
 
 void TfINTRPAR2::pbImportar_AlbaranesClick(QObject*)

@@ -163,13 +163,7 @@ QVariantMap TfINTRPART::ValoresNuevaFila() const
 
 bool TfINTRPART::ExisteClave(const QVariant& Valor)
 {
-    TSqlConnection* conexion = Table1->Conexion();
-    if (!conexion)
-        return false;
-    QVariantList valores;
-    for (const QString& campo : PartidasIntrastat::CamposClave())
-        valores << (campo == CampoClave ? Valor : Table1->FieldByName(campo)->Value());
-    return PartidasIntrastat::ExistePartida(*conexion, Table1->TableName(), valores);
+    return PartidasIntrastat::ExisteClaveFila(*Table1, Valor);
 }
 
 bool TfINTRPART::ComprobarFila()
@@ -183,11 +177,7 @@ bool TfINTRPART::ComprobarFila()
 
 void TfINTRPART::DescripcionDeMercancia()
 {
-    TSqlConnection* conexion = Table1->Conexion();
-    QString descripcion;
-    if (conexion && PartidasIntrastat::DescripcionMercancia(
-                        *conexion, Table1->FieldByName(QStringLiteral("CodigoMercancia"))->AsString(), descripcion))
-        Table1->FieldByName(QStringLiteral("Descripcion"))->SetValue(descripcion);
+    PartidasIntrastat::DescripcionDeMercancia(*Table1);
 }
 
 void TfINTRPART::EditCodigoMercanciaDblClick(QObject*)

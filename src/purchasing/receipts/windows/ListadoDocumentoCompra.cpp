@@ -2,6 +2,8 @@
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/data/routines/RutinasInternas.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
@@ -17,6 +19,22 @@ void TfListadoDocumentoCompra::EmpezarListado()
     m_cancelar = false;
     m_cabecera.clear();
     m_lineas.clear();
+}
+
+void TfListadoDocumentoCompra::LeerFechas(const TEdit* Desde, const TEdit* Hasta, QDateTime& Inicio, QDateTime& Fin)
+{
+    QDate desde, hasta;
+    rutinas::LeerFecha(Desde->Text(), desde);
+    rutinas::LeerFecha(Hasta->Text(), hasta);
+    Inicio = QDateTime(desde, QTime(0, 0));
+    Fin = QDateTime(hasta, QTime(23, 59, 59));
+}
+
+bool TfListadoDocumentoCompra::HayDatos(bool Hay)
+{
+    if (!Hay)
+        MensajeInformacion(QStringLiteral("No existen datos para listar"));
+    return Hay;
 }
 
 std::function<bool()> TfListadoDocumentoCompra::Cancelacion()

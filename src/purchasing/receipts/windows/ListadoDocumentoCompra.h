@@ -6,10 +6,13 @@
 
 #include "core/dialogs/TfListadoSeleccion.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QVariantMap>
 
 #include <functional>
+
+class TEdit;
 
 // The rows of one run and how the engine links them.
 struct TFilasDocumentoCompra
@@ -41,6 +44,10 @@ protected:
     void Imprimir(const TFilasDocumentoCompra& Filas, bool Directa);
     // Clears the tables of the previous run and the Esc.
     void EmpezarListado();
+    // A date range typed as whole days: from the start of the first to the end of the last.
+    static void LeerFechas(const TEdit* Desde, const TEdit* Hasta, QDateTime& Inicio, QDateTime& Fin);
+    // Whether the ranges hold a document; "No existen datos para listar" when they hold none.
+    static bool HayDatos(bool Hay);
 
 private:
     void keyPressEvent(QKeyEvent* e) override;

@@ -91,17 +91,11 @@ void TfCCOMLDRE::Listar()
     rutinas::LeerEntero(HastaNumeroRegistro->Text(), rango.HastaRegistro);
     rutinas::LeerEntero(DesdeProveedor->Text(), rango.DesdeProveedor);
     rutinas::LeerEntero(HastaProveedor->Text(), rango.HastaProveedor);
-    QDate desde, hasta;
-    rutinas::LeerFecha(DesdeFecha->Text(), desde);
-    rutinas::LeerFecha(HastaFecha->Text(), hasta);
-    rango.DesdeFecha = QDateTime(desde, QTime(0, 0));
-    rango.HastaFecha = QDateTime(hasta, QTime(23, 59, 59));
+    LeerFechas(DesdeFecha, HastaFecha, rango.DesdeFecha, rango.HastaFecha);
     TDocumentoRecepcion documento(fGENEINIC->Database->Conexion());
     // Only the receipts the user asked for decide whether there is anything to print.
-    if (!documento.HayDatos(rango)) {
-        MensajeInformacion(QStringLiteral("No existen datos para listar"));
+    if (!HayDatos(documento.HayDatos(rango)))
         return;
-    }
     documento.Copias = NumeroCopias->Text();
     documento.Valorado = ListarRegistrosEntradaValorados->Checked();
     documento.Cancelado = Cancelacion();

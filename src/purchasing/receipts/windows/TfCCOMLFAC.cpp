@@ -87,16 +87,10 @@ void TfCCOMLFAC::Listar()
     rango.HastaFactura = HastaAbierto(HastaFactura->Text());
     rutinas::LeerEntero(DesdeProveedor->Text(), rango.DesdeProveedor);
     rutinas::LeerEntero(HastaProveedor->Text(), rango.HastaProveedor);
-    QDate desde, hasta;
-    rutinas::LeerFecha(DesdeFecha->Text(), desde);
-    rutinas::LeerFecha(HastaFecha->Text(), hasta);
-    rango.DesdeFecha = QDateTime(desde, QTime(0, 0));
-    rango.HastaFecha = QDateTime(hasta, QTime(23, 59, 59));
+    LeerFechas(DesdeFecha, HastaFecha, rango.DesdeFecha, rango.HastaFecha);
     TListadoFacturasCompras listado(fGENEINIC->Database->Conexion());
-    if (!listado.HayDatos(rango)) {
-        MensajeInformacion(QStringLiteral("No existen datos para listar"));
+    if (!HayDatos(listado.HayDatos(rango)))
         return;
-    }
     listado.Cancelado = Cancelacion();
     TFilasDocumentoCompra filas{TListadoFacturasCompras::DeclaracionCabecera(),
                                 TListadoFacturasCompras::DeclaracionLineas(),
