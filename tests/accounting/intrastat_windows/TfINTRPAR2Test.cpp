@@ -204,6 +204,9 @@ TEST_P(VentanasIntrastat, UnUsuarioDeSoloLecturaNoImporta)
         // No input, no adding, no import button; the import itself refuses as well.
         EXPECT_TRUE(w.Table1->ReadOnly());
         EXPECT_FALSE(w.pbAgregar->isEnabled());
+        EXPECT_FALSE(w.Agregar->Enabled());
+        EXPECT_FALSE(w.pbEliminar->isEnabled());
+        EXPECT_TRUE(w.pbRefrescar->isEnabled());
         EXPECT_FALSE(w.pbImportar_Albaranes->isEnabled());
         EXPECT_FALSE(w.pbImportar2_Entradas->isEnabled());
         w.RangoPreseleccionDatosWHERE = "Ejercicio = 2024";
