@@ -7,6 +7,7 @@
 #include "core/data/module/RutinasRejilla.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/masters/ConfiguracionRejillaVentana.h"
 #include "core/shell/framework/FiltroPorValor.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
@@ -92,17 +93,7 @@ TfINTRPAR2::TfINTRPAR2(QWidget* parent)
     Iniciar();
     if (Table1->Database())
         m_importacion = std::make_unique<TImportacionIntrastat>(Table1->Database());
-    if (ModuloDatos) {
-        TXOQDBGrid* rejilla = DBGrid1;
-        ModuloDatos->AplicarConfiguracionGrid(Name(), rejilla);
-        const auto cerrar = OnClose;
-        OnClose = [this, cerrar](QObject* Sender, TCloseAction& Accion) {
-            if (ModuloDatos)
-                ModuloDatos->GuardarConfiguracionGrid(Name(), DBGrid1);
-            if (cerrar)
-                cerrar(Sender, Accion);
-        };
-    }
+    ConservarConfiguracionRejilla(*this, DBGrid1);
 }
 
 void TfINTRPAR2::CrearPreseleccion()
@@ -186,8 +177,7 @@ void TfINTRPAR2::CancelarFiltros1Click(QObject*)
 
 void TfINTRPAR2::RestaurarConfiguracionRejilla1Click(QObject*)
 {
-    if (ModuloDatos)
-        ModuloDatos->EliminarConfiguracionGrid(Name(), DBGrid1);
+    RestaurarConfiguracionRejilla(*this, DBGrid1);
 }
 
 QVariantMap TfINTRPAR2::ValoresNuevaFila() const
