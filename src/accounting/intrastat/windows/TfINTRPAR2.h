@@ -56,7 +56,7 @@ protected:
     bool ExisteClave(const QVariant& Valor) override;
     bool ComprobarColumna(const QString& Campo) override;
     bool ComprobarFila() override;
-    bool SoloLectura() const override { return m_soloLectura; }
+    bool EscrituraBloqueada() const override { return m_soloLectura; }
     bool SiguienteTrasGrabar() const override { return !EsImportacionDatos; }
 
 private:

@@ -175,7 +175,7 @@ void TfMaestro::AplicarEstado()
     // Commands served by windows of other parts stay off while those are not in the program.
     AplicarEstadoMenuFicha(*this, estado, ModuloDatos != nullptr);
     // A user who may only read gets none of the commands that write, buttons or menu entries.
-    if (SoloLectura())
+    if (EscrituraBloqueada())
         for (const QString& nombre : ComandosEscritura())
             habilitar(nombre, false);
     AplicarEstadoClave(ClaveEditable(estado));

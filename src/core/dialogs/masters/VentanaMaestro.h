@@ -110,7 +110,7 @@ protected:
     // empty for a key of one field.
     QStringList CamposClaveCompuesta;
     // Whether the user may only read the window's records: the commands that write stay off.
-    virtual bool SoloLectura() const { return false; }
+    virtual bool EscrituraBloqueada() const { return false; }
     // Whether a new record proposes the highest key plus 1.
     virtual bool ClaveNumerada() const { return false; }
     // The checks before a post (a message where the window gives one); false aborts.
