@@ -69,21 +69,12 @@ const char* const kValoresLinea[] = {"Precio", "Dto1", "Dto2", "Dto3", "Importe"
 
 QList<QVariantMap> FilasDocumento(const TSqlResult& r)
 {
-    QList<QVariantMap> filas;
-    if (!r.ok)
-        return filas;
-    for (const auto& fila : r.rows) {
-        QVariantMap m;
-        for (int c = 0; c < r.columns.size(); ++c)
-            m.insert(r.columns[c].name.toLower(), fila[c]);
-        filas << m;
-    }
-    return filas;
+    return FilasDocumentoCompra(r);
 }
 
 QVariant Columna(const QVariantMap& m, const char* c)
 {
-    return m.value(QString::fromLatin1(c).toLower());
+    return ColumnaDocumentoCompra(m, c);
 }
 
 const QString kSelectEntradas = QStringLiteral(
@@ -112,6 +103,45 @@ QVariantList ValoresRango(const TRangoDocumentoEntrada& r)
     return {r.DesdeRegistro, r.HastaRegistro, r.DesdeProveedor, r.HastaProveedor, r.DesdeFecha, r.HastaFecha};
 }
 } // namespace
+
+QList<QVariantMap> FilasDocumentoCompra(const TSqlResult& r)
+{
+    QList<QVariantMap> filas;
+    if (!r.ok)
+        return filas;
+    for (const auto& fila : r.rows) {
+        QVariantMap m;
+        for (int c = 0; c < r.columns.size(); ++c)
+            m.insert(r.columns[c].name.toLower(), fila[c]);
+        filas << m;
+    }
+    return filas;
+}
+
+QVariant ColumnaDocumentoCompra(const QVariantMap& Fila, const char* Columna)
+{
+    return Fila.value(QString::fromLatin1(Columna).toLower());
+}
+
+QString TDocumentoRecepcion::GamaControl(TSqlConnection& Empresa, const QString& CodigoArticulo,
+                                         const QString& GamaArticulo)
+{
+    const TEnlaceRecepcion enlace = TEnlaceRecepcion::Leer(CodigoArticulo);
+    if (enlace.Prefijo != QLatin1String("OF:"))
+        return GamaArticulo;
+    if (!enlace.Valido)
+        return {};
+    const TSqlResult g =
+        Empresa.Execute(QStringLiteral("SELECT CodigoGama FROM OORDEN WHERE NumeroOrden = ? AND NumeroSecuencia = ?"),
+                        {enlace.Orden, enlace.Secuencia});
+    return g.ok && !g.rows.isEmpty() ? g.rows[0][0].toString() : QString();
+}
+
+double TDocumentoRecepcion::PrecioNeto(double Importe, double Cantidad)
+{
+    const double neto = Importe / Cantidad;
+    return std::isfinite(neto) ? neto : 0.0;
+}
 
 QString TDocumentoRecepcion::DeclaracionCabecera()
 {
@@ -217,22 +247,11 @@ void TDocumentoRecepcion::LineasEntrada(const QVariantMap& Entrada, const QStrin
         f["LineaMemo"] = 0;
         f["LineaRegistro"] = Columna(l, "Linea");
         f["CodigoAlternativo"] = Columna(l, "AlternativoProveedor").toString();
-        QString gama = Columna(l, "GamaArticulo").toString();
-        const TEnlaceRecepcion enlace = TEnlaceRecepcion::Leer(Columna(l, "CodigoArticulo").toString());
-        if (enlace.Prefijo == QLatin1String("OF:")) {
-            gama.clear();
-            if (enlace.Valido) {
-                const TSqlResult g = m_empresa.Execute(
-                    QStringLiteral("SELECT CodigoGama FROM OORDEN WHERE NumeroOrden = ? AND NumeroSecuencia = ?"),
-                    {enlace.Orden, enlace.Secuencia});
-                if (g.ok && !g.rows.isEmpty())
-                    gama = g.rows[0][0].toString();
-            }
-        }
+        const QString gama = GamaControl(m_empresa, Columna(l, "CodigoArticulo").toString(),
+                                         Columna(l, "GamaArticulo").toString());
         f["Descripcion"] = Descripcion(Composicion, Columna(l, "Descripcion").toString(),
                                        Columna(l, "DescripcionAmpliada").toString(), gama);
-        const double neto = Columna(l, "Importe").toDouble() / Columna(l, "Cantidad").toDouble();
-        f["PrecioNeto"] = std::isfinite(neto) ? neto : 0.0;
+        f["PrecioNeto"] = PrecioNeto(Columna(l, "Importe").toDouble(), Columna(l, "Cantidad").toDouble());
         if (!Valorado)
             for (const char* col : kValoresLinea)
                 f[QLatin1String(col)] = QVariant();

@@ -12,6 +12,12 @@
 #include <functional>
 
 class TSqlConnection;
+struct TSqlResult;
+
+// The rows of a purchase document's answer as maps keyed by the lower-case column names.
+QList<QVariantMap> FilasDocumentoCompra(const TSqlResult& Resultado);
+// A column of such a row by its name in any case.
+QVariant ColumnaDocumentoCompra(const QVariantMap& Fila, const char* Columna);
 
 struct TRangoDocumentoEntrada
 {
@@ -45,6 +51,11 @@ public:
     // "DescripcionAmpliada" and "GamaControl" joined by "+"; empty: the first two).
     static QString Descripcion(const QString& Composicion, const QString& Descripcion, const QString& Ampliada,
                                const QString& Gama);
+    // The control range a line's description shows: an "OF:" line's operation's, any other
+    // line's article's (GamaArticulo, already read with the line); empty when not found.
+    // A line's amount per unit; 0 when the quantity gives no finite price.
+    static double PrecioNeto(double Importe, double Cantidad);
+    static QString GamaControl(TSqlConnection& Empresa, const QString& CodigoArticulo, const QString& GamaArticulo);
 
 private:
     QVariantMap Cabecera(const QVariantMap& Entrada);

@@ -1,7 +1,10 @@
 // The Intrastat windows driven as real widgets on both engines: the goods codes refuse a code
 // that exists; a new item takes its defaults and key checks, the description of its goods code
-// and the item number range; the import button asks the period, imports and reports what it
-// left out; a read-only user imports nothing; both windows are registered for the menu.
+// and the item number range; the items grid opens empty and shows what is pre-selected (a quote
+// in a value stays a value, nothing restricted asks first); the import button asks the period,
+// imports, reports what it left out and shows the month; a read-only user gets a grid that
+// takes no input and imports nothing; the grid's layout is kept and restored; the windows are
+// registered for the menu.
 #include "accounting/intrastat/IntrastatFixture.h"
 
 #include "accounting/intrastat/windows/RegistroVentanasIntrastat.h"
@@ -25,8 +28,19 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         Ejecutar("INSERT INTO MERCNCIA (CodigoMercancia, Descripcion) VALUES ('8471', 'Maquinas')");
+        // Where the grid's layout is kept.
+        Tabla("FILTRO");
     }
     QString Ultimo() const { return sink.Shown().isEmpty() ? QString() : sink.Shown().last().text; }
+    // The items the grid shows, "flow/number" in its order.
+    static QString Claves(TfINTRPAR2& w)
+    {
+        QStringList claves;
+        for (w.Table1->First(); !w.Table1->Eof() && !w.Table1->IsEmpty(); w.Table1->Next())
+            claves << w.Table1->FieldByName("TipoTransaccion")->AsString() + "/" +
+                          w.Table1->FieldByName("NumeroPartida")->AsString();
+        return claves.join(",");
+    }
 };
 
 TEST_P(VentanasIntrastat, CodigosDeMercancia)
@@ -105,6 +119,72 @@ TEST_P(VentanasIntrastat, ImportarAlbaranesDelMesPreguntado)
     EXPECT_EQ(Ultimo(), "Líneas sin código de mercancía válido, no importadas: 7/2");
     EXPECT_EQ(Filas("SELECT TipoTransaccion, Ejercicio, Mes, NumeroPartida, DocumentoOrigen FROM INTRSTAT"),
               "Expedicion,2023,11,1,7/1");
+    // The grid shows the month imported.
+    EXPECT_EQ(w.RangoPreseleccionDatosWHERE, "Ejercicio = 2023 AND Mes = 11");
+    EXPECT_EQ(Claves(w), "Expedicion/1");
+}
+
+TEST_P(VentanasIntrastat, LaRejillaEmpiezaVaciaYMuestraLoPreseleccionado)
+{
+    Item({1});
+    Item({.numero = 2, .tipo = "Importacion"});
+    TfINTRPAR2 w;
+    w.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.Table1->IsEmpty());
+    EXPECT_TRUE(w.pbPreseleccionar->isVisible());
+    QString definicion, anteriores;
+    QString respuesta = "Importacion|Importacion";
+    modulo->DialogoDesdeHasta = [&](const QString& p, const QString& v) {
+        definicion = p;
+        anteriores = v;
+        return respuesta;
+    };
+    w.PreseleccionarDatos1Click();
+    EXPECT_TRUE(definicion.contains("Preselección de Datos (INTRSTAT)")) << qPrintable(definicion);
+    EXPECT_EQ(Claves(w), "Importacion/2");
+    EXPECT_FALSE(w.pbPreseleccionar->isVisible());
+    // The values typed are offered again; a quote in a value only finds nothing.
+    respuesta = "Imp'ortacion|Imp'ortacion";
+    w.PreseleccionarDatos1Click();
+    EXPECT_EQ(anteriores, "Importacion|Importacion");
+    EXPECT_EQ(Claves(w), "");
+    EXPECT_TRUE(sink.Shown().isEmpty()) << qPrintable(Ultimo());
+    // Cancelling leaves the grid as it was.
+    respuesta = "Cancelar\r\n";
+    w.PreseleccionarDatos1Click();
+    EXPECT_EQ(w.RangoPreseleccionDatosWHERE,
+              "TipoTransaccion >= 'Imp''ortacion' AND TipoTransaccion <= 'Imp''ortacion'");
+    // Nothing restricted asks first: "NO" keeps the grid, "SI" shows every item by key.
+    respuesta = "";
+    sink.Script({"NO"});
+    w.PreseleccionarDatos1Click();
+    EXPECT_EQ(Ultimo(), "No ha realizado ninguna restricción de valores. ¿Desea continuar y presentar todos los "
+                        "datos disponibles?");
+    EXPECT_EQ(Claves(w), "");
+    sink.Script({"SI"});
+    w.PreseleccionarDatos1Click();
+    EXPECT_EQ(Claves(w), "Expedicion/1,Importacion/2");
+    w.Table1->First();
+    EXPECT_EQ(w.ClaveActual(), "Expedicion|2024|3|1|Normal|1");
+    modulo->DialogoDesdeHasta = nullptr;
+}
+
+TEST_P(VentanasIntrastat, LaDisposicionDeLaRejillaSeGuardaYSeRestaura)
+{
+    auto* w = new TfINTRPAR2;
+    w->show();
+    w->DBGrid1->Columns.Move(6, 0);
+    w->DBGrid1->LayoutChanged();
+    modulo->GuardarRejillaCambiada(w->DBGrid1, 0, 0);
+    sink.Script({"SI"});
+    w->Close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM FILTRO").toInt(), 1);
+    TfINTRPAR2 otra;
+    EXPECT_EQ(otra.DBGrid1->Columns[0]->FieldName, "CodigoMercancia");
+    otra.RestaurarConfiguracionRejilla1->Click();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM FILTRO").toInt(), 0);
 }
 
 TEST_P(VentanasIntrastat, UnUsuarioDeSoloLecturaNoImporta)
@@ -121,8 +201,20 @@ TEST_P(VentanasIntrastat, UnUsuarioDeSoloLecturaNoImporta)
         TfINTRPAR2 w;
         w.Hoy = [] { return QDate(2024, 3, 15); };
         w.Importacion()->TotalDocumento = [](TImportacionIntrastat::TOrigen, int) { return 10.0; };
+        // No input, no adding, no import button; the import itself refuses as well.
+        EXPECT_TRUE(w.Table1->ReadOnly());
+        EXPECT_FALSE(w.pbAgregar->isEnabled());
+        EXPECT_FALSE(w.Agregar->Enabled());
+        EXPECT_FALSE(w.pbEliminar->isEnabled());
+        EXPECT_TRUE(w.pbRefrescar->isEnabled());
+        EXPECT_FALSE(w.pbImportar_Albaranes->isEnabled());
+        EXPECT_FALSE(w.pbImportar2_Entradas->isEnabled());
+        w.RangoPreseleccionDatosWHERE = "Ejercicio = 2024";
+        w.AplicarRango();
+        EXPECT_TRUE(w.Table1->ReadOnly());
+        EXPECT_FALSE(w.pbAgregar->isEnabled());
         sink.Script({"2024", "3"});
-        w.pbImportar_Albaranes->click();
+        w.pbImportar_AlbaranesClick();
         EXPECT_EQ(Ultimo(), "¡ No tiene permiso para importar partidas !");
     }
     CodigoUsuarioActivo = antes;
@@ -134,6 +226,7 @@ TEST_P(VentanasIntrastat, Registradas)
     RegistrarVentanasIntrastat();
     EXPECT_TRUE(TRegistroClases::Instance().TieneVentana("TfINTRMERC"));
     EXPECT_TRUE(TRegistroClases::Instance().TieneVentana("TfINTRPAR2"));
+    EXPECT_TRUE(TRegistroClases::Instance().TieneVentana("TfINTRPART"));
 }
 
 } // namespace

@@ -32,6 +32,9 @@ TEST(ReglasMaestro, StateDrivesTheCommands)
     }
     EXPECT_EQ(ComandosConsulta(), soloConsulta);
     EXPECT_EQ(ComandosEdicion(), soloEdicion);
+    // What a user who may only read never gets: the browsing commands that write.
+    EXPECT_EQ(ComandosEscritura(), QStringList({"pbEliminar", "pbAgregar", "Agregar", "Eliminar1",
+                                                "EliminacionMultiple1", "CopiarRegistrosaOtrasEmpresas1"}));
 }
 
 TEST(ReglasMaestro, KeyLimits)
@@ -40,6 +43,7 @@ TEST(ReglasMaestro, KeyLimits)
     const QString entre32 = "¡ El valor debe estar entre 1 y 9999999999 !";
     const QString serie = "¡ El valor debe estar entre 0 y 999999999 !";
     const QString entre9 = "¡ El valor debe estar entre 1 y 999999999 !";
+    const QString entre15 = "¡ El valor debe estar entre 1 y 32767 !";
     struct {
         TTipoClave tipo;
         QVariant valor;
@@ -54,6 +58,9 @@ TEST(ReglasMaestro, KeyLimits)
                  {TTipoClave::Entero9, 1, ""},          {TTipoClave::Entero9, 999999999, ""},
                  {TTipoClave::Entero9, 0, entre9},      {TTipoClave::Entero9, 1000000000, entre9},
                  {TTipoClave::Entero9, "x", entre9},
+                 {TTipoClave::Entero15, 1, ""},         {TTipoClave::Entero15, 32767, ""},
+                 {TTipoClave::Entero15, 0, entre15},    {TTipoClave::Entero15, 32768, entre15},
+                 {TTipoClave::Entero15, "x", entre15},
                  // An empty key is not a limit: leaving it cancels the new record.
                  {TTipoClave::Entero16, QVariant(), ""}, {TTipoClave::Entero16, " ", ""}};
     for (const auto& c : casos)

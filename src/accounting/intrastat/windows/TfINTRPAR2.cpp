@@ -1,18 +1,27 @@
 #include "accounting/intrastat/windows/TfINTRPAR2.h"
 
+#include "accounting/intrastat/PartidasIntrastat.h"
 #include "accounting/intrastat/TDeclaracionIntrastat.h"
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQTable.h"
+#include "core/data/module/RutinasRejilla.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/masters/ConfiguracionRejillaVentana.h"
+#include "core/shell/framework/FiltroPorValor.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/ui/Controles.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
 
 namespace
 {
-const char* const kClave[] = {"TipoTransaccion", "Ejercicio", "Mes", "NumeroPeriodo", "Caracter"};
+// Rows no item ever satisfies: the grid opens empty until the user says what to see.
+const QString kSinFilas = QStringLiteral("1 = 0");
+const QString kSinRestriccion =
+    QStringLiteral("No ha realizado ninguna restricción de valores. ¿Desea continuar y presentar todos los datos "
+                   "disponibles?");
 
 QList<TColumnaMaestro> Columnas()
 {
@@ -49,13 +58,17 @@ QList<TColumnaMaestro> Columnas()
 
 TfINTRPAR2::TfINTRPAR2(QWidget* parent)
     : TfMaestroRejilla(QStringLiteral("TfINTRPAR2"), QStringLiteral("INTRSTAT"), QStringLiteral("NumeroPartida"),
-                       TTipoClave::Entero32, Columnas(), parent)
+                       TTipoClave::Entero15, Columnas(), parent)
 {
     Textos = {QStringLiteral("Intrastat: Introducción de Partidas"),
               QStringLiteral("¡ No se puede grabar el registro porque está bloqueado por otro usuario o porque el "
                              "dato introducido no es válido !"),
               QStringLiteral("¡ Este registro ya existe !"), QStringLiteral("¡ El registro no ha sido grabado !")};
     SetCaption(Textos.Titulo);
+    CamposClaveCompuesta = PartidasIntrastat::CamposClave();
+    m_soloLectura = ModuloDatos && ModuloDatos->TipoAccesoPrograma(CodigoUsuarioActivo, Caption(),
+                                                                   QStringLiteral("Silenciosa")) ==
+                                       QLatin1String("Solo Lectura");
     pbImportar_Albaranes = new QPushButton(QStringLiteral("Importar Albaranes"), Cuerpo());
     pbImportar_Albaranes->setObjectName(QStringLiteral("pbImportar_Albaranes"));
     pbImportar_Albaranes->setToolTip(QStringLiteral("Importar Albaranes"));
@@ -70,37 +83,111 @@ TfINTRPAR2::TfINTRPAR2(QWidget* parent)
         cuerpo->insertLayout(0, botones);
     connect(pbImportar_Albaranes, &QPushButton::clicked, this, [this] { pbImportar_AlbaranesClick(); });
     connect(pbImportar2_Entradas, &QPushButton::clicked, this, [this] { pbImportar2_EntradasClick(); });
+    pbImportar_Albaranes->setEnabled(!m_soloLectura);
+    pbImportar2_Entradas->setEnabled(!m_soloLectura);
+    CrearPreseleccion();
+    Table1->SetFiltroWHERE(kSinFilas);
+    Table1->SetFiltered(true);
+    if (m_soloLectura)
+        Table1->SetReadOnly(true);
     Iniciar();
     if (Table1->Database())
         m_importacion = std::make_unique<TImportacionIntrastat>(Table1->Database());
+    ConservarConfiguracionRejilla(*this, DBGrid1);
+}
+
+void TfINTRPAR2::CrearPreseleccion()
+{
+    pbPreseleccionar =
+        new QPushButton(QStringLiteral("Haga click aquí o pulse F10 para Preseleccionar Datos"), DBGrid1->viewport());
+    pbPreseleccionar->setObjectName(QStringLiteral("pbPreseleccionar"));
+    pbPreseleccionar->setMinimumHeight(60);
+    pbPreseleccionar->move(40, 40);
+    pbPreseleccionar->adjustSize();
+    connect(pbPreseleccionar, &QPushButton::clicked, this, [this] { PreseleccionarDatos1Click(); });
+    PreseleccionarDatos1 = new TMenuItem(this);
+    PreseleccionarDatos1->SetName(QStringLiteral("PreseleccionarDatos1"));
+    PreseleccionarDatos1->SetCaption(QStringLiteral("Preseleccionar Datos..."));
+    PreseleccionarDatos1->SetShortCut(QKeySequence(Qt::Key_F10));
+    PreseleccionarDatos1->OnClick = [this](QObject*) { PreseleccionarDatos1Click(); };
+    Ficha->Insert(0, PreseleccionarDatos1);
+    TOpcionesFiltroRejilla opciones;
+    opciones.TeclasPorValor = true;
+    opciones.TextoRestaurar = "&Restaurar Configuración Original Rejilla";
+    RestaurarConfiguracionRejilla1 = CrearMenuRejilla(this, DBGrid1, EntradasFiltroRejilla(this, opciones)).last();
+}
+
+void TfINTRPAR2::PreseleccionarDatos1Click(QObject*)
+{
+    if (!ModuloDatos || Estado() != TEstadoMaestro::Consulta)
+        return;
+    QString valores = ValoresPreseleccion;
+    // Fields come from the table's own columns and values are written as quoted literals: the
+    // table's filter is a condition text.
+    const QString clausula = ModuloDatos->GetClausulaWHERETabla(NombreTabla(), valores);
+    if (clausula == QLatin1String("Cancelar"))
+        return;
+    ValoresPreseleccion = valores;
+    if (clausula.isEmpty()) {
+        QString respuesta;
+        if (MensajeConfirmacion(kSinRestriccion, QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
+            return;
+    }
+    QString condicion = clausula;
+    if (condicion.startsWith(QLatin1String("WHERE ")))
+        condicion.remove(0, 6);
+    RangoPreseleccionDatosWHERE = condicion;
+    AplicarRango();
+}
+
+void TfINTRPAR2::AplicarRango()
+{
+    if (Estado() != TEstadoMaestro::Consulta)
+        Table1->Cancel();
+    try {
+        Table1->SetFiltroWHERE(RangoPreseleccionDatosWHERE);
+    } catch (const std::exception& e) {
+        MensajeAviso(QString::fromUtf8(e.what()));
+        return;
+    }
+    Table1->SetReadOnly(m_soloLectura);
+    // A filter by value the user set stays on.
+    Table1->SetFiltered(!RangoPreseleccionDatosWHERE.isEmpty() || !Table1->FiltroUsuario().isEmpty());
+    Table1->Refresh();
+    Table1->First();
+    pbPreseleccionar->hide();
+}
+
+void TfINTRPAR2::pbRefrescarClick(QObject*)
+{
+    if (!pbPreseleccionar->isVisible())
+        AplicarRango();
+}
+
+void TfINTRPAR2::FiltrarRegistrosporValorClick(QObject* Sender)
+{
+    ::FiltrarRegistrosporValorClick(Sender, DBGrid1);
+}
+
+void TfINTRPAR2::CancelarFiltros1Click(QObject*)
+{
+    Table1->SetFiltroUsuario(QString());
+    AplicarRango();
+}
+
+void TfINTRPAR2::RestaurarConfiguracionRejilla1Click(QObject*)
+{
+    RestaurarConfiguracionRejilla(*this, DBGrid1);
 }
 
 QVariantMap TfINTRPAR2::ValoresNuevaFila() const
 {
-    const QDate hoy = Hoy();
-    return {{QStringLiteral("TipoTransaccion"), QStringLiteral("Expedicion")},
-            {QStringLiteral("Ejercicio"), hoy.year()},
-            {QStringLiteral("Mes"), hoy.month()},
-            {QStringLiteral("NumeroPeriodo"), QStringLiteral("1")},
-            {QStringLiteral("Caracter"), QStringLiteral("Normal")},
-            {QStringLiteral("NumeroPartida"), 1}};
+    return PartidasIntrastat::ValoresNuevaPartida(Hoy());
 }
 
 bool TfINTRPAR2::ExisteClave(const QVariant& Valor)
 {
-    TSqlConnection* conexion = Table1->Conexion();
-    if (!conexion)
-        return false;
-    QVariantList valores;
-    for (const char* campo : kClave)
-        valores << Table1->FieldByName(QString::fromLatin1(campo))->Value();
-    valores << Valor;
-    const TSqlResult r = conexion->Execute(
-        QStringLiteral("SELECT COUNT(*) FROM ") + Table1->TableName() +
-            QStringLiteral(" WHERE TipoTransaccion = ? AND Ejercicio = ? AND Mes = ? AND NumeroPeriodo = ? AND "
-                           "Caracter = ? AND NumeroPartida = ?"),
-        valores);
-    return r.ok && !r.rows.isEmpty() && r.rows[0][0].toLongLong() > 0;
+    return PartidasIntrastat::ExisteClaveFila(*Table1, Valor);
 }
 
 bool TfINTRPAR2::ComprobarColumna(const QString& Campo)
@@ -123,12 +210,6 @@ bool TfINTRPAR2::ComprobarColumna(const QString& Campo)
 
 bool TfINTRPAR2::ComprobarFila()
 {
-    // The item number is a small integer of the database.
-    const int numero = Table1->FieldByName(QStringLiteral("NumeroPartida"))->AsInteger();
-    if (numero < 1 || numero > 32767) {
-        MensajeAviso(QStringLiteral("¡ El valor debe estar entre 1 y 32767 !"));
-        return false;
-    }
     if (Table1->FieldByName(QStringLiteral("Descripcion"))->AsString().isEmpty())
         DescripcionDeMercancia();
     return true;
@@ -136,13 +217,7 @@ bool TfINTRPAR2::ComprobarFila()
 
 void TfINTRPAR2::DescripcionDeMercancia()
 {
-    TSqlConnection* conexion = Table1->Conexion();
-    if (!conexion)
-        return;
-    const TSqlResult r = conexion->Execute(QStringLiteral("SELECT Descripcion FROM MERCNCIA WHERE CodigoMercancia = ?"),
-                                           {Table1->FieldByName(QStringLiteral("CodigoMercancia"))->AsString()});
-    if (r.ok && !r.rows.isEmpty())
-        Table1->FieldByName(QStringLiteral("Descripcion"))->SetValue(r.rows[0][0]);
+    PartidasIntrastat::DescripcionDeMercancia(*Table1);
 }
 
 void TfINTRPAR2::pbImportar_AlbaranesClick(QObject*)
@@ -159,9 +234,10 @@ void TfINTRPAR2::Importar(TImportacionIntrastat::TOrigen Origen)
 {
     if (!m_importacion)
         return;
-    // Read-only users see items but make none.
-    if (ModuloDatos && ModuloDatos->TipoAccesoPrograma(CodigoUsuarioActivo, Caption(), QStringLiteral("Silenciosa")) ==
-                           QLatin1String("Solo Lectura")) {
+    // Read-only users see items but make none (asked again: the right may have changed).
+    if (m_soloLectura ||
+        (ModuloDatos && ModuloDatos->TipoAccesoPrograma(CodigoUsuarioActivo, Caption(), QStringLiteral("Silenciosa")) ==
+                            QLatin1String("Solo Lectura"))) {
         MensajeAviso(QStringLiteral("¡ No tiene permiso para importar partidas !"));
         return;
     }
@@ -170,12 +246,18 @@ void TfINTRPAR2::Importar(TImportacionIntrastat::TOrigen Origen)
     MensajePeticion(QStringLiteral("Ejercicio:"), ejercicio);
     QString mes = QString::number(hoy.month());
     MensajePeticion(QStringLiteral("Mes:"), mes);
-    const TImportacionIntrastat::TResultado r = m_importacion->Importar(
-        Origen, TImportacionIntrastat::EjercicioRespondido(ejercicio, hoy), TImportacionIntrastat::MesRespondido(mes, hoy));
+    const int anio = TImportacionIntrastat::EjercicioRespondido(ejercicio, hoy);
+    const int numeroMes = TImportacionIntrastat::MesRespondido(mes, hoy);
+    EsImportacionDatos = true;
+    const TImportacionIntrastat::TResultado r = m_importacion->Importar(Origen, anio, numeroMes);
+    EsImportacionDatos = false;
     if (!r.Ok())
         MensajeError(r.Error);
     else if (!r.SinCodigoMercancia.isEmpty())
         MensajeAviso(QStringLiteral("Líneas sin código de mercancía válido, no importadas: ") +
                      r.SinCodigoMercancia.join(QStringLiteral(", ")));
-    Table1->Refresh();
+    // The grid shows the month imported (both numbers were read as integers).
+    RangoPreseleccionDatosWHERE =
+        QStringLiteral("Ejercicio = %1 AND Mes = %2").arg(anio).arg(numeroMes);
+    AplicarRango();
 }

@@ -34,6 +34,15 @@ const QStringList& ComandosEdicion()
     return comandos;
 }
 
+const QStringList& ComandosEscritura()
+{
+    static const QStringList comandos = {QStringLiteral("pbEliminar"), QStringLiteral("pbAgregar"),
+                                         QStringLiteral("Agregar"), QStringLiteral("Eliminar1"),
+                                         QStringLiteral("EliminacionMultiple1"),
+                                         QStringLiteral("CopiarRegistrosaOtrasEmpresas1")};
+    return comandos;
+}
+
 bool ComandoHabilitado(const QString& Comando, TEstadoMaestro Estado)
 {
     const bool editando = Estado != TEstadoMaestro::Consulta;
@@ -64,6 +73,10 @@ QString ComprobarLimiteClave(TTipoClave Tipo, const QVariant& Valor)
     case TTipoClave::Entero16:
         if (!ok || n < 1 || n > 9999)
             return QStringLiteral("¡ El valor debe estar entre 1 y 9999 !");
+        break;
+    case TTipoClave::Entero15:
+        if (!ok || n < 1 || n > 32767)
+            return QStringLiteral("¡ El valor debe estar entre 1 y 32767 !");
         break;
     case TTipoClave::Entero32:
         if (!ok || n < 1 || n > 2147483647)

@@ -20,6 +20,8 @@ TEstadoMaestro EstadoMaestro(TDataSetState Estado);
 // only while a record is edited or inserted.
 const QStringList& ComandosConsulta();
 const QStringList& ComandosEdicion();
+// The browsing commands that write (add, delete, copy): off for a user who may only read.
+const QStringList& ComandosEscritura();
 bool ComandoHabilitado(const QString& Comando, TEstadoMaestro Estado);
 // The key control takes input (and is white) only while a new record is entered.
 bool ClaveEditable(TEstadoMaestro Estado);
@@ -27,6 +29,7 @@ bool ClaveEditable(TEstadoMaestro Estado);
 // How a key is typed and which values it accepts.
 enum class TTipoClave {
     Entero16, // 1..9999
+    Entero15, // 1..32767 (a small integer of the database)
     Entero32, // 1 and above
     Serie,    // 0..999999999
     Entero9,  // 1..999999999

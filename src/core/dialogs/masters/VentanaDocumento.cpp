@@ -1,4 +1,5 @@
 #include "core/dialogs/masters/VentanaDocumento.h"
+#include "core/dialogs/masters/ConfiguracionRejillaVentana.h"
 
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
@@ -332,22 +333,12 @@ void TfDocumento::AplicarColumnasLineas(bool ControlVersion, const QList<QPair<Q
 
 void TfDocumento::ConservarConfiguracionRejillaLineas()
 {
-    if (!ModuloDatos || !m_rejillaLineas)
-        return;
-    ModuloDatos->AplicarConfiguracionGrid(Name(), m_rejillaLineas);
-    const auto cerrar = OnClose;
-    OnClose = [this, cerrar](QObject* Sender, TCloseAction& Accion) {
-        if (ModuloDatos)
-            ModuloDatos->GuardarConfiguracionGrid(Name(), m_rejillaLineas);
-        if (cerrar)
-            cerrar(Sender, Accion);
-    };
+    ConservarConfiguracionRejilla(*this, m_rejillaLineas);
 }
 
 void TfDocumento::RestaurarConfiguracionRejillaLineas()
 {
-    if (ModuloDatos && m_rejillaLineas)
-        ModuloDatos->EliminarConfiguracionGrid(Name(), m_rejillaLineas);
+    RestaurarConfiguracionRejilla(*this, m_rejillaLineas);
 }
 
 void TfDocumento::GrabarCabeceraAlSalir(QWidget* Padre, std::initializer_list<const char*> Campos)

@@ -147,6 +147,14 @@ bool TfMaestro::AgregarConDuplicacionActivo() const
 
 QString TfMaestro::ClaveActual() const
 {
+    if (!CamposClaveCompuesta.isEmpty()) {
+        QStringList valores;
+        for (const QString& nombre : CamposClaveCompuesta) {
+            TField* parte = Table1->Active() ? Table1->FindField(nombre) : nullptr;
+            valores << (parte ? parte->AsString() : QString());
+        }
+        return valores.join(QLatin1Char('|'));
+    }
     TField* campo = Table1->Active() ? Table1->FindField(CampoClave) : nullptr;
     return campo ? campo->AsString() : QString();
 }
@@ -154,17 +162,22 @@ QString TfMaestro::ClaveActual() const
 void TfMaestro::AplicarEstado()
 {
     const TEstadoMaestro estado = Estado();
+    const auto habilitar = [this](const QString& Nombre, bool Habilitado) {
+        QObject* c = FindComponent(Nombre);
+        if (auto* w = qobject_cast<QWidget*>(c))
+            w->setEnabled(Habilitado);
+        else if (auto* m = qobject_cast<TMenuItem*>(c))
+            m->SetEnabled(Habilitado);
+    };
     for (const QStringList* lista : {&ComandosConsulta(), &ComandosEdicion()})
-        for (const QString& nombre : *lista) {
-            const bool habilitado = ComandoHabilitado(nombre, estado);
-            QObject* c = FindComponent(nombre);
-            if (auto* w = qobject_cast<QWidget*>(c))
-                w->setEnabled(habilitado);
-            else if (auto* m = qobject_cast<TMenuItem*>(c))
-                m->SetEnabled(habilitado);
-        }
+        for (const QString& nombre : *lista)
+            habilitar(nombre, ComandoHabilitado(nombre, estado));
     // Commands served by windows of other parts stay off while those are not in the program.
     AplicarEstadoMenuFicha(*this, estado, ModuloDatos != nullptr);
+    // A user who may only read gets none of the commands that write, buttons or menu entries.
+    if (EscrituraBloqueada())
+        for (const QString& nombre : ComandosEscritura())
+            habilitar(nombre, false);
     AplicarEstadoClave(ClaveEditable(estado));
 }
 

@@ -56,7 +56,8 @@ public:
     TEstadoMaestro Estado() const;
     TTipoClave TipoClave() const { return m_tipoClave; }
     bool AgregarConDuplicacionActivo() const;
-    // The logical table name and the key text of the current record.
+    // The logical table name and the key text of the current record (the values of a key of
+    // several fields joined by "|").
     QString NombreTabla() const { return m_tabla; }
     QString ClaveActual() const;
     // What an add with duplication (and a copy to other companies) must never copy.
@@ -105,6 +106,11 @@ protected:
 
     // ---- what each window decides ----
     virtual QVariantMap ValoresNuevaFila() const { return {}; }
+    // The fields of a key of several fields, in key order (CampoClave among them, typed last);
+    // empty for a key of one field.
+    QStringList CamposClaveCompuesta;
+    // Whether the user may only read the window's records: the commands that write stay off.
+    virtual bool EscrituraBloqueada() const { return false; }
     // Whether a new record proposes the highest key plus 1.
     virtual bool ClaveNumerada() const { return false; }
     // The checks before a post (a message where the window gives one); false aborts.

@@ -92,6 +92,7 @@ P&edidos|||Pedidos1
   Listado de E&tiquetas de Registros de Entrada|fCCOMLETI||
   Listado de &Documento de Registro de Entrada|fCCOMLDRE||
   &Histórico de Facturas de Compras|fCCOMHFAC||
+  Listado de Facturas de Compras|fCCOMLFAC||
 &Facturación|||Facturacion1
   Introducción de &Albaranes|fFACTALBA||
   &Listado de Albaranes|fFACTLALB||ListadodeAlbaranes1

@@ -6,6 +6,7 @@
 #include "purchasing/receipts/windows/TfCCOMLDRE.h"
 #include "purchasing/receipts/windows/TfCCOMHFAC.h"
 #include "purchasing/receipts/windows/TfCCOMVENC.h"
+#include "purchasing/receipts/windows/TfCCOMLFAC.h"
 
 void RegistrarRecepciones()
 {
@@ -14,4 +15,5 @@ void RegistrarRecepciones()
     RegistrarClaseVentana<TfCCOMLDRE>(QStringLiteral("TfCCOMLDRE"));
     RegistrarClaseVentana<TfCCOMHFAC>(QStringLiteral("TfCCOMHFAC"));
     RegistrarClaseVentana<TfCCOMVENC>(QStringLiteral("TfCCOMVENC"));
+    RegistrarClaseVentana<TfCCOMLFAC>(QStringLiteral("TfCCOMLFAC"));
 }

@@ -9,20 +9,15 @@
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
-#include "print/ImpresionListado.h"
 #include "purchasing/receipts/DocumentoRecepcion.h"
-#include "sales/deliverynotes/FilasMapa.h"
-#include "stock/TablasListado.h"
 
-#include <QCoreApplication>
 #include <QFormLayout>
-#include <QKeyEvent>
 
 QVariantList TfCCOMLDRE::RangoDocumentoEntrada;
 bool TfCCOMLDRE::ImpresionDirecta = false;
 
 TfCCOMLDRE::TfCCOMLDRE(QWidget* parent)
-    : TfListadoSeleccion(parent, QStringLiteral("fCCOMLDRE"), Titulo())
+    : TfListadoDocumentoCompra(parent, QStringLiteral("fCCOMLDRE"), Titulo())
 {
     CrearFormatoImpreso();
     const TCamposRango edit = Rango();
@@ -74,7 +69,7 @@ void TfCCOMLDRE::AbrirParaRegistro(int NumeroRegistro, int Proveedor, const QDat
 // them.
 bool TfCCOMLDRE::DatosCorrectos()
 {
-    const bool formato = TfListadoSeleccion::DatosCorrectos();
+    const bool formato = TfListadoDocumentoCompra::DatosCorrectos();
     const bool rangos = EsEnteroValido(DesdeNumeroRegistro->Text(), QStringLiteral("Desde Nº Registro")) &&
                         EsEnteroValido(HastaNumeroRegistro->Text(), QStringLiteral("Hasta Nº Registro")) &&
                         EsEnteroValido(DesdeProveedor->Text(), QStringLiteral("Desde Proveedor")) &&
@@ -88,7 +83,7 @@ bool TfCCOMLDRE::DatosCorrectos()
 
 void TfCCOMLDRE::Listar()
 {
-    m_cancelar = false;
+    EmpezarListado();
     if (!fGENEINIC || !fGENEINIC->DatabaseGeneral || !fGENEINIC->Database)
         return;
     TRangoDocumentoEntrada rango;
@@ -96,48 +91,17 @@ void TfCCOMLDRE::Listar()
     rutinas::LeerEntero(HastaNumeroRegistro->Text(), rango.HastaRegistro);
     rutinas::LeerEntero(DesdeProveedor->Text(), rango.DesdeProveedor);
     rutinas::LeerEntero(HastaProveedor->Text(), rango.HastaProveedor);
-    QDate desde, hasta;
-    rutinas::LeerFecha(DesdeFecha->Text(), desde);
-    rutinas::LeerFecha(HastaFecha->Text(), hasta);
-    rango.DesdeFecha = QDateTime(desde, QTime(0, 0));
-    rango.HastaFecha = QDateTime(hasta, QTime(23, 59, 59));
+    LeerFechas(DesdeFecha, HastaFecha, rango.DesdeFecha, rango.HastaFecha);
     TDocumentoRecepcion documento(fGENEINIC->Database->Conexion());
     // Only the receipts the user asked for decide whether there is anything to print.
-    if (!documento.HayDatos(rango)) {
-        MensajeInformacion(QStringLiteral("No existen datos para listar"));
-        return;
-    }
-    ElegirImpresion(VisualizacionPrevia->Checked(), FormatoElegido(), ImpresionDirecta);
-    TSqlConnection& general = fGENEINIC->DatabaseGeneral->Conexion();
-    TTablasListado tablas(ConservarTemporal);
-    m_cabecera = tablas.Crear(general, Name(), QStringLiteral("Temporal"), TDocumentoRecepcion::DeclaracionCabecera());
-    m_lineas = tablas.Crear(general, Name(), QStringLiteral("LTemporal"), TDocumentoRecepcion::DeclaracionLineas());
-    if (m_cabecera.isEmpty() || m_lineas.isEmpty())
+    if (!HayDatos(documento.HayDatos(rango)))
         return;
     documento.Copias = NumeroCopias->Text();
     documento.Valorado = ListarRegistrosEntradaValorados->Checked();
-    documento.Cancelado = [this] {
-        QCoreApplication::processEvents();
-        return m_cancelar;
-    };
-    QList<QVariantMap> cabeceras, lineas;
-    documento.Filas(rango, cabeceras, lineas);
-    QString error;
-    for (const QVariantMap& c : cabeceras)
-        InsertarFilaTabla(general, m_cabecera, c, error);
-    for (const QVariantMap& l : lineas)
-        InsertarFilaTabla(general, m_lineas, l, error);
-    ImprimirListado(ImpresoraIncondicional, TTablasImpresion{m_cabecera, m_lineas,
-                                                             QStringLiteral("NumeroRegistro;Linea;LineaMemo"),
-                                                             QStringLiteral("NumeroRegistro")});
-}
-
-// Esc while listing stops the walk; the receipts gathered so far are printed.
-void TfCCOMLDRE::keyPressEvent(QKeyEvent* e)
-{
-    if (Listando && e->key() == Qt::Key_Escape) {
-        m_cancelar = true;
-        return;
-    }
-    TfListadoSeleccion::keyPressEvent(e);
+    documento.Cancelado = Cancelacion();
+    TFilasDocumentoCompra filas{TDocumentoRecepcion::DeclaracionCabecera(), TDocumentoRecepcion::DeclaracionLineas(),
+                                QStringLiteral("NumeroRegistro;Linea;LineaMemo"), QStringLiteral("NumeroRegistro"),
+                                {}, {}};
+    documento.Filas(rango, filas.Cabeceras, filas.Lineas);
+    Imprimir(filas, ImpresionDirecta);
 }

@@ -4,7 +4,7 @@
 // receipt typed or taken from its supplier. The receipt window opens it on its receipt, with
 // the dialog or printing at once.
 
-#include "core/dialogs/TfListadoSeleccion.h"
+#include "purchasing/receipts/windows/ListadoDocumentoCompra.h"
 
 #include <QVariantList>
 
@@ -12,7 +12,7 @@ class TCheckBox;
 class TComboBox;
 class TEdit;
 
-class TfCCOMLDRE : public TfListadoSeleccion
+class TfCCOMLDRE : public TfListadoDocumentoCompra
 {
     Q_OBJECT
 public:
@@ -32,19 +32,8 @@ public:
     TComboBox* NumeroCopias = nullptr;
     TCheckBox* ListarRegistrosEntradaValorados = nullptr;
 
-    // The engine's tables kept after the run (for checks).
-    bool ConservarTemporal = false;
-    QString TablaCabecera() const { return m_cabecera; }
-    QString TablaLineas() const { return m_lineas; }
-
 protected:
     bool DatosCorrectos() override;
     void Listar() override;
     void AlCerrar() override { ImpresionDirecta = false; }
-
-private:
-    void keyPressEvent(QKeyEvent* e) override;
-
-    QString m_cabecera, m_lineas;
-    bool m_cancelar = false;
 };

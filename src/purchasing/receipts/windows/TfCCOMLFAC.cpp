@@ -1,0 +1,103 @@
+#include "purchasing/receipts/windows/TfCCOMLFAC.h"
+
+#include "core/data/components/SesionDatos.h"
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/data/routines/RutinasInternas.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "core/shell/framework/TfGENEINIC.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/ui/Controles.h"
+#include "purchasing/receipts/ListadoFacturasCompras.h"
+
+#include <QRegularExpression>
+
+QVariantList TfCCOMLFAC::RangoListadoFacturasCompras;
+
+namespace
+{
+// The customary "last" invoice number, a run of z's, stands for no upper bound: numbers with
+// other characters would otherwise fall after it.
+QString HastaAbierto(const QString& Hasta)
+{
+    static const QRegularExpression zetas(QStringLiteral("^[zZ]+$"));
+    return zetas.match(Hasta.trimmed()).hasMatch() ? QString() : Hasta;
+}
+} // namespace
+
+TfCCOMLFAC::TfCCOMLFAC(QWidget* parent)
+    : TfListadoDocumentoCompra(parent, QStringLiteral("fCCOMLFAC"), Titulo())
+{
+    CrearFormatoImpreso();
+    const TCamposRango edit = Rango();
+    const QString anio = QString::number(QDate::currentDate().year() % 100).rightJustified(2, QLatin1Char('0'));
+    // Invoice numbers as long as the printed column.
+    edit(DesdeFactura, "DesdeFactura", QStringLiteral("Desde Factura"), QString(), 20);
+    edit(HastaFactura, "HastaFactura", QStringLiteral("Hasta Factura"), QStringLiteral("zzzzzzzzzz"), 20);
+    edit(DesdeProveedor, "DesdeProveedor", QStringLiteral("Desde Proveedor"), QStringLiteral("0"), 9);
+    edit(HastaProveedor, "HastaProveedor", QStringLiteral("Hasta Proveedor"), QStringLiteral("999999999"), 9);
+    edit(DesdeFecha, "DesdeFecha", QStringLiteral("Desde Fecha"), QStringLiteral("1/1/") + anio, 10);
+    edit(HastaFecha, "HastaFecha", QStringLiteral("Hasta Fecha"), QStringLiteral("31/12/") + anio, 10);
+    CargarFormatos(fGENEINIC && fGENEINIC->Database ? &fGENEINIC->Database->Conexion() : nullptr,
+                   TListadoFacturasCompras::kTipoDocumento);
+    QVariantList& r = RangoListadoFacturasCompras;
+    if (r.size() >= 6 && (!r[0].toString().isEmpty() || !r[1].toString().isEmpty())) {
+        DesdeFactura->SetText(r[0].toString());
+        HastaFactura->SetText(r[1].toString());
+        DesdeProveedor->SetText(QString::number(r[2].toInt()));
+        HastaProveedor->SetText(QString::number(r[3].toInt()));
+        DesdeFecha->SetText(r[4].toDate().toString(QStringLiteral("dd/MM/yyyy")));
+        HastaFecha->SetText(r[5].toDate().toString(QStringLiteral("dd/MM/yyyy")));
+        r[0] = r[1] = QString();
+    }
+    Completar(true);
+}
+
+void TfCCOMLFAC::AbrirParaFactura(const QString& NumeroFactura, int Proveedor, const QDate& Desde,
+                                  const QDate& Hasta)
+{
+    if (NumeroFactura.isEmpty() ||
+        (ModuloDatos && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, Titulo())))
+        return;
+    RangoListadoFacturasCompras = {NumeroFactura, NumeroFactura, Proveedor, Proveedor, Desde, Hasta};
+    TForm* ventana = TRegistroClases::Instance().CrearVentana(QStringLiteral("TfCCOMLFAC"));
+    if (ventana)
+        ventana->show();
+    RangoListadoFacturasCompras.clear();
+}
+
+// The format, then the ranges in order, stopping at the first fault.
+bool TfCCOMLFAC::DatosCorrectos()
+{
+    return TfListadoDocumentoCompra::DatosCorrectos() &&
+           EsEnteroValido(DesdeProveedor->Text(), QStringLiteral("Desde Proveedor")) &&
+           EsEnteroValido(HastaProveedor->Text(), QStringLiteral("Hasta Proveedor")) &&
+           EsFechaValida(DesdeFecha->Text(), QStringLiteral("Desde Fecha")) &&
+           EsFechaValida(HastaFecha->Text(), QStringLiteral("Hasta Fecha"));
+}
+
+void TfCCOMLFAC::Listar()
+{
+    EmpezarListado();
+    if (!fGENEINIC || !fGENEINIC->DatabaseGeneral || !fGENEINIC->Database)
+        return;
+    TRangoFacturasCompras rango;
+    rango.DesdeFactura = DesdeFactura->Text();
+    rango.HastaFactura = HastaAbierto(HastaFactura->Text());
+    rutinas::LeerEntero(DesdeProveedor->Text(), rango.DesdeProveedor);
+    rutinas::LeerEntero(HastaProveedor->Text(), rango.HastaProveedor);
+    LeerFechas(DesdeFecha, HastaFecha, rango.DesdeFecha, rango.HastaFecha);
+    TListadoFacturasCompras listado(fGENEINIC->Database->Conexion());
+    if (!HayDatos(listado.HayDatos(rango)))
+        return;
+    listado.Cancelado = Cancelacion();
+    TFilasDocumentoCompra filas{TListadoFacturasCompras::DeclaracionCabecera(),
+                                TListadoFacturasCompras::DeclaracionLineas(),
+                                QStringLiteral("CodigoProveedor;NumeroFactura;Linea;LineaMemo"),
+                                QStringLiteral("CodigoProveedor;NumeroFactura"),
+                                {},
+                                {}};
+    listado.Filas(rango, filas.Cabeceras, filas.Lineas);
+    Imprimir(filas, false);
+}
