@@ -74,7 +74,7 @@ QList<QVariantMap> FilasDocumento(const TSqlResult& r)
 
 QVariant Columna(const QVariantMap& m, const char* c)
 {
-    return ColumnaDocumentoCompra(m, c);
+    return ValorDocumentoCompra(m, c);
 }
 
 const QString kSelectEntradas = QStringLiteral(
@@ -103,25 +103,6 @@ QVariantList ValoresRango(const TRangoDocumentoEntrada& r)
     return {r.DesdeRegistro, r.HastaRegistro, r.DesdeProveedor, r.HastaProveedor, r.DesdeFecha, r.HastaFecha};
 }
 } // namespace
-
-QList<QVariantMap> FilasDocumentoCompra(const TSqlResult& r)
-{
-    QList<QVariantMap> filas;
-    if (!r.ok)
-        return filas;
-    for (const auto& fila : r.rows) {
-        QVariantMap m;
-        for (int c = 0; c < r.columns.size(); ++c)
-            m.insert(r.columns[c].name.toLower(), fila[c]);
-        filas << m;
-    }
-    return filas;
-}
-
-QVariant ColumnaDocumentoCompra(const QVariantMap& Fila, const char* Columna)
-{
-    return Fila.value(QString::fromLatin1(Columna).toLower());
-}
 
 QString TDocumentoRecepcion::GamaControl(TSqlConnection& Empresa, const QString& CodigoArticulo,
                                          const QString& GamaArticulo)

@@ -14,10 +14,6 @@
 class TSqlConnection;
 struct TSqlResult;
 
-// The rows of a purchase document's answer as maps keyed by the lower-case column names.
-QList<QVariantMap> FilasDocumentoCompra(const TSqlResult& Resultado);
-// A column of such a row by its name in any case.
-QVariant ColumnaDocumentoCompra(const QVariantMap& Fila, const char* Columna);
 
 struct TRangoDocumentoEntrada
 {

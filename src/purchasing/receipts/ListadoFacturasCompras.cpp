@@ -3,6 +3,7 @@
 #include "core/data/routines/RutinasInternas.h"
 #include "platform/base/Importe.h"
 #include "platform/db/SqlConnection.h"
+#include "purchasing/orders/DocumentoCompra.h"
 #include "purchasing/receipts/DocumentoRecepcion.h"
 #include "stock/TablasListado.h"
 
@@ -83,7 +84,7 @@ QString CondicionFacturas(const TRangoFacturasCompras& r, QVariantList& Valores)
 
 QVariant ColumnaFactura(const QVariantMap& Fila, const char* Columna)
 {
-    return ColumnaDocumentoCompra(Fila, Columna);
+    return ValorDocumentoCompra(Fila, Columna);
 }
 } // namespace
 

@@ -17,7 +17,7 @@ QVariantList TfCCOMLDRE::RangoDocumentoEntrada;
 bool TfCCOMLDRE::ImpresionDirecta = false;
 
 TfCCOMLDRE::TfCCOMLDRE(QWidget* parent)
-    : TfListadoDocumentoCompra(parent, QStringLiteral("fCCOMLDRE"), Titulo())
+    : TfListadoDocumentoRecepcion(parent, QStringLiteral("fCCOMLDRE"), Titulo())
 {
     CrearFormatoImpreso();
     const TCamposRango edit = Rango();
@@ -69,7 +69,7 @@ void TfCCOMLDRE::AbrirParaRegistro(int NumeroRegistro, int Proveedor, const QDat
 // them.
 bool TfCCOMLDRE::DatosCorrectos()
 {
-    const bool formato = TfListadoDocumentoCompra::DatosCorrectos();
+    const bool formato = TfListadoDocumentoRecepcion::DatosCorrectos();
     const bool rangos = EsEnteroValido(DesdeNumeroRegistro->Text(), QStringLiteral("Desde Nº Registro")) &&
                         EsEnteroValido(HastaNumeroRegistro->Text(), QStringLiteral("Hasta Nº Registro")) &&
                         EsEnteroValido(DesdeProveedor->Text(), QStringLiteral("Desde Proveedor")) &&
@@ -99,7 +99,7 @@ void TfCCOMLDRE::Listar()
     documento.Copias = NumeroCopias->Text();
     documento.Valorado = ListarRegistrosEntradaValorados->Checked();
     documento.Cancelado = Cancelacion();
-    TFilasDocumentoCompra filas{TDocumentoRecepcion::DeclaracionCabecera(), TDocumentoRecepcion::DeclaracionLineas(),
+    TFilasListadoRecepcion filas{TDocumentoRecepcion::DeclaracionCabecera(), TDocumentoRecepcion::DeclaracionLineas(),
                                 QStringLiteral("NumeroRegistro;Linea;LineaMemo"), QStringLiteral("NumeroRegistro"),
                                 {}, {}};
     documento.Filas(rango, filas.Cabeceras, filas.Lineas);

@@ -4,7 +4,7 @@
 // receipt typed or taken from its supplier. The receipt window opens it on its receipt, with
 // the dialog or printing at once.
 
-#include "purchasing/receipts/windows/ListadoDocumentoCompra.h"
+#include "purchasing/receipts/windows/ListadoDocumentoRecepcion.h"
 
 #include <QVariantList>
 
@@ -12,7 +12,7 @@ class TCheckBox;
 class TComboBox;
 class TEdit;
 
-class TfCCOMLDRE : public TfListadoDocumentoCompra
+class TfCCOMLDRE : public TfListadoDocumentoRecepcion
 {
     Q_OBJECT
 public:

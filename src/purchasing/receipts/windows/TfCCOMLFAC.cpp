@@ -27,7 +27,7 @@ QString HastaAbierto(const QString& Hasta)
 } // namespace
 
 TfCCOMLFAC::TfCCOMLFAC(QWidget* parent)
-    : TfListadoDocumentoCompra(parent, QStringLiteral("fCCOMLFAC"), Titulo())
+    : TfListadoDocumentoRecepcion(parent, QStringLiteral("fCCOMLFAC"), Titulo())
 {
     CrearFormatoImpreso();
     const TCamposRango edit = Rango();
@@ -70,7 +70,7 @@ void TfCCOMLFAC::AbrirParaFactura(const QString& NumeroFactura, int Proveedor, c
 // The format, then the ranges in order, stopping at the first fault.
 bool TfCCOMLFAC::DatosCorrectos()
 {
-    return TfListadoDocumentoCompra::DatosCorrectos() &&
+    return TfListadoDocumentoRecepcion::DatosCorrectos() &&
            EsEnteroValido(DesdeProveedor->Text(), QStringLiteral("Desde Proveedor")) &&
            EsEnteroValido(HastaProveedor->Text(), QStringLiteral("Hasta Proveedor")) &&
            EsFechaValida(DesdeFecha->Text(), QStringLiteral("Desde Fecha")) &&
@@ -92,7 +92,7 @@ void TfCCOMLFAC::Listar()
     if (!HayDatos(listado.HayDatos(rango)))
         return;
     listado.Cancelado = Cancelacion();
-    TFilasDocumentoCompra filas{TListadoFacturasCompras::DeclaracionCabecera(),
+    TFilasListadoRecepcion filas{TListadoFacturasCompras::DeclaracionCabecera(),
                                 TListadoFacturasCompras::DeclaracionLineas(),
                                 QStringLiteral("CodigoProveedor;NumeroFactura;Linea;LineaMemo"),
                                 QStringLiteral("CodigoProveedor;NumeroFactura"),

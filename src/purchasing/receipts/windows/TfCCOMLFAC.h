@@ -4,13 +4,13 @@
 // supplier-invoice window and the receipt window (after invoicing a receipt) open it on one
 // invoice.
 
-#include "purchasing/receipts/windows/ListadoDocumentoCompra.h"
+#include "purchasing/receipts/windows/ListadoDocumentoRecepcion.h"
 
 #include <QVariantList>
 
 class TEdit;
 
-class TfCCOMLFAC : public TfListadoDocumentoCompra
+class TfCCOMLFAC : public TfListadoDocumentoRecepcion
 {
     Q_OBJECT
 public:

@@ -1,5 +1,5 @@
 #pragma once
-// What the purchase document prints share (receipts, supplier invoices): the run is stopped
+// What the receipt-side prints share (receipt documents, supplier invoices): the run is stopped
 // with Esc (what was gathered is printed), and the header and line rows a document gives are
 // written into the print engine's "Temporal" and "LTemporal" and printed with the lines
 // under their document.
@@ -15,7 +15,7 @@
 class TEdit;
 
 // The rows of one run and how the engine links them.
-struct TFilasDocumentoCompra
+struct TFilasListadoRecepcion
 {
     QString DeclaracionCabecera, DeclaracionLineas;
     // The lines' order and the document key they name.
@@ -23,7 +23,7 @@ struct TFilasDocumentoCompra
     QList<QVariantMap> Cabeceras, Lineas;
 };
 
-class TfListadoDocumentoCompra : public TfListadoSeleccion
+class TfListadoDocumentoRecepcion : public TfListadoSeleccion
 {
     Q_OBJECT
 public:
@@ -33,7 +33,7 @@ public:
     QString TablaLineas() const { return m_lineas; }
 
 protected:
-    TfListadoDocumentoCompra(QWidget* parent, const QString& Nombre, const QString& Titulo)
+    TfListadoDocumentoRecepcion(QWidget* parent, const QString& Nombre, const QString& Titulo)
         : TfListadoSeleccion(parent, Nombre, Titulo)
     {
     }
@@ -41,7 +41,7 @@ protected:
     std::function<bool()> Cancelacion();
     // Prints the rows through the chosen format (preview as the box says; Directa: without the
     // print dialog).
-    void Imprimir(const TFilasDocumentoCompra& Filas, bool Directa);
+    void Imprimir(const TFilasListadoRecepcion& Filas, bool Directa);
     // Clears the tables of the previous run and the Esc.
     void EmpezarListado();
     // A date range typed as whole days: from the start of the first to the end of the last.

@@ -1,4 +1,4 @@
-#include "purchasing/receipts/windows/ListadoDocumentoCompra.h"
+#include "purchasing/receipts/windows/ListadoDocumentoRecepcion.h"
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
@@ -14,14 +14,14 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
-void TfListadoDocumentoCompra::EmpezarListado()
+void TfListadoDocumentoRecepcion::EmpezarListado()
 {
     m_cancelar = false;
     m_cabecera.clear();
     m_lineas.clear();
 }
 
-void TfListadoDocumentoCompra::LeerFechas(const TEdit* Desde, const TEdit* Hasta, QDateTime& Inicio, QDateTime& Fin)
+void TfListadoDocumentoRecepcion::LeerFechas(const TEdit* Desde, const TEdit* Hasta, QDateTime& Inicio, QDateTime& Fin)
 {
     QDate desde, hasta;
     rutinas::LeerFecha(Desde->Text(), desde);
@@ -30,14 +30,14 @@ void TfListadoDocumentoCompra::LeerFechas(const TEdit* Desde, const TEdit* Hasta
     Fin = QDateTime(hasta, QTime(23, 59, 59));
 }
 
-bool TfListadoDocumentoCompra::HayDatos(bool Hay)
+bool TfListadoDocumentoRecepcion::HayDatos(bool Hay)
 {
     if (!Hay)
         MensajeInformacion(QStringLiteral("No existen datos para listar"));
     return Hay;
 }
 
-std::function<bool()> TfListadoDocumentoCompra::Cancelacion()
+std::function<bool()> TfListadoDocumentoRecepcion::Cancelacion()
 {
     return [this] {
         QCoreApplication::processEvents();
@@ -45,7 +45,7 @@ std::function<bool()> TfListadoDocumentoCompra::Cancelacion()
     };
 }
 
-void TfListadoDocumentoCompra::Imprimir(const TFilasDocumentoCompra& Filas, bool Directa)
+void TfListadoDocumentoRecepcion::Imprimir(const TFilasListadoRecepcion& Filas, bool Directa)
 {
     if (!fGENEINIC || !fGENEINIC->DatabaseGeneral)
         return;
@@ -67,7 +67,7 @@ void TfListadoDocumentoCompra::Imprimir(const TFilasDocumentoCompra& Filas, bool
 }
 
 // Esc while listing stops the walk; the documents gathered so far are printed.
-void TfListadoDocumentoCompra::keyPressEvent(QKeyEvent* e)
+void TfListadoDocumentoRecepcion::keyPressEvent(QKeyEvent* e)
 {
     if (Listando && e->key() == Qt::Key_Escape) {
         m_cancelar = true;
