@@ -247,7 +247,7 @@ QVariantMap TListadoFacturasCompras::LineasFactura(const QVariantMap& Factura, c
         if (!ColumnaFactura(l, "EntradaExistente").isNull()) {
             entrada.clear();
             for (const char* col : kCopiadasEntradaFactura)
-                entrada[QString::fromLatin1(col).toLower()] =
+                entrada[QString::fromLatin1(col).toUpper()] =
                     col == QByteArray("NuestroPedido") ? ColumnaFactura(l, "PedidoEntrada") : ColumnaFactura(l, col);
         }
     }
