@@ -54,6 +54,7 @@ TVentanaConsultaVentas::TVentanaConsultaVentas(QWidget* parent, const QString& N
     layout->addWidget(PanelBotones);
     Modelo = new TModeloConsulta(Columnas, this);
     Modelo->Color = [this](int Fila) { return ColorFila(Fila); };
+    Modelo->ColorCelda = [this](int Fila, const QString& Campo) { return ColorCelda(Fila, Campo); };
     ClientDataSet1 = new TFiltroConsulta(Modelo, this);
     ClientDataSet1->Filtro = [this](int Fila) { return FilaVisible(Fila); };
     OnClose = [this](QObject*, TCloseAction& Action) {
@@ -197,7 +198,8 @@ void TVentanaConsultaVentas::Terminar(const QStringList& TitulosTotales)
         m_totales.append(valor);
     }
     layout()->addWidget(totales);
-    EditDesdeCliente->setFocus();
+    if (QWidget* inicial = ControlInicial())
+        inicial->setFocus();
 }
 
 void TVentanaConsultaVentas::MenuItem(const QString& Texto, const QKeySequence& Tecla, std::function<void()> Accion)
@@ -223,10 +225,13 @@ void TVentanaConsultaVentas::CrearMenu()
              [this] { FiltrarRegistrosporValor(TFiltroValor::Desde); });
     MenuItem(QStringLiteral("Filtrar Registros por Valor &Hasta..."), QKeySequence(Qt::CTRL | Qt::Key_H),
              [this] { FiltrarRegistrosporValor(TFiltroValor::Hasta); });
-    MenuItem(QStringLiteral("Cancelar Filtros"), {}, [this] { CancelarFiltros1Click(); });
+    if (!TextoCancelarFiltros().isEmpty())
+        MenuItem(TextoCancelarFiltros(), {}, [this] { CancelarFiltros1Click(); });
     MenuItem(QStringLiteral("&Restaurar Configuración Original Rejilla"), {},
              [this] { RestaurarConfiguracinOriginalRejilla1Click(); });
 }
+
+QWidget* TVentanaConsultaVentas::ControlInicial() const { return EditDesdeCliente; }
 
 TSqlConnection* TVentanaConsultaVentas::Conexion() const
 {
@@ -329,9 +334,12 @@ void TVentanaConsultaVentas::DBGrid1TitleClick(int Columna)
 
 void TVentanaConsultaVentas::pbRangoGruposAnalisisClick(QObject*)
 {
-    if (ModuloDatos)
-        GruposAnalisisSeleccionados =
-            ModuloDatos->SeleccionGruposAnalisis(PerfilGruposAnalisis(), GruposAnalisisSeleccionados);
+    if (!ModuloDatos)
+        return;
+    GruposAnalisisSeleccionados =
+        ModuloDatos->SeleccionGruposAnalisis(PerfilGruposAnalisis(), GruposAnalisisSeleccionados);
+    if (ConsultarTrasGrupos)
+        EjecutarConsulta();
 }
 
 void TVentanaConsultaVentas::pbImprimirClick(QObject*)

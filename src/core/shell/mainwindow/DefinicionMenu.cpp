@@ -87,6 +87,9 @@ P&edidos|||Pedidos1
   Introducción de &Registros de Entrada (Recepciones)|fCCOMRECE||
   Listado de E&tiquetas de Registros de Entrada|fCCOMLETI||
   Listado de &Documento de Registro de Entrada|fCCOMLDRE||
+  Consulta de Detalle de Pedidos a Proveedor|fCCOMDPED||
+  Consulta de Detalle de Ofertas de Proveedor|fOPRODOFE||
+  Consulta de Registros de &Entrada|fCCOMCREC||
 &Facturación|||Facturacion1
   Introducción de &Albaranes|fFACTALBA||
   &Listado de Albaranes|fFACTLALB||ListadodeAlbaranes1

@@ -4,8 +4,10 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "purchasing/orders/TMDCompras.h"
 #include "purchasing/orders/windows/DetalleCantidadRecibida.h"
+#include "purchasing/orders/windows/TfCCOMDPED.h"
 #include "purchasing/orders/windows/TfCCOMEPRA.h"
 #include "purchasing/orders/windows/TfCCOMPEDI.h"
+#include "purchasing/orders/windows/TfOPRODOFE.h"
 
 void RegistrarCompras()
 {
@@ -20,4 +22,6 @@ void RegistrarCompras()
     };
     RegistrarClaseVentana<TfCCOMPEDI>(QStringLiteral("TfCCOMPEDI"));
     RegistrarClaseVentana<TfCCOMEPRA>(QStringLiteral("TfCCOMEPRA"));
+    RegistrarClaseVentana<TfCCOMDPED>(QStringLiteral("TfCCOMDPED"));
+    RegistrarClaseVentana<TfOPRODOFE>(QStringLiteral("TfOPRODOFE"));
 }

@@ -56,11 +56,6 @@ const QVector<TColumnaConsulta> kColumnasLineasPedido = {
 
 qint64 EnteroEdit(const QLineEdit* e) { return e->text().trimmed().toLongLong(); }
 
-// A date edit left empty sets no bound.
-QDateTime FechaOpcional(const QLineEdit* e)
-{
-    return e->text().trimmed().isEmpty() ? QDateTime() : TextoAFechaHora(e->text());
-}
 } // namespace
 
 TfPEDIDPED::TfPEDIDPED(QWidget* parent)
@@ -177,7 +172,7 @@ QString TfPEDIDPED::Sentencia(QVariantList& Valores, const QString& Join, const 
         condiciones << articulo;
     condiciones << CondicionRangoParametros(QStringLiteral("L.Fecha"), TextoAFechaHora(EditDesdeFecha->text()),
                                             TextoAFechaHora(EditHastaFecha->text()), false, Valores)
-                << CondicionFechaEntrega(FechaOpcional(EditDesdeFEntrega), FechaOpcional(EditHastaFEntrega), Valores);
+                << CondicionFechaEntrega(FechaOpcional(EditDesdeFEntrega->text()), FechaOpcional(EditHastaFEntrega->text()), Valores);
     if (!Where.isEmpty())
         condiciones << Where;
     return SqlConsultaLineasPedido(Join, condiciones.join(QStringLiteral(" AND ")));

@@ -25,11 +25,11 @@ TEST(MenuPrincipal, MenusYComandosEnSuOrden)
         ventanas += c.Tipo == TComandoMenu::Ventana;
         propias += c.Tipo == TComandoMenu::Propia;
     }
-    // 142 window commands (the purchase orders', the goods receipts', their labels and document
-    // print among them) plus the customer-quote query, which opens its window with options of
-    // its own; 14 items with an operation of the main window, "Salir" among them (the help
+    // 145 window commands (the purchase orders', the goods receipts', their labels and document
+    // print, and the purchase-order line, supplier-quote line and receipt queries among them)
+    // plus the customer-quote query, which opens its window with options of its own; 14 items with an operation of the main window, "Salir" among them (the help
     // menu's opening is the sixteenth operation).
-    EXPECT_EQ(ventanas, 143);
+    EXPECT_EQ(ventanas, 146);
     EXPECT_EQ(propias, 14);
     EXPECT_EQ(ComandoDeItem(BuscarItemPorNombre(menu.Items(), "Salir1"))->Tipo,
               TComandoMenu::Propia);
