@@ -165,7 +165,7 @@ QColor TfCCOMDPED::ColorFila(int Fila) const
     if (estado == kPrevisto)
         return ColorTema(0x008000);
     if (estado == QLatin1String("Terminado"))
-        return ColorTema(0xFF0000);
+        return ColorTema(0x0000FF);
     if (estado == QLatin1String("Anulado"))
         return ColorTema(0x808080);
     return {};
@@ -175,7 +175,7 @@ QColor TfCCOMDPED::ColorCelda(int Fila, const QString& Campo) const
 {
     if (Campo == QLatin1String("CodigoArticulo2") &&
         EsDestinoOF(Modelo->Valor(Fila, QStringLiteral("CodigoArticulo")).toString()))
-        return ColorTema(0x0000FF);
+        return ColorTema(0xFF0000);
     return {};
 }
 

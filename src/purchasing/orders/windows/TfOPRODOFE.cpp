@@ -172,7 +172,7 @@ QColor TfOPRODOFE::ColorFila(int Fila) const
 {
     const QString estado = Modelo->Valor(Fila, QStringLiteral("Estado")).toString();
     if (estado == QLatin1String("Aceptada"))
-        return ColorTema(0xFF0000);
+        return ColorTema(0x0000FF);
     if (estado == QLatin1String("Denegada"))
         return ColorTema(0x808080);
     return {};
@@ -182,7 +182,7 @@ QColor TfOPRODOFE::ColorCelda(int Fila, const QString& Campo) const
 {
     if (Campo == QLatin1String("CodigoArticulo2") &&
         EsDestinoOF(Modelo->Valor(Fila, QStringLiteral("CodigoArticulo")).toString()))
-        return ColorTema(0x0000FF);
+        return ColorTema(0xFF0000);
     return {};
 }
 

@@ -158,14 +158,14 @@ bool TfCCOMCREC::FilaVisible(int Fila) const
 QColor TfCCOMCREC::ColorFila(int Fila) const
 {
     return Modelo->Valor(Fila, QStringLiteral("NumeroFactura")).toString().trimmed().isEmpty() ? QColor()
-                                                                                             : ColorTema(0xFF0000);
+                                                                                             : ColorTema(0x0000FF);
 }
 
 QColor TfCCOMCREC::ColorCelda(int Fila, const QString& Campo) const
 {
     if (Campo == QLatin1String("CodigoArticulo2") &&
         EsDestinoOF(Modelo->Valor(Fila, QStringLiteral("CodigoArticulo")).toString()))
-        return ColorTema(0x0000FF);
+        return ColorTema(0xFF0000);
     return {};
 }
 

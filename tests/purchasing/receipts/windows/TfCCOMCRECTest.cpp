@@ -77,7 +77,7 @@ TEST_P(VentanaConsultaRecepciones, RegisteredWithItsDefaultsAndLotColumn)
         EXPECT_FALSE(nueva.Facturados->isChecked());
         EXPECT_TRUE(nueva.DBGrid1->isColumnHidden(lote));
     }
-    Ejecutar("INSERT INTO PARAALMA (IdRegistro, ControlNumeroLote) VALUES (1, 'SI')");
+    Ejecutar("UPDATE PARAALMA SET ControlNumeroLote = 'SI'");
     TfCCOMCREC conLotes;
     EXPECT_FALSE(conLotes.DBGrid1->isColumnHidden(lote));
 }
