@@ -18,8 +18,7 @@ constexpr int kLineas = 10;
 constexpr int kOfertas = 3000;
 constexpr int kRecepciones = 10000; // of 10 lines: 100,000 lines
 
-struct TCuenta
-{
+struct TCuenta {
     qint64 LineasPedido = 0, LineasOferta = 0, LineasRecepcion = 0;
     double Pendiente = 0, Aceptado = 0, ImporteBase = 0;
     double MsPedidos = 0, MsOfertas = 0, MsRecepciones = 0;
@@ -35,19 +34,23 @@ void Insertar(TSqlConnection& c, const QString& cabecera, const QStringList& fil
 
 void Preparar(TSqlConnection& c)
 {
-    bench::CrearTablas(c, {"PARAGENE", "MONEDA", "PROVEEDR", "PEDIDOC", "LPEDIDOC", "ENTRADA", "LENTRADA", "OORDEN",
-                           "OFERTAP", "LOFERTAP"});
+    bench::CrearTablas(c, {"PARAGENE", "MONEDA", "PROVEEDR", "PEDIDOC", "LPEDIDOC", "ENTRADA",
+                           "LENTRADA", "OORDEN", "OFERTAP", "LOFERTAP"});
     Ejecutar(c, "INSERT INTO PARAGENE (IdRegistro, CodigoMonedaBase) VALUES (1, 1)");
-    Ejecutar(c, "INSERT INTO MONEDA (Codigo, Descripcion, Abreviatura, Cambio, Decimales) VALUES (1, 'Euro', 'EUR', 1, 2)");
+    Ejecutar(c, "INSERT INTO MONEDA (Codigo, Descripcion, Abreviatura, Cambio, Decimales) VALUES "
+                "(1, 'Euro', 'EUR', 1, 2)");
     Ejecutar(c, "INSERT INTO PROVEEDR (Codigo, Nombre) VALUES (1, 'Proveedor')");
     BenchCheck(c.BeginTransaction(), "carga");
-    QStringList pedidos, lineas, recibidas, operaciones, ofertas, lineasOferta, pedidasOferta, entradas, lineasEntrada;
+    QStringList pedidos, lineas, recibidas, operaciones, ofertas, lineasOferta, pedidasOferta,
+        entradas, lineasEntrada;
     for (int n = 1; n <= kPedidos; ++n) {
         pedidos << QStringLiteral("(%1, '2026-03-10 00:00:00', 1, 1, 1, 'Pendiente')").arg(n);
         operaciones << QStringLiteral("(%1, 10, 'A10')").arg(n);
         for (int i = 1; i <= kLineas; ++i) {
-            const QString articulo = i == kLineas ? QStringLiteral("OF:%1/10").arg(n) : QStringLiteral("A%1").arg(i);
-            lineas << QStringLiteral("(%1, %2, '2026-03-10 00:00:00', 1, '%3', 4, 2.5, 10, 'Pendiente')")
+            const QString articulo =
+                i == kLineas ? QStringLiteral("OF:%1/10").arg(n) : QStringLiteral("A%1").arg(i);
+            lineas << QStringLiteral(
+                          "(%1, %2, '2026-03-10 00:00:00', 1, '%3', 4, 2.5, 10, 'Pendiente')")
                           .arg(n)
                           .arg(i)
                           .arg(articulo);
@@ -58,43 +61,68 @@ void Preparar(TSqlConnection& c)
     for (int n = 1; n <= kOfertas; ++n) {
         ofertas << QStringLiteral("(%1, '2026-03-10 00:00:00', 1, 1, 2, 'R')").arg(n);
         for (int i = 1; i <= kLineas; ++i) {
-            lineasOferta << QStringLiteral("(%1, %2, 'A%2', 10, 3, 30, 'Ofertada', '2026-03-10 00:00:00')").arg(n).arg(i);
+            lineasOferta << QStringLiteral(
+                                "(%1, %2, 'A%2', 10, 3, 30, 'Ofertada', '2026-03-10 00:00:00')")
+                                .arg(n)
+                                .arg(i);
             // Ordered in an earlier year: outside the order-line query's dates.
             if (i % 3 == 0)
-                pedidasOferta << QStringLiteral("(%1, %2, '2025-01-10 00:00:00', 1, 'A', 2, 'Pendiente', %3, %2)")
-                                     .arg(kPedidos + n)
-                                     .arg(i)
-                                     .arg(n);
+                pedidasOferta
+                    << QStringLiteral(
+                           "(%1, %2, '2025-01-10 00:00:00', 1, 'A', 2, 'Pendiente', %3, %2)")
+                           .arg(kPedidos + n)
+                           .arg(i)
+                           .arg(n);
         }
     }
     for (int n = 1; n <= kRecepciones; ++n) {
         // Numbered after the receipts of the order lines, which have no header.
-        entradas << QStringLiteral("(%1, '2026-03-10 00:00:00', 1, 1, %2)").arg(n + kPedidos).arg(n % 2 ? "1" : "0.5");
+        entradas << QStringLiteral("(%1, '2026-03-10 00:00:00', 1, 1, %2)")
+                        .arg(n + kPedidos)
+                        .arg(n % 2 ? "1" : "0.5");
         for (int i = 1; i <= kLineas; ++i)
-            lineasEntrada << QStringLiteral("(%1, %2, 'A%2', 1, 3, 10, 1)").arg(n + kPedidos).arg(i);
+            lineasEntrada
+                << QStringLiteral("(%1, %2, 'A%2', 1, 3, 10, 1)").arg(n + kPedidos).arg(i);
     }
-    Insertar(c, "INSERT INTO PEDIDOC (NumeroPedido, Fecha, CodigoProveedor, CodigoMoneda, Cambio, Estado) VALUES ",
+    Insertar(c,
+             "INSERT INTO PEDIDOC (NumeroPedido, Fecha, CodigoProveedor, CodigoMoneda, Cambio, "
+             "Estado) VALUES ",
              pedidos);
-    Insertar(c, "INSERT INTO LPEDIDOC (NumeroPedido, Linea, Fecha, CodigoProveedor, CodigoArticulo, Cantidad, Precio, "
-                "Importe, Estado) VALUES ",
+    Insertar(c,
+             "INSERT INTO LPEDIDOC (NumeroPedido, Linea, Fecha, CodigoProveedor, CodigoArticulo, "
+             "Cantidad, Precio, "
+             "Importe, Estado) VALUES ",
              lineas);
-    Insertar(c, "INSERT INTO LPEDIDOC (NumeroPedido, Linea, Fecha, CodigoProveedor, CodigoArticulo, Cantidad, Estado, "
-                "NumeroOferta, LineaOferta) VALUES ",
+    Insertar(c,
+             "INSERT INTO LPEDIDOC (NumeroPedido, Linea, Fecha, CodigoProveedor, CodigoArticulo, "
+             "Cantidad, Estado, "
+             "NumeroOferta, LineaOferta) VALUES ",
              pedidasOferta);
-    Insertar(c, "INSERT INTO OORDEN (NumeroOrden, NumeroSecuencia, CodigoComponente) VALUES ", operaciones);
-    Insertar(c, "INSERT INTO LENTRADA (NumeroRegistro, Linea, CodigoArticulo, Cantidad, NumeroPedido, LineaPedido) VALUES ",
+    Insertar(c, "INSERT INTO OORDEN (NumeroOrden, NumeroSecuencia, CodigoComponente) VALUES ",
+             operaciones);
+    Insertar(c,
+             "INSERT INTO LENTRADA (NumeroRegistro, Linea, CodigoArticulo, Cantidad, NumeroPedido, "
+             "LineaPedido) VALUES ",
              recibidas);
-    Insertar(c, "INSERT INTO OFERTAP (NumeroOferta, Fecha, CodigoProveedor, CodigoMoneda, Cambio, NuestraReferencia) "
-                "VALUES ",
+    Insertar(c,
+             "INSERT INTO OFERTAP (NumeroOferta, Fecha, CodigoProveedor, CodigoMoneda, Cambio, "
+             "NuestraReferencia) "
+             "VALUES ",
              ofertas);
-    Insertar(c, "INSERT INTO LOFERTAP (NumeroOferta, Linea, CodigoArticulo, Cantidad, Precio, Importe, Estado, "
-                "FechaOferta) VALUES ",
+    Insertar(c,
+             "INSERT INTO LOFERTAP (NumeroOferta, Linea, CodigoArticulo, Cantidad, Precio, "
+             "Importe, Estado, "
+             "FechaOferta) VALUES ",
              lineasOferta);
-    Insertar(c, "INSERT INTO ENTRADA (NumeroRegistro, Fecha, CodigoProveedor, CodigoMoneda, Cambio) VALUES ",
+    Insertar(c,
+             "INSERT INTO ENTRADA (NumeroRegistro, Fecha, CodigoProveedor, CodigoMoneda, Cambio) "
+             "VALUES ",
              entradas);
-    Insertar(c, "INSERT INTO LENTRADA (NumeroRegistro, Linea, CodigoArticulo, Cantidad, Precio, Importe, "
-                "CodigoProveedor) VALUES ",
-             lineasEntrada);
+    Insertar(
+        c,
+        "INSERT INTO LENTRADA (NumeroRegistro, Linea, CodigoArticulo, Cantidad, Precio, Importe, "
+        "CodigoProveedor) VALUES ",
+        lineasEntrada);
     BenchCheck(c.Commit(), "carga");
 }
 
@@ -165,7 +193,8 @@ double ConsultasPrograma(TXOQDatabase& db)
         TFilasValores filas;
         QStringList campos;
         QString error;
-        leer(SqlConsultaLineasOfertaP(s, TOrdenLineasOfertaP::PorProveedor, {}, {}, valores), valores, filas);
+        leer(SqlConsultaLineasOfertaP(s, TOrdenLineasOfertaP::PorProveedor, {}, {}, valores),
+             valores, filas);
         BenchCheck(CompletarLineasOfertaP(c, s, campos, filas, error), qPrintable(error));
         cuenta.LineasOferta = filas.size();
         cuenta.Aceptado = Suma(campos, filas, "ImporteAceptado");
@@ -204,12 +233,15 @@ double ConsultasDesnudas(TSqlConnection& c)
         const TSqlResult r = leer(
             "SELECT L.*, PV.Nombre AS NombreProveedor, P.Cambio AS CambioPedido, M.Decimales,"
             " COALESCE(S.Recibida, 0) AS Recibida, O.CodigoComponente FROM LPEDIDOC L"
-            " JOIN PEDIDOC P ON P.NumeroPedido = L.NumeroPedido LEFT JOIN PROVEEDR PV ON PV.Codigo = L.CodigoProveedor"
+            " JOIN PEDIDOC P ON P.NumeroPedido = L.NumeroPedido LEFT JOIN PROVEEDR PV ON PV.Codigo "
+            "= L.CodigoProveedor"
             " LEFT JOIN MONEDA M ON M.Codigo = P.CodigoMoneda"
             " LEFT JOIN (SELECT NumeroPedido, LineaPedido, SUM(Cantidad) AS Recibida FROM LENTRADA"
-            " GROUP BY NumeroPedido, LineaPedido) S ON S.NumeroPedido = L.NumeroPedido AND S.LineaPedido = L.Linea"
+            " GROUP BY NumeroPedido, LineaPedido) S ON S.NumeroPedido = L.NumeroPedido AND "
+            "S.LineaPedido = L.Linea"
             " LEFT JOIN OORDEN O ON O.NumeroOrden = L.NumeroPedido AND O.NumeroSecuencia = L.Linea"
-            " WHERE L.Fecha >= '2026-01-01' AND L.Fecha <= '2026-12-31' AND L.Estado IN ('Previsto', 'Pendiente')");
+            " WHERE L.Fecha >= '2026-01-01' AND L.Fecha <= '2026-12-31' AND L.Estado IN "
+            "('Previsto', 'Pendiente')");
         const int cantidad = columna(r, "Cantidad"), recibida = columna(r, "Recibida");
         cuenta.LineasPedido = r.rows.size();
         cuenta.Pendiente = 0;
@@ -218,25 +250,33 @@ double ConsultasDesnudas(TSqlConnection& c)
     });
     cuenta.MsOfertas = MejorMilisegundos([&] {
         const TSqlResult r = leer(
-            "SELECT L.*, O.NuestraReferencia, O.CodigoProveedor, O.FechaValidez, O.Revision, O.Cambio AS CambioOferta,"
-            " A.Cantidad AS Aceptada, PV.Nombre FROM OFERTAP O JOIN LOFERTAP L ON O.NumeroOferta = L.NumeroOferta"
+            "SELECT L.*, O.NuestraReferencia, O.CodigoProveedor, O.FechaValidez, O.Revision, "
+            "O.Cambio AS CambioOferta,"
+            " A.Cantidad AS Aceptada, PV.Nombre FROM OFERTAP O JOIN LOFERTAP L ON O.NumeroOferta = "
+            "L.NumeroOferta"
             " LEFT JOIN (SELECT NumeroOferta, LineaOferta, SUM(Cantidad) AS Cantidad FROM LPEDIDOC"
-            " GROUP BY NumeroOferta, LineaOferta) A ON A.NumeroOferta = L.NumeroOferta AND A.LineaOferta = L.Linea"
+            " GROUP BY NumeroOferta, LineaOferta) A ON A.NumeroOferta = L.NumeroOferta AND "
+            "A.LineaOferta = L.Linea"
             " LEFT JOIN PROVEEDR PV ON PV.Codigo = O.CodigoProveedor"
-            " WHERE L.FechaOferta >= '2026-01-01' AND L.FechaOferta <= '2026-12-31' AND L.Estado IN ('Ofertada')"
+            " WHERE L.FechaOferta >= '2026-01-01' AND L.FechaOferta <= '2026-12-31' AND L.Estado "
+            "IN ('Ofertada')"
             " ORDER BY O.CodigoProveedor, L.FechaOferta, O.NumeroOferta, L.Linea");
-        const int aceptada = columna(r, "Aceptada"), precio = columna(r, "Precio"), cambio = columna(r, "CambioOferta");
+        const int aceptada = columna(r, "Aceptada"), precio = columna(r, "Precio"),
+                  cambio = columna(r, "CambioOferta");
         cuenta.LineasOferta = r.rows.size();
         cuenta.Aceptado = 0;
         for (const auto& f : r.rows)
             cuenta.Aceptado += f[aceptada].toDouble() * f[precio].toDouble() * f[cambio].toDouble();
     });
     cuenta.MsRecepciones = MejorMilisegundos([&] {
-        const TSqlResult r = leer(
-            "SELECT L.*, E.CodigoMoneda, E.Cambio AS CambioEntrada, E.Fecha AS FechaEntrada, E.NumeroAlbaran,"
-            " P.Nombre, M.Abreviatura FROM LENTRADA L INNER JOIN ENTRADA E ON L.NumeroRegistro = E.NumeroRegistro"
-            " LEFT OUTER JOIN PROVEEDR P ON E.CodigoProveedor = P.Codigo LEFT OUTER JOIN MONEDA M ON M.Codigo = E.CodigoMoneda"
-            " WHERE E.Fecha >= '2026-01-01' AND E.Fecha <= '2026-12-31' ORDER BY L.NumeroRegistro, L.Linea");
+        const TSqlResult r = leer("SELECT L.*, E.CodigoMoneda, E.Cambio AS CambioEntrada, E.Fecha "
+                                  "AS FechaEntrada, E.NumeroAlbaran,"
+                                  " P.Nombre, M.Abreviatura FROM LENTRADA L INNER JOIN ENTRADA E "
+                                  "ON L.NumeroRegistro = E.NumeroRegistro"
+                                  " LEFT OUTER JOIN PROVEEDR P ON E.CodigoProveedor = P.Codigo "
+                                  "LEFT OUTER JOIN MONEDA M ON M.Codigo = E.CodigoMoneda"
+                                  " WHERE E.Fecha >= '2026-01-01' AND E.Fecha <= '2026-12-31' "
+                                  "ORDER BY L.NumeroRegistro, L.Linea");
         const int importe = columna(r, "Importe"), cambio = columna(r, "CambioEntrada");
         cuenta.LineasRecepcion = r.rows.size();
         cuenta.ImporteBase = 0;
@@ -248,7 +288,8 @@ double ConsultasDesnudas(TSqlConnection& c)
 
 void Medir(const TSqlConnectionParams& base, const char* motor)
 {
-    bench::TCaminos caminos{"bccom", "los dos caminos no dan lo mismo", Preparar, ConsultasPrograma,
+    bench::TCaminos caminos{"bccom",           "los dos caminos no dan lo mismo",
+                            Preparar,          ConsultasPrograma,
                             ConsultasDesnudas, [](TSqlConnection&) { return 0.0; }};
     bench::MedirCaminos(base, caminos);
     // Half of the lines received 1 of 4; operation lines are kept by their component.
@@ -259,11 +300,12 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
         BenchCheckCount(c.LineasRecepcion, qint64(kRecepciones) * kLineas, "líneas de recepción");
         BenchCheck(std::abs(c.Pendiente - pendiente) < 1e-6, "cantidad pendiente");
         BenchCheck(std::abs(c.Aceptado - kOfertas * 3 * 2 * 3 * 2.0) < 0.005, "importe aceptado");
-        BenchCheck(std::abs(c.ImporteBase - kRecepciones * kLineas * 10 * 0.75) < 0.005, "importe en moneda base");
+        BenchCheck(std::abs(c.ImporteBase - kRecepciones * kLineas * 10 * 0.75) < 0.005,
+                   "importe en moneda base");
     }
     const auto linea = [motor](const char* que, double programa, double desnuda) {
-        std::printf("%s: %s: programa %.1f ms, lectura desnuda %.1f ms, %.2fx\n", motor, que, programa, desnuda,
-                    programa / desnuda);
+        std::printf("%s: %s: programa %.1f ms, lectura desnuda %.1f ms, %.2fx\n", motor, que,
+                    programa, desnuda, programa / desnuda);
     };
     linea("líneas de pedido (10.000)", g_cuenta[0].MsPedidos, g_cuenta[1].MsPedidos);
     linea("líneas de oferta (30.000)", g_cuenta[0].MsOfertas, g_cuenta[1].MsOfertas);

@@ -28,6 +28,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -200,6 +201,38 @@ void TVentanaConsultaVentas::Terminar(const QStringList& TitulosTotales)
     layout()->addWidget(totales);
     if (QWidget* inicial = ControlInicial())
         inicial->setFocus();
+}
+
+void TVentanaConsultaVentas::FilaActualBajoRejilla(const char* NombreDescripcion, const char* NombreNombre,
+                                                   const QString& EtiquetaNombre, const QString& CampoNombre,
+                                                   QLineEdit*& Descripcion, QLineEdit*& Nombre)
+{
+    auto* fila = new QWidget(this);
+    auto* filaLayout = new QHBoxLayout(fila);
+    Descripcion = new QLineEdit(fila);
+    Descripcion->setObjectName(QLatin1String(NombreDescripcion));
+    Nombre = new QLineEdit(fila);
+    Nombre->setObjectName(QLatin1String(NombreNombre));
+    for (auto [texto, e] : {std::pair{QStringLiteral("Descripción"), Descripcion}, std::pair{EtiquetaNombre, Nombre}}) {
+        e->setReadOnly(true);
+        filaLayout->addWidget(new QLabel(texto, fila));
+        filaLayout->addWidget(e);
+    }
+    layout()->addWidget(fila);
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, Descripcion, Nombre, CampoNombre] {
+                const int f = FilaActual();
+                Descripcion->setText(f < 0 ? QString() : Modelo->Valor(f, QStringLiteral("Descripcion")).toString());
+                Nombre->setText(f < 0 ? QString() : Modelo->Valor(f, CampoNombre).toString());
+            });
+}
+
+QColor TVentanaConsultaVentas::ColorCelda(int Fila, const QString& Campo) const
+{
+    if (Campo == QLatin1String("CodigoArticulo2") &&
+        EsDestinoOF(Modelo->Valor(Fila, QStringLiteral("CodigoArticulo")).toString()))
+        return ColorTema(0xFF0000);
+    return {};
 }
 
 void TVentanaConsultaVentas::MenuItem(const QString& Texto, const QKeySequence& Tecla, std::function<void()> Accion)

@@ -99,13 +99,10 @@ protected:
     virtual void CompletarFilas(TResultadoConsulta& Resultado) { Q_UNUSED(Resultado); }
     virtual bool FilaVisible(int Fila) const = 0;
     virtual QColor ColorFila(int Fila) const = 0;
-    // The text colour of one cell, over the row's (invalid: the row's).
-    virtual QColor ColorCelda(int Fila, const QString& Campo) const
-    {
-        Q_UNUSED(Fila);
-        Q_UNUSED(Campo);
-        return {};
-    }
+    // The text colour of one cell, over the row's (invalid: the row's): the article an
+    // operation's line stands for (CodigoArticulo2 of a row whose CodigoArticulo is an "OF:"
+    // link) is blue.
+    virtual QColor ColorCelda(int Fila, const QString& Campo) const;
     // The index of the selected ordering option.
     virtual void IndiceOrdenacion(QString& Nombre, QStringList& Campos) const = 0;
     // The document number fields (";"-separated), the last fields of every title-click index.
@@ -151,6 +148,11 @@ protected:
     void BuscarEnTabla(QLineEdit* Edit, const QString& Tabla, QLineEdit* Destino = nullptr);
     // Builds the grid, the totals panel and the menu once the subclass added its controls.
     void Terminar(const QStringList& TitulosTotales);
+    // Under the grid, the current row's description and a name, read-only: edits named
+    // NombreDescripcion and NombreNombre, labelled "Descripción" and EtiquetaNombre, showing the
+    // fields Descripcion and CampoNombre.
+    void FilaActualBajoRejilla(const char* NombreDescripcion, const char* NombreNombre, const QString& EtiquetaNombre,
+                               const QString& CampoNombre, QLineEdit*& Descripcion, QLineEdit*& Nombre);
     // Opens a document's window by class name on the number (the window is closed when the
     // number is not found); nullptr when the class is absent or the user may not open it.
     TForm* AbrirDocumento(const QString& Clase, const QString& Programa, const QVariant& Numero);

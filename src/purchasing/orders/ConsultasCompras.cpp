@@ -6,15 +6,8 @@
 
 namespace
 {
-// A column of a statement and the name its rows take; names beginning with "X_" are dropped
-// once the rows are complete.
-struct TColumna
-{
-    const char* expresion;
-    const char* nombre;
-};
-
-const TColumna kColumnasLineaPedido[] = {
+// Names beginning with "X_" are dropped once the rows are complete.
+const QList<TColumnaSentencia> kColumnasLineaPedido = {
     {"L.Fecha", "Fecha"},
     {"L.CodigoProveedor", "CodigoProveedor"},
     {"L.CodigoArticulo", "CodigoArticulo"},
@@ -35,7 +28,7 @@ const TColumna kColumnasLineaPedido[] = {
     {"M.Decimales", "X_Decimales"},
 };
 
-const TColumna kColumnasLineaOferta[] = {
+const QList<TColumnaSentencia> kColumnasLineaOferta = {
     {"L.NumeroOferta", "NumeroOferta"},
     {"L.Linea", "Linea"},
     {"L.CodigoArticulo", "CodigoArticulo"},
@@ -67,19 +60,15 @@ const TColumna kColumnasLineaOferta[] = {
 // Then the two currency settings of SqlParametrosMoneda.
 const char* const kColumnasMoneda[] = {"X_CambioInvertido", "X_DecimalesBase"};
 
-template <size_t N> QString Expresiones(const TColumna (&Columnas)[N])
+QString Expresiones(const QList<TColumnaSentencia>& Columnas)
 {
-    QStringList e;
-    for (const TColumna& c : Columnas)
-        e << QLatin1String(c.expresion);
-    return e.join(QStringLiteral(", ")) + QStringLiteral(", ") + SqlParametrosMoneda(TablaSinPrefijo);
+    return ExpresionesColumnas(Columnas).join(QStringLiteral(", ")) + QStringLiteral(", ") +
+           SqlParametrosMoneda(TablaSinPrefijo);
 }
 
-template <size_t N> QStringList Nombres(const QStringList& Primeros, const TColumna (&Columnas)[N])
+QStringList Nombres(const QStringList& Primeros, const QList<TColumnaSentencia>& Columnas)
 {
-    QStringList n = Primeros;
-    for (const TColumna& c : Columnas)
-        n << QLatin1String(c.nombre);
+    QStringList n = Primeros + NombresColumnas(Columnas);
     for (const char* c : kColumnasMoneda)
         n << QLatin1String(c);
     return n;
@@ -90,16 +79,17 @@ QString CondicionEstados(const QString& Campo, const QStringList& Estados, QVari
 {
     for (const QString& e : Estados)
         Valores << e;
-    return Campo + QStringLiteral(" IN (") + MarcadoresLista(int(Estados.size())) + QStringLiteral(")");
+    return Campo + QStringLiteral(" IN (") + MarcadoresLista(int(Estados.size())) +
+           QStringLiteral(")");
 }
 
 // Lines of manufacturing-order operations pass the statement whatever the range: their
 // article is the operation's component, judged once the components are read.
-QString CondicionArticulo(const QString& Campo, const QString& Desde, const QString& Hasta, QVariantList& Valores)
+QString CondicionArticulo(const QString& Campo, const QString& Desde, const QString& Hasta,
+                          QVariantList& Valores)
 {
     const QString rango = CondicionRangoCodigo(Campo, Desde, Hasta, Valores);
-    return rango.isEmpty() ? QString()
-                           : QStringLiteral("(%1 LIKE 'OF:%' OR %2)").arg(Campo, rango);
+    return rango.isEmpty() ? QString() : QStringLiteral("(%1 LIKE 'OF:%' OR %2)").arg(Campo, rango);
 }
 
 QString Unir(QStringList Condiciones, const QString& WhereGrupos)
@@ -110,36 +100,43 @@ QString Unir(QStringList Condiciones, const QString& WhereGrupos)
     return Condiciones.join(QStringLiteral(" AND "));
 }
 
-int Columna(const QStringList& Campos, const char* Nombre) { return int(Campos.indexOf(QLatin1String(Nombre))); }
+int Columna(const QStringList& Campos, const char* Nombre)
+{
+    return int(Campos.indexOf(QLatin1String(Nombre)));
+}
 } // namespace
 
 QString SqlConsultaLineasPedidoC(const TSeleccionLineasPedidoC& S, const QString& JoinGrupos,
                                  const QString& WhereGrupos, QVariantList& Valores)
 {
     QStringList c;
-    c << CondicionArticulo(QStringLiteral("L.CodigoArticulo"), S.DesdeArticulo, S.HastaArticulo, Valores)
-      << CondicionRangoParametros(QStringLiteral("L.CodigoProveedor"), S.DesdeProveedor, S.HastaProveedor,
-                                  S.DesdeProveedor == 0, Valores)
-      << CondicionRangoParametros(QStringLiteral("L.Fecha"), S.DesdeFecha, S.HastaFecha, false, Valores)
-      << CondicionFechaOpcional(QStringLiteral("L.FechaEntrega"), S.DesdeFEntrega, S.HastaFEntrega, Valores)
+    c << CondicionArticulo(QStringLiteral("L.CodigoArticulo"), S.DesdeArticulo, S.HastaArticulo,
+                           Valores)
+      << CondicionRangoParametros(QStringLiteral("L.CodigoProveedor"), S.DesdeProveedor,
+                                  S.HastaProveedor, S.DesdeProveedor == 0, Valores)
+      << CondicionRangoParametros(QStringLiteral("L.Fecha"), S.DesdeFecha, S.HastaFecha, false,
+                                  Valores)
+      << CondicionFechaOpcional(QStringLiteral("L.FechaEntrega"), S.DesdeFEntrega, S.HastaFEntrega,
+                                Valores)
       << CondicionEstados(QStringLiteral("L.Estado"), S.Estados, Valores);
     const QString uniones = QStringLiteral("LEFT JOIN PROVEEDR PV ON PV.Codigo = L.CodigoProveedor"
                                            " LEFT JOIN MONEDA M ON M.Codigo = P.CodigoMoneda") +
                             JoinGrupos;
-    return SqlLineasCompraConRecibido(TablaSinPrefijo, Unir(c, WhereGrupos), Expresiones(kColumnasLineaPedido),
-                                      uniones);
+    return SqlLineasCompraConRecibido(TablaSinPrefijo, Unir(c, WhereGrupos),
+                                      Expresiones(kColumnasLineaPedido), uniones);
 }
 
-bool CompletarLineasPedidoC(TSqlConnection& Conexion, const TSeleccionLineasPedidoC& S, QStringList& Campos,
-                            TFilasValores& Filas, QString& Error)
+bool CompletarLineasPedidoC(TSqlConnection& Conexion, const TSeleccionLineasPedidoC& S,
+                            QStringList& Campos, TFilasValores& Filas, QString& Error)
 {
-    Campos = Nombres({QStringLiteral("NumeroPedido"), QStringLiteral("Linea"), QStringLiteral("Cantidad"),
-                      QStringLiteral("CantidadRecibida")},
+    Campos = Nombres({QStringLiteral("NumeroPedido"), QStringLiteral("Linea"),
+                      QStringLiteral("Cantidad"), QStringLiteral("CantidadRecibida")},
                      kColumnasLineaPedido);
     const int estado = Columna(Campos, "Estado"), cantidad = Columna(Campos, "Cantidad"),
               recibida = Columna(Campos, "CantidadRecibida"), precio = Columna(Campos, "Precio"),
               dto1 = Columna(Campos, "Dto1"), cambio = Columna(Campos, "X_Cambio"),
-              decimales = Columna(Campos, "X_Decimales"), invertido = Columna(Campos, "X_CambioInvertido"),
+              decimales = Columna(Campos, "X_Decimales"),
+              invertido = Columna(Campos, "X_CambioInvertido"),
               decimalesBase = Columna(Campos, "X_DecimalesBase");
     Campos << QStringLiteral("CantidadPendiente") << QStringLiteral("ImportePendiente");
     for (QVector<QVariant>& f : Filas) {
@@ -160,23 +157,28 @@ bool CompletarLineasPedidoC(TSqlConnection& Conexion, const TSeleccionLineasPedi
         // The amount of the quantity the line still awaits: none for a closed line.
         f << pendiente << (pendiente > 0 ? ImportePendienteLinea(d, false, false) : 0.0);
     }
-    if (!FiltrarArticulosOperacionesOF(Conexion, Columna(Campos, "CodigoArticulo"), S.DesdeArticulo, S.HastaArticulo,
-                                       Campos, Filas, Error))
+    if (!FiltrarArticulosOperacionesOF(Conexion, Columna(Campos, "CodigoArticulo"), S.DesdeArticulo,
+                                       S.HastaArticulo, Campos, Filas, Error))
         return false;
     QuitarColumnasOcultas(Campos, Filas);
     return true;
 }
 
 QString SqlConsultaLineasOfertaP(const TSeleccionLineasOfertaP& S, TOrdenLineasOfertaP Orden,
-                                 const QString& JoinGrupos, const QString& WhereGrupos, QVariantList& Valores)
+                                 const QString& JoinGrupos, const QString& WhereGrupos,
+                                 QVariantList& Valores)
 {
     QStringList c;
-    c << CondicionArticulo(QStringLiteral("L.CodigoArticulo"), S.DesdeArticulo, S.HastaArticulo, Valores)
-      << CondicionRangoParametros(QStringLiteral("O.CodigoProveedor"), S.DesdeProveedor, S.HastaProveedor, false,
-                                  Valores)
-      << CondicionRangoCodigo(QStringLiteral("O.NuestraReferencia"), S.DesdeReferencia, S.HastaReferencia, Valores)
-      << CondicionRangoParametros(QStringLiteral("L.FechaOferta"), S.DesdeFOferta, S.HastaFOferta, false, Valores)
-      << CondicionFechaOpcional(QStringLiteral("O.FechaValidez"), S.DesdeFValidez, S.HastaFValidez, Valores)
+    c << CondicionArticulo(QStringLiteral("L.CodigoArticulo"), S.DesdeArticulo, S.HastaArticulo,
+                           Valores)
+      << CondicionRangoParametros(QStringLiteral("O.CodigoProveedor"), S.DesdeProveedor,
+                                  S.HastaProveedor, false, Valores)
+      << CondicionRangoCodigo(QStringLiteral("O.NuestraReferencia"), S.DesdeReferencia,
+                              S.HastaReferencia, Valores)
+      << CondicionRangoParametros(QStringLiteral("L.FechaOferta"), S.DesdeFOferta, S.HastaFOferta,
+                                  false, Valores)
+      << CondicionFechaOpcional(QStringLiteral("O.FechaValidez"), S.DesdeFValidez, S.HastaFValidez,
+                                Valores)
       << CondicionEstados(QStringLiteral("L.Estado"), S.Estados, Valores);
     QString orden;
     switch (Orden) {
@@ -197,35 +199,38 @@ QString SqlConsultaLineasOfertaP(const TSeleccionLineasOfertaP& S, TOrdenLineasO
         break;
     }
     // What orders took of each quote line, grouped once for all the rows.
-    return QStringLiteral("SELECT %1 FROM OFERTAP O JOIN LOFERTAP L ON O.NumeroOferta = L.NumeroOferta"
-                          " LEFT JOIN (SELECT NumeroOferta, LineaOferta, SUM(Cantidad) AS Cantidad FROM LPEDIDOC"
-                          " WHERE NumeroOferta IS NOT NULL GROUP BY NumeroOferta, LineaOferta) A"
-                          " ON A.NumeroOferta = L.NumeroOferta AND A.LineaOferta = L.Linea"
-                          " LEFT JOIN PROVEEDR PV ON PV.Codigo = O.CodigoProveedor%2 WHERE %3 ORDER BY %4")
+    return QStringLiteral(
+               "SELECT %1 FROM OFERTAP O JOIN LOFERTAP L ON O.NumeroOferta = L.NumeroOferta"
+               " LEFT JOIN (SELECT NumeroOferta, LineaOferta, SUM(Cantidad) AS Cantidad FROM "
+               "LPEDIDOC"
+               " WHERE NumeroOferta IS NOT NULL GROUP BY NumeroOferta, LineaOferta) A"
+               " ON A.NumeroOferta = L.NumeroOferta AND A.LineaOferta = L.Linea"
+               " LEFT JOIN PROVEEDR PV ON PV.Codigo = O.CodigoProveedor%2 WHERE %3 ORDER BY %4")
         .arg(Expresiones(kColumnasLineaOferta), JoinGrupos, Unir(c, WhereGrupos), orden);
 }
 
-bool CompletarLineasOfertaP(TSqlConnection& Conexion, const TSeleccionLineasOfertaP& S, QStringList& Campos,
-                            TFilasValores& Filas, QString& Error)
+bool CompletarLineasOfertaP(TSqlConnection& Conexion, const TSeleccionLineasOfertaP& S,
+                            QStringList& Campos, TFilasValores& Filas, QString& Error)
 {
     Campos = Nombres({}, kColumnasLineaOferta);
     const int aceptada = Columna(Campos, "CantidadAceptada"), precio = Columna(Campos, "Precio"),
-              cambio = Columna(Campos, "X_Cambio"), invertido = Columna(Campos, "X_CambioInvertido"),
+              cambio = Columna(Campos, "X_Cambio"),
+              invertido = Columna(Campos, "X_CambioInvertido"),
               decimalesBase = Columna(Campos, "X_DecimalesBase");
     Campos << QStringLiteral("ImporteAceptado");
     for (QVector<QVariant>& f : Filas) {
         const QVariant cantidad = f.value(aceptada);
         // The price of what was ordered converted as the data module converts amounts: an
         // inverted rate divides.
-        f << (cantidad.isNull()
-                  ? QVariant()
-                  : QVariant(ImporteAMonedaBase(NumeroValor(cantidad) * NumeroValor(f.value(precio)),
-                                                NumeroValor(f.value(cambio)),
-                                                TextoValor(f.value(invertido)) == QLatin1String("SI"),
-                                                f.value(decimalesBase).toInt())));
+        f << (cantidad.isNull() ? QVariant()
+                                : QVariant(ImporteAMonedaBase(
+                                      NumeroValor(cantidad) * NumeroValor(f.value(precio)),
+                                      NumeroValor(f.value(cambio)),
+                                      TextoValor(f.value(invertido)) == QLatin1String("SI"),
+                                      f.value(decimalesBase).toInt())));
     }
-    if (!FiltrarArticulosOperacionesOF(Conexion, Columna(Campos, "CodigoArticulo"), S.DesdeArticulo, S.HastaArticulo,
-                                       Campos, Filas, Error))
+    if (!FiltrarArticulosOperacionesOF(Conexion, Columna(Campos, "CodigoArticulo"), S.DesdeArticulo,
+                                       S.HastaArticulo, Campos, Filas, Error))
         return false;
     QuitarColumnasOcultas(Campos, Filas);
     return true;

@@ -18,8 +18,7 @@ class TSqlConnection;
 
 // ---- Purchase-order lines ----
 
-struct TSeleccionLineasPedidoC
-{
+struct TSeleccionLineasPedidoC {
     // Delivery dates; invalid: not given (both missing select the lines without one).
     QDateTime DesdeFEntrega, HastaFEntrega;
     // A lower bound of 0 also admits lines without a supplier.
@@ -33,20 +32,20 @@ struct TSeleccionLineasPedidoC
 };
 // The statement of the selection with the analysis groups' JOIN and WHERE texts (either may be
 // empty); its values are appended to Valores.
-QString SqlConsultaLineasPedidoC(const TSeleccionLineasPedidoC& Seleccion, const QString& JoinGrupos,
-                                 const QString& WhereGrupos, QVariantList& Valores);
+QString SqlConsultaLineasPedidoC(const TSeleccionLineasPedidoC& Seleccion,
+                                 const QString& JoinGrupos, const QString& WhereGrupos,
+                                 QVariantList& Valores);
 // Names the statement's rows and completes them: CantidadRecibida, CantidadPendiente (the
 // ordered less the received for a forecast or pending line, as the order shows it),
 // ImportePendiente (that quantity at the line's price through its discounts, in the base
 // currency) and CodigoArticulo2; rows outside the article range are dropped. False, with
 // Error, when the components cannot be read.
-bool CompletarLineasPedidoC(TSqlConnection& Conexion, const TSeleccionLineasPedidoC& Seleccion, QStringList& Campos,
-                            TFilasValores& Filas, QString& Error);
+bool CompletarLineasPedidoC(TSqlConnection& Conexion, const TSeleccionLineasPedidoC& Seleccion,
+                            QStringList& Campos, TFilasValores& Filas, QString& Error);
 
 // ---- Supplier-quote lines ----
 
-struct TSeleccionLineasOfertaP
-{
+struct TSeleccionLineasOfertaP {
     qint64 DesdeProveedor = 0, HastaProveedor = 999999999;
     // Our reference (CondicionRangoCodigo).
     QString DesdeReferencia, HastaReferencia;
@@ -58,12 +57,19 @@ struct TSeleccionLineasOfertaP
     // Line states ("Ofertada", "Aceptada", "Denegada"); at least one.
     QStringList Estados;
 };
-enum class TOrdenLineasOfertaP { PorProveedor, PorNuestraReferencia, PorFechaOferta, PorArticulo, PorFechaValidez };
-QString SqlConsultaLineasOfertaP(const TSeleccionLineasOfertaP& Seleccion, TOrdenLineasOfertaP Orden,
-                                 const QString& JoinGrupos, const QString& WhereGrupos, QVariantList& Valores);
+enum class TOrdenLineasOfertaP {
+    PorProveedor,
+    PorNuestraReferencia,
+    PorFechaOferta,
+    PorArticulo,
+    PorFechaValidez
+};
+QString SqlConsultaLineasOfertaP(const TSeleccionLineasOfertaP& Seleccion,
+                                 TOrdenLineasOfertaP Orden, const QString& JoinGrupos,
+                                 const QString& WhereGrupos, QVariantList& Valores);
 // Names and completes the rows: CantidadAceptada (what orders took of the line, null when
 // none), ImporteAceptado (that quantity at the line's price, without discounts, converted to
 // the base currency at the quote's rate) and CodigoArticulo2; rows outside the article range
 // are dropped. False, with Error, when the components cannot be read.
-bool CompletarLineasOfertaP(TSqlConnection& Conexion, const TSeleccionLineasOfertaP& Seleccion, QStringList& Campos,
-                            TFilasValores& Filas, QString& Error);
+bool CompletarLineasOfertaP(TSqlConnection& Conexion, const TSeleccionLineasOfertaP& Seleccion,
+                            QStringList& Campos, TFilasValores& Filas, QString& Error);

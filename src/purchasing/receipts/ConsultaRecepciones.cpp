@@ -6,12 +6,7 @@
 
 namespace
 {
-struct TColumna
-{
-    const char* expresion;
-    const char* nombre;
-};
-const TColumna kColumnas[] = {
+const QList<TColumnaSentencia> kColumnas = {
     {"L.CodigoProveedor", "CodigoProveedor"},
     {"L.CodigoArticulo", "CodigoArticulo"},
     {"L.NumeroLote", "NumeroLote"},
@@ -48,56 +43,60 @@ QString TextoDescuentos(double Dto1, double Dto2, double Dto3)
     return texto;
 }
 
-QString SqlConsultaRecepciones(const TSeleccionRecepciones& S, const QString& JoinGrupos, const QString& WhereGrupos,
-                              QVariantList& Valores)
+QString SqlConsultaRecepciones(const TSeleccionRecepciones& S, const QString& JoinGrupos,
+                               const QString& WhereGrupos, QVariantList& Valores)
 {
     QStringList c;
-    c << CondicionRangoParametros(QStringLiteral("L.CodigoProveedor"), S.DesdeProveedor, S.HastaProveedor,
-                                  S.DesdeProveedor == 0, Valores);
+    c << CondicionRangoParametros(QStringLiteral("L.CodigoProveedor"), S.DesdeProveedor,
+                                  S.HastaProveedor, S.DesdeProveedor == 0, Valores);
     // Lines of manufacturing-order operations pass whatever the range: their article is the
     // operation's component, judged once the components are read.
-    const QString articulo = CondicionRangoCodigo(QStringLiteral("L.CodigoArticulo"), S.DesdeArticulo,
-                                                  S.HastaArticulo, Valores);
+    const QString articulo = CondicionRangoCodigo(QStringLiteral("L.CodigoArticulo"),
+                                                  S.DesdeArticulo, S.HastaArticulo, Valores);
     if (!articulo.isEmpty())
         c << QStringLiteral("(L.CodigoArticulo LIKE 'OF:%' OR ") + articulo + QStringLiteral(")");
-    c << CondicionRangoParametros(QStringLiteral("E.Fecha"), S.DesdeFecha, S.HastaFecha, false, Valores)
-      << CondicionRangoParametros(QStringLiteral("L.NumeroPedido"), S.DesdePedido, S.HastaPedido, S.DesdePedido == 0,
-                                  Valores);
+    c << CondicionRangoParametros(QStringLiteral("E.Fecha"), S.DesdeFecha, S.HastaFecha, false,
+                                  Valores)
+      << CondicionRangoParametros(QStringLiteral("L.NumeroPedido"), S.DesdePedido, S.HastaPedido,
+                                  S.DesdePedido == 0, Valores);
     if (!WhereGrupos.isEmpty())
         c << QStringLiteral("(") + WhereGrupos + QStringLiteral(")");
-    QStringList columnas;
-    for (const TColumna& k : kColumnas)
-        columnas << QLatin1String(k.expresion);
-    return QStringLiteral("SELECT %1, %2 FROM LENTRADA L INNER JOIN ENTRADA E ON L.NumeroRegistro = E.NumeroRegistro"
+    return QStringLiteral("SELECT %1, %2 FROM LENTRADA L INNER JOIN ENTRADA E ON L.NumeroRegistro "
+                          "= E.NumeroRegistro"
                           " LEFT OUTER JOIN PROVEEDR P ON E.CodigoProveedor = P.Codigo"
                           " LEFT OUTER JOIN MONEDA M ON M.Codigo = E.CodigoMoneda%3 WHERE %4"
                           " ORDER BY L.NumeroRegistro, L.Linea")
-        .arg(columnas.join(QStringLiteral(", ")), SqlParametrosMoneda(TablaSinPrefijo), JoinGrupos,
-             c.join(QStringLiteral(" AND ")));
+        .arg(ExpresionesColumnas(kColumnas).join(QStringLiteral(", ")),
+             SqlParametrosMoneda(TablaSinPrefijo), JoinGrupos, c.join(QStringLiteral(" AND ")));
 }
 
-bool CompletarRecepciones(TSqlConnection& Conexion, const TSeleccionRecepciones& S, QStringList& Campos,
-                          TFilasValores& Filas, QString& Error)
+bool CompletarRecepciones(TSqlConnection& Conexion, const TSeleccionRecepciones& S,
+                          QStringList& Campos, TFilasValores& Filas, QString& Error)
 {
-    Campos.clear();
-    for (const TColumna& k : kColumnas)
-        Campos << QLatin1String(k.nombre);
+    Campos = NombresColumnas(kColumnas);
     for (const char* k : kColumnasMoneda)
         Campos << QLatin1String(k);
-    const auto i = [&Campos](const char* Campo) { return int(Campos.indexOf(QLatin1String(Campo))); };
-    const int pedido = i("NumeroPedido"), lineaPedido = i("LineaPedido"), dto1 = i("Dto1"), importe = i("Importe"),
-              cambio = i("Cambio"), invertido = i("X_CambioInvertido"), decimalesBase = i("X_DecimalesBase");
-    Campos << QStringLiteral("PedidoLinea") << QStringLiteral("Descuento") << QStringLiteral("ImporteMonedaBase");
+    const auto i = [&Campos](const char* Campo) {
+        return int(Campos.indexOf(QLatin1String(Campo)));
+    };
+    const int pedido = i("NumeroPedido"), lineaPedido = i("LineaPedido"), dto1 = i("Dto1"),
+              importe = i("Importe"), cambio = i("Cambio"), invertido = i("X_CambioInvertido"),
+              decimalesBase = i("X_DecimalesBase");
+    Campos << QStringLiteral("PedidoLinea") << QStringLiteral("Descuento")
+           << QStringLiteral("ImporteMonedaBase");
     for (QVector<QVariant>& f : Filas) {
         const QVariant numero = f.value(pedido);
-        f << (numero.isNull() ? QString()
-                              : TextoValor(numero) + QLatin1Char('/') + TextoValor(f.value(lineaPedido)))
-          << TextoDescuentos(NumeroValor(f.value(dto1)), NumeroValor(f.value(dto1 + 1)), NumeroValor(f.value(dto1 + 2)))
+        f << (numero.isNull()
+                  ? QString()
+                  : TextoValor(numero) + QLatin1Char('/') + TextoValor(f.value(lineaPedido)))
+          << TextoDescuentos(NumeroValor(f.value(dto1)), NumeroValor(f.value(dto1 + 1)),
+                             NumeroValor(f.value(dto1 + 2)))
           << ImporteAMonedaBase(NumeroValor(f.value(importe)), NumeroValor(f.value(cambio)),
-                                TextoValor(f.value(invertido)) == QLatin1String("SI"), f.value(decimalesBase).toInt());
+                                TextoValor(f.value(invertido)) == QLatin1String("SI"),
+                                f.value(decimalesBase).toInt());
     }
-    if (!FiltrarArticulosOperacionesOF(Conexion, i("CodigoArticulo"), S.DesdeArticulo, S.HastaArticulo, Campos, Filas,
-                                       Error))
+    if (!FiltrarArticulosOperacionesOF(Conexion, i("CodigoArticulo"), S.DesdeArticulo,
+                                       S.HastaArticulo, Campos, Filas, Error))
         return false;
     QuitarColumnasOcultas(Campos, Filas);
     return true;

@@ -22,8 +22,10 @@ protected:
         for (const char* t : {"OORDEN", "ENTRADA", "LENTRADA", "OFERTAP", "LOFERTAP"})
             Tabla(QString::fromLatin1(t));
         Proveedor(30, "Treinta");
-        Ejecutar("INSERT INTO MONEDA (Codigo, Descripcion, Cambio, Decimales) VALUES (2, 'Dólar', 0.5, 2)");
-        Ejecutar("INSERT INTO OORDEN (NumeroOrden, NumeroSecuencia, CodigoComponente) VALUES (120, 30, 'COMP')");
+        Ejecutar("INSERT INTO MONEDA (Codigo, Descripcion, Cambio, Decimales) VALUES (2, 'Dólar', "
+                 "0.5, 2)");
+        Ejecutar("INSERT INTO OORDEN (NumeroOrden, NumeroSecuencia, CodigoComponente) VALUES (120, "
+                 "30, 'COMP')");
     }
     TSqlConnection& Conexion() { return sesion->Database->Conexion(); }
 
@@ -31,8 +33,10 @@ protected:
     void Linea(int pedido, int linea, const QString& articulo, const QString& estado = "Pendiente",
                const QVariant& entrega = QVariant(), double cantidad = 4, double precio = 10)
     {
-        Ejecutar("INSERT INTO LPEDIDOC (NumeroPedido, Linea, Fecha, CodigoProveedor, CodigoArticulo, Cantidad, Precio, "
-                 "Dto1, Dto2, Dto3, Importe, FechaEntrega, Estado) VALUES (?, ?, '2026-03-01', 30, ?, ?, ?, 0, 0, 0, ?, ?, ?)",
+        Ejecutar("INSERT INTO LPEDIDOC (NumeroPedido, Linea, Fecha, CodigoProveedor, "
+                 "CodigoArticulo, Cantidad, Precio, "
+                 "Dto1, Dto2, Dto3, Importe, FechaEntrega, Estado) VALUES (?, ?, '2026-03-01', 30, "
+                 "?, ?, ?, 0, 0, 0, ?, ?, ?)",
                  {pedido, linea, articulo, cantidad, precio, cantidad * precio, entrega, estado});
     }
     TSeleccionLineasPedidoC SeleccionPedidos() const
@@ -49,28 +53,34 @@ protected:
     QStringList LineasPedido(const TSeleccionLineasPedidoC& s, const QString& campo = {})
     {
         QVariantList valores;
-        const TSqlResult r = Conexion().Execute(SqlConsultaLineasPedidoC(s, {}, {}, valores), valores);
+        const TSqlResult r =
+            Conexion().Execute(SqlConsultaLineasPedidoC(s, {}, {}, valores), valores);
         EXPECT_TRUE(r.ok) << qPrintable(r.error);
         campos.clear();
         filas = TFilasValores(r.rows.begin(), r.rows.end());
         QString error;
-        EXPECT_TRUE(CompletarLineasPedidoC(Conexion(), s, campos, filas, error)) << qPrintable(error);
+        EXPECT_TRUE(CompletarLineasPedidoC(Conexion(), s, campos, filas, error))
+            << qPrintable(error);
         return Claves(campo);
     }
     QStringList Claves(const QString& campo) const
     {
         QStringList v;
         for (const auto& f : filas) {
-            QString clave = f[campos.indexOf(campos.contains("NumeroPedido") ? "NumeroPedido" : "NumeroOferta")]
-                                .toString() +
-                            "/" + f[campos.indexOf("Linea")].toString();
+            QString clave =
+                f[campos.indexOf(campos.contains("NumeroPedido") ? "NumeroPedido" : "NumeroOferta")]
+                    .toString() +
+                "/" + f[campos.indexOf("Linea")].toString();
             if (!campo.isEmpty())
                 clave += " " + f[campos.indexOf(campo)].toString();
             v << clave;
         }
         return v;
     }
-    QVariant Valor(int fila, const QString& campo) const { return filas[fila][campos.indexOf(campo)]; }
+    QVariant Valor(int fila, const QString& campo) const
+    {
+        return filas[fila][campos.indexOf(campo)];
+    }
 
     QStringList campos;
     TFilasValores filas;
@@ -84,14 +94,14 @@ TEST_P(ConsultasCompras, DeliveryDateTable)
     Linea(1, 3, "A", "Pendiente", QDateTime(QDate(2026, 9, 1), QTime(0, 0)));
     Linea(1, 4, "A", "Pendiente", FechaVacia());
     const QDateTime junio(QDate(2026, 6, 1), QTime(0, 0)), abril(QDate(2026, 4, 1), QTime(0, 0));
-    struct Caso
-    {
+    struct Caso {
         QDateTime desde, hasta;
         QStringList esperadas;
     };
     // Lines without a date (NULL or the empty date) come first in delivery-date order.
-    for (const Caso& c : {Caso{{}, {}, {"1/1", "1/4"}}, Caso{{}, junio, {"1/1", "1/4", "1/2"}},
-                          Caso{abril, {}, {"1/1", "1/4", "1/2", "1/3"}}, Caso{abril, junio, {"1/2"}}}) {
+    for (const Caso& c :
+         {Caso{{}, {}, {"1/1", "1/4"}}, Caso{{}, junio, {"1/1", "1/4", "1/2"}},
+          Caso{abril, {}, {"1/1", "1/4", "1/2", "1/3"}}, Caso{abril, junio, {"1/2"}}}) {
         TSeleccionLineasPedidoC s = SeleccionPedidos();
         s.DesdeFEntrega = c.desde;
         s.HastaFEntrega = c.hasta;
@@ -113,7 +123,8 @@ TEST_P(ConsultasCompras, OperationLinesByTheirComponent)
     Linea(1, 4, "OF:121/1");
     TSeleccionLineasPedidoC s = SeleccionPedidos();
     s.HastaFEntrega = QDateTime();
-    EXPECT_EQ(LineasPedido(s, "CodigoArticulo2"), QStringList({"1/1 COMP", "1/2 ", "1/3 ZZ9", "1/4 "}));
+    EXPECT_EQ(LineasPedido(s, "CodigoArticulo2"),
+              QStringList({"1/1 COMP", "1/2 ", "1/3 ZZ9", "1/4 "}));
     s.DesdeArticulo = "comp";
     s.HastaArticulo = "COMP";
     EXPECT_EQ(LineasPedido(s, "CodigoArticulo2"), QStringList({"1/1 COMP"}));
@@ -136,13 +147,19 @@ TEST_P(ConsultasCompras, ReceivedSumsMatchTheDatabaseFunction)
     const QStringList estados = {"Pendiente", "Previsto", "Terminado", "Anulado"};
     QStringList lineas, recepciones;
     for (int i = 1; i <= 200; ++i) {
-        lineas << QString("(1, %1, '2026-03-01', 30, 'A', 4, 10, 10, 0, 0, 40, '%2')").arg(i).arg(estados[i % 4]);
+        lineas << QString("(1, %1, '2026-03-01', 30, 'A', 4, 10, 10, 0, 0, 40, '%2')")
+                      .arg(i)
+                      .arg(estados[i % 4]);
         for (int k = 0; k < i % 3; ++k)
-            recepciones << QString("(%1, %2, 'A', %3, 1, %4)").arg(i).arg(k + 1).arg(0.5 + k).arg(i);
+            recepciones
+                << QString("(%1, %2, 'A', %3, 1, %4)").arg(i).arg(k + 1).arg(0.5 + k).arg(i);
     }
-    Ejecutar("INSERT INTO LPEDIDOC (NumeroPedido, Linea, Fecha, CodigoProveedor, CodigoArticulo, Cantidad, Precio, Dto1, "
-             "Dto2, Dto3, Importe, Estado) VALUES " + lineas.join(','));
-    Ejecutar("INSERT INTO LENTRADA (NumeroRegistro, Linea, CodigoArticulo, Cantidad, NumeroPedido, LineaPedido) VALUES " +
+    Ejecutar("INSERT INTO LPEDIDOC (NumeroPedido, Linea, Fecha, CodigoProveedor, CodigoArticulo, "
+             "Cantidad, Precio, Dto1, "
+             "Dto2, Dto3, Importe, Estado) VALUES " +
+             lineas.join(','));
+    Ejecutar("INSERT INTO LENTRADA (NumeroRegistro, Linea, CodigoArticulo, Cantidad, NumeroPedido, "
+             "LineaPedido) VALUES " +
              recepciones.join(','));
     TSeleccionLineasPedidoC s = SeleccionPedidos();
     s.HastaFEntrega = QDateTime();
@@ -150,13 +167,17 @@ TEST_P(ConsultasCompras, ReceivedSumsMatchTheDatabaseFunction)
     for (int f = 0; f < filas.size(); ++f) {
         const int linea = Valor(f, "Linea").toInt();
         const QString estado = Valor(f, "Estado").toString();
-        const double recibida = Leer("SELECT dbo.fnTelvan_CantidadRecibidaPedido(1, ?)", {linea}).toDouble();
+        const double recibida =
+            Leer("SELECT dbo.fnTelvan_CantidadRecibidaPedido(1, ?)", {linea}).toDouble();
         EXPECT_DOUBLE_EQ(Valor(f, "CantidadRecibida").toDouble(), recibida) << linea;
         const bool abierta = estado == "Pendiente" || estado == "Previsto";
-        EXPECT_DOUBLE_EQ(Valor(f, "CantidadPendiente").toDouble(), abierta ? std::max(0.0, 4 - recibida) : 0.0) << linea;
+        EXPECT_DOUBLE_EQ(Valor(f, "CantidadPendiente").toDouble(),
+                         abierta ? std::max(0.0, 4 - recibida) : 0.0)
+            << linea;
         if (estado != "Previsto")
-            EXPECT_DOUBLE_EQ(Valor(f, "ImportePendiente").toDouble(),
-                             Leer("SELECT dbo.fnTelvan_ImportePteRecibirPedido(1, ?)", {linea}).toDouble())
+            EXPECT_DOUBLE_EQ(
+                Valor(f, "ImportePendiente").toDouble(),
+                Leer("SELECT dbo.fnTelvan_ImportePteRecibirPedido(1, ?)", {linea}).toDouble())
                 << linea;
     }
     // A forecast line is valued too: 4 - 2 received, at 10 less 10 %, at the rate 0.5.
@@ -172,16 +193,19 @@ namespace
 class ConsultasOfertasP : public ConsultasCompras
 {
 protected:
-    void Oferta(int numero, const QVariant& validez, double cambio = 1, const QString& referencia = "R1")
+    void Oferta(int numero, const QVariant& validez, double cambio = 1,
+                const QString& referencia = "R1")
     {
-        Ejecutar("INSERT INTO OFERTAP (NumeroOferta, Fecha, CodigoProveedor, CodigoMoneda, Cambio, NuestraReferencia, "
+        Ejecutar("INSERT INTO OFERTAP (NumeroOferta, Fecha, CodigoProveedor, CodigoMoneda, Cambio, "
+                 "NuestraReferencia, "
                  "FechaValidez, Revision) VALUES (?, '2026-03-01', 30, 2, ?, ?, ?, 'B')",
                  {numero, cambio, referencia, validez});
     }
     void LineaOferta(int numero, int linea, const QVariant& articulo, double precio = 10,
                      const QString& estado = "Ofertada")
     {
-        Ejecutar("INSERT INTO LOFERTAP (NumeroOferta, Linea, CodigoArticulo, Cantidad, Precio, Dto1, Importe, Estado, "
+        Ejecutar("INSERT INTO LOFERTAP (NumeroOferta, Linea, CodigoArticulo, Cantidad, Precio, "
+                 "Dto1, Importe, Estado, "
                  "FechaOferta) VALUES (?, ?, ?, 10, ?, 50, ?, ?, '2026-03-01')",
                  {numero, linea, articulo, precio, 5 * precio, estado});
     }
@@ -199,12 +223,14 @@ protected:
                              TOrdenLineasOfertaP orden = TOrdenLineasOfertaP::PorProveedor)
     {
         QVariantList valores;
-        const TSqlResult r = Conexion().Execute(SqlConsultaLineasOfertaP(s, orden, {}, {}, valores), valores);
+        const TSqlResult r =
+            Conexion().Execute(SqlConsultaLineasOfertaP(s, orden, {}, {}, valores), valores);
         EXPECT_TRUE(r.ok) << qPrintable(r.error);
         campos.clear();
         filas = TFilasValores(r.rows.begin(), r.rows.end());
         QString error;
-        EXPECT_TRUE(CompletarLineasOfertaP(Conexion(), s, campos, filas, error)) << qPrintable(error);
+        EXPECT_TRUE(CompletarLineasOfertaP(Conexion(), s, campos, filas, error))
+            << qPrintable(error);
         return Claves(campo);
     }
 };
@@ -219,13 +245,13 @@ TEST_P(ConsultasOfertasP, ValidityDateTable)
     for (int n = 1; n <= 4; ++n)
         LineaOferta(n, 1, "A");
     const QDateTime junio(QDate(2026, 6, 1), QTime(0, 0)), abril(QDate(2026, 4, 1), QTime(0, 0));
-    struct Caso
-    {
+    struct Caso {
         QDateTime desde, hasta;
         QStringList esperadas;
     };
-    for (const Caso& c : {Caso{{}, {}, {"1/1", "4/1"}}, Caso{{}, junio, {"1/1", "2/1", "4/1"}},
-                          Caso{abril, {}, {"1/1", "2/1", "3/1", "4/1"}}, Caso{abril, junio, {"2/1"}}}) {
+    for (const Caso& c :
+         {Caso{{}, {}, {"1/1", "4/1"}}, Caso{{}, junio, {"1/1", "2/1", "4/1"}},
+          Caso{abril, {}, {"1/1", "2/1", "3/1", "4/1"}}, Caso{abril, junio, {"2/1"}}}) {
         TSeleccionLineasOfertaP s = SeleccionOfertas();
         s.DesdeFValidez = c.desde;
         s.HastaFValidez = c.hasta;
@@ -262,7 +288,8 @@ TEST_P(ConsultasOfertasP, AcceptedAmountAtTheQuoteRate)
     Oferta(1, QVariant(), 0.5);
     LineaOferta(1, 1, "A", 10);
     LineaOferta(1, 2, "A", 3.333);
-    Ejecutar("INSERT INTO LPEDIDOC (NumeroPedido, Linea, CodigoArticulo, Cantidad, NumeroOferta, LineaOferta) "
+    Ejecutar("INSERT INTO LPEDIDOC (NumeroPedido, Linea, CodigoArticulo, Cantidad, NumeroOferta, "
+             "LineaOferta) "
              "VALUES (7, 1, 'A', 2, 1, 1), (8, 1, 'A', 1.5, 1, 1)");
     TSeleccionLineasOfertaP s = SeleccionOfertas();
     ASSERT_EQ(LineasOferta(s), QStringList({"1/1", "1/2"}));

@@ -16,20 +16,24 @@ QString CondicionRangoParametros(const QString& Campo, const QVariant& Desde, co
         condicion = QStringLiteral("(") + Campo + QStringLiteral(" = ?)");
         Valores << Desde;
     } else {
-        condicion = QStringLiteral("(") + Campo + QStringLiteral(" >= ? AND ") + Campo + QStringLiteral(" <= ?)");
+        condicion = QStringLiteral("(") + Campo + QStringLiteral(" >= ? AND ") + Campo +
+                    QStringLiteral(" <= ?)");
         Valores << Desde << Hasta;
     }
     if (AdmiteNulos)
-        condicion = QStringLiteral("(") + condicion + QStringLiteral(" OR ") + Campo + QStringLiteral(" IS NULL)");
+        condicion = QStringLiteral("(") + condicion + QStringLiteral(" OR ") + Campo +
+                    QStringLiteral(" IS NULL)");
     return condicion;
 }
 
 bool SinLimiteSuperiorTexto(const QString& Hasta)
 {
-    return !Hasta.isEmpty() && std::all_of(Hasta.begin(), Hasta.end(), [](QChar c) { return c == QLatin1Char('z'); });
+    return !Hasta.isEmpty() &&
+           std::all_of(Hasta.begin(), Hasta.end(), [](QChar c) { return c == QLatin1Char('z'); });
 }
 
-QString CondicionRangoCodigo(const QString& Campo, const QString& Desde, const QString& Hasta, QVariantList& Valores)
+QString CondicionRangoCodigo(const QString& Campo, const QString& Desde, const QString& Hasta,
+                             QVariantList& Valores)
 {
     const QString desde = Desde.trimmed(), hasta = Hasta.trimmed();
     QStringList partes;
@@ -44,7 +48,8 @@ QString CondicionRangoCodigo(const QString& Campo, const QString& Desde, const Q
     if (partes.isEmpty())
         return {};
     return QStringLiteral("(") + partes.join(QStringLiteral(" AND ")) +
-           (desde.isEmpty() ? QStringLiteral(" OR ") + Campo + QStringLiteral(" IS NULL)") : QStringLiteral(")"));
+           (desde.isEmpty() ? QStringLiteral(" OR ") + Campo + QStringLiteral(" IS NULL)")
+                            : QStringLiteral(")"));
 }
 
 bool CodigoEnRango(const QString& Codigo, const QString& Desde, const QString& Hasta)
@@ -53,7 +58,8 @@ bool CodigoEnRango(const QString& Codigo, const QString& Desde, const QString& H
     const QString desde = Desde.trimmed(), hasta = Hasta.trimmed();
     if (!desde.isEmpty() && codigo < desde.toCaseFolded().toUtf8())
         return false;
-    return hasta.isEmpty() || SinLimiteSuperiorTexto(hasta) || !(hasta.toCaseFolded().toUtf8() < codigo);
+    return hasta.isEmpty() || SinLimiteSuperiorTexto(hasta) ||
+           !(hasta.toCaseFolded().toUtf8() < codigo);
 }
 
 QDateTime FechaOpcional(const QString& Texto)
@@ -64,7 +70,8 @@ QDateTime FechaOpcional(const QString& Texto)
 QString CondicionFechaOpcional(const QString& Campo, const QDateTime& Desde, const QDateTime& Hasta,
                                QVariantList& Valores)
 {
-    const QString sinFecha = Campo + QStringLiteral(" IS NULL OR ") + Campo + QStringLiteral(" = ?");
+    const QString sinFecha =
+        Campo + QStringLiteral(" IS NULL OR ") + Campo + QStringLiteral(" = ?");
     if (!Desde.isValid() && !Hasta.isValid()) {
         Valores << FechaVacia();
         return QStringLiteral("(") + sinFecha + QStringLiteral(")");
@@ -74,7 +81,8 @@ QString CondicionFechaOpcional(const QString& Campo, const QDateTime& Desde, con
         return QStringLiteral("(%1 >= ? AND %1 <= ?)").arg(Campo);
     }
     Valores << (Desde.isValid() ? Desde : Hasta) << FechaVacia();
-    return QStringLiteral("(") + Campo + (Desde.isValid() ? QStringLiteral(" >= ") : QStringLiteral(" <= ")) +
+    return QStringLiteral("(") + Campo +
+           (Desde.isValid() ? QStringLiteral(" >= ") : QStringLiteral(" <= ")) +
            QStringLiteral("? OR ") + sinFecha + QStringLiteral(")");
 }
 
@@ -88,8 +96,8 @@ QString ClaveOperacionOF(const QString& Codigo)
     return okOrden && okSecuencia ? QStringLiteral("%1/%2").arg(orden).arg(secuencia) : QString();
 }
 
-bool ComponentesOperacionesOF(TSqlConnection& Conexion, const QStringList& Codigos, QHash<QString, QString>& Componentes,
-                              QString* Error)
+bool ComponentesOperacionesOF(TSqlConnection& Conexion, const QStringList& Codigos,
+                              QHash<QString, QString>& Componentes, QString* Error)
 {
     QSet<QString> claves;
     QList<int> ordenes;
@@ -106,17 +114,19 @@ bool ComponentesOperacionesOF(TSqlConnection& Conexion, const QStringList& Codig
         }
     }
     for (const QVariantList& parte : TrozosLista(ordenes)) {
-        const TSqlResult r = Conexion.Execute(
-            QStringLiteral("SELECT NumeroOrden, NumeroSecuencia, CodigoComponente FROM OORDEN WHERE NumeroOrden IN (%1)")
-                .arg(MarcadoresLista(int(parte.size()))),
-            parte);
+        const TSqlResult r =
+            Conexion.Execute(QStringLiteral("SELECT NumeroOrden, NumeroSecuencia, CodigoComponente "
+                                            "FROM OORDEN WHERE NumeroOrden IN (%1)")
+                                 .arg(MarcadoresLista(int(parte.size()))),
+                             parte);
         if (!r.ok) {
             if (Error)
                 *Error = r.error;
             return false;
         }
         for (const auto& f : r.rows) {
-            const QString clave = QStringLiteral("%1/%2").arg(f.value(0).toInt()).arg(f.value(1).toInt());
+            const QString clave =
+                QStringLiteral("%1/%2").arg(f.value(0).toInt()).arg(f.value(1).toInt());
             if (claves.contains(clave))
                 Componentes.insert(clave, TextoValor(f.value(2)));
         }
@@ -124,8 +134,9 @@ bool ComponentesOperacionesOF(TSqlConnection& Conexion, const QStringList& Codig
     return true;
 }
 
-bool FiltrarArticulosOperacionesOF(TSqlConnection& Conexion, int ColumnaCodigo, const QString& Desde,
-                                   const QString& Hasta, QStringList& Campos, TFilasValores& Filas, QString& Error)
+bool FiltrarArticulosOperacionesOF(TSqlConnection& Conexion, int ColumnaCodigo,
+                                   const QString& Desde, const QString& Hasta, QStringList& Campos,
+                                   TFilasValores& Filas, QString& Error)
 {
     QStringList codigos;
     codigos.reserve(Filas.size());
@@ -139,8 +150,8 @@ bool FiltrarArticulosOperacionesOF(TSqlConnection& Conexion, int ColumnaCodigo, 
     filas.reserve(Filas.size());
     for (int i = 0; i < Filas.size(); ++i) {
         // A link that names no operation (no "/", no numbers) finds none: no article.
-        const QString articulo = EsDestinoOF(codigos[i]) ? componentes.value(ClaveOperacionOF(codigos[i]))
-                                                          : codigos[i];
+        const QString articulo =
+            EsDestinoOF(codigos[i]) ? componentes.value(ClaveOperacionOF(codigos[i])) : codigos[i];
         if (!CodigoEnRango(articulo, Desde, Hasta))
             continue;
         filas << Filas[i];
@@ -148,6 +159,22 @@ bool FiltrarArticulosOperacionesOF(TSqlConnection& Conexion, int ColumnaCodigo, 
     }
     Filas = std::move(filas);
     return true;
+}
+
+QStringList ExpresionesColumnas(const QList<TColumnaSentencia>& Columnas)
+{
+    QStringList e;
+    for (const TColumnaSentencia& c : Columnas)
+        e << QLatin1String(c.Expresion);
+    return e;
+}
+
+QStringList NombresColumnas(const QList<TColumnaSentencia>& Columnas)
+{
+    QStringList n;
+    for (const TColumnaSentencia& c : Columnas)
+        n << QLatin1String(c.Nombre);
+    return n;
 }
 
 void QuitarColumnasOcultas(QStringList& Campos, TFilasValores& Filas)

@@ -23,7 +23,8 @@ bool SinLimiteSuperiorTexto(const QString& Hasta);
 // The condition of a range of codes on Campo (bounds trimmed, bound to Valores): an empty lower
 // bound also admits rows without a code, an empty upper bound or one of only "z" sets none.
 // Empty when neither bound sets anything.
-QString CondicionRangoCodigo(const QString& Campo, const QString& Desde, const QString& Hasta, QVariantList& Valores);
+QString CondicionRangoCodigo(const QString& Campo, const QString& Desde, const QString& Hasta,
+                             QVariantList& Valores);
 // Whether a code lies in that range as the engines compare texts (case folded, byte order):
 // the same bounds, the same rules, for codes worked out after the statement.
 bool CodigoEnRango(const QString& Codigo, const QString& Desde, const QString& Hasta);
@@ -42,8 +43,16 @@ QString ClaveOperacionOF(const QString& Codigo);
 // The component each operation named by the codes works on, by ClaveOperacionOF, read by one
 // statement per 500 orders (OORDEN); operations that do not exist are absent. False, with
 // Error, when the statement fails.
-bool ComponentesOperacionesOF(TSqlConnection& Conexion, const QStringList& Codigos, QHash<QString, QString>& Componentes,
-                              QString* Error = nullptr);
+bool ComponentesOperacionesOF(TSqlConnection& Conexion, const QStringList& Codigos,
+                              QHash<QString, QString>& Componentes, QString* Error = nullptr);
+
+// A column of a statement and the name its rows take ("X_..." for a helper column).
+struct TColumnaSentencia {
+    const char* Expresion;
+    const char* Nombre;
+};
+QStringList ExpresionesColumnas(const QList<TColumnaSentencia>& Columnas);
+QStringList NombresColumnas(const QList<TColumnaSentencia>& Columnas);
 
 // Rows of a query as the statement gave them, completed in C++.
 using TFilasValores = QVector<QVector<QVariant>>;
@@ -51,8 +60,9 @@ using TFilasValores = QVector<QVector<QVariant>>;
 // ColumnaCodigo, or for an "OF:" link the component of the operation; empty when that
 // operation does not exist), and keeps the rows whose CodigoArticulo2 lies in the range
 // (CodigoEnRango). False, with Error, when the components cannot be read.
-bool FiltrarArticulosOperacionesOF(TSqlConnection& Conexion, int ColumnaCodigo, const QString& Desde,
-                                   const QString& Hasta, QStringList& Campos, TFilasValores& Filas, QString& Error);
+bool FiltrarArticulosOperacionesOF(TSqlConnection& Conexion, int ColumnaCodigo,
+                                   const QString& Desde, const QString& Hasta, QStringList& Campos,
+                                   TFilasValores& Filas, QString& Error);
 // The helper columns of a statement are named "X_...": dropped from the names and the rows
 // once the rows are complete.
 void QuitarColumnasOcultas(QStringList& Campos, TFilasValores& Filas);

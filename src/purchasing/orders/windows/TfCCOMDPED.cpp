@@ -38,19 +38,24 @@ const QVector<TColumnaConsulta> kColumnasLineasPedidoC = {
     {"Fecha", "Fecha Pedido", 73},
 };
 
-
 const QString kPrevisto = QStringLiteral("Previsto");
 } // namespace
 
-TfCCOMDPED::TfCCOMDPED(QWidget* parent) : TVentanaConsultaVentas(parent, QStringLiteral("fCCOMDPED"), Titulo(), kColumnasLineasPedidoC)
+TfCCOMDPED::TfCCOMDPED(QWidget* parent)
+    : TVentanaConsultaVentas(parent, QStringLiteral("fCCOMDPED"), Titulo(), kColumnasLineasPedidoC)
 {
     const QString anio = QString::number(QDate::currentDate().year());
     EditDesdeFEntrega = Edit("EditDesdeFEntrega", QStringLiteral("Desde F.Entrega"), {}, 0, 0);
-    EditHastaFEntrega = Edit("EditHastaFEntrega", QStringLiteral("Hasta"), QStringLiteral("31/12/9940"), 0, 1);
-    EditDesdeProveedor = Edit("EditDesdeProveedor", QStringLiteral("Desde Proveedor"), QStringLiteral("0"), 1, 0);
-    EditHastaProveedor = Edit("EditHastaProveedor", QStringLiteral("Hasta"), QStringLiteral("999999999"), 1, 1);
-    EditDesdeFecha = Edit("EditDesdeFecha", QStringLiteral("Desde F.Pedido"), QStringLiteral("01/01/") + anio, 2, 0);
-    EditHastaFecha = Edit("EditHastaFecha", QStringLiteral("Hasta"), QStringLiteral("31/12/") + anio, 2, 1);
+    EditHastaFEntrega =
+        Edit("EditHastaFEntrega", QStringLiteral("Hasta"), QStringLiteral("31/12/9940"), 0, 1);
+    EditDesdeProveedor =
+        Edit("EditDesdeProveedor", QStringLiteral("Desde Proveedor"), QStringLiteral("0"), 1, 0);
+    EditHastaProveedor =
+        Edit("EditHastaProveedor", QStringLiteral("Hasta"), QStringLiteral("999999999"), 1, 1);
+    EditDesdeFecha = Edit("EditDesdeFecha", QStringLiteral("Desde F.Pedido"),
+                          QStringLiteral("01/01/") + anio, 2, 0);
+    EditHastaFecha =
+        Edit("EditHastaFecha", QStringLiteral("Hasta"), QStringLiteral("31/12/") + anio, 2, 1);
     EditDesdeArticulo = Edit("EditDesdeArticulo", QStringLiteral("Desde Artículo"), {}, 3, 0);
     EditHastaArticulo = Edit("EditHastaArticulo", QStringLiteral("Hasta"), {}, 3, 1);
     for (QLineEdit* e : {EditDesdeProveedor, EditHastaProveedor})
@@ -80,26 +85,17 @@ TfCCOMDPED::TfCCOMDPED(QWidget* parent) : TVentanaConsultaVentas(parent, QString
     SituacionEnSentencia = true;
     ConsultarTrasGrupos = true;
 
-    pbAccederA_InformeInspeccion = Boton("pbAccederA_InformeInspeccion", QStringLiteral("Pedido"),
-                                         QStringLiteral("Acceso a la Introducción de Pedidos a Proveedor"));
-    connect(pbAccederA_InformeInspeccion, &QPushButton::clicked, this, [this] { pbAccederA_InformeInspeccionClick(); });
-    Terminar({QStringLiteral("C.Pedida"), QStringLiteral("C.Recibida"), QStringLiteral("C.Pendiente"),
-              QStringLiteral("Importe Pte.")});
+    pbAccederA_InformeInspeccion =
+        Boton("pbAccederA_InformeInspeccion", QStringLiteral("Pedido"),
+              QStringLiteral("Acceso a la Introducción de Pedidos a Proveedor"));
+    connect(pbAccederA_InformeInspeccion, &QPushButton::clicked, this,
+            [this] { pbAccederA_InformeInspeccionClick(); });
+    Terminar({QStringLiteral("C.Pedida"), QStringLiteral("C.Recibida"),
+              QStringLiteral("C.Pendiente"), QStringLiteral("Importe Pte.")});
 
-    auto* fila = new QWidget(this);
-    auto* filaLayout = new QHBoxLayout(fila);
-    EditDescripcionLinea = new QLineEdit(fila);
-    EditDescripcionLinea->setObjectName(QStringLiteral("EditDescripcionLinea"));
-    EditNombreProveedor = new QLineEdit(fila);
-    EditNombreProveedor->setObjectName(QStringLiteral("EditNombreProveedor"));
-    for (auto [texto, e] : {std::pair{QStringLiteral("Descripción"), EditDescripcionLinea},
-                            std::pair{QStringLiteral("Proveedor"), EditNombreProveedor}}) {
-        e->setReadOnly(true);
-        filaLayout->addWidget(new QLabel(texto, fila));
-        filaLayout->addWidget(e);
-    }
-    layout()->addWidget(fila);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { MostrarFilaActual(); });
+    FilaActualBajoRejilla("EditDescripcionLinea", "EditNombreProveedor",
+                          QStringLiteral("Proveedor"), QStringLiteral("NombreProveedor"),
+                          EditDescripcionLinea, EditNombreProveedor);
 
     ConectarOpciones({PorFechaEntrega, PorProveedor, PorArticulo, PorDestino},
                      {Pendientes, Terminados, Previstos, Anulados});
@@ -118,7 +114,8 @@ bool TfCCOMDPED::ValidacionDatosOK()
         EsFechaValida(EditDesdeFecha->text(), QStringLiteral("Desde Fecha")) &&
         EsFechaValida(EditHastaFecha->text(), QStringLiteral("Hasta Fecha"));
     bool situacion = true;
-    if (!Previstos->isChecked() && !Pendientes->isChecked() && !Terminados->isChecked() && !Anulados->isChecked()) {
+    if (!Previstos->isChecked() && !Pendientes->isChecked() && !Terminados->isChecked() &&
+        !Anulados->isChecked()) {
         MensajeAviso(QStringLiteral("¡Debe seleccionar al menos una Situación!"));
         situacion = false;
     }
@@ -138,8 +135,9 @@ TSeleccionLineasPedidoC Seleccion(const TfCCOMDPED& w)
     s.HastaFecha = TextoAFechaHora(w.EditHastaFecha->text());
     s.DesdeArticulo = w.EditDesdeArticulo->text();
     s.HastaArticulo = w.EditHastaArticulo->text();
-    for (auto [caja, estado] : {std::pair{w.Previstos, "Previsto"}, std::pair{w.Pendientes, "Pendiente"},
-                                std::pair{w.Terminados, "Terminado"}, std::pair{w.Anulados, "Anulado"}})
+    for (auto [caja, estado] :
+         {std::pair{w.Previstos, "Previsto"}, std::pair{w.Pendientes, "Pendiente"},
+          std::pair{w.Terminados, "Terminado"}, std::pair{w.Anulados, "Anulado"}})
         if (caja->isChecked())
             s.Estados << QLatin1String(estado);
     return s;
@@ -171,14 +169,6 @@ QColor TfCCOMDPED::ColorFila(int Fila) const
     return {};
 }
 
-QColor TfCCOMDPED::ColorCelda(int Fila, const QString& Campo) const
-{
-    if (Campo == QLatin1String("CodigoArticulo2") &&
-        EsDestinoOF(Modelo->Valor(Fila, QStringLiteral("CodigoArticulo")).toString()))
-        return ColorTema(0xFF0000);
-    return {};
-}
-
 void TfCCOMDPED::IndiceOrdenacion(QString& Nombre, QStringList& Campos) const
 {
     if (PorFechaEntrega->isChecked()) {
@@ -206,7 +196,8 @@ bool TfCCOMDPED::FilaEnTotales(int Fila) const
     auto i = m_previstoComputable.constFind(pedido);
     if (i == m_previstoComputable.constEnd()) {
         TMDCompras* compras = MDCompras();
-        i = m_previstoComputable.insert(pedido, compras && compras->EsPedidoPrevistoComputable(pedido));
+        i = m_previstoComputable.insert(pedido,
+                                        compras && compras->EsPedidoPrevistoComputable(pedido));
     }
     return i.value();
 }
@@ -216,22 +207,19 @@ QString TfCCOMDPED::TextoTotal(int Indice, double Suma) const
     return FormatoNumerico(Indice < 3 ? 1 : 3, Suma) + QLatin1Char(' ');
 }
 
-void TfCCOMDPED::MostrarFilaActual()
-{
-    const int f = FilaActual();
-    EditDescripcionLinea->setText(f < 0 ? QString() : Modelo->Valor(f, QStringLiteral("Descripcion")).toString());
-    EditNombreProveedor->setText(f < 0 ? QString() : Modelo->Valor(f, QStringLiteral("NombreProveedor")).toString());
-}
-
 // The totals follow the rows as they load.
-void TfCCOMDPED::pbTotalesClick(QObject*) { EjecutarConsulta(); }
+void TfCCOMDPED::pbTotalesClick(QObject*)
+{
+    EjecutarConsulta();
+}
 
 TForm* TfCCOMDPED::pbAccederA_InformeInspeccionClick(QObject*)
 {
     const int f = FilaActual();
     if (f < 0)
         return nullptr;
-    return AbrirDocumento(QStringLiteral("TfCCOMPEDI"), QStringLiteral("Introducción de Pedidos a Proveedor"),
+    return AbrirDocumento(QStringLiteral("TfCCOMPEDI"),
+                          QStringLiteral("Introducción de Pedidos a Proveedor"),
                           Modelo->Valor(f, QStringLiteral("NumeroPedido")));
 }
 
@@ -245,22 +233,25 @@ void TfCCOMDPED::VerDetalledeAlbaranClick(QObject*)
     // A forecast line shows what was received against its whole order.
     const bool previsto = Modelo->Valor(f, QStringLiteral("Estado")).toString() == kPrevisto;
     QVariantMap parametros{{QStringLiteral("Pedido"), pedido}};
-    QString sql = QStringLiteral("SELECT T1.NumeroRegistro, T1.Linea, T2.Fecha, T2.NumeroAlbaran, T1.CodigoAlmacenEntrada,"
-                                 " T1.Cantidad, T1.NumeroLote, T1.NumeroFactura, T1.Version, T1.Destino"
-                                 " FROM LENTRADA T1 LEFT OUTER JOIN ENTRADA T2 ON T1.NumeroRegistro = T2.NumeroRegistro"
-                                 " WHERE T1.NumeroPedido = :Pedido");
+    QString sql = QStringLiteral(
+        "SELECT T1.NumeroRegistro, T1.Linea, T2.Fecha, T2.NumeroAlbaran, T1.CodigoAlmacenEntrada,"
+        " T1.Cantidad, T1.NumeroLote, T1.NumeroFactura, T1.Version, T1.Destino"
+        " FROM LENTRADA T1 LEFT OUTER JOIN ENTRADA T2 ON T1.NumeroRegistro = T2.NumeroRegistro"
+        " WHERE T1.NumeroPedido = :Pedido");
     if (!previsto) {
         sql += QStringLiteral(" AND T1.LineaPedido = :Linea");
         parametros.insert(QStringLiteral("Linea"), linea);
     }
     sql += QStringLiteral(" ORDER BY T1.NumeroRegistro, T1.Linea");
-    const QString columnas = QStringLiteral("R.Entrada,NumeroRegistro,53\r\nLínea,Linea,33\r\nFecha,Fecha,65\r\n"
-                                            "Albarán,NumeroAlbaran,75\r\nAL,CodigoAlmacenEntrada,17\r\nCantidad,Cantidad,47\r\n"
-                                            "Lote,NumeroLote,77\r\nN.Factura,NumeroFactura,51\r\nVersión,Version,40\r\n"
-                                            "Destino,Destino,68");
+    const QString columnas = QStringLiteral(
+        "R.Entrada,NumeroRegistro,53\r\nLínea,Linea,33\r\nFecha,Fecha,65\r\n"
+        "Albarán,NumeroAlbaran,75\r\nAL,CodigoAlmacenEntrada,17\r\nCantidad,Cantidad,47\r\n"
+        "Lote,NumeroLote,77\r\nN.Factura,NumeroFactura,51\r\nVersión,Version,40\r\n"
+        "Destino,Destino,68");
     QString error;
-    if (!TfGENEVDET::VerConsulta(Conexion(), QStringLiteral("Detalle de Entradas del Pedido/Línea: ") +
-                                                 pedido.toString() + QLatin1Char('/') + linea.toString(),
+    if (!TfGENEVDET::VerConsulta(Conexion(),
+                                 QStringLiteral("Detalle de Entradas del Pedido/Línea: ") +
+                                     pedido.toString() + QLatin1Char('/') + linea.toString(),
                                  columnas, {}, sql, parametros, MostrarVisor, &error) &&
         !error.isEmpty())
         MensajeAviso(QStringLiteral("¡Imposible ejecutar la sentencia SQL!"));

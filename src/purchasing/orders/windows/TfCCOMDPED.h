@@ -59,7 +59,6 @@ protected:
         return true;
     }
     QColor ColorFila(int Fila) const override;
-    QColor ColorCelda(int Fila, const QString& Campo) const override;
     void IndiceOrdenacion(QString& Nombre, QStringList& Campos) const override;
     QString CampoNumero() const override { return QStringLiteral("NumeroPedido;Linea"); }
     QStringList CamposTotales() const override
@@ -70,7 +69,10 @@ protected:
     {
         return QStringLiteral("C.D.Pedidos P.|Consulta de Detalle de Pedidos a Proveedor");
     }
-    QString TextoVerDetalle() const override { return QStringLiteral("&Ver Detalle de Cantidad Recibida"); }
+    QString TextoVerDetalle() const override
+    {
+        return QStringLiteral("&Ver Detalle de Cantidad Recibida");
+    }
     QString PerfilGruposAnalisis() const override { return QStringLiteral("Articulo,Proveedor"); }
     QString TextoCancelarFiltros() const override { return {}; }
     QWidget* ControlInicial() const override { return EditDesdeProveedor; }
@@ -78,7 +80,6 @@ protected:
     QString TextoTotal(int Indice, double Suma) const override;
 
 private:
-    void MostrarFilaActual();
     // Whether a forecast line's order counts in the totals, asked once per order and load.
     mutable QHash<int, bool> m_previstoComputable;
 };

@@ -34,19 +34,27 @@ const QVector<TColumnaConsulta> kColumnasLineasOfertaP = {
 
 } // namespace
 
-TfOPRODOFE::TfOPRODOFE(QWidget* parent) : TVentanaConsultaVentas(parent, QStringLiteral("fOPRODOFE"), Titulo(), kColumnasLineasOfertaP)
+TfOPRODOFE::TfOPRODOFE(QWidget* parent)
+    : TVentanaConsultaVentas(parent, QStringLiteral("fOPRODOFE"), Titulo(), kColumnasLineasOfertaP)
 {
     const QString anio = QString::number(QDate::currentDate().year());
-    EditDesdeProveedor = Edit("EditDesdeProveedor", QStringLiteral("Desde Proveedor"), QStringLiteral("0"), 0, 0);
-    EditHastaProveedor = Edit("EditHastaProveedor", QStringLiteral("Hasta"), QStringLiteral("999999999"), 0, 1);
-    EditDesdeNuestraReferencia = Edit("EditDesdeNuestraReferencia", QStringLiteral("Desde N.Referencia"), {}, 1, 0);
-    EditHastaNuestraReferencia = Edit("EditHastaNuestraReferencia", QStringLiteral("Hasta"), {}, 1, 1);
-    EditDesdeFOferta = Edit("EditDesdeFOferta", QStringLiteral("Desde F.Oferta"), QStringLiteral("1/1/") + anio, 2, 0);
-    EditHastaFOferta = Edit("EditHastaFOferta", QStringLiteral("Hasta"), QStringLiteral("31/12/") + anio, 2, 1);
+    EditDesdeProveedor =
+        Edit("EditDesdeProveedor", QStringLiteral("Desde Proveedor"), QStringLiteral("0"), 0, 0);
+    EditHastaProveedor =
+        Edit("EditHastaProveedor", QStringLiteral("Hasta"), QStringLiteral("999999999"), 0, 1);
+    EditDesdeNuestraReferencia =
+        Edit("EditDesdeNuestraReferencia", QStringLiteral("Desde N.Referencia"), {}, 1, 0);
+    EditHastaNuestraReferencia =
+        Edit("EditHastaNuestraReferencia", QStringLiteral("Hasta"), {}, 1, 1);
+    EditDesdeFOferta = Edit("EditDesdeFOferta", QStringLiteral("Desde F.Oferta"),
+                            QStringLiteral("1/1/") + anio, 2, 0);
+    EditHastaFOferta =
+        Edit("EditHastaFOferta", QStringLiteral("Hasta"), QStringLiteral("31/12/") + anio, 2, 1);
     EditDesdeArticulo = Edit("EditDesdeArticulo", QStringLiteral("Desde Artículo"), {}, 3, 0);
     EditHastaArticulo = Edit("EditHastaArticulo", QStringLiteral("Hasta"), {}, 3, 1);
     EditDesdeFValidez = Edit("EditDesdeFValidez", QStringLiteral("Desde F.Validez"), {}, 4, 0);
-    EditHastaFValidez = Edit("EditHastaFValidez", QStringLiteral("Hasta"), QStringLiteral("31/12/") + anio, 4, 1);
+    EditHastaFValidez =
+        Edit("EditHastaFValidez", QStringLiteral("Hasta"), QStringLiteral("31/12/") + anio, 4, 1);
     for (QLineEdit* e : {EditDesdeProveedor, EditHastaProveedor})
         e->setMaxLength(9);
     for (QLineEdit* e : {EditDesdeArticulo, EditHastaArticulo})
@@ -67,7 +75,8 @@ TfOPRODOFE::TfOPRODOFE(QWidget* parent) : TVentanaConsultaVentas(parent, QString
 
     QWidget* opciones = Grupo(QStringLiteral("Opciones"));
     PorProveedor = Opcion("PorProveedor", QStringLiteral("Por Proveedor"), opciones);
-    PorNuestraReferencia = Opcion("PorNuestraReferencia", QStringLiteral("Por N.Referencia"), opciones);
+    PorNuestraReferencia =
+        Opcion("PorNuestraReferencia", QStringLiteral("Por N.Referencia"), opciones);
     PorFechaOferta = Opcion("PorFechaOferta", QStringLiteral("Por Fecha Oferta"), opciones);
     PorArticulo = Opcion("PorArticulo", QStringLiteral("Por Artículo"), opciones);
     PorFechaValidez = Opcion("PorFechaValidez", QStringLiteral("Por Fecha Validez"), opciones);
@@ -78,29 +87,21 @@ TfOPRODOFE::TfOPRODOFE(QWidget* parent) : TVentanaConsultaVentas(parent, QString
     Denegadas = Situacion("Denegadas", QStringLiteral("Denegadas"), estado, false);
     SituacionEnSentencia = true;
 
-    pbAccederA_Introduccion = Boton("pbAccederA_Introduccion", QStringLiteral("Oferta"),
-                                    QStringLiteral("Acceso a la Introducción de Ofertas a Proveedor"));
-    connect(pbAccederA_Introduccion, &QPushButton::clicked, this, [this] { pbAccederA_IntroduccionClick(); });
-    Terminar({QStringLiteral("Cant.Ofertada"), QStringLiteral("Imp.Ofertado"), QStringLiteral("Cant.Aceptada"),
-              QStringLiteral("Imp.Aceptado")});
+    pbAccederA_Introduccion =
+        Boton("pbAccederA_Introduccion", QStringLiteral("Oferta"),
+              QStringLiteral("Acceso a la Introducción de Ofertas a Proveedor"));
+    connect(pbAccederA_Introduccion, &QPushButton::clicked, this,
+            [this] { pbAccederA_IntroduccionClick(); });
+    Terminar({QStringLiteral("Cant.Ofertada"), QStringLiteral("Imp.Ofertado"),
+              QStringLiteral("Cant.Aceptada"), QStringLiteral("Imp.Aceptado")});
 
-    auto* fila = new QWidget(this);
-    auto* filaLayout = new QHBoxLayout(fila);
-    EditDescripcionLinea = new QLineEdit(fila);
-    EditDescripcionLinea->setObjectName(QStringLiteral("EditDescripcionLinea"));
-    EditNombreProveedor = new QLineEdit(fila);
-    EditNombreProveedor->setObjectName(QStringLiteral("EditNombreProveedor"));
-    for (auto [texto, e] : {std::pair{QStringLiteral("Descripción"), EditDescripcionLinea},
-                            std::pair{QStringLiteral("Proveedor"), EditNombreProveedor}}) {
-        e->setReadOnly(true);
-        filaLayout->addWidget(new QLabel(texto, fila));
-        filaLayout->addWidget(e);
-    }
-    layout()->addWidget(fila);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { MostrarFilaActual(); });
+    FilaActualBajoRejilla("EditDescripcionLinea", "EditNombreProveedor",
+                          QStringLiteral("Proveedor"), QStringLiteral("NombreProveedor"),
+                          EditDescripcionLinea, EditNombreProveedor);
 
-    ConectarOpciones({PorProveedor, PorNuestraReferencia, PorFechaOferta, PorArticulo, PorFechaValidez},
-                     {Ofertadas, Aceptadas, Denegadas});
+    ConectarOpciones(
+        {PorProveedor, PorNuestraReferencia, PorFechaOferta, PorArticulo, PorFechaValidez},
+        {Ofertadas, Aceptadas, Denegadas});
     connect(pbTotales, &QPushButton::clicked, this, [this] { pbTotalesClick(); });
 }
 
@@ -108,10 +109,11 @@ TfOPRODOFE::TfOPRODOFE(QWidget* parent) : TVentanaConsultaVentas(parent, QString
 // told) whatever came before; then the states.
 bool TfOPRODOFE::ValidacionDatosOK()
 {
-    const bool rangos = EsFechaValida(EditDesdeFOferta->text(), QStringLiteral("Desde Fecha Oferta")) &&
-                        EsFechaValida(EditHastaFOferta->text(), QStringLiteral("Hasta Fecha Oferta")) &&
-                        EsEnteroValido(EditDesdeProveedor->text(), QStringLiteral("Desde Proveedor")) &&
-                        EsEnteroValido(EditHastaProveedor->text(), QStringLiteral("Hasta Proveedor"));
+    const bool rangos =
+        EsFechaValida(EditDesdeFOferta->text(), QStringLiteral("Desde Fecha Oferta")) &&
+        EsFechaValida(EditHastaFOferta->text(), QStringLiteral("Hasta Fecha Oferta")) &&
+        EsEnteroValido(EditDesdeProveedor->text(), QStringLiteral("Desde Proveedor")) &&
+        EsEnteroValido(EditHastaProveedor->text(), QStringLiteral("Hasta Proveedor"));
     bool validez = true;
     for (auto [e, titulo] : {std::pair{EditDesdeFValidez, "Desde Fecha Validez"},
                              std::pair{EditHastaFValidez, "Hasta Fecha Validez"}})
@@ -140,8 +142,9 @@ TSeleccionLineasOfertaP Seleccion(const TfOPRODOFE& w)
     s.HastaFValidez = FechaOpcional(w.EditHastaFValidez->text());
     s.DesdeArticulo = w.EditDesdeArticulo->text();
     s.HastaArticulo = w.EditHastaArticulo->text();
-    for (auto [caja, estado] : {std::pair{w.Ofertadas, "Ofertada"}, std::pair{w.Aceptadas, "Aceptada"},
-                                std::pair{w.Denegadas, "Denegada"}})
+    for (auto [caja, estado] :
+         {std::pair{w.Ofertadas, "Ofertada"}, std::pair{w.Aceptadas, "Aceptada"},
+          std::pair{w.Denegadas, "Denegada"}})
         if (caja->isChecked())
             s.Estados << QLatin1String(estado);
     return s;
@@ -178,14 +181,6 @@ QColor TfOPRODOFE::ColorFila(int Fila) const
     return {};
 }
 
-QColor TfOPRODOFE::ColorCelda(int Fila, const QString& Campo) const
-{
-    if (Campo == QLatin1String("CodigoArticulo2") &&
-        EsDestinoOF(Modelo->Valor(Fila, QStringLiteral("CodigoArticulo")).toString()))
-        return ColorTema(0xFF0000);
-    return {};
-}
-
 void TfOPRODOFE::IndiceOrdenacion(QString& Nombre, QStringList& Campos) const
 {
     if (PorArticulo->isChecked()) {
@@ -212,20 +207,17 @@ QString TfOPRODOFE::TextoTotal(int Indice, double Suma) const
     return FormatoNumerico(Indice % 2 == 0 ? 1 : 3, Suma) + QLatin1Char(' ');
 }
 
-void TfOPRODOFE::MostrarFilaActual()
+void TfOPRODOFE::pbTotalesClick(QObject*)
 {
-    const int f = FilaActual();
-    EditDescripcionLinea->setText(f < 0 ? QString() : Modelo->Valor(f, QStringLiteral("Descripcion")).toString());
-    EditNombreProveedor->setText(f < 0 ? QString() : Modelo->Valor(f, QStringLiteral("NombreProveedor")).toString());
+    EjecutarConsulta();
 }
-
-void TfOPRODOFE::pbTotalesClick(QObject*) { EjecutarConsulta(); }
 
 TForm* TfOPRODOFE::pbAccederA_IntroduccionClick(QObject*)
 {
     const int f = FilaActual();
     if (f < 0)
         return nullptr;
-    return AbrirDocumento(QStringLiteral("TfOPROOFER"), QStringLiteral("Introducción de Ofertas de Proveedor"),
+    return AbrirDocumento(QStringLiteral("TfOPROOFER"),
+                          QStringLiteral("Introducción de Ofertas de Proveedor"),
                           Modelo->Valor(f, QStringLiteral("NumeroOferta")));
 }

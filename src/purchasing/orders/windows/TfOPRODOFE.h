@@ -14,7 +14,10 @@ class TfOPRODOFE : public TVentanaConsultaVentas
 public:
     explicit TfOPRODOFE(QWidget* parent = nullptr);
 
-    static QString Titulo() { return QStringLiteral("Consulta de Detalle de Ofertas de Proveedor"); }
+    static QString Titulo()
+    {
+        return QStringLiteral("Consulta de Detalle de Ofertas de Proveedor");
+    }
 
     QLineEdit* EditDesdeFOferta = nullptr;
     QLineEdit* EditHastaFOferta = nullptr;
@@ -56,17 +59,19 @@ protected:
         return true;
     }
     QColor ColorFila(int Fila) const override;
-    QColor ColorCelda(int Fila, const QString& Campo) const override;
     void IndiceOrdenacion(QString& Nombre, QStringList& Campos) const override;
     QString CampoNumero() const override { return QStringLiteral("NumeroOferta;Linea"); }
-    QStringList CamposTotales() const override { return {"Cantidad", "Importe", "CantidadAceptada", "ImporteAceptado"}; }
-    QString NombreListado() const override { return QStringLiteral("O.Proveedor|Consulta de Ofertas"); }
+    QStringList CamposTotales() const override
+    {
+        return {"Cantidad", "Importe", "CantidadAceptada", "ImporteAceptado"};
+    }
+    QString NombreListado() const override
+    {
+        return QStringLiteral("O.Proveedor|Consulta de Ofertas");
+    }
     QString TextoVerDetalle() const override { return {}; }
     QString PerfilGruposAnalisis() const override { return QStringLiteral("Articulo,Proveedor"); }
     QString TextoCancelarFiltros() const override { return QStringLiteral("&Cancelar Filtros"); }
     QWidget* ControlInicial() const override { return EditDesdeProveedor; }
     QString TextoTotal(int Indice, double Suma) const override;
-
-private:
-    void MostrarFilaActual();
 };

@@ -39,14 +39,18 @@ const QVector<TColumnaConsulta> kColumnasRecepciones = {
 constexpr int kColumnaLote = 2;
 } // namespace
 
-TfCCOMCREC::TfCCOMCREC(QWidget* parent) : TVentanaConsultaVentas(parent, QStringLiteral("fCCOMCREC"), Titulo(), kColumnasRecepciones)
+TfCCOMCREC::TfCCOMCREC(QWidget* parent)
+    : TVentanaConsultaVentas(parent, QStringLiteral("fCCOMCREC"), Titulo(), kColumnasRecepciones)
 {
     const QString anio = QString::number(QDate::currentDate().year());
-    DesdeProveedor = Edit("DesdeProveedor", QStringLiteral("Desde Proveedor"), QStringLiteral("0"), 0, 0);
-    HastaProveedor = Edit("HastaProveedor", QStringLiteral("Hasta"), QStringLiteral("999999999"), 0, 1);
+    DesdeProveedor =
+        Edit("DesdeProveedor", QStringLiteral("Desde Proveedor"), QStringLiteral("0"), 0, 0);
+    HastaProveedor =
+        Edit("HastaProveedor", QStringLiteral("Hasta"), QStringLiteral("999999999"), 0, 1);
     DesdeArticulo = Edit("DesdeArticulo", QStringLiteral("Desde Artículo"), {}, 1, 0);
     HastaArticulo = Edit("HastaArticulo", QStringLiteral("Hasta"), {}, 1, 1);
-    DesdeFecha = Edit("DesdeFecha", QStringLiteral("Desde Fecha"), QStringLiteral("01/01/") + anio, 2, 0);
+    DesdeFecha =
+        Edit("DesdeFecha", QStringLiteral("Desde Fecha"), QStringLiteral("01/01/") + anio, 2, 0);
     HastaFecha = Edit("HastaFecha", QStringLiteral("Hasta"), QStringLiteral("31/12/") + anio, 2, 1);
     DesdePedido = Edit("DesdePedido", QStringLiteral("Desde N.Pedido"), QStringLiteral("0"), 3, 0);
     HastaPedido = Edit("HastaPedido", QStringLiteral("Hasta"), QStringLiteral("999999999"), 3, 1);
@@ -87,27 +91,20 @@ TfCCOMCREC::TfCCOMCREC(QWidget* parent) : TVentanaConsultaVentas(parent, QString
     // Lots are shown only where the stock keeps them.
     TSqlConnection* c = Conexion();
     const TSqlResult p =
-        c ? c->Execute(QStringLiteral("SELECT ControlNumeroLote FROM PARAALMA ORDER BY IdRegistro LIMIT 1")) : TSqlResult();
+        c ? c->Execute(QStringLiteral(
+                "SELECT ControlNumeroLote FROM PARAALMA ORDER BY IdRegistro LIMIT 1"))
+          : TSqlResult();
     const bool lotes = p.ok && !p.rows.isEmpty() &&
-                       p.rows[0].value(0).toString().trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+                       p.rows[0].value(0).toString().trimmed().compare(QLatin1String("SI"),
+                                                                       Qt::CaseInsensitive) == 0;
     DBGrid1->setColumnHidden(kColumnaLote, !lotes);
 
-    auto* fila = new QWidget(this);
-    auto* filaLayout = new QHBoxLayout(fila);
-    EditDescripcionLinea = new QLineEdit(fila);
-    EditDescripcionLinea->setObjectName(QStringLiteral("EditDescripcionLinea"));
-    EditNombreProveedor = new QLineEdit(fila);
-    EditNombreProveedor->setObjectName(QStringLiteral("EditNombreProveedor"));
-    for (auto [texto, e] : {std::pair{QStringLiteral("Descripción"), EditDescripcionLinea},
-                            std::pair{QStringLiteral("Proveedor"), EditNombreProveedor}}) {
-        e->setReadOnly(true);
-        filaLayout->addWidget(new QLabel(texto, fila));
-        filaLayout->addWidget(e);
-    }
-    layout()->addWidget(fila);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { MostrarFilaActual(); });
+    FilaActualBajoRejilla("EditDescripcionLinea", "EditNombreProveedor",
+                          QStringLiteral("Proveedor"), QStringLiteral("NombreProveedor"),
+                          EditDescripcionLinea, EditNombreProveedor);
 
-    ConectarOpciones({PorFechaEntrada, PorProveedor, PorArticulo, PorDestino}, {Pendientes, Facturados});
+    ConectarOpciones({PorFechaEntrada, PorProveedor, PorArticulo, PorDestino},
+                     {Pendientes, Facturados});
     connect(pbTotales, &QPushButton::clicked, this, [this] { pbTotalesClick(); });
 }
 
@@ -151,22 +148,16 @@ void TfCCOMCREC::CompletarFilas(TResultadoConsulta& r)
 
 bool TfCCOMCREC::FilaVisible(int Fila) const
 {
-    const bool facturada = !Modelo->Valor(Fila, QStringLiteral("NumeroFactura")).toString().trimmed().isEmpty();
+    const bool facturada =
+        !Modelo->Valor(Fila, QStringLiteral("NumeroFactura")).toString().trimmed().isEmpty();
     return facturada ? Facturados->isChecked() : Pendientes->isChecked();
 }
 
 QColor TfCCOMCREC::ColorFila(int Fila) const
 {
-    return Modelo->Valor(Fila, QStringLiteral("NumeroFactura")).toString().trimmed().isEmpty() ? QColor()
-                                                                                             : ColorTema(0x0000FF);
-}
-
-QColor TfCCOMCREC::ColorCelda(int Fila, const QString& Campo) const
-{
-    if (Campo == QLatin1String("CodigoArticulo2") &&
-        EsDestinoOF(Modelo->Valor(Fila, QStringLiteral("CodigoArticulo")).toString()))
-        return ColorTema(0xFF0000);
-    return {};
+    return Modelo->Valor(Fila, QStringLiteral("NumeroFactura")).toString().trimmed().isEmpty()
+               ? QColor()
+               : ColorTema(0x0000FF);
 }
 
 void TfCCOMCREC::IndiceOrdenacion(QString& Nombre, QStringList& Campos) const
@@ -191,14 +182,10 @@ QString TfCCOMCREC::TextoTotal(int Indice, double Suma) const
     return FormatoNumerico(Indice == 0 ? 1 : 3, Suma) + QLatin1Char(' ');
 }
 
-void TfCCOMCREC::MostrarFilaActual()
+void TfCCOMCREC::pbTotalesClick(QObject*)
 {
-    const int f = FilaActual();
-    EditDescripcionLinea->setText(f < 0 ? QString() : Modelo->Valor(f, QStringLiteral("Descripcion")).toString());
-    EditNombreProveedor->setText(f < 0 ? QString() : Modelo->Valor(f, QStringLiteral("NombreProveedor")).toString());
+    EjecutarConsulta();
 }
-
-void TfCCOMCREC::pbTotalesClick(QObject*) { EjecutarConsulta(); }
 
 TForm* TfCCOMCREC::pbAccederA_IntroduccionRegistrosEntradaClick(QObject*)
 {

@@ -50,7 +50,6 @@ protected:
     // with one.
     bool FilaVisible(int Fila) const override;
     QColor ColorFila(int Fila) const override;
-    QColor ColorCelda(int Fila, const QString& Campo) const override;
     void IndiceOrdenacion(QString& Nombre, QStringList& Campos) const override;
     QString CampoNumero() const override { return QStringLiteral("NumeroRegistro;Linea"); }
     // The amount adds each line converted at its own receipt's rate.
@@ -61,7 +60,4 @@ protected:
     QString TextoCancelarFiltros() const override { return QStringLiteral("&Cancelar Filtros"); }
     QWidget* ControlInicial() const override { return DesdeProveedor; }
     QString TextoTotal(int Indice, double Suma) const override;
-
-private:
-    void MostrarFilaActual();
 };

@@ -113,18 +113,8 @@ TfPEDIDPED::TfPEDIDPED(QWidget* parent)
     connect(TerminarLineas, &QAction::triggered, this, [this] { TerminarLineasPedidoClick(); });
     DBGrid1->addAction(TerminarLineas);
 
-    auto* fila = new QWidget(this);
-    auto* filaLayout = new QHBoxLayout(fila);
-    EditDescripcion = new QLineEdit(fila);
-    EditNombreCliente = new QLineEdit(fila);
-    for (auto [texto, e] : {std::pair{QStringLiteral("Descripción"), EditDescripcion},
-                            std::pair{QStringLiteral("Cliente"), EditNombreCliente}}) {
-        e->setReadOnly(true);
-        filaLayout->addWidget(new QLabel(texto, fila));
-        filaLayout->addWidget(e);
-    }
-    layout()->addWidget(fila);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { MostrarFilaActual(); });
+    FilaActualBajoRejilla("EditDescripcion", "EditNombreCliente", QStringLiteral("Cliente"),
+                          QStringLiteral("NombreCliente"), EditDescripcion, EditNombreCliente);
     Modelo->Texto = [this](int Fila, const QString& Campo) {
         if (!m_controlVersion || Campo != QLatin1String("CodigoArticulo"))
             return QString();
@@ -241,13 +231,6 @@ bool TfPEDIDPED::FilaEnTotales(int Fila) const
 QString TfPEDIDPED::TextoTotal(int Indice, double Suma) const
 {
     return FormatoNumerico(Indice < 3 ? 1 : 3, Suma) + QLatin1Char(' ');
-}
-
-void TfPEDIDPED::MostrarFilaActual()
-{
-    const int f = FilaActual();
-    EditDescripcion->setText(f < 0 ? QString() : Modelo->Valor(f, QStringLiteral("Descripcion")).toString());
-    EditNombreCliente->setText(f < 0 ? QString() : Modelo->Valor(f, QStringLiteral("NombreCliente")).toString());
 }
 
 // The totals follow the rows as they load.

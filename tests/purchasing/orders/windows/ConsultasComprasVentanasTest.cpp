@@ -36,12 +36,14 @@ protected:
         ComprasTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* t : {"OORDEN", "ENTRADA", "LENTRADA", "OFERTAP", "LOFERTAP", "PARAALMA", "FILTRO"})
+        for (const char* t :
+             {"OORDEN", "ENTRADA", "LENTRADA", "OFERTAP", "LOFERTAP", "PARAALMA", "FILTRO"})
             Tabla(QString::fromLatin1(t));
         TRegistroModulos::Instance().Instancia(QStringLiteral("TMDCompras")) = compras.get();
         Proveedor(30, "Treinta");
         Proveedor(40, "Cuarenta");
-        Ejecutar("INSERT INTO OORDEN (NumeroOrden, NumeroSecuencia, CodigoComponente) VALUES (120, 30, 'COMP')");
+        Ejecutar("INSERT INTO OORDEN (NumeroOrden, NumeroSecuencia, CodigoComponente) VALUES (120, "
+                 "30, 'COMP')");
         RegistrarCompras();
     }
     void TearDown() override
@@ -52,17 +54,19 @@ protected:
         TRegistroModulos::Instance().Eliminar(QStringLiteral("TMDCompras"));
         ComprasTest::TearDown();
     }
-    void Linea(int pedido, int linea, const QString& articulo, const QString& estado, int proveedor = 30,
-               double cantidad = 4, double precio = 10)
+    void Linea(int pedido, int linea, const QString& articulo, const QString& estado,
+               int proveedor = 30, double cantidad = 4, double precio = 10)
     {
-        Ejecutar("INSERT INTO LPEDIDOC (NumeroPedido, Linea, Fecha, CodigoProveedor, CodigoArticulo, Descripcion, "
+        Ejecutar("INSERT INTO LPEDIDOC (NumeroPedido, Linea, Fecha, CodigoProveedor, "
+                 "CodigoArticulo, Descripcion, "
                  "Cantidad, Precio, Dto1, Dto2, Dto3, Importe, Estado) "
                  "VALUES (?, ?, '2026-03-01', ?, ?, 'Desc', ?, ?, 0, 0, 0, ?, ?)",
                  {pedido, linea, proveedor, articulo, cantidad, precio, cantidad * precio, estado});
     }
     void Recepcion(int registro, int linea, int pedido, int lineaPedido, double cantidad)
     {
-        Ejecutar("INSERT INTO LENTRADA (NumeroRegistro, Linea, CodigoArticulo, Cantidad, NumeroPedido, LineaPedido, "
+        Ejecutar("INSERT INTO LENTRADA (NumeroRegistro, Linea, CodigoArticulo, Cantidad, "
+                 "NumeroPedido, LineaPedido, "
                  "NumeroLote) VALUES (?, ?, 'A', ?, ?, ?, 'L')",
                  {registro, linea, cantidad, pedido, lineaPedido});
     }
@@ -75,7 +79,8 @@ protected:
     }
     static QColor Color(TVentanaConsultaVentas& w, int fila, int columna = 0)
     {
-        return w.ClientDataSet1->data(w.ClientDataSet1->index(fila, columna), Qt::ForegroundRole).value<QColor>();
+        return w.ClientDataSet1->data(w.ClientDataSet1->index(fila, columna), Qt::ForegroundRole)
+            .value<QColor>();
     }
     static QStringList Menu(QWidget* grid)
     {
@@ -165,8 +170,8 @@ TEST_P(ConsultaLineasPedidoC, StateBoxesRunTheStatementAndColourRows)
     w->Terminados->setChecked(true);
     w->Anulados->setChecked(true);
     EXPECT_EQ(Claves(*w, "NumeroPedido"), QStringList({"1/1", "1/2", "2/1", "2/2", "2/3"}));
-    EXPECT_EQ(Color(*w, 0), QColor(255, 0, 0));   // Terminado
-    EXPECT_EQ(Color(*w, 1), QColor(0, 128, 0));   // Previsto
+    EXPECT_EQ(Color(*w, 0), QColor(255, 0, 0));     // Terminado
+    EXPECT_EQ(Color(*w, 1), QColor(0, 128, 0));     // Previsto
     EXPECT_EQ(Color(*w, 4), QColor(128, 128, 128)); // Anulado
     const int articulo = 1;
     EXPECT_EQ(Color(*w, 2, articulo), QColor(0, 0, 255)); // the operation's component
@@ -185,12 +190,14 @@ TEST_P(ConsultaLineasPedidoC, TotalsWithTheForecastRule)
 {
     Ejecutar("DELETE FROM LPEDIDOC WHERE NumeroPedido = 2 AND Linea > 1");
     w->pbAplicarClick();
-    EXPECT_EQ(w->TextosTotales(), QStringList({FormatoNumerico(1, 0) + " ", FormatoNumerico(1, 0) + " ",
-                                               FormatoNumerico(1, 0) + " ", FormatoNumerico(3, 0) + " "}));
+    EXPECT_EQ(w->TextosTotales(),
+              QStringList({FormatoNumerico(1, 0) + " ", FormatoNumerico(1, 0) + " ",
+                           FormatoNumerico(1, 0) + " ", FormatoNumerico(3, 0) + " "}));
     w->pbTotales->click();
     // Ordered 4 + 2; received 3 + 0; pending 1 + 2; amount 1 x 10 + 2 x 5.
-    EXPECT_EQ(w->TextosTotales(), QStringList({FormatoNumerico(1, 6) + " ", FormatoNumerico(1, 3) + " ",
-                                               FormatoNumerico(1, 3) + " ", FormatoNumerico(3, 20) + " "}));
+    EXPECT_EQ(w->TextosTotales(),
+              QStringList({FormatoNumerico(1, 6) + " ", FormatoNumerico(1, 3) + " ",
+                           FormatoNumerico(1, 3) + " ", FormatoNumerico(3, 20) + " "}));
 }
 
 TEST_P(ConsultaLineasPedidoC, ThousandRowsLoadAThousandAndOneAsk)
@@ -199,14 +206,18 @@ TEST_P(ConsultaLineasPedidoC, ThousandRowsLoadAThousandAndOneAsk)
     for (int bloque = 0; bloque < 5; ++bloque) {
         QStringList filas;
         for (int i = 0; i < 200; ++i)
-            filas << QString("(5, %1, '2026-03-01', 30, 'A', 1, 'Pendiente')").arg(1 + bloque * 200 + i);
-        Ejecutar("INSERT INTO LPEDIDOC (NumeroPedido, Linea, Fecha, CodigoProveedor, CodigoArticulo, Cantidad, Estado) "
-                 "VALUES " + filas.join(','));
+            filas << QString("(5, %1, '2026-03-01', 30, 'A', 1, 'Pendiente')")
+                         .arg(1 + bloque * 200 + i);
+        Ejecutar("INSERT INTO LPEDIDOC (NumeroPedido, Linea, Fecha, CodigoProveedor, "
+                 "CodigoArticulo, Cantidad, Estado) "
+                 "VALUES " +
+                 filas.join(','));
     }
     w->pbAplicarClick();
     EXPECT_FALSE(MensajeMostrado("¡El número de registros es demasiado grande!"));
     EXPECT_EQ(w->FilasVisibles(), 1000);
-    Ejecutar("INSERT INTO LPEDIDOC (NumeroPedido, Linea, Fecha, CodigoProveedor, CodigoArticulo, Cantidad, Estado) "
+    Ejecutar("INSERT INTO LPEDIDOC (NumeroPedido, Linea, Fecha, CodigoProveedor, CodigoArticulo, "
+             "Cantidad, Estado) "
              "VALUES (5, 1001, '2026-03-01', 30, 'A', 1, 'Pendiente')");
     sink.Script({"NO"});
     w->pbAplicarClick();
@@ -223,7 +234,8 @@ TEST_P(ConsultaLineasPedidoC, ReceiptsOfALineOrOfAForecastOrder)
         QStringList filas;
         TDataSet* d = v->Datos();
         for (d->First(); !d->Eof(); d->Next())
-            filas << d->FieldByName("NumeroRegistro")->AsString() + "/" + d->FieldByName("Linea")->AsString();
+            filas << d->FieldByName("NumeroRegistro")->AsString() + "/" +
+                         d->FieldByName("Linea")->AsString();
         vistos << v->Caption() + "|" + filas.join(';');
     };
     w->pbAplicarClick();
@@ -261,7 +273,8 @@ TEST_P(ConsultaLineasPedidoC, OrderingsAndTitleClicks)
 // applies.
 TEST_P(ConsultaLineasPedidoC, OpenedByClassNameForOneArticle)
 {
-    std::unique_ptr<TForm> consulta(TRegistroClases::Instance().CrearVentana("TfCCOMDPED", nullptr));
+    std::unique_ptr<TForm> consulta(
+        TRegistroClases::Instance().CrearVentana("TfCCOMDPED", nullptr));
     ASSERT_TRUE(consulta);
     auto* v = static_cast<TfCCOMDPED*>(consulta.get());
     v->EditDesdeArticulo->setText("comp");
@@ -282,13 +295,17 @@ protected:
         ConsultasComprasVentanas::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Ejecutar("INSERT INTO OFERTAP (NumeroOferta, Fecha, CodigoProveedor, CodigoMoneda, Cambio, NuestraReferencia) "
+        Ejecutar("INSERT INTO OFERTAP (NumeroOferta, Fecha, CodigoProveedor, CodigoMoneda, Cambio, "
+                 "NuestraReferencia) "
                  "VALUES (1, '2026-03-01', 30, 1, 1, 'R1'), (2, '2026-03-02', 40, 1, 2, 'R2')");
-        Ejecutar("INSERT INTO LOFERTAP (NumeroOferta, Linea, CodigoArticulo, Descripcion, Cantidad, Precio, Importe, "
-                 "Estado, FechaOferta) VALUES (1, 1, 'A', 'Uno', 10, 2, 20, 'Ofertada', '2026-03-01'),"
-                 " (1, 2, 'OF:120/30', 'Op', 5, 4, 20, 'Aceptada', '2026-03-01'),"
-                 " (2, 1, 'B', 'Dos', 3, 10, 30, 'Denegada', '2026-03-02')");
-        Ejecutar("INSERT INTO LPEDIDOC (NumeroPedido, Linea, CodigoArticulo, Cantidad, NumeroOferta, LineaOferta) "
+        Ejecutar(
+            "INSERT INTO LOFERTAP (NumeroOferta, Linea, CodigoArticulo, Descripcion, Cantidad, "
+            "Precio, Importe, "
+            "Estado, FechaOferta) VALUES (1, 1, 'A', 'Uno', 10, 2, 20, 'Ofertada', '2026-03-01'),"
+            " (1, 2, 'OF:120/30', 'Op', 5, 4, 20, 'Aceptada', '2026-03-01'),"
+            " (2, 1, 'B', 'Dos', 3, 10, 30, 'Denegada', '2026-03-02')");
+        Ejecutar("INSERT INTO LPEDIDOC (NumeroPedido, Linea, CodigoArticulo, Cantidad, "
+                 "NumeroOferta, LineaOferta) "
                  "VALUES (7, 1, 'A', 4, 1, 1), (7, 2, 'A', 1, 2, 1)");
         w = std::make_unique<TfOPRODOFE>();
         w->EditDesdeFOferta->setText("01/01/2026");
@@ -330,8 +347,9 @@ TEST_P(ConsultaLineasOfertaP, DefaultsStatesColoursAndTotals)
     EXPECT_EQ(Color(*w, 2), QColor(128, 128, 128));
     EXPECT_FALSE(Color(*w, 0).isValid());
     // Offered 18 and 70; accepted 4 + 1, at 2 x 1 and 10 x 2 (the second quote's rate).
-    EXPECT_EQ(w->TextosTotales(), QStringList({FormatoNumerico(1, 18) + " ", FormatoNumerico(3, 70) + " ",
-                                               FormatoNumerico(1, 5) + " ", FormatoNumerico(3, 28) + " "}));
+    EXPECT_EQ(w->TextosTotales(),
+              QStringList({FormatoNumerico(1, 18) + " ", FormatoNumerico(3, 70) + " ",
+                           FormatoNumerico(1, 5) + " ", FormatoNumerico(3, 28) + " "}));
     sink.Clear();
     for (QCheckBox* c : {w->Ofertadas, w->Aceptadas, w->Denegadas})
         c->setChecked(false);

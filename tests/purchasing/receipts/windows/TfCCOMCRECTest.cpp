@@ -29,7 +29,8 @@ protected:
         for (const char* t : {"OORDEN", "PARAALMA", "FILTRO"})
             Tabla(QString::fromLatin1(t));
         Proveedor(30);
-        Ejecutar("INSERT INTO OORDEN (NumeroOrden, NumeroSecuencia, CodigoComponente) VALUES (1234, 20, 'A')");
+        Ejecutar("INSERT INTO OORDEN (NumeroOrden, NumeroSecuencia, CodigoComponente) VALUES "
+                 "(1234, 20, 'A')");
         Entrada(1, 30, 1, "2026-03-10");
         Entrada(2, 30, 0.5, "2026-05-10");
         LineaEntrada(1, 1, "B", 100);
@@ -54,7 +55,8 @@ protected:
     {
         QStringList v;
         for (int f = 0; f < w->FilasVisibles(); ++f)
-            v << w->ValorVisible(f, "NumeroRegistro").toString() + "/" + w->ValorVisible(f, "Linea").toString();
+            v << w->ValorVisible(f, "NumeroRegistro").toString() + "/" +
+                     w->ValorVisible(f, "Linea").toString();
         return v;
     }
     std::unique_ptr<TfCCOMCREC> w;
@@ -92,11 +94,15 @@ TEST_P(VentanaConsultaRecepciones, SituationFiltersInMemory)
     w->Facturados->setChecked(true);
     // By supplier, then invoice: the lines without one first.
     EXPECT_EQ(Claves(), QStringList({"1/1", "2/1", "1/2"}));
-    EXPECT_EQ(w->ClientDataSet1->data(w->ClientDataSet1->index(2, 0), Qt::ForegroundRole).value<QColor>(),
-              QColor(255, 0, 0));
-    EXPECT_EQ(w->ClientDataSet1->data(w->ClientDataSet1->index(2, 1), Qt::ForegroundRole).value<QColor>(),
-              QColor(0, 0, 255));
-    EXPECT_FALSE(w->ClientDataSet1->data(w->ClientDataSet1->index(0, 0), Qt::ForegroundRole).value<QColor>().isValid());
+    EXPECT_EQ(
+        w->ClientDataSet1->data(w->ClientDataSet1->index(2, 0), Qt::ForegroundRole).value<QColor>(),
+        QColor(255, 0, 0));
+    EXPECT_EQ(
+        w->ClientDataSet1->data(w->ClientDataSet1->index(2, 1), Qt::ForegroundRole).value<QColor>(),
+        QColor(0, 0, 255));
+    EXPECT_FALSE(w->ClientDataSet1->data(w->ClientDataSet1->index(0, 0), Qt::ForegroundRole)
+                     .value<QColor>()
+                     .isValid());
     EXPECT_EQ(w->ValorVisible(2, "CodigoArticulo2").toString(), "A");
     w->Pendientes->setChecked(false);
     EXPECT_EQ(Claves(), QStringList({"1/2"}));
@@ -112,9 +118,11 @@ TEST_P(VentanaConsultaRecepciones, TotalsInTheBaseCurrency)
 {
     w->Facturados->setChecked(true);
     w->pbTotales->click();
-    EXPECT_EQ(w->TextosTotales(), QStringList({FormatoNumerico(1, 3) + " ", FormatoNumerico(3, 165) + " "}));
+    EXPECT_EQ(w->TextosTotales(),
+              QStringList({FormatoNumerico(1, 3) + " ", FormatoNumerico(3, 165) + " "}));
     w->pbTotales->click();
-    EXPECT_EQ(w->TextosTotales(), QStringList({FormatoNumerico(1, 0) + " ", FormatoNumerico(3, 0) + " "}));
+    EXPECT_EQ(w->TextosTotales(),
+              QStringList({FormatoNumerico(1, 0) + " ", FormatoNumerico(3, 0) + " "}));
 }
 
 TEST_P(VentanaConsultaRecepciones, OrderingsAndTitleClicksToggle)
@@ -139,13 +147,16 @@ TEST_P(VentanaConsultaRecepciones, ThousandRowsLoadAThousandAndOneAsk)
         QStringList filas;
         for (int i = 0; i < 200; ++i)
             filas << QString("(1, %1, 'A', 1, 1, 30)").arg(1 + bloque * 200 + i);
-        Ejecutar("INSERT INTO LENTRADA (NumeroRegistro, Linea, CodigoArticulo, Cantidad, Importe, CodigoProveedor) "
-                 "VALUES " + filas.join(','));
+        Ejecutar("INSERT INTO LENTRADA (NumeroRegistro, Linea, CodigoArticulo, Cantidad, Importe, "
+                 "CodigoProveedor) "
+                 "VALUES " +
+                 filas.join(','));
     }
     w->pbAplicarClick();
     EXPECT_FALSE(MensajeMostrado("¡El número de registros es demasiado grande!"));
     EXPECT_EQ(w->FilasVisibles(), 1000);
-    Ejecutar("INSERT INTO LENTRADA (NumeroRegistro, Linea, CodigoArticulo, Cantidad, Importe, CodigoProveedor) "
+    Ejecutar("INSERT INTO LENTRADA (NumeroRegistro, Linea, CodigoArticulo, Cantidad, Importe, "
+             "CodigoProveedor) "
              "VALUES (2, 1, 'A', 1, 1, 30)");
     sink.Script({"NO"});
     w->pbAplicarClick();
