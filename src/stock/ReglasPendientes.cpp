@@ -88,12 +88,14 @@ QString SqlLineasPedidoConEnviado(const TNombreTabla& T, const QString& Condicio
              T(QStringLiteral("LPEDIDO")), T(QStringLiteral("ARTICULO")), cabecera, Condicion);
 }
 
-QString SqlLineasCompraConRecibido(const TNombreTabla& T, const QString& Condicion, const QString& Columnas)
+QString SqlLineasCompraConRecibido(const TNombreTabla& T, const QString& Condicion, const QString& Columnas,
+                                   const QString& Uniones)
 {
-    const QString cabecera = !ConCabecera(Columnas)
-                                 ? QString()
-                                 : QStringLiteral(" LEFT JOIN %1 P ON P.NumeroPedido = L.NumeroPedido")
-                                       .arg(T(QStringLiteral("PEDIDOC")));
+    const QString cabecera = (!ConCabecera(Columnas) && !ConCabecera(Uniones)
+                                  ? QString()
+                                  : QStringLiteral(" LEFT JOIN %1 P ON P.NumeroPedido = L.NumeroPedido")
+                                        .arg(T(QStringLiteral("PEDIDOC")))) +
+                             (Uniones.isEmpty() ? QString() : QLatin1Char(' ') + Uniones);
     return QStringLiteral("SELECT L.NumeroPedido, L.Linea, L.Cantidad, %1%2 FROM %3 L%4 WHERE %5"
                           " ORDER BY L.FechaEntrega, L.NumeroPedido, L.Linea")
         .arg(SqlSumaRecibida(T), Columnas.isEmpty() ? QString() : QStringLiteral(", ") + Columnas,

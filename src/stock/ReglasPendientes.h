@@ -29,10 +29,10 @@ QString SqlColumnaEnviada(const TNombreTabla& T);
 QString SqlLineasPedidoConEnviado(const TNombreTabla& T, const QString& Condicion,
                                   const QString& Columnas = {}, const QString& Uniones = {});
 // The purchase-order lines of a condition on L (LPEDIDOC) with what was received of each:
-// NumeroPedido, Linea, Cantidad, received and the further columns asked (of L and of the
-// header P, PEDIDOC); in delivery-date order.
+// NumeroPedido, Linea, Cantidad, received and the further columns asked (of L, of the header
+// P, PEDIDOC, and of the further joins Uniones); in delivery-date order.
 QString SqlLineasCompraConRecibido(const TNombreTabla& T, const QString& Condicion,
-                                   const QString& Columnas = {});
+                                   const QString& Columnas = {}, const QString& Uniones = {});
 
 // The quantity still to ship of an order line (alias L of LPEDIDO, AR the ARTICULO row of its
 // article), as a column of a statement over many lines.

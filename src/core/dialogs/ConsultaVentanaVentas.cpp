@@ -28,6 +28,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +55,7 @@ TVentanaConsultaVentas::TVentanaConsultaVentas(QWidget* parent, const QString& N
     layout->addWidget(PanelBotones);
     Modelo = new TModeloConsulta(Columnas, this);
     Modelo->Color = [this](int Fila) { return ColorFila(Fila); };
+    Modelo->ColorCelda = [this](int Fila, const QString& Campo) { return ColorCelda(Fila, Campo); };
     ClientDataSet1 = new TFiltroConsulta(Modelo, this);
     ClientDataSet1->Filtro = [this](int Fila) { return FilaVisible(Fila); };
     OnClose = [this](QObject*, TCloseAction& Action) {
@@ -197,7 +199,40 @@ void TVentanaConsultaVentas::Terminar(const QStringList& TitulosTotales)
         m_totales.append(valor);
     }
     layout()->addWidget(totales);
-    EditDesdeCliente->setFocus();
+    if (QWidget* inicial = ControlInicial())
+        inicial->setFocus();
+}
+
+void TVentanaConsultaVentas::FilaActualBajoRejilla(const char* NombreDescripcion, const char* NombreNombre,
+                                                   const QString& EtiquetaNombre, const QString& CampoNombre,
+                                                   QLineEdit*& Descripcion, QLineEdit*& Nombre)
+{
+    auto* fila = new QWidget(this);
+    auto* filaLayout = new QHBoxLayout(fila);
+    Descripcion = new QLineEdit(fila);
+    Descripcion->setObjectName(QLatin1String(NombreDescripcion));
+    Nombre = new QLineEdit(fila);
+    Nombre->setObjectName(QLatin1String(NombreNombre));
+    for (auto [texto, e] : {std::pair{QStringLiteral("Descripción"), Descripcion}, std::pair{EtiquetaNombre, Nombre}}) {
+        e->setReadOnly(true);
+        filaLayout->addWidget(new QLabel(texto, fila));
+        filaLayout->addWidget(e);
+    }
+    layout()->addWidget(fila);
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, Descripcion, Nombre, CampoNombre] {
+                const int f = FilaActual();
+                Descripcion->setText(f < 0 ? QString() : Modelo->Valor(f, QStringLiteral("Descripcion")).toString());
+                Nombre->setText(f < 0 ? QString() : Modelo->Valor(f, CampoNombre).toString());
+            });
+}
+
+QColor TVentanaConsultaVentas::ColorCelda(int Fila, const QString& Campo) const
+{
+    if (Campo == QLatin1String("CodigoArticulo2") &&
+        EsDestinoOF(Modelo->Valor(Fila, QStringLiteral("CodigoArticulo")).toString()))
+        return ColorTema(0xFF0000);
+    return {};
 }
 
 void TVentanaConsultaVentas::MenuItem(const QString& Texto, const QKeySequence& Tecla, std::function<void()> Accion)
@@ -223,10 +258,13 @@ void TVentanaConsultaVentas::CrearMenu()
              [this] { FiltrarRegistrosporValor(TFiltroValor::Desde); });
     MenuItem(QStringLiteral("Filtrar Registros por Valor &Hasta..."), QKeySequence(Qt::CTRL | Qt::Key_H),
              [this] { FiltrarRegistrosporValor(TFiltroValor::Hasta); });
-    MenuItem(QStringLiteral("Cancelar Filtros"), {}, [this] { CancelarFiltros1Click(); });
+    if (!TextoCancelarFiltros().isEmpty())
+        MenuItem(TextoCancelarFiltros(), {}, [this] { CancelarFiltros1Click(); });
     MenuItem(QStringLiteral("&Restaurar Configuración Original Rejilla"), {},
              [this] { RestaurarConfiguracinOriginalRejilla1Click(); });
 }
+
+QWidget* TVentanaConsultaVentas::ControlInicial() const { return EditDesdeCliente; }
 
 TSqlConnection* TVentanaConsultaVentas::Conexion() const
 {
@@ -329,9 +367,12 @@ void TVentanaConsultaVentas::DBGrid1TitleClick(int Columna)
 
 void TVentanaConsultaVentas::pbRangoGruposAnalisisClick(QObject*)
 {
-    if (ModuloDatos)
-        GruposAnalisisSeleccionados =
-            ModuloDatos->SeleccionGruposAnalisis(PerfilGruposAnalisis(), GruposAnalisisSeleccionados);
+    if (!ModuloDatos)
+        return;
+    GruposAnalisisSeleccionados =
+        ModuloDatos->SeleccionGruposAnalisis(PerfilGruposAnalisis(), GruposAnalisisSeleccionados);
+    if (ConsultarTrasGrupos)
+        EjecutarConsulta();
 }
 
 void TVentanaConsultaVentas::pbImprimirClick(QObject*)

@@ -1,8 +1,9 @@
 #pragma once
-// The frame of the sales query windows (invoices, delivery notes, orders, quotes): a selection
-// panel, one statement run with bound values, its rows kept in memory and shown through a sort
-// and filter proxy, situation filters, sort indexes, title-click sorting, value filters, totals,
-// and the access to a document's own window by class name.
+// The frame of the query windows of sales (invoices, delivery notes, orders, quotes) and
+// purchasing (purchase-order and supplier-quote lines, goods receipts): a selection panel, one
+// statement run with bound values, its rows kept in memory and shown through a sort and filter
+// proxy, situation filters, sort indexes, title-click sorting, value filters, totals, and the
+// access to a document's own window by class name.
 
 #include "platform/ui/Form.h"
 #include "core/dialogs/ConsultaVentas.h"
@@ -31,6 +32,7 @@ class TVentanaConsultaVentas : public TForm
 public:
     ~TVentanaConsultaVentas() override;
 
+    // The customer range and valuation of the sales windows (null in the others).
     QLineEdit* EditDesdeCliente = nullptr;
     QLineEdit* EditHastaCliente = nullptr;
     QCheckBox* ValoracionEnMonedaBase = nullptr;
@@ -39,7 +41,7 @@ public:
     QPushButton* pbRangoGruposAnalisis = nullptr;
     QPushButton* pbImprimir = nullptr;
     QPushButton* pbSalir = nullptr;
-    // The ordering option both windows have.
+    // The ordering option the sales windows share (null in the others).
     QRadioButton* PorCliente = nullptr;
     QTableView* DBGrid1 = nullptr;
     TPopupMenu* PopupMenu1 = nullptr;
@@ -63,8 +65,9 @@ public:
     Q_INVOKABLE void CancelarFiltros1Click(QObject* Sender = nullptr);
     Q_INVOKABLE void RestaurarConfiguracinOriginalRejilla1Click(QObject* Sender = nullptr);
     Q_INVOKABLE void pbSalirClick(QObject* Sender = nullptr);
-    // "&Ver Detalle de Albarán": the delivery-note lines of the current document.
-    Q_INVOKABLE virtual void VerDetalledeAlbaranClick(QObject* Sender = nullptr) = 0;
+    // "&Ver Detalle de Albarán": the lines that served the current row (TextoVerDetalle names
+    // the menu item; a window without such a list has no item).
+    Q_INVOKABLE virtual void VerDetalledeAlbaranClick(QObject* Sender = nullptr) { Q_UNUSED(Sender); }
     // A filter on the value of the current cell's field: "Igual", "Desde" or "Hasta"; the query
     // then runs again.
     void FiltrarRegistrosporValor(TFiltroValor::TTipo Tipo);
@@ -96,6 +99,10 @@ protected:
     virtual void CompletarFilas(TResultadoConsulta& Resultado) { Q_UNUSED(Resultado); }
     virtual bool FilaVisible(int Fila) const = 0;
     virtual QColor ColorFila(int Fila) const = 0;
+    // The text colour of one cell, over the row's (invalid: the row's): the article an
+    // operation's line stands for (CodigoArticulo2 of a row whose CodigoArticulo is an "OF:"
+    // link) is blue.
+    virtual QColor ColorCelda(int Fila, const QString& Campo) const;
     // The index of the selected ordering option.
     virtual void IndiceOrdenacion(QString& Nombre, QStringList& Campos) const = 0;
     // The document number fields (";"-separated), the last fields of every title-click index.
@@ -107,6 +114,10 @@ protected:
     virtual QString TextoVerDetalle() const { return QStringLiteral("&Ver Detalle de Albarán"); }
     // The tables whose analysis groups the range dialog offers ("Articulo,Cliente").
     virtual QString PerfilGruposAnalisis() const { return QStringLiteral("Cliente"); }
+    // The caption of the menu item that cancels the filters (empty: no such item).
+    virtual QString TextoCancelarFiltros() const { return QStringLiteral("Cancelar Filtros"); }
+    // The control that has the focus when the window opens.
+    virtual QWidget* ControlInicial() const;
     // Whether a shown row (its source row) adds to the totals.
     virtual bool FilaEnTotales(int Fila) const
     {
@@ -118,6 +129,8 @@ protected:
     // The situation boxes are part of the statement: a click runs the query again instead of
     // filtering the rows loaded.
     bool SituacionEnSentencia = false;
+    // Choosing the analysis groups runs the query (otherwise they count from the next one).
+    bool ConsultarTrasGrupos = false;
 
     // Builders of the selection panel.
     QLineEdit* Edit(const char* Nombre, const QString& Etiqueta, const QString& Inicial, int Fila, int Columna);
@@ -135,6 +148,11 @@ protected:
     void BuscarEnTabla(QLineEdit* Edit, const QString& Tabla, QLineEdit* Destino = nullptr);
     // Builds the grid, the totals panel and the menu once the subclass added its controls.
     void Terminar(const QStringList& TitulosTotales);
+    // Under the grid, the current row's description and a name, read-only: edits named
+    // NombreDescripcion and NombreNombre, labelled "Descripción" and EtiquetaNombre, showing the
+    // fields Descripcion and CampoNombre.
+    void FilaActualBajoRejilla(const char* NombreDescripcion, const char* NombreNombre, const QString& EtiquetaNombre,
+                               const QString& CampoNombre, QLineEdit*& Descripcion, QLineEdit*& Nombre);
     // Opens a document's window by class name on the number (the window is closed when the
     // number is not found); nullptr when the class is absent or the user may not open it.
     TForm* AbrirDocumento(const QString& Clase, const QString& Programa, const QVariant& Numero);

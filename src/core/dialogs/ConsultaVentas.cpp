@@ -124,6 +124,11 @@ QVariant TModeloConsulta::data(const QModelIndex& i, int Rol) const
     case Qt::TextAlignmentRole:
         return c.Importe ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::ForegroundRole:
+        if (ColorCelda) {
+            const QColor color = ColorCelda(i.row(), c.Campo);
+            if (color.isValid())
+                return color;
+        }
         if (Color) {
             const QColor color = Color(i.row());
             if (color.isValid())
@@ -320,22 +325,6 @@ int CompararValores(const QVariant& a, const QVariant& b)
         return x < y ? -1 : x > y ? 1 : 0;
     }
     return a.toString().compare(b.toString(), Qt::CaseInsensitive);
-}
-
-QString CondicionRangoParametros(const QString& Campo, const QVariant& Desde, const QVariant& Hasta,
-                                 bool AdmiteNulos, QVariantList& Valores)
-{
-    QString condicion;
-    if (Desde == Hasta) {
-        condicion = QStringLiteral("(") + Campo + QStringLiteral(" = ?)");
-        Valores << Desde;
-    } else {
-        condicion = QStringLiteral("(") + Campo + QStringLiteral(" >= ? AND ") + Campo + QStringLiteral(" <= ?)");
-        Valores << Desde << Hasta;
-    }
-    if (AdmiteNulos)
-        condicion = QStringLiteral("(") + condicion + QStringLiteral(" OR ") + Campo + QStringLiteral(" IS NULL)");
-    return condicion;
 }
 
 TResultadoConsulta EjecutarConsultaVentas(TSqlConnection& Conexion, const QString& Sql,

@@ -1,7 +1,9 @@
 #pragma once
-// What the sales query windows (invoices, delivery notes, orders, quotes) share: the rows of
+// What the query windows (of sales and purchasing) share: the rows of
 // the last query kept in memory (a table model), a sort and filter proxy over them (situation
 // filters, sort indexes, filters by value), and the bound range conditions of their statements.
+
+#include "core/data/routines/CondicionesConsulta.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -49,8 +51,9 @@ public:
     // its filter texts work on datasets.
     std::unique_ptr<TDatosConsulta> CopiaDatos(const QString& Nombre) const;
 
-    // The text colour of a row (invalid: the grid's own).
+    // The text colour of a row (invalid: the grid's own), and of a cell over it.
     std::function<QColor(int Fila)> Color;
+    std::function<QColor(int Fila, const QString& Campo)> ColorCelda;
     // The text a cell shows in place of its value (a null text: the value's).
     std::function<QString(int Fila, const QString& Campo)> Texto;
     // Whether the grid may edit the rows: edits change the in-memory copy only.
@@ -142,10 +145,6 @@ void FiltrarRegistrosConsulta(TFiltroConsulta* Vista, const QString& Nombre);
 // texts without regard to case.
 int CompararValores(const QVariant& a, const QVariant& b);
 
-// "(Campo >= ? AND Campo <= ?)", one value when both bounds are equal; a lower bound of 0 (or
-// an empty one) also admits NULL. The bounds are appended to Valores.
-QString CondicionRangoParametros(const QString& Campo, const QVariant& Desde, const QVariant& Hasta,
-                                 bool AdmiteNulos, QVariantList& Valores);
 
 // The query's answer: "Filas" rows of "Campos". Error is set when the statement failed.
 struct TResultadoConsulta {

@@ -73,27 +73,6 @@ QStringList CamposLineas()
     return c;
 }
 
-bool Oculto(const QString& Campo) { return Campo.startsWith(QLatin1String("X_")); }
-
-// Drops the helper columns from the names and the rows.
-void QuitarOcultos(QStringList& Campos, TFilasPedidos& Filas)
-{
-    QVector<int> visibles;
-    QStringList nombres;
-    for (int i = 0; i < Campos.size(); ++i)
-        if (!Oculto(Campos[i])) {
-            visibles << i;
-            nombres << Campos[i];
-        }
-    for (QVector<QVariant>& f : Filas) {
-        QVector<QVariant> v;
-        v.reserve(visibles.size());
-        for (int i : visibles)
-            v << f.value(i);
-        f = v;
-    }
-    Campos = nombres;
-}
 } // namespace
 
 QString SqlConsultaLineasPedido(const QString& JoinGrupos, const QString& Condicion)
@@ -114,41 +93,7 @@ QString SqlConsultaLineasPedido(const QString& JoinGrupos, const QString& Condic
 
 QString CondicionFechaEntrega(const QDateTime& Desde, const QDateTime& Hasta, QVariantList& Valores)
 {
-    const QString sinFecha = QStringLiteral("L.FechaEntrega IS NULL OR L.FechaEntrega = ?");
-    if (!Desde.isValid() && !Hasta.isValid()) {
-        Valores << FechaVacia();
-        return QStringLiteral("(") + sinFecha + QStringLiteral(")");
-    }
-    if (Desde.isValid() && Hasta.isValid()) {
-        Valores << Desde << Hasta;
-        return QStringLiteral("(L.FechaEntrega >= ? AND L.FechaEntrega <= ?)");
-    }
-    Valores << (Desde.isValid() ? Desde : Hasta) << FechaVacia();
-    return QStringLiteral("(L.FechaEntrega ") + (Desde.isValid() ? QStringLiteral(">=") : QStringLiteral("<=")) +
-           QStringLiteral(" ? OR ") + sinFecha + QStringLiteral(")");
-}
-
-bool SinLimiteSuperiorTexto(const QString& Hasta)
-{
-    return !Hasta.isEmpty() && std::all_of(Hasta.begin(), Hasta.end(), [](QChar c) { return c == QLatin1Char('z'); });
-}
-
-QString CondicionRangoCodigo(const QString& Campo, const QString& Desde, const QString& Hasta, QVariantList& Valores)
-{
-    const QString desde = Desde.trimmed(), hasta = Hasta.trimmed();
-    QStringList partes;
-    if (!desde.isEmpty()) {
-        partes << Campo + QStringLiteral(" >= ?");
-        Valores << desde;
-    }
-    if (!hasta.isEmpty() && !SinLimiteSuperiorTexto(hasta)) {
-        partes << Campo + QStringLiteral(" <= ?");
-        Valores << hasta;
-    }
-    if (partes.isEmpty())
-        return {};
-    return QStringLiteral("(") + partes.join(QStringLiteral(" AND ")) +
-           (desde.isEmpty() ? QStringLiteral(" OR ") + Campo + QStringLiteral(" IS NULL)") : QStringLiteral(")"));
+    return CondicionFechaOpcional(QStringLiteral("L.FechaEntrega"), Desde, Hasta, Valores);
 }
 
 void CompletarLineasPedido(QStringList& Campos, TFilasPedidos& Filas)
@@ -181,7 +126,7 @@ void CompletarLineasPedido(QStringList& Campos, TFilasPedidos& Filas)
         f << CantidadPendienteLinea(d.estado, d.cantidad, d.servida) << ImportePendienteLinea(d, false)
           << (f.value(cursado).toInt() != 0 ? QStringLiteral("Cursado a Proveedor") : d.estado) << !previstaRepetida;
     }
-    QuitarOcultos(Campos, Filas);
+    QuitarColumnasOcultas(Campos, Filas);
 }
 
 TResultadoCierre CerrarLineasPedido(TXOQDatabase* Db, const QVector<TLineaACerrar>& Lineas,

@@ -5,6 +5,7 @@
 // state), so that a query of thousands of rows costs one pass; and the closing of order lines,
 // one transaction per order.
 
+#include "core/data/routines/CondicionesConsulta.h"
 #include "platform/db/SqlSeriesRange.h"
 #include "sales/engine/TotalesVenta.h"
 
@@ -27,17 +28,8 @@ using TFilasPedidos = QVector<QVector<QVariant>>;
 // The statement of the order lines of a condition on L (LPEDIDO) and P (PEDIDO), with the
 // analysis groups' join; its rows go through CompletarLineasPedido.
 QString SqlConsultaLineasPedido(const QString& JoinGrupos, const QString& Condicion);
-// The delivery-date condition: both dates missing (invalid), the lines without a delivery date
-// (NULL or the empty date); one given, the lines on its side of it and those without a date;
-// both, the lines between them. The dates are appended to Valores.
+// The delivery-date condition on L.FechaEntrega (CondicionFechaOpcional).
 QString CondicionFechaEntrega(const QDateTime& Desde, const QDateTime& Hasta, QVariantList& Valores);
-// An upper bound of an article code made only of "z" sets no bound: codes beginning with "Ñ" or
-// an accented letter sort after "z" in the engines' byte order.
-bool SinLimiteSuperiorTexto(const QString& Hasta);
-// The condition of a range of codes on Campo (bounds trimmed, bound to Valores): an empty lower
-// bound also admits rows without a code, an empty upper bound or one of only "z" sets none.
-// Empty when neither bound sets anything.
-QString CondicionRangoCodigo(const QString& Campo, const QString& Desde, const QString& Hasta, QVariantList& Valores);
 // Turns the statement's rows into the query's: CantidadEnviada, CantidadPendiente and
 // ImportePendiente (in the base currency) of each line, EstadoExtendido ("Cursado a
 // Proveedor" for a pending line a purchase-order line was raised for), and SumaEnTotales

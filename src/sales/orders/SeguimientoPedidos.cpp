@@ -1,6 +1,7 @@
 #include "sales/orders/SeguimientoPedidos.h"
 
 #include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/CondicionesConsulta.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
@@ -328,18 +329,6 @@ QVariantList TSeguimientoPedidos::DestinosLinea(int NumeroRegistro, int Linea, Q
 
 namespace
 {
-// "order/sequence" of the operation an article code "OF:order/sequence" names; empty when the
-// code names none (another code, or one without both numbers, shows itself).
-QString ClaveOperacionOF(const QString& Codigo)
-{
-    if (!EsDestinoOF(Codigo))
-        return {};
-    bool okOrden = false, okSecuencia = false;
-    const int orden = DatoDestino(QStringLiteral("OF"), Codigo).trimmed().toInt(&okOrden);
-    const int secuencia = DatoDestino(QStringLiteral("SEC"), Codigo).trimmed().toInt(&okSecuencia);
-    return okOrden && okSecuencia ? QStringLiteral("%1/%2").arg(orden).arg(secuencia) : QString();
-}
-
 // Rows of lists read in parts, in the order one statement would have given: by delivery date
 // (none first), order and line; a row two parts both gave counts once.
 void OrdenarFilasCompra(TListaSeguimiento& Lista)
@@ -416,20 +405,10 @@ TListaSeguimiento TSeguimientoPedidos::LineasPedidoCompraDestinos(const QVariant
     });
     // The component of the operation an article code "OF:order/sequence" names, read at once.
     QHash<QString, QString> componentes;
-    QVariantList ordenes;
-    for (int i = 0; i < lista.Filas.size(); ++i) {
-        const QString clave = ClaveOperacionOF(TextoValor(lista.Valor(i, QStringLiteral("CodigoArticulo"))));
-        if (!clave.isEmpty())
-            ordenes << clave.section(QLatin1Char('/'), 0, 0).toInt();
-    }
-    for (const QVariantList& parte : TrozosLista(ordenes)) {
-        const TSqlResult r = m_conexion.Execute(
-            QStringLiteral("SELECT NumeroOrden, NumeroSecuencia, CodigoComponente FROM OORDEN WHERE NumeroOrden IN (%1)")
-                .arg(MarcadoresLista(int(parte.size()))),
-            parte);
-        for (const auto& f : r.rows)
-            componentes.insert(QStringLiteral("%1/%2").arg(f[0].toInt()).arg(f[1].toInt()), TextoValor(f[2]));
-    }
+    QStringList codigos;
+    for (int i = 0; i < lista.Filas.size(); ++i)
+        codigos << TextoValor(lista.Valor(i, QStringLiteral("CodigoArticulo")));
+    ComponentesOperacionesOF(m_conexion, codigos, componentes);
     AnadirColumna(lista, QStringLiteral("CodigoArticulo2"), [&](int i) -> QVariant {
         const QString codigo = TextoValor(lista.Valor(i, QStringLiteral("CodigoArticulo")));
         const QString clave = ClaveOperacionOF(codigo);

@@ -93,6 +93,9 @@ P&edidos|||Pedidos1
   Listado de &Documento de Registro de Entrada|fCCOMLDRE||
   &Histórico de Facturas de Compras|fCCOMHFAC||
   Listado de Facturas de Compras|fCCOMLFAC||
+  Consulta de Detalle de Pedidos a Proveedor|fCCOMDPED||
+  Consulta de Detalle de Ofertas de Proveedor|fOPRODOFE||
+  Consulta de Registros de &Entrada|fCCOMCREC||
 &Facturación|||Facturacion1
   Introducción de &Albaranes|fFACTALBA||
   &Listado de Albaranes|fFACTLALB||ListadodeAlbaranes1

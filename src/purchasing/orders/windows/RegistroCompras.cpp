@@ -5,11 +5,13 @@
 #include "purchasing/orders/TMDCompras.h"
 #include "purchasing/orders/TMDOfProveedor.h"
 #include "purchasing/orders/windows/DetalleCantidadRecibida.h"
+#include "purchasing/orders/windows/TfCCOMDPED.h"
 #include "purchasing/orders/windows/TfCCOMEPRA.h"
 #include "purchasing/orders/windows/TfCCOMIPEC.h"
 #include "purchasing/orders/windows/TfCCOMLDOC.h"
 #include "purchasing/orders/windows/TfCCOMLDSO.h"
 #include "purchasing/orders/windows/TfCCOMPEDI.h"
+#include "purchasing/orders/windows/TfOPRODOFE.h"
 #include "purchasing/orders/windows/TfOPROIOFE.h"
 #include "purchasing/orders/windows/TfOPROISOL.h"
 #include "purchasing/orders/windows/TfOPROLDOF.h"
@@ -41,4 +43,6 @@ void RegistrarCompras()
     TMDCompras::ListadoPedidoCPDF() = &TfCCOMLDOC::ImprimirPedidoPDF;
     TMDCompras::ListadoSolicitudMaterialPDF() = &TfCCOMLDSO::ImprimirSolicitudPDF;
     TMDOfProveedor::ListadoOfertaPPDF() = &TfOPROLDOF::ImprimirOfertaPDF;
+    RegistrarClaseVentana<TfCCOMDPED>(QStringLiteral("TfCCOMDPED"));
+    RegistrarClaseVentana<TfOPRODOFE>(QStringLiteral("TfOPRODOFE"));
 }

@@ -1,6 +1,7 @@
 #include "purchasing/receipts/windows/RegistroRecepciones.h"
 
 #include "core/shell/framework/RegistroClases.h"
+#include "purchasing/receipts/windows/TfCCOMCREC.h"
 #include "purchasing/receipts/windows/TfCCOMRECE.h"
 #include "purchasing/receipts/windows/TfCCOMLETI.h"
 #include "purchasing/receipts/windows/TfCCOMLDRE.h"
@@ -16,4 +17,5 @@ void RegistrarRecepciones()
     RegistrarClaseVentana<TfCCOMHFAC>(QStringLiteral("TfCCOMHFAC"));
     RegistrarClaseVentana<TfCCOMVENC>(QStringLiteral("TfCCOMVENC"));
     RegistrarClaseVentana<TfCCOMLFAC>(QStringLiteral("TfCCOMLFAC"));
+    RegistrarClaseVentana<TfCCOMCREC>(QStringLiteral("TfCCOMCREC"));
 }

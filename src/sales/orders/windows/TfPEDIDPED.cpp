@@ -56,11 +56,6 @@ const QVector<TColumnaConsulta> kColumnasLineasPedido = {
 
 qint64 EnteroEdit(const QLineEdit* e) { return e->text().trimmed().toLongLong(); }
 
-// A date edit left empty sets no bound.
-QDateTime FechaOpcional(const QLineEdit* e)
-{
-    return e->text().trimmed().isEmpty() ? QDateTime() : TextoAFechaHora(e->text());
-}
 } // namespace
 
 TfPEDIDPED::TfPEDIDPED(QWidget* parent)
@@ -118,18 +113,8 @@ TfPEDIDPED::TfPEDIDPED(QWidget* parent)
     connect(TerminarLineas, &QAction::triggered, this, [this] { TerminarLineasPedidoClick(); });
     DBGrid1->addAction(TerminarLineas);
 
-    auto* fila = new QWidget(this);
-    auto* filaLayout = new QHBoxLayout(fila);
-    EditDescripcion = new QLineEdit(fila);
-    EditNombreCliente = new QLineEdit(fila);
-    for (auto [texto, e] : {std::pair{QStringLiteral("Descripción"), EditDescripcion},
-                            std::pair{QStringLiteral("Cliente"), EditNombreCliente}}) {
-        e->setReadOnly(true);
-        filaLayout->addWidget(new QLabel(texto, fila));
-        filaLayout->addWidget(e);
-    }
-    layout()->addWidget(fila);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { MostrarFilaActual(); });
+    FilaActualBajoRejilla("EditDescripcion", "EditNombreCliente", QStringLiteral("Cliente"),
+                          QStringLiteral("NombreCliente"), EditDescripcion, EditNombreCliente);
     Modelo->Texto = [this](int Fila, const QString& Campo) {
         if (!m_controlVersion || Campo != QLatin1String("CodigoArticulo"))
             return QString();
@@ -177,7 +162,7 @@ QString TfPEDIDPED::Sentencia(QVariantList& Valores, const QString& Join, const 
         condiciones << articulo;
     condiciones << CondicionRangoParametros(QStringLiteral("L.Fecha"), TextoAFechaHora(EditDesdeFecha->text()),
                                             TextoAFechaHora(EditHastaFecha->text()), false, Valores)
-                << CondicionFechaEntrega(FechaOpcional(EditDesdeFEntrega), FechaOpcional(EditHastaFEntrega), Valores);
+                << CondicionFechaEntrega(FechaOpcional(EditDesdeFEntrega->text()), FechaOpcional(EditHastaFEntrega->text()), Valores);
     if (!Where.isEmpty())
         condiciones << Where;
     return SqlConsultaLineasPedido(Join, condiciones.join(QStringLiteral(" AND ")));
@@ -246,13 +231,6 @@ bool TfPEDIDPED::FilaEnTotales(int Fila) const
 QString TfPEDIDPED::TextoTotal(int Indice, double Suma) const
 {
     return FormatoNumerico(Indice < 3 ? 1 : 3, Suma) + QLatin1Char(' ');
-}
-
-void TfPEDIDPED::MostrarFilaActual()
-{
-    const int f = FilaActual();
-    EditDescripcion->setText(f < 0 ? QString() : Modelo->Valor(f, QStringLiteral("Descripcion")).toString());
-    EditNombreCliente->setText(f < 0 ? QString() : Modelo->Valor(f, QStringLiteral("NombreCliente")).toString());
 }
 
 // The totals follow the rows as they load.

@@ -77,7 +77,6 @@ protected:
     QString TextoTotal(int Indice, double Suma) const override;
 
 private:
-    void MostrarFilaActual();
     // The stock parameters keep versions (PARAALMA.ControlVersion "SI"): the article column then
     // shows "code - version" for the lines with a version. Read at each load.
     bool m_controlVersion = false;
