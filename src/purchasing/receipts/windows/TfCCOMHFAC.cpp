@@ -312,6 +312,16 @@ void TfCCOMHFAC::pbImprimirClick(QObject*)
 {
     if (!Table1->Active() || Table1->IsEmpty())
         return;
+    // The listing opens on this invoice: its number, its supplier and its date.
+    const QString fecha = Table1->FieldByName(QStringLiteral("Fecha"))->AsDateTime().date().toString(
+        QStringLiteral("dd/MM/yyyy"));
+    AbrirListadoFactura(Table1->FieldByName(QStringLiteral("NumeroFactura"))->AsString(),
+                        Table1->FieldByName(QStringLiteral("CodigoProveedor"))->AsString(), fecha, fecha);
+}
+
+void TfCCOMHFAC::AbrirListadoFactura(const QString& NumeroFactura, const QString& Proveedor, const QString& DesdeFecha,
+                                     const QString& HastaFecha)
+{
     if (!TRegistroClases::Instance().TieneVentana(kListadoFacturas)) {
         MensajeAviso(QStringLiteral("¡ El listado de facturas de compras no está disponible !"));
         return;
@@ -322,14 +332,10 @@ void TfCCOMHFAC::pbImprimirClick(QObject*)
     TForm* listado = TRegistroClases::Instance().CrearVentana(kListadoFacturas);
     if (!listado)
         return;
-    // The listing opens on this invoice: its number, its supplier and its date.
-    const QString numero = Table1->FieldByName(QStringLiteral("NumeroFactura"))->AsString();
-    const QString proveedor = Table1->FieldByName(QStringLiteral("CodigoProveedor"))->AsString();
-    const QString fecha = Table1->FieldByName(QStringLiteral("Fecha"))->AsDateTime().date().toString(
-        QStringLiteral("dd/MM/yyyy"));
-    const QList<QPair<const char*, QString>> rango{{"DesdeFactura", numero},      {"HastaFactura", numero},
-                                                   {"DesdeProveedor", proveedor}, {"HastaProveedor", proveedor},
-                                                   {"DesdeFecha", fecha},         {"HastaFecha", fecha}};
+    // The listing is reached by its class name only: its range boxes are set by their names.
+    const QList<QPair<const char*, QString>> rango{{"DesdeFactura", NumeroFactura}, {"HastaFactura", NumeroFactura},
+                                                   {"DesdeProveedor", Proveedor},   {"HastaProveedor", Proveedor},
+                                                   {"DesdeFecha", DesdeFecha},      {"HastaFecha", HastaFecha}};
     for (const auto& [nombre, valor] : rango)
         if (auto* edit = listado->findChild<QLineEdit*>(QString::fromLatin1(nombre)))
             edit->setText(valor);

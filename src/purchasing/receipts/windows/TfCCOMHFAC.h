@@ -31,6 +31,10 @@ public:
 
     // The supplier-invoice listing on the current invoice (off while the program has none).
     Q_INVOKABLE void pbImprimirClick(QObject* Sender = nullptr);
+    // Opens the supplier-invoice listing (by its class name, when the program has it and the user
+    // may use it) on one invoice of a supplier, dates from DesdeFecha to HastaFecha.
+    static void AbrirListadoFactura(const QString& NumeroFactura, const QString& Proveedor, const QString& DesdeFecha,
+                                    const QString& HastaFecha);
 
     QPushButton* pbVencimientos = nullptr;
     QPushButton* pbImprimir = nullptr;

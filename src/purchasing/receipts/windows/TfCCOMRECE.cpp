@@ -95,6 +95,7 @@ TfCCOMRECE::TfCCOMRECE(QWidget* parent)
     CrearCabecera();
     CrearLineas();
     CrearPie();
+    CrearMenuLineas();
     Iniciar();
     Table2->Loaded();
     DataSource2->Loaded();
@@ -164,8 +165,7 @@ void TfCCOMRECE::CrearComandos()
     pbImportar3_ZOVENET->setEnabled(bool(ImportarAlbaranZoveNet()));
     connect(pbImportar3_ZOVENET, &QPushButton::clicked, this, [this] { pbImportar3_ZOVENETClick(pbImportar3_ZOVENET); });
     const std::pair<const char*, const char*> pendientes[] = {
-        {"pbImprimir2_Inspecciones", "Imprimir los informes de inspección"},
-        {"pbFacturar", "Facturar el registro de entrada"}};
+        {"pbImprimir2_Inspecciones", "Imprimir los informes de inspección"}};
     pbImprimir3_Etiquetas = BotonNavegador(QStringLiteral("pbImprimir3_Etiquetas"),
                                            QStringLiteral("Imprimir las etiquetas de recepción"));
     connect(pbImprimir3_Etiquetas, &QPushButton::clicked, this, [this] {
@@ -180,6 +180,10 @@ void TfCCOMRECE::CrearComandos()
             TfCCOMLDRE::AbrirParaRegistro(RegistroActual(), Table1->FieldByName(QStringLiteral("CodigoProveedor"))->AsInteger(),
                                           Table1->FieldByName(QStringLiteral("Fecha"))->AsDateTime().date(), false);
     });
+    pbImprimir4_Facturar = BotonNavegador(QStringLiteral("pbImprimir4_Facturar"),
+                                          QStringLiteral("Actualizar e Imprimir la entrada actual como Factura"));
+    pbImprimir4_Facturar->setText(QStringLiteral("Facturar"));
+    connect(pbImprimir4_Facturar, &QPushButton::clicked, this, [this] { pbImprimir4_FacturarClick(pbImprimir4_Facturar); });
     for (const auto& [nombre, texto] : pendientes) {
         QPushButton* b = BotonNavegador(QString::fromLatin1(nombre), QString::fromUtf8(texto));
         b->setEnabled(false);

@@ -20,6 +20,8 @@ class TMDAlmacen;
 class TMDCompras;
 class TPageControl;
 class TfCCOMIPED;
+class TMenuItem;
+class TPopupMenu;
 
 class TfCCOMRECE : public TfDocumento
 {
@@ -47,6 +49,15 @@ public:
     QPushButton* pbImportar3_ZOVENET = nullptr;
     QPushButton* pbImprimir3_Etiquetas = nullptr;
     QPushButton* pbImprimir = nullptr;
+    QPushButton* pbImprimir4_Facturar = nullptr;
+    // The lines grid's pop-up menu: the reception label list and the lot copies of a line.
+    TPopupMenu* PopupMenu1 = nullptr;
+    TMenuItem* InicializarListaEtiquetas1 = nullptr;
+    TMenuItem* AgregarLineaListaEtiquetas1 = nullptr;
+    TMenuItem* AgregarTodasLineasListaEtiquetas1 = nullptr;
+    TMenuItem* DuplicarLineaNumerosLote1 = nullptr;
+    // The reception label list as read when the window opened or last changed here.
+    QString ListaEtiquetasRecepcion;
     // Commands of areas the program does not have yet (inspections, invoicing, labels,
     // printing): shown, disabled.
     QList<QPushButton*> ComandosPendientes;
@@ -80,6 +91,16 @@ public:
     // "Importar pedidos a proveedor".
     Q_INVOKABLE void pbImportar2_PedidoClick(QObject* Sender = nullptr);
     Q_INVOKABLE void Eliminar1Click(QObject* Sender = nullptr);
+    // "Actualizar e Imprimir la entrada actual como Factura": the receipt's lines not yet
+    // invoiced become a supplier invoice, whose dues are shown; then the invoice listing.
+    Q_INVOKABLE void pbImprimir4_FacturarClick(QObject* Sender = nullptr);
+    // Copies of the current line, each a line of its own with an automatic lot, stored as a
+    // typed line is (movement, order state, entry).
+    Q_INVOKABLE void DuplicarLineaNumerosLote1Click(QObject* Sender = nullptr);
+    Q_INVOKABLE void InicializarListaEtiquetas1Click(QObject* Sender = nullptr);
+    Q_INVOKABLE void AgregarLineaListaEtiquetas1Click(QObject* Sender = nullptr);
+    Q_INVOKABLE void AgregarTodasLineasListaEtiquetas1Click(QObject* Sender = nullptr);
+    void PopupMenu1Popup();
     // Leaving the supplier box: the supplier's defaults. False when there is no such supplier.
     bool SalirProveedor();
     bool ComprobarCelda(const QString& Campo) override;
@@ -111,6 +132,13 @@ protected:
 
 private:
     void CrearComandos();
+    void CrearMenuLineas();
+    // The header or a line is being edited (the tools that act on the stored receipt wait).
+    bool EnEdicion() const;
+    // Adds an entry to the reception label list.
+    void AgregarEtiquetas(const QString& Entrada);
+    // Opens the supplier-invoice listing on one invoice of the current receipt's supplier.
+    void ListarFactura(const QString& NumeroFactura);
     void CrearCabecera();
     void CrearLineas();
     void CrearPie();
