@@ -98,8 +98,7 @@ TEST_P(HerramientasEntradas, FacturarLaEntradaAhora)
     EXPECT_TRUE(MensajeMostrado("¿Está seguro de actualizar la Entrada como una Factura ahora?"));
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURAC"), 0);
 
-    // Answered, the invoice is written, its lines marked and its dues shown; the listing is not
-    // in this program, which the user is told.
+    // Answered, the invoice is written, its lines marked and its dues shown.
     sink.Script({"SI", "F1", "20/03/2026"});
     w->pbImprimir4_FacturarClick();
     EXPECT_EQ(Filas("SELECT NumeroFactura, CodigoProveedor, ImporteBruto FROM FACTURAC"), "F1,30,80");
@@ -109,7 +108,9 @@ TEST_P(HerramientasEntradas, FacturarLaEntradaAhora)
     EXPECT_EQ(vencimientos->NumeroFactura, "F1");
     EXPECT_EQ(vencimientos->CodigoProveedor, "30");
     EXPECT_EQ(vencimientos->EmpresaContable, 1);
-    EXPECT_TRUE(MensajeMostrado("¡ El listado de facturas de compras no está disponible !"));
+    // The listing is asked for next, through the invoice window's road (which shows its ranges,
+    // tested there); this fixture's user has no rights that can be read, so it is refused.
+    EXPECT_TRUE(MensajeMostrado("Vd. no tiene acceso al programa Listado de Facturas de Compras"));
     delete vencimientos;
 
     // A fully invoiced receipt is only asked about: "NO" does nothing more.
