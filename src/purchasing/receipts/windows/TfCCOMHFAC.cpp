@@ -312,6 +312,7 @@ void TfCCOMHFAC::DespuesDeGrabar()
         Confirmado(QStringLiteral("¿ Desea recalcular los vencimientos con la nueva forma de pago ?")) &&
         !m_facturas->RecalcularVencimientos(f, error))
         MensajeAviso(QStringLiteral("¡ No ha sido posible cambiar la forma de pago !"));
+    MostrarEfectos();
 }
 
 QString TfCCOMHFAC::PreguntaEliminacionMultiple() const

@@ -140,6 +140,7 @@ TEST_P(VentanasFacturasCompra, HistoricoDeFacturas)
         EXPECT_TRUE(w.GrabarDatos());
         EXPECT_EQ(Ultimo(), "¿ Desea recalcular los vencimientos con la nueva forma de pago ?");
         EXPECT_EQ(Filas("SELECT COUNT(*) FROM PAGO"), QString(respuesta) == "NO" ? "3" : "1") << respuesta;
+        EXPECT_EQ(w.Efectos->rowCount(), QString(respuesta) == "NO" ? 3 : 1) << respuesta;
         Ejecutar("UPDATE FACTURAC SET CodigoFPago = 1");
         w.pbRefrescarClick();
         ASSERT_TRUE(w.IrAFactura(30, "F1"));
