@@ -90,16 +90,7 @@ QVariantMap TFacturasCompra::NuevoVencimiento(const TFactura& f, const QString& 
         Error = QStringLiteral("¡El proveedor no tiene asignada la cuenta contable!");
         return {};
     }
-    const QString tabla = TablaEfectosEmpresa(f, Tabla);
-    const TSqlResult sig = c.Execute(QStringLiteral("SELECT COALESCE(MAX(NumeroOrden), 0) + 1 FROM ") + tabla +
-                                         QStringLiteral(" WHERE Ejercicio = ? AND NumeroEfecto = ?"),
-                                     {f.Ejercicio, f.NumeroDocumento});
-    if (!sig.ok) {
-        Error = sig.error;
-        return {};
-    }
     const QVector<QVariant>& h = fac.rows[0];
-    int orden = sig.rows.value(0).value(0).toInt();
     QVariantMap v{{QStringLiteral("Ejercicio"), f.Ejercicio},
                   {QStringLiteral("NumeroEfecto"), f.NumeroDocumento},
                   {QStringLiteral("CodigoCuenta"), TextoEfectoC(pro.rows[0][0])},
@@ -114,17 +105,61 @@ QVariantMap TFacturasCompra::NuevoVencimiento(const TFactura& f, const QString& 
     const int banco = pro.rows[0][1].toInt();
     if (banco >= -32768 && banco <= 32767)
         v.insert(QStringLiteral("CodigoBanco"), banco);
+    if (Tabla != kTablaCobro)
+        v.insert(QStringLiteral("CodigoSWIFT"), TextoEfectoC(h[6]));
+    return EstadoYOrdenNuevos(f, Tabla, h[8], h[9], v, Error) ? v : QVariantMap();
+}
+
+QVariantMap TFacturasCompra::NuevoVencimientoCopiado(const TFactura& f, const QString& Tabla, QString& Error)
+{
+    TSqlConnection& c = Conexion();
+    const TSqlResult ultimo = c.Execute(QStringLiteral("SELECT TOP 1 * FROM ") + TablaEfectosEmpresa(f, Tabla) +
+                                            QStringLiteral(" WHERE ") + CondicionEfectos(Tabla) +
+                                            QStringLiteral(" ORDER BY NumeroOrden DESC"),
+                                        {f.Ejercicio, f.NumeroDocumento});
+    if (!ultimo.ok) {
+        Error = ultimo.error;
+        return {};
+    }
+    if (ultimo.rows.isEmpty())
+        return NuevoVencimiento(f, Tabla, Error);
+    const TSqlResult fac = c.Execute(
+        QStringLiteral("SELECT CodigoMoneda, Cambio FROM FACTURAC WHERE CodigoProveedor = ? AND NumeroFactura = ?"),
+        {f.CodigoProveedor, f.NumeroFactura});
+    if (!fac.ok || fac.rows.isEmpty()) {
+        Error = fac.ok ? QStringLiteral("¡ La factura no existe !") : fac.error;
+        return {};
+    }
+    QVariantMap v;
+    for (int i = 0; i < ultimo.columns.size(); ++i)
+        v.insert(ultimo.columns[i].name, ultimo.rows[0][i]);
+    // The copy is a due of its own: it belongs to no grouping effect the last one was put in.
+    v.remove(QStringLiteral("Referencia"));
+    return EstadoYOrdenNuevos(f, Tabla, fac.rows[0][0], fac.rows[0][1], v, Error) ? v : QVariantMap();
+}
+
+bool TFacturasCompra::EstadoYOrdenNuevos(const TFactura& f, const QString& Tabla, const QVariant& Moneda,
+                                         const QVariant& Cambio, QVariantMap& v, QString& Error)
+{
+    const TSqlResult sig = Conexion().Execute(QStringLiteral("SELECT COALESCE(MAX(NumeroOrden), 0) + 1 FROM ") +
+                                                  TablaEfectosEmpresa(f, Tabla) +
+                                                  QStringLiteral(" WHERE Ejercicio = ? AND NumeroEfecto = ?"),
+                                              {f.Ejercicio, f.NumeroDocumento});
+    if (!sig.ok) {
+        Error = sig.error;
+        return false;
+    }
+    int orden = sig.rows.value(0).value(0).toInt();
     if (Tabla == kTablaCobro) {
         v.insert(QStringLiteral("Situacion"), QStringLiteral("Pendiente Aceptar"));
         orden = OrdenCobro(orden);
     } else {
         v.insert(QStringLiteral("Situacion"), QStringLiteral("Iniciativa Propia"));
-        v.insert(QStringLiteral("CodigoSWIFT"), TextoEfectoC(h[6]));
-        v.insert(QStringLiteral("CodigoMoneda"), h[8]);
-        v.insert(QStringLiteral("Cambio"), h[9]);
+        v.insert(QStringLiteral("CodigoMoneda"), Moneda);
+        v.insert(QStringLiteral("Cambio"), Cambio);
     }
     v.insert(QStringLiteral("NumeroOrden"), orden);
-    return v;
+    return true;
 }
 
 QString TFacturasCompra::ValidarVencimiento(const QString& Tabla, const QDateTime& FechaVencimiento,

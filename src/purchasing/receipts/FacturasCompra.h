@@ -47,6 +47,10 @@ public:
     // supplier's account, the invoice's date, payment form, bank data, currency and rate. An
     // empty map, with Error, when the supplier has no account in the accounting company.
     QVariantMap NuevoVencimiento(const TFactura& Factura, const QString& Tabla, QString& Error);
+    // A due the user adds in the invoice window: a copy of the invoice's last due in that table
+    // (all but its grouping reference), with the next order number, the open state of a new due
+    // and, in PAGO, the invoice's currency and rate; NuevoVencimiento when the invoice has none.
+    QVariantMap NuevoVencimientoCopiado(const TFactura& Factura, const QString& Tabla, QString& Error);
     // The next order number of the invoice's dues in that table, moved past 100 in COBRO.
     static int OrdenCobro(int Siguiente) { return Siguiente < 100 ? Siguiente + 100 : Siguiente; }
     // Why a due cannot be saved ("" when it can): no due date, no amount, a state outside the
@@ -77,6 +81,9 @@ public:
 
 private:
     TSqlConnection& Conexion() const;
+    // The state and next order number of a new due, and in PAGO the invoice's currency and rate.
+    bool EstadoYOrdenNuevos(const TFactura& Factura, const QString& Tabla, const QVariant& Moneda,
+                            const QVariant& Cambio, QVariantMap& Valores, QString& Error);
     bool EliminarEfectos(const TFactura& Factura, QString& Error);
 
     TXOQDatabase* m_db;

@@ -350,6 +350,20 @@ TEST_P(FacturasCompraRun, VencimientosAnadidos)
     EXPECT_EQ(v.value("Situacion").toString(), "Iniciativa Propia");
     EXPECT_EQ(v.value("CodigoEntidad").toString(), "2077");
     EXPECT_EQ(v.value("CodigoCuenta").toString(), "4000030");
+    // From the invoice window a new due copies the last one but for its order, state and grouping;
+    // the currency and rate are the invoice's.
+    Ejecutar("UPDATE PAGO SET Observaciones = 'tercero', Referencia = 'AGR', Situacion = 'Iniciativa Proveedor', "
+             "CodigoMoneda = 9 WHERE NumeroOrden = 3");
+    Ejecutar("UPDATE FACTURAC SET CodigoMoneda = 2");
+    const QVariantMap copia = facturas.NuevoVencimientoCopiado(f, "PAGO", error);
+    EXPECT_EQ(copia.value("NumeroOrden").toInt(), 4);
+    EXPECT_EQ(copia.value("Situacion").toString(), "Iniciativa Propia");
+    EXPECT_EQ(TextoValorRecortado(copia.value("Observaciones")), "tercero");
+    EXPECT_FALSE(copia.contains("Referencia"));
+    EXPECT_EQ(copia.value("CodigoMoneda").toInt(), 2);
+    EXPECT_DOUBLE_EQ(copia.value("Importe").toDouble(), Filas("SELECT Importe FROM PAGO WHERE NumeroOrden = 3").toDouble());
+    // An invoice without dues there gets the invoice's data, as any new due.
+    EXPECT_EQ(facturas.NuevoVencimientoCopiado(f, "COBRO", error), facturas.NuevoVencimiento(f, "COBRO", error));
     // A credit invoice keeps its dues in COBRO from 100 on.
     Ejecutar("UPDATE FACTURAC SET TotalFactura = -10");
     ASSERT_TRUE(facturas.LeerFactura(30, "F1", f));

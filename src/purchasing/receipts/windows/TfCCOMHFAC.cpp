@@ -5,6 +5,7 @@
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/BusquedaRegistros.h"
 #include "core/dialogs/DialogosRegistro.h"
 #include "core/shell/framework/Temas.h"
 #include "core/shell/framework/TfGENEINIC.h"
@@ -12,72 +13,25 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/DatabaseError.h"
 #include "platform/ui/Controles.h"
+#include "platform/ui/ControlesDatos.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "purchasing/orders/TMDCompras.h"
+#include "purchasing/receipts/windows/TfCCOMLFAC.h"
 #include "purchasing/receipts/windows/TfCCOMVENC.h"
 #include "sales/masters/ServiciosCliente.h"
 
+#include <QApplication>
 #include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTableWidget>
-
-namespace
-{
-const QString kListadoFacturas = QStringLiteral("TfCCOMLFAC");
-
-QList<TColumnaMaestro> ColumnasFacturas()
-{
-    const QStringList siNo{QStringLiteral("SI"), QStringLiteral("NO")};
-    const auto soloLectura = [](const char* Campo, const char* Titulo) {
-        return TColumnaMaestro{QString::fromUtf8(Campo), QString::fromUtf8(Titulo), {}, false, true};
-    };
-    return {{QStringLiteral("NumeroFactura"), QStringLiteral("Nº Factura")},
-            soloLectura("CodigoProveedor", "Proveedor"),
-            {QStringLiteral("Fecha"), QStringLiteral("Fecha")},
-            soloLectura("Nombre", "Nombre"),
-            {QStringLiteral("CodigoFPago"), QStringLiteral("Forma de Pago")},
-            soloLectura("Origen", "Origen"),
-            {QStringLiteral("OrigenImputacion"), QStringLiteral("Origen Imputación"),
-             {QStringLiteral("Compra"), QStringLiteral("Inversion"), QStringLiteral("Gasto"),
-              QStringLiteral("Gasto No Deducible")},
-             true},
-            {QStringLiteral("Contabilizada"), QStringLiteral("Factura Contabilizada"), siNo, true},
-            {QStringLiteral("Anticipo"), QStringLiteral("Anticipo"), siNo, true},
-            {QStringLiteral("CodigoEntidad"), QStringLiteral("Entidad")},
-            {QStringLiteral("CodigoSucursal"), QStringLiteral("Sucursal")},
-            {QStringLiteral("DigitosControl"), QStringLiteral("DC")},
-            {QStringLiteral("NumeroCuenta"), QStringLiteral("N.Cuenta")},
-            {QStringLiteral("CodigoIBAN"), QStringLiteral("IBAN")},
-            {QStringLiteral("CodigoSWIFT"), QStringLiteral("SWIFT")},
-            {QStringLiteral("NumeroFacturaRectificada"), QStringLiteral("N.Factura Rectificada")},
-            {QStringLiteral("TipoFacturaRectificativa"), QStringLiteral("Tipo Factura Rectificativa"),
-             {QString(), QStringLiteral("Sustitucion"), QStringLiteral("Diferencias")},
-             true},
-            {QStringLiteral("ClaveTipoFactura"), QStringLiteral("Clave de Tipo de Factura"),
-             {QString(), QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("R3"), QStringLiteral("R4"),
-              QStringLiteral("R5"), QStringLiteral("LC")},
-             true},
-            {QStringLiteral("Cambio"), QStringLiteral("Cambio")},
-            soloLectura("ImporteBruto", "Importe Bruto"),
-            soloLectura("BaseImponible1", "Base Imponible 1"),
-            soloLectura("ImporteIVA1", "Importe IVA 1"),
-            soloLectura("TotalFactura", "Total Factura"),
-            soloLectura("ImporteRetencionIRPF", "Retención IRPF"),
-            soloLectura("Ejercicio", "Ejercicio"),
-            soloLectura("NumeroDocumento", "Número Documento Contable")};
-}
-} // namespace
+#include <QVBoxLayout>
 
 TfCCOMHFAC::TfCCOMHFAC(QWidget* parent)
-    : TfMaestroRejilla(QStringLiteral("TfCCOMHFAC"), QStringLiteral("FACTURAC"), QStringLiteral("NumeroFactura"),
-                       TTipoClave::Texto, ColumnasFacturas(), parent)
+    : TfMaestro(QStringLiteral("TfCCOMHFAC"), QStringLiteral("FACTURAC"), QStringLiteral("NumeroFactura"),
+                TTipoClave::Texto, parent)
 {
     Textos = {QStringLiteral("Histórico de Facturas de Compras"),
               QStringLiteral("¡No es posible grabar el registro!."), QStringLiteral("¡ Ya existe el registro !"),
@@ -91,6 +45,26 @@ TfCCOMHFAC::TfCCOMHFAC(QWidget* parent)
         m_compras = m_comprasPropio.get();
     }
     m_facturas = std::make_unique<TFacturasCompra>(db, m_compras);
+    CrearEntidadSucursal = [](const QString& Entidad, const QString& Sucursal) {
+        return MantenerRegistroSinTabla(QStringLiteral("ENTIDAD"), Entidad + QLatin1Char(';') + Sucursal,
+                                        QStringLiteral("NombreEntidad;NombreSucursal;Poblacion"), QString(),
+                                        QStringLiteral("Insertar"));
+    };
+    Buscar = [](const QString& Tabla) { return BuscarRegistro(Tabla, 0); };
+
+    auto* layout = new QVBoxLayout(Cuerpo());
+    auto* cabecera = new QFormLayout;
+    layout->addLayout(cabecera);
+    CrearCabecera(cabecera);
+    PageControl1 = new TPageControl(Cuerpo());
+    PageControl1->SetName(QStringLiteral("PageControl1"));
+    layout->addWidget(PageControl1, 1);
+    CrearPaginaGeneral();
+    CrearPaginaImportes();
+    CrearPaginaEntradas();
+    CrearPaginaVencimientos();
+    PageControl1->SetActivePage(TabGeneral);
+
     Iniciar();
     // Invoices come only from the invoicing run.
     pbAgregar->setVisible(false);
@@ -108,17 +82,6 @@ TfCCOMHFAC::TfCCOMHFAC(QWidget* parent)
             despuesMaestro(ds);
         DespuesDeGrabar();
     };
-    auto* vencimientos = new TButton(PanelControl, QStringLiteral("&Vencimientos"));
-    vencimientos->SetName(QStringLiteral("pbVencimientos"));
-    FijarAlign(vencimientos, alLeft);
-    pbVencimientos = vencimientos;
-    connect(pbVencimientos, &QPushButton::clicked, this, [this] { pbVencimientosClick(); });
-    CrearEntidadSucursal = [](const QString& Entidad, const QString& Sucursal) {
-        return MantenerRegistroSinTabla(QStringLiteral("ENTIDAD"), Entidad + QLatin1Char(';') + Sucursal,
-                                        QStringLiteral("NombreEntidad;NombreSucursal;Poblacion"), QString(),
-                                        QStringLiteral("Insertar"));
-    };
-    CrearPaginas();
     Table1->DataSet()->AfterScroll = [this](TDataSet*) { RegistroMostrado(); };
     RegistroMostrado();
 }
@@ -133,77 +96,6 @@ const QStringList& TfCCOMHFAC::ColumnasEntradas()
         QStringLiteral("PorcentajeRgo"),  QStringLiteral("NumeroLote"),    QStringLiteral("NumeroMovimiento"),
         QStringLiteral("NumeroPedido"),   QStringLiteral("LineaPedido")};
     return columnas;
-}
-
-// The header's print and attachment buttons, then the pages of the current invoice: its amounts
-// with the eco-tax panel, and the receipt lines it invoices (read-only).
-void TfCCOMHFAC::CrearPaginas()
-{
-    auto* imprimir = new TButton(PanelControl, QStringLiteral("&Imprimir"));
-    imprimir->SetName(QStringLiteral("pbImprimir"));
-    imprimir->setToolTip(QStringLiteral("Imprimir la factura actual"));
-    FijarAlign(imprimir, alLeft);
-    pbImprimir = imprimir;
-    connect(pbImprimir, &QPushButton::clicked, this, [this] { pbImprimirClick(); });
-    auto* documentos = new TButton(PanelControl, QString());
-    documentos->SetName(QStringLiteral("pbDocumentacionElectronica"));
-    documentos->setToolTip(QStringLiteral("Acceso a la Documentación Electrónica"));
-    FijarAlign(documentos, alLeft);
-    pbDocumentacionElectronica = documentos;
-    connect(pbDocumentacionElectronica, &QPushButton::clicked, this, [this] { pbDocumentacionElectronicaClick(); });
-    // The "Ficha" menu's entry reaches the same documents.
-    DocumentacionElectronica1->OnClick = [this](QObject*) { pbDocumentacionElectronicaClick(); };
-    EditNombreProveedor = new QLabel(PanelControl);
-    EditNombreProveedor->setObjectName(QStringLiteral("EditNombreProveedor"));
-    FijarAlign(EditNombreProveedor, alLeft);
-
-    PageControl1 = new QTabWidget(Cuerpo());
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    Cuerpo()->layout()->addWidget(PageControl1);
-    auto* general = new QWidget(PageControl1);
-    general->setObjectName(QStringLiteral("TabGeneral"));
-    auto* formGeneral = new QFormLayout(general);
-    const auto etiqueta = [general, formGeneral](const char* Nombre, const QString& Titulo) {
-        auto* l = new QLabel(general);
-        l->setObjectName(QString::fromLatin1(Nombre));
-        formGeneral->addRow(Titulo, l);
-        return l;
-    };
-    EditNombreEmpresaContable = etiqueta("EditNombreEmpresaContable", QStringLiteral("Empresa Contable"));
-    EditNombreEntidad = etiqueta("EditNombreEntidad", QStringLiteral("Entidad"));
-    EditNombreSucursal = etiqueta("EditNombreSucursal", QStringLiteral("Sucursal"));
-    PageControl1->addTab(general, QStringLiteral("General"));
-
-    auto* importes = new QWidget(PageControl1);
-    importes->setObjectName(QStringLiteral("TabImportes"));
-    auto* eco = new QGroupBox(QStringLiteral("Impuesto Ecológico"), importes);
-    eco->setObjectName(QStringLiteral("PanelImpuestoEco"));
-    EditImporteImpuestoEco = new TEdit(eco);
-    EditImporteImpuestoEco->setObjectName(QStringLiteral("EditImporteImpuestoEco"));
-    EditImporteImpuestoEco->setReadOnly(true);
-    EditImporteImpuestoEco->setAlignment(Qt::AlignRight);
-    (new QHBoxLayout(eco))->addWidget(EditImporteImpuestoEco);
-    auto* layoutImportes = new QHBoxLayout(importes);
-    layoutImportes->addWidget(eco);
-    layoutImportes->addStretch();
-    PageControl1->addTab(importes, QStringLiteral("Importes"));
-
-    auto* entradas = new QWidget(PageControl1);
-    entradas->setObjectName(QStringLiteral("TabEntradas"));
-    LEntrada = new QTableWidget(entradas);
-    LEntrada->setObjectName(QStringLiteral("LEntrada"));
-    LEntrada->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    LEntrada->setColumnCount(ColumnasEntradas().size());
-    LEntrada->setHorizontalHeaderLabels({QStringLiteral("Nº Registro"), QStringLiteral("Línea"),
-                                         QStringLiteral("Almacén"), QStringLiteral("Artículo"),
-                                         QStringLiteral("Descripción"), QStringLiteral("Cantidad"),
-                                         QStringLiteral("Precio"), QStringLiteral("Dto.1"), QStringLiteral("Dto.2"),
-                                         QStringLiteral("Dto.3"), QStringLiteral("Importe"), QStringLiteral("% IVA"),
-                                         QStringLiteral("% Rgo."), QStringLiteral("Lote"),
-                                         QStringLiteral("Movimiento"), QStringLiteral("Pedido"),
-                                         QStringLiteral("Línea Pedido")});
-    (new QHBoxLayout(entradas))->addWidget(LEntrada);
-    PageControl1->addTab(entradas, QStringLiteral("Entradas"));
 }
 
 QString TfCCOMHFAC::ClaveDocumentos() const
@@ -222,9 +114,7 @@ void TfCCOMHFAC::RegistroMostrado()
         hay && Table1->FieldByName(QStringLiteral("Contabilizada"))->AsString() == QLatin1String("SI");
     if (TField* imputacion = Table1->Active() ? Table1->FindField(QStringLiteral("OrigenImputacion")) : nullptr)
         imputacion->ReadOnly = contabilizada;
-    for (int i = 0; i < DBGrid1->Columns.Count(); ++i)
-        if (DBGrid1->Columns[i]->FieldName == QLatin1String("OrigenImputacion"))
-            DBGrid1->Columns[i]->ReadOnly = contabilizada;
+    EditOrigenImputacion->SetReadOnly(contabilizada);
     QString nombre;
     if (hay) {
         const TSqlResult r = m_compras->Conexion().Execute(QStringLiteral("SELECT Nombre FROM PROVEEDR WHERE Codigo = ?"),
@@ -232,10 +122,7 @@ void TfCCOMHFAC::RegistroMostrado()
         nombre = r.rows.value(0).value(0).toString();
     }
     EditNombreProveedor->setText(nombre);
-    pbImprimir->setEnabled(hay && TRegistroClases::Instance().TieneVentana(kListadoFacturas));
-    pbImprimir->setToolTip(TRegistroClases::Instance().TieneVentana(kListadoFacturas)
-                               ? QStringLiteral("Imprimir la factura actual")
-                               : QStringLiteral("El listado de facturas de compras no está disponible"));
+    pbImprimir->setEnabled(hay);
     const bool documentos =
         hay && ModuloDatos && ModuloDatos->TieneDocumentacionElectronica(QStringLiteral("FACTURAC"), ClaveDocumentos());
     pbDocumentacionElectronica->setIcon(
@@ -245,6 +132,7 @@ void TfCCOMHFAC::RegistroMostrado()
     MostrarGeneral();
     MostrarImporteImpuestoEco();
     MostrarEntradas();
+    MostrarEfectos();
 }
 
 void TfCCOMHFAC::MostrarGeneral()
@@ -302,6 +190,35 @@ void TfCCOMHFAC::MostrarEntradas()
             LEntrada->setItem(f, c, new QTableWidgetItem(TextoValorRecortado(r.rows[f][c])));
 }
 
+// The dues of the invoice where it keeps them: PAGO, or COBRO (in red) for a credit invoice whose
+// negative dues are not payables.
+void TfCCOMHFAC::MostrarEfectos()
+{
+    Efectos->setRowCount(0);
+    TFacturasCompra::TFactura f;
+    if (!FacturaActual(f))
+        return;
+    const QString tabla = m_facturas->TablaEfectos(f);
+    if (tabla.isEmpty())
+        return;
+    Efectos->setStyleSheet(tabla == QLatin1String("COBRO") ? QStringLiteral("QTableView { color: red; }") : QString());
+    const TSqlResult r = m_compras->Conexion().Execute(
+        QStringLiteral("SELECT NumeroOrden, FechaVencimiento, Importe, Situacion FROM ") +
+            TFacturasCompra::TablaEfectosEmpresa(f, tabla) + QStringLiteral(" WHERE ") +
+            TFacturasCompra::CondicionEfectos(tabla) + QStringLiteral(" ORDER BY NumeroOrden"),
+        {f.Ejercicio, f.NumeroDocumento});
+    const QLocale es(QLocale::Spanish);
+    Efectos->setRowCount(int(r.rows.size()));
+    for (int i = 0; i < r.rows.size(); ++i) {
+        const QVector<QVariant>& e = r.rows[i];
+        const QStringList textos{e[0].toString(), e[1].toDateTime().date().toString(QStringLiteral("dd/MM/yyyy")),
+                                 es.toString(TImporte::DeVariant(e[2]).ADouble(), 'f', 2),
+                                 TextoValorRecortado(e[3])};
+        for (int c = 0; c < textos.size(); ++c)
+            Efectos->setItem(i, c, new QTableWidgetItem(textos[c]));
+    }
+}
+
 void TfCCOMHFAC::pbDocumentacionElectronicaClick(QObject*)
 {
     if (ModuloDatos && Table1->Active() && !Table1->IsEmpty() && Estado() == TEstadoMaestro::Consulta)
@@ -313,33 +230,29 @@ void TfCCOMHFAC::pbImprimirClick(QObject*)
     if (!Table1->Active() || Table1->IsEmpty())
         return;
     // The listing opens on this invoice: its number, its supplier and its date.
-    const QString fecha = Table1->FieldByName(QStringLiteral("Fecha"))->AsDateTime().date().toString(
-        QStringLiteral("dd/MM/yyyy"));
-    AbrirListadoFactura(Table1->FieldByName(QStringLiteral("NumeroFactura"))->AsString(),
-                        Table1->FieldByName(QStringLiteral("CodigoProveedor"))->AsString(), fecha, fecha);
+    const QDate fecha = Table1->FieldByName(QStringLiteral("Fecha"))->AsDateTime().date();
+    TfCCOMLFAC::AbrirParaFactura(Table1->FieldByName(QStringLiteral("NumeroFactura"))->AsString(),
+                                 Table1->FieldByName(QStringLiteral("CodigoProveedor"))->AsInteger(), fecha, fecha);
 }
 
-void TfCCOMHFAC::AbrirListadoFactura(const QString& NumeroFactura, const QString& Proveedor, const QString& DesdeFecha,
-                                     const QString& HastaFecha)
+void TfCCOMHFAC::EditCodigoEntidadDblClick(QObject*)
 {
-    if (!TRegistroClases::Instance().TieneVentana(kListadoFacturas)) {
-        MensajeAviso(QStringLiteral("¡ El listado de facturas de compras no está disponible !"));
+    if (!Table1->Active() || Table1->IsEmpty() || !Buscar)
+        return;
+    try {
+        if (Estado() == TEstadoMaestro::Consulta)
+            Table1->Edit();
+        const QVariantList banco = Buscar(QStringLiteral("ENTIDAD")).toList();
+        if (banco.size() < 2)
+            return;
+        Table1->FieldByName(QStringLiteral("CodigoEntidad"))->SetValue(banco.value(0));
+        Table1->FieldByName(QStringLiteral("CodigoSucursal"))->SetValue(banco.value(1));
+    } catch (const std::exception& e) {
+        // An invoice another user holds, or a code longer than the column: the row stays as it was.
+        MensajeAviso(QString::fromUtf8(e.what()));
         return;
     }
-    if (ModuloDatos &&
-        !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, QStringLiteral("Listado de Facturas de Compras")))
-        return;
-    TForm* listado = TRegistroClases::Instance().CrearVentana(kListadoFacturas);
-    if (!listado)
-        return;
-    // The listing is reached by its class name only: its range boxes are set by their names.
-    const QList<QPair<const char*, QString>> rango{{"DesdeFactura", NumeroFactura}, {"HastaFactura", NumeroFactura},
-                                                   {"DesdeProveedor", Proveedor},   {"HastaProveedor", Proveedor},
-                                                   {"DesdeFecha", DesdeFecha},      {"HastaFecha", HastaFecha}};
-    for (const auto& [nombre, valor] : rango)
-        if (auto* edit = listado->findChild<QLineEdit*>(QString::fromLatin1(nombre)))
-            edit->setText(valor);
-    listado->show();
+    MostrarGeneral();
 }
 
 bool TfCCOMHFAC::ComprobarEntidadSucursal()
@@ -399,6 +312,7 @@ void TfCCOMHFAC::DespuesDeGrabar()
         Confirmado(QStringLiteral("¿ Desea recalcular los vencimientos con la nueva forma de pago ?")) &&
         !m_facturas->RecalcularVencimientos(f, error))
         MensajeAviso(QStringLiteral("¡ No ha sido posible cambiar la forma de pago !"));
+    MostrarEfectos();
 }
 
 QString TfCCOMHFAC::PreguntaEliminacionMultiple() const
@@ -416,10 +330,15 @@ void TfCCOMHFAC::pbVencimientosClick(QObject*)
     auto* ventana = qobject_cast<TfCCOMVENC*>(TRegistroClases::Instance().CrearVentana(QStringLiteral("TfCCOMVENC")));
     if (!ventana)
         return;
+    ventana->setAttribute(Qt::WA_DeleteOnClose);
+    // Dues added from the invoice start as a copy of its last one.
+    ventana->CopiarUltimoVencimiento = true;
     ventana->NumeroFactura = f.NumeroFactura;
     ventana->CodigoProveedor = QString::number(f.CodigoProveedor);
     ventana->EmpresaContable = f.EmpresaContable;
     ventana->FiltrarPagos();
+    // The page shows the dues as the user left them.
+    connect(ventana, &QObject::destroyed, this, [this] { MostrarEfectos(); });
     ventana->show();
 }
 
@@ -436,21 +355,31 @@ bool TfCCOMHFAC::FacturaActual(TFacturasCompra::TFactura& Factura)
                                    Table1->FieldByName(QStringLiteral("NumeroFactura"))->AsString(), Factura);
 }
 
-bool TfCCOMHFAC::ComprobarColumna(const QString& Campo)
+bool TfCCOMHFAC::SalirCampo(const QString& Campo)
 {
-    TField* rectificadas = Table1->FieldByName(QStringLiteral("NumeroFacturaRectificada"));
-    if (Campo == QLatin1String("NumeroFacturaRectificada")) {
+    if (!Table1->Active() || Estado() == TEstadoMaestro::Consulta || QApplication::focusWidget() == pbCancelar)
+        return true;
+    if (Campo == QLatin1String("Fecha")) {
+        const QDateTime fecha = Table1->FieldByName(Campo)->AsDateTime();
+        // The date is only warned about: the checks go on.
+        if (!fecha.isValid() || EsFechaVacia(fecha))
+            MensajeAviso(QStringLiteral("¡ Debe introducir una fecha valida!"));
+    } else if (Campo == QLatin1String("NumeroFacturaRectificada")) {
+        TField* rectificadas = Table1->FieldByName(Campo);
         const QString limpio = TFacturasCompra::LimpiarFacturasRectificadas(rectificadas->AsString());
         if (limpio != rectificadas->AsString())
             rectificadas->SetValue(limpio);
-    }
-    if (Campo == QLatin1String("CodigoSucursal") && !ComprobarEntidadSucursal())
-        return false;
-    if (Campo == QLatin1String("NumeroCuenta")) {
+    } else if (Campo == QLatin1String("CodigoEntidad")) {
+        MostrarGeneral();
+    } else if (Campo == QLatin1String("CodigoSucursal")) {
+        const bool existe = ComprobarEntidadSucursal();
+        MostrarGeneral();
+        return existe;
+    } else if (Campo == QLatin1String("NumeroCuenta")) {
         const QString ccc = Table1->FieldByName(QStringLiteral("CodigoEntidad"))->AsString() +
                             Table1->FieldByName(QStringLiteral("CodigoSucursal"))->AsString() +
                             Table1->FieldByName(QStringLiteral("DigitosControl"))->AsString() +
-                            Table1->FieldByName(QStringLiteral("NumeroCuenta"))->AsString();
+                            Table1->FieldByName(Campo)->AsString();
         // A wrong account is only warned about: the invoice is still saved.
         if (!CCCValido(ccc))
             MensajeAviso(QStringLiteral("¡La CCC (Entidad-Sucursal-DC-Numero de Cuenta) no es válida!"));
@@ -460,13 +389,11 @@ bool TfCCOMHFAC::ComprobarColumna(const QString& Campo)
 
 bool TfCCOMHFAC::ComprobarFila()
 {
-    const QDateTime fecha = Table1->FieldByName(QStringLiteral("Fecha"))->AsDateTime();
-    if (!fecha.isValid() || EsFechaVacia(fecha))
-        MensajeAviso(QStringLiteral("¡ Debe introducir una fecha valida!"));
+    SalirCampo(QStringLiteral("Fecha"));
     if (!ComprobarEntidadSucursal())
         return false;
-    ComprobarColumna(QStringLiteral("NumeroCuenta"));
-    ComprobarColumna(QStringLiteral("NumeroFacturaRectificada"));
+    SalirCampo(QStringLiteral("NumeroCuenta"));
+    SalirCampo(QStringLiteral("NumeroFacturaRectificada"));
     const QString rectificadas = Table1->FieldByName(QStringLiteral("NumeroFacturaRectificada"))->AsString();
     if (rectificadas.isEmpty()) {
         Table1->FieldByName(QStringLiteral("TipoFacturaRectificativa"))->SetValue(QString());
@@ -526,4 +453,16 @@ bool TfCCOMHFAC::ExisteClave(const QVariant& Valor)
         QStringLiteral("SELECT COUNT(*) FROM FACTURAC WHERE CodigoProveedor = ? AND NumeroFactura = ?"),
         {Table1->FieldByName(QStringLiteral("CodigoProveedor"))->Value(), Valor});
     return r.ok && r.rows.value(0).value(0).toInt() > 0;
+}
+
+void TfCCOMHFAC::EnfocarClave()
+{
+    EditNumeroFactura->setFocus(Qt::OtherFocusReason);
+}
+
+// The key is typed only while a new invoice is entered, which the window never does: the
+// supplier's number stays as the run wrote it.
+void TfCCOMHFAC::AplicarEstadoClave(bool Editable)
+{
+    EditNumeroFactura->SetReadOnly(!Editable);
 }

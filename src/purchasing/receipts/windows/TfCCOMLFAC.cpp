@@ -5,15 +5,12 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/routines/RutinasInternas.h"
-#include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "purchasing/receipts/ListadoFacturasCompras.h"
 
 #include <QRegularExpression>
-
-QVariantList TfCCOMLFAC::RangoListadoFacturasCompras;
 
 namespace
 {
@@ -41,30 +38,24 @@ TfCCOMLFAC::TfCCOMLFAC(QWidget* parent)
     edit(HastaFecha, "HastaFecha", QStringLiteral("Hasta Fecha"), QStringLiteral("31/12/") + anio, 10);
     CargarFormatos(fGENEINIC && fGENEINIC->Database ? &fGENEINIC->Database->Conexion() : nullptr,
                    TListadoFacturasCompras::kTipoDocumento);
-    QVariantList& r = RangoListadoFacturasCompras;
-    if (r.size() >= 6 && (!r[0].toString().isEmpty() || !r[1].toString().isEmpty())) {
-        DesdeFactura->SetText(r[0].toString());
-        HastaFactura->SetText(r[1].toString());
-        DesdeProveedor->SetText(QString::number(r[2].toInt()));
-        HastaProveedor->SetText(QString::number(r[3].toInt()));
-        DesdeFecha->SetText(r[4].toDate().toString(QStringLiteral("dd/MM/yyyy")));
-        HastaFecha->SetText(r[5].toDate().toString(QStringLiteral("dd/MM/yyyy")));
-        r[0] = r[1] = QString();
-    }
     Completar(true);
 }
 
-void TfCCOMLFAC::AbrirParaFactura(const QString& NumeroFactura, int Proveedor, const QDate& Desde,
-                                  const QDate& Hasta)
+TfCCOMLFAC* TfCCOMLFAC::AbrirParaFactura(const QString& NumeroFactura, int Proveedor, const QDate& Desde,
+                                         const QDate& Hasta)
 {
     if (NumeroFactura.isEmpty() ||
         (ModuloDatos && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, Titulo())))
-        return;
-    RangoListadoFacturasCompras = {NumeroFactura, NumeroFactura, Proveedor, Proveedor, Desde, Hasta};
-    TForm* ventana = TRegistroClases::Instance().CrearVentana(QStringLiteral("TfCCOMLFAC"));
-    if (ventana)
-        ventana->show();
-    RangoListadoFacturasCompras.clear();
+        return nullptr;
+    auto* ventana = new TfCCOMLFAC();
+    ventana->DesdeFactura->SetText(NumeroFactura);
+    ventana->HastaFactura->SetText(NumeroFactura);
+    ventana->DesdeProveedor->SetText(QString::number(Proveedor));
+    ventana->HastaProveedor->SetText(QString::number(Proveedor));
+    ventana->DesdeFecha->SetText(Desde.toString(QStringLiteral("dd/MM/yyyy")));
+    ventana->HastaFecha->SetText(Hasta.toString(QStringLiteral("dd/MM/yyyy")));
+    ventana->show();
+    return ventana;
 }
 
 // The format, then the ranges in order, stopping at the first fault.

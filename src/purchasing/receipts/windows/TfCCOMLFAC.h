@@ -6,7 +6,7 @@
 
 #include "purchasing/receipts/windows/ListadoDocumentoRecepcion.h"
 
-#include <QVariantList>
+#include <QDate>
 
 class TEdit;
 
@@ -17,13 +17,11 @@ public:
     explicit TfCCOMLFAC(QWidget* parent = nullptr);
 
     static QString Titulo() { return QStringLiteral("Listado de Facturas de Compras"); }
-    // Set by an opener before creating the window: first and last invoice number (texts),
-    // first and last supplier, first and last invoice date; applied when an invoice number is
-    // given, then the invoice numbers are cleared.
-    static QVariantList RangoListadoFacturasCompras;
-    // Opens the window on one invoice of a supplier, its dates between Desde and Hasta, when
-    // the user has the right to it.
-    static void AbrirParaFactura(const QString& NumeroFactura, int Proveedor, const QDate& Desde, const QDate& Hasta);
+    // The one way to the listing on one invoice of a supplier, its dates between Desde and
+    // Hasta: the window is opened with its ranges set to them, when the user has the right to
+    // it. The window shown, or none.
+    static TfCCOMLFAC* AbrirParaFactura(const QString& NumeroFactura, int Proveedor, const QDate& Desde,
+                                        const QDate& Hasta);
 
     TEdit *DesdeFactura = nullptr, *HastaFactura = nullptr, *DesdeProveedor = nullptr, *HastaProveedor = nullptr,
           *DesdeFecha = nullptr, *HastaFecha = nullptr;

@@ -12,7 +12,7 @@
 #include "platform/ui/Controles.h"
 #include "purchasing/orders/TMDCompras.h"
 #include "purchasing/receipts/TfCCOMFAC3.h"
-#include "purchasing/receipts/windows/TfCCOMHFAC.h"
+#include "purchasing/receipts/windows/TfCCOMLFAC.h"
 #include "purchasing/receipts/windows/TfCCOMVENC.h"
 #include "stock/TMDAlmacen.h"
 
@@ -114,8 +114,8 @@ void TfCCOMRECE::pbImprimir4_FacturarClick(QObject*)
 
 void TfCCOMRECE::ListarFactura(const QString& NumeroFactura)
 {
-    TfCCOMHFAC::AbrirListadoFactura(NumeroFactura, Table1->FieldByName(QStringLiteral("CodigoProveedor"))->AsString(),
-                                    QStringLiteral("01/01/1990"), QStringLiteral("31/12/9940"));
+    TfCCOMLFAC::AbrirParaFactura(NumeroFactura, Table1->FieldByName(QStringLiteral("CodigoProveedor"))->AsInteger(),
+                                 QDate(1990, 1, 1), QDate(9940, 12, 31));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -90,7 +90,8 @@ void TfCCOMVENC::FiltrarPagos()
 QVariantMap TfCCOMVENC::ValoresNuevaFila() const
 {
     QString error;
-    const QVariantMap v = m_facturas->NuevoVencimiento(m_factura, m_tabla, error);
+    const QVariantMap v = CopiarUltimoVencimiento ? m_facturas->NuevoVencimientoCopiado(m_factura, m_tabla, error)
+                                                  : m_facturas->NuevoVencimiento(m_factura, m_tabla, error);
     if (v.isEmpty())
         MensajeAviso(error);
     return v;

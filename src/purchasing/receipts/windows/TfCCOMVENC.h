@@ -22,6 +22,9 @@ public:
     QString NumeroFactura;
     QString CodigoProveedor;
     int EmpresaContable = 0;
+    // A due the user adds starts as a copy of the invoice's last one (as the invoice window
+    // asks) rather than from the invoice's data.
+    bool CopiarUltimoVencimiento = false;
 
     // Shows the dues of the invoice the public fields name.
     Q_INVOKABLE void FiltrarPagos();

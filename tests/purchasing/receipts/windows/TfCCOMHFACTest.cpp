@@ -3,7 +3,9 @@
 // before keeping a bank entity and branch that do not exist, tidies the rectified list, passes a
 // new bank account to the dues, computes the dues again for a new payment form when asked to,
 // keeps a posted invoice's imputation, shows the invoice's receipt lines and eco-tax amount,
-// opens the invoice listing on it only when the program has one, and deletes an invoice with
+// opens the invoice listing on it, shows the invoice in its form pages and moves through the
+// invoices, searches the bank entity on a double click, shows the dues and copies the last one
+// into a new due, and deletes an invoice with
 // what its run wrote unless a due was managed; the due window shows the invoice's dues (those of
 // a credit invoice from COBRO), numbers an added due after them and refuses an empty amount or a
 // state of the other table.
@@ -14,17 +16,19 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/module/RegistroModulos.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "platform/ui/Controles.h"
+#include "platform/ui/ControlesDatos.h"
 #include "purchasing/receipts/TfCCOMFAC3.h"
 #include "purchasing/receipts/windows/RegistroRecepciones.h"
 #include "purchasing/receipts/windows/TfCCOMHFAC.h"
+#include "purchasing/receipts/windows/TfCCOMLFAC.h"
 #include "purchasing/receipts/windows/TfCCOMVENC.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 namespace
 {
@@ -70,6 +74,20 @@ protected:
     }
 
     QString Ultimo() const { return sink.Shown().isEmpty() ? QString() : sink.Shown().last().text; }
+    static TfCCOMLFAC* Listado()
+    {
+        for (QWidget* v : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<TfCCOMLFAC*>(v))
+                return d;
+        return nullptr;
+    }
+    static TfCCOMVENC* Vencimientos()
+    {
+        for (QWidget* v : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<TfCCOMVENC*>(v))
+                return d;
+        return nullptr;
+    }
 
     std::shared_ptr<TContabilidadFalsa> conta;
 };
@@ -122,6 +140,7 @@ TEST_P(VentanasFacturasCompra, HistoricoDeFacturas)
         EXPECT_TRUE(w.GrabarDatos());
         EXPECT_EQ(Ultimo(), "¿ Desea recalcular los vencimientos con la nueva forma de pago ?");
         EXPECT_EQ(Filas("SELECT COUNT(*) FROM PAGO"), QString(respuesta) == "NO" ? "3" : "1") << respuesta;
+        EXPECT_EQ(w.Efectos->rowCount(), QString(respuesta) == "NO" ? 3 : 1) << respuesta;
         Ejecutar("UPDATE FACTURAC SET CodigoFPago = 1");
         w.pbRefrescarClick();
         ASSERT_TRUE(w.IrAFactura(30, "F1"));
@@ -193,7 +212,6 @@ TEST_P(VentanasFacturasCompra, PaginasImputacionEImpresion)
              "VALUES (7, 9000, 30, 'ECO', 2.5, 'F1')");
     Ejecutar("INSERT INTO LENTRADA (NumeroRegistro, Linea, CodigoProveedor, CodigoArticulo, Importe, NumeroFactura) "
              "VALUES (7, 9001, 31, 'ECO', 40, 'F1')");
-    TRegistroClases::Instance().Eliminar("TfCCOMLFAC");
     TfCCOMHFAC w;
     w.show();
     ASSERT_TRUE(w.IrAFactura(30, "F1"));
@@ -225,41 +243,138 @@ TEST_P(VentanasFacturasCompra, PaginasImputacionEImpresion)
     }
     EXPECT_EQ(Filas("SELECT OrigenImputacion FROM FACTURAC"), "Gasto");
 
-    // Without the invoice listing in the program the print button is off and says why.
-    EXPECT_FALSE(w.pbImprimir->isEnabled());
-    sink.Clear();
-    w.pbImprimirClick();
-    EXPECT_EQ(Ultimo(), "¡ El listado de facturas de compras no está disponible !");
-    // With it, the listing opens on this invoice.
-    static QPointer<TForm> listado;
-    TRegistroClases::Instance().RegistrarVentana("TfCCOMLFAC", [](QWidget* Owner) {
-        listado = new TForm(Owner);
-        for (const char* nombre : {"DesdeFactura", "HastaFactura", "DesdeProveedor", "HastaProveedor", "DesdeFecha",
-                                   "HastaFecha"})
-            (new QLineEdit(listado))->setObjectName(nombre);
-        return listado.data();
-    });
-    w.pbRefrescarClick();
-    ASSERT_TRUE(w.IrAFactura(30, "F1"));
+    // The print button opens the supplier-invoice listing on this invoice.
     EXPECT_TRUE(w.pbImprimir->isEnabled());
     // A user whose rights cannot be read is told so and gets no listing.
+    sink.Clear();
     w.pbImprimirClick();
     EXPECT_TRUE(Ultimo().endsWith("Vd. no tiene acceso al programa Listado de Facturas de Compras")) << Ultimo().toStdString();
-    EXPECT_FALSE(listado);
-    // Without users (no data module) the listing opens.
+    EXPECT_EQ(Listado(), nullptr);
+    // Without users (no data module) the listing opens on the invoice's number, supplier and date.
     TModuloDatos* modulo = ModuloDatos;
     ModuloDatos = nullptr;
     w.pbImprimirClick();
     ModuloDatos = modulo;
+    std::unique_ptr<TfCCOMLFAC> listado(Listado());
     ASSERT_TRUE(listado);
-    QStringList rango;
-    for (const char* nombre : {"DesdeFactura", "HastaFactura", "DesdeProveedor", "HastaProveedor", "DesdeFecha",
-                               "HastaFecha"})
-        rango << listado->findChild<QLineEdit*>(nombre)->text();
-    EXPECT_EQ(rango.join(" "), "F1 F1 30 30 20/03/2026 20/03/2026");
-    delete listado.data();
-    TRegistroClases::Instance().Eliminar("TfCCOMLFAC");
-    RegistrarRecepciones();
+    EXPECT_EQ(QStringList({listado->DesdeFactura->Text(), listado->HastaFactura->Text(), listado->DesdeProveedor->Text(),
+                           listado->HastaProveedor->Text(), listado->DesdeFecha->Text(), listado->HastaFecha->Text()})
+                  .join(" "),
+              "F1 F1 30 30 20/03/2026 20/03/2026");
+}
+
+// The invoice one at a time in its form: header, the four pages, read-only amounts but the
+// rate, and the navigation through the invoices; the rectified list is tidied when its box is left.
+TEST_P(VentanasFacturasCompra, FichaConPaginas)
+{
+    Ejecutar("INSERT INTO FACTURAC (CodigoProveedor, NumeroFactura, Fecha, Nombre, TotalFactura, Ejercicio, "
+             "NumeroDocumento, EmpresaContable, Contabilizada, Anticipo, OrigenImputacion, Origen) VALUES (30, 'F2', "
+             "'2026-04-02', 'Otro', 0, 2026, 999, 1, 'NO', 'NO', 'Compra', 'Nacional')");
+    TfCCOMHFAC w;
+    w.show();
+    ASSERT_TRUE(w.IrAFactura(30, "F1"));
+    QApplication::processEvents();
+    QStringList paginas;
+    for (int i = 0; i < w.PageControl1->count(); ++i)
+        paginas << w.PageControl1->tabText(i);
+    EXPECT_EQ(paginas.join(","), "General,Importes,Entradas,Vencimientos");
+    EXPECT_EQ(w.PageControl1->ActivePage(), w.TabGeneral);
+    EXPECT_EQ(w.EditNumeroFactura->Text(), "F1");
+    EXPECT_TRUE(w.EditNumeroFactura->ReadOnly());
+    EXPECT_EQ(w.EditFecha->Text(), "20/03/2026");
+    EXPECT_EQ(w.EditOrigen->Text(), Filas("SELECT Origen FROM FACTURAC WHERE NumeroFactura = 'F1'"));
+    EXPECT_FALSE(w.EditContabilizada->Checked());
+    // The amounts are the run's: only the rate is typed.
+    for (const char* campo : {"TotalFactura", "BaseImponible1", "ImporteRetencionIRPF", "Cambio"}) {
+        auto* edit = w.findChild<TDBEdit*>(QStringLiteral("Edit") + campo);
+        ASSERT_NE(edit, nullptr) << campo;
+        EXPECT_EQ(edit->ReadOnly(), QString(campo) != "Cambio") << campo;
+    }
+    EXPECT_EQ(w.LEntrada->rowCount(), 1);
+    EXPECT_EQ(w.Efectos->rowCount(), 3);
+
+    // The navigator moves the whole form to the next invoice and back.
+    w.pbSiguienteClick();
+    EXPECT_EQ(w.EditNumeroFactura->Text(), "F2");
+    EXPECT_EQ(w.EditNombreProveedor->text(), Filas("SELECT Nombre FROM PROVEEDR WHERE Codigo = 30"));
+    EXPECT_EQ(w.LEntrada->rowCount(), 0);
+    EXPECT_EQ(w.Efectos->rowCount(), 0);
+    w.pbAnteriorClick();
+    EXPECT_EQ(w.EditNumeroFactura->Text(), "F1");
+    EXPECT_EQ(w.Efectos->rowCount(), 3);
+
+    // Typing puts the invoice in edit; leaving the box tidies the list.
+    w.EditNumeroFacturaRectificada->setFocus();
+    QTest::keyClicks(w.EditNumeroFacturaRectificada, "12,,,15,");
+    EXPECT_EQ(w.Estado(), TEstadoMaestro::Edicion);
+    w.EditNumeroFacturaRectificada->DoExit();
+    EXPECT_EQ(w.Table1->FieldByName("NumeroFacturaRectificada")->AsString(), "12,15");
+    EXPECT_EQ(w.EditNumeroFacturaRectificada->Text(), "12,15");
+    w.pbCancelarClick();
+    EXPECT_EQ(Filas("SELECT COALESCE(NumeroFacturaRectificada, '') FROM FACTURAC WHERE NumeroFactura = 'F1'"), "");
+}
+
+// A double click on entity or branch searches the bank entities and takes the chosen pair; the
+// dues page shows the dues, and a due added from the invoice starts as a copy of the last one.
+TEST_P(VentanasFacturasCompra, BusquedaEntidadYCopiaDelUltimoVencimiento)
+{
+    Ejecutar("INSERT INTO ENTIDAD (CodigoEntidad, CodigoSucursal, NombreEntidad, NombreSucursal) VALUES ('0049', "
+             "'1500', 'Banco', 'Centro')");
+    TfCCOMHFAC w;
+    QStringList buscadas;
+    QVariant elegida;
+    w.Buscar = [&buscadas, &elegida](const QString& Tabla) {
+        buscadas << Tabla;
+        return elegida;
+    };
+    w.show();
+    ASSERT_TRUE(w.IrAFactura(30, "F1"));
+    // Nothing chosen: the invoice keeps its bank.
+    QTest::mouseDClick(w.EditCodigoEntidad, Qt::LeftButton);
+    EXPECT_EQ(w.Table1->FieldByName("CodigoEntidad")->AsString(), "2077");
+    elegida = QVariantList{"0049", "1500"};
+    QTest::mouseDClick(w.EditCodigoSucursal, Qt::LeftButton);
+    EXPECT_EQ(buscadas, (QStringList{"ENTIDAD", "ENTIDAD"}));
+    EXPECT_EQ(w.Estado(), TEstadoMaestro::Edicion);
+    EXPECT_EQ(w.EditCodigoEntidad->Text(), "0049");
+    EXPECT_EQ(w.EditCodigoSucursal->Text(), "1500");
+    EXPECT_EQ(w.EditNombreEntidad->text(), "Banco");
+    EXPECT_EQ(w.EditNombreSucursal->text(), "Centro");
+    EXPECT_TRUE(w.GrabarDatos());
+    EXPECT_EQ(Filas("SELECT CodigoEntidad, CodigoSucursal FROM FACTURAC"), "0049,1500");
+    EXPECT_EQ(Filas("SELECT DISTINCT CodigoEntidad, CodigoSucursal FROM PAGO"), "0049,1500");
+
+    // The last due, in a grouping: its copy keeps all but the grouping.
+    ASSERT_EQ(w.Efectos->rowCount(), 3);
+    EXPECT_EQ(w.Efectos->item(2, 0)->text(), "3");
+    EXPECT_EQ(w.Efectos->item(2, 3)->text(), "Iniciativa Propia");
+    Ejecutar("UPDATE PAGO SET Referencia = 'AGR1', Observaciones = 'ultimo', Situacion = 'Iniciativa Proveedor' "
+             "WHERE NumeroOrden = 3");
+    w.pbVencimientosClick();
+    TfCCOMVENC* v = Vencimientos();
+    ASSERT_NE(v, nullptr);
+    EXPECT_TRUE(v->CopiarUltimoVencimiento);
+    v->AgregarClick();
+    ASSERT_EQ(v->Estado(), TEstadoMaestro::Insercion);
+    EXPECT_EQ(v->Table1->FieldByName("NumeroOrden")->AsInteger(), 4);
+    EXPECT_EQ(v->Table1->FieldByName("Situacion")->AsString(), "Iniciativa Propia");
+    EXPECT_EQ(v->Table1->FieldByName("Observaciones")->AsString(), "ultimo");
+    EXPECT_EQ(v->Table1->FieldByName("Referencia")->AsString(), "");
+    EXPECT_EQ(v->Table1->FieldByName("CodigoSucursal")->AsString(), "1500");
+    EXPECT_TRUE(v->GrabarDatos());
+    EXPECT_EQ(Filas("SELECT Importe, FechaVencimiento, Observaciones FROM PAGO WHERE NumeroOrden = 4"),
+              Filas("SELECT Importe, FechaVencimiento, Observaciones FROM PAGO WHERE NumeroOrden = 3"));
+    EXPECT_EQ(Filas("SELECT COALESCE(Referencia, '') FROM PAGO WHERE NumeroOrden = 4"), "");
+    v->pbCancelarClick();
+    v->close();
+    // The close is applied once the window system's close is over; then the window goes.
+    for (int i = 0; i < 3 && Vencimientos(); ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(Vencimientos(), nullptr);
+    // The page follows what was done in the dues window.
+    EXPECT_EQ(w.Efectos->rowCount(), 4);
 }
 
 // A bank entity and branch missing from ENTIDAD: the invoice is kept only when the user has
@@ -324,6 +439,15 @@ TEST_P(VentanasFacturasCompra, VencimientosDeUnAbono)
     EXPECT_TRUE(w.GrabarDatos());
     EXPECT_EQ(Filas("SELECT NumeroOrden, Importe, Situacion FROM COBRO WHERE NumeroOrden >= 100 ORDER BY NumeroOrden"),
               "100,-90,Pendiente Aceptar\n101,-3,Remesable");
+    // From the invoice window a new due copies the last one, in COBRO too.
+    w.pbCancelarClick();
+    w.CopiarUltimoVencimiento = true;
+    w.AgregarClick();
+    ASSERT_EQ(w.Estado(), TEstadoMaestro::Insercion);
+    EXPECT_EQ(w.Table1->FieldByName("NumeroOrden")->AsInteger(), 102);
+    EXPECT_EQ(w.Table1->FieldByName("Importe")->AsFloat(), -3.0);
+    EXPECT_EQ(w.Table1->FieldByName("Situacion")->AsString(), "Pendiente Aceptar");
+    w.pbCancelarClick();
     EXPECT_EQ(Filas("SELECT COUNT(*) FROM PAGO"), "0");
 }
 

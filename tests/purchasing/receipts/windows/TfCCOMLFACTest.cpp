@@ -1,5 +1,5 @@
 // The supplier-invoice listing driven as a real widget on both engines: opened on one invoice by
-// its opener (the ranges copied, the invoice numbers cleared for the next opener), a PDF whose
+// its one opener (the ranges set, refused to a user without the right), a PDF whose
 // text pdftotext reads (supplier, VAT rate, second due date, receipt memo and line), nothing to
 // list, a supplier range that is no number, and the window offered in the menu by name.
 #include "purchasing/receipts/EntradasFixture.h"
@@ -48,7 +48,6 @@ protected:
     void TearDown() override
     {
         ImpresionSinDialogo = false;
-        TfCCOMLFAC::RangoListadoFacturasCompras.clear();
         EntradasTest::TearDown();
     }
 };
@@ -56,12 +55,13 @@ protected:
 
 TEST_P(VentanaListadoFacturasCompras, AbiertaEnLaFacturaEImpresa)
 {
-    TfCCOMLFAC::AbrirParaFactura("FP-7", 30, QDate(1990, 1, 1), QDate(9940, 12, 31));
-    std::unique_ptr<TfCCOMLFAC> w;
-    for (QWidget* v : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<TfCCOMLFAC*>(v))
-            w.reset(d);
+    // A user without the right gets no listing.
+    CodigoUsuarioActivo = "NADIE";
+    EXPECT_EQ(TfCCOMLFAC::AbrirParaFactura("FP-7", 30, QDate(1990, 1, 1), QDate(9940, 12, 31)), nullptr);
+    CodigoUsuarioActivo = "CON";
+    std::unique_ptr<TfCCOMLFAC> w(TfCCOMLFAC::AbrirParaFactura("FP-7", 30, QDate(1990, 1, 1), QDate(9940, 12, 31)));
     ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->Caption(), "Listado de Facturas de Compras");
     EXPECT_EQ(w->DesdeFactura->Text(), "FP-7");
     EXPECT_EQ(w->HastaFactura->Text(), "FP-7");

@@ -5,10 +5,12 @@
 
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/RegistroModulos.h"
+#include "core/data/module/TModuloDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
 #include "purchasing/receipts/windows/RegistroRecepciones.h"
+#include "purchasing/receipts/windows/TfCCOMLFAC.h"
 #include "purchasing/receipts/windows/TfCCOMRECE.h"
 #include "purchasing/receipts/windows/TfCCOMVENC.h"
 
@@ -108,8 +110,8 @@ TEST_P(HerramientasEntradas, FacturarLaEntradaAhora)
     EXPECT_EQ(vencimientos->NumeroFactura, "F1");
     EXPECT_EQ(vencimientos->CodigoProveedor, "30");
     EXPECT_EQ(vencimientos->EmpresaContable, 1);
-    // The listing is asked for next, through the invoice window's road (which shows its ranges,
-    // tested there); this fixture's user has no rights that can be read, so it is refused.
+    // The listing is asked for next; this fixture's user has no rights that can be read, so it
+    // is refused.
     EXPECT_TRUE(MensajeMostrado("Vd. no tiene acceso al programa Listado de Facturas de Compras"));
     delete vencimientos;
 
@@ -122,6 +124,22 @@ TEST_P(HerramientasEntradas, FacturarLaEntradaAhora)
     EXPECT_EQ(sink.Shown().size(), 1);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURAC"), 1);
     EXPECT_EQ(Vencimientos(), nullptr);
+
+    // "SI" prints it: the listing opens on that invoice of the supplier, all dates.
+    TModuloDatos* modulo = ModuloDatos;
+    ModuloDatos = nullptr;
+    sink.Script({"SI"});
+    w->pbImprimir4_FacturarClick();
+    ModuloDatos = modulo;
+    std::unique_ptr<TfCCOMLFAC> listado;
+    for (QWidget* v : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<TfCCOMLFAC*>(v))
+            listado.reset(d);
+    ASSERT_TRUE(listado);
+    EXPECT_EQ(QStringList({listado->DesdeFactura->Text(), listado->HastaFactura->Text(), listado->DesdeProveedor->Text(),
+                           listado->HastaProveedor->Text(), listado->DesdeFecha->Text(), listado->HastaFecha->Text()})
+                  .join(" "),
+              "F1 F1 30 30 01/01/1990 31/12/9940");
 }
 
 TEST_P(HerramientasEntradas, DuplicarLineaParaOtrosLotes)
