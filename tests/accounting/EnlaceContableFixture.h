@@ -2,7 +2,8 @@
 // Company 1 invoices into the books of accounting company 2 over real databases (SQLite with
 // company 2's file attached, PostgreSQL with its schema): the sales fixture in company 1, the
 // accounting tables and a sales posting mask with every slot in company 2, the general VAT
-// rates 21, 10 and 4, and the accounting module of company 2.
+// rates 21, 10 and 4, and the accounting module of company 2. A test may post into company 1's
+// own books instead (empresaContable = 1).
 #include "sales/engine/FacturacionFixture.h"
 
 #include "accounting/module/ObjetosServidorContabilidad.h"
@@ -37,13 +38,21 @@ protected:
         CodigoUsuarioActivo = "CONTA";
         for (const char* t : {"CUENTA", "BLOBTAB", "COBRO"})
             Tabla(QString::fromLatin1(t));
-        contable = BaseEmpresa2({"PARACONT", "CUENTA", "ASIENTO", "APUNTE", "SALDO", "PRESPUES", "CONCEPTO",
-                                 "EMITIDA", "BLOBTAB", "DIARIO"});
-        p = contable + ".dbo.";
-        Leer("SELECT COUNT(*) FROM " + p + "EMITIDA"); // attaches the file
+        const QStringList libros{"PARACONT", "CUENTA", "ASIENTO", "APUNTE", "SALDO",   "PRESPUES", "CONCEPTO",
+                                 "EMITIDA",  "BLOBTAB", "DIARIO", "MASCARA", "COBRO", "INTERES"};
         const bool pg = Empresa().Engine() == TSqlEngine::PostgreSQL;
+        QString esquema;
+        if (empresaContable == 2) {
+            contable = BaseEmpresa2(libros);
+            p = contable + ".dbo.";
+            Leer("SELECT COUNT(*) FROM " + p + "EMITIDA"); // attaches the file
+            esquema = pg ? contable.toLower() + "." : "\"" + contable + "\".";
+        } else {
+            for (const QString& t : libros)
+                Tabla(t);
+        }
         const TSqlResult creada = Empresa().ExecuteNative(
-            "CREATE TABLE " + (pg ? contable.toLower() + "." : "\"" + contable + "\".") + "LMASCARA (NumeroMascara SMALLINT NOT NULL, Linea SMALLINT NOT NULL, "
+            "CREATE TABLE " + esquema + "LMASCARA (NumeroMascara SMALLINT NOT NULL, Linea SMALLINT NOT NULL, "
                  "CodigoConcepto SMALLINT, CodigoCuenta VARCHAR(10), PRIMARY KEY (NumeroMascara, Linea))");
         ASSERT_TRUE(creada.ok) << qPrintable(creada.error);
         Ejecutar("INSERT INTO " + p + "PARACONT (IdRegistro, DigitosCuentas, MesInicioEjercicio, "
@@ -66,7 +75,7 @@ protected:
         modulo->PorcentajeIVA[3] = 4;
         Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, CuentaContable) VALUES (1, 'Uno', '430001'), "
                  "(2, 'Dos', '430999')");
-        conta = std::make_unique<TMDContabilidad>(sesion->Database, 2);
+        conta = std::make_unique<TMDContabilidad>(sesion->Database, empresaContable);
         conta->Hoy = [] { return QDate(2026, 3, 20); };
         almacen = std::make_unique<TMDAlmacen>(nullptr, sesion->Database);
     }
@@ -155,6 +164,9 @@ protected:
 
     std::unique_ptr<TMDContabilidad> conta;
     std::unique_ptr<TMDAlmacen> almacen;
+    // The books posted into: company 2's (named through `p`), or, set to 1 before SetUp, the
+    // company's own (`p` empty).
+    int empresaContable = 2;
     QString contable, p;
 
 private:

@@ -2,11 +2,12 @@
 
 #include "accounting/module/OpcionesEnlaceContable.h"
 #include "accounting/module/TMDContabilidad.h"
+#include "accounting/windows/ListaConsultaEnlace.h"
 #include "accounting/windows/TfCOQRLDIA.h"
 #include "core/data/components/SesionDatos.h"
+#include "core/data/components/TXOQDatabase.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/ui/Controles.h"
-#include "sales/engine/TMDFacturacion.h"
 
 #include <QFormLayout>
 
@@ -24,13 +25,15 @@ TfEnlaceContable::TfEnlaceContable(QWidget* parent, const QString& Nombre, const
 
 TfEnlaceContable::~TfEnlaceContable() = default;
 
-void TfEnlaceContable::FilasComunesIniciales()
+void TfEnlaceContable::FilasComunesIniciales(TMDFacturacion* Facturacion)
 {
     const TCamposRango rango = Rango();
-    const int empresa = MDFacturacion() ? MDFacturacion()->GetEmpresaContable() : CodigoEmpresaActiva;
     const QString hoy = QDate::currentDate().toString(kFormatoFechaEnlace);
-    rango(EditCodigoEmpresa, "EditCodigoEmpresa", QStringLiteral("Empresa Contable"), QString::number(empresa), 4);
-    rango(NumeroMascara, "NumeroMascara", m_tituloMascara, QString(), 4);
+    EditCodigoEmpresa = TListaConsultaEnlace::Empresas(this, Facturacion);
+    Campos()->addRow(QStringLiteral("Empresa Contable"), EditCodigoEmpresa);
+    NumeroMascara = new TListaConsultaEnlace(this, QStringLiteral("NumeroMascara"), QStringLiteral("Numero"),
+                                             QStringLiteral("Descripcion"));
+    Campos()->addRow(m_tituloMascara, NumeroMascara);
     rango(ElEjercicio, "ElEjercicio", QStringLiteral("Ejercicio"), QString::number(QDate::currentDate().year()), 4);
     rango(DesdeFactura, "DesdeFactura", QStringLiteral("Desde Factura"), QStringLiteral("0"), 9);
     rango(HastaFactura, "HastaFactura", QStringLiteral("Hasta"), QStringLiteral("999999999"), 9);
@@ -43,13 +46,15 @@ void TfEnlaceContable::FilasComunesIniciales()
 void TfEnlaceContable::FilasComunesFinales(const QStringList& ElementosFecha, const QString& TituloReenlace,
                                            const QString& TituloSoloCoincidente, const QString& TituloReparto)
 {
-    const TCamposRango rango = Rango();
-    rango(NumeroDiario, "NumeroDiario", QStringLiteral("Diario"), QString(), 4);
+    NumeroDiario = new TListaConsultaEnlace(this, QStringLiteral("NumeroDiario"), QStringLiteral("Numero"),
+                                            QStringLiteral("Descripcion"));
+    Campos()->addRow(QStringLiteral("Diario"), NumeroDiario);
     FechaDelAsiento = new TComboBox(this);
     FechaDelAsiento->SetName(QStringLiteral("FechaDelAsiento"));
     FechaDelAsiento->SetStyle(csDropDown);
     FechaDelAsiento->SetItems(ElementosFecha);
     Campos()->addRow(QStringLiteral("Fecha Asiento"), FechaDelAsiento);
+    const TCamposRango rango = Rango();
     rango(NumeroAsientoInicial, "NumeroAsientoInicial", QStringLiteral("Número Asiento Inicial"), QString(), 9);
     Opcion(Reenlace, "Reenlace", TituloReenlace, false);
     Opcion(SoloEmpresaContableCoincidente, "SoloEmpresaContableCoincidente", TituloSoloCoincidente, true);
@@ -61,7 +66,7 @@ void TfEnlaceContable::FilasComunesFinales(const QStringList& ElementosFecha, co
     Campos()->addRow(OpcionesListado);
     const auto listarClick = [this] { VisualizacionPrevia->setEnabled(OpcionesListado->ItemIndex() != kActualizar); };
     connect(OpcionesListado, &TRadioGroup::ItemIndexCambiado, this, listarClick);
-    connect(EditCodigoEmpresa, &QLineEdit::editingFinished, this, [this] { InicializarDatosDependientesEmpresa(); });
+    connect(EditCodigoEmpresa, &QComboBox::activated, this, [this] { InicializarDatosDependientesEmpresa(); });
     connect(ElEjercicio, &QLineEdit::editingFinished, this, [this] { InicializarAsientoInicial(); });
     Completar(true);
     pbListar->SetCaption(QStringLiteral("&Conforme"));
@@ -71,7 +76,7 @@ void TfEnlaceContable::FilasComunesFinales(const QStringList& ElementosFecha, co
 
 int TfEnlaceContable::EmpresaContable() const
 {
-    const int empresa = Entero(EditCodigoEmpresa);
+    const int empresa = EditCodigoEmpresa->Codigo();
     return empresa == 0 ? CodigoEmpresaActiva : empresa;
 }
 
@@ -94,8 +99,14 @@ void TfEnlaceContable::InicializarDatosDependientesEmpresa()
         m_conta = std::make_unique<TMDContabilidad>(SesionDatos()->Database, empresa);
         m_empresaModulo = empresa;
     }
-    NumeroMascara->SetText(QString::number(MascaraPorDefecto()));
-    NumeroDiario->SetText(QString::number(m_conta->ParametroEntero(QStringLiteral("NumeroDiarioGeneral"))));
+    // The masks and journals of the books the run posts into.
+    TSqlConnection& conexion = SesionDatos()->Database->Conexion();
+    NumeroMascara->Cargar(conexion, QStringLiteral("SELECT Numero, Descripcion FROM ") +
+                                        m_conta->Tabla(QStringLiteral("MASCARA")) + QStringLiteral(" ORDER BY Numero"));
+    NumeroMascara->Elegir(MascaraPorDefecto());
+    NumeroDiario->Cargar(conexion, QStringLiteral("SELECT Numero, Descripcion FROM ") +
+                                       m_conta->Tabla(QStringLiteral("DIARIO")) + QStringLiteral(" ORDER BY Numero"));
+    NumeroDiario->Elegir(m_conta->ParametroEntero(QStringLiteral("NumeroDiarioGeneral")));
     // Another company's books are posted and then listed; the dry run is left out there.
     if (empresa != CodigoEmpresaActiva) {
         if (QAbstractButton* listar = OpcionesListado->Boton(kListar))
@@ -134,7 +145,7 @@ void TfEnlaceContable::LeerOpciones(TOpcionesEnlaceContable& o) const
     o.EmpresaContable = EmpresaContable();
     o.Ejercicio = Entero(ElEjercicio);
     o.NumeroAsientoInicial = Entero(NumeroAsientoInicial);
-    o.NumeroDiario = Entero(NumeroDiario);
+    o.NumeroDiario = NumeroDiario->Codigo();
     o.Reenlace = Reenlace->isChecked();
     o.SoloEmpresaContableCoincidente = SoloEmpresaContableCoincidente->isChecked();
     o.SolicitarRepartoAnalitica = SolicitarRepartoAnalitica->isChecked();
@@ -157,7 +168,7 @@ void TfEnlaceContable::ListarAsientos(int Desde, int Hasta)
     p.HastaFecha = m_conta->GetFechaFinEjercicio(ejercicio);
     p.Titulo = QStringLiteral("Listado de ") + windowTitle();
     if (EmpresaContable() != CodigoEmpresaActiva)
-        p.NombreEmpresa = EditCodigoEmpresa->Text();
+        p.NombreEmpresa = EditCodigoEmpresa->currentText();
     TOpcionesListadoBandas salida;
     salida.Titulo = p.Titulo;
     salida.Apaisado = false;

@@ -13,7 +13,9 @@
 
 struct TOpcionesEnlaceContable;
 class TEdit;
+class TListaConsultaEnlace;
 class TMDContabilidad;
+class TMDFacturacion;
 class TRadioGroup;
 
 class TfEnlaceContable : public TfListadoSeleccion
@@ -22,9 +24,11 @@ class TfEnlaceContable : public TfListadoSeleccion
 public:
     ~TfEnlaceContable() override;
 
-    TEdit *EditCodigoEmpresa = nullptr, *NumeroMascara = nullptr, *ElEjercicio = nullptr, *DesdeFactura = nullptr,
-          *HastaFactura = nullptr, *DesdeFecha = nullptr, *HastaFecha = nullptr, *DesdeCliente = nullptr,
-          *HastaCliente = nullptr, *NumeroDiario = nullptr, *NumeroAsientoInicial = nullptr;
+    // Look-ups: the accounting company (EMPRESA by name), and the mask and the journal of that
+    // company's books (MASCARA, DIARIO by description).
+    TListaConsultaEnlace *EditCodigoEmpresa = nullptr, *NumeroMascara = nullptr, *NumeroDiario = nullptr;
+    TEdit *ElEjercicio = nullptr, *DesdeFactura = nullptr, *HastaFactura = nullptr, *DesdeFecha = nullptr,
+          *HastaFecha = nullptr, *DesdeCliente = nullptr, *HastaCliente = nullptr, *NumeroAsientoInicial = nullptr;
     TComboBox* FechaDelAsiento = nullptr;
     TCheckBox *Reenlace = nullptr, *SoloEmpresaContableCoincidente = nullptr, *SolicitarRepartoAnalitica = nullptr;
     // "Listar", "Actualizar", "Listar y Actualizar".
@@ -35,7 +39,8 @@ public:
     int EmpresaContable() const;
     // The module of the chosen accounting company, on the company connection.
     TMDContabilidad* Contabilidad() const { return m_conta.get(); }
-    // Reads the company-dependent data again (the module, mask, journal, first entry).
+    // Reads the company-dependent data again (the module, the lists of masks and journals with
+    // the company's own chosen, the first entry); run when a company is chosen in the box.
     Q_INVOKABLE void InicializarDatosDependientesEmpresa();
     // Today in the posting-date box and the next free entry of the exercise.
     Q_INVOKABLE void InicializarAsientoInicial();
@@ -43,8 +48,9 @@ public:
 protected:
     TfEnlaceContable(QWidget* parent, const QString& Nombre, const QString& Titulo, const QString& TituloMascara);
     // The rows every such window starts with (company, mask, exercise, invoices, dates,
-    // customers); the window adds its own, then calls FilasComunesFinales.
-    void FilasComunesIniciales();
+    // customers); the window adds its own, then calls FilasComunesFinales. The company box
+    // starts at the accounting company of Facturacion's sales parameters.
+    void FilasComunesIniciales(TMDFacturacion* Facturacion);
     void FilasComunesFinales(const QStringList& ElementosFecha, const QString& TituloReenlace,
                              const QString& TituloSoloCoincidente, const QString& TituloReparto);
     // The mask number this window starts from, for the chosen company's module.

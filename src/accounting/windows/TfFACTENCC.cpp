@@ -2,6 +2,7 @@
 
 #include "accounting/module/ContabilizacionComisiones.h"
 #include "accounting/module/TMDContabilidad.h"
+#include "accounting/windows/ListaConsultaEnlace.h"
 #include "core/data/components/SesionDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/ui/Controles.h"
@@ -15,7 +16,7 @@ TfFACTENCC::TfFACTENCC(QWidget* parent, TMDFacturacion* Facturacion)
                        QStringLiteral("Máscara Comisiones"))
     , m_facturacion(Facturacion ? Facturacion : MDFacturacion())
 {
-    FilasComunesIniciales();
+    FilasComunesIniciales(m_facturacion);
     const TCamposRango rango = Rango();
     rango(DesdeAgente, "DesdeAgente", QStringLiteral("Desde Agente"), QStringLiteral("0"), 4);
     rango(HastaAgente, "HastaAgente", QStringLiteral("Hasta"), QStringLiteral("9999"), 4);
@@ -43,7 +44,7 @@ bool TfFACTENCC::DatosCorrectos()
 {
     if (!Contabilidad() || !m_facturacion)
         return false;
-    const bool mascara = m_facturacion->TestMascaraComisionesOK(Entero(NumeroMascara), m_cuentas, m_conceptos);
+    const bool mascara = m_facturacion->TestMascaraComisionesOK(NumeroMascara->Codigo(), m_cuentas, m_conceptos);
     if (!RangosCorrectos({DesdeAgente, HastaAgente}) || !mascara)
         return false;
     const QString fecha = FechaDelAsiento->Text();

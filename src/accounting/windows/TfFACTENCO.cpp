@@ -2,6 +2,7 @@
 
 #include "accounting/module/ContabilizacionVentas.h"
 #include "accounting/module/TMDContabilidad.h"
+#include "accounting/windows/ListaConsultaEnlace.h"
 #include "core/data/components/SesionDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/ui/Controles.h"
@@ -20,7 +21,7 @@ TfFACTENCO::TfFACTENCO(QWidget* parent, TMDFacturacion* Facturacion, TMDAlmacen*
     , m_facturacion(Facturacion ? Facturacion : MDFacturacion())
     , m_almacen(Almacen ? Almacen : MDAlmacen())
 {
-    FilasComunesIniciales();
+    FilasComunesIniciales(m_facturacion);
     Opcion(ForzarCuentaCliente, "ForzarCuentaCliente", QStringLiteral("Forzar a Cuenta de Cliente de la Máscara"), false);
     Opcion(ForzarCuentaVentas, "ForzarCuentaVentas", QStringLiteral("Forzar a Cuenta de Ventas de la Máscara"), false);
     FilasComunesFinales({kFechaFacturaVentas, kFechaOperacionVentas}, QStringLiteral("Re-enlace de facturas contabilizadas"),
@@ -37,7 +38,7 @@ bool TfFACTENCO::DatosCorrectos()
 {
     if (!Contabilidad() || !m_facturacion)
         return false;
-    const bool mascara = Contabilidad()->TestMascaraVentasOK(Entero(NumeroMascara), m_cuentas, m_conceptos);
+    const bool mascara = Contabilidad()->TestMascaraVentasOK(NumeroMascara->Codigo(), m_cuentas, m_conceptos);
     if (!RangosCorrectos({}) || !mascara)
         return false;
     const QString fecha = FechaDelAsiento->Text();

@@ -2,17 +2,20 @@
 
 #include "accounting/module/EnlaceClientes.h"
 #include "accounting/module/TMDContabilidad.h"
+#include "accounting/windows/ListaConsultaEnlace.h"
 #include "core/data/components/SesionDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/ui/Controles.h"
 #include "sales/engine/TMDFacturacion.h"
 
+#include <QFormLayout>
+
 TfFACTTCLI::TfFACTTCLI(QWidget* parent)
     : TfListadoSeleccion(parent, QStringLiteral("fFACTTCLI"), QStringLiteral("Enlace Contable de Clientes"))
 {
     const TCamposRango rango = Rango();
-    const int empresa = MDFacturacion() ? MDFacturacion()->GetEmpresaContable() : CodigoEmpresaActiva;
-    rango(EditCodigoEmpresa, "EditCodigoEmpresa", QStringLiteral("Empresa Contable"), QString::number(empresa), 4);
+    EditCodigoEmpresa = TListaConsultaEnlace::Empresas(this, MDFacturacion());
+    Campos()->addRow(QStringLiteral("Empresa Contable"), EditCodigoEmpresa);
     rango(DesdeCliente, "DesdeCliente", QStringLiteral("Desde Cliente"), QStringLiteral("0"), 9);
     rango(HastaCliente, "HastaCliente", QStringLiteral("Hasta"), QStringLiteral("999999999"), 9);
     Opcion(ActualizarDatos, "ActualizarDatos", QStringLiteral("Actualizar los datos de cuentas ya existentes"), false);
@@ -27,8 +30,7 @@ TfFACTTCLI::TfFACTTCLI(QWidget* parent)
 
 bool TfFACTTCLI::DatosCorrectos()
 {
-    return EsEnteroValido(EditCodigoEmpresa->Text(), QStringLiteral("Empresa Contable")) &&
-           EsEnteroValido(DesdeCliente->Text(), QStringLiteral("Desde Cliente")) &&
+    return EsEnteroValido(DesdeCliente->Text(), QStringLiteral("Desde Cliente")) &&
            EsEnteroValido(HastaCliente->Text(), QStringLiteral("Hasta Cliente"));
 }
 
@@ -37,7 +39,7 @@ void TfFACTTCLI::Listar()
     if (!SesionDatos() || !SesionDatos()->Database)
         return;
     TOpcionesEnlaceClientes o;
-    o.EmpresaContable = EditCodigoEmpresa->Text().trimmed().toInt();
+    o.EmpresaContable = EditCodigoEmpresa->Codigo();
     o.DesdeCliente = DesdeCliente->Text().trimmed().toInt();
     o.HastaCliente = HastaCliente->Text().trimmed().toInt();
     o.ActualizarDatos = ActualizarDatos->isChecked();

@@ -6,6 +6,7 @@
 #include "core/dialogs/TfListadoSeleccion.h"
 
 class TEdit;
+class TListaConsultaEnlace;
 
 class TfFACTTCLI : public TfListadoSeleccion
 {
@@ -13,7 +14,9 @@ class TfFACTTCLI : public TfListadoSeleccion
 public:
     explicit TfFACTTCLI(QWidget* parent = nullptr);
 
-    TEdit *EditCodigoEmpresa = nullptr, *DesdeCliente = nullptr, *HastaCliente = nullptr;
+    // A look-up over EMPRESA by name.
+    TListaConsultaEnlace* EditCodigoEmpresa = nullptr;
+    TEdit *DesdeCliente = nullptr, *HastaCliente = nullptr;
     TCheckBox *ActualizarDatos = nullptr, *SustituirValoresBlanco = nullptr;
 
 protected:

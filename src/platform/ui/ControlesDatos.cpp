@@ -596,6 +596,12 @@ TDBLookupComboBox::TDBLookupComboBox(QWidget* parent)
         // The chosen key goes to the field at once, as the component library's lookup did.
         if (m_mostrando)
             return;
+        // A look-up over no field is a choice of its own: the key chosen stands.
+        if (!DataSource()) {
+            m_claveLibre = m_keys.value(indice);
+            DoChange();
+            return;
+        }
         if (!m_link.CanEditar()) {
             m_link.Reset();
             return;
@@ -656,17 +662,24 @@ void TDBLookupComboBox::CargarLista()
         ds->GotoBookmark(marca);
     ds->EnableControls();
     addItems(textos);
-    MostrarCampo();
+    if (DataSource())
+        MostrarCampo();
+    else
+        SetKeyValue(m_claveLibre);
 }
 
 QVariant TDBLookupComboBox::KeyValue() const
 {
     const int i = currentIndex();
-    return i >= 0 && i < m_keys.size() ? m_keys.at(i) : QVariant();
+    if (i >= 0 && i < m_keys.size())
+        return m_keys.at(i);
+    return DataSource() ? QVariant() : m_claveLibre;
 }
 
 void TDBLookupComboBox::SetKeyValue(const QVariant& key)
 {
+    if (!DataSource())
+        m_claveLibre = key;
     int indice = -1;
     for (int i = 0; i < m_keys.size() && !key.isNull(); ++i) {
         if (m_keys.at(i).toString().compare(key.toString(), Qt::CaseInsensitive) == 0) {
@@ -688,7 +701,7 @@ void TDBLookupComboBox::keyPressEvent(QKeyEvent* event)
                         event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown ||
                         event->key() == Qt::Key_Home || event->key() == Qt::Key_End ||
                         CambiaTexto(event);
-    if (navega && !(event->modifiers() & Qt::AltModifier) && (m_readOnly || !m_link.CanEditar())) {
+    if (navega && !(event->modifiers() & Qt::AltModifier) && (m_readOnly || (DataSource() && !m_link.CanEditar()))) {
         event->accept();
         return;
     }

@@ -183,7 +183,9 @@ private:
 };
 
 // Chooses the key of a list dataset (ListSource, KeyField) by the text of ListField (the first
-// of several "A;B" names is shown) and writes it to the field.
+// of several "A;B" names is shown) and writes it to the field. Over no field (no DataSource) it
+// is a choice of its own: the key set or chosen stands, even one the list does not hold (shown
+// blank) and across a reload of the list.
 class TDBLookupComboBox : public QComboBox, public TControlEvents, public TDataControl
 {
     Q_OBJECT
@@ -209,6 +211,7 @@ private:
     class TListLink;
     std::unique_ptr<TListLink> m_listLink;
     QVariantList m_keys;
+    QVariant m_claveLibre;
     bool m_cargando = false;
 };
 

@@ -3,7 +3,7 @@
 // VAT book row with its tax period and ticket range, the TicketBAI record copied byte for byte,
 // the counter-entries of a substituting invoice, and the whole invoice undone in both companies
 // when any step fails; a date the calendar refuses, a dry run and a user without rights on
-// company 2 leave nothing behind.
+// company 2 leave nothing behind; bills due after more than a year add the interest lines.
 #include "accounting/EnlaceContableFixture.h"
 
 #include "accounting/module/ContabilizacionVentas.h"
@@ -219,6 +219,50 @@ TEST_P(ContabilizacionVentas, FechaRechazadaEnsayoYDerechos)
     EXPECT_EQ(Procesar(), -1);
     EXPECT_TRUE(MensajeMostrado("¡Ud. no tiene acceso a esta empresa!"));
     EXPECT_EQ(Libros(), "1/5/1/0/5/1");
+}
+
+// Bills due more than a year after the invoice carry interest, posted as two lines of the
+// negated amount: a debit to "Compensacion Clientes" and a credit to "Compensacion Ventas".
+// Worked by hand, invoice 8 (10 March 2026, one bill of 1,210 due 10 September 2027, 549 days,
+// legal rate 5 %): principal 1,210 / 1.05^(550/365) = 1,210 / 1.076289 = 1,124.23; 2026 runs
+// 11 March to 31 December, 296 days: 1,124.23 x 1.05^(296/365) = 1,124.23 x 1.040360 = 1,169.60;
+// 2027 takes the rest to 1,210: interest 45.37 + 40.40 = 85.77. Invoice 9 states a financing
+// surcharge of 50, which is the interest posted. Invoice 10's bill falls due exactly 365 days
+// after it: no interest.
+TEST_P(ContabilizacionVentas, InteresesDeEfectosAMasDeUnAnio)
+{
+    for (const char* c : {"430900", "769000"})
+        CuentaContable(QString::fromLatin1(c));
+    Ejecutar("INSERT INTO " + p + "LMASCARA (NumeroMascara, Linea, CodigoConcepto, CodigoCuenta) VALUES "
+             "(1, 20, 20, '430900'), (1, 21, 21, '769000')");
+    ASSERT_TRUE(enlace->PrepararMascara(1));
+    Ejecutar("INSERT INTO " + p + "INTERES (FechaInicioVigencia, PorcentajeInteres) VALUES (?, 3), (?, 5)",
+             {InicioDia({2025, 1, 1}), InicioDia({2026, 1, 1})});
+    const auto efecto = [&](int factura, const QDate& vence, double importe) {
+        Ejecutar("INSERT INTO " + p + "COBRO (Ejercicio, NumeroEfecto, NumeroOrden, FechaFactura, FechaVencimiento, "
+                 "Importe) VALUES (2026, ?, 1, ?, ?, ?)",
+                 {factura, InicioDia({2026, 3, 10}), InicioDia(vence), importe});
+    };
+    Factura(8, 1, {{"ImporteBruto", 1000}, {"BaseImponible1", 1000}, {"PorcentajeIVA1", 21}, {"ImporteIVA1", 210},
+                   {"TotalFactura", 1210}});
+    efecto(8, {2027, 9, 10}, 1210);
+    Factura(9, 1, {{"ImporteBruto", 1000}, {"ImporteRgoFinanciacion", 50}, {"BaseImponible1", 1050},
+                   {"PorcentajeIVA1", 21}, {"ImporteIVA1", 220.5}, {"TotalFactura", 1270.5}});
+    efecto(9, {2027, 3, 11}, 1270.5);
+    Factura(10, 1, {{"ImporteBruto", 100}, {"BaseImponible1", 100}, {"PorcentajeIVA1", 21}, {"ImporteIVA1", 21},
+                    {"TotalFactura", 121}});
+    efecto(10, {2027, 3, 10}, 121);
+    ASSERT_EQ(Procesar(), 3);
+    const QList<std::pair<int, QString>> esperados = {
+        {1, "430001 1210 0;700000 0 1000;477021 0 210;430900 -85.77 0;769000 0 -85.77"},
+        {2, "430001 1270.5 0;759000 0 50;700000 0 1000;477021 0 220.5;430900 -50 0;769000 0 -50"},
+        {3, "430001 121 0;700000 0 100;477021 0 21"}};
+    for (const auto& [asiento, lineas] : esperados)
+        EXPECT_EQ(Apuntes(asiento), lineas) << "asiento " << asiento;
+    // The interest lines name each other as counterpart.
+    EXPECT_EQ(Filas("SELECT CodigoCuenta, CodigoContrapartida, CodigoConcepto FROM " + p +
+                    "APUNTE WHERE NumeroAsiento = 1 AND CodigoCuenta IN ('430900', '769000') ORDER BY NumeroApunte"),
+              "430900,769000,20\n769000,430900,21");
 }
 
 INSTANTIATE_FOR_ENGINES(ContabilizacionVentas);

@@ -278,6 +278,27 @@ TEST_F(ControlesDatosMemoria, TheFirstChoiceOfTheUserSurvivesTheSwitchToEdit)
     EXPECT_EQ(datos.State(), dsBrowse);
 }
 
+// Over no field the look-up is a choice of its own: the user's pick stands, and a key set that
+// the list does not hold is kept (shown blank) across a reload of the list.
+TEST_F(ControlesDatosMemoria, LookupOverNoFieldKeepsItsChoice)
+{
+    TDBLookupComboBox cliente;
+    cliente.KeyField = "CODIGO";
+    cliente.ListField = "NOMBRE";
+    cliente.SetListSource(&fuenteLista);
+    cliente.SetKeyValue(20);
+    EXPECT_EQ(cliente.currentText(), "Veinte");
+    cliente.setCurrentIndex(2);
+    emit cliente.activated(2);
+    EXPECT_EQ(cliente.KeyValue().toInt(), 30);
+    lista.Close();
+    lista.Open();
+    EXPECT_EQ(cliente.currentText(), "Treinta");
+    cliente.SetKeyValue(40);
+    EXPECT_EQ(cliente.currentIndex(), -1);
+    EXPECT_EQ(cliente.KeyValue().toInt(), 40);
+}
+
 TEST_F(ControlesDatosMemoria, DateEditReadsTheUsualSpanishForms)
 {
     struct Caso {
