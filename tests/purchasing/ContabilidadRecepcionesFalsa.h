@@ -87,6 +87,26 @@ public:
         return !Valor.contains("X");
     }
 
+    // The choice records what it was asked and appends the numbers a test puts in `elegidas`.
+    QString SeleccionarNumeroFacturaRectificada(int CodigoProveedor, const QString& ValorActual,
+                                                const QString& Origen) override
+    {
+        seleccionesPedidas << QString::number(CodigoProveedor) + "|" + ValorActual + "|" + Origen;
+        if (elegidas.isEmpty())
+            return ValorActual;
+        return ValorActual.isEmpty() ? elegidas : ValorActual + "," + elegidas;
+    }
+
+    // Grouping bills of the accounting company are those whose reference is listed in
+    // `agrupaciones`.
+    bool EsEfectoAgrupacion(const QString& Tipo, const QString& Referencia, int EmpresaContable) override
+    {
+        agrupacionesPreguntadas << Tipo + "|" + Referencia + "|" + QString::number(EmpresaContable);
+        return agrupaciones.contains(Referencia);
+    }
+
+    QStringList seleccionesPedidas, agrupacionesPreguntadas, agrupaciones;
+    QString elegidas;
     QList<int> numerosDados;
     QStringList rectificadasValidadas;
     QHash<QString, QVariant> parametros{{"ContabilAutoRecepciones", "SI"},

@@ -1,6 +1,7 @@
 #include "accounting/module/ContabilidadRecepciones.h"
 
 #include "accounting/module/TMDContabilidad.h"
+#include "accounting/module/TMDEfectos.h"
 #include "platform/db/SqlConnection.h"
 
 TContabilidadRecepcionesModulo::TContabilidadRecepcionesModulo(TXOQDatabase* Database,
@@ -98,4 +99,21 @@ bool TContabilidadRecepcionesModulo::ValidarNumeroFacturaRectificada(const QStri
 {
     return Modulo().ValidarNumeroFacturaRectificada(QStringLiteral("FACTURAC"), Valor, Origen, Total, 0,
                                                     CodigoProveedor);
+}
+
+// The search is restricted to the supplier's invoices; its code is a number, written as one.
+QString TContabilidadRecepcionesModulo::SeleccionarNumeroFacturaRectificada(int CodigoProveedor,
+                                                                            const QString& ValorActual,
+                                                                            const QString& Origen)
+{
+    return Modulo().SeleccionarNumeroFacturaRectificada(
+        QStringLiteral("FACTURAC"), QStringLiteral("(CodigoProveedor = ") + QString::number(CodigoProveedor) +
+                                        QLatin1Char(')'),
+        ValorActual, Origen);
+}
+
+bool TContabilidadRecepcionesModulo::EsEfectoAgrupacion(const QString& Tipo, const QString& Referencia,
+                                                        int EmpresaContable)
+{
+    return TMDEfectos(m_db, EmpresaContable).EsEfectoAgrupacion(Tipo, Referencia);
 }

@@ -31,6 +31,9 @@ public:
     int SiguienteDocumentoCompras(int Ejercicio, int EmpresaContable) override;
     bool ValidarNumeroFacturaRectificada(const QString& Valor, const QString& Origen, double Total,
                                          const QString& CodigoProveedor) override;
+    QString SeleccionarNumeroFacturaRectificada(int CodigoProveedor, const QString& ValorActual,
+                                                const QString& Origen) override;
+    bool EsEfectoAgrupacion(const QString& Tipo, const QString& Referencia, int EmpresaContable) override;
 
 private:
     TMDContabilidad& Modulo();

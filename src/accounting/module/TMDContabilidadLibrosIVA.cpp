@@ -295,6 +295,17 @@ QString TMDContabilidad::ClaveFilaRectificada(const QString& NombreTabla, const 
     }
     if (NombreTabla == kEmitida)
         return Clave.size() < 2 ? QString() : Clave[0].trimmed() + QLatin1Char('/') + Clave[1].trimmed();
+    if (NombreTabla == QLatin1String("FACTURAC")) {
+        // A supplier invoice is listed, and checked, by the supplier's own number: the row's
+        // supplier and number are read as such and the invoice looked up with them.
+        bool proveedorOk = false;
+        const int proveedor = Clave.value(0).trimmed().toInt(&proveedorOk);
+        if (Clave.size() < 2 || !proveedorOk)
+            return {};
+        return TextoValorRecortado(
+            Escalar(QStringLiteral("SELECT NumeroFactura FROM FACTURAC WHERE CodigoProveedor = ? AND NumeroFactura = ?"),
+                    {proveedor, Clave[1].trimmed()}));
+    }
     return Clave.join(QLatin1Char('/'));
 }
 

@@ -250,6 +250,13 @@ public:
         virtual int SiguienteDocumentoCompras(int Ejercicio, int EmpresaContable) = 0;
         virtual bool ValidarNumeroFacturaRectificada(const QString& Valor, const QString& Origen, double Total,
                                                      const QString& CodigoProveedor) = 0;
+        // Lets the user pick among the supplier's invoices those a supplier invoice rectifies;
+        // the list extended with their numbers, or ValorActual unchanged when nothing is chosen.
+        virtual QString SeleccionarNumeroFacturaRectificada(int CodigoProveedor, const QString& ValorActual,
+                                                            const QString& Origen) = 0;
+        // Whether Referencia names a grouping bill of kind Tipo ("Pago", "Cobro") by the bills
+        // parameters of accounting company EmpresaContable.
+        virtual bool EsEfectoAgrupacion(const QString& Tipo, const QString& Referencia, int EmpresaContable) = 0;
     };
     std::shared_ptr<TContabilidadRecepciones> ContabilidadRecepciones;
     // Rebuilds a receipt's journal entry from its lines not covered by a posted supplier

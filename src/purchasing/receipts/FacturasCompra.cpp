@@ -110,6 +110,18 @@ QVariantMap TFacturasCompra::NuevoVencimiento(const TFactura& f, const QString& 
     return EstadoYOrdenNuevos(f, Tabla, h[8], h[9], v, Error) ? v : QVariantMap();
 }
 
+QString TFacturasCompra::AvisoEfectoAgrupado(const TFactura& f, const QString& Tabla, const QVariant& Ejercicio,
+                                             const QVariant& NumeroEfecto, const QString& Referencia) const
+{
+    TMDCompras::TContabilidadRecepciones* conta = m_compras->ContabilidadRecepciones.get();
+    const QString referencia = Referencia.trimmed();
+    if (Tabla != kTablaPago || referencia.isEmpty() || !conta ||
+        !conta->EsEfectoAgrupacion(QStringLiteral("Pago"), referencia, f.EmpresaContable))
+        return {};
+    return QStringLiteral("¡El efecto: ") + TextoEfectoC(Ejercicio) + QLatin1Char('/') + TextoEfectoC(NumeroEfecto) +
+           QStringLiteral(" pertenece a una agrupación!. Deberá ajustarla manualmente.");
+}
+
 QVariantMap TFacturasCompra::NuevoVencimientoCopiado(const TFactura& f, const QString& Tabla, QString& Error)
 {
     TSqlConnection& c = Conexion();

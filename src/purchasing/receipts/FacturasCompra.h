@@ -53,6 +53,11 @@ public:
     QVariantMap NuevoVencimientoCopiado(const TFactura& Factura, const QString& Tabla, QString& Error);
     // The next order number of the invoice's dues in that table, moved past 100 in COBRO.
     static int OrdenCobro(int Siguiente) { return Siguiente < 100 ? Siguiente + 100 : Siguiente; }
+    // The warning for a payable due put in edit while it belongs to a grouping bill of the
+    // invoice's accounting company (its Referencia names one): the grouping must be adjusted
+    // by hand. Empty for a receivable, a due in no grouping, or without the accounting services.
+    QString AvisoEfectoAgrupado(const TFactura& Factura, const QString& Tabla, const QVariant& Ejercicio,
+                                const QVariant& NumeroEfecto, const QString& Referencia) const;
     // Why a due cannot be saved ("" when it can): no due date, no amount, a state outside the
     // table's open states.
     static QString ValidarVencimiento(const QString& Tabla, const QDateTime& FechaVencimiento,

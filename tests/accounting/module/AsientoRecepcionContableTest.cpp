@@ -1,9 +1,12 @@
 // A goods receipt's journal entry written through the accounting module of the accounting
 // company (company 2) on both engines: the receipts' number range, the lines and their
-// balances in that company's books, and the rebuild deleting the old entry and its balances.
+// balances in that company's books, and the rebuild deleting the old entry and its balances;
+// the supplier invoices a supplier invoice rectifies, picked by their numbers, and the grouping
+// bills of the accounting company's bills parameters.
 #include "purchasing/RecepcionesFixture.h"
 
 #include "accounting/module/ContabilidadRecepciones.h"
+#include "accounting/module/TMDContabilidad.h"
 #include "core/data/components/SesionDatos.h"
 
 class AsientoRecepcionContable : public RecepcionesComprasTest
@@ -18,7 +21,7 @@ protected:
         CodigoEmpresaActiva = 1;
         Ejecutar("CREATE TABLE LMASCARA (NumeroMascara SMALLINT NOT NULL, Linea SMALLINT NOT NULL, "
                  "CodigoConcepto SMALLINT, CodigoCuenta VARCHAR(10), PRIMARY KEY (NumeroMascara, Linea))");
-        contable = BaseEmpresa2({"PARACONT", "CUENTA", "ASIENTO", "APUNTE", "SALDO"});
+        contable = BaseEmpresa2({"PARACONT", "CUENTA", "ASIENTO", "APUNTE", "SALDO", "PARAEFEC"});
         const QString p = contable + ".dbo.";
         Ejecutar("INSERT INTO " + p + "PARACONT (IdRegistro, DigitosCuentas, MesInicioEjercicio, "
              "ContabilAutoRecepciones, ContadorRecepciones, NumeroDiarioRecepciones, NumeroDiarioGeneral, "
@@ -67,6 +70,48 @@ TEST_P(AsientoRecepcionContable, EnLosLibrosDeLaEmpresaContable)
               "4,0,120\n6,120,0");
     EXPECT_EQ(Filas("SELECT COUNT(*) FROM " + p + "APUNTE"), "3");
 
+}
+
+// The search offers the supplier's invoices; each row chosen is read as supplier and number and
+// listed by its number, so that the list passes the check of the same invoices.
+TEST_P(AsientoRecepcionContable, FacturasRectificadasDelProveedor)
+{
+    Tabla("FACTURAC");
+    Ejecutar("INSERT INTO FACTURAC (CodigoProveedor, NumeroFactura) VALUES (30, 'A-1'), (30, 'A/2'), (31, 'B-1')");
+    QStringList filtros;
+    QList<QList<QStringList>> elecciones{
+        {{"30", "A/2"}},
+        // A number of another supplier, an unknown one and a supplier that is no number add nothing.
+        {{"30", "B-1"}, {"30", "NO-EXISTE"}, {"x", "A-1"}},
+        {{"30", "A-1"}, {"30", "A/2"}}};
+    TMDContabilidad::SeleccionRegistros() = [&](const QString& Tabla, const QString& Filtro) {
+        filtros << Tabla + " " + Filtro;
+        return elecciones.isEmpty() ? QList<QStringList>() : elecciones.takeFirst();
+    };
+    TMDCompras::TContabilidadRecepciones& conta = *compras->ContabilidadRecepciones;
+    EXPECT_EQ(conta.SeleccionarNumeroFacturaRectificada(30, "", "Nacional"), "A/2");
+    EXPECT_EQ(conta.SeleccionarNumeroFacturaRectificada(30, "A/2", "Nacional"), "A/2");
+    EXPECT_EQ(conta.SeleccionarNumeroFacturaRectificada(30, "A/2", "Nacional"), "A/2,A-1");
+    TMDContabilidad::SeleccionRegistros() = nullptr;
+    EXPECT_EQ(filtros, QStringList(3, "FACTURAC (CodigoProveedor = 30)"));
+    EXPECT_TRUE(conta.ValidarNumeroFacturaRectificada("A/2,A-1", "Nacional", 0, "30"));
+    sink.Clear();
+    EXPECT_FALSE(conta.ValidarNumeroFacturaRectificada("A/2,B-1", "Nacional", 0, "30"));
+    EXPECT_EQ(sink.Shown().value(0).text, "¡El Número de Factura Rectificada B-1 no existe!");
+}
+
+// Grouping bills are told by the ranges of the bills parameters of the company asked about.
+TEST_P(AsientoRecepcionContable, AgrupacionesDeLaEmpresaContable)
+{
+    Ejecutar("INSERT INTO " + contable + ".dbo.PARAEFEC (IdRegistro, RangoAgrupacionPagos, RangoAgrupacionCobros) "
+             "VALUES (1, '800000-899999', '900000-999999')");
+    TMDCompras::TContabilidadRecepciones& conta = *compras->ContabilidadRecepciones;
+    EXPECT_TRUE(conta.EsEfectoAgrupacion("Pago", "2026/800000/1", 2));
+    EXPECT_TRUE(conta.EsEfectoAgrupacion("Pago", "2026/899999/1", 2));
+    EXPECT_FALSE(conta.EsEfectoAgrupacion("Pago", "2026/900000/1", 2));
+    EXPECT_TRUE(conta.EsEfectoAgrupacion("Cobro", "2026/900000/1", 2));
+    // The active company keeps no such ranges.
+    EXPECT_FALSE(conta.EsEfectoAgrupacion("Pago", "2026/800000/1", 1));
 }
 
 INSTANTIATE_FOR_ENGINES(AsientoRecepcionContable);

@@ -235,6 +235,26 @@ void TfCCOMHFAC::pbImprimirClick(QObject*)
                                  Table1->FieldByName(QStringLiteral("CodigoProveedor"))->AsInteger(), fecha, fecha);
 }
 
+void TfCCOMHFAC::EditNumeroFacturaRectificadaDblClick(QObject*)
+{
+    TMDCompras::TContabilidadRecepciones* conta = m_compras->ContabilidadRecepciones.get();
+    if (!Table1->Active() || Table1->IsEmpty() || !conta)
+        return;
+    TField* rectificadas = Table1->FieldByName(QStringLiteral("NumeroFacturaRectificada"));
+    try {
+        if (Estado() == TEstadoMaestro::Consulta)
+            Table1->Edit();
+        const QString elegidas = conta->SeleccionarNumeroFacturaRectificada(
+            Table1->FieldByName(QStringLiteral("CodigoProveedor"))->AsInteger(), rectificadas->AsString(),
+            Table1->FieldByName(QStringLiteral("Origen"))->AsString());
+        if (elegidas != rectificadas->AsString())
+            rectificadas->SetValue(elegidas);
+    } catch (const std::exception& e) {
+        // An invoice another user holds, or a list longer than the column: the row stays as it was.
+        MensajeAviso(QString::fromUtf8(e.what()));
+    }
+}
+
 void TfCCOMHFAC::EditCodigoEntidadDblClick(QObject*)
 {
     if (!Table1->Active() || Table1->IsEmpty() || !Buscar)
@@ -331,8 +351,10 @@ void TfCCOMHFAC::pbVencimientosClick(QObject*)
     if (!ventana)
         return;
     ventana->setAttribute(Qt::WA_DeleteOnClose);
-    // Dues added from the invoice start as a copy of its last one.
+    // Dues added from the invoice start as a copy of its last one; a due of a grouping bill is
+    // warned about when it is edited.
     ventana->CopiarUltimoVencimiento = true;
+    ventana->AvisarEfectosAgrupados = true;
     ventana->NumeroFactura = f.NumeroFactura;
     ventana->CodigoProveedor = QString::number(f.CodigoProveedor);
     ventana->EmpresaContable = f.EmpresaContable;

@@ -39,6 +39,9 @@ public:
     Q_INVOKABLE void pbVencimientosClick(QObject* Sender = nullptr);
     // The supplier-invoice listing on the current invoice: its number, supplier and date.
     Q_INVOKABLE void pbImprimirClick(QObject* Sender = nullptr);
+    // The choice among the supplier's invoices of those this one rectifies: their numbers are
+    // added to "N.Factura Rectificada".
+    Q_INVOKABLE void EditNumeroFacturaRectificadaDblClick(QObject* Sender = nullptr);
     // The bank-entity search: the chosen entity and branch replace the invoice's.
     Q_INVOKABLE void EditCodigoEntidadDblClick(QObject* Sender = nullptr);
     // The checks on leaving the control of a field; true when the focus may move on.

@@ -187,6 +187,7 @@ void TfCCOMHFAC::CrearPaginaGeneral()
     EditNumeroFacturaRectificada =
         NuevoEdit(r, QStringLiteral("NumeroFacturaRectificada"), QStringLiteral("N.Factura Rectificada"));
     ComprobarAlSalir(EditNumeroFacturaRectificada, QStringLiteral("NumeroFacturaRectificada"));
+    EditNumeroFacturaRectificada->OnDblClick = [this](QObject* s) { EditNumeroFacturaRectificadaDblClick(s); };
     EditTipoFacturaRectificativa =
         NuevaLista(r, QStringLiteral("TipoFacturaRectificativa"), QStringLiteral("Tipo Factura Rectificativa"),
                    {QString(), QStringLiteral("Sustitucion"), QStringLiteral("Diferencias")});

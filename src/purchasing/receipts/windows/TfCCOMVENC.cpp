@@ -45,9 +45,26 @@ TfCCOMVENC::TfCCOMVENC(QWidget* parent)
     }
     m_facturas = std::make_unique<TFacturasCompra>(db, compras);
     Iniciar();
+    Table1->DataSet()->BeforeEdit = [this](TDataSet*) { AntesDeEditar(); };
 }
 
-TfCCOMVENC::~TfCCOMVENC() = default;
+TfCCOMVENC::~TfCCOMVENC()
+{
+    Table1->DataSet()->BeforeEdit = nullptr;
+}
+
+void TfCCOMVENC::AntesDeEditar()
+{
+    if (!AvisarEfectosAgrupados)
+        return;
+    const QString aviso = m_facturas->AvisoEfectoAgrupado(
+        m_factura, m_tabla, Table1->FieldByName(QStringLiteral("Ejercicio"))->Value(),
+        Table1->FieldByName(QStringLiteral("NumeroEfecto"))->Value(),
+        Table1->FieldByName(QStringLiteral("Referencia"))->AsString());
+    // Only a notice: whatever the answer, the due is edited.
+    if (!aviso.isEmpty())
+        Confirmado(aviso);
+}
 
 void TfCCOMVENC::FiltrarPagos()
 {

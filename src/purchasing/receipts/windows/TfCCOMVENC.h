@@ -25,6 +25,9 @@ public:
     // A due the user adds starts as a copy of the invoice's last one (as the invoice window
     // asks) rather than from the invoice's data.
     bool CopiarUltimoVencimiento = false;
+    // A payable due put in edit while it belongs to a grouping bill warns that the grouping is
+    // to be adjusted by hand (as the invoice window asks); the edit goes on.
+    bool AvisarEfectosAgrupados = false;
 
     // Shows the dues of the invoice the public fields name.
     Q_INVOKABLE void FiltrarPagos();
@@ -38,6 +41,8 @@ protected:
     bool ExisteClave(const QVariant& Valor) override;
 
 private:
+    void AntesDeEditar();
+
     std::unique_ptr<TMDCompras> m_comprasPropio;
     std::unique_ptr<TFacturasCompra> m_facturas;
     TFacturasCompra::TFactura m_factura;

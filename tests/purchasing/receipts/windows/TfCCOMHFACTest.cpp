@@ -5,7 +5,8 @@
 // keeps a posted invoice's imputation, shows the invoice's receipt lines and eco-tax amount,
 // opens the invoice listing on it, shows the invoice in its form pages and moves through the
 // invoices, searches the bank entity on a double click, shows the dues and copies the last one
-// into a new due, and deletes an invoice with
+// into a new due, picks the rectified invoices on a double click, warns when a due of a grouping
+// bill is edited, and deletes an invoice with
 // what its run wrote unless a due was managed; the due window shows the invoice's dues (those of
 // a credit invoice from COBRO), numbers an added due after them and refuses an empty amount or a
 // state of the other table.
@@ -449,6 +450,65 @@ TEST_P(VentanasFacturasCompra, VencimientosDeUnAbono)
     EXPECT_EQ(w.Table1->FieldByName("Situacion")->AsString(), "Pendiente Aceptar");
     w.pbCancelarClick();
     EXPECT_EQ(Filas("SELECT COUNT(*) FROM PAGO"), "0");
+}
+
+// A double click on "N.Factura Rectificada" puts the invoice in edit and adds the supplier's
+// invoices chosen; a due of a grouping bill edited from the invoice is warned about, and edited.
+TEST_P(VentanasFacturasCompra, RectificadasYEfectosAgrupados)
+{
+    TfCCOMHFAC w;
+    w.show();
+    ASSERT_TRUE(w.IrAFactura(30, "F1"));
+    const QString origen = Filas("SELECT Origen FROM FACTURAC");
+    conta->elegidas = "F0";
+    QTest::mouseDClick(w.EditNumeroFacturaRectificada, Qt::LeftButton);
+    EXPECT_EQ(w.Estado(), TEstadoMaestro::Edicion);
+    EXPECT_EQ(w.EditNumeroFacturaRectificada->Text(), "F0");
+    // Nothing chosen: the list stays.
+    conta->elegidas.clear();
+    QTest::mouseDClick(w.EditNumeroFacturaRectificada, Qt::LeftButton);
+    EXPECT_EQ(conta->seleccionesPedidas, QStringList({"30||" + origen, "30|F0|" + origen}));
+    w.Table1->FieldByName("TipoFacturaRectificativa")->SetValue("Sustitucion");
+    w.Table1->FieldByName("ClaveTipoFactura")->SetValue("R4");
+    EXPECT_TRUE(w.GrabarDatos());
+    EXPECT_EQ(Filas("SELECT NumeroFacturaRectificada FROM FACTURAC"), "F0");
+
+    // Due 2 belongs to a grouping bill of the accounting company; due 1 to none.
+    Ejecutar("UPDATE PAGO SET Referencia = '2026/800001/1' WHERE NumeroOrden = 2");
+    conta->agrupaciones = QStringList{"2026/800001/1"};
+    w.pbVencimientosClick();
+    std::unique_ptr<TfCCOMVENC> v(Vencimientos());
+    ASSERT_TRUE(v);
+    EXPECT_TRUE(v->AvisarEfectosAgrupados);
+    const QString efecto = Filas("SELECT Ejercicio, NumeroDocumento FROM FACTURAC").replace(",", "/");
+    for (int orden : {1, 2}) {
+        ASSERT_TRUE(v->Table1->Locate("NumeroOrden", orden));
+        sink.Clear();
+        // The answer changes nothing: the due is edited and saved either way.
+        sink.Script({"NO"});
+        v->Table1->Edit();
+        EXPECT_EQ(v->Estado(), TEstadoMaestro::Edicion) << orden;
+        EXPECT_EQ(Ultimo(), orden == 2 ? "¡El efecto: " + efecto + " pertenece a una agrupación!. Deberá ajustarla "
+                                                                  "manualmente."
+                                       : QString())
+            << orden;
+        v->Table1->FieldByName("Importe")->SetValue(20.0 + orden);
+        EXPECT_TRUE(v->GrabarDatos()) << orden;
+    }
+    EXPECT_EQ(Filas("SELECT Importe FROM PAGO WHERE NumeroOrden IN (1, 2) ORDER BY NumeroOrden"), "21\n22");
+    EXPECT_EQ(conta->agrupacionesPreguntadas, QStringList{"Pago|2026/800001/1|1"});
+
+    // The due window opened on its own does not warn.
+    TfCCOMVENC solo;
+    solo.NumeroFactura = "F1";
+    solo.CodigoProveedor = "30";
+    solo.EmpresaContable = 1;
+    solo.FiltrarPagos();
+    ASSERT_TRUE(solo.Table1->Locate("NumeroOrden", 2));
+    sink.Clear();
+    solo.Table1->Edit();
+    EXPECT_TRUE(sink.Shown().isEmpty());
+    solo.Table1->Cancel();
 }
 
 INSTANTIATE_FOR_ENGINES(VentanasFacturasCompra);
