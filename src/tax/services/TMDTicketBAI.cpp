@@ -392,14 +392,19 @@ QByteArray TMDTicketBAI::Firmado(const QByteArray& registro, const TConfiguracio
         return {};
     }
     QString motivo;
-    // The certificate is opened once per thumbprint: a batch of invoices signs with the same one.
-    if (!m_certificado || m_huellaCertificado != huella ||
-        m_certificado->ValidoHasta() < QDateTime::currentDateTime()) {
-        m_certificado = TAlmacenCertificados::Buscar(huella, &motivo);
+    // The certificate is opened, and its key made ready, once per thumbprint: a batch of
+    // invoices signs with the same one. Another thumbprint in the settings, or the end of the
+    // certificate's validity, opens it again.
+    if (!m_firmante || m_huellaCertificado != huella ||
+        m_caducidadFirmante < QDateTime::currentDateTimeUtc()) {
+        m_firmante.reset();
         m_huellaCertificado = huella;
+        if (const std::optional<TCertificado> cert = TAlmacenCertificados::Buscar(huella, &motivo)) {
+            m_firmante.emplace(*cert);
+            m_caducidadFirmante = cert->ValidoHasta();
+        }
     }
-    const std::optional<TCertificado>& cert = m_certificado;
-    if (!cert) {
+    if (!m_firmante) {
         error = motivo.isEmpty() ? QStringLiteral("No se encuentra el certificado de firma ") + huella
                                  : motivo;
         return {};
@@ -408,7 +413,7 @@ QByteArray TMDTicketBAI::Firmado(const QByteArray& registro, const TConfiguracio
     p.momentoFirma = QDateTime::currentDateTimeUtc();
     p.urlPolitica = cfg.GetParametroTBAI(QStringLiteral("URLPoliticaFirma"), true);
     p.hashPolitica = cfg.GetParametroTBAI(QStringLiteral("HashPoliticaFirma"), true);
-    const QByteArray firmado = TFirmaXAdES::Firmar(registro, *cert, p, &motivo);
+    const QByteArray firmado = TFirmaXAdES::Firmar(registro, *m_firmante, p, &motivo);
     if (firmado.isEmpty())
         error = motivo;
     return firmado;

@@ -9,6 +9,7 @@
 // would break its signature.
 
 #include "platform/helperlib/AlmacenCertificados.h"
+#include "platform/helperlib/FirmaXAdES.h"
 #include "tax/services/ConfiguracionTBAI.h"
 #include "tax/services/RegistroTicketBAI.h"
 #include "tax/services/ReintentosEnvio.h"
@@ -312,6 +313,7 @@ private:
     TModuloDatos* m_modulo;
     std::unique_ptr<TMDCFactura> m_cfactura;
     std::unique_ptr<TMDEnvioBatuz> m_batuz;
-    std::optional<TCertificado> m_certificado;
+    std::optional<TFirmaXAdES::TFirmante> m_firmante;
     QString m_huellaCertificado;
+    QDateTime m_caducidadFirmante;
 };
