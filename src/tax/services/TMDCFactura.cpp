@@ -140,12 +140,13 @@ TImporte TMDCFactura::AlCambio(const TImporte& valor, double cambio, const QStri
     return TImporte::DeDouble(m_modulo->ValorAlCambio(valor.ADouble(), cambio, opciones));
 }
 
-TFilaDatos TMDCFactura::LeerFactura(int NumeroFactura) const
+TFilaDatos TMDCFactura::LeerFactura(int NumeroFactura, const QString& ColumnaAdicional) const
 {
+    const QString adicional = ColumnaAdicional.isEmpty() ? QString() : QStringLiteral(", ") + ColumnaAdicional;
     return TFilaDatos(Consultar(
-        QStringLiteral("SELECT FACTURA.*, CLIENTE.ClaveIdPaisResidencia FROM FACTURA "
-                       "LEFT JOIN CLIENTE ON FACTURA.CodigoCliente = CLIENTE.Codigo "
-                       "WHERE FACTURA.NumeroFactura = ?"),
+        QStringLiteral("SELECT FACTURA.*, CLIENTE.ClaveIdPaisResidencia") + adicional +
+            QStringLiteral(" FROM FACTURA LEFT JOIN CLIENTE ON FACTURA.CodigoCliente = CLIENTE.Codigo "
+                           "WHERE FACTURA.NumeroFactura = ?"),
         {NumeroFactura}));
 }
 
@@ -367,7 +368,8 @@ void TMDCFactura::Desglose(TFacturaFiscal& ff, const TFilaDatos& f,
 std::optional<TFacturaFiscal> TMDCFactura::GetFacturaFiscal(const TFilaDatos& f,
                                                             bool EsFacturaServicios,
                                                             int NumeroDocumento,
-                                                            bool EsFacturaContable) const
+                                                            bool EsFacturaContable,
+                                                            bool FilaDeFactura) const
 {
     if (f.Vacia())
         return std::nullopt;
@@ -471,7 +473,10 @@ std::optional<TFacturaFiscal> TMDCFactura::GetFacturaFiscal(const TFilaDatos& f,
                                                            QStringLiteral("Ventas"), 500);
     } else {
         operacion = FechaUltimaOperacion ? FechaUltimaOperacion(int(numero)) : QDateTime();
-        for (const TLineaDetalleTicketBAI& l : GetLineasDetalleParaTicketBAI(int(numero))) {
+        const TListaLineasDetalleTicketBAI detalle = FilaDeFactura
+                                                         ? GetLineasDetalleParaTicketBAI(int(numero), f)
+                                                         : GetLineasDetalleParaTicketBAI(int(numero));
+        for (const TLineaDetalleTicketBAI& l : detalle) {
             ff.Datos.Descripcion += l.Descripcion + QLatin1Char(',');
             ff.Datos.Detalle << TDetalleFactura{l.Descripcion, l.Cantidad, l.PrecioSinIVA,
                                                 l.ImporteDescuentoSinIVA, l.ImporteTotalConIVA};
@@ -566,11 +571,23 @@ TMDCFactura::TFuenteLineas TMDCFactura::FuenteLineas(const QString& Opciones) co
 TListaLineasDetalleTicketBAI TMDCFactura::GetLineasDetalleParaTicketBAI(int NumeroFactura,
                                                                         const QString& Opciones) const
 {
-    TListaLineasDetalleTicketBAI lineas;
     const TFuenteLineas fuente = FuenteLineas(Opciones);
     const TFilaDatos cab(Consultar(QStringLiteral("SELECT * FROM ") + fuente.Cabecera +
                                        QStringLiteral(" WHERE NumeroFactura = ?"),
                                    {NumeroFactura}));
+    return LineasDetalle(NumeroFactura, fuente, cab);
+}
+
+TListaLineasDetalleTicketBAI TMDCFactura::GetLineasDetalleParaTicketBAI(int NumeroFactura,
+                                                                        const TFilaDatos& Cabecera) const
+{
+    return LineasDetalle(NumeroFactura, FuenteLineas({}), Cabecera);
+}
+
+TListaLineasDetalleTicketBAI TMDCFactura::LineasDetalle(int NumeroFactura, const TFuenteLineas& fuente,
+                                                        const TFilaDatos& cab) const
+{
+    TListaLineasDetalleTicketBAI lineas;
     if (cab.Vacia())
         return lineas;
     const TSqlResult sumas = Consultar(
