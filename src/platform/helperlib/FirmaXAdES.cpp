@@ -23,6 +23,7 @@
 #include <openssl/x509_vfy.h>
 
 #include <memory>
+#include <mutex>
 
 using namespace opensslutil;
 
@@ -232,15 +233,20 @@ QString TFirmaXAdES::AlgoritmoHashPolitica(const QString& hashBase64)
 }
 
 struct TFirmaXAdES::TFirmante::TDatos {
+    explicit TDatos(const TCertificado& c)
+        : certificado(c)
+    {
+    }
     TCertificado certificado;
     TIdentidadCertificado identidad;
     xmlSecKeyPtr clave = nullptr;
+    mutable std::mutex turno; // the key is lent to one signing context at a time
     ~TDatos() { xmlSecKeyDestroy(clave); }
 };
 
 TFirmaXAdES::TFirmante::TFirmante(const TCertificado& certificado)
 {
-    auto datos = std::make_shared<TDatos>(TDatos{certificado, {}, nullptr});
+    auto datos = std::make_shared<TDatos>(certificado);
     if (xmlsecentorno::Inicializar())
         datos->clave = ClaveXmlSec(certificado);
     datos->identidad = {Sha256Base64(certificado.CertificadoDER()), certificado.Emisor(),
@@ -265,7 +271,7 @@ QByteArray TFirmaXAdES::Firmar(const QByteArray& xml, const TCertificado& certif
 }
 
 QByteArray TFirmaXAdES::Firmar(const QByteArray& xml, const TFirmante& firmante,
-                               const TParametros& parametros, QString* error)
+                               const TParametros& parametros, QString* error, QString* valorFirma)
 {
     auto falla = [error](const QString& motivo) {
         if (error)
@@ -292,15 +298,25 @@ QByteArray TFirmaXAdES::Firmar(const QByteArray& xml, const TFirmante& firmante,
     xmlNodePtr firma = Plantilla(doc.get(), ids);
     AgregarPropiedades(doc.get(), firma, ids, firmante.d->identidad, parametros);
 
-    xmlSecDSigCtxPtr ctx = xmlSecDSigCtxCreate(nullptr);
-    // The context frees the key it signs with: it gets its own copy (the private key itself is
-    // shared, not decoded again).
-    ctx->signKey = xmlSecKeyDuplicate(firmante.d->clave);
-    const bool firmado = ctx->signKey && xmlSecDSigCtxSign(ctx, firma) >= 0;
-    xmlSecDSigCtxDestroy(ctx);
+    // The context signs with the ready key itself, one signature at a time, and lets go of it
+    // before it is destroyed (it would free it): a copy per signature would copy the whole
+    // certificate chain each time.
+    bool firmado = false;
+    {
+        const std::lock_guard<std::mutex> turno(firmante.d->turno);
+        xmlSecDSigCtxPtr ctx = xmlSecDSigCtxCreate(nullptr);
+        if (ctx) {
+            ctx->signKey = firmante.d->clave;
+            firmado = xmlSecDSigCtxSign(ctx, firma) >= 0;
+            ctx->signKey = nullptr;
+            xmlSecDSigCtxDestroy(ctx);
+        }
+    }
     if (!firmado)
         return falla(QStringLiteral("No se ha podido calcular la firma del documento "
                                     "(canonicalización, resúmenes o cálculo con la clave)."));
+    if (valorFirma)
+        *valorFirma = TextoNodo(xmlSecFindChild(firma, xmlSecNodeSignatureValue, xmlSecDSigNs));
     xmlChar* salida = nullptr;
     int tamano = 0;
     xmlDocDumpMemoryEnc(doc.get(), &salida, &tamano, "UTF-8");

@@ -48,9 +48,12 @@ public:
     // The signed document, or empty with the reason in `error`.
     static QByteArray Firmar(const QByteArray& xml, const TCertificado& certificado,
                              const TParametros& parametros, QString* error);
-    // The same with a certificate made ready once for many signatures.
+    // The same with a certificate made ready once for many signatures; `valorFirma`, when
+    // given, receives the SignatureValue text as written, so that a caller chaining it needs
+    // not read the signed document again.
     static QByteArray Firmar(const QByteArray& xml, const TFirmante& firmante,
-                             const TParametros& parametros, QString* error);
+                             const TParametros& parametros, QString* error,
+                             QString* valorFirma = nullptr);
 
     // Signs the file `origen` with the certificate of that thumbprint into `destino`; false with
     // the reason in `msgError` (no certificate, outside its validity, not an XML file, ...).

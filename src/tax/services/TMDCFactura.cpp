@@ -143,11 +143,18 @@ TImporte TMDCFactura::AlCambio(const TImporte& valor, double cambio, const QStri
 TFilaDatos TMDCFactura::LeerFactura(int NumeroFactura, const QString& ColumnaAdicional) const
 {
     const QString adicional = ColumnaAdicional.isEmpty() ? QString() : QStringLiteral(", ") + ColumnaAdicional;
+    // With the invoice's series (the one its number falls in) and what the model reads of it,
+    // so that building the model asks no more of them.
     return TFilaDatos(Consultar(
-        QStringLiteral("SELECT FACTURA.*, CLIENTE.ClaveIdPaisResidencia") + adicional +
+        QStringLiteral("SELECT FACTURA.*, CLIENTE.ClaveIdPaisResidencia, SERIEFAC.Codigo AS SerieDocumento, "
+                       "SERIEFAC.Funcion AS FuncionSerieDocumento, "
+                       "SERIEFAC.ModalidadIVA AS ModalidadIVASerieDocumento") +
+            adicional +
             QStringLiteral(" FROM FACTURA LEFT JOIN CLIENTE ON FACTURA.CodigoCliente = CLIENTE.Codigo "
+                           "LEFT JOIN SERIE SERIEFAC ON SERIEFAC.Codigo = "
+                           "dbo.fnTelvan_GetSerie(FACTURA.NumeroFactura, ?) "
                            "WHERE FACTURA.NumeroFactura = ?"),
-        {NumeroFactura}));
+        {kFuncionSerieFacturas, NumeroFactura}));
 }
 
 bool TMDCFactura::EsFacturaServicios(int NumeroFactura) const
@@ -380,8 +387,12 @@ std::optional<TFacturaFiscal> TMDCFactura::GetFacturaFiscal(const TFilaDatos& f,
     const int ejercicio = contable ? int(f.Entero(QStringLiteral("Ejercicio"))) : 0;
 
     // Series and simplified invoices.
-    const int serie = m_modulo->GetSerie(QString::number(NumeroDocumento), kFuncionSerieFacturas);
-    const QString funcion = m_modulo->GetFuncionSerie(serie);
+    // A row read by LeerFactura brings its series along.
+    const bool conSerie = f.Tiene(QStringLiteral("SerieDocumento"));
+    const int serie = conSerie ? int(f.Entero(QStringLiteral("SerieDocumento")))
+                               : m_modulo->GetSerie(QString::number(NumeroDocumento), kFuncionSerieFacturas);
+    const QString funcion = conSerie ? f.Texto(QStringLiteral("FuncionSerieDocumento"))
+                                     : m_modulo->GetFuncionSerie(serie);
     ff.Cabecera.EsFacturaSimplificada = EsFuncionSimplificada(funcion);
     const QString rectificadas = f.Texto(QStringLiteral("NumeroFacturaRectificada"));
     if (funcion == TFuncionSerie::NombreDe(TFuncionSerie::FacturasRectificativas) && !rectificadas.isEmpty()) {
@@ -601,11 +612,15 @@ TListaLineasDetalleTicketBAI TMDCFactura::LineasDetalle(int NumeroFactura, const
                                            QStringLiteral(" WHERE ") + fuente.Clave +
                                            QStringLiteral(" = ? ORDER BY ") + fuente.Orden,
                                        {NumeroFactura});
-    const int serie = m_modulo->GetSerie(QString::number(NumeroFactura), kFuncionSerieFacturas);
-    const TSqlResult modo =
-        Consultar(QStringLiteral("SELECT ModalidadIVA FROM SERIE WHERE Codigo = ?"), {serie});
-    const bool ivaIncluido =
-        !modo.rows.isEmpty() && modo.rows[0][0].toString() == QLatin1String("IVA Incluido");
+    bool ivaIncluido = false;
+    if (cab.Tiene(QStringLiteral("ModalidadIVASerieDocumento"))) {
+        ivaIncluido = cab.Texto(QStringLiteral("ModalidadIVASerieDocumento")) == QLatin1String("IVA Incluido");
+    } else {
+        const int serie = m_modulo->GetSerie(QString::number(NumeroFactura), kFuncionSerieFacturas);
+        const TSqlResult modo =
+            Consultar(QStringLiteral("SELECT ModalidadIVA FROM SERIE WHERE Codigo = ?"), {serie});
+        ivaIncluido = !modo.rows.isEmpty() && modo.rows[0][0].toString() == QLatin1String("IVA Incluido");
+    }
     const double cambio = cab.Valor(QStringLiteral("Cambio")).toDouble();
     const QString ocho = QStringLiteral("DecimalesMoneda=8");
     auto factor = [](double iva, double rgo) { return 1 + (iva + rgo) / 100; };

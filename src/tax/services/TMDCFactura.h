@@ -52,7 +52,8 @@ public:
     // given by the accounting link; not set: the general regime.
     std::function<QString()> RegimenIva;
 
-    // FACTURA.* of the invoice with CLIENTE.ClaveIdPaisResidencia; an empty row when none.
+    // FACTURA.* of the invoice with CLIENTE.ClaveIdPaisResidencia and its series (SerieDocumento,
+    // FuncionSerieDocumento, ModalidadIVASerieDocumento); an empty row when none.
     // `ColumnaAdicional`, a select expression of the program's own (never outside text), is read
     // with them: a caller that checks more of the invoice reads it in the same statement.
     TFilaDatos LeerFactura(int NumeroFactura, const QString& ColumnaAdicional = {}) const;

@@ -162,13 +162,9 @@ QString TMDTicketBAI::EsquemaVersion(const QString& prefijo, const TConfiguracio
 QString TMDTicketBAI::FuncionSerie(int NumeroFactura) const
 {
     // On the signing connection: a signing in progress never reads through another one.
-    TSqlConnection& c = m_db->Conexion();
-    const TSqlResult s = c.Execute(QStringLiteral("SELECT dbo.fnTelvan_GetSerie(?, ?)"),
-                                   {NumeroFactura, kFuncionSerieFacturas});
-    if (!s.ok || s.rows.isEmpty())
-        throw std::runtime_error(s.error.toStdString());
-    const TSqlResult f = c.Execute(QStringLiteral("SELECT Funcion FROM SERIE WHERE Codigo = ?"),
-                                   {s.rows[0][0].toInt()});
+    const TSqlResult f = m_db->Conexion().Execute(
+        QStringLiteral("SELECT Funcion FROM SERIE WHERE Codigo = dbo.fnTelvan_GetSerie(?, ?)"),
+        {NumeroFactura, kFuncionSerieFacturas});
     if (!f.ok)
         throw std::runtime_error(f.error.toStdString());
     return f.rows.isEmpty() ? QString() : f.rows[0][0].toString();
@@ -355,17 +351,17 @@ std::optional<TMDTicketBAI::TDatosRegistro> TMDTicketBAI::DatosRegistro(int Nume
         Anterior(int(fila.Entero(QStringLiteral("NumeroFacturaAnterior"))), error);
     if (!error.isEmpty())
         throw std::runtime_error(error.toStdString());
-    return DatosRegistro(NumeroFactura, fila, anterior);
+    return DatosRegistro(NumeroFactura, fila, anterior, Configuracion());
 }
 
 std::optional<TMDTicketBAI::TDatosRegistro> TMDTicketBAI::DatosRegistro(
-    int NumeroFactura, const TFilaDatos& fila, const std::optional<TFacturaAnterior>& anterior)
+    int NumeroFactura, const TFilaDatos& fila, const std::optional<TFacturaAnterior>& anterior,
+    const TConfiguracionTBAI& cfg)
 {
     const bool servicios = m_cfactura->EsFacturaServicios(NumeroFactura);
     std::optional<TFacturaFiscal> modelo = m_cfactura->GetFacturaFiscal(fila, servicios, NumeroFactura, false, true);
     if (!modelo)
         return std::nullopt;
-    const TConfiguracionTBAI cfg = Configuracion();
     TDatosRegistro r{std::move(*modelo), {}, fila.Texto(QStringLiteral("FirmaFactura"))};
     TDatosRegistroTBAI& d = r.Datos;
     d.Version = cfg.Version();
@@ -418,7 +414,7 @@ QByteArray TMDTicketBAI::GetXMLAnulaTicketBAI(int NumeroFactura)
 // ---- Signing and storage ----
 
 QByteArray TMDTicketBAI::Firmado(const QByteArray& registro, const TConfiguracionTBAI& cfg,
-                                 QString& error)
+                                 QString& error, QString* valorFirma)
 {
     const QString huella = HuellaCertificadoFirma ? HuellaCertificadoFirma() : QString();
     if (huella.trimmed().isEmpty()) {
@@ -448,7 +444,7 @@ QByteArray TMDTicketBAI::Firmado(const QByteArray& registro, const TConfiguracio
     p.momentoFirma = QDateTime::currentDateTimeUtc();
     p.urlPolitica = cfg.GetParametroTBAI(QStringLiteral("URLPoliticaFirma"), true);
     p.hashPolitica = cfg.GetParametroTBAI(QStringLiteral("HashPoliticaFirma"), true);
-    const QByteArray firmado = TFirmaXAdES::Firmar(registro, *m_firmante, p, &motivo);
+    const QByteArray firmado = TFirmaXAdES::Firmar(registro, *m_firmante, p, &motivo, valorFirma);
     if (firmado.isEmpty())
         error = motivo;
     return firmado;
@@ -510,15 +506,22 @@ QString TMDTicketBAI::FirmarTicketBAI(int NumeroFactura)
 
 QString TMDTicketBAI::ComprobarAjustesRegistro() const
 {
-    const QString aviso = Configuracion().AvisoAjustesQueFaltan(!TConfiguracionTBAI::EsModoDemo());
+    return ComprobarAjustesRegistro(Configuracion());
+}
+
+QString TMDTicketBAI::ComprobarAjustesRegistro(const TConfiguracionTBAI& cfg)
+{
+    const QString aviso = cfg.AvisoAjustesQueFaltan(!TConfiguracionTBAI::EsModoDemo());
     return aviso.isEmpty() ? QString() : Error(aviso);
 }
 
 QString TMDTicketBAI::Firmar(int n)
 {
     // A record without them would be refused by the authority and could never be signed
-    // again once chained: the invoice is refused with it, saying what to configure.
-    const QString ajustes = ComprobarAjustesRegistro();
+    // again once chained: the invoice is refused with it, saying what to configure. The
+    // settings are read once for the whole signing.
+    const TConfiguracionTBAI cfg = Configuracion();
+    const QString ajustes = ComprobarAjustesRegistro(cfg);
     if (!ajustes.isEmpty())
         return ajustes;
     TSqlConnection& c = m_db->Conexion();
@@ -573,7 +576,7 @@ QString TMDTicketBAI::Firmar(int n)
     QByteArray registro;
     std::optional<TDatosRegistro> datos;
     try {
-        datos = DatosRegistro(n, fila, anterior);
+        datos = DatosRegistro(n, fila, anterior, cfg);
         if (datos)
             registro = registrotbai::RegistroFactura(datos->Modelo, datos->Datos);
     } catch (const std::exception& e) {
@@ -582,7 +585,6 @@ QString TMDTicketBAI::Firmar(int n)
     if (registro.isEmpty())
         return Error(QStringLiteral("no existe la factura ") + QString::number(n));
 
-    const TConfiguracionTBAI cfg = Configuracion();
     QString firma;
     QByteArray guardado;
     QString error;
@@ -591,7 +593,8 @@ QString TMDTicketBAI::Firmar(int n)
         firma = kDemo;
     } else {
         Paso("firmar");
-        guardado = Firmado(registro, cfg, error);
+        QString valorFirma;
+        guardado = Firmado(registro, cfg, error, &valorFirma);
         if (guardado.isEmpty())
             return Error(error);
         Paso("validar");
@@ -599,7 +602,8 @@ QString TMDTicketBAI::Firmar(int n)
             officialschemas::Validate(guardado, EsquemaVersion(QStringLiteral("ticketBaiV"), cfg));
         if (!validacion.isEmpty())
             return Error(validacion);
-        firma = FirmaEncadenamiento(guardado);
+        // As FirmaEncadenamiento reads it from the stored text, taken from the signer instead.
+        firma = valorFirma.trimmed().left(100);
         if (firma.isEmpty())
             return Error(QStringLiteral("el registro firmado no tiene valor de firma"));
     }

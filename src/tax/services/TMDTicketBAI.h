@@ -248,7 +248,9 @@ private:
     std::optional<TDatosRegistro> DatosRegistro(int NumeroFactura);
     // The same from the invoice's row (LeerFactura) and its previous invoice, already read.
     std::optional<TDatosRegistro> DatosRegistro(int NumeroFactura, const TFilaDatos& Fila,
-                                                const std::optional<TFacturaAnterior>& Anterior);
+                                                const std::optional<TFacturaAnterior>& Anterior,
+                                                const TConfiguracionTBAI& cfg);
+    static QString ComprobarAjustesRegistro(const TConfiguracionTBAI& cfg);
     std::optional<TDatosAnulacionTBAI> DatosAnulacion(int NumeroFactura);
     // A copy of a record the authority did not take, for whoever looks into it; in the user's
     // private temporary folder.
@@ -279,7 +281,8 @@ private:
     // checked signed and quoted by no other invoice of the group: what the record quotes of
     // it; none when no company has it. `error` tells why the chain may not go on.
     std::optional<TFacturaAnterior> AnteriorLibre(int p, int n, QString& error);
-    QByteArray Firmado(const QByteArray& registro, const TConfiguracionTBAI& cfg, QString& error);
+    QByteArray Firmado(const QByteArray& registro, const TConfiguracionTBAI& cfg, QString& error,
+                       QString* valorFirma = nullptr);
     QString Parametro(const QString& nombre) const;
     void Paso(const char* paso) const;
     QString EsquemaVersion(const QString& prefijo, const TConfiguracionTBAI& cfg) const;
