@@ -171,6 +171,9 @@ int main(int argc, char** argv)
         reloj.restart();
     };
     double confirmaciones = 0;
+    // Statements of both connections (the company group is read on the general one).
+    TSqlConnection& general = sesion.DatabaseGeneral->Conexion();
+    const qint64 sentenciasAntes = c.StatementCount() + general.StatementCount();
     const double total = Milisegundos([&] {
         for (int desde = 0; desde < kFacturas; desde += kPorGrupo) {
             sesion.Database->StartTransaction();
@@ -185,6 +188,8 @@ int main(int argc, char** argv)
             confirmaciones += Milisegundos([&] { sesion.Database->Commit(); });
         }
     });
+
+    const double sentencias = double(c.StatementCount() + general.StatementCount() - sentenciasAntes) / kFacturas;
 
     // The chain: every record stored, each quoting the signature of the one before.
     BenchCheckCount(c.Execute("SELECT COUNT(*) FROM BLOBTAB WHERE IdObjeto = 'TBAI'").rows[0][0].toInt(),
@@ -266,6 +271,7 @@ int main(int argc, char** argv)
                 kFacturas, kLineas, total, total / kFacturas, (kFacturas + kPorGrupo - 1) / kPorGrupo, kPorGrupo,
                 confirmaciones, desnuda, soloFirma, total / desnuda);
     std::printf("Una confirmación duradera en esta máquina: %.2f ms\n", commits / kCommits);
+    std::printf("Sentencias por factura: %.1f\n", sentencias);
     for (const auto& [etapa, ms] : etapas)
         std::printf("  %-10s %8.0f ms\n", etapa.constData(), ms);
     return 0;

@@ -17,12 +17,26 @@
 #include <xmlsec/xmldsig.h>
 #include <xmlsec/xmlsec.h>
 #include <xmlsec/xmltree.h>
+#include <xmlsec/openssl/evp.h>
+#include <xmlsec/openssl/x509.h>
 
 #include <openssl/x509_vfy.h>
 
 #include <memory>
+#include <mutex>
 
 using namespace opensslutil;
+
+namespace firmaxades
+{
+// What the signed properties say of the signing certificate.
+struct TIdentidadCertificado {
+    QString resumen; // SHA-256 of the DER certificate, Base64
+    QString emisor;
+    QString serie; // decimal
+};
+} // namespace firmaxades
+using firmaxades::TIdentidadCertificado;
 
 namespace
 {
@@ -109,9 +123,10 @@ struct TIds {
     QString firma, propiedades, referencia;
 };
 
+
 // The XAdES-EPES qualifying properties inside the signature's Object.
-void AgregarPropiedades(xmlDocPtr doc, xmlNodePtr firma, const TIds& ids, const TCertificado& cert,
-                        const TFirmaXAdES::TParametros& p)
+void AgregarPropiedades(xmlDocPtr doc, xmlNodePtr firma, const TIds& ids,
+                        const TIdentidadCertificado& cert, const TFirmaXAdES::TParametros& p)
 {
     xmlNsPtr ds = xmlSearchNsByHref(doc, firma, X(DsNs));
     xmlNodePtr objeto = xmlSecTmplSignatureAddObject(firma, nullptr, nullptr, nullptr);
@@ -127,10 +142,10 @@ void AgregarPropiedades(xmlDocPtr doc, xmlNodePtr firma, const TIds& ids, const 
     Hijo(ssp, xa, "SigningTime", p.momentoFirma.toUTC().toString(Qt::ISODate));
     xmlNodePtr c = Hijo(Hijo(ssp, xa, "SigningCertificate"), xa, "Cert");
     DigestMethod(Hijo(c, xa, "CertDigest"), ds, "http://www.w3.org/2001/04/xmlenc#sha256",
-                 Sha256Base64(cert.CertificadoDER()));
+                 cert.resumen);
     xmlNodePtr serie = Hijo(c, xa, "IssuerSerial");
-    Hijo(serie, ds, "X509IssuerName", cert.Emisor());
-    Hijo(serie, ds, "X509SerialNumber", SerieDecimal(cert.Certificado()));
+    Hijo(serie, ds, "X509IssuerName", cert.emisor);
+    Hijo(serie, ds, "X509SerialNumber", cert.serie);
     xmlNodePtr politica = Hijo(Hijo(ssp, xa, "SignaturePolicyIdentifier"), xa, "SignaturePolicyId");
     xmlNodePtr id = Hijo(politica, xa, "SigPolicyId");
     Hijo(id, xa, "Identifier", p.urlPolitica);
@@ -147,25 +162,40 @@ void AgregarPropiedades(xmlDocPtr doc, xmlNodePtr firma, const TIds& ids, const 
     Hijo(formato, xa, "Encoding", "UTF-8");
 }
 
+// The key and its chain as xmlsec holds them, taken from the certificate's own objects: the
+// private key is shared (not decoded again), the certificates copied.
 xmlSecKeyPtr ClaveXmlSec(const TCertificado& cert)
 {
-    const QByteArray clavePem = cert.ClavePrivadaPEM();
-    xmlSecKeyPtr clave =
-        xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(clavePem.constData()),
-                                     static_cast<xmlSecSize>(clavePem.size()),
-                                     xmlSecKeyDataFormatPem, nullptr, nullptr, nullptr);
+    xmlSecKeyPtr clave = xmlSecKeyCreate();
     if (!clave)
         return nullptr;
-    QList<QByteArray> certs{cert.CertificadoPEM()};
+    EVP_PKEY* privada = cert.ClavePrivada();
+    if (!privada || EVP_PKEY_up_ref(privada) != 1) {
+        xmlSecKeyDestroy(clave);
+        return nullptr;
+    }
+    // The data owns the reference taken when adopted; a failed adoption leaves it to us.
+    xmlSecKeyDataPtr valor = xmlSecOpenSSLEvpKeyAdopt(privada);
+    if (!valor)
+        EVP_PKEY_free(privada);
+    if (!valor || xmlSecKeySetValue(clave, valor) < 0) {
+        if (valor)
+            xmlSecKeyDataDestroy(valor);
+        xmlSecKeyDestroy(clave);
+        return nullptr;
+    }
+    xmlSecKeyDataPtr x509 = xmlSecKeyEnsureData(clave, xmlSecOpenSSLKeyDataX509Id);
+    QList<X509*> certs{cert.Certificado()};
     for (int i = 0; cert.Cadena() && i < sk_X509_num(cert.Cadena()); ++i)
-        certs << PemX509(sk_X509_value(cert.Cadena(), i));
-    for (const QByteArray& pem : certs)
-        if (xmlSecCryptoAppKeyCertLoadMemory(
-                clave, reinterpret_cast<const xmlSecByte*>(pem.constData()),
-                static_cast<xmlSecSize>(pem.size()), xmlSecKeyDataFormatPem) < 0) {
+        certs << sk_X509_value(cert.Cadena(), i);
+    for (X509* c : certs) {
+        X509* copia = x509 ? X509_dup(c) : nullptr;
+        if (!copia || xmlSecOpenSSLKeyDataX509AdoptCert(x509, copia) < 0) {
+            X509_free(copia);
             xmlSecKeyDestroy(clave);
             return nullptr;
         }
+    }
     return clave;
 }
 
@@ -202,8 +232,46 @@ QString TFirmaXAdES::AlgoritmoHashPolitica(const QString& hashBase64)
     }
 }
 
+struct TFirmaXAdES::TFirmante::TDatos {
+    explicit TDatos(const TCertificado& c)
+        : certificado(c)
+    {
+    }
+    TCertificado certificado;
+    TIdentidadCertificado identidad;
+    xmlSecKeyPtr clave = nullptr;
+    mutable std::mutex turno; // the key is lent to one signing context at a time
+    ~TDatos() { xmlSecKeyDestroy(clave); }
+};
+
+TFirmaXAdES::TFirmante::TFirmante(const TCertificado& certificado)
+{
+    auto datos = std::make_shared<TDatos>(certificado);
+    if (xmlsecentorno::Inicializar())
+        datos->clave = ClaveXmlSec(certificado);
+    datos->identidad = {Sha256Base64(certificado.CertificadoDER()), certificado.Emisor(),
+                        SerieDecimal(certificado.Certificado())};
+    d = std::move(datos);
+}
+
+bool TFirmaXAdES::TFirmante::Valido() const
+{
+    return d->clave != nullptr;
+}
+
+const TCertificado& TFirmaXAdES::TFirmante::Certificado() const
+{
+    return d->certificado;
+}
+
 QByteArray TFirmaXAdES::Firmar(const QByteArray& xml, const TCertificado& certificado,
                                const TParametros& parametros, QString* error)
+{
+    return Firmar(xml, TFirmante(certificado), parametros, error);
+}
+
+QByteArray TFirmaXAdES::Firmar(const QByteArray& xml, const TFirmante& firmante,
+                               const TParametros& parametros, QString* error, QString* valorFirma)
 {
     auto falla = [error](const QString& motivo) {
         if (error)
@@ -220,25 +288,35 @@ QByteArray TFirmaXAdES::Firmar(const QByteArray& xml, const TCertificado& certif
     if (!doc || !xmlDocGetRootElement(doc.get()))
         return falla(QStringLiteral("El archivo no es un documento XML válido o contiene una "
                                     "declaración de tipo de documento (DTD)."));
+    if (!firmante.Valido())
+        return falla(QStringLiteral("No se puede cargar la clave privada o la cadena del "
+                                    "certificado ") +
+                     firmante.Certificado().NombreComun());
     const QString base = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const TIds ids{"Signature-" + base, "Signature-" + base + "-SignedProperties",
                    "Reference-" + base};
     xmlNodePtr firma = Plantilla(doc.get(), ids);
-    AgregarPropiedades(doc.get(), firma, ids, certificado, parametros);
+    AgregarPropiedades(doc.get(), firma, ids, firmante.d->identidad, parametros);
 
-    xmlSecDSigCtxPtr ctx = xmlSecDSigCtxCreate(nullptr);
-    ctx->signKey = ClaveXmlSec(certificado);
-    if (!ctx->signKey) {
-        xmlSecDSigCtxDestroy(ctx);
-        return falla(QStringLiteral("No se puede cargar la clave privada o la cadena del "
-                                    "certificado ") +
-                     certificado.NombreComun());
+    // The context signs with the ready key itself, one signature at a time, and lets go of it
+    // before it is destroyed (it would free it): a copy per signature would copy the whole
+    // certificate chain each time.
+    bool firmado = false;
+    {
+        const std::lock_guard<std::mutex> turno(firmante.d->turno);
+        xmlSecDSigCtxPtr ctx = xmlSecDSigCtxCreate(nullptr);
+        if (ctx) {
+            ctx->signKey = firmante.d->clave;
+            firmado = xmlSecDSigCtxSign(ctx, firma) >= 0;
+            ctx->signKey = nullptr;
+            xmlSecDSigCtxDestroy(ctx);
+        }
     }
-    const bool firmado = xmlSecDSigCtxSign(ctx, firma) >= 0;
-    xmlSecDSigCtxDestroy(ctx);
     if (!firmado)
         return falla(QStringLiteral("No se ha podido calcular la firma del documento "
                                     "(canonicalización, resúmenes o cálculo con la clave)."));
+    if (valorFirma)
+        *valorFirma = TextoNodo(xmlSecFindChild(firma, xmlSecNodeSignatureValue, xmlSecDSigNs));
     xmlChar* salida = nullptr;
     int tamano = 0;
     xmlDocDumpMemoryEnc(doc.get(), &salida, &tamano, "UTF-8");

@@ -13,9 +13,29 @@
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
+
 class TFirmaXAdES
 {
 public:
+    // A certificate made ready to sign: its key and chain in the signer's own form, decoded
+    // once, so that a batch signing many records with one certificate does not decode its key
+    // for each. The key never leaves memory (no PEM text of it is made). Whoever keeps one
+    // makes a new one when the certificate it signs with changes.
+    class TFirmante
+    {
+    public:
+        explicit TFirmante(const TCertificado& certificado);
+        // False when the key or the chain could not be taken (Firmar then says so).
+        bool Valido() const;
+        const TCertificado& Certificado() const;
+
+    private:
+        friend class TFirmaXAdES;
+        struct TDatos;
+        std::shared_ptr<const TDatos> d;
+    };
+
     struct TParametros {
         QDateTime momentoFirma;      // SigningTime (written in UTC)
         QString urlPolitica;         // SigPolicyId/Identifier
@@ -28,6 +48,12 @@ public:
     // The signed document, or empty with the reason in `error`.
     static QByteArray Firmar(const QByteArray& xml, const TCertificado& certificado,
                              const TParametros& parametros, QString* error);
+    // The same with a certificate made ready once for many signatures; `valorFirma`, when
+    // given, receives the SignatureValue text as written, so that a caller chaining it needs
+    // not read the signed document again.
+    static QByteArray Firmar(const QByteArray& xml, const TFirmante& firmante,
+                             const TParametros& parametros, QString* error,
+                             QString* valorFirma = nullptr);
 
     // Signs the file `origen` with the certificate of that thumbprint into `destino`; false with
     // the reason in `msgError` (no certificate, outside its validity, not an XML file, ...).

@@ -140,13 +140,21 @@ TImporte TMDCFactura::AlCambio(const TImporte& valor, double cambio, const QStri
     return TImporte::DeDouble(m_modulo->ValorAlCambio(valor.ADouble(), cambio, opciones));
 }
 
-TFilaDatos TMDCFactura::LeerFactura(int NumeroFactura) const
+TFilaDatos TMDCFactura::LeerFactura(int NumeroFactura, const QString& ColumnaAdicional) const
 {
+    const QString adicional = ColumnaAdicional.isEmpty() ? QString() : QStringLiteral(", ") + ColumnaAdicional;
+    // With the invoice's series (the one its number falls in) and what the model reads of it,
+    // so that building the model asks no more of them.
     return TFilaDatos(Consultar(
-        QStringLiteral("SELECT FACTURA.*, CLIENTE.ClaveIdPaisResidencia FROM FACTURA "
-                       "LEFT JOIN CLIENTE ON FACTURA.CodigoCliente = CLIENTE.Codigo "
-                       "WHERE FACTURA.NumeroFactura = ?"),
-        {NumeroFactura}));
+        QStringLiteral("SELECT FACTURA.*, CLIENTE.ClaveIdPaisResidencia, SERIEFAC.Codigo AS SerieDocumento, "
+                       "SERIEFAC.Funcion AS FuncionSerieDocumento, "
+                       "SERIEFAC.ModalidadIVA AS ModalidadIVASerieDocumento") +
+            adicional +
+            QStringLiteral(" FROM FACTURA LEFT JOIN CLIENTE ON FACTURA.CodigoCliente = CLIENTE.Codigo "
+                           "LEFT JOIN SERIE SERIEFAC ON SERIEFAC.Codigo = "
+                           "dbo.fnTelvan_GetSerie(FACTURA.NumeroFactura, ?) "
+                           "WHERE FACTURA.NumeroFactura = ?"),
+        {kFuncionSerieFacturas, NumeroFactura}));
 }
 
 bool TMDCFactura::EsFacturaServicios(int NumeroFactura) const
@@ -367,7 +375,8 @@ void TMDCFactura::Desglose(TFacturaFiscal& ff, const TFilaDatos& f,
 std::optional<TFacturaFiscal> TMDCFactura::GetFacturaFiscal(const TFilaDatos& f,
                                                             bool EsFacturaServicios,
                                                             int NumeroDocumento,
-                                                            bool EsFacturaContable) const
+                                                            bool EsFacturaContable,
+                                                            bool FilaDeFactura) const
 {
     if (f.Vacia())
         return std::nullopt;
@@ -378,8 +387,12 @@ std::optional<TFacturaFiscal> TMDCFactura::GetFacturaFiscal(const TFilaDatos& f,
     const int ejercicio = contable ? int(f.Entero(QStringLiteral("Ejercicio"))) : 0;
 
     // Series and simplified invoices.
-    const int serie = m_modulo->GetSerie(QString::number(NumeroDocumento), kFuncionSerieFacturas);
-    const QString funcion = m_modulo->GetFuncionSerie(serie);
+    // A row read by LeerFactura brings its series along.
+    const bool conSerie = f.Tiene(QStringLiteral("SerieDocumento"));
+    const int serie = conSerie ? int(f.Entero(QStringLiteral("SerieDocumento")))
+                               : m_modulo->GetSerie(QString::number(NumeroDocumento), kFuncionSerieFacturas);
+    const QString funcion = conSerie ? f.Texto(QStringLiteral("FuncionSerieDocumento"))
+                                     : m_modulo->GetFuncionSerie(serie);
     ff.Cabecera.EsFacturaSimplificada = EsFuncionSimplificada(funcion);
     const QString rectificadas = f.Texto(QStringLiteral("NumeroFacturaRectificada"));
     if (funcion == TFuncionSerie::NombreDe(TFuncionSerie::FacturasRectificativas) && !rectificadas.isEmpty()) {
@@ -471,7 +484,10 @@ std::optional<TFacturaFiscal> TMDCFactura::GetFacturaFiscal(const TFilaDatos& f,
                                                            QStringLiteral("Ventas"), 500);
     } else {
         operacion = FechaUltimaOperacion ? FechaUltimaOperacion(int(numero)) : QDateTime();
-        for (const TLineaDetalleTicketBAI& l : GetLineasDetalleParaTicketBAI(int(numero))) {
+        const TListaLineasDetalleTicketBAI detalle = FilaDeFactura
+                                                         ? GetLineasDetalleParaTicketBAI(int(numero), f)
+                                                         : GetLineasDetalleParaTicketBAI(int(numero));
+        for (const TLineaDetalleTicketBAI& l : detalle) {
             ff.Datos.Descripcion += l.Descripcion + QLatin1Char(',');
             ff.Datos.Detalle << TDetalleFactura{l.Descripcion, l.Cantidad, l.PrecioSinIVA,
                                                 l.ImporteDescuentoSinIVA, l.ImporteTotalConIVA};
@@ -566,11 +582,23 @@ TMDCFactura::TFuenteLineas TMDCFactura::FuenteLineas(const QString& Opciones) co
 TListaLineasDetalleTicketBAI TMDCFactura::GetLineasDetalleParaTicketBAI(int NumeroFactura,
                                                                         const QString& Opciones) const
 {
-    TListaLineasDetalleTicketBAI lineas;
     const TFuenteLineas fuente = FuenteLineas(Opciones);
     const TFilaDatos cab(Consultar(QStringLiteral("SELECT * FROM ") + fuente.Cabecera +
                                        QStringLiteral(" WHERE NumeroFactura = ?"),
                                    {NumeroFactura}));
+    return LineasDetalle(NumeroFactura, fuente, cab);
+}
+
+TListaLineasDetalleTicketBAI TMDCFactura::GetLineasDetalleParaTicketBAI(int NumeroFactura,
+                                                                        const TFilaDatos& Cabecera) const
+{
+    return LineasDetalle(NumeroFactura, FuenteLineas({}), Cabecera);
+}
+
+TListaLineasDetalleTicketBAI TMDCFactura::LineasDetalle(int NumeroFactura, const TFuenteLineas& fuente,
+                                                        const TFilaDatos& cab) const
+{
+    TListaLineasDetalleTicketBAI lineas;
     if (cab.Vacia())
         return lineas;
     const TSqlResult sumas = Consultar(
@@ -584,11 +612,15 @@ TListaLineasDetalleTicketBAI TMDCFactura::GetLineasDetalleParaTicketBAI(int Nume
                                            QStringLiteral(" WHERE ") + fuente.Clave +
                                            QStringLiteral(" = ? ORDER BY ") + fuente.Orden,
                                        {NumeroFactura});
-    const int serie = m_modulo->GetSerie(QString::number(NumeroFactura), kFuncionSerieFacturas);
-    const TSqlResult modo =
-        Consultar(QStringLiteral("SELECT ModalidadIVA FROM SERIE WHERE Codigo = ?"), {serie});
-    const bool ivaIncluido =
-        !modo.rows.isEmpty() && modo.rows[0][0].toString() == QLatin1String("IVA Incluido");
+    bool ivaIncluido = false;
+    if (cab.Tiene(QStringLiteral("ModalidadIVASerieDocumento"))) {
+        ivaIncluido = cab.Texto(QStringLiteral("ModalidadIVASerieDocumento")) == QLatin1String("IVA Incluido");
+    } else {
+        const int serie = m_modulo->GetSerie(QString::number(NumeroFactura), kFuncionSerieFacturas);
+        const TSqlResult modo =
+            Consultar(QStringLiteral("SELECT ModalidadIVA FROM SERIE WHERE Codigo = ?"), {serie});
+        ivaIncluido = !modo.rows.isEmpty() && modo.rows[0][0].toString() == QLatin1String("IVA Incluido");
+    }
     const double cambio = cab.Valor(QStringLiteral("Cambio")).toDouble();
     const QString ocho = QStringLiteral("DecimalesMoneda=8");
     auto factor = [](double iva, double rgo) { return 1 + (iva + rgo) / 100; };

@@ -52,15 +52,21 @@ public:
     // given by the accounting link; not set: the general regime.
     std::function<QString()> RegimenIva;
 
-    // FACTURA.* of the invoice with CLIENTE.ClaveIdPaisResidencia; an empty row when none.
-    TFilaDatos LeerFactura(int NumeroFactura) const;
+    // FACTURA.* of the invoice with CLIENTE.ClaveIdPaisResidencia and its series (SerieDocumento,
+    // FuncionSerieDocumento, ModalidadIVASerieDocumento); an empty row when none.
+    // `ColumnaAdicional`, a select expression of the program's own (never outside text), is read
+    // with them: a caller that checks more of the invoice reads it in the same statement.
+    TFilaDatos LeerFactura(int NumeroFactura, const QString& ColumnaAdicional = {}) const;
 
     // The model of the sales invoice in `Fila`, or with EsFacturaContable of the entry of the
     // accounting's issued-invoice book (an EMITIDA row with its account's data, as
     // SentenciaContable12 reads it); nothing for an empty row. Raises std::runtime_error when
     // the row or a rectified invoice cannot be read.
+    // `FilaDeFactura`: the row is FACTURA.* of that very invoice (as LeerFactura reads it), so
+    // its detail lines take their charges from it instead of reading the invoice again.
     std::optional<TFacturaFiscal> GetFacturaFiscal(const TFilaDatos& Fila, bool EsFacturaServicios,
-                                                   int NumeroDocumento, bool EsFacturaContable = false) const;
+                                                   int NumeroDocumento, bool EsFacturaContable = false,
+                                                   bool FilaDeFactura = false) const;
 
     // ---- What the tax records read of the accounting's books (the accounting company's
     // database, see PrefijoContable) ----
@@ -96,6 +102,9 @@ public:
     // std::runtime_error.
     TListaLineasDetalleTicketBAI GetLineasDetalleParaTicketBAI(int NumeroFactura,
                                                                const QString& Opciones = {}) const;
+    // The same for an invoice of FACTURA whose row (FACTURA.*) is already read.
+    TListaLineasDetalleTicketBAI GetLineasDetalleParaTicketBAI(int NumeroFactura,
+                                                               const TFilaDatos& Cabecera) const;
 
     // The invoice's articles are all services (their one accounting function is "Servicios").
     bool EsFacturaServicios(int NumeroFactura) const;
@@ -142,6 +151,8 @@ private:
         QString Cabecera, Lineas, Columnas, Clave, Orden;
     };
     TFuenteLineas FuenteLineas(const QString& Opciones) const;
+    TListaLineasDetalleTicketBAI LineasDetalle(int NumeroFactura, const TFuenteLineas& fuente,
+                                               const TFilaDatos& cab) const;
     struct TGrupoIVA {
         TImporte TipoIVA, TipoRgo;
         TImporte Base, Cuota, Recargo;

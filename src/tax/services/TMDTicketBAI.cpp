@@ -77,13 +77,6 @@ void SerieYNumeroDeRegistro(const QByteArray& registro, QString& serie, QString&
 
 } // namespace
 
-struct TMDTicketBAI::TFactura {
-    int Numero = 0;
-    QString FirmaFactura;
-    QString SituacionTBAI;
-    int NumeroFacturaAnterior = 0;
-};
-
 TMDTicketBAI::TMDTicketBAI(QObject* Owner, TXOQDatabase* Database, TModuloDatos* Modulo)
     : QObject(Owner)
     , m_db(Database ? Database : (SesionDatos() ? SesionDatos()->Database : nullptr))
@@ -169,13 +162,9 @@ QString TMDTicketBAI::EsquemaVersion(const QString& prefijo, const TConfiguracio
 QString TMDTicketBAI::FuncionSerie(int NumeroFactura) const
 {
     // On the signing connection: a signing in progress never reads through another one.
-    TSqlConnection& c = m_db->Conexion();
-    const TSqlResult s = c.Execute(QStringLiteral("SELECT dbo.fnTelvan_GetSerie(?, ?)"),
-                                   {NumeroFactura, kFuncionSerieFacturas});
-    if (!s.ok || s.rows.isEmpty())
-        throw std::runtime_error(s.error.toStdString());
-    const TSqlResult f = c.Execute(QStringLiteral("SELECT Funcion FROM SERIE WHERE Codigo = ?"),
-                                   {s.rows[0][0].toInt()});
+    const TSqlResult f = m_db->Conexion().Execute(
+        QStringLiteral("SELECT Funcion FROM SERIE WHERE Codigo = dbo.fnTelvan_GetSerie(?, ?)"),
+        {NumeroFactura, kFuncionSerieFacturas});
     if (!f.ok)
         throw std::runtime_error(f.error.toStdString());
     return f.rows.isEmpty() ? QString() : f.rows[0][0].toString();
@@ -217,10 +206,11 @@ QStringList TMDTicketBAI::PrefijosGrupo(QString& error) const
     return prefijos;
 }
 
-std::optional<QString> TMDTicketBAI::EmpresaConFactura(int p, QString& error) const
+std::optional<QString> TMDTicketBAI::EmpresaConFactura(int p, const QStringList& prefijos,
+                                                       QString& error) const
 {
     TSqlConnection& c = m_db->Conexion();
-    for (const QString& pre : PrefijosGrupo(error)) {
+    for (const QString& pre : prefijos) {
         const TSqlResult r =
             c.Execute(QStringLiteral("SELECT 1 FROM ") + pre + QStringLiteral("FACTURA WHERE NumeroFactura = ?"), {p});
         if (!r.ok) {
@@ -233,68 +223,96 @@ std::optional<QString> TMDTicketBAI::EmpresaConFactura(int p, QString& error) co
     return std::nullopt;
 }
 
-QString TMDTicketBAI::ComprobarAnteriorLibre(int p, int n) const
+std::optional<TFacturaAnterior> TMDTicketBAI::AnteriorLibre(int p, int n, QString& error)
 {
     TSqlConnection& c = m_db->Conexion();
-    QString error;
-    const std::optional<QString> empresa = EmpresaConFactura(p, error);
+    const QStringList prefijos = PrefijosGrupo(error);
     if (!error.isEmpty())
-        return error;
+        return std::nullopt;
+    const std::optional<QString> empresa = EmpresaConFactura(p, prefijos, error);
     if (!empresa)
-        return {};
+        return std::nullopt;
     const TSqlResult bloqueo = c.Execute(QStringLiteral("UPDATE ") + *empresa +
                                              QStringLiteral("FACTURA SET FirmaFactura = FirmaFactura "
                                                             "WHERE NumeroFactura = ?"),
                                          {p});
-    if (!bloqueo.ok)
-        return bloqueo.error;
-    // Any company of the group may have quoted it: the chain is the issuer's, not the database's.
-    for (const QString& pre : PrefijosGrupo(error)) {
-        const TSqlResult otra = c.Execute(
-            QStringLiteral("SELECT NumeroFactura FROM ") + pre +
-                QStringLiteral("FACTURA WHERE NumeroFacturaAnterior = ? AND NumeroFactura <> ? "
-                               "AND FirmaFactura IS NOT NULL AND FirmaFactura <> ''"),
-            {p, pre.isEmpty() ? n : -1});
-        if (!otra.ok)
-            return otra.error;
-        if (!otra.rows.isEmpty())
-            return QStringLiteral("la factura anterior %1 ya está encadenada en la factura %2")
-                .arg(p)
-                .arg(otra.rows[0][0].toString());
+    if (!bloqueo.ok) {
+        error = bloqueo.error;
+        return std::nullopt;
     }
-    if (!error.isEmpty())
-        return error;
-    const TSqlResult fp = c.Execute(
-        QStringLiteral("SELECT FirmaFactura FROM ") + *empresa + QStringLiteral("FACTURA WHERE NumeroFactura = ?"),
-        {p});
-    if (!fp.ok)
-        return fp.error;
-    if (!fp.rows.isEmpty() && fp.rows[0][0].toString().isEmpty())
-        return QStringLiteral("la factura anterior %1 no está firmada").arg(p);
-    return {};
-}
-
-std::optional<TFacturaAnterior> TMDTicketBAI::Anterior(const TFactura& factura, QString& error)
-{
-    const int p = factura.NumeroFacturaAnterior;
-    if (p == 0)
-        return std::nullopt;
-    TSqlConnection& c = m_db->Conexion();
-    const std::optional<QString> empresa = EmpresaConFactura(p, error);
-    if (!empresa)
-        return std::nullopt;
-    const QString prefijo = *empresa;
-    const TSqlResult r = c.Execute(QStringLiteral("SELECT Fecha, FirmaFactura, NumeroFacturaAuxiliar, "
-                                                  "EsFacturaTerceros FROM ") +
-                                       prefijo + QStringLiteral("FACTURA WHERE NumeroFactura = ?"),
-                                   {p});
+    // Read under the lock, with the invoice of its own company that quotes it, if any.
+    const TSqlResult r = c.Execute(
+        QStringLiteral("SELECT Fecha, FirmaFactura, NumeroFacturaAuxiliar, EsFacturaTerceros, "
+                       "(SELECT MIN(C.NumeroFactura) FROM ") +
+            *empresa +
+            QStringLiteral("FACTURA C WHERE C.NumeroFacturaAnterior = ? AND C.NumeroFactura <> ? "
+                           "AND C.FirmaFactura IS NOT NULL AND C.FirmaFactura <> '') FROM ") +
+            *empresa + QStringLiteral("FACTURA WHERE NumeroFactura = ?"),
+        {p, empresa->isEmpty() ? n : -1, p});
     if (!r.ok) {
         error = r.error;
         return std::nullopt;
     }
     if (r.rows.isEmpty())
         return std::nullopt;
-    const TFilaDatos f(r);
+    // Any company of the group may have quoted it: the chain is the issuer's, not the database's.
+    QVariant citadaPor = r.rows[0][4];
+    for (const QString& pre : prefijos) {
+        if (pre == *empresa || !citadaPor.isNull())
+            continue;
+        const TSqlResult otra = c.Execute(
+            QStringLiteral("SELECT NumeroFactura FROM ") + pre +
+                QStringLiteral("FACTURA WHERE NumeroFacturaAnterior = ? AND NumeroFactura <> ? "
+                               "AND FirmaFactura IS NOT NULL AND FirmaFactura <> ''"),
+            {p, pre.isEmpty() ? n : -1});
+        if (!otra.ok) {
+            error = otra.error;
+            return std::nullopt;
+        }
+        if (!otra.rows.isEmpty())
+            citadaPor = otra.rows[0][0];
+    }
+    if (!citadaPor.isNull()) {
+        error = QStringLiteral("la factura anterior %1 ya está encadenada en la factura %2")
+                    .arg(p)
+                    .arg(citadaPor.toString());
+        return std::nullopt;
+    }
+    if (r.rows[0][1].toString().isEmpty()) {
+        error = QStringLiteral("la factura anterior %1 no está firmada").arg(p);
+        return std::nullopt;
+    }
+    return FacturaAnterior(p, *empresa, TFilaDatos(r));
+}
+
+std::optional<QString> TMDTicketBAI::EmpresaConFactura(int p, QString& error) const
+{
+    const QStringList prefijos = PrefijosGrupo(error);
+    return error.isEmpty() ? EmpresaConFactura(p, prefijos, error) : std::nullopt;
+}
+
+std::optional<TFacturaAnterior> TMDTicketBAI::Anterior(int p, QString& error)
+{
+    if (p == 0)
+        return std::nullopt;
+    const std::optional<QString> empresa = EmpresaConFactura(p, error);
+    if (!empresa)
+        return std::nullopt;
+    const TSqlResult r = m_db->Conexion().Execute(QStringLiteral("SELECT Fecha, FirmaFactura, NumeroFacturaAuxiliar, "
+                                                                 "EsFacturaTerceros FROM ") +
+                                                      *empresa + QStringLiteral("FACTURA WHERE NumeroFactura = ?"),
+                                                  {p});
+    if (!r.ok) {
+        error = r.error;
+        return std::nullopt;
+    }
+    if (r.rows.isEmpty())
+        return std::nullopt;
+    return FacturaAnterior(p, *empresa, TFilaDatos(r));
+}
+
+TFacturaAnterior TMDTicketBAI::FacturaAnterior(int p, const QString& prefijo, const TFilaDatos& f)
+{
     TFacturaAnterior a;
     a.Fecha = f.Fecha(QStringLiteral("Fecha"));
     a.Firma = f.Texto(QStringLiteral("FirmaFactura"));
@@ -305,7 +323,16 @@ std::optional<TFacturaAnterior> TMDTicketBAI::Anterior(const TFactura& factura, 
         a.Serie = QString::number(ok ? m_modulo->GetSerie(QString::number(n), kFuncionSerieFacturas) : 0);
         return a;
     }
-    SerieYNumeroDeRegistro(RegistroGuardado(p, QStringLiteral("TBAI"), prefijo), a.Serie, a.Numero);
+    // The record this module signed last, while its link is still the one the invoice holds
+    // (the link is its signature's own value, so the stored record is that one): a batch
+    // signing a chain in order does not read back the record it has just written.
+    if (m_ultimoFirmado && m_ultimoFirmado->Numero == p && prefijo.isEmpty() &&
+        m_ultimoFirmado->Firma == a.Firma && !a.Firma.isEmpty()) {
+        a.Serie = m_ultimoFirmado->Serie;
+        a.Numero = m_ultimoFirmado->NumeroRegistro;
+    } else {
+        SerieYNumeroDeRegistro(RegistroGuardado(p, QStringLiteral("TBAI"), prefijo), a.Serie, a.Numero);
+    }
     if (a.Numero.isEmpty()) {
         const int serie = m_modulo->GetSerie(QString::number(p), kFuncionSerieFacturas);
         a.Serie = QString::number(serie);
@@ -319,18 +346,22 @@ std::optional<TMDTicketBAI::TDatosRegistro> TMDTicketBAI::DatosRegistro(int Nume
     const TFilaDatos fila = m_cfactura->LeerFactura(NumeroFactura);
     if (fila.Vacia())
         return std::nullopt;
-    TFactura f;
-    f.Numero = NumeroFactura;
-    f.NumeroFacturaAnterior = int(fila.Entero(QStringLiteral("NumeroFacturaAnterior")));
     QString error;
-    const std::optional<TFacturaAnterior> anterior = Anterior(f, error);
+    const std::optional<TFacturaAnterior> anterior =
+        Anterior(int(fila.Entero(QStringLiteral("NumeroFacturaAnterior"))), error);
     if (!error.isEmpty())
         throw std::runtime_error(error.toStdString());
+    return DatosRegistro(NumeroFactura, fila, anterior, Configuracion());
+}
+
+std::optional<TMDTicketBAI::TDatosRegistro> TMDTicketBAI::DatosRegistro(
+    int NumeroFactura, const TFilaDatos& fila, const std::optional<TFacturaAnterior>& anterior,
+    const TConfiguracionTBAI& cfg)
+{
     const bool servicios = m_cfactura->EsFacturaServicios(NumeroFactura);
-    std::optional<TFacturaFiscal> modelo = m_cfactura->GetFacturaFiscal(fila, servicios, NumeroFactura);
+    std::optional<TFacturaFiscal> modelo = m_cfactura->GetFacturaFiscal(fila, servicios, NumeroFactura, false, true);
     if (!modelo)
         return std::nullopt;
-    const TConfiguracionTBAI cfg = Configuracion();
     TDatosRegistro r{std::move(*modelo), {}, fila.Texto(QStringLiteral("FirmaFactura"))};
     TDatosRegistroTBAI& d = r.Datos;
     d.Version = cfg.Version();
@@ -383,7 +414,7 @@ QByteArray TMDTicketBAI::GetXMLAnulaTicketBAI(int NumeroFactura)
 // ---- Signing and storage ----
 
 QByteArray TMDTicketBAI::Firmado(const QByteArray& registro, const TConfiguracionTBAI& cfg,
-                                 QString& error)
+                                 QString& error, QString* valorFirma)
 {
     const QString huella = HuellaCertificadoFirma ? HuellaCertificadoFirma() : QString();
     if (huella.trimmed().isEmpty()) {
@@ -392,14 +423,19 @@ QByteArray TMDTicketBAI::Firmado(const QByteArray& registro, const TConfiguracio
         return {};
     }
     QString motivo;
-    // The certificate is opened once per thumbprint: a batch of invoices signs with the same one.
-    if (!m_certificado || m_huellaCertificado != huella ||
-        m_certificado->ValidoHasta() < QDateTime::currentDateTime()) {
-        m_certificado = TAlmacenCertificados::Buscar(huella, &motivo);
+    // The certificate is opened, and its key made ready, once per thumbprint: a batch of
+    // invoices signs with the same one. Another thumbprint in the settings, or the end of the
+    // certificate's validity, opens it again.
+    if (!m_firmante || m_huellaCertificado != huella ||
+        m_caducidadFirmante < QDateTime::currentDateTimeUtc()) {
+        m_firmante.reset();
         m_huellaCertificado = huella;
+        if (const std::optional<TCertificado> cert = TAlmacenCertificados::Buscar(huella, &motivo)) {
+            m_firmante.emplace(*cert);
+            m_caducidadFirmante = cert->ValidoHasta();
+        }
     }
-    const std::optional<TCertificado>& cert = m_certificado;
-    if (!cert) {
+    if (!m_firmante) {
         error = motivo.isEmpty() ? QStringLiteral("No se encuentra el certificado de firma ") + huella
                                  : motivo;
         return {};
@@ -408,7 +444,7 @@ QByteArray TMDTicketBAI::Firmado(const QByteArray& registro, const TConfiguracio
     p.momentoFirma = QDateTime::currentDateTimeUtc();
     p.urlPolitica = cfg.GetParametroTBAI(QStringLiteral("URLPoliticaFirma"), true);
     p.hashPolitica = cfg.GetParametroTBAI(QStringLiteral("HashPoliticaFirma"), true);
-    const QByteArray firmado = TFirmaXAdES::Firmar(registro, *cert, p, &motivo);
+    const QByteArray firmado = TFirmaXAdES::Firmar(registro, *m_firmante, p, &motivo, valorFirma);
     if (firmado.isEmpty())
         error = motivo;
     return firmado;
@@ -470,15 +506,22 @@ QString TMDTicketBAI::FirmarTicketBAI(int NumeroFactura)
 
 QString TMDTicketBAI::ComprobarAjustesRegistro() const
 {
-    const QString aviso = Configuracion().AvisoAjustesQueFaltan(!TConfiguracionTBAI::EsModoDemo());
+    return ComprobarAjustesRegistro(Configuracion());
+}
+
+QString TMDTicketBAI::ComprobarAjustesRegistro(const TConfiguracionTBAI& cfg)
+{
+    const QString aviso = cfg.AvisoAjustesQueFaltan(!TConfiguracionTBAI::EsModoDemo());
     return aviso.isEmpty() ? QString() : Error(aviso);
 }
 
 QString TMDTicketBAI::Firmar(int n)
 {
     // A record without them would be refused by the authority and could never be signed
-    // again once chained: the invoice is refused with it, saying what to configure.
-    const QString ajustes = ComprobarAjustesRegistro();
+    // again once chained: the invoice is refused with it, saying what to configure. The
+    // settings are read once for the whole signing.
+    const TConfiguracionTBAI cfg = Configuracion();
+    const QString ajustes = ComprobarAjustesRegistro(cfg);
     if (!ajustes.isEmpty())
         return ajustes;
     TSqlConnection& c = m_db->Conexion();
@@ -488,59 +531,60 @@ QString TMDTicketBAI::Firmar(int n)
         {n});
     if (!bloqueo.ok)
         return Error(bloqueo.error);
-    const TSqlResult r = c.Execute(QStringLiteral("SELECT FirmaFactura, SituacionTBAI, "
-                                                  "NumeroFacturaAnterior FROM FACTURA "
-                                                  "WHERE NumeroFactura = ?"),
-                                   {n});
-    if (!r.ok)
-        return Error(r.error);
-    if (r.rows.isEmpty())
+    // Read under the lock: the row the record is built from, with the signed invoice that
+    // quotes it, if any.
+    TFilaDatos fila;
+    try {
+        fila = m_cfactura->LeerFactura(
+            n, QStringLiteral("(SELECT MIN(C.NumeroFactura) FROM FACTURA C "
+                              "WHERE C.NumeroFacturaAnterior = FACTURA.NumeroFactura "
+                              "AND C.NumeroFactura <> FACTURA.NumeroFactura "
+                              "AND C.FirmaFactura IS NOT NULL AND C.FirmaFactura <> '') AS CitadaPor"));
+    } catch (const std::exception& e) {
+        return Error(QString::fromUtf8(e.what()));
+    }
+    if (fila.Vacia())
         return Error(QStringLiteral("no existe la factura ") + QString::number(n));
-    TFactura f;
-    f.Numero = n;
-    f.FirmaFactura = r.rows[0][0].toString();
-    f.SituacionTBAI = r.rows[0][1].toString();
-    f.NumeroFacturaAnterior = r.rows[0][2].toInt();
+    const QString situacion = fila.Texto(QStringLiteral("SituacionTBAI"));
+    const int p = int(fila.Entero(QStringLiteral("NumeroFacturaAnterior")));
 
     // What was sent, or is quoted by a later record, is never signed again: a new signature
     // would change what the authority holds or what the next invoice quotes.
-    if (!f.SituacionTBAI.isEmpty() && f.SituacionTBAI != situaciontbai::Pendiente)
+    if (!situacion.isEmpty() && situacion != situaciontbai::Pendiente)
         return Error(QStringLiteral("la factura %1 ya se ha enviado (%2) y no se puede volver a "
                                     "firmar")
                          .arg(n)
-                         .arg(f.SituacionTBAI));
-    const TSqlResult citada = c.Execute(
-        QStringLiteral("SELECT NumeroFactura FROM FACTURA WHERE NumeroFacturaAnterior = ? "
-                       "AND NumeroFactura <> ? AND FirmaFactura IS NOT NULL AND FirmaFactura <> ''"),
-        {n, n});
-    if (!citada.ok)
-        return Error(citada.error);
-    if (!citada.rows.isEmpty())
+                         .arg(situacion));
+    if (const QString citada = fila.Texto(QStringLiteral("CitadaPor")); !citada.isEmpty())
         return Error(QStringLiteral("la factura %1 ya está encadenada en la factura %2 y no se "
                                     "puede volver a firmar")
                          .arg(n)
-                         .arg(citada.rows[0][0].toString()));
+                         .arg(citada));
 
     // The previous invoice, in whichever company of the group holds it: locked, signed, and
     // quoted by no other invoice, so that the chain stays one line even when two sessions sign
     // at once.
-    if (f.NumeroFacturaAnterior != 0) {
-        const QString anterior = ComprobarAnteriorLibre(f.NumeroFacturaAnterior, n);
-        if (!anterior.isEmpty())
-            return Error(anterior);
+    std::optional<TFacturaAnterior> anterior;
+    if (p != 0) {
+        QString motivo;
+        anterior = AnteriorLibre(p, n, motivo);
+        if (!motivo.isEmpty())
+            return Error(motivo);
     }
 
     Paso("construir");
     QByteArray registro;
+    std::optional<TDatosRegistro> datos;
     try {
-        registro = GetXMLTicketBAI(n);
+        datos = DatosRegistro(n, fila, anterior, cfg);
+        if (datos)
+            registro = registrotbai::RegistroFactura(datos->Modelo, datos->Datos);
     } catch (const std::exception& e) {
         return Error(QString::fromUtf8(e.what()));
     }
     if (registro.isEmpty())
         return Error(QStringLiteral("no existe la factura ") + QString::number(n));
 
-    const TConfiguracionTBAI cfg = Configuracion();
     QString firma;
     QByteArray guardado;
     QString error;
@@ -549,7 +593,8 @@ QString TMDTicketBAI::Firmar(int n)
         firma = kDemo;
     } else {
         Paso("firmar");
-        guardado = Firmado(registro, cfg, error);
+        QString valorFirma;
+        guardado = Firmado(registro, cfg, error, &valorFirma);
         if (guardado.isEmpty())
             return Error(error);
         Paso("validar");
@@ -557,7 +602,8 @@ QString TMDTicketBAI::Firmar(int n)
             officialschemas::Validate(guardado, EsquemaVersion(QStringLiteral("ticketBaiV"), cfg));
         if (!validacion.isEmpty())
             return Error(validacion);
-        firma = FirmaEncadenamiento(guardado);
+        // As FirmaEncadenamiento reads it from the stored text, taken from the signer instead.
+        firma = valorFirma.trimmed().left(100);
         if (firma.isEmpty())
             return Error(QStringLiteral("el registro firmado no tiene valor de firma"));
     }
@@ -571,6 +617,10 @@ QString TMDTicketBAI::Firmar(int n)
                                    {firma, situaciontbai::Pendiente, n});
     if (!u.ok)
         return Error(u.error);
+    if (!TConfiguracionTBAI::EsModoDemo()) {
+        const TCabecera& cabecera = datos->Modelo.Cabecera;
+        m_ultimoFirmado = TUltimoFirmado{n, firma, cabecera.NumSerie, cabecera.NumFactura};
+    }
     return {};
 }
 

@@ -9,6 +9,7 @@
 // would break its signature.
 
 #include "platform/helperlib/AlmacenCertificados.h"
+#include "platform/helperlib/FirmaXAdES.h"
 #include "tax/services/ConfiguracionTBAI.h"
 #include "tax/services/RegistroTicketBAI.h"
 #include "tax/services/ReintentosEnvio.h"
@@ -237,7 +238,6 @@ public:
     std::function<void(const char* Paso)> PuntoControl;
 
 private:
-    struct TFactura;
     // What an invoice record is written from.
     struct TDatosRegistro {
         TFacturaFiscal Modelo;
@@ -246,6 +246,11 @@ private:
     };
     // Empty when the invoice does not exist; raise std::runtime_error when it cannot be read.
     std::optional<TDatosRegistro> DatosRegistro(int NumeroFactura);
+    // The same from the invoice's row (LeerFactura) and its previous invoice, already read.
+    std::optional<TDatosRegistro> DatosRegistro(int NumeroFactura, const TFilaDatos& Fila,
+                                                const std::optional<TFacturaAnterior>& Anterior,
+                                                const TConfiguracionTBAI& cfg);
+    static QString ComprobarAjustesRegistro(const TConfiguracionTBAI& cfg);
     std::optional<TDatosAnulacionTBAI> DatosAnulacion(int NumeroFactura);
     // A copy of a record the authority did not take, for whoever looks into it; in the user's
     // private temporary folder.
@@ -259,17 +264,25 @@ private:
     QString Firmar(int NumeroFactura);
     QString FuncionSerie(int NumeroFactura) const;
     QString FirmarAnulada(int NumeroFactura);
-    std::optional<TFacturaAnterior> Anterior(const TFactura& factura, QString& error);
+    // What the record quotes of the previous invoice p, wherever the group keeps it; none for
+    // 0 or when no company has it (or the search failed: error set).
+    std::optional<TFacturaAnterior> Anterior(int p, QString& error);
+    // The quoted data of p from its row (Fecha, FirmaFactura, NumeroFacturaAuxiliar,
+    // EsFacturaTerceros) in the company of that table prefix.
+    TFacturaAnterior FacturaAnterior(int p, const QString& prefijo, const TFilaDatos& fila);
     // The table prefixes of the companies of the active company's group, in their order ("" for
     // the active company's own database); just "" without a group.
     QStringList PrefijosGrupo(QString& error) const;
     // The table prefix of the first company of the group that holds invoice p ("" for this
     // company); none when no company has it or the search failed (error set).
     std::optional<QString> EmpresaConFactura(int p, QString& error) const;
-    // The previous invoice p of invoice n, wherever the group keeps it: its row locked, signed,
-    // and quoted by no other invoice of the group. Empty when the chain may go on.
-    QString ComprobarAnteriorLibre(int p, int n) const;
-    QByteArray Firmado(const QByteArray& registro, const TConfiguracionTBAI& cfg, QString& error);
+    std::optional<QString> EmpresaConFactura(int p, const QStringList& prefijos, QString& error) const;
+    // The previous invoice p of invoice n, wherever the group keeps it, with its row locked,
+    // checked signed and quoted by no other invoice of the group: what the record quotes of
+    // it; none when no company has it. `error` tells why the chain may not go on.
+    std::optional<TFacturaAnterior> AnteriorLibre(int p, int n, QString& error);
+    QByteArray Firmado(const QByteArray& registro, const TConfiguracionTBAI& cfg, QString& error,
+                       QString* valorFirma = nullptr);
     QString Parametro(const QString& nombre) const;
     void Paso(const char* paso) const;
     QString EsquemaVersion(const QString& prefijo, const TConfiguracionTBAI& cfg) const;
@@ -312,6 +325,15 @@ private:
     TModuloDatos* m_modulo;
     std::unique_ptr<TMDCFactura> m_cfactura;
     std::unique_ptr<TMDEnvioBatuz> m_batuz;
-    std::optional<TCertificado> m_certificado;
+    std::optional<TFirmaXAdES::TFirmante> m_firmante;
     QString m_huellaCertificado;
+    QDateTime m_caducidadFirmante;
+    // The invoice this module signed last and what its record says of its number: the next
+    // invoice of the chain quotes them.
+    struct TUltimoFirmado {
+        int Numero = 0;
+        QString Firma; // its chain link
+        QString Serie, NumeroRegistro;
+    };
+    std::optional<TUltimoFirmado> m_ultimoFirmado;
 };

@@ -219,6 +219,65 @@ TEST_P(FirmaTicketBAI, InsideTheCallersTransactionAFailureRollsTheInvoiceBack)
     EXPECT_EQ(Firma(7001).size(), 100);
 }
 
+// A batch signs a chain in one transaction, each invoice under its own savepoint: each
+// invoice runs the same few statements however long the chain, and an invoice undone with its
+// savepoint after being signed is quoted by the next one only as it is signed again.
+TEST_P(FirmaTicketBAI, AChainInOneTransactionRunsFewStatementsPerInvoice)
+{
+    constexpr int kUltima = 7010;
+    Factura(7001);
+    for (int n = 7002; n <= kUltima; ++n)
+        Factura(n, n - 1);
+    TSqlConnection& c = sesion->Database->Conexion();
+    TSqlConnection& g = sesion->DatabaseGeneral->Conexion();
+    auto firmar = [&](int n) {
+        const qint64 antes = c.StatementCount() + g.StatementCount();
+        const QString r = tbai->FirmarTicketBAI(n);
+        EXPECT_EQ(r, "") << n;
+        return c.StatementCount() + g.StatementCount() - antes;
+    };
+    QList<qint64> sentencias;
+    {
+        TTransaccion t(sesion->Database);
+        for (int n : {7001, 7002}) {
+            TPuntoGuardado parte(sesion->Database);
+            firmar(n);
+            EXPECT_TRUE(parte.Confirmar());
+        }
+        const QString primeraFirma = Firma(7002);
+        {
+            TPuntoGuardado parte(sesion->Database);
+            firmar(7003);
+            parte.Fallar();
+        }
+        EXPECT_EQ(Firma(7003), "");
+        for (int n = 7003; n <= kUltima; ++n) {
+            TPuntoGuardado parte(sesion->Database);
+            sentencias << firmar(n);
+            EXPECT_TRUE(parte.Confirmar());
+        }
+        EXPECT_EQ(Firma(7002), primeraFirma);
+        EXPECT_TRUE(t.Confirmar());
+    }
+    // The first after the undone one reads its previous record back; the others take it from
+    // the signing before.
+    EXPECT_EQ(sentencias.first(), sentencias.last() + 1);
+    for (qsizetype i = 1; i < sentencias.size(); ++i)
+        EXPECT_EQ(sentencias[i], sentencias.last());
+    EXPECT_LE(sentencias.last(), 15);
+    QString anterior;
+    for (int n = 7001; n <= kUltima; ++n) {
+        const QByteArray r = Comprobado(n);
+        EXPECT_EQ(Citada(r), anterior) << n;
+        if (n > 7001)
+            EXPECT_TRUE(r.contains(QStringLiteral("<NumFacturaAnterior>%1</NumFacturaAnterior>")
+                                       .arg(n - 7001, 3, 10, QLatin1Char('0'))
+                                       .toUtf8()))
+                << n;
+        anterior = Firma(n);
+    }
+}
+
 // A company whose TicketBAI settings miss what a record carries (or is signed with) gets no
 // record and no signature, and is told which keys to write and where; with them written the
 // same invoice is signed.
