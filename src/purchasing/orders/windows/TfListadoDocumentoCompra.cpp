@@ -8,15 +8,24 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "print/ImpresionListado.h"
+#include "sales/deliverynotes/FilasMapa.h"
 #include "stock/ModuloAlmacenVentana.h"
 #include "stock/TablasListado.h"
 
 #include <QApplication>
 #include <QDynamicPropertyChangeEvent>
+#include <QKeyEvent>
 
 TfListadoDocumentoCompra::TfListadoDocumentoCompra(QWidget* parent, const QString& Nombre, const QString& Titulo)
-    : TfListadoSeleccion(parent, Nombre, Titulo), m_almacen(ModuloAlmacenVentana(nullptr, this))
+    : TfListadoSeleccion(parent, Nombre, Titulo)
 {
+}
+
+TMDAlmacen* TfListadoDocumentoCompra::ModuloAlmacen()
+{
+    if (!m_almacen)
+        m_almacen = ModuloAlmacenVentana(nullptr, this);
+    return m_almacen;
 }
 
 bool TfListadoDocumentoCompra::DocumentoImpreso(int Documento) const
@@ -39,17 +48,22 @@ bool TfListadoDocumentoCompra::ImprimirDocumentoPDF(int Documento, const QString
     return false;
 }
 
+bool TfListadoDocumentoCompra::RangosValidos(std::initializer_list<std::pair<TEdit*, const char*>> Numeros,
+                                             TEdit* DesdeFecha, const QString& TituloDesde, TEdit* HastaFecha,
+                                             const QString& TituloHasta)
+{
+    for (const auto& [edit, titulo] : Numeros)
+        if (!EsEnteroValido(edit->Text(), QString::fromUtf8(titulo)))
+            return false;
+    return EsFechaValida(DesdeFecha->Text(), TituloDesde) && EsFechaValida(HastaFecha->Text(), TituloHasta);
+}
+
 bool TfListadoDocumentoCompra::RangosCorrectos(std::initializer_list<std::pair<TEdit*, const char*>> Numeros,
                                                TEdit* DesdeFecha, const QString& TituloDesde, TEdit* HastaFecha,
                                                const QString& TituloHasta)
 {
-    // A missing format is told, and the ranges are still checked.
     const bool formato = TfListadoSeleccion::DatosCorrectos();
-    for (const auto& [edit, titulo] : Numeros)
-        if (!EsEnteroValido(edit->Text(), QString::fromUtf8(titulo)))
-            return false;
-    return EsFechaValida(DesdeFecha->Text(), TituloDesde) && EsFechaValida(HastaFecha->Text(), TituloHasta) &&
-           formato;
+    return RangosValidos(Numeros, DesdeFecha, TituloDesde, HastaFecha, TituloHasta) && formato;
 }
 
 qint64 TfListadoDocumentoCompra::Entero(const TEdit* Caja)
@@ -62,6 +76,19 @@ QDate TfListadoDocumentoCompra::Fecha(const TEdit* Caja)
     QDate fecha;
     rutinas::LeerFecha(Caja->Text(), fecha);
     return fecha;
+}
+
+void TfListadoDocumentoCompra::LeerFechas(const TEdit* Desde, const TEdit* Hasta, QDateTime& Inicio, QDateTime& Fin)
+{
+    Inicio = QDateTime(Fecha(Desde), QTime(0, 0));
+    Fin = QDateTime(Fecha(Hasta), QTime(23, 59, 59));
+}
+
+bool TfListadoDocumentoCompra::HayDatos(bool Hay)
+{
+    if (!Hay)
+        MensajeInformacion(QStringLiteral("No existen datos para listar"));
+    return Hay;
 }
 
 QString TfListadoDocumentoCompra::InicioAnio()
@@ -113,6 +140,8 @@ void TfListadoDocumentoCompra::Ejecutar(const QString& DeclaracionCabecera, cons
                                         const std::function<bool(const TFilasDocumentoCompra&)>& SinDatos)
 {
     m_listados.clear();
+    m_cabecera.clear();
+    m_lineas.clear();
     ResultadoImpresion = -1;
     if (!fGENEINIC || !fGENEINIC->DatabaseGeneral)
         return;
@@ -131,9 +160,9 @@ void TfListadoDocumentoCompra::Ejecutar(const QString& DeclaracionCabecera, cons
     }
     if (SinDatos && SinDatos(filas))
         return;
-    ElegirImpresion(VisualizacionPrevia->Checked(), FormatoElegido());
+    ElegirImpresion(VisualizacionPrevia->Checked(), FormatoElegido(), ImpresionSinDialogo());
     TSqlConnection& general = fGENEINIC->DatabaseGeneral->Conexion();
-    TTablasListado tablas(ConservarTemporales);
+    TTablasListado tablas(ConservarTemporal);
     m_cabecera = tablas.Crear(general, Name(), QStringLiteral("Temporal"), DeclaracionCabecera);
     m_lineas = tablas.Crear(general, Name(), QStringLiteral("LTemporal"), DeclaracionLineas);
     if (m_cabecera.isEmpty() || m_lineas.isEmpty())
@@ -142,8 +171,29 @@ void TfListadoDocumentoCompra::Ejecutar(const QString& DeclaracionCabecera, cons
         MensajeAviso(error);
         return;
     }
-    for (const QVariantMap& c : std::as_const(filas.Cabeceras))
-        m_listados << c.value(Clave).toInt();
+    if (!Clave.contains(QLatin1Char(';')))
+        for (const QVariantMap& c : std::as_const(filas.Cabeceras))
+            m_listados << c.value(Clave).toInt();
     ResultadoImpresion = static_cast<int>(ImprimirListado(
         ImpresoraIncondicional, {m_cabecera, m_lineas, Clave + QStringLiteral(";Linea;LineaMemo"), Clave}));
+}
+
+bool TfListadoDocumentoCompra::GrabarFilaAFila(TSqlConnection& General, const QString& Cabecera,
+                                               const QString& Lineas, const TFilasDocumentoCompra& Filas, QString&)
+{
+    QString error;
+    for (const QVariantMap& c : Filas.Cabeceras)
+        InsertarFilaTabla(General, Cabecera, c, error);
+    for (const QVariantMap& l : Filas.Lineas)
+        InsertarFilaTabla(General, Lineas, l, error);
+    return true;
+}
+
+void TfListadoDocumentoCompra::keyPressEvent(QKeyEvent* e)
+{
+    if (Listando && e->key() == Qt::Key_Escape) {
+        EscapePulsado = true;
+        return;
+    }
+    TfListadoSeleccion::keyPressEvent(e);
 }
