@@ -114,14 +114,10 @@ double TDocumentoRecepcion::PrecioNeto(double Importe, double Cantidad)
     return std::isfinite(neto) ? neto : 0.0;
 }
 
-QString TDocumentoRecepcion::DeclaracionCabecera()
+const TTablasDocumentoCompra& TDocumentoRecepcion::Tablas()
 {
-    return DeclaracionTablaListado("Tabla Temporal", kCabeceraDocumento, 1, "NumeroRegistro");
-}
-
-QString TDocumentoRecepcion::DeclaracionLineas()
-{
-    return DeclaracionTablaListado("Tabla Temporal 1", kLineasDocumento, 3, "NumeroRegistro;Linea;LineaMemo");
+    static const TTablasDocumentoCompra tablas("NumeroRegistro", kCabeceraDocumento, kLineasDocumento);
+    return tablas;
 }
 
 QString TDocumentoRecepcion::Descripcion(const QString& Composicion, const QString& Descripcion,

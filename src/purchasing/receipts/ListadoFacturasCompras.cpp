@@ -83,14 +83,10 @@ QString CondicionFacturas(const TRangoFacturasCompras& r, QVariantList& Valores)
 }
 } // namespace
 
-QString TListadoFacturasCompras::DeclaracionCabecera()
+const TTablasDocumentoCompra& TListadoFacturasCompras::Tablas()
 {
-    return DeclaracionTablaListado("Tabla Temporal", kCabeceraFactura, 2, "CodigoProveedor;NumeroFactura");
-}
-
-QString TListadoFacturasCompras::DeclaracionLineas()
-{
-    return DeclaracionTablaListado("Tabla Temporal 1", kLineasFactura, 4, "CodigoProveedor;NumeroFactura;Linea;LineaMemo");
+    static const TTablasDocumentoCompra tablas("CodigoProveedor;NumeroFactura", kCabeceraFactura, kLineasFactura);
+    return tablas;
 }
 
 QString TListadoFacturasCompras::Porcentaje(double Valor)

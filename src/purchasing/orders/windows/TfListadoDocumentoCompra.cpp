@@ -135,8 +135,7 @@ TSqlConnection* TfListadoDocumentoCompra::Conexion() const
     return fGENEINIC && fGENEINIC->Database ? &fGENEINIC->Database->Conexion() : nullptr;
 }
 
-void TfListadoDocumentoCompra::Ejecutar(const QString& DeclaracionCabecera, const QString& DeclaracionLineas,
-                                        const QString& Clave, const TLectura& Leer, const TGrabacion& Grabar,
+void TfListadoDocumentoCompra::Ejecutar(const TTablasDocumentoCompra& Tablas, const TLectura& Leer, bool FilaAFila,
                                         const std::function<bool(const TFilasDocumentoCompra&)>& SinDatos)
 {
     m_listados.clear();
@@ -148,7 +147,7 @@ void TfListadoDocumentoCompra::Ejecutar(const QString& DeclaracionCabecera, cons
     QString error;
     TFilasDocumentoCompra filas;
     EscapePulsado = false;
-    // Escape between two documents stops the run before anything is printed.
+    // Escape between two documents asks the service to stop.
     const auto cancelado = [] {
         QApplication::processEvents(QEventLoop::AllEvents);
         return EscapePulsado;
@@ -163,30 +162,32 @@ void TfListadoDocumentoCompra::Ejecutar(const QString& DeclaracionCabecera, cons
     ElegirImpresion(VisualizacionPrevia->Checked(), FormatoElegido(), ImpresionSinDialogo());
     TSqlConnection& general = fGENEINIC->DatabaseGeneral->Conexion();
     TTablasListado tablas(ConservarTemporal);
-    m_cabecera = tablas.Crear(general, Name(), QStringLiteral("Temporal"), DeclaracionCabecera);
-    m_lineas = tablas.Crear(general, Name(), QStringLiteral("LTemporal"), DeclaracionLineas);
+    m_cabecera = tablas.Crear(general, Name(), QStringLiteral("Temporal"), Tablas.DeclaracionCabecera());
+    m_lineas = tablas.Crear(general, Name(), QStringLiteral("LTemporal"), Tablas.DeclaracionLineas());
     if (m_cabecera.isEmpty() || m_lineas.isEmpty())
         return;
-    if (!Grabar(general, m_cabecera, m_lineas, filas, error)) {
+    if (FilaAFila)
+        GrabarFilaAFila(general, filas);
+    else if (!Tablas.Grabar(general, m_cabecera, m_lineas, filas, error)) {
         MensajeAviso(error);
         return;
     }
-    if (!Clave.contains(QLatin1Char(';')))
+    const QString& clave = Tablas.Clave();
+    if (!clave.contains(QLatin1Char(';')))
         for (const QVariantMap& c : std::as_const(filas.Cabeceras))
-            m_listados << c.value(Clave).toInt();
+            m_listados << c.value(clave).toInt();
     ResultadoImpresion = static_cast<int>(ImprimirListado(
-        ImpresoraIncondicional, {m_cabecera, m_lineas, Clave + QStringLiteral(";Linea;LineaMemo"), Clave}));
+        ImpresoraIncondicional,
+        {m_cabecera, m_lineas, QString::fromLatin1(Tablas.IndiceLineas()), clave}));
 }
 
-bool TfListadoDocumentoCompra::GrabarFilaAFila(TSqlConnection& General, const QString& Cabecera,
-                                               const QString& Lineas, const TFilasDocumentoCompra& Filas, QString&)
+void TfListadoDocumentoCompra::GrabarFilaAFila(TSqlConnection& General, const TFilasDocumentoCompra& Filas) const
 {
     QString error;
     for (const QVariantMap& c : Filas.Cabeceras)
-        InsertarFilaTabla(General, Cabecera, c, error);
+        InsertarFilaTabla(General, m_cabecera, c, error);
     for (const QVariantMap& l : Filas.Lineas)
-        InsertarFilaTabla(General, Lineas, l, error);
-    return true;
+        InsertarFilaTabla(General, m_lineas, l, error);
 }
 
 void TfListadoDocumentoCompra::keyPressEvent(QKeyEvent* e)

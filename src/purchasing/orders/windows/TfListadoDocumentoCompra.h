@@ -74,59 +74,55 @@ protected:
     // Whether the run prints without the print dialog (a caller's direct print).
     virtual bool ImpresionSinDialogo() const { return false; }
 
-    // The run: Leer reads the selection into the rows (asked to stop between documents), Grabar
-    // writes them into the two tables, and the engine prints them grouped by Clave (the
-    // document's key columns, ";"-separated). SinDatos, when given, is asked once the rows are
-    // read: true ends the run without printing.
+    // The run: Leer reads the selection into the rows (asked to stop between documents), they
+    // are written into the document's two Tablas (all at once, or row by row, a row a table
+    // refuses left out and the rest printed), and the engine prints them grouped by the
+    // document's key. SinDatos, when given, is asked once the rows are read: true ends the run
+    // without printing.
     using TLectura = std::function<bool(const std::function<bool()>& Cancelado, TFilasDocumentoCompra& Filas,
                                         QString& Error)>;
-    using TGrabacion = std::function<bool(TSqlConnection& General, const QString& Cabecera, const QString& Lineas,
-                                          const TFilasDocumentoCompra& Filas, QString& Error)>;
-    void Ejecutar(const QString& DeclaracionCabecera, const QString& DeclaracionLineas, const QString& Clave,
-                  const TLectura& Leer, const TGrabacion& Grabar,
+    void Ejecutar(const TTablasDocumentoCompra& Tablas, const TLectura& Leer, bool FilaAFila,
                   const std::function<bool(const TFilasDocumentoCompra&)>& SinDatos = {});
-    // A Grabar that writes row by row: a row a table refuses is left out and the rest prints.
-    static bool GrabarFilaAFila(TSqlConnection& General, const QString& Cabecera, const QString& Lineas,
-                                const TFilasDocumentoCompra& Filas, QString& Error);
 
-    // The run of a service built on the company connection and the stock module: its Leer,
-    // its static Grabar and its two declarations.
+    // The run of a service built on the company connection and the stock module: its Leer and
+    // its Tablas.
     template <class TServicio, class TSeleccion>
-    void ListarDocumentos(const TSeleccion& Seleccion, const QString& Clave,
+    void ListarDocumentos(const TSeleccion& Seleccion,
                           const std::function<bool(const TFilasDocumentoCompra&)>& SinDatos = {})
     {
         if (!Conexion() || !ModuloAlmacen())
             return;
         TServicio servicio(*Conexion(), *ModuloAlmacen());
         Ejecutar(
-            TServicio::DeclaracionCabecera(), TServicio::DeclaracionLineas(), Clave,
+            TServicio::Tablas(),
             [&](const std::function<bool()>& Cancelado, TFilasDocumentoCompra& Filas, QString& Error) {
                 return servicio.Leer(Seleccion, Filas, Error, Cancelado);
             },
-            &TServicio::Grabar, SinDatos);
+            false, SinDatos);
     }
 
-    // The run of a receipt-side service over its ranges (HayDatos, Filas, Cancelado and its two
-    // declarations): told when the ranges hold nothing; Escape keeps what was gathered, which
-    // prints; the rows are written one by one.
-    template <class TServicio, class TRango>
-    void ListarRecorrido(TServicio& Servicio, const TRango& Rango, const QString& Clave)
+    // The run of a receipt-side service over its ranges (HayDatos, Filas, Cancelado and its
+    // Tablas): told when the ranges hold nothing; Escape keeps what was gathered, which prints;
+    // the rows are written one by one.
+    template <class TServicio, class TRango> void ListarRecorrido(TServicio& Servicio, const TRango& Rango)
     {
         if (!HayDatos(Servicio.HayDatos(Rango)))
             return;
         Ejecutar(
-            TServicio::DeclaracionCabecera(), TServicio::DeclaracionLineas(), Clave,
+            TServicio::Tablas(),
             [&](const std::function<bool()>& Cancelado, TFilasDocumentoCompra& Filas, QString&) {
                 Servicio.Cancelado = Cancelado;
                 Servicio.Filas(Rango, Filas.Cabeceras, Filas.Lineas);
                 return true;
             },
-            &GrabarFilaAFila);
+            true);
     }
 
 private:
     // Escape while listing asks the walk to stop, also where the standard keys are not installed.
     void keyPressEvent(QKeyEvent* e) override;
+    // Writes the rows into this run's tables one by one: a row a table refuses is left out.
+    void GrabarFilaAFila(TSqlConnection& General, const TFilasDocumentoCompra& Filas) const;
 
     TMDAlmacen* m_almacen = nullptr;
     QString m_cabecera, m_lineas;

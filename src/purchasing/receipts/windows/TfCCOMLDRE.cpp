@@ -94,5 +94,5 @@ void TfCCOMLDRE::Listar()
     documento.Copias = NumeroCopias->Text();
     documento.Valorado = ListarRegistrosEntradaValorados->Checked();
     // Only the receipts the user asked for decide whether there is anything to print.
-    ListarRecorrido(documento, rango, QStringLiteral("NumeroRegistro"));
+    ListarRecorrido(documento, rango);
 }

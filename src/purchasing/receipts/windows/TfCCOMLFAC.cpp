@@ -88,5 +88,5 @@ void TfCCOMLFAC::Listar()
     rutinas::LeerEntero(HastaProveedor->Text(), rango.HastaProveedor);
     LeerFechas(DesdeFecha, HastaFecha, rango.DesdeFecha, rango.HastaFecha);
     TListadoFacturasCompras listado(*Conexion());
-    ListarRecorrido(listado, rango, QStringLiteral("CodigoProveedor;NumeroFactura"));
+    ListarRecorrido(listado, rango);
 }
