@@ -48,34 +48,9 @@ bool TfListadoDocumentoCompra::ImprimirDocumentoPDF(int Documento, const QString
     return false;
 }
 
-bool TfListadoDocumentoCompra::RangosValidos(std::initializer_list<std::pair<TEdit*, const char*>> Numeros,
-                                             TEdit* DesdeFecha, const QString& TituloDesde, TEdit* HastaFecha,
-                                             const QString& TituloHasta)
-{
-    for (const auto& [edit, titulo] : Numeros)
-        if (!EsEnteroValido(edit->Text(), QString::fromUtf8(titulo)))
-            return false;
-    return EsFechaValida(DesdeFecha->Text(), TituloDesde) && EsFechaValida(HastaFecha->Text(), TituloHasta);
-}
-
-bool TfListadoDocumentoCompra::RangosCorrectos(std::initializer_list<std::pair<TEdit*, const char*>> Numeros,
-                                               TEdit* DesdeFecha, const QString& TituloDesde, TEdit* HastaFecha,
-                                               const QString& TituloHasta)
-{
-    const bool formato = TfListadoSeleccion::DatosCorrectos();
-    return RangosValidos(Numeros, DesdeFecha, TituloDesde, HastaFecha, TituloHasta) && formato;
-}
-
 qint64 TfListadoDocumentoCompra::Entero(const TEdit* Caja)
 {
     return Caja->Text().trimmed().toLongLong();
-}
-
-QDate TfListadoDocumentoCompra::Fecha(const TEdit* Caja)
-{
-    QDate fecha;
-    rutinas::LeerFecha(Caja->Text(), fecha);
-    return fecha;
 }
 
 void TfListadoDocumentoCompra::LeerFechas(const TEdit* Desde, const TEdit* Hasta, QDateTime& Inicio, QDateTime& Fin)

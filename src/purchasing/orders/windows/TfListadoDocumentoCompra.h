@@ -16,8 +16,6 @@
 #include <QList>
 
 #include <functional>
-#include <initializer_list>
-#include <utility>
 
 class TEdit;
 class TMDAlmacen;
@@ -44,14 +42,7 @@ public:
 protected:
     TfListadoDocumentoCompra(QWidget* parent, const QString& Nombre, const QString& Titulo);
 
-    // The ranges typed, up to the first fault: each number by its title, then the two dates.
-    static bool RangosValidos(std::initializer_list<std::pair<TEdit*, const char*>> Numeros, TEdit* DesdeFecha,
-                              const QString& TituloDesde, TEdit* HastaFecha, const QString& TituloHasta);
-    // The format and the ranges typed (a missing format is told, and the ranges still checked).
-    bool RangosCorrectos(std::initializer_list<std::pair<TEdit*, const char*>> Numeros, TEdit* DesdeFecha,
-                         const QString& TituloDesde, TEdit* HastaFecha, const QString& TituloHasta);
     static qint64 Entero(const TEdit* Caja);
-    static QDate Fecha(const TEdit* Caja);
     // A date range typed as whole days: from the start of the first to the end of the last.
     static void LeerFechas(const TEdit* Desde, const TEdit* Hasta, QDateTime& Inicio, QDateTime& Fin);
     // "1/1/" and "31/12/" of this year, the year's last two digits without a leading zero.
