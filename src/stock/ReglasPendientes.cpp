@@ -217,20 +217,32 @@ QString SqlDatosImportePedidoCompra(const TNombreTabla& T, const QString& Orden,
 
 TDatosImporteLinea DatosImporteLinea(const QVector<QVariant>& Fila)
 {
-    TDatosImporteLinea d;
     if (Fila.size() < 11)
-        return d;
+        return {};
+    return DatosImporteLinea(Fila, {0, 1, 2, 3, 4, 7, 8, 9, 10});
+}
+
+TColumnasImporteLinea TColumnasImporteLinea::PorNombre(const QStringList& Campos, const char* Servida)
+{
+    const auto i = [&Campos](const char* Campo) { return int(Campos.indexOf(QLatin1String(Campo))); };
+    return {i("Estado"),   i("Cantidad"),    i(Servida),           i("Precio"),         i("Dto1"),
+            i("X_Cambio"), i("X_Decimales"), i("X_CambioInvertido"), i("X_DecimalesBase")};
+}
+
+TDatosImporteLinea DatosImporteLinea(const QVector<QVariant>& Fila, const TColumnasImporteLinea& c)
+{
+    TDatosImporteLinea d;
     d.existe = true;
-    d.estado = TextoValor(Fila[0]);
-    d.cantidad = NumeroValor(Fila[1]);
-    d.servida = NumeroValor(Fila[2]);
-    d.precio = NumeroValor(Fila[3]);
+    d.estado = TextoValor(Fila.value(c.estado));
+    d.cantidad = NumeroValor(Fila.value(c.cantidad));
+    d.servida = NumeroValor(Fila.value(c.servida));
+    d.precio = NumeroValor(Fila.value(c.precio));
     for (int i = 0; i < 3; ++i)
-        d.dto[i] = NumeroValor(Fila[4 + i]);
-    d.cambio = NumeroValor(Fila[7]);
-    d.decimales = Fila[8].toInt();
-    d.cambioInvertido = TextoValor(Fila[9]) == QLatin1String("SI");
-    d.decimalesBase = Fila[10].toInt();
+        d.dto[i] = NumeroValor(Fila.value(c.dto1 < 0 ? -1 : c.dto1 + i));
+    d.cambio = NumeroValor(Fila.value(c.cambio));
+    d.decimales = Fila.value(c.decimales).toInt();
+    d.cambioInvertido = TextoValor(Fila.value(c.invertido)) == QLatin1String("SI");
+    d.decimalesBase = Fila.value(c.decimalesBase).toInt();
     return d;
 }
 

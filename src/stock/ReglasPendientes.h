@@ -90,6 +90,16 @@ struct TDatosImporteLinea
 QString SqlDatosImportePedido(const TNombreTabla& T, const QString& Orden, const QString& Linea);
 QString SqlDatosImportePedidoCompra(const TNombreTabla& T, const QString& Orden, const QString& Linea);
 TDatosImporteLinea DatosImporteLinea(const QVector<QVariant>& Fila);
+// Where those figures stand in a row of other columns too: Estado, Cantidad, the served column,
+// Precio, Dto1..3 side by side, X_Cambio, X_Decimales, X_CambioInvertido and X_DecimalesBase
+// (-1: not in the row, read as empty).
+struct TColumnasImporteLinea
+{
+    int estado, cantidad, servida, precio, dto1, cambio, decimales, invertido, decimalesBase;
+    // By the names of the row's columns, the served one named Servida.
+    static TColumnasImporteLinea PorNombre(const QStringList& Campos, const char* Servida);
+};
+TDatosImporteLinea DatosImporteLinea(const QVector<QVariant>& Fila, const TColumnasImporteLinea& Columnas);
 // The amount of the quantity still to serve after the discounts, in the document's currency
 // or, converted with its exchange rate, in the base currency. Only "Pendiente" lines count, or,
 // without SoloPendientes, every line but a finished ("Terminado") one (the purchase window's

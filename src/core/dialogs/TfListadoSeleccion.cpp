@@ -1,5 +1,8 @@
 #include "core/dialogs/TfListadoSeleccion.h"
 
+#include "core/data/routines/RutinasComunes.h"
+#include "core/data/routines/RutinasInternas.h"
+
 #include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/SqlConnection.h"
@@ -108,6 +111,37 @@ QString TfListadoSeleccion::FormatoElegido() const
 bool TfListadoSeleccion::DatosCorrectos()
 {
     return FormatoImpresoElegido(EditFormatoImpreso, m_codigos);
+}
+
+bool TfListadoSeleccion::EnterosValidos(std::initializer_list<std::pair<TEdit*, const char*>> Numeros)
+{
+    for (const auto& [edit, titulo] : Numeros)
+        if (!EsEnteroValido(edit->Text(), QString::fromUtf8(titulo)))
+            return false;
+    return true;
+}
+
+bool TfListadoSeleccion::RangosValidos(std::initializer_list<std::pair<TEdit*, const char*>> Numeros,
+                                       TEdit* DesdeFecha, const QString& TituloDesde, TEdit* HastaFecha,
+                                       const QString& TituloHasta)
+{
+    return EnterosValidos(Numeros) && EsFechaValida(DesdeFecha->Text(), TituloDesde) &&
+           EsFechaValida(HastaFecha->Text(), TituloHasta);
+}
+
+bool TfListadoSeleccion::RangosCorrectos(std::initializer_list<std::pair<TEdit*, const char*>> Numeros,
+                                         TEdit* DesdeFecha, const QString& TituloDesde, TEdit* HastaFecha,
+                                         const QString& TituloHasta)
+{
+    const bool formato = TfListadoSeleccion::DatosCorrectos();
+    return RangosValidos(Numeros, DesdeFecha, TituloDesde, HastaFecha, TituloHasta) && formato;
+}
+
+QDate TfListadoSeleccion::Fecha(const TEdit* Caja)
+{
+    QDate fecha;
+    rutinas::LeerFecha(Caja->Text(), fecha);
+    return fecha;
 }
 
 void TfListadoSeleccion::pbSalirClick(QObject*) { Close(); }

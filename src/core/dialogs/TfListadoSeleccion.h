@@ -11,13 +11,18 @@
 #include "core/dialogs/PieListado.h"
 #include "platform/ui/Form.h"
 
+#include <QDate>
 #include <QStringList>
+
+#include <initializer_list>
+#include <utility>
 
 class QFormLayout;
 class QVBoxLayout;
 class TButton;
 class TCheckBox;
 class TComboBox;
+class TEdit;
 class TSqlConnection;
 class TStatusBar;
 
@@ -73,6 +78,16 @@ protected:
 
     // What a run checks first; by default, that a format is chosen.
     virtual bool DatosCorrectos();
+    // Each box holds a whole number, checked in order up to the first fault (told by its title).
+    static bool EnterosValidos(std::initializer_list<std::pair<TEdit*, const char*>> Numeros);
+    // The ranges typed, up to the first fault: each number box by its title, then the two dates.
+    static bool RangosValidos(std::initializer_list<std::pair<TEdit*, const char*>> Numeros, TEdit* DesdeFecha,
+                              const QString& TituloDesde, TEdit* HastaFecha, const QString& TituloHasta);
+    // The format and the ranges (a missing format is told, and the ranges are still checked).
+    bool RangosCorrectos(std::initializer_list<std::pair<TEdit*, const char*>> Numeros, TEdit* DesdeFecha,
+                         const QString& TituloDesde, TEdit* HastaFecha, const QString& TituloHasta);
+    // The date of a range box that passed the check (none when it does not read).
+    static QDate Fecha(const TEdit* Caja);
     // The listing itself, with the flag set and the cursor waiting.
     virtual void Listar() = 0;
     // What the window clears when it closes (the presets its callers set).

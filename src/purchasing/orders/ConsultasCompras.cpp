@@ -132,26 +132,11 @@ bool CompletarLineasPedidoC(TSqlConnection& Conexion, const TSeleccionLineasPedi
     Campos = Nombres({QStringLiteral("NumeroPedido"), QStringLiteral("Linea"),
                       QStringLiteral("Cantidad"), QStringLiteral("CantidadRecibida")},
                      kColumnasLineaPedido);
-    const int estado = Columna(Campos, "Estado"), cantidad = Columna(Campos, "Cantidad"),
-              recibida = Columna(Campos, "CantidadRecibida"), precio = Columna(Campos, "Precio"),
-              dto1 = Columna(Campos, "Dto1"), cambio = Columna(Campos, "X_Cambio"),
-              decimales = Columna(Campos, "X_Decimales"),
-              invertido = Columna(Campos, "X_CambioInvertido"),
-              decimalesBase = Columna(Campos, "X_DecimalesBase");
+    const TColumnasImporteLinea columnas = TColumnasImporteLinea::PorNombre(Campos, "CantidadRecibida");
+    const int recibida = columnas.servida;
     Campos << QStringLiteral("CantidadPendiente") << QStringLiteral("ImportePendiente");
     for (QVector<QVariant>& f : Filas) {
-        TDatosImporteLinea d;
-        d.existe = true;
-        d.estado = TextoValor(f.value(estado));
-        d.cantidad = NumeroValor(f.value(cantidad));
-        d.servida = NumeroValor(f.value(recibida));
-        d.precio = NumeroValor(f.value(precio));
-        for (int k = 0; k < 3; ++k)
-            d.dto[k] = NumeroValor(f.value(dto1 + k));
-        d.cambio = NumeroValor(f.value(cambio));
-        d.decimales = f.value(decimales).toInt();
-        d.cambioInvertido = TextoValor(f.value(invertido)) == QLatin1String("SI");
-        d.decimalesBase = f.value(decimalesBase).toInt();
+        const TDatosImporteLinea d = DatosImporteLinea(f, columnas);
         const double pendiente = CantidadPendienteLineaCompra(d.estado, d.cantidad, d.servida);
         f[recibida] = d.servida;
         // The amount of the quantity the line still awaits: none for a closed line.

@@ -96,13 +96,17 @@ QString ImpresoProveedorDocumento(const QString& Instrucciones, const QString& C
     return ValorClave(Sufijo.isEmpty() ? base : base + Sufijo, Instrucciones);
 }
 
-bool GrabarFilasDocumentoCompra(TSqlConnection& General, const QString& TablaCabecera,
-                                const QList<TColumnaLista>& ColumnasCabecera, const QString& TablaLineas,
-                                const QList<TColumnaLista>& ColumnasLineas, const TFilasDocumentoCompra& Filas,
-                                QString& Error)
+QByteArray TTablasDocumentoCompra::IndiceLineas() const
 {
-    return GrabarTablaListado(General, TablaCabecera, ColumnasCabecera, Filas.Cabeceras, Error) &&
-           GrabarTablaListado(General, TablaLineas, ColumnasLineas, Filas.Lineas, Error);
+    return m_clave.toLatin1() + ";Linea;LineaMemo";
+}
+
+bool TTablasDocumentoCompra::Grabar(TSqlConnection& General, const QString& TablaCabecera,
+                                    const QString& TablaLineas, const TFilasDocumentoCompra& Filas,
+                                    QString& Error) const
+{
+    return GrabarTablaListado(General, TablaCabecera, m_columnasCabecera, Filas.Cabeceras, Error) &&
+           GrabarTablaListado(General, TablaLineas, m_columnasLineas, Filas.Lineas, Error);
 }
 
 bool LeerEnteroDocumento(const QVariant& v, qint64& n)

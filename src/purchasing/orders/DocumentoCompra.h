@@ -4,6 +4,9 @@
 // description composed from the document's layout, the supplier's own print format and the
 // writing of the rows into the engine's two tables.
 
+#include "platform/db/SqlListas.h"
+#include "stock/TablasListado.h"
+
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -12,7 +15,6 @@
 #include <QVariantMap>
 
 class TSqlConnection;
-struct TColumnaLista;
 struct TSqlResult;
 
 // The engine's header rows (one per document) and line rows, by column name.
@@ -94,11 +96,39 @@ QString DescripcionDocumentoCompra(const QString& Composicion, const QString& De
 QString ImpresoProveedorDocumento(const QString& Instrucciones, const QString& Clave, const QString& Sufijo,
                                   bool SalidaPDF);
 
-// Writes the rows into the engine's header and line tables; false with Error.
-bool GrabarFilasDocumentoCompra(TSqlConnection& General, const QString& TablaCabecera,
-                                const QList<TColumnaLista>& ColumnasCabecera, const QString& TablaLineas,
-                                const QList<TColumnaLista>& ColumnasLineas, const TFilasDocumentoCompra& Filas,
-                                QString& Error);
+// The engine's two tables of a printed purchasing document, described once per document type:
+// the header table keyed by the document's key columns (Clave, ";"-separated), the line table
+// keyed by them and "Linea;LineaMemo", each under the title line its formats name.
+class TTablasDocumentoCompra
+{
+public:
+    template <size_t NC, size_t NL>
+    TTablasDocumentoCompra(const char* Clave, const TColumnaTablaListado (&Cabecera)[NC],
+                           const TColumnaTablaListado (&Lineas)[NL], const char* TituloCabecera = "Tabla Temporal",
+                           const char* TituloLineas = "Tabla Temporal 1")
+        : m_clave(QString::fromLatin1(Clave)),
+          m_declaracionCabecera(DeclaracionTablaListado(TituloCabecera, Cabecera, Claves(), Clave)),
+          m_declaracionLineas(
+              DeclaracionTablaListado(TituloLineas, Lineas, Claves() + 2, IndiceLineas().constData())),
+          m_columnasCabecera(ColumnasListaTabla(Cabecera)), m_columnasLineas(ColumnasListaTabla(Lineas))
+    {
+    }
+
+    const QString& Clave() const { return m_clave; }
+    const QString& DeclaracionCabecera() const { return m_declaracionCabecera; }
+    const QString& DeclaracionLineas() const { return m_declaracionLineas; }
+    // The lines' order in the print: the document's key, then "Linea;LineaMemo".
+    QByteArray IndiceLineas() const;
+    // Writes the rows into the two tables; false with Error.
+    bool Grabar(TSqlConnection& General, const QString& TablaCabecera, const QString& TablaLineas,
+                const TFilasDocumentoCompra& Filas, QString& Error) const;
+
+private:
+    int Claves() const { return int(m_clave.count(QLatin1Char(';'))) + 1; }
+
+    QString m_clave, m_declaracionCabecera, m_declaracionLineas;
+    QList<TColumnaLista> m_columnasCabecera, m_columnasLineas;
+};
 
 // A whole number written as text or stored as a number; false for anything else.
 bool LeerEnteroDocumento(const QVariant& Valor, qint64& Numero);

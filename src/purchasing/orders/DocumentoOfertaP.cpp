@@ -74,21 +74,10 @@ TDocumentoOfertaP::TDocumentoOfertaP(TSqlConnection& Empresa, TMDAlmacen& Almace
 {
 }
 
-QString TDocumentoOfertaP::DeclaracionCabecera()
+const TTablasDocumentoCompra& TDocumentoOfertaP::Tablas()
 {
-    return DeclaracionTablaListado("Tabla Temporal", kCabeceraOfertaP, 1, "NumeroOferta");
-}
-
-QString TDocumentoOfertaP::DeclaracionLineas()
-{
-    return DeclaracionTablaListado("Tabla Temporal 1", kLineasOfertaP, 3, "NumeroOferta;Linea;LineaMemo");
-}
-
-bool TDocumentoOfertaP::Grabar(TSqlConnection& General, const QString& TablaCabecera, const QString& TablaLineas,
-                               const TFilasDocumentoCompra& Filas, QString& Error)
-{
-    return GrabarFilasDocumentoCompra(General, TablaCabecera, ColumnasListaTabla(kCabeceraOfertaP), TablaLineas,
-                                      ColumnasListaTabla(kLineasOfertaP), Filas, Error);
+    static const TTablasDocumentoCompra tablas("NumeroOferta", kCabeceraOfertaP, kLineasOfertaP);
+    return tablas;
 }
 
 bool TDocumentoOfertaP::HayOfertas()

@@ -35,8 +35,8 @@ public:
 
     static const QString kTipoDocumento;
 
-    static QString DeclaracionCabecera();
-    static QString DeclaracionLineas();
+    // The engine's tables the rows are printed from.
+    static const TTablasDocumentoCompra& Tablas();
 
     // Whether the company keeps any supplier quote at all.
     bool HayOfertas();
@@ -45,8 +45,6 @@ public:
     bool Leer(const TSeleccionOfertaP& Seleccion, TFilasDocumentoCompra& Filas, QString& Error,
               const std::function<bool()>& Cancelado = {});
 
-    static bool Grabar(TSqlConnection& General, const QString& TablaCabecera, const QString& TablaLineas,
-                       const TFilasDocumentoCompra& Filas, QString& Error);
 
 private:
     QVariantMap Cabecera(const QVariantMap& q, const TSeleccionOfertaP& s, const QString& Separador) const;

@@ -176,21 +176,10 @@ bool TDocumentoPedidoC::LeerLineasAImprimir(const QString& Texto, QList<int>& Li
     return true;
 }
 
-QString TDocumentoPedidoC::DeclaracionCabecera()
+const TTablasDocumentoCompra& TDocumentoPedidoC::Tablas()
 {
-    return DeclaracionTablaListado("Tabla Temporal", kCabeceraPedidoC, 1, "NumeroPedido");
-}
-
-QString TDocumentoPedidoC::DeclaracionLineas()
-{
-    return DeclaracionTablaListado("Tabla Temporal 1", kLineasPedidoC, 3, "NumeroPedido;Linea;LineaMemo");
-}
-
-bool TDocumentoPedidoC::Grabar(TSqlConnection& General, const QString& TablaCabecera, const QString& TablaLineas,
-                               const TFilasDocumentoCompra& Filas, QString& Error)
-{
-    return GrabarFilasDocumentoCompra(General, TablaCabecera, ColumnasListaTabla(kCabeceraPedidoC), TablaLineas,
-                                      ColumnasListaTabla(kLineasPedidoC), Filas, Error);
+    static const TTablasDocumentoCompra tablas("NumeroPedido", kCabeceraPedidoC, kLineasPedidoC);
+    return tablas;
 }
 
 bool TDocumentoPedidoC::Leer(const TSeleccionDocumentoPedidoC& s, TFilasDocumentoCompra& Filas, QString& Error,

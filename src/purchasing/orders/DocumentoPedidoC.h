@@ -52,16 +52,14 @@ public:
     // is not a whole number.
     static bool LeerLineasAImprimir(const QString& Texto, QList<int>& Lineas, QString& Error);
 
-    static QString DeclaracionCabecera();
-    static QString DeclaracionLineas();
+    // The engine's tables the rows are printed from.
+    static const TTablasDocumentoCompra& Tablas();
 
     // The rows of the orders selected. Cancelado is asked before each order: true stops the run
     // (no rows, false without Error). False with Error when a statement fails.
     bool Leer(const TSeleccionDocumentoPedidoC& Seleccion, TFilasDocumentoCompra& Filas, QString& Error,
               const std::function<bool()>& Cancelado = {});
 
-    static bool Grabar(TSqlConnection& General, const QString& TablaCabecera, const QString& TablaLineas,
-                       const TFilasDocumentoCompra& Filas, QString& Error);
 
 private:
     struct TParametros;

@@ -41,22 +41,11 @@ TDocumentoSolicitudMaterial::TDocumentoSolicitudMaterial(TSqlConnection& Empresa
 {
 }
 
-QString TDocumentoSolicitudMaterial::DeclaracionCabecera()
+const TTablasDocumentoCompra& TDocumentoSolicitudMaterial::Tablas()
 {
-    return DeclaracionTablaListado("Tabla Temporal 1", kCabeceraSolicitud, 1, "NumeroSolicitud");
-}
-
-QString TDocumentoSolicitudMaterial::DeclaracionLineas()
-{
-    return DeclaracionTablaListado("Tabla Temporal 2", kLineasSolicitud, 3, "NumeroSolicitud;Linea;LineaMemo");
-}
-
-bool TDocumentoSolicitudMaterial::Grabar(TSqlConnection& General, const QString& TablaCabecera,
-                                         const QString& TablaLineas, const TFilasDocumentoCompra& Filas,
-                                         QString& Error)
-{
-    return GrabarFilasDocumentoCompra(General, TablaCabecera, ColumnasListaTabla(kCabeceraSolicitud), TablaLineas,
-                                      ColumnasListaTabla(kLineasSolicitud), Filas, Error);
+    static const TTablasDocumentoCompra tablas("NumeroSolicitud", kCabeceraSolicitud, kLineasSolicitud, "Tabla Temporal 1",
+                                                       "Tabla Temporal 2");
+    return tablas;
 }
 
 bool TDocumentoSolicitudMaterial::Leer(const TSeleccionSolicitudMaterial& s, TFilasDocumentoCompra& Filas,

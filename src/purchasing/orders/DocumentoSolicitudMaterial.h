@@ -30,16 +30,14 @@ public:
 
     static const QString kTipoDocumento;
 
-    static QString DeclaracionCabecera();
-    static QString DeclaracionLineas();
+    // The engine's tables the rows are printed from.
+    static const TTablasDocumentoCompra& Tablas();
 
     // The rows of the requests selected; Cancelado, asked before each request, stops the run
     // with no rows (false without Error). False with Error when a statement fails.
     bool Leer(const TSeleccionSolicitudMaterial& Seleccion, TFilasDocumentoCompra& Filas, QString& Error,
               const std::function<bool()>& Cancelado = {});
 
-    static bool Grabar(TSqlConnection& General, const QString& TablaCabecera, const QString& TablaLineas,
-                       const TFilasDocumentoCompra& Filas, QString& Error);
 
 private:
     TSqlConnection& m_empresa;

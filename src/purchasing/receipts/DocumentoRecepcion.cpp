@@ -67,16 +67,6 @@ const char* const kCopiadasLinea[] = {"NumeroRegistro", "CodigoAlmacenEntrada", 
 const char* const kValoresLinea[] = {"Precio", "Dto1", "Dto2", "Dto3", "Importe", "PrecioNeto", "PorcentajeIVA",
                                      "PorcentajeRgo"};
 
-QList<QVariantMap> FilasDocumento(const TSqlResult& r)
-{
-    return FilasDocumentoCompra(r);
-}
-
-QVariant Columna(const QVariantMap& m, const char* c)
-{
-    return ValorDocumentoCompra(m, c);
-}
-
 const QString kSelectEntradas = QStringLiteral(
     "SELECT E.*, P.Codigo AS ExisteProveedor, P.NumeroCopias AS CopiasProveedor, P.Nombre AS P_Nombre, "
     "P.RazonSocial AS P_RazonSocial, P.Direccion AS P_Direccion, P.CodigoPostal AS P_CodigoPostal, "
@@ -124,14 +114,10 @@ double TDocumentoRecepcion::PrecioNeto(double Importe, double Cantidad)
     return std::isfinite(neto) ? neto : 0.0;
 }
 
-QString TDocumentoRecepcion::DeclaracionCabecera()
+const TTablasDocumentoCompra& TDocumentoRecepcion::Tablas()
 {
-    return DeclaracionTablaListado("Tabla Temporal", kCabeceraDocumento, 1, "NumeroRegistro");
-}
-
-QString TDocumentoRecepcion::DeclaracionLineas()
-{
-    return DeclaracionTablaListado("Tabla Temporal 1", kLineasDocumento, 3, "NumeroRegistro;Linea;LineaMemo");
+    static const TTablasDocumentoCompra tablas("NumeroRegistro", kCabeceraDocumento, kLineasDocumento);
+    return tablas;
 }
 
 QString TDocumentoRecepcion::Descripcion(const QString& Composicion, const QString& Descripcion,
@@ -163,7 +149,7 @@ void TDocumentoRecepcion::Filas(const TRangoDocumentoEntrada& Rango, QList<QVari
             return;
         const int numero = n[0].toInt();
         const QList<QVariantMap> e =
-            FilasDocumento(m_empresa.Execute(kSelectEntradas, {QString::number(numero) + QLatin1Char('|'), numero}));
+            FilasDocumentoCompra(m_empresa.Execute(kSelectEntradas, {QString::number(numero) + QLatin1Char('|'), numero}));
         if (e.isEmpty())
             continue;
         Cabeceras << Cabecera(e[0]);
@@ -175,25 +161,25 @@ QVariantMap TDocumentoRecepcion::Cabecera(const QVariantMap& e)
 {
     QVariantMap c;
     for (const char* col : kCopiadasCabecera)
-        c[QLatin1String(col)] = Columna(e, col);
+        c[QLatin1String(col)] = ValorDocumentoCompra(e, col);
     for (const char* col : {"RealizadoPor", "FechaRealizacion", "AprobadoPor", "FechaAprobacion", "NombreRealizadoPor",
                             "NombreAprobadoPor"})
-        c[QLatin1String(col)] = Columna(e, col);
+        c[QLatin1String(col)] = ValorDocumentoCompra(e, col);
     for (const char* col : kDatosProveedor)
-        c[QLatin1String(col) + QStringLiteral("Proveedor")] = Columna(e, (QByteArray("P_") + col).constData());
+        c[QLatin1String(col) + QStringLiteral("Proveedor")] = ValorDocumentoCompra(e, (QByteArray("P_") + col).constData());
     for (const char* col : kDatosRecepcion)
-        c[QLatin1String(col) + QStringLiteral("Recepcion")] = Columna(e, (QByteArray("D_") + col).constData());
+        c[QLatin1String(col) + QStringLiteral("Recepcion")] = ValorDocumentoCompra(e, (QByteArray("D_") + col).constData());
     bool numero = false;
     const int copias = Copias.trimmed().toInt(&numero);
     if (Copias == kPorProveedor)
-        c["NumeroCopias"] = Columna(e, "ExisteProveedor").isNull() ? 1 : Columna(e, "CopiasProveedor").toInt();
+        c["NumeroCopias"] = ValorDocumentoCompra(e, "ExisteProveedor").isNull() ? 1 : ValorDocumentoCompra(e, "CopiasProveedor").toInt();
     else
         c["NumeroCopias"] = numero ? copias : 1;
     if (Valorado) {
         for (const char* col : kPorcentajesCabecera)
-            c[QLatin1String(col)] = Columna(e, col);
+            c[QLatin1String(col)] = ValorDocumentoCompra(e, col);
         QString totales;
-        if (TextoTotalesRegEntrada(m_empresa, Columna(e, "NumeroRegistro").toInt(), totales)) {
+        if (TextoTotalesRegEntrada(m_empresa, ValorDocumentoCompra(e, "NumeroRegistro").toInt(), totales)) {
             for (const QString& linea : totales.split(QLatin1Char('\n'))) {
                 const QString nombre = linea.section(QLatin1Char('='), 0, 0).trimmed();
                 const QString valor = linea.section(QLatin1Char('='), 1).trimmed();
@@ -213,26 +199,26 @@ QVariantMap TDocumentoRecepcion::Cabecera(const QVariantMap& e)
 void TDocumentoRecepcion::LineasEntrada(const QVariantMap& Entrada, const QString& Composicion,
                                         QList<QVariantMap>& Lineas)
 {
-    const QList<QVariantMap> filas = FilasDocumento(m_empresa.Execute(
+    const QList<QVariantMap> filas = FilasDocumentoCompra(m_empresa.Execute(
         QStringLiteral("SELECT L.*, PA.CodigoAlternativo AS AlternativoProveedor, A.CodigoGama AS GamaArticulo "
                        "FROM LENTRADA L LEFT JOIN PROVARTI PA ON PA.CodigoProveedor = ? AND PA.CodigoArticulo = "
                        "L.CodigoArticulo LEFT JOIN ARTICULO A ON A.Codigo = L.CodigoArticulo "
                        "WHERE L.NumeroRegistro = ? ORDER BY L.Linea"),
-        {Columna(Entrada, "CodigoProveedor"), Columna(Entrada, "NumeroRegistro")}));
+        {ValorDocumentoCompra(Entrada, "CodigoProveedor"), ValorDocumentoCompra(Entrada, "NumeroRegistro")}));
     int orden = 0;
     for (const QVariantMap& l : filas) {
         QVariantMap f;
         for (const char* col : kCopiadasLinea)
-            f[QLatin1String(col)] = Columna(l, col);
+            f[QLatin1String(col)] = ValorDocumentoCompra(l, col);
         f["Linea"] = ++orden;
         f["LineaMemo"] = 0;
-        f["LineaRegistro"] = Columna(l, "Linea");
-        f["CodigoAlternativo"] = Columna(l, "AlternativoProveedor").toString();
-        const QString gama = GamaControl(m_empresa, Columna(l, "CodigoArticulo").toString(),
-                                         Columna(l, "GamaArticulo").toString());
-        f["Descripcion"] = Descripcion(Composicion, Columna(l, "Descripcion").toString(),
-                                       Columna(l, "DescripcionAmpliada").toString(), gama);
-        f["PrecioNeto"] = PrecioNeto(Columna(l, "Importe").toDouble(), Columna(l, "Cantidad").toDouble());
+        f["LineaRegistro"] = ValorDocumentoCompra(l, "Linea");
+        f["CodigoAlternativo"] = ValorDocumentoCompra(l, "AlternativoProveedor").toString();
+        const QString gama = GamaControl(m_empresa, ValorDocumentoCompra(l, "CodigoArticulo").toString(),
+                                         ValorDocumentoCompra(l, "GamaArticulo").toString());
+        f["Descripcion"] = Descripcion(Composicion, ValorDocumentoCompra(l, "Descripcion").toString(),
+                                       ValorDocumentoCompra(l, "DescripcionAmpliada").toString(), gama);
+        f["PrecioNeto"] = PrecioNeto(ValorDocumentoCompra(l, "Importe").toDouble(), ValorDocumentoCompra(l, "Cantidad").toDouble());
         if (!Valorado)
             for (const char* col : kValoresLinea)
                 f[QLatin1String(col)] = QVariant();

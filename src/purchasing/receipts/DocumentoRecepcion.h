@@ -4,6 +4,8 @@
 // receipt's totals) and one row per receipt line with its composed description, the supplier's
 // code for the article and its net price.
 
+#include "purchasing/orders/DocumentoCompra.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -36,8 +38,8 @@ public:
     // Asked before each receipt; true stops the walk (rows so far are kept).
     std::function<bool()> Cancelado;
 
-    static QString DeclaracionCabecera();
-    static QString DeclaracionLineas();
+    // The engine's tables the rows are printed from.
+    static const TTablasDocumentoCompra& Tablas();
 
     // Whether any receipt lies in the ranges.
     bool HayDatos(const TRangoDocumentoEntrada& Rango);

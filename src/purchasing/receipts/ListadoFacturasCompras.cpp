@@ -81,21 +81,12 @@ QString CondicionFacturas(const TRangoFacturasCompras& r, QVariantList& Valores)
     }
     return condicion;
 }
-
-QVariant ColumnaFactura(const QVariantMap& Fila, const char* Columna)
-{
-    return ValorDocumentoCompra(Fila, Columna);
-}
 } // namespace
 
-QString TListadoFacturasCompras::DeclaracionCabecera()
+const TTablasDocumentoCompra& TListadoFacturasCompras::Tablas()
 {
-    return DeclaracionTablaListado("Tabla Temporal", kCabeceraFactura, 2, "CodigoProveedor;NumeroFactura");
-}
-
-QString TListadoFacturasCompras::DeclaracionLineas()
-{
-    return DeclaracionTablaListado("Tabla Temporal 1", kLineasFactura, 4, "CodigoProveedor;NumeroFactura;Linea;LineaMemo");
+    static const TTablasDocumentoCompra tablas("CodigoProveedor;NumeroFactura", kCabeceraFactura, kLineasFactura);
+    return tablas;
 }
 
 QString TListadoFacturasCompras::Porcentaje(double Valor)
@@ -159,28 +150,28 @@ QVariantMap TListadoFacturasCompras::Cabecera(const QVariantMap& Factura, const 
 {
     QVariantMap c;
     for (const char* col : kCopiadasFactura)
-        c[QLatin1String(col)] = ColumnaFactura(Factura, col);
+        c[QLatin1String(col)] = ValorDocumentoCompra(Factura, col);
     for (const char* col : kCopiadasEntradaFactura)
-        c[QLatin1String(col)] = ColumnaFactura(UltimaEntrada, col);
+        c[QLatin1String(col)] = ValorDocumentoCompra(UltimaEntrada, col);
     c["NumeroCopias"] = 1;
-    c["FechaFactura"] = ColumnaFactura(Factura, "Fecha");
+    c["FechaFactura"] = ValorDocumentoCompra(Factura, "Fecha");
     for (int i = 1; i <= 3; ++i) {
         const QByteArray n = QByteArray::number(i);
         c[QStringLiteral("PorcentajeIVA") + QString::number(i)] =
-            Porcentaje(ColumnaFactura(Factura, QByteArray("PorcentajeIVA" + n).constData()).toDouble());
+            Porcentaje(ValorDocumentoCompra(Factura, QByteArray("PorcentajeIVA" + n).constData()).toDouble());
         c[QStringLiteral("PorcentajeRgo") + QString::number(i)] =
-            Porcentaje(ColumnaFactura(Factura, QByteArray("PorcentajeRgo" + n).constData()).toDouble());
+            Porcentaje(ValorDocumentoCompra(Factura, QByteArray("PorcentajeRgo" + n).constData()).toDouble());
     }
     // The payments of the invoice's entry in the received-invoice book.
     const TSqlResult pagos = m_empresa.Execute(
         QStringLiteral("SELECT FechaVencimiento, Importe FROM PAGO WHERE Ejercicio = ? AND NumeroEfecto = ? "
                        "ORDER BY NumeroOrden"),
-        {ColumnaFactura(Factura, "Fecha").toDateTime().date().year(), ColumnaFactura(Factura, "NumeroDocumento")});
+        {ValorDocumentoCompra(Factura, "Fecha").toDateTime().date().year(), ValorDocumentoCompra(Factura, "NumeroDocumento")});
     QList<std::pair<QDateTime, double>> vencimientos;
     if (pagos.ok)
         for (const auto& p : pagos.rows)
             vencimientos.append({p[0].toDateTime(), p[1].toDouble()});
-    Vencimientos(vencimientos, ColumnaFactura(Factura, "TotalFactura").toDouble(), c);
+    Vencimientos(vencimientos, ValorDocumentoCompra(Factura, "TotalFactura").toDouble(), c);
     return c;
 }
 
@@ -199,8 +190,8 @@ QVariantMap TListadoFacturasCompras::LineasFactura(const QVariantMap& Factura, c
             "LEFT JOIN ENTRADA E ON E.NumeroRegistro = L.NumeroRegistro "
             "LEFT JOIN TRANSPRT T ON T.Codigo = E.CodigoTransporte "
             "WHERE L.CodigoProveedor = ? AND L.NumeroFactura = ? ORDER BY L.NumeroRegistro, L.Linea"),
-        {ColumnaFactura(Factura, "CodigoProveedor"), ColumnaFactura(Factura, "NumeroFactura")}));
-    const QVariant proveedor = ColumnaFactura(Factura, "CodigoProveedor"), numero = ColumnaFactura(Factura, "NumeroFactura");
+        {ValorDocumentoCompra(Factura, "CodigoProveedor"), ValorDocumentoCompra(Factura, "NumeroFactura")}));
+    const QVariant proveedor = ValorDocumentoCompra(Factura, "CodigoProveedor"), numero = ValorDocumentoCompra(Factura, "NumeroFactura");
     const auto fila = [&](int Linea) {
         return QVariantMap{{"CodigoProveedor", proveedor}, {"NumeroFactura", numero}, {"Linea", Linea},
                            {"LineaMemo", 0}};
@@ -211,17 +202,17 @@ QVariantMap TListadoFacturasCompras::LineasFactura(const QVariantMap& Factura, c
     QString pedidoAnterior;
     QVariantMap entrada;
     for (const QVariantMap& l : filas) {
-        const QString pedido = !ColumnaFactura(l, "PedidoExistente").isNull() ? ColumnaFactura(l, "PedidoExistente").toString()
-                                                                 : ColumnaFactura(l, "PedidoEntrada").toString();
-        if (primera || ColumnaFactura(l, "NumeroRegistro") != entradaAnterior) {
-            if (!ColumnaFactura(l, "EntradaExistente").isNull()) {
+        const QString pedido = !ValorDocumentoCompra(l, "PedidoExistente").isNull() ? ValorDocumentoCompra(l, "PedidoExistente").toString()
+                                                                 : ValorDocumentoCompra(l, "PedidoEntrada").toString();
+        if (primera || ValorDocumentoCompra(l, "NumeroRegistro") != entradaAnterior) {
+            if (!ValorDocumentoCompra(l, "EntradaExistente").isNull()) {
                 QVariantMap memo = fila(++linea);
-                memo["Descripcion"] = QStringLiteral("REGISTRO: ") + ColumnaFactura(l, "NumeroRegistro").toString() +
+                memo["Descripcion"] = QStringLiteral("REGISTRO: ") + ValorDocumentoCompra(l, "NumeroRegistro").toString() +
                                       QStringLiteral(" DEL: ") +
-                                      rutinas::FechaHoraATexto(ColumnaFactura(l, "FechaEntrada").toDateTime());
+                                      rutinas::FechaHoraATexto(ValorDocumentoCompra(l, "FechaEntrada").toDateTime());
                 Lineas << memo;
             }
-            entradaAnterior = ColumnaFactura(l, "NumeroRegistro");
+            entradaAnterior = ValorDocumentoCompra(l, "NumeroRegistro");
             primera = false;
         }
         if (pedido != pedidoAnterior) {
@@ -232,23 +223,23 @@ QVariantMap TListadoFacturasCompras::LineasFactura(const QVariantMap& Factura, c
         }
         QVariantMap f = fila(++linea);
         for (const char* col : kCopiadasLineaFactura)
-            f[QLatin1String(col)] = ColumnaFactura(l, col);
-        if (!ColumnaFactura(l, "ExisteArticulo").isNull()) {
-            f["NumeroPlano"] = ColumnaFactura(l, "PlanoArticulo");
-            f["Version"] = ColumnaFactura(l, "VersionArticulo");
+            f[QLatin1String(col)] = ValorDocumentoCompra(l, col);
+        if (!ValorDocumentoCompra(l, "ExisteArticulo").isNull()) {
+            f["NumeroPlano"] = ValorDocumentoCompra(l, "PlanoArticulo");
+            f["Version"] = ValorDocumentoCompra(l, "VersionArticulo");
         }
-        const QString gama = TDocumentoRecepcion::GamaControl(m_empresa, ColumnaFactura(l, "CodigoArticulo").toString(),
-                                                              ColumnaFactura(l, "GamaArticulo").toString());
-        f["Descripcion"] = TDocumentoRecepcion::Descripcion(Composicion, ColumnaFactura(l, "Descripcion").toString(),
-                                                            ColumnaFactura(l, "DescripcionAmpliada").toString(), gama);
-        f["PrecioNeto"] = TDocumentoRecepcion::PrecioNeto(ColumnaFactura(l, "Importe").toDouble(), ColumnaFactura(l, "Cantidad").toDouble());
+        const QString gama = TDocumentoRecepcion::GamaControl(m_empresa, ValorDocumentoCompra(l, "CodigoArticulo").toString(),
+                                                              ValorDocumentoCompra(l, "GamaArticulo").toString());
+        f["Descripcion"] = TDocumentoRecepcion::Descripcion(Composicion, ValorDocumentoCompra(l, "Descripcion").toString(),
+                                                            ValorDocumentoCompra(l, "DescripcionAmpliada").toString(), gama);
+        f["PrecioNeto"] = TDocumentoRecepcion::PrecioNeto(ValorDocumentoCompra(l, "Importe").toDouble(), ValorDocumentoCompra(l, "Cantidad").toDouble());
         f["NuestroPedido"] = pedido;
         Lineas << f;
-        if (!ColumnaFactura(l, "EntradaExistente").isNull()) {
+        if (!ValorDocumentoCompra(l, "EntradaExistente").isNull()) {
             entrada.clear();
             for (const char* col : kCopiadasEntradaFactura)
                 entrada[QString::fromLatin1(col).toUpper()] =
-                    col == QByteArray("NuestroPedido") ? ColumnaFactura(l, "PedidoEntrada") : ColumnaFactura(l, col);
+                    col == QByteArray("NuestroPedido") ? ValorDocumentoCompra(l, "PedidoEntrada") : ValorDocumentoCompra(l, col);
         }
     }
     return entrada;

@@ -5,6 +5,8 @@
 // as texts, withholding, totals and up to six due dates) and under it the receipt lines
 // invoiced on it, with a memo row before each receipt and before each change of order.
 
+#include "purchasing/orders/DocumentoCompra.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -29,8 +31,8 @@ public:
     explicit TListadoFacturasCompras(TSqlConnection& Empresa) : m_empresa(Empresa) {}
 
     static const QString kTipoDocumento;
-    static QString DeclaracionCabecera();
-    static QString DeclaracionLineas();
+    // The engine's tables the rows are printed from.
+    static const TTablasDocumentoCompra& Tablas();
 
     // Asked before each invoice; true stops the walk (rows so far are kept).
     std::function<bool()> Cancelado;

@@ -100,25 +100,13 @@ void CompletarLineasPedido(QStringList& Campos, TFilasPedidos& Filas)
 {
     Campos = CamposLineas();
     const auto i = [&Campos](const char* Campo) { return int(Campos.indexOf(QLatin1String(Campo))); };
-    const int estado = i("Estado"), cantidad = i("Cantidad"), enviada = i("CantidadEnviada"), linea = i("Linea");
-    const int precio = i("Precio"), dto1 = i("Dto1"), cambio = i("X_Cambio"), decimales = i("X_Decimales");
-    const int invertido = i("X_CambioInvertido"), decimalesBase = i("X_DecimalesBase");
+    const TColumnasImporteLinea columnas = TColumnasImporteLinea::PorNombre(Campos, "CantidadEnviada");
+    const int enviada = columnas.servida, linea = i("Linea");
     const int cursado = i("X_Cursado"), primera = i("X_PrimeraPrevista");
     Campos << QStringLiteral("CantidadPendiente") << QStringLiteral("ImportePendiente")
            << QStringLiteral("EstadoExtendido") << QStringLiteral("SumaEnTotales");
     for (QVector<QVariant>& f : Filas) {
-        TDatosImporteLinea d;
-        d.existe = true;
-        d.estado = TextoValor(f.value(estado));
-        d.cantidad = NumeroValor(f.value(cantidad));
-        d.servida = NumeroValor(f.value(enviada));
-        d.precio = NumeroValor(f.value(precio));
-        for (int k = 0; k < 3; ++k)
-            d.dto[k] = NumeroValor(f.value(dto1 + k));
-        d.cambio = NumeroValor(f.value(cambio));
-        d.decimales = f.value(decimales).toInt();
-        d.cambioInvertido = TextoValor(f.value(invertido)) == QLatin1String("SI");
-        d.decimalesBase = f.value(decimalesBase).toInt();
+        const TDatosImporteLinea d = DatosImporteLinea(f, columnas);
         const QVariant primeraPrevista = f.value(primera);
         const bool previstaRepetida = d.estado == kEstadoPrevisto && !primeraPrevista.isNull() &&
                                       f.value(linea).toInt() > primeraPrevista.toInt();

@@ -42,7 +42,7 @@ const QString kPrevisto = QStringLiteral("Previsto");
 } // namespace
 
 TfCCOMDPED::TfCCOMDPED(QWidget* parent)
-    : TVentanaConsultaVentas(parent, QStringLiteral("fCCOMDPED"), Titulo(), kColumnasLineasPedidoC)
+    : TVentanaConsultaCompras(parent, QStringLiteral("fCCOMDPED"), Titulo(), kColumnasLineasPedidoC)
 {
     const QString anio = QString::number(QDate::currentDate().year());
     EditDesdeFEntrega = Edit("EditDesdeFEntrega", QStringLiteral("Desde F.Entrega"), {}, 0, 0);
@@ -93,13 +93,10 @@ TfCCOMDPED::TfCCOMDPED(QWidget* parent)
     Terminar({QStringLiteral("C.Pedida"), QStringLiteral("C.Recibida"),
               QStringLiteral("C.Pendiente"), QStringLiteral("Importe Pte.")});
 
-    FilaActualBajoRejilla("EditDescripcionLinea", "EditNombreProveedor",
-                          QStringLiteral("Proveedor"), QStringLiteral("NombreProveedor"),
-                          EditDescripcionLinea, EditNombreProveedor);
+    TerminarConsultaCompras();
 
     ConectarOpciones({PorFechaEntrega, PorProveedor, PorArticulo, PorDestino},
                      {Pendientes, Terminados, Previstos, Anulados});
-    connect(pbTotales, &QPushButton::clicked, this, [this] { pbTotalesClick(); });
 }
 
 bool TfCCOMDPED::ValidacionDatosOK()
@@ -205,12 +202,6 @@ bool TfCCOMDPED::FilaEnTotales(int Fila) const
 QString TfCCOMDPED::TextoTotal(int Indice, double Suma) const
 {
     return FormatoNumerico(Indice < 3 ? 1 : 3, Suma) + QLatin1Char(' ');
-}
-
-// The totals follow the rows as they load.
-void TfCCOMDPED::pbTotalesClick(QObject*)
-{
-    EjecutarConsulta();
 }
 
 TForm* TfCCOMDPED::pbAccederA_InformeInspeccionClick(QObject*)

@@ -4,13 +4,13 @@
 // works on), line states and analysis groups, with what was received and is still pending of
 // each, totals, the receipts of a line and access to the order.
 
-#include "core/dialogs/ConsultaVentanaVentas.h"
+#include "purchasing/orders/windows/VentanaConsultaCompras.h"
 
 #include <QLineEdit>
 
 #include <QHash>
 
-class TfCCOMDPED : public TVentanaConsultaVentas
+class TfCCOMDPED : public TVentanaConsultaCompras
 {
     Q_OBJECT
 public:
@@ -35,8 +35,6 @@ public:
     QRadioButton* PorArticulo = nullptr;
     QRadioButton* PorDestino = nullptr;
     QPushButton* pbAccederA_InformeInspeccion = nullptr;
-    QLineEdit* EditDescripcionLinea = nullptr;
-    QLineEdit* EditNombreProveedor = nullptr;
 
     bool ValidacionDatosOK() override;
     // The order of the current row in the purchase-order window.
@@ -44,7 +42,6 @@ public:
     // "&Ver Detalle de Cantidad Recibida": the receipt lines of the current line (of its whole
     // order for a forecast line).
     void VerDetalledeAlbaranClick(QObject* Sender = nullptr) override;
-    Q_INVOKABLE void pbTotalesClick(QObject* Sender = nullptr);
 
 protected:
     QString Sentencia(QVariantList& Valores, const QString& Join, const QString& Where) override;
@@ -53,11 +50,6 @@ protected:
         return QStringLiteral("ARTICULO=L.CodigoArticulo,PROVEEDR=L.CodigoProveedor");
     }
     void CompletarFilas(TResultadoConsulta& Resultado) override;
-    bool FilaVisible(int Fila) const override
-    {
-        Q_UNUSED(Fila);
-        return true;
-    }
     QColor ColorFila(int Fila) const override;
     void IndiceOrdenacion(QString& Nombre, QStringList& Campos) const override;
     QString CampoNumero() const override { return QStringLiteral("NumeroPedido;Linea"); }
@@ -73,7 +65,6 @@ protected:
     {
         return QStringLiteral("&Ver Detalle de Cantidad Recibida");
     }
-    QString PerfilGruposAnalisis() const override { return QStringLiteral("Articulo,Proveedor"); }
     QString TextoCancelarFiltros() const override { return {}; }
     QWidget* ControlInicial() const override { return EditDesdeProveedor; }
     bool FilaEnTotales(int Fila) const override;

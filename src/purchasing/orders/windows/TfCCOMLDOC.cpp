@@ -103,7 +103,7 @@ void TfCCOMLDOC::Listar()
     s.Valorados = ListarPedidosValorados->Checked();
     s.ValoradosSegunProveedor = ListarPedidosValoradosDependiendoProveedor->Checked();
     s.SalidaPDF = ImpresoraIncondicional.startsWith(QLatin1String("PDF"));
-    ListarDocumentos<TDocumentoPedidoC>(s, QStringLiteral("NumeroPedido"));
+    ListarDocumentos<TDocumentoPedidoC>(s);
 }
 
 bool TfCCOMLDOC::ImprimirPedidoPDF(qint32 Pedido, qint32 Proveedor, const QString& CodigoImpreso, const QString&,

@@ -61,13 +61,8 @@ void TfCCOMLDSO::Listar()
     s.DesdeFecha = Fecha(DesdeFechaSolicitud);
     s.HastaFecha = Fecha(HastaFechaSolicitud);
     // Whether there is anything to print is told of the selection just typed.
-    ListarDocumentos<TDocumentoSolicitudMaterial>(s, QStringLiteral("NumeroSolicitud"),
-                                                  [](const TFilasDocumentoCompra& Filas) {
-                                                      if (!Filas.Cabeceras.isEmpty())
-                                                          return false;
-                                                      MensajeInformacion(QStringLiteral("No existen datos para listar"));
-                                                      return true;
-                                                  });
+    ListarDocumentos<TDocumentoSolicitudMaterial>(
+        s, [](const TFilasDocumentoCompra& Filas) { return !HayDatos(!Filas.Cabeceras.isEmpty()); });
 }
 
 bool TfCCOMLDSO::ImprimirSolicitudPDF(qint32 Solicitud, qint32, const QString& CodigoImpreso, const QString&,

@@ -8,15 +8,24 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "print/ImpresionListado.h"
+#include "sales/deliverynotes/FilasMapa.h"
 #include "stock/ModuloAlmacenVentana.h"
 #include "stock/TablasListado.h"
 
 #include <QApplication>
 #include <QDynamicPropertyChangeEvent>
+#include <QKeyEvent>
 
 TfListadoDocumentoCompra::TfListadoDocumentoCompra(QWidget* parent, const QString& Nombre, const QString& Titulo)
-    : TfListadoSeleccion(parent, Nombre, Titulo), m_almacen(ModuloAlmacenVentana(nullptr, this))
+    : TfListadoSeleccion(parent, Nombre, Titulo)
 {
+}
+
+TMDAlmacen* TfListadoDocumentoCompra::ModuloAlmacen()
+{
+    if (!m_almacen)
+        m_almacen = ModuloAlmacenVentana(nullptr, this);
+    return m_almacen;
 }
 
 bool TfListadoDocumentoCompra::DocumentoImpreso(int Documento) const
@@ -39,29 +48,22 @@ bool TfListadoDocumentoCompra::ImprimirDocumentoPDF(int Documento, const QString
     return false;
 }
 
-bool TfListadoDocumentoCompra::RangosCorrectos(std::initializer_list<std::pair<TEdit*, const char*>> Numeros,
-                                               TEdit* DesdeFecha, const QString& TituloDesde, TEdit* HastaFecha,
-                                               const QString& TituloHasta)
-{
-    // A missing format is told, and the ranges are still checked.
-    const bool formato = TfListadoSeleccion::DatosCorrectos();
-    for (const auto& [edit, titulo] : Numeros)
-        if (!EsEnteroValido(edit->Text(), QString::fromUtf8(titulo)))
-            return false;
-    return EsFechaValida(DesdeFecha->Text(), TituloDesde) && EsFechaValida(HastaFecha->Text(), TituloHasta) &&
-           formato;
-}
-
 qint64 TfListadoDocumentoCompra::Entero(const TEdit* Caja)
 {
     return Caja->Text().trimmed().toLongLong();
 }
 
-QDate TfListadoDocumentoCompra::Fecha(const TEdit* Caja)
+void TfListadoDocumentoCompra::LeerFechas(const TEdit* Desde, const TEdit* Hasta, QDateTime& Inicio, QDateTime& Fin)
 {
-    QDate fecha;
-    rutinas::LeerFecha(Caja->Text(), fecha);
-    return fecha;
+    Inicio = QDateTime(Fecha(Desde), QTime(0, 0));
+    Fin = QDateTime(Fecha(Hasta), QTime(23, 59, 59));
+}
+
+bool TfListadoDocumentoCompra::HayDatos(bool Hay)
+{
+    if (!Hay)
+        MensajeInformacion(QStringLiteral("No existen datos para listar"));
+    return Hay;
 }
 
 QString TfListadoDocumentoCompra::InicioAnio()
@@ -108,18 +110,19 @@ TSqlConnection* TfListadoDocumentoCompra::Conexion() const
     return fGENEINIC && fGENEINIC->Database ? &fGENEINIC->Database->Conexion() : nullptr;
 }
 
-void TfListadoDocumentoCompra::Ejecutar(const QString& DeclaracionCabecera, const QString& DeclaracionLineas,
-                                        const QString& Clave, const TLectura& Leer, const TGrabacion& Grabar,
+void TfListadoDocumentoCompra::Ejecutar(const TTablasDocumentoCompra& Tablas, const TLectura& Leer, bool FilaAFila,
                                         const std::function<bool(const TFilasDocumentoCompra&)>& SinDatos)
 {
     m_listados.clear();
+    m_cabecera.clear();
+    m_lineas.clear();
     ResultadoImpresion = -1;
     if (!fGENEINIC || !fGENEINIC->DatabaseGeneral)
         return;
     QString error;
     TFilasDocumentoCompra filas;
     EscapePulsado = false;
-    // Escape between two documents stops the run before anything is printed.
+    // Escape between two documents asks the service to stop.
     const auto cancelado = [] {
         QApplication::processEvents(QEventLoop::AllEvents);
         return EscapePulsado;
@@ -131,19 +134,42 @@ void TfListadoDocumentoCompra::Ejecutar(const QString& DeclaracionCabecera, cons
     }
     if (SinDatos && SinDatos(filas))
         return;
-    ElegirImpresion(VisualizacionPrevia->Checked(), FormatoElegido());
+    ElegirImpresion(VisualizacionPrevia->Checked(), FormatoElegido(), ImpresionSinDialogo());
     TSqlConnection& general = fGENEINIC->DatabaseGeneral->Conexion();
-    TTablasListado tablas(ConservarTemporales);
-    m_cabecera = tablas.Crear(general, Name(), QStringLiteral("Temporal"), DeclaracionCabecera);
-    m_lineas = tablas.Crear(general, Name(), QStringLiteral("LTemporal"), DeclaracionLineas);
+    TTablasListado tablas(ConservarTemporal);
+    m_cabecera = tablas.Crear(general, Name(), QStringLiteral("Temporal"), Tablas.DeclaracionCabecera());
+    m_lineas = tablas.Crear(general, Name(), QStringLiteral("LTemporal"), Tablas.DeclaracionLineas());
     if (m_cabecera.isEmpty() || m_lineas.isEmpty())
         return;
-    if (!Grabar(general, m_cabecera, m_lineas, filas, error)) {
+    if (FilaAFila)
+        GrabarFilaAFila(general, filas);
+    else if (!Tablas.Grabar(general, m_cabecera, m_lineas, filas, error)) {
         MensajeAviso(error);
         return;
     }
-    for (const QVariantMap& c : std::as_const(filas.Cabeceras))
-        m_listados << c.value(Clave).toInt();
+    const QString& clave = Tablas.Clave();
+    if (!clave.contains(QLatin1Char(';')))
+        for (const QVariantMap& c : std::as_const(filas.Cabeceras))
+            m_listados << c.value(clave).toInt();
     ResultadoImpresion = static_cast<int>(ImprimirListado(
-        ImpresoraIncondicional, {m_cabecera, m_lineas, Clave + QStringLiteral(";Linea;LineaMemo"), Clave}));
+        ImpresoraIncondicional,
+        {m_cabecera, m_lineas, QString::fromLatin1(Tablas.IndiceLineas()), clave}));
+}
+
+void TfListadoDocumentoCompra::GrabarFilaAFila(TSqlConnection& General, const TFilasDocumentoCompra& Filas) const
+{
+    QString error;
+    for (const QVariantMap& c : Filas.Cabeceras)
+        InsertarFilaTabla(General, m_cabecera, c, error);
+    for (const QVariantMap& l : Filas.Lineas)
+        InsertarFilaTabla(General, m_lineas, l, error);
+}
+
+void TfListadoDocumentoCompra::keyPressEvent(QKeyEvent* e)
+{
+    if (Listando && e->key() == Qt::Key_Escape) {
+        EscapePulsado = true;
+        return;
+    }
+    TfListadoSeleccion::keyPressEvent(e);
 }

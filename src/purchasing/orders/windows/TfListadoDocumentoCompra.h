@@ -1,20 +1,21 @@
 #pragma once
-// A purchasing document listing (orders, material requests, supplier quotes): a selection
-// window whose run reads the chosen documents through a document service into the print
-// engine's header and line tables and prints them. The service reads in one pass and can be
-// stopped with Escape between two documents (nothing prints then); nothing prints when the
-// reading or the writing of the tables fails, and the failure is shown. A caller may force the
-// output ("PDF:" and a file): the file is complete when the run returns.
+// A purchasing document listing (orders, material requests, supplier quotes, goods receipts,
+// supplier invoices): a selection window whose run reads the chosen documents through a
+// document service into the print engine's header and line tables and prints them with the
+// lines under their document. The service reads in one pass and is asked between two documents
+// whether Escape was pressed: the order-side services then print nothing, the receipt-side ones
+// print what they gathered. Nothing prints when the reading or the writing of the tables fails,
+// and the failure is shown. A caller may force the output ("PDF:" and a file): the file is
+// complete when the run returns.
 
 #include "core/dialogs/TfListadoSeleccion.h"
 #include "purchasing/orders/DocumentoCompra.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 
 #include <functional>
-#include <initializer_list>
-#include <utility>
 
 class TEdit;
 class TMDAlmacen;
@@ -24,10 +25,10 @@ class TfListadoDocumentoCompra : public TfListadoSeleccion
 {
     Q_OBJECT
 public:
-    // The documents written to the engine's header table by the last run.
+    // The documents written to the engine's header table by the last run (a key of one column).
     const QList<int>& Listados() const { return m_listados; }
-    // The engine's tables kept after the run (for checks) and their names.
-    bool ConservarTemporales = false;
+    // The engine's tables kept after the run (for checks) and the names the last run gave them.
+    bool ConservarTemporal = false;
     QString TablaCabecera() const { return m_cabecera; }
     QString TablaLineas() const { return m_lineas; }
     // What the print engine answered in the last run (TResultadoImpresion as int; -1: no run).
@@ -41,14 +42,14 @@ public:
 protected:
     TfListadoDocumentoCompra(QWidget* parent, const QString& Nombre, const QString& Titulo);
 
-    // The format and the ranges typed: each number by its title, then the two dates.
-    bool RangosCorrectos(std::initializer_list<std::pair<TEdit*, const char*>> Numeros, TEdit* DesdeFecha,
-                         const QString& TituloDesde, TEdit* HastaFecha, const QString& TituloHasta);
     static qint64 Entero(const TEdit* Caja);
-    static QDate Fecha(const TEdit* Caja);
+    // A date range typed as whole days: from the start of the first to the end of the last.
+    static void LeerFechas(const TEdit* Desde, const TEdit* Hasta, QDateTime& Inicio, QDateTime& Fin);
     // "1/1/" and "31/12/" of this year, the year's last two digits without a leading zero.
     static QString InicioAnio();
     static QString FinAnio();
+    // Whether the selection holds a document; "No existen datos para listar" when it holds none.
+    static bool HayDatos(bool Hay);
 
     // The selection an opener gives by name (also as properties set on the window before it is
     // shown): each known name fills its box.
@@ -59,37 +60,61 @@ protected:
     bool event(QEvent* e) override;
 
     TSqlConnection* Conexion() const;
-    TMDAlmacen* ModuloAlmacen() const { return m_almacen; }
+    // The stock module the order-side services read with, found when first asked for.
+    TMDAlmacen* ModuloAlmacen();
+    // Whether the run prints without the print dialog (a caller's direct print).
+    virtual bool ImpresionSinDialogo() const { return false; }
 
-    // The run: Leer reads the selection into the rows (asked to stop between documents), Grabar
-    // writes them into the two tables, and the engine prints them grouped by Clave. SinDatos,
-    // when given, is asked once the rows are read: true ends the run without printing.
+    // The run: Leer reads the selection into the rows (asked to stop between documents), they
+    // are written into the document's two Tablas (all at once, or row by row, a row a table
+    // refuses left out and the rest printed), and the engine prints them grouped by the
+    // document's key. SinDatos, when given, is asked once the rows are read: true ends the run
+    // without printing.
     using TLectura = std::function<bool(const std::function<bool()>& Cancelado, TFilasDocumentoCompra& Filas,
                                         QString& Error)>;
-    using TGrabacion = std::function<bool(TSqlConnection& General, const QString& Cabecera, const QString& Lineas,
-                                          const TFilasDocumentoCompra& Filas, QString& Error)>;
-    void Ejecutar(const QString& DeclaracionCabecera, const QString& DeclaracionLineas, const QString& Clave,
-                  const TLectura& Leer, const TGrabacion& Grabar,
+    void Ejecutar(const TTablasDocumentoCompra& Tablas, const TLectura& Leer, bool FilaAFila,
                   const std::function<bool(const TFilasDocumentoCompra&)>& SinDatos = {});
 
-    // The run of a service built on the company connection and the stock module: its Leer,
-    // its static Grabar and its two declarations.
+    // The run of a service built on the company connection and the stock module: its Leer and
+    // its Tablas.
     template <class TServicio, class TSeleccion>
-    void ListarDocumentos(const TSeleccion& Seleccion, const QString& Clave,
+    void ListarDocumentos(const TSeleccion& Seleccion,
                           const std::function<bool(const TFilasDocumentoCompra&)>& SinDatos = {})
     {
-        if (!Conexion() || !m_almacen)
+        if (!Conexion() || !ModuloAlmacen())
             return;
-        TServicio servicio(*Conexion(), *m_almacen);
+        TServicio servicio(*Conexion(), *ModuloAlmacen());
         Ejecutar(
-            TServicio::DeclaracionCabecera(), TServicio::DeclaracionLineas(), Clave,
+            TServicio::Tablas(),
             [&](const std::function<bool()>& Cancelado, TFilasDocumentoCompra& Filas, QString& Error) {
                 return servicio.Leer(Seleccion, Filas, Error, Cancelado);
             },
-            &TServicio::Grabar, SinDatos);
+            false, SinDatos);
+    }
+
+    // The run of a receipt-side service over its ranges (HayDatos, Filas, Cancelado and its
+    // Tablas): told when the ranges hold nothing; Escape keeps what was gathered, which prints;
+    // the rows are written one by one.
+    template <class TServicio, class TRango> void ListarRecorrido(TServicio& Servicio, const TRango& Rango)
+    {
+        if (!HayDatos(Servicio.HayDatos(Rango)))
+            return;
+        Ejecutar(
+            TServicio::Tablas(),
+            [&](const std::function<bool()>& Cancelado, TFilasDocumentoCompra& Filas, QString&) {
+                Servicio.Cancelado = Cancelado;
+                Servicio.Filas(Rango, Filas.Cabeceras, Filas.Lineas);
+                return true;
+            },
+            true);
     }
 
 private:
+    // Escape while listing asks the walk to stop, also where the standard keys are not installed.
+    void keyPressEvent(QKeyEvent* e) override;
+    // Writes the rows into this run's tables one by one: a row a table refuses is left out.
+    void GrabarFilaAFila(TSqlConnection& General, const TFilasDocumentoCompra& Filas) const;
+
     TMDAlmacen* m_almacen = nullptr;
     QString m_cabecera, m_lineas;
     QList<int> m_listados;

@@ -35,7 +35,7 @@ const QVector<TColumnaConsulta> kColumnasLineasOfertaP = {
 } // namespace
 
 TfOPRODOFE::TfOPRODOFE(QWidget* parent)
-    : TVentanaConsultaVentas(parent, QStringLiteral("fOPRODOFE"), Titulo(), kColumnasLineasOfertaP)
+    : TVentanaConsultaCompras(parent, QStringLiteral("fOPRODOFE"), Titulo(), kColumnasLineasOfertaP)
 {
     const QString anio = QString::number(QDate::currentDate().year());
     EditDesdeProveedor =
@@ -95,14 +95,11 @@ TfOPRODOFE::TfOPRODOFE(QWidget* parent)
     Terminar({QStringLiteral("Cant.Ofertada"), QStringLiteral("Imp.Ofertado"),
               QStringLiteral("Cant.Aceptada"), QStringLiteral("Imp.Aceptado")});
 
-    FilaActualBajoRejilla("EditDescripcionLinea", "EditNombreProveedor",
-                          QStringLiteral("Proveedor"), QStringLiteral("NombreProveedor"),
-                          EditDescripcionLinea, EditNombreProveedor);
+    TerminarConsultaCompras();
 
     ConectarOpciones(
         {PorProveedor, PorNuestraReferencia, PorFechaOferta, PorArticulo, PorFechaValidez},
         {Ofertadas, Aceptadas, Denegadas});
-    connect(pbTotales, &QPushButton::clicked, this, [this] { pbTotalesClick(); });
 }
 
 // The quote dates and suppliers stop at the first fault; the validity dates are checked (and
@@ -205,11 +202,6 @@ void TfOPRODOFE::IndiceOrdenacion(QString& Nombre, QStringList& Campos) const
 QString TfOPRODOFE::TextoTotal(int Indice, double Suma) const
 {
     return FormatoNumerico(Indice % 2 == 0 ? 1 : 3, Suma) + QLatin1Char(' ');
-}
-
-void TfOPRODOFE::pbTotalesClick(QObject*)
-{
-    EjecutarConsulta();
 }
 
 TForm* TfOPRODOFE::pbAccederA_IntroduccionClick(QObject*)

@@ -4,11 +4,11 @@
 // component it works on), line states and analysis groups, with what was offered and what
 // orders took of each line, totals and access to the quote.
 
-#include "core/dialogs/ConsultaVentanaVentas.h"
+#include "purchasing/orders/windows/VentanaConsultaCompras.h"
 
 #include <QLineEdit>
 
-class TfOPRODOFE : public TVentanaConsultaVentas
+class TfOPRODOFE : public TVentanaConsultaCompras
 {
     Q_OBJECT
 public:
@@ -38,13 +38,10 @@ public:
     QCheckBox* Aceptadas = nullptr;
     QCheckBox* Denegadas = nullptr;
     QPushButton* pbAccederA_Introduccion = nullptr;
-    QLineEdit* EditDescripcionLinea = nullptr;
-    QLineEdit* EditNombreProveedor = nullptr;
 
     bool ValidacionDatosOK() override;
     // The quote of the current row in the supplier-quote window.
     Q_INVOKABLE TForm* pbAccederA_IntroduccionClick(QObject* Sender = nullptr);
-    Q_INVOKABLE void pbTotalesClick(QObject* Sender = nullptr);
 
 protected:
     QString Sentencia(QVariantList& Valores, const QString& Join, const QString& Where) override;
@@ -53,11 +50,6 @@ protected:
         return QStringLiteral("ARTICULO=L.CodigoArticulo,PROVEEDR=O.CodigoProveedor");
     }
     void CompletarFilas(TResultadoConsulta& Resultado) override;
-    bool FilaVisible(int Fila) const override
-    {
-        Q_UNUSED(Fila);
-        return true;
-    }
     QColor ColorFila(int Fila) const override;
     void IndiceOrdenacion(QString& Nombre, QStringList& Campos) const override;
     QString CampoNumero() const override { return QStringLiteral("NumeroOferta;Linea"); }
@@ -70,7 +62,6 @@ protected:
         return QStringLiteral("O.Proveedor|Consulta de Ofertas");
     }
     QString TextoVerDetalle() const override { return {}; }
-    QString PerfilGruposAnalisis() const override { return QStringLiteral("Articulo,Proveedor"); }
     QString TextoCancelarFiltros() const override { return QStringLiteral("&Cancelar Filtros"); }
     QWidget* ControlInicial() const override { return EditDesdeProveedor; }
     QString TextoTotal(int Indice, double Suma) const override;

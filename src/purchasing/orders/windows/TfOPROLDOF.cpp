@@ -64,10 +64,8 @@ void TfOPROLDOF::Listar()
 {
     if (!Conexion() || !ModuloAlmacen())
         return;
-    if (!TDocumentoOfertaP(*Conexion(), *ModuloAlmacen()).HayOfertas()) {
-        MensajeInformacion(QStringLiteral("No existen datos para listar"));
+    if (!HayDatos(TDocumentoOfertaP(*Conexion(), *ModuloAlmacen()).HayOfertas()))
         return;
-    }
     TSeleccionOfertaP s;
     s.DesdeOferta = Entero(DesdeOferta);
     s.HastaOferta = Entero(HastaOferta);
@@ -77,7 +75,7 @@ void TfOPROLDOF::Listar()
     s.HastaFecha = Fecha(HastaFecha);
     s.SalidaPDF = ImpresoraIncondicional.startsWith(QLatin1String("PDF"));
     s.SufijoImpreso = SufijoImpresoOferta;
-    ListarDocumentos<TDocumentoOfertaP>(s, QStringLiteral("NumeroOferta"));
+    ListarDocumentos<TDocumentoOfertaP>(s);
 }
 
 bool TfOPROLDOF::ImprimirOfertaPDF(qint32 Oferta, qint32 Proveedor, const QString& CodigoImpreso, const QString&,

@@ -40,7 +40,7 @@ constexpr int kColumnaLote = 2;
 } // namespace
 
 TfCCOMCREC::TfCCOMCREC(QWidget* parent)
-    : TVentanaConsultaVentas(parent, QStringLiteral("fCCOMCREC"), Titulo(), kColumnasRecepciones)
+    : TVentanaConsultaCompras(parent, QStringLiteral("fCCOMCREC"), Titulo(), kColumnasRecepciones)
 {
     const QString anio = QString::number(QDate::currentDate().year());
     DesdeProveedor =
@@ -99,13 +99,10 @@ TfCCOMCREC::TfCCOMCREC(QWidget* parent)
                                                                        Qt::CaseInsensitive) == 0;
     DBGrid1->setColumnHidden(kColumnaLote, !lotes);
 
-    FilaActualBajoRejilla("EditDescripcionLinea", "EditNombreProveedor",
-                          QStringLiteral("Proveedor"), QStringLiteral("NombreProveedor"),
-                          EditDescripcionLinea, EditNombreProveedor);
+    TerminarConsultaCompras();
 
     ConectarOpciones({PorFechaEntrada, PorProveedor, PorArticulo, PorDestino},
                      {Pendientes, Facturados});
-    connect(pbTotales, &QPushButton::clicked, this, [this] { pbTotalesClick(); });
 }
 
 bool TfCCOMCREC::ValidacionDatosOK()
@@ -180,11 +177,6 @@ void TfCCOMCREC::IndiceOrdenacion(QString& Nombre, QStringList& Campos) const
 QString TfCCOMCREC::TextoTotal(int Indice, double Suma) const
 {
     return FormatoNumerico(Indice == 0 ? 1 : 3, Suma) + QLatin1Char(' ');
-}
-
-void TfCCOMCREC::pbTotalesClick(QObject*)
-{
-    EjecutarConsulta();
 }
 
 TForm* TfCCOMCREC::pbAccederA_IntroduccionRegistrosEntradaClick(QObject*)

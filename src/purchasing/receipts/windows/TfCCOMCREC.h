@@ -4,11 +4,11 @@
 // and analysis groups, filtered in memory by whether they were invoiced, with totals of the
 // quantity and of the amount in the base currency, and access to the receipt.
 
-#include "core/dialogs/ConsultaVentanaVentas.h"
+#include "purchasing/orders/windows/VentanaConsultaCompras.h"
 
 #include <QLineEdit>
 
-class TfCCOMCREC : public TVentanaConsultaVentas
+class TfCCOMCREC : public TVentanaConsultaCompras
 {
     Q_OBJECT
 public:
@@ -31,13 +31,10 @@ public:
     QCheckBox* Pendientes = nullptr;
     QCheckBox* Facturados = nullptr;
     QPushButton* pbAccederA_IntroduccionRegistrosEntrada = nullptr;
-    QLineEdit* EditDescripcionLinea = nullptr;
-    QLineEdit* EditNombreProveedor = nullptr;
 
     bool ValidacionDatosOK() override;
     // The receipt of the current row in the goods-receipt window.
     Q_INVOKABLE TForm* pbAccederA_IntroduccionRegistrosEntradaClick(QObject* Sender = nullptr);
-    Q_INVOKABLE void pbTotalesClick(QObject* Sender = nullptr);
 
 protected:
     QString Sentencia(QVariantList& Valores, const QString& Join, const QString& Where) override;
@@ -56,7 +53,6 @@ protected:
     QStringList CamposTotales() const override { return {"Cantidad", "ImporteMonedaBase"}; }
     QString NombreListado() const override { return QStringLiteral("C.Recepciones|C.Recepciones"); }
     QString TextoVerDetalle() const override { return {}; }
-    QString PerfilGruposAnalisis() const override { return QStringLiteral("Articulo,Proveedor"); }
     QString TextoCancelarFiltros() const override { return QStringLiteral("&Cancelar Filtros"); }
     QWidget* ControlInicial() const override { return DesdeProveedor; }
     QString TextoTotal(int Indice, double Suma) const override;

@@ -17,7 +17,7 @@ QVariantList TfCCOMLDRE::RangoDocumentoEntrada;
 bool TfCCOMLDRE::ImpresionDirecta = false;
 
 TfCCOMLDRE::TfCCOMLDRE(QWidget* parent)
-    : TfListadoDocumentoRecepcion(parent, QStringLiteral("fCCOMLDRE"), Titulo())
+    : TfListadoDocumentoCompra(parent, QStringLiteral("fCCOMLDRE"), Titulo())
 {
     CrearFormatoImpreso();
     const TCamposRango edit = Rango();
@@ -36,8 +36,7 @@ TfCCOMLDRE::TfCCOMLDRE(QWidget* parent)
     Campos()->addRow(QStringLiteral("Número Copias"), NumeroCopias);
     Opcion(ListarRegistrosEntradaValorados, "ListarRegistrosEntradaValorados",
            QStringLiteral("Listar Registros Entrada Valorados"), true);
-    CargarFormatos(fGENEINIC && fGENEINIC->Database ? &fGENEINIC->Database->Conexion() : nullptr,
-                   TDocumentoRecepcion::kTipoDocumento);
+    CargarFormatos(Conexion(), TDocumentoRecepcion::kTipoDocumento);
     if (RangoDocumentoEntrada.size() >= 6 &&
         (RangoDocumentoEntrada[0].toInt() != 0 || RangoDocumentoEntrada[1].toInt() != 0)) {
         TEdit* const campos[] = {DesdeNumeroRegistro, HastaNumeroRegistro, DesdeProveedor, HastaProveedor};
@@ -69,13 +68,13 @@ void TfCCOMLDRE::AbrirParaRegistro(int NumeroRegistro, int Proveedor, const QDat
 // them.
 bool TfCCOMLDRE::DatosCorrectos()
 {
-    const bool formato = TfListadoDocumentoRecepcion::DatosCorrectos();
-    const bool rangos = EsEnteroValido(DesdeNumeroRegistro->Text(), QStringLiteral("Desde Nº Registro")) &&
-                        EsEnteroValido(HastaNumeroRegistro->Text(), QStringLiteral("Hasta Nº Registro")) &&
-                        EsEnteroValido(DesdeProveedor->Text(), QStringLiteral("Desde Proveedor")) &&
-                        EsEnteroValido(HastaProveedor->Text(), QStringLiteral("Hasta Proveedor")) &&
-                        EsFechaValida(DesdeFecha->Text(), QStringLiteral("Desde Fecha")) &&
-                        EsFechaValida(HastaFecha->Text(), QStringLiteral("Hasta Fecha"));
+    const bool formato = TfListadoDocumentoCompra::DatosCorrectos();
+    const bool rangos = RangosValidos({{DesdeNumeroRegistro, "Desde Nº Registro"},
+                                       {HastaNumeroRegistro, "Hasta Nº Registro"},
+                                       {DesdeProveedor, "Desde Proveedor"},
+                                       {HastaProveedor, "Hasta Proveedor"}},
+                                      DesdeFecha, QStringLiteral("Desde Fecha"), HastaFecha,
+                                      QStringLiteral("Hasta Fecha"));
     const bool copias = rangos && (NumeroCopias->Text() == TDocumentoRecepcion::kPorProveedor ||
                                    EsEnteroValido(NumeroCopias->Text(), QStringLiteral("Número Copias")));
     return formato && rangos && copias;
@@ -83,8 +82,7 @@ bool TfCCOMLDRE::DatosCorrectos()
 
 void TfCCOMLDRE::Listar()
 {
-    EmpezarListado();
-    if (!fGENEINIC || !fGENEINIC->DatabaseGeneral || !fGENEINIC->Database)
+    if (!Conexion())
         return;
     TRangoDocumentoEntrada rango;
     rutinas::LeerEntero(DesdeNumeroRegistro->Text(), rango.DesdeRegistro);
@@ -92,16 +90,9 @@ void TfCCOMLDRE::Listar()
     rutinas::LeerEntero(DesdeProveedor->Text(), rango.DesdeProveedor);
     rutinas::LeerEntero(HastaProveedor->Text(), rango.HastaProveedor);
     LeerFechas(DesdeFecha, HastaFecha, rango.DesdeFecha, rango.HastaFecha);
-    TDocumentoRecepcion documento(fGENEINIC->Database->Conexion());
-    // Only the receipts the user asked for decide whether there is anything to print.
-    if (!HayDatos(documento.HayDatos(rango)))
-        return;
+    TDocumentoRecepcion documento(*Conexion());
     documento.Copias = NumeroCopias->Text();
     documento.Valorado = ListarRegistrosEntradaValorados->Checked();
-    documento.Cancelado = Cancelacion();
-    TFilasListadoRecepcion filas{TDocumentoRecepcion::DeclaracionCabecera(), TDocumentoRecepcion::DeclaracionLineas(),
-                                QStringLiteral("NumeroRegistro;Linea;LineaMemo"), QStringLiteral("NumeroRegistro"),
-                                {}, {}};
-    documento.Filas(rango, filas.Cabeceras, filas.Lineas);
-    Imprimir(filas, ImpresionDirecta);
+    // Only the receipts the user asked for decide whether there is anything to print.
+    ListarRecorrido(documento, rango);
 }

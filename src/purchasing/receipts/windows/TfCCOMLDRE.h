@@ -4,7 +4,7 @@
 // receipt typed or taken from its supplier. The receipt window opens it on its receipt, with
 // the dialog or printing at once.
 
-#include "purchasing/receipts/windows/ListadoDocumentoRecepcion.h"
+#include "purchasing/orders/windows/TfListadoDocumentoCompra.h"
 
 #include <QVariantList>
 
@@ -12,7 +12,7 @@ class TCheckBox;
 class TComboBox;
 class TEdit;
 
-class TfCCOMLDRE : public TfListadoDocumentoRecepcion
+class TfCCOMLDRE : public TfListadoDocumentoCompra
 {
     Q_OBJECT
 public:
@@ -36,4 +36,5 @@ protected:
     bool DatosCorrectos() override;
     void Listar() override;
     void AlCerrar() override { ImpresionDirecta = false; }
+    bool ImpresionSinDialogo() const override { return ImpresionDirecta; }
 };

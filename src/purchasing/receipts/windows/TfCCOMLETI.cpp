@@ -147,10 +147,10 @@ void TfCCOMLETI::pbSeleccionar_PorRangosClick(QObject*)
 bool TfCCOMLETI::DatosCorrectos()
 {
     const bool formato = TfListadoSeleccion::DatosCorrectos();
-    const bool rangos = EsEnteroValido(DesdeRegistro->Text(), QStringLiteral("Desde Registro")) &&
-                        EsEnteroValido(HastaRegistro->Text(), QStringLiteral("Hasta Registro")) &&
-                        EsEnteroValido(DesdeLinea->Text(), QStringLiteral("Desde Línea")) &&
-                        EsEnteroValido(HastaLinea->Text(), QStringLiteral("Hasta Línea"));
+    const bool rangos = EnterosValidos({{DesdeRegistro, "Desde Registro"},
+                                        {HastaRegistro, "Hasta Registro"},
+                                        {DesdeLinea, "Desde Línea"},
+                                        {HastaLinea, "Hasta Línea"}});
     const QString copias = NumeroCopias->Text();
     const bool copiasOk = copias == TEtiquetasRecepcion::kPorCantidad ||
                           copias == TEtiquetasRecepcion::kPorCantidadUnitaria ||

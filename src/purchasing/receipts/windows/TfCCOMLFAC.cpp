@@ -24,7 +24,7 @@ QString HastaAbierto(const QString& Hasta)
 } // namespace
 
 TfCCOMLFAC::TfCCOMLFAC(QWidget* parent)
-    : TfListadoDocumentoRecepcion(parent, QStringLiteral("fCCOMLFAC"), Titulo())
+    : TfListadoDocumentoCompra(parent, QStringLiteral("fCCOMLFAC"), Titulo())
 {
     CrearFormatoImpreso();
     const TCamposRango edit = Rango();
@@ -61,7 +61,7 @@ TfCCOMLFAC* TfCCOMLFAC::AbrirParaFactura(const QString& NumeroFactura, int Prove
 // The format, then the ranges in order, stopping at the first fault.
 bool TfCCOMLFAC::DatosCorrectos()
 {
-    return TfListadoDocumentoRecepcion::DatosCorrectos() &&
+    return TfListadoDocumentoCompra::DatosCorrectos() &&
            EsEnteroValido(DesdeProveedor->Text(), QStringLiteral("Desde Proveedor")) &&
            EsEnteroValido(HastaProveedor->Text(), QStringLiteral("Hasta Proveedor")) &&
            EsFechaValida(DesdeFecha->Text(), QStringLiteral("Desde Fecha")) &&
@@ -70,8 +70,7 @@ bool TfCCOMLFAC::DatosCorrectos()
 
 void TfCCOMLFAC::Listar()
 {
-    EmpezarListado();
-    if (!fGENEINIC || !fGENEINIC->DatabaseGeneral || !fGENEINIC->Database)
+    if (!Conexion())
         return;
     TRangoFacturasCompras rango;
     rango.DesdeFactura = DesdeFactura->Text();
@@ -79,16 +78,6 @@ void TfCCOMLFAC::Listar()
     rutinas::LeerEntero(DesdeProveedor->Text(), rango.DesdeProveedor);
     rutinas::LeerEntero(HastaProveedor->Text(), rango.HastaProveedor);
     LeerFechas(DesdeFecha, HastaFecha, rango.DesdeFecha, rango.HastaFecha);
-    TListadoFacturasCompras listado(fGENEINIC->Database->Conexion());
-    if (!HayDatos(listado.HayDatos(rango)))
-        return;
-    listado.Cancelado = Cancelacion();
-    TFilasListadoRecepcion filas{TListadoFacturasCompras::DeclaracionCabecera(),
-                                TListadoFacturasCompras::DeclaracionLineas(),
-                                QStringLiteral("CodigoProveedor;NumeroFactura;Linea;LineaMemo"),
-                                QStringLiteral("CodigoProveedor;NumeroFactura"),
-                                {},
-                                {}};
-    listado.Filas(rango, filas.Cabeceras, filas.Lineas);
-    Imprimir(filas, false);
+    TListadoFacturasCompras listado(*Conexion());
+    ListarRecorrido(listado, rango);
 }

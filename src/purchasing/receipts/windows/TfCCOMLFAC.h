@@ -4,13 +4,13 @@
 // supplier-invoice window and the receipt window (after invoicing a receipt) open it on one
 // invoice.
 
-#include "purchasing/receipts/windows/ListadoDocumentoRecepcion.h"
+#include "purchasing/orders/windows/TfListadoDocumentoCompra.h"
 
 #include <QDate>
 
 class TEdit;
 
-class TfCCOMLFAC : public TfListadoDocumentoRecepcion
+class TfCCOMLFAC : public TfListadoDocumentoCompra
 {
     Q_OBJECT
 public:

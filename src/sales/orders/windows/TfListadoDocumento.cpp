@@ -33,31 +33,11 @@ void TfListadoDocumento::AbrirListado(const QString& Impresora, bool Directa)
         ListarAlAbrir();
 }
 
-bool TfListadoDocumento::RangosCorrectos(
-    std::initializer_list<std::pair<TEdit*, const char*>> Numeros, TEdit* DesdeFecha,
-    const QString& TituloDesde, TEdit* HastaFecha, const QString& TituloHasta)
-{
-    // A missing format is told, and the ranges are still checked.
-    const bool formato = TfListadoSeleccion::DatosCorrectos();
-    for (const auto& [edit, titulo] : Numeros)
-        if (!EsEnteroValido(edit->Text(), QLatin1String(titulo)))
-            return false;
-    return EsFechaValida(DesdeFecha->Text(), TituloDesde) &&
-           EsFechaValida(HastaFecha->Text(), TituloHasta) && formato;
-}
-
 int TfListadoDocumento::Entero(const TEdit* Caja)
 {
     int numero = 0;
     rutinas::LeerEntero(Caja->Text(), numero);
     return numero;
-}
-
-QDate TfListadoDocumento::Fecha(const TEdit* Caja)
-{
-    QDate fecha;
-    rutinas::LeerFecha(Caja->Text(), fecha);
-    return fecha;
 }
 
 bool TfListadoDocumento::DocumentoImpreso(int Documento, const QString& Mensaje,

@@ -14,8 +14,6 @@
 #include <QVariantMap>
 
 #include <functional>
-#include <initializer_list>
-#include <utility>
 
 class TEdit;
 class TMDAlmacen;
@@ -43,13 +41,8 @@ protected:
     // Ends the constructor: completes the window with its tool tips, takes the forced output
     // and lists at once when the caller asked to print directly.
     void AbrirListado(const QString& Impresora, bool Directa);
-    // The format and the ranges typed: each number by its title, then the two dates.
-    bool RangosCorrectos(std::initializer_list<std::pair<TEdit*, const char*>> Numeros,
-                         TEdit* DesdeFecha, const QString& TituloDesde, TEdit* HastaFecha,
-                         const QString& TituloHasta);
-    // The value of a range box that passed the check (0 and no date when it does not read).
+    // The value of a range box that passed the check (0 when it does not read).
     static int Entero(const TEdit* Caja);
-    static QDate Fecha(const TEdit* Caja);
     // True when the last run printed Documento; otherwise Error is Mensaje.
     bool DocumentoImpreso(int Documento, const QString& Mensaje, QString& Error) const;
 

@@ -93,15 +93,13 @@ bool TfOCLILVIS::DatosCorrectos()
 {
     // A missing format is said, and the ranges are still checked.
     const bool formato = TfListadoSeleccion::DatosCorrectos();
-    const bool rangos = EsEnteroValido(DesdeVisita->Text(), QStringLiteral("Desde Visita")) &&
-                        EsEnteroValido(HastaVisita->Text(), QStringLiteral("Hasta Visita")) &&
-                        EsFechaValida(DesdeFecha->Text(), QStringLiteral("Desde Fecha")) &&
-                        EsFechaValida(HastaFecha->Text(), QStringLiteral("Hasta Fecha")) &&
-                        EsEnteroValido(DesdeCliente->Text(), QStringLiteral("Desde Cliente")) &&
-                        EsEnteroValido(HastaCliente->Text(), QStringLiteral("Hasta Cliente")) &&
-                        EsEnteroValido(DesdeAgente->Text(), QStringLiteral("Desde Agente")) &&
-                        EsEnteroValido(HastaAgente->Text(), QStringLiteral("Hasta Agente")) &&
-                        EsEnteroValido(NumeroCopias->Text(), QStringLiteral("Numero Copias"));
+    const bool rangos = RangosValidos({{DesdeVisita, "Desde Visita"}, {HastaVisita, "Hasta Visita"}}, DesdeFecha,
+                                      QStringLiteral("Desde Fecha"), HastaFecha, QStringLiteral("Hasta Fecha")) &&
+                        EnterosValidos({{DesdeCliente, "Desde Cliente"},
+                                        {HastaCliente, "Hasta Cliente"},
+                                        {DesdeAgente, "Desde Agente"},
+                                        {HastaAgente, "Hasta Agente"},
+                                        {NumeroCopias, "Numero Copias"}});
     return formato && rangos;
 }
 

@@ -207,7 +207,7 @@ TEST_P(VentanasDocumentosCompra, SolicitudYOferta)
 
     TfOPROLDOF o;
     o.VisualizacionPrevia->SetChecked(false);
-    o.ConservarTemporales = true;
+    o.ConservarTemporal = true;
     o.ImpresoraIncondicional = "PDF:" + carpeta.File("o.pdf");
     sink.Clear();
     o.pbListarClick();
