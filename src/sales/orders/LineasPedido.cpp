@@ -56,9 +56,8 @@ bool FechaPuesta(const QVariant& Valor)
     return f.isValid() && !EsFechaVacia(f);
 }
 
-// The keys under which a re-post keeps what it read of every line at once.
-QString ClavePendiente(int Numero, int Linea) { return QStringLiteral("PTE|%1|%2").arg(Numero).arg(Linea); }
-QString ClaveEnviada(int Numero, int Linea) { return QStringLiteral("ENV|%1|%2").arg(Numero).arg(Linea); }
+// A line of an order: the key under which a re-post keeps what it read of every line at once.
+using TClaveLinea = QPair<int, int>;
 
 QVariantList ListaEspecificacion(const QVariant& v)
 {
@@ -78,6 +77,8 @@ struct TLineasPedido::TDatos
     TSqlConnection& Conexion() { return db->Conexion(); }
     bool recordar = false;
     QHash<QString, QVariant> recordados;
+    // The shipped and pending quantities of each line a re-post read with the lines.
+    QHash<TClaveLinea, double> enviadas, pendientes;
     // A re-post checks the customer's risk once, after all its lines are written.
     bool repostando = false;
     // The totals (cancelled lines out) of the header figures being computed: carriage and net
@@ -96,7 +97,7 @@ TLineasPedido::TLineasPedido(TXOQDatabase* Database, TMDFacturacion& Facturacion
         TEstadosOfertaPedido* ofertas = EstadosOfertaPedidoPrograma();
         return !ofertas || ofertas->AsignaEstadoOfertas({NumeroOferta});
     })
-    , d(new TDatos{Database, Facturacion, Pedidos, Pedidos.Almacen(), false, {}, false, {}, false})
+    , d(new TDatos{Database, Facturacion, Pedidos, Pedidos.Almacen(), false, {}, {}, {}, false, {}, false})
 {
 }
 
@@ -213,9 +214,10 @@ QStringList TLineasPedido::PreguntasEdicion(int NumeroRegistro, const QVariantMa
     if (!TextoDocumentoVenta(Linea, "CodigoPromocion").isEmpty())
         preguntas << QStringLiteral("La línea de pedido tiene una promoción aplicada. ¿Desea continuar en cualquier caso?");
     const int linea = static_cast<int>(NumeroDocumentoVenta(Linea, "Linea"));
-    const double pendiente = NumeroValor(Recordado(ClavePendiente(NumeroRegistro, linea), [&] {
-        return d->almacen.CantidadPteEnviarPedido(NumeroRegistro, linea);
-    }));
+    const auto recordada = d->pendientes.constFind({NumeroRegistro, linea});
+    const double pendiente = recordada != d->pendientes.constEnd()
+                                 ? *recordada
+                                 : d->almacen.CantidadPteEnviarPedido(NumeroRegistro, linea);
     if (NumeroDocumentoVenta(Linea, "Cantidad") > pendiente)
         preguntas << QStringLiteral("La línea se ha servido parcialmente. ¿Desea continuar en cualquier caso?");
     return preguntas;
@@ -235,9 +237,12 @@ TComprobacionLineaPedido TLineasPedido::ComprobarLinea(const QVariantMap& Cabece
     const int linea = static_cast<int>(NumeroDocumentoVenta(Linea, "Linea"));
     const bool cambioArticulo = TextoDocumentoVenta(Linea, "CodigoArticulo") != TextoDocumentoVenta(Anterior, "CodigoArticulo");
     double enviada = 0;
-    if (s == QLatin1String("Estado") || grabando || (!nueva && s == QLatin1String("CodigoArticulo") && cambioArticulo))
-        enviada = NumeroValor(Recordado(ClaveEnviada(numero, linea),
-                                        [&] { return d->pedidos.Comun().CantidadEnviadaPedido(numero, linea); }));
+    if (s == QLatin1String("Estado") || grabando || (!nueva && s == QLatin1String("CodigoArticulo") && cambioArticulo)) {
+        const auto recordada = d->enviadas.constFind({numero, linea});
+        enviada = recordada != d->enviadas.constEnd()
+                      ? *recordada
+                      : d->pedidos.Comun().CantidadEnviadaPedido(numero, linea);
+    }
     if (s == QLatin1String("CodigoArticulo") || grabando)
         ComprobarArticulo(Cabecera, Linea, Anterior, Estado, enviada, r);
     if (r.PedirLoteOptimo)
@@ -749,6 +754,8 @@ bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, T
         d->recordar = false;
         d->repostando = false;
         d->recordados.clear();
+        d->enviadas.clear();
+        d->pendientes.clear();
         d->almacen.OlvidarEspecificaciones();
     });
     return EnTransaccionDocumentoVenta(d->db, Resultado.Error, [&] {
@@ -760,13 +767,13 @@ bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, T
         TFilasLista filas;
         for (const QVariantMap& anterior : lineas) {
             const int numeroLinea = static_cast<int>(NumeroDocumentoVenta(anterior, "Linea"));
-            const QString nombre = QStringLiteral("Línea %1: ").arg(numeroLinea);
+            const auto nombre = [numeroLinea] { return QStringLiteral("Línea %1: ").arg(numeroLinea); };
             bool aceptada = true;
             for (const QString& pregunta : PreguntasEdicion(NumeroRegistro, anterior))
                 if (aceptada && !Confirmar(pregunta))
                     aceptada = false;
             if (!aceptada) {
-                Resultado.Avisos << nombre + QStringLiteral("no se ha recalculado.");
+                Resultado.Avisos << nombre() + QStringLiteral("no se ha recalculado.");
                 continue;
             }
             QVariantMap linea = anterior;
@@ -774,7 +781,7 @@ bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, T
             estado.ForzadoRecalculoLineasPedido = Forzado;
             const TComprobacionLineaPedido c = ComprobarLinea(cabecera, linea, anterior, estado);
             if (!c.Errores.isEmpty()) {
-                Resultado.Avisos << nombre + c.Errores.join(QLatin1Char(' '));
+                Resultado.Avisos << nombre() + c.Errores.join(QLatin1Char(' '));
                 continue;
             }
             Resultado.Avisos << c.Avisos;
@@ -840,14 +847,20 @@ bool TLineasPedido::LeerLineasRepost(int NumeroRegistro, QList<QVariantMap>& Lin
         orden << qMakePair(r.rows[f][1].toInt(), f);
     std::sort(orden.begin(), orden.end());
     const int ultima = static_cast<int>(r.columns.size()) - 1;
+    // Each line's map is filled in its key order, every column placed at its end: hundreds of
+    // lines of some forty columns would otherwise search the map for each of them.
+    QList<int> columnas;
+    for (int i = 4; i < ultima; ++i)
+        columnas << i;
+    std::sort(columnas.begin(), columnas.end(), [&r](int a, int b) { return r.columns[a].name < r.columns[b].name; });
     Lineas.reserve(orden.size());
     for (const auto& [numero, f] : orden) {
         const auto& valores = r.rows[f];
         QVariantMap linea;
-        for (int i = 4; i < ultima; ++i)
-            linea.insert(r.columns[i].name, valores[i]);
-        d->recordados.insert(ClaveEnviada(NumeroRegistro, numero), NumeroValor(valores[3]));
-        d->recordados.insert(ClavePendiente(NumeroRegistro, numero), NumeroValor(valores[ultima]));
+        for (int i : columnas)
+            linea.insert(linea.cend(), r.columns[i].name, valores[i]);
+        d->enviadas.insert({NumeroRegistro, numero}, NumeroValor(valores[3]));
+        d->pendientes.insert({NumeroRegistro, numero}, NumeroValor(valores[ultima]));
         Lineas << linea;
     }
     return true;

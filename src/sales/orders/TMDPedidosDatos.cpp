@@ -33,10 +33,10 @@ QVariant PrimerValorDatosPedido(TSqlConnection& c, const QString& sql, const QVa
 }
 
 // A number of the totals text: "." decimal point, "," dropped; missing or unreadable: 0.
-TImporte ImporteTextoTotalesPedido(const QString& Texto, const QString& Clave)
+TImporte ImporteTextoTotalesPedido(const QHash<QString, QString>& Valores, const QString& Clave)
 {
     TImporte importe;
-    if (!TImporte::LeerTextoSQL(ValorClave(Clave, Texto).remove(QLatin1Char(',')).trimmed(), importe))
+    if (!TImporte::LeerTextoSQL(Valores.value(Clave.toCaseFolded()).remove(QLatin1Char(',')).trimmed(), importe))
         return TImporte();
     return importe;
 }
@@ -45,22 +45,23 @@ TImporte ImporteTextoTotalesPedido(const QString& Texto, const QString& Clave)
 void LeerTotalesPedido(const QString& Texto, TTotalesPedido& Totales)
 {
     Totales = TTotalesPedido();
-    Totales.ImporteDtoComercial = ImporteTextoTotalesPedido(Texto, QStringLiteral("ImporteDtoComercial"));
-    Totales.ImporteDtoEspecial = ImporteTextoTotalesPedido(Texto, QStringLiteral("ImporteDtoEspecial"));
-    Totales.ImporteDtoPPago = ImporteTextoTotalesPedido(Texto, QStringLiteral("ImporteDtoPPago"));
-    Totales.ImporteRgoFinanciacion = ImporteTextoTotalesPedido(Texto, QStringLiteral("ImporteRgoFinanciacion"));
-    Totales.Subtotal = ImporteTextoTotalesPedido(Texto, QStringLiteral("Subtotal"));
-    Totales.BaseImponible = ImporteTextoTotalesPedido(Texto, QStringLiteral("BaseImponible"));
-    Totales.Impuestos = ImporteTextoTotalesPedido(Texto, QStringLiteral("Impuestos"));
-    Totales.TotalPedido = ImporteTextoTotalesPedido(Texto, QStringLiteral("TotalPedido"));
-    Totales.PesoNeto = ImporteTextoTotalesPedido(Texto, QStringLiteral("TotalPesoNeto"));
+    const QHash<QString, QString> v = ValoresClave(Texto);
+    Totales.ImporteDtoComercial = ImporteTextoTotalesPedido(v, QStringLiteral("ImporteDtoComercial"));
+    Totales.ImporteDtoEspecial = ImporteTextoTotalesPedido(v, QStringLiteral("ImporteDtoEspecial"));
+    Totales.ImporteDtoPPago = ImporteTextoTotalesPedido(v, QStringLiteral("ImporteDtoPPago"));
+    Totales.ImporteRgoFinanciacion = ImporteTextoTotalesPedido(v, QStringLiteral("ImporteRgoFinanciacion"));
+    Totales.Subtotal = ImporteTextoTotalesPedido(v, QStringLiteral("Subtotal"));
+    Totales.BaseImponible = ImporteTextoTotalesPedido(v, QStringLiteral("BaseImponible"));
+    Totales.Impuestos = ImporteTextoTotalesPedido(v, QStringLiteral("Impuestos"));
+    Totales.TotalPedido = ImporteTextoTotalesPedido(v, QStringLiteral("TotalPedido"));
+    Totales.PesoNeto = ImporteTextoTotalesPedido(v, QStringLiteral("TotalPesoNeto"));
     for (int n = 1; n <= 3; ++n) {
         const QString i = QString::number(n);
-        Totales.BaseImponibleIVA[n - 1] = ImporteTextoTotalesPedido(Texto, QStringLiteral("BaseImponible") + i);
-        Totales.PorcentajeIVA[n - 1] = ImporteTextoTotalesPedido(Texto, QStringLiteral("PorcentajeIVA") + i);
-        Totales.ImporteIVA[n - 1] = ImporteTextoTotalesPedido(Texto, QStringLiteral("ImporteIVA") + i);
-        Totales.PorcentajeRgo[n - 1] = ImporteTextoTotalesPedido(Texto, QStringLiteral("PorcentajeRgo") + i);
-        Totales.ImporteRgo[n - 1] = ImporteTextoTotalesPedido(Texto, QStringLiteral("ImporteRgo") + i);
+        Totales.BaseImponibleIVA[n - 1] = ImporteTextoTotalesPedido(v, QStringLiteral("BaseImponible") + i);
+        Totales.PorcentajeIVA[n - 1] = ImporteTextoTotalesPedido(v, QStringLiteral("PorcentajeIVA") + i);
+        Totales.ImporteIVA[n - 1] = ImporteTextoTotalesPedido(v, QStringLiteral("ImporteIVA") + i);
+        Totales.PorcentajeRgo[n - 1] = ImporteTextoTotalesPedido(v, QStringLiteral("PorcentajeRgo") + i);
+        Totales.ImporteRgo[n - 1] = ImporteTextoTotalesPedido(v, QStringLiteral("ImporteRgo") + i);
     }
 }
 

@@ -681,24 +681,41 @@ bool TRutaAuxiliar::RutasOfertaEnOrden(int NumeroOferta)
     // reads no routing row. The quote's lines and the routing keys of its four tables, compared
     // as the upkeep compares them (trimmed, case by case), are grouped by document and article:
     // a group of routing rows is in order when a line of that document and article is in it and
-    // each of its routes has a header.
+    // each of its routes has a header. The keys are cast to unbounded text (a bounded cast is a
+    // further substring per value on SQLite; the columns are no longer than their bounds).
     const QString condicion = TLineasOferta::CondicionDocumentosOferta(QStringLiteral("NumeroDocumento"));
     const QVariantList valores = TLineasOferta::ValoresDocumentosOferta(NumeroOferta);
     const QString clave = QStringLiteral(
-        " UNION ALL SELECT COALESCE(TRIM(CAST(NumeroDocumento AS VARCHAR(20))), '') AS D, "
-        "COALESCE(TRIM(CAST(CodigoArticulo AS VARCHAR(30))), '') AS A, "
-        "COALESCE(TRIM(CAST(CodigoRuta AS VARCHAR(10))), '') AS R, %1 AS C, 0 AS L FROM %2 WHERE ") + condicion;
-    const TSqlResult r = d->Conexion().Execute(
-        QStringLiteral("SELECT D FROM (SELECT ? || CAST(Linea AS VARCHAR(10)) AS D, "
-                       "COALESCE(TRIM(CAST(CodigoArticulo AS VARCHAR(30))), '') AS A, NULL AS R, 0 AS C, 1 AS L "
+        " UNION ALL SELECT COALESCE(TRIM(CAST(NumeroDocumento AS TEXT)), '') AS D, "
+        "COALESCE(TRIM(CAST(CodigoArticulo AS TEXT)), '') AS A, "
+        "COALESCE(TRIM(CAST(CodigoRuta AS TEXT)), '') AS R, %1 AS C, 0 AS L FROM %2 WHERE ") + condicion;
+    const QString grupos =
+        QStringLiteral("SELECT %1 FROM (SELECT ? || CAST(Linea AS TEXT) AS D, "
+                       "COALESCE(TRIM(CAST(CodigoArticulo AS TEXT)), '') AS A, NULL AS R, 0 AS C, 1 AS L "
                        "FROM LOFERTA WHERE NumeroOferta = ?") +
-            clave.arg("1", "RUTAAUX") + clave.arg("0", "OPERAUX") + clave.arg("0", "OPALTAUX") +
-            clave.arg("0", "COMPOAUX") +
-            QStringLiteral(") K GROUP BY D, A HAVING COUNT(R) > 0 AND (MAX(L) = 0 OR "
-                           "COUNT(DISTINCT R) <> COUNT(DISTINCT CASE WHEN C = 1 THEN R END))"),
-        QVariantList{QString::number(NumeroOferta) + QLatin1Char('/'), NumeroOferta} + valores + valores + valores +
-            valores);
-    return r.ok && r.rows.isEmpty();
+        clave.arg("1", "RUTAAUX") + clave.arg("0", "OPERAUX") + clave.arg("0", "OPALTAUX") + clave.arg("0", "COMPOAUX") +
+        QStringLiteral(") K GROUP BY D, A HAVING COUNT(R) > 0 AND (MAX(L) = 0 OR %2)");
+    const QVariantList parametros = QVariantList{QString::number(NumeroOferta) + QLatin1Char('/'), NumeroOferta} +
+                                    valores + valores + valores + valores;
+    // A group of one route, the usual case, is in order when a header is among its rows, which
+    // needs no distinct counts (two sets built per group); only when every group it answers has
+    // several routes are they counted.
+    const TSqlResult r = d->Conexion().Execute(
+        grupos.arg(QStringLiteral("CASE WHEN MAX(L) = 0 OR MAX(C) = 0 THEN 1 ELSE 0 END"),
+                   QStringLiteral("MAX(C) = 0 OR MIN(R) <> MAX(R)")),
+        parametros);
+    if (!r.ok)
+        return false;
+    for (const auto& f : r.rows)
+        if (f.value(0).toInt() != 0)
+            return false;
+    if (r.rows.isEmpty())
+        return true;
+    const TSqlResult varias = d->Conexion().Execute(
+        grupos.arg(QStringLiteral("D"),
+                   QStringLiteral("COUNT(DISTINCT R) <> COUNT(DISTINCT CASE WHEN C = 1 THEN R END)")),
+        parametros);
+    return varias.ok && varias.rows.isEmpty();
 }
 
 bool TRutaAuxiliar::RepararRutasOferta(int NumeroOferta, bool& Cambios, QString& Error)

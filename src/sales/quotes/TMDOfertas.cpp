@@ -29,10 +29,11 @@ TTotalesOferta LeerTotalesOferta(const QString& Texto)
 {
     // The database's text carries TotalPesoNeto ninth; callers keep it last.
     TTotalesOferta t{};
+    const QHash<QString, QString> valores = ValoresClave(Texto);
     int destino = 0;
     for (int i = 0; i < 24; ++i) {
         const QString nombre = QLatin1String(kNombresTotalesOferta[i]);
-        const double valor = TextoANumero(ValorClave(nombre, Texto), QStringLiteral("PuntoDecimal"));
+        const double valor = TextoANumero(valores.value(nombre.toCaseFolded()), QStringLiteral("PuntoDecimal"));
         if (nombre == QLatin1String("TotalPesoNeto"))
             t[kPesoNetoOferta] = valor;
         else

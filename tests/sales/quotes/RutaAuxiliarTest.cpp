@@ -6,6 +6,7 @@
 #include "sales/quotes/RutaAuxiliar.h"
 
 #include <stdexcept>
+#include <vector>
 
 class RutaAuxiliarTest : public OfertasTest
 {
@@ -324,6 +325,60 @@ TEST_P(RutaAuxiliarTest, ReparacionAlMostrarLaOferta)
     EXPECT_EQ(Filas("SELECT NumeroDocumento FROM MARGNAUX"), "120/5");
     ASSERT_TRUE(ruta->RepararRutasOferta(120, cambios, error));
     EXPECT_FALSE(cambios);
+}
+
+// Showing a quote first asks whether its routings are in step and repairs only when they are
+// not: each single fault is found, and a quote in step (one or several routes on a line, keys
+// with trailing spaces, which the upkeep trims) is left alone.
+TEST_P(RutaAuxiliarTest, ReparacionSegunCadaFalta)
+{
+    struct Fila
+    {
+        const char* tabla;
+        const char* documento;
+        const char* articulo;
+        const char* ruta;
+    };
+    struct Caso
+    {
+        const char* nombre;
+        std::vector<Fila> filas;
+        bool cambios;
+    };
+    const Caso casos[] = {
+        {"una ruta en orden", {{"RUTAAUX", "120/1", "A", ""}, {"OPERAUX", "120/1", "A", ""}}, false},
+        {"dos rutas en orden",
+         {{"RUTAAUX", "120/1", "A", ""}, {"RUTAAUX", "120/1", "A", "R2"}, {"OPERAUX", "120/1", "A", ""},
+          {"COMPOAUX", "120/1", "A", "R2"}},
+         false},
+        {"claves con espacios", {{"RUTAAUX", "120/1 ", "A ", ""}, {"OPERAUX", "120/1", "A", " "}}, false},
+        {"segunda ruta sin cabecera", {{"RUTAAUX", "120/1", "A", ""}, {"OPALTAUX", "120/1", "A", "R2"}}, true},
+        {"operaciones sin cabecera", {{"OPERAUX", "120/2", "A", ""}}, true},
+        {"línea que no existe", {{"RUTAAUX", "120/9", "A", ""}}, true},
+        {"artículo de otra línea", {{"RUTAAUX", "120/1", "C", ""}}, true},
+        {"artículo en otra caja", {{"RUTAAUX", "120/1", "a", ""}}, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (const char* t : {"RUTAAUX", "OPERAUX", "OPALTAUX", "COMPOAUX"})
+            Ejecutar(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        for (const Fila& f : c.filas) {
+            const QString t = QString::fromLatin1(f.tabla);
+            const QString resto = t == "OPERAUX"    ? ", NumeroOperacion) VALUES (?, ?, ?, 10)"
+                                  : t == "OPALTAUX" ? ", NumeroOperacion, Linea) VALUES (?, ?, ?, 10, 1)"
+                                  : t == "COMPOAUX" ? ", NumeroSecuencia) VALUES (?, ?, ?, 10)"
+                                                    : ") VALUES (?, ?, ?)";
+            Ejecutar("INSERT INTO " + t + " (NumeroDocumento, CodigoArticulo, CodigoRuta" + resto,
+                     {QString::fromUtf8(f.documento), QString::fromUtf8(f.articulo), QString::fromUtf8(f.ruta)});
+        }
+        bool cambios = !c.cambios;
+        QString error;
+        ASSERT_TRUE(ruta->RepararRutasOferta(120, cambios, error)) << qPrintable(error);
+        EXPECT_EQ(cambios, c.cambios);
+        // Once repaired, the quote is in step.
+        ASSERT_TRUE(ruta->RepararRutasOferta(120, cambios, error)) << qPrintable(error);
+        EXPECT_FALSE(cambios);
+    }
 }
 
 INSTANTIATE_FOR_ENGINES(RutaAuxiliarTest);

@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -57,6 +58,10 @@ QVariantList MemoAArrayVariant(const QString& Texto);
 
 // ---- Name=Value texts ----
 QString ValorClave(const QString& Nombre, const QString& Texto);
+// Every Name=Value of the text read in one pass, keyed by the name case-folded: the value
+// ValorClave would give for each name (the first line of that name). For texts read by many
+// names, where ValorClave splits the whole text once per name.
+QHash<QString, QString> ValoresClave(const QString& Texto);
 QString ValorClaveDefecto(const QString& Nombre, const QString& Texto, const QString& Defecto);
 void AsignarValorClave(const QString& Nombre, const QString& Valor, QString& Texto);
 void AsignarValorClave(const QString& Nombre, const QString& Valor, QStringList& Lineas);

@@ -242,6 +242,20 @@ QString ValorClave(const QString& Nombre, const QString& Texto)
     return i < 0 ? QString() : lineas.at(i).mid(lineas.at(i).indexOf(QLatin1Char('=')) + 1);
 }
 
+QHash<QString, QString> ValoresClave(const QString& Texto)
+{
+    QHash<QString, QString> valores;
+    for (const QString& linea : DividirLineas(Texto)) {
+        const int igual = linea.indexOf(QLatin1Char('='));
+        if (igual < 0)
+            continue;
+        const QString nombre = linea.left(igual).toCaseFolded();
+        if (!valores.contains(nombre))
+            valores.insert(nombre, linea.mid(igual + 1));
+    }
+    return valores;
+}
+
 QString ValorClaveDefecto(const QString& Nombre, const QString& Texto, const QString& Defecto)
 {
     const QString valor = ValorClave(Nombre, Texto);

@@ -158,6 +158,12 @@ TEST(RutinasTextoTest, NameValueTexts)
     EXPECT_EQ(ValorClave("X", "X=a=b"), "a=b");
     EXPECT_EQ(ValorClaveDefecto("vacio", texto, "def"), "def");
     EXPECT_EQ(ValorClaveDefecto("Edad", texto, "def"), "30");
+    // Read in one pass, every name answers what ValorClave answers for it.
+    for (const QString& t : {texto, QString("X=a=b\nsin igual\rY=\r\nx=c")}) {
+        const QHash<QString, QString> valores = ValoresClave(t);
+        for (const char* nombre : {"nombre", "NOMBRE", "Edad", "vacio", "Falta", "X", "x", "Y", "sin igual"})
+            EXPECT_EQ(valores.value(QString(nombre).toCaseFolded()), ValorClave(nombre, t)) << nombre;
+    }
 
     QString t = "A=1\r\nB=2";
     AsignarValorClave("b", "3", t);
