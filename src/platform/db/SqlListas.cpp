@@ -77,12 +77,14 @@ QString Unnest(const QList<TColumnaLista>& Columnas)
     return QStringLiteral("unnest(%1) AS t(%2)").arg(arrays.join(QStringLiteral(", ")), alias.join(QStringLiteral(", ")));
 }
 
-// PostgreSQL: each slice of rows as one statement of one array per column.
-bool PorArrays(TSqlConnection& c, const QString& Sql, int Columnas, const TFilasLista& Filas, QString* Error)
+// PostgreSQL: each slice of rows as one statement of one array per column (after the Previos
+// values, bound first in every statement).
+bool PorArrays(TSqlConnection& c, const QString& Sql, int Columnas, const TFilasLista& Filas, QString* Error,
+               const QVariantList& Previos = {})
 {
     for (int desde = 0; desde < Filas.size(); desde += kFilasPorArray) {
         const int hasta = std::min<int>(Filas.size(), desde + kFilasPorArray);
-        QVariantList arrays;
+        QVariantList arrays = Previos;
         for (int k = 0; k < Columnas; ++k)
             arrays << ArrayDe(Filas, k, desde, hasta);
         const TSqlResult r = c.ExecuteNative(Sql, arrays);
@@ -125,37 +127,45 @@ QString ArrayPostgres(const TFilasLista& Filas, int Columna)
 }
 
 bool ActualizarDesdeLista(TSqlConnection& Conexion, const QString& Tabla, const QList<TColumnaLista>& Claves,
-                          const QList<TColumnaLista>& Columnas, const TFilasLista& Filas, QString* Error)
+                          const QList<TColumnaLista>& Columnas, const TFilasLista& Filas, QString* Error,
+                          const QList<TColumnaSiNula>& SiNulas)
 {
     if (Filas.isEmpty() || Columnas.isEmpty())
         return true;
     const int n = int(Claves.size() + Columnas.size());
     QStringList sets, donde;
+    QVariantList valoresSiNulas;
+    for (const TColumnaSiNula& c : SiNulas)
+        valoresSiNulas << c.Valor;
     if (Conexion.Engine() == TSqlEngine::PostgreSQL) {
         for (int i = 0; i < Columnas.size(); ++i)
             sets << QStringLiteral("%1 = t.c%2").arg(Columnas[i].Nombre).arg(Claves.size() + i);
+        for (const TColumnaSiNula& c : SiNulas)
+            sets << QStringLiteral("%1 = COALESCE(d.%1, ?)").arg(c.Nombre);
         for (int i = 0; i < Claves.size(); ++i)
             donde << QStringLiteral("d.%1 = t.c%2").arg(Claves[i].Nombre).arg(i);
         return PorArrays(Conexion,
                          QStringLiteral("UPDATE %1 AS d SET %2 FROM %3 WHERE %4")
                              .arg(Tabla, sets.join(QStringLiteral(", ")), Unnest(Claves + Columnas),
                                   donde.join(QStringLiteral(" AND "))),
-                         n, Filas, Error);
+                         n, Filas, Error, valoresSiNulas);
     }
     // The statement binds the columns' values first and the keys last: the rows are turned
     // round once.
     for (const TColumnaLista& c : Columnas)
         sets << c.Nombre + QStringLiteral(" = ?");
+    for (const TColumnaSiNula& c : SiNulas)
+        sets << QStringLiteral("%1 = COALESCE(%1, ?)").arg(c.Nombre);
     for (const TColumnaLista& c : Claves)
         donde << c.Nombre + QStringLiteral(" = ?");
     TFilasLista girada;
     girada.reserve(Filas.size());
     for (const QVariantList& f : Filas)
-        girada.append(f.mid(Claves.size()) + f.mid(0, Claves.size()));
+        girada.append(f.mid(Claves.size()) + valoresSiNulas + f.mid(0, Claves.size()));
     return PorFilas(Conexion,
                     QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                         .arg(Tabla, sets.join(QStringLiteral(", ")), donde.join(QStringLiteral(" AND "))),
-                    n, girada, Error);
+                    n + int(SiNulas.size()), girada, Error);
 }
 
 bool InsertarLista(TSqlConnection& Conexion, const QString& Tabla, const QList<TColumnaLista>& Columnas,

@@ -45,11 +45,19 @@ template <typename T> QList<QVariantList> TrozosLista(const QList<T>& Valores)
     return trozos;
 }
 
+// A column that an update of a row fills when it holds NULL, and the value it takes then.
+struct TColumnaSiNula
+{
+    QString Nombre;
+    QVariant Valor;
+};
+
 // Sets the Columnas of the rows of Tabla whose Claves equal a row of the list (the key values
-// first, then the columns', in each row). One statement per 5,000 rows. False with Error.
+// first, then the columns', in each row); the SiNulas columns of those rows that hold NULL take
+// their value, as a post of each row would. One statement per 5,000 rows. False with Error.
 bool ActualizarDesdeLista(TSqlConnection& Conexion, const QString& Tabla, const QList<TColumnaLista>& Claves,
                           const QList<TColumnaLista>& Columnas, const TFilasLista& Filas,
-                          QString* Error = nullptr);
+                          QString* Error = nullptr, const QList<TColumnaSiNula>& SiNulas = {});
 
 // Inserts the rows of the list into Tabla's Columnas. One statement per 5,000 rows. False with
 // Error.

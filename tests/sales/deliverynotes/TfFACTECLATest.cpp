@@ -12,6 +12,8 @@
 
 #include <QApplication>
 
+#include <stdexcept>
+
 class EspecificacionesCliente : public AlbaranesTest
 {
 protected:
@@ -141,6 +143,18 @@ TEST_P(EspecificacionesCliente, CambiosMasivosSobreLosRegistrosFiltrados)
     w->AsignarPrecioVentaClick();
     EXPECT_TRUE(MensajeMostrado("¡El valor de Precio es incorrecto! Repita por favor."));
     EXPECT_EQ(Leer("SELECT PrecioVenta FROM CLIEARTI WHERE CodigoCliente = 1 AND CodigoArticulo = 'A'").toDouble(), 13.8);
+    valores = {"2,5", "3", "0"};
+    sink.Script({"SI"});
+    w->AsignarDescuentosClick();
+    EXPECT_EQ(Texto("SELECT DtoLinea1, DtoLinea2, DtoLinea3 FROM CLIEARTI ORDER BY CodigoCliente, CodigoArticulo"),
+              "2.5,3,0;2.5,3,0;5,0,0");
+    // A fault once the rows are written leaves them as they were, and says why.
+    w->PuntoControlMasivo = [](int) { throw std::runtime_error("averia"); };
+    sink.Script({"SI"});
+    w->InicializarDescuentosClick();
+    EXPECT_TRUE(MensajeMostrado("¡No se ha modificado ninguna especificación! Motivo: averia"));
+    EXPECT_EQ(Texto("SELECT DtoLinea1 FROM CLIEARTI ORDER BY CodigoCliente, CodigoArticulo"), "2.5;2.5;5");
+    w->PuntoControlMasivo = nullptr;
     sink.Script({"SI"});
     w->InicializarDescuentosClick();
     EXPECT_EQ(Texto("SELECT DtoLinea1 FROM CLIEARTI ORDER BY CodigoCliente, CodigoArticulo"), "0;0;5");

@@ -383,5 +383,9 @@ void ComprobarCondicionSQL(const QString& condicion);
 // with decimal comma, anything else its plain text.
 QString TextoValorClave(const QVariant& valor);
 
+// The value a post gives a data field of this type that holds NULL (an empty text, 0, the
+// empty date); invalid for the types it leaves null.
+QVariant ValorVacioAlGrabar(TFieldType Tipo);
+
 // The data source completes the table's own declarations (MyDataSource, MasterSource).
 #include "core/data/components/TXOQDataSource.h"

@@ -84,6 +84,27 @@ void TXOQTable::DespuesDeEliminar(TDataSet* ds)
 
 // ---------------------------------------------------------------- posting
 
+QVariant ValorVacioAlGrabar(TFieldType Tipo)
+{
+    switch (Tipo) {
+    case ftString:
+    case ftFixedChar:
+    case ftMemo:
+        return QStringLiteral(""); // empty, not null
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftLargeint:
+        return 0;
+    case ftFloat:
+        return 0.0;
+    case ftDateTime:
+        return FieldText::EmptyDate();
+    default:
+        return {};
+    }
+}
+
 void TXOQTable::NormalizarNulos()
 {
     for (int i = 0; i < m_ds->FieldCount(); ++i) {
@@ -91,31 +112,10 @@ void TXOQTable::NormalizarNulos()
         if (f->FieldKind() != fkData)
             continue;
         try {
-            switch (f->DataType()) {
-            case ftString:
-            case ftFixedChar:
-            case ftMemo:
-                if (f->IsNull())
-                    f->SetAsString(QStringLiteral("")); // empty, not null
-                break;
-            case ftSmallint:
-            case ftInteger:
-            case ftWord:
-            case ftLargeint:
-                if (f->IsNull())
-                    f->SetAsInteger(0);
-                break;
-            case ftFloat:
-                if (f->IsNull() || !std::isfinite(f->AsFloat()))
-                    f->SetAsFloat(0);
-                break;
-            case ftDateTime:
-                if (f->IsNull())
-                    f->SetAsDateTime(FieldText::EmptyDate());
-                break;
-            default:
-                break;
-            }
+            const bool infinito = f->DataType() == ftFloat && !f->IsNull() && !std::isfinite(f->AsFloat());
+            const QVariant vacio = ValorVacioAlGrabar(f->DataType());
+            if ((f->IsNull() || infinito) && vacio.isValid())
+                f->SetValue(vacio);
         } catch (const std::exception&) {
             // a field that refuses the value keeps its null
         }

@@ -2,7 +2,7 @@
 
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
-#include "core/data/components/Transaccion.h"
+#include "core/data/module/CambiosMasivosEspecificacion.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/BusquedaRegistros.h"
@@ -330,57 +330,40 @@ bool TfEspecificacionTercero::PedirNumero(const QString& Texto, const QString& D
     return true;
 }
 
-int TfEspecificacionTercero::CambioMasivo(const QString& Titulo, const std::function<void(TDataSet*)>& Cambio)
+int TfEspecificacionTercero::CambioMasivo(
+    const QString& Titulo, const std::function<int(TCambiosMasivosEspecificacion&, const QString& Condicion)>& Cambio)
 {
-    if (Estado() != TEstadoMaestro::Consulta || !Table1->Active())
+    if (Estado() != TEstadoMaestro::Consulta || !Table1->Active() || !Table1->Database())
         return 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString campoTercero = m_def.CampoTercero;
-    const QString campos = campoTercero + QLatin1Char(';') + kArticuloEspecificacion;
+    const QString campos = m_def.CampoTercero + QLatin1Char(';') + kArticuloEspecificacion;
     const QVariantList actual = Table1->IsEmpty() ? QVariantList()
-                                                  : QVariantList{Table1->FieldByName(campoTercero)->Value(),
+                                                  : QVariantList{Table1->FieldByName(m_def.CampoTercero)->Value(),
                                                                  Table1->FieldByName(kArticuloEspecificacion)->Value()};
-    Table1->DataSet()->DisableControls();
     if (ModuloDatos)
         ModuloDatos->MensajeProgreso(QStringLiteral("ON"), Titulo, QStringLiteral("Procesando..."));
-    // The keys first: a post may move the table's window, the walk must not skip or repeat.
-    QList<QVariantList> claves;
-    for (Table1->First(); !Table1->Eof(); Table1->Next())
-        claves << QVariantList{Table1->FieldByName(campoTercero)->Value(),
-                               Table1->FieldByName(kArticuloEspecificacion)->Value()};
-    int cambiadas = 0;
-    QString error;
-    try {
-        TTransaccion t(Table1->Database());
-        for (const QVariantList& c : claves) {
-            if (ModuloDatos)
-                ModuloDatos->MensajeProgreso(QString(), Titulo, c[0].toString() + QLatin1Char(';') + c[1].toString());
-            if (PuntoControlMasivo)
-                PuntoControlMasivo(cambiadas);
-            if (!Table1->Locate(campos, c))
-                continue;
-            Table1->Edit();
-            Cambio(Table1->DataSet());
-            Table1->Post();
-            ++cambiadas;
-        }
-        if (!t.Confirmar())
-            error = kTransaccionIncompleta;
-    } catch (const std::exception& e) {
-        error = QString::fromStdString(e.what());
+    TCambiosMasivosEspecificacion servicio(Table1->Database(),
+                                           {m_def.Tabla, m_def.CampoTercero, m_def.TablaTercero, m_def.CampoPrecio,
+                                            m_def.CampoCuenta, m_def.NoExisteTercero, m_def.NoExisteArticulo,
+                                            m_def.CuentaIncorrecta});
+    // What a post of each row would give its empty columns.
+    for (int i = 0; i < Table1->FieldCount(); ++i) {
+        const TField* f = Table1->Fields(i);
+        const QVariant vacio = ValorVacioAlGrabar(f->DataType());
+        if (f->FieldKind() == fkData && vacio.isValid())
+            servicio.SiNulas << TColumnaSiNula{f->FieldName(), vacio};
     }
-    if (Table1->State() != dsBrowse)
-        Table1->Cancel();
+    servicio.PuntoControl = PuntoControlMasivo;
+    const int cambiadas = Cambio(servicio, Table1->CalculaRangoFiltro());
     Table1->Refresh();
-    Table1->DataSet()->EnableControls();
     if (!actual.isEmpty())
         Table1->Locate(campos, actual);
     if (ModuloDatos)
         ModuloDatos->MensajeProgreso(QStringLiteral("OFF"), Titulo, {});
     QApplication::restoreOverrideCursor();
-    if (error.isEmpty())
+    if (cambiadas >= 0)
         return cambiadas;
-    MensajeAviso(QStringLiteral("¡No se ha modificado ninguna especificación! Motivo: ") + error);
+    MensajeAviso(QStringLiteral("¡No se ha modificado ninguna especificación! Motivo: ") + servicio.Error);
     return -1;
 }
 
@@ -389,9 +372,8 @@ void TfEspecificacionTercero::InicializarPrecioClick(QObject*)
     if (!Confirmar(QStringLiteral("¿ Está seguro de inicializar el valor del precio de ") + m_def.NombrePrecio +
                    QLatin1Char('?')))
         return;
-    const QString campo = m_def.CampoPrecio;
     CambioMasivo(QStringLiteral("Inicializando el Precio de ") + Mayuscula(m_def.NombrePrecio),
-                 [campo](TDataSet* ds) { ds->FieldByName(campo)->SetValue(0.0); });
+                 [](TCambiosMasivosEspecificacion& s, const QString& c) { return s.AsignarPrecio(c, 0.0); });
 }
 
 void TfEspecificacionTercero::AsignarPrecioClick(QObject*)
@@ -402,9 +384,8 @@ void TfEspecificacionTercero::AsignarPrecioClick(QObject*)
     if (!PedirNumero(QStringLiteral("Introduzca el valor del precio de ") + m_def.NombrePrecio, {},
                      QStringLiteral("Precio"), false, precio))
         return;
-    const QString campo = m_def.CampoPrecio;
     CambioMasivo(QStringLiteral("Asignando valor al Precio de ") + Mayuscula(m_def.NombrePrecio),
-                 [campo, precio](TDataSet* ds) { ds->FieldByName(campo)->SetValue(precio); });
+                 [precio](TCambiosMasivosEspecificacion& s, const QString& c) { return s.AsignarPrecio(c, precio); });
 }
 
 void TfEspecificacionTercero::IncrementoPorcentualPrecioClick(QObject*)
@@ -418,14 +399,10 @@ void TfEspecificacionTercero::IncrementoPorcentualPrecioClick(QObject*)
         !PedirNumero(QStringLiteral("Introduzca el número de decimales de precisión: "), QStringLiteral("0"),
                      QStringLiteral("Número de Decimales de Precisión"), true, decimales))
         return;
-    const QString campo = m_def.CampoPrecio;
-    // In the money type, rounded half away from zero once at the end.
     const TImporte incremento = TImporte::DeDouble(porcentaje);
     CambioMasivo(QStringLiteral("Incrementando el Precio de ") + Mayuscula(m_def.NombrePrecio),
-                 [campo, incremento, decimales](TDataSet* ds) {
-                     TField* precio = ds->FieldByName(campo);
-                     const TImporte actual = TImporte::DeDouble(precio->AsFloat());
-                     precio->SetValue((actual + actual.Porcentaje(incremento)).Redondeado(int(decimales)).ADouble());
+                 [incremento, decimales](TCambiosMasivosEspecificacion& s, const QString& c) {
+                     return s.IncrementarPrecio(c, incremento, int(decimales));
                  });
 }
 
@@ -433,9 +410,8 @@ void TfEspecificacionTercero::InicializarDescuentosClick(QObject*)
 {
     if (!Confirmar(QStringLiteral("¿ Está seguro de inicializar el valor de los tres descuentos de linea?")))
         return;
-    CambioMasivo(QStringLiteral("Inicializando los Descuentos"), [](TDataSet* ds) {
-        for (const char* d : {"DtoLinea1", "DtoLinea2", "DtoLinea3"})
-            ds->FieldByName(QString::fromLatin1(d))->SetValue(0.0);
+    CambioMasivo(QStringLiteral("Inicializando los Descuentos"), [](TCambiosMasivosEspecificacion& s, const QString& c) {
+        return s.AsignarDescuentos(c, {0.0, 0.0, 0.0});
     });
 }
 
@@ -443,15 +419,13 @@ void TfEspecificacionTercero::AsignarDescuentosClick(QObject*)
 {
     if (!Confirmar(QStringLiteral("¿ Está seguro de asignar valor a los tres descuentos de linea?")))
         return;
-    double d[3] = {0, 0, 0};
+    std::array<double, 3> d = {0, 0, 0};
     for (int i = 0; i < 3; ++i)
         if (!PedirNumero(QStringLiteral("Introduzca el valor del Dto Linea %1").arg(i + 1), QStringLiteral("0"),
-                         QStringLiteral("Descuento Linea %1").arg(i + 1), false, d[i]))
+                         QStringLiteral("Descuento Linea %1").arg(i + 1), false, d[std::size_t(i)]))
             return;
-    CambioMasivo(QStringLiteral("Asignando valor a los Descuentos"), [d](TDataSet* ds) {
-        for (int i = 0; i < 3; ++i)
-            ds->FieldByName(QStringLiteral("DtoLinea%1").arg(i + 1))->SetValue(d[i]);
-    });
+    CambioMasivo(QStringLiteral("Asignando valor a los Descuentos"),
+                 [d](TCambiosMasivosEspecificacion& s, const QString& c) { return s.AsignarDescuentos(c, d); });
 }
 
 void TfEspecificacionTercero::CancelarFiltrosClick(QObject*)

@@ -22,6 +22,7 @@ class TPageControl;
 class TPopupMenu;
 class TTabSheet;
 class TXOQDBGrid;
+class TCambiosMasivosEspecificacion;
 
 struct TDefinicionEspecificacionTercero
 {
@@ -81,13 +82,15 @@ public:
     Q_INVOKABLE void InicializarDescuentosClick(QObject* Sender = nullptr);
     Q_INVOKABLE void AsignarDescuentosClick(QObject* Sender = nullptr);
     Q_INVOKABLE void CancelarFiltrosClick(QObject* Sender = nullptr);
-    // Changes every specification the window holds now, in one transaction; the current one
-    // stays current. Answers how many were changed, -1 (after the message with the reason)
-    // when one failed and nothing was changed.
-    int CambioMasivo(const QString& Titulo, const std::function<void(class TDataSet*)>& Cambio);
-    // Called before each specification's change; a test throws from it to prove that a fault
-    // midway leaves every specification as it was.
-    std::function<void(int Indice)> PuntoControlMasivo;
+    // Changes every specification the window holds now (its range and filters) by the
+    // set-based service, in one transaction; the current one stays current. Answers how many
+    // were changed, -1 (after the message with the reason) when one failed and nothing was
+    // changed.
+    int CambioMasivo(const QString& Titulo,
+                     const std::function<int(TCambiosMasivosEspecificacion&, const QString& Condicion)>& Cambio);
+    // Called once the specifications are written, before the commit, with their number; a test
+    // throws from it to prove that a fault midway leaves every specification as it was.
+    std::function<void(int Escritas)> PuntoControlMasivo;
 
 protected:
     TfEspecificacionTercero(const TDefinicionEspecificacionTercero& Definicion, QWidget* parent);

@@ -167,9 +167,9 @@ TEST_P(EspecificacionesProveedor, CambiosMasivosEnterosONada)
     EXPECT_DOUBLE_EQ(Leer("SELECT PrecioCompra FROM PROVARTI WHERE CodigoProveedor = 30 AND CodigoArticulo = 'A'").toDouble(),
                      14);
 
-    // A fault midway leaves every specification as it was, and says why.
-    w->PuntoControlMasivo = [](int Indice) {
-        if (Indice == 1)
+    // A fault after the rows are written leaves every specification as it was, and says why.
+    w->PuntoControlMasivo = [](int Escritas) {
+        if (Escritas > 0)
             throw std::runtime_error("averia");
     };
     sink.Clear();
@@ -185,6 +185,120 @@ TEST_P(EspecificacionesProveedor, CambiosMasivosEnterosONada)
     sink.Script({"SI"});
     w->InicializarPrecioClick();
     EXPECT_EQ(Leer("SELECT SUM(PrecioCompra) FROM PROVARTI").toDouble(), 0.0);
+}
+
+// The percentage increase in the money type, halves away from zero, against Python's decimal
+// (ROUND_HALF_UP): negative prices, halves a binary float would round the other way, an empty
+// price; the rows outside the filter keep their price and their empty columns, those inside get
+// the empty text a post of each gives them.
+TEST_P(EspecificacionesProveedor, IncrementoPorcentualEnElTipoMonetario)
+{
+    struct TCaso
+    {
+        const char* articulo;
+        QVariant precio;
+        double dosDecimales, ceroDecimales;
+    };
+    const QList<TCaso> casos{{"P1", 12.345, 13.58, 14},   {"P2", -12.345, -13.58, -14}, {"P3", 0.05, 0.06, 0},
+                             {"P4", -0.05, -0.06, 0},     {"P5", 5.0, 5.5, 6},          {"P6", -5.0, -5.5, -6},
+                             {"P7", QVariant(), 0, 0}};
+    for (const TCaso& c : casos) {
+        Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES (?, 'Art')", {c.articulo});
+        Ejecutar("INSERT INTO PROVARTI (CodigoProveedor, CodigoArticulo, PrecioCompra, Descripcion) "
+                 "VALUES (30, ?, ?, NULL)",
+                 {c.articulo, c.precio});
+    }
+    Ejecutar("INSERT INTO PROVARTI (CodigoProveedor, CodigoArticulo, PrecioCompra, Descripcion) "
+             "VALUES (31, 'P1', 12.345, NULL)");
+    w->Table1->SetFiltroUsuario("CodigoProveedor = 30");
+    w->Table1->SetFiltered(true);
+    ASSERT_TRUE(w->Table1->Locate("CodigoProveedor;CodigoArticulo", QVariantList{30, "P3"}));
+    QStringList valores;
+    w->PedirValor = [&](const QString&, const QString&) -> QVariant { return valores.takeFirst(); };
+    for (int decimales : {2, 0}) {
+        for (const TCaso& c : casos)
+            Ejecutar("UPDATE PROVARTI SET PrecioCompra = ? WHERE CodigoProveedor = 30 AND CodigoArticulo = ?",
+                     {c.precio, c.articulo});
+        valores = {"10", QString::number(decimales)};
+        sink.Script({"SI"});
+        w->IncrementoPorcentualPrecioClick();
+        for (const TCaso& c : casos)
+            EXPECT_EQ(Leer("SELECT PrecioCompra FROM PROVARTI WHERE CodigoProveedor = 30 AND CodigoArticulo = ?",
+                           {c.articulo})
+                          .toDouble(),
+                      decimales == 2 ? c.dosDecimales : c.ceroDecimales)
+                << c.articulo << " a " << decimales;
+    }
+    // The current specification stays current.
+    EXPECT_EQ(w->Table1->FieldByName("CodigoArticulo")->AsString(), "P3");
+    EXPECT_EQ(Filas("SELECT CodigoProveedor, PrecioCompra, CASE WHEN Descripcion IS NULL THEN 'nula' ELSE "
+                    "'vacia' END FROM PROVARTI WHERE CodigoArticulo = 'P1' ORDER BY CodigoProveedor"),
+              "30,14,vacia\n31,12.345,nula");
+}
+
+// A specification a post would refuse (its supplier gone, an account of another length than the
+// accounting digits) refuses the whole change, naming it; nothing is changed.
+TEST_P(EspecificacionesProveedor, UnaEspecificacionRechazadaNoCambiaNinguna)
+{
+    Ejecutar("INSERT INTO PROVARTI (CodigoProveedor, CodigoArticulo, PrecioCompra, CuentaCompras) "
+             "VALUES (30, 'A', 10, '60000001')");
+    Ejecutar("INSERT INTO PROVARTI (CodigoProveedor, CodigoArticulo, PrecioCompra, CuentaCompras) "
+             "VALUES (30, 'B', 20, '6000')");
+    w->Table1->Refresh();
+    w->PedirValor = [](const QString&, const QString&) -> QVariant { return "7"; };
+    sink.Script({"SI"});
+    w->AsignarPrecioClick();
+    EXPECT_TRUE(Mostrado("¡No se ha modificado ninguna especificación! Motivo: El número de dígitos de la Cuenta de "
+                         "Compras es incorrecto (30;B)"));
+    Ejecutar("UPDATE PROVARTI SET CuentaCompras = '' WHERE CodigoArticulo = 'B'");
+    Ejecutar("INSERT INTO PROVARTI (CodigoProveedor, CodigoArticulo, PrecioCompra) VALUES (77, 'A', 30)");
+    w->Table1->Refresh();
+    sink.Clear();
+    sink.Script({"SI"});
+    w->AsignarPrecioClick();
+    EXPECT_TRUE(Mostrado("¡No se ha modificado ninguna especificación! Motivo: ¡No existe el Proveedor! (77;A)"));
+    EXPECT_EQ(Filas("SELECT PrecioCompra FROM PROVARTI ORDER BY CodigoProveedor, CodigoArticulo"), "10\n20\n30");
+    // Out of the filter the refused one no longer stops the change.
+    w->Table1->SetFiltroUsuario("CodigoProveedor = 30");
+    w->Table1->SetFiltered(true);
+    sink.Script({"SI"});
+    w->AsignarPrecioClick();
+    EXPECT_EQ(Filas("SELECT PrecioCompra FROM PROVARTI ORDER BY CodigoProveedor, CodigoArticulo"), "7\n7\n30");
+}
+
+// A change over 200 specifications costs a few statements up to its writing, not one per
+// specification (the window's refresh after it reads its own window of rows).
+TEST_P(EspecificacionesProveedor, DoscientasEspecificacionesEnPocasSentencias)
+{
+    QStringList articulos, especificaciones;
+    for (int i = 0; i < 200; ++i) {
+        articulos << QStringLiteral("('M%1', 'Art')").arg(i, 3, 10, QLatin1Char('0'));
+        especificaciones << QStringLiteral("(30, 'M%1', %2)").arg(i, 3, 10, QLatin1Char('0')).arg(i);
+    }
+    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES " + articulos.join(','));
+    Ejecutar("INSERT INTO PROVARTI (CodigoProveedor, CodigoArticulo, PrecioCompra) VALUES " + especificaciones.join(','));
+    w->Table1->Refresh();
+    QStringList valores;
+    w->PedirValor = [&](const QString&, const QString&) -> QVariant { return valores.takeFirst(); };
+    TSqlConnection* c = w->Table1->Conexion();
+    ASSERT_NE(c, nullptr);
+    qint64 escritas = 0, alEscribir = 0;
+    w->PuntoControlMasivo = [&](int Escritas) {
+        escritas = Escritas;
+        alEscribir = c->StatementCount();
+    };
+    for (const auto& [orden, texto] : {std::pair{"IncrementoPorcentualPrecioClick", QStringList{"10", "2"}},
+                                       std::pair{"AsignarDescuentosClick", QStringList{"1", "2", "3"}}}) {
+        valores = texto;
+        sink.Script({"SI"});
+        const qint64 antes = c->StatementCount();
+        QMetaObject::invokeMethod(w.get(), orden, Q_ARG(QObject*, nullptr));
+        EXPECT_EQ(escritas, 200) << orden;
+        // The accounting digits, the rows with their checks, the rows written.
+        EXPECT_LE(alEscribir - antes, 3) << orden;
+    }
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM PROVARTI WHERE DtoLinea3 = 3").toInt(), 200);
+    EXPECT_DOUBLE_EQ(Leer("SELECT PrecioCompra FROM PROVARTI WHERE CodigoArticulo = 'M199'").toDouble(), 218.9);
 }
 
 INSTANTIATE_FOR_ENGINES(EspecificacionesProveedor);
