@@ -2,13 +2,12 @@
 
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
-#include "core/data/components/Transaccion.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/module/TablasTemporales.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/BusquedaRegistros.h"
+#include "core/dialogs/masters/GrabacionLineaMaestro.h"
 #include "core/grid/TXOQDBGrid.h"
-#include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/ControlesDatos.h"
 
@@ -200,33 +199,7 @@ bool TfFACTCENT::EntrarEnLineas()
 
 bool TfFACTCENT::GrabarLinea()
 {
-    if (!Table2->Active() || Table2->State() == dsBrowse)
-        return true;
-    const bool nueva = Table2->State() == dsInsert;
-    bool grabada = false;
-    try {
-        grabada = EnTransaccion(fGENEINIC ? fGENEINIC->Database : nullptr, [this] {
-            Table2->Post();
-            return true;
-        });
-    } catch (const EAbort&) {
-        return false;
-    } catch (const std::exception&) {
-        grabada = false;
-    }
-    if (!grabada) {
-        Table2->Cancel();
-        MensajeAviso(nueva ? QStringLiteral("¡ La línea no ha sido grabada !")
-                           : QStringLiteral("¡ No se puede grabar la línea porque está bloqueada "
-                                            "por otro usuario o porque el dato introducido no es "
-                                            "válido !"));
-        return false;
-    }
-    if (nueva) {
-        Table2->Append();
-        DBGrid1->setFocus(Qt::OtherFocusReason);
-    }
-    return true;
+    return GrabarLineaMaestro(Table2, DBGrid1);
 }
 
 void TfFACTCENT::pbConformeClick(QObject*)

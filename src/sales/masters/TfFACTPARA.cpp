@@ -12,6 +12,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/DialogosMarco.h"
 #include "core/dialogs/DialogosRegistro.h"
+#include "core/shell/framework/PieParametros.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/framework/UtilidadesVentanas.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
@@ -223,23 +224,9 @@ void TfFACTPARA::ConstruirControles()
         ConstruirPagina(QStringLiteral("PagCFGTransporte"), QStringLiteral("Transporte"));
     EditCfgTransporte = Memo(PagCFGTransporte, QStringLiteral("CfgTransporte"));
 
-    pbGrabar = new TBitBtn(this, QStringLiteral("&Grabar"));
-    pbGrabar->SetName(QStringLiteral("pbGrabar"));
-    pbGrabar->setToolTip(QStringLiteral("Grabar los datos en el registro"));
-    pbCancelar = new TBitBtn(this, QStringLiteral("&Cancelar"));
-    pbCancelar->SetName(QStringLiteral("pbCancelar"));
-    pbCancelar->setToolTip(QStringLiteral("Abandonar sin grabar los datos en el registro"));
-    pbCancelar->Cancel = true;
-    connect(pbGrabar, &QPushButton::clicked, this, [this] { pbGrabarClick(pbGrabar); });
-    connect(pbCancelar, &QPushButton::clicked, this, [this] { pbCancelarClick(pbCancelar); });
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(pbGrabar);
-    botones->addWidget(pbCancelar);
-    botones->addStretch();
-    auto* principal = new QVBoxLayout(this);
-    principal->addWidget(PageControl1, 1);
-    principal->addLayout(botones);
+    ColocarPaginasParametros(
+        this, PageControl1, pbGrabar, pbCancelar, [this] { pbGrabarClick(pbGrabar); },
+        [this] { pbCancelarClick(pbCancelar); });
     EditModalidadFacturacion =
         static_cast<TDBComboBox*>(Control(QStringLiteral("ModalidadFacturacion")));
     connect(EditModalidadFacturacion, &QComboBox::currentTextChanged, this,

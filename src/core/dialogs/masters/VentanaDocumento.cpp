@@ -28,6 +28,7 @@
 #include <limits>
 #include <stdexcept>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace
 {
@@ -68,6 +69,41 @@ TfDocumento::TfDocumento(const QString& Clase, const QString& NombreTabla,
     DataSource1->FOldDataChangeEvent = [this](TDataSource*, TField* campo) {
         CampoCabeceraCambiado(campo);
     };
+}
+
+void TfDocumento::TextosDocumento(const QString& Titulo, const QString& Nombre)
+{
+    Textos = {Titulo,
+              QStringLiteral("¡Imposible modificar el registro!. Es posible que esté siendo modificado por otro usuario."),
+              QStringLiteral("¡ El registro no ha sido grabado !"),
+              QStringLiteral("¡ El registro no ha sido grabado !"),
+              QStringLiteral("¿Está seguro de querer eliminar el registro y todas sus líneas?"),
+              QStringLiteral("¡ Se ha producido un error eliminando el registro !")};
+    SetName(Nombre);
+    SetCaption(Textos.Titulo);
+}
+
+QVBoxLayout* TfDocumento::PrepararCuerpo()
+{
+    auto* layout = new QVBoxLayout(Cuerpo());
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
+}
+
+void TfDocumento::AbrirDocumento(const std::function<void()>& Columnas)
+{
+    Iniciar();
+    m_tablaLineas->Loaded();
+    m_fuenteLineas->Loaded();
+    if (fGENEINIC)
+        fGENEINIC->AbrirTablasForm(this);
+    AbrirListasConsulta();
+    Columnas();
+    // The window opens on the last document.
+    if (Table1->Active() && !Table1->IsEmpty())
+        Table1->Last();
+    MostrarTotales();
+    CabeceraMostrada();
 }
 
 TfDocumento::~TfDocumento()

@@ -29,6 +29,7 @@
 class QGridLayout;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 class TComboBox;
 class TDataSource;
 class TDBEdit;
@@ -146,6 +147,15 @@ protected:
         return Propio.get();
     }
     static TXOQDatabase* BaseDatosPrograma();
+    // The window's texts, named Nombre and titled Titulo, with the messages every document
+    // gives.
+    void TextosDocumento(const QString& Titulo, const QString& Nombre);
+    // The body's layout, without margins, for the window's parts top to bottom.
+    QVBoxLayout* PrepararCuerpo();
+    // Once the window is built: its tables and look-ups opened, Columnas (the line columns the
+    // company uses, the user's grid layout where the window keeps it) applied, on the last
+    // document with its totals.
+    void AbrirDocumento(const std::function<void()>& Columnas);
     // The data fields of a row by name.
     static QVariantMap ValoresRegistro(TDataSet* DataSet);
     // Puts the header in edit for a command that changes it; false when it cannot be edited.

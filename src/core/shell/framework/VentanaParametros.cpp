@@ -6,6 +6,7 @@
 #include "core/data/components/Transaccion.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/shell/framework/PieParametros.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/framework/UtilidadesVentanas.h"
 #include "platform/ui/Controles.h"
@@ -31,23 +32,9 @@ TVentanaParametros::TVentanaParametros(QWidget* parent, const QString& Nombre,
 
     PageControl1 = new TPageControl(this);
     PageControl1->SetName(QStringLiteral("PageControl1"));
-    pbGrabar = new TBitBtn(this, QStringLiteral("&Grabar"));
-    pbGrabar->SetName(QStringLiteral("pbGrabar"));
-    pbGrabar->setToolTip(QStringLiteral("Grabar los datos en el registro"));
-    pbCancelar = new TBitBtn(this, QStringLiteral("&Cancelar"));
-    pbCancelar->SetName(QStringLiteral("pbCancelar"));
-    pbCancelar->setToolTip(QStringLiteral("Abandonar sin grabar los datos en el registro"));
-    pbCancelar->Cancel = true;
-    connect(pbGrabar, &QPushButton::clicked, this, [this] { pbGrabarClick(pbGrabar); });
-    connect(pbCancelar, &QPushButton::clicked, this, [this] { pbCancelarClick(pbCancelar); });
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(pbGrabar);
-    botones->addWidget(pbCancelar);
-    botones->addStretch();
-    auto* principal = new QVBoxLayout(this);
-    principal->addWidget(PageControl1, 1);
-    principal->addLayout(botones);
+    ColocarPaginasParametros(
+        this, PageControl1, pbGrabar, pbCancelar, [this] { pbGrabarClick(pbGrabar); },
+        [this] { pbCancelarClick(pbCancelar); });
 }
 
 TVentanaParametros::~TVentanaParametros()

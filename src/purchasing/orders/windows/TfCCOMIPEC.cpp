@@ -6,36 +6,22 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/BusquedaRegistros.h"
 #include "platform/db/SqlConnection.h"
-#include "platform/ui/Controles.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace
 {
-const QString kMarcaPedidoCliente = QStringLiteral("\u2714");
-
 TXOQDatabase* BaseDatosPick(TXOQDatabase* Dada)
 {
     return Dada ? Dada : (SesionDatos() ? SesionDatos()->Database : nullptr);
-}
-
-QTableWidgetItem* CeldaPick(const QString& Texto, bool Editable = false)
-{
-    auto* item = new QTableWidgetItem(Texto);
-    if (!Editable)
-        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    return item;
 }
 
 QString FechaPick(const QDateTime& Fecha)
@@ -45,33 +31,26 @@ QString FechaPick(const QDateTime& Fecha)
 } // namespace
 
 TfCCOMIPEC::TfCCOMIPEC(QWidget* Owner, TXOQDatabase* Database)
-    : TForm(Owner)
+    : TfSeleccionLineasDocumento(Owner, QStringLiteral("fCCOMIPEC"), Titulo())
     , m_db(BaseDatosPick(Database))
     , m_seleccion(m_db->Conexion())
 {
-    SetName(QStringLiteral("fCCOMIPEC"));
-    SetCaption(Titulo());
     resize(760, 420);
     Buscar = [](const QString& Tabla, const QString& Filtro) { return BuscarRegistroConFiltro(Tabla, 0, Filtro); };
     CrearControles();
-    OnCloseQuery = [this](QObject*, bool& PuedeCerrarse) { PuedeCerrarse = PuedeCerrar(); };
-    DoCreate();
-}
-
-TfCCOMIPEC::~TfCCOMIPEC()
-{
-    // The controls outlive this part of the window: leaving the code box or a grid while they
-    // are destroyed must not reach the pick's data, already gone.
-    for (QObject* control : {static_cast<QObject*>(EditCodigoCliente), static_cast<QObject*>(DBGrid1),
-                             static_cast<QObject*>(DBGrid2)})
-        QObject::disconnect(control, nullptr, this, nullptr);
+    Completar(QString(),
+              {{QStringLiteral("N.Registro"), QStringLiteral("Fecha"), QStringLiteral("S/Pedido Nº")},
+               QStringLiteral("Haga doble clic para marcar/desmarcar los registros de pedido")},
+              {{QStringLiteral("Artículo"), QStringLiteral("Descripción"), QStringLiteral("Cantidad"),
+                QStringLiteral("F.Entrega"), QStringLiteral("S/Línea")},
+               QStringLiteral("Haga doble clic para marcar/desmarcar las lineas del registro de pedido")},
+              colCantidad, -1, false);
 }
 
 void TfCCOMIPEC::CrearControles()
 {
-    auto* layout = new QVBoxLayout(this);
     auto* cliente = new QHBoxLayout;
-    layout->addLayout(cliente);
+    Disposicion()->addLayout(cliente);
     cliente->addWidget(new QLabel(QStringLiteral("Cliente"), this));
     EditCodigoCliente = new QLineEdit(this);
     EditCodigoCliente->setObjectName(QStringLiteral("EditCodigoCliente"));
@@ -92,49 +71,6 @@ void TfCCOMIPEC::CrearControles()
             EditCodigoCliente->text().trimmed() != QString::number(m_clienteCargado))
             EditCodigoClienteExit();
     });
-
-    DBGrid1 = new QTableWidget(0, 4, this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setHorizontalHeaderLabels(
-        {QString(), QStringLiteral("N.Registro"), QStringLiteral("Fecha"), QStringLiteral("S/Pedido Nº")});
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setToolTip(QStringLiteral("Haga doble clic para marcar/desmarcar los registros de pedido"));
-    DBGrid1->verticalHeader()->hide();
-    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this] { MarcarPedido(); });
-    connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int fila, int, int anterior) {
-        if (fila != anterior)
-            MostrarLineas();
-    });
-    layout->addWidget(DBGrid1, 1);
-
-    DBGrid2 = new QTableWidget(0, 6, this);
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    DBGrid2->setHorizontalHeaderLabels({QString(), QStringLiteral("Artículo"), QStringLiteral("Descripción"),
-                                        QStringLiteral("Cantidad"), QStringLiteral("F.Entrega"),
-                                        QStringLiteral("S/Línea")});
-    DBGrid2->setToolTip(QStringLiteral("Haga doble clic para marcar/desmarcar las lineas del registro de pedido"));
-    DBGrid2->verticalHeader()->hide();
-    connect(DBGrid2, &QTableWidget::cellDoubleClicked, this, [this](int, int columna) {
-        if (columna != colCantidad)
-            MarcarLineaPedido();
-    });
-    connect(DBGrid2, &QTableWidget::cellChanged, this, &TfCCOMIPEC::CeldaLineaCambiada);
-    layout->addWidget(DBGrid2, 1);
-
-    auto* botones = new QHBoxLayout;
-    layout->addLayout(botones);
-    botones->addStretch();
-    pbConforme = new TButton(this, QStringLiteral("&Conforme"));
-    pbConforme->setObjectName(QStringLiteral("pbConforme"));
-    pbConforme->setToolTip(QStringLiteral("Incorpora los pedidos señalados al albarán"));
-    pbCancelar = new TButton(this, QStringLiteral("&Cancelar"));
-    pbCancelar->setObjectName(QStringLiteral("pbCancelar"));
-    pbCancelar->setToolTip(QStringLiteral("Cancela el proceso"));
-    connect(pbConforme, &QPushButton::clicked, this, [this] { pbConformeClick(); });
-    connect(pbCancelar, &QPushButton::clicked, this, [this] { pbCancelarClick(); });
-    botones->addWidget(pbConforme);
-    botones->addWidget(pbCancelar);
 }
 
 void TfCCOMIPEC::showEvent(QShowEvent* Evento)
@@ -154,7 +90,7 @@ bool TfCCOMIPEC::ImportacionPedidos()
     LineasElegidas.clear();
     m_marcas.Cargar({});
     m_pedidos.clear();
-    MostrarPedidos();
+    MostrarDocumentos();
     ModalResult = mrNone;
     if (ShowModal() == mrOk)
         LineasElegidas = m_marcas.Elegidas();
@@ -185,80 +121,50 @@ void TfCCOMIPEC::CargarCliente(int CodigoCliente, int Pedido)
     m_clienteCargado = CodigoCliente;
     m_pedidos = m_seleccion.Pedidos(CodigoCliente, Pedido);
     m_marcas.Cargar(m_seleccion.LineasPendientes(CodigoCliente, Pedido));
-    MostrarPedidos();
+    MostrarDocumentos();
 }
 
-int TfCCOMIPEC::PedidoActual() const
+QList<TfSeleccionLineasDocumento::TFilaSeleccion> TfCCOMIPEC::FilasDocumentos() const
 {
-    const int fila = DBGrid1->currentRow();
-    return fila >= 0 && fila < m_pedidos.size() ? m_pedidos[fila].NumeroRegistro : 0;
+    QList<TFilaSeleccion> filas;
+    for (const TPedidoClienteC& p : m_pedidos)
+        filas.append({p.NumeroRegistro, p.NumeroRegistro == m_marcas.PedidoSeleccionado,
+                      {QString::number(p.NumeroRegistro), FechaPick(p.Fecha), p.SuPedido}});
+    return filas;
 }
 
-void TfCCOMIPEC::MostrarPedidos()
+QList<TfSeleccionLineasDocumento::TFilaSeleccion> TfCCOMIPEC::FilasLineas(int Documento) const
 {
-    {
-        const QSignalBlocker bloqueo(DBGrid1);
-        DBGrid1->setRowCount(int(m_pedidos.size()));
-        for (int f = 0; f < m_pedidos.size(); ++f) {
-            const TPedidoClienteC& p = m_pedidos[f];
-            DBGrid1->setItem(f, 0, CeldaPick(p.NumeroRegistro == m_marcas.PedidoSeleccionado ? kMarcaPedidoCliente : QString()));
-            DBGrid1->setItem(f, 1, CeldaPick(QString::number(p.NumeroRegistro)));
-            DBGrid1->setItem(f, 2, CeldaPick(FechaPick(p.Fecha)));
-            DBGrid1->setItem(f, 3, CeldaPick(p.SuPedido));
-        }
-        if (!m_pedidos.isEmpty() && (DBGrid1->currentRow() < 0 || DBGrid1->currentRow() >= m_pedidos.size()))
-            DBGrid1->setCurrentCell(0, 1);
+    QList<TFilaSeleccion> filas;
+    for (int i = 0; i < m_marcas.Lineas.size(); ++i) {
+        const TLineaPedidoClienteC& l = m_marcas.Lineas[i];
+        if (l.NumeroRegistro == Documento)
+            filas.append({i, l.Seleccionada,
+                          {l.CodigoArticulo, l.Descripcion, QLocale(QLocale::Spanish).toString(l.Cantidad, 'f', 2),
+                           FechaPick(l.FechaEntrega), l.SuLineaPedido}});
     }
-    MostrarLineas();
+    return filas;
 }
 
-void TfCCOMIPEC::MostrarLineas()
+void TfCCOMIPEC::MarcarDocumento(int Documento)
 {
-    const int pedido = PedidoActual();
-    m_filas.clear();
-    for (int i = 0; i < m_marcas.Lineas.size(); ++i)
-        if (m_marcas.Lineas[i].NumeroRegistro == pedido)
-            m_filas << i;
-    m_llenando = true;
-    DBGrid2->setRowCount(int(m_filas.size()));
-    for (int f = 0; f < m_filas.size(); ++f) {
-        const TLineaPedidoClienteC& l = m_marcas.Lineas[m_filas[f]];
-        DBGrid2->setItem(f, colMarca, CeldaPick(l.Seleccionada ? kMarcaPedidoCliente : QString()));
-        DBGrid2->setItem(f, colArticulo, CeldaPick(l.CodigoArticulo));
-        DBGrid2->setItem(f, colDescripcion, CeldaPick(l.Descripcion));
-        DBGrid2->setItem(f, colCantidad, CeldaPick(QLocale(QLocale::Spanish).toString(l.Cantidad, 'f', 2), true));
-        DBGrid2->setItem(f, colEntrega, CeldaPick(FechaPick(l.FechaEntrega)));
-        DBGrid2->setItem(f, colSuLinea, CeldaPick(l.SuLineaPedido));
-    }
-    m_llenando = false;
+    m_marcas.MarcarPedido(Documento);
 }
 
-void TfCCOMIPEC::CeldaLineaCambiada(int Fila, int Columna)
+void TfCCOMIPEC::MarcarLinea(int Indice)
 {
-    if (m_llenando || Columna != colCantidad || Fila < 0 || Fila >= m_filas.size() || !DBGrid2->item(Fila, Columna))
-        return;
-    m_marcas.Lineas[m_filas[Fila]].Cantidad = TextoANumero(DBGrid2->item(Fila, Columna)->text());
+    m_marcas.MarcarLinea(Indice);
 }
 
-void TfCCOMIPEC::MarcarPedido(QObject*)
+void TfCCOMIPEC::CambiarCantidad(int Indice, double Cantidad)
 {
-    m_marcas.MarcarPedido(PedidoActual());
-    const int fila = DBGrid1->currentRow();
-    MostrarPedidos();
-    if (fila >= 0)
-        DBGrid1->setCurrentCell(fila, 1);
+    m_marcas.Lineas[Indice].Cantidad = Cantidad;
 }
 
-void TfCCOMIPEC::MarcarLineaPedido(QObject*)
+bool TfCCOMIPEC::LeerCantidad(const QString& Texto, double& Cantidad) const
 {
-    const int fila = DBGrid2->currentRow();
-    if (fila < 0 || fila >= m_filas.size())
-        return;
-    m_marcas.MarcarLinea(m_filas[fila]);
-    const int filaPedido = DBGrid1->currentRow();
-    MostrarPedidos();
-    DBGrid1->setCurrentCell(filaPedido, 1);
-    DBGrid2->setCurrentCell(fila, colArticulo);
+    Cantidad = TextoANumero(Texto);
+    return true;
 }
 
 void TfCCOMIPEC::pbSeleccionar2_UnPedidoClick(QObject*)
@@ -280,28 +186,8 @@ void TfCCOMIPEC::pbSeleccionar2_UnPedidoClick(QObject*)
     DBGrid1->setFocus();
 }
 
-bool TfCCOMIPEC::PuedeCerrar()
+bool TfCCOMIPEC::EdicionPendiente() const
 {
-    // A cell editor of the line grid holds the focus while a line is being edited.
     QWidget* foco = QApplication::focusWidget();
-    if (foco && foco != DBGrid2 && DBGrid2->isAncestorOf(foco)) {
-        MensajeAviso(QStringLiteral("¡Debe finalizar la edición de la linea!"));
-        DBGrid2->setFocus();
-        return false;
-    }
-    return true;
-}
-
-void TfCCOMIPEC::pbConformeClick(QObject*)
-{
-    ModalResult = mrOk;
-    if (!Modal())
-        Close();
-}
-
-void TfCCOMIPEC::pbCancelarClick(QObject*)
-{
-    ModalResult = mrCancel;
-    if (!Modal())
-        Close();
+    return foco && foco != DBGrid2 && DBGrid2->isAncestorOf(foco);
 }

@@ -7,7 +7,7 @@
 // reads LineasElegidas: the marked lines of the marked order after "&Conforme", none after
 // "&Cancelar".
 
-#include "platform/ui/Form.h"
+#include "core/dialogs/SeleccionLineasDocumento.h"
 #include "purchasing/orders/SeleccionPedidosCliente.h"
 
 #include <QList>
@@ -16,17 +16,14 @@
 #include <functional>
 
 class QLineEdit;
-class QPushButton;
-class QTableWidget;
 class QToolButton;
 class TXOQDatabase;
 
-class TfCCOMIPEC : public TForm
+class TfCCOMIPEC : public TfSeleccionLineasDocumento
 {
     Q_OBJECT
 public:
     explicit TfCCOMIPEC(QWidget* Owner = nullptr, TXOQDatabase* Database = nullptr);
-    ~TfCCOMIPEC() override;
 
     static QString Titulo() { return QStringLiteral("Seleccionar el Pedido a Incorporar"); }
     enum TColumnaLinea { colMarca, colArticulo, colDescripcion, colCantidad, colEntrega, colSuLinea };
@@ -34,10 +31,6 @@ public:
     QLineEdit* EditCodigoCliente = nullptr;
     QLineEdit* EditNombreCliente = nullptr;
     QToolButton* pbSeleccionar2_UnPedido = nullptr;
-    QTableWidget* DBGrid1 = nullptr; // the customer's pending orders
-    QTableWidget* DBGrid2 = nullptr; // the offered lines of the current order
-    QPushButton* pbConforme = nullptr;
-    QPushButton* pbCancelar = nullptr;
 
     // The record search (a test sets it); a null answer is a cancel.
     std::function<QVariant(const QString& Tabla, const QString& Filtro)> Buscar;
@@ -51,30 +44,33 @@ public:
     bool EditCodigoClienteExit();
     // Loads the pending orders and lines of the customer (only Pedido when not 0).
     void CargarCliente(int CodigoCliente, int Pedido = 0);
-    Q_INVOKABLE void MarcarPedido(QObject* Sender = nullptr);
-    Q_INVOKABLE void MarcarLineaPedido(QObject* Sender = nullptr);
+    // Marks or unmarks the current order (the one order that may be chosen), or the current line.
+    Q_INVOKABLE void MarcarPedido(QObject* Sender = nullptr) { DBGrid1DblClick(Sender); }
+    Q_INVOKABLE void MarcarLineaPedido(QObject* Sender = nullptr) { DBGrid2DblClick(Sender); }
     Q_INVOKABLE void pbSeleccionar2_UnPedidoClick(QObject* Sender = nullptr);
-    Q_INVOKABLE void pbConformeClick(QObject* Sender = nullptr);
-    Q_INVOKABLE void pbCancelarClick(QObject* Sender = nullptr);
     // The order of the order grid's current row (0 without one).
-    int PedidoActual() const;
+    int PedidoActual() const { return DocumentoActual(); }
     const TMarcasPedidoCliente& Marcas() const { return m_marcas; }
 
 protected:
     void showEvent(QShowEvent* Evento) override;
 
+    QList<TFilaSeleccion> FilasDocumentos() const override;
+    QList<TFilaSeleccion> FilasLineas(int Documento) const override;
+    void MarcarDocumento(int Documento) override;
+    void MarcarLinea(int Indice) override;
+    void CambiarCantidad(int Indice, double Cantidad) override;
+    // A quantity is read leniently, as the program reads numbers typed.
+    bool LeerCantidad(const QString& Texto, double& Cantidad) const override;
+    // A line is in edit while a cell editor of the line grid holds the focus.
+    bool EdicionPendiente() const override;
+
 private:
     void CrearControles();
-    void MostrarPedidos();
-    void MostrarLineas();
-    void CeldaLineaCambiada(int Fila, int Columna);
-    bool PuedeCerrar();
 
     TXOQDatabase* m_db = nullptr;
     TSeleccionPedidosCliente m_seleccion;
     TMarcasPedidoCliente m_marcas;
     QList<TPedidoClienteC> m_pedidos;
-    QList<int> m_filas; // index into the marks' lines of each row of DBGrid2
-    bool m_llenando = false;
     int m_clienteCargado = -1; // the customer whose lines are shown
 };

@@ -11,7 +11,6 @@
 #include "core/dialogs/masters/FichaMaestro.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
-#include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/dataset/DatabaseError.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
@@ -86,8 +85,7 @@ TfCCOMPEDI::TfCCOMPEDI(QWidget* parent)
     m_lineas = std::make_unique<TLineasPedidoC>(BaseDatosPrograma(), *m_compras, *m_almacen);
     m_eliminacion = std::make_unique<TEliminacionPedidoC>(BaseDatosPrograma(), *m_lineas);
 
-    auto* layout = new QVBoxLayout(Cuerpo());
-    layout->setContentsMargins(0, 0, 0, 0);
+    PrepararCuerpo();
     CrearBotonZoom();
     pbImprimir = BotonNavegador(QStringLiteral("pbImprimir"), QStringLiteral("Imprimir el pedido actual"));
     pbImprimir->setText(QStringLiteral("Imprimir"));
@@ -105,7 +103,7 @@ TfCCOMPEDI::TfCCOMPEDI(QWidget* parent)
     CrearPie();
     CrearComandosPedido();
     CrearAyudasLineas();
-    AbrirDocumento([this] { AplicarParametros(); });
+    AbrirDocumentoCompra([this] { AplicarParametros(); });
 }
 
 TfCCOMPEDI::~TfCCOMPEDI()

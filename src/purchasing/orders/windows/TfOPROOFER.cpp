@@ -87,8 +87,7 @@ TfOPROOFER::TfOPROOFER(QWidget* parent)
     m_lineas = std::make_unique<TLineasOfertaP>(BaseDatosPrograma(), *m_ofertas, Compras(), Almacen());
     m_eliminacion = std::make_unique<TEliminacionOfertaP>(BaseDatosPrograma(), *m_lineas);
 
-    auto* layout = new QVBoxLayout(Cuerpo());
-    layout->setContentsMargins(0, 0, 0, 0);
+    PrepararCuerpo();
     CrearBotonZoom();
     pbImportar2_Produccion = BotonNavegador(QStringLiteral("pbImportar2_Produccion"), QStringLiteral("Importar datos desde producción"));
     connect(pbImportar2_Produccion, &QPushButton::clicked, this, [this] { pbImportar2_ProduccionClick(); });
@@ -113,7 +112,7 @@ TfOPROOFER::TfOPROOFER(QWidget* parent)
     CrearLineas();
     CrearPie();
     ActivarDescripcionAmpliada();
-    AbrirDocumento([this] { AplicarColumnasCompra(); });
+    AbrirDocumentoCompra([this] { AplicarColumnasCompra(); });
 }
 
 TfOPROOFER::~TfOPROOFER()

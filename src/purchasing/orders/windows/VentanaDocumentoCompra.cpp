@@ -8,7 +8,6 @@
 #include "core/dialogs/TfGENEVMEM.h"
 #include "core/dialogs/masters/FichaMaestro.h"
 #include "core/grid/TXOQDBGrid.h"
-#include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
@@ -38,33 +37,13 @@ TfDocumentoCompra::TfDocumentoCompra(const QString& Clase, const QString& Nombre
 
 TfDocumentoCompra::~TfDocumentoCompra() = default;
 
-void TfDocumentoCompra::TextosDocumento(const QString& Titulo, const QString& Nombre)
+void TfDocumentoCompra::AbrirDocumentoCompra(const std::function<void()>& Columnas)
 {
-    Textos = {Titulo,
-              QStringLiteral("¡Imposible modificar el registro!. Es posible que esté siendo modificado por otro usuario."),
-              QStringLiteral("¡ El registro no ha sido grabado !"),
-              QStringLiteral("¡ El registro no ha sido grabado !"),
-              QStringLiteral("¿Está seguro de querer eliminar el registro y todas sus líneas?"),
-              QStringLiteral("¡ Se ha producido un error eliminando el registro !")};
-    SetName(Nombre);
-    SetCaption(Textos.Titulo);
-}
-
-void TfDocumentoCompra::AbrirDocumento(const std::function<void()>& Columnas)
-{
-    Iniciar();
-    TablaLineas()->Loaded();
-    FuenteLineas()->Loaded();
-    if (fGENEINIC)
-        fGENEINIC->AbrirTablasForm(this);
-    AbrirListasConsulta();
-    ConservarConfiguracionRejillaLineas();
-    Columnas();
-    RejillaLineas()->LayoutChanged();
-    if (Table1->Active() && !Table1->IsEmpty())
-        Table1->Last();
-    MostrarTotales();
-    CabeceraMostrada();
+    AbrirDocumento([&] {
+        ConservarConfiguracionRejillaLineas();
+        Columnas();
+        RejillaLineas()->LayoutChanged();
+    });
 }
 
 void TfDocumentoCompra::SeguirProveedor(TDBEdit* Edit)

@@ -64,11 +64,9 @@ protected:
     TfDocumentoCompra(const QString& Clase, const QString& NombreTabla, const QString& CampoClaveTabla,
                       QWidget* parent);
 
-    // The window's texts, named Nombre and titled Titulo.
-    void TextosDocumento(const QString& Titulo, const QString& Nombre);
-    // Once the window is built: its tables opened, the user's grid layout applied, Columnas (the
-    // columns the company uses) hidden or shown, on the last document with its totals.
-    void AbrirDocumento(const std::function<void()>& Columnas);
+    // Once the window is built: the document window's opening, with the user's grid layout
+    // applied before Columnas (the columns the company uses) are hidden or shown.
+    void AbrirDocumentoCompra(const std::function<void()>& Columnas);
     // Leaving the supplier's box of a header being written (not towards Cancelar) takes the
     // supplier's defaults.
     void SeguirProveedor(TDBEdit* Edit);

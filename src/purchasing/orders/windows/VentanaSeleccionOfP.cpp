@@ -7,33 +7,19 @@
 #include "core/dialogs/BusquedaRegistros.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/Field.h"
-#include "platform/ui/Controles.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalBlocker>
-#include <QSplitter>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace
 {
-const QString kMarca = QStringLiteral("\u2714");
-
 TXOQDatabase* BaseDatosSeleccion(TXOQDatabase* Dada)
 {
     return Dada ? Dada : (SesionDatos() ? SesionDatos()->Database : nullptr);
-}
-
-QTableWidgetItem* CeldaFija(const QString& Texto)
-{
-    auto* item = new QTableWidgetItem(Texto);
-    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    return item;
 }
 
 QString TextoFecha(const QDateTime& Fecha)
@@ -52,40 +38,46 @@ QLineEdit* Caja(QWidget* Padre, const char* Nombre, bool SoloLectura)
 
 TfSeleccionLineasOfP::TfSeleccionLineasOfP(TTipoSeleccionOfP Tipo, const QString& Nombre, const QString& Titulo,
                                            TXOQDatabase* Database, QWidget* Owner)
-    : TForm(Owner), m_db(BaseDatosSeleccion(Database)), m_seleccion(m_db->Conexion(), Tipo)
+    : TfSeleccionLineasDocumento(Owner, Nombre, Titulo)
+    , m_db(BaseDatosSeleccion(Database))
+    , m_seleccion(m_db->Conexion(), Tipo)
 {
-    SetName(Nombre);
-    SetCaption(Titulo);
+    // "&Cancelar" drops a line in edit with everything else.
+    CancelarDescartaEdicion = true;
     resize(760, 420);
     Buscar = [](const QString& Tabla, const QString& Filtro) {
         return Filtro.isEmpty() ? BuscarRegistro(Tabla, Tabla == QLatin1String("PROVEEDR") ? 0 : 2)
                                 : BuscarRegistroConFiltro(Tabla, 2, Filtro);
     };
-    CrearControles(Tipo == TTipoSeleccionOfP::Solicitudes ? QStringLiteral("Núm.Solicitud")
-                                                          : QStringLiteral("Núm.Oferta"));
-    OnCloseQuery = [this](QObject*, bool& PuedeCerrarse) { PuedeCerrarse = PuedeCerrar(); };
-    DoCreate();
+    CrearControles();
+    Completar(QStringLiteral("VS"),
+              {{Tipo == TTipoSeleccionOfP::Solicitudes ? QStringLiteral("Núm.Solicitud") : QStringLiteral("Núm.Oferta"),
+                QStringLiteral("Fecha"), QStringLiteral("Nuestra Referencia"), QStringLiteral("Estado")},
+               QStringLiteral("Haga doble clic para activar/desactivar los registros de pedido")},
+              {{QStringLiteral("Artículo"), QStringLiteral("Descripción"), QStringLiteral("Cantidad"),
+                QStringLiteral("Estado"), QStringLiteral("F.Entrega")},
+               QStringLiteral("Haga doble clic para activar/desactivar las lineas del pedido")},
+              colCantidad, colEstado, true);
 }
 
 TfSeleccionLineasOfP::~TfSeleccionLineasOfP() = default;
 
-void TfSeleccionLineasOfP::CrearControles(const QString& TituloNumero)
+void TfSeleccionLineasOfP::CrearControles()
 {
-    auto* layout = new QVBoxLayout(this);
     auto* proveedor = new QHBoxLayout;
     EditCodigoProveedor = Caja(this, "EditCodigoProveedor", false);
     EditNombreProveedor = Caja(this, "EditNombreProveedor", true);
     proveedor->addWidget(new QLabel(QStringLiteral("Proveedor"), this));
     proveedor->addWidget(EditCodigoProveedor);
     proveedor->addWidget(EditNombreProveedor, 1);
-    layout->addLayout(proveedor);
+    Disposicion()->addLayout(proveedor);
     auto* referencia = new QHBoxLayout;
     EditNuestraReferencia = Caja(this, "EditNuestraReferencia", false);
     EditDescripcionNuestraReferencia = Caja(this, "EditDescripcionNuestraReferencia", true);
     referencia->addWidget(new QLabel(QStringLiteral("Nuestra Referencia"), this));
     referencia->addWidget(EditNuestraReferencia);
     referencia->addWidget(EditDescripcionNuestraReferencia, 1);
-    layout->addLayout(referencia);
+    Disposicion()->addLayout(referencia);
     for (QLineEdit* e : {EditCodigoProveedor, EditNuestraReferencia, EditDescripcionNuestraReferencia})
         e->installEventFilter(this);
     connect(EditCodigoProveedor, &QLineEdit::editingFinished, this, [this] {
@@ -93,48 +85,6 @@ void TfSeleccionLineasOfP::CrearControles(const QString& TituloNumero)
             EditCodigoProveedorExit();
     });
     connect(EditNuestraReferencia, &QLineEdit::editingFinished, this, [this] { EditNuestraReferenciaExit(); });
-
-    auto* division = new QSplitter(Qt::Vertical, this);
-    DBGrid1 = new QTableWidget(0, 5, division);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("VS"), TituloNumero, QStringLiteral("Fecha"),
-                                        QStringLiteral("Nuestra Referencia"), QStringLiteral("Estado")});
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setToolTip(QStringLiteral("Haga doble clic para activar/desactivar los registros de pedido"));
-    DBGrid1->verticalHeader()->hide();
-    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this] { DBGrid1DblClick(); });
-    connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int fila, int, int anterior) {
-        if (fila != anterior)
-            MostrarLineas();
-    });
-    DBGrid2 = new QTableWidget(0, 6, division);
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    DBGrid2->setHorizontalHeaderLabels({QStringLiteral("VS"), QStringLiteral("Artículo"),
-                                        QStringLiteral("Descripción"), QStringLiteral("Cantidad"),
-                                        QStringLiteral("Estado"), QStringLiteral("F.Entrega")});
-    DBGrid2->setToolTip(QStringLiteral("Haga doble clic para activar/desactivar las lineas del pedido"));
-    DBGrid2->verticalHeader()->hide();
-    connect(DBGrid2, &QTableWidget::cellDoubleClicked, this, [this](int, int columna) {
-        if (columna != colCantidad && columna != colEstado)
-            DBGrid2DblClick();
-    });
-    connect(DBGrid2, &QTableWidget::cellChanged, this, &TfSeleccionLineasOfP::CeldaCambiada);
-    layout->addWidget(division, 1);
-
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    pbConforme = new TButton(this, QStringLiteral("&Conforme"));
-    pbConforme->setObjectName(QStringLiteral("pbConforme"));
-    pbConforme->setToolTip(QStringLiteral("Incorpora los pedidos señalados al albarán"));
-    pbCancelar = new TButton(this, QStringLiteral("&Cancelar"));
-    pbCancelar->setObjectName(QStringLiteral("pbCancelar"));
-    pbCancelar->setToolTip(QStringLiteral("Cancela el proceso"));
-    connect(pbConforme, &QPushButton::clicked, this, [this] { pbConformeClick(); });
-    connect(pbCancelar, &QPushButton::clicked, this, [this] { pbCancelarClick(); });
-    botones->addWidget(pbConforme);
-    botones->addWidget(pbCancelar);
-    layout->addLayout(botones);
 }
 
 QString TfSeleccionLineasOfP::TablaDocumentos() const
@@ -264,132 +214,43 @@ bool TfSeleccionLineasOfP::eventFilter(QObject* Objeto, QEvent* Evento)
     return TForm::eventFilter(Objeto, Evento);
 }
 
-void TfSeleccionLineasOfP::MostrarDocumentos()
+QList<TfSeleccionLineasDocumento::TFilaSeleccion> TfSeleccionLineasOfP::FilasDocumentos() const
 {
-    {
-        const QSignalBlocker bloqueo(DBGrid1);
-        const auto& documentos = m_seleccion.Documentos();
-        DBGrid1->setRowCount(int(documentos.size()));
-        for (int i = 0; i < documentos.size(); ++i) {
-            const TDocumentoSeleccionOfP& d = documentos[i];
-            DBGrid1->setItem(i, 0, CeldaFija(m_seleccion.DocumentoMarcado(d.Numero) ? kMarca : QString()));
-            DBGrid1->setItem(i, 1, CeldaFija(QString::number(d.Numero)));
-            DBGrid1->setItem(i, 2, CeldaFija(TextoFecha(d.Fecha)));
-            DBGrid1->setItem(i, 3, CeldaFija(d.NuestraReferencia));
-            DBGrid1->setItem(i, 4, CeldaFija(d.EstadoGlobal));
-        }
-        if (DBGrid1->currentRow() < 0 || DBGrid1->currentRow() >= documentos.size())
-            DBGrid1->setCurrentCell(documentos.isEmpty() ? -1 : 0, 1);
+    QList<TFilaSeleccion> filas;
+    for (const TDocumentoSeleccionOfP& d : m_seleccion.Documentos())
+        filas.append({d.Numero, m_seleccion.DocumentoMarcado(d.Numero),
+                      {QString::number(d.Numero), TextoFecha(d.Fecha), d.NuestraReferencia, d.EstadoGlobal}});
+    return filas;
+}
+
+QList<TfSeleccionLineasDocumento::TFilaSeleccion> TfSeleccionLineasOfP::FilasLineas(int Documento) const
+{
+    QList<TFilaSeleccion> filas;
+    for (int i : m_seleccion.LineasDe(Documento)) {
+        const TLineaSeleccionOfP& l = m_seleccion.Lineas()[i];
+        filas.append({i, l.Seleccionada,
+                      {l.CodigoArticulo, l.Descripcion, FieldText::FloatToStr(l.Cantidad), l.Estado,
+                       TextoFecha(l.FechaEntrega)}});
     }
-    MostrarLineas();
+    return filas;
 }
 
-int TfSeleccionLineasOfP::DocumentoActual() const
+void TfSeleccionLineasOfP::MarcarDocumento(int Documento)
 {
-    const int fila = DBGrid1->currentRow();
-    return fila >= 0 && fila < m_seleccion.Documentos().size() ? m_seleccion.Documentos()[fila].Numero : 0;
+    m_seleccion.MarcarDocumento(Documento);
 }
 
-void TfSeleccionLineasOfP::MostrarLineas()
+void TfSeleccionLineasOfP::MarcarLinea(int Indice)
 {
-    m_rellenando = true;
-    const QSignalBlocker bloqueo(DBGrid2);
-    const QList<int> indices = m_seleccion.LineasDe(DocumentoActual());
-    DBGrid2->setRowCount(int(indices.size()));
-    for (int f = 0; f < indices.size(); ++f) {
-        const TLineaSeleccionOfP& l = m_seleccion.Lineas()[indices[f]];
-        DBGrid2->setItem(f, colMarca, CeldaFija(l.Seleccionada ? kMarca : QString()));
-        DBGrid2->item(f, colMarca)->setData(Qt::UserRole, indices[f]);
-        DBGrid2->setItem(f, colArticulo, CeldaFija(l.CodigoArticulo));
-        DBGrid2->setItem(f, colDescripcion, CeldaFija(l.Descripcion));
-        DBGrid2->setItem(f, colCantidad, new QTableWidgetItem(FieldText::FloatToStr(l.Cantidad)));
-        DBGrid2->setItem(f, colEstado, new QTableWidgetItem(l.Estado));
-        DBGrid2->setItem(f, colEntrega, CeldaFija(TextoFecha(l.FechaEntrega)));
-    }
-    m_rellenando = false;
+    m_seleccion.MarcarLinea(Indice);
 }
 
-void TfSeleccionLineasOfP::DBGrid1DblClick(QObject*)
+void TfSeleccionLineasOfP::CambiarCantidad(int Indice, double Cantidad)
 {
-    const int documento = DocumentoActual();
-    if (documento == 0)
-        return;
-    m_seleccion.MarcarDocumento(documento);
-    MostrarDocumentos();
+    m_seleccion.CambiarCantidad(Indice, Cantidad);
 }
 
-void TfSeleccionLineasOfP::DBGrid2DblClick(QObject*)
+bool TfSeleccionLineasOfP::CambiarEstado(int Indice, const QString& Estado)
 {
-    const QTableWidgetItem* marca = DBGrid2->item(DBGrid2->currentRow(), colMarca);
-    if (!marca)
-        return;
-    m_seleccion.MarcarLinea(marca->data(Qt::UserRole).toInt());
-    MostrarLineas();
-}
-
-bool TfSeleccionLineasOfP::EditarCelda(int Fila, int Columna, const QString& Texto)
-{
-    const QTableWidgetItem* marca = DBGrid2->item(Fila, colMarca);
-    if (!marca)
-        return false;
-    const int indice = marca->data(Qt::UserRole).toInt();
-    const QString texto = Texto.trimmed();
-    if (Columna == colEstado) {
-        if (!m_seleccion.CambiarEstado(indice, texto)) {
-            MensajeAviso(QStringLiteral("¡ El valor \"%1\" de la columna \"Estado\" no es correcto !").arg(texto));
-            // The line stays in edit, with the cursor in the column, until its state is valid.
-            m_edicionPendiente = true;
-            DBGrid2->setCurrentCell(Fila, Columna);
-            return false;
-        }
-    } else if (Columna == colCantidad) {
-        double cantidad = 0;
-        if (!FieldText::TryStrToFloat(texto, cantidad)) {
-            m_edicionPendiente = true;
-            DBGrid2->setCurrentCell(Fila, Columna);
-            return false;
-        }
-        m_seleccion.CambiarCantidad(indice, cantidad);
-    }
-    m_edicionPendiente = false;
-    MostrarLineas();
-    DBGrid2->setCurrentCell(Fila, Columna);
-    return true;
-}
-
-void TfSeleccionLineasOfP::CeldaCambiada(int Fila, int Columna)
-{
-    if (m_rellenando || !DBGrid2->item(Fila, Columna))
-        return;
-    const QString texto = DBGrid2->item(Fila, Columna)->text();
-    // Redrawing the grid from inside its own signal would delete the item being edited.
-    QMetaObject::invokeMethod(this, [this, Fila, Columna, texto] { EditarCelda(Fila, Columna, texto); },
-                              Qt::QueuedConnection);
-}
-
-bool TfSeleccionLineasOfP::PuedeCerrar()
-{
-    if (!m_edicionPendiente)
-        return true;
-    MensajeAviso(QStringLiteral("¡Debe finalizar la edición de la linea!"));
-    DBGrid2->setFocus();
-    return false;
-}
-
-void TfSeleccionLineasOfP::pbConformeClick(QObject*)
-{
-    if (!PuedeCerrar())
-        return;
-    ModalResult = mrOk;
-    if (!Modal())
-        Terminar(true);
-}
-
-void TfSeleccionLineasOfP::pbCancelarClick(QObject*)
-{
-    // Cancelling drops an edit in progress with everything else.
-    m_edicionPendiente = false;
-    ModalResult = mrCancel;
-    if (!Modal())
-        Terminar(false);
+    return m_seleccion.CambiarEstado(Indice, Estado);
 }

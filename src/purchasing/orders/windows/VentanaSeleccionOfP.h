@@ -7,7 +7,7 @@
 // marked lines of every document by document and line; after "&Cancelar" it is empty. The
 // window writes nothing.
 
-#include "platform/ui/Form.h"
+#include "core/dialogs/SeleccionLineasDocumento.h"
 #include "purchasing/orders/SeleccionLineasOfP.h"
 
 #include <QVariant>
@@ -15,11 +15,9 @@
 #include <functional>
 
 class QLineEdit;
-class QPushButton;
-class QTableWidget;
 class TXOQDatabase;
 
-class TfSeleccionLineasOfP : public TForm
+class TfSeleccionLineasOfP : public TfSeleccionLineasDocumento
 {
     Q_OBJECT
 public:
@@ -31,10 +29,6 @@ public:
     QLineEdit* EditNombreProveedor = nullptr;
     QLineEdit* EditNuestraReferencia = nullptr;
     QLineEdit* EditDescripcionNuestraReferencia = nullptr;
-    QTableWidget* DBGrid1 = nullptr; // documents
-    QTableWidget* DBGrid2 = nullptr; // lines of the current document
-    QPushButton* pbConforme = nullptr;
-    QPushButton* pbCancelar = nullptr;
 
     // The record search (table, filter) answering the chosen row's key; null when cancelled.
     // Unset: the program's record search.
@@ -55,14 +49,6 @@ public:
     void EditNuestraReferenciaExit();
     // Double click or F2 on a search box: the record search, then the documents again.
     void BuscarDatosDBEdit(QLineEdit* Edit);
-    Q_INVOKABLE void DBGrid1DblClick(QObject* Sender = nullptr);
-    Q_INVOKABLE void DBGrid2DblClick(QObject* Sender = nullptr);
-    Q_INVOKABLE void pbConformeClick(QObject* Sender = nullptr);
-    Q_INVOKABLE void pbCancelarClick(QObject* Sender = nullptr);
-    // A value typed into a line cell (quantity or state); false after the warning when the
-    // state is not one of the list (the line stays in edit).
-    bool EditarCelda(int Fila, int Columna, const QString& Texto);
-    int DocumentoActual() const;
     void Cargar();
 
 protected:
@@ -70,16 +56,19 @@ protected:
                          TXOQDatabase* Database, QWidget* Owner);
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
+    QList<TFilaSeleccion> FilasDocumentos() const override;
+    QList<TFilaSeleccion> FilasLineas(int Documento) const override;
+    void MarcarDocumento(int Documento) override;
+    void MarcarLinea(int Indice) override;
+    void CambiarCantidad(int Indice, double Cantidad) override;
+    bool CambiarEstado(int Indice, const QString& Estado) override;
+    // Out of a modal showing, the form stays open with the choice kept.
+    void TerminarSinModal(bool Aceptado) override { Terminar(Aceptado); }
+
 private:
-    void CrearControles(const QString& TituloNumero);
-    void MostrarDocumentos();
-    void MostrarLineas();
-    void CeldaCambiada(int Fila, int Columna);
-    bool PuedeCerrar();
+    void CrearControles();
     QString TablaDocumentos() const;
     TXOQDatabase* m_db;
     TSeleccionLineasOfP m_seleccion;
     QList<TLineaSeleccionOfP> m_elegidas;
-    bool m_rellenando = false;
-    bool m_edicionPendiente = false;
 };

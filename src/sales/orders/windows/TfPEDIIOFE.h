@@ -4,7 +4,7 @@
 // and the state each quote line is to get. The order window sets the customer, calls
 // ImportacionOfertas and reads the chosen lines (Elegidas) and EsOfertaParcial.
 
-#include "platform/ui/Form.h"
+#include "core/dialogs/SeleccionLineasDocumento.h"
 #include "sales/orders/SeleccionOfertas.h"
 
 #include <QString>
@@ -13,12 +13,10 @@
 #include <memory>
 
 class QLineEdit;
-class QPushButton;
-class QTableWidget;
 class TMDAlmacen;
 class TXOQDatabase;
 
-class TfPEDIIOFE : public TForm
+class TfPEDIIOFE : public TfSeleccionLineasDocumento
 {
     Q_OBJECT
 public:
@@ -40,10 +38,6 @@ public:
 
     QLineEdit* EditCodigoCliente = nullptr;
     QLineEdit* EditNombreCliente = nullptr;
-    QTableWidget* DBGrid1 = nullptr; // quotes
-    QTableWidget* DBGrid2 = nullptr; // lines of the current quote
-    QPushButton* pbConforme = nullptr;
-    QPushButton* pbCancelar = nullptr;
 
     TSeleccionOfertas& Seleccion() { return m_seleccion; }
 
@@ -56,33 +50,30 @@ public:
     bool EditCodigoClienteExit();
     // Double click or F2 on the customer field: the customer search, then its quotes.
     void EditCodigoClienteDblClick();
-    // Marks or unmarks the current quote; marks or clears the current line.
-    Q_INVOKABLE void DBGrid1DblClick(QObject* Sender = nullptr);
-    Q_INVOKABLE void DBGrid2DblClick(QObject* Sender = nullptr);
-    Q_INVOKABLE void pbConformeClick(QObject* Sender = nullptr);
-    Q_INVOKABLE void pbCancelarClick(QObject* Sender = nullptr);
     // The quote of the quote grid's current row (0 without one).
-    int OfertaActual() const;
+    int OfertaActual() const { return DocumentoActual(); }
 
 protected:
     void showEvent(QShowEvent* Evento) override;
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
+    QList<TFilaSeleccion> FilasDocumentos() const override;
+    QList<TFilaSeleccion> FilasLineas(int Documento) const override;
+    void MarcarDocumento(int Documento) override;
+    void MarcarLinea(int Indice) override;
+    // A changed quantity recomputes the state the line is to get.
+    void CambiarCantidad(int Indice, double Cantidad) override;
+    bool CambiarEstado(int Indice, const QString& Estado) override;
+
 private:
     void CrearControles();
     bool PosicionarCliente(int Codigo);
-    void MostrarOfertas();
-    void MostrarLineas();
-    void CeldaLineaCambiada(int Fila, int Columna);
-    bool PuedeCerrar();
 
     TMDAlmacen* m_almacen = nullptr;
     TXOQDatabase* m_db = nullptr;
     TSeleccionOfertas m_seleccion;
     int m_clienteActual = -1;
     bool m_esPrimeraVez = false;
-    bool m_rellenando = false;
-    bool m_edicionPendiente = false;
     bool m_cargando = false;
     int m_cargas = 0;
 };

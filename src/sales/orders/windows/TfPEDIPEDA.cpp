@@ -15,6 +15,7 @@
 #include "platform/ui/Controles.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/orders/TMDPedidos.h"
+#include "sales/orders/windows/LanzamientoOrdenFabricacion.h"
 #include "stock/TMDAlmacen.h"
 
 #include <QAction>
@@ -951,29 +952,7 @@ void TfPEDIPEDA::LanzarunaOrdendeFabricacindelalneadepedido1Click(QObject*)
     }
     if (!Confirmado(QStringLiteral("¿Realmente desea lanzar una Orden de Fabricación?")))
         return;
-    TForm* ventana = TRegistroClases::Instance().CrearVentana(QStringLiteral("TfPRODORDA"), nullptr);
-    if (!ventana)
-        return;
-    const TPeticionOrdenFabricacion& p = lanzamiento.Peticion;
-    const QVariantMap propiedades{{QStringLiteral("EsImportacionPedido"), true},
-                                  {QStringLiteral("Descripcion"), lanzamiento.Descripcion},
-                                  {QStringLiteral("NumeroPedido"), p.NumeroPedido},
-                                  {QStringLiteral("CodigoArticulo"), p.CodigoArticulo},
-                                  {QStringLiteral("CodigoCliente"), p.CodigoCliente},
-                                  {QStringLiteral("Cantidad"), p.Cantidad},
-                                  {QStringLiteral("FechaEntrega"), p.FechaEntrega},
-                                  {QStringLiteral("Version"), p.Version}};
-    for (auto it = propiedades.cbegin(); it != propiedades.cend(); ++it)
-        ventana->setProperty(it.key().toUtf8().constData(), it.value());
-    ventana->show();
-    // Its checks run as for an imported order; a window without them accepts the data.
-    bool valida = true;
-    QObject* importar = ventana->findChild<QObject*>(QStringLiteral("pbImportar_Pedido"));
-    QMetaObject::invokeMethod(ventana, "ValidacionDatosOK", Q_RETURN_ARG(bool, valida), Q_ARG(QObject*, importar));
-    if (valida)
-        return;
-    if (auto* articulo = ventana->findChild<QWidget*>(QStringLiteral("EditCodigoArticulo")))
-        articulo->setFocus();
+    AbrirLanzamientoOrdenFabricacion(lanzamiento);
 }
 
 // ---- The framework's record commands ----

@@ -9,7 +9,6 @@
 #include "core/dialogs/masters/FichaMaestro.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
-#include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/dataset/DatabaseError.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
@@ -80,14 +79,7 @@ TfPEDIPEDI::TfPEDIPEDI(QWidget* parent)
     : TfDocumento(QStringLiteral("TfPEDIPEDI"), QStringLiteral("PEDIDO"), kNumeroRegistro, TTipoClave::Entero32,
                   parent)
 {
-    Textos = {QStringLiteral("Introducción de Pedidos de Cliente"),
-              QStringLiteral("¡Imposible modificar el registro!. Es posible que esté siendo modificado por otro usuario."),
-              QStringLiteral("¡ El registro no ha sido grabado !"),
-              QStringLiteral("¡ El registro no ha sido grabado !"),
-              QStringLiteral("¿Está seguro de querer eliminar el registro y todas sus líneas?"),
-              QStringLiteral("¡ Se ha producido un error eliminando el registro !")};
-    SetName(QStringLiteral("fPEDIPEDI"));
-    SetCaption(Textos.Titulo);
+    TextosDocumento(QStringLiteral("Introducción de Pedidos de Cliente"), QStringLiteral("fPEDIPEDI"));
     m_facturacion = ModuloDocumento(MDFacturacion(), m_facturacionPropia);
     m_almacen = ModuloDocumento(MDAlmacen(), m_almacenPropio);
     // The company's order data module; a window opened on its own (a test) makes its own.
@@ -100,28 +92,18 @@ TfPEDIPEDI::TfPEDIPEDI(QWidget* parent)
     m_lineas = std::make_unique<TLineasPedido>(BaseDatosPrograma(), *m_facturacion, *m_pedidos);
     m_pagoTPV = std::make_unique<TPagoTPVPedido>(BaseDatosPrograma(), *m_facturacion, *m_pedidos);
 
-    auto* layout = new QVBoxLayout(Cuerpo());
-    layout->setContentsMargins(0, 0, 0, 0);
+    PrepararCuerpo();
     CrearComandos();
     CrearCabecera();
     CrearLineas();
     CrearPie();
     CrearMenus();
-    Iniciar();
-    Table2->Loaded();
-    DataSource2->Loaded();
-    if (fGENEINIC)
-        fGENEINIC->AbrirTablasForm(this);
-    AbrirListasConsulta();
-    // The user's layout of the grid, then the columns the company does not use hidden in it.
-    ConservarConfiguracionRejillaLineas();
-    m_almacen->RefrescarParametros();
-    AplicarColumnasLineas(m_almacen->Parametros().ControlVersion == QLatin1String("SI"));
-    // The window opens on the last order.
-    if (Table1->Active() && !Table1->IsEmpty())
-        Table1->Last();
-    MostrarTotales();
-    CabeceraMostrada();
+    AbrirDocumento([this] {
+        // The user's layout of the grid, then the columns the company does not use hidden in it.
+        ConservarConfiguracionRejillaLineas();
+        m_almacen->RefrescarParametros();
+        AplicarColumnasLineas(m_almacen->Parametros().ControlVersion == QLatin1String("SI"));
+    });
     AplicarVentanasRegistradas();
 }
 

@@ -1,10 +1,11 @@
 #include "sales/orders/windows/TfPEQRLPED.h"
 
 #include "core/data/module/RutinasRejilla.h"
+#include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/routines/RutinasInternas.h"
-#include "core/data/module/TModuloDatos.h"
 #include "core/dialogs/DatosConsulta.h"
+#include "sales/orders/windows/LecturaListado.h"
 
 namespace
 {
@@ -168,20 +169,12 @@ QString TfPEQRLPED::Titulo(const ParametrosListadoPedidos& P)
 
 bool TfPEQRLPED::Preparar(TSqlConnection& Conexion, TModuloDatos* Modulo, TMDAlmacen* Almacen)
 {
-    QString error;
-    if (Modulo)
-        Modulo->MensajeProgreso(QStringLiteral("ON"), QStringLiteral("Listado de Pedidos"), QStringLiteral("Procesando..."));
-    FLineas = LineasListadoPedidos(Conexion, FParametros, Modulo, Almacen, error);
-    if (Modulo)
-        Modulo->MensajeProgreso(QStringLiteral("OFF"), {}, {});
-    if (!error.isEmpty()) {
-        MensajeError(error);
+    if (!LeerFilasListado(Modulo, QStringLiteral("Listado de Pedidos"), QStringLiteral("Procesando..."),
+                          [&](QString& Error) {
+                              FLineas = LineasListadoPedidos(Conexion, FParametros, Modulo, Almacen, Error);
+                              return FLineas.size();
+                          }))
         return false;
-    }
-    if (FLineas.isEmpty()) {
-        MensajeInformacion(QStringLiteral("No existen datos para listar"));
-        return false;
-    }
     CargarDatos();
     ConstruirBandas();
     return true;

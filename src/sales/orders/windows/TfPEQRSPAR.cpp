@@ -1,10 +1,11 @@
 #include "sales/orders/windows/TfPEQRSPAR.h"
 
 #include "core/data/module/RutinasRejilla.h"
+#include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/routines/RutinasInternas.h"
-#include "core/data/module/TModuloDatos.h"
 #include "core/dialogs/DatosConsulta.h"
+#include "sales/orders/windows/LecturaListado.h"
 #include "stock/TMDAlmacen.h"
 
 namespace
@@ -63,21 +64,14 @@ QString TfPEQRSPAR::Titulo(const ParametrosSeguimientoArticulo& P)
 
 bool TfPEQRSPAR::Preparar(TSqlConnection& Conexion, TModuloDatos* Modulo, TMDAlmacen* Almacen)
 {
-    QString error;
     FVersiones = Almacen && Almacen->Parametros().ControlVersion == QLatin1String("SI");
-    if (Modulo)
-        Modulo->MensajeProgreso(QStringLiteral("ON"), QStringLiteral("Seleccionando Pedidos"), QStringLiteral("Seleccionando..."));
-    FLineas = LineasSeguimientoArticulo(Conexion, FParametros, Modulo, Almacen, QDate::currentDate(), error);
-    if (Modulo)
-        Modulo->MensajeProgreso(QStringLiteral("OFF"), {}, {});
-    if (!error.isEmpty()) {
-        MensajeError(error);
+    if (!LeerFilasListado(Modulo, QStringLiteral("Seleccionando Pedidos"), QStringLiteral("Seleccionando..."),
+                          [&](QString& Error) {
+                              FLineas = LineasSeguimientoArticulo(Conexion, FParametros, Modulo, Almacen,
+                                                                  QDate::currentDate(), Error);
+                              return FLineas.size();
+                          }))
         return false;
-    }
-    if (FLineas.isEmpty()) {
-        MensajeInformacion(QStringLiteral("No existen datos para listar"));
-        return false;
-    }
     CargarDatos();
     ConstruirBandas();
     return true;

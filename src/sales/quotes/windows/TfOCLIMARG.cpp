@@ -6,6 +6,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/module/TablasTemporales.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/masters/GrabacionLineaMaestro.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/SqlConnection.h"
@@ -28,8 +29,6 @@ namespace
 const QString kCampoCodigoMargen = QStringLiteral("CodigoMargen");
 const QString kCampoExpresion = QStringLiteral("Expresion");
 const QString kLineaNoGrabada = QStringLiteral("¡ La línea no ha sido grabada !");
-const QString kLineaBloqueada = QStringLiteral("¡ No se puede grabar la línea porque está bloqueada por otro usuario "
-                                               "o porque el dato introducido no es válido !");
 
 // The key edit shows the button face while it takes no input, the window colour otherwise.
 void ColorClaveMargen(QWidget* Control, bool Editable)
@@ -325,30 +324,7 @@ void TfOCLIMARG::NuevaLinea(TDataSet* DataSet)
 
 bool TfOCLIMARG::GrabarLinea()
 {
-    if (!Table2->Active() || Table2->State() == dsBrowse)
-        return true;
-    const bool nueva = Table2->State() == dsInsert;
-    bool grabada = false;
-    try {
-        grabada = EnTransaccion(fGENEINIC ? fGENEINIC->Database : nullptr, [this] {
-            Table2->Post();
-            return true;
-        });
-    } catch (const EAbort&) {
-        return false;
-    } catch (const std::exception&) {
-        grabada = false;
-    }
-    if (!grabada) {
-        Table2->Cancel();
-        MensajeAviso(nueva ? kLineaNoGrabada : kLineaBloqueada);
-        return false;
-    }
-    if (nueva) {
-        Table2->Append();
-        DBGrid1->setFocus(Qt::OtherFocusReason);
-    }
-    return true;
+    return GrabarLineaMaestro(Table2, DBGrid1);
 }
 
 bool TfOCLIMARG::EliminarLineaMargen(Qt::KeyboardModifiers Modificadores)

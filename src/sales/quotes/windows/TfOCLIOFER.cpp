@@ -10,7 +10,6 @@
 #include "core/dialogs/masters/FichaMaestro.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
-#include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/dataset/DatabaseError.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
@@ -124,14 +123,7 @@ QLabel* CajaSoloLectura(QWidget* Padre, const QString& Nombre)
 TfOCLIOFER::TfOCLIOFER(QWidget* parent)
     : TfDocumento(QStringLiteral("TfOCLIOFER"), QStringLiteral("OFERTA"), kNumeroOferta, TTipoClave::Entero32, parent)
 {
-    Textos = {QStringLiteral("Introducción de Ofertas a Clientes"),
-              QStringLiteral("¡Imposible modificar el registro!. Es posible que esté siendo modificado por otro usuario."),
-              QStringLiteral("¡ El registro no ha sido grabado !"),
-              QStringLiteral("¡ El registro no ha sido grabado !"),
-              QStringLiteral("¿Está seguro de querer eliminar el registro y todas sus líneas?"),
-              QStringLiteral("¡ Se ha producido un error eliminando el registro !")};
-    SetName(QStringLiteral("fOCLIOFER"));
-    SetCaption(Textos.Titulo);
+    TextosDocumento(QStringLiteral("Introducción de Ofertas a Clientes"), QStringLiteral("fOCLIOFER"));
     m_facturacion = ModuloDocumento(MDFacturacion(), m_facturacionPropia);
     m_almacen = ModuloDocumento(MDAlmacen(), m_almacenPropio);
     // The company's quote data module; a window opened on its own (a test) makes its own.
@@ -145,29 +137,19 @@ TfOCLIOFER::TfOCLIOFER(QWidget* parent)
     m_cabecera = std::make_unique<TCabeceraOferta>(BaseDatosPrograma(), *m_facturacion);
     m_lineas = std::make_unique<TLineasOferta>(BaseDatosPrograma(), *m_facturacion, *m_ofertas);
 
-    auto* layout = new QVBoxLayout(Cuerpo());
-    layout->setContentsMargins(0, 0, 0, 0);
+    PrepararCuerpo();
     CrearComandos();
     PrepararListasConsulta();
     CrearCabecera();
     CrearLineas();
     CrearPie();
     CrearMenus();
-    Iniciar();
-    Table2->Loaded();
-    DataSource2->Loaded();
-    if (fGENEINIC)
-        fGENEINIC->AbrirTablasForm(this);
-    AbrirListasConsulta();
-    m_rutasActivas = ParametroOfertas(QStringLiteral("RutasAuxiliaresActivadas")) == QLatin1String("SI");
-    if (m_rutasActivas)
-        PanelRuta = CrearPanelRuta();
-    AplicarColumnasVisibles();
-    // The window opens on the last quote.
-    if (Table1->Active() && !Table1->IsEmpty())
-        Table1->Last();
-    MostrarTotales();
-    CabeceraMostrada();
+    AbrirDocumento([this] {
+        m_rutasActivas = ParametroOfertas(QStringLiteral("RutasAuxiliaresActivadas")) == QLatin1String("SI");
+        if (m_rutasActivas)
+            PanelRuta = CrearPanelRuta();
+        AplicarColumnasVisibles();
+    });
     AplicarVentanasRegistradas();
 }
 

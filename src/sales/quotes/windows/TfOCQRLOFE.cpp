@@ -6,6 +6,7 @@
 #include "core/data/routines/RutinasInternas.h"
 #include "core/dialogs/DatosConsulta.h"
 #include "platform/db/dataset/Field.h"
+#include "sales/orders/windows/LecturaListado.h"
 
 namespace
 {
@@ -185,20 +186,12 @@ QString TfOCQRLOFE::Titulo(const ParametrosListadoOfertas& P)
 
 bool TfOCQRLOFE::Preparar(TSqlConnection& Conexion, TModuloDatos* Modulo)
 {
-    QString error;
-    if (Modulo)
-        Modulo->MensajeProgreso(QStringLiteral("ON"), QStringLiteral("Listado de Ofertas"), QStringLiteral("Procesando..."));
-    FLineas = LineasListadoOfertas(Conexion, FParametros, Modulo, error);
-    if (Modulo)
-        Modulo->MensajeProgreso(QStringLiteral("OFF"), {}, {});
-    if (!error.isEmpty()) {
-        MensajeError(error);
+    if (!LeerFilasListado(Modulo, QStringLiteral("Listado de Ofertas"), QStringLiteral("Procesando..."),
+                          [&](QString& Error) {
+                              FLineas = LineasListadoOfertas(Conexion, FParametros, Modulo, Error);
+                              return FLineas.size();
+                          }))
         return false;
-    }
-    if (FLineas.isEmpty()) {
-        MensajeInformacion(QStringLiteral("No existen datos para listar"));
-        return false;
-    }
     FDesglose = DesgloseListadoOfertas(FLineas, FParametros);
     CargarDatos();
     ConstruirBandas();

@@ -4,6 +4,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/DatosConsulta.h"
+#include "sales/orders/windows/LecturaListado.h"
 
 namespace
 {
@@ -45,21 +46,12 @@ QString TfOCQRLVRE::Titulo(const ParametrosVisitasARealizar& P)
 
 bool TfOCQRLVRE::Preparar(TSqlConnection& Conexion, TModuloDatos* Modulo, const QDate& Hoy)
 {
-    QString error;
-    if (Modulo)
-        Modulo->MensajeProgreso(QStringLiteral("ON"), QStringLiteral("Procesamiento de Clientes"),
-                                QStringLiteral("Importando..."));
-    FVisitas = VisitasARealizar(Conexion, FParametros, Modulo, Hoy, error);
-    if (Modulo)
-        Modulo->MensajeProgreso(QStringLiteral("OFF"), {}, {});
-    if (!error.isEmpty()) {
-        MensajeError(error);
+    if (!LeerFilasListado(Modulo, QStringLiteral("Procesamiento de Clientes"), QStringLiteral("Importando..."),
+                          [&](QString& Error) {
+                              FVisitas = VisitasARealizar(Conexion, FParametros, Modulo, Hoy, Error);
+                              return FVisitas.size();
+                          }))
         return false;
-    }
-    if (FVisitas.isEmpty()) {
-        MensajeInformacion(QStringLiteral("No existen datos para listar"));
-        return false;
-    }
     const QVector<TFieldDef> columnas{{QStringLiteral("Codigo"), ftInteger, 0},
                                       {QStringLiteral("Nombre"), ftString, 40},
                                       {QStringLiteral("Direccion"), ftString, 200},
