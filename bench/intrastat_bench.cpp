@@ -7,10 +7,14 @@
 
 #include "accounting/intrastat/TDeclaracionIntrastat.h"
 #include "accounting/intrastat/TImportacionIntrastat.h"
+#include "core/data/module/TModuloDatos.h"
 #include "platform/db/SqlListas.h"
 
 #include <QElapsedTimer>
 #include <QFile>
+
+#include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -49,6 +53,72 @@ void Cargar(TSqlConnection& c)
     c.ExecuteNative("ANALYZE");
 }
 
+const QList<TColumnaLista> kColumnasPartida{
+    {"TipoTransaccion", "text"},   {"Ejercicio", "integer"},        {"Mes", "integer"},
+    {"NumeroPeriodo", "text"},     {"Caracter", "text"},            {"CodigoMercancia", "text"},
+    {"Descripcion", "text"},       {"CodigoEstado", "text"},        {"CodigoProvincia", "text"},
+    {"CondicionesEntrega", "text"}, {"NaturalezaTransaccion", "text"}, {"ModalidadTransporte", "text"},
+    {"PuertoAeropuerto", "text"},  {"PaisOrigen", "text"},          {"RegimenEstadistico", "text"},
+    {"MasaNeta", "float8"},        {"UnidadSuplementaria", "text"}, {"ImporteFacturado", "float8"},
+    {"ValorEstadistico", "float8"}, {"DocumentoOrigen", "text"},     {"NIFOperador", "text"},
+    {"NumeroPartida", "integer"}};
+
+double Centimos(double v)
+{
+    return std::round(v * 100) / 100;
+}
+
+// The month's items written by hand: the same lines, the bench's document total (550) sharing
+// the note's charges, amounts to the cent, numbers from 1 in the order of the lines.
+void EscribirADesnudo(TSqlConnection& c)
+{
+    BenchCheck(c.BeginTransaction(), "transacción desnuda");
+    const TSqlResult r = c.Execute(
+        "SELECT L.NumeroAlbaran, L.Linea, L.Importe, L.Cantidad, A.CodigoMercancia, M.Descripcion, A.MasaNeta, "
+        "S.CodigoEstadoIS, S.ModalidadTransporteIS, D.ImportePortes + D.ImporteEmbalaje, D.CIF FROM LALBARAN L "
+        "JOIN ALBARAN D ON D.NumeroAlbaran = L.NumeroAlbaran JOIN CLIENTE S ON S.Codigo = D.CodigoCliente "
+        "JOIN ARTICULO A ON A.Codigo = L.CodigoArticulo JOIN MERCNCIA M ON M.CodigoMercancia = A.CodigoMercancia "
+        "WHERE D.Fecha >= ? AND D.Fecha < ? ORDER BY L.NumeroAlbaran, L.Linea",
+        {QDateTime(QDate(2024, 3, 1), QTime(0, 0)), QDateTime(QDate(2024, 4, 1), QTime(0, 0))});
+    BenchCheck(r.ok, qPrintable(r.error));
+    TFilasLista filas;
+    filas.reserve(r.rows.size());
+    for (const auto& l : r.rows) {
+        const double importe = l[2].toDouble(), cantidad = l[3].toDouble();
+        const QString vacio;
+        filas << QVariantList{QStringLiteral("Expedicion"), 2024, 3, QStringLiteral("1"),
+                              importe < 0 ? QStringLiteral("Rectificativa") : QStringLiteral("Normal"),
+                              l[4].toString(), l[5].toString(), l[7].toString(), vacio, vacio, vacio,
+                              l[8].toString(), vacio, QStringLiteral("ES"), vacio, l[6].toDouble() * cantidad,
+                              QString::number(std::llround(cantidad)), Centimos(importe),
+                              Centimos(importe * (l[9].toDouble() / 550.0 + 1)),
+                              l[0].toString() + QLatin1Char('/') + l[1].toString(), l[10].toString(),
+                              qint64(filas.size() + 1)};
+    }
+    QString error;
+    BenchCheck(InsertarLista(c, "intrstat", kColumnasPartida, filas, &error), qPrintable(error));
+    BenchCheck(c.Commit(), "confirmación desnuda");
+}
+
+// Every item of the table, in number order, every column as text.
+TFilasLista Partidas(TSqlConnection& c)
+{
+    QStringList columnas;
+    for (const TColumnaLista& col : kColumnasPartida)
+        columnas << col.Nombre;
+    const TSqlResult r =
+        c.Execute("SELECT " + columnas.join(", ") + " FROM INTRSTAT ORDER BY NumeroPartida");
+    BenchCheck(r.ok, qPrintable(r.error));
+    TFilasLista filas;
+    for (const auto& f : r.rows) {
+        QVariantList v;
+        for (const QVariant& x : f)
+            v << (x.typeId() == QMetaType::Double ? QString::number(x.toDouble(), 'g', 15) : x.toString());
+        filas << v;
+    }
+    return filas;
+}
+
 template <typename F> double Milisegundos(F&& f)
 {
     QElapsedTimer t;
@@ -76,17 +146,40 @@ void Medir(const TSqlConnectionParams& base, const char* motor, const QString& c
         filas = r.rows.size();
     });
     BenchCheckCount(filas, kNotas * kLineas, "líneas del mes");
-    TImportacionIntrastat importacion(&db);
-    int totales = 0;
-    importacion.TotalDocumento = [&](TImportacionIntrastat::TOrigen, int) {
-        ++totales;
-        return 550.0;
-    };
-    TImportacionIntrastat::TResultado r;
-    const double importar = Milisegundos([&] { r = importacion.Importar(TImportacionIntrastat::Albaranes, 2024, 3); });
-    BenchCheck(r.Ok(), qPrintable(r.Error));
-    BenchCheckCount(r.Importadas, kNotas * kLineas, "partidas importadas");
-    BenchCheckCount(totales, kNotas, "totales leídos");
+    // The bare set-based road that writes the same items: the lines read once, each made into
+    // its item by hand and all written as one bound list, in one transaction. Two rounds of
+    // both roads, in turn, each keeping its best time: the first write into the table pays for
+    // growing it, whichever road makes it.
+    double escrituraDesnuda = 1e12, importar = 1e12;
+    for (int ronda = 0; ronda < 2; ++ronda) {
+        if (ronda > 0)
+            bench::Ejecutar(c, "DELETE FROM INTRSTAT");
+        escrituraDesnuda = std::min(escrituraDesnuda, Milisegundos([&] { EscribirADesnudo(c); }));
+        const TFilasLista desnudas = Partidas(c);
+        BenchCheckCount(desnudas.size(), kNotas * kLineas, "partidas escritas a desnudo");
+        bench::Ejecutar(c, "DELETE FROM INTRSTAT");
+        TImportacionIntrastat importacion(&db);
+        int totales = 0;
+        importacion.TotalDocumento = [&](TImportacionIntrastat::TOrigen, int) {
+            ++totales;
+            return 550.0;
+        };
+        TImportacionIntrastat::TResultado r;
+        importar = std::min(importar, Milisegundos([&] {
+                                r = importacion.Importar(TImportacionIntrastat::Albaranes, 2024, 3);
+                            }));
+        BenchCheck(r.Ok(), qPrintable(r.Error));
+        BenchCheckCount(r.Importadas, kNotas * kLineas, "partidas importadas");
+        BenchCheckCount(totales, kNotas, "totales leídos");
+        // Row by row, the import leaves what the bare road wrote.
+        const TFilasLista importadas = Partidas(c);
+        for (int i = 0; i < desnudas.size(); ++i)
+            BenchCheck(importadas.value(i) == desnudas[i],
+                       qPrintable(QStringLiteral("partida %1 distinta: %2 / %3")
+                                      .arg(i + 1)
+                                      .arg(QVariant(importadas.value(i)).toStringList().join('|'),
+                                           QVariant(desnudas[i]).toStringList().join('|'))));
+    }
 
     // The declaration file of the month's items.
     TPeriodoIntrastat p;
@@ -117,8 +210,10 @@ void Medir(const TSqlConnectionParams& base, const char* motor, const QString& c
         BenchCheck(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size(), "escritura plana");
     });
     bench::BorrarBase(c);
-    std::printf("%s: importación de %d líneas %.0f ms; select desnudo %.0f ms; x%.2f\n", motor, kNotas * kLineas,
-                importar, desnudo, importar / desnudo);
+    std::printf("%s: importación de %d líneas %.0f ms; select y escritura desnudos %.0f ms; x%.2f "
+                "(select desnudo %.0f ms; x%.2f)\n",
+                motor, kNotas * kLineas, importar, escrituraDesnuda, importar / escrituraDesnuda, desnudo,
+                importar / desnudo);
     std::printf("%s: fichero de %d partidas %.0f ms; select y escritura planos %.0f ms; x%.2f (%s)\n", motor,
                 kNotas * kLineas, fichero, escritura, fichero / escritura, qPrintable(unt));
 }
@@ -127,6 +222,8 @@ void Medir(const TSqlConnectionParams& base, const char* motor, const QString& c
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // Amounts in euros, to the cent.
+    TModuloDatos::DecimalesMonedaBase = 2;
     QTemporaryDir carpeta;
     for (const auto& [params, motor] : bench::Motores(carpeta.path()))
         Medir(params, motor, carpeta.path());

@@ -210,28 +210,26 @@ TImportacionIntrastat::TResultado TImportacionIntrastat::Importar(TOrigen Origen
     TSqlConnection& c = m_db->Conexion();
     try {
         TTransaccion t(m_db);
-        QString consulta = QStringLiteral("SELECT L.") + f.Numero +
-                           QStringLiteral(", L.Linea, D.Fecha, D.Cambio, D.ImportePortes, D.ImporteEmbalaje, ") + f.Nif +
-                           QStringLiteral(", L.Importe, L.Cantidad, A.CodigoMercancia, M.Descripcion, A.MasaNeta, ") +
-                           pais +
-                           QStringLiteral(", S.CodigoEstadoIS, S.CondicionesEntregaIS, S.NaturalezaTransaccionIS, "
-                                          "S.ModalidadTransporteIS, S.PuertoAeropuertoIS, S.RegimenEstadisticoIS") +
-                           desde + QStringLiteral("AND COALESCE(A.CodigoMercancia, '') <> '' AND M.CodigoMercancia IS "
-                                                  "NOT NULL ORDER BY L.") +
-                           f.Numero + QStringLiteral(", L.Linea");
+        // One read of the month's lines: those whose article has no goods code, or one missing
+        // from the goods codes, are only reported.
+        const QString consulta = QStringLiteral("SELECT L.") + f.Numero +
+                                 QStringLiteral(", L.Linea, D.Fecha, D.Cambio, D.ImportePortes, D.ImporteEmbalaje, ") +
+                                 f.Nif +
+                                 QStringLiteral(", L.Importe, L.Cantidad, A.CodigoMercancia, M.Descripcion, A.MasaNeta, ") +
+                                 pais +
+                                 QStringLiteral(", S.CodigoEstadoIS, S.CondicionesEntregaIS, S.NaturalezaTransaccionIS, "
+                                                "S.ModalidadTransporteIS, S.PuertoAeropuertoIS, S.RegimenEstadisticoIS, "
+                                                "M.CodigoMercancia") +
+                                 desde + QStringLiteral("ORDER BY L.") + f.Numero + QStringLiteral(", L.Linea");
         const TSqlResult lineas = Comprobado(c.Execute(consulta, valores));
-        const TSqlResult sinCodigo = Comprobado(c.Execute(
-            QStringLiteral("SELECT L.") + f.Numero + QStringLiteral(", L.Linea") + desde +
-                QStringLiteral("AND (COALESCE(A.CodigoMercancia, '') = '' OR M.CodigoMercancia IS NULL) ORDER BY L.") +
-                f.Numero + QStringLiteral(", L.Linea"),
-            valores));
-        for (const auto& r : sinCodigo.rows)
-            resultado.SinCodigoMercancia << r[0].toString() + QLatin1Char('/') + r[1].toString();
-
         const QString provincia = ModuloDatos ? ModuloDatos->ParamGeneralTexto(QStringLiteral("CodigoProvincia")) : QString();
         QHash<int, double> totales;
         TFilasLista filas;
         for (const auto& l : lineas.rows) {
+            if (l[9].toString().isEmpty() || l[19].isNull()) {
+                resultado.SinCodigoMercancia << l[0].toString() + QLatin1Char('/') + l[1].toString();
+                continue;
+            }
             const int documento = l[0].toInt();
             if (!totales.contains(documento))
                 totales.insert(documento, TotalDocumento(Origen, documento));

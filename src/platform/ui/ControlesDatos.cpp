@@ -243,11 +243,30 @@ void TDBEdit::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
+void TDBEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    // The figure is typed without the display format's marks.
+    if (!m_link.IsModified())
+        MostrarCampo();
+}
+
+void TDBEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (!m_link.IsModified())
+        MostrarCampo();
+}
+
 void TDBEdit::MostrarCampo()
 {
     TField* campo = Field();
-    // As the user reads it: the empty date blank.
-    const QString texto = campo ? TextoUsuario(*campo, campo->Value()) : QString();
+    // As the user reads it: the empty date blank, a figure in its field's display format while
+    // the control is not being typed in.
+    const QString texto = !campo                                                   ? QString()
+                          : !hasFocus() && !campo->DisplayFormat.isEmpty() && !campo->IsNull()
+                              ? campo->DisplayText()
+                              : TextoUsuario(*campo, campo->Value());
     // The same text is not set again, so the cursor stays where the user is typing.
     if (texto != text())
         setText(texto);

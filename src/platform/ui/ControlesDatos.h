@@ -99,6 +99,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void MostrarCampo() override;
     void LeerControl() override;
     void AplicarSoloLectura() override;

@@ -12,9 +12,16 @@
 #include "accounting/intrastat/windows/TfINTRPAR2.h"
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQTable.h"
+#include "core/shell/startup/ConfiguracionInicio.h"
+#include "core/dialogs/CopiaBusqueda.h"
+#include "core/dialogs/DialogosTestSupport.h"
+#include "core/dialogs/TfGENEBUSG.h"
+#include "core/dialogs/TfGENEVMEM.h"
+#include "platform/ui/ControlesDatos.h"
 #include "core/shell/framework/RegistroClases.h"
 
 #include <QApplication>
+#include <QTest>
 
 namespace
 {
@@ -219,6 +226,79 @@ TEST_P(VentanasIntrastat, UnUsuarioDeSoloLecturaNoImporta)
     }
     CodigoUsuarioActivo = antes;
     EXPECT_EQ(Filas("SELECT COUNT(*) FROM INTRSTAT"), "0");
+}
+
+// The description's ellipsis opens the text viewer on the item's description, titled by its goods
+// code; what is typed there is saved with the row.
+TEST_P(VentanasIntrastat, ElVisorDeTextoEditaLaDescripcion)
+{
+    Item({1});
+    TfINTRPAR2 w;
+    w.show();
+    w.AplicarRango();
+    ASSERT_FALSE(w.Table1->IsEmpty());
+    const TColumn* desc = nullptr;
+    for (int i = 0; i < w.DBGrid1->Columns.Count(); ++i)
+        if (w.DBGrid1->Columns[i]->FieldName == "Descripcion")
+            desc = w.DBGrid1->Columns[i];
+    ASSERT_NE(desc, nullptr);
+    EXPECT_EQ(desc->ButtonStyle, cbsEllipsis);
+    AlMostrar<TfGENEVMEM>([](TfGENEVMEM* v) {
+        EXPECT_EQ(v->Caption(), "Mercancía 84713000 - Descripción");
+        v->DBMemo->moveCursor(QTextCursor::End);
+        QTest::keyClicks(v->DBMemo, " portatiles");
+        QTest::keyClick(v, Qt::Key_Escape);
+    });
+    w.DBGrid1->OnEditButtonClick(w.DBGrid1);
+    EXPECT_EQ(w.Estado(), TEstadoMaestro::Edicion);
+    EXPECT_TRUE(w.GrabarDatos());
+    EXPECT_EQ(Filas("SELECT Descripcion FROM INTRSTAT"), "Ordenadores portatiles");
+}
+
+// A double click puts the row into edit; on the goods-code column it also searches the goods
+// codes, and the code chosen brings its description.
+TEST_P(VentanasIntrastat, DobleClicBuscaElCodigoDeMercancia)
+{
+    Item({1});
+    Ejecutar("INSERT INTO MERCNCIA (CodigoMercancia, Descripcion) VALUES ('9403', 'Muebles')");
+    ConfiguracionInicio().BusquedaClasicaActivada = "NO";
+    TfINTRPAR2 w;
+    w.show();
+    w.AplicarRango();
+    w.DBGrid1->SetSelectedIndex(0);
+    w.DBGrid1->OnDblClick(w.DBGrid1);
+    EXPECT_EQ(w.Estado(), TEstadoMaestro::Edicion);
+    w.pbCancelarClick();
+    w.DBGrid1->SetSelectedIndex(6);
+    AlMostrar<TfGENEBUSG>([](TfGENEBUSG* f) {
+        f->TextoABuscar->SetText("Muebles");
+        f->pbBuscar->click();
+        for (f->ClientDataSet1->First(); !f->ClientDataSet1->Eof(); f->ClientDataSet1->Next())
+            if (f->ClientDataSet1->Fields(0)->AsString() == "9403")
+                break;
+        f->pbAceptar->click();
+    });
+    w.DBGrid1->OnDblClick(w.DBGrid1);
+    EXPECT_EQ(w.Estado(), TEstadoMaestro::Edicion);
+    EXPECT_EQ(w.Table1->FieldByName("CodigoMercancia")->AsString() + "|" +
+                  w.Table1->FieldByName("Descripcion")->AsString(),
+              "9403|Muebles");
+    EXPECT_TRUE(w.GrabarDatos());
+    EXPECT_EQ(Filas("SELECT CodigoMercancia, Descripcion FROM INTRSTAT"), "9403,Muebles");
+    for (const char* clase : {"TfGENEBUSG", "TfGENEBUSQ"})
+        delete TRegistroClases::Instance().Instancia(clase).data();
+}
+
+// Items are not copied to other companies: the command says so and copies nothing.
+TEST_P(VentanasIntrastat, CopiarAOtrasEmpresasNoEstaDisponible)
+{
+    Item({1});
+    TfINTRPAR2 w;
+    w.show();
+    w.AplicarRango();
+    w.CopiarRegistrosaOtrasEmpresas1->OnClick(w.CopiarRegistrosaOtrasEmpresas1);
+    EXPECT_EQ(Ultimo(), "Esta opción no está disponible actualmente");
+    EXPECT_EQ(sink.Shown().size(), 1);
 }
 
 TEST_P(VentanasIntrastat, Registradas)

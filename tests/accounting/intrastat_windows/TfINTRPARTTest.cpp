@@ -12,6 +12,7 @@
 #include "platform/ui/ControlesDatos.h"
 
 #include <QApplication>
+#include <QTest>
 
 namespace
 {
@@ -119,6 +120,70 @@ TEST_P(VentanaPartidas, TrasConformeLaSiguienteHeredaElPeriodo)
     EXPECT_EQ(w.ClaveActual(), "Importacion|2023|11|2|Complementaria|4");
     w.AgregarClick();
     EXPECT_EQ(Valor("TipoTransaccion") + "|" + Valor("Ejercicio"), "Expedicion|2024");
+    w.pbCancelarClick();
+}
+
+// The mass and amounts read with thousands and two decimals; typed in, the plain figure, which is
+// what is stored. A figure of 0 shows blank. The format outlives a reopening of the table.
+TEST_P(VentanaPartidas, CifrasConFormatoDeMilesYDosDecimales)
+{
+    Item({1});
+    Ejecutar("UPDATE INTRSTAT SET MasaNeta = 1234.5, ImporteFacturado = 1234567.891, ValorEstadistico = 0");
+    TfINTRPART& w = *ventana;
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    const auto texto = [&w](const char* campo) {
+        return w.findChild<TDBEdit*>(QStringLiteral("Edit") + campo)->text();
+    };
+    w.pbRefrescarClick();
+    for (int vez = 0; vez < 2; ++vez) {
+        w.pbSalir->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(texto("MasaNeta"), "1.234,5") << vez;
+        EXPECT_EQ(texto("ImporteFacturado"), "1.234.567,89") << vez;
+        EXPECT_EQ(texto("ValorEstadistico"), "") << vez;
+        // A figure of another kind keeps its plain text.
+        EXPECT_EQ(texto("NIFOperador"), "FR999") << vez;
+        w.pbRefrescarClick();
+    }
+    // Typed in: the plain figure; left: formatted again, and the value typed is the one stored.
+    auto* masa = w.findChild<TDBEdit*>("EditMasaNeta");
+    masa->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(masa->hasFocus());
+    EXPECT_EQ(masa->text(), w.Table1->FieldByName("MasaNeta")->AsString());
+    EXPECT_FALSE(masa->text().contains('.'));
+    w.Table1->Edit();
+    masa->selectAll();
+    QTest::keyClicks(masa, "2500,25");
+    w.EditDocumentoOrigen->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(masa->text(), "2.500,25");
+    w.pbConformeClick();
+    EXPECT_EQ(Filas("SELECT MasaNeta FROM INTRSTAT"), "2500.25");
+}
+
+// "Agregar" takes the focus through the source-document control before the new item starts, so
+// the control the user was in is left (and checked) on the item it belongs to; the key's first
+// control then takes it.
+TEST_P(VentanaPartidas, AntesDeAgregarElFocoPasaPorElDocumentoOrigen)
+{
+    TfINTRPART& w = *ventana;
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    QWidget* antes = nullptr;
+    TDataSetState estado = dsInsert;
+    auto previo = w.Table1->DataSet()->BeforeInsert;
+    w.Table1->DataSet()->BeforeInsert = [&](TDataSet* ds) {
+        previo(ds);
+        antes = w.focusWidget();
+        estado = ds->State();
+    };
+    w.AgregarClick();
+    EXPECT_EQ(antes, w.EditDocumentoOrigen);
+    EXPECT_EQ(estado, dsBrowse);
+    EXPECT_EQ(w.focusWidget(), w.CampoClaveP1);
+    EXPECT_EQ(w.Estado(), TEstadoMaestro::Insercion);
     w.pbCancelarClick();
 }
 

@@ -1,4 +1,5 @@
 #include "accounting/intrastat/windows/TfINTRPAR2.h"
+#include "accounting/intrastat/windows/TfINTRPART.h"
 
 #include "accounting/intrastat/PartidasIntrastat.h"
 #include "accounting/intrastat/TDeclaracionIntrastat.h"
@@ -7,6 +8,7 @@
 #include "core/data/module/RutinasRejilla.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/TfGENEVMEM.h"
 #include "core/dialogs/masters/ConfiguracionRejillaVentana.h"
 #include "core/shell/framework/FiltroPorValor.h"
 #include "platform/db/SqlConnection.h"
@@ -86,6 +88,11 @@ TfINTRPAR2::TfINTRPAR2(QWidget* parent)
     pbImportar_Albaranes->setEnabled(!m_soloLectura);
     pbImportar2_Entradas->setEnabled(!m_soloLectura);
     CrearPreseleccion();
+    for (int i = 0; i < DBGrid1->Columns.Count(); ++i)
+        if (DBGrid1->Columns[i]->FieldName == QLatin1String("Descripcion"))
+            DBGrid1->Columns[i]->ButtonStyle = cbsEllipsis;
+    DBGrid1->OnEditButtonClick = [this](QObject* s) { DBGrid1EditButtonClick(s); };
+    DBGrid1->OnDblClick = [this](QObject* s) { DBGrid1DblClick(s); };
     Table1->SetFiltroWHERE(kSinFilas);
     Table1->SetFiltered(true);
     if (m_soloLectura)
@@ -178,6 +185,29 @@ void TfINTRPAR2::CancelarFiltros1Click(QObject*)
 void TfINTRPAR2::RestaurarConfiguracionRejilla1Click(QObject*)
 {
     RestaurarConfiguracionRejilla(*this, DBGrid1);
+}
+
+void TfINTRPAR2::DBGrid1EditButtonClick(QObject*)
+{
+    if (!PartidaEnEdicion(*this))
+        return;
+    const QString titulo = QStringLiteral("Mercancía ") +
+                           Table1->FieldByName(QStringLiteral("CodigoMercancia"))->AsString() +
+                           QStringLiteral(" - Descripción");
+    const QString texto =
+        TfGENEVMEM::Instancia()->VisualizarAsignarCampoTexto(Table1->DataSet(), titulo, QStringLiteral("Descripcion"));
+    Table1->FieldByName(QStringLiteral("Descripcion"))->SetValue(texto);
+}
+
+void TfINTRPAR2::DBGrid1DblClick(QObject*)
+{
+    if (PartidaEnEdicion(*this) && CampoColumna(DBGrid1->SelectedIndex()) == QLatin1String("CodigoMercancia"))
+        BuscarCodigoMercancia(*Table1);
+}
+
+void TfINTRPAR2::CopiarRegistrosaOtrasEmpresas1Click(QObject*)
+{
+    MensajeInformacion(QStringLiteral("Esta opción no está disponible actualmente"));
 }
 
 QVariantMap TfINTRPAR2::ValoresNuevaFila() const

@@ -50,6 +50,12 @@ public:
     Q_INVOKABLE void FiltrarRegistrosporValorClick(QObject* Sender);
     Q_INVOKABLE void CancelarFiltros1Click(QObject* Sender = nullptr);
     Q_INVOKABLE void RestaurarConfiguracionRejilla1Click(QObject* Sender = nullptr);
+    // The description's ellipsis: the text viewer on the item's description.
+    Q_INVOKABLE void DBGrid1EditButtonClick(QObject* Sender = nullptr);
+    // Puts the row into edit; on the goods-code column, the goods-code search.
+    Q_INVOKABLE void DBGrid1DblClick(QObject* Sender = nullptr);
+    // Items are not copied to other companies: the command only says so.
+    Q_INVOKABLE void CopiarRegistrosaOtrasEmpresas1Click(QObject* Sender = nullptr);
 
 protected:
     QVariantMap ValoresNuevaFila() const override;

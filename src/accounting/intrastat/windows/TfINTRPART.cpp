@@ -58,7 +58,31 @@ TfINTRPART::TfINTRPART(QWidget* parent)
         if (despuesDeGrabar)
             despuesDeGrabar(ds);
     };
+    // Reopening the table makes its fields anew: the figures take their format at every open.
+    auto despuesDeAbrir = Table1->DataSet()->AfterOpen;
+    Table1->DataSet()->AfterOpen = [despuesDeAbrir](TDataSet* ds) {
+        for (const QString& campo : CamposCifras())
+            if (TField* f = ds->FindField(campo))
+                f->DisplayFormat = QStringLiteral("#,###.##");
+        // The controls showed the row before its fields had their format.
+        ds->DataEvent(deDataSetChange);
+        if (despuesDeAbrir)
+            despuesDeAbrir(ds);
+    };
+    // The focus leaves the control it is in before a new item starts, so that control's exit
+    // checks run on the item they belong to.
+    auto antesDeInsertar = Table1->DataSet()->BeforeInsert;
+    Table1->DataSet()->BeforeInsert = [this, antesDeInsertar](TDataSet* ds) {
+        EditDocumentoOrigen->setFocus(Qt::OtherFocusReason);
+        if (antesDeInsertar)
+            antesDeInsertar(ds);
+    };
     Iniciar();
+}
+
+QStringList TfINTRPART::CamposCifras()
+{
+    return {QStringLiteral("MasaNeta"), QStringLiteral("ImporteFacturado"), QStringLiteral("ValorEstadistico")};
 }
 
 void TfINTRPART::CrearCampos(QFormLayout* Formulario)
@@ -182,19 +206,34 @@ void TfINTRPART::DescripcionDeMercancia()
 
 void TfINTRPART::EditCodigoMercanciaDblClick(QObject*)
 {
-    if (!Table1->Active() || Table1->ReadOnly())
-        return;
-    if (Estado() == TEstadoMaestro::Consulta) {
-        if (Table1->IsEmpty())
-            return;
-        Table1->Edit();
+    if (PartidaEnEdicion(*this))
+        BuscarCodigoMercancia(*Table1);
+}
+
+bool PartidaEnEdicion(TfMaestro& Ventana)
+{
+    TXOQTable& tabla = *Ventana.Table1;
+    if (!tabla.Active() || tabla.ReadOnly())
+        return false;
+    if (Ventana.Estado() == TEstadoMaestro::Consulta) {
+        if (tabla.IsEmpty())
+            return false;
+        try {
+            tabla.Edit();
+        } catch (const std::exception&) {
+            return false;
+        }
     }
-    const QVariant elegido = BuscarRegistro(QStringLiteral("MERCNCIA"), 0);
-    const QVariantList valores = elegido.toList();
+    return Ventana.Estado() != TEstadoMaestro::Consulta;
+}
+
+void BuscarCodigoMercancia(TXOQTable& Tabla)
+{
+    const QVariantList valores = BuscarRegistro(QStringLiteral("MERCNCIA"), 0).toList();
     if (valores.isEmpty())
         return;
-    Table1->FieldByName(QStringLiteral("CodigoMercancia"))->SetValue(valores.first());
-    DescripcionDeMercancia();
+    Tabla.FieldByName(QStringLiteral("CodigoMercancia"))->SetValue(valores.first());
+    PartidasIntrastat::DescripcionDeMercancia(Tabla);
 }
 
 void TfINTRPART::EnfocarClave()

@@ -16,6 +16,7 @@
 class TDBComboBox;
 class TDBEdit;
 class TDBMemo;
+class TXOQTable;
 class QFormLayout;
 
 class TfINTRPART : public TfMaestro
@@ -39,6 +40,9 @@ public:
 
     // The day a new item's period starts from (today unless a test pins it).
     std::function<QDate()> Hoy = [] { return QDate::currentDate(); };
+
+    // The mass and amounts, shown with thousands and two decimals.
+    static QStringList CamposCifras();
 
     // The checks on leaving the control of a key part or of the goods code; true when the focus
     // may move on.
@@ -65,3 +69,10 @@ private:
 
     bool m_heredarPeriodo = false;
 };
+
+// Both item windows: puts the current item into edit (a browsed, non-empty, writable table);
+// false when it could not be.
+bool PartidaEnEdicion(TfMaestro& Ventana);
+// The goods-code search of both item windows: the chosen code replaces the item's and its
+// description follows.
+void BuscarCodigoMercancia(TXOQTable& Tabla);
