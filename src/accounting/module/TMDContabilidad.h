@@ -311,6 +311,7 @@ private:
     QHash<QDate, int> m_ejercicios;
     bool m_lote = false;
     QHash<QString, QStringList> m_gruposCuenta;                  // during a TLotePosteo
+    QHash<QString, QString> m_repartoCuenta;                     // during a TLotePosteo
     QMap<QPair<QString, int>, TMovimientoSaldo> m_saldosPendientes; // during a TLotePosteo
     QStringList m_tablasDestino{QStringLiteral(""), QStringLiteral("")};
 
@@ -371,6 +372,7 @@ public:
 
 private:
     struct TLineaAnalitica;
+    bool CuentaSinReparto(const QString& CodigoCuenta) const;
     bool LeerLineaAnalitica(int Ejercicio, int NumeroAsiento, int NumeroApunte, TLineaAnalitica& Linea);
     // Builds the proposal of a line; false when nothing is to be distributed. Preguntar: the
     // user's answer is wanted.

@@ -51,9 +51,20 @@ std::function<void(TRepartoAnalitica&)>& TMDContabilidad::PeticionRepartoAnaliti
 int TMDContabilidad::AgregarApunteYAnalitica(const TApunte& Apunte, const QString& TipoRepartoAnalitica)
 {
     const int numero = AgregarApunte(Apunte);
-    if (numero > 0)
+    if (numero > 0 && !CuentaSinReparto(Apunte.CodigoCuenta))
         ActualizarContabilidadAnalitica(Apunte.Ejercicio, Apunte.NumeroAsiento, numero, TipoRepartoAnalitica);
     return numero;
+}
+
+// Within a posting run the balance update has already read the account's analytic type; an
+// account without one (or missing from the chart) is not distributed, so the line need not be
+// read back. Outside a run, or for an account not read yet, the line's own read decides.
+bool TMDContabilidad::CuentaSinReparto(const QString& CodigoCuenta) const
+{
+    if (!m_lote)
+        return false;
+    const auto tipo = m_repartoCuenta.constFind(CodigoCuenta.trimmed().left(10));
+    return tipo != m_repartoCuenta.constEnd() && (tipo->isEmpty() || *tipo == QLatin1String("Ninguno"));
 }
 
 bool TMDContabilidad::LeerLineaAnalitica(int Ejercicio, int NumeroAsiento, int NumeroApunte, TLineaAnalitica& Linea)

@@ -76,6 +76,7 @@ TMDContabilidad::TLotePosteo::~TLotePosteo()
         m_modulo.m_db->MarcarTransaccionFallida();
     m_modulo.m_lote = false;
     m_modulo.m_gruposCuenta.clear();
+    m_modulo.m_repartoCuenta.clear();
     m_modulo.m_saldosPendientes.clear();
 }
 
@@ -112,7 +113,10 @@ bool TMDContabilidad::ActualizaSaldoCuenta(const QString& CodigoCuenta, const QD
         QVariantList prefijos;
         for (int n = codigo.size(); n >= 1; --n)
             prefijos << codigo.left(n);
-        const TSqlResult existentes = Ejecutar(QStringLiteral("SELECT Codigo FROM ") + Tabla(QStringLiteral("CUENTA")) +
+        // The account's own row brings its analytic type along, so that the analytic road of
+        // the run's lines needs no read of its own for accounts without distribution.
+        const TSqlResult existentes = Ejecutar(QStringLiteral("SELECT Codigo, TipoRepartoAnalitica FROM ") +
+                                                   Tabla(QStringLiteral("CUENTA")) +
                                                    QStringLiteral(" WHERE Codigo IN (") + Marcas(prefijos.size()) +
                                                    QLatin1Char(')'),
                                                prefijos);
@@ -121,10 +125,16 @@ bool TMDContabilidad::ActualizaSaldoCuenta(const QString& CodigoCuenta, const QD
                          existentes.error);
             return false;
         }
-        for (const auto& f : existentes.rows)
+        QString reparto;
+        for (const auto& f : existentes.rows) {
             niveles << TextoValorRecortado(f[0]);
-        if (m_lote)
+            if (niveles.last() == codigo)
+                reparto = TextoValorRecortado(f[1]);
+        }
+        if (m_lote) {
             m_gruposCuenta.insert(codigo, niveles);
+            m_repartoCuenta.insert(codigo, reparto);
+        }
     }
     if (niveles.isEmpty())
         return true;

@@ -331,4 +331,37 @@ TEST_P(AnaliticaContable, BorradoDelAsientoEnlazado)
     EXPECT_TRUE(conta->EliminarAsientoAnaliticaAsociado(2026, 2, 2));
 }
 
+// Within a posting run an account without distribution ("Ninguno", none or missing from the
+// chart) costs the line no read of its own once its balance has been gathered, while an account
+// with rules in the same run is still distributed; balances equal the journal after the run.
+TEST_P(AnaliticaContable, LoteSinLecturaParaCuentasSinReparto)
+{
+    TipoCuenta("600000", "Reglas");
+    TipoCuenta("400000", "Ninguno");
+    Regla("600000", "900001", 100, 0, "Directo", "990000");
+    TTransaccion t(sesion->Database);
+    TMDContabilidad::TLotePosteo lote(*conta);
+    conta->AgregarAsiento(2026, 2, InicioDia({2026, 3, 10}), 1, "Normal");
+    ASSERT_EQ(conta->AgregarApunteYAnalitica(Linea(2, "600000", 100, 0), "Auto"), 1);
+    int apunte = 1;
+    for (const char* cuenta : {"400000", "700000", "555555"}) {
+        SCOPED_TRACE(cuenta);
+        // The account's first line reads its groups; the next ones cost what a plain line costs.
+        ASSERT_EQ(conta->AgregarApunteYAnalitica(Linea(2, cuenta, 0, 25), "Auto"), ++apunte);
+        qint64 antes = Empresa().StatementCount();
+        ASSERT_EQ(conta->AgregarApunte(Linea(2, cuenta, 0, 25)), ++apunte);
+        const qint64 sencillo = Empresa().StatementCount() - antes;
+        antes = Empresa().StatementCount();
+        ASSERT_EQ(conta->AgregarApunteYAnalitica(Linea(2, cuenta, 0, 25), "Auto"), ++apunte);
+        EXPECT_EQ(Empresa().StatementCount() - antes, sencillo);
+    }
+    ASSERT_EQ(conta->AgregarApunteYAnalitica(Linea(2, "600000", 0, 50), "Auto"), ++apunte);
+    EXPECT_TRUE(lote.Grabar());
+    EXPECT_TRUE(t.Confirmar());
+    EXPECT_EQ(Filas("SELECT NumeroAsiento, CodigoCuenta, ImporteDebe, ImporteHaber FROM APUNTE WHERE "
+                    "NumeroAsiento > 2 ORDER BY NumeroAsiento, NumeroApunte"),
+              "90000001,900001,100,0\n90000001,990000,0,100\n90000002,900001,0,50\n90000002,990000,50,0");
+    EXPECT_EQ(Descuadres(), "");
+}
+
 INSTANTIATE_FOR_ENGINES(AnaliticaContable);
