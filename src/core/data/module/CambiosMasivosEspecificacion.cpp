@@ -5,12 +5,14 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlTranslator.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace
 {
 const QString kArticulo = QStringLiteral("CodigoArticulo");
-enum { kTercero, kCodigoArticulo, kPrecio, kCuenta, kHayTercero, kHayArticulo };
+// The columns of a row read: its checks, price and account, then the key its write goes by.
+enum { kHayTercero, kHayArticulo, kPrecio, kCuenta, kClave };
 } // namespace
 
 struct TFilasLeidas
@@ -18,6 +20,9 @@ struct TFilasLeidas
     QVector<QVector<QVariant>> Filas;
     // The accounting digits an account must have; null when accounts are not checked.
     QVariant Digitos;
+    // SQLite: each row is read and written by its rowid, an integer look-up instead of one
+    // through the text collation of the article's code.
+    bool PorRowid = false;
 };
 
 TCambiosMasivosEspecificacion::TCambiosMasivosEspecificacion(TXOQDatabase* Database, TTablaEspecificacion Tabla)
@@ -64,17 +69,23 @@ bool TCambiosMasivosEspecificacion::Leer(const QString& Condicion, bool Bloquear
             Filas.Digitos = digitos.rows[0][0];
     }
     // The table's columns are named by the table, as the condition of the window names them
-    // bare: the look-ups of party and article stay inside their own sub-selects.
+    // bare: the look-ups of party and article stay inside their own sub-selects. Only what the
+    // change needs is read: the price when the new one comes from it, the account when it is
+    // checked.
     const QString t = m_tabla.Tabla;
+    Filas.PorRowid = c.Engine() == TSqlEngine::SQLite;
+    const bool conCuenta = !m_tabla.CampoCuenta.isEmpty() && !Filas.Digitos.isNull() && Filas.Digitos.isValid();
     const QString sql =
-        QStringLiteral("SELECT %1.%2, %1.%3, %1.%4, %5, "
-                       "CASE WHEN EXISTS (SELECT 1 FROM %6 X WHERE X.Codigo = %1.%2) THEN 1 ELSE 0 END, "
-                       "CASE WHEN EXISTS (SELECT 1 FROM ARTICULO Y WHERE Y.Codigo = %1.%3) THEN 1 ELSE 0 END "
-                       "FROM %1%7 ORDER BY %1.%2, %1.%3")
-            .arg(t, m_tabla.CampoTercero, kArticulo, m_tabla.CampoPrecio,
-                 m_tabla.CampoCuenta.isEmpty() ? QStringLiteral("NULL") : t + QLatin1Char('.') + m_tabla.CampoCuenta,
+        QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM %6 X WHERE X.Codigo = %1.%2) THEN 1 ELSE 0 END, "
+                       "CASE WHEN EXISTS (SELECT 1 FROM ARTICULO Y WHERE Y.Codigo = %1.%3) THEN 1 ELSE 0 END, "
+                       "%4, %5, %8 FROM %1%7 ORDER BY %1.%2, %1.%3")
+            .arg(t, m_tabla.CampoTercero, kArticulo,
+                 BloquearFilas ? t + QLatin1Char('.') + m_tabla.CampoPrecio : QStringLiteral("NULL"),
+                 conCuenta ? t + QLatin1Char('.') + m_tabla.CampoCuenta : QStringLiteral("NULL"),
                  m_tabla.TablaTercero,
-                 Condicion.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE (") + Condicion + QLatin1Char(')'));
+                 Condicion.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE (") + Condicion + QLatin1Char(')'),
+                 Filas.PorRowid ? t + QStringLiteral(".rowid")
+                                : QStringLiteral("%1.%2, %1.%3").arg(t, m_tabla.CampoTercero, kArticulo));
     TSqlResult r;
     if (BloquearFilas && c.Engine() == TSqlEngine::PostgreSQL) {
         // The new price comes from the one read: no other workstation may change it between
@@ -109,22 +120,86 @@ QString TCambiosMasivosEspecificacion::MotivoRechazo(const TFilasLeidas& Filas)
         else if (conDigitos && !f[kCuenta].toString().isEmpty() && f[kCuenta].toString().size() != digitos)
             motivo = m_tabla.CuentaIncorrecta;
         if (!motivo.isEmpty())
-            return QStringLiteral("%1 (%2;%3)").arg(motivo, f[kTercero].toString(), f[kCodigoArticulo].toString());
+            return QStringLiteral("%1 (%2)").arg(motivo, Clave(Filas, f).join(QLatin1Char(';')));
     }
     return {};
+}
+
+QStringList TCambiosMasivosEspecificacion::Clave(const TFilasLeidas& Filas, const QVector<QVariant>& Fila)
+{
+    if (!Filas.PorRowid)
+        return {Fila[kClave].toString(), Fila[kClave + 1].toString()};
+    // Only the refused row is looked for by its rowid, for the message.
+    const TSqlResult r = m_db->Conexion().Execute(QStringLiteral("SELECT %2, %3 FROM %1 WHERE rowid = ?")
+                                                      .arg(m_tabla.Tabla, m_tabla.CampoTercero, kArticulo),
+                                                  {Fila[kClave]});
+    if (!r.ok || r.rows.isEmpty())
+        return {};
+    return {r.rows[0][0].toString(), r.rows[0][1].toString()};
+}
+
+bool TCambiosMasivosEspecificacion::ActualizaConFrom()
+{
+    // UPDATE ... FROM came with SQLite 3.33; the library is the system's, loaded once for the
+    // process, so it is asked once.
+    static const bool conFrom = [this] {
+        const TSqlResult r = m_db->Conexion().ExecuteNative(QStringLiteral("SELECT sqlite_version()"));
+        if (!r.ok || r.rows.isEmpty())
+            return false;
+        const QStringList v = r.rows[0][0].toString().split(QLatin1Char('.'));
+        return v.size() >= 2 && (v[0].toInt() > 3 || (v[0].toInt() == 3 && v[1].toInt() >= 33));
+    }();
+    return conFrom;
+}
+
+bool TCambiosMasivosEspecificacion::EscribirPorRowid(const QList<TColumnaLista>& Columnas, const TFilasLista& Filas,
+                                                     const QList<TColumnaSiNula>& SiNulas)
+{
+    // Each slice of rows is one statement joining the table by rowid to the list of new
+    // values, instead of one UPDATE per row; the bound values stay under SQLite's oldest limit
+    // of 999 a statement.
+    constexpr int kFilasPorSentencia = 2000;
+    const QString t = m_tabla.Tabla;
+    QStringList sets;
+    QVariantList valoresSiNulas;
+    for (int i = 0; i < Columnas.size(); ++i)
+        sets << QStringLiteral("%1 = v.column%2").arg(Columnas[i].Nombre).arg(i + 2);
+    for (const TColumnaSiNula& c : SiNulas) {
+        sets << QStringLiteral("%1 = COALESCE(%2.%1, ?)").arg(c.Nombre, t);
+        valoresSiNulas << c.Valor;
+    }
+    const QString fila = QLatin1Char('(') + MarcadoresLista(int(Columnas.size()) + 1) + QLatin1Char(')');
+    for (int desde = 0; desde < Filas.size(); desde += kFilasPorSentencia) {
+        const int hasta = std::min<int>(int(Filas.size()), desde + kFilasPorSentencia);
+        QStringList valores;
+        QVariantList parametros = valoresSiNulas;
+        for (int i = desde; i < hasta; ++i) {
+            valores << fila;
+            parametros += Filas[i];
+        }
+        const TSqlResult r = m_db->Conexion().ExecuteNative(
+            QStringLiteral("UPDATE %1 SET %2 FROM (VALUES %3) AS v WHERE %1.rowid = v.column1")
+                .arg(t, sets.join(QStringLiteral(", ")), valores.join(QStringLiteral(", "))),
+            parametros);
+        if (!r.ok) {
+            Error = r.error;
+            return false;
+        }
+    }
+    return true;
 }
 
 int TCambiosMasivosEspecificacion::Cambiar(const QString& Condicion, const QList<TColumnaLista>& Columnas,
                                            bool LeePrecio, const TNuevosValores& Nuevos)
 {
     Error.clear();
-    const QList<TColumnaLista> claves{{m_tabla.CampoTercero, QStringLiteral("integer")},
-                                      {kArticulo, QStringLiteral("text")}};
+    const QList<TColumnaLista> clavesTabla{{m_tabla.CampoTercero, QStringLiteral("integer")},
+                                           {kArticulo, QStringLiteral("text")}};
     // A column the change sets, or a key, is not filled again.
     QList<TColumnaSiNula> siNulas;
     for (const TColumnaSiNula& s : SiNulas) {
         bool propia = false;
-        for (const TColumnaLista& c : claves + Columnas)
+        for (const TColumnaLista& c : clavesTabla + Columnas)
             propia = propia || c.Nombre.compare(s.Nombre, Qt::CaseInsensitive) == 0;
         if (!propia)
             siNulas << s;
@@ -138,11 +213,17 @@ int TCambiosMasivosEspecificacion::Cambiar(const QString& Condicion, const QList
         Error = MotivoRechazo(leidas);
         if (!Error.isEmpty())
             return t.Fallar(), -1;
+        const QList<TColumnaLista> claves =
+            leidas.PorRowid ? QList<TColumnaLista>{{QStringLiteral("rowid"), QStringLiteral("integer")}} : clavesTabla;
         TFilasLista filas;
         filas.reserve(leidas.Filas.size());
         for (const QVector<QVariant>& f : leidas.Filas)
-            filas.append(QVariantList{f[kTercero], f[kCodigoArticulo]} + Nuevos(f[kPrecio]));
-        if (!ActualizarDesdeLista(m_db->Conexion(), m_tabla.Tabla, claves, Columnas, filas, &Error, siNulas))
+            filas.append(QVariantList(f.mid(kClave)) + Nuevos(f[kPrecio]));
+        const bool escritas = leidas.PorRowid && ActualizaConFrom()
+                                  ? EscribirPorRowid(Columnas, filas, siNulas)
+                                  : ActualizarDesdeLista(m_db->Conexion(), m_tabla.Tabla, claves, Columnas, filas,
+                                                         &Error, siNulas);
+        if (!escritas)
             return t.Fallar(), -1;
         if (PuntoControl)
             PuntoControl(int(filas.size()));

@@ -10,6 +10,7 @@
 #include "platform/db/SqlListas.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -55,6 +56,12 @@ private:
     bool Leer(const QString& Condicion, bool BloquearFilas, TFilasLeidas& Filas);
     // The reason the first row that a post would refuse is refused; empty when none is.
     QString MotivoRechazo(const TFilasLeidas& Filas);
+    // SQLite: whether the library takes UPDATE ... FROM, and the rows (rowid first) written so.
+    bool ActualizaConFrom();
+    bool EscribirPorRowid(const QList<TColumnaLista>& Columnas, const TFilasLista& Filas,
+                          const QList<TColumnaSiNula>& SiNulas);
+    // The party's and article's codes of a row read.
+    QStringList Clave(const TFilasLeidas& Filas, const QVector<QVariant>& Fila);
 
     TXOQDatabase* m_db;
     TTablaEspecificacion m_tabla;

@@ -266,6 +266,30 @@ TEST_P(EspecificacionesProveedor, UnaEspecificacionRechazadaNoCambiaNinguna)
     EXPECT_EQ(Filas("SELECT PrecioCompra FROM PROVARTI ORDER BY CodigoProveedor, CodigoArticulo"), "7\n7\n30");
 }
 
+// The article of a specification is found whatever the case of its code, as a post finds it;
+// one missing in any case refuses the change, named by the codes as the specification holds them.
+TEST_P(EspecificacionesProveedor, ArticuloEnOtraMayusculaExiste)
+{
+    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES ('mx1', 'Art'), ('Ñu2', 'Art')");
+    Ejecutar("INSERT INTO PROVARTI (CodigoProveedor, CodigoArticulo, PrecioCompra) "
+             "VALUES (30, 'MX1', 10), (30, 'ñU2', 20)");
+    w->Table1->Refresh();
+    QStringList valores;
+    w->PedirValor = [&](const QString&, const QString&) -> QVariant { return valores.takeFirst(); };
+    valores = {"10", "2"};
+    sink.Script({"SI"});
+    w->IncrementoPorcentualPrecioClick();
+    EXPECT_EQ(Filas("SELECT CodigoArticulo, PrecioCompra FROM PROVARTI ORDER BY CodigoArticulo"), "MX1,11\nñU2,22");
+    Ejecutar("INSERT INTO PROVARTI (CodigoProveedor, CodigoArticulo, PrecioCompra) VALUES (30, 'mX3', 30)");
+    w->Table1->Refresh();
+    sink.Clear();
+    valores = {"10", "2"};
+    sink.Script({"SI"});
+    w->IncrementoPorcentualPrecioClick();
+    EXPECT_TRUE(Mostrado("¡No se ha modificado ninguna especificación! Motivo: ¡No existe el Artículo! (30;mX3)"));
+    EXPECT_EQ(Filas("SELECT PrecioCompra FROM PROVARTI ORDER BY CodigoArticulo"), "11\n30\n22");
+}
+
 // A change over 200 specifications costs a few statements up to its writing, not one per
 // specification (the window's refresh after it reads its own window of rows).
 TEST_P(EspecificacionesProveedor, DoscientasEspecificacionesEnPocasSentencias)
