@@ -4,6 +4,7 @@
 #include "platform/base/SaltoLinea.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
+#include "purchasing/orders/TotalesPedidoC.h"
 #include "stock/TablasListado.h"
 
 #include <QSet>
@@ -45,6 +46,17 @@ static const QString& NombreMayusculas(const char* Columna)
 QVariant ValorDocumentoCompra(const QVariantMap& Fila, const char* Columna)
 {
     return Fila.value(NombreMayusculas(Columna));
+}
+
+void PonerTotalesDocumentoCompra(QVariantMap& Cabecera, const TTotalesPedidoC& t, const char* ColumnaTotal)
+{
+    const std::pair<const char*, const TImporte*> importes[] = {
+        {"ImporteDtoComercial", &t.ImporteDtoComercial}, {"ImporteDtoEspecial", &t.ImporteDtoEspecial},
+        {"ImporteDtoPPago", &t.ImporteDtoPPago}, {"ImporteRgoFinanciacion", &t.ImporteRgoFinanciacion},
+        {"Subtotal", &t.Subtotal}, {"BaseImponible", &t.BaseImponible}, {"Impuestos", &t.Impuestos},
+        {ColumnaTotal, &t.TotalPedido}};
+    for (const auto& [nombre, importe] : importes)
+        Cabecera[QLatin1String(nombre)] = importe->ADouble();
 }
 
 TRespuestaCompra::TRespuestaCompra(const TSqlResult& r) : m_filas(r.rows)

@@ -16,6 +16,7 @@
 
 class TSqlConnection;
 struct TSqlResult;
+struct TTotalesPedidoC;
 
 // The engine's header rows (one per document) and line rows, by column name.
 struct TFilasDocumentoCompra
@@ -28,6 +29,10 @@ struct TFilasDocumentoCompra
 QList<QVariantMap> FilasDocumentoCompra(const TSqlResult& Resultado);
 // A column of such a row.
 QVariant ValorDocumentoCompra(const QVariantMap& Fila, const char* Columna);
+
+// A document's totals into its printed header row; the total column is named per document
+// ("TotalPedido", "TotalOferta").
+void PonerTotalesDocumentoCompra(QVariantMap& Cabecera, const TTotalesPedidoC& Totales, const char* ColumnaTotal);
 
 // An answer of many rows read in place by column name in any case, each name found once per
 // answer: a print reads tens of columns of thousands of rows.

@@ -169,14 +169,7 @@ bool TDocumentoOfertaP::Leer(const TSeleccionOfertaP& s, TFilasDocumentoCompra& 
             Filas = {};
             return false;
         }
-        const TTotalesPedidoC t = totales.Totales.value(numero);
-        const std::pair<const char*, const TImporte*> importes[] = {
-            {"ImporteDtoComercial", &t.ImporteDtoComercial}, {"ImporteDtoEspecial", &t.ImporteDtoEspecial},
-            {"ImporteDtoPPago", &t.ImporteDtoPPago}, {"ImporteRgoFinanciacion", &t.ImporteRgoFinanciacion},
-            {"Subtotal", &t.Subtotal}, {"BaseImponible", &t.BaseImponible}, {"Impuestos", &t.Impuestos},
-            {"TotalOferta", &t.TotalPedido}};
-        for (const auto& [nombre, importe] : importes)
-            c[QLatin1String(nombre)] = importe->ADouble();
+        PonerTotalesDocumentoCompra(c, totales.Totales.value(numero), "TotalOferta");
         Filas.Cabeceras << c;
         int orden = 0;
         for (; desde < filasLineas.size() &&

@@ -292,14 +292,7 @@ bool TDocumentoPedidoC::Leer(const TSeleccionDocumentoPedidoC& s, TFilasDocument
                 Filas = {};
                 return false;
             }
-            const TTotalesPedidoC t = totales.Totales.value(numero);
-            const std::pair<const char*, const TImporte*> importes[] = {
-                {"ImporteDtoComercial", &t.ImporteDtoComercial}, {"ImporteDtoEspecial", &t.ImporteDtoEspecial},
-                {"ImporteDtoPPago", &t.ImporteDtoPPago}, {"ImporteRgoFinanciacion", &t.ImporteRgoFinanciacion},
-                {"Subtotal", &t.Subtotal}, {"BaseImponible", &t.BaseImponible}, {"Impuestos", &t.Impuestos},
-                {"TotalPedido", &t.TotalPedido}};
-            for (const auto& [nombre, importe] : importes)
-                cabecera[QLatin1String(nombre)] = importe->ADouble();
+            PonerTotalesDocumentoCompra(cabecera, totales.Totales.value(numero), "TotalPedido");
         }
         int hasta = desde;
         while (hasta < lineas.Filas() &&
