@@ -3,6 +3,7 @@
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlServerObjects.h"
 #include "platform/db/SqlTranslator.h"
 
 #include <algorithm>
@@ -11,227 +12,247 @@
 namespace
 {
 const QString kArticulo = QStringLiteral("CodigoArticulo");
-// The columns of a row read: its checks, price and account, then the key its write goes by.
-enum { kHayTercero, kHayArticulo, kPrecio, kCuenta, kClave };
-} // namespace
+// What a row read by rows holds: the first check it fails (0: none), its price, its key.
+enum { kRechazo, kPrecio, kClave };
+// The number a row gets from ExpresionRechazo for each check it may fail.
+enum { kSinTercero = 1, kSinArticulo = 2, kCuentaIncorrecta = 3 };
 
-struct TFilasLeidas
+// The price increase as an SQLite function, so that one UPDATE works it out in the engine with
+// the very rule of the money type: tv_incrementoporcentual(precio, porcentaje, decimales), a
+// null price read as 0, as the money type reads it. PostgreSQL has none (no signature): its
+// road works the rows out in the program.
+const QString kFuncionIncremento = QStringLiteral("tv_incrementoporcentual");
+
+void RegistrarFuncionIncremento()
 {
-    QVector<QVector<QVariant>> Filas;
-    // The accounting digits an account must have; null when accounts are not checked.
-    QVariant Digitos;
-    // SQLite: each row is read and written by its rowid, an integer look-up instead of one
-    // through the text collation of the article's code.
-    bool PorRowid = false;
-};
+    static const bool registrada = [] {
+        TSqlServerObjects::Instance().Add(SqlScalarFunction(
+            kFuncionIncremento, 3,
+            [](TSqlFunctionCall& Llamada) {
+                return QVariant(TCambiosMasivosEspecificacion::PrecioIncrementado(
+                                    TImporte::DeVariant(Llamada.args.value(0)),
+                                    TImporte::DeVariant(Llamada.args.value(1)), Llamada.args.value(2).toInt())
+                                    .ADouble());
+            },
+            QString(), QString()));
+        return true;
+    }();
+    Q_UNUSED(registrada);
+}
+} // namespace
 
 TCambiosMasivosEspecificacion::TCambiosMasivosEspecificacion(TXOQDatabase* Database, TTablaEspecificacion Tabla)
     : m_db(Database)
     , m_tabla(std::move(Tabla))
 {
+    RegistrarFuncionIncremento();
+}
+
+TImporte TCambiosMasivosEspecificacion::PrecioIncrementado(const TImporte& Precio, const TImporte& Porcentaje,
+                                                           int Decimales)
+{
+    return (Precio + Precio.Porcentaje(Porcentaje)).Redondeado(Decimales);
 }
 
 int TCambiosMasivosEspecificacion::AsignarPrecio(const QString& Condicion, double Precio)
 {
-    return Cambiar(Condicion, {{m_tabla.CampoPrecio, QStringLiteral("float8")}}, false,
-                   [Precio](const QVariant&) { return QVariantList{Precio}; });
+    return Cambiar(Condicion, {{m_tabla.CampoPrecio, QStringLiteral("?"), {Precio}, nullptr}});
 }
 
 int TCambiosMasivosEspecificacion::IncrementarPrecio(const QString& Condicion, const TImporte& Porcentaje,
                                                      int Decimales)
 {
-    // In the money type, rounded once at the end, as the price of each row was always changed.
-    return Cambiar(Condicion, {{m_tabla.CampoPrecio, QStringLiteral("float8")}}, true,
-                   [Porcentaje, Decimales](const QVariant& Precio) {
-                       const TImporte actual = TImporte::DeDouble(Precio.isNull() ? 0.0 : Precio.toDouble());
-                       return QVariantList{(actual + actual.Porcentaje(Porcentaje)).Redondeado(Decimales).ADouble()};
-                   });
+    const bool enMotor = m_db->Conexion().Engine() == TSqlEngine::SQLite;
+    TCambioColumna precio{m_tabla.CampoPrecio,
+                          QStringLiteral("%1(%2, ?, ?)").arg(kFuncionIncremento, m_tabla.CampoPrecio),
+                          {Porcentaje.ADouble(), Decimales},
+                          nullptr};
+    if (!enMotor)
+        precio.PorFila = [Porcentaje, Decimales](const QVariant& Precio) -> QVariant {
+            return PrecioIncrementado(TImporte::DeVariant(Precio), Porcentaje, Decimales).ADouble();
+        };
+    return Cambiar(Condicion, {precio});
 }
 
 int TCambiosMasivosEspecificacion::AsignarDescuentos(const QString& Condicion, const std::array<double, 3>& Descuentos)
 {
-    QList<TColumnaLista> columnas;
-    QVariantList valores;
-    for (int i = 0; i < 3; ++i) {
-        columnas << TColumnaLista{QStringLiteral("DtoLinea%1").arg(i + 1), QStringLiteral("float8")};
-        valores << Descuentos[std::size_t(i)];
-    }
-    return Cambiar(Condicion, columnas, false, [valores](const QVariant&) { return valores; });
+    QList<TCambioColumna> cambios;
+    for (int i = 0; i < 3; ++i)
+        cambios << TCambioColumna{QStringLiteral("DtoLinea%1").arg(i + 1), QStringLiteral("?"),
+                                  {Descuentos[std::size_t(i)]}, nullptr};
+    return Cambiar(Condicion, cambios);
 }
 
-bool TCambiosMasivosEspecificacion::Leer(const QString& Condicion, bool BloquearFilas, TFilasLeidas& Filas)
+QString TCambiosMasivosEspecificacion::ExpresionRechazo(const QVariant& Digitos, QVariantList& Parametros) const
 {
-    TSqlConnection& c = m_db->Conexion();
-    if (!m_tabla.CampoCuenta.isEmpty()) {
-        // Without the accounting parameters no account is checked, as in a post of the row.
-        const TSqlResult digitos = c.Execute(QStringLiteral("SELECT DigitosCuentas FROM PARACONT"));
-        if (digitos.ok && !digitos.rows.isEmpty())
-            Filas.Digitos = digitos.rows[0][0];
-    }
     // The table's columns are named by the table, as the condition of the window names them
-    // bare: the look-ups of party and article stay inside their own sub-selects. Only what the
-    // change needs is read: the price when the new one comes from it, the account when it is
-    // checked.
+    // bare: the look-ups of party and article stay inside their own sub-selects.
     const QString t = m_tabla.Tabla;
-    Filas.PorRowid = c.Engine() == TSqlEngine::SQLite;
-    const bool conCuenta = !m_tabla.CampoCuenta.isEmpty() && !Filas.Digitos.isNull() && Filas.Digitos.isValid();
-    const QString sql =
-        QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM %6 X WHERE X.Codigo = %1.%2) THEN 1 ELSE 0 END, "
-                       "CASE WHEN EXISTS (SELECT 1 FROM ARTICULO Y WHERE Y.Codigo = %1.%3) THEN 1 ELSE 0 END, "
-                       "%4, %5, %8 FROM %1%7 ORDER BY %1.%2, %1.%3")
-            .arg(t, m_tabla.CampoTercero, kArticulo,
-                 BloquearFilas ? t + QLatin1Char('.') + m_tabla.CampoPrecio : QStringLiteral("NULL"),
-                 conCuenta ? t + QLatin1Char('.') + m_tabla.CampoCuenta : QStringLiteral("NULL"),
-                 m_tabla.TablaTercero,
-                 Condicion.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE (") + Condicion + QLatin1Char(')'),
-                 Filas.PorRowid ? t + QStringLiteral(".rowid")
-                                : QStringLiteral("%1.%2, %1.%3").arg(t, m_tabla.CampoTercero, kArticulo));
-    TSqlResult r;
-    if (BloquearFilas && c.Engine() == TSqlEngine::PostgreSQL) {
-        // The new price comes from the one read: no other workstation may change it between
-        // the read and the write (SQLite holds the database's write lock from the start).
-        const TSqlTranslation& traducida = c.Translator().Translate(sql);
-        if (!traducida.ok) {
-            Error = traducida.error;
-            return false;
-        }
-        r = c.ExecuteNative(traducida.sql + QStringLiteral(" FOR UPDATE"));
-    } else {
-        r = c.Execute(sql);
+    QString cuenta;
+    if (!Digitos.isNull() && Digitos.isValid()) {
+        // An empty account is no account; any other must have the accounting digits.
+        cuenta = QStringLiteral(" WHEN COALESCE(%1.%2, '') <> '' AND LENGTH(%1.%2) <> ? THEN %3")
+                     .arg(t, m_tabla.CampoCuenta)
+                     .arg(kCuentaIncorrecta);
+        Parametros << Digitos.toInt();
     }
+    return QStringLiteral("CASE WHEN NOT EXISTS (SELECT 1 FROM %2 X WHERE X.Codigo = %1.%3) THEN %6 "
+                          "WHEN NOT EXISTS (SELECT 1 FROM ARTICULO Y WHERE Y.Codigo = %1.%4) THEN %7%5 ELSE 0 END")
+        .arg(t, m_tabla.TablaTercero, m_tabla.CampoTercero, kArticulo, cuenta)
+        .arg(kSinTercero)
+        .arg(kSinArticulo);
+}
+
+QString TCambiosMasivosEspecificacion::Motivo(const QVector<QVariant>& Fila) const
+{
+    const int rechazo = Fila[kRechazo].toInt();
+    const QString& texto = rechazo == kSinTercero    ? m_tabla.NoExisteTercero
+                           : rechazo == kSinArticulo ? m_tabla.NoExisteArticulo
+                                                     : m_tabla.CuentaIncorrecta;
+    return QStringLiteral("%1 (%2;%3)").arg(texto, Fila[kClave].toString(), Fila[kClave + 1].toString());
+}
+
+bool TCambiosMasivosEspecificacion::PrimerRechazo(const QString& Condicion, const QVariant& Digitos, QString& Rechazo)
+{
+    // The checks run in the engine over the rows the change takes; only the first refused row
+    // (the one a post in the keys' order would stop at) comes out.
+    const QString t = m_tabla.Tabla;
+    QVariantList parametros;
+    const QString rechazo = ExpresionRechazo(Digitos, parametros);
+    parametros += parametros;
+    const TSqlResult r = m_db->Conexion().Execute(
+        QStringLiteral("SELECT TOP 1 %2, 0, %1.%3, %1.%4 FROM %1 WHERE %5(%2) <> 0 ORDER BY %1.%3, %1.%4")
+            .arg(t, rechazo, m_tabla.CampoTercero, kArticulo,
+                 Condicion.trimmed().isEmpty() ? QString() : QStringLiteral("(") + Condicion + QStringLiteral(") AND ")),
+        parametros);
     if (!r.ok) {
         Error = r.error;
         return false;
     }
-    Filas.Filas = std::move(r.rows);
+    Rechazo = r.rows.isEmpty() ? QString() : Motivo(r.rows[0]);
     return true;
 }
 
-QString TCambiosMasivosEspecificacion::MotivoRechazo(const TFilasLeidas& Filas)
+QList<TColumnaSiNula> TCambiosMasivosEspecificacion::SiNulasPropias(const QList<TCambioColumna>& Cambios) const
 {
-    const bool conDigitos = !Filas.Digitos.isNull() && Filas.Digitos.isValid();
-    const int digitos = Filas.Digitos.toInt();
-    for (const QVector<QVariant>& f : Filas.Filas) {
-        QString motivo;
-        if (f[kHayTercero].toInt() == 0)
-            motivo = m_tabla.NoExisteTercero;
-        else if (f[kHayArticulo].toInt() == 0)
-            motivo = m_tabla.NoExisteArticulo;
-        else if (conDigitos && !f[kCuenta].toString().isEmpty() && f[kCuenta].toString().size() != digitos)
-            motivo = m_tabla.CuentaIncorrecta;
-        if (!motivo.isEmpty())
-            return QStringLiteral("%1 (%2)").arg(motivo, Clave(Filas, f).join(QLatin1Char(';')));
-    }
-    return {};
+    // A column the change sets, or a key, is not filled again.
+    QStringList propias{m_tabla.CampoTercero, kArticulo};
+    for (const TCambioColumna& c : Cambios)
+        propias << c.Nombre;
+    QList<TColumnaSiNula> siNulas;
+    for (const TColumnaSiNula& s : SiNulas)
+        if (!propias.contains(s.Nombre, Qt::CaseInsensitive))
+            siNulas << s;
+    return siNulas;
 }
 
-QStringList TCambiosMasivosEspecificacion::Clave(const TFilasLeidas& Filas, const QVector<QVariant>& Fila)
-{
-    if (!Filas.PorRowid)
-        return {Fila[kClave].toString(), Fila[kClave + 1].toString()};
-    // Only the refused row is looked for by its rowid, for the message.
-    const TSqlResult r = m_db->Conexion().Execute(QStringLiteral("SELECT %2, %3 FROM %1 WHERE rowid = ?")
-                                                      .arg(m_tabla.Tabla, m_tabla.CampoTercero, kArticulo),
-                                                  {Fila[kClave]});
-    if (!r.ok || r.rows.isEmpty())
-        return {};
-    return {r.rows[0][0].toString(), r.rows[0][1].toString()};
-}
-
-bool TCambiosMasivosEspecificacion::ActualizaConFrom()
-{
-    // UPDATE ... FROM came with SQLite 3.33; the library is the system's, loaded once for the
-    // process, so it is asked once.
-    static const bool conFrom = [this] {
-        const TSqlResult r = m_db->Conexion().ExecuteNative(QStringLiteral("SELECT sqlite_version()"));
-        if (!r.ok || r.rows.isEmpty())
-            return false;
-        const QStringList v = r.rows[0][0].toString().split(QLatin1Char('.'));
-        return v.size() >= 2 && (v[0].toInt() > 3 || (v[0].toInt() == 3 && v[1].toInt() >= 33));
-    }();
-    return conFrom;
-}
-
-bool TCambiosMasivosEspecificacion::EscribirPorRowid(const QList<TColumnaLista>& Columnas, const TFilasLista& Filas,
+int TCambiosMasivosEspecificacion::ActualizarEnMotor(const QString& Condicion, const QList<TCambioColumna>& Cambios,
                                                      const QList<TColumnaSiNula>& SiNulas)
 {
-    // Each slice of rows is one statement joining the table by rowid to the list of new
-    // values, instead of one UPDATE per row; the bound values stay under SQLite's oldest limit
-    // of 999 a statement.
-    constexpr int kFilasPorSentencia = 2000;
-    const QString t = m_tabla.Tabla;
     QStringList sets;
-    QVariantList valoresSiNulas;
-    for (int i = 0; i < Columnas.size(); ++i)
-        sets << QStringLiteral("%1 = v.column%2").arg(Columnas[i].Nombre).arg(i + 2);
-    for (const TColumnaSiNula& c : SiNulas) {
-        sets << QStringLiteral("%1 = COALESCE(%2.%1, ?)").arg(c.Nombre, t);
-        valoresSiNulas << c.Valor;
+    QVariantList parametros;
+    for (const TCambioColumna& c : Cambios) {
+        sets << c.Nombre + QStringLiteral(" = ") + c.Expresion;
+        parametros += c.Parametros;
     }
-    const QString fila = QLatin1Char('(') + MarcadoresLista(int(Columnas.size()) + 1) + QLatin1Char(')');
-    for (int desde = 0; desde < Filas.size(); desde += kFilasPorSentencia) {
-        const int hasta = std::min<int>(int(Filas.size()), desde + kFilasPorSentencia);
-        QStringList valores;
-        QVariantList parametros = valoresSiNulas;
-        for (int i = desde; i < hasta; ++i) {
-            valores << fila;
-            parametros += Filas[i];
-        }
-        const TSqlResult r = m_db->Conexion().ExecuteNative(
-            QStringLiteral("UPDATE %1 SET %2 FROM (VALUES %3) AS v WHERE %1.rowid = v.column1")
-                .arg(t, sets.join(QStringLiteral(", ")), valores.join(QStringLiteral(", "))),
-            parametros);
-        if (!r.ok) {
-            Error = r.error;
-            return false;
-        }
+    for (const TColumnaSiNula& s : SiNulas) {
+        sets << QStringLiteral("%1 = COALESCE(%1, ?)").arg(s.Nombre);
+        parametros << s.Valor;
     }
-    return true;
+    const TSqlResult r = m_db->Conexion().Execute(
+        QStringLiteral("UPDATE %1 SET %2%3")
+            .arg(m_tabla.Tabla, sets.join(QStringLiteral(", ")),
+                 Condicion.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE (") + Condicion + QLatin1Char(')')),
+        parametros);
+    if (!r.ok) {
+        Error = r.error;
+        return -1;
+    }
+    return int(r.rowsAffected);
 }
 
-int TCambiosMasivosEspecificacion::Cambiar(const QString& Condicion, const QList<TColumnaLista>& Columnas,
-                                           bool LeePrecio, const TNuevosValores& Nuevos)
+int TCambiosMasivosEspecificacion::ActualizarPorFilas(const QString& Condicion, const QVariant& Digitos,
+                                                      const QList<TCambioColumna>& Cambios,
+                                                      const QList<TColumnaSiNula>& SiNulas)
+{
+    TSqlConnection& c = m_db->Conexion();
+    const QString t = m_tabla.Tabla;
+    QVariantList parametros;
+    const QString sql =
+        QStringLiteral("SELECT %2, %1.%5, %1.%3, %1.%4 FROM %1%6 ORDER BY %1.%3, %1.%4")
+            .arg(t, ExpresionRechazo(Digitos, parametros), m_tabla.CampoTercero, kArticulo, m_tabla.CampoPrecio,
+                 Condicion.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE (") + Condicion + QLatin1Char(')'));
+    // The new price comes from the one read: no other workstation may change it between the
+    // read and the write.
+    const TSqlTranslation& traducida = c.Translator().Translate(sql);
+    if (!traducida.ok) {
+        Error = traducida.error;
+        return -1;
+    }
+    const TSqlResult r = c.ExecuteNative(traducida.sql + QStringLiteral(" FOR UPDATE"), parametros);
+    if (!r.ok) {
+        Error = r.error;
+        return -1;
+    }
+    QList<TColumnaLista> columnas;
+    for (const TCambioColumna& cambio : Cambios)
+        columnas << TColumnaLista{cambio.Nombre, QStringLiteral("float8")};
+    TFilasLista filas;
+    filas.reserve(r.rows.size());
+    for (const QVector<QVariant>& f : r.rows) {
+        if (f[kRechazo].toInt() != 0) {
+            Error = Motivo(f);
+            return -1;
+        }
+        QVariantList fila{f[kClave], f[kClave + 1]};
+        for (const TCambioColumna& cambio : Cambios)
+            fila << (cambio.PorFila ? cambio.PorFila(f[kPrecio]) : cambio.Parametros.value(0));
+        filas << fila;
+    }
+    const QList<TColumnaLista> claves{{m_tabla.CampoTercero, QStringLiteral("integer")}, {kArticulo, QStringLiteral("text")}};
+    if (!ActualizarDesdeLista(c, t, claves, columnas, filas, &Error, SiNulas))
+        return -1;
+    return int(filas.size());
+}
+
+int TCambiosMasivosEspecificacion::Cambiar(const QString& Condicion, const QList<TCambioColumna>& Cambios)
 {
     Error.clear();
-    const QList<TColumnaLista> clavesTabla{{m_tabla.CampoTercero, QStringLiteral("integer")},
-                                           {kArticulo, QStringLiteral("text")}};
-    // A column the change sets, or a key, is not filled again.
-    QList<TColumnaSiNula> siNulas;
-    for (const TColumnaSiNula& s : SiNulas) {
-        bool propia = false;
-        for (const TColumnaLista& c : clavesTabla + Columnas)
-            propia = propia || c.Nombre.compare(s.Nombre, Qt::CaseInsensitive) == 0;
-        if (!propia)
-            siNulas << s;
-    }
+    const QList<TColumnaSiNula> siNulas = SiNulasPropias(Cambios);
+    const bool porFilas =
+        std::any_of(Cambios.begin(), Cambios.end(), [](const TCambioColumna& c) { return bool(c.PorFila); });
     try {
         TTransaccion t(m_db);
         TStatementFailureScope todo(m_db->Conexion(), TStatementFailure::WholeTransaction);
-        TFilasLeidas leidas;
-        if (!Leer(Condicion, LeePrecio, leidas))
-            return t.Fallar(), -1;
-        Error = MotivoRechazo(leidas);
-        if (!Error.isEmpty())
-            return t.Fallar(), -1;
-        const QList<TColumnaLista> claves =
-            leidas.PorRowid ? QList<TColumnaLista>{{QStringLiteral("rowid"), QStringLiteral("integer")}} : clavesTabla;
-        TFilasLista filas;
-        filas.reserve(leidas.Filas.size());
-        for (const QVector<QVariant>& f : leidas.Filas)
-            filas.append(QVariantList(f.mid(kClave)) + Nuevos(f[kPrecio]));
-        const bool escritas = leidas.PorRowid && ActualizaConFrom()
-                                  ? EscribirPorRowid(Columnas, filas, siNulas)
-                                  : ActualizarDesdeLista(m_db->Conexion(), m_tabla.Tabla, claves, Columnas, filas,
-                                                         &Error, siNulas);
-        if (!escritas)
+        QVariant digitos;
+        if (!m_tabla.CampoCuenta.isEmpty()) {
+            // Without the accounting parameters no account is checked, as in a post of the row.
+            const TSqlResult r = m_db->Conexion().Execute(QStringLiteral("SELECT DigitosCuentas FROM PARACONT"));
+            if (r.ok && !r.rows.isEmpty())
+                digitos = r.rows[0][0];
+        }
+        int escritas = -1;
+        if (porFilas) {
+            escritas = ActualizarPorFilas(Condicion, digitos, Cambios, siNulas);
+        } else {
+            QString rechazo;
+            if (!PrimerRechazo(Condicion, digitos, rechazo))
+                return t.Fallar(), -1;
+            if (!rechazo.isEmpty()) {
+                Error = rechazo;
+                return t.Fallar(), -1;
+            }
+            escritas = ActualizarEnMotor(Condicion, Cambios, siNulas);
+        }
+        if (escritas < 0)
             return t.Fallar(), -1;
         if (PuntoControl)
-            PuntoControl(int(filas.size()));
+            PuntoControl(escritas);
         if (!t.Confirmar()) {
             Error = kTransaccionIncompleta;
             return -1;
         }
-        return int(filas.size());
+        return escritas;
     } catch (const std::exception& e) {
         Error = QString::fromStdString(e.what());
         return -1;

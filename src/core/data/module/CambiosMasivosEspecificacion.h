@@ -1,10 +1,14 @@
 #pragma once
 // The bulk changes of price and discounts over the specifications a master shows (what has been
-// agreed with a customer or supplier for an article): the rows are read once, checked as a post
-// of each would check them (the party and the article exist, the account has the accounting
-// digits), their new values worked out in the money type and written back as bound lists, all
-// in one transaction. A few statements whatever the number of rows; a failure at any step leaves
-// every specification as it was and gives its reason.
+// agreed with a customer or supplier for an article): the rows are checked as a post of each
+// would check them (the party and the article exist, the account has the accounting digits),
+// then changed, all in one transaction. A new value is worked out in the engine by one UPDATE
+// over the rows the window shows: a fixed value bound, a price increase in the money type
+// through tv_incrementoporcentual, the money type's own rule registered as an SQLite function.
+// PostgreSQL has no such function: there the rows whose price is increased are read (locked),
+// worked out in the money type and written back as bound lists. A few statements whatever the
+// number of rows; a failure at any step leaves every specification as it was and gives its
+// reason.
 
 #include "platform/base/Importe.h"
 #include "platform/db/SqlListas.h"
@@ -16,7 +20,6 @@
 #include <functional>
 
 class TXOQDatabase;
-struct TFilasLeidas;
 
 // The table of one kind of specification and the texts of its checks.
 struct TTablaEspecificacion
@@ -39,6 +42,10 @@ public:
     int IncrementarPrecio(const QString& Condicion, const TImporte& Porcentaje, int Decimales);
     int AsignarDescuentos(const QString& Condicion, const std::array<double, 3>& Descuentos);
 
+    // The rule of IncrementarPrecio for one price: Porcentaje per cent added, rounded once at the
+    // end to Decimales (0..6), halves away from zero.
+    static TImporte PrecioIncrementado(const TImporte& Precio, const TImporte& Porcentaje, int Decimales);
+
     // The columns a post fills when they hold NULL, with their value: the changed rows get them.
     QList<TColumnaSiNula> SiNulas;
     // Called once the rows are written, before the commit, with their number; an exception from
@@ -47,21 +54,35 @@ public:
     QString Error;
 
 private:
-    // New values of the changed columns of one row from its current price.
-    using TNuevosValores = std::function<QVariantList(const QVariant& Precio)>;
-    int Cambiar(const QString& Condicion, const QList<TColumnaLista>& Columnas, bool LeePrecio,
-                const TNuevosValores& Nuevos);
-    // The rows that pass Condicion with their checks (locked on PostgreSQL when their price is
-    // read to be changed); false with Error.
-    bool Leer(const QString& Condicion, bool BloquearFilas, TFilasLeidas& Filas);
-    // The reason the first row that a post would refuse is refused; empty when none is.
-    QString MotivoRechazo(const TFilasLeidas& Filas);
-    // SQLite: whether the library takes UPDATE ... FROM, and the rows (rowid first) written so.
-    bool ActualizaConFrom();
-    bool EscribirPorRowid(const QList<TColumnaLista>& Columnas, const TFilasLista& Filas,
+    // A changed column: its name, its new value as an SQL expression of the row (program dialect)
+    // with its bound values, and, where the engine cannot work it out (PostgreSQL: the price
+    // increase), the value of each row from its current price instead.
+    struct TCambioColumna
+    {
+        QString Nombre;
+        QString Expresion;
+        QVariantList Parametros;
+        std::function<QVariant(const QVariant& Precio)> PorFila;
+    };
+    int Cambiar(const QString& Condicion, const QList<TCambioColumna>& Cambios);
+    // The SQL expression (program dialect) that gives, for a row of the table, 0 when a post
+    // would take it or the number of the first check it fails (1 party, 2 article, 3 account),
+    // with its bound values; the account is only checked when Digitos is not null.
+    QString ExpresionRechazo(const QVariant& Digitos, QVariantList& Parametros) const;
+    // The reason of a refused row: the check's text and the row's codes.
+    QString Motivo(const QVector<QVariant>& Fila) const;
+    // The reason the first row (in the keys' order) that passes Condicion and that a post would
+    // refuse is refused: empty when none is; false with Error when the check cannot run.
+    bool PrimerRechazo(const QString& Condicion, const QVariant& Digitos, QString& Rechazo);
+    // SET ... WHERE Condicion over the rows; the rows changed, or -1 with Error.
+    int ActualizarEnMotor(const QString& Condicion, const QList<TCambioColumna>& Cambios,
                           const QList<TColumnaSiNula>& SiNulas);
-    // The party's and article's codes of a row read.
-    QStringList Clave(const TFilasLeidas& Filas, const QVector<QVariant>& Fila);
+    // PostgreSQL: the rows read and locked with their checks, the refused one named, each new
+    // value worked out and written back by key; the rows changed, or -1 with Error.
+    int ActualizarPorFilas(const QString& Condicion, const QVariant& Digitos, const QList<TCambioColumna>& Cambios,
+                           const QList<TColumnaSiNula>& SiNulas);
+    // The columns a post fills that this change neither sets nor keys by.
+    QList<TColumnaSiNula> SiNulasPropias(const QList<TCambioColumna>& Cambios) const;
 
     TXOQDatabase* m_db;
     TTablaEspecificacion m_tabla;

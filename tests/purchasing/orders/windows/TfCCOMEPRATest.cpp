@@ -290,6 +290,69 @@ TEST_P(EspecificacionesProveedor, ArticuloEnOtraMayusculaExiste)
     EXPECT_EQ(Filas("SELECT PrecioCompra FROM PROVARTI ORDER BY CodigoArticulo"), "11\n30\n22");
 }
 
+// Whichever road a change takes (a fixed value, or the increase worked out in the engine or row
+// by row), the refused row named is the first in the keys' order whatever order the rows were
+// stored in, and it is named by the first check it fails (its supplier before its account);
+// nothing is changed.
+TEST_P(EspecificacionesProveedor, ElPrimerRechazoEnOrdenDeClaves)
+{
+    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES ('C', 'Art C')");
+    Ejecutar("INSERT INTO PROVARTI (CodigoProveedor, CodigoArticulo, PrecioCompra, CuentaCompras) VALUES "
+             "(77, 'A', 30, '6000'), (30, 'Z', 40, ''), (30, 'C', 20, '6000'), (30, 'B', 10, '60000001')");
+    w->Table1->Refresh();
+    QStringList valores;
+    w->PedirValor = [&](const QString&, const QString&) -> QVariant { return valores.takeFirst(); };
+    struct TPaso
+    {
+        const char* arreglo; // what the step before mends
+        const char* motivo;
+    };
+    const QList<TPaso> pasos{
+        {"", "El número de dígitos de la Cuenta de Compras es incorrecto (30;C)"},
+        {"UPDATE PROVARTI SET CuentaCompras = '' WHERE CodigoArticulo = 'C'", "¡No existe el Artículo! (30;Z)"},
+        {"DELETE FROM PROVARTI WHERE CodigoArticulo = 'Z'", "¡No existe el Proveedor! (77;A)"}};
+    for (const auto& [orden, texto] : {std::pair{"AsignarPrecioClick", QStringList{"7"}},
+                                       std::pair{"IncrementoPorcentualPrecioClick", QStringList{"10", "2"}}}) {
+        Ejecutar("UPDATE PROVARTI SET CuentaCompras = '6000' WHERE CodigoArticulo = 'C'");
+        Ejecutar("INSERT INTO PROVARTI (CodigoProveedor, CodigoArticulo, PrecioCompra) "
+                 "SELECT 30, 'Z', 40 WHERE NOT EXISTS (SELECT 1 FROM PROVARTI WHERE CodigoArticulo = 'Z')");
+        for (const TPaso& p : pasos) {
+            if (*p.arreglo)
+                Ejecutar(p.arreglo);
+            w->Table1->Refresh();
+            sink.Clear();
+            valores = texto;
+            sink.Script({"SI"});
+            QMetaObject::invokeMethod(w.get(), orden, Q_ARG(QObject*, nullptr));
+            EXPECT_TRUE(Mostrado(QStringLiteral("¡No se ha modificado ninguna especificación! Motivo: ") +
+                                 QString::fromUtf8(p.motivo)))
+                << orden << " " << p.motivo;
+            EXPECT_EQ(Filas("SELECT PrecioCompra FROM PROVARTI ORDER BY CodigoProveedor, CodigoArticulo"),
+                      *p.arreglo == 'D' ? "10\n20\n30" : "10\n20\n40\n30")
+                << orden;
+        }
+    }
+}
+
+// A price the money type cannot hold refuses the whole increase with the money type's reason,
+// on either road; nothing is changed.
+TEST_P(EspecificacionesProveedor, PrecioFueraDeRangoNoCambiaNinguna)
+{
+    Ejecutar("INSERT INTO PROVARTI (CodigoProveedor, CodigoArticulo, PrecioCompra) VALUES "
+             "(30, 'A', 10), (30, 'B', 1e13)");
+    w->Table1->Refresh();
+    QStringList valores{"10", "2"};
+    w->PedirValor = [&](const QString&, const QString&) -> QVariant { return valores.takeFirst(); };
+    sink.Script({"SI"});
+    w->IncrementoPorcentualPrecioClick();
+    bool mostrado = false;
+    for (const auto& e : sink.Shown())
+        mostrado = mostrado || (e.text.startsWith("¡No se ha modificado ninguna especificación! Motivo: ") &&
+                                e.text.contains("Importe fuera de rango"));
+    EXPECT_TRUE(mostrado);
+    EXPECT_EQ(Filas("SELECT PrecioCompra FROM PROVARTI ORDER BY CodigoArticulo"), "10\n1e+13");
+}
+
 // A change over 200 specifications costs a few statements up to its writing, not one per
 // specification (the window's refresh after it reads its own window of rows).
 TEST_P(EspecificacionesProveedor, DoscientasEspecificacionesEnPocasSentencias)
