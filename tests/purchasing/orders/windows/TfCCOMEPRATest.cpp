@@ -334,23 +334,32 @@ TEST_P(EspecificacionesProveedor, ElPrimerRechazoEnOrdenDeClaves)
     }
 }
 
-// A price the money type cannot hold refuses the whole increase with the money type's reason,
-// on either road; nothing is changed.
-TEST_P(EspecificacionesProveedor, PrecioFueraDeRangoNoCambiaNinguna)
+// A price the money type cannot hold, or (SQLite, whose float column may keep a text) a price
+// that is no amount, refuses the whole increase with the money type's reason instead of being
+// taken as 0; nothing is changed.
+TEST_P(EspecificacionesProveedor, PrecioQueNoEsImporteNoCambiaNinguna)
 {
-    Ejecutar("INSERT INTO PROVARTI (CodigoProveedor, CodigoArticulo, PrecioCompra) VALUES "
-             "(30, 'A', 10), (30, 'B', 1e13)");
-    w->Table1->Refresh();
-    QStringList valores{"10", "2"};
+    Ejecutar("INSERT INTO PROVARTI (CodigoProveedor, CodigoArticulo, PrecioCompra) VALUES (30, 'A', 10), (30, 'B', 1)");
+    QStringList valores;
     w->PedirValor = [&](const QString&, const QString&) -> QVariant { return valores.takeFirst(); };
-    sink.Script({"SI"});
-    w->IncrementoPorcentualPrecioClick();
-    bool mostrado = false;
-    for (const auto& e : sink.Shown())
-        mostrado = mostrado || (e.text.startsWith("¡No se ha modificado ninguna especificación! Motivo: ") &&
-                                e.text.contains("Importe fuera de rango"));
-    EXPECT_TRUE(mostrado);
-    EXPECT_EQ(Filas("SELECT PrecioCompra FROM PROVARTI ORDER BY CodigoArticulo"), "10\n1e+13");
+    QList<std::pair<QVariant, QString>> casos{{1e13, "Importe fuera de rango"}};
+    if (Empresa().Engine() == TSqlEngine::SQLite)
+        casos.append({QStringLiteral("x1"), QStringLiteral("'x1' no es un importe válido")});
+    for (const auto& [precio, motivo] : casos) {
+        Ejecutar("UPDATE PROVARTI SET PrecioCompra = ? WHERE CodigoArticulo = 'B'", {precio});
+        w->Table1->Refresh();
+        sink.Clear();
+        valores = {"10", "2"};
+        sink.Script({"SI"});
+        w->IncrementoPorcentualPrecioClick();
+        bool mostrado = false;
+        for (const auto& e : sink.Shown())
+            mostrado = mostrado || (e.text.startsWith("¡No se ha modificado ninguna especificación! Motivo: ") &&
+                                    e.text.contains(motivo));
+        EXPECT_TRUE(mostrado) << qPrintable(motivo);
+        EXPECT_EQ(Leer("SELECT PrecioCompra FROM PROVARTI WHERE CodigoArticulo = 'A'").toDouble(), 10.0) << qPrintable(motivo);
+        EXPECT_EQ(Leer("SELECT PrecioCompra FROM PROVARTI WHERE CodigoArticulo = 'B'"), precio) << qPrintable(motivo);
+    }
 }
 
 // A change over 200 specifications costs a few statements up to its writing, not one per
