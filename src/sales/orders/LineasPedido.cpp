@@ -21,6 +21,7 @@
 #include <optional>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace
 {
@@ -66,6 +67,34 @@ QVariantList ListaEspecificacion(const QVariant& v)
 
 } // namespace
 
+// What a remembered figure of a re-post depends on: its kind, then the customer (or order,
+// currency), the article, the VAT mode and agent, and the quantity, each as the rule takes it.
+// Kept typed: no key text is built per line, and two quantities are never one key.
+struct TLineasPedido::TClaveRecordada
+{
+    TClaveRecordada(char Tipo_, int Numero_ = 0, QString Articulo_ = {}, QString Modalidad_ = {}, int Agente_ = 0,
+                    double Cantidad_ = 0)
+        : Tipo(Tipo_), Numero(Numero_), Articulo(std::move(Articulo_)), Modalidad(std::move(Modalidad_)),
+          Agente(Agente_), Cantidad(Cantidad_)
+    {
+    }
+    char Tipo;
+    int Numero;
+    QString Articulo;
+    QString Modalidad;
+    int Agente;
+    double Cantidad;
+    bool operator==(const TClaveRecordada& o) const
+    {
+        return Tipo == o.Tipo && Numero == o.Numero && Agente == o.Agente && Cantidad == o.Cantidad &&
+               Articulo == o.Articulo && Modalidad == o.Modalidad;
+    }
+    friend size_t qHash(const TClaveRecordada& c, size_t semilla = 0)
+    {
+        return qHashMulti(semilla, c.Tipo, c.Numero, c.Articulo, c.Modalidad, c.Agente, c.Cantidad);
+    }
+};
+
 struct TLineasPedido::TDatos
 {
     TXOQDatabase* db;
@@ -76,7 +105,7 @@ struct TLineasPedido::TDatos
     TMDAlmacen& almacen;
     TSqlConnection& Conexion() { return db->Conexion(); }
     bool recordar = false;
-    QHash<QString, QVariant> recordados;
+    QHash<TClaveRecordada, QVariant> recordados;
     // The shipped and pending quantities of each line a re-post read with the lines.
     QHash<TClaveLinea, double> enviadas, pendientes;
     // A re-post checks the customer's risk once, after all its lines are written.
@@ -103,7 +132,7 @@ TLineasPedido::TLineasPedido(TXOQDatabase* Database, TMDFacturacion& Facturacion
 
 TLineasPedido::~TLineasPedido() = default;
 
-QVariant TLineasPedido::Recordado(const QString& Clave, const std::function<QVariant()>& Leer)
+template <typename F> QVariant TLineasPedido::Recordado(const TClaveRecordada& Clave, F&& Leer)
 {
     if (!d->recordar)
         return Leer();
@@ -252,7 +281,7 @@ TComprobacionLineaPedido TLineasPedido::ComprobarLinea(const QVariantMap& Cabece
     ComprobarFechas(Cabecera, Linea, Estado, r);
     if ((s == QLatin1String("Cantidad") || grabando) && NumeroDocumentoVenta(Linea, "Cantidad") != 0) {
         const QString articulo = TextoDocumentoVenta(Linea, "CodigoArticulo");
-        const double minima = NumeroValor(Recordado("N|" + articulo, [&] {
+        const double minima = NumeroValor(Recordado({'N', 0, articulo}, [&] {
             return ValorDocumentoVenta(d->Conexion(), QStringLiteral("SELECT CantidadMinimaEnvio FROM ARTICULO WHERE Codigo = ?"),
                                      {articulo});
         }));
@@ -281,7 +310,7 @@ void TLineasPedido::ComprobarArticulo(const QVariantMap& Cabecera, QVariantMap& 
     if (tecleado.isEmpty())
         return;
     const int cliente = static_cast<int>(NumeroDocumentoVenta(Cabecera, "CodigoCliente"));
-    const QString codigo = Recordado("X|" + QString::number(cliente) + "|" + tecleado, [&] {
+    const QString codigo = Recordado({'X', cliente, tecleado}, [&] {
                                QString c;
                                return d->almacen.ExisteCodigoClienteArticulo(cliente, tecleado, c) ? QVariant(c) : QVariant();
                            }).toString();
@@ -297,7 +326,7 @@ void TLineasPedido::ComprobarArticulo(const QVariantMap& Cabecera, QVariantMap& 
         return;
     }
     Linea.insert("CodigoArticulo", codigo);
-    const QVariantMap articulo = Recordado("A|" + codigo, [&] {
+    const QVariantMap articulo = Recordado({'A', 0, codigo}, [&] {
                                      return QVariant(FilaDocumentoVenta(
                                          d->Conexion(), QStringLiteral("SELECT Version, TextoAviso FROM ARTICULO WHERE Codigo = ?"),
                                          {codigo}));
@@ -377,13 +406,13 @@ void TLineasPedido::CalculoLineaPedido(const QVariantMap& Cabecera, QVariantMap&
     const int cliente = static_cast<int>(NumeroDocumentoVenta(Cabecera, "CodigoCliente"));
     const QString articulo = TextoDocumentoVenta(Linea, "CodigoArticulo");
     if (todo || (s == QLatin1String("CodigoArticulo") && cambiado("CodigoArticulo"))) {
-        const QVariant e = Recordado("E|" + QString::number(cliente) + "|" + articulo, [&] {
+        const QVariant e = Recordado({'E', cliente, articulo}, [&] {
             return d->almacen.MirarEspecificacionCliente(cliente, articulo, "Descripcion;DescripcionAmpliada;Version");
         });
         if (!e.isNull()) {
             const QVariantList l = ListaEspecificacion(e);
             Linea.insert("Descripcion", TextoValor(l.value(0)));
-            if (EsSI(TextoValor(Recordado("IncorporarDAmpliadaVenta", [&] {
+            if (EsSI(TextoValor(Recordado({'V'}, [&] {
                     return ValorDocumentoVenta(d->Conexion(), "SELECT IncorporarDAmpliadaVenta FROM PARAGENE");
                 }))))
                 Linea.insert("DescripcionAmpliada", TextoValor(l.value(1)));
@@ -399,21 +428,20 @@ void TLineasPedido::CalculoLineaPedido(const QVariantMap& Cabecera, QVariantMap&
     if (todo || (!deOferta && ((s == QLatin1String("Cantidad") && cambiado("Cantidad")) ||
                                (s == QLatin1String("CodigoArticulo") && cambiado("CodigoArticulo"))))) {
         const int numero = static_cast<int>(NumeroDocumentoVenta(Cabecera, "NumeroRegistro"));
-        const QString modalidad = Recordado("M|" + QString::number(numero), [&] { return ModalidadIVASerie(numero); }).toString();
+        const QString modalidad = Recordado({'M', numero}, [&] { return ModalidadIVASerie(numero); }).toString();
         const double cantidad = NumeroDocumentoVenta(Linea, "Cantidad");
-        const QString clave = QString::number(cliente) + "|" + articulo + "|" + modalidad;
-        Linea.insert("PorcentajeIVA", Recordado("I|" + clave, [&] { return d->almacen.PorcentajeIVAVenta(cliente, articulo, modalidad); }));
-        Linea.insert("PorcentajeRgo", Recordado("R|" + clave, [&] { return d->almacen.PorcentajeRgoVenta(cliente, articulo, modalidad); }));
-        Linea.insert("TipoComision", Recordado("T|" + articulo, [&] { return d->almacen.TipoComisionVenta(articulo); }));
+        Linea.insert("PorcentajeIVA", Recordado({'I', cliente, articulo, modalidad}, [&] { return d->almacen.PorcentajeIVAVenta(cliente, articulo, modalidad); }));
+        Linea.insert("PorcentajeRgo", Recordado({'R', cliente, articulo, modalidad}, [&] { return d->almacen.PorcentajeRgoVenta(cliente, articulo, modalidad); }));
+        Linea.insert("TipoComision", Recordado({'T', 0, articulo}, [&] { return d->almacen.TipoComisionVenta(articulo); }));
         const int agente = static_cast<int>(NumeroDocumentoVenta(Cabecera, "CodigoAgente"));
-        Linea.insert("Comision", Recordado("C|" + clave + "|" + QString::number(agente) + "|" + QString::number(cantidad), [&] {
+        Linea.insert("Comision", Recordado({'C', cliente, articulo, modalidad, agente, cantidad}, [&] {
                          return d->almacen.ComisionVenta(cliente, agente, articulo, cantidad,
                                                          CampoDocumentoVenta(Cabecera, "Fecha").toDateTime());
                      }));
-        const double lote = NumeroValor(Recordado("L|" + articulo, [&] {
+        const double lote = NumeroValor(Recordado({'L', 0, articulo}, [&] {
             return ValorDocumentoVenta(d->Conexion(), "SELECT LoteOptimo FROM ARTICULO WHERE Codigo = ?", {articulo});
         }));
-        const bool rangos = Recordado("G|" + QString::number(cliente) + "|" + articulo, [&] {
+        const bool rangos = Recordado({'G', cliente, articulo}, [&] {
                                 return d->pedidos.TieneRangosPorLoteOptimoEnEspecificacionesArticulo(articulo, cliente);
                             }).toBool();
         PrecioLinea(Cabecera, Linea, CantidadPrecio(cantidad, lote, rangos));
@@ -426,7 +454,7 @@ void TLineasPedido::CalculoLineaPedido(const QVariantMap& Cabecera, QVariantMap&
 double TLineasPedido::ImporteLinea(const QVariantMap& Cabecera, const QVariantMap& Linea)
 {
     const int moneda = static_cast<int>(NumeroDocumentoVenta(Cabecera, "CodigoMoneda"));
-    const int decimales = Recordado("D|" + QString::number(moneda), [&] {
+    const int decimales = Recordado({'D', moneda}, [&] {
                               return ModuloDatos ? ModuloDatos->DecimalesMoneda(moneda) : 0;
                           }).toInt();
     return ImporteLineaDecimales(NumeroDocumentoVenta(Linea, "Cantidad"), NumeroDocumentoVenta(Linea, "Precio"),
@@ -439,7 +467,7 @@ void TLineasPedido::PrecioLinea(const QVariantMap& Cabecera, QVariantMap& Linea,
 {
     const int cliente = static_cast<int>(NumeroDocumentoVenta(Cabecera, "CodigoCliente"));
     const QString articulo = TextoDocumentoVenta(Linea, "CodigoArticulo");
-    const QVariant rango = Recordado("P|" + QString::number(cliente) + "|" + articulo + "|" + QString::number(CantidadPrecio), [&] {
+    const QVariant rango = Recordado({'P', cliente, articulo, {}, 0, CantidadPrecio}, [&] {
         return d->almacen.MirarEspecificacionRangoCliente(cliente, articulo, CampoDocumentoVenta(Cabecera, "Fecha").toDateTime(),
                                                           CantidadPrecio, NumeroDocumentoVenta(Cabecera, "Cambio"));
     });
@@ -765,18 +793,21 @@ bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, T
             return false;
         RecordarEspecificaciones(cabecera, lineas);
         TFilasLista filas;
-        for (const QVariantMap& anterior : lineas) {
-            const int numeroLinea = static_cast<int>(NumeroDocumentoVenta(anterior, "Linea"));
+        for (QVariantMap& linea : lineas) {
+            const int numeroLinea = static_cast<int>(NumeroDocumentoVenta(linea, "Linea"));
             const auto nombre = [numeroLinea] { return QStringLiteral("Línea %1: ").arg(numeroLinea); };
             bool aceptada = true;
-            for (const QString& pregunta : PreguntasEdicion(NumeroRegistro, anterior))
+            for (const QString& pregunta : PreguntasEdicion(NumeroRegistro, linea))
                 if (aceptada && !Confirmar(pregunta))
                     aceptada = false;
             if (!aceptada) {
                 Resultado.Avisos << nombre() + QStringLiteral("no se ha recalculado.");
                 continue;
             }
-            QVariantMap linea = anterior;
+            // The line is recalculated in place (a refused one is simply not written): the checks
+            // of an existing line read the line as it was only for its article, and the risk of
+            // each line is left to the end of the pass.
+            const QVariantMap anterior{{QStringLiteral("CodigoArticulo"), CampoDocumentoVenta(linea, "CodigoArticulo")}};
             TEstadoLineaPedido estado;
             estado.ForzadoRecalculoLineasPedido = Forzado;
             const TComprobacionLineaPedido c = ComprobarLinea(cabecera, linea, anterior, estado);
@@ -818,40 +849,44 @@ void TLineasPedido::RecordarEspecificaciones(const QVariantMap& Cabecera, const 
     // The article's own columns the checks read, from the same rows.
     for (const QString& a : articulos) {
         QVariantMap v;
-        if (d->recordados.contains("L|" + a) ||
+        if (d->recordados.contains({'L', 0, a}) ||
             !d->almacen.ArticuloRecordado(a, {"Version", "TextoAviso", "CantidadMinimaEnvio", "LoteOptimo"}, v))
             continue;
-        d->recordados.insert("A|" + a, QVariantMap{{"Version", v.value("Version")}, {"TextoAviso", v.value("TextoAviso")}});
-        d->recordados.insert("N|" + a, v.value("CantidadMinimaEnvio"));
-        d->recordados.insert("L|" + a, v.value("LoteOptimo"));
+        d->recordados.insert({'A', 0, a}, QVariantMap{{"Version", v.value("Version")}, {"TextoAviso", v.value("TextoAviso")}});
+        d->recordados.insert({'N', 0, a}, v.value("CantidadMinimaEnvio"));
+        d->recordados.insert({'L', 0, a}, v.value("LoteOptimo"));
     }
 }
 
-// The entered lines of an order in line order, read with their shipped and pending quantities
-// in one statement; those quantities are kept for the questions and checks of the re-post.
+// The entered lines of an order in line order, read with their shipped quantities in one
+// statement; those quantities, and the pending ones the rule takes from them, are kept for the
+// questions and checks of the re-post.
 bool TLineasPedido::LeerLineasRepost(int NumeroRegistro, QList<QVariantMap>& Lineas, QString& Error)
 {
     const TSqlResult r = d->Conexion().Execute(
         SqlLineasPedidoConEnviado(TablaSinPrefijo, QStringLiteral("L.NumeroRegistro = ? AND L.Linea BETWEEN 1 AND ?"),
-                                  QStringLiteral("L.*, ") + SqlColumnaPteEnviar(TablaSinPrefijo)),
+                                  QStringLiteral("L.*")),
         {NumeroRegistro, kUltimaLineaEntrada});
     if (!r.ok) {
         Error = r.error;
         return false;
     }
-    // Columns: number, line, quantity, shipped, the line's own columns, pending. The statement
-    // gives them in delivery-date order; the pass goes in line order.
+    // Columns: number, line, quantity, shipped, the line's own columns. The statement gives
+    // them in delivery-date order; the pass goes in line order.
     QList<QPair<int, int>> orden;
     orden.reserve(r.rows.size());
     for (int f = 0; f < r.rows.size(); ++f)
         orden << qMakePair(r.rows[f][1].toInt(), f);
     std::sort(orden.begin(), orden.end());
-    const int ultima = static_cast<int>(r.columns.size()) - 1;
     // Each line's map is filled in its key order, every column placed at its end: hundreds of
     // lines of some forty columns would otherwise search the map for each of them.
     QList<int> columnas;
-    for (int i = 4; i < ultima; ++i)
+    int estado = -1;
+    for (int i = 4; i < r.columns.size(); ++i) {
         columnas << i;
+        if (r.columns[i].name.compare(QLatin1String("Estado"), Qt::CaseInsensitive) == 0)
+            estado = i;
+    }
     std::sort(columnas.begin(), columnas.end(), [&r](int a, int b) { return r.columns[a].name < r.columns[b].name; });
     Lineas.reserve(orden.size());
     for (const auto& [numero, f] : orden) {
@@ -859,8 +894,16 @@ bool TLineasPedido::LeerLineasRepost(int NumeroRegistro, QList<QVariantMap>& Lin
         QVariantMap linea;
         for (int i : columnas)
             linea.insert(linea.cend(), r.columns[i].name, valores[i]);
-        d->enviadas.insert({NumeroRegistro, numero}, NumeroValor(valores[3]));
-        d->pendientes.insert({NumeroRegistro, numero}, NumeroValor(valores[ultima]));
+        const double enviada = NumeroValor(valores[3]);
+        d->enviadas.insert({NumeroRegistro, numero}, enviada);
+        // The state column ignores case, as the statement of a single line compares it; an
+        // empty quantity has nothing pending.
+        const QString situacion = estado < 0 ? QString() : TextoValor(valores[estado]);
+        const bool pendiente = situacion.compare(kEstadoPendiente, Qt::CaseInsensitive) == 0;
+        d->pendientes.insert({NumeroRegistro, numero},
+                             valores[2].isNull() ? 0.0
+                                                 : CantidadPendienteLinea(pendiente ? kEstadoPendiente : situacion,
+                                                                          NumeroValor(valores[2]), enviada));
         Lineas << linea;
     }
     return true;
