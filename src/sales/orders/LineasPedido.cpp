@@ -47,14 +47,16 @@ const QList<TColumnaLista>& ColumnasRepost()
     return columnas;
 }
 
-// The same without the customer and article, for the lines that keep both: their entries in
-// the index of those columns are left as they are.
+// The same without the date, customer and article, for the lines that keep all three (the
+// usual case): their entries in the index of customer and article are left as they are, and no
+// date is converted for each line.
 const QList<TColumnaLista>& ColumnasRepostMismasClaves()
 {
     static const QList<TColumnaLista> columnas = [] {
         QList<TColumnaLista> c;
         for (const TColumnaLista& columna : ColumnasRepost())
-            if (columna.Nombre != QLatin1String("CodigoCliente") && columna.Nombre != QLatin1String("CodigoArticulo"))
+            if (columna.Nombre != QLatin1String("Fecha") && columna.Nombre != QLatin1String("CodigoCliente") &&
+                columna.Nombre != QLatin1String("CodigoArticulo"))
                 c << columna;
         return c;
     }();
@@ -806,7 +808,7 @@ bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, T
         if (!LeerLineasRepost(NumeroRegistro, lineas, Resultado.Error))
             return false;
         RecordarEspecificaciones(cabecera, lineas);
-        // The lines that keep their customer and article, and those that change either.
+        // The lines that keep their date, customer and article, and those that change any.
         TFilasLista mismas, cambiadas;
         for (QVariantMap& linea : lineas) {
             const int numeroLinea = static_cast<int>(NumeroDocumentoVenta(linea, QStringLiteral("Linea")));
@@ -824,6 +826,7 @@ bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, T
             // each line is left to the end of the pass.
             const QVariantMap anterior{{QStringLiteral("CodigoArticulo"), CampoDocumentoVenta(linea, QStringLiteral("CodigoArticulo"))}};
             const QVariant clienteAnterior = CampoDocumentoVenta(linea, QStringLiteral("CodigoCliente"));
+            const QVariant fechaAnterior = CampoDocumentoVenta(linea, QStringLiteral("Fecha"));
             TEstadoLineaPedido estado;
             estado.ForzadoRecalculoLineasPedido = Forzado;
             const TComprobacionLineaPedido c = ComprobarLinea(cabecera, linea, anterior, estado);
@@ -833,8 +836,10 @@ bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, T
             }
             Resultado.Avisos << c.Avisos;
             const QVariant cliente = CampoDocumentoVenta(linea, QStringLiteral("CodigoCliente"));
+            const QVariant fecha = CampoDocumentoVenta(linea, QStringLiteral("Fecha"));
             const bool mismasClaves =
                 cliente.isNull() == clienteAnterior.isNull() && cliente.toLongLong() == clienteAnterior.toLongLong() &&
+                fecha.isNull() == fechaAnterior.isNull() && fecha.toDateTime() == fechaAnterior.toDateTime() &&
                 TextoDocumentoVenta(linea, QStringLiteral("CodigoArticulo")) == TextoDocumentoVenta(anterior, QStringLiteral("CodigoArticulo"));
             QVariantList fila{NumeroRegistro, numeroLinea};
             for (const TColumnaLista& columna : mismasClaves ? ColumnasRepostMismasClaves() : ColumnasRepost())
