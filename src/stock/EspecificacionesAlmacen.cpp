@@ -9,8 +9,26 @@
 namespace especificaciones
 {
 
+TPosicionesColumnas PosicionesColumnas(const QVector<TSqlColumn>& Columnas)
+{
+    auto posiciones = std::make_shared<QHash<QString, int>>();
+    posiciones->reserve(Columnas.size() * 2);
+    // The first of two columns of one name wins, as the search finds it.
+    for (int i = int(Columnas.size()) - 1; i >= 0; --i) {
+        posiciones->insert(Columnas[i].name, i);
+        posiciones->insert(Columnas[i].name.toLower(), i);
+    }
+    return posiciones;
+}
+
 int TFila::Indice(const QString& Columna) const
 {
+    if (Posiciones) {
+        const auto exacta = Posiciones->constFind(Columna);
+        if (exacta != Posiciones->constEnd())
+            return *exacta;
+        return Posiciones->value(Columna.toLower(), -1);
+    }
     for (int i = 0; i < Columnas.size(); ++i)
         if (Columnas[i].name.compare(Columna, Qt::CaseInsensitive) == 0)
             return i;
@@ -51,6 +69,7 @@ TFila LeerFila(TSqlConnection& Conexion, const QString& Sql, const QVariantList&
     if (!r.ok)
         return fila;
     fila.Columnas = r.columns;
+    fila.Posiciones = PosicionesColumnas(r.columns);
     if (!r.rows.isEmpty()) {
         fila.Valores = r.rows[0];
         fila.Existe = true;

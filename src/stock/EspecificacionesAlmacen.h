@@ -10,8 +10,15 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+
 namespace especificaciones
 {
+
+// The position of each column of a result by its name as given and lower-cased, made once
+// for all the rows of the result: the rules look up many columns of rows of some hundred.
+using TPosicionesColumnas = std::shared_ptr<const QHash<QString, int>>;
+TPosicionesColumnas PosicionesColumnas(const QVector<TSqlColumn>& Columnas);
 
 // One row (or none) with its columns; a failed query reads as no row.
 struct TFila
@@ -19,6 +26,8 @@ struct TFila
     QVector<TSqlColumn> Columnas;
     QVector<QVariant> Valores;
     bool Existe = false;
+    // The result's positions (PosicionesColumnas); without them a name is searched for.
+    TPosicionesColumnas Posiciones;
 
     int Indice(const QString& Columna) const;
     bool TieneColumna(const QString& Columna) const { return Indice(Columna) >= 0; }

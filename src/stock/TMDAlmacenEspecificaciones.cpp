@@ -188,8 +188,9 @@ QList<TFila> FilasDeLista(TSqlConnection& db, const QString& Sql, const QVariant
     QList<TFila> filas;
     for (const QVariantList& trozo : TrozosLista(Claves)) {
         const TSqlResult r = db.Execute(Sql + MarcadoresLista(int(trozo.size())) + QLatin1Char(')'), Fijos + trozo);
+        const TPosicionesColumnas posiciones = PosicionesColumnas(r.columns);
         for (const QVector<QVariant>& f : r.rows)
-            filas.append(TFila{r.columns, f, true});
+            filas.append(TFila{r.columns, f, true, posiciones});
     }
     return filas;
 }

@@ -148,8 +148,9 @@ QHash<QString, TMDAlmacen::TTasasVenta> TMDAlmacen::PorcentajesVenta(int CodigoC
             QStringLiteral("SELECT Codigo, TipoIVA, TipoIVAAlternativo FROM ARTICULO WHERE Codigo IN (%1)")
                 .arg(MarcadoresLista(int(trozo.size()))),
             trozo);
+        const TPosicionesColumnas posiciones = PosicionesColumnas(r.columns);
         for (const QVector<QVariant>& f : r.rows)
-            articulos.insert(ValorATexto(f[0]).toUpper(), TFila{r.columns, f, true});
+            articulos.insert(ValorATexto(f[0]).toUpper(), TFila{r.columns, f, true, posiciones});
     }
     for (const QString& a : leer) {
         const TFila articulo = articulos.value(a.toUpper());

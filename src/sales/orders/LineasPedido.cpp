@@ -21,6 +21,7 @@
 #include <optional>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 namespace
 {
@@ -46,6 +47,22 @@ const QList<TColumnaLista>& ColumnasRepost()
     return columnas;
 }
 
+// The same without the date, customer and article, for the lines that keep all three (the
+// usual case): their entries in the index of customer and article are left as they are, and no
+// date is converted for each line.
+const QList<TColumnaLista>& ColumnasRepostMismasClaves()
+{
+    static const QList<TColumnaLista> columnas = [] {
+        QList<TColumnaLista> c;
+        for (const TColumnaLista& columna : ColumnasRepost())
+            if (columna.Nombre != QLatin1String("Fecha") && columna.Nombre != QLatin1String("CodigoCliente") &&
+                columna.Nombre != QLatin1String("CodigoArticulo"))
+                c << columna;
+        return c;
+    }();
+    return columnas;
+}
+
 // How many taken line numbers an imported line passes over before the import gives up.
 constexpr int kIntentosLineaImportada = 100;
 
@@ -66,6 +83,34 @@ QVariantList ListaEspecificacion(const QVariant& v)
 
 } // namespace
 
+// What a remembered figure of a re-post depends on: its kind, then the customer (or order,
+// currency), the article, the VAT mode and agent, and the quantity, each as the rule takes it.
+// Kept typed: no key text is built per line, and two quantities are never one key.
+struct TLineasPedido::TClaveRecordada
+{
+    TClaveRecordada(char Tipo_, int Numero_ = 0, QString Articulo_ = {}, QString Modalidad_ = {}, int Agente_ = 0,
+                    double Cantidad_ = 0)
+        : Tipo(Tipo_), Numero(Numero_), Articulo(std::move(Articulo_)), Modalidad(std::move(Modalidad_)),
+          Agente(Agente_), Cantidad(Cantidad_)
+    {
+    }
+    char Tipo;
+    int Numero;
+    QString Articulo;
+    QString Modalidad;
+    int Agente;
+    double Cantidad;
+    bool operator==(const TClaveRecordada& o) const
+    {
+        return Tipo == o.Tipo && Numero == o.Numero && Agente == o.Agente && Cantidad == o.Cantidad &&
+               Articulo == o.Articulo && Modalidad == o.Modalidad;
+    }
+    friend size_t qHash(const TClaveRecordada& c, size_t semilla = 0)
+    {
+        return qHashMulti(semilla, c.Tipo, c.Numero, c.Articulo, c.Modalidad, c.Agente, c.Cantidad);
+    }
+};
+
 struct TLineasPedido::TDatos
 {
     TXOQDatabase* db;
@@ -76,7 +121,7 @@ struct TLineasPedido::TDatos
     TMDAlmacen& almacen;
     TSqlConnection& Conexion() { return db->Conexion(); }
     bool recordar = false;
-    QHash<QString, QVariant> recordados;
+    QHash<TClaveRecordada, QVariant> recordados;
     // The shipped and pending quantities of each line a re-post read with the lines.
     QHash<TClaveLinea, double> enviadas, pendientes;
     // A re-post checks the customer's risk once, after all its lines are written.
@@ -103,7 +148,7 @@ TLineasPedido::TLineasPedido(TXOQDatabase* Database, TMDFacturacion& Facturacion
 
 TLineasPedido::~TLineasPedido() = default;
 
-QVariant TLineasPedido::Recordado(const QString& Clave, const std::function<QVariant()>& Leer)
+template <typename F> QVariant TLineasPedido::Recordado(const TClaveRecordada& Clave, F&& Leer)
 {
     if (!d->recordar)
         return Leer();
@@ -200,25 +245,25 @@ QVariantMap TLineasPedido::LineaNueva(int NumeroRegistro)
     return {{"NumeroRegistro", NumeroRegistro},
             {"Linea", linea},
             {"Estado", ParametroPedidos(QStringLiteral("SituacionPedido"))},
-            {"CodigoCliente", CampoDocumentoVenta(cabecera, "CodigoCliente")},
-            {"Fecha", CampoDocumentoVenta(cabecera, "Fecha")}};
+            {"CodigoCliente", CampoDocumentoVenta(cabecera, QStringLiteral("CodigoCliente"))},
+            {"Fecha", CampoDocumentoVenta(cabecera, QStringLiteral("Fecha"))}};
 }
 
 QStringList TLineasPedido::PreguntasEdicion(int NumeroRegistro, const QVariantMap& Linea)
 {
     QStringList preguntas;
-    if (TextoDocumentoVenta(Linea, "Estado") == kEstadoTerminado)
+    if (TextoDocumentoVenta(Linea, QStringLiteral("Estado")) == kEstadoTerminado)
         preguntas << QStringLiteral("La línea de pedido está completamente servida. ¿Desea continuar en cualquier caso?");
-    if (NumeroDocumentoVenta(Linea, "NumeroOrden") != 0)
+    if (NumeroDocumentoVenta(Linea, QStringLiteral("NumeroOrden")) != 0)
         preguntas << QStringLiteral("¡La línea tiene una OF asociada!. ¿Desea continuar con la edición?");
-    if (!TextoDocumentoVenta(Linea, "CodigoPromocion").isEmpty())
+    if (!TextoDocumentoVenta(Linea, QStringLiteral("CodigoPromocion")).isEmpty())
         preguntas << QStringLiteral("La línea de pedido tiene una promoción aplicada. ¿Desea continuar en cualquier caso?");
-    const int linea = static_cast<int>(NumeroDocumentoVenta(Linea, "Linea"));
+    const int linea = static_cast<int>(NumeroDocumentoVenta(Linea, QStringLiteral("Linea")));
     const auto recordada = d->pendientes.constFind({NumeroRegistro, linea});
     const double pendiente = recordada != d->pendientes.constEnd()
                                  ? *recordada
                                  : d->almacen.CantidadPteEnviarPedido(NumeroRegistro, linea);
-    if (NumeroDocumentoVenta(Linea, "Cantidad") > pendiente)
+    if (NumeroDocumentoVenta(Linea, QStringLiteral("Cantidad")) > pendiente)
         preguntas << QStringLiteral("La línea se ha servido parcialmente. ¿Desea continuar en cualquier caso?");
     return preguntas;
 }
@@ -233,9 +278,9 @@ TComprobacionLineaPedido TLineasPedido::ComprobarLinea(const QVariantMap& Cabece
     const QString& s = Estado.CampoSeleccionado;
     const bool grabando = s.isEmpty();
     const bool nueva = Anterior.isEmpty();
-    const int numero = static_cast<int>(NumeroDocumentoVenta(Cabecera, "NumeroRegistro"));
-    const int linea = static_cast<int>(NumeroDocumentoVenta(Linea, "Linea"));
-    const bool cambioArticulo = TextoDocumentoVenta(Linea, "CodigoArticulo") != TextoDocumentoVenta(Anterior, "CodigoArticulo");
+    const int numero = static_cast<int>(NumeroDocumentoVenta(Cabecera, QStringLiteral("NumeroRegistro")));
+    const int linea = static_cast<int>(NumeroDocumentoVenta(Linea, QStringLiteral("Linea")));
+    const bool cambioArticulo = TextoDocumentoVenta(Linea, QStringLiteral("CodigoArticulo")) != TextoDocumentoVenta(Anterior, QStringLiteral("CodigoArticulo"));
     double enviada = 0;
     if (s == QLatin1String("Estado") || grabando || (!nueva && s == QLatin1String("CodigoArticulo") && cambioArticulo)) {
         const auto recordada = d->enviadas.constFind({numero, linea});
@@ -247,26 +292,26 @@ TComprobacionLineaPedido TLineasPedido::ComprobarLinea(const QVariantMap& Cabece
         ComprobarArticulo(Cabecera, Linea, Anterior, Estado, enviada, r);
     if (r.PedirLoteOptimo)
         return r;
-    if (nueva && grabando && TextoDocumentoVenta(Linea, "CodigoArticulo").isEmpty() && NumeroDocumentoVenta(Linea, "Cantidad") == 0)
-        Linea.insert("Estado", kEstadoTerminado);
+    if (nueva && grabando && TextoDocumentoVenta(Linea, QStringLiteral("CodigoArticulo")).isEmpty() && NumeroDocumentoVenta(Linea, QStringLiteral("Cantidad")) == 0)
+        Linea.insert(QStringLiteral("Estado"), kEstadoTerminado);
     ComprobarFechas(Cabecera, Linea, Estado, r);
-    if ((s == QLatin1String("Cantidad") || grabando) && NumeroDocumentoVenta(Linea, "Cantidad") != 0) {
-        const QString articulo = TextoDocumentoVenta(Linea, "CodigoArticulo");
-        const double minima = NumeroValor(Recordado("N|" + articulo, [&] {
+    if ((s == QLatin1String("Cantidad") || grabando) && NumeroDocumentoVenta(Linea, QStringLiteral("Cantidad")) != 0) {
+        const QString articulo = TextoDocumentoVenta(Linea, QStringLiteral("CodigoArticulo"));
+        const double minima = NumeroValor(Recordado({'N', 0, articulo}, [&] {
             return ValorDocumentoVenta(d->Conexion(), QStringLiteral("SELECT CantidadMinimaEnvio FROM ARTICULO WHERE Codigo = ?"),
                                      {articulo});
         }));
-        if (minima != 0 && minima > NumeroDocumentoVenta(Linea, "Cantidad"))
+        if (minima != 0 && minima > NumeroDocumentoVenta(Linea, QStringLiteral("Cantidad")))
             r.Avisos << QStringLiteral("La Cantidad introducida es inferior a la Cantidad Mínima de Envio del Artículo ") +
-                            TextoDocumentoVenta(Linea, "CodigoArticulo");
+                            TextoDocumentoVenta(Linea, QStringLiteral("CodigoArticulo"));
     }
     if (r.Valida() && (s == QLatin1String("Estado") || grabando) &&
-        TextoDocumentoVenta(Linea, "Estado") == kEstadoAnulado && enviada > 0)
+        TextoDocumentoVenta(Linea, QStringLiteral("Estado")) == kEstadoAnulado && enviada > 0)
         r.Errores << QStringLiteral("¡No se puede anular un pedido parcial o totalmente servido, introduzca una nueva "
                                     "linea con la cantidad anulada!");
     if (r.Valida())
         CalculoLineaPedido(Cabecera, Linea, Estado);
-    if ((s == QLatin1String("Importe") || grabando) && NumeroDocumentoVenta(Linea, "Importe") != 0 && !d->repostando)
+    if ((s == QLatin1String("Importe") || grabando) && NumeroDocumentoVenta(Linea, QStringLiteral("Importe")) != 0 && !d->repostando)
         ComprobarRiesgo(Cabecera, Linea, Anterior, r);
     return r;
 }
@@ -275,13 +320,13 @@ void TLineasPedido::ComprobarArticulo(const QVariantMap& Cabecera, QVariantMap& 
                                       TEstadoLineaPedido& Estado, double Enviada, TComprobacionLineaPedido& R)
 {
     const bool nueva = Anterior.isEmpty();
-    const QString tecleado = TextoDocumentoVenta(Linea, "CodigoArticulo");
-    if (!nueva && tecleado != TextoDocumentoVenta(Anterior, "CodigoArticulo") && Enviada > 0)
+    const QString tecleado = TextoDocumentoVenta(Linea, QStringLiteral("CodigoArticulo"));
+    if (!nueva && tecleado != TextoDocumentoVenta(Anterior, QStringLiteral("CodigoArticulo")) && Enviada > 0)
         R.Avisos << QStringLiteral("¡La línea está parcial o totalmente servida!");
     if (tecleado.isEmpty())
         return;
-    const int cliente = static_cast<int>(NumeroDocumentoVenta(Cabecera, "CodigoCliente"));
-    const QString codigo = Recordado("X|" + QString::number(cliente) + "|" + tecleado, [&] {
+    const int cliente = static_cast<int>(NumeroDocumentoVenta(Cabecera, QStringLiteral("CodigoCliente")));
+    const QString codigo = Recordado({'X', cliente, tecleado}, [&] {
                                QString c;
                                return d->almacen.ExisteCodigoClienteArticulo(cliente, tecleado, c) ? QVariant(c) : QVariant();
                            }).toString();
@@ -290,22 +335,22 @@ void TLineasPedido::ComprobarArticulo(const QVariantMap& Cabecera, QVariantMap& 
             R.Errores << QStringLiteral("¡ No existe el artículo ") + tecleado + QStringLiteral(" !");
             return;
         }
-        Linea.insert("CodigoArticulo", tecleado);
-        Linea.insert("Descripcion", ValorDocumentoVenta(d->Conexion(), "SELECT Descripcion FROM ARTICULO WHERE Codigo = ?",
+        Linea.insert(QStringLiteral("CodigoArticulo"), tecleado);
+        Linea.insert(QStringLiteral("Descripcion"), ValorDocumentoVenta(d->Conexion(), "SELECT Descripcion FROM ARTICULO WHERE Codigo = ?",
                                                       {tecleado}));
-        Linea.insert("PorcentajeIVA", d->almacen.PorcentajeIVAVenta(cliente, tecleado, {}));
+        Linea.insert(QStringLiteral("PorcentajeIVA"), d->almacen.PorcentajeIVAVenta(cliente, tecleado, {}));
         return;
     }
-    Linea.insert("CodigoArticulo", codigo);
-    const QVariantMap articulo = Recordado("A|" + codigo, [&] {
+    Linea.insert(QStringLiteral("CodigoArticulo"), codigo);
+    const QVariantMap articulo = Recordado({'A', 0, codigo}, [&] {
                                      return QVariant(FilaDocumentoVenta(
                                          d->Conexion(), QStringLiteral("SELECT Version, TextoAviso FROM ARTICULO WHERE Codigo = ?"),
                                          {codigo}));
                                  }).toMap();
     if (!Estado.CampoSeleccionado.isEmpty() && Estado.CamposModificados.contains("CodigoArticulo") &&
         d->almacen.Parametros().ControlVersion == QLatin1String("SI"))
-        Linea.insert("Version", CampoDocumentoVenta(articulo, "Version"));
-    R.TextoAviso = TextoDocumentoVenta(articulo, "TextoAviso");
+        Linea.insert(QStringLiteral("Version"), CampoDocumentoVenta(articulo, QStringLiteral("Version")));
+    R.TextoAviso = TextoDocumentoVenta(articulo, QStringLiteral("TextoAviso"));
     if (nueva && Estado.CampoSeleccionado == QLatin1String("CodigoArticulo") && codigo != Estado.CodigoArticuloAnterior &&
         d->pedidos.TieneRangosPorLoteOptimoEnEspecificacionesArticulo(codigo, cliente)) {
         if (Confirmar(QStringLiteral("El artículo ") + codigo +
@@ -321,7 +366,7 @@ void TLineasPedido::ComprobarFechas(const QVariantMap& Cabecera, QVariantMap& Li
                                     TComprobacionLineaPedido& R)
 {
     const QString& s = Estado.CampoSeleccionado;
-    const QDate pedido = CampoDocumentoVenta(Cabecera, "Fecha").toDateTime().date();
+    const QDate pedido = CampoDocumentoVenta(Cabecera, QStringLiteral("Fecha")).toDateTime().date();
     const auto comprobar = [&](const QString& campo, const QString& menor, const QString& finDeSemana) {
         const QVariant v = CampoDocumentoVenta(Linea, campo);
         if (!R.Valida() || !(s == campo || s.isEmpty()) || !FechaPuesta(v))
@@ -336,25 +381,25 @@ void TLineasPedido::ComprobarFechas(const QVariantMap& Cabecera, QVariantMap& Li
     comprobar(QStringLiteral("FechaEntregaJIT"),
               QStringLiteral("¡La Fecha de Entrega JIT no puede ser menor que la Fecha del Pedido!"),
               QStringLiteral("La Fecha de Entrega JIT es Sábado o Domingo"));
-    const QVariant jit = CampoDocumentoVenta(Linea, "FechaEntregaJIT");
+    const QVariant jit = CampoDocumentoVenta(Linea, QStringLiteral("FechaEntregaJIT"));
     if (s == QLatin1String("FechaEntregaJIT") && FechaPuesta(jit)) {
-        const int dias = d->pedidos.CalculaDiasTransito(static_cast<int>(NumeroDocumentoVenta(Cabecera, "CodigoCliente")),
-                                                        TextoDocumentoVenta(Cabecera, "CodigoDireccionEnvio"));
-        Linea.insert("FechaEntrega", FechaEntregaDesdeJIT(jit.toDateTime(), dias));
+        const int dias = d->pedidos.CalculaDiasTransito(static_cast<int>(NumeroDocumentoVenta(Cabecera, QStringLiteral("CodigoCliente"))),
+                                                        TextoDocumentoVenta(Cabecera, QStringLiteral("CodigoDireccionEnvio")));
+        Linea.insert(QStringLiteral("FechaEntrega"), FechaEntregaDesdeJIT(jit.toDateTime(), dias));
     }
 }
 
 void TLineasPedido::ComprobarRiesgo(const QVariantMap& Cabecera, const QVariantMap& Linea, const QVariantMap& Anterior,
                                     TComprobacionLineaPedido& R)
 {
-    R.Avisos << d->facturacion.AvisosRiesgoLinea(static_cast<int>(NumeroDocumentoVenta(Cabecera, "CodigoCliente")),
-                                                 NumeroDocumentoVenta(Cabecera, "Cambio"), Linea, Anterior);
+    R.Avisos << d->facturacion.AvisosRiesgoLinea(static_cast<int>(NumeroDocumentoVenta(Cabecera, QStringLiteral("CodigoCliente"))),
+                                                 NumeroDocumentoVenta(Cabecera, QStringLiteral("Cambio")), Linea, Anterior);
 }
 
 void TLineasPedido::ComprobarRiesgoPedido(const QVariantMap& Cabecera, QStringList& Avisos)
 {
-    Avisos << d->facturacion.AvisosRiesgoLinea(static_cast<int>(NumeroDocumentoVenta(Cabecera, "CodigoCliente")),
-                                               NumeroDocumentoVenta(Cabecera, "Cambio"), {}, {});
+    Avisos << d->facturacion.AvisosRiesgoLinea(static_cast<int>(NumeroDocumentoVenta(Cabecera, QStringLiteral("CodigoCliente"))),
+                                               NumeroDocumentoVenta(Cabecera, QStringLiteral("Cambio")), {}, {});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -364,94 +409,93 @@ void TLineasPedido::CalculoLineaPedido(const QVariantMap& Cabecera, QVariantMap&
 {
     if (Estado.EsImportacion)
         return;
-    if (TextoDocumentoVenta(Linea, "Estado").isEmpty())
-        Linea.insert("Estado", kEstadoPendiente);
-    Linea.insert("CodigoCliente", CampoDocumentoVenta(Cabecera, "CodigoCliente"));
-    Linea.insert("Fecha", CampoDocumentoVenta(Cabecera, "Fecha"));
+    if (TextoDocumentoVenta(Linea, QStringLiteral("Estado")).isEmpty())
+        Linea.insert(QStringLiteral("Estado"), kEstadoPendiente);
+    Linea.insert(QStringLiteral("CodigoCliente"), CampoDocumentoVenta(Cabecera, QStringLiteral("CodigoCliente")));
+    Linea.insert(QStringLiteral("Fecha"), CampoDocumentoVenta(Cabecera, QStringLiteral("Fecha")));
     const QString& forzado = Estado.ForzadoRecalculoLineasPedido;
     if (forzado == QLatin1String("NO"))
         return;
     const bool todo = forzado == QLatin1String("SI");
     const QString& s = Estado.CampoSeleccionado;
     const auto cambiado = [&](const char* campo) { return Estado.CamposModificados.contains(QLatin1String(campo)); };
-    const int cliente = static_cast<int>(NumeroDocumentoVenta(Cabecera, "CodigoCliente"));
-    const QString articulo = TextoDocumentoVenta(Linea, "CodigoArticulo");
+    const int cliente = static_cast<int>(NumeroDocumentoVenta(Cabecera, QStringLiteral("CodigoCliente")));
+    const QString articulo = TextoDocumentoVenta(Linea, QStringLiteral("CodigoArticulo"));
     if (todo || (s == QLatin1String("CodigoArticulo") && cambiado("CodigoArticulo"))) {
-        const QVariant e = Recordado("E|" + QString::number(cliente) + "|" + articulo, [&] {
+        const QVariant e = Recordado({'E', cliente, articulo}, [&] {
             return d->almacen.MirarEspecificacionCliente(cliente, articulo, "Descripcion;DescripcionAmpliada;Version");
         });
         if (!e.isNull()) {
             const QVariantList l = ListaEspecificacion(e);
-            Linea.insert("Descripcion", TextoValor(l.value(0)));
-            if (EsSI(TextoValor(Recordado("IncorporarDAmpliadaVenta", [&] {
+            Linea.insert(QStringLiteral("Descripcion"), TextoValor(l.value(0)));
+            if (EsSI(TextoValor(Recordado({'V'}, [&] {
                     return ValorDocumentoVenta(d->Conexion(), "SELECT IncorporarDAmpliadaVenta FROM PARAGENE");
                 }))))
-                Linea.insert("DescripcionAmpliada", TextoValor(l.value(1)));
+                Linea.insert(QStringLiteral("DescripcionAmpliada"), TextoValor(l.value(1)));
             if (d->almacen.Parametros().ControlVersion == QLatin1String("SI"))
-                Linea.insert("Version", TextoValor(l.value(2)));
+                Linea.insert(QStringLiteral("Version"), TextoValor(l.value(2)));
         }
-        Linea.insert("Precio", 0.0);
+        Linea.insert(QStringLiteral("Precio"), 0.0);
         if (!Estado.CamposModificados.contains("Precio"))
             Estado.CamposModificados << QStringLiteral("Precio");
     }
     // A line copied from a quote keeps the quote's price and taxes unless forced.
-    const bool deOferta = NumeroDocumentoVenta(Linea, "NumeroOferta") != 0;
+    const bool deOferta = NumeroDocumentoVenta(Linea, QStringLiteral("NumeroOferta")) != 0;
     if (todo || (!deOferta && ((s == QLatin1String("Cantidad") && cambiado("Cantidad")) ||
                                (s == QLatin1String("CodigoArticulo") && cambiado("CodigoArticulo"))))) {
-        const int numero = static_cast<int>(NumeroDocumentoVenta(Cabecera, "NumeroRegistro"));
-        const QString modalidad = Recordado("M|" + QString::number(numero), [&] { return ModalidadIVASerie(numero); }).toString();
-        const double cantidad = NumeroDocumentoVenta(Linea, "Cantidad");
-        const QString clave = QString::number(cliente) + "|" + articulo + "|" + modalidad;
-        Linea.insert("PorcentajeIVA", Recordado("I|" + clave, [&] { return d->almacen.PorcentajeIVAVenta(cliente, articulo, modalidad); }));
-        Linea.insert("PorcentajeRgo", Recordado("R|" + clave, [&] { return d->almacen.PorcentajeRgoVenta(cliente, articulo, modalidad); }));
-        Linea.insert("TipoComision", Recordado("T|" + articulo, [&] { return d->almacen.TipoComisionVenta(articulo); }));
-        const int agente = static_cast<int>(NumeroDocumentoVenta(Cabecera, "CodigoAgente"));
-        Linea.insert("Comision", Recordado("C|" + clave + "|" + QString::number(agente) + "|" + QString::number(cantidad), [&] {
+        const int numero = static_cast<int>(NumeroDocumentoVenta(Cabecera, QStringLiteral("NumeroRegistro")));
+        const QString modalidad = Recordado({'M', numero}, [&] { return ModalidadIVASerie(numero); }).toString();
+        const double cantidad = NumeroDocumentoVenta(Linea, QStringLiteral("Cantidad"));
+        Linea.insert(QStringLiteral("PorcentajeIVA"), Recordado({'I', cliente, articulo, modalidad}, [&] { return d->almacen.PorcentajeIVAVenta(cliente, articulo, modalidad); }));
+        Linea.insert(QStringLiteral("PorcentajeRgo"), Recordado({'R', cliente, articulo, modalidad}, [&] { return d->almacen.PorcentajeRgoVenta(cliente, articulo, modalidad); }));
+        Linea.insert(QStringLiteral("TipoComision"), Recordado({'T', 0, articulo}, [&] { return d->almacen.TipoComisionVenta(articulo); }));
+        const int agente = static_cast<int>(NumeroDocumentoVenta(Cabecera, QStringLiteral("CodigoAgente")));
+        Linea.insert(QStringLiteral("Comision"), Recordado({'C', cliente, articulo, modalidad, agente, cantidad}, [&] {
                          return d->almacen.ComisionVenta(cliente, agente, articulo, cantidad,
-                                                         CampoDocumentoVenta(Cabecera, "Fecha").toDateTime());
+                                                         CampoDocumentoVenta(Cabecera, QStringLiteral("Fecha")).toDateTime());
                      }));
-        const double lote = NumeroValor(Recordado("L|" + articulo, [&] {
+        const double lote = NumeroValor(Recordado({'L', 0, articulo}, [&] {
             return ValorDocumentoVenta(d->Conexion(), "SELECT LoteOptimo FROM ARTICULO WHERE Codigo = ?", {articulo});
         }));
-        const bool rangos = Recordado("G|" + QString::number(cliente) + "|" + articulo, [&] {
+        const bool rangos = Recordado({'G', cliente, articulo}, [&] {
                                 return d->pedidos.TieneRangosPorLoteOptimoEnEspecificacionesArticulo(articulo, cliente);
                             }).toBool();
         PrecioLinea(Cabecera, Linea, CantidadPrecio(cantidad, lote, rangos));
     }
     if (todo || cambiado("Cantidad") || cambiado("Precio") || cambiado("Dto1") || cambiado("Dto2") || cambiado("Dto3"))
-        Linea.insert("Importe", ImporteLinea(Cabecera, Linea));
+        Linea.insert(QStringLiteral("Importe"), ImporteLinea(Cabecera, Linea));
 }
 
 // The amount of the line in the order's currency (whose decimals a re-post reads once).
 double TLineasPedido::ImporteLinea(const QVariantMap& Cabecera, const QVariantMap& Linea)
 {
-    const int moneda = static_cast<int>(NumeroDocumentoVenta(Cabecera, "CodigoMoneda"));
-    const int decimales = Recordado("D|" + QString::number(moneda), [&] {
+    const int moneda = static_cast<int>(NumeroDocumentoVenta(Cabecera, QStringLiteral("CodigoMoneda")));
+    const int decimales = Recordado({'D', moneda}, [&] {
                               return ModuloDatos ? ModuloDatos->DecimalesMoneda(moneda) : 0;
                           }).toInt();
-    return ImporteLineaDecimales(NumeroDocumentoVenta(Linea, "Cantidad"), NumeroDocumentoVenta(Linea, "Precio"),
-                                 NumeroDocumentoVenta(Linea, "Dto1"), NumeroDocumentoVenta(Linea, "Dto2"),
-                                 NumeroDocumentoVenta(Linea, "Dto3"), decimales);
+    return ImporteLineaDecimales(NumeroDocumentoVenta(Linea, QStringLiteral("Cantidad")), NumeroDocumentoVenta(Linea, QStringLiteral("Precio")),
+                                 NumeroDocumentoVenta(Linea, QStringLiteral("Dto1")), NumeroDocumentoVenta(Linea, QStringLiteral("Dto2")),
+                                 NumeroDocumentoVenta(Linea, QStringLiteral("Dto3")), decimales);
 }
 
 // Price and discounts of the customer's ranges for the price quantity, then the stock alert.
 void TLineasPedido::PrecioLinea(const QVariantMap& Cabecera, QVariantMap& Linea, double CantidadPrecio)
 {
-    const int cliente = static_cast<int>(NumeroDocumentoVenta(Cabecera, "CodigoCliente"));
-    const QString articulo = TextoDocumentoVenta(Linea, "CodigoArticulo");
-    const QVariant rango = Recordado("P|" + QString::number(cliente) + "|" + articulo + "|" + QString::number(CantidadPrecio), [&] {
-        return d->almacen.MirarEspecificacionRangoCliente(cliente, articulo, CampoDocumentoVenta(Cabecera, "Fecha").toDateTime(),
-                                                          CantidadPrecio, NumeroDocumentoVenta(Cabecera, "Cambio"));
+    const int cliente = static_cast<int>(NumeroDocumentoVenta(Cabecera, QStringLiteral("CodigoCliente")));
+    const QString articulo = TextoDocumentoVenta(Linea, QStringLiteral("CodigoArticulo"));
+    const QVariant rango = Recordado({'P', cliente, articulo, {}, 0, CantidadPrecio}, [&] {
+        return d->almacen.MirarEspecificacionRangoCliente(cliente, articulo, CampoDocumentoVenta(Cabecera, QStringLiteral("Fecha")).toDateTime(),
+                                                          CantidadPrecio, NumeroDocumentoVenta(Cabecera, QStringLiteral("Cambio")));
     });
     if (!rango.isNull()) {
         const QVariantList l = ListaEspecificacion(rango);
-        Linea.insert("Precio", NumeroValor(l.value(0)));
-        Linea.insert("Dto1", NumeroValor(l.value(1)));
-        Linea.insert("Dto2", NumeroValor(l.value(2)));
-        Linea.insert("Dto3", NumeroValor(l.value(3)));
+        Linea.insert(QStringLiteral("Precio"), NumeroValor(l.value(0)));
+        Linea.insert(QStringLiteral("Dto1"), NumeroValor(l.value(1)));
+        Linea.insert(QStringLiteral("Dto2"), NumeroValor(l.value(2)));
+        Linea.insert(QStringLiteral("Dto3"), NumeroValor(l.value(3)));
     }
-    d->almacen.ComprobacionAlertaStockArticulo(articulo, {}, TextoDocumentoVenta(Linea, "Version"), {}, {},
-                                               NumeroDocumentoVenta(Linea, "Cantidad"));
+    d->almacen.ComprobacionAlertaStockArticulo(articulo, {}, TextoDocumentoVenta(Linea, QStringLiteral("Version")), {}, {},
+                                               NumeroDocumentoVenta(Linea, QStringLiteral("Cantidad")));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -466,9 +510,9 @@ bool TLineasPedido::GenerarLineasImpuestoEcologicoPedido(int NumeroRegistro, QSt
     documento.TablaLineas = QStringLiteral("LPEDIDO");
     documento.ColumnaNumero = QStringLiteral("NumeroRegistro");
     documento.Numero = NumeroRegistro;
-    documento.CodigoCliente = static_cast<int>(NumeroDocumentoVenta(cabecera, "CodigoCliente"));
-    documento.Fecha = CampoDocumentoVenta(cabecera, "Fecha").toDateTime();
-    documento.CodigoMoneda = static_cast<int>(NumeroDocumentoVenta(cabecera, "CodigoMoneda"));
+    documento.CodigoCliente = static_cast<int>(NumeroDocumentoVenta(cabecera, QStringLiteral("CodigoCliente")));
+    documento.Fecha = CampoDocumentoVenta(cabecera, QStringLiteral("Fecha")).toDateTime();
+    documento.CodigoMoneda = static_cast<int>(NumeroDocumentoVenta(cabecera, QStringLiteral("CodigoMoneda")));
     documento.ModalidadIVASerie = d->facturacion.CalculaModalidadIVASerie(NumeroRegistro);
     documento.EstadoExcluido = kEstadoAnulado;
     return GenerarLineasImpuestoEcologico(d->db, d->almacen, documento, Error);
@@ -480,16 +524,16 @@ bool TLineasPedido::CalculoPortes(int NumeroRegistro, QString& Error)
     const QVariantMap cabecera = LeerCabecera(NumeroRegistro);
     const QVariantMap cliente = FilaDocumentoVenta(
         c, QStringLiteral("SELECT PortesPagadosDesde, TipoPortes FROM CLIENTE WHERE Codigo = ?"),
-        {CampoDocumentoVenta(cabecera, "CodigoCliente")});
-    double desde = NumeroDocumentoVenta(cliente, "PortesPagadosDesde");
-    const QString tipoCliente = TextoDocumentoVenta(cliente, "TipoPortes");
+        {CampoDocumentoVenta(cabecera, QStringLiteral("CodigoCliente"))});
+    double desde = NumeroDocumentoVenta(cliente, QStringLiteral("PortesPagadosDesde"));
+    const QString tipoCliente = TextoDocumentoVenta(cliente, QStringLiteral("TipoPortes"));
     const QVariantMap general =
         FilaDocumentoVenta(c, QStringLiteral("SELECT TipoPortesVenta, PortesPagadosDesdeVenta FROM PARAGENE"), {});
-    const QString tipoGeneral = TextoDocumentoVenta(general, "TipoPortesVenta");
+    const QString tipoGeneral = TextoDocumentoVenta(general, QStringLiteral("TipoPortesVenta"));
     if (tipoCliente.isEmpty() && desde == 0)
-        desde = NumeroDocumentoVenta(general, "PortesPagadosDesdeVenta");
+        desde = NumeroDocumentoVenta(general, QStringLiteral("PortesPagadosDesdeVenta"));
     QString tipo = QStringLiteral("Pagados");
-    double importe = NumeroDocumentoVenta(cabecera, "ImportePortes");
+    double importe = NumeroDocumentoVenta(cabecera, QStringLiteral("ImportePortes"));
     if (tipoCliente != QLatin1String("Pagados")) {
         TTotalesPedido totales;
         if (!TotalesSinAnulados(NumeroRegistro, totales)) {
@@ -503,7 +547,7 @@ bool TLineasPedido::CalculoPortes(int NumeroRegistro, QString& Error)
     } else {
         importe = 0;
     }
-    if (tipo == TextoDocumentoVenta(cabecera, "TipoPortes"))
+    if (tipo == TextoDocumentoVenta(cabecera, QStringLiteral("TipoPortes")))
         return true;
     const TSqlResult r = c.Execute(
         QStringLiteral("UPDATE PEDIDO SET TipoPortes = ?, ImportePortes = ? WHERE NumeroRegistro = ?"),
@@ -608,16 +652,16 @@ bool TLineasPedido::GrabarLineaEnTransaccion(int NumeroRegistro, QVariantMap& Li
         return false;
     }
     const bool nueva = Anterior.isEmpty();
-    int linea = static_cast<int>(NumeroDocumentoVenta(Linea, "Linea"));
+    int linea = static_cast<int>(NumeroDocumentoVenta(Linea, QStringLiteral("Linea")));
     if (nueva && linea == 0) {
         linea = SiguienteLinea(NumeroRegistro);
-        Linea.insert("Linea", linea);
+        Linea.insert(QStringLiteral("Linea"), linea);
     }
     if (linea < 1 || (nueva && linea > kUltimaLineaEntrada)) {
         Resultado.Error = QStringLiteral("¡ El número de línea debe estar entre 1 y %1 !").arg(kUltimaLineaEntrada);
         return false;
     }
-    Linea.insert("NumeroRegistro", NumeroRegistro);
+    Linea.insert(QStringLiteral("NumeroRegistro"), NumeroRegistro);
     if (linea >= kPrimeraLineaEcotasa) {
         // A generated line is written as it stands: its post regenerates nothing.
         Paso("linea");
@@ -649,13 +693,13 @@ bool TLineasPedido::GrabarLineaImportada(const QVariantMap& Cabecera, QVariantMa
         Resultado.Error = c.Errores.join(QLatin1Char('\n'));
         return false;
     }
-    Linea.insert("NumeroRegistro", CampoDocumentoVenta(Cabecera, "NumeroRegistro"));
-    const int primera = static_cast<int>(NumeroDocumentoVenta(Linea, "Linea"));
+    Linea.insert(QStringLiteral("NumeroRegistro"), CampoDocumentoVenta(Cabecera, QStringLiteral("NumeroRegistro")));
+    const int primera = static_cast<int>(NumeroDocumentoVenta(Linea, QStringLiteral("Linea")));
     Paso("linea");
     const TNumeracion::TResultado r = TNumeracion::InsertarConReintento(
         [primera](int intento) { return primera + intento <= kUltimaLineaEntrada ? primera + intento : -1; },
         [&](qint64 numero) {
-            Linea.insert("Linea", static_cast<int>(numero));
+            Linea.insert(QStringLiteral("Linea"), static_cast<int>(numero));
             return InsertarFilaDocumentoVenta(d->Conexion(), QStringLiteral("LPEDIDO"), kColumnasLineaPedido, Linea);
         },
         kIntentosLineaImportada);
@@ -673,7 +717,7 @@ bool TLineasPedido::GenerarLineaRangosLoteOptimo(int NumeroRegistro, const QStri
 {
     return EnTransaccionDocumentoVenta(d->db, Resultado.Error, [&] {
         const QVariantMap cabecera = LeerCabecera(NumeroRegistro);
-        const int cliente = static_cast<int>(NumeroDocumentoVenta(cabecera, "CodigoCliente"));
+        const int cliente = static_cast<int>(NumeroDocumentoVenta(cabecera, QStringLiteral("CodigoCliente")));
         const double lote = NumeroValor(
             ValorDocumentoVenta(d->Conexion(), "SELECT LoteOptimo FROM ARTICULO WHERE Codigo = ?", {CodigoArticulo}));
         const QVariant e = d->almacen.MirarEspecificacionCliente(cliente, CodigoArticulo, "Descripcion;DescripcionAmpliada;Version");
@@ -686,16 +730,16 @@ bool TLineasPedido::GenerarLineaRangosLoteOptimo(int NumeroRegistro, const QStri
                 Resultado.Error = QStringLiteral("¡ El número de línea debe estar entre 1 y %1 !").arg(kUltimaLineaEntrada);
                 return false;
             }
-            l.insert("CodigoArticulo", CodigoArticulo);
-            l.insert("Descripcion", TextoValor(espec.value(0)));
-            l.insert("DescripcionAmpliada", TextoValor(espec.value(1)));
-            l.insert("Version", TextoValor(espec.value(2)));
-            l.insert("Cantidad", cantidades[i]);
+            l.insert(QStringLiteral("CodigoArticulo"), CodigoArticulo);
+            l.insert(QStringLiteral("Descripcion"), TextoValor(espec.value(0)));
+            l.insert(QStringLiteral("DescripcionAmpliada"), TextoValor(espec.value(1)));
+            l.insert(QStringLiteral("Version"), TextoValor(espec.value(2)));
+            l.insert(QStringLiteral("Cantidad"), cantidades[i]);
             // The remainder is priced by itself; the whole lots by the lot when they are whole.
             PrecioLinea(cabecera, l, i == 0 ? CantidadPrecio(cantidades[i], lote, true) : cantidades[i]);
-            l.insert("Importe", ImporteLinea(cabecera, l));
-            l.insert("PorcentajeIVA", d->almacen.PorcentajeIVAVenta(cliente, CodigoArticulo, modalidad));
-            l.insert("PorcentajeRgo", d->almacen.PorcentajeRgoVenta(cliente, CodigoArticulo, modalidad));
+            l.insert(QStringLiteral("Importe"), ImporteLinea(cabecera, l));
+            l.insert(QStringLiteral("PorcentajeIVA"), d->almacen.PorcentajeIVAVenta(cliente, CodigoArticulo, modalidad));
+            l.insert(QStringLiteral("PorcentajeRgo"), d->almacen.PorcentajeRgoVenta(cliente, CodigoArticulo, modalidad));
             TEstadoLineaPedido estado;
             estado.MotivoGrabacion = kMotivoLoteOptimo;
             if (!GrabarLineaEnTransaccion(NumeroRegistro, l, {}, estado, Resultado, true))
@@ -720,12 +764,12 @@ bool TLineasPedido::EliminarLinea(int NumeroRegistro, int Linea, const QString& 
             Resultado.Error = QStringLiteral("¡No puede eliminar una línea parcial o totalmente servida!");
             return false;
         }
-        const int oferta = static_cast<int>(NumeroDocumentoVenta(linea, "NumeroOferta"));
+        const int oferta = static_cast<int>(NumeroDocumentoVenta(linea, QStringLiteral("NumeroOferta")));
         const QString clave = QString::number(NumeroRegistro) + QLatin1Char('/') + QString::number(Linea);
         if (oferta != 0) {
             Paso("oferta");
             if (AsignaEstadoOfertadaLOferta &&
-                !AsignaEstadoOfertadaLOferta(oferta, static_cast<int>(NumeroDocumentoVenta(linea, "LineaOferta"))))
+                !AsignaEstadoOfertadaLOferta(oferta, static_cast<int>(NumeroDocumentoVenta(linea, QStringLiteral("LineaOferta")))))
                 Resultado.Avisos << QStringLiteral("El estado de la linea de la oferta asociada a la línea de pedido: ") +
                                         clave + QStringLiteral(" no ha sido actualizado a ofertada.");
             if (AsignaEstadoOferta && !AsignaEstadoOferta(oferta))
@@ -764,19 +808,25 @@ bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, T
         if (!LeerLineasRepost(NumeroRegistro, lineas, Resultado.Error))
             return false;
         RecordarEspecificaciones(cabecera, lineas);
-        TFilasLista filas;
-        for (const QVariantMap& anterior : lineas) {
-            const int numeroLinea = static_cast<int>(NumeroDocumentoVenta(anterior, "Linea"));
+        // The lines that keep their date, customer and article, and those that change any.
+        TFilasLista mismas, cambiadas;
+        for (QVariantMap& linea : lineas) {
+            const int numeroLinea = static_cast<int>(NumeroDocumentoVenta(linea, QStringLiteral("Linea")));
             const auto nombre = [numeroLinea] { return QStringLiteral("Línea %1: ").arg(numeroLinea); };
             bool aceptada = true;
-            for (const QString& pregunta : PreguntasEdicion(NumeroRegistro, anterior))
+            for (const QString& pregunta : PreguntasEdicion(NumeroRegistro, linea))
                 if (aceptada && !Confirmar(pregunta))
                     aceptada = false;
             if (!aceptada) {
                 Resultado.Avisos << nombre() + QStringLiteral("no se ha recalculado.");
                 continue;
             }
-            QVariantMap linea = anterior;
+            // The line is recalculated in place (a refused one is simply not written): the checks
+            // of an existing line read the line as it was only for its article, and the risk of
+            // each line is left to the end of the pass.
+            const QVariantMap anterior{{QStringLiteral("CodigoArticulo"), CampoDocumentoVenta(linea, QStringLiteral("CodigoArticulo"))}};
+            const QVariant clienteAnterior = CampoDocumentoVenta(linea, QStringLiteral("CodigoCliente"));
+            const QVariant fechaAnterior = CampoDocumentoVenta(linea, QStringLiteral("Fecha"));
             TEstadoLineaPedido estado;
             estado.ForzadoRecalculoLineasPedido = Forzado;
             const TComprobacionLineaPedido c = ComprobarLinea(cabecera, linea, anterior, estado);
@@ -785,17 +835,25 @@ bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, T
                 continue;
             }
             Resultado.Avisos << c.Avisos;
+            const QVariant cliente = CampoDocumentoVenta(linea, QStringLiteral("CodigoCliente"));
+            const QVariant fecha = CampoDocumentoVenta(linea, QStringLiteral("Fecha"));
+            const bool mismasClaves =
+                cliente.isNull() == clienteAnterior.isNull() && cliente.toLongLong() == clienteAnterior.toLongLong() &&
+                fecha.isNull() == fechaAnterior.isNull() && fecha.toDateTime() == fechaAnterior.toDateTime() &&
+                TextoDocumentoVenta(linea, QStringLiteral("CodigoArticulo")) == TextoDocumentoVenta(anterior, QStringLiteral("CodigoArticulo"));
             QVariantList fila{NumeroRegistro, numeroLinea};
-            for (const TColumnaLista& columna : ColumnasRepost())
+            for (const TColumnaLista& columna : mismasClaves ? ColumnasRepostMismasClaves() : ColumnasRepost())
                 fila << CampoDocumentoVenta(linea, columna.Nombre);
-            filas << fila;
+            (mismasClaves ? mismas : cambiadas) << fila;
             Resultado.Lineas << numeroLinea;
         }
         Paso("linea");
-        if (!ActualizarDesdeLista(d->Conexion(), QStringLiteral("LPEDIDO"),
-                                  {{QStringLiteral("NumeroRegistro"), QStringLiteral("integer")},
-                                   {QStringLiteral("Linea"), QStringLiteral("integer")}},
-                                  ColumnasRepost(), filas, &Resultado.Error))
+        const QList<TColumnaLista> claves{{QStringLiteral("NumeroRegistro"), QStringLiteral("integer")},
+                                          {QStringLiteral("Linea"), QStringLiteral("integer")}};
+        if (!ActualizarDesdeLista(d->Conexion(), QStringLiteral("LPEDIDO"), claves, ColumnasRepostMismasClaves(), mismas,
+                                  &Resultado.Error) ||
+            !ActualizarDesdeLista(d->Conexion(), QStringLiteral("LPEDIDO"), claves, ColumnasRepost(), cambiadas,
+                                  &Resultado.Error))
             return false;
         // The risk with every rewritten line in it, once (no line's own increment is left
         // out: the running risk already holds them all).
@@ -811,47 +869,51 @@ void TLineasPedido::RecordarEspecificaciones(const QVariantMap& Cabecera, const 
 {
     QStringList articulos;
     for (const QVariantMap& l : Lineas)
-        articulos << TextoDocumentoVenta(l, "CodigoArticulo");
-    const int cliente = static_cast<int>(NumeroDocumentoVenta(Cabecera, "CodigoCliente"));
-    const QDateTime fecha = CampoDocumentoVenta(Cabecera, "Fecha").toDateTime();
+        articulos << TextoDocumentoVenta(l, QStringLiteral("CodigoArticulo"));
+    const int cliente = static_cast<int>(NumeroDocumentoVenta(Cabecera, QStringLiteral("CodigoCliente")));
+    const QDateTime fecha = CampoDocumentoVenta(Cabecera, QStringLiteral("Fecha")).toDateTime();
     d->almacen.RecordarEspecificaciones(cliente, articulos, fecha);
     // The article's own columns the checks read, from the same rows.
     for (const QString& a : articulos) {
         QVariantMap v;
-        if (d->recordados.contains("L|" + a) ||
+        if (d->recordados.contains({'L', 0, a}) ||
             !d->almacen.ArticuloRecordado(a, {"Version", "TextoAviso", "CantidadMinimaEnvio", "LoteOptimo"}, v))
             continue;
-        d->recordados.insert("A|" + a, QVariantMap{{"Version", v.value("Version")}, {"TextoAviso", v.value("TextoAviso")}});
-        d->recordados.insert("N|" + a, v.value("CantidadMinimaEnvio"));
-        d->recordados.insert("L|" + a, v.value("LoteOptimo"));
+        d->recordados.insert({'A', 0, a}, QVariantMap{{"Version", v.value("Version")}, {"TextoAviso", v.value("TextoAviso")}});
+        d->recordados.insert({'N', 0, a}, v.value("CantidadMinimaEnvio"));
+        d->recordados.insert({'L', 0, a}, v.value("LoteOptimo"));
     }
 }
 
-// The entered lines of an order in line order, read with their shipped and pending quantities
-// in one statement; those quantities are kept for the questions and checks of the re-post.
+// The entered lines of an order in line order, read with their shipped quantities in one
+// statement; those quantities, and the pending ones the rule takes from them, are kept for the
+// questions and checks of the re-post.
 bool TLineasPedido::LeerLineasRepost(int NumeroRegistro, QList<QVariantMap>& Lineas, QString& Error)
 {
     const TSqlResult r = d->Conexion().Execute(
         SqlLineasPedidoConEnviado(TablaSinPrefijo, QStringLiteral("L.NumeroRegistro = ? AND L.Linea BETWEEN 1 AND ?"),
-                                  QStringLiteral("L.*, ") + SqlColumnaPteEnviar(TablaSinPrefijo)),
+                                  QStringLiteral("L.*")),
         {NumeroRegistro, kUltimaLineaEntrada});
     if (!r.ok) {
         Error = r.error;
         return false;
     }
-    // Columns: number, line, quantity, shipped, the line's own columns, pending. The statement
-    // gives them in delivery-date order; the pass goes in line order.
+    // Columns: number, line, quantity, shipped, the line's own columns. The statement gives
+    // them in delivery-date order; the pass goes in line order.
     QList<QPair<int, int>> orden;
     orden.reserve(r.rows.size());
     for (int f = 0; f < r.rows.size(); ++f)
         orden << qMakePair(r.rows[f][1].toInt(), f);
     std::sort(orden.begin(), orden.end());
-    const int ultima = static_cast<int>(r.columns.size()) - 1;
     // Each line's map is filled in its key order, every column placed at its end: hundreds of
     // lines of some forty columns would otherwise search the map for each of them.
     QList<int> columnas;
-    for (int i = 4; i < ultima; ++i)
+    int estado = -1;
+    for (int i = 4; i < r.columns.size(); ++i) {
         columnas << i;
+        if (r.columns[i].name.compare(QLatin1String("Estado"), Qt::CaseInsensitive) == 0)
+            estado = i;
+    }
     std::sort(columnas.begin(), columnas.end(), [&r](int a, int b) { return r.columns[a].name < r.columns[b].name; });
     Lineas.reserve(orden.size());
     for (const auto& [numero, f] : orden) {
@@ -859,8 +921,16 @@ bool TLineasPedido::LeerLineasRepost(int NumeroRegistro, QList<QVariantMap>& Lin
         QVariantMap linea;
         for (int i : columnas)
             linea.insert(linea.cend(), r.columns[i].name, valores[i]);
-        d->enviadas.insert({NumeroRegistro, numero}, NumeroValor(valores[3]));
-        d->pendientes.insert({NumeroRegistro, numero}, NumeroValor(valores[ultima]));
+        const double enviada = NumeroValor(valores[3]);
+        d->enviadas.insert({NumeroRegistro, numero}, enviada);
+        // The state column ignores case, as the statement of a single line compares it; an
+        // empty quantity has nothing pending.
+        const QString situacion = estado < 0 ? QString() : TextoValor(valores[estado]);
+        const bool pendiente = situacion.compare(kEstadoPendiente, Qt::CaseInsensitive) == 0;
+        d->pendientes.insert({NumeroRegistro, numero},
+                             valores[2].isNull() ? 0.0
+                                                 : CantidadPendienteLinea(pendiente ? kEstadoPendiente : situacion,
+                                                                          NumeroValor(valores[2]), enviada));
         Lineas << linea;
     }
     return true;
@@ -874,7 +944,7 @@ bool TLineasPedido::OfrecerEspecificacion(int NumeroRegistro, int Linea, TResult
     bool grabada = false;
     const bool ok = EnTransaccionDocumentoVenta(d->db, Resultado.Error, [&] {
         const QVariantMap linea = LeerLinea(NumeroRegistro, Linea);
-        return GrabarEspecificacionLinea(d->Conexion(), static_cast<int>(NumeroDocumentoVenta(linea, "CodigoCliente")), linea,
+        return GrabarEspecificacionLinea(d->Conexion(), static_cast<int>(NumeroDocumentoVenta(linea, QStringLiteral("CodigoCliente"))), linea,
                                          Confirmar, grabada, Resultado.Error);
     });
     return ok;

@@ -193,6 +193,7 @@ private:
     void Paso(const char* Nombre);
     // During a re-post of all lines the figures of an article (its specification, prices,
     // rates, lot) are read once: the lines of one order repeat their articles.
-    QVariant Recordado(const QString& Clave, const std::function<QVariant()>& Leer);
+    struct TClaveRecordada;
+    template <typename F> QVariant Recordado(const TClaveRecordada& Clave, F&& Leer);
     std::unique_ptr<TDatos> d;
 };

@@ -12,6 +12,7 @@
 #include <QScopeGuard>
 
 #include <stdexcept>
+#include <utility>
 
 class LineasPedidoTest : public PedidosTest
 {
@@ -500,6 +501,44 @@ TEST_P(LineasPedidoTest, RepostarTrasCambioDeCabecera)
     EXPECT_EQ(Filas("SELECT Linea, Precio, Importe FROM LPEDIDO ORDER BY Linea"), "1,7.5,15\n2,3,3");
     EXPECT_EQ(resultado.Lineas, QList<int>{1});
     EXPECT_EQ(preguntas.first(), "La línea de pedido está completamente servida. ¿Desea continuar en cualquier caso?");
+}
+
+// What a re-post remembers of an article is kept by the very quantity: two quantities that
+// differ only past their sixth digit take each the price range that holds it.
+TEST_P(LineasPedidoTest, RepostarCantidadesCercanasTomanCadaUnaSuRango)
+{
+    Ejecutar("INSERT INTO CLIEARTR (CodigoCliente, CodigoArticulo, Linea, DesdeFecha, HastaFecha, DesdeCantidad, "
+             "HastaCantidad, PrecioVenta) VALUES (1, 'B', 1, ?, ?, 1, 1234567, 9)",
+             {QDateTime(QDate(2026, 1, 1), QTime(0, 0)), QDateTime(QDate(2026, 12, 31), QTime(0, 0))});
+    for (const auto& [linea, cantidad] : {std::pair{1, 1234567}, std::pair{2, 1234568}})
+        Ejecutar("INSERT INTO LPEDIDO (NumeroRegistro, Linea, Fecha, CodigoCliente, CodigoArticulo, Descripcion, "
+                 "Cantidad, Precio, Importe, Estado) VALUES (1, ?, ?, 1, 'B', 'x', ?, 3, 0, 'Pendiente')",
+                 {linea, QDateTime(QDate(2026, 3, 10), QTime(0, 0)), cantidad});
+    ASSERT_TRUE(lineas->RepostarLineas(1, "SI", resultado)) << qPrintable(resultado.Error);
+    EXPECT_EQ(Filas("SELECT Linea, Precio FROM LPEDIDO ORDER BY Linea"), "1,9\n2,7.5");
+}
+
+// A header change of customer and date reaches every line, those that already held either
+// and those that held neither.
+TEST_P(LineasPedidoTest, RepostarLlevaClienteYFechaNuevosATodasLasLineas)
+{
+    Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, Origen, CodigoMoneda, TipoPortes, PortesPagadosDesde) "
+             "VALUES (2, 'Otro', 'Nacional', 1, 'Debidos', 0)");
+    ASSERT_TRUE(Nueva(1, "A", 1, 3)) << qPrintable(resultado.Error);
+    ASSERT_TRUE(Nueva(1, "A", 2, 3)) << qPrintable(resultado.Error);
+    ASSERT_TRUE(Nueva(1, "B", 3, 3)) << qPrintable(resultado.Error);
+    Ejecutar("UPDATE LPEDIDO SET CodigoCliente = 2 WHERE Linea = 2");
+    Ejecutar("UPDATE LPEDIDO SET Fecha = ? WHERE Linea = 3", {QDateTime(QDate(2026, 3, 12), QTime(0, 0))});
+    Ejecutar("UPDATE PEDIDO SET CodigoCliente = 2, Fecha = ? WHERE NumeroRegistro = 1",
+             {QDateTime(QDate(2026, 3, 12), QTime(0, 0))});
+    resultado = {};
+    ASSERT_TRUE(lineas->RepostarLineas(1, "SI", resultado)) << qPrintable(resultado.Error);
+    EXPECT_EQ(resultado.Lineas, (QList<int>{1, 2, 3}));
+    EXPECT_EQ(Filas("SELECT Linea, CodigoCliente, CodigoArticulo FROM LPEDIDO WHERE Linea < 9000 ORDER BY Linea"),
+              "1,2,A\n2,2,A\n3,2,B");
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM LPEDIDO WHERE Linea < 9000 AND Fecha = ?",
+                    {QDateTime(QDate(2026, 3, 12), QTime(0, 0))}),
+              "3");
 }
 
 // With the stock alert on, a re-post still warns for every line, but reads each article's stock
