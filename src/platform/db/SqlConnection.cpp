@@ -814,7 +814,11 @@ bool TSqlConnectionPrivate::UpgradePostgresSchema(const QString& schema)
 {
     auto marked = [&](bool& yes) {
         QSqlQuery q(Db());
-        q.prepare(QStringLiteral("SELECT obj_description(oid, 'pg_namespace') FROM pg_namespace WHERE nspname = ?"));
+        // Comments are read by their index: obj_description() runs a query of its own for
+        // every row, a cost that showed at every connection's opening.
+        q.prepare(QStringLiteral("SELECT (SELECT d.description FROM pg_description d WHERE d.objoid = n.oid "
+                                 "AND d.classoid = 'pg_namespace'::regclass AND d.objsubid = 0) "
+                                 "FROM pg_namespace n WHERE n.nspname = ?"));
         q.addBindValue(schema);
         if (!q.exec() || !q.next())
             return Fail(Normalised(q.lastError()));
@@ -1030,8 +1034,9 @@ bool TSqlConnectionPrivate::InstallPostgresFunctions(const QString& schema)
 {
     QHash<QString, QString> installed;
     QSqlQuery q(Db());
-    q.prepare(QStringLiteral("SELECT p.proname, obj_description(p.oid, 'pg_proc') FROM pg_proc p "
-                             "JOIN pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname = ?"));
+    q.prepare(QStringLiteral("SELECT p.proname, (SELECT d.description FROM pg_description d "
+                             "WHERE d.objoid = p.oid AND d.classoid = 'pg_proc'::regclass AND d.objsubid = 0) "
+                             "FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname = ?"));
     q.addBindValue(schema);
     if (!q.exec())
         return Fail(Normalised(q.lastError()));
@@ -1526,10 +1531,11 @@ void TSqlConnectionPrivate::LoadSpellings()
     QSqlQuery q(Db());
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral(
-            "SELECT col_description(a.attrelid, a.attnum) FROM pg_attribute a "
-            "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
-            "WHERE n.nspname = current_schema() AND a.attnum > 0 AND NOT a.attisdropped "
-            "AND col_description(a.attrelid, a.attnum) IS NOT NULL")))
+            "SELECT s.description FROM (SELECT (SELECT d.description FROM pg_description d "
+            "WHERE d.objoid = a.attrelid AND d.classoid = 'pg_class'::regclass AND d.objsubid = a.attnum) "
+            "AS description FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+            "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = current_schema() "
+            "AND a.attnum > 0 AND NOT a.attisdropped) s WHERE s.description IS NOT NULL")))
         return;
     while (q.next()) {
         const QString s = q.value(0).toString().section(';', 0, 0);
