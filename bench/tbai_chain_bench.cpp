@@ -143,6 +143,10 @@ int main(int argc, char** argv)
     }
     TSqlConnection& c = sesion.Database->Conexion();
     Cargar(c);
+    // The companies of the installation: this one, in no group.
+    Tabla(sesion.DatabaseGeneral->Conexion(), "EMPRESA");
+    Ejecutar(sesion.DatabaseGeneral->Conexion(), "INSERT INTO EMPRESA (Codigo, Nombre) VALUES (?, 'Empresa')",
+             {CodigoEmpresaActiva});
     TModuloDatos modulo;
     ModuloDatos = &modulo;
     modulo.ParamGeneralesAfterPost();
@@ -165,8 +169,8 @@ int main(int argc, char** argv)
     QElapsedTimer reloj;
     QByteArray anterior;
     tbai.PuntoControl = [&](const char* paso) {
-        if (!anterior.isEmpty())
-            etapas[anterior] += reloj.nsecsElapsed() / 1e6;
+        // Before the first step: the invoice's locks and reads.
+        etapas[anterior.isEmpty() ? QByteArray("leer") : anterior] += reloj.nsecsElapsed() / 1e6;
         anterior = paso;
         reloj.restart();
     };

@@ -162,6 +162,9 @@ public:
     bool Commit();
     bool Rollback();
     bool InTransaction() const;
+    // How many transactions have begun on this connection: what a caller read inside one may
+    // be kept while InTransaction() holds and this number stays the same.
+    qint64 TransactionNumber() const;
 
     // The server session id: pg_backend_pid() on PostgreSQL; on SQLite a number unique among
     // the program's open connections to the data folder.
