@@ -2170,6 +2170,11 @@ qint64 TSqlConnection::TransactionNumber() const
     return d->transactionNumber;
 }
 
+bool TSqlConnection::TransactionLocksOwnDatabase() const
+{
+    return d->inTransaction && d->params.engine == TSqlEngine::SQLite;
+}
+
 qint64 TSqlConnection::Exchanges() const
 {
     return d->exchanges;

@@ -183,7 +183,17 @@ TFilaDatos TMDCFactura::LeerFactura(int NumeroFactura, const QString& ColumnaAdi
         QStringLiteral("SELECT FACTURA.*, CLIENTE.ClaveIdPaisResidencia, SERIEFAC.Codigo AS SerieDocumento, "
                        "SERIEFAC.Funcion AS FuncionSerieDocumento, "
                        "SERIEFAC.ModalidadIVA AS ModalidadIVASerieDocumento, "
-                       "PAISFAC.CodigoPaisISO AS CodigoPaisISODocumento") +
+                       "PAISFAC.CodigoPaisISO AS CodigoPaisISODocumento, "
+                       // What EsFacturaServicios reads of the lines' articles.
+                       "(SELECT COUNT(DISTINCT A.TipoFuncionContable) FROM LALBARAN L JOIN ARTICULO A "
+                       "ON L.CodigoArticulo = A.Codigo WHERE L.NumeroFactura = FACTURA.NumeroFactura) "
+                       "AS FuncionesArticulosDocumento, "
+                       "(SELECT MIN(A.TipoFuncionContable) FROM LALBARAN L JOIN ARTICULO A "
+                       "ON L.CodigoArticulo = A.Codigo WHERE L.NumeroFactura = FACTURA.NumeroFactura) "
+                       "AS FuncionArticulosDocumento, "
+                       "(SELECT COUNT(*) FROM LALBARAN L JOIN ARTICULO A ON L.CodigoArticulo = A.Codigo "
+                       "WHERE L.NumeroFactura = FACTURA.NumeroFactura AND A.TipoFuncionContable IS NULL) "
+                       "AS ArticulosSinFuncionDocumento") +
             adicional +
             QStringLiteral(" FROM FACTURA LEFT JOIN CLIENTE ON FACTURA.CodigoCliente = CLIENTE.Codigo "
                            "LEFT JOIN SERIE SERIEFAC ON SERIEFAC.Codigo = "
@@ -191,6 +201,17 @@ TFilaDatos TMDCFactura::LeerFactura(int NumeroFactura, const QString& ColumnaAdi
                            "LEFT JOIN PAIS PAISFAC ON PAISFAC.Codigo = FACTURA.CodigoPais ") +
             UnionAdicional + QStringLiteral(" WHERE FACTURA.NumeroFactura = ?"),
         valores));
+}
+
+bool TMDCFactura::EsFacturaServicios(int NumeroFactura, const TFilaDatos& Fila) const
+{
+    // As the statement below tells it: one accounting function among the lines' articles, no
+    // article without one, and that one "Servicios".
+    if (!Fila.Tiene(QStringLiteral("FuncionesArticulosDocumento")))
+        return EsFacturaServicios(NumeroFactura);
+    return Fila.Entero(QStringLiteral("FuncionesArticulosDocumento")) == 1 &&
+           Fila.Entero(QStringLiteral("ArticulosSinFuncionDocumento")) == 0 &&
+           Fila.Texto(QStringLiteral("FuncionArticulosDocumento")) == QLatin1String("Servicios");
 }
 
 bool TMDCFactura::EsFacturaServicios(int NumeroFactura) const
@@ -619,7 +640,10 @@ TMDCFactura::TFuenteLineas TMDCFactura::FuenteLineas(const QString& Opciones) co
         f.Orden = QStringLiteral("LALBARAN.NumeroAlbaran, LALBARAN.Linea");
     } else {
         f.Lineas = QStringLiteral("LALBARAN");
-        f.Columnas = QStringLiteral("LALBARAN.*");
+        // The columns a detail line is made of (LineasDetalle), not the whole line.
+        f.Columnas = QStringLiteral("LALBARAN.Descripcion, LALBARAN.Cantidad, LALBARAN.Cantidad2, "
+                                    "LALBARAN.CodigoArticulo, LALBARAN.Precio, LALBARAN.Importe, "
+                                    "LALBARAN.PorcentajeIVA, LALBARAN.PorcentajeRgo");
         f.Clave = provisional ? QStringLiteral("LALBARAN.NumeroFacturaProvisional")
                               : QStringLiteral("LALBARAN.NumeroFactura");
         f.Orden = QStringLiteral("LALBARAN.NumeroAlbaran, LALBARAN.Linea");

@@ -63,7 +63,7 @@ public:
     // "?" take `ValoresAdicionales`, is read with them, from the tables `UnionAdicional` joins
     // (the program's own text too): a caller that checks more of the invoice reads it in the
     // same statement. The row also brings the ISO code of the invoice's country
-    // (CodigoPaisISODocumento).
+    // (CodigoPaisISODocumento) and what EsFacturaServicios reads of the lines' articles.
     TFilaDatos LeerFactura(int NumeroFactura, const QString& ColumnaAdicional = {},
                            const QVariantList& ValoresAdicionales = {},
                            const QString& UnionAdicional = {}) const;
@@ -118,6 +118,9 @@ public:
 
     // The invoice's articles are all services (their one accounting function is "Servicios").
     bool EsFacturaServicios(int NumeroFactura) const;
+    // The same from the invoice's row as LeerFactura reads it (asking the database only for
+    // a row read otherwise).
+    bool EsFacturaServicios(int NumeroFactura, const TFilaDatos& Fila) const;
 
     // ---- LROE requests of chapter 1.1: each invoice travels as its stored TicketBAI file ----
     // ListaFacturas: one invoice number a line. Each answers the XML text of the request's root

@@ -393,7 +393,7 @@ std::optional<TMDTicketBAI::TDatosRegistro> TMDTicketBAI::DatosRegistro(
     int NumeroFactura, const TFilaDatos& fila, const std::optional<TFacturaAnterior>& anterior,
     const TConfiguracionTBAI& cfg)
 {
-    const bool servicios = m_cfactura->EsFacturaServicios(NumeroFactura);
+    const bool servicios = m_cfactura->EsFacturaServicios(NumeroFactura, fila);
     std::optional<TFacturaFiscal> modelo = m_cfactura->GetFacturaFiscal(fila, servicios, NumeroFactura, false, true);
     if (!modelo)
         return std::nullopt;
@@ -521,12 +521,16 @@ bool TMDTicketBAI::GuardarObjetoFactura(TXOQDatabase* Database, int NumeroFactur
 }
 
 QString TMDTicketBAI::EnTransaccionDeFirma(int NumeroFactura,
-                                           const std::function<QString(int)>& Trabajo)
+                                           const std::function<QString(int)>& Trabajo,
+                                           bool SerieLeidaPorTrabajo)
 {
     if (!m_db || !m_modulo)
         return Error(QStringLiteral("no hay conexión con la base de datos de la empresa"));
     try {
-        if (!EsSerieFacturaEncadenada(FuncionSerie(NumeroFactura)))
+        // Inside the caller's transaction a work that reads the series with the invoice tells
+        // itself: an invoice outside the chain then costs no transaction of its own.
+        const bool unida = SerieLeidaPorTrabajo && m_db->InTransaction();
+        if (!unida && !EsSerieFacturaEncadenada(FuncionSerie(NumeroFactura)))
             return {};
         TTransaccion t(m_db);
         const QString resultado = Trabajo(NumeroFactura);
@@ -548,7 +552,7 @@ QString TMDTicketBAI::FirmarTicketBAI(int NumeroFactura)
 {
     if (Parametro(QStringLiteral("TieneTicketBAI")) != QLatin1String("SI"))
         return {};
-    return EnTransaccionDeFirma(NumeroFactura, [this](int n) { return Firmar(n); });
+    return EnTransaccionDeFirma(NumeroFactura, [this](int n) { return Firmar(n); }, true);
 }
 
 QString TMDTicketBAI::ComprobarAjustesRegistro() const
@@ -564,13 +568,6 @@ QString TMDTicketBAI::ComprobarAjustesRegistro(const TConfiguracionTBAI& cfg)
 
 QString TMDTicketBAI::Firmar(int n)
 {
-    // A record without them would be refused by the authority and could never be signed
-    // again once chained: the invoice is refused with it, saying what to configure. The
-    // settings are read once for the whole signing.
-    const TConfiguracionTBAI cfg = Configuracion();
-    const QString ajustes = ComprobarAjustesRegistro(cfg);
-    if (!ajustes.isEmpty())
-        return ajustes;
     TSqlConnection& c = m_db->Conexion();
     QString motivo;
     const QStringList prefijos = PrefijosGrupo(motivo);
@@ -579,15 +576,19 @@ QString TMDTicketBAI::Firmar(int n)
     // Without a group the previous invoice is in this company: it is locked and read with the
     // invoice, in the same statements.
     const bool soloEstaEmpresa = prefijos == QStringList{QString()};
-    // Writing the row first takes its lock: two sessions never sign the same invoice at once.
-    const TSqlResult bloqueo = c.Execute(
-        QStringLiteral("UPDATE FACTURA SET SituacionTBAI = SituacionTBAI WHERE NumeroFactura = ?"),
-        {n});
+    // Writing the row first takes its lock: two sessions never sign the same invoice at once
+    // (a transaction that already keeps every other session from writing needs none).
+    const bool bloqueada = c.TransactionLocksOwnDatabase();
+    const TSqlResult bloqueo =
+        bloqueada ? TSqlResult{}
+                  : c.Execute(QStringLiteral("UPDATE FACTURA SET SituacionTBAI = SituacionTBAI "
+                                             "WHERE NumeroFactura = ?"),
+                              {n});
     if (!bloqueo.ok)
         return Error(bloqueo.error);
     // Then the previous invoice it quotes (its link no longer changes under the lock), so
     // that two invoices never quote one.
-    if (soloEstaEmpresa) {
+    if (soloEstaEmpresa && !bloqueada) {
         const TSqlResult previa = c.Execute(
             QStringLiteral("UPDATE FACTURA SET FirmaFactura = FirmaFactura WHERE NumeroFactura = "
                            "(SELECT A.NumeroFacturaAnterior FROM FACTURA A WHERE A.NumeroFactura = ?)"),
@@ -625,8 +626,19 @@ QString TMDTicketBAI::Firmar(int n)
     } catch (const std::exception& e) {
         return Error(QString::fromUtf8(e.what()));
     }
+    // An invoice outside the chain has nothing to sign (its series is read with it; without
+    // the invoice, by its number).
+    const QString funcion = fila.Vacia() ? FuncionSerie(n) : fila.Texto(QStringLiteral("FuncionSerieDocumento"));
+    if (!EsSerieFacturaEncadenada(funcion))
+        return {};
     if (fila.Vacia())
         return Error(QStringLiteral("no existe la factura ") + QString::number(n));
+    // A record without them would be refused by the authority and could never be signed
+    // again once chained: the invoice is refused with it, saying what to configure. The
+    // settings are read once for the whole signing.
+    const TConfiguracionTBAI cfg = Configuracion();
+    if (const QString ajustes = ComprobarAjustesRegistro(cfg); !ajustes.isEmpty())
+        return ajustes;
     const QString situacion = fila.Texto(QStringLiteral("SituacionTBAI"));
     const int p = int(fila.Entero(QStringLiteral("NumeroFacturaAnterior")));
 

@@ -264,7 +264,10 @@ private:
     QString PeticionKontsulta(int Ejercicio, int NumeroFactura, const QString& Desde,
                               const QString& Hasta, int Pagina);
     // Runs the work of a chained series' invoice in one transaction (joining the caller's).
-    QString EnTransaccionDeFirma(int NumeroFactura, const std::function<QString(int)>& Trabajo);
+    // `SerieLeidaPorTrabajo`: the work itself does nothing for an invoice outside the chain,
+    // so that inside the caller's transaction the series is not read apart.
+    QString EnTransaccionDeFirma(int NumeroFactura, const std::function<QString(int)>& Trabajo,
+                                 bool SerieLeidaPorTrabajo = false);
     QString Firmar(int NumeroFactura);
     QString FuncionSerie(int NumeroFactura) const;
     QString FirmarAnulada(int NumeroFactura);

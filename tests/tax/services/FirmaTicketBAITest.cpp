@@ -264,7 +264,7 @@ TEST_P(FirmaTicketBAI, AChainInOneTransactionRunsFewStatementsPerInvoice)
     EXPECT_EQ(sentencias.first(), sentencias.last() + 1);
     for (qsizetype i = 1; i < sentencias.size(); ++i)
         EXPECT_EQ(sentencias[i], sentencias.last());
-    EXPECT_LE(sentencias.last(), 8);
+    EXPECT_LE(sentencias.last(), 6);
     QString anterior;
     for (int n = 7001; n <= kUltima; ++n) {
         const QByteArray r = Comprobado(n);
