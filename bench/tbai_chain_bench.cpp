@@ -2,9 +2,11 @@
 // signature, schema validation, storage with the chain link), committed in groups of 50 as a
 // batch commits them (each invoice under its own savepoint), against bare xmlsec1 library
 // signing of the same unsigned records with the same key and an enveloped RSA-SHA256
-// template plus one durable commit per group of 50 storing them, in the same run, on SQLite.
-// Afterwards: 1,000 records stored, each quoting its predecessor, and a sample verified with
-// the xmlsec1 command. The cost of one durable commit on the machine is printed too.
+// template plus one durable commit per group of 50 storing them, in the same run, on SQLite:
+// three rounds of each alternating, each round on the next 1,000 invoices of the chain, the
+// best of each compared. Afterwards: 3,000 records stored, each quoting its predecessor, and a
+// sample verified with the xmlsec1 command. The cost of one durable commit on the machine is
+// printed too.
 #include "BenchCheck.h"
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
@@ -33,6 +35,7 @@
 namespace
 {
 constexpr int kFacturas = 1000;
+constexpr int kRondas = 3;
 constexpr int kLineas = 10;
 constexpr int kPorGrupo = 50; // as the batch engine commits (TfFACTFAC3::FacturasPorGrupo)
 const QString kPolitica = QStringLiteral(
@@ -65,7 +68,7 @@ void Cargar(TSqlConnection& c)
     Ejecutar(c, "INSERT INTO SERIE (Codigo, Descripcion, NumeroDigitos, Funcion, ModalidadIVA) "
                 "VALUES (7, 'Facturas', 6, 'Facturas', '')");
     BenchCheck(c.BeginTransaction(), "carga");
-    for (int i = 0; i < kFacturas; ++i) {
+    for (int i = 0; i < kRondas * kFacturas; ++i) {
         const int n = 700001 + i;
         Ejecutar(c,
                  "INSERT INTO FACTURA (NumeroFactura, Fecha, Hora, CodigoCliente, Cambio, "
@@ -143,6 +146,10 @@ int main(int argc, char** argv)
     }
     TSqlConnection& c = sesion.Database->Conexion();
     Cargar(c);
+    // The companies of the installation: this one, in no group.
+    Tabla(sesion.DatabaseGeneral->Conexion(), "EMPRESA");
+    Ejecutar(sesion.DatabaseGeneral->Conexion(), "INSERT INTO EMPRESA (Codigo, Nombre) VALUES (?, 'Empresa')",
+             {CodigoEmpresaActiva});
     TModuloDatos modulo;
     ModuloDatos = &modulo;
     modulo.ParamGeneralesAfterPost();
@@ -165,37 +172,92 @@ int main(int argc, char** argv)
     QElapsedTimer reloj;
     QByteArray anterior;
     tbai.PuntoControl = [&](const char* paso) {
-        if (!anterior.isEmpty())
-            etapas[anterior] += reloj.nsecsElapsed() / 1e6;
+        // Before the first step: the invoice's locks and reads.
+        etapas[anterior.isEmpty() ? QByteArray("leer") : anterior] += reloj.nsecsElapsed() / 1e6;
         anterior = paso;
         reloj.restart();
     };
-    double confirmaciones = 0;
+
+    // The baseline's key: the same certificate's, loaded bare.
+    BenchCheck(xmlsecentorno::Inicializar(), "xmlsec");
+    const QByteArray clavePem = cert->ClavePrivadaPEM();
+    xmlSecKeyPtr clave = xmlSecCryptoAppKeyLoadMemory(
+        reinterpret_cast<const xmlSecByte*>(clavePem.constData()), static_cast<xmlSecSize>(clavePem.size()),
+        xmlSecKeyDataFormatPem, nullptr, nullptr, nullptr);
+    const QByteArray certPem = cert->CertificadoPEM();
+    BenchCheck(clave && xmlSecCryptoAppKeyCertLoadMemory(
+                            clave, reinterpret_cast<const xmlSecByte*>(certPem.constData()),
+                            static_cast<xmlSecSize>(certPem.size()), xmlSecKeyDataFormatPem) >= 0,
+               "clave desnuda");
+    Ejecutar(c, "CREATE TABLE FIRMAS (Numero INTEGER PRIMARY KEY, Registro BLOB)");
+
+    // Rounds of the program and the baseline alternating, each round on the next 1,000
+    // invoices of the chain (and the baseline on the same records): the best of each.
+    struct TMejor {
+        double total = 1e300, confirmaciones = 0, firma = 0;
+        std::map<QByteArray, double> etapas;
+    } cadena, desnuda;
     // Statements of both connections (the company group is read on the general one).
     TSqlConnection& general = sesion.DatabaseGeneral->Conexion();
-    const qint64 sentenciasAntes = c.StatementCount() + general.StatementCount();
-    const double total = Milisegundos([&] {
-        for (int desde = 0; desde < kFacturas; desde += kPorGrupo) {
-            sesion.Database->StartTransaction();
-            for (int i = desde; i < std::min(kFacturas, desde + kPorGrupo); ++i) {
-                anterior.clear();
-                reloj.restart();
-                TPuntoGuardado parte(sesion.Database);
-                const QString r = tbai.FirmarTicketBAI(700001 + i);
-                BenchCheck(r.isEmpty() && parte.Confirmar(), qPrintable(r));
-                etapas[anterior] += reloj.nsecsElapsed() / 1e6;
+    qint64 sentenciasCadena = 0;
+    int firmadas = 0;
+    for (int ronda = 0; ronda < kRondas; ++ronda) {
+        const int primera = 700001 + ronda * kFacturas;
+        etapas.clear();
+        double confirmaciones = 0;
+        const qint64 antes = c.StatementCount() + general.StatementCount();
+        const double total = Milisegundos([&] {
+            for (int desde = 0; desde < kFacturas; desde += kPorGrupo) {
+                sesion.Database->StartTransaction();
+                for (int i = desde; i < std::min(kFacturas, desde + kPorGrupo); ++i) {
+                    anterior.clear();
+                    reloj.restart();
+                    TPuntoGuardado parte(sesion.Database);
+                    const QString r = tbai.FirmarTicketBAI(primera + i);
+                    BenchCheck(r.isEmpty() && parte.Confirmar(), qPrintable(r));
+                    etapas[anterior] += reloj.nsecsElapsed() / 1e6;
+                }
+                confirmaciones += Milisegundos([&] { sesion.Database->Commit(); });
             }
-            confirmaciones += Milisegundos([&] { sesion.Database->Commit(); });
-        }
-    });
+        });
+        sentenciasCadena += c.StatementCount() + general.StatementCount() - antes;
+        if (total < cadena.total)
+            cadena = {total, confirmaciones, 0, etapas};
 
-    const double sentencias = double(c.StatementCount() + general.StatementCount() - sentenciasAntes) / kFacturas;
+        // The baseline: the same unsigned records, signed bare with the same key.
+        QList<QByteArray> registros;
+        for (int i = 0; i < kFacturas; ++i)
+            registros << tbai.GetXMLTicketBAI(primera + i);
+        double soloFirma = 0;
+        const double bare = Milisegundos([&] {
+            for (int desde = 0; desde < kFacturas; desde += kPorGrupo) {
+                QList<QByteArray> grupo;
+                soloFirma += Milisegundos([&] {
+                    for (int i = desde; i < std::min(kFacturas, desde + kPorGrupo); ++i)
+                        grupo << FirmaDesnuda(registros[i], clave);
+                });
+                BenchCheck(c.BeginTransaction(), "transacción desnuda");
+                for (int i = 0; i < grupo.size(); ++i) {
+                    firmadas += !grupo[i].isEmpty();
+                    Ejecutar(c, "INSERT INTO FIRMAS (Numero, Registro) VALUES (?, ?)",
+                             {ronda * kFacturas + desde + i, grupo[i]});
+                }
+                BenchCheck(c.Commit(), "confirmación desnuda");
+            }
+        });
+        if (bare < desnuda.total)
+            desnuda = {bare, 0, soloFirma, {}};
+    }
+    xmlSecKeyDestroy(clave);
+    BenchCheckCount(firmadas, kRondas * kFacturas, "firmas desnudas");
+    const double sentencias = double(sentenciasCadena) / (kRondas * kFacturas);
 
     // The chain: every record stored, each quoting the signature of the one before.
+    constexpr int kTodas = kRondas * kFacturas;
     BenchCheckCount(c.Execute("SELECT COUNT(*) FROM BLOBTAB WHERE IdObjeto = 'TBAI'").rows[0][0].toInt(),
-                    kFacturas, "registros guardados");
+                    kTodas, "registros guardados");
     QString firmaAnterior;
-    for (int i = 0; i < kFacturas; ++i) {
+    for (int i = 0; i < kTodas; ++i) {
         const QByteArray r = tbai.RegistroGuardado(700001 + i);
         const QString citada = QString::fromUtf8(r).section("<SignatureValueFirmaFacturaAnterior>", 1, 1)
                                    .section("</SignatureValueFirmaFacturaAnterior>", 0, 0);
@@ -207,7 +269,7 @@ int main(int argc, char** argv)
     BenchCheck(pem.open(QIODevice::WriteOnly), "pem");
     pem.write(cert->CertificadoPEM());
     pem.close();
-    for (int i = 0; i < kFacturas; i += 100) {
+    for (int i = 0; i < kTodas; i += 150) {
         const QString ruta = carpeta.filePath(QStringLiteral("r%1.xml").arg(i));
         QFile f(ruta);
         BenchCheck(f.open(QIODevice::WriteOnly), "muestra");
@@ -220,59 +282,25 @@ int main(int argc, char** argv)
         BenchCheck(rc == 0, "xmlsec1 --verify de la muestra");
     }
 
-    // The baseline: the same unsigned records, signed bare with the same key.
-    QList<QByteArray> registros;
-    for (int i = 0; i < kFacturas; ++i)
-        registros << tbai.GetXMLTicketBAI(700001 + i);
-    BenchCheck(xmlsecentorno::Inicializar(), "xmlsec");
-    const QByteArray clavePem = cert->ClavePrivadaPEM() ;
-    xmlSecKeyPtr clave = xmlSecCryptoAppKeyLoadMemory(
-        reinterpret_cast<const xmlSecByte*>(clavePem.constData()), static_cast<xmlSecSize>(clavePem.size()),
-        xmlSecKeyDataFormatPem, nullptr, nullptr, nullptr);
-    const QByteArray certPem = cert->CertificadoPEM();
-    BenchCheck(clave && xmlSecCryptoAppKeyCertLoadMemory(
-                            clave, reinterpret_cast<const xmlSecByte*>(certPem.constData()),
-                            static_cast<xmlSecSize>(certPem.size()), xmlSecKeyDataFormatPem) >= 0,
-               "clave desnuda");
-    Ejecutar(c, "CREATE TABLE FIRMAS (Numero INTEGER PRIMARY KEY, Registro BLOB)");
-    int firmadas = 0;
-    double soloFirma = 0;
-    const double desnuda = Milisegundos([&] {
-        for (int desde = 0; desde < kFacturas; desde += kPorGrupo) {
-            QList<QByteArray> grupo;
-            soloFirma += Milisegundos([&] {
-                for (int i = desde; i < std::min(kFacturas, desde + kPorGrupo); ++i)
-                    grupo << FirmaDesnuda(registros[i], clave);
-            });
-            BenchCheck(c.BeginTransaction(), "transacción desnuda");
-            for (int i = 0; i < grupo.size(); ++i) {
-                firmadas += !grupo[i].isEmpty();
-                Ejecutar(c, "INSERT INTO FIRMAS (Numero, Registro) VALUES (?, ?)", {desde + i, grupo[i]});
-            }
-            BenchCheck(c.Commit(), "confirmación desnuda");
-        }
-    });
-    xmlSecKeyDestroy(clave);
-    BenchCheckCount(firmadas, kFacturas, "firmas desnudas");
-
     // One durable commit alone: a one-row insert committed, 100 times.
     constexpr int kCommits = 100;
     const double commits = Milisegundos([&] {
         for (int i = 0; i < kCommits; ++i) {
             BenchCheck(c.BeginTransaction(), "transacción");
-            Ejecutar(c, "INSERT INTO FIRMAS (Numero, Registro) VALUES (?, '')", {kFacturas + i});
+            Ejecutar(c, "INSERT INTO FIRMAS (Numero, Registro) VALUES (?, '')", {kRondas * kFacturas + i});
             BenchCheck(c.Commit(), "confirmación");
         }
     });
 
     std::printf("TicketBAI: %d facturas de %d líneas firmadas y encadenadas en %.0f ms "
                 "(%.2f ms cada una; %d confirmaciones de %d, %.0f ms); xmlsec1 desnudo y una confirmación "
-                "por grupo %.0f ms (firma %.0f ms); x%.2f\n",
-                kFacturas, kLineas, total, total / kFacturas, (kFacturas + kPorGrupo - 1) / kPorGrupo, kPorGrupo,
-                confirmaciones, desnuda, soloFirma, total / desnuda);
+                "por grupo %.0f ms (firma %.0f ms); x%.2f (mejor de %d rondas alternas)\n",
+                kFacturas, kLineas, cadena.total, cadena.total / kFacturas, (kFacturas + kPorGrupo - 1) / kPorGrupo,
+                kPorGrupo, cadena.confirmaciones, desnuda.total, desnuda.firma, cadena.total / desnuda.total,
+                kRondas);
     std::printf("Una confirmación duradera en esta máquina: %.2f ms\n", commits / kCommits);
     std::printf("Sentencias por factura: %.1f\n", sentencias);
-    for (const auto& [etapa, ms] : etapas)
+    for (const auto& [etapa, ms] : cadena.etapas)
         std::printf("  %-10s %8.0f ms\n", etapa.constData(), ms);
     return 0;
 }

@@ -354,6 +354,7 @@ public:
     QSet<QString> ranBefore;
     static constexpr int kRanBefore = 1024;
     qint64 exchanges = 0;
+    qint64 transactionNumber = 0;
 
     QHash<QString, QVector<TSqlColumn>> preparedColumns; // SQLite: of the kept statements
 
@@ -2049,6 +2050,7 @@ bool TSqlConnection::BeginTransaction()
     if (d->inTransaction)
         return d->Fail(QStringLiteral("La conexión ya tiene una transacción activa (the connection "
                                       "already has an active transaction)."));
+    ++d->transactionNumber;
     if (d->params.engine == TSqlEngine::SQLite && !d->AttachAll())
         return false;
     QString error;
@@ -2167,6 +2169,16 @@ void TSqlConnection::SetStatementFailure(TStatementFailure failure)
 TStatementFailure TSqlConnection::StatementFailure() const
 {
     return d->statementFailure;
+}
+
+qint64 TSqlConnection::TransactionNumber() const
+{
+    return d->transactionNumber;
+}
+
+bool TSqlConnection::TransactionLocksOwnDatabase() const
+{
+    return d->inTransaction && d->params.engine == TSqlEngine::SQLite;
 }
 
 qint64 TSqlConnection::Exchanges() const

@@ -162,6 +162,14 @@ public:
     bool Commit();
     bool Rollback();
     bool InTransaction() const;
+    // How many transactions have begun on this connection: what a caller read inside one may
+    // be kept while InTransaction() holds and this number stays the same.
+    qint64 TransactionNumber() const;
+    // Whether an open transaction already keeps every other session from writing the rows of
+    // the connection's own database (SQLite: its write lock is taken as it begins), so that a
+    // row needs no lock of its own to be read and written in turn; PostgreSQL locks rows as
+    // they are written (a caller locks one by writing it first).
+    bool TransactionLocksOwnDatabase() const;
 
     // The server session id: pg_backend_pid() on PostgreSQL; on SQLite a number unique among
     // the program's open connections to the data folder.

@@ -270,7 +270,36 @@ QByteArray TFirmaXAdES::Firmar(const QByteArray& xml, const TCertificado& certif
     return Firmar(xml, TFirmante(certificado), parametros, error);
 }
 
+namespace
+{
+// Why nothing can be signed with these parameters (the signing library, the policy); empty
+// when something can.
+QString MotivoSinFirma(const TFirmaXAdES::TParametros& parametros)
+{
+    const char* motivo = nullptr;
+    if (!xmlsecentorno::Inicializar(&motivo))
+        return QString::fromUtf8(motivo);
+    if (parametros.urlPolitica.isEmpty() ||
+        TFirmaXAdES::AlgoritmoHashPolitica(parametros.hashPolitica).isEmpty())
+        return QStringLiteral("La política de firma no es válida (dirección o huella).");
+    return {};
+}
+} // namespace
+
 QByteArray TFirmaXAdES::Firmar(const QByteArray& xml, const TFirmante& firmante,
+                               const TParametros& parametros, QString* error, QString* valorFirma)
+{
+    // What cannot sign any document is told first; the document is read only then.
+    if (const QString motivo = MotivoSinFirma(parametros); !motivo.isEmpty()) {
+        if (error)
+            *error = motivo;
+        return {};
+    }
+    TDoc doc = Leer(xml);
+    return Firmar(doc.get(), firmante, parametros, error, valorFirma);
+}
+
+QByteArray TFirmaXAdES::Firmar(_xmlDoc* documento, const TFirmante& firmante,
                                const TParametros& parametros, QString* error, QString* valorFirma)
 {
     auto falla = [error](const QString& motivo) {
@@ -278,14 +307,10 @@ QByteArray TFirmaXAdES::Firmar(const QByteArray& xml, const TFirmante& firmante,
             *error = motivo;
         return QByteArray();
     };
-    const char* motivo = nullptr;
-    if (!xmlsecentorno::Inicializar(&motivo))
-        return falla(QString::fromUtf8(motivo));
-    if (parametros.urlPolitica.isEmpty() ||
-        AlgoritmoHashPolitica(parametros.hashPolitica).isEmpty())
-        return falla(QStringLiteral("La política de firma no es válida (dirección o huella)."));
-    TDoc doc = Leer(xml);
-    if (!doc || !xmlDocGetRootElement(doc.get()))
+    if (const QString motivo = MotivoSinFirma(parametros); !motivo.isEmpty())
+        return falla(motivo);
+    xmlDocPtr doc = documento;
+    if (!doc || doc->intSubset || !xmlDocGetRootElement(doc))
         return falla(QStringLiteral("El archivo no es un documento XML válido o contiene una "
                                     "declaración de tipo de documento (DTD)."));
     if (!firmante.Valido())
@@ -295,8 +320,8 @@ QByteArray TFirmaXAdES::Firmar(const QByteArray& xml, const TFirmante& firmante,
     const QString base = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const TIds ids{"Signature-" + base, "Signature-" + base + "-SignedProperties",
                    "Reference-" + base};
-    xmlNodePtr firma = Plantilla(doc.get(), ids);
-    AgregarPropiedades(doc.get(), firma, ids, firmante.d->identidad, parametros);
+    xmlNodePtr firma = Plantilla(doc, ids);
+    AgregarPropiedades(doc, firma, ids, firmante.d->identidad, parametros);
 
     // The context signs with the ready key itself, one signature at a time, and lets go of it
     // before it is destroyed (it would free it): a copy per signature would copy the whole
@@ -315,11 +340,14 @@ QByteArray TFirmaXAdES::Firmar(const QByteArray& xml, const TFirmante& firmante,
     if (!firmado)
         return falla(QStringLiteral("No se ha podido calcular la firma del documento "
                                     "(canonicalización, resúmenes o cálculo con la clave)."));
+    if (parametros.comprobar)
+        if (const QString fallo = parametros.comprobar(doc); !fallo.isEmpty())
+            return falla(fallo);
     if (valorFirma)
         *valorFirma = TextoNodo(xmlSecFindChild(firma, xmlSecNodeSignatureValue, xmlSecDSigNs));
     xmlChar* salida = nullptr;
     int tamano = 0;
-    xmlDocDumpMemoryEnc(doc.get(), &salida, &tamano, "UTF-8");
+    xmlDocDumpMemoryEnc(doc, &salida, &tamano, "UTF-8");
     const QByteArray resultado(reinterpret_cast<char*>(salida), tamano);
     xmlFree(salida);
     return resultado;

@@ -13,7 +13,10 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <memory>
+
+struct _xmlDoc;
 
 class TFirmaXAdES
 {
@@ -43,6 +46,10 @@ public:
         QString descripcionPolitica; // optional
         QString rolFirmante;         // optional ClaimedRole
         QString tipoMime = QStringLiteral("text/xml");
+        // Checks the signed tree before it is written out (against a schema, say): a non-empty
+        // answer fails the signing with that text. The tree checked is the one signed, so the
+        // signed text needs not be read again to check it.
+        std::function<QString(_xmlDoc* firmado)> comprobar;
     };
 
     // The signed document, or empty with the reason in `error`.
@@ -52,6 +59,11 @@ public:
     // given, receives the SignatureValue text as written, so that a caller chaining it needs
     // not read the signed document again.
     static QByteArray Firmar(const QByteArray& xml, const TFirmante& firmante,
+                             const TParametros& parametros, QString* error,
+                             QString* valorFirma = nullptr);
+    // The same for a document already built (the caller's, without a document type
+    // declaration): the signature is added to it, and the text of it signed returned.
+    static QByteArray Firmar(_xmlDoc* documento, const TFirmante& firmante,
                              const TParametros& parametros, QString* error,
                              QString* valorFirma = nullptr);
 

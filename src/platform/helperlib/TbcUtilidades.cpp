@@ -1,5 +1,6 @@
 #include "platform/helperlib/TbcUtilidades.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -158,45 +159,79 @@ QString TbcUtilidades::ValidarXMLConEsquema(const QString& pathXML, const QStrin
     return ValidarTextoXMLConEsquema(archivo.readAll(), pathXDS, basePathImportXSD);
 }
 
-QString TbcUtilidades::ValidarTextoXMLConEsquema(const QByteArray& xml, const QString& pathXDS,
-                                                 const QString& basePathImportXSD)
+namespace
 {
-    if (!QFileInfo::exists(pathXDS))
-        return QStringLiteral("No se encuentra el esquema ") + pathXDS;
-    QString errores;
-    // One validation at a time (the loader and the error collector are global to libxml2);
-    // each schema is compiled once and kept: signing a series of invoices validates each one.
+
+// The document `documento` gives (read while libxml2's messages are collected) checked
+// against the schema. One validation at a time (the loader and the error collector are global
+// to libxml2); each schema is compiled once, with its validation context, and kept: signing a
+// series of invoices validates each one. A schema once compiled is not looked for on disk again.
+QString ValidarConEsquema(const std::function<xmlDocPtr()>& documento, const QString& pathXDS,
+                          const QString& basePathImportXSD)
+{
+    struct TCompilado {
+        xmlSchemaPtr esquema = nullptr;
+        xmlSchemaValidCtxtPtr contexto = nullptr;
+    };
     static std::mutex mutex;
-    static std::map<QString, xmlSchemaPtr> compilados;
+    static std::map<QString, TCompilado> compilados;
     const std::lock_guard<std::mutex> bloqueo(mutex);
-    TEntornoValidacion entorno({basePathImportXSD, QFileInfo(pathXDS).absolutePath()}, &errores);
-    const QString clave = QFileInfo(pathXDS).absoluteFilePath() + QLatin1Char('|') + basePathImportXSD;
-    xmlSchemaPtr& esquema = compilados[clave];
-    if (!esquema) {
+    QString errores;
+    const QString clave = pathXDS + QLatin1Char('|') + basePathImportXSD;
+    auto hallado = compilados.find(clave);
+    if (hallado == compilados.end()) {
+        if (!QFileInfo::exists(pathXDS))
+            return QStringLiteral("No se encuentra el esquema ") + pathXDS;
+        TEntornoValidacion entorno({basePathImportXSD, QFileInfo(pathXDS).absolutePath()}, &errores);
         xmlSchemaParserCtxtPtr parser =
             xmlSchemaNewParserCtxt(QFile::encodeName(pathXDS).constData());
         xmlSchemaSetParserErrors(parser, RecogerMensajeXml, RecogerMensajeXml, &errores);
-        esquema = xmlSchemaParse(parser);
+        xmlSchemaPtr esquema = xmlSchemaParse(parser);
         xmlSchemaFreeParserCtxt(parser);
+        xmlSchemaValidCtxtPtr contexto = esquema ? xmlSchemaNewValidCtxt(esquema) : nullptr;
+        if (!contexto) {
+            xmlSchemaFree(esquema);
+            return QStringLiteral("El esquema no se puede cargar: ") + errores.trimmed();
+        }
+        hallado = compilados.emplace(clave, TCompilado{esquema, contexto}).first;
     }
-    if (!esquema) {
-        compilados.erase(clave);
-        return QStringLiteral("El esquema no se puede cargar: ") + errores.trimmed();
-    }
-    xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
     int rc = -1;
-    if (doc) {
-        xmlSchemaValidCtxtPtr valid = xmlSchemaNewValidCtxt(esquema);
-        xmlSchemaSetValidErrors(valid, RecogerMensajeXml, RecogerMensajeXml, &errores);
-        rc = xmlSchemaValidateDoc(valid, doc);
-        xmlSchemaFreeValidCtxt(valid);
-        xmlFreeDoc(doc);
+    {
+        TEntornoValidacion entorno({}, &errores);
+        if (xmlDocPtr doc = documento()) {
+            xmlSchemaValidCtxtPtr contexto = hallado->second.contexto;
+            xmlSchemaSetValidErrors(contexto, RecogerMensajeXml, RecogerMensajeXml, &errores);
+            rc = xmlSchemaValidateDoc(contexto, doc);
+            xmlSchemaSetValidErrors(contexto, nullptr, nullptr, nullptr);
+        }
     }
     if (rc == 0)
         return {};
     errores = errores.trimmed();
     return errores.isEmpty() ? QStringLiteral("El archivo no es válido según el esquema.")
                              : errores;
+}
+
+} // namespace
+
+QString TbcUtilidades::ValidarTextoXMLConEsquema(const QByteArray& xml, const QString& pathXDS,
+                                                 const QString& basePathImportXSD)
+{
+    xmlDocPtr leido = nullptr;
+    const QString r = ValidarConEsquema(
+        [&] {
+            return leido = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr,
+                                         XML_PARSE_NONET);
+        },
+        pathXDS, basePathImportXSD);
+    xmlFreeDoc(leido);
+    return r;
+}
+
+QString TbcUtilidades::ValidarDocumentoXMLConEsquema(_xmlDoc* doc, const QString& pathXDS,
+                                                     const QString& basePathImportXSD)
+{
+    return ValidarConEsquema([doc] { return doc; }, pathXDS, basePathImportXSD);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QString>
 
+struct _xmlDoc;
+
 // Collects a message of libxml2 or libxslt into the QString at ctx (their error callbacks).
 void RecogerMensajeXml(void* ctx, const char* formato, ...);
 
@@ -30,6 +32,10 @@ public:
     // The same for a text already in memory.
     QString ValidarTextoXMLConEsquema(const QByteArray& xml, const QString& pathXDS,
                                       const QString& basePathImportXSD);
+    // The same for a document already parsed or built (libxml2's; it is not changed). Null:
+    // not valid.
+    QString ValidarDocumentoXMLConEsquema(_xmlDoc* doc, const QString& pathXDS,
+                                          const QString& basePathImportXSD);
 
     // True when the certificate is expired, not yet valid or not in the store; the expiry date
     // goes to FechaExpiracion when the certificate is there.

@@ -7,14 +7,16 @@ TConfiguracionTBAI::TConfiguracionTBAI(QString memo, QString organismoTributario
     : m_memo(std::move(memo))
     , m_organismo(std::move(organismoTributario))
 {
+    // The section is read once: a record asks for a dozen keys.
+    QString seccion = ExtraerSeccionINI(QStringLiteral("TBAI"), m_memo);
+    if (seccion.isEmpty())
+        seccion = m_memo;
+    m_valores = ValoresClave(seccion);
 }
 
 QString TConfiguracionTBAI::Valor(const QString& clave) const
 {
-    QString seccion = ExtraerSeccionINI(QStringLiteral("TBAI"), m_memo);
-    if (seccion.isEmpty())
-        seccion = m_memo;
-    return ValorClave(clave, seccion);
+    return m_valores.value(clave.toCaseFolded());
 }
 
 QString TConfiguracionTBAI::GetParametroTBAI(const QString& clave, bool ignorarModo) const

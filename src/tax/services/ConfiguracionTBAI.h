@@ -9,6 +9,7 @@
 //   NombreSoftware, NombreSoftwarePruebas, VersionSoftware, IdInstalacion,
 //   URLQRBizkaia, URLQRGipuzkoa, URLQRAraba, URLQRArabaPruebas.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -49,4 +50,5 @@ private:
     QString Valor(const QString& clave) const; // mode ignored
     QString m_memo;
     QString m_organismo;
+    QHash<QString, QString> m_valores; // the section's keys (case-folded), first of each
 };

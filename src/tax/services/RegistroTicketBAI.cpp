@@ -172,12 +172,46 @@ QString NumeroSinSerie(qint64 numero, int serie)
     return texto;
 }
 
-QByteArray RegistroFactura(const TFacturaFiscal& f, const TDatosRegistroTBAI& datos)
+namespace
+{
+
+ticketBaiV12::TXMLTicketBai RaizRegistroFactura(const TFacturaFiscal& f, const TDatosRegistroTBAI& datos)
 {
     const auto raiz = ticketBaiV12::NewTicketBai();
     raiz.Cabecera().SetIDVersionTBAI(QStringLiteral("1.2"));
     EscribirRegistro(raiz, f, datos);
-    return PrefijarRaiz(raiz);
+    return raiz;
+}
+
+// Every element below `nodo` in the namespace `ns` taken out of it.
+void SinEspacioDeNombres(xmlNodePtr nodo, xmlNsPtr ns)
+{
+    for (xmlNodePtr n = nodo->children; n; n = n->next) {
+        if (n->type != XML_ELEMENT_NODE)
+            continue;
+        if (n->ns == ns)
+            n->ns = nullptr;
+        SinEspacioDeNombres(n, ns);
+    }
+}
+
+} // namespace
+
+QByteArray RegistroFactura(const TFacturaFiscal& f, const TDatosRegistroTBAI& datos)
+{
+    return PrefijarRaiz(RaizRegistroFactura(f, datos));
+}
+
+xmlbind::DocumentPtr DocumentoRegistroFactura(const TFacturaFiscal& f, const TDatosRegistroTBAI& datos)
+{
+    // The tree RegistroFactura's text reads as: the namespace on the root's prefix "T" only.
+    const auto raiz = RaizRegistroFactura(f, datos);
+    xmlNodePtr r = raiz.element();
+    xmlNsPtr ns = r->ns;
+    SinEspacioDeNombres(r, ns);
+    xmlFree(const_cast<xmlChar*>(ns->prefix));
+    ns->prefix = xmlStrdup(reinterpret_cast<const xmlChar*>("T"));
+    return raiz.document();
 }
 
 QByteArray CorreccionRegistro(const TFacturaFiscal& f, const TDatosRegistroTBAI& datos,

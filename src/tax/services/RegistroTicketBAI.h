@@ -44,6 +44,9 @@ namespace registrotbai
 {
 
 QByteArray RegistroFactura(const TFacturaFiscal& factura, const TDatosRegistroTBAI& datos);
+// The same record as the document its text reads as, for a signer that signs it without
+// writing and reading it again.
+xmlbind::DocumentPtr DocumentoRegistroFactura(const TFacturaFiscal& factura, const TDatosRegistroTBAI& datos);
 QByteArray RegistroAnulacion(const TDatosAnulacionTBAI& datos);
 
 // The Zuzendu corrections (schema 1.0): of a registration, with its action ("Modificar" or

@@ -65,24 +65,54 @@ QString TextoTipo(const TImporte& tipo)
 
 // ---- TFilaDatos ----
 
+namespace
+{
+// The columns of a result by their lower-case names; a name given twice is its first column.
+std::shared_ptr<const QHash<QString, qsizetype>> IndiceColumnas(const TSqlResult& resultado)
+{
+    auto indice = std::make_shared<QHash<QString, qsizetype>>();
+    indice->reserve(resultado.columns.size());
+    for (qsizetype i = 0; i < resultado.columns.size(); ++i) {
+        const QString nombre = resultado.columns[i].name.toLower();
+        if (!indice->contains(nombre))
+            indice->insert(nombre, i);
+    }
+    return indice;
+}
+} // namespace
+
 TFilaDatos::TFilaDatos(const TSqlResult& resultado, int fila)
 {
     if (!resultado.ok || fila >= resultado.rows.size())
         return;
-    for (const TSqlColumn& c : resultado.columns)
-        m_columnas << c.name.toLower();
-    for (const QVariant& v : resultado.rows[fila])
-        m_valores << v;
+    m_columnas = IndiceColumnas(resultado);
+    m_valores = resultado.rows[fila];
+}
+
+QList<TFilaDatos> TFilaDatos::Filas(const TSqlResult& resultado)
+{
+    QList<TFilaDatos> filas;
+    if (!resultado.ok)
+        return filas;
+    const auto indice = IndiceColumnas(resultado);
+    filas.reserve(resultado.rows.size());
+    for (const QVector<QVariant>& valores : resultado.rows) {
+        TFilaDatos f;
+        f.m_columnas = indice;
+        f.m_valores = valores;
+        filas << f;
+    }
+    return filas;
 }
 
 bool TFilaDatos::Tiene(const QString& columna) const
 {
-    return m_columnas.contains(columna.toLower());
+    return m_columnas && m_columnas->contains(columna.toLower());
 }
 
 QVariant TFilaDatos::Valor(const QString& columna) const
 {
-    const qsizetype i = m_columnas.indexOf(columna.toLower());
+    const qsizetype i = m_columnas ? m_columnas->value(columna.toLower(), -1) : -1;
     if (i < 0)
         Fallar(QStringLiteral("Falta la columna %1").arg(columna));
     return m_valores.value(i);
@@ -140,21 +170,48 @@ TImporte TMDCFactura::AlCambio(const TImporte& valor, double cambio, const QStri
     return TImporte::DeDouble(m_modulo->ValorAlCambio(valor.ADouble(), cambio, opciones));
 }
 
-TFilaDatos TMDCFactura::LeerFactura(int NumeroFactura, const QString& ColumnaAdicional) const
+TFilaDatos TMDCFactura::LeerFactura(int NumeroFactura, const QString& ColumnaAdicional,
+                                    const QVariantList& ValoresAdicionales,
+                                    const QString& UnionAdicional) const
 {
     const QString adicional = ColumnaAdicional.isEmpty() ? QString() : QStringLiteral(", ") + ColumnaAdicional;
     // With the invoice's series (the one its number falls in) and what the model reads of it,
-    // so that building the model asks no more of them.
+    // and its country's ISO code, so that building the model asks no more of them.
+    QVariantList valores = ValoresAdicionales;
+    valores << kFuncionSerieFacturas << NumeroFactura;
     return TFilaDatos(Consultar(
         QStringLiteral("SELECT FACTURA.*, CLIENTE.ClaveIdPaisResidencia, SERIEFAC.Codigo AS SerieDocumento, "
                        "SERIEFAC.Funcion AS FuncionSerieDocumento, "
-                       "SERIEFAC.ModalidadIVA AS ModalidadIVASerieDocumento") +
+                       "SERIEFAC.ModalidadIVA AS ModalidadIVASerieDocumento, "
+                       "PAISFAC.CodigoPaisISO AS CodigoPaisISODocumento, "
+                       // What EsFacturaServicios reads of the lines' articles.
+                       "(SELECT COUNT(DISTINCT A.TipoFuncionContable) FROM LALBARAN L JOIN ARTICULO A "
+                       "ON L.CodigoArticulo = A.Codigo WHERE L.NumeroFactura = FACTURA.NumeroFactura) "
+                       "AS FuncionesArticulosDocumento, "
+                       "(SELECT MIN(A.TipoFuncionContable) FROM LALBARAN L JOIN ARTICULO A "
+                       "ON L.CodigoArticulo = A.Codigo WHERE L.NumeroFactura = FACTURA.NumeroFactura) "
+                       "AS FuncionArticulosDocumento, "
+                       "(SELECT COUNT(*) FROM LALBARAN L JOIN ARTICULO A ON L.CodigoArticulo = A.Codigo "
+                       "WHERE L.NumeroFactura = FACTURA.NumeroFactura AND A.TipoFuncionContable IS NULL) "
+                       "AS ArticulosSinFuncionDocumento") +
             adicional +
             QStringLiteral(" FROM FACTURA LEFT JOIN CLIENTE ON FACTURA.CodigoCliente = CLIENTE.Codigo "
                            "LEFT JOIN SERIE SERIEFAC ON SERIEFAC.Codigo = "
                            "dbo.fnTelvan_GetSerie(FACTURA.NumeroFactura, ?) "
-                           "WHERE FACTURA.NumeroFactura = ?"),
-        {kFuncionSerieFacturas, NumeroFactura}));
+                           "LEFT JOIN PAIS PAISFAC ON PAISFAC.Codigo = FACTURA.CodigoPais ") +
+            UnionAdicional + QStringLiteral(" WHERE FACTURA.NumeroFactura = ?"),
+        valores));
+}
+
+bool TMDCFactura::EsFacturaServicios(int NumeroFactura, const TFilaDatos& Fila) const
+{
+    // As the statement below tells it: one accounting function among the lines' articles, no
+    // article without one, and that one "Servicios".
+    if (!Fila.Tiene(QStringLiteral("FuncionesArticulosDocumento")))
+        return EsFacturaServicios(NumeroFactura);
+    return Fila.Entero(QStringLiteral("FuncionesArticulosDocumento")) == 1 &&
+           Fila.Entero(QStringLiteral("ArticulosSinFuncionDocumento")) == 0 &&
+           Fila.Texto(QStringLiteral("FuncionArticulosDocumento")) == QLatin1String("Servicios");
 }
 
 bool TMDCFactura::EsFacturaServicios(int NumeroFactura) const
@@ -411,9 +468,18 @@ std::optional<TFacturaFiscal> TMDCFactura::GetFacturaFiscal(const TFilaDatos& f,
     if (residencia.isEmpty())
         residencia = QStringLiteral("1");
     const QString codigoPais = f.Texto(QStringLiteral("CodigoPais"));
-    QString pais = GetCodigoPaisISO(codigoPais, [this](const QString& sql) {
-        return m_modulo->EjecutarSentenciaSQL(sql, QStringLiteral("Database"));
-    });
+    // A row read by LeerFactura brings its country's code along (as GetCodigoPaisISO: the
+    // code itself when the country has none).
+    QString pais;
+    if (f.Tiene(QStringLiteral("CodigoPaisISODocumento"))) {
+        pais = f.Texto(QStringLiteral("CodigoPaisISODocumento"));
+        if (pais.isEmpty())
+            pais = codigoPais;
+    } else {
+        pais = GetCodigoPaisISO(codigoPais, [this](const QString& sql) {
+            return m_modulo->EjecutarSentenciaSQL(sql, QStringLiteral("Database"));
+        });
+    }
     if (pais.isEmpty() || pais.startsWith(QLatin1String("Error")))
         pais = QStringLiteral("ES");
     QString identificador = f.Texto(QStringLiteral("CIF"));
@@ -422,8 +488,11 @@ std::optional<TFacturaFiscal> TMDCFactura::GetFacturaFiscal(const TFilaDatos& f,
     const QString nif = residencia == QLatin1String("1") ? identificador : QString();
     const QString otroId = residencia == QLatin1String("1") ? QString() : identificador;
 
-    // Issuer.
-    const QString empresa = m_modulo->GetDatosEmpresaContable(NumeroDocumento);
+    // Issuer: the invoice's own row names its accounting company.
+    const QString empresa =
+        FilaDeFactura && f.Tiene(QStringLiteral("EmpresaContable"))
+            ? m_modulo->GetDatosEmpresa(int(f.Entero(QStringLiteral("EmpresaContable"))))
+            : m_modulo->GetDatosEmpresaContable(NumeroDocumento);
     ff.Emisor.NIF = ValorClave(QStringLiteral("CIF"), empresa);
     ff.Emisor.Nombre = ValorClave(QStringLiteral("RazonSocial"), empresa);
 
@@ -571,7 +640,10 @@ TMDCFactura::TFuenteLineas TMDCFactura::FuenteLineas(const QString& Opciones) co
         f.Orden = QStringLiteral("LALBARAN.NumeroAlbaran, LALBARAN.Linea");
     } else {
         f.Lineas = QStringLiteral("LALBARAN");
-        f.Columnas = QStringLiteral("LALBARAN.*");
+        // The columns a detail line is made of (LineasDetalle), not the whole line.
+        f.Columnas = QStringLiteral("LALBARAN.Descripcion, LALBARAN.Cantidad, LALBARAN.Cantidad2, "
+                                    "LALBARAN.CodigoArticulo, LALBARAN.Precio, LALBARAN.Importe, "
+                                    "LALBARAN.PorcentajeIVA, LALBARAN.PorcentajeRgo");
         f.Clave = provisional ? QStringLiteral("LALBARAN.NumeroFacturaProvisional")
                               : QStringLiteral("LALBARAN.NumeroFactura");
         f.Orden = QStringLiteral("LALBARAN.NumeroAlbaran, LALBARAN.Linea");
@@ -601,12 +673,18 @@ TListaLineasDetalleTicketBAI TMDCFactura::LineasDetalle(int NumeroFactura, const
     TListaLineasDetalleTicketBAI lineas;
     if (cab.Vacia())
         return lineas;
-    const TSqlResult sumas = Consultar(
-        QStringLiteral("SELECT PorcentajeIVA, PorcentajeRgo, SUM(Importe) FROM ") + fuente.Lineas +
-            QStringLiteral(" WHERE ") + fuente.Clave +
-            QStringLiteral(" = ? GROUP BY PorcentajeIVA, PorcentajeRgo "
-                           "ORDER BY PorcentajeIVA, PorcentajeRgo"),
-        {NumeroFactura});
+    // The bases by VAT rate, read only when a document charge or discount is spread over them.
+    std::optional<TSqlResult> leidas;
+    auto sumas = [&]() -> const TSqlResult& {
+        if (!leidas)
+            leidas = Consultar(
+                QStringLiteral("SELECT PorcentajeIVA, PorcentajeRgo, SUM(Importe) FROM ") + fuente.Lineas +
+                    QStringLiteral(" WHERE ") + fuente.Clave +
+                    QStringLiteral(" = ? GROUP BY PorcentajeIVA, PorcentajeRgo "
+                                   "ORDER BY PorcentajeIVA, PorcentajeRgo"),
+                {NumeroFactura});
+        return *leidas;
+    };
     const TSqlResult filas = Consultar(QStringLiteral("SELECT ") + fuente.Columnas +
                                            QStringLiteral(" FROM ") + fuente.Lineas +
                                            QStringLiteral(" WHERE ") + fuente.Clave +
@@ -628,8 +706,7 @@ TListaLineasDetalleTicketBAI TMDCFactura::LineasDetalle(int NumeroFactura, const
         return TImporte::DeDouble(m_modulo->ValorAlCambio(v, cambio, o));
     };
 
-    for (int i = 0; i < filas.rows.size(); ++i) {
-        const TFilaDatos l(filas, i);
+    for (const TFilaDatos& l : TFilaDatos::Filas(filas)) {
         const double f = factor(l.Valor(QStringLiteral("PorcentajeIVA")).toDouble(),
                                 l.Valor(QStringLiteral("PorcentajeRgo")).toDouble());
         const double precio = l.Valor(QStringLiteral("Precio")).toDouble();
@@ -651,9 +728,7 @@ TListaLineasDetalleTicketBAI TMDCFactura::LineasDetalle(int NumeroFactura, const
         lineas << d;
     }
 
-    double S = 0;
-    for (const auto& fila : sumas.rows)
-        S += fila[2].toDouble();
+
     auto texto = [](const QString& t, const TImporte& iva, const TImporte& rgo) {
         return rgo.EsCero() ? t + QStringLiteral(" al ") + TextoTipo(iva) + QStringLiteral("% de IVA")
                             : t + QStringLiteral(" al (") + TextoTipo(iva) + QLatin1Char('+') +
@@ -670,9 +745,12 @@ TListaLineasDetalleTicketBAI TMDCFactura::LineasDetalle(int NumeroFactura, const
     // A document discount or charge spread over the VAT groups in proportion to their bases.
     // Without any base there is nothing to spread it over: no lines.
     auto repartir = [&](const QString& t, double A) {
+        double S = 0;
+        for (const auto& fila : sumas().rows)
+            S += fila[2].toDouble();
         if (S == 0)
             return;
-        for (const auto& fila : sumas.rows) {
+        for (const auto& fila : sumas().rows) {
             const TImporte iva = TImporte::DeVariant(fila[0]);
             const TImporte rgo = TImporte::DeVariant(fila[1]);
             const double f = factor(iva.ADouble(), rgo.ADouble());

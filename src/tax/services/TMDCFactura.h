@@ -6,10 +6,12 @@
 #include "tax/services/FacturaFiscal.h"
 #include "core/data/module/Numeracion.h"
 
+#include <QHash>
 #include <QObject>
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class TXOQDatabase;
@@ -25,6 +27,8 @@ class TFilaDatos
 public:
     TFilaDatos() = default;
     TFilaDatos(const TSqlResult& resultado, int fila = 0);
+    // Every row of a result, sharing one index of its columns.
+    static QList<TFilaDatos> Filas(const TSqlResult& resultado);
     bool Vacia() const { return m_valores.isEmpty(); }
     bool Tiene(const QString& columna) const;
     QVariant Valor(const QString& columna) const; // raises std::runtime_error when absent
@@ -34,8 +38,9 @@ public:
     QDateTime Fecha(const QString& columna) const;
 
 private:
-    QStringList m_columnas;
-    QVariantList m_valores;
+    // The columns by their lower-case names, shared by the rows of one result.
+    std::shared_ptr<const QHash<QString, qsizetype>> m_columnas;
+    QVector<QVariant> m_valores;
 };
 
 class TMDCFactura : public QObject
@@ -54,9 +59,14 @@ public:
 
     // FACTURA.* of the invoice with CLIENTE.ClaveIdPaisResidencia and its series (SerieDocumento,
     // FuncionSerieDocumento, ModalidadIVASerieDocumento); an empty row when none.
-    // `ColumnaAdicional`, a select expression of the program's own (never outside text), is read
-    // with them: a caller that checks more of the invoice reads it in the same statement.
-    TFilaDatos LeerFactura(int NumeroFactura, const QString& ColumnaAdicional = {}) const;
+    // `ColumnaAdicional`, select expressions of the program's own (never outside text) whose
+    // "?" take `ValoresAdicionales`, is read with them, from the tables `UnionAdicional` joins
+    // (the program's own text too): a caller that checks more of the invoice reads it in the
+    // same statement. The row also brings the ISO code of the invoice's country
+    // (CodigoPaisISODocumento) and what EsFacturaServicios reads of the lines' articles.
+    TFilaDatos LeerFactura(int NumeroFactura, const QString& ColumnaAdicional = {},
+                           const QVariantList& ValoresAdicionales = {},
+                           const QString& UnionAdicional = {}) const;
 
     // The model of the sales invoice in `Fila`, or with EsFacturaContable of the entry of the
     // accounting's issued-invoice book (an EMITIDA row with its account's data, as
@@ -108,6 +118,9 @@ public:
 
     // The invoice's articles are all services (their one accounting function is "Servicios").
     bool EsFacturaServicios(int NumeroFactura) const;
+    // The same from the invoice's row as LeerFactura reads it (asking the database only for
+    // a row read otherwise).
+    bool EsFacturaServicios(int NumeroFactura, const TFilaDatos& Fila) const;
 
     // ---- LROE requests of chapter 1.1: each invoice travels as its stored TicketBAI file ----
     // ListaFacturas: one invoice number a line. Each answers the XML text of the request's root

@@ -117,10 +117,17 @@ TConfiguracionTBAI TMDTicketBAI::Configuracion() const
     if (CfgOrganismoTributario) {
         memo = CfgOrganismoTributario();
     } else if (m_db) {
-        const TSqlResult r = m_db->Conexion().Execute(QStringLiteral(
+        // Read once per transaction: a batch signs many invoices in one.
+        TSqlConnection& c = m_db->Conexion();
+        if (m_memoLeido && c.InTransaction() && m_memoLeido->first == c.TransactionNumber())
+            return TConfiguracionTBAI(m_memoLeido->second, Parametro(QStringLiteral("OrganismoTributario")));
+        m_memoLeido.reset();
+        const TSqlResult r = c.Execute(QStringLiteral(
             "SELECT CfgOrganismoTributario FROM PARAFACT ORDER BY IdRegistro DESC"));
         if (r.ok && !r.rows.isEmpty())
             memo = r.rows[0][0].toString();
+        if (r.ok && c.InTransaction())
+            m_memoLeido.emplace(c.TransactionNumber(), memo);
     }
     return TConfiguracionTBAI(memo, Parametro(QStringLiteral("OrganismoTributario")));
 }
@@ -150,13 +157,20 @@ QString TMDTicketBAI::EsquemaVersion(const QString& prefijo, const TConfiguracio
     if (v.isEmpty())
         v = QStringLiteral("1.2");
     const QString nombre = prefijo + v.replace(QLatin1Char('.'), QLatin1Char('-')) + QStringLiteral(".xsd");
+    const QString ruta = officialschemas::Path(QStringLiteral("ticketbai"));
+    // Found on disk once per folder and name: a batch validates every record with it.
+    const QString clave = ruta + QLatin1Char('|') + nombre;
+    if (const auto hallado = m_esquemas.constFind(clave); hallado != m_esquemas.cend())
+        return *hallado;
+    QString esquema = QStringLiteral("ticketbai/") + nombre;
     // The 1.2.2 package ships its files with lower-case names.
-    const QDir carpeta(officialschemas::Path(QStringLiteral("ticketbai")));
+    const QDir carpeta(ruta);
     if (!carpeta.exists(nombre))
         for (const QString& f : carpeta.entryList(QDir::Files))
             if (f.compare(nombre, Qt::CaseInsensitive) == 0)
-                return QStringLiteral("ticketbai/") + f;
-    return QStringLiteral("ticketbai/") + nombre;
+                esquema = QStringLiteral("ticketbai/") + f;
+    m_esquemas.insert(clave, esquema);
+    return esquema;
 }
 
 QString TMDTicketBAI::FuncionSerie(int NumeroFactura) const
@@ -179,7 +193,21 @@ QStringList TMDTicketBAI::PrefijosGrupo(QString& error) const
     TXOQDatabase* general = sesion ? sesion->DatabaseGeneral : nullptr;
     if (!general)
         return {QString()};
-    TSqlConnection& g = general->Conexion();
+    // Read once per transaction of the signing connection: a batch signs a chain in groups.
+    TSqlConnection& c = m_db->Conexion();
+    if (m_grupo && c.InTransaction() && m_grupo->Transaccion == c.TransactionNumber() &&
+        m_grupo->Empresa == CodigoEmpresaActiva)
+        return m_grupo->Prefijos;
+    m_grupo.reset();
+    const QStringList prefijos = LeerPrefijosGrupo(*general, error);
+    if (error.isEmpty() && c.InTransaction())
+        m_grupo = TGrupoLeido{c.TransactionNumber(), CodigoEmpresaActiva, prefijos};
+    return prefijos;
+}
+
+QStringList TMDTicketBAI::LeerPrefijosGrupo(TXOQDatabase& general, QString& error) const
+{
+    TSqlConnection& g = general.Conexion();
     const TSqlResult propio = g.Execute(
         QStringLiteral("SELECT Comportamiento FROM EMPRESA WHERE Codigo = ?"), {CodigoEmpresaActiva});
     const QString grupo = propio.ok && !propio.rows.isEmpty() ? propio.rows[0][0].toString() : QString();
@@ -223,12 +251,10 @@ std::optional<QString> TMDTicketBAI::EmpresaConFactura(int p, const QStringList&
     return std::nullopt;
 }
 
-std::optional<TFacturaAnterior> TMDTicketBAI::AnteriorLibre(int p, int n, QString& error)
+std::optional<TFacturaAnterior> TMDTicketBAI::AnteriorLibre(int p, int n, const QStringList& prefijos,
+                                                             QString& error)
 {
     TSqlConnection& c = m_db->Conexion();
-    const QStringList prefijos = PrefijosGrupo(error);
-    if (!error.isEmpty())
-        return std::nullopt;
     const std::optional<QString> empresa = EmpresaConFactura(p, prefijos, error);
     if (!empresa)
         return std::nullopt;
@@ -273,16 +299,24 @@ std::optional<TFacturaAnterior> TMDTicketBAI::AnteriorLibre(int p, int n, QStrin
             citadaPor = otra.rows[0][0];
     }
     if (!citadaPor.isNull()) {
-        error = QStringLiteral("la factura anterior %1 ya está encadenada en la factura %2")
-                    .arg(p)
-                    .arg(citadaPor.toString());
+        error = PreviaEncadenada(p, citadaPor.toString());
         return std::nullopt;
     }
     if (r.rows[0][1].toString().isEmpty()) {
-        error = QStringLiteral("la factura anterior %1 no está firmada").arg(p);
+        error = PreviaSinFirmar(p);
         return std::nullopt;
     }
     return FacturaAnterior(p, *empresa, TFilaDatos(r));
+}
+
+QString TMDTicketBAI::PreviaEncadenada(int p, const QString& citadaPor)
+{
+    return QStringLiteral("la factura anterior %1 ya está encadenada en la factura %2").arg(p).arg(citadaPor);
+}
+
+QString TMDTicketBAI::PreviaSinFirmar(int p)
+{
+    return QStringLiteral("la factura anterior %1 no está firmada").arg(p);
 }
 
 std::optional<QString> TMDTicketBAI::EmpresaConFactura(int p, QString& error) const
@@ -311,13 +345,14 @@ std::optional<TFacturaAnterior> TMDTicketBAI::Anterior(int p, QString& error)
     return FacturaAnterior(p, *empresa, TFilaDatos(r));
 }
 
-TFacturaAnterior TMDTicketBAI::FacturaAnterior(int p, const QString& prefijo, const TFilaDatos& f)
+TFacturaAnterior TMDTicketBAI::FacturaAnterior(int p, const QString& prefijo, const TFilaDatos& f,
+                                               const QString& sufijo)
 {
     TFacturaAnterior a;
-    a.Fecha = f.Fecha(QStringLiteral("Fecha"));
-    a.Firma = f.Texto(QStringLiteral("FirmaFactura"));
-    if (f.Texto(QStringLiteral("EsFacturaTerceros")) == QLatin1String("SI")) {
-        a.Numero = f.Texto(QStringLiteral("NumeroFacturaAuxiliar"));
+    a.Fecha = f.Fecha(QStringLiteral("Fecha") + sufijo);
+    a.Firma = f.Texto(QStringLiteral("FirmaFactura") + sufijo);
+    if (f.Texto(QStringLiteral("EsFacturaTerceros") + sufijo) == QLatin1String("SI")) {
+        a.Numero = f.Texto(QStringLiteral("NumeroFacturaAuxiliar") + sufijo);
         bool ok = false;
         const qint64 n = a.Numero.trimmed().toLongLong(&ok);
         a.Serie = QString::number(ok ? m_modulo->GetSerie(QString::number(n), kFuncionSerieFacturas) : 0);
@@ -358,7 +393,7 @@ std::optional<TMDTicketBAI::TDatosRegistro> TMDTicketBAI::DatosRegistro(
     int NumeroFactura, const TFilaDatos& fila, const std::optional<TFacturaAnterior>& anterior,
     const TConfiguracionTBAI& cfg)
 {
-    const bool servicios = m_cfactura->EsFacturaServicios(NumeroFactura);
+    const bool servicios = m_cfactura->EsFacturaServicios(NumeroFactura, fila);
     std::optional<TFacturaFiscal> modelo = m_cfactura->GetFacturaFiscal(fila, servicios, NumeroFactura, false, true);
     if (!modelo)
         return std::nullopt;
@@ -413,7 +448,8 @@ QByteArray TMDTicketBAI::GetXMLAnulaTicketBAI(int NumeroFactura)
 
 // ---- Signing and storage ----
 
-QByteArray TMDTicketBAI::Firmado(const QByteArray& registro, const TConfiguracionTBAI& cfg,
+QByteArray TMDTicketBAI::Firmado(const QByteArray& registro, xmlDocPtr documento,
+                                 const TConfiguracionTBAI& cfg, const QString& esquema,
                                  QString& error, QString* valorFirma)
 {
     const QString huella = HuellaCertificadoFirma ? HuellaCertificadoFirma() : QString();
@@ -444,20 +480,31 @@ QByteArray TMDTicketBAI::Firmado(const QByteArray& registro, const TConfiguracio
     p.momentoFirma = QDateTime::currentDateTimeUtc();
     p.urlPolitica = cfg.GetParametroTBAI(QStringLiteral("URLPoliticaFirma"), true);
     p.hashPolitica = cfg.GetParametroTBAI(QStringLiteral("HashPoliticaFirma"), true);
-    const QByteArray firmado = TFirmaXAdES::Firmar(registro, *m_firmante, p, &motivo, valorFirma);
+    // The signed tree is checked against its schema as the signer leaves it: a record that
+    // fails is never stored.
+    p.comprobar = [this, &esquema](xmlDocPtr firmado) {
+        Paso("validar");
+        return officialschemas::Validate(firmado, esquema);
+    };
+    const QByteArray firmado = documento
+                                   ? TFirmaXAdES::Firmar(documento, *m_firmante, p, &motivo, valorFirma)
+                                   : TFirmaXAdES::Firmar(registro, *m_firmante, p, &motivo, valorFirma);
     if (firmado.isEmpty())
         error = motivo;
     return firmado;
 }
 
 bool TMDTicketBAI::GuardarObjetoFactura(TXOQDatabase* Database, int NumeroFactura, const QString& IdObjeto,
-                                        const QByteArray& registro, const QString& descripcion, QString& error)
+                                        const QByteArray& registro, const QString& descripcion, QString& error,
+                                        bool Reemplazar)
 {
     TSqlConnection& c = Database->Conexion();
     const QString clave = QString::number(NumeroFactura);
-    const TSqlResult d = c.Execute(QStringLiteral("DELETE FROM BLOBTAB WHERE NombreTabla = 'FACTURA' "
-                                                  "AND ClaveTabla = ? AND IdObjeto = ?"),
-                                   {clave, IdObjeto});
+    const TSqlResult d =
+        Reemplazar ? c.Execute(QStringLiteral("DELETE FROM BLOBTAB WHERE NombreTabla = 'FACTURA' "
+                                              "AND ClaveTabla = ? AND IdObjeto = ?"),
+                               {clave, IdObjeto})
+                   : TSqlResult{};
     const QDateTime ahora = QDateTime::currentDateTime();
     const TSqlResult i =
         d.ok ? c.Execute(QStringLiteral("INSERT INTO BLOBTAB (NombreTabla, ClaveTabla, IdObjeto, "
@@ -474,12 +521,16 @@ bool TMDTicketBAI::GuardarObjetoFactura(TXOQDatabase* Database, int NumeroFactur
 }
 
 QString TMDTicketBAI::EnTransaccionDeFirma(int NumeroFactura,
-                                           const std::function<QString(int)>& Trabajo)
+                                           const std::function<QString(int)>& Trabajo,
+                                           bool SerieLeidaPorTrabajo)
 {
     if (!m_db || !m_modulo)
         return Error(QStringLiteral("no hay conexión con la base de datos de la empresa"));
     try {
-        if (!EsSerieFacturaEncadenada(FuncionSerie(NumeroFactura)))
+        // Inside the caller's transaction a work that reads the series with the invoice tells
+        // itself: an invoice outside the chain then costs no transaction of its own.
+        const bool unida = SerieLeidaPorTrabajo && m_db->InTransaction();
+        if (!unida && !EsSerieFacturaEncadenada(FuncionSerie(NumeroFactura)))
             return {};
         TTransaccion t(m_db);
         const QString resultado = Trabajo(NumeroFactura);
@@ -501,7 +552,7 @@ QString TMDTicketBAI::FirmarTicketBAI(int NumeroFactura)
 {
     if (Parametro(QStringLiteral("TieneTicketBAI")) != QLatin1String("SI"))
         return {};
-    return EnTransaccionDeFirma(NumeroFactura, [this](int n) { return Firmar(n); });
+    return EnTransaccionDeFirma(NumeroFactura, [this](int n) { return Firmar(n); }, true);
 }
 
 QString TMDTicketBAI::ComprobarAjustesRegistro() const
@@ -517,34 +568,77 @@ QString TMDTicketBAI::ComprobarAjustesRegistro(const TConfiguracionTBAI& cfg)
 
 QString TMDTicketBAI::Firmar(int n)
 {
+    TSqlConnection& c = m_db->Conexion();
+    QString motivo;
+    const QStringList prefijos = PrefijosGrupo(motivo);
+    if (!motivo.isEmpty())
+        return Error(motivo);
+    // Without a group the previous invoice is in this company: it is locked and read with the
+    // invoice, in the same statements.
+    const bool soloEstaEmpresa = prefijos == QStringList{QString()};
+    // Writing the row first takes its lock: two sessions never sign the same invoice at once
+    // (a transaction that already keeps every other session from writing needs none).
+    const bool bloqueada = c.TransactionLocksOwnDatabase();
+    const TSqlResult bloqueo =
+        bloqueada ? TSqlResult{}
+                  : c.Execute(QStringLiteral("UPDATE FACTURA SET SituacionTBAI = SituacionTBAI "
+                                             "WHERE NumeroFactura = ?"),
+                              {n});
+    if (!bloqueo.ok)
+        return Error(bloqueo.error);
+    // Then the previous invoice it quotes (its link no longer changes under the lock), so
+    // that two invoices never quote one.
+    if (soloEstaEmpresa && !bloqueada) {
+        const TSqlResult previa = c.Execute(
+            QStringLiteral("UPDATE FACTURA SET FirmaFactura = FirmaFactura WHERE NumeroFactura = "
+                           "(SELECT A.NumeroFacturaAnterior FROM FACTURA A WHERE A.NumeroFactura = ?)"),
+            {n});
+        if (!previa.ok)
+            return Error(previa.error);
+    }
+    // Read under the lock: the row the record is built from, with the signed invoice that
+    // quotes it, if any, whether a record of it is stored, and without a group its previous
+    // invoice with the signed invoice other than this one that quotes that.
+    TFilaDatos fila;
+    try {
+        QString columnas =
+            QStringLiteral("(SELECT MIN(C.NumeroFactura) FROM FACTURA C "
+                           "WHERE C.NumeroFacturaAnterior = FACTURA.NumeroFactura "
+                           "AND C.NumeroFactura <> FACTURA.NumeroFactura "
+                           "AND C.FirmaFactura IS NOT NULL AND C.FirmaFactura <> '') AS CitadaPor, "
+                           "(SELECT COUNT(*) FROM BLOBTAB WHERE BLOBTAB.NombreTabla = 'FACTURA' "
+                           "AND BLOBTAB.ClaveTabla = ? AND BLOBTAB.IdObjeto = ?) AS RegistrosGuardados");
+        QString union_;
+        if (soloEstaEmpresa) {
+            columnas += QStringLiteral(
+                ", ANTERIOR.NumeroFactura AS NumeroFacturaLeidaAnterior, ANTERIOR.Fecha AS FechaAnterior, "
+                "ANTERIOR.FirmaFactura AS FirmaFacturaAnterior, "
+                "ANTERIOR.NumeroFacturaAuxiliar AS NumeroFacturaAuxiliarAnterior, "
+                "ANTERIOR.EsFacturaTerceros AS EsFacturaTercerosAnterior, "
+                "(SELECT MIN(C.NumeroFactura) FROM FACTURA C "
+                "WHERE C.NumeroFacturaAnterior = ANTERIOR.NumeroFactura "
+                "AND C.NumeroFactura <> FACTURA.NumeroFactura "
+                "AND C.FirmaFactura IS NOT NULL AND C.FirmaFactura <> '') AS CitadaPorAnterior");
+            union_ = QStringLiteral("LEFT JOIN FACTURA ANTERIOR ON ANTERIOR.NumeroFactura = "
+                                    "FACTURA.NumeroFacturaAnterior");
+        }
+        fila = m_cfactura->LeerFactura(n, columnas, {QString::number(n), kTBAI}, union_);
+    } catch (const std::exception& e) {
+        return Error(QString::fromUtf8(e.what()));
+    }
+    // An invoice outside the chain has nothing to sign (its series is read with it; without
+    // the invoice, by its number).
+    const QString funcion = fila.Vacia() ? FuncionSerie(n) : fila.Texto(QStringLiteral("FuncionSerieDocumento"));
+    if (!EsSerieFacturaEncadenada(funcion))
+        return {};
+    if (fila.Vacia())
+        return Error(QStringLiteral("no existe la factura ") + QString::number(n));
     // A record without them would be refused by the authority and could never be signed
     // again once chained: the invoice is refused with it, saying what to configure. The
     // settings are read once for the whole signing.
     const TConfiguracionTBAI cfg = Configuracion();
-    const QString ajustes = ComprobarAjustesRegistro(cfg);
-    if (!ajustes.isEmpty())
+    if (const QString ajustes = ComprobarAjustesRegistro(cfg); !ajustes.isEmpty())
         return ajustes;
-    TSqlConnection& c = m_db->Conexion();
-    // Writing the row first takes its lock: two sessions never sign the same invoice at once.
-    const TSqlResult bloqueo = c.Execute(
-        QStringLiteral("UPDATE FACTURA SET SituacionTBAI = SituacionTBAI WHERE NumeroFactura = ?"),
-        {n});
-    if (!bloqueo.ok)
-        return Error(bloqueo.error);
-    // Read under the lock: the row the record is built from, with the signed invoice that
-    // quotes it, if any.
-    TFilaDatos fila;
-    try {
-        fila = m_cfactura->LeerFactura(
-            n, QStringLiteral("(SELECT MIN(C.NumeroFactura) FROM FACTURA C "
-                              "WHERE C.NumeroFacturaAnterior = FACTURA.NumeroFactura "
-                              "AND C.NumeroFactura <> FACTURA.NumeroFactura "
-                              "AND C.FirmaFactura IS NOT NULL AND C.FirmaFactura <> '') AS CitadaPor"));
-    } catch (const std::exception& e) {
-        return Error(QString::fromUtf8(e.what()));
-    }
-    if (fila.Vacia())
-        return Error(QStringLiteral("no existe la factura ") + QString::number(n));
     const QString situacion = fila.Texto(QStringLiteral("SituacionTBAI"));
     const int p = int(fila.Entero(QStringLiteral("NumeroFacturaAnterior")));
 
@@ -565,43 +659,53 @@ QString TMDTicketBAI::Firmar(int n)
     // quoted by no other invoice, so that the chain stays one line even when two sessions sign
     // at once.
     std::optional<TFacturaAnterior> anterior;
-    if (p != 0) {
-        QString motivo;
-        anterior = AnteriorLibre(p, n, motivo);
+    if (p != 0 && soloEstaEmpresa) {
+        if (!fila.Texto(QStringLiteral("NumeroFacturaLeidaAnterior")).isEmpty()) {
+            if (const QString citada = fila.Texto(QStringLiteral("CitadaPorAnterior")); !citada.isEmpty())
+                return Error(PreviaEncadenada(p, citada));
+            if (fila.Texto(QStringLiteral("FirmaFacturaAnterior")).isEmpty())
+                return Error(PreviaSinFirmar(p));
+            anterior = FacturaAnterior(p, QString(), fila, QStringLiteral("Anterior"));
+        }
+    } else if (p != 0) {
+        anterior = AnteriorLibre(p, n, prefijos, motivo);
         if (!motivo.isEmpty())
             return Error(motivo);
     }
+    const bool reemplazar = fila.Entero(QStringLiteral("RegistrosGuardados")) > 0;
 
     Paso("construir");
+    // Demonstration mode stores the record's text; a signed record is signed as built, without
+    // writing its text and reading it again.
+    const bool demo = TConfiguracionTBAI::EsModoDemo();
     QByteArray registro;
+    xmlbind::DocumentPtr documento;
     std::optional<TDatosRegistro> datos;
     try {
         datos = DatosRegistro(n, fila, anterior, cfg);
-        if (datos)
+        if (datos && demo)
             registro = registrotbai::RegistroFactura(datos->Modelo, datos->Datos);
+        else if (datos)
+            documento = registrotbai::DocumentoRegistroFactura(datos->Modelo, datos->Datos);
     } catch (const std::exception& e) {
         return Error(QString::fromUtf8(e.what()));
     }
-    if (registro.isEmpty())
+    if (registro.isEmpty() && !documento)
         return Error(QStringLiteral("no existe la factura ") + QString::number(n));
 
     QString firma;
     QByteArray guardado;
     QString error;
-    if (TConfiguracionTBAI::EsModoDemo()) {
+    if (demo) {
         guardado = registro;
         firma = kDemo;
     } else {
         Paso("firmar");
         QString valorFirma;
-        guardado = Firmado(registro, cfg, error, &valorFirma);
+        guardado = Firmado({}, documento->raw(), cfg, EsquemaVersion(QStringLiteral("ticketBaiV"), cfg),
+                           error, &valorFirma);
         if (guardado.isEmpty())
             return Error(error);
-        Paso("validar");
-        const QString validacion =
-            officialschemas::Validate(guardado, EsquemaVersion(QStringLiteral("ticketBaiV"), cfg));
-        if (!validacion.isEmpty())
-            return Error(validacion);
         // As FirmaEncadenamiento reads it from the stored text, taken from the signer instead.
         firma = valorFirma.trimmed().left(100);
         if (firma.isEmpty())
@@ -610,7 +714,7 @@ QString TMDTicketBAI::Firmar(int n)
     Paso("guardar");
     const QString descripcion =
         TConfiguracionTBAI::EsModoDemo() ? QString() : QString::fromUtf8(guardado);
-    if (!GuardarObjetoFactura(m_db, n, kTBAI, guardado, descripcion, error))
+    if (!GuardarObjetoFactura(m_db, n, kTBAI, guardado, descripcion, error, reemplazar))
         return Error(error);
     const TSqlResult u = c.Execute(QStringLiteral("UPDATE FACTURA SET FirmaFactura = ?, "
                                                   "SituacionTBAI = ? WHERE NumeroFactura = ?"),
@@ -648,13 +752,10 @@ QString TMDTicketBAI::FirmarAnulada(int n)
     if (TConfiguracionTBAI::EsModoDemo())
         return GuardarObjetoFactura(m_db, n, kTBAIAnulada, registro, {}, error) ? QString() : Error(error);
     const TConfiguracionTBAI cfg = Configuracion();
-    const QByteArray firmado = Firmado(registro, cfg, error);
+    const QByteArray firmado =
+        Firmado(registro, nullptr, cfg, EsquemaVersion(QStringLiteral("Anula_ticketBaiV"), cfg), error);
     if (firmado.isEmpty())
         return Error(error);
-    const QString validacion =
-        officialschemas::Validate(firmado, EsquemaVersion(QStringLiteral("Anula_ticketBaiV"), cfg));
-    if (!validacion.isEmpty())
-        return Error(validacion);
     return GuardarObjetoFactura(m_db, n, kTBAIAnulada, firmado, QString::fromUtf8(firmado), error) ? QString()
                                                                                : Error(error);
 }

@@ -16,11 +16,13 @@
 #include "tax/services/TMDCFactura.h"
 #include "tax/ticketbai-records/KontsultaTicketBAI.h"
 
+#include <QHash>
 #include <QObject>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class TXOQDatabase;
 class TModuloDatos;
@@ -88,9 +90,11 @@ public:
                                 const QString& PrefijoBaseDatos = {});
 
     // Stores a record of the invoice in BLOBTAB (table "FACTURA", object IdObjeto, name
-    // IdObjeto + "_" + number), replacing the invoice's earlier object of that kind.
+    // IdObjeto + "_" + number), replacing the invoice's earlier object of that kind (a caller
+    // that read, under the invoice's lock, that there is none passes Reemplazar false).
     static bool GuardarObjetoFactura(TXOQDatabase* Database, int NumeroFactura, const QString& IdObjeto,
-                                     const QByteArray& registro, const QString& descripcion, QString& error);
+                                     const QByteArray& registro, const QString& descripcion, QString& error,
+                                     bool Reemplazar = true);
 
     // The chain value of a signed record: the first 100 characters of its XML-DSig
     // SignatureValue, found as an element whatever its prefix and attributes; empty when the
@@ -260,7 +264,10 @@ private:
     QString PeticionKontsulta(int Ejercicio, int NumeroFactura, const QString& Desde,
                               const QString& Hasta, int Pagina);
     // Runs the work of a chained series' invoice in one transaction (joining the caller's).
-    QString EnTransaccionDeFirma(int NumeroFactura, const std::function<QString(int)>& Trabajo);
+    // `SerieLeidaPorTrabajo`: the work itself does nothing for an invoice outside the chain,
+    // so that inside the caller's transaction the series is not read apart.
+    QString EnTransaccionDeFirma(int NumeroFactura, const std::function<QString(int)>& Trabajo,
+                                 bool SerieLeidaPorTrabajo = false);
     QString Firmar(int NumeroFactura);
     QString FuncionSerie(int NumeroFactura) const;
     QString FirmarAnulada(int NumeroFactura);
@@ -268,11 +275,22 @@ private:
     // 0 or when no company has it (or the search failed: error set).
     std::optional<TFacturaAnterior> Anterior(int p, QString& error);
     // The quoted data of p from its row (Fecha, FirmaFactura, NumeroFacturaAuxiliar,
-    // EsFacturaTerceros) in the company of that table prefix.
-    TFacturaAnterior FacturaAnterior(int p, const QString& prefijo, const TFilaDatos& fila);
+    // EsFacturaTerceros, each name followed by `sufijo`) in the company of that table prefix.
+    TFacturaAnterior FacturaAnterior(int p, const QString& prefijo, const TFilaDatos& fila,
+                                     const QString& sufijo = {});
     // The table prefixes of the companies of the active company's group, in their order ("" for
     // the active company's own database); just "" without a group.
     QStringList PrefijosGrupo(QString& error) const;
+    QStringList LeerPrefijosGrupo(TXOQDatabase& general, QString& error) const;
+    // The group as read in a transaction of the signing connection, kept while it lasts.
+    struct TGrupoLeido {
+        qint64 Transaccion = 0;
+        int Empresa = 0;
+        QStringList Prefijos;
+    };
+    mutable std::optional<TGrupoLeido> m_grupo;
+    // The settings memo as read in a transaction of the signing connection (its number first).
+    mutable std::optional<std::pair<qint64, QString>> m_memoLeido;
     // The table prefix of the first company of the group that holds invoice p ("" for this
     // company); none when no company has it or the search failed (error set).
     std::optional<QString> EmpresaConFactura(int p, QString& error) const;
@@ -280,9 +298,14 @@ private:
     // The previous invoice p of invoice n, wherever the group keeps it, with its row locked,
     // checked signed and quoted by no other invoice of the group: what the record quotes of
     // it; none when no company has it. `error` tells why the chain may not go on.
-    std::optional<TFacturaAnterior> AnteriorLibre(int p, int n, QString& error);
-    QByteArray Firmado(const QByteArray& registro, const TConfiguracionTBAI& cfg, QString& error,
-                       QString* valorFirma = nullptr);
+    std::optional<TFacturaAnterior> AnteriorLibre(int p, int n, const QStringList& prefijos, QString& error);
+    // Why the chain may not go on from the previous invoice p.
+    static QString PreviaEncadenada(int p, const QString& citadaPor);
+    static QString PreviaSinFirmar(int p);
+    // The record (its text, or `documento` when given, signed in place) signed, and checked
+    // against the schema `esquema` as signed; empty with the reason in `error`.
+    QByteArray Firmado(const QByteArray& registro, xmlDocPtr documento, const TConfiguracionTBAI& cfg,
+                       const QString& esquema, QString& error, QString* valorFirma = nullptr);
     QString Parametro(const QString& nombre) const;
     void Paso(const char* paso) const;
     QString EsquemaVersion(const QString& prefijo, const TConfiguracionTBAI& cfg) const;
@@ -327,6 +350,8 @@ private:
     std::unique_ptr<TMDEnvioBatuz> m_batuz;
     std::optional<TFirmaXAdES::TFirmante> m_firmante;
     QString m_huellaCertificado;
+    // EsquemaVersion's answers, by folder and name.
+    mutable QHash<QString, QString> m_esquemas;
     QDateTime m_caducidadFirmante;
     // The invoice this module signed last and what its record says of its number: the next
     // invoice of the chain quotes them.

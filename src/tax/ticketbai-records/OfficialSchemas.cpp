@@ -34,6 +34,12 @@ QString Validate(const QByteArray& xml, const QString& schema)
                                                      Path(QStringLiteral("xmldsig")));
 }
 
+QString Validate(xmlDocPtr document, const QString& schema)
+{
+    return TbcUtilidades().ValidarDocumentoXMLConEsquema(document, Path(schema),
+                                                         Path(QStringLiteral("xmldsig")));
+}
+
 QString Validate(const xmlbind::TXMLNode& record, const QString& schema)
 {
     // The bindings declare the namespace as the root's default, which their unqualified

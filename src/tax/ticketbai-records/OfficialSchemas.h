@@ -24,5 +24,7 @@ QString Path(const QString& schema);
 QString Validate(const QByteArray& xml, const QString& schema);
 // The same for a record built with the bindings.
 QString Validate(const xmlbind::TXMLNode& record, const QString& schema);
+// The same for a document in memory (a record as its signer leaves it), not read again.
+QString Validate(xmlDocPtr document, const QString& schema);
 
 } // namespace officialschemas

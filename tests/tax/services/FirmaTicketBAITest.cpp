@@ -264,7 +264,8 @@ TEST_P(FirmaTicketBAI, AChainInOneTransactionRunsFewStatementsPerInvoice)
     EXPECT_EQ(sentencias.first(), sentencias.last() + 1);
     for (qsizetype i = 1; i < sentencias.size(); ++i)
         EXPECT_EQ(sentencias[i], sentencias.last());
-    EXPECT_LE(sentencias.last(), 15);
+    // SQLite's transaction already keeps other sessions from writing: no row locks there.
+    EXPECT_LE(sentencias.last(), c.Engine() == TSqlEngine::SQLite ? 4 : 6);
     QString anterior;
     for (int n = 7001; n <= kUltima; ++n) {
         const QByteArray r = Comprobado(n);
@@ -276,6 +277,27 @@ TEST_P(FirmaTicketBAI, AChainInOneTransactionRunsFewStatementsPerInvoice)
                 << n;
         anterior = Firma(n);
     }
+}
+
+// Inside a batch's transaction the series is read with the invoice: an invoice outside the
+// chain is still left alone, also with settings missing, and a missing invoice of a chained
+// series is still refused.
+TEST_P(FirmaTicketBAI, InsideATransactionAnInvoiceOutsideTheChainIsLeftAlone)
+{
+    Factura(8001);
+    memo.clear();
+    TTransaccion t(sesion->Database);
+    EXPECT_EQ(tbai->FirmarTicketBAI(8001), "");
+    EXPECT_EQ(tbai->FirmarTicketBAI(8002), "");
+    EXPECT_EQ(Guardados(8001), 0);
+    EXPECT_EQ(Firma(8001), "");
+    {
+        TPuntoGuardado parte(sesion->Database);
+        const QString r = tbai->FirmarTicketBAI(7099);
+        EXPECT_TRUE(r.startsWith("Error: ") && r.contains("7099")) << qPrintable(r);
+        parte.Fallar();
+    }
+    EXPECT_TRUE(t.Confirmar());
 }
 
 // A company whose TicketBAI settings miss what a record carries (or is signed with) gets no

@@ -538,6 +538,9 @@ public:
     int GetNumeroInstanciasAplicacion(const QString& Aplicacion);
     int CodigoOperarioCalendarios(int CodigoOperario);
     QString GetDatosEmpresaContable(int NumeroFactura);
+    // "CIF=...CR LF RazonSocial=..." of a company (the active one for 0 or its own code): what
+    // GetDatosEmpresaContable gives for an invoice whose EmpresaContable is that code.
+    QString GetDatosEmpresa(int CodigoEmpresa);
     QString GetFormatosPersonalizados(const QString& CodUsuario, const QString& Aplicacion,
                                       const QString& Tipo);
     QString GetTextoFromTEXTO(const QString& Codigo = {});

@@ -37,7 +37,11 @@ QString TModuloDatos::GetDatosEmpresaContable(int NumeroFactura)
     const TSqlResult r = EjecutarConValores(
         QStringLiteral("SELECT EmpresaContable FROM FACTURA WHERE NumeroFactura = ?"),
         {NumeroFactura});
-    const int empresa = PrimeraCeldaTexto(r).toInt();
+    return GetDatosEmpresa(PrimeraCeldaTexto(r).toInt());
+}
+
+QString TModuloDatos::GetDatosEmpresa(int empresa)
+{
     if (empresa != 0 && empresa != CodigoEmpresaActiva && SesionDatos()) {
         const QString sql = QStringLiteral("SELECT CIF, RazonSocial FROM ") +
                             SesionDatos()->DatabaseNameEmpresa(empresa) +
