@@ -48,6 +48,11 @@ struct TFacturaEfectos
 };
 
 const char* const kColumnasBanco = "CodigoEntidad, CodigoSucursal, DigitosControl, NumeroCuenta, CodigoIBAN, CodigoSWIFT";
+// The header columns the bills are made from, in the order they are used (the bank's last).
+const char* const kColumnasCabecera[] = {"Fecha", "CodigoFPago", "CodigoCliente", "EmpresaContable", "FechaFinalPeriodo",
+                                         "TotalFactura", "ImporteAnticipo", "ImporteRetencionIRPF", "CodigoMoneda",
+                                         "Cambio", "CodigoEntidad", "CodigoSucursal", "DigitosControl",
+                                         "NumeroCuenta", "CodigoIBAN", "CodigoSWIFT"};
 } // namespace
 
 QString TMDFacturacion::PrefijoEmpresaContable(int EmpresaContable)
@@ -362,20 +367,32 @@ bool TMDFacturacion::InsertarEfecto(TSqlConnection& Conexion, const QString& Pre
 
 bool TMDFacturacion::CalcularVencimientosFactura(int NumeroFactura)
 {
-    for (const char* t : {"FACTURA", "FPAGO", "CLIENTE", "VENCIMTO", "COBRO", "PAGO", "CUENTA"})
-        AsegurarTabla(QString::fromLatin1(t));
-    TFacturaEfectos f;
-    f.Numero = NumeroFactura;
-    const TSqlResult fac = Ejecutar(
-        QStringLiteral("SELECT Fecha, CodigoFPago, CodigoCliente, EmpresaContable, FechaFinalPeriodo, TotalFactura, "
-                       "ImporteAnticipo, ImporteRetencionIRPF, CodigoMoneda, Cambio, ") +
-            QLatin1String(kColumnasBanco) + QStringLiteral(" FROM FACTURA WHERE NumeroFactura = ?"),
-        {NumeroFactura});
+    AsegurarTabla(QStringLiteral("FACTURA"));
+    const TSqlResult fac = Ejecutar(QStringLiteral("SELECT ") + QStringList(std::begin(kColumnasCabecera), std::end(kColumnasCabecera)).join(QStringLiteral(", ")) +
+                                        QStringLiteral(" FROM FACTURA WHERE NumeroFactura = ?"),
+                                    {NumeroFactura});
     if (!fac.ok || fac.rows.isEmpty()) {
         MensajeAviso(QStringLiteral("¡No es posible calcular los vencimientos porque no existe la factura!"));
         return false;
     }
-    const QVector<QVariant>& h = fac.rows[0];
+    return VencimientosDeCabecera(NumeroFactura, fac.rows[0]);
+}
+
+bool TMDFacturacion::CalcularVencimientosFactura(int NumeroFactura, const QVariantMap& Cabecera)
+{
+    QVector<QVariant> valores;
+    valores.reserve(int(std::size(kColumnasCabecera)));
+    for (const char* c : kColumnasCabecera)
+        valores << Cabecera.value(QString::fromLatin1(c).toUpper());
+    return VencimientosDeCabecera(NumeroFactura, valores);
+}
+
+bool TMDFacturacion::VencimientosDeCabecera(int NumeroFactura, const QVector<QVariant>& h)
+{
+    for (const char* t : {"FACTURA", "FPAGO", "CLIENTE", "VENCIMTO", "COBRO", "PAGO", "CUENTA"})
+        AsegurarTabla(QString::fromLatin1(t));
+    TFacturaEfectos f;
+    f.Numero = NumeroFactura;
     f.Fecha = SqlDateTimeArgument(h[0]).date();
     f.CodigoFPago = h[1];
     f.CodigoCliente = h[2].toInt();

@@ -30,8 +30,10 @@ TfFACTFAC3::TfFACTFAC3(QObject* Owner, TXOQDatabase* Database, TMDFacturacion* F
     TomarBloqueo = TomarBloqueoPrograma;
     LiberarBloqueo = LiberarBloqueoPrograma;
     ActualizaDatosIntrastat = [this](int NumeroFactura) { return m_facturacion->ActualizaDatosIntrastat(NumeroFactura); };
-    CalcularVencimientosFactura = [this](int NumeroFactura) {
-        return m_facturacion->CalcularVencimientosFactura(NumeroFactura)
+    CalcularVencimientosFactura = [this](int NumeroFactura, const QVariantMap& Cabecera) {
+        const bool hechos = Cabecera.isEmpty() ? m_facturacion->CalcularVencimientosFactura(NumeroFactura)
+                                               : m_facturacion->CalcularVencimientosFactura(NumeroFactura, Cabecera);
+        return hechos
                    ? QString()
                    : QStringLiteral("No se han podido calcular los vencimientos de la factura %1.").arg(NumeroFactura);
     };

@@ -863,9 +863,10 @@ bool TCalculoFacturacionLotes::EscribirPrevisualizacion(TOpcionesListadoFacturas
         QVariantMap cabecera = it->second.Campos;
         cabecera.insert(QStringLiteral("NumeroFactura"), it->first);
         ok = InsertarComo(general, facturas, columnasFactura, cabecera, Error);
-        for (QVariantMap linea : it->second.Lineas) {
+        for (const TfFACTFAC3::TLineaPreparada& l : it->second.Lineas) {
             if (!ok)
                 break;
+            QVariantMap linea = l.Fila();
             linea.insert(QStringLiteral("NumeroFactura"), it->first);
             ok = InsertarComo(general, lineas, columnasLinea, linea, Error);
         }
