@@ -179,6 +179,8 @@ QDate TMDFacturacion::CalcularVtosForzados(const QDate& Vencimiento, int CodigoC
                                                    "VENCIMTO WHERE CodigoCliente = ? ORDER BY DesdeVencimiento"),
                                     {CodigoCliente});
     Ok = r.ok;
+    if (r.rows.isEmpty())
+        return Vencimiento;
     const QDateTime dia = Dia(Vencimiento);
     for (const auto& f : r.rows) {
         const QDateTime desde = SqlDateTimeArgument(f[0]), hasta = SqlDateTimeArgument(f[1]);
@@ -256,16 +258,19 @@ public:
     bool Cobro(int Orden, const QDate& Vencimiento, const TImporte& Importe)
     {
         QString referencia, secuencia;
-        QVariant fechaMandato = FechaVacia();
+        // Days are bound as dates (the layer binds a date as that day at 00:00) and the empty date
+        // built once: a local date-time built from its fields costs a time-zone lookup.
+        static const QVariant vacia = FechaVacia();
+        QVariant fechaMandato = vacia;
         if (!Mandato(Orden, referencia, fechaMandato, secuencia))
             return false;
         const QString cuenta = f.CuentaContable.isEmpty() ? QString::number(f.CodigoCliente) : f.CuentaContable;
         QVariantList banco = f.Domiciliar ? f.Banco : QVariantList{"", "", "", "", "", ""};
-        QVariantList valores = {ejercicio, f.Numero, Orden, Dia(Vencimiento), Importe.AVariant(), f.Situacion,
-                                cuenta, f.CodigoBanco, Dia(f.Fecha), Dia(Vencimiento), f.CodigoFPago,
+        QVariantList valores = {ejercicio, f.Numero, Orden, Vencimiento, Importe.AVariant(), f.Situacion,
+                                cuenta, f.CodigoBanco, f.Fecha, Vencimiento, f.CodigoFPago,
                                 f.CodigoMoneda, f.Cambio, referencia, fechaMandato, secuencia};
         valores += banco;
-        valores += {FechaVacia(), FechaVacia(), FechaVacia()};
+        valores += {vacia, vacia, vacia};
         return Insertar(QStringLiteral("COBRO"), Orden,
                         QStringLiteral("Ejercicio, NumeroEfecto, NumeroOrden, FechaVencimiento, Importe, Situacion, "
                                        "CodigoCuenta, CodigoBanco, FechaFactura, FechaValor, CodigoFPago, "
@@ -278,8 +283,8 @@ public:
     bool Pago(int Orden, const QDate& Vencimiento, const TImporte& Importe)
     {
         const QString cuenta = f.CuentaContable.isEmpty() ? QString::number(f.CodigoCliente) : f.CuentaContable;
-        QVariantList valores = {ejercicio, f.Numero, Orden + kOrdenPagos, Dia(Vencimiento), (-Importe).AVariant(),
-                                QStringLiteral("Iniciativa Propia"), cuenta, f.CodigoBanco, Dia(f.Fecha),
+        QVariantList valores = {ejercicio, f.Numero, Orden + kOrdenPagos, Vencimiento, (-Importe).AVariant(),
+                                QStringLiteral("Iniciativa Propia"), cuenta, f.CodigoBanco, f.Fecha,
                                 f.CodigoFPago, f.CodigoMoneda, f.Cambio};
         valores += f.Domiciliar ? f.Banco : QVariantList{"", "", "", "", "", ""};
         return Insertar(QStringLiteral("PAGO"), Orden + kOrdenPagos,

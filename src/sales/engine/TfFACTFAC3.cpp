@@ -135,7 +135,11 @@ QStringList TfFACTFAC3::ColumnasTabla(const QString& Tabla)
     auto it = m_columnas.find(Tabla);
     if (it != m_columnas.end())
         return it->second;
+    // By upper-case name, as a prepared header holds its values (SQL reads names whatever their
+    // case): each row's values are then found without converting every name again.
     QStringList columnas = ColumnasDeTabla(Conexion(), Tabla);
+    for (QString& c : columnas)
+        c = c.toUpper();
     m_columnas[Tabla] = columnas;
     return columnas;
 }
