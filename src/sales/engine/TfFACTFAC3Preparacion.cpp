@@ -26,6 +26,16 @@ const char* const kCamposCopiados[] = {
 const char* const kCamposDireccion[] = {"Nombre", "RazonSocial", "Direccion", "CodigoPostal", "Poblacion",
                                         "Provincia", "Pais", "CodigoPais"};
 
+// Column names as rows are held (upper case), converted once for the run rather than at each
+// row.
+template <size_t N> QStringList Mayusculas(const char* const (&Nombres)[N])
+{
+    QStringList m;
+    for (const char* n : Nombres)
+        m << QString::fromLatin1(n).toUpper();
+    return m;
+}
+
 std::optional<QVariantMap> PrimeraFila(TSqlConnection& c, const QString& sql, const QVariantList& p)
 {
     const TSqlResult r = c.Execute(sql, p);
@@ -239,8 +249,9 @@ void TfFACTFAC3::PrepararAlbaran(const TFilaTemporal& Fila, QDateTime& FechaMemo
     PonerCampo(f, QStringLiteral("Fecha"), QDateTime(FechaMemoria.date(), QTime(0, 0)));
     PonerCampo(f, QStringLiteral("Hora"), QDateTime(QDate(1899, 12, 30), FechaMemoria.time()));
 
-    for (const char* c : kCamposCopiados)
-        PonerCampo(f, QLatin1String(c), Campo(a, QLatin1String(c)));
+    static const QStringList copiados = Mayusculas(kCamposCopiados);
+    for (const QString& c : copiados)
+        f.insert(c, a.value(c));
     if (PortesMemoria != QLatin1String("En Factura"))
         PortesMemoria = Campo(a, QStringLiteral("TipoPortes")).toString();
     PonerCampo(f, QStringLiteral("TipoPortes"), PortesMemoria);
@@ -275,6 +286,7 @@ void TfFACTFAC3::PrepararAlbaran(const TFilaTemporal& Fila, QDateTime& FechaMemo
 // The invoicing customer's master data and its invoicing address "1" win over the note's.
 void TfFACTFAC3::DatosCliente(QVariantMap& f, const QVariantMap& Albaran, int ClienteFactura)
 {
+    static const QStringList direccion = Mayusculas(kCamposDireccion);
     auto& clientes = m_lecturas->clientes;
     if (!clientes.count(ClienteFactura))
         clientes[ClienteFactura] = PrimeraFila(Conexion(), QStringLiteral("SELECT * FROM CLIENTE WHERE Codigo = ?"),
@@ -284,8 +296,8 @@ void TfFACTFAC3::DatosCliente(QVariantMap& f, const QVariantMap& Albaran, int Cl
     const QVariantMap& cli = *clientes[ClienteFactura];
     if (!Campo(Albaran, QStringLiteral("CodigoDireccionEnvio")).toString().isEmpty() ||
         Campo(Albaran, QStringLiteral("CodigoCliente")).toInt() != ClienteFactura) {
-        for (const char* c : kCamposDireccion)
-            PonerCampo(f, QLatin1String(c), Campo(cli, QLatin1String(c)));
+        for (const QString& c : direccion)
+            f.insert(c, cli.value(c));
         PonerCampo(f, QStringLiteral("CIF"), Campo(cli, QStringLiteral("CIF")));
     }
     if (Campo(f, QStringLiteral("CIF")).toString().isEmpty())
@@ -301,8 +313,8 @@ void TfFACTFAC3::DatosCliente(QVariantMap& f, const QVariantMap& Albaran, int Cl
     if (!direcciones[ClienteFactura])
         return;
     const QVariantMap& dir = *direcciones[ClienteFactura];
-    for (const char* c : kCamposDireccion)
-        PonerCampo(f, QLatin1String(c), Campo(dir, QLatin1String(c)));
+    for (const QString& c : direccion)
+        f.insert(c, dir.value(c));
     if (!Campo(dir, QStringLiteral("CIF")).toString().isEmpty())
         PonerCampo(f, QStringLiteral("CIF"), Campo(dir, QStringLiteral("CIF")));
 }
