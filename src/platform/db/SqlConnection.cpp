@@ -191,6 +191,10 @@ QVariant BindValue(const QVariant& v, TSqlEngine engine)
         dt = v.toDateTime();
         break;
     case QMetaType::QDate:
+        // SQLite's text is written from the date alone: a local date-time built from its fields
+        // costs a time-zone lookup (a file check) each time.
+        if (engine == TSqlEngine::SQLite && !v.isNull() && v.toDate().isValid())
+            return v.toDate().toString(u"yyyy-MM-dd") + QStringLiteral(" 00:00:00");
         dt = QDateTime(v.toDate(), QTime(0, 0));
         break;
     case QMetaType::QTime:
@@ -204,9 +208,13 @@ QVariant BindValue(const QVariant& v, TSqlEngine engine)
     if (v.isNull() || !dt.isValid())
         return engine == TSqlEngine::SQLite ? QVariant(QMetaType(QMetaType::QString))
                                             : QVariant(QMetaType(QMetaType::QDateTime));
-    dt.setTime(QTime(dt.time().hour(), dt.time().minute(), dt.time().second()));
+    // Whole seconds. The text is written from the date-time's own fields, and the value rebuilt
+    // only when it carries milliseconds: rebuilding a local date-time costs a time-zone lookup.
+    const QTime t = dt.time();
     if (engine == TSqlEngine::SQLite)
         return dt.toString(QLatin1String(kDateTimeFormat));
+    if (t.msec() != 0)
+        dt.setTime(QTime(t.hour(), t.minute(), t.second()));
     return dt;
 }
 

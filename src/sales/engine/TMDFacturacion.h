@@ -171,6 +171,9 @@ public:
     // EliminarVencimientosFactura). Runs in the caller's transaction (or its own): a bill that
     // cannot be written fails the whole invoice with a message and nothing is left written.
     bool CalcularVencimientosFactura(int NumeroFactura);
+    // The same for an invoice just written, from the values of its header in hand (by upper-case
+    // column name, as written) instead of reading it back.
+    bool CalcularVencimientosFactura(int NumeroFactura, const QVariantMap& Cabecera);
     // While one lives, the bills of a batch read each payment term, customer, exercise and
     // customer's forced due dates once for the whole batch instead of once per invoice.
     class TLoteVencimientos
@@ -498,6 +501,8 @@ public:
     TSqlConnection& Conexion() const;
 
 private:
+    // The bills from the header's values, in the order of the columns the bills read.
+    bool VencimientosDeCabecera(int NumeroFactura, const QVector<QVariant>& Cabecera);
     TSqlResult Ejecutar(const QString& Sql, const QVariantList& Valores = {}) const;
     // A read of the bills' master data: answered from the batch's memory while a
     // TLoteVencimientos lives (a failed read is not kept).

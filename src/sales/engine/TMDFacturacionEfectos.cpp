@@ -48,6 +48,11 @@ struct TFacturaEfectos
 };
 
 const char* const kColumnasBanco = "CodigoEntidad, CodigoSucursal, DigitosControl, NumeroCuenta, CodigoIBAN, CodigoSWIFT";
+// The header columns the bills are made from, in the order they are used (the bank's last).
+const char* const kColumnasCabecera[] = {"Fecha", "CodigoFPago", "CodigoCliente", "EmpresaContable", "FechaFinalPeriodo",
+                                         "TotalFactura", "ImporteAnticipo", "ImporteRetencionIRPF", "CodigoMoneda",
+                                         "Cambio", "CodigoEntidad", "CodigoSucursal", "DigitosControl",
+                                         "NumeroCuenta", "CodigoIBAN", "CodigoSWIFT"};
 } // namespace
 
 QString TMDFacturacion::PrefijoEmpresaContable(int EmpresaContable)
@@ -174,6 +179,8 @@ QDate TMDFacturacion::CalcularVtosForzados(const QDate& Vencimiento, int CodigoC
                                                    "VENCIMTO WHERE CodigoCliente = ? ORDER BY DesdeVencimiento"),
                                     {CodigoCliente});
     Ok = r.ok;
+    if (r.rows.isEmpty())
+        return Vencimiento;
     const QDateTime dia = Dia(Vencimiento);
     for (const auto& f : r.rows) {
         const QDateTime desde = SqlDateTimeArgument(f[0]), hasta = SqlDateTimeArgument(f[1]);
@@ -251,16 +258,19 @@ public:
     bool Cobro(int Orden, const QDate& Vencimiento, const TImporte& Importe)
     {
         QString referencia, secuencia;
-        QVariant fechaMandato = FechaVacia();
+        // Days are bound as dates (the layer binds a date as that day at 00:00) and the empty date
+        // built once: a local date-time built from its fields costs a time-zone lookup.
+        static const QVariant vacia = FechaVacia();
+        QVariant fechaMandato = vacia;
         if (!Mandato(Orden, referencia, fechaMandato, secuencia))
             return false;
         const QString cuenta = f.CuentaContable.isEmpty() ? QString::number(f.CodigoCliente) : f.CuentaContable;
         QVariantList banco = f.Domiciliar ? f.Banco : QVariantList{"", "", "", "", "", ""};
-        QVariantList valores = {ejercicio, f.Numero, Orden, Dia(Vencimiento), Importe.AVariant(), f.Situacion,
-                                cuenta, f.CodigoBanco, Dia(f.Fecha), Dia(Vencimiento), f.CodigoFPago,
+        QVariantList valores = {ejercicio, f.Numero, Orden, Vencimiento, Importe.AVariant(), f.Situacion,
+                                cuenta, f.CodigoBanco, f.Fecha, Vencimiento, f.CodigoFPago,
                                 f.CodigoMoneda, f.Cambio, referencia, fechaMandato, secuencia};
         valores += banco;
-        valores += {FechaVacia(), FechaVacia(), FechaVacia()};
+        valores += {vacia, vacia, vacia};
         return Insertar(QStringLiteral("COBRO"), Orden,
                         QStringLiteral("Ejercicio, NumeroEfecto, NumeroOrden, FechaVencimiento, Importe, Situacion, "
                                        "CodigoCuenta, CodigoBanco, FechaFactura, FechaValor, CodigoFPago, "
@@ -273,8 +283,8 @@ public:
     bool Pago(int Orden, const QDate& Vencimiento, const TImporte& Importe)
     {
         const QString cuenta = f.CuentaContable.isEmpty() ? QString::number(f.CodigoCliente) : f.CuentaContable;
-        QVariantList valores = {ejercicio, f.Numero, Orden + kOrdenPagos, Dia(Vencimiento), (-Importe).AVariant(),
-                                QStringLiteral("Iniciativa Propia"), cuenta, f.CodigoBanco, Dia(f.Fecha),
+        QVariantList valores = {ejercicio, f.Numero, Orden + kOrdenPagos, Vencimiento, (-Importe).AVariant(),
+                                QStringLiteral("Iniciativa Propia"), cuenta, f.CodigoBanco, f.Fecha,
                                 f.CodigoFPago, f.CodigoMoneda, f.Cambio};
         valores += f.Domiciliar ? f.Banco : QVariantList{"", "", "", "", "", ""};
         return Insertar(QStringLiteral("PAGO"), Orden + kOrdenPagos,
@@ -362,20 +372,32 @@ bool TMDFacturacion::InsertarEfecto(TSqlConnection& Conexion, const QString& Pre
 
 bool TMDFacturacion::CalcularVencimientosFactura(int NumeroFactura)
 {
-    for (const char* t : {"FACTURA", "FPAGO", "CLIENTE", "VENCIMTO", "COBRO", "PAGO", "CUENTA"})
-        AsegurarTabla(QString::fromLatin1(t));
-    TFacturaEfectos f;
-    f.Numero = NumeroFactura;
-    const TSqlResult fac = Ejecutar(
-        QStringLiteral("SELECT Fecha, CodigoFPago, CodigoCliente, EmpresaContable, FechaFinalPeriodo, TotalFactura, "
-                       "ImporteAnticipo, ImporteRetencionIRPF, CodigoMoneda, Cambio, ") +
-            QLatin1String(kColumnasBanco) + QStringLiteral(" FROM FACTURA WHERE NumeroFactura = ?"),
-        {NumeroFactura});
+    AsegurarTabla(QStringLiteral("FACTURA"));
+    const TSqlResult fac = Ejecutar(QStringLiteral("SELECT ") + QStringList(std::begin(kColumnasCabecera), std::end(kColumnasCabecera)).join(QStringLiteral(", ")) +
+                                        QStringLiteral(" FROM FACTURA WHERE NumeroFactura = ?"),
+                                    {NumeroFactura});
     if (!fac.ok || fac.rows.isEmpty()) {
         MensajeAviso(QStringLiteral("¡No es posible calcular los vencimientos porque no existe la factura!"));
         return false;
     }
-    const QVector<QVariant>& h = fac.rows[0];
+    return VencimientosDeCabecera(NumeroFactura, fac.rows[0]);
+}
+
+bool TMDFacturacion::CalcularVencimientosFactura(int NumeroFactura, const QVariantMap& Cabecera)
+{
+    QVector<QVariant> valores;
+    valores.reserve(int(std::size(kColumnasCabecera)));
+    for (const char* c : kColumnasCabecera)
+        valores << Cabecera.value(QString::fromLatin1(c).toUpper());
+    return VencimientosDeCabecera(NumeroFactura, valores);
+}
+
+bool TMDFacturacion::VencimientosDeCabecera(int NumeroFactura, const QVector<QVariant>& h)
+{
+    for (const char* t : {"FACTURA", "FPAGO", "CLIENTE", "VENCIMTO", "COBRO", "PAGO", "CUENTA"})
+        AsegurarTabla(QString::fromLatin1(t));
+    TFacturaEfectos f;
+    f.Numero = NumeroFactura;
     f.Fecha = SqlDateTimeArgument(h[0]).date();
     f.CodigoFPago = h[1];
     f.CodigoCliente = h[2].toInt();

@@ -30,8 +30,10 @@ TfFACTFAC3::TfFACTFAC3(QObject* Owner, TXOQDatabase* Database, TMDFacturacion* F
     TomarBloqueo = TomarBloqueoPrograma;
     LiberarBloqueo = LiberarBloqueoPrograma;
     ActualizaDatosIntrastat = [this](int NumeroFactura) { return m_facturacion->ActualizaDatosIntrastat(NumeroFactura); };
-    CalcularVencimientosFactura = [this](int NumeroFactura) {
-        return m_facturacion->CalcularVencimientosFactura(NumeroFactura)
+    CalcularVencimientosFactura = [this](int NumeroFactura, const QVariantMap& Cabecera) {
+        const bool hechos = Cabecera.isEmpty() ? m_facturacion->CalcularVencimientosFactura(NumeroFactura)
+                                               : m_facturacion->CalcularVencimientosFactura(NumeroFactura, Cabecera);
+        return hechos
                    ? QString()
                    : QStringLiteral("No se han podido calcular los vencimientos de la factura %1.").arg(NumeroFactura);
     };
@@ -133,7 +135,11 @@ QStringList TfFACTFAC3::ColumnasTabla(const QString& Tabla)
     auto it = m_columnas.find(Tabla);
     if (it != m_columnas.end())
         return it->second;
+    // By upper-case name, as a prepared header holds its values (SQL reads names whatever their
+    // case): each row's values are then found without converting every name again.
     QStringList columnas = ColumnasDeTabla(Conexion(), Tabla);
+    for (QString& c : columnas)
+        c = c.toUpper();
     m_columnas[Tabla] = columnas;
     return columnas;
 }

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <QVector>
 
 #include <functional>
 #include <map>
@@ -51,13 +52,27 @@ public:
         int CodigoClienteFactura = 0;
     };
 
+    // The copy of a note line an invoice takes: its LALBARAN row as read, held by column
+    // position (the names found once for the whole read), with the values the engine uses.
+    struct TLineaPreparada
+    {
+        std::shared_ptr<const QStringList> Columnas; // upper-case names of Valores
+        QVector<QVariant> Valores;
+        int NumeroAlbaran = 0, Linea = 0;
+        TImporte Importe, PorcentajeIVA, PorcentajeRgo;
+        int NumeroFactura = 0;     // the prepared invoice it goes to
+        bool Provisional = false;  // in NumeroFacturaProvisional rather than NumeroFactura
+        // The row by upper-case column name, carrying its prepared invoice number.
+        QVariantMap Fila() const;
+    };
+
     // A prepared invoice: the FACTURA columns by name, its notes, and the copies of its lines.
     struct TFacturaPreparada
     {
         QVariantMap Campos;
         int NumeroFacturaReal = 0; // written under this number; -1: not processed
         QList<int> Albaranes;      // in the order they were read
-        QList<QVariantMap> Lineas; // LALBARAN rows, by column name
+        QList<TLineaPreparada> Lineas;
         QString Error;             // why it was refused at preparation (empty: it can be written)
         bool FirmaRechazada = false; // written, then taken back: its record could not be signed
     };
@@ -108,8 +123,9 @@ public:
     void EstablecerServiciosTributarios(std::shared_ptr<TServiciosTributariosVentas> Servicios);
     static void EstablecerServiciosTributariosPrograma(std::shared_ptr<TServiciosTributariosVentas> Servicios);
     // The bills of a written invoice, inside its transaction (the sales module's unless
-    // replaced); the error text when they fail.
-    std::function<QString(int NumeroFactura)> CalcularVencimientosFactura;
+    // replaced), from the header's values when given (by upper-case column name, as written),
+    // else read back; the error text when they fail.
+    std::function<QString(int NumeroFactura, const QVariantMap& Cabecera)> CalcularVencimientosFactura;
     // The Intrastat items of a written intra-community invoice (the sales module's unless
     // replaced); the error text when they fail.
     std::function<QString(int NumeroFactura)> ActualizaDatosIntrastat;
@@ -137,7 +153,7 @@ private:
     struct TLecturas
     {
         std::map<int, std::optional<QVariantMap>> albaranes;
-        std::map<int, std::map<int, QVariantMap>> lineas; // by note, by line
+        std::map<int, std::map<int, TLineaPreparada>> lineas; // by note, by line
         std::map<int, std::optional<QVariantMap>> clientes;
         std::map<int, std::optional<QVariantMap>> direcciones;
         std::map<int, TImporte> anticipos; // the point-of-sale advances of each note

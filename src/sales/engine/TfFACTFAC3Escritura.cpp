@@ -394,7 +394,9 @@ int TfFACTFAC3::EscribirFactura(TFacturaPreparada& Factura, const QString& Modo,
         if (!provisional) {
             Paso("vencimientos");
             if (CalcularVencimientosFactura) {
-                const QString error = CalcularVencimientosFactura(numero);
+                // A chained invoice is written by the chain: its bills read what it wrote.
+                const QString error =
+                    CalcularVencimientosFactura(numero, ticketBAI || sdh ? QVariantMap() : Factura.Campos);
                 if (!error.isEmpty())
                     throw std::runtime_error(error.toStdString());
             }
@@ -503,8 +505,8 @@ void TfFACTFAC3::MarcarLineas(const TFacturaPreparada& Factura, int Numero, bool
 {
     const QString columna = Provisional ? QStringLiteral("NumeroFacturaProvisional") : QStringLiteral("NumeroFactura");
     std::map<int, QList<int>> porNota;
-    for (const QVariantMap& l : Factura.Lineas)
-        porNota[Campo(l, QStringLiteral("NumeroAlbaran")).toInt()] << Campo(l, QStringLiteral("Linea")).toInt();
+    for (const TLineaPreparada& l : Factura.Lineas)
+        porNota[l.NumeroAlbaran] << l.Linea;
     for (const auto& [albaran, lineas] : porNota) {
         for (int desde = 0; desde < lineas.size(); desde += kValoresPorLista) {
             const QList<int> bloque = lineas.mid(desde, kValoresPorLista);

@@ -26,6 +26,16 @@ const char* const kCamposCopiados[] = {
 const char* const kCamposDireccion[] = {"Nombre", "RazonSocial", "Direccion", "CodigoPostal", "Poblacion",
                                         "Provincia", "Pais", "CodigoPais"};
 
+// Column names as rows are held (upper case), converted once for the run rather than at each
+// row.
+template <size_t N> QStringList Mayusculas(const char* const (&Nombres)[N])
+{
+    QStringList m;
+    for (const char* n : Nombres)
+        m << QString::fromLatin1(n).toUpper();
+    return m;
+}
+
 std::optional<QVariantMap> PrimeraFila(TSqlConnection& c, const QString& sql, const QVariantList& p)
 {
     const TSqlResult r = c.Execute(sql, p);
@@ -63,6 +73,33 @@ QString UnirRectificadas(const QString& Lista, const QString& Valor)
     while (r.contains(QLatin1String(",,")))
         r.replace(QLatin1String(",,"), QLatin1String(","));
     return r;
+}
+
+// The note lines of an answer held by position: each column's place is found once for all the
+// rows, and a row shares the values read instead of copying them into a map.
+QList<TfFACTFAC3::TLineaPreparada> LineasPreparadas(const TSqlResult& r)
+{
+    auto nombres = std::make_shared<QStringList>();
+    for (const TSqlColumn& c : r.columns)
+        nombres->append(c.name.toUpper());
+    const auto posicion = [&nombres](const char* n) { return int(nombres->indexOf(QString::fromLatin1(n).toUpper())); };
+    const int albaran = posicion("NumeroAlbaran"), linea = posicion("Linea"), importe = posicion("Importe"),
+              iva = posicion("PorcentajeIVA"), recargo = posicion("PorcentajeRgo");
+    const auto valor = [](const QVector<QVariant>& f, int i) { return i >= 0 && i < f.size() ? f[i] : QVariant(); };
+    QList<TfFACTFAC3::TLineaPreparada> lineas;
+    lineas.reserve(r.rows.size());
+    for (const QVector<QVariant>& f : r.rows) {
+        TfFACTFAC3::TLineaPreparada p;
+        p.Columnas = nombres;
+        p.Valores = f;
+        p.NumeroAlbaran = valor(f, albaran).toInt();
+        p.Linea = valor(f, linea).toInt();
+        p.Importe = TImporte::DeVariant(valor(f, importe));
+        p.PorcentajeIVA = TImporte::DeVariant(valor(f, iva));
+        p.PorcentajeRgo = TImporte::DeVariant(valor(f, recargo));
+        lineas << std::move(p);
+    }
+    return lineas;
 }
 
 bool ClaveMenor(const TfFACTFAC3::TFilaTemporal& a, const TfFACTFAC3::TFilaTemporal& b)
@@ -133,8 +170,8 @@ void TfFACTFAC3::LeerAlbaranes(const QList<TFilaTemporal>& Filas)
             throw std::runtime_error((a.ok ? l.error : a.error).toStdString());
         for (const QVariantMap& f : FilasAMapas(a))
             m_lecturas->albaranes[Campo(f, QStringLiteral("NumeroAlbaran")).toInt()] = f;
-        for (const QVariantMap& f : FilasAMapas(l))
-            m_lecturas->lineas[Campo(f, QStringLiteral("NumeroAlbaran")).toInt()][Campo(f, QStringLiteral("Linea")).toInt()] = f;
+        for (TLineaPreparada& p : LineasPreparadas(l))
+            m_lecturas->lineas[p.NumeroAlbaran][p.Linea] = std::move(p);
     }
     if (m_facturacion)
         m_lecturas->anticipos = m_facturacion->ImportesMovimientosAnticipoTPV(numeros);
@@ -212,8 +249,9 @@ void TfFACTFAC3::PrepararAlbaran(const TFilaTemporal& Fila, QDateTime& FechaMemo
     PonerCampo(f, QStringLiteral("Fecha"), QDateTime(FechaMemoria.date(), QTime(0, 0)));
     PonerCampo(f, QStringLiteral("Hora"), QDateTime(QDate(1899, 12, 30), FechaMemoria.time()));
 
-    for (const char* c : kCamposCopiados)
-        PonerCampo(f, QLatin1String(c), Campo(a, QLatin1String(c)));
+    static const QStringList copiados = Mayusculas(kCamposCopiados);
+    for (const QString& c : copiados)
+        f.insert(c, a.value(c));
     if (PortesMemoria != QLatin1String("En Factura"))
         PortesMemoria = Campo(a, QStringLiteral("TipoPortes")).toString();
     PonerCampo(f, QStringLiteral("TipoPortes"), PortesMemoria);
@@ -248,6 +286,7 @@ void TfFACTFAC3::PrepararAlbaran(const TFilaTemporal& Fila, QDateTime& FechaMemo
 // The invoicing customer's master data and its invoicing address "1" win over the note's.
 void TfFACTFAC3::DatosCliente(QVariantMap& f, const QVariantMap& Albaran, int ClienteFactura)
 {
+    static const QStringList direccion = Mayusculas(kCamposDireccion);
     auto& clientes = m_lecturas->clientes;
     if (!clientes.count(ClienteFactura))
         clientes[ClienteFactura] = PrimeraFila(Conexion(), QStringLiteral("SELECT * FROM CLIENTE WHERE Codigo = ?"),
@@ -257,8 +296,8 @@ void TfFACTFAC3::DatosCliente(QVariantMap& f, const QVariantMap& Albaran, int Cl
     const QVariantMap& cli = *clientes[ClienteFactura];
     if (!Campo(Albaran, QStringLiteral("CodigoDireccionEnvio")).toString().isEmpty() ||
         Campo(Albaran, QStringLiteral("CodigoCliente")).toInt() != ClienteFactura) {
-        for (const char* c : kCamposDireccion)
-            PonerCampo(f, QLatin1String(c), Campo(cli, QLatin1String(c)));
+        for (const QString& c : direccion)
+            f.insert(c, cli.value(c));
         PonerCampo(f, QStringLiteral("CIF"), Campo(cli, QStringLiteral("CIF")));
     }
     if (Campo(f, QStringLiteral("CIF")).toString().isEmpty())
@@ -274,8 +313,8 @@ void TfFACTFAC3::DatosCliente(QVariantMap& f, const QVariantMap& Albaran, int Cl
     if (!direcciones[ClienteFactura])
         return;
     const QVariantMap& dir = *direcciones[ClienteFactura];
-    for (const char* c : kCamposDireccion)
-        PonerCampo(f, QLatin1String(c), Campo(dir, QLatin1String(c)));
+    for (const QString& c : direccion)
+        f.insert(c, dir.value(c));
     if (!Campo(dir, QStringLiteral("CIF")).toString().isEmpty())
         PonerCampo(f, QStringLiteral("CIF"), Campo(dir, QStringLiteral("CIF")));
 }
@@ -287,11 +326,19 @@ void TfFACTFAC3::PrepararLinea(const TFilaTemporal& Fila)
     const auto factura = TMPFactura.find(Fila.NumeroFactura);
     if (linea == lineas.end() || factura == TMPFactura.end())
         return;
-    QVariantMap copia = linea->second;
-    const bool provisional = m_facturacion && m_facturacion->ModalidadFacturacion().contains(QLatin1String("Provisional"));
-    PonerCampo(copia, provisional ? QStringLiteral("NumeroFacturaProvisional") : QStringLiteral("NumeroFactura"),
-               Fila.NumeroFactura);
+    TLineaPreparada copia = linea->second;
+    copia.Provisional = m_facturacion && m_facturacion->ModalidadFacturacion().contains(QLatin1String("Provisional"));
+    copia.NumeroFactura = Fila.NumeroFactura;
     factura->second.Lineas << copia;
+}
+
+QVariantMap TfFACTFAC3::TLineaPreparada::Fila() const
+{
+    QVariantMap m;
+    for (int i = 0; Columnas && i < Columnas->size() && i < Valores.size(); ++i)
+        m.insert(Columnas->at(i), Valores[i]);
+    PonerCampo(m, Provisional ? QStringLiteral("NumeroFacturaProvisional") : QStringLiteral("NumeroFactura"), NumeroFactura);
+    return m;
 }
 
 // ---- Totals and tax keys ----
@@ -309,9 +356,8 @@ bool TfFACTFAC3::CalcularTotalesFactura(TFacturaPreparada& Factura, const QStrin
     p.Decimales = DecimalesMoneda(m_lecturas->decimales, Campo(f, QStringLiteral("CodigoMoneda")));
 
     TDocumentoTotalesVenta d;
-    for (const QVariantMap& l : Factura.Lineas)
-        d.Lineas << TLineaTotalesVenta{Campo(l, QStringLiteral("Linea")).toInt(), ImporteCampo(l, "Importe"),
-                                       ImporteCampo(l, "PorcentajeIVA"), ImporteCampo(l, "PorcentajeRgo"), {}, {}};
+    for (const TLineaPreparada& l : Factura.Lineas)
+        d.Lineas << TLineaTotalesVenta{l.Linea, l.Importe, l.PorcentajeIVA, l.PorcentajeRgo, {}, {}};
     for (int n : Factura.Albaranes) {
         const auto& a = m_lecturas->albaranes[n];
         if (a)

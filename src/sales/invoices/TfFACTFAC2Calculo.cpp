@@ -733,6 +733,16 @@ void TCalculoFacturacionLotes::CapaFacturas()
     });
     const bool forzar = m_facturacion->ParametroTexto(QStringLiteral("ForzarNFacturaANAlbaran")) == QLatin1String("SI");
     const bool explicita = !TSeleccionFacturacion::EsFechaElegida(m_sel.FechaFacturacion);
+    // The rows are put in key order once at the end, unless an invoice row must be found while
+    // the layer is built (its date follows its last note).
+    const bool ultimoAlbaran = m_sel.FechaFacturacion == QLatin1String("Fecha Ultimo Albaran");
+    QList<TFila> nuevas;
+    const auto poner = [&](const TFila& f) {
+        if (ultimoAlbaran)
+            Insertar(f);
+        else
+            nuevas << f;
+    };
     int facturaAnterior = -1, albaranAnterior = -1;
     QString pedidoAnterior;
     for (const TClasificacion& c : filas) {
@@ -755,7 +765,7 @@ void TCalculoFacturacionLotes::CapaFacturas()
                                       .arg(TextoFecha(fecha))
                                       .arg(datos.CodigoClienteFactura)
                                       .arg(datos.NombreClienteFactura);
-            Insertar(factura);
+            poner(factura);
             albaranAnterior = -1;
         }
         base.CodigoCliente = datos.CodigoCliente;
@@ -769,7 +779,7 @@ void TCalculoFacturacionLotes::CapaFacturas()
                 nota.Descripcion = QStringLiteral("Albarán Nº %1 de Fecha %2").arg(c.NumeroAlbaran).arg(TextoFecha(datos.Fecha));
                 if (!c.SuPedido.isEmpty())
                     nota.Descripcion += QStringLiteral(" (Ped.: %1)").arg(c.SuPedido);
-                Insertar(nota);
+                poner(nota);
             }
             TFila f = base;
             f.Linea = c.Linea;
@@ -780,9 +790,9 @@ void TCalculoFacturacionLotes::CapaFacturas()
             f.Dto3 = datos.Dto3;
             f.Precio = PrecioConvertido(datos.Precio, datos.Cambio);
             f.Importe = Convertido(datos.Importe, datos.Cambio);
-            Insertar(f);
+            poner(f);
         }
-        if (m_sel.FechaFacturacion == QLatin1String("Fecha Ultimo Albaran")) {
+        if (ultimoAlbaran) {
             TFila clave;
             clave.ControlDeshacer = kFacturas;
             clave.NumeroFactura = numero;
@@ -800,6 +810,8 @@ void TCalculoFacturacionLotes::CapaFacturas()
         albaranAnterior = c.NumeroAlbaran;
         pedidoAnterior = c.SuPedido;
     }
+    if (!nuevas.isEmpty())
+        InsertarTodas(std::move(nuevas));
 }
 
 void TCalculoFacturacionLotes::PrepararFacturas()
@@ -863,9 +875,10 @@ bool TCalculoFacturacionLotes::EscribirPrevisualizacion(TOpcionesListadoFacturas
         QVariantMap cabecera = it->second.Campos;
         cabecera.insert(QStringLiteral("NumeroFactura"), it->first);
         ok = InsertarComo(general, facturas, columnasFactura, cabecera, Error);
-        for (QVariantMap linea : it->second.Lineas) {
+        for (const TfFACTFAC3::TLineaPreparada& l : it->second.Lineas) {
             if (!ok)
                 break;
+            QVariantMap linea = l.Fila();
             linea.insert(QStringLiteral("NumeroFactura"), it->first);
             ok = InsertarComo(general, lineas, columnasLinea, linea, Error);
         }

@@ -3,6 +3,7 @@
 #include "FacturacionFixture.h"
 
 #include "core/data/components/SesionDatos.h"
+#include "sales/engine/FacturacionComun.h"
 #include "platform/db/SqlServerObjects.h"
 
 namespace
@@ -280,6 +281,29 @@ TEST_P(EfectosFactura, MandatoDeLaCuentaYRetencionDeObra)
     Factura(3, "2025-01-15", 1210, 1, 0, 10);
     ASSERT_TRUE(facturacion->CalcularVencimientosFactura(3)) << Mensajes();
     EXPECT_EQ(Efectos("COBRO", 3), "1 383,33 2025-02-14; 2 383,33 2025-03-16; 3 383,33 2025-04-15");
+}
+
+// The bills of an invoice just written are made from its header in hand, as the engine holds it
+// (by upper-case name): the rows read back would give, whatever the table holds meanwhile.
+TEST_P(EfectosFactura, DesdeLaCabeceraEnMano)
+{
+    FormaPago(1, 3, 30, 30);
+    Factura(1, "2025-01-15", 130, 1, 20, 10);
+    ASSERT_TRUE(facturacion->CalcularVencimientosFactura(1)) << Mensajes();
+    const auto filas = [this] { return Empresa().Execute("SELECT * FROM COBRO ORDER BY NumeroOrden").rows; };
+    const auto leidas = filas();
+    ASSERT_EQ(leidas.size(), 3);
+    Ejecutar("DELETE FROM COBRO");
+    Ejecutar("UPDATE FACTURA SET TotalFactura = 0"); // read back, it would make no bills
+    const std::pair<const char*, QVariant> valores[] = {
+        {"Fecha", QDateTime(QDate(2025, 1, 15), QTime(0, 0))}, {"CodigoFPago", 1}, {"CodigoCliente", 1},
+        {"EmpresaContable", 0}, {"TotalFactura", 130.0}, {"ImporteAnticipo", 20.0}, {"ImporteRetencionIRPF", 10.0},
+        {"CodigoMoneda", 1}, {"Cambio", 1.0}, {"CodigoIBAN", "ES7620770024003102575766"}};
+    QVariantMap cabecera;
+    for (const auto& [nombre, valor] : valores)
+        PonerCampo(cabecera, QString::fromLatin1(nombre), valor);
+    ASSERT_TRUE(facturacion->CalcularVencimientosFactura(1, cabecera)) << Mensajes();
+    EXPECT_EQ(filas(), leidas);
 }
 
 INSTANTIATE_FOR_ENGINES(EfectosFactura);

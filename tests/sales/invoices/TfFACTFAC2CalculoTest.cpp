@@ -212,8 +212,8 @@ TEST_P(LotesFacturacion, SentenciasPorFacturaAcotadas)
     EXPECT_TRUE(informe.isEmpty()) << qPrintable(informe);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), kNotas);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE NumeroFactura > 0"), kNotas * 4);
-    EXPECT_LT(sentencias, 8 * kNotas) << sentencias << " sentencias para " << kNotas << " facturas";
-    EXPECT_LT(idas, 12 * kNotas) << idas << " idas y vueltas para " << kNotas << " facturas";
+    EXPECT_LT(sentencias, 7 * kNotas) << sentencias << " sentencias para " << kNotas << " facturas";
+    EXPECT_LT(idas, 11 * kNotas) << idas << " idas y vueltas para " << kNotas << " facturas";
 }
 
 INSTANTIATE_FOR_ENGINES(LotesFacturacion);
