@@ -1,6 +1,6 @@
 #include "platform/report/PdfVectorialWriter.h"
 
-#include "platform/db/dataset/Field.h"
+#include "platform/db/dataset/NotacionFija.h"
 #include "platform/report/PaginaVectorial.h"
 #include "platform/report/RenderizadorPagina.h"
 

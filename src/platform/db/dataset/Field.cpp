@@ -1,6 +1,7 @@
 #include "platform/db/dataset/Field.h"
 
 #include "platform/db/dataset/DataSet.h"
+#include "platform/db/dataset/NotacionFija.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -56,11 +56,6 @@ bool IsNumericVariant(const QVariant& value);
 // point, up to three sections (positive;negative;zero), quoted literals ('..' or ".."); an
 // empty format gives FloatToStr. Spanish marks. Fields, grids and reports all format through it.
 QString FormatFloat(const QString& format, double value);
-// The value in fixed notation with `decimals` places and "." as the point, written into `out`
-// (64 characters at least) exactly as QString::number(value, 'f', decimals) writes it (halves
-// away from zero), without building a string; answers the length. For the many numbers of a
-// long listing.
-int FixedNotation(double value, int decimals, char* out);
 bool TryStrToFloat(const QString& text, double& value);
 QString DateTimeToStr(const QDateTime& value, TFieldType type = ftDateTime);
 bool TryStrToDateTime(const QString& text, QDateTime& value);
