@@ -3,6 +3,11 @@
 //  - the table-mode sort of the same rows by the designer (sorted by the statement that reads
 //    them: the table gives its rows by an SQL condition, so no temporary table is needed),
 // each as a ratio to a bare QSqlQuery that reads the same rows, with the peak memory after each.
+// The listing to PDF is also set against the same PDF drawn by hand: the same rows, group
+// headers and totals, page headers, footers and page breaks painted with QPainter on a
+// QPdfWriter in a plain loop (no report engine). Listing and hand-drawn PDF run alternately,
+// best of N (the first argument, 3 by default). The listing's PDF is checked with pdfinfo and
+// pdftotext (its pages, a row and a group's total on their page).
 #include "BenchCheck.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQQuery.h"
@@ -15,16 +20,22 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/report/DestinosInforme.h"
+#include "support/HerramientasExternas.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QLocale>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace
@@ -79,6 +90,191 @@ public:
     long long Filas = 0;
 };
 
+// The page and columns of the built listing, for the hand-drawn PDF: where each column stands,
+// the band heights and the fonts' sizes. Only measures are read; nothing of the report runs.
+struct TColumnaAMano {
+    QString Titulo;
+    int Indice = 0; // in the query's columns
+    double X = 0, Ancho = 0;
+    bool Numero = false;
+};
+
+struct TGeometria {
+    double AnchoPagina = 0, AltoPagina = 0, MargenIzquierdo = 0, MargenSuperior = 0,
+           MargenInferior = 0;
+    double Cabecera = 0, Columnas = 0, Detalle = 0, Grupo = 0, PieGrupo = 0, Resumen = 0, Pie = 0;
+    std::vector<TColumnaAMano> ColumnasListado;
+};
+
+TGeometria Geometria(const TInforme& r)
+{
+    TGeometria g;
+    g.AnchoPagina = r.AnchoPagina;
+    g.AltoPagina = r.AltoPagina;
+    g.MargenIzquierdo = r.MargenIzquierdo;
+    g.MargenSuperior = r.MargenSuperior;
+    g.MargenInferior = r.MargenInferior;
+    const auto alto = [&](TTipoBanda tipo) { return r.Banda(tipo) ? r.Banda(tipo)->Alto : 0.0; };
+    g.Cabecera = alto(TTipoBanda::CabeceraPagina);
+    g.Columnas = alto(TTipoBanda::CabeceraColumnas);
+    g.Detalle = alto(TTipoBanda::Detalle);
+    g.Grupo = alto(TTipoBanda::CabeceraGrupo);
+    g.PieGrupo = alto(TTipoBanda::PieGrupo);
+    g.Resumen = alto(TTipoBanda::Resumen);
+    g.Pie = alto(TTipoBanda::PiePagina);
+    const QStringList nombres = QString::fromLatin1(kColumnas).split(QStringLiteral(", "));
+    for (const auto& e : r.Banda(TTipoBanda::Detalle)->Elementos()) {
+        const auto* campo = dynamic_cast<const TCampoInforme*>(e.get());
+        if (!campo)
+            continue;
+        g.ColumnasListado.push_back({campo->Campo, int(nombres.indexOf(campo->Campo)), campo->X,
+                                     campo->Ancho, campo->Alineacion == TAlineacion::Derecha});
+    }
+    return g;
+}
+
+// The listing drawn by hand, as a competent engineer would write it with Qt alone; answers the
+// pages and counts the detail rows drawn.
+int PdfAMano(QSqlDatabase& db, const TGeometria& g, const QString& fichero, long long& filas)
+{
+    QPdfWriter pdf(fichero);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageOrientation(QPageLayout::Landscape);
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    pdf.setResolution(600);
+    QPainter p(&pdf);
+    const double px = pdf.resolution() / 25.4;
+    QFont normal(QStringLiteral("Arial"));
+    normal.setPointSizeF(8);
+    QFont negrita = normal;
+    negrita.setBold(true);
+    QFont titulo = negrita;
+    titulo.setPointSizeF(12);
+    const QLocale es(QLocale::Spanish, QLocale::Spain);
+    const double ancho = g.AnchoPagina - 2 * g.MargenIzquierdo;
+    const double limite = g.AltoPagina - g.MargenInferior - g.Pie;
+    const auto texto = [&](double x, double y, double w, double h, const QString& t, int alinear) {
+        p.drawText(QRectF((g.MargenIzquierdo + x) * px, y * px, w * px, h * px),
+                   alinear | Qt::AlignTop | Qt::TextSingleLine, t);
+    };
+    const auto linea = [&](double y) {
+        p.drawLine(QPointF(g.MargenIzquierdo * px, y * px),
+                   QPointF((g.MargenIzquierdo + ancho) * px, y * px));
+    };
+    int pagina = 0;
+    double y = 0;
+    const auto piePagina = [&] {
+        p.setFont(normal);
+        texto(0, limite + g.Pie / 4, ancho, g.Pie / 3, QStringLiteral("Página  %1").arg(pagina),
+              Qt::AlignHCenter);
+    };
+    const auto nuevaPagina = [&] {
+        if (pagina > 0) {
+            piePagina();
+            pdf.newPage();
+        }
+        ++pagina;
+        y = g.MargenSuperior;
+        p.setFont(titulo);
+        p.setPen(Qt::darkCyan);
+        texto(0, y + g.Cabecera / 6, ancho, g.Cabecera / 4, QStringLiteral("Ventas"), Qt::AlignHCenter);
+        y += g.Cabecera;
+        p.setFont(negrita);
+        for (const TColumnaAMano& c : g.ColumnasListado) {
+            p.fillRect(QRectF((g.MargenIzquierdo + c.X) * px, y * px, c.Ancho * px, g.Columnas * 0.75 * px),
+                       Qt::black);
+            p.setPen(Qt::white);
+            texto(c.X, y, c.Ancho, g.Columnas, c.Titulo, Qt::AlignLeft);
+        }
+        p.setPen(Qt::black);
+        y += g.Columnas;
+    };
+    const auto sitio = [&](double alto) {
+        if (y + alto > limite + 1e-9)
+            nuevaPagina();
+    };
+    const size_t n = g.ColumnasListado.size();
+    std::vector<double> sumaGrupo(n, 0.0), sumaTotal(n, 0.0);
+    const auto totales = [&](double alto, double arriba, std::vector<double>& sumas) {
+        sitio(alto);
+        linea(y + arriba / 2);
+        p.setFont(negrita);
+        for (size_t i = 0; i < n; ++i) {
+            const TColumnaAMano& c = g.ColumnasListado[i];
+            if (c.Numero)
+                texto(c.X, y + arriba, c.Ancho, alto - arriba, es.toString(sumas[i], 'f', 2), Qt::AlignRight);
+            sumas[i] = 0;
+        }
+        y += alto;
+    };
+    nuevaPagina();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    BenchCheck(q.exec(QStringLiteral("SELECT %1 FROM VENTA ORDER BY Grupo, Id").arg(kColumnas)),
+               "the hand-drawn PDF's query");
+    QString grupo;
+    filas = 0;
+    for (; q.next(); ++filas) {
+        const QString clave = q.value(0).toString();
+        if (filas == 0 || clave != grupo) {
+            if (filas > 0)
+                totales(g.PieGrupo, 2 * g.PieGrupo / 17, sumaGrupo);
+            sitio(g.Grupo + g.Detalle);
+            p.setFont(negrita);
+            p.setPen(Qt::darkBlue);
+            texto(0, y + g.Grupo / 8, 30, g.Grupo / 2, QStringLiteral("Grupo:"), Qt::AlignLeft);
+            p.setPen(Qt::black);
+            texto(12, y + g.Grupo / 8, 40, g.Grupo / 2, clave, Qt::AlignLeft);
+            y += g.Grupo;
+            grupo = clave;
+        }
+        sitio(g.Detalle);
+        p.setFont(normal);
+        for (size_t i = 0; i < n; ++i) {
+            const TColumnaAMano& c = g.ColumnasListado[i];
+            const QVariant v = q.value(c.Indice);
+            if (c.Numero) {
+                const double d = v.toDouble();
+                sumaGrupo[i] += d;
+                sumaTotal[i] += d;
+                texto(c.X, y, c.Ancho, g.Detalle, es.toString(d, 'f', 2), Qt::AlignRight);
+            } else {
+                texto(c.X, y, c.Ancho, g.Detalle, v.toString(), Qt::AlignLeft);
+            }
+        }
+        y += g.Detalle;
+    }
+    if (filas > 0)
+        totales(g.PieGrupo, 2 * g.PieGrupo / 17, sumaGrupo);
+    totales(g.Resumen, 8 * g.Resumen / 17, sumaTotal);
+    piePagina();
+    p.end();
+    return pagina;
+}
+
+// The listing's PDF as a reader sees it: its pages, a row and a group's total on their page.
+void ComprobarPdf(const QString& pdf, int paginas)
+{
+    const QString info = QString::fromUtf8(EjecutarHerramienta("pdfinfo", {pdf}).Salida);
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    BenchCheck(m.hasMatch(), "pdfinfo reads the listing's PDF");
+    BenchCheckCount(m.captured(1).toLongLong(), paginas, "pages of the listing's PDF");
+    const QString primera = QString::fromUtf8(
+        EjecutarHerramienta("pdftotext", {"-layout", "-f", "1", "-l", "1", pdf, "-"}).Salida);
+    // Group G00 holds the ids 0, 25, 50 ...: its second row, id 25, lies on the first page.
+    for (const char* esperado : {"Ventas", "Grupo: G00", "Nombre 25", "31,25", "37,8125", "R25", "Obs 25", "Página"})
+        BenchCheck(primera.contains(QString::fromUtf8(esperado)),
+                   qPrintable(QStringLiteral("page 1 shows %1:\n%2").arg(QString::fromUtf8(esperado), primera)));
+    // The last two pages hold the last group's total and the grand total.
+    const QString ultima = QString::fromUtf8(
+        EjecutarHerramienta("pdftotext", {"-layout", "-f", QString::number(paginas - 1), "-l",
+                                          QString::number(paginas), pdf, "-"})
+            .Salida);
+    // The grand total of Importe: 1.25 * (0 + 1 + ... + 49,999).
+    const QString total = FieldText::FloatToStr(1.25 * (kFilas - 1.0) * kFilas / 2);
+    BenchCheck(ultima.contains(total), qPrintable("the last page shows the total " + total + ":\n" + ultima));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -129,29 +325,41 @@ int main(int argc, char** argv)
         BenchCheckCount(filas, kFilas, "rows read by the bare query");
     });
 
-    // The listing: grouped by Grupo (not a column), totals of every numeric column, to PDF.
-    long long impresas = 0;
-    int paginas = 0;
+    // The listing: grouped by Grupo (not a column), totals of every numeric column, to PDF;
+    // alternately with the same PDF drawn by hand.
+    const int repeticiones = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
+    long long impresas = 0, aMano = 0;
+    int paginas = 0, paginasAMano = 0;
     const QString pdf = carpeta.filePath("listado.pdf");
-    const double msListado = Milisegundos([&] {
-        TXOQQuery consulta;
-        consulta.SetDatabaseName("XOQ1");
-        consulta.SQL().SetText(QStringLiteral("SELECT %1 FROM VENTA ORDER BY Grupo, Id").arg(kColumnas));
-        BenchCheck(modulo.EjecutarQuery(&consulta), "the listing's query");
-        consulta.FieldByName("Grupo")->Tag = 999;
-        TfGENELPRO listado;
-        listado.DataSet = &consulta;
-        listado.ReportTitle = "Ventas";
-        listado.GroupExpression = "Grupo";
-        listado.ColumnasConTotales = "Todas";
-        listado.Apaisado = true;
-        listado.Construir();
-        TDestinoContado destino(pdf);
-        paginas = listado.Informe().Generar(destino);
-        impresas = destino.Filas;
-    });
-    BenchCheckCount(impresas, kFilas, "detail rows printed");
-    BenchCheck(QFileInfo(pdf).size() > 0 && paginas > 100, "the PDF");
+    const QString pdfAMano = carpeta.filePath("a_mano.pdf");
+    double msListado = 1e18, msAMano = 1e18;
+    for (int vuelta = 0; vuelta < repeticiones; ++vuelta) {
+        TGeometria geometria;
+        msListado = std::min(msListado, Milisegundos([&] {
+            TXOQQuery consulta;
+            consulta.SetDatabaseName("XOQ1");
+            consulta.SQL().SetText(QStringLiteral("SELECT %1 FROM VENTA ORDER BY Grupo, Id").arg(kColumnas));
+            BenchCheck(modulo.EjecutarQuery(&consulta), "the listing's query");
+            consulta.FieldByName("Grupo")->Tag = 999;
+            TfGENELPRO listado;
+            listado.DataSet = &consulta;
+            listado.ReportTitle = "Ventas";
+            listado.GroupExpression = "Grupo";
+            listado.ColumnasConTotales = "Todas";
+            listado.Apaisado = true;
+            listado.Construir();
+            TDestinoContado destino(pdf);
+            paginas = listado.Informe().Generar(destino);
+            impresas = destino.Filas;
+            geometria = Geometria(listado.Informe());
+        }));
+        BenchCheckCount(impresas, kFilas, "detail rows printed");
+        BenchCheck(QFileInfo(pdf).size() > 0 && paginas > 100, "the PDF");
+        msAMano = std::min(msAMano, Milisegundos([&] { paginasAMano = PdfAMano(db, geometria, pdfAMano, aMano); }));
+        BenchCheckCount(aMano, kFilas, "detail rows drawn by hand");
+        BenchCheckCount(paginasAMano, paginas, "pages drawn by hand");
+    }
+    ComprobarPdf(pdf, paginas);
     const long memoriaListado = PicoMemoriaMB();
 
     // Table mode: the designer sorts the caller's table.
@@ -181,8 +389,11 @@ int main(int argc, char** argv)
     const long memoriaClasificar = PicoMemoriaMB();
 
     std::printf("bare QSqlQuery, %d rows x 12 columns:      %8.1f ms\n", kFilas, msBare);
-    std::printf("listing to PDF (%d pages, groups, totals): %8.1f ms  (x%.1f)  peak %ld MB (+%ld)\n",
-                paginas, msListado, msListado / msBare, memoriaListado,
+    std::printf("hand-drawn PDF (QPainter on QPdfWriter):     %8.1f ms  (x%.1f the bare query)\n", msAMano,
+                msAMano / msBare);
+    std::printf("listing to PDF (%d pages, groups, totals): %8.1f ms  (x%.1f the bare query, x%.2f the "
+                "hand-drawn PDF)  peak %ld MB (+%ld)\n",
+                paginas, msListado, msListado / msBare, msListado / msAMano, memoriaListado,
                 memoriaListado - memoriaInicial);
     std::printf("table-mode sort:                             %8.1f ms  (x%.1f)  peak %ld MB (+%ld)\n",
                 msClasificar, msClasificar / msBare, memoriaClasificar,

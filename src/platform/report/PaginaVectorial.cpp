@@ -11,7 +11,7 @@ void TPaginaVectorial::CambiarFuente(const QString& nombre, int tamano, TColor c
     e.Tamano = tamano;
     e.Color = color;
     e.Estilo = estilo;
-    Elementos.push_back(e);
+    Elementos.push_back(std::move(e));
 }
 
 void TPaginaVectorial::Texto(double x, double y, const QString& texto, double anchoCorte)
@@ -22,7 +22,7 @@ void TPaginaVectorial::Texto(double x, double y, const QString& texto, double an
     e.Y1 = y;
     e.Texto = texto;
     e.Corte = anchoCorte > 0 ? anchoCorte : 0;
-    Elementos.push_back(e);
+    Elementos.push_back(std::move(e));
 }
 
 void TPaginaVectorial::Linea(double x1, double y1, double x2, double y2, int anchoPx, TColor color,
@@ -34,7 +34,7 @@ void TPaginaVectorial::Linea(double x1, double y1, double x2, double y2, int anc
     e.AnchoPx = anchoPx;
     e.Color = color;
     e.EstiloLapiz = estilo;
-    Elementos.push_back(e);
+    Elementos.push_back(std::move(e));
 }
 
 void TPaginaVectorial::Rectangulo(double x1, double y1, double x2, double y2, int anchoPx,
@@ -49,7 +49,7 @@ void TPaginaVectorial::Rectangulo(double x1, double y1, double x2, double y2, in
     e.EstiloLapiz = estiloLapiz;
     e.ColorRelleno = colorRelleno;
     e.EstiloRelleno = estiloRelleno;
-    Elementos.push_back(e);
+    Elementos.push_back(std::move(e));
 }
 
 void TPaginaVectorial::Imagen(double x1, double y1, double x2, double y2, const QImage& imagen)
@@ -58,7 +58,7 @@ void TPaginaVectorial::Imagen(double x1, double y1, double x2, double y2, const 
     e.Tipo = TElementoVectorial::TTipo::Imagen;
     e.X1 = x1, e.Y1 = y1, e.X2 = x2, e.Y2 = y2;
     e.Imagen = imagen;
-    Elementos.push_back(e);
+    Elementos.push_back(std::move(e));
 }
 
 TPaginaVectorial& TDocumentoVectorial::NuevaPagina(double anchoMM, double altoMM)
@@ -76,7 +76,7 @@ void TPaginaVectorial::Barras(double x1, double y1, double x2, double y2, const 
     e.Tipo = TElementoVectorial::TTipo::Barras;
     e.X1 = x1, e.Y1 = y1, e.X2 = x2, e.Y2 = y2;
     e.Imagen = modulos;
-    Elementos.push_back(e);
+    Elementos.push_back(std::move(e));
 }
 
 std::vector<QRect> RectangulosDeModulos(const QImage& modulos)

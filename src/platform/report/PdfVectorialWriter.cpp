@@ -1,5 +1,6 @@
 #include "platform/report/PdfVectorialWriter.h"
 
+#include "platform/db/dataset/NotacionFija.h"
 #include "platform/report/PaginaVectorial.h"
 #include "platform/report/RenderizadorPagina.h"
 
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QPainter>
 
+#include <cstring>
 #include <stdexcept>
 
 namespace
@@ -115,13 +117,26 @@ double TPdfVectorialWriter::MMToPt(double v)
     return v * 72.0 / 25.4;
 }
 
+namespace
+{
+
+// Fixed point, three decimals, "." whatever the locale; a negative that rounds to zero shows
+// no sign. Written at the end of `out`: a page's operators are built from many of them.
+void AnadirNumero(QString& out, double value)
+{
+    char texto[64];
+    const int n = FieldText::FixedNotation(value, 3, texto);
+    const bool ceroNegativo = n == 6 && std::memcmp(texto, "-0.000", 6) == 0;
+    out += ceroNegativo ? QLatin1StringView(texto + 1, 5) : QLatin1StringView(texto, n);
+}
+
+} // namespace
+
 QString TPdfVectorialWriter::FormatNumber(double value)
 {
-    // Fixed point, three decimals, "." whatever the locale; QString::number ignores the locale.
-    QString text = QString::number(value, 'f', 3);
-    if (text == QLatin1String("-0.000"))
-        text = QStringLiteral("0.000");
-    return text;
+    QString texto;
+    AnadirNumero(texto, value);
+    return texto;
 }
 
 QString TPdfVectorialWriter::ColorToPdf(TColor color)
@@ -134,14 +149,25 @@ QString TPdfVectorialWriter::ColorToPdf(TColor color)
 
 QString TPdfVectorialWriter::EscapeText(const QString& text)
 {
-    QString out = QStringLiteral("(");
-    for (char32_t c : text.toUcs4()) {
+    // Character by character (a surrogate pair is one character), without a copy of the text.
+    QString out;
+    out.reserve(text.size() + 2);
+    out += QLatin1Char('(');
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text.at(i + 1).unicode()))
+            c = QChar::surrogateToUcs4(char16_t(c), text.at(++i).unicode());
+        else if (QChar::isSurrogate(c))
+            c = 0xFFFD;
         const unsigned char byte = ByteCp1252(c);
         if (byte == '(' || byte == ')' || byte == '\\') {
             out += QLatin1Char('\\');
             out += QLatin1Char(char(byte));
         } else if (byte < 32 || byte > 126) {
-            out += QStringLiteral("\\%1").arg(int(byte), 3, 8, QLatin1Char('0'));
+            const char octal[4] = {'\\', char('0' + (byte >> 6)), char('0' + ((byte >> 3) & 7)),
+                                   char('0' + (byte & 7))};
+            out += QLatin1StringView(octal, 4);
         } else {
             out += QLatin1Char(char(byte));
         }
@@ -219,8 +245,15 @@ void TPdfVectorialWriter::DrawText(double XMM, double YMM, const QString& Text,
         FTextPrefix = QStringLiteral("BT /") + CurrentFontResource() + QLatin1Char(' ') +
                       FormatNumber(FCurrentFontSize) + QStringLiteral(" Tf ") +
                       ColorToPdf(FCurrentFontColor) + QStringLiteral(" rg ");
-    const QString texto = FTextPrefix + FormatNumber(x) + QLatin1Char(' ') + FormatNumber(y) +
-                          QStringLiteral(" Td ") + EscapeText(visible) + QStringLiteral(" Tj ET");
+    QString texto;
+    texto.reserve(FTextPrefix.size() + visible.size() + 40);
+    texto += FTextPrefix;
+    AnadirNumero(texto, x);
+    texto += QLatin1Char(' ');
+    AnadirNumero(texto, y);
+    texto += QLatin1StringView(" Td ");
+    texto += EscapeText(visible);
+    texto += QLatin1StringView(" Tj ET");
     if (ClipWidthMM <= 0) {
         AddContentLine(texto);
         return;
@@ -405,9 +438,19 @@ void TPdfVectorialWriter::WritePage(TPdfSalida& pdf, const TPdfVectorialPage& pa
                             "\nendstream");
         xobjects += "/" + Ascii(image->Name) + " " + QByteArray::number(image->ObjectID) + " 0 R ";
     }
-    QByteArray content;
+    // One buffer for the page's operators, each line written into it as Latin-1 (what toLatin1
+    // gives, without a copy per line).
+    qsizetype size = 0;
     for (const QString& line : page.Content)
-        content += Ascii(line) + "\r\n";
+        size += line.size() + 2;
+    QByteArray content(size, Qt::Uninitialized);
+    char* out = content.data();
+    for (const QString& line : page.Content) {
+        for (const QChar c : line)
+            *out++ = c.unicode() < 0x100 ? char(c.unicode()) : '?';
+        *out++ = '\r';
+        *out++ = '\n';
+    }
     pdf.WriteObject(page.ContentObjectID, "<< /Length " + QByteArray::number(content.size()) +
                                               " >>\nstream\n" + content + "endstream");
     QByteArray resources = FontResources();

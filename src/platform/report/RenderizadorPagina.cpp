@@ -110,6 +110,10 @@ public:
         }
     }
 
+    // The font's ascent and line height, for the box a clipped text is cut to.
+    double Ascenso() const { return FAscenso; }
+    double Alto() const { return FAlto; }
+
     double Ancho(const QString& texto)
     {
         if (!FSumable)
@@ -125,6 +129,8 @@ public:
 
 private:
     QFontMetricsF FMedidas;
+    double FAscenso = FMedidas.ascent();
+    double FAlto = FMedidas.height();
     // By character: those below U+0250, then those from U+2000 (negative: not measured yet).
     std::vector<double> FAvances = std::vector<double>(0x250 + 0x123, -1);
     bool FSumable = true;
@@ -140,26 +146,36 @@ private:
 
 } // namespace
 
-double TRenderizadorPagina::AnchoTextoMM(const QString& texto, const QString& nombre, int tamano,
-                                         TFontStyles estilo)
+namespace
 {
-    // Measured at 1000 pixels and scaled down: independent of the screen. One set of metrics
-    // per font and style.
+
+// The measures of the page model's font of a name and style, taken at 1000 pixels (independent
+// of the screen) once per font and style.
+TMedidasFuente& Medidas(const QString& nombre, TFontStyles estilo)
+{
     static QHash<int, std::shared_ptr<TMedidasFuente>> medidas;
     const int clave = (EsMonoespaciada(nombre) ? 16 : 0) | (estilo & 0x0F);
     auto it = medidas.find(clave);
     if (it == medidas.end())
-        it = medidas.insert(clave, std::make_shared<TMedidasFuente>(Fuente(nombre, estilo, 1000)));
-    return (*it)->Ancho(texto) / 1000.0 * tamano / kPuntosPorMM;
+        it = medidas.insert(clave, std::make_shared<TMedidasFuente>(TRenderizadorPagina::Fuente(nombre, estilo, 1000)));
+    return **it;
+}
+
+} // namespace
+
+double TRenderizadorPagina::AnchoTextoMM(const QString& texto, const QString& nombre, int tamano,
+                                         TFontStyles estilo)
+{
+    return Medidas(nombre, estilo).Ancho(texto) / 1000.0 * tamano / kPuntosPorMM;
 }
 
 QRectF TRenderizadorPagina::CajaCorteMM(double x, double y, double ancho, const QString& nombre,
                                         int tamano, TFontStyles estilo)
 {
-    const QFontMetricsF medidas(Fuente(nombre, estilo, 1000));
+    const TMedidasFuente& medidas = Medidas(nombre, estilo);
     const double escala = tamano / kPuntosPorMM / 1000.0;
     const double base = y + kBaseLinea * tamano / kPuntosPorMM;
-    return QRectF(x, base - medidas.ascent() * escala, ancho, medidas.height() * escala);
+    return QRectF(x, base - medidas.Ascenso() * escala, ancho, medidas.Alto() * escala);
 }
 
 QString TRenderizadorPagina::TextoVisible(const QString& texto, double ancho, const QString& nombre,

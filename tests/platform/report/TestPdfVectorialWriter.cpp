@@ -47,6 +47,11 @@ TEST_F(PdfVectorialWriter, NumbersUseThreeDecimalsAndPointWhateverTheLocale)
     EXPECT_EQ(TPdfVectorialWriter::FormatNumber(-2.5), "-2.500");
     EXPECT_EQ(TPdfVectorialWriter::FormatNumber(-0.0001), "0.000");
     EXPECT_EQ(TPdfVectorialWriter::FormatNumber(1234567.5), "1234567.500");
+    // Exact halves go away from zero; -0 has no sign.
+    EXPECT_EQ(TPdfVectorialWriter::FormatNumber(0.0625), "0.063");
+    EXPECT_EQ(TPdfVectorialWriter::FormatNumber(-0.0625), "-0.063");
+    EXPECT_EQ(TPdfVectorialWriter::FormatNumber(-0.0), "0.000");
+    EXPECT_EQ(TPdfVectorialWriter::FormatNumber(1e20), "100000000000000000000.000");
 }
 
 TEST_F(PdfVectorialWriter, EscapesTextInWindows1252)
@@ -60,6 +65,8 @@ TEST_F(PdfVectorialWriter, EscapesTextInWindows1252)
         {QStringLiteral("é\tx"), "(\\351\\011x)"},
         {QStringLiteral("10 €"), "(10 \\200)"},
         {QStringLiteral("日"), "(?)"},
+        {QString::fromUcs4(U"a\U0001F600b"), "(a?b)"}, // a surrogate pair is one character
+        {QString(QChar(0xD800)) + QLatin1Char('x'), "(?x)"},  // a lone surrogate too
     };
     for (const Caso& c : casos)
         EXPECT_EQ(TPdfVectorialWriter::EscapeText(c.texto), QString::fromLatin1(c.esperado))

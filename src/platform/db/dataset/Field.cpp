@@ -1,11 +1,14 @@
 #include "platform/db/dataset/Field.h"
 
 #include "platform/db/dataset/DataSet.h"
+#include "platform/db/dataset/NotacionFija.h"
 
 #include <QLocale>
 #include <QRegularExpression>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace FieldText
 {
@@ -92,40 +95,112 @@ TNumberMask ParseSection(const QString& section)
     return m;
 }
 
-// The digits of a non-negative value rounded to the section's decimals ("." as the point).
-QString RoundedDigits(const TNumberMask& m, double value)
+// The digits of |value| rounded to `decimals` places ("." as the point) into `out` (64
+// characters at least), exactly as QString::number(|value|, 'f', decimals) writes them: the
+// exact binary value rounded, halves away from zero. std::to_chars rounds the exact value too
+// but halves to even, so an exact half (|value| * 2^(decimals+1) an odd integer, the only
+// doubles that are one) takes one digit more and is rounded up by hand. Answers the length,
+// or -1 for what it leaves to Qt (not finite, 15 integer digits or more, more than 15
+// decimals).
+int DigitsInto(double value, int decimals, char* out)
 {
-    return QString::number(std::fabs(value), 'f', m.maxDecimals);
+    const double a = std::fabs(value);
+    if (!(a < 1e15) || decimals < 0 || decimals > 15)
+        return -1;
+    const double doubled = std::ldexp(a, decimals + 1);
+    const bool half = doubled < 9007199254740992.0 && std::floor(doubled) == doubled &&
+                      std::fmod(doubled, 2.0) == 1.0;
+    if (!half)
+        return int(std::to_chars(out, out + 63, a, std::chars_format::fixed, decimals).ptr - out);
+    char* digits = out + 1; // room for a carry into a new leading digit
+    int n = int(std::to_chars(digits, out + 63, a, std::chars_format::fixed, decimals + 1).ptr - digits);
+    n -= decimals == 0 ? 2 : 1; // the final 5 (and the point before it)
+    int i = n - 1;
+    for (; i >= 0; --i) {
+        if (digits[i] == '.')
+            continue;
+        if (digits[i] != '9') {
+            ++digits[i];
+            break;
+        }
+        digits[i] = '0';
+    }
+    if (i < 0) {
+        out[0] = '1';
+        return n + 1;
+    }
+    std::memmove(out, digits, size_t(n));
+    return n;
+}
+
+// The digits of a non-negative value rounded to the section's decimals ("." as the point).
+struct TRoundedDigits {
+    char Text[64];
+    int Size = 0;
+    QLatin1StringView View() const { return QLatin1StringView(Text, Size); }
+};
+
+void RoundedDigits(const TNumberMask& m, double value, TRoundedDigits& d)
+{
+    d.Size = DigitsInto(value, m.maxDecimals, d.Text);
+    if (d.Size >= 0)
+        return;
+    const QByteArray qt = QByteArray::number(std::fabs(value), 'f', m.maxDecimals);
+    d.Size = int(std::min<qsizetype>(qt.size(), sizeof d.Text));
+    std::memcpy(d.Text, qt.constData(), size_t(d.Size));
 }
 
 // Sections are chosen on the value as the first section rounds it: 0,001 through "0.00" is a
 // zero, and a negative that rounds to zero shows no sign.
-bool RoundsToZero(const TNumberMask& m, double value)
+bool RoundsToZero(const TRoundedDigits& d)
 {
-    const QString digits = RoundedDigits(m, value);
-    return std::all_of(digits.begin(), digits.end(), [](QChar c) { return c == '0' || c == '.'; });
+    return std::all_of(d.Text, d.Text + d.Size, [](char c) { return c == '0' || c == '.'; });
+}
+
+// The section's text of digits already rounded, with a minus sign before it when asked.
+QString ApplyDigits(const TNumberMask& m, const TRoundedDigits& d, bool minus)
+{
+    const QLatin1StringView digits = d.View();
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    QLatin1StringView integer = point >= 0 ? digits.first(point) : digits;
+    QLatin1StringView decimals = point >= 0 ? digits.sliced(point + 1) : QLatin1StringView();
+    while (decimals.size() > m.minDecimals && decimals.endsWith(QLatin1Char('0')))
+        decimals.chop(1);
+    if (integer == QLatin1String("0") && m.minInteger == 0)
+        integer = QLatin1StringView(); // "#.##" shows 0,5 as ",5" and zero as nothing
+    // The integer digits, padded with zeros and grouped by thousands, at most 64 + 64 / 3.
+    char16_t entero[128];
+    int n = 0;
+    const int ancho = std::max(int(integer.size()), m.minInteger);
+    for (int i = 0; i < ancho; ++i) {
+        const int resto = ancho - i;
+        if (m.grouping && i > 0 && resto % 3 == 0 && n < 126)
+            entero[n++] = u'.';
+        const int k = i - (ancho - int(integer.size()));
+        if (n < 127)
+            entero[n++] = k < 0 ? u'0' : char16_t(integer.at(k).unicode());
+    }
+    QString out;
+    out.reserve(m.prefix.size() + n + decimals.size() + m.suffix.size() + 2);
+    if (minus)
+        out += QLatin1Char('-');
+    out += m.prefix;
+    out.append(reinterpret_cast<const QChar*>(entero), n);
+    if (!decimals.isEmpty()) {
+        out += QLatin1Char(',');
+        out += decimals;
+    }
+    out += m.suffix;
+    return out;
 }
 
 QString ApplySection(const TNumberMask& m, double value)
 {
     if (!m.hasDigits)
         return m.prefix + m.suffix;
-    const QString digits = RoundedDigits(m, value);
-    QString integer = digits.section('.', 0, 0);
-    QString decimals = digits.section('.', 1, 1);
-    while (decimals.size() > m.minDecimals && decimals.endsWith('0'))
-        decimals.chop(1);
-    if (integer == "0" && m.minInteger == 0)
-        integer.clear(); // "#.##" shows 0,5 as ",5" and zero as nothing
-    while (integer.size() < m.minInteger)
-        integer.prepend('0');
-    if (m.grouping)
-        for (int i = int(integer.size()) - 3; i > 0; i -= 3)
-            integer.insert(i, '.');
-    QString out = integer;
-    if (!decimals.isEmpty())
-        out += ',' + decimals;
-    return m.prefix + out + m.suffix;
+    TRoundedDigits d;
+    RoundedDigits(m, value, d);
+    return ApplyDigits(m, d, false);
 }
 
 // The sections of a format; a ";" inside a quoted literal is text.
@@ -152,19 +227,70 @@ QStringList SplitSections(const QString& format)
 // An empty negative or zero section (nothing between the semicolons) takes the first one, as
 // the component library did: "0.00;;" writes -5 as "-5,00" and 0 as "0,00". A zero section
 // that shows nothing ("##", "''") is how a format leaves zeros blank.
+namespace
+{
+
+// A format read into its sections once: a report column or a grid writes thousands of values
+// through the same few formats.
+struct TParsedFormat {
+    QString Format;
+    TNumberMask Sections[3];
+    bool Given[3] = {false, false, false};
+};
+
+const TParsedFormat& Parsed(const QString& format)
+{
+    constexpr int kFormats = 8;
+    thread_local TParsedFormat cache[kFormats];
+    thread_local int used = 0, next = 0;
+    for (int i = 0; i < used; ++i)
+        if (cache[i].Format == format)
+            return cache[i];
+    TParsedFormat& p = cache[next];
+    next = (next + 1) % kFormats;
+    used = std::min(used + 1, kFormats);
+    const QStringList sections = SplitSections(format);
+    p.Format = format;
+    for (int i = 0; i < 3; ++i) {
+        p.Given[i] = sections.size() > i && !sections.at(i).isEmpty();
+        p.Sections[i] = i == 0 || p.Given[i] ? ParseSection(sections.at(i)) : TNumberMask();
+    }
+    return p;
+}
+
+} // namespace
+
 QString FormatFloat(const QString& format, double value)
 {
     if (format.isEmpty())
         return FloatToStr(value);
-    const QStringList sections = SplitSections(format);
-    const auto given = [&](int i) { return sections.size() > i && !sections.at(i).isEmpty(); };
-    const TNumberMask positive = ParseSection(sections.at(0));
-    if (RoundsToZero(positive, value))
-        return ApplySection(given(2) ? ParseSection(sections.at(2)) : positive, 0);
-    if (value < 0 && given(1))
-        return ApplySection(ParseSection(sections.at(1)), -value);
-    const QString text = ApplySection(positive, std::fabs(value));
-    return value < 0 && positive.hasDigits ? '-' + text : text;
+    const TParsedFormat& p = Parsed(format);
+    const TNumberMask& positive = p.Sections[0];
+    TRoundedDigits d;
+    RoundedDigits(positive, value, d);
+    if (RoundsToZero(d))
+        return ApplySection(p.Given[2] ? p.Sections[2] : positive, 0);
+    if (value < 0 && p.Given[1])
+        return ApplySection(p.Sections[1], -value);
+    if (!positive.hasDigits)
+        return positive.prefix + positive.suffix;
+    return ApplyDigits(positive, d, value < 0);
+}
+
+int FixedNotation(double value, int decimals, char* out)
+{
+    const bool minus = value < 0; // Qt writes -0.0 without its sign
+    char* digits = out + (minus ? 1 : 0);
+    int n = DigitsInto(value, decimals, digits);
+    if (n < 0) {
+        const QByteArray qt = QByteArray::number(value, 'f', decimals);
+        n = int(std::min<qsizetype>(qt.size(), 63));
+        std::memcpy(out, qt.constData(), size_t(n));
+        return n;
+    }
+    if (minus)
+        out[0] = '-';
+    return n + (minus ? 1 : 0);
 }
 
 // Spanish texts use the decimal comma; a text with a dot and no comma is read with the dot

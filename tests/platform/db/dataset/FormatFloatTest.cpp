@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 // Display formats of numbers: fields, grids and reports share this one routine.
 TEST(FormatFloat, DisplayFormatsInTheSpanishConvention)
 {
@@ -48,6 +51,34 @@ TEST(FormatFloat, DisplayFormatsInTheSpanishConvention)
         EXPECT_EQ(FieldText::FormatFloat(QString::fromUtf8(c.format), c.value),
                   QString::fromUtf8(c.text))
             << c.format << " " << c.value;
+}
+
+// Exact halves round away from zero, as Qt writes them ("%.2f" in C would give 15,62), and
+// every other value to its nearest: the digits are Qt's own 'f' formatting of the value.
+TEST(FormatFloat, RoundsLikeQtFixedNotation)
+{
+    const struct {
+        double value;
+        const char* text;
+    } halves[] = {{15.625, "15,63"}, {0.125, "0,13"}, {-0.125, "-0,13"}, {2.675, "2,67"},
+                  {999.995, "1.000,00"}, {9999999.995, "9.999.999,99"}, {0.005, "0,01"},
+                  {99.5, "99,50"}, {1e15, "1.000.000.000.000.000,00"}};
+    for (const auto& c : halves)
+        EXPECT_EQ(FieldText::FormatFloat(QStringLiteral("#,##0.00"), c.value), QString::fromUtf8(c.text))
+            << c.value;
+    EXPECT_EQ(FieldText::FormatFloat(QStringLiteral("0"), 2.5), QStringLiteral("3"));
+    EXPECT_EQ(FieldText::FormatFloat(QStringLiteral("0"), 9.5), QStringLiteral("10"));
+    for (int decimales = 0; decimales <= 4; ++decimales) {
+        const QString formato = decimales == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(decimales, u'0');
+        for (int i = -20000; i <= 20000; ++i)
+            for (const double v : {i * 0.625, i * 1.5125, i / 1024.0, i * 0.001, i * 7.77e5}) {
+                QString qt = QString::number(std::fabs(v), 'f', decimales).replace(u'.', u',');
+                const bool cero = std::all_of(qt.begin(), qt.end(), [](QChar c) { return c == u'0' || c == u','; });
+                if (v < 0 && !cero)
+                    qt.prepend(u'-');
+                ASSERT_EQ(FieldText::FormatFloat(formato, v), qt) << formato.toStdString() << " " << v;
+            }
+    }
 }
 
 TEST(FormatFloat, FieldsShowTheirValuesThroughTheDisplayFormat)
