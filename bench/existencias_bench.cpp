@@ -25,7 +25,7 @@ namespace
 {
 constexpr int kArticulos = 2000;
 constexpr int kPantalla = 30;
-constexpr int kRondas = 5;
+constexpr int kRondas = 15;
 
 void Ejecutar(TSqlConnection& c, QString sql, const QVariantList& p = {})
 {
