@@ -309,8 +309,9 @@ public:
     static double ConvertirCantidadArticulo(double Cantidad, double FactorCompra, double FactorVenta,
                                             const QString& Modo);
     // The figures of many articles at once (the stock enquiry's window of rows): the articles
-    // with their stock and what is still to ship and to receive (their order lines grouped by
-    // article, joined back) in one statement, each manufacturing figure in one statement for
+    // with their stock and what is still to ship and to receive (on PostgreSQL their order
+    // lines grouped by article, joined back; on SQLite each article's lines read by index) in
+    // one statement, each manufacturing figure in one statement for
     // all of them; with the rules of the single-article
     // questions (StockArticulo, ReservadoFabricacion, Disponible, CantidadPteEnviar,
     // CantidadPteRecibir, PendienteFabricacion): by code, only the articles that exist. At most
@@ -320,8 +321,9 @@ public:
     // first code first and the last one last (a window of rows of a range read in code order
     // with no other condition). On SQLite the statements take the articles between the first
     // and the last code (compared as the code columns compare them): their texts are the same
-    // for every window, kept prepared, and bind two codes instead of the list. Elsewhere as
-    // CifrasArticulos. Codes not asked that lie between them are read, not answered.
+    // for every window and bind two codes instead of the list, so compiling them costs little
+    // and once (the connection keeps prepared the ones it can). Elsewhere as CifrasArticulos.
+    // Codes not asked that lie between them are read, not answered.
     QHash<QString, TCifrasArticulo> CifrasArticulosSeguidos(const QStringList& Codigos);
     void TextosUnidades(const QString& CodigoArticulo, QString& UnidadMedida,
                         QString& UnidadCompra, QString& UnidadVenta);
