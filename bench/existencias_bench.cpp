@@ -19,11 +19,13 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <optional>
 
 namespace
 {
 constexpr int kArticulos = 2000;
 constexpr int kPantalla = 30;
+constexpr int kRondas = 15;
 
 void Ejecutar(TSqlConnection& c, QString sql, const QVariantList& p = {})
 {
@@ -182,34 +184,53 @@ void Motor(const char* titulo, bool pg)
         Ejecutar(c, "ANALYZE");
     TMDAlmacen almacen(nullptr, database);
 
-    const double desnudo = Milisegundos([&] {
-        const TSqlResult r = c.Execute("SELECT Codigo, Descripcion, UnidadMedida, UnidadAlternativaCompra,"
-                                       " UnidadAlternativaVenta FROM ARTICULO WHERE Codigo >= ? AND Codigo <= ?"
-                                       " ORDER BY Codigo",
-                                       {Codigo(0), Codigo(kArticulos - 1)});
-        BenchCheckCount(r.rows.size(), kArticulos, "bare rows");
-    });
+    // Rounds alternating the baselines and the enquiry (a new one each round, its statements
+    // kept prepared by the connection from the first round on, as in a session): the best of
+    // each, and the first round's, which compiles them.
     TSqlResult conjunto;
-    const double sentenciaConjunto = Milisegundos([&] {
-        conjunto = c.ExecuteNative(QString::fromLatin1(kSentenciaConjunto),
-                                   {Codigo(0), Codigo(kArticulos - 1)});
-        BenchCheck(conjunto.ok, qPrintable("set-based statement: " + conjunto.error));
-        BenchCheckCount(conjunto.rows.size(), kArticulos, "rows of the set-based statement");
-    });
-    TConsultaExistencias consulta(almacen);
-    qint64 antes = c.StatementCount();
-    const double pantalla = Milisegundos([&] {
-        BenchCheck(consulta.Aplicar(Codigo(0), Codigo(kArticulos - 1)), "enquiry");
-        for (int i = 0; i < kPantalla; ++i)
-            consulta.Fila(consulta.Visibles()[i]);
-    });
-    const qint64 sentenciasPantalla = c.StatementCount() - antes;
-    antes = c.StatementCount();
-    const double completo = Milisegundos([&] {
-        for (int i = 0; i < consulta.Visibles().size(); ++i)
-            consulta.Fila(consulta.Visibles()[i]);
-    });
-    const qint64 sentenciasResto = c.StatementCount() - antes;
+    std::optional<TConsultaExistencias> enquiry;
+    double desnudo = 1e18, sentenciaConjunto = 1e18, pantalla = 1e18, scroll = 1e18;
+    double primerDesnudo = 0, primerConjunto = 0, primerScroll = 0;
+    qint64 sentenciasPantalla = 0, sentenciasScroll = 0;
+    for (int ronda = 0; ronda < kRondas; ++ronda) {
+        const double d = Milisegundos([&] {
+            const TSqlResult r = c.Execute("SELECT Codigo, Descripcion, UnidadMedida, UnidadAlternativaCompra,"
+                                           " UnidadAlternativaVenta FROM ARTICULO WHERE Codigo >= ? AND Codigo <= ?"
+                                           " ORDER BY Codigo",
+                                           {Codigo(0), Codigo(kArticulos - 1)});
+            BenchCheckCount(r.rows.size(), kArticulos, "bare rows");
+        });
+        const double k = Milisegundos([&] {
+            conjunto = c.ExecuteNative(QString::fromLatin1(kSentenciaConjunto),
+                                       {Codigo(0), Codigo(kArticulos - 1)});
+            BenchCheck(conjunto.ok, qPrintable("set-based statement: " + conjunto.error));
+            BenchCheckCount(conjunto.rows.size(), kArticulos, "rows of the set-based statement");
+        });
+        enquiry.emplace(almacen);
+        TConsultaExistencias& consulta = *enquiry;
+        const qint64 antes = c.StatementCount();
+        const double p = Milisegundos([&] {
+            BenchCheck(consulta.Aplicar(Codigo(0), Codigo(kArticulos - 1)), "enquiry");
+            for (int i = 0; i < kPantalla; ++i)
+                consulta.Fila(consulta.Visibles()[i]);
+        });
+        sentenciasPantalla = c.StatementCount() - antes;
+        const double t = p + Milisegundos([&] {
+            for (int i = 0; i < consulta.Visibles().size(); ++i)
+                consulta.Fila(consulta.Visibles()[i]);
+        });
+        sentenciasScroll = c.StatementCount() - antes;
+        if (ronda == 0) {
+            primerDesnudo = d;
+            primerConjunto = k;
+            primerScroll = t;
+        }
+        desnudo = std::min(desnudo, d);
+        sentenciaConjunto = std::min(sentenciaConjunto, k);
+        pantalla = std::min(pantalla, p);
+        scroll = std::min(scroll, t);
+    }
+    TConsultaExistencias& consulta = *enquiry;
     BenchCheckCount(consulta.Visibles().size(), kArticulos, "rows of the enquiry");
     BenchCheckCount(consulta.Calculadas(), kArticulos, "rows computed");
     for (int i = 0; i < kArticulos; ++i) {
@@ -231,10 +252,12 @@ void Motor(const char* titulo, bool pg)
     std::printf("  first screen (%d rows):          %8.1f ms  x%.1f bare  %lld statements\n", kPantalla,
                 pantalla, pantalla / desnudo, sentenciasPantalla);
     std::printf("  full scroll (all rows):          %8.1f ms  x%.1f bare  x%.1f set-based  %lld statements"
-                " (%.1f per row)\n",
-                pantalla + completo, (pantalla + completo) / desnudo,
-                (pantalla + completo) / sentenciaConjunto, sentenciasPantalla + sentenciasResto,
-                double(sentenciasPantalla + sentenciasResto) / kArticulos);
+                " (%.2f per row)\n",
+                scroll, scroll / desnudo, scroll / sentenciaConjunto, sentenciasScroll,
+                double(sentenciasScroll) / kArticulos);
+    std::printf("  (best of %d rounds; the first round, compiling: bare %.1f ms, set-based %.1f ms,"
+                " full scroll %.1f ms)\n",
+                kRondas, primerDesnudo, primerConjunto, primerScroll);
     if (pg) {
         c.ExecuteNative("SET client_min_messages TO warning");
         c.ExecuteNative("DROP SCHEMA IF EXISTS " + base.toLower() + " CASCADE");

@@ -17,6 +17,9 @@ bool TConsultaExistencias::Aplicar(const QString& Desde, const QString& Hasta, c
     m_indices.clear();
     m_calculadas = 0;
     m_finTramo = -1;
+    // Without other conditions a window's articles are all the articles between its first and
+    // last code.
+    m_seguidos = SentenciaJOIN.isEmpty() && SentenciaWHERE.isEmpty();
     // Every code lies after the empty one: an empty start adds the articles without code.
     QString sql = QStringLiteral("SELECT A.Codigo, A.Descripcion, A.UnidadMedida, A.UnidadAlternativaCompra,"
                                  " A.UnidadAlternativaVenta FROM ARTICULO A ") +
@@ -79,7 +82,8 @@ void TConsultaExistencias::CalcularVentana(int Indice)
     for (int i = desde; i < hasta; ++i)
         if (!m_filas[i].Calculada)
             codigos << m_filas[i].Codigo;
-    const QHash<QString, TCifrasArticulo> cifras = m_almacen.CifrasArticulos(codigos);
+    const QHash<QString, TCifrasArticulo> cifras =
+        m_seguidos ? m_almacen.CifrasArticulosSeguidos(codigos) : m_almacen.CifrasArticulos(codigos);
     for (int i = desde; i < hasta; ++i)
         if (!m_filas[i].Calculada)
             Calcular(m_filas[i], cifras.value(m_filas[i].Codigo));

@@ -76,6 +76,7 @@ private:
     QStringList m_filtros;
     TUnidadConsulta m_unidad = TUnidadConsulta::Medida;
     int m_calculadas = 0;
+    bool m_seguidos = true; // the articles read are all those of their range (no other condition)
     int m_finTramo = -1; // the row after the rows computed last
     int m_tramo = kFilasVentana;
 };

@@ -309,13 +309,22 @@ public:
     static double ConvertirCantidadArticulo(double Cantidad, double FactorCompra, double FactorVenta,
                                             const QString& Modo);
     // The figures of many articles at once (the stock enquiry's window of rows): the articles
-    // with their stock and what is still to ship and to receive (their order lines grouped by
-    // article, joined back) in one statement, each manufacturing figure in one statement for
+    // with their stock and what is still to ship and to receive (on PostgreSQL their order
+    // lines grouped by article, joined back; on SQLite each article's lines read by index) in
+    // one statement, each manufacturing figure in one statement for
     // all of them; with the rules of the single-article
     // questions (StockArticulo, ReservadoFabricacion, Disponible, CantidadPteEnviar,
     // CantidadPteRecibir, PendienteFabricacion): by code, only the articles that exist. At most
     // kValoresPorLista codes.
     QHash<QString, TCifrasArticulo> CifrasArticulos(const QStringList& Codigos);
+    // The same for articles that follow one another in code order among all the articles, the
+    // first code first and the last one last (a window of rows of a range read in code order
+    // with no other condition). On SQLite the statements take the articles between the first
+    // and the last code (compared as the code columns compare them): their texts are the same
+    // for every window and bind two codes instead of the list, so compiling them costs little
+    // and once (the connection keeps prepared the ones it can). Elsewhere as CifrasArticulos.
+    // Codes not asked that lie between them are read, not answered.
+    QHash<QString, TCifrasArticulo> CifrasArticulosSeguidos(const QStringList& Codigos);
     void TextosUnidades(const QString& CodigoArticulo, QString& UnidadMedida,
                         QString& UnidadCompra, QString& UnidadVenta);
     bool TieneUnidadAlternativa(const QString& CodigoArticulo, const QString& Modo);
@@ -610,17 +619,24 @@ public:
 private:
     bool FactoresDisponible(const QString& CodigoArticulo, bool VentaSoloEnPedido,
                             double& FactorRecibir, double& FactorEnviar);
-    // The manufacturing figures of the articles (to make, reserved), added into Cifras.
-    void PendientesArticulos(const QStringList& Codigos, QHash<QString, TCifrasArticulo>& Cifras);
     // A condition on an article code column matching the codes given, and the values it binds:
     // a bound IN list, or on PostgreSQL one bound array ("= ANY"), whose statement the server
-    // plans in a few milliseconds where a list of hundreds of values took it tens.
+    // plans in a few milliseconds where a list of hundreds of values took it tens. Codes that
+    // follow one another (CifrasArticulosSeguidos) are, on SQLite, the range between the first
+    // and the last.
     struct TListaArticulos
     {
-        QString Condicion; // " IN (?, ...)" or " = ANY(?::citext ARRAY)"
+        QString Condicion; // " IN (?, ...)", " = ANY(?::citext ARRAY)" or " BETWEEN ? AND ?"
         QVariantList Valores;
     };
-    TListaArticulos ListaArticulos(const QStringList& Codigos) const;
+    TListaArticulos ListaArticulos(const QStringList& Codigos, bool Seguidos = false) const;
+    // CifrasArticulos, or CifrasArticulosSeguidos when Seguidos.
+    QHash<QString, TCifrasArticulo> LeerCifrasArticulos(const QStringList& Codigos, bool Seguidos);
+    // The manufacturing figures of the articles of the condition (to make, reserved), added
+    // into the figures of Cifras, the articles asked; PorClave gives the code each was asked by
+    // from its code in lower case (codes compare without regard to case).
+    void PendientesArticulos(const TListaArticulos& Articulos, const QHash<QString, QString>& PorClave,
+                             QHash<QString, TCifrasArticulo>& Cifras);
 };
 
 // The application's instance (null while no company is active).

@@ -24,20 +24,32 @@ struct TFactoresPendientes
 
 enum class TTerminoPendiente { Fabricar, Recibir, Enviar, Reservado };
 
+// The terms an availability formula names, read once for however many articles.
+struct TTerminosFormula
+{
+    explicit TTerminosFormula(const QString& f)
+        : Stock(f.contains(QLatin1String("Stock"))), Fabricar(f.contains(QLatin1String("Pte.Fabricar"))),
+          Recibir(f.contains(QLatin1String("Pte.Recibir"))), Enviar(f.contains(QLatin1String("Pte.Enviar"))),
+          Reservado(f.contains(QLatin1String("Res.Fabricar")))
+    {
+    }
+    bool Stock, Fabricar, Recibir, Enviar, Reservado;
+};
+
 // The pending terms the formula names, with their fixed signs (its own operators are not read);
 // each figure asked only when the formula names it.
-double TerminosPendientes(const QString& formula, const TFactoresPendientes& factores,
+double TerminosPendientes(const TTerminosFormula& formula, const TFactoresPendientes& factores,
                           const std::function<double(TTerminoPendiente)>& cifra)
 {
     double d = 0;
-    auto termino = [&](const char* palabra, TTerminoPendiente t, double signo) {
-        if (formula.contains(QLatin1String(palabra)))
+    auto termino = [&](bool nombrado, TTerminoPendiente t, double signo) {
+        if (nombrado)
             d += signo * cifra(t);
     };
-    termino("Pte.Fabricar", TTerminoPendiente::Fabricar, 1);
-    termino("Pte.Recibir", TTerminoPendiente::Recibir, factores.Recibir);
-    termino("Pte.Enviar", TTerminoPendiente::Enviar, -factores.Enviar);
-    termino("Res.Fabricar", TTerminoPendiente::Reservado, -1);
+    termino(formula.Fabricar, TTerminoPendiente::Fabricar, 1);
+    termino(formula.Recibir, TTerminoPendiente::Recibir, factores.Recibir);
+    termino(formula.Enviar, TTerminoPendiente::Enviar, -factores.Enviar);
+    termino(formula.Reservado, TTerminoPendiente::Reservado, -1);
     return d;
 }
 
@@ -45,7 +57,7 @@ double TerminosPendientes(const QString& formula, const TFactoresPendientes& fac
 double TerminosPendientes(const TFuentePendientes& p, const QString& formula, const QString& articulo,
                           const TFactoresPendientes& factores)
 {
-    return TerminosPendientes(formula, factores, [&](TTerminoPendiente t) {
+    return TerminosPendientes(TTerminosFormula(formula), factores, [&](TTerminoPendiente t) {
         const std::function<double(const QString&)>& fuente =
             t == TTerminoPendiente::Fabricar  ? p.PendienteFabricacion
             : t == TTerminoPendiente::Recibir ? p.CantidadPteRecibir
@@ -55,19 +67,31 @@ double TerminosPendientes(const TFuentePendientes& p, const QString& formula, co
     });
 }
 
-// The factors of an article's alternative units (purchase unit, its factor, sale unit, its
-// factor: four values from Desde on).
-TFactoresPendientes FactoresDeUnidades(const QVector<QVariant>& a, int Desde, bool VentaSoloEnPedido)
+// Whether the pending receipts and dispatches are counted in the alternative purchase and sale
+// units (the general parameters; for the whole article, the sales only when the orders take it
+// too), read once for however many articles.
+struct TUnidadesPendientes
+{
+    explicit TUnidadesPendientes(bool VentaSoloEnPedido)
+    {
+        auto si = [](const char* parametro) {
+            return especificaciones::ParamGeneral(QLatin1String(parametro)) == QLatin1String("SI");
+        };
+        Compra = si("CantidadUdAltCompra");
+        Venta = si("CantidadUdAltVenta") && (!VentaSoloEnPedido || si("UdAltVentaEnPedido"));
+    }
+    bool Compra = false, Venta = false;
+};
+
+// The factors of an article's alternative units.
+TFactoresPendientes FactoresDeUnidades(const TUnidadesPendientes& u, const QString& UnidadCompra,
+                                       double FactorCompra, const QString& UnidadVenta, double FactorVenta)
 {
     TFactoresPendientes f;
-    auto si = [](const char* parametro) {
-        return especificaciones::ParamGeneral(QLatin1String(parametro)) == QLatin1String("SI");
-    };
-    if (si("CantidadUdAltCompra") && !a[Desde].toString().isEmpty())
-        f.Recibir = a[Desde + 1].toDouble();
-    if (si("CantidadUdAltVenta") && (!VentaSoloEnPedido || si("UdAltVentaEnPedido")) &&
-        !a[Desde + 2].toString().isEmpty())
-        f.Enviar = a[Desde + 3].toDouble();
+    if (u.Compra && !UnidadCompra.isEmpty())
+        f.Recibir = FactorCompra;
+    if (u.Venta && !UnidadVenta.isEmpty())
+        f.Enviar = FactorVenta;
     return f;
 }
 
@@ -281,7 +305,9 @@ bool TMDAlmacen::FactoresDisponible(const QString& CodigoArticulo, bool VentaSol
                                   {CodigoArticulo});
     if (!r.ok || r.rows.isEmpty())
         return false;
-    const TFactoresPendientes f = FactoresDeUnidades(r.rows[0], 0, VentaSoloEnPedido);
+    const QVector<QVariant>& a = r.rows[0];
+    const TFactoresPendientes f = FactoresDeUnidades(TUnidadesPendientes(VentaSoloEnPedido), a[0].toString(),
+                                                     a[1].toDouble(), a[2].toString(), a[3].toDouble());
     FactorRecibir = f.Recibir;
     FactorEnviar = f.Enviar;
     return true;
@@ -314,11 +340,21 @@ double TMDAlmacen::DisponibleAlmacen(const QString& CodigoArticulo, const QStrin
     return d + TerminosPendientes(Pendientes, formula, CodigoArticulo, f);
 }
 
-// The articles with their units, their stock (the balance sub-select for each) and what their
-// open order lines leave to ship and to receive (the lines of the articles grouped by article,
-// joined back) in one statement; the manufacturing figures in one statement each; the
-// availability from those.
 QHash<QString, TCifrasArticulo> TMDAlmacen::CifrasArticulos(const QStringList& Codigos)
+{
+    return LeerCifrasArticulos(Codigos, false);
+}
+
+QHash<QString, TCifrasArticulo> TMDAlmacen::CifrasArticulosSeguidos(const QStringList& Codigos)
+{
+    return LeerCifrasArticulos(Codigos, true);
+}
+
+// The articles with their units, their stock (the balance sub-select for each, by the
+// movements' index) and what their open order lines leave to ship and to receive (grouped by
+// article, joined back) in one statement; the manufacturing figures in one statement each; the
+// availability from those.
+QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringList& Codigos, bool Seguidos)
 {
     QHash<QString, TCifrasArticulo> cifras;
     QStringList codigos;
@@ -327,50 +363,65 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::CifrasArticulos(const QStringList& C
             codigos << c;
     if (codigos.isEmpty())
         return cifras;
-    const TListaArticulos articulos = ListaArticulos(codigos);
+    const TListaArticulos articulos = ListaArticulos(codigos, Seguidos);
     const QVariantList& lista = articulos.Valores;
     const QString& enLista = articulos.Condicion;
     const QString lineas =
         QStringLiteral("L.CodigoArticulo") + enLista + QStringLiteral(" AND L.Estado = 'Pendiente'");
-    const TSqlResult r = Conexion().ExecuteNative(
-        QStringLiteral("SELECT A.Codigo, A.Comportamiento, A.UnidadAlternativaCompra, A.FactorConversionCompra,"
-                       " A.UnidadAlternativaVenta, A.FactorConversionVenta, (%1), PE.Cantidad, PR.Cantidad"
-                       " FROM ARTICULO A LEFT JOIN (%2) PE ON PE.CodigoArticulo = A.Codigo"
-                       " LEFT JOIN (%3) PR ON PR.CodigoArticulo = A.Codigo WHERE A.Codigo%4")
-            .arg(SqlBalanceUltimo(QStringLiteral("MOVIMTO"), QStringLiteral("StockArticulo"),
-                                  QStringLiteral("M.CodigoArticulo = A.Codigo")),
-                 SqlPteEnviarPorArticulo(TablaSinPrefijo, lineas),
-                 SqlPteRecibirPorArticulo(TablaSinPrefijo, lineas), enLista),
-        lista + lista + lista);
-    if (!r.ok) {
-        MensajeAviso(r.error);
-        return cifras;
-    }
+    const QString stock = SqlBalanceUltimo(QStringLiteral("MOVIMTO"), QStringLiteral("StockArticulo"),
+                                           QStringLiteral("M.CodigoArticulo = AR.Codigo"));
+    const QString recibir = SqlPteRecibirPorArticulo(TablaSinPrefijo, lineas);
+    // PostgreSQL plans the customer-order lines grouped with what was shipped of them, joined
+    // back. SQLite, without statistics, would scan every order line in key order for that
+    // group: there each article's lines are read by index, what was shipped of each by index.
+    const bool postgres = Conexion().Engine() == TSqlEngine::PostgreSQL;
+    const QString sql =
+        postgres ? QStringLiteral("SELECT AR.Codigo, AR.Comportamiento, AR.UnidadAlternativaCompra,"
+                                  " AR.FactorConversionCompra, AR.UnidadAlternativaVenta, AR.FactorConversionVenta,"
+                                  " (%1), PE.Cantidad, PR.Cantidad FROM ARTICULO AR LEFT JOIN (%2) PE"
+                                  " ON PE.CodigoArticulo = AR.Codigo LEFT JOIN (%3) PR ON PR.CodigoArticulo = AR.Codigo"
+                                  " WHERE AR.Codigo%4")
+                       .arg(stock, SqlPteEnviarPorArticulo(TablaSinPrefijo, lineas), recibir, enLista)
+                 : QStringLiteral("SELECT AR.Codigo, AR.Comportamiento, AR.UnidadAlternativaCompra,"
+                                  " AR.FactorConversionCompra, AR.UnidadAlternativaVenta, AR.FactorConversionVenta,"
+                                  " (%1), (SELECT SUM(%2) FROM LPEDIDO L WHERE L.CodigoArticulo = AR.Codigo"
+                                  " AND L.Estado = 'Pendiente'), PR.Cantidad FROM ARTICULO AR LEFT JOIN (%3) PR"
+                                  " ON PR.CodigoArticulo = AR.Codigo WHERE AR.Codigo%4")
+                       .arg(stock, SqlColumnaPteEnviar(TablaSinPrefijo), recibir, enLista);
     // Each article under the code it was asked by (codes compare without regard to case).
     QHash<QString, QString> porClave;
     for (const QString& c : codigos)
         porClave.insert(c.toLower(), c);
+    const TUnidadesPendientes unidades(true);
     QHash<QString, TFactoresPendientes> factores;
-    for (const QVector<QVariant>& f : r.rows) {
-        const QString codigo = porClave.value(TextoValorRecortado(f[0]).toLower());
+    // The rows as the engine hands them over: a window's figures are numbers, no value of them
+    // needs converting.
+    const bool leido = Conexion().ForEachRow(sql, postgres ? lista + lista + lista : lista + lista,
+                                             [&](const TSqlRow& f) {
+        const QString codigo = porClave.value(f.Text(0).trimmed().toLower());
         if (codigo.isEmpty())
-            continue;
+            return true;
         TCifrasArticulo& c = cifras[codigo];
-        c.Stock = f[1].toString() == kComportamientoSinStock ? 0.0 : NumeroValor(f[6]);
-        c.PteEnviar = NumeroValor(f[7]);
-        c.PteRecibir = NumeroValor(f[8]);
-        c.FactorCompra = f[3].toDouble();
-        c.FactorVenta = f[5].toDouble();
-        factores.insert(codigo, FactoresDeUnidades(f, 2, true));
+        c.Stock = f.Text(1) == kComportamientoSinStock ? 0.0 : f.Double(6);
+        c.PteEnviar = f.Double(7);
+        c.PteRecibir = f.Double(8);
+        c.FactorCompra = f.Double(3);
+        c.FactorVenta = f.Double(5);
+        factores.insert(codigo, FactoresDeUnidades(unidades, f.Text(2), c.FactorCompra, f.Text(4), c.FactorVenta));
+        return true;
+    });
+    if (!leido) {
+        MensajeAviso(Conexion().LastError());
+        return cifras;
     }
-    PendientesArticulos(cifras.keys(), cifras);
-    const QString formula = FormulaDisponible({}, m_parametros.ComposicionDisponible);
+    PendientesArticulos(articulos, porClave, cifras);
+    const TTerminosFormula formula(FormulaDisponible({}, m_parametros.ComposicionDisponible));
     for (auto it = cifras.begin(); it != cifras.end(); ++it) {
         TCifrasArticulo& c = it.value();
         double d = 0;
         // Only under warehouse control does stock lie in consignment (one question per
         // article then: the consignment warehouses' stock follows the combined-criteria rule).
-        if (formula.contains(QLatin1String("Stock")))
+        if (formula.Stock)
             d = c.Stock - (m_parametros.ControlAlmacenes == QLatin1String("SI")
                                ? StockConsignacion(it.key(), QStringLiteral("Todas"))
                                : 0.0);
@@ -384,10 +435,17 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::CifrasArticulos(const QStringList& C
     return cifras;
 }
 
-TMDAlmacen::TListaArticulos TMDAlmacen::ListaArticulos(const QStringList& Codigos) const
+TMDAlmacen::TListaArticulos TMDAlmacen::ListaArticulos(const QStringList& Codigos, bool Seguidos) const
 {
     TListaArticulos lista;
-    if (Conexion().Engine() == TSqlEngine::PostgreSQL) {
+    const bool postgres = Conexion().Engine() == TSqlEngine::PostgreSQL;
+    if (Seguidos && !postgres) {
+        // SQLite compiles every new text: one for every window, whatever its codes.
+        lista.Condicion = QStringLiteral(" BETWEEN ? AND ?");
+        lista.Valores = {Codigos.first(), Codigos.last()};
+        return lista;
+    }
+    if (postgres) {
         // Compared as citext: without regard to case, as the IN list compares the codes.
         TFilasLista filas;
         for (const QString& c : Codigos)

@@ -420,17 +420,13 @@ double TMDAlmacen::ListaReservadoFabricacion(const QString& CodigoArticulo, QStr
 
 // Each manufacturing figure by one statement over the articles' orders, added up per article
 // by the same rules as above.
-void TMDAlmacen::PendientesArticulos(const QStringList& Codigos, QHash<QString, TCifrasArticulo>& Cifras)
+void TMDAlmacen::PendientesArticulos(const TListaArticulos& Articulos, const QHash<QString, QString>& porClave,
+                                     QHash<QString, TCifrasArticulo>& Cifras)
 {
-    if (Codigos.isEmpty())
+    if (Cifras.isEmpty())
         return;
-    // Codes compare as the database compares them, without regard to case.
-    QHash<QString, QString> porClave;
-    for (const QString& c : Codigos)
-        porClave.insert(c.toLower(), c);
-    const TListaArticulos articulos = ListaArticulos(Codigos);
-    const QString& lista = articulos.Condicion;
-    const QVariantList& codigos = articulos.Valores;
+    const QString& lista = Articulos.Condicion;
+    const QVariantList& codigos = Articulos.Valores;
     // Rows of a statement added to one figure of the article named in the column given.
     const auto sumar = [&](const TSqlResult& r, int columna, double TCifrasArticulo::*cifra,
                            const std::function<bool(const QVector<QVariant>&, double&)>& resto) {

@@ -2,6 +2,7 @@
 
 #include <QUuid>
 #include <QVector>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -152,7 +153,13 @@ int CompareText(const char* a, int na, const char* b, int nb)
 {
     const auto* x = reinterpret_cast<const unsigned char*>(a);
     const auto* y = reinterpret_cast<const unsigned char*>(b);
-    int i = 0, j = 0;
+    // A common start of plain ASCII bytes is equal whatever the case: codes compared in an
+    // index search mostly share theirs.
+    const int comun = std::min(na, nb);
+    int i = 0;
+    while (i < comun && x[i] == y[i] && x[i] < 0x80)
+        ++i;
+    int j = i;
     while (i < na && j < nb) {
         const char32_t ca = LowerOf(NextCodePoint(x, na, i));
         const char32_t cb = LowerOf(NextCodePoint(y, nb, j));

@@ -474,6 +474,18 @@ TEST(SqlEngineRules, CanonicalDateTimesAndTextOrder)
     EXPECT_NE(text("e", "é"), 0);
     EXPECT_LT(text("123/9999", "1234/1"), 0);
     EXPECT_LT(text("Zorro", "águila"), 0);
+    // A common start, ASCII or not, then a difference of case, of letter or of length.
+    const struct
+    {
+        const char *a, *b;
+        int signo;
+    } comienzos[] = {{"ART00abc", "ART00ABC", 0}, {"ART00123", "ART00124", -1}, {"ARTx", "ART", 1},
+                     {"ARTñ", "ARTÑ", 0},         {"ARTé1", "ARTé2", -1},      {"AB", "AB", 0},
+                     {"ab", "AB", 0},             {"", "", 0},                 {"", "A", -1}};
+    for (const auto& c : comienzos) {
+        const int r = text(c.a, c.b);
+        EXPECT_EQ((r > 0) - (r < 0), c.signo) << c.a << " " << c.b;
+    }
     EXPECT_TRUE(Like("Pingüino", "P[iI]ng_INO"));
     EXPECT_TRUE(Like("100%", "100!%", '!'));
     EXPECT_FALSE(Like("1000", "100!%", '!'));

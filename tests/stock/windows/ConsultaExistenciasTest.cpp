@@ -269,6 +269,59 @@ TEST_P(ConsultaExistencias, ScrollCompletoEnPocasVentanas)
         EXPECT_EQ(c.Fila(i).Codigo, QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0')));
 }
 
+// A window of a range read with no other condition takes the articles between its first and
+// last code as the codes compare, without regard to case: codes in mixed case, with order lines
+// and orders that spell them in another case, give each article its own figures, as they do in
+// an enquiry narrowed by another condition.
+TEST_P(ConsultaExistencias, VentanaDeCodigosEnCajasMezcladas)
+{
+    const QStringList codigos{"mZ1", "MZ2", "mz3", "Mz4"};
+    for (int i = 0; i < codigos.size(); ++i) {
+        const QString& a = codigos[i];
+        Articulo(a);
+        Insertar({.articulo = a, .tipo = "EC", .cantidad = double(5 + i), .precio = 1});
+        LineaPedido(800 + i, 1, i % 2 ? a.toLower() : a.toUpper(), 1 + i);
+        LineaCompra(800 + i, 1, a.toLower(), 2 + i);
+        Ejecutar("INSERT INTO OORDEN VALUES (?, 10, 1, ?, ?, 'Abierta')", {800 + i, a.toUpper(), 3 + i});
+    }
+    for (const QString& condicion : {QString(), QStringLiteral("A.Codigo <> 'MZ3'")}) {
+        TConsultaExistencias c(*almacen);
+        ASSERT_TRUE(c.Aplicar("mz1", "MZ4", {}, condicion));
+        const QStringList esperados = condicion.isEmpty() ? codigos : QStringList{"mZ1", "MZ2", "Mz4"};
+        ASSERT_EQ(c.Visibles().size(), esperados.size()) << qPrintable(condicion);
+        for (int k = 0; k < esperados.size(); ++k) {
+            const TExistenciasArticulo& f = c.Fila(k);
+            ASSERT_EQ(f.Codigo, esperados[k]);
+            const int i = int(codigos.indexOf(f.Codigo));
+            EXPECT_DOUBLE_EQ(f.Existencia, 5 + i) << qPrintable(f.Codigo);
+            EXPECT_DOUBLE_EQ(f.PendienteEnviar, 1 + i) << qPrintable(f.Codigo);
+            EXPECT_DOUBLE_EQ(f.PendienteRecibir, 2 + i) << qPrintable(f.Codigo);
+            EXPECT_DOUBLE_EQ(f.PendienteFabricar, 3 + i) << qPrintable(f.Codigo);
+            EXPECT_DOUBLE_EQ(f.PendienteFabricar, almacen->PendienteFabricacion(f.Codigo)) << qPrintable(f.Codigo);
+        }
+    }
+}
+
+// The statements of a window do not depend on which or how many codes it holds: the engine
+// compiles them once (kept prepared) instead of once for every window.
+TEST_P(ConsultaExistencias, LasSentenciasDeUnaVentanaNoCambianConSusCodigos)
+{
+    QStringList filas;
+    for (int i = 0; i < 200; ++i)
+        filas << QStringLiteral("('T%1', 'Artículo %1')").arg(i, 3, 10, QLatin1Char('0'));
+    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES " + filas.join(", "));
+    TConsultaExistencias c(*almacen);
+    ASSERT_TRUE(c.Aplicar("T000", "T999"));
+    QStringList textos;
+    for (int fila : {0, 50, 150}) { // windows of 50, 100 and 50 rows
+        EXPECT_GT(Sentencias([&] { c.Fila(fila); }), 0) << fila;
+        textos << Empresa().LastStatement();
+    }
+    EXPECT_EQ(c.Calculadas(), 200);
+    EXPECT_EQ(textos[0], textos[1]);
+    EXPECT_EQ(textos[0], textos[2]);
+}
+
 TEST_P(ConsultaExistencias, RangosDeArticulosComoValores)
 {
     Articulo("O'X");
