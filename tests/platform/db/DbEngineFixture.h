@@ -26,39 +26,12 @@ protected:
             c->Close();
         if (GetParam() != TSqlEngine::PostgreSQL || m_schemas.isEmpty())
             return;
-        TSqlConnection& admin = Administracion(Params(m_schemas.front()));
+        TSqlConnection admin;
+        admin.Open(Params(m_schemas.front()));
+        admin.ExecuteNative("SET client_min_messages TO warning");
         for (const QString& s : m_schemas)
             admin.ExecuteNative("DROP SCHEMA IF EXISTS " + s + " CASCADE");
     }
-
-    // The connection that drops the tests' schemas, one for the whole program: opening a
-    // connection costs the server more than many tests' own statements (a new server process
-    // and its catalogue caches). `params` open it on a schema that exists; the drops name
-    // their schemas in full. It is opened again if a test ended it, and closed at the end.
-    static TSqlConnection& Administracion(const TSqlConnectionParams& params)
-    {
-        static TSqlConnection* admin = nullptr;
-        if (admin && admin->ExecuteNative("SELECT 1").ok)
-            return *admin;
-        if (!admin) {
-            admin = new TSqlConnection;
-            ::testing::AddGlobalTestEnvironment(new TCierreAdministracion(admin));
-        }
-        admin->Close();
-        if (admin->Open(params))
-            admin->ExecuteNative("SET client_min_messages TO warning");
-        return *admin;
-    }
-
-    class TCierreAdministracion : public ::testing::Environment
-    {
-    public:
-        explicit TCierreAdministracion(TSqlConnection* c) : m_conexion(c) {}
-        void TearDown() override { m_conexion->Close(); }
-
-    private:
-        TSqlConnection* m_conexion;
-    };
 
     bool Pg() const { return GetParam() == TSqlEngine::PostgreSQL; }
 
