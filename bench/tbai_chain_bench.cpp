@@ -34,7 +34,7 @@
 
 namespace
 {
-constexpr int kFacturas = 1000;
+int kFacturas = 1000; // per round; a count as first argument runs fewer (profiling)
 constexpr int kRondas = 3;
 constexpr int kLineas = 10;
 constexpr int kPorGrupo = 50; // as the batch engine commits (TfFACTFAC3::FacturasPorGrupo)
@@ -126,6 +126,8 @@ QByteArray FirmaDesnuda(const QByteArray& xml, xmlSecKeyPtr clave)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 1)
+        kFacturas = qMax(kPorGrupo, QString::fromLocal8Bit(argv[1]).toInt());
     QTemporaryDir carpeta, certificados;
     TAlmacenCertificados::EstablecerCarpetaUsuario(certificados.path());
     TAlmacenCertificados::EstablecerCarpetaEquipo(certificados.path());
@@ -253,7 +255,7 @@ int main(int argc, char** argv)
     const double sentencias = double(sentenciasCadena) / (kRondas * kFacturas);
 
     // The chain: every record stored, each quoting the signature of the one before.
-    constexpr int kTodas = kRondas * kFacturas;
+    const int kTodas = kRondas * kFacturas;
     BenchCheckCount(c.Execute("SELECT COUNT(*) FROM BLOBTAB WHERE IdObjeto = 'TBAI'").rows[0][0].toInt(),
                     kTodas, "registros guardados");
     QString firmaAnterior;

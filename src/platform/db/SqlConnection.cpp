@@ -198,6 +198,11 @@ QVariant BindValue(const QVariant& v, TSqlEngine engine)
         dt = QDateTime(v.toDate(), QTime(0, 0));
         break;
     case QMetaType::QTime:
+        // As a date: SQLite's text is written from the time alone, on the empty date.
+        if (engine == TSqlEngine::SQLite && !v.isNull() && v.toTime().isValid()) {
+            static const QString fecha = EmptyDateTime().date().toString(u"yyyy-MM-dd ");
+            return fecha + v.toTime().toString(u"hh:mm:ss");
+        }
         dt = QDateTime(EmptyDateTime().date(), v.toTime());
         break;
     case QMetaType::Bool:

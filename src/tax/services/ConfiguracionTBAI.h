@@ -42,6 +42,7 @@ public:
     // What the user must configure, and where, for the missing keys; empty when none misses.
     QString AvisoAjustesQueFaltan(bool ParaFirmar) const;
     const QString& OrganismoTributario() const { return m_organismo; }
+    const QString& Memo() const { return m_memo; }
 
     // The workstation setting "ModoDemo" holds "TicketBAIDemo".
     static bool EsModoDemo();

@@ -7,17 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace formatofiscal
 {
 
 namespace
 {
-
-QString ConPunto(QString texto)
-{
-    return texto.replace(QLatin1Char(','), QLatin1Char('.'));
-}
 
 // Digits after the decimal point of the shortest text that reads back as the value.
 int DecimalesCantidad(double cantidad)
@@ -39,12 +35,20 @@ QString Fijo(double valor, int decimales)
 
 QString FormatearImporte(const TImporte& importe)
 {
-    return ConPunto(importe.Texto(2));
+    // The text of Texto(2) with a point, written at once: a record writes dozens of amounts.
+    const std::int64_t valor = importe.Redondeado(2).Millonesimas();
+    const std::uint64_t centimos =
+        (valor < 0 ? std::uint64_t(-valor) : std::uint64_t(valor)) / (TImporte::kEscala / 100);
+    char texto[32];
+    const int n = std::snprintf(texto, sizeof texto, "%s%llu.%02llu", valor < 0 ? "-" : "",
+                                static_cast<unsigned long long>(centimos / 100),
+                                static_cast<unsigned long long>(centimos % 100));
+    return QString::fromLatin1(texto, n);
 }
 
 QString FormatearPorcentaje(const TImporte& porcentaje)
 {
-    return ConPunto(porcentaje.Texto(2));
+    return FormatearImporte(porcentaje);
 }
 
 QString FormatearTexto(const QString& texto)

@@ -67,17 +67,53 @@ QString TextoTipo(const TImporte& tipo)
 
 namespace
 {
-// The columns of a result by their lower-case names; a name given twice is its first column.
+// The columns of a result by their lower-case names and by their names as spelled; a name
+// given twice is its first column. A result with the same columns as one of the last few
+// (the next invoice's reads, say) shares its index: the names are not folded again.
 std::shared_ptr<const QHash<QString, qsizetype>> IndiceColumnas(const TSqlResult& resultado)
 {
-    auto indice = std::make_shared<QHash<QString, qsizetype>>();
-    indice->reserve(resultado.columns.size());
-    for (qsizetype i = 0; i < resultado.columns.size(); ++i) {
-        const QString nombre = resultado.columns[i].name.toLower();
-        if (!indice->contains(nombre))
-            indice->insert(nombre, i);
+    struct TIndice {
+        QStringList nombres;
+        std::shared_ptr<const QHash<QString, qsizetype>> indice;
+    };
+    constexpr qsizetype kRecientes = 4;
+    thread_local QList<TIndice> recientes;
+    const qsizetype n = resultado.columns.size();
+    for (const TIndice& r : std::as_const(recientes)) {
+        bool igual = r.nombres.size() == n;
+        for (qsizetype i = 0; igual && i < n; ++i)
+            igual = r.nombres[i] == resultado.columns[i].name;
+        if (igual)
+            return r.indice;
     }
+    auto indice = std::make_shared<QHash<QString, qsizetype>>();
+    indice->reserve(2 * n);
+    QStringList nombres;
+    nombres.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const QString& nombre = resultado.columns[i].name;
+        nombres << nombre;
+        const QString minusculas = nombre.toLower();
+        const qsizetype primera = indice->value(minusculas, i);
+        indice->insert(minusculas, primera);
+        if (!indice->contains(nombre))
+            indice->insert(nombre, primera);
+    }
+    if (recientes.size() >= kRecientes)
+        recientes.removeFirst();
+    recientes.append({std::move(nombres), indice});
     return indice;
+}
+
+// The place of a column in the index: as spelled first (the program names columns as they
+// are declared), by its lower-case name otherwise; -1 when absent.
+qsizetype PosicionColumna(const QHash<QString, qsizetype>* indice, const QString& columna)
+{
+    if (!indice)
+        return -1;
+    if (const auto hallada = indice->constFind(columna); hallada != indice->cend())
+        return *hallada;
+    return indice->value(columna.toLower(), -1);
 }
 } // namespace
 
@@ -107,12 +143,12 @@ QList<TFilaDatos> TFilaDatos::Filas(const TSqlResult& resultado)
 
 bool TFilaDatos::Tiene(const QString& columna) const
 {
-    return m_columnas && m_columnas->contains(columna.toLower());
+    return PosicionColumna(m_columnas.get(), columna) >= 0;
 }
 
 QVariant TFilaDatos::Valor(const QString& columna) const
 {
-    const qsizetype i = m_columnas ? m_columnas->value(columna.toLower(), -1) : -1;
+    const qsizetype i = PosicionColumna(m_columnas.get(), columna);
     if (i < 0)
         Fallar(QStringLiteral("Falta la columna %1").arg(columna));
     return m_valores.value(i);
@@ -172,20 +208,27 @@ TImporte TMDCFactura::AlCambio(const TImporte& valor, double cambio, const QStri
 
 TFilaDatos TMDCFactura::LeerFactura(int NumeroFactura, const QString& ColumnaAdicional,
                                     const QVariantList& ValoresAdicionales,
-                                    const QString& UnionAdicional) const
+                                    const QString& UnionAdicional, std::optional<qint64> Serie) const
 {
     const QString adicional = ColumnaAdicional.isEmpty() ? QString() : QStringLiteral(", ") + ColumnaAdicional;
     // With the invoice's series (the one its number falls in) and what the model reads of it,
     // and its country's ISO code, so that building the model asks no more of them.
     QVariantList valores = ValoresAdicionales;
-    valores << kFuncionSerieFacturas << NumeroFactura;
+    if (Serie)
+        valores << *Serie << NumeroFactura;
+    else
+        valores << kFuncionSerieFacturas << NumeroFactura;
     return TFilaDatos(Consultar(
         QStringLiteral("SELECT FACTURA.*, CLIENTE.ClaveIdPaisResidencia, SERIEFAC.Codigo AS SerieDocumento, "
                        "SERIEFAC.Funcion AS FuncionSerieDocumento, "
                        "SERIEFAC.ModalidadIVA AS ModalidadIVASerieDocumento, "
                        "PAISFAC.CodigoPaisISO AS CodigoPaisISODocumento, "
-                       // What EsFacturaServicios reads of the lines' articles.
-                       "(SELECT COUNT(DISTINCT A.TipoFuncionContable) FROM LALBARAN L JOIN ARTICULO A "
+                       // What EsFacturaServicios reads of the lines' articles: whether they have
+                       // no function, one, or more than one (as the database compares them; no
+                       // distinct count, which would sort the functions in a work table).
+                       "(SELECT CASE WHEN MIN(A.TipoFuncionContable) IS NULL THEN 0 "
+                       "WHEN MIN(A.TipoFuncionContable) = MAX(A.TipoFuncionContable) THEN 1 ELSE 2 END "
+                       "FROM LALBARAN L JOIN ARTICULO A "
                        "ON L.CodigoArticulo = A.Codigo WHERE L.NumeroFactura = FACTURA.NumeroFactura) "
                        "AS FuncionesArticulosDocumento, "
                        "(SELECT MIN(A.TipoFuncionContable) FROM LALBARAN L JOIN ARTICULO A "
@@ -196,9 +239,9 @@ TFilaDatos TMDCFactura::LeerFactura(int NumeroFactura, const QString& ColumnaAdi
                        "AS ArticulosSinFuncionDocumento") +
             adicional +
             QStringLiteral(" FROM FACTURA LEFT JOIN CLIENTE ON FACTURA.CodigoCliente = CLIENTE.Codigo "
-                           "LEFT JOIN SERIE SERIEFAC ON SERIEFAC.Codigo = "
-                           "dbo.fnTelvan_GetSerie(FACTURA.NumeroFactura, ?) "
-                           "LEFT JOIN PAIS PAISFAC ON PAISFAC.Codigo = FACTURA.CodigoPais ") +
+                           "LEFT JOIN SERIE SERIEFAC ON SERIEFAC.Codigo = ") +
+            (Serie ? QStringLiteral("? ") : QStringLiteral("dbo.fnTelvan_GetSerie(FACTURA.NumeroFactura, ?) ")) +
+            QStringLiteral("LEFT JOIN PAIS PAISFAC ON PAISFAC.Codigo = FACTURA.CodigoPais ") +
             UnionAdicional + QStringLiteral(" WHERE FACTURA.NumeroFactura = ?"),
         valores));
 }
@@ -700,10 +743,16 @@ TListaLineasDetalleTicketBAI TMDCFactura::LineasDetalle(int NumeroFactura, const
         ivaIncluido = !modo.rows.isEmpty() && modo.rows[0][0].toString() == QLatin1String("IVA Incluido");
     }
     const double cambio = cab.Valor(QStringLiteral("Cambio")).toDouble();
-    const QString ocho = QStringLiteral("DecimalesMoneda=8");
+    // Decimals of the conversions: eight, none (not rounded), the base currency's. The value at
+    // the rate is taken unrounded and rounded here, as the options "DecimalesMoneda=" would
+    // round it: three conversions a line do not read the options again each time.
+    constexpr int ocho = 8, sinRedondeo = -1;
+    const int moneda = TModuloDatos::DecimalesMonedaBase;
+    const QString alCambio = QStringLiteral("SinRedondeo");
     auto factor = [](double iva, double rgo) { return 1 + (iva + rgo) / 100; };
-    auto conv = [&](double v, const QString& o) {
-        return TImporte::DeDouble(m_modulo->ValorAlCambio(v, cambio, o));
+    auto conv = [&](double v, int decimales) {
+        const double valor = m_modulo->ValorAlCambio(v, cambio, alCambio);
+        return TImporte::DeDouble(decimales < 0 ? valor : Redondear(decimales, valor));
     };
 
     for (const TFilaDatos& l : TFilaDatos::Filas(filas)) {
@@ -738,8 +787,8 @@ TListaLineasDetalleTicketBAI TMDCFactura::LineasDetalle(int NumeroFactura, const
         TLineaDetalleTicketBAI d;
         d.Descripcion = t;
         d.Cantidad = 1;
-        d.PrecioSinIVA = conv(precio, QStringLiteral("SinRedondeo"));
-        d.ImporteTotalConIVA = conv(total, {});
+        d.PrecioSinIVA = conv(precio, sinRedondeo);
+        d.ImporteTotalConIVA = conv(total, moneda);
         lineas << d;
     };
     // A document discount or charge spread over the VAT groups in proportion to their bases.
@@ -795,7 +844,7 @@ TListaLineasDetalleTicketBAI TMDCFactura::LineasDetalle(int NumeroFactura, const
     const double total = cab.Valor(QStringLiteral("TotalFactura")).toDouble();
     const TImporte d = conv(total, ocho) - T;
     if (d >= TImporte::DeMillonesimas(10000)) {
-        const TImporte a = (conv(total, {}) - T).Redondeado(2);
+        const TImporte a = (conv(total, moneda) - T).Redondeado(2);
         TLineaDetalleTicketBAI l;
         l.Descripcion = QStringLiteral("Ajuste por redondeo");
         l.Cantidad = 1;

@@ -38,7 +38,8 @@ public:
     QDateTime Fecha(const QString& columna) const;
 
 private:
-    // The columns by their lower-case names, shared by the rows of one result.
+    // The columns by their lower-case names and as spelled, shared by the rows of one result
+    // (and by the next result of the same columns).
     std::shared_ptr<const QHash<QString, qsizetype>> m_columnas;
     QVector<QVariant> m_valores;
 };
@@ -64,9 +65,13 @@ public:
     // (the program's own text too): a caller that checks more of the invoice reads it in the
     // same statement. The row also brings the ISO code of the invoice's country
     // (CodigoPaisISODocumento) and what EsFacturaServicios reads of the lines' articles.
+    // `Serie`: the invoice's series when the caller has chosen it (SeriesOfNumber over the
+    // series it read in its transaction), joined by its code instead of looked up in the
+    // statement.
     TFilaDatos LeerFactura(int NumeroFactura, const QString& ColumnaAdicional = {},
                            const QVariantList& ValoresAdicionales = {},
-                           const QString& UnionAdicional = {}) const;
+                           const QString& UnionAdicional = {},
+                           std::optional<qint64> Serie = std::nullopt) const;
 
     // The model of the sales invoice in `Fila`, or with EsFacturaContable of the entry of the
     // accounting's issued-invoice book (an EMITIDA row with its account's data, as

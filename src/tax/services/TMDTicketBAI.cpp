@@ -120,7 +120,7 @@ TConfiguracionTBAI TMDTicketBAI::Configuracion() const
         // Read once per transaction: a batch signs many invoices in one.
         TSqlConnection& c = m_db->Conexion();
         if (m_memoLeido && c.InTransaction() && m_memoLeido->first == c.TransactionNumber())
-            return TConfiguracionTBAI(m_memoLeido->second, Parametro(QStringLiteral("OrganismoTributario")));
+            return Configurada(m_memoLeido->second);
         m_memoLeido.reset();
         const TSqlResult r = c.Execute(QStringLiteral(
             "SELECT CfgOrganismoTributario FROM PARAFACT ORDER BY IdRegistro DESC"));
@@ -129,7 +129,18 @@ TConfiguracionTBAI TMDTicketBAI::Configuracion() const
         if (r.ok && c.InTransaction())
             m_memoLeido.emplace(c.TransactionNumber(), memo);
     }
-    return TConfiguracionTBAI(memo, Parametro(QStringLiteral("OrganismoTributario")));
+    return Configurada(memo);
+}
+
+TConfiguracionTBAI TMDTicketBAI::Configurada(const QString& memo) const
+{
+    // The memo's keys are read again only when the memo or the authority changed: a batch
+    // asks for the same settings for every invoice.
+    const QString organismo = Parametro(QStringLiteral("OrganismoTributario"));
+    if (!m_configuracion || m_configuracion->Memo() != memo ||
+        m_configuracion->OrganismoTributario() != organismo)
+        m_configuracion.emplace(memo, organismo);
+    return *m_configuracion;
 }
 
 bool TMDTicketBAI::EsSerieFacturaEncadenada(const QString& FuncionSerie)
@@ -505,15 +516,16 @@ bool TMDTicketBAI::GuardarObjetoFactura(TXOQDatabase* Database, int NumeroFactur
                                               "AND ClaveTabla = ? AND IdObjeto = ?"),
                                {clave, IdObjeto})
                    : TSqlResult{};
+    // The creation's date and time apart (the time on the empty date), bound as such: no
+    // local date-time is built again from their fields.
     const QDateTime ahora = QDateTime::currentDateTime();
     const TSqlResult i =
         d.ok ? c.Execute(QStringLiteral("INSERT INTO BLOBTAB (NombreTabla, ClaveTabla, IdObjeto, "
                                         "TipoObjeto, Nombre, FechaCreacion, HoraCreacion, "
                                         "Descripcion, Objeto) VALUES ('FACTURA', ?, ?, 'XML', ?, "
                                         "?, ?, ?, ?)"),
-                         {clave, IdObjeto, IdObjeto + QLatin1Char('_') + clave,
-                          QDateTime(ahora.date(), QTime(0, 0)),
-                          QDateTime(QDate(1899, 12, 30), ahora.time()), descripcion, registro})
+                         {clave, IdObjeto, IdObjeto + QLatin1Char('_') + clave, ahora.date(),
+                          ahora.time(), descripcion, registro})
              : d;
     if (!i.ok)
         error = i.error;
@@ -552,7 +564,8 @@ QString TMDTicketBAI::FirmarTicketBAI(int NumeroFactura)
 {
     if (Parametro(QStringLiteral("TieneTicketBAI")) != QLatin1String("SI"))
         return {};
-    return EnTransaccionDeFirma(NumeroFactura, [this](int n) { return Firmar(n); }, true);
+    const bool enLote = m_db && m_db->InTransaction();
+    return EnTransaccionDeFirma(NumeroFactura, [this, enLote](int n) { return Firmar(n, enLote); }, true);
 }
 
 QString TMDTicketBAI::ComprobarAjustesRegistro() const
@@ -566,7 +579,25 @@ QString TMDTicketBAI::ComprobarAjustesRegistro(const TConfiguracionTBAI& cfg)
     return aviso.isEmpty() ? QString() : Error(aviso);
 }
 
-QString TMDTicketBAI::Firmar(int n)
+std::optional<qint64> TMDTicketBAI::SerieEnTransaccion(int n)
+{
+    TSqlConnection& c = m_db->Conexion();
+    if (!c.InTransaction())
+        return std::nullopt;
+    if (!m_seriesLeidas || m_seriesLeidas->first != c.TransactionNumber()) {
+        m_seriesLeidas.reset();
+        const TSqlResult r = c.Execute(QStringLiteral("SELECT Codigo, NumeroDigitos, Funcion FROM SERIE"));
+        if (!r.ok)
+            return std::nullopt;
+        QList<TSeriesRow> series;
+        for (const QVariantList& f : r.rows)
+            series << TSeriesRow{f.value(0).toLongLong(), f.value(1).toInt(), f.value(2).toString()};
+        m_seriesLeidas.emplace(c.TransactionNumber(), series);
+    }
+    return SeriesOfNumber(m_seriesLeidas->second, n, kFuncionSerieFacturas.trimmed());
+}
+
+QString TMDTicketBAI::Firmar(int n, bool EnLote)
 {
     TSqlConnection& c = m_db->Conexion();
     QString motivo;
@@ -622,7 +653,8 @@ QString TMDTicketBAI::Firmar(int n)
             union_ = QStringLiteral("LEFT JOIN FACTURA ANTERIOR ON ANTERIOR.NumeroFactura = "
                                     "FACTURA.NumeroFacturaAnterior");
         }
-        fila = m_cfactura->LeerFactura(n, columnas, {QString::number(n), kTBAI}, union_);
+        fila = m_cfactura->LeerFactura(n, columnas, {QString::number(n), kTBAI}, union_,
+                                       EnLote ? SerieEnTransaccion(n) : std::nullopt);
     } catch (const std::exception& e) {
         return Error(QString::fromUtf8(e.what()));
     }

@@ -8,6 +8,7 @@
 // exactly as the signer wrote it (BLOBTAB, object "TBAI" / "TBAIAnulada"): re-serialising it
 // would break its signature.
 
+#include "platform/db/SqlSeriesRange.h"
 #include "platform/helperlib/AlmacenCertificados.h"
 #include "platform/helperlib/FirmaXAdES.h"
 #include "tax/services/ConfiguracionTBAI.h"
@@ -268,7 +269,13 @@ private:
     // so that inside the caller's transaction the series is not read apart.
     QString EnTransaccionDeFirma(int NumeroFactura, const std::function<QString(int)>& Trabajo,
                                  bool SerieLeidaPorTrabajo = false);
-    QString Firmar(int NumeroFactura);
+    // `EnLote`: inside the caller's transaction (a batch signing many invoices in it).
+    QString Firmar(int NumeroFactura, bool EnLote);
+    // The series of invoice n as the database's series function chooses it, over the series
+    // read once per transaction of the signing connection (a batch's transaction reads them
+    // once for all its invoices); none when they cannot be read.
+    std::optional<qint64> SerieEnTransaccion(int n);
+    mutable std::optional<std::pair<qint64, QList<TSeriesRow>>> m_seriesLeidas;
     QString FuncionSerie(int NumeroFactura) const;
     QString FirmarAnulada(int NumeroFactura);
     // What the record quotes of the previous invoice p, wherever the group keeps it; none for
@@ -291,6 +298,9 @@ private:
     mutable std::optional<TGrupoLeido> m_grupo;
     // The settings memo as read in a transaction of the signing connection (its number first).
     mutable std::optional<std::pair<qint64, QString>> m_memoLeido;
+    // The settings of that memo, read into their keys.
+    TConfiguracionTBAI Configurada(const QString& memo) const;
+    mutable std::optional<TConfiguracionTBAI> m_configuracion;
     // The table prefix of the first company of the group that holds invoice p ("" for this
     // company); none when no company has it or the search failed (error set).
     std::optional<QString> EmpresaConFactura(int p, QString& error) const;

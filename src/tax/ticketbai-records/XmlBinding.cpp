@@ -113,8 +113,9 @@ QString OutOfBounds(int index, int count)
         .arg(count - 1);
 }
 
-// XML 1.0 cannot carry most control characters, lone surrogates, U+FFFE and U+FFFF.
-void CheckXmlText(const QString& value, const QString& where)
+// XML 1.0 cannot carry most control characters, lone surrogates, U+FFFE and U+FFFF. The
+// place is named (`where`, called) only for the message: a record writes hundreds of texts.
+template <class Where> void CheckXmlText(const QString& value, const Where& where)
 {
     for (qsizetype i = 0; i < value.size(); ++i) {
         const char16_t c = value.at(i).unicode();
@@ -127,7 +128,7 @@ void CheckXmlText(const QString& value, const QString& where)
         if (!ok)
             throw EXMLBindingError(Kind::InvalidText,
                                    QStringLiteral("\"%1\" cannot hold the character U+%2 in XML")
-                                       .arg(where, QString::number(c, 16).toUpper().rightJustified(
+                                       .arg(where(), QString::number(c, 16).toUpper().rightJustified(
                                                        4, QLatin1Char('0'))));
     }
 }
@@ -142,6 +143,13 @@ xmlNodePtr SingleTextNode(xmlNodePtr element)
                                QStringLiteral("Element \"%1\" does not contain a single text node")
                                    .arg(QString::fromUtf8(QualifiedName(element))));
     return only;
+}
+
+// Text nodes take the value as it is (checked already): no entity parsing, escaping is the
+// serializer's.
+void SetCheckedText(xmlNodePtr element, const QString& value)
+{
+    xmlNodeSetContent(SingleTextNode(element), X(value.toUtf8().constData()));
 }
 
 qint32 ParseInteger(const QString& raw)
@@ -414,9 +422,8 @@ QString TXMLNode::Text() const
 
 void TXMLNode::SetText(const QString& value) const
 {
-    CheckXmlText(value, qualifiedName());
-    // Text nodes take the value as it is: no entity parsing, escaping is the serializer's.
-    xmlNodeSetContent(SingleTextNode(m_element), X(value.toUtf8().constData()));
+    CheckXmlText(value, [this] { return qualifiedName(); });
+    SetCheckedText(m_element, value);
 }
 
 xmlNodePtr TXMLNode::ChildElement(const char* tag) const
@@ -436,8 +443,8 @@ QString TXMLNode::ReadText(const char* tag) const
 
 void TXMLNode::WriteText(const char* tag, const QString& value) const
 {
-    CheckXmlText(value, QString::fromUtf8(tag));
-    TXMLNode(m_doc, ChildElement(tag)).SetText(value);
+    CheckXmlText(value, [tag] { return QString::fromUtf8(tag); });
+    SetCheckedText(ChildElement(tag), value);
 }
 
 qint32 TXMLNode::ReadInteger(const char* tag, EmptyInteger empty) const
@@ -469,7 +476,7 @@ QString TXMLNode::ReadAttribute(const char* name) const
 
 void TXMLNode::WriteAttribute(const char* name, const QString& value) const
 {
-    CheckXmlText(value, QString::fromUtf8(name));
+    CheckXmlText(value, [name] { return QString::fromUtf8(name); });
     xmlSetProp(m_element, X(name), X(value.toUtf8().constData()));
 }
 
@@ -611,7 +618,7 @@ QString TXMLTextList::Items(int index) const
 
 TXMLNode TXMLTextList::Add(const QString& value) const
 {
-    CheckXmlText(value, QString::fromUtf8(m_itemTag));
+    CheckXmlText(value, [this] { return QString::fromUtf8(m_itemTag); });
     TXMLNode item(m_doc, AddItemElement());
     item.SetText(value);
     return item;
@@ -619,7 +626,7 @@ TXMLNode TXMLTextList::Add(const QString& value) const
 
 TXMLNode TXMLTextList::Insert(int index, const QString& value) const
 {
-    CheckXmlText(value, QString::fromUtf8(m_itemTag));
+    CheckXmlText(value, [this] { return QString::fromUtf8(m_itemTag); });
     TXMLNode item(m_doc, InsertItemElement(index));
     item.SetText(value);
     return item;

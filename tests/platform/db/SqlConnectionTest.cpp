@@ -50,6 +50,19 @@ TEST_P(SqlConnectionTest, DateTimesAreKeptToTheSecond)
               1);
 }
 
+// A date alone is its midnight; a time alone is that time on the empty date (1899-12-30).
+TEST_P(SqlConnectionTest, DatesAndTimesAloneAreStoredAsDateTimes)
+{
+    CreateClientes();
+    Exec("UPDATE CLIENTE SET Fecha = ? WHERE Codigo = 1", {QDate(2024, 5, 6)});
+    Exec("UPDATE CLIENTE SET Fecha = ? WHERE Codigo = 2", {QTime(7, 8, 9, 700)});
+    EXPECT_EQ(Value("SELECT Fecha FROM CLIENTE WHERE Codigo = 1").toDateTime(),
+              QDateTime(QDate(2024, 5, 6), QTime(0, 0)));
+    EXPECT_EQ(Value("SELECT Fecha FROM CLIENTE WHERE Codigo = 2").toDateTime(),
+              QDateTime(QDate(1899, 12, 30), QTime(7, 8, 9)));
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE WHERE Fecha = ?", {QTime(7, 8, 9)}).toInt(), 1);
+}
+
 // The translated statements give the original server's answers on real data.
 TEST_P(SqlConnectionTest, TranslatedConstructsGiveTheServersResults)
 {

@@ -279,6 +279,38 @@ TEST_P(FirmaTicketBAI, AChainInOneTransactionRunsFewStatementsPerInvoice)
     }
 }
 
+// Inside a batch's transaction the invoice's series is chosen from the series read once for
+// the transaction, as the database's series function chooses it: the longest code whose range
+// holds the number, among those of the invoices' function.
+TEST_P(FirmaTicketBAI, InsideATransactionTheSeriesIsTheDatabasesChoice)
+{
+    Ejecutar("INSERT INTO SERIE (Codigo, Descripcion, NumeroDigitos, Funcion, ModalidadIVA) "
+             "VALUES (70, 'Larga', 4, 'Facturas', ''), (71, 'Pedidos', 4, 'Pedidos', '')");
+    Factura(7050);
+    Factura(7150, 7050);
+    auto cabecera = [](const QByteArray& r) {
+        return QString::fromUtf8(r).section("<CabeceraFactura>", 1, 1).section("</CabeceraFactura>", 0, 0);
+    };
+    const QString fuera7050 = cabecera(tbai->GetXMLTicketBAI(7050));
+    const QString fuera7150 = cabecera(tbai->GetXMLTicketBAI(7150));
+    EXPECT_TRUE(fuera7050.startsWith("<SerieFactura>70</SerieFactura><NumFactura>50</NumFactura>"))
+        << qPrintable(fuera7050);
+    EXPECT_TRUE(fuera7150.startsWith("<SerieFactura>7</SerieFactura><NumFactura>150</NumFactura>"))
+        << qPrintable(fuera7150);
+    {
+        TTransaccion t(sesion->Database);
+        for (int n : {7050, 7150}) {
+            TPuntoGuardado parte(sesion->Database);
+            ASSERT_EQ(tbai->FirmarTicketBAI(n), "") << n;
+            EXPECT_TRUE(parte.Confirmar());
+        }
+        EXPECT_TRUE(t.Confirmar());
+    }
+    EXPECT_EQ(cabecera(Comprobado(7050)), fuera7050);
+    EXPECT_EQ(cabecera(Comprobado(7150)), fuera7150);
+    EXPECT_TRUE(Comprobado(7150).contains("<SerieFacturaAnterior>70</SerieFacturaAnterior>"));
+}
+
 // Inside a batch's transaction the series is read with the invoice: an invoice outside the
 // chain is still left alone, also with settings missing, and a missing invoice of a chained
 // series is still refused.

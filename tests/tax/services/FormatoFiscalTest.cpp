@@ -17,7 +17,8 @@ TEST(FormatoFiscal, AmountsRatesAndTextsIgnoreTheLocale)
         double valor;
         const char* importe;
     } importes[] = {{1234.5, "1234.50"}, {-0.126, "-0.13"}, {0, "0.00"},
-                    {2.675, "2.68"},     {-2.675, "-2.68"}, {1234567.891, "1234567.89"}};
+                    {2.675, "2.68"},     {-2.675, "-2.68"}, {1234567.891, "1234567.89"},
+                    {-0.004, "0.00"},    {0.005, "0.01"},   {-1e9, "-1000000000.00"}};
     for (const auto& c : importes)
         EXPECT_EQ(FormatearImporte(TImporte::DeDouble(c.valor)), QString::fromLatin1(c.importe))
             << c.valor;
