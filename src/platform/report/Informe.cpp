@@ -23,7 +23,7 @@ void TContextoInforme::DefinirCampos(const QStringList& nombres)
 
 QVariant TContextoInforme::ValorCampo(const QString& nombre) const
 {
-    const int i = FIndices.value(nombre.toUpper(), -1);
+    const int i = IndiceCampo(nombre);
     return i >= 0 && size_t(i) < Fila.size() ? Fila[size_t(i)] : QVariant();
 }
 
