@@ -5,9 +5,9 @@
 // each as a ratio to a bare QSqlQuery that reads the same rows, with the peak memory after each.
 // The listing to PDF is also set against the same PDF drawn by hand: the same rows, group
 // headers and totals, page headers, footers and page breaks painted with QPainter on a
-// QPdfWriter in a plain loop (no report engine). Listing and hand-drawn PDF run alternately,
-// best of N (the first argument, 3 by default). The listing's PDF is checked with pdfinfo and
-// pdftotext (its pages, a row and a group's total on their page).
+// QPdfWriter in a plain loop (no report engine). The bare query, the listing and the hand-drawn
+// PDF run alternately, best of N (the first argument, 3 by default). The listing's PDF is
+// checked with pdfinfo and pdftotext (its pages, a row and a group's total on their page).
 #include "BenchCheck.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQQuery.h"
@@ -313,7 +313,7 @@ int main(int argc, char** argv)
     auto db = QSqlDatabase::addDatabase("QSQLITE", "bench_bare");
     db.setDatabaseName(carpeta.filePath("XOQ1.db"));
     BenchCheck(db.open(), "open the database file with Qt Sql");
-    const double msBare = Milisegundos([&] {
+    const auto consultaDesnuda = [&] {
         QSqlQuery q(db);
         q.setForwardOnly(true);
         BenchCheck(q.exec(QStringLiteral("SELECT %1 FROM VENTA ORDER BY Grupo, Id").arg(kColumnas)),
@@ -323,7 +323,8 @@ int main(int argc, char** argv)
         for (; q.next(); ++filas)
             suma += q.value(3).toDouble();
         BenchCheckCount(filas, kFilas, "rows read by the bare query");
-    });
+    };
+    double msBare = Milisegundos(consultaDesnuda);
 
     // The listing: grouped by Grupo (not a column), totals of every numeric column, to PDF;
     // alternately with the same PDF drawn by hand.
@@ -334,6 +335,7 @@ int main(int argc, char** argv)
     const QString pdfAMano = carpeta.filePath("a_mano.pdf");
     double msListado = 1e18, msAMano = 1e18;
     for (int vuelta = 0; vuelta < repeticiones; ++vuelta) {
+        msBare = std::min(msBare, Milisegundos(consultaDesnuda));
         TGeometria geometria;
         msListado = std::min(msListado, Milisegundos([&] {
             TXOQQuery consulta;

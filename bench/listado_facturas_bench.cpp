@@ -2,9 +2,13 @@
 // ten lines each, 300 customers, one bill each) selected by range, their print data filled and
 // printed to a PDF file by the listing window (never shown), against plain set-based queries
 // reading the same rows in the same run (the invoices, their lines with their notes, their
-// customers and their bills: four statements). The filling alone is measured too. On SQLite
-// and, when TARVELO_TEST_PG_HOST is set, PostgreSQL.
-// Checked: the invoices listed, the print lines written for them, the PDF's page count read
+// customers and their bills: four statements). The filling alone is measured too. The PDF is
+// also set against the same pages drawn by hand: the invoices and their lines read by two plain
+// queries and painted with QPainter on a QPdfWriter in a plain loop (no print engine). The
+// queries, the filling, the listing and the hand-drawn PDF run alternately, best of N (the
+// second argument, 3 by default), after one unmeasured run of the queries, so that both roads
+// find the same warm caches. On SQLite and, when TARVELO_TEST_PG_HOST is set, PostgreSQL.
+// Checked: the invoices listed, the print lines written for them, each PDF's page count read
 // back by pdfinfo, and one invoice's number, total and a line on its own page by pdftotext.
 #include "FacturacionBench.h"
 #include "core/data/components/TXOQDatabase.h"
@@ -22,9 +26,12 @@
 #include "support/HerramientasExternas.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -32,7 +39,8 @@ namespace
 using bench::Ejecutar;
 using bench::Numero;
 
-int kFacturas = 1000; // or the first argument
+int kFacturas = 1000;  // or the first argument
+int kRepeticiones = 3; // or the second argument
 constexpr int kAlbaranesFactura = 2;
 constexpr int kLineas = 10; // per delivery note
 constexpr int kClientes = 300;
@@ -138,6 +146,12 @@ void Consultas(TSqlConnection& c)
     BenchCheckCount(efectos.rows.size(), kFacturas, "efectos leídos");
 }
 
+// A number as the format's mask "0.00" prints it (decimal comma, no thousands separator).
+QString Cifra(double x)
+{
+    return QString::number(x, 'f', 2).replace('.', ',');
+}
+
 // What a listing run printed: the invoices, their lines, the pages of the PDF, and one
 // invoice on its page.
 void ComprobarPDF(const QString& pdf, const QList<double>& totales)
@@ -150,12 +164,63 @@ void ComprobarPDF(const QString& pdf, const QList<double>& totales)
     const QString pagina = QString::number(n);
     const QString texto =
         QString::fromUtf8(EjecutarHerramienta("pdftotext", {"-layout", "-f", pagina, "-l", pagina, pdf, "-"}).Salida);
-    const QString total = QString::number(totales[n], 'f', 2).replace('.', ',');
+    const QString total = Cifra(totales[n]);
     const int albaran = 2 * n - 1;
     const QString linea = QStringLiteral("Pieza %1-3").arg(albaran);
-    const QString importe = QString::number(Importe(albaran, 3), 'f', 2).replace('.', ',');
+    const QString importe = Cifra(Importe(albaran, 3));
     for (const QString& esperado : {pagina, total, linea, importe})
         BenchCheck(texto.contains(esperado), qPrintable("la página " + pagina + " muestra " + esperado + ":\n" + texto));
+}
+
+// The same pages as the listing's format draws them, written by hand as a competent engineer
+// would with Qt alone: the invoices and their lines (in the listing's order: note date, note,
+// line) read by two plain queries, one A4 page per invoice with its number and total in the
+// heading (Arial 12) and a row per line from 60 mm down, 5 mm apart (Arial 9). Answers the
+// pages drawn.
+int PdfAMano(TSqlConnection& c, const QString& fichero)
+{
+    const QVariantList rango{1, kFacturas};
+    const TSqlResult facturas = c.Execute("SELECT NumeroFactura, TotalFactura FROM FACTURA WHERE NumeroFactura >= ? "
+                                          "AND NumeroFactura <= ? ORDER BY NumeroFactura",
+                                          rango);
+    const TSqlResult lineas =
+        c.Execute("SELECT L.NumeroFactura, L.Descripcion, L.Importe FROM LALBARAN L JOIN ALBARAN A ON A.NumeroAlbaran = "
+                  "L.NumeroAlbaran WHERE L.NumeroFactura >= ? AND L.NumeroFactura <= ? "
+                  "ORDER BY L.NumeroFactura, A.Fecha, L.NumeroAlbaran, L.Linea",
+                  rango);
+    BenchCheck(facturas.ok && lineas.ok, "las consultas del PDF a mano");
+    QPdfWriter pdf(fichero);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    pdf.setResolution(600);
+    QPainter p(&pdf);
+    const double px = pdf.resolution() / 25.4;
+    QFont cabecera(QStringLiteral("Arial"));
+    cabecera.setPointSizeF(12);
+    QFont detalle(QStringLiteral("Arial"));
+    detalle.setPointSizeF(9);
+    const auto texto = [&](double x, double y, double ancho, const QString& t, int alinear) {
+        p.drawText(QRectF(x * px, y * px, ancho * px, 10 * px), alinear | Qt::AlignTop | Qt::TextSingleLine, t);
+    };
+    int linea = 0;
+    for (int i = 0; i < facturas.rows.size(); ++i) {
+        if (i > 0)
+            pdf.newPage();
+        const int numero = facturas.rows[i][0].toInt();
+        p.setFont(cabecera);
+        texto(10, 10, 40, QStringLiteral("Factura"), Qt::AlignLeft);
+        texto(50, 10, 60, QString::number(numero), Qt::AlignLeft);
+        texto(10, 20, 40, QStringLiteral("Total"), Qt::AlignLeft);
+        texto(50, 20, 30, Cifra(facturas.rows[i][1].toDouble()), Qt::AlignRight);
+        p.setFont(detalle);
+        for (double y = 60; linea < lineas.rows.size() && lineas.rows[linea][0].toInt() == numero; ++linea, y += 5) {
+            texto(10, y, 100, lineas.rows[linea][1].toString(), Qt::AlignLeft);
+            texto(150, y, 30, Cifra(lineas.rows[linea][2].toDouble()), Qt::AlignRight);
+        }
+    }
+    BenchCheckCount(linea, lineas.rows.size(), "líneas dibujadas a mano");
+    p.end();
+    return int(facturas.rows.size());
 }
 
 struct TMedida {
@@ -238,19 +303,38 @@ void Medir(const TSqlConnectionParams& base, const char* motor, const QString& c
     TMDFacturacion facturacion(nullptr, marco.Database);
     TMDAlmacen almacen(nullptr, marco.Database);
 
-    qint64 antes = Sentencias(marco);
-    const double msConsultas = Milisegundos([&] { Consultas(empresa); });
-    const double sentenciasConsultas = double(Sentencias(marco) - antes) / kFacturas;
-    const TMedida relleno = Relleno(marco, facturacion, almacen);
-    const TMedida listado = Listado(marco, carpeta + QStringLiteral("/facturas.pdf"), totales);
+    // One unmeasured run of the queries: both roads then read the same warm caches.
+    Consultas(empresa);
+    double msConsultas = 1e18, sentenciasConsultas = 0, msAMano = 1e18;
+    TMedida relleno{1e18, 0}, listado{1e18, 0};
+    const QString pdf = carpeta + QStringLiteral("/facturas.pdf");
+    const QString pdfAMano = carpeta + QStringLiteral("/a_mano.pdf");
+    int paginasAMano = 0;
+    for (int vuelta = 0; vuelta < kRepeticiones; ++vuelta) {
+        const qint64 antes = Sentencias(marco);
+        msConsultas = std::min(msConsultas, Milisegundos([&] { Consultas(empresa); }));
+        sentenciasConsultas = double(Sentencias(marco) - antes) / kFacturas;
+        const TMedida r = Relleno(marco, facturacion, almacen);
+        if (r.ms < relleno.ms)
+            relleno = r;
+        const TMedida l = Listado(marco, pdf, totales);
+        if (l.ms < listado.ms)
+            listado = l;
+        msAMano = std::min(msAMano, Milisegundos([&] { paginasAMano = PdfAMano(empresa, pdfAMano); }));
+        BenchCheckCount(paginasAMano, kFacturas, "páginas dibujadas a mano");
+        ComprobarPDF(pdfAMano, totales);
+    }
 
-    std::printf("%s: %d facturas, %d líneas, %d páginas\n", motor, kFacturas, kFacturas * kAlbaranesFactura * kLineas,
-                kFacturas);
+    std::printf("%s: %d facturas, %d líneas, %d páginas, mejor de %d\n", motor, kFacturas,
+                kFacturas * kAlbaranesFactura * kLineas, kFacturas, kRepeticiones);
     std::printf("%s: consultas %.0f ms (%.3f sentencias por factura)\n", motor, msConsultas, sentenciasConsultas);
     std::printf("%s: relleno %.0f ms (%.1f sentencias por factura), proporción %.1f\n", motor, relleno.ms,
                 relleno.sentencias, relleno.ms / msConsultas);
-    std::printf("%s: listado a PDF %.0f ms (%.1f ms y %.1f sentencias por factura), proporción %.1f\n", motor, listado.ms,
-                listado.ms / kFacturas, listado.sentencias, listado.ms / msConsultas);
+    std::printf("%s: PDF a mano %.0f ms, proporción %.1f las consultas\n", motor, msAMano, msAMano / msConsultas);
+    std::printf("%s: listado a PDF %.0f ms (%.1f ms y %.1f sentencias por factura), proporción %.1f las consultas, "
+                "%.2f el PDF a mano\n",
+                motor, listado.ms, listado.ms / kFacturas, listado.sentencias, listado.ms / msConsultas,
+                listado.ms / msAMano);
     ModuloDatos = nullptr;
     bench::BorrarBase(empresa);
     bench::BorrarBase(general);
@@ -267,6 +351,8 @@ int main(int argc, char** argv)
     TModuloDatos::DecimalesMonedaBase = 2; // euros, as the company's base currency
     if (argc > 1)
         kFacturas = QString::fromLocal8Bit(argv[1]).toInt();
+    if (argc > 2)
+        kRepeticiones = std::max(1, QString::fromLocal8Bit(argv[2]).toInt());
     QTemporaryDir carpeta;
     for (const auto& [parametros, motor] : bench::Motores(carpeta.path()))
         Medir(parametros, motor, carpeta.path());

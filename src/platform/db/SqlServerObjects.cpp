@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QHash>
 
 QString TSqlServerFunction::PostgresDefinition(const QString& schema) const
 {
@@ -82,14 +83,25 @@ QDateTime SqlDateTimeArgument(const QVariant& value)
         return value.toDate().startOfDay();
     if (value.isNull() || value.typeId() != QMetaType::QString)
         return {};
-    const QString text = value.toString().trimmed();
+    // A text read as local time asks the C library for the time zone, which checks the zone
+    // file on every call: each text is read once per thread (the rows of a run share few dates).
+    thread_local QHash<QString, QDateTime> leidas;
+    const QString stored = value.toString();
+    const auto it = leidas.constFind(stored);
+    if (it != leidas.constEnd())
+        return *it;
+    const QString text = stored.trimmed();
+    QDateTime read;
     for (const char* format : {"yyyy-MM-dd hh:mm:ss", "yyyy-MM-dd hh:mm:ss.zzz", "yyyy-MM-ddThh:mm:ss",
                                "yyyy-MM-dd hh:mm", "yyyy-MM-dd"}) {
-        const QDateTime d = QDateTime::fromString(text, QLatin1String(format));
-        if (d.isValid())
-            return d;
+        read = QDateTime::fromString(text, QLatin1String(format));
+        if (read.isValid())
+            break;
     }
-    return {};
+    if (leidas.size() >= 4096)
+        leidas.clear();
+    leidas.insert(stored, read);
+    return read;
 }
 
 QString SqlNumberText(double value)

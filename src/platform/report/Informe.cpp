@@ -7,11 +7,15 @@
 #include <QMultiHash>
 
 #include <algorithm>
+#include <atomic>
+#include <unordered_map>
 
 // ---- context -----------------------------------------------------------------------------
 
 void TContextoInforme::DefinirCampos(const QStringList& nombres)
 {
+    static std::atomic<quint64> definiciones{0};
+    FCampos = ++definiciones;
     FIndices.clear();
     for (int i = 0; i < nombres.size(); ++i)
         FIndices.insert(nombres.at(i).toUpper(), i);
@@ -19,7 +23,7 @@ void TContextoInforme::DefinirCampos(const QStringList& nombres)
 
 QVariant TContextoInforme::ValorCampo(const QString& nombre) const
 {
-    const int i = FIndices.value(nombre.toUpper(), -1);
+    const int i = IndiceCampo(nombre);
     return i >= 0 && size_t(i) < Fila.size() ? Fila[size_t(i)] : QVariant();
 }
 
@@ -207,12 +211,16 @@ void TTextoInforme::DibujarLineas(TPaginaVectorial& pagina, double x0, double y0
 
 void TCampoInforme::Preparar(const TContextoInforme& contexto)
 {
-    if (!contexto.TieneCampo(Campo))
+    FIndice = contexto.IndiceCampo(Campo);
+    FCampos = contexto.Campos();
+    if (FIndice < 0)
         throw EExpresionInforme(QStringLiteral("Campo desconocido en el informe: %1").arg(Campo));
 }
 
 QVariant TCampoInforme::Valor(const TContextoInforme& contexto) const
 {
+    if (FIndice >= 0 && FCampos == contexto.Campos())
+        return size_t(FIndice) < contexto.Fila.size() ? contexto.Fila[size_t(FIndice)] : QVariant();
     return contexto.ValorCampo(Campo);
 }
 
@@ -265,6 +273,9 @@ void TTotalInforme::Acumular(const TContextoInforme& contexto)
     const QVariant valor = FEvaluador->Evaluar(contexto);
     if (FormatoInforme::EsNumero(valor) || valor.typeId() == QMetaType::QString)
         FSuma += valor.toDouble();
+    // Only the least and greatest answer with them: a sum does not keep them for every record.
+    if (Funcion != TFuncionTotal::Minimo && Funcion != TFuncionTotal::Maximo)
+        return;
     const bool numero = FormatoInforme::EsNumero(valor);
     const auto menor = [&](const QVariant& a, const QVariant& b) {
         return numero ? a.toDouble() < b.toDouble() : a.toString() < b.toString();
@@ -412,10 +423,11 @@ private:
 
     void Registro(TDataSet& dataSet)
     {
-        std::vector<QVariant> fila(size_t(dataSet.FieldCount()));
+        // The row is read into the storage of the record before the previous one.
+        std::vector<QVariant>& fila = FContexto.Fila;
+        fila.resize(size_t(dataSet.FieldCount()));
         for (int i = 0; i < dataSet.FieldCount(); ++i)
             fila[size_t(i)] = dataSet.Fields(i)->Value();
-        FContexto.Fila = std::move(fila);
         // The outermost group whose key changed: its footers (and those inside it) close with
         // the previous record, its headers open with this one.
         std::vector<QVariant> claves;
@@ -436,7 +448,9 @@ private:
         FValoresClave = std::move(claves);
         ImprimirCabeceras(cambio);
         ImprimirDetalle();
-        FAnterior = FContexto.Fila;
+        // Nothing reads the record between two records: the previous one takes its place
+        // without a copy.
+        std::swap(FAnterior, FContexto.Fila);
         FHayAnterior = true;
     }
 
@@ -499,13 +513,34 @@ private:
         FY += alto;
     }
 
+    // The texts and totals of a band, told apart once for the run instead of for every print.
+    struct TPartesBanda {
+        std::vector<const TTextoInforme*> Textos;
+        std::vector<TTotalInforme*> Totales;
+    };
+    std::unordered_map<const TBandaInforme*, TPartesBanda> FPartes;
+
+    const TPartesBanda& Partes(const TBandaInforme& banda)
+    {
+        auto it = FPartes.find(&banda);
+        if (it != FPartes.end())
+            return it->second;
+        TPartesBanda partes;
+        for (const auto& elemento : banda.Elementos()) {
+            if (const auto* texto = dynamic_cast<const TTextoInforme*>(elemento.get()))
+                partes.Textos.push_back(texto);
+            if (auto* total = dynamic_cast<TTotalInforme*>(elemento.get()))
+                partes.Totales.push_back(total);
+        }
+        return FPartes.emplace(&banda, std::move(partes)).first->second;
+    }
+
     // A band grows with the wrapped texts that stretch, for the record being printed.
-    double AltoBanda(const TBandaInforme& banda) const
+    double AltoBanda(const TBandaInforme& banda)
     {
         double alto = banda.Alto;
-        for (const auto& elemento : banda.Elementos()) {
-            const auto* texto = dynamic_cast<const TTextoInforme*>(elemento.get());
-            if (texto && texto->Visible && texto->AjusteLinea && texto->Estirar)
+        for (const TTextoInforme* texto : Partes(banda).Textos) {
+            if (texto->Visible && texto->AjusteLinea && texto->Estirar)
                 alto = qMax(alto, texto->Y + texto->AltoNecesario(FContexto));
         }
         return alto;
@@ -528,9 +563,8 @@ private:
                 [](const TCeldaInforme& a, const TCeldaInforme& b) { return a.X < b.X; });
             FDestino.Fila(banda.Tipo, celdas);
         }
-        for (const auto& elemento : banda.Elementos()) {
-            auto* total = dynamic_cast<TTotalInforme*>(elemento.get());
-            if (total && total->ReiniciarAlImprimir)
+        for (TTotalInforme* total : Partes(banda).Totales) {
+            if (total->ReiniciarAlImprimir)
                 total->Reiniciar();
         }
     }

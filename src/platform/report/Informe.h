@@ -58,6 +58,12 @@ public:
     // HORA (TIME), REGISTRO (RECNO: records printed so far), TITULO (REPORTTITLE).
     bool Valor(const QString& nombre, QVariant& valor) const override;
     bool TieneCampo(const QString& nombre) const { return FIndices.contains(nombre.toUpper()); }
+    // A field's place in Fila (-1 when the report has no such field), to read it per record
+    // without looking its name up; valid while the fields stay those of Campos().
+    int IndiceCampo(const QString& nombre) const { return FIndices.value(nombre.toUpper(), -1); }
+    // Which definition of the fields the context holds: a place found under one stays valid
+    // while this is the same.
+    quint64 Campos() const { return FCampos; }
     // Raises EExpresionInforme when an expression reads a name that is neither a field nor a
     // variable.
     void ComprobarNombres(const TEvaluadorExpresion& expresion) const;
@@ -78,6 +84,7 @@ public:
 
 private:
     QHash<QString, int> FIndices;
+    quint64 FCampos = 0;
 };
 
 // An element of a band, placed in millimetres from the band's top-left corner.
@@ -188,6 +195,11 @@ public:
     QString Campo;
     void Preparar(const TContextoInforme& contexto) override;
     QVariant Valor(const TContextoInforme& contexto) const override;
+
+private:
+    // The field's place, found once per run instead of by its name for every record.
+    int FIndice = -1;
+    quint64 FCampos = 0;
 };
 
 // An expression over fields and variables (see TEvaluadorExpresion).

@@ -458,10 +458,13 @@ void TDatosImpresionFactura::GrabarVentana()
 {
     // The headers by position over the columns they give values to.
     QStringList columnas;
+    QSet<QString> vistas;
     for (const TFila& h : std::as_const(m_cabecerasPendientes))
         for (auto it = h.constBegin(); it != h.constEnd(); ++it)
-            if (!columnas.contains(it.key()))
+            if (!vistas.contains(it.key())) {
+                vistas.insert(it.key());
                 columnas << it.key();
+            }
     std::vector<QVector<QVariant>> cabeceras;
     cabeceras.reserve(m_cabecerasPendientes.size());
     QList<const QVariant*> filas;

@@ -264,3 +264,25 @@ TEST_P(SqlServerObjectsTest, NumbersInTextAnswersHaveOneForm)
 INSTANTIATE_FOR_ENGINES(SqlServerObjectsTest);
 
 } // namespace
+
+// A stored date text reads the same however often it is read, and beyond the texts kept.
+TEST(SqlDateTimeArgument, StoredTextsReadAlikeEveryTime)
+{
+    const struct {
+        const char* text;
+        QDateTime expected;
+    } cases[] = {{"2026-03-20", QDateTime(QDate(2026, 3, 20), QTime(0, 0))},
+                 {" 2026-03-20 10:11:12 ", QDateTime(QDate(2026, 3, 20), QTime(10, 11, 12))},
+                 {"2026-03-20T10:11:12", QDateTime(QDate(2026, 3, 20), QTime(10, 11, 12))},
+                 {"2026-03-20 10:11:12.345", QDateTime(QDate(2026, 3, 20), QTime(10, 11, 12, 345))},
+                 {"2026-03-20 10:11", QDateTime(QDate(2026, 3, 20), QTime(10, 11))},
+                 {"20/03/2026", QDateTime()},
+                 {"", QDateTime()}};
+    for (int vuelta = 0; vuelta < 2; ++vuelta)
+        for (const auto& c : cases)
+            EXPECT_EQ(SqlDateTimeArgument(QString::fromLatin1(c.text)), c.expected) << c.text << " " << vuelta;
+    const QDate dia(2000, 1, 1);
+    for (int i = 0; i < 5000; ++i)
+        ASSERT_EQ(SqlDateTimeArgument(dia.addDays(i).toString(Qt::ISODate)), dia.addDays(i).startOfDay()) << i;
+    EXPECT_EQ(SqlDateTimeArgument(QStringLiteral("2026-03-20")), QDateTime(QDate(2026, 3, 20), QTime(0, 0)));
+}

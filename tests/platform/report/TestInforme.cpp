@@ -381,6 +381,33 @@ TEST_F(Informe, AFailedRunLeavesNoPdf)
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
+// A field finds its place in each run's record: the same report over a dataset whose columns
+// come in another order prints the same values.
+TEST_F(Informe, FieldsFindTheirPlaceInEachRun)
+{
+    TMemoryDataSet ventas, otroOrden;
+    LlenarVentas(ventas, 3, 10);
+    LlenarVentas(otroOrden, 3, 10);
+    otroOrden.columns = {otroOrden.columns[3], otroOrden.columns[1], otroOrden.columns[0], otroOrden.columns[2]};
+    for (TRecordValues& fila : otroOrden.source)
+        fila = {fila[3], fila[1], fila[0], fila[2]};
+    TInforme informe;
+    TBandaInforme& detalle = informe.AgregarBanda(TTipoBanda::Detalle, 5);
+    detalle.Agregar<TCampoInforme>(0, 0, 20, 5, QStringLiteral("CODIGO"));
+    detalle.Agregar<TCampoInforme>(30, 0, 40, 5, QStringLiteral("CLIENTE"));
+    for (TMemoryDataSet* ds : {&ventas, &otroOrden}) {
+        ds->Open();
+        informe.SetDataSet(ds);
+        const TDocumentoVectorial doc = EjecutarInforme::Documento(informe);
+        ASSERT_EQ(doc.Paginas.size(), size_t(1));
+        QStringList textos;
+        for (const TElementoVectorial& e : doc.Paginas[0].Elementos)
+            if (e.Tipo == TElementoVectorial::TTipo::Texto)
+                textos.append(e.Texto);
+        EXPECT_EQ(textos, (QStringList{"1", "Cliente A", "2", "Cliente A", "3", "Cliente A"}));
+    }
+}
+
 TEST_F(Informe, BeforePrintSkipsBandsAndTextIsCutAtItsBox)
 {
     TMemoryDataSet ds;

@@ -18,6 +18,39 @@ QDateTime EmptyDate()
     return QDateTime(QDate(1899, 12, 30), QTime(0, 0));
 }
 
+namespace
+{
+// FloatToStr for the values a listing mostly holds (no exponent), written by the C++ library
+// straight into a buffer instead of through Qt's arbitrary-precision rounding (several times
+// slower per number). Both round the exact value to its nearest 15 digits; an exact tie at
+// the 16th digit, which the two may round apart, is left to Qt, as are values whose text
+// could take an exponent. False when the value is left to Qt.
+bool FloatToStrFixed(double value, QString& text)
+{
+    const double size = std::fabs(value);
+    if (!(size >= 1e-3 && size < 1e14))
+        return false;
+    char digits[40];
+    // The 17 significant digits say whether the exact value may lie half-way at the 16th.
+    const auto exact = std::to_chars(digits, digits + sizeof digits, size, std::chars_format::scientific, 16);
+    if (exact.ec != std::errc() || (digits[16] == '5' && digits[17] == '0'))
+        return false;
+    char out[40];
+    const auto fixed = std::to_chars(out, out + sizeof out, value, std::chars_format::general, 15);
+    if (fixed.ec != std::errc())
+        return false;
+    const qsizetype n = fixed.ptr - out;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (out[i] == 'e')
+            return false;
+        if (out[i] == '.')
+            out[i] = ',';
+    }
+    text = QString::fromLatin1(out, n);
+    return true;
+}
+} // namespace
+
 // The library's general format with 15 significant digits: fixed notation from 0,00001 up
 // to 15 integer digits, otherwise "1,5E-6" / "1E20".
 QString FloatToStr(double value)
@@ -28,6 +61,8 @@ QString FloatToStr(double value)
         return value < 0 ? "-INF" : "INF";
     if (value == 0)
         return "0";
+    if (QString fast; FloatToStrFixed(value, fast))
+        return fast;
     QString s = QString::number(value, 'g', 15);
     int e = s.indexOf('e');
     if (e >= 0) {

@@ -20,6 +20,24 @@ TEST(FieldText, FloatToStrFollowsTheGeneralFormatWithDecimalComma)
         EXPECT_EQ(FieldText::FloatToStr(value).toStdString(), text) << value;
 }
 
+// Every value without an exponent gets Qt's own 15 significant digits, exact ties at the 16th
+// digit and values that lose digits to the 15 included.
+TEST(FieldText, FloatToStrWritesQtsDigits)
+{
+    const auto qt = [](double v) {
+        QString s = QString::number(v, 'g', 15);
+        return s.replace(u'.', u',');
+    };
+    for (const double v : {0.001, 1e14 - 1, 99999999999999.5, 1.0000000000000005, 0.30000000000000004,
+                           1125899906842624.0 / 1e3, 2.675, 1e-3 * 1.5, 123456789.123456789})
+        EXPECT_EQ(FieldText::FloatToStr(v), qt(v)) << v;
+    for (int i = -30000; i <= 30000; ++i)
+        for (const double v : {i * 0.625, i * 1.5125, i * 0.2625, i / 1024.0, i * 0.001, i * 7.77e5, i * 1.1e-3,
+                               i / 3.0, i * 12345.678901})
+            if (v != 0)
+                ASSERT_EQ(FieldText::FloatToStr(v), qt(v)) << v;
+}
+
 TEST(FieldText, DateTimeNumbersCountDaysFromTheEmptyDate)
 {
     EXPECT_EQ(FieldText::EmptyDate(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
