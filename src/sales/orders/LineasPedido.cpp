@@ -911,6 +911,52 @@ bool TLineasPedido::EliminarLinea(int NumeroRegistro, int Linea, const QString& 
     });
 }
 
+// The rewritten lines of one kind of a re-post, written in one statement with the columns some
+// rule of the pass set in any of them: a column no rule touched keeps the value it has (with
+// "NO" the lines that keep their keys need no statement at all).
+struct TLineasPedido::TEscrituraRepost
+{
+    explicit TEscrituraRepost(const QList<TColumnaLista>& Columnas_) : Columnas(Columnas_)
+    {
+        for (const TColumnaLista& columna : Columnas)
+            Campos << TLinea::CampoDe(columna.Nombre);
+    }
+    void Anadir(const TLinea& Linea)
+    {
+        Lineas << &Linea;
+        Puestos |= Linea.Puestos;
+    }
+    bool Escribir(TSqlConnection& Conexion, int NumeroRegistro, QString& Error) const
+    {
+        QList<TColumnaLista> escritas;
+        QList<int> campos;
+        for (int i = 0; i < Columnas.size(); ++i)
+            if (Puestos & (1u << Campos[i])) {
+                escritas << Columnas[i];
+                campos << Campos[i];
+            }
+        if (Lineas.isEmpty() || escritas.isEmpty())
+            return true;
+        TFilasLista filas;
+        filas.reserve(Lineas.size());
+        for (const TLinea* linea : Lineas) {
+            QVariantList fila;
+            fila.reserve(2 + campos.size());
+            fila << NumeroRegistro << static_cast<int>(linea->Numero(TLinea::Linea));
+            for (int campo : campos)
+                fila << linea->Valores[campo];
+            filas << fila;
+        }
+        const QList<TColumnaLista> claves{{QStringLiteral("NumeroRegistro"), QStringLiteral("integer")},
+                                          {QStringLiteral("Linea"), QStringLiteral("integer")}};
+        return ActualizarDesdeLista(Conexion, QStringLiteral("LPEDIDO"), claves, escritas, filas, &Error);
+    }
+    const QList<TColumnaLista>& Columnas;
+    QList<int> Campos;
+    QList<const TLinea*> Lineas;
+    quint32 Puestos = 0;
+};
+
 bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, TResultadoLineaPedido& Resultado)
 {
     d->recordar = true;
@@ -924,15 +970,6 @@ bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, T
         d->pendientes.clear();
         d->almacen.OlvidarEspecificaciones();
     });
-    // The line's field of each column written, found once.
-    const auto campos = [](const QList<TColumnaLista>& Columnas) {
-        QList<int> c;
-        for (const TColumnaLista& columna : Columnas)
-            c << TLinea::CampoDe(columna.Nombre);
-        return c;
-    };
-    static const QList<int> camposRepost = campos(ColumnasRepost());
-    static const QList<int> camposMismasClaves = campos(ColumnasRepostMismasClaves());
     return EnTransaccionDocumentoVenta(d->db, Resultado.Error, [&] {
         const TCabecera cabecera = TCabecera::DeMapa(LeerCabecera(NumeroRegistro));
         QList<TLinea> lineas;
@@ -940,8 +977,7 @@ bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, T
             return false;
         RecordarEspecificaciones(cabecera, lineas);
         // The lines that keep their date, customer and article, and those that change any.
-        TFilasLista mismas, cambiadas;
-        mismas.reserve(lineas.size());
+        TEscrituraRepost mismas(ColumnasRepostMismasClaves()), cambiadas(ColumnasRepost());
         for (TLinea& linea : lineas) {
             const int numeroLinea = static_cast<int>(linea.Numero(TLinea::Linea));
             const auto nombre = [numeroLinea] { return QStringLiteral("Línea %1: ").arg(numeroLinea); };
@@ -973,22 +1009,12 @@ bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, T
                 cliente.isNull() == clienteAnterior.isNull() && cliente.toLongLong() == clienteAnterior.toLongLong() &&
                 fecha.isNull() == fechaAnterior.isNull() && fecha.toDateTime() == fechaAnterior.toDateTime() &&
                 linea.Texto(TLinea::CodigoArticulo) == articuloAnterior;
-            const QList<int>& escritos = mismasClaves ? camposMismasClaves : camposRepost;
-            QVariantList fila;
-            fila.reserve(2 + escritos.size());
-            fila << NumeroRegistro << numeroLinea;
-            for (int campo : escritos)
-                fila << linea.Valores[campo];
-            (mismasClaves ? mismas : cambiadas) << fila;
+            (mismasClaves ? mismas : cambiadas).Anadir(linea);
             Resultado.Lineas << numeroLinea;
         }
         Paso("linea");
-        const QList<TColumnaLista> claves{{QStringLiteral("NumeroRegistro"), QStringLiteral("integer")},
-                                          {QStringLiteral("Linea"), QStringLiteral("integer")}};
-        if (!ActualizarDesdeLista(d->Conexion(), QStringLiteral("LPEDIDO"), claves, ColumnasRepostMismasClaves(), mismas,
-                                  &Resultado.Error) ||
-            !ActualizarDesdeLista(d->Conexion(), QStringLiteral("LPEDIDO"), claves, ColumnasRepost(), cambiadas,
-                                  &Resultado.Error))
+        if (!mismas.Escribir(d->Conexion(), NumeroRegistro, Resultado.Error) ||
+            !cambiadas.Escribir(d->Conexion(), NumeroRegistro, Resultado.Error))
             return false;
         // The risk with every rewritten line in it, once (no line's own increment is left
         // out: the running risk already holds them all).

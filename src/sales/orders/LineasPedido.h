@@ -177,6 +177,7 @@ private:
     // A line and the order's header as the rules hold them (fields by position).
     struct TLinea;
     struct TCabecera;
+    struct TEscrituraRepost;
     bool GrabarLineaEnTransaccion(int NumeroRegistro, QVariantMap& Linea, const QVariantMap& Anterior,
                                   TEstadoLineaPedido& Estado, TResultadoLineaPedido& Resultado, bool Figuras);
     bool TotalesSinAnulados(int NumeroRegistro, TTotalesPedido& Totales);
