@@ -12,6 +12,7 @@
 #include "sales/orders/EstadosOfertaPedido.h"
 #include "sales/orders/FilasDocumentoVenta.h"
 #include "sales/orders/TMDPedidos.h"
+#include "stock/EspecificacionesAlmacen.h"
 #include "stock/ReglasPendientes.h"
 #include "stock/TMDAlmacen.h"
 
@@ -1069,17 +1070,11 @@ bool TLineasPedido::LeerLineasRepost(int NumeroRegistro, QList<TLinea>& Lineas, 
         return false;
     }
     // Columns: number, line, quantity, shipped, then the other fields; the column of each field
-    // is found once for all the rows.
+    // is found once for all the rows, through the result's positions.
+    const especificaciones::TFila resultado{r.columns, {}, true, especificaciones::PosicionesColumnas(r.columns)};
     std::array<int, TLinea::NumeroCampos> columnas;
-    columnas.fill(-1);
-    columnas[TLinea::NumeroRegistro] = 0;
-    columnas[TLinea::Linea] = 1;
-    columnas[TLinea::Cantidad] = 2;
-    for (int i = 4; i < r.columns.size(); ++i) {
-        const int campo = TLinea::CampoDe(r.columns[i].name);
-        if (campo >= 0)
-            columnas[campo] = i;
-    }
+    for (int c = 0; c < TLinea::NumeroCampos; ++c)
+        columnas[c] = resultado.Indice(TLinea::Nombres()[c]);
     const int estado = columnas[TLinea::Estado];
     Lineas.reserve(r.rows.size());
     for (const auto& valores : r.rows) {
