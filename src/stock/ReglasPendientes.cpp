@@ -88,6 +88,12 @@ QString SqlLineasPedidoConEnviado(const TNombreTabla& T, const QString& Condicio
              T(QStringLiteral("LPEDIDO")), T(QStringLiteral("ARTICULO")), cabecera, Condicion);
 }
 
+QString SqlSinOrden(const QString& Sql)
+{
+    const int i = Sql.lastIndexOf(QLatin1String(" ORDER BY "));
+    return i >= 0 ? Sql.left(i) : Sql;
+}
+
 QString SqlLineasCompraConRecibido(const TNombreTabla& T, const QString& Condicion, const QString& Columnas,
                                    const QString& Uniones)
 {

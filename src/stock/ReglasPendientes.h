@@ -28,6 +28,8 @@ QString SqlColumnaEnviada(const TNombreTabla& T);
 // P, PEDIDO, and of the further joins Uniones); in delivery-date order.
 QString SqlLineasPedidoConEnviado(const TNombreTabla& T, const QString& Condicion,
                                   const QString& Columnas = {}, const QString& Uniones = {});
+// A statement of those without its final ORDER BY, for a caller that orders the rows its way.
+QString SqlSinOrden(const QString& Sql);
 // The purchase-order lines of a condition on L (LPEDIDOC) with what was received of each:
 // NumeroPedido, Linea, Cantidad, received and the further columns asked (of L, of the header
 // P, PEDIDOC, and of the further joins Uniones); in delivery-date order.

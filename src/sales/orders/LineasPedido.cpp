@@ -12,12 +12,14 @@
 #include "sales/orders/EstadosOfertaPedido.h"
 #include "sales/orders/FilasDocumentoVenta.h"
 #include "sales/orders/TMDPedidos.h"
+#include "stock/EspecificacionesAlmacen.h"
 #include "stock/ReglasPendientes.h"
 #include "stock/TMDAlmacen.h"
 
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <cmath>
 #include <stdexcept>
@@ -108,6 +110,98 @@ struct TLineasPedido::TClaveRecordada
     friend size_t qHash(const TClaveRecordada& c, size_t semilla = 0)
     {
         return qHashMulti(semilla, c.Tipo, c.Numero, c.Articulo, c.Modalidad, c.Agente, c.Cantidad);
+    }
+};
+
+// An order line as the checks, calculation and re-post hold it: its fields by position, so
+// that no rule searches a name for each line. A re-post fills it from its result through the
+// result's column positions, found once; a single line's rules fill it from the window's map
+// and give back to the map the fields they set.
+struct TLineasPedido::TLinea
+{
+    enum Campo : int {
+        NumeroRegistro, Linea, Fecha, CodigoCliente, CodigoArticulo, Version, Descripcion, DescripcionAmpliada,
+        Cantidad, FechaEntrega, Precio, Dto1, Dto2, Dto3, Importe, PorcentajeIVA, PorcentajeRgo, Estado,
+        NumeroOrden, NumeroOferta, FechaEntregaJIT, CodigoPromocion, TipoComision, Comision, NumeroCampos
+    };
+    static const std::array<QString, NumeroCampos>& Nombres()
+    {
+        static const std::array<QString, NumeroCampos> nombres = {
+            QStringLiteral("NumeroRegistro"), QStringLiteral("Linea"),         QStringLiteral("Fecha"),
+            QStringLiteral("CodigoCliente"),  QStringLiteral("CodigoArticulo"), QStringLiteral("Version"),
+            QStringLiteral("Descripcion"),    QStringLiteral("DescripcionAmpliada"), QStringLiteral("Cantidad"),
+            QStringLiteral("FechaEntrega"),   QStringLiteral("Precio"),        QStringLiteral("Dto1"),
+            QStringLiteral("Dto2"),           QStringLiteral("Dto3"),          QStringLiteral("Importe"),
+            QStringLiteral("PorcentajeIVA"),  QStringLiteral("PorcentajeRgo"), QStringLiteral("Estado"),
+            QStringLiteral("NumeroOrden"),    QStringLiteral("NumeroOferta"),  QStringLiteral("FechaEntregaJIT"),
+            QStringLiteral("CodigoPromocion"), QStringLiteral("TipoComision"), QStringLiteral("Comision")};
+        return nombres;
+    }
+    // The field of a column name in any case (the engines answer names their way); -1: none.
+    static int CampoDe(const QString& Nombre)
+    {
+        const auto& nombres = Nombres();
+        for (int i = 0; i < NumeroCampos; ++i)
+            if (nombres[i].compare(Nombre, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+
+    std::array<QVariant, NumeroCampos> Valores;
+    // The fields a rule set (bit per field): what goes back to the window's map.
+    quint32 Puestos = 0;
+
+    const QVariant& operator[](Campo c) const { return Valores[c]; }
+    double Numero(Campo c) const { return NumeroValor(Valores[c]); }
+    QString Texto(Campo c) const { return TextoValor(Valores[c]); }
+    void Poner(Campo c, const QVariant& v)
+    {
+        Valores[c] = v;
+        Puestos |= 1u << c;
+    }
+
+    static TLinea DeMapa(const QVariantMap& Fila)
+    {
+        TLinea l;
+        for (int i = 0; i < NumeroCampos; ++i)
+            l.Valores[i] = CampoDocumentoVenta(Fila, Nombres()[i]);
+        return l;
+    }
+    void AMapa(QVariantMap& Fila) const
+    {
+        for (int i = 0; i < NumeroCampos; ++i)
+            if (Puestos & (1u << i))
+                Fila.insert(Nombres()[i], Valores[i]);
+    }
+};
+
+// The order's header fields the line rules read, taken once (a re-post reads them for every
+// line).
+struct TLineasPedido::TCabecera
+{
+    int Numero = 0;
+    QVariant Cliente;  // as the header holds it: what the lines take
+    int CodigoCliente = 0;
+    QVariant Fecha;
+    QDateTime FechaHora;
+    int Moneda = 0;
+    double Cambio = 0;
+    int Agente = 0;
+    QString DireccionEnvio;
+
+    static TCabecera DeMapa(const QVariantMap& Fila)
+    {
+        TCabecera c;
+        c.Numero = static_cast<int>(NumeroDocumentoVenta(Fila, QStringLiteral("NumeroRegistro")));
+        c.Cliente = CampoDocumentoVenta(Fila, QStringLiteral("CodigoCliente"));
+        c.CodigoCliente = static_cast<int>(NumeroValor(c.Cliente));
+        c.Fecha = CampoDocumentoVenta(Fila, QStringLiteral("Fecha"));
+        c.FechaHora = c.Fecha.toDateTime();
+        c.Moneda = static_cast<int>(NumeroDocumentoVenta(Fila, QStringLiteral("CodigoMoneda")));
+        c.Cambio = NumeroDocumentoVenta(Fila, QStringLiteral("Cambio"));
+        c.Agente = static_cast<int>(NumeroDocumentoVenta(Fila, QStringLiteral("CodigoAgente")));
+        c.DireccionEnvio = TextoDocumentoVenta(Fila, QStringLiteral("CodigoDireccionEnvio"));
+        return c;
     }
 };
 
@@ -251,19 +345,25 @@ QVariantMap TLineasPedido::LineaNueva(int NumeroRegistro)
 
 QStringList TLineasPedido::PreguntasEdicion(int NumeroRegistro, const QVariantMap& Linea)
 {
+    return PreguntasEdicionLinea(NumeroRegistro, TLinea::DeMapa(Linea));
+}
+
+QStringList TLineasPedido::PreguntasEdicionLinea(int NumeroRegistro, const TLinea& Linea)
+{
+    using L = TLinea;
     QStringList preguntas;
-    if (TextoDocumentoVenta(Linea, QStringLiteral("Estado")) == kEstadoTerminado)
+    if (Linea.Texto(L::Estado) == kEstadoTerminado)
         preguntas << QStringLiteral("La línea de pedido está completamente servida. ¿Desea continuar en cualquier caso?");
-    if (NumeroDocumentoVenta(Linea, QStringLiteral("NumeroOrden")) != 0)
+    if (Linea.Numero(L::NumeroOrden) != 0)
         preguntas << QStringLiteral("¡La línea tiene una OF asociada!. ¿Desea continuar con la edición?");
-    if (!TextoDocumentoVenta(Linea, QStringLiteral("CodigoPromocion")).isEmpty())
+    if (!Linea.Texto(L::CodigoPromocion).isEmpty())
         preguntas << QStringLiteral("La línea de pedido tiene una promoción aplicada. ¿Desea continuar en cualquier caso?");
-    const int linea = static_cast<int>(NumeroDocumentoVenta(Linea, QStringLiteral("Linea")));
+    const int linea = static_cast<int>(Linea.Numero(L::Linea));
     const auto recordada = d->pendientes.constFind({NumeroRegistro, linea});
     const double pendiente = recordada != d->pendientes.constEnd()
                                  ? *recordada
                                  : d->almacen.CantidadPteEnviarPedido(NumeroRegistro, linea);
-    if (NumeroDocumentoVenta(Linea, QStringLiteral("Cantidad")) > pendiente)
+    if (Linea.Numero(L::Cantidad) > pendiente)
         preguntas << QStringLiteral("La línea se ha servido parcialmente. ¿Desea continuar en cualquier caso?");
     return preguntas;
 }
@@ -274,58 +374,72 @@ QStringList TLineasPedido::PreguntasEdicion(int NumeroRegistro, const QVariantMa
 TComprobacionLineaPedido TLineasPedido::ComprobarLinea(const QVariantMap& Cabecera, QVariantMap& Linea,
                                                        const QVariantMap& Anterior, TEstadoLineaPedido& Estado)
 {
+    TLinea linea = TLinea::DeMapa(Linea);
+    TComprobacionLineaPedido r =
+        ComprobarCampos(TCabecera::DeMapa(Cabecera), linea, Anterior.isEmpty(),
+                        TextoDocumentoVenta(Anterior, QStringLiteral("CodigoArticulo")), Estado);
+    linea.AMapa(Linea);
+    // The risk of each line is left to the end of a re-post (the running risk holds them all).
+    if (!r.PedirLoteOptimo &&
+        (Estado.CampoSeleccionado == QLatin1String("Importe") || Estado.CampoSeleccionado.isEmpty()) &&
+        linea.Numero(TLinea::Importe) != 0 && !d->repostando)
+        ComprobarRiesgo(Cabecera, Linea, Anterior, r);
+    return r;
+}
+
+TComprobacionLineaPedido TLineasPedido::ComprobarCampos(const TCabecera& Cabecera, TLinea& Linea, bool Nueva,
+                                                        const QString& ArticuloAnterior, TEstadoLineaPedido& Estado)
+{
+    using L = TLinea;
     TComprobacionLineaPedido r;
     const QString& s = Estado.CampoSeleccionado;
     const bool grabando = s.isEmpty();
-    const bool nueva = Anterior.isEmpty();
-    const int numero = static_cast<int>(NumeroDocumentoVenta(Cabecera, QStringLiteral("NumeroRegistro")));
-    const int linea = static_cast<int>(NumeroDocumentoVenta(Linea, QStringLiteral("Linea")));
-    const bool cambioArticulo = TextoDocumentoVenta(Linea, QStringLiteral("CodigoArticulo")) != TextoDocumentoVenta(Anterior, QStringLiteral("CodigoArticulo"));
+    const int numero = Cabecera.Numero;
+    const int linea = static_cast<int>(Linea.Numero(L::Linea));
+    const bool cambioArticulo = Linea.Texto(L::CodigoArticulo) != ArticuloAnterior;
     double enviada = 0;
-    if (s == QLatin1String("Estado") || grabando || (!nueva && s == QLatin1String("CodigoArticulo") && cambioArticulo)) {
+    if (s == QLatin1String("Estado") || grabando || (!Nueva && s == QLatin1String("CodigoArticulo") && cambioArticulo)) {
         const auto recordada = d->enviadas.constFind({numero, linea});
         enviada = recordada != d->enviadas.constEnd()
                       ? *recordada
                       : d->pedidos.Comun().CantidadEnviadaPedido(numero, linea);
     }
     if (s == QLatin1String("CodigoArticulo") || grabando)
-        ComprobarArticulo(Cabecera, Linea, Anterior, Estado, enviada, r);
+        ComprobarArticulo(Cabecera, Linea, Nueva, ArticuloAnterior, Estado, enviada, r);
     if (r.PedirLoteOptimo)
         return r;
-    if (nueva && grabando && TextoDocumentoVenta(Linea, QStringLiteral("CodigoArticulo")).isEmpty() && NumeroDocumentoVenta(Linea, QStringLiteral("Cantidad")) == 0)
-        Linea.insert(QStringLiteral("Estado"), kEstadoTerminado);
+    if (Nueva && grabando && Linea.Texto(L::CodigoArticulo).isEmpty() && Linea.Numero(L::Cantidad) == 0)
+        Linea.Poner(L::Estado, kEstadoTerminado);
     ComprobarFechas(Cabecera, Linea, Estado, r);
-    if ((s == QLatin1String("Cantidad") || grabando) && NumeroDocumentoVenta(Linea, QStringLiteral("Cantidad")) != 0) {
-        const QString articulo = TextoDocumentoVenta(Linea, QStringLiteral("CodigoArticulo"));
+    if ((s == QLatin1String("Cantidad") || grabando) && Linea.Numero(L::Cantidad) != 0) {
+        const QString articulo = Linea.Texto(L::CodigoArticulo);
         const double minima = NumeroValor(Recordado({'N', 0, articulo}, [&] {
             return ValorDocumentoVenta(d->Conexion(), QStringLiteral("SELECT CantidadMinimaEnvio FROM ARTICULO WHERE Codigo = ?"),
                                      {articulo});
         }));
-        if (minima != 0 && minima > NumeroDocumentoVenta(Linea, QStringLiteral("Cantidad")))
+        if (minima != 0 && minima > Linea.Numero(L::Cantidad))
             r.Avisos << QStringLiteral("La Cantidad introducida es inferior a la Cantidad Mínima de Envio del Artículo ") +
-                            TextoDocumentoVenta(Linea, QStringLiteral("CodigoArticulo"));
+                            articulo;
     }
-    if (r.Valida() && (s == QLatin1String("Estado") || grabando) &&
-        TextoDocumentoVenta(Linea, QStringLiteral("Estado")) == kEstadoAnulado && enviada > 0)
+    if (r.Valida() && (s == QLatin1String("Estado") || grabando) && Linea.Texto(L::Estado) == kEstadoAnulado && enviada > 0)
         r.Errores << QStringLiteral("¡No se puede anular un pedido parcial o totalmente servido, introduzca una nueva "
                                     "linea con la cantidad anulada!");
     if (r.Valida())
-        CalculoLineaPedido(Cabecera, Linea, Estado);
-    if ((s == QLatin1String("Importe") || grabando) && NumeroDocumentoVenta(Linea, QStringLiteral("Importe")) != 0 && !d->repostando)
-        ComprobarRiesgo(Cabecera, Linea, Anterior, r);
+        CalcularCampos(Cabecera, Linea, Estado);
     return r;
 }
 
-void TLineasPedido::ComprobarArticulo(const QVariantMap& Cabecera, QVariantMap& Linea, const QVariantMap& Anterior,
-                                      TEstadoLineaPedido& Estado, double Enviada, TComprobacionLineaPedido& R)
+void TLineasPedido::ComprobarArticulo(const TCabecera& Cabecera, TLinea& Linea, bool Nueva,
+                                      const QString& ArticuloAnterior, TEstadoLineaPedido& Estado, double Enviada,
+                                      TComprobacionLineaPedido& R)
 {
-    const bool nueva = Anterior.isEmpty();
-    const QString tecleado = TextoDocumentoVenta(Linea, QStringLiteral("CodigoArticulo"));
-    if (!nueva && tecleado != TextoDocumentoVenta(Anterior, QStringLiteral("CodigoArticulo")) && Enviada > 0)
+    using L = TLinea;
+    const QString tecleado = Linea.Texto(L::CodigoArticulo);
+    if (!Nueva && tecleado != ArticuloAnterior && Enviada > 0)
         R.Avisos << QStringLiteral("¡La línea está parcial o totalmente servida!");
     if (tecleado.isEmpty())
         return;
-    const int cliente = static_cast<int>(NumeroDocumentoVenta(Cabecera, QStringLiteral("CodigoCliente")));
+    const int cliente = Cabecera.CodigoCliente;
     const QString codigo = Recordado({'X', cliente, tecleado}, [&] {
                                QString c;
                                return d->almacen.ExisteCodigoClienteArticulo(cliente, tecleado, c) ? QVariant(c) : QVariant();
@@ -335,13 +449,13 @@ void TLineasPedido::ComprobarArticulo(const QVariantMap& Cabecera, QVariantMap& 
             R.Errores << QStringLiteral("¡ No existe el artículo ") + tecleado + QStringLiteral(" !");
             return;
         }
-        Linea.insert(QStringLiteral("CodigoArticulo"), tecleado);
-        Linea.insert(QStringLiteral("Descripcion"), ValorDocumentoVenta(d->Conexion(), "SELECT Descripcion FROM ARTICULO WHERE Codigo = ?",
-                                                      {tecleado}));
-        Linea.insert(QStringLiteral("PorcentajeIVA"), d->almacen.PorcentajeIVAVenta(cliente, tecleado, {}));
+        Linea.Poner(L::CodigoArticulo, tecleado);
+        Linea.Poner(L::Descripcion, ValorDocumentoVenta(d->Conexion(), "SELECT Descripcion FROM ARTICULO WHERE Codigo = ?",
+                                                     {tecleado}));
+        Linea.Poner(L::PorcentajeIVA, d->almacen.PorcentajeIVAVenta(cliente, tecleado, {}));
         return;
     }
-    Linea.insert(QStringLiteral("CodigoArticulo"), codigo);
+    Linea.Poner(L::CodigoArticulo, codigo);
     const QVariantMap articulo = Recordado({'A', 0, codigo}, [&] {
                                      return QVariant(FilaDocumentoVenta(
                                          d->Conexion(), QStringLiteral("SELECT Version, TextoAviso FROM ARTICULO WHERE Codigo = ?"),
@@ -349,9 +463,9 @@ void TLineasPedido::ComprobarArticulo(const QVariantMap& Cabecera, QVariantMap& 
                                  }).toMap();
     if (!Estado.CampoSeleccionado.isEmpty() && Estado.CamposModificados.contains("CodigoArticulo") &&
         d->almacen.Parametros().ControlVersion == QLatin1String("SI"))
-        Linea.insert(QStringLiteral("Version"), CampoDocumentoVenta(articulo, QStringLiteral("Version")));
+        Linea.Poner(L::Version, CampoDocumentoVenta(articulo, QStringLiteral("Version")));
     R.TextoAviso = TextoDocumentoVenta(articulo, QStringLiteral("TextoAviso"));
-    if (nueva && Estado.CampoSeleccionado == QLatin1String("CodigoArticulo") && codigo != Estado.CodigoArticuloAnterior &&
+    if (Nueva && Estado.CampoSeleccionado == QLatin1String("CodigoArticulo") && codigo != Estado.CodigoArticuloAnterior &&
         d->pedidos.TieneRangosPorLoteOptimoEnEspecificacionesArticulo(codigo, cliente)) {
         if (Confirmar(QStringLiteral("El artículo ") + codigo +
                       QStringLiteral(" tiene rangos por lote optimo para este cliente. ¿Desea introducir la cantidad "
@@ -362,30 +476,30 @@ void TLineasPedido::ComprobarArticulo(const QVariantMap& Cabecera, QVariantMap& 
     }
 }
 
-void TLineasPedido::ComprobarFechas(const QVariantMap& Cabecera, QVariantMap& Linea, const TEstadoLineaPedido& Estado,
+void TLineasPedido::ComprobarFechas(const TCabecera& Cabecera, TLinea& Linea, const TEstadoLineaPedido& Estado,
                                     TComprobacionLineaPedido& R)
 {
+    using L = TLinea;
     const QString& s = Estado.CampoSeleccionado;
-    const QDate pedido = CampoDocumentoVenta(Cabecera, QStringLiteral("Fecha")).toDateTime().date();
-    const auto comprobar = [&](const QString& campo, const QString& menor, const QString& finDeSemana) {
-        const QVariant v = CampoDocumentoVenta(Linea, campo);
-        if (!R.Valida() || !(s == campo || s.isEmpty()) || !FechaPuesta(v))
+    const QDate pedido = Cabecera.FechaHora.date();
+    const auto comprobar = [&](L::Campo campo, const QString& menor, const QString& finDeSemana) {
+        const QVariant& v = Linea[campo];
+        if (!R.Valida() || !(s.isEmpty() || s == TLinea::Nombres()[campo]) || !FechaPuesta(v))
             return;
-        if (v.toDateTime().date() < pedido)
+        const QDateTime fecha = v.toDateTime();
+        if (fecha.date() < pedido)
             R.Errores << menor;
-        else if (EsFinDeSemana(v.toDateTime()))
+        else if (EsFinDeSemana(fecha))
             R.Informaciones << finDeSemana;
     };
-    comprobar(QStringLiteral("FechaEntrega"), QStringLiteral("¡La Fecha de Entrega no puede ser menor que la Fecha del Pedido!"),
+    comprobar(L::FechaEntrega, QStringLiteral("¡La Fecha de Entrega no puede ser menor que la Fecha del Pedido!"),
               QStringLiteral("La Fecha de Entrega es Sábado o Domingo"));
-    comprobar(QStringLiteral("FechaEntregaJIT"),
-              QStringLiteral("¡La Fecha de Entrega JIT no puede ser menor que la Fecha del Pedido!"),
+    comprobar(L::FechaEntregaJIT, QStringLiteral("¡La Fecha de Entrega JIT no puede ser menor que la Fecha del Pedido!"),
               QStringLiteral("La Fecha de Entrega JIT es Sábado o Domingo"));
-    const QVariant jit = CampoDocumentoVenta(Linea, QStringLiteral("FechaEntregaJIT"));
+    const QVariant& jit = Linea[L::FechaEntregaJIT];
     if (s == QLatin1String("FechaEntregaJIT") && FechaPuesta(jit)) {
-        const int dias = d->pedidos.CalculaDiasTransito(static_cast<int>(NumeroDocumentoVenta(Cabecera, QStringLiteral("CodigoCliente"))),
-                                                        TextoDocumentoVenta(Cabecera, QStringLiteral("CodigoDireccionEnvio")));
-        Linea.insert(QStringLiteral("FechaEntrega"), FechaEntregaDesdeJIT(jit.toDateTime(), dias));
+        const int dias = d->pedidos.CalculaDiasTransito(Cabecera.CodigoCliente, Cabecera.DireccionEnvio);
+        Linea.Poner(L::FechaEntrega, FechaEntregaDesdeJIT(jit.toDateTime(), dias));
     }
 }
 
@@ -396,10 +510,9 @@ void TLineasPedido::ComprobarRiesgo(const QVariantMap& Cabecera, const QVariantM
                                                  NumeroDocumentoVenta(Cabecera, QStringLiteral("Cambio")), Linea, Anterior);
 }
 
-void TLineasPedido::ComprobarRiesgoPedido(const QVariantMap& Cabecera, QStringList& Avisos)
+void TLineasPedido::ComprobarRiesgoPedido(const TCabecera& Cabecera, QStringList& Avisos)
 {
-    Avisos << d->facturacion.AvisosRiesgoLinea(static_cast<int>(NumeroDocumentoVenta(Cabecera, QStringLiteral("CodigoCliente"))),
-                                               NumeroDocumentoVenta(Cabecera, QStringLiteral("Cambio")), {}, {});
+    Avisos << d->facturacion.AvisosRiesgoLinea(Cabecera.CodigoCliente, Cabecera.Cambio, {}, {});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -407,53 +520,60 @@ void TLineasPedido::ComprobarRiesgoPedido(const QVariantMap& Cabecera, QStringLi
 
 void TLineasPedido::CalculoLineaPedido(const QVariantMap& Cabecera, QVariantMap& Linea, TEstadoLineaPedido& Estado)
 {
+    TLinea linea = TLinea::DeMapa(Linea);
+    CalcularCampos(TCabecera::DeMapa(Cabecera), linea, Estado);
+    linea.AMapa(Linea);
+}
+
+void TLineasPedido::CalcularCampos(const TCabecera& Cabecera, TLinea& Linea, TEstadoLineaPedido& Estado)
+{
+    using L = TLinea;
     if (Estado.EsImportacion)
         return;
-    if (TextoDocumentoVenta(Linea, QStringLiteral("Estado")).isEmpty())
-        Linea.insert(QStringLiteral("Estado"), kEstadoPendiente);
-    Linea.insert(QStringLiteral("CodigoCliente"), CampoDocumentoVenta(Cabecera, QStringLiteral("CodigoCliente")));
-    Linea.insert(QStringLiteral("Fecha"), CampoDocumentoVenta(Cabecera, QStringLiteral("Fecha")));
+    if (Linea.Texto(L::Estado).isEmpty())
+        Linea.Poner(L::Estado, kEstadoPendiente);
+    Linea.Poner(L::CodigoCliente, Cabecera.Cliente);
+    Linea.Poner(L::Fecha, Cabecera.Fecha);
     const QString& forzado = Estado.ForzadoRecalculoLineasPedido;
     if (forzado == QLatin1String("NO"))
         return;
     const bool todo = forzado == QLatin1String("SI");
     const QString& s = Estado.CampoSeleccionado;
     const auto cambiado = [&](const char* campo) { return Estado.CamposModificados.contains(QLatin1String(campo)); };
-    const int cliente = static_cast<int>(NumeroDocumentoVenta(Cabecera, QStringLiteral("CodigoCliente")));
-    const QString articulo = TextoDocumentoVenta(Linea, QStringLiteral("CodigoArticulo"));
+    const int cliente = Cabecera.CodigoCliente;
+    const QString articulo = Linea.Texto(L::CodigoArticulo);
     if (todo || (s == QLatin1String("CodigoArticulo") && cambiado("CodigoArticulo"))) {
         const QVariant e = Recordado({'E', cliente, articulo}, [&] {
             return d->almacen.MirarEspecificacionCliente(cliente, articulo, "Descripcion;DescripcionAmpliada;Version");
         });
         if (!e.isNull()) {
             const QVariantList l = ListaEspecificacion(e);
-            Linea.insert(QStringLiteral("Descripcion"), TextoValor(l.value(0)));
+            Linea.Poner(L::Descripcion, TextoValor(l.value(0)));
             if (EsSI(TextoValor(Recordado({'V'}, [&] {
                     return ValorDocumentoVenta(d->Conexion(), "SELECT IncorporarDAmpliadaVenta FROM PARAGENE");
                 }))))
-                Linea.insert(QStringLiteral("DescripcionAmpliada"), TextoValor(l.value(1)));
+                Linea.Poner(L::DescripcionAmpliada, TextoValor(l.value(1)));
             if (d->almacen.Parametros().ControlVersion == QLatin1String("SI"))
-                Linea.insert(QStringLiteral("Version"), TextoValor(l.value(2)));
+                Linea.Poner(L::Version, TextoValor(l.value(2)));
         }
-        Linea.insert(QStringLiteral("Precio"), 0.0);
+        Linea.Poner(L::Precio, 0.0);
         if (!Estado.CamposModificados.contains("Precio"))
             Estado.CamposModificados << QStringLiteral("Precio");
     }
     // A line copied from a quote keeps the quote's price and taxes unless forced.
-    const bool deOferta = NumeroDocumentoVenta(Linea, QStringLiteral("NumeroOferta")) != 0;
+    const bool deOferta = Linea.Numero(L::NumeroOferta) != 0;
     if (todo || (!deOferta && ((s == QLatin1String("Cantidad") && cambiado("Cantidad")) ||
                                (s == QLatin1String("CodigoArticulo") && cambiado("CodigoArticulo"))))) {
-        const int numero = static_cast<int>(NumeroDocumentoVenta(Cabecera, QStringLiteral("NumeroRegistro")));
+        const int numero = Cabecera.Numero;
         const QString modalidad = Recordado({'M', numero}, [&] { return ModalidadIVASerie(numero); }).toString();
-        const double cantidad = NumeroDocumentoVenta(Linea, QStringLiteral("Cantidad"));
-        Linea.insert(QStringLiteral("PorcentajeIVA"), Recordado({'I', cliente, articulo, modalidad}, [&] { return d->almacen.PorcentajeIVAVenta(cliente, articulo, modalidad); }));
-        Linea.insert(QStringLiteral("PorcentajeRgo"), Recordado({'R', cliente, articulo, modalidad}, [&] { return d->almacen.PorcentajeRgoVenta(cliente, articulo, modalidad); }));
-        Linea.insert(QStringLiteral("TipoComision"), Recordado({'T', 0, articulo}, [&] { return d->almacen.TipoComisionVenta(articulo); }));
-        const int agente = static_cast<int>(NumeroDocumentoVenta(Cabecera, QStringLiteral("CodigoAgente")));
-        Linea.insert(QStringLiteral("Comision"), Recordado({'C', cliente, articulo, modalidad, agente, cantidad}, [&] {
-                         return d->almacen.ComisionVenta(cliente, agente, articulo, cantidad,
-                                                         CampoDocumentoVenta(Cabecera, QStringLiteral("Fecha")).toDateTime());
-                     }));
+        const double cantidad = Linea.Numero(L::Cantidad);
+        Linea.Poner(L::PorcentajeIVA, Recordado({'I', cliente, articulo, modalidad}, [&] { return d->almacen.PorcentajeIVAVenta(cliente, articulo, modalidad); }));
+        Linea.Poner(L::PorcentajeRgo, Recordado({'R', cliente, articulo, modalidad}, [&] { return d->almacen.PorcentajeRgoVenta(cliente, articulo, modalidad); }));
+        Linea.Poner(L::TipoComision, Recordado({'T', 0, articulo}, [&] { return d->almacen.TipoComisionVenta(articulo); }));
+        const int agente = Cabecera.Agente;
+        Linea.Poner(L::Comision, Recordado({'C', cliente, articulo, modalidad, agente, cantidad}, [&] {
+                        return d->almacen.ComisionVenta(cliente, agente, articulo, cantidad, Cabecera.FechaHora);
+                    }));
         const double lote = NumeroValor(Recordado({'L', 0, articulo}, [&] {
             return ValorDocumentoVenta(d->Conexion(), "SELECT LoteOptimo FROM ARTICULO WHERE Codigo = ?", {articulo});
         }));
@@ -463,39 +583,39 @@ void TLineasPedido::CalculoLineaPedido(const QVariantMap& Cabecera, QVariantMap&
         PrecioLinea(Cabecera, Linea, CantidadPrecio(cantidad, lote, rangos));
     }
     if (todo || cambiado("Cantidad") || cambiado("Precio") || cambiado("Dto1") || cambiado("Dto2") || cambiado("Dto3"))
-        Linea.insert(QStringLiteral("Importe"), ImporteLinea(Cabecera, Linea));
+        Linea.Poner(L::Importe, ImporteLinea(Cabecera, Linea));
 }
 
 // The amount of the line in the order's currency (whose decimals a re-post reads once).
-double TLineasPedido::ImporteLinea(const QVariantMap& Cabecera, const QVariantMap& Linea)
+double TLineasPedido::ImporteLinea(const TCabecera& Cabecera, const TLinea& Linea)
 {
-    const int moneda = static_cast<int>(NumeroDocumentoVenta(Cabecera, QStringLiteral("CodigoMoneda")));
+    using L = TLinea;
+    const int moneda = Cabecera.Moneda;
     const int decimales = Recordado({'D', moneda}, [&] {
                               return ModuloDatos ? ModuloDatos->DecimalesMoneda(moneda) : 0;
                           }).toInt();
-    return ImporteLineaDecimales(NumeroDocumentoVenta(Linea, QStringLiteral("Cantidad")), NumeroDocumentoVenta(Linea, QStringLiteral("Precio")),
-                                 NumeroDocumentoVenta(Linea, QStringLiteral("Dto1")), NumeroDocumentoVenta(Linea, QStringLiteral("Dto2")),
-                                 NumeroDocumentoVenta(Linea, QStringLiteral("Dto3")), decimales);
+    return ImporteLineaDecimales(Linea.Numero(L::Cantidad), Linea.Numero(L::Precio), Linea.Numero(L::Dto1), Linea.Numero(L::Dto2),
+                                 Linea.Numero(L::Dto3), decimales);
 }
 
 // Price and discounts of the customer's ranges for the price quantity, then the stock alert.
-void TLineasPedido::PrecioLinea(const QVariantMap& Cabecera, QVariantMap& Linea, double CantidadPrecio)
+void TLineasPedido::PrecioLinea(const TCabecera& Cabecera, TLinea& Linea, double CantidadPrecio)
 {
-    const int cliente = static_cast<int>(NumeroDocumentoVenta(Cabecera, QStringLiteral("CodigoCliente")));
-    const QString articulo = TextoDocumentoVenta(Linea, QStringLiteral("CodigoArticulo"));
+    using L = TLinea;
+    const int cliente = Cabecera.CodigoCliente;
+    const QString articulo = Linea.Texto(L::CodigoArticulo);
     const QVariant rango = Recordado({'P', cliente, articulo, {}, 0, CantidadPrecio}, [&] {
-        return d->almacen.MirarEspecificacionRangoCliente(cliente, articulo, CampoDocumentoVenta(Cabecera, QStringLiteral("Fecha")).toDateTime(),
-                                                          CantidadPrecio, NumeroDocumentoVenta(Cabecera, QStringLiteral("Cambio")));
+        return d->almacen.MirarEspecificacionRangoCliente(cliente, articulo, Cabecera.FechaHora, CantidadPrecio,
+                                                          Cabecera.Cambio);
     });
     if (!rango.isNull()) {
         const QVariantList l = ListaEspecificacion(rango);
-        Linea.insert(QStringLiteral("Precio"), NumeroValor(l.value(0)));
-        Linea.insert(QStringLiteral("Dto1"), NumeroValor(l.value(1)));
-        Linea.insert(QStringLiteral("Dto2"), NumeroValor(l.value(2)));
-        Linea.insert(QStringLiteral("Dto3"), NumeroValor(l.value(3)));
+        Linea.Poner(L::Precio, NumeroValor(l.value(0)));
+        Linea.Poner(L::Dto1, NumeroValor(l.value(1)));
+        Linea.Poner(L::Dto2, NumeroValor(l.value(2)));
+        Linea.Poner(L::Dto3, NumeroValor(l.value(3)));
     }
-    d->almacen.ComprobacionAlertaStockArticulo(articulo, {}, TextoDocumentoVenta(Linea, QStringLiteral("Version")), {}, {},
-                                               NumeroDocumentoVenta(Linea, QStringLiteral("Cantidad")));
+    d->almacen.ComprobacionAlertaStockArticulo(articulo, {}, Linea.Texto(L::Version), {}, {}, Linea.Numero(L::Cantidad));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -736,8 +856,11 @@ bool TLineasPedido::GenerarLineaRangosLoteOptimo(int NumeroRegistro, const QStri
             l.insert(QStringLiteral("Version"), TextoValor(espec.value(2)));
             l.insert(QStringLiteral("Cantidad"), cantidades[i]);
             // The remainder is priced by itself; the whole lots by the lot when they are whole.
-            PrecioLinea(cabecera, l, i == 0 ? CantidadPrecio(cantidades[i], lote, true) : cantidades[i]);
-            l.insert(QStringLiteral("Importe"), ImporteLinea(cabecera, l));
+            const TCabecera campos = TCabecera::DeMapa(cabecera);
+            TLinea calculada = TLinea::DeMapa(l);
+            PrecioLinea(campos, calculada, i == 0 ? CantidadPrecio(cantidades[i], lote, true) : cantidades[i]);
+            calculada.Poner(TLinea::Importe, ImporteLinea(campos, calculada));
+            calculada.AMapa(l);
             l.insert(QStringLiteral("PorcentajeIVA"), d->almacen.PorcentajeIVAVenta(cliente, CodigoArticulo, modalidad));
             l.insert(QStringLiteral("PorcentajeRgo"), d->almacen.PorcentajeRgoVenta(cliente, CodigoArticulo, modalidad));
             TEstadoLineaPedido estado;
@@ -789,6 +912,52 @@ bool TLineasPedido::EliminarLinea(int NumeroRegistro, int Linea, const QString& 
     });
 }
 
+// The rewritten lines of one kind of a re-post, written in one statement with the columns some
+// rule of the pass set in any of them: a column no rule touched keeps the value it has (with
+// "NO" the lines that keep their keys need no statement at all).
+struct TLineasPedido::TEscrituraRepost
+{
+    explicit TEscrituraRepost(const QList<TColumnaLista>& Columnas_) : Columnas(Columnas_)
+    {
+        for (const TColumnaLista& columna : Columnas)
+            Campos << TLinea::CampoDe(columna.Nombre);
+    }
+    void Anadir(const TLinea& Linea)
+    {
+        Lineas << &Linea;
+        Puestos |= Linea.Puestos;
+    }
+    bool Escribir(TSqlConnection& Conexion, int NumeroRegistro, QString& Error) const
+    {
+        QList<TColumnaLista> escritas;
+        QList<int> campos;
+        for (int i = 0; i < Columnas.size(); ++i)
+            if (Puestos & (1u << Campos[i])) {
+                escritas << Columnas[i];
+                campos << Campos[i];
+            }
+        if (Lineas.isEmpty() || escritas.isEmpty())
+            return true;
+        TFilasLista filas;
+        filas.reserve(Lineas.size());
+        for (const TLinea* linea : Lineas) {
+            QVariantList fila;
+            fila.reserve(2 + campos.size());
+            fila << NumeroRegistro << static_cast<int>(linea->Numero(TLinea::Linea));
+            for (int campo : campos)
+                fila << linea->Valores[campo];
+            filas << fila;
+        }
+        const QList<TColumnaLista> claves{{QStringLiteral("NumeroRegistro"), QStringLiteral("integer")},
+                                          {QStringLiteral("Linea"), QStringLiteral("integer")}};
+        return ActualizarDesdeLista(Conexion, QStringLiteral("LPEDIDO"), claves, escritas, filas, &Error);
+    }
+    const QList<TColumnaLista>& Columnas;
+    QList<int> Campos;
+    QList<const TLinea*> Lineas;
+    quint32 Puestos = 0;
+};
+
 bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, TResultadoLineaPedido& Resultado)
 {
     d->recordar = true;
@@ -803,18 +972,18 @@ bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, T
         d->almacen.OlvidarEspecificaciones();
     });
     return EnTransaccionDocumentoVenta(d->db, Resultado.Error, [&] {
-        const QVariantMap cabecera = LeerCabecera(NumeroRegistro);
-        QList<QVariantMap> lineas;
+        const TCabecera cabecera = TCabecera::DeMapa(LeerCabecera(NumeroRegistro));
+        QList<TLinea> lineas;
         if (!LeerLineasRepost(NumeroRegistro, lineas, Resultado.Error))
             return false;
         RecordarEspecificaciones(cabecera, lineas);
         // The lines that keep their date, customer and article, and those that change any.
-        TFilasLista mismas, cambiadas;
-        for (QVariantMap& linea : lineas) {
-            const int numeroLinea = static_cast<int>(NumeroDocumentoVenta(linea, QStringLiteral("Linea")));
+        TEscrituraRepost mismas(ColumnasRepostMismasClaves()), cambiadas(ColumnasRepost());
+        for (TLinea& linea : lineas) {
+            const int numeroLinea = static_cast<int>(linea.Numero(TLinea::Linea));
             const auto nombre = [numeroLinea] { return QStringLiteral("Línea %1: ").arg(numeroLinea); };
             bool aceptada = true;
-            for (const QString& pregunta : PreguntasEdicion(NumeroRegistro, linea))
+            for (const QString& pregunta : PreguntasEdicionLinea(NumeroRegistro, linea))
                 if (aceptada && !Confirmar(pregunta))
                     aceptada = false;
             if (!aceptada) {
@@ -824,36 +993,29 @@ bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, T
             // The line is recalculated in place (a refused one is simply not written): the checks
             // of an existing line read the line as it was only for its article, and the risk of
             // each line is left to the end of the pass.
-            const QVariantMap anterior{{QStringLiteral("CodigoArticulo"), CampoDocumentoVenta(linea, QStringLiteral("CodigoArticulo"))}};
-            const QVariant clienteAnterior = CampoDocumentoVenta(linea, QStringLiteral("CodigoCliente"));
-            const QVariant fechaAnterior = CampoDocumentoVenta(linea, QStringLiteral("Fecha"));
+            const QString articuloAnterior = linea.Texto(TLinea::CodigoArticulo);
+            const QVariant clienteAnterior = linea[TLinea::CodigoCliente];
+            const QVariant fechaAnterior = linea[TLinea::Fecha];
             TEstadoLineaPedido estado;
             estado.ForzadoRecalculoLineasPedido = Forzado;
-            const TComprobacionLineaPedido c = ComprobarLinea(cabecera, linea, anterior, estado);
+            const TComprobacionLineaPedido c = ComprobarCampos(cabecera, linea, false, articuloAnterior, estado);
             if (!c.Errores.isEmpty()) {
                 Resultado.Avisos << nombre() + c.Errores.join(QLatin1Char(' '));
                 continue;
             }
             Resultado.Avisos << c.Avisos;
-            const QVariant cliente = CampoDocumentoVenta(linea, QStringLiteral("CodigoCliente"));
-            const QVariant fecha = CampoDocumentoVenta(linea, QStringLiteral("Fecha"));
+            const QVariant& cliente = linea[TLinea::CodigoCliente];
+            const QVariant& fecha = linea[TLinea::Fecha];
             const bool mismasClaves =
                 cliente.isNull() == clienteAnterior.isNull() && cliente.toLongLong() == clienteAnterior.toLongLong() &&
                 fecha.isNull() == fechaAnterior.isNull() && fecha.toDateTime() == fechaAnterior.toDateTime() &&
-                TextoDocumentoVenta(linea, QStringLiteral("CodigoArticulo")) == TextoDocumentoVenta(anterior, QStringLiteral("CodigoArticulo"));
-            QVariantList fila{NumeroRegistro, numeroLinea};
-            for (const TColumnaLista& columna : mismasClaves ? ColumnasRepostMismasClaves() : ColumnasRepost())
-                fila << CampoDocumentoVenta(linea, columna.Nombre);
-            (mismasClaves ? mismas : cambiadas) << fila;
+                linea.Texto(TLinea::CodigoArticulo) == articuloAnterior;
+            (mismasClaves ? mismas : cambiadas).Anadir(linea);
             Resultado.Lineas << numeroLinea;
         }
         Paso("linea");
-        const QList<TColumnaLista> claves{{QStringLiteral("NumeroRegistro"), QStringLiteral("integer")},
-                                          {QStringLiteral("Linea"), QStringLiteral("integer")}};
-        if (!ActualizarDesdeLista(d->Conexion(), QStringLiteral("LPEDIDO"), claves, ColumnasRepostMismasClaves(), mismas,
-                                  &Resultado.Error) ||
-            !ActualizarDesdeLista(d->Conexion(), QStringLiteral("LPEDIDO"), claves, ColumnasRepost(), cambiadas,
-                                  &Resultado.Error))
+        if (!mismas.Escribir(d->Conexion(), NumeroRegistro, Resultado.Error) ||
+            !cambiadas.Escribir(d->Conexion(), NumeroRegistro, Resultado.Error))
             return false;
         // The risk with every rewritten line in it, once (no line's own increment is left
         // out: the running risk already holds them all).
@@ -865,14 +1027,13 @@ bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, T
 
 // The specifications of the customer's articles in the lines, read once for every price, tax
 // and description rule of the pass (the lines' writes change none of their rows).
-void TLineasPedido::RecordarEspecificaciones(const QVariantMap& Cabecera, const QList<QVariantMap>& Lineas)
+void TLineasPedido::RecordarEspecificaciones(const TCabecera& Cabecera, const QList<TLinea>& Lineas)
 {
     QStringList articulos;
-    for (const QVariantMap& l : Lineas)
-        articulos << TextoDocumentoVenta(l, QStringLiteral("CodigoArticulo"));
-    const int cliente = static_cast<int>(NumeroDocumentoVenta(Cabecera, QStringLiteral("CodigoCliente")));
-    const QDateTime fecha = CampoDocumentoVenta(Cabecera, QStringLiteral("Fecha")).toDateTime();
-    d->almacen.RecordarEspecificaciones(cliente, articulos, fecha);
+    articulos.reserve(Lineas.size());
+    for (const TLinea& l : Lineas)
+        articulos << l.Texto(TLinea::CodigoArticulo);
+    d->almacen.RecordarEspecificaciones(Cabecera.CodigoCliente, articulos, Cabecera.FechaHora);
     // The article's own columns the checks read, from the same rows.
     for (const QString& a : articulos) {
         QVariantMap v;
@@ -888,39 +1049,40 @@ void TLineasPedido::RecordarEspecificaciones(const QVariantMap& Cabecera, const 
 // The entered lines of an order in line order, read with their shipped quantities in one
 // statement; those quantities, and the pending ones the rule takes from them, are kept for the
 // questions and checks of the re-post.
-bool TLineasPedido::LeerLineasRepost(int NumeroRegistro, QList<QVariantMap>& Lineas, QString& Error)
+bool TLineasPedido::LeerLineasRepost(int NumeroRegistro, QList<TLinea>& Lineas, QString& Error)
 {
+    // The fields the rules take besides the number, line and quantity the statement begins with,
+    // in line order (the key's order: no sort of the wide rows).
+    static const QString leidas = [] {
+        QStringList c;
+        for (int i = 0; i < TLinea::NumeroCampos; ++i)
+            if (i != TLinea::NumeroRegistro && i != TLinea::Linea && i != TLinea::Cantidad)
+                c << QStringLiteral("L.") + TLinea::Nombres()[i];
+        return c.join(QStringLiteral(", "));
+    }();
     const TSqlResult r = d->Conexion().Execute(
-        SqlLineasPedidoConEnviado(TablaSinPrefijo, QStringLiteral("L.NumeroRegistro = ? AND L.Linea BETWEEN 1 AND ?"),
-                                  QStringLiteral("L.*")),
+        SqlSinOrden(SqlLineasPedidoConEnviado(
+            TablaSinPrefijo, QStringLiteral("L.NumeroRegistro = ? AND L.Linea BETWEEN 1 AND ?"), leidas)) +
+            QStringLiteral(" ORDER BY L.NumeroRegistro, L.Linea"),
         {NumeroRegistro, kUltimaLineaEntrada});
     if (!r.ok) {
         Error = r.error;
         return false;
     }
-    // Columns: number, line, quantity, shipped, the line's own columns. The statement gives
-    // them in delivery-date order; the pass goes in line order.
-    QList<QPair<int, int>> orden;
-    orden.reserve(r.rows.size());
-    for (int f = 0; f < r.rows.size(); ++f)
-        orden << qMakePair(r.rows[f][1].toInt(), f);
-    std::sort(orden.begin(), orden.end());
-    // Each line's map is filled in its key order, every column placed at its end: hundreds of
-    // lines of some forty columns would otherwise search the map for each of them.
-    QList<int> columnas;
-    int estado = -1;
-    for (int i = 4; i < r.columns.size(); ++i) {
-        columnas << i;
-        if (r.columns[i].name.compare(QLatin1String("Estado"), Qt::CaseInsensitive) == 0)
-            estado = i;
-    }
-    std::sort(columnas.begin(), columnas.end(), [&r](int a, int b) { return r.columns[a].name < r.columns[b].name; });
-    Lineas.reserve(orden.size());
-    for (const auto& [numero, f] : orden) {
-        const auto& valores = r.rows[f];
-        QVariantMap linea;
-        for (int i : columnas)
-            linea.insert(linea.cend(), r.columns[i].name, valores[i]);
+    // Columns: number, line, quantity, shipped, then the other fields; the column of each field
+    // is found once for all the rows, through the result's positions.
+    const especificaciones::TFila resultado{r.columns, {}, true, especificaciones::PosicionesColumnas(r.columns)};
+    std::array<int, TLinea::NumeroCampos> columnas;
+    for (int c = 0; c < TLinea::NumeroCampos; ++c)
+        columnas[c] = resultado.Indice(TLinea::Nombres()[c]);
+    const int estado = columnas[TLinea::Estado];
+    Lineas.reserve(r.rows.size());
+    for (const auto& valores : r.rows) {
+        const int numero = valores[1].toInt();
+        TLinea linea;
+        for (int c = 0; c < TLinea::NumeroCampos; ++c)
+            if (columnas[c] >= 0)
+                linea.Valores[c] = valores[columnas[c]];
         const double enviada = NumeroValor(valores[3]);
         d->enviadas.insert({NumeroRegistro, numero}, enviada);
         // The state column ignores case, as the statement of a single line compares it; an
@@ -931,7 +1093,7 @@ bool TLineasPedido::LeerLineasRepost(int NumeroRegistro, QList<QVariantMap>& Lin
                              valores[2].isNull() ? 0.0
                                                  : CantidadPendienteLinea(pendiente ? kEstadoPendiente : situacion,
                                                                           NumeroValor(valores[2]), enviada));
-        Lineas << linea;
+        Lineas << std::move(linea);
     }
     return true;
 }

@@ -6,7 +6,8 @@
 // header change. Each write is one transaction with everything it causes (eco-tax lines,
 // carriage, weight, header state), so a failure at any step leaves the order as it was.
 //
-// Rows travel as maps of column name to value; every value reaches SQL as a bound parameter.
+// Rows travel as maps of column name to value (inside, the rules hold a line's fields by
+// position); every value reaches SQL as a bound parameter.
 // Questions go through Confirmar (default: the data layer's confirmation, "NO" when silent).
 
 #include "sales/orders/EcotasasPedido.h"
@@ -173,21 +174,30 @@ public:
 
 private:
     struct TDatos;
+    // A line and the order's header as the rules hold them (fields by position).
+    struct TLinea;
+    struct TCabecera;
+    struct TEscrituraRepost;
     bool GrabarLineaEnTransaccion(int NumeroRegistro, QVariantMap& Linea, const QVariantMap& Anterior,
                                   TEstadoLineaPedido& Estado, TResultadoLineaPedido& Resultado, bool Figuras);
     bool TotalesSinAnulados(int NumeroRegistro, TTotalesPedido& Totales);
-    void ComprobarArticulo(const QVariantMap& Cabecera, QVariantMap& Linea, const QVariantMap& Anterior,
+    QStringList PreguntasEdicionLinea(int NumeroRegistro, const TLinea& Linea);
+    // The checks and calculation of ComprobarLinea but the risk (the caller's, with the maps).
+    TComprobacionLineaPedido ComprobarCampos(const TCabecera& Cabecera, TLinea& Linea, bool Nueva,
+                                             const QString& ArticuloAnterior, TEstadoLineaPedido& Estado);
+    void ComprobarArticulo(const TCabecera& Cabecera, TLinea& Linea, bool Nueva, const QString& ArticuloAnterior,
                            TEstadoLineaPedido& Estado, double Enviada, TComprobacionLineaPedido& R);
-    void ComprobarFechas(const QVariantMap& Cabecera, QVariantMap& Linea, const TEstadoLineaPedido& Estado,
+    void ComprobarFechas(const TCabecera& Cabecera, TLinea& Linea, const TEstadoLineaPedido& Estado,
                          TComprobacionLineaPedido& R);
     void ComprobarRiesgo(const QVariantMap& Cabecera, const QVariantMap& Linea, const QVariantMap& Anterior,
                          TComprobacionLineaPedido& R);
     // The customer's risk as the order's written lines leave it (the end of a re-post).
-    void ComprobarRiesgoPedido(const QVariantMap& Cabecera, QStringList& Avisos);
-    void PrecioLinea(const QVariantMap& Cabecera, QVariantMap& Linea, double CantidadPrecio);
-    double ImporteLinea(const QVariantMap& Cabecera, const QVariantMap& Linea);
-    void RecordarEspecificaciones(const QVariantMap& Cabecera, const QList<QVariantMap>& Lineas);
-    bool LeerLineasRepost(int NumeroRegistro, QList<QVariantMap>& Lineas, QString& Error);
+    void ComprobarRiesgoPedido(const TCabecera& Cabecera, QStringList& Avisos);
+    void CalcularCampos(const TCabecera& Cabecera, TLinea& Linea, TEstadoLineaPedido& Estado);
+    void PrecioLinea(const TCabecera& Cabecera, TLinea& Linea, double CantidadPrecio);
+    double ImporteLinea(const TCabecera& Cabecera, const TLinea& Linea);
+    void RecordarEspecificaciones(const TCabecera& Cabecera, const QList<TLinea>& Lineas);
+    bool LeerLineasRepost(int NumeroRegistro, QList<TLinea>& Lineas, QString& Error);
     QString ModalidadIVASerie(int NumeroRegistro);
     QString ParametroPedidos(const QString& Campo);
     void Paso(const char* Nombre);

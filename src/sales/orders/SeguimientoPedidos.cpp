@@ -48,13 +48,6 @@ QString OrdenLineas(TOrdenSeguimiento Orden)
     return QStringLiteral(" ORDER BY L.CodigoCliente, L.Fecha, L.NumeroRegistro, L.Linea");
 }
 
-// The rule's own order gives way to the chosen one.
-QString SinOrden(const QString& Sql)
-{
-    const int i = Sql.lastIndexOf(QLatin1String(" ORDER BY "));
-    return i >= 0 ? Sql.left(i) : Sql;
-}
-
 // What the pending amount of a line needs, from its row.
 TDatosImporteLinea DatosImporte(const TListaSeguimiento& Lista, int Fila, const QString& Servida, bool Invertido,
                                 int DecimalesBase)
@@ -231,7 +224,7 @@ TListaSeguimiento TSeguimientoPedidos::LeerLineasPedido(const QString& Condicion
                        " AS EstadoExtendido")
             .arg(TextoNumero(QStringLiteral("L.NumeroRegistro")), TextoNumero(QStringLiteral("L.Linea")));
     TListaSeguimiento lista =
-        Leer(SinOrden(SqlLineasPedidoConEnviado(TablaSinPrefijo, Condicion, columnas)) + Orden, Valores);
+        Leer(SqlSinOrden(SqlLineasPedidoConEnviado(TablaSinPrefijo, Condicion, columnas)) + Orden, Valores);
     if (!lista.Error.isEmpty())
         return lista;
     lista.Campos[3] = QStringLiteral("CantidadEnviada");
