@@ -341,14 +341,20 @@ TEST_P(ListadoPedidosVentanaTest, SeguimientoConVersionesEnLaCabeceraDelGrupo)
 TEST_P(ListadoPedidosVentanaTest, VistaPreviaOImpresora)
 {
     // On screen: the common preview shows the report until it is closed.
+    // The listing may run the event loop while it gathers its rows, before the preview shows:
+    // the preview is looked for until it is on screen, so a slow machine cannot leave it open.
     QString visto;
-    QTimer::singleShot(200, [&visto] {
+    QTimer cierre;
+    cierre.setInterval(20);
+    QObject::connect(&cierre, &QTimer::timeout, [&visto, &cierre] {
         for (QWidget* v : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<TfGENEPREV*>(v)) {
+            if (auto* p = qobject_cast<TfGENEPREV*>(v); p && p->isVisible()) {
                 visto = p->QuickReport ? p->QuickReport->Titulo : QString();
+                cierre.stop();
                 p->deleteLater();
             }
     });
+    cierre.start();
     TfPEDILPED w(nullptr, almacen.get());
     w.pbListarClick();
     EXPECT_TRUE(visto.startsWith("Listado de Pedidos de Cliente por Registro")) << qPrintable(visto);
