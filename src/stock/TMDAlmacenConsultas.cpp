@@ -355,44 +355,56 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::CifrasArticulosSeguidos(const QStrin
 namespace
 {
 // The articles asked, by the code a row spells (codes compare without regard to case): the
-// code as asked when the row spells it alike, else by its lower case.
+// code as asked when the row spells it alike, else by its lower case (worked out for all the
+// codes asked only when a row spells one otherwise).
 class TCodigosPedidos
 {
 public:
-    explicit TCodigosPedidos(const QStringList& Codigos)
+    explicit TCodigosPedidos(const QStringList& Codigos) : m_codigos(Codigos)
     {
-        for (const QString& c : Codigos) {
-            m_exactos.insert(c, c);
-            m_porClave.insert(c.toLower(), c);
-        }
+        m_exactos.reserve(Codigos.size());
+        for (const QString& c : Codigos)
+            m_exactos.insert(c);
     }
     QString Pedido(const QString& Leido) const
     {
         const auto it = m_exactos.constFind(Leido);
-        return it != m_exactos.cend() ? it.value() : m_porClave.value(Leido.trimmed().toLower());
+        if (it != m_exactos.cend())
+            return *it;
+        if (m_porClave.isEmpty())
+            for (const QString& c : m_codigos)
+                m_porClave.insert(c.toLower(), c);
+        return m_porClave.value(Leido.trimmed().toLower());
     }
-    const QHash<QString, QString>& PorClave() const { return m_porClave; }
 
 private:
-    QHash<QString, QString> m_exactos, m_porClave;
+    const QStringList& m_codigos;
+    QSet<QString> m_exactos;
+    mutable QHash<QString, QString> m_porClave;
 };
 
-// What the open order lines of an article leave to ship, counted by what was shipped in the
-// first quantity and in the second (SqlEnviadaLinea, SqlEnviadaSegundaLinea), and to receive.
-struct TPendientesLineas
+// What the rows of an article's documents leave pending: to ship counted by what was shipped
+// in the first quantity (PteEnviar) and in the second (EnviarSegunda: SqlEnviadaLinea,
+// SqlEnviadaSegundaLinea), to receive, to make and reserved.
+struct TPendientesLeidos
 {
-    double Enviar = 0, EnviarSegunda = 0, Recibir = 0;
+    TCifrasArticulo Cifras;
+    double EnviarSegunda = 0;
 };
 
-// The kinds of row of the SQLite window statement, in its first column.
-enum TFilaVentana { kFilaArticulo = 0, kFilaPedido = 1, kFilaCompra = 2 };
+// The kinds of row of the SQLite window statement, in its first column; the manufacturing
+// reads' parts follow, numbered from kFilaFabricacion.
+enum TFilaVentana { kFilaArticulo = 0, kFilaPedido = 1, kFilaCompra = 2, kFilaFabricacion = 3 };
+constexpr int kColumnasVentana = 8;
 
-// SQLite's statement of a window: the articles of the condition with their stock (the balance
-// sub-select of each, by the movements' index), then their open customer-order and
-// purchase-order lines, each read by the article index of its table, with what was served of
-// it (by the index of the served lines): no search of an article's lines or of a line's
-// article by code, which costs SQLite a case-insensitive comparison at every step. The lines'
-// figures are added up in C++ by the rule of their SQL columns.
+// SQLite's statement of a window, before the parts of the manufacturing reads: the articles of
+// the condition with their stock (the balance sub-select of each, by the movements' index) and
+// their open customer-order and purchase-order lines, each read by the article index of its
+// table, with what was served of it (by the index of the served lines). No search of an
+// article's lines or of a line's article by code, which costs SQLite a case-insensitive
+// comparison at every step, and one statement a window (each statement also takes and lets go
+// the database's read lock). What the rows leave pending is added up in C++ by the rules of
+// their SQL columns.
 QString SqlVentanaSqlite(const QString& EnLista, const QString& Stock)
 {
     return QStringLiteral("SELECT %1, AR.Codigo, AR.Comportamiento, AR.UnidadAlternativaCompra,"
@@ -402,17 +414,17 @@ QString SqlVentanaSqlite(const QString& EnLista, const QString& Stock)
                           " FROM LPEDIDO L WHERE L.CodigoArticulo%7 AND L.Estado = 'Pendiente'"
                           " UNION ALL SELECT %3, L.CodigoArticulo, L.Estado, NULL, L.Cantidad, NULL, NULL, %8"
                           " FROM LPEDIDOC L WHERE L.CodigoArticulo%7 AND L.Estado = 'Pendiente'")
-        .arg(QString::number(kFilaArticulo), QString::number(kFilaPedido), QString::number(kFilaCompra), Stock,
-             SqlEnviadaSegundaLinea(TablaSinPrefijo), SqlEnviadaLinea(TablaSinPrefijo), EnLista,
+        .arg(QString::number(kFilaArticulo), QString::number(kFilaPedido), QString::number(kFilaCompra),
+             Stock, SqlEnviadaSegundaLinea(TablaSinPrefijo), SqlEnviadaLinea(TablaSinPrefijo), EnLista,
              SqlSumaRecibida(TablaSinPrefijo));
 }
 } // namespace
 
 // The articles with their units and their stock (the balance sub-select for each, by the
-// movements' index) and what their open order lines leave to ship and to receive in one
-// statement (PostgreSQL: the lines grouped by article, joined back; SQLite: the lines as
-// rows, added up here); the manufacturing figures in one statement each; the availability
-// from those.
+// movements' index) and what their documents leave pending: on PostgreSQL what their open
+// order lines leave to ship and to receive in the same statement (the lines grouped by article,
+// joined back) and each manufacturing figure in one statement; on SQLite all of it in one
+// statement of rows added up here. The availability from those.
 QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringList& Codigos, bool Seguidos)
 {
     QHash<QString, TCifrasArticulo> cifras;
@@ -429,6 +441,7 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringLis
                                            QStringLiteral("M.CodigoArticulo = AR.Codigo"));
     const bool postgres = Conexion().Engine() == TSqlEngine::PostgreSQL;
     QString sql;
+    int condiciones = 3; // the times the statement asks for the condition
     if (postgres) {
         const QString lineas =
             QStringLiteral("L.CodigoArticulo") + enLista + QStringLiteral(" AND L.Estado = 'Pendiente'");
@@ -440,20 +453,35 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringLis
                   .arg(QString::number(kFilaArticulo), stock, SqlPteEnviarPorArticulo(TablaSinPrefijo, lineas),
                        SqlPteRecibirPorArticulo(TablaSinPrefijo, lineas), enLista);
     } else {
-        sql = SqlVentanaSqlite(enLista, stock);
+        const QStringList fabricacion = PartesPendientesArticulos(enLista, kFilaFabricacion, kColumnasVentana);
+        sql = SqlVentanaSqlite(enLista, stock) + QStringLiteral(" UNION ALL ") +
+              fabricacion.join(QStringLiteral(" UNION ALL "));
+        condiciones += int(fabricacion.size());
     }
+    QVariantList valores;
+    for (int i = 0; i < condiciones; ++i)
+        valores += lista;
     const TCodigosPedidos pedidos(codigos);
     const TUnidadesPendientes unidades(true);
     QHash<QString, TFactoresPendientes> factores;
-    QHash<QString, TPendientesLineas> lineas;
+    QHash<QString, TPendientesLeidos> leidos;
     QSet<QString> conUnidadVenta;
     // The rows as the engine hands them over: a window's figures are numbers, no value of them
     // needs converting.
-    const bool leido = Conexion().ForEachRow(sql, lista + lista + lista, [&](const TSqlRow& f) {
+    const bool leido = Conexion().ForEachRow(sql, valores, [&](const TSqlRow& f) {
+        const qint64 fila = f.Int(0);
+        if (fila >= kFilaFabricacion) {
+            QString articulo;
+            double TCifrasArticulo::*cifra = nullptr;
+            double q = 0;
+            if (PendienteArticulo(int(fila - kFilaFabricacion), f, articulo, cifra, q))
+                if (const QString codigo = pedidos.Pedido(articulo); !codigo.isEmpty())
+                    leidos[codigo].Cifras.*cifra += q;
+            return true;
+        }
         const QString codigo = pedidos.Pedido(f.Text(1));
         if (codigo.isEmpty())
             return true;
-        const qint64 fila = f.Int(0);
         if (fila == kFilaArticulo) {
             TCifrasArticulo& c = cifras[codigo];
             c.Stock = f.Text(2) == kComportamientoSinStock ? 0.0 : f.Double(7);
@@ -471,13 +499,13 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringLis
         }
         const QString estado = f.Text(2);
         const double cantidad = f.Double(4);
-        TPendientesLineas& l = lineas[codigo];
+        TPendientesLeidos& l = leidos[codigo];
+        const double primera = CantidadPendienteLinea(estado, cantidad, f.Double(7));
         if (fila == kFilaCompra) {
-            l.Recibir += CantidadPendienteLinea(estado, cantidad, f.Double(7));
+            l.Cifras.PteRecibir += primera;
             return true;
         }
-        const double primera = CantidadPendienteLinea(estado, cantidad, f.Double(7));
-        l.Enviar += primera;
+        l.Cifras.PteEnviar += primera;
         l.EnviarSegunda += f.IsNull(6) ? primera : CantidadPendienteLinea(estado, cantidad, f.Double(6));
         return true;
     });
@@ -485,14 +513,18 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringLis
         MensajeAviso(Conexion().LastError());
         return cifras;
     }
-    for (auto it = lineas.cbegin(); it != lineas.cend(); ++it) {
+    for (auto it = leidos.cbegin(); it != leidos.cend(); ++it) {
         const auto c = cifras.find(it.key());
         if (c == cifras.end())
             continue;
-        c->PteEnviar = conUnidadVenta.contains(it.key()) ? it->EnviarSegunda : it->Enviar;
-        c->PteRecibir = it->Recibir;
+        const TCifrasArticulo& l = it->Cifras;
+        c->PteEnviar = conUnidadVenta.contains(it.key()) ? it->EnviarSegunda : l.PteEnviar;
+        c->PteRecibir = l.PteRecibir;
+        c->PteFabricar = l.PteFabricar;
+        c->Reservado = l.Reservado;
     }
-    PendientesArticulos(articulos, pedidos.PorClave(), cifras);
+    if (postgres)
+        PendientesArticulos(articulos, [&](const QString& Leido) { return pedidos.Pedido(Leido); }, cifras);
     const TTerminosFormula formula(FormulaDisponible({}, m_parametros.ComposicionDisponible));
     for (auto it = cifras.begin(); it != cifras.end(); ++it) {
         TCifrasArticulo& c = it.value();
