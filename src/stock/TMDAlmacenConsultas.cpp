@@ -441,7 +441,7 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringLis
                                            QStringLiteral("M.CodigoArticulo = AR.Codigo"));
     const bool postgres = Conexion().Engine() == TSqlEngine::PostgreSQL;
     QString sql;
-    int condiciones = 3; // the times the statement asks for the condition
+    const int condiciones = 3; // the times the statement asks for the condition
     if (postgres) {
         const QString lineas =
             QStringLiteral("L.CodigoArticulo") + enLista + QStringLiteral(" AND L.Estado = 'Pendiente'");
@@ -453,14 +453,10 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringLis
                   .arg(QString::number(kFilaArticulo), stock, SqlPteEnviarPorArticulo(TablaSinPrefijo, lineas),
                        SqlPteRecibirPorArticulo(TablaSinPrefijo, lineas), enLista);
     } else {
-        const QStringList fabricacion = PartesPendientesArticulos(enLista, kFilaFabricacion, kColumnasVentana);
-        sql = SqlVentanaSqlite(enLista, stock) + QStringLiteral(" UNION ALL ") +
-              fabricacion.join(QStringLiteral(" UNION ALL "));
-        condiciones += int(fabricacion.size());
+        sql = SqlVentanaSqlite(enLista, stock);
     }
-    QVariantList valores;
-    for (int i = 0; i < condiciones; ++i)
-        valores += lista;
+    const QStringList fabricacion =
+        postgres ? QStringList() : PartesPendientesArticulos(enLista, kFilaFabricacion, kColumnasVentana);
     const TCodigosPedidos pedidos(codigos);
     const TUnidadesPendientes unidades(true);
     QHash<QString, TFactoresPendientes> factores;
@@ -468,47 +464,64 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringLis
     QSet<QString> conUnidadVenta;
     // The rows as the engine hands them over: a window's figures are numbers, no value of them
     // needs converting.
-    const bool leido = Conexion().ForEachRow(sql, valores, [&](const TSqlRow& f) {
-        const qint64 fila = f.Int(0);
-        if (fila >= kFilaFabricacion) {
-            QString articulo;
-            double TCifrasArticulo::*cifra = nullptr;
-            double q = 0;
-            if (PendienteArticulo(int(fila - kFilaFabricacion), f, articulo, cifra, q))
-                if (const QString codigo = pedidos.Pedido(articulo); !codigo.isEmpty())
-                    leidos[codigo].Cifras.*cifra += q;
-            return true;
-        }
-        const QString codigo = pedidos.Pedido(f.Text(1));
-        if (codigo.isEmpty())
-            return true;
-        if (fila == kFilaArticulo) {
-            TCifrasArticulo& c = cifras[codigo];
-            c.Stock = f.Text(2) == kComportamientoSinStock ? 0.0 : f.Double(7);
-            c.FactorCompra = f.Double(4);
-            c.FactorVenta = f.Double(6);
-            const QString unidadVenta = f.Text(5);
-            if (!unidadVenta.isEmpty())
-                conUnidadVenta.insert(codigo);
-            factores.insert(codigo, FactoresDeUnidades(unidades, f.Text(3), c.FactorCompra, unidadVenta, c.FactorVenta));
-            if (postgres) {
-                c.PteEnviar = f.Double(8);
-                c.PteRecibir = f.Double(9);
+    const auto leer = [&](const QString& Sentencia, int Condiciones) {
+        cifras.clear();
+        factores.clear();
+        leidos.clear();
+        conUnidadVenta.clear();
+        QVariantList valores;
+        for (int i = 0; i < Condiciones; ++i)
+            valores += lista;
+        return Conexion().ForEachRow(Sentencia, valores, [&](const TSqlRow& f) {
+            const qint64 fila = f.Int(0);
+            if (fila >= kFilaFabricacion) {
+                QString articulo;
+                double TCifrasArticulo::*cifra = nullptr;
+                double q = 0;
+                if (PendienteArticulo(int(fila - kFilaFabricacion), f, articulo, cifra, q))
+                    if (const QString codigo = pedidos.Pedido(articulo); !codigo.isEmpty())
+                        leidos[codigo].Cifras.*cifra += q;
+                return true;
             }
+            const QString codigo = pedidos.Pedido(f.Text(1));
+            if (codigo.isEmpty())
+                return true;
+            if (fila == kFilaArticulo) {
+                TCifrasArticulo& c = cifras[codigo];
+                c.Stock = f.Text(2) == kComportamientoSinStock ? 0.0 : f.Double(7);
+                c.FactorCompra = f.Double(4);
+                c.FactorVenta = f.Double(6);
+                const QString unidadVenta = f.Text(5);
+                if (!unidadVenta.isEmpty())
+                    conUnidadVenta.insert(codigo);
+                factores.insert(codigo, FactoresDeUnidades(unidades, f.Text(3), c.FactorCompra, unidadVenta, c.FactorVenta));
+                if (postgres) {
+                    c.PteEnviar = f.Double(8);
+                    c.PteRecibir = f.Double(9);
+                }
+                return true;
+            }
+            const QString estado = f.Text(2);
+            const double cantidad = f.Double(4);
+            TPendientesLeidos& l = leidos[codigo];
+            const double primera = CantidadPendienteLinea(estado, cantidad, f.Double(7));
+            if (fila == kFilaCompra) {
+                l.Cifras.PteRecibir += primera;
+                return true;
+            }
+            l.Cifras.PteEnviar += primera;
+            l.EnviarSegunda += f.IsNull(6) ? primera : CantidadPendienteLinea(estado, cantidad, f.Double(6));
             return true;
-        }
-        const QString estado = f.Text(2);
-        const double cantidad = f.Double(4);
-        TPendientesLeidos& l = leidos[codigo];
-        const double primera = CantidadPendienteLinea(estado, cantidad, f.Double(7));
-        if (fila == kFilaCompra) {
-            l.Cifras.PteRecibir += primera;
-            return true;
-        }
-        l.Cifras.PteEnviar += primera;
-        l.EnviarSegunda += f.IsNull(6) ? primera : CantidadPendienteLinea(estado, cantidad, f.Double(6));
-        return true;
-    });
+        });
+    };
+    // On SQLite the manufacturing reads are parts of the same statement; where their tables are
+    // missing (a company without manufacturing) the statement fails as a whole, and the figures
+    // are read without them, each manufacturing read then failing alone as on PostgreSQL.
+    const bool fabricacionLeida =
+        !fabricacion.isEmpty() &&
+        leer(sql + QStringLiteral(" UNION ALL ") + fabricacion.join(QStringLiteral(" UNION ALL ")),
+             condiciones + int(fabricacion.size()));
+    const bool leido = fabricacionLeida || leer(sql, condiciones);
     if (!leido) {
         MensajeAviso(Conexion().LastError());
         return cifras;
@@ -523,7 +536,7 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringLis
         c->PteFabricar = l.PteFabricar;
         c->Reservado = l.Reservado;
     }
-    if (postgres)
+    if (!fabricacionLeida)
         PendientesArticulos(articulos, [&](const QString& Leido) { return pedidos.Pedido(Leido); }, cifras);
     const TTerminosFormula formula(FormulaDisponible({}, m_parametros.ComposicionDisponible));
     for (auto it = cifras.begin(); it != cifras.end(); ++it) {
