@@ -29,21 +29,40 @@ bool TConsultaExistencias::Aplicar(const QString& Desde, const QString& Hasta, c
     const QVariantList valores = Desde.isEmpty() ? QVariantList{Hasta} : QVariantList{Desde, Hasta};
     if (!SentenciaWHERE.isEmpty())
         sql += QStringLiteral(" AND ") + SentenciaWHERE;
-    const TSqlResult r = m_almacen.Conexion().Execute(sql + QStringLiteral(" ORDER BY A.Codigo"), valores);
-    if (!r.ok) {
-        MensajeAviso(r.error);
-        return false;
-    }
-    m_filas.reserve(r.rows.size());
-    for (const QVector<QVariant>& f : r.rows) {
-        TExistenciasArticulo a;
-        a.Codigo = TextoValorRecortado(f[0]);
-        a.Descripcion = TextoValorRecortado(f[1]);
-        a.UnidadMedida = TextoValorRecortado(f[2]);
-        a.UnidadAlternativaCompra = TextoValorRecortado(f[3]);
-        a.UnidadAlternativaVenta = TextoValorRecortado(f[4]);
-        m_indices.insert(a.Codigo, int(m_filas.size()));
-        m_filas.append(a);
+    sql += QStringLiteral(" ORDER BY A.Codigo");
+    const auto agregar = [this](const QString& Codigo, const QString& Descripcion, const QString& Medida,
+                                const QString& Compra, const QString& Venta) {
+        TExistenciasArticulo& a = m_filas.emplace_back();
+        a.Codigo = Codigo.trimmed();
+        a.Descripcion = Descripcion.trimmed();
+        a.UnidadMedida = Medida.trimmed();
+        a.UnidadAlternativaCompra = Compra.trimmed();
+        a.UnidadAlternativaVenta = Venta.trimmed();
+        m_indices.insert(a.Codigo, int(m_filas.size()) - 1);
+    };
+    TSqlConnection& conexion = m_almacen.Conexion();
+    if (m_seguidos) {
+        // The range alone is the same text in every engine's own dialect: its rows are read
+        // as the engine hands them over, no value of them held as a variant.
+        if (!conexion.ForEachRow(sql, valores, [&](const TSqlRow& f) {
+                agregar(f.Text(0), f.Text(1), f.Text(2), f.Text(3), f.Text(4));
+                return true;
+            })) {
+            m_filas.clear();
+            m_indices.clear();
+            MensajeAviso(conexion.LastError());
+            return false;
+        }
+    } else {
+        // The conditions of the analysis groups are written in the original server's dialect.
+        const TSqlResult r = conexion.Execute(sql, valores);
+        if (!r.ok) {
+            MensajeAviso(r.error);
+            return false;
+        }
+        m_filas.reserve(r.rows.size());
+        for (const QVector<QVariant>& f : r.rows)
+            agregar(TextoValor(f[0]), TextoValor(f[1]), TextoValor(f[2]), TextoValor(f[3]), TextoValor(f[4]));
     }
     Filtrar();
     return true;

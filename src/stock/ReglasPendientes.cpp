@@ -13,17 +13,22 @@ namespace
 const char* const kEnviosDeLaLinea = "A.NumeroRegistro = L.NumeroRegistro AND A.LineaRegistro = L.Linea";
 const char* const kRecepcionesDeLaLinea = "E.NumeroPedido = L.NumeroPedido AND E.LineaPedido = L.Linea";
 
-// Sum of the shipped quantity of the delivery-note lines of one order line (L, AR outside).
-QString SqlSumaEnviada(const TNombreTabla& T)
+// Sum of a column of the delivery-note lines of one order line (L outside).
+QString SqlSumaEnviada(const TNombreTabla& T, const QString& Columna)
 {
     return QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM %2 A WHERE %3)")
-        .arg(SqlColumnaEnviada(T), T(QStringLiteral("LALBARAN")), QLatin1String(kEnviosDeLaLinea));
+        .arg(Columna, T(QStringLiteral("LALBARAN")), QLatin1String(kEnviosDeLaLinea));
 }
 
-QString SqlSumaRecibida(const TNombreTabla& T)
+// Sum of the shipped quantity of the delivery-note lines of one order line (L, AR outside).
+QString SqlSumaEnviada(const TNombreTabla& T) { return SqlSumaEnviada(T, SqlColumnaEnviada(T)); }
+
+// Whether sales quantities are kept in the alternative unit outside orders.
+QString SqlEnviadaEnSegundaCantidad(const TNombreTabla& T)
 {
-    return QStringLiteral("(SELECT COALESCE(SUM(E.Cantidad), 0) FROM %1 E WHERE %2)")
-        .arg(T(QStringLiteral("LENTRADA")), QLatin1String(kRecepcionesDeLaLinea));
+    return QStringLiteral("EXISTS (SELECT 1 FROM %1 G WHERE G.CantidadUdAltVenta = 'SI'"
+                          " AND G.UdAltVentaEnPedido = 'NO')")
+        .arg(T(QStringLiteral("PARAGENE")));
 }
 
 QString SqlPendiente(const QString& Servida)
@@ -56,11 +61,23 @@ double CantidadPendienteLineaCompra(const QString& Estado, double Cantidad, doub
 
 QString SqlColumnaEnviada(const TNombreTabla& T)
 {
-    return QStringLiteral(
-               "CASE WHEN COALESCE(AR.UnidadAlternativaVenta, '') <> ''"
-               " AND EXISTS (SELECT 1 FROM %1 G WHERE G.CantidadUdAltVenta = 'SI'"
-               " AND G.UdAltVentaEnPedido = 'NO') THEN A.Cantidad2 ELSE A.Cantidad END")
-        .arg(T(QStringLiteral("PARAGENE")));
+    return QStringLiteral("CASE WHEN COALESCE(AR.UnidadAlternativaVenta, '') <> '' AND %1"
+                          " THEN A.Cantidad2 ELSE A.Cantidad END")
+        .arg(SqlEnviadaEnSegundaCantidad(T));
+}
+
+QString SqlEnviadaLinea(const TNombreTabla& T) { return SqlSumaEnviada(T, QStringLiteral("A.Cantidad")); }
+
+QString SqlEnviadaSegundaLinea(const TNombreTabla& T)
+{
+    return QStringLiteral("CASE WHEN %1 THEN %2 END")
+        .arg(SqlEnviadaEnSegundaCantidad(T), SqlSumaEnviada(T, QStringLiteral("A.Cantidad2")));
+}
+
+QString SqlSumaRecibida(const TNombreTabla& T)
+{
+    return QStringLiteral("(SELECT COALESCE(SUM(E.Cantidad), 0) FROM %1 E WHERE %2)")
+        .arg(T(QStringLiteral("LENTRADA")), QLatin1String(kRecepcionesDeLaLinea));
 }
 
 namespace

@@ -23,6 +23,17 @@ inline QString TablaSinPrefijo(const QString& Tabla) { return Tabla; }
 // are kept in the alternative unit outside orders and the article has one.
 QString SqlColumnaEnviada(const TNombreTabla& T);
 
+// What was shipped of one order line (alias L of LPEDIDO) without its article at hand: the sum
+// of the delivery-note lines' quantities, and the sum of their second quantities only when sales
+// quantities are kept in the alternative unit outside orders (else null). By the rule of
+// SqlColumnaEnviada the second counts for an article with an alternative sale unit, the first
+// for any other; a caller that reads many lines adds up what is pending of each line by both
+// and takes the sum its article's unit asks for (no search of the article for every line).
+QString SqlEnviadaLinea(const TNombreTabla& T);
+QString SqlEnviadaSegundaLinea(const TNombreTabla& T);
+// What was received of one purchase-order line (alias L of LPEDIDOC).
+QString SqlSumaRecibida(const TNombreTabla& T);
+
 // The customer-order lines of a condition on L (LPEDIDO) with what was shipped of each:
 // NumeroRegistro, Linea, Cantidad, shipped and the further columns asked (of L, of the header
 // P, PEDIDO, and of the further joins Uniones); in delivery-date order.

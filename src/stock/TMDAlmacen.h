@@ -17,6 +17,7 @@
 
 class TXOQDatabase;
 class TSqlConnection;
+class TSqlRow;
 struct TSqlResult;
 
 // The stock parameters row (PARAALMA), as the module reads it.
@@ -310,9 +311,9 @@ public:
                                             const QString& Modo);
     // The figures of many articles at once (the stock enquiry's window of rows): the articles
     // with their stock and what is still to ship and to receive (on PostgreSQL their order
-    // lines grouped by article, joined back; on SQLite each article's lines read by index) in
-    // one statement, each manufacturing figure in one statement for
-    // all of them; with the rules of the single-article
+    // lines grouped by article, joined back, and each manufacturing figure in one statement for
+    // all of them; on SQLite one statement for all, the lines and orders read by their article
+    // index and added up in C++); with the rules of the single-article
     // questions (StockArticulo, ReservadoFabricacion, Disponible, CantidadPteEnviar,
     // CantidadPteRecibir, PendienteFabricacion): by code, only the articles that exist. At most
     // kValoresPorLista codes.
@@ -633,10 +634,19 @@ private:
     // CifrasArticulos, or CifrasArticulosSeguidos when Seguidos.
     QHash<QString, TCifrasArticulo> LeerCifrasArticulos(const QStringList& Codigos, bool Seguidos);
     // The manufacturing figures of the articles of the condition (to make, reserved), added
-    // into the figures of Cifras, the articles asked; PorClave gives the code each was asked by
-    // from its code in lower case (codes compare without regard to case).
-    void PendientesArticulos(const TListaArticulos& Articulos, const QHash<QString, QString>& PorClave,
+    // into the figures of Cifras, the articles asked; Pedido gives the code each was asked by
+    // from the code a row spells (empty for none: codes compare without regard to case).
+    void PendientesArticulos(const TListaArticulos& Articulos,
+                             const std::function<QString(const QString&)>& Pedido,
                              QHash<QString, TCifrasArticulo>& Cifras);
+    // The same reads as parts of one statement (SQLite's statement of a window): each part's
+    // rows start with its number (Primera for the first), then the read's own columns, padded
+    // with nulls to Columnas in all.
+    static QStringList PartesPendientesArticulos(const QString& Condicion, int Primera, int Columnas);
+    // What a row of part Parte (counted from 0) adds, and to which figure of which article;
+    // false when it adds nothing.
+    static bool PendienteArticulo(int Parte, const TSqlRow& Fila, QString& Articulo,
+                                  double TCifrasArticulo::*& Cifra, double& Cantidad);
 };
 
 // The application's instance (null while no company is active).

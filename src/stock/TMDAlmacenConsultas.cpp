@@ -9,6 +9,8 @@
 #include "stock/ReglasPendientes.h"
 #include "stock/ReglasStock.h"
 
+#include <QSet>
+
 namespace
 {
 
@@ -350,10 +352,79 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::CifrasArticulosSeguidos(const QStrin
     return LeerCifrasArticulos(Codigos, true);
 }
 
-// The articles with their units, their stock (the balance sub-select for each, by the
-// movements' index) and what their open order lines leave to ship and to receive (grouped by
-// article, joined back) in one statement; the manufacturing figures in one statement each; the
-// availability from those.
+namespace
+{
+// The articles asked, by the code a row spells (codes compare without regard to case): the
+// code as asked when the row spells it alike, else by its lower case (worked out for all the
+// codes asked only when a row spells one otherwise).
+class TCodigosPedidos
+{
+public:
+    explicit TCodigosPedidos(const QStringList& Codigos) : m_codigos(Codigos)
+    {
+        m_exactos.reserve(Codigos.size());
+        for (const QString& c : Codigos)
+            m_exactos.insert(c);
+    }
+    QString Pedido(const QString& Leido) const
+    {
+        const auto it = m_exactos.constFind(Leido);
+        if (it != m_exactos.cend())
+            return *it;
+        if (m_porClave.isEmpty())
+            for (const QString& c : m_codigos)
+                m_porClave.insert(c.toLower(), c);
+        return m_porClave.value(Leido.trimmed().toLower());
+    }
+
+private:
+    const QStringList& m_codigos;
+    QSet<QString> m_exactos;
+    mutable QHash<QString, QString> m_porClave;
+};
+
+// What the rows of an article's documents leave pending: to ship counted by what was shipped
+// in the first quantity (PteEnviar) and in the second (EnviarSegunda: SqlEnviadaLinea,
+// SqlEnviadaSegundaLinea), to receive, to make and reserved.
+struct TPendientesLeidos
+{
+    TCifrasArticulo Cifras;
+    double EnviarSegunda = 0;
+};
+
+// The kinds of row of the SQLite window statement, in its first column; the manufacturing
+// reads' parts follow, numbered from kFilaFabricacion.
+enum TFilaVentana { kFilaArticulo = 0, kFilaPedido = 1, kFilaCompra = 2, kFilaFabricacion = 3 };
+constexpr int kColumnasVentana = 8;
+
+// SQLite's statement of a window, before the parts of the manufacturing reads: the articles of
+// the condition with their stock (the balance sub-select of each, by the movements' index) and
+// their open customer-order and purchase-order lines, each read by the article index of its
+// table, with what was served of it (by the index of the served lines). No search of an
+// article's lines or of a line's article by code, which costs SQLite a case-insensitive
+// comparison at every step, and one statement a window (each statement also takes and lets go
+// the database's read lock). What the rows leave pending is added up in C++ by the rules of
+// their SQL columns.
+QString SqlVentanaSqlite(const QString& EnLista, const QString& Stock)
+{
+    return QStringLiteral("SELECT %1, AR.Codigo, AR.Comportamiento, AR.UnidadAlternativaCompra,"
+                          " AR.FactorConversionCompra, AR.UnidadAlternativaVenta, AR.FactorConversionVenta, (%4)"
+                          " FROM ARTICULO AR WHERE AR.Codigo%7"
+                          " UNION ALL SELECT %2, L.CodigoArticulo, L.Estado, NULL, L.Cantidad, NULL, %5, %6"
+                          " FROM LPEDIDO L WHERE L.CodigoArticulo%7 AND L.Estado = 'Pendiente'"
+                          " UNION ALL SELECT %3, L.CodigoArticulo, L.Estado, NULL, L.Cantidad, NULL, NULL, %8"
+                          " FROM LPEDIDOC L WHERE L.CodigoArticulo%7 AND L.Estado = 'Pendiente'")
+        .arg(QString::number(kFilaArticulo), QString::number(kFilaPedido), QString::number(kFilaCompra),
+             Stock, SqlEnviadaSegundaLinea(TablaSinPrefijo), SqlEnviadaLinea(TablaSinPrefijo), EnLista,
+             SqlSumaRecibida(TablaSinPrefijo));
+}
+} // namespace
+
+// The articles with their units and their stock (the balance sub-select for each, by the
+// movements' index) and what their documents leave pending: on PostgreSQL what their open
+// order lines leave to ship and to receive in the same statement (the lines grouped by article,
+// joined back) and each manufacturing figure in one statement; on SQLite all of it in one
+// statement of rows added up here. The availability from those.
 QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringList& Codigos, bool Seguidos)
 {
     QHash<QString, TCifrasArticulo> cifras;
@@ -366,55 +437,107 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringLis
     const TListaArticulos articulos = ListaArticulos(codigos, Seguidos);
     const QVariantList& lista = articulos.Valores;
     const QString& enLista = articulos.Condicion;
-    const QString lineas =
-        QStringLiteral("L.CodigoArticulo") + enLista + QStringLiteral(" AND L.Estado = 'Pendiente'");
     const QString stock = SqlBalanceUltimo(QStringLiteral("MOVIMTO"), QStringLiteral("StockArticulo"),
                                            QStringLiteral("M.CodigoArticulo = AR.Codigo"));
-    const QString recibir = SqlPteRecibirPorArticulo(TablaSinPrefijo, lineas);
-    // PostgreSQL plans the customer-order lines grouped with what was shipped of them, joined
-    // back. SQLite, without statistics, would scan every order line in key order for that
-    // group: there each article's lines are read by index, what was shipped of each by index.
     const bool postgres = Conexion().Engine() == TSqlEngine::PostgreSQL;
-    const QString sql =
-        postgres ? QStringLiteral("SELECT AR.Codigo, AR.Comportamiento, AR.UnidadAlternativaCompra,"
-                                  " AR.FactorConversionCompra, AR.UnidadAlternativaVenta, AR.FactorConversionVenta,"
-                                  " (%1), PE.Cantidad, PR.Cantidad FROM ARTICULO AR LEFT JOIN (%2) PE"
-                                  " ON PE.CodigoArticulo = AR.Codigo LEFT JOIN (%3) PR ON PR.CodigoArticulo = AR.Codigo"
-                                  " WHERE AR.Codigo%4")
-                       .arg(stock, SqlPteEnviarPorArticulo(TablaSinPrefijo, lineas), recibir, enLista)
-                 : QStringLiteral("SELECT AR.Codigo, AR.Comportamiento, AR.UnidadAlternativaCompra,"
-                                  " AR.FactorConversionCompra, AR.UnidadAlternativaVenta, AR.FactorConversionVenta,"
-                                  " (%1), (SELECT SUM(%2) FROM LPEDIDO L WHERE L.CodigoArticulo = AR.Codigo"
-                                  " AND L.Estado = 'Pendiente'), PR.Cantidad FROM ARTICULO AR LEFT JOIN (%3) PR"
-                                  " ON PR.CodigoArticulo = AR.Codigo WHERE AR.Codigo%4")
-                       .arg(stock, SqlColumnaPteEnviar(TablaSinPrefijo), recibir, enLista);
-    // Each article under the code it was asked by (codes compare without regard to case).
-    QHash<QString, QString> porClave;
-    for (const QString& c : codigos)
-        porClave.insert(c.toLower(), c);
+    QString sql;
+    const int condiciones = 3; // the times the statement asks for the condition
+    if (postgres) {
+        const QString lineas =
+            QStringLiteral("L.CodigoArticulo") + enLista + QStringLiteral(" AND L.Estado = 'Pendiente'");
+        sql = QStringLiteral("SELECT %1, AR.Codigo, AR.Comportamiento, AR.UnidadAlternativaCompra,"
+                             " AR.FactorConversionCompra, AR.UnidadAlternativaVenta, AR.FactorConversionVenta,"
+                             " (%2), PE.Cantidad, PR.Cantidad FROM ARTICULO AR LEFT JOIN (%3) PE"
+                             " ON PE.CodigoArticulo = AR.Codigo LEFT JOIN (%4) PR ON PR.CodigoArticulo = AR.Codigo"
+                             " WHERE AR.Codigo%5")
+                  .arg(QString::number(kFilaArticulo), stock, SqlPteEnviarPorArticulo(TablaSinPrefijo, lineas),
+                       SqlPteRecibirPorArticulo(TablaSinPrefijo, lineas), enLista);
+    } else {
+        sql = SqlVentanaSqlite(enLista, stock);
+    }
+    const QStringList fabricacion =
+        postgres ? QStringList() : PartesPendientesArticulos(enLista, kFilaFabricacion, kColumnasVentana);
+    const TCodigosPedidos pedidos(codigos);
     const TUnidadesPendientes unidades(true);
     QHash<QString, TFactoresPendientes> factores;
+    QHash<QString, TPendientesLeidos> leidos;
+    QSet<QString> conUnidadVenta;
     // The rows as the engine hands them over: a window's figures are numbers, no value of them
     // needs converting.
-    const bool leido = Conexion().ForEachRow(sql, postgres ? lista + lista + lista : lista + lista,
-                                             [&](const TSqlRow& f) {
-        const QString codigo = porClave.value(f.Text(0).trimmed().toLower());
-        if (codigo.isEmpty())
+    const auto leer = [&](const QString& Sentencia, int Condiciones) {
+        cifras.clear();
+        factores.clear();
+        leidos.clear();
+        conUnidadVenta.clear();
+        QVariantList valores;
+        for (int i = 0; i < Condiciones; ++i)
+            valores += lista;
+        return Conexion().ForEachRow(Sentencia, valores, [&](const TSqlRow& f) {
+            const qint64 fila = f.Int(0);
+            if (fila >= kFilaFabricacion) {
+                QString articulo;
+                double TCifrasArticulo::*cifra = nullptr;
+                double q = 0;
+                if (PendienteArticulo(int(fila - kFilaFabricacion), f, articulo, cifra, q))
+                    if (const QString codigo = pedidos.Pedido(articulo); !codigo.isEmpty())
+                        leidos[codigo].Cifras.*cifra += q;
+                return true;
+            }
+            const QString codigo = pedidos.Pedido(f.Text(1));
+            if (codigo.isEmpty())
+                return true;
+            if (fila == kFilaArticulo) {
+                TCifrasArticulo& c = cifras[codigo];
+                c.Stock = f.Text(2) == kComportamientoSinStock ? 0.0 : f.Double(7);
+                c.FactorCompra = f.Double(4);
+                c.FactorVenta = f.Double(6);
+                const QString unidadVenta = f.Text(5);
+                if (!unidadVenta.isEmpty())
+                    conUnidadVenta.insert(codigo);
+                factores.insert(codigo, FactoresDeUnidades(unidades, f.Text(3), c.FactorCompra, unidadVenta, c.FactorVenta));
+                if (postgres) {
+                    c.PteEnviar = f.Double(8);
+                    c.PteRecibir = f.Double(9);
+                }
+                return true;
+            }
+            const QString estado = f.Text(2);
+            const double cantidad = f.Double(4);
+            TPendientesLeidos& l = leidos[codigo];
+            const double primera = CantidadPendienteLinea(estado, cantidad, f.Double(7));
+            if (fila == kFilaCompra) {
+                l.Cifras.PteRecibir += primera;
+                return true;
+            }
+            l.Cifras.PteEnviar += primera;
+            l.EnviarSegunda += f.IsNull(6) ? primera : CantidadPendienteLinea(estado, cantidad, f.Double(6));
             return true;
-        TCifrasArticulo& c = cifras[codigo];
-        c.Stock = f.Text(1) == kComportamientoSinStock ? 0.0 : f.Double(6);
-        c.PteEnviar = f.Double(7);
-        c.PteRecibir = f.Double(8);
-        c.FactorCompra = f.Double(3);
-        c.FactorVenta = f.Double(5);
-        factores.insert(codigo, FactoresDeUnidades(unidades, f.Text(2), c.FactorCompra, f.Text(4), c.FactorVenta));
-        return true;
-    });
+        });
+    };
+    // On SQLite the manufacturing reads are parts of the same statement; where their tables are
+    // missing (a company without manufacturing) the statement fails as a whole, and the figures
+    // are read without them, each manufacturing read then failing alone as on PostgreSQL.
+    const bool fabricacionLeida =
+        !fabricacion.isEmpty() &&
+        leer(sql + QStringLiteral(" UNION ALL ") + fabricacion.join(QStringLiteral(" UNION ALL ")),
+             condiciones + int(fabricacion.size()));
+    const bool leido = fabricacionLeida || leer(sql, condiciones);
     if (!leido) {
         MensajeAviso(Conexion().LastError());
         return cifras;
     }
-    PendientesArticulos(articulos, porClave, cifras);
+    for (auto it = leidos.cbegin(); it != leidos.cend(); ++it) {
+        const auto c = cifras.find(it.key());
+        if (c == cifras.end())
+            continue;
+        const TCifrasArticulo& l = it->Cifras;
+        c->PteEnviar = conUnidadVenta.contains(it.key()) ? it->EnviarSegunda : l.PteEnviar;
+        c->PteRecibir = l.PteRecibir;
+        c->PteFabricar = l.PteFabricar;
+        c->Reservado = l.Reservado;
+    }
+    if (!fabricacionLeida)
+        PendientesArticulos(articulos, [&](const QString& Leido) { return pedidos.Pedido(Leido); }, cifras);
     const TTerminosFormula formula(FormulaDisponible({}, m_parametros.ComposicionDisponible));
     for (auto it = cifras.begin(); it != cifras.end(); ++it) {
         TCifrasArticulo& c = it.value();

@@ -418,36 +418,79 @@ double TMDAlmacen::ListaReservadoFabricacion(const QString& CodigoArticulo, QStr
 
 // ---- Many articles at once ----
 
-// Each manufacturing figure by one statement over the articles' orders, added up per article
-// by the same rules as above.
-void TMDAlmacen::PendientesArticulos(const TListaArticulos& Articulos, const QHash<QString, QString>& porClave,
+namespace
+{
+// The manufacturing reads of the figures of many articles: the statement over a condition on
+// the article, its columns, the one naming the article, the figure a row adds to and what it
+// adds, by the rules of the questions of one article above.
+struct TLecturaFabricacion
+{
+    QString (*sql)(const QString& Articulos);
+    int columnas, articulo;
+    double TCifrasArticulo::*cifra;
+    bool (*resto)(const QVector<QVariant>& fila, double& resto);
+};
+bool OrdenTrabajoEntera(const QVector<QVariant>& fila, double& resto)
+{
+    resto = NumeroValor(fila[1]);
+    return true;
+}
+const TLecturaFabricacion kLecturasFabricacion[] = {
+    {SqlPendienteOrdenes, 4, 3, &TCifrasArticulo::PteFabricar, RestoPendienteOrden},
+    {SqlPendienteOrdenesTrabajo, 3, 2, &TCifrasArticulo::PteFabricar, OrdenTrabajoEntera},
+    {SqlReservadoOrdenes, 5, 4, &TCifrasArticulo::Reservado, RestoReservadoOrden},
+    {SqlReservadoOrdenesTrabajo, 4, 3, &TCifrasArticulo::Reservado, RestoReservadoOrdenTrabajo},
+};
+} // namespace
+
+// Each manufacturing figure by one statement over the articles' orders.
+void TMDAlmacen::PendientesArticulos(const TListaArticulos& Articulos,
+                                     const std::function<QString(const QString&)>& Pedido,
                                      QHash<QString, TCifrasArticulo>& Cifras)
 {
     if (Cifras.isEmpty())
         return;
-    const QString& lista = Articulos.Condicion;
-    const QVariantList& codigos = Articulos.Valores;
-    // Rows of a statement added to one figure of the article named in the column given.
-    const auto sumar = [&](const TSqlResult& r, int columna, double TCifrasArticulo::*cifra,
-                           const std::function<bool(const QVector<QVariant>&, double&)>& resto) {
+    for (const TLecturaFabricacion& l : kLecturasFabricacion) {
+        const TSqlResult r = Ejecutar(l.sql(Articulos.Condicion), Articulos.Valores);
         if (!r.ok)
-            return;
+            continue;
         for (const auto& fila : r.rows) {
             double q = 0;
-            const auto it = Cifras.find(porClave.value(TextoValorRecortado(fila[columna]).toLower()));
-            if (it != Cifras.end() && resto(fila, q))
-                (*it).*cifra += q;
+            const auto it = Cifras.find(Pedido(TextoValor(fila[l.articulo])));
+            if (it != Cifras.end() && l.resto(fila, q))
+                (*it).*l.cifra += q;
         }
-    };
-    sumar(Ejecutar(SqlPendienteOrdenes(lista), codigos), 3, &TCifrasArticulo::PteFabricar, RestoPendienteOrden);
-    sumar(Ejecutar(SqlPendienteOrdenesTrabajo(lista), codigos), 2, &TCifrasArticulo::PteFabricar,
-          [](const QVector<QVariant>& fila, double& q) {
-              q = NumeroValor(fila[1]);
-              return true;
-          });
-    sumar(Ejecutar(SqlReservadoOrdenes(lista), codigos), 4, &TCifrasArticulo::Reservado, RestoReservadoOrden);
-    sumar(Ejecutar(SqlReservadoOrdenesTrabajo(lista), codigos), 3, &TCifrasArticulo::Reservado,
-          RestoReservadoOrdenTrabajo);
+    }
+}
+
+QStringList TMDAlmacen::PartesPendientesArticulos(const QString& Condicion, int Primera, int Columnas)
+{
+    QStringList partes;
+    int parte = Primera;
+    for (const TLecturaFabricacion& l : kLecturasFabricacion)
+        partes << QStringLiteral("SELECT %1, *%2 FROM (%3) F")
+                      .arg(QString::number(parte++),
+                           QStringLiteral(", NULL").repeated(std::max(0, Columnas - 1 - l.columnas)),
+                           l.sql(Condicion));
+    return partes;
+}
+
+bool TMDAlmacen::PendienteArticulo(int Parte, const TSqlRow& Fila, QString& Articulo,
+                                   double TCifrasArticulo::*& Cifra, double& Cantidad)
+{
+    if (Parte < 0 || Parte >= int(std::size(kLecturasFabricacion)))
+        return false;
+    const TLecturaFabricacion& l = kLecturasFabricacion[Parte];
+    // The read's own row (after the part's number): the article's code, the rest numbers.
+    QVector<QVariant> fila(l.columnas);
+    for (int c = 0; c < l.columnas; ++c)
+        if (c == l.articulo)
+            fila[c] = Fila.Text(c + 1);
+        else if (!Fila.IsNull(c + 1))
+            fila[c] = Fila.Double(c + 1);
+    Articulo = fila[l.articulo].toString();
+    Cifra = l.cifra;
+    return l.resto(fila, Cantidad);
 }
 
 // ---- Quotes ----

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -376,11 +377,45 @@ public:
     sqlite3_stmt* schemaProbe = nullptr;
     QStringList schemaProbeDatabases;
 
+    // SQLite: the statements of ForEachRow kept prepared, the most recently used last (a window
+    // read repeats its text with new values: the engine compiles it once, not once a window).
+    // One is taken out while it runs, so a read run from inside another prepares its own.
+    std::vector<std::pair<QString, sqlite3_stmt*>> keptRows;
+    static constexpr size_t kMaxKeptRows = 16;
+    sqlite3_stmt* TakeKeptRows(const QString& sql)
+    {
+        for (auto it = keptRows.begin(); it != keptRows.end(); ++it)
+            if (it->first == sql) {
+                sqlite3_stmt* st = it->second;
+                keptRows.erase(it);
+                return st;
+            }
+        return nullptr;
+    }
+    // Keeps a statement that has run (reset: it holds no read of the database), letting the
+    // least recently used one go.
+    void KeepRows(const QString& sql, sqlite3_stmt* st)
+    {
+        const TSqliteApi* api = TSqliteApi::Get();
+        api->reset(st);
+        if (!IsRead(sql) || TakeKeptRows(sql)) {
+            api->finalize(st);
+            return;
+        }
+        if (keptRows.size() >= kMaxKeptRows) {
+            api->finalize(keptRows.front().second);
+            keptRows.erase(keptRows.begin());
+        }
+        keptRows.emplace_back(sql, st);
+    }
     void ForgetPrepared()
     {
         if (schemaProbe)
             TSqliteApi::Get()->finalize(schemaProbe);
         schemaProbe = nullptr;
+        for (const auto& k : keptRows)
+            TSqliteApi::Get()->finalize(k.second);
+        keptRows.clear();
         prepared.clear();
         preparedOrder.clear();
         preparedColumns.clear();
@@ -1964,11 +1999,15 @@ bool TSqlConnection::ForEachRow(const QString& sql, const QVariantList& params,
         return true;
     }
     TSqliteStatement s;
-    bool prepared = d->PrepareSqlite(sql, s);
+    s.api = TSqliteApi::Get();
+    s.st = d->TakeKeptRows(sql);
+    bool prepared = s.st || d->PrepareSqlite(sql, s);
     while (!prepared && CreateTableOfError(*this, d->lastError, made))
         prepared = d->PrepareSqlite(sql, s);
     if (!prepared)
         return false;
+    // However the read ends, its statement goes back to the kept ones.
+    const auto keep = qScopeGuard([&] { d->KeepRows(sql, std::exchange(s.st, nullptr)); });
     for (int i = 0; i < params.size(); ++i)
         if (!s.api->Bind(s.st, i + 1, BindValue(params[i], d->params.engine)))
             return d->FailSqlite(SQLITE_RANGE);

@@ -505,6 +505,45 @@ TEST_P(SqlConnectionTest, PassesOverManyRowsReadAndWriteEachRow)
     EXPECT_TRUE(c->LastError().startsWith("El nombre de columna")) << qPrintable(c->LastError());
 }
 
+// A streamed read run again with new values (kept prepared on SQLite) starts over with them,
+// also after a pass stopped early; the same text read from inside itself reads on its own; and
+// a read kept between runs holds nothing of the database: another connection writes and
+// changes the table, and the next run sees it.
+TEST_P(SqlConnectionTest, StreamedReadRunAgainStartsOverWithItsValues)
+{
+    CreateClientes();
+    const QString sql = "SELECT Codigo FROM CLIENTE WHERE Codigo >= ? ORDER BY Codigo";
+    const auto leer = [&](int desde, int hasta = 100) {
+        QList<int> codigos;
+        EXPECT_TRUE(c->ForEachRow(sql, {desde}, [&](const TSqlRow& row) {
+            codigos << int(row.Int(0));
+            return codigos.size() < hasta;
+        })) << qPrintable(c->LastError());
+        return codigos;
+    };
+    EXPECT_EQ(leer(3), QList<int>({3, 4}));
+    EXPECT_EQ(leer(1, 1), QList<int>({1}));
+    EXPECT_EQ(leer(2), QList<int>({2, 3, 4}));
+    QList<int> fuera, dentro;
+    ASSERT_TRUE(c->ForEachRow(sql, {4}, [&](const TSqlRow& row) {
+        fuera << int(row.Int(0));
+        dentro = leer(3);
+        return true;
+    }));
+    EXPECT_EQ(fuera, QList<int>({4}));
+    EXPECT_EQ(dentro, QList<int>({3, 4}));
+
+    TSqlConnection otra;
+    OpenOrCreate(otra, m_main);
+    ASSERT_TRUE(otra.BeginTransaction()) << qPrintable(otra.LastError());
+    ASSERT_TRUE(otra.ExecuteNative("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (5, 'Echo')").ok);
+    ASSERT_TRUE(otra.Commit()) << qPrintable(otra.LastError());
+    ASSERT_TRUE(otra.ExecuteNative("ALTER TABLE CLIENTE ADD COLUMN Zona varchar(10)").ok)
+        << qPrintable(otra.LastError());
+    otra.Close();
+    EXPECT_EQ(leer(4), QList<int>({4, 5}));
+}
+
 // Rows as bound lists: many rows in one statement on either engine (bound arrays on
 // PostgreSQL, one prepared statement on SQLite), texts of any character and nulls arriving as
 // they are, keys already there left alone; PostgreSQL counts a statement re-run for each row

@@ -176,6 +176,32 @@ TEST_P(ConsultaExistencias, CifrasDeCodigosEnOtraCaja)
     }
 }
 
+// What was shipped of an order line counts in the second quantity when sales quantities are
+// kept in the alternative unit outside orders and the line's article has an alternative sale
+// unit, else in the first: a window's figure of each article is the one its own question gives.
+TEST_P(ConsultaExistencias, LoEnviadoCuentaEnLaCantidadDeLaUnidadDelArticulo)
+{
+    Albaran(1, 1, 1, 1, 5, 0.5); // A, packs: 0.5 of 2 shipped in the second quantity
+    Albaran(2, 1, 2, 1, 1, 0.25); // B, no alternative unit: 1 of 1.5 in the first
+    const struct
+    {
+        const char* segunda;
+        double enviarA, enviarB;
+    } casos[] = {{"NO", 0, 0.5}, {"SI", 1.5 * 6, 0.5}};
+    for (const auto& k : casos) {
+        Ejecutar("UPDATE PARAGENE SET CantidadUdAltVenta = ?", {k.segunda});
+        TConsultaExistencias c(*almacen);
+        ASSERT_TRUE(c.Aplicar("A", "B"));
+        ASSERT_EQ(c.Visibles().size(), 2);
+        EXPECT_DOUBLE_EQ(c.Fila(0).PendienteEnviar, k.enviarA) << k.segunda;
+        EXPECT_DOUBLE_EQ(c.Fila(1).PendienteEnviar, k.enviarB) << k.segunda;
+        EXPECT_DOUBLE_EQ(c.Fila(0).PendienteEnviar,
+                         almacen->ConvertirCantidad(almacen->CantidadPteEnviar("A"), "A", "VentaAMedida"))
+            << k.segunda;
+        EXPECT_DOUBLE_EQ(c.Fila(1).PendienteEnviar, almacen->CantidadPteEnviar("B")) << k.segunda;
+    }
+}
+
 // Every kind of document the figures add up, in varied states, read for a whole window: each
 // row's figures are the ones the article's own questions give, row by row.
 TEST_P(ConsultaExistencias, LasCifrasDeUnaVentanaSonLasDeCadaArticulo)
