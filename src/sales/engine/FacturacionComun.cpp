@@ -2,10 +2,12 @@
 
 #include "core/data/module/Numeracion.h"
 #include "core/data/module/TModuloDatos.h"
+#include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
 #include "tax/services/TMDTicketBAI.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QThread>
 
 #include <stdexcept>
@@ -44,6 +46,32 @@ QStringList ColumnasDeTabla(TSqlConnection& Conexion, const QString& Tabla)
     if (r.ok)
         for (const TSqlColumn& c : r.columns)
             columnas << c.name;
+    return columnas;
+}
+
+QList<TColumnaLista> ColumnasListaDeTabla(TSqlConnection& Conexion, const QString& Tabla, const QStringList& Nombres)
+{
+    QHash<QString, QString> tipos;
+    for (const TSqlColumnInfo& c : Conexion.Catalogue().Columns(Tabla))
+        tipos.insert(c.name.toUpper(), c.type);
+    QList<TColumnaLista> columnas;
+    for (const QString& n : Nombres) {
+        const QString tipo = tipos.value(n.toUpper());
+        // Integers of any width travel as integers, and a bigint as one; every number with
+        // decimals as a double, as a statement of its own binds it.
+        const QString elemento = tipo == QLatin1String("bigint")   ? QStringLiteral("bigint")
+                                 : tipo.contains(QLatin1String("int")) ? QStringLiteral("integer")
+                                 : tipo.contains(QLatin1String("float")) || tipo.contains(QLatin1String("double")) ||
+                                         tipo.contains(QLatin1String("real")) || tipo.contains(QLatin1String("decimal")) ||
+                                         tipo.contains(QLatin1String("numeric")) || tipo.contains(QLatin1String("money"))
+                                     ? QStringLiteral("float8")
+                                 : tipo.contains(QLatin1String("date")) || tipo.contains(QLatin1String("time"))
+                                     ? QStringLiteral("timestamp")
+                                 : tipo == QLatin1String("bit") || tipo.startsWith(QLatin1String("bool"))
+                                     ? QStringLiteral("boolean")
+                                     : QStringLiteral("text");
+        columnas << TColumnaLista{n, elemento};
+    }
     return columnas;
 }
 

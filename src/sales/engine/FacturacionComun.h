@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include "platform/db/SqlListas.h"
+
 #include <functional>
 #include <memory>
 
@@ -29,6 +31,9 @@ QString InsertarFila(TSqlConnection& Conexion, const QString& Tabla, const QStri
 // TSqlErrorCategory::DuplicateKey).
 TSqlResult InsertarFilaResultado(TSqlConnection& Conexion, const QString& Tabla, const QStringList& Columnas,
                                  const QVariantMap& Fila);
+// The named columns of a table as a bound list takes them (platform/db/SqlListas.h), each with
+// the element type its values travel as on PostgreSQL, in the order given.
+QList<TColumnaLista> ColumnasListaDeTabla(TSqlConnection& Conexion, const QString& Tabla, const QStringList& Nombres);
 // Whether invoices of a series with that function enter the chain (TFuncionSerie::Encadenada).
 bool SerieFacturaEncadenada(const QString& FuncionSerie);
 // The services the area's registration installed (the absent ones when none).

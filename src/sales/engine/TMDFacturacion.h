@@ -8,6 +8,7 @@
 // that fails is a failure (numbering answers -1), never a silent 0.
 
 #include "platform/base/Importe.h"
+#include "platform/db/SqlListas.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -187,6 +188,34 @@ public:
     private:
         TMDFacturacion* m_facturacion;
         bool m_propio = false;
+    };
+    // While one lives, the bills calculated for invoices of the active company are kept instead
+    // of written, and Escribir writes them as one statement per table and columns: a group of
+    // invoices written together has its bills written together.
+    class TEfectosEnLista
+    {
+    public:
+        explicit TEfectosEnLista(TMDFacturacion* Facturacion);
+        ~TEfectosEnLista();
+        TEfectosEnLista(const TEfectosEnLista&) = delete;
+        TEfectosEnLista& operator=(const TEfectosEnLista&) = delete;
+        // Keeps the bill; false when it must be written now (another company's).
+        bool Guardar(const QString& Prefijo, const QString& Tabla, const QString& Columnas, const QVariantList& Valores);
+        // Whether a kept receivable bill of another invoice carries that mandate and account.
+        bool OtroConMandato(const QString& Referencia, const QString& Cuenta, int NumeroEfecto) const;
+        // Writes the kept bills; false when a statement is refused (nothing is reported: the
+        // caller undoes the group and writes each invoice alone, which reports it).
+        bool Escribir(TSqlConnection& Conexion);
+
+    private:
+        struct TEfecto
+        {
+            QString Tabla, Columnas;
+            QVariantList Valores;
+        };
+        TMDFacturacion* m_facturacion;
+        TEfectosEnLista* m_anterior;
+        QList<TEfecto> m_efectos;
     };
     // Deletes an invoice's bills from "COBRO" (all) or "PAGO" (orders 100 and up) of the given
     // accounting company's database (0: the active company's). False when the invoice does not
@@ -564,6 +593,9 @@ private:
     // The batch's reads of master data (see TLoteVencimientos).
     struct TLecturasLote;
     std::shared_ptr<TLecturasLote> m_lote;
+    TEfectosEnLista* m_efectosEnLista = nullptr;
+    // The columns of a bill table ("COBRO", "PAGO") as a bound list takes them.
+    QList<TColumnaLista> ColumnasEfectos(TSqlConnection& Conexion, const QString& Tabla, const QString& Columnas);
 };
 
 // The running program's sales module (nullptr while none lives).

@@ -3,15 +3,20 @@
 // the maximum days of the terms, and written as receivable (COBRO) or, for a negative invoice,
 // payable (PAGO) bills in the database of the invoice's accounting company.
 #include "sales/engine/TMDFacturacion.h"
+#include "sales/engine/FacturacionComun.h"
 #include "sales/engine/LecturasLote.h"
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/Transaccion.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
 #include "platform/db/SqlServerObjects.h"
 
+#include <QHash>
+
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -250,8 +255,8 @@ class TGrabacionEfectos
 public:
     using TLectura = std::function<TSqlResult(const QString&, const QVariantList&)>;
     TGrabacionEfectos(TSqlConnection& Conexion, const TFacturaEfectos& Factura, int Ejercicio, const QString& Prefijo,
-                      TLectura Leer)
-        : c(Conexion), f(Factura), ejercicio(Ejercicio), prefijo(Prefijo), leer(std::move(Leer))
+                      TLectura Leer, TMDFacturacion::TEfectosEnLista* Lista)
+        : c(Conexion), f(Factura), ejercicio(Ejercicio), prefijo(Prefijo), leer(std::move(Leer)), lista(Lista)
     {
     }
 
@@ -321,7 +326,8 @@ private:
             c.Execute(QStringLiteral("SELECT TOP 1 NumeroEfecto FROM ") + prefijo +
                           QStringLiteral("COBRO WHERE ReferenciaMandato = ? AND CodigoCuenta = ? AND NumeroEfecto <> ?"),
                       {Referencia, f.CuentaContable, f.Numero});
-        if (otros.ok && !otros.rows.isEmpty())
+        if ((otros.ok && !otros.rows.isEmpty()) ||
+            (lista && prefijo.isEmpty() && lista->OtroConMandato(Referencia, f.CuentaContable, f.Numero)))
             MensajeAviso(QStringLiteral("¡ Existen cobros que no son de esta factura y que tienen esta Referencia "
                                         "de Mandato '") +
                          Referencia + QStringLiteral("' !"));
@@ -334,6 +340,8 @@ private:
 
     bool Insertar(const QString& Tabla, int Orden, const QString& Columnas, const QVariantList& Valores)
     {
+        if (lista && lista->Guardar(prefijo, Tabla, Columnas, Valores))
+            return true;
         return TMDFacturacion::InsertarEfecto(c, prefijo, Tabla, Columnas, Valores, ejercicio, f.Numero, Orden);
     }
 
@@ -342,8 +350,80 @@ private:
     int ejercicio;
     QString prefijo;
     TLectura leer;
+    TMDFacturacion::TEfectosEnLista* lista;
 };
 } // namespace
+
+TMDFacturacion::TEfectosEnLista::TEfectosEnLista(TMDFacturacion* Facturacion)
+    : m_facturacion(Facturacion), m_anterior(Facturacion ? Facturacion->m_efectosEnLista : nullptr)
+{
+    if (m_facturacion)
+        m_facturacion->m_efectosEnLista = this;
+}
+
+TMDFacturacion::TEfectosEnLista::~TEfectosEnLista()
+{
+    if (m_facturacion)
+        m_facturacion->m_efectosEnLista = m_anterior;
+}
+
+bool TMDFacturacion::TEfectosEnLista::Guardar(const QString& Prefijo, const QString& Tabla, const QString& Columnas,
+                                              const QVariantList& Valores)
+{
+    // Another company's bills go one by one: a bound list names its table plainly.
+    if (!Prefijo.isEmpty())
+        return false;
+    m_efectos << TEfecto{Tabla, Columnas, Valores};
+    return true;
+}
+
+// Whether a kept receivable bill of another invoice carries the mandate on the account, as the
+// bills already written are asked.
+bool TMDFacturacion::TEfectosEnLista::OtroConMandato(const QString& Referencia, const QString& Cuenta,
+                                                     int NumeroEfecto) const
+{
+    // The columns of a receivable bill as TGrabacionEfectos::Cobro lists them.
+    constexpr int kNumero = 1, kCuenta = 6, kReferencia = 13;
+    for (const TEfecto& e : m_efectos)
+        if (e.Tabla == QLatin1String("COBRO") && e.Valores.value(kReferencia).toString() == Referencia &&
+            e.Valores.value(kCuenta).toString() == Cuenta && e.Valores.value(kNumero).toInt() != NumeroEfecto)
+            return true;
+    return false;
+}
+
+QList<TColumnaLista> TMDFacturacion::ColumnasEfectos(TSqlConnection& Conexion, const QString& Tabla,
+                                                     const QString& Columnas)
+{
+    const QString clave = Tabla + QLatin1Char(':') + Columnas;
+    if (m_lote && m_lote->ColumnasLista.contains(clave))
+        return m_lote->ColumnasLista.value(clave);
+    QStringList nombres;
+    for (const QString& n : Columnas.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        nombres << n.trimmed();
+    const QList<TColumnaLista> columnas = ColumnasListaDeTabla(Conexion, Tabla, nombres);
+    if (m_lote)
+        m_lote->ColumnasLista.insert(clave, columnas);
+    return columnas;
+}
+
+bool TMDFacturacion::TEfectosEnLista::Escribir(TSqlConnection& Conexion)
+{
+    // The bills of one table and columns, in the order they were kept.
+    QList<std::pair<QString, QString>> claves;
+    QHash<std::pair<QString, QString>, TFilasLista> filas;
+    for (const TEfecto& e : std::exchange(m_efectos, {})) {
+        const std::pair<QString, QString> clave{e.Tabla, e.Columnas};
+        if (!filas.contains(clave))
+            claves << clave;
+        filas[clave] << e.Valores;
+    }
+    for (const auto& clave : claves) {
+        if (!InsertarLista(Conexion, clave.first, m_facturacion->ColumnasEfectos(Conexion, clave.first, clave.second),
+                           filas[clave]))
+            return false;
+    }
+    return true;
+}
 
 bool TMDFacturacion::InsertarEfecto(TSqlConnection& Conexion, const QString& Prefijo, const QString& Tabla,
                                     const QString& Columnas, const QVariantList& Valores, int Ejercicio,
@@ -501,8 +581,9 @@ bool TMDFacturacion::VencimientosDeCabecera(int NumeroFactura, const QVector<QVa
     }();
     const QString prefijo = PrefijoEmpresaContable(f.EmpresaContable);
     TTransaccion transaccion(m_db);
-    TGrabacionEfectos grabar(Conexion(), f, ejercicio, prefijo,
-                             [this](const QString& Sql, const QVariantList& Valores) { return LeerEnLote(Sql, Valores); });
+    TGrabacionEfectos grabar(
+        Conexion(), f, ejercicio, prefijo,
+        [this](const QString& Sql, const QVariantList& Valores) { return LeerEnLote(Sql, Valores); }, m_efectosEnLista);
     QDate vencimiento = base;
     for (int orden = 1; orden <= f.NumeroEfectos; ++orden) {
         vencimiento = SiguienteVencimiento(vencimiento, orden == 1 ? f.DiasPrimero : f.DiasCadencia, f.DiasNaturales);

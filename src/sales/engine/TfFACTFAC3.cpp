@@ -143,3 +143,11 @@ QStringList TfFACTFAC3::ColumnasTabla(const QString& Tabla)
     m_columnas[Tabla] = columnas;
     return columnas;
 }
+
+QList<TColumnaLista> TfFACTFAC3::ColumnasListaTabla(const QString& Tabla)
+{
+    const auto it = m_columnasLista.find(Tabla);
+    if (it != m_columnasLista.end())
+        return it->second;
+    return m_columnasLista[Tabla] = ColumnasListaDeTabla(Conexion(), Tabla, ColumnasTabla(Tabla));
+}

@@ -13,6 +13,7 @@
 // lock "Facturación"; sending to the tax authority follows the commit of the group.
 
 #include "platform/base/Importe.h"
+#include "platform/db/SqlListas.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -28,6 +29,7 @@
 
 class TXOQDatabase;
 class TSqlConnection;
+struct TSqlResult;
 class TMDFacturacion;
 class TServiciosTributariosVentas;
 
@@ -56,8 +58,9 @@ public:
     // position (the names found once for the whole read), with the values the engine uses.
     struct TLineaPreparada
     {
-        std::shared_ptr<const QStringList> Columnas; // upper-case names of Valores
-        QVector<QVariant> Valores;
+        std::shared_ptr<const QStringList> Columnas; // upper-case names of Valores from Desde on
+        QVector<QVariant> Valores;                   // the row as read, shared with the read
+        int Desde = 0;                               // a caller's read may lead with other columns
         int NumeroAlbaran = 0, Linea = 0;
         TImporte Importe, PorcentajeIVA, PorcentajeRgo;
         int NumeroFactura = 0;     // the prepared invoice it goes to
@@ -102,6 +105,11 @@ public:
     // Builds the prepared invoices from the selection (rows with ControlDeshacer "*", in key
     // order). Opciones reach the tax keys ("FacturacionAutomatica").
     void PrepararFacturas(const QString& Opciones = {});
+    // Note lines the caller has read already (a run's lines, read with its whole condition), with
+    // their LALBARAN columns from column Desde of the answer on: the preparation takes these
+    // notes' lines from them instead of reading them again. OlvidarLineasLeidas drops them.
+    void TomarLineasLeidas(const TSqlResult& Lineas, int Desde);
+    void OlvidarLineasLeidas();
     // Totals and tax keys of one prepared invoice; false (with its Error set) when the invoice
     // cannot be totalled faithfully.
     bool CalcularTotalesFactura(TFacturaPreparada& Factura, const QString& Opciones);
@@ -202,6 +210,12 @@ private:
     bool AbrirGrupo(TGrupoFacturas& Grupo, TFacturaPreparada& Factura, QString& Informe);
     void ConfirmarGrupo(TGrupoFacturas& Grupo, QString& Informe);
     void EnviarTrasConfirmar(const TEscritaEnGrupo& Escrita, QString& Informe);
+    static bool ConIntrastat(const TFacturaPreparada& Factura);
+    void EscribirJuntas(QList<TFacturaPreparada*>& Juntas, const QString& Modo, QString& Informe, TGrupoFacturas& Grupo);
+    bool GrabarJuntas(const QList<TEscritaEnGrupo>& Escritas);
+    bool InsertarCabeceras(const QList<TEscritaEnGrupo>& Escritas);
+    bool MarcarLineasJuntas(const QList<TEscritaEnGrupo>& Escritas);
+    bool VencimientosJuntos(const QList<TEscritaEnGrupo>& Escritas);
     int EscribirFactura(TFacturaPreparada& Factura, const QString& Modo, QString& Informe, QString& ErrorFirma,
                         TGrupoFacturas& Grupo);
     int InsertarCabecera(TFacturaPreparada& Factura, const QString& Tabla, int Numero, bool Provisional);
@@ -217,11 +231,15 @@ private:
     QString FuncionDeSerie(int Serie) const;
     TSqlConnection& Conexion() const;
     QStringList ColumnasTabla(const QString& Tabla);
+    // The same columns as a bound list takes them.
+    QList<TColumnaLista> ColumnasListaTabla(const QString& Tabla);
 
     TXOQDatabase* m_db;
     TMDFacturacion* m_facturacion;
     std::shared_ptr<TServiciosTributariosVentas> m_tributarios;
     std::unique_ptr<TLecturas> m_lecturas;
+    std::map<int, std::map<int, TLineaPreparada>> m_lineasLeidas; // by note, by line
     std::map<QString, QStringList> m_columnas;
+    std::map<QString, QList<TColumnaLista>> m_columnasLista;
     TTramoNumeros m_tramo;
 };

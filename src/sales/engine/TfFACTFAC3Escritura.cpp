@@ -15,11 +15,13 @@
 #include "sales/engine/ServiciosTributariosVentas.h"
 #include "sales/engine/TMDFacturacion.h"
 
+#include <QMap>
 #include <QSet>
 
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace
 {
@@ -211,10 +213,12 @@ bool TfFACTFAC3::AceptarInforme(const QString& Lineas, const QString& Titulo, QS
 
 // ---- The prepared invoices ----
 
-// Invoices are written in groups: one transaction per group, each invoice under its own
-// savepoint (one that fails is undone alone and the next one takes its number and links to
-// the last good one), committed every FacturasPorGrupo invoices and before any question to
-// the user. What a group wrote goes to the tax authority after its commit.
+// Invoices are written in groups: one transaction per group, committed every FacturasPorGrupo
+// invoices and before any question to the user. The plain invoices of a group (not chained,
+// not provisional, without Intrastat items) are written together, one statement per table;
+// the others one at a time, each under its own savepoint (one that fails is undone alone and
+// the next one takes its number and links to the last good one). What a group wrote goes to
+// the tax authority after its commit.
 void TfFACTFAC3::ActualizarFacturas(const QString& Modalidad, QString& Resultado)
 {
     Resultado.clear();
@@ -229,10 +233,22 @@ void TfFACTFAC3::ActualizarFacturas(const QString& Modalidad, QString& Resultado
     TGrupoFacturas grupo(m_db);
     QString errorFirma;
     m_tramo = {};
+    const bool provisional = modo.Base == QLatin1String("Provisional");
+    const bool encadenadas = !provisional && (Parametro(QStringLiteral("TieneTicketBAI"), QStringLiteral("SI")) ||
+                                              Parametro(QStringLiteral("TieneSDH"), QStringLiteral("SI")));
+    const bool intrastat = Parametro(QStringLiteral("IntrastatActivado"), QStringLiteral("SI"));
+    // The plain invoices waiting for their group's statements: written before anything that
+    // changes the numbering of the stretch and before every commit.
+    QList<TFacturaPreparada*> juntas;
+    const auto escribirJuntas = [&] { EscribirJuntas(juntas, modo.Base, Resultado, grupo); };
+    const auto confirmar = [&] {
+        escribirJuntas();
+        ConfirmarGrupo(grupo, Resultado);
+    };
     for (auto& [numero, factura] : TMPFactura) {
         if (!errorFirma.isEmpty()) {
             // Nothing stays open while the user decides.
-            ConfirmarGrupo(grupo, Resultado);
+            confirmar();
             QString respuesta;
             MensajeConfirmacion(QStringLiteral("¡El proceso ha detectado errores en una factura! ¿Desea detenerlo en este "
                                                "punto y solventar el problema ahora? (Podrá ver el informe del resumen a "
@@ -241,22 +257,192 @@ void TfFACTFAC3::ActualizarFacturas(const QString& Modalidad, QString& Resultado
             if (respuesta == QLatin1String("SI"))
                 break;
         }
-        if (numero != m_tramo.Hasta + 1)
+        if (numero != m_tramo.Hasta + 1) {
+            escribirJuntas();
             m_tramo = {numero, numero, 0};
-        else
+        } else {
             m_tramo.Hasta = numero;
+        }
         if (!factura.Error.isEmpty()) {
+            escribirJuntas();
             NoGrabada(factura);
             Anadir(Resultado, factura.Error);
             continue;
         }
         if (!AbrirGrupo(grupo, factura, Resultado))
             continue;
-        EscribirFactura(factura, modo.Base, Resultado, errorFirma, grupo);
-        if (grupo.Facturas.size() >= FacturasPorGrupo)
-            ConfirmarGrupo(grupo, Resultado);
+        if (grupo.Propio && !provisional && !encadenadas && !(intrastat && ConIntrastat(factura))) {
+            juntas << &factura;
+        } else {
+            escribirJuntas();
+            EscribirFactura(factura, modo.Base, Resultado, errorFirma, grupo);
+        }
+        if (grupo.Facturas.size() + juntas.size() >= FacturasPorGrupo)
+            confirmar();
     }
-    ConfirmarGrupo(grupo, Resultado);
+    confirmar();
+}
+
+bool TfFACTFAC3::ConIntrastat(const TFacturaPreparada& Factura)
+{
+    const QString origen = Campo(Factura.Campos, QStringLiteral("Origen")).toString();
+    return origen == QLatin1String("Intracomunitario") || origen == QLatin1String("Intracomunitario SP");
+}
+
+// The waiting invoices take their numbers in order (one whose step fails takes none, and the
+// next ones close up) and are written together. When a statement of the group fails (a number
+// or a line another workstation took meanwhile, a bill refused) nothing of the group stays and
+// each invoice is written alone, so that only the one at fault is left out.
+void TfFACTFAC3::EscribirJuntas(QList<TFacturaPreparada*>& Juntas, const QString& Modo, QString& Informe,
+                                TGrupoFacturas& Grupo)
+{
+    if (Juntas.isEmpty())
+        return;
+    const QList<TFacturaPreparada*> facturas = std::exchange(Juntas, {});
+    const TTramoNumeros tramo = m_tramo;
+    QList<TEscritaEnGrupo> escritas;
+    QSet<const TFacturaPreparada*> rechazadas;
+    for (TFacturaPreparada* f : facturas) {
+        const int preparado = Campo(f->Campos, QStringLiteral("NumeroFactura")).toInt();
+        try {
+            for (const char* paso : {"numero", "cabecera", "marca", "vencimientos", "confirmar"})
+                Paso(paso);
+        } catch (const std::exception& e) {
+            NoGrabada(*f, Informe, QString::fromUtf8(e.what()));
+            rechazadas.insert(f);
+            continue;
+        }
+        escritas << TEscritaEnGrupo{f, preparado, NumeroSinHueco(preparado), false, false};
+    }
+    if (GrabarJuntas(escritas)) {
+        for (const TEscritaEnGrupo& e : escritas) {
+            e.Factura->NumeroFacturaReal = e.Numero;
+            Grupo.Facturas << e;
+        }
+        return;
+    }
+    m_tramo = tramo;
+    QString errorFirma;
+    for (TFacturaPreparada* f : facturas) {
+        if (rechazadas.contains(f))
+            NoGrabada(*f);
+        else
+            EscribirFactura(*f, Modo, Informe, errorFirma, Grupo);
+    }
+}
+
+// Headers, line marks and bills of the invoices, one statement per table (per set of columns
+// with values, for the headers), under one savepoint: all of them or none.
+bool TfFACTFAC3::GrabarJuntas(const QList<TEscritaEnGrupo>& Escritas)
+{
+    if (Escritas.isEmpty())
+        return true;
+    try {
+        TPuntoGuardado punto(m_db);
+        // Any failure undoes the whole group back to its savepoint: a statement needs no
+        // savepoint of its own.
+        TStatementFailureScope todo(Conexion(), TStatementFailure::WholeTransaction);
+        TMDFacturacion::TEfectosEnLista efectos(m_facturacion);
+        const bool hecho = InsertarCabeceras(Escritas) && MarcarLineasJuntas(Escritas) &&
+                           VencimientosJuntos(Escritas) && efectos.Escribir(Conexion());
+        return hecho ? punto.Confirmar() : punto.Fallar();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TfFACTFAC3::InsertarCabeceras(const QList<TEscritaEnGrupo>& Escritas)
+{
+    const QStringList columnas = ColumnasTabla(QStringLiteral("FACTURA"));
+    const QList<TColumnaLista> tipos = ColumnasListaTabla(QStringLiteral("FACTURA"));
+    const int numero = int(columnas.indexOf(QStringLiteral("NUMEROFACTURA")));
+    const int n = int(columnas.size());
+    // Headers that hold values in the same columns go in one statement; a column a header has
+    // no value in is left out of its statement, so that it takes the column's default as when
+    // each header was written alone.
+    QMap<QByteArray, TFilasLista> grupos;
+    QByteArray conValor(n, '0');
+    for (const TEscritaEnGrupo& e : Escritas) {
+        const QVariantMap& campos = e.Factura->Campos;
+        QVariantList fila;
+        fila.reserve(n);
+        for (int k = 0; k < n; ++k) {
+            const auto it = k == numero ? campos.constEnd() : campos.constFind(columnas[k]);
+            const bool valor = k == numero || (it != campos.constEnd() && !it->isNull());
+            conValor[k] = valor ? '1' : '0';
+            if (valor)
+                fila << (k == numero ? QVariant(e.Numero) : *it);
+        }
+        grupos[conValor] << fila;
+    }
+    for (auto g = grupos.constBegin(); g != grupos.constEnd(); ++g) {
+        QList<TColumnaLista> conDatos;
+        for (int k = 0; k < n; ++k)
+            if (g.key()[k] == '1')
+                conDatos << tipos[k];
+        if (!InsertarLista(Conexion(), QStringLiteral("FACTURA"), conDatos, g.value()))
+            return false;
+    }
+    return true;
+}
+
+// Every line of the invoices, marked only while it carries no invoice number of either kind;
+// a count short of the lines means another invoice took one (the invoice at a time names it).
+bool TfFACTFAC3::MarcarLineasJuntas(const QList<TEscritaEnGrupo>& Escritas)
+{
+    TFilasLista filas;
+    for (const TEscritaEnGrupo& e : Escritas)
+        for (const TLineaPreparada& l : e.Factura->Lineas)
+            filas.append(QVariantList{l.NumeroAlbaran, l.Linea, e.Numero});
+    if (filas.isEmpty())
+        return true;
+    // Spelt as comparisons the planner estimates from the column's statistics: as a function of
+    // the column it is taken to pass almost no line, and PostgreSQL then joins the list to a
+    // read of the whole table for each of its rows.
+    const QString libres = QStringLiteral(" AND (d.NumeroFactura = 0 OR d.NumeroFactura IS NULL) AND "
+                                          "(d.NumeroFacturaProvisional = 0 OR d.NumeroFacturaProvisional IS NULL)");
+    qint64 marcadas = 0;
+    if (Conexion().Engine() == TSqlEngine::PostgreSQL) {
+        const TSqlResult r = Conexion().ExecuteNative(
+            QStringLiteral("UPDATE LALBARAN AS d SET NumeroFactura = t.c2 FROM unnest(?::integer[], ?::integer[], "
+                           "?::integer[]) AS t(c0, c1, c2) WHERE d.NumeroAlbaran = t.c0 AND d.Linea = t.c1") +
+                libres,
+            {ArrayPostgres(filas, 0), ArrayPostgres(filas, 1), ArrayPostgres(filas, 2)});
+        if (!r.ok)
+            return false;
+        marcadas = r.rowsAffected;
+    } else {
+        constexpr int kFilas = kValoresPorLista / 3;
+        for (int desde = 0; desde < filas.size(); desde += kFilas) {
+            const int hasta = std::min(int(filas.size()), desde + kFilas);
+            QStringList marcas;
+            QVariantList valores;
+            for (int i = desde; i < hasta; ++i) {
+                marcas << QStringLiteral("(?, ?, ?)");
+                valores += filas[i];
+            }
+            const TSqlResult r = Conexion().ExecuteNative(
+                QStringLiteral("UPDATE LALBARAN AS d SET NumeroFactura = t.column3 FROM (VALUES ") +
+                    marcas.join(QStringLiteral(", ")) +
+                    QStringLiteral(") AS t WHERE d.NumeroAlbaran = t.column1 AND d.Linea = t.column2") + libres,
+                valores);
+            if (!r.ok)
+                return false;
+            marcadas += r.rowsAffected;
+        }
+    }
+    return marcadas == filas.size();
+}
+
+// The bills of each invoice from its header in hand (kept by the list of bills of the group).
+bool TfFACTFAC3::VencimientosJuntos(const QList<TEscritaEnGrupo>& Escritas)
+{
+    if (!CalcularVencimientosFactura)
+        return true;
+    for (const TEscritaEnGrupo& e : Escritas)
+        if (!CalcularVencimientosFactura(e.Numero, e.Factura->Campos).isEmpty())
+            return false;
+    return true;
 }
 
 TfFACTFAC3::TGrupoFacturas::~TGrupoFacturas()

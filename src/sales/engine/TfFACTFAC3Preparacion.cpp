@@ -77,21 +77,25 @@ QString UnirRectificadas(const QString& Lista, const QString& Valor)
 
 // The note lines of an answer held by position: each column's place is found once for all the
 // rows, and a row shares the values read instead of copying them into a map.
-QList<TfFACTFAC3::TLineaPreparada> LineasPreparadas(const TSqlResult& r)
+// Desde: the answer's first column of the line (a caller's read may lead with others).
+QList<TfFACTFAC3::TLineaPreparada> LineasPreparadas(const TSqlResult& r, int Desde = 0)
 {
     auto nombres = std::make_shared<QStringList>();
-    for (const TSqlColumn& c : r.columns)
-        nombres->append(c.name.toUpper());
+    for (int i = Desde; i < r.columns.size(); ++i)
+        nombres->append(r.columns[i].name.toUpper());
     const auto posicion = [&nombres](const char* n) { return int(nombres->indexOf(QString::fromLatin1(n).toUpper())); };
     const int albaran = posicion("NumeroAlbaran"), linea = posicion("Linea"), importe = posicion("Importe"),
               iva = posicion("PorcentajeIVA"), recargo = posicion("PorcentajeRgo");
-    const auto valor = [](const QVector<QVariant>& f, int i) { return i >= 0 && i < f.size() ? f[i] : QVariant(); };
+    const auto valor = [Desde](const QVector<QVariant>& f, int i) {
+        return i >= 0 && Desde + i < f.size() ? f[Desde + i] : QVariant();
+    };
     QList<TfFACTFAC3::TLineaPreparada> lineas;
     lineas.reserve(r.rows.size());
     for (const QVector<QVariant>& f : r.rows) {
         TfFACTFAC3::TLineaPreparada p;
         p.Columnas = nombres;
         p.Valores = f;
+        p.Desde = Desde;
         p.NumeroAlbaran = valor(f, albaran).toInt();
         p.Linea = valor(f, linea).toInt();
         p.Importe = TImporte::DeVariant(valor(f, importe));
@@ -147,7 +151,16 @@ void TfFACTFAC3::PrepararFacturas(const QString& Opciones)
         CalcularTotalesFactura(factura, Opciones);
 }
 
-// The selection's notes and their lines, read a few hundred at a time rather than one by one.
+void TfFACTFAC3::TomarLineasLeidas(const TSqlResult& Lineas, int Desde)
+{
+    for (TLineaPreparada& p : LineasPreparadas(Lineas, Desde))
+        m_lineasLeidas[p.NumeroAlbaran][p.Linea] = std::move(p);
+}
+
+void TfFACTFAC3::OlvidarLineasLeidas() { m_lineasLeidas.clear(); }
+
+// The selection's notes and their lines (those the caller did not hand over), read a few
+// hundred at a time rather than one by one.
 void TfFACTFAC3::LeerAlbaranes(const QList<TFilaTemporal>& Filas)
 {
     QList<int> numeros;
@@ -156,23 +169,30 @@ void TfFACTFAC3::LeerAlbaranes(const QList<TFilaTemporal>& Filas)
             numeros << f.NumeroAlbaran;
     std::sort(numeros.begin(), numeros.end());
     numeros.erase(std::unique(numeros.begin(), numeros.end()), numeros.end());
-    for (int n : numeros)
+    QList<int> sinLineas;
+    for (int n : numeros) {
         m_lecturas->albaranes[n] = std::nullopt;
-    for (const QVariantList& valores : TrozosLista(numeros)) {
-        const QString lista = MarcadoresLista(int(valores.size()));
-        const TSqlResult a = Conexion().Execute(QStringLiteral("SELECT * FROM ALBARAN WHERE NumeroAlbaran IN (") + lista +
-                                                    QLatin1Char(')'),
-                                                valores);
-        const TSqlResult l = Conexion().Execute(QStringLiteral("SELECT * FROM LALBARAN WHERE NumeroAlbaran IN (") + lista +
-                                                    QLatin1Char(')'),
-                                                valores);
-        if (!a.ok || !l.ok)
-            throw std::runtime_error((a.ok ? l.error : a.error).toStdString());
-        for (const QVariantMap& f : FilasAMapas(a))
-            m_lecturas->albaranes[Campo(f, QStringLiteral("NumeroAlbaran")).toInt()] = f;
-        for (TLineaPreparada& p : LineasPreparadas(l))
-            m_lecturas->lineas[p.NumeroAlbaran][p.Linea] = std::move(p);
+        const auto leidas = m_lineasLeidas.find(n);
+        if (leidas != m_lineasLeidas.end())
+            m_lecturas->lineas[n] = leidas->second;
+        else
+            sinLineas << n;
     }
+    const auto leer = [this](const QString& Tabla, const QVariantList& Valores) {
+        const TSqlResult r = Conexion().Execute(QStringLiteral("SELECT * FROM ") + Tabla +
+                                                    QStringLiteral(" WHERE NumeroAlbaran IN (") +
+                                                    MarcadoresLista(int(Valores.size())) + QLatin1Char(')'),
+                                                Valores);
+        if (!r.ok)
+            throw std::runtime_error(r.error.toStdString());
+        return r;
+    };
+    for (const QVariantList& valores : TrozosLista(numeros))
+        for (const QVariantMap& f : FilasAMapas(leer(QStringLiteral("ALBARAN"), valores)))
+            m_lecturas->albaranes[Campo(f, QStringLiteral("NumeroAlbaran")).toInt()] = f;
+    for (const QVariantList& valores : TrozosLista(sinLineas))
+        for (TLineaPreparada& p : LineasPreparadas(leer(QStringLiteral("LALBARAN"), valores)))
+            m_lecturas->lineas[p.NumeroAlbaran][p.Linea] = std::move(p);
     if (m_facturacion)
         m_lecturas->anticipos = m_facturacion->ImportesMovimientosAnticipoTPV(numeros);
 }
@@ -335,8 +355,8 @@ void TfFACTFAC3::PrepararLinea(const TFilaTemporal& Fila)
 QVariantMap TfFACTFAC3::TLineaPreparada::Fila() const
 {
     QVariantMap m;
-    for (int i = 0; Columnas && i < Columnas->size() && i < Valores.size(); ++i)
-        m.insert(Columnas->at(i), Valores[i]);
+    for (int i = 0; Columnas && i < Columnas->size() && Desde + i < Valores.size(); ++i)
+        m.insert(Columnas->at(i), Valores[Desde + i]);
     PonerCampo(m, Provisional ? QStringLiteral("NumeroFacturaProvisional") : QStringLiteral("NumeroFactura"), NumeroFactura);
     return m;
 }

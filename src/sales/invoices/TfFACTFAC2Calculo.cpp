@@ -340,7 +340,7 @@ QList<TCalculoFacturacionLotes::TLineaNota> TCalculoFacturacionLotes::LineasNota
 
 // The lines the selection takes of many notes, a bound list of notes per statement: what one
 // note costs does not grow with the run.
-void TCalculoFacturacionLotes::LeerLineasNotas(QList<int> Notas)
+void TCalculoFacturacionLotes::LeerLineasNotas(QList<int> Notas, bool Completas)
 {
     std::sort(Notas.begin(), Notas.end());
     Notas.erase(std::unique(Notas.begin(), Notas.end()), Notas.end());
@@ -356,6 +356,12 @@ void TCalculoFacturacionLotes::LeerLineasNotas(QList<int> Notas)
                : QStringLiteral("''");
     sql += QStringLiteral(", A.NumeroAlbaran, COALESCE(L.NumeroRegistro, 0), ");
     sql += central ? QStringLiteral("(SELECT Nombre FROM CLIENTE WHERE Codigo = A.CodigoCliente)") : QStringLiteral("''");
+    // The note's grouping columns from 18 on, then the line's whole row.
+    constexpr int kCabecera = 18, kFila = 29;
+    if (Completas)
+        sql += QStringLiteral(", A.CodigoCliente, A.CodigoDireccionEnvio, A.CodigoAgente, A.CodigoFPago, A.CodigoMoneda, "
+                              "A.Cambio, A.DtoComercial, A.DtoEspecial, A.DtoPPago, A.RgoFinanciacion, "
+                              "A.PorcentajeRetencionIRPF, L.*");
     sql += QStringLiteral(" FROM ALBARAN A");
     QVariantList inicio;
     if (central) {
@@ -377,6 +383,12 @@ void TCalculoFacturacionLotes::LeerLineasNotas(QList<int> Notas)
         if (!r.ok) {
             MensajeAviso(QStringLiteral("¡No es posible ejecutar la sentencia SQL. Motivo: ") + r.error);
             continue;
+        }
+        if (Completas) {
+            m_motor->TomarLineasLeidas(r, kFila);
+            for (const auto& f : r.rows)
+                if (!m_cabeceras.count(f[15].toInt()))
+                    m_cabeceras.emplace(f[15].toInt(), f.mid(kCabecera, kFila - kCabecera));
         }
         // The note's date repeats on each of its lines: read as a date once per note.
         QVariant fechaLeida;
@@ -645,43 +657,23 @@ void TCalculoFacturacionLotes::Numerar()
     }
 }
 
-// The grouping columns of the notes the selection still takes, a list of notes per statement
-// (the same for every line of a note).
-std::map<int, QVector<QVariant>> TCalculoFacturacionLotes::CabecerasNotas(QList<int> Notas) const
-{
-    std::sort(Notas.begin(), Notas.end());
-    Notas.erase(std::unique(Notas.begin(), Notas.end()), Notas.end());
-    const TCondicion tres = Tres();
-    std::map<int, QVector<QVariant>> cabeceras;
-    for (const QVariantList& trozo : TrozosLista(Notas)) {
-        const QVariantList valores = tres.Valores + trozo;
-        const TSqlResult r = Conexion().Execute(
-            QStringLiteral("SELECT DISTINCT A.CodigoCliente, A.CodigoDireccionEnvio, A.CodigoAgente, A.CodigoFPago, "
-                           "A.CodigoMoneda, A.Cambio, A.DtoComercial, A.DtoEspecial, A.DtoPPago, A.RgoFinanciacion, "
-                           "A.PorcentajeRetencionIRPF, A.NumeroAlbaran FROM ALBARAN A INNER JOIN LALBARAN L "
-                           "ON L.NumeroAlbaran = A.NumeroAlbaran") +
-                tres.Sql + QStringLiteral(" AND A.NumeroAlbaran IN (") + MarcadoresLista(int(trozo.size())) +
-                QLatin1Char(')'),
-            valores);
-        for (const auto& f : r.rows)
-            cabeceras.emplace(f[11].toInt(), f);
-    }
-    return cabeceras;
-}
-
 void TCalculoFacturacionLotes::CalcularFacturas(const TImporte& ImporteMinimo)
 {
     if (!m_motor)
         return;
     m_clasificacion.clear();
     m_lineasNota.clear();
+    m_cabeceras.clear();
+    m_motor->OlvidarLineasLeidas();
     m_agrupacion = Agrupacion();
     const QList<TFila> filas = Temporal();
     QList<int> notas;
     for (const TFila& f : filas)
         if (f.ControlDeshacer == kClasificacion && f.Linea > 0 && f.Seleccionado == kMarca && m_agrupacion)
             notas << f.NumeroAlbaran;
-    const std::map<int, QVector<QVariant>> cabeceras = CabecerasNotas(notas);
+    // The notes the selection still takes, with their grouping columns and lines, in one read.
+    LeerLineasNotas(notas, true);
+    const std::map<int, QVector<QVariant>>& cabeceras = m_cabeceras;
     for (const TFila& f : filas) {
         if (f.ControlDeshacer != kClasificacion || f.Linea <= 0 || f.Seleccionado != kMarca || !m_agrupacion)
             continue;
@@ -709,7 +701,6 @@ void TCalculoFacturacionLotes::CalcularFacturas(const TImporte& ImporteMinimo)
     }
     std::stable_sort(m_clasificacion.begin(), m_clasificacion.end(),
                      [](const TClasificacion& x, const TClasificacion& y) { return ClaveGrupo(x) < ClaveGrupo(y); });
-    LeerLineasNotas(notas);
     Numerar();
     if (ImporteMinimo != TImporte()) {
         std::map<int, TImporte> sumas;
@@ -829,6 +820,8 @@ void TCalculoFacturacionLotes::PrepararFacturas()
 void TCalculoFacturacionLotes::Deshacer()
 {
     BorrarPrevisualizacion();
+    if (m_motor)
+        m_motor->OlvidarLineasLeidas();
     QList<TFila>& t = Temporal();
     t.erase(std::remove_if(t.begin(), t.end(), [](const TFila& f) { return f.NumeroFactura > 0; }), t.end());
     m_clasificacion.clear();

@@ -129,8 +129,9 @@ private:
     void LeerFacturados(const QList<QVector<QVariant>>& Candidatos);
     bool AlbaranFacturable(int NumeroAlbaran, int CodigoCliente);
     QList<TLineaNota> LineasNota(int NumeroAlbaran, std::optional<int> NumeroRegistro);
-    void LeerLineasNotas(QList<int> Notas);
-    std::map<int, QVector<QVariant>> CabecerasNotas(QList<int> Notas) const;
+    // Completas: also each note's grouping columns (into m_cabeceras) and each line's whole row,
+    // handed to the engine so that preparing the invoices reads them no more.
+    void LeerLineasNotas(QList<int> Notas, bool Completas = false);
     TImporte Convertido(const TImporte& Importe, double Cambio) const;
     double PrecioConvertido(double Precio, double Cambio) const;
     void CalcularTotalAFacturar(const QList<QVector<QVariant>>& Candidatos);
@@ -152,6 +153,10 @@ private:
     TImporte m_totalAFacturar, m_totalFacturable;
     QList<TClasificacion> m_clasificacion;
     QHash<int, QList<TLineaNota>> m_lineasNota;
+    // The grouping columns of the notes the calculation read (CodigoCliente, CodigoDireccionEnvio,
+    // CodigoAgente, CodigoFPago, CodigoMoneda, Cambio, DtoComercial, DtoEspecial, DtoPPago,
+    // RgoFinanciacion, PorcentajeRetencionIRPF), by note.
+    std::map<int, QVector<QVariant>> m_cabeceras;
     QSet<int> m_facturados;            // the run's candidate notes already invoiced
     QHash<int, bool> m_miembrosCentral; // by customer: whether it belongs to the central
 

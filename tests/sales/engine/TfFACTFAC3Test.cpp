@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <stdexcept>
@@ -646,6 +647,66 @@ TEST_P(MotorFacturacion, UnaFacturaRechazadaNoTomaNumeroYElInformeNombraLasGraba
             EXPECT_EQ(servicios->enviadas, (QStringList{"1001:Enviar", "1002:Enviar", "1003:Enviar"}));
             EXPECT_EQ(NumerosDelInforme(informe), (QList<int>{1001, 1002, 1003})) << qPrintable(informe);
         }
+    }
+}
+
+// The plain invoices of a group are written together, one statement per table. When one of
+// them cannot be written (a line another workstation invoiced after the preparation, a number
+// it took), the group's statements are undone and its invoices written one at a time: only
+// that invoice is left out or moved on, and the numbers stay without a gap.
+TEST_P(MotorFacturacion, UnaFacturaQueFallaEnElGrupoNoArrastraALasDemas)
+{
+    struct Caso {
+        const char* nombre;
+        const char* antes;         // what another workstation writes after the preparation
+        QList<int> reales;         // the number each of the five invoices is written under
+        const char* enElInforme;   // empty: the report stays empty
+    };
+    const Caso casos[] = {
+        {"todas juntas", "", {1001, 1002, 1003, 1004, 1005}, ""},
+        {"una línea facturada entretanto", "UPDATE LALBARAN SET NumeroFactura = 77 WHERE NumeroAlbaran = 973",
+         {1001, 1002, -1, 1003, 1004}, "La línea 1 del albarán 973 ya está facturada"},
+        {"un número tomado entretanto", "INSERT INTO FACTURA (NumeroFactura, CodigoCliente) VALUES (1003, 1)",
+         {1001, 1002, 1004, 1005, 1006}, ""},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        for (const char* t : {"COBRO", "FACTURA", "LALBARAN", "ALBARAN"})
+            Ejecutar(QStringLiteral("DELETE FROM ") + t);
+        for (int n = 1; n <= 5; ++n)
+            Nota(970 + n, {{10.0 * n, 21}, {1, 21}});
+        auto m = Motor();
+        m->FacturasPorGrupo = 10;
+        for (int n = 1; n <= 5; ++n)
+            Seleccion(*m, 1000 + n, {970 + n});
+        m->PrepararFacturas();
+        if (*caso.antes)
+            Ejecutar(caso.antes);
+        QString informe;
+        m->ActualizarFacturas("Normal", informe);
+        QList<int> reales;
+        for (const auto& [preparado, factura] : m->TMPFactura)
+            reales << factura.NumeroFacturaReal;
+        EXPECT_EQ(reales, caso.reales) << qPrintable(informe);
+        if (*caso.enElInforme)
+            EXPECT_TRUE(informe.contains(caso.enElInforme)) << qPrintable(informe);
+        else
+            EXPECT_TRUE(informe.isEmpty()) << qPrintable(informe);
+        // Each written invoice whole: its header, its two lines, its bill for its total.
+        const int grabadas = int(std::count_if(reales.begin(), reales.end(), [](int r) { return r > 0; }));
+        for (int i = 0; i < 5; ++i) {
+            if (reales[i] <= 0)
+                continue;
+            EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE NumeroFactura = ?", {reales[i]}), 2) << reales[i];
+            EXPECT_DOUBLE_EQ(Valor("SELECT TotalFactura FROM FACTURA WHERE NumeroFactura = ?", {reales[i]}),
+                             (10.0 * (i + 1) + 1) * 1.21)
+                << reales[i];
+            EXPECT_DOUBLE_EQ(Valor("SELECT SUM(Importe) FROM COBRO WHERE NumeroEfecto = ?", {reales[i]}),
+                             (10.0 * (i + 1) + 1) * 1.21)
+                << reales[i];
+        }
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM COBRO"), grabadas);
+        EXPECT_FALSE(Empresa().InTransaction());
     }
 }
 

@@ -170,11 +170,9 @@ TEST_P(LotesFacturacion, SinCandidatosNoHayMotor)
     EXPECT_TRUE(MensajeMostrado("No existen datos para procesar"));
 }
 
-// The run reads its notes, lines, customers and series a list at a time and writes each
-// invoice in a few statements: what one invoice costs does not grow with its lines nor with
-// the run (a round trip each on PostgreSQL). Inside the group's transaction an invoice fails
-// as a whole, so its statements take no savepoint of their own: the round trips stay near the
-// statements.
+// The run reads its notes, lines, customers and series a list at a time and writes a group's
+// invoices together, one statement per table: what one invoice costs does not grow with its
+// lines nor with the run, and is well under one statement (a round trip on PostgreSQL).
 // A note is taken only when its own series (by its number; nested ranges: the longest code)
 // includes VAT in its prices exactly as the run's series does; a note of no series does not.
 TEST_P(LotesFacturacion, ModalidadIVADeLaSerieDelAlbaran)
@@ -212,8 +210,8 @@ TEST_P(LotesFacturacion, SentenciasPorFacturaAcotadas)
     EXPECT_TRUE(informe.isEmpty()) << qPrintable(informe);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), kNotas);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE NumeroFactura > 0"), kNotas * 4);
-    EXPECT_LT(sentencias, 7 * kNotas) << sentencias << " sentencias para " << kNotas << " facturas";
-    EXPECT_LT(idas, 11 * kNotas) << idas << " idas y vueltas para " << kNotas << " facturas";
+    EXPECT_LT(sentencias, 3 * kNotas) << sentencias << " sentencias para " << kNotas << " facturas";
+    EXPECT_LT(idas, 5 * kNotas) << idas << " idas y vueltas para " << kNotas << " facturas";
 }
 
 INSTANTIATE_FOR_ENGINES(LotesFacturacion);
