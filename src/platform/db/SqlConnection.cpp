@@ -917,11 +917,22 @@ QString TSqlConnectionPrivate::CollationStatement(const QString& schema)
 }
 
 // A schema just made holds no table: it needs its collation and the mark of the present rules,
-// not the scan of every column of the server's catalogue that an older schema needs.
+// not the scan of every column of the server's catalogue that an older schema needs. Nor can it
+// hold the collation already, so the collation is made at once rather than through the block
+// of server code that checks for it first (compiled by the server at every run).
 bool TSqlConnectionPrivate::MarkNewPostgresSchema(const QString& schema)
 {
+    QSqlQuery q(Db());
+    if (!q.exec(QStringLiteral("SELECT quote_literal(datctype) FROM pg_database "
+                               "WHERE datname = current_database()")) ||
+        !q.next())
+        return Fail(Normalised(q.lastError()));
+    const QString ctype = q.value(0).toString();
+    q.finish();
     QString error;
-    if (!Exec(CollationStatement(schema), &error) ||
+    if (!Exec(QStringLiteral("CREATE COLLATION %1.%2 (LC_COLLATE = 'C', LC_CTYPE = %3)")
+                  .arg(schema, QLatin1String(SqlEngineRules::kPgTextCollation), ctype),
+              &error) ||
         !Exec(QStringLiteral("COMMENT ON SCHEMA %1 IS '%2'").arg(schema, QLatin1String(kSchemaMark)), &error))
         return Fail(error);
     return true;
@@ -1081,12 +1092,21 @@ bool TSqlConnectionPrivate::RegisterSqliteFunctions()
 // unchanged function is not created again.
 bool TSqlConnectionPrivate::InstallPostgresFunctions(const QString& schema)
 {
+    QStringList names;
+    for (const TSqlServerFunction* f : TSqlServerObjects::Instance().All())
+        if (!f->pgSignature.isEmpty())
+            names << f->name.toLower();
     QHash<QString, QString> installed;
     QSqlQuery q(Db());
+    // Only the layer's own functions, looked up by name: the server's index on function names
+    // answers at once, where a scan of every function of every schema grew with the server's
+    // catalogue and showed at every connection's opening.
     q.prepare(QStringLiteral("SELECT p.proname, (SELECT d.description FROM pg_description d "
                              "WHERE d.objoid = p.oid AND d.classoid = 'pg_proc'::regclass AND d.objsubid = 0) "
-                             "FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname = ?"));
+                             "FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname = ? "
+                             "AND p.proname = ANY (string_to_array(?, ',')::name[])"));
     q.addBindValue(schema);
+    q.addBindValue(names.join(QLatin1Char(',')));
     if (!q.exec())
         return Fail(Normalised(q.lastError()));
     while (q.next())
@@ -1579,12 +1599,13 @@ void TSqlConnectionPrivate::LoadSpellings()
     spellingsLoaded = true;
     QSqlQuery q(Db());
     q.setForwardOnly(true);
+    // The comments of the schema's columns straight from the comments' index, table by table:
+    // a column's comment goes with the column, and going through every column of the server's
+    // catalogue grew with the other schemas' tables.
     if (!q.exec(QStringLiteral(
-            "SELECT s.description FROM (SELECT (SELECT d.description FROM pg_description d "
-            "WHERE d.objoid = a.attrelid AND d.classoid = 'pg_class'::regclass AND d.objsubid = a.attnum) "
-            "AS description FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
-            "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = current_schema() "
-            "AND a.attnum > 0 AND NOT a.attisdropped) s WHERE s.description IS NOT NULL")))
+            "SELECT d.description FROM pg_class c JOIN pg_description d ON d.objoid = c.oid "
+            "AND d.classoid = 'pg_class'::regclass AND d.objsubid > 0 "
+            "WHERE c.relnamespace = (SELECT n.oid FROM pg_namespace n WHERE n.nspname = current_schema())")))
         return;
     while (q.next()) {
         const QString s = q.value(0).toString().section(';', 0, 0);

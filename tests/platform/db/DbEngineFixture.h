@@ -22,15 +22,42 @@ protected:
 
     void TearDown() override
     {
+        if (GetParam() == TSqlEngine::PostgreSQL && !m_schemas.isEmpty())
+            DropSchemas();
         if (c)
             c->Close();
-        if (GetParam() != TSqlEngine::PostgreSQL || m_schemas.isEmpty())
-            return;
+    }
+
+    // The test's own connection drops its schemas when it is still usable: opening one more
+    // connection costs the server more than many a test's own statements, and a connection kept
+    // for the whole program would show among the sessions that tests count. A connection the
+    // test closed, broke or left unable to drop hands the drops to a new one.
+    void DropSchemas()
+    {
         TSqlConnection admin;
-        admin.Open(Params(m_schemas.front()));
-        admin.ExecuteNative("SET client_min_messages TO warning");
-        for (const QString& s : m_schemas)
-            admin.ExecuteNative("DROP SCHEMA IF EXISTS " + s + " CASCADE");
+        TSqlConnection* through = c && c->IsOpen() ? c.get() : nullptr;
+        if (through) {
+            if (through->InTransaction())
+                through->Rollback();
+            through->SetStatementTimeout(0);
+        }
+        auto quiet = [](TSqlConnection& conn) {
+            return conn.ExecuteNative("SET client_min_messages TO warning").ok;
+        };
+        auto openAdmin = [&] {
+            admin.Open(Params(m_schemas.front()));
+            quiet(admin);
+            through = &admin;
+        };
+        if (!through || !quiet(*through))
+            openAdmin();
+        // One statement for all of them: one transaction and one round of the server's cache
+        // invalidations instead of one per schema.
+        const QString drop = "DROP SCHEMA IF EXISTS " + m_schemas.join(", ") + " CASCADE";
+        if (!through->ExecuteNative(drop).ok && through != &admin) {
+            openAdmin();
+            through->ExecuteNative(drop);
+        }
     }
 
     bool Pg() const { return GetParam() == TSqlEngine::PostgreSQL; }

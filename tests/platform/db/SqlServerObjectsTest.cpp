@@ -214,6 +214,29 @@ TEST_P(SqlServerObjectsTest, CallsQualifiedByAnotherCompanyReadThatCompanysTable
     EXPECT_EQ(Column("SELECT dbo.fnTelvan_PruebaSuma()"), QStringList{"119.75"});
 }
 
+// A connection's opening looks the program's functions up by name: one an older program left
+// with another body is made again, and a function of the database's own is left alone.
+TEST_P(SqlServerObjectsTest, OpeningMakesAgainAFunctionLeftWithAnotherBody)
+{
+    if (!Pg())
+        GTEST_SKIP() << "SQLite runs the functions in the program";
+    for (const char* sql :
+         {"CREATE OR REPLACE FUNCTION fntelvan_pruebadefecto(p_texto text, p_edicion text DEFAULT NULL) "
+          "RETURNS text LANGUAGE sql AS $$SELECT 'antigua'$$",
+          "COMMENT ON FUNCTION fntelvan_pruebadefecto(text, text) IS 'antigua'",
+          "CREATE FUNCTION propia_de_la_base() RETURNS integer LANGUAGE sql AS 'SELECT 7'"})
+        ASSERT_TRUE(c->ExecuteNative(sql).ok) << sql << " -> " << qPrintable(c->LastError());
+    EXPECT_EQ(Column("SELECT dbo.fnTelvan_PruebaDefecto('a', 'b')"), QStringList{"antigua"});
+    TSqlConnection otra;
+    ASSERT_TRUE(otra.Open(Params(m_main))) << qPrintable(otra.LastError());
+    const TSqlResult actual = otra.Execute("SELECT dbo.fnTelvan_PruebaDefecto('a', 'b')");
+    ASSERT_TRUE(actual.ok) << qPrintable(actual.error);
+    EXPECT_EQ(actual.rows.value(0).value(0).toString(), "a/b");
+    const TSqlResult propia = otra.ExecuteNative("SELECT propia_de_la_base()");
+    ASSERT_TRUE(propia.ok) << qPrintable(propia.error);
+    EXPECT_EQ(propia.rows.value(0).value(0).toInt(), 7);
+}
+
 TEST_P(SqlServerObjectsTest, ProceduresWithAndWithoutExec)
 {
     const TSqlResult r = Exec("EXEC dbo.spTelvan_PruebaDoble 2");
