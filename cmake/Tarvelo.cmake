@@ -61,6 +61,13 @@ function(tarvelo_library dir)
   endif()
 endfunction()
 
+# The test programs compile without optimisation: they are most of a cold build's compile time
+# (GoogleTest's expansions), and optimising them cost about a third more of it while the work a
+# test waits on runs in the libraries (compiled like the program) and in the database server.
+# Their precompiled headers (tests/CMakeLists.txt) take the same option, as a header is only
+# reused under the same optimisation.
+set(TARVELO_TEST_OPT -O0 CACHE STRING "Optimisation option of the test programs' own sources")
+
 # Seconds a whole test program may run under ctest (sanitizer builds are several times slower).
 set(TARVELO_TEST_TIMEOUT 600 CACHE STRING "Time-out of each test program under ctest, in seconds")
 
@@ -91,7 +98,7 @@ function(tarvelo_test dir)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} ${support} ${qt_libs} Qt6::Test
                         GTest::gtest GTest::gmock)
-  target_compile_options(${target} PRIVATE ${TARVELO_WARNINGS})
+  target_compile_options(${target} PRIVATE ${TARVELO_WARNINGS} ${TARVELO_TEST_OPT})
   target_compile_definitions(${target} PRIVATE TARVELO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   target_precompile_headers(${target} REUSE_FROM ${pch})
   # One ctest entry per test program (or per shard of a long one): a process per test would
