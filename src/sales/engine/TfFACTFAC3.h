@@ -152,9 +152,10 @@ public:
     // How many numbers a collision may skip before the invoice is given up.
     static constexpr int kMaxColisiones = 100;
     // How many invoices one commit of a batch covers: each commit is a durable write (a disk
-    // flush) that costs more than writing an invoice; a failure or a kill loses at most the
-    // uncommitted group, never part of an invoice.
-    int FacturasPorGrupo = 50;
+    // flush, some 10 to 25 ms on SQLite) that costs as much as writing a few dozen plain invoices
+    // together, so a group is large enough for its commit to be a small part of it; a failure or
+    // a kill loses at most the uncommitted group, never part of an invoice.
+    int FacturasPorGrupo = 500;
 
 private:
     // What the preparation read once (notes, their lines, customers, invoicing addresses).

@@ -120,7 +120,9 @@ void TfFACTFAC3::PrepararFacturas(const QString& Opciones)
     for (const TFilaTemporal& f : Temporal)
         if (f.ControlDeshacer == QLatin1String("*"))
             filas << f;
-    std::stable_sort(filas.begin(), filas.end(), ClaveMenor);
+    // The work table is kept in key order: sorted here only when a caller left it otherwise.
+    if (!std::is_sorted(filas.begin(), filas.end(), ClaveMenor))
+        std::stable_sort(filas.begin(), filas.end(), ClaveMenor);
     try {
         LeerAlbaranes(filas);
         LeerClientes(filas);

@@ -431,12 +431,21 @@ int TCalculoFacturacionLotes::Buscar(const TFila& Clave) const
 }
 
 // Rows as Insertar would leave them one by one, sorted once: inserted one by one into the
-// middle of a large table, each would move the rows after it.
+// middle of a large table, each would move the rows after it. The table is in key order
+// already, and the new rows mostly are: only what is out of order is sorted, and the two
+// merged (an equal key keeps the table's row first, as a stable sort of both would).
 void TCalculoFacturacionLotes::InsertarTodas(QList<TFila> Filas)
 {
     QList<TFila> todas = std::move(m_motor->Temporal);
+    const auto ordenar = [](QList<TFila>::iterator Desde, QList<TFila>::iterator Hasta) {
+        if (!std::is_sorted(Desde, Hasta, MenorClaveTemporal))
+            std::stable_sort(Desde, Hasta, MenorClaveTemporal);
+    };
+    ordenar(todas.begin(), todas.end());
+    const qsizetype antes = todas.size();
     todas += std::move(Filas);
-    std::stable_sort(todas.begin(), todas.end(), MenorClaveTemporal);
+    ordenar(todas.begin() + antes, todas.end());
+    std::inplace_merge(todas.begin(), todas.begin() + antes, todas.end(), MenorClaveTemporal);
     todas.erase(std::unique(todas.begin(), todas.end(),
                             [](const TFila& a, const TFila& b) { return !MenorClaveTemporal(a, b); }),
                 todas.end());
