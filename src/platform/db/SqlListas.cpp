@@ -121,6 +121,21 @@ QString MarcadoresLista(int N)
     return m;
 }
 
+TListaLigada ListaLigada(const TSqlConnection& Conexion, const QVariantList& Valores, const QString& TipoPostgres)
+{
+    if (Conexion.Engine() != TSqlEngine::PostgreSQL)
+        return {QStringLiteral(" IN (") + MarcadoresLista(int(Valores.size())) + QLatin1Char(')'), Valores};
+    QString a = QStringLiteral("{");
+    for (const QVariant& v : Valores) {
+        if (a.size() > 1)
+            a += QLatin1Char(',');
+        AnadirElemento(a, v);
+    }
+    // "type ARRAY" rather than "type[]": the statements are also translated, where brackets
+    // quote a name.
+    return {QStringLiteral(" = ANY(?::%1 ARRAY)").arg(TipoPostgres), {a + QLatin1Char('}')}};
+}
+
 QString ArrayPostgres(const TFilasLista& Filas, int Columna)
 {
     return ArrayDe(Filas, Columna, 0, int(Filas.size()));

@@ -220,6 +220,34 @@ TEST_P(DatosCabecera, DatosBancarios)
     EXPECT_EQ(h["CodigoEntidad"].toString(), "0049");
 }
 
+// The bank branch of domiciled invoices is read once a run, not once an invoice: many invoices
+// of a few branches cost the statements of a few invoices, each header with its own branch.
+TEST_P(DatosCabecera, SucursalesDeFacturasDomiciliadasEnPocasSentencias)
+{
+    constexpr int kFacturas = 250; // three windows
+    Ejecutar("INSERT INTO ENTIDAD (CodigoEntidad, CodigoSucursal, NombreEntidad, NombreSucursal, Poblacion) "
+             "VALUES ('2100', '0418', 'Caixa', 'Urbana 4', 'Bilbao'), ('0049', '0001', 'Banco', 'Oficina 1', 'Vitoria')");
+    Ejecutar("INSERT INTO FPAGO (Codigo, Descripcion, DomiciliacionFactura, VencimientosFactura) VALUES "
+             "(4, 'Domiciliado', 'SI', 'NO')");
+    const char* const sucursales[][2] = {{"2100", "0418"}, {"0049", "0001"}, {"9999", "0000"}}; // the last: none
+    ASSERT_TRUE(Empresa().BeginTransaction());
+    for (int n = 1; n <= kFacturas; ++n)
+        Factura(n, {{"CodigoFPago", 4}, {"CodigoEntidad", sucursales[n % 3][0]}, {"CodigoSucursal", sucursales[n % 3][1]}});
+    ASSERT_TRUE(Empresa().Commit());
+    const qint64 antes = Empresa().StatementCount() + General().StatementCount();
+    ASSERT_EQ(Generar(), TResultadoDatosFactura::Completo) << qPrintable(datos->Error());
+    const qint64 sentencias = Empresa().StatementCount() + General().StatementCount() - antes;
+    EXPECT_LT(sentencias, 80) << "statements for " << kFacturas << " invoices";
+    const char* const nombres[][2] = {{"Caixa", "Bilbao"}, {"Banco", "Vitoria"}, {"", ""}};
+    for (int n : {1, 2, 3, 101, kFacturas}) {
+        SCOPED_TRACE(n);
+        const QVariantMap h = Cabecera(n);
+        EXPECT_EQ(h["NombreEntidad"].toString(), nombres[n % 3][0]);
+        EXPECT_EQ(h["PoblacionSucursal"].toString(), nombres[n % 3][1]);
+        EXPECT_EQ(h["CodigoEntidad"].toString(), sucursales[n % 3][0]);
+    }
+}
+
 // A batch-invoicing run's prepared invoices are read from its authorised tables on the general
 // database, with the delivery notes of the company.
 TEST_P(DatosCabecera, PrevisualizacionDesdeTablasDeLaEjecucion)
