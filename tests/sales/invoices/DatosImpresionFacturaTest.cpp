@@ -348,6 +348,42 @@ TEST_P(DatosCabecera, FacturasEnPocasSentencias)
     }
 }
 
+// The date of each invoice's last operation, read with the window, is the one the server's rule
+// gives that invoice alone: a whole month's billing period ends it; otherwise its notes' latest
+// date; an invoice without notes takes the rule's answer for none.
+TEST_P(DatosCabecera, FechaUltimaOperacionComoLaReglaDelServidor)
+{
+    struct Caso {
+        int numero;
+        QDateTime inicio, fin; // the billing period
+        QList<QDateTime> notas;
+    };
+    const QList<Caso> casos{
+        {1, Dia(1, 2), Dia(28, 2), {Dia(5), Dia(9)}},   // a whole month: its end
+        {2, Dia(2, 2), Dia(1, 3), {Dia(5), Dia(9)}},    // not from a 1st: the notes' latest
+        {3, Dia(1, 1), Dia(30, 1), {Dia(12)}},          // one day short of the month
+        {4, {}, {}, {Dia(7), Dia(3), Dia(20)}},         // no period
+        {5, {}, {}, {}},                                // no notes
+    };
+    int albaran = 1;
+    for (const Caso& k : casos) {
+        Factura(k.numero, {{"FechaInicioPeriodo", k.inicio}, {"FechaFinalPeriodo", k.fin}});
+        for (const QDateTime& fecha : k.notas) {
+            Nota(albaran, fecha);
+            Linea(albaran++, 1, k.numero);
+        }
+    }
+    ASSERT_EQ(Generar(), TResultadoDatosFactura::Completo) << qPrintable(datos->Error());
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.numero);
+        const QDateTime regla = facturacion->FechaUltimaOperacion(k.numero, {});
+        EXPECT_EQ(Cabecera(k.numero)["FechaOperacion"].toDateTime(), regla);
+    }
+    EXPECT_EQ(Cabecera(1)["FechaOperacion"].toDateTime().date(), QDate(2026, 2, 28));
+    EXPECT_EQ(Cabecera(2)["FechaOperacion"].toDateTime().date(), QDate(2026, 3, 9));
+    EXPECT_EQ(Cabecera(4)["FechaOperacion"].toDateTime().date(), QDate(2026, 3, 20));
+}
+
 // The customers' specifications of the lines' articles (plan, alternative code) are read for
 // all the customer-article pairs of a window at once: many pairs cost no more statements than
 // one.
