@@ -47,15 +47,21 @@ void AnadirElemento(QString& a, const QVariant& v)
     a += QLatin1Char('"') + t + QLatin1Char('"');
 }
 
-QString ArrayDe(const TFilasLista& Filas, int Columna, int Desde, int Hasta)
+// The array literal of N values, Valor(i) giving each.
+template <typename F> QString ArrayTexto(int N, const F& Valor)
 {
     QString a = QStringLiteral("{");
-    for (int i = Desde; i < Hasta; ++i) {
-        if (i != Desde)
+    for (int i = 0; i < N; ++i) {
+        if (i)
             a += QLatin1Char(',');
-        AnadirElemento(a, Filas[i].value(Columna));
+        AnadirElemento(a, Valor(i));
     }
     return a + QLatin1Char('}');
+}
+
+QString ArrayDe(const TFilasLista& Filas, int Columna, int Desde, int Hasta)
+{
+    return ArrayTexto(Hasta - Desde, [&](int i) { return Filas[Desde + i].value(Columna); });
 }
 
 QStringList Nombres(const QList<TColumnaLista>& Columnas)
@@ -119,6 +125,16 @@ QString MarcadoresLista(int N)
     for (int i = 0; i < N; ++i)
         m += i ? QStringLiteral(", ?") : QStringLiteral("?");
     return m;
+}
+
+TListaLigada ListaLigada(const TSqlConnection& Conexion, const QVariantList& Valores, const QString& TipoPostgres)
+{
+    if (Conexion.Engine() != TSqlEngine::PostgreSQL)
+        return {QStringLiteral(" IN (") + MarcadoresLista(int(Valores.size())) + QLatin1Char(')'), Valores};
+    // "type ARRAY" rather than "type[]": the statements are also translated, where brackets
+    // quote a name.
+    return {QStringLiteral(" = ANY(?::%1 ARRAY)").arg(TipoPostgres),
+            {ArrayTexto(int(Valores.size()), [&](int i) { return Valores[i]; })}};
 }
 
 QString ArrayPostgres(const TFilasLista& Filas, int Columna)

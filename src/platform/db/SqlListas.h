@@ -45,6 +45,16 @@ template <typename T> QList<QVariantList> TrozosLista(const QList<T>& Valores)
     return trozos;
 }
 
+// A column compared with a bound list of values: on PostgreSQL " = ANY(?::type ARRAY)" with the
+// values as one array (one statement text whatever the list's length, so the server plans it
+// once), elsewhere " IN (?, ...)" with a value per marker. TipoPostgres as in TColumnaLista.
+struct TListaLigada
+{
+    QString Condicion;
+    QVariantList Valores;
+};
+TListaLigada ListaLigada(const TSqlConnection& Conexion, const QVariantList& Valores, const QString& TipoPostgres);
+
 // A column that an update of a row fills when it holds NULL, and the value it takes then.
 struct TColumnaSiNula
 {

@@ -9,6 +9,7 @@
 #include "platform/db/SqlListas.h"
 #include "platform/db/SqlServerObjects.h"
 #include "sales/engine/TMDFacturacion.h"
+#include "stock/EspecificacionesAlmacen.h"
 #include "stock/TablasListado.h"
 #include "tax/services/TMDTicketBAI.h"
 
@@ -144,6 +145,53 @@ const QStringList& NombresLineas()
     return nombres;
 }
 
+// The header table's columns in their declared order: the bills' dates and amounts
+// (FechaVto1, ImporteVto1, ...) follow TotalFactura.
+const std::vector<TColumna>& ColumnasCabeceras()
+{
+    static const std::vector<QByteArray> vencimientos = [] {
+        std::vector<QByteArray> v;
+        for (int n = 1; n <= kVencimientos; ++n)
+            v.insert(v.end(), {"FechaVto" + QByteArray::number(n), "ImporteVto" + QByteArray::number(n)});
+        return v;
+    }();
+    static const std::vector<TColumna> columnas = [] {
+        std::vector<TColumna> c;
+        for (const TColumna& k : kCabeceras) {
+            c.push_back(k);
+            if (QLatin1String(k.nombre) == QLatin1String("TotalFactura"))
+                for (size_t v = 0; v < vencimientos.size(); v += 2)
+                    c.insert(c.end(), {{vencimientos[v].constData(), "ftString", 20},
+                                       {vencimientos[v + 1].constData(), "ftFloat", 0}});
+        }
+        return c;
+    }();
+    return columnas;
+}
+
+const QStringList& NombresCabeceras()
+{
+    static const QStringList nombres = [] {
+        QStringList n;
+        for (const TColumna& c : ColumnasCabeceras())
+            n << QLatin1String(c.nombre);
+        return n;
+    }();
+    return nombres;
+}
+
+// The place of a header column by its declared name, -1 for none.
+int PosicionCabecera(const QString& Columna)
+{
+    static const especificaciones::TPosicionesColumnas posiciones = [] {
+        QVector<TSqlColumn> columnas;
+        for (const QString& n : NombresCabeceras())
+            columnas.append(TSqlColumn{n, QMetaType::QString});
+        return especificaciones::PosicionesColumnas(columnas);
+    }();
+    return posiciones->value(Columna, -1);
+}
+
 QString LineaColumna(int n, const TColumna& c, bool clave)
 {
     return QStringLiteral("/C/%1/%2/%3/%4/%5\r\n")
@@ -222,18 +270,34 @@ QString TDatosImpresionFactura::DeclaracionCabeceras()
 {
     QString d = QStringLiteral("Tabla Temporal\r\n");
     int n = 0;
-    for (const TColumna& c : kCabeceras) {
+    for (const TColumna& c : ColumnasCabeceras()) {
         ++n;
         d += LineaColumna(n, c, n == 1);
-        if (QLatin1String(c.nombre) == QLatin1String("TotalFactura"))
-            for (int v = 1; v <= kVencimientos; ++v) {
-                const QByteArray fecha = "FechaVto" + QByteArray::number(v);
-                const QByteArray importe = "ImporteVto" + QByteArray::number(v);
-                d += LineaColumna(++n, {fecha.constData(), "ftString", 20}, false);
-                d += LineaColumna(++n, {importe.constData(), "ftFloat", 0}, false);
-            }
     }
     return d + QStringLiteral("/I/1/<Primary>/NumeroFactura\r\n");
+}
+
+TDatosImpresionFactura::TCabecera::TCabecera() : Valores(ColumnasCabeceras().size()) {}
+
+QVariant& TDatosImpresionFactura::TCabecera::operator[](const QString& Columna)
+{
+    const int i = PosicionCabecera(Columna);
+    Q_ASSERT_X(i >= 0, "TCabecera", "a column the header table does not declare");
+    static QVariant sinColumna;
+    if (i < 0)
+        return sinColumna = QVariant();
+    return Valores[size_t(i)];
+}
+
+QVariant TDatosImpresionFactura::TCabecera::value(const QString& Columna) const
+{
+    const int i = PosicionCabecera(Columna);
+    return i < 0 ? QVariant() : Valores[size_t(i)];
+}
+
+void TDatosImpresionFactura::TCabecera::clear()
+{
+    std::fill(Valores.begin(), Valores.end(), QVariant());
 }
 
 QString TDatosImpresionFactura::DeclaracionLineas()
@@ -273,9 +337,10 @@ bool TDatosImpresionFactura::EmisionAceptada(const TEmisionesFactura& e, const Q
 TDatosImpresionFactura::TFila TDatosImpresionFactura::Fila(const QString& Tabla, const QString& Columna,
                                                            const QVariant& Clave)
 {
-    const QString clave = ClaveFila(Tabla, Columna, Clave);
-    const auto it = m_cache.constFind(clave);
-    if (it != m_cache.constEnd())
+    QHash<QString, TFila>& filas = m_cache[{Tabla, Columna}];
+    const QString clave = Clave.toString();
+    const auto it = filas.constFind(clave);
+    if (it != filas.constEnd())
         return *it;
     TFila fila;
     if (!Clave.isNull()) {
@@ -286,7 +351,7 @@ TDatosImpresionFactura::TFila TDatosImpresionFactura::Fila(const QString& Tabla,
         if (r.ok && !r.rows.isEmpty())
             fila = FilaResultado(r, 0);
     }
-    m_cache.insert(clave, fila);
+    filas.insert(clave, fila);
     return fila;
 }
 
@@ -294,8 +359,9 @@ QString TDatosImpresionFactura::Instruccion(int CodigoCliente, const QString& No
 {
     // The customer's row, read with its window, holds its instructions: the same answer as the
     // look-up by code without a statement of its own.
-    const auto cliente = m_cache.constFind(ClaveFila(QStringLiteral("CLIENTE"), QStringLiteral("Codigo"), CodigoCliente));
-    if (cliente != m_cache.constEnd() && ModuloDatos)
+    const QHash<QString, TFila> clientes = m_cache.value({QStringLiteral("CLIENTE"), QStringLiteral("Codigo")});
+    const auto cliente = clientes.constFind(QString::number(CodigoCliente));
+    if (cliente != clientes.constEnd() && ModuloDatos)
         return ValorClave(Nombre, ValorATexto(cliente->value(QStringLiteral("Instrucciones"))));
     const QString clave = QString::number(CodigoCliente) + QLatin1Char('|') + Nombre;
     const auto it = m_instrucciones.constFind(clave);
@@ -390,14 +456,10 @@ QString TipoPostgres(const QString& Columna)
                                                   ? QStringLiteral("integer")
                                                   : QStringLiteral("text"));
         };
-        for (const TColumna& c : kCabeceras)
+        for (const TColumna& c : ColumnasCabeceras())
             anadir(c);
         for (const TColumnaLinea& c : kLineas)
             anadir(c.columna);
-        for (int v = 1; v <= kVencimientos; ++v) {
-            t.insert(QStringLiteral("FechaVto%1").arg(v), QStringLiteral("text"));
-            t.insert(QStringLiteral("ImporteVto%1").arg(v), QStringLiteral("float8"));
-        }
         return t;
     }();
     return tipos.value(Columna, QStringLiteral("text"));
@@ -456,29 +518,13 @@ QList<int> TDatosImpresionFactura::GrabarFilas(const QString& Tabla, const QStri
 
 void TDatosImpresionFactura::GrabarVentana()
 {
-    // The headers by position over the columns they give values to.
-    QStringList columnas;
-    QSet<QString> vistas;
-    for (const TFila& h : std::as_const(m_cabecerasPendientes))
-        for (auto it = h.constBegin(); it != h.constEnd(); ++it)
-            if (!vistas.contains(it.key())) {
-                vistas.insert(it.key());
-                columnas << it.key();
-            }
-    std::vector<QVector<QVariant>> cabeceras;
-    cabeceras.reserve(m_cabecerasPendientes.size());
     QList<const QVariant*> filas;
-    for (const TFila& h : std::as_const(m_cabecerasPendientes)) {
-        QVector<QVariant> v(columnas.size());
-        for (int k = 0; k < columnas.size(); ++k)
-            v[k] = h.value(columnas[k]);
-        cabeceras.push_back(v);
-        filas << cabeceras.back().constData();
-    }
+    for (const TCabecera& h : m_cabecerasPendientes)
+        filas << h.Valores.data();
     // An invoice whose header could not be written is left out with its lines.
     QSet<int> sinCabecera;
-    for (int i : GrabarFilas(m_cabeceras, columnas, filas))
-        sinCabecera.insert(Entero(m_cabecerasPendientes[i], "NumeroFactura"));
+    for (int i : GrabarFilas(m_cabeceras, NombresCabeceras(), filas))
+        sinCabecera.insert(m_cabecerasPendientes[size_t(i)].value(QStringLiteral("NumeroFactura")).toInt());
     QList<const QVariant*> lineas;
     for (const TFilaLinea& l : m_lineasPendientes)
         if (!sinCabecera.contains(l.Fila[lin::NumeroFactura].toInt()))
@@ -669,7 +715,7 @@ bool TDatosImpresionFactura::Cabecera(TContexto& c)
     c.Salida.clear();
     c.Mercancias.clear();
     c.DetallarRuta = false;
-    TFila& h = c.Cabecera;
+    TCabecera& h = c.Cabecera;
     h.clear();
     bool ok = false;
     int copias = a.NumeroCopias.trimmed().toInt(&ok);
@@ -825,7 +871,7 @@ bool TDatosImpresionFactura::Cabecera(TContexto& c)
         h[QStringLiteral("CodigoMercancia")] = codigos.join(QStringLiteral("\r\n"));
     }
     // Written with the window's (a row that cannot be written is left out; the others print).
-    m_cabecerasPendientes << h;
+    m_cabecerasPendientes.push_back(h);
     m_lineasPendientes.insert(m_lineasPendientes.end(), std::make_move_iterator(c.Salida.begin()),
                               std::make_move_iterator(c.Salida.end()));
     return true;
@@ -844,7 +890,7 @@ void TDatosImpresionFactura::ImportesRegla(TContexto& c)
 bool TDatosImpresionFactura::Vencimientos(TContexto& c, double TotalFactura, double Anticipo)
 {
     const TFila& f = c.Factura;
-    TFila& h = c.Cabecera;
+    TCabecera& h = c.Cabecera;
     const bool provisional = c.Ajustes.Opciones.Provisional;
     const TFila fpago = Fila(QStringLiteral("FPAGO"), QStringLiteral("Codigo"), f.value(QStringLiteral("CodigoFPago")));
     if (fpago.isEmpty())
@@ -852,13 +898,21 @@ bool TDatosImpresionFactura::Vencimientos(TContexto& c, double TotalFactura, dou
     const QString d = Texto(fpago, "DomiciliacionFactura");
     const QString v = provisional ? QStringLiteral("NO") : Texto(fpago, "VencimientosFactura");
     if (d == QLatin1String("SI")) {
-        const TSqlResult e = m_empresa.Execute(
-            QStringLiteral("SELECT NombreEntidad, NombreSucursal, Poblacion FROM ENTIDAD WHERE CodigoEntidad = ? AND CodigoSucursal = ?"),
-            {Texto(f, "CodigoEntidad"), Texto(f, "CodigoSucursal")});
-        if (e.ok && !e.rows.isEmpty()) {
-            h[QStringLiteral("NombreEntidad")] = e.rows[0][0];
-            h[QStringLiteral("NombreSucursal")] = e.rows[0][1];
-            h[QStringLiteral("PoblacionSucursal")] = e.rows[0][2];
+        // Many invoices name one bank branch: each branch is read once a run.
+        const QString entidad = Texto(f, "CodigoEntidad"), sucursal = Texto(f, "CodigoSucursal");
+        const QString clave = entidad + QLatin1Char('|') + sucursal;
+        auto leida = m_sucursales.constFind(clave);
+        if (leida == m_sucursales.constEnd()) {
+            const TSqlResult e = m_empresa.Execute(
+                QStringLiteral("SELECT NombreEntidad, NombreSucursal, Poblacion FROM ENTIDAD WHERE CodigoEntidad = ? AND CodigoSucursal = ?"),
+                {entidad, sucursal});
+            leida = m_sucursales.insert(clave, e.ok && !e.rows.isEmpty() ? QVariantList(e.rows[0].begin(), e.rows[0].end())
+                                                                        : QVariantList());
+        }
+        if (!leida->isEmpty()) {
+            h[QStringLiteral("NombreEntidad")] = leida->at(0);
+            h[QStringLiteral("NombreSucursal")] = leida->at(1);
+            h[QStringLiteral("PoblacionSucursal")] = leida->at(2);
         }
         for (const char* n : {"CodigoEntidad", "CodigoSucursal", "DigitosControl", "NumeroCuenta", "CodigoIBAN", "CodigoSWIFT"})
             h[QLatin1String(n)] = Texto(f, n);

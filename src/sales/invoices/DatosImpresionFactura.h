@@ -96,6 +96,7 @@ public:
 
 private:
     struct TContexto;
+    struct TCabecera;
     struct TFilaLinea;
     struct TLineaNota;
     using TFila = QVariantMap;
@@ -131,7 +132,8 @@ private:
     // notes, orders, articles, dates and bills) instead of a few for each; the rows of the
     // window written together at its end.
     void LeerVentana(TContexto& c, const QList<TFila>& Facturas);
-    void LeerFilas(const QString& Tabla, const QString& Columna, const QVariantList& Claves);
+    // Rows of Tabla by a bound list of keys (TipoPostgres: the keys' array type on PostgreSQL).
+    void LeerFilas(const QString& Tabla, const QString& Columna, const QVariantList& Claves, const QString& TipoPostgres);
     void LeerFechasVentana(TContexto& c, const QList<TFila>& Facturas);
     void LeerEfectosVentana(TContexto& c, const QList<TFila>& Facturas);
     // The customer-article specifications of the window's lines, for all their pairs at once.
@@ -159,8 +161,10 @@ private:
     TMDAlmacen* m_almacen = nullptr;
     std::unique_ptr<TTablasListado> m_tablas;
     QString m_cabeceras, m_lineas;
-    QHash<QString, TFila> m_cache;
+    // Master rows by table and column, then by key as text.
+    QHash<QPair<QString, QString>, QHash<QString, TFila>> m_cache;
     QHash<QString, QString> m_instrucciones;
+    QHash<QString, QVariantList> m_sucursales; // bank branch: name, branch name, town
     QHash<QString, QVariantList> m_especificaciones;
     TFila m_parafact;
     bool m_parafactLeido = false;
@@ -177,7 +181,7 @@ private:
     QString m_gestionNegativos; // read once a run
     bool m_gestionNegativosLeida = false;
     QDateTime m_fechaMinima; // the date of an invoice without operations, read once a run
-    QList<TFila> m_cabecerasPendientes;
+    std::vector<TCabecera> m_cabecerasPendientes;
     std::vector<TFilaLinea> m_lineasPendientes;
     int m_facturas = 0;
     QString m_error;

@@ -25,12 +25,6 @@ constexpr int kFacturasVentana = 100;
 // What a line asks of its customer's specification of the article.
 inline const QString kCamposEspecificacion = QStringLiteral("NumeroPlano;CodigoAlternativo;CodigoEAN;VersionAlternativa");
 
-// The key of a master row in the look-up cache.
-inline QString ClaveFila(const QString& Tabla, const QString& Columna, const QVariant& Clave)
-{
-    return Tabla + QLatin1Char('|') + Columna + QLatin1Char('|') + Clave.toString();
-}
-
 QString Texto(const QVariantMap& f, const char* c);
 double Numero(const QVariantMap& f, const char* c);
 int Entero(const QVariantMap& f, const char* c);
@@ -95,6 +89,16 @@ struct TDatosImpresionFactura::TFilaLinea {
     double PrecioOrigen = 0;
 };
 
+// An invoice's header row, its values held at the places of the header table's declaration
+// (an invalid one is not written); a column is found by its declared name.
+struct TDatosImpresionFactura::TCabecera {
+    TCabecera();
+    QVariant& operator[](const QString& Columna);
+    QVariant value(const QString& Columna) const;
+    void clear();
+    std::vector<QVariant> Valores;
+};
+
 struct TDatosImpresionFactura::TContexto {
     explicit TContexto(const TAjustesImpresionFactura& a) : Ajustes(a) {}
     const TAjustesImpresionFactura& Ajustes;
@@ -107,7 +111,7 @@ struct TDatosImpresionFactura::TContexto {
     bool Cien = true;
     bool Ecotasa = false;
     QVariantMap Factura;
-    QVariantMap Cabecera;
+    TCabecera Cabecera;
     std::vector<TLineaNota> Lineas; // the invoice's delivery-note lines, in print order
     QList<QVariantMap> Obras;
     std::vector<TFilaLinea> Salida;

@@ -8,6 +8,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
+#include "sales/engine/ObjetosServidorVentas.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "stock/TMDAlmacen.h"
 
@@ -35,23 +36,26 @@ struct TGrupoEfectos {
 };
 } // namespace
 
-void TDatosImpresionFactura::LeerFilas(const QString& Tabla, const QString& Columna, const QVariantList& Claves)
+void TDatosImpresionFactura::LeerFilas(const QString& Tabla, const QString& Columna, const QVariantList& Claves,
+                                       const QString& TipoPostgres)
 {
     // The keys not cached yet, once each.
+    QHash<QString, TFila>& cache = m_cache[{Tabla, Columna}];
     QVariantList pendientes;
     QSet<QString> vistas;
     for (const QVariant& k : Claves) {
-        const QString clave = ClaveFila(Tabla, Columna, k);
-        if (k.isNull() || m_cache.contains(clave) || vistas.contains(clave))
+        if (k.isNull())
+            continue;
+        const QString clave = k.toString();
+        if (cache.contains(clave) || vistas.contains(clave))
             continue;
         vistas.insert(clave);
         pendientes << k;
     }
     for (const QVariantList& trozo : TrozosLista(pendientes)) {
-        const TSqlResult r = m_empresa.Execute(QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral(" WHERE ") + Columna +
-                                                   QStringLiteral(" IN (") + MarcadoresLista(int(trozo.size())) +
-                                                   QLatin1Char(')'),
-                                               trozo);
+        const TListaLigada lista = ListaLigada(m_empresa, trozo, TipoPostgres);
+        const TSqlResult r = m_empresa.Execute(
+            QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral(" WHERE ") + Columna + lista.Condicion, lista.Valores);
         if (!r.ok)
             continue; // each key is then read on its own
         const int columna = [&] {
@@ -71,9 +75,9 @@ void TDatosImpresionFactura::LeerFilas(const QString& Tabla, const QString& Colu
         for (const QVariant& k : trozo) {
             const auto fila = exactas.constFind(k.toString());
             if (fila != exactas.constEnd())
-                m_cache.insert(ClaveFila(Tabla, Columna, k), FilaResultado(r, *fila));
+                cache.insert(k.toString(), FilaResultado(r, *fila));
             else if (!comparadas.contains(ClaveComparada(k)))
-                m_cache.insert(ClaveFila(Tabla, Columna, k), TFila()); // no such row
+                cache.insert(k.toString(), TFila()); // no such row
             // A row that answers the key spelt otherwise (case, spaces) is left to the key's
             // own look-up, which the engine answers by its own comparison.
         }
@@ -89,7 +93,7 @@ void TDatosImpresionFactura::LeerVentana(TContexto& c, const QList<TFila>& Factu
     QVariantList clientes;
     for (const TFila& f : Facturas)
         clientes << f.value(QStringLiteral("CodigoCliente"));
-    LeerFilas(QStringLiteral("CLIENTE"), QStringLiteral("Codigo"), clientes);
+    LeerFilas(QStringLiteral("CLIENTE"), QStringLiteral("Codigo"), clientes, QStringLiteral("integer"));
 
     // The invoices the run prints, by their customers' instruction.
     QList<TFila> impresas;
@@ -109,10 +113,9 @@ void TDatosImpresionFactura::LeerVentana(TContexto& c, const QList<TFila>& Factu
     const QString columna = c.Memo ? QStringLiteral("NumeroFacturaProvisional") : QStringLiteral("NumeroFactura");
     QVariantList albaranes, pedidos, articulos;
     for (const QVariantList& trozo : TrozosLista(numeros)) {
-        const TSqlResult r = conexion.Execute(QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE ") + columna +
-                                                  QStringLiteral(" IN (") + MarcadoresLista(int(trozo.size())) +
-                                                  QLatin1Char(')'),
-                                              trozo);
+        const TListaLigada lista = ListaLigada(conexion, trozo, QStringLiteral("integer"));
+        const TSqlResult r = conexion.Execute(
+            QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE ") + columna + lista.Condicion, lista.Valores);
         if (!r.ok)
             continue; // each invoice then reads its own
         for (const QVariant& n : trozo)
@@ -128,9 +131,10 @@ void TDatosImpresionFactura::LeerVentana(TContexto& c, const QList<TFila>& Factu
             m_lineasVentana[facturas[i]].push_back(std::move(l));
         }
     }
-    LeerFilas(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), albaranes);
-    LeerFilas(QStringLiteral("PEDIDO"), QStringLiteral("NumeroRegistro"), pedidos);
-    LeerFilas(QStringLiteral("ARTICULO"), QStringLiteral("Codigo"), articulos);
+    LeerFilas(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), albaranes, QStringLiteral("integer"));
+    LeerFilas(QStringLiteral("PEDIDO"), QStringLiteral("NumeroRegistro"), pedidos, QStringLiteral("integer"));
+    // Compared as the codes' own citext: without regard to case, as the IN list compares them.
+    LeerFilas(QStringLiteral("ARTICULO"), QStringLiteral("Codigo"), articulos, QStringLiteral("citext"));
     LeerEspecificacionesVentana();
     LeerFechasVentana(c, impresas);
     LeerEfectosVentana(c, impresas);
@@ -138,9 +142,12 @@ void TDatosImpresionFactura::LeerVentana(TContexto& c, const QList<TFila>& Factu
 
 void TDatosImpresionFactura::LeerFechasVentana(TContexto& c, const QList<TFila>& Facturas)
 {
-    // The fiscal year and the date of the last operation by the company's own rules, asked for
-    // the window's invoices in one statement (the invoices of a table on the general database
-    // are asked one by one, as the rules read the company's).
+    // The fiscal year and the date of the last operation of the window's invoices in one
+    // statement (the invoices of a table on the general database are asked one by one, as the
+    // rules read the company's). The last operation follows the server's rule
+    // (fnTelvan_FechaUltimaOperacion) without running it for each invoice: the end of a whole
+    // month's billing period, else the latest date of the invoice's delivery notes, else (works
+    // edition) the invoice's own date.
     if (c.FacturaEnGeneral)
         return;
     const bool obras = TMDFacturacion::EsEdicionObras();
@@ -149,14 +156,21 @@ void TDatosImpresionFactura::LeerFechasVentana(TContexto& c, const QList<TFila>&
     for (const TFila& f : Facturas)
         numeros << Entero(f, "NumeroFactura");
     for (const QVariantList& trozo : TrozosLista(numeros)) {
+        const TListaLigada lista = ListaLigada(*c.ConexionFactura, trozo, QStringLiteral("integer"));
         const TSqlResult r = c.ConexionFactura->Execute(
-            QStringLiteral("SELECT NumeroFactura, dbo.fnTelvan_GetEjercicio(Fecha)") +
-                (operacion ? QStringLiteral(", dbo.fnTelvan_FechaUltimaOperacion(NumeroFactura, ") +
-                                 (obras ? QStringLiteral("'KELDAWIN'") : QStringLiteral("default")) + QLatin1Char(')')
-                           : QString()) +
-                QStringLiteral(" FROM ") + c.TablaFactura + QStringLiteral(" WHERE NumeroFactura IN (") +
-                MarcadoresLista(int(trozo.size())) + QLatin1Char(')'),
-            trozo);
+            QStringLiteral("SELECT F.NumeroFactura, dbo.fnTelvan_GetEjercicio(F.Fecha)") +
+                (operacion ? QStringLiteral(", P.NumeroFactura, P.FechaInicioPeriodo, P.FechaFinalPeriodo, P.Fecha, "
+                                            "N.Ultima FROM ") +
+                                 c.TablaFactura +
+                                 QStringLiteral(" F LEFT JOIN FACTURA P ON P.NumeroFactura = F.NumeroFactura"
+                                                " LEFT JOIN (SELECT L.NumeroFactura, MAX(A.Fecha) AS Ultima FROM LALBARAN L"
+                                                " JOIN ALBARAN A ON L.NumeroAlbaran = A.NumeroAlbaran"
+                                                " WHERE L.NumeroFactura") +
+                                 lista.Condicion +
+                                 QStringLiteral(" GROUP BY L.NumeroFactura) N ON N.NumeroFactura = F.NumeroFactura")
+                           : QStringLiteral(" FROM ") + c.TablaFactura + QStringLiteral(" F")) +
+                QStringLiteral(" WHERE F.NumeroFactura") + lista.Condicion,
+            operacion ? lista.Valores + lista.Valores : lista.Valores);
         if (!r.ok)
             continue; // each invoice then asks for its own
         for (const auto& fila : r.rows) {
@@ -164,7 +178,12 @@ void TDatosImpresionFactura::LeerFechasVentana(TContexto& c, const QList<TFila>&
             m_ejercicios.insert(numero, fila.value(1).toInt());
             if (!operacion)
                 continue;
-            QDateTime fecha = FechaHora(fila.value(2));
+            const bool periodo = !fila.value(2).isNull();
+            QDateTime fecha = periodo ? FinPeriodoMensual(FechaHora(fila.value(3)), FechaHora(fila.value(4))) : QDateTime();
+            if (!fecha.isValid())
+                fecha = FechaHora(fila.value(6));
+            if (!fecha.isValid() && obras && periodo)
+                fecha = FechaHora(fila.value(5));
             if (!fecha.isValid()) {
                 // An invoice without operations takes one same date: asked for once.
                 if (!m_fechaMinima.isValid())
@@ -226,12 +245,13 @@ void TDatosImpresionFactura::LeerEfectosVentana(TContexto& c, const QList<TFila>
     m_error = error;
     for (const TGrupoEfectos& g : grupos)
         for (const QVariantList& trozo : TrozosLista(g.Numeros)) {
+            const TListaLigada lista = ListaLigada(m_empresa, trozo, QStringLiteral("integer"));
             const TSqlResult r = m_empresa.Execute(
-                QStringLiteral("SELECT * FROM ") + g.Tabla + QStringLiteral(" WHERE Ejercicio = ? AND NumeroEfecto IN (") +
-                    MarcadoresLista(int(trozo.size())) + QStringLiteral(") AND ") +
+                QStringLiteral("SELECT * FROM ") + g.Tabla + QStringLiteral(" WHERE Ejercicio = ? AND NumeroEfecto") +
+                    lista.Condicion + QStringLiteral(" AND ") +
                     (g.EnPagos ? QStringLiteral("NumeroOrden >= 100") : QStringLiteral("NumeroOrden < 100")) +
                     QStringLiteral(" ORDER BY NumeroEfecto, NumeroOrden"),
-                QVariantList{g.Ejercicio} + trozo);
+                QVariantList{g.Ejercicio} + lista.Valores);
             for (const QVariant& n : trozo)
                 m_efectos.insert(n.toInt(), {r.ok, r.error, {}});
             for (int i = 0; r.ok && i < r.rows.size(); ++i) {

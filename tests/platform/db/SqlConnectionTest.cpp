@@ -584,6 +584,39 @@ TEST_P(SqlConnectionTest, BoundListsWriteManyRowsInOneStatement)
     EXPECT_EQ(c->StatementCount() - antes, Pg() ? 3 : 1);
 }
 
+TEST_P(SqlConnectionTest, BoundListsCompareAColumnWithManyValuesInOneParameterOnPostgres)
+{
+    CreateClientes();
+    QString error;
+    const QString raro = "co\"mi'lla\\ {a, b} NULL";
+    ASSERT_TRUE(InsertarLista(*c, "CLIENTE", {{"Codigo", "integer"}, {"Nombre", "text"}}, {{7, raro}}, &error))
+        << qPrintable(error);
+    struct Caso {
+        const char* columna;
+        const char* tipo;
+        QVariantList valores;
+        QList<int> codigos;
+    };
+    const QList<Caso> casos{
+        {"Codigo", "integer", {1}, {1}},
+        {"Codigo", "integer", {3, 1, 99, QVariant()}, {1, 3}},
+        {"Nombre", "citext", {"CHARLIE", raro, "nadie"}, {3, 7}}, // without regard to case, as "=" compares
+    };
+    for (const Caso& k : casos) {
+        const TListaLigada lista = ListaLigada(*c, k.valores, k.tipo);
+        // PostgreSQL takes the list as one array, whatever its length.
+        EXPECT_EQ(lista.Valores.size(), Pg() ? 1 : k.valores.size());
+        const TSqlResult r = c->Execute(QString("SELECT Codigo FROM CLIENTE WHERE %1%2 ORDER BY Codigo")
+                                            .arg(k.columna, lista.Condicion),
+                                        lista.Valores);
+        ASSERT_TRUE(r.ok) << qPrintable(r.error);
+        QList<int> codigos;
+        for (const auto& fila : r.rows)
+            codigos << fila[0].toInt();
+        EXPECT_EQ(codigos, k.codigos) << k.columna;
+    }
+}
+
 TEST_P(SqlConnectionTest, SessionIdsAreUniqueAmongOpenConnections)
 {
     std::set<int> ids{c->SessionId()};

@@ -220,6 +220,34 @@ TEST_P(DatosCabecera, DatosBancarios)
     EXPECT_EQ(h["CodigoEntidad"].toString(), "0049");
 }
 
+// The bank branch of domiciled invoices is read once a run, not once an invoice: many invoices
+// of a few branches cost the statements of a few invoices, each header with its own branch.
+TEST_P(DatosCabecera, SucursalesDeFacturasDomiciliadasEnPocasSentencias)
+{
+    constexpr int kFacturas = 250; // three windows
+    Ejecutar("INSERT INTO ENTIDAD (CodigoEntidad, CodigoSucursal, NombreEntidad, NombreSucursal, Poblacion) "
+             "VALUES ('2100', '0418', 'Caixa', 'Urbana 4', 'Bilbao'), ('0049', '0001', 'Banco', 'Oficina 1', 'Vitoria')");
+    Ejecutar("INSERT INTO FPAGO (Codigo, Descripcion, DomiciliacionFactura, VencimientosFactura) VALUES "
+             "(4, 'Domiciliado', 'SI', 'NO')");
+    const char* const sucursales[][2] = {{"2100", "0418"}, {"0049", "0001"}, {"9999", "0000"}}; // the last: none
+    ASSERT_TRUE(Empresa().BeginTransaction());
+    for (int n = 1; n <= kFacturas; ++n)
+        Factura(n, {{"CodigoFPago", 4}, {"CodigoEntidad", sucursales[n % 3][0]}, {"CodigoSucursal", sucursales[n % 3][1]}});
+    ASSERT_TRUE(Empresa().Commit());
+    const qint64 antes = Empresa().StatementCount() + General().StatementCount();
+    ASSERT_EQ(Generar(), TResultadoDatosFactura::Completo) << qPrintable(datos->Error());
+    const qint64 sentencias = Empresa().StatementCount() + General().StatementCount() - antes;
+    EXPECT_LT(sentencias, 80) << "statements for " << kFacturas << " invoices";
+    const char* const nombres[][2] = {{"Caixa", "Bilbao"}, {"Banco", "Vitoria"}, {"", ""}};
+    for (int n : {1, 2, 3, 101, kFacturas}) {
+        SCOPED_TRACE(n);
+        const QVariantMap h = Cabecera(n);
+        EXPECT_EQ(h["NombreEntidad"].toString(), nombres[n % 3][0]);
+        EXPECT_EQ(h["PoblacionSucursal"].toString(), nombres[n % 3][1]);
+        EXPECT_EQ(h["CodigoEntidad"].toString(), sucursales[n % 3][0]);
+    }
+}
+
 // A batch-invoicing run's prepared invoices are read from its authorised tables on the general
 // database, with the delivery notes of the company.
 TEST_P(DatosCabecera, PrevisualizacionDesdeTablasDeLaEjecucion)
@@ -318,6 +346,42 @@ TEST_P(DatosCabecera, FacturasEnPocasSentencias)
         EXPECT_EQ(h["FechaOperacion"].toDateTime().date(), QDate(2026, 3, 1 + n % 28));
         EXPECT_TRUE(Lineas(n).join(';').contains(QString("L%1").arg(n))) << qPrintable(Lineas(n).join(';'));
     }
+}
+
+// The date of each invoice's last operation, read with the window, is the one the server's rule
+// gives that invoice alone: a whole month's billing period ends it; otherwise its notes' latest
+// date; an invoice without notes takes the rule's answer for none.
+TEST_P(DatosCabecera, FechaUltimaOperacionComoLaReglaDelServidor)
+{
+    struct Caso {
+        int numero;
+        QDateTime inicio, fin; // the billing period
+        QList<QDateTime> notas;
+    };
+    const QList<Caso> casos{
+        {1, Dia(1, 2), Dia(28, 2), {Dia(5), Dia(9)}},   // a whole month: its end
+        {2, Dia(2, 2), Dia(1, 3), {Dia(5), Dia(9)}},    // not from a 1st: the notes' latest
+        {3, Dia(1, 1), Dia(30, 1), {Dia(12)}},          // one day short of the month
+        {4, {}, {}, {Dia(7), Dia(3), Dia(20)}},         // no period
+        {5, {}, {}, {}},                                // no notes
+    };
+    int albaran = 1;
+    for (const Caso& k : casos) {
+        Factura(k.numero, {{"FechaInicioPeriodo", k.inicio}, {"FechaFinalPeriodo", k.fin}});
+        for (const QDateTime& fecha : k.notas) {
+            Nota(albaran, fecha);
+            Linea(albaran++, 1, k.numero);
+        }
+    }
+    ASSERT_EQ(Generar(), TResultadoDatosFactura::Completo) << qPrintable(datos->Error());
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(k.numero);
+        const QDateTime regla = facturacion->FechaUltimaOperacion(k.numero, {});
+        EXPECT_EQ(Cabecera(k.numero)["FechaOperacion"].toDateTime(), regla);
+    }
+    EXPECT_EQ(Cabecera(1)["FechaOperacion"].toDateTime().date(), QDate(2026, 2, 28));
+    EXPECT_EQ(Cabecera(2)["FechaOperacion"].toDateTime().date(), QDate(2026, 3, 9));
+    EXPECT_EQ(Cabecera(4)["FechaOperacion"].toDateTime().date(), QDate(2026, 3, 20));
 }
 
 // The customers' specifications of the lines' articles (plan, alternative code) are read for
