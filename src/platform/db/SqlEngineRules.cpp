@@ -75,6 +75,54 @@ bool IsCanonical(const char* s, int n)
     return n == 19 && s[4] == '-' && s[7] == '-' && s[10] == ' ' && s[13] == ':' && s[16] == ':';
 }
 
+bool AreDigits(const char* s, int from, int to)
+{
+    for (int i = from; i < to; ++i)
+        if (s[i] < '0' || s[i] > '9')
+            return false;
+    return true;
+}
+
+int TwoDigits(const char* s) { return (s[0] - '0') * 10 + (s[1] - '0'); }
+
+// A date written "yyyy-mm-dd" alone (a valid one): its canonical form is itself at midnight.
+// A condition on a date column compares every row read with it, so it is recognised without
+// the general parse.
+bool IsPlainDate(const char* s, int n)
+{
+    if (n != 10 || s[4] != '-' || s[7] != '-' || !AreDigits(s, 0, 4) || !AreDigits(s, 5, 7) || !AreDigits(s, 8, 10))
+        return false;
+    return ValidDate(TwoDigits(s) * 100 + TwoDigits(s + 2), TwoDigits(s + 5), TwoDigits(s + 8));
+}
+
+// A canonical date-time that the general parse gives back unchanged.
+bool IsValidCanonical(const char* s, int n)
+{
+    return IsCanonical(s, n) && IsPlainDate(s, 10) && AreDigits(s, 11, 13) && AreDigits(s, 14, 16) &&
+           AreDigits(s, 17, 19) && TwoDigits(s + 11) <= 23 && TwoDigits(s + 14) <= 59 && TwoDigits(s + 17) <= 59;
+}
+
+// The canonical form of a valid canonical date-time or a plain date into `out` (19 bytes),
+// without allocating; false for any other text.
+bool QuickCanonical(const char* s, int n, char* out)
+{
+    if (IsValidCanonical(s, n)) {
+        std::memcpy(out, s, 19);
+        return true;
+    }
+    if (!IsPlainDate(s, n))
+        return false;
+    std::memcpy(out, s, 10);
+    std::memcpy(out + 10, " 00:00:00", 9);
+    return true;
+}
+
+void PutDigits(char* out, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        out[i] = char('0' + value % 10);
+}
+
 } // namespace
 
 QByteArray CanonicalDateTime(const char* text, int size, TSqlDateOrder order)
@@ -141,8 +189,13 @@ QByteArray CanonicalDateTime(const char* text, int size, TSqlDateOrder order)
         ++p.i;
     if (p.i != p.n || hh > 23 || mi > 59 || ss > 59)
         return {};
-    char out[48];
-    std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d:%02d", y, m, d, hh, mi, ss);
+    char out[19] = {'0', '0', '0', '0', '-', '0', '0', '-', '0', '0', ' ', '0', '0', ':', '0', '0', ':', '0', '0'};
+    PutDigits(out, y, 4);
+    PutDigits(out + 5, m, 2);
+    PutDigits(out + 8, d, 2);
+    PutDigits(out + 11, hh, 2);
+    PutDigits(out + 14, mi, 2);
+    PutDigits(out + 17, ss, 2);
     QByteArray r(out, 19);
     if (!fraction.isEmpty())
         r += '.' + fraction;
@@ -217,6 +270,9 @@ int CompareDateTime(const char* a, int na, const char* b, int nb, TSqlDateOrder 
 {
     if (IsCanonical(a, na) && IsCanonical(b, nb))
         return std::memcmp(a, b, 19);
+    char qa[19], qb[19];
+    if (QuickCanonical(a, na, qa) && QuickCanonical(b, nb, qb))
+        return std::memcmp(qa, qb, 19);
     const QByteArray ka = CanonicalDateTime(a, na, order);
     const QByteArray kb = CanonicalDateTime(b, nb, order);
     // Texts that are no date-time sort after every date-time, among themselves by their bytes.

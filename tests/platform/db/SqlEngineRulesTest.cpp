@@ -469,6 +469,24 @@ TEST(SqlEngineRules, CanonicalDateTimesAndTextOrder)
     };
     for (const auto& d : dates)
         EXPECT_EQ(CanonicalDateTime(d.in, int(strlen(d.in)), d.order).toStdString(), d.out) << d.in;
+    // A plain date against a date-time, both ways, and texts that are no date-time (after every
+    // date-time): the same order whichever way a side is spelt.
+    const struct
+    {
+        const char *a, *b;
+        int signo;
+    } fechas[] = {{"2026-03-10", "2026-03-10 00:00:00", 0},  {"2026-03-10", "2026-03-09 23:59:59", 1},
+                  {"2026-03-10", "2026-03-10 00:00:01", -1}, {"2026-03-10", "2026-03-11", -1},
+                  {"2026-02-30", "2026-03-10 00:00:00", 1},  {"2026-03-10", "2026-13-01 00:00:00", -1},
+                  {"2026-03-10", "2026-03-10 24:00:00", -1}, {"2026-03-10", "10/03/2026", 0},
+                  {"2026-03-10", "2026-03-10 00:00:00.5", -1}};
+    for (const auto& f : fechas) {
+        const auto signo = [](int r) { return r < 0 ? -1 : r > 0 ? 1 : 0; };
+        EXPECT_EQ(signo(CompareDateTime(f.a, int(strlen(f.a)), f.b, int(strlen(f.b)), TSqlDateOrder::DayMonth)), f.signo)
+            << f.a << " " << f.b;
+        EXPECT_EQ(signo(CompareDateTime(f.b, int(strlen(f.b)), f.a, int(strlen(f.a)), TSqlDateOrder::DayMonth)), -f.signo)
+            << f.b << " " << f.a;
+    }
     auto text = [](const char* a, const char* b) { return CompareText(a, int(strlen(a)), b, int(strlen(b))); };
     EXPECT_EQ(text("Ñandú", "ñANDÚ"), 0);
     EXPECT_NE(text("e", "é"), 0);
