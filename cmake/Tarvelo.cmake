@@ -273,3 +273,23 @@ function(tarvelo_definitions_folder folder)
     configure_file(${source} ${folder}/areas/${file} COPYONLY)
   endwhile()
 endfunction()
+
+# Points the AUTOMOC of every target under dir at the moc wrapper (cmake/moc.sh.in).
+function(tarvelo_moc_own_includes dir)
+  set(wrapper ${PROJECT_BINARY_DIR}/moc.sh)
+  get_target_property(TARVELO_REAL_MOC Qt6::moc LOCATION)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/moc.sh.in ${wrapper} @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                  WORLD_READ WORLD_EXECUTE)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(automoc ${target} AUTOMOC)
+    if(automoc)
+      set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${wrapper})
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    tarvelo_moc_own_includes(${subdir})
+  endforeach()
+endfunction()
