@@ -1961,10 +1961,72 @@ public:
     {
         return QString::fromUtf8(reinterpret_cast<const char*>(m_api.column_text(m_st, c)));
     }
+    // The engine's value as Qt's driver hands it over, then converted as Execute converts it.
+    // A column's declared type is looked up once, and a text repeated in a column (the lines of
+    // a document share their dates) converted once: a date-time costs a time-zone look-up.
+    QVariant Value(int c) const override
+    {
+        if (c >= m_columnas.size())
+            m_columnas.resize(c + 1);
+        TColumna& columna = m_columnas[c];
+        if (!columna.conocida) {
+            const char* declarado = m_api.column_decltype(m_st, c);
+            columna.tipo = declarado ? TypeOfDeclared(QByteArray(declarado)) : QMetaType::UnknownType;
+            columna.conocida = true;
+        }
+        QVariant v;
+        switch (m_api.column_type(m_st, c)) {
+        case SQLITE_NULL:
+            if (columna.tipo != QMetaType::UnknownType)
+                return QVariant(QMetaType(columna.tipo));
+            v = QVariant(QMetaType::fromType<QString>());
+            break;
+        case SQLITE_INTEGER:
+            // What ConvertValue makes of the driver's 64-bit integer, without the generic
+            // conversion.
+            if (columna.tipo == QMetaType::Int)
+                return QVariant(int(m_api.column_int64(m_st, c)));
+            if (columna.tipo == QMetaType::Double)
+                return QVariant(double(m_api.column_int64(m_st, c)));
+            v = QVariant(qlonglong(m_api.column_int64(m_st, c)));
+            break;
+        case SQLITE_FLOAT:
+            if (columna.tipo == QMetaType::Double || columna.tipo == QMetaType::UnknownType)
+                return QVariant(m_api.column_double(m_st, c));
+            v = QVariant(m_api.column_double(m_st, c));
+            break;
+        case SQLITE_BLOB: {
+            const char* datos = static_cast<const char*>(m_api.column_blob(m_st, c));
+            v = QVariant(QByteArray(datos, m_api.column_bytes(m_st, c)));
+            break;
+        }
+        default: {
+            const char* utf8 = reinterpret_cast<const char*>(m_api.column_text(m_st, c));
+            const QString texto = QString::fromUtf8(utf8, m_api.column_bytes(m_st, c));
+            if (columna.tipo == QMetaType::UnknownType)
+                return texto;
+            if (columna.hayTexto && texto == columna.texto)
+                return columna.convertido;
+            columna.hayTexto = true;
+            columna.texto = texto;
+            columna.convertido = ConvertValue(texto, columna.tipo);
+            return columna.convertido;
+        }
+        }
+        return columna.tipo == QMetaType::UnknownType ? v : ConvertValue(v, columna.tipo);
+    }
 
 private:
+    struct TColumna {
+        bool conocida = false;
+        QMetaType::Type tipo = QMetaType::UnknownType;
+        bool hayTexto = false;
+        QString texto;
+        QVariant convertido;
+    };
     const TSqliteApi& m_api;
     sqlite3_stmt* m_st;
+    mutable QVector<TColumna> m_columnas;
 };
 
 // A row of an answer already read whole (PostgreSQL).
@@ -1976,6 +2038,7 @@ public:
     qint64 Int(int c) const override { return m_row[c].toLongLong(); }
     double Double(int c) const override { return m_row[c].toDouble(); }
     QString Text(int c) const override { return m_row[c].toString(); }
+    QVariant Value(int c) const override { return m_row[c]; }
 
 private:
     const QVector<QVariant>& m_row;
