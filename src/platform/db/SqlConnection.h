@@ -91,9 +91,6 @@ public:
     virtual qint64 Int(int column) const = 0;    // null: 0
     virtual double Double(int column) const = 0; // null: 0
     virtual QString Text(int column) const = 0;  // null: empty
-    // The value as Execute would give it: on SQLite typed by the column's declared type (a
-    // date-time text as a date-time), a null typed too.
-    virtual QVariant Value(int column) const = 0;
 };
 
 // What a statement that fails inside a transaction takes with it. Alone: nothing else, the

@@ -7,7 +7,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
-#include "platform/db/SqlTranslator.h"
+#include "platform/db/SqlTypedRows.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/orders/EspecificacionLinea.h"
 #include "sales/orders/EstadosOfertaPedido.h"
@@ -1073,18 +1073,13 @@ bool TLineasPedido::LeerLineasRepost(int NumeroRegistro, QList<TLinea>& Lineas, 
         l.Columnas = c.join(QStringLiteral(", "));
         return l;
     }();
-    TSqlConnection& conexion = d->Conexion();
-    const TSqlTranslation& traducida = conexion.Translator().Translate(
+    const QString sql =
         SqlSinOrden(SqlLineasPedidoConEnviado(TablaSinPrefijo, QStringLiteral("L.NumeroRegistro = ? AND L.Linea BETWEEN 1 AND ?"),
                                               lectura.Columnas)) +
-        QStringLiteral(" ORDER BY L.NumeroRegistro, L.Linea"));
-    if (!traducida.ok) {
-        Error = traducida.error;
-        return false;
-    }
+        QStringLiteral(" ORDER BY L.NumeroRegistro, L.Linea");
     // The rows as the engine hands them over, each value typed as a plain read types it: the
     // lines' values go back to the same columns.
-    const bool ok = conexion.ForEachRow(traducida.sql, {NumeroRegistro, kUltimaLineaEntrada}, [&](const TSqlRow& f) {
+    return ForEachTranslatedRow(d->Conexion(), sql, {NumeroRegistro, kUltimaLineaEntrada}, [&](const TSqlTypedRow& f) {
         TLinea linea;
         for (int c = 0; c < TLinea::NumeroCampos; ++c)
             linea.Valores[c] = f.Value(lectura.Posiciones[c]);
@@ -1101,10 +1096,7 @@ bool TLineasPedido::LeerLineasRepost(int NumeroRegistro, QList<TLinea>& Lineas, 
                                                                   linea.Numero(TLinea::Cantidad), enviada));
         Lineas << std::move(linea);
         return true;
-    });
-    if (!ok)
-        Error = conexion.LastError();
-    return ok;
+    }, &Error);
 }
 
 bool TLineasPedido::OfrecerEspecificacion(int NumeroRegistro, int Linea, TResultadoLineaPedido& Resultado)
