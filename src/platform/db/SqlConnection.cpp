@@ -238,26 +238,27 @@ public:
         for (int i = 0; i < params.size(); ++i)
             m_api.Bind(st, i + 1, params[i]);
         QVector<QVector<QVariant>> rows;
+        const int columns = m_api.column_count(st);
         int rc;
         while ((rc = m_api.step(st)) == SQLITE_ROW) {
-            QVector<QVariant> row;
-            for (int c = 0; c < m_api.column_count(st); ++c) {
+            // Each row sized once: a rule reads a document's lines, hundreds of them.
+            QVector<QVariant> row(columns);
+            for (int c = 0; c < columns; ++c) {
                 switch (m_api.column_type(st, c)) {
                 case SQLITE_INTEGER:
-                    row << QVariant(qlonglong(m_api.column_int64(st, c)));
+                    row[c] = QVariant(qlonglong(m_api.column_int64(st, c)));
                     break;
                 case SQLITE_FLOAT:
-                    row << QVariant(m_api.column_double(st, c));
+                    row[c] = QVariant(m_api.column_double(st, c));
                     break;
                 case SQLITE_NULL:
-                    row << QVariant();
                     break;
                 default:
-                    row << QVariant(QString::fromUtf8(
+                    row[c] = QVariant(QString::fromUtf8(
                         reinterpret_cast<const char*>(m_api.column_text(st, c))));
                 }
             }
-            rows << row;
+            rows << std::move(row);
         }
         m_api.finalize(st);
         if (rc != SQLITE_DONE)
@@ -1964,7 +1965,8 @@ public:
     }
     // The engine's value as Qt's driver hands it over, then converted as Execute converts it.
     // A column's declared type is looked up once, and a text repeated in a column (the lines of
-    // a document share their dates) converted once: a date-time costs a time-zone look-up.
+    // a document share their dates and states) converted once: a date-time costs a time-zone
+    // look-up, any text an allocation.
     QVariant Value(int c) const override
     {
         if (c >= m_columnas.size())
@@ -2003,14 +2005,13 @@ public:
         }
         default: {
             const char* utf8 = reinterpret_cast<const char*>(m_api.column_text(m_st, c));
-            const QString texto = QString::fromUtf8(utf8, m_api.column_bytes(m_st, c));
-            if (columna.tipo == QMetaType::UnknownType)
-                return texto;
-            if (columna.hayTexto && texto == columna.texto)
+            const QByteArrayView bytes(utf8, m_api.column_bytes(m_st, c));
+            if (columna.hayTexto && bytes == columna.texto)
                 return columna.convertido;
+            const QString texto = QString::fromUtf8(bytes);
             columna.hayTexto = true;
-            columna.texto = texto;
-            columna.convertido = ConvertValue(texto, columna.tipo);
+            columna.texto = bytes.toByteArray();
+            columna.convertido = columna.tipo == QMetaType::UnknownType ? QVariant(texto) : ConvertValue(texto, columna.tipo);
             return columna.convertido;
         }
         }
@@ -2031,7 +2032,7 @@ private:
         bool conocida = false;
         QMetaType::Type tipo = QMetaType::UnknownType;
         bool hayTexto = false;
-        QString texto;
+        QByteArray texto;
         QVariant convertido;
     };
     const TSqliteApi& m_api;
