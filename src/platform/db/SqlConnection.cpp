@@ -238,27 +238,26 @@ public:
         for (int i = 0; i < params.size(); ++i)
             m_api.Bind(st, i + 1, params[i]);
         QVector<QVector<QVariant>> rows;
-        const int columns = m_api.column_count(st);
         int rc;
         while ((rc = m_api.step(st)) == SQLITE_ROW) {
-            // Each row sized once: a rule reads a document's lines, hundreds of them.
-            QVector<QVariant> row(columns);
-            for (int c = 0; c < columns; ++c) {
+            QVector<QVariant> row;
+            for (int c = 0; c < m_api.column_count(st); ++c) {
                 switch (m_api.column_type(st, c)) {
                 case SQLITE_INTEGER:
-                    row[c] = QVariant(qlonglong(m_api.column_int64(st, c)));
+                    row << QVariant(qlonglong(m_api.column_int64(st, c)));
                     break;
                 case SQLITE_FLOAT:
-                    row[c] = QVariant(m_api.column_double(st, c));
+                    row << QVariant(m_api.column_double(st, c));
                     break;
                 case SQLITE_NULL:
+                    row << QVariant();
                     break;
                 default:
-                    row[c] = QVariant(QString::fromUtf8(
+                    row << QVariant(QString::fromUtf8(
                         reinterpret_cast<const char*>(m_api.column_text(st, c))));
                 }
             }
-            rows << std::move(row);
+            rows << row;
         }
         m_api.finalize(st);
         if (rc != SQLITE_DONE)
