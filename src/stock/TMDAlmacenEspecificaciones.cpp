@@ -8,6 +8,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlListas.h"
+#include "platform/db/SqlTypedRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -182,15 +183,40 @@ QVariant EspecificacionCliente(TSqlConnection& db, int CodigoCliente,
 
 // The rows of a table whose key column is in a bound list (Sql ends in "IN ("), one statement
 // per slice of the list, each row as a TFila.
+// The rows are taken as the engine hands them over, typed as a plain read types them.
 template <typename T>
 QList<TFila> FilasDeLista(TSqlConnection& db, const QString& Sql, const QVariantList& Fijos, const QList<T>& Claves)
 {
     QList<TFila> filas;
     for (const QVariantList& trozo : TrozosLista(Claves)) {
-        const TSqlResult r = db.Execute(Sql + MarcadoresLista(int(trozo.size())) + QLatin1Char(')'), Fijos + trozo);
-        const TPosicionesColumnas posiciones = PosicionesColumnas(r.columns);
-        for (const QVector<QVariant>& f : r.rows)
-            filas.append(TFila{r.columns, f, true, posiciones});
+        QVector<TSqlColumn> columnas;
+        QList<QVector<QVariant>> valores;
+        ForEachTranslatedRow(db, Sql + MarcadoresLista(int(trozo.size())) + QLatin1Char(')'), Fijos + trozo,
+                             [&](const TSqlTypedRow& f) {
+                                    const int n = f.ColumnCount();
+                                    if (columnas.isEmpty())
+                                        for (int c = 0; c < n; ++c)
+                                            columnas << f.Column(c);
+                                    QVector<QVariant> fila(n);
+                                    for (int c = 0; c < n; ++c)
+                                        fila[c] = f.Value(c);
+                                    valores << std::move(fila);
+                                    return true;
+                                });
+        // A column of no declared type takes the type of its first value, as a plain read has it.
+        for (int c = 0; c < columnas.size(); ++c) {
+            if (columnas[c].type != QMetaType::UnknownType)
+                continue;
+            columnas[c].type = QMetaType::QString;
+            for (const QVector<QVariant>& f : valores)
+                if (!f[c].isNull()) {
+                    columnas[c].type = QMetaType::Type(f[c].typeId());
+                    break;
+                }
+        }
+        const TPosicionesColumnas posiciones = PosicionesColumnas(columnas);
+        for (QVector<QVariant>& f : valores)
+            filas.append(TFila{columnas, std::move(f), true, posiciones});
     }
     return filas;
 }

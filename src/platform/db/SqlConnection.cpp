@@ -1,4 +1,5 @@
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlTypedRows.h"
 
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlEngineRules.h"
@@ -1950,7 +1951,7 @@ TSqlResult TSqlConnection::ExecuteNative(const QString& sql, const QVariantList&
 
 namespace {
 // A row of a SQLite statement read straight from the engine.
-class TSqliteRow : public TSqlRow
+class TSqliteRow : public TSqlTypedRow
 {
 public:
     TSqliteRow(const TSqliteApi& api, sqlite3_stmt* st) : m_api(api), m_st(st) {}
@@ -1961,24 +1962,99 @@ public:
     {
         return QString::fromUtf8(reinterpret_cast<const char*>(m_api.column_text(m_st, c)));
     }
+    // The engine's value as Qt's driver hands it over, then converted as Execute converts it.
+    // A column's declared type is looked up once, and a text repeated in a column (the lines of
+    // a document share their dates and states) converted once: a date-time costs a time-zone
+    // look-up, any text an allocation.
+    QVariant Value(int c) const override
+    {
+        if (c >= m_columnas.size())
+            m_columnas.resize(c + 1);
+        TColumna& columna = m_columnas[c];
+        if (!columna.conocida) {
+            const char* declarado = m_api.column_decltype(m_st, c);
+            columna.tipo = declarado ? TypeOfDeclared(QByteArray(declarado)) : QMetaType::UnknownType;
+            columna.conocida = true;
+        }
+        QVariant v;
+        switch (m_api.column_type(m_st, c)) {
+        case SQLITE_NULL:
+            if (columna.tipo != QMetaType::UnknownType)
+                return QVariant(QMetaType(columna.tipo));
+            v = QVariant(QMetaType::fromType<QString>());
+            break;
+        case SQLITE_INTEGER:
+            // What ConvertValue makes of the driver's 64-bit integer, without the generic
+            // conversion.
+            if (columna.tipo == QMetaType::Int)
+                return QVariant(int(m_api.column_int64(m_st, c)));
+            if (columna.tipo == QMetaType::Double)
+                return QVariant(double(m_api.column_int64(m_st, c)));
+            v = QVariant(qlonglong(m_api.column_int64(m_st, c)));
+            break;
+        case SQLITE_FLOAT:
+            if (columna.tipo == QMetaType::Double || columna.tipo == QMetaType::UnknownType)
+                return QVariant(m_api.column_double(m_st, c));
+            v = QVariant(m_api.column_double(m_st, c));
+            break;
+        case SQLITE_BLOB: {
+            const char* datos = static_cast<const char*>(m_api.column_blob(m_st, c));
+            v = QVariant(QByteArray(datos, m_api.column_bytes(m_st, c)));
+            break;
+        }
+        default: {
+            const char* utf8 = reinterpret_cast<const char*>(m_api.column_text(m_st, c));
+            const QByteArrayView bytes(utf8, m_api.column_bytes(m_st, c));
+            if (columna.hayTexto && bytes == columna.texto)
+                return columna.convertido;
+            const QString texto = QString::fromUtf8(bytes);
+            columna.hayTexto = true;
+            columna.texto = bytes.toByteArray();
+            columna.convertido = columna.tipo == QMetaType::UnknownType ? QVariant(texto) : ConvertValue(texto, columna.tipo);
+            return columna.convertido;
+        }
+        }
+        return columna.tipo == QMetaType::UnknownType ? v : ConvertValue(v, columna.tipo);
+    }
+    int ColumnCount() const override { return m_api.column_count(m_st); }
+    TSqlColumn Column(int c) const override
+    {
+        TSqlColumn columna;
+        columna.name = QString::fromUtf8(m_api.column_name(m_st, c));
+        const char* declarado = m_api.column_decltype(m_st, c);
+        columna.type = declarado ? TypeOfDeclared(QByteArray(declarado)) : QMetaType::UnknownType;
+        return columna;
+    }
 
 private:
+    struct TColumna {
+        bool conocida = false;
+        QMetaType::Type tipo = QMetaType::UnknownType;
+        bool hayTexto = false;
+        QByteArray texto;
+        QVariant convertido;
+    };
     const TSqliteApi& m_api;
     sqlite3_stmt* m_st;
+    mutable QVector<TColumna> m_columnas;
 };
 
 // A row of an answer already read whole (PostgreSQL).
-class TResultRow : public TSqlRow
+class TResultRow : public TSqlTypedRow
 {
 public:
-    explicit TResultRow(const QVector<QVariant>& row) : m_row(row) {}
+    TResultRow(const QVector<QVariant>& row, const QVector<TSqlColumn>& columns) : m_row(row), m_columns(columns) {}
     bool IsNull(int c) const override { return m_row[c].isNull(); }
     qint64 Int(int c) const override { return m_row[c].toLongLong(); }
     double Double(int c) const override { return m_row[c].toDouble(); }
     QString Text(int c) const override { return m_row[c].toString(); }
+    QVariant Value(int c) const override { return m_row[c]; }
+    int ColumnCount() const override { return int(m_columns.size()); }
+    TSqlColumn Column(int c) const override { return m_columns[c]; }
 
 private:
     const QVector<QVariant>& m_row;
+    const QVector<TSqlColumn>& m_columns;
 };
 
 } // namespace
@@ -2015,7 +2091,7 @@ bool TSqlConnection::ForEachRow(const QString& sql, const QVariantList& params,
         if (!r.ok)
             return d->Fail(r.error);
         for (const QVector<QVariant>& values : r.rows)
-            if (!row(TResultRow(values)))
+            if (!row(TResultRow(values, r.columns)))
                 break;
         return true;
     }
@@ -2075,6 +2151,38 @@ bool TSqlConnection::ExecuteForRows(const QString& sql, int parameters, int coun
         if (rc != SQLITE_DONE && rc != SQLITE_ROW)
             return d->FailSqlite(rc);
     }
+    return true;
+}
+
+bool ForEachTranslatedRow(TSqlConnection& connection, const QString& sql, const QVariantList& params,
+                          const std::function<bool(const TSqlTypedRow&)>& row, QString* error)
+{
+    if (connection.Engine() == TSqlEngine::SQLite) {
+        const TSqlTranslation& tr = connection.Translator().Translate(sql);
+        if (tr.ok && tr.procedure.isEmpty() && tr.databases.isEmpty() && !tr.sessionTables && tr.dateColumns.isEmpty()) {
+            // A copy: a statement run while the rows are handed over may translate others.
+            const QString native = tr.sql;
+            bool handed = false;
+            const bool ok = connection.ForEachRow(native, params, [&](const TSqlRow& f) {
+                handed = true;
+                return row(static_cast<const TSqlTypedRow&>(f));
+            });
+            if (ok || handed) {
+                if (!ok && error)
+                    *error = connection.LastError();
+                return ok;
+            }
+        }
+    }
+    const TSqlResult r = connection.Execute(sql, params);
+    if (!r.ok) {
+        if (error)
+            *error = r.error;
+        return false;
+    }
+    for (const QVector<QVariant>& values : r.rows)
+        if (!row(TResultRow(values, r.columns)))
+            break;
     return true;
 }
 

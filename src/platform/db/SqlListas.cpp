@@ -103,14 +103,15 @@ bool PorArrays(TSqlConnection& c, const QString& Sql, int Columnas, const TFilas
     return true;
 }
 
+// A value of a list as SQLite binds it: a null of any type as NULL.
+QVariant ValorLista(const QVariant& v) { return EsNulo(v) ? QVariant() : v; }
+
 // SQLite: one statement prepared once and run for each row.
 bool PorFilas(TSqlConnection& c, const QString& Sql, int Columnas, const TFilasLista& Filas, QString* Error)
 {
     const bool ok = c.ExecuteForRows(Sql, Columnas, int(Filas.size()), [&](int i, QVariant* valores) {
-        for (int k = 0; k < Columnas; ++k) {
-            const QVariant& v = Filas[i].at(k);
-            valores[k] = EsNulo(v) ? QVariant() : v;
-        }
+        for (int k = 0; k < Columnas; ++k)
+            valores[k] = ValorLista(Filas[i].at(k));
     });
     if (!ok && Error)
         *Error = c.LastError();
@@ -166,22 +167,30 @@ bool ActualizarDesdeLista(TSqlConnection& Conexion, const QString& Tabla, const 
                                   donde.join(QStringLiteral(" AND "))),
                          n, Filas, Error, valoresSiNulas);
     }
-    // The statement binds the columns' values first and the keys last: the rows are turned
-    // round once.
+    // The statement binds the columns' values first and the keys last: each row is bound turned
+    // round, no turned copy of the list made.
     for (const TColumnaLista& c : Columnas)
         sets << c.Nombre + QStringLiteral(" = ?");
     for (const TColumnaSiNula& c : SiNulas)
         sets << QStringLiteral("%1 = COALESCE(%1, ?)").arg(c.Nombre);
     for (const TColumnaLista& c : Claves)
         donde << c.Nombre + QStringLiteral(" = ?");
-    TFilasLista girada;
-    girada.reserve(Filas.size());
-    for (const QVariantList& f : Filas)
-        girada.append(f.mid(Claves.size()) + valoresSiNulas + f.mid(0, Claves.size()));
-    return PorFilas(Conexion,
-                    QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                        .arg(Tabla, sets.join(QStringLiteral(", ")), donde.join(QStringLiteral(" AND "))),
-                    n + int(SiNulas.size()), girada, Error);
+    const int claves = int(Claves.size());
+    const bool ok = Conexion.ExecuteForRows(
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+            .arg(Tabla, sets.join(QStringLiteral(", ")), donde.join(QStringLiteral(" AND "))),
+        n + int(SiNulas.size()), int(Filas.size()), [&](int i, QVariant* valores) {
+            const QVariantList& f = Filas[i];
+            for (int k = claves; k < n; ++k)
+                *valores++ = ValorLista(f.at(k));
+            for (const QVariant& v : valoresSiNulas)
+                *valores++ = ValorLista(v);
+            for (int k = 0; k < claves; ++k)
+                *valores++ = ValorLista(f.at(k));
+        });
+    if (!ok && Error)
+        *Error = Conexion.LastError();
+    return ok;
 }
 
 bool InsertarLista(TSqlConnection& Conexion, const QString& Tabla, const QList<TColumnaLista>& Columnas,

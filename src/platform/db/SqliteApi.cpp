@@ -42,6 +42,9 @@ TSqliteApi Load()
     ok &= Resolve(lib, "sqlite3_column_double", api.column_double);
     ok &= Resolve(lib, "sqlite3_column_text", api.column_text);
     ok &= Resolve(lib, "sqlite3_column_decltype", api.column_decltype);
+    ok &= Resolve(lib, "sqlite3_column_blob", api.column_blob);
+    ok &= Resolve(lib, "sqlite3_column_bytes", api.column_bytes);
+    ok &= Resolve(lib, "sqlite3_column_name", api.column_name);
     ok &= Resolve(lib, "sqlite3_bind_int64", api.bind_int64);
     ok &= Resolve(lib, "sqlite3_bind_double", api.bind_double);
     ok &= Resolve(lib, "sqlite3_bind_text", api.bind_text);

@@ -29,6 +29,9 @@ struct TSqliteApi {
     decltype(&::sqlite3_column_double) column_double = nullptr;
     decltype(&::sqlite3_column_text) column_text = nullptr;
     decltype(&::sqlite3_column_decltype) column_decltype = nullptr;
+    decltype(&::sqlite3_column_blob) column_blob = nullptr;
+    decltype(&::sqlite3_column_bytes) column_bytes = nullptr;
+    decltype(&::sqlite3_column_name) column_name = nullptr;
     decltype(&::sqlite3_bind_int64) bind_int64 = nullptr;
     decltype(&::sqlite3_bind_double) bind_double = nullptr;
     decltype(&::sqlite3_bind_text) bind_text = nullptr;

@@ -7,6 +7,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
+#include "platform/db/SqlTypedRows.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/orders/EspecificacionLinea.h"
 #include "sales/orders/EstadosOfertaPedido.h"
@@ -1051,51 +1052,51 @@ void TLineasPedido::RecordarEspecificaciones(const TCabecera& Cabecera, const QL
 // questions and checks of the re-post.
 bool TLineasPedido::LeerLineasRepost(int NumeroRegistro, QList<TLinea>& Lineas, QString& Error)
 {
-    // The fields the rules take besides the number, line and quantity the statement begins with,
-    // in line order (the key's order: no sort of the wide rows).
-    static const QString leidas = [] {
+    // The fields the rules take besides the number, line and quantity the statement begins with
+    // (then the shipped quantity), in line order (the key's order: no sort of the wide rows).
+    // The column of each field follows from that list.
+    struct TLectura {
+        QString Columnas;
+        std::array<int, TLinea::NumeroCampos> Posiciones;
+    };
+    static const TLectura lectura = [] {
+        TLectura l;
         QStringList c;
+        l.Posiciones[TLinea::NumeroRegistro] = 0;
+        l.Posiciones[TLinea::Linea] = 1;
+        l.Posiciones[TLinea::Cantidad] = 2;
         for (int i = 0; i < TLinea::NumeroCampos; ++i)
-            if (i != TLinea::NumeroRegistro && i != TLinea::Linea && i != TLinea::Cantidad)
+            if (i != TLinea::NumeroRegistro && i != TLinea::Linea && i != TLinea::Cantidad) {
+                l.Posiciones[i] = 4 + int(c.size());
                 c << QStringLiteral("L.") + TLinea::Nombres()[i];
-        return c.join(QStringLiteral(", "));
+            }
+        l.Columnas = c.join(QStringLiteral(", "));
+        return l;
     }();
-    const TSqlResult r = d->Conexion().Execute(
-        SqlSinOrden(SqlLineasPedidoConEnviado(
-            TablaSinPrefijo, QStringLiteral("L.NumeroRegistro = ? AND L.Linea BETWEEN 1 AND ?"), leidas)) +
-            QStringLiteral(" ORDER BY L.NumeroRegistro, L.Linea"),
-        {NumeroRegistro, kUltimaLineaEntrada});
-    if (!r.ok) {
-        Error = r.error;
-        return false;
-    }
-    // Columns: number, line, quantity, shipped, then the other fields; the column of each field
-    // is found once for all the rows, through the result's positions.
-    const especificaciones::TFila resultado{r.columns, {}, true, especificaciones::PosicionesColumnas(r.columns)};
-    std::array<int, TLinea::NumeroCampos> columnas;
-    for (int c = 0; c < TLinea::NumeroCampos; ++c)
-        columnas[c] = resultado.Indice(TLinea::Nombres()[c]);
-    const int estado = columnas[TLinea::Estado];
-    Lineas.reserve(r.rows.size());
-    for (const auto& valores : r.rows) {
-        const int numero = valores[1].toInt();
+    const QString sql =
+        SqlSinOrden(SqlLineasPedidoConEnviado(TablaSinPrefijo, QStringLiteral("L.NumeroRegistro = ? AND L.Linea BETWEEN 1 AND ?"),
+                                              lectura.Columnas)) +
+        QStringLiteral(" ORDER BY L.NumeroRegistro, L.Linea");
+    // The rows as the engine hands them over, each value typed as a plain read types it: the
+    // lines' values go back to the same columns.
+    return ForEachTranslatedRow(d->Conexion(), sql, {NumeroRegistro, kUltimaLineaEntrada}, [&](const TSqlTypedRow& f) {
         TLinea linea;
         for (int c = 0; c < TLinea::NumeroCampos; ++c)
-            if (columnas[c] >= 0)
-                linea.Valores[c] = valores[columnas[c]];
-        const double enviada = NumeroValor(valores[3]);
+            linea.Valores[c] = f.Value(lectura.Posiciones[c]);
+        const int numero = static_cast<int>(f.Int(1));
+        const double enviada = f.Double(3);
         d->enviadas.insert({NumeroRegistro, numero}, enviada);
         // The state column ignores case, as the statement of a single line compares it; an
         // empty quantity has nothing pending.
-        const QString situacion = estado < 0 ? QString() : TextoValor(valores[estado]);
+        const QString situacion = TextoValor(linea.Valores[TLinea::Estado]);
         const bool pendiente = situacion.compare(kEstadoPendiente, Qt::CaseInsensitive) == 0;
         d->pendientes.insert({NumeroRegistro, numero},
-                             valores[2].isNull() ? 0.0
-                                                 : CantidadPendienteLinea(pendiente ? kEstadoPendiente : situacion,
-                                                                          NumeroValor(valores[2]), enviada));
+                             f.IsNull(2) ? 0.0
+                                         : CantidadPendienteLinea(pendiente ? kEstadoPendiente : situacion,
+                                                                  linea.Numero(TLinea::Cantidad), enviada));
         Lineas << std::move(linea);
-    }
-    return true;
+        return true;
+    }, &Error);
 }
 
 bool TLineasPedido::OfrecerEspecificacion(int NumeroRegistro, int Linea, TResultadoLineaPedido& Resultado)

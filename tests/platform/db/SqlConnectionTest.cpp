@@ -3,6 +3,7 @@
 
 #include "platform/db/SqlListas.h"
 #include "platform/db/SqlServerObjects.h"
+#include "platform/db/SqlTypedRows.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -503,6 +504,68 @@ TEST_P(SqlConnectionTest, PassesOverManyRowsReadAndWriteEachRow)
     EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE").toInt(), 4);
     EXPECT_FALSE(c->ForEachRow("SELECT Inventado FROM CLIENTE", {}, [](const TSqlRow&) { return true; }));
     EXPECT_TRUE(c->LastError().startsWith("El nombre de columna")) << qPrintable(c->LastError());
+}
+
+// A typed streamed read in the original dialect gives every value, null and column as a plain
+// read gives them (dates as dates, repeated dates too, computed columns typed by their values),
+// stops early when asked, and reports a failing statement in the connection's words.
+TEST_P(SqlConnectionTest, TypedStreamedReadGivesWhatExecuteGives)
+{
+    CreateClientes();
+    ASSERT_TRUE(c->Execute("INSERT INTO CLIENTE (Codigo, Nombre, Fecha, Importe) VALUES (5, 'Eco', ?, 3)",
+                           {QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30))})
+                    .ok);
+    const struct {
+        const char* sql;
+        QVariantList valores;
+    } casos[] = {
+        {"SELECT * FROM CLIENTE ORDER BY Codigo", {}},
+        {"SELECT Codigo, Fecha, Importe * 2 AS Doble, Notas, NULL AS Nada FROM CLIENTE WHERE Codigo >= ? "
+         "ORDER BY Fecha, Codigo",
+         {2}},
+        {"SELECT Nombre FROM CLIENTE WHERE Codigo > 10", {}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.sql);
+        const TSqlResult esperado = c->Execute(caso.sql, caso.valores);
+        ASSERT_TRUE(esperado.ok) << qPrintable(esperado.error);
+        QVector<TSqlColumn> columnas;
+        QList<QVector<QVariant>> filas;
+        QString error;
+        ASSERT_TRUE(ForEachTranslatedRow(*c, caso.sql, caso.valores, [&](const TSqlTypedRow& f) {
+            if (columnas.isEmpty())
+                for (int i = 0; i < f.ColumnCount(); ++i)
+                    columnas << f.Column(i);
+            QVector<QVariant> fila;
+            for (int i = 0; i < f.ColumnCount(); ++i)
+                fila << f.Value(i);
+            filas << fila;
+            return true;
+        }, &error)) << qPrintable(error);
+        ASSERT_EQ(filas.size(), esperado.rows.size());
+        for (int i = 0; i < columnas.size(); ++i) {
+            EXPECT_EQ(columnas[i].name.toLower(), esperado.columns[i].name.toLower());
+            if (columnas[i].type != QMetaType::UnknownType)
+                EXPECT_EQ(columnas[i].type, esperado.columns[i].type) << i;
+        }
+        for (int r = 0; r < filas.size(); ++r)
+            for (int i = 0; i < filas[r].size(); ++i) {
+                const QVariant& v = filas[r][i];
+                const QVariant& e = esperado.rows[r][i];
+                EXPECT_EQ(v.typeId(), e.typeId()) << r << "," << i;
+                EXPECT_EQ(v.isNull(), e.isNull()) << r << "," << i;
+                EXPECT_EQ(v, e) << r << "," << i;
+            }
+    }
+    int vistas = 0;
+    EXPECT_TRUE(ForEachTranslatedRow(*c, "SELECT Codigo FROM CLIENTE", {}, [&](const TSqlTypedRow&) {
+        return ++vistas < 2;
+    }));
+    EXPECT_EQ(vistas, 2);
+    QString error;
+    EXPECT_FALSE(ForEachTranslatedRow(*c, "SELECT Inventado FROM CLIENTE", {}, [](const TSqlTypedRow&) { return true; },
+                                      &error));
+    EXPECT_TRUE(error.startsWith("El nombre de columna")) << qPrintable(error);
 }
 
 // A streamed read run again with new values (kept prepared on SQLite) starts over with them,

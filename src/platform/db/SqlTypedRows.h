@@ -1,0 +1,29 @@
+#pragma once
+// Streamed reads whose values come typed as a plain read (TSqlConnection::Execute) types them,
+// for passes over many rows that keep the values to write them back.
+
+#include "platform/db/SqlConnection.h"
+
+#include <functional>
+
+// One row of such a read, valid only while it is being handed over.
+class TSqlTypedRow : public TSqlRow {
+public:
+    // The value as Execute would give it: on SQLite typed by the column's declared type (a
+    // date-time text as a date-time), a null typed too.
+    virtual QVariant Value(int column) const = 0;
+    // The statement's columns: how many, and each one's name and type as Execute names and
+    // types them (on SQLite a column of no declared type is UnknownType: Execute takes the type
+    // of its first value that is not null).
+    virtual int ColumnCount() const = 0;
+    virtual TSqlColumn Column(int column) const = 0;
+};
+
+// A read in the original server's dialect (translated, cached per text) handed over row by row.
+// SQLite streams it from the engine (no copy of the whole answer, no value through Qt's
+// driver); what only Execute sets up (other databases, procedures, the session tables, computed
+// dates, a statement the engine refuses before its first row) and PostgreSQL read through
+// Execute, their rows then handed over in turn. `row` answers false to stop early. False with
+// `error` when the statement fails.
+bool ForEachTranslatedRow(TSqlConnection& connection, const QString& sql, const QVariantList& params,
+                          const std::function<bool(const TSqlTypedRow&)>& row, QString* error = nullptr);
