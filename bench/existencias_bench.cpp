@@ -253,8 +253,18 @@ void Recorrido(const char* Titulo, TSqlConnection& c, TMDAlmacen& almacen)
 void PrimeraPantalla(const char* Titulo, TSqlConnection& c, TMDAlmacen& almacen, int Articulos)
 {
     const QVariantList rango{Codigo(0), Codigo(Articulos - 1)};
-    double desnudo = 1e18, pantalla = 1e18;
+    double desnudo = 1e18, pantalla = 1e18, entera = 1e18;
     qint64 sentencias = 0;
+    const auto primeraPantalla = [&](TConsultaExistencias& consulta, bool Todas) {
+        BenchCheck(consulta.Aplicar(Codigo(0), Codigo(Articulos - 1)), "enquiry");
+        if (Todas)
+            consulta.LeerTodas();
+        for (int i = 0; i < kPantalla; ++i) {
+            const TExistenciasArticulo& f = consulta.Fila(consulta.Visibles()[i]);
+            BenchCheck(f.Codigo == Codigo(i) && f.Existencia == 10 + i % 50 - 3 && f.PendienteEnviar == 2 + i % 5,
+                       "a row of the first screen");
+        }
+    };
     for (int ronda = 0; ronda < kRondas; ++ronda) {
         desnudo = std::min(desnudo, Milisegundos([&] {
             const TSqlResult r = c.Execute(QStringLiteral("SELECT TOP %1 Codigo, Descripcion, UnidadMedida,"
@@ -268,19 +278,18 @@ void PrimeraPantalla(const char* Titulo, TSqlConnection& c, TMDAlmacen& almacen,
         }));
         TConsultaExistencias consulta(almacen);
         const qint64 antes = c.StatementCount();
-        pantalla = std::min(pantalla, Milisegundos([&] {
-            BenchCheck(consulta.Aplicar(Codigo(0), Codigo(Articulos - 1)), "enquiry");
-            for (int i = 0; i < kPantalla; ++i) {
-                const TExistenciasArticulo& f = consulta.Fila(consulta.Visibles()[i]);
-                BenchCheck(f.Codigo == Codigo(i) && f.Existencia == 10 + i % 50 - 3 &&
-                               f.PendienteEnviar == 2 + i % 5,
-                           "a row of the first screen");
-            }
-        }));
+        pantalla = std::min(pantalla, Milisegundos([&] { primeraPantalla(consulta, false); }));
         sentencias = c.StatementCount() - antes;
+        // As the enquiry opened before it read its articles a block at a time: the whole range
+        // read first.
+        TConsultaExistencias todas(almacen);
+        entera = std::min(entera, Milisegundos([&] { primeraPantalla(todas, true); }));
+        BenchCheckCount(todas.Articulos(), Articulos, "articles of the whole range");
     }
-    std::printf("%s, %d articles: first screen %.3f ms, bare query of its %d rows %.3f ms, x%.2f, %lld statements\n",
-                Titulo, Articulos, pantalla, kPantalla, desnudo, pantalla / desnudo, sentencias);
+    std::printf("%s, %d articles: first screen %.3f ms, bare query of its %d rows %.3f ms, x%.2f, %lld statements;"
+                " the whole range read first %.3f ms, x%.2f\n",
+                Titulo, Articulos, pantalla, kPantalla, desnudo, pantalla / desnudo, sentencias, entera,
+                entera / desnudo);
 }
 
 void Motor(const char* titulo, bool pg)

@@ -18,6 +18,7 @@ bool TConsultaExistencias::Aplicar(const QString& Desde, const QString& Hasta, c
     m_calculadas = 0;
     m_finTramo = -1;
     m_ultimo.clear();
+    m_bloque = kFilasBloque;
     // Without other conditions a window's articles are all the articles between its first and
     // last code.
     m_seguidos = SentenciaJOIN.isEmpty() && SentenciaWHERE.isEmpty();
@@ -117,7 +118,11 @@ int TConsultaExistencias::LeerBloque(int Filas)
     return leidas;
 }
 
-int TConsultaExistencias::LeerMas() { return Leer(kFilasBloque); }
+int TConsultaExistencias::LeerMas()
+{
+    m_bloque = std::min(2 * m_bloque, int(kFilasBloqueMaximo));
+    return Leer(m_bloque);
+}
 
 int TConsultaExistencias::LeerTodas() { return Leer(-1); }
 

@@ -41,10 +41,14 @@ public:
     // Whether every article of the enquiry has been read.
     bool Completa() const { return m_completa; }
     // Reads the next block of articles (LeerTodas: all the rest); how many were added (0 once
-    // complete, or on a failure, which it reports).
+    // complete, or on a failure, which it reports). The first block holds kFilasBloque rows,
+    // each next one twice as many as the one before, up to kFilasBloqueMaximo: a long scroll
+    // reads its articles in a few statements, and its windows of figures seldom stop short at
+    // the end of a block.
     int LeerMas();
     int LeerTodas();
     static constexpr int kFilasBloque = 200;
+    static constexpr int kFilasBloqueMaximo = 6400;
     void SetUnidad(TUnidadConsulta Unidad);
     TUnidadConsulta Unidad() const { return m_unidad; }
     // Conditions on the computed columns: "Campo;Operador;Valor" with "=", ">=" or "<=". Every
@@ -98,6 +102,7 @@ private:
     bool m_completa = true;
     QString m_desde, m_hasta; // the range of a lazily read enquiry
     QString m_ultimo;         // the last code read, as the engine keeps it
+    int m_bloque = kFilasBloque; // the rows of the next block
     int m_finTramo = -1; // the row after the rows computed last
     int m_tramo = kFilasVentana;
 };

@@ -540,13 +540,14 @@ TEST_P(ConsultaExistencias, LaConfiguracionDeLaRejillaSeGuardaYSeRestaura)
 }
 
 // Articles whose codes mix cases, many more than a block: the enquiry reads its first block at
-// once (one statement, whatever the range holds) and the next ones as asked, going on from the
+// once (one statement, whatever the range holds) and the next ones, each twice as long, as
+// asked, going on from the
 // last code as the codes compare, without regard to case: the same articles in the same order
 // as a whole read, an empty start alike, and each with its own figures.
 TEST_P(ConsultaExistencias, LosArticulosSeLeenPorBloquesEnElOrdenDeLosCodigos)
 {
     const int bloque = TConsultaExistencias::kFilasBloque;
-    const int n = 2 * bloque + 50;
+    const int n = 4 * bloque + 50;
     QStringList filas;
     for (int i = 0; i < n; ++i)
         filas << QStringLiteral("('%1%2', 'Artículo %2')").arg(i % 2 ? "k" : "K").arg(i, 3, 10, QLatin1Char('0'));
@@ -563,8 +564,8 @@ TEST_P(ConsultaExistencias, LosArticulosSeLeenPorBloquesEnElOrdenDeLosCodigos)
         const int primeros = desde.isEmpty() ? 2 : 0; // the fixture's own articles, A and B
         EXPECT_EQ(c.Articulos(), bloque);
         EXPECT_FALSE(c.Completa());
-        EXPECT_EQ(c.LeerMas(), bloque);
-        EXPECT_EQ(c.LeerTodas(), n + primeros - 2 * bloque);
+        EXPECT_EQ(c.LeerMas(), 2 * bloque);
+        EXPECT_EQ(c.LeerTodas(), n + primeros - 3 * bloque);
         EXPECT_TRUE(c.Completa());
         EXPECT_EQ(c.LeerMas(), 0);
         ASSERT_EQ(c.Visibles().size(), n + primeros);
@@ -616,7 +617,7 @@ TEST_P(ConsultaExistencias, LaRejillaLeeLosArticulosAMedidaQueLosMuestra)
     TModuloActivo activo(modulo.get());
     Tabla("FILTRO");
     const int bloque = TConsultaExistencias::kFilasBloque;
-    const int n = 2 * bloque + 30;
+    const int n = 3 * bloque + 30;
     QStringList filas;
     for (int i = 0; i < n; ++i)
         filas << QStringLiteral("('R%1', 'Artículo %1')").arg(i, 3, 10, QLatin1Char('0'));
@@ -629,7 +630,7 @@ TEST_P(ConsultaExistencias, LaRejillaLeeLosArticulosAMedidaQueLosMuestra)
     ASSERT_EQ(v->Articulo->RecordCount(), bloque);
     v->Articulo->Last();
     QCoreApplication::processEvents();
-    EXPECT_GE(v->Articulo->RecordCount(), 2 * bloque);
+    EXPECT_GE(v->Articulo->RecordCount(), 3 * bloque);
     EXPECT_EQ(v->ArticuloActual(), QStringLiteral("R%1").arg(bloque - 1, 3, 10, QLatin1Char('0')));
     EXPECT_EQ(v->DBGrid1->model()->rowCount(), v->Articulo->RecordCount());
     v->AplicarFiltros({"Existencia;<=;0"});
