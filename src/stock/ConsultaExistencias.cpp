@@ -6,6 +6,15 @@
 
 #include <algorithm>
 
+namespace
+{
+// The columns of an article the enquiry reads before its figures.
+QString LecturaArticulos()
+{
+    return QStringLiteral("SELECT A.Codigo, A.Descripcion, A.UnidadMedida, A.UnidadAlternativaCompra,"
+                          " A.UnidadAlternativaVenta FROM ARTICULO A");
+}
+} // namespace
 
 TConsultaExistencias::TConsultaExistencias(TMDAlmacen& Almacen) : m_almacen(Almacen) {}
 
@@ -36,9 +45,7 @@ bool TConsultaExistencias::Aplicar(const QString& Desde, const QString& Hasta, c
     m_completa = true;
     // Every code lies after the empty one: an empty start adds the articles without code. The
     // conditions of the analysis groups are written in the original server's dialect.
-    QString sql = QStringLiteral("SELECT A.Codigo, A.Descripcion, A.UnidadMedida, A.UnidadAlternativaCompra,"
-                                 " A.UnidadAlternativaVenta FROM ARTICULO A ") +
-                  SentenciaJOIN +
+    QString sql = LecturaArticulos() + QLatin1Char(' ') + SentenciaJOIN +
                   (Desde.isEmpty() ? QStringLiteral(" WHERE (A.Codigo IS NULL OR A.Codigo <= ?)")
                                    : QStringLiteral(" WHERE A.Codigo >= ? AND A.Codigo <= ?"));
     if (!SentenciaWHERE.isEmpty())
@@ -79,8 +86,7 @@ int TConsultaExistencias::LeerBloque(int Filas)
     if (m_completa)
         return 0;
     const bool primero = m_filas.isEmpty() && m_ultimo.isNull();
-    QString sql = QStringLiteral("SELECT A.Codigo, A.Descripcion, A.UnidadMedida, A.UnidadAlternativaCompra,"
-                                 " A.UnidadAlternativaVenta FROM ARTICULO A WHERE ");
+    QString sql = LecturaArticulos() + QStringLiteral(" WHERE ");
     QVariantList valores;
     if (!primero) {
         sql += QStringLiteral("A.Codigo > ? AND A.Codigo <= ?");
