@@ -1,10 +1,13 @@
-// The stock enquiry over 2,000 articles, each with stock movements and an open order line:
-// the time to the first screen (the range read and the first 30 rows computed) and to a full
-// scroll (every row computed), with the statements sent, against two baselines in the same run:
-// the bare query of the same articles (without their figures), and one set-based statement
-// computing the same figures for all of them (stock, what is to ship, receive and make, and
-// what is reserved), on SQLite and, when TARVELO_TEST_PG_HOST is set, PostgreSQL. Every row's
-// figures are checked against what was loaded and against that statement's.
+// The stock enquiry over articles, each with stock movements and an open order line. At 2,000
+// articles: the time to the first screen (the range read and the first 30 rows computed) and to
+// a full scroll (every row computed), with the statements sent, against two baselines in the
+// same run: the bare query of the same articles (without their figures), and one set-based
+// statement computing the same figures for all of them (stock, what is to ship, receive and
+// make, and what is reserved). At 2,000, 20,000 and 100,000 articles: the first screen against
+// the bare query of that screen (its 30 articles, without their figures), which reads the same
+// few rows whatever the table's size. On SQLite and, when TARVELO_TEST_PG_HOST is set,
+// PostgreSQL. Every row's figures are checked against what was loaded and against the
+// set-based statement's.
 #include "BenchCheck.h"
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
@@ -24,6 +27,7 @@
 namespace
 {
 constexpr int kArticulos = 2000;
+constexpr int kTamanos[] = {kArticulos, 20000, 100000};
 constexpr int kPantalla = 30;
 constexpr int kRondas = 15;
 
@@ -77,26 +81,36 @@ void Tablas(TSqlConnection& c)
 
 QString Codigo(int i) { return QStringLiteral("ART%1").arg(i, 5, 10, QLatin1Char('0')); }
 
-// Article i: a purchase of 10 + i % 50 and a sale of 3, and an open order line of 2 + i % 5.
-void Cargar(TSqlConnection& c)
+// Articles Desde to Hasta - 1, article i: a purchase of 10 + i % 50 and a sale of 3, and an
+// open order line of 2 + i % 5 (each table filled by one statement over a run of numbers).
+void Cargar(TSqlConnection& c, int Desde, int Hasta)
 {
+    const QString numeros = QStringLiteral("WITH RECURSIVE N(i) AS (SELECT CAST(? AS integer) UNION ALL"
+                                           " SELECT i + 1 FROM N WHERE i + 1 < ?) ");
+    // Codigo(i): "ART" and i in five digits.
+    const QString codigo = QStringLiteral("'ART' || substr(CAST(100000 + i AS varchar(10)), 2)");
+    const QVariant dia1 = QDateTime(QDate(2026, 1, 2), QTime(0, 0)), dia2 = QDateTime(QDate(2026, 1, 3), QTime(0, 0));
+    const QVariant hora = QDateTime(QDate(1899, 12, 30), QTime(9, 0));
+    const QVariant entrega = QDateTime(QDate(2026, 2, 1), QTime(0, 0));
+    const auto ejecutar = [&](const QString& sql, const QVariantList& p) {
+        const TSqlResult r = c.ExecuteNative(numeros + sql, QVariantList{Desde, Hasta} + p);
+        BenchCheck(r.ok, qPrintable(sql + " -> " + r.error));
+    };
     BenchCheck(c.BeginTransaction(), "load transaction");
-    for (int i = 0; i < kArticulos; ++i) {
-        const QString a = Codigo(i);
-        const double entrada = 10 + i % 50;
-        Ejecutar(c, "INSERT INTO ARTICULO (Codigo, Descripcion, UnidadMedida) VALUES (?, ?, 'Ud')", {a, a});
-        Ejecutar(c, "INSERT INTO MOVIMTO (Numero, CodigoArticulo, Fecha, Hora, TipoMovimiento, Cantidad, Precio,"
-                    " Importe, StockArticulo, PrecioMedio, Auto) VALUES (?, ?, ?, ?, 'EC', ?, 1, ?, ?, 1, 'SI')",
-                 {2 * i + 1, a, QDateTime(QDate(2026, 1, 2), QTime(0, 0)), QDateTime(QDate(1899, 12, 30), QTime(9, 0)),
-                  entrada, entrada, entrada});
-        Ejecutar(c, "INSERT INTO MOVIMTO (Numero, CodigoArticulo, Fecha, Hora, TipoMovimiento, Cantidad, Precio,"
-                    " Importe, StockArticulo, PrecioMedio, Auto) VALUES (?, ?, ?, ?, 'SV', 3, 1, 3, ?, 1, 'SI')",
-                 {2 * i + 2, a, QDateTime(QDate(2026, 1, 3), QTime(0, 0)), QDateTime(QDate(1899, 12, 30), QTime(9, 0)),
-                  entrada - 3});
-        Ejecutar(c, "INSERT INTO LPEDIDO (NumeroRegistro, Linea, CodigoArticulo, Cantidad, Estado, FechaEntrega,"
-                    " CodigoCliente, Precio, Dto1, Dto2, Dto3, Importe) VALUES (?, 1, ?, ?, 'Pendiente', ?, 7, 1, 0, 0, 0, 1)",
-                 {i + 1, a, 2 + i % 5, QDateTime(QDate(2026, 2, 1), QTime(0, 0))});
-    }
+    ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion, UnidadMedida) SELECT " + codigo + ", " + codigo +
+                 ", 'Ud' FROM N", {});
+    ejecutar("INSERT INTO MOVIMTO (Numero, CodigoArticulo, Fecha, Hora, TipoMovimiento, Cantidad, Precio,"
+             " Importe, StockArticulo, PrecioMedio, Auto) SELECT 2 * i + 1, " + codigo +
+                 ", ?, ?, 'EC', 10 + i % 50, 1, 10 + i % 50, 10 + i % 50, 1, 'SI' FROM N",
+             {dia1, hora});
+    ejecutar("INSERT INTO MOVIMTO (Numero, CodigoArticulo, Fecha, Hora, TipoMovimiento, Cantidad, Precio,"
+             " Importe, StockArticulo, PrecioMedio, Auto) SELECT 2 * i + 2, " + codigo +
+                 ", ?, ?, 'SV', 3, 1, 3, 10 + i % 50 - 3, 1, 'SI' FROM N",
+             {dia2, hora});
+    ejecutar("INSERT INTO LPEDIDO (NumeroRegistro, Linea, CodigoArticulo, Cantidad, Estado, FechaEntrega,"
+             " CodigoCliente, Precio, Dto1, Dto2, Dto3, Importe) SELECT i + 1, 1, " + codigo +
+                 ", 2 + i % 5, 'Pendiente', ?, 7, 1, 0, 0, 0, 1 FROM N",
+             {entrega});
     BenchCheck(c.Commit(), "load commit");
 }
 
@@ -153,37 +167,9 @@ const char* kSentenciaConjunto =
     " X.CodigoArticulo GROUP BY X.CodigoArticulo) RT ON RT.CodigoArticulo = A.Codigo WHERE"
     " A.Codigo >= ? AND A.Codigo <= ? ORDER BY A.Codigo";
 
-void Motor(const char* titulo, bool pg)
+// The first screen and the full scroll of an enquiry over the first kArticulos articles.
+void Recorrido(const char* Titulo, TSqlConnection& c, TMDAlmacen& almacen)
 {
-    QTemporaryDir carpeta;
-    TConfiguracionInicio& cfg = ConfiguracionInicio();
-    cfg.CarpetaDatos = carpeta.path() + '/';
-    cfg.MotorBaseDatos = pg ? "PostgreSQL" : "SQLite";
-    const QString base = pg ? QStringLiteral("tvexis%1").arg(QCoreApplication::applicationPid()) : QStringLiteral("EMP01");
-    if (pg)
-        cfg.Claves.insert("basedatospostgresql", qEnvironmentVariable("TARVELO_TEST_PG_DB"));
-    TSesionDatos sesion;
-    TXOQDatabase* database = sesion.Database;
-    if (pg) {
-        database->SetServerName(qEnvironmentVariable("TARVELO_TEST_PG_HOST") + ':' +
-                                qEnvironmentVariable("TARVELO_TEST_PG_PORT", "5432"));
-        database->SetUserName(qEnvironmentVariable("TARVELO_TEST_PG_USER"));
-    }
-    database->SetDatabaseName(base);
-    try {
-        database->Open();
-    } catch (const std::exception&) {
-        BenchCheck(database->CrearBaseDatos(), "create the database");
-        database->Open();
-    }
-    TSqlConnection& c = database->Conexion();
-    Tablas(c);
-    Cargar(c);
-    // A live database has its tables' statistics (autovacuum gathers them after a load like this).
-    if (pg)
-        Ejecutar(c, "ANALYZE");
-    TMDAlmacen almacen(nullptr, database);
-
     // Rounds alternating the baselines and the enquiry (a new one each round, its statements
     // kept prepared by the connection from the first round on, as in a session): the best of
     // each, and the first round's, which compiles them.
@@ -216,7 +202,8 @@ void Motor(const char* titulo, bool pg)
         });
         sentenciasPantalla = c.StatementCount() - antes;
         const double t = p + Milisegundos([&] {
-            for (int i = 0; i < consulta.Visibles().size(); ++i)
+            // The articles are read a block at a time as the scroll reaches them.
+            for (int i = 0; i < consulta.Visibles().size() || consulta.LeerMas() > 0; ++i)
                 consulta.Fila(consulta.Visibles()[i]);
         });
         sentenciasScroll = c.StatementCount() - antes;
@@ -246,7 +233,7 @@ void Motor(const char* titulo, bool pg)
             BenchCheck(b[k + 1].toDouble() == cifras[k], "a figure of the set-based statement");
     }
     BenchCheckCount(consulta.Calculadas(), kArticulos, "rows computed once");
-    std::printf("%s, %d articles\n", titulo, kArticulos);
+    std::printf("%s, %d articles\n", Titulo, kArticulos);
     std::printf("  bare query of the articles:      %8.1f ms\n", desnudo);
     std::printf("  set-based statement, figures:    %8.1f ms\n", sentenciaConjunto);
     std::printf("  first screen (%d rows):          %8.1f ms  x%.1f bare  %lld statements\n", kPantalla,
@@ -258,6 +245,90 @@ void Motor(const char* titulo, bool pg)
     std::printf("  (best of %d rounds; the first round, compiling: bare %.1f ms, set-based %.1f ms,"
                 " full scroll %.1f ms)\n",
                 kRondas, primerDesnudo, primerConjunto, primerScroll);
+}
+
+// The first screen of an enquiry over all the articles loaded (its range read, its first
+// kPantalla rows computed) against the bare query of that screen's articles, best of kRondas
+// alternating: the same few rows whatever the table's size.
+void PrimeraPantalla(const char* Titulo, TSqlConnection& c, TMDAlmacen& almacen, int Articulos)
+{
+    const QVariantList rango{Codigo(0), Codigo(Articulos - 1)};
+    double desnudo = 1e18, pantalla = 1e18, entera = 1e18;
+    qint64 sentencias = 0;
+    const auto primeraPantalla = [&](TConsultaExistencias& consulta, bool Todas) {
+        BenchCheck(consulta.Aplicar(Codigo(0), Codigo(Articulos - 1)), "enquiry");
+        if (Todas)
+            consulta.LeerTodas();
+        for (int i = 0; i < kPantalla; ++i) {
+            const TExistenciasArticulo& f = consulta.Fila(consulta.Visibles()[i]);
+            BenchCheck(f.Codigo == Codigo(i) && f.Existencia == 10 + i % 50 - 3 && f.PendienteEnviar == 2 + i % 5,
+                       "a row of the first screen");
+        }
+    };
+    for (int ronda = 0; ronda < kRondas; ++ronda) {
+        desnudo = std::min(desnudo, Milisegundos([&] {
+            const TSqlResult r = c.Execute(QStringLiteral("SELECT TOP %1 Codigo, Descripcion, UnidadMedida,"
+                                                          " UnidadAlternativaCompra, UnidadAlternativaVenta"
+                                                          " FROM ARTICULO WHERE Codigo >= ? AND Codigo <= ?"
+                                                          " ORDER BY Codigo")
+                                               .arg(kPantalla),
+                                           rango);
+            BenchCheckCount(r.rows.size(), kPantalla, "rows of the bare first screen");
+            BenchCheck(r.rows.last()[0].toString() == Codigo(kPantalla - 1), "last row of the bare first screen");
+        }));
+        TConsultaExistencias consulta(almacen);
+        const qint64 antes = c.StatementCount();
+        pantalla = std::min(pantalla, Milisegundos([&] { primeraPantalla(consulta, false); }));
+        sentencias = c.StatementCount() - antes;
+        // As the enquiry opened before it read its articles a block at a time: the whole range
+        // read first.
+        TConsultaExistencias todas(almacen);
+        entera = std::min(entera, Milisegundos([&] { primeraPantalla(todas, true); }));
+        BenchCheckCount(todas.Articulos(), Articulos, "articles of the whole range");
+    }
+    std::printf("%s, %d articles: first screen %.3f ms, bare query of its %d rows %.3f ms, x%.2f, %lld statements;"
+                " the whole range read first %.3f ms, x%.2f\n",
+                Titulo, Articulos, pantalla, kPantalla, desnudo, pantalla / desnudo, sentencias, entera,
+                entera / desnudo);
+}
+
+void Motor(const char* titulo, bool pg)
+{
+    QTemporaryDir carpeta;
+    TConfiguracionInicio& cfg = ConfiguracionInicio();
+    cfg.CarpetaDatos = carpeta.path() + '/';
+    cfg.MotorBaseDatos = pg ? "PostgreSQL" : "SQLite";
+    const QString base = pg ? QStringLiteral("tvexis%1").arg(QCoreApplication::applicationPid()) : QStringLiteral("EMP01");
+    if (pg)
+        cfg.Claves.insert("basedatospostgresql", qEnvironmentVariable("TARVELO_TEST_PG_DB"));
+    TSesionDatos sesion;
+    TXOQDatabase* database = sesion.Database;
+    if (pg) {
+        database->SetServerName(qEnvironmentVariable("TARVELO_TEST_PG_HOST") + ':' +
+                                qEnvironmentVariable("TARVELO_TEST_PG_PORT", "5432"));
+        database->SetUserName(qEnvironmentVariable("TARVELO_TEST_PG_USER"));
+    }
+    database->SetDatabaseName(base);
+    try {
+        database->Open();
+    } catch (const std::exception&) {
+        BenchCheck(database->CrearBaseDatos(), "create the database");
+        database->Open();
+    }
+    TSqlConnection& c = database->Conexion();
+    Tablas(c);
+    TMDAlmacen almacen(nullptr, database);
+    int cargados = 0;
+    for (const int articulos : kTamanos) {
+        Cargar(c, cargados, articulos);
+        cargados = articulos;
+        // A live database has its tables' statistics (autovacuum gathers them after a load like this).
+        if (pg)
+            Ejecutar(c, "ANALYZE");
+        if (articulos == kArticulos)
+            Recorrido(titulo, c, almacen);
+        PrimeraPantalla(titulo, c, almacen, articulos);
+    }
     if (pg) {
         c.ExecuteNative("SET client_min_messages TO warning");
         c.ExecuteNative("DROP SCHEMA IF EXISTS " + base.toLower() + " CASCADE");

@@ -6,6 +6,15 @@
 
 #include <algorithm>
 
+namespace
+{
+// The columns of an article the enquiry reads before its figures.
+QString LecturaArticulos()
+{
+    return QStringLiteral("SELECT A.Codigo, A.Descripcion, A.UnidadMedida, A.UnidadAlternativaCompra,"
+                          " A.UnidadAlternativaVenta FROM ARTICULO A");
+}
+} // namespace
 
 TConsultaExistencias::TConsultaExistencias(TMDAlmacen& Almacen) : m_almacen(Almacen) {}
 
@@ -17,55 +26,121 @@ bool TConsultaExistencias::Aplicar(const QString& Desde, const QString& Hasta, c
     m_indices.clear();
     m_calculadas = 0;
     m_finTramo = -1;
+    m_ultimo.clear();
+    m_bloque = kFilasBloque;
     // Without other conditions a window's articles are all the articles between its first and
     // last code.
     m_seguidos = SentenciaJOIN.isEmpty() && SentenciaWHERE.isEmpty();
-    // Every code lies after the empty one: an empty start adds the articles without code.
-    QString sql = QStringLiteral("SELECT A.Codigo, A.Descripcion, A.UnidadMedida, A.UnidadAlternativaCompra,"
-                                 " A.UnidadAlternativaVenta FROM ARTICULO A ") +
-                  SentenciaJOIN +
+    if (m_seguidos) {
+        m_desde = Desde;
+        m_hasta = Hasta;
+        m_completa = false;
+        if (LeerBloque(kFilasBloque) < 0) {
+            m_completa = true;
+            return false;
+        }
+        Filtrar();
+        return true;
+    }
+    m_completa = true;
+    // Every code lies after the empty one: an empty start adds the articles without code. The
+    // conditions of the analysis groups are written in the original server's dialect.
+    QString sql = LecturaArticulos() + QLatin1Char(' ') + SentenciaJOIN +
                   (Desde.isEmpty() ? QStringLiteral(" WHERE (A.Codigo IS NULL OR A.Codigo <= ?)")
                                    : QStringLiteral(" WHERE A.Codigo >= ? AND A.Codigo <= ?"));
-    const QVariantList valores = Desde.isEmpty() ? QVariantList{Hasta} : QVariantList{Desde, Hasta};
     if (!SentenciaWHERE.isEmpty())
         sql += QStringLiteral(" AND ") + SentenciaWHERE;
     sql += QStringLiteral(" ORDER BY A.Codigo");
-    const auto agregar = [this](const QString& Codigo, const QString& Descripcion, const QString& Medida,
-                                const QString& Compra, const QString& Venta) {
-        TExistenciasArticulo& a = m_filas.emplace_back();
-        a.Codigo = Codigo.trimmed();
-        a.Descripcion = Descripcion.trimmed();
-        a.UnidadMedida = Medida.trimmed();
-        a.UnidadAlternativaCompra = Compra.trimmed();
-        a.UnidadAlternativaVenta = Venta.trimmed();
-        m_indices.insert(a.Codigo, int(m_filas.size()) - 1);
-    };
-    TSqlConnection& conexion = m_almacen.Conexion();
-    if (m_seguidos) {
-        // The range alone is the same text in every engine's own dialect: its rows are read
-        // as the engine hands them over, no value of them held as a variant.
-        if (!conexion.ForEachRow(sql, valores, [&](const TSqlRow& f) {
-                agregar(f.Text(0), f.Text(1), f.Text(2), f.Text(3), f.Text(4));
-                return true;
-            })) {
-            m_filas.clear();
-            m_indices.clear();
-            MensajeAviso(conexion.LastError());
-            return false;
-        }
-    } else {
-        // The conditions of the analysis groups are written in the original server's dialect.
-        const TSqlResult r = conexion.Execute(sql, valores);
-        if (!r.ok) {
-            MensajeAviso(r.error);
-            return false;
-        }
-        m_filas.reserve(r.rows.size());
-        for (const QVector<QVariant>& f : r.rows)
-            agregar(TextoValor(f[0]), TextoValor(f[1]), TextoValor(f[2]), TextoValor(f[3]), TextoValor(f[4]));
+    const TSqlResult r = m_almacen.Conexion().Execute(sql, Desde.isEmpty() ? QVariantList{Hasta}
+                                                                           : QVariantList{Desde, Hasta});
+    if (!r.ok) {
+        MensajeAviso(r.error);
+        return false;
     }
+    m_filas.reserve(r.rows.size());
+    for (const QVector<QVariant>& f : r.rows)
+        Agregar(TextoValor(f[0]), TextoValor(f[1]), TextoValor(f[2]), TextoValor(f[3]), TextoValor(f[4]));
     Filtrar();
     return true;
+}
+
+void TConsultaExistencias::Agregar(const QString& Codigo, const QString& Descripcion, const QString& Medida,
+                                   const QString& Compra, const QString& Venta)
+{
+    TExistenciasArticulo& a = m_filas.emplace_back();
+    a.Codigo = Codigo.trimmed();
+    a.Descripcion = Descripcion.trimmed();
+    a.UnidadMedida = Medida.trimmed();
+    a.UnidadAlternativaCompra = Compra.trimmed();
+    a.UnidadAlternativaVenta = Venta.trimmed();
+    m_indices.insert(a.Codigo, int(m_filas.size()) - 1);
+}
+
+// A block goes on from the last code read as the engine keeps it (not trimmed), compared and
+// ordered by the code column's own collation, without regard to case: each article once, in
+// the order of a whole read. The range alone is the same text in every engine's own dialect:
+// its rows are read as the engine hands them over, no value of them held as a variant. The
+// code is the table's key, never null: only the first block needs the empty start's test.
+int TConsultaExistencias::LeerBloque(int Filas)
+{
+    if (m_completa)
+        return 0;
+    const bool primero = m_filas.isEmpty() && m_ultimo.isNull();
+    QString sql = LecturaArticulos() + QStringLiteral(" WHERE ");
+    QVariantList valores;
+    if (!primero) {
+        sql += QStringLiteral("A.Codigo > ? AND A.Codigo <= ?");
+        valores = {m_ultimo, m_hasta};
+    } else if (m_desde.isEmpty()) {
+        sql += QStringLiteral("(A.Codigo IS NULL OR A.Codigo <= ?)");
+        valores = {m_hasta};
+    } else {
+        sql += QStringLiteral("A.Codigo >= ? AND A.Codigo <= ?");
+        valores = {m_desde, m_hasta};
+    }
+    sql += QStringLiteral(" ORDER BY A.Codigo");
+    if (Filas >= 0) {
+        sql += QStringLiteral(" LIMIT ?");
+        valores << Filas;
+    }
+    TSqlConnection& conexion = m_almacen.Conexion();
+    int leidas = 0;
+    QString ultimo;
+    if (!conexion.ForEachRow(sql, valores, [&](const TSqlRow& f) {
+            ultimo = f.Text(0);
+            Agregar(ultimo, f.Text(1), f.Text(2), f.Text(3), f.Text(4));
+            ++leidas;
+            return true;
+        })) {
+        m_filas.resize(m_filas.size() - leidas);
+        for (auto it = m_indices.begin(); it != m_indices.end();)
+            it = it.value() >= m_filas.size() ? m_indices.erase(it) : std::next(it);
+        MensajeAviso(conexion.LastError());
+        return -1;
+    }
+    if (leidas > 0)
+        m_ultimo = ultimo;
+    m_completa = Filas < 0 || leidas < Filas;
+    return leidas;
+}
+
+int TConsultaExistencias::LeerMas()
+{
+    m_bloque = std::min(2 * m_bloque, int(kFilasBloqueMaximo));
+    return Leer(m_bloque);
+}
+
+int TConsultaExistencias::LeerTodas() { return Leer(-1); }
+
+int TConsultaExistencias::Leer(int Filas)
+{
+    const int antes = int(m_filas.size());
+    if (LeerBloque(Filas) <= 0)
+        return 0;
+    for (int i = antes; i < m_filas.size(); ++i)
+        if (Acepta(i))
+            m_visibles.append(i);
+    return int(m_filas.size()) - antes;
 }
 
 void TConsultaExistencias::SetUnidad(TUnidadConsulta Unidad)
@@ -80,6 +155,8 @@ void TConsultaExistencias::SetUnidad(TUnidadConsulta Unidad)
 
 void TConsultaExistencias::SetFiltros(const QStringList& Filtros)
 {
+    if (!Filtros.isEmpty())
+        LeerBloque(-1);
     m_filtros = Filtros;
     Filtrar();
 }

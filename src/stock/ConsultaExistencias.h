@@ -33,11 +33,26 @@ public:
 
     // The articles between the two codes (bound; an empty start also takes the articles with an
     // empty or null code), narrowed by the analysis-group conditions the data module built.
+    // A range with no other condition is read a block of articles at a time in code order (the
+    // first block at once, the next ones by LeerMas), so the first screen costs the same
+    // whatever the number of articles; a narrowed one is read whole.
     bool Aplicar(const QString& Desde, const QString& Hasta, const QString& SentenciaJOIN = {},
                  const QString& SentenciaWHERE = {});
+    // Whether every article of the enquiry has been read.
+    bool Completa() const { return m_completa; }
+    // Reads the next block of articles (LeerTodas: all the rest); how many were added (0 once
+    // complete, or on a failure, which it reports). The first block holds kFilasBloque rows,
+    // each next one twice as many as the one before, up to kFilasBloqueMaximo: a long scroll
+    // reads its articles in a few statements, and its windows of figures seldom stop short at
+    // the end of a block.
+    int LeerMas();
+    int LeerTodas();
+    static constexpr int kFilasBloque = 200;
+    static constexpr int kFilasBloqueMaximo = 6400;
     void SetUnidad(TUnidadConsulta Unidad);
     TUnidadConsulta Unidad() const { return m_unidad; }
-    // Conditions on the computed columns: "Campo;Operador;Valor" with "=", ">=" or "<=".
+    // Conditions on the computed columns: "Campo;Operador;Valor" with "=", ">=" or "<=". Every
+    // article is read first: the conditions choose among all of them.
     void SetFiltros(const QStringList& Filtros);
     const QStringList& Filtros() const { return m_filtros; }
     // Whether the article passes the conditions (without any, it does, computing nothing).
@@ -45,7 +60,8 @@ public:
     // The index of an article read (-1 when it is none of them).
     int Indice(const QString& Codigo) const { return m_indices.value(Codigo, -1); }
 
-    // The rows that pass the filters (all, without filters), as indexes of the articles read.
+    // The rows that pass the filters (all those read, without filters), as indexes of the
+    // articles read.
     const QVector<int>& Visibles() const { return m_visibles; }
     int Articulos() const { return int(m_filas.size()); }
     // The article as read, its figures not computed.
@@ -64,6 +80,12 @@ public:
     static bool ValorColumna(const TExistenciasArticulo& f, const QString& Campo, double& Valor);
 
 private:
+    // Reads up to Filas more articles of the range after the last one read (all with Filas < 0).
+    int LeerBloque(int Filas);
+    // LeerBloque, the rows read then shown as the filters say.
+    int Leer(int Filas);
+    void Agregar(const QString& Codigo, const QString& Descripcion, const QString& Medida, const QString& Compra,
+                 const QString& Venta);
     // Computes the rows not yet computed of the window of the row.
     void CalcularVentana(int Indice);
     void Calcular(TExistenciasArticulo& f, const TCifrasArticulo& Cifras);
@@ -77,6 +99,10 @@ private:
     TUnidadConsulta m_unidad = TUnidadConsulta::Medida;
     int m_calculadas = 0;
     bool m_seguidos = true; // the articles read are all those of their range (no other condition)
+    bool m_completa = true;
+    QString m_desde, m_hasta; // the range of a lazily read enquiry
+    QString m_ultimo;         // the last code read, as the engine keeps it
+    int m_bloque = kFilasBloque; // the rows of the next block
     int m_finTramo = -1; // the row after the rows computed last
     int m_tramo = kFilasVentana;
 };

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QHash>
 #include <QString>
+#include <QVector>
 #include <functional>
 #include <memory>
 
@@ -642,7 +643,24 @@ private:
     // The same reads as parts of one statement (SQLite's statement of a window): each part's
     // rows start with its number (Primera for the first), then the read's own columns, padded
     // with nulls to Columnas in all.
-    static QStringList PartesPendientesArticulos(const QString& Condicion, int Primera, int Columnas);
+    // Only the reads Presentes marks (by their place among the reads) are parts; each part's
+    // number stays its read's place counted from Primera.
+    static QStringList PartesPendientesArticulos(const QString& Condicion, int Primera, int Columnas,
+                                                 const QVector<bool>& Presentes);
+    // Which manufacturing reads find their tables in the connection's database (a company
+    // without manufacturing has none of them), kept for the connection and its database: all
+    // until one fails on a missing table, so that later windows send no statement bound to fail.
+    QVector<bool>& LecturasFabricacionPresentes();
+    void LecturaFabricacionFallida(int Lectura);
+    struct TTablasFabricacion
+    {
+        const TSqlConnection* Conexion = nullptr;
+        QString Base;
+        int Sesion = 0;
+        QVector<bool> Presentes;
+        QHash<QString, bool> Tablas; // whether each table asked of the catalogue exists
+    };
+    TTablasFabricacion m_tablasFabricacion;
     // What a row of part Parte (counted from 0) adds, and to which figure of which article;
     // false when it adds nothing.
     static bool PendienteArticulo(int Parte, const TSqlRow& Fila, QString& Articulo,

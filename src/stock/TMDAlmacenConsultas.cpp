@@ -456,7 +456,8 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringLis
         sql = SqlVentanaSqlite(enLista, stock);
     }
     const QStringList fabricacion =
-        postgres ? QStringList() : PartesPendientesArticulos(enLista, kFilaFabricacion, kColumnasVentana);
+        postgres ? QStringList()
+                 : PartesPendientesArticulos(enLista, kFilaFabricacion, kColumnasVentana, LecturasFabricacionPresentes());
     const TCodigosPedidos pedidos(codigos);
     const TUnidadesPendientes unidades(true);
     QHash<QString, TFactoresPendientes> factores;
@@ -514,9 +515,9 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringLis
             return true;
         });
     };
-    // On SQLite the manufacturing reads are parts of the same statement; where their tables are
-    // missing (a company without manufacturing) the statement fails as a whole, and the figures
-    // are read without them, each manufacturing read then failing alone as on PostgreSQL.
+    // On SQLite the manufacturing reads whose tables exist are parts of the same statement (a
+    // company without manufacturing sends none); should that statement fail, the figures are
+    // read without them, and each manufacturing read alone as on PostgreSQL.
     const bool fabricacionLeida =
         !fabricacion.isEmpty() &&
         leer(sql + QStringLiteral(" UNION ALL ") + fabricacion.join(QStringLiteral(" UNION ALL ")),

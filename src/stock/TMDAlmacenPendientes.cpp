@@ -6,6 +6,7 @@
 
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
 #include "platform/db/dataset/Field.h"
@@ -426,6 +427,7 @@ namespace
 struct TLecturaFabricacion
 {
     QString (*sql)(const QString& Articulos);
+    const char* tablas[3]; // the tables the statement reads besides MOVIMTO (the rest null)
     int columnas, articulo;
     double TCifrasArticulo::*cifra;
     bool (*resto)(const QVector<QVariant>& fila, double& resto);
@@ -436,10 +438,12 @@ bool OrdenTrabajoEntera(const QVector<QVariant>& fila, double& resto)
     return true;
 }
 const TLecturaFabricacion kLecturasFabricacion[] = {
-    {SqlPendienteOrdenes, 4, 3, &TCifrasArticulo::PteFabricar, RestoPendienteOrden},
-    {SqlPendienteOrdenesTrabajo, 3, 2, &TCifrasArticulo::PteFabricar, OrdenTrabajoEntera},
-    {SqlReservadoOrdenes, 5, 4, &TCifrasArticulo::Reservado, RestoReservadoOrden},
-    {SqlReservadoOrdenesTrabajo, 4, 3, &TCifrasArticulo::Reservado, RestoReservadoOrdenTrabajo},
+    {SqlPendienteOrdenes, {"OORDEN", "PARTE"}, 4, 3, &TCifrasArticulo::PteFabricar, RestoPendienteOrden},
+    {SqlPendienteOrdenesTrabajo, {"ORDENF", "UDADINT", "PARTEF"}, 3, 2, &TCifrasArticulo::PteFabricar,
+     OrdenTrabajoEntera},
+    {SqlReservadoOrdenes, {"CORDEN", "OORDEN", "PARTE"}, 5, 4, &TCifrasArticulo::Reservado, RestoReservadoOrden},
+    {SqlReservadoOrdenesTrabajo, {"UDADCOM", "ORDENF"}, 4, 3, &TCifrasArticulo::Reservado,
+     RestoReservadoOrdenTrabajo},
 };
 } // namespace
 
@@ -450,10 +454,15 @@ void TMDAlmacen::PendientesArticulos(const TListaArticulos& Articulos,
 {
     if (Cifras.isEmpty())
         return;
-    for (const TLecturaFabricacion& l : kLecturasFabricacion) {
-        const TSqlResult r = Ejecutar(l.sql(Articulos.Condicion), Articulos.Valores);
-        if (!r.ok)
+    for (int i = 0; i < int(std::size(kLecturasFabricacion)); ++i) {
+        if (!LecturasFabricacionPresentes()[i])
             continue;
+        const TLecturaFabricacion& l = kLecturasFabricacion[i];
+        const TSqlResult r = Ejecutar(l.sql(Articulos.Condicion), Articulos.Valores);
+        if (!r.ok) {
+            LecturaFabricacionFallida(i);
+            continue;
+        }
         for (const auto& fila : r.rows) {
             double q = 0;
             const auto it = Cifras.find(Pedido(TextoValor(fila[l.articulo])));
@@ -463,16 +472,46 @@ void TMDAlmacen::PendientesArticulos(const TListaArticulos& Articulos,
     }
 }
 
-QStringList TMDAlmacen::PartesPendientesArticulos(const QString& Condicion, int Primera, int Columnas)
+QStringList TMDAlmacen::PartesPendientesArticulos(const QString& Condicion, int Primera, int Columnas,
+                                                  const QVector<bool>& Presentes)
 {
     QStringList partes;
-    int parte = Primera;
-    for (const TLecturaFabricacion& l : kLecturasFabricacion)
+    for (int i = 0; i < int(std::size(kLecturasFabricacion)); ++i) {
+        if (!Presentes.value(i))
+            continue;
+        const TLecturaFabricacion& l = kLecturasFabricacion[i];
         partes << QStringLiteral("SELECT %1, *%2 FROM (%3) F")
-                      .arg(QString::number(parte++),
+                      .arg(QString::number(Primera + i),
                            QStringLiteral(", NULL").repeated(std::max(0, Columnas - 1 - l.columnas)),
                            l.sql(Condicion));
+    }
     return partes;
+}
+
+QVector<bool>& TMDAlmacen::LecturasFabricacionPresentes()
+{
+    TSqlConnection& c = Conexion();
+    TTablasFabricacion& t = m_tablasFabricacion;
+    if (t.Conexion != &c || t.Base != c.DatabaseName() || t.Sesion != c.SessionId() || t.Presentes.isEmpty())
+        t = {&c, c.DatabaseName(), c.SessionId(), QVector<bool>(int(std::size(kLecturasFabricacion)), true), {}};
+    return t.Presentes;
+}
+
+// A read that failed is left out from then on only when one of its tables is missing (asked of
+// the catalogue once per table); any other failure leaves it to be sent again.
+void TMDAlmacen::LecturaFabricacionFallida(int Lectura)
+{
+    QVector<bool>& presentes = LecturasFabricacionPresentes();
+    QHash<QString, bool>& existe = m_tablasFabricacion.Tablas;
+    for (const char* tabla : kLecturasFabricacion[Lectura].tablas) {
+        if (!tabla)
+            break;
+        const QString nombre = QString::fromLatin1(tabla);
+        if (!existe.contains(nombre))
+            existe.insert(nombre, Conexion().Catalogue().TableExists(nombre));
+        if (!existe.value(nombre))
+            presentes[Lectura] = false;
+    }
 }
 
 bool TMDAlmacen::PendienteArticulo(int Parte, const TSqlRow& Fila, QString& Articulo,

@@ -22,11 +22,17 @@ public:
     void Cargar(const QVector<TFieldDef>& Columnas, const QVector<TRecordValues>& Filas,
                 const TCompletarFila& Completar = {});
 
+    // Adds rows after those loaded (an enquiry that reads its rows a block at a time), each
+    // completed as the rows Cargar gave; the cursor stays on its row.
+    void Agregar(const QVector<TRecordValues>& Filas);
+
 protected:
     void InternalOpen() override;
     void CompleteRow(TRecordValues& values) override;
 
 private:
+    void CargarFila(const TRecordValues& Fila);
+
     QVector<TFieldDef> m_columnas;
     QVector<TRecordValues> m_filas;
     TCompletarFila m_completar;

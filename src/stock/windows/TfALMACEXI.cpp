@@ -25,7 +25,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace
@@ -137,17 +139,67 @@ void TfALMACEXI::CrearRejilla()
     CargarArticulos();
     DBGrid1 = CrearRejillaConsulta(this, Name(), DataSource1, ColumnasExistencias());
     RestaurarConfiguracionRejilla1 = CrearMenuRejilla(this, DBGrid1, EntradasFiltroRejilla(this, "&Cancelar Filtros")).last();
+    VigilarFinal();
+}
+
+QVector<TRecordValues> TfALMACEXI::FilasLeidas(int Desde) const
+{
+    QVector<TRecordValues> filas;
+    filas.reserve(m_consulta.Articulos() - Desde);
+    for (int i = Desde; i < m_consulta.Articulos(); ++i)
+        filas.append({m_consulta.Leido(i).Codigo, m_consulta.Leido(i).Descripcion});
+    return filas;
 }
 
 void TfALMACEXI::CargarArticulos()
 {
-    QVector<TRecordValues> filas;
-    filas.reserve(m_consulta.Articulos());
-    for (int i = 0; i < m_consulta.Articulos(); ++i)
-        filas.append({m_consulta.Leido(i).Codigo, m_consulta.Leido(i).Descripcion});
-    Articulo->Cargar(Definicion(), filas, [this](TRecordValues& Fila) { CompletarFila(Fila); });
+    Articulo->Cargar(Definicion(), FilasLeidas(0), [this](TRecordValues& Fila) { CompletarFila(Fila); });
     for (int i = 2; i < 8; ++i)
         Articulo->FieldByName(ColumnasExistencias()[i].Campo)->DisplayFormat = QStringLiteral("#,###.##");
+}
+
+void TfALMACEXI::LeerMasArticulos()
+{
+    if (m_consulta.Completa() || !Articulo->Active() || Articulo->Filtered())
+        return;
+    const int leidos = m_consulta.Articulos();
+    if (m_consulta.LeerMas() > 0)
+        Articulo->Agregar(FilasLeidas(leidos));
+}
+
+void TfALMACEXI::LeerTodosArticulos()
+{
+    if (m_consulta.Completa())
+        return;
+    TCursorEspera espera;
+    const int leidos = m_consulta.Articulos();
+    if (m_consulta.LeerTodas() > 0)
+        Articulo->Agregar(FilasLeidas(leidos));
+}
+
+// The next block of articles is read when the grid comes near the end of those read: the
+// cursor within a screen of the last row, or the scroll bar at its end. Later, when the
+// event that asked has run its course.
+void TfALMACEXI::VigilarFinal()
+{
+    const auto pedir = [this] {
+        if (m_consulta.Completa() || m_lecturaPedida)
+            return;
+        m_lecturaPedida = true;
+        QTimer::singleShot(0, this, [this] {
+            m_lecturaPedida = false;
+            LeerMasArticulos();
+        });
+    };
+    Articulo->AfterScroll = [this, pedir](TDataSet*) {
+        if (Articulo->RecNo() + kFilasAntesDelFinal >= Articulo->RecordCount())
+            pedir();
+    };
+    QScrollBar* barra = DBGrid1->verticalScrollBar();
+    connect(barra, &QScrollBar::valueChanged, this, [barra, pedir](int valor) {
+        if (valor >= barra->maximum())
+            pedir();
+    });
 }
 
 void TfALMACEXI::CompletarFila(TRecordValues& Fila)
@@ -221,6 +273,8 @@ void TfALMACEXI::pbSalirClick(QObject*) { Close(); }
 void TfALMACEXI::AplicarFiltros(const QStringList& Filtros)
 {
     TCursorEspera espera;
+    if (!Filtros.isEmpty())
+        LeerTodosArticulos();
     m_consulta.SetFiltros(Filtros);
     if (Filtros.isEmpty())
         Articulo->OnFilterRecord = nullptr;
@@ -232,9 +286,17 @@ void TfALMACEXI::AplicarFiltros(const QStringList& Filtros)
     Articulo->Refilter();
 }
 
-void TfALMACEXI::FiltrarRegistros1Click(QObject*) { FiltrarRegistros(static_cast<TDataSet*>(Articulo)); }
+void TfALMACEXI::FiltrarRegistros1Click(QObject*)
+{
+    LeerTodosArticulos();
+    FiltrarRegistros(static_cast<TDataSet*>(Articulo));
+}
 
-void TfALMACEXI::FiltrarRegistrosporValorClick(QObject* Sender) { ::FiltrarRegistrosporValorClick(Sender, DBGrid1); }
+void TfALMACEXI::FiltrarRegistrosporValorClick(QObject* Sender)
+{
+    LeerTodosArticulos();
+    ::FiltrarRegistrosporValorClick(Sender, DBGrid1);
+}
 
 void TfALMACEXI::CancelarFiltros1Click(QObject*)
 {
@@ -291,5 +353,6 @@ void TfALMACEXI::pbImprimirClick(QObject*)
 {
     if (!ModuloDatos)
         return;
+    LeerTodosArticulos();
     ModuloDatos->ListadoProgramableDataSet(Articulo, QStringLiteral("C.Existencias"), QString());
 }

@@ -1,8 +1,9 @@
 #pragma once
 // "Consulta de Existencias": stock, reserved, available and pending quantities of a range of
 // articles, in their unit of measure or an alternative unit. The grid's dataset holds the
-// articles read; the figures of a row are computed when the row is first shown, filtered or
-// listed, once, so a long range opens as fast as its first screen.
+// articles read, a block at a time as the grid comes near the end of them (all of them for a
+// filter or the listing); the figures of a row are computed when the row is first shown,
+// filtered or listed, once, so a long range opens as fast as its first screen.
 
 #include "platform/ui/Form.h"
 #include "platform/db/dataset/DataSet.h"
@@ -78,8 +79,17 @@ private:
     void CrearRejilla();
     // The dataset again on the articles read; their figures are computed as they are read.
     void CargarArticulos();
+    // The grid's rows of the articles read from the one at Desde on.
+    QVector<TRecordValues> FilasLeidas(int Desde) const;
+    // The next block of articles of the enquiry, or all the rest (the filters, the search and
+    // the listing choose among all of them), added to the grid's rows.
+    void LeerMasArticulos();
+    void LeerTodosArticulos();
+    void VigilarFinal();
+    static constexpr int kFilasAntesDelFinal = 40;
     void CompletarFila(TRecordValues& Fila);
 
     TMDAlmacen* m_almacen = nullptr;
     TConsultaExistencias m_consulta;
+    bool m_lecturaPedida = false; // a next block asked for and not yet read
 };

@@ -282,6 +282,7 @@ TEST_P(ConsultaExistencias, ScrollCompletoEnPocasVentanas)
     Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES " + filas.join(", "));
     TConsultaExistencias c(*almacen);
     ASSERT_TRUE(c.Aplicar("S000", "S999"));
+    c.LeerTodas();
     ASSERT_EQ(c.Visibles().size(), n);
     const qint64 primera = Sentencias([&] { c.Fila(0); });
     EXPECT_EQ(c.Calculadas(), TConsultaExistencias::kFilasVentana);
@@ -536,6 +537,106 @@ TEST_P(ConsultaExistencias, LaConfiguracionDeLaRejillaSeGuardaYSeRestaura)
     otra->RestaurarConfiguracionRejilla1->Click();
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM FILTRO").toInt(), 0);
     delete otra;
+}
+
+// Articles whose codes mix cases, many more than a block: the enquiry reads its first block at
+// once (one statement, whatever the range holds) and the next ones, each twice as long, as
+// asked, going on from the
+// last code as the codes compare, without regard to case: the same articles in the same order
+// as a whole read, an empty start alike, and each with its own figures.
+TEST_P(ConsultaExistencias, LosArticulosSeLeenPorBloquesEnElOrdenDeLosCodigos)
+{
+    const int bloque = TConsultaExistencias::kFilasBloque;
+    const int n = 4 * bloque + 50;
+    QStringList filas;
+    for (int i = 0; i < n; ++i)
+        filas << QStringLiteral("('%1%2', 'Artículo %2')").arg(i % 2 ? "k" : "K").arg(i, 3, 10, QLatin1Char('0'));
+    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES " + filas.join(", "));
+    const QString ultimo = QStringLiteral("k%1").arg(n - 1);
+    Insertar({.articulo = ultimo, .tipo = "EC", .cantidad = 9, .precio = 1});
+    TConsultaExistencias entera(*almacen);
+    ASSERT_TRUE(entera.Aplicar("k000", "K999", {}, "A.Codigo <> 'X'")); // narrowed: read whole
+    ASSERT_TRUE(entera.Completa());
+    ASSERT_EQ(entera.Articulos(), n);
+    for (const QString& desde : {QStringLiteral("k000"), QString()}) {
+        TConsultaExistencias c(*almacen);
+        EXPECT_EQ(Sentencias([&] { ASSERT_TRUE(c.Aplicar(desde, "K999")); }), 1);
+        const int primeros = desde.isEmpty() ? 2 : 0; // the fixture's own articles, A and B
+        EXPECT_EQ(c.Articulos(), bloque);
+        EXPECT_FALSE(c.Completa());
+        EXPECT_EQ(c.LeerMas(), 2 * bloque);
+        EXPECT_EQ(c.LeerTodas(), n + primeros - 3 * bloque);
+        EXPECT_TRUE(c.Completa());
+        EXPECT_EQ(c.LeerMas(), 0);
+        ASSERT_EQ(c.Visibles().size(), n + primeros);
+        int k = 0;
+        for (int i = 0; i < c.Articulos(); ++i)
+            if (c.Leido(i).Codigo.startsWith(QLatin1Char('k'), Qt::CaseInsensitive))
+                EXPECT_EQ(c.Leido(i).Codigo, entera.Leido(k++).Codigo) << i;
+        EXPECT_EQ(k, n);
+        EXPECT_DOUBLE_EQ(c.Fila(c.Indice(ultimo)).Existencia, 9);
+    }
+    // A filter chooses among every article: all are read first.
+    TConsultaExistencias c(*almacen);
+    ASSERT_TRUE(c.Aplicar("k000", "K999"));
+    c.SetFiltros({"Existencia;>=;1"});
+    EXPECT_TRUE(c.Completa());
+    ASSERT_EQ(c.Visibles().size(), 1);
+    EXPECT_EQ(c.Leido(c.Visibles()[0]).Codigo, ultimo);
+}
+
+// A company without manufacturing: a window sends no statement that fails on a missing table
+// (the tables are asked of the catalogue once for the connection); the figures the other
+// documents give are all there.
+TEST_P(ConsultaExistencias, SinFabricacionUnaVentanaEsUnaSentencia)
+{
+    for (const char* t : {"OORDEN", "CORDEN", "PARTE", "ORDENF", "UDADINT", "PARTEF", "UDADCOM"})
+        if (Empresa().Catalogue().TableExists(QString::fromLatin1(t)))
+            Ejecutar(QStringLiteral("DROP TABLE %1").arg(QString::fromLatin1(t)));
+    const int n = 2 * TConsultaExistencias::kFilasVentana;
+    for (int i = 0; i < n; ++i) {
+        const QString a = QStringLiteral("F%1").arg(i, 3, 10, QLatin1Char('0'));
+        Articulo(a);
+        LineaPedido(300 + i, 1, a, 1 + i % 3);
+    }
+    TConsultaExistencias c(*almacen);
+    ASSERT_TRUE(c.Aplicar("F000", "F999"));
+    c.Fila(0);
+    EXPECT_EQ(Sentencias([&] { c.Fila(TConsultaExistencias::kFilasVentana); }), 1);
+    EXPECT_EQ(c.Calculadas(), n);
+    for (int i : {0, n - 1}) {
+        EXPECT_DOUBLE_EQ(c.Fila(i).PendienteEnviar, 1 + i % 3) << i;
+        EXPECT_DOUBLE_EQ(c.Fila(i).PendienteFabricar, 0) << i;
+    }
+}
+
+// The window's grid holds the articles read: the first block, then the next ones as the
+// cursor comes near the end of them, and every one of them for a filter or the listing.
+TEST_P(ConsultaExistencias, LaRejillaLeeLosArticulosAMedidaQueLosMuestra)
+{
+    TModuloActivo activo(modulo.get());
+    Tabla("FILTRO");
+    const int bloque = TConsultaExistencias::kFilasBloque;
+    const int n = 3 * bloque + 30;
+    QStringList filas;
+    for (int i = 0; i < n; ++i)
+        filas << QStringLiteral("('R%1', 'Artículo %1')").arg(i, 3, 10, QLatin1Char('0'));
+    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES " + filas.join(", "));
+    auto* v = new TfALMACEXI(nullptr, almacen.get());
+    v->show();
+    v->EditDesdeArticulo->setText("R000");
+    v->EditHastaArticulo->setText("R999");
+    v->pbAplicarClick();
+    ASSERT_EQ(v->Articulo->RecordCount(), bloque);
+    v->Articulo->Last();
+    QCoreApplication::processEvents();
+    EXPECT_GE(v->Articulo->RecordCount(), 3 * bloque);
+    EXPECT_EQ(v->ArticuloActual(), QStringLiteral("R%1").arg(bloque - 1, 3, 10, QLatin1Char('0')));
+    EXPECT_EQ(v->DBGrid1->model()->rowCount(), v->Articulo->RecordCount());
+    v->AplicarFiltros({"Existencia;<=;0"});
+    EXPECT_EQ(v->Articulo->RecordCount(), n);
+    EXPECT_TRUE(v->Consulta().Completa());
+    delete v;
 }
 
 INSTANTIATE_FOR_ENGINES(ConsultaExistencias);
