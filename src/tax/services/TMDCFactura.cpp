@@ -206,6 +206,29 @@ TImporte TMDCFactura::AlCambio(const TImporte& valor, double cambio, const QStri
     return TImporte::DeDouble(m_modulo->ValorAlCambio(valor.ADouble(), cambio, opciones));
 }
 
+namespace
+{
+// The invoice's columns that its fiscal record is made of (GetFacturaFiscal, the charges and
+// discounts of its lines, the signing's checks of the chain), not its whole row: each value
+// read costs its conversion (a date, a local-time one), and most of the row is not recorded.
+// A column read from the row must be named here.
+const QString kColumnasRegistro = QStringLiteral(
+    "FACTURA.NumeroFactura, FACTURA.Fecha, FACTURA.Hora, FACTURA.Cambio, FACTURA.Nombre, "
+    "FACTURA.RazonSocial, FACTURA.Direccion, FACTURA.CodigoPostal, FACTURA.CodigoPais, FACTURA.CIF, "
+    "FACTURA.Origen, FACTURA.ImporteDtoComercial, FACTURA.ImporteDtoEspecial, FACTURA.ImporteDtoPPago, "
+    "FACTURA.ImporteRgoFinanciacion, FACTURA.ImporteEmbalaje, FACTURA.ImportePortes, "
+    "FACTURA.PorcentajeIVAPortes, FACTURA.PorcentajeRgoPortes, FACTURA.Seguros, FACTURA.Fletes, "
+    "FACTURA.BaseImponible1, FACTURA.BaseImponible2, FACTURA.BaseImponible3, FACTURA.PorcentajeIVA1, "
+    "FACTURA.PorcentajeIVA2, FACTURA.PorcentajeIVA3, FACTURA.ImporteIVA1, FACTURA.ImporteIVA2, "
+    "FACTURA.ImporteIVA3, FACTURA.PorcentajeRgo1, FACTURA.PorcentajeRgo2, FACTURA.PorcentajeRgo3, "
+    "FACTURA.ImporteRgo1, FACTURA.ImporteRgo2, FACTURA.ImporteRgo3, FACTURA.ImporteRetencionIRPF, "
+    "FACTURA.TotalFactura, FACTURA.EmpresaContable, FACTURA.NBaseNoSujeta, FACTURA.CausaBaseNoSujeta, "
+    "FACTURA.CausaExencion, FACTURA.ClaveRegimenIVA, FACTURA.VentanillaUnicaIVA, "
+    "FACTURA.EsFacturaTerceros, FACTURA.ClaveTipoFactura, FACTURA.TipoFacturaRectificativa, "
+    "FACTURA.NumeroFacturaRectificada, FACTURA.NumeroFacturaAuxiliar, FACTURA.SituacionTBAI, "
+    "FACTURA.FirmaFactura, FACTURA.NumeroFacturaAnterior");
+} // namespace
+
 TFilaDatos TMDCFactura::LeerFactura(int NumeroFactura, const QString& ColumnaAdicional,
                                     const QVariantList& ValoresAdicionales,
                                     const QString& UnionAdicional, std::optional<qint64> Serie) const
@@ -219,7 +242,7 @@ TFilaDatos TMDCFactura::LeerFactura(int NumeroFactura, const QString& ColumnaAdi
     else
         valores << kFuncionSerieFacturas << NumeroFactura;
     return TFilaDatos(Consultar(
-        QStringLiteral("SELECT FACTURA.*, CLIENTE.ClaveIdPaisResidencia, SERIEFAC.Codigo AS SerieDocumento, "
+        QStringLiteral("SELECT ") + kColumnasRegistro + QStringLiteral(", CLIENTE.ClaveIdPaisResidencia, SERIEFAC.Codigo AS SerieDocumento, "
                        "SERIEFAC.Funcion AS FuncionSerieDocumento, "
                        "SERIEFAC.ModalidadIVA AS ModalidadIVASerieDocumento, "
                        "PAISFAC.CodigoPaisISO AS CodigoPaisISODocumento, "
