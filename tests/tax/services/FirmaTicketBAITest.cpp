@@ -55,6 +55,30 @@ TEST_P(FirmaTicketBAI, ThreeInvoicesInARowEachQuotingThePrevious)
     EXPECT_TRUE(QString::fromUtf8(tbai->RegistroGuardado(7001)).contains("Tornillos &amp; tuercas"));
 }
 
+// A signed record's text is stored beside its bytes, accents and symbols as written, and as a
+// text (never as bytes): the invoice's record and the cancellation's.
+TEST_P(FirmaTicketBAI, TheStoredTextIsTheRecordsOwnText)
+{
+    Factura(7001, 0, {{"RazonSocial", "Peñas & Cía"}});
+    Linea(7001, 1, "Piñón 5€ «ø»", 1, 100, 100);
+    ASSERT_EQ(tbai->FirmarTicketBAI(7001), "");
+    ASSERT_EQ(tbai->FirmarTicketBAIAnulada(7001), "");
+    for (const char* objeto : {"TBAI", "TBAIAnulada"}) {
+        const QByteArray r = tbai->RegistroGuardado(7001, objeto);
+        ASSERT_FALSE(r.isEmpty()) << objeto;
+        const QString sql = QStringLiteral("SELECT Descripcion FROM BLOBTAB WHERE ClaveTabla = '7001' AND IdObjeto = ?");
+        const QVariant texto = Leer(sql, {QString::fromLatin1(objeto)});
+        EXPECT_EQ(texto.typeId(), QMetaType::QString) << objeto;
+        EXPECT_EQ(texto.toString(), QString::fromUtf8(r)) << objeto;
+        if (Empresa().Engine() == TSqlEngine::SQLite)
+            EXPECT_EQ(Leer("SELECT typeof(Descripcion) FROM BLOBTAB WHERE ClaveTabla = '7001' AND IdObjeto = ?",
+                           {QString::fromLatin1(objeto)})
+                          .toString(),
+                      "text");
+    }
+    EXPECT_TRUE(QString::fromUtf8(tbai->RegistroGuardado(7001)).contains(QStringLiteral("Piñón 5€ «ø»")));
+}
+
 // Companies of one group (same EMPRESA.Comportamiento) make one chain: the previous invoice may
 // live in another company's database, and is quoted from there.
 TEST_P(FirmaTicketBAI, APreviousInvoiceInAnotherCompanyOfTheGroupIsQuoted)
