@@ -246,20 +246,16 @@ TFilaDatos TMDCFactura::LeerFactura(int NumeroFactura, const QString& ColumnaAdi
                        "SERIEFAC.Funcion AS FuncionSerieDocumento, "
                        "SERIEFAC.ModalidadIVA AS ModalidadIVASerieDocumento, "
                        "PAISFAC.CodigoPaisISO AS CodigoPaisISODocumento, "
-                       // What EsFacturaServicios reads of the lines' articles: whether they have
-                       // no function, one, or more than one (as the database compares them; no
-                       // distinct count, which would sort the functions in a work table).
-                       "(SELECT CASE WHEN MIN(A.TipoFuncionContable) IS NULL THEN 0 "
-                       "WHEN MIN(A.TipoFuncionContable) = MAX(A.TipoFuncionContable) THEN 1 ELSE 2 END "
+                       // What EsFacturaServicios reads of the lines' articles, in one pass over
+                       // them: the function they all have (as the database compares them), none
+                       // when an article has none or two differ (no distinct count, which would
+                       // sort the functions in a work table).
+                       "(SELECT CASE WHEN COUNT(*) = COUNT(A.TipoFuncionContable) "
+                       "AND MIN(A.TipoFuncionContable) = MAX(A.TipoFuncionContable) "
+                       "THEN MIN(A.TipoFuncionContable) END "
                        "FROM LALBARAN L JOIN ARTICULO A "
                        "ON L.CodigoArticulo = A.Codigo WHERE L.NumeroFactura = FACTURA.NumeroFactura) "
-                       "AS FuncionesArticulosDocumento, "
-                       "(SELECT MIN(A.TipoFuncionContable) FROM LALBARAN L JOIN ARTICULO A "
-                       "ON L.CodigoArticulo = A.Codigo WHERE L.NumeroFactura = FACTURA.NumeroFactura) "
-                       "AS FuncionArticulosDocumento, "
-                       "(SELECT COUNT(*) FROM LALBARAN L JOIN ARTICULO A ON L.CodigoArticulo = A.Codigo "
-                       "WHERE L.NumeroFactura = FACTURA.NumeroFactura AND A.TipoFuncionContable IS NULL) "
-                       "AS ArticulosSinFuncionDocumento") +
+                       "AS FuncionUnicaArticulosDocumento") +
             adicional +
             QStringLiteral(" FROM FACTURA LEFT JOIN CLIENTE ON FACTURA.CodigoCliente = CLIENTE.Codigo "
                            "LEFT JOIN SERIE SERIEFAC ON SERIEFAC.Codigo = ") +
@@ -273,11 +269,9 @@ bool TMDCFactura::EsFacturaServicios(int NumeroFactura, const TFilaDatos& Fila) 
 {
     // As the statement below tells it: one accounting function among the lines' articles, no
     // article without one, and that one "Servicios".
-    if (!Fila.Tiene(QStringLiteral("FuncionesArticulosDocumento")))
+    if (!Fila.Tiene(QStringLiteral("FuncionUnicaArticulosDocumento")))
         return EsFacturaServicios(NumeroFactura);
-    return Fila.Entero(QStringLiteral("FuncionesArticulosDocumento")) == 1 &&
-           Fila.Entero(QStringLiteral("ArticulosSinFuncionDocumento")) == 0 &&
-           Fila.Texto(QStringLiteral("FuncionArticulosDocumento")) == QLatin1String("Servicios");
+    return Fila.Texto(QStringLiteral("FuncionUnicaArticulosDocumento")) == QLatin1String("Servicios");
 }
 
 bool TMDCFactura::EsFacturaServicios(int NumeroFactura) const
