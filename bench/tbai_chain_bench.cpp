@@ -13,6 +13,7 @@
 #include "core/data/components/Transaccion.h"
 #include "core/data/module/CreacionBaseDatos.h"
 #include "core/data/module/TModuloDatos.h"
+#include "platform/base/ZonaHoraria.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/helperlib/AlmacenCertificados.h"
 #include "platform/helperlib/XmlSecEntorno.h"
@@ -125,6 +126,8 @@ QByteArray FirmaDesnuda(const QByteArray& xml, xmlSecKeyPtr clave)
 
 int main(int argc, char** argv)
 {
+    // As the program starts (the zone file read once, not checked at every local time).
+    FijarZonaHorariaDelProceso();
     QCoreApplication app(argc, argv);
     if (argc > 1)
         kFacturas = qMax(kPorGrupo, QString::fromLocal8Bit(argv[1]).toInt());

@@ -6,6 +6,7 @@
 #include "core/shell/mainwindow/ArranquePrograma.h"
 #include "core/shell/mainwindow/TfKMUVMENU.h"
 #include "platform/base/MessageSink.h"
+#include "platform/base/ZonaHoraria.h"
 #include "platform/ui/Aplicacion.h"
 #include "platform/ui/DialogoMensajes.h"
 #include "platform/ui/TraduccionesQt.h"
@@ -32,6 +33,8 @@ void GuardarMensajes(const THeadlessMessageSink& sink, const QString& carpeta)
 
 int main(int argc, char** argv)
 {
+    // Before any thread starts: local-time conversions then read the zone file once.
+    FijarZonaHorariaDelProceso();
     // The embedded browser engine shares its drawing contexts with the windows.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // An exception that reaches the event loop is shown, and the program goes on.

@@ -1290,9 +1290,11 @@ TCallersSavepoint CallersSavepoint(const QString& sql)
 TSqlResult TSqlConnectionPrivate::RunInSavepoint(const QString& sql, const QVariantList& params,
                                                  const TSqlTranslation* tr)
 {
-    const TCallersSavepoint own = CallersSavepoint(sql);
+    // Only PostgreSQL's transaction asks what the statement does with savepoints (a pattern
+    // matched against its text, for every statement).
     if (!Pg() || !inTransaction)
         return RunQuery(sql, params, tr);
+    const TCallersSavepoint own = CallersSavepoint(sql);
     if (own == TCallersSavepoint::Sets) {
         // A caller's SAVEPOINT runs bare, on top of no statement savepoint: releasing ours
         // later would release the caller's too (RELEASE takes every savepoint set after the one

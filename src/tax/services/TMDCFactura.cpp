@@ -206,6 +206,29 @@ TImporte TMDCFactura::AlCambio(const TImporte& valor, double cambio, const QStri
     return TImporte::DeDouble(m_modulo->ValorAlCambio(valor.ADouble(), cambio, opciones));
 }
 
+namespace
+{
+// The invoice's columns that its fiscal record is made of (GetFacturaFiscal, the charges and
+// discounts of its lines, the signing's checks of the chain), not its whole row: each value
+// read costs its conversion (a date, a local-time one), and most of the row is not recorded.
+// A column read from the row must be named here.
+const QString kColumnasRegistro = QStringLiteral(
+    "FACTURA.NumeroFactura, FACTURA.Fecha, FACTURA.Hora, FACTURA.Cambio, FACTURA.Nombre, "
+    "FACTURA.RazonSocial, FACTURA.Direccion, FACTURA.CodigoPostal, FACTURA.CodigoPais, FACTURA.CIF, "
+    "FACTURA.Origen, FACTURA.ImporteDtoComercial, FACTURA.ImporteDtoEspecial, FACTURA.ImporteDtoPPago, "
+    "FACTURA.ImporteRgoFinanciacion, FACTURA.ImporteEmbalaje, FACTURA.ImportePortes, "
+    "FACTURA.PorcentajeIVAPortes, FACTURA.PorcentajeRgoPortes, FACTURA.Seguros, FACTURA.Fletes, "
+    "FACTURA.BaseImponible1, FACTURA.BaseImponible2, FACTURA.BaseImponible3, FACTURA.PorcentajeIVA1, "
+    "FACTURA.PorcentajeIVA2, FACTURA.PorcentajeIVA3, FACTURA.ImporteIVA1, FACTURA.ImporteIVA2, "
+    "FACTURA.ImporteIVA3, FACTURA.PorcentajeRgo1, FACTURA.PorcentajeRgo2, FACTURA.PorcentajeRgo3, "
+    "FACTURA.ImporteRgo1, FACTURA.ImporteRgo2, FACTURA.ImporteRgo3, FACTURA.ImporteRetencionIRPF, "
+    "FACTURA.TotalFactura, FACTURA.EmpresaContable, FACTURA.NBaseNoSujeta, FACTURA.CausaBaseNoSujeta, "
+    "FACTURA.CausaExencion, FACTURA.ClaveRegimenIVA, FACTURA.VentanillaUnicaIVA, "
+    "FACTURA.EsFacturaTerceros, FACTURA.ClaveTipoFactura, FACTURA.TipoFacturaRectificativa, "
+    "FACTURA.NumeroFacturaRectificada, FACTURA.NumeroFacturaAuxiliar, FACTURA.SituacionTBAI, "
+    "FACTURA.FirmaFactura, FACTURA.NumeroFacturaAnterior");
+} // namespace
+
 TFilaDatos TMDCFactura::LeerFactura(int NumeroFactura, const QString& ColumnaAdicional,
                                     const QVariantList& ValoresAdicionales,
                                     const QString& UnionAdicional, std::optional<qint64> Serie) const
@@ -219,24 +242,20 @@ TFilaDatos TMDCFactura::LeerFactura(int NumeroFactura, const QString& ColumnaAdi
     else
         valores << kFuncionSerieFacturas << NumeroFactura;
     return TFilaDatos(Consultar(
-        QStringLiteral("SELECT FACTURA.*, CLIENTE.ClaveIdPaisResidencia, SERIEFAC.Codigo AS SerieDocumento, "
+        QStringLiteral("SELECT ") + kColumnasRegistro + QStringLiteral(", CLIENTE.ClaveIdPaisResidencia, SERIEFAC.Codigo AS SerieDocumento, "
                        "SERIEFAC.Funcion AS FuncionSerieDocumento, "
                        "SERIEFAC.ModalidadIVA AS ModalidadIVASerieDocumento, "
                        "PAISFAC.CodigoPaisISO AS CodigoPaisISODocumento, "
-                       // What EsFacturaServicios reads of the lines' articles: whether they have
-                       // no function, one, or more than one (as the database compares them; no
-                       // distinct count, which would sort the functions in a work table).
-                       "(SELECT CASE WHEN MIN(A.TipoFuncionContable) IS NULL THEN 0 "
-                       "WHEN MIN(A.TipoFuncionContable) = MAX(A.TipoFuncionContable) THEN 1 ELSE 2 END "
+                       // What EsFacturaServicios reads of the lines' articles, in one pass over
+                       // them: the function they all have (as the database compares them), none
+                       // when an article has none or two differ (no distinct count, which would
+                       // sort the functions in a work table).
+                       "(SELECT CASE WHEN COUNT(*) = COUNT(A.TipoFuncionContable) "
+                       "AND MIN(A.TipoFuncionContable) = MAX(A.TipoFuncionContable) "
+                       "THEN MIN(A.TipoFuncionContable) END "
                        "FROM LALBARAN L JOIN ARTICULO A "
                        "ON L.CodigoArticulo = A.Codigo WHERE L.NumeroFactura = FACTURA.NumeroFactura) "
-                       "AS FuncionesArticulosDocumento, "
-                       "(SELECT MIN(A.TipoFuncionContable) FROM LALBARAN L JOIN ARTICULO A "
-                       "ON L.CodigoArticulo = A.Codigo WHERE L.NumeroFactura = FACTURA.NumeroFactura) "
-                       "AS FuncionArticulosDocumento, "
-                       "(SELECT COUNT(*) FROM LALBARAN L JOIN ARTICULO A ON L.CodigoArticulo = A.Codigo "
-                       "WHERE L.NumeroFactura = FACTURA.NumeroFactura AND A.TipoFuncionContable IS NULL) "
-                       "AS ArticulosSinFuncionDocumento") +
+                       "AS FuncionUnicaArticulosDocumento") +
             adicional +
             QStringLiteral(" FROM FACTURA LEFT JOIN CLIENTE ON FACTURA.CodigoCliente = CLIENTE.Codigo "
                            "LEFT JOIN SERIE SERIEFAC ON SERIEFAC.Codigo = ") +
@@ -250,11 +269,9 @@ bool TMDCFactura::EsFacturaServicios(int NumeroFactura, const TFilaDatos& Fila) 
 {
     // As the statement below tells it: one accounting function among the lines' articles, no
     // article without one, and that one "Servicios".
-    if (!Fila.Tiene(QStringLiteral("FuncionesArticulosDocumento")))
+    if (!Fila.Tiene(QStringLiteral("FuncionUnicaArticulosDocumento")))
         return EsFacturaServicios(NumeroFactura);
-    return Fila.Entero(QStringLiteral("FuncionesArticulosDocumento")) == 1 &&
-           Fila.Entero(QStringLiteral("ArticulosSinFuncionDocumento")) == 0 &&
-           Fila.Texto(QStringLiteral("FuncionArticulosDocumento")) == QLatin1String("Servicios");
+    return Fila.Texto(QStringLiteral("FuncionUnicaArticulosDocumento")) == QLatin1String("Servicios");
 }
 
 bool TMDCFactura::EsFacturaServicios(int NumeroFactura) const

@@ -58,7 +58,8 @@ public:
     // given by the accounting link; not set: the general regime.
     std::function<QString()> RegimenIva;
 
-    // FACTURA.* of the invoice with CLIENTE.ClaveIdPaisResidencia and its series (SerieDocumento,
+    // The invoice's columns its fiscal record is made of (not the whole row) with
+    // CLIENTE.ClaveIdPaisResidencia and its series (SerieDocumento,
     // FuncionSerieDocumento, ModalidadIVASerieDocumento); an empty row when none.
     // `ColumnaAdicional`, select expressions of the program's own (never outside text) whose
     // "?" take `ValoresAdicionales`, is read with them, from the tables `UnionAdicional` joins
@@ -77,7 +78,7 @@ public:
     // accounting's issued-invoice book (an EMITIDA row with its account's data, as
     // SentenciaContable12 reads it); nothing for an empty row. Raises std::runtime_error when
     // the row or a rectified invoice cannot be read.
-    // `FilaDeFactura`: the row is FACTURA.* of that very invoice (as LeerFactura reads it), so
+    // `FilaDeFactura`: the row is of that very invoice as LeerFactura reads it, so
     // its detail lines take their charges from it instead of reading the invoice again.
     std::optional<TFacturaFiscal> GetFacturaFiscal(const TFilaDatos& Fila, bool EsFacturaServicios,
                                                    int NumeroDocumento, bool EsFacturaContable = false,

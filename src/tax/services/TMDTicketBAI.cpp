@@ -509,6 +509,19 @@ bool TMDTicketBAI::GuardarObjetoFactura(TXOQDatabase* Database, int NumeroFactur
                                         const QByteArray& registro, const QString& descripcion, QString& error,
                                         bool Reemplazar)
 {
+    return GuardarObjeto(Database, NumeroFactura, IdObjeto, registro, &descripcion, error, Reemplazar);
+}
+
+bool TMDTicketBAI::GuardarRegistroFactura(TXOQDatabase* Database, int NumeroFactura, const QString& IdObjeto,
+                                          const QByteArray& registro, QString& error, bool Reemplazar)
+{
+    return GuardarObjeto(Database, NumeroFactura, IdObjeto, registro, nullptr, error, Reemplazar);
+}
+
+bool TMDTicketBAI::GuardarObjeto(TXOQDatabase* Database, int NumeroFactura, const QString& IdObjeto,
+                                 const QByteArray& registro, const QString* descripcion, QString& error,
+                                 bool Reemplazar)
+{
     TSqlConnection& c = Database->Conexion();
     const QString clave = QString::number(NumeroFactura);
     const TSqlResult d =
@@ -516,6 +529,13 @@ bool TMDTicketBAI::GuardarObjetoFactura(TXOQDatabase* Database, int NumeroFactur
                                               "AND ClaveTabla = ? AND IdObjeto = ?"),
                                {clave, IdObjeto})
                    : TSqlResult{};
+    // Without a description of its own the record's text is stored as the description. SQLite
+    // takes it from the record's bytes, bound once more and read as text (the database's UTF-8
+    // is the record's): a text bound as such would travel as UTF-16 and be converted back.
+    const bool textoDeBytes = !descripcion && c.Engine() == TSqlEngine::SQLite;
+    const QVariant texto = descripcion ? QVariant(*descripcion)
+                           : textoDeBytes ? QVariant(registro)
+                                          : QVariant(QString::fromUtf8(registro));
     // The creation's date and time apart (the time on the empty date), bound as such: no
     // local date-time is built again from their fields.
     const QDateTime ahora = QDateTime::currentDateTime();
@@ -523,9 +543,11 @@ bool TMDTicketBAI::GuardarObjetoFactura(TXOQDatabase* Database, int NumeroFactur
         d.ok ? c.Execute(QStringLiteral("INSERT INTO BLOBTAB (NombreTabla, ClaveTabla, IdObjeto, "
                                         "TipoObjeto, Nombre, FechaCreacion, HoraCreacion, "
                                         "Descripcion, Objeto) VALUES ('FACTURA', ?, ?, 'XML', ?, "
-                                        "?, ?, ?, ?)"),
+                                        "?, ?, ") +
+                             (textoDeBytes ? QStringLiteral("CAST(? AS TEXT)") : QStringLiteral("?")) +
+                             QStringLiteral(", ?)"),
                          {clave, IdObjeto, IdObjeto + QLatin1Char('_') + clave, ahora.date(),
-                          ahora.time(), descripcion, registro})
+                          ahora.time(), texto, registro})
              : d;
     if (!i.ok)
         error = i.error;
@@ -744,9 +766,10 @@ QString TMDTicketBAI::Firmar(int n, bool EnLote)
             return Error(QStringLiteral("el registro firmado no tiene valor de firma"));
     }
     Paso("guardar");
-    const QString descripcion =
-        TConfiguracionTBAI::EsModoDemo() ? QString() : QString::fromUtf8(guardado);
-    if (!GuardarObjetoFactura(m_db, n, kTBAI, guardado, descripcion, error, reemplazar))
+    // A signed record's text is its description too; demonstration mode stores none.
+    const bool guardadoOk = demo ? GuardarObjetoFactura(m_db, n, kTBAI, guardado, QString(), error, reemplazar)
+                                 : GuardarRegistroFactura(m_db, n, kTBAI, guardado, error, reemplazar);
+    if (!guardadoOk)
         return Error(error);
     const TSqlResult u = c.Execute(QStringLiteral("UPDATE FACTURA SET FirmaFactura = ?, "
                                                   "SituacionTBAI = ? WHERE NumeroFactura = ?"),
@@ -788,8 +811,7 @@ QString TMDTicketBAI::FirmarAnulada(int n)
         Firmado(registro, nullptr, cfg, EsquemaVersion(QStringLiteral("Anula_ticketBaiV"), cfg), error);
     if (firmado.isEmpty())
         return Error(error);
-    return GuardarObjetoFactura(m_db, n, kTBAIAnulada, firmado, QString::fromUtf8(firmado), error) ? QString()
-                                                                               : Error(error);
+    return GuardarRegistroFactura(m_db, n, kTBAIAnulada, firmado, error) ? QString() : Error(error);
 }
 
 // ---- Identifier and QR ----

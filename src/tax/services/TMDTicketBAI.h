@@ -96,6 +96,9 @@ public:
     static bool GuardarObjetoFactura(TXOQDatabase* Database, int NumeroFactura, const QString& IdObjeto,
                                      const QByteArray& registro, const QString& descripcion, QString& error,
                                      bool Reemplazar = true);
+    // The same with the record's own text as its description (a signed record is stored so).
+    static bool GuardarRegistroFactura(TXOQDatabase* Database, int NumeroFactura, const QString& IdObjeto,
+                                       const QByteArray& registro, QString& error, bool Reemplazar = true);
 
     // The chain value of a signed record: the first 100 characters of its XML-DSig
     // SignatureValue, found as an element whatever its prefix and attributes; empty when the
@@ -243,6 +246,10 @@ public:
     std::function<void(const char* Paso)> PuntoControl;
 
 private:
+    // A record's row; its description as given, or none: the record's own text.
+    static bool GuardarObjeto(TXOQDatabase* Database, int NumeroFactura, const QString& IdObjeto,
+                              const QByteArray& registro, const QString* descripcion, QString& error,
+                              bool Reemplazar);
     // What an invoice record is written from.
     struct TDatosRegistro {
         TFacturaFiscal Modelo;

@@ -55,6 +55,59 @@ TEST_P(FirmaTicketBAI, ThreeInvoicesInARowEachQuotingThePrevious)
     EXPECT_TRUE(QString::fromUtf8(tbai->RegistroGuardado(7001)).contains("Tornillos &amp; tuercas"));
 }
 
+// A signed record's text is stored beside its bytes, accents and symbols as written, and as a
+// text (never as bytes): the invoice's record and the cancellation's.
+TEST_P(FirmaTicketBAI, TheStoredTextIsTheRecordsOwnText)
+{
+    Factura(7001, 0, {{"RazonSocial", "Peñas & Cía"}});
+    Linea(7001, 1, "Piñón 5€ «ø»", 1, 100, 100);
+    ASSERT_EQ(tbai->FirmarTicketBAI(7001), "");
+    ASSERT_EQ(tbai->FirmarTicketBAIAnulada(7001), "");
+    for (const char* objeto : {"TBAI", "TBAIAnulada"}) {
+        const QByteArray r = tbai->RegistroGuardado(7001, objeto);
+        ASSERT_FALSE(r.isEmpty()) << objeto;
+        const QString sql = QStringLiteral("SELECT Descripcion FROM BLOBTAB WHERE ClaveTabla = '7001' AND IdObjeto = ?");
+        const QVariant texto = Leer(sql, {QString::fromLatin1(objeto)});
+        EXPECT_EQ(texto.typeId(), QMetaType::QString) << objeto;
+        EXPECT_EQ(texto.toString(), QString::fromUtf8(r)) << objeto;
+        if (Empresa().Engine() == TSqlEngine::SQLite)
+            EXPECT_EQ(Leer("SELECT typeof(Descripcion) FROM BLOBTAB WHERE ClaveTabla = '7001' AND IdObjeto = ?",
+                           {QString::fromLatin1(objeto)})
+                          .toString(),
+                      "text");
+    }
+    EXPECT_TRUE(QString::fromUtf8(tbai->RegistroGuardado(7001)).contains(QStringLiteral("Piñón 5€ «ø»")));
+}
+
+// Whether an invoice is of services, told by its read row as the statement over its lines'
+// articles tells it: every article with the one function "Servicios".
+TEST_P(FirmaTicketBAI, ServicesInvoiceFromTheReadRowAsFromItsLines)
+{
+    Ejecutar("INSERT INTO ARTICULO (Codigo, TipoFuncionContable) VALUES ('S1', 'Servicios'), "
+             "('S2', 'Servicios'), ('M1', 'Mercaderias'), ('N1', NULL)");
+    const struct {
+        int numero;
+        QStringList articulos;
+        bool servicios;
+    } casos[] = {{7101, {}, false},
+                 {7102, {"S1"}, true},
+                 {7103, {"S1", "S2", "S1"}, true},
+                 {7104, {"S1", "N1"}, false},
+                 {7105, {"S1", "M1"}, false},
+                 {7106, {"M1"}, false},
+                 {7107, {"N1"}, false},
+                 {7108, {"S1", "X9"}, true}}; // an article that does not exist is not counted
+    for (const auto& c : casos) {
+        Factura(c.numero);
+        int l = 0;
+        for (const QString& a : c.articulos)
+            Linea(c.numero, ++l, "Línea", 1, 10, 10, 21, 0, a);
+        TMDCFactura& cf = tbai->CFactura();
+        EXPECT_EQ(cf.EsFacturaServicios(c.numero), c.servicios) << c.numero;
+        EXPECT_EQ(cf.EsFacturaServicios(c.numero, cf.LeerFactura(c.numero)), c.servicios) << c.numero;
+    }
+}
+
 // Companies of one group (same EMPRESA.Comportamiento) make one chain: the previous invoice may
 // live in another company's database, and is quoted from there.
 TEST_P(FirmaTicketBAI, APreviousInvoiceInAnotherCompanyOfTheGroupIsQuoted)

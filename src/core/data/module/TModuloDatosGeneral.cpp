@@ -18,7 +18,17 @@ const QString kPlantillaEstandar = QStringLiteral("#,###.##");
 
 QString Minusculas(const QString& s)
 {
-    return s.toLower();
+    // The names looked up are ASCII, and a document's amounts look some up many times each:
+    // folded by hand, without the Unicode case tables (any other text is folded by them).
+    QString r(s.size(), Qt::Uninitialized);
+    QChar* d = r.data();
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c >= 0x80)
+            return s.toLower();
+        d[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
+    }
+    return r;
 }
 
 // The value of a key of a memo whose keys and values are stored scrambled.
