@@ -38,7 +38,7 @@ namespace
 int kFacturas = 1000; // per round; a count as first argument runs fewer (profiling)
 constexpr int kRondas = 3;
 constexpr int kLineas = 10;
-constexpr int kPorGrupo = 50; // as the batch engine commits (TfFACTFAC3::FacturasPorGrupo)
+constexpr int kPorGrupo = 500; // as the batch engine commits (TfFACTFAC3::FacturasPorGrupo)
 const QString kPolitica = QStringLiteral(
     "https://www.batuz.eus/fitxategiak/batuz/ticketbai/"
     "sinadura_elektronikoaren_zehaztapenak_especificaciones_de_la_firma_electronica_v1_0.pdf");
