@@ -1602,13 +1602,19 @@ void TSqlConnectionPrivate::LoadSpellings()
     spellingsLoaded = true;
     QSqlQuery q(Db());
     q.setForwardOnly(true);
-    // The comments of the schema's columns straight from the comments' index, table by table:
-    // a column's comment goes with the column, and going through every column of the server's
-    // catalogue grew with the other schemas' tables.
+    // The comments of the schema's columns straight from the comments' index, table by table.
+    // The schema's tables and views are found through their dependencies on the schema (a
+    // composite type's columns through its type): the server has no index of tables by schema,
+    // and a scan of every table or comment of the server grew with the other schemas' tables
+    // and with the dead rows that dropped ones leave until the server cleans them up.
     if (!q.exec(QStringLiteral(
-            "SELECT d.description FROM pg_class c JOIN pg_description d ON d.objoid = c.oid "
-            "AND d.classoid = 'pg_class'::regclass AND d.objsubid > 0 "
-            "WHERE c.relnamespace = (SELECT n.oid FROM pg_namespace n WHERE n.nspname = current_schema())")))
+            "SELECT d.description FROM pg_depend r "
+            "LEFT JOIN pg_type t ON r.classid = 'pg_type'::regclass AND t.oid = r.objid "
+            "JOIN pg_description d ON d.objoid = (CASE WHEN r.classid = 'pg_class'::regclass "
+            "THEN r.objid ELSE t.typrelid END) AND d.classoid = 'pg_class'::regclass AND d.objsubid > 0 "
+            "WHERE r.refclassid = 'pg_namespace'::regclass AND r.refobjsubid = 0 "
+            "AND r.refobjid = (SELECT n.oid FROM pg_namespace n WHERE n.nspname = current_schema()) "
+            "AND r.classid IN ('pg_class'::regclass, 'pg_type'::regclass)")))
         return;
     while (q.next()) {
         const QString s = q.value(0).toString().section(';', 0, 0);

@@ -7,7 +7,46 @@
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+
+// The test's own connection to its main database, opened the first time the test uses it.
+// Fixtures whose data session opens that database itself leave it closed when the test does not
+// need a second session: on PostgreSQL a connection's opening costs the server more than many a
+// test's own statements.
+class TLazyConnection
+{
+public:
+    void SetOpener(std::function<void(TSqlConnection&)> opener) { m_opener = std::move(opener); }
+    TSqlConnection& operator*() { return Get(); }
+    TSqlConnection* operator->() { return &Get(); }
+    TSqlConnection* get() { return &Get(); }
+    // The connection when the test has opened it (nullptr otherwise): never opens it.
+    TSqlConnection* IfOpened() { return m_connection && m_connection->IsOpen() ? m_connection.get() : nullptr; }
+    // Opens the connection now.
+    void Open() { Get(); }
+    void Forget()
+    {
+        if (m_connection)
+            m_connection->Close();
+        m_connection.reset();
+        m_opener = nullptr;
+    }
+
+private:
+    TSqlConnection& Get()
+    {
+        if (!m_connection) {
+            m_connection = std::make_unique<TSqlConnection>();
+            if (m_opener)
+                m_opener(*m_connection);
+        }
+        return *m_connection;
+    }
+
+    std::function<void(TSqlConnection&)> m_opener;
+    std::unique_ptr<TSqlConnection> m_connection;
+};
 
 class TDbEngineTest : public ::testing::TestWithParam<TSqlEngine> {
 protected:
@@ -16,17 +55,21 @@ protected:
         if (GetParam() == TSqlEngine::PostgreSQL)
             REQUIRE_POSTGRES(m_server);
         m_main = DatabaseName("XOQ1");
-        c = std::make_unique<TSqlConnection>();
-        OpenOrCreate(*c, m_main);
+        c.SetOpener([this](TSqlConnection& conn) { OpenOrCreate(conn, m_main); });
+        if (!OwnConnectionWhenUsed())
+            c.Open();
     }
 
     void TearDown() override
     {
         if (GetParam() == TSqlEngine::PostgreSQL && !m_schemas.isEmpty())
             DropSchemas();
-        if (c)
-            c->Close();
+        c.Forget();
     }
+
+    // A fixture whose session opens (and creates) the main database itself leaves the test's own
+    // connection closed until the test uses it.
+    virtual bool OwnConnectionWhenUsed() const { return false; }
 
     // The test's own connection drops its schemas when it is still usable: opening one more
     // connection costs the server more than many a test's own statements, and a connection kept
@@ -34,30 +77,30 @@ protected:
     // test closed, broke or left unable to drop hands the drops to a new one.
     void DropSchemas()
     {
+        if (TSqlConnection* own = c.IfOpened(); own && DropSchemasThrough(*own))
+            return;
         TSqlConnection admin;
-        TSqlConnection* through = c && c->IsOpen() ? c.get() : nullptr;
-        if (through) {
-            if (through->InTransaction())
-                through->Rollback();
-            through->SetStatementTimeout(0);
-        }
-        auto quiet = [](TSqlConnection& conn) {
-            return conn.ExecuteNative("SET client_min_messages TO warning").ok;
-        };
-        auto openAdmin = [&] {
-            admin.Open(Params(m_schemas.front()));
-            quiet(admin);
-            through = &admin;
-        };
-        if (!through || !quiet(*through))
-            openAdmin();
+        admin.Open(Params(m_schemas.front()));
+        DropSchemasThrough(admin);
+    }
+
+    // Drops the test's schemas through `conn` (an open connection, or one to the server whose
+    // schema is gone): true when they are gone. A wait for a lock held by another session of the
+    // test ends after `lockWaitMs` (0: no end) and leaves the drop to a later attempt.
+    bool DropSchemasThrough(TSqlConnection& conn, int lockWaitMs = 0)
+    {
+        if (conn.InTransaction())
+            conn.Rollback();
+        conn.SetStatementTimeout(0);
+        if (!conn.ExecuteNative("SET client_min_messages TO warning").ok ||
+            !conn.ExecuteNative(QStringLiteral("SET lock_timeout = %1").arg(lockWaitMs)).ok)
+            return false;
         // One statement for all of them: one transaction and one round of the server's cache
         // invalidations instead of one per schema.
-        const QString drop = "DROP SCHEMA IF EXISTS " + m_schemas.join(", ") + " CASCADE";
-        if (!through->ExecuteNative(drop).ok && through != &admin) {
-            openAdmin();
-            through->ExecuteNative(drop);
-        }
+        if (!conn.ExecuteNative("DROP SCHEMA IF EXISTS " + m_schemas.join(", ") + " CASCADE").ok)
+            return false;
+        m_schemas.clear();
+        return true;
     }
 
     bool Pg() const { return GetParam() == TSqlEngine::PostgreSQL; }
@@ -142,7 +185,7 @@ protected:
     TPostgresTestServer m_server;
     QStringList m_schemas;
     QString m_main;
-    std::unique_ptr<TSqlConnection> c;
+    TLazyConnection c;
 };
 
 inline std::string EngineName(const ::testing::TestParamInfo<TSqlEngine>& info)

@@ -38,6 +38,40 @@ TEST_P(SqlConnectionTest, ExecuteFetchesRowsWithTheirTypesAndSpelling)
     EXPECT_EQ(alias.columns[1].name, "Total");
 }
 
+// Another session of the database reads the columns' spellings from what their creation left:
+// the tables' and the views' columns, not those of another database's tables.
+TEST_P(SqlConnectionTest, AnotherSessionAnswersTheColumnsAsTheyWereCreated)
+{
+    CreateClientes();
+    Exec("CREATE VIEW VistaClientes AS SELECT Codigo, Nombre FROM CLIENTE");
+    const QString other = DatabaseName("XOQ2");
+    TSqlConnection creator;
+    OpenOrCreate(creator, other);
+    QString error;
+    TSqlTableDefinition t;
+    t.name = "OTRA";
+    t.columns = {TSqlColumnInfo::FromText("ImporteTotal", "int")};
+    ASSERT_TRUE(creator.Catalogue().CreateTable(t, &error)) << qPrintable(error);
+    creator.Close();
+
+    TSqlConnection second;
+    ASSERT_TRUE(second.Open(Params(m_main))) << qPrintable(second.LastError());
+    const TSqlResult r = second.Execute("SELECT * FROM CLIENTE");
+    ASSERT_TRUE(r.ok) << qPrintable(r.error);
+    QStringList names;
+    for (const auto& col : r.columns)
+        names << col.name;
+    EXPECT_EQ(names, QStringList({"Codigo", "Nombre", "Fecha", "Importe", "Notas"}));
+    const TSqlResult view = second.Execute("SELECT * FROM VistaClientes");
+    ASSERT_TRUE(view.ok) << qPrintable(view.error);
+    ASSERT_EQ(view.columns.size(), 2);
+    EXPECT_EQ(view.columns[1].name, "Nombre");
+    const TSqlResult alias = second.ExecuteNative("SELECT 1 AS importetotal");
+    ASSERT_TRUE(alias.ok) << qPrintable(alias.error);
+    EXPECT_EQ(alias.columns[0].name.toLower(), "importetotal");
+    EXPECT_NE(alias.columns[0].name, "ImporteTotal");
+}
+
 TEST_P(SqlConnectionTest, DateTimesAreKeptToTheSecond)
 {
     CreateClientes();

@@ -70,8 +70,14 @@ protected:
     {
         modulo.reset();
         if (sesion) {
-            sesion->Database->Conexion().Close();
             sesion->DatabaseGeneral->Conexion().Close();
+            // The company connection drops the test's schemas when the test never opened its
+            // own: no connection is opened for the drop. A session of the test still holding a
+            // lock on them leaves the drop to the fixture's own, once everything is closed.
+            TSqlConnection& empresa = sesion->Database->Conexion();
+            if (Pg() && !m_schemas.isEmpty() && !c.IfOpened() && empresa.IsOpen())
+                DropSchemasThrough(empresa, kEsperaBloqueoMs);
+            empresa.Close();
             sesion = nullptr;
         }
 #ifdef TARVELO_MODULO_CON_MARCO
@@ -149,6 +155,9 @@ protected:
             << qPrintable(error);
     }
 
+    // The session opens (and on PostgreSQL creates) the company database itself.
+    bool OwnConnectionWhenUsed() const override { return true; }
+
     int Mensajes(const QString& kind) const
     {
         int n = 0;
@@ -167,6 +176,7 @@ protected:
     std::unique_ptr<TModuloDatos> modulo;
 
 private:
+    static constexpr int kEsperaBloqueoMs = 2000;
     std::unique_ptr<TSesionDatos> m_sesionPropia;
     TInteraccionDatos m_interaccion;
     TConfiguracionInicio m_configuracion;
