@@ -9,6 +9,7 @@
 // PostgreSQL. Every row's figures are checked against what was loaded and against the
 // set-based statement's.
 #include "BenchCheck.h"
+#include "BenchSesion.h"
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/module/CreacionBaseDatos.h"
@@ -295,26 +296,10 @@ void PrimeraPantalla(const char* Titulo, TSqlConnection& c, TMDAlmacen& almacen,
 void Motor(const char* titulo, bool pg)
 {
     QTemporaryDir carpeta;
-    TConfiguracionInicio& cfg = ConfiguracionInicio();
-    cfg.CarpetaDatos = carpeta.path() + '/';
-    cfg.MotorBaseDatos = pg ? "PostgreSQL" : "SQLite";
     const QString base = pg ? QStringLiteral("tvexis%1").arg(QCoreApplication::applicationPid()) : QStringLiteral("EMP01");
-    if (pg)
-        cfg.Claves.insert("basedatospostgresql", qEnvironmentVariable("TARVELO_TEST_PG_DB"));
+    // The tables bind to the connections of the program's data session.
     TSesionDatos sesion;
-    TXOQDatabase* database = sesion.Database;
-    if (pg) {
-        database->SetServerName(qEnvironmentVariable("TARVELO_TEST_PG_HOST") + ':' +
-                                qEnvironmentVariable("TARVELO_TEST_PG_PORT", "5432"));
-        database->SetUserName(qEnvironmentVariable("TARVELO_TEST_PG_USER"));
-    }
-    database->SetDatabaseName(base);
-    try {
-        database->Open();
-    } catch (const std::exception&) {
-        BenchCheck(database->CrearBaseDatos(), "create the database");
-        database->Open();
-    }
+    TXOQDatabase* database = AbrirSesionBench(sesion, carpeta.path(), pg, base);
     TSqlConnection& c = database->Conexion();
     Tablas(c);
     TMDAlmacen almacen(nullptr, database);

@@ -3,6 +3,7 @@
 // set, on PostgreSQL. Peak memory is printed at 100,000 and at 1,000,000 rows: the table keeps
 // one window, so it must not grow with the table's size.
 #include "BenchCheck.h"
+#include "BenchSesion.h"
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQQuery.h"
@@ -307,30 +308,10 @@ QSqlDatabase Bare(const TSqlConnectionParams& p, const QString& esquema)
 void Motor(const char* nombre, bool pg)
 {
     QTemporaryDir carpeta;
-    TConfiguracionInicio& cfg = ConfiguracionInicio();
-    cfg.CarpetaDatos = carpeta.path() + '/';
-    cfg.MotorBaseDatos = pg ? "PostgreSQL" : "SQLite";
-    const QString base = pg ? QStringLiteral("tvbench%1").arg(QCoreApplication::applicationPid())
-                            : QStringLiteral("EMP01");
-    if (pg)
-        cfg.Claves.insert("basedatospostgresql", qEnvironmentVariable("TARVELO_TEST_PG_DB"));
-
+    const QString base = pg ? QStringLiteral("tvbench%1").arg(QCoreApplication::applicationPid()) : QStringLiteral("EMP01");
     // The tables bind to the connections of the program's data session.
     TSesionDatos sesion;
-    TXOQDatabase* database = sesion.Database;
-    if (pg) {
-        database->SetServerName(qEnvironmentVariable("TARVELO_TEST_PG_HOST") + ':' +
-                                qEnvironmentVariable("TARVELO_TEST_PG_PORT", "5432"));
-        database->SetUserName(qEnvironmentVariable("TARVELO_TEST_PG_USER"));
-    }
-    database->SetDatabaseName(base);
-    try {
-        database->Open();
-    } catch (const std::exception&) {
-        if (!database->CrearBaseDatos())
-            qFatal("cannot create the database");
-        database->Open();
-    }
+    TXOQDatabase* database = AbrirSesionBench(sesion, carpeta.path(), pg, base);
     TSqlConnection& c = database->Conexion();
     CrearTabla(c);
     std::printf("%s\n", nombre);
