@@ -21,6 +21,7 @@ TConsultaExistencias::TConsultaExistencias(TMDAlmacen& Almacen) : m_almacen(Alma
 bool TConsultaExistencias::Aplicar(const QString& Desde, const QString& Hasta, const QString& SentenciaJOIN,
                                    const QString& SentenciaWHERE)
 {
+    m_almacen.OlvidarTablasFabricacion();
     m_filas.clear();
     m_visibles.clear();
     m_indices.clear();

@@ -617,6 +617,9 @@ public:
     // The unit cost of a manufacturing order's sequence, answered by the production module;
     // unset, an order has no cost of its own.
     std::function<TImporte(int NumeroOrden, int Secuencia)> CosteUnitarioOrden;
+    // Forgets which manufacturing tables were found missing: a company may start manufacturing
+    // (its tables created) while the program runs, and an enquiry applied anew must see it.
+    void OlvidarTablasFabricacion() { m_tablasFabricacion.Presentes.clear(); }
 
 private:
     bool FactoresDisponible(const QString& CodigoArticulo, bool VentaSoloEnPedido,

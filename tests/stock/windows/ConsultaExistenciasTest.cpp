@@ -610,6 +610,22 @@ TEST_P(ConsultaExistencias, SinFabricacionUnaVentanaEsUnaSentencia)
     }
 }
 
+// A manufacturing table found missing is asked for again when the enquiry is applied anew: a
+// company that starts manufacturing while the program runs sees its orders in the next enquiry.
+TEST_P(ConsultaExistencias, UnaTablaDeFabricacionCreadaDespuesCuentaAlAplicarDeNuevo)
+{
+    Ejecutar("ALTER TABLE OORDEN RENAME TO OORDENX");
+    Articulo("G001");
+    TConsultaExistencias antes(*almacen);
+    ASSERT_TRUE(antes.Aplicar("G000", "G999"));
+    EXPECT_DOUBLE_EQ(antes.Fila(0).PendienteFabricar, 0);
+    Ejecutar("ALTER TABLE OORDENX RENAME TO OORDEN");
+    Ejecutar("INSERT INTO OORDEN VALUES (900, 10, 1, 'G001', 6, 'Abierta')");
+    TConsultaExistencias despues(*almacen);
+    ASSERT_TRUE(despues.Aplicar("G000", "G999"));
+    EXPECT_DOUBLE_EQ(despues.Fila(0).PendienteFabricar, 6);
+}
+
 // The window's grid holds the articles read: the first block, then the next ones as the
 // cursor comes near the end of them, and every one of them for a filter or the listing.
 TEST_P(ConsultaExistencias, LaRejillaLeeLosArticulosAMedidaQueLosMuestra)
