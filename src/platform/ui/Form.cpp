@@ -100,8 +100,11 @@ TCloseAction TForm::EjecutarCierre()
 {
     if (!CloseQuery())
         return TCloseAction::caNone;
-    TCloseAction accion =
-        m_formStyle == fsMDIChild ? TCloseAction::caMinimize : TCloseAction::caHide;
+    // A window made to free itself on close (Qt's delete-on-close) is freed: the close event
+    // itself is never accepted here, so Qt would only hide it.
+    TCloseAction accion = testAttribute(Qt::WA_DeleteOnClose) ? TCloseAction::caFree
+                          : m_formStyle == fsMDIChild         ? TCloseAction::caMinimize
+                                                              : TCloseAction::caHide;
     if (OnClose)
         OnClose(this, accion);
     return accion;

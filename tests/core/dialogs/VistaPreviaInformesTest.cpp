@@ -19,11 +19,13 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -245,6 +247,33 @@ TEST_P(VistaPreviaInformes, ImprimirLaPaginaActualYEsperarAlFinal)
     TfGENEPREV::DialogoImpresora = [](QPrinter&, int&, int&) { return false; };
     Pulsar(ventana->pbImprimir);
     EXPECT_TRUE(ventana->SituacionImpresion.isEmpty());
+}
+
+// The listing that opens the preview waits for the window to go: "Salir" frees it, also when
+// pressed while pages are still being made (the run stops and the window goes afterwards).
+TEST_P(VistaPreviaInformes, SalirLiberaLaVentanaQueElListadoEspera)
+{
+    for (const bool generando : {false, true}) {
+        SCOPED_TRACE(generando);
+        if (!ventana) {
+            ventana = new TfGENEPREV;
+            ventana->SetQuickReport(&listado->Informe());
+            ventana->show();
+        }
+        ListadoCancelado = false;
+        QEventLoop espera;
+        QObject::connect(ventana, &QObject::destroyed, &espera, &QEventLoop::quit);
+        if (generando)
+            QTimer::singleShot(0, ventana, [this] { Pulsar(ventana->pbSalir); });
+        ventana->Generar();
+        if (!generando)
+            QTimer::singleShot(0, ventana, [this] { Pulsar(ventana->pbSalir); });
+        QTimer::singleShot(10000, &espera, &QEventLoop::quit);
+        if (ventana)
+            espera.exec();
+        EXPECT_TRUE(ventana.isNull());
+        EXPECT_EQ(ListadoCancelado, generando);
+    }
 }
 
 TEST_P(VistaPreviaInformes, RestriccionesUnaSolaVezPorImpresion)

@@ -157,6 +157,38 @@ TEST(Form, CloseFollowsCloseQueryAndTheCloseAction)
     }
 }
 
+// A window made to free itself on close is freed when the user closes it (the window system's
+// close), unless its OnClose decides otherwise; other windows are hidden.
+TEST(Form, DeleteOnCloseFreesTheWindowUnlessOnCloseDecidesOtherwise)
+{
+    struct Caso {
+        bool liberarAlCerrar;
+        bool ocultarEnOnClose;
+        bool existe;
+    };
+    const Caso casos[] = {
+        {true, false, false},
+        {true, true, true},
+        {false, false, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.liberarAlCerrar << c.ocultarEnOnClose);
+        QPointer<TForm> form = new TForm;
+        form->setAttribute(Qt::WA_DeleteOnClose, c.liberarAlCerrar);
+        if (c.ocultarEnOnClose)
+            form->OnClose = [](QObject*, TCloseAction& a) { a = TCloseAction::caHide; };
+        form->show();
+        form->close();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(!form.isNull(), c.existe);
+        if (form) {
+            EXPECT_FALSE(form->isVisible());
+            delete form;
+        }
+    }
+}
+
 TEST(Form, ShowModalAnswersTheResultOfTheButtonOnceCloseQueryAllows)
 {
     TForm form;

@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -340,18 +341,18 @@ TEST_P(ListadoPedidosVentanaTest, SeguimientoConVersionesEnLaCabeceraDelGrupo)
 
 TEST_P(ListadoPedidosVentanaTest, VistaPreviaOImpresora)
 {
-    // On screen: the common preview shows the report until it is closed.
-    // The listing may run the event loop while it gathers its rows, before the preview shows:
-    // the preview is looked for until it is on screen, so a slow machine cannot leave it open.
+    // On screen: the common preview shows the report until the user leaves it. The preview makes
+    // its pages letting events run: "Salir" is pressed once they are made, as a user would.
     QString visto;
     QTimer cierre;
     cierre.setInterval(20);
     QObject::connect(&cierre, &QTimer::timeout, [&visto, &cierre] {
         for (QWidget* v : QApplication::topLevelWidgets())
-            if (auto* p = qobject_cast<TfGENEPREV*>(v); p && p->isVisible()) {
+            if (auto* p = qobject_cast<TfGENEPREV*>(v);
+                p && p->isVisible() && p->SituacionImpresion == "Finalizada") {
                 visto = p->QuickReport ? p->QuickReport->Titulo : QString();
                 cierre.stop();
-                p->deleteLater();
+                p->pbSalir->click();
             }
     });
     cierre.start();
