@@ -11,8 +11,6 @@
 #include "platform/report/DestinosInforme.h"
 #include "platform/ui/DialogoMensajes.h"
 
-#include <QEventLoop>
-#include <QPointer>
 #include <QWidget>
 
 namespace
@@ -189,14 +187,6 @@ int TListadoBandas::Ejecutar(TDataSet* Datos)
         return 0;
     }
     // The report lives in this frame: the preview is waited for before the frame goes.
-    QPointer<TfGENEPREV> ventana = new TfGENEPREV;
-    ventana->SetQuickReport(&r);
-    QEventLoop espera;
-    QObject::connect(ventana, &QObject::destroyed, &espera, &QEventLoop::quit);
-    ventana->show();
-    ventana->Generar();
-    if (ventana && ventana->isVisible())
-        espera.exec();
-    delete ventana;
+    TfGENEPREV::MostrarYEsperar(r);
     return 0;
 }

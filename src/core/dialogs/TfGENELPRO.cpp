@@ -18,12 +18,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QRadioButton>
 
 #include <cmath>
@@ -619,15 +617,7 @@ void TfGENELPRO::Previsualizar()
 {
     Construir();
     // The report lives in this form: the preview is waited for before the caller frees it.
-    QPointer<TfGENEPREV> ventana = new TfGENEPREV;
-    ventana->SetQuickReport(FInforme.get());
-    QEventLoop espera;
-    connect(ventana, &QObject::destroyed, &espera, &QEventLoop::quit);
-    ventana->show();
-    ventana->Generar();
-    if (ventana && ventana->isVisible())
-        espera.exec();
-    delete ventana;
+    TfGENEPREV::MostrarYEsperar(*FInforme);
 }
 
 bool TfGENELPRO::Imprimir()

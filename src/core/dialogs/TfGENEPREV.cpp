@@ -19,10 +19,12 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -237,6 +239,19 @@ void TfGENEPREV::CrearBarra()
     connect(pbAyuda, &QToolButton::clicked, this, [this] { pbAyudaClick(); });
     connect(pbIAG, &QToolButton::clicked, this, [this] { pbIAGClick(); });
     connect(pbSalir, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void TfGENEPREV::MostrarYEsperar(TInforme& informe)
+{
+    QPointer<TfGENEPREV> ventana = new TfGENEPREV;
+    ventana->SetQuickReport(&informe);
+    QEventLoop espera;
+    connect(ventana, &QObject::destroyed, &espera, &QEventLoop::quit);
+    ventana->show();
+    ventana->Generar();
+    if (ventana && ventana->isVisible())
+        espera.exec();
+    delete ventana;
 }
 
 void TfGENEPREV::SetQuickReport(TInforme* informe)

@@ -35,6 +35,9 @@ public:
     // Runs the report into the window, page by page; returns when the run ends or is
     // cancelled (the window may then be closing).
     void Generar();
+    // Shows a report in a new preview and returns once the user has left the window (it frees
+    // itself on close): the report, which the caller owns, outlives the window.
+    static void MostrarYEsperar(TInforme& informe);
 
     QString SituacionImpresion;
     bool ListadoNoCancelable = false;

@@ -17,9 +17,9 @@
 #include "platform/ui/DialogoMensajes.h"
 #include "support/TempFolder.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QEventLoop>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QScrollArea>
@@ -249,29 +249,29 @@ TEST_P(VistaPreviaInformes, ImprimirLaPaginaActualYEsperarAlFinal)
     EXPECT_TRUE(ventana->SituacionImpresion.isEmpty());
 }
 
-// The listing that opens the preview waits for the window to go: "Salir" frees it, also when
-// pressed while pages are still being made (the run stops and the window goes afterwards).
+// The listing that opens a preview waits for the window to go: "Salir" frees it, once its pages
+// are made or while they are still being made (the run stops and the window goes afterwards).
 TEST_P(VistaPreviaInformes, SalirLiberaLaVentanaQueElListadoEspera)
 {
     for (const bool generando : {false, true}) {
         SCOPED_TRACE(generando);
-        if (!ventana) {
-            ventana = new TfGENEPREV;
-            ventana->SetQuickReport(&listado->Informe());
-            ventana->show();
-        }
         ListadoCancelado = false;
-        QEventLoop espera;
-        QObject::connect(ventana, &QObject::destroyed, &espera, &QEventLoop::quit);
-        if (generando)
-            QTimer::singleShot(0, ventana, [this] { Pulsar(ventana->pbSalir); });
-        ventana->Generar();
-        if (!generando)
-            QTimer::singleShot(0, ventana, [this] { Pulsar(ventana->pbSalir); });
-        QTimer::singleShot(10000, &espera, &QEventLoop::quit);
-        if (ventana)
-            espera.exec();
-        EXPECT_TRUE(ventana.isNull());
+        QPointer<TfGENEPREV> vista;
+        QTimer salir;
+        salir.setInterval(0);
+        QObject::connect(&salir, &QTimer::timeout, [&] {
+            for (QWidget* v : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<TfGENEPREV*>(v); p && p != ventana && p->isVisible())
+                    vista = p;
+            if (vista && (generando || vista->SituacionImpresion == "Finalizada")) {
+                salir.stop();
+                Pulsar(vista->pbSalir);
+            }
+        });
+        salir.start();
+        TfGENEPREV::MostrarYEsperar(listado->Informe());
+        EXPECT_FALSE(salir.isActive());
+        EXPECT_TRUE(vista.isNull());
         EXPECT_EQ(ListadoCancelado, generando);
     }
 }
