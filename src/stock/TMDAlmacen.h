@@ -321,11 +321,12 @@ public:
     QHash<QString, TCifrasArticulo> CifrasArticulos(const QStringList& Codigos);
     // The same for articles that follow one another in code order among all the articles, the
     // first code first and the last one last (a window of rows of a range read in code order
-    // with no other condition). On SQLite the statements take the articles between the first
-    // and the last code (compared as the code columns compare them): their texts are the same
-    // for every window and bind two codes instead of the list, so compiling them costs little
-    // and once (the connection keeps prepared the ones it can). Elsewhere as CifrasArticulos.
-    // Codes not asked that lie between them are read, not answered.
+    // with no other condition). The statements take the articles between the first and the
+    // last code (compared as the code columns compare them, without regard to case): their
+    // texts are the same for every window and bind two codes instead of the list, so compiling
+    // them costs little and once (the connection keeps prepared the ones it can), and each
+    // table's index is searched once for the range, not once for every code. Codes not asked
+    // that lie between them are read, not answered.
     QHash<QString, TCifrasArticulo> CifrasArticulosSeguidos(const QStringList& Codigos);
     void TextosUnidades(const QString& CodigoArticulo, QString& UnidadMedida,
                         QString& UnidadCompra, QString& UnidadVenta);
@@ -627,8 +628,8 @@ private:
     // A condition on an article code column matching the codes given, and the values it binds:
     // a bound IN list, or on PostgreSQL one bound array ("= ANY"), whose statement the server
     // plans in a few milliseconds where a list of hundreds of values took it tens. Codes that
-    // follow one another (CifrasArticulosSeguidos) are, on SQLite, the range between the first
-    // and the last.
+    // follow one another (CifrasArticulosSeguidos) are the range between the first and the
+    // last.
     struct TListaArticulos
     {
         QString Condicion; // " IN (?, ...)", " = ANY(?::citext ARRAY)" or " BETWEEN ? AND ?"

@@ -574,9 +574,13 @@ TMDAlmacen::TListaArticulos TMDAlmacen::ListaArticulos(const QStringList& Codigo
 {
     TListaArticulos lista;
     const bool postgres = Conexion().Engine() == TSqlEngine::PostgreSQL;
-    if (Seguidos && !postgres) {
-        // SQLite compiles every new text: one for every window, whatever its codes.
-        lista.Condicion = QStringLiteral(" BETWEEN ? AND ?");
+    if (Seguidos) {
+        // SQLite compiles every new text: one for every window, whatever its codes. PostgreSQL
+        // searches each table's index once for the range instead of once for every code of a
+        // list (each search comparing codes without regard to case, which costs it most): the
+        // codes compared as citext, as the list compares them.
+        lista.Condicion = postgres ? QStringLiteral(" BETWEEN CAST(? AS citext) AND CAST(? AS citext)")
+                                   : QStringLiteral(" BETWEEN ? AND ?");
         lista.Valores = {Codigos.first(), Codigos.last()};
         return lista;
     }
