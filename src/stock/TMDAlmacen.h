@@ -311,21 +311,22 @@ public:
     static double ConvertirCantidadArticulo(double Cantidad, double FactorCompra, double FactorVenta,
                                             const QString& Modo);
     // The figures of many articles at once (the stock enquiry's window of rows): the articles
-    // with their stock and what is still to ship and to receive (on PostgreSQL their order
-    // lines grouped by article, joined back, and each manufacturing figure in one statement for
-    // all of them; on SQLite one statement for all, the lines and orders read by their article
-    // index and added up in C++); with the rules of the single-article
+    // with their stock and what is still to ship and to receive, in one statement with the
+    // rows of the manufacturing orders (on PostgreSQL the order lines grouped by article and
+    // joined back; on SQLite the lines read by their article index and added up in C++; the
+    // orders' rows added up in C++ on both); with the rules of the single-article
     // questions (StockArticulo, ReservadoFabricacion, Disponible, CantidadPteEnviar,
     // CantidadPteRecibir, PendienteFabricacion): by code, only the articles that exist. At most
     // kValoresPorLista codes.
     QHash<QString, TCifrasArticulo> CifrasArticulos(const QStringList& Codigos);
     // The same for articles that follow one another in code order among all the articles, the
     // first code first and the last one last (a window of rows of a range read in code order
-    // with no other condition). On SQLite the statements take the articles between the first
-    // and the last code (compared as the code columns compare them): their texts are the same
-    // for every window and bind two codes instead of the list, so compiling them costs little
-    // and once (the connection keeps prepared the ones it can). Elsewhere as CifrasArticulos.
-    // Codes not asked that lie between them are read, not answered.
+    // with no other condition). The statements take the articles between the first and the
+    // last code (compared as the code columns compare them, without regard to case): their
+    // texts are the same for every window and bind two codes instead of the list, so compiling
+    // them costs little and once (the connection keeps prepared the ones it can), and each
+    // table's index is searched once for the range, not once for every code. Codes not asked
+    // that lie between them are read, not answered.
     QHash<QString, TCifrasArticulo> CifrasArticulosSeguidos(const QStringList& Codigos);
     void TextosUnidades(const QString& CodigoArticulo, QString& UnidadMedida,
                         QString& UnidadCompra, QString& UnidadVenta);
@@ -627,8 +628,8 @@ private:
     // A condition on an article code column matching the codes given, and the values it binds:
     // a bound IN list, or on PostgreSQL one bound array ("= ANY"), whose statement the server
     // plans in a few milliseconds where a list of hundreds of values took it tens. Codes that
-    // follow one another (CifrasArticulosSeguidos) are, on SQLite, the range between the first
-    // and the last.
+    // follow one another (CifrasArticulosSeguidos) are the range between the first and the
+    // last.
     struct TListaArticulos
     {
         QString Condicion; // " IN (?, ...)", " = ANY(?::citext ARRAY)" or " BETWEEN ? AND ?"
@@ -643,13 +644,15 @@ private:
     void PendientesArticulos(const TListaArticulos& Articulos,
                              const std::function<QString(const QString&)>& Pedido,
                              QHash<QString, TCifrasArticulo>& Cifras);
-    // The same reads as parts of one statement (SQLite's statement of a window): each part's
-    // rows start with its number (Primera for the first), then the read's own columns, padded
-    // with nulls to Columnas in all.
+    // The same reads as parts of one statement (a window's statement): each part's rows start
+    // with its number (Primera for the first), then the read's own columns, padded with nulls
+    // to Columnas in all. With Valores > 0 (PostgreSQL, where the parts of a union must agree
+    // on each column's type) the article's code comes second, nulls up to column Valores, and
+    // the read's own columns from there on, the code's own place null.
     // Only the reads Presentes marks (by their place among the reads) are parts; each part's
     // number stays its read's place counted from Primera.
     static QStringList PartesPendientesArticulos(const QString& Condicion, int Primera, int Columnas,
-                                                 const QVector<bool>& Presentes);
+                                                 const QVector<bool>& Presentes, int Valores = 0);
     // Which manufacturing reads find their tables in the connection's database (a company
     // without manufacturing has none of them), kept for the connection and its database: all
     // until one fails on a missing table, so that later windows send no statement bound to fail.
@@ -665,8 +668,8 @@ private:
     };
     TTablasFabricacion m_tablasFabricacion;
     // What a row of part Parte (counted from 0) adds, and to which figure of which article;
-    // false when it adds nothing.
-    static bool PendienteArticulo(int Parte, const TSqlRow& Fila, QString& Articulo,
+    // false when it adds nothing. Valores as the parts were made with.
+    static bool PendienteArticulo(int Parte, const TSqlRow& Fila, int Valores, QString& Articulo,
                                   double TCifrasArticulo::*& Cifra, double& Cantidad);
 };
 

@@ -396,6 +396,11 @@ struct TPendientesLeidos
 // reads' parts follow, numbered from kFilaFabricacion.
 enum TFilaVentana { kFilaArticulo = 0, kFilaPedido = 1, kFilaCompra = 2, kFilaFabricacion = 3 };
 constexpr int kColumnasVentana = 8;
+// PostgreSQL's statement of a window: the articles' ten columns, then the manufacturing reads'
+// own columns (up to five), which the articles' rows fill with typed nulls (a union's column
+// takes its type from its parts, and a column null in the first two parts would be a text).
+constexpr int kValoresVentanaPostgres = 10;
+constexpr int kColumnasVentanaPostgres = kValoresVentanaPostgres + 5;
 
 // SQLite's statement of a window, before the parts of the manufacturing reads: the articles of
 // the condition with their stock (the balance sub-select of each, by the movements' index) and
@@ -421,10 +426,11 @@ QString SqlVentanaSqlite(const QString& EnLista, const QString& Stock)
 } // namespace
 
 // The articles with their units and their stock (the balance sub-select for each, by the
-// movements' index) and what their documents leave pending: on PostgreSQL what their open
-// order lines leave to ship and to receive in the same statement (the lines grouped by article,
-// joined back) and each manufacturing figure in one statement; on SQLite all of it in one
-// statement of rows added up here. The availability from those.
+// movements' index) and what their documents leave pending, in one statement (one round trip
+// a window): on PostgreSQL what their open order lines leave to ship and to receive (the lines
+// grouped by article, joined back), on SQLite the lines' rows, added up here; on both the rows
+// of the manufacturing orders as further parts of the statement, added up here. The
+// availability from those.
 QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringList& Codigos, bool Seguidos)
 {
     QHash<QString, TCifrasArticulo> cifras;
@@ -447,17 +453,20 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringLis
             QStringLiteral("L.CodigoArticulo") + enLista + QStringLiteral(" AND L.Estado = 'Pendiente'");
         sql = QStringLiteral("SELECT %1, AR.Codigo, AR.Comportamiento, AR.UnidadAlternativaCompra,"
                              " AR.FactorConversionCompra, AR.UnidadAlternativaVenta, AR.FactorConversionVenta,"
-                             " (%2), PE.Cantidad, PR.Cantidad FROM ARTICULO AR LEFT JOIN (%3) PE"
+                             " (%2), PE.Cantidad, PR.Cantidad%6 FROM ARTICULO AR LEFT JOIN (%3) PE"
                              " ON PE.CodigoArticulo = AR.Codigo LEFT JOIN (%4) PR ON PR.CodigoArticulo = AR.Codigo"
                              " WHERE AR.Codigo%5")
                   .arg(QString::number(kFilaArticulo), stock, SqlPteEnviarPorArticulo(TablaSinPrefijo, lineas),
-                       SqlPteRecibirPorArticulo(TablaSinPrefijo, lineas), enLista);
+                       SqlPteRecibirPorArticulo(TablaSinPrefijo, lineas), enLista,
+                       QStringLiteral(", CAST(NULL AS double precision)")
+                           .repeated(kColumnasVentanaPostgres - kValoresVentanaPostgres));
     } else {
         sql = SqlVentanaSqlite(enLista, stock);
     }
+    const int columnaValores = postgres ? kValoresVentanaPostgres : 0;
     const QStringList fabricacion =
-        postgres ? QStringList()
-                 : PartesPendientesArticulos(enLista, kFilaFabricacion, kColumnasVentana, LecturasFabricacionPresentes());
+        PartesPendientesArticulos(enLista, kFilaFabricacion, postgres ? kColumnasVentanaPostgres : kColumnasVentana,
+                                  LecturasFabricacionPresentes(), columnaValores);
     const TCodigosPedidos pedidos(codigos);
     const TUnidadesPendientes unidades(true);
     QHash<QString, TFactoresPendientes> factores;
@@ -479,7 +488,7 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringLis
                 QString articulo;
                 double TCifrasArticulo::*cifra = nullptr;
                 double q = 0;
-                if (PendienteArticulo(int(fila - kFilaFabricacion), f, articulo, cifra, q))
+                if (PendienteArticulo(int(fila - kFilaFabricacion), f, columnaValores, articulo, cifra, q))
                     if (const QString codigo = pedidos.Pedido(articulo); !codigo.isEmpty())
                         leidos[codigo].Cifras.*cifra += q;
                 return true;
@@ -497,8 +506,10 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringLis
                     conUnidadVenta.insert(codigo);
                 factores.insert(codigo, FactoresDeUnidades(unidades, f.Text(3), c.FactorCompra, unidadVenta, c.FactorVenta));
                 if (postgres) {
-                    c.PteEnviar = f.Double(8);
-                    c.PteRecibir = f.Double(9);
+                    // Already in the unit the article's lines count in.
+                    TPendientesLeidos& l = leidos[codigo];
+                    l.Cifras.PteEnviar = l.EnviarSegunda = f.Double(8);
+                    l.Cifras.PteRecibir = f.Double(9);
                 }
                 return true;
             }
@@ -515,9 +526,9 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringLis
             return true;
         });
     };
-    // On SQLite the manufacturing reads whose tables exist are parts of the same statement (a
-    // company without manufacturing sends none); should that statement fail, the figures are
-    // read without them, and each manufacturing read alone as on PostgreSQL.
+    // The manufacturing reads whose tables exist are parts of the same statement (a company
+    // without manufacturing sends none); should that statement fail, the figures are read
+    // without them, and each manufacturing read alone (which finds the tables missing).
     const bool fabricacionLeida =
         !fabricacion.isEmpty() &&
         leer(sql + QStringLiteral(" UNION ALL ") + fabricacion.join(QStringLiteral(" UNION ALL ")),
@@ -563,9 +574,13 @@ TMDAlmacen::TListaArticulos TMDAlmacen::ListaArticulos(const QStringList& Codigo
 {
     TListaArticulos lista;
     const bool postgres = Conexion().Engine() == TSqlEngine::PostgreSQL;
-    if (Seguidos && !postgres) {
-        // SQLite compiles every new text: one for every window, whatever its codes.
-        lista.Condicion = QStringLiteral(" BETWEEN ? AND ?");
+    if (Seguidos) {
+        // SQLite compiles every new text: one for every window, whatever its codes. PostgreSQL
+        // searches each table's index once for the range instead of once for every code of a
+        // list (each search comparing codes without regard to case, which costs it most): the
+        // codes compared as citext, as the list compares them.
+        lista.Condicion = postgres ? QStringLiteral(" BETWEEN CAST(? AS citext) AND CAST(? AS citext)")
+                                   : QStringLiteral(" BETWEEN ? AND ?");
         lista.Valores = {Codigos.first(), Codigos.last()};
         return lista;
     }

@@ -473,17 +473,32 @@ void TMDAlmacen::PendientesArticulos(const TListaArticulos& Articulos,
 }
 
 QStringList TMDAlmacen::PartesPendientesArticulos(const QString& Condicion, int Primera, int Columnas,
-                                                  const QVector<bool>& Presentes)
+                                                  const QVector<bool>& Presentes, int Valores)
 {
     QStringList partes;
     for (int i = 0; i < int(std::size(kLecturasFabricacion)); ++i) {
         if (!Presentes.value(i))
             continue;
         const TLecturaFabricacion& l = kLecturasFabricacion[i];
-        partes << QStringLiteral("SELECT %1, *%2 FROM (%3) F")
-                      .arg(QString::number(Primera + i),
-                           QStringLiteral(", NULL").repeated(std::max(0, Columnas - 1 - l.columnas)),
-                           l.sql(Condicion));
+        if (Valores <= 0) {
+            partes << QStringLiteral("SELECT %1, *%2 FROM (%3) F")
+                          .arg(QString::number(Primera + i),
+                               QStringLiteral(", NULL").repeated(std::max(0, Columnas - 1 - l.columnas)),
+                               l.sql(Condicion));
+            continue;
+        }
+        // The read's columns named, so that its code goes where the other parts have a text.
+        QStringList nombres, columnas;
+        for (int c = 0; c < l.columnas; ++c) {
+            nombres << QStringLiteral("c%1").arg(c);
+            columnas << (c == l.articulo ? QStringLiteral("NULL") : QStringLiteral("F.c%1").arg(c));
+        }
+        partes << QStringLiteral("SELECT %1, F.c%2%3, %4%5 FROM (%6) F(%7)")
+                      .arg(QString::number(Primera + i), QString::number(l.articulo),
+                           QStringLiteral(", NULL").repeated(std::max(0, Valores - 2)),
+                           columnas.join(QStringLiteral(", ")),
+                           QStringLiteral(", NULL").repeated(std::max(0, Columnas - Valores - l.columnas)),
+                           l.sql(Condicion), nombres.join(QStringLiteral(", ")));
     }
     return partes;
 }
@@ -514,19 +529,21 @@ void TMDAlmacen::LecturaFabricacionFallida(int Lectura)
     }
 }
 
-bool TMDAlmacen::PendienteArticulo(int Parte, const TSqlRow& Fila, QString& Articulo,
+bool TMDAlmacen::PendienteArticulo(int Parte, const TSqlRow& Fila, int Valores, QString& Articulo,
                                    double TCifrasArticulo::*& Cifra, double& Cantidad)
 {
     if (Parte < 0 || Parte >= int(std::size(kLecturasFabricacion)))
         return false;
     const TLecturaFabricacion& l = kLecturasFabricacion[Parte];
-    // The read's own row (after the part's number): the article's code, the rest numbers.
+    // The read's own row (after the part's number, or from column Valores with the code
+    // second): the article's code, the rest numbers.
+    const int desde = Valores > 0 ? Valores : 1;
     QVector<QVariant> fila(l.columnas);
     for (int c = 0; c < l.columnas; ++c)
         if (c == l.articulo)
-            fila[c] = Fila.Text(c + 1);
-        else if (!Fila.IsNull(c + 1))
-            fila[c] = Fila.Double(c + 1);
+            fila[c] = Fila.Text(Valores > 0 ? 1 : c + desde);
+        else if (!Fila.IsNull(c + desde))
+            fila[c] = Fila.Double(c + desde);
     Articulo = fila[l.articulo].toString();
     Cifra = l.cifra;
     return l.resto(fila, Cantidad);

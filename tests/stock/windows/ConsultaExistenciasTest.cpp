@@ -247,7 +247,8 @@ TEST_P(ConsultaExistencias, LasCifrasDeUnaVentanaSonLasDeCadaArticulo)
     TConsultaExistencias c(*almacen);
     ASSERT_TRUE(c.Aplicar(codigo(0), codigo(n - 1)));
     ASSERT_EQ(c.Visibles().size(), n);
-    EXPECT_LE(Sentencias([&] { c.Fila(0); }), 10);
+    // The articles, their order lines and the manufacturing orders' rows in one statement.
+    EXPECT_EQ(Sentencias([&] { c.Fila(0); }), 1);
     EXPECT_EQ(c.Calculadas(), n);
     bool algunoDeCadaCifra[4] = {false, false, false, false};
     for (int i = 0; i < n; ++i) {
@@ -607,6 +608,38 @@ TEST_P(ConsultaExistencias, SinFabricacionUnaVentanaEsUnaSentencia)
     for (int i : {0, n - 1}) {
         EXPECT_DOUBLE_EQ(c.Fila(i).PendienteEnviar, 1 + i % 3) << i;
         EXPECT_DOUBLE_EQ(c.Fila(i).PendienteFabricar, 0) << i;
+    }
+}
+
+// With the manufacturing tables there, every window is one statement and, once the first has
+// prepared it, one exchange with the server: no read of the catalogue, no statement prepared
+// again for a window of other codes or of another size.
+TEST_P(ConsultaExistencias, UnaVentanaConFabricacionEsUnIntercambio)
+{
+    const int n = 4 * TConsultaExistencias::kFilasVentana;
+    for (int i = 0; i < n; ++i) {
+        const QString a = QStringLiteral("H%1").arg(i, 3, 10, QLatin1Char('0'));
+        Articulo(a);
+        LineaPedido(300 + i, 1, a, 1 + i % 3);
+        Ejecutar("INSERT INTO OORDEN VALUES (?, 10, 1, ?, ?, 'Abierta')", {900 + i, a, 2 + i % 4});
+        Ejecutar("INSERT INTO CORDEN VALUES (?, 1, ?, ?, 0.5, 'Abierta')", {900 + i, a, a});
+    }
+    TConsultaExistencias c(*almacen);
+    ASSERT_TRUE(c.Aplicar("H000", "H999"));
+    c.LeerTodas();
+    EXPECT_EQ(Sentencias([&] { c.Fila(0); }), 1);
+    for (int fila : {TConsultaExistencias::kFilasVentana, 3 * TConsultaExistencias::kFilasVentana}) {
+        const qint64 intercambios = Empresa().Exchanges();
+        EXPECT_EQ(Sentencias([&] { c.Fila(fila); }), 1) << fila;
+        EXPECT_LE(Empresa().Exchanges() - intercambios, 1) << fila;
+    }
+    EXPECT_EQ(c.Calculadas(), n);
+    for (int i : {0, 77, n - 1}) {
+        const TExistenciasArticulo& f = c.Fila(i);
+        EXPECT_DOUBLE_EQ(f.PendienteEnviar, 1 + i % 3) << i;
+        EXPECT_DOUBLE_EQ(f.PendienteFabricar, 2 + i % 4) << i;
+        EXPECT_DOUBLE_EQ(f.Reservado, almacen->ReservadoFabricacion(f.Codigo)) << i;
+        EXPECT_DOUBLE_EQ(f.Reservado, 0.5 * (2 + i % 4)) << i;
     }
 }
 
