@@ -106,8 +106,10 @@ public:
     // order). Opciones reach the tax keys ("FacturacionAutomatica").
     void PrepararFacturas(const QString& Opciones = {});
     // Note lines the caller has read already (a run's lines, read with its whole condition), with
-    // their LALBARAN columns from column Desde of the answer on: the preparation takes these
-    // notes' lines from them instead of reading them again. OlvidarLineasLeidas drops them.
+    // LALBARAN columns from column Desde of the answer on (at least NumeroAlbaran, Linea, Importe,
+    // PorcentajeIVA and PorcentajeRgo: a line copy's Fila() then holds only those read): the
+    // preparation takes these notes' lines from them instead of reading them again.
+    // OlvidarLineasLeidas drops them.
     void TomarLineasLeidas(const TSqlResult& Lineas, int Desde);
     void OlvidarLineasLeidas();
     // Totals and tax keys of one prepared invoice; false (with its Error set) when the invoice
@@ -170,6 +172,7 @@ private:
     };
     // Preparation
     void LeerAlbaranes(const QList<TFilaTemporal>& Filas);
+    QString ColumnasAlbaranLeidas();
     void LeerClientes(const QList<TFilaTemporal>& Filas);
     void PrepararFactura(const TFilaTemporal& Fila);
     void PrepararAlbaran(const TFilaTemporal& Fila, QDateTime& FechaMemoria, QString& PortesMemoria);
@@ -244,3 +247,8 @@ private:
     std::map<QString, QList<TColumnaLista>> m_columnasLista;
     TTramoNumeros m_tramo;
 };
+
+// A run holds tens of thousands of these in lists: moved as bytes when a list grows, instead of
+// each value copied and the old one destroyed.
+Q_DECLARE_TYPEINFO(TfFACTFAC3::TFilaTemporal, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(TfFACTFAC3::TLineaPreparada, Q_RELOCATABLE_TYPE);

@@ -23,6 +23,11 @@ const char* const kCamposCopiados[] = {
     "CodigoEntidad", "CodigoSucursal", "DigitosControl", "NumeroCuenta", "CodigoIBAN", "CodigoSWIFT",
     "PorcentajeRetencionIRPF", "TipoFacturaRectificativa", "ClaveTipoFactura", "EsFacturaTerceros",
     "NumeroFacturaAuxiliar"};
+// The other columns of a note the preparation reads.
+const char* const kCamposAlbaran[] = {"NumeroAlbaran", "Fecha", "Hora", "TipoPortes", "ImporteEmbalaje", "ImportePortes",
+                                      "Seguros", "Fletes", "ImporteAnticipo", "NumeroFacturaRectificada",
+                                      "CodigoDireccionEnvio", "CodigoCliente", "PorcentajeIVAPortes",
+                                      "PorcentajeRgoPortes"};
 const char* const kCamposDireccion[] = {"Nombre", "RazonSocial", "Direccion", "CodigoPostal", "Poblacion",
                                         "Provincia", "Pais", "CodigoPais"};
 
@@ -180,8 +185,8 @@ void TfFACTFAC3::LeerAlbaranes(const QList<TFilaTemporal>& Filas)
         else
             sinLineas << n;
     }
-    const auto leer = [this](const QString& Tabla, const QVariantList& Valores) {
-        const TSqlResult r = Conexion().Execute(QStringLiteral("SELECT * FROM ") + Tabla +
+    const auto leer = [this](const QString& Tabla, const QVariantList& Valores, const QString& Columnas = QStringLiteral("*")) {
+        const TSqlResult r = Conexion().Execute(QStringLiteral("SELECT ") + Columnas + QStringLiteral(" FROM ") + Tabla +
                                                     QStringLiteral(" WHERE NumeroAlbaran IN (") +
                                                     MarcadoresLista(int(Valores.size())) + QLatin1Char(')'),
                                                 Valores);
@@ -189,14 +194,28 @@ void TfFACTFAC3::LeerAlbaranes(const QList<TFilaTemporal>& Filas)
             throw std::runtime_error(r.error.toStdString());
         return r;
     };
+    const QString columnas = ColumnasAlbaranLeidas();
     for (const QVariantList& valores : TrozosLista(numeros))
-        for (const QVariantMap& f : FilasAMapas(leer(QStringLiteral("ALBARAN"), valores)))
+        for (const QVariantMap& f : FilasAMapas(leer(QStringLiteral("ALBARAN"), valores, columnas)))
             m_lecturas->albaranes[Campo(f, QStringLiteral("NumeroAlbaran")).toInt()] = f;
     for (const QVariantList& valores : TrozosLista(sinLineas))
         for (TLineaPreparada& p : LineasPreparadas(leer(QStringLiteral("LALBARAN"), valores)))
             m_lecturas->lineas[p.NumeroAlbaran][p.Linea] = std::move(p);
     if (m_facturacion)
         m_lecturas->anticipos = m_facturacion->ImportesMovimientosAnticipoTPV(numeros);
+}
+
+// The note columns the preparation uses (those the header copies, the dates, the charges, the
+// customer and address), as far as the table has them: a note's other columns would be read
+// and held as named values for nothing, a run's notes at a time.
+QString TfFACTFAC3::ColumnasAlbaranLeidas()
+{
+    static const QStringList usadas = Mayusculas(kCamposCopiados) + Mayusculas(kCamposAlbaran);
+    QStringList columnas;
+    for (const QString& c : ColumnasTabla(QStringLiteral("ALBARAN")))
+        if (usadas.contains(c))
+            columnas << c;
+    return columnas.contains(QLatin1String("NUMEROALBARAN")) ? columnas.join(QStringLiteral(", ")) : QStringLiteral("*");
 }
 
 // The invoicing customers of the selection and their invoicing address "1", a list at a time.

@@ -10,6 +10,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
 #include "platform/db/SqlSeriesRange.h"
+#include "sales/engine/FacturacionComun.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "stock/TablasListado.h"
 
@@ -356,12 +357,15 @@ void TCalculoFacturacionLotes::LeerLineasNotas(QList<int> Notas, bool Completas)
                : QStringLiteral("''");
     sql += QStringLiteral(", A.NumeroAlbaran, COALESCE(L.NumeroRegistro, 0), ");
     sql += central ? QStringLiteral("(SELECT Nombre FROM CLIENTE WHERE Codigo = A.CodigoCliente)") : QStringLiteral("''");
-    // The note's grouping columns from 18 on, then the line's whole row.
+    // The note's grouping columns from 18 on, then the line's columns the engine prepares an
+    // invoice with: not its whole row, whose sixty-odd values would cost most of the read and
+    // only a preview copies (which reads them when it is asked for).
     constexpr int kCabecera = 18, kFila = 29;
     if (Completas)
         sql += QStringLiteral(", A.CodigoCliente, A.CodigoDireccionEnvio, A.CodigoAgente, A.CodigoFPago, A.CodigoMoneda, "
                               "A.Cambio, A.DtoComercial, A.DtoEspecial, A.DtoPPago, A.RgoFinanciacion, "
-                              "A.PorcentajeRetencionIRPF, L.*");
+                              "A.PorcentajeRetencionIRPF, L.NumeroAlbaran, L.Linea, L.Importe, L.PorcentajeIVA, "
+                              "L.PorcentajeRgo");
     sql += QStringLiteral(" FROM ALBARAN A");
     QVariantList inicio;
     if (central) {
@@ -443,6 +447,7 @@ void TCalculoFacturacionLotes::InsertarTodas(QList<TFila> Filas)
     };
     ordenar(todas.begin(), todas.end());
     const qsizetype antes = todas.size();
+    todas.reserve(antes + Filas.size());
     todas += std::move(Filas);
     ordenar(todas.begin() + antes, todas.end());
     std::inplace_merge(todas.begin(), todas.begin() + antes, todas.end(), MenorClaveTemporal);
@@ -683,6 +688,7 @@ void TCalculoFacturacionLotes::CalcularFacturas(const TImporte& ImporteMinimo)
     // The notes the selection still takes, with their grouping columns and lines, in one read.
     LeerLineasNotas(notas, true);
     const std::map<int, QVector<QVariant>>& cabeceras = m_cabeceras;
+    m_clasificacion.reserve(notas.size());
     for (const TFila& f : filas) {
         if (f.ControlDeshacer != kClasificacion || f.Linea <= 0 || f.Seleccionado != kMarca || !m_agrupacion)
             continue;
@@ -869,7 +875,10 @@ bool TCalculoFacturacionLotes::EscribirPrevisualizacion(TOpcionesListadoFacturas
     }
     const QStringList columnasFactura = NombresColumnas(general, facturas);
     const QStringList columnasLinea = NombresColumnas(general, lineas);
-    bool ok = general.BeginTransaction();
+    // The preparation holds only the line columns it totals with: the copies shown take the
+    // rest from the lines' rows, read a list of notes at a time.
+    std::map<std::pair<int, int>, QVariantMap> filas = FilasLineasPreparadas(Error);
+    bool ok = Error.isEmpty() && general.BeginTransaction();
     for (auto it = m_motor->TMPFactura.cbegin(); ok && it != m_motor->TMPFactura.cend(); ++it) {
         // An invoice refused at preparation will not be written: it is not shown either.
         if (!it->second.Error.isEmpty())
@@ -880,7 +889,9 @@ bool TCalculoFacturacionLotes::EscribirPrevisualizacion(TOpcionesListadoFacturas
         for (const TfFACTFAC3::TLineaPreparada& l : it->second.Lineas) {
             if (!ok)
                 break;
-            QVariantMap linea = l.Fila();
+            // The line as it is now, with what the preparation gave its copy.
+            QVariantMap linea = filas[{l.NumeroAlbaran, l.Linea}];
+            linea.insert(l.Fila());
             linea.insert(QStringLiteral("NumeroFactura"), it->first);
             ok = InsertarComo(general, lineas, columnasLinea, linea, Error);
         }
@@ -901,6 +912,31 @@ bool TCalculoFacturacionLotes::EscribirPrevisualizacion(TOpcionesListadoFacturas
     Opciones.TablaFactura = m_tablasPrevisualizacion[0];
     Opciones.TablaLAlbaran = m_tablasPrevisualizacion[1];
     return true;
+}
+
+std::map<std::pair<int, int>, QVariantMap> TCalculoFacturacionLotes::FilasLineasPreparadas(QString& Error) const
+{
+    std::map<std::pair<int, int>, QVariantMap> filas;
+    QList<int> notas;
+    for (const auto& [numero, factura] : m_motor->TMPFactura)
+        for (const TfFACTFAC3::TLineaPreparada& l : factura.Lineas)
+            notas << l.NumeroAlbaran;
+    std::sort(notas.begin(), notas.end());
+    notas.erase(std::unique(notas.begin(), notas.end()), notas.end());
+    for (const QVariantList& trozo : TrozosLista(notas)) {
+        const TSqlResult r = Conexion().Execute(QStringLiteral("SELECT * FROM LALBARAN WHERE NumeroAlbaran IN (") +
+                                                    MarcadoresLista(int(trozo.size())) + QLatin1Char(')'),
+                                                trozo);
+        if (!r.ok) {
+            Error = r.error;
+            return {};
+        }
+        for (QVariantMap& f : FilasAMapas(r)) {
+            const std::pair<int, int> clave{Campo(f, QStringLiteral("NumeroAlbaran")).toInt(), Campo(f, QStringLiteral("Linea")).toInt()};
+            filas[clave] = std::move(f);
+        }
+    }
+    return filas;
 }
 
 void TCalculoFacturacionLotes::BorrarPrevisualizacion()

@@ -120,6 +120,8 @@ private:
         int Hasta = 0;
     };
     QString ParametroGeneral(const QString& Nombre) const;
+    // The whole LALBARAN rows of the prepared invoices' notes, by note and line.
+    std::map<std::pair<int, int>, QVariantMap> FilasLineasPreparadas(QString& Error) const;
     void Condiciones();
     void CondicionModalidadIVA(QString& Sql, QVariantList& Valores);
     TCondicion Tres() const;
@@ -129,8 +131,8 @@ private:
     void LeerFacturados(const QList<QVector<QVariant>>& Candidatos);
     bool AlbaranFacturable(int NumeroAlbaran, int CodigoCliente);
     QList<TLineaNota> LineasNota(int NumeroAlbaran, std::optional<int> NumeroRegistro);
-    // Completas: also each note's grouping columns (into m_cabeceras) and each line's whole row,
-    // handed to the engine so that preparing the invoices reads them no more.
+    // Completas: also each note's grouping columns (into m_cabeceras) and the line columns the
+    // engine totals with, handed to it so that preparing the invoices reads them no more.
     void LeerLineasNotas(QList<int> Notas, bool Completas = false);
     TImporte Convertido(const TImporte& Importe, double Cambio) const;
     double PrecioConvertido(double Precio, double Cambio) const;
@@ -167,3 +169,6 @@ private:
 // The work-table key order: ControlDeshacer, NumeroFactura, CodigoCliente, SuPedido,
 // NumeroAlbaran, Linea.
 bool MenorClaveTemporal(const TfFACTFAC3::TFilaTemporal& a, const TfFACTFAC3::TFilaTemporal& b);
+
+// Held by the tens of thousands in lists: moved as bytes when a list grows.
+Q_DECLARE_TYPEINFO(TCalculoFacturacionLotes::TClasificacion, Q_RELOCATABLE_TYPE);

@@ -155,8 +155,10 @@ TEST_P(EjecucionLotes, PrevisualizacionDeLasFacturasPreparadas)
     };
     EXPECT_EQ(texto("SELECT NumeroFactura, CodigoCliente, ImporteBruto FROM " + facturas + " ORDER BY NumeroFactura"),
               "1,1,15;2,2,20");
-    EXPECT_EQ(texto("SELECT NumeroFactura, NumeroAlbaran, Linea FROM " + lineas + " ORDER BY NumeroFactura, Linea"),
-              "1,1,1;1,1,2;2,2,1");
+    // The copies are whole lines, also in the columns the invoices are not totalled with.
+    EXPECT_EQ(texto("SELECT NumeroFactura, NumeroAlbaran, Linea, Descripcion, Precio FROM " + lineas +
+                    " ORDER BY NumeroFactura, Linea"),
+              "1,1,1,Artículo,10;1,1,2,Artículo,5;2,2,1,Artículo,20");
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 0);
 
     // The listing's filling reads them as the preview asks, with the widest ranges the window
