@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 namespace
 {
 using bench::Ejecutar;
@@ -27,8 +29,9 @@ constexpr int kEcotasas = 3;
 constexpr int kPosts = 10;
 constexpr int kLineaCambiada = 250;
 // The re-post is short enough for one run to be mostly the machine's noise: each road runs it
-// this many times (the same work each time) and the best is taken.
-constexpr int kRepostajes = 3;
+// this many times (the same work each time) and the best is taken; LINEAS_PEDIDO_REPOSTAJES
+// asks for more on a busy machine.
+const int kRepostajes = std::max(3, qEnvironmentVariableIntValue("LINEAS_PEDIDO_REPOSTAJES"));
 
 void TablasLineas(TSqlConnection& c)
 {
