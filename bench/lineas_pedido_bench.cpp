@@ -30,16 +30,16 @@ constexpr int kArticulos = 30;
 constexpr int kEcotasas = 3;
 constexpr int kPosts = 10;
 constexpr int kLineaCambiada = 250;
-// The re-post is short enough for one run to be mostly the machine's noise: each road runs it
-// this many times (the same work each time) and the best is taken; LINEAS_PEDIDO_REPOSTAJES
-// asks for more on a busy machine.
-const int kRepostajes = std::max(3, qEnvironmentVariableIntValue("LINEAS_PEDIDO_REPOSTAJES"));
+// The re-post is short enough for one run to be mostly the machine's noise: the roads run it in
+// turn this many times each (the same work each time) and the best of each is taken;
+// LINEAS_PEDIDO_REPOSTAJES asks for more on a busy machine.
+const int kRepostajes = std::max(100, qEnvironmentVariableIntValue("LINEAS_PEDIDO_REPOSTAJES"));
 
 void TablasLineas(TSqlConnection& c)
 {
     bench::CrearTablas(c, {"PARAGENE", "PARAFACT", "MONEDA", "SERIE", "CLIENTE", "AGENTE", "ARTICULO", "PEDIDO", "LPEDIDO",
                           "PARAPEDI", "DIRCCION", "ECOARTIC", "TARIFA", "CLIEARTI", "CLIEARTR", "GACLIART", "GACLIARR",
-                          "DESARTIC", "PARAALMA", "MOVIMTO", "ALMACEN", "GRANTAB", "GRANALIS", "ALBARAN", "LALBARAN",
+                          "DESARTIC", "PARAALMA", "MOVIMTO", "ALMACEN", "GRANTAB", "GRANALIS", "ALBARAN", "LALBARAN", "COMISION",
                           "AGRPCION"});
 }
 
@@ -142,8 +142,9 @@ double PostDesnudo(TSqlConnection& c)
     });
 }
 
-// One re-post of the program's road.
-void RepostPrograma(TLineasPedido& lineas)
+// One re-post of the program's road (both roads' runs kept out of line: a profile's toggles name
+// them).
+[[gnu::noinline]] void RepostPrograma(TLineasPedido& lineas)
 {
     TResultadoLineaPedido r;
     BenchCheck(lineas.RepostarLineas(1, QStringLiteral("SI"), r), qPrintable(r.Error));
@@ -152,7 +153,7 @@ void RepostPrograma(TLineasPedido& lineas)
 
 // The customer's price converted at the new rate, the description and amount of every line,
 // then the header's figures.
-void RepostDesnudo(TSqlConnection& c)
+[[gnu::noinline]] void RepostDesnudo(TSqlConnection& c)
 {
     BenchCheck(c.BeginTransaction(), "transacción");
     Ejecutar(c, "UPDATE LPEDIDO SET Precio = (SELECT C.PrecioVenta / 2 FROM CLIEARTI C WHERE C.CodigoCliente = 5 AND "
