@@ -16,8 +16,12 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 namespace
 {
+using bench::AbrirBase;
+using bench::BorrarBase;
 using bench::Ejecutar;
 using bench::Numero;
 
@@ -26,15 +30,16 @@ constexpr int kArticulos = 30;
 constexpr int kEcotasas = 3;
 constexpr int kPosts = 10;
 constexpr int kLineaCambiada = 250;
-// The re-post is short enough for one run to be mostly the machine's noise: each road runs it
-// this many times (the same work each time) and the best is taken.
-constexpr int kRepostajes = 3;
+// The re-post is short enough for one run to be mostly the machine's noise: the roads run it in
+// turn this many times each (the same work each time) and the best of each is taken;
+// LINEAS_PEDIDO_REPOSTAJES asks for more on a busy machine.
+const int kRepostajes = std::max(100, qEnvironmentVariableIntValue("LINEAS_PEDIDO_REPOSTAJES"));
 
 void TablasLineas(TSqlConnection& c)
 {
     bench::CrearTablas(c, {"PARAGENE", "PARAFACT", "MONEDA", "SERIE", "CLIENTE", "AGENTE", "ARTICULO", "PEDIDO", "LPEDIDO",
                           "PARAPEDI", "DIRCCION", "ECOARTIC", "TARIFA", "CLIEARTI", "CLIEARTR", "GACLIART", "GACLIARR",
-                          "DESARTIC", "PARAALMA", "MOVIMTO", "ALMACEN", "GRANTAB", "GRANALIS", "ALBARAN", "LALBARAN",
+                          "DESARTIC", "PARAALMA", "MOVIMTO", "ALMACEN", "GRANTAB", "GRANALIS", "ALBARAN", "LALBARAN", "COMISION",
                           "AGRPCION"});
 }
 
@@ -137,37 +142,28 @@ double PostDesnudo(TSqlConnection& c)
     });
 }
 
-double RepostPrograma(TXOQDatabase& db)
+// One re-post of the program's road (both roads' runs kept out of line: a profile's toggles name
+// them).
+[[gnu::noinline]] void RepostPrograma(TLineasPedido& lineas)
 {
-    TMDFacturacion facturacion(nullptr, &db);
-    TMDPedidos pedidos(&db, facturacion);
-    TLineasPedido lineas(&db, facturacion, pedidos);
-    Ejecutar(db.Conexion(), "UPDATE PEDIDO SET Cambio = 2 WHERE NumeroRegistro = 1");
-    return MejorMilisegundos(
-        [&] {
-            TResultadoLineaPedido r;
-            BenchCheck(lineas.RepostarLineas(1, QStringLiteral("SI"), r), qPrintable(r.Error));
-            BenchCheckCount(r.Lineas.size(), kLineas, "líneas recalculadas");
-        },
-        kRepostajes);
+    TResultadoLineaPedido r;
+    BenchCheck(lineas.RepostarLineas(1, QStringLiteral("SI"), r), qPrintable(r.Error));
+    BenchCheckCount(r.Lineas.size(), kLineas, "líneas recalculadas");
 }
 
 // The customer's price converted at the new rate, the description and amount of every line,
 // then the header's figures.
-double RepostDesnudo(TSqlConnection& c)
+[[gnu::noinline]] void RepostDesnudo(TSqlConnection& c)
 {
-    Ejecutar(c, "UPDATE PEDIDO SET Cambio = 2 WHERE NumeroRegistro = 1");
-    return MejorMilisegundos([&] {
-        BenchCheck(c.BeginTransaction(), "transacción");
-        Ejecutar(c, "UPDATE LPEDIDO SET Precio = (SELECT C.PrecioVenta / 2 FROM CLIEARTI C WHERE C.CodigoCliente = 5 AND "
-                    "C.CodigoArticulo = LPEDIDO.CodigoArticulo), Descripcion = (SELECT C.Descripcion FROM CLIEARTI C WHERE "
-                    "C.CodigoCliente = 5 AND C.CodigoArticulo = LPEDIDO.CodigoArticulo) "
-                    "WHERE NumeroRegistro = 1 AND Linea < 9000");
-        Ejecutar(c, "UPDATE LPEDIDO SET Importe = ROUND(Cantidad * Precio, ?) WHERE NumeroRegistro = 1 AND Linea < 9000",
-                 {kDecimales});
-        FigurasDesnudas(c);
-        BenchCheck(c.Commit(), "confirmación");
-    }, kRepostajes);
+    BenchCheck(c.BeginTransaction(), "transacción");
+    Ejecutar(c, "UPDATE LPEDIDO SET Precio = (SELECT C.PrecioVenta / 2 FROM CLIEARTI C WHERE C.CodigoCliente = 5 AND "
+                "C.CodigoArticulo = LPEDIDO.CodigoArticulo), Descripcion = (SELECT C.Descripcion FROM CLIEARTI C WHERE "
+                "C.CodigoCliente = 5 AND C.CodigoArticulo = LPEDIDO.CodigoArticulo) "
+                "WHERE NumeroRegistro = 1 AND Linea < 9000");
+    Ejecutar(c, "UPDATE LPEDIDO SET Importe = ROUND(Cantidad * Precio, ?) WHERE NumeroRegistro = 1 AND Linea < 9000",
+             {kDecimales});
+    FigurasDesnudas(c);
+    BenchCheck(c.Commit(), "confirmación");
 }
 
 // Every row of the order as text (lines in order, then the header), rounded to the cent.
@@ -232,6 +228,42 @@ double ComprobarLineas(TSqlConnection& c)
     return Numero(c, "SELECT SUM(Importe) FROM LPEDIDO WHERE NumeroRegistro = 1 AND Linea < 9000") + peso;
 }
 
+// The re-post of both roads in turn, each on a database of its own after the order's exchange
+// rate changed, the best run of each kept: a busy spell of the machine falls on both roads alike.
+void MedirRepostAlterno(const TSqlConnectionParams& base, const char* motor)
+{
+    TXOQDatabase programa, desnuda;
+    AbrirBase(programa.Conexion(), base, "blrepost", 0);
+    AbrirBase(desnuda.Conexion(), base, "blrepost", 1);
+    for (TXOQDatabase* db : {&programa, &desnuda}) {
+        PrepararPedidoLineas(db->Conexion());
+        Ejecutar(db->Conexion(), "UPDATE PEDIDO SET Cambio = 2 WHERE NumeroRegistro = 1");
+    }
+    TMDFacturacion facturacion(nullptr, &programa);
+    TMDPedidos pedidos(&programa, facturacion);
+    TLineasPedido lineas(&programa, facturacion, pedidos);
+    double ms[2] = {1e18, 1e18};
+    qint64 sentencias[2] = {0, 0};
+    for (int i = 0; i < kRepostajes; ++i) {
+        qint64 antes = programa.Conexion().StatementCount();
+        ms[0] = std::min(ms[0], Milisegundos([&] { RepostPrograma(lineas); }));
+        sentencias[0] += programa.Conexion().StatementCount() - antes;
+        antes = desnuda.Conexion().StatementCount();
+        ms[1] = std::min(ms[1], Milisegundos([&] { RepostDesnudo(desnuda.Conexion()); }));
+        sentencias[1] += desnuda.Conexion().StatementCount() - antes;
+    }
+    // The program's road first: the bare one must leave the very same rows.
+    const double totalPrograma = ComprobarLineas(programa.Conexion());
+    const double totalDesnudo = ComprobarLineas(desnuda.Conexion());
+    BenchCheck(std::abs(totalPrograma - totalDesnudo) < 0.005, "el recálculo no da el mismo pedido");
+    BorrarBase(programa.Conexion());
+    BorrarBase(desnuda.Conexion());
+    std::printf("%s: recálculo de %d líneas tras cambiar el cambio (mejor de %d, por turnos): programa %.1f ms "
+                "(%.1f sentencias), sentencias desnudas %.1f ms (%.1f), %.2fx\n",
+                motor, kLineas, kRepostajes, ms[0], double(sentencias[0]) / kRepostajes, ms[1],
+                double(sentencias[1]) / kRepostajes, ms[0] / ms[1]);
+}
+
 void MedirLineas(const TSqlConnectionParams& base, const char* motor)
 {
     const bench::TMedidaCaminos p = bench::MedirCaminos(
@@ -239,13 +271,7 @@ void MedirLineas(const TSqlConnectionParams& base, const char* motor)
     std::printf("%s: %d posts de una línea en un pedido de %d líneas con ecotasa: programa %.1f ms (%lld sentencias), "
                 "sentencias desnudas %.1f ms (%lld), %.2fx\n",
                 motor, kPosts, kLineas, p.Ms[0], p.Sentencias[0], p.Ms[1], p.Sentencias[1], p.Ms[0] / p.Ms[1]);
-    const bench::TMedidaCaminos r = bench::MedirCaminos(
-        base, {"blrepost", "el recálculo no da el mismo pedido", PrepararPedidoLineas, RepostPrograma, RepostDesnudo,
-               ComprobarLineas});
-    std::printf("%s: recálculo de %d líneas tras cambiar el cambio (mejor de %d): programa %.1f ms (%.1f sentencias), "
-                "sentencias desnudas %.1f ms (%.1f), %.2fx\n",
-                motor, kLineas, kRepostajes, r.Ms[0], double(r.Sentencias[0]) / kRepostajes, r.Ms[1],
-                double(r.Sentencias[1]) / kRepostajes, r.Ms[0] / r.Ms[1]);
+    MedirRepostAlterno(base, motor);
     std::fflush(stdout);
 }
 } // namespace

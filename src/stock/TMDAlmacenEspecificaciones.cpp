@@ -426,10 +426,15 @@ void TMDAlmacen::RecordarEspecificaciones(int CodigoCliente, const QStringList& 
     m_existenciasRecordadas.clear();
     r->Cliente = CodigoCliente;
     r->Dia = InicioDia(Fecha.date());
+    // Each article once, in the order of the lines (an order repeats its articles).
     QStringList articulos;
+    QSet<QString> vistos;
+    vistos.reserve(Articulos.size());
     for (const QString& a : Articulos)
-        if (!a.isEmpty() && !articulos.contains(a))
+        if (!a.isEmpty() && !vistos.contains(a)) {
+            vistos.insert(a);
             articulos << a;
+        }
     constexpr int kParesPorTramo = kValoresPorLista / 2;
     for (qsizetype desde = 0; desde < articulos.size(); desde += kParesPorTramo) {
         QList<QPair<int, QString>> pares;

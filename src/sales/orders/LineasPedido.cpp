@@ -18,6 +18,7 @@
 #include "stock/TMDAlmacen.h"
 
 #include <QScopeGuard>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -225,6 +226,9 @@ struct TLineasPedido::TDatos
     // weight answer from one computation (set only inside FigurasCabecera).
     std::optional<TTotalesPedido> totalesFiguras;
     bool enFiguras = false;
+    // The header a re-post or the header figures read once for all their steps (none of them
+    // writes the header before its last reader, the carriage).
+    std::optional<QVariantMap> cabeceraLeida;
 };
 
 TLineasPedido::TLineasPedido(TXOQDatabase* Database, TMDFacturacion& Facturacion, TMDPedidos& Pedidos)
@@ -275,6 +279,9 @@ QString TLineasPedido::ModalidadIVASerie(int NumeroRegistro)
 
 QVariantMap TLineasPedido::LeerCabecera(int NumeroRegistro)
 {
+    if (d->cabeceraLeida &&
+        NumeroDocumentoVenta(*d->cabeceraLeida, QStringLiteral("NumeroRegistro")) == NumeroRegistro)
+        return *d->cabeceraLeida;
     return FilaDocumentoVenta(d->Conexion(), QStringLiteral("SELECT * FROM PEDIDO WHERE NumeroRegistro = ?"), {NumeroRegistro});
 }
 
@@ -710,6 +717,13 @@ bool TLineasPedido::TotalesSinAnulados(int NumeroRegistro, TTotalesPedido& Total
 // What every change of the lines causes on the header, in this order.
 bool TLineasPedido::FigurasCabecera(int NumeroRegistro, bool Ecotasa, QString& Error)
 {
+    const bool cabeceraDelPaso = d->cabeceraLeida.has_value();
+    if (!cabeceraDelPaso)
+        d->cabeceraLeida = LeerCabecera(NumeroRegistro);
+    const auto olvidarCabecera = qScopeGuard([this, cabeceraDelPaso] {
+        if (!cabeceraDelPaso)
+            d->cabeceraLeida.reset();
+    });
     Paso("ecotasa");
     if (Ecotasa && !GenerarLineasImpuestoEcologicoPedido(NumeroRegistro, Error))
         return false;
@@ -722,6 +736,7 @@ bool TLineasPedido::FigurasCabecera(int NumeroRegistro, bool Ecotasa, QString& E
     Paso("portes");
     if (!CalculoPortes(NumeroRegistro, Error))
         return false;
+    d->cabeceraLeida.reset(); // the carriage may have changed it
     Paso("peso");
     if (!CalculoPesoNeto(NumeroRegistro, Error))
         return false;
@@ -970,10 +985,13 @@ bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, T
         d->recordados.clear();
         d->enviadas.clear();
         d->pendientes.clear();
+        d->cabeceraLeida.reset();
         d->almacen.OlvidarEspecificaciones();
     });
     return EnTransaccionDocumentoVenta(d->db, Resultado.Error, [&] {
-        const TCabecera cabecera = TCabecera::DeMapa(LeerCabecera(NumeroRegistro));
+        d->cabeceraLeida.reset(); // read in this transaction, not a try before it
+        d->cabeceraLeida = LeerCabecera(NumeroRegistro);
+        const TCabecera cabecera = TCabecera::DeMapa(*d->cabeceraLeida);
         QList<TLinea> lineas;
         if (!LeerLineasRepost(NumeroRegistro, lineas, Resultado.Error))
             return false;
@@ -1030,10 +1048,16 @@ bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, T
 // and description rule of the pass (the lines' writes change none of their rows).
 void TLineasPedido::RecordarEspecificaciones(const TCabecera& Cabecera, const QList<TLinea>& Lineas)
 {
+    // Each article once: an order repeats its articles.
     QStringList articulos;
-    articulos.reserve(Lineas.size());
-    for (const TLinea& l : Lineas)
-        articulos << l.Texto(TLinea::CodigoArticulo);
+    QSet<QString> vistos;
+    for (const TLinea& l : Lineas) {
+        const QString a = l.Texto(TLinea::CodigoArticulo);
+        if (!vistos.contains(a)) {
+            vistos.insert(a);
+            articulos << a;
+        }
+    }
     d->almacen.RecordarEspecificaciones(Cabecera.CodigoCliente, articulos, Cabecera.FechaHora);
     // The article's own columns the checks read, from the same rows.
     for (const QString& a : articulos) {
@@ -1080,7 +1104,7 @@ bool TLineasPedido::LeerLineasRepost(int NumeroRegistro, QList<TLinea>& Lineas, 
     // The rows as the engine hands them over, each value typed as a plain read types it: the
     // lines' values go back to the same columns.
     return ForEachTranslatedRow(d->Conexion(), sql, {NumeroRegistro, kUltimaLineaEntrada}, [&](const TSqlTypedRow& f) {
-        TLinea linea;
+        TLinea& linea = Lineas.emplaceBack(); // filled in place: no line moved into the list
         for (int c = 0; c < TLinea::NumeroCampos; ++c)
             linea.Valores[c] = f.Value(lectura.Posiciones[c]);
         const int numero = static_cast<int>(f.Int(1));
@@ -1094,7 +1118,6 @@ bool TLineasPedido::LeerLineasRepost(int NumeroRegistro, QList<TLinea>& Lineas, 
                              f.IsNull(2) ? 0.0
                                          : CantidadPendienteLinea(pendiente ? kEstadoPendiente : situacion,
                                                                   linea.Numero(TLinea::Cantidad), enviada));
-        Lineas << std::move(linea);
         return true;
     }, &Error);
 }
