@@ -114,9 +114,9 @@ int TakeSlot()
     return -1;
 }
 
-QMetaType::Type TypeOfDeclared(const QByteArray& declared)
+QMetaType::Type TypeOfDeclaredText(QByteArrayView declared)
 {
-    const QByteArray t = declared.toUpper();
+    const QByteArray t = declared.toByteArray().toUpper();
     if (t.contains("DATE") || t.contains("TIME"))
         return QMetaType::QDateTime;
     if (t.contains("BIGINT"))
@@ -131,6 +131,25 @@ QMetaType::Type TypeOfDeclared(const QByteArray& declared)
     if (t.contains("BLOB") || t.contains("IMAGE") || t.contains("BINARY"))
         return QMetaType::QByteArray;
     return QMetaType::UnknownType;
+}
+
+// The same, for the reads that ask it of every column of every row they type: a schema
+// declares few different types, each worked out once per thread and then found by its text.
+QMetaType::Type TypeOfDeclared(QByteArrayView declared)
+{
+    struct TKnown {
+        QByteArray text;
+        QMetaType::Type type;
+    };
+    thread_local std::vector<TKnown> known;
+    for (const TKnown& k : known)
+        if (k.text == declared)
+            return k.type;
+    const QMetaType::Type type = TypeOfDeclaredText(declared);
+    constexpr size_t kMaxKnown = 64;
+    if (known.size() < kMaxKnown)
+        known.push_back({declared.toByteArray(), type});
+    return type;
 }
 
 // A date-time as this layer writes it ("yyyy-MM-dd hh:mm:ss", kDateTimeFormat), read digit by
@@ -1559,7 +1578,7 @@ QVector<TSqlColumn> TSqlConnectionPrivate::Columns(QSqlQuery& q, const TSqlTrans
         for (int i = 0; api && st && i < rec.count(); ++i) {
             const char* d = api->column_decltype(st, i);
             if (d)
-                declared[i] = TypeOfDeclared(QByteArray(d));
+                declared[i] = TypeOfDeclared(QByteArrayView(d));
         }
     }
     for (int i = 0; tr && !Pg() && i < tr->dateColumns.size(); ++i)
@@ -1981,7 +2000,7 @@ public:
         TColumna& columna = m_columnas[c];
         if (!columna.conocida) {
             const char* declarado = m_api.column_decltype(m_st, c);
-            columna.tipo = declarado ? TypeOfDeclared(QByteArray(declarado)) : QMetaType::UnknownType;
+            columna.tipo = declarado ? TypeOfDeclared(QByteArrayView(declarado)) : QMetaType::UnknownType;
             columna.conocida = true;
         }
         QVariant v;
@@ -2030,7 +2049,7 @@ public:
         TSqlColumn columna;
         columna.name = QString::fromUtf8(m_api.column_name(m_st, c));
         const char* declarado = m_api.column_decltype(m_st, c);
-        columna.type = declarado ? TypeOfDeclared(QByteArray(declarado)) : QMetaType::UnknownType;
+        columna.type = declarado ? TypeOfDeclared(QByteArrayView(declarado)) : QMetaType::UnknownType;
         return columna;
     }
 

@@ -8,6 +8,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlTypedRows.h"
 
 #include <QRegularExpression>
 
@@ -195,9 +196,33 @@ TSqlResult TMDCFactura::Consultar(const QString& sql, const QVariantList& valore
 {
     if (!m_db)
         Fallar(QStringLiteral("No hay conexión con la base de datos de la empresa"));
-    TSqlResult r = m_db->Conexion().Execute(sql, valores);
+    TSqlConnection& c = m_db->Conexion();
+    // On SQLite a read comes straight from the engine, typed as Execute types it: Qt's driver
+    // would build a record of the columns and convert each value twice (signing reads an
+    // invoice and its lines per record). Writes, and PostgreSQL, go through Execute.
+    if (c.Engine() != TSqlEngine::SQLite || !sql.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)) {
+        TSqlResult r = c.Execute(sql, valores);
+        if (!r.ok)
+            Fallar(r.error);
+        return r;
+    }
+    TSqlResult r;
+    QString error;
+    r.ok = ForEachTranslatedRow(c, sql, valores, [&r](const TSqlTypedRow& f) {
+        const int n = f.ColumnCount();
+        if (r.columns.isEmpty()) {
+            r.columns.reserve(n);
+            for (int i = 0; i < n; ++i)
+                r.columns << f.Column(i);
+        }
+        QVector<QVariant> fila(n);
+        for (int i = 0; i < n; ++i)
+            fila[i] = f.Value(i);
+        r.rows << std::move(fila);
+        return true;
+    }, &error);
     if (!r.ok)
-        Fallar(r.error);
+        Fallar(error);
     return r;
 }
 

@@ -149,7 +149,14 @@ xmlNodePtr SingleTextNode(xmlNodePtr element)
 // serializer's.
 void SetCheckedText(xmlNodePtr element, const QString& value)
 {
-    xmlNodeSetContent(SingleTextNode(element), X(value.toUtf8().constData()));
+    const QByteArray utf8 = value.toUtf8();
+    // An element still empty (every one a record writes) takes its text node with the value,
+    // not an empty one whose content is then replaced.
+    if (!element->children) {
+        xmlAddChild(element, xmlNewDocTextLen(element->doc, X(utf8.constData()), int(utf8.size())));
+        return;
+    }
+    xmlNodeSetContent(SingleTextNode(element), X(utf8.constData()));
 }
 
 qint32 ParseInteger(const QString& raw)

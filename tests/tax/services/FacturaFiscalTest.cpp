@@ -270,4 +270,36 @@ TEST_P(FacturaFiscal, DetailLinesSourcesAndAlternativeUnit)
     EXPECT_EQ(obra, (QStringList{"Certificación 1x1"}));
 }
 
+TEST_P(FacturaFiscal, InvoiceReadGivesWhatAPlainReadGives)
+{
+    // The read of an invoice for its record (straight from the engine on SQLite) holds each
+    // column as the connection's own read holds it: value and type, nulls, dates, times,
+    // accents and a computed column.
+    Factura(7001, 0, {{"Nombre", QVariant()}, {"RazonSocial", "Peña & Hijos <SL> €"},
+                      {"CausaExencion", QVariant()}, {"Cambio", 1.5}, {"CodigoPais", "FRA"}});
+    Linea(7001, 1, "Uno", 2, 5, 10);
+    const TFilaDatos fila = tbai->CFactura().LeerFactura(7001);
+    ASSERT_FALSE(fila.Vacia());
+    const TSqlResult r = Empresa().Execute(
+        "SELECT NumeroFactura, Fecha, Hora, Cambio, Nombre, RazonSocial, CodigoPais, CausaExencion, "
+        "TotalFactura, NumeroFacturaAnterior, FirmaFactura, "
+        "(SELECT CodigoPaisISO FROM PAIS WHERE Codigo = FACTURA.CodigoPais) AS CodigoPaisISODocumento "
+        "FROM FACTURA WHERE NumeroFactura = ?",
+        {7001});
+    ASSERT_TRUE(r.ok && r.rows.size() == 1) << qPrintable(r.error);
+    for (int c = 0; c < r.columns.size(); ++c) {
+        const QString nombre = r.columns[c].name;
+        const QVariant esperado = r.rows[0][c];
+        const QVariant leido = fila.Valor(nombre);
+        EXPECT_EQ(leido.isNull(), esperado.isNull()) << qPrintable(nombre);
+        EXPECT_EQ(leido.typeId(), esperado.typeId()) << qPrintable(nombre);
+        EXPECT_EQ(leido, esperado) << qPrintable(nombre);
+    }
+    EXPECT_EQ(fila.Texto("RazonSocial"), QStringLiteral("Peña & Hijos <SL> €"));
+    EXPECT_EQ(fila.Fecha("Fecha"), QDateTime(QDate(2024, 10, 3), QTime(0, 0)));
+    EXPECT_EQ(fila.Texto("CodigoPaisISODocumento"), "FR");
+    // A number that names no invoice reads as no row.
+    EXPECT_TRUE(tbai->CFactura().LeerFactura(7999).Vacia());
+}
+
 INSTANTIATE_FOR_ENGINES(FacturaFiscal);
