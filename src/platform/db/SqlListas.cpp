@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+#include <charconv>
+
 namespace
 {
 // Rows per statement on PostgreSQL: a few megabytes of array text at most.
@@ -23,9 +25,14 @@ void AnadirElemento(QString& a, const QVariant& v)
     }
     switch (v.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float:
-        a += QString::number(v.toDouble(), 'g', 17);
+    case QMetaType::Float: {
+        // The shortest text that reads back as the same double: fewer digits for the server to
+        // parse than a fixed 17, the same value.
+        char texto[32];
+        const auto [fin, error] = std::to_chars(texto, texto + sizeof texto, v.toDouble());
+        a += error == std::errc() ? QLatin1String(texto, fin) : QString::number(v.toDouble(), 'g', 17);
         return;
+    }
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:

@@ -14,6 +14,7 @@
 #include "tax/services/TMDTicketBAI.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QMap>
 #include <QRegularExpression>
@@ -569,23 +570,30 @@ void Rango(QStringList& Condiciones, QVariantList& Valores, const char* Columna,
     Condiciones << (Desde == 0 ? QStringLiteral("(%1 OR %2 IS NULL)").arg(rango, c) : rango);
     Valores << std::clamp(Desde, -Maximo - 1, Maximo) << std::clamp(Hasta, -Maximo - 1, Maximo);
 }
-// The work tables are written in one transaction per window of invoices: a row costs little
-// inside a transaction and a commit of its own (a disk flush on SQLite) outside one. The rows
-// written are the same. A transaction the caller has open is joined and left to it.
+// The work tables are this run's own scratch: they are written in one transaction, committed
+// at the end, so that a run pays one durable commit (a disk flush on SQLite) instead of one per
+// window or per row. A long run commits once a second at the end of a window, so that the
+// general database's write lock (the whole file on SQLite, shared by every workstation) is not
+// held for the whole run. The rows written are the same. A transaction the caller has open is
+// joined and left to it.
 class TLotesEscritura
 {
 public:
-    explicit TLotesEscritura(TSqlConnection& c) : m_c(c), m_propio(!c.InTransaction() && c.BeginTransaction()) {}
+    explicit TLotesEscritura(TSqlConnection& c) : m_c(c), m_propio(!c.InTransaction() && c.BeginTransaction())
+    {
+        m_abierta.start();
+    }
     ~TLotesEscritura() { Cerrar(); }
     TLotesEscritura(const TLotesEscritura&) = delete;
     TLotesEscritura& operator=(const TLotesEscritura&) = delete;
     // After each window; false when it could not be committed.
     bool Siguiente()
     {
-        if (!m_propio)
+        if (!m_propio || m_abierta.elapsed() < kMsPorTransaccion)
             return true;
         const bool ok = m_c.Commit();
         m_propio = m_c.BeginTransaction();
+        m_abierta.start();
         return ok;
     }
     // Commits the last window; false when it could not be committed.
@@ -597,8 +605,10 @@ public:
     }
 
 private:
+    static constexpr qint64 kMsPorTransaccion = 1000;
     TSqlConnection& m_c;
     bool m_propio = false;
+    QElapsedTimer m_abierta;
 };
 } // namespace
 

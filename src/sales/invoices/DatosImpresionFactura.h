@@ -121,10 +121,11 @@ private:
     QString ComponerDescripcion(const QString& Descripcion, const QString& Ampliada);
     void PrecioEImporte(const TContexto& c, double Precio, double Importe, TFilaLinea& Fila) const;
     QString TextoLote(const TLineaNota& l);
-    // The delivery-note lines of a result, their columns found once; Facturas, when given, gets
-    // each line's value of the column Columna.
-    static std::vector<TLineaNota> LineasNota(const TSqlResult& r, const QString& Columna = {},
-                                              QList<int>* Facturas = nullptr);
+    // The delivery-note lines a statement reads, their columns found once; Facturas, when given,
+    // gets each line's value of the column Columna. False, with no lines, when the statement
+    // fails.
+    static bool LineasNota(TSqlConnection& Conexion, const QString& Sql, const QVariantList& Valores,
+                           std::vector<TLineaNota>& Lineas, const QString& Columna = {}, QList<int>* Facturas = nullptr);
     // One row (its values in the order of Columnas); false with the error.
     bool Grabar(const QString& Tabla, const QStringList& Columnas, const QVariant* Valores);
 

@@ -5,6 +5,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlTypedRows.h"
 #include "stock/TMDAlmacen.h"
 
 #include <QLocale>
@@ -75,16 +76,9 @@ double ImporteReglaA(bool EnMonedaOriginal, double Escala, double Cambio, double
 }
 } // namespace datosfactura
 
-std::vector<TDatosImpresionFactura::TLineaNota> TDatosImpresionFactura::LineasNota(const TSqlResult& r,
-                                                                                   const QString& Columna,
-                                                                                   QList<int>* Facturas)
+bool TDatosImpresionFactura::LineasNota(TSqlConnection& Conexion, const QString& Sql, const QVariantList& Valores,
+                                        std::vector<TLineaNota>& Lineas, const QString& Columna, QList<int>* Facturas)
 {
-    const auto posicion = [&r](const QString& nombre) {
-        for (int i = 0; i < r.columns.size(); ++i)
-            if (r.columns[i].name == nombre)
-                return i;
-        return -1;
-    };
     static const std::pair<const char*, QVariant TLineaNota::*> kTalCual[] = {
         {"NumeroAlbaran", &TLineaNota::NumeroAlbaran},   {"Linea", &TLineaNota::Linea},
         {"NumeroRegistro", &TLineaNota::NumeroRegistro}, {"LineaRegistro", &TLineaNota::LineaRegistro},
@@ -97,34 +91,51 @@ std::vector<TDatosImpresionFactura::TLineaNota> TDatosImpresionFactura::LineasNo
         {"Cantidad", &TLineaNota::Cantidad}, {"Cantidad2", &TLineaNota::Cantidad2}, {"Dto1", &TLineaNota::Dto1},
         {"Dto2", &TLineaNota::Dto2},         {"Dto3", &TLineaNota::Dto3},           {"Precio", &TLineaNota::Precio},
         {"Importe", &TLineaNota::Importe},   {"PorcentajeIVA", &TLineaNota::PorcentajeIVA}};
-    // Each column's place, found once for all the rows.
+    // Each column's place, found once for all the rows; the rows come streamed and only these
+    // columns' values are taken from them.
     QList<std::pair<int, QVariant TLineaNota::*>> talCual;
     QList<std::pair<int, QString TLineaNota::*>> textos;
     QList<std::pair<int, double TLineaNota::*>> numeros;
-    for (const auto& [nombre, miembro] : kTalCual)
-        if (const int i = posicion(QLatin1String(nombre)); i >= 0)
-            talCual.append({i, miembro});
-    for (const auto& [nombre, miembro] : kTextos)
-        if (const int i = posicion(QLatin1String(nombre)); i >= 0)
-            textos.append({i, miembro});
-    for (const auto& [nombre, miembro] : kNumeros)
-        if (const int i = posicion(QLatin1String(nombre)); i >= 0)
-            numeros.append({i, miembro});
-    const int factura = Facturas ? posicion(Columna) : -1;
-    std::vector<TLineaNota> lineas(r.rows.size());
-    for (int f = 0; f < r.rows.size(); ++f) {
-        const QVector<QVariant>& fila = r.rows[f];
-        TLineaNota& l = lineas[f];
+    int factura = -1;
+    bool colocadas = false;
+    const auto colocar = [&](const TSqlTypedRow& fila) {
+        QStringList nombres;
+        for (int i = 0; i < fila.ColumnCount(); ++i)
+            nombres << fila.Column(i).name;
+        const auto posicion = [&nombres](const QString& nombre) { return int(nombres.indexOf(nombre)); };
+        for (const auto& [nombre, miembro] : kTalCual)
+            if (const int i = posicion(QLatin1String(nombre)); i >= 0)
+                talCual.append({i, miembro});
+        for (const auto& [nombre, miembro] : kTextos)
+            if (const int i = posicion(QLatin1String(nombre)); i >= 0)
+                textos.append({i, miembro});
+        for (const auto& [nombre, miembro] : kNumeros)
+            if (const int i = posicion(QLatin1String(nombre)); i >= 0)
+                numeros.append({i, miembro});
+        factura = Facturas ? posicion(Columna) : -1;
+        colocadas = true;
+    };
+    Lineas.clear();
+    const bool ok = ForEachTranslatedRow(Conexion, Sql, Valores, [&](const TSqlTypedRow& fila) {
+        if (!colocadas)
+            colocar(fila);
+        TLineaNota& l = Lineas.emplace_back();
         for (const auto& [i, miembro] : talCual)
-            l.*miembro = fila[i];
+            l.*miembro = fila.Value(i);
         for (const auto& [i, miembro] : textos)
-            l.*miembro = fila[i].toString();
+            l.*miembro = fila.Value(i).toString();
         for (const auto& [i, miembro] : numeros)
-            l.*miembro = fila[i].toDouble();
+            l.*miembro = fila.Value(i).toDouble();
         if (Facturas)
-            *Facturas << (factura >= 0 ? fila[factura].toInt() : 0);
+            *Facturas << (factura >= 0 ? int(fila.Value(factura).toInt()) : 0);
+        return true;
+    });
+    if (!ok) {
+        Lineas.clear();
+        if (Facturas)
+            Facturas->clear();
     }
-    return lineas;
+    return ok;
 }
 
 void TDatosImpresionFactura::LeerLineas(TContexto& c)
@@ -135,13 +146,12 @@ void TDatosImpresionFactura::LeerLineas(TContexto& c)
     if (ventana != m_lineasVentana.constEnd()) {
         leidas = *ventana;
     } else {
-        const TSqlResult r =
-            c.Memo ? m_empresa.Execute(QStringLiteral("SELECT * FROM LALBARAN WHERE NumeroFacturaProvisional = ?"), {c.Numero})
-                   : c.ConexionLineas->Execute(QStringLiteral("SELECT * FROM ") + c.TablaLineas +
-                                                   QStringLiteral(" WHERE NumeroFactura = ?"),
-                                               {c.Numero});
-        if (r.ok)
-            leidas = LineasNota(r);
+        if (c.Memo)
+            LineasNota(m_empresa, QStringLiteral("SELECT * FROM LALBARAN WHERE NumeroFacturaProvisional = ?"), {c.Numero},
+                       leidas);
+        else
+            LineasNota(*c.ConexionLineas, QStringLiteral("SELECT * FROM ") + c.TablaLineas + QStringLiteral(" WHERE NumeroFactura = ?"),
+                       {c.Numero}, leidas);
     }
     for (TLineaNota& l : leidas) {
         const TFila albaran = Fila(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), l.NumeroAlbaran);

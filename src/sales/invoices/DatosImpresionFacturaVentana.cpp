@@ -8,6 +8,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
+#include "platform/db/SqlTypedRows.h"
 #include "sales/engine/ObjetosServidorVentas.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "stock/TMDAlmacen.h"
@@ -114,14 +115,14 @@ void TDatosImpresionFactura::LeerVentana(TContexto& c, const QList<TFila>& Factu
     QVariantList albaranes, pedidos, articulos;
     for (const QVariantList& trozo : TrozosLista(numeros)) {
         const TListaLigada lista = ListaLigada(conexion, trozo, QStringLiteral("integer"));
-        const TSqlResult r = conexion.Execute(
-            QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE ") + columna + lista.Condicion, lista.Valores);
-        if (!r.ok)
+        QList<int> facturas;
+        std::vector<TLineaNota> lineas;
+        if (!LineasNota(conexion,
+                        QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE ") + columna + lista.Condicion,
+                        lista.Valores, lineas, columna, &facturas))
             continue; // each invoice then reads its own
         for (const QVariant& n : trozo)
             m_lineasVentana.insert(n.toInt(), {});
-        QList<int> facturas;
-        std::vector<TLineaNota> lineas = LineasNota(r, columna, &facturas);
         for (size_t i = 0; i < lineas.size(); ++i) {
             TLineaNota& l = lineas[i];
             albaranes << l.NumeroAlbaran;

@@ -681,6 +681,23 @@ TEST_P(SqlConnectionTest, BoundListsWriteManyRowsInOneStatement)
     EXPECT_EQ(c->StatementCount() - antes, Pg() ? 3 : 1);
 }
 
+// A number sent in a bound list reads back as the same double, to the last bit, whether its
+// text is short or needs all its digits.
+TEST_P(SqlConnectionTest, BoundListsKeepEveryNumberExactly)
+{
+    ASSERT_TRUE(c->ExecuteNative("CREATE TABLE NUMEROS (Codigo integer PRIMARY KEY, Valor double precision)").ok)
+        << qPrintable(c->LastError());
+    const QList<double> numeros{0.1 + 0.2, 2.5, -1234567.891, 1e-300, 1.7976931348623157e308, -2.5e20, 0.0, 1.0 / 3};
+    TFilasLista filas;
+    for (int i = 0; i < numeros.size(); ++i)
+        filas << QVariantList{100 + i, numeros[i]};
+    QString error;
+    ASSERT_TRUE(InsertarLista(*c, "NUMEROS", {{"Codigo", "integer"}, {"Valor", "float8"}}, filas, &error))
+        << qPrintable(error);
+    for (int i = 0; i < numeros.size(); ++i)
+        EXPECT_EQ(Value("SELECT Valor FROM NUMEROS WHERE Codigo = ?", {100 + i}).toDouble(), numeros[i]) << i;
+}
+
 TEST_P(SqlConnectionTest, BoundListsCompareAColumnWithManyValuesInOneParameterOnPostgres)
 {
     CreateClientes();
