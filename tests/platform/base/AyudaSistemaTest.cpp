@@ -2,11 +2,10 @@
 // it understands one) as separate arguments; a missing file or viewer is said clearly.
 #include "platform/base/AyudaSistema.h"
 
+#include "support/ProgramaFalso.h"
 #include "support/TempFolder.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace
@@ -33,28 +32,12 @@ protected:
         const QString ruta = bin.File(nombre);
         QFile f(ruta);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(
-            QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n")
-                .arg(m_salida.File("args.txt"))
-                .toUtf8());
+        f.write(GuionQueAnotaArgumentos(m_salida.File("args.txt")).toUtf8());
         f.close();
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
-    QStringList Recibidos()
-    {
-        const QString ruta = m_salida.File("args.txt");
-        QDeadlineTimer plazo(5000);
-        while (!QFile::exists(ruta) && !plazo.hasExpired())
-            QThread::msleep(20);
-        QThread::msleep(50);
-        QFile f(ruta);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QStringList lineas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-        lineas.removeAll(QString());
-        return lineas;
-    }
+    QStringList Recibidos() { return ArgumentosAnotados(m_salida.File("args.txt")); }
 
     QByteArray m_path;
     TTempFolder m_bin, m_datos, m_salida;

@@ -5,12 +5,17 @@
 #include "platform/db/SqlServerObjects.h"
 #include "platform/db/SqlTypedRows.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <atomic>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <future>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -274,47 +279,100 @@ TEST_P(SqlConnectionTest, FailedStatementLeavesTheTransactionUsable)
     EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE").toInt(), 6);
 }
 
-// A caller's own savepoint outlives the statements after it: going back to it after one of them
-// fails undoes only what followed it, and the failed statement leaves the transaction usable.
 // A writer that waits for another one, posting one transaction after another, gets its turn
 // once the transaction under way ends, instead of losing to the next one of the busy writer
 // until it stops (SQLite keeps no queue of its own; PostgreSQL's row lock does).
 TEST_P(SqlConnectionTest, AWaitingWriterGetsItsTurnAfterTheTransactionUnderWay)
 {
     CreateClientes();
+    // The waiting writer is seen waiting from the busy one's transaction: on PostgreSQL its
+    // session blocked by another one, on SQLite its turn file held while it waits for the lock.
+    const int waiterPid = Pg() ? Value("SELECT pg_backend_pid()").toInt() : 0;
+    const QString turnFile = QDir(m_folder.Path()).filePath(m_main.toUpper() + ".db.turno");
+    const auto waiterIsWaiting = [&](TSqlConnection& busy) {
+        if (Pg())
+            return busy.ExecuteNative("SELECT cardinality(pg_blocking_pids(?)) > 0", {waiterPid})
+                .rows.value(0).value(0).toBool();
+        const int fd = ::open(QFile::encodeName(turnFile).constData(), O_RDWR | O_CLOEXEC);
+        const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+        if (fd >= 0)
+            ::close(fd);
+        return held;
+    };
     std::atomic<bool> stop{false};
+    std::atomic<bool> asking{false};
+    std::atomic<bool> holding{false};
     std::atomic<int> posted{0};
+    std::atomic<int> wentBy{0};
     auto busy = std::async(std::launch::async, [&]() -> QString {
         TSqlConnection other;
         if (!other.Open(Params(m_main)))
             return other.LastError();
+        bool waiterQueued = false;
         while (!stop) {
             if (!other.BeginTransaction())
                 return other.LastError();
             const TSqlResult r = other.Execute("UPDATE CLIENTE SET Importe = Importe + 1 WHERE Codigo = 1");
-            QThread::msleep(20);
-            if (!r.ok || !other.Commit())
-                return r.ok ? other.LastError() : r.error;
+            if (!r.ok)
+                return r.error;
+            // Whether the waiting writer's work is in: counted in the order the database gave
+            // the lock, not in the order the threads happened to run.
+            const bool waiterIn = other.Execute("SELECT Importe FROM CLIENTE WHERE Codigo = 1")
+                                      .rows.value(0).value(0).toDouble() >= 1000;
+            bool queuedNow = false;
+            if (asking && !waiterIn && !waiterQueued) {
+                // This transaction keeps the lock until the other writer is waiting for it.
+                holding = true;
+                QElapsedTimer deadline;
+                deadline.start();
+                while (!waiterIsWaiting(other)) {
+                    if (stop || deadline.elapsed() > 120000)
+                        return "the other writer never waited in the lock's queue";
+                    QThread::msleep(5);
+                }
+                queuedNow = true;
+            } else {
+                QThread::msleep(20);
+            }
+            if (!other.Commit())
+                return other.LastError();
             ++posted;
+            if (waiterQueued && !waiterIn)
+                ++wentBy;
+            waiterQueued = waiterQueued || queuedNow;
         }
         return QString();
     });
+    // A failed assertion below still ends the busy writer, whose end the test then waits for.
+    const std::shared_ptr<void> stopOnExit(nullptr, [&stop](void*) { stop = true; });
+    // Polled with the busy writer's end in view: a failure there ends the wait with its message.
+    const auto busyWent = [&busy]() {
+        return busy.wait_for(std::chrono::milliseconds(5)) == std::future_status::ready;
+    };
     while (posted < 3)
-        QThread::msleep(5);
-    // Counted in the busy writer's transactions, not in milliseconds: a loaded machine slows
-    // both writers alike, and a lost turn shows as many of its transactions going by.
-    const int before = posted;
+        if (busyWent())
+            FAIL() << qPrintable(busy.get());
+    asking = true;
+    while (!holding)
+        if (busyWent())
+            FAIL() << qPrintable(busy.get());
     ASSERT_TRUE(c->BeginTransaction()) << qPrintable(c->LastError());
     Exec("UPDATE CLIENTE SET Importe = Importe + 1000 WHERE Codigo = 1");
     ASSERT_TRUE(c->Commit()) << qPrintable(c->LastError());
-    const int wentBy = posted - before;
-    QThread::msleep(100); // the busy writer goes on after it
+    const int after = posted;
+    while (posted < after + 2 && !busyWent()) // the busy writer goes on after it
+        ;
     stop = true;
     EXPECT_EQ(busy.get(), QString());
-    EXPECT_LE(wentBy, 5) << "the waiting writer lost to the busy one's next transactions";
+    // Counted from the moment the waiting writer is in the queue. SQLite's turn lets no one
+    // ahead of it; PostgreSQL lets a newcomer that finds the row free (the waiter woken but not
+    // yet run) take it, so there the count is the server's own race and stays small.
+    EXPECT_LE(wentBy, Pg() ? 5 : 0) << "the waiting writer lost to the busy one's next transactions";
     EXPECT_DOUBLE_EQ(Value("SELECT Importe FROM CLIENTE WHERE Codigo = 1").toDouble(), 12.5 + posted + 1000);
 }
 
+// A caller's own savepoint outlives the statements after it: going back to it after one of them
+// fails undoes only what followed it, and the failed statement leaves the transaction usable.
 TEST_P(SqlConnectionTest, CallersSavepointUndoesOnlyTheWorkAfterIt)
 {
     CreateClientes();

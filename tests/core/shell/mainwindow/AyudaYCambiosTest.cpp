@@ -14,33 +14,17 @@
 #include "core/shell/mainwindow/MenuLateral.h"
 #include "core/shell/startup/RutinasGenerales.h"
 #include "platform/ui/Controles.h"
+#include "support/ProgramaFalso.h"
 
 #include <QAction>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QMdiArea>
-#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
 namespace
 {
-
-// Waits for a file a started program writes; its lines.
-QStringList LeerCuandoExista(const QString& ruta)
-{
-    QDeadlineTimer plazo(5000);
-    while (!QFile::exists(ruta) && !plazo.hasExpired())
-        QThread::msleep(20);
-    QThread::msleep(100);
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lineas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    lineas.removeAll(QString());
-    return lineas;
-}
 
 // An executable script of a folder.
 void Script(const QString& ruta, const QString& cuerpo)
@@ -74,13 +58,12 @@ protected:
     }
     void Visor()
     {
-        Script(m_bin.File("xchm"),
-               "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + Salida() + "'");
+        Script(m_bin.File("xchm"), GuionQueAnotaArgumentos(Salida()).section('\n', 1));
     }
     QString Salida() const { return m_salida.File("args.txt"); }
     QStringList Recibidos()
     {
-        const QStringList r = LeerCuandoExista(Salida());
+        const QStringList r = ArgumentosAnotados(Salida());
         QFile::remove(Salida());
         return r;
     }
@@ -289,11 +272,11 @@ TEST_F(TVentanaPrincipalPrueba, RestartPassesNoPasswordAndTheNewRunAsks)
     Script(bin.File("tarvelo"),
            "{ for a in \"$@\"; do printf 'ARG %s\\n' \"$a\"; done; "
            "printf 'SESION [%s]\\n' \"$TARVELO_ARCHIVO_SESION\"; } > '" +
-               salida + "'");
+               salida + "'; echo fin >> '" + salida + "'");
     const bool iniciado = IniciarProgramaSinClave(bin.File("tarvelo"));
     qunsetenv("TARVELO_ARCHIVO_SESION");
     ASSERT_TRUE(iniciado);
-    const QStringList lineas = LeerCuandoExista(salida);
+    const QStringList lineas = ArgumentosAnotados(salida);
     EXPECT_TRUE(lineas.contains("ARG U=ADMIN")) << lineas.join('|').toStdString();
     EXPECT_TRUE(lineas.contains("SESION []")) << lineas.join('|').toStdString();
     for (const QString& l : lineas) {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMdiArea>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -113,19 +114,29 @@ TEST_F(LanzadorProgramas, ClaseNoRegistradaFallaSinRegistrar)
 
 TEST_F(LanzadorProgramas, CerrarFormEsperaElRetardoPedido)
 {
+    // The wait handles the window's events: a timer due at once goes off during a wait and
+    // stays pending when none is asked for, however slowly the machine runs.
+    QObject contexto;
+    bool atendido = false;
+    const auto vigilarEspera = [&] {
+        atendido = false;
+        QTimer::singleShot(0, &contexto, [&atendido] { atendido = true; });
+    };
     TForm* f = nullptr;
     LlamarPrograma("TfPRUEVENT", f, "fPRUEVENT");
-    QElapsedTimer reloj;
-    reloj.start();
+    vigilarEspera();
     EXPECT_EQ(CerrarForm(f, "Delay=0"), QString());
-    EXPECT_LT(reloj.elapsed(), 400);
+    EXPECT_FALSE(atendido) << "waited with no delay asked for";
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(FormActivado("fPRUEVENT"));
     TForm* g = nullptr;
     LlamarPrograma("TfPRUEVENT", g, "fPRUEVENT");
-    reloj.restart();
+    vigilarEspera();
+    QElapsedTimer reloj;
+    reloj.start();
     CerrarForm(g, "Delay=xx");
     EXPECT_GE(reloj.elapsed(), 490);
+    EXPECT_TRUE(atendido);
 }
 
 TEST(ExtraerCaptiondeArbol, TituloDesdeLaRutaDelMenu)
