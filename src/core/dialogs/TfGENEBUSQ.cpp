@@ -4,6 +4,7 @@
 #include "core/data/components/TXOQQuery.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/SentenciaBusqueda.h"
 #include "core/shell/framework/AspectoForm.h"
 #include "core/shell/framework/FiltroPorValor.h"
 #include "core/shell/framework/TeclasEstandar.h"
@@ -343,7 +344,22 @@ bool TfGENEBUSQ::EsColumnaMemo(int Columna) const
 {
     const TColumn* columna = Columna >= 0 && Columna < DBGrid1->Columns.Count() ? DBGrid1->Columns[Columna] : nullptr;
     const TField* f = columna ? columna->Field() : nullptr;
-    return f && f->IsMemo();
+    return f && (f->IsMemo() || m_columnasMemo.contains(f->FieldName(), Qt::CaseInsensitive));
+}
+
+// A query's text columns all arrive as strings (neither engine tells a memo from a short text
+// in a result), so the table's column list says which ones are memos.
+QStringList TfGENEBUSQ::ColumnasMemoTabla() const
+{
+    QStringList memos;
+    if (!ModuloDatos)
+        return memos;
+    const QStringList lineas = ModuloDatos->NombreCamposTabla(NombreTabla, QStringLiteral("CfgExtendida"))
+                                   .split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const TCampoBusqueda& c : TCampoBusqueda::DeLineas(lineas))
+        if (c.Tipo == QLatin1String("ftMemo"))
+            memos << c.Nombre;
+    return memos;
 }
 
 QString TfGENEBUSQ::TextoCelda(int FilaVista, int Columna) const
@@ -581,6 +597,7 @@ void TfGENEBUSQ::pbBuscarClick()
     QApplication::restoreOverrideCursor();
     if (!ok)
         return;
+    m_columnasMemo = ColumnasMemoTabla();
     Query1->First();
     TitulosColumnas();
     if (!Query1->IsEmpty()) {

@@ -111,7 +111,10 @@ private:
     void LlenarListaBusqueda();
     void GuardarPreferenciaBusqueda();
     bool EsGeneral() const;
+    // The memo columns of the table searched, as its column list types them.
+    QStringList ColumnasMemoTabla() const;
     bool m_inicializando = false;
+    QStringList m_columnasMemo;
     // The key being typed is the numeric pad's decimal key (its "." becomes ",").
     bool m_teclaDecimal = false;
 };

@@ -604,6 +604,7 @@ TEST_P(BusquedaVentanasTest, ClassicGridShowsMemosOnOneLine)
         f->DBGrid1->grab(); // draws every visible cell through the grid's delegate
         f->ModalResult = mrCancel;
     });
+    EXPECT_TRUE(BuscarRegistro("CLIENTE", 0).isNull());
 }
 
 TEST_P(BusquedaVentanasTest, GeneralGridDrawsNumbersMemosAndTimes)
