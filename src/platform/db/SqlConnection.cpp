@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -244,6 +245,32 @@ QVariant BindValue(const QVariant& v, TSqlEngine engine)
     return dt;
 }
 
+// Whether `v` binds exactly as `previous` did: the same type and the same value, bit for bit
+// (0.0 and -0.0 are not one number here); types without a plain comparison never are.
+bool SameBoundValue(const QVariant& v, const QVariant& previous)
+{
+    const int type = v.typeId();
+    if (type != previous.typeId() || v.isNull() != previous.isNull())
+        return false;
+    if (v.isNull())
+        return true;
+    switch (type) {
+    case QMetaType::Double: {
+        const double a = *static_cast<const double*>(v.constData());
+        const double b = *static_cast<const double*>(previous.constData());
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    }
+    case QMetaType::Int:
+        return *static_cast<const int*>(v.constData()) == *static_cast<const int*>(previous.constData());
+    case QMetaType::LongLong:
+        return *static_cast<const qlonglong*>(v.constData()) == *static_cast<const qlonglong*>(previous.constData());
+    case QMetaType::QString:
+        return *static_cast<const QString*>(v.constData()) == *static_cast<const QString*>(previous.constData());
+    default:
+        return false;
+    }
+}
+
 // Runs a C++ rule's query on the SQLite handle the function was called on.
 class TSqliteFunctionCall : public TSqlFunctionCall {
 public:
@@ -257,10 +284,12 @@ public:
         for (int i = 0; i < params.size(); ++i)
             m_api.Bind(st, i + 1, params[i]);
         QVector<QVector<QVariant>> rows;
+        const int columns = m_api.column_count(st);
         int rc;
         while ((rc = m_api.step(st)) == SQLITE_ROW) {
             QVector<QVariant> row;
-            for (int c = 0; c < m_api.column_count(st); ++c) {
+            row.reserve(columns);
+            for (int c = 0; c < columns; ++c) {
                 switch (m_api.column_type(st, c)) {
                 case SQLITE_INTEGER:
                     row << QVariant(qlonglong(m_api.column_int64(st, c)));
@@ -2168,11 +2197,18 @@ bool TSqlConnection::ExecuteForRows(const QString& sql, int parameters, int coun
     if (!d->PrepareSqlite(sql, s))
         return false;
     TSqliteDeadline deadline(d->SqliteHandle(), d->statementTimeoutMs);
+    // SQLite keeps a statement's bindings across its resets: a value equal to the one the
+    // previous row bound in the same place is not converted and bound again.
+    QVariantList bound(parameters);
     for (int i = 0; i < count; ++i) {
         bind(i, values.data());
-        for (int k = 0; k < parameters; ++k)
+        for (int k = 0; k < parameters; ++k) {
+            if (i > 0 && SameBoundValue(values[k], bound[k]))
+                continue;
             if (!s.api->Bind(s.st, k + 1, BindValue(values[k], d->params.engine)))
                 return d->FailSqlite(SQLITE_RANGE);
+            bound[k] = values[k];
+        }
         const int rc = s.api->step(s.st);
         s.api->reset(s.st);
         if (rc != SQLITE_DONE && rc != SQLITE_ROW)

@@ -588,6 +588,34 @@ TEST_P(SqlConnectionTest, PassesOverManyRowsReadAndWriteEachRow)
     EXPECT_TRUE(Value("SELECT Notas FROM CLIENTE WHERE Codigo = 3").isNull());
     EXPECT_EQ(Value("SELECT Notas FROM CLIENTE WHERE Codigo = 2").toString(), "n1");
 
+    // Each row binds what it gives, whether it repeats the row before or not: the same value,
+    // a null after a value and back, a number of another type, a zero of the other sign.
+    const QVector<QVector<QVariant>> filas = {
+        {7.0, QString("a"), 1},
+        {7.0, QString("a"), 2},
+        {QVariant(), QVariant(), 3},
+        {-0.0, QString("a"), 4},
+        {QVariant(), QString("b"), 1},
+    };
+    ASSERT_TRUE(c->BeginTransaction());
+    ASSERT_TRUE(c->ExecuteForRows("UPDATE CLIENTE SET Importe = ?, Notas = ? WHERE Codigo = ?", 3,
+                                  int(filas.size()), [&](int i, QVariant* v) {
+                                      for (int k = 0; k < 3; ++k)
+                                          v[k] = filas[i][k];
+                                  }))
+        << qPrintable(c->LastError());
+    ASSERT_TRUE(c->Commit());
+    QStringList escritas;
+    ASSERT_TRUE(c->ForEachRow("SELECT Codigo, Importe, Notas FROM CLIENTE WHERE Codigo <= 4 ORDER BY Codigo", {},
+                              [&](const TSqlRow& f) {
+                                  escritas << QStringLiteral("%1|%2|%3")
+                                                  .arg(f.Int(0))
+                                                  .arg(f.IsNull(1) ? "null" : QString::number(f.Double(1)))
+                                                  .arg(f.IsNull(2) ? "null" : f.Text(2));
+                                  return true;
+                              }));
+    EXPECT_EQ(escritas, QStringList({"1|null|b", "2|7|a", "3|null|null", "4|0|a"}));
+
     ASSERT_TRUE(c->BeginTransaction());
     EXPECT_FALSE(c->ExecuteForRows("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (?, 'x')", 1, 3,
                                    [](int i, QVariant* v) { v[0] = 5 - i * 2; }));
