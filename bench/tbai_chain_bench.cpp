@@ -6,7 +6,9 @@
 // three rounds of each alternating, each round on the next 1,000 invoices of the chain, the
 // best of each compared. Afterwards: 3,000 records stored, each quoting its predecessor, and a
 // sample verified with the xmlsec1 command. The cost of one durable commit on the machine is
-// printed too.
+// printed too, and the processor time each side took over its three rounds (user and system,
+// as the C library counts the process's): on a loaded machine the wall-clock times swing with
+// the other work between runs, the processor time much less.
 #include "BenchCheck.h"
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
@@ -31,10 +33,17 @@
 #include <xmlsec/xmldsig.h>
 #include <xmlsec/xmltree.h>
 
+#include <ctime>
 #include <map>
 
 namespace
 {
+// Milliseconds of processor time the process has used so far.
+double MsProcesador()
+{
+    return 1000.0 * double(std::clock()) / CLOCKS_PER_SEC;
+}
+
 int kFacturas = 1000; // per round; a count as first argument runs fewer (profiling)
 constexpr int kRondas = 3;
 constexpr int kLineas = 10;
@@ -205,12 +214,14 @@ int main(int argc, char** argv)
     // Statements of both connections (the company group is read on the general one).
     TSqlConnection& general = sesion.DatabaseGeneral->Conexion();
     qint64 sentenciasCadena = 0;
+    double procesadorCadena = 0, procesadorDesnuda = 0;
     int firmadas = 0;
     for (int ronda = 0; ronda < kRondas; ++ronda) {
         const int primera = 700001 + ronda * kFacturas;
         etapas.clear();
         double confirmaciones = 0;
         const qint64 antes = c.StatementCount() + general.StatementCount();
+        const double procesadorAntes = MsProcesador();
         const double total = Milisegundos([&] {
             for (int desde = 0; desde < kFacturas; desde += kPorGrupo) {
                 sesion.Database->StartTransaction();
@@ -225,6 +236,7 @@ int main(int argc, char** argv)
                 confirmaciones += Milisegundos([&] { sesion.Database->Commit(); });
             }
         });
+        procesadorCadena += MsProcesador() - procesadorAntes;
         sentenciasCadena += c.StatementCount() + general.StatementCount() - antes;
         if (total < cadena.total)
             cadena = {total, confirmaciones, 0, etapas};
@@ -234,6 +246,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < kFacturas; ++i)
             registros << tbai.GetXMLTicketBAI(primera + i);
         double soloFirma = 0;
+        const double procesadorDesnudaAntes = MsProcesador();
         const double bare = Milisegundos([&] {
             for (int desde = 0; desde < kFacturas; desde += kPorGrupo) {
                 QList<QByteArray> grupo;
@@ -250,6 +263,7 @@ int main(int argc, char** argv)
                 BenchCheck(c.Commit(), "confirmación desnuda");
             }
         });
+        procesadorDesnuda += MsProcesador() - procesadorDesnudaAntes;
         if (bare < desnuda.total)
             desnuda = {bare, 0, soloFirma, {}};
     }
@@ -304,6 +318,8 @@ int main(int argc, char** argv)
                 kPorGrupo, cadena.confirmaciones, desnuda.total, desnuda.firma, cadena.total / desnuda.total,
                 kRondas);
     std::printf("Una confirmación duradera en esta máquina: %.2f ms\n", commits / kCommits);
+    std::printf("Tiempo de procesador en las %d rondas: cadena %.0f ms, desnuda %.0f ms; x%.2f\n", kRondas,
+                procesadorCadena, procesadorDesnuda, procesadorCadena / procesadorDesnuda);
     std::printf("Sentencias por factura: %.1f\n", sentencias);
     for (const auto& [etapa, ms] : cadena.etapas)
         std::printf("  %-10s %8.0f ms\n", etapa.constData(), ms);
