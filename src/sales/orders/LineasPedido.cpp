@@ -774,13 +774,26 @@ bool TLineasPedido::TotalesDeLineas(int NumeroRegistro, const QList<TLinea>& Lin
     }
     for (const QString& a : std::as_const(porLeer))
         masaDe.insert(a, masas.value(SqlEngineRules::Lower(a)));
+    // An order's lines repeat their amounts, rates, quantities and masses: each float value is
+    // made an exact amount once.
+    QHash<double, TImporte> importes;
+    const auto importe = [&importes](const QVariant& v) {
+        if (v.typeId() != QMetaType::Double)
+            return TImporte::DeVariant(v);
+        const double x = v.toDouble();
+        auto it = importes.constFind(x);
+        if (it == importes.constEnd())
+            it = importes.insert(x, TImporte::DeVariant(v));
+        return *it;
+    };
     QList<TLineaTotalesVenta> lineas;
     lineas.reserve(Lineas.size() + 4);
     for (const TLinea& l : Lineas)
         if (!anulada(l))
-            lineas << LineaTotalesVentaDe({l[TLinea::Linea], l[TLinea::Importe], l[TLinea::PorcentajeIVA],
-                                           l[TLinea::PorcentajeRgo], l[TLinea::Cantidad],
-                                           masaDe.value(l.Texto(TLinea::CodigoArticulo))});
+            lineas << TLineaTotalesVenta{l[TLinea::Linea].toInt(), importe(l[TLinea::Importe]),
+                                         importe(l[TLinea::PorcentajeIVA]), importe(l[TLinea::PorcentajeRgo]),
+                                         importe(l[TLinea::Cantidad]),
+                                         importe(masaDe.value(l.Texto(TLinea::CodigoArticulo)))};
     const TSqlResult generadas = c.Execute(
         QStringLiteral("SELECT %1 FROM LPEDIDO L LEFT JOIN ARTICULO A ON A.Codigo = L.CodigoArticulo "
                        "WHERE L.NumeroRegistro = ? AND L.Linea >= ? AND COALESCE(L.Estado, '') <> ? ORDER BY L.Linea")
