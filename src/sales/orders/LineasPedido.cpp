@@ -746,10 +746,12 @@ bool TLineasPedido::TotalesDeLineas(int NumeroRegistro, const QList<TLinea>& Lin
     // code, case ignored, as the database's join compares codes).
     QHash<QString, QVariant> masaDe; // by the lines' own spelling
     QStringList porLeer;
+    QSet<QString> vistos;
     for (const TLinea& l : Lineas) {
         const QString a = l.Texto(TLinea::CodigoArticulo);
-        if (anulada(l) || masaDe.contains(a) || porLeer.contains(a))
+        if (anulada(l) || vistos.contains(a))
             continue;
+        vistos.insert(a);
         // No mass remembered (no row of that very code, or a null mass): read.
         QVariantMap recordado;
         const QVariant masa = d->almacen.ArticuloRecordado(a, {QStringLiteral("MasaNeta")}, recordado)
