@@ -6,9 +6,12 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlEngineRules.h"
 #include "platform/db/SqlListas.h"
 #include "platform/db/SqlTypedRows.h"
 #include "sales/engine/TMDFacturacion.h"
+#include "sales/engine/TotalesVenta.h"
+#include "sales/orders/ConsultaPedidos.h"
 #include "sales/orders/EspecificacionLinea.h"
 #include "sales/orders/EstadosOfertaPedido.h"
 #include "sales/orders/FilasDocumentoVenta.h"
@@ -631,6 +634,12 @@ void TLineasPedido::PrecioLinea(const TCabecera& Cabecera, TLinea& Linea, double
 
 bool TLineasPedido::GenerarLineasImpuestoEcologicoPedido(int NumeroRegistro, QString& Error)
 {
+    return GenerarLineasImpuestoEcologicoPedido(NumeroRegistro, nullptr, Error);
+}
+
+bool TLineasPedido::GenerarLineasImpuestoEcologicoPedido(int NumeroRegistro, const QList<TLinea>* EnMano,
+                                                         QString& Error)
+{
     if (d->facturacion.ParametroTexto(QStringLiteral("TieneImpuestoEcologico")) != QLatin1String("SI"))
         return true;
     const QVariantMap cabecera = LeerCabecera(NumeroRegistro);
@@ -643,7 +652,13 @@ bool TLineasPedido::GenerarLineasImpuestoEcologicoPedido(int NumeroRegistro, QSt
     documento.CodigoMoneda = static_cast<int>(NumeroDocumentoVenta(cabecera, QStringLiteral("CodigoMoneda")));
     documento.ModalidadIVASerie = d->facturacion.CalculaModalidadIVASerie(NumeroRegistro);
     documento.EstadoExcluido = kEstadoAnulado;
-    return GenerarLineasImpuestoEcologico(d->db, d->almacen, documento, Error);
+    if (!EnMano)
+        return GenerarLineasImpuestoEcologico(d->db, d->almacen, documento, Error);
+    QList<TLineaEcotasa> lineas;
+    lineas.reserve(EnMano->size());
+    for (const TLinea& l : *EnMano)
+        lineas << TLineaEcotasa{l.Texto(TLinea::CodigoArticulo), l[TLinea::Cantidad], l.Texto(TLinea::Estado)};
+    return GenerarLineasImpuestoEcologico(d->db, d->almacen, documento, lineas, Error);
 }
 
 bool TLineasPedido::CalculoPortes(int NumeroRegistro, QString& Error)
@@ -714,8 +729,103 @@ bool TLineasPedido::TotalesSinAnulados(int NumeroRegistro, TTotalesPedido& Total
     return true;
 }
 
+// The totals of the database's order totals function, computed by the same calculation from
+// the lines held (cancelled ones out: the state compared exactly, as that function compares it)
+// with their articles' net mass, and the generated lines, which the eco-tax step has just
+// written, read.
+bool TLineasPedido::TotalesDeLineas(int NumeroRegistro, const QList<TLinea>& Lineas, TTotalesPedido& Totales,
+                                    QString& Error)
+{
+    TSqlConnection& c = d->Conexion();
+    TContextoTotalesVenta contexto;
+    Error = contexto.Leer(c);
+    if (!Error.isEmpty())
+        return false;
+    const auto anulada = [](const TLinea& l) { return l.Texto(TLinea::Estado) == kEstadoAnulado; };
+    // The net mass of each article: from the article's row the pass remembers, else read (by
+    // code, case ignored, as the database's join compares codes).
+    QHash<QString, QVariant> masaDe; // by the lines' own spelling
+    QStringList porLeer;
+    QSet<QString> vistos;
+    for (const TLinea& l : Lineas) {
+        const QString a = l.Texto(TLinea::CodigoArticulo);
+        if (anulada(l) || vistos.contains(a))
+            continue;
+        vistos.insert(a);
+        // No mass remembered (no row of that very code, or a null mass): read.
+        QVariantMap recordado;
+        const QVariant masa = d->almacen.ArticuloRecordado(a, {QStringLiteral("MasaNeta")}, recordado)
+                                  ? recordado.value(QStringLiteral("MasaNeta"))
+                                  : QVariant();
+        if (!masa.isNull())
+            masaDe.insert(a, masa);
+        else
+            porLeer << a;
+    }
+    QHash<QString, QVariant> masas;
+    for (const QVariantList& trozo : TrozosLista(porLeer)) {
+        const TSqlResult r = c.Execute(QStringLiteral("SELECT Codigo, MasaNeta FROM ARTICULO WHERE Codigo IN (%1)")
+                                           .arg(MarcadoresLista(int(trozo.size()))),
+                                       trozo);
+        if (!r.ok) {
+            Error = r.error;
+            return false;
+        }
+        for (const auto& f : r.rows)
+            masas.insert(SqlEngineRules::Lower(TextoValor(f[0])), f[1]);
+    }
+    for (const QString& a : std::as_const(porLeer))
+        masaDe.insert(a, masas.value(SqlEngineRules::Lower(a)));
+    // An order's lines repeat their amounts, rates, quantities and masses: each float value is
+    // made an exact amount once.
+    QHash<double, TImporte> importes;
+    const auto importe = [&importes](const QVariant& v) {
+        if (v.typeId() != QMetaType::Double)
+            return TImporte::DeVariant(v);
+        const double x = v.toDouble();
+        auto it = importes.constFind(x);
+        if (it == importes.constEnd())
+            it = importes.insert(x, TImporte::DeVariant(v));
+        return *it;
+    };
+    QList<TLineaTotalesVenta> lineas;
+    lineas.reserve(Lineas.size() + 4);
+    for (const TLinea& l : Lineas)
+        if (!anulada(l))
+            lineas << TLineaTotalesVenta{l[TLinea::Linea].toInt(), importe(l[TLinea::Importe]),
+                                         importe(l[TLinea::PorcentajeIVA]), importe(l[TLinea::PorcentajeRgo]),
+                                         importe(l[TLinea::Cantidad]),
+                                         importe(masaDe.value(l.Texto(TLinea::CodigoArticulo)))};
+    const TSqlResult generadas = c.Execute(
+        QStringLiteral("SELECT %1 FROM LPEDIDO L LEFT JOIN ARTICULO A ON A.Codigo = L.CodigoArticulo "
+                       "WHERE L.NumeroRegistro = ? AND L.Linea >= ? AND COALESCE(L.Estado, '') <> ? ORDER BY L.Linea")
+            .arg(TContextoTotalesVenta::ColumnasLinea().join(QStringLiteral(", "))),
+        {NumeroRegistro, kPrimeraLineaEcotasa, kEstadoAnulado});
+    if (!generadas.ok) {
+        Error = generadas.error;
+        return false;
+    }
+    for (const auto& f : generadas.rows)
+        lineas << LineaTotalesVentaDe(f);
+    const QVariantMap cabecera = LeerCabecera(NumeroRegistro);
+    QVector<QVariant> entradas;
+    for (const QString& columna : TContextoTotalesVenta::ColumnasCabecera(QStringLiteral("P")))
+        entradas << (columna.startsWith(QLatin1String("P.")) ? CampoDocumentoVenta(cabecera, columna.mid(2))
+                                                             : QVariant(0));
+    const TTotalesVenta t = contexto.Totales(NumeroRegistro, CampoDocumentoVenta(cabecera, QStringLiteral("CodigoMoneda")),
+                                             entradas, lineas);
+    // Through the function's text, as the totals read from the database arrive.
+    LeerTotalesPedido(TextoTotalesPedido(t), Totales);
+    return true;
+}
+
 // What every change of the lines causes on the header, in this order.
 bool TLineasPedido::FigurasCabecera(int NumeroRegistro, bool Ecotasa, QString& Error)
+{
+    return FigurasCabecera(NumeroRegistro, Ecotasa, nullptr, Error);
+}
+
+bool TLineasPedido::FigurasCabecera(int NumeroRegistro, bool Ecotasa, const QList<TLinea>* EnMano, QString& Error)
 {
     const bool cabeceraDelPaso = d->cabeceraLeida.has_value();
     if (!cabeceraDelPaso)
@@ -725,7 +835,7 @@ bool TLineasPedido::FigurasCabecera(int NumeroRegistro, bool Ecotasa, QString& E
             d->cabeceraLeida.reset();
     });
     Paso("ecotasa");
-    if (Ecotasa && !GenerarLineasImpuestoEcologicoPedido(NumeroRegistro, Error))
+    if (Ecotasa && !GenerarLineasImpuestoEcologicoPedido(NumeroRegistro, EnMano, Error))
         return false;
     d->enFiguras = true;
     d->totalesFiguras.reset();
@@ -734,6 +844,12 @@ bool TLineasPedido::FigurasCabecera(int NumeroRegistro, bool Ecotasa, QString& E
         d->totalesFiguras.reset();
     });
     Paso("portes");
+    if (EnMano) {
+        TTotalesPedido totales;
+        if (!TotalesDeLineas(NumeroRegistro, *EnMano, totales, Error))
+            return false;
+        d->totalesFiguras = totales;
+    }
     if (!CalculoPortes(NumeroRegistro, Error))
         return false;
     d->cabeceraLeida.reset(); // the carriage may have changed it
@@ -1000,6 +1116,8 @@ bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, T
         TEscrituraRepost mismas(ColumnasRepostMismasClaves()), cambiadas(ColumnasRepost());
         for (TLinea& linea : lineas) {
             const int numeroLinea = static_cast<int>(linea.Numero(TLinea::Linea));
+            if (numeroLinea < 1)
+                continue; // read for the header figures only: no entered line's number
             const auto nombre = [numeroLinea] { return QStringLiteral("Línea %1: ").arg(numeroLinea); };
             bool aceptada = true;
             for (const QString& pregunta : PreguntasEdicionLinea(NumeroRegistro, linea))
@@ -1017,8 +1135,12 @@ bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, T
             const QVariant fechaAnterior = linea[TLinea::Fecha];
             TEstadoLineaPedido estado;
             estado.ForzadoRecalculoLineasPedido = Forzado;
+            // The header figures take the lines as stored: a line refused by its checks goes
+            // back to what it holds.
+            const TLinea leida = linea;
             const TComprobacionLineaPedido c = ComprobarCampos(cabecera, linea, false, articuloAnterior, estado);
             if (!c.Errores.isEmpty()) {
+                linea = leida;
                 Resultado.Avisos << nombre() + c.Errores.join(QLatin1Char(' '));
                 continue;
             }
@@ -1040,7 +1162,9 @@ bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, T
         // out: the running risk already holds them all).
         if (!Resultado.Lineas.isEmpty())
             ComprobarRiesgoPedido(cabecera, Resultado.Avisos);
-        return FigurasCabecera(NumeroRegistro, true, Resultado.Error);
+        // The lines held are the order's lines below 9000 as now stored: the written ones as
+        // written, the others as read.
+        return FigurasCabecera(NumeroRegistro, true, &lineas, Resultado.Error);
     });
 }
 
@@ -1071,8 +1195,8 @@ void TLineasPedido::RecordarEspecificaciones(const TCabecera& Cabecera, const QL
     }
 }
 
-// The entered lines of an order in line order, read with their shipped quantities in one
-// statement; those quantities, and the pending ones the rule takes from them, are kept for the
+// The lines of an order below 9000 in line order (the entered ones, and any numbered below 1,
+// which only the header figures take), read with their shipped quantities in one statement; those quantities, and the pending ones the rule takes from them, are kept for the
 // questions and checks of the re-post.
 bool TLineasPedido::LeerLineasRepost(int NumeroRegistro, QList<TLinea>& Lineas, QString& Error)
 {
@@ -1098,12 +1222,12 @@ bool TLineasPedido::LeerLineasRepost(int NumeroRegistro, QList<TLinea>& Lineas, 
         return l;
     }();
     const QString sql =
-        SqlSinOrden(SqlLineasPedidoConEnviado(TablaSinPrefijo, QStringLiteral("L.NumeroRegistro = ? AND L.Linea BETWEEN 1 AND ?"),
+        SqlSinOrden(SqlLineasPedidoConEnviado(TablaSinPrefijo, QStringLiteral("L.NumeroRegistro = ? AND L.Linea < ?"),
                                               lectura.Columnas)) +
         QStringLiteral(" ORDER BY L.NumeroRegistro, L.Linea");
     // The rows as the engine hands them over, each value typed as a plain read types it: the
     // lines' values go back to the same columns.
-    return ForEachTranslatedRow(d->Conexion(), sql, {NumeroRegistro, kUltimaLineaEntrada}, [&](const TSqlTypedRow& f) {
+    return ForEachTranslatedRow(d->Conexion(), sql, {NumeroRegistro, kPrimeraLineaEcotasa}, [&](const TSqlTypedRow& f) {
         TLinea& linea = Lineas.emplaceBack(); // filled in place: no line moved into the list
         for (int c = 0; c < TLinea::NumeroCampos; ++c)
             linea.Valores[c] = f.Value(lectura.Posiciones[c]);

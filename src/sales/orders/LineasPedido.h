@@ -148,7 +148,8 @@ public:
     // once at the end.
     // The lines with their shipped and pending quantities are read in one statement, each
     // article's and the currency's figures once, and the lines are written in one statement:
-    // its cost follows the order's articles, not its lines.
+    // its cost follows the order's articles, not its lines. The eco-tax sums and the totals of
+    // the header figures are taken from the lines the pass holds, not read again.
     bool RepostarLineas(int NumeroRegistro, const QString& Forzado, TResultadoLineaPedido& Resultado);
 
     // After a posted line's commit, when the order parameter AgregarPrecioAEspec is "SI": asks
@@ -181,6 +182,13 @@ private:
     bool GrabarLineaEnTransaccion(int NumeroRegistro, QVariantMap& Linea, const QVariantMap& Anterior,
                                   TEstadoLineaPedido& Estado, TResultadoLineaPedido& Resultado, bool Figuras);
     bool TotalesSinAnulados(int NumeroRegistro, TTotalesPedido& Totales);
+    // The header figures of FigurasCabecera; EnMano: every line of the order below 9000 as
+    // stored, held by a re-post, from which the eco-tax sums and the totals are taken instead
+    // of reading the lines again.
+    bool FigurasCabecera(int NumeroRegistro, bool Ecotasa, const QList<TLinea>* EnMano, QString& Error);
+    bool GenerarLineasImpuestoEcologicoPedido(int NumeroRegistro, const QList<TLinea>* EnMano, QString& Error);
+    // The order's totals (cancelled lines out) from the lines held and the generated ones read.
+    bool TotalesDeLineas(int NumeroRegistro, const QList<TLinea>& Lineas, TTotalesPedido& Totales, QString& Error);
     QStringList PreguntasEdicionLinea(int NumeroRegistro, const TLinea& Linea);
     // The checks and calculation of ComprobarLinea but the risk (the caller's, with the maps).
     TComprobacionLineaPedido ComprobarCampos(const TCabecera& Cabecera, TLinea& Linea, bool Nueva,

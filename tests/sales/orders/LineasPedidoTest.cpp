@@ -12,6 +12,7 @@
 #include <QScopeGuard>
 
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 class LineasPedidoTest : public PedidosTest
@@ -653,6 +654,58 @@ TEST_P(LineasPedidoTest, RepostarMuchasLineasSentenciasAcotadas)
               Filas("SELECT 9000 + CASE WHEN CodigoArticulo = 'A' THEN 0 ELSE 1 END, CASE WHEN CodigoArticulo = 'A' "
                     "THEN 'E1' ELSE 'E2' END, SUM(Cantidad) FROM LPEDIDO WHERE NumeroRegistro = 1 AND Linea < 9000 "
                     "GROUP BY CodigoArticulo ORDER BY CodigoArticulo"));
+}
+
+// The header figures a re-post takes from the lines it holds (eco-tax quantities, the totals of
+// carriage and net weight) are those of the stored lines: computing them again from the
+// database changes nothing. The order holds a cancelled line, one whose state only differs in
+// case (not cancelled: the state is compared exactly), a finished line refused by its question,
+// a line numbered below 1 that no re-post rewrites, and lines whose prices the re-post changes.
+TEST_P(LineasPedidoTest, RepostarFigurasDeLasLineasEnManoComoLasGuardadas)
+{
+    Parametro("TieneImpuestoEcologico", "SI");
+    Ejecutar("UPDATE ARTICULO SET MasaNeta = 2 WHERE Codigo = 'A'");
+    Ejecutar("UPDATE ARTICULO SET MasaNeta = 0.5 WHERE Codigo = 'B'");
+    // Linea, article, quantity, amount, state.
+    const QList<std::tuple<int, const char*, double, double, const char*>> filas = {
+        {0, "B", 10, 30, "Pendiente"}, {1, "B", 4, 12, "Pendiente"}, {2, "A", 3, 9, "Pendiente"},
+        {3, "B", 2, 6, "Terminado"},   {4, "B", 8, 24, "Anulado"},   {5, "A", 7, 21, "anulado"}};
+    for (const auto& [linea, articulo, cantidad, importe, estado] : filas)
+        Ejecutar("INSERT INTO LPEDIDO (NumeroRegistro, Linea, Fecha, CodigoCliente, CodigoArticulo, Descripcion, "
+                 "Cantidad, Precio, Dto1, Dto2, Dto3, Importe, PorcentajeIVA, PorcentajeRgo, Estado) "
+                 "VALUES (1, ?, ?, 1, ?, 'x', ?, 3, 0, 0, 0, ?, 21, 0, ?)",
+                 {linea, QDateTime(QDate(2026, 3, 10), QTime(0, 0)), articulo, cantidad, importe, estado});
+    Ejecutar("UPDATE PEDIDO SET Cambio = 2 WHERE NumeroRegistro = 1");
+    TTotalesPedido antes;
+    ASSERT_TRUE(pedidos->CalculaTotalesPedido(1, QStringLiteral("ExcluirAnulados"), antes));
+    // A threshold between the base before and after: the carriage follows the rewritten amounts.
+    Ejecutar("UPDATE CLIENTE SET PortesPagadosDesde = ?", {antes.BaseImponible.ADouble() + 1});
+    respuesta = false;
+    resultado = {};
+    ASSERT_TRUE(lineas->RepostarLineas(1, "SI", resultado)) << qPrintable(resultado.Error);
+    EXPECT_FALSE(resultado.Lineas.contains(3));
+    EXPECT_FALSE(resultado.Lineas.contains(0));
+    EXPECT_EQ(Filas("SELECT Linea, Importe FROM LPEDIDO WHERE Linea IN (0, 1, 3) ORDER BY Linea"), "0,30\n1,15\n3,6");
+    // Net weight of the lines not cancelled (0, 1, 2, 3, 5): 5 + 2 + 6 + 1 + 14.
+    EXPECT_EQ(Filas("SELECT PesoNeto FROM PEDIDO WHERE NumeroRegistro = 1"), "28");
+    // The eco-tax lines: A's (E1) of lines 2 and 5, B's (E2) of lines 0, 1 and 3.
+    EXPECT_EQ(Filas("SELECT Linea, CodigoArticulo, Cantidad FROM LPEDIDO WHERE Linea >= 9000 ORDER BY Linea"),
+              "9000,E1,10\n9001,E2,16");
+    TTotalesPedido despues;
+    ASSERT_TRUE(pedidos->CalculaTotalesPedido(1, QStringLiteral("ExcluirAnulados"), despues));
+    EXPECT_EQ(despues.PesoNeto.ADouble(), 28);
+    // 30 + 15 + 0 + 6 + 21 and the eco-tax lines' 2.5 + 24 reach the threshold (78 + 1); without
+    // the line below 1 they would not.
+    EXPECT_EQ(despues.BaseImponible.ADouble(), 98.5);
+    EXPECT_EQ(Filas("SELECT TipoPortes, ImportePortes FROM PEDIDO WHERE NumeroRegistro = 1"), "Pagados,0");
+    // The figures again, each read from the database: nothing moves.
+    const QString guardado = Volcado();
+    ASSERT_TRUE(Empresa().BeginTransaction());
+    QString error;
+    EXPECT_TRUE(lineas->FigurasCabecera(1, true, error)) << qPrintable(error);
+    ASSERT_TRUE(Empresa().Commit());
+    EXPECT_EQ(Volcado(), guardado);
+    EXPECT_EQ(Filas("SELECT Estado FROM PEDIDO WHERE NumeroRegistro = 1"), "Pendiente");
 }
 
 // The re-post checks the customer's risk once, with every rewritten line in it.
