@@ -137,6 +137,8 @@ QVariant StockConsignacion(TSqlFunctionCall& llamada)
     return suma;
 }
 
+// The same rule on PostgreSQL: the last movement in the order of SqlBalanceUltimo (a movement
+// without date or time the earliest).
 QString CuerpoPostgres(const TFuncionStock& f)
 {
     const QString criterio = *f.columnaCriterio
@@ -150,7 +152,7 @@ BEGIN
         RETURN 0;
     END IF;
     SELECT %1 INTO r FROM movimto WHERE codigoarticulo = p_articulo%2
-     ORDER BY fecha DESC, hora DESC, numero DESC LIMIT 1;
+     ORDER BY fecha DESC NULLS LAST, hora DESC NULLS LAST, numero DESC LIMIT 1;
     RETURN coalesce(r, 0);
 END
 )")

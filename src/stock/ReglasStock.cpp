@@ -34,7 +34,12 @@ QVariant Primero(const TLectorLibro& l, const QString& sql, const QVariantList& 
 
 QString SqlBalanceUltimo(const QString& TablaMovimientos, const QString& ColumnaStock, const QString& Condicion)
 {
-    return QStringLiteral("SELECT M.%1 FROM %2 M WHERE %3 ORDER BY M.Fecha DESC, M.Hora DESC, M.Numero DESC LIMIT 1")
+    // A movement without date or time is the earliest, as the movements' index keeps it (NULL
+    // first) on both engines: said outright because PostgreSQL puts NULL first in a descending
+    // order otherwise, which also kept it from reading the article's last movement straight off
+    // the index (it found and sorted all of them instead).
+    return QStringLiteral("SELECT M.%1 FROM %2 M WHERE %3 ORDER BY M.Fecha DESC NULLS LAST, M.Hora DESC NULLS LAST,"
+                          " M.Numero DESC LIMIT 1")
         .arg(ColumnaStock, TablaMovimientos, Condicion);
 }
 

@@ -396,10 +396,10 @@ struct TPendientesLeidos
 // reads' parts follow, numbered from kFilaFabricacion.
 enum TFilaVentana { kFilaArticulo = 0, kFilaPedido = 1, kFilaCompra = 2, kFilaFabricacion = 3 };
 constexpr int kColumnasVentana = 8;
-// PostgreSQL's statement of a window: the articles' ten columns, then the manufacturing reads'
+// PostgreSQL's statement of a window: the articles' eleven columns, then the manufacturing reads'
 // own columns (up to five), which the articles' rows fill with typed nulls (a union's column
 // takes its type from its parts, and a column null in the first two parts would be a text).
-constexpr int kValoresVentanaPostgres = 10;
+constexpr int kValoresVentanaPostgres = 11;
 constexpr int kColumnasVentanaPostgres = kValoresVentanaPostgres + 5;
 
 // SQLite's statement of a window, before the parts of the manufacturing reads: the articles of
@@ -451,12 +451,15 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringLis
     if (postgres) {
         const QString lineas =
             QStringLiteral("L.CodigoArticulo") + enLista + QStringLiteral(" AND L.Estado = 'Pendiente'");
+        // What is to ship comes counted both ways, the article's unit choosing here (as on
+        // SQLite): the lines need no search of their article, which cost the server about as
+        // much as the rest of the window.
         sql = QStringLiteral("SELECT %1, AR.Codigo, AR.Comportamiento, AR.UnidadAlternativaCompra,"
                              " AR.FactorConversionCompra, AR.UnidadAlternativaVenta, AR.FactorConversionVenta,"
-                             " (%2), PE.Cantidad, PR.Cantidad%6 FROM ARTICULO AR LEFT JOIN (%3) PE"
+                             " (%2), PE.Cantidad, PE.Cantidad2, PR.Cantidad%6 FROM ARTICULO AR LEFT JOIN (%3) PE"
                              " ON PE.CodigoArticulo = AR.Codigo LEFT JOIN (%4) PR ON PR.CodigoArticulo = AR.Codigo"
                              " WHERE AR.Codigo%5")
-                  .arg(QString::number(kFilaArticulo), stock, SqlPteEnviarPorArticulo(TablaSinPrefijo, lineas),
+                  .arg(QString::number(kFilaArticulo), stock, SqlPteEnviarPorArticuloEnAmbas(TablaSinPrefijo, lineas),
                        SqlPteRecibirPorArticulo(TablaSinPrefijo, lineas), enLista,
                        QStringLiteral(", CAST(NULL AS double precision)")
                            .repeated(kColumnasVentanaPostgres - kValoresVentanaPostgres));
@@ -506,10 +509,10 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringLis
                     conUnidadVenta.insert(codigo);
                 factores.insert(codigo, FactoresDeUnidades(unidades, f.Text(3), c.FactorCompra, unidadVenta, c.FactorVenta));
                 if (postgres) {
-                    // Already in the unit the article's lines count in.
                     TPendientesLeidos& l = leidos[codigo];
-                    l.Cifras.PteEnviar = l.EnviarSegunda = f.Double(8);
-                    l.Cifras.PteRecibir = f.Double(9);
+                    l.Cifras.PteEnviar = f.Double(8);
+                    l.EnviarSegunda = f.Double(9);
+                    l.Cifras.PteRecibir = f.Double(10);
                 }
                 return true;
             }

@@ -21,6 +21,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 using namespace datosfactura;
@@ -465,6 +466,30 @@ QString TipoPostgres(const QString& Columna)
     }();
     return tipos.value(Columna, QStringLiteral("text"));
 }
+
+// A zero in a number column is what the column holds by default (0), so a statement may leave
+// the column out for it: the row is stored the same. A negative zero is kept as it came.
+bool CeroPorDefecto(const QString& TipoColumna, const QVariant& v)
+{
+    if (TipoColumna != QLatin1String("float8") && TipoColumna != QLatin1String("integer"))
+        return false;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return v.toLongLong() == 0;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double x = v.toDouble();
+        return x == 0 && !std::signbit(x);
+    }
+    default:
+        return false;
+    }
+}
 } // namespace
 
 QList<int> TDatosImpresionFactura::GrabarFilas(const QString& Tabla, const QStringList& Columnas,
@@ -486,11 +511,20 @@ QList<int> TDatosImpresionFactura::GrabarFilas(const QString& Tabla, const QStri
     for (auto g = grupos.constBegin(); g != grupos.constEnd(); ++g) {
         QList<TColumnaLista> columnas;
         QList<int> posiciones;
-        for (int k = 0; k < n; ++k)
-            if (g.key()[k] == '1') {
-                columnas << TColumnaLista{Columnas[k], TipoPostgres(Columnas[k])};
-                posiciones << k;
-            }
+        for (int k = 0; k < n; ++k) {
+            if (g.key()[k] != '1')
+                continue;
+            // A number column that is 0 in every row of the statement is left to its default:
+            // each value left out is one the server need not parse (on PostgreSQL most of the
+            // cost of these writes is reading the bound arrays' texts). The first column, the
+            // invoice's number, always goes, so a statement never lacks columns.
+            const QString tipo = TipoPostgres(Columnas[k]);
+            if (k > 0 && std::all_of(g.value().cbegin(), g.value().cend(),
+                            [&](int i) { return CeroPorDefecto(tipo, Filas[i][k]); }))
+                continue;
+            columnas << TColumnaLista{Columnas[k], tipo};
+            posiciones << k;
+        }
         TFilasLista filas;
         filas.reserve(g.value().size());
         for (int i : g.value()) {

@@ -612,4 +612,26 @@ TEST_P(DatosLineas, UnaLineaPorAlbaranConPorcentaje)
     EXPECT_EQ(Lineas(100, "Linea, Importe"), QStringList({"1|10", "2|5"}));
 }
 
+// A number that is 0 in every line of a window goes to its column's default, 0, never NULL; a
+// column that is 0 in one line and not in another keeps each line's value.
+TEST_P(DatosLineas, LosCerosDeLasColumnasNumericasSeGuardanComoCeros)
+{
+    Factura(100);
+    Nota(11, Dia(2));
+    Linea(11, 1, 100, {{"Cantidad", 0.0}, {"Precio", 0.0}, {"Importe", 0.0}, {"Dto1", 0.0}});
+    Linea(11, 2, 100, {{"Cantidad2", 3.0}, {"Dto1", 5.0}});
+    ASSERT_EQ(Generar(), TResultadoDatosFactura::Completo) << qPrintable(datos->Error());
+    const TSqlResult r = General().Execute("SELECT Cantidad, Cantidad2, Precio, Dto1, Dto2, Dto3, Comision, LineaMemo"
+                                           " FROM " + datos->TablaLineas() +
+                                           " WHERE NumeroFactura = 100 AND CodigoArticulo = 'A' ORDER BY Linea");
+    ASSERT_TRUE(r.ok) << qPrintable(r.error);
+    ASSERT_EQ(r.rows.size(), 2);
+    const double esperados[2][8] = {{0, 0, 0, 0, 0, 0, 0, 0}, {1, 3, 10, 5, 0, 0, 0, 0}};
+    for (int i = 0; i < 2; ++i)
+        for (int k = 0; k < 8; ++k) {
+            EXPECT_FALSE(r.rows[i][k].isNull()) << i << ", " << k;
+            EXPECT_DOUBLE_EQ(r.rows[i][k].toDouble(), esperados[i][k]) << i << ", " << k;
+        }
+}
+
 INSTANTIATE_FOR_ENGINES(DatosLineas);

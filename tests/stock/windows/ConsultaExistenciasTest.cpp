@@ -16,6 +16,7 @@
 #include "core/dialogs/DatosConsulta.h"
 
 #include "stock/ConsultaExistencias.h"
+#include "stock/ReglasStock.h"
 #include "stock/windows/TfALMACEXI.h"
 
 #include <QCoreApplication>
@@ -270,6 +271,35 @@ TEST_P(ConsultaExistencias, LasCifrasDeUnaVentanaSonLasDeCadaArticulo)
     EXPECT_DOUBLE_EQ(c.Fila(5).Existencia, 0); // kept without stock
     EXPECT_DOUBLE_EQ(c.Fila(0).PendienteEnviar, 0); // shipped beyond its quantity
     EXPECT_DOUBLE_EQ(c.Fila(3).PendienteEnviar, 4); // 5 ordered, 1 shipped
+}
+
+// A movement without date or time is the article's earliest, as the movements' index keeps it:
+// the window's stock and the stock function give the last dated balance on both engines, and
+// PostgreSQL reads that balance straight off the index (no sort of the article's movements).
+TEST_P(ConsultaExistencias, UnMovimientoSinFechaEsElPrimeroDelArticulo)
+{
+    Articulo("N");
+    const int sinFecha = Insertar({.articulo = "N", .fecha = Dia(1), .tipo = "EC", .cantidad = 100, .precio = 1});
+    Insertar({.articulo = "N", .fecha = Dia(2), .tipo = "SV", .cantidad = 40});
+    Ejecutar("UPDATE MOVIMTO SET Fecha = NULL, Hora = NULL WHERE Numero = ?", {sinFecha});
+    EXPECT_DOUBLE_EQ(almacen->StockArticulo("N"), 60);
+    TConsultaExistencias c(*almacen);
+    ASSERT_TRUE(c.Aplicar("N", "N"));
+    ASSERT_EQ(c.Visibles().size(), 1);
+    EXPECT_DOUBLE_EQ(c.Fila(0).Existencia, 60);
+    if (GetParam() != TSqlEngine::PostgreSQL)
+        return;
+    TSqlConnection& e = Empresa();
+    ASSERT_TRUE(e.ExecuteNative("SET enable_seqscan = off").ok); // a table this small is read whole otherwise
+    const TSqlResult plan = e.ExecuteNative(
+        "EXPLAIN " + SqlBalanceUltimo("MOVIMTO", "StockArticulo", "M.CodigoArticulo = CAST('N' AS citext)"));
+    e.ExecuteNative("RESET enable_seqscan");
+    ASSERT_TRUE(plan.ok) << qPrintable(plan.error);
+    QStringList lineas;
+    for (const auto& fila : plan.rows)
+        lineas << fila.value(0).toString();
+    EXPECT_TRUE(lineas.join('\n').contains("Index Scan Backward")) << qPrintable(lineas.join('\n'));
+    EXPECT_FALSE(lineas.join('\n').contains("Sort")) << qPrintable(lineas.join('\n'));
 }
 
 // A scroll going on reads ever larger windows: the first screen computes its window alone, a
