@@ -343,6 +343,10 @@ void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier, QWidget* D
     QTest::keyClick(destino, tecla, mod);
 }
 
+// How long the road waits for what the program should do: far beyond what a loaded machine
+// takes, and within the deadline of the whole test.
+constexpr int kPlazoMs = 60000;
+
 // Gives a control the focus in its window, the active one (a window closing may leave no
 // window active on a screen without a window manager).
 void ActivarVentana(QWidget* control)
@@ -374,9 +378,7 @@ void Escribir(QWidget* campo, const QString& texto)
     QApplication::processEvents();
 }
 
-// Waits for a condition while the program runs; false when the time ran out. A minute: far
-// beyond what a loaded machine takes, and within the deadline of the whole test.
-constexpr int kPlazoMs = 60000;
+// Waits for a condition while the program runs; false when the time ran out.
 bool Esperar(const std::function<bool()>& condicion, int ms = kPlazoMs)
 {
     QDeadlineTimer plazo(ms);
