@@ -59,6 +59,9 @@ protected:
         if (GetParam() != TSqlEngine::PostgreSQL)
             GTEST_SKIP() << "the session lock is PostgreSQL's (SQLite locks a file)";
         TDbEngineTest::SetUp();
+        // The server's locks are seen by every session: a key of the test's own schema keeps
+        // test programs run at the same time on one server out of each other's way.
+        key = QStringLiteral("LOCKTAB:") + m_main.toLower() + QStringLiteral(":Facturación");
     }
     TSqlConnectionParams Quick() const
     {
@@ -116,7 +119,7 @@ protected:
         QSqlDatabase::database(name, false).close();
         QSqlDatabase::removeDatabase(name);
     }
-    const QString key = QStringLiteral("LOCKTAB:prueba:Facturación");
+    QString key;
 };
 
 TEST_P(SqlSessionLockTest, AHolderThatLivesKeepsItPastTheIdleTimeOut)
