@@ -343,6 +343,10 @@ void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier, QWidget* D
     QTest::keyClick(destino, tecla, mod);
 }
 
+// How long the road waits for what the program should do: far beyond what a loaded machine
+// takes, and within the deadline of the whole test.
+constexpr int kPlazoMs = 60000;
+
 // Gives a control the focus in its window, the active one (a window closing may leave no
 // window active on a screen without a window manager).
 void ActivarVentana(QWidget* control)
@@ -351,7 +355,7 @@ void ActivarVentana(QWidget* control)
     if (QApplication::activeWindow() == ventana)
         return;
     ventana->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(ventana, 2000));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(ventana, kPlazoMs));
 }
 
 void Enfocar(QWidget* control)
@@ -375,7 +379,7 @@ void Escribir(QWidget* campo, const QString& texto)
 }
 
 // Waits for a condition while the program runs; false when the time ran out.
-bool Esperar(const std::function<bool()>& condicion, int ms = 15000)
+bool Esperar(const std::function<bool()>& condicion, int ms = kPlazoMs)
 {
     QDeadlineTimer plazo(ms);
     while (!condicion()) {
@@ -420,8 +424,7 @@ public:
             TVigilante::Pulsar(w, "pbAceptar");
         });
         Principal()->show();
-        ASSERT_TRUE(Esperar([this] { return Principal()->SesionIniciada() || m_terminaciones; },
-                            60000))
+        ASSERT_TRUE(Esperar([this] { return Principal()->SesionIniciada() || m_terminaciones; }))
             << "the log-in did not end";
         ASSERT_TRUE(Principal()->SesionIniciada()) << Informe().toStdString();
         EXPECT_EQ(m_vigilante.Vistas("fKMUVACCE"), 1) << "the log-in window was not shown";
@@ -606,7 +609,7 @@ TEST(RecorridoNuevoUsuario, DISABLED_EnEsteProceso)
     r.m_vigilante.EsperarMensajes(kAvisoCIF);
     Escribir(TRecorrido::Campo(clientes, "CIF"), kCIFErroneo);
     TRecorrido::Clic(clientes, "pbConforme");
-    EXPECT_TRUE(Esperar([&] { return r.m_vigilante.Vistas(kAvisoCIF) > 0; }, 5000))
+    EXPECT_TRUE(Esperar([&] { return r.m_vigilante.Vistas(kAvisoCIF) > 0; }))
         << "a wrong tax id was not refused\n" << informe();
     r.m_vigilante.Olvidar(kAvisoCIF);
     EXPECT_EQ(r.Leer("SELECT COUNT(*) FROM CLIENTE").toInt(), 0) << "saved with a wrong tax id";
@@ -614,7 +617,7 @@ TEST(RecorridoNuevoUsuario, DISABLED_EnEsteProceso)
     TRecorrido::Clic(clientes, "pbConforme");
     ASSERT_TRUE(Esperar([&] {
         return r.Leer("SELECT COUNT(*) FROM CLIENTE WHERE CIF = ?", {kCIFValido}).toInt() == 1;
-    }, 5000)) << "the customer was not saved\n" << informe();
+    })) << "the customer was not saved\n" << informe();
     const qint64 cliente =
         r.Leer("SELECT Codigo FROM CLIENTE WHERE CIF = ?", {kCIFValido}).toLongLong();
     EXPECT_EQ(r.Leer("SELECT Nombre FROM CLIENTE WHERE Codigo = ?", {cliente}).toString(),
@@ -635,7 +638,7 @@ TEST(RecorridoNuevoUsuario, DISABLED_EnEsteProceso)
     TRecorrido::Clic(articulos, "pbConforme");
     ASSERT_TRUE(Esperar([&] {
         return r.Leer("SELECT COUNT(*) FROM ARTICULO WHERE Codigo = 'TORN-8'").toInt() == 1;
-    }, 5000)) << "the article was not saved\n" << informe();
+    })) << "the article was not saved\n" << informe();
     TRecorrido::Pagina(articulos, "Precios");
     auto* tarifas = TRecorrido::Control<QAbstractItemView>(articulos, "DBGridTarifa");
     ASSERT_NE(tarifas, nullptr);
@@ -648,7 +651,7 @@ TEST(RecorridoNuevoUsuario, DISABLED_EnEsteProceso)
     EXPECT_TRUE(Esperar([&] {
         return r.Leer("SELECT Precio FROM TARIFA WHERE CodigoArticulo = 'TORN-8' AND "
                       "NumeroTarifa = 1").toDouble() == 12.5;
-    }, 5000)) << "the price was not saved\n" << informe();
+    })) << "the price was not saved\n" << informe();
     articulos->Close();
 
     // ---- a delivery note with two lines typed into its grid ----
@@ -663,7 +666,7 @@ TEST(RecorridoNuevoUsuario, DISABLED_EnEsteProceso)
     ASSERT_TRUE(Esperar([&] {
         return r.Leer("SELECT COUNT(*) FROM ALBARAN WHERE CodigoCliente = ?", {cliente}).toInt() ==
                1;
-    }, 5000)) << "the note was not saved\n" << informe();
+    })) << "the note was not saved\n" << informe();
     const int albaran =
         r.Leer("SELECT NumeroAlbaran FROM ALBARAN WHERE CodigoCliente = ?", {cliente}).toInt();
     auto* lineas = TRecorrido::Control<QAbstractItemView>(albaranes, "DBGrid1");
@@ -681,13 +684,13 @@ TEST(RecorridoNuevoUsuario, DISABLED_EnEsteProceso)
     // A letter in the quantity: refused with a message, and the program goes on.
     r.m_vigilante.EsperarMensajes(kAvisoCantidad);
     EscribirCelda(lineas, cantidad, "abc");
-    EXPECT_TRUE(Esperar([&] { return r.m_vigilante.Vistas(kAvisoCantidad) > 0; }, 5000))
+    EXPECT_TRUE(Esperar([&] { return r.m_vigilante.Vistas(kAvisoCantidad) > 0; }))
         << "a letter in a quantity gave no message\n" << informe();
     r.m_vigilante.Olvidar(kAvisoCantidad);
     ASSERT_TRUE(albaranes->isVisible());
     EscribirCelda(lineas, cantidad, "5");
     TRecorrido::Clic(albaranes, "pbConforme");
-    EXPECT_TRUE(Esperar([&] { return lineasGrabadas() == 1; }, 5000))
+    EXPECT_TRUE(Esperar([&] { return lineasGrabadas() == 1; }))
         << "the first line was not saved\n" << informe();
     Enfocar(lineas);
     Tecla(Qt::Key_Insert);
@@ -695,7 +698,7 @@ TEST(RecorridoNuevoUsuario, DISABLED_EnEsteProceso)
     Tecla(Qt::Key_Return);
     EscribirCelda(lineas, cantidad, "3");
     TRecorrido::Clic(albaranes, "pbConforme");
-    ASSERT_TRUE(Esperar([&] { return lineasGrabadas() == 2; }, 5000))
+    ASSERT_TRUE(Esperar([&] { return lineasGrabadas() == 2; }))
         << "the second line was not saved\n" << informe();
     EXPECT_DOUBLE_EQ(
         r.Leer("SELECT SUM(Importe) FROM LALBARAN WHERE NumeroAlbaran = ?", {albaran}).toDouble(),
@@ -718,14 +721,16 @@ TEST(RecorridoNuevoUsuario, DISABLED_EnEsteProceso)
     ASSERT_TRUE(Esperar([&] {
         facturacion = r.Hija("fFACTFAC2");
         return facturacion && facturacion->isVisible();
-    }, 10000)) << "the invoicing run did not open\n" << informe();
+    })) << "the invoicing run did not open\n" << informe();
     TRecorrido::Clic(facturacion, "pbCalcular");
     TRecorrido::Clic(facturacion, "pbActualizar");
     ASSERT_TRUE(Esperar([&] {
         return r.Leer("SELECT COUNT(*) FROM FACTURA WHERE CodigoCliente = ?", {cliente}).toInt() ==
                1;
-    }, 10000)) << "no invoice\n" << informe();
-    EXPECT_LT(reloj.elapsed(), 10000) << "invoicing waited";
+    })) << "no invoice\n" << informe();
+    // The run waits 30 s for another workstation's lock before it gives up: an invoice well
+    // within that took the lock at once, even on a loaded machine.
+    EXPECT_LT(reloj.elapsed(), 20000) << "invoicing waited";
     r.m_vigilante.Olvidar(validacion);
     r.m_vigilante.Olvidar(continuar);
     const int factura =
@@ -760,14 +765,14 @@ TEST(RecorridoNuevoUsuario, DISABLED_EnEsteProceso)
     ASSERT_TRUE(Esperar([&] {
         listado = r.Hija("fFACTLFAC");
         return listado && listado->isVisible();
-    }, 10000)) << "the invoice listing did not open\n" << informe();
+    })) << "the invoice listing did not open\n" << informe();
     auto* previa = TRecorrido::Control<QAbstractButton>(listado, "VisualizacionPrevia");
     ASSERT_NE(previa, nullptr);
     if (!previa->isChecked())
         QTest::mouseClick(previa, Qt::LeftButton);
     EXPECT_TRUE(previa->isChecked());
     TRecorrido::Clic(listado, "pbListar");
-    ASSERT_TRUE(Esperar([&] { return QFileInfo(pdf).size() > 0; }, 20000))
+    ASSERT_TRUE(Esperar([&] { return QFileInfo(pdf).size() > 0; }))
         << "no PDF\n" << informe();
     EXPECT_EQ(r.m_vigilante.Vistas("fGENELIMP"), 1) << "no preview";
 

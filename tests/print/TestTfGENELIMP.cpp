@@ -29,6 +29,7 @@
 // Text results as UTF-8 (the library's coming default).
 #define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
+#include <functional>
 
 namespace
 {
@@ -68,6 +69,28 @@ protected:
         PrevisualizarImpreso = false;
         ImpresionSinDialogo = false;
         ModuloDatosTest::TearDown();
+    }
+    // Prints with the preview and runs `accion` once the preview window is up; the action
+    // closes the window. False when the action did not run, or the preview was still open a
+    // minute later: then it is closed, so that the test fails instead of hanging.
+    static bool PrevisualizarY(TfGENELIMP& f, const std::function<void()>& accion)
+    {
+        bool actuo = false;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, &f, [&] {
+            if (!f.isVisible())
+                return;
+            vigia.stop();
+            actuo = true;
+            accion();
+        });
+        vigia.start(10);
+        QTimer limite;
+        limite.setSingleShot(true);
+        QObject::connect(&limite, &QTimer::timeout, &f, [&] { f.Close(); });
+        limite.start(60000);
+        f.ImprimirDocumento();
+        return actuo && limite.isActive();
     }
     void Formato(const QString& codigo, const QString& descripcion, const QString& modo, const QString& papel,
                  const QString& instrucciones)
@@ -277,11 +300,7 @@ TEST_P(EngineForm, PreviewZoomPagesAndProposedName)
     int paginaCero = -1, paginaAlta = -1, zoom = -1;
     const QString exportado = carpeta.File("exportado");
     f->PedirArchivoPDF = [&](const QString&) { return exportado; };
-    QTimer vigia; // acts once the preview window is up
-    QObject::connect(&vigia, &QTimer::timeout, f.get(), [&] {
-        if (!f->isVisible())
-            return;
-        vigia.stop();
+    EXPECT_TRUE(PrevisualizarY(*f, [&] {
         zoom = f->SpinEditZoom->value();
         f->SpinEditPagina->setValue(0);
         paginaCero = f->SpinEditPagina->value();
@@ -289,14 +308,7 @@ TEST_P(EngineForm, PreviewZoomPagesAndProposedName)
         paginaAlta = f->SpinEditPagina->value();
         f->pbPDF_ExportarClick();
         f->Close();
-    });
-    vigia.start(10);
-    QTimer limite; // a preview left open fails the test instead of hanging it
-    limite.setSingleShot(true);
-    QObject::connect(&limite, &QTimer::timeout, f.get(), [&] { f->Close(); });
-    limite.start(20000);
-    f->ImprimirDocumento();
-    EXPECT_TRUE(limite.isActive());
+    }));
     EXPECT_EQ(zoom, 75);
     EXPECT_EQ(paginaCero, 1);
     EXPECT_EQ(paginaAlta, 6);
@@ -315,24 +327,13 @@ TEST_P(EngineForm, PreviewOpensAtThePagesRealSize)
     PrevisualizarImpreso = true;
     auto f = Forma();
     int zoom = -1, ancho = -1, esperado = -1;
-    QTimer vigia;
-    QObject::connect(&vigia, &QTimer::timeout, f.get(), [&] {
-        if (!f->isVisible())
-            return;
-        vigia.stop();
+    EXPECT_TRUE(PrevisualizarY(*f, [&] {
         zoom = f->SpinEditZoom->value();
         ancho = f->Image1->width();
         esperado = TfGENELIMP::TamanoPaginaPantalla(210, 297, f->logicalDpiX(), f->logicalDpiY()).width();
         f->pbAjustar2_ZoomToWidthClick();
         f->Close();
-    });
-    vigia.start(10);
-    QTimer limite;
-    limite.setSingleShot(true);
-    QObject::connect(&limite, &QTimer::timeout, f.get(), [&] { f->Close(); });
-    limite.start(20000);
-    f->ImprimirDocumento();
-    EXPECT_TRUE(limite.isActive());
+    }));
     EXPECT_EQ(zoom, 100);
     EXPECT_EQ(ancho, esperado);
     EXPECT_GE(ancho, 600);

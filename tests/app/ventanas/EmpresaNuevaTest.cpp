@@ -52,11 +52,13 @@ TEST_P(EmpresaNueva, SeRegistraUnMovimientoDeAlmacenYSeTomaElBloqueoDeFacturacio
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_DOUBLE_EQ(r.rows.value(0).value(0).toDouble(), 5.0);
 
+    // A wait for a busy company database lasts the whole busy time-out, far longer than taking
+    // the lock at once on a loaded machine.
     QElapsedTimer reloj;
     reloj.start();
     ASSERT_NO_THROW(ModuloDatos->LockTableON(QStringLiteral("Facturacion")));
     EXPECT_TRUE(ModuloDatos->LockTableActivo());
-    EXPECT_LT(reloj.elapsed(), 5000);
+    EXPECT_LT(reloj.elapsed(), Empresa().Params().busyTimeoutMs);
     ModuloDatos->LockTableOFF();
 
     EXPECT_EQ(MensajesDesde(antes), "");

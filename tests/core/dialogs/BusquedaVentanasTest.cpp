@@ -26,7 +26,6 @@
 #include "platform/ui/ControlesDatos.h"
 #include "platform/ui/grid/DBGrid.h"
 
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QRadioButton>
 
@@ -449,10 +448,9 @@ TEST_P(BusquedaVentanasTest, QueryTimeOutAsksAndCanRunToTheEnd)
     TXOQQuery q;
     q.SQL().SetText(larga);
     sink.Script({"NO"});
-    QElapsedTimer reloj;
-    reloj.start();
+    // Only a statement the limit interrupted asks (the same one run to its end below gives all
+    // its rows): the question shows it was cut at the limit, however loaded the machine.
     EXPECT_FALSE(modulo->EjecutarQuery(&q, "Open,TimeOut=1"));
-    EXPECT_LT(reloj.elapsed(), 4000);
     EXPECT_TRUE(MensajeMostrado("El tiempo de espera para la consulta se ha agotado"));
     sink.Script({"SI"});
     ASSERT_TRUE(modulo->EjecutarQuery(&q, "Open,TimeOut=1"));

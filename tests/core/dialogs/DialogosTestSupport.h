@@ -15,7 +15,14 @@
 #include <QFile>
 #include <QTimer>
 #include <functional>
+#include <utility>
+#include <vector>
 #include <gtest/gtest.h>
+
+// How long an action waits for its window, and a window the action should have closed stays
+// open, before the test fails: far beyond what a loaded machine takes, and well within the
+// deadline of the whole test.
+inline constexpr int kPlazoVentanaMs = 60000;
 
 // A deadline: a window the action should have closed and did not would keep its modal loop
 // (and the test) waiting for ever. The watch ends as soon as the window hides, so a window
@@ -23,7 +30,7 @@
 inline void VigilarCierre(QWidget* ventana, const char* clase)
 {
     auto* vigia = new QTimer(ventana);
-    auto inicio = std::make_shared<QDeadlineTimer>(20000);
+    auto inicio = std::make_shared<QDeadlineTimer>(kPlazoVentanaMs);
     vigia->setInterval(50);
     QObject::connect(vigia, &QTimer::timeout, [vigia, ventana, inicio, clase] {
         if (!ventana->isVisible()) {
@@ -32,47 +39,96 @@ inline void VigilarCierre(QWidget* ventana, const char* clase)
         } else if (inicio->hasExpired()) {
             vigia->stop();
             vigia->deleteLater();
-            ADD_FAILURE() << "the window " << clase << " was still open 20 s after the test's action";
+            ADD_FAILURE() << "the window " << clase << " was still open "
+                          << kPlazoVentanaMs / 1000 << " s after the test's action";
             ventana->close();
         }
     });
     vigia->start();
 }
 
-// Runs `accion` on the first visible top-level window of class T. A window that never shows
-// fails the test after a few seconds instead of hanging it.
+// The actions of AlMostrar still waiting for their window. A test that ends with one waiting
+// fails: that action's checks never ran. A waiting action never outlives its test either, so it
+// cannot act on (or fail) a later test's window.
+class TAccionesPendientes : public ::testing::EmptyTestEventListener
+{
+public:
+    // The one list of the program, listening to the end of every test from its first use.
+    static TAccionesPendientes& Lista()
+    {
+        static TAccionesPendientes* lista = [] {
+            auto* l = new TAccionesPendientes;
+            ::testing::UnitTest::GetInstance()->listeners().Append(l); // GoogleTest owns it
+            return l;
+        }();
+        return *lista;
+    }
+
+    void Anotar(QTimer* accion, const char* clase) { m_pendientes.push_back({accion, clase}); }
+
+    // Stops an action: it waits no more.
+    static void Terminar(QTimer* accion)
+    {
+        accion->stop();
+        accion->deleteLater();
+    }
+
+    void OnTestEnd(const ::testing::TestInfo& info) override
+    {
+        // After every other part of the test: the failure is the test's (GoogleTest tells the
+        // listeners appended last first, before its printer writes the test's result).
+        const auto pendientes = std::exchange(m_pendientes, {});
+        for (const auto& [accion, clase] : pendientes) {
+            if (!accion || !accion->isActive())
+                continue;
+            Terminar(accion);
+            if (!info.result()->Skipped())
+                ADD_FAILURE() << "the window " << clase
+                              << " never showed before the test ended: its action never ran";
+        }
+    }
+
+private:
+    std::vector<std::pair<QPointer<QTimer>, const char*>> m_pendientes;
+};
+
+// Runs `accion` on the first visible top-level window of class T. A window that does not show
+// within the deadline fails the test and the modal window showing instead (if any) is closed,
+// so that the test ends instead of hanging; so does the end of the test with the action still
+// waiting.
 template <typename T> QPointer<QTimer> AlMostrar(std::function<void(T*)> accion)
 {
+    const char* clase = T::staticMetaObject.className();
     auto* timer = new QTimer;
-    auto intentos = std::make_shared<int>(0);
+    auto plazo = std::make_shared<QDeadlineTimer>(kPlazoVentanaMs);
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, accion, intentos] {
+    QObject::connect(timer, &QTimer::timeout, [timer, accion, plazo, clase] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* ventana = qobject_cast<T*>(w); ventana && ventana->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
+                TAccionesPendientes::Terminar(timer);
                 accion(ventana);
-                VigilarCierre(ventana, T::staticMetaObject.className());
+                VigilarCierre(ventana, clase);
                 return;
             }
         }
-        if (++*intentos > 500) {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << "the window " << T::staticMetaObject.className() << " never showed";
+        if (plazo->hasExpired()) {
+            TAccionesPendientes::Terminar(timer);
+            ADD_FAILURE() << "the window " << clase << " did not show within "
+                          << kPlazoVentanaMs / 1000 << " s";
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
         }
     });
     timer->start();
+    TAccionesPendientes::Lista().Anotar(timer, clase);
     return timer;
 }
 
 // Stops an action that is no longer expected (the window must not show).
 inline void Descartar(QPointer<QTimer> timer)
 {
-    if (timer) {
-        timer->stop();
-        timer->deleteLater();
-    }
+    if (timer)
+        TAccionesPendientes::Terminar(timer);
 }
 
 inline void TeclearIndice(QAbstractItemView* vista, const QModelIndex& indice, const QString& texto,

@@ -18,6 +18,7 @@
 #include "platform/ui/ControlesDatos.h"
 #include "support/TempFolder.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QToolButton>
 
@@ -312,9 +313,8 @@ TEST_P(ParametrosGlobales, LimpiarElContextoLlegaAlServidor)
     // The server's log reaches the pipe before each answer; it is read within a deadline.
     QStringList peticiones;
     QByteArray salida;
-    QElapsedTimer plazo;
-    plazo.start();
-    while (plazo.elapsed() < 5000) {
+    const QDeadlineTimer plazo(60000);
+    while (!plazo.hasExpired()) {
         QCoreApplication::processEvents();
         salida = servidor.Salida();
         peticiones = QString::fromUtf8(salida).split('\n', Qt::SkipEmptyParts);

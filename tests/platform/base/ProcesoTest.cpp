@@ -43,10 +43,12 @@ TEST(ProcesoTest, ArgumentsArriveIntactWithoutAShell)
 
 TEST(ProcesoTest, WaitEndsAtTheTimeoutAndKillsTheProgram)
 {
+    // Waiting for the program's end would take two minutes; the time-out is a fifth of a
+    // second. The bound lies far from both, so a loaded machine does not fail it.
     QElapsedTimer reloj;
     reloj.start();
-    EXPECT_EQ(TProceso::EjecutarYEsperar("/bin/sleep", {"30"}, 200), -1);
-    EXPECT_LT(reloj.elapsed(), 10000);
+    EXPECT_EQ(TProceso::EjecutarYEsperar("/bin/sleep", {"120"}, 200), -1);
+    EXPECT_LT(reloj.elapsed(), 60000);
 }
 
 TEST(ProcesoTest, DetachedStartGivesAPid)

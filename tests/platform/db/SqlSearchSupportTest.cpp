@@ -63,11 +63,12 @@ TEST_P(SqlSearchSupportTest, EscapedPatternsMatchWildcardsAsThemselves)
 
 TEST_P(SqlSearchSupportTest, StatementTimeOutStopsALongStatementOnce)
 {
-    // A statement that takes far longer than the limit on both engines.
+    // A statement that would run for many minutes on both engines: stopped at the limit, it
+    // fails within seconds even on a loaded machine, and the bound below lies far from both.
     const QString larga =
-        Pg() ? QStringLiteral("SELECT count(*) FROM generate_series(1, 300000000)")
+        Pg() ? QStringLiteral("SELECT count(*) FROM generate_series(1, 30000000000)")
              : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                              "WHERE i < 300000000) SELECT count(*) FROM n");
+                              "WHERE i < 30000000000) SELECT count(*) FROM n");
     QElapsedTimer reloj;
     reloj.start();
     {
@@ -76,7 +77,7 @@ TEST_P(SqlSearchSupportTest, StatementTimeOutStopsALongStatementOnce)
         ASSERT_FALSE(r.ok);
         EXPECT_TRUE(r.error.contains("Timeout expired")) << qPrintable(r.error);
     }
-    EXPECT_LT(reloj.elapsed(), 5000);
+    EXPECT_LT(reloj.elapsed(), 60000);
     EXPECT_EQ(c->StatementTimeout(), 0);
     // The limit held for that statement only: the next ones run as before.
     EXPECT_EQ(Value("SELECT 1 + 1").toInt(), 2);

@@ -3,6 +3,7 @@
 #include "support/TempFolder.h"
 
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -232,10 +233,21 @@ TEST(DialogosEstandar, RealSaveDialogIsDrivenLikeAUser)
             return;
         }
         tipos->setCurrentIndex(0);
-        // The folder's listing loads in the background; typing before it has loaded is lost.
-        QTest::qWait(300);
-        nombre->clear();
-        QTest::keyClicks(nombre, "informe");
+        // Until the work the dialog posts on showing and on a change of filter has run, it
+        // takes a name typed for the folder itself (accepting then only opens the folder): the
+        // name is typed again until the dialog reads it, for a minute at most.
+        const QDeadlineTimer plazo(60000);
+        for (;;) {
+            nombre->clear();
+            QTest::keyClicks(nombre, "informe");
+            if (ventana->selectedFiles().value(0).endsWith("/informe"))
+                break;
+            if (plazo.hasExpired()) {
+                ventana->reject();
+                FAIL() << "the dialog never read the name typed";
+            }
+            QTest::qWait(10);
+        }
         static_cast<QDialog*>(ventana)->accept(); // as the Save button does
     });
     ASSERT_TRUE(dialogo.Execute());

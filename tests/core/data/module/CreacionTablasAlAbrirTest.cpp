@@ -141,11 +141,14 @@ TEST_P(CreacionTablasAlAbrirTest, UnaTablaConClaveSeAbreSinExistirAntes)
 TEST_P(CreacionTablasAlAbrirTest, ElBloqueoDeFacturacionSeTomaSinEsperaEnUnaEmpresaNueva)
 {
     ASSERT_FALSE(Empresa().Catalogue().TableExists("LOCKTAB"));
+    // A wait for a busy company database lasts the whole busy time-out, far longer than taking
+    // the lock at once on a loaded machine; a wait for another session without an end is
+    // stopped by the test's deadline.
     QElapsedTimer reloj;
     reloj.start();
     ASSERT_NO_THROW(modulo->LockTableON("Facturacion"));
     EXPECT_TRUE(modulo->LockTableActivo());
-    EXPECT_LT(reloj.elapsed(), 5000);
+    EXPECT_LT(reloj.elapsed(), Empresa().Params().busyTimeoutMs);
     modulo->LockTableOFF();
     EXPECT_FALSE(modulo->LockTableActivo());
     EXPECT_TRUE(sink.Shown().isEmpty());

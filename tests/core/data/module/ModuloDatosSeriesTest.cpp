@@ -5,7 +5,7 @@
 
 #include "platform/db/dataset/DatabaseError.h"
 
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -181,10 +181,10 @@ TEST_P(ModuloDatosSeries, LockOfAKilledHolderIsFreeForTheOthers)
         {"LOCKTAB:" + m_main.toLower() + ":Facturación"});
     ASSERT_TRUE(muerto.ok) << qPrintable(muerto.error);
     ASSERT_EQ(muerto.rows.size(), 1);
-    QElapsedTimer espera;
-    espera.start();
+    // The server ends the killed session a moment later: tried again for a minute at most.
+    const QDeadlineTimer plazo(60000);
     bool tomado = false;
-    while (!tomado && espera.elapsed() < 2000) {
+    while (!tomado && !plazo.hasExpired()) {
         try {
             otroPuesto.LockTableON("Facturación");
             tomado = true;
