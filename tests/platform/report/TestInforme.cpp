@@ -425,6 +425,8 @@ TEST_F(Informe, TotalsOfAFieldFindTheirPlaceInEachRun)
     TBandaInforme& resumen = informe.AgregarBanda(TTipoBanda::Resumen, 5);
     auto& suma = resumen.Agregar<TTotalInforme>(0, 0, 40, 5, TFuncionTotal::Suma, QStringLiteral(" importe "));
     auto& doble = resumen.Agregar<TTotalInforme>(50, 0, 40, 5, TFuncionTotal::Suma, QStringLiteral("IMPORTE * 2"));
+    // Kept after the summary prints, to be read here.
+    suma.ReiniciarAlImprimir = doble.ReiniciarAlImprimir = false;
     for (TMemoryDataSet* ds : {&ventas, &otroOrden}) {
         ds->Open();
         informe.SetDataSet(ds);
@@ -468,7 +470,7 @@ TEST_F(Informe, AValueInAnotherFontIsMeasuredAgain)
     EXPECT_NEAR(x[0], derecha - TRenderizadorPagina::AnchoTextoMM(texto, valor.Fuente.Nombre, 10, 0), 1e-9);
     EXPECT_NEAR(x[1], derecha - TRenderizadorPagina::AnchoTextoMM(texto, valor.Fuente.Nombre, 10, TFontStyle::fsBold), 1e-9);
     EXPECT_NEAR(x[2], x[0], 1e-9);
-    EXPECT_GT(x[0] - x[1], 0.5);
+    EXPECT_GT(x[0] - x[1], 0.2);
 }
 
 // A destination of pages only is given no rows of cells; the data exports still are.

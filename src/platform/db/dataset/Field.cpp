@@ -31,6 +31,25 @@ bool FloatToStrFixed(double value, QString& text)
     const double size = std::fabs(value);
     if (!(size >= 1e-3 && size < 1e14))
         return false;
+    // The shortest digits that read back as the value lie within half its last bit of it,
+    // closer than half a unit of the 15th digit: when they are 15 or fewer they are the
+    // rounding to 15 digits itself (most amounts have a few), and come cheaper.
+    char corto[40];
+    const auto breve = std::to_chars(corto, corto + sizeof corto, value, std::chars_format::fixed);
+    if (breve.ec == std::errc()) {
+        int significativas = 0;
+        bool empezado = false;
+        for (const char* c = corto; c < breve.ptr; ++c) {
+            empezado = empezado || (*c >= '1' && *c <= '9');
+            significativas += empezado && *c >= '0' && *c <= '9';
+        }
+        if (significativas <= 15) {
+            for (char* c = corto; c < breve.ptr; ++c)
+                *c = *c == '.' ? ',' : *c;
+            text = QString::fromLatin1(corto, breve.ptr - corto);
+            return true;
+        }
+    }
     char digits[40];
     // The 17 significant digits say whether the exact value may lie half-way at the 16th.
     const auto exact = std::to_chars(digits, digits + sizeof digits, size, std::chars_format::scientific, 16);
