@@ -77,19 +77,6 @@ void Llenar(TSqlConnection& c)
     BenchCheck(c.Commit(), "commit the fill");
 }
 
-// The PDF of the listing, counting the detail rows it printed.
-class TDestinoContado : public TDestinoPdf
-{
-public:
-    using TDestinoPdf::TDestinoPdf;
-    void Fila(TTipoBanda tipo, const std::vector<TCeldaInforme>& celdas) override
-    {
-        Filas += tipo == TTipoBanda::Detalle;
-        TDestinoPdf::Fila(tipo, celdas);
-    }
-    long long Filas = 0;
-};
-
 // The page and columns of the built listing, for the hand-drawn PDF: where each column stands,
 // the band heights and the fonts' sizes. Only measures are read; nothing of the report runs.
 struct TColumnaAMano {
@@ -329,6 +316,8 @@ int main(int argc, char** argv)
     // The listing: grouped by Grupo (not a column), totals of every numeric column, to PDF;
     // alternately with the same PDF drawn by hand.
     const int repeticiones = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
+    // A second argument "solo" leaves the hand-drawn PDF out (to profile the listing alone).
+    const bool soloListado = argc > 2 && QByteArray(argv[2]) == "solo";
     long long impresas = 0, aMano = 0;
     int paginas = 0, paginasAMano = 0;
     const QString pdf = carpeta.filePath("listado.pdf");
@@ -350,13 +339,17 @@ int main(int argc, char** argv)
             listado.ColumnasConTotales = "Todas";
             listado.Apaisado = true;
             listado.Construir();
-            TDestinoContado destino(pdf);
+            // The detail rows printed, counted as each one is about to print.
+            impresas = 0;
+            listado.Informe().Banda(TTipoBanda::Detalle)->AntesDeImprimir = [&](TBandaInforme&, bool&) { ++impresas; };
+            TDestinoPdf destino(pdf);
             paginas = listado.Informe().Generar(destino);
-            impresas = destino.Filas;
             geometria = Geometria(listado.Informe());
         }));
         BenchCheckCount(impresas, kFilas, "detail rows printed");
         BenchCheck(QFileInfo(pdf).size() > 0 && paginas > 100, "the PDF");
+        if (soloListado)
+            continue;
         msAMano = std::min(msAMano, Milisegundos([&] { paginasAMano = PdfAMano(db, geometria, pdfAMano, aMano); }));
         BenchCheckCount(aMano, kFilas, "detail rows drawn by hand");
         BenchCheckCount(paginasAMano, paginas, "pages drawn by hand");
@@ -391,8 +384,9 @@ int main(int argc, char** argv)
     const long memoriaClasificar = PicoMemoriaMB();
 
     std::printf("bare QSqlQuery, %d rows x 12 columns:      %8.1f ms\n", kFilas, msBare);
-    std::printf("hand-drawn PDF (QPainter on QPdfWriter):     %8.1f ms  (x%.1f the bare query)\n", msAMano,
-                msAMano / msBare);
+    if (!soloListado)
+        std::printf("hand-drawn PDF (QPainter on QPdfWriter):     %8.1f ms  (x%.1f the bare query)\n", msAMano,
+                    msAMano / msBare);
     std::printf("listing to PDF (%d pages, groups, totals): %8.1f ms  (x%.1f the bare query, x%.2f the "
                 "hand-drawn PDF)  peak %ld MB (+%ld)\n",
                 paginas, msListado, msListado / msBare, msListado / msAMano, memoriaListado,

@@ -18,6 +18,7 @@ public:
     TDocumentoVectorial Documento;
     void Comenzar(const TInforme& informe) override;
     void Pagina(const TPaginaVectorial& pagina) override { Documento.Paginas.push_back(pagina); }
+    bool RecibeFilas() const override { return false; }
 };
 
 // Writes each page to the PDF file as soon as it is finished. Raises std::runtime_error with
@@ -32,6 +33,7 @@ public:
     void Comenzar(const TInforme& informe) override;
     void Pagina(const TPaginaVectorial& pagina) override;
     void Terminar() override { FWriter.EndFile(); }
+    bool RecibeFilas() const override { return false; }
 
 private:
     QString FFichero;
@@ -50,6 +52,7 @@ public:
     void Comenzar(const TInforme& informe) override;
     void Pagina(const TPaginaVectorial& pagina) override;
     void Terminar() override;
+    bool RecibeFilas() const override { return false; }
     bool Correcto() const { return FCorrecto; }
 
 private:

@@ -77,13 +77,57 @@ const QString& TTextoInforme::TextoDe(const QVariant& valor) const
     return FUltimoTexto->Texto;
 }
 
-const QStringList& TTextoInforme::Lineas(const QString& texto) const
+namespace
 {
-    const bool igual = FUltimasLineas && FUltimasLineas->Texto == texto &&
-                       FUltimasLineas->Fuente == Fuente && FUltimasLineas->Ancho == Ancho;
-    if (!igual)
-        FUltimasLineas = TUltimasLineas{texto, Fuente, Ancho, PartirLineas(texto, Fuente, Ancho)};
-    return FUltimasLineas->Lineas;
+
+// A text of single blanks inside it, with no line break: when it fits it is its own only line.
+bool SinSaltos(const QString& texto)
+{
+    const qsizetype n = texto.size();
+    if (n == 0 || texto.front() == QLatin1Char(' ') || texto.back() == QLatin1Char(' '))
+        return false;
+    const QChar* c = texto.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (c[i] == QLatin1Char('\n') || c[i] == QLatin1Char('\r') ||
+            (c[i] == QLatin1Char(' ') && c[i + 1] == QLatin1Char(' ')))
+            return false;
+    }
+    return true;
+}
+
+double Medida(const QString& texto, const TFuenteInforme& fuente)
+{
+    return TRenderizadorPagina::AnchoTextoMM(texto, fuente.Nombre, fuente.Tamano, fuente.Estilo);
+}
+
+} // namespace
+
+const TTextoInforme::TUltimasLineas& TTextoInforme::Lineas(const QString& texto) const
+{
+    if (FUltimasLineas && FUltimasLineas->Texto == texto && FUltimasLineas->Fuente == Fuente &&
+        FUltimasLineas->Ancho == Ancho)
+        return *FUltimasLineas;
+    if (!FUltimasLineas)
+        FUltimasLineas.emplace();
+    TUltimasLineas& u = *FUltimasLineas;
+    u.Texto = texto;
+    u.Fuente = Fuente;
+    u.Ancho = Ancho;
+    u.Medidas.clear();
+    // Most values are one short line: measured once, kept in the storage of the last one.
+    if (SinSaltos(texto)) {
+        const double medida = Medida(texto, Fuente);
+        if (medida <= Ancho + 0.01) {
+            u.Lineas.resize(1);
+            u.Lineas[0] = texto;
+            u.Medidas.push_back(medida);
+            return u;
+        }
+    }
+    u.Lineas = PartirLineas(texto, Fuente, Ancho);
+    for (const QString& linea : u.Lineas)
+        u.Medidas.push_back(Medida(linea, Fuente));
+    return u;
 }
 
 TCeldaInforme TTextoInforme::Celda(const TContextoInforme& contexto) const
@@ -98,14 +142,8 @@ TCeldaInforme TTextoInforme::Celda(const TContextoInforme& contexto) const
 QStringList TTextoInforme::PartirLineas(const QString& texto, const TFuenteInforme& fuente,
                                         double ancho)
 {
-    const auto medida = [&](const QString& t) {
-        return TRenderizadorPagina::AnchoTextoMM(t, fuente.Nombre, fuente.Tamano, fuente.Estilo);
-    };
-    // One line of single blanks that fits is its own only line.
-    if (!texto.isEmpty() && !texto.startsWith(QLatin1Char(' ')) &&
-        !texto.endsWith(QLatin1Char(' ')) && !texto.contains(QLatin1String("  ")) &&
-        !texto.contains(QLatin1Char('\n')) && !texto.contains(QLatin1Char('\r')) &&
-        medida(texto) <= ancho + 0.01)
+    const auto medida = [&](const QString& t) { return Medida(t, fuente); };
+    if (SinSaltos(texto) && medida(texto) <= ancho + 0.01)
         return {texto};
     QStringList lineas;
     QString limpio = texto;
@@ -146,7 +184,7 @@ double TTextoInforme::AltoNecesario(const TContextoInforme& contexto) const
 {
     if (!AjusteLinea || !Estirar)
         return Alto;
-    const int lineas = int(Lineas(Texto(contexto)).size());
+    const int lineas = int(Lineas(Texto(contexto)).Lineas.size());
     return qMax(Alto, lineas > 1 ? (lineas - 1) * AltoLinea(Fuente) + Alto : Alto);
 }
 
@@ -198,15 +236,13 @@ void TTextoInforme::EscribirLinea(TPaginaVectorial& pagina, double x0, double y,
 void TTextoInforme::DibujarLineas(TPaginaVectorial& pagina, double x0, double y0,
                                   TContextoInforme& contexto, const QString& texto) const
 {
-    const QStringList lineas = Lineas(texto);
+    const TUltimasLineas& partes = Lineas(texto);
+    const QStringList& lineas = partes.Lineas;
     const double alto = AltoLinea(Fuente);
     // A box that does not grow shows the lines that fit in it (at least the first).
     const int caben = Estirar ? int(lineas.size()) : qMax(1, int(Alto / alto + 1e-9));
-    for (int i = 0; i < lineas.size() && i < caben; ++i) {
-        const double medida = TRenderizadorPagina::AnchoTextoMM(lineas[i], Fuente.Nombre,
-                                                                Fuente.Tamano, Fuente.Estilo);
-        EscribirLinea(pagina, x0, y0 + Y + i * alto, contexto, lineas[i], medida);
-    }
+    for (int i = 0; i < lineas.size() && i < caben; ++i)
+        EscribirLinea(pagina, x0, y0 + Y + i * alto, contexto, lineas[i], partes.Medidas[size_t(i)]);
 }
 
 void TCampoInforme::Preparar(const TContextoInforme& contexto)
@@ -250,6 +286,10 @@ void TTotalInforme::Preparar(const TContextoInforme& contexto)
         FEvaluador.emplace(Expresion);
         contexto.ComprobarNombres(*FEvaluador);
     }
+    const bool campo = FEvaluador && FEvaluador->Nombres().size() == 1 &&
+                       Expresion.trimmed().toUpper() == FEvaluador->Nombres().front();
+    FIndice = campo ? contexto.IndiceCampo(Expresion.trimmed()) : -1;
+    FCampos = contexto.Campos();
     Reiniciar();
 }
 
@@ -270,7 +310,9 @@ void TTotalInforme::Acumular(const TContextoInforme& contexto)
     ++FCuenta;
     if (!FEvaluador)
         return;
-    const QVariant valor = FEvaluador->Evaluar(contexto);
+    const bool enSuSitio = FIndice >= 0 && FCampos == contexto.Campos() &&
+                           size_t(FIndice) < contexto.Fila.size();
+    const QVariant valor = enSuSitio ? contexto.Fila[size_t(FIndice)] : FEvaluador->Evaluar(contexto);
     if (FormatoInforme::EsNumero(valor) || valor.typeId() == QMetaType::QString)
         FSuma += valor.toDouble();
     // Only the least and greatest answer with them: a sum does not keep them for every record.
@@ -371,6 +413,7 @@ public:
             FClaves.emplace_back(g->Expresion);
         FDetalle = informe.Banda(TTipoBanda::Detalle);
         FPie = informe.Banda(TTipoBanda::PiePagina);
+        FFilas = destino.RecibeFilas();
     }
 
     int Ejecutar(TDataSet* dataSet)
@@ -402,6 +445,7 @@ private:
     double FY = 0, FLimite = 0, FInicioCuerpo = 0;
     int FGruposAbiertos = 0;
     bool FColumnasExportadas = false;
+    bool FFilas = true; // whether the destination takes rows of cells
     bool FHayAnterior = false;
     std::vector<QVariant> FAnterior;
 
@@ -554,7 +598,7 @@ private:
                 continue;
             if (FContexto.Dibujar)
                 elemento->Dibujar(*FPagina, FInforme.MargenIzquierdo, y, FContexto);
-            if (exportar && FContexto.Dibujar && elemento->Exportable())
+            if (exportar && FFilas && FContexto.Dibujar && elemento->Exportable())
                 celdas.push_back(elemento->Celda(FContexto));
         }
         if (!celdas.empty() && Exportable(banda.Tipo)) {

@@ -154,16 +154,19 @@ private:
         QString Formato;
         QString Texto;
     };
+    // The lines and the width each takes, measured once for the band's height and for the
+    // drawing that places them.
     struct TUltimasLineas {
         QString Texto;
         TFuenteInforme Fuente;
         double Ancho = 0;
         QStringList Lineas;
+        std::vector<double> Medidas;
     };
     mutable std::optional<TUltimoTexto> FUltimoTexto;
     mutable std::optional<TUltimasLineas> FUltimasLineas;
     const QString& TextoDe(const QVariant& valor) const;
-    const QStringList& Lineas(const QString& texto) const;
+    const TUltimasLineas& Lineas(const QString& texto) const;
     void EscribirLinea(TPaginaVectorial& pagina, double x0, double y, TContextoInforme& contexto,
                        const QString& texto, double medida) const;
     void DibujarLineas(TPaginaVectorial& pagina, double x0, double y0, TContextoInforme& contexto,
@@ -247,6 +250,10 @@ public:
 
 private:
     std::optional<TEvaluadorExpresion> FEvaluador;
+    // A total of a plain field reads it at its place in the record (found once per run), as
+    // the field elements do: a listing adds up every numeric column twice per record.
+    int FIndice = -1;
+    quint64 FCampos = 0;
     double FSuma = 0;
     qint64 FCuenta = 0;
     QVariant FMinimo, FMaximo;
@@ -357,6 +364,8 @@ public:
     virtual void Comenzar(const TInforme& informe) {}
     virtual void Pagina(const TPaginaVectorial& pagina) {}
     virtual void Fila(TTipoBanda tipo, const std::vector<TCeldaInforme>& celdas) {}
+    // False for a destination that takes pages only: the run then makes no rows of cells.
+    virtual bool RecibeFilas() const { return true; }
     virtual void Terminar() {}
 };
 

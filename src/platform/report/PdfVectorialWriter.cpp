@@ -147,32 +147,60 @@ QString TPdfVectorialWriter::ColorToPdf(TColor color)
            FormatNumber(b / 255.0);
 }
 
-QString TPdfVectorialWriter::EscapeText(const QString& text)
+namespace
 {
-    // Character by character (a surrogate pair is one character), without a copy of the text.
-    QString out;
-    out.reserve(text.size() + 2);
-    out += QLatin1Char('(');
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        char32_t c = text.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text.at(i + 1).unicode()))
-            c = QChar::surrogateToUcs4(char16_t(c), text.at(++i).unicode());
+
+// The text as a PDF string, "(" to ")", written at the end of `out`: bytes of Windows-1252,
+// character by character (a surrogate pair is one character); the bytes gather in a buffer
+// and join the text in pieces, since a listing writes hundreds of thousands of them.
+void AnadirEscapado(QString& out, const QString& text)
+{
+    char bytes[256];
+    int n = 0;
+    const auto anadir = [&](char c) {
+        if (n == int(sizeof bytes)) {
+            out += QLatin1StringView(bytes, n);
+            n = 0;
+        }
+        bytes[n++] = c;
+    };
+    anadir('(');
+    const qsizetype size = text.size();
+    const QChar* c16 = text.constData();
+    for (qsizetype i = 0; i < size; ++i) {
+        char32_t c = c16[i].unicode();
+        if (c >= 0x20 && c < 0x7F && c != '(' && c != ')' && c != '\\') {
+            anadir(char(c));
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(c16[i + 1].unicode()))
+            c = QChar::surrogateToUcs4(char16_t(c), c16[++i].unicode());
         else if (QChar::isSurrogate(c))
             c = 0xFFFD;
         const unsigned char byte = ByteCp1252(c);
         if (byte == '(' || byte == ')' || byte == '\\') {
-            out += QLatin1Char('\\');
-            out += QLatin1Char(char(byte));
+            anadir('\\');
+            anadir(char(byte));
         } else if (byte < 32 || byte > 126) {
-            const char octal[4] = {'\\', char('0' + (byte >> 6)), char('0' + ((byte >> 3) & 7)),
-                                   char('0' + (byte & 7))};
-            out += QLatin1StringView(octal, 4);
+            anadir('\\');
+            anadir(char('0' + (byte >> 6)));
+            anadir(char('0' + ((byte >> 3) & 7)));
+            anadir(char('0' + (byte & 7)));
         } else {
-            out += QLatin1Char(char(byte));
+            anadir(char(byte));
         }
     }
-    out += QLatin1Char(')');
+    anadir(')');
+    out += QLatin1StringView(bytes, n);
+}
+
+} // namespace
+
+QString TPdfVectorialWriter::EscapeText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    AnadirEscapado(out, text);
     return out;
 }
 
@@ -252,7 +280,7 @@ void TPdfVectorialWriter::DrawText(double XMM, double YMM, const QString& Text,
     texto += QLatin1Char(' ');
     AnadirNumero(texto, y);
     texto += QLatin1StringView(" Td ");
-    texto += EscapeText(visible);
+    AnadirEscapado(texto, visible);
     texto += QLatin1StringView(" Tj ET");
     if (ClipWidthMM <= 0) {
         AddContentLine(texto);

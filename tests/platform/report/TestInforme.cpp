@@ -408,6 +408,105 @@ TEST_F(Informe, FieldsFindTheirPlaceInEachRun)
     }
 }
 
+// A total of a plain field reads it at its place, which each run finds again: the same report
+// over rows whose columns stand in another order adds up the same field.
+TEST_F(Informe, TotalsOfAFieldFindTheirPlaceInEachRun)
+{
+    TMemoryDataSet ventas, otroOrden;
+    LlenarVentas(ventas, 7, 10);
+    LlenarVentas(otroOrden, 7, 10);
+    otroOrden.columns = {otroOrden.columns[3], otroOrden.columns[1], otroOrden.columns[0], otroOrden.columns[2]};
+    for (TRecordValues& fila : otroOrden.source)
+        fila = {fila[3], fila[1], fila[0], fila[2]};
+    double esperado = 0;
+    for (const TRecordValues& fila : ventas.source)
+        esperado += fila[3].toDouble();
+    TInforme informe;
+    TBandaInforme& resumen = informe.AgregarBanda(TTipoBanda::Resumen, 5);
+    auto& suma = resumen.Agregar<TTotalInforme>(0, 0, 40, 5, TFuncionTotal::Suma, QStringLiteral(" importe "));
+    auto& doble = resumen.Agregar<TTotalInforme>(50, 0, 40, 5, TFuncionTotal::Suma, QStringLiteral("IMPORTE * 2"));
+    // Kept after the summary prints, to be read here.
+    suma.ReiniciarAlImprimir = doble.ReiniciarAlImprimir = false;
+    for (TMemoryDataSet* ds : {&ventas, &otroOrden}) {
+        ds->Open();
+        informe.SetDataSet(ds);
+        TDestinoDocumento destino;
+        informe.Generar(destino);
+        EXPECT_NEAR(suma.Valor(TContextoInforme()).toDouble(), esperado, 1e-9);
+        EXPECT_NEAR(doble.Valor(TContextoInforme()).toDouble(), 2 * esperado, 1e-9);
+    }
+}
+
+// A text's lines and their widths are kept from the band's height to its drawing; a value
+// printed again in another font (a row made bold before it prints) is measured again, so a
+// right-aligned value keeps its right edge.
+TEST_F(Informe, AValueInAnotherFontIsMeasuredAgain)
+{
+    TMemoryDataSet ds;
+    ds.columns = {{"TEXTO", ftString, 30}};
+    ds.source.append({QStringLiteral("Mmm 1.234,50")});
+    ds.source.append({QStringLiteral("Mmm 1.234,50")});
+    ds.source.append({QStringLiteral("Mmm 1.234,50")});
+    ds.Open();
+    TInforme informe;
+    informe.SetDataSet(&ds);
+    TBandaInforme& detalle = informe.AgregarBanda(TTipoBanda::Detalle, 5);
+    auto& valor = detalle.Agregar<TCampoInforme>(0, 0, 60, 5, QStringLiteral("TEXTO"));
+    valor.AjusteLinea = valor.Estirar = true;
+    valor.Alineacion = TAlineacion::Derecha;
+    int registro = 0;
+    detalle.AntesDeImprimir = [&](TBandaInforme&, bool&) {
+        valor.Fuente.Estilo = ++registro == 2 ? TFontStyle::fsBold : 0;
+    };
+    const TDocumentoVectorial doc = EjecutarInforme::Documento(informe);
+    ASSERT_EQ(doc.Paginas.size(), size_t(1));
+    std::vector<double> x;
+    for (const TElementoVectorial& e : doc.Paginas[0].Elementos)
+        if (e.Tipo == TElementoVectorial::TTipo::Texto)
+            x.push_back(e.X1);
+    ASSERT_EQ(x.size(), size_t(3));
+    const QString texto = QStringLiteral("Mmm 1.234,50");
+    const double derecha = informe.MargenIzquierdo + 60;
+    EXPECT_NEAR(x[0], derecha - TRenderizadorPagina::AnchoTextoMM(texto, valor.Fuente.Nombre, 10, 0), 1e-9);
+    EXPECT_NEAR(x[1], derecha - TRenderizadorPagina::AnchoTextoMM(texto, valor.Fuente.Nombre, 10, TFontStyle::fsBold), 1e-9);
+    EXPECT_NEAR(x[2], x[0], 1e-9);
+    EXPECT_GT(x[0] - x[1], 0.2);
+}
+
+// A destination of pages only is given no rows of cells; the data exports still are.
+TEST_F(Informe, OnlyDestinationsThatTakeRowsAreGivenThem)
+{
+    class TContarFilas : public TDestinoInforme
+    {
+    public:
+        explicit TContarFilas(bool recibe)
+            : FRecibe(recibe)
+        {
+        }
+        void Fila(TTipoBanda, const std::vector<TCeldaInforme>& celdas) override { Celdas += int(celdas.size()); }
+        bool RecibeFilas() const override { return FRecibe; }
+        int Celdas = 0;
+
+    private:
+        bool FRecibe;
+    };
+    TMemoryDataSet ventas;
+    LlenarVentas(ventas, 4, 10);
+    ventas.Open();
+    TInforme informe;
+    informe.SetDataSet(&ventas);
+    TBandaInforme& detalle = informe.AgregarBanda(TTipoBanda::Detalle, 5);
+    detalle.Agregar<TCampoInforme>(0, 0, 20, 5, QStringLiteral("CODIGO"));
+    detalle.Agregar<TCampoInforme>(30, 0, 40, 5, QStringLiteral("CLIENTE"));
+    TContarFilas todas(true), ninguna(false);
+    informe.Generar(todas);
+    informe.Generar(ninguna);
+    EXPECT_EQ(todas.Celdas, 8);
+    EXPECT_EQ(ninguna.Celdas, 0);
+    EXPECT_FALSE(TDestinoPdf(carpeta.File(QStringLiteral("x.pdf"))).RecibeFilas());
+    EXPECT_TRUE(TDestinoCsv(carpeta.File(QStringLiteral("x.csv"))).RecibeFilas());
+}
+
 TEST_F(Informe, BeforePrintSkipsBandsAndTextIsCutAtItsBox)
 {
     TMemoryDataSet ds;

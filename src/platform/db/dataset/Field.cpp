@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace FieldText
@@ -30,6 +31,25 @@ bool FloatToStrFixed(double value, QString& text)
     const double size = std::fabs(value);
     if (!(size >= 1e-3 && size < 1e14))
         return false;
+    // The shortest digits that read back as the value lie within half its last bit of it,
+    // closer than half a unit of the 15th digit: when they are 15 or fewer they are the
+    // rounding to 15 digits itself (most amounts have a few), and come cheaper.
+    char corto[40];
+    const auto breve = std::to_chars(corto, corto + sizeof corto, value, std::chars_format::fixed);
+    if (breve.ec == std::errc()) {
+        int significativas = 0;
+        bool empezado = false;
+        for (const char* c = corto; c < breve.ptr; ++c) {
+            empezado = empezado || (*c >= '1' && *c <= '9');
+            significativas += empezado && *c >= '0' && *c <= '9';
+        }
+        if (significativas <= 15) {
+            for (char* c = corto; c < breve.ptr; ++c)
+                *c = *c == '.' ? ',' : *c;
+            text = QString::fromLatin1(corto, breve.ptr - corto);
+            return true;
+        }
+    }
     char digits[40];
     // The 17 significant digits say whether the exact value may lie half-way at the 16th.
     const auto exact = std::to_chars(digits, digits + sizeof digits, size, std::chars_format::scientific, 16);
@@ -130,6 +150,39 @@ TNumberMask ParseSection(const QString& section)
     return m;
 }
 
+// The digits of a (not negative) rounded to `decimals` places through integers: a times
+// 10^decimals is worked out with an error under half its last bit, so when its fraction lies
+// farther than that from one half the nearest integer is the exact value's rounding, whose
+// digits are written with the point put in. Answers -1 near a half or for a product too large
+// to keep its fraction (std::to_chars decides those); a listing writes hundreds of thousands
+// of positions and amounts, and to_chars with a precision costs ten times this.
+int ScaledDigitsInto(double a, int decimals, char* out)
+{
+    static constexpr double kPotencias[] = {1,   1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double escalado = a * kPotencias[decimals];
+    if (!(escalado < 1e14))
+        return -1;
+    const double entero = std::floor(escalado);
+    const double fraccion = escalado - entero; // exact
+    if (std::fabs(fraccion - 0.5) <= escalado * 0x1p-51 + 0x1p-60)
+        return -1;
+    std::uint64_t n = std::uint64_t(entero) + (fraccion > 0.5 ? 1 : 0);
+    char inverso[24];
+    int k = 0;
+    do {
+        inverso[k++] = char('0' + n % 10);
+        n /= 10;
+    } while (n != 0 || k <= decimals); // at least one digit before the point
+    int largo = 0;
+    for (int i = k - 1; i >= 0; --i) {
+        out[largo++] = inverso[i];
+        if (i == decimals && decimals > 0)
+            out[largo++] = '.';
+    }
+    return largo;
+}
+
 // The digits of |value| rounded to `decimals` places ("." as the point) into `out` (64
 // characters at least), exactly as QString::number(|value|, 'f', decimals) writes them: the
 // exact binary value rounded, halves away from zero. std::to_chars rounds the exact value too
@@ -142,6 +195,9 @@ int DigitsInto(double value, int decimals, char* out)
     const double a = std::fabs(value);
     if (!(a < 1e15) || decimals < 0 || decimals > 15)
         return -1;
+    const int rapido = ScaledDigitsInto(a, decimals, out);
+    if (rapido >= 0)
+        return rapido;
     const double doubled = std::ldexp(a, decimals + 1);
     const bool half = doubled < 9007199254740992.0 && std::floor(doubled) == doubled &&
                       std::fmod(doubled, 2.0) == 1.0;

@@ -1,4 +1,5 @@
 #include "MemoryDataSet.h"
+#include "platform/db/dataset/NotacionFija.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,17 @@ TEST(FormatFloat, RoundsLikeQtFixedNotation)
     for (const auto& c : halves)
         EXPECT_EQ(FieldText::FormatFloat(QStringLiteral("#,##0.00"), c.value), QString::fromUtf8(c.text))
             << c.value;
+    // The doubles next to a half round to their nearest side, whatever the integers' shortcut
+    // makes of their product.
+    for (const double half : {15.625, 0.125, 2.5, 0.0625, 1234567.5, 7.0000005, 99999999999.5}) {
+        for (const double v : {std::nextafter(half, 0.0), half, std::nextafter(half, 1e300)}) {
+            for (int decimales = 0; decimales <= 6; ++decimales) {
+                char texto[64];
+                const int n = FieldText::FixedNotation(-v, decimales, texto);
+                EXPECT_EQ(QByteArray(texto, n), QByteArray::number(-v, 'f', decimales)) << v << " " << decimales;
+            }
+        }
+    }
     EXPECT_EQ(FieldText::FormatFloat(QStringLiteral("0"), 2.5), QStringLiteral("3"));
     EXPECT_EQ(FieldText::FormatFloat(QStringLiteral("0"), 9.5), QStringLiteral("10"));
     for (int decimales = 0; decimales <= 4; ++decimales) {
