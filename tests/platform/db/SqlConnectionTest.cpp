@@ -117,7 +117,8 @@ TEST_P(SqlConnectionTest, BoundDateTimesReadBackAsTheyWere)
     for (const QDateTime& f : fechas) {
         Exec("UPDATE CLIENTE SET Fecha = ? WHERE Codigo = 1", {f});
         EXPECT_EQ(Value("SELECT Fecha FROM CLIENTE WHERE Codigo = 1").toDateTime(), f) << qPrintable(f.toString());
-        EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE WHERE Fecha = ?", {f}).toInt(), 1) << qPrintable(f.toString());
+        EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE WHERE Codigo = 1 AND Fecha = ?", {f}).toInt(), 1)
+            << qPrintable(f.toString());
     }
     ASSERT_TRUE(c->BeginTransaction());
     ASSERT_TRUE(c->ExecuteForRows("UPDATE CLIENTE SET Fecha = ? WHERE Codigo = ?", 2, 4, [&](int i, QVariant* v) {
