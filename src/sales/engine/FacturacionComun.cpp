@@ -26,6 +26,10 @@ void PonerCampo(QVariantMap& Fila, const QString& Nombre, const QVariant& Valor)
 const QString& ClaveCampo(const char* Nombre)
 {
     thread_local std::unordered_map<const char*, QString> claves;
+    // Names live at a few addresses (the code's texts): a caller's passing buffers cannot grow
+    // the table without bound.
+    if (claves.size() > 4096 && !claves.count(Nombre))
+        claves.clear();
     QString& clave = claves[Nombre];
     // A text at an address once used by another name (a buffer) is converted again.
     if (clave.isNull() || clave.compare(QLatin1StringView(Nombre), Qt::CaseInsensitive) != 0)
