@@ -205,6 +205,34 @@ QVariant ConvertValue(const QVariant& v, QMetaType::Type type)
 }
 
 // Values from outside reach SQL as parameters; date-times are kept to the second.
+// SQLite's text of a date and time ("yyyy-MM-dd hh:mm:ss", whole seconds), written digit by
+// digit for the years of four digits: Qt's formatter goes through the locale and the calendar
+// for every value, and a batch binds dates by the thousand. Other years as Qt writes them.
+QString SqliteDateTimeText(const QDate& date, const QTime& time)
+{
+    const int y = date.year();
+    if (y < 1000 || y > 9999)
+        return QDateTime(date, time).toString(QLatin1String(kDateTimeFormat));
+    char16_t t[19];
+    const auto two = [&t](int at, int n) {
+        t[at] = char16_t(u'0' + n / 10);
+        t[at + 1] = char16_t(u'0' + n % 10);
+    };
+    two(0, y / 100);
+    two(2, y % 100);
+    t[4] = u'-';
+    two(5, date.month());
+    t[7] = u'-';
+    two(8, date.day());
+    t[10] = u' ';
+    two(11, time.hour());
+    t[13] = u':';
+    two(14, time.minute());
+    t[16] = u':';
+    two(17, time.second());
+    return QString(reinterpret_cast<const QChar*>(t), 19);
+}
+
 QVariant BindValue(const QVariant& v, TSqlEngine engine)
 {
     QDateTime dt;
@@ -216,14 +244,14 @@ QVariant BindValue(const QVariant& v, TSqlEngine engine)
         // SQLite's text is written from the date alone: a local date-time built from its fields
         // costs a time-zone lookup (a file check) each time.
         if (engine == TSqlEngine::SQLite && !v.isNull() && v.toDate().isValid())
-            return v.toDate().toString(u"yyyy-MM-dd") + QStringLiteral(" 00:00:00");
+            return SqliteDateTimeText(v.toDate(), QTime(0, 0));
         dt = QDateTime(v.toDate(), QTime(0, 0));
         break;
     case QMetaType::QTime:
         // As a date: SQLite's text is written from the time alone, on the empty date.
         if (engine == TSqlEngine::SQLite && !v.isNull() && v.toTime().isValid()) {
-            static const QString fecha = EmptyDateTime().date().toString(u"yyyy-MM-dd ");
-            return fecha + v.toTime().toString(u"hh:mm:ss");
+            static const QDate vacia = EmptyDateTime().date();
+            return SqliteDateTimeText(vacia, v.toTime());
         }
         dt = QDateTime(EmptyDateTime().date(), v.toTime());
         break;
@@ -239,7 +267,7 @@ QVariant BindValue(const QVariant& v, TSqlEngine engine)
     // only when it carries milliseconds: rebuilding a local date-time costs a time-zone lookup.
     const QTime t = dt.time();
     if (engine == TSqlEngine::SQLite)
-        return dt.toString(QLatin1String(kDateTimeFormat));
+        return SqliteDateTimeText(dt.date(), t);
     if (t.msec() != 0)
         dt.setTime(QTime(t.hour(), t.minute(), t.second()));
     return dt;

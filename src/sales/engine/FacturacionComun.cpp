@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <stdexcept>
+#include <unordered_map>
 
 QVariant Campo(const QVariantMap& Fila, const QString& Nombre)
 {
@@ -20,6 +21,20 @@ QVariant Campo(const QVariantMap& Fila, const QString& Nombre)
 void PonerCampo(QVariantMap& Fila, const QString& Nombre, const QVariant& Valor)
 {
     Fila.insert(Nombre.toUpper(), Valor);
+}
+
+const QString& ClaveCampo(const char* Nombre)
+{
+    thread_local std::unordered_map<const char*, QString> claves;
+    // Names live at a few addresses (the code's texts): a caller's passing buffers cannot grow
+    // the table without bound.
+    if (claves.size() > 4096 && !claves.count(Nombre))
+        claves.clear();
+    QString& clave = claves[Nombre];
+    // A text at an address once used by another name (a buffer) is converted again.
+    if (clave.isNull() || clave.compare(QLatin1StringView(Nombre), Qt::CaseInsensitive) != 0)
+        clave = QString::fromLatin1(Nombre).toUpper();
+    return clave;
 }
 
 QList<QVariantMap> FilasAMapas(const TSqlResult& Resultado)

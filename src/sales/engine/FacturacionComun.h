@@ -20,6 +20,15 @@ class TServiciosTributariosVentas;
 // A row's value by column name (any case); null when absent.
 QVariant Campo(const QVariantMap& Fila, const QString& Nombre);
 void PonerCampo(QVariantMap& Fila, const QString& Nombre, const QVariant& Valor);
+// The same by a name written in the code ("ImporteBruto"): a batch puts and reads a header's
+// values by the hundred, so the upper-case key of such a name is made once per thread and found
+// again by the text's address (checked against the text, never mistaken for another name).
+const QString& ClaveCampo(const char* Nombre);
+inline QVariant Campo(const QVariantMap& Fila, const char* Nombre) { return Fila.value(ClaveCampo(Nombre)); }
+inline void PonerCampo(QVariantMap& Fila, const char* Nombre, const QVariant& Valor)
+{
+    Fila.insert(ClaveCampo(Nombre), Valor);
+}
 // The rows of an answer as maps.
 QList<QVariantMap> FilasAMapas(const TSqlResult& Resultado);
 // The columns of a table as the database names them; empty when it cannot be read.

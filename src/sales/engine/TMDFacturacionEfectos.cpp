@@ -468,7 +468,7 @@ bool TMDFacturacion::CalcularVencimientosFactura(int NumeroFactura, const QVaria
     QVector<QVariant> valores;
     valores.reserve(int(std::size(kColumnasCabecera)));
     for (const char* c : kColumnasCabecera)
-        valores << Cabecera.value(QString::fromLatin1(c).toUpper());
+        valores << Cabecera.value(ClaveCampo(c));
     return VencimientosDeCabecera(NumeroFactura, valores);
 }
 

@@ -172,7 +172,7 @@ private:
     };
     // Preparation
     void LeerAlbaranes(const QList<TFilaTemporal>& Filas);
-    QString ColumnasAlbaranLeidas();
+    QString ColumnasLeidas(const QString& Tabla, const QStringList& Usadas, const QString& Clave);
     void LeerClientes(const QList<TFilaTemporal>& Filas);
     void PrepararFactura(const TFilaTemporal& Fila);
     void PrepararAlbaran(const TFilaTemporal& Fila, QDateTime& FechaMemoria, QString& PortesMemoria);

@@ -285,7 +285,7 @@ void TfFACTFAC3::ActualizarFacturas(const QString& Modalidad, QString& Resultado
 
 bool TfFACTFAC3::ConIntrastat(const TFacturaPreparada& Factura)
 {
-    const QString origen = Campo(Factura.Campos, QStringLiteral("Origen")).toString();
+    const QString origen = Campo(Factura.Campos, "Origen").toString();
     return origen == QLatin1String("Intracomunitario") || origen == QLatin1String("Intracomunitario SP");
 }
 
@@ -303,7 +303,7 @@ void TfFACTFAC3::EscribirJuntas(QList<TFacturaPreparada*>& Juntas, const QString
     QList<TEscritaEnGrupo> escritas;
     QSet<const TFacturaPreparada*> rechazadas;
     for (TFacturaPreparada* f : facturas) {
-        const int preparado = Campo(f->Campos, QStringLiteral("NumeroFactura")).toInt();
+        const int preparado = Campo(f->Campos, "NumeroFactura").toInt();
         try {
             for (const char* paso : {"numero", "cabecera", "marca", "vencimientos", "confirmar"})
                 Paso(paso);
@@ -412,24 +412,29 @@ bool TfFACTFAC3::MarcarLineasJuntas(const QList<TEscritaEnGrupo>& Escritas)
             return false;
         marcadas = r.rowsAffected;
     } else {
-        constexpr int kFilas = kValoresPorLista / 3;
-        for (int desde = 0; desde < filas.size(); desde += kFilas) {
-            const int hasta = std::min(int(filas.size()), desde + kFilas);
-            QStringList marcas;
-            QVariantList valores;
-            for (int i = desde; i < hasta; ++i) {
-                marcas << QStringLiteral("(?, ?, ?)");
-                valores += filas[i];
-            }
-            const TSqlResult r = Conexion().ExecuteNative(
-                QStringLiteral("UPDATE LALBARAN AS d SET NumeroFactura = t.column3 FROM (VALUES ") +
-                    marcas.join(QStringLiteral(", ")) +
-                    QStringLiteral(") AS t WHERE d.NumeroAlbaran = t.column1 AND d.Linea = t.column2") + libres,
-                valores);
-            if (!r.ok)
-                return false;
-            marcadas += r.rowsAffected;
-        }
+        // One update by the line's key prepared once and run for each line (SQLite joins a list
+        // of values to the table by reading the whole list for each line of the table); the
+        // lines it marked are what the connection's count of changed rows grew by.
+        const auto cambiadas = [this](qint64& n) {
+            const TSqlResult r = Conexion().ExecuteNative(QStringLiteral("SELECT total_changes()"));
+            if (r.ok && !r.rows.isEmpty())
+                n = r.rows[0][0].toLongLong();
+            return r.ok && !r.rows.isEmpty();
+        };
+        qint64 antes = 0, despues = 0;
+        if (!cambiadas(antes) ||
+            !Conexion().ExecuteForRows(
+                QStringLiteral("UPDATE LALBARAN AS d SET NumeroFactura = ? WHERE d.NumeroAlbaran = ? AND d.Linea = ?") +
+                    libres,
+                3, int(filas.size()),
+                [&filas](int i, QVariant* v) {
+                    v[0] = filas[i][2];
+                    v[1] = filas[i][0];
+                    v[2] = filas[i][1];
+                }) ||
+            !cambiadas(despues))
+            return false;
+        marcadas = despues - antes;
     }
     return marcadas == filas.size();
 }
@@ -469,7 +474,7 @@ QString TfFACTFAC3::NombreFactura(const TFacturaPreparada& Factura)
     for (int n : Factura.Albaranes)
         notas << QString::number(n);
     const QString cliente =
-        QStringLiteral("cliente %1").arg(Campo(Factura.Campos, QStringLiteral("CodigoCliente")).toInt());
+        QStringLiteral("cliente %1").arg(Campo(Factura.Campos, "CodigoCliente").toInt());
     if (notas.isEmpty())
         return QStringLiteral("La factura del ") + cliente;
     const QString inicio = notas.size() == 1 ? QStringLiteral("La factura del albarán ")
@@ -480,7 +485,7 @@ QString TfFACTFAC3::NombreFactura(const TFacturaPreparada& Factura)
 void TfFACTFAC3::NoGrabada(TFacturaPreparada& Factura)
 {
     Factura.NumeroFacturaReal = -1;
-    const int preparado = Campo(Factura.Campos, QStringLiteral("NumeroFactura")).toInt();
+    const int preparado = Campo(Factura.Campos, "NumeroFactura").toInt();
     if (preparado >= m_tramo.Desde && preparado <= m_tramo.Hasta)
         ++m_tramo.SinNumero;
 }
@@ -542,7 +547,7 @@ int TfFACTFAC3::EscribirFactura(TFacturaPreparada& Factura, const QString& Modo,
     const bool provisional = Modo == QLatin1String("Provisional");
     const bool ticketBAI = !provisional && Parametro(QStringLiteral("TieneTicketBAI"), QStringLiteral("SI"));
     const bool sdh = !provisional && !ticketBAI && Parametro(QStringLiteral("TieneSDH"), QStringLiteral("SI"));
-    const int preparado = Campo(Factura.Campos, QStringLiteral("NumeroFactura")).toInt();
+    const int preparado = Campo(Factura.Campos, "NumeroFactura").toInt();
     // A number is given only to an invoice that is written: after one that took none, the
     // stretch's next invoices close up (the chained series number themselves the same way).
     const int propuesto = NumeroSinHueco(preparado);
@@ -566,7 +571,7 @@ int TfFACTFAC3::EscribirFactura(TFacturaPreparada& Factura, const QString& Modo,
             QString error;
             QVariantMap campos = Factura.Campos;
             if (propuesto != preparado)
-                PonerCampo(campos, QStringLiteral("NumeroFactura"), propuesto);
+                PonerCampo(campos, "NumeroFactura", propuesto);
             numero = m_facturacion->GenerarFacturaEncadenada(SerieDeNumero(preparado), campos,
                                                              ticketBAI ? QStringLiteral("TicketBAI") : QStringLiteral("SDH"),
                                                              error, PuntoControl);
@@ -586,7 +591,7 @@ int TfFACTFAC3::EscribirFactura(TFacturaPreparada& Factura, const QString& Modo,
                 if (!error.isEmpty())
                     throw std::runtime_error(error.toStdString());
             }
-            const QString origen = Campo(Factura.Campos, QStringLiteral("Origen")).toString();
+            const QString origen = Campo(Factura.Campos, "Origen").toString();
             if (Parametro(QStringLiteral("IntrastatActivado"), QStringLiteral("SI")) &&
                 (origen == QLatin1String("Intracomunitario") || origen == QLatin1String("Intracomunitario SP"))) {
                 Paso("intrastat");
@@ -656,7 +661,7 @@ int TfFACTFAC3::InsertarCabecera(TFacturaPreparada& Factura, const QString& Tabl
     int serie = -2;
     const auto siguiente = [&] {
         if (serie == -2)
-            serie = SerieDeNumero(Campo(Factura.Campos, QStringLiteral("NumeroFactura")).toInt());
+            serie = SerieDeNumero(Campo(Factura.Campos, "NumeroFactura").toInt());
         return m_facturacion->SiguienteFacturaDisponible(serie, Provisional ? QStringLiteral("Provisional") : QString());
     };
     if (Provisional)
@@ -672,7 +677,7 @@ int TfFACTFAC3::InsertarCabecera(TFacturaPreparada& Factura, const QString& Tabl
         },
         [&](qint64 numero) {
             QVariantMap fila = Factura.Campos;
-            PonerCampo(fila, QStringLiteral("NumeroFactura"), numero);
+            PonerCampo(fila, "NumeroFactura", numero);
             Paso("cabecera");
             return InsertarFilaResultado(Conexion(), Tabla, columnas, fila);
         },

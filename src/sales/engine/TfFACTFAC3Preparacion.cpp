@@ -11,6 +11,7 @@
 #include "sales/engine/TotalesVenta.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace
@@ -50,9 +51,25 @@ std::optional<QVariantMap> PrimeraFila(TSqlConnection& c, const QString& sql, co
     return filas.isEmpty() ? std::nullopt : std::optional<QVariantMap>(filas.first());
 }
 
-TImporte ImporteCampo(const QVariantMap& f, const char* campo)
+TImporte ImporteCampo(const QVariantMap& f, const char* campo) { return TImporte::DeVariant(Campo(f, campo)); }
+
+// The upper-case keys of the three rate pairs' columns (percentages, base, amounts), made once.
+struct TClavesBase
 {
-    return TImporte::DeVariant(Campo(f, QLatin1String(campo)));
+    QString PorcentajeIVA, PorcentajeRgo, Base, ImporteIVA, ImporteRgo;
+};
+const std::array<TClavesBase, 3>& ClavesBases()
+{
+    static const std::array<TClavesBase, 3> claves = [] {
+        std::array<TClavesBase, 3> c;
+        for (int n = 0; n < 3; ++n) {
+            const QString i = QString::number(n + 1);
+            c[n] = {QStringLiteral("PORCENTAJEIVA") + i, QStringLiteral("PORCENTAJERGO") + i,
+                    QStringLiteral("BASEIMPONIBLE") + i, QStringLiteral("IMPORTEIVA") + i, QStringLiteral("IMPORTERGO") + i};
+        }
+        return c;
+    }();
+    return claves;
 }
 
 // A run asks once per currency.
@@ -194,10 +211,11 @@ void TfFACTFAC3::LeerAlbaranes(const QList<TFilaTemporal>& Filas)
             throw std::runtime_error(r.error.toStdString());
         return r;
     };
-    const QString columnas = ColumnasAlbaranLeidas();
+    static const QStringList usadas = Mayusculas(kCamposCopiados) + Mayusculas(kCamposAlbaran);
+    const QString columnas = ColumnasLeidas(QStringLiteral("ALBARAN"), usadas, QStringLiteral("NUMEROALBARAN"));
     for (const QVariantList& valores : TrozosLista(numeros))
         for (const QVariantMap& f : FilasAMapas(leer(QStringLiteral("ALBARAN"), valores, columnas)))
-            m_lecturas->albaranes[Campo(f, QStringLiteral("NumeroAlbaran")).toInt()] = f;
+            m_lecturas->albaranes[Campo(f, "NumeroAlbaran").toInt()] = f;
     for (const QVariantList& valores : TrozosLista(sinLineas))
         for (TLineaPreparada& p : LineasPreparadas(leer(QStringLiteral("LALBARAN"), valores)))
             m_lecturas->lineas[p.NumeroAlbaran][p.Linea] = std::move(p);
@@ -205,17 +223,18 @@ void TfFACTFAC3::LeerAlbaranes(const QList<TFilaTemporal>& Filas)
         m_lecturas->anticipos = m_facturacion->ImportesMovimientosAnticipoTPV(numeros);
 }
 
-// The note columns the preparation uses (those the header copies, the dates, the charges, the
-// customer and address), as far as the table has them: a note's other columns would be read
-// and held as named values for nothing, a run's notes at a time.
-QString TfFACTFAC3::ColumnasAlbaranLeidas()
+// The columns of a table the preparation uses (of a note: those the header copies, the dates,
+// the charges, the customer and address; of a customer and its address: those the header
+// takes), as far as the table has them: a row's other columns would be read and held as named
+// values for nothing, a run's rows at a time. Every column when the table lacks the key the
+// rows are found by.
+QString TfFACTFAC3::ColumnasLeidas(const QString& Tabla, const QStringList& Usadas, const QString& Clave)
 {
-    static const QStringList usadas = Mayusculas(kCamposCopiados) + Mayusculas(kCamposAlbaran);
     QStringList columnas;
-    for (const QString& c : ColumnasTabla(QStringLiteral("ALBARAN")))
-        if (usadas.contains(c))
+    for (const QString& c : ColumnasTabla(Tabla))
+        if (Usadas.contains(c))
             columnas << c;
-    return columnas.contains(QLatin1String("NUMEROALBARAN")) ? columnas.join(QStringLiteral(", ")) : QStringLiteral("*");
+    return columnas.contains(Clave) ? columnas.join(QStringLiteral(", ")) : QStringLiteral("*");
 }
 
 // The invoicing customers of the selection and their invoicing address "1", a list at a time.
@@ -231,22 +250,31 @@ void TfFACTFAC3::LeerClientes(const QList<TFilaTemporal>& Filas)
         m_lecturas->clientes[codigo] = std::nullopt;
         m_lecturas->direcciones[codigo] = std::nullopt;
     }
+    // What DatosCliente takes of them.
+    static const QStringList usadas =
+        Mayusculas(kCamposDireccion) + QStringList{QStringLiteral("CIF"), QStringLiteral("ORIGEN")};
+    const QString columnasCliente =
+        ColumnasLeidas(QStringLiteral("CLIENTE"), usadas + QStringList{QStringLiteral("CODIGO")}, QStringLiteral("CODIGO"));
+    const QString columnasDireccion = ColumnasLeidas(
+        QStringLiteral("DIRCCION"), usadas + QStringList{QStringLiteral("CODIGOCLIENTE")}, QStringLiteral("CODIGOCLIENTE"));
     for (const QVariantList& valores : TrozosLista(codigos)) {
         const QString lista = MarcadoresLista(int(valores.size()));
-        const TSqlResult c = Conexion().Execute(QStringLiteral("SELECT * FROM CLIENTE WHERE Codigo IN (") + lista +
+        const TSqlResult c = Conexion().Execute(QStringLiteral("SELECT ") + columnasCliente +
+                                                    QStringLiteral(" FROM CLIENTE WHERE Codigo IN (") + lista +
                                                     QLatin1Char(')'),
                                                 valores);
         const TSqlResult d = Conexion().Execute(
-            QStringLiteral("SELECT * FROM DIRCCION WHERE Tipo = 'Factura' AND CodigoDireccion = '1' AND CodigoCliente IN (") +
+            QStringLiteral("SELECT ") + columnasDireccion +
+                QStringLiteral(" FROM DIRCCION WHERE Tipo = 'Factura' AND CodigoDireccion = '1' AND CodigoCliente IN (") +
                 lista + QLatin1Char(')'),
             valores);
         if (!c.ok || !d.ok)
             throw std::runtime_error((c.ok ? d.error : c.error).toStdString());
         for (const QVariantMap& f : FilasAMapas(c))
-            m_lecturas->clientes[Campo(f, QStringLiteral("Codigo")).toInt()] = f;
+            m_lecturas->clientes[Campo(f, "Codigo").toInt()] = f;
         // The first address of a customer wins, as reading it alone would give.
         for (const QVariantMap& f : FilasAMapas(d)) {
-            auto& direccion = m_lecturas->direcciones[Campo(f, QStringLiteral("CodigoCliente")).toInt()];
+            auto& direccion = m_lecturas->direcciones[Campo(f, "CodigoCliente").toInt()];
             if (!direccion)
                 direccion = f;
         }
@@ -256,13 +284,13 @@ void TfFACTFAC3::LeerClientes(const QList<TFilaTemporal>& Filas)
 void TfFACTFAC3::PrepararFactura(const TFilaTemporal& Fila)
 {
     TFacturaPreparada f;
-    PonerCampo(f.Campos, QStringLiteral("NumeroFactura"), Fila.NumeroFactura);
-    PonerCampo(f.Campos, QStringLiteral("CodigoCliente"), Fila.CodigoClienteFactura);
-    PonerCampo(f.Campos, QStringLiteral("ImporteBruto"), 0.0);
+    PonerCampo(f.Campos, "NumeroFactura", Fila.NumeroFactura);
+    PonerCampo(f.Campos, "CodigoCliente", Fila.CodigoClienteFactura);
+    PonerCampo(f.Campos, "ImporteBruto", 0.0);
     for (const char* c : {"Contabilizada", "ContabilizadaComisiones", "EnviadaEMail"})
-        PonerCampo(f.Campos, QLatin1String(c), QStringLiteral("NO"));
-    PonerCampo(f.Campos, QStringLiteral("EmpresaContable"), EmpresaContable);
-    PonerCampo(f.Campos, QStringLiteral("Anticipo"), FacturaAnticipo == 1 ? QStringLiteral("SI") : QStringLiteral("NO"));
+        PonerCampo(f.Campos, c, QStringLiteral("NO"));
+    PonerCampo(f.Campos, "EmpresaContable", EmpresaContable);
+    PonerCampo(f.Campos, "Anticipo", FacturaAnticipo == 1 ? QStringLiteral("SI") : QStringLiteral("NO"));
     TMPFactura[Fila.NumeroFactura] = f;
 }
 
@@ -275,7 +303,7 @@ void TfFACTFAC3::PrepararAlbaran(const TFilaTemporal& Fila, QDateTime& FechaMemo
     const QVariantMap& a = *cache[Fila.NumeroAlbaran];
     QVariantMap& f = it->second.Campos;
 
-    const QDateTime fechaNota(Campo(a, QStringLiteral("Fecha")).toDate(), Campo(a, QStringLiteral("Hora")).toTime());
+    const QDateTime fechaNota(Campo(a, "Fecha").toDate(), Campo(a, "Hora").toTime());
     if (FechaFacturacion == QLatin1String("Fecha Albaran"))
         FechaMemoria = fechaNota;
     else if (FechaFacturacion == QLatin1String("Fecha Primer Albaran")) {
@@ -287,39 +315,39 @@ void TfFACTFAC3::PrepararAlbaran(const TFilaTemporal& Fila, QDateTime& FechaMemo
     } else {
         FechaMemoria = QDateTime(TextoAFechaHora(FechaFacturacion).date(), TextoAFechaHora(HoraFacturacion).time());
     }
-    PonerCampo(f, QStringLiteral("Fecha"), QDateTime(FechaMemoria.date(), QTime(0, 0)));
-    PonerCampo(f, QStringLiteral("Hora"), QDateTime(QDate(1899, 12, 30), FechaMemoria.time()));
+    PonerCampo(f, "Fecha", QDateTime(FechaMemoria.date(), QTime(0, 0)));
+    PonerCampo(f, "Hora", QDateTime(QDate(1899, 12, 30), FechaMemoria.time()));
 
     static const QStringList copiados = Mayusculas(kCamposCopiados);
     for (const QString& c : copiados)
         f.insert(c, a.value(c));
     if (PortesMemoria != QLatin1String("En Factura"))
-        PortesMemoria = Campo(a, QStringLiteral("TipoPortes")).toString();
-    PonerCampo(f, QStringLiteral("TipoPortes"), PortesMemoria);
+        PortesMemoria = Campo(a, "TipoPortes").toString();
+    PonerCampo(f, "TipoPortes", PortesMemoria);
 
-    const int decimales = DecimalesMoneda(m_lecturas->decimales, Campo(f, QStringLiteral("CodigoMoneda")));
-    const auto sumar = [&](const QString& campo, const TImporte& v) {
+    const int decimales = DecimalesMoneda(m_lecturas->decimales, Campo(f, "CodigoMoneda"));
+    const auto sumar = [&](const char* campo, const TImporte& v) {
         PonerCampo(f, campo, (TImporte::DeVariant(Campo(f, campo)) + v).Redondeado(decimales).AVariant());
     };
-    sumar(QStringLiteral("ImporteEmbalaje"), ImporteCampo(a, "ImporteEmbalaje"));
-    if (Campo(a, QStringLiteral("TipoPortes")).toString() == QLatin1String("En Factura"))
-        sumar(QStringLiteral("ImportePortes"), ImporteCampo(a, "ImportePortes"));
-    sumar(QStringLiteral("Seguros"), ImporteCampo(a, "Seguros"));
-    sumar(QStringLiteral("Fletes"), ImporteCampo(a, "Fletes"));
+    sumar("ImporteEmbalaje", ImporteCampo(a, "ImporteEmbalaje"));
+    if (Campo(a, "TipoPortes").toString() == QLatin1String("En Factura"))
+        sumar("ImportePortes", ImporteCampo(a, "ImportePortes"));
+    sumar("Seguros", ImporteCampo(a, "Seguros"));
+    sumar("Fletes", ImporteCampo(a, "Fletes"));
     const auto anticipo = m_lecturas->anticipos.find(Fila.NumeroAlbaran);
-    sumar(QStringLiteral("ImporteAnticipo"),
+    sumar("ImporteAnticipo",
           ImporteCampo(a, "ImporteAnticipo") + (anticipo != m_lecturas->anticipos.end() ? anticipo->second : TImporte()));
 
-    PonerCampo(f, QStringLiteral("NumeroFacturaRectificada"),
-               UnirRectificadas(Campo(f, QStringLiteral("NumeroFacturaRectificada")).toString(),
-                                Campo(a, QStringLiteral("NumeroFacturaRectificada")).toString()));
+    PonerCampo(f, "NumeroFacturaRectificada",
+               UnirRectificadas(Campo(f, "NumeroFacturaRectificada").toString(),
+                                Campo(a, "NumeroFacturaRectificada").toString()));
     DatosCliente(f, a, Fila.CodigoClienteFactura);
     if (!FechaInicioPeriodo.isEmpty()) {
-        PonerCampo(f, QStringLiteral("FechaInicioPeriodo"), QDateTime(TextoAFechaHora(FechaInicioPeriodo).date(), QTime(0, 0)));
-        PonerCampo(f, QStringLiteral("FechaFinalPeriodo"), QDateTime(TextoAFechaHora(FechaFinalPeriodo).date(), QTime(0, 0)));
+        PonerCampo(f, "FechaInicioPeriodo", QDateTime(TextoAFechaHora(FechaInicioPeriodo).date(), QTime(0, 0)));
+        PonerCampo(f, "FechaFinalPeriodo", QDateTime(TextoAFechaHora(FechaFinalPeriodo).date(), QTime(0, 0)));
     } else {
-        PonerCampo(f, QStringLiteral("FechaInicioPeriodo"), Campo(a, QStringLiteral("Fecha")));
-        PonerCampo(f, QStringLiteral("FechaFinalPeriodo"), Campo(a, QStringLiteral("Fecha")));
+        PonerCampo(f, "FechaInicioPeriodo", Campo(a, "Fecha"));
+        PonerCampo(f, "FechaFinalPeriodo", Campo(a, "Fecha"));
     }
     it->second.Albaranes << Fila.NumeroAlbaran;
 }
@@ -335,15 +363,15 @@ void TfFACTFAC3::DatosCliente(QVariantMap& f, const QVariantMap& Albaran, int Cl
     if (!clientes[ClienteFactura])
         return;
     const QVariantMap& cli = *clientes[ClienteFactura];
-    if (!Campo(Albaran, QStringLiteral("CodigoDireccionEnvio")).toString().isEmpty() ||
-        Campo(Albaran, QStringLiteral("CodigoCliente")).toInt() != ClienteFactura) {
+    if (!Campo(Albaran, "CodigoDireccionEnvio").toString().isEmpty() ||
+        Campo(Albaran, "CodigoCliente").toInt() != ClienteFactura) {
         for (const QString& c : direccion)
             f.insert(c, cli.value(c));
-        PonerCampo(f, QStringLiteral("CIF"), Campo(cli, QStringLiteral("CIF")));
+        PonerCampo(f, "CIF", Campo(cli, "CIF"));
     }
-    if (Campo(f, QStringLiteral("CIF")).toString().isEmpty())
-        PonerCampo(f, QStringLiteral("CIF"), Campo(cli, QStringLiteral("CIF")));
-    PonerCampo(f, QStringLiteral("Origen"), Campo(cli, QStringLiteral("Origen")));
+    if (Campo(f, "CIF").toString().isEmpty())
+        PonerCampo(f, "CIF", Campo(cli, "CIF"));
+    PonerCampo(f, "Origen", Campo(cli, "Origen"));
 
     auto& direcciones = m_lecturas->direcciones;
     if (!direcciones.count(ClienteFactura))
@@ -356,8 +384,8 @@ void TfFACTFAC3::DatosCliente(QVariantMap& f, const QVariantMap& Albaran, int Cl
     const QVariantMap& dir = *direcciones[ClienteFactura];
     for (const QString& c : direccion)
         f.insert(c, dir.value(c));
-    if (!Campo(dir, QStringLiteral("CIF")).toString().isEmpty())
-        PonerCampo(f, QStringLiteral("CIF"), Campo(dir, QStringLiteral("CIF")));
+    if (!Campo(dir, "CIF").toString().isEmpty())
+        PonerCampo(f, "CIF", Campo(dir, "CIF"));
 }
 
 void TfFACTFAC3::PrepararLinea(const TFilaTemporal& Fila)
@@ -394,7 +422,7 @@ bool TfFACTFAC3::CalcularTotalesFactura(TFacturaPreparada& Factura, const QStrin
     p.ImpuestoEcologico =
         m_facturacion && m_facturacion->ParametroTexto(QStringLiteral("TieneImpuestoEcologico")) == QLatin1String("SI");
     p.IVAIncluido = ModalidadIVAFacturacion == QLatin1String("IVA Incluido");
-    p.Decimales = DecimalesMoneda(m_lecturas->decimales, Campo(f, QStringLiteral("CodigoMoneda")));
+    p.Decimales = DecimalesMoneda(m_lecturas->decimales, Campo(f, "CodigoMoneda"));
 
     TDocumentoTotalesVenta d;
     for (const TLineaPreparada& l : Factura.Lineas)
@@ -404,7 +432,7 @@ bool TfFACTFAC3::CalcularTotalesFactura(TFacturaPreparada& Factura, const QStrin
         if (a)
             d.Cargos << TCargosTotalesVenta{ImporteCampo(*a, "ImporteEmbalaje"),
                                             ImporteCampo(*a, "ImportePortes"),
-                                            Campo(*a, QStringLiteral("TipoPortes")).toString(),
+                                            Campo(*a, "TipoPortes").toString(),
                                             ImporteCampo(*a, "Seguros"),
                                             ImporteCampo(*a, "Fletes"),
                                             ImporteCampo(*a, "PorcentajeIVAPortes"),
@@ -417,22 +445,22 @@ bool TfFACTFAC3::CalcularTotalesFactura(TFacturaPreparada& Factura, const QStrin
     d.PorcentajeRetencionIRPF = ImporteCampo(f, "PorcentajeRetencionIRPF");
 
     const TTotalesVenta t = CalcularTotalesVenta(d, p);
-    const auto poner = [&f](const QString& campo, const TImporte& v) { PonerCampo(f, campo, v.AVariant()); };
-    poner(QStringLiteral("ImporteBruto"), t.ImporteBruto);
-    poner(QStringLiteral("ImporteDtoComercial"), t.ImporteDtoComercial);
-    poner(QStringLiteral("ImporteDtoEspecial"), t.ImporteDtoEspecial);
-    poner(QStringLiteral("ImporteDtoPPago"), t.ImporteDtoPPago);
-    poner(QStringLiteral("ImporteRgoFinanciacion"), t.ImporteRgoFinanciacion);
+    const auto poner = [&f](const char* campo, const TImporte& v) { PonerCampo(f, campo, v.AVariant()); };
+    poner("ImporteBruto", t.ImporteBruto);
+    poner("ImporteDtoComercial", t.ImporteDtoComercial);
+    poner("ImporteDtoEspecial", t.ImporteDtoEspecial);
+    poner("ImporteDtoPPago", t.ImporteDtoPPago);
+    poner("ImporteRgoFinanciacion", t.ImporteRgoFinanciacion);
     for (int n = 0; n < 3; ++n) {
-        const QString i = QString::number(n + 1);
-        poner(QStringLiteral("PorcentajeIVA") + i, t.Bases[n].PorcentajeIVA);
-        poner(QStringLiteral("PorcentajeRgo") + i, t.Bases[n].PorcentajeRgo);
-        poner(QStringLiteral("BaseImponible") + i, t.Bases[n].Base);
-        poner(QStringLiteral("ImporteIVA") + i, t.Bases[n].ImporteIVA);
-        poner(QStringLiteral("ImporteRgo") + i, t.Bases[n].ImporteRgo);
+        const TClavesBase& c = ClavesBases()[n];
+        f.insert(c.PorcentajeIVA, t.Bases[n].PorcentajeIVA.AVariant());
+        f.insert(c.PorcentajeRgo, t.Bases[n].PorcentajeRgo.AVariant());
+        f.insert(c.Base, t.Bases[n].Base.AVariant());
+        f.insert(c.ImporteIVA, t.Bases[n].ImporteIVA.AVariant());
+        f.insert(c.ImporteRgo, t.Bases[n].ImporteRgo.AVariant());
     }
-    poner(QStringLiteral("ImporteRetencionIRPF"), t.ImporteRetencionIRPF);
-    poner(QStringLiteral("TotalFactura"), t.Total);
+    poner("ImporteRetencionIRPF", t.ImporteRetencionIRPF);
+    poner("TotalFactura", t.Total);
     if (t.RecargoSinBase)
         MensajeAviso(QStringLiteral("¡ No hay suficientes bases para registrar el documento !"));
     AsignarClavesFiscalesFactura(Factura, Opciones);
@@ -448,13 +476,13 @@ bool TfFACTFAC3::CalcularTotalesFactura(TFacturaPreparada& Factura, const QStrin
 void TfFACTFAC3::AsignarClavesFiscalesFactura(TFacturaPreparada& Factura, const QString& Opciones)
 {
     QVariantMap& f = Factura.Campos;
-    const QString origen = Campo(f, QStringLiteral("Origen")).toString();
+    const QString origen = Campo(f, "Origen").toString();
     const bool automatica = Opciones.contains(QLatin1String("FacturacionAutomatica"));
     int sinIVA = 0, primeraBase = 0;
     bool todoCero = true;
     for (int n = 3; n >= 1; --n) {
-        const TImporte base = ImporteCampo(f, qPrintable(QStringLiteral("BaseImponible%1").arg(n)));
-        const TImporte iva = ImporteCampo(f, qPrintable(QStringLiteral("ImporteIVA%1").arg(n)));
+        const TImporte base = TImporte::DeVariant(f.value(ClavesBases()[n - 1].Base));
+        const TImporte iva = TImporte::DeVariant(f.value(ClavesBases()[n - 1].ImporteIVA));
         if (!base.EsCero() && iva.EsCero())
             sinIVA = n;
         if (!base.EsCero())
@@ -462,14 +490,14 @@ void TfFACTFAC3::AsignarClavesFiscalesFactura(TFacturaPreparada& Factura, const 
         todoCero = todoCero && base.EsCero() && iva.EsCero();
     }
     const bool basesCero = primeraBase == 0;
-    const auto poner = [&f](const char* campo, const QVariant& v) { PonerCampo(f, QLatin1String(campo), v); };
+    const auto poner = [&f](const char* campo, const QVariant& v) { PonerCampo(f, campo, v); };
     poner("CausaBaseNoSujeta", QString());
     if (origen == QLatin1String("Nacional")) {
         if (todoCero) {
             poner("CausaBaseNoSujeta", ClavesFiscales::NoSujetaOT);
             poner("NBaseNoSujeta", 1);
         }
-        if (Campo(f, QStringLiteral("ClaveTipoFactura")).toString() != ClavesFiscales::TipoFacturaR2 && !automatica && sinIVA) {
+        if (Campo(f, "ClaveTipoFactura").toString() != ClavesFiscales::TipoFacturaR2 && !automatica && sinIVA) {
             poner("CausaBaseNoSujeta", ClavesFiscales::NoSujetaOT);
             poner("NBaseNoSujeta", sinIVA);
         }
@@ -477,11 +505,11 @@ void TfFACTFAC3::AsignarClavesFiscalesFactura(TFacturaPreparada& Factura, const 
         poner("CausaBaseNoSujeta", ClavesFiscales::NoSujetaRL);
         poner("NBaseNoSujeta", 1);
     }
-    if (automatica && origen == QLatin1String("Nacional") && Campo(f, QStringLiteral("CausaBaseNoSujeta")).toString().isEmpty()) {
+    if (automatica && origen == QLatin1String("Nacional") && Campo(f, "CausaBaseNoSujeta").toString().isEmpty()) {
         QDate ultima;
         for (int n : Factura.Albaranes)
             if (const auto& a = m_lecturas->albaranes[n])
-                ultima = std::max(ultima, Campo(*a, QStringLiteral("Fecha")).toDate());
+                ultima = std::max(ultima, Campo(*a, "Fecha").toDate());
         if (ultima.isValid() && ultima >= InicioExencionE1() && sinIVA)
             poner("CausaExencion", ClavesFiscales::ExencionE1);
     } else if (origen == QLatin1String("Intracomunitario") && sinIVA) {

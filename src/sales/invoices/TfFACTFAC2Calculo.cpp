@@ -689,6 +689,12 @@ void TCalculoFacturacionLotes::CalcularFacturas(const TImporte& ImporteMinimo)
     LeerLineasNotas(notas, true);
     const std::map<int, QVector<QVariant>>& cabeceras = m_cabeceras;
     m_clasificacion.reserve(notas.size());
+    // The grouping's flags, read once for the run rather than at each line.
+    const bool porAlbaran = Flag(QStringLiteral("AgruparAlbaranes"), QStringLiteral("NO"));
+    const bool sinDireccion = Flag(QStringLiteral("AgruparDirecciones"), QStringLiteral("SI"));
+    const bool sinAgente = Flag(QStringLiteral("AgruparAgentes"), QStringLiteral("SI"));
+    const bool sinFPago = Flag(QStringLiteral("AgruparFormasPago"), QStringLiteral("SI"));
+    const bool porPedido = Flag(QStringLiteral("AgruparSuPedido"), QStringLiteral("NO"));
     for (const TFila& f : filas) {
         if (f.ControlDeshacer != kClasificacion || f.Linea <= 0 || f.Seleccionado != kMarca || !m_agrupacion)
             continue;
@@ -697,11 +703,11 @@ void TCalculoFacturacionLotes::CalcularFacturas(const TImporte& ImporteMinimo)
             continue;
         const QVector<QVariant>& a = it->second;
         TClasificacion c;
-        c.CodigoCliente = Flag(QStringLiteral("AgruparAlbaranes"), QStringLiteral("NO")) ? f.NumeroAlbaran : a[0].toInt();
-        c.CodigoDireccionEnvio = Flag(QStringLiteral("AgruparDirecciones"), QStringLiteral("SI")) ? QString() : a[1].toString();
-        c.CodigoAgente = Flag(QStringLiteral("AgruparAgentes"), QStringLiteral("SI")) ? 0 : a[2].toInt();
-        c.CodigoFPago = Flag(QStringLiteral("AgruparFormasPago"), QStringLiteral("SI")) ? 0 : a[3].toInt();
-        c.SuPedido = Flag(QStringLiteral("AgruparSuPedido"), QStringLiteral("NO")) ? f.SuPedido : QString();
+        c.CodigoCliente = porAlbaran ? f.NumeroAlbaran : a[0].toInt();
+        c.CodigoDireccionEnvio = sinDireccion ? QString() : a[1].toString();
+        c.CodigoAgente = sinAgente ? 0 : a[2].toInt();
+        c.CodigoFPago = sinFPago ? 0 : a[3].toInt();
+        c.SuPedido = porPedido ? f.SuPedido : QString();
         c.CodigoMoneda = a[4].toInt();
         c.Cambio = a[5].toDouble();
         c.DtoComercial = a[6].toDouble();

@@ -103,6 +103,35 @@ TEST_P(SqlConnectionTest, DatesAndTimesAloneAreStoredAsDateTimes)
     EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE WHERE Fecha = ?", {QTime(7, 8, 9)}).toInt(), 1);
 }
 
+// Dates bound as they are written and read back whatever their digits: a statement's and a
+// per-row run's, leading zeros, the empty date, the last second of the last year of four
+// digits, a year of three digits.
+TEST_P(SqlConnectionTest, BoundDateTimesReadBackAsTheyWere)
+{
+    CreateClientes();
+    const QList<QDateTime> fechas = {QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)),
+                                     QDateTime(QDate(1899, 12, 30), QTime(0, 0)),
+                                     QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)),
+                                     QDateTime(QDate(1000, 1, 1), QTime(10, 0, 1)),
+                                     QDateTime(QDate(999, 11, 9), QTime(12, 30, 45))};
+    for (const QDateTime& f : fechas) {
+        Exec("UPDATE CLIENTE SET Fecha = ? WHERE Codigo = 1", {f});
+        EXPECT_EQ(Value("SELECT Fecha FROM CLIENTE WHERE Codigo = 1").toDateTime(), f) << qPrintable(f.toString());
+        EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE WHERE Codigo = 1 AND Fecha = ?", {f}).toInt(), 1)
+            << qPrintable(f.toString());
+    }
+    ASSERT_TRUE(c->BeginTransaction());
+    ASSERT_TRUE(c->ExecuteForRows("UPDATE CLIENTE SET Fecha = ? WHERE Codigo = ?", 2, 4, [&](int i, QVariant* v) {
+        v[0] = i == 3 ? QVariant(fechas[0].date()) : QVariant(fechas[i]);
+        v[1] = i + 1;
+    })) << qPrintable(c->LastError());
+    ASSERT_TRUE(c->Commit());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Value("SELECT Fecha FROM CLIENTE WHERE Codigo = ?", {i + 1}).toDateTime(),
+                  i == 3 ? QDateTime(fechas[0].date(), QTime(0, 0)) : fechas[i])
+            << i;
+}
+
 // The translated statements give the original server's answers on real data.
 TEST_P(SqlConnectionTest, TranslatedConstructsGiveTheServersResults)
 {

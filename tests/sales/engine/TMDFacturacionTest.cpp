@@ -5,10 +5,12 @@
 #include "platform/db/SqlServerObjects.h"
 #include "core/data/module/RegistroModulos.h"
 #include "sales/engine/RegistroMotorVentas.h"
+#include "sales/engine/FacturacionComun.h"
 #include "sales/engine/TMDFacturacionExt.h"
 #include "sales/engine/TotalesVenta.h"
 
 #include <clocale>
+#include <cstdio>
 
 class Facturacion : public FacturacionTest
 {
@@ -484,3 +486,25 @@ TEST_P(Facturacion, ModuloRegistradoParaLaVentanaPrincipal)
 }
 
 INSTANTIATE_FOR_ENGINES(Facturacion);
+
+// A column named in the code reaches the same value whatever its case and however it is named;
+// a buffer that held one name and now holds another is never taken for the first.
+TEST(CamposDeFila, NombreEscritoEnElCodigoYNombreCalculado)
+{
+    QVariantMap fila;
+    PonerCampo(fila, "ImporteBruto", 12.5);
+    PonerCampo(fila, QStringLiteral("CodigoCliente"), 7);
+    EXPECT_EQ(fila.value(QStringLiteral("IMPORTEBRUTO")).toDouble(), 12.5);
+    EXPECT_EQ(Campo(fila, "importebruto").toDouble(), 12.5);
+    EXPECT_EQ(Campo(fila, QStringLiteral("ImporteBruto")).toDouble(), 12.5);
+    EXPECT_EQ(Campo(fila, "CodigoCliente").toInt(), 7);
+    EXPECT_FALSE(Campo(fila, "Inexistente").isValid());
+
+    char nombre[32];
+    std::snprintf(nombre, sizeof nombre, "%s", "ImporteBruto");
+    EXPECT_EQ(Campo(fila, nombre).toDouble(), 12.5);
+    std::snprintf(nombre, sizeof nombre, "%s", "CodigoCliente");
+    EXPECT_EQ(Campo(fila, nombre).toInt(), 7);
+    PonerCampo(fila, nombre, 8);
+    EXPECT_EQ(fila.value(QStringLiteral("CODIGOCLIENTE")).toInt(), 8);
+}
