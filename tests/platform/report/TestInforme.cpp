@@ -381,6 +381,14 @@ TEST_F(Informe, AFailedRunLeavesNoPdf)
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
+// The same rows with their columns in another order: a report must find each field again.
+void CambiarOrdenColumnas(TMemoryDataSet& ds)
+{
+    ds.columns = {ds.columns[3], ds.columns[1], ds.columns[0], ds.columns[2]};
+    for (TRecordValues& fila : ds.source)
+        fila = {fila[3], fila[1], fila[0], fila[2]};
+}
+
 // A field finds its place in each run's record: the same report over a dataset whose columns
 // come in another order prints the same values.
 TEST_F(Informe, FieldsFindTheirPlaceInEachRun)
@@ -388,9 +396,7 @@ TEST_F(Informe, FieldsFindTheirPlaceInEachRun)
     TMemoryDataSet ventas, otroOrden;
     LlenarVentas(ventas, 3, 10);
     LlenarVentas(otroOrden, 3, 10);
-    otroOrden.columns = {otroOrden.columns[3], otroOrden.columns[1], otroOrden.columns[0], otroOrden.columns[2]};
-    for (TRecordValues& fila : otroOrden.source)
-        fila = {fila[3], fila[1], fila[0], fila[2]};
+    CambiarOrdenColumnas(otroOrden);
     TInforme informe;
     TBandaInforme& detalle = informe.AgregarBanda(TTipoBanda::Detalle, 5);
     detalle.Agregar<TCampoInforme>(0, 0, 20, 5, QStringLiteral("CODIGO"));
@@ -415,9 +421,7 @@ TEST_F(Informe, TotalsOfAFieldFindTheirPlaceInEachRun)
     TMemoryDataSet ventas, otroOrden;
     LlenarVentas(ventas, 7, 10);
     LlenarVentas(otroOrden, 7, 10);
-    otroOrden.columns = {otroOrden.columns[3], otroOrden.columns[1], otroOrden.columns[0], otroOrden.columns[2]};
-    for (TRecordValues& fila : otroOrden.source)
-        fila = {fila[3], fila[1], fila[0], fila[2]};
+    CambiarOrdenColumnas(otroOrden);
     double esperado = 0;
     for (const TRecordValues& fila : ventas.source)
         esperado += fila[3].toDouble();
