@@ -153,13 +153,14 @@ double PostDesnudo(TSqlConnection& c)
 
 // The customer's price converted at the new rate, the description and amount of every line,
 // then the header's figures.
-[[gnu::noinline]] void RepostDesnudo(TSqlConnection& c)
+[[gnu::noinline]] void RepostDesnudo(TSqlConnection& c, double Cambio)
 {
     BenchCheck(c.BeginTransaction(), "transacción");
-    Ejecutar(c, "UPDATE LPEDIDO SET Precio = (SELECT C.PrecioVenta / 2 FROM CLIEARTI C WHERE C.CodigoCliente = 5 AND "
+    Ejecutar(c, "UPDATE LPEDIDO SET Precio = (SELECT C.PrecioVenta / ? FROM CLIEARTI C WHERE C.CodigoCliente = 5 AND "
                 "C.CodigoArticulo = LPEDIDO.CodigoArticulo), Descripcion = (SELECT C.Descripcion FROM CLIEARTI C WHERE "
                 "C.CodigoCliente = 5 AND C.CodigoArticulo = LPEDIDO.CodigoArticulo) "
-                "WHERE NumeroRegistro = 1 AND Linea < 9000");
+                "WHERE NumeroRegistro = 1 AND Linea < 9000",
+             {Cambio});
     Ejecutar(c, "UPDATE LPEDIDO SET Importe = ROUND(Cantidad * Precio, ?) WHERE NumeroRegistro = 1 AND Linea < 9000",
              {kDecimales});
     FigurasDesnudas(c);
@@ -230,26 +231,29 @@ double ComprobarLineas(TSqlConnection& c)
 
 // The re-post of both roads in turn, each on a database of its own after the order's exchange
 // rate changed, the best run of each kept: a busy spell of the machine falls on both roads alike.
+// The rate goes from 2 to 4 and back before each re-post, so that every one of them changes the
+// price and amount of every line (the same work each time).
 void MedirRepostAlterno(const TSqlConnectionParams& base, const char* motor)
 {
     TXOQDatabase programa, desnuda;
     AbrirBase(programa.Conexion(), base, "blrepost", 0);
     AbrirBase(desnuda.Conexion(), base, "blrepost", 1);
-    for (TXOQDatabase* db : {&programa, &desnuda}) {
+    for (TXOQDatabase* db : {&programa, &desnuda})
         PrepararPedidoLineas(db->Conexion());
-        Ejecutar(db->Conexion(), "UPDATE PEDIDO SET Cambio = 2 WHERE NumeroRegistro = 1");
-    }
     TMDFacturacion facturacion(nullptr, &programa);
     TMDPedidos pedidos(&programa, facturacion);
     TLineasPedido lineas(&programa, facturacion, pedidos);
     double ms[2] = {1e18, 1e18};
     qint64 sentencias[2] = {0, 0};
     for (int i = 0; i < kRepostajes; ++i) {
+        const double cambio = i % 2 ? 4 : 2;
+        for (TXOQDatabase* db : {&programa, &desnuda})
+            Ejecutar(db->Conexion(), "UPDATE PEDIDO SET Cambio = ? WHERE NumeroRegistro = 1", {cambio});
         qint64 antes = programa.Conexion().StatementCount();
         ms[0] = std::min(ms[0], Milisegundos([&] { RepostPrograma(lineas); }));
         sentencias[0] += programa.Conexion().StatementCount() - antes;
         antes = desnuda.Conexion().StatementCount();
-        ms[1] = std::min(ms[1], Milisegundos([&] { RepostDesnudo(desnuda.Conexion()); }));
+        ms[1] = std::min(ms[1], Milisegundos([&] { RepostDesnudo(desnuda.Conexion(), cambio); }));
         sentencias[1] += desnuda.Conexion().StatementCount() - antes;
     }
     // The program's road first: the bare one must leave the very same rows.

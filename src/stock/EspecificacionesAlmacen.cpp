@@ -94,7 +94,12 @@ QStringList Peticion(const QString& Campos)
     return nombres;
 }
 
-QString CampoDe(const QString& Elemento) { return Elemento.section(QLatin1Char(':'), 0, 0); }
+QString CampoDe(const QString& Elemento)
+{
+    // The text before the first ':' (the whole of it, shared, when there is none).
+    const qsizetype dos = Elemento.indexOf(QLatin1Char(':'));
+    return dos < 0 ? Elemento : Elemento.left(dos);
+}
 
 QString ClaveDe(const QString& Elemento)
 {

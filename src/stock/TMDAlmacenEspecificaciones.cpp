@@ -41,9 +41,12 @@ struct TLecturaCliente
 // general parameter puts first, the other when the first has none.
 void DescuentosBase(const TFila& Articulo, const TFila& Cliente, double D[3])
 {
+    // The names made once: a re-post composes the discounts of every article several times.
+    static const QString nombres[3] = {QStringLiteral("DtoLinea1"), QStringLiteral("DtoLinea2"),
+                                       QStringLiteral("DtoLinea3")};
     auto de = [](const TFila& f, double d[3]) {
         for (int i = 0; i < 3; ++i)
-            d[i] = f.Numero(QStringLiteral("DtoLinea%1").arg(i + 1));
+            d[i] = f.Numero(nombres[i]);
     };
     auto ceros = [](const double d[3]) { return d[0] == 0 && d[1] == 0 && d[2] == 0; };
     D[0] = D[1] = D[2] = 0;

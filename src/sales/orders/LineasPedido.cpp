@@ -27,6 +27,7 @@
 #include <array>
 #include <optional>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -80,6 +81,65 @@ bool FechaPuesta(const QVariant& Valor)
     return f.isValid() && !EsFechaVacia(f);
 }
 
+// How a column keeps a value, for telling whether a write would change what it holds.
+enum class TGuardadoColumna { Numero, Entero, Texto, Otro };
+
+TGuardadoColumna GuardadoColumna(const QString& TipoPostgres)
+{
+    if (TipoPostgres == QLatin1String("float8"))
+        return TGuardadoColumna::Numero;
+    if (TipoPostgres == QLatin1String("integer"))
+        return TGuardadoColumna::Entero;
+    return TipoPostgres == QLatin1String("text") ? TGuardadoColumna::Texto : TGuardadoColumna::Otro;
+}
+
+// Whether a column of a row that holds Leido keeps it when Nuevo is written to it: both NULL
+// (a null text binds as NULL), or the same value as the column stores it (a number as the double
+// it becomes, an integer exactly, a text exactly). Dates and values of other types are never
+// taken as kept.
+bool ColumnaConservaValor(const QVariant& Nuevo, const QVariant& Leido, TGuardadoColumna Guardado)
+{
+    if (Guardado == TGuardadoColumna::Otro)
+        return false;
+    const int tipoNuevo = Nuevo.typeId(), tipoLeido = Leido.typeId();
+    const auto texto = [](const QVariant& v) { return static_cast<const QString*>(v.constData()); };
+    const bool nuevoNulo = Nuevo.isNull() || (tipoNuevo == QMetaType::QString && texto(Nuevo)->isNull());
+    const bool leidoNulo = Leido.isNull() || (tipoLeido == QMetaType::QString && texto(Leido)->isNull());
+    if (nuevoNulo || leidoNulo)
+        return nuevoNulo && leidoNulo;
+    const auto numero = [](const QVariant& v, int tipo, double& x) {
+        switch (tipo) {
+        case QMetaType::Double: x = *static_cast<const double*>(v.constData()); return true;
+        case QMetaType::Int: x = *static_cast<const int*>(v.constData()); return true;
+        case QMetaType::LongLong: x = double(*static_cast<const qlonglong*>(v.constData())); return true;
+        default: return false;
+        }
+    };
+    switch (Guardado) {
+    case TGuardadoColumna::Numero: {
+        double a = 0, b = 0;
+        return numero(Nuevo, tipoNuevo, a) && numero(Leido, tipoLeido, b) && a == b;
+    }
+    case TGuardadoColumna::Entero: {
+        const auto entero = [](const QVariant& v, int tipo, qlonglong& x) {
+            if (tipo == QMetaType::Int)
+                x = *static_cast<const int*>(v.constData());
+            else if (tipo == QMetaType::LongLong)
+                x = *static_cast<const qlonglong*>(v.constData());
+            else
+                return false;
+            return true;
+        };
+        qlonglong a = 0, b = 0;
+        return entero(Nuevo, tipoNuevo, a) && entero(Leido, tipoLeido, b) && a == b;
+    }
+    case TGuardadoColumna::Texto:
+        return tipoNuevo == QMetaType::QString && tipoLeido == QMetaType::QString && *texto(Nuevo) == *texto(Leido);
+    default:
+        return false;
+    }
+}
+
 // A line of an order: the key under which a re-post keeps what it read of every line at once.
 using TClaveLinea = QPair<int, int>;
 
@@ -112,9 +172,27 @@ struct TLineasPedido::TClaveRecordada
         return Tipo == o.Tipo && Numero == o.Numero && Agente == o.Agente && Cantidad == o.Cantidad &&
                Articulo == o.Articulo && Modalidad == o.Modalidad;
     }
+    // A short hash made in line (FNV-1a over the fields and the codes' characters): a re-post
+    // looks a dozen keys up for each line, and the general hash of each text cost more than the
+    // rest of the look-up.
     friend size_t qHash(const TClaveRecordada& c, size_t semilla = 0)
     {
-        return qHashMulti(semilla, c.Tipo, c.Numero, c.Articulo, c.Modalidad, c.Agente, c.Cantidad);
+        quint64 h = 14695981039346656037ull ^ semilla;
+        const auto mezclar = [&h](quint64 v) { h = (h ^ v) * 1099511628211ull; };
+        mezclar(quint64(uchar(c.Tipo)));
+        mezclar(quint64(quint32(c.Numero)));
+        for (const QChar ch : c.Articulo)
+            mezclar(ch.unicode());
+        mezclar(0x10000u); // between the two codes: "AB" + "" and "A" + "B" differ
+        for (const QChar ch : c.Modalidad)
+            mezclar(ch.unicode());
+        mezclar(quint64(quint32(c.Agente)));
+        // 0 and -0 are one quantity (operator== compares the numbers): one hash.
+        const double cantidad = c.Cantidad == 0 ? 0.0 : c.Cantidad;
+        quint64 bits = 0;
+        std::memcpy(&bits, &cantidad, sizeof bits);
+        mezclar(bits);
+        return size_t(h);
     }
 };
 
@@ -1045,19 +1123,32 @@ bool TLineasPedido::EliminarLinea(int NumeroRegistro, int Linea, const QString& 
 }
 
 // The rewritten lines of one kind of a re-post, written in one statement with the columns some
-// rule of the pass set in any of them: a column no rule touched keeps the value it has (with
-// "NO" the lines that keep their keys need no statement at all).
+// rule of the pass changed in any of them: a column no rule touched, or one a rule set to the
+// value it holds, keeps that value, and a line left as it was needs no write (with "NO" the lines
+// that keep their keys need no statement at all).
 struct TLineasPedido::TEscrituraRepost
 {
     explicit TEscrituraRepost(const QList<TColumnaLista>& Columnas_) : Columnas(Columnas_)
     {
-        for (const TColumnaLista& columna : Columnas)
+        for (const TColumnaLista& columna : Columnas) {
             Campos << TLinea::CampoDe(columna.Nombre);
+            Guardados << GuardadoColumna(columna.TipoPostgres);
+        }
     }
-    void Anadir(const TLinea& Linea)
+    // Linea as the rules left it; Leida: as it was read.
+    void Anadir(const TLinea& Linea, const TLinea& Leida)
     {
+        quint32 cambiados = 0;
+        for (int i = 0; i < Columnas.size(); ++i) {
+            const quint32 bit = 1u << Campos[i];
+            if ((Linea.Puestos & bit) &&
+                !ColumnaConservaValor(Linea.Valores[Campos[i]], Leida.Valores[Campos[i]], Guardados[i]))
+                cambiados |= bit;
+        }
+        if (!cambiados)
+            return;
         Lineas << &Linea;
-        Puestos |= Linea.Puestos;
+        Puestos |= cambiados;
     }
     bool Escribir(TSqlConnection& Conexion, int NumeroRegistro, QString& Error) const
     {
@@ -1086,6 +1177,7 @@ struct TLineasPedido::TEscrituraRepost
     }
     const QList<TColumnaLista>& Columnas;
     QList<int> Campos;
+    QList<TGuardadoColumna> Guardados;
     QList<const TLinea*> Lineas;
     quint32 Puestos = 0;
 };
@@ -1151,7 +1243,7 @@ bool TLineasPedido::RepostarLineas(int NumeroRegistro, const QString& Forzado, T
                 cliente.isNull() == clienteAnterior.isNull() && cliente.toLongLong() == clienteAnterior.toLongLong() &&
                 fecha.isNull() == fechaAnterior.isNull() && fecha.toDateTime() == fechaAnterior.toDateTime() &&
                 linea.Texto(TLinea::CodigoArticulo) == articuloAnterior;
-            (mismasClaves ? mismas : cambiadas).Anadir(linea);
+            (mismasClaves ? mismas : cambiadas).Anadir(linea, leida);
             Resultado.Lineas << numeroLinea;
         }
         Paso("linea");

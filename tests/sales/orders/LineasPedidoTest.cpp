@@ -504,6 +504,50 @@ TEST_P(LineasPedidoTest, RepostarTrasCambioDeCabecera)
     EXPECT_EQ(preguntas.first(), "La línea de pedido está completamente servida. ¿Desea continuar en cualquier caso?");
 }
 
+// A re-post writes what its rules change and nothing else: a line they leave as it was is not
+// written at all, and a changed line only in its changed columns (the database refuses here any
+// update of A's lines, and any update that sets the columns a rate change leaves as they were).
+TEST_P(LineasPedidoTest, RepostarSoloEscribeLoQueCambia)
+{
+    for (const auto& [linea, articulo] : {std::pair{1, "A"}, std::pair{2, "B"}, std::pair{3, "B"}})
+        Ejecutar("INSERT INTO LPEDIDO (NumeroRegistro, Linea, Fecha, CodigoCliente, CodigoArticulo, Descripcion, "
+                 "Cantidad, Precio, Importe, Estado) VALUES (1, ?, ?, 1, ?, 'x', 3, 3, 9, 'Pendiente')",
+                 {linea, QDateTime(QDate(2026, 3, 10), QTime(0, 0)), articulo});
+    ASSERT_TRUE(lineas->RepostarLineas(1, "SI", resultado)) << qPrintable(resultado.Error);
+    const QString columnas = "Linea, Descripcion, Precio, Importe, PorcentajeIVA, TipoComision, Comision, Estado";
+    const QString primera = Filas("SELECT " + columnas + " FROM LPEDIDO WHERE Linea < 9000 ORDER BY Linea");
+    const bool pg = Empresa().Engine() == TSqlEngine::PostgreSQL;
+    const QString condicion = "NEW.CodigoArticulo = 'A'";
+    const QString sinCambio = "UPDATE OF Descripcion, DescripcionAmpliada, Dto1, Dto2, Dto3, PorcentajeIVA, "
+                              "PorcentajeRgo, Estado, TipoComision, Comision";
+    for (const QString& sql :
+         pg ? QStringList{"CREATE OR REPLACE FUNCTION no_lpedido() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'no'; "
+                          "END $$ LANGUAGE plpgsql",
+                          "CREATE TRIGGER no_a BEFORE UPDATE ON lpedido FOR EACH ROW WHEN (" + condicion.toLower() +
+                              ") EXECUTE FUNCTION no_lpedido()",
+                          "CREATE TRIGGER no_columnas BEFORE " + sinCambio.toLower() +
+                              " ON lpedido FOR EACH ROW EXECUTE FUNCTION no_lpedido()"}
+            : QStringList{"CREATE TRIGGER no_a BEFORE UPDATE ON LPEDIDO WHEN " + condicion +
+                              " BEGIN SELECT RAISE(ABORT, 'no'); END",
+                          "CREATE TRIGGER no_columnas BEFORE " + sinCambio +
+                              " ON LPEDIDO BEGIN SELECT RAISE(ABORT, 'no'); END"}) {
+        const TSqlResult r = Empresa().ExecuteNative(sql);
+        ASSERT_TRUE(r.ok) << qPrintable(r.error);
+    }
+    // Nothing changes: no line is written.
+    resultado = {};
+    ASSERT_TRUE(lineas->RepostarLineas(1, "SI", resultado)) << qPrintable(resultado.Error);
+    EXPECT_EQ(resultado.Lineas, (QList<int>{1, 2, 3}));
+    EXPECT_EQ(Filas("SELECT " + columnas + " FROM LPEDIDO WHERE Linea < 9000 ORDER BY Linea"), primera);
+    // A new rate: B's lines take their price and amount again, A's (no price of its own) stay.
+    const QString lineaA = Filas("SELECT Linea, Precio, Importe FROM LPEDIDO WHERE Linea = 1");
+    Ejecutar("UPDATE PEDIDO SET Cambio = 2 WHERE NumeroRegistro = 1");
+    resultado = {};
+    ASSERT_TRUE(lineas->RepostarLineas(1, "SI", resultado)) << qPrintable(resultado.Error);
+    EXPECT_EQ(Filas("SELECT Linea, Precio, Importe FROM LPEDIDO WHERE Linea < 9000 ORDER BY Linea"),
+              lineaA + "\n2,3.75,11.25\n3,3.75,11.25");
+}
+
 // What a re-post remembers of an article is kept by the very quantity: two quantities that
 // differ only past their sixth digit take each the price range that holds it.
 TEST_P(LineasPedidoTest, RepostarCantidadesCercanasTomanCadaUnaSuRango)
