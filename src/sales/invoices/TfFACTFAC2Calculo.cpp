@@ -359,7 +359,8 @@ void TCalculoFacturacionLotes::LeerLineasNotas(QList<int> Notas, bool Completas)
     const bool central = m_sel.CentralCompra != 0;
     QString sql = QStringLiteral("SELECT L.Linea, A.Fecha, A.CodigoCliente, A.Cambio, ");
     sql += central ? QStringLiteral("CASE WHEN CN.Codigo IS NULL THEN A.CodigoCliente ELSE CN.CodigoClientePrincipal END, "
-                                    "CASE WHEN CN.Codigo IS NULL THEN C.Nombre ELSE (SELECT Nombre FROM CLIENTE WHERE Codigo = CN.CodigoClientePrincipal) END, ")
+                                    "CASE WHEN CN.Codigo IS NULL THEN C.Nombre "
+                                    "ELSE (SELECT Nombre FROM CLIENTE WHERE Codigo = CN.CodigoClientePrincipal) END, ")
                    : QStringLiteral("A.CodigoCliente, C.Nombre, ");
     sql += QStringLiteral("L.CodigoArticulo, L.Descripcion, L.Cantidad, L.Dto1, L.Dto2, L.Dto3, L.Precio, L.Importe, ");
     sql += Flag(QStringLiteral("AgruparSuPedido"), QStringLiteral("NO"))
