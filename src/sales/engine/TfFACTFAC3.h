@@ -54,13 +54,13 @@ public:
         int CodigoClienteFactura = 0;
     };
 
-    // The copy of a note line an invoice takes: its LALBARAN row as read, held by column
-    // position (the names found once for the whole read), with the values the engine uses.
+    // The copy of a note line an invoice takes: its LALBARAN row as read (or the columns of it
+    // a caller read), held by column position (the names found once for the whole read), with
+    // the values the engine uses.
     struct TLineaPreparada
     {
-        std::shared_ptr<const QStringList> Columnas; // upper-case names of Valores from Desde on
+        std::shared_ptr<const QStringList> Columnas; // upper-case names of Valores
         QVector<QVariant> Valores;                   // the row as read, shared with the read
-        int Desde = 0;                               // a caller's read may lead with other columns
         int NumeroAlbaran = 0, Linea = 0;
         TImporte Importe, PorcentajeIVA, PorcentajeRgo;
         int NumeroFactura = 0;     // the prepared invoice it goes to
@@ -105,12 +105,12 @@ public:
     // Builds the prepared invoices from the selection (rows with ControlDeshacer "*", in key
     // order). Opciones reach the tax keys ("FacturacionAutomatica").
     void PrepararFacturas(const QString& Opciones = {});
-    // Note lines the caller has read already (a run's lines, read with its whole condition), with
-    // LALBARAN columns from column Desde of the answer on (at least NumeroAlbaran, Linea, Importe,
-    // PorcentajeIVA and PorcentajeRgo: a line copy's Fila() then holds only those read): the
-    // preparation takes these notes' lines from them instead of reading them again.
-    // OlvidarLineasLeidas drops them.
-    void TomarLineasLeidas(const TSqlResult& Lineas, int Desde);
+    // Note lines the caller has read already (a run's lines, read with its whole condition): rows
+    // of LALBARAN columns named by Columnas (at least NumeroAlbaran, Linea, Importe,
+    // PorcentajeIVA and PorcentajeRgo: a line copy's Fila() then holds only those read), typed
+    // as a plain read types them. The preparation takes these notes' lines from them instead of
+    // reading them again. OlvidarLineasLeidas drops them.
+    void TomarLineasLeidas(const QStringList& Columnas, const QList<QVector<QVariant>>& Filas);
     void OlvidarLineasLeidas();
     // Totals and tax keys of one prepared invoice; false (with its Error set) when the invoice
     // cannot be totalled faithfully.

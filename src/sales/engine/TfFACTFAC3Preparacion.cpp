@@ -97,27 +97,24 @@ QString UnirRectificadas(const QString& Lista, const QString& Valor)
     return r;
 }
 
-// The note lines of an answer held by position: each column's place is found once for all the
-// rows, and a row shares the values read instead of copying them into a map.
-// Desde: the answer's first column of the line (a caller's read may lead with others).
-QList<TfFACTFAC3::TLineaPreparada> LineasPreparadas(const TSqlResult& r, int Desde = 0)
+// The note lines of rows held by position: each column's place is found once for all the
+// rows (Columnas: the rows' column names), and a line shares the row's values instead of
+// copying them into a map.
+QList<TfFACTFAC3::TLineaPreparada> LineasPreparadas(const QStringList& Columnas, const QList<QVector<QVariant>>& Filas)
 {
     auto nombres = std::make_shared<QStringList>();
-    for (int i = Desde; i < r.columns.size(); ++i)
-        nombres->append(r.columns[i].name.toUpper());
+    for (const QString& c : Columnas)
+        nombres->append(c.toUpper());
     const auto posicion = [&nombres](const char* n) { return int(nombres->indexOf(QString::fromLatin1(n).toUpper())); };
     const int albaran = posicion("NumeroAlbaran"), linea = posicion("Linea"), importe = posicion("Importe"),
               iva = posicion("PorcentajeIVA"), recargo = posicion("PorcentajeRgo");
-    const auto valor = [Desde](const QVector<QVariant>& f, int i) {
-        return i >= 0 && Desde + i < f.size() ? f[Desde + i] : QVariant();
-    };
+    const auto valor = [](const QVector<QVariant>& f, int i) { return i >= 0 && i < f.size() ? f[i] : QVariant(); };
     QList<TfFACTFAC3::TLineaPreparada> lineas;
-    lineas.reserve(r.rows.size());
-    for (const QVector<QVariant>& f : r.rows) {
+    lineas.reserve(Filas.size());
+    for (const QVector<QVariant>& f : Filas) {
         TfFACTFAC3::TLineaPreparada p;
         p.Columnas = nombres;
         p.Valores = f;
-        p.Desde = Desde;
         p.NumeroAlbaran = valor(f, albaran).toInt();
         p.Linea = valor(f, linea).toInt();
         p.Importe = TImporte::DeVariant(valor(f, importe));
@@ -126,6 +123,14 @@ QList<TfFACTFAC3::TLineaPreparada> LineasPreparadas(const TSqlResult& r, int Des
         lineas << std::move(p);
     }
     return lineas;
+}
+
+QList<TfFACTFAC3::TLineaPreparada> LineasPreparadas(const TSqlResult& r)
+{
+    QStringList columnas;
+    for (const TSqlColumn& c : r.columns)
+        columnas << c.name;
+    return LineasPreparadas(columnas, r.rows);
 }
 
 bool ClaveMenor(const TfFACTFAC3::TFilaTemporal& a, const TfFACTFAC3::TFilaTemporal& b)
@@ -175,9 +180,9 @@ void TfFACTFAC3::PrepararFacturas(const QString& Opciones)
         CalcularTotalesFactura(factura, Opciones);
 }
 
-void TfFACTFAC3::TomarLineasLeidas(const TSqlResult& Lineas, int Desde)
+void TfFACTFAC3::TomarLineasLeidas(const QStringList& Columnas, const QList<QVector<QVariant>>& Filas)
 {
-    for (TLineaPreparada& p : LineasPreparadas(Lineas, Desde))
+    for (TLineaPreparada& p : LineasPreparadas(Columnas, Filas))
         m_lineasLeidas[p.NumeroAlbaran][p.Linea] = std::move(p);
 }
 
@@ -404,8 +409,8 @@ void TfFACTFAC3::PrepararLinea(const TFilaTemporal& Fila)
 QVariantMap TfFACTFAC3::TLineaPreparada::Fila() const
 {
     QVariantMap m;
-    for (int i = 0; Columnas && i < Columnas->size() && Desde + i < Valores.size(); ++i)
-        m.insert(Columnas->at(i), Valores[Desde + i]);
+    for (int i = 0; Columnas && i < Columnas->size() && i < Valores.size(); ++i)
+        m.insert(Columnas->at(i), Valores[i]);
     PonerCampo(m, Provisional ? QStringLiteral("NumeroFacturaProvisional") : QStringLiteral("NumeroFactura"), NumeroFactura);
     return m;
 }

@@ -10,6 +10,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
 #include "platform/db/SqlSeriesRange.h"
+#include "platform/db/SqlTypedRows.h"
 #include "sales/engine/FacturacionComun.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "stock/TablasListado.h"
@@ -98,6 +99,16 @@ bool InsertarComo(TSqlConnection& Conexion, const QString& Tabla, const QStringL
     if (!r.ok)
         Error = r.error;
     return r.ok;
+}
+
+// The values of a streamed row's columns [Desde, Hasta), as a plain read types them.
+QVector<QVariant> Valores(const TSqlTypedRow& Fila, int Desde, int Hasta)
+{
+    QVector<QVariant> v;
+    v.reserve(Hasta - Desde);
+    for (int i = Desde; i < Hasta; ++i)
+        v << Fila.Value(i);
+    return v;
 }
 
 QStringList NombresColumnas(TSqlConnection& Conexion, const QString& Tabla)
@@ -348,15 +359,15 @@ void TCalculoFacturacionLotes::LeerLineasNotas(QList<int> Notas, bool Completas)
     const bool central = m_sel.CentralCompra != 0;
     QString sql = QStringLiteral("SELECT L.Linea, A.Fecha, A.CodigoCliente, A.Cambio, ");
     sql += central ? QStringLiteral("CASE WHEN CN.Codigo IS NULL THEN A.CodigoCliente ELSE CN.CodigoClientePrincipal END, "
-                                    "CASE WHEN CN.Codigo IS NULL THEN (SELECT Nombre FROM CLIENTE WHERE Codigo = A.CodigoCliente) "
+                                    "CASE WHEN CN.Codigo IS NULL THEN C.Nombre "
                                     "ELSE (SELECT Nombre FROM CLIENTE WHERE Codigo = CN.CodigoClientePrincipal) END, ")
-                   : QStringLiteral("A.CodigoCliente, (SELECT Nombre FROM CLIENTE WHERE Codigo = A.CodigoCliente), ");
+                   : QStringLiteral("A.CodigoCliente, C.Nombre, ");
     sql += QStringLiteral("L.CodigoArticulo, L.Descripcion, L.Cantidad, L.Dto1, L.Dto2, L.Dto3, L.Precio, L.Importe, ");
     sql += Flag(QStringLiteral("AgruparSuPedido"), QStringLiteral("NO"))
                ? QStringLiteral("(SELECT SuPedido FROM PEDIDO WHERE NumeroRegistro = L.NumeroRegistro)")
                : QStringLiteral("''");
     sql += QStringLiteral(", A.NumeroAlbaran, COALESCE(L.NumeroRegistro, 0), ");
-    sql += central ? QStringLiteral("(SELECT Nombre FROM CLIENTE WHERE Codigo = A.CodigoCliente)") : QStringLiteral("''");
+    sql += central ? QStringLiteral("C.Nombre") : QStringLiteral("''");
     // The note's grouping columns from 18 on, then the line's columns the engine prepares an
     // invoice with: not its whole row, whose sixty-odd values would cost most of the read and
     // only a preview copies (which reads them when it is asked for).
@@ -373,56 +384,77 @@ void TCalculoFacturacionLotes::LeerLineasNotas(QList<int> Notas, bool Completas)
                               " LEFT OUTER JOIN CENTRAL CN ON CN.Codigo = LCN.Codigo");
         inicio << m_sel.CentralCompra;
     }
+    // The note's customer joined once per note rather than looked up for each line. The lines
+    // are joined to their notes as a CROSS JOIN, which SQLite takes as the order to join in (on
+    // the other engines it is the inner join it spells): the notes of the list are found by
+    // their key in order, the note's conditions checked once per note, and each note's lines
+    // read by its key in line order, so the answer needs no sorting. Left to choose, SQLite
+    // finds the lines first by the invoice-number index, for each line checks its note's
+    // conditions, and sorts the whole answer.
     const TCondicion tres = Tres();
-    sql += QStringLiteral(" INNER JOIN LALBARAN L ON L.NumeroAlbaran = A.NumeroAlbaran") + tres.Sql;
+    sql += QStringLiteral(" LEFT OUTER JOIN CLIENTE C ON C.Codigo = A.CodigoCliente CROSS JOIN LALBARAN L") + tres.Sql +
+           QStringLiteral(" AND L.NumeroAlbaran = A.NumeroAlbaran");
     inicio << tres.Valores;
     for (int n : Notas)
         m_lineasNota.insert(n, {});
+    // Streamed from the engine on SQLite, each value taken as a plain read types it: only the
+    // values used are converted, not every column of every line through Qt's driver. A list's
+    // lines are kept only when its whole read went through.
+    QStringList columnasLinea; // the line's columns handed to the engine, from kFila on
+    QList<QVector<QVariant>> lineasMotor;
     for (const QVariantList& trozo : TrozosLista(Notas)) {
-        const QVariantList valores = inicio + trozo;
-        const TSqlResult r = Conexion().Execute(sql + QStringLiteral(" AND A.NumeroAlbaran IN (") +
-                                                    MarcadoresLista(int(trozo.size())) +
-                                                    QStringLiteral(") ORDER BY A.NumeroAlbaran, L.Linea"),
-                                                valores);
-        if (!r.ok) {
-            MensajeAviso(QStringLiteral("¡No es posible ejecutar la sentencia SQL. Motivo: ") + r.error);
+        QHash<int, QList<TLineaNota>> leidas;
+        std::map<int, QVector<QVariant>> cabeceras;
+        QList<QVector<QVariant>> paraMotor;
+        QString error;
+        const bool ok = ForEachTranslatedRow(
+            Conexion(),
+            sql + QStringLiteral(" AND A.NumeroAlbaran IN (") + MarcadoresLista(int(trozo.size())) +
+                QStringLiteral(") ORDER BY A.NumeroAlbaran, L.Linea"),
+            inicio + trozo,
+            [&](const TSqlTypedRow& f) {
+                const int nota = int(f.Int(15));
+                if (Completas) {
+                    if (columnasLinea.isEmpty())
+                        for (int i = kFila; i < f.ColumnCount(); ++i)
+                            columnasLinea << f.Column(i).name;
+                    paraMotor << Valores(f, kFila, f.ColumnCount());
+                    if (!cabeceras.count(nota) && !m_cabeceras.count(nota))
+                        cabeceras.emplace(nota, Valores(f, kCabecera, kFila));
+                }
+                TLineaNota l;
+                l.Linea = int(f.Int(0));
+                l.Fecha = f.Value(1).toDateTime(); // a date repeated on a note's lines is converted once
+                l.CodigoCliente = int(f.Int(2));
+                l.Cambio = f.Double(3);
+                l.CodigoClienteFactura = int(f.Int(4));
+                l.NombreClienteFactura = f.Text(5);
+                l.CodigoArticulo = f.Text(6);
+                l.Descripcion = f.Text(7);
+                l.Cantidad = f.Double(8);
+                l.Dto1 = f.Double(9);
+                l.Dto2 = f.Double(10);
+                l.Dto3 = f.Double(11);
+                l.Precio = f.Double(12);
+                l.Importe = TImporte::DeVariant(f.Value(13));
+                l.SuPedido = f.Text(14);
+                l.NumeroRegistro = int(f.Int(16));
+                l.NombreCliente = central ? f.Text(17) : l.NombreClienteFactura;
+                leidas[nota] << l;
+                return true;
+            },
+            &error);
+        if (!ok) {
+            MensajeAviso(QStringLiteral("¡No es posible ejecutar la sentencia SQL. Motivo: ") + error);
             continue;
         }
-        if (Completas) {
-            m_motor->TomarLineasLeidas(r, kFila);
-            for (const auto& f : r.rows)
-                if (!m_cabeceras.count(f[15].toInt()))
-                    m_cabeceras.emplace(f[15].toInt(), f.mid(kCabecera, kFila - kCabecera));
-        }
-        // The note's date repeats on each of its lines: read as a date once per note.
-        QVariant fechaLeida;
-        QDateTime fecha;
-        for (const auto& f : r.rows) {
-            TLineaNota l;
-            l.Linea = f[0].toInt();
-            if (f[1] != fechaLeida || fechaLeida.isNull()) {
-                fechaLeida = f[1];
-                fecha = f[1].toDateTime();
-            }
-            l.Fecha = fecha;
-            l.CodigoCliente = f[2].toInt();
-            l.Cambio = f[3].toDouble();
-            l.CodigoClienteFactura = f[4].toInt();
-            l.NombreClienteFactura = f[5].toString();
-            l.CodigoArticulo = f[6].toString();
-            l.Descripcion = f[7].toString();
-            l.Cantidad = f[8].toDouble();
-            l.Dto1 = f[9].toDouble();
-            l.Dto2 = f[10].toDouble();
-            l.Dto3 = f[11].toDouble();
-            l.Precio = f[12].toDouble();
-            l.Importe = TImporte::DeVariant(f[13]);
-            l.SuPedido = f[14].toString();
-            l.NumeroRegistro = f[16].toInt();
-            l.NombreCliente = central ? f[17].toString() : l.NombreClienteFactura;
-            m_lineasNota[f[15].toInt()] << l;
-        }
+        for (auto it = leidas.begin(); it != leidas.end(); ++it)
+            m_lineasNota[it.key()] = std::move(it.value());
+        m_cabeceras.merge(cabeceras);
+        lineasMotor += std::move(paraMotor);
     }
+    if (Completas)
+        m_motor->TomarLineasLeidas(columnasLinea, lineasMotor);
 }
 
 int TCalculoFacturacionLotes::Buscar(const TFila& Clave) const
@@ -494,8 +526,9 @@ void TCalculoFacturacionLotes::ClasificarAlbaranes()
     QString sql = porPedido ? QStringLiteral("SELECT A.NumeroAlbaran, A.CodigoCliente, COALESCE(L.NumeroRegistro, 0), "
                                              "(SELECT SuPedido FROM PEDIDO WHERE NumeroRegistro = L.NumeroRegistro)")
                             : QStringLiteral("SELECT A.NumeroAlbaran, A.CodigoCliente, 0, ''");
-    sql += QStringLiteral(" FROM ALBARAN A JOIN LALBARAN L ON A.NumeroAlbaran = L.NumeroAlbaran") + m_albaranes.Sql +
-           m_suPedido.Sql;
+    // Notes first, as the lines' read joins them (see LeerLineasNotas).
+    sql += QStringLiteral(" FROM ALBARAN A CROSS JOIN LALBARAN L") + m_albaranes.Sql + m_suPedido.Sql +
+           QStringLiteral(" AND A.NumeroAlbaran = L.NumeroAlbaran");
     sql += porPedido ? QStringLiteral(" GROUP BY A.NumeroAlbaran, A.CodigoCliente, L.NumeroRegistro "
                                       "ORDER BY A.NumeroAlbaran, COALESCE(L.NumeroRegistro, 0)")
                      : QStringLiteral(" GROUP BY A.NumeroAlbaran, A.CodigoCliente ORDER BY A.NumeroAlbaran");

@@ -161,6 +161,88 @@ TEST_P(LotesFacturacion, MarcasYImporteFacturable)
     EXPECT_DOUBLE_EQ(c->CalcularImporteFacturable(true).ADouble(), 0);
 }
 
+// The run reads its lines row by row from the engine, taking only the values it uses: each line
+// row of both layers shows what a plain read of the line gives (texts with accents, nulls,
+// decimals), each note row its note's date, each customer row its customer's name, and the
+// invoices are written with the lines' amounts.
+TEST_P(LotesFacturacion, LineasComoLasDaUnaLecturaSimple)
+{
+    NotaLote(1, {10.05, 7.5, 3}, 1, "ME");
+    NotaLote(2, {2.25}, 3, "ME", 1, "2026-11-30");
+    Ejecutar("UPDATE CLIENTE SET Nombre = 'Ñandú Peña' WHERE Codigo = 3");
+    const struct {
+        int nota, linea;
+        const char* actualizacion;
+    } lineas[] = {
+        {1, 1, "CodigoArticulo = 'AÑO-1', Descripcion = 'Camión de grúa «é»', Cantidad = 1.5, Dto1 = NULL, "
+               "Dto2 = 2.5, Dto3 = NULL, Precio = 6.7"},
+        {1, 2, "CodigoArticulo = NULL, Descripcion = NULL, Cantidad = NULL, Precio = NULL"},
+        {1, 3, "Descripcion = '', Cantidad = -2, Dto1 = 12.25, Dto3 = 0.5, Precio = 0.001"},
+        {2, 1, "Descripcion = 'Pingüino', Cantidad = 3"},
+    };
+    for (const auto& l : lineas)
+        Ejecutar(QString("UPDATE LALBARAN SET %1 WHERE NumeroAlbaran = ? AND Linea = ?").arg(l.actualizacion),
+                 {l.nota, l.linea});
+    // What a plain read gives of each line.
+    std::map<std::pair<int, int>, QString> esperadas;
+    const TSqlResult r = Empresa().Execute("SELECT NumeroAlbaran, Linea, CodigoArticulo, Descripcion, Cantidad, Dto1, Dto2, "
+                                           "Dto3, Precio, Importe FROM LALBARAN");
+    ASSERT_TRUE(r.ok) << qPrintable(r.error);
+    for (const auto& f : r.rows)
+        esperadas[{f[0].toInt(), f[1].toInt()}] = QString("%1 - %2|%3|%4|%5|%6|%7|%8")
+                                                      .arg(f[2].toString(), f[3].toString())
+                                                      .arg(f[4].toDouble())
+                                                      .arg(f[5].toDouble())
+                                                      .arg(f[6].toDouble())
+                                                      .arg(f[7].toDouble())
+                                                      .arg(f[8].toDouble())
+                                                      .arg(TImporte::DeVariant(f[9]).ADouble());
+    ASSERT_EQ(esperadas.size(), 4u);
+    // The line rows of a layer as the same texts, and its note and customer rows' descriptions.
+    const auto capa = [](TCalculoFacturacionLotes& c, const QString& control) {
+        std::map<std::pair<int, int>, QString> filas;
+        QStringList otras;
+        for (const auto& f : c.Temporal()) {
+            if (f.ControlDeshacer != control)
+                continue;
+            if (f.Linea > 0)
+                filas[{f.NumeroAlbaran, f.Linea}] = QString("%1|%2|%3|%4|%5|%6|%7")
+                                                        .arg(f.Descripcion)
+                                                        .arg(f.Cantidad)
+                                                        .arg(f.Dto1)
+                                                        .arg(f.Dto2)
+                                                        .arg(f.Dto3)
+                                                        .arg(f.Precio)
+                                                        .arg(f.Importe.ADouble());
+            else
+                otras << f.Descripcion;
+        }
+        return std::make_pair(filas, otras);
+    };
+    auto c = Calculo();
+    ASSERT_TRUE(c->Abrir()) << qPrintable(Mensajes());
+    const auto clasificacion = capa(*c, "#");
+    EXPECT_EQ(clasificacion.first, esperadas);
+    EXPECT_EQ(clasificacion.second,
+              (QStringList{"Cliente: 1 - Cliente Uno", "Albarán Nº 1 de Fecha 10/03/2026", "Cliente: 3 - Ñandú Peña",
+                           "Albarán Nº 2 de Fecha 30/11/2026"}));
+    c->CalcularFacturas({});
+    const auto facturas = capa(*c, "*");
+    EXPECT_EQ(facturas.first, esperadas);
+    EXPECT_EQ(facturas.second,
+              (QStringList{"Factura: 100 de Fecha: 10/03/2026 Cliente: 1 - Cliente Uno", "Albarán Nº 1 de Fecha 10/03/2026",
+                           "Factura: 101 de Fecha: 30/11/2026 Cliente: 3 - Ñandú Peña", "Albarán Nº 2 de Fecha 30/11/2026"}));
+    c->PrepararFacturas();
+    QString informe;
+    c->Motor()->ActualizarFacturas("Normal", informe);
+    EXPECT_TRUE(informe.isEmpty()) << qPrintable(informe);
+    EXPECT_EQ(Texto("SELECT NumeroFactura, CodigoCliente, ImporteBruto, BaseImponible1, ImporteIVA1 FROM FACTURA "
+                    "ORDER BY NumeroFactura"),
+              "100,1,20.55,20.55,4.32;101,3,2.25,2.25,0.47");
+    EXPECT_EQ(Texto("SELECT NumeroAlbaran, Linea, NumeroFactura FROM LALBARAN ORDER BY NumeroAlbaran, Linea"),
+              "1,1,100;1,2,100;1,3,100;2,1,101");
+}
+
 TEST_P(LotesFacturacion, SinCandidatosNoHayMotor)
 {
     NotaLote(1, {10}, 1, "AF");
