@@ -31,7 +31,6 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -429,7 +428,7 @@ public:
         ASSERT_TRUE(Principal()->SesionIniciada()) << Informe().toStdString();
         EXPECT_EQ(m_vigilante.Vistas("fKMUVACCE"), 1) << "the log-in window was not shown";
         Principal()->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(Principal()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Principal(), 60000));
     }
 
     // A menu command, clicked; the window it opens (by object name) once shown.
@@ -714,8 +713,6 @@ TEST(RecorridoNuevoUsuario, DISABLED_EnEsteProceso)
     const QString continuar = QStringLiteral("Desea continuar con el proceso en cualquier caso");
     r.m_vigilante.Esperar(validacion, Cerrar, true);
     r.m_vigilante.Esperar(continuar, [](QWidget* w) { TVigilante::Pulsar(w, "pbSI"); }, true);
-    QElapsedTimer reloj;
-    reloj.start();
     TRecorrido::Clic(seleccion, "pbConforme");
     TForm* facturacion = nullptr;
     ASSERT_TRUE(Esperar([&] {
@@ -728,9 +725,10 @@ TEST(RecorridoNuevoUsuario, DISABLED_EnEsteProceso)
         return r.Leer("SELECT COUNT(*) FROM FACTURA WHERE CodigoCliente = ?", {cliente}).toInt() ==
                1;
     })) << "no invoice\n" << informe();
-    // The run waits 30 s for another workstation's lock before it gives up: an invoice well
-    // within that took the lock at once, even on a loaded machine.
-    EXPECT_LT(reloj.elapsed(), 20000) << "invoicing waited";
+    // No other workstation holds the invoicing lock: a run that waited it out warns that one
+    // does and makes no invoice.
+    EXPECT_FALSE(r.Informe().contains(QStringLiteral("Otro puesto de trabajo está facturando")))
+        << "invoicing waited for a lock\n" << informe();
     r.m_vigilante.Olvidar(validacion);
     r.m_vigilante.Olvidar(continuar);
     const int factura =

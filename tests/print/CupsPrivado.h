@@ -6,6 +6,7 @@
 #include "support/TempFolder.h"
 
 #include <QDir>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -54,16 +55,18 @@ public:
                           "if [ -n \"$6\" ]; then cat \"$6\" >> \"$destino\"; else cat >> \"$destino\"; fi\n");
         QFile::setPermissions(backend, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         m_cupsd.start(cupsd, {"-f", "-c", raiz + "/cupsd.conf", "-s", raiz + "/cups-files.conf"});
-        if (!m_cupsd.waitForStarted(5000))
+        // A minute for each step: a loaded machine may take seconds to start a server.
+        if (!m_cupsd.waitForStarted(60000))
             return "cupsd no arranca";
-        for (int i = 0; i < 50 && !QFileInfo::exists(Socket()); ++i)
-            QThread::msleep(100);
+        const QDeadlineTimer plazo(60000);
+        while (!QFileInfo::exists(Socket()) && !plazo.hasExpired())
+            QThread::msleep(20);
         qputenv("CUPS_SERVER", Socket().toUtf8());
         cupsSetServer(nullptr); // libcups reads the server again, from the environment
         QProcess admin;
         admin.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
         admin.start(lpadmin, {"-p", cola, "-E", "-v", "captura:" + Salida(), "-m", "raw"});
-        admin.waitForFinished(10000);
+        admin.waitForFinished(60000);
         return admin.exitCode() == 0 ? QString() : "lpadmin falla: " + QString::fromUtf8(admin.readAllStandardError());
     }
     ~TCupsPrivado()
@@ -76,19 +79,19 @@ public:
         cupsSetServer(nullptr);
     }
     QString Salida() const { return m_carpeta.Path() + "/out/captura.bin"; }
-    // The captured bytes once `bytes` have arrived (or the deadline passed).
-    QByteArray Capturado(int bytes, int msLimite = 15000) const
+    // The captured bytes once `bytes` have arrived (or a minute passed).
+    QByteArray Capturado(int bytes) const
     {
         QByteArray datos;
-        for (int t = 0; t < msLimite; t += 100) {
+        const QDeadlineTimer plazo(60000);
+        for (;;) {
             QFile f(Salida());
             if (f.open(QIODevice::ReadOnly))
                 datos = f.readAll();
-            if (datos.size() >= bytes)
-                break;
-            QThread::msleep(100);
+            if (datos.size() >= bytes || plazo.hasExpired())
+                return datos;
+            QThread::msleep(20);
         }
-        return datos;
     }
 
 private:

@@ -2,6 +2,7 @@
 #include "print/PrintBarcode.h"
 
 #include "support/HerramientasExternas.h"
+#include "support/TempFolder.h"
 
 #include <QImage>
 #include <QPainter>
@@ -41,9 +42,13 @@ QString LeerConZXing(const QImage& imagen)
 
 QString LeerConZbar(const QImage& imagen, const QString& nombre)
 {
-    const QString ruta =
-        CarpetaResultados() + QStringLiteral("/impresion-") + nombre + QStringLiteral(".png");
+    // zbar reads a file of this run's own (copies of the program running at once would write
+    // the one beside the program between another's writing and reading); that one is for a
+    // person to look at.
+    TTempFolder carpeta;
+    const QString ruta = carpeta.File(nombre + QStringLiteral(".png"));
     imagen.save(ruta);
+    imagen.save(CarpetaResultados() + QStringLiteral("/impresion-") + nombre + QStringLiteral(".png"));
     const TResultadoHerramienta r = EjecutarHerramienta(
         QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), ruta});
     return r.Codigo == 0 ? QString::fromUtf8(r.Salida).trimmed() : QStringLiteral("<sin lectura>");

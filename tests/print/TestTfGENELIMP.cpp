@@ -197,8 +197,12 @@ TEST_P(EngineForm, TicketBaiQrReadsBackUnchanged)
     auto f = Forma();
     f->ImpresoraIncondicional = "PDF:" + pdf;
     ASSERT_EQ(f->ImprimirDocumento(), TResultadoImpresion::Impreso);
-    const QString png = CarpetaResultados() + "/ticketbai_pagina";
+    // Read from the test's own folder (copies of the program may run at once); a copy stays
+    // beside the program for a person to look at.
+    const QString png = carpeta.File("ticketbai_pagina");
     ASSERT_EQ(EjecutarHerramienta("pdftoppm", {"-r", "200", "-png", "-singlefile", pdf, png}).Codigo, 0);
+    QFile::remove(CarpetaResultados() + "/ticketbai_pagina.png");
+    QFile::copy(png + ".png", CarpetaResultados() + "/ticketbai_pagina.png");
     const QString identificador = "https://batuz.eus/QRTBAI/?id=TBAI-12345678A-140326-001&s=A&nf=001&i=12,10";
     const auto zbar = EjecutarHerramienta("zbarimg", {"--raw", "-q", png + ".png"});
     EXPECT_EQ(QString::fromUtf8(zbar.Salida).trimmed(), identificador);

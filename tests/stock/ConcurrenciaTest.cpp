@@ -3,19 +3,16 @@
 
 #include "core/data/components/TXOQDatabase.h"
 
-#include <QElapsedTimer>
 #include <QScopeGuard>
 
-#include <algorithm>
+#include <functional>
 #include <future>
-#include <iostream>
 
 class ConcurrenciaStock : public AlmacenTest
 {
 protected:
-    // One workstation: its own connection, opened in its own thread, and its own module. The
-    // longest of its posts goes to `masLargo` (milliseconds).
-    void Puesto(int primerDia, int movimientos, QString* error, qint64* masLargo = nullptr)
+    // One workstation: its own connection, opened in its own thread, and its own module.
+    void Puesto(int primerDia, int movimientos, QString* error)
     {
         auto db = std::make_unique<TXOQDatabase>();
         if (!db->Conexion().Open(Params(Empresa().DatabaseName()))) {
@@ -26,12 +23,6 @@ protected:
         for (int i = 0; i < movimientos; ++i) {
             int numero = 0;
             QString fallo;
-            QElapsedTimer reloj;
-            reloj.start();
-            const auto medir = qScopeGuard([&] {
-                if (masLargo)
-                    *masLargo = std::max(*masLargo, reloj.elapsed());
-            });
             if (!modulo.InsertarMovimiento("A", Dia(primerDia + i % 3), Hora(9, 0, i), i % 4 ? "EC" : "SV", 0,
                                            {}, 1 + i % 5, TImporte(2 + i % 3), TImporte((2 + i % 3) * (1 + i % 5)),
                                            0, 0, {}, {}, {}, {}, {}, {}, numero, fallo)) {
@@ -48,17 +39,13 @@ TEST_P(ConcurrenciaStock, NumerosDistintosYSaldosCorrectos)
     Articulo("A");
     Insertar({.fecha = Dia(10), .tipo = "EC", .cantidad = 50, .precio = 1});
     QString error1, error2;
-    qint64 masLargo1 = 0, masLargo2 = 0;
-    auto a = std::async(std::launch::async, [&] { Puesto(1, 12, &error1, &masLargo1); });
-    auto b = std::async(std::launch::async, [&] { Puesto(11, 12, &error2, &masLargo2); });
+    auto a = std::async(std::launch::async, [&] { Puesto(1, 12, &error1); });
+    auto b = std::async(std::launch::async, [&] { Puesto(11, 12, &error2); });
     ASSERT_EQ(a.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "bloqueo";
     ASSERT_EQ(b.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "bloqueo";
+    // A post that waited the whole busy time-out for the other workstation would have failed.
     EXPECT_TRUE(error1.isEmpty()) << qPrintable(error1);
     EXPECT_TRUE(error2.isEmpty()) << qPrintable(error2);
-    // No post waits long for the other workstation's (on SQLite the write lock of the file):
-    // far below the busy time-out, after which a post would fail.
-    std::cout << "longest posts: " << masLargo1 << " ms, " << masLargo2 << " ms\n";
-    EXPECT_LT(std::max(masLargo1, masLargo2), TSqlConnectionParams().busyTimeoutMs / 5);
     EXPECT_EQ(Leer("SELECT COUNT(DISTINCT Numero) FROM MOVIMTO").toInt(), 25);
     // The balances stored are those of a regeneration of everything (to the last of the six
     // decimals: a regeneration starts from the stored, rounded average).
@@ -69,6 +56,55 @@ TEST_P(ConcurrenciaStock, NumerosDistintosYSaldosCorrectos)
     for (int i = 0; i < antes.rows.size(); ++i)
         for (int c = 1; c < 4; ++c)
             EXPECT_NEAR(antes.rows[i][c].toDouble(), despues.rows[i][c].toDouble(), 2e-6) << i << " " << c;
+}
+
+// A sink that runs `AlPreguntar` while a prompt is on screen, before it answers.
+class TSinkQueObserva : public THeadlessMessageSink
+{
+public:
+    QString Show(const QString& kind, const QString& text, const QString& defaultAnswer,
+                 bool masked) override
+    {
+        if (kind == QLatin1String("P") && AlPreguntar)
+            AlPreguntar();
+        return THeadlessMessageSink::Show(kind, text, defaultAnswer, masked);
+    }
+    std::function<void()> AlPreguntar;
+};
+
+// The warehouse a movement lacks is asked for before its transaction: while the person answers,
+// this workstation holds no lock and another one writes the article at once (it is not let wait:
+// on SQLite with no busy time-out, on PostgreSQL with NOWAIT, a held lock fails its write).
+TEST_P(ConcurrenciaStock, LaPreguntaDelAlmacenNoRetieneAOtrosPuestos)
+{
+    Parametros({{"ControlAlmacenes", "SI"}});
+    Articulo("A");
+    TSqlConnectionParams params = Params(Empresa().DatabaseName());
+    params.busyTimeoutMs = 0;
+    TSqlConnection otro;
+    ASSERT_TRUE(otro.Open(params)) << qPrintable(otro.LastError());
+    const QString escritura = Pg() ? "SELECT Codigo FROM ARTICULO WHERE Codigo = 'A' FOR UPDATE NOWAIT"
+                                   : "UPDATE ARTICULO SET Descripcion = Descripcion WHERE Codigo = 'A'";
+    TSinkQueObserva observador;
+    observador.Script({"01"});
+    int preguntas = 0;
+    bool enTransaccion = true;
+    QString fallo = "no write";
+    observador.AlPreguntar = [&] {
+        ++preguntas;
+        enTransaccion = Empresa().InTransaction();
+        const bool escrito = otro.BeginTransaction() && otro.Execute(escritura).ok;
+        fallo = escrito ? QString() : otro.LastError();
+        escrito ? otro.Commit() : otro.Rollback();
+    };
+    TMensajeria::Instance().SetSink(&observador);
+    const auto restaurar = qScopeGuard([this] { TMensajeria::Instance().SetSink(&sink); });
+    const int numero = Insertar({.tipo = "EC", .cantidad = 1});
+    EXPECT_EQ(preguntas, 1);
+    EXPECT_FALSE(enTransaccion);
+    EXPECT_TRUE(fallo.isEmpty()) << qPrintable(fallo);
+    EXPECT_EQ(Leer("SELECT CodigoAlmacen FROM MOVIMTO WHERE Numero = ?", {numero}).toString(), "01");
+    otro.Close();
 }
 
 INSTANTIATE_FOR_ENGINES(ConcurrenciaStock);

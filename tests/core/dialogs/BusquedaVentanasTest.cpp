@@ -510,7 +510,7 @@ TEST_P(BusquedaVentanasTest, ClassicSearchKeys)
         ASSERT_EQ(f->ListaCamposBusqueda->itemText(1), "Nombre");
         // Keys go to the focused control of the active window, as a user types them.
         f->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f, 2000));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f, 60000));
         f->DatoABuscar->setFocus();
         QTest::keyClick(f->DatoABuscar, Qt::Key_3, Qt::ControlModifier);
         EXPECT_EQ(f->ListaCamposBusqueda->currentIndex(), 2);

@@ -756,9 +756,9 @@ TEST_P(DialogosDatos, RejillaDetalleTomaSuAlturaYSeCentraAlActivarse)
     const QPoint centro = propia->pos();
     propia->move(centro.x() + 150, centro.y() + 20);
     redimensionada->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(redimensionada.get(), 2000));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(redimensionada.get(), 60000));
     propia->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(propia.get(), 2000));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(propia.get(), 60000));
     EXPECT_EQ(propia->pos(), QPoint(centro.x(), centro.y() + 20));
 }
 
@@ -832,7 +832,7 @@ TEST_P(DialogosDatos, CalculadoraDeUnCampoSinTeclasLoDejaComoEstaba)
         ASSERT_TRUE(tabla.FindKey({id}));
         // The user comes back to the window the calculator left.
         ventana.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana, 2000));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana, 60000));
         edit->setFocus();
         bool mostrada = false;
         const auto accion = AlMostrar<TfGENECALC>([&c, &mostrada](TfGENECALC* v) {

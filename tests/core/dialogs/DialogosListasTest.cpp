@@ -36,7 +36,7 @@ void Seleccionar(QListWidget* lista, const QStringList& textos)
 void Activar(QWidget* ventana)
 {
     ventana->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana, 60000));
 }
 
 QStringList Lineas(const QListWidget* lista)

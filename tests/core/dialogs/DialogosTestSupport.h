@@ -3,7 +3,9 @@
 // once it is on screen (inside its modal loop), types and clicks like a user would.
 
 #include "core/dialogs/TStringGrid.h"
+#include "platform/ui/UiPrueba.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
+#include "support/ProgramaFalso.h"
 #include "support/TempFolder.h"
 
 #include <QAbstractButton>
@@ -19,116 +21,12 @@
 #include <vector>
 #include <gtest/gtest.h>
 
-// How long an action waits for its window, and a window the action should have closed stays
-// open, before the test fails: far beyond what a loaded machine takes, and well within the
-// deadline of the whole test.
-inline constexpr int kPlazoVentanaMs = 60000;
-
-// A deadline: a window the action should have closed and did not would keep its modal loop
-// (and the test) waiting for ever. The watch ends as soon as the window hides, so a window
-// the program keeps and shows again later (the calculator) is not blamed for this showing.
-inline void VigilarCierre(QWidget* ventana, const char* clase)
-{
-    auto* vigia = new QTimer(ventana);
-    auto inicio = std::make_shared<QDeadlineTimer>(kPlazoVentanaMs);
-    vigia->setInterval(50);
-    QObject::connect(vigia, &QTimer::timeout, [vigia, ventana, inicio, clase] {
-        if (!ventana->isVisible()) {
-            vigia->stop();
-            vigia->deleteLater();
-        } else if (inicio->hasExpired()) {
-            vigia->stop();
-            vigia->deleteLater();
-            ADD_FAILURE() << "the window " << clase << " was still open "
-                          << kPlazoVentanaMs / 1000 << " s after the test's action";
-            ventana->close();
-        }
-    });
-    vigia->start();
-}
-
-// The actions of AlMostrar still waiting for their window. A test that ends with one waiting
-// fails: that action's checks never ran. A waiting action never outlives its test either, so it
-// cannot act on (or fail) a later test's window.
-class TAccionesPendientes : public ::testing::EmptyTestEventListener
-{
-public:
-    // The one list of the program, listening to the end of every test from its first use.
-    static TAccionesPendientes& Lista()
-    {
-        static TAccionesPendientes* lista = [] {
-            auto* l = new TAccionesPendientes;
-            ::testing::UnitTest::GetInstance()->listeners().Append(l); // GoogleTest owns it
-            return l;
-        }();
-        return *lista;
-    }
-
-    void Anotar(QTimer* accion, const char* clase) { m_pendientes.push_back({accion, clase}); }
-
-    // Stops an action: it waits no more.
-    static void Terminar(QTimer* accion)
-    {
-        accion->stop();
-        accion->deleteLater();
-    }
-
-    void OnTestEnd(const ::testing::TestInfo& info) override
-    {
-        // After every other part of the test: the failure is the test's (GoogleTest tells the
-        // listeners appended last first, before its printer writes the test's result).
-        const auto pendientes = std::exchange(m_pendientes, {});
-        for (const auto& [accion, clase] : pendientes) {
-            if (!accion || !accion->isActive())
-                continue;
-            Terminar(accion);
-            if (!info.result()->Skipped())
-                ADD_FAILURE() << "the window " << clase
-                              << " never showed before the test ended: its action never ran";
-        }
-    }
-
-private:
-    std::vector<std::pair<QPointer<QTimer>, const char*>> m_pendientes;
-};
-
-// Runs `accion` on the first visible top-level window of class T. A window that does not show
-// within the deadline fails the test and the modal window showing instead (if any) is closed,
-// so that the test ends instead of hanging; so does the end of the test with the action still
-// waiting.
+// Runs `accion` on the first visible top-level window of class T (see AlAparecer).
 template <typename T> QPointer<QTimer> AlMostrar(std::function<void(T*)> accion)
 {
-    const char* clase = T::staticMetaObject.className();
-    auto* timer = new QTimer;
-    auto plazo = std::make_shared<QDeadlineTimer>(kPlazoVentanaMs);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, accion, plazo, clase] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* ventana = qobject_cast<T*>(w); ventana && ventana->isVisible()) {
-                TAccionesPendientes::Terminar(timer);
-                accion(ventana);
-                VigilarCierre(ventana, clase);
-                return;
-            }
-        }
-        if (plazo->hasExpired()) {
-            TAccionesPendientes::Terminar(timer);
-            ADD_FAILURE() << "the window " << clase << " did not show within "
-                          << kPlazoVentanaMs / 1000 << " s";
-            if (QWidget* modal = QApplication::activeModalWidget())
-                modal->close();
-        }
-    });
-    timer->start();
-    TAccionesPendientes::Lista().Anotar(timer, clase);
-    return timer;
-}
-
-// Stops an action that is no longer expected (the window must not show).
-inline void Descartar(QPointer<QTimer> timer)
-{
-    if (timer)
-        TAccionesPendientes::Terminar(timer);
+    return AlAparecer([](QWidget* w) { return qobject_cast<T*>(w) != nullptr; },
+                      [accion = std::move(accion)](QWidget* w) { accion(static_cast<T*>(w)); },
+                      T::staticMetaObject.className());
 }
 
 inline void TeclearIndice(QAbstractItemView* vista, const QModelIndex& indice, const QString& texto,
@@ -177,9 +75,7 @@ public:
         QFile visor(m_bin.File("xchm"));
         visor.open(QIODevice::WriteOnly);
         // Only shell built-ins: the PATH holds nothing but this folder.
-        visor.write(("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
-                     Salida() + "'\necho fin >> '" + Salida() + "'\n")
-                        .toUtf8());
+        visor.write(GuionQueAnotaArgumentos(Salida()).toUtf8());
         visor.close();
         visor.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                              QFileDevice::ExeOwner);
@@ -197,20 +93,8 @@ public:
     }
     QString Chm() const { return m_programa.File("XOQWIN.CHM"); }
     QString Salida() const { return m_bin.File("args.txt"); }
-    // The arguments of the viewer's run (waits at most 5 s for it to finish writing).
-    QStringList Recibidos() const
-    {
-        QDeadlineTimer plazo(5000);
-        QStringList lineas;
-        while (lineas.value(lineas.size() - 1) != "fin" && !plazo.hasExpired()) {
-            QTest::qWait(20);
-            QFile f(Salida());
-            if (f.open(QIODevice::ReadOnly))
-                lineas = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
-        }
-        lineas.removeAll("fin");
-        return lineas;
-    }
+    // The arguments of the viewer's run, once it has finished writing them.
+    QStringList Recibidos() const { return ArgumentosAnotados(Salida()); }
 
 private:
     TTempFolder m_bin, m_programa;

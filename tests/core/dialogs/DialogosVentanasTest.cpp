@@ -338,7 +338,7 @@ TEST_F(DialogosVentanas, VisorTeclasDeCierrePorModo)
             EXPECT_EQ(v->PanelControl->isVisible(), QString(c.modo) != "VisorCampos") << c.modo;
             // Shortcuts reach only the active window: on a loaded machine activation can lag.
             v->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(v, 5000)) << c.modo;
+            EXPECT_TRUE(QTest::qWaitForWindowActive(v, 60000)) << c.modo;
             QTest::keyClick(v->StringGrid, Qt::Key(c.tecla), c.mods);
             // The window hides once its modal loop ends; the result says it is ending.
             abierta = int(v->ModalResult) == mrNone;

@@ -17,7 +17,7 @@
 #include "support/TempFolder.h"
 
 #include <QDir>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QLabel>
@@ -223,13 +223,12 @@ public:
         qputenv("PATH", m_carpeta.Path().toLocal8Bit() + ":" + m_path);
     }
     ~XdgOpenFalso() { qputenv("PATH", m_path); }
-    // The arguments of the last run (waits up to 10 s).
+    // The arguments of the last run (waits up to a minute).
     QStringList Argumentos() const
     {
-        QElapsedTimer reloj;
-        reloj.start();
+        QDeadlineTimer plazo(60000);
         QFile log(m_carpeta.File("xdg-open.log"));
-        while (!log.exists() && reloj.elapsed() < 10000)
+        while (!log.exists() && !plazo.hasExpired())
             QTest::qWait(20);
         if (!log.open(QIODevice::ReadOnly))
             return {};
@@ -380,9 +379,8 @@ protected:
 
     QJsonObject UltimoMensaje(int esperados)
     {
-        QElapsedTimer reloj;
-        reloj.start();
-        while (smtp.Mensajes().size() < esperados && reloj.elapsed() < 10000)
+        QDeadlineTimer plazo(60000);
+        while (smtp.Mensajes().size() < esperados && !plazo.hasExpired())
             QTest::qWait(20);
         const QList<QJsonObject> mensajes = smtp.Mensajes();
         return mensajes.size() == esperados ? mensajes.last() : QJsonObject();

@@ -43,7 +43,7 @@ protected:
         tabla->Open();
         grid->SetDataSource(fuente);
         form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), 60000));
     }
 
     int Codigo() const { return tabla->FieldByName("Codigo")->AsInteger(); }

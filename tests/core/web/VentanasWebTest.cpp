@@ -21,6 +21,7 @@
 #include "platform/net/ServidoresPrueba.h"
 #include "platform/ui/Controles.h"
 
+#include <QDeadlineTimer>
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QPointer>
@@ -83,13 +84,12 @@ private:
     bool m_activo = false;
 };
 
-// Waits (at most 20 s) for the view to finish loading Direccion; false when the engine did not
-// load it here.
+// Waits (at most a minute) for the view to finish loading Direccion; false when the engine did
+// not load it here.
 bool Cargada(QWebEngineView* vista, const QString& direccion)
 {
-    QElapsedTimer reloj;
-    reloj.start();
-    while (reloj.elapsed() < 20000) {
+    QDeadlineTimer plazo(60000);
+    while (!plazo.hasExpired()) {
         if (vista->url().toString() == direccion && !vista->page()->isLoading() &&
             vista->title().endsWith(QLatin1String(".html")))
             return true;
@@ -145,9 +145,8 @@ TEST_F(VentanasWeb, PaginaCRMConDestinatarioCifradoYRefresco)
     QSignalSpy cargas(crm.WebBrowser1, &QWebEngineView::loadFinished);
     crm.pbRefrescar->click();
     EXPECT_TRUE(crm.EsRefrescarPagina);
-    QElapsedTimer reloj;
-    reloj.start();
-    while (reloj.elapsed() < 20000 && cargas.size() < 2)
+    QDeadlineTimer plazo(60000);
+    while (!plazo.hasExpired() && cargas.size() < 2)
         QTest::qWait(50);
     ASSERT_GE(cargas.size(), 2);
     EXPECT_TRUE(Cargada(crm.WebBrowser1, direccion));

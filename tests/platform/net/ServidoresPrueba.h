@@ -9,7 +9,7 @@
 #include "support/TempFolder.h"
 
 #include <QDir>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QJsonDocument>
@@ -67,19 +67,19 @@ public:
         }
     }
 
-    // Starts the program and waits (at most 20 s) until `listo` appears on its output, or,
-    // with an empty `listo`, until the port accepts connections.
+    // Starts the program and waits (at most a minute: a loaded machine may take seconds to
+    // start an interpreter) until `listo` appears on its output, or, with an empty `listo`,
+    // until the port accepts connections.
     bool Iniciar(const QString& programa, const QStringList& args, const QByteArray& listo,
                  int puerto)
     {
         m_proceso = std::make_unique<QProcess>();
         m_proceso->setProcessChannelMode(QProcess::MergedChannels);
         m_proceso->start(programa, args);
-        if (!m_proceso->waitForStarted(10000))
+        if (!m_proceso->waitForStarted(60000))
             return false;
-        QElapsedTimer reloj;
-        reloj.start();
-        while (reloj.elapsed() < 20000) {
+        QDeadlineTimer plazo(60000);
+        while (!plazo.hasExpired()) {
             if (m_proceso->state() != QProcess::Running)
                 return false;
             if (!listo.isEmpty()) {

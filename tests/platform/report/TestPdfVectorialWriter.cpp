@@ -242,7 +242,9 @@ TEST_F(PdfVectorialWriter, PageModelDocumentPassesQpdfPdftotextAndPdftoppm)
     EXPECT_TRUE(leido.contains(QStringLiteral("Importe: 1.234,56 €")));
     EXPECT_TRUE(leido.contains(QStringLiteral("Segunda página")));
 
-    const QString png = CarpetaResultados() + QStringLiteral("/impresion-pagina1");
+    // Read from the test's own folder (copies of the program may run at once); a copy stays
+    // beside the program for a person to look at.
+    const QString png = carpeta.Path() + QStringLiteral("/impresion-pagina1");
     const TResultadoHerramienta raster =
         EjecutarHerramienta(QStringLiteral("pdftoppm"),
                             {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("50"),
@@ -251,6 +253,8 @@ TEST_F(PdfVectorialWriter, PageModelDocumentPassesQpdfPdftotextAndPdftoppm)
     ASSERT_EQ(raster.Codigo, 0) << raster.Salida.toStdString();
     const QImage pagina(png + QStringLiteral(".png"));
     ASSERT_FALSE(pagina.isNull());
+    QFile::remove(CarpetaResultados() + QStringLiteral("/impresion-pagina1.png"));
+    QFile::copy(png + QStringLiteral(".png"), CarpetaResultados() + QStringLiteral("/impresion-pagina1.png"));
     EXPECT_NEAR(pagina.width(), 210 / 25.4 * 50, 1.0);
     // The picture's green lands where the page model put it.
     const QColor verde = pagina.pixelColor(qRound(140 / 25.4 * 50), qRound(70 / 25.4 * 50));

@@ -163,7 +163,8 @@ TEST_P(ControlesDatosDb, AValueTheFieldRefusesKeepsTheFocusAndIsReported)
     importe->selectAll();
     QTest::keyClicks(importe, "abc");
     QTest::keyClick(importe, Qt::Key_Tab);
-    QTest::qWait(20);
+    // The focus comes back in a posted call once the message has been shown.
+    QTest::qWaitFor([&] { return QApplication::focusWidget() == importe; }, 60000);
     EXPECT_EQ(QApplication::focusWidget(), importe);
     ASSERT_EQ(mensajes.Shown().size(), 1);
     EXPECT_EQ(mensajes.Shown().at(0).kind, "A");

@@ -6,6 +6,7 @@
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
 #include "core/data/module/Numeracion.h"
+#include "support/EsperaBloqueo.h"
 
 #include <atomic>
 #include <chrono>
@@ -234,15 +235,16 @@ TEST_P(GeneracionPedidos, DosPuestosTomanNumerosDistintos)
         // takes the next number when this one commits, or the same one when it rolls back.
         // A connection belongs to the thread that opens it: the other workstation opens its own.
         const QString nombre = Empresa().DatabaseName();
-        const auto tomarEnOtroPuesto = [&](qint64& numero, std::atomic<bool>& insertando) {
+        const auto tomarEnOtroPuesto = [&](qint64& numero, std::atomic<int>& sesion) {
             return std::thread([&] {
                 TXOQDatabase base;
                 OpenOrCreate(base.Conexion(), nombre);
+                const int pid = base.Conexion().Execute("SELECT pg_backend_pid()").rows.value(0).value(0).toInt();
                 TMDCompras puesto(&base);
                 const TNumeracion::TResultado r = TNumeracion::InsertarConReintento(
                     [&](int) { return puesto.NuevoNumeroPedido(7); },
                     [&](qint64 n) {
-                        insertando = true;
+                        sesion = pid;
                         return base.Conexion().Execute(
                             "INSERT INTO PEDIDOC (NumeroPedido, CodigoProveedor, Estado) VALUES (?, 30, 'Pendiente')", {n});
                     },
@@ -254,18 +256,19 @@ TEST_P(GeneracionPedidos, DosPuestosTomanNumerosDistintos)
         for (const bool confirmar : {true, false}) {
             SCOPED_TRACE(confirmar ? "confirmado" : "deshecho");
             qint64 suyo = 0;
-            std::atomic<bool> insertando = false;
+            std::atomic<int> otraSesion = 0;
             std::thread hilo;
             int mio = 0;
             {
                 TTransaccion t(sesion->Database);
                 mio = compras->GeneraPedidoCompras(p, "Silencioso").NumeroPedido;
                 ASSERT_GT(mio, 0);
-                hilo = tomarEnOtroPuesto(suyo, insertando);
+                hilo = tomarEnOtroPuesto(suyo, otraSesion);
                 // The other's insert of the same number waits for this transaction to end.
-                while (!insertando)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                const QDeadlineTimer plazo(60000);
+                while (otraSesion == 0 && !plazo.hasExpired())
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                EXPECT_TRUE(EsperaUnBloqueo(Empresa(), otraSesion.load())) << "the other insert never waited";
                 if (confirmar)
                     EXPECT_TRUE(t.Confirmar());
                 else

@@ -7,6 +7,8 @@
 #include "sales/deliverynotes/ImportacionPedidos.h"
 #include "stock/TMDAlmacen.h"
 
+#include "support/EsperaBloqueo.h"
+
 #include <future>
 #include <thread>
 
@@ -205,7 +207,10 @@ TEST_P(ImportacionPedidosTest, DosConexionesEntreganLaLineaUnaSolaVez)
     datos.Lineas = Elegir(1, {35});
     // Another workstation serves the same line while this one has it selected: it holds the
     // order line locked until its note is committed.
+    // On PostgreSQL this workstation's server process waits; on SQLite any writer's wait shows.
+    const QVariant pid = Pg() ? Empresa().Execute("SELECT pg_backend_pid()").rows.value(0).value(0) : QVariant();
     std::promise<bool> bloqueada;
+    std::promise<bool> esperada;
     std::thread otraEstacion([&] {
         TSqlConnection otra;
         OpenOrCreate(otra, m_main);
@@ -215,13 +220,15 @@ TEST_P(ImportacionPedidosTest, DosConexionesEntreganLaLineaUnaSolaVez)
                                      "LineaRegistro) VALUES (90, 1, 'A', 10, 35, 1)")
                             .ok;
         bloqueada.set_value(ok);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Until this workstation waits for it.
+        esperada.set_value(ok && EsperaUnBloqueo(otra, pid));
         otra.Commit();
         otra.Close();
     });
     ASSERT_TRUE(bloqueada.get_future().get()) << "other workstation";
     const bool ok = Importar(datos);
     otraEstacion.join();
+    EXPECT_TRUE(esperada.get_future().get()) << "this workstation never waited for the line";
     EXPECT_FALSE(ok);
     EXPECT_TRUE(error.contains("35/1")) << qPrintable(error);
     EXPECT_EQ(Texto("SELECT NumeroAlbaran, Linea, Cantidad FROM LALBARAN ORDER BY 1"), "90,1,10");

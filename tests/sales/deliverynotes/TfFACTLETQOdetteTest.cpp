@@ -6,6 +6,7 @@
 #include "AlbaranesFixture.h"
 
 #include "sales/deliverynotes/TfFACTLETQOdette.h"
+#include "support/EsperaBloqueo.h"
 
 #include <future>
 #include <thread>
@@ -122,9 +123,12 @@ TEST_P(EtiquetasOdette, DosConexionesObtienenNumerosDistintos)
     if (GetParam() != TSqlEngine::PostgreSQL)
         GTEST_SKIP() << "the row lock between two server sessions is a PostgreSQL matter";
     const TSqlConnectionParams params = Empresa().Params();
+    const QVariant pid = Empresa().Execute("SELECT pg_backend_pid()").rows.value(0).value(0);
     std::promise<bool> bloqueado;
+    std::promise<bool> esperado;
     std::promise<bool> terminado;
-    // Another workstation holds the counter while it hands out three labels.
+    // Another workstation holds the counter while it hands out three labels, until this one
+    // waits for it.
     std::thread otra([&] {
         TSqlConnection c;
         bool ok = c.Open(params) && c.BeginTransaction();
@@ -132,7 +136,7 @@ TEST_P(EtiquetasOdette, DosConexionesObtienenNumerosDistintos)
         ok = ok && r.ok;
         const int contador = ok ? c.Execute("SELECT ContadorEtiquetas FROM PARAODET").rows.value(0).value(0).toInt() : 0;
         bloqueado.set_value(ok);
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        esperado.set_value(ok && EsperaUnBloqueo(c, pid));
         ok = ok && c.Execute("UPDATE PARAODET SET ContadorEtiquetas = ? WHERE IdRegistro = 1", {contador + 3}).ok &&
              c.Commit();
         terminado.set_value(ok);
@@ -141,6 +145,7 @@ TEST_P(EtiquetasOdette, DosConexionesObtienenNumerosDistintos)
     TResultadoOdette r;
     const bool ok = odette->Generar(10, TNivelEtiqueta::Envase, "0", "9999", r);
     otra.join();
+    EXPECT_TRUE(esperado.get_future().get()) << "this workstation never waited for the counter";
     ASSERT_TRUE(terminado.get_future().get());
     ASSERT_TRUE(ok) << qPrintable(r.Error);
     EXPECT_EQ(r.Primera, 103);

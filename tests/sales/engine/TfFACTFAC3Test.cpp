@@ -9,6 +9,7 @@
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/module/InteraccionDatos.h"
 #include "core/data/routines/TextosHTML.h"
+#include "support/ProcesoHijo.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -417,18 +418,7 @@ protected:
     }
 
     // The child's end (with a deadline of one minute): its exit code, or -signal.
-    int Esperar(pid_t pid)
-    {
-        int estado = 0;
-        for (int i = 0; i < 600; ++i) {
-            if (waitpid(pid, &estado, WNOHANG) == pid)
-                return WIFSIGNALED(estado) ? -WTERMSIG(estado) : WEXITSTATUS(estado);
-            usleep(100000);
-        }
-        kill(pid, SIGKILL);
-        waitpid(pid, &estado, 0);
-        return -1000;
-    }
+    int Esperar(pid_t pid) { return FinDeHijo(pid); }
 };
 
 TEST_P(OtroPuesto, DosPuestosFacturanAlbaranesSolapados)

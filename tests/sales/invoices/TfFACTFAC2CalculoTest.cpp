@@ -1,5 +1,6 @@
 // How a batch run groups, numbers and limits the invoices its selection makes, on both engines.
 #include "TfFACTFAC2Test.h"
+#include "support/ProcesoHijo.h"
 
 #include <csignal>
 #include <sys/wait.h>
@@ -362,10 +363,7 @@ TEST_P(DosPuestosLotes, FacturanLosMismosAlbaranesALaVez)
         _exit(0);
     }
     Ejecutar(*marco->Database, *facturacion, nombre);
-    int estado = 0;
-    for (int i = 0; i < 600 && waitpid(hijo, &estado, WNOHANG) != hijo; ++i)
-        usleep(100000);
-    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    EXPECT_EQ(FinDeHijo(hijo), 0);
     // Every note invoiced once, every number once, nothing left half-written.
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), notas);
     EXPECT_EQ(Contar("SELECT COUNT(DISTINCT NumeroFactura) FROM LALBARAN WHERE NumeroFactura > 0"), notas);

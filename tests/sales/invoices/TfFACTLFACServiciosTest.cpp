@@ -10,7 +10,7 @@
 #include "support/TempFolder.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QTest>
 #include <QFile>
@@ -170,9 +170,8 @@ TEST_P(ServiciosFactura, FacturaePorSMTP)
     e.ArchivoFacturae = xml;
     QString error;
     ASSERT_TRUE(EnviarFacturaeConPDF(marco->Database, e, error)) << qPrintable(error);
-    QElapsedTimer reloj;
-    reloj.start();
-    while (smtp.Mensajes().isEmpty() && reloj.elapsed() < 10000)
+    QDeadlineTimer plazo(60000);
+    while (smtp.Mensajes().isEmpty() && !plazo.hasExpired())
         QTest::qWait(20);
     const QList<QJsonObject> mensajes = smtp.Mensajes();
     ASSERT_EQ(mensajes.size(), 1) << smtp.Salida().constData();

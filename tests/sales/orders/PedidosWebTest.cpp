@@ -8,6 +8,8 @@
 
 #include <QUuid>
 
+#include "support/EsperaBloqueo.h"
+
 #include <future>
 #include <stdexcept>
 #include <thread>
@@ -204,7 +206,10 @@ TEST_P(PedidosWebTest, DosAceptacionesALaVezDanUnPedido)
     Cesta(5);
     LineaCesta(5, 1, "A", 100);
     // Another workstation accepts the same basket and holds its transaction open a moment.
+    // On PostgreSQL this workstation's server process waits; on SQLite any writer's wait shows.
+    const QVariant pid = Pg() ? Empresa().Execute("SELECT pg_backend_pid()").rows.value(0).value(0) : QVariant();
     std::promise<bool> escrito;
+    std::promise<bool> esperada;
     std::thread otraEstacion([&] {
         TSqlConnection otra;
         OpenOrCreate(otra, m_main);
@@ -213,13 +218,15 @@ TEST_P(PedidosWebTest, DosAceptacionesALaVezDanUnPedido)
                                      "NumeroRegistroWeb) VALUES (500, 7, 'Pendiente', 'Web', 5)")
                             .ok;
         escrito.set_value(ok);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Until this workstation waits for it.
+        esperada.set_value(ok && EsperaUnBloqueo(otra, pid));
         otra.Commit();
         otra.Close();
     });
     ASSERT_TRUE(escrito.get_future().get());
     const bool ok = web->AceptarPedidoWeb(0, 5);
     otraEstacion.join();
+    EXPECT_TRUE(esperada.get_future().get()) << "this workstation never waited for the other";
     EXPECT_FALSE(ok);
     EXPECT_EQ(Filas("SELECT NumeroRegistro FROM PEDIDO WHERE NumeroRegistroWeb = 5"), "500");
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM LPEDIDO"), 0);

@@ -513,6 +513,7 @@ INSTANTIATE_FOR_ENGINES(FirmaTicketBAI);
 // ---- Interruptions and concurrent sessions ----
 
 #include "core/data/components/TXOQDatabase.h"
+#include "support/ProcesoHijo.h"
 
 #include <csignal>
 #include <cstring>
@@ -548,15 +549,8 @@ protected:
             m->FirmarTicketBAI(numero);
             _exit(4);
         }
-        int estado = 0;
-        for (int i = 0; i < 600; ++i) { // at most one minute
-            if (waitpid(pid, &estado, WNOHANG) == pid)
-                return WIFSIGNALED(estado) && WTERMSIG(estado) == SIGKILL;
-            usleep(100000);
-        }
-        kill(pid, SIGKILL);
-        waitpid(pid, &estado, 0);
-        return false;
+        // A child killed for hanging (at most one minute) did not die at its step.
+        return FinDeHijo(pid) == -SIGKILL;
     }
 };
 

@@ -37,7 +37,7 @@ QStringList CerrandoModales(const std::function<void()>& accion)
             titulos << w->windowTitle();
             w->close();
         }
-        if (reloj.elapsed() > 20000)
+        if (reloj.elapsed() > 60000)
             t.stop();
     });
     t.start(50);
@@ -451,7 +451,7 @@ TEST_P(VentanaEnvioTBAI, SendingRunsOffTheWindowThreadAndCancelWaitsForTheReques
             rotulo = progreso->labelText();
             cancelado = true;
         }
-        if (reloj.elapsed() > 30000)
+        if (reloj.elapsed() > 60000)
             t.stop();
     });
     t.start(20);

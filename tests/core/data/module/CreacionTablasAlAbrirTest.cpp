@@ -9,6 +9,7 @@
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlMissingTables.h"
 #include "support/DefinicionesPrueba.h"
+#include "support/EsperaBloqueo.h"
 
 #include <QElapsedTimer>
 
@@ -181,6 +182,7 @@ TEST_P(CreacionTablasAlAbrirTest, DosPuestosQueCreanLaMismaTablaALaVezTienenExit
         const QVariant pid = Empresa().Execute("SELECT pg_backend_pid()").rows.value(0).value(0);
         const TSqlConnectionParams params = Empresa().Params();
         std::promise<bool> hecha;
+        std::promise<bool> esperada;
         std::promise<bool> confirmada;
         // The other workstation makes the table and keeps it uncommitted until this one's
         // CREATE TABLE waits for it.
@@ -192,12 +194,7 @@ TEST_P(CreacionTablasAlAbrirTest, DosPuestosQueCreanLaMismaTablaALaVezTienenExit
             bool ok = c.Open(params) && c.BeginTransaction() &&
                       CreacionTablaOK(nombre, c, QString(), -1, opciones);
             hecha.set_value(ok);
-            for (int i = 0; ok && i < 2000; ++i) {
-                const TSqlResult r = c.Execute("SELECT COUNT(*) FROM pg_locks WHERE pid = ? AND NOT granted", {pid});
-                if (r.ok && r.rows.value(0).value(0).toInt() > 0)
-                    break;
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
+            esperada.set_value(ok && EsperaUnBloqueo(c, pid));
             confirmada.set_value(ok && c.Commit());
         });
         ASSERT_TRUE(hecha.get_future().get());
@@ -205,6 +202,7 @@ TEST_P(CreacionTablasAlAbrirTest, DosPuestosQueCreanLaMismaTablaALaVezTienenExit
             ASSERT_TRUE(Empresa().BeginTransaction());
         const TSqlResult r = Empresa().Execute("SELECT COUNT(*) FROM " + tabla);
         otra.join();
+        EXPECT_TRUE(esperada.get_future().get()) << "this workstation never waited for the table";
         EXPECT_TRUE(confirmada.get_future().get());
         EXPECT_TRUE(r.ok) << qPrintable(r.error);
         if (caso.enTransaccion) {

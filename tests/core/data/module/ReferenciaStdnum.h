@@ -5,11 +5,14 @@
 #include "support/HerramientasExternas.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -34,29 +37,33 @@ public:
     }
 
     // One answer per question, in order; nothing (after a test failure) when the script fails.
+    // One process of the script answers every test of the program: starting the interpreter and
+    // importing the library costs more than a test's whole batch of questions.
     static std::optional<QStringList> Preguntar(const std::vector<TPregunta>& preguntas)
     {
+        QProcess* python = Proceso();
+        if (!python)
+            return std::nullopt;
         QByteArray entrada;
         for (const auto& [tipo, numero] : preguntas)
             entrada += (tipo + QLatin1Char('\t') + numero + QLatin1Char('\n')).toUtf8();
-        QProcess python;
-        python.start(
-            Interprete(),
-            {QStringLiteral(TARVELO_SOURCE_DIR "/tests/core/data/module/referencia_stdnum.py")});
-        python.write(entrada);
-        python.closeWriteChannel();
-        if (!python.waitForFinished(60000) || python.exitStatus() != QProcess::NormalExit ||
-            python.exitCode() != 0) {
-            ADD_FAILURE() << "referencia_stdnum.py failed: "
-                          << python.readAllStandardError().toStdString();
-            return std::nullopt;
-        }
-        QStringList respuestas = QString::fromUtf8(python.readAllStandardOutput()).split('\n');
-        respuestas.removeLast(); // after the last line break
-        if (respuestas.size() != static_cast<qsizetype>(preguntas.size())) {
-            ADD_FAILURE() << "referencia_stdnum.py answered " << respuestas.size() << " of "
-                          << preguntas.size() << " questions";
-            return std::nullopt;
+        python->write(entrada);
+        QStringList respuestas;
+        const QDeadlineTimer plazo(60000);
+        while (respuestas.size() < static_cast<qsizetype>(preguntas.size())) {
+            if (python->canReadLine()) {
+                respuestas << QString::fromUtf8(python->readLine()).chopped(1);
+                continue;
+            }
+            if (python->state() != QProcess::Running || plazo.hasExpired() ||
+                !python->waitForReadyRead(int(std::max<qint64>(plazo.remainingTime(), 1)))) {
+                // A script that fails stops answering; the next test starts it again.
+                ADD_FAILURE() << "referencia_stdnum.py answered " << respuestas.size() << " of "
+                              << preguntas.size()
+                              << " questions: " << python->readAllStandardError().toStdString();
+                Terminar();
+                return std::nullopt;
+            }
         }
         return respuestas;
     }
@@ -76,6 +83,50 @@ private:
                 return candidato;
         }
         return {};
+    }
+
+    static QProcess*& Actual()
+    {
+        static QProcess* proceso = nullptr;
+        return proceso;
+    }
+
+    // The script's process, started on the first question (and again after a failure); it ends
+    // with the application, when its input closes.
+    static QProcess* Proceso()
+    {
+        QProcess*& proceso = Actual();
+        if (proceso)
+            return proceso;
+        proceso = new QProcess;
+        proceso->start(
+            Interprete(),
+            {QStringLiteral(TARVELO_SOURCE_DIR "/tests/core/data/module/referencia_stdnum.py")});
+        if (!proceso->waitForStarted(60000)) {
+            ADD_FAILURE() << "referencia_stdnum.py did not start: " << proceso->errorString().toStdString();
+            Terminar();
+            return nullptr;
+        }
+        static const bool fin = [] {
+            qAddPostRoutine(Terminar);
+            return true;
+        }();
+        (void)fin;
+        return proceso;
+    }
+
+    static void Terminar()
+    {
+        QProcess*& proceso = Actual();
+        if (!proceso)
+            return;
+        proceso->closeWriteChannel();
+        if (!proceso->waitForFinished(60000)) {
+            proceso->kill();
+            proceso->waitForFinished(60000);
+        }
+        delete proceso;
+        proceso = nullptr;
     }
 };
 

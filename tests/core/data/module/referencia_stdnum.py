@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Independent reference for the identity and bank-account checks: python-stdnum.
 
-Reads lines "kind<TAB>value" on standard input and writes one answer line per input line:
+Reads lines "kind<TAB>value" on standard input and writes one answer line per input line, as
+each comes:
 "1"/"0" for validity questions, the computed text for "*_digits" questions.
 """
 import sys
@@ -36,12 +37,15 @@ QUESTIONS = {
 
 
 def main():
-    for line in sys.stdin.read().splitlines():
-        kind, _, value = line.partition('\t')
+    # Answered as each line comes (one process serves a whole test program's questions), each
+    # answer sent at once; the end of the input ends the process.
+    for line in iter(sys.stdin.readline, ''):
+        kind, _, value = line.rstrip('\n').partition('\t')
         answer = QUESTIONS[kind](value)
         if isinstance(answer, bool):
             answer = '1' if answer else '0'
         sys.stdout.write(answer + '\n')
+        sys.stdout.flush()
 
 
 if __name__ == '__main__':

@@ -432,7 +432,7 @@ TEST(Temas, TheInformationImageNeverCoversTheButtonsOfAWindow)
     imagen->hide();
     principal.resize(800, 600);
     principal.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&principal));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&principal, 60000));
     AsignarBackgroundTema(&principal, cfg);
     ASSERT_FALSE(imagen->isHidden());
     // Seen on the empty background, at its distance from the top right.

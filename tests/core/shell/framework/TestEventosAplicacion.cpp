@@ -126,7 +126,7 @@ TEST_F(EventosAplicacion, TheTimersTickReachesTheHandler)
     Minutos(QStringLiteral("1"));
     m_ahora = m_ahora.addSecs(3600);
     m_timer.start(5);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return m_terminaciones == 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_terminaciones == 1; }, 60000));
     EXPECT_FALSE(m_timer.isActive());
 }
 
@@ -152,7 +152,7 @@ TEST_F(EventosAplicacion, TheKeypadIsShownOnlyWhenSwitchedOn)
     m_eventos.TecladoEnPantalla = QStringLiteral("SI");
     m_eventos.ActivarKeyPad(&padre, QStringLiteral("Posicion=Derecha"));
     m_timerKeyPad.setInterval(5);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return m_eventos.KeyPad() != nullptr; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_eventos.KeyPad() != nullptr; }, 60000));
     EXPECT_EQ(creados, 1);
     EXPECT_TRUE(m_eventos.KeyPad()->isVisible());
     QPointer<QWidget> teclado = m_eventos.KeyPad();

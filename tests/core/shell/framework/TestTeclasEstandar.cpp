@@ -98,7 +98,7 @@ protected:
         m_form->show();
         QApplication::setActiveWindow(m_form.get());
         m_form->Edit1->setFocus();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get(), 60000));
         EscapePulsado = false;
     }
     void TearDown() override { TMensajeria::Instance().SetSink(nullptr); }
@@ -375,7 +375,7 @@ protected:
         m_form.show();
         QApplication::setActiveWindow(&m_form);
         m_grid->setFocus();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_form));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_form, 60000));
     }
     void TearDown() override { TMensajeria::Instance().SetSink(nullptr); }
     void Columna(const char* campo)

@@ -10,6 +10,7 @@
 #include "support/TempFolder.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QMdiArea>
@@ -267,7 +268,9 @@ TEST(UtilidadesVentanas, ExecuteWindowsProgramPassesArgumentsWithoutAShell)
     TTempFolder carpeta;
     const QString marca = carpeta.File("hecho; rm -rf x");
     ASSERT_TRUE(ExecuteWindowsProgram("/usr/bin/touch", {marca}, "Oculto"));
-    for (int i = 0; i < 100 && !QFile::exists(marca); ++i)
+    // Started without waiting for it: its mark shows within a minute even on a loaded machine.
+    const QDeadlineTimer plazo(60000);
+    while (!QFile::exists(marca) && !plazo.hasExpired())
         QThread::msleep(20);
     EXPECT_TRUE(QFile::exists(marca));
     EXPECT_FALSE(ExecuteWindowsProgram(carpeta.File("no-existe"), {}, "SinMensaje"));

@@ -25,7 +25,7 @@ protected:
         grid.resize(400, 300);
         grid.SetDataSource(&fuente);
         grid.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid, 60000));
     }
     void TearDown() override { TMensajeria::Instance().SetSink(nullptr); }
 
@@ -253,7 +253,7 @@ TEST_F(DBGridEdicionTest, LettersInANumericCellAreRefusedWithTheFieldsMessageAnd
     ASSERT_TRUE(editor);
     editor->setText("7,25");
     QTest::keyClick(editor, Qt::Key_Return); // the view commits Enter once control returns
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !grid.EditandoCelda(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !grid.EditandoCelda(); }, 60000));
     EXPECT_EQ(ds.State(), dsEdit);
     EXPECT_DOUBLE_EQ(ds.FieldByName("IMPORTE")->AsFloat(), 7.25);
 }
