@@ -502,7 +502,7 @@ public:
     }
     bool KeepPlain(const QString& sql)
     {
-        if (!MayKeep(sql) || plainOnly.contains(sql) || !PreparingKeepsText(sql))
+        if (!MayKeepHere(sql) || plainOnly.contains(sql) || !PreparingKeepsText(sql))
             return false;
         if (prepared.contains(sql) || recentPlain.contains(sql))
             return true;
@@ -526,6 +526,18 @@ public:
         return s.startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive) ||
                s.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive) ||
                s.startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive);
+    }
+    // On SQLite a part's savepoint too: a batch sets and releases one for every document, and
+    // parsing the statement each time costs more than running it.
+    bool MayKeepHere(const QString& sql) const
+    {
+        if (MayKeep(sql))
+            return true;
+        if (Pg())
+            return false;
+        const QStringView s = QStringView(sql).trimmed();
+        return s.startsWith(QLatin1String("SAVEPOINT "), Qt::CaseInsensitive) ||
+               s.startsWith(QLatin1String("RELEASE SAVEPOINT "), Qt::CaseInsensitive);
     }
     std::shared_ptr<QSqlQuery> Prepared(const QString& sql, bool& reused);
     void FreshSqliteSchema();
@@ -1457,7 +1469,7 @@ std::shared_ptr<QSqlQuery> TSqlConnectionPrivate::Prepared(const QString& sql, b
         ++exchanges; // PostgreSQL prepares on the server
     if (!q->prepare(sql))
         return q; // the caller reports the error; nothing is kept
-    if (!prepared.contains(sql) && MayKeep(sql)) {
+    if (!prepared.contains(sql) && MayKeepHere(sql)) {
         if (preparedOrder.size() >= kMaxPrepared) {
             preparedColumns.remove(preparedOrder.front());
             prepared.remove(preparedOrder.takeFirst());
@@ -2052,14 +2064,7 @@ public:
     // look-up, any text an allocation.
     QVariant Value(int c) const override
     {
-        if (c >= m_columnas.size())
-            m_columnas.resize(c + 1);
-        TColumna& columna = m_columnas[c];
-        if (!columna.conocida) {
-            const char* declarado = m_api.column_decltype(m_st, c);
-            columna.tipo = declarado ? TypeOfDeclared(QByteArrayView(declarado)) : QMetaType::UnknownType;
-            columna.conocida = true;
-        }
+        TColumna& columna = Columna(c);
         QVariant v;
         switch (m_api.column_type(m_st, c)) {
         case SQLITE_NULL:
@@ -2105,8 +2110,7 @@ public:
     {
         TSqlColumn columna;
         columna.name = QString::fromUtf8(m_api.column_name(m_st, c));
-        const char* declarado = m_api.column_decltype(m_st, c);
-        columna.type = declarado ? TypeOfDeclared(QByteArrayView(declarado)) : QMetaType::UnknownType;
+        columna.type = Columna(c).tipo;
         return columna;
     }
 
@@ -2118,6 +2122,19 @@ private:
         QByteArray texto;
         QVariant convertido;
     };
+    // The column with its declared type worked out, once for the names and the values alike.
+    TColumna& Columna(int c) const
+    {
+        if (c >= m_columnas.size())
+            m_columnas.resize(std::max(c + 1, m_api.column_count(m_st)));
+        TColumna& columna = m_columnas[c];
+        if (!columna.conocida) {
+            const char* declarado = m_api.column_decltype(m_st, c);
+            columna.tipo = declarado ? TypeOfDeclared(QByteArrayView(declarado)) : QMetaType::UnknownType;
+            columna.conocida = true;
+        }
+        return columna;
+    }
     const TSqliteApi& m_api;
     sqlite3_stmt* m_st;
     mutable QVector<TColumna> m_columnas;
