@@ -1,6 +1,5 @@
 #include "platform/base/TextoArchivo.h"
 
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace
@@ -61,9 +60,22 @@ bool PareceWindows1252(const QByteArray& bytes)
 
 QStringList DividirLineas(const QString& texto)
 {
-    static const QRegularExpression fin(QStringLiteral("\\r\\n|\\r|\\n"));
-    QStringList lineas = texto.split(fin);
-    if (!lineas.isEmpty() && lineas.back().isEmpty())
+    // Split at CR LF, CR or LF by hand: a memo's keys are looked up line by line for every
+    // document signed or printed, and a pattern costs several times the walk.
+    QStringList lineas;
+    const qsizetype n = texto.size();
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = texto.at(i).unicode();
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lineas << texto.mid(inicio, i - inicio);
+        if (c == u'\r' && i + 1 < n && texto.at(i + 1).unicode() == u'\n')
+            ++i;
+        inicio = i + 1;
+    }
+    lineas << texto.mid(inicio);
+    if (lineas.back().isEmpty())
         lineas.removeLast();
     return lineas;
 }

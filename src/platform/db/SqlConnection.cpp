@@ -31,7 +31,9 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <csignal>
 #include <fcntl.h>
@@ -459,6 +461,28 @@ public:
     // One is taken out while it runs, so a read run from inside another prepares its own.
     std::vector<std::pair<QString, sqlite3_stmt*>> keptRows;
     static constexpr size_t kMaxKeptRows = 16;
+    // The names and declared types of a kept statement's columns, worked out the first time it
+    // runs (a wide read's first row would name its dozens of columns again at every run): taken
+    // again when the engine prepared the statement afresh after a change of the schema. Dropped
+    // with the statement.
+    struct TKeptColumns {
+        int reprepares = -1;
+        QVector<TSqlColumn> columns;
+        std::vector<bool> known;
+    };
+    std::unordered_map<sqlite3_stmt*, std::shared_ptr<TKeptColumns>> keptColumns;
+    std::shared_ptr<TKeptColumns> KeptColumns(sqlite3_stmt* st)
+    {
+        std::shared_ptr<TKeptColumns>& c = keptColumns[st];
+        if (!c)
+            c = std::make_shared<TKeptColumns>();
+        return c;
+    }
+    void FinalizeKept(sqlite3_stmt* st)
+    {
+        keptColumns.erase(st);
+        TSqliteApi::Get()->finalize(st);
+    }
     sqlite3_stmt* TakeKeptRows(const QString& sql)
     {
         for (auto it = keptRows.begin(); it != keptRows.end(); ++it)
@@ -475,12 +499,19 @@ public:
     {
         const TSqliteApi* api = TSqliteApi::Get();
         api->reset(st);
-        if (!IsRead(sql) || TakeKeptRows(sql)) {
-            api->finalize(st);
+        if (!IsRead(sql)) {
+            FinalizeKept(st);
+            return;
+        }
+        // One of the same text kept meanwhile (a read run from inside another) stays kept;
+        // this one goes (taking the other out and not putting it back lost it unfinalized).
+        if (sqlite3_stmt* other = TakeKeptRows(sql)) {
+            keptRows.emplace_back(sql, other);
+            FinalizeKept(st);
             return;
         }
         if (keptRows.size() >= kMaxKeptRows) {
-            api->finalize(keptRows.front().second);
+            FinalizeKept(keptRows.front().second);
             keptRows.erase(keptRows.begin());
         }
         keptRows.emplace_back(sql, st);
@@ -491,7 +522,7 @@ public:
             TSqliteApi::Get()->finalize(schemaProbe);
         schemaProbe = nullptr;
         for (const auto& k : keptRows)
-            TSqliteApi::Get()->finalize(k.second);
+            FinalizeKept(k.second);
         keptRows.clear();
         prepared.clear();
         preparedOrder.clear();
@@ -502,7 +533,7 @@ public:
     }
     bool KeepPlain(const QString& sql)
     {
-        if (!MayKeep(sql) || plainOnly.contains(sql) || !PreparingKeepsText(sql))
+        if (!MayKeepHere(sql) || plainOnly.contains(sql) || !PreparingKeepsText(sql))
             return false;
         if (prepared.contains(sql) || recentPlain.contains(sql))
             return true;
@@ -526,6 +557,18 @@ public:
         return s.startsWith(QLatin1String("INSERT"), Qt::CaseInsensitive) ||
                s.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive) ||
                s.startsWith(QLatin1String("DELETE"), Qt::CaseInsensitive);
+    }
+    // On SQLite a part's savepoint too: a batch sets and releases one for every document, and
+    // parsing the statement each time costs more than running it.
+    bool MayKeepHere(const QString& sql) const
+    {
+        if (MayKeep(sql))
+            return true;
+        if (Pg())
+            return false;
+        const QStringView s = QStringView(sql).trimmed();
+        return s.startsWith(QLatin1String("SAVEPOINT "), Qt::CaseInsensitive) ||
+               s.startsWith(QLatin1String("RELEASE SAVEPOINT "), Qt::CaseInsensitive);
     }
     std::shared_ptr<QSqlQuery> Prepared(const QString& sql, bool& reused);
     void FreshSqliteSchema();
@@ -1457,7 +1500,7 @@ std::shared_ptr<QSqlQuery> TSqlConnectionPrivate::Prepared(const QString& sql, b
         ++exchanges; // PostgreSQL prepares on the server
     if (!q->prepare(sql))
         return q; // the caller reports the error; nothing is kept
-    if (!prepared.contains(sql) && MayKeep(sql)) {
+    if (!prepared.contains(sql) && MayKeepHere(sql)) {
         if (preparedOrder.size() >= kMaxPrepared) {
             preparedColumns.remove(preparedOrder.front());
             prepared.remove(preparedOrder.takeFirst());
@@ -2038,7 +2081,11 @@ namespace {
 class TSqliteRow : public TSqlTypedRow
 {
 public:
-    TSqliteRow(const TSqliteApi& api, sqlite3_stmt* st) : m_api(api), m_st(st) {}
+    TSqliteRow(const TSqliteApi& api, sqlite3_stmt* st,
+               std::shared_ptr<TSqlConnectionPrivate::TKeptColumns> kept = nullptr)
+        : m_api(api), m_st(st), m_kept(std::move(kept))
+    {
+    }
     bool IsNull(int c) const override { return m_api.column_type(m_st, c) == SQLITE_NULL; }
     qint64 Int(int c) const override { return m_api.column_int64(m_st, c); }
     double Double(int c) const override { return m_api.column_double(m_st, c); }
@@ -2052,14 +2099,7 @@ public:
     // look-up, any text an allocation.
     QVariant Value(int c) const override
     {
-        if (c >= m_columnas.size())
-            m_columnas.resize(c + 1);
-        TColumna& columna = m_columnas[c];
-        if (!columna.conocida) {
-            const char* declarado = m_api.column_decltype(m_st, c);
-            columna.tipo = declarado ? TypeOfDeclared(QByteArrayView(declarado)) : QMetaType::UnknownType;
-            columna.conocida = true;
-        }
+        TColumna& columna = Columna(c);
         QVariant v;
         switch (m_api.column_type(m_st, c)) {
         case SQLITE_NULL:
@@ -2103,11 +2143,23 @@ public:
     int ColumnCount() const override { return m_api.column_count(m_st); }
     TSqlColumn Column(int c) const override
     {
-        TSqlColumn columna;
-        columna.name = QString::fromUtf8(m_api.column_name(m_st, c));
-        const char* declarado = m_api.column_decltype(m_st, c);
-        columna.type = declarado ? TypeOfDeclared(QByteArrayView(declarado)) : QMetaType::UnknownType;
-        return columna;
+        if (!m_kept)
+            return ColumnaLeida(c);
+        TSqlConnectionPrivate::TKeptColumns& k = *m_kept;
+        const int reprepares = m_api.stmt_status(m_st, SQLITE_STMTSTATUS_REPREPARE, 0);
+        const int n = m_api.column_count(m_st);
+        if (k.reprepares != reprepares || k.columns.size() != n) {
+            k.reprepares = reprepares;
+            k.columns = QVector<TSqlColumn>(n);
+            k.known.assign(size_t(n), false);
+        }
+        if (c < 0 || c >= n)
+            return ColumnaLeida(c);
+        if (!k.known[size_t(c)]) {
+            k.columns[c] = ColumnaLeida(c);
+            k.known[size_t(c)] = true;
+        }
+        return k.columns[c];
     }
 
 private:
@@ -2118,8 +2170,29 @@ private:
         QByteArray texto;
         QVariant convertido;
     };
+    TSqlColumn ColumnaLeida(int c) const
+    {
+        TSqlColumn columna;
+        columna.name = QString::fromUtf8(m_api.column_name(m_st, c));
+        columna.type = Columna(c).tipo;
+        return columna;
+    }
+    // The column with its declared type worked out, once for the names and the values alike.
+    TColumna& Columna(int c) const
+    {
+        if (c >= m_columnas.size())
+            m_columnas.resize(std::max(c + 1, m_api.column_count(m_st)));
+        TColumna& columna = m_columnas[c];
+        if (!columna.conocida) {
+            const char* declarado = m_api.column_decltype(m_st, c);
+            columna.tipo = declarado ? TypeOfDeclared(QByteArrayView(declarado)) : QMetaType::UnknownType;
+            columna.conocida = true;
+        }
+        return columna;
+    }
     const TSqliteApi& m_api;
     sqlite3_stmt* m_st;
+    std::shared_ptr<TSqlConnectionPrivate::TKeptColumns> m_kept;
     mutable QVector<TColumna> m_columnas;
 };
 
@@ -2193,7 +2266,7 @@ bool TSqlConnection::ForEachRow(const QString& sql, const QVariantList& params,
         if (!s.api->Bind(s.st, i + 1, BindValue(params[i], d->params.engine)))
             return d->FailSqlite(SQLITE_RANGE);
     TSqliteDeadline deadline(d->SqliteHandle(), d->statementTimeoutMs);
-    const TSqliteRow current(*s.api, s.st);
+    const TSqliteRow current(*s.api, s.st, d->KeptColumns(s.st));
     int rc;
     while ((rc = s.api->step(s.st)) == SQLITE_ROW)
         if (!row(current))

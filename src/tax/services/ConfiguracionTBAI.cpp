@@ -12,6 +12,9 @@ TConfiguracionTBAI::TConfiguracionTBAI(QString memo, QString organismoTributario
     if (seccion.isEmpty())
         seccion = m_memo;
     m_valores = ValoresClave(seccion);
+    m_software = LeerSoftware();
+    m_faltan = LeerAjustesQueFaltan(false);
+    m_faltanParaFirmar = LeerAjustesQueFaltan(true);
 }
 
 QString TConfiguracionTBAI::Valor(const QString& clave) const
@@ -32,7 +35,7 @@ bool TConfiguracionTBAI::EsModoPruebas() const
     return m_memo.contains(QLatin1String("Modo=Pruebas"));
 }
 
-TSoftwareTBAI TConfiguracionTBAI::Software() const
+TSoftwareTBAI TConfiguracionTBAI::LeerSoftware() const
 {
     TSoftwareTBAI s;
     const bool pruebas = EsModoPruebas();
@@ -61,7 +64,7 @@ TSoftwareTBAI TConfiguracionTBAI::Software() const
     return s;
 }
 
-QStringList TConfiguracionTBAI::AjustesQueFaltan(bool ParaFirmar) const
+QStringList TConfiguracionTBAI::LeerAjustesQueFaltan(bool ParaFirmar) const
 {
     const bool pruebas = EsModoPruebas();
     const bool bizkaia = m_organismo.contains(QLatin1String("Bizkaia"));

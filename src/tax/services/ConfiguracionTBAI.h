@@ -24,7 +24,7 @@ struct TSoftwareTBAI {
 class TConfiguracionTBAI
 {
 public:
-    TConfiguracionTBAI() = default;
+    TConfiguracionTBAI() : TConfiguracionTBAI(QString(), QString()) {}
     TConfiguracionTBAI(QString memo, QString organismoTributario);
 
     // A [TBAI] key; the service addresses take "Pruebas" when Modo is set and not "Real".
@@ -32,13 +32,13 @@ public:
     // "Modo=Pruebas" anywhere in the memo (any section): test software block and QR address.
     bool EsModoPruebas() const;
     QString Version() const { return GetParametroTBAI(QStringLiteral("Version"), true); }
-    TSoftwareTBAI Software() const;
+    TSoftwareTBAI Software() const { return m_software; }
     // The authority's QR service address ("" for an authority other than the provinces).
     QString DireccionQR() const;
     // The [TBAI] keys a record cannot be made without and this memo leaves empty: the software
     // block's (licence, developer entity, software version) and, for a signed record, the
     // signature policy's. Empty when nothing is missing.
-    QStringList AjustesQueFaltan(bool ParaFirmar) const;
+    QStringList AjustesQueFaltan(bool ParaFirmar) const { return ParaFirmar ? m_faltanParaFirmar : m_faltan; }
     // What the user must configure, and where, for the missing keys; empty when none misses.
     QString AvisoAjustesQueFaltan(bool ParaFirmar) const;
     const QString& OrganismoTributario() const { return m_organismo; }
@@ -49,7 +49,12 @@ public:
 
 private:
     QString Valor(const QString& clave) const; // mode ignored
+    TSoftwareTBAI LeerSoftware() const;
+    QStringList LeerAjustesQueFaltan(bool ParaFirmar) const;
     QString m_memo;
     QString m_organismo;
     QHash<QString, QString> m_valores; // the section's keys (case-folded), first of each
+    // Worked out once with the settings: a batch asks for them for every record it signs.
+    TSoftwareTBAI m_software;
+    QStringList m_faltan, m_faltanParaFirmar;
 };

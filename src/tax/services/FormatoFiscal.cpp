@@ -18,6 +18,9 @@ namespace
 // Digits after the decimal point of the shortest text that reads back as the value.
 int DecimalesCantidad(double cantidad)
 {
+    // A whole quantity (most are) has none: its shortest text is not worked out.
+    if (std::isfinite(cantidad) && cantidad == std::trunc(cantidad))
+        return 0;
     const QString texto =
         QString::number(cantidad, 'f', QLocale::FloatingPointShortest);
     const qsizetype punto = texto.indexOf(QLatin1Char('.'));
@@ -86,13 +89,24 @@ QString FormatearImporteUnitario(const QString& version, double cantidad, double
 
 QString FormatearFecha(const QDateTime& fecha)
 {
-    return fecha.date().toString(QStringLiteral("dd-MM-yyyy"));
+    // Written at once, not through a format text parsed for every date of every record; a
+    // year outside four digits as Qt writes it.
+    const QDate d = fecha.date();
+    if (!d.isValid() || d.year() < 1 || d.year() > 9999)
+        return d.toString(QStringLiteral("dd-MM-yyyy"));
+    char texto[16];
+    const int n = std::snprintf(texto, sizeof texto, "%02d-%02d-%04d", d.day(), d.month(), d.year());
+    return QString::fromLatin1(texto, n);
 }
 
 QString FormatearHora(const QDateTime& hora)
 {
-    return hora.time().isValid() ? hora.time().toString(QStringLiteral("hh:mm:ss"))
-                                 : QStringLiteral("00:00:00");
+    const QTime t = hora.time();
+    if (!t.isValid())
+        return QStringLiteral("00:00:00");
+    char texto[16];
+    const int n = std::snprintf(texto, sizeof texto, "%02d:%02d:%02d", t.hour(), t.minute(), t.second());
+    return QString::fromLatin1(texto, n);
 }
 
 } // namespace formatofiscal

@@ -756,6 +756,48 @@ TEST_P(SqlConnectionTest, StreamedReadRunAgainStartsOverWithItsValues)
     EXPECT_EQ(leer(4), QList<int>({4, 5}));
 }
 
+// A streamed read run again names its columns as the table has them at that run: the same
+// ones while it does not change, and the one another connection added once it has (SQLite
+// prepares its kept statement afresh then), with its declared type.
+TEST_P(SqlConnectionTest, StreamedReadNamesTheColumnsTheTableHasNow)
+{
+    CreateClientes();
+    const QString sql = "SELECT * FROM CLIENTE WHERE Codigo = ?";
+    const auto columnas = [&] {
+        QStringList nombres;
+        QList<QMetaType::Type> tipos;
+        QString error;
+        EXPECT_TRUE(ForEachTranslatedRow(*c, sql, {1}, [&](const TSqlTypedRow& f) {
+            for (int i = 0; i < f.ColumnCount(); ++i) {
+                nombres << f.Column(i).name.toLower();
+                tipos << f.Column(i).type;
+                if (nombres.last() == "zona")
+                    EXPECT_TRUE(f.Value(i).isNull());
+            }
+            return false;
+        }, &error)) << qPrintable(error);
+        return std::pair{nombres, tipos};
+    };
+    const auto antes = columnas();
+    ASSERT_FALSE(antes.first.isEmpty());
+    EXPECT_FALSE(antes.first.contains("zona"));
+    EXPECT_EQ(columnas(), antes);
+
+    TSqlConnection otra;
+    OpenOrCreate(otra, m_main);
+    ASSERT_TRUE(otra.ExecuteNative("ALTER TABLE CLIENTE ADD COLUMN Zona varchar(10)").ok)
+        << qPrintable(otra.LastError());
+    otra.Close();
+    const auto despues = columnas();
+    ASSERT_EQ(despues.first.size(), antes.first.size() + 1);
+    EXPECT_EQ(despues.first.mid(0, antes.first.size()), antes.first);
+    EXPECT_EQ(despues.first.last(), "zona");
+    EXPECT_EQ(despues.second.mid(0, antes.second.size()), antes.second);
+    if (c->Engine() == TSqlEngine::SQLite)
+        EXPECT_EQ(despues.second.last(), QMetaType::QString);
+    EXPECT_EQ(columnas(), despues);
+}
+
 // Rows as bound lists: many rows in one statement on either engine (bound arrays on
 // PostgreSQL, one prepared statement on SQLite), texts of any character and nulls arriving as
 // they are, keys already there left alone; PostgreSQL counts a statement re-run for each row

@@ -55,6 +55,35 @@ TEST_P(FirmaTicketBAI, ThreeInvoicesInARowEachQuotingThePrevious)
     EXPECT_TRUE(QString::fromUtf8(tbai->RegistroGuardado(7001)).contains("Tornillos &amp; tuercas"));
 }
 
+// What is signed is the record as built from the invoice, byte for byte: the stored record,
+// its declaration and its signature element taken out, is the unsigned record's text (the one
+// a bare signer would be given), chain link, accents and escapes included.
+TEST_P(FirmaTicketBAI, TheSignedRecordIsTheBuiltRecordByteForByte)
+{
+    Factura(7001, 0, {{"RazonSocial", "Peñas & Cía"}});
+    Factura(7002, 7001);
+    Linea(7001, 1, "Piñón 5€ «ø» <1>", 0.125, 800, 100);
+    Linea(7002, 1, "Tornillos", 3, 2.5, 7.5);
+    Linea(7002, 2, "Tuercas", 4, 1.25, 5);
+    for (int n : {7001, 7002}) {
+        ASSERT_EQ(tbai->FirmarTicketBAI(n), "") << n;
+        const QByteArray firmado = Comprobado(n);
+        const QByteArray declaracion = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+        ASSERT_TRUE(firmado.startsWith(declaracion)) << n;
+        const qsizetype desde = firmado.indexOf("<ds:Signature ");
+        const QByteArray cierre = "</ds:Signature>";
+        const qsizetype hasta = firmado.indexOf(cierre);
+        ASSERT_GT(desde, 0) << n;
+        ASSERT_GT(hasta, desde) << n;
+        QByteArray sinFirma = firmado;
+        sinFirma.remove(desde, hasta + cierre.size() - desde);
+        sinFirma.remove(0, declaracion.size());
+        if (sinFirma.endsWith('\n'))
+            sinFirma.chop(1);
+        EXPECT_EQ(sinFirma, tbai->GetXMLTicketBAI(n)) << n;
+    }
+}
+
 // A signed record's text is stored beside its bytes, accents and symbols as written, and as a
 // text (never as bytes): the invoice's record and the cancellation's.
 TEST_P(FirmaTicketBAI, TheStoredTextIsTheRecordsOwnText)

@@ -43,6 +43,9 @@ TEST(FormatoFiscal, DetailNumbersByVersion)
         {"1.2", 1.5, 2, "1.50", "2.00000000"},
         {"1.2", 1.0000000001, 80, "1000000.00", "0.00008000"}, // ten decimals: scaled by 10^6
         {"1.2", -2, 3, "-2.00", "3.00000000"},
+        {"1.2", 0, 0, "0.00", "0.00000000"},
+        {"1.2", 1e6, 1, "1000000.00", "1.00000000"},
+        {"1.2", -0.5, 4, "-0.50", "4.00000000"},
         {"1.1", 3, 10.5, "3.00000000", "10.50000000"},
         {"", 0.125, 8, "0.12500000", "8.00000000"},
     };
@@ -162,4 +165,26 @@ TEST(SituacionTBAI, AnswerRules)
     EXPECT_EQ(SituacionZuzendu("Enviado-Correcto", false, "00", {}), "Modificado-Correcto");
     EXPECT_EQ(SituacionZuzendu("Enviado-Correcto", true, "00", {"010"}), "Anulado-Parcial");
     EXPECT_EQ(SituacionZuzendu("Enviado-Correcto", false, "01", {"007"}), "Enviado-Correcto");
+}
+
+// Dates and times of a record: days, months and hours of one digit padded, a short year padded
+// to four, no date or no time as the record writes it.
+TEST(FormatoFiscal, DatesAndTimesOfARecord)
+{
+    FijarLocaleEspanol();
+    const struct {
+        QDateTime valor;
+        const char* fecha;
+        const char* hora;
+    } casos[] = {
+        {QDateTime(QDate(2024, 10, 3), QTime(9, 5, 7)), "03-10-2024", "09:05:07"},
+        {QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)), "31-12-2024", "23:59:59"},
+        {QDateTime(QDate(1899, 12, 30), QTime(0, 0)), "30-12-1899", "00:00:00"},
+        {QDateTime(QDate(987, 1, 2), QTime(12, 0)), "02-01-0987", "12:00:00"},
+        {QDateTime(), "", "00:00:00"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(FormatearFecha(c.valor), QString::fromLatin1(c.fecha)) << c.fecha;
+        EXPECT_EQ(FormatearHora(c.valor), QString::fromLatin1(c.hora)) << c.hora;
+    }
 }

@@ -216,7 +216,9 @@ double TModuloDatos::ValorAlCambio(double Valor, double Cambio, const QString& O
 {
     if (Cambio == 0)
         Cambio = 1;
-    const bool invertido =
+    // At a rate of one the value is itself whichever way the rate reads (a document in the base
+    // currency converts each line's amounts): the setting is not looked up.
+    const bool invertido = Cambio != 1 &&
         ParamGeneralTexto(QStringLiteral("TipoCambioInvertido")) == QLatin1String("SI");
     const double valor = invertido ? Valor / Cambio : Valor * Cambio;
     if (Opciones.contains(QLatin1String("SinRedondeo")))

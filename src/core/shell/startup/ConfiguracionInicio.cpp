@@ -114,7 +114,12 @@ QString NombreEjecutable(const TConfiguracionInicio& cfg)
         return cfg.Ejecutable;
     if (!cfg.NombreInvocacion.isEmpty())
         return cfg.NombreInvocacion;
-    return QFileInfo(QCoreApplication::arguments().value(0)).fileName();
+    // The process's own name does not change while it runs: taken once the application exists
+    // (the arguments are converted again at every call, and edition rules ask for every document).
+    if (!QCoreApplication::instance())
+        return QFileInfo(QCoreApplication::arguments().value(0)).fileName();
+    static const QString propio = QFileInfo(QCoreApplication::arguments().value(0)).fileName();
+    return propio;
 }
 
 bool EsNombreEjecutable(const QString& nombre, const TConfiguracionInicio& cfg)
