@@ -134,6 +134,16 @@ QMetaType::Type TypeOfDeclaredText(QByteArrayView declared)
     return QMetaType::UnknownType;
 }
 
+// The type of a column SQLite declares none for (a computed one): that of its first value
+// that is not null; text when every value is null.
+QMetaType::Type TypeOfValues(const QVector<QVector<QVariant>>& rows, int column)
+{
+    for (const auto& row : rows)
+        if (!row[column].isNull())
+            return QMetaType::Type(row[column].typeId());
+    return QMetaType::QString;
+}
+
 // The same, for the reads that ask it of every column of every row they type: a schema
 // declares few different types, each worked out once per thread and then found by its text.
 QMetaType::Type TypeOfDeclared(QByteArrayView declared)
@@ -1596,14 +1606,7 @@ TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantLis
     // SQLite: a computed column takes the type of its values; declared ones convert theirs.
     for (int i = 0; i < r.columns.size(); ++i) {
         if (r.columns[i].type == QMetaType::UnknownType) {
-            QMetaType::Type t = QMetaType::QString;
-            for (const auto& row : r.rows) {
-                if (!row[i].isNull()) {
-                    t = QMetaType::Type(row[i].typeId());
-                    break;
-                }
-            }
-            r.columns[i].type = t;
+            r.columns[i].type = TypeOfValues(r.rows, i);
         } else if (!Pg()) {
             // The rows of a column often repeat one value (an order's lines share their dates):
             // a text is converted once, since a date-time costs a time-zone look-up.
@@ -2104,7 +2107,8 @@ public:
     TSqlColumn Column(int c) const override
     {
         TSqlColumn columna;
-        columna.name = QString::fromUtf8(m_api.column_name(m_st, c));
+        // Qt's driver drops the double quotes of a name.
+        columna.name = QString::fromUtf8(m_api.column_name(m_st, c)).remove(u'"');
         const char* declarado = m_api.column_decltype(m_st, c);
         columna.type = declarado ? TypeOfDeclared(QByteArrayView(declarado)) : QMetaType::UnknownType;
         return columna;
@@ -2151,8 +2155,17 @@ bool TSqlConnectionPrivate::PrepareSqlite(const QString& sql, TSqliteStatement& 
     if (!s.api || !handle)
         return Fail(QStringLiteral("No se puede acceder a la biblioteca de SQLite."));
     const QByteArray text = sql.toUtf8();
-    const int rc = s.api->prepare_v2(handle, text.constData(), int(text.size()), &s.st, nullptr);
-    return rc == SQLITE_OK || FailSqlite(rc);
+    const char* tail = nullptr;
+    const int rc = s.api->prepare_v2(handle, text.constData(), int(text.size()), &s.st, &tail);
+    if (rc != SQLITE_OK)
+        return FailSqlite(rc);
+    // SQLite prepares the first statement of a text and leaves the rest unread: a text of
+    // several is refused, as Execute refuses it, instead of running only its first.
+    if (tail && !QByteArrayView(tail, text.constData() + text.size() - tail).trimmed().isEmpty()) {
+        s.api->finalize(std::exchange(s.st, nullptr));
+        return Fail(QStringLiteral("No se pueden ejecutar varias sentencias a la vez."));
+    }
+    return true;
 }
 
 bool TSqlConnectionPrivate::FailSqlite(int rc)
@@ -2162,7 +2175,8 @@ bool TSqlConnectionPrivate::FailSqlite(int rc)
 }
 
 bool TSqlConnection::ForEachRow(const QString& sql, const QVariantList& params,
-                                const std::function<bool(const TSqlRow&)>& row)
+                                const std::function<bool(const TSqlRow&)>& row,
+                                const std::function<void(const TSqlRow&)>& columns)
 {
     if (!d->open)
         return d->Fail(QStringLiteral("La conexión no está abierta."));
@@ -2174,6 +2188,8 @@ bool TSqlConnection::ForEachRow(const QString& sql, const QVariantList& params,
             r = d->Run(sql, params, nullptr);
         if (!r.ok)
             return d->Fail(r.error);
+        if (columns)
+            columns(TResultRow({}, r.columns));
         for (const QVector<QVariant>& values : r.rows)
             if (!row(TResultRow(values, r.columns)))
                 break;
@@ -2194,6 +2210,8 @@ bool TSqlConnection::ForEachRow(const QString& sql, const QVariantList& params,
             return d->FailSqlite(SQLITE_RANGE);
     TSqliteDeadline deadline(d->SqliteHandle(), d->statementTimeoutMs);
     const TSqliteRow current(*s.api, s.st);
+    if (columns)
+        columns(current);
     int rc;
     while ((rc = s.api->step(s.st)) == SQLITE_ROW)
         if (!row(current))
@@ -2245,24 +2263,79 @@ bool TSqlConnection::ExecuteForRows(const QString& sql, int parameters, int coun
     return true;
 }
 
+namespace {
+// Whether a statement in the original dialect reads straight from SQLite's engine: what only
+// Execute sets up (other databases, procedures, the session tables, computed dates) goes
+// through Execute.
+bool ReadFromEngine(TSqlConnection& connection, const QString& sql)
+{
+    if (connection.Engine() != TSqlEngine::SQLite)
+        return false;
+    const TSqlTranslation& tr = connection.Translator().Translate(sql);
+    return tr.ok && tr.procedure.isEmpty() && tr.databases.isEmpty() && !tr.sessionTables && tr.dateColumns.isEmpty();
+}
+} // namespace
+
+TSqlResult ExecuteRead(TSqlConnection& connection, const QString& sql, const QVariantList& params)
+{
+    if (!ReadFromEngine(connection, sql))
+        return connection.Execute(sql, params);
+    // A copy: the translation cache may be cut while the rows are read.
+    const QString native = connection.Translator().Translate(sql).sql;
+    // Anything but a plain read (a definition, a write) has Execute's care of it.
+    if (!TSqlConnectionPrivate::IsRead(native))
+        return connection.Execute(sql, params);
+    TSqlResult r;
+    bool prepared = false;
+    const bool ok = connection.ForEachRow(
+        native, params,
+        [&](const TSqlRow& f) {
+            const auto& fila = static_cast<const TSqlTypedRow&>(f);
+            QVector<QVariant> valores(r.columns.size());
+            for (int i = 0; i < valores.size(); ++i)
+                valores[i] = fila.Value(i);
+            r.rows.push_back(std::move(valores));
+            return true;
+        },
+        [&](const TSqlRow& f) {
+            prepared = true;
+            const auto& cabecera = static_cast<const TSqlTypedRow&>(f);
+            for (int i = 0; i < cabecera.ColumnCount(); ++i)
+                r.columns << cabecera.Column(i);
+        });
+    // A statement the engine would not prepare goes through Execute, which may set up what it
+    // lacks (a table made on first use, functions added since) and words the failure.
+    if (!prepared)
+        return connection.Execute(sql, params);
+    if (!ok) {
+        TSqlResult fallo;
+        fallo.ok = false;
+        fallo.error = connection.LastError();
+        fallo.category = connection.LastErrorCategory();
+        fallo.nativeCode = connection.LastNativeCode();
+        return fallo;
+    }
+    for (int i = 0; i < r.columns.size(); ++i)
+        if (r.columns[i].type == QMetaType::UnknownType)
+            r.columns[i].type = TypeOfValues(r.rows, i);
+    return r;
+}
+
 bool ForEachTranslatedRow(TSqlConnection& connection, const QString& sql, const QVariantList& params,
                           const std::function<bool(const TSqlTypedRow&)>& row, QString* error)
 {
-    if (connection.Engine() == TSqlEngine::SQLite) {
-        const TSqlTranslation& tr = connection.Translator().Translate(sql);
-        if (tr.ok && tr.procedure.isEmpty() && tr.databases.isEmpty() && !tr.sessionTables && tr.dateColumns.isEmpty()) {
-            // A copy: a statement run while the rows are handed over may translate others.
-            const QString native = tr.sql;
-            bool handed = false;
-            const bool ok = connection.ForEachRow(native, params, [&](const TSqlRow& f) {
-                handed = true;
-                return row(static_cast<const TSqlTypedRow&>(f));
-            });
-            if (ok || handed) {
-                if (!ok && error)
-                    *error = connection.LastError();
-                return ok;
-            }
+    if (ReadFromEngine(connection, sql)) {
+        // A copy: a statement run while the rows are handed over may translate others.
+        const QString native = connection.Translator().Translate(sql).sql;
+        bool handed = false;
+        const bool ok = connection.ForEachRow(native, params, [&](const TSqlRow& f) {
+            handed = true;
+            return row(static_cast<const TSqlTypedRow&>(f));
+        });
+        if (ok || handed) {
+            if (!ok && error)
+                *error = connection.LastError();
+            return ok;
         }
     }
     const TSqlResult r = connection.Execute(sql, params);

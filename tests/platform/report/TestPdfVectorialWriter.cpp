@@ -22,7 +22,7 @@ protected:
     // The page's content lines as the writer keeps them.
     static QStringList Contenido(const TPdfVectorialWriter& w, int pagina = 0)
     {
-        return w.Page(pagina).Content;
+        return w.Page(pagina).Lines();
     }
 };
 
