@@ -44,19 +44,24 @@ public:
         : FDevice(device)
     {
     }
-    void WriteRaw(const QByteArray& bytes)
+    void WriteRaw(QByteArrayView bytes)
     {
-        if (FDevice->write(bytes) != bytes.size())
+        if (FDevice->write(bytes.data(), bytes.size()) != bytes.size())
             throw std::runtime_error(FDevice->errorString().toStdString());
         FPosition += bytes.size();
     }
-    void WriteObject(int number, const QByteArray& body)
+    // The body goes out in its pieces: a page's operators are not copied into one text first.
+    void WriteObject(int number, std::initializer_list<QByteArrayView> body)
     {
         if (int(FOffsets.size()) <= number)
             FOffsets.resize(number + 1, 0);
         FOffsets[number] = FPosition;
-        WriteRaw(QByteArray::number(number) + " 0 obj\n" + body + "\nendobj\n");
+        WriteRaw(QByteArray::number(number) + " 0 obj\n");
+        for (const QByteArrayView piece : body)
+            WriteRaw(piece);
+        WriteRaw("\nendobj\n");
     }
+    void WriteObject(int number, const QByteArray& body) { WriteObject(number, {QByteArrayView(body)}); }
     static QByteArray PadOffset(qint64 offset)
     {
         return QByteArray::number(offset).rightJustified(10, '0');
@@ -165,17 +170,14 @@ namespace
 // and join the text in pieces, since a listing writes hundreds of thousands of them.
 void AnadirEscapado(QByteArray& out, const QString& text)
 {
-    char bytes[256];
-    int n = 0;
-    const auto anadir = [&](char c) {
-        if (n == int(sizeof bytes)) {
-            out += QByteArrayView(bytes, n);
-            n = 0;
-        }
-        bytes[n++] = c;
-    };
-    anadir('(');
     const qsizetype size = text.size();
+    // Room for the longest escaping (four bytes a character), given back at the end.
+    const qsizetype inicio = out.size();
+    out.resize(inicio + 4 * size + 2);
+    char* bytes = out.data() + inicio;
+    qsizetype n = 0;
+    const auto anadir = [&](char c) { bytes[n++] = c; };
+    anadir('(');
     const QChar* c16 = text.constData();
     for (qsizetype i = 0; i < size; ++i) {
         char32_t c = c16[i].unicode();
@@ -201,7 +203,7 @@ void AnadirEscapado(QByteArray& out, const QString& text)
         }
     }
     anadir(')');
-    out += QByteArrayView(bytes, n);
+    out.resize(inicio + n);
 }
 
 } // namespace
@@ -512,8 +514,8 @@ void TPdfVectorialWriter::WritePage(TPdfSalida& pdf, const TPdfVectorialPage& pa
         xobjects += "/" + Ascii(image->Name) + " " + QByteArray::number(image->ObjectID) + " 0 R ";
     }
     const QByteArray& content = page.Content;
-    pdf.WriteObject(page.ContentObjectID, "<< /Length " + QByteArray::number(content.size()) +
-                                              " >>\nstream\n" + content + "endstream");
+    const QByteArray cabecera = "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n";
+    pdf.WriteObject(page.ContentObjectID, {cabecera, content, "endstream"});
     QByteArray resources = FontResources();
     if (!page.Images.empty())
         resources += " /XObject << " + xobjects + " >>";
