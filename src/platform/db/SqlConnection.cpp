@@ -2291,6 +2291,13 @@ TSqlResult ExecuteRead(TSqlConnection& connection, const QString& sql, const QVa
         native, params,
         [&](const TSqlRow& f) {
             const auto& fila = static_cast<const TSqlTypedRow&>(f);
+            // A kept statement the engine prepared again as it ran (another connection changed
+            // a table) has its columns of now from its first row on.
+            if (r.rows.isEmpty() && fila.ColumnCount() != r.columns.size()) {
+                r.columns.clear();
+                for (int i = 0; i < fila.ColumnCount(); ++i)
+                    r.columns << fila.Column(i);
+            }
             QVector<QVariant> valores(r.columns.size());
             for (int i = 0; i < valores.size(); ++i)
                 valores[i] = fila.Value(i);
