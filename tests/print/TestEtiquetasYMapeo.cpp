@@ -49,7 +49,7 @@ TEST(EtiquetasFormato, TagsReachThePdfWritersFont)
     TFuenteActual fuente;
     fuente.Nombre = QStringLiteral("Courier New");
     pdf.DrawText(0, 0, AplicarEtiquetasFormato(QStringLiteral("<N><R><14>Total"), fuente, &pdf));
-    EXPECT_TRUE(pdf.Page(0).Content.at(0).startsWith("BT /F6 14.000 Tf 1.000 0.000 0.000 rg"));
+    EXPECT_TRUE(pdf.Page(0).Lines().at(0).startsWith("BT /F6 14.000 Tf 1.000 0.000 0.000 rg"));
 }
 
 TEST(EtiquetasFormato, MemoLineTagsGiveThePrefixForTheFollowingLines)

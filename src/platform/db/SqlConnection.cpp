@@ -136,6 +136,16 @@ QMetaType::Type TypeOfDeclaredText(QByteArrayView declared)
     return QMetaType::UnknownType;
 }
 
+// The type of a column SQLite declares none for (a computed one): that of its first value
+// that is not null; text when every value is null.
+QMetaType::Type TypeOfValues(const QVector<QVector<QVariant>>& rows, int column)
+{
+    for (const auto& row : rows)
+        if (!row[column].isNull())
+            return QMetaType::Type(row[column].typeId());
+    return QMetaType::QString;
+}
+
 // The same, for the reads that ask it of every column of every row they type: a schema
 // declares few different types, each worked out once per thread and then found by its text.
 QMetaType::Type TypeOfDeclared(QByteArrayView declared)
@@ -1639,14 +1649,7 @@ TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantLis
     // SQLite: a computed column takes the type of its values; declared ones convert theirs.
     for (int i = 0; i < r.columns.size(); ++i) {
         if (r.columns[i].type == QMetaType::UnknownType) {
-            QMetaType::Type t = QMetaType::QString;
-            for (const auto& row : r.rows) {
-                if (!row[i].isNull()) {
-                    t = QMetaType::Type(row[i].typeId());
-                    break;
-                }
-            }
-            r.columns[i].type = t;
+            r.columns[i].type = TypeOfValues(r.rows, i);
         } else if (!Pg()) {
             // The rows of a column often repeat one value (an order's lines share their dates):
             // a text is converted once, since a date-time costs a time-zone look-up.
@@ -2173,7 +2176,8 @@ private:
     TSqlColumn ColumnaLeida(int c) const
     {
         TSqlColumn columna;
-        columna.name = QString::fromUtf8(m_api.column_name(m_st, c));
+        // Qt's driver drops the double quotes of a name.
+        columna.name = QString::fromUtf8(m_api.column_name(m_st, c)).remove(u'"');
         columna.type = Columna(c).tipo;
         return columna;
     }
@@ -2224,8 +2228,17 @@ bool TSqlConnectionPrivate::PrepareSqlite(const QString& sql, TSqliteStatement& 
     if (!s.api || !handle)
         return Fail(QStringLiteral("No se puede acceder a la biblioteca de SQLite."));
     const QByteArray text = sql.toUtf8();
-    const int rc = s.api->prepare_v2(handle, text.constData(), int(text.size()), &s.st, nullptr);
-    return rc == SQLITE_OK || FailSqlite(rc);
+    const char* tail = nullptr;
+    const int rc = s.api->prepare_v2(handle, text.constData(), int(text.size()), &s.st, &tail);
+    if (rc != SQLITE_OK)
+        return FailSqlite(rc);
+    // SQLite prepares the first statement of a text and leaves the rest unread: a text of
+    // several is refused, as Execute refuses it, instead of running only its first.
+    if (tail && !QByteArrayView(tail, text.constData() + text.size() - tail).trimmed().isEmpty()) {
+        s.api->finalize(std::exchange(s.st, nullptr));
+        return Fail(QStringLiteral("No se pueden ejecutar varias sentencias a la vez."));
+    }
+    return true;
 }
 
 bool TSqlConnectionPrivate::FailSqlite(int rc)
@@ -2235,7 +2248,8 @@ bool TSqlConnectionPrivate::FailSqlite(int rc)
 }
 
 bool TSqlConnection::ForEachRow(const QString& sql, const QVariantList& params,
-                                const std::function<bool(const TSqlRow&)>& row)
+                                const std::function<bool(const TSqlRow&)>& row,
+                                const std::function<void(const TSqlRow&)>& columns)
 {
     if (!d->open)
         return d->Fail(QStringLiteral("La conexión no está abierta."));
@@ -2247,6 +2261,8 @@ bool TSqlConnection::ForEachRow(const QString& sql, const QVariantList& params,
             r = d->Run(sql, params, nullptr);
         if (!r.ok)
             return d->Fail(r.error);
+        if (columns)
+            columns(TResultRow({}, r.columns));
         for (const QVector<QVariant>& values : r.rows)
             if (!row(TResultRow(values, r.columns)))
                 break;
@@ -2267,6 +2283,8 @@ bool TSqlConnection::ForEachRow(const QString& sql, const QVariantList& params,
             return d->FailSqlite(SQLITE_RANGE);
     TSqliteDeadline deadline(d->SqliteHandle(), d->statementTimeoutMs);
     const TSqliteRow current(*s.api, s.st, d->KeptColumns(s.st));
+    if (columns)
+        columns(current);
     int rc;
     while ((rc = s.api->step(s.st)) == SQLITE_ROW)
         if (!row(current))
@@ -2318,24 +2336,87 @@ bool TSqlConnection::ExecuteForRows(const QString& sql, int parameters, int coun
     return true;
 }
 
+namespace {
+// Whether a statement in the original dialect reads straight from SQLite's engine: what only
+// Execute sets up (other databases, procedures, the session tables, computed dates) goes
+// through Execute.
+bool ReadFromEngine(TSqlConnection& connection, const QString& sql)
+{
+    if (connection.Engine() != TSqlEngine::SQLite)
+        return false;
+    const TSqlTranslation& tr = connection.Translator().Translate(sql);
+    return tr.ok && tr.procedure.isEmpty() && tr.databases.isEmpty() && !tr.sessionTables && tr.dateColumns.isEmpty();
+}
+} // namespace
+
+TSqlResult ExecuteRead(TSqlConnection& connection, const QString& sql, const QVariantList& params)
+{
+    if (!ReadFromEngine(connection, sql))
+        return connection.Execute(sql, params);
+    // A copy: the translation cache may be cut while the rows are read.
+    const QString native = connection.Translator().Translate(sql).sql;
+    // Anything but a plain read (a definition, a write) has Execute's care of it.
+    if (!TSqlConnectionPrivate::IsRead(native))
+        return connection.Execute(sql, params);
+    TSqlResult r;
+    bool prepared = false;
+    const bool ok = connection.ForEachRow(
+        native, params,
+        [&](const TSqlRow& f) {
+            const auto& fila = static_cast<const TSqlTypedRow&>(f);
+            // A kept statement the engine prepared again as it ran (another connection changed
+            // a table) has its columns of now from its first row on: taken again at the first
+            // row, since a renamed column keeps the count (the kept names make this cheap).
+            if (r.rows.isEmpty()) {
+                r.columns.clear();
+                for (int i = 0; i < fila.ColumnCount(); ++i)
+                    r.columns << fila.Column(i);
+            }
+            QVector<QVariant> valores(r.columns.size());
+            for (int i = 0; i < valores.size(); ++i)
+                valores[i] = fila.Value(i);
+            r.rows.push_back(std::move(valores));
+            return true;
+        },
+        [&](const TSqlRow& f) {
+            prepared = true;
+            const auto& cabecera = static_cast<const TSqlTypedRow&>(f);
+            for (int i = 0; i < cabecera.ColumnCount(); ++i)
+                r.columns << cabecera.Column(i);
+        });
+    // A statement the engine would not prepare goes through Execute, which may set up what it
+    // lacks (a table made on first use, functions added since) and words the failure.
+    if (!prepared)
+        return connection.Execute(sql, params);
+    if (!ok) {
+        TSqlResult fallo;
+        fallo.ok = false;
+        fallo.error = connection.LastError();
+        fallo.category = connection.LastErrorCategory();
+        fallo.nativeCode = connection.LastNativeCode();
+        return fallo;
+    }
+    for (int i = 0; i < r.columns.size(); ++i)
+        if (r.columns[i].type == QMetaType::UnknownType)
+            r.columns[i].type = TypeOfValues(r.rows, i);
+    return r;
+}
+
 bool ForEachTranslatedRow(TSqlConnection& connection, const QString& sql, const QVariantList& params,
                           const std::function<bool(const TSqlTypedRow&)>& row, QString* error)
 {
-    if (connection.Engine() == TSqlEngine::SQLite) {
-        const TSqlTranslation& tr = connection.Translator().Translate(sql);
-        if (tr.ok && tr.procedure.isEmpty() && tr.databases.isEmpty() && !tr.sessionTables && tr.dateColumns.isEmpty()) {
-            // A copy: a statement run while the rows are handed over may translate others.
-            const QString native = tr.sql;
-            bool handed = false;
-            const bool ok = connection.ForEachRow(native, params, [&](const TSqlRow& f) {
-                handed = true;
-                return row(static_cast<const TSqlTypedRow&>(f));
-            });
-            if (ok || handed) {
-                if (!ok && error)
-                    *error = connection.LastError();
-                return ok;
-            }
+    if (ReadFromEngine(connection, sql)) {
+        // A copy: a statement run while the rows are handed over may translate others.
+        const QString native = connection.Translator().Translate(sql).sql;
+        bool handed = false;
+        const bool ok = connection.ForEachRow(native, params, [&](const TSqlRow& f) {
+            handed = true;
+            return row(static_cast<const TSqlTypedRow&>(f));
+        });
+        if (ok || handed) {
+            if (!ok && error)
+                *error = connection.LastError();
+            return ok;
         }
     }
     const TSqlResult r = connection.Execute(sql, params);

@@ -27,3 +27,10 @@ public:
 // `error` when the statement fails.
 bool ForEachTranslatedRow(TSqlConnection& connection, const QString& sql, const QVariantList& params,
                           const std::function<bool(const TSqlTypedRow&)>& row, QString* error = nullptr);
+
+// Execute's answer to a read in the original dialect (the same columns, names, types, values
+// and failure), its rows taken on SQLite straight from the engine where ForEachTranslatedRow
+// streams them: no value through Qt's driver, no second pass converting them. Anything else,
+// a statement the engine will not prepare and PostgreSQL go through Execute. rowsAffected is
+// not given.
+TSqlResult ExecuteRead(TSqlConnection& connection, const QString& sql, const QVariantList& params);

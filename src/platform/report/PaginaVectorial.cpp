@@ -16,13 +16,13 @@ void TPaginaVectorial::CambiarFuente(const QString& nombre, int tamano, TColor c
 
 void TPaginaVectorial::Texto(double x, double y, const QString& texto, double anchoCorte)
 {
-    TElementoVectorial e;
+    // Made in its place: a listing's page holds hundreds of texts.
+    TElementoVectorial& e = Elementos.emplace_back();
     e.Tipo = TElementoVectorial::TTipo::Texto;
     e.X1 = x;
     e.Y1 = y;
     e.Texto = texto;
     e.Corte = anchoCorte > 0 ? anchoCorte : 0;
-    Elementos.push_back(std::move(e));
 }
 
 void TPaginaVectorial::Linea(double x1, double y1, double x2, double y2, int anchoPx, TColor color,

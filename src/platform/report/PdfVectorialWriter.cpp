@@ -44,19 +44,24 @@ public:
         : FDevice(device)
     {
     }
-    void WriteRaw(const QByteArray& bytes)
+    void WriteRaw(QByteArrayView bytes)
     {
-        if (FDevice->write(bytes) != bytes.size())
+        if (FDevice->write(bytes.data(), bytes.size()) != bytes.size())
             throw std::runtime_error(FDevice->errorString().toStdString());
         FPosition += bytes.size();
     }
-    void WriteObject(int number, const QByteArray& body)
+    // The body goes out in its pieces: a page's operators are not copied into one text first.
+    void WriteObject(int number, std::initializer_list<QByteArrayView> body)
     {
         if (int(FOffsets.size()) <= number)
             FOffsets.resize(number + 1, 0);
         FOffsets[number] = FPosition;
-        WriteRaw(QByteArray::number(number) + " 0 obj\n" + body + "\nendobj\n");
+        WriteRaw(QByteArray::number(number) + " 0 obj\n");
+        for (const QByteArrayView piece : body)
+            WriteRaw(piece);
+        WriteRaw("\nendobj\n");
     }
+    void WriteObject(int number, const QByteArray& body) { WriteObject(number, {QByteArrayView(body)}); }
     static QByteArray PadOffset(qint64 offset)
     {
         return QByteArray::number(offset).rightJustified(10, '0');
@@ -122,29 +127,39 @@ namespace
 
 // Fixed point, three decimals, "." whatever the locale; a negative that rounds to zero shows
 // no sign. Written at the end of `out`: a page's operators are built from many of them.
-void AnadirNumero(QString& out, double value)
+void AnadirNumero(QByteArray& out, double value)
 {
     char texto[64];
     const int n = FieldText::FixedNotation(value, 3, texto);
     const bool ceroNegativo = n == 6 && std::memcmp(texto, "-0.000", 6) == 0;
-    out += ceroNegativo ? QLatin1StringView(texto + 1, 5) : QLatin1StringView(texto, n);
+    out += ceroNegativo ? QByteArrayView(texto + 1, 5) : QByteArrayView(texto, n);
+}
+
+// The three components of a colour, as AnadirNumero writes them, a blank between them.
+void AnadirColor(QByteArray& out, TColor color)
+{
+    const TColor rgb = ColorToRGB(color);
+    AnadirNumero(out, (rgb & 0xFF) / 255.0);
+    out += ' ';
+    AnadirNumero(out, ((rgb >> 8) & 0xFF) / 255.0);
+    out += ' ';
+    AnadirNumero(out, ((rgb >> 16) & 0xFF) / 255.0);
 }
 
 } // namespace
 
 QString TPdfVectorialWriter::FormatNumber(double value)
 {
-    QString texto;
+    QByteArray texto;
     AnadirNumero(texto, value);
-    return texto;
+    return QString::fromLatin1(texto);
 }
 
 QString TPdfVectorialWriter::ColorToPdf(TColor color)
 {
-    const TColor rgb = ColorToRGB(color);
-    const int r = rgb & 0xFF, g = (rgb >> 8) & 0xFF, b = (rgb >> 16) & 0xFF;
-    return FormatNumber(r / 255.0) + QLatin1Char(' ') + FormatNumber(g / 255.0) + QLatin1Char(' ') +
-           FormatNumber(b / 255.0);
+    QByteArray texto;
+    AnadirColor(texto, color);
+    return QString::fromLatin1(texto);
 }
 
 namespace
@@ -153,19 +168,16 @@ namespace
 // The text as a PDF string, "(" to ")", written at the end of `out`: bytes of Windows-1252,
 // character by character (a surrogate pair is one character); the bytes gather in a buffer
 // and join the text in pieces, since a listing writes hundreds of thousands of them.
-void AnadirEscapado(QString& out, const QString& text)
+void AnadirEscapado(QByteArray& out, const QString& text)
 {
-    char bytes[256];
-    int n = 0;
-    const auto anadir = [&](char c) {
-        if (n == int(sizeof bytes)) {
-            out += QLatin1StringView(bytes, n);
-            n = 0;
-        }
-        bytes[n++] = c;
-    };
-    anadir('(');
     const qsizetype size = text.size();
+    // Room for the longest escaping (four bytes a character), given back at the end.
+    const qsizetype inicio = out.size();
+    out.resize(inicio + 4 * size + 2);
+    char* bytes = out.data() + inicio;
+    qsizetype n = 0;
+    const auto anadir = [&](char c) { bytes[n++] = c; };
+    anadir('(');
     const QChar* c16 = text.constData();
     for (qsizetype i = 0; i < size; ++i) {
         char32_t c = c16[i].unicode();
@@ -191,17 +203,17 @@ void AnadirEscapado(QString& out, const QString& text)
         }
     }
     anadir(')');
-    out += QLatin1StringView(bytes, n);
+    out.resize(inicio + n);
 }
 
 } // namespace
 
 QString TPdfVectorialWriter::EscapeText(const QString& text)
 {
-    QString out;
+    QByteArray out;
     out.reserve(text.size() + 2);
     AnadirEscapado(out, text);
-    return out;
+    return QString::fromLatin1(out);
 }
 
 QString TPdfVectorialWriter::CurrentFontResource() const
@@ -228,10 +240,32 @@ QString TPdfVectorialWriter::BaseFontName(const QString& resource)
     return QStringLiteral("Helvetica");
 }
 
+// A line of text goes in as Latin-1, a character beyond it as "?".
 void TPdfVectorialWriter::AddContentLine(const QString& line)
 {
+    if (!FCurrentPage)
+        return;
+    QByteArray& content = FCurrentPage->Content;
+    const qsizetype inicio = content.size();
+    content.resize(inicio + line.size() + 2);
+    char* out = content.data() + inicio;
+    for (const QChar c : line)
+        *out++ = c.unicode() < 0x100 ? char(c.unicode()) : '?';
+    *out++ = '\r';
+    *out = '\n';
+}
+
+void TPdfVectorialWriter::AddContentLine(const QByteArray& line)
+{
     if (FCurrentPage)
-        FCurrentPage->Content.append(line);
+        FCurrentPage->Content.append(line).append("\r\n");
+}
+
+QStringList TPdfVectorialPage::Lines() const
+{
+    QStringList lines = QString::fromLatin1(Content).split(QStringLiteral("\r\n"));
+    lines.removeLast(); // the empty text after the last line's end
+    return lines;
 }
 
 void TPdfVectorialWriter::BeginPage(double PageWidthMM, double PageHeightMM)
@@ -269,30 +303,35 @@ void TPdfVectorialWriter::DrawText(double XMM, double YMM, const QString& Text,
     const double x = MMToPt(XMM);
     // The caller gives the top of the text; the baseline lies 0.82 of the size below it.
     const double y = FCurrentPage->HeightPt - MMToPt(YMM) - 0.82 * FCurrentFontSize;
-    if (FTextPrefix.isEmpty())
-        FTextPrefix = QStringLiteral("BT /") + CurrentFontResource() + QLatin1Char(' ') +
-                      FormatNumber(FCurrentFontSize) + QStringLiteral(" Tf ") +
-                      ColorToPdf(FCurrentFontColor) + QStringLiteral(" rg ");
-    QString texto;
-    texto.reserve(FTextPrefix.size() + visible.size() + 40);
-    texto += FTextPrefix;
-    AnadirNumero(texto, x);
-    texto += QLatin1Char(' ');
-    AnadirNumero(texto, y);
-    texto += QLatin1StringView(" Td ");
-    AnadirEscapado(texto, visible);
-    texto += QLatin1StringView(" Tj ET");
-    if (ClipWidthMM <= 0) {
-        AddContentLine(texto);
-        return;
+    if (FTextPrefix.isEmpty()) {
+        FTextPrefix = "BT /" + CurrentFontResource().toLatin1() + ' ';
+        AnadirNumero(FTextPrefix, FCurrentFontSize);
+        FTextPrefix += " Tf ";
+        AnadirColor(FTextPrefix, FCurrentFontColor);
+        FTextPrefix += " rg ";
     }
-    const QRectF caja = TRenderizadorPagina::CajaCorteMM(XMM, YMM, ClipWidthMM, FCurrentFontName,
-                                                         FCurrentFontSize, FCurrentFontStyle);
-    AddContentLine(QStringLiteral("q ") + FormatNumber(MMToPt(caja.left())) + QLatin1Char(' ') +
-                   FormatNumber(FCurrentPage->HeightPt - MMToPt(caja.bottom())) +
-                   QLatin1Char(' ') + FormatNumber(MMToPt(caja.width())) + QLatin1Char(' ') +
-                   FormatNumber(MMToPt(caja.height())) + QStringLiteral(" re W n ") + texto +
-                   QStringLiteral(" Q"));
+    // Written straight at the end of the page's content, then ended as a line.
+    QByteArray& out = FCurrentPage->Content;
+    if (ClipWidthMM > 0) {
+        const QRectF caja = TRenderizadorPagina::CajaCorteMM(XMM, YMM, ClipWidthMM, FCurrentFontName,
+                                                             FCurrentFontSize, FCurrentFontStyle);
+        out += "q ";
+        AnadirNumero(out, MMToPt(caja.left()));
+        out += ' ';
+        AnadirNumero(out, FCurrentPage->HeightPt - MMToPt(caja.bottom()));
+        out += ' ';
+        AnadirNumero(out, MMToPt(caja.width()));
+        out += ' ';
+        AnadirNumero(out, MMToPt(caja.height()));
+        out += " re W n ";
+    }
+    out += FTextPrefix;
+    AnadirNumero(out, x);
+    out += ' ';
+    AnadirNumero(out, y);
+    out += " Td ";
+    AnadirEscapado(out, visible);
+    out += ClipWidthMM > 0 ? QByteArrayView(" Tj ET Q\r\n") : QByteArrayView(" Tj ET\r\n");
 }
 
 QString TPdfVectorialWriter::DashLine(TPenStyle style)
@@ -342,11 +381,19 @@ void TPdfVectorialWriter::DrawRect(double X1MM, double Y1MM, double X2MM, double
     const double h = MMToPt(Y2MM - Y1MM);
     const double x = MMToPt(X1MM);
     const double y = FCurrentPage->HeightPt - MMToPt(Y1MM) - h;
-    AddContentLine(QStringLiteral("q ") + ColorToPdf(PenColor) + QStringLiteral(" RG ") +
-                   ColorToPdf(BrushColor) + QStringLiteral(" rg ") + LineWidth(WidthPx, DPI) +
-                   QStringLiteral(" w ") + FormatNumber(x) + QLatin1Char(' ') + FormatNumber(y) +
-                   QLatin1Char(' ') + FormatNumber(w) + QLatin1Char(' ') + FormatNumber(h) +
-                   QStringLiteral(" re ") + op + QStringLiteral(" Q"));
+    QByteArray& out = FCurrentPage->Content;
+    out += "q ";
+    AnadirColor(out, PenColor);
+    out += " RG ";
+    AnadirColor(out, BrushColor);
+    out += " rg ";
+    out += LineWidth(WidthPx, DPI).toLatin1();
+    out += " w ";
+    for (const double v : {x, y, w, h}) {
+        AnadirNumero(out, v);
+        out += ' ';
+    }
+    out += "re " + op.toLatin1() + " Q\r\n";
 }
 
 void TPdfVectorialWriter::GraphicToRGB(const QImage& graphic, TPdfVectorialImage& image)
@@ -466,21 +513,9 @@ void TPdfVectorialWriter::WritePage(TPdfSalida& pdf, const TPdfVectorialPage& pa
                             "\nendstream");
         xobjects += "/" + Ascii(image->Name) + " " + QByteArray::number(image->ObjectID) + " 0 R ";
     }
-    // One buffer for the page's operators, each line written into it as Latin-1 (what toLatin1
-    // gives, without a copy per line).
-    qsizetype size = 0;
-    for (const QString& line : page.Content)
-        size += line.size() + 2;
-    QByteArray content(size, Qt::Uninitialized);
-    char* out = content.data();
-    for (const QString& line : page.Content) {
-        for (const QChar c : line)
-            *out++ = c.unicode() < 0x100 ? char(c.unicode()) : '?';
-        *out++ = '\r';
-        *out++ = '\n';
-    }
-    pdf.WriteObject(page.ContentObjectID, "<< /Length " + QByteArray::number(content.size()) +
-                                              " >>\nstream\n" + content + "endstream");
+    const QByteArray& content = page.Content;
+    const QByteArray cabecera = "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n";
+    pdf.WriteObject(page.ContentObjectID, {cabecera, content, "endstream"});
     QByteArray resources = FontResources();
     if (!page.Images.empty())
         resources += " /XObject << " + xobjects + " >>";

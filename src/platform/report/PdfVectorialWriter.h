@@ -22,7 +22,11 @@ struct TPdfVectorialImage {
 struct TPdfVectorialPage {
     double WidthPt = 0;
     double HeightPt = 0;
-    QStringList Content; // one content-stream operation per line, in drawing order
+    // The content stream's bytes: one operation per line, each ended by CR LF, in drawing
+    // order (made as bytes: a listing writes hundreds of thousands of them).
+    QByteArray Content;
+    // The operations as lines of text.
+    QStringList Lines() const;
     std::vector<std::unique_ptr<TPdfVectorialImage>> Images;
     int ContentObjectID = 0;
     int PageObjectID = 0;
@@ -80,6 +84,7 @@ private:
     static double MMToPt(double v);
     QString CurrentFontResource() const;
     void AddContentLine(const QString& line);
+    void AddContentLine(const QByteArray& line);
     static QString DashLine(TPenStyle style);
     static QString LineWidth(int widthPx, int dpi);
     static void GraphicToRGB(const QImage& graphic, TPdfVectorialImage& image);
@@ -100,5 +105,5 @@ private:
     TColor FCurrentFontColor = clBlack;
     // The font and colour operators every text of the current font begins with (empty: not
     // made yet); a listing writes hundreds of thousands of texts in a few fonts.
-    QString FTextPrefix;
+    QByteArray FTextPrefix;
 };

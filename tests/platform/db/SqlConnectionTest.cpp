@@ -717,6 +717,60 @@ TEST_P(SqlConnectionTest, TypedStreamedReadGivesWhatExecuteGives)
     EXPECT_TRUE(error.startsWith("El nombre de columna")) << qPrintable(error);
 }
 
+// A read taken for a dataset gives exactly what Execute gives: the same columns (names and
+// types, computed ones typed by their values, a column of nulls only as text, and the columns of
+// an answer with no rows), the same values; and fails as Execute fails, in the same words and
+// category, a text of several statements included (SQLite would run only its first).
+TEST_P(SqlConnectionTest, ReadForADataSetGivesWhatExecuteGives)
+{
+    CreateClientes();
+    const struct {
+        const char* sql;
+        QVariantList valores;
+    } casos[] = {
+        {"SELECT * FROM CLIENTE ORDER BY Codigo", {}},
+        {"SELECT Codigo, Fecha, Importe * 2 AS Doble, Notas, NULL AS Nada "
+         "FROM CLIENTE WHERE Codigo >= ? ORDER BY Fecha, Codigo",
+         {2}},
+        {"SELECT Nombre, Importe * 2 AS Doble FROM CLIENTE WHERE Codigo > ?", {10}},
+        {"SELECT COUNT(*) AS Cuantos, SUM(Importe) AS Total FROM CLIENTE", {}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.sql);
+        const TSqlResult esperado = c->Execute(caso.sql, caso.valores);
+        ASSERT_TRUE(esperado.ok) << qPrintable(esperado.error);
+        const TSqlResult leido = ExecuteRead(*c, caso.sql, caso.valores);
+        ASSERT_TRUE(leido.ok) << qPrintable(leido.error);
+        ASSERT_EQ(leido.columns.size(), esperado.columns.size());
+        for (int i = 0; i < leido.columns.size(); ++i) {
+            EXPECT_EQ(leido.columns[i].name, esperado.columns[i].name) << i;
+            EXPECT_EQ(leido.columns[i].type, esperado.columns[i].type) << i;
+        }
+        ASSERT_EQ(leido.rows.size(), esperado.rows.size());
+        for (int r = 0; r < leido.rows.size(); ++r)
+            for (int i = 0; i < leido.rows[r].size(); ++i) {
+                const QVariant& v = leido.rows[r][i];
+                const QVariant& e = esperado.rows[r][i];
+                EXPECT_EQ(v.typeId(), e.typeId()) << r << "," << i;
+                EXPECT_EQ(v.isNull(), e.isNull()) << r << "," << i;
+                EXPECT_EQ(v, e) << r << "," << i;
+            }
+    }
+    for (const char* sql : {"SELECT Inventado FROM CLIENTE", "SELECT Codigo FROM CLIENTE; DELETE FROM CLIENTE"}) {
+        SCOPED_TRACE(sql);
+        // PostgreSQL runs a text of several statements whole, through Execute alike.
+        if (c->Engine() == TSqlEngine::PostgreSQL && QByteArray(sql).contains(';'))
+            continue;
+        const TSqlResult esperado = c->Execute(sql);
+        const TSqlResult leido = ExecuteRead(*c, sql, {});
+        EXPECT_FALSE(leido.ok);
+        EXPECT_EQ(leido.ok, esperado.ok);
+        EXPECT_EQ(leido.error, esperado.error);
+        EXPECT_EQ(leido.category, esperado.category);
+    }
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE").toInt(), 4);
+}
+
 // A streamed read run again with new values (kept prepared on SQLite) starts over with them,
 // also after a pass stopped early; the same text read from inside itself reads on its own; and
 // a read kept between runs holds nothing of the database: another connection writes and

@@ -805,7 +805,7 @@ TEST_F(Informe, FirstPageRenderedToPngForALook)
     TPdfVectorialWriter w;
     doc.EscribirEnPdf(w);
     bool barras = false;
-    for (const QString& linea : w.Page(0).Content)
+    for (const QString& linea : w.Page(0).Lines())
         barras = barras || (linea.startsWith(QStringLiteral("q 0.000 0.000 0.000 rg")) &&
                             linea.endsWith(QStringLiteral(" re f Q")));
     EXPECT_TRUE(barras);

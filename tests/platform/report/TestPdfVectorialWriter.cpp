@@ -1,5 +1,6 @@
 #include "platform/report/PaginaVectorial.h"
 #include "platform/report/PdfVectorialWriter.h"
+#include "platform/report/RenderizadorPagina.h"
 
 #include "support/HerramientasExternas.h"
 #include "PdfEsperados.h"
@@ -22,7 +23,7 @@ protected:
     // The page's content lines as the writer keeps them.
     static QStringList Contenido(const TPdfVectorialWriter& w, int pagina = 0)
     {
-        return w.Page(pagina).Content;
+        return w.Page(pagina).Lines();
     }
 };
 
@@ -83,6 +84,29 @@ TEST_F(PdfVectorialWriter, DrawTextWritesBaselineFontAndColour)
     EXPECT_EQ(Contenido(w),
               QStringList{QStringLiteral(
                   "BT /F2 10.000 Tf 0.000 0.000 0.000 rg 56.693 776.997 Td (Total) Tj ET")});
+}
+
+// A clipped text is one line: its box (the renderer's clip box of the text), the clip, then the
+// text as an unclipped one writes it, cut to the characters that start inside the box.
+TEST_F(PdfVectorialWriter, ClippedTextIsItsBoxThenTheText)
+{
+    TPdfVectorialWriter w;
+    w.BeginPage(210, 297);
+    w.DrawText(20, 20, QStringLiteral("Total"));
+    w.DrawText(20, 20, QStringLiteral("Total"), 5);
+    const QStringList lineas = Contenido(w);
+    ASSERT_EQ(lineas.size(), 2) << lineas.join('|').toStdString();
+    const QRectF caja = TRenderizadorPagina::CajaCorteMM(20, 20, 5, QStringLiteral("Helvetica"), 10, 0);
+    const auto pt = [](double mm) { return mm * 72.0 / 25.4; };
+    const QString recorte = TRenderizadorPagina::TextoVisible(QStringLiteral("Total"), 5, QStringLiteral("Helvetica"), 10, 0);
+    ASSERT_FALSE(recorte.isEmpty());
+    EXPECT_EQ(lineas[1], QStringLiteral("q %1 %2 %3 %4 re W n ")
+                                 .arg(TPdfVectorialWriter::FormatNumber(pt(caja.left())),
+                                      TPdfVectorialWriter::FormatNumber(pt(297) - pt(caja.bottom())),
+                                      TPdfVectorialWriter::FormatNumber(pt(caja.width())),
+                                      TPdfVectorialWriter::FormatNumber(pt(caja.height()))) +
+                             QString(lineas[0]).replace(QStringLiteral("(Total)"), '(' + recorte + ')') +
+                             QStringLiteral(" Q"));
 }
 
 TEST_F(PdfVectorialWriter, FontResourcesFollowNameAndStyle)

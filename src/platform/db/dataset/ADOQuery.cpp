@@ -1,6 +1,7 @@
 #include "platform/db/dataset/ADOQuery.h"
 
 #include "platform/db/SqlCatalogue.h"
+#include "platform/db/SqlTypedRows.h"
 
 #include <QRegularExpression>
 
@@ -215,17 +216,17 @@ TADOQuery::TADOQuery(QObject* owner)
     m_sql.m_changed = [this] { m_parametersDirty = true; };
 }
 
-TSqlResult TADOQuery::Run(const QString& sql, const QVariantList& params)
+TSqlResult TADOQuery::Run(const QString& sql, const QVariantList& params, bool read)
 {
     if (!m_connection)
         DatabaseError("Falta la conexión de la consulta", Name());
-    TSqlResult result = m_connection->Execute(sql, params);
+    TSqlResult result = read ? ExecuteRead(*m_connection, sql, params) : m_connection->Execute(sql, params);
     if (!result.ok)
         throw EDatabaseError(result.error, result.category);
     return result;
 }
 
-TSqlResult TADOQuery::RunStatement()
+TSqlResult TADOQuery::RunStatement(bool read)
 {
     QStringList names;
     const QString text = ParseParameters(m_sql.Text(), &names);
@@ -234,7 +235,7 @@ TSqlResult TADOQuery::RunStatement()
     for (const QString& name : names)
         values.append(params.ParamByName(name).Value);
     const TStatementTimeout limit(m_connection, CommandTimeout * 1000);
-    return Run(text, values);
+    return Run(text, values, read);
 }
 
 int TADOQuery::ExecSQL()
@@ -275,7 +276,7 @@ TFieldType FieldTypeOf(QMetaType::Type type)
 
 void TADOQuery::InternalOpen()
 {
-    TSqlResult result = RunStatement();
+    TSqlResult result = RunStatement(true);
     QVector<TFieldDef> defs;
     for (const TSqlColumn& column : result.columns)
         defs.append(TFieldDef{column.name, FieldTypeOf(column.type), 0});

@@ -105,8 +105,9 @@ protected:
     void ApplyDelete(const TRecordValues& values) override;
 
 private:
-    TSqlResult Run(const QString& sql, const QVariantList& params);
-    TSqlResult RunStatement();
+    // `read`: the statement's rows fill the dataset (read straight from the engine where it can).
+    TSqlResult Run(const QString& sql, const QVariantList& params, bool read = false);
+    TSqlResult RunStatement(bool read = false);
     QString UpdateTable() const;
     QList<TField*> KeyFieldList() const;
     void AddCondition(QString& where, QVariantList& params, const QString& column,
