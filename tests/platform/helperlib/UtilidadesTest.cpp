@@ -5,6 +5,7 @@
 #include "platform/helperlib/TbcUtilidades.h"
 #include "support/SchemaCheck.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -257,8 +258,10 @@ TEST(Utilidades, RevocationAnsweredByTheOcspResponderOfTheCertificate)
                                   QString::number(puerto), "-rsigner", ca.File("ca.pem"), "-rkey",
                                   ca.File("ca.key"), "-CA", ca.File("ca.pem"), "-timeout", "2"});
     ASSERT_TRUE(respondedor.waitForStarted());
-    // Until it listens (its first output line); a trial connection would hold the responder.
-    for (int i = 0; i < 50 && !respondedor.readAll().contains("ACCEPT"); ++i)
+    // Until it listens (its first output line; a loaded machine may take seconds to start it);
+    // a trial connection would hold the responder.
+    const QDeadlineTimer plazo(60000);
+    while (!respondedor.readAll().contains("ACCEPT") && !plazo.hasExpired())
         respondedor.waitForReadyRead(100);
     TbcUtilidades u;
     EXPECT_TRUE(u.EsCertificadoRevocado(huellas[0]));

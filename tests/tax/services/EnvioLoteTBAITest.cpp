@@ -117,6 +117,8 @@ TEST_P(EnvioLoteBD, TheSelectionIsSentByTheStatesOfTheMoment)
     ASSERT_TRUE(servidor.Preparar());
     ASSERT_TRUE(servidor.Iniciar("tbai"));
     tbai->CAServidor = servidor.CA();
+    tbai->TiempoEsperaConexionMs = kPlazoRespuestaMs;
+    tbai->TiempoEsperaRespuestaMs = kPlazoRespuestaMs;
     tbai->HuellaCertificadoOrganismo = [] { return QStringLiteral("Demo"); };
     memo += "URLAlta=" + servidor.Url("alta") + "\r\nURLAnulacion=" + servidor.Url("anula") + "\r\n";
     for (int n : {7001, 7002, 7003}) {

@@ -29,9 +29,8 @@ protected:
         ASSERT_TRUE(servidor.Preparar());
         tbai->CAServidor = servidor.CA();
         tbai->HuellaCertificadoOrganismo = [this] { return huellaOrganismo; };
-        tbai->TiempoEsperaConexionMs = 5000;
-        // Short enough for the stalled answers, long enough for the checks the server makes.
-        tbai->TiempoEsperaRespuestaMs = 2500;
+        tbai->TiempoEsperaConexionMs = kPlazoRespuestaMs;
+        tbai->TiempoEsperaRespuestaMs = kPlazoRespuestaMs;
         tbai->Reintentos.Esperar = [this](int ms) {
             pausas << ms;
             if (alEsperar)
@@ -48,6 +47,24 @@ protected:
         Factura(n, anterior);
         Linea(n, 1, "Tornillos", 2, 50, 100);
         ASSERT_EQ(tbai->FirmarTicketBAI(n), "");
+    }
+    // Sends with `guion` as the server's next action. A request the server holds unanswered
+    // ("esperar", "registrar_esperar") is sent with the short deadline, and the sending is
+    // over once the server has finished with it.
+    QString EnviarCon(const QString& guion, int n, const QString& accion)
+    {
+        servidor.Guion({guion});
+        if (!guion.endsWith("esperar"))
+            return tbai->EnviarTicketBAI(n, accion);
+        const int peticion = servidor.Peticiones() + 1;
+        tbai->TiempoEsperaRespuestaMs = kPlazoEstancadaMs;
+        const QString r = tbai->EnviarTicketBAI(n, accion);
+        tbai->TiempoEsperaRespuestaMs = kPlazoRespuestaMs;
+        EXPECT_TRUE(servidor.Atendida(peticion)) << "the server never recorded the held request";
+        // The client gave up on its own deadline, after the request had left.
+        EXPECT_TRUE(r.contains("timed out after")) << qPrintable(r);
+        EXPECT_EQ(servidor.Peticiones(), peticion);
+        return r;
     }
     int Logs() { return Leer("SELECT COUNT(*) FROM LOGSII").toInt(); }
     int Enlaces(int n)
@@ -236,8 +253,6 @@ TEST_P(EnvioTicketBAI, OnlyARequestThatNeverReachedTheServerIsSentAgain)
 // and why; a certificate the service does not accept is refused once, not retried.
 TEST_P(EnvioTicketBAI, TheClientCertificateIsCheckedAndARefusedHandshakeIsTriedOnce)
 {
-    // Room for the service's checks on a busy machine; its stall still outlasts it.
-    tbai->TiempoEsperaRespuestaMs = 6000;
     ASSERT_TRUE(servidor.Iniciar("tbai"));
     Firmada();
     TAlmacenCertificados::EstablecerClave("clave");
@@ -276,9 +291,9 @@ TEST_P(EnvioTicketBAI, FaultsLeaveTheInvoicePendingAndAResendPostsTheSameBytesOn
     const QByteArray registro = tbai->RegistroGuardado(7001);
     // Cut after the request arrived, a stall past the time-out, an answer that is not XML:
     // never sent again by itself, the invoice still pending.
-    servidor.Guion({"cortar", "esperar", "noxml", "vacio"});
+    const char* fallos[] = {"cortar", "esperar", "noxml", "vacio"};
     for (int i = 0; i < 4; ++i) {
-        const QString r = tbai->EnviarTicketBAI(7001, "Enviar");
+        const QString r = EnviarCon(fallos[i], 7001, "Enviar");
         EXPECT_TRUE(r.startsWith("Error: ")) << i << qPrintable(r);
         EXPECT_EQ(Situacion(7001), "Pendiente") << i;
         EXPECT_EQ(servidor.Peticiones(), i + 1);
@@ -320,8 +335,6 @@ TEST_P(EnvioTicketBAI, FaultsLeaveTheInvoicePendingAndAResendPostsTheSameBytesOn
 // query of what the authority holds settles the state, with one registration at the service.
 TEST_P(EnvioTicketBAI, ALostAnswerIsSettledByAskingTheAuthority)
 {
-    // Room for the service's checks on a busy machine; its stall still outlasts it.
-    tbai->TiempoEsperaRespuestaMs = 6000;
     struct Caso {
         const char* fallo;
         const char* accion;
@@ -345,8 +358,7 @@ TEST_P(EnvioTicketBAI, ALostAnswerIsSettledByAskingTheAuthority)
             ASSERT_EQ(tbai->FirmarTicketBAIAnulada(n), "");
             Ejecutar("UPDATE FACTURA SET Situacion = 'Anulada' WHERE NumeroFactura = ?", {n});
         }
-        servidor.Guion({c.fallo});
-        const QString perdida = tbai->EnviarTicketBAI(n, c.accion);
+        const QString perdida = EnviarCon(c.fallo, n, c.accion);
         EXPECT_TRUE(perdida.startsWith("Error: ")) << qPrintable(perdida);
         EXPECT_EQ(Situacion(n), c.antes);
         const int registradas = servidor.Peticion(servidor.Peticiones())["registradas"].toInt();
@@ -366,8 +378,6 @@ TEST_P(EnvioTicketBAI, ALostAnswerIsSettledByAskingTheAuthority)
 
 TEST_P(EnvioTicketBAI, ADuplicateOfAnotherRecordIsRejectedWithTheReason)
 {
-    // Room for the service's checks on a busy machine; its stall still outlasts it.
-    tbai->TiempoEsperaRespuestaMs = 6000;
     ASSERT_TRUE(servidor.Iniciar("tbai"));
     Firmada();
     // Another record holds the series and number at the authority.
@@ -384,8 +394,6 @@ TEST_P(EnvioTicketBAI, ADuplicateOfAnotherRecordIsRejectedWithTheReason)
 
 TEST_P(EnvioTicketBAI, ADuplicateWithoutAQueryAnswerWaitsAndIsNeverPostedAgain)
 {
-    // Room for the service's checks on a busy machine; its stall still outlasts it.
-    tbai->TiempoEsperaRespuestaMs = 6000;
     ASSERT_TRUE(servidor.Iniciar("tbai"));
     Firmada();
     servidor.Guion({"duplicado", "errorconsulta"});
@@ -419,7 +427,6 @@ TEST_P(EnvioTicketBAI, ADuplicateWithoutAQueryAnswerWaitsAndIsNeverPostedAgain)
 // marks, stops the chain at 2 while it fails, and a refused 2 is remedied through Zuzendu.
 TEST_P(EnvioTicketBAI, TheChainIsSentInOrderAndARefusedRecordIsRemedied)
 {
-    tbai->TiempoEsperaRespuestaMs = 6000;
     memo += "URLZuzenduAlta=" + servidor.Url("zalta") + "\r\n";
     struct Caso {
         const char* fallo;
@@ -607,8 +614,7 @@ TEST_P(EnvioLROE, AStallOrAKillAtEveryStepLeavesNoStateWithoutItsAnswer)
 {
     ASSERT_TRUE(servidor.Iniciar("batuz"));
     Firmada();
-    servidor.Guion({"esperar", "aceptar", "aceptar"});
-    const QString espera = tbai->EnviarTicketBAI(7001, "Enviar");
+    const QString espera = EnviarCon("esperar", 7001, "Enviar");
     EXPECT_TRUE(espera.startsWith("Error")) << qPrintable(espera);
     EXPECT_EQ(servidor.Peticiones(), 1);
     EXPECT_TRUE(pausas.isEmpty());

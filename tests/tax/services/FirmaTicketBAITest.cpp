@@ -542,6 +542,7 @@ INSTANTIATE_FOR_ENGINES(FirmaTicketBAI);
 // ---- Interruptions and concurrent sessions ----
 
 #include "core/data/components/TXOQDatabase.h"
+#include "support/EsperaBloqueo.h"
 #include "support/ProcesoHijo.h"
 
 #include <csignal>
@@ -614,7 +615,7 @@ TEST_P(InterrupcionTicketBAI, TwoSessionsQuotingTheSamePreviousInvoice)
     Factura(7002, 7001);
     Factura(7003, 7001);
     QString resultadoSegunda;
-    std::promise<void> conectada;
+    std::promise<QVariant> conectada; // the second session's server process
     {
         TTransaccion t(sesion->Database);
         ASSERT_EQ(tbai->FirmarTicketBAI(7002), "");
@@ -624,19 +625,23 @@ TEST_P(InterrupcionTicketBAI, TwoSessionsQuotingTheSamePreviousInvoice)
             TXOQDatabase otra;
             if (!otra.Conexion().Open(Params(Empresa().DatabaseName()))) {
                 resultadoSegunda = otra.Conexion().LastError();
-                conectada.set_value();
+                conectada.set_value(QVariant());
                 return;
             }
             TMDTicketBAI segunda(nullptr, &otra, modulo.get());
             segunda.ParametroGeneral = [this](const QString& n) { return parametros[n]; };
             // The same company's TicketBAI settings.
             segunda.CfgOrganismoTributario = [this] { return memo; };
-            conectada.set_value();
+            conectada.set_value(otra.Conexion().Execute("SELECT pg_backend_pid()").rows.value(0).value(0));
             resultadoSegunda = segunda.FirmarTicketBAI(7003);
             otra.Conexion().Close();
         });
-        conectada.get_future().wait();
-        EXPECT_EQ(b.wait_for(std::chrono::milliseconds(1500)), std::future_status::timeout);
+        const QVariant pid = conectada.get_future().get();
+        ASSERT_TRUE(pid.isValid()) << qPrintable(resultadoSegunda);
+        // Read off the server, not guessed with a pause: a loaded machine may start the second
+        // signing seconds later.
+        EXPECT_TRUE(EsperaUnBloqueo(Empresa(), pid)) << "the second session never waited";
+        EXPECT_EQ(b.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
         EXPECT_TRUE(t.Confirmar());
         ASSERT_EQ(b.wait_for(std::chrono::seconds(60)), std::future_status::ready) << "bloqueo";
     }

@@ -10,10 +10,11 @@ Answers follow the script file "guion" in the folder, one JSON object per line (
 with {"results": []}):
   {"status": 201, "body": <json>}     -- that status and JSON body ("texto": a raw body instead)
   {"accion": "cortar"}                -- reads the request and closes the connection
-  {"accion": "esperar"}               -- reads the request and stalls past the client's time-out
+  {"accion": "esperar"}               -- reads the request and holds it unanswered until the
+                                         client gives up
 Usage: SDHServidor.py port cert key client_ca folder
 """
-import hashlib, http.server, json, os, socketserver, ssl, sys, threading, time
+import hashlib, http.server, json, os, socketserver, ssl, sys, threading
 
 PORT, CERT, KEY, CLIENT_CA, FOLDER = sys.argv[1:6]
 LOCK = threading.Lock()
@@ -130,13 +131,25 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 info["defectos"].append("not JSON: %s" % e)
         if self.command != "DELETE" or raw:
             check_body(self.command, self.path, body, info["defectos"])
-        json.dump(info, open(os.path.join(FOLDER, "peticion%d.json" % n), "w"))
+        # Written whole at once: a test waiting for it never reads half a file.
+        path = os.path.join(FOLDER, "peticion%d.json" % n)
+        with open(path + ".tmp", "w") as f:
+            json.dump(info, f)
+        os.replace(path + ".tmp", path)
         if action.get("accion") == "cortar":
             self.close_connection = True
             self.connection.shutdown(2)
             return
         if action.get("accion") == "esperar":
-            time.sleep(4)
+            # Until the client gives up and closes (a minute at most): the stall outlasts
+            # whatever time-out the client has, on any machine.
+            self.close_connection = True
+            self.connection.settimeout(60)
+            try:
+                while self.connection.recv(1):
+                    pass
+            except OSError:
+                pass
             return
         answer = action["texto"].encode() if "texto" in action else (
             json.dumps(action["body"]).encode() if "body" in action else b"")

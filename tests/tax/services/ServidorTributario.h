@@ -5,8 +5,34 @@
 #include "platform/helperlib/AlmacenCertificados.h"
 #include "platform/net/ServidoresPrueba.h"
 
+#include <QDeadlineTimer>
 #include <QJsonArray>
+#include <QThread>
 #include <QUrl>
+
+// The client's deadlines against the loopback services. A normal answer comes after the
+// server's schema and signature checks (xmllint, xmlsec1 run for each request), which a loaded
+// machine may take seconds to make: connecting and answering get as long as the suite's other
+// waits. Only a request the server holds unanswered ("esperar") gets the short one, set for
+// that request alone: its answer never comes, so the case lasts as long as the deadline. It is
+// still long enough for the connection and its handshake on a loaded machine, since a request
+// timed out before it left counts as never sent and is sent again.
+inline constexpr int kPlazoRespuestaMs = 60000;
+inline constexpr int kPlazoEstancadaMs = 3000;
+
+// True once a loopback server has written `archivo`, false when it did not within a minute. A
+// client that gave up on a held request may be back before the server has even recorded it
+// (or, for "registrar_esperar", registered it).
+inline bool EsperarArchivoServidor(const QString& archivo)
+{
+    const QDeadlineTimer plazo(kPlazoRespuestaMs);
+    while (!QFile::exists(archivo)) {
+        if (plazo.hasExpired())
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
 
 class TServidorTributario
 {
@@ -73,6 +99,9 @@ public:
             ++n;
         return n;
     }
+    // Once the server has finished acting on request `n` (the answer it sends, if any, is
+    // all that can remain); false when it did not within a minute.
+    bool Atendida(int n) const { return EsperarArchivoServidor(Carpeta.File(QString("peticion%1.json").arg(n))); }
     // Schema errors of the answers the server sent ("" when all were valid).
     QString RespuestasInvalidas() const { return QString::fromUtf8(Leer(Carpeta.File("respuesta_invalida"))); }
 

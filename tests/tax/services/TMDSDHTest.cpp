@@ -71,6 +71,8 @@ public:
             ++n;
         return n;
     }
+    // Once the hub has recorded request `n`; false when it did not within a minute.
+    bool Recibida(int n) const { return EsperarArchivoServidor(Carpeta.File(QString("peticion%1.json").arg(n))); }
 
 private:
     std::unique_ptr<TServidorPrueba> m_servidor;
@@ -109,7 +111,8 @@ protected:
         sdh->MostrarInforme = [this](const QString& titulo, const QString& html) { informes << titulo + "\n" + html; };
         sdh->Aviso = [this](const QString& t) { avisos << t; };
         sdh->CAServidor = hub.CA();
-        sdh->TiempoEsperaRespuestaMs = 1500;
+        sdh->TiempoEsperaConexionMs = kPlazoRespuestaMs;
+        sdh->TiempoEsperaRespuestaMs = kPlazoRespuestaMs;
         sdh->Reintentos.Esperar = [](int) {};
         sdh->CarpetaLOG = logs.Path();
         parametros["CaracterSeparadorASCII"] = "|";
@@ -294,7 +297,18 @@ TEST_P(TMDSDHTest, FaultsEndInErrorWithNothingWritten)
     };
     for (const auto& c : casos) {
         hub.Guion({c.guion});
+        // Only the request the hub holds unanswered gets the short deadline.
+        const bool retenida = QByteArray(c.guion).contains("esperar");
+        const int peticion = hub.Peticiones() + 1;
+        sdh->TiempoEsperaRespuestaMs = retenida ? kPlazoEstancadaMs : kPlazoRespuestaMs;
         const QString r = sdh->EnviarSDH(7001, c.accion, "");
+        sdh->TiempoEsperaRespuestaMs = kPlazoRespuestaMs;
+        if (retenida) {
+            EXPECT_TRUE(hub.Recibida(peticion)) << "the hub never recorded the held request";
+            // The client gave up on its own deadline, after the request had left.
+            EXPECT_TRUE(r.contains("timed out after")) << qPrintable(r);
+            EXPECT_EQ(hub.Peticiones(), peticion);
+        }
         EXPECT_TRUE(r.startsWith("Error:")) << c.guion << " -> " << qPrintable(r);
         EXPECT_EQ(SituacionSDH(7001), "Enviado-Parcial") << c.guion;
         EXPECT_EQ(Escritos(7001), 0) << c.guion;

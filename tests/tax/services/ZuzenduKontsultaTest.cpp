@@ -21,8 +21,8 @@ protected:
         ASSERT_TRUE(servidor.Preparar());
         tbai->CAServidor = servidor.CA();
         tbai->HuellaCertificadoOrganismo = [] { return QStringLiteral("Demo"); };
-        tbai->TiempoEsperaConexionMs = 5000;
-        tbai->TiempoEsperaRespuestaMs = 2500;
+        tbai->TiempoEsperaConexionMs = kPlazoRespuestaMs;
+        tbai->TiempoEsperaRespuestaMs = kPlazoRespuestaMs;
         tbai->Reintentos.Esperar = [this](int ms) { pausas << ms; };
         memo += "URLZuzenduAlta=" + servidor.Url("zalta") + "\r\nURLZuzenduAnulacion=" +
                 servidor.Url("zanula") + "\r\nURLKontsulta=" + servidor.Url("kontsulta") + "\r\n";

@@ -16,7 +16,7 @@ answers follows the script file "guion" in the folder, one action per request (d
   emision      -- accepts; a cancellation is answered in "urn:ticketbai:emision" (by default
                   cancellations are answered in their own "urn:ticketbai:anulacion")
   cortar       -- reads the request and closes the connection without answering
-  esperar      -- reads the request and stalls past the client's time-out
+  esperar      -- reads the request and holds it unanswered until the client gives up
   registrar_cortar, registrar_esperar -- registers the record, then cuts / stalls: the answer
                   is lost after the authority acted
   sinid, gzmalo -- (batuz) answer without identifier header / with a body that is not gzip
@@ -251,6 +251,27 @@ def kontsulta_answer(req, action, info):
     return xml.encode()
 
 
+def record(n, info):
+    """What request n was and what the authority made of it, written whole at once: a test
+    waiting for it never reads half a file."""
+    path = os.path.join(FOLDER, "peticion%d.json" % n)
+    with open(path + ".tmp", "w") as f:
+        json.dump(info, f)
+    os.replace(path + ".tmp", path)
+
+
+def stall(handler):
+    """Holds the request unanswered until the client gives up and closes the connection (a
+    minute at most): the stall outlasts whatever time-out the client has, on any machine."""
+    handler.close_connection = True
+    handler.connection.settimeout(60)
+    try:
+        while handler.connection.recv(1):
+            pass
+    except OSError:
+        pass
+
+
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
 
@@ -273,7 +294,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             time.sleep(2)
             action = "aceptar"
         if action == "error500":
-            json.dump(info, open(os.path.join(FOLDER, "peticion%d.json" % n), "w"))
+            record(n, info)
             texto = b"Error interno del servidor"
             self.send_response(500)
             self.send_header("Content-Length", str(len(texto)))
@@ -284,16 +305,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.tbai(body, "aceptar", info)
             action = action[len("registrar_"):]
         if action == "cortar":
-            json.dump(info, open(os.path.join(FOLDER, "peticion%d.json" % n), "w"))
+            record(n, info)
             self.close_connection = True
             self.connection.shutdown(2)
             return
         if action == "esperar":
-            json.dump(info, open(os.path.join(FOLDER, "peticion%d.json" % n), "w"))
-            time.sleep(8)
+            record(n, info)
+            stall(self)
             return
         answer, extra = (self.tbai(body, action, info) if MODE == "tbai" else self.batuz(body, action, info))
-        json.dump(info, open(os.path.join(FOLDER, "peticion%d.json" % n), "w"))
+        record(n, info)
         self.send_response(200)
         for k, v in extra:
             self.send_header(k, v)

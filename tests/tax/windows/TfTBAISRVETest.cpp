@@ -78,6 +78,8 @@ protected:
         ASSERT_TRUE(servidor.Preparar());
         ASSERT_TRUE(servidor.Iniciar("tbai"));
         tbai->CAServidor = servidor.CA();
+        tbai->TiempoEsperaConexionMs = kPlazoRespuestaMs;
+        tbai->TiempoEsperaRespuestaMs = kPlazoRespuestaMs;
         tbai->HuellaCertificadoOrganismo = [] { return QStringLiteral("Demo"); };
         memo += "URLAlta=" + servidor.Url("alta") + "\r\nURLAnulacion=" + servidor.Url("anula") + "\r\n";
     }
@@ -422,7 +424,6 @@ TEST_P(VentanaEnvioTBAI, SendingRunsOffTheWindowThreadAndCancelWaitsForTheReques
         Linea(n, 1, "Tornillos", 2, 50, 100);
         ASSERT_EQ(tbai->FirmarTicketBAI(n), "");
     }
-    tbai->TiempoEsperaRespuestaMs = 10000;
     auto v = Ventana();
     v->SeleccionarTodoClick();
     servidor.Guion({"lento"});

@@ -22,6 +22,7 @@
 #include "platform/base/SistemaOperativo.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/DialogoMensajes.h"
+#include "platform/ui/UiPrueba.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -44,7 +45,7 @@ namespace
 class TCierreModales : public QObject
 {
 public:
-    explicit TCierreModales(int PlazoMs = 5000)
+    explicit TCierreModales(int PlazoMs = kPlazoVentanaMs)
         : m_plazo(PlazoMs)
     {
         m_timer.setInterval(20);
@@ -399,7 +400,7 @@ TEST_F(ComandosMenuTest, SinClaveNoSePideClave)
         ventana->accept();
     });
     timer.start();
-    QTimer::singleShot(10000, &timer, [] {
+    QTimer::singleShot(kPlazoVentanaMs, &timer, [] {
         if (QWidget* w = QApplication::activeModalWidget())
             w->close();
     });
@@ -526,22 +527,17 @@ TEST_F(ComandosMenuTest, CapturasDeLaVentanaPrincipalYDeUnMensaje)
     bool capturado = false;
     int lineas = 0;
     QPoint centro;
-    QTimer::singleShot(100, m_ventana.get(), [&] {
-        QDialog* ventana = TDialogMessageSink::VentanaVisible();
-        if (!ventana)
-            return;
-        centro = ventana->geometry().center();
-        auto* texto = ventana->findChild<QLabel*>("TextoMensaje");
-        if (!texto)
-            return;
-        lineas = texto->heightForWidth(texto->width()) / texto->fontMetrics().lineSpacing();
-        capturado = ventana->grab().save(carpeta + "/tarvelo_mensaje.png");
-        ventana->reject();
-    });
-    QTimer::singleShot(8000, m_ventana.get(), [] {
-        if (QDialog* v = TDialogMessageSink::VentanaVisible())
-            v->reject();
-    });
+    AlAparecer([](QWidget* w) { return w == TDialogMessageSink::VentanaVisible(); },
+               [&](QWidget* w) {
+                   auto* ventana = static_cast<QDialog*>(w);
+                   centro = ventana->geometry().center();
+                   if (auto* texto = ventana->findChild<QLabel*>("TextoMensaje")) {
+                       lineas = texto->heightForWidth(texto->width()) / texto->fontMetrics().lineSpacing();
+                       capturado = ventana->grab().save(carpeta + "/tarvelo_mensaje.png");
+                   }
+                   ventana->reject();
+               },
+               "the message");
     dialogo.Show("A",
                  "¡No ha sido posible abrir la base de datos XOQMODELO7 de la empresa 7!. Motivo: "
                  "La base de datos está dañada o no es una base de datos.",

@@ -12,6 +12,7 @@
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/net/ServidoresPrueba.h"
 #include "platform/ui/Controles.h"
+#include "platform/ui/UiPrueba.h"
 #include "print/TfGENELIMP.h"
 #include "purchasing/orders/TMDCompras.h"
 #include "purchasing/orders/TMDOfProveedor.h"
@@ -240,7 +241,7 @@ TEST_P(VentanasDocumentosCompra, SolicitudYOferta)
                                         {"ListadoDirecto", true}})
         directa->setProperty(nombre, valor);
     EXPECT_EQ(directa->DesdeOferta->Text(), "5");
-    QTRY_VERIFY(directa.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(directa.isNull(), kPlazoVentanaMs);
     EXPECT_GT(QFileInfo(carpeta.File("directa.pdf")).size(), 0);
 }
 

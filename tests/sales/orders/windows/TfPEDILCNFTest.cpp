@@ -10,6 +10,7 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/net/ServidoresPrueba.h"
 #include "platform/ui/Controles.h"
+#include "platform/ui/UiPrueba.h"
 #include "print/TfGENELIMP.h"
 #include "sales/orders/TMDPedidos.h"
 #include "sales/orders/windows/RegistroVentanasPedidos.h"
@@ -218,7 +219,7 @@ TEST_P(ListadoConfirmacionTest, ImpresionDirectaListaYSeCierra)
     QPointer<TfPEDILCNF> w = new TfPEDILCNF(nullptr, o, almacen.get());
     w->show();
     EXPECT_FALSE(w->VisualizacionPrevia->Checked());
-    QTRY_VERIFY(w.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), kPlazoVentanaMs);
     EXPECT_TRUE(QFileInfo(carpeta.File("directa.pdf")).size() > 0);
 }
 
@@ -396,7 +397,7 @@ TEST_P(EnvioMasivoEMailTest, ConImpresionDirectaEnviaUnaVezYSeCierra)
     w->EmisionNormal->SetChecked(true);
     w->EmisionEMail->SetChecked(false);
     w->show();
-    QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), kPlazoVentanaMs);
     // "Papel o Normal" takes the customer without an issue kind and "Papel+E-Mail".
     const QList<TCorreoLeido> leidos = Leidos();
     ASSERT_EQ(leidos.size(), 3) << servidor.Salida().constData();

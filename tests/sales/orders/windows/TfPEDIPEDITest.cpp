@@ -10,6 +10,7 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
+#include "platform/ui/UiPrueba.h"
 #include "platform/ui/ControlesDatos.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/grid/DBGrid.h"
@@ -821,7 +822,7 @@ TEST_P(VentanaPedidos, TheConfirmationPrintCoversTheOrderShownWithOrWithoutTheDi
     }
     // With the dialog it waits for the user; directly it lists at once and closes.
     EXPECT_FALSE(listados[1]->VisualizacionPrevia->Checked());
-    QTRY_VERIFY(listados[1].isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(listados[1].isNull(), kPlazoVentanaMs);
     EXPECT_FALSE(listados[0].isNull());
     delete listados[0].data();
 }

@@ -6,6 +6,7 @@
 
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/ui/Controles.h"
+#include "platform/ui/UiPrueba.h"
 #include "sales/orders/windows/RegistroVentanasPedidos.h"
 #include "sales/orders/windows/TfPEDISPED.h"
 #include "sales/orders/windows/TiraAvance.h"
@@ -151,7 +152,7 @@ TEST_P(TfPEDISPEDTest, ListasDeLaLineaCuandoSuMovimientoSeAsienta)
     w->GridPedidos->setCurrentCell(0, 5);
     w->GridPedidos->setCurrentCell(1, 5);
     EXPECT_EQ(Empresa().StatementCount(), antes);
-    QTRY_VERIFY_WITH_TIMEOUT(Empresa().StatementCount() > antes, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Empresa().StatementCount() > antes, kPlazoVentanaMs);
     // Line 12/2 has no orders of its own; those of its article serve other lines.
     EXPECT_TRUE(w->OrdenesFabricacion().Filas.isEmpty());
     EXPECT_EQ(Valores(w->OrdenesFabricacionAbiertas(), "Numero"), QStringList({"1", "2"}));

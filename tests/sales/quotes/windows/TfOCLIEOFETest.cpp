@@ -5,6 +5,7 @@
 // customer, "Enviar" ignored and closing refused during a run, a failing quote named in the
 // closing summary, and nothing sent without an issue kind.
 #include "ListadoOfertaFixture.h"
+#include "platform/ui/UiPrueba.h"
 
 #include "sales/quotes/windows/TfOCLIEOFE.h"
 
@@ -111,7 +112,7 @@ TEST_P(EnvioOfertasSMTPTest, CadaOfertaUnaVezYLaFallidaNombradaAlFinal)
     // After the run it closes.
     EXPECT_TRUE(w->CloseQuery());
     w->pbSalirClick();
-    QTRY_VERIFY(w.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), kPlazoVentanaMs);
 }
 
 TEST_P(EnvioOfertasSMTPTest, SinTipoDeEmisionNoSeEnviaNada)

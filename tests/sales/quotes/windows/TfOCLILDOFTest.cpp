@@ -5,6 +5,7 @@
 // unattended PDF of one quote, and the quote e-mail delivered over SMTP to a loopback server and
 // read back with Python's email module.
 #include "ListadoOfertaFixture.h"
+#include "platform/ui/UiPrueba.h"
 
 
 TEST_P(ListadoOfertaTest, AbrePorSuNombreConLosRangosDelMenu)
@@ -145,7 +146,7 @@ TEST_P(ListadoOfertaTest, UnFalloDejaLaVentanaCerrable)
     EXPECT_FALSE(w->Listando);
     EXPECT_FALSE(QFileInfo::exists(carpeta.filePath("o.pdf")));
     w->pbSalirClick();
-    QTRY_VERIFY(w.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), kPlazoVentanaMs);
 }
 
 TEST_P(ListadoOfertaTest, PDFDeUnaOfertaSinVentana)
@@ -169,7 +170,7 @@ TEST_P(ListadoOfertaTest, ImpresionDirectaListaYSeCierra)
     QPointer<TfOCLILDOF> w = new TfOCLILDOF(nullptr, o, almacen.get());
     w->show();
     EXPECT_FALSE(w->VisualizacionPrevia->Checked());
-    QTRY_VERIFY(w.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), kPlazoVentanaMs);
     EXPECT_TRUE(QFileInfo(carpeta.File("directa.pdf")).size() > 0);
 }
 
