@@ -15,6 +15,8 @@ with {"results": []}):
 Usage: SDHServidor.py port cert key client_ca folder
 """
 import hashlib, http.server, json, os, socketserver, ssl, sys, threading
+sys.dont_write_bytecode = True  # the shared module is not compiled into the source tree
+from retencion import hold_unanswered, write_whole
 
 PORT, CERT, KEY, CLIENT_CA, FOLDER = sys.argv[1:6]
 LOCK = threading.Lock()
@@ -131,25 +133,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 info["defectos"].append("not JSON: %s" % e)
         if self.command != "DELETE" or raw:
             check_body(self.command, self.path, body, info["defectos"])
-        # Written whole at once: a test waiting for it never reads half a file.
-        path = os.path.join(FOLDER, "peticion%d.json" % n)
-        with open(path + ".tmp", "w") as f:
-            json.dump(info, f)
-        os.replace(path + ".tmp", path)
+        write_whole(os.path.join(FOLDER, "peticion%d.json" % n), info)
         if action.get("accion") == "cortar":
             self.close_connection = True
             self.connection.shutdown(2)
             return
         if action.get("accion") == "esperar":
-            # Until the client gives up and closes (a minute at most): the stall outlasts
-            # whatever time-out the client has, on any machine.
-            self.close_connection = True
-            self.connection.settimeout(60)
-            try:
-                while self.connection.recv(1):
-                    pass
-            except OSError:
-                pass
+            hold_unanswered(self)
             return
         answer = action["texto"].encode() if "texto" in action else (
             json.dumps(action["body"]).encode() if "body" in action else b"")

@@ -43,6 +43,8 @@ Usage: servidor_tributario.py port cert key client_ca mode folder xsd_folder cat
 """
 import base64, gzip, http.server, json, os, socketserver, ssl, subprocess, sys, threading, time
 import xml.etree.ElementTree as ET
+sys.dont_write_bytecode = True  # the shared module is not compiled into the source tree
+from retencion import hold_unanswered, write_whole
 
 PORT, CERT, KEY, CLIENT_CA, MODE, FOLDER, XSD, CATALOG, TRUSTED = sys.argv[1:10]
 LOCK = threading.Lock()
@@ -252,24 +254,8 @@ def kontsulta_answer(req, action, info):
 
 
 def record(n, info):
-    """What request n was and what the authority made of it, written whole at once: a test
-    waiting for it never reads half a file."""
-    path = os.path.join(FOLDER, "peticion%d.json" % n)
-    with open(path + ".tmp", "w") as f:
-        json.dump(info, f)
-    os.replace(path + ".tmp", path)
-
-
-def stall(handler):
-    """Holds the request unanswered until the client gives up and closes the connection (a
-    minute at most): the stall outlasts whatever time-out the client has, on any machine."""
-    handler.close_connection = True
-    handler.connection.settimeout(60)
-    try:
-        while handler.connection.recv(1):
-            pass
-    except OSError:
-        pass
+    """What request n was and what the authority made of it."""
+    write_whole(os.path.join(FOLDER, "peticion%d.json" % n), info)
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -311,7 +297,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         if action == "esperar":
             record(n, info)
-            stall(self)
+            hold_unanswered(self)
             return
         answer, extra = (self.tbai(body, action, info) if MODE == "tbai" else self.batuz(body, action, info))
         record(n, info)
