@@ -6,6 +6,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
+#include "platform/db/SqlTypedRows.h"
 #include "sales/engine/FacturacionComun.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/engine/TotalesVenta.h"
@@ -208,10 +209,13 @@ void TfFACTFAC3::LeerAlbaranes(const QList<TFilaTemporal>& Filas)
             sinLineas << n;
     }
     const auto leer = [this](const QString& Tabla, const QVariantList& Valores, const QString& Columnas = QStringLiteral("*")) {
-        const TSqlResult r = Conexion().Execute(QStringLiteral("SELECT ") + Columnas + QStringLiteral(" FROM ") + Tabla +
-                                                    QStringLiteral(" WHERE NumeroAlbaran IN (") +
-                                                    MarcadoresLista(int(Valores.size())) + QLatin1Char(')'),
-                                                Valores);
+        // Straight from the engine on SQLite, typed as a plain read types them: not every value
+        // of a run's notes through Qt's driver.
+        const TSqlResult r = ExecuteRead(Conexion(),
+                                         QStringLiteral("SELECT ") + Columnas + QStringLiteral(" FROM ") + Tabla +
+                                             QStringLiteral(" WHERE NumeroAlbaran IN (") +
+                                             MarcadoresLista(int(Valores.size())) + QLatin1Char(')'),
+                                         Valores);
         if (!r.ok)
             throw std::runtime_error(r.error.toStdString());
         return r;
@@ -264,11 +268,12 @@ void TfFACTFAC3::LeerClientes(const QList<TFilaTemporal>& Filas)
         QStringLiteral("DIRCCION"), usadas + QStringList{QStringLiteral("CODIGOCLIENTE")}, QStringLiteral("CODIGOCLIENTE"));
     for (const QVariantList& valores : TrozosLista(codigos)) {
         const QString lista = MarcadoresLista(int(valores.size()));
-        const TSqlResult c = Conexion().Execute(QStringLiteral("SELECT ") + columnasCliente +
-                                                    QStringLiteral(" FROM CLIENTE WHERE Codigo IN (") + lista +
-                                                    QLatin1Char(')'),
-                                                valores);
-        const TSqlResult d = Conexion().Execute(
+        const TSqlResult c = ExecuteRead(Conexion(),
+                                         QStringLiteral("SELECT ") + columnasCliente +
+                                             QStringLiteral(" FROM CLIENTE WHERE Codigo IN (") + lista + QLatin1Char(')'),
+                                         valores);
+        const TSqlResult d = ExecuteRead(
+            Conexion(),
             QStringLiteral("SELECT ") + columnasDireccion +
                 QStringLiteral(" FROM DIRCCION WHERE Tipo = 'Factura' AND CodigoDireccion = '1' AND CodigoCliente IN (") +
                 lista + QLatin1Char(')'),
