@@ -58,6 +58,23 @@ const char* const kColumnasCabecera[] = {"Fecha", "CodigoFPago", "CodigoCliente"
                                          "TotalFactura", "ImporteAnticipo", "ImporteRetencionIRPF", "CodigoMoneda",
                                          "Cambio", "CodigoEntidad", "CodigoSucursal", "DigitosControl",
                                          "NumeroCuenta", "CodigoIBAN", "CodigoSWIFT"};
+
+// A value as the batch's reads are told apart by: a date-time by its day, time of day, time spec
+// and offset instead of its text (which goes through the time-zone rules at each read); two
+// date-times of one key have one text.
+QString ClaveValor(const QVariant& Valor)
+{
+    if (Valor.typeId() != QMetaType::QDateTime)
+        return Valor.toString();
+    const QDateTime f = Valor.toDateTime();
+    if (!f.isValid())
+        return Valor.toString();
+    return QChar(0x1e) + QStringLiteral("%1 %2 %3 %4")
+                             .arg(f.date().toJulianDay())
+                             .arg(f.time().msecsSinceStartOfDay())
+                             .arg(int(f.timeSpec()))
+                             .arg(f.timeSpec() == Qt::LocalTime ? 0 : f.offsetFromUtc());
+}
 } // namespace
 
 QString TMDFacturacion::PrefijoEmpresaContable(int EmpresaContable)
@@ -87,7 +104,7 @@ TSqlResult TMDFacturacion::LeerEnLote(const QString& Sql, const QVariantList& Va
         return Ejecutar(Sql, Valores);
     QString clave = Sql;
     for (const QVariant& v : Valores)
-        clave += QChar(0x1f) + v.toString();
+        clave += QChar(0x1f) + ClaveValor(v);
     const auto it = m_lote->Lecturas.constFind(clave);
     if (it != m_lote->Lecturas.constEnd())
         return *it;

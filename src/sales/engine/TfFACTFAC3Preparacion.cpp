@@ -160,6 +160,9 @@ void TfFACTFAC3::PrepararFacturas(const QString& Opciones)
     }
     QDateTime fecha;
     QString portes;
+    // The run's mode, asked once rather than for every line copied.
+    const bool provisional =
+        m_facturacion && m_facturacion->ModalidadFacturacion().contains(QLatin1String("Provisional"));
     for (const TFilaTemporal& fila : filas) {
         if (fila.NumeroAlbaran == 0) {
             if (TMPFactura.count(fila.NumeroFactura)) {
@@ -174,7 +177,7 @@ void TfFACTFAC3::PrepararFacturas(const QString& Opciones)
         } else if (fila.Linea == 0) {
             PrepararAlbaran(fila, fecha, portes);
         } else {
-            PrepararLinea(fila);
+            PrepararLinea(fila, provisional);
         }
     }
     for (auto& [numero, factura] : TMPFactura)
@@ -398,7 +401,7 @@ void TfFACTFAC3::DatosCliente(QVariantMap& f, const QVariantMap& Albaran, int Cl
         PonerCampo(f, "CIF", Campo(dir, "CIF"));
 }
 
-void TfFACTFAC3::PrepararLinea(const TFilaTemporal& Fila)
+void TfFACTFAC3::PrepararLinea(const TFilaTemporal& Fila, bool Provisional)
 {
     const auto& lineas = m_lecturas->lineas[Fila.NumeroAlbaran];
     const auto linea = lineas.find(Fila.Linea);
@@ -406,7 +409,7 @@ void TfFACTFAC3::PrepararLinea(const TFilaTemporal& Fila)
     if (linea == lineas.end() || factura == TMPFactura.end())
         return;
     TLineaPreparada copia = linea->second;
-    copia.Provisional = m_facturacion && m_facturacion->ModalidadFacturacion().contains(QLatin1String("Provisional"));
+    copia.Provisional = Provisional;
     copia.NumeroFactura = Fila.NumeroFactura;
     factura->second.Lineas << copia;
 }
