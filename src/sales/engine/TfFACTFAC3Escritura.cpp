@@ -251,6 +251,13 @@ void TfFACTFAC3::ActualizarFacturas(const QString& Modalidad, QString& Resultado
         return;
     }
     TMDFacturacion::TLoteVencimientos lote(m_facturacion);
+    if (modo.Base != QLatin1String("Provisional")) {
+        QList<int> clientes;
+        for (const auto& [numero, factura] : TMPFactura)
+            if (factura.Error.isEmpty())
+                clientes << Campo(factura.Campos, "CodigoCliente").toInt();
+        lote.LeerClientes(clientes);
+    }
     TGrupoFacturas grupo(m_db);
     QString errorFirma;
     m_tramo = {};
