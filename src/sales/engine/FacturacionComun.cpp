@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QThread>
 
+#include <cstring>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -25,16 +26,25 @@ void PonerCampo(QVariantMap& Fila, const QString& Nombre, const QVariant& Valor)
 
 const QString& ClaveCampo(const char* Nombre)
 {
-    thread_local std::unordered_map<const char*, QString> claves;
+    // The name as it was converted, beside its key: checked byte for byte, which costs a small
+    // part of comparing the key without regard to case.
+    struct TClave
+    {
+        QByteArray Nombre;
+        QString Clave;
+    };
+    thread_local std::unordered_map<const char*, TClave> claves;
     // Names live at a few addresses (the code's texts): a caller's passing buffers cannot grow
     // the table without bound.
     if (claves.size() > 4096 && !claves.count(Nombre))
         claves.clear();
-    QString& clave = claves[Nombre];
+    TClave& clave = claves[Nombre];
     // A text at an address once used by another name (a buffer) is converted again.
-    if (clave.isNull() || clave.compare(QLatin1StringView(Nombre), Qt::CaseInsensitive) != 0)
-        clave = QString::fromLatin1(Nombre).toUpper();
-    return clave;
+    if (clave.Clave.isNull() || std::strcmp(clave.Nombre.constData(), Nombre) != 0) {
+        clave.Nombre = QByteArray(Nombre);
+        clave.Clave = QString::fromLatin1(Nombre).toUpper();
+    }
+    return clave.Clave;
 }
 
 QList<QVariantMap> FilasAMapas(const TSqlResult& Resultado)

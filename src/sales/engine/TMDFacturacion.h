@@ -182,6 +182,10 @@ public:
     public:
         explicit TLoteVencimientos(TMDFacturacion* Facturacion);
         ~TLoteVencimientos();
+        // Reads the bills' data of these customers (their row and forced due dates) a bound list
+        // at a time, as each customer's bills would read them alone: a batch of many customers
+        // asks per list, not per customer. Those already read are left as they are.
+        void LeerClientes(const QList<int>& Clientes);
         TLoteVencimientos(const TLoteVencimientos&) = delete;
         TLoteVencimientos& operator=(const TLoteVencimientos&) = delete;
 

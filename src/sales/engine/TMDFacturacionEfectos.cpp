@@ -15,6 +15,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -58,6 +59,40 @@ const char* const kColumnasCabecera[] = {"Fecha", "CodigoFPago", "CodigoCliente"
                                          "TotalFactura", "ImporteAnticipo", "ImporteRetencionIRPF", "CodigoMoneda",
                                          "Cambio", "CodigoEntidad", "CodigoSucursal", "DigitosControl",
                                          "NumeroCuenta", "CodigoIBAN", "CodigoSWIFT"};
+
+// A value as the batch's reads are told apart by: a date-time by its day, time of day, time spec
+// and offset instead of its text (which goes through the time-zone rules at each read); two
+// date-times of one key have one text.
+QString ClaveValor(const QVariant& Valor)
+{
+    if (Valor.typeId() != QMetaType::QDateTime)
+        return Valor.toString();
+    const QDateTime f = Valor.toDateTime();
+    if (!f.isValid())
+        return Valor.toString();
+    return QChar(0x1e) + QStringLiteral("%1 %2 %3 %4")
+                             .arg(f.date().toJulianDay())
+                             .arg(f.time().msecsSinceStartOfDay())
+                             .arg(int(f.timeSpec()))
+                             .arg(f.timeSpec() == Qt::LocalTime ? 0 : f.offsetFromUtc());
+}
+
+// The key a batch keeps a read's answer under: its text and values.
+QString ClaveLectura(const QString& Sql, const QVariantList& Valores)
+{
+    QString clave = Sql;
+    for (const QVariant& v : Valores)
+        clave += QChar(0x1f) + ClaveValor(v);
+    return clave;
+}
+
+// The reads of a customer's bills' data, by its code: the same texts whether a customer is read
+// alone or with a batch's list (TLoteVencimientos::LeerClientes), so that both find one answer.
+const QString kSqlClienteEfectos = QStringLiteral(
+    "SELECT DiaPago1, DiaPago2, DiaPago3, MesVacaciones, CuentaContable, CodigoBancoCobro FROM CLIENTE WHERE Codigo = ?");
+const QString kSqlVencimientosCliente = QStringLiteral(
+    "SELECT DesdeVencimiento, HastaVencimiento, NuevoVencimiento FROM VENCIMTO WHERE CodigoCliente = ? "
+    "ORDER BY DesdeVencimiento");
 } // namespace
 
 QString TMDFacturacion::PrefijoEmpresaContable(int EmpresaContable)
@@ -85,9 +120,7 @@ TSqlResult TMDFacturacion::LeerEnLote(const QString& Sql, const QVariantList& Va
 {
     if (!m_lote)
         return Ejecutar(Sql, Valores);
-    QString clave = Sql;
-    for (const QVariant& v : Valores)
-        clave += QChar(0x1f) + v.toString();
+    const QString clave = ClaveLectura(Sql, Valores);
     const auto it = m_lote->Lecturas.constFind(clave);
     if (it != m_lote->Lecturas.constEnd())
         return *it;
@@ -95,6 +128,48 @@ TSqlResult TMDFacturacion::LeerEnLote(const QString& Sql, const QVariantList& Va
     if (r.ok)
         m_lote->Lecturas.insert(clave, r);
     return r;
+}
+
+void TMDFacturacion::TLoteVencimientos::LeerClientes(const QList<int>& Clientes)
+{
+    if (!m_facturacion || !m_facturacion->m_lote)
+        return;
+    const auto& lote = m_facturacion->m_lote;
+    QList<int> codigos;
+    for (int c : Clientes)
+        if (!lote->Lecturas.contains(ClaveLectura(kSqlClienteEfectos, {c})))
+            codigos << c;
+    std::sort(codigos.begin(), codigos.end());
+    codigos.erase(std::unique(codigos.begin(), codigos.end()), codigos.end());
+    // Each customer's answer as its own read gives it: the columns of the read (less the code
+    // the list's read adds first) and its rows in the read's order, none for a code not there.
+    // A list whose read fails keeps nothing: its customers are read alone.
+    const auto leer = [&](const QString& Sola, const QString& Lista) {
+        for (const QVariantList& valores : TrozosLista(codigos)) {
+            const TSqlResult r = m_facturacion->Ejecutar(Lista.arg(MarcadoresLista(int(valores.size()))), valores);
+            if (!r.ok)
+                continue;
+            QHash<int, TSqlResult> porCliente;
+            TSqlResult vacia = r;
+            vacia.rows.clear();
+            vacia.columns.removeFirst();
+            for (const QVariant& v : valores)
+                porCliente.insert(v.toInt(), vacia);
+            for (const QVector<QVariant>& f : r.rows) {
+                const auto it = porCliente.find(f[0].toInt());
+                if (it != porCliente.end())
+                    it->rows << f.mid(1);
+            }
+            for (auto it = porCliente.cbegin(); it != porCliente.cend(); ++it)
+                lote->Lecturas.insert(ClaveLectura(Sola, {it.key()}), it.value());
+        }
+    };
+    leer(kSqlClienteEfectos,
+         QStringLiteral("SELECT Codigo, DiaPago1, DiaPago2, DiaPago3, MesVacaciones, CuentaContable, CodigoBancoCobro "
+                        "FROM CLIENTE WHERE Codigo IN (%1)"));
+    leer(kSqlVencimientosCliente,
+         QStringLiteral("SELECT CodigoCliente, DesdeVencimiento, HastaVencimiento, NuevoVencimiento FROM VENCIMTO "
+                        "WHERE CodigoCliente IN (%1) ORDER BY CodigoCliente, DesdeVencimiento"));
 }
 
 int TMDFacturacion::GetEjercicio(const QDateTime& Fecha)
@@ -180,9 +255,7 @@ QDate TMDFacturacion::CalcularDiasFijosPago(const QDate& Vencimiento, const TDia
 // The customer's ranges are read whole (a few rows), so that a batch reads them once.
 QDate TMDFacturacion::CalcularVtosForzados(const QDate& Vencimiento, int CodigoCliente, bool& Ok)
 {
-    const TSqlResult r = LeerEnLote(QStringLiteral("SELECT DesdeVencimiento, HastaVencimiento, NuevoVencimiento FROM "
-                                                   "VENCIMTO WHERE CodigoCliente = ? ORDER BY DesdeVencimiento"),
-                                    {CodigoCliente});
+    const TSqlResult r = LeerEnLote(kSqlVencimientosCliente, {CodigoCliente});
     Ok = r.ok;
     if (r.rows.isEmpty())
         return Vencimiento;
@@ -511,9 +584,7 @@ bool TMDFacturacion::VencimientosDeCabecera(int NumeroFactura, const QVector<QVa
     f.Domiciliar = EsSI(TextoValorRecortado(t[6]));
     f.TipoFechaBase = TextoValorRecortado(t[7]);
 
-    const TSqlResult cli = LeerEnLote(QStringLiteral("SELECT DiaPago1, DiaPago2, DiaPago3, MesVacaciones, "
-                                                   "CuentaContable, CodigoBancoCobro FROM CLIENTE WHERE Codigo = ?"),
-                                    {f.CodigoCliente});
+    const TSqlResult cli = LeerEnLote(kSqlClienteEfectos, {f.CodigoCliente});
     if (!cli.ok || cli.rows.isEmpty()) {
         MensajeAviso(QStringLiteral("¡No es posible calcular los vencimientos porque no existe el cliente!"));
         return false;

@@ -176,7 +176,7 @@ private:
     void LeerClientes(const QList<TFilaTemporal>& Filas);
     void PrepararFactura(const TFilaTemporal& Fila);
     void PrepararAlbaran(const TFilaTemporal& Fila, QDateTime& FechaMemoria, QString& PortesMemoria);
-    void PrepararLinea(const TFilaTemporal& Fila);
+    void PrepararLinea(const TFilaTemporal& Fila, bool Provisional);
     void DatosCliente(QVariantMap& f, const QVariantMap& Albaran, int ClienteFactura);
     // Writing
     struct TEscritaEnGrupo

@@ -15,6 +15,7 @@
 #include "sales/engine/ServiciosTributariosVentas.h"
 #include "sales/engine/TMDFacturacion.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSet>
 
@@ -47,6 +48,26 @@ TModo ModoEscritura(const QString& Modalidad, const QString& ModalidadFacturacio
     // A queued mode writes as its base mode; only the sending is queued.
     modo.remove(QStringLiteral(" (Async)"));
     return {modo.isEmpty() ? QStringLiteral("Normal") : modo};
+}
+
+// The stretches of consecutive lines of one note in one invoice, as (invoice, note, first line,
+// last line), from rows (note, line, invoice) in the order the invoices hold their lines: a line
+// that does not follow the previous one of its note and invoice starts a stretch of its own.
+TFilasLista TramosLineas(const TFilasLista& Filas)
+{
+    TFilasLista tramos;
+    for (const QVariantList& f : Filas) {
+        const int albaran = f[0].toInt(), linea = f[1].toInt(), numero = f[2].toInt();
+        if (!tramos.isEmpty()) {
+            QVariantList& t = tramos.last();
+            if (t[0].toInt() == numero && t[1].toInt() == albaran && t[3].toInt() == linea - 1) {
+                t[3] = linea;
+                continue;
+            }
+        }
+        tramos.append(QVariantList{numero, albaran, linea, linea});
+    }
+    return tramos;
 }
 } // namespace
 
@@ -230,6 +251,13 @@ void TfFACTFAC3::ActualizarFacturas(const QString& Modalidad, QString& Resultado
         return;
     }
     TMDFacturacion::TLoteVencimientos lote(m_facturacion);
+    if (modo.Base != QLatin1String("Provisional")) {
+        QList<int> clientes;
+        for (const auto& [numero, factura] : TMPFactura)
+            if (factura.Error.isEmpty())
+                clientes << Campo(factura.Campos, "CodigoCliente").toInt();
+        lote.LeerClientes(clientes);
+    }
     TGrupoFacturas grupo(m_db);
     QString errorFirma;
     m_tramo = {};
@@ -361,17 +389,31 @@ bool TfFACTFAC3::InsertarCabeceras(const QList<TEscritaEnGrupo>& Escritas)
     // no value in is left out of its statement, so that it takes the column's default as when
     // each header was written alone.
     QMap<QByteArray, TFilasLista> grupos;
-    QByteArray conValor(n, '0');
+    // Each of a header's values is placed by its column's position, found once per name: not
+    // every column looked up in every header's map.
+    QHash<QString, int> posiciones;
+    for (int k = 0; k < n; ++k)
+        posiciones.insert(columnas[k], k);
+    QVector<const QVariant*> valores(n);
     for (const TEscritaEnGrupo& e : Escritas) {
         const QVariantMap& campos = e.Factura->Campos;
+        valores.fill(nullptr);
+        for (auto it = campos.constBegin(); it != campos.constEnd(); ++it) {
+            const int k = posiciones.value(it.key(), -1);
+            if (k >= 0 && k != numero && !it->isNull())
+                valores[k] = &*it;
+        }
+        const QVariant numeroEscrito(e.Numero);
+        if (numero >= 0)
+            valores[numero] = &numeroEscrito;
+        QByteArray conValor(n, '0');
         QVariantList fila;
         fila.reserve(n);
         for (int k = 0; k < n; ++k) {
-            const auto it = k == numero ? campos.constEnd() : campos.constFind(columnas[k]);
-            const bool valor = k == numero || (it != campos.constEnd() && !it->isNull());
-            conValor[k] = valor ? '1' : '0';
-            if (valor)
-                fila << (k == numero ? QVariant(e.Numero) : *it);
+            if (!valores[k])
+                continue;
+            conValor[k] = '1';
+            fila << *valores[k];
         }
         grupos[conValor] << fila;
     }
@@ -412,9 +454,13 @@ bool TfFACTFAC3::MarcarLineasJuntas(const QList<TEscritaEnGrupo>& Escritas)
             return false;
         marcadas = r.rowsAffected;
     } else {
-        // One update by the line's key prepared once and run for each line (SQLite joins a list
-        // of values to the table by reading the whole list for each line of the table); the
-        // lines it marked are what the connection's count of changed rows grew by.
+        // One update prepared once and run for each stretch of consecutive lines of a note in
+        // one invoice (SQLite joins a list of values to the table by reading the whole list for
+        // each line of the table): a note's lines are found by their key's range, not one
+        // statement run per line. The lines it marked are what the connection's count of
+        // changed rows grew by; a stretch holds only lines of the list, so a count other than
+        // the list's means a line was taken meanwhile (or is not a whole number).
+        const TFilasLista tramos = TramosLineas(filas);
         const auto cambiadas = [this](qint64& n) {
             const TSqlResult r = Conexion().ExecuteNative(QStringLiteral("SELECT total_changes()"));
             if (r.ok && !r.rows.isEmpty())
@@ -424,13 +470,13 @@ bool TfFACTFAC3::MarcarLineasJuntas(const QList<TEscritaEnGrupo>& Escritas)
         qint64 antes = 0, despues = 0;
         if (!cambiadas(antes) ||
             !Conexion().ExecuteForRows(
-                QStringLiteral("UPDATE LALBARAN AS d SET NumeroFactura = ? WHERE d.NumeroAlbaran = ? AND d.Linea = ?") +
+                QStringLiteral("UPDATE LALBARAN AS d SET NumeroFactura = ? WHERE d.NumeroAlbaran = ? AND d.Linea BETWEEN ? "
+                               "AND ?") +
                     libres,
-                3, int(filas.size()),
-                [&filas](int i, QVariant* v) {
-                    v[0] = filas[i][2];
-                    v[1] = filas[i][0];
-                    v[2] = filas[i][1];
+                4, int(tramos.size()),
+                [&tramos](int i, QVariant* v) {
+                    for (int k = 0; k < 4; ++k)
+                        v[k] = tramos[i][k];
                 }) ||
             !cambiadas(despues))
             return false;

@@ -6,6 +6,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
+#include "platform/db/SqlTypedRows.h"
 #include "sales/engine/FacturacionComun.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/engine/TotalesVenta.h"
@@ -159,6 +160,9 @@ void TfFACTFAC3::PrepararFacturas(const QString& Opciones)
     }
     QDateTime fecha;
     QString portes;
+    // The run's mode, asked once rather than for every line copied.
+    const bool provisional =
+        m_facturacion && m_facturacion->ModalidadFacturacion().contains(QLatin1String("Provisional"));
     for (const TFilaTemporal& fila : filas) {
         if (fila.NumeroAlbaran == 0) {
             if (TMPFactura.count(fila.NumeroFactura)) {
@@ -173,7 +177,7 @@ void TfFACTFAC3::PrepararFacturas(const QString& Opciones)
         } else if (fila.Linea == 0) {
             PrepararAlbaran(fila, fecha, portes);
         } else {
-            PrepararLinea(fila);
+            PrepararLinea(fila, provisional);
         }
     }
     for (auto& [numero, factura] : TMPFactura)
@@ -208,10 +212,13 @@ void TfFACTFAC3::LeerAlbaranes(const QList<TFilaTemporal>& Filas)
             sinLineas << n;
     }
     const auto leer = [this](const QString& Tabla, const QVariantList& Valores, const QString& Columnas = QStringLiteral("*")) {
-        const TSqlResult r = Conexion().Execute(QStringLiteral("SELECT ") + Columnas + QStringLiteral(" FROM ") + Tabla +
-                                                    QStringLiteral(" WHERE NumeroAlbaran IN (") +
-                                                    MarcadoresLista(int(Valores.size())) + QLatin1Char(')'),
-                                                Valores);
+        // Straight from the engine on SQLite, typed as a plain read types them: not every value
+        // of a run's notes through Qt's driver.
+        const TSqlResult r = ExecuteRead(Conexion(),
+                                         QStringLiteral("SELECT ") + Columnas + QStringLiteral(" FROM ") + Tabla +
+                                             QStringLiteral(" WHERE NumeroAlbaran IN (") +
+                                             MarcadoresLista(int(Valores.size())) + QLatin1Char(')'),
+                                         Valores);
         if (!r.ok)
             throw std::runtime_error(r.error.toStdString());
         return r;
@@ -264,11 +271,12 @@ void TfFACTFAC3::LeerClientes(const QList<TFilaTemporal>& Filas)
         QStringLiteral("DIRCCION"), usadas + QStringList{QStringLiteral("CODIGOCLIENTE")}, QStringLiteral("CODIGOCLIENTE"));
     for (const QVariantList& valores : TrozosLista(codigos)) {
         const QString lista = MarcadoresLista(int(valores.size()));
-        const TSqlResult c = Conexion().Execute(QStringLiteral("SELECT ") + columnasCliente +
-                                                    QStringLiteral(" FROM CLIENTE WHERE Codigo IN (") + lista +
-                                                    QLatin1Char(')'),
-                                                valores);
-        const TSqlResult d = Conexion().Execute(
+        const TSqlResult c = ExecuteRead(Conexion(),
+                                         QStringLiteral("SELECT ") + columnasCliente +
+                                             QStringLiteral(" FROM CLIENTE WHERE Codigo IN (") + lista + QLatin1Char(')'),
+                                         valores);
+        const TSqlResult d = ExecuteRead(
+            Conexion(),
             QStringLiteral("SELECT ") + columnasDireccion +
                 QStringLiteral(" FROM DIRCCION WHERE Tipo = 'Factura' AND CodigoDireccion = '1' AND CodigoCliente IN (") +
                 lista + QLatin1Char(')'),
@@ -393,7 +401,7 @@ void TfFACTFAC3::DatosCliente(QVariantMap& f, const QVariantMap& Albaran, int Cl
         PonerCampo(f, "CIF", Campo(dir, "CIF"));
 }
 
-void TfFACTFAC3::PrepararLinea(const TFilaTemporal& Fila)
+void TfFACTFAC3::PrepararLinea(const TFilaTemporal& Fila, bool Provisional)
 {
     const auto& lineas = m_lecturas->lineas[Fila.NumeroAlbaran];
     const auto linea = lineas.find(Fila.Linea);
@@ -401,7 +409,7 @@ void TfFACTFAC3::PrepararLinea(const TFilaTemporal& Fila)
     if (linea == lineas.end() || factura == TMPFactura.end())
         return;
     TLineaPreparada copia = linea->second;
-    copia.Provisional = m_facturacion && m_facturacion->ModalidadFacturacion().contains(QLatin1String("Provisional"));
+    copia.Provisional = Provisional;
     copia.NumeroFactura = Fila.NumeroFactura;
     factura->second.Lineas << copia;
 }

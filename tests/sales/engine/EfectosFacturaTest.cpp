@@ -306,4 +306,48 @@ TEST_P(EfectosFactura, DesdeLaCabeceraEnMano)
     EXPECT_EQ(filas(), leidas);
 }
 
+// A batch reads its customers' bills' data a list at a time: each invoice's bills come out as
+// when its customer is read alone (payment days, holiday month, forced due dates in their
+// order, a customer without any), and the bills read no customer of the list again.
+TEST_P(EfectosFactura, LosClientesDeUnLoteLeidosEnLista)
+{
+    Ejecutar("UPDATE CLIENTE SET DiaPago1 = 5, DiaPago2 = 20, MesVacaciones = 8");
+    Ejecutar("INSERT INTO CLIENTE (Codigo, CuentaContable, CodigoBancoCobro) VALUES (2, '4300002', NULL), "
+             "(3, '4300003', 1)");
+    Ejecutar("INSERT INTO VENCIMTO (CodigoCliente, DesdeVencimiento, HastaVencimiento, NuevoVencimiento) VALUES "
+             "(1, '2025-05-01', '2025-05-31', '2025-07-10'), (3, '2025-06-01', '2025-06-30', '2025-07-01'), "
+             "(3, '2025-04-01', '2025-04-30', '2025-05-02')");
+    FormaPago(1, 3, 30, 30);
+    const int clientes[] = {1, 2, 3, 1};
+    for (int n = 1; n <= 4; ++n)
+        Ejecutar("INSERT INTO FACTURA (NumeroFactura, Fecha, CodigoFPago, CodigoCliente, EmpresaContable, TotalFactura, "
+                 "CodigoMoneda, Cambio) VALUES (?, '2025-03-21', 1, ?, 0, 300, 1, 1)",
+                 {n, clientes[n - 1]});
+    // The bills of the four invoices and the statements they took, in one batch.
+    const auto calcular = [&](bool enLista) {
+        Ejecutar("DELETE FROM COBRO");
+        TMDFacturacion::TLoteVencimientos lote(facturacion.get());
+        if (enLista)
+            lote.LeerClientes({1, 2, 3, 1});
+        const qint64 antes = Empresa().StatementCount();
+        for (int n = 1; n <= 4; ++n)
+            EXPECT_TRUE(facturacion->CalcularVencimientosFactura(n)) << n << Mensajes();
+        const qint64 sentencias = Empresa().StatementCount() - antes;
+        QStringList efectos;
+        for (int n = 1; n <= 4; ++n)
+            efectos << Efectos("COBRO", n);
+        return std::make_pair(efectos, sentencias);
+    };
+    const auto [solos, sentenciasSolos] = calcular(false);
+    const auto [enLista, sentenciasEnLista] = calcular(true);
+    EXPECT_EQ(solos, (QStringList{"1 100,00 2025-04-20; 2 100,00 2025-07-10; 3 100,00 2025-09-05",
+                                  "1 100,00 2025-04-20; 2 100,00 2025-05-20; 3 100,00 2025-06-19",
+                                  // each bill a cadence after the one before, forced or not
+                                  "1 100,00 2025-05-02; 2 100,00 2025-07-01; 3 100,00 2025-07-31",
+                                  "1 100,00 2025-04-20; 2 100,00 2025-07-10; 3 100,00 2025-09-05"}));
+    EXPECT_EQ(enLista, solos);
+    // Each of the three customers' row and forced due dates read with the list, not by the bills.
+    EXPECT_EQ(sentenciasSolos - sentenciasEnLista, 2 * 3);
+}
+
 INSTANTIATE_FOR_ENGINES(EfectosFactura);

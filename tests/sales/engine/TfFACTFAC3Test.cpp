@@ -656,6 +656,9 @@ TEST_P(MotorFacturacion, UnaFacturaQueFallaEnElGrupoNoArrastraALasDemas)
         {"todas juntas", "", {1001, 1002, 1003, 1004, 1005}, ""},
         {"una línea facturada entretanto", "UPDATE LALBARAN SET NumeroFactura = 77 WHERE NumeroAlbaran = 973",
          {1001, 1002, -1, 1003, 1004}, "La línea 1 del albarán 973 ya está facturada"},
+        {"la última línea de un albarán facturada entretanto",
+         "UPDATE LALBARAN SET NumeroFactura = 77 WHERE NumeroAlbaran = 973 AND Linea = 2",
+         {1001, 1002, -1, 1003, 1004}, "La línea 2 del albarán 973 ya está facturada"},
         {"un número tomado entretanto", "INSERT INTO FACTURA (NumeroFactura, CodigoCliente) VALUES (1003, 1)",
          {1001, 1002, 1004, 1005, 1006}, ""},
     };
@@ -697,6 +700,64 @@ TEST_P(MotorFacturacion, UnaFacturaQueFallaEnElGrupoNoArrastraALasDemas)
         }
         EXPECT_EQ(Contar("SELECT COUNT(*) FROM COBRO"), grabadas);
         EXPECT_FALSE(Empresa().InTransaction());
+    }
+}
+
+// A group marks a note's lines by stretches of consecutive lines: each stretch holds only the
+// lines its invoice took, whether the note's other lines go to another invoice of the group or
+// to none, and whatever order the invoice holds them in.
+TEST_P(MotorFacturacion, CadaLineaSeMarcaConSuFacturaYSoloLasElegidas)
+{
+    struct Caso {
+        const char* nombre;
+        QList<QList<int>> facturas; // the lines of note 990 each invoice takes, invoices 1001 on
+    };
+    const Caso casos[] = {
+        {"todas en una", {{1, 2, 3, 4, 5, 6}}},
+        {"con huecos", {{1, 2, 4, 5}}},
+        {"sueltas", {{2, 6}}},
+        {"repartidas entre dos", {{1, 2, 3}, {4, 5, 6}}},
+        {"alternas entre dos", {{1, 3, 5}, {2, 4, 6}}},
+        {"en desorden", {{6, 1, 2}, {4}}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        for (const char* t : {"COBRO", "FACTURA", "LALBARAN", "ALBARAN"})
+            Ejecutar(QStringLiteral("DELETE FROM ") + t);
+        Nota(990, {{1, 21}, {2, 21}, {3, 21}, {4, 21}, {5, 21}, {6, 21}});
+        auto m = Motor();
+        QMap<int, int> esperada; // line -> invoice
+        for (int i = 0; i < caso.facturas.size(); ++i) {
+            TfFACTFAC3::TFilaTemporal f;
+            f.NumeroFactura = 1001 + i;
+            f.CodigoCliente = f.CodigoClienteFactura = 1;
+            m->Temporal << f;
+            f.NumeroAlbaran = 990;
+            m->Temporal << f;
+            for (int linea : caso.facturas[i]) {
+                TfFACTFAC3::TFilaTemporal l = f;
+                l.Linea = linea;
+                l.Importe = TImporte::DeDouble(linea);
+                m->Temporal << l;
+                esperada[linea] = 1001 + i;
+            }
+        }
+        m->PrepararFacturas();
+        QString informe;
+        // Each invoice takes its number once: written with its group, not again one at a time
+        // after the group's statements failed.
+        int numeros = 0;
+        m->PuntoControl = [&](const char* p) { numeros += QByteArray(p) == "numero" ? 1 : 0; };
+        m->ActualizarFacturas("Normal", informe);
+        EXPECT_TRUE(informe.isEmpty()) << qPrintable(informe);
+        EXPECT_EQ(numeros, caso.facturas.size());
+        const TSqlResult r =
+            Empresa().Execute("SELECT Linea, COALESCE(NumeroFactura, 0) FROM LALBARAN WHERE NumeroAlbaran = 990 ORDER BY Linea");
+        ASSERT_TRUE(r.ok) << qPrintable(r.error);
+        ASSERT_EQ(r.rows.size(), 6);
+        for (const auto& fila : r.rows)
+            EXPECT_EQ(fila[1].toInt(), esperada.value(fila[0].toInt(), 0)) << "línea " << fila[0].toInt();
+        EXPECT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), caso.facturas.size());
     }
 }
 
