@@ -581,8 +581,13 @@ TMDAlmacen::TListaArticulos TMDAlmacen::ListaArticulos(const QStringList& Codigo
         // SQLite compiles every new text: one for every window, whatever its codes. PostgreSQL
         // searches each table's index once for the range instead of once for every code of a
         // list (each search comparing codes without regard to case, which costs it most): the
-        // codes compared as citext, as the list compares them.
-        lista.Condicion = postgres ? QStringLiteral(" BETWEEN CAST(? AS citext) AND CAST(? AS citext)")
+        // codes compared as citext, as the list compares them. Each bound is a sub-select, a
+        // value the planner does not see: every plan of the statement, for whatever codes,
+        // reckons the range at the same share of each table, so the server keeps one plan for
+        // every window. With the codes in sight it judged its plan for the window's few codes
+        // far cheaper than the one for any codes, and planned the statement again at every
+        // window (2-4 ms of a 5,000-character union, above 20,000 articles).
+        lista.Condicion = postgres ? QStringLiteral(" BETWEEN (SELECT CAST(? AS citext)) AND (SELECT CAST(? AS citext))")
                                    : QStringLiteral(" BETWEEN ? AND ?");
         lista.Valores = {Codigos.first(), Codigos.last()};
         return lista;

@@ -132,6 +132,7 @@ TEST_P(ConsultaExistencias, UnaVentanaDeFilasEnPocasSentencias)
     Ejecutar("UPDATE ARTICULO SET UnidadAlternativaVenta = 'Pq', FactorConversionVenta = 6 WHERE Codigo = 'V001'");
     TConsultaExistencias c(*almacen);
     ASSERT_TRUE(c.Aplicar("V000", "V999"));
+    c.LeerTodas(); // the articles past the first block, as a grid reads them when it shows them
     ASSERT_EQ(c.Visibles().size(), n);
     // The first row read computes its window and no more.
     EXPECT_LE(Sentencias([&] { c.Fila(0); }), 10);
@@ -360,6 +361,47 @@ TEST_P(ConsultaExistencias, VentanaDeCodigosEnCajasMezcladas)
     }
 }
 
+// Movements that spell their article's code in other cases are the article's (codes compare
+// without regard to case): a window's stock is the last balance the plain query of the
+// article's movements gives, on both engines, for a range read by blocks and for a narrowed one.
+TEST_P(ConsultaExistencias, ElSaldoDeMovimientosConElCodigoEnOtraCaja)
+{
+    const struct
+    {
+        const char* articulo;
+        const char* movimientos[3]; // by date, the last one last
+        double saldos[3];
+    } casos[] = {{"Kc1", {"KC1", "kc1", "kC1"}, {10, 7, 4}},
+                 {"KC2", {"kc2", "Kc2", "KC2"}, {5, 9, 2}},
+                 {"kc3", {"KC3", "KC3", "kc3"}, {1, 2, 3}},
+                 {"kC4", {"Kc4", "kc4", "KC4"}, {8, 6, 11}}};
+    int numero = 9000;
+    for (const auto& k : casos) {
+        Articulo(k.articulo);
+        for (int d = 0; d < 3; ++d)
+            Ejecutar("INSERT INTO MOVIMTO (Numero, CodigoArticulo, Fecha, Hora, TipoMovimiento, Cantidad,"
+                     " StockArticulo) VALUES (?, ?, ?, ?, 'EC', 1, ?)",
+                     {++numero, k.movimientos[d], Dia(10 + d), Hora(9), k.saldos[d]});
+    }
+    const auto plano = [&](const QString& codigo) {
+        return Leer("SELECT StockArticulo FROM MOVIMTO WHERE CodigoArticulo = ? ORDER BY Fecha DESC, Hora DESC,"
+                    " Numero DESC",
+                    {codigo})
+            .toDouble();
+    };
+    for (const QString& condicion : {QString(), QStringLiteral("A.Codigo <> 'X'")}) {
+        TConsultaExistencias c(*almacen);
+        ASSERT_TRUE(c.Aplicar("KC1", "kc4", {}, condicion));
+        ASSERT_EQ(c.Visibles().size(), int(std::size(casos))) << qPrintable(condicion);
+        for (int i = 0; i < int(std::size(casos)); ++i) {
+            const TExistenciasArticulo& f = c.Fila(i);
+            ASSERT_EQ(f.Codigo, casos[i].articulo);
+            EXPECT_DOUBLE_EQ(f.Existencia, casos[i].saldos[2]) << qPrintable(f.Codigo + ' ' + condicion);
+            EXPECT_DOUBLE_EQ(f.Existencia, plano(f.Codigo)) << qPrintable(f.Codigo + ' ' + condicion);
+        }
+    }
+}
+
 // The statements of a window do not depend on which or how many codes it holds: the engine
 // compiles them once (kept prepared) instead of once for every window.
 TEST_P(ConsultaExistencias, LasSentenciasDeUnaVentanaNoCambianConSusCodigos)
@@ -370,6 +412,7 @@ TEST_P(ConsultaExistencias, LasSentenciasDeUnaVentanaNoCambianConSusCodigos)
     Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES " + filas.join(", "));
     TConsultaExistencias c(*almacen);
     ASSERT_TRUE(c.Aplicar("T000", "T999"));
+    c.LeerTodas();
     QStringList textos;
     for (int fila : {0, 50, 150}) { // windows of 50, 100 and 50 rows
         EXPECT_GT(Sentencias([&] { c.Fila(fila); }), 0) << fila;
@@ -632,6 +675,7 @@ TEST_P(ConsultaExistencias, SinFabricacionUnaVentanaEsUnaSentencia)
     }
     TConsultaExistencias c(*almacen);
     ASSERT_TRUE(c.Aplicar("F000", "F999"));
+    c.LeerTodas();
     c.Fila(0);
     EXPECT_EQ(Sentencias([&] { c.Fila(TConsultaExistencias::kFilasVentana); }), 1);
     EXPECT_EQ(c.Calculadas(), n);
