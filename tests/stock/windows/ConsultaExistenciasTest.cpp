@@ -18,6 +18,8 @@
 #include "stock/ConsultaExistencias.h"
 #include "stock/ReglasStock.h"
 #include "stock/windows/TfALMACEXI.h"
+#include "platform/db/SqlTextFolding.h"
+#include "platform/db/SqlTranslator.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -364,6 +366,10 @@ TEST_P(ConsultaExistencias, VentanaDeCodigosEnCajasMezcladas)
 // Movements that spell their article's code in other cases are the article's (codes compare
 // without regard to case): a window's stock is the last balance the plain query of the
 // article's movements gives, on both engines, for a range read by blocks and for a narrowed one.
+// On PostgreSQL the movements made before the index of their lower-cased code get it with the
+// first window outside a transaction (inside one it cannot be made, and the window compares the
+// codes themselves); from then on the balance is read through it, with the same answers, and
+// the catalogue's indexes of the table stay those of its definition.
 TEST_P(ConsultaExistencias, ElSaldoDeMovimientosConElCodigoEnOtraCaja)
 {
     const struct
@@ -383,23 +389,60 @@ TEST_P(ConsultaExistencias, ElSaldoDeMovimientosConElCodigoEnOtraCaja)
                      " StockArticulo) VALUES (?, ?, ?, ?, 'EC', 1, ?)",
                      {++numero, k.movimientos[d], Dia(10 + d), Hora(9), k.saldos[d]});
     }
+    TSqlConnection& e = Empresa();
+    const bool postgres = GetParam() == TSqlEngine::PostgreSQL;
+    const QString indice = LowerCaseIndexName("MOVIMTO", "CodigoArticulo");
+    const auto hayIndice = [&] {
+        return e.ExecuteNative("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?",
+                               {indice})
+                   .rows.size() == 1;
+    };
     const auto plano = [&](const QString& codigo) {
         return Leer("SELECT StockArticulo FROM MOVIMTO WHERE CodigoArticulo = ? ORDER BY Fecha DESC, Hora DESC,"
                     " Numero DESC",
                     {codigo})
             .toDouble();
     };
-    for (const QString& condicion : {QString(), QStringLiteral("A.Codigo <> 'X'")}) {
-        TConsultaExistencias c(*almacen);
-        ASSERT_TRUE(c.Aplicar("KC1", "kc4", {}, condicion));
-        ASSERT_EQ(c.Visibles().size(), int(std::size(casos))) << qPrintable(condicion);
-        for (int i = 0; i < int(std::size(casos)); ++i) {
-            const TExistenciasArticulo& f = c.Fila(i);
-            ASSERT_EQ(f.Codigo, casos[i].articulo);
-            EXPECT_DOUBLE_EQ(f.Existencia, casos[i].saldos[2]) << qPrintable(f.Codigo + ' ' + condicion);
-            EXPECT_DOUBLE_EQ(f.Existencia, plano(f.Codigo)) << qPrintable(f.Codigo + ' ' + condicion);
+    const int indicesDefinidos = int(e.Catalogue().Indexes("MOVIMTO").size());
+    if (postgres)
+        ASSERT_FALSE(hayIndice());
+    for (const bool enTransaccion : {true, false}) {
+        if (enTransaccion)
+            ASSERT_TRUE(e.BeginTransaction());
+        for (const QString& condicion : {QString(), QStringLiteral("A.Codigo <> 'X'")}) {
+            TConsultaExistencias c(*almacen);
+            ASSERT_TRUE(c.Aplicar("KC1", "kc4", {}, condicion));
+            ASSERT_EQ(c.Visibles().size(), int(std::size(casos))) << qPrintable(condicion);
+            for (int i = 0; i < int(std::size(casos)); ++i) {
+                const TExistenciasArticulo& f = c.Fila(i);
+                const QString caso = f.Codigo + ' ' + condicion + (enTransaccion ? " (transaction)" : "");
+                ASSERT_EQ(f.Codigo, casos[i].articulo);
+                EXPECT_DOUBLE_EQ(f.Existencia, casos[i].saldos[2]) << qPrintable(caso);
+                EXPECT_DOUBLE_EQ(f.Existencia, plano(f.Codigo)) << qPrintable(caso);
+            }
         }
+        if (enTransaccion)
+            ASSERT_TRUE(e.Commit());
+        if (postgres)
+            EXPECT_EQ(hayIndice(), !enTransaccion);
     }
+    EXPECT_EQ(e.Catalogue().Indexes("MOVIMTO").size(), indicesDefinidos);
+    if (!postgres)
+        return;
+    ASSERT_TRUE(e.ExecuteNative("SET enable_seqscan = off").ok); // a table this small is read whole otherwise
+    // The probe as the window's statement sends it, translated.
+    const TSqlResult plan = e.ExecuteNative(
+        "EXPLAIN " + e.Translator()
+                         .Translate(SqlBalanceUltimo("MOVIMTO", "StockArticulo",
+                                                     LowerCaseText("M.CodigoArticulo") + " = " + LowerCaseText("'kc1'")))
+                         .sql);
+    e.ExecuteNative("RESET enable_seqscan");
+    ASSERT_TRUE(plan.ok) << qPrintable(plan.error);
+    QStringList lineas;
+    for (const auto& fila : plan.rows)
+        lineas << fila.value(0).toString();
+    EXPECT_TRUE(lineas.join('\n').contains("Index Scan Backward using " + indice)) << qPrintable(lineas.join('\n'));
+    EXPECT_FALSE(lineas.join('\n').contains("Sort")) << qPrintable(lineas.join('\n'));
 }
 
 // The statements of a window do not depend on which or how many codes it holds: the engine
