@@ -307,9 +307,16 @@ void Motor(const char* titulo, bool pg)
     for (const int articulos : kTamanos) {
         Cargar(c, cargados, articulos);
         cargados = articulos;
-        // A live database has its tables' statistics (autovacuum gathers them after a load like this).
-        if (pg)
+        // A live database has its tables' statistics (autovacuum gathers them after a load like
+        // this), and a workstation opens its connection on tables of the size they have: the
+        // connection is opened anew after each load. PostgreSQL's plan cache would otherwise
+        // weigh the window's one plan, costed for the grown tables, against the plans it made
+        // on the same connection for a tenth of the articles, and plan every window again.
+        if (pg) {
             Ejecutar(c, "ANALYZE");
+            database->Close();
+            database->Open();
+        }
         if (articulos == kArticulos)
             Recorrido(titulo, c, almacen);
         PrimeraPantalla(titulo, c, almacen, articulos);

@@ -22,6 +22,7 @@ bool TConsultaExistencias::Aplicar(const QString& Desde, const QString& Hasta, c
                                    const QString& SentenciaWHERE)
 {
     m_almacen.OlvidarTablasFabricacion();
+    m_almacen.PrepararIndiceMovimientosMinusculas();
     m_filas.clear();
     m_visibles.clear();
     m_indices.clear();

@@ -44,10 +44,13 @@ public:
     // complete, or on a failure, which it reports). The first block holds kFilasBloque rows,
     // each next one twice as many as the one before, up to kFilasBloqueMaximo: a long scroll
     // reads its articles in a few statements, and its windows of figures seldom stop short at
-    // the end of a block.
+    // the end of a block. The first block is the first window of figures: the first screen
+    // reads no article it does not compute (200 of them cost the program about as much as the
+    // bare query of the screen), and the blocks that follow end where the windows of a scroll
+    // going on end (50, 150, 350 rows).
     int LeerMas();
     int LeerTodas();
-    static constexpr int kFilasBloque = 200;
+    static constexpr int kFilasBloque = 50;
     static constexpr int kFilasBloqueMaximo = 6400;
     void SetUnidad(TUnidadConsulta Unidad);
     TUnidadConsulta Unidad() const { return m_unidad; }
@@ -76,6 +79,7 @@ public:
     // statements, the first screen no more than its window.
     static constexpr int kFilasVentana = 50;
     static constexpr int kFilasTramoMaximo = 500;
+    static_assert(kFilasBloque == kFilasVentana, "the first block is the first window");
     // The value of a computed column by name; false for another name.
     static bool ValorColumna(const TExistenciasArticulo& f, const QString& Campo, double& Valor);
 

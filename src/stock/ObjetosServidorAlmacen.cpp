@@ -138,20 +138,22 @@ QVariant StockConsignacion(TSqlFunctionCall& llamada)
 }
 
 // The same rule on PostgreSQL: the last movement in the order of SqlBalanceUltimo (a movement
-// without date or time the earliest).
+// without date or time the earliest). The arguments come in as text; codes compare ignoring
+// case, as the columns do, only against citext (citext = text is text's own comparison), which
+// also lets the movements' index be read.
 QString CuerpoPostgres(const TFuncionStock& f)
 {
     const QString criterio = *f.columnaCriterio
-                                 ? QStringLiteral(" AND %1 = p_criterio").arg(QLatin1String(f.columnaCriterio))
+                                 ? QStringLiteral(" AND %1 = CAST(p_criterio AS public.citext)").arg(QLatin1String(f.columnaCriterio))
                                  : QString();
     return QStringLiteral(R"(
 DECLARE
     r double precision;
 BEGIN
-    IF EXISTS (SELECT 1 FROM articulo WHERE codigo = p_articulo AND comportamiento = 'Sin Stock') THEN
+    IF EXISTS (SELECT 1 FROM articulo WHERE codigo = CAST(p_articulo AS public.citext) AND comportamiento = 'Sin Stock') THEN
         RETURN 0;
     END IF;
-    SELECT %1 INTO r FROM movimto WHERE codigoarticulo = p_articulo%2
+    SELECT %1 INTO r FROM movimto WHERE codigoarticulo = CAST(p_articulo AS public.citext)%2
      ORDER BY fecha DESC NULLS LAST, hora DESC NULLS LAST, numero DESC LIMIT 1;
     RETURN coalesce(r, 0);
 END
@@ -159,11 +161,13 @@ END
         .arg(QLatin1String(f.columnaStock), criterio);
 }
 
-// The same rule as StockCriterios, on the schema's own tables.
+// The same rule as StockCriterios, on the schema's own tables; the codes compared as citext,
+// as the columns compare them.
 const char* const kCuerpoStock = R"(
 DECLARE
     c_alm text; c_lot text; c_ver text; c_ubi text;
-    v_alm text; v_ver text; v_lot text; lote_b text;
+    v_art public.citext := p_articulo;
+    v_alm public.citext; v_ver public.citext; v_lot public.citext; lote_b public.citext;
     con_lote boolean;
     f_inv timestamp; h_inv timestamp; con_hora boolean;
     suma double precision := 0; nuevo boolean := true; f_bloque date; r record;
@@ -171,7 +175,7 @@ BEGIN
     IF coalesce(p_articulo, '') = '' THEN
         RETURN 0;
     END IF;
-    IF EXISTS (SELECT 1 FROM articulo WHERE codigo = p_articulo AND comportamiento = 'Sin Stock') THEN
+    IF EXISTS (SELECT 1 FROM articulo WHERE codigo = v_art AND comportamiento = 'Sin Stock') THEN
         RETURN 0;
     END IF;
     SELECT coalesce(controlalmacenes, ''), coalesce(controlnumerolote, ''), coalesce(controlversion, ''),
@@ -192,21 +196,21 @@ BEGIN
         ELSIF v_ver <> '' THEN
             RETURN fntelvan_stockversion(p_articulo, v_ver);
         END IF;
-        RETURN fntelvan_stocklote(p_articulo, CASE WHEN v_lot = 'En Blanco' THEN '' ELSE v_lot END);
+        RETURN fntelvan_stocklote(p_articulo, CASE WHEN p_lote = 'En Blanco' THEN '' ELSE v_lot END);
     END IF;
     con_lote := c_lot = 'SI' AND coalesce(p_lote, '') <> 'Todos';
     lote_b := CASE WHEN p_lote = 'En Blanco' THEN '' ELSE coalesce(p_lote, '') END;
     IF c_lot = 'SI' THEN
         SELECT max(fecha) INTO f_inv FROM movimto
-         WHERE codigoarticulo = p_articulo AND tipomovimiento = 'I' AND fecha <= current_date;
+         WHERE codigoarticulo = v_art AND tipomovimiento = 'I' AND fecha <= current_date;
         IF f_inv IS NOT NULL THEN
             SELECT min(hora) INTO h_inv FROM movimto
-             WHERE codigoarticulo = p_articulo AND fecha = f_inv AND tipomovimiento = 'I';
+             WHERE codigoarticulo = v_art AND fecha = f_inv AND tipomovimiento = 'I';
         END IF;
     END IF;
     con_hora := h_inv IS NOT NULL AND h_inv::time <> time '00:00';
     FOR r IN SELECT tipomovimiento AS t, fecha::date AS f, coalesce(cantidad, 0) AS q FROM movimto
-              WHERE codigoarticulo = p_articulo
+              WHERE codigoarticulo = v_art
                 AND (NOT con_lote OR coalesce(numerolote, '') = lote_b)
                 AND (c_ubi <> 'SI' OR coalesce(ubicacion, '') = '')
                 AND (c_ver <> 'SI' OR v_ver = '' OR coalesce(version, '') = v_ver)

@@ -126,7 +126,10 @@ void AnadirExplosion()
         "(p_articulo text, p_ruta text) RETURNS TABLE (codigoarticulo public.citext,"
         " codigoruta public.citext, cantidad double precision, tipo public.citext)");
     f.pgLanguage = QStringLiteral("sql");
-    f.pgBody = SqlExplosionComponentes(TablaSinPrefijo, QStringLiteral("p_articulo"), QStringLiteral("p_ruta"));
+    // The article comes in as text: compared as citext, as the column compares codes (and as
+    // SQLite does), not by text's own case-sensitive comparison.
+    f.pgBody = SqlExplosionComponentes(TablaSinPrefijo, QStringLiteral("CAST(p_articulo AS public.citext)"),
+                                       QStringLiteral("p_ruta"));
     TSqlServerObjects::Instance().Add(f);
 }
 } // namespace

@@ -15,6 +15,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TXOQDatabase;
 class TSqlConnection;
@@ -621,6 +622,12 @@ public:
     // Forgets which manufacturing tables were found missing: a company may start manufacturing
     // (its tables created) while the program runs, and an enquiry applied anew must see it.
     void OlvidarTablasFabricacion() { m_tablasFabricacion.Presentes.clear(); }
+    // Makes sure the movements have the index of their lower-cased article code, which the
+    // figures' balance probe reads on PostgreSQL (each step of a search of the citext code
+    // lower-cases both codes): made, when missing, outside a transaction, and asked once for the
+    // connection and its database. The stock enquiry asks it when applied; until then the
+    // figures compare the codes themselves.
+    void PrepararIndiceMovimientosMinusculas();
 
 private:
     bool FactoresDisponible(const QString& CodigoArticulo, bool VentaSoloEnPedido,
@@ -667,6 +674,17 @@ private:
         QHash<QString, bool> Tablas; // whether each table asked of the catalogue exists
     };
     TTablasFabricacion m_tablasFabricacion;
+    // Whether the movements have the index of their lower-cased article code, as last asked on
+    // the connection and its database (false when not asked).
+    bool IndiceMovimientosMinusculas() const;
+    struct TIndiceMinusculas
+    {
+        const TSqlConnection* Conexion = nullptr;
+        QString Base;
+        int Sesion = 0;
+        bool Presente = false;
+    };
+    std::optional<TIndiceMinusculas> m_indiceMinusculas;
     // What a row of part Parte (counted from 0) adds, and to which figure of which article;
     // false when it adds nothing. Valores as the parts were made with.
     static bool PendienteArticulo(int Parte, const TSqlRow& Fila, int Valores, QString& Articulo,

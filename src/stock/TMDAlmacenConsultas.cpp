@@ -5,6 +5,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
+#include "platform/db/SqlTextFolding.h"
 #include "stock/EspecificacionesAlmacen.h"
 #include "stock/ReglasPendientes.h"
 #include "stock/ReglasStock.h"
@@ -443,9 +444,16 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringLis
     const TListaArticulos articulos = ListaArticulos(codigos, Seguidos);
     const QVariantList& lista = articulos.Valores;
     const QString& enLista = articulos.Condicion;
-    const QString stock = SqlBalanceUltimo(QStringLiteral("MOVIMTO"), QStringLiteral("StockArticulo"),
-                                           QStringLiteral("M.CodigoArticulo = AR.Codigo"));
     const bool postgres = Conexion().Engine() == TSqlEngine::PostgreSQL;
+    // The same movements, the codes compared as their lower-cased texts (as citext compares them)
+    // where the index of that text is there: the 50 probes of a window cost the server about
+    // 0.85 ms through the citext index, 0.35 ms through that one (100,000 articles).
+    const QString mismoArticulo =
+        IndiceMovimientosMinusculas()
+            ? LowerCaseText(QStringLiteral("M.CodigoArticulo")) + QStringLiteral(" = ") +
+                  LowerCaseText(QStringLiteral("AR.Codigo"))
+            : QStringLiteral("M.CodigoArticulo = AR.Codigo");
+    const QString stock = SqlBalanceUltimo(QStringLiteral("MOVIMTO"), QStringLiteral("StockArticulo"), mismoArticulo);
     QString sql;
     const int condiciones = 3; // the times the statement asks for the condition
     if (postgres) {
@@ -573,6 +581,29 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringLis
     return cifras;
 }
 
+bool TMDAlmacen::IndiceMovimientosMinusculas() const
+{
+    const TSqlConnection& c = Conexion();
+    const std::optional<TIndiceMinusculas>& k = m_indiceMinusculas;
+    return k && k->Conexion == &c && k->Base == c.DatabaseName() && k->Sesion == c.SessionId() && k->Presente;
+}
+
+void TMDAlmacen::PrepararIndiceMovimientosMinusculas()
+{
+    TSqlConnection& c = Conexion();
+    const std::optional<TIndiceMinusculas>& k = m_indiceMinusculas;
+    if (c.Engine() != TSqlEngine::PostgreSQL ||
+        (k && k->Conexion == &c && k->Base == c.DatabaseName() && k->Sesion == c.SessionId()))
+        return;
+    // The fields that follow the code as in the movements' index by article (Clave2), so that
+    // the last movement is read straight off it.
+    const bool presente = EnsureLowerCaseIndex(c, QStringLiteral("MOVIMTO"), QStringLiteral("CodigoArticulo"),
+                                               {QStringLiteral("Fecha"), QStringLiteral("Hora"), QStringLiteral("Numero")});
+    // Inside a transaction a missing index cannot be made: asked again the next time.
+    if (presente || !c.InTransaction())
+        m_indiceMinusculas = TIndiceMinusculas{&c, c.DatabaseName(), c.SessionId(), presente};
+}
+
 TMDAlmacen::TListaArticulos TMDAlmacen::ListaArticulos(const QStringList& Codigos, bool Seguidos) const
 {
     TListaArticulos lista;
@@ -581,8 +612,13 @@ TMDAlmacen::TListaArticulos TMDAlmacen::ListaArticulos(const QStringList& Codigo
         // SQLite compiles every new text: one for every window, whatever its codes. PostgreSQL
         // searches each table's index once for the range instead of once for every code of a
         // list (each search comparing codes without regard to case, which costs it most): the
-        // codes compared as citext, as the list compares them.
-        lista.Condicion = postgres ? QStringLiteral(" BETWEEN CAST(? AS citext) AND CAST(? AS citext)")
+        // codes compared as citext, as the list compares them. Each bound is a sub-select, a
+        // value the planner does not see: every plan of the statement, for whatever codes,
+        // reckons the range at the same share of each table, so the server keeps one plan for
+        // every window. With the codes in sight it judged its plan for the window's few codes
+        // far cheaper than the one for any codes, and planned the statement again at every
+        // window (2-4 ms of a 5,000-character union, above 20,000 articles).
+        lista.Condicion = postgres ? QStringLiteral(" BETWEEN (SELECT CAST(? AS citext)) AND (SELECT CAST(? AS citext))")
                                    : QStringLiteral(" BETWEEN ? AND ?");
         lista.Valores = {Codigos.first(), Codigos.last()};
         return lista;

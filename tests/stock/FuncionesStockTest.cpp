@@ -98,6 +98,29 @@ TEST_P(FuncionesStock, StockConCriteriosIgualAlDelModulo)
     EXPECT_NEAR(Funcion("A", "W1", "V1", "L1"), std::fabs(esperado) <= 0.0001 ? 0 : esperado, 1e-9);
 }
 
+// Codes compare ignoring case on both engines: the database's stock functions find the
+// movements of an article, warehouse, version and lot however each of them is spelt.
+TEST_P(FuncionesStock, CodigosEscritosEnOtraCaja)
+{
+    Parametros({{"ControlAlmacenes", "SI"}, {"ControlNumeroLote", "SI"}, {"ControlVersion", "SI"}});
+    Articulo("Ab");
+    Insertar({.articulo = "aB", .hora = Hora(8), .tipo = "EC", .cantidad = 10, .precio = 1, .almacen = "W1",
+              .lote = "L1", .version = "V1"});
+    Insertar({.articulo = "AB", .hora = Hora(9), .tipo = "EC", .cantidad = 4, .precio = 1, .almacen = "w1",
+              .lote = "l1", .version = "v1"});
+    struct Caso { const char* articulo; const char* almacen; const char* version; const char* lote; double stock; };
+    for (const Caso& c : {Caso{"ab", "", "", "Todos", 14}, Caso{"AB", "w1", "", "Todos", 14},
+                          Caso{"aB", "", "V1", "Todos", 14}, Caso{"Ab", "", "", "l1", 14},
+                          Caso{"ab", "W1", "v1", "L1", 14}, Caso{"AB", "W2", "", "Todos", 0}}) {
+        const QString caso = QStringList{c.articulo, c.almacen, c.version, c.lote}.join('|');
+        EXPECT_DOUBLE_EQ(Funcion(c.articulo, c.almacen, c.version, c.lote), c.stock) << qPrintable(caso);
+        EXPECT_DOUBLE_EQ(almacen->StockArticulo(c.articulo, c.almacen, c.version, c.lote, QString()), c.stock)
+            << qPrintable(caso);
+    }
+    EXPECT_DOUBLE_EQ(Leer("SELECT dbo.fnTelvan_StockArticulo(?)", {"ab"}).toDouble(), 14);
+    EXPECT_DOUBLE_EQ(Leer("SELECT dbo.fnTelvan_StockAlmacen(?, ?)", {"AB", "w1"}).toDouble(), 14);
+}
+
 // The stock lying in the customers' consignment warehouses, per version or for all of them,
 // and the availability that deducts it.
 TEST_P(FuncionesStock, ConsignacionEnAlmacenesDeClientes)

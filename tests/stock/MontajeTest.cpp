@@ -147,6 +147,11 @@ TEST_P(Montaje, ExplosionIgualEnAmbosMotores)
     EXPECT_EQ(r.rows[1][1].toString(), "R1");
     EXPECT_DOUBLE_EQ(r.rows[2][2].toDouble(), 2);
     EXPECT_DOUBLE_EQ(r.rows[3][2].toDouble(), 3);
+    // The article's code compares ignoring case.
+    const TSqlResult otraCaja =
+        Empresa().Execute("SELECT COUNT(*) FROM fnTelvan_ExplosionComponentes(?, '')", {"kit"});
+    ASSERT_TRUE(otraCaja.ok) << qPrintable(otraCaja.error);
+    EXPECT_EQ(otraCaja.rows[0][0].toInt(), 4);
     // A structure that contains itself stops at the depth guard.
     Componente("SUB", "R1", 20, "SUB", 1, "Conjunto", "R1");
     const TSqlResult ciclo = Empresa().Execute("SELECT COUNT(*) FROM fnTelvan_ExplosionComponentes('SUB', 'R1')");

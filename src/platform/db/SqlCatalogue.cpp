@@ -328,6 +328,8 @@ public:
         return cols;
     }
 
+    // Only the indexes over columns, as the definitions make them: an index over an expression
+    // (a search's folded text, a lower-cased code) serves the statements written for it alone.
     QVector<TSqlIndexInfo> Indexes(const QString& table) override
     {
         QString db, bare;
@@ -344,7 +346,7 @@ public:
                 "JOIN pg_namespace n ON n.oid = t.relnamespace "
                 "JOIN LATERAL unnest(ix.indkey::smallint[]) WITH ORDINALITY AS k(attnum, ord) ON true "
                 "JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = k.attnum "
-                "WHERE n.nspname = %1 AND t.relname = lower(?) "
+                "WHERE n.nspname = %1 AND t.relname = lower(?) AND ix.indexprs IS NULL "
                 "ORDER BY ix.indisprimary DESC, i.relname, k.ord")
                 .arg(SchemaExpr(db)),
             {bare});

@@ -1,5 +1,6 @@
 #include "platform/db/SqlTextFolding.h"
 
+#include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlEngineRules.h"
 #include "platform/db/SqlServerObjects.h"
@@ -7,6 +8,9 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+
+#include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -88,38 +92,81 @@ QString FoldedSearchIndexName(const QString& table, const QString& expression)
     return QStringLiteral("tvbusq_") + table.toLower().left(40) + QLatin1Char('_') + QString::fromLatin1(huella);
 }
 
-bool EnsureFoldedSearchIndex(TSqlConnection& c, const QString& table, const QString& expression)
+namespace
 {
-    if (c.Engine() != TSqlEngine::PostgreSQL || expression.isEmpty())
-        return false;
-    const QString indice = FoldedSearchIndexName(table, expression);
+// PostgreSQL: whether the index of the schema is there and valid; when missing (or left
+// unfinished by a build that was stopped), it is built on the table without blocking its
+// writers, from the text that follows "ON table" which Keys gives (asked only then; empty: it
+// cannot be built). Not on a view, nor inside a transaction, where such a build cannot run.
+bool EnsurePostgresIndex(TSqlConnection& c, const QString& index, const QString& table,
+                         const std::function<QString()>& Keys)
+{
     const TSqlResult hay = c.ExecuteNative(
         QStringLiteral("SELECT i.indisvalid FROM pg_index i JOIN pg_class x ON x.oid = i.indexrelid "
                        "WHERE x.relname = ? AND x.relnamespace = CAST(current_schema() AS regnamespace)"),
-        {indice});
+        {index});
     if (!hay.ok)
         return false;
     if (!hay.rows.isEmpty() && hay.rows.first().value(0).toBool())
         return true;
-    // Built without blocking the table's writers, which cannot be done inside a transaction.
     if (c.InTransaction())
         return false;
-    if (!hay.rows.isEmpty()) // left unfinished by a build that was stopped
-        c.ExecuteNative(QStringLiteral("DROP INDEX CONCURRENTLY IF EXISTS ") + indice);
+    if (!hay.rows.isEmpty())
+        c.ExecuteNative(QStringLiteral("DROP INDEX CONCURRENTLY IF EXISTS ") + index);
     const QString tipo = FirstValue(
         c, QStringLiteral("SELECT relkind FROM pg_class WHERE relname = lower(?) AND "
                           "relnamespace = CAST(current_schema() AS regnamespace)"),
         {table});
-    const QString nativa = NativeExpression(c, table, expression);
-    if (tipo != QLatin1String("r") || nativa.isEmpty())
+    if (tipo != QLatin1String("r"))
         return false;
-    const QString trigramas = TrigramSchema(c);
-    if (trigramas.isEmpty())
+    const QString claves = Keys();
+    return !claves.isEmpty() &&
+           c.ExecuteNative(QStringLiteral("CREATE INDEX CONCURRENTLY IF NOT EXISTS %1 ON %2 %3").arg(index, table, claves))
+               .ok;
+}
+} // namespace
+
+bool EnsureFoldedSearchIndex(TSqlConnection& c, const QString& table, const QString& expression)
+{
+    if (c.Engine() != TSqlEngine::PostgreSQL || expression.isEmpty())
         return false;
-    return c.ExecuteNative(QStringLiteral("CREATE INDEX CONCURRENTLY IF NOT EXISTS %1 ON %2 USING gin "
-                                          "((%3) %4.gin_trgm_ops)")
-                               .arg(indice, table, nativa, trigramas))
-        .ok;
+    return EnsurePostgresIndex(c, FoldedSearchIndexName(table, expression), table, [&] {
+        const QString nativa = NativeExpression(c, table, expression);
+        const QString trigramas = nativa.isEmpty() ? QString() : TrigramSchema(c);
+        return trigramas.isEmpty() ? QString()
+                                   : QStringLiteral("USING gin ((%1) %2.gin_trgm_ops)").arg(nativa, trigramas);
+    });
+}
+
+QString LowerCaseText(const QString& column) { return QStringLiteral("LOWER(CAST(%1 AS TEXT))").arg(column); }
+
+QString LowerCaseIndexName(const QString& table, const QString& column)
+{
+    return QStringLiteral("tvmin_") + table.toLower().left(30) + QLatin1Char('_') + column.toLower().left(30);
+}
+
+bool EnsureLowerCaseIndex(TSqlConnection& c, const QString& table, const QString& column, const QStringList& fields)
+{
+    if (c.Engine() != TSqlEngine::PostgreSQL)
+        return false;
+    return EnsurePostgresIndex(c, LowerCaseIndexName(table, column), table, [&] {
+        const QString clave = NativeExpression(c, table, LowerCaseText(column));
+        if (clave.isEmpty())
+            return QString();
+        // The key written as the translation writes it in a statement, so that the server
+        // reads the index for it; the other fields as the table's own indexes order them.
+        QStringList claves{QLatin1Char('(') + clave + QLatin1Char(')')};
+        const QVector<TSqlColumnInfo> columnas = c.Catalogue().Columns(table);
+        for (const QString& f : fields) {
+            const auto it = std::find_if(columnas.cbegin(), columnas.cend(), [&](const TSqlColumnInfo& k) {
+                return k.name.compare(f, Qt::CaseInsensitive) == 0;
+            });
+            if (it == columnas.cend())
+                return QString();
+            claves << f.toLower() + (it->nullable ? QStringLiteral(" NULLS FIRST") : QString());
+        }
+        return QLatin1Char('(') + claves.join(QStringLiteral(", ")) + QLatin1Char(')');
+    });
 }
 
 QString FoldSearchText(const QString& text)

@@ -45,5 +45,20 @@ bool EnsureFoldedSearchIndex(TSqlConnection& connection, const QString& table,
 // The name of that index (so that a statement's plan can be checked for it).
 QString FoldedSearchIndexName(const QString& table, const QString& expression);
 
+// The lower-cased text of a text column (program dialect): two texts are equal without regard
+// to case, as the engines compare them, when these are.
+QString LowerCaseText(const QString& column);
+// PostgreSQL: makes sure the table has an index over LowerCaseText(column) followed by the other
+// fields as they are (a field that may be NULL keeps its NULLs first, as every index does), built
+// without blocking the table's writers when missing. A citext column compares by lower-casing
+// both sides at every step of an index search; a search written with LowerCaseText on both sides
+// reads this index comparing plain texts, with the same answers. True when the index is there;
+// false on SQLite, inside a transaction while it is missing, or when the server cannot make it
+// (the search then compares the column itself).
+bool EnsureLowerCaseIndex(TSqlConnection& connection, const QString& table, const QString& column,
+                          const QStringList& fields);
+// The name of that index (so that a statement's plan can be checked for it).
+QString LowerCaseIndexName(const QString& table, const QString& column);
+
 // Adds tv_fold and tv_fechatexto to the server objects (called with the layer's standard objects).
 void RegisterSearchFolding(TSqlServerObjects& objects);

@@ -18,6 +18,8 @@
 #include "stock/ConsultaExistencias.h"
 #include "stock/ReglasStock.h"
 #include "stock/windows/TfALMACEXI.h"
+#include "platform/db/SqlTextFolding.h"
+#include "platform/db/SqlTranslator.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -132,6 +134,7 @@ TEST_P(ConsultaExistencias, UnaVentanaDeFilasEnPocasSentencias)
     Ejecutar("UPDATE ARTICULO SET UnidadAlternativaVenta = 'Pq', FactorConversionVenta = 6 WHERE Codigo = 'V001'");
     TConsultaExistencias c(*almacen);
     ASSERT_TRUE(c.Aplicar("V000", "V999"));
+    c.LeerTodas(); // the articles past the first block, as a grid reads them when it shows them
     ASSERT_EQ(c.Visibles().size(), n);
     // The first row read computes its window and no more.
     EXPECT_LE(Sentencias([&] { c.Fila(0); }), 10);
@@ -360,6 +363,88 @@ TEST_P(ConsultaExistencias, VentanaDeCodigosEnCajasMezcladas)
     }
 }
 
+// Movements that spell their article's code in other cases are the article's (codes compare
+// without regard to case): a window's stock is the last balance the plain query of the
+// article's movements gives, on both engines, for a range read by blocks and for a narrowed one.
+// On PostgreSQL the movements made before the index of their lower-cased code get it with the
+// first window outside a transaction (inside one it cannot be made, and the window compares the
+// codes themselves); from then on the balance is read through it, with the same answers, and
+// the catalogue's indexes of the table stay those of its definition.
+TEST_P(ConsultaExistencias, ElSaldoDeMovimientosConElCodigoEnOtraCaja)
+{
+    const struct
+    {
+        const char* articulo;
+        const char* movimientos[3]; // by date, the last one last
+        double saldos[3];
+    } casos[] = {{"Kc1", {"KC1", "kc1", "kC1"}, {10, 7, 4}},
+                 {"KC2", {"kc2", "Kc2", "KC2"}, {5, 9, 2}},
+                 {"kc3", {"KC3", "KC3", "kc3"}, {1, 2, 3}},
+                 {"kC4", {"Kc4", "kc4", "KC4"}, {8, 6, 11}}};
+    int numero = 9000;
+    for (const auto& k : casos) {
+        Articulo(k.articulo);
+        for (int d = 0; d < 3; ++d)
+            Ejecutar("INSERT INTO MOVIMTO (Numero, CodigoArticulo, Fecha, Hora, TipoMovimiento, Cantidad,"
+                     " StockArticulo) VALUES (?, ?, ?, ?, 'EC', 1, ?)",
+                     {++numero, k.movimientos[d], Dia(10 + d), Hora(9), k.saldos[d]});
+    }
+    TSqlConnection& e = Empresa();
+    const bool postgres = GetParam() == TSqlEngine::PostgreSQL;
+    const QString indice = LowerCaseIndexName("MOVIMTO", "CodigoArticulo");
+    const auto hayIndice = [&] {
+        return e.ExecuteNative("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?",
+                               {indice})
+                   .rows.size() == 1;
+    };
+    const auto plano = [&](const QString& codigo) {
+        return Leer("SELECT StockArticulo FROM MOVIMTO WHERE CodigoArticulo = ? ORDER BY Fecha DESC, Hora DESC,"
+                    " Numero DESC",
+                    {codigo})
+            .toDouble();
+    };
+    const int indicesDefinidos = int(e.Catalogue().Indexes("MOVIMTO").size());
+    if (postgres)
+        ASSERT_FALSE(hayIndice());
+    for (const bool enTransaccion : {true, false}) {
+        if (enTransaccion)
+            ASSERT_TRUE(e.BeginTransaction());
+        for (const QString& condicion : {QString(), QStringLiteral("A.Codigo <> 'X'")}) {
+            TConsultaExistencias c(*almacen);
+            ASSERT_TRUE(c.Aplicar("KC1", "kc4", {}, condicion));
+            ASSERT_EQ(c.Visibles().size(), int(std::size(casos))) << qPrintable(condicion);
+            for (int i = 0; i < int(std::size(casos)); ++i) {
+                const TExistenciasArticulo& f = c.Fila(i);
+                const QString caso = f.Codigo + ' ' + condicion + (enTransaccion ? " (transaction)" : "");
+                ASSERT_EQ(f.Codigo, casos[i].articulo);
+                EXPECT_DOUBLE_EQ(f.Existencia, casos[i].saldos[2]) << qPrintable(caso);
+                EXPECT_DOUBLE_EQ(f.Existencia, plano(f.Codigo)) << qPrintable(caso);
+            }
+        }
+        if (enTransaccion)
+            ASSERT_TRUE(e.Commit());
+        if (postgres)
+            EXPECT_EQ(hayIndice(), !enTransaccion);
+    }
+    EXPECT_EQ(e.Catalogue().Indexes("MOVIMTO").size(), indicesDefinidos);
+    if (!postgres)
+        return;
+    ASSERT_TRUE(e.ExecuteNative("SET enable_seqscan = off").ok); // a table this small is read whole otherwise
+    // The probe as the window's statement sends it, translated.
+    const TSqlResult plan = e.ExecuteNative(
+        "EXPLAIN " + e.Translator()
+                         .Translate(SqlBalanceUltimo("MOVIMTO", "StockArticulo",
+                                                     LowerCaseText("M.CodigoArticulo") + " = " + LowerCaseText("'kc1'")))
+                         .sql);
+    e.ExecuteNative("RESET enable_seqscan");
+    ASSERT_TRUE(plan.ok) << qPrintable(plan.error);
+    QStringList lineas;
+    for (const auto& fila : plan.rows)
+        lineas << fila.value(0).toString();
+    EXPECT_TRUE(lineas.join('\n').contains("Index Scan Backward using " + indice)) << qPrintable(lineas.join('\n'));
+    EXPECT_FALSE(lineas.join('\n').contains("Sort")) << qPrintable(lineas.join('\n'));
+}
+
 // The statements of a window do not depend on which or how many codes it holds: the engine
 // compiles them once (kept prepared) instead of once for every window.
 TEST_P(ConsultaExistencias, LasSentenciasDeUnaVentanaNoCambianConSusCodigos)
@@ -370,6 +455,7 @@ TEST_P(ConsultaExistencias, LasSentenciasDeUnaVentanaNoCambianConSusCodigos)
     Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES " + filas.join(", "));
     TConsultaExistencias c(*almacen);
     ASSERT_TRUE(c.Aplicar("T000", "T999"));
+    c.LeerTodas();
     QStringList textos;
     for (int fila : {0, 50, 150}) { // windows of 50, 100 and 50 rows
         EXPECT_GT(Sentencias([&] { c.Fila(fila); }), 0) << fila;
@@ -632,6 +718,7 @@ TEST_P(ConsultaExistencias, SinFabricacionUnaVentanaEsUnaSentencia)
     }
     TConsultaExistencias c(*almacen);
     ASSERT_TRUE(c.Aplicar("F000", "F999"));
+    c.LeerTodas();
     c.Fila(0);
     EXPECT_EQ(Sentencias([&] { c.Fila(TConsultaExistencias::kFilasVentana); }), 1);
     EXPECT_EQ(c.Calculadas(), n);
