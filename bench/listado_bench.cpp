@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QListWidget>
 #include <QLocale>
 #include <QPainter>
@@ -355,6 +356,11 @@ int main(int argc, char** argv)
         BenchCheckCount(paginasAMano, paginas, "pages drawn by hand");
     }
     ComprobarPdf(pdf, paginas);
+    // TARVELO_BENCH_PDF keeps a copy of the listing's PDF, to compare two builds' files.
+    if (const QString copia = qEnvironmentVariable("TARVELO_BENCH_PDF"); !copia.isEmpty()) {
+        QFile::remove(copia);
+        BenchCheck(QFile::copy(pdf, copia), "keep a copy of the listing's PDF");
+    }
     const long memoriaListado = PicoMemoriaMB();
 
     // Table mode: the designer sorts the caller's table.

@@ -2136,8 +2136,13 @@ public:
                 return columna.convertido;
             const QString texto = QString::fromUtf8(bytes);
             columna.hayTexto = true;
-            columna.texto = bytes.toByteArray();
-            columna.convertido = columna.tipo == QMetaType::UnknownType ? QVariant(texto) : ConvertValue(texto, columna.tipo);
+            // Kept in the storage of the text before: most texts of a column differ.
+            columna.texto.resize(bytes.size());
+            std::memcpy(columna.texto.data(), bytes.data(), size_t(bytes.size()));
+            // A text of a text column is its own value (what ConvertValue answers for it).
+            const bool propio = columna.tipo == QMetaType::UnknownType ||
+                                (columna.tipo == QMetaType::QString && !texto.isNull());
+            columna.convertido = propio ? QVariant(texto) : ConvertValue(texto, columna.tipo);
             return columna.convertido;
         }
         }

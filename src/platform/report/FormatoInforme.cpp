@@ -23,6 +23,11 @@ QString FormatearValor(const QVariant& valor, const QString& mascara)
 {
     if (valor.isNull() || !valor.isValid())
         return QString();
+    // Most values of a listing: read in place.
+    if (valor.metaType() == QMetaType::fromType<double>())
+        return FormatearNumero(*static_cast<const double*>(valor.constData()), mascara);
+    if (valor.metaType() == QMetaType::fromType<int>() && mascara.isEmpty())
+        return QString::number(*static_cast<const int*>(valor.constData()));
     if (EsNumero(valor)) {
         if (mascara.isEmpty() && valor.typeId() != QMetaType::Double &&
             valor.typeId() != QMetaType::Float)

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <unordered_map>
+#include <utility>
 
 // ---- context -----------------------------------------------------------------------------
 
@@ -19,6 +20,12 @@ void TContextoInforme::DefinirCampos(const QStringList& nombres)
     FIndices.clear();
     for (int i = 0; i < nombres.size(); ++i)
         FIndices.insert(nombres.at(i).toUpper(), i);
+}
+
+void TContextoInforme::NuevoEstado()
+{
+    static std::atomic<quint64> estados{0};
+    FEstado = ++estados;
 }
 
 QVariant TContextoInforme::ValorCampo(const QString& nombre) const
@@ -65,16 +72,59 @@ void TContextoInforme::ComprobarNombres(const TEvaluadorExpresion& expresion) co
 
 QString TTextoInforme::Texto(const TContextoInforme& contexto) const
 {
-    return TextoDe(Valor(contexto));
+    return TextoActual(contexto);
 }
 
-const QString& TTextoInforme::TextoDe(const QVariant& valor) const
+const QString& TTextoInforme::TextoActual(const TContextoInforme& contexto) const
 {
-    const bool igual = FUltimoTexto && FUltimoTexto->Valor.metaType() == valor.metaType() &&
-                       FUltimoTexto->Valor == valor && FUltimoTexto->Formato == Formato;
-    if (!igual)
-        FUltimoTexto = TUltimoTexto{valor, Formato, FormatoInforme::FormatearValor(valor, Formato)};
-    return FUltimoTexto->Texto;
+    const quint64 estado = contexto.Estado();
+    if (estado != 0 && FEstado == estado && FUltimoTexto && FUltimoTexto->Formato == Formato)
+        return FUltimoTexto->Texto;
+    const QString& texto = TextoDe(Valor(contexto));
+    FEstado = ValorDelRegistro() ? estado : 0;
+    return texto;
+}
+
+namespace
+{
+
+// QVariant's own equality of two values of one type, numbers of a listing compared without
+// its call: two doubles are equal as doubles (as QVariant compares them, null or not).
+bool MismoValor(const QVariant& a, const QVariant& b)
+{
+    if (a.metaType() == QMetaType::fromType<double>())
+        return *static_cast<const double*>(a.constData()) == *static_cast<const double*>(b.constData());
+    return a == b;
+}
+
+// The same text, found at once when both share their characters (a value's text and the lines
+// made from it).
+bool MismoTexto(const QString& a, const QString& b)
+{
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
+bool MismaFuente(const TFuenteInforme& a, const TFuenteInforme& b)
+{
+    return a.Tamano == b.Tamano && a.Estilo == b.Estilo && a.Color == b.Color &&
+           MismoTexto(a.Nombre, b.Nombre);
+}
+
+} // namespace
+
+const QString& TTextoInforme::TextoDe(QVariant valor) const
+{
+    if (FUltimoTexto && FUltimoTexto->Valor.metaType() == valor.metaType() &&
+        MismoValor(FUltimoTexto->Valor, valor) && FUltimoTexto->Formato == Formato)
+        return FUltimoTexto->Texto;
+    // Made in the storage of the last one.
+    if (!FUltimoTexto)
+        FUltimoTexto.emplace();
+    TUltimoTexto& u = *FUltimoTexto;
+    u.Texto = FormatoInforme::FormatearValor(valor, Formato);
+    u.Valor = std::move(valor);
+    u.Formato = Formato;
+    return u.Texto;
 }
 
 namespace
@@ -104,22 +154,24 @@ double Medida(const QString& texto, const TFuenteInforme& fuente)
 
 const TTextoInforme::TUltimasLineas& TTextoInforme::Lineas(const QString& texto) const
 {
-    if (FUltimasLineas && FUltimasLineas->Texto == texto && FUltimasLineas->Fuente == Fuente &&
-        FUltimasLineas->Ancho == Ancho)
+    const bool igualCaja =
+        FUltimasLineas && FUltimasLineas->Ancho == Ancho && MismaFuente(FUltimasLineas->Fuente, Fuente);
+    if (igualCaja && MismoTexto(FUltimasLineas->Texto, texto))
         return *FUltimasLineas;
     if (!FUltimasLineas)
         FUltimasLineas.emplace();
     TUltimasLineas& u = *FUltimasLineas;
+    if (!igualCaja) {
+        u.Fuente = Fuente;
+        u.Ancho = Ancho;
+    }
     u.Texto = texto;
-    u.Fuente = Fuente;
-    u.Ancho = Ancho;
     u.Medidas.clear();
     // Most values are one short line: measured once, kept in the storage of the last one.
     if (SinSaltos(texto)) {
         const double medida = Medida(texto, Fuente);
         if (medida <= Ancho + 0.01) {
-            u.Lineas.resize(1);
-            u.Lineas[0] = texto;
+            u.Lineas.clear(); // the text itself (see Linea)
             u.Medidas.push_back(medida);
             return u;
         }
@@ -184,20 +236,22 @@ double TTextoInforme::AltoNecesario(const TContextoInforme& contexto) const
 {
     if (!AjusteLinea || !Estirar)
         return Alto;
-    const int lineas = int(Lineas(Texto(contexto)).Lineas.size());
+    const int lineas = int(Lineas(TextoActual(contexto)).Medidas.size());
     return qMax(Alto, lineas > 1 ? (lineas - 1) * AltoLinea(Fuente) + Alto : Alto);
 }
 
 void TTextoInforme::Dibujar(TPaginaVectorial& pagina, double x0, double y0,
                             TContextoInforme& contexto)
 {
-    QString texto = Texto(contexto);
-    if (texto.isEmpty())
-        return;
     if (AjusteLinea) {
-        DibujarLineas(pagina, x0, y0, contexto, texto);
+        const QString& lineas = TextoActual(contexto);
+        if (!lineas.isEmpty())
+            DibujarLineas(pagina, x0, y0, contexto, lineas);
         return;
     }
+    QString texto = TextoActual(contexto);
+    if (texto.isEmpty())
+        return;
     const auto ancho = [&](const QString& t) {
         return TRenderizadorPagina::AnchoTextoMM(t, Fuente.Nombre, Fuente.Tamano, Fuente.Estilo);
     };
@@ -226,7 +280,7 @@ void TTextoInforme::EscribirLinea(TPaginaVectorial& pagina, double x0, double y,
         x += Ancho - medida;
     else if (Alineacion == TAlineacion::Centro)
         x += (Ancho - medida) / 2;
-    if (!contexto.FuenteActual || !(*contexto.FuenteActual == Fuente)) {
+    if (!contexto.FuenteActual || !MismaFuente(*contexto.FuenteActual, Fuente)) {
         pagina.CambiarFuente(Fuente.Nombre, Fuente.Tamano, Fuente.Color, Fuente.Estilo);
         contexto.FuenteActual = Fuente;
     }
@@ -237,12 +291,12 @@ void TTextoInforme::DibujarLineas(TPaginaVectorial& pagina, double x0, double y0
                                   TContextoInforme& contexto, const QString& texto) const
 {
     const TUltimasLineas& partes = Lineas(texto);
-    const QStringList& lineas = partes.Lineas;
+    const int lineas = int(partes.Medidas.size());
     const double alto = AltoLinea(Fuente);
     // A box that does not grow shows the lines that fit in it (at least the first).
-    const int caben = Estirar ? int(lineas.size()) : qMax(1, int(Alto / alto + 1e-9));
-    for (int i = 0; i < lineas.size() && i < caben; ++i)
-        EscribirLinea(pagina, x0, y0 + Y + i * alto, contexto, lineas[i], partes.Medidas[size_t(i)]);
+    const int caben = Estirar ? lineas : qMax(1, int(Alto / alto + 1e-9));
+    for (int i = 0; i < lineas && i < caben; ++i)
+        EscribirLinea(pagina, x0, y0 + Y + i * alto, contexto, partes.Linea(i), partes.Medidas[size_t(i)]);
 }
 
 void TCampoInforme::Preparar(const TContextoInforme& contexto)
@@ -312,8 +366,13 @@ void TTotalInforme::Acumular(const TContextoInforme& contexto)
         return;
     const bool enSuSitio = FIndice >= 0 && FCampos == contexto.Campos() &&
                            size_t(FIndice) < contexto.Fila.size();
-    const QVariant valor = enSuSitio ? contexto.Fila[size_t(FIndice)] : FEvaluador->Evaluar(contexto);
-    if (FormatoInforme::EsNumero(valor) || valor.typeId() == QMetaType::QString)
+    QVariant evaluado;
+    if (!enSuSitio)
+        evaluado = FEvaluador->Evaluar(contexto);
+    const QVariant& valor = enSuSitio ? contexto.Fila[size_t(FIndice)] : evaluado;
+    if (valor.metaType() == QMetaType::fromType<double>())
+        FSuma += *static_cast<const double*>(valor.constData()); // what toDouble answers
+    else if (FormatoInforme::EsNumero(valor) || valor.typeId() == QMetaType::QString)
         FSuma += valor.toDouble();
     // Only the least and greatest answer with them: a sum does not keep them for every record.
     if (Funcion != TFuncionTotal::Minimo && Funcion != TFuncionTotal::Maximo)
@@ -424,6 +483,7 @@ public:
             RecorrerDataSet(*dataSet);
         if (FHayAnterior) {
             FContexto.Fila = FAnterior;
+            FContexto.NuevoEstado();
             ImprimirPies(0);
         }
         ImprimirBanda(FInforme.Banda(TTipoBanda::Resumen));
@@ -439,9 +499,11 @@ private:
     const std::vector<TTotalInforme*>& FTotales;
     std::vector<TEvaluadorExpresion> FClaves;
     std::vector<QVariant> FValoresClave;
+    std::vector<QVariant> FClavesNuevas; // the storage the next record's keys are read into
     TBandaInforme* FDetalle = nullptr;
     TBandaInforme* FPie = nullptr;
     std::unique_ptr<TPaginaVectorial> FPagina;
+    std::vector<TElementoVectorial> FElementosLibres; // a handed page's, emptied
     double FY = 0, FLimite = 0, FInicioCuerpo = 0;
     int FGruposAbiertos = 0;
     bool FColumnasExportadas = false;
@@ -471,10 +533,12 @@ private:
         std::vector<QVariant>& fila = FContexto.Fila;
         fila.resize(size_t(dataSet.FieldCount()));
         for (int i = 0; i < dataSet.FieldCount(); ++i)
-            fila[size_t(i)] = dataSet.Fields(i)->Value();
+            fila[size_t(i)] = dataSet.FieldValue(dataSet.Fields(i)->Index());
+        FContexto.NuevoEstado();
         // The outermost group whose key changed: its footers (and those inside it) close with
         // the previous record, its headers open with this one.
-        std::vector<QVariant> claves;
+        std::vector<QVariant>& claves = FClavesNuevas;
+        claves.clear();
         for (const TEvaluadorExpresion& clave : FClaves)
             claves.push_back(clave.Evaluar(FContexto));
         size_t cambio = FHayAnterior ? claves.size() : 0;
@@ -486,15 +550,18 @@ private:
         }
         if (FHayAnterior && cambio < claves.size()) {
             std::swap(FContexto.Fila, FAnterior);
+            FContexto.NuevoEstado();
             ImprimirPies(cambio);
             std::swap(FContexto.Fila, FAnterior);
+            FContexto.NuevoEstado();
         }
-        FValoresClave = std::move(claves);
+        std::swap(FValoresClave, claves);
         ImprimirCabeceras(cambio);
         ImprimirDetalle();
         // Nothing reads the record between two records: the previous one takes its place
         // without a copy.
         std::swap(FAnterior, FContexto.Fila);
+        FContexto.NuevoEstado();
         FHayAnterior = true;
     }
 
@@ -536,8 +603,11 @@ private:
     bool Decidir(TBandaInforme& banda)
     {
         bool imprimir = banda.Visible;
-        if (banda.AntesDeImprimir)
+        if (banda.AntesDeImprimir) {
             banda.AntesDeImprimir(banda, imprimir);
+            // It may have changed the band's elements.
+            FContexto.NuevoEstado();
+        }
         return imprimir;
     }
 
@@ -628,6 +698,8 @@ private:
     void NuevaPagina()
     {
         FPagina = std::make_unique<TPaginaVectorial>();
+        // In the storage of the page before: a listing's page holds hundreds of steps.
+        FPagina->Elementos = std::exchange(FElementosLibres, {});
         FPagina->AnchoMM = FInforme.AnchoPagina;
         FPagina->AltoMM = FInforme.AltoPagina;
         FContexto.PaginaActual = FPagina.get();
@@ -664,6 +736,8 @@ private:
         if (FPie && Decidir(*FPie))
             Colocar(*FPie, FInforme.AltoPagina - FInforme.MargenInferior - FPie->Alto, false);
         FDestino.Pagina(*FPagina);
+        FElementosLibres = std::move(FPagina->Elementos);
+        FElementosLibres.clear();
         FPagina.reset();
         FContexto.PaginaActual = nullptr;
     }

@@ -78,6 +78,11 @@ public:
     bool Dibujar = true; // false in the counting pass
 
     void DefinirCampos(const QStringList& nombres);
+    // Which state the record and the elements are in: a new one (never 0) each time Fila
+    // changes and each time a band's AntesDeImprimir may have changed elements, so a field's
+    // text made for its band's height serves its drawing. Whoever changes Fila calls it.
+    void NuevoEstado();
+    quint64 Estado() const { return FEstado; }
     // The page being filled and its current font (to skip repeated font changes).
     TPaginaVectorial* PaginaActual = nullptr;
     std::optional<TFuenteInforme> FuenteActual;
@@ -85,6 +90,7 @@ public:
 private:
     QHash<QString, int> FIndices;
     quint64 FCampos = 0;
+    quint64 FEstado = 0; // 0: no record read yet
 };
 
 // An element of a band, placed in millimetres from the band's top-left corner.
@@ -131,6 +137,11 @@ public:
     bool Estirar = false;
 
     virtual QVariant Valor(const TContextoInforme& contexto) const = 0;
+    // True when Valor depends on the context's record alone (and on the element's own
+    // settings): the text made in one state of the context (TContextoInforme::Estado) is then
+    // its text until the state changes. A subclass whose Valor reads anything else (the page,
+    // a total, the clock) answers false.
+    virtual bool ValorDelRegistro() const { return false; }
     QString Texto(const TContextoInforme& contexto) const;
     // The lines a text takes in a width (millimetres) in a font; an empty text has none.
     static QStringList PartirLineas(const QString& texto, const TFuenteInforme& fuente,
@@ -160,12 +171,15 @@ private:
         QString Texto;
         TFuenteInforme Fuente;
         double Ancho = 0;
-        QStringList Lineas;
-        std::vector<double> Medidas;
+        QStringList Lineas; // empty when the text is its only line (most values)
+        std::vector<double> Medidas; // one per line
+        const QString& Linea(int i) const { return Lineas.isEmpty() ? Texto : Lineas[i]; }
     };
     mutable std::optional<TUltimoTexto> FUltimoTexto;
     mutable std::optional<TUltimasLineas> FUltimasLineas;
-    const QString& TextoDe(const QVariant& valor) const;
+    mutable quint64 FEstado = 0; // the context's state FUltimoTexto was made in (0: none)
+    const QString& TextoDe(QVariant valor) const;
+    const QString& TextoActual(const TContextoInforme& contexto) const;
     const TUltimasLineas& Lineas(const QString& texto) const;
     void EscribirLinea(TPaginaVectorial& pagina, double x0, double y, TContextoInforme& contexto,
                        const QString& texto, double medida) const;
@@ -198,6 +212,7 @@ public:
     QString Campo;
     void Preparar(const TContextoInforme& contexto) override;
     QVariant Valor(const TContextoInforme& contexto) const override;
+    bool ValorDelRegistro() const override { return true; }
 
 private:
     // The field's place, found once per run instead of by its name for every record.

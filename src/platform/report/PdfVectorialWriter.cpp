@@ -8,8 +8,11 @@
 #include <QFile>
 #include <QPainter>
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace
 {
@@ -30,6 +33,15 @@ unsigned char ByteCp1252(char32_t c)
     }
     return '?';
 }
+
+// The characters a PDF string holds as they are: printable ASCII but the brackets and the
+// backslash.
+constexpr auto kTalCual = [] {
+    std::array<bool, 0x80> tal{};
+    for (int c = 0x20; c < 0x7F; ++c)
+        tal[size_t(c)] = c != '(' && c != ')' && c != '\\';
+    return tal;
+}();
 
 const char* const kFontResources[8] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8"};
 
@@ -93,7 +105,10 @@ struct TPdfVectorialWriter::TFlujo {
     qsizetype Count = 0;
 };
 
-TPdfVectorialWriter::TPdfVectorialWriter() = default;
+TPdfVectorialWriter::TPdfVectorialWriter()
+    : FNumeros(std::make_unique<TNumerosPdf>())
+{
+}
 
 TPdfVectorialWriter::~TPdfVectorialWriter()
 {
@@ -115,6 +130,7 @@ void TPdfVectorialWriter::Clear()
     }
     FPages.clear();
     FCurrentPage = nullptr;
+    FFreeContent = QByteArray();
 }
 
 double TPdfVectorialWriter::MMToPt(double v)
@@ -126,24 +142,40 @@ namespace
 {
 
 // Fixed point, three decimals, "." whatever the locale; a negative that rounds to zero shows
-// no sign. Written at the end of `out`: a page's operators are built from many of them.
+// no sign. Written at `out` (64 characters of room at least); answers the length.
+int EscribirNumero(char* out, double value)
+{
+    const int n = FieldText::FixedNotation(value, 3, out);
+    if (n == 6 && std::memcmp(out, "-0.000", 6) == 0) {
+        std::memmove(out, out + 1, 5);
+        return 5;
+    }
+    return n;
+}
+
+// Written at the end of `out`: a page's operators are built from many of them.
 void AnadirNumero(QByteArray& out, double value)
 {
     char texto[64];
-    const int n = FieldText::FixedNotation(value, 3, texto);
-    const bool ceroNegativo = n == 6 && std::memcmp(texto, "-0.000", 6) == 0;
-    out += ceroNegativo ? QByteArrayView(texto + 1, 5) : QByteArrayView(texto, n);
+    out += QByteArrayView(texto, EscribirNumero(texto, value));
 }
 
-// The three components of a colour, as AnadirNumero writes them, a blank between them.
-void AnadirColor(QByteArray& out, TColor color)
+// The three components of a colour, as EscribirNumero writes them, a blank between them
+// (room for three numbers at `out`); answers the length.
+int EscribirColor(char* out, TColor color)
 {
     const TColor rgb = ColorToRGB(color);
-    AnadirNumero(out, (rgb & 0xFF) / 255.0);
-    out += ' ';
-    AnadirNumero(out, ((rgb >> 8) & 0xFF) / 255.0);
-    out += ' ';
-    AnadirNumero(out, ((rgb >> 16) & 0xFF) / 255.0);
+    int n = EscribirNumero(out, (rgb & 0xFF) / 255.0);
+    out[n++] = ' ';
+    n += EscribirNumero(out + n, ((rgb >> 8) & 0xFF) / 255.0);
+    out[n++] = ' ';
+    return n + EscribirNumero(out + n, ((rgb >> 16) & 0xFF) / 255.0);
+}
+
+void AnadirColor(QByteArray& out, TColor color)
+{
+    char texto[3 * 64];
+    out += QByteArrayView(texto, EscribirColor(texto, color));
 }
 
 } // namespace
@@ -165,23 +197,19 @@ QString TPdfVectorialWriter::ColorToPdf(TColor color)
 namespace
 {
 
-// The text as a PDF string, "(" to ")", written at the end of `out`: bytes of Windows-1252,
-// character by character (a surrogate pair is one character); the bytes gather in a buffer
-// and join the text in pieces, since a listing writes hundreds of thousands of them.
-void AnadirEscapado(QByteArray& out, const QString& text)
+// The text as a PDF string, "(" to ")", written at `bytes` (room for 4 bytes a character and
+// the brackets): bytes of Windows-1252, character by character (a surrogate pair is one
+// character). Answers the length.
+qsizetype EscribirEscapado(char* bytes, const QString& text)
 {
     const qsizetype size = text.size();
-    // Room for the longest escaping (four bytes a character), given back at the end.
-    const qsizetype inicio = out.size();
-    out.resize(inicio + 4 * size + 2);
-    char* bytes = out.data() + inicio;
     qsizetype n = 0;
     const auto anadir = [&](char c) { bytes[n++] = c; };
     anadir('(');
     const QChar* c16 = text.constData();
     for (qsizetype i = 0; i < size; ++i) {
         char32_t c = c16[i].unicode();
-        if (c >= 0x20 && c < 0x7F && c != '(' && c != ')' && c != '\\') {
+        if (c < 0x80 && kTalCual[c]) {
             anadir(char(c));
             continue;
         }
@@ -203,8 +231,92 @@ void AnadirEscapado(QByteArray& out, const QString& text)
         }
     }
     anadir(')');
-    out.resize(inicio + n);
+    return n;
 }
+
+} // namespace
+
+// The texts of the positions written last: the texts of a row share their top and those of a
+// column their left edge, so most positions on a listing's page were written a moment before
+// (a number's text costs ten times finding it here).
+class TNumerosPdf
+{
+public:
+    // As EscribirNumero.
+    int Escribir(char* out, double valor)
+    {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &valor, sizeof bits);
+        TEntrada& e = FEntradas[(bits * 0x9E3779B97F4A7C15ull) >> 58];
+        if (e.Largo > 0 && e.Bits == bits) {
+            std::memcpy(out, e.Texto, sizeof e.Texto);
+            return e.Largo;
+        }
+        const int n = EscribirNumero(out, valor);
+        if (n <= int(sizeof e.Texto)) {
+            e.Bits = bits;
+            e.Largo = n;
+            std::memcpy(e.Texto, out, size_t(n));
+        }
+        return n;
+    }
+
+private:
+    struct TEntrada {
+        std::uint64_t Bits = 0;
+        int Largo = 0; // 0: empty
+        char Texto[24];
+    };
+    TEntrada FEntradas[64];
+};
+
+namespace
+{
+
+// The same at the end of `out`.
+void AnadirEscapado(QByteArray& out, const QString& text)
+{
+    const qsizetype inicio = out.size();
+    out.resize(inicio + 4 * text.size() + 2);
+    out.resize(inicio + EscribirEscapado(out.data() + inicio, text));
+}
+
+// One line of operators written straight at the end of a page's content: room for the longest
+// line is made once and what is left given back at the end, since each text appended through
+// QByteArray costs more than the bytes it writes and a listing writes half a million texts.
+// Positions come through the writer's recent numbers.
+class TLineaPdf
+{
+public:
+    // `numeros`: how many numbers the line holds at most; `resto`: room for the rest.
+    TLineaPdf(QByteArray& out, TNumerosPdf& recientes, int numeros, qsizetype resto)
+        : FOut(out)
+        , FRecientes(recientes)
+    {
+        const qsizetype inicio = out.size();
+        out.resize(inicio + qsizetype(numeros) * 64 + resto);
+        FP = out.data() + inicio;
+    }
+    ~TLineaPdf() { FOut.resize(FP - FOut.constData()); }
+    TLineaPdf(const TLineaPdf&) = delete;
+    TLineaPdf& operator=(const TLineaPdf&) = delete;
+
+    void Texto(QByteArrayView texto)
+    {
+        std::memcpy(FP, texto.data(), size_t(texto.size()));
+        FP += texto.size();
+    }
+    void Caracter(char c) { *FP++ = c; }
+    void Numero(double valor) { FP += FRecientes.Escribir(FP, valor); }
+    void Escapado(const QString& texto) { FP += EscribirEscapado(FP, texto); }
+    // Three numbers.
+    void Color(TColor color) { FP += EscribirColor(FP, color); }
+
+private:
+    QByteArray& FOut;
+    TNumerosPdf& FRecientes;
+    char* FP;
+};
 
 } // namespace
 
@@ -272,6 +384,7 @@ void TPdfVectorialWriter::BeginPage(double PageWidthMM, double PageHeightMM)
 {
     FlushPages();
     auto page = std::make_unique<TPdfVectorialPage>();
+    page->Content = std::exchange(FFreeContent, QByteArray());
     page->WidthPt = MMToPt(PageWidthMM);
     page->HeightPt = MMToPt(PageHeightMM);
     FCurrentPage = page.get();
@@ -311,40 +424,56 @@ void TPdfVectorialWriter::DrawText(double XMM, double YMM, const QString& Text,
         FTextPrefix += " rg ";
     }
     // Written straight at the end of the page's content, then ended as a line.
-    QByteArray& out = FCurrentPage->Content;
+    TLineaPdf linea(FCurrentPage->Content, *FNumeros, 6, FTextPrefix.size() + 4 * visible.size() + 40);
     if (ClipWidthMM > 0) {
         const QRectF caja = TRenderizadorPagina::CajaCorteMM(XMM, YMM, ClipWidthMM, FCurrentFontName,
                                                              FCurrentFontSize, FCurrentFontStyle);
-        out += "q ";
-        AnadirNumero(out, MMToPt(caja.left()));
-        out += ' ';
-        AnadirNumero(out, FCurrentPage->HeightPt - MMToPt(caja.bottom()));
-        out += ' ';
-        AnadirNumero(out, MMToPt(caja.width()));
-        out += ' ';
-        AnadirNumero(out, MMToPt(caja.height()));
-        out += " re W n ";
+        linea.Texto("q ");
+        linea.Numero(MMToPt(caja.left()));
+        linea.Caracter(' ');
+        linea.Numero(FCurrentPage->HeightPt - MMToPt(caja.bottom()));
+        linea.Caracter(' ');
+        linea.Numero(MMToPt(caja.width()));
+        linea.Caracter(' ');
+        linea.Numero(MMToPt(caja.height()));
+        linea.Texto(" re W n ");
     }
-    out += FTextPrefix;
-    AnadirNumero(out, x);
-    out += ' ';
-    AnadirNumero(out, y);
-    out += " Td ";
-    AnadirEscapado(out, visible);
-    out += ClipWidthMM > 0 ? QByteArrayView(" Tj ET Q\r\n") : QByteArrayView(" Tj ET\r\n");
+    linea.Texto(FTextPrefix);
+    linea.Numero(x);
+    linea.Caracter(' ');
+    linea.Numero(y);
+    linea.Texto(" Td ");
+    linea.Escapado(visible);
+    linea.Texto(ClipWidthMM > 0 ? QByteArrayView(" Tj ET Q\r\n") : QByteArrayView(" Tj ET\r\n"));
 }
+
+namespace
+{
+
+// Only the dotted pen is dashed; dashed and dash-dot pens are drawn solid.
+QByteArrayView Guiones(TPenStyle style)
+{
+    return style == TPenStyle::psDot ? QByteArrayView("[1 2] 0 d") : QByteArrayView("[] 0 d");
+}
+
+// A pen's width in points.
+double AnchoPluma(int widthPx, int dpi)
+{
+    const int w = widthPx <= 0 ? 1 : widthPx;
+    const int d = dpi <= 0 ? 150 : dpi;
+    return w * 72.0 / d;
+}
+
+} // namespace
 
 QString TPdfVectorialWriter::DashLine(TPenStyle style)
 {
-    // Only the dotted pen is dashed; dashed and dash-dot pens are drawn solid.
-    return style == TPenStyle::psDot ? QStringLiteral("[1 2] 0 d") : QStringLiteral("[] 0 d");
+    return QString::fromLatin1(Guiones(style));
 }
 
 QString TPdfVectorialWriter::LineWidth(int widthPx, int dpi)
 {
-    const int w = widthPx <= 0 ? 1 : widthPx;
-    const int d = dpi <= 0 ? 150 : dpi;
-    return FormatNumber(w * 72.0 / d);
+    return FormatNumber(AnchoPluma(widthPx, dpi));
 }
 
 void TPdfVectorialWriter::DrawLine(double X1MM, double Y1MM, double X2MM, double Y2MM, int WidthPx,
@@ -373,27 +502,28 @@ void TPdfVectorialWriter::DrawRect(double X1MM, double Y1MM, double X2MM, double
     const bool solid = BrushStyle == TBrushStyle::bsSolid;
     if (!penVisible && !solid)
         return;
-    const QString op = !penVisible ? QStringLiteral("f")
-                       : solid     ? QStringLiteral("B")
-                                   : QStringLiteral("S");
-    AddContentLine(DashLine(PenStyle));
+    const QByteArrayView op = !penVisible ? "f" : solid ? "B" : "S";
     const double w = MMToPt(X2MM - X1MM);
     const double h = MMToPt(Y2MM - Y1MM);
     const double x = MMToPt(X1MM);
     const double y = FCurrentPage->HeightPt - MMToPt(Y1MM) - h;
-    QByteArray& out = FCurrentPage->Content;
-    out += "q ";
-    AnadirColor(out, PenColor);
-    out += " RG ";
-    AnadirColor(out, BrushColor);
-    out += " rg ";
-    out += LineWidth(WidthPx, DPI).toLatin1();
-    out += " w ";
+    // A page of a listing holds a rectangle per column header.
+    TLineaPdf linea(FCurrentPage->Content, *FNumeros, 11, 60);
+    linea.Texto(Guiones(PenStyle));
+    linea.Texto("\r\nq ");
+    linea.Color(PenColor);
+    linea.Texto(" RG ");
+    linea.Color(BrushColor);
+    linea.Texto(" rg ");
+    linea.Numero(AnchoPluma(WidthPx, DPI));
+    linea.Texto(" w ");
     for (const double v : {x, y, w, h}) {
-        AnadirNumero(out, v);
-        out += ' ';
+        linea.Numero(v);
+        linea.Caracter(' ');
     }
-    out += "re " + op.toLatin1() + " Q\r\n";
+    linea.Texto("re ");
+    linea.Texto(op);
+    linea.Texto(" Q\r\n");
 }
 
 void TPdfVectorialWriter::GraphicToRGB(const QImage& graphic, TPdfVectorialImage& image)
@@ -585,6 +715,11 @@ void TPdfVectorialWriter::FlushPages()
         FStream->Kids += QByteArray::number(page->PageObjectID) + " 0 R ";
         ++FStream->Count;
         WritePage(*FStream->Salida, *page);
+        // The next page's operators go into the storage of this one's.
+        if (FFreeContent.isNull()) {
+            FFreeContent = std::move(page->Content);
+            FFreeContent.resize(0);
+        }
     }
     FPages.clear();
     FCurrentPage = nullptr;
@@ -595,6 +730,7 @@ void TPdfVectorialWriter::EndFile()
     if (!FStream)
         return;
     FlushPages();
+    FFreeContent = QByteArray();
     WriteCatalog(*FStream->Salida, FStream->Kids, FStream->Count);
     FStream->Salida->Finish(FStream->Next);
     FStream->File.close();

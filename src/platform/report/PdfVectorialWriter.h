@@ -33,6 +33,7 @@ struct TPdfVectorialPage {
 };
 
 class TPdfSalida;
+class TNumerosPdf;
 
 // The print engine's own PDF 1.4 writer: every position comes in millimetres from the page's
 // top-left corner; standard Type 1 fonts, uncompressed streams, RGB image XObjects.
@@ -106,4 +107,7 @@ private:
     // The font and colour operators every text of the current font begins with (empty: not
     // made yet); a listing writes hundreds of thousands of texts in a few fonts.
     QByteArray FTextPrefix;
+    std::unique_ptr<TNumerosPdf> FNumeros;
+    // A written page's content, emptied, for the next page (streaming only).
+    QByteArray FFreeContent;
 };

@@ -108,6 +108,8 @@ public:
                 suma += Avance(c.unicode());
             FSumable = FSumable && suma == FMedidas.horizontalAdvance(texto);
         }
+        for (char16_t c = 0x20; c < 0x7F; ++c)
+            FAscii[c - 0x20] = Avance(c);
     }
 
     // The font's ascent and line height, for the box a clipped text is cut to.
@@ -120,9 +122,15 @@ public:
             return FMedidas.horizontalAdvance(texto);
         double suma = 0;
         for (QChar c : texto) {
-            if (!AnchoPropio(c.unicode()))
+            const char16_t u = c.unicode();
+            // Printable ASCII, most of a report's characters, straight from its table.
+            if (u >= 0x20 && u < 0x7F) {
+                suma += FAscii[u - 0x20];
+                continue;
+            }
+            if (!AnchoPropio(u))
                 return FMedidas.horizontalAdvance(texto);
-            suma += Avance(c.unicode());
+            suma += Avance(u);
         }
         return suma;
     }
@@ -134,6 +142,8 @@ private:
     // By character: those below U+0250, then those from U+2000 (negative: not measured yet).
     std::vector<double> FAvances = std::vector<double>(0x250 + 0x123, -1);
     bool FSumable = true;
+    // The advances of U+0020 to U+007E, measured with the font.
+    double FAscii[0x5F];
 
     double Avance(char16_t c)
     {
@@ -154,11 +164,21 @@ namespace
 TMedidasFuente& Medidas(const QString& nombre, TFontStyles estilo)
 {
     static QHash<int, std::shared_ptr<TMedidasFuente>> medidas;
+    // The font asked last answers without reading its name again: a report measures most of
+    // its values in one or two fonts.
+    static QString ultimoNombre;
+    static TFontStyles ultimoEstilo = 0;
+    static TMedidasFuente* ultimas = nullptr;
+    if (ultimas && estilo == ultimoEstilo && nombre == ultimoNombre)
+        return *ultimas;
     const int clave = (EsMonoespaciada(nombre) ? 16 : 0) | (estilo & 0x0F);
     auto it = medidas.find(clave);
     if (it == medidas.end())
         it = medidas.insert(clave, std::make_shared<TMedidasFuente>(TRenderizadorPagina::Fuente(nombre, estilo, 1000)));
-    return **it;
+    ultimoNombre = nombre;
+    ultimoEstilo = estilo;
+    ultimas = it->get();
+    return *ultimas;
 }
 
 } // namespace

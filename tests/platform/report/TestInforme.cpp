@@ -641,6 +641,49 @@ TEST_F(Informe, WrappedValuesStretchTheirBand)
     EXPECT_NEAR(altura[QStringLiteral("2")] - altura[QStringLiteral("1")], 2 * linea + 5, 1e-6);
 }
 
+// A stretching value's text is made for its band's height and drawn from there, and made
+// again once its record or its band changed: a mask changed before each row, a group footer's
+// last record of the group, an expression of the page drawn on the page its row moved to.
+TEST_F(Informe, AStretchingTextIsMadeAgainWhenItsRecordOrItsBandChanged)
+{
+    TMemoryDataSet ds;
+    LlenarVentas(ds, 30, 10);
+    ds.Open();
+    TInforme informe;
+    informe.SetDataSet(&ds);
+    TBandaInforme& grupo = informe.AgregarGrupo(QStringLiteral("CLIENTE"), 5, 5);
+    TBandaInforme& detalle = informe.AgregarBanda(TTipoBanda::Detalle, 20);
+    const auto estirado = [](TTextoInforme& t) -> TTextoInforme& {
+        t.AjusteLinea = t.Estirar = true;
+        return t;
+    };
+    auto& importe = estirado(detalle.Agregar<TCampoInforme>(40, 0, 30, 5, QStringLiteral("IMPORTE")));
+    estirado(detalle.Agregar<TExpresionInforme>(100, 0, 30, 5, QStringLiteral("'p' + STR(PAGINA)")));
+    estirado(grupo.Pie->Agregar<TCampoInforme>(150, 0, 30, 5, QStringLiteral("CODIGO")));
+    const QString mascaras[] = {QStringLiteral("0.00"), QStringLiteral("0.0")};
+    int registro = 0;
+    detalle.AntesDeImprimir = [&](TBandaInforme&, bool&) { importe.Formato = mascaras[registro++ % 2]; };
+    const TDocumentoVectorial doc = EjecutarInforme::Documento(informe);
+    ASSERT_GT(doc.Paginas.size(), size_t(1));
+    std::map<int, QStringList> porColumna;
+    for (size_t p = 0; p < doc.Paginas.size(); ++p) {
+        for (const TElementoVectorial& e : doc.Paginas[p].Elementos) {
+            if (e.Tipo != TElementoVectorial::TTipo::Texto)
+                continue;
+            const int columna = int(std::round(e.X1 - informe.MargenIzquierdo));
+            porColumna[columna >= 100 ? columna : 40] << e.Texto;
+            if (columna == 100)
+                EXPECT_EQ(e.Texto, QStringLiteral("p%1").arg(p + 1));
+        }
+    }
+    QStringList importes;
+    for (int i = 0; i < 30; ++i)
+        importes << FieldText::FormatFloat(mascaras[i % 2], ds.source[i][3].toDouble());
+    EXPECT_EQ(porColumna[40], importes);
+    EXPECT_EQ(porColumna[100].size(), 30);
+    EXPECT_EQ(porColumna[150], (QStringList{QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30")}));
+}
+
 // ---- destinations ------------------------------------------------------------------------
 
 TEST_F(Informe, CsvQuotesSeparatorsQuotesAndLineBreaks)

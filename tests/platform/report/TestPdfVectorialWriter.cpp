@@ -86,6 +86,27 @@ TEST_F(PdfVectorialWriter, DrawTextWritesBaselineFontAndColour)
                   "BT /F2 10.000 Tf 0.000 0.000 0.000 rg 56.693 776.997 Td (Total) Tj ET")});
 }
 
+// Positions written again (the texts of a row share their top, those of a column their left
+// edge) and positions that take one another's place among the recent ones are the same text as
+// FormatNumber writes them, mixed with long and negative ones.
+TEST_F(PdfVectorialWriter, RepeatedPositionsAreWrittenAsTheFirstTime)
+{
+    TPdfVectorialWriter w;
+    w.BeginPage(210, 297);
+    w.SetFont(QString(), 0, clBlack, 0);
+    const double alto = 297 * 72.0 / 25.4;
+    QStringList esperado;
+    for (int i = 0; i < 5000; ++i) {
+        const double x = (i * 7919 % 613) * 0.37 - (i % 5 == 0 ? 120.0 : 0.0);
+        const double y = (i / 11) * 0.5 + (i % 997 == 0 ? 1e12 : 0.0);
+        w.DrawText(x, y, QStringLiteral("v"));
+        esperado << QStringLiteral("BT /F1 10.000 Tf 0.000 0.000 0.000 rg %1 %2 Td (v) Tj ET")
+                        .arg(TPdfVectorialWriter::FormatNumber(x * 72.0 / 25.4),
+                             TPdfVectorialWriter::FormatNumber(alto - y * 72.0 / 25.4 - 0.82 * 10));
+    }
+    EXPECT_EQ(Contenido(w), esperado);
+}
+
 // A clipped text is one line: its box (the renderer's clip box of the text), the clip, then the
 // text as an unclipped one writes it, cut to the characters that start inside the box.
 TEST_F(PdfVectorialWriter, ClippedTextIsItsBoxThenTheText)

@@ -21,6 +21,80 @@ QDateTime EmptyDate()
 
 namespace
 {
+// The decimal digits of n written to end just before `fin` (20 characters of room before it),
+// two at a time; answers where they start.
+char* DigitsBefore(std::uint64_t n, char* fin)
+{
+    static constexpr char kPares[] = "00010203040506070809101112131415161718192021222324"
+                                     "25262728293031323334353637383940414243444546474849"
+                                     "50515253545556575859606162636465666768697071727374"
+                                     "75767778798081828384858687888990919293949596979899";
+    char* p = fin;
+    for (; n >= 100; n /= 100) {
+        p -= 2;
+        std::memcpy(p, kPares + 2 * (n % 100), 2);
+    }
+    if (n >= 10) {
+        p -= 2;
+        std::memcpy(p, kPares + 2 * n, 2);
+    } else {
+        *--p = char('0' + n);
+    }
+    return p;
+}
+
+// Most amounts are short decimals: when N * 10^-k, N of 15 digits at most on the value's
+// scale, reads back as the value, it lies within half its last bit of it, closer than half a
+// unit of the 15th digit, so it is the value's rounding to 15 digits; found with integers
+// alone and written without the C++ library's shortest digits (the dearest step of a number's
+// text in a listing). False when N * 10^-k is not the value.
+bool FloatToStrShort(double value, QString& text)
+{
+    static constexpr double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
+                                            1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
+    const double size = std::fabs(value);
+    // k from the binary exponent (log10(2) as 1233 / 4096, at most one off), then checked.
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &size, sizeof bits);
+    const int exponente2 = int((bits >> 52) & 0x7FF) - 1023;
+    int k = std::clamp(14 - ((exponente2 * 1233) >> 12), 0, 17);
+    if (size * kPotencias[k] >= 1e15)
+        --k;
+    else if (k < 17 && size * kPotencias[k + 1] < 1e15)
+        ++k;
+    if (k < 0 || size * kPotencias[k] >= 1e15)
+        return false;
+    const double n = std::nearbyint(size * kPotencias[k]);
+    if (!(n < 1e15) || n / kPotencias[k] != size)
+        return false;
+    std::uint64_t entero = std::uint64_t(n);
+    while (k >= 4 && entero % 10000 == 0) {
+        entero /= 10000;
+        k -= 4;
+    }
+    while (k > 0 && entero % 10 == 0) {
+        entero /= 10;
+        --k;
+    }
+    char digitos[40];
+    char* const fin = digitos + sizeof digitos;
+    char* p = DigitsBefore(entero, fin);
+    while (fin - p <= k) // at least one digit before the point
+        *--p = '0';
+    const int largo = int(fin - p);
+    const qsizetype total = (value < 0 ? 1 : 0) + largo + (k > 0 ? 1 : 0);
+    text = QString(total, Qt::Uninitialized);
+    QChar* out = text.data();
+    if (value < 0)
+        *out++ = QLatin1Char('-');
+    for (int i = 0; i < largo; ++i) {
+        if (i == largo - k)
+            *out++ = QLatin1Char(',');
+        *out++ = QLatin1Char(p[i]);
+    }
+    return true;
+}
+
 // FloatToStr for the values a listing mostly holds (no exponent), written by the C++ library
 // straight into a buffer instead of through Qt's arbitrary-precision rounding (several times
 // slower per number). Both round the exact value to its nearest 15 digits; an exact tie at
@@ -31,13 +105,15 @@ bool FloatToStrFixed(double value, QString& text)
     const double size = std::fabs(value);
     if (!(size >= 1e-3 && size < 1e14))
         return false;
+    if (FloatToStrShort(value, text))
+        return true;
     // The shortest digits that read back as the value lie within half its last bit of it,
     // closer than half a unit of the 15th digit: when they are 15 or fewer they are the
     // rounding to 15 digits itself (most amounts have a few), and come cheaper.
     char corto[40];
     const auto breve = std::to_chars(corto, corto + sizeof corto, value, std::chars_format::fixed);
+    int significativas = 0;
     if (breve.ec == std::errc()) {
-        int significativas = 0;
         bool empezado = false;
         for (const char* c = corto; c < breve.ptr; ++c) {
             empezado = empezado || (*c >= '1' && *c <= '9');
@@ -50,11 +126,15 @@ bool FloatToStrFixed(double value, QString& text)
             return true;
         }
     }
+    // The 17 significant digits say whether the exact value may lie half-way at the 16th. A
+    // value whose shortest digits are 17 cannot: an exact value of 16 digits would read back
+    // from those 16 digits, so only shortest digits of 16 are checked.
     char digits[40];
-    // The 17 significant digits say whether the exact value may lie half-way at the 16th.
-    const auto exact = std::to_chars(digits, digits + sizeof digits, size, std::chars_format::scientific, 16);
-    if (exact.ec != std::errc() || (digits[16] == '5' && digits[17] == '0'))
-        return false;
+    if (breve.ec != std::errc() || significativas < 17) {
+        const auto exact = std::to_chars(digits, digits + sizeof digits, size, std::chars_format::scientific, 16);
+        if (exact.ec != std::errc() || (digits[16] == '5' && digits[17] == '0'))
+            return false;
+    }
     char out[40];
     const auto fixed = std::to_chars(out, out + sizeof out, value, std::chars_format::general, 15);
     if (fixed.ec != std::errc())
@@ -168,19 +248,19 @@ int ScaledDigitsInto(double a, int decimals, char* out)
     if (std::fabs(fraccion - 0.5) <= escalado * 0x1p-51 + 0x1p-60)
         return -1;
     std::uint64_t n = std::uint64_t(entero) + (fraccion > 0.5 ? 1 : 0);
-    char inverso[24];
-    int k = 0;
-    do {
-        inverso[k++] = char('0' + n % 10);
-        n /= 10;
-    } while (n != 0 || k <= decimals); // at least one digit before the point
-    int largo = 0;
-    for (int i = k - 1; i >= 0; --i) {
-        out[largo++] = inverso[i];
-        if (i == decimals && decimals > 0)
-            out[largo++] = '.';
-    }
-    return largo;
+    // Then zeros up to one digit before the point.
+    char digitos[24];
+    char* const fin = digitos + sizeof digitos;
+    char* p = DigitsBefore(n, fin);
+    while (fin - p <= decimals)
+        *--p = '0';
+    const int enteros = int(fin - p) - decimals;
+    std::memcpy(out, p, size_t(enteros));
+    if (decimals == 0)
+        return enteros;
+    out[enteros] = '.';
+    std::memcpy(out + enteros + 1, p + enteros, size_t(decimals));
+    return enteros + 1 + decimals;
 }
 
 // The digits of |value| rounded to `decimals` places ("." as the point) into `out` (64
@@ -271,17 +351,22 @@ QString ApplyDigits(const TNumberMask& m, const TRoundedDigits& d, bool minus)
         if (n < 127)
             entero[n++] = k < 0 ? u'0' : char16_t(integer.at(k).unicode());
     }
-    QString out;
-    out.reserve(m.prefix.size() + n + decimals.size() + m.suffix.size() + 2);
+    // Made in one allocation: a listing writes hundreds of thousands of them.
+    const qsizetype total = (minus ? 1 : 0) + m.prefix.size() + n +
+                            (decimals.isEmpty() ? 0 : 1 + decimals.size()) + m.suffix.size();
+    QString out(total, Qt::Uninitialized);
+    QChar* p = out.data();
     if (minus)
-        out += QLatin1Char('-');
-    out += m.prefix;
-    out.append(reinterpret_cast<const QChar*>(entero), n);
+        *p++ = QLatin1Char('-');
+    p = std::copy(m.prefix.cbegin(), m.prefix.cend(), p);
+    for (int i = 0; i < n; ++i)
+        *p++ = QChar(entero[i]);
     if (!decimals.isEmpty()) {
-        out += QLatin1Char(',');
-        out += decimals;
+        *p++ = QLatin1Char(',');
+        for (const char c : decimals)
+            *p++ = QLatin1Char(c);
     }
-    out += m.suffix;
+    std::copy(m.suffix.cbegin(), m.suffix.cend(), p);
     return out;
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 TEST(FieldText, FloatToStrFollowsTheGeneralFormatWithDecimalComma)
 {
     const std::pair<double, const char*> cases[] = {
@@ -36,6 +39,35 @@ TEST(FieldText, FloatToStrWritesQtsDigits)
                                i / 3.0, i * 12345.678901})
             if (v != 0)
                 ASSERT_EQ(FieldText::FloatToStr(v), qt(v)) << v;
+}
+
+// Values of 16 and 17 shortest digits over every magnitude without an exponent, and exact
+// ties at the 16th digit (an integer of 13 digits and eighths): a value of 17 shortest digits
+// is rounded without the check for such a tie, which it cannot hold; a short decimal (N /
+// 10^k) is written from its integer.
+TEST(FieldText, FloatToStrOfLongDigitsWritesQtsDigits)
+{
+    const auto qt = [](double v) {
+        QString s = QString::number(v, 'g', 15);
+        return s.replace(u'.', u',');
+    };
+    std::mt19937_64 azar(20261219);
+    for (int i = 0; i < 1000000; ++i) {
+        const double magnitud = std::pow(10.0, double(azar() % 17) - 3);
+        const double v = magnitud * (1.0 + double(azar() >> 11) * 0x1p-53 * 9.0);
+        ASSERT_EQ(FieldText::FloatToStr(i % 2 ? v : -v), qt(i % 2 ? v : -v)) << v;
+    }
+    for (int i = 0; i < 100000; ++i) {
+        const double v = double(1000000000000 + azar() % 8999999999999) + double(1 + 2 * (i % 4)) / 8;
+        ASSERT_EQ(FieldText::FloatToStr(v), qt(v)) << v;
+    }
+    // Short decimals of every length and scale, the integers' road: N / 10^k, N up to 16 digits.
+    for (int i = 0; i < 1000000; ++i) {
+        const std::uint64_t n = azar() % (std::uint64_t(1) << (1 + i % 53));
+        const double v = double(n) / std::pow(10.0, double(i % 19)) * (i % 3 == 0 ? -1 : 1);
+        if (std::fabs(v) >= 1e-3 && std::fabs(v) < 1e15) // Qt writes the others with an exponent
+            ASSERT_EQ(FieldText::FloatToStr(v), qt(v)) << v;
+    }
 }
 
 TEST(FieldText, DateTimeNumbersCountDaysFromTheEmptyDate)
