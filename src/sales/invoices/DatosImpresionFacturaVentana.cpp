@@ -148,7 +148,14 @@ QDateTime TDatosImpresionFactura::UltimaNotaVentana(int NumeroFactura)
         return a.date() != b.date() ? a.date() > b.date() : a.time() > b.time();
     };
     QDateTime ultima;
-    for (const TLineaNota& l : m_lineasVentana.value(NumeroFactura)) {
+    const auto lineas = m_lineasVentana.constFind(NumeroFactura);
+    if (lineas == m_lineasVentana.constEnd())
+        return ultima;
+    QVariant albaran; // a note's lines come together: each note is looked up once
+    for (const TLineaNota& l : *lineas) {
+        if (albaran.isValid() && l.NumeroAlbaran == albaran)
+            continue;
+        albaran = l.NumeroAlbaran;
         const QVariant fecha = Fila(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), l.NumeroAlbaran)
                                    .value(QStringLiteral("Fecha"));
         if (fecha.isNull())
