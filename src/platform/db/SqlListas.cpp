@@ -38,7 +38,7 @@ void AnadirDecimal(QString& a, double x)
 
 // A local date and time quoted as Qt::ISODateWithMs writes it ("2026-03-01T09:05:00.000"),
 // digit by digit: Qt's own formatting was half the cost of building an array of dates. False,
-// with nothing written, for any other (another time spec, a year outside 0-9999): Qt writes it.
+// with nothing written, for any other (UTC, an offset or a zone, a year outside 0-9999): Qt writes it.
 bool AnadirFechaHora(QString& a, const QDateTime& f)
 {
     if (f.timeSpec() != Qt::LocalTime || !f.isValid())

@@ -18,8 +18,8 @@ class TSqlConnection;
 // "float8", "integer", "timestamp", "numeric"). "numeric" is for a decimal column that takes
 // doubles: they are sent with the 15 significant digits the server keeps when it turns a double
 // into a decimal, so the column stores what a "float8" array would give it, without the server
-// reading each value as a double and writing and reading it again (a third of the cost of
-// inserting such a column).
+// reading each value as a double and writing and reading it again (a fifth of the server's
+// insert of the invoice listing's print lines).
 struct TColumnaLista
 {
     QString Nombre;

@@ -910,7 +910,7 @@ TEST_P(SqlConnectionTest, BoundListsKeepEveryNumberExactly)
 }
 
 // The dates of a bound list are written as Qt writes them for the server (ISO, with
-// milliseconds), whatever their time spec or year.
+// milliseconds), local or not, whatever their year.
 TEST(BoundListArrays, DatesAsQtWritesThem)
 {
     const QList<QDateTime> fechas{
