@@ -9,6 +9,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
 #include "sales/engine/ObjetosServidorVentas.h"
 
 #include <QCoreApplication>
@@ -169,14 +170,9 @@ inline QString TextoComparable(const QVariant& v)
 {
     if (v.isNull())
         return QStringLiteral("<null>");
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
+    if (NumeroLista(v))
         return QString::number(v.toDouble(), 'f', 4);
+    switch (v.typeId()) {
     case QMetaType::QDateTime:
         return v.toDateTime().toString(Qt::ISODate);
     case QMetaType::QDate:

@@ -5,6 +5,7 @@
 #include <QDateTime>
 
 #include <charconv>
+#include <cmath>
 
 namespace
 {
@@ -17,10 +18,69 @@ bool EsNulo(const QVariant& v)
     return v.isNull() || !v.isValid() || (v.typeId() == QMetaType::QString && v.toString().isNull());
 }
 
-void AnadirElemento(QString& a, const QVariant& v)
+// A number for a decimal column, written as the server writes a double it turns into a decimal
+// (its 15 significant digits, "%.15g"): the server reads the decimal from that text at once,
+// instead of reading a double and writing and reading that text itself, and stores the same.
+void AnadirDecimal(QString& a, double x)
+{
+    if (std::isnan(x)) {
+        a += QStringLiteral("NaN");
+        return;
+    }
+    if (std::isinf(x)) {
+        a += x < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
+        return;
+    }
+    char texto[32];
+    const auto [fin, error] = std::to_chars(texto, texto + sizeof texto, x, std::chars_format::general, 15);
+    a += error == std::errc() ? QLatin1String(texto, fin) : QString::number(x, 'g', 15);
+}
+
+// A local date and time quoted as Qt::ISODateWithMs writes it ("2026-03-01T09:05:00.000"),
+// digit by digit: Qt's own formatting was half the cost of building an array of dates. False,
+// with nothing written, for any other (UTC, an offset or a zone, a year outside 0-9999): Qt writes it.
+bool AnadirFechaHora(QString& a, const QDateTime& f)
+{
+    if (f.timeSpec() != Qt::LocalTime || !f.isValid())
+        return false;
+    const QDate d = f.date();
+    const QTime t = f.time();
+    if (d.year() < 0 || d.year() > 9999)
+        return false;
+    char texto[26];
+    char* p = texto;
+    const auto cifras = [&p](int x, int n) {
+        for (int i = n - 1; i >= 0; --i, x /= 10)
+            p[i] = char('0' + x % 10);
+        p += n;
+    };
+    *p++ = '"';
+    cifras(d.year(), 4);
+    *p++ = '-';
+    cifras(d.month(), 2);
+    *p++ = '-';
+    cifras(d.day(), 2);
+    *p++ = 'T';
+    cifras(t.hour(), 2);
+    *p++ = ':';
+    cifras(t.minute(), 2);
+    *p++ = ':';
+    cifras(t.second(), 2);
+    *p++ = '.';
+    cifras(t.msec(), 3);
+    *p++ = '"';
+    a += QLatin1String(texto, p);
+    return true;
+}
+
+void AnadirElemento(QString& a, const QVariant& v, bool Decimal)
 {
     if (EsNulo(v)) {
         a += QStringLiteral("NULL");
+        return;
+    }
+    if (Decimal && NumeroLista(v)) {
+        AnadirDecimal(a, v.toDouble());
         return;
     }
     switch (v.typeId()) {
@@ -46,29 +106,43 @@ void AnadirElemento(QString& a, const QVariant& v)
     default:
         break;
     }
+    if (v.typeId() == QMetaType::QDateTime && AnadirFechaHora(a, v.toDateTime()))
+        return;
     QString t = v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(Qt::ISODateWithMs)
                 : v.typeId() == QMetaType::QDate   ? v.toDate().toString(Qt::ISODate)
                                                    : v.toString();
     // Inside an array every text is quoted: a backslash and a double quote are escaped.
-    t.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-    a += QLatin1Char('"') + t + QLatin1Char('"');
+    if (t.contains(QLatin1Char('\\')) || t.contains(QLatin1Char('"')))
+        t.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    a += QLatin1Char('"');
+    a += t;
+    a += QLatin1Char('"');
 }
 
-// The array literal of N values, Valor(i) giving each.
-template <typename F> QString ArrayTexto(int N, const F& Valor)
+// The array literal of N values, Valor(i) giving each (Decimal: of a decimal column).
+template <typename F> QString ArrayTexto(int N, const F& Valor, bool Decimal = false)
 {
-    QString a = QStringLiteral("{");
+    QString a;
+    a.reserve(N * 8 + 2);
+    a += QLatin1Char('{');
     for (int i = 0; i < N; ++i) {
         if (i)
             a += QLatin1Char(',');
-        AnadirElemento(a, Valor(i));
+        AnadirElemento(a, Valor(i), Decimal);
     }
     return a + QLatin1Char('}');
 }
 
-QString ArrayDe(const TFilasLista& Filas, int Columna, int Desde, int Hasta)
+QString ArrayDe(const TFilasLista& Filas, int Columna, int Desde, int Hasta, bool Decimal = false)
 {
-    return ArrayTexto(Hasta - Desde, [&](int i) { return Filas[Desde + i].value(Columna); });
+    static const QVariant nulo;
+    return ArrayTexto(
+        Hasta - Desde,
+        [&](int i) -> const QVariant& {
+            const QVariantList& fila = Filas[Desde + i];
+            return Columna < fila.size() ? fila.at(Columna) : nulo;
+        },
+        Decimal);
 }
 
 QStringList Nombres(const QList<TColumnaLista>& Columnas)
@@ -92,14 +166,14 @@ QString Unnest(const QList<TColumnaLista>& Columnas)
 
 // PostgreSQL: each slice of rows as one statement of one array per column (after the Previos
 // values, bound first in every statement).
-bool PorArrays(TSqlConnection& c, const QString& Sql, int Columnas, const TFilasLista& Filas, QString* Error,
-               const QVariantList& Previos = {})
+bool PorArrays(TSqlConnection& c, const QString& Sql, const QList<TColumnaLista>& Columnas, const TFilasLista& Filas,
+               QString* Error, const QVariantList& Previos = {})
 {
     for (int desde = 0; desde < Filas.size(); desde += kFilasPorArray) {
         const int hasta = std::min<int>(Filas.size(), desde + kFilasPorArray);
         QVariantList arrays = Previos;
-        for (int k = 0; k < Columnas; ++k)
-            arrays << ArrayDe(Filas, k, desde, hasta);
+        for (int k = 0; k < Columnas.size(); ++k)
+            arrays << ArrayDe(Filas, k, desde, hasta, Columnas[k].TipoPostgres == QLatin1String("numeric"));
         const TSqlResult r = c.ExecuteNative(Sql, arrays);
         if (!r.ok) {
             if (Error)
@@ -126,6 +200,25 @@ bool PorFilas(TSqlConnection& c, const QString& Sql, int Columnas, const TFilasL
 }
 } // namespace
 
+bool NumeroLista(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString MarcadoresLista(int N)
 {
     QString m;
@@ -142,7 +235,7 @@ TListaLigada ListaLigada(const TSqlConnection& Conexion, const QVariantList& Val
     // "type ARRAY" rather than "type[]": the statements are also translated, where brackets
     // quote a name.
     return {QStringLiteral(" = ANY(?::%1 ARRAY)").arg(TipoPostgres),
-            {ArrayTexto(int(Valores.size()), [&](int i) { return Valores[i]; })}};
+            {ArrayTexto(int(Valores.size()), [&](int i) -> const QVariant& { return Valores[i]; })}};
 }
 
 QString ArrayPostgres(const TFilasLista& Filas, int Columna)
@@ -172,7 +265,7 @@ bool ActualizarDesdeLista(TSqlConnection& Conexion, const QString& Tabla, const 
                          QStringLiteral("UPDATE %1 AS d SET %2 FROM %3 WHERE %4")
                              .arg(Tabla, sets.join(QStringLiteral(", ")), Unnest(Claves + Columnas),
                                   donde.join(QStringLiteral(" AND "))),
-                         n, Filas, Error, valoresSiNulas);
+                         Claves + Columnas, Filas, Error, valoresSiNulas);
     }
     // The statement binds the columns' values first and the keys last: each row is bound turned
     // round, no turned copy of the list made.
@@ -209,7 +302,7 @@ bool InsertarLista(TSqlConnection& Conexion, const QString& Tabla, const QList<T
     if (Conexion.Engine() == TSqlEngine::PostgreSQL)
         return PorArrays(Conexion,
                          QStringLiteral("INSERT INTO %1 (%2) SELECT * FROM %3").arg(Tabla, columnas, Unnest(Columnas)),
-                         int(Columnas.size()), Filas, Error);
+                         Columnas, Filas, Error);
     return PorFilas(Conexion,
                     QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                         .arg(Tabla, columnas, MarcadoresLista(int(Columnas.size()))),
@@ -230,7 +323,7 @@ bool InsertarClavesQueFaltan(TSqlConnection& Conexion, const QString& Tabla, con
                                         "(SELECT 1 FROM %1 AS e WHERE %4)")
                              .arg(Tabla, Nombres(Claves).join(QStringLiteral(", ")), Unnest(Claves),
                                   donde.join(QStringLiteral(" AND "))),
-                         int(Claves.size()), Filas, Error);
+                         Claves, Filas, Error);
     }
     for (const TColumnaLista& c : Claves)
         donde << c.Nombre + QStringLiteral(" = ?");

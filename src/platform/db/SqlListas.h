@@ -15,12 +15,21 @@
 class TSqlConnection;
 
 // A column of a bound list: its name and the element type of its PostgreSQL array ("text",
-// "float8", "integer", "timestamp").
+// "float8", "integer", "timestamp", "numeric"). "numeric" is for a decimal column that takes
+// doubles: they are sent with the 15 significant digits the server keeps when it turns a double
+// into a decimal, so the column stores what a "float8" array would give it, without the server
+// reading each value as a double and writing and reading it again (a fifth of the server's
+// insert of the invoice listing's print lines).
 struct TColumnaLista
 {
     QString Nombre;
     QString TipoPostgres;
 };
+
+// Whether a value is a number (an integer or floating kind): what a "numeric" column sends as
+// a decimal. A column whose values are not all numbers or nulls goes as "float8", which reads
+// any other value as the server reads a double.
+bool NumeroLista(const QVariant& v);
 
 // The rows of a bound list: each row holds its values in the order of the columns given.
 using TFilasLista = QVector<QVariantList>;

@@ -473,22 +473,10 @@ bool CeroPorDefecto(const QString& TipoColumna, const QVariant& v)
 {
     if (TipoColumna != QLatin1String("float8") && TipoColumna != QLatin1String("integer"))
         return false;
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return v.toLongLong() == 0;
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double x = v.toDouble();
-        return x == 0 && !std::signbit(x);
-    }
-    default:
+    if (!NumeroLista(v))
         return false;
-    }
+    const double x = v.toDouble();
+    return x == 0 && !std::signbit(x);
 }
 } // namespace
 
@@ -522,7 +510,12 @@ QList<int> TDatosImpresionFactura::GrabarFilas(const QString& Tabla, const QStri
             if (k > 0 && std::all_of(g.value().cbegin(), g.value().cend(),
                             [&](int i) { return CeroPorDefecto(tipo, Filas[i][k]); }))
                 continue;
-            columnas << TColumnaLista{Columnas[k], tipo};
+            // The work tables' number columns are decimals (as every declared float column is
+            // on PostgreSQL): numbers go to them as decimals, anything else as a double.
+            const bool decimal = tipo == QLatin1String("float8") &&
+                                 std::all_of(g.value().cbegin(), g.value().cend(),
+                                             [&](int i) { return NumeroLista(Filas[i][k]); });
+            columnas << TColumnaLista{Columnas[k], decimal ? QStringLiteral("numeric") : tipo};
             posiciones << k;
         }
         TFilasLista filas;

@@ -136,6 +136,8 @@ private:
     // Rows of Tabla by a bound list of keys (TipoPostgres: the keys' array type on PostgreSQL).
     void LeerFilas(const QString& Tabla, const QString& Columna, const QVariantList& Claves, const QString& TipoPostgres);
     void LeerFechasVentana(TContexto& c, const QList<TFila>& Facturas);
+    // The latest date of the delivery notes of an invoice's lines the window read (invalid for none).
+    QDateTime UltimaNotaVentana(int NumeroFactura);
     void LeerEfectosVentana(TContexto& c, const QList<TFila>& Facturas);
     // The customer-article specifications of the window's lines, for all their pairs at once.
     void LeerEspecificacionesVentana();

@@ -141,6 +141,32 @@ void TDatosImpresionFactura::LeerVentana(TContexto& c, const QList<TFila>& Factu
     LeerEfectosVentana(c, impresas);
 }
 
+QDateTime TDatosImpresionFactura::UltimaNotaVentana(int NumeroFactura)
+{
+    // Dates compared as the server compares them, by their written date and time.
+    const auto posterior = [](const QDateTime& a, const QDateTime& b) {
+        return a.date() != b.date() ? a.date() > b.date() : a.time() > b.time();
+    };
+    QDateTime ultima;
+    const auto lineas = m_lineasVentana.constFind(NumeroFactura);
+    if (lineas == m_lineasVentana.constEnd())
+        return ultima;
+    QVariant albaran; // a note's lines come together: each note is looked up once
+    for (const TLineaNota& l : *lineas) {
+        if (albaran.isValid() && l.NumeroAlbaran == albaran)
+            continue;
+        albaran = l.NumeroAlbaran;
+        const QVariant fecha = Fila(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), l.NumeroAlbaran)
+                                   .value(QStringLiteral("Fecha"));
+        if (fecha.isNull())
+            continue; // a line without its note, or a note without a date, as the join leaves them
+        const QDateTime f = FechaHora(fecha);
+        if (!ultima.isValid() || posterior(f, ultima))
+            ultima = f;
+    }
+    return ultima;
+}
+
 void TDatosImpresionFactura::LeerFechasVentana(TContexto& c, const QList<TFila>& Facturas)
 {
     // The fiscal year and the date of the last operation of the window's invoices in one
@@ -153,25 +179,33 @@ void TDatosImpresionFactura::LeerFechasVentana(TContexto& c, const QList<TFila>&
         return;
     const bool obras = TMDFacturacion::EsEdicionObras();
     const bool operacion = obras || c.Ajustes.Opciones.TablaLAlbaran.isEmpty();
+    // When the window read the company's lines of its invoices, their notes' latest dates are
+    // taken from those lines and notes instead of a grouped join that reads them again.
+    const bool lineasLeidas = !c.Memo && c.ConexionLineas == &m_empresa && c.TablaLineas == QLatin1String("LALBARAN");
     QVariantList numeros;
     for (const TFila& f : Facturas)
         numeros << Entero(f, "NumeroFactura");
     for (const QVariantList& trozo : TrozosLista(numeros)) {
+        const bool conNotas = lineasLeidas && std::all_of(trozo.cbegin(), trozo.cend(), [this](const QVariant& n) {
+                                  return m_lineasVentana.contains(n.toInt());
+                              });
         const TListaLigada lista = ListaLigada(*c.ConexionFactura, trozo, QStringLiteral("integer"));
+        const QString notas = QStringLiteral(" LEFT JOIN (SELECT L.NumeroFactura, MAX(A.Fecha) AS Ultima FROM LALBARAN L"
+                                             " JOIN ALBARAN A ON L.NumeroAlbaran = A.NumeroAlbaran"
+                                             " WHERE L.NumeroFactura") +
+                              lista.Condicion +
+                              QStringLiteral(" GROUP BY L.NumeroFactura) N ON N.NumeroFactura = F.NumeroFactura");
+        const bool join = operacion && !conNotas;
         const TSqlResult r = c.ConexionFactura->Execute(
             QStringLiteral("SELECT F.NumeroFactura, dbo.fnTelvan_GetEjercicio(F.Fecha)") +
-                (operacion ? QStringLiteral(", P.NumeroFactura, P.FechaInicioPeriodo, P.FechaFinalPeriodo, P.Fecha, "
-                                            "N.Ultima FROM ") +
+                (operacion ? QStringLiteral(", P.NumeroFactura, P.FechaInicioPeriodo, P.FechaFinalPeriodo, P.Fecha") +
+                                 (join ? QStringLiteral(", N.Ultima") : QString()) + QStringLiteral(" FROM ") +
                                  c.TablaFactura +
-                                 QStringLiteral(" F LEFT JOIN FACTURA P ON P.NumeroFactura = F.NumeroFactura"
-                                                " LEFT JOIN (SELECT L.NumeroFactura, MAX(A.Fecha) AS Ultima FROM LALBARAN L"
-                                                " JOIN ALBARAN A ON L.NumeroAlbaran = A.NumeroAlbaran"
-                                                " WHERE L.NumeroFactura") +
-                                 lista.Condicion +
-                                 QStringLiteral(" GROUP BY L.NumeroFactura) N ON N.NumeroFactura = F.NumeroFactura")
+                                 QStringLiteral(" F LEFT JOIN FACTURA P ON P.NumeroFactura = F.NumeroFactura") +
+                                 (join ? notas : QString())
                            : QStringLiteral(" FROM ") + c.TablaFactura + QStringLiteral(" F")) +
                 QStringLiteral(" WHERE F.NumeroFactura") + lista.Condicion,
-            operacion ? lista.Valores + lista.Valores : lista.Valores);
+            join ? lista.Valores + lista.Valores : lista.Valores);
         if (!r.ok)
             continue; // each invoice then asks for its own
         for (const auto& fila : r.rows) {
@@ -182,7 +216,7 @@ void TDatosImpresionFactura::LeerFechasVentana(TContexto& c, const QList<TFila>&
             const bool periodo = !fila.value(2).isNull();
             QDateTime fecha = periodo ? FinPeriodoMensual(FechaHora(fila.value(3)), FechaHora(fila.value(4))) : QDateTime();
             if (!fecha.isValid())
-                fecha = FechaHora(fila.value(6));
+                fecha = join ? FechaHora(fila.value(6)) : UltimaNotaVentana(numero);
             if (!fecha.isValid() && obras && periodo)
                 fecha = FechaHora(fila.value(5));
             if (!fecha.isValid()) {

@@ -909,6 +909,74 @@ TEST_P(SqlConnectionTest, BoundListsKeepEveryNumberExactly)
         EXPECT_EQ(Value("SELECT Valor FROM NUMEROS WHERE Codigo = ?", {100 + i}).toDouble(), numeros[i]) << i;
 }
 
+// The dates of a bound list are written as Qt writes them for the server (ISO, with
+// milliseconds), local or not, whatever their year.
+TEST(BoundListArrays, DatesAsQtWritesThem)
+{
+    const QList<QDateTime> fechas{
+        QDateTime(QDate(1899, 12, 30), QTime(0, 0)),
+        QDateTime(QDate(2026, 3, 1), QTime(9, 5, 7, 45)),
+        QDateTime(QDate(999, 1, 2), QTime(23, 59, 59, 999)),
+        QDateTime(QDate(2026, 10, 25), QTime(2, 30)),
+        QDateTime(QDate(2026, 3, 1), QTime(9, 5), Qt::UTC),
+        QDateTime(QDate(2026, 3, 1), QTime(9, 5), Qt::OffsetFromUTC, 3600),
+        QDateTime(QDate(10000, 1, 1), QTime(0, 0)),
+    };
+    TFilasLista filas;
+    QStringList esperados;
+    for (const QDateTime& f : fechas) {
+        filas << QVariantList{f};
+        esperados << '"' + f.toString(Qt::ISODateWithMs) + '"';
+    }
+    filas << QVariantList{QVariant()};
+    esperados << "NULL";
+    EXPECT_EQ(ArrayPostgres(filas, 0), '{' + esperados.join(',') + '}');
+}
+
+// A decimal column stores a number sent as "numeric" exactly as it stores the same number sent
+// as a double: the server keeps 15 significant digits of a double it turns into a decimal, and
+// the client writes those digits itself. The cases need more digits than 15, land half-way at the
+// column's last decimal, or are whole numbers beyond a double's exact digits.
+TEST_P(SqlConnectionTest, BoundListsStoreNumbersInDecimalColumnsAsDoublesWould)
+{
+    ASSERT_TRUE(c->ExecuteNative("CREATE TABLE DECIMALES (Codigo integer PRIMARY KEY, Valor DECIMAL(28,8), "
+                                 "Cambio DECIMAL(28,12))")
+                    .ok)
+        << qPrintable(c->LastError());
+    const QVariantList numeros{0.1 + 0.2,           1.0 / 3,
+                               12345678.123456785,  0.123456785,
+                               -0.0,                5e-9,
+                               1e-300,              99999999999.99999,
+                               -1234567.891,        QVariant(qint64(1234567890123456789)),
+                               QVariant(int(-7)),   QVariant(float(0.1f)),
+                               QVariant()};
+    for (const auto& [desde, tipo] : {std::pair{100, "float8"}, std::pair{200, "numeric"}}) {
+        TFilasLista filas;
+        for (int i = 0; i < numeros.size(); ++i) {
+            // The exchange rate's column holds less than 10^16.
+            const QVariant cambio = std::abs(numeros[i].toDouble()) < 1e15 ? numeros[i] : QVariant();
+            filas << QVariantList{desde + i, numeros[i], cambio};
+        }
+        QString error;
+        ASSERT_TRUE(InsertarLista(*c, "DECIMALES", {{"Codigo", "integer"}, {"Valor", tipo}, {"Cambio", tipo}}, filas,
+                                  &error))
+            << tipo << ": " << qPrintable(error);
+    }
+    for (int i = 0; i < numeros.size(); ++i)
+        for (const char* columna : {"Valor", "Cambio"}) {
+            const QString sql = QString("SELECT %1 FROM DECIMALES WHERE Codigo = ?").arg(columna);
+            const QVariant doble = Value(sql, {100 + i}), decimal = Value(sql, {200 + i});
+            EXPECT_EQ(decimal.isNull(), doble.isNull()) << columna << " " << i;
+            EXPECT_EQ(decimal.toString(), doble.toString()) << columna << " " << i;
+        }
+    if (Pg()) {
+        EXPECT_EQ(Value("SELECT COUNT(*) FROM DECIMALES a JOIN DECIMALES b ON b.Codigo = a.Codigo + 100 "
+                        "WHERE a.Valor IS NOT DISTINCT FROM b.Valor AND a.Cambio IS NOT DISTINCT FROM b.Cambio")
+                      .toInt(),
+                  numeros.size());
+    }
+}
+
 TEST_P(SqlConnectionTest, BoundListsCompareAColumnWithManyValuesInOneParameterOnPostgres)
 {
     CreateClientes();

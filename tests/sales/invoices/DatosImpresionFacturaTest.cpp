@@ -357,6 +357,7 @@ TEST_P(DatosCabecera, FechaUltimaOperacionComoLaReglaDelServidor)
         int numero;
         QDateTime inicio, fin; // the billing period
         QList<QDateTime> notas;
+        int sinNota = 0; // lines whose delivery note does not exist
     };
     const QList<Caso> casos{
         {1, Dia(1, 2), Dia(28, 2), {Dia(5), Dia(9)}},   // a whole month: its end
@@ -364,6 +365,9 @@ TEST_P(DatosCabecera, FechaUltimaOperacionComoLaReglaDelServidor)
         {3, Dia(1, 1), Dia(30, 1), {Dia(12)}},          // one day short of the month
         {4, {}, {}, {Dia(7), Dia(3), Dia(20)}},         // no period
         {5, {}, {}, {}},                                // no notes
+        {6, {}, {}, {Dia(9).addSecs(18 * 3600), Dia(9).addSecs(8 * 3600), Dia(8)}}, // the latest hour of a day
+        {7, {}, {}, {Dia(4)}, 2},                       // lines without their note count for nothing
+        {8, {}, {}, {}, 1},                             // only such lines: as no notes
     };
     int albaran = 1;
     for (const Caso& k : casos) {
@@ -372,6 +376,8 @@ TEST_P(DatosCabecera, FechaUltimaOperacionComoLaReglaDelServidor)
             Nota(albaran, fecha);
             Linea(albaran++, 1, k.numero);
         }
+        for (int i = 0; i < k.sinNota; ++i)
+            Linea(albaran++, 1, k.numero);
     }
     ASSERT_EQ(Generar(), TResultadoDatosFactura::Completo) << qPrintable(datos->Error());
     for (const Caso& k : casos) {
@@ -382,6 +388,8 @@ TEST_P(DatosCabecera, FechaUltimaOperacionComoLaReglaDelServidor)
     EXPECT_EQ(Cabecera(1)["FechaOperacion"].toDateTime().date(), QDate(2026, 2, 28));
     EXPECT_EQ(Cabecera(2)["FechaOperacion"].toDateTime().date(), QDate(2026, 3, 9));
     EXPECT_EQ(Cabecera(4)["FechaOperacion"].toDateTime().date(), QDate(2026, 3, 20));
+    EXPECT_EQ(Cabecera(6)["FechaOperacion"].toDateTime(), Dia(9).addSecs(18 * 3600));
+    EXPECT_EQ(Cabecera(7)["FechaOperacion"].toDateTime(), Dia(4));
 }
 
 // The customers' specifications of the lines' articles (plan, alternative code) are read for

@@ -2,6 +2,7 @@
 
 #include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/NotacionFija.h"
+#include "platform/db/SqlListas.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -550,21 +551,7 @@ QDateTime FloatToDateTime(double value)
 
 bool IsNumericVariant(const QVariant& v)
 {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
+    return NumeroLista(v);
 }
 
 } // namespace FieldText
