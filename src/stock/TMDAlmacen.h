@@ -683,6 +683,8 @@ private:
         QString Base;
         int Sesion = 0;
         bool Presente = false;
+        // Whether it was asked on this connection, in its present database and session.
+        bool De(const TSqlConnection& c) const;
     };
     std::optional<TIndiceMinusculas> m_indiceMinusculas;
     // What a row of part Parte (counted from 0) adds, and to which figure of which article;

@@ -581,19 +581,20 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringLis
     return cifras;
 }
 
+bool TMDAlmacen::TIndiceMinusculas::De(const TSqlConnection& c) const
+{
+    return Conexion == &c && Base == c.DatabaseName() && Sesion == c.SessionId();
+}
+
 bool TMDAlmacen::IndiceMovimientosMinusculas() const
 {
-    const TSqlConnection& c = Conexion();
-    const std::optional<TIndiceMinusculas>& k = m_indiceMinusculas;
-    return k && k->Conexion == &c && k->Base == c.DatabaseName() && k->Sesion == c.SessionId() && k->Presente;
+    return m_indiceMinusculas && m_indiceMinusculas->De(Conexion()) && m_indiceMinusculas->Presente;
 }
 
 void TMDAlmacen::PrepararIndiceMovimientosMinusculas()
 {
     TSqlConnection& c = Conexion();
-    const std::optional<TIndiceMinusculas>& k = m_indiceMinusculas;
-    if (c.Engine() != TSqlEngine::PostgreSQL ||
-        (k && k->Conexion == &c && k->Base == c.DatabaseName() && k->Sesion == c.SessionId()))
+    if (c.Engine() != TSqlEngine::PostgreSQL || (m_indiceMinusculas && m_indiceMinusculas->De(c)))
         return;
     // The fields that follow the code as in the movements' index by article (Clave2), so that
     // the last movement is read straight off it.
