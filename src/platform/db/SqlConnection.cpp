@@ -581,6 +581,7 @@ public:
                s.startsWith(QLatin1String("RELEASE SAVEPOINT "), Qt::CaseInsensitive);
     }
     std::shared_ptr<QSqlQuery> Prepared(const QString& sql, bool& reused);
+    void SetUpReading(QSqlQuery& q) const;
     void FreshSqliteSchema();
     void ForgetKept(const QString& sql)
     {
@@ -1493,6 +1494,17 @@ bool TSqlConnectionPrivate::SetStatementPoint(QString& error)
     return ok;
 }
 
+// Every row of a statement is read (RunQuery keeps them all). SQLite's driver steps the engine
+// as the rows are asked for. PostgreSQL's takes the whole answer as one result: forward-only, Qt
+// asks the server for single-row mode and takes every row as a result of its own (with its own
+// copy of the columns' description), which cost about as much of a window of 50 rows of 16
+// columns as the server's work on it, and of the bare screen of 30 rows a quarter.
+void TSqlConnectionPrivate::SetUpReading(QSqlQuery& q) const
+{
+    q.setForwardOnly(!Pg());
+    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+}
+
 std::shared_ptr<QSqlQuery> TSqlConnectionPrivate::Prepared(const QString& sql, bool& reused)
 {
     reused = false;
@@ -1504,8 +1516,7 @@ std::shared_ptr<QSqlQuery> TSqlConnectionPrivate::Prepared(const QString& sql, b
         return it.value();
     }
     auto q = std::make_shared<QSqlQuery>(Db());
-    q->setForwardOnly(true);
-    q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    SetUpReading(*q);
     if (Pg())
         ++exchanges; // PostgreSQL prepares on the server
     if (!q->prepare(sql))
@@ -1575,8 +1586,7 @@ TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantLis
         FreshSqliteSchema();
     auto runPlain = [&] {
         plain.emplace(Db());
-        plain->setForwardOnly(true);
-        plain->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        SetUpReading(*plain);
         ++exchanges;
         return plain->exec(sql);
     };
@@ -1621,9 +1631,12 @@ TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantLis
         FailResult(r, Normalised(q.lastError(), spellings));
         return r;
     }
-    r.rowsAffected = q.numRowsAffected();
-    if (!q.isSelect())
+    if (!q.isSelect()) {
+        r.rowsAffected = q.numRowsAffected();
         return r;
+    }
+    // PostgreSQL's whole answer counts its rows as affected; a read there has always said none.
+    r.rowsAffected = Pg() ? 0 : q.numRowsAffected();
     // SQLite: a kept statement's columns are worked out once (the engine prepares it again by
     // itself when a table changes: a different count of columns is worked out afresh).
     const bool keptColumns = !Pg() && kept && prepared.value(sql) == kept;

@@ -655,6 +655,70 @@ TEST_P(SqlConnectionTest, PassesOverManyRowsReadAndWriteEachRow)
     EXPECT_TRUE(c->LastError().startsWith("El nombre de columna")) << qPrintable(c->LastError());
 }
 
+// A read hands over every row with the values written, whether PostgreSQL's driver takes them
+// row by row or as one answer: nulls, decimals, accented texts and dates, in one small answer and
+// in one of many rows, also while each row runs another statement on the same connection.
+TEST_P(SqlConnectionTest, ReadsGiveEveryRowAsWrittenWhileOtherStatementsRun)
+{
+    CreateClientes();
+    const QDateTime fecha(QDate(2025, 2, 28), QTime(23, 59, 58));
+    ASSERT_TRUE(c->BeginTransaction());
+    ASSERT_TRUE(c->ExecuteForRows("INSERT INTO CLIENTE (Codigo, Nombre, Fecha, Importe, Notas) VALUES (?, ?, ?, ?, ?)",
+                                  5, 600, [&](int i, QVariant* v) {
+                                      v[0] = 10 + i;
+                                      v[1] = QStringLiteral("Peñíscola Ñandú %1").arg(i);
+                                      v[2] = i % 3 == 0 ? QVariant() : QVariant(fecha.addDays(i));
+                                      v[3] = i % 4 == 0 ? QVariant() : QVariant(i + 0.25);
+                                      v[4] = i % 5 == 0 ? QVariant() : QVariant(QStringLiteral("línea %1 «€»").arg(i));
+                                  }))
+        << qPrintable(c->LastError());
+    ASSERT_TRUE(c->Commit());
+    const auto escrita = [&](int i) {
+        return QStringLiteral("%1|Peñíscola Ñandú %2|%3|%4|%5")
+            .arg(10 + i)
+            .arg(i)
+            .arg(i % 3 == 0 ? QStringLiteral("null") : fecha.addDays(i).toString(Qt::ISODate))
+            .arg(i % 4 == 0 ? QStringLiteral("null") : QString::number(i + 0.25))
+            .arg(i % 5 == 0 ? QStringLiteral("null") : QStringLiteral("línea %1 «€»").arg(i));
+    };
+    const auto texto = [](const QVector<QVariant>& f) {
+        return QStringLiteral("%1|%2|%3|%4|%5")
+            .arg(f[0].toInt())
+            .arg(f[1].toString())
+            .arg(f[2].isNull() ? QStringLiteral("null") : f[2].toDateTime().toString(Qt::ISODate))
+            .arg(f[3].isNull() ? QStringLiteral("null") : QString::number(f[3].toDouble()))
+            .arg(f[4].isNull() ? QStringLiteral("null") : f[4].toString());
+    };
+    const QString sql = QStringLiteral("SELECT Codigo, Nombre, Fecha, Importe, Notas FROM CLIENTE"
+                                       " WHERE Codigo >= ? AND Codigo < ? ORDER BY Codigo");
+    for (const int filas : {1, 50, 600}) {
+        SCOPED_TRACE(filas);
+        const QVariantList rango{10, 10 + filas};
+        QStringList esperadas;
+        for (int i = 0; i < filas; ++i)
+            esperadas << escrita(i);
+        const TSqlResult r = c->Execute(sql, rango);
+        ASSERT_TRUE(r.ok) << qPrintable(r.error);
+        QStringList leidas;
+        for (const QVector<QVariant>& f : r.rows)
+            leidas << texto(f);
+        EXPECT_EQ(leidas, esperadas);
+        EXPECT_EQ(r.columns[2].type, QMetaType::QDateTime);
+        // Each row handed over asks the connection for another statement's answer.
+        QStringList pasadas;
+        ASSERT_TRUE(c->ForEachRow(sql, rango, [&](const TSqlRow& f) {
+            const TSqlResult otro = c->Execute(QStringLiteral("SELECT Nombre FROM CLIENTE WHERE Codigo = ?"), {f.Int(0)});
+            EXPECT_TRUE(otro.ok && otro.rows.size() == 1 && otro.rows[0][0].toString() == f.Text(1));
+            QVector<QVariant> fila;
+            for (int i = 0; i < 5; ++i)
+                fila << static_cast<const TSqlTypedRow&>(f).Value(i);
+            pasadas << texto(fila);
+            return true;
+        })) << qPrintable(c->LastError());
+        EXPECT_EQ(pasadas, esperadas);
+    }
+}
+
 // A typed streamed read in the original dialect gives every value, null and column as a plain
 // read gives them (dates as dates, repeated dates too, computed columns typed by their values),
 // stops early when asked, and reports a failing statement in the connection's words.
