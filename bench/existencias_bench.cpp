@@ -254,12 +254,15 @@ void Recorrido(const char* Titulo, TSqlConnection& c, TMDAlmacen& almacen)
 void PrimeraPantalla(const char* Titulo, TSqlConnection& c, TMDAlmacen& almacen, int Articulos)
 {
     const QVariantList rango{Codigo(0), Codigo(Articulos - 1)};
-    double desnudo = 1e18, pantalla = 1e18, entera = 1e18;
+    double desnudo = 1e18, pantalla = 1e18, entera = 1e18, articulos = 1e18;
     qint64 sentencias = 0;
     const auto primeraPantalla = [&](TConsultaExistencias& consulta, bool Todas) {
-        BenchCheck(consulta.Aplicar(Codigo(0), Codigo(Articulos - 1)), "enquiry");
+        // The articles' read alone (the first statement), timed apart from the window's figures.
+        const double a = Milisegundos([&] { BenchCheck(consulta.Aplicar(Codigo(0), Codigo(Articulos - 1)), "enquiry"); });
         if (Todas)
             consulta.LeerTodas();
+        else
+            articulos = std::min(articulos, a);
         for (int i = 0; i < kPantalla; ++i) {
             const TExistenciasArticulo& f = consulta.Fila(consulta.Visibles()[i]);
             BenchCheck(f.Codigo == Codigo(i) && f.Existencia == 10 + i % 50 - 3 && f.PendienteEnviar == 2 + i % 5,
@@ -287,9 +290,9 @@ void PrimeraPantalla(const char* Titulo, TSqlConnection& c, TMDAlmacen& almacen,
         entera = std::min(entera, Milisegundos([&] { primeraPantalla(todas, true); }));
         BenchCheckCount(todas.Articulos(), Articulos, "articles of the whole range");
     }
-    std::printf("%s, %d articles: first screen %.3f ms, bare query of its %d rows %.3f ms, x%.2f, %lld statements;"
-                " the whole range read first %.3f ms, x%.2f\n",
-                Titulo, Articulos, pantalla, kPantalla, desnudo, pantalla / desnudo, sentencias, entera,
+    std::printf("%s, %d articles: first screen %.3f ms, bare query of its %d rows %.3f ms, x%.2f, %lld statements"
+                " (its articles' read %.3f ms); the whole range read first %.3f ms, x%.2f\n",
+                Titulo, Articulos, pantalla, kPantalla, desnudo, pantalla / desnudo, sentencias, articulos, entera,
                 entera / desnudo);
 }
 

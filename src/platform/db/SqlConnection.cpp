@@ -1496,9 +1496,9 @@ bool TSqlConnectionPrivate::SetStatementPoint(QString& error)
 
 // Every row of a statement is read (RunQuery keeps them all). SQLite's driver steps the engine
 // as the rows are asked for. PostgreSQL's takes the whole answer as one result: forward-only, Qt
-// asks the server for single-row mode and takes every row as a result of its own (with its own
-// copy of the columns' description), which cost about as much of a window of 50 rows of 16
-// columns as the server's work on it, and of the bare screen of 30 rows a quarter.
+// asks libpq for single-row mode and takes every row as a result of its own, each with its own
+// copy of the columns' description (the stock enquiry's benchmark spent 29% fewer instructions
+// in moving to the next row, both engines' rows counted, once PostgreSQL's were one result).
 void TSqlConnectionPrivate::SetUpReading(QSqlQuery& q) const
 {
     q.setForwardOnly(!Pg());
