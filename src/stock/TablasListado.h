@@ -1,6 +1,6 @@
 #pragma once
 // The print engine's tables of a stock listing, declared on the general database for one run
-// and dropped when the run ends (kept when asked, for checks).
+// and dropped when the run ends (kept when asked, for checks), or kept for the session.
 
 #include "platform/base/SaltoLinea.h"
 
@@ -15,23 +15,41 @@
 class TSqlConnection;
 struct TSqlResult;
 
+// How long the tables live. A run's own are made for it and dropped at its end. The session's
+// are made by the first run of the general connection's session and handed to the next ones
+// empty, under the same name (the session's temporary name for that owner and declaration, as
+// a new table would get): no table is made or dropped per run, so the server keeps the plans
+// of the statements that write them and the connection keeps them prepared. Their rows are
+// removed at the end of each run (unless kept for checks); the tables go with the session's
+// other temporary tables.
+enum class TVigenciaTablasListado { Ejecucion, Sesion };
+
 class TTablasListado
 {
 public:
-    explicit TTablasListado(bool Conservar = false) : m_conservar(Conservar) {}
+    explicit TTablasListado(bool Conservar = false,
+                            TVigenciaTablasListado Vigencia = TVigenciaTablasListado::Ejecucion)
+        : m_conservar(Conservar), m_vigencia(Vigencia)
+    {
+    }
     ~TTablasListado();
     TTablasListado(const TTablasListado&) = delete;
     TTablasListado& operator=(const TTablasListado&) = delete;
 
-    // Declares one table ("Temporal", "LTemporal") from its declaration text; the physical
-    // name, empty when it cannot be had.
+    // Declares one table ("Temporal", "LTemporal") from its declaration text, or hands over the
+    // session's, empty; the physical name, empty when it cannot be had.
     QString Crear(TSqlConnection& General, const QString& Propietario, const QString& Nombre,
                   const QString& Declaracion);
 
 private:
+    QString TablaSesion(TSqlConnection& General, const QString& Propietario, const QString& Declaracion,
+                        QString& Clave);
+
     TSqlConnection* m_conexion = nullptr;
     QStringList m_nombres;
+    QStringList m_claves; // of the session's tables handed out, in the order of m_nombres
     bool m_conservar = false;
+    TVigenciaTablasListado m_vigencia = TVigenciaTablasListado::Ejecucion;
 };
 
 // A column of a listing's table: name, declared type ("ftString", "ftFloat", ...) and size.

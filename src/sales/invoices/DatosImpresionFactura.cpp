@@ -315,7 +315,7 @@ QString TDatosImpresionFactura::DeclaracionLineas()
 
 bool TDatosImpresionFactura::CrearTablas(const QString& Propietario, bool Conservar)
 {
-    m_tablas = std::make_unique<TTablasListado>(Conservar);
+    m_tablas = std::make_unique<TTablasListado>(Conservar, TVigenciaTablasListado::Sesion);
     m_cabeceras = m_tablas->Crear(m_general, Propietario, QStringLiteral("Temporal"), DeclaracionCabeceras());
     m_lineas = m_tablas->Crear(m_general, Propietario, QStringLiteral("LTemporal"), DeclaracionLineas());
     if (m_cabeceras.isEmpty() || m_lineas.isEmpty()) {
