@@ -10,22 +10,18 @@
 
 namespace
 {
-// The session tables this program made on a connection, by the connection, its server session,
-// database and physical name: the declaration each was made from, and whether it was left
-// empty. A name the session's NOMBTTEM row still gives, of a table still there and made from
-// the same declaration, is the same table a new run would make.
-struct TTablaSesion {
-    QString Declaracion;
-    bool Vacia = false;
-};
+// The session tables this program made, by the connection, its server session, database and
+// physical name: the declaration each was made from. A name the session's NOMBTTEM row still
+// gives, of a table still there and made from the same declaration, is the table a new run
+// would make.
 QMutex& CerrojoSesion()
 {
     static QMutex m;
     return m;
 }
-QHash<QString, TTablaSesion>& TablasSesion()
+QHash<QString, QString>& TablasSesion()
 {
-    static QHash<QString, TTablaSesion> t;
+    static QHash<QString, QString> t;
     return t;
 }
 QString ClaveSesion(TSqlConnection& General, const QString& Fisico)
@@ -34,34 +30,10 @@ QString ClaveSesion(TSqlConnection& General, const QString& Fisico)
                        General.DatabaseName(), Fisico}
         .join(QLatin1Char('\n'));
 }
-} // namespace
 
-TTablasListado::~TTablasListado()
-{
-    if (!m_conexion)
-        return;
-    if (m_vigencia == TVigenciaTablasListado::Sesion) {
-        // Emptied within a transaction of the caller's, the rows may come back with its rollback.
-        if (m_conservar || !m_conexion->Catalogue().EmptyTables(m_nombres) ||
-            m_conexion->InTransaction())
-            return;
-        QMutexLocker cerrojo(&CerrojoSesion());
-        for (const QString& clave : m_claves)
-            if (auto t = TablasSesion().find(clave); t != TablasSesion().end())
-                t->Vacia = true;
-        return;
-    }
-    if (m_conservar)
-        return;
-    for (const QString& t : m_nombres)
-        m_conexion->Execute(QStringLiteral("DROP TABLE ") + t);
-}
-
-// The session's table of the declaration, handed out empty; empty when this program made none
-// under the name the session's NOMBTTEM row gives, or it is gone or cannot be emptied (one is
-// then made).
-QString TTablasListado::TablaSesion(TSqlConnection& General, const QString& Propietario, const QString& Declaracion,
-                                    QString& Clave)
+// The session's table of the declaration; empty when this program made none under the name the
+// session's NOMBTTEM row gives, or it is gone.
+QString TablaSesion(TSqlConnection& General, const QString& Propietario, const QString& Declaracion)
 {
     TOpcionesCreacionTabla opciones;
     opciones.Propietario = Propietario;
@@ -69,26 +41,28 @@ QString TTablasListado::TablaSesion(TSqlConnection& General, const QString& Prop
         NombreFisicoTablaTemporal(General, LeerDeclaracionTablaTemporal(Declaracion).Instancia, opciones);
     if (fisico.isEmpty())
         return {};
-    Clave = ClaveSesion(General, fisico);
-    TTablaSesion t;
+    QString declaracion;
     {
         QMutexLocker cerrojo(&CerrojoSesion());
-        t = TablasSesion().value(Clave);
+        declaracion = TablasSesion().value(ClaveSesion(General, fisico));
     }
-    if (t.Declaracion != Declaracion || !General.Catalogue().TableExists(fisico) ||
-        (!t.Vacia && !General.Catalogue().EmptyTables({fisico})))
-        return {};
-    QMutexLocker cerrojo(&CerrojoSesion());
-    TablasSesion()[Clave].Vacia = false;
-    return fisico;
+    return declaracion == Declaracion && General.Catalogue().TableExists(fisico) ? fisico : QString();
+}
+} // namespace
+
+TTablasListado::~TTablasListado()
+{
+    if (m_conservar || !m_conexion || m_vigencia == TVigenciaTablasListado::Sesion)
+        return;
+    for (const QString& t : m_nombres)
+        m_conexion->Execute(QStringLiteral("DROP TABLE ") + t);
 }
 
 QString TTablasListado::Crear(TSqlConnection& General, const QString& Propietario, const QString& Nombre,
                               const QString& Declaracion)
 {
     const bool sesion = m_vigencia == TVigenciaTablasListado::Sesion;
-    QString clave;
-    QString tabla = sesion ? TablaSesion(General, Propietario, Declaracion, clave) : QString();
+    QString tabla = sesion ? TablaSesion(General, Propietario, Declaracion) : QString();
     if (tabla.isEmpty()) {
         TOpcionesCreacionTabla opciones;
         opciones.ConexionGeneral = &General;
@@ -97,17 +71,14 @@ QString TTablasListado::Crear(TSqlConnection& General, const QString& Propietari
         if (!CreacionTablaOK(tabla, General, Declaracion, -1, opciones))
             return {};
         // A run's own table made under a session table's name takes its place.
-        clave = ClaveSesion(General, tabla);
         QMutexLocker cerrojo(&CerrojoSesion());
         if (sesion)
-            TablasSesion().insert(clave, TTablaSesion{Declaracion, false});
+            TablasSesion().insert(ClaveSesion(General, tabla), Declaracion);
         else
-            TablasSesion().remove(clave);
+            TablasSesion().remove(ClaveSesion(General, tabla));
     }
     m_conexion = &General;
     m_nombres << tabla;
-    if (sesion)
-        m_claves << clave;
     return tabla;
 }
 

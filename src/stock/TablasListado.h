@@ -15,13 +15,13 @@
 class TSqlConnection;
 struct TSqlResult;
 
-// How long the tables live. A run's own are made for it and dropped at its end. The session's
-// are made by the first run of the general connection's session and handed to the next ones
-// empty, under the same name (the session's temporary name for that owner and declaration, as
-// a new table would get): no table is made or dropped per run, so the server keeps the plans
-// of the statements that write them and the connection keeps them prepared. Their rows are
-// removed at the end of each run (unless kept for checks); the tables go with the session's
-// other temporary tables.
+// How long the tables live. A run's own are made for it and dropped at its end (unless kept).
+// The session's are made by the first run of the general connection's session and handed to
+// the next ones under the same name (the session's temporary name for that owner and
+// declaration, as a new table would get), holding what the last run left: each run empties
+// them first, in its own transaction (TSqlCatalogue::EmptyTables), so that no table is made or
+// dropped per run, the server keeps the plans of the statements that write them and the
+// connection keeps them prepared. They go with the session's other temporary tables.
 enum class TVigenciaTablasListado { Ejecucion, Sesion };
 
 class TTablasListado
@@ -37,17 +37,13 @@ public:
     TTablasListado& operator=(const TTablasListado&) = delete;
 
     // Declares one table ("Temporal", "LTemporal") from its declaration text, or hands over the
-    // session's, empty; the physical name, empty when it cannot be had.
+    // session's; the physical name, empty when it cannot be had.
     QString Crear(TSqlConnection& General, const QString& Propietario, const QString& Nombre,
                   const QString& Declaracion);
 
 private:
-    QString TablaSesion(TSqlConnection& General, const QString& Propietario, const QString& Declaracion,
-                        QString& Clave);
-
     TSqlConnection* m_conexion = nullptr;
     QStringList m_nombres;
-    QStringList m_claves; // of the session's tables handed out, in the order of m_nombres
     bool m_conservar = false;
     TVigenciaTablasListado m_vigencia = TVigenciaTablasListado::Ejecucion;
 };

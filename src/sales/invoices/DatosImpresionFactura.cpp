@@ -703,8 +703,10 @@ TResultadoDatosFactura TDatosImpresionFactura::Generar(const TAjustesImpresionFa
         MensajeAviso(m_error);
         return TResultadoDatosFactura::Fallido;
     };
-    m_general.Execute(QStringLiteral("DELETE FROM ") + m_cabeceras);
-    m_general.Execute(QStringLiteral("DELETE FROM ") + m_lineas);
+    // The session's tables hold what the last run left; emptied in this run's transaction, the
+    // rows go with the first rows written.
+    if (!m_general.Catalogue().EmptyTables({m_cabeceras, m_lineas}))
+        return noGrabadas();
     EscapePulsado = false;
     m_cabecerasPendientes.clear();
     m_lineasPendientes.clear();

@@ -72,8 +72,9 @@ public:
                            TMDAlmacen* Almacen);
     ~TDatosImpresionFactura();
 
-    // The two tables for this run, empty: the session's, made by its first run (their rows
-    // removed with the object unless Conservar; see TVigenciaTablasListado).
+    // The two tables for this run: the session's, made by its first run and emptied by each
+    // Generar (see TVigenciaTablasListado). A run's rows stay until the next run: Conservar
+    // (kept for checks) changes nothing for them.
     bool CrearTablas(const QString& Propietario, bool Conservar = false);
     const QString& TablaCabeceras() const { return m_cabeceras; }
     const QString& TablaLineas() const { return m_lineas; }

@@ -349,10 +349,9 @@ TEST_P(DatosCabecera, FacturasEnPocasSentencias)
     }
 }
 
-// The work tables are the session's: made by its first run and handed to the next ones empty,
-// under the same names, without a table made or dropped; a run's rows leave with it unless kept
-// for checks. Whatever ran before (a run kept, another selection, a cancelled run), each run
-// holds the rows the same selection gives on new tables.
+// The work tables are the session's: made by its first run and handed to the next ones under
+// the same names, without a table made or dropped. Whatever ran before (another selection, a
+// cancelled run, the same one), each run holds the rows the same selection gives on new tables.
 TEST_P(DatosCabecera, TablasDeLaSesionEntreEjecuciones)
 {
     for (int n : {90, 91, 92}) {
@@ -415,13 +414,8 @@ TEST_P(DatosCabecera, TablasDeLaSesionEntreEjecuciones)
             EXPECT_LT(sentencias, sentenciasNuevas[i]);
         }
         datos.reset();
-        // The rows go with the run unless kept; the tables stay for the next.
-        for (const QString& t : {cabeceras, lineas}) {
+        for (const QString& t : {cabeceras, lineas})
             EXPECT_TRUE(General().Catalogue().TableExists(t)) << qPrintable(t);
-            const TSqlResult r = General().Execute("SELECT COUNT(*) FROM " + t);
-            ASSERT_TRUE(r.ok && !r.rows.isEmpty()) << qPrintable(r.error);
-            EXPECT_EQ(r.rows[0][0].toInt() == 0, !caso.conservar) << qPrintable(t);
-        }
     }
 }
 
