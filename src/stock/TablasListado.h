@@ -19,9 +19,10 @@ struct TSqlResult;
 // The session's are made by the first run of the general connection's session and handed to
 // the next ones under the same name (the session's temporary name for that owner and
 // declaration, as a new table would get), holding what the last run left: each run empties
-// them first, in its own transaction (TSqlCatalogue::EmptyTables), so that no table is made or
-// dropped per run, the server keeps the plans of the statements that write them and the
-// connection keeps them prepared. They go with the session's other temporary tables.
+// them first (TSqlCatalogue::EmptyTables, before the transaction that writes them), so that no
+// table is made or dropped per run, the server keeps the plans of the statements that write
+// them and the connection keeps them prepared. They go with the session's other temporary
+// tables.
 enum class TVigenciaTablasListado { Ejecucion, Sesion };
 
 class TTablasListado

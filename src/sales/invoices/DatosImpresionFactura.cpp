@@ -696,17 +696,18 @@ TResultadoDatosFactura TDatosImpresionFactura::Generar(const TAjustesImpresionFa
         MensajeAviso(m_error);
         return TResultadoDatosFactura::Fallido;
     }
-    TLotesEscritura lotes(m_general);
     const auto noGrabadas = [this] {
         m_error = QStringLiteral("¡No se han podido grabar los datos de impresión de las facturas! Motivo: ") +
                   m_general.LastError();
         MensajeAviso(m_error);
         return TResultadoDatosFactura::Fallido;
     };
-    // The session's tables hold what the last run left; emptied in this run's transaction, the
-    // rows go with the first rows written.
+    // The session's tables hold what the last run left. They are emptied before the run's
+    // transaction: on SQLite emptying many pages inside it would take the file's exclusive lock
+    // for the whole run, and the reads of the other connections would wait for it.
     if (!m_general.Catalogue().EmptyTables({m_cabeceras, m_lineas}))
         return noGrabadas();
+    TLotesEscritura lotes(m_general);
     EscapePulsado = false;
     m_cabecerasPendientes.clear();
     m_lineasPendientes.clear();
