@@ -282,8 +282,7 @@ TMedida Listado(TfGENEINIC& marco, const QString& pdf, const QList<double>& tota
                                      "SELECT COUNT(*) FROM " + listado.TablaLineas() + " WHERE CodigoArticulo = 'A'")),
                     qlonglong(kFacturas) * kAlbaranesFactura * kLineas, "líneas listadas");
     ComprobarPDF(pdf, totales);
-    Ejecutar(marco.DatabaseGeneral->Conexion(), "DROP TABLE " + listado.TablaCabeceras());
-    Ejecutar(marco.DatabaseGeneral->Conexion(), "DROP TABLE " + listado.TablaLineas());
+    // The tables kept with their rows are the session's: the next run empties them.
     return m;
 }
 

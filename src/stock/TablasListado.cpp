@@ -1,11 +1,58 @@
 #include "stock/TablasListado.h"
 
+#include "core/data/module/DefinicionTablas.h"
 #include "core/data/module/CreacionBaseDatos.h"
+#include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
+
+#include <QHash>
+#include <QMutex>
+
+namespace
+{
+// The session tables this program made, by the connection, its server session, database and
+// physical name: the declaration each was made from. A name the session's NOMBTTEM row still
+// gives, of a table still there and made from the same declaration, is the table a new run
+// would make.
+QMutex& CerrojoSesion()
+{
+    static QMutex m;
+    return m;
+}
+QHash<QString, QString>& TablasSesion()
+{
+    static QHash<QString, QString> t;
+    return t;
+}
+QString ClaveSesion(TSqlConnection& General, const QString& Fisico)
+{
+    return QStringList{QString::number(quintptr(&General)), QString::number(General.SessionId()),
+                       General.DatabaseName(), Fisico}
+        .join(QLatin1Char('\n'));
+}
+
+// The session's table of the declaration; empty when this program made none under the name the
+// session's NOMBTTEM row gives, or it is gone.
+QString TablaSesion(TSqlConnection& General, const QString& Propietario, const QString& Declaracion)
+{
+    TOpcionesCreacionTabla opciones;
+    opciones.Propietario = Propietario;
+    const QString fisico =
+        NombreFisicoTablaTemporal(General, LeerDeclaracionTablaTemporal(Declaracion).Instancia, opciones);
+    if (fisico.isEmpty())
+        return {};
+    QString declaracion;
+    {
+        QMutexLocker cerrojo(&CerrojoSesion());
+        declaracion = TablasSesion().value(ClaveSesion(General, fisico));
+    }
+    return declaracion == Declaracion && General.Catalogue().TableExists(fisico) ? fisico : QString();
+}
+} // namespace
 
 TTablasListado::~TTablasListado()
 {
-    if (m_conservar || !m_conexion)
+    if (m_conservar || !m_conexion || m_vigencia == TVigenciaTablasListado::Sesion)
         return;
     for (const QString& t : m_nombres)
         m_conexion->Execute(QStringLiteral("DROP TABLE ") + t);
@@ -14,12 +61,22 @@ TTablasListado::~TTablasListado()
 QString TTablasListado::Crear(TSqlConnection& General, const QString& Propietario, const QString& Nombre,
                               const QString& Declaracion)
 {
-    TOpcionesCreacionTabla opciones;
-    opciones.ConexionGeneral = &General;
-    opciones.Propietario = Propietario;
-    QString tabla = Nombre;
-    if (!CreacionTablaOK(tabla, General, Declaracion, -1, opciones))
-        return {};
+    const bool sesion = m_vigencia == TVigenciaTablasListado::Sesion;
+    QString tabla = sesion ? TablaSesion(General, Propietario, Declaracion) : QString();
+    if (tabla.isEmpty()) {
+        TOpcionesCreacionTabla opciones;
+        opciones.ConexionGeneral = &General;
+        opciones.Propietario = Propietario;
+        tabla = Nombre;
+        if (!CreacionTablaOK(tabla, General, Declaracion, -1, opciones))
+            return {};
+        // A run's own table made under a session table's name takes its place.
+        QMutexLocker cerrojo(&CerrojoSesion());
+        if (sesion)
+            TablasSesion().insert(ClaveSesion(General, tabla), Declaracion);
+        else
+            TablasSesion().remove(ClaveSesion(General, tabla));
+    }
     m_conexion = &General;
     m_nombres << tabla;
     return tabla;

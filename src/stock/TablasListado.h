@@ -1,6 +1,6 @@
 #pragma once
 // The print engine's tables of a stock listing, declared on the general database for one run
-// and dropped when the run ends (kept when asked, for checks).
+// and dropped when the run ends (kept when asked, for checks), or kept for the session.
 
 #include "platform/base/SaltoLinea.h"
 
@@ -15,16 +15,30 @@
 class TSqlConnection;
 struct TSqlResult;
 
+// How long the tables live. A run's own are made for it and dropped at its end (unless kept).
+// The session's are made by the first run of the general connection's session and handed to
+// the next ones under the same name (the session's temporary name for that owner and
+// declaration, as a new table would get), holding what the last run left: each run empties
+// them first (TSqlCatalogue::EmptyTables, before the transaction that writes them), so that no
+// table is made or dropped per run, the server keeps the plans of the statements that write
+// them and the connection keeps them prepared. They go with the session's other temporary
+// tables.
+enum class TVigenciaTablasListado { Ejecucion, Sesion };
+
 class TTablasListado
 {
 public:
-    explicit TTablasListado(bool Conservar = false) : m_conservar(Conservar) {}
+    explicit TTablasListado(bool Conservar = false,
+                            TVigenciaTablasListado Vigencia = TVigenciaTablasListado::Ejecucion)
+        : m_conservar(Conservar), m_vigencia(Vigencia)
+    {
+    }
     ~TTablasListado();
     TTablasListado(const TTablasListado&) = delete;
     TTablasListado& operator=(const TTablasListado&) = delete;
 
-    // Declares one table ("Temporal", "LTemporal") from its declaration text; the physical
-    // name, empty when it cannot be had.
+    // Declares one table ("Temporal", "LTemporal") from its declaration text, or hands over the
+    // session's; the physical name, empty when it cannot be had.
     QString Crear(TSqlConnection& General, const QString& Propietario, const QString& Nombre,
                   const QString& Declaracion);
 
@@ -32,6 +46,7 @@ private:
     TSqlConnection* m_conexion = nullptr;
     QStringList m_nombres;
     bool m_conservar = false;
+    TVigenciaTablasListado m_vigencia = TVigenciaTablasListado::Ejecucion;
 };
 
 // A column of a listing's table: name, declared type ("ftString", "ftFloat", ...) and size.

@@ -198,6 +198,22 @@ public:
         return out;
     }
 
+    bool EmptyTables(const QStringList& tables) override
+    {
+        // SQLite empties a table deleted without condition at once; one transaction spares a
+        // disk flush per table.
+        const bool own = tables.size() > 1 && !m_connection.InTransaction();
+        if (own && !m_connection.BeginTransaction())
+            return false;
+        for (const QString& t : tables)
+            if (!m_connection.Execute(QStringLiteral("DELETE FROM ") + t).ok) {
+                if (own)
+                    m_connection.Rollback();
+                return false;
+            }
+        return !own || m_connection.Commit();
+    }
+
     TSqlObjectKind ObjectKind(const QString& name) override
     {
         QString db, bare;
@@ -369,6 +385,12 @@ public:
             out.back().fields << spelled.value(field, field);
         }
         return out;
+    }
+
+    bool EmptyTables(const QStringList& tables) override
+    {
+        return tables.isEmpty() ||
+               m_connection.Execute(QStringLiteral("TRUNCATE TABLE ") + tables.join(QStringLiteral(", "))).ok;
     }
 
     TSqlObjectKind ObjectKind(const QString& name) override

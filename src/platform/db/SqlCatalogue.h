@@ -65,6 +65,11 @@ public:
     virtual QStringList CreateTableStatements(const TSqlTableDefinition& table) = 0;
     // Runs them; false with the normalised error.
     bool CreateTable(const TSqlTableDefinition& table, QString* error = nullptr);
+    // Removes every row of the tables ("dbo.T" names) without changing their definition, so
+    // the statements kept for them stay prepared. PostgreSQL truncates them together (one
+    // statement, no dead rows left to the next insert); SQLite deletes them, in one
+    // transaction when none is open. False with LastError() of the connection.
+    virtual bool EmptyTables(const QStringList& tables) = 0;
 
 protected:
     explicit TSqlCatalogue(TSqlConnection& connection) : m_connection(connection) {}

@@ -315,7 +315,7 @@ QString TDatosImpresionFactura::DeclaracionLineas()
 
 bool TDatosImpresionFactura::CrearTablas(const QString& Propietario, bool Conservar)
 {
-    m_tablas = std::make_unique<TTablasListado>(Conservar);
+    m_tablas = std::make_unique<TTablasListado>(Conservar, TVigenciaTablasListado::Sesion);
     m_cabeceras = m_tablas->Crear(m_general, Propietario, QStringLiteral("Temporal"), DeclaracionCabeceras());
     m_lineas = m_tablas->Crear(m_general, Propietario, QStringLiteral("LTemporal"), DeclaracionLineas());
     if (m_cabeceras.isEmpty() || m_lineas.isEmpty()) {
@@ -696,15 +696,18 @@ TResultadoDatosFactura TDatosImpresionFactura::Generar(const TAjustesImpresionFa
         MensajeAviso(m_error);
         return TResultadoDatosFactura::Fallido;
     }
-    TLotesEscritura lotes(m_general);
     const auto noGrabadas = [this] {
         m_error = QStringLiteral("¡No se han podido grabar los datos de impresión de las facturas! Motivo: ") +
                   m_general.LastError();
         MensajeAviso(m_error);
         return TResultadoDatosFactura::Fallido;
     };
-    m_general.Execute(QStringLiteral("DELETE FROM ") + m_cabeceras);
-    m_general.Execute(QStringLiteral("DELETE FROM ") + m_lineas);
+    // The session's tables hold what the last run left. They are emptied before the run's
+    // transaction: on SQLite emptying many pages inside it would take the file's exclusive lock
+    // for the whole run, and the reads of the other connections would wait for it.
+    if (!m_general.Catalogue().EmptyTables({m_cabeceras, m_lineas}))
+        return noGrabadas();
+    TLotesEscritura lotes(m_general);
     EscapePulsado = false;
     m_cabecerasPendientes.clear();
     m_lineasPendientes.clear();

@@ -1,8 +1,8 @@
 #pragma once
 // The print data of sales invoices: for every invoice of a selection, one header row in the
 // print engine's table `Temporal` and its printable lines in `LTemporal`, both declared on the
-// general database for one run. The invoice listing fills them and hands them to the print
-// engine; nothing here shows a window.
+// general database for the session and filled for one run. The invoice listing fills them and
+// hands them to the print engine; nothing here shows a window.
 
 #include "sales/invoices/SeleccionListadoFacturas.h"
 
@@ -72,7 +72,9 @@ public:
                            TMDAlmacen* Almacen);
     ~TDatosImpresionFactura();
 
-    // Declares the two tables for this run (dropped with the object unless Conservar).
+    // The two tables for this run: the session's, made by its first run and emptied by each
+    // Generar (see TVigenciaTablasListado). A run's rows stay until the next run: Conservar
+    // (kept for checks) changes nothing for them.
     bool CrearTablas(const QString& Propietario, bool Conservar = false);
     const QString& TablaCabeceras() const { return m_cabeceras; }
     const QString& TablaLineas() const { return m_lineas; }

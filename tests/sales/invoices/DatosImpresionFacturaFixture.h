@@ -116,8 +116,9 @@ protected:
                              {"CodigoBanco", 7}});
     }
 
-    // A run over the selection; the tables are kept for reading.
-    TResultadoDatosFactura Generar(TAjustesImpresionFactura a = {})
+    // A run over the selection; the tables are kept for reading (their rows too, unless not
+    // Conservar: then they go with datos).
+    TResultadoDatosFactura Generar(TAjustesImpresionFactura a = {}, bool conservar = true)
     {
         datos = std::make_unique<TDatosImpresionFactura>(Empresa(), General(), *facturacion, almacen.get());
         datos->ValoresTicketBAI = [this](int n, QString& id, QString& qr) {
@@ -128,7 +129,7 @@ protected:
             ++preguntasIncompleto;
             return imprimirIncompleto;
         };
-        EXPECT_TRUE(datos->CrearTablas("fFACTLFAC", true)) << qPrintable(datos->Error());
+        EXPECT_TRUE(datos->CrearTablas("fFACTLFAC", conservar)) << qPrintable(datos->Error());
         return datos->Generar(a);
     }
 
@@ -144,12 +145,10 @@ protected:
         return m;
     }
 
-    // The lines of an invoice: "Linea|Descripcion" (or the given columns) in key order.
-    QStringList Lineas(int numero, const QString& columnas = "Linea, Descripcion")
+    // The rows a statement on the general database reads, each as its values joined by "|".
+    QStringList FilasGeneral(const QString& sql, const QVariantList& valores = {})
     {
-        const TSqlResult r = General().Execute("SELECT " + columnas + " FROM " + datos->TablaLineas() +
-                                                   " WHERE NumeroFactura = ? ORDER BY Linea, LineaMemo",
-                                               {numero});
+        const TSqlResult r = General().Execute(sql, valores);
         EXPECT_TRUE(r.ok) << qPrintable(r.error);
         QStringList filas;
         for (const auto& f : r.rows) {
@@ -159,6 +158,21 @@ protected:
             filas << c.join('|');
         }
         return filas;
+    }
+
+    // Every row of both tables of the run in key order.
+    QStringList FilasTablas()
+    {
+        return FilasGeneral("SELECT * FROM " + datos->TablaCabeceras() + " ORDER BY NumeroFactura") +
+               FilasGeneral("SELECT * FROM " + datos->TablaLineas() + " ORDER BY NumeroFactura, Linea, LineaMemo");
+    }
+
+    // The lines of an invoice: "Linea|Descripcion" (or the given columns) in key order.
+    QStringList Lineas(int numero, const QString& columnas = "Linea, Descripcion")
+    {
+        return FilasGeneral("SELECT " + columnas + " FROM " + datos->TablaLineas() +
+                                " WHERE NumeroFactura = ? ORDER BY Linea, LineaMemo",
+                            {numero});
     }
 
     void ParametroGeneral(const QString& nombre, const QString& valor) { generales[nombre] = valor; }

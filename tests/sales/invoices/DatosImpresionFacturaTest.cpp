@@ -5,6 +5,7 @@
 #include "DatosImpresionFacturaFixture.h"
 
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlCatalogue.h"
 #include "sales/invoices/DatosImpresionFacturaInterno.h"
 
 class DatosCabecera : public DatosImpresionFacturaTest
@@ -345,6 +346,76 @@ TEST_P(DatosCabecera, FacturasEnPocasSentencias)
         EXPECT_DOUBLE_EQ(h["ImporteVto1"].toDouble(), 121);
         EXPECT_EQ(h["FechaOperacion"].toDateTime().date(), QDate(2026, 3, 1 + n % 28));
         EXPECT_TRUE(Lineas(n).join(';').contains(QString("L%1").arg(n))) << qPrintable(Lineas(n).join(';'));
+    }
+}
+
+// The work tables are the session's: made by its first run and handed to the next ones under
+// the same names, without a table made or dropped. Whatever ran before (another selection, a
+// cancelled run, the same one), each run holds the rows the same selection gives on new tables.
+TEST_P(DatosCabecera, TablasDeLaSesionEntreEjecuciones)
+{
+    for (int n : {90, 91, 92}) {
+        Factura(n);
+        Nota(n, Dia(n - 80));
+        Linea(n, 1, n, {{"Descripcion", QString("L%1").arg(n)}});
+        Linea(n, 2, n, {{"CodigoArticulo", "B"}, {"Importe", 25.5}});
+        Efectos("COBRO", n, 2, 60.5);
+    }
+    Factura(93, {{"EmpresaContable", 9876}}); // its bills cannot be read: a run reaching it is cancelled
+    struct TCaso {
+        const char* nombre;
+        QList<qint32> lista;
+        bool conservar;
+        TResultadoDatosFactura resultado;
+    };
+    const TCaso casos[] = {
+        {"primera, conservada", {90, 91}, true, TResultadoDatosFactura::Completo},
+        {"otra selección tras una conservada", {92}, true, TResultadoDatosFactura::Completo},
+        {"cancelada", {91, 93}, false, TResultadoDatosFactura::Cancelado},
+        {"tras una cancelada", {90, 91}, false, TResultadoDatosFactura::Completo},
+        {"la misma otra vez", {90, 91}, false, TResultadoDatosFactura::Completo},
+        {"conservada tras otras", {91, 92}, true, TResultadoDatosFactura::Completo},
+    };
+    // A run's rows and the statements it sent on the general database.
+    const auto ejecutar = [&](const TCaso& caso, qint64& sentencias) {
+        TAjustesImpresionFactura a;
+        a.Lista = caso.lista;
+        const qint64 antes = General().StatementCount();
+        EXPECT_EQ(Generar(a, caso.conservar), caso.resultado) << qPrintable(datos->Error());
+        sentencias = General().StatementCount() - antes;
+        return FilasTablas();
+    };
+    // Each selection alone on new tables (those of the session dropped first).
+    QList<QStringList> nuevas;
+    QList<qint64> sentenciasNuevas;
+    for (const TCaso& caso : casos) {
+        if (datos)
+            for (const QString& t : {datos->TablaCabeceras(), datos->TablaLineas()})
+                ASSERT_TRUE(General().Execute("DROP TABLE " + t).ok);
+        datos.reset();
+        sentenciasNuevas << 0;
+        nuevas << ejecutar(caso, sentenciasNuevas.back());
+        EXPECT_EQ(nuevas.back().isEmpty(), caso.resultado != TResultadoDatosFactura::Completo) << caso.nombre;
+    }
+    datos.reset();
+    QString cabeceras, lineas;
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        const TCaso& caso = casos[i];
+        SCOPED_TRACE(caso.nombre);
+        qint64 sentencias = 0;
+        EXPECT_EQ(ejecutar(caso, sentencias), nuevas[i]);
+        if (i == 0) {
+            cabeceras = datos->TablaCabeceras();
+            lineas = datos->TablaLineas();
+        } else {
+            EXPECT_EQ(datos->TablaCabeceras(), cabeceras);
+            EXPECT_EQ(datos->TablaLineas(), lineas);
+            // Neither table made again.
+            EXPECT_LT(sentencias, sentenciasNuevas[i]);
+        }
+        datos.reset();
+        for (const QString& t : {cabeceras, lineas})
+            EXPECT_TRUE(General().Catalogue().TableExists(t)) << qPrintable(t);
     }
 }
 

@@ -341,6 +341,14 @@ QStringList SentenciasCreacionTabla(const TDefinicionTabla& definicion, const QS
 
 // --- Tables -------------------------------------------------------------------------------------
 
+QString NombreFisicoTablaTemporal(TSqlConnection& General, int Instancia, const TOpcionesCreacionTabla& opciones)
+{
+    const QString usuario = opciones.Usuario.isNull() ? CodigoUsuarioActivo : opciones.Usuario;
+    const QString mac = opciones.MAC.isNull() ? GetMACAddress(QStringLiteral("SinSeparadores")) : opciones.MAC;
+    const QString fisico = NombreTablaReal(NombreTablaTemporal(General, opciones.Propietario, Instancia, usuario, mac));
+    return fisico == NombreTablaReal(QString()) ? QString() : fisico;
+}
+
 bool CreacionTablaOK(QString& Tabla, TSqlConnection& conexion, const QString& ArchivoDATABASETXT,
                      int CodEmpresa, const TOpcionesCreacionTabla& opciones)
 {
@@ -352,12 +360,8 @@ bool CreacionTablaOK(QString& Tabla, TSqlConnection& conexion, const QString& Ar
     QString nombreFisico;
     if (declaracion) {
         const TDeclaracionTablaTemporal d = LeerDeclaracionTablaTemporal(ArchivoDATABASETXT);
-        const QString usuario = opciones.Usuario.isNull() ? CodigoUsuarioActivo : opciones.Usuario;
-        const QString mac =
-            opciones.MAC.isNull() ? GetMACAddress(QStringLiteral("SinSeparadores")) : opciones.MAC;
-        nombreFisico = NombreTablaReal(
-            NombreTablaTemporal(conexion, opciones.Propietario, d.Instancia, usuario, mac));
-        if (nombreFisico == NombreTablaReal(QString()))
+        nombreFisico = NombreFisicoTablaTemporal(conexion, d.Instancia, opciones);
+        if (nombreFisico.isEmpty())
             return false;
         definicion = d.Definicion;
     } else {

@@ -63,6 +63,12 @@ bool CreacionTablaOK(QString& Tabla, TSqlConnection& conexion,
                      const QString& ArchivoDATABASETXT = {}, int CodEmpresa = -1,
                      const TOpcionesCreacionTabla& opciones = {});
 
+// The physical name ("dbo." and the NOMBTTEM name) of the temporary table `Instancia` of
+// opciones.Propietario in the session of `General`, for opciones' user and MAC address (null:
+// the user logged in, this computer's); the NOMBTTEM row is made when there is none. Empty
+// when none can be had (the failure has been shown).
+QString NombreFisicoTablaTemporal(TSqlConnection& General, int Instancia, const TOpcionesCreacionTabla& opciones = {});
+
 // Creates a table of the standard definition files in the database NombreDataBase reached
 // through `conexion` (ArchivoCfg as in CreacionTablaOK).
 bool CreacionTablaSQLOk(const QString& NombreTabla, const QString& NombreDataBase,
