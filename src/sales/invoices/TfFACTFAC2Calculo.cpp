@@ -20,6 +20,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <utility>
 
 namespace
 {
@@ -440,7 +441,7 @@ void TCalculoFacturacionLotes::LeerLineasNotas(QList<int> Notas, bool Completas)
                 l.SuPedido = f.Text(14);
                 l.NumeroRegistro = int(f.Int(16));
                 l.NombreCliente = central ? f.Text(17) : l.NombreClienteFactura;
-                leidas[nota] << l;
+                leidas[nota] << std::move(l);
                 return true;
             },
             &error);
