@@ -78,9 +78,14 @@ QString ClaveValor(const QVariant& Valor)
 // The key a batch keeps a read's answer under: its text and values.
 QString ClaveLectura(const QString& Sql, const QVariantList& Valores)
 {
-    QString clave = Sql;
-    for (const QVariant& v : Valores)
-        clave += QChar(0x1f) + ClaveValor(v);
+    // Made once at its full size: a batch makes a few for every invoice.
+    QString clave;
+    clave.reserve(Sql.size() + 24 * Valores.size());
+    clave += Sql;
+    for (const QVariant& v : Valores) {
+        clave += QChar(0x1f);
+        clave += ClaveValor(v);
+    }
     return clave;
 }
 
