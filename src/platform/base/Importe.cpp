@@ -141,6 +141,15 @@ TImporte TImporte::DeDouble(double valor)
 {
     if (!std::isfinite(valor))
         throw std::overflow_error("Importe fuera de rango");
+    // Most floats read are amounts of a few decimals. Below 2^31 two decimals of six places lie
+    // further apart than the float's spacing, so when the nearest millionths read back as the
+    // same float they are the only six-place decimal the float can stand for, and its shortest
+    // digits spell them: no text needed.
+    if (std::fabs(valor) < 2147483648.0) {
+        const double millonesimas = std::nearbyint(valor * double(kEscala));
+        if (millonesimas / double(kEscala) == valor)
+            return DeMillonesimas(std::int64_t(millonesimas));
+    }
     char texto[64];
     const auto fin = std::to_chars(texto, texto + sizeof texto, valor, std::chars_format::scientific);
     // d[.ddd]e[+-]x
@@ -196,6 +205,11 @@ TImporte TImporte::DeVariant(const QVariant& valor)
 
 double TImporte::ADouble() const
 {
+    // Both terms exact as floats: the one division rounds the decimal to its nearest float, as
+    // reading its text does.
+    constexpr std::int64_t kExacto = std::int64_t(1) << 53;
+    if (m_valor > -kExacto && m_valor < kExacto)
+        return double(m_valor) / double(kEscala);
     // Through the decimal text, so the float is the one nearest the decimal value.
     char texto[48];
     const std::uint64_t absoluto =

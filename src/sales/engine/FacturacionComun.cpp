@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QThread>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <unordered_map>
@@ -49,15 +50,20 @@ const QString& ClaveCampo(const char* Nombre)
 
 QList<QVariantMap> FilasAMapas(const TSqlResult& Resultado)
 {
-    QStringList nombres;
-    for (const TSqlColumn& c : Resultado.columns)
-        nombres << c.name.toUpper();
+    // The columns in the maps' key order, each with its place in the row (a name given twice
+    // keeps the later column's value, as putting them in the answer's order does): a row's values
+    // then go in after the last one put instead of each being searched for from the top.
+    QList<std::pair<QString, int>> nombres;
+    for (int i = 0; i < Resultado.columns.size(); ++i)
+        nombres.append({Resultado.columns[i].name.toUpper(), i});
+    std::stable_sort(nombres.begin(), nombres.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     QList<QVariantMap> filas;
     filas.reserve(Resultado.rows.size());
     for (const auto& fila : Resultado.rows) {
         QVariantMap m;
-        for (int i = 0; i < nombres.size() && i < fila.size(); ++i)
-            m.insert(nombres[i], fila[i]);
+        for (const auto& [nombre, i] : nombres)
+            if (i < fila.size())
+                m.insert(m.cend(), nombre, fila[i]);
         filas << m;
     }
     return filas;

@@ -70,19 +70,22 @@ QString ClaveValor(const QVariant& Valor)
     const QDateTime f = Valor.toDateTime();
     if (!f.isValid())
         return Valor.toString();
-    return QChar(0x1e) + QStringLiteral("%1 %2 %3 %4")
-                             .arg(f.date().toJulianDay())
-                             .arg(f.time().msecsSinceStartOfDay())
-                             .arg(int(f.timeSpec()))
-                             .arg(f.timeSpec() == Qt::LocalTime ? 0 : f.offsetFromUtc());
+    return QChar(0x1e) + QString::number(f.date().toJulianDay()) + QLatin1Char(' ') +
+           QString::number(f.time().msecsSinceStartOfDay()) + QLatin1Char(' ') + QString::number(int(f.timeSpec())) +
+           QLatin1Char(' ') + QString::number(f.timeSpec() == Qt::LocalTime ? 0 : f.offsetFromUtc());
 }
 
 // The key a batch keeps a read's answer under: its text and values.
 QString ClaveLectura(const QString& Sql, const QVariantList& Valores)
 {
-    QString clave = Sql;
-    for (const QVariant& v : Valores)
-        clave += QChar(0x1f) + ClaveValor(v);
+    // Made once at its full size: a batch makes a few for every invoice.
+    QString clave;
+    clave.reserve(Sql.size() + 24 * Valores.size());
+    clave += Sql;
+    for (const QVariant& v : Valores) {
+        clave += QChar(0x1f);
+        clave += ClaveValor(v);
+    }
     return clave;
 }
 

@@ -98,6 +98,29 @@ QString UnirRectificadas(const QString& Lista, const QString& Valor)
     return r;
 }
 
+// The columns a note hands on to its invoice, copied into the header (a column the note lacks
+// as null). The names are taken in key order and both maps walked along with them, so that each
+// value is found and put beside its neighbour instead of searched for from the top of each map
+// (a run copies some thirty values a note).
+void CopiarCampos(QVariantMap& Cabecera, const QVariantMap& Albaran)
+{
+    static const QStringList copiados = [] {
+        QStringList c = Mayusculas(kCamposCopiados);
+        std::sort(c.begin(), c.end());
+        return c;
+    }();
+    auto destino = Cabecera.begin();
+    auto origen = Albaran.constBegin();
+    for (const QString& c : copiados) {
+        while (origen != Albaran.constEnd() && origen.key() < c)
+            ++origen;
+        while (destino != Cabecera.end() && destino.key() < c)
+            ++destino;
+        const QVariant valor = origen != Albaran.constEnd() && origen.key() == c ? origen.value() : QVariant();
+        destino = Cabecera.insert(destino, c, valor);
+    }
+}
+
 // The note lines of rows held by position: each column's place is found once for all the
 // rows (Columnas: the rows' column names), and a line shares the row's values instead of
 // copying them into a map.
@@ -331,9 +354,7 @@ void TfFACTFAC3::PrepararAlbaran(const TFilaTemporal& Fila, QDateTime& FechaMemo
     PonerCampo(f, "Fecha", QDateTime(FechaMemoria.date(), QTime(0, 0)));
     PonerCampo(f, "Hora", QDateTime(QDate(1899, 12, 30), FechaMemoria.time()));
 
-    static const QStringList copiados = Mayusculas(kCamposCopiados);
-    for (const QString& c : copiados)
-        f.insert(c, a.value(c));
+    CopiarCampos(f, a);
     if (PortesMemoria != QLatin1String("En Factura"))
         PortesMemoria = Campo(a, "TipoPortes").toString();
     PonerCampo(f, "TipoPortes", PortesMemoria);

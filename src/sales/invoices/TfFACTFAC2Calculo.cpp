@@ -20,6 +20,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <utility>
 
 namespace
 {
@@ -27,7 +28,19 @@ const QString kMarca = QStringLiteral("*");
 const QString kClasificacion = QStringLiteral("#");
 const QString kFacturas = QStringLiteral("*");
 
-QString TextoFecha(const QDateTime& Fecha) { return Fecha.date().toString(QStringLiteral("dd/MM/yyyy")); }
+// "dd/MM/yyyy". A run writes one for every note and invoice: a year of four digits is written
+// digit by digit, not through the locale's date formatter; any other year goes through it.
+QString TextoFecha(const QDateTime& Fecha)
+{
+    const QDate d = Fecha.date();
+    if (!d.isValid() || d.year() < 1000 || d.year() > 9999)
+        return d.toString(QStringLiteral("dd/MM/yyyy"));
+    const auto cifra = [](int n) { return QChar(u'0' + n % 10); };
+    const int a = d.year();
+    const QChar t[10] = {cifra(d.day() / 10), cifra(d.day()),   QChar(u'/'),  cifra(d.month() / 10), cifra(d.month()),
+                         QChar(u'/'),         cifra(a / 1000), cifra(a / 100), cifra(a / 10),         cifra(a)};
+    return QString(t, 10);
+}
 
 // A range of a column; a lower bound of 0 or empty also admits an empty column.
 void Rango(QString& Sql, QVariantList& Valores, const QString& Columna, const QVariant& Desde, const QVariant& Hasta,
@@ -402,6 +415,9 @@ void TCalculoFacturacionLotes::LeerLineasNotas(QList<int> Notas, bool Completas)
     // lines are kept only when its whole read went through.
     QStringList columnasLinea; // the line's columns handed to the engine, from kFila on
     QList<QVector<QVariant>> lineasMotor;
+    // The invoice's customer name is the note's: converted once for its lines.
+    int notaNombre = 0;
+    QString nombreNota;
     for (const QVariantList& trozo : TrozosLista(Notas)) {
         QHash<int, QList<TLineaNota>> leidas;
         std::map<int, QVector<QVariant>> cabeceras;
@@ -428,7 +444,11 @@ void TCalculoFacturacionLotes::LeerLineasNotas(QList<int> Notas, bool Completas)
                 l.CodigoCliente = int(f.Int(2));
                 l.Cambio = f.Double(3);
                 l.CodigoClienteFactura = int(f.Int(4));
-                l.NombreClienteFactura = f.Text(5);
+                if (nota != notaNombre || notaNombre == 0) {
+                    notaNombre = nota;
+                    nombreNota = f.Text(5);
+                }
+                l.NombreClienteFactura = nombreNota;
                 l.CodigoArticulo = f.Text(6);
                 l.Descripcion = f.Text(7);
                 l.Cantidad = f.Double(8);
@@ -440,7 +460,7 @@ void TCalculoFacturacionLotes::LeerLineasNotas(QList<int> Notas, bool Completas)
                 l.SuPedido = f.Text(14);
                 l.NumeroRegistro = int(f.Int(16));
                 l.NombreCliente = central ? f.Text(17) : l.NombreClienteFactura;
-                leidas[nota] << l;
+                leidas[nota] << std::move(l);
                 return true;
             },
             &error);

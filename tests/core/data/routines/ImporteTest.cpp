@@ -171,6 +171,19 @@ TEST(TImporte, FloatConversionsAgreeWithTheirDecimalText)
     std::uniform_int_distribution<int> exponente(-9, 12);
     for (int i = 0; i < 20000; ++i)
         valores.push_back(std::ldexp(mantisa(azar), 0) * std::pow(10.0, exponente(azar)));
+    // Amounts of up to six decimals, as columns mostly hold them, up to and past 2^31 units,
+    // and the floats on either side of each.
+    std::uniform_int_distribution<long long> millonesimas(-3000000000000000LL, 3000000000000000LL);
+    std::uniform_int_distribution<int> decimales(0, 6);
+    for (int i = 0; i < 20000; ++i) {
+        const long long paso = std::llround(std::pow(10.0, 6 - decimales(azar)));
+        const long long n = millonesimas(azar) / (i % 2 ? 1 : 1000000) / paso * paso;
+        const double v = double(n) / 1e6;
+        valores.insert(valores.end(), {v, std::nextafter(v, 1e300), std::nextafter(v, -1e300)});
+    }
+    for (const double v : {2147483647.999999, 2147483648.0, -2147483647.999999, 2147483648.000001, 0.0000005,
+                           -0.0000015, 1234.5678905, 0.000001, -0.000001})
+        valores.push_back(v);
     for (const double v : valores) {
         TImporte porTexto;
         ASSERT_TRUE(TImporte::LeerTextoSQL(QString::number(v, 'g', QLocale::FloatingPointShortest),
