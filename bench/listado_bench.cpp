@@ -1,5 +1,5 @@
 // Timing of the programmable listing on SQLite:
-//  - a listing of 50,000 rows and 12 columns, grouped with totals, written to PDF,
+//  - a listing of 50,000 rows (LISTADO_FILAS) and 12 columns, grouped with totals, written to PDF,
 //  - the table-mode sort of the same rows by the designer (sorted by the statement that reads
 //    them: the table gives its rows by an SQL condition, so no temporary table is needed),
 // each as a ratio to a bare QSqlQuery that reads the same rows, with the peak memory after each.
@@ -8,6 +8,8 @@
 // QPdfWriter in a plain loop (no report engine). The bare query, the listing and the hand-drawn
 // PDF run alternately, best of N (the first argument, 3 by default). The listing's PDF is
 // checked with pdfinfo and pdftotext (its pages, a row and a group's total on their page).
+// Each timed listing writes a new file, as a user printing a listing does: the previous run's
+// PDF is removed before the timing starts, so emptying its 40 MB is not counted.
 #include "BenchCheck.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQQuery.h"
@@ -17,6 +19,7 @@
 #include "core/dialogs/TfGENELPRO.h"
 #include "core/shell/framework/CreacionBaseDatos.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "platform/base/ZonaHoraria.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/report/DestinosInforme.h"
@@ -42,7 +45,11 @@
 namespace
 {
 
-constexpr int kFilas = 50000;
+// The rows, 50,000 unless LISTADO_FILAS says (to see the cost stay flat as the table grows).
+const int kFilas = [] {
+    const int filas = qEnvironmentVariableIntValue("LISTADO_FILAS");
+    return filas > 0 ? filas : 50000;
+}();
 constexpr int kGrupos = 25;
 
 long PicoMemoriaMB()
@@ -267,6 +274,8 @@ void ComprobarPdf(const QString& pdf, int paginas)
 
 int main(int argc, char** argv)
 {
+    // As the program starts: local times read the zone file once, not at every conversion.
+    FijarZonaHorariaDelProceso();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir carpeta;
@@ -327,6 +336,7 @@ int main(int argc, char** argv)
     for (int vuelta = 0; vuelta < repeticiones; ++vuelta) {
         msBare = std::min(msBare, Milisegundos(consultaDesnuda));
         TGeometria geometria;
+        QFile::remove(pdf);
         msListado = std::min(msListado, Milisegundos([&] {
             TXOQQuery consulta;
             consulta.SetDatabaseName("XOQ1");

@@ -27,11 +27,11 @@ QString FormatearValor(const QVariant& valor, const QString& mascara)
     if (valor.metaType() == QMetaType::fromType<double>())
         return FormatearNumero(*static_cast<const double*>(valor.constData()), mascara);
     if (valor.metaType() == QMetaType::fromType<int>() && mascara.isEmpty())
-        return QString::number(*static_cast<const int*>(valor.constData()));
+        return FieldText::IntToStr(*static_cast<const int*>(valor.constData()));
     if (EsNumero(valor)) {
         if (mascara.isEmpty() && valor.typeId() != QMetaType::Double &&
             valor.typeId() != QMetaType::Float)
-            return QString::number(valor.toLongLong());
+            return FieldText::IntToStr(valor.toLongLong());
         return FormatearNumero(valor.toDouble(), mascara);
     }
     if (valor.typeId() == QMetaType::QDateTime || valor.typeId() == QMetaType::QDate) {

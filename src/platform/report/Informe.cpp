@@ -22,6 +22,12 @@ void TContextoInforme::DefinirCampos(const QStringList& nombres)
         FIndices.insert(nombres.at(i).toUpper(), i);
 }
 
+void TContextoInforme::DefinirFecha(const QDateTime& fecha)
+{
+    FDia = QDateTime(fecha.date(), QTime(0, 0));
+    FHora = fecha.time().toString(QStringLiteral("hh:mm:ss"));
+}
+
 void TContextoInforme::NuevoEstado()
 {
     static std::atomic<quint64> estados{0};
@@ -46,9 +52,9 @@ bool TContextoInforme::Valor(const QString& nombre, QVariant& valor) const
     else if (nombre == QLatin1String("PAGINAS") || nombre == QLatin1String("PAGECOUNT"))
         valor = Paginas;
     else if (nombre == QLatin1String("FECHA") || nombre == QLatin1String("DATE"))
-        valor = QDateTime(Fecha.date(), QTime(0, 0));
+        valor = FDia;
     else if (nombre == QLatin1String("HORA") || nombre == QLatin1String("TIME"))
-        valor = Fecha.time().toString(QStringLiteral("hh:mm:ss"));
+        valor = FHora;
     else if (nombre == QLatin1String("REGISTRO") || nombre == QLatin1String("RECNO"))
         valor = Registro;
     else if (nombre == QLatin1String("TITULO") || nombre == QLatin1String("REPORTTITLE"))
@@ -88,20 +94,23 @@ const QString& TTextoInforme::TextoActual(const TContextoInforme& contexto) cons
 namespace
 {
 
-// QVariant's own equality of two values of one type, numbers of a listing compared without
-// its call: two doubles are equal as doubles (as QVariant compares them, null or not).
-bool MismoValor(const QVariant& a, const QVariant& b)
-{
-    if (a.metaType() == QMetaType::fromType<double>())
-        return *static_cast<const double*>(a.constData()) == *static_cast<const double*>(b.constData());
-    return a == b;
-}
-
 // The same text, found at once when both share their characters (a value's text and the lines
 // made from it).
 bool MismoTexto(const QString& a, const QString& b)
 {
     return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+}
+
+// QVariant's own equality of two values of one type, a listing's numbers and texts compared
+// without its call: two doubles are equal as doubles and two texts as texts (as QVariant
+// compares them, null or not).
+bool MismoValor(const QVariant& a, const QVariant& b)
+{
+    if (a.metaType() == QMetaType::fromType<double>())
+        return *static_cast<const double*>(a.constData()) == *static_cast<const double*>(b.constData());
+    if (a.metaType() == QMetaType::fromType<QString>())
+        return MismoTexto(*static_cast<const QString*>(a.constData()), *static_cast<const QString*>(b.constData()));
+    return a == b;
 }
 
 bool MismaFuente(const TFuenteInforme& a, const TFuenteInforme& b)
@@ -138,6 +147,9 @@ bool SinSaltos(const QString& texto)
         return false;
     const QChar* c = texto.constData();
     for (qsizetype i = 0; i < n; ++i) {
+        // Most characters are above the blank: one comparison each.
+        if (c[i].unicode() > u' ')
+            continue;
         if (c[i] == QLatin1Char('\n') || c[i] == QLatin1Char('\r') ||
             (c[i] == QLatin1Char(' ') && c[i + 1] == QLatin1Char(' ')))
             return false;
@@ -364,12 +376,15 @@ void TTotalInforme::Acumular(const TContextoInforme& contexto)
     ++FCuenta;
     if (!FEvaluador)
         return;
-    const bool enSuSitio = FIndice >= 0 && FCampos == contexto.Campos() &&
-                           size_t(FIndice) < contexto.Fila.size();
-    QVariant evaluado;
-    if (!enSuSitio)
-        evaluado = FEvaluador->Evaluar(contexto);
-    const QVariant& valor = enSuSitio ? contexto.Fila[size_t(FIndice)] : evaluado;
+    // A field's value is read in place, without a copy of it for every record.
+    if (FIndice >= 0 && FCampos == contexto.Campos() && size_t(FIndice) < contexto.Fila.size())
+        Anadir(contexto.Fila[size_t(FIndice)]);
+    else
+        Anadir(FEvaluador->Evaluar(contexto));
+}
+
+void TTotalInforme::Anadir(const QVariant& valor)
+{
     if (valor.metaType() == QMetaType::fromType<double>())
         FSuma += *static_cast<const double*>(valor.constData()); // what toDouble answers
     else if (FormatoInforme::EsNumero(valor) || valor.typeId() == QMetaType::QString)
@@ -807,7 +822,7 @@ TBandaInforme* TInforme::Banda(TTipoBanda tipo) const
 int TInforme::Generar(TDestinoInforme& destino)
 {
     TContextoInforme contexto;
-    contexto.Fecha = Fecha.isValid() ? Fecha : QDateTime::currentDateTime();
+    contexto.DefinirFecha(Fecha.isValid() ? Fecha : QDateTime::currentDateTime());
     contexto.Titulo = Titulo;
     QStringList campos;
     if (FDataSet) {

@@ -72,12 +72,15 @@ public:
     int Pagina = 0;
     int Paginas = 0;
     int Registro = 0;
-    QDateTime Fecha;
     QString Titulo;
     std::vector<QVariant> Fila;
     bool Dibujar = true; // false in the counting pass
 
     void DefinirCampos(const QStringList& nombres);
+    // The run's date and time, split into FECHA and HORA here once: a local time's date and
+    // time are each a conversion through the time zone (a look at its file), and a footer
+    // asks for them on every page.
+    void DefinirFecha(const QDateTime& fecha);
     // Which state the record and the elements are in: a new one (never 0) each time Fila
     // changes and each time a band's AntesDeImprimir may have changed elements, so a field's
     // text made for its band's height serves its drawing. Whoever changes Fila calls it.
@@ -89,6 +92,8 @@ public:
 
 private:
     QHash<QString, int> FIndices;
+    QVariant FDia;  // FECHA: the date at midnight
+    QVariant FHora; // HORA: "hh:mm:ss"
     quint64 FCampos = 0;
     quint64 FEstado = 0; // 0: no record read yet
 };
@@ -264,6 +269,8 @@ public:
     void Reiniciar();
 
 private:
+    // One record's value into the sum, the least and the greatest.
+    void Anadir(const QVariant& valor);
     std::optional<TEvaluadorExpresion> FEvaluador;
     // A total of a plain field reads it at its place in the record (found once per run), as
     // the field elements do: a listing adds up every numeric column twice per record.

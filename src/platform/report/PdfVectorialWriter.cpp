@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 
 #include <array>
@@ -120,12 +121,23 @@ int TPdfVectorialWriter::PagesWritten() const
     return FStream ? int(FStream->Count) : 0;
 }
 
+namespace
+{
+// An abandoned or failed file is not a finished PDF: it does not stay behind. Only a regular
+// file is taken away: a device (/dev/full, /dev/null) or a pipe written to stays, as does a link.
+void QuitarArchivoAMedias(QFile& file)
+{
+    file.close();
+    const QFileInfo info(file.fileName());
+    if (info.isFile() && !info.isSymLink())
+        file.remove();
+}
+} // namespace
+
 void TPdfVectorialWriter::Clear()
 {
     if (FStream) {
-        // An abandoned file is not a finished PDF: it does not stay behind.
-        FStream->File.close();
-        FStream->File.remove();
+        QuitarArchivoAMedias(FStream->File);
         FStream.reset();
     }
     FPages.clear();
@@ -679,18 +691,33 @@ QByteArray TPdfVectorialWriter::SaveToBytes()
     return buffer.data();
 }
 
+namespace
+{
+
+// Closes and answers why not all went to the file, empty when it did. A file is always opened
+// emptied (WriteOnly | Truncate), never written over its old bytes: a listing stopped midway
+// would otherwise leave the new head on the old file's tail, which a reader's repair can show
+// as pages of the new document.
+std::string Cerrar(QFile& file)
+{
+    file.close();
+    return file.error() != QFileDevice::NoError ? file.errorString().toStdString() : std::string();
+}
+
+} // namespace
+
 void TPdfVectorialWriter::SaveToFile(const QString& FileName)
 {
     const QByteArray bytes = SaveToBytes();
     QFile file(FileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw std::runtime_error(file.errorString().toStdString());
-    if (file.write(bytes) != bytes.size()) {
-        const std::string reason = file.errorString().toStdString();
-        file.close();
-        throw std::runtime_error(reason);
+    // A failed write leaves no half file behind.
+    const std::string motivo = file.write(bytes) == bytes.size() ? Cerrar(file) : file.errorString().toStdString();
+    if (!motivo.empty()) {
+        QuitarArchivoAMedias(file);
+        throw std::runtime_error(motivo);
     }
-    file.close();
 }
 
 void TPdfVectorialWriter::BeginFile(const QString& FileName)
@@ -733,10 +760,9 @@ void TPdfVectorialWriter::EndFile()
     FFreeContent = QByteArray();
     WriteCatalog(*FStream->Salida, FStream->Kids, FStream->Count);
     FStream->Salida->Finish(FStream->Next);
-    FStream->File.close();
-    const bool fallo = FStream->File.error() != QFileDevice::NoError;
-    const std::string motivo = FStream->File.errorString().toStdString();
-    FStream.reset();
-    if (fallo)
+    if (const std::string motivo = Cerrar(FStream->File); !motivo.empty()) {
+        Clear(); // takes the half-written file away
         throw std::runtime_error(motivo);
+    }
+    FStream.reset();
 }

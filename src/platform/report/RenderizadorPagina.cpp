@@ -123,8 +123,9 @@ public:
         double suma = 0;
         for (QChar c : texto) {
             const char16_t u = c.unicode();
-            // Printable ASCII, most of a report's characters, straight from its table.
-            if (u >= 0x20 && u < 0x7F) {
+            // Printable ASCII, most of a report's characters, straight from its table (one
+            // comparison: below the blank wraps round to above the table).
+            if (char16_t(u - 0x20) < 0x5F) {
                 suma += FAscii[u - 0x20];
                 continue;
             }
@@ -164,12 +165,14 @@ namespace
 TMedidasFuente& Medidas(const QString& nombre, TFontStyles estilo)
 {
     static QHash<int, std::shared_ptr<TMedidasFuente>> medidas;
-    // The font asked last answers without reading its name again: a report measures most of
-    // its values in one or two fonts.
+    // The font asked last answers without reading its name again (the same characters, shared
+    // by every element of a report's font): a report measures most of its values in one or
+    // two fonts.
     static QString ultimoNombre;
     static TFontStyles ultimoEstilo = 0;
     static TMedidasFuente* ultimas = nullptr;
-    if (ultimas && estilo == ultimoEstilo && nombre == ultimoNombre)
+    if (ultimas && estilo == ultimoEstilo && nombre.size() == ultimoNombre.size() &&
+        (nombre.constData() == ultimoNombre.constData() || nombre == ultimoNombre))
         return *ultimas;
     const int clave = (EsMonoespaciada(nombre) ? 16 : 0) | (estilo & 0x0F);
     auto it = medidas.find(clave);

@@ -7,6 +7,7 @@
 #include "support/TempFolder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLocale>
 
@@ -252,6 +253,80 @@ TEST_F(PdfVectorialWriter, SavingToAnUnwritablePathRaisesTheFileError)
 {
     TPdfVectorialWriter w;
     EXPECT_THROW(w.SaveToFile(QStringLiteral("/nonexistent-folder/x.pdf")), std::runtime_error);
+}
+
+// A write the device refuses raises its error, whole and streamed, and the device is not taken
+// away as a half-written file would be (as root, removing /dev/full would delete the node).
+TEST_F(PdfVectorialWriter, AFailedWriteToADeviceRaisesAndLeavesTheDevice)
+{
+    const QString lleno = QStringLiteral("/dev/full");
+    if (!QFileInfo(lleno).exists())
+        GTEST_SKIP() << "no /dev/full here";
+    for (const bool enStreaming : {false, true}) {
+        TPdfVectorialWriter w;
+        const auto escribir = [&] {
+            if (enStreaming)
+                w.BeginFile(lleno);
+            w.BeginPage(210, 297);
+            w.DrawText(10, 10, QString(20000, QLatin1Char('x')));
+            if (enStreaming)
+                w.EndFile();
+            else
+                w.SaveToFile(lleno);
+        };
+        EXPECT_THROW(escribir(), std::runtime_error) << enStreaming;
+        EXPECT_TRUE(QFileInfo(lleno).exists()) << enStreaming;
+        EXPECT_FALSE(QFileInfo(lleno).isFile()) << enStreaming;
+    }
+}
+
+// A file written again is emptied first: whatever it held before (nothing, more, less), it ends
+// as the bytes a fresh file gets, whole and streamed, with nothing of the old file's tail.
+TEST_F(PdfVectorialWriter, WritingOverAFileLeavesExactlyTheNewDocument)
+{
+    TTempFolder carpeta;
+    const auto escribir = [](TPdfVectorialWriter& w, int paginas) {
+        for (int i = 0; i < paginas; ++i) {
+            w.BeginPage(210, 297);
+            w.DrawText(10, 10, QStringLiteral("Página %1").arg(i + 1));
+        }
+    };
+    const auto leer = [](const QString& ruta) {
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    const QString limpio = carpeta.Path() + QStringLiteral("/limpio.pdf");
+    TPdfVectorialWriter flujo;
+    flujo.BeginFile(limpio);
+    escribir(flujo, 5);
+    flujo.EndFile();
+    const QByteArray enFlujo = leer(limpio);
+    TPdfVectorialWriter entero;
+    escribir(entero, 5);
+    const QByteArray todo = entero.SaveToBytes();
+
+    const QString ruta = carpeta.Path() + QStringLiteral("/listado.pdf");
+    for (const QByteArray& antes : {QByteArray(), QByteArray(todo.size() * 3, 'x'), QByteArray("%PDF")}) {
+        for (const bool enStreaming : {false, true}) {
+            QFile::remove(ruta);
+            if (!antes.isNull()) {
+                QFile f(ruta);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(antes);
+            }
+            TPdfVectorialWriter w;
+            if (enStreaming) {
+                w.BeginFile(ruta);
+                escribir(w, 5);
+                w.EndFile();
+            } else {
+                escribir(w, 5);
+                w.SaveToFile(ruta);
+            }
+            EXPECT_EQ(leer(ruta), enStreaming ? enFlujo : todo) << antes.size() << " " << enStreaming;
+        }
+    }
 }
 
 // A document built through the shared page model, checked by outside tools.

@@ -17,7 +17,10 @@ namespace FieldText
 
 QDateTime EmptyDate()
 {
-    return QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+    // Made once: making a local date-time converts it through the time zone (mktime), and a
+    // report compares every date it prints with this one.
+    static const QDateTime vacia(QDate(1899, 12, 30), QTime(0, 0));
+    return vacia;
 }
 
 namespace
@@ -151,6 +154,18 @@ bool FloatToStrFixed(double value, QString& text)
     return true;
 }
 } // namespace
+
+QString IntToStr(qint64 value)
+{
+    char digitos[24];
+    char* const fin = digitos + sizeof digitos;
+    // The magnitude as unsigned: the most negative value has no positive counterpart.
+    const std::uint64_t magnitud = value < 0 ? 0 - std::uint64_t(value) : std::uint64_t(value);
+    char* p = DigitsBefore(magnitud, fin);
+    if (value < 0)
+        *--p = '-';
+    return QString::fromLatin1(p, fin - p);
+}
 
 // The library's general format with 15 significant digits: fixed notation from 0,00001 up
 // to 15 integer digits, otherwise "1,5E-6" / "1E20".

@@ -49,6 +49,9 @@ enum TFieldKind { fkData, fkCalculated, fkLookup, fkInternalCalc };
 namespace FieldText
 {
 QString FloatToStr(double value);
+// A whole number's text as QString::number writes it, in one allocation (a listing writes one
+// for every row's number column).
+QString IntToStr(qint64 value);
 // A value of one of the integer or floating-point types.
 bool IsNumericVariant(const QVariant& value);
 // A number through a display format of the component library ("#,##0.00", "0.000;-0.000;''"):

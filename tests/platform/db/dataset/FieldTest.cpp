@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 TEST(FieldText, FloatToStrFollowsTheGeneralFormatWithDecimalComma)
@@ -21,6 +22,18 @@ TEST(FieldText, FloatToStrFollowsTheGeneralFormatWithDecimalComma)
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(FieldText::FloatToStr(value).toStdString(), text) << value;
+}
+
+// A whole number's text is Qt's own, at both ends of the range and at every length.
+TEST(FieldText, IntToStrWritesQtsDigits)
+{
+    std::vector<qint64> values = {0, 1, -1, 9, 10, 99, 100, -100, std::numeric_limits<qint64>::max(),
+                                  std::numeric_limits<qint64>::min(), std::numeric_limits<int>::min()};
+    for (qint64 p = 1; p < std::numeric_limits<qint64>::max() / 10; p *= 10)
+        for (const qint64 v : {p - 1, p, p + 1, -p, -(p - 1)})
+            values.push_back(v);
+    for (const qint64 v : values)
+        EXPECT_EQ(FieldText::IntToStr(v), QString::number(v)) << v;
 }
 
 // Every value without an exponent gets Qt's own 15 significant digits, exact ties at the 16th
