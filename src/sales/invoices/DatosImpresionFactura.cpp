@@ -237,9 +237,23 @@ int Entero(const QVariantMap& f, const char* c)
 
 QVariantMap FilaResultado(const TSqlResult& r, int i)
 {
+    return TFilasResultado(r)(i);
+}
+
+TFilasResultado::TFilasResultado(const TSqlResult& r) : m_r(r), m_orden(size_t(r.columns.size()))
+{
+    for (size_t c = 0; c < m_orden.size(); ++c)
+        m_orden[c] = int(c);
+    std::stable_sort(m_orden.begin(), m_orden.end(),
+                     [&r](int a, int b) { return r.columns[a].name < r.columns[b].name; });
+}
+
+QVariantMap TFilasResultado::operator()(int i) const
+{
     QVariantMap m;
-    for (int c = 0; c < r.columns.size(); ++c)
-        m.insert(r.columns[c].name, r.rows[i][c]);
+    const QVector<QVariant>& fila = m_r.rows[i];
+    for (int c : m_orden)
+        m.insert(m.cend(), m_r.columns[c].name, fila[c]);
     return m;
 }
 
@@ -382,10 +396,18 @@ QString TDatosImpresionFactura::ParametroFacturacion(const QString& Nombre)
         if (r.ok && !r.rows.isEmpty())
             m_parafact = FilaResultado(r, 0);
     }
+    // A name is found without regard to case, once: the header and every line ask again.
+    const auto hallado = m_parametrosFacturacion.constFind(Nombre);
+    if (hallado != m_parametrosFacturacion.constEnd())
+        return *hallado;
+    QString valor;
     for (auto it = m_parafact.constBegin(); it != m_parafact.constEnd(); ++it)
-        if (it.key().compare(Nombre, Qt::CaseInsensitive) == 0)
-            return it.value().toString();
-    return {};
+        if (it.key().compare(Nombre, Qt::CaseInsensitive) == 0) {
+            valor = it.value().toString();
+            break;
+        }
+    m_parametrosFacturacion.insert(Nombre, valor);
+    return valor;
 }
 
 QString TDatosImpresionFactura::ParametroGeneral(const QString& Nombre) const
@@ -696,6 +718,7 @@ TResultadoDatosFactura TDatosImpresionFactura::Generar(const TAjustesImpresionFa
         MensajeAviso(m_error);
         return TResultadoDatosFactura::Fallido;
     }
+    const TFilasResultado filaFactura(facturas);
     const auto noGrabadas = [this] {
         m_error = QStringLiteral("¡No se han podido grabar los datos de impresión de las facturas! Motivo: ") +
                   m_general.LastError();
@@ -714,7 +737,7 @@ TResultadoDatosFactura TDatosImpresionFactura::Generar(const TAjustesImpresionFa
     for (int desde = 0; desde < facturas.rows.size(); desde += kFacturasVentana) {
         QList<TFila> ventana;
         for (int i = desde; i < std::min<int>(facturas.rows.size(), desde + kFacturasVentana); ++i)
-            ventana << FilaResultado(facturas, i);
+            ventana << filaFactura(i);
         LeerVentana(c, ventana);
         for (const TFila& factura : ventana) {
             QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -819,8 +842,9 @@ bool TDatosImpresionFactura::Cabecera(TContexto& c)
             QStringLiteral("SELECT L.* FROM LFACTROB L INNER JOIN FACTROB F ON F.NumeroFactura = L.NumeroFactura"
                            " WHERE F.NumeroFacturaReal <> 0 AND F.NumeroFacturaReal = ? ORDER BY L.NumeroFactura, L.Linea"),
             {c.Numero});
+        const TFilasResultado filaObra(obras);
         for (int i = 0; obras.ok && i < obras.rows.size(); ++i)
-            c.Obras << FilaResultado(obras, i);
+            c.Obras << filaObra(i);
         if (!c.Obras.isEmpty())
             h[QStringLiteral("CodigoObra")] = c.Obras.first().value(QStringLiteral("CodigoObra"));
     }
@@ -984,8 +1008,9 @@ bool TDatosImpresionFactura::Vencimientos(TContexto& c, double TotalFactura, dou
             m_error = efectos.error;
             return false;
         }
+        const TFilasResultado filaEfecto(efectos);
         for (int i = 0; i < efectos.rows.size(); ++i)
-            filas << FilaResultado(efectos, i);
+            filas << filaEfecto(i);
     }
     if (d == QLatin1String("I") && !filas.isEmpty()) {
         const TFila banco = Fila(QStringLiteral("BANCO"), QStringLiteral("Codigo"), filas.first().value(QStringLiteral("CodigoBanco")));

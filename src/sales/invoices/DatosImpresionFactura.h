@@ -172,6 +172,7 @@ private:
     QHash<QString, QVariantList> m_sucursales; // bank branch: name, branch name, town
     QHash<QString, QVariantList> m_especificaciones;
     TFila m_parafact;
+    QHash<QString, QString> m_parametrosFacturacion; // each name's answer, found once
     bool m_parafactLeido = false;
     // What the current window read for each of its invoices.
     struct TEfectosFactura {

@@ -67,6 +67,7 @@ void TDatosImpresionFactura::LeerFilas(const QString& Tabla, const QString& Colu
         }();
         if (columna < 0)
             continue;
+        const TFilasResultado fila(r);
         QHash<QString, int> exactas;
         QSet<QString> comparadas;
         for (int i = 0; i < r.rows.size(); ++i) {
@@ -74,9 +75,9 @@ void TDatosImpresionFactura::LeerFilas(const QString& Tabla, const QString& Colu
             comparadas.insert(ClaveComparada(r.rows[i][columna]));
         }
         for (const QVariant& k : trozo) {
-            const auto fila = exactas.constFind(k.toString());
-            if (fila != exactas.constEnd())
-                cache.insert(k.toString(), FilaResultado(r, *fila));
+            const auto exacta = exactas.constFind(k.toString());
+            if (exacta != exactas.constEnd())
+                cache.insert(k.toString(), fila(*exacta));
             else if (!comparadas.contains(ClaveComparada(k)))
                 cache.insert(k.toString(), TFila()); // no such row
             // A row that answers the key spelt otherwise (case, spaces) is left to the key's
@@ -289,8 +290,9 @@ void TDatosImpresionFactura::LeerEfectosVentana(TContexto& c, const QList<TFila>
                 QVariantList{g.Ejercicio} + lista.Valores);
             for (const QVariant& n : trozo)
                 m_efectos.insert(n.toInt(), {r.ok, r.error, {}});
+            const TFilasResultado fila(r);
             for (int i = 0; r.ok && i < r.rows.size(); ++i) {
-                const TFila e = FilaResultado(r, i);
+                const TFila e = fila(i);
                 m_efectos[Entero(e, "NumeroEfecto")].Filas << e;
             }
         }

@@ -296,6 +296,36 @@ TEST(TextosFactura, AportacionSCRAPYMembrete)
     EXPECT_EQ(datosfactura::PartesIdentificadorTicketBAI("TBAI-X"), QStringList({"TBAI", "X", "", "", ""}));
 }
 
+// Each row's map as the columns filled one by one would make it: a name given twice keeps its
+// last column's value, names differing in case are different, a null stays null.
+TEST(FilasResultado, IgualesAlMapaColumnaAColumna)
+{
+    const struct {
+        QStringList nombres;
+        QList<QVariantList> filas;
+    } casos[] = {
+        {{}, {{}}},
+        {{"Uno"}, {{1}, {QVariant()}}},
+        {{"b", "a", "B", "a", "c"}, {{1, 2, 3, 4, 5}, {"x", QVariant(), 2.5, "y", QDateTime(QDate(2026, 3, 1), QTime(9, 0))}}},
+        {{"Z", "y", "X", "w", "V", "u"}, {{1, 2, 3, 4, 5, 6}}},
+    };
+    for (const auto& caso : casos) {
+        TSqlResult r;
+        for (const QString& n : caso.nombres)
+            r.columns.append(TSqlColumn{n, QMetaType::QString});
+        for (const QVariantList& f : caso.filas)
+            r.rows << QVector<QVariant>(f.cbegin(), f.cend());
+        const datosfactura::TFilasResultado fila(r);
+        for (int i = 0; i < r.rows.size(); ++i) {
+            QVariantMap esperado;
+            for (int c = 0; c < r.columns.size(); ++c)
+                esperado.insert(r.columns[c].name, r.rows[i][c]);
+            EXPECT_EQ(fila(i), esperado) << qPrintable(caso.nombres.join(','));
+            EXPECT_EQ(datosfactura::FilaResultado(r, i), esperado);
+        }
+    }
+}
+
 TEST(EmisionFactura, TablaDeTiposDeEmision)
 {
     const struct
