@@ -48,24 +48,31 @@ const QString& ClaveCampo(const char* Nombre)
     return clave.Clave;
 }
 
+TFilasResultado::TFilasResultado(const TSqlResult& Resultado, bool Mayusculas) : m_resultado(Resultado)
+{
+    for (int i = 0; i < Resultado.columns.size(); ++i)
+        m_orden.append({Mayusculas ? Resultado.columns[i].name.toUpper() : Resultado.columns[i].name, i});
+    // Stable: of a name given twice the later column comes last, and its value stays.
+    std::stable_sort(m_orden.begin(), m_orden.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+QVariantMap TFilasResultado::operator()(int Fila) const
+{
+    QVariantMap m;
+    const QVector<QVariant>& valores = m_resultado.rows[Fila];
+    for (const auto& [nombre, i] : m_orden)
+        if (i < valores.size())
+            m.insert(m.cend(), nombre, valores[i]);
+    return m;
+}
+
 QList<QVariantMap> FilasAMapas(const TSqlResult& Resultado)
 {
-    // The columns in the maps' key order, each with its place in the row (a name given twice
-    // keeps the later column's value, as putting them in the answer's order does): a row's values
-    // then go in after the last one put instead of each being searched for from the top.
-    QList<std::pair<QString, int>> nombres;
-    for (int i = 0; i < Resultado.columns.size(); ++i)
-        nombres.append({Resultado.columns[i].name.toUpper(), i});
-    std::stable_sort(nombres.begin(), nombres.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const TFilasResultado fila(Resultado, true);
     QList<QVariantMap> filas;
     filas.reserve(Resultado.rows.size());
-    for (const auto& fila : Resultado.rows) {
-        QVariantMap m;
-        for (const auto& [nombre, i] : nombres)
-            if (i < fila.size())
-                m.insert(m.cend(), nombre, fila[i]);
-        filas << m;
-    }
+    for (int i = 0; i < Resultado.rows.size(); ++i)
+        filas << fila(i);
     return filas;
 }
 

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class TSqlConnection;
 struct TSqlResult;
@@ -29,7 +30,22 @@ inline void PonerCampo(QVariantMap& Fila, const char* Nombre, const QVariant& Va
 {
     Fila.insert(ClaveCampo(Nombre), Valor);
 }
-// The rows of an answer as maps.
+// The rows of one answer as maps of named values (upper-cased names when asked). The names are
+// put in the maps' key order once for all the rows, so each row's map grows at its end instead
+// of being searched for every column (rows of a hundred columns spent more in those comparisons
+// than in their values). A name given twice keeps its last column's value, as a map filled
+// column by column does.
+class TFilasResultado
+{
+public:
+    explicit TFilasResultado(const TSqlResult& Resultado, bool Mayusculas = false);
+    QVariantMap operator()(int Fila) const;
+
+private:
+    const TSqlResult& m_resultado;
+    QList<std::pair<QString, int>> m_orden; // name, place in the row
+};
+// The rows of an answer as maps, names in upper case.
 QList<QVariantMap> FilasAMapas(const TSqlResult& Resultado);
 // The columns of a table as the database names them; empty when it cannot be read.
 QStringList ColumnasDeTabla(TSqlConnection& Conexion, const QString& Tabla);

@@ -240,23 +240,6 @@ QVariantMap FilaResultado(const TSqlResult& r, int i)
     return TFilasResultado(r)(i);
 }
 
-TFilasResultado::TFilasResultado(const TSqlResult& r) : m_r(r), m_orden(size_t(r.columns.size()))
-{
-    for (size_t c = 0; c < m_orden.size(); ++c)
-        m_orden[c] = int(c);
-    std::stable_sort(m_orden.begin(), m_orden.end(),
-                     [&r](int a, int b) { return r.columns[a].name < r.columns[b].name; });
-}
-
-QVariantMap TFilasResultado::operator()(int i) const
-{
-    QVariantMap m;
-    const QVector<QVariant>& fila = m_r.rows[i];
-    for (int c : m_orden)
-        m.insert(m.cend(), m_r.columns[c].name, fila[c]);
-    return m;
-}
-
 QDateTime FechaHora(const QVariant& v)
 {
     return v.isNull() ? QDateTime() : SqlDateTimeArgument(v);

@@ -1,6 +1,7 @@
 #pragma once
 // What the two halves of the invoice print data (headers and lines) share.
 
+#include "sales/engine/FacturacionComun.h"
 #include "sales/invoices/DatosImpresionFactura.h"
 
 #include <QDateTime>
@@ -28,21 +29,8 @@ inline const QString kCamposEspecificacion = QStringLiteral("NumeroPlano;CodigoA
 QString Texto(const QVariantMap& f, const char* c);
 double Numero(const QVariantMap& f, const char* c);
 int Entero(const QVariantMap& f, const char* c);
+// One row of a result as a map of its columns' names (TFilasResultado for many rows).
 QVariantMap FilaResultado(const TSqlResult& r, int i);
-// The rows of one result as maps of named values. The columns' names are put in order once for
-// all the rows, so each row's map grows at its end instead of being searched for every column
-// (the window's rows of a hundred columns spent more in those comparisons than in their values).
-// A name given twice keeps its last column's value, as a map filled column by column does.
-class TFilasResultado
-{
-public:
-    explicit TFilasResultado(const TSqlResult& r);
-    QVariantMap operator()(int i) const;
-
-private:
-    const TSqlResult& m_r;
-    std::vector<int> m_orden;
-};
 QDateTime FechaHora(const QVariant& v);
 // A date as the printed documents show it (dd/MM/yyyy); empty for no date.
 QString FechaCorta(const QVariant& v);

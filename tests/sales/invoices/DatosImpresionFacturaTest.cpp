@@ -315,7 +315,7 @@ TEST(FilasResultado, IgualesAlMapaColumnaAColumna)
             r.columns.append(TSqlColumn{n, QMetaType::QString});
         for (const QVariantList& f : caso.filas)
             r.rows << QVector<QVariant>(f.cbegin(), f.cend());
-        const datosfactura::TFilasResultado fila(r);
+        const TFilasResultado fila(r);
         for (int i = 0; i < r.rows.size(); ++i) {
             QVariantMap esperado;
             for (int c = 0; c < r.columns.size(); ++c)
@@ -419,9 +419,10 @@ TEST_P(DatosCabecera, TablasDeLaSesionEntreEjecuciones)
     QList<QStringList> nuevas;
     QList<qint64> sentenciasNuevas;
     for (const TCaso& caso : casos) {
-        if (datos)
+        if (datos) {
             for (const QString& t : {datos->TablaCabeceras(), datos->TablaLineas()})
                 ASSERT_TRUE(General().Execute("DROP TABLE " + t).ok);
+        }
         datos.reset();
         sentenciasNuevas << 0;
         nuevas << ejecutar(caso, sentenciasNuevas.back());
