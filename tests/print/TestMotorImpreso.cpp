@@ -186,8 +186,9 @@ TEST_F(MotorImpreso, ContinuousModeUsesTheLongerAreaOnContinuedPages)
     Preparar(continuo, {40});
     Ejecutar();
     for (const auto& t : Textos(salida.paginas[0]))
-        if (t.texto == "SIGUE")
+        if (t.texto == "SIGUE") {
             EXPECT_NEAR(t.y, 261, 0.01);
+        }
 }
 
 TEST_F(MotorImpreso, LabelSheetStartsAtTheAskedPositionOnThePrinter)

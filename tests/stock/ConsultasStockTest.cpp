@@ -165,7 +165,7 @@ TEST_P(ConsultasStock, UltimoMovimientoLeeElIndiceSinOrdenar)
         return lineas.join('\n');
     };
     for (const bool version : {false, true})
-        for (const QString almacenDado : {QString(), QString("W1")})
+        for (const QString& almacenDado : {QString(), QString("W1")})
             for (const QDate fecha : {QDate(), Dia(20).date()}) {
                 const TSentenciaAlmacen s = TMDAlmacen::SentenciaUltimoMovimiento(
                     version, "A3", version ? "V1" : "L1", almacenDado, fecha);

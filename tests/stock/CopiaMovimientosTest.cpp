@@ -114,8 +114,9 @@ TEST_P(CopiaMovimientos, CadaMetodoPorElModuloDeLaOtraEmpresa)
                             {2 + c.insertados + c.sustituidos})
                       .toInt(),
                   0);
-        if (c.insertados)
+        if (c.insertados) {
             EXPECT_EQ(OtraValor("SELECT Auto FROM MOVIMTO WHERE TipoMovimiento = 'EI'").toString().trimmed(), "NO");
+        }
     }
 }
 

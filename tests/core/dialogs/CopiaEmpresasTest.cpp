@@ -95,10 +95,11 @@ protected:
             segunda << "Otra varchar(5)";
         crear("LINPRU2", segunda, {"Fecha", "Numero", "Linea"});
         // PostgreSQL fills a missing column with null: a check refuses the rows instead.
-        if (LineasIncompatibles && GetParam() == TMotorPrueba::PostgreSQL)
+        if (LineasIncompatibles && GetParam() == TMotorPrueba::PostgreSQL) {
             ASSERT_TRUE(c.ExecuteNative("ALTER TABLE linpru2 ADD CONSTRAINT linpru2_nota CHECK "
                                         "(nota <> 'NUEVO')")
                             .ok);
+        }
     }
 
     QString Empresa(int e) const { return m_marco->DatabaseNameEmpresa(e); }

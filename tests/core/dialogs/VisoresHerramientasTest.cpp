@@ -310,7 +310,7 @@ TEST_F(VisoresHerramientas, EditorDeTextosSoloRecuerdaElFormatoDelLlamador)
     AlMostrar<TfGENETEXT>([&](TfGENETEXT* v) {
         primera = v->geometry();
         // A loaded machine activates the window a little later: the focus follows it.
-        QTest::qWaitFor([v] { return QApplication::focusWidget() == v->pbAceptar; }, 60000);
+        (void)QTest::qWaitFor([v] { return QApplication::focusWidget() == v->pbAceptar; }, 60000);
         EXPECT_EQ(QApplication::focusWidget(), v->pbAceptar);
         v->setGeometry(300, 250, 200, 150); // the user moves and sizes it
         Pulsar(v->pbCancelar);

@@ -455,8 +455,9 @@ TEST_P(SqlConnectionTest, AStatementInATransactionCostsAtMostTwoExchanges)
         }
         Exec(insertar, {250, "tras el fallo"});
         EXPECT_FALSE(c->Execute(insertar, {201, "repetido"}).ok);
-        if (Pg()) // the transaction failed with it: only going back goes on
+        if (Pg()) { // the transaction failed with it: only going back goes on
             EXPECT_FALSE(c->Execute(insertar, {251, "no"}).ok);
+        }
         ASSERT_TRUE(c->ExecuteNative("ROLLBACK TO SAVEPOINT tv_parte").ok);
         ASSERT_TRUE(c->ExecuteNative("RELEASE SAVEPOINT tv_parte").ok);
     }
@@ -758,8 +759,9 @@ TEST_P(SqlConnectionTest, TypedStreamedReadGivesWhatExecuteGives)
         ASSERT_EQ(filas.size(), esperado.rows.size());
         for (int i = 0; i < columnas.size(); ++i) {
             EXPECT_EQ(columnas[i].name.toLower(), esperado.columns[i].name.toLower());
-            if (columnas[i].type != QMetaType::UnknownType)
+            if (columnas[i].type != QMetaType::UnknownType) {
                 EXPECT_EQ(columnas[i].type, esperado.columns[i].type) << i;
+            }
         }
         for (int r = 0; r < filas.size(); ++r)
             for (int i = 0; i < filas[r].size(); ++i) {
@@ -889,8 +891,9 @@ TEST_P(SqlConnectionTest, StreamedReadNamesTheColumnsTheTableHasNow)
             for (int i = 0; i < f.ColumnCount(); ++i) {
                 nombres << f.Column(i).name.toLower();
                 tipos << f.Column(i).type;
-                if (nombres.last() == "zona")
+                if (nombres.last() == "zona") {
                     EXPECT_TRUE(f.Value(i).isNull());
+                }
             }
             return false;
         }, &error)) << qPrintable(error);
@@ -911,8 +914,9 @@ TEST_P(SqlConnectionTest, StreamedReadNamesTheColumnsTheTableHasNow)
     EXPECT_EQ(despues.first.mid(0, antes.first.size()), antes.first);
     EXPECT_EQ(despues.first.last(), "zona");
     EXPECT_EQ(despues.second.mid(0, antes.second.size()), antes.second);
-    if (c->Engine() == TSqlEngine::SQLite)
+    if (c->Engine() == TSqlEngine::SQLite) {
         EXPECT_EQ(despues.second.last(), QMetaType::QString);
+    }
     EXPECT_EQ(columnas(), despues);
 }
 

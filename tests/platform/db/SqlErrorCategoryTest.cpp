@@ -21,8 +21,9 @@ protected:
         t.primaryKey = {"Codigo"};
         ASSERT_TRUE(c->Catalogue().CreateTable(t));
         Exec("INSERT INTO PADRE (Codigo) VALUES (1)");
-        if (!Pg())
+        if (!Pg()) {
             ASSERT_TRUE(c->ExecuteNative("PRAGMA foreign_keys = ON").ok);
+        }
         Exec("CREATE TABLE HIJO (Id int NOT NULL PRIMARY KEY, Padre int REFERENCES PADRE (Codigo), "
              "Clave varchar(10) NOT NULL UNIQUE)");
         Exec("INSERT INTO HIJO (Id, Padre, Clave) VALUES (1, 1, 'A')");

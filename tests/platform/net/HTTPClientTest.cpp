@@ -162,8 +162,9 @@ TEST_F(HTTPClientTest, TlsFailuresNameTheCertificateAndTheServersRefusalIsKnown)
         } catch (const ENetHTTPClientException& e) {
             EXPECT_EQ(e.RechazoDelServidor(), c.rechazo) << e.what();
             EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.texto))) << e.what();
-            if (c.huella == huellaDos)
+            if (c.huella == huellaDos) {
                 EXPECT_TRUE(e.Message().contains("Cliente Dos")) << e.what();
+            }
         }
     }
 }

@@ -672,8 +672,9 @@ TEST_F(Informe, AStretchingTextIsMadeAgainWhenItsRecordOrItsBandChanged)
                 continue;
             const int columna = int(std::round(e.X1 - informe.MargenIzquierdo));
             porColumna[columna >= 100 ? columna : 40] << e.Texto;
-            if (columna == 100)
+            if (columna == 100) {
                 EXPECT_EQ(e.Texto, QStringLiteral("p%1").arg(p + 1));
+            }
         }
     }
     QStringList importes;

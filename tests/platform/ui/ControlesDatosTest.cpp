@@ -164,7 +164,7 @@ TEST_P(ControlesDatosDb, AValueTheFieldRefusesKeepsTheFocusAndIsReported)
     QTest::keyClicks(importe, "abc");
     QTest::keyClick(importe, Qt::Key_Tab);
     // The focus comes back in a posted call once the message has been shown.
-    QTest::qWaitFor([&] { return QApplication::focusWidget() == importe; }, 60000);
+    (void)QTest::qWaitFor([&] { return QApplication::focusWidget() == importe; }, 60000);
     EXPECT_EQ(QApplication::focusWidget(), importe);
     ASSERT_EQ(mensajes.Shown().size(), 1);
     EXPECT_EQ(mensajes.Shown().at(0).kind, "A");

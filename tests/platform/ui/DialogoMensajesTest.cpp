@@ -293,9 +293,10 @@ TEST_F(Mensajeria, EscapeOnTheProgressAsksAndSetsTheListingCancelFlag)
         QTest::keyClick(&ventana, Qt::Key_Escape);
         EXPECT_EQ(ListadoCancelado, c.despues) << (c.respuesta ? c.respuesta : "silencio");
         EXPECT_EQ(sink.Shown().size(), c.respuesta ? 1 : 0);
-        if (c.respuesta && !sink.Shown().isEmpty())
+        if (c.respuesta && !sink.Shown().isEmpty()) {
             EXPECT_EQ(sink.Shown().at(0).text, "El listado será cancelado a continuación. "
                                                "¿Desea continuar con el listado?");
+        }
     }
     ListadoCancelado = false;
 }

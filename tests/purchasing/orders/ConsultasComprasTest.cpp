@@ -174,11 +174,12 @@ TEST_P(ConsultasCompras, ReceivedSumsMatchTheDatabaseFunction)
         EXPECT_DOUBLE_EQ(Valor(f, "CantidadPendiente").toDouble(),
                          abierta ? std::max(0.0, 4 - recibida) : 0.0)
             << linea;
-        if (estado != "Previsto")
+        if (estado != "Previsto") {
             EXPECT_DOUBLE_EQ(
                 Valor(f, "ImportePendiente").toDouble(),
                 Leer("SELECT dbo.fnTelvan_ImportePteRecibirPedido(1, ?)", {linea}).toDouble())
                 << linea;
+        }
     }
     // A forecast line is valued too: 4 - 2 received, at 10 less 10 %, at the rate 0.5.
     const int f = int(Claves({}).indexOf("1/5"));

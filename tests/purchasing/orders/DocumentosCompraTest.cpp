@@ -59,8 +59,9 @@ TEST(DocumentoPedidoCLineas, LineasAImprimir)
         QString error;
         EXPECT_EQ(TDocumentoPedidoC::LeerLineasAImprimir(c.texto, lineas, error), c.valido) << c.texto;
         EXPECT_EQ(lineas, c.lineas) << c.texto;
-        if (!c.valido)
+        if (!c.valido) {
             EXPECT_EQ(error, "¡El valor de Líneas a Imprimir es incorrecto! Repita por favor.");
+        }
     }
 }
 

@@ -229,10 +229,12 @@ TEST_P(PedidosCompras, TotalesDeMuchosPedidosComoLosDeUno)
         Ejecutar("INSERT INTO PEDIDOC (NumeroPedido, CodigoProveedor, CodigoMoneda, Cambio, DtoComercial, DtoEspecial, "
                  "DtoPPago, RgoFinanciacion, Estado) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'Pendiente')",
                  {p.numero, p.proveedor, p.moneda, p.cambio, p.dc, p.de, p.dp, p.rf});
-        int n = 0;
-        for (const auto& l : p.lineas)
-            LineaTotal(p.numero, ++n, l[0], l[1], l[2],
-                       n == 3 ? QStringLiteral("Anulado") : QStringLiteral("Pendiente"));
+        int linea = 0;
+        for (const auto& l : p.lineas) {
+            ++linea; // apart from the call: its arguments are read in no set order
+            LineaTotal(p.numero, linea, l[0], l[1], l[2],
+                       linea == 3 ? QStringLiteral("Anulado") : QStringLiteral("Pendiente"));
+        }
     }
     PedidoC(65);
     for (int i = 1; i <= 11; ++i)

@@ -22,8 +22,9 @@ TEST_P(RegistroEntradas, FechaDeLaCabecera)
         e.CodigoProveedor = 30;
         QString error;
         EXPECT_EQ(servicio->GrabarCabecera(e, error), c.aceptada) << qPrintable(c.fecha.toString());
-        if (!c.aceptada)
+        if (!c.aceptada) {
             EXPECT_EQ(error, "¡La Fecha no es válida!");
+        }
     }
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM ENTRADA"), 1);
 }
@@ -413,8 +414,9 @@ TEST_P(RegistroEntradas, TotalesDeLaFuncionComoEnCpp)
         const QString base = Leer("SELECT dbo.fnTelvan_CalculaTotalesRegEntrada(?, ?)", {n, c.opciones}).toString();
         EXPECT_EQ(base, cpp) << c.opciones << c.rgo;
         EXPECT_EQ(base.split("\r\n").size(), 8);
-        if (c.total)
+        if (c.total) {
             EXPECT_TRUE(base.endsWith("\r\nTotalRegEntrada=" + QString::fromLatin1(c.total))) << qPrintable(base);
+        }
     }
     EXPECT_TRUE(Leer("SELECT dbo.fnTelvan_CalculaTotalesRegEntrada(?, '')", {987654}).isNull());
 }

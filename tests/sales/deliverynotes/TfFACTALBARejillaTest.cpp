@@ -169,8 +169,9 @@ TEST_P(RejillaAlbaranes, LaHoraDelAlbaranSeMuestraSinLaFechaVacia)
     auto* hora = w->findChild<QLineEdit*>("EditHora");
     ASSERT_TRUE(hora);
     EXPECT_EQ(hora->text(), "05:02:28");
-    if (auto* transporte = w->findChild<QLineEdit*>("EditFechaTransporte"))
+    if (auto* transporte = w->findChild<QLineEdit*>("EditFechaTransporte")) {
         EXPECT_EQ(transporte->text(), "");
+    }
 }
 
 // "Su Pedido" shows, on each line that comes from an order, the customer's reference of that

@@ -175,8 +175,9 @@ TEST_P(DialogoPedidos, PedidosConLineasPrevistasEnVerdeYServidosAparte)
         d->ModalidadSeleccionPedidos = "Articulo-Cantidad";
         d->Preparar();
         EXPECT_EQ(Cantidades(), parametro == "SI" ? QList<double>({10}) : QList<double>({10, 10, 5}));
-        if (parametro == "SI")
+        if (parametro == "SI") {
             EXPECT_EQ(d->Seleccion.Lineas[0].NumeroRegistro, 12);
+        }
         EXPECT_EQ(TProgreso::Instance().Ventana(), nullptr);
     }
 }

@@ -553,8 +553,9 @@ TEST_P(VentanaTributariaFacturas, AdjuntarXMLSoloValidoYDeLaFactura)
             const char* esperado = c.mensaje ? c.mensaje
                                    : QString(cif) == "B12345674" ? "El emisor del archivo no es la empresa de la factura"
                                                                  : nullptr;
-            if (esperado)
+            if (esperado) {
                 EXPECT_TRUE(MensajeMostrado(esperado));
+            }
             EXPECT_EQ(Contar("SELECT COUNT(*) FROM BLOBTAB WHERE IdObjeto = 'TBAI'"), esperado ? 0 : 1);
         }
     }

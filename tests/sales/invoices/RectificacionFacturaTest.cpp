@@ -175,8 +175,9 @@ TEST_P(RectificacionVentanaFacturas, RechazosYErroresNoDejanNada)
         sink.Script(c.respuestas);
         w->pbGenerar_FacturaRectificativaClick(c.positiva ? static_cast<QObject*>(w->GenerarRectificativaPositiva1)
                                                           : static_cast<QObject*>(w->pbGenerar_FacturaRectificativa));
-        if (c.mensaje)
+        if (c.mensaje) {
             EXPECT_TRUE(MensajeMostrado(c.mensaje));
+        }
         EXPECT_EQ(Facturas(), antes);
         EXPECT_EQ(Contar("SELECT COUNT(*) FROM COBRO WHERE NumeroEfecto = 1001"), 1);
         if (*c.deshacer)

@@ -33,7 +33,7 @@ protected:
         CodigoUsuarioActivo = "JEFE";
         // Three provisional invoices written by a provisional run.
         for (int n = 1; n <= 3; ++n)
-            NotaLote(n, {10 * n}, 1, "AF");
+            NotaLote(n, {10.0 * n}, 1, "AF");
         sel.TipoAgrupacion = "AF";
         sel.PrimeraFactura = 1;
         auto c = Calculo();

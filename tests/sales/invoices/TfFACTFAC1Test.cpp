@@ -91,8 +91,9 @@ TEST_P(SeleccionLotes, ReglasDeLaSeleccion)
             c.preparar();
         sink.Clear();
         EXPECT_EQ(w->ValidarSeleccion(), c.aviso.isEmpty()) << qPrintable(Mensajes());
-        if (!c.aviso.isEmpty())
+        if (!c.aviso.isEmpty()) {
             EXPECT_TRUE(MensajeMostrado(c.aviso)) << qPrintable(Mensajes());
+        }
     }
 }
 

@@ -52,8 +52,9 @@ TEST_P(LotesFacturacion, CentralDeCompraFacturaAlClientePrincipal)
     c->CalcularFacturas({});
     EXPECT_EQ(Facturas(*c), "100:1/1,4/1");
     for (const auto& f : c->Temporal())
-        if (f.ControlDeshacer == "*")
+        if (f.ControlDeshacer == "*") {
             EXPECT_EQ(f.CodigoClienteFactura, 9);
+        }
     // The central's invoice is written whole, to the main customer.
     c->PrepararFacturas();
     QString informe;

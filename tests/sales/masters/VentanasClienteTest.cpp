@@ -781,8 +781,9 @@ TEST_P(VentanasCliente, WrongTaxIdAndUnknownPaymentTermAreRefused)
                   aviso.isEmpty() ? 1 : 0);
         if (!aviso.isEmpty()) {
             EXPECT_TRUE(MensajeMostrado(aviso));
-            if (aviso.startsWith("¡ El C.I.F."))
+            if (aviso.startsWith("¡ El C.I.F.")) {
                 EXPECT_TRUE(MensajeMostrado(QString::fromUtf8(c.cif) + cifMal));
+            }
             EXPECT_EQ(w->Estado(), TEstadoMaestro::Insercion) << "kept to be corrected";
         }
         w->pbCancelarClick();

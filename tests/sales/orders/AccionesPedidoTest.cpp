@@ -86,8 +86,9 @@ protected:
         for (const auto& e : sink.Shown())
             avisos += e.kind == "A";
         EXPECT_EQ(avisos, Aviso.isEmpty() ? 0 : 1);
-        if (!Aviso.isEmpty())
+        if (!Aviso.isEmpty()) {
             EXPECT_TRUE(Mostrado(Aviso));
+        }
     }
 
     std::unique_ptr<TDuplicacionPedido> duplicacion;

@@ -60,8 +60,9 @@ TEST_P(NumeracionTotalesPedidoTest, DosPuestosAlaVezNoRepitenNumero)
     const auto resultado = pedidos->InsertarPedidoNumerado(12, [&](qint64 numero) {
         intentados << numero;
         // Another workstation writes the number this one has just taken.
-        if (intentados.size() == 1)
+        if (intentados.size() == 1) {
             EXPECT_TRUE(otra.Execute("INSERT INTO PEDIDO (NumeroRegistro, CodigoCliente) VALUES (?, 2)", {numero}).ok);
+        }
         return Empresa().Execute("INSERT INTO PEDIDO (NumeroRegistro, CodigoCliente) VALUES (?, 1)", {numero});
     });
     otra.Close();

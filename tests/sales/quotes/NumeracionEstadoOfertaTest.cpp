@@ -90,8 +90,9 @@ TEST_P(NumeracionEstadoOfertaTest, DosPuestosAlaVezNoRepitenNumero)
     QList<qint64> intentados;
     const auto resultado = ofertas->InsertarOfertaNumerada(0, [&](qint64 numero) {
         intentados << numero;
-        if (intentados.size() == 1)
+        if (intentados.size() == 1) {
             EXPECT_TRUE(otra.Execute("INSERT INTO OFERTA (NumeroOferta, CodigoCliente) VALUES (?, 2)", {numero}).ok);
+        }
         return Empresa().Execute("INSERT INTO OFERTA (NumeroOferta, CodigoCliente) VALUES (?, 1)", {numero});
     });
     otra.Close();

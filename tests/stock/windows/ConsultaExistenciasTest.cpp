@@ -404,11 +404,13 @@ TEST_P(ConsultaExistencias, ElSaldoDeMovimientosConElCodigoEnOtraCaja)
             .toDouble();
     };
     const int indicesDefinidos = int(e.Catalogue().Indexes("MOVIMTO").size());
-    if (postgres)
+    if (postgres) {
         ASSERT_FALSE(hayIndice());
+    }
     for (const bool enTransaccion : {true, false}) {
-        if (enTransaccion)
+        if (enTransaccion) {
             ASSERT_TRUE(e.BeginTransaction());
+        }
         for (const QString& condicion : {QString(), QStringLiteral("A.Codigo <> 'X'")}) {
             TConsultaExistencias c(*almacen);
             ASSERT_TRUE(c.Aplicar("KC1", "kc4", {}, condicion));
@@ -421,10 +423,12 @@ TEST_P(ConsultaExistencias, ElSaldoDeMovimientosConElCodigoEnOtraCaja)
                 EXPECT_DOUBLE_EQ(f.Existencia, plano(f.Codigo)) << qPrintable(caso);
             }
         }
-        if (enTransaccion)
+        if (enTransaccion) {
             ASSERT_TRUE(e.Commit());
-        if (postgres)
+        }
+        if (postgres) {
             EXPECT_EQ(hayIndice(), !enTransaccion);
+        }
     }
     EXPECT_EQ(e.Catalogue().Indexes("MOVIMTO").size(), indicesDefinidos);
     if (!postgres)
@@ -688,8 +692,9 @@ TEST_P(ConsultaExistencias, LosArticulosSeLeenPorBloquesEnElOrdenDeLosCodigos)
         ASSERT_EQ(c.Visibles().size(), n + primeros);
         int k = 0;
         for (int i = 0; i < c.Articulos(); ++i)
-            if (c.Leido(i).Codigo.startsWith(QLatin1Char('k'), Qt::CaseInsensitive))
+            if (c.Leido(i).Codigo.startsWith(QLatin1Char('k'), Qt::CaseInsensitive)) {
                 EXPECT_EQ(c.Leido(i).Codigo, entera.Leido(k++).Codigo) << i;
+            }
         EXPECT_EQ(k, n);
         EXPECT_DOUBLE_EQ(c.Fila(c.Indice(ultimo)).Existencia, 9);
     }

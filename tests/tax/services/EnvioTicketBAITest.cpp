@@ -78,8 +78,9 @@ protected:
     void SinEstadoSinRespuesta(int n)
     {
         const QString s = Situacion(n);
-        if (s.endsWith("-Correcto") || s.endsWith("-Parcial"))
+        if (s.endsWith("-Correcto") || s.endsWith("-Parcial")) {
             EXPECT_GE(Enlaces(n), 1) << qPrintable(s);
+        }
     }
 
     // A self-issued client certificate put in the store (valid for a day, or expired since
@@ -142,8 +143,9 @@ TEST_P(EnvioTicketBAI, AnswersGiveTheStateTheReportAndOneLoggedLinkedExchange)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.guion);
         Firmada(n);
-        if (QString(c.accion) == "Anular")
+        if (QString(c.accion) == "Anular") {
             ASSERT_EQ(tbai->FirmarTicketBAIAnulada(n), "");
+        }
         servidor.Guion({c.guion});
         EXPECT_EQ(tbai->EnviarTicketBAI(n, c.accion), QString::fromUtf8(c.resultado));
         EXPECT_EQ(Situacion(n), c.situacion);
@@ -163,8 +165,9 @@ TEST_P(EnvioTicketBAI, AnswersGiveTheStateTheReportAndOneLoggedLinkedExchange)
         EXPECT_EQ(Leer("SELECT Procedencia FROM LOGSII WHERE Id = ?", {logs}).toString(), "TicketBAI");
         EXPECT_FALSE(Leer("SELECT XMLRespuesta FROM LOGSII WHERE Id = ?", {logs}).toString().contains("ns2:"));
         // The warnings of a record accepted with them stay with the invoice.
-        if (QString(c.situacion).endsWith("-Parcial"))
+        if (QString(c.situacion).endsWith("-Parcial")) {
             EXPECT_EQ(situaciontbai::AvisosUltimaRespuesta(Empresa(), n), QString::fromUtf8(c.resultado).section('|', 1));
+        }
         ++n;
     }
     EXPECT_EQ(servidor.RespuestasInvalidas(), "");
@@ -228,8 +231,9 @@ TEST_P(EnvioTicketBAI, OnlyARequestThatNeverReachedTheServerIsSentAgain)
     Firmada();
     // Nobody listens at first: three refused connections, then the server is there.
     alEsperar = [this] {
-        if (pausas.size() == 3)
+        if (pausas.size() == 3) {
             ASSERT_TRUE(servidor.Iniciar("tbai"));
+        }
     };
     EXPECT_EQ(tbai->EnviarTicketBAI(7001, "Enviar"), "Recibido");
     EXPECT_EQ(pausas, (QList<int>{2000, 4000, 8000}));
@@ -562,8 +566,9 @@ TEST_P(EnvioLROE, SubmissionsOfBothModelsAreValidAndTheirAnswersRecorded)
         SCOPED_TRACE(c.libro);
         parametros["OrganismoTributario"] = c.organismo;
         Firmada(n);
-        if (QString(c.accion) == "Anular")
+        if (QString(c.accion) == "Anular") {
             ASSERT_EQ(tbai->FirmarTicketBAIAnulada(n), "");
+        }
         // The request runs through the transport the sending window hands over (its own
         // thread there), as the Araba and Gipuzkoa requests do.
         int transportadas = 0;
@@ -646,8 +651,9 @@ TEST_P(EnvioLROE, TransportFailuresAndVerdictsLeaveTheInvoicePending)
     Firmada();
     // Three refused connections and then the server: four attempts.
     alEsperar = [this] {
-        if (pausas.size() == 3)
+        if (pausas.size() == 3) {
             ASSERT_TRUE(servidor.Iniciar("batuz"));
+        }
     };
     servidor.Guion({"rechazar", "sinid", "gzmalo", "noxml", "cortar", "aceptar", "aceptar"});
     EXPECT_EQ(tbai->EnviarTicketBAI(7001, "Enviar"), "\r\n7001|B4_2000002|Error");
@@ -674,8 +680,9 @@ TEST_P(EnvioLROE, TransportFailuresAndVerdictsLeaveTheInvoicePending)
     // Every post carried the same invoice file.
     const QString primero = servidor.Peticion(1)["peticion"].toString();
     for (int i = 2; i <= servidor.Peticiones(); ++i)
-        if (!servidor.Peticion(i)["peticion"].toString().isEmpty())
+        if (!servidor.Peticion(i)["peticion"].toString().isEmpty()) {
             EXPECT_EQ(servidor.Peticion(i)["peticion"].toString(), primero) << i;
+        }
 
     // Never there: six attempts.
     pausas.clear();

@@ -99,11 +99,12 @@ TEST_P(FirmaTicketBAI, TheStoredTextIsTheRecordsOwnText)
         const QVariant texto = Leer(sql, {QString::fromLatin1(objeto)});
         EXPECT_EQ(texto.typeId(), QMetaType::QString) << objeto;
         EXPECT_EQ(texto.toString(), QString::fromUtf8(r)) << objeto;
-        if (Empresa().Engine() == TSqlEngine::SQLite)
+        if (Empresa().Engine() == TSqlEngine::SQLite) {
             EXPECT_EQ(Leer("SELECT typeof(Descripcion) FROM BLOBTAB WHERE ClaveTabla = '7001' AND IdObjeto = ?",
                            {QString::fromLatin1(objeto)})
                           .toString(),
                       "text");
+        }
     }
     EXPECT_TRUE(QString::fromUtf8(tbai->RegistroGuardado(7001)).contains(QStringLiteral("Piñón 5€ «ø»")));
 }
@@ -352,11 +353,12 @@ TEST_P(FirmaTicketBAI, AChainInOneTransactionRunsFewStatementsPerInvoice)
     for (int n = 7001; n <= kUltima; ++n) {
         const QByteArray r = Comprobado(n);
         EXPECT_EQ(Citada(r), anterior) << n;
-        if (n > 7001)
+        if (n > 7001) {
             EXPECT_TRUE(r.contains(QStringLiteral("<NumFacturaAnterior>%1</NumFacturaAnterior>")
                                        .arg(n - 7001, 3, 10, QLatin1Char('0'))
                                        .toUtf8()))
                 << n;
+        }
         anterior = Firma(n);
     }
 }

@@ -109,8 +109,9 @@ TEST_P(CorreccionesTBAI, TheInvoiceStateChoosesTheCorrectionAndItsAnswerTheNewSt
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::to_string(n));
         Corregible(n, c.antes, c.situacion);
-        if (QString(c.situacion) == "Anulada")
+        if (QString(c.situacion) == "Anulada") {
             ASSERT_EQ(tbai->FirmarTicketBAIAnulada(n), "");
+        }
         servidor.Guion({c.guion});
         EXPECT_EQ(tbai->EnviarZUZENDU(n, c.situacion, c.antes), QString::fromUtf8(c.resultado));
         EXPECT_EQ(Situacion(n), c.despues);

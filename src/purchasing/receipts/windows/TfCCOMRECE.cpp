@@ -58,8 +58,6 @@ private:
     TfCCOMRECE* m_ventana;
 };
 
-QDateTime HoraActual() { return QDateTime(QDate(1899, 12, 30), QTime::currentTime()); }
-
 // A value the specification answers, or nothing where it has none.
 bool ValorPresente(const QVariantList& Valores, int Indice)
 {

@@ -106,7 +106,7 @@ TEST_P(TXOQTableClavesTest, DateKeysKeepTheirTimeOfDay)
     }
     ASSERT_TRUE(Sql().Commit());
 
-    for (const QString formato : {QString("yyyy-mm-dd"), QString()}) {
+    for (const QString& formato : {QString("yyyy-mm-dd"), QString()}) {
         SCOPED_TRACE(formato.isEmpty() ? "no date format" : "yyyy-mm-dd");
         Database->FormatoFechaSQL = formato;
         TXOQTable* t = NuevaTabla("MOVIM");

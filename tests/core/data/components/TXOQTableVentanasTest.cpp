@@ -335,14 +335,16 @@ TEST_P(TXOQTableVentanasTest, WindowStatementsReadTheIndex)
             if (GetParam() == TMotorTabla::SQLite) {
                 EXPECT_FALSE(plan.contains(QRegularExpression("SCAN GRANDE(?! USING)"))) << donde;
                 EXPECT_TRUE(plan.contains(QRegularExpression("(SEARCH|SCAN) GRANDE USING"))) << donde;
-                if (c.rango)
+                if (c.rango) {
                     EXPECT_TRUE(plan.contains("SEARCH GRANDE USING")) << donde;
+                }
                 EXPECT_FALSE(plan.contains("USE TEMP B-TREE")) << donde;
             } else {
                 EXPECT_FALSE(plan.contains("Seq Scan")) << donde;
                 EXPECT_TRUE(plan.contains(QRegularExpression("Index (Only )?Scan"))) << donde;
-                if (c.rango)
+                if (c.rango) {
                     EXPECT_TRUE(plan.contains("Index Cond")) << donde;
+                }
                 EXPECT_FALSE(plan.contains("Sort")) << donde;
             }
         }

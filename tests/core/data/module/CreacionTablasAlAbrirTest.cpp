@@ -198,8 +198,9 @@ TEST_P(CreacionTablasAlAbrirTest, DosPuestosQueCreanLaMismaTablaALaVezTienenExit
             confirmada.set_value(ok && c.Commit());
         });
         ASSERT_TRUE(hecha.get_future().get());
-        if (caso.enTransaccion)
+        if (caso.enTransaccion) {
             ASSERT_TRUE(Empresa().BeginTransaction());
+        }
         const TSqlResult r = Empresa().Execute("SELECT COUNT(*) FROM " + tabla);
         otra.join();
         EXPECT_TRUE(esperada.get_future().get()) << "this workstation never waited for the table";

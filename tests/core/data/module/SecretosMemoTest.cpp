@@ -51,8 +51,9 @@ TEST(SecretosMemo, OldScrambledAndClearValuesAreReadThenRewrittenEncrypted)
             const QString valor = guardado.section("\r\n", 0, 0).mid(QString("ClaveAccesoSMTP=").size());
             ASSERT_TRUE(valor.startsWith(kMarcaSecretoCifrado)) << valor.toStdString();
             EXPECT_FALSE(guardado.contains(claro));
-            if (antes != claro)
+            if (antes != claro) {
                 EXPECT_FALSE(guardado.contains(antes.mid(kMarcaSecretoAntiguo.size())));
+            }
             // The old unscrambling, applied as it was, gives nothing like the secret.
             const QString intento = QString::fromUtf8(
                 TEncriptadorXOQ::Desencriptar(valor.mid(kMarcaSecretoCifrado.size())).toLatin1());

@@ -106,8 +106,9 @@ TEST_P(FormatosImpreso, PrintControlNeedsTypeAndTableOnlyWhenTheCompanyControlsP
         w->pbConformeClick();
         EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM IMPRESO WHERE Codigo = ?", {codigo}),
                   c.mensaje ? 0 : 1);
-        if (c.mensaje)
+        if (c.mensaje) {
             EXPECT_TRUE(Mostrado(QString::fromUtf8(c.mensaje)));
+        }
         w->pbCancelarClick();
     }
 }

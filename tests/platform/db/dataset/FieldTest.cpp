@@ -50,8 +50,9 @@ TEST(FieldText, FloatToStrWritesQtsDigits)
     for (int i = -30000; i <= 30000; ++i)
         for (const double v : {i * 0.625, i * 1.5125, i * 0.2625, i / 1024.0, i * 0.001, i * 7.77e5, i * 1.1e-3,
                                i / 3.0, i * 12345.678901})
-            if (v != 0)
+            if (v != 0) {
                 ASSERT_EQ(FieldText::FloatToStr(v), qt(v)) << v;
+            }
 }
 
 // Values of 16 and 17 shortest digits over every magnitude without an exponent, and exact
@@ -78,8 +79,9 @@ TEST(FieldText, FloatToStrOfLongDigitsWritesQtsDigits)
     for (int i = 0; i < 1000000; ++i) {
         const std::uint64_t n = azar() % (std::uint64_t(1) << (1 + i % 53));
         const double v = double(n) / std::pow(10.0, double(i % 19)) * (i % 3 == 0 ? -1 : 1);
-        if (std::fabs(v) >= 1e-3 && std::fabs(v) < 1e15) // Qt writes the others with an exponent
+        if (std::fabs(v) >= 1e-3 && std::fabs(v) < 1e15) { // Qt writes the others with an exponent
             ASSERT_EQ(FieldText::FloatToStr(v), qt(v)) << v;
+        }
     }
 }
 
