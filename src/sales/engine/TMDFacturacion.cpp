@@ -297,8 +297,11 @@ TImporte TMDFacturacion::ImporteMovimientosAnticipoTPV(int NumeroAlbaran)
 std::map<int, TImporte> TMDFacturacion::ImportesMovimientosAnticipoTPV(const QList<int>& NumerosAlbaran)
 {
     std::map<int, TImporte> importes;
+    // A database without the cash table has no advances: asked once, not by a statement that
+    // fails for each list of notes.
+    if (!Conexion().Catalogue().TableExists(QStringLiteral("EFECTIVO")))
+        return importes;
     for (const QVariantList& valores : TrozosLista(NumerosAlbaran)) {
-        // A database without the cash table has no advances (the query fails and reads nothing).
         const TSqlResult r = Ejecutar(
             QStringLiteral("SELECT e.NumeroEfecto, SUM(e.Importe) FROM EFECTIVO e JOIN ALBARAN a ON a.NumeroAlbaran = "
                            "e.NumeroEfecto WHERE e.Tipo = 'Anticipo' AND e.NumeroEfecto IN (") +

@@ -80,6 +80,16 @@ public:
         bool FirmaRechazada = false; // written, then taken back: its record could not be signed
     };
 
+    // A note's row as read, by column position: for each note column the preparation uses its
+    // place among the read's columns (-1 when the table lacks it), found once for the read
+    // instead of a map of named values made for every note.
+    struct TNotaLeida
+    {
+        std::shared_ptr<const QVector<int>> Lugares;
+        QVector<QVariant> Valores;
+        QVariant Valor(int Campo) const;
+    };
+
     explicit TfFACTFAC3(QObject* Owner = nullptr, TXOQDatabase* Database = nullptr,
                         TMDFacturacion* Facturacion = nullptr);
     ~TfFACTFAC3() override;
@@ -163,7 +173,7 @@ private:
     // What the preparation read once (notes, their lines, customers, invoicing addresses).
     struct TLecturas
     {
-        std::map<int, std::optional<QVariantMap>> albaranes;
+        std::map<int, std::optional<TNotaLeida>> albaranes;
         std::map<int, std::map<int, TLineaPreparada>> lineas; // by note, by line
         std::map<int, std::optional<QVariantMap>> clientes;
         std::map<int, std::optional<QVariantMap>> direcciones;
@@ -177,7 +187,7 @@ private:
     void PrepararFactura(const TFilaTemporal& Fila);
     void PrepararAlbaran(const TFilaTemporal& Fila, QDateTime& FechaMemoria, QString& PortesMemoria);
     void PrepararLinea(const TFilaTemporal& Fila, bool Provisional);
-    void DatosCliente(QVariantMap& f, const QVariantMap& Albaran, int ClienteFactura);
+    void DatosCliente(QVariantMap& f, const TNotaLeida& Albaran, int ClienteFactura);
     // Writing
     struct TEscritaEnGrupo
     {

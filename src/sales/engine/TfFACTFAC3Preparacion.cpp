@@ -25,11 +25,25 @@ const char* const kCamposCopiados[] = {
     "CodigoEntidad", "CodigoSucursal", "DigitosControl", "NumeroCuenta", "CodigoIBAN", "CodigoSWIFT",
     "PorcentajeRetencionIRPF", "TipoFacturaRectificativa", "ClaveTipoFactura", "EsFacturaTerceros",
     "NumeroFacturaAuxiliar"};
-// The other columns of a note the preparation reads.
-const char* const kCamposAlbaran[] = {"NumeroAlbaran", "Fecha", "Hora", "TipoPortes", "ImporteEmbalaje", "ImportePortes",
-                                      "Seguros", "Fletes", "ImporteAnticipo", "NumeroFacturaRectificada",
-                                      "CodigoDireccionEnvio", "CodigoCliente", "PorcentajeIVAPortes",
-                                      "PorcentajeRgoPortes"};
+// The other columns of a note the preparation reads, each by its place (ECampoAlbaran).
+constexpr const char* kCamposAlbaran[] = {"NumeroAlbaran", "Fecha", "Hora", "TipoPortes", "ImporteEmbalaje",
+                                          "ImportePortes", "Seguros", "Fletes", "ImporteAnticipo",
+                                          "NumeroFacturaRectificada", "CodigoDireccionEnvio", "CodigoCliente",
+                                          "PorcentajeIVAPortes", "PorcentajeRgoPortes"};
+enum ECampoAlbaran
+{
+    kNumeroAlbaran, kFecha, kHora, kTipoPortes, kImporteEmbalaje, kImportePortes, kSeguros, kFletes, kImporteAnticipo,
+    kNumeroFacturaRectificada, kCodigoDireccionEnvio, kCodigoCliente, kPorcentajeIVAPortes, kPorcentajeRgoPortes
+};
+constexpr bool MismoNombre(const char* a, const char* b)
+{
+    return *a == *b && (*a == '\0' || MismoNombre(a + 1, b + 1));
+}
+static_assert(MismoNombre(kCamposAlbaran[kFecha], "Fecha") && MismoNombre(kCamposAlbaran[kTipoPortes], "TipoPortes") &&
+                  MismoNombre(kCamposAlbaran[kNumeroFacturaRectificada], "NumeroFacturaRectificada") &&
+                  MismoNombre(kCamposAlbaran[kPorcentajeRgoPortes], "PorcentajeRgoPortes") &&
+                  std::size(kCamposAlbaran) == kPorcentajeRgoPortes + 1,
+              "ECampoAlbaran follows kCamposAlbaran");
 const char* const kCamposDireccion[] = {"Nombre", "RazonSocial", "Direccion", "CodigoPostal", "Poblacion",
                                         "Provincia", "Pais", "CodigoPais"};
 
@@ -43,6 +57,34 @@ template <size_t N> QStringList Mayusculas(const char* const (&Nombres)[N])
     return m;
 }
 
+// The note columns the preparation reads: the copied ones (in kCamposCopiados' order), then
+// kCamposAlbaran's.
+const QStringList& CamposNota()
+{
+    static const QStringList campos = Mayusculas(kCamposCopiados) + Mayusculas(kCamposAlbaran);
+    return campos;
+}
+
+QVariant Nota(const TfFACTFAC3::TNotaLeida& Albaran, ECampoAlbaran Campo)
+{
+    return Albaran.Valor(int(std::size(kCamposCopiados)) + Campo);
+}
+
+// Where each of CamposNota is among the read's columns; of a name read twice the later column,
+// as a map filled column by column keeps it.
+std::shared_ptr<const QVector<int>> LugaresNota(const TSqlResult& r)
+{
+    const QStringList& campos = CamposNota();
+    auto lugares = std::make_shared<QVector<int>>(campos.size(), -1);
+    for (int i = 0; i < r.columns.size(); ++i) {
+        const QString nombre = r.columns[i].name.toUpper();
+        for (int k = 0; k < campos.size(); ++k)
+            if (campos[k] == nombre)
+                (*lugares)[k] = i;
+    }
+    return lugares;
+}
+
 std::optional<QVariantMap> PrimeraFila(TSqlConnection& c, const QString& sql, const QVariantList& p)
 {
     const TSqlResult r = c.Execute(sql, p);
@@ -53,6 +95,7 @@ std::optional<QVariantMap> PrimeraFila(TSqlConnection& c, const QString& sql, co
 }
 
 TImporte ImporteCampo(const QVariantMap& f, const char* campo) { return TImporte::DeVariant(Campo(f, campo)); }
+TImporte ImporteNota(const TfFACTFAC3::TNotaLeida& a, ECampoAlbaran campo) { return TImporte::DeVariant(Nota(a, campo)); }
 
 // The upper-case keys of the three rate pairs' columns (percentages, base, amounts), made once.
 struct TClavesBase
@@ -99,25 +142,25 @@ QString UnirRectificadas(const QString& Lista, const QString& Valor)
 }
 
 // The columns a note hands on to its invoice, copied into the header (a column the note lacks
-// as null). The names are taken in key order and both maps walked along with them, so that each
-// value is found and put beside its neighbour instead of searched for from the top of each map
-// (a run copies some thirty values a note).
-void CopiarCampos(QVariantMap& Cabecera, const QVariantMap& Albaran)
+// as null). The names are taken in key order and the header walked along with them, so that each
+// value is put beside its neighbour instead of searched for from the top of the map (a run
+// copies some thirty values a note).
+void CopiarCampos(QVariantMap& Cabecera, const TfFACTFAC3::TNotaLeida& Albaran)
 {
-    static const QStringList copiados = [] {
-        QStringList c = Mayusculas(kCamposCopiados);
+    // Each name with its place in the note's columns (CamposNota), in key order.
+    static const QList<std::pair<QString, int>> copiados = [] {
+        QList<std::pair<QString, int>> c;
+        const QStringList nombres = Mayusculas(kCamposCopiados);
+        for (int i = 0; i < nombres.size(); ++i)
+            c.append({nombres[i], i});
         std::sort(c.begin(), c.end());
         return c;
     }();
     auto destino = Cabecera.begin();
-    auto origen = Albaran.constBegin();
-    for (const QString& c : copiados) {
-        while (origen != Albaran.constEnd() && origen.key() < c)
-            ++origen;
+    for (const auto& [c, i] : copiados) {
         while (destino != Cabecera.end() && destino.key() < c)
             ++destino;
-        const QVariant valor = origen != Albaran.constEnd() && origen.key() == c ? origen.value() : QVariant();
-        destino = Cabecera.insert(destino, c, valor);
+        destino = Cabecera.insert(destino, c, Albaran.Valor(i));
     }
 }
 
@@ -246,11 +289,16 @@ void TfFACTFAC3::LeerAlbaranes(const QList<TFilaTemporal>& Filas)
             throw std::runtime_error(r.error.toStdString());
         return r;
     };
-    static const QStringList usadas = Mayusculas(kCamposCopiados) + Mayusculas(kCamposAlbaran);
-    const QString columnas = ColumnasLeidas(QStringLiteral("ALBARAN"), usadas, QStringLiteral("NUMEROALBARAN"));
-    for (const QVariantList& valores : TrozosLista(numeros))
-        for (const QVariantMap& f : FilasAMapas(leer(QStringLiteral("ALBARAN"), valores, columnas)))
-            m_lecturas->albaranes[Campo(f, "NumeroAlbaran").toInt()] = f;
+    const QString columnas = ColumnasLeidas(QStringLiteral("ALBARAN"), CamposNota(), QStringLiteral("NUMEROALBARAN"));
+    for (const QVariantList& valores : TrozosLista(numeros)) {
+        const TSqlResult r = leer(QStringLiteral("ALBARAN"), valores, columnas);
+        const auto lugares = LugaresNota(r);
+        for (const QVector<QVariant>& f : r.rows) {
+            TNotaLeida nota{lugares, f};
+            const int numero = Nota(nota, kNumeroAlbaran).toInt();
+            m_lecturas->albaranes[numero] = std::move(nota);
+        }
+    }
     for (const QVariantList& valores : TrozosLista(sinLineas))
         for (TLineaPreparada& p : LineasPreparadas(leer(QStringLiteral("LALBARAN"), valores)))
             m_lecturas->lineas[p.NumeroAlbaran][p.Linea] = std::move(p);
@@ -336,10 +384,10 @@ void TfFACTFAC3::PrepararAlbaran(const TFilaTemporal& Fila, QDateTime& FechaMemo
     const auto it = TMPFactura.find(Fila.NumeroFactura);
     if (!cache[Fila.NumeroAlbaran] || it == TMPFactura.end())
         return;
-    const QVariantMap& a = *cache[Fila.NumeroAlbaran];
+    const TNotaLeida& a = *cache[Fila.NumeroAlbaran];
     QVariantMap& f = it->second.Campos;
 
-    const QDateTime fechaNota(Campo(a, "Fecha").toDate(), Campo(a, "Hora").toTime());
+    const QDateTime fechaNota(Nota(a, kFecha).toDate(), Nota(a, kHora).toTime());
     if (FechaFacturacion == QLatin1String("Fecha Albaran"))
         FechaMemoria = fechaNota;
     else if (FechaFacturacion == QLatin1String("Fecha Primer Albaran")) {
@@ -356,38 +404,38 @@ void TfFACTFAC3::PrepararAlbaran(const TFilaTemporal& Fila, QDateTime& FechaMemo
 
     CopiarCampos(f, a);
     if (PortesMemoria != QLatin1String("En Factura"))
-        PortesMemoria = Campo(a, "TipoPortes").toString();
+        PortesMemoria = Nota(a, kTipoPortes).toString();
     PonerCampo(f, "TipoPortes", PortesMemoria);
 
     const int decimales = DecimalesMoneda(m_lecturas->decimales, Campo(f, "CodigoMoneda"));
     const auto sumar = [&](const char* campo, const TImporte& v) {
         PonerCampo(f, campo, (TImporte::DeVariant(Campo(f, campo)) + v).Redondeado(decimales).AVariant());
     };
-    sumar("ImporteEmbalaje", ImporteCampo(a, "ImporteEmbalaje"));
-    if (Campo(a, "TipoPortes").toString() == QLatin1String("En Factura"))
-        sumar("ImportePortes", ImporteCampo(a, "ImportePortes"));
-    sumar("Seguros", ImporteCampo(a, "Seguros"));
-    sumar("Fletes", ImporteCampo(a, "Fletes"));
+    sumar("ImporteEmbalaje", ImporteNota(a, kImporteEmbalaje));
+    if (Nota(a, kTipoPortes).toString() == QLatin1String("En Factura"))
+        sumar("ImportePortes", ImporteNota(a, kImportePortes));
+    sumar("Seguros", ImporteNota(a, kSeguros));
+    sumar("Fletes", ImporteNota(a, kFletes));
     const auto anticipo = m_lecturas->anticipos.find(Fila.NumeroAlbaran);
     sumar("ImporteAnticipo",
-          ImporteCampo(a, "ImporteAnticipo") + (anticipo != m_lecturas->anticipos.end() ? anticipo->second : TImporte()));
+          ImporteNota(a, kImporteAnticipo) + (anticipo != m_lecturas->anticipos.end() ? anticipo->second : TImporte()));
 
     PonerCampo(f, "NumeroFacturaRectificada",
                UnirRectificadas(Campo(f, "NumeroFacturaRectificada").toString(),
-                                Campo(a, "NumeroFacturaRectificada").toString()));
+                                Nota(a, kNumeroFacturaRectificada).toString()));
     DatosCliente(f, a, Fila.CodigoClienteFactura);
     if (!FechaInicioPeriodo.isEmpty()) {
         PonerCampo(f, "FechaInicioPeriodo", QDateTime(TextoAFechaHora(FechaInicioPeriodo).date(), QTime(0, 0)));
         PonerCampo(f, "FechaFinalPeriodo", QDateTime(TextoAFechaHora(FechaFinalPeriodo).date(), QTime(0, 0)));
     } else {
-        PonerCampo(f, "FechaInicioPeriodo", Campo(a, "Fecha"));
-        PonerCampo(f, "FechaFinalPeriodo", Campo(a, "Fecha"));
+        PonerCampo(f, "FechaInicioPeriodo", Nota(a, kFecha));
+        PonerCampo(f, "FechaFinalPeriodo", Nota(a, kFecha));
     }
     it->second.Albaranes << Fila.NumeroAlbaran;
 }
 
 // The invoicing customer's master data and its invoicing address "1" win over the note's.
-void TfFACTFAC3::DatosCliente(QVariantMap& f, const QVariantMap& Albaran, int ClienteFactura)
+void TfFACTFAC3::DatosCliente(QVariantMap& f, const TNotaLeida& Albaran, int ClienteFactura)
 {
     static const QStringList direccion = Mayusculas(kCamposDireccion);
     auto& clientes = m_lecturas->clientes;
@@ -397,8 +445,8 @@ void TfFACTFAC3::DatosCliente(QVariantMap& f, const QVariantMap& Albaran, int Cl
     if (!clientes[ClienteFactura])
         return;
     const QVariantMap& cli = *clientes[ClienteFactura];
-    if (!Campo(Albaran, "CodigoDireccionEnvio").toString().isEmpty() ||
-        Campo(Albaran, "CodigoCliente").toInt() != ClienteFactura) {
+    if (!Nota(Albaran, kCodigoDireccionEnvio).toString().isEmpty() ||
+        Nota(Albaran, kCodigoCliente).toInt() != ClienteFactura) {
         for (const QString& c : direccion)
             f.insert(c, cli.value(c));
         PonerCampo(f, "CIF", Campo(cli, "CIF"));
@@ -435,6 +483,12 @@ void TfFACTFAC3::PrepararLinea(const TFilaTemporal& Fila, bool Provisional)
     factura->second.Lineas << copia;
 }
 
+QVariant TfFACTFAC3::TNotaLeida::Valor(int Campo) const
+{
+    const int i = Lugares && Campo >= 0 && Campo < Lugares->size() ? (*Lugares)[Campo] : -1;
+    return i >= 0 && i < Valores.size() ? Valores[i] : QVariant();
+}
+
 QVariantMap TfFACTFAC3::TLineaPreparada::Fila() const
 {
     QVariantMap m;
@@ -464,13 +518,13 @@ bool TfFACTFAC3::CalcularTotalesFactura(TFacturaPreparada& Factura, const QStrin
     for (int n : Factura.Albaranes) {
         const auto& a = m_lecturas->albaranes[n];
         if (a)
-            d.Cargos << TCargosTotalesVenta{ImporteCampo(*a, "ImporteEmbalaje"),
-                                            ImporteCampo(*a, "ImportePortes"),
-                                            Campo(*a, "TipoPortes").toString(),
-                                            ImporteCampo(*a, "Seguros"),
-                                            ImporteCampo(*a, "Fletes"),
-                                            ImporteCampo(*a, "PorcentajeIVAPortes"),
-                                            ImporteCampo(*a, "PorcentajeRgoPortes")};
+            d.Cargos << TCargosTotalesVenta{ImporteNota(*a, kImporteEmbalaje),
+                                            ImporteNota(*a, kImportePortes),
+                                            Nota(*a, kTipoPortes).toString(),
+                                            ImporteNota(*a, kSeguros),
+                                            ImporteNota(*a, kFletes),
+                                            ImporteNota(*a, kPorcentajeIVAPortes),
+                                            ImporteNota(*a, kPorcentajeRgoPortes)};
     }
     d.DtoComercial = ImporteCampo(f, "DtoComercial");
     d.DtoEspecial = ImporteCampo(f, "DtoEspecial");
@@ -543,7 +597,7 @@ void TfFACTFAC3::AsignarClavesFiscalesFactura(TFacturaPreparada& Factura, const 
         QDate ultima;
         for (int n : Factura.Albaranes)
             if (const auto& a = m_lecturas->albaranes[n])
-                ultima = std::max(ultima, Campo(*a, "Fecha").toDate());
+                ultima = std::max(ultima, Nota(*a, kFecha).toDate());
         if (ultima.isValid() && ultima >= InicioExencionE1() && sinIVA)
             poner("CausaExencion", ClavesFiscales::ExencionE1);
     } else if (origen == QLatin1String("Intracomunitario") && sinIVA) {

@@ -96,6 +96,21 @@ TEST_P(Facturacion, EstadoFacturadoYSituacion)
     LineaAlbaran(2, 2, 10);
     EXPECT_FALSE(facturacion->EsAlbaranFacturado(2, 0));
     EXPECT_FALSE(facturacion->EsAlbaranFacturado(2, 2));
+    // A list is answered note by note: invoiced in either kind (3), a free line among invoiced
+    // ones (4, first or last), an empty invoice number as free (5), no lines (6), not a note (7).
+    LineaAlbaran(3, 1, 10, 21, "A", 0, 600);
+    LineaAlbaran(3, 2, 10, 21, "A", 700);
+    LineaAlbaran(4, 1, 10);
+    LineaAlbaran(4, 2, 10, 21, "A", 800);
+    LineaAlbaran(5, 1, 10, 21, "A", 800);
+    LineaAlbaran(5, 2, 10, 21, "A", 800);
+    Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, Importe) VALUES (5, 3, 1)");
+    Albaran(6);
+    EXPECT_EQ(facturacion->AlbaranesFacturados({1, 2, 3, 4, 5, 6, 7}), QSet<int>({1, 3}));
+    Ejecutar("UPDATE LALBARAN SET NumeroFactura = 800 WHERE NumeroAlbaran = 5 AND Linea = 3");
+    Ejecutar("UPDATE LALBARAN SET NumeroFactura = 800 WHERE NumeroAlbaran = 4 AND Linea = 1");
+    Ejecutar("UPDATE LALBARAN SET NumeroFactura = NULL WHERE NumeroAlbaran = 4 AND Linea = 2");
+    EXPECT_EQ(facturacion->AlbaranesFacturados({5, 4, 3}), QSet<int>({3, 5}));
 }
 
 TEST_P(Facturacion, TotalesDelAlbaranSeLeenConPuntoDecimal)
@@ -418,6 +433,8 @@ TEST_P(Facturacion, SeriesAnticiposCentralesDuZUYEcotasa)
     EXPECT_EQ(facturacion->CalculaModalidadIVASerie(7012), "IVA Incluido");
     EXPECT_EQ(facturacion->CalculaModalidadIVASerie(12), "");
 
+    // Without the cash table there are no advances.
+    EXPECT_TRUE(facturacion->ImporteMovimientosAnticipoTPV(5).EsCero());
     Crear("EFECTIVO", {"NumeroEfecto int", "Linea int", "Tipo varchar(20)", "Importe float"}, {"NumeroEfecto", "Linea"});
     Crear("LCENTRAL", {"Codigo smallint", "Linea smallint", "CodigoCliente int"}, {"Codigo", "Linea"});
     Albaran(5);
