@@ -717,6 +717,7 @@ private:
         FPagina->Elementos = std::exchange(FElementosLibres, {});
         FPagina->AnchoMM = FInforme.AnchoPagina;
         FPagina->AltoMM = FInforme.AltoPagina;
+        FDestino.AbrirPagina(*FPagina);
         FContexto.PaginaActual = FPagina.get();
         FContexto.FuenteActual.reset();
         ++FContexto.Pagina;

@@ -384,6 +384,10 @@ class TDestinoInforme
 public:
     virtual ~TDestinoInforme() = default;
     virtual void Comenzar(const TInforme& informe) {}
+    // A page begins, its size set and nothing drawn yet: a destination that writes each step
+    // as it is made has the page send its steps there (TPaginaVectorial::EscribirDirectoEn).
+    // The run neither changes nor reads a step once made.
+    virtual void AbrirPagina(TPaginaVectorial& pagina) {}
     virtual void Pagina(const TPaginaVectorial& pagina) {}
     virtual void Fila(TTipoBanda tipo, const std::vector<TCeldaInforme>& celdas) {}
     // False for a destination that takes pages only: the run then makes no rows of cells.
