@@ -684,6 +684,43 @@ TEST_F(Informe, AStretchingTextIsMadeAgainWhenItsRecordOrItsBandChanged)
     EXPECT_EQ(porColumna[150], (QStringList{QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30")}));
 }
 
+// A number's text is written into the storage of the one before it: the lines of each value
+// are its own, for values of one line and of several, texts of the same length one after
+// another, and the same value twice.
+TEST_F(Informe, EachStretchingNumberBreaksIntoItsOwnLines)
+{
+    const double valores[] = {1111111.11, 2222222.22, 5.5, 3333333.33, 3333333.33, 7.25, 4444444.44, 0};
+    TMemoryDataSet ds;
+    ds.columns = {{"IMPORTE", ftFloat, 0}};
+    for (const double v : valores)
+        ds.source.append(QVariantList{v});
+    ds.Open();
+    TInforme informe;
+    informe.SetDataSet(&ds);
+    TBandaInforme& detalle = informe.AgregarBanda(TTipoBanda::Detalle, 5);
+    auto& importe = detalle.Agregar<TCampoInforme>(0, 0, 12, 5, QStringLiteral("IMPORTE"));
+    importe.Formato = QStringLiteral("#,##0.00");
+    importe.AjusteLinea = importe.Estirar = true;
+    QStringList esperadas;
+    bool variasLineas = false;
+    for (const double v : valores) {
+        const QStringList lineas =
+            TTextoInforme::PartirLineas(FieldText::FormatFloat(importe.Formato, v), importe.Fuente, importe.Ancho);
+        variasLineas = variasLineas || lineas.size() > 1;
+        esperadas << lineas;
+    }
+    ASSERT_TRUE(variasLineas);
+    const TDocumentoVectorial doc = EjecutarInforme::Documento(informe);
+    QStringList dibujadas;
+    for (const TPaginaVectorial& pagina : doc.Paginas) {
+        for (const TElementoVectorial& e : pagina.Elementos) {
+            if (e.Tipo == TElementoVectorial::TTipo::Texto)
+                dibujadas << e.Texto;
+        }
+    }
+    EXPECT_EQ(dibujadas, esperadas);
+}
+
 // ---- destinations ------------------------------------------------------------------------
 
 TEST_F(Informe, CsvQuotesSeparatorsQuotesAndLineBreaks)
