@@ -164,9 +164,8 @@ public:
 private:
     // A band asks a text for its height, draws it and exports it: the value is formatted and
     // its lines broken once for all three (and again only when the value, mask, font or width
-    // changed).
-    // A number's text is written into the storage of the one before, which nothing else
-    // holds once its page has it.
+    // changed). A number's text is written into the storage of the one before when nothing
+    // else holds that (a page written straight into its PDF keeps no text).
     struct TUltimoTexto {
         QVariant Valor;
         QString Formato;
