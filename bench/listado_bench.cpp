@@ -6,8 +6,9 @@
 // The listing to PDF is also set against the same PDF drawn by hand: the same rows, group
 // headers and totals, page headers, footers and page breaks painted with QPainter on a
 // QPdfWriter in a plain loop (no report engine). The bare query, the listing and the hand-drawn
-// PDF run alternately, best of N (the first argument, 3 by default). The listing's PDF is
-// checked with pdfinfo and pdftotext (its pages, a row and a group's total on their page).
+// PDF run alternately, best of N (the first argument, 3 by default), and so do the bare query
+// and the table-mode sort after them. The listing's PDF is checked with pdfinfo and pdftotext
+// (its pages, a row and a group's total on their page).
 // Each timed listing writes a new file, as a user printing a listing does: the previous run's
 // PDF is removed before the timing starts, so emptying its 40 MB is not counted.
 #include "BenchCheck.h"
@@ -373,9 +374,10 @@ int main(int argc, char** argv)
     }
     const long memoriaListado = PicoMemoriaMB();
 
-    // Table mode: the designer sorts the caller's table.
-    long long ordenadas = 0;
-    const double msClasificar = Milisegundos([&] {
+    // Table mode: the designer sorts the caller's table; alternately with the bare query, best
+    // of N as the listing.
+    const auto clasificar = [&] {
+        long long ordenadas = 0;
         TXOQTable venta;
         venta.SetDatabaseName("XOQ1");
         venta.SetTableName("VENTA");
@@ -395,8 +397,13 @@ int main(int argc, char** argv)
             ++ordenadas;
         }
         disenador.Salir();
-    });
-    BenchCheckCount(ordenadas, kFilas, "rows sorted by the designer");
+        BenchCheckCount(ordenadas, kFilas, "rows sorted by the designer");
+    };
+    double msClasificar = 1e18;
+    for (int vuelta = 0; vuelta < repeticiones; ++vuelta) {
+        msBare = std::min(msBare, Milisegundos(consultaDesnuda));
+        msClasificar = std::min(msClasificar, Milisegundos(clasificar));
+    }
     const long memoriaClasificar = PicoMemoriaMB();
 
     std::printf("bare QSqlQuery, %d rows x 12 columns:      %8.1f ms\n", kFilas, msBare);

@@ -20,9 +20,17 @@ void TDestinoPdf::Comenzar(const TInforme& informe)
     FWriter.BeginFile(FFichero);
 }
 
+void TDestinoPdf::AbrirPagina(TPaginaVectorial& pagina)
+{
+    FWriter.BeginPage(pagina.AnchoMM, pagina.AltoMM);
+    pagina.EscribirDirectoEn(FWriter, FDPI);
+}
+
 void TDestinoPdf::Pagina(const TPaginaVectorial& pagina)
 {
-    TDocumentoVectorial::EscribirPaginaEnPdf(pagina, FWriter, FDPI);
+    // A page opened here is in the writer already.
+    if (!pagina.Directa())
+        TDocumentoVectorial::EscribirPaginaEnPdf(pagina, FWriter, FDPI);
 }
 
 void TDestinoImpresora::Comenzar(const TInforme& informe)

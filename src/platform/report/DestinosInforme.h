@@ -21,8 +21,9 @@ public:
     bool RecibeFilas() const override { return false; }
 };
 
-// Writes each page to the PDF file as soon as it is finished. Raises std::runtime_error with
-// the file system's message.
+// Writes each page to the PDF file as soon as it is finished, its steps made straight into the
+// writer's page as the run draws them (no element kept per text). Raises std::runtime_error
+// with the file system's message.
 class TDestinoPdf : public TDestinoInforme
 {
 public:
@@ -31,6 +32,7 @@ public:
     {
     }
     void Comenzar(const TInforme& informe) override;
+    void AbrirPagina(TPaginaVectorial& pagina) override;
     void Pagina(const TPaginaVectorial& pagina) override;
     void Terminar() override { FWriter.EndFile(); }
     bool RecibeFilas() const override { return false; }

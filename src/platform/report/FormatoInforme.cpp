@@ -1,6 +1,7 @@
 #include "platform/report/FormatoInforme.h"
 
 #include "platform/db/dataset/Field.h"
+#include "platform/db/dataset/FieldTextInto.h"
 
 #include <QLocale>
 
@@ -45,6 +46,18 @@ QString FormatearValor(const QVariant& valor, const QString& mascara)
     if (valor.typeId() == QMetaType::Bool)
         return valor.toBool() ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
     return valor.toString();
+}
+
+void FormatearValorEn(const QVariant& valor, const QString& mascara, QString& texto)
+{
+    if (valor.isNull() || !valor.isValid())
+        texto = QString();
+    else if (valor.metaType() == QMetaType::fromType<double>())
+        FieldText::FormatFloatInto(mascara, *static_cast<const double*>(valor.constData()), texto);
+    else if (valor.metaType() == QMetaType::fromType<int>() && mascara.isEmpty())
+        FieldText::IntToStrInto(*static_cast<const int*>(valor.constData()), texto);
+    else
+        texto = FormatearValor(valor, mascara);
 }
 
 } // namespace FormatoInforme

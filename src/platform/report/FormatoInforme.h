@@ -16,5 +16,8 @@ QString FormatearNumero(double valor, const QString& mascara);
 // Any value: numbers through the mask, dates as dd/mm/yyyy (with the time when it has one),
 // texts as they are, the empty date and nulls as "".
 QString FormatearValor(const QVariant& valor, const QString& mascara);
+// The same text written into `texto`, numbers in its own storage when no one else holds it (a
+// report's element writes one value after another there).
+void FormatearValorEn(const QVariant& valor, const QString& mascara, QString& texto);
 bool EsNumero(const QVariant& valor);
 } // namespace FormatoInforme

@@ -130,9 +130,10 @@ const QString& TTextoInforme::TextoDe(QVariant valor) const
     if (!FUltimoTexto)
         FUltimoTexto.emplace();
     TUltimoTexto& u = *FUltimoTexto;
-    u.Texto = FormatoInforme::FormatearValor(valor, Formato);
+    FormatoInforme::FormatearValorEn(valor, Formato, u.Texto);
     u.Valor = std::move(valor);
     u.Formato = Formato;
+    u.Version = ++FVersiones;
     return u.Texto;
 }
 
@@ -164,11 +165,14 @@ double Medida(const QString& texto, const TFuenteInforme& fuente)
 
 } // namespace
 
-const TTextoInforme::TUltimasLineas& TTextoInforme::Lineas(const QString& texto) const
+const TTextoInforme::TUltimasLineas& TTextoInforme::Lineas() const
 {
+    // Told by the text's version, not by its characters: a number's text is written again in
+    // the same storage, and the lines keep no copy of it.
+    const QString& texto = FUltimoTexto->Texto;
     const bool igualCaja =
         FUltimasLineas && FUltimasLineas->Ancho == Ancho && MismaFuente(FUltimasLineas->Fuente, Fuente);
-    if (igualCaja && MismoTexto(FUltimasLineas->Texto, texto))
+    if (igualCaja && FUltimasLineas->Version == FUltimoTexto->Version)
         return *FUltimasLineas;
     if (!FUltimasLineas)
         FUltimasLineas.emplace();
@@ -177,7 +181,7 @@ const TTextoInforme::TUltimasLineas& TTextoInforme::Lineas(const QString& texto)
         u.Fuente = Fuente;
         u.Ancho = Ancho;
     }
-    u.Texto = texto;
+    u.Version = FUltimoTexto->Version;
     u.Medidas.clear();
     // Most values are one short line: measured once, kept in the storage of the last one.
     if (SinSaltos(texto)) {
@@ -248,7 +252,8 @@ double TTextoInforme::AltoNecesario(const TContextoInforme& contexto) const
 {
     if (!AjusteLinea || !Estirar)
         return Alto;
-    const int lineas = int(Lineas(TextoActual(contexto)).Medidas.size());
+    TextoActual(contexto);
+    const int lineas = int(Lineas().Medidas.size());
     return qMax(Alto, lineas > 1 ? (lineas - 1) * AltoLinea(Fuente) + Alto : Alto);
 }
 
@@ -256,9 +261,8 @@ void TTextoInforme::Dibujar(TPaginaVectorial& pagina, double x0, double y0,
                             TContextoInforme& contexto)
 {
     if (AjusteLinea) {
-        const QString& lineas = TextoActual(contexto);
-        if (!lineas.isEmpty())
-            DibujarLineas(pagina, x0, y0, contexto, lineas);
+        if (!TextoActual(contexto).isEmpty())
+            DibujarLineas(pagina, x0, y0, contexto);
         return;
     }
     QString texto = TextoActual(contexto);
@@ -300,15 +304,16 @@ void TTextoInforme::EscribirLinea(TPaginaVectorial& pagina, double x0, double y,
 }
 
 void TTextoInforme::DibujarLineas(TPaginaVectorial& pagina, double x0, double y0,
-                                  TContextoInforme& contexto, const QString& texto) const
+                                  TContextoInforme& contexto) const
 {
-    const TUltimasLineas& partes = Lineas(texto);
+    const TUltimasLineas& partes = Lineas();
+    const QString& texto = FUltimoTexto->Texto;
     const int lineas = int(partes.Medidas.size());
     const double alto = AltoLinea(Fuente);
     // A box that does not grow shows the lines that fit in it (at least the first).
     const int caben = Estirar ? lineas : qMax(1, int(Alto / alto + 1e-9));
     for (int i = 0; i < lineas && i < caben; ++i)
-        EscribirLinea(pagina, x0, y0 + Y + i * alto, contexto, partes.Linea(i), partes.Medidas[size_t(i)]);
+        EscribirLinea(pagina, x0, y0 + Y + i * alto, contexto, partes.Linea(i, texto), partes.Medidas[size_t(i)]);
 }
 
 void TCampoInforme::Preparar(const TContextoInforme& contexto)
@@ -717,6 +722,7 @@ private:
         FPagina->Elementos = std::exchange(FElementosLibres, {});
         FPagina->AnchoMM = FInforme.AnchoPagina;
         FPagina->AltoMM = FInforme.AltoPagina;
+        FDestino.AbrirPagina(*FPagina);
         FContexto.PaginaActual = FPagina.get();
         FContexto.FuenteActual.reset();
         ++FContexto.Pagina;

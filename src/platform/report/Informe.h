@@ -164,32 +164,39 @@ public:
 private:
     // A band asks a text for its height, draws it and exports it: the value is formatted and
     // its lines broken once for all three (and again only when the value, mask, font or width
-    // changed).
+    // changed). A number's text is written into the storage of the one before when nothing
+    // else holds that (a page written straight into its PDF keeps no text).
     struct TUltimoTexto {
         QVariant Valor;
         QString Formato;
         QString Texto;
+        quint64 Version = 0; // a new one each time Texto is made
     };
-    // The lines and the width each takes, measured once for the band's height and for the
-    // drawing that places them.
+    // The lines of the last text and the width each takes, measured once for the band's
+    // height and for the drawing that places them.
     struct TUltimasLineas {
-        QString Texto;
+        quint64 Version = 0; // of the text they were made from (TUltimoTexto::Version)
         TFuenteInforme Fuente;
         double Ancho = 0;
         QStringList Lineas; // empty when the text is its only line (most values)
         std::vector<double> Medidas; // one per line
-        const QString& Linea(int i) const { return Lineas.isEmpty() ? Texto : Lineas[i]; }
+        const QString& Linea(int i, const QString& texto) const
+        {
+            return Lineas.isEmpty() ? texto : Lineas[i];
+        }
     };
     mutable std::optional<TUltimoTexto> FUltimoTexto;
     mutable std::optional<TUltimasLineas> FUltimasLineas;
     mutable quint64 FEstado = 0; // the context's state FUltimoTexto was made in (0: none)
+    mutable quint64 FVersiones = 0;
     const QString& TextoDe(QVariant valor) const;
     const QString& TextoActual(const TContextoInforme& contexto) const;
-    const TUltimasLineas& Lineas(const QString& texto) const;
+    // The lines of the last text made (the one TextoActual answered).
+    const TUltimasLineas& Lineas() const;
     void EscribirLinea(TPaginaVectorial& pagina, double x0, double y, TContextoInforme& contexto,
                        const QString& texto, double medida) const;
-    void DibujarLineas(TPaginaVectorial& pagina, double x0, double y0, TContextoInforme& contexto,
-                       const QString& texto) const;
+    void DibujarLineas(TPaginaVectorial& pagina, double x0, double y0,
+                       TContextoInforme& contexto) const;
 };
 
 // A fixed text.
@@ -384,6 +391,10 @@ class TDestinoInforme
 public:
     virtual ~TDestinoInforme() = default;
     virtual void Comenzar(const TInforme& informe) {}
+    // A page begins, its size set and nothing drawn yet: a destination that writes each step
+    // as it is made has the page send its steps there (TPaginaVectorial::EscribirDirectoEn).
+    // The run neither changes nor reads a step once made.
+    virtual void AbrirPagina(TPaginaVectorial& pagina) {}
     virtual void Pagina(const TPaginaVectorial& pagina) {}
     virtual void Fila(TTipoBanda tipo, const std::vector<TCeldaInforme>& celdas) {}
     // False for a destination that takes pages only: the run then makes no rows of cells.

@@ -2,9 +2,27 @@
 
 #include "platform/report/PdfVectorialWriter.h"
 
+void TPaginaVectorial::EscribirDirectoEn(TPdfVectorialWriter& writer, int dpi)
+{
+    FDirecto.Writer = &writer;
+    FDirecto.DPI = dpi;
+}
+
+void TPaginaVectorial::Anadir(TElementoVectorial&& elemento)
+{
+    if (FDirecto.Writer)
+        TDocumentoVectorial::EscribirElementoEnPdf(elemento, *FDirecto.Writer, FDirecto.DPI);
+    else
+        Elementos.push_back(std::move(elemento));
+}
+
 void TPaginaVectorial::CambiarFuente(const QString& nombre, int tamano, TColor color,
                                      TFontStyles estilo)
 {
+    if (FDirecto.Writer) {
+        FDirecto.Writer->SetFont(nombre, tamano, color, estilo);
+        return;
+    }
     TElementoVectorial e;
     e.Tipo = TElementoVectorial::TTipo::Fuente;
     e.Texto = nombre;
@@ -16,13 +34,18 @@ void TPaginaVectorial::CambiarFuente(const QString& nombre, int tamano, TColor c
 
 void TPaginaVectorial::Texto(double x, double y, const QString& texto, double anchoCorte)
 {
+    const double corte = anchoCorte > 0 ? anchoCorte : 0;
+    if (FDirecto.Writer) {
+        FDirecto.Writer->DrawText(x, y, texto, corte);
+        return;
+    }
     // Made in its place: a listing's page holds hundreds of texts.
     TElementoVectorial& e = Elementos.emplace_back();
     e.Tipo = TElementoVectorial::TTipo::Texto;
     e.X1 = x;
     e.Y1 = y;
     e.Texto = texto;
-    e.Corte = anchoCorte > 0 ? anchoCorte : 0;
+    e.Corte = corte;
 }
 
 void TPaginaVectorial::Linea(double x1, double y1, double x2, double y2, int anchoPx, TColor color,
@@ -34,7 +57,7 @@ void TPaginaVectorial::Linea(double x1, double y1, double x2, double y2, int anc
     e.AnchoPx = anchoPx;
     e.Color = color;
     e.EstiloLapiz = estilo;
-    Elementos.push_back(std::move(e));
+    Anadir(std::move(e));
 }
 
 void TPaginaVectorial::Rectangulo(double x1, double y1, double x2, double y2, int anchoPx,
@@ -49,7 +72,7 @@ void TPaginaVectorial::Rectangulo(double x1, double y1, double x2, double y2, in
     e.EstiloLapiz = estiloLapiz;
     e.ColorRelleno = colorRelleno;
     e.EstiloRelleno = estiloRelleno;
-    Elementos.push_back(std::move(e));
+    Anadir(std::move(e));
 }
 
 void TPaginaVectorial::Imagen(double x1, double y1, double x2, double y2, const QImage& imagen)
@@ -58,7 +81,7 @@ void TPaginaVectorial::Imagen(double x1, double y1, double x2, double y2, const 
     e.Tipo = TElementoVectorial::TTipo::Imagen;
     e.X1 = x1, e.Y1 = y1, e.X2 = x2, e.Y2 = y2;
     e.Imagen = imagen;
-    Elementos.push_back(std::move(e));
+    Anadir(std::move(e));
 }
 
 TPaginaVectorial& TDocumentoVectorial::NuevaPagina(double anchoMM, double altoMM)
@@ -76,7 +99,7 @@ void TPaginaVectorial::Barras(double x1, double y1, double x2, double y2, const 
     e.Tipo = TElementoVectorial::TTipo::Barras;
     e.X1 = x1, e.Y1 = y1, e.X2 = x2, e.Y2 = y2;
     e.Imagen = modulos;
-    Elementos.push_back(std::move(e));
+    Anadir(std::move(e));
 }
 
 std::vector<QRect> RectangulosDeModulos(const QImage& modulos)
@@ -120,29 +143,34 @@ void TDocumentoVectorial::EscribirEnPdf(TPdfVectorialWriter& writer) const
 void TDocumentoVectorial::EscribirPaginaEnPdf(const TPaginaVectorial& pagina,
                                               TPdfVectorialWriter& writer, int dpi)
 {
-    using T = TElementoVectorial::TTipo;
     writer.BeginPage(pagina.AnchoMM, pagina.AltoMM);
-    for (const TElementoVectorial& e : pagina.Elementos) {
-        switch (e.Tipo) {
-        case T::Fuente:
-            writer.SetFont(e.Texto, e.Tamano, e.Color, e.Estilo);
-            break;
-        case T::Texto:
-            writer.DrawText(e.X1, e.Y1, e.Texto, e.Corte);
-            break;
-        case T::Linea:
-            writer.DrawLine(e.X1, e.Y1, e.X2, e.Y2, e.AnchoPx, dpi, e.Color, e.EstiloLapiz);
-            break;
-        case T::Rectangulo:
-            writer.DrawRect(e.X1, e.Y1, e.X2, e.Y2, e.RadioX, e.RadioY, e.AnchoPx, dpi, e.Color,
-                            e.EstiloLapiz, e.ColorRelleno, e.EstiloRelleno);
-            break;
-        case T::Imagen:
-            writer.DrawGraphic(e.X1, e.Y1, e.X2, e.Y2, e.Imagen);
-            break;
-        case T::Barras:
-            writer.DrawModules(e.X1, e.Y1, e.X2, e.Y2, e.Imagen);
-            break;
-        }
+    for (const TElementoVectorial& e : pagina.Elementos)
+        EscribirElementoEnPdf(e, writer, dpi);
+}
+
+void TDocumentoVectorial::EscribirElementoEnPdf(const TElementoVectorial& e,
+                                                TPdfVectorialWriter& writer, int dpi)
+{
+    using T = TElementoVectorial::TTipo;
+    switch (e.Tipo) {
+    case T::Fuente:
+        writer.SetFont(e.Texto, e.Tamano, e.Color, e.Estilo);
+        break;
+    case T::Texto:
+        writer.DrawText(e.X1, e.Y1, e.Texto, e.Corte);
+        break;
+    case T::Linea:
+        writer.DrawLine(e.X1, e.Y1, e.X2, e.Y2, e.AnchoPx, dpi, e.Color, e.EstiloLapiz);
+        break;
+    case T::Rectangulo:
+        writer.DrawRect(e.X1, e.Y1, e.X2, e.Y2, e.RadioX, e.RadioY, e.AnchoPx, dpi, e.Color,
+                        e.EstiloLapiz, e.ColorRelleno, e.EstiloRelleno);
+        break;
+    case T::Imagen:
+        writer.DrawGraphic(e.X1, e.Y1, e.X2, e.Y2, e.Imagen);
+        break;
+    case T::Barras:
+        writer.DrawModules(e.X1, e.Y1, e.X2, e.Y2, e.Imagen);
+        break;
     }
 }

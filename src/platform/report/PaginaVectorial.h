@@ -40,6 +40,14 @@ struct TPaginaVectorial {
     double AltoMM = 297;
     std::vector<TElementoVectorial> Elementos;
 
+    // From here on the page's steps go straight to the writer's current page as they are made,
+    // in the same calls a replay of Elementos would make, and Elementos stays empty: a PDF
+    // written page by page keeps no element and no text of a listing's page. Only for a page
+    // no step of which is changed or read back once made. A copy of the page keeps its steps,
+    // never the writer.
+    void EscribirDirectoEn(TPdfVectorialWriter& writer, int dpi);
+    bool Directa() const { return FDirecto.Writer != nullptr; }
+
     void CambiarFuente(const QString& nombre, int tamano, TColor color, TFontStyles estilo);
     // A text whose top is at y; with a width, what passes x + anchoCorte is cut off (one text
     // height tall box).
@@ -51,6 +59,22 @@ struct TPaginaVectorial {
     void Imagen(double x1, double y1, double x2, double y2, const QImage& imagen);
     // A barcode symbol stretched to the box, drawn as filled black rectangles.
     void Barras(double x1, double y1, double x2, double y2, const QImage& modulos);
+
+private:
+    struct TDirecto {
+        TPdfVectorialWriter* Writer = nullptr;
+        int DPI = 150;
+        TDirecto() = default;
+        TDirecto(const TDirecto&) {}
+        TDirecto& operator=(const TDirecto&)
+        {
+            Writer = nullptr;
+            return *this;
+        }
+    };
+    TDirecto FDirecto;
+    // A step other than a text: to the writer or into Elementos.
+    void Anadir(TElementoVectorial&& elemento);
 };
 
 struct TDocumentoVectorial {
@@ -63,4 +87,7 @@ struct TDocumentoVectorial {
     // Replays one page as a new page of the writer.
     static void EscribirPaginaEnPdf(const TPaginaVectorial& pagina, TPdfVectorialWriter& writer,
                                     int dpi);
+    // One step into the writer's current page.
+    static void EscribirElementoEnPdf(const TElementoVectorial& elemento,
+                                      TPdfVectorialWriter& writer, int dpi);
 };

@@ -685,6 +685,43 @@ TEST_F(Informe, AStretchingTextIsMadeAgainWhenItsRecordOrItsBandChanged)
     EXPECT_EQ(porColumna[150], (QStringList{QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30")}));
 }
 
+// A number's text is written into the storage of the one before it: the lines of each value
+// are its own, for values of one line and of several, texts of the same length one after
+// another, and the same value twice.
+TEST_F(Informe, EachStretchingNumberBreaksIntoItsOwnLines)
+{
+    const double valores[] = {1111111.11, 2222222.22, 5.5, 3333333.33, 3333333.33, 7.25, 4444444.44, 0};
+    TMemoryDataSet ds;
+    ds.columns = {{"IMPORTE", ftFloat, 0}};
+    for (const double v : valores)
+        ds.source.append(QVariantList{v});
+    ds.Open();
+    TInforme informe;
+    informe.SetDataSet(&ds);
+    TBandaInforme& detalle = informe.AgregarBanda(TTipoBanda::Detalle, 5);
+    auto& importe = detalle.Agregar<TCampoInforme>(0, 0, 12, 5, QStringLiteral("IMPORTE"));
+    importe.Formato = QStringLiteral("#,##0.00");
+    importe.AjusteLinea = importe.Estirar = true;
+    QStringList esperadas;
+    bool variasLineas = false;
+    for (const double v : valores) {
+        const QStringList lineas =
+            TTextoInforme::PartirLineas(FieldText::FormatFloat(importe.Formato, v), importe.Fuente, importe.Ancho);
+        variasLineas = variasLineas || lineas.size() > 1;
+        esperadas << lineas;
+    }
+    ASSERT_TRUE(variasLineas);
+    const TDocumentoVectorial doc = EjecutarInforme::Documento(informe);
+    QStringList dibujadas;
+    for (const TPaginaVectorial& pagina : doc.Paginas) {
+        for (const TElementoVectorial& e : pagina.Elementos) {
+            if (e.Tipo == TElementoVectorial::TTipo::Texto)
+                dibujadas << e.Texto;
+        }
+    }
+    EXPECT_EQ(dibujadas, esperadas);
+}
+
 // ---- destinations ------------------------------------------------------------------------
 
 TEST_F(Informe, CsvQuotesSeparatorsQuotesAndLineBreaks)
@@ -784,6 +821,77 @@ TEST_F(Informe, StreamedPdfEqualsTheDocumentWrittenWhole)
     EXPECT_FALSE(w.Streaming());
     EXPECT_EQ(PaginasDeTexto(carpeta.File(QStringLiteral("tres.pdf"))).size(), 3);
     EXPECT_THROW(w.BeginFile(QStringLiteral("/nonexistent-folder/x.pdf")), std::runtime_error);
+}
+
+// A PDF destination has each page's steps written as the run draws them: its file is the one
+// the recorded pages replayed into a streamed writer give, byte for byte, for listings of many
+// texts with page counts, page totals, repeated group headers, lines, boxes, pictures, barcodes
+// and wrapped values that stretch their band.
+TEST_F(Informe, APdfWrittenAsItsPagesAreDrawnEqualsTheirReplay)
+{
+    const auto barras = [](const QString& texto) {
+        QImage m(4 + 4 * int(texto.size()), 1, QImage::Format_RGB32);
+        m.fill(Qt::white);
+        for (int i = 0; i < texto.size(); ++i)
+            m.setPixel(1 + 4 * i, 0, qRgb(0, 0, 0));
+        return m;
+    };
+    QImage logotipo(8, 4, QImage::Format_RGB32);
+    logotipo.fill(qRgb(200, 30, 30));
+    struct TCaso {
+        int Filas, PorCliente;
+        bool Grupo, Extras;
+    };
+    for (const TCaso& c : {TCaso{0, 10, true, false}, TCaso{1, 1, false, false},
+                           TCaso{400, 37, true, false}, TCaso{250, 20, true, true}}) {
+        TMemoryDataSet ds;
+        LlenarVentas(ds, c.Filas, c.PorCliente);
+        ds.Open();
+        TInforme informe;
+        CrearListadoVentas(informe, c.Grupo);
+        informe.SetDataSet(&ds);
+        if (c.Extras) {
+            TBandaInforme* cabecera = informe.Banda(TTipoBanda::CabeceraPagina);
+            cabecera->Agregar<TImagenInforme>(100, 0, 8, 4, logotipo);
+            auto& caja = cabecera->Agregar<TFiguraInforme>(0, 8, 190, 2, TFiguraInforme::TForma::Rectangulo);
+            caja.EstiloRelleno = TBrushStyle::bsSolid;
+            caja.ColorRelleno = 0xC0C0C0;
+            informe.Banda(TTipoBanda::PiePagina)
+                ->Agregar<TCodigoBarrasInforme>(160, 1, 30, 6, QStringLiteral("STR(PAGINA)"), barras);
+            auto& nota = informe.Banda(TTipoBanda::Detalle)
+                             ->Agregar<TExpresionInforme>(25, 0, 14, 5, QStringLiteral("CLIENTE + ' de ' + STR(CODIGO)"));
+            nota.AjusteLinea = nota.Estirar = true;
+        }
+        const TDocumentoVectorial doc = EjecutarInforme::Documento(informe);
+        const QString replay = carpeta.File(QStringLiteral("replay.pdf"));
+        TPdfVectorialWriter w;
+        w.BeginFile(replay);
+        for (const TPaginaVectorial& pagina : doc.Paginas)
+            TDocumentoVectorial::EscribirPaginaEnPdf(pagina, w, doc.DPI);
+        w.EndFile();
+        const QString directo = carpeta.File(QStringLiteral("directo.pdf"));
+        EXPECT_EQ(EjecutarInforme::Pdf(informe, directo), int(doc.Paginas.size())) << c.Filas;
+        QFile a(replay), b(directo);
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        const QByteArray bytes = b.readAll();
+        EXPECT_TRUE(a.readAll() == bytes) << c.Filas << " rows";
+        EXPECT_GT(bytes.count(" Tj ET"), qsizetype(c.Filas)) << c.Filas;
+        ComprobarConQpdf(directo);
+    }
+    // A copy of a page drawn straight into a writer keeps its own steps.
+    TPdfVectorialWriter w;
+    w.BeginPage(210, 297);
+    TPaginaVectorial directa;
+    directa.EscribirDirectoEn(w, 150);
+    directa.Texto(10, 10, QStringLiteral("uno"));
+    TPaginaVectorial copia = directa;
+    copia.Texto(10, 20, QStringLiteral("dos"));
+    EXPECT_TRUE(directa.Directa());
+    EXPECT_FALSE(copia.Directa());
+    EXPECT_TRUE(directa.Elementos.empty());
+    ASSERT_EQ(copia.Elementos.size(), size_t(1));
+    EXPECT_EQ(copia.Elementos[0].Texto, QStringLiteral("dos"));
+    EXPECT_EQ(w.Page(0).Lines().size(), 1);
 }
 
 TEST_F(Informe, PrinterGetsTheSamePages)

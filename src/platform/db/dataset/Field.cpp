@@ -1,4 +1,5 @@
 #include "platform/db/dataset/Field.h"
+#include "platform/db/dataset/FieldTextInto.h"
 
 #include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/NotacionFija.h"
@@ -25,6 +26,24 @@ QDateTime EmptyDate()
 
 namespace
 {
+// The text made n characters long, in its own storage when no one else holds it and it has
+// the room; answers where its characters start.
+QChar* Reservar(QString& text, qsizetype n)
+{
+    if (text.isDetached() && text.capacity() >= n)
+        text.resize(n);
+    else
+        text = QString(n, Qt::Uninitialized);
+    return text.data();
+}
+
+void AsignarLatin1(QString& text, const char* bytes, qsizetype n)
+{
+    QChar* out = Reservar(text, n);
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = QLatin1Char(bytes[i]);
+}
+
 // The decimal digits of n written to end just before `fin` (20 characters of room before it),
 // two at a time; answers where they start.
 char* DigitsBefore(std::uint64_t n, char* fin)
@@ -87,8 +106,7 @@ bool FloatToStrShort(double value, QString& text)
         *--p = '0';
     const int largo = int(fin - p);
     const qsizetype total = (value < 0 ? 1 : 0) + largo + (k > 0 ? 1 : 0);
-    text = QString(total, Qt::Uninitialized);
-    QChar* out = text.data();
+    QChar* out = Reservar(text, total);
     if (value < 0)
         *out++ = QLatin1Char('-');
     for (int i = 0; i < largo; ++i) {
@@ -126,7 +144,7 @@ bool FloatToStrFixed(double value, QString& text)
         if (significativas <= 15) {
             for (char* c = corto; c < breve.ptr; ++c)
                 *c = *c == '.' ? ',' : *c;
-            text = QString::fromLatin1(corto, breve.ptr - corto);
+            AsignarLatin1(text, corto, breve.ptr - corto);
             return true;
         }
     }
@@ -150,12 +168,19 @@ bool FloatToStrFixed(double value, QString& text)
         if (out[i] == '.')
             out[i] = ',';
     }
-    text = QString::fromLatin1(out, n);
+    AsignarLatin1(text, out, n);
     return true;
 }
 } // namespace
 
 QString IntToStr(qint64 value)
+{
+    QString text;
+    IntToStrInto(value, text);
+    return text;
+}
+
+void IntToStrInto(qint64 value, QString& text)
 {
     char digitos[24];
     char* const fin = digitos + sizeof digitos;
@@ -164,21 +189,34 @@ QString IntToStr(qint64 value)
     char* p = DigitsBefore(magnitud, fin);
     if (value < 0)
         *--p = '-';
-    return QString::fromLatin1(p, fin - p);
+    AsignarLatin1(text, p, fin - p);
 }
 
 // The library's general format with 15 significant digits: fixed notation from 0,00001 up
 // to 15 integer digits, otherwise "1,5E-6" / "1E20".
 QString FloatToStr(double value)
 {
-    if (std::isnan(value))
-        return "NAN";
-    if (std::isinf(value))
-        return value < 0 ? "-INF" : "INF";
-    if (value == 0)
-        return "0";
-    if (QString fast; FloatToStrFixed(value, fast))
-        return fast;
+    QString text;
+    FloatToStrInto(value, text);
+    return text;
+}
+
+void FloatToStrInto(double value, QString& text)
+{
+    if (std::isnan(value)) {
+        text = QStringLiteral("NAN");
+        return;
+    }
+    if (std::isinf(value)) {
+        text = value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+        return;
+    }
+    if (value == 0) {
+        AsignarLatin1(text, "0", 1);
+        return;
+    }
+    if (FloatToStrFixed(value, text))
+        return;
     QString s = QString::number(value, 'g', 15);
     int e = s.indexOf('e');
     if (e >= 0) {
@@ -192,7 +230,7 @@ QString FloatToStr(double value)
         }
     }
     s.replace('.', ',');
-    return s;
+    text = s;
 }
 
 namespace
@@ -345,7 +383,7 @@ bool RoundsToZero(const TRoundedDigits& d)
 }
 
 // The section's text of digits already rounded, with a minus sign before it when asked.
-QString ApplyDigits(const TNumberMask& m, const TRoundedDigits& d, bool minus)
+void ApplyDigits(const TNumberMask& m, const TRoundedDigits& d, bool minus, QString& out)
 {
     const QLatin1StringView digits = d.View();
     const qsizetype point = digits.indexOf(QLatin1Char('.'));
@@ -367,11 +405,10 @@ QString ApplyDigits(const TNumberMask& m, const TRoundedDigits& d, bool minus)
         if (n < 127)
             entero[n++] = k < 0 ? u'0' : char16_t(integer.at(k).unicode());
     }
-    // Made in one allocation: a listing writes hundreds of thousands of them.
+    // Made in one allocation at most: a listing writes hundreds of thousands of them.
     const qsizetype total = (minus ? 1 : 0) + m.prefix.size() + n +
                             (decimals.isEmpty() ? 0 : 1 + decimals.size()) + m.suffix.size();
-    QString out(total, Qt::Uninitialized);
-    QChar* p = out.data();
+    QChar* p = Reservar(out, total);
     if (minus)
         *p++ = QLatin1Char('-');
     p = std::copy(m.prefix.cbegin(), m.prefix.cend(), p);
@@ -383,16 +420,17 @@ QString ApplyDigits(const TNumberMask& m, const TRoundedDigits& d, bool minus)
             *p++ = QLatin1Char(c);
     }
     std::copy(m.suffix.cbegin(), m.suffix.cend(), p);
-    return out;
 }
 
-QString ApplySection(const TNumberMask& m, double value)
+void ApplySection(const TNumberMask& m, double value, QString& out)
 {
-    if (!m.hasDigits)
-        return m.prefix + m.suffix;
+    if (!m.hasDigits) {
+        out = m.prefix + m.suffix;
+        return;
+    }
     TRoundedDigits d;
     RoundedDigits(m, value, d);
-    return ApplyDigits(m, d, false);
+    ApplyDigits(m, d, false, out);
 }
 
 // The sections of a format; a ";" inside a quoted literal is text.
@@ -454,19 +492,28 @@ const TParsedFormat& Parsed(const QString& format)
 
 QString FormatFloat(const QString& format, double value)
 {
+    QString text;
+    FormatFloatInto(format, value, text);
+    return text;
+}
+
+void FormatFloatInto(const QString& format, double value, QString& text)
+{
     if (format.isEmpty())
-        return FloatToStr(value);
+        return FloatToStrInto(value, text);
     const TParsedFormat& p = Parsed(format);
     const TNumberMask& positive = p.Sections[0];
     TRoundedDigits d;
     RoundedDigits(positive, value, d);
     if (RoundsToZero(d))
-        return ApplySection(p.Given[2] ? p.Sections[2] : positive, 0);
+        return ApplySection(p.Given[2] ? p.Sections[2] : positive, 0, text);
     if (value < 0 && p.Given[1])
-        return ApplySection(p.Sections[1], -value);
-    if (!positive.hasDigits)
-        return positive.prefix + positive.suffix;
-    return ApplyDigits(positive, d, value < 0);
+        return ApplySection(p.Sections[1], -value, text);
+    if (!positive.hasDigits) {
+        text = positive.prefix + positive.suffix;
+        return;
+    }
+    ApplyDigits(positive, d, value < 0, text);
 }
 
 int FixedNotation(double value, int decimals, char* out)

@@ -1,10 +1,12 @@
 #include "MemoryDataSet.h"
+#include "platform/db/dataset/FieldTextInto.h"
 #include "platform/db/dataset/NotacionFija.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 // Display formats of numbers: fields, grids and reports share this one routine.
 TEST(FormatFloat, DisplayFormatsInTheSpanishConvention)
@@ -91,6 +93,47 @@ TEST(FormatFloat, RoundsLikeQtFixedNotation)
                 ASSERT_EQ(FieldText::FormatFloat(formato, v), qt) << formato.toStdString() << " " << v;
             }
     }
+}
+
+// A report writes each column's values one after another into one text: every text written
+// there is the one made new, whatever was there before (longer, shorter, held by a copy), and a
+// copy taken before keeps its characters.
+TEST(FormatFloat, TextsWrittenIntoAKeptTextEqualNewOnes)
+{
+    const char* formatos[] = {"", "#,##0.00", "0.###", "0.00;(0.00);'Cero'", "#,###.##", "0 reg.", "#,##0.00 €"};
+    const double valores[] = {0.0, -0.0, 1234567.891, -1234.5, 0.001, 2.5, 1e20, -1.5e-6, 123456789012345.0,
+                              0.1 + 0.2, 15.625, -0.125, 37.8125, 1e-5, std::nan(""), -INFINITY};
+    QString texto;
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        for (const char* f : formatos) {
+            const QString formato = QString::fromUtf8(f);
+            for (const double v : valores) {
+                const QString antes = texto;
+                const QString copiaAntes(antes.constData(), antes.size());
+                FieldText::FormatFloatInto(formato, v, texto);
+                ASSERT_EQ(texto, FieldText::FormatFloat(formato, v)) << f << " " << v;
+                EXPECT_EQ(antes, copiaAntes) << "a copy keeps its text";
+                if (formato.isEmpty()) {
+                    FieldText::FloatToStrInto(v, texto);
+                    ASSERT_EQ(texto, FieldText::FloatToStr(v)) << v;
+                }
+            }
+        }
+        for (const qint64 n : {qint64(0), qint64(7), qint64(-42), qint64(1234567890123), std::numeric_limits<qint64>::min(),
+                               std::numeric_limits<qint64>::max()}) {
+            FieldText::IntToStrInto(n, texto);
+            ASSERT_EQ(texto, FieldText::IntToStr(n)) << n;
+        }
+    }
+    // Nothing else holding it, a shorter text goes into the same storage.
+    FieldText::FormatFloatInto(QStringLiteral("#,##0.00"), 1234567.891, texto);
+    const QChar* sitio = texto.constData();
+    FieldText::FormatFloatInto(QStringLiteral("#,##0.00"), 12.5, texto);
+    EXPECT_EQ(texto, QStringLiteral("12,50"));
+    EXPECT_EQ(texto.constData(), sitio);
+    FieldText::IntToStrInto(-7, texto);
+    EXPECT_EQ(texto, QStringLiteral("-7"));
+    EXPECT_EQ(texto.constData(), sitio);
 }
 
 TEST(FormatFloat, FieldsShowTheirValuesThroughTheDisplayFormat)
