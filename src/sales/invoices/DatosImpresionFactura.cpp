@@ -344,14 +344,28 @@ TDatosImpresionFactura::TFila TDatosImpresionFactura::Fila(const QString& Tabla,
     TFila fila;
     if (!Clave.isNull()) {
         const TSqlResult r =
-            m_empresa.Execute(QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral(" WHERE ") + Columna +
-                                  QStringLiteral(" = ?"),
+            m_empresa.Execute(QStringLiteral("SELECT ") + ColumnasMaestro(Tabla) + QStringLiteral(" FROM ") + Tabla +
+                                  QStringLiteral(" WHERE ") + Columna + QStringLiteral(" = ?"),
                               {Clave});
         if (r.ok && !r.rows.isEmpty())
             fila = FilaResultado(r, 0);
     }
     filas.insert(clave, fila);
     return fila;
+}
+
+QString TDatosImpresionFactura::ColumnasMaestro(const QString& Tabla)
+{
+    // A delivery note's row is read for each note of the run, and these are all the print data
+    // ask of it (the header's note fields, the lines' dates, order references, customers and
+    // currencies); the other masters are read whole.
+    static const QStringList albaran{
+        QStringLiteral("NumeroAlbaran"),    QStringLiteral("Fecha"),         QStringLiteral("CodigoCliente"),
+        QStringLiteral("CodigoMoneda"),     QStringLiteral("SuPedido"),      QStringLiteral("CodigoTransporte"),
+        QStringLiteral("TipoPortes"),       QStringLiteral("TipoEmbalaje"),  QStringLiteral("Observaciones"),
+        QStringLiteral("Incoterms"),        QStringLiteral("CodigoDireccionEnvio"), QStringLiteral("NumeroBultos"),
+        QStringLiteral("PesoNeto"),         QStringLiteral("PesoBruto")};
+    return Tabla == QLatin1String("ALBARAN") ? ColumnasLeidas(m_empresa, Tabla, albaran) : QStringLiteral("*");
 }
 
 QString TDatosImpresionFactura::Instruccion(int CodigoCliente, const QString& Nombre)
@@ -648,6 +662,7 @@ TResultadoDatosFactura TDatosImpresionFactura::Generar(const TAjustesImpresionFa
 {
     m_facturas = 0;
     m_error.clear();
+    m_columnasTablas.clear(); // a table may have changed since the last run
     if (m_cabeceras.isEmpty() && !CrearTablas(QStringLiteral("fFACTLFAC")))
         return TResultadoDatosFactura::Fallido;
     TContexto c(a);

@@ -744,4 +744,76 @@ TEST_P(DatosLineas, LosCerosDeLasColumnasNumericasSeGuardanComoCeros)
         }
 }
 
+// A run's lines table that lacks some of the columns a line takes gives the print lines the
+// company's lines give with those columns at their defaults: the lines are read by the columns
+// their table has, and a column it lacks reads as no value. Each case names what the table has
+// besides the keys.
+TEST_P(DatosLineas, LineasDeUnaTablaSinAlgunasColumnas)
+{
+    struct TColumnaCaso {
+        const char* nombre;
+        const char* tipo;
+        QVariant valores[2];
+    };
+    const TColumnaCaso columnas[] = {
+        {"CodigoArticulo", "varchar(30)", {"A", "B"}},      {"Descripcion", "varchar(40)", {"Pieza 1", "Pieza 2"}},
+        {"DescripcionAmpliada", "varchar(40)", {"Larga", ""}}, {"Version", "varchar(20)", {"V1", ""}},
+        {"NumeroLote", "varchar(20)", {"L-1", ""}},         {"Cantidad", "float", {2.0, 0.5}},
+        {"Cantidad2", "float", {3.0, 0.0}},                 {"Precio", "float", {5.0, 7.25}},
+        {"Dto1", "float", {10.0, 0.0}},                     {"Importe", "float", {9.0, 3.625}},
+        {"PorcentajeIVA", "float", {21.0, 10.0}},           {"NumeroBultos", "float", {1.0, 0.0}},
+        {"NumeroMovimiento", "integer", {77, 0}},           {"Ubicacion", "varchar(20)", {"X", "Y"}}};
+    const QStringList casos[] = {{},
+                                 {"Descripcion", "Importe"},
+                                 {"CodigoArticulo", "Descripcion", "Cantidad", "Precio", "Importe", "Ubicacion"},
+                                 {"Descripcion", "DescripcionAmpliada", "Version", "NumeroLote", "Cantidad2", "Dto1",
+                                  "PorcentajeIVA", "NumeroBultos", "NumeroMovimiento"}};
+    const QString base = General().DatabaseName();
+    const QString tabla = base + ".TMPLALCOLUMNAS";
+    Factura(100);
+    Nota(11, Dia(2));
+    for (const QStringList& caso : casos) {
+        SCOPED_TRACE(qPrintable(caso.join(',')));
+        QStringList definicion{"NumeroAlbaran integer", "Linea integer", "NumeroFactura integer"};
+        for (const TColumnaCaso& c : columnas)
+            if (caso.contains(QLatin1String(c.nombre)))
+                definicion << QLatin1String(c.nombre) + QLatin1Char(' ') + QLatin1String(c.tipo);
+        ASSERT_TRUE(General().Execute("CREATE TABLE TMPLALCOLUMNAS (" + definicion.join(", ") + ")").ok);
+        Ejecutar("DELETE FROM LALBARAN");
+        for (int i = 0; i < 2; ++i) {
+            QVariantMap fila{{"NumeroAlbaran", 11}, {"Linea", i + 1}, {"NumeroFactura", 100}};
+            for (const TColumnaCaso& c : columnas)
+                if (caso.contains(QLatin1String(c.nombre)))
+                    fila[QLatin1String(c.nombre)] = c.valores[i];
+            QStringList nombres;
+            QVariantList valores;
+            for (auto it = fila.constBegin(); it != fila.constEnd(); ++it) {
+                nombres << it.key();
+                valores << it.value();
+            }
+            ASSERT_TRUE(General().Execute("INSERT INTO TMPLALCOLUMNAS (" + nombres.join(", ") + ") VALUES (" +
+                                              QStringList(nombres.size(), "?").join(", ") + ")",
+                                          valores)
+                            .ok);
+            fila.remove("Ubicacion"); // the company's lines have it too: only the run's table is cut
+            Insertar("LALBARAN", fila);
+        }
+        const auto lineas = [this] {
+            return FilasGeneral("SELECT * FROM " + datos->TablaLineas() + " WHERE NumeroFactura = 100 ORDER BY Linea, LineaMemo");
+        };
+        ASSERT_EQ(Generar(), TResultadoDatosFactura::Completo) << qPrintable(datos->Error());
+        const QStringList esperadas = lineas();
+        AutorizarTablaListadoFacturas(tabla);
+        TAjustesImpresionFactura a;
+        a.Opciones = TOpcionesListadoFacturas::Leer("TablaLAlbaran=" + tabla);
+        EXPECT_EQ(Generar(a), TResultadoDatosFactura::Completo) << qPrintable(datos->Error());
+        EXPECT_EQ(lineas(), esperadas);
+        EXPECT_EQ(esperadas.size(), 2) << qPrintable(esperadas.join('\n'));
+        if (caso.contains("Descripcion"))
+            EXPECT_TRUE(esperadas.join('\n').contains("Pieza 2")) << qPrintable(esperadas.join('\n'));
+        RetirarTablaListadoFacturas(tabla);
+        General().Execute("DROP TABLE TMPLALCOLUMNAS");
+    }
+}
+
 INSTANTIATE_FOR_ENGINES(DatosLineas);
