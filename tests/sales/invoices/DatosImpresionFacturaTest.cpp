@@ -809,8 +809,9 @@ TEST_P(DatosLineas, LineasDeUnaTablaSinAlgunasColumnas)
         EXPECT_EQ(Generar(a), TResultadoDatosFactura::Completo) << qPrintable(datos->Error());
         EXPECT_EQ(lineas(), esperadas);
         EXPECT_EQ(esperadas.size(), 2) << qPrintable(esperadas.join('\n'));
-        if (caso.contains("Descripcion"))
+        if (caso.contains("Descripcion")) {
             EXPECT_TRUE(esperadas.join('\n').contains("Pieza 2")) << qPrintable(esperadas.join('\n'));
+        }
         RetirarTablaListadoFacturas(tabla);
         General().Execute("DROP TABLE TMPLALCOLUMNAS");
     }
