@@ -333,11 +333,22 @@ bool TDatosImpresionFactura::EmisionAceptada(const TEmisionesFactura& e, const Q
 
 // ---- look-ups ----
 
+QHash<QString, TDatosImpresionFactura::TFila>& TDatosImpresionFactura::FilasMaestro(const QString& Tabla,
+                                                                                   const QString& Columna)
+{
+    for (TFilasMaestro& t : m_cache)
+        if (t.Tabla == Tabla && t.Columna == Columna)
+            return t.Filas;
+    m_cache.push_back({Tabla, Columna, {}});
+    return m_cache.back().Filas;
+}
+
 TDatosImpresionFactura::TFila TDatosImpresionFactura::Fila(const QString& Tabla, const QString& Columna,
                                                            const QVariant& Clave)
 {
-    QHash<QString, TFila>& filas = m_cache[{Tabla, Columna}];
-    const QString clave = Clave.toString();
+    QHash<QString, TFila>& filas = FilasMaestro(Tabla, Columna);
+    // A whole number's text straight, without the variant's general conversion.
+    const QString clave = Clave.typeId() == QMetaType::Int ? QString::number(Clave.toInt()) : Clave.toString();
     const auto it = filas.constFind(clave);
     if (it != filas.constEnd())
         return *it;
@@ -372,7 +383,7 @@ QString TDatosImpresionFactura::Instruccion(int CodigoCliente, const QString& No
 {
     // The customer's row, read with its window, holds its instructions: the same answer as the
     // look-up by code without a statement of its own.
-    const QHash<QString, TFila> clientes = m_cache.value({QStringLiteral("CLIENTE"), QStringLiteral("Codigo")});
+    const QHash<QString, TFila>& clientes = FilasMaestro(QStringLiteral("CLIENTE"), QStringLiteral("Codigo"));
     const auto cliente = clientes.constFind(QString::number(CodigoCliente));
     if (cliente != clientes.constEnd() && ModuloDatos)
         return ValorClave(Nombre, ValorATexto(cliente->value(QStringLiteral("Instrucciones"))));

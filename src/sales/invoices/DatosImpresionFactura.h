@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -159,6 +160,7 @@ private:
     // Cached look-ups of master rows by key (the columns ColumnasMaestro names, on the company
     // database, silent).
     TFila Fila(const QString& Tabla, const QString& Columna, const QVariant& Clave);
+    QHash<QString, TFila>& FilasMaestro(const QString& Tabla, const QString& Columna);
     // The select list of a master table's rows: the columns the print data read of it.
     QString ColumnasMaestro(const QString& Tabla);
     QString Instruccion(int CodigoCliente, const QString& Nombre);
@@ -176,8 +178,14 @@ private:
     TMDAlmacen* m_almacen = nullptr;
     std::unique_ptr<TTablasListado> m_tablas;
     QString m_cabeceras, m_lineas;
-    // Master rows by table and column, then by key as text.
-    QHash<QPair<QString, QString>, QHash<QString, TFila>> m_cache;
+    // Master rows by table and column, then by key as text. The few tables are found by their
+    // names compared (every line looks up several rows: hashing both names each time cost more),
+    // and a deque keeps each table's rows in place as others are added.
+    struct TFilasMaestro {
+        QString Tabla, Columna;
+        QHash<QString, TFila> Filas;
+    };
+    std::deque<TFilasMaestro> m_cache;
     QHash<QString, QString> m_instrucciones;
     QHash<QString, QVariantList> m_sucursales; // bank branch: name, branch name, town
     QHash<QString, QVariantList> m_especificaciones;

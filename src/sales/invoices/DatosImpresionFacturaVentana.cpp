@@ -41,7 +41,7 @@ void TDatosImpresionFactura::LeerFilas(const QString& Tabla, const QString& Colu
                                        const QString& TipoPostgres)
 {
     // The keys not cached yet, once each.
-    QHash<QString, TFila>& cache = m_cache[{Tabla, Columna}];
+    QHash<QString, TFila>& cache = FilasMaestro(Tabla, Columna);
     QVariantList pendientes;
     QSet<QString> vistas;
     for (const QVariant& k : Claves) {
