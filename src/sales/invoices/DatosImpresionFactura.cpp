@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using namespace datosfactura;
@@ -218,21 +219,38 @@ QString Porcentaje(const QVariant& v)
 
 } // namespace
 
+namespace
+{
+// A row's value by a column's Latin-1 name, the name widened on the stack instead of made a new
+// text for each look-up (every line looks up several values of its rows).
+QVariant ValorNombrado(const QVariantMap& f, const char* c)
+{
+    constexpr size_t kLargo = 64;
+    const size_t n = std::strlen(c);
+    if (n > kLargo)
+        return f.value(QLatin1String(c));
+    char16_t nombre[kLargo];
+    for (size_t i = 0; i < n; ++i)
+        nombre[i] = char16_t(uchar(c[i]));
+    return f.value(QString::fromRawData(reinterpret_cast<const QChar*>(nombre), qsizetype(n)));
+}
+} // namespace
+
 namespace datosfactura
 {
 QString Texto(const QVariantMap& f, const char* c)
 {
-    return f.value(QLatin1String(c)).toString();
+    return ValorNombrado(f, c).toString();
 }
 
 double Numero(const QVariantMap& f, const char* c)
 {
-    return f.value(QLatin1String(c)).toDouble();
+    return ValorNombrado(f, c).toDouble();
 }
 
 int Entero(const QVariantMap& f, const char* c)
 {
-    return f.value(QLatin1String(c)).toInt();
+    return ValorNombrado(f, c).toInt();
 }
 
 QVariantMap FilaResultado(const TSqlResult& r, int i)
