@@ -531,6 +531,34 @@ TEST_P(DatosCabecera, EspecificacionesDeLaVentanaEnPocasSentencias)
         << qPrintable(Lineas(8, "NumeroPlano, CodigoAlternativo").join(';'));
 }
 
+// The header takes its note fields from the invoice's first note in print order and its packages
+// and weights from all its notes, and each line its note's order reference: every field the print
+// data read of a note comes from the note's row.
+TEST_P(DatosCabecera, CamposDeLosAlbaranes)
+{
+    Insertar("TRANSPRT", {{"Codigo", 5}, {"Nombre", "Transportes Norte"}});
+    Factura(100);
+    Nota(12, Dia(5), {{"NumeroBultos", 2.0}, {"PesoNeto", 1.5}, {"PesoBruto", 2.0}, {"SuPedido", "P-12"}});
+    Nota(11, Dia(2), {{"CodigoTransporte", 5}, {"TipoPortes", "Debidos"}, {"SuPedido", "P-11"}, {"TipoEmbalaje", "Caja"},
+                      {"Observaciones", "Frágil"}, {"Incoterms", "FOB"}, {"CodigoDireccionEnvio", "D1"},
+                      {"NumeroBultos", 3.0}, {"PesoNeto", 10.5}, {"PesoBruto", 12.0}});
+    Linea(12, 1, 100);
+    Linea(11, 1, 100);
+    ASSERT_EQ(Generar(), TResultadoDatosFactura::Completo) << qPrintable(datos->Error());
+    const QVariantMap h = Cabecera(100);
+    const std::pair<const char*, QVariant> esperados[] = {
+        {"NumeroAlbaran", 11},       {"FechaAlbaran", Dia(2)},   {"CodigoTransporte", 5},
+        {"NombreTransporte", "Transportes Norte"}, {"TipoPortes", "Debidos"}, {"SuPedido", "P-11"},
+        {"TipoEmbalaje", "Caja"},    {"Observaciones", "Frágil"}, {"Incoterms", "FOB"},
+        {"CodigoDireccionEnvio", "D1"}, {"NumeroBultos", 5.0},   {"PesoNeto", 12.0},
+        {"PesoBruto", 14.0}};
+    for (const auto& [columna, valor] : esperados) {
+        SCOPED_TRACE(columna);
+        EXPECT_EQ(h[QLatin1String(columna)].toString(), valor.toString());
+    }
+    EXPECT_EQ(Lineas(100, "NumeroAlbaran, SuPedido"), QStringList({"11|P-11", "12|P-12"}));
+}
+
 INSTANTIATE_FOR_ENGINES(DatosCabecera);
 
 class DatosLineas : public DatosImpresionFacturaTest
