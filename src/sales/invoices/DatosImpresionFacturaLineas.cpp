@@ -195,14 +195,18 @@ void TDatosImpresionFactura::LeerLineas(TContexto& c)
         c.Lineas.push_back(std::move(l));
     }
     const bool porFecha = c.Ajustes.OrdenarAlbaranesPorFecha;
-    std::stable_sort(c.Lineas.begin(), c.Lineas.end(), [porFecha](const TLineaNota& a, const TLineaNota& b) {
+    const auto antes = [porFecha](const TLineaNota& a, const TLineaNota& b) {
         if (porFecha && a.FechaNota != b.FechaNota)
             return a.FechaNota < b.FechaNota;
         const int na = a.Albaran(), nb = b.Albaran();
         if (na != nb)
             return na < nb;
         return a.NumeroLinea() < b.NumeroLinea();
-    });
+    };
+    // Lines mostly come in their order: checking it costs a comparison a line, where sorting
+    // moves every line (a stable sort leaves lines in order as they are).
+    if (!std::is_sorted(c.Lineas.begin(), c.Lineas.end(), antes))
+        std::stable_sort(c.Lineas.begin(), c.Lineas.end(), antes);
 }
 
 void TDatosImpresionFactura::GenerarLineas(TContexto& c)
