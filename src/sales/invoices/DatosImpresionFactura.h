@@ -160,6 +160,7 @@ private:
     // Cached look-ups of master rows by key (the columns ColumnasMaestro names, on the company
     // database, silent).
     TFila Fila(const QString& Tabla, const QString& Columna, const QVariant& Clave);
+    // The cached rows of Tabla by its column Columna (none yet the first time it is asked for).
     QHash<QString, TFila>& FilasMaestro(const QString& Tabla, const QString& Columna);
     // The select list of a master table's rows: the columns the print data read of it.
     QString ColumnasMaestro(const QString& Tabla);
