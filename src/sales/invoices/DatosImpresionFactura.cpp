@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using namespace datosfactura;
@@ -218,21 +219,38 @@ QString Porcentaje(const QVariant& v)
 
 } // namespace
 
+namespace
+{
+// A row's value by a column's Latin-1 name, the name widened on the stack instead of made a new
+// text for each look-up (every line looks up several values of its rows).
+QVariant ValorNombrado(const QVariantMap& f, const char* c)
+{
+    constexpr size_t kLargo = 64;
+    const size_t n = std::strlen(c);
+    if (n > kLargo)
+        return f.value(QLatin1String(c));
+    char16_t nombre[kLargo];
+    for (size_t i = 0; i < n; ++i)
+        nombre[i] = char16_t(uchar(c[i]));
+    return f.value(QString::fromRawData(reinterpret_cast<const QChar*>(nombre), qsizetype(n)));
+}
+} // namespace
+
 namespace datosfactura
 {
 QString Texto(const QVariantMap& f, const char* c)
 {
-    return f.value(QLatin1String(c)).toString();
+    return ValorNombrado(f, c).toString();
 }
 
 double Numero(const QVariantMap& f, const char* c)
 {
-    return f.value(QLatin1String(c)).toDouble();
+    return ValorNombrado(f, c).toDouble();
 }
 
 int Entero(const QVariantMap& f, const char* c)
 {
-    return f.value(QLatin1String(c)).toInt();
+    return ValorNombrado(f, c).toInt();
 }
 
 QVariantMap FilaResultado(const TSqlResult& r, int i)
@@ -333,19 +351,30 @@ bool TDatosImpresionFactura::EmisionAceptada(const TEmisionesFactura& e, const Q
 
 // ---- look-ups ----
 
+QHash<QString, TDatosImpresionFactura::TFila>& TDatosImpresionFactura::FilasMaestro(const QString& Tabla,
+                                                                                   const QString& Columna)
+{
+    for (TFilasMaestro& t : m_cache)
+        if (t.Tabla == Tabla && t.Columna == Columna)
+            return t.Filas;
+    m_cache.push_back({Tabla, Columna, {}});
+    return m_cache.back().Filas;
+}
+
 TDatosImpresionFactura::TFila TDatosImpresionFactura::Fila(const QString& Tabla, const QString& Columna,
                                                            const QVariant& Clave)
 {
-    QHash<QString, TFila>& filas = m_cache[{Tabla, Columna}];
-    const QString clave = Clave.toString();
+    QHash<QString, TFila>& filas = FilasMaestro(Tabla, Columna);
+    // A whole number's text straight, without the variant's general conversion.
+    const QString clave = Clave.typeId() == QMetaType::Int ? QString::number(Clave.toInt()) : Clave.toString();
     const auto it = filas.constFind(clave);
     if (it != filas.constEnd())
         return *it;
     TFila fila;
     if (!Clave.isNull()) {
         const TSqlResult r =
-            m_empresa.Execute(QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral(" WHERE ") + Columna +
-                                  QStringLiteral(" = ?"),
+            m_empresa.Execute(QStringLiteral("SELECT ") + ColumnasMaestro(Tabla) + QStringLiteral(" FROM ") + Tabla +
+                                  QStringLiteral(" WHERE ") + Columna + QStringLiteral(" = ?"),
                               {Clave});
         if (r.ok && !r.rows.isEmpty())
             fila = FilaResultado(r, 0);
@@ -354,11 +383,25 @@ TDatosImpresionFactura::TFila TDatosImpresionFactura::Fila(const QString& Tabla,
     return fila;
 }
 
+QString TDatosImpresionFactura::ColumnasMaestro(const QString& Tabla)
+{
+    // A delivery note's row is read for each note of the run, and these are all the print data
+    // ask of it (the header's note fields, the lines' dates, order references, customers and
+    // currencies); the other masters are read whole.
+    static const QStringList albaran{
+        QStringLiteral("NumeroAlbaran"),    QStringLiteral("Fecha"),         QStringLiteral("CodigoCliente"),
+        QStringLiteral("CodigoMoneda"),     QStringLiteral("SuPedido"),      QStringLiteral("CodigoTransporte"),
+        QStringLiteral("TipoPortes"),       QStringLiteral("TipoEmbalaje"),  QStringLiteral("Observaciones"),
+        QStringLiteral("Incoterms"),        QStringLiteral("CodigoDireccionEnvio"), QStringLiteral("NumeroBultos"),
+        QStringLiteral("PesoNeto"),         QStringLiteral("PesoBruto")};
+    return Tabla == QLatin1String("ALBARAN") ? ColumnasLeidas(m_empresa, Tabla, albaran) : QStringLiteral("*");
+}
+
 QString TDatosImpresionFactura::Instruccion(int CodigoCliente, const QString& Nombre)
 {
     // The customer's row, read with its window, holds its instructions: the same answer as the
     // look-up by code without a statement of its own.
-    const QHash<QString, TFila> clientes = m_cache.value({QStringLiteral("CLIENTE"), QStringLiteral("Codigo")});
+    const QHash<QString, TFila>& clientes = FilasMaestro(QStringLiteral("CLIENTE"), QStringLiteral("Codigo"));
     const auto cliente = clientes.constFind(QString::number(CodigoCliente));
     if (cliente != clientes.constEnd() && ModuloDatos)
         return ValorClave(Nombre, ValorATexto(cliente->value(QStringLiteral("Instrucciones"))));
@@ -648,6 +691,7 @@ TResultadoDatosFactura TDatosImpresionFactura::Generar(const TAjustesImpresionFa
 {
     m_facturas = 0;
     m_error.clear();
+    m_columnasTablas.clear(); // a table may have changed since the last run
     if (m_cabeceras.isEmpty() && !CrearTablas(QStringLiteral("fFACTLFAC")))
         return TResultadoDatosFactura::Fallido;
     TContexto c(a);

@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -101,6 +102,7 @@ private:
     struct TCabecera;
     struct TFilaLinea;
     struct TLineaNota;
+    struct TColumnasNota;
     using TFila = QVariantMap;
 
     bool Cabecera(TContexto& c);
@@ -128,6 +130,12 @@ private:
     // fails.
     static bool LineasNota(TSqlConnection& Conexion, const QString& Sql, const QVariantList& Valores,
                            std::vector<TLineaNota>& Lineas, const QString& Columna = {}, QList<int>* Facturas = nullptr);
+    // The select list of the delivery-note lines of Tabla: the columns a line takes and the
+    // invoice's column Columna, those of them the table has.
+    QString ColumnasLineasNota(TSqlConnection& Conexion, const QString& Tabla, const QString& Columna);
+    // The select list naming those of Nombres that Tabla has, as `*` names them ("*" when it
+    // has none or its columns cannot be read).
+    QString ColumnasLeidas(TSqlConnection& Conexion, const QString& Tabla, const QStringList& Nombres);
     // One row (its values in the order of Columnas); false with the error.
     bool Grabar(const QString& Tabla, const QStringList& Columnas, const QVariant* Valores);
 
@@ -149,8 +157,13 @@ private:
     // out.
     QList<int> GrabarFilas(const QString& Tabla, const QStringList& Columnas, const QList<const QVariant*>& Filas);
 
-    // Cached look-ups of master rows by key (SELECT * on the company database, silent).
+    // Cached look-ups of master rows by key (the columns ColumnasMaestro names, on the company
+    // database, silent).
     TFila Fila(const QString& Tabla, const QString& Columna, const QVariant& Clave);
+    // The cached rows of Tabla by its column Columna (none yet the first time it is asked for).
+    QHash<QString, TFila>& FilasMaestro(const QString& Tabla, const QString& Columna);
+    // The select list of a master table's rows: the columns the print data read of it.
+    QString ColumnasMaestro(const QString& Tabla);
     QString Instruccion(int CodigoCliente, const QString& Nombre);
     // A customer's specification of an article (plan, alternative code, EAN, version), cached.
     QVariantList EspecificacionCliente(int CodigoCliente, const QString& CodigoArticulo);
@@ -166,8 +179,14 @@ private:
     TMDAlmacen* m_almacen = nullptr;
     std::unique_ptr<TTablasListado> m_tablas;
     QString m_cabeceras, m_lineas;
-    // Master rows by table and column, then by key as text.
-    QHash<QPair<QString, QString>, QHash<QString, TFila>> m_cache;
+    // Master rows by table and column, then by key as text. The few tables are found by their
+    // names compared (every line looks up several rows: hashing both names each time cost more),
+    // and a deque keeps each table's rows in place as others are added.
+    struct TFilasMaestro {
+        QString Tabla, Columna;
+        QHash<QString, TFila> Filas;
+    };
+    std::deque<TFilasMaestro> m_cache;
     QHash<QString, QString> m_instrucciones;
     QHash<QString, QVariantList> m_sucursales; // bank branch: name, branch name, town
     QHash<QString, QVariantList> m_especificaciones;
@@ -180,6 +199,7 @@ private:
         QString Error;
         QList<TFila> Filas;
     };
+    QHash<QString, QStringList> m_columnasTablas; // a run's tables' columns, by database and table
     QHash<int, std::vector<TLineaNota>> m_lineasVentana;
     QHash<int, QDateTime> m_fechasOperacion;
     QHash<int, int> m_ejercicios;

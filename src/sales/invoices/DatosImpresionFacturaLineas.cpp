@@ -76,21 +76,55 @@ double ImporteReglaA(bool EnMonedaOriginal, double Escala, double Cambio, double
 }
 } // namespace datosfactura
 
-bool TDatosImpresionFactura::LineasNota(TSqlConnection& Conexion, const QString& Sql, const QVariantList& Valores,
-                                        std::vector<TLineaNota>& Lineas, const QString& Columna, QList<int>* Facturas)
-{
-    static const std::pair<const char*, QVariant TLineaNota::*> kTalCual[] = {
-        {"NumeroAlbaran", &TLineaNota::NumeroAlbaran},   {"Linea", &TLineaNota::Linea},
-        {"NumeroRegistro", &TLineaNota::NumeroRegistro}, {"LineaRegistro", &TLineaNota::LineaRegistro},
+// What a delivery-note line takes from its row, each by its column's name: the values copied to
+// a printable line as read, its texts and its numbers.
+struct TDatosImpresionFactura::TColumnasNota {
+    static constexpr std::pair<const char*, QVariant TLineaNota::*> TalCual[] = {
+        {"NumeroAlbaran", &TLineaNota::NumeroAlbaran},       {"Linea", &TLineaNota::Linea},
+        {"NumeroRegistro", &TLineaNota::NumeroRegistro},     {"LineaRegistro", &TLineaNota::LineaRegistro},
         {"NumeroMovimiento", &TLineaNota::NumeroMovimiento}, {"NumeroBultos", &TLineaNota::NumeroBultos},
-        {"Version", &TLineaNota::Version},               {"NumeroLote", &TLineaNota::NumeroLote},
+        {"Version", &TLineaNota::Version},                   {"NumeroLote", &TLineaNota::NumeroLote},
         {"DescripcionAmpliada", &TLineaNota::DescripcionAmpliada}};
-    static const std::pair<const char*, QString TLineaNota::*> kTextos[] = {
+    static constexpr std::pair<const char*, QString TLineaNota::*> Textos[] = {
         {"CodigoArticulo", &TLineaNota::CodigoArticulo}, {"Descripcion", &TLineaNota::Descripcion}};
-    static const std::pair<const char*, double TLineaNota::*> kNumeros[] = {
+    static constexpr std::pair<const char*, double TLineaNota::*> Numeros[] = {
         {"Cantidad", &TLineaNota::Cantidad}, {"Cantidad2", &TLineaNota::Cantidad2}, {"Dto1", &TLineaNota::Dto1},
         {"Dto2", &TLineaNota::Dto2},         {"Dto3", &TLineaNota::Dto3},           {"Precio", &TLineaNota::Precio},
         {"Importe", &TLineaNota::Importe},   {"PorcentajeIVA", &TLineaNota::PorcentajeIVA}};
+};
+
+QString TDatosImpresionFactura::ColumnasLineasNota(TSqlConnection& Conexion, const QString& Tabla, const QString& Columna)
+{
+    QStringList nombres{Columna};
+    for (const auto& c : TColumnasNota::TalCual)
+        nombres << QLatin1String(c.first);
+    for (const auto& c : TColumnasNota::Textos)
+        nombres << QLatin1String(c.first);
+    for (const auto& c : TColumnasNota::Numeros)
+        nombres << QLatin1String(c.first);
+    return ColumnasLeidas(Conexion, Tabla, nombres);
+}
+
+QString TDatosImpresionFactura::ColumnasLeidas(TSqlConnection& Conexion, const QString& Tabla, const QStringList& Nombres)
+{
+    // The table's columns are read once a run for each table and database.
+    const QString clave = (&Conexion == &m_general ? QStringLiteral("G|") : QStringLiteral("E|")) + Tabla.toUpper();
+    auto columnas = m_columnasTablas.constFind(clave);
+    if (columnas == m_columnasTablas.constEnd())
+        columnas = m_columnasTablas.insert(clave, ColumnasDeTabla(Conexion, Tabla));
+    // Only the names the rows are read by, spelt exactly as `*` would answer them, so that a
+    // row holds the same values under the same names; a table whose columns cannot be read,
+    // or that has none of them, is read whole.
+    QStringList lista;
+    for (const QString& c : *columnas)
+        if (Nombres.contains(c))
+            lista << c;
+    return lista.isEmpty() ? QStringLiteral("*") : lista.join(QStringLiteral(", "));
+}
+
+bool TDatosImpresionFactura::LineasNota(TSqlConnection& Conexion, const QString& Sql, const QVariantList& Valores,
+                                        std::vector<TLineaNota>& Lineas, const QString& Columna, QList<int>* Facturas)
+{
     // Each column's place, found once for all the rows; the rows come streamed and only these
     // columns' values are taken from them.
     QList<std::pair<int, QVariant TLineaNota::*>> talCual;
@@ -103,13 +137,13 @@ bool TDatosImpresionFactura::LineasNota(TSqlConnection& Conexion, const QString&
         for (int i = 0; i < fila.ColumnCount(); ++i)
             nombres << fila.Column(i).name;
         const auto posicion = [&nombres](const QString& nombre) { return int(nombres.indexOf(nombre)); };
-        for (const auto& [nombre, miembro] : kTalCual)
+        for (const auto& [nombre, miembro] : TColumnasNota::TalCual)
             if (const int i = posicion(QLatin1String(nombre)); i >= 0)
                 talCual.append({i, miembro});
-        for (const auto& [nombre, miembro] : kTextos)
+        for (const auto& [nombre, miembro] : TColumnasNota::Textos)
             if (const int i = posicion(QLatin1String(nombre)); i >= 0)
                 textos.append({i, miembro});
-        for (const auto& [nombre, miembro] : kNumeros)
+        for (const auto& [nombre, miembro] : TColumnasNota::Numeros)
             if (const int i = posicion(QLatin1String(nombre)); i >= 0)
                 numeros.append({i, miembro});
         factura = Facturas ? posicion(Columna) : -1;
@@ -146,12 +180,12 @@ void TDatosImpresionFactura::LeerLineas(TContexto& c)
     if (ventana != m_lineasVentana.constEnd()) {
         leidas = *ventana;
     } else {
-        if (c.Memo)
-            LineasNota(m_empresa, QStringLiteral("SELECT * FROM LALBARAN WHERE NumeroFacturaProvisional = ?"), {c.Numero},
-                       leidas);
-        else
-            LineasNota(*c.ConexionLineas, QStringLiteral("SELECT * FROM ") + c.TablaLineas + QStringLiteral(" WHERE NumeroFactura = ?"),
-                       {c.Numero}, leidas);
+        TSqlConnection& conexion = c.Memo ? m_empresa : *c.ConexionLineas;
+        const QString columna = c.Memo ? QStringLiteral("NumeroFacturaProvisional") : QStringLiteral("NumeroFactura");
+        LineasNota(conexion,
+                   QStringLiteral("SELECT ") + ColumnasLineasNota(conexion, c.TablaLineas, columna) +
+                       QStringLiteral(" FROM ") + c.TablaLineas + QStringLiteral(" WHERE ") + columna + QStringLiteral(" = ?"),
+                   {c.Numero}, leidas);
     }
     for (TLineaNota& l : leidas) {
         const TFila albaran = Fila(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), l.NumeroAlbaran);
@@ -161,14 +195,18 @@ void TDatosImpresionFactura::LeerLineas(TContexto& c)
         c.Lineas.push_back(std::move(l));
     }
     const bool porFecha = c.Ajustes.OrdenarAlbaranesPorFecha;
-    std::stable_sort(c.Lineas.begin(), c.Lineas.end(), [porFecha](const TLineaNota& a, const TLineaNota& b) {
+    const auto antes = [porFecha](const TLineaNota& a, const TLineaNota& b) {
         if (porFecha && a.FechaNota != b.FechaNota)
             return a.FechaNota < b.FechaNota;
         const int na = a.Albaran(), nb = b.Albaran();
         if (na != nb)
             return na < nb;
         return a.NumeroLinea() < b.NumeroLinea();
-    });
+    };
+    // Lines mostly come in their order: checking it costs a comparison a line, where sorting
+    // moves every line (a stable sort leaves lines in order as they are).
+    if (!std::is_sorted(c.Lineas.begin(), c.Lineas.end(), antes))
+        std::stable_sort(c.Lineas.begin(), c.Lineas.end(), antes);
 }
 
 void TDatosImpresionFactura::GenerarLineas(TContexto& c)

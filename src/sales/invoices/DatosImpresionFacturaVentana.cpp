@@ -41,7 +41,7 @@ void TDatosImpresionFactura::LeerFilas(const QString& Tabla, const QString& Colu
                                        const QString& TipoPostgres)
 {
     // The keys not cached yet, once each.
-    QHash<QString, TFila>& cache = m_cache[{Tabla, Columna}];
+    QHash<QString, TFila>& cache = FilasMaestro(Tabla, Columna);
     QVariantList pendientes;
     QSet<QString> vistas;
     for (const QVariant& k : Claves) {
@@ -56,7 +56,9 @@ void TDatosImpresionFactura::LeerFilas(const QString& Tabla, const QString& Colu
     for (const QVariantList& trozo : TrozosLista(pendientes)) {
         const TListaLigada lista = ListaLigada(m_empresa, trozo, TipoPostgres);
         const TSqlResult r = m_empresa.Execute(
-            QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral(" WHERE ") + Columna + lista.Condicion, lista.Valores);
+            QStringLiteral("SELECT ") + ColumnasMaestro(Tabla) + QStringLiteral(" FROM ") + Tabla + QStringLiteral(" WHERE ") +
+                Columna + lista.Condicion,
+            lista.Valores);
         if (!r.ok)
             continue; // each key is then read on its own
         const int columna = [&] {
@@ -119,7 +121,8 @@ void TDatosImpresionFactura::LeerVentana(TContexto& c, const QList<TFila>& Factu
         QList<int> facturas;
         std::vector<TLineaNota> lineas;
         if (!LineasNota(conexion,
-                        QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE ") + columna + lista.Condicion,
+                        QStringLiteral("SELECT ") + ColumnasLineasNota(conexion, tabla, columna) +
+                            QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ") + columna + lista.Condicion,
                         lista.Valores, lineas, columna, &facturas))
             continue; // each invoice then reads its own
         for (const QVariant& n : trozo)

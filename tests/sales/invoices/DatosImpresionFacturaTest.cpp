@@ -531,6 +531,34 @@ TEST_P(DatosCabecera, EspecificacionesDeLaVentanaEnPocasSentencias)
         << qPrintable(Lineas(8, "NumeroPlano, CodigoAlternativo").join(';'));
 }
 
+// The header takes its note fields from the invoice's first note in print order and its packages
+// and weights from all its notes, and each line its note's order reference: every field the print
+// data read of a note comes from the note's row.
+TEST_P(DatosCabecera, CamposDeLosAlbaranes)
+{
+    Insertar("TRANSPRT", {{"Codigo", 5}, {"Nombre", "Transportes Norte"}});
+    Factura(100);
+    Nota(12, Dia(5), {{"NumeroBultos", 2.0}, {"PesoNeto", 1.5}, {"PesoBruto", 2.0}, {"SuPedido", "P-12"}});
+    Nota(11, Dia(2), {{"CodigoTransporte", 5}, {"TipoPortes", "Debidos"}, {"SuPedido", "P-11"}, {"TipoEmbalaje", "Caja"},
+                      {"Observaciones", "Frágil"}, {"Incoterms", "FOB"}, {"CodigoDireccionEnvio", "D1"},
+                      {"NumeroBultos", 3.0}, {"PesoNeto", 10.5}, {"PesoBruto", 12.0}});
+    Linea(12, 1, 100);
+    Linea(11, 1, 100);
+    ASSERT_EQ(Generar(), TResultadoDatosFactura::Completo) << qPrintable(datos->Error());
+    const QVariantMap h = Cabecera(100);
+    const std::pair<const char*, QVariant> esperados[] = {
+        {"NumeroAlbaran", 11},       {"FechaAlbaran", Dia(2)},   {"CodigoTransporte", 5},
+        {"NombreTransporte", "Transportes Norte"}, {"TipoPortes", "Debidos"}, {"SuPedido", "P-11"},
+        {"TipoEmbalaje", "Caja"},    {"Observaciones", "Frágil"}, {"Incoterms", "FOB"},
+        {"CodigoDireccionEnvio", "D1"}, {"NumeroBultos", 5.0},   {"PesoNeto", 12.0},
+        {"PesoBruto", 14.0}};
+    for (const auto& [columna, valor] : esperados) {
+        SCOPED_TRACE(columna);
+        EXPECT_EQ(h[QLatin1String(columna)].toString(), valor.toString());
+    }
+    EXPECT_EQ(Lineas(100, "NumeroAlbaran, SuPedido"), QStringList({"11|P-11", "12|P-12"}));
+}
+
 INSTANTIATE_FOR_ENGINES(DatosCabecera);
 
 class DatosLineas : public DatosImpresionFacturaTest
@@ -742,6 +770,79 @@ TEST_P(DatosLineas, LosCerosDeLasColumnasNumericasSeGuardanComoCeros)
             EXPECT_FALSE(r.rows[i][k].isNull()) << i << ", " << k;
             EXPECT_DOUBLE_EQ(r.rows[i][k].toDouble(), esperados[i][k]) << i << ", " << k;
         }
+}
+
+// A run's lines table that lacks some of the columns a line takes gives the print lines the
+// company's lines give with those columns at their defaults: the lines are read by the columns
+// their table has, and a column it lacks reads as no value. Each case names what the table has
+// besides the keys.
+TEST_P(DatosLineas, LineasDeUnaTablaSinAlgunasColumnas)
+{
+    struct TColumnaCaso {
+        const char* nombre;
+        const char* tipo;
+        QVariant valores[2];
+    };
+    const TColumnaCaso columnas[] = {
+        {"CodigoArticulo", "varchar(30)", {"A", "B"}},      {"Descripcion", "varchar(40)", {"Pieza 1", "Pieza 2"}},
+        {"DescripcionAmpliada", "varchar(40)", {"Larga", ""}}, {"Version", "varchar(20)", {"V1", ""}},
+        {"NumeroLote", "varchar(20)", {"L-1", ""}},         {"Cantidad", "float", {2.0, 0.5}},
+        {"Cantidad2", "float", {3.0, 0.0}},                 {"Precio", "float", {5.0, 7.25}},
+        {"Dto1", "float", {10.0, 0.0}},                     {"Importe", "float", {9.0, 3.625}},
+        {"PorcentajeIVA", "float", {21.0, 10.0}},           {"NumeroBultos", "float", {1.0, 0.0}},
+        {"NumeroMovimiento", "integer", {77, 0}},           {"Ubicacion", "varchar(20)", {"X", "Y"}}};
+    const QStringList casos[] = {{},
+                                 {"Descripcion", "Importe"},
+                                 {"CodigoArticulo", "Descripcion", "Cantidad", "Precio", "Importe", "Ubicacion"},
+                                 {"Descripcion", "DescripcionAmpliada", "Version", "NumeroLote", "Cantidad2", "Dto1",
+                                  "PorcentajeIVA", "NumeroBultos", "NumeroMovimiento"}};
+    const QString base = General().DatabaseName();
+    const QString tabla = base + ".TMPLALCOLUMNAS";
+    Factura(100);
+    Nota(11, Dia(2));
+    for (const QStringList& caso : casos) {
+        SCOPED_TRACE(qPrintable(caso.join(',')));
+        QStringList definicion{"NumeroAlbaran integer", "Linea integer", "NumeroFactura integer"};
+        for (const TColumnaCaso& c : columnas)
+            if (caso.contains(QLatin1String(c.nombre)))
+                definicion << QLatin1String(c.nombre) + QLatin1Char(' ') + QLatin1String(c.tipo);
+        ASSERT_TRUE(General().Execute("CREATE TABLE TMPLALCOLUMNAS (" + definicion.join(", ") + ")").ok);
+        Ejecutar("DELETE FROM LALBARAN");
+        for (int i = 0; i < 2; ++i) {
+            QVariantMap fila{{"NumeroAlbaran", 11}, {"Linea", i + 1}, {"NumeroFactura", 100}};
+            for (const TColumnaCaso& c : columnas)
+                if (caso.contains(QLatin1String(c.nombre)))
+                    fila[QLatin1String(c.nombre)] = c.valores[i];
+            QStringList nombres;
+            QVariantList valores;
+            for (auto it = fila.constBegin(); it != fila.constEnd(); ++it) {
+                nombres << it.key();
+                valores << it.value();
+            }
+            ASSERT_TRUE(General().Execute("INSERT INTO TMPLALCOLUMNAS (" + nombres.join(", ") + ") VALUES (" +
+                                              QStringList(nombres.size(), "?").join(", ") + ")",
+                                          valores)
+                            .ok);
+            fila.remove("Ubicacion"); // the company's lines have it too: only the run's table is cut
+            Insertar("LALBARAN", fila);
+        }
+        const auto lineas = [this] {
+            return FilasGeneral("SELECT * FROM " + datos->TablaLineas() + " WHERE NumeroFactura = 100 ORDER BY Linea, LineaMemo");
+        };
+        ASSERT_EQ(Generar(), TResultadoDatosFactura::Completo) << qPrintable(datos->Error());
+        const QStringList esperadas = lineas();
+        AutorizarTablaListadoFacturas(tabla);
+        TAjustesImpresionFactura a;
+        a.Opciones = TOpcionesListadoFacturas::Leer("TablaLAlbaran=" + tabla);
+        EXPECT_EQ(Generar(a), TResultadoDatosFactura::Completo) << qPrintable(datos->Error());
+        EXPECT_EQ(lineas(), esperadas);
+        EXPECT_EQ(esperadas.size(), 2) << qPrintable(esperadas.join('\n'));
+        if (caso.contains("Descripcion")) {
+            EXPECT_TRUE(esperadas.join('\n').contains("Pieza 2")) << qPrintable(esperadas.join('\n'));
+        }
+        RetirarTablaListadoFacturas(tabla);
+        General().Execute("DROP TABLE TMPLALCOLUMNAS");
+    }
 }
 
 INSTANTIATE_FOR_ENGINES(DatosLineas);
