@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QtMath>
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -14,10 +16,24 @@ enum class K { Space, Word, Quoted, String, Number, Param, Variable, Punct };
 struct Tok {
     K kind;
     QString text; // as written (for Quoted: the name without its brackets or quotes)
-    bool Is(const char* punct) const { return kind == K::Punct && text == QLatin1String(punct); }
+    // Asked many times of every token by every pass: the length decides most answers before
+    // a comparison is made (case folding keeps a text's length).
+    bool Is(const char* punct) const
+    {
+        if (kind != K::Punct)
+            return false;
+        const qsizetype n = qsizetype(std::strlen(punct));
+        if (text.size() != n)
+            return false;
+        for (qsizetype k = 0; k < n; ++k)
+            if (text[k] != QLatin1Char(punct[k]))
+                return false;
+        return true;
+    }
     bool IsWord(const char* word) const
     {
-        return kind == K::Word && text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+        return kind == K::Word && text.size() == qsizetype(std::strlen(word)) &&
+               text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     }
     bool IsName() const { return kind == K::Word || kind == K::Quoted; }
     QString Upper() const { return text.toUpper(); }
@@ -31,6 +47,28 @@ struct TUntranslatable : std::runtime_error {
 bool IsWordStart(QChar c) { return c.isLetter() || c == '_' || c == '#'; }
 bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '#' || c == '$'; }
 
+bool IsTwoCharPunct(QChar first, QChar second)
+{
+    static const char* const twoChar[] = {"<=", ">=", "<>", "!=", "||", "::", "!<", "!>"};
+    for (const char* p : twoChar)
+        if (first == QLatin1Char(p[0]) && second == QLatin1Char(p[1]))
+            return true;
+    return false;
+}
+
+// A one-character token's text, shared for ASCII: a statement's commas, parentheses and single
+// spaces (a list of bound markers is mostly these) are not each a new string.
+QString OneCharText(QChar c)
+{
+    static const std::array<QString, 128> ascii = [] {
+        std::array<QString, 128> texts;
+        for (int k = 0; k < 128; ++k)
+            texts[size_t(k)] = QString(QChar(k));
+        return texts;
+    }();
+    return c.unicode() < 128 ? ascii[c.unicode()] : QString(c);
+}
+
 QVector<Tok> Tokenize(const QString& s)
 {
     QVector<Tok> out;
@@ -43,7 +81,7 @@ QVector<Tok> Tokenize(const QString& s)
         if (c.isSpace()) {
             while (i < n && s[i].isSpace())
                 ++i;
-            out.push_back({K::Space, s.mid(start, i - start)});
+            out.push_back({K::Space, i - start == 1 ? OneCharText(c) : s.mid(start, i - start)});
         } else if (c == '-' && at(i + 1) == '-') {
             while (i < n && s[i] != '\n')
                 ++i;
@@ -125,14 +163,12 @@ QVector<Tok> Tokenize(const QString& s)
                 ++i;
             out.push_back({K::Variable, s.mid(start, i - start)});
         } else {
-            static const QStringList twoChar = {"<=", ">=", "<>", "!=", "||", "::", "!<", "!>"};
-            const QString two = s.mid(i, 2);
-            if (twoChar.contains(two)) {
+            if (IsTwoCharPunct(c, at(i + 1))) {
                 i += 2;
-                out.push_back({K::Punct, two});
+                out.push_back({K::Punct, s.mid(start, 2)});
             } else {
                 ++i;
-                out.push_back({K::Punct, QString(c)});
+                out.push_back({K::Punct, OneCharText(c)});
             }
         }
     }
@@ -215,9 +251,8 @@ bool IsCharType(const QString& upperBase)
 class TSqlRewriter {
 public:
     TSqlRewriter(const TSqlTranslator& tr, const QString& sql, TSqlTranslation& out)
-        : m_tr(tr), m_pg(tr.Engine() == TSqlEngine::PostgreSQL), m_out(out)
+        : m_tr(tr), m_pg(tr.Engine() == TSqlEngine::PostgreSQL), m_out(out), m_t(Tokenize(sql))
     {
-        m_t = Tokenize(sql);
         MatchParens();
         MarkLevelStops();
         CollectTables();
@@ -272,7 +307,7 @@ private:
     const TSqlTranslator& m_tr;
     bool m_pg;
     TSqlTranslation& m_out;
-    QVector<Tok> m_t;
+    const QVector<Tok> m_t; // const: reading a token never checks whether the list is shared
     QVector<int> m_match;
     QVector<int> m_levelStop; // see MarkLevelStops
     QSet<int> m_concat; // indexes of "+" that join texts

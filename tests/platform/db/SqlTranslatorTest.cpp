@@ -219,6 +219,32 @@ TEST(SqlTranslator, WordsEndingInTheLettersOfForeignQuotingKeepTheirMeaning)
     EXPECT_EQ(tr.Translate("SELECT A$ FROM T WHERE E = 'u&'").sql, "SELECT A$ FROM T WHERE E = 'u&'");
 }
 
+// Bound lists of any length come out marker for marker, with the '?' inside texts and comments
+// left as text and the comments made spaces, the same on both engines.
+TEST(SqlTranslator, BoundListsOfAnyLengthKeepEveryMarker)
+{
+    const auto markers = [](int n, const char* separator) {
+        return QStringList(n, QStringLiteral("?")).join(QLatin1String(separator));
+    };
+    for (int n : {1, 2, 200, 1000}) {
+        const QString in = "SELECT TOP 10 Codigo, ISNULL(Nombre, '?') FROM dbo.CLIENTE WITH (NOLOCK) "
+                           "WHERE Nombre <> 'x?y''?' /* (?, ?) */ AND Importe >= ? AND Codigo IN (" +
+                           markers(n, ", ") + ") -- ?, ?)\nAND Agente NOT IN (" + markers(n, ",") +
+                           ") ORDER BY Codigo";
+        const QString expected = "SELECT Codigo, COALESCE(Nombre, '?') FROM CLIENTE  "
+                                 "WHERE Nombre <> 'x?y''?'   AND Importe >= ? AND Codigo IN (" +
+                                 markers(n, ", ") + ")  \nAND Agente NOT IN (" + markers(n, ",") +
+                                 ") ORDER BY Codigo LIMIT 10";
+        for (TSqlEngine engine : {TSqlEngine::SQLite, TSqlEngine::PostgreSQL}) {
+            SCOPED_TRACE(std::to_string(n) + (engine == TSqlEngine::SQLite ? " SQLite" : " PostgreSQL"));
+            const TSqlTranslation out = TSqlTranslator(engine).TranslateUncached(in);
+            ASSERT_TRUE(out.ok) << qPrintable(out.error.left(300));
+            EXPECT_EQ(out.sql.toStdString(), expected.toStdString());
+            EXPECT_EQ(out.sql.count(QLatin1Char('?')), 2 * n + 1 + 3);
+        }
+    }
+}
+
 TEST(SqlTranslator, CachesEachDistinctText)
 {
     TSqlTranslator tr(TSqlEngine::PostgreSQL);
