@@ -46,10 +46,12 @@
 namespace
 {
 
-// The rows, 50,000 unless LISTADO_FILAS says (to see the cost stay flat as the table grows).
+// The rows, 50,000 unless LISTADO_FILAS says (to see the cost stay flat as the table grows, and
+// at 0 or 1 row what a run costs whatever its rows).
 const int kFilas = [] {
-    const int filas = qEnvironmentVariableIntValue("LISTADO_FILAS");
-    return filas > 0 ? filas : 50000;
+    bool ok = false;
+    const int filas = qEnvironmentVariableIntValue("LISTADO_FILAS", &ok);
+    return ok && filas >= 0 ? filas : 50000;
 }();
 constexpr int kGrupos = 25;
 
@@ -257,13 +259,18 @@ void ComprobarPdf(const QString& pdf, int paginas)
     BenchCheckCount(m.captured(1).toLongLong(), paginas, "pages of the listing's PDF");
     const QString primera = QString::fromUtf8(
         EjecutarHerramienta("pdftotext", {"-layout", "-f", "1", "-l", "1", pdf, "-"}).Salida);
-    // Group G00 holds the ids 0, 25, 50 ...: its second row, id 25, lies on the first page.
-    for (const char* esperado : {"Ventas", "Grupo: G00", "Nombre 25", "31,25", "37,8125", "R25", "Obs 25", "Página"})
-        BenchCheck(primera.contains(QString::fromUtf8(esperado)),
-                   qPrintable(QStringLiteral("page 1 shows %1:\n%2").arg(QString::fromUtf8(esperado), primera)));
+    // Group G00 holds the ids 0, 25, 50 ...: its second row, id 25, lies on the first page; with
+    // fewer rows the page shows only its title and footer.
+    QStringList esperados = {"Ventas", "Página"};
+    if (kFilas > 25)
+        esperados += {"Grupo: G00", "Nombre 25", "31,25", "37,8125", "R25", "Obs 25"};
+    for (const QString& esperado : esperados) {
+        BenchCheck(primera.contains(esperado),
+                   qPrintable(QStringLiteral("page 1 shows %1:\n%2").arg(esperado, primera)));
+    }
     // The last two pages hold the last group's total and the grand total.
     const QString ultima = QString::fromUtf8(
-        EjecutarHerramienta("pdftotext", {"-layout", "-f", QString::number(paginas - 1), "-l",
+        EjecutarHerramienta("pdftotext", {"-layout", "-f", QString::number(qMax(1, paginas - 1)), "-l",
                                           QString::number(paginas), pdf, "-"})
             .Salida);
     // The grand total of Importe: 1.25 * (0 + 1 + ... + 49,999).
@@ -359,7 +366,7 @@ int main(int argc, char** argv)
             geometria = Geometria(listado.Informe());
         }));
         BenchCheckCount(impresas, kFilas, "detail rows printed");
-        BenchCheck(QFileInfo(pdf).size() > 0 && paginas > 100, "the PDF");
+        BenchCheck(QFileInfo(pdf).size() > 0 && paginas >= qMax(1, kFilas / 50), "the PDF");
         if (soloListado)
             continue;
         msAMano = std::min(msAMano, Milisegundos([&] { paginasAMano = PdfAMano(db, geometria, pdfAMano, aMano); }));
