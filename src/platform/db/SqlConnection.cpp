@@ -2324,29 +2324,12 @@ private:
             return TKind::Other;
         }
     }
-    // A whole-number column's value (a null is 0), when it is one the driver reads the same way.
-    bool Whole(int c, qint64& v) const
+    // The value's text read as a number of the type asked (a null is 0), when all of it is one
+    // written in digits: "NaN", "Infinity" and the like are the driver's to read.
+    template <typename T>
+    bool Parsed(int c, T& v) const
     {
-        const TKind k = m_result ? Kind(c) : TKind::Other;
-        if (k != TKind::Int && k != TKind::LongLong)
-            return false;
         v = 0;
-        if (PQgetisnull(m_result, m_row, c))
-            return true;
-        const char* text = PQgetvalue(m_result, m_row, c);
-        const char* end = text + PQgetlength(m_result, m_row, c);
-        const auto [stop, ec] = std::from_chars(text, end, v);
-        // An int column's number beyond an int (an oid) is the driver's to convert.
-        return ec == std::errc() && stop == end &&
-               (k == TKind::LongLong || (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()));
-    }
-    // A double or decimal column's value (a null is 0) written in digits; "NaN", "Infinity"
-    // and the rest are the driver's.
-    bool Number(int c, double& d) const
-    {
-        if (!m_result || Kind(c) != TKind::Double)
-            return false;
-        d = 0;
         if (PQgetisnull(m_result, m_row, c))
             return true;
         const char* text = PQgetvalue(m_result, m_row, c);
@@ -2354,9 +2337,19 @@ private:
         const char* digits = text + (text != end && *text == '-');
         if (digits == end || (!std::isdigit(uchar(*digits)) && *digits != '.'))
             return false;
-        const auto [stop, ec] = std::from_chars(text, end, d);
+        const auto [stop, ec] = std::from_chars(text, end, v);
         return ec == std::errc() && stop == end;
     }
+    // A whole-number column's value, when it is one the driver reads the same way: an int
+    // column's number beyond an int (an oid) is the driver's to convert.
+    bool Whole(int c, qint64& v) const
+    {
+        const TKind k = m_result ? Kind(c) : TKind::Other;
+        return (k == TKind::Int || k == TKind::LongLong) && Parsed(c, v) &&
+               (k == TKind::LongLong || (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()));
+    }
+    // A double or decimal column's value.
+    bool Number(int c, double& d) const { return m_result && Kind(c) == TKind::Double && Parsed(c, d); }
 
     QSqlQuery& m_q;
     const QVector<TSqlColumn>& m_columns;
