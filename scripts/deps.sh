@@ -4,7 +4,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config lld
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql qt6-svg-dev
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libpq-dev qt6-svg-dev
   libgl-dev libxkbcommon-dev
   libxml2-dev libxml2-utils libssl-dev zlib1g-dev
   libgtest-dev libgmock-dev

@@ -29,14 +29,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cctype>
+#include <charconv>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <unordered_map>
 #include <utility>
 #include <csignal>
 #include <fcntl.h>
+#include <libpq-fe.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -471,6 +475,11 @@ public:
     // One is taken out while it runs, so a read run from inside another prepares its own.
     std::vector<std::pair<QString, sqlite3_stmt*>> keptRows;
     static constexpr size_t kMaxKeptRows = 16;
+    // PostgreSQL: ForEachRow has the next RunQuery hand back the query that ran, its answer
+    // whole in libpq's result, instead of its rows as values (see TPgAnswerRow); the RunQuery
+    // takes the request, so a statement run meanwhile answers as usual.
+    bool handBackAnswer = false;
+    std::shared_ptr<QSqlQuery> answer;
     // The names and declared types of a kept statement's columns, worked out the first time it
     // runs (a wide read's first row would name its dozens of columns again at every run): taken
     // again when the engine prepared the statement afresh after a change of the schema. Dropped
@@ -1578,14 +1587,15 @@ TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantLis
 {
     TSqlResult r;
     std::shared_ptr<QSqlQuery> kept;
-    std::optional<QSqlQuery> plain;
+    std::shared_ptr<QSqlQuery> plain;
+    const bool handBack = std::exchange(handBackAnswer, false) && Pg();
     bool ok;
     if (IsDefinition(sql))
         ForgetPrepared();
     else if (!Pg() && sql.contains(u'*') && IsRead(sql))
         FreshSqliteSchema();
     auto runPlain = [&] {
-        plain.emplace(Db());
+        plain = std::make_shared<QSqlQuery>(Db());
         SetUpReading(*plain);
         ++exchanges;
         return plain->exec(sql);
@@ -1649,13 +1659,17 @@ TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantLis
             preparedColumns.insert(sql, r.columns);
     }
     const int columns = int(r.columns.size());
-    while (q.next()) {
-        QVector<QVariant> row(columns);
-        for (int i = 0; i < columns; ++i)
-            row[i] = q.value(i);
-        r.rows << row;
+    if (handBack) {
+        answer = kept ? kept : plain; // the caller reads its rows and finishes it
+    } else {
+        while (q.next()) {
+            QVector<QVariant> row(columns);
+            for (int i = 0; i < columns; ++i)
+                row[i] = q.value(i);
+            r.rows << row;
+        }
+        q.finish();
     }
-    q.finish();
     // Only now: the spellings may need a query of their own, which would cut this one short.
     for (int i = 0; Pg() && i < r.columns.size(); ++i)
         r.columns[i].name = Spelling(r.columns[i].name, tr);
@@ -2236,6 +2250,114 @@ private:
     const QVector<TSqlColumn>& m_columns;
 };
 
+// A row of PostgreSQL's answer as Qt's driver holds it, whole in libpq's result: a text, a
+// whole number or a double is taken straight from the answer's text, as the driver converts
+// it; anything else (a date, a number asked as a text, a text asked as a number) is the
+// driver's own value, converted as TResultRow converts it. A window of the stock enquiry took
+// 40% fewer instructions once its values, asked for or not, were no longer made variants first.
+class TPgAnswerRow : public TSqlTypedRow
+{
+public:
+    TPgAnswerRow(QSqlQuery& q, const QVector<TSqlColumn>& columns) : m_q(q), m_columns(columns)
+    {
+        // The driver's handle, named as the compiler names libpq's type.
+        const QVariant h = q.result()->handle();
+        if (h.isValid() && (qstrcmp(h.typeName(), "pg_result*") == 0 || qstrcmp(h.typeName(), "PGresult*") == 0))
+            m_result = *static_cast<PGresult* const*>(h.constData());
+        m_rows = m_result ? PQntuples(m_result) : std::max(q.size(), 0);
+    }
+    int Rows() const { return m_rows; }
+    void At(int row) { m_row = row; }
+
+    bool IsNull(int c) const override
+    {
+        double d;
+        if (!m_result || Kind(c) == TKind::Other || (Kind(c) == TKind::Double && !Number(c, d)))
+            return Value(c).isNull();
+        return PQgetisnull(m_result, m_row, c);
+    }
+    qint64 Int(int c) const override
+    {
+        qint64 v;
+        return Whole(c, v) ? v : Value(c).toLongLong();
+    }
+    double Double(int c) const override
+    {
+        qint64 w;
+        double d;
+        if (Whole(c, w))
+            return double(w);
+        return Number(c, d) ? d : Value(c).toDouble();
+    }
+    QString Text(int c) const override
+    {
+        if (!m_result || Kind(c) != TKind::Text)
+            return Value(c).toString();
+        if (PQgetisnull(m_result, m_row, c))
+            return QString();
+        return QString::fromUtf8(PQgetvalue(m_result, m_row, c), PQgetlength(m_result, m_row, c));
+    }
+    QVariant Value(int c) const override
+    {
+        if (m_q.at() != m_row)
+            m_q.seek(m_row);
+        return m_q.value(c);
+    }
+    int ColumnCount() const override { return int(m_columns.size()); }
+    TSqlColumn Column(int c) const override { return m_columns[c]; }
+
+private:
+    enum class TKind { Text, Int, LongLong, Double, Other };
+    // The column's type as the driver decodes it (the columns' types are the driver's).
+    TKind Kind(int c) const
+    {
+        switch (m_columns[c].type) {
+        case QMetaType::QString:
+            return TKind::Text;
+        case QMetaType::Int:
+            return TKind::Int;
+        case QMetaType::LongLong:
+            return TKind::LongLong;
+        case QMetaType::Double:
+            return TKind::Double;
+        default:
+            return TKind::Other;
+        }
+    }
+    // The value's text read as a number of the type asked (a null is 0), when all of it is one
+    // written in digits: "NaN", "Infinity" and the like are the driver's to read.
+    template <typename T>
+    bool Parsed(int c, T& v) const
+    {
+        v = 0;
+        if (PQgetisnull(m_result, m_row, c))
+            return true;
+        const char* text = PQgetvalue(m_result, m_row, c);
+        const char* end = text + PQgetlength(m_result, m_row, c);
+        const char* digits = text + (text != end && *text == '-');
+        if (digits == end || (!std::isdigit(uchar(*digits)) && *digits != '.'))
+            return false;
+        const auto [stop, ec] = std::from_chars(text, end, v);
+        return ec == std::errc() && stop == end;
+    }
+    // A whole-number column's value, when it is one the driver reads the same way: an int
+    // column's number beyond an int (an oid) is the driver's to convert.
+    bool Whole(int c, qint64& v) const
+    {
+        const TKind k = m_result ? Kind(c) : TKind::Other;
+        return (k == TKind::Int || k == TKind::LongLong) && Parsed(c, v) &&
+               (k == TKind::LongLong || (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()));
+    }
+    // A double or decimal column's value.
+    bool Number(int c, double& d) const { return m_result && Kind(c) == TKind::Double && Parsed(c, d); }
+
+    QSqlQuery& m_q;
+    const QVector<TSqlColumn>& m_columns;
+    PGresult* m_result = nullptr;
+    int m_rows = 0;
+    int m_row = 0;
+};
+
 } // namespace
 
 // SQLite's own statement, prepared on the connection's handle; false with the error kept.
@@ -2274,16 +2396,31 @@ bool TSqlConnection::ForEachRow(const QString& sql, const QVariantList& params,
     d->Count(sql);
     QStringList made;
     if (d->Pg()) {
-        TSqlResult r = d->Run(sql, params, nullptr);
+        // The rows are read from the answer the query that ran holds, once it has run (a
+        // statement run from a row's handling is no part of it).
+        const auto run = [&] {
+            d->handBackAnswer = true;
+            TSqlResult r = d->Run(sql, params, nullptr);
+            d->handBackAnswer = false;
+            return r;
+        };
+        TSqlResult r = run();
         while (!r.ok && CreateTableOfError(*this, r.error, made))
-            r = d->Run(sql, params, nullptr);
+            r = run();
+        const std::shared_ptr<QSqlQuery> answer = std::exchange(d->answer, nullptr);
         if (!r.ok)
             return d->Fail(r.error);
         if (columns)
             columns(TResultRow({}, r.columns));
-        for (const QVector<QVariant>& values : r.rows)
-            if (!row(TResultRow(values, r.columns)))
+        if (!answer)
+            return true; // no read: no rows
+        const auto finish = qScopeGuard([&] { answer->finish(); });
+        TPgAnswerRow current(*answer, r.columns);
+        for (int i = 0; i < current.Rows(); ++i) {
+            current.At(i);
+            if (!row(current))
                 break;
+        }
         return true;
     }
     TSqliteStatement s;

@@ -141,7 +141,8 @@ public:
 
     // Passes over many rows. A read whose rows are handed over one at a time as they come,
     // their values typed as the engine gives them (SQLite: straight from the engine, no
-    // QVariant per value, no copy of the whole answer); `row` answers false to stop early. And
+    // QVariant per value, no copy of the whole answer; PostgreSQL: texts and numbers straight from
+    // the driver's answer, no QVariant for them); `row` answers false to stop early. And
     // one statement prepared once and run for each of `count` rows, `bind` filling the
     // `parameters` values of row i; it stops at the first failure. Both in this engine's own
     // dialect. False with LastError() when a statement fails. SQLite runs the rows in the

@@ -837,6 +837,103 @@ TEST_P(SqlConnectionTest, ReadForADataSetGivesWhatExecuteGives)
     EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE").toInt(), 4);
 }
 
+// A streamed read gives every value as a plain read gives it, whichever way it is asked for (a
+// number as a text, a text as a number, a null, a date, a number beyond an int, a decimal, an
+// empty or accented text), also while each row runs the same read again; a failing read, alone
+// or inside a transaction, is reported and leaves the connection and the transaction usable.
+TEST_P(SqlConnectionTest, StreamedReadGivesEveryValueAsAPlainRead)
+{
+    TSqlTableDefinition t;
+    t.name = "VALORES";
+    t.columns = {TSqlColumnInfo::FromText("Id", "int"),          TSqlColumnInfo::FromText("Corto", "smallint"),
+                 TSqlColumnInfo::FromText("Largo", "bigint"),    TSqlColumnInfo::FromText("Doble", "float"),
+                 TSqlColumnInfo::FromText("Decimal", "decimal(14,4)"), TSqlColumnInfo::FromText("Texto", "varchar(20)"),
+                 TSqlColumnInfo::FromText("Notas", "text"),      TSqlColumnInfo::FromText("Fecha", "datetime")};
+    t.primaryKey = {"Id"};
+    QString error;
+    ASSERT_TRUE(c->Catalogue().CreateTable(t, &error)) << qPrintable(error);
+    const QVariant nada;
+    const QDateTime fecha(QDate(2025, 2, 28), QTime(23, 59, 58));
+    const QVariantList filas[] = {
+        {1, 7, qlonglong(9007199254740993), 2.5, 1234.5678, QString("007"), QString("Peñíscola «€»"), fecha},
+        {2, -3, qlonglong(-4000000000), -0.1, -0.0001, QString(""), QString(""), QDateTime(QDate(1899, 12, 30), QTime(0, 0))},
+        {3, nada, nada, nada, nada, nada, nada, nada},
+        {4, 0, qlonglong(0), 1e300, 0.0, QString("12.5"), QString("x"), fecha.addDays(1)},
+        {5, 32767, qlonglong(2147483648), 3.0, 99999.9999, QString("-4"), QString("línea"), nada},
+    };
+    for (const QVariantList& fila : filas)
+        Exec("INSERT INTO VALORES (Id, Corto, Largo, Doble, Decimal, Texto, Notas, Fecha) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+             fila);
+    // Computed columns besides the table's: typed by the engine, a null of no column too.
+    const QString sql = "SELECT Id, Corto, Largo, Doble, Decimal, Texto, Notas, Fecha, Id * 2 AS Doblado,"
+                        " Doble + 1 AS Mas, NULL AS Nada FROM VALORES WHERE Id >= ? ORDER BY Id";
+    const TSqlResult esperado = c->Execute(sql, {1});
+    ASSERT_TRUE(esperado.ok) << qPrintable(esperado.error);
+    ASSERT_EQ(esperado.rows.size(), 5);
+    // Each column asked for as its kind (a whole number also as a double) on both engines;
+    // PostgreSQL's answer, read from the driver's result, also every column every way.
+    const auto comparar = [&](const TSqlRow& f, int fila) {
+        const QVector<QVariant>& e = esperado.rows[fila];
+        const auto& tipada = static_cast<const TSqlTypedRow&>(f);
+        for (int i = 0; i < e.size(); ++i) {
+            SCOPED_TRACE(QStringLiteral("row %1, column %2").arg(fila).arg(i).toStdString());
+            const QMetaType::Type tipo = esperado.columns[i].type;
+            const bool entero = tipo == QMetaType::Int || tipo == QMetaType::LongLong;
+            EXPECT_EQ(f.IsNull(i), e[i].isNull());
+            EXPECT_EQ(tipada.Value(i), e[i]);
+            EXPECT_EQ(tipada.Value(i).typeId(), e[i].typeId());
+            if (entero || Pg())
+                EXPECT_EQ(f.Int(i), e[i].toLongLong());
+            if (entero || tipo == QMetaType::Double || Pg())
+                EXPECT_EQ(f.Double(i), e[i].toDouble());
+            if (tipo == QMetaType::QString || Pg())
+                EXPECT_EQ(f.Text(i), e[i].toString());
+            if (Pg())
+                EXPECT_EQ(f.Text(i).isNull(), e[i].toString().isNull());
+        }
+    };
+    int leidas = 0, interiores = 0;
+    ASSERT_TRUE(c->ForEachRow(sql, {1}, [&](const TSqlRow& f) {
+        // The same read run again from inside a row hands over its own rows, and the outer
+        // read's row is still the one it was.
+        if (leidas == 1)
+            EXPECT_TRUE(c->ForEachRow(sql, {4}, [&](const TSqlRow& g) {
+                comparar(g, 3 + interiores++);
+                return true;
+            })) << qPrintable(c->LastError());
+        comparar(f, leidas++);
+        return true;
+    })) << qPrintable(c->LastError());
+    EXPECT_EQ(leidas, 5);
+    EXPECT_EQ(interiores, 2);
+
+    EXPECT_FALSE(c->ForEachRow("SELECT Inventado FROM VALORES", {}, [](const TSqlRow&) { return true; }));
+    EXPECT_TRUE(c->LastError().startsWith("El nombre de columna")) << qPrintable(c->LastError());
+    leidas = 0;
+    EXPECT_TRUE(c->ForEachRow(sql, {1}, [&](const TSqlRow& f) {
+        comparar(f, leidas++);
+        return true;
+    })) << qPrintable(c->LastError());
+    EXPECT_EQ(leidas, 5);
+
+    ASSERT_TRUE(c->BeginTransaction());
+    Exec("UPDATE VALORES SET Texto = 'nuevo' WHERE Id = 3");
+    // A failure as the read is prepared, and (PostgreSQL) one as it runs.
+    EXPECT_FALSE(c->ForEachRow("SELECT Inventado FROM VALORES", {}, [](const TSqlRow&) { return true; }));
+    if (Pg()) {
+        EXPECT_FALSE(c->ForEachRow("SELECT Id / (Id - 3) FROM VALORES", {}, [](const TSqlRow&) { return true; }));
+        EXPECT_FALSE(c->LastError().isEmpty());
+    }
+    QStringList textos;
+    EXPECT_TRUE(c->ForEachRow("SELECT Texto FROM VALORES WHERE Id = ?", {3}, [&](const TSqlRow& f) {
+        textos << f.Text(0);
+        return true;
+    })) << qPrintable(c->LastError());
+    ASSERT_TRUE(c->Commit()) << qPrintable(c->LastError());
+    EXPECT_EQ(textos, QStringList{"nuevo"});
+    EXPECT_EQ(Value("SELECT Texto FROM VALORES WHERE Id = 3").toString(), "nuevo");
+}
+
 // A streamed read run again with new values (kept prepared on SQLite) starts over with them,
 // also after a pass stopped early; the same text read from inside itself reads on its own; and
 // a read kept between runs holds nothing of the database: another connection writes and
