@@ -87,6 +87,17 @@ QStringList ColumnasDeTabla(TSqlConnection& Conexion, const QString& Tabla)
     return columnas;
 }
 
+QString ColumnasDeLectura(const QStringList& Columnas, const QStringList& Usadas, const QString& Clave)
+{
+    QStringList lista;
+    for (const QString& c : Columnas)
+        if (Usadas.contains(c))
+            lista << c;
+    if (lista.isEmpty() || (!Clave.isEmpty() && !lista.contains(Clave)))
+        return QStringLiteral("*");
+    return lista.join(QStringLiteral(", "));
+}
+
 QList<TColumnaLista> ColumnasListaDeTabla(TSqlConnection& Conexion, const QString& Tabla, const QStringList& Nombres)
 {
     QHash<QString, QString> tipos;

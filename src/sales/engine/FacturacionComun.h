@@ -49,6 +49,11 @@ private:
 QList<QVariantMap> FilasAMapas(const TSqlResult& Resultado);
 // The columns of a table as the database names them; empty when it cannot be read.
 QStringList ColumnasDeTabla(TSqlConnection& Conexion, const QString& Tabla);
+// The select list of a read that takes only Usadas of a table whose columns are Columnas (as
+// the table names them, compared as spelt): those of them it has, in its order, so that a row
+// holds the same values under the same names as with `*`; "*" when it has none of them or
+// lacks Clave, the column its rows are found by (when one is given).
+QString ColumnasDeLectura(const QStringList& Columnas, const QStringList& Usadas, const QString& Clave = {});
 // Inserts the values of `Fila` that are columns of the table; the error text, empty on success.
 QString InsertarFila(TSqlConnection& Conexion, const QString& Tabla, const QStringList& Columnas,
                      const QVariantMap& Fila);

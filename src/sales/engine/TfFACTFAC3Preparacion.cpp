@@ -313,11 +313,7 @@ void TfFACTFAC3::LeerAlbaranes(const QList<TFilaTemporal>& Filas)
 // rows are found by.
 QString TfFACTFAC3::ColumnasLeidas(const QString& Tabla, const QStringList& Usadas, const QString& Clave)
 {
-    QStringList columnas;
-    for (const QString& c : ColumnasTabla(Tabla))
-        if (Usadas.contains(c))
-            columnas << c;
-    return columnas.contains(Clave) ? columnas.join(QStringLiteral(", ")) : QStringLiteral("*");
+    return ColumnasDeLectura(ColumnasTabla(Tabla), Usadas, Clave);
 }
 
 // The invoicing customers of the selection and their invoicing address "1", a list at a time.

@@ -112,14 +112,8 @@ QString TDatosImpresionFactura::ColumnasLeidas(TSqlConnection& Conexion, const Q
     auto columnas = m_columnasTablas.constFind(clave);
     if (columnas == m_columnasTablas.constEnd())
         columnas = m_columnasTablas.insert(clave, ColumnasDeTabla(Conexion, Tabla));
-    // Only the names the rows are read by, spelt exactly as `*` would answer them, so that a
-    // row holds the same values under the same names; a table whose columns cannot be read,
-    // or that has none of them, is read whole.
-    QStringList lista;
-    for (const QString& c : *columnas)
-        if (Nombres.contains(c))
-            lista << c;
-    return lista.isEmpty() ? QStringLiteral("*") : lista.join(QStringLiteral(", "));
+    // A table whose columns cannot be read, or that has none of them, is read whole.
+    return ColumnasDeLectura(*columnas, Nombres);
 }
 
 bool TDatosImpresionFactura::LineasNota(TSqlConnection& Conexion, const QString& Sql, const QVariantList& Valores,
