@@ -58,8 +58,10 @@ public:
     bool EsHora = false;
     QVariant Valor(const TContextoInforme& contexto) const override
     {
+        if (!EsHora)
+            return TCampoInforme::Valor(contexto);
         QVariant valor = TCampoInforme::Valor(contexto);
-        if (EsHora && valor.canConvert<QDateTime>() && !valor.isNull())
+        if (valor.canConvert<QDateTime>() && !valor.isNull())
             return valor.toDateTime().time().toString(QStringLiteral("HH:mm:ss"));
         return valor;
     }

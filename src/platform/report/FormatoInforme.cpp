@@ -56,6 +56,8 @@ void FormatearValorEn(const QVariant& valor, const QString& mascara, QString& te
         FieldText::FormatFloatInto(mascara, *static_cast<const double*>(valor.constData()), texto);
     else if (valor.metaType() == QMetaType::fromType<int>() && mascara.isEmpty())
         FieldText::IntToStrInto(*static_cast<const int*>(valor.constData()), texto);
+    else if (valor.metaType() == QMetaType::fromType<QString>())
+        texto = *static_cast<const QString*>(valor.constData()); // what toString answers: shared
     else
         texto = FormatearValor(valor, mascara);
 }

@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -63,16 +64,28 @@ public:
             throw std::runtime_error(FDevice->errorString().toStdString());
         FPosition += bytes.size();
     }
-    // The body goes out in its pieces: a page's operators are not copied into one text first.
+    // The body goes out in its pieces: a page's operators are not copied into one text first,
+    // and the short pieces around them are gathered into one write (a listing writes two
+    // objects a page).
     void WriteObject(int number, std::initializer_list<QByteArrayView> body)
     {
         if (int(FOffsets.size()) <= number)
             FOffsets.resize(number + 1, 0);
         FOffsets[number] = FPosition;
-        WriteRaw(QByteArray::number(number) + " 0 obj\n");
-        for (const QByteArrayView piece : body)
+        char digits[24];
+        FPieces.clear();
+        FPieces.append(Digits(digits, number)).append(" 0 obj\n");
+        for (const QByteArrayView piece : body) {
+            if (piece.size() <= kShortPiece) {
+                FPieces.append(piece);
+                continue;
+            }
+            WriteRaw(FPieces);
+            FPieces.clear();
             WriteRaw(piece);
-        WriteRaw("\nendobj\n");
+        }
+        FPieces.append("\nendobj\n");
+        WriteRaw(FPieces);
     }
     void WriteObject(int number, const QByteArray& body) { WriteObject(number, {QByteArrayView(body)}); }
     static QByteArray PadOffset(qint64 offset)
@@ -90,10 +103,18 @@ public:
         WriteRaw(tail);
     }
 
+    // An integer's digits written at `out` (24 characters of room).
+    static QByteArrayView Digits(char* out, qint64 value)
+    {
+        return QByteArrayView(out, std::to_chars(out, out + 24, value).ptr - out);
+    }
+
 private:
+    static constexpr qsizetype kShortPiece = 512;
     QIODevice* FDevice;
     qint64 FPosition = 0;
     std::vector<qint64> FOffsets;
+    QByteArray FPieces; // an object's short pieces, gathered for one write
 };
 
 // Streaming: the header and the fonts go out first, every page as soon as the next one begins,
@@ -174,14 +195,21 @@ void AnadirNumero(QByteArray& out, double value)
 
 // The three components of a colour, as EscribirNumero writes them, a blank between them
 // (room for three numbers at `out`); answers the length.
-int EscribirColor(char* out, TColor color)
+// `numero` writes one component as EscribirNumero does.
+template <class Numero>
+int EscribirColor(char* out, TColor color, Numero&& numero)
 {
     const TColor rgb = ColorToRGB(color);
-    int n = EscribirNumero(out, (rgb & 0xFF) / 255.0);
+    int n = numero(out, (rgb & 0xFF) / 255.0);
     out[n++] = ' ';
-    n += EscribirNumero(out + n, ((rgb >> 8) & 0xFF) / 255.0);
+    n += numero(out + n, ((rgb >> 8) & 0xFF) / 255.0);
     out[n++] = ' ';
-    return n + EscribirNumero(out + n, ((rgb >> 16) & 0xFF) / 255.0);
+    return n + numero(out + n, ((rgb >> 16) & 0xFF) / 255.0);
+}
+
+int EscribirColor(char* out, TColor color)
+{
+    return EscribirColor(out, color, EscribirNumero);
 }
 
 void AnadirColor(QByteArray& out, TColor color)
@@ -321,8 +349,11 @@ public:
     void Caracter(char c) { *FP++ = c; }
     void Numero(double valor) { FP += FRecientes.Escribir(FP, valor); }
     void Escapado(const QString& texto) { FP += EscribirEscapado(FP, texto); }
-    // Three numbers.
-    void Color(TColor color) { FP += EscribirColor(FP, color); }
+    // Three numbers, through the recent ones too: a listing's page repeats its colours.
+    void Color(TColor color)
+    {
+        FP += EscribirColor(FP, color, [this](char* out, double v) { return FRecientes.Escribir(out, v); });
+    }
 
 private:
     QByteArray& FOut;
@@ -605,12 +636,16 @@ QByteArray Ascii(const QString& text)
     return text.toLatin1();
 }
 
-QByteArray FontResources()
+// The same for every page: made once.
+const QByteArray& FontResources()
 {
-    QByteArray out = "<< /Font <<";
-    for (int i = 1; i <= 8; ++i)
-        out += " /F" + QByteArray::number(i) + " " + QByteArray::number(i + 2) + " 0 R";
-    return out + " >>";
+    static const QByteArray recursos = [] {
+        QByteArray out = "<< /Font <<";
+        for (int i = 1; i <= 8; ++i)
+            out += " /F" + QByteArray::number(i) + " " + QByteArray::number(i + 2) + " 0 R";
+        return out + " >>";
+    }();
+    return recursos;
 }
 
 const QByteArray kCabeceraPdf = "%PDF-1.4\n%GENELIMP vector PDF\n";
@@ -656,17 +691,21 @@ void TPdfVectorialWriter::WritePage(TPdfSalida& pdf, const TPdfVectorialPage& pa
         xobjects += "/" + Ascii(image->Name) + " " + QByteArray::number(image->ObjectID) + " 0 R ";
     }
     const QByteArray& content = page.Content;
-    const QByteArray cabecera = "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n";
-    pdf.WriteObject(page.ContentObjectID, {cabecera, content, "endstream"});
-    QByteArray resources = FontResources();
-    if (!page.Images.empty())
-        resources += " /XObject << " + xobjects + " >>";
-    resources += " >>";
-    pdf.WriteObject(page.PageObjectID, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " +
-                                           Ascii(FormatNumber(page.WidthPt)) + " " +
-                                           Ascii(FormatNumber(page.HeightPt)) + "] /Resources " +
-                                           resources + " /Contents " +
-                                           QByteArray::number(page.ContentObjectID) + " 0 R >>");
+    char largo[24];
+    pdf.WriteObject(page.ContentObjectID, {"<< /Length ", TPdfSalida::Digits(largo, content.size()),
+                                           " >>\nstream\n", content, "endstream"});
+    // The page's dictionary from its pieces: no text made for each page.
+    char ancho[64], alto[64], contenido[24];
+    const QByteArrayView imagenes[3] = {" /XObject << ", xobjects, " >>"};
+    const bool conImagenes = !page.Images.empty();
+    pdf.WriteObject(page.PageObjectID,
+                    {"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ",
+                     QByteArrayView(ancho, EscribirNumero(ancho, page.WidthPt)), " ",
+                     QByteArrayView(alto, EscribirNumero(alto, page.HeightPt)), "] /Resources ",
+                     FontResources(), conImagenes ? imagenes[0] : QByteArrayView(),
+                     conImagenes ? imagenes[1] : QByteArrayView(),
+                     conImagenes ? imagenes[2] : QByteArrayView(), " >> /Contents ",
+                     TPdfSalida::Digits(contenido, page.ContentObjectID), " 0 R >>"});
 }
 
 QByteArray TPdfVectorialWriter::SaveToBytes()
@@ -739,7 +778,8 @@ void TPdfVectorialWriter::FlushPages()
         return;
     for (auto& page : FPages) {
         FStream->Next = NumberPageObjects(*page, FStream->Next);
-        FStream->Kids += QByteArray::number(page->PageObjectID) + " 0 R ";
+        char numero[24];
+        FStream->Kids.append(TPdfSalida::Digits(numero, page->PageObjectID)).append(" 0 R ");
         ++FStream->Count;
         WritePage(*FStream->Salida, *page);
         // The next page's operators go into the storage of this one's.
