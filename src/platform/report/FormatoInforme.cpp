@@ -50,13 +50,17 @@ QString FormatearValor(const QVariant& valor, const QString& mascara)
 
 void FormatearValorEn(const QVariant& valor, const QString& mascara, QString& texto)
 {
-    if (valor.isNull() || !valor.isValid())
+    if (valor.isNull() || !valor.isValid()) {
         texto = QString();
-    else if (valor.metaType() == QMetaType::fromType<double>())
+        return;
+    }
+    // The type's id, read once.
+    const int tipo = valor.typeId();
+    if (tipo == QMetaType::Double)
         FieldText::FormatFloatInto(mascara, *static_cast<const double*>(valor.constData()), texto);
-    else if (valor.metaType() == QMetaType::fromType<int>() && mascara.isEmpty())
+    else if (tipo == QMetaType::Int && mascara.isEmpty())
         FieldText::IntToStrInto(*static_cast<const int*>(valor.constData()), texto);
-    else if (valor.metaType() == QMetaType::fromType<QString>())
+    else if (tipo == QMetaType::QString)
         texto = *static_cast<const QString*>(valor.constData()); // what toString answers: shared
     else
         texto = FormatearValor(valor, mascara);

@@ -81,16 +81,6 @@ QString TTextoInforme::Texto(const TContextoInforme& contexto) const
     return TextoActual(contexto);
 }
 
-const QString& TTextoInforme::TextoActual(const TContextoInforme& contexto) const
-{
-    const quint64 estado = contexto.Estado();
-    if (estado != 0 && FEstado == estado && FUltimoTexto && FUltimoTexto->Formato == Formato)
-        return FUltimoTexto->Texto;
-    const QString& texto = TextoDe(Valor(contexto));
-    FEstado = ValorDelRegistro() ? estado : 0;
-    return texto;
-}
-
 namespace
 {
 
@@ -106,9 +96,11 @@ bool MismoTexto(const QString& a, const QString& b)
 // compares them, null or not).
 bool MismoValor(const QVariant& a, const QVariant& b)
 {
-    if (a.metaType() == QMetaType::fromType<double>())
+    // The type's id, read once (a type's id is what two types are told apart by).
+    const int tipo = a.typeId();
+    if (tipo == QMetaType::Double)
         return *static_cast<const double*>(a.constData()) == *static_cast<const double*>(b.constData());
-    if (a.metaType() == QMetaType::fromType<QString>())
+    if (tipo == QMetaType::QString)
         return MismoTexto(*static_cast<const QString*>(a.constData()), *static_cast<const QString*>(b.constData()));
     return a == b;
 }
@@ -121,10 +113,20 @@ bool MismaFuente(const TFuenteInforme& a, const TFuenteInforme& b)
 
 } // namespace
 
+const QString& TTextoInforme::TextoActual(const TContextoInforme& contexto) const
+{
+    const quint64 estado = contexto.Estado();
+    if (estado != 0 && FEstado == estado && FUltimoTexto && MismoTexto(FUltimoTexto->Formato, Formato))
+        return FUltimoTexto->Texto;
+    const QString& texto = TextoDe(Valor(contexto));
+    FEstado = ValorDelRegistro() ? estado : 0;
+    return texto;
+}
+
 const QString& TTextoInforme::TextoDe(QVariant valor) const
 {
-    if (FUltimoTexto && FUltimoTexto->Valor.metaType() == valor.metaType() &&
-        MismoValor(FUltimoTexto->Valor, valor) && FUltimoTexto->Formato == Formato)
+    if (FUltimoTexto && FUltimoTexto->Valor.typeId() == valor.typeId() &&
+        MismoValor(FUltimoTexto->Valor, valor) && MismoTexto(FUltimoTexto->Formato, Formato))
         return FUltimoTexto->Texto;
     // Made in the storage of the last one.
     if (!FUltimoTexto)
@@ -390,7 +392,7 @@ void TTotalInforme::Acumular(const TContextoInforme& contexto)
 
 void TTotalInforme::Anadir(const QVariant& valor)
 {
-    if (valor.metaType() == QMetaType::fromType<double>())
+    if (valor.typeId() == QMetaType::Double)
         FSuma += *static_cast<const double*>(valor.constData()); // what toDouble answers
     else if (FormatoInforme::EsNumero(valor) || valor.typeId() == QMetaType::QString)
         FSuma += valor.toDouble();
@@ -550,10 +552,18 @@ private:
     void Registro(TDataSet& dataSet)
     {
         // The row is read into the storage of the record before the previous one.
+        // The record's values are found once for all its fields.
         std::vector<QVariant>& fila = FContexto.Fila;
-        fila.resize(size_t(dataSet.FieldCount()));
-        for (int i = 0; i < dataSet.FieldCount(); ++i)
-            fila[size_t(i)] = dataSet.FieldValue(dataSet.Fields(i)->Index());
+        const int campos = dataSet.FieldCount();
+        fila.resize(size_t(campos));
+        const TRecordValues* valores = dataSet.ActiveValues();
+        for (int i = 0; i < campos; ++i) {
+            const int j = dataSet.Fields(i)->Index();
+            if (valores && j >= 0)
+                fila[size_t(i)] = (*valores)[j];
+            else
+                fila[size_t(i)].clear();
+        }
         FContexto.NuevoEstado();
         // The outermost group whose key changed: its footers (and those inside it) close with
         // the previous record, its headers open with this one.

@@ -450,10 +450,12 @@ void TPdfVectorialWriter::DrawText(double XMM, double YMM, const QString& Text,
 {
     if (!FCurrentPage || Text.isEmpty())
         return;
-    const QString visible =
+    // An unclipped text is written as given, without a copy (a listing writes half a million).
+    const QString cortado =
         ClipWidthMM > 0 ? TRenderizadorPagina::TextoVisible(Text, ClipWidthMM, FCurrentFontName,
                                                             FCurrentFontSize, FCurrentFontStyle)
-                        : Text;
+                        : QString();
+    const QString& visible = ClipWidthMM > 0 ? cortado : Text;
     if (visible.isEmpty())
         return;
     const double x = MMToPt(XMM);

@@ -195,14 +195,17 @@ void TDataSet::SetCurrentRowValues(const TRecordValues& values)
 
 const QVariant& TDataSet::FieldValue(int index) const
 {
-    if (index < 0)
-        return NullVariant();
-    if (m_calcBuffer)
-        return (*m_calcBuffer)[index];
-    if (IsEditing(m_state))
-        return m_editBuffer[index];
-    const TRecordValues* row = CurrentRowValues();
+    const TRecordValues* row = index < 0 ? nullptr : ActiveValues();
     return row ? (*row)[index] : NullVariant();
+}
+
+const TRecordValues* TDataSet::ActiveValues() const
+{
+    if (m_calcBuffer)
+        return m_calcBuffer;
+    if (IsEditing(m_state))
+        return &m_editBuffer;
+    return CurrentRowValues();
 }
 
 QVariant TDataSet::OldFieldValue(int index) const

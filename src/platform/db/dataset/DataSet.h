@@ -179,6 +179,9 @@ public:
 
     // Used by TField: the value of a field in the active record buffer, and writing it.
     const QVariant& FieldValue(int index) const;
+    // The values FieldValue reads, by the fields' Index(), for a reader of a whole record (a
+    // report reads every field of every record); null when there is no current record.
+    const TRecordValues* ActiveValues() const;
     QVariant OldFieldValue(int index) const;
     void SetFieldValue(TField* field, const QVariant& value);
 
