@@ -351,6 +351,21 @@ QStringList TExpresionInforme::Nombres() const
     return FEvaluador ? FEvaluador->Nombres() : QStringList();
 }
 
+namespace
+{
+
+// The place in the record of an expression that is a field's name alone, whose value is the
+// field's own and is read in place (-1 for any other expression).
+int CampoSolo(const TContextoInforme& contexto, const TEvaluadorExpresion& evaluador)
+{
+    const QStringList& nombres = evaluador.Nombres();
+    if (nombres.size() != 1 || evaluador.Texto().trimmed().toUpper() != nombres.front())
+        return -1;
+    return contexto.IndiceCampo(nombres.front());
+}
+
+} // namespace
+
 void TTotalInforme::Preparar(const TContextoInforme& contexto)
 {
     if (Funcion == TFuncionTotal::Cuenta && Expresion.trimmed().isEmpty()) {
@@ -359,9 +374,7 @@ void TTotalInforme::Preparar(const TContextoInforme& contexto)
         FEvaluador.emplace(Expresion);
         contexto.ComprobarNombres(*FEvaluador);
     }
-    const bool campo = FEvaluador && FEvaluador->Nombres().size() == 1 &&
-                       Expresion.trimmed().toUpper() == FEvaluador->Nombres().front();
-    FIndice = campo ? contexto.IndiceCampo(Expresion.trimmed()) : -1;
+    FIndice = FEvaluador ? CampoSolo(contexto, *FEvaluador) : -1;
     FCampos = contexto.Campos();
     Reiniciar();
 }
@@ -490,8 +503,10 @@ public:
         , FContexto(contexto)
         , FTotales(totales)
     {
-        for (TBandaInforme* g : informe.Grupos())
+        for (TBandaInforme* g : informe.Grupos()) {
             FClaves.emplace_back(g->Expresion);
+            FCamposClave.push_back(CampoSolo(contexto, FClaves.back()));
+        }
         FDetalle = informe.Banda(TTipoBanda::Detalle);
         FPie = informe.Banda(TTipoBanda::PiePagina);
         FFilas = destino.RecibeFilas();
@@ -520,6 +535,7 @@ private:
     TContextoInforme& FContexto;
     const std::vector<TTotalInforme*>& FTotales;
     std::vector<TEvaluadorExpresion> FClaves;
+    std::vector<int> FCamposClave; // a key that is a field alone: its place in the record
     std::vector<QVariant> FValoresClave;
     std::vector<QVariant> FClavesNuevas; // the storage the next record's keys are read into
     TBandaInforme* FDetalle = nullptr;
@@ -569,8 +585,14 @@ private:
         // the previous record, its headers open with this one.
         std::vector<QVariant>& claves = FClavesNuevas;
         claves.clear();
-        for (const TEvaluadorExpresion& clave : FClaves)
-            claves.push_back(clave.Evaluar(FContexto));
+        for (size_t i = 0; i < FClaves.size(); ++i) {
+            // A group by a field (most are) takes its value without evaluating it.
+            const int campo = FCamposClave[i];
+            if (campo < 0)
+                claves.push_back(FClaves[i].Evaluar(FContexto));
+            else
+                claves.push_back(size_t(campo) < fila.size() ? fila[size_t(campo)] : QVariant());
+        }
         size_t cambio = FHayAnterior ? claves.size() : 0;
         for (size_t i = 0; FHayAnterior && i < claves.size(); ++i) {
             if (claves[i] != FValoresClave[i]) {

@@ -445,6 +445,26 @@ void TPdfVectorialWriter::SetFont(const QString& Name, int Size, TColor Color, T
     FTextPrefix.clear();
 }
 
+void TPdfVectorialWriter::HacerPrefijo()
+{
+    for (const TPrefijoFuente& p : FPrefijos) {
+        if (p.Tamano == FCurrentFontSize && p.Color == FCurrentFontColor && p.Estilo == FCurrentFontStyle &&
+            p.Nombre == FCurrentFontName) {
+            FTextPrefix = p.Texto;
+            return;
+        }
+    }
+    FTextPrefix = "BT /" + CurrentFontResource().toLatin1() + ' ';
+    AnadirNumero(FTextPrefix, FCurrentFontSize);
+    FTextPrefix += " Tf ";
+    AnadirColor(FTextPrefix, FCurrentFontColor);
+    FTextPrefix += " rg ";
+    constexpr size_t kPrefijos = 8;
+    if (FPrefijos.size() == kPrefijos)
+        FPrefijos.erase(FPrefijos.begin());
+    FPrefijos.push_back({FCurrentFontName, FCurrentFontSize, FCurrentFontColor, FCurrentFontStyle, FTextPrefix});
+}
+
 void TPdfVectorialWriter::DrawText(double XMM, double YMM, const QString& Text,
                                    double ClipWidthMM)
 {
@@ -461,13 +481,8 @@ void TPdfVectorialWriter::DrawText(double XMM, double YMM, const QString& Text,
     const double x = MMToPt(XMM);
     // The caller gives the top of the text; the baseline lies 0.82 of the size below it.
     const double y = FCurrentPage->HeightPt - MMToPt(YMM) - 0.82 * FCurrentFontSize;
-    if (FTextPrefix.isEmpty()) {
-        FTextPrefix = "BT /" + CurrentFontResource().toLatin1() + ' ';
-        AnadirNumero(FTextPrefix, FCurrentFontSize);
-        FTextPrefix += " Tf ";
-        AnadirColor(FTextPrefix, FCurrentFontColor);
-        FTextPrefix += " rg ";
-    }
+    if (FTextPrefix.isEmpty())
+        HacerPrefijo();
     // Written straight at the end of the page's content, then ended as a line.
     TLineaPdf linea(FCurrentPage->Content, *FNumeros, 6, FTextPrefix.size() + 4 * visible.size() + 40);
     if (ClipWidthMM > 0) {

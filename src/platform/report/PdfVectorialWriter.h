@@ -107,6 +107,17 @@ private:
     // The font and colour operators every text of the current font begins with (empty: not
     // made yet); a listing writes hundreds of thousands of texts in a few fonts.
     QByteArray FTextPrefix;
+    // The prefixes of the fonts used last, by name, size, colour and style: a listing's page
+    // goes back and forth between a few fonts, several times a page.
+    struct TPrefijoFuente {
+        QString Nombre;
+        int Tamano = 0;
+        TColor Color = clBlack;
+        TFontStyles Estilo = 0;
+        QByteArray Texto;
+    };
+    std::vector<TPrefijoFuente> FPrefijos;
+    void HacerPrefijo();
     std::unique_ptr<TNumerosPdf> FNumeros;
     // A written page's content, emptied, for the next page (streaming only).
     QByteArray FFreeContent;
