@@ -133,8 +133,9 @@ const QString& TTextoInforme::TextoDe(QVariant valor) const
         FUltimoTexto.emplace();
     TUltimoTexto& u = *FUltimoTexto;
     FormatoInforme::FormatearValorEn(valor, Formato, u.Texto);
-    u.Valor = std::move(valor);
-    u.Formato = Formato;
+    u.Valor.swap(valor); // the last value goes with the argument
+    if (!MismoTexto(u.Formato, Formato))
+        u.Formato = Formato;
     u.Version = ++FVersiones;
     return u.Texto;
 }
