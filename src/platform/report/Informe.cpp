@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
@@ -85,8 +87,8 @@ namespace
 {
 
 // The same text, found at once when both share their characters (a value's text and the lines
-// made from it).
-bool MismoTexto(const QString& a, const QString& b)
+// made from it). Inline: a listing asks it several times a cell, mostly of texts shared.
+Q_ALWAYS_INLINE bool MismoTexto(const QString& a, const QString& b)
 {
     return a.size() == b.size() && (a.constData() == b.constData() || a == b);
 }
@@ -150,7 +152,17 @@ bool SinSaltos(const QString& texto)
     if (n == 0 || texto.front() == QLatin1Char(' ') || texto.back() == QLatin1Char(' '))
         return false;
     const QChar* c = texto.constData();
-    for (qsizetype i = 0; i < n; ++i) {
+    qsizetype i = 0;
+    // Four characters at a time while none is at or below the blank (a number's text has
+    // none): a lane below 0x21 sets its top bit in (x - 0x21 a lane) & ~x, and a lane above
+    // it sets none unless a lane below it did.
+    for (; i + 4 <= n; i += 4) {
+        std::uint64_t x = 0;
+        std::memcpy(&x, c + i, sizeof x);
+        if (((x - 0x0021002100210021ull) & ~x & 0x8000800080008000ull) != 0)
+            break;
+    }
+    for (; i < n; ++i) {
         // Most characters are above the blank: one comparison each.
         if (c[i].unicode() > u' ')
             continue;

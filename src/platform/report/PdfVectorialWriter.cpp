@@ -16,6 +16,10 @@
 #include <stdexcept>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace
 {
 
@@ -247,7 +251,25 @@ qsizetype EscribirEscapado(char* bytes, const QString& text)
     const auto anadir = [&](char c) { bytes[n++] = c; };
     anadir('(');
     const QChar* c16 = text.constData();
-    for (qsizetype i = 0; i < size; ++i) {
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Eight characters at a time while all are held as they are (most texts of a report): each
+    // within 0x20..0x7E (at most 0x5E past the blank, as an unsigned difference) and none a
+    // bracket or the backslash; they are their own bytes.
+    const __m128i blanco = _mm_set1_epi16(0x20), tramo = _mm_set1_epi16(0x5E);
+    const __m128i abre = _mm_set1_epi16('('), cierra = _mm_set1_epi16(')'), barra = _mm_set1_epi16('\\');
+    for (; i + 8 <= size; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c16 + i));
+        const __m128i fuera = _mm_subs_epu16(_mm_sub_epi16(v, blanco), tramo);
+        const __m128i escapar = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, abre), _mm_cmpeq_epi16(v, cierra)),
+                                             _mm_cmpeq_epi16(v, barra));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(fuera, escapar), _mm_setzero_si128())) != 0xFFFF)
+            break; // the rest one by one, from this group on
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(bytes + n), _mm_packus_epi16(v, v));
+        n += 8;
+    }
+#endif
+    for (; i < size; ++i) {
         char32_t c = c16[i].unicode();
         if (c < 0x80 && kTalCual[c]) {
             anadir(char(c));

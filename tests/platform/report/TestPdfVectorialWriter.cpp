@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace
 {
 
@@ -73,6 +75,33 @@ TEST_F(PdfVectorialWriter, EscapesTextInWindows1252)
     for (const Caso& c : casos)
         EXPECT_EQ(TPdfVectorialWriter::EscapeText(c.texto), QString::fromLatin1(c.esperado))
             << c.texto.toStdString();
+}
+
+// Texts are escaped eight characters at a time while they hold nothing to escape: a character
+// to escape is found at every place of a text, in a group of eight or in its tail, and the
+// edges of the characters held as they are (the blank and "~") stay as they are.
+TEST_F(PdfVectorialWriter, EveryCharacterIsEscapedWhereverItStands)
+{
+    struct Caso {
+        QString caracter;
+        const char* escapado;
+    } casos[] = {
+        {QStringLiteral("("), "\\("},   {QStringLiteral(")"), "\\)"},
+        {QStringLiteral("\\"), "\\\\"}, {QStringLiteral(" "), " "},
+        {QStringLiteral("~"), "~"},      {QString(QChar(0x7F)), "\\177"},
+        {QString(QChar(0x1F)), "\\037"}, {QStringLiteral("ñ"), "\\361"},
+        {QStringLiteral("€"), "\\200"}, {QStringLiteral("日"), "?"},
+    };
+    const QString relleno = QStringLiteral("Importe0123456789,5ab"); // 21 characters
+    for (const Caso& c : casos) {
+        for (int k = 0; k <= relleno.size(); ++k) {
+            const QString texto = relleno.left(k) + c.caracter + relleno.mid(k);
+            const QString esperado = QLatin1Char('(') + relleno.left(k) + QLatin1String(c.escapado) +
+                                     relleno.mid(k) + QLatin1Char(')');
+            EXPECT_EQ(TPdfVectorialWriter::EscapeText(texto), esperado) << k << " " << c.escapado;
+        }
+    }
+    EXPECT_EQ(TPdfVectorialWriter::EscapeText(relleno), QLatin1Char('(') + relleno + QLatin1Char(')'));
 }
 
 TEST_F(PdfVectorialWriter, DrawTextWritesBaselineFontAndColour)
@@ -154,6 +183,55 @@ TEST_F(PdfVectorialWriter, FontResourcesFollowNameAndStyle)
             << Contenido(w).at(0).toStdString();
     }
     EXPECT_EQ(TPdfVectorialWriter::BaseFontName(QStringLiteral("F8")), "Courier-BoldOblique");
+}
+
+// The writer keeps the operators of the last fonts: going back and forth between more fonts
+// than it keeps, each text begins as it does in a writer that has seen no font before.
+TEST_F(PdfVectorialWriter, TextsInFontsUsedBeforeBeginAsInANewWriter)
+{
+    struct Fuente {
+        QString nombre;
+        int tamano;
+        TColor color;
+        TFontStyles estilo;
+    };
+    const Fuente fuentes[] = {
+        {QStringLiteral("Arial"), 8, clBlack, 0},
+        {QStringLiteral("Arial"), 8, clBlack, TFontStyle::fsBold},
+        {QStringLiteral("Arial"), 12, clBlack, TFontStyle::fsBold},
+        {QStringLiteral("Arial"), 8, 0x800000, TFontStyle::fsBold},
+        {QStringLiteral("Arial"), 8, clWhite, TFontStyle::fsBold},
+        {QStringLiteral("Courier New"), 8, clBlack, 0},
+        {QStringLiteral("courier"), 8, clBlack, TFontStyle::fsItalic},
+        {QStringLiteral("Times"), 9, 0x0000FF, TFontStyle::fsUnderline},
+        {QStringLiteral("Times"), 9, 0x0000FF, TFontStyle::fsBold | TFontStyle::fsItalic},
+        {QStringLiteral("Arial"), 10, 0x00FF00, 0},
+    };
+    const auto texto = [](TPdfVectorialWriter& w, const Fuente& f) {
+        w.SetFont(f.nombre, f.tamano, f.color, f.estilo);
+        w.DrawText(10, 10, QStringLiteral("x"));
+    };
+    TPdfVectorialWriter w;
+    w.BeginPage(100, 100);
+    QStringList esperado;
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        for (const Fuente& f : fuentes) {
+            texto(w, f);
+            TPdfVectorialWriter nuevo;
+            nuevo.BeginPage(100, 100);
+            texto(nuevo, f);
+            esperado << Contenido(nuevo).at(0);
+        }
+        // The same fonts again, in the other order.
+        for (auto f = std::rbegin(fuentes); f != std::rend(fuentes); ++f) {
+            texto(w, *f);
+            TPdfVectorialWriter nuevo;
+            nuevo.BeginPage(100, 100);
+            texto(nuevo, *f);
+            esperado << Contenido(nuevo).at(0);
+        }
+    }
+    EXPECT_EQ(Contenido(w), esperado);
 }
 
 TEST_F(PdfVectorialWriter, SetFontWithEmptyNameAndSizeChangesOnlyColourAndStyle)
