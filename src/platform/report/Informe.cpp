@@ -154,8 +154,8 @@ bool SinSaltos(const QString& texto)
     const QChar* c = texto.constData();
     qsizetype i = 0;
     // Four characters at a time while none is at or below the blank (a number's text has
-    // none): a lane below 0x21 sets its top bit in (x - 0x21 a lane) & ~x, and a lane above
-    // it sets none unless a lane below it did.
+    // none): a lane under 0x21 sets its top bit in (x - 0x21 a lane) & ~x, and a lane of 0x21
+    // or more sets none unless a lane below it is under 0x21.
     for (; i + 4 <= n; i += 4) {
         std::uint64_t x = 0;
         std::memcpy(&x, c + i, sizeof x);
@@ -580,8 +580,8 @@ private:
 
     void Registro(TDataSet& dataSet)
     {
-        // The row is read into the storage of the record before the previous one.
-        // The record's values are found once for all its fields.
+        // The row is read into the storage of the record before the previous one, its values
+        // found once for all its fields.
         std::vector<QVariant>& fila = FContexto.Fila;
         const int campos = dataSet.FieldCount();
         fila.resize(size_t(campos));

@@ -197,9 +197,8 @@ void AnadirNumero(QByteArray& out, double value)
     out += QByteArrayView(texto, EscribirNumero(texto, value));
 }
 
-// The three components of a colour, as EscribirNumero writes them, a blank between them
-// (room for three numbers at `out`); answers the length.
-// `numero` writes one component as EscribirNumero does.
+// The three components of a colour, a blank between them (room for three numbers at `out`),
+// each written by `numero` as EscribirNumero writes it; answers the length.
 template <class Numero>
 int EscribirColor(char* out, TColor color, Numero&& numero)
 {
