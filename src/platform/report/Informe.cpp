@@ -404,6 +404,20 @@ void TTotalInforme::Reiniciar()
     FMinimo = FMaximo = QVariant();
 }
 
+// A listing adds up a dozen totals a record: the least and greatest are kept apart, for the
+// totals that show them.
+void TTotalInforme::Anadir(const QVariant& valor)
+{
+    const int tipo = valor.typeId();
+    if (tipo == QMetaType::Double)
+        FSuma += *static_cast<const double*>(valor.constData()); // what toDouble answers
+    else if (tipo == QMetaType::QString || FormatoInforme::EsNumero(valor))
+        FSuma += valor.toDouble();
+    // Only the least and greatest answer with them: a sum does not keep them for every record.
+    if (Funcion == TFuncionTotal::Minimo || Funcion == TFuncionTotal::Maximo)
+        AnadirExtremos(valor);
+}
+
 void TTotalInforme::Acumular(const TContextoInforme& contexto)
 {
     ++FCuenta;
@@ -416,15 +430,8 @@ void TTotalInforme::Acumular(const TContextoInforme& contexto)
         Anadir(FEvaluador->Evaluar(contexto));
 }
 
-void TTotalInforme::Anadir(const QVariant& valor)
+void TTotalInforme::AnadirExtremos(const QVariant& valor)
 {
-    if (valor.typeId() == QMetaType::Double)
-        FSuma += *static_cast<const double*>(valor.constData()); // what toDouble answers
-    else if (FormatoInforme::EsNumero(valor) || valor.typeId() == QMetaType::QString)
-        FSuma += valor.toDouble();
-    // Only the least and greatest answer with them: a sum does not keep them for every record.
-    if (Funcion != TFuncionTotal::Minimo && Funcion != TFuncionTotal::Maximo)
-        return;
     const bool numero = FormatoInforme::EsNumero(valor);
     const auto menor = [&](const QVariant& a, const QVariant& b) {
         return numero ? a.toDouble() < b.toDouble() : a.toString() < b.toString();

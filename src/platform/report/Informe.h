@@ -278,6 +278,7 @@ public:
 private:
     // One record's value into the sum, the least and the greatest.
     void Anadir(const QVariant& valor);
+    void AnadirExtremos(const QVariant& valor);
     std::optional<TEvaluadorExpresion> FEvaluador;
     // A total of a plain field reads it at its place in the record (found once per run), as
     // the field elements do: a listing adds up every numeric column twice per record.
