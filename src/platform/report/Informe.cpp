@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdint>
-#include <cstring>
 #include <unordered_map>
 #include <utility>
 
@@ -152,17 +150,7 @@ bool SinSaltos(const QString& texto)
     if (n == 0 || texto.front() == QLatin1Char(' ') || texto.back() == QLatin1Char(' '))
         return false;
     const QChar* c = texto.constData();
-    qsizetype i = 0;
-    // Four characters at a time while none is at or below the blank (a number's text has
-    // none): a lane under 0x21 sets its top bit in (x - 0x21 a lane) & ~x, and a lane of 0x21
-    // or more sets none unless a lane below it is under 0x21.
-    for (; i + 4 <= n; i += 4) {
-        std::uint64_t x = 0;
-        std::memcpy(&x, c + i, sizeof x);
-        if (((x - 0x0021002100210021ull) & ~x & 0x8000800080008000ull) != 0)
-            break;
-    }
-    for (; i < n; ++i) {
+    for (qsizetype i = 0; i < n; ++i) {
         // Most characters are above the blank: one comparison each.
         if (c[i].unicode() > u' ')
             continue;

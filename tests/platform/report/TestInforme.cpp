@@ -602,27 +602,6 @@ TEST_F(Informe, ALineThatFitsStaysWholeAndBlanksAreSingled)
             << c.texto.toStdString();
 }
 
-// A value is tested for line breaks four characters at a time: a break, a carriage return or
-// a double blank is found at every place of a text, inside a group of four or in its tail.
-TEST_F(Informe, ABreakIsFoundWhereverItStandsInAValue)
-{
-    const TFuenteInforme fuente;
-    const QString valor = QStringLiteral("1234567890,25"); // three groups of four and a tail
-    for (int k = 1; k < valor.size(); ++k) {
-        const QString izquierda = valor.left(k), derecha = valor.mid(k);
-        for (const QString& salto : {QStringLiteral("\n"), QStringLiteral("\r\n")})
-            EXPECT_EQ(TTextoInforme::PartirLineas(izquierda + salto + derecha, fuente, 500),
-                      (QStringList{izquierda, derecha}))
-                << k;
-        EXPECT_EQ(TTextoInforme::PartirLineas(izquierda + QStringLiteral("  ") + derecha, fuente, 500),
-                  QStringList{izquierda + QLatin1Char(' ') + derecha})
-            << k;
-        EXPECT_EQ(TTextoInforme::PartirLineas(izquierda + QLatin1Char('\t') + derecha, fuente, 500),
-                  QStringList{izquierda + QLatin1Char('\t') + derecha})
-            << k;
-    }
-}
-
 // A stretching wrapped value prints every line under the first and pushes the next row
 // down; one that does not stretch shows what fits in its box.
 TEST_F(Informe, WrappedValuesStretchTheirBand)
