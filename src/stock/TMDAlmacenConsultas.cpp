@@ -413,10 +413,10 @@ constexpr int kColumnasVentanaPostgres = kColumnasVentana + kColumnasFabricacion
 // article's lines or of a line's article by code, which costs SQLite a case-insensitive
 // comparison at every step, and one statement a window (each statement also takes and lets go
 // SQLite's read lock). No grouping either: PostgreSQL's grouping of the lines by line and then
-// by article, joined back to the articles, cost its server about a fifth of the window more
-// than these rows. What the rows leave pending is added up in C++ by the rules of their SQL
-// columns. Columnas: how many the statement has in all (the window's eight, or more for the
-// manufacturing reads' own on PostgreSQL).
+// by article, hash-joined back to the articles, cost its server more than sending these rows
+// (a window of 50 articles: 1.3 ms a statement against 1.0-1.15). What the rows leave pending
+// is added up in C++ by the rules of their SQL columns. Columnas: how many the statement has
+// in all (the window's eight, or more for the manufacturing reads' own on PostgreSQL).
 QString SqlVentana(const QString& EnLista, const QString& Stock, int Columnas)
 {
     const int mas = std::max(0, Columnas - kColumnasVentana);
