@@ -141,51 +141,6 @@ QString SqlColumnaPteEnviar(const TNombreTabla& T) { return SqlPendiente(SqlSuma
 
 QString SqlColumnaPteRecibir(const TNombreTabla& T) { return SqlPendiente(SqlSumaRecibida(T)); }
 
-namespace
-{
-// The lines of a condition with what was served of each, summed over the served lines joined
-// to them (one pass, no sub-select per line), and then what is pending of each line by the
-// rule above, added up by article. The inner rows keep the names the rule reads (alias L).
-// Each served column gives its own sum: Cantidad by the first (Servida), Cantidad2 by the
-// second (Servida2)...
-QString SqlPendientePorArticulo(const QString& Lineas, const QString& Clave, const QString& UnionServidas,
-                                const QStringList& ColumnasServidas, const QString& Condicion)
-{
-    QStringList pendientes, servidas;
-    for (int i = 0; i < ColumnasServidas.size(); ++i) {
-        const QString n = i == 0 ? QString() : QString::number(i + 1);
-        pendientes << QStringLiteral("SUM(%1) AS Cantidad%2").arg(SqlPendiente(QStringLiteral("L.Servida") + n), n);
-        servidas << QStringLiteral("COALESCE(SUM(%1), 0) AS Servida%2").arg(ColumnasServidas[i], n);
-    }
-    return QStringLiteral("SELECT L.CodigoArticulo, %1 FROM (SELECT %2,"
-                          " L.CodigoArticulo, L.Cantidad, L.Estado, %3"
-                          " FROM %4 WHERE %5 GROUP BY %2, L.CodigoArticulo, L.Cantidad, L.Estado) L"
-                          " GROUP BY L.CodigoArticulo")
-        .arg(pendientes.join(QStringLiteral(", ")), Clave, servidas.join(QStringLiteral(", ")),
-             Lineas + QLatin1Char(' ') + UnionServidas, Condicion);
-}
-} // namespace
-
-QString SqlPteEnviarPorArticuloEnAmbas(const TNombreTabla& T, const QString& Condicion)
-{
-    return SqlPendientePorArticulo(
-        T(QStringLiteral("LPEDIDO")) + QStringLiteral(" L"), QStringLiteral("L.NumeroRegistro, L.Linea"),
-        QStringLiteral("LEFT JOIN %1 A ON %2")
-            .arg(T(QStringLiteral("LALBARAN")), QLatin1String(kEnviosDeLaLinea)),
-        {QStringLiteral("A.Cantidad"), QStringLiteral("CASE WHEN %1 THEN A.Cantidad2 ELSE A.Cantidad END")
-                                           .arg(SqlEnviadaEnSegundaCantidad(T))},
-        Condicion);
-}
-
-QString SqlPteRecibirPorArticulo(const TNombreTabla& T, const QString& Condicion)
-{
-    return SqlPendientePorArticulo(
-        T(QStringLiteral("LPEDIDOC")) + QStringLiteral(" L"), QStringLiteral("L.NumeroPedido, L.Linea"),
-        QStringLiteral("LEFT JOIN %1 E ON %2")
-            .arg(T(QStringLiteral("LENTRADA")), QLatin1String(kRecepcionesDeLaLinea)),
-        {QStringLiteral("E.Cantidad")}, Condicion);
-}
-
 QString SqlCantidadPteEnviarPedido(const TNombreTabla& T, const QString& Orden, const QString& Linea)
 {
     return QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2 L"

@@ -52,19 +52,6 @@ QString SqlLineasCompraConRecibido(const TNombreTabla& T, const QString& Condici
 QString SqlColumnaPteEnviar(const TNombreTabla& T);
 // The quantity still to receive of a purchase-order line (alias L of LPEDIDOC), likewise.
 QString SqlColumnaPteRecibir(const TNombreTabla& T);
-// What is still to receive (purchase orders) of each article, over the lines of a condition on
-// L, grouped by article: rows CodigoArticulo, Cantidad. Each line counts by the same rule as the
-// columns above, what was received of it summed over the receipt lines joined to it (grouped,
-// not one sub-select per line).
-QString SqlPteRecibirPorArticulo(const TNombreTabla& T, const QString& Condicion);
-// What is still to ship (customer orders) of each article, likewise, counted both ways for a
-// caller that has each article's unit at hand (no search of every line's article): rows
-// CodigoArticulo, Cantidad (what was shipped counted in the first quantity) and Cantidad2 (in
-// the second when sales quantities are kept in the alternative unit outside orders, else the
-// first). By the rule of SqlColumnaEnviada, Cantidad2 is the article's figure when it has an
-// alternative sale unit, Cantidad when it has none.
-QString SqlPteEnviarPorArticuloEnAmbas(const TNombreTabla& T, const QString& Condicion);
-
 // One number of one line; Orden and Linea are the placeholders the caller binds ("?" or the
 // PostgreSQL parameter names).
 QString SqlCantidadEnviadaPedido(const TNombreTabla& T, const QString& Orden, const QString& Linea);

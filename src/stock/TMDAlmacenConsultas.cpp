@@ -12,6 +12,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -393,45 +395,49 @@ struct TPendientesLeidos
     double EnviarSegunda = 0;
 };
 
-// The kinds of row of the SQLite window statement, in its first column; the manufacturing
-// reads' parts follow, numbered from kFilaFabricacion.
+// The kinds of row of a window's statement, in its first column; the manufacturing reads'
+// parts follow, numbered from kFilaFabricacion.
 enum TFilaVentana { kFilaArticulo = 0, kFilaPedido = 1, kFilaCompra = 2, kFilaFabricacion = 3 };
 constexpr int kColumnasVentana = 8;
-// PostgreSQL's statement of a window: the articles' eleven columns, then the manufacturing reads'
-// own columns (up to five), which the articles' rows fill with typed nulls (a union's column
-// takes its type from its parts, and a column null in the first two parts would be a text).
-constexpr int kValoresVentanaPostgres = 11;
-constexpr int kColumnasVentanaPostgres = kValoresVentanaPostgres + 5;
+// On PostgreSQL the manufacturing reads' own columns (up to five) follow the window's eight,
+// their code second: a union's column takes its type from its parts, and the numbers of a
+// read would otherwise share a column with the articles' texts. The articles' rows fill them
+// with typed nulls (a column null in the first part would be a text), the lines' with nulls.
+constexpr int kColumnasFabricacionPostgres = 5;
+constexpr int kColumnasVentanaPostgres = kColumnasVentana + kColumnasFabricacionPostgres;
 
-// SQLite's statement of a window, before the parts of the manufacturing reads: the articles of
-// the condition with their stock (the balance sub-select of each, by the movements' index) and
+// A window's statement, before the parts of the manufacturing reads: the articles of the
+// condition with their stock (the balance sub-select of each, by the movements' index) and
 // their open customer-order and purchase-order lines, each read by the article index of its
 // table, with what was served of it (by the index of the served lines). No search of an
 // article's lines or of a line's article by code, which costs SQLite a case-insensitive
 // comparison at every step, and one statement a window (each statement also takes and lets go
-// the database's read lock). What the rows leave pending is added up in C++ by the rules of
-// their SQL columns.
-QString SqlVentanaSqlite(const QString& EnLista, const QString& Stock)
+// SQLite's read lock). No grouping either: PostgreSQL's grouping of the lines by line and then
+// by article, hash-joined back to the articles, cost its server more than sending these rows
+// (a window of 50 articles: 1.3 ms a statement against 1.0-1.15). What the rows leave pending
+// is added up in C++ by the rules of their SQL columns. Columnas: how many the statement has
+// in all (the window's eight, or more for the manufacturing reads' own on PostgreSQL).
+QString SqlVentana(const QString& EnLista, const QString& Stock, int Columnas)
 {
+    const int mas = std::max(0, Columnas - kColumnasVentana);
     return QStringLiteral("SELECT %1, AR.Codigo, AR.Comportamiento, AR.UnidadAlternativaCompra,"
-                          " AR.FactorConversionCompra, AR.UnidadAlternativaVenta, AR.FactorConversionVenta, (%4)"
+                          " AR.FactorConversionCompra, AR.UnidadAlternativaVenta, AR.FactorConversionVenta, (%4)%9"
                           " FROM ARTICULO AR WHERE AR.Codigo%7"
-                          " UNION ALL SELECT %2, L.CodigoArticulo, L.Estado, NULL, L.Cantidad, NULL, %5, %6"
+                          " UNION ALL SELECT %2, L.CodigoArticulo, NULL, NULL, L.Cantidad, NULL, %5, %6%10"
                           " FROM LPEDIDO L WHERE L.CodigoArticulo%7 AND L.Estado = 'Pendiente'"
-                          " UNION ALL SELECT %3, L.CodigoArticulo, L.Estado, NULL, L.Cantidad, NULL, NULL, %8"
+                          " UNION ALL SELECT %3, L.CodigoArticulo, NULL, NULL, L.Cantidad, NULL, NULL, %8%10"
                           " FROM LPEDIDOC L WHERE L.CodigoArticulo%7 AND L.Estado = 'Pendiente'")
         .arg(QString::number(kFilaArticulo), QString::number(kFilaPedido), QString::number(kFilaCompra),
              Stock, SqlEnviadaSegundaLinea(TablaSinPrefijo), SqlEnviadaLinea(TablaSinPrefijo), EnLista,
-             SqlSumaRecibida(TablaSinPrefijo));
+             SqlSumaRecibida(TablaSinPrefijo), QStringLiteral(", CAST(NULL AS double precision)").repeated(mas),
+             QStringLiteral(", NULL").repeated(mas));
 }
 } // namespace
 
 // The articles with their units and their stock (the balance sub-select for each, by the
 // movements' index) and what their documents leave pending, in one statement (one round trip
-// a window): on PostgreSQL what their open order lines leave to ship and to receive (the lines
-// grouped by article, joined back), on SQLite the lines' rows, added up here; on both the rows
-// of the manufacturing orders as further parts of the statement, added up here. The
-// availability from those.
+// a window): the rows of their open order lines and of their manufacturing orders, added up
+// here. The availability from those.
 QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringList& Codigos, bool Seguidos)
 {
     QHash<QString, TCifrasArticulo> cifras;
@@ -454,30 +460,12 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringLis
                   LowerCaseText(QStringLiteral("AR.Codigo"))
             : QStringLiteral("M.CodigoArticulo = AR.Codigo");
     const QString stock = SqlBalanceUltimo(QStringLiteral("MOVIMTO"), QStringLiteral("StockArticulo"), mismoArticulo);
-    QString sql;
     const int condiciones = 3; // the times the statement asks for the condition
-    if (postgres) {
-        const QString lineas =
-            QStringLiteral("L.CodigoArticulo") + enLista + QStringLiteral(" AND L.Estado = 'Pendiente'");
-        // What is to ship comes counted both ways, the article's unit choosing here (as on
-        // SQLite): the lines need no search of their article, which cost the server about as
-        // much as the rest of the window.
-        sql = QStringLiteral("SELECT %1, AR.Codigo, AR.Comportamiento, AR.UnidadAlternativaCompra,"
-                             " AR.FactorConversionCompra, AR.UnidadAlternativaVenta, AR.FactorConversionVenta,"
-                             " (%2), PE.Cantidad, PE.Cantidad2, PR.Cantidad%6 FROM ARTICULO AR LEFT JOIN (%3) PE"
-                             " ON PE.CodigoArticulo = AR.Codigo LEFT JOIN (%4) PR ON PR.CodigoArticulo = AR.Codigo"
-                             " WHERE AR.Codigo%5")
-                  .arg(QString::number(kFilaArticulo), stock, SqlPteEnviarPorArticuloEnAmbas(TablaSinPrefijo, lineas),
-                       SqlPteRecibirPorArticulo(TablaSinPrefijo, lineas), enLista,
-                       QStringLiteral(", CAST(NULL AS double precision)")
-                           .repeated(kColumnasVentanaPostgres - kValoresVentanaPostgres));
-    } else {
-        sql = SqlVentanaSqlite(enLista, stock);
-    }
-    const int columnaValores = postgres ? kValoresVentanaPostgres : 0;
+    const int columnas = postgres ? kColumnasVentanaPostgres : kColumnasVentana;
+    const QString sql = SqlVentana(enLista, stock, columnas);
+    const int columnaValores = postgres ? kColumnasVentana : 0;
     const QStringList fabricacion =
-        PartesPendientesArticulos(enLista, kFilaFabricacion, postgres ? kColumnasVentanaPostgres : kColumnasVentana,
-                                  LecturasFabricacionPresentes(), columnaValores);
+        PartesPendientesArticulos(enLista, kFilaFabricacion, columnas, LecturasFabricacionPresentes(), columnaValores);
     const TCodigosPedidos pedidos(codigos);
     const TUnidadesPendientes unidades(true);
     QHash<QString, TFactoresPendientes> factores;
@@ -516,15 +504,11 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringLis
                 if (!unidadVenta.isEmpty())
                     conUnidadVenta.insert(codigo);
                 factores.insert(codigo, FactoresDeUnidades(unidades, f.Text(3), c.FactorCompra, unidadVenta, c.FactorVenta));
-                if (postgres) {
-                    TPendientesLeidos& l = leidos[codigo];
-                    l.Cifras.PteEnviar = f.Double(8);
-                    l.EnviarSegunda = f.Double(9);
-                    l.Cifras.PteRecibir = f.Double(10);
-                }
                 return true;
             }
-            const QString estado = f.Text(2);
+            // Only pending lines are read, by the engine's comparison of their state (without
+            // regard to case, as the rule's SQL form compares it).
+            const QString estado = QStringLiteral("Pendiente");
             const double cantidad = f.Double(4);
             TPendientesLeidos& l = leidos[codigo];
             const double primera = CantidadPendienteLinea(estado, cantidad, f.Double(7));

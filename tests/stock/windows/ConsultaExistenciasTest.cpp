@@ -224,12 +224,18 @@ TEST_P(ConsultaExistencias, LasCifrasDeUnaVentanaSonLasDeCadaArticulo)
             Albaran(600 + i, 1, 300 + i, 1, 10);
         if (i % 4 == 1)
             LineaPedido(300 + i, 2, a, 7, "Previsto");
-        // Purchases: a line partly received, a finished one.
+        // A pending line whose state is written in another case: the state compares without
+        // regard to case, as every text column does.
+        if (i % 6 == 3)
+            LineaPedido(300 + i, 3, a, 5, "PENDIENTE");
+        // Purchases: a line partly received, a finished one, a pending one in another case.
         LineaCompra(300 + i, 1, a, 3 + i % 2);
         if (i % 2)
             Recepcion(300 + i, 1, 300 + i, 1, 1);
         if (i % 6 == 2)
             LineaCompra(300 + i, 2, a, 4, "Terminado");
+        if (i % 6 == 4)
+            LineaCompra(300 + i, 3, a, 2, "pendiente");
         // Manufacturing: an open order making the article, partly entered or finished by its
         // work parts, taking the next article as a component, partly consumed.
         Ejecutar("INSERT INTO OORDEN VALUES (?, 10, 1, ?, ?, 'Abierta')", {500 + i, a, 4 + i % 3});
@@ -273,7 +279,8 @@ TEST_P(ConsultaExistencias, LasCifrasDeUnaVentanaSonLasDeCadaArticulo)
         EXPECT_TRUE(algunoDeCadaCifra[k]) << "figure " << k << " is 0 for every article";
     EXPECT_DOUBLE_EQ(c.Fila(5).Existencia, 0); // kept without stock
     EXPECT_DOUBLE_EQ(c.Fila(0).PendienteEnviar, 0); // shipped beyond its quantity
-    EXPECT_DOUBLE_EQ(c.Fila(3).PendienteEnviar, 4); // 5 ordered, 1 shipped
+    EXPECT_DOUBLE_EQ(c.Fila(3).PendienteEnviar, 4 + 5); // 5 ordered, 1 shipped; 5 more "PENDIENTE"
+    EXPECT_DOUBLE_EQ(c.Fila(4).PendienteRecibir, 3 + 2); // 3 ordered; 2 more "pendiente"
 }
 
 // A movement without date or time is the article's earliest, as the movements' index keeps it:
