@@ -2385,6 +2385,19 @@ private:
     int m_row = 0;
 };
 
+// Hands the rows of PostgreSQL's answer held whole by the driver over to `row` (which answers
+// false to stop), then finishes the answer.
+template <typename F> void HandOverAnswer(QSqlQuery& answer, const QVector<TSqlColumn>& columns, const F& row)
+{
+    const auto finish = qScopeGuard([&] { answer.finish(); });
+    TPgAnswerRow current(answer, columns);
+    for (int i = 0; i < current.Rows(); ++i) {
+        current.At(i);
+        if (!row(current))
+            break;
+    }
+}
+
 } // namespace
 
 // SQLite's own statement, prepared on the connection's handle; false with the error kept.
@@ -2439,16 +2452,9 @@ bool TSqlConnection::ForEachRow(const QString& sql, const QVariantList& params,
             return d->Fail(r.error);
         if (columns)
             columns(TResultRow({}, r.columns));
-        if (!answer)
-            return true; // no read: no rows
-        const auto finish = qScopeGuard([&] { answer->finish(); });
-        TPgAnswerRow current(*answer, r.columns);
-        for (int i = 0; i < current.Rows(); ++i) {
-            current.At(i);
-            if (!row(current))
-                break;
-        }
-        return true;
+        if (answer)
+            HandOverAnswer(*answer, r.columns, row);
+        return true; // no answer: no read, no rows
     }
     TSqliteStatement s;
     s.api = TSqliteApi::Get();
@@ -2613,13 +2619,7 @@ bool ForEachTranslatedRow(TSqlConnection& connection, const QString& sql, const 
         return false;
     }
     if (answer) {
-        const auto finish = qScopeGuard([&] { answer->finish(); });
-        TPgAnswerRow current(*answer, r.columns);
-        for (int i = 0; i < current.Rows(); ++i) {
-            current.At(i);
-            if (!row(current))
-                break;
-        }
+        HandOverAnswer(*answer, r.columns, row);
         return true;
     }
     for (const QVector<QVariant>& values : r.rows)
