@@ -2041,6 +2041,11 @@ bool TKeepMissingTables::Active()
 
 TSqlResult TSqlConnection::Execute(const QString& sql, const QVariantList& params)
 {
+    return ExecuteTranslated(sql, params, false);
+}
+
+TSqlResult TSqlConnection::ExecuteTranslated(const QString& sql, const QVariantList& params, bool handBack)
+{
     if (!d->open) {
         TSqlResult r;
         r.ok = false;
@@ -2079,10 +2084,17 @@ TSqlResult TSqlConnection::Execute(const QString& sql, const QVariantList& param
     d->Count(sql);
     if (!tr.procedure.isEmpty() && d->params.engine == TSqlEngine::SQLite)
         return d->RunProcedure(tr, params);
-    r = d->Run(tr.sql, params, &tr);
+    // The request is taken by the statement's own run (the layer's savepoints go apart).
+    const auto run = [&] {
+        d->handBackAnswer = handBack;
+        TSqlResult result = d->Run(tr.sql, params, &tr);
+        d->handBackAnswer = false;
+        return result;
+    };
+    r = run();
     QStringList made;
     while (!r.ok && CreateTableOfError(*this, r.error, made))
-        r = d->Run(tr.sql, params, &tr);
+        r = run();
     if (IsDefinition(sql))
         d->ForgetTables();
     return r;
@@ -2297,8 +2309,23 @@ public:
             return QString();
         return QString::fromUtf8(PQgetvalue(m_result, m_row, c), PQgetlength(m_result, m_row, c));
     }
+    // A text, an int or a double made as the driver makes it (a null as a null of the column's
+    // type); anything else, or a number the driver reads its own way, from the driver.
     QVariant Value(int c) const override
     {
+        const TKind k = m_result ? Kind(c) : TKind::Other;
+        if (k == TKind::Text || k == TKind::Int || k == TKind::Double) {
+            if (PQgetisnull(m_result, m_row, c))
+                return QVariant(QMetaType(m_columns[c].type));
+            if (k == TKind::Text)
+                return QString::fromUtf8(PQgetvalue(m_result, m_row, c), PQgetlength(m_result, m_row, c));
+            qint64 w;
+            double d;
+            if (k == TKind::Int && Whole(c, w))
+                return QVariant(int(w));
+            if (k == TKind::Double && Number(c, d))
+                return QVariant(d);
+        }
         if (m_q.at() != m_row)
             m_q.seek(m_row);
         return m_q.value(c);
@@ -2358,6 +2385,19 @@ private:
     int m_row = 0;
 };
 
+// Hands the rows of PostgreSQL's answer held whole by the driver over to `row` (which answers
+// false to stop), then finishes the answer.
+template <typename F> void HandOverAnswer(QSqlQuery& answer, const QVector<TSqlColumn>& columns, const F& row)
+{
+    const auto finish = qScopeGuard([&] { answer.finish(); });
+    TPgAnswerRow current(answer, columns);
+    for (int i = 0; i < current.Rows(); ++i) {
+        current.At(i);
+        if (!row(current))
+            break;
+    }
+}
+
 } // namespace
 
 // SQLite's own statement, prepared on the connection's handle; false with the error kept.
@@ -2412,16 +2452,9 @@ bool TSqlConnection::ForEachRow(const QString& sql, const QVariantList& params,
             return d->Fail(r.error);
         if (columns)
             columns(TResultRow({}, r.columns));
-        if (!answer)
-            return true; // no read: no rows
-        const auto finish = qScopeGuard([&] { answer->finish(); });
-        TPgAnswerRow current(*answer, r.columns);
-        for (int i = 0; i < current.Rows(); ++i) {
-            current.At(i);
-            if (!row(current))
-                break;
-        }
-        return true;
+        if (answer)
+            HandOverAnswer(*answer, r.columns, row);
+        return true; // no answer: no read, no rows
     }
     TSqliteStatement s;
     s.api = TSqliteApi::Get();
@@ -2574,11 +2607,20 @@ bool ForEachTranslatedRow(TSqlConnection& connection, const QString& sql, const 
             return ok;
         }
     }
-    const TSqlResult r = connection.Execute(sql, params);
+    // PostgreSQL's rows are read from the answer the driver holds whole (TPgAnswerRow), as
+    // Execute would give them (the same columns, names and values), without a variant made of
+    // every value first.
+    const bool pg = connection.Engine() == TSqlEngine::PostgreSQL;
+    const TSqlResult r = connection.ExecuteTranslated(sql, params, pg);
+    const std::shared_ptr<QSqlQuery> answer = std::exchange(connection.d->answer, nullptr);
     if (!r.ok) {
         if (error)
             *error = r.error;
         return false;
+    }
+    if (answer) {
+        HandOverAnswer(*answer, r.columns, row);
+        return true;
     }
     for (const QVector<QVariant>& values : r.rows)
         if (!row(TResultRow(values, r.columns)))

@@ -104,6 +104,7 @@ enum class TStatementFailure { Alone, WholeTransaction };
 
 class TSqlConnectionPrivate;
 class TSqlCatalogue;
+class TSqlTypedRow;
 class TSqlTranslator;
 
 class TSqlConnection {
@@ -216,6 +217,12 @@ public:
     qint64 Exchanges() const;
 
 private:
+    // Execute's road. On PostgreSQL, HandBack leaves a read's answer whole in the driver's
+    // result, for its rows to be read from there (ForEachTranslatedRow) instead of as variants.
+    TSqlResult ExecuteTranslated(const QString& sql, const QVariantList& params, bool handBack);
+    friend bool ForEachTranslatedRow(TSqlConnection&, const QString&, const QVariantList&,
+                                     const std::function<bool(const TSqlTypedRow&)>&, QString*);
+
     std::unique_ptr<TSqlConnectionPrivate> d;
 };
 

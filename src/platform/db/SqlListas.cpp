@@ -18,6 +18,29 @@ bool EsNulo(const QVariant& v)
     return v.isNull() || !v.isValid() || (v.typeId() == QMetaType::QString && v.toString().isNull());
 }
 
+// The significant digits of a number's text ("-0.00125" has 3, "1.5e+20" 2, "120" 3: a whole
+// number's trailing zeros are digits the text writes).
+int CifrasSignificativas(const char* Desde, const char* Hasta)
+{
+    int cifras = 0;
+    bool empezado = false;
+    for (const char* p = Desde; p != Hasta && *p != 'e'; ++p) {
+        if (*p < '0' || *p > '9')
+            continue;
+        empezado = empezado || *p != '0';
+        cifras += empezado;
+    }
+    return cifras;
+}
+
+// A whole number as digits, without a text of its own.
+void AnadirEntero(QString& a, qlonglong x)
+{
+    char texto[24];
+    const auto fin = std::to_chars(texto, texto + sizeof texto, x).ptr;
+    a += QLatin1String(texto, fin);
+}
+
 // A number for a decimal column, written as the server writes a double it turns into a decimal
 // (its 15 significant digits, "%.15g"): the server reads the decimal from that text at once,
 // instead of reading a double and writing and reading that text itself, and stores the same.
@@ -31,7 +54,16 @@ void AnadirDecimal(QString& a, double x)
         a += x < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
         return;
     }
+    // The shortest text that reads back as the double names the same decimal as its 15
+    // significant digits when it has no more of them (the double is nearer to it than half a
+    // step of the fifteenth digit), and costs a fraction of writing those digits: most amounts
+    // are short.
     char texto[32];
+    const auto corto = std::to_chars(texto, texto + sizeof texto, x);
+    if (corto.ec == std::errc() && CifrasSignificativas(texto, corto.ptr) <= 15) {
+        a += QLatin1String(texto, corto.ptr);
+        return;
+    }
     const auto [fin, error] = std::to_chars(texto, texto + sizeof texto, x, std::chars_format::general, 15);
     a += error == std::errc() ? QLatin1String(texto, fin) : QString::number(x, 'g', 15);
 }
@@ -98,7 +130,7 @@ void AnadirElemento(QString& a, const QVariant& v, bool Decimal)
     case QMetaType::UInt:
     case QMetaType::ULongLong:
     case QMetaType::Short:
-        a += QString::number(v.toLongLong());
+        AnadirEntero(a, v.toLongLong());
         return;
     case QMetaType::Bool:
         a += v.toBool() ? QStringLiteral("true") : QStringLiteral("false");

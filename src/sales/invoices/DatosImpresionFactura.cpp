@@ -387,7 +387,14 @@ QString TDatosImpresionFactura::ColumnasMaestro(const QString& Tabla)
 {
     // A delivery note's row is read for each note of the run, and these are all the print data
     // ask of it (the header's note fields, the lines' dates, order references, customers and
-    // currencies); the other masters are read whole.
+    // currencies); a customer's, for each customer of a window, these (its code, copies,
+    // supplier code, instructions and language, of its 86 columns); the other masters are read
+    // whole.
+    static const QStringList cliente{QStringLiteral("Codigo"), QStringLiteral("CopiasFactura"),
+                                     QStringLiteral("CodigoProveedor"), QStringLiteral("Instrucciones"),
+                                     QStringLiteral("Idioma")};
+    if (Tabla == QLatin1String("CLIENTE"))
+        return ColumnasLeidas(m_empresa, Tabla, cliente);
     static const QStringList albaran{
         QStringLiteral("NumeroAlbaran"),    QStringLiteral("Fecha"),         QStringLiteral("CodigoCliente"),
         QStringLiteral("CodigoMoneda"),     QStringLiteral("SuPedido"),      QStringLiteral("CodigoTransporte"),

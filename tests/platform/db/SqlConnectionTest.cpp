@@ -721,8 +721,10 @@ TEST_P(SqlConnectionTest, ReadsGiveEveryRowAsWrittenWhileOtherStatementsRun)
 }
 
 // A typed streamed read in the original dialect gives every value, null and column as a plain
-// read gives them (dates as dates, repeated dates too, computed columns typed by their values),
-// stops early when asked, and reports a failing statement in the connection's words.
+// read gives them (dates as dates, repeated dates too, computed columns typed by their values;
+// on PostgreSQL, read from the driver's answer, the columns' names as spelt), counts one
+// statement, lets each row run another statement, stops early when asked, and reports a
+// failing statement in the connection's words.
 TEST_P(SqlConnectionTest, TypedStreamedReadGivesWhatExecuteGives)
 {
     CreateClientes();
@@ -746,6 +748,8 @@ TEST_P(SqlConnectionTest, TypedStreamedReadGivesWhatExecuteGives)
         QVector<TSqlColumn> columnas;
         QList<QVector<QVariant>> filas;
         QString error;
+        const qint64 antes = c->StatementCount();
+        qint64 otras = 0;
         ASSERT_TRUE(ForEachTranslatedRow(*c, caso.sql, caso.valores, [&](const TSqlTypedRow& f) {
             if (columnas.isEmpty())
                 for (int i = 0; i < f.ColumnCount(); ++i)
@@ -754,11 +758,17 @@ TEST_P(SqlConnectionTest, TypedStreamedReadGivesWhatExecuteGives)
             for (int i = 0; i < f.ColumnCount(); ++i)
                 fila << f.Value(i);
             filas << fila;
+            EXPECT_EQ(c->Execute("SELECT COUNT(*) FROM CLIENTE").rows.value(0).value(0).toInt(), 5);
+            ++otras;
             return true;
         }, &error)) << qPrintable(error);
+        EXPECT_EQ(c->StatementCount() - antes, 1 + otras);
         ASSERT_EQ(filas.size(), esperado.rows.size());
         for (int i = 0; i < columnas.size(); ++i) {
             EXPECT_EQ(columnas[i].name.toLower(), esperado.columns[i].name.toLower());
+            if (Pg()) {
+                EXPECT_EQ(columnas[i].name, esperado.columns[i].name);
+            }
             if (columnas[i].type != QMetaType::UnknownType) {
                 EXPECT_EQ(columnas[i].type, esperado.columns[i].type) << i;
             }
@@ -1100,8 +1110,9 @@ TEST(BoundListArrays, DatesAsQtWritesThem)
 
 // A decimal column stores a number sent as "numeric" exactly as it stores the same number sent
 // as a double: the server keeps 15 significant digits of a double it turns into a decimal, and
-// the client writes those digits itself. The cases need more digits than 15, land half-way at the
-// column's last decimal, or are whole numbers beyond a double's exact digits.
+// the client writes those digits itself (the shortest text of the double when it has no more). The
+// cases need more digits than 15, land half-way at the column's last decimal, are whole numbers
+// beyond a double's exact digits, or have a shortest text of 15 digits, of 16, or of a few.
 TEST_P(SqlConnectionTest, BoundListsStoreNumbersInDecimalColumnsAsDoublesWould)
 {
     ASSERT_TRUE(c->ExecuteNative("CREATE TABLE DECIMALES (Codigo integer PRIMARY KEY, Valor DECIMAL(28,8), "
@@ -1114,6 +1125,9 @@ TEST_P(SqlConnectionTest, BoundListsStoreNumbersInDecimalColumnsAsDoublesWould)
                                1e-300,              99999999999.99999,
                                -1234567.891,        QVariant(qint64(1234567890123456789)),
                                QVariant(int(-7)),   QVariant(float(0.1f)),
+                               123456789012.345,    1234567890123.456,
+                               -0.000123456789012345, 12.25,
+                               1e15,                0.1,
                                QVariant()};
     for (const auto& [desde, tipo] : {std::pair{100, "float8"}, std::pair{200, "numeric"}}) {
         TFilasLista filas;

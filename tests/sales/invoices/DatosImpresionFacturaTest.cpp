@@ -559,6 +559,44 @@ TEST_P(DatosCabecera, CamposDeLosAlbaranes)
     EXPECT_EQ(Lineas(100, "NumeroAlbaran, SuPedido"), QStringList({"11|P-11", "12|P-12"}));
 }
 
+// What the header and the run take from each customer's row, read with the window's: the copies,
+// the supplier code and the print format its instructions name; a customer that takes its
+// invoices by e-mail only is printed by a run for e-mail alone. Each value is the customer's own
+// (a customer's column the read left out would leave it empty).
+TEST_P(DatosCabecera, CamposDelCliente)
+{
+    Ejecutar("UPDATE CLIENTE SET Instrucciones = ? WHERE Codigo = 1", {"ImpresoFactura=FX1\r\nImpresoFacturaEMail=FE1"});
+    Insertar("CLIENTE", {{"Codigo", 2}, {"Nombre", "Cliente Dos"}, {"Origen", "Nacional"}, {"CodigoMoneda", 1},
+                         {"CodigoFPago", 3}, {"CopiasFactura", 3}, {"CodigoProveedor", "PRV-2"},
+                         {"Instrucciones", "TipoEmisionFactura=E-Mail\r\nImpresoFacturaEMail=FE2"}});
+    Factura(40);
+    Factura(41, {{"CodigoCliente", 2}, {"Nombre", "Cliente Dos"}});
+    const struct {
+        bool papel, correo;
+        const char* impresora;
+        int factura, copias;
+        const char *proveedor, *impreso;
+    } casos[] = {
+        {true, false, "", 40, 2, "PRV-9", "FX1"},
+        {false, true, "PDF:x.pdf", 41, 3, "PRV-2", "FE2"},
+        {true, true, "PDF:x.pdf", 40, 2, "PRV-9", "FE1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.factura);
+        TAjustesImpresionFactura a;
+        a.Emisiones.Normal = c.papel;
+        a.Emisiones.EMail = c.correo;
+        a.ImpresoraIncondicional = c.impresora;
+        ASSERT_EQ(Generar(a), TResultadoDatosFactura::Completo) << qPrintable(datos->Error());
+        const QVariantMap h = Cabecera(c.factura);
+        EXPECT_EQ(h["NumeroCopias"].toInt(), c.copias);
+        EXPECT_EQ(h["CodigoProveedor"].toString(), c.proveedor);
+        EXPECT_EQ(h["CodigoImpreso"].toString(), c.impreso);
+        EXPECT_EQ(datos->FacturasGeneradas(), c.papel && c.correo ? 2 : 1);
+        datos.reset();
+    }
+}
+
 INSTANTIATE_FOR_ENGINES(DatosCabecera);
 
 class DatosLineas : public DatosImpresionFacturaTest
