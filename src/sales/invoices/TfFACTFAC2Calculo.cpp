@@ -552,7 +552,7 @@ void TCalculoFacturacionLotes::ClasificarAlbaranes()
     sql += porPedido ? QStringLiteral(" GROUP BY A.NumeroAlbaran, A.CodigoCliente, L.NumeroRegistro "
                                       "ORDER BY A.NumeroAlbaran, COALESCE(L.NumeroRegistro, 0)")
                      : QStringLiteral(" GROUP BY A.NumeroAlbaran, A.CodigoCliente ORDER BY A.NumeroAlbaran");
-    const TSqlResult candidatos = Conexion().Execute(sql, m_albaranes.Valores + m_suPedido.Valores);
+    const TSqlResult candidatos = ExecuteRead(Conexion(), sql, m_albaranes.Valores + m_suPedido.Valores);
     if (!candidatos.ok) {
         MensajeAviso(QStringLiteral("¡No es posible ejecutar la sentencia SQL. Motivo: ") + candidatos.error);
         return;
