@@ -418,8 +418,13 @@ void TCalculoFacturacionLotes::LeerLineasNotas(QList<int> Notas, bool Completas)
     // The invoice's customer name is the note's: converted once for its lines.
     int notaNombre = 0;
     QString nombreNota;
+    // The answer comes in note order: the note's list is looked up when the note changes, not
+    // at every line.
+    QList<TLineaNota>* lineasNota = nullptr;
+    int notaLineas = 0;
     for (const QVariantList& trozo : TrozosLista(Notas)) {
         QHash<int, QList<TLineaNota>> leidas;
+        lineasNota = nullptr;
         std::map<int, QVector<QVariant>> cabeceras;
         QList<QVector<QVariant>> paraMotor;
         QString error;
@@ -460,7 +465,11 @@ void TCalculoFacturacionLotes::LeerLineasNotas(QList<int> Notas, bool Completas)
                 l.SuPedido = f.Text(14);
                 l.NumeroRegistro = int(f.Int(16));
                 l.NombreCliente = central ? f.Text(17) : l.NombreClienteFactura;
-                leidas[nota] << std::move(l);
+                if (!lineasNota || nota != notaLineas) {
+                    lineasNota = &leidas[nota];
+                    notaLineas = nota;
+                }
+                *lineasNota << std::move(l);
                 return true;
             },
             &error);
