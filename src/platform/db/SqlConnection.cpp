@@ -309,9 +309,12 @@ bool BindsAsItIs(const QVariant& v)
 bool SameBoundValue(const QVariant& v, const QVariant& previous)
 {
     const int type = v.typeId();
-    if (type != previous.typeId() || v.isNull() != previous.isNull())
+    if (type != previous.typeId())
         return false;
-    if (v.isNull())
+    const bool null = v.isNull();
+    if (null != previous.isNull())
+        return false;
+    if (null)
         return true;
     switch (type) {
     case QMetaType::Double: {

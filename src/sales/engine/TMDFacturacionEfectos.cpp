@@ -31,7 +31,7 @@ QDate DiaDelMes(const QDate& Fecha, int Dia)
 
 bool EnDia(const QDate& Fecha, int Dia) { return Dia >= 1 && Fecha.day() == DiaDelMes(Fecha, Dia).day(); }
 
-QDateTime Dia(const QDate& Fecha) { return QDateTime(Fecha, QTime(0, 0)); }
+QDateTime Dia(const QDate& Fecha) { return FechaHoraLocal(Fecha, QTime(0, 0)); }
 
 // What one calculation reads of the invoice, its terms and its customer.
 struct TFacturaEfectos

@@ -135,8 +135,7 @@ QStringList NombresColumnas(TSqlConnection& Conexion, const QString& Tabla)
 
 bool MenorClaveTemporal(const TfFACTFAC3::TFilaTemporal& a, const TfFACTFAC3::TFilaTemporal& b)
 {
-    return std::tie(a.ControlDeshacer, a.NumeroFactura, a.CodigoCliente, a.SuPedido, a.NumeroAlbaran, a.Linea) <
-           std::tie(b.ControlDeshacer, b.NumeroFactura, b.CodigoCliente, b.SuPedido, b.NumeroAlbaran, b.Linea);
+    return TfFACTFAC3::TFilaTemporal::MenorClave(a, b);
 }
 
 TCalculoFacturacionLotes::TCalculoFacturacionLotes(const TSeleccionFacturacion& Seleccion, TXOQDatabase* Database,
