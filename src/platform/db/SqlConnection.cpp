@@ -289,14 +289,32 @@ QVariant BindValue(const QVariant& v, TSqlEngine engine)
     return dt;
 }
 
+// Whether BindValue gives `v` back as it is (no date, time or truth value to convert): such a
+// value is bound without the copy.
+bool BindsAsItIs(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::Bool:
+        return false;
+    default:
+        return true;
+    }
+}
+
 // Whether `v` binds exactly as `previous` did: the same type and the same value, bit for bit
 // (0.0 and -0.0 are not one number here); types without a plain comparison never are.
 bool SameBoundValue(const QVariant& v, const QVariant& previous)
 {
     const int type = v.typeId();
-    if (type != previous.typeId() || v.isNull() != previous.isNull())
+    if (type != previous.typeId())
         return false;
-    if (v.isNull())
+    const bool null = v.isNull();
+    if (null != previous.isNull())
+        return false;
+    if (null)
         return true;
     switch (type) {
     case QMetaType::Double: {
@@ -2512,9 +2530,10 @@ bool TSqlConnection::ExecuteForRows(const QString& sql, int parameters, int coun
         for (int k = 0; k < parameters; ++k) {
             if (i > 0 && SameBoundValue(values[k], bound[k]))
                 continue;
-            if (!s.api->Bind(s.st, k + 1, BindValue(values[k], d->params.engine)))
+            const QVariant& v = values[k];
+            if (!(BindsAsItIs(v) ? s.api->Bind(s.st, k + 1, v) : s.api->Bind(s.st, k + 1, BindValue(v, d->params.engine))))
                 return d->FailSqlite(SQLITE_RANGE);
-            bound[k] = values[k];
+            bound[k] = v;
         }
         const int rc = s.api->step(s.st);
         s.api->reset(s.st);

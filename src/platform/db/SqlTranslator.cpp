@@ -69,6 +69,39 @@ QString OneCharText(QChar c)
     return c.unicode() < 128 ? ascii[c.unicode()] : QString(c);
 }
 
+// Where a bound list that fills the whole of an IN's parentheses ends ("IN (?, ?, ?)": the
+// index after its last marker), or -1. Such a list is read as one marker token whose text is the
+// list as written (what its markers, commas and spaces would write one by one): every walk over
+// a statement's tokens then passes a list of hundreds of markers as one.
+int FinListaLigada(const QString& s, int i, const QVector<Tok>& antes)
+{
+    qsizetype k = antes.size() - 1;
+    while (k >= 0 && antes[k].kind == K::Space)
+        --k;
+    if (k < 0 || !antes[k].Is("("))
+        return -1;
+    --k;
+    while (k >= 0 && antes[k].kind == K::Space)
+        --k;
+    if (k < 0 || !antes[k].IsWord("IN"))
+        return -1;
+    const int n = int(s.size());
+    int fin = i + 1, j = i + 1, marcadores = 1;
+    for (;;) {
+        while (j < n && s[j].isSpace())
+            ++j;
+        if (j >= n || s[j] != QLatin1Char(','))
+            return j < n && s[j] == QLatin1Char(')') && marcadores > 1 ? fin : -1;
+        ++j;
+        while (j < n && s[j].isSpace())
+            ++j;
+        if (j >= n || s[j] != QLatin1Char('?'))
+            return -1;
+        fin = ++j;
+        ++marcadores;
+    }
+}
+
 QVector<Tok> Tokenize(const QString& s)
 {
     QVector<Tok> out;
@@ -153,6 +186,12 @@ QVector<Tok> Tokenize(const QString& s)
                 ++i;
             out.push_back({K::Word, s.mid(start, i - start)});
         } else if (c == '?') {
+            const int fin = FinListaLigada(s, i, out);
+            if (fin > i) {
+                out.push_back({K::Param, s.mid(i, fin - i)});
+                i = fin;
+                continue;
+            }
             ++i;
             out.push_back({K::Param, QStringLiteral("?")});
         } else if (c == '@') {

@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <stdexcept>
 #include <unordered_map>
@@ -46,6 +47,28 @@ const QString& ClaveCampo(const char* Nombre)
         clave.Clave = QString::fromLatin1(Nombre).toUpper();
     }
     return clave.Clave;
+}
+
+// A local date-time from its fields, the last few made kept: building one looks the time zone
+// up (a file check each time), and a run's notes mostly share their dates and times.
+QDateTime FechaHoraLocal(const QDate& Fecha, const QTime& Hora)
+{
+    struct THecha
+    {
+        bool Hecha = false;
+        QDate Fecha;
+        QTime Hora;
+        QDateTime Valor;
+    };
+    thread_local std::array<THecha, 4> hechas;
+    thread_local size_t siguiente = 0;
+    for (const THecha& h : hechas)
+        if (h.Hecha && h.Fecha == Fecha && h.Hora == Hora)
+            return h.Valor;
+    THecha& h = hechas[siguiente];
+    siguiente = (siguiente + 1) % hechas.size();
+    h = {true, Fecha, Hora, QDateTime(Fecha, Hora)};
+    return h.Valor;
 }
 
 TFilasResultado::TFilasResultado(const TSqlResult& Resultado, bool Mayusculas) : m_resultado(Resultado)

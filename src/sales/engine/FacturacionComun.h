@@ -30,6 +30,9 @@ inline void PonerCampo(QVariantMap& Fila, const char* Nombre, const QVariant& Va
 {
     Fila.insert(ClaveCampo(Nombre), Valor);
 }
+// A local date-time from its fields, the last few made kept: building one looks the time zone
+// up (a file check each time), and a batch's notes and invoices mostly share their dates.
+QDateTime FechaHoraLocal(const QDate& Fecha, const QTime& Hora);
 // The rows of one answer as maps of named values (upper-cased names when asked). The names are
 // put in the maps' key order once for all the rows, so each row's map grows at its end instead
 // of being searched for every column (rows of a hundred columns spent more in those comparisons

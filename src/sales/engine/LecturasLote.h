@@ -6,6 +6,7 @@
 #include "platform/db/SqlListas.h"
 #include "sales/engine/TMDFacturacion.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -16,4 +17,5 @@ struct TMDFacturacion::TLecturasLote
     QSet<QString> Tablas;
     QHash<int, int> Decimales;
     QHash<QString, QList<TColumnaLista>> ColumnasLista; // by table and column list
+    QHash<QDateTime, int> Ejercicios;                   // the fiscal year of each date asked
 };

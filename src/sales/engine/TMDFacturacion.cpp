@@ -10,6 +10,7 @@
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
+#include "platform/db/SqlTypedRows.h"
 #include "sales/engine/FacturacionComun.h"
 #include "sales/engine/ServiciosTributariosVentas.h"
 #include "sales/engine/TotalesVenta.h"
@@ -40,7 +41,9 @@ TSqlConnection& TMDFacturacion::Conexion() const { return m_db->Conexion(); }
 
 TSqlResult TMDFacturacion::Ejecutar(const QString& Sql, const QVariantList& Valores) const
 {
-    return Conexion().Execute(Sql, Valores);
+    // A read straight from the engine on SQLite, typed as Execute types it: a batch's list reads
+    // (its customers, the notes' state) bind hundreds of values, each through Qt's driver else.
+    return ExecuteRead(Conexion(), Sql, Valores);
 }
 
 bool TMDFacturacion::Consultar(const QString& Sql, const QVariantList& Valores, QVariant& Resultado) const

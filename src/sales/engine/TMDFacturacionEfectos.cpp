@@ -31,7 +31,7 @@ QDate DiaDelMes(const QDate& Fecha, int Dia)
 
 bool EnDia(const QDate& Fecha, int Dia) { return Dia >= 1 && Fecha.day() == DiaDelMes(Fecha, Dia).day(); }
 
-QDateTime Dia(const QDate& Fecha) { return QDateTime(Fecha, QTime(0, 0)); }
+QDateTime Dia(const QDate& Fecha) { return FechaHoraLocal(Fecha, QTime(0, 0)); }
 
 // What one calculation reads of the invoice, its terms and its customer.
 struct TFacturaEfectos
@@ -177,9 +177,18 @@ void TMDFacturacion::TLoteVencimientos::LeerClientes(const QList<int>& Clientes)
 
 int TMDFacturacion::GetEjercicio(const QDateTime& Fecha)
 {
+    // A batch asks once per date (its invoices mostly share theirs), as its reads are kept.
+    if (m_lote) {
+        const auto it = m_lote->Ejercicios.constFind(Fecha);
+        if (it != m_lote->Ejercicios.constEnd())
+            return *it;
+    }
     AsegurarTabla(QStringLiteral("PARACONT"));
     const TSqlResult r = LeerEnLote(QStringLiteral("SELECT dbo.fnTelvan_GetEjercicio(?)"), {Fecha});
-    return r.ok && !r.rows.isEmpty() && !r.rows[0].isEmpty() ? r.rows[0][0].toInt() : 0;
+    const int ejercicio = r.ok && !r.rows.isEmpty() && !r.rows[0].isEmpty() ? r.rows[0][0].toInt() : 0;
+    if (m_lote && r.ok)
+        m_lote->Ejercicios.insert(Fecha, ejercicio);
+    return ejercicio;
 }
 
 QString TMDFacturacion::GestionEfectosNegativos(bool& Ok)

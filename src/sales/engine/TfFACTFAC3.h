@@ -52,6 +52,9 @@ public:
         TImporte Importe; // in the base currency
         QString Seleccionado;
         int CodigoClienteFactura = 0;
+        // The work table's key order: ControlDeshacer, NumeroFactura, CodigoCliente, SuPedido,
+        // NumeroAlbaran, Linea.
+        static bool MenorClave(const TFilaTemporal& a, const TFilaTemporal& b);
     };
 
     // The copy of a note line an invoice takes: its LALBARAN row as read (or the columns of it

@@ -394,12 +394,29 @@ bool TfFACTFAC3::InsertarCabeceras(const QList<TEscritaEnGrupo>& Escritas)
     QHash<QString, int> posiciones;
     for (int k = 0; k < n; ++k)
         posiciones.insert(columnas[k], k);
+    // The previous header's keys with their places: the next header's keys are mostly the very
+    // same texts (shared with the code's names and a read's column names) in the same order,
+    // known by their text's address without hashing them. A kept key holds its text, so an
+    // address seen again is that same text.
+    QVector<std::pair<QString, int>> vistas;
     QVector<const QVariant*> valores(n);
     for (const TEscritaEnGrupo& e : Escritas) {
         const QVariantMap& campos = e.Factura->Campos;
         valores.fill(nullptr);
-        for (auto it = campos.constBegin(); it != campos.constEnd(); ++it) {
-            const int k = posiciones.value(it.key(), -1);
+        int j = 0;
+        for (auto it = campos.constBegin(); it != campos.constEnd(); ++it, ++j) {
+            const QString& clave = it.key();
+            int k;
+            if (j < vistas.size() && vistas[j].first.constData() == clave.constData() &&
+                vistas[j].first.size() == clave.size()) {
+                k = vistas[j].second;
+            } else {
+                k = posiciones.value(clave, -1);
+                if (j < vistas.size())
+                    vistas[j] = {clave, k};
+                else
+                    vistas.append({clave, k});
+            }
             if (k >= 0 && k != numero && !it->isNull())
                 valores[k] = &*it;
         }

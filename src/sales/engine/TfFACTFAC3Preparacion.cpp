@@ -200,11 +200,6 @@ QList<TfFACTFAC3::TLineaPreparada> LineasPreparadas(const TSqlResult& r)
     return LineasPreparadas(columnas, r.rows);
 }
 
-bool ClaveMenor(const TfFACTFAC3::TFilaTemporal& a, const TfFACTFAC3::TFilaTemporal& b)
-{
-    return std::tie(a.ControlDeshacer, a.NumeroFactura, a.CodigoCliente, a.SuPedido, a.NumeroAlbaran, a.Linea) <
-           std::tie(b.ControlDeshacer, b.NumeroFactura, b.CodigoCliente, b.SuPedido, b.NumeroAlbaran, b.Linea);
-}
 } // namespace
 
 void TfFACTFAC3::PrepararFacturas(const QString& Opciones)
@@ -215,8 +210,8 @@ void TfFACTFAC3::PrepararFacturas(const QString& Opciones)
         if (f.ControlDeshacer == QLatin1String("*"))
             filas << f;
     // The work table is kept in key order: sorted here only when a caller left it otherwise.
-    if (!std::is_sorted(filas.begin(), filas.end(), ClaveMenor))
-        std::stable_sort(filas.begin(), filas.end(), ClaveMenor);
+    if (!std::is_sorted(filas.begin(), filas.end(), TFilaTemporal::MenorClave))
+        std::stable_sort(filas.begin(), filas.end(), TFilaTemporal::MenorClave);
     try {
         LeerAlbaranes(filas);
         LeerClientes(filas);
@@ -248,6 +243,27 @@ void TfFACTFAC3::PrepararFacturas(const QString& Opciones)
     }
     for (auto& [numero, factura] : TMPFactura)
         CalcularTotalesFactura(factura, Opciones);
+}
+
+bool TfFACTFAC3::TFilaTemporal::MenorClave(const TFilaTemporal& a, const TFilaTemporal& b)
+{
+    // The order of the key's fields in turn, each compared once (comparing tuples asks each
+    // equal text twice), and a text both rows share (the code's marks) equal at once: a run
+    // sorts and merges tens of thousands of rows.
+    const auto texto = [](const QString& x, const QString& y) {
+        return x.constData() == y.constData() && x.size() == y.size() ? 0 : x.compare(y);
+    };
+    if (const int c = texto(a.ControlDeshacer, b.ControlDeshacer))
+        return c < 0;
+    if (a.NumeroFactura != b.NumeroFactura)
+        return a.NumeroFactura < b.NumeroFactura;
+    if (a.CodigoCliente != b.CodigoCliente)
+        return a.CodigoCliente < b.CodigoCliente;
+    if (const int c = texto(a.SuPedido, b.SuPedido))
+        return c < 0;
+    if (a.NumeroAlbaran != b.NumeroAlbaran)
+        return a.NumeroAlbaran < b.NumeroAlbaran;
+    return a.Linea < b.Linea;
 }
 
 void TfFACTFAC3::TomarLineasLeidas(const QStringList& Columnas, const QList<QVector<QVariant>>& Filas)
@@ -383,7 +399,7 @@ void TfFACTFAC3::PrepararAlbaran(const TFilaTemporal& Fila, QDateTime& FechaMemo
     const TNotaLeida& a = *cache[Fila.NumeroAlbaran];
     QVariantMap& f = it->second.Campos;
 
-    const QDateTime fechaNota(Nota(a, kFecha).toDate(), Nota(a, kHora).toTime());
+    const QDateTime fechaNota = FechaHoraLocal(Nota(a, kFecha).toDate(), Nota(a, kHora).toTime());
     if (FechaFacturacion == QLatin1String("Fecha Albaran"))
         FechaMemoria = fechaNota;
     else if (FechaFacturacion == QLatin1String("Fecha Primer Albaran")) {
@@ -395,8 +411,8 @@ void TfFACTFAC3::PrepararAlbaran(const TFilaTemporal& Fila, QDateTime& FechaMemo
     } else {
         FechaMemoria = QDateTime(TextoAFechaHora(FechaFacturacion).date(), TextoAFechaHora(HoraFacturacion).time());
     }
-    PonerCampo(f, "Fecha", QDateTime(FechaMemoria.date(), QTime(0, 0)));
-    PonerCampo(f, "Hora", QDateTime(QDate(1899, 12, 30), FechaMemoria.time()));
+    PonerCampo(f, "Fecha", FechaHoraLocal(FechaMemoria.date(), QTime(0, 0)));
+    PonerCampo(f, "Hora", FechaHoraLocal(QDate(1899, 12, 30), FechaMemoria.time()));
 
     CopiarCampos(f, a);
     if (PortesMemoria != QLatin1String("En Factura"))

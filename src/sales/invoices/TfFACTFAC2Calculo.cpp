@@ -135,8 +135,7 @@ QStringList NombresColumnas(TSqlConnection& Conexion, const QString& Tabla)
 
 bool MenorClaveTemporal(const TfFACTFAC3::TFilaTemporal& a, const TfFACTFAC3::TFilaTemporal& b)
 {
-    return std::tie(a.ControlDeshacer, a.NumeroFactura, a.CodigoCliente, a.SuPedido, a.NumeroAlbaran, a.Linea) <
-           std::tie(b.ControlDeshacer, b.NumeroFactura, b.CodigoCliente, b.SuPedido, b.NumeroAlbaran, b.Linea);
+    return TfFACTFAC3::TFilaTemporal::MenorClave(a, b);
 }
 
 TCalculoFacturacionLotes::TCalculoFacturacionLotes(const TSeleccionFacturacion& Seleccion, TXOQDatabase* Database,
@@ -418,8 +417,13 @@ void TCalculoFacturacionLotes::LeerLineasNotas(QList<int> Notas, bool Completas)
     // The invoice's customer name is the note's: converted once for its lines.
     int notaNombre = 0;
     QString nombreNota;
+    // The answer comes in note order: the note's list is looked up when the note changes, not
+    // at every line.
+    QList<TLineaNota>* lineasNota = nullptr;
+    int notaLineas = 0;
     for (const QVariantList& trozo : TrozosLista(Notas)) {
         QHash<int, QList<TLineaNota>> leidas;
+        lineasNota = nullptr;
         std::map<int, QVector<QVariant>> cabeceras;
         QList<QVector<QVariant>> paraMotor;
         QString error;
@@ -460,7 +464,11 @@ void TCalculoFacturacionLotes::LeerLineasNotas(QList<int> Notas, bool Completas)
                 l.SuPedido = f.Text(14);
                 l.NumeroRegistro = int(f.Int(16));
                 l.NombreCliente = central ? f.Text(17) : l.NombreClienteFactura;
-                leidas[nota] << std::move(l);
+                if (!lineasNota || nota != notaLineas) {
+                    lineasNota = &leidas[nota];
+                    notaLineas = nota;
+                }
+                *lineasNota << std::move(l);
                 return true;
             },
             &error);
@@ -552,7 +560,7 @@ void TCalculoFacturacionLotes::ClasificarAlbaranes()
     sql += porPedido ? QStringLiteral(" GROUP BY A.NumeroAlbaran, A.CodigoCliente, L.NumeroRegistro "
                                       "ORDER BY A.NumeroAlbaran, COALESCE(L.NumeroRegistro, 0)")
                      : QStringLiteral(" GROUP BY A.NumeroAlbaran, A.CodigoCliente ORDER BY A.NumeroAlbaran");
-    const TSqlResult candidatos = Conexion().Execute(sql, m_albaranes.Valores + m_suPedido.Valores);
+    const TSqlResult candidatos = ExecuteRead(Conexion(), sql, m_albaranes.Valores + m_suPedido.Valores);
     if (!candidatos.ok) {
         MensajeAviso(QStringLiteral("¡No es posible ejecutar la sentencia SQL. Motivo: ") + candidatos.error);
         return;

@@ -245,6 +245,32 @@ TEST(SqlTranslator, BoundListsOfAnyLengthKeepEveryMarker)
     }
 }
 
+// A list of markers comes out as written whatever its spacing, and markers that are not the
+// whole of an IN's parentheses (a call's arguments, a list with other values, an expression)
+// keep their meaning, the same on both engines.
+TEST(SqlTranslator, MarkerListsOfEveryShape)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"SELECT A FROM T WHERE A IN (?,\n\t?) AND B = ?", "SELECT A FROM T WHERE A IN (?,\n\t?) AND B = ?"},
+        {"SELECT A FROM T WHERE A in( ? , ? ) OR A NOT IN (?,?)", "SELECT A FROM T WHERE A in( ? , ? ) OR A NOT IN (?,?)"},
+        {"SELECT A FROM T WHERE A IN (?)", "SELECT A FROM T WHERE A IN (?)"},
+        {"SELECT A FROM T WHERE A IN (?, ?, 'x?')", "SELECT A FROM T WHERE A IN (?, ?, 'x?')"},
+        {"SELECT A FROM T WHERE A IN (?, ? + 1)", "SELECT A FROM T WHERE A IN (?, ? + 1)"},
+        {"SELECT ISNULL(?, ?) FROM T WHERE A IN (?, ?)", "SELECT COALESCE(?, ?) FROM T WHERE A IN (?, ?)"},
+        {"SELECT TOP (?) A FROM T WHERE A IN (?, ?) ORDER BY A", "SELECT A FROM T WHERE A IN (?, ?) ORDER BY A LIMIT ?"},
+    };
+    for (const auto& [in, out] : casos) {
+        for (TSqlEngine engine : {TSqlEngine::SQLite, TSqlEngine::PostgreSQL}) {
+            SCOPED_TRACE(std::string(in) + (engine == TSqlEngine::SQLite ? " SQLite" : " PostgreSQL"));
+            const TSqlTranslation t = TSqlTranslator(engine).TranslateUncached(QString::fromUtf8(in));
+            ASSERT_TRUE(t.ok) << qPrintable(t.error);
+            EXPECT_EQ(t.sql.toStdString(), out);
+        }
+    }
+    // An unclosed list is refused as before.
+    EXPECT_FALSE(TSqlTranslator(TSqlEngine::SQLite).TranslateUncached("SELECT A FROM T WHERE A IN (?, ?").ok);
+}
+
 TEST(SqlTranslator, CachesEachDistinctText)
 {
     TSqlTranslator tr(TSqlEngine::PostgreSQL);

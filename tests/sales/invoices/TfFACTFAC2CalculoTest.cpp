@@ -376,3 +376,41 @@ TEST_P(DosPuestosLotes, FacturanLosMismosAlbaranesALaVez)
 }
 
 INSTANTIATE_FOR_ENGINES(DosPuestosLotes);
+
+// The work table's key order: its fields in turn, texts by their characters as written (a null
+// text and an empty one alike, capitals before small letters), whichever buffer holds them.
+TEST(ClaveTemporal, OrdenCampoACampo)
+{
+    using TFila = TfFACTFAC3::TFilaTemporal;
+    const auto fila = [](const QString& control, int factura, int cliente, const QString& pedido, int albaran,
+                         int linea) {
+        TFila f;
+        f.ControlDeshacer = control;
+        f.NumeroFactura = factura;
+        f.CodigoCliente = cliente;
+        f.SuPedido = pedido;
+        f.NumeroAlbaran = albaran;
+        f.Linea = linea;
+        return f;
+    };
+    const QString estrella = QString(QChar('*')); // the same text as the code's mark, another buffer
+    struct TCaso {
+        TFila a, b;
+        bool menor, mayor; // a < b, b < a
+    };
+    const TCaso casos[] = {
+        {fila("", 9, 9, "z", 9, 9), fila("*", 1, 1, "", 1, 1), true, false},
+        {fila("*", 1, 9, "z", 9, 9), fila(estrella, 2, 1, "", 1, 1), true, false},
+        {fila("*", 1, 1, "z", 1, 1), fila("*", 1, 2, "a", 1, 1), true, false},
+        {fila("*", 1, 1, QString(), 2, 1), fila("*", 1, 1, QStringLiteral(""), 1, 1), false, true},
+        {fila("*", 1, 1, "B", 1, 1), fila("*", 1, 1, "a", 1, 1), true, false},
+        {fila("*", 1, 1, "P-1", 1, 1), fila("*", 1, 1, "P-10", 1, 1), true, false},
+        {fila("*", 1, 1, "P", 3, 2), fila(estrella, 1, 1, "P", 3, 1), false, true},
+        {fila("*", 1, 1, "P", 3, 2), fila(estrella, 1, 1, QString("P"), 3, 2), false, false},
+    };
+    for (size_t i = 0; i < std::size(casos); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(MenorClaveTemporal(casos[i].a, casos[i].b), casos[i].menor);
+        EXPECT_EQ(MenorClaveTemporal(casos[i].b, casos[i].a), casos[i].mayor);
+    }
+}
