@@ -67,6 +67,21 @@ endfunction()
 # Their precompiled headers (tests/CMakeLists.txt) take the same option, as a header is only
 # reused under the same optimisation.
 set(TARVELO_TEST_OPT -O0 CACHE STRING "Optimisation option of the test programs' own sources")
+# GCC collects its garbage from 128 MB of heap on, and each collection marks all that the
+# precompiled header loaded (some 150 MB with GoogleTest's): a test batch spent about a tenth of
+# its compile time there. From 1 GB on a batch collects once or never, for about a sixth more
+# memory (1.5 GB for the largest).
+set(TARVELO_TEST_FLAGS ${TARVELO_TEST_OPT})
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND TARVELO_TEST_FLAGS --param=ggc-min-heapsize=1048576)
+endif()
+
+# A test program's sources compile as one batch (up to this many), not in batches of
+# CMAKE_UNITY_BUILD_BATCH_SIZE: at -O0 most of a test source's compile time is instantiating and
+# emitting the inline code of the headers it shares with the other sources of its folder (Qt's,
+# GoogleTest's, the fixtures'), which one batch does once for all of them. For the invoices'
+# program, three batches took 49 CPU-seconds and one 32 (about 1.3 GB of memory).
+set(TARVELO_TEST_UNITY_BATCH_SIZE 32 CACHE STRING "Sources per batch of a test program's unity build")
 
 # Seconds a whole test program may run under ctest (sanitizer builds are several times slower).
 set(TARVELO_TEST_TIMEOUT 600 CACHE STRING "Time-out of each test program under ctest, in seconds")
@@ -98,9 +113,10 @@ function(tarvelo_test dir)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} ${support} ${qt_libs} Qt6::Test
                         GTest::gtest GTest::gmock)
-  target_compile_options(${target} PRIVATE ${TARVELO_WARNINGS} ${TARVELO_TEST_OPT})
+  target_compile_options(${target} PRIVATE ${TARVELO_WARNINGS} ${TARVELO_TEST_FLAGS})
   target_compile_definitions(${target} PRIVATE TARVELO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   target_precompile_headers(${target} REUSE_FROM ${pch})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${TARVELO_TEST_UNITY_BATCH_SIZE})
   # One ctest entry per test program (or per shard of a long one): a process per test would
   # spend more time starting Qt than testing. The program's own output names each failing test.
   # A program that hangs is stopped: each test has its own deadline (tests/support/TestMain.cpp),
@@ -114,11 +130,36 @@ function(tarvelo_test dir)
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(i RANGE ${last})
     add_test(NAME ${target}_${i} COMMAND ${target} --gtest_brief=1)
-    # The long programs start first (ctest has no timings of its own on a clean clone).
+    # A long program starts first until tests/CMakeLists.txt gives it its measured time.
     set_tests_properties(${target}_${i} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${i}"
         TIMEOUT ${TARVELO_TEST_TIMEOUT} COST 1000)
   endforeach()
+endfunction()
+
+# tarvelo_test_costs(<program> <seconds> ...): how long each test program takes, for ctest's
+# order. ctest starts the costliest entries first (on a clean clone it has no timings of its
+# own), so a long program does not start last and run on alone while the other cores idle; a
+# program of several shards gives each its share of the time.
+function(tarvelo_test_costs)
+  while(ARGN)
+    list(POP_FRONT ARGN program seconds)
+    if(TEST ${program})
+      set_tests_properties(${program} PROPERTIES COST ${seconds})
+      continue()
+    endif()
+    set(shards "")
+    set(i 0)
+    while(TEST ${program}_${i})
+      list(APPEND shards ${program}_${i})
+      math(EXPR i "${i} + 1")
+    endwhile()
+    if(NOT shards)
+      message(FATAL_ERROR "tarvelo_test_costs: no test program ${program}")
+    endif()
+    math(EXPR share "${seconds} / ${i}")
+    set_tests_properties(${shards} PROPERTIES COST ${share})
+  endwhile()
 endfunction()
 
 # tarvelo_area(<name> ...): one area of the program, declared by the CMakeLists.txt of its own
