@@ -133,11 +133,6 @@ QStringList NombresColumnas(TSqlConnection& Conexion, const QString& Tabla)
 }
 } // namespace
 
-bool MenorClaveTemporal(const TfFACTFAC3::TFilaTemporal& a, const TfFACTFAC3::TFilaTemporal& b)
-{
-    return TfFACTFAC3::TFilaTemporal::MenorClave(a, b);
-}
-
 TCalculoFacturacionLotes::TCalculoFacturacionLotes(const TSeleccionFacturacion& Seleccion, TXOQDatabase* Database,
                                                    TMDFacturacion* Facturacion)
     : m_sel(Seleccion), m_db(Database), m_facturacion(Facturacion)
@@ -488,8 +483,8 @@ void TCalculoFacturacionLotes::LeerLineasNotas(QList<int> Notas, bool Completas)
 int TCalculoFacturacionLotes::Buscar(const TFila& Clave) const
 {
     const QList<TFila>& t = m_motor->Temporal;
-    const auto it = std::lower_bound(t.begin(), t.end(), Clave, MenorClaveTemporal);
-    if (it == t.end() || MenorClaveTemporal(Clave, *it))
+    const auto it = std::lower_bound(t.begin(), t.end(), Clave, TFila::MenorClave);
+    if (it == t.end() || TFila::MenorClave(Clave, *it))
         return -1;
     return int(it - t.begin());
 }
@@ -502,17 +497,17 @@ void TCalculoFacturacionLotes::InsertarTodas(QList<TFila> Filas)
 {
     QList<TFila> todas = std::move(m_motor->Temporal);
     const auto ordenar = [](QList<TFila>::iterator Desde, QList<TFila>::iterator Hasta) {
-        if (!std::is_sorted(Desde, Hasta, MenorClaveTemporal))
-            std::stable_sort(Desde, Hasta, MenorClaveTemporal);
+        if (!std::is_sorted(Desde, Hasta, TFila::MenorClave))
+            std::stable_sort(Desde, Hasta, TFila::MenorClave);
     };
     ordenar(todas.begin(), todas.end());
     const qsizetype antes = todas.size();
     todas.reserve(antes + Filas.size());
     todas += std::move(Filas);
     ordenar(todas.begin() + antes, todas.end());
-    std::inplace_merge(todas.begin(), todas.begin() + antes, todas.end(), MenorClaveTemporal);
+    std::inplace_merge(todas.begin(), todas.begin() + antes, todas.end(), TFila::MenorClave);
     todas.erase(std::unique(todas.begin(), todas.end(),
-                            [](const TFila& a, const TFila& b) { return !MenorClaveTemporal(a, b); }),
+                            [](const TFila& a, const TFila& b) { return !TFila::MenorClave(a, b); }),
                 todas.end());
     m_motor->Temporal = std::move(todas);
 }
@@ -521,8 +516,8 @@ void TCalculoFacturacionLotes::InsertarTodas(QList<TFila> Filas)
 void TCalculoFacturacionLotes::Insertar(const TFila& Fila)
 {
     QList<TFila>& t = m_motor->Temporal;
-    const auto it = std::lower_bound(t.begin(), t.end(), Fila, MenorClaveTemporal);
-    if (it != t.end() && !MenorClaveTemporal(Fila, *it))
+    const auto it = std::lower_bound(t.begin(), t.end(), Fila, TFila::MenorClave);
+    if (it != t.end() && !TFila::MenorClave(Fila, *it))
         return;
     t.insert(it, Fila);
 }

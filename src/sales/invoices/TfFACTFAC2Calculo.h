@@ -166,9 +166,5 @@ private:
     QStringList m_tablasPrevisualizacion;
 };
 
-// The work-table key order: ControlDeshacer, NumeroFactura, CodigoCliente, SuPedido,
-// NumeroAlbaran, Linea.
-bool MenorClaveTemporal(const TfFACTFAC3::TFilaTemporal& a, const TfFACTFAC3::TFilaTemporal& b);
-
 // Held by the tens of thousands in lists: moved as bytes when a list grows.
 Q_DECLARE_TYPEINFO(TCalculoFacturacionLotes::TClasificacion, Q_RELOCATABLE_TYPE);

@@ -410,7 +410,7 @@ TEST(ClaveTemporal, OrdenCampoACampo)
     };
     for (size_t i = 0; i < std::size(casos); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(MenorClaveTemporal(casos[i].a, casos[i].b), casos[i].menor);
-        EXPECT_EQ(MenorClaveTemporal(casos[i].b, casos[i].a), casos[i].mayor);
+        EXPECT_EQ(TfFACTFAC3::TFilaTemporal::MenorClave(casos[i].a, casos[i].b), casos[i].menor);
+        EXPECT_EQ(TfFACTFAC3::TFilaTemporal::MenorClave(casos[i].b, casos[i].a), casos[i].mayor);
     }
 }
