@@ -13,6 +13,7 @@
 #include "sales/invoices/TfFACTFAC2Calculo.h"
 
 #include <cmath>
+#include <ctime>
 
 namespace
 {
@@ -48,6 +49,21 @@ void Preparar(TSqlConnection& c)
             c.ExecuteNative("ANALYZE " + c.PhysicalDatabase(c.DatabaseName()) + "." + t);
 }
 
+// The road's four steps, each by the clock and by this process's CPU time (user and system:
+// what the clock has over it is waiting, for the disk or, on PostgreSQL, for the server).
+struct TPaso {
+    const char* Nombre;
+    double Ms = 0, Cpu = 0;
+};
+TPaso gPasos[] = {{"clasificar"}, {"calcular"}, {"preparar"}, {"escribir"}};
+
+template <typename F> void Medido(TPaso& Paso, F&& Hacer)
+{
+    const std::clock_t cpu = std::clock();
+    Paso.Ms = Milisegundos(Hacer);
+    Paso.Cpu = double(std::clock() - cpu) * 1000 / CLOCKS_PER_SEC;
+}
+
 // The window's road: classification, calculation, preparation and writing.
 double Lotes(TXOQDatabase& db)
 {
@@ -72,12 +88,12 @@ double Lotes(TXOQDatabase& db)
         m.LiberarBloqueo = [] {};
     };
     return Milisegundos([&] {
-        BenchCheck(calculo.Abrir(), "candidatos");
-        calculo.CalcularFacturas({});
+        Medido(gPasos[0], [&] { BenchCheck(calculo.Abrir(), "candidatos"); });
+        Medido(gPasos[1], [&] { calculo.CalcularFacturas({}); });
         BenchCheckCount(calculo.NumerosFactura().size(), kAlbaranes, "facturas calculadas");
-        calculo.PrepararFacturas();
+        Medido(gPasos[2], [&] { calculo.PrepararFacturas(); });
         QString informe;
-        calculo.Motor()->ActualizarFacturas(QStringLiteral("Normal"), informe);
+        Medido(gPasos[3], [&] { calculo.Motor()->ActualizarFacturas(QStringLiteral("Normal"), informe); });
         BenchCheck(informe.isEmpty(), qPrintable(informe));
     });
 }
@@ -199,6 +215,10 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
     std::printf("%s: las mismas filas (cabeceras completas, líneas, efectos) con sentencias %.0f ms (%lld sentencias), "
                 "proporción %.1f\n",
                 motor, m.Ms[2], m.Sentencias[2], m.Ms[0] / m.Ms[2]);
+    std::printf("%s: los pasos de lotes en ms (reloj / CPU de este proceso):", motor);
+    for (const TPaso& p : gPasos)
+        std::printf(" %s %.0f / %.0f", p.Nombre, p.Ms, p.Cpu);
+    std::printf("\n");
 }
 } // namespace
 
