@@ -3,6 +3,7 @@
 #include "core/data/components/Transaccion.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/InteraccionDatos.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "stock/TMDAlmacen.h"
 #include "stock/TiposMovimiento.h"
@@ -34,7 +35,7 @@ void TEntradaMovimientos::IniciarDuplicados()
     DupTipoMovimiento = r.ok && !r.rows.isEmpty() ? r.rows[0][0].toString().trimmed() : QString();
     if (DupTipoMovimiento.isEmpty())
         DupTipoMovimiento = QStringLiteral("EC");
-    DupFecha = QDate::currentDate();
+    DupFecha = Reloj::Hoy();
     const QTime ahora = QTime::currentTime();
     DupHora = QTime(ahora.hour(), ahora.minute(), ahora.second());
 }
@@ -49,7 +50,7 @@ TMovimientoManual TEntradaMovimientos::NuevoMovimiento(const QString& AlmacenAct
     m.TipoMovimiento = DupTipoMovimiento;
     m.Fecha = DupFecha;
     const QTime ahora = QTime::currentTime();
-    m.Hora = DupFecha == QDate::currentDate() ? QTime(ahora.hour(), ahora.minute(), ahora.second()) : DupHora;
+    m.Hora = DupFecha == Reloj::Hoy() ? QTime(ahora.hour(), ahora.minute(), ahora.second()) : DupHora;
     if (EsSI(m_almacen.Parametros().ControlAlmacenes))
         m.CodigoAlmacen = AlmacenActual;
     m.Auto = QStringLiteral("NO");

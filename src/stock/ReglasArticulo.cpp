@@ -4,6 +4,7 @@
 #include "core/data/components/Transaccion.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
 #include "stock/TMDAlmacen.h"
@@ -419,7 +420,7 @@ QList<TFilaUbicacion> UbicacionesArticulo(TMDAlmacen& a, const QString& Codigo)
     QList<TFilaUbicacion> filas;
     if (Codigo.isEmpty())
         return filas;
-    const QDate inventario = a.FechaUltimoInventario(Codigo, QDate::currentDate());
+    const QDate inventario = a.FechaUltimoInventario(Codigo, Reloj::Hoy());
     const QString parametros = inventario.isValid()
                                    ? QStringLiteral("DesdeFecha=") + inventario.toString(QStringLiteral("dd/MM/yyyy"))
                                    : QString();
@@ -448,7 +449,7 @@ TStockAlmacenLote StockAlmacenLoteArticulo(TMDAlmacen& a, const QString& Codigo)
 {
     TStockAlmacenLote t;
     TSqlConnection& c = a.Conexion();
-    const QDate inventario = a.FechaUltimoInventario(Codigo, QDate::currentDate());
+    const QDate inventario = a.FechaUltimoInventario(Codigo, Reloj::Hoy());
     QString sql = QStringLiteral("SELECT DISTINCT CodigoAlmacen, NumeroLote FROM MOVIMTO WHERE "
                                  "CodigoArticulo = ? AND NumeroLote IS NOT NULL AND NumeroLote <> ''");
     QVariantList v{Codigo};

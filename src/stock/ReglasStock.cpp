@@ -1,6 +1,7 @@
 #include "stock/ReglasStock.h"
 
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "stock/LibroMovimientos.h"
 #include "stock/TMDAlmacen.h"
@@ -130,7 +131,7 @@ double StockSumadoDesdeInventario(const TLectorLibro& l, const TParametrosAlmace
         v << InicioDia(Fecha);
     }
     const QDate inventario = FechaUltimoInventarioLibro(l, p, CodigoArticulo,
-                                                        Fecha.isValid() ? Fecha : QDate::currentDate());
+                                                        Fecha.isValid() ? Fecha : Reloj::Hoy());
     if (inventario.isValid()) {
         const THoraMovimiento hora = HoraInventarioLibro(l, p, CodigoArticulo, inventario);
         if (hora.Segundos() != 0) {

@@ -3,6 +3,8 @@
 // keeps, the account and warehouse names, the traceability text, the sale price of sales taken
 // from the delivery-note line, and the article's situation after the last movement listed.
 
+#include "platform/base/Reloj.h"
+
 #include <QDate>
 #include <QString>
 #include <QTime>
@@ -44,8 +46,8 @@ public:
     explicit TSeguimientoArticulo(TMDAlmacen& Almacen);
 
     // The default period: the whole current year.
-    static QDate DesdeFechaDefecto() { return QDate(QDate::currentDate().year(), 1, 1); }
-    static QDate HastaFechaDefecto() { return QDate(QDate::currentDate().year(), 12, 31); }
+    static QDate DesdeFechaDefecto() { return QDate(Reloj::Hoy().year(), 1, 1); }
+    static QDate HastaFechaDefecto() { return QDate(Reloj::Hoy().year(), 12, 31); }
 
     // Reads the article's movements (by the article's own code, as the module resolved it).
     // EnMonedaBase: sales valued in the base currency, else in the delivery note's.

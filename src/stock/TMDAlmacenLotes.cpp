@@ -1,5 +1,6 @@
 // Lots and versions: existence, reservation, where a lot lies, its expiry and version, and
 // whether a movement is the last of its lot or version.
+#include "platform/base/Reloj.h"
 #include "stock/TMDAlmacen.h"
 
 #include "platform/db/SqlConnection.h"
@@ -16,7 +17,7 @@ bool TMDAlmacen::ExisteNumeroLote(const QString& CodigoArticulo, const QString& 
 {
     if (CodigoArticulo.isEmpty())
         return false;
-    const QDate inventario = FechaUltimoInventario(CodigoArticulo, QDate::currentDate());
+    const QDate inventario = FechaUltimoInventario(CodigoArticulo, Reloj::Hoy());
     const QDate ultima = Valor(QStringLiteral("SELECT MAX(Fecha) FROM MOVIMTO WHERE CodigoArticulo = ?"
                                               " AND NumeroLote = ?"),
                                {CodigoArticulo, NumeroLote}).toDateTime().date();

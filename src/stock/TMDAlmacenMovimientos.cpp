@@ -1,4 +1,5 @@
 // Change, deletion and regeneration of movements.
+#include "platform/base/Reloj.h"
 #include "stock/TMDAlmacen.h"
 
 #include "core/data/components/TXOQDatabase.h"
@@ -48,7 +49,7 @@ bool TMDAlmacen::RegeneraMovimientos(const QString& CodigoArticulo, const QStrin
     punto.hora = THoraMovimiento::DeHora(Hora.time());
     punto.numeroActual = NumeroMovimientoActual;
     if (Opciones.contains(QLatin1String("DesdeUltimoInventario"))) {
-        punto.fecha = FechaUltimoInventario(CodigoArticulo, QDate::currentDate());
+        punto.fecha = FechaUltimoInventario(CodigoArticulo, Reloj::Hoy());
         punto.hora = HoraInventario(CodigoArticulo, punto.fecha);
     }
     QString error;

@@ -1,6 +1,7 @@
 // Services around a movement or a lot: where a movement came from and where a lot went, the
 // lots proposed for a quantity, the lot grid of an article, EAN-13 check digits, the stock alert
 // after an exit, lot rounding of purchases, and the account and order kind of a movement.
+#include "platform/base/Reloj.h"
 #include "stock/TMDAlmacen.h"
 #include "stock/EspecificacionesAlmacen.h"
 #include "platform/base/SaltoLinea.h"
@@ -143,7 +144,7 @@ QString TMDAlmacen::ListaNumerosLote(const QString& CodigoAlmacen, const QString
     // The other lots with stock, those that expire first first (lots without expiry before all).
     QVariantList v{CodigoArticulo};
     QString sql = QStringLiteral("SELECT NumeroLote, MAX(FechaCaducidad) FROM MOVIMTO WHERE CodigoArticulo = ?");
-    const QDate inventario = FechaUltimoInventario(CodigoArticulo, QDate::currentDate());
+    const QDate inventario = FechaUltimoInventario(CodigoArticulo, Reloj::Hoy());
     if (inventario.isValid()) {
         sql += QStringLiteral(" AND Fecha >= ?");
         v << InicioDia(inventario);

@@ -1,6 +1,7 @@
 // Locations inside the warehouses: the location a document's movement takes (entry or exit of
 // the warehouse, of the process centre, of the order's warehouse) and where an article's stock
 // lies.
+#include "platform/base/Reloj.h"
 #include "stock/TMDAlmacen.h"
 #include "platform/base/SaltoLinea.h"
 
@@ -171,7 +172,7 @@ QString TMDAlmacen::CalculaUbicacionesArticulo(const QString& CodigoArticulo, co
     QVariantList v{CodigoArticulo};
     QString sql = QStringLiteral("SELECT Ubicacion, CodigoAlmacen, Version, NumeroLote, TipoMovimiento, Fecha,"
                                  " Cantidad FROM MOVIMTO WHERE CodigoArticulo = ?");
-    const QDate inventario = FechaUltimoInventario(CodigoArticulo, QDate::currentDate());
+    const QDate inventario = FechaUltimoInventario(CodigoArticulo, Reloj::Hoy());
     if (inventario.isValid()) {
         sql += QStringLiteral(" AND Fecha >= ?");
         v << InicioDia(inventario);

@@ -3,6 +3,7 @@
 #include "DocumentosFixture.h"
 
 #include "platform/base/MessageSink.h"
+#include "platform/base/Reloj.h"
 #include "stock/EntradaMovimientos.h"
 
 class EntradaMovimientos : public DocumentosTest
@@ -48,7 +49,7 @@ TEST_P(EntradaMovimientos, ValoresDeUnMovimientoNuevo)
     EXPECT_EQ(entrada->DupTipoMovimiento, "EC");
     TMovimientoManual m = entrada->NuevoMovimiento({});
     EXPECT_EQ(m.TipoMovimiento, "EC");
-    EXPECT_EQ(m.Fecha, QDate::currentDate());
+    EXPECT_EQ(m.Fecha, Reloj::Hoy());
     EXPECT_LE(std::abs(m.Hora.secsTo(QTime::currentTime())), 2);
     // A movement dated another day repeats its time; one dated today takes the time of now.
     m = Movimiento("SV", 1);
@@ -61,7 +62,7 @@ TEST_P(EntradaMovimientos, ValoresDeUnMovimientoNuevo)
     EXPECT_EQ(siguiente.Fecha, QDate(2026, 3, 1));
     EXPECT_EQ(siguiente.Hora, QTime(10, 30, 15));
     m = Movimiento("SV", 1);
-    m.Fecha = QDate::currentDate();
+    m.Fecha = Reloj::Hoy();
     m.Hora = QTime(1, 0);
     ASSERT_TRUE(entrada->Grabar(m, numero));
     EXPECT_LE(std::abs(entrada->NuevoMovimiento({}).Hora.secsTo(QTime::currentTime())), 2);

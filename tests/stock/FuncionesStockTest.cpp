@@ -1,6 +1,7 @@
 // The database's stock under criteria and in consignment against the module's own figures,
 // availability in alternative units, and the versions an article has.
 #include "DocumentosFixture.h"
+#include "platform/base/Reloj.h"
 
 #include <QRandomGenerator>
 #include <cmath>
@@ -42,7 +43,7 @@ TEST_P(FuncionesStock, StockConCriteriosIgualAlDelModulo)
     const QString lotes[] = {"", "L1", "L2"};
     const QString versiones[] = {"", "V1"};
     Parametros({{"ControlAlmacenes", "SI"}, {"ControlNumeroLote", "SI"}, {"ControlVersion", "SI"}});
-    const QDate hoy = QDate::currentDate();
+    const QDate hoy = Reloj::Hoy();
     for (int i = 0; i < 60; ++i) {
         TMov m;
         int dia = -40 + int(azar.bounded(38));

@@ -11,6 +11,7 @@ using TAplicacionPrueba = QCoreApplication;
 using TAplicacionPrueba = TAplicacion;
 #endif
 #include "platform/base/AlmacenSecretos.h"
+#include "platform/base/Reloj.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -150,6 +151,9 @@ int main(int argc, char** argv)
     if (temporal.isValid())
         qputenv("TMPDIR", QFile::encodeName(temporal.path()));
     TAplicacionPrueba app(argc, argv);
+    // One today for the whole run, the tests' and the program's alike: a test that takes today
+    // for its data and has the program take it again holds across midnight.
+    Reloj::FijarHoy(QDate::currentDate());
     // The secrets' key of a test lives in its own folder, never in the desktop's secret service.
     AlmacenSecretos::EstablecerServicio(nullptr);
     AlmacenSecretos::EstablecerCarpeta(temporal.path());

@@ -3,6 +3,7 @@
 
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlServerObjects.h"
 
@@ -32,7 +33,7 @@ QString TMDContabilidad::CalcularPeriodoImpositivo(const QDate& FechaReferencia,
 {
     if (ValorClave(QStringLiteral("FuncionSerie"), Opciones) == QLatin1String("Facturas Clave R.Especial 15"))
         return TextoPeriodo(FechaReferencia);
-    const QDate hoy = Hoy ? Hoy() : QDate::currentDate();
+    const QDate hoy = Hoy ? Hoy() : Reloj::Hoy();
     const int corte = CorteDiaPeriodo();
     const QDate primeroMes(hoy.year(), hoy.month(), 1);
     if (ParametroTexto(QStringLiteral("RegimenIVA")) == QLatin1String("IVA Normal Mensual")) {
@@ -58,7 +59,7 @@ bool TMDContabilidad::EsPeriodoImpositivoValido(const QString& Periodo)
         return false;
     const int e = m.captured(1).toInt();
     const int c = m.captured(2).toInt();
-    const QDate hoy = Hoy ? Hoy() : QDate::currentDate();
+    const QDate hoy = Hoy ? Hoy() : Reloj::Hoy();
     const int d = CorteDiaPeriodo();
     const QDate corte(hoy.year(), hoy.month(), qMin(d, QDate(hoy.year(), hoy.month(), 1).daysInMonth()));
     // After the cut-off day the previous period stays open while no working day has come.

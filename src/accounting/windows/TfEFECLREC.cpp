@@ -9,6 +9,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "platform/base/Reloj.h"
 #include "platform/base/SaltoLinea.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlServerObjects.h"
@@ -85,7 +86,7 @@ TfEFECLREC::TfEFECLREC(QWidget* parent, TMDEfectos* Efectos)
         m_efectos = m_efectosPropio.get();
     }
     CrearFormatoImpreso();
-    const QDate hoy = QDate::currentDate();
+    const QDate hoy = Reloj::Hoy();
     TMDContabilidad* conta = MDContabilidad();
     const int actual = conta ? conta->GetEjercicio(InicioDia(hoy)) : 0;
     const int ejercicio = actual ? actual : hoy.year();

@@ -7,6 +7,7 @@
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/base/Reloj.h"
 #include "platform/ui/Controles.h"
 
 #include <QFormLayout>
@@ -28,13 +29,13 @@ TfEnlaceContable::~TfEnlaceContable() = default;
 void TfEnlaceContable::FilasComunesIniciales(TMDFacturacion* Facturacion)
 {
     const TCamposRango rango = Rango();
-    const QString hoy = QDate::currentDate().toString(kFormatoFechaEnlace);
+    const QString hoy = Reloj::Hoy().toString(kFormatoFechaEnlace);
     EditCodigoEmpresa = TListaConsultaEnlace::Empresas(this, Facturacion);
     Campos()->addRow(QStringLiteral("Empresa Contable"), EditCodigoEmpresa);
     NumeroMascara = new TListaConsultaEnlace(this, QStringLiteral("NumeroMascara"), QStringLiteral("Numero"),
                                              QStringLiteral("Descripcion"));
     Campos()->addRow(m_tituloMascara, NumeroMascara);
-    rango(ElEjercicio, "ElEjercicio", QStringLiteral("Ejercicio"), QString::number(QDate::currentDate().year()), 4);
+    rango(ElEjercicio, "ElEjercicio", QStringLiteral("Ejercicio"), QString::number(Reloj::Hoy().year()), 4);
     rango(DesdeFactura, "DesdeFactura", QStringLiteral("Desde Factura"), QStringLiteral("0"), 9);
     rango(HastaFactura, "HastaFactura", QStringLiteral("Hasta"), QStringLiteral("999999999"), 9);
     rango(DesdeFecha, "DesdeFecha", QStringLiteral("Desde Fecha"), hoy, 10);
@@ -118,7 +119,7 @@ void TfEnlaceContable::InicializarDatosDependientesEmpresa()
 
 void TfEnlaceContable::InicializarAsientoInicial()
 {
-    FechaDelAsiento->SetText(QDate::currentDate().toString(kFormatoFechaEnlace));
+    FechaDelAsiento->SetText(Reloj::Hoy().toString(kFormatoFechaEnlace));
     if (m_conta)
         NumeroAsientoInicial->SetText(QString::number(m_conta->SiguienteAsientoDisponible(Entero(ElEjercicio))));
 }

@@ -8,6 +8,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/TfGENEDETA.h"
 #include "core/shell/framework/AspectoForm.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
@@ -120,7 +121,7 @@ TfGENEBIRR::TfGENEBIRR(QWidget* parent)
     DesdeFecha = new QLineEdit(this);
     DesdeFecha->setObjectName(QStringLiteral("DesdeFecha"));
     DesdeFecha->setText(QStringLiteral("01/01/") +
-                        QString::number(QDate::currentDate().year() - 1));
+                        QString::number(Reloj::Hoy().year() - 1));
     fecha->addWidget(DesdeFecha);
     pbActivar_OpcionesTarvelo = new TSpeedButton(this, QStringLiteral("Activar Opciones"));
     pbActivar_OpcionesTarvelo->setObjectName(QStringLiteral("pbActivar_OpcionesTarvelo"));

@@ -9,6 +9,7 @@
 #include "core/shell/framework/AspectoForm.h"
 #include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "platform/base/Reloj.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
 
@@ -30,7 +31,7 @@ const QString kFechaAprobacion = QStringLiteral("FechaAprobacion");
 
 QDateTime Hoy()
 {
-    return QDateTime(QDate::currentDate(), QTime(0, 0));
+    return QDateTime(Reloj::Hoy(), QTime(0, 0));
 }
 
 // The elements of a "," list up to its first empty one.

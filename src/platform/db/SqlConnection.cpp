@@ -2489,10 +2489,14 @@ bool TSqlConnection::ForEachRow(const QString& sql, const QVariantList& params,
             return d->FailSqlite(SQLITE_RANGE);
     TSqliteDeadline deadline(d->SqliteHandle(), d->statementTimeoutMs);
     const TSqliteRow current(*s.api, s.st, d->KeptColumns(s.st));
+    // The columns are named after the first step: the engine prepares the statement afresh
+    // there when another connection has changed the schema since it was prepared (kept, or
+    // prepared on the schema this connection knew), and a * takes in a column added meanwhile,
+    // also in an answer of no rows.
+    int rc = s.api->step(s.st);
     if (columns)
         columns(current);
-    int rc;
-    while ((rc = s.api->step(s.st)) == SQLITE_ROW)
+    for (; rc == SQLITE_ROW; rc = s.api->step(s.st))
         if (!row(current))
             return true;
     return rc == SQLITE_DONE || d->FailSqlite(rc);
@@ -2571,14 +2575,6 @@ TSqlResult ExecuteRead(TSqlConnection& connection, const QString& sql, const QVa
         native, params,
         [&](const TSqlRow& f) {
             const auto& fila = static_cast<const TSqlTypedRow&>(f);
-            // A kept statement the engine prepared again as it ran (another connection changed
-            // a table) has its columns of now from its first row on: taken again at the first
-            // row, since a renamed column keeps the count (the kept names make this cheap).
-            if (r.rows.isEmpty()) {
-                r.columns.clear();
-                for (int i = 0; i < fila.ColumnCount(); ++i)
-                    r.columns << fila.Column(i);
-            }
             QVector<QVariant> valores(r.columns.size());
             for (int i = 0; i < valores.size(); ++i)
                 valores[i] = fila.Value(i);

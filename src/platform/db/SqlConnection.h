@@ -150,8 +150,8 @@ public:
     // engine (one statement counted); PostgreSQL sends each row (one counted per row): a list
     // of rows for PostgreSQL goes as bound arrays (platform/db/SqlListas.h).
     // `columns`, when given, is called once before the rows (also when there are none) with a
-    // row whose columns alone may be read (SqlTypedRows.h); not when the statement fails to
-    // prepare.
+    // row whose columns alone may be read (SqlTypedRows.h), named as the statement runs (on
+    // SQLite after its first step); not when the statement fails to prepare.
     bool ForEachRow(const QString& sql, const QVariantList& params,
                     const std::function<bool(const TSqlRow&)>& row,
                     const std::function<void(const TSqlRow&)>& columns = {});

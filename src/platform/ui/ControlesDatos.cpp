@@ -1,5 +1,6 @@
 #include "platform/ui/ControlesDatos.h"
 
+#include "platform/base/Reloj.h"
 #include "platform/ui/FiltroEventos.h"
 #include "platform/ui/TextoUsuario.h"
 
@@ -361,7 +362,7 @@ QDate LeerFechaUsuario(const QString& text)
     int anio = m.captured(3).toInt();
     if (m.captured(3).size() == 2) {
         // Two-digit years fall in the 100 years around today, as the component library read them.
-        const int actual = QDate::currentDate().year();
+        const int actual = Reloj::Hoy().year();
         anio += (actual / 100) * 100;
         if (anio > actual + 50)
             anio -= 100;

@@ -3,6 +3,7 @@
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlServerObjects.h"
 #include "purchasing/orders/NumeracionCompras.h"
@@ -409,7 +410,7 @@ TResultadoImportacionOfP TImportacionOfertaP::ImportarProduccion(const TPeticion
     TTransaccion t(m_db);
     if (p.NumeroOferta == 0) {
         c.Proveedor = proveedor;
-        c.Fecha = QDateTime(QDate::currentDate(), QTime(0, 0));
+        c.Fecha = QDateTime(Reloj::Hoy(), QTime(0, 0));
         DatosProveedor(c, serie);
         if (!CrearCabecera(c, p.Serie, error)) {
             t.Fallar();

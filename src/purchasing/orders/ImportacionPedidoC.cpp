@@ -4,6 +4,7 @@
 #include "core/data/components/Transaccion.h"
 #include "core/data/module/Numeracion.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "purchasing/orders/CabeceraPedidoC.h"
 #include "purchasing/orders/LineasPedidoC.h"
@@ -152,7 +153,7 @@ bool TImportacionPedidoC::NuevoPedido(const TDestinoImportacionC& Destino, int P
         return false;
     R.Error.clear();
     const qint64 serie = cabecera.SeriesActivas() ? Destino.Serie.trimmed().toLongLong() : 0;
-    QVariantMap valores{{"Fecha", InicioDia(QDate::currentDate())},
+    QVariantMap valores{{"Fecha", InicioDia(Reloj::Hoy())},
                         {"CodigoProveedor", Proveedor},
                         {"TipoPedido", TextoValorRecortado(m_compras.Parametro(QStringLiteral("TipoPedido")))},
                         {"Estado", TextoValorRecortado(m_compras.Parametro(QStringLiteral("SituacionPedido")))},
@@ -508,7 +509,7 @@ TResultadoImportacionC TImportacionPedidoC::ImportarOfertas(const QList<TLineaOf
                 linea.insert(kLineaOferta[i], o[i]);
             const QString articulo = TextoValorRecortado(o.value(0));
             const auto n = [&](const char* c) { return linea.value(QLatin1String(c)).toDouble(); };
-            linea.insert(QStringLiteral("Fecha"), InicioDia(QDate::currentDate()));
+            linea.insert(QStringLiteral("Fecha"), InicioDia(Reloj::Hoy()));
             linea.insert(QStringLiteral("Cantidad"), elegida.Cantidad);
             linea.insert(QStringLiteral("Cantidad2"),
                          m_almacen.TieneUnidadAlternativa(articulo, QStringLiteral("Compra"))

@@ -2,6 +2,7 @@
 // manufacturing order bought outside) appended to a given order or to a new order for the
 // supplier, with the supplier's prices, discounts and rates; header, line and work part whole or
 // not at all.
+#include "platform/base/Reloj.h"
 #include "purchasing/orders/TMDCompras.h"
 
 #include "core/data/components/TXOQDatabase.h"
@@ -139,7 +140,7 @@ bool CrearCabeceraGenerada(TMDCompras& M, const TPeticionGenerada& P, int Provee
                                    ? M.Parametro(QStringLiteral("TipoPortes")).toString()
                                    : v[12].toString();
     Cab.Proveedor = Proveedor;
-    Cab.Fecha = InicioDia(QDate::currentDate());
+    Cab.Fecha = InicioDia(Reloj::Hoy());
     Cab.Cambio = cambio.isNull() ? 1.0 : cambio.toDouble();
     Cab.Moneda = moneda;
     const QVariantList valores{Cab.Fecha, Proveedor, P.Revision, P.NuestroPedido, v[7], v[8], v[9], v[10],

@@ -6,6 +6,7 @@
 #include "core/data/module/Numeracion.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "purchasing/orders/TMDCompras.h"
 #include "sales/engine/TMDFacturacion.h"
@@ -85,7 +86,7 @@ QString TfCCOMFAC3::FacturacionAutomatica(int NumeroRegistro)
         MensajeAviso(QStringLiteral("Número de Factura Incorrecto"));
         return {};
     }
-    QString fecha = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    QString fecha = Reloj::Hoy().toString(QStringLiteral("dd/MM/yyyy"));
     MensajePeticion(QStringLiteral("Introduzca la Fecha de Factura del Proveedor:"), fecha);
     if (!EsFechaValida(fecha, QStringLiteral("Fecha Factura"))) {
         MensajeAviso(QStringLiteral("Fecha de Factura Incorrecta"));

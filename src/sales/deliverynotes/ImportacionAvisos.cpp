@@ -1,4 +1,5 @@
 #include "sales/deliverynotes/ImportacionAvisos.h"
+#include "platform/base/Reloj.h"
 #include "platform/base/SaltoLinea.h"
 
 #include "core/data/components/SesionDatos.h"
@@ -46,7 +47,7 @@ TImportacionAvisos::TImportacionAvisos(TXOQDatabase* Database, TMDFacturacion& F
     , m_facturacion(Facturacion)
     , m_almacen(Almacen)
     , m_servicio(Servicio)
-    , m_hoy(QDate::currentDate(), QTime(0, 0))
+    , m_hoy(Reloj::Hoy(), QTime(0, 0))
 {
 }
 

@@ -5,6 +5,7 @@
 #include "core/data/components/Transaccion.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/base/Reloj.h"
 #include "sales/deliverynotes/ProgresoProceso.h"
 #include "sales/deliverynotes/ServicioAlbaranes.h"
 #include "sales/engine/TMDFacturacion.h"
@@ -204,7 +205,7 @@ bool TImportacionPedidos::EscribirCabecera(TDatosImportacionPedidos& Datos, QStr
     Progreso(Datos.Lineas.first().NumeroRegistro);
     QVariantMap c;
     c.insert("NumeroAlbaran", Datos.NumeroAlbaran);
-    c.insert("Fecha", QDateTime(QDate::currentDate(), QTime(0, 0)));
+    c.insert("Fecha", QDateTime(Reloj::Hoy(), QTime(0, 0)));
     for (const char* campo : {"CodigoCliente", "CodigoAgente", "CodigoResponsableCuenta", "CodigoMoneda", "Cambio",
                               "CodigoTransporte", "Reexpedidor", "CodigoReexpedidor", "CodigoDireccionEnvio", "Nombre",
                               "RazonSocial", "Direccion", "CodigoPostal", "Poblacion", "Provincia", "Pais", "CIF",

@@ -1,4 +1,5 @@
 #include "sales/deliverynotes/PropuestaValoracion.h"
+#include "platform/base/Reloj.h"
 #include "platform/base/SaltoLinea.h"
 
 #include "core/data/components/SesionDatos.h"
@@ -124,7 +125,7 @@ void TPropuestaValoracion::Materiales(int NumeroOrden, bool Valorada, bool Preci
             f.DescripcionAmpliada = QStringLiteral("C.Artículo: ") + articulo;
         f.Cantidad = Numero(m[2]);
         if (!Valorada) {
-            f.PrecioCoste = m_almacen.PrecioMedioFecha(articulo, QDate::currentDate()).ADouble();
+            f.PrecioCoste = m_almacen.PrecioMedioFecha(articulo, Reloj::Hoy()).ADouble();
             if (!PrecioVenta && f.PrecioCoste != 0) {
                 CambiarMargen(f, margen);
             } else {

@@ -4,6 +4,8 @@
 // with its amounts negated) written whole in one transaction with the copied lines' new stock
 // movements, and the lines of an article's components.
 
+#include "platform/base/Reloj.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -37,7 +39,7 @@ public:
     // and a note dated after today may only go to a series "Facturas Clave R.Especial 15".
     // Empty when it may be invoiced (Datos filled), else the message.
     QString ComprobarFacturarAhora(int NumeroAlbaran, int CodigoSerie, TFacturarAhora& Datos,
-                                   const QDate& Hoy = QDate::currentDate());
+                                   const QDate& Hoy = Reloj::Hoy());
     // Marks an invoice as sent by e-mail.
     bool MarcarEnviadaEMail(int NumeroFactura, QString& Error);
 

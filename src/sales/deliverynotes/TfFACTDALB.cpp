@@ -9,6 +9,7 @@
 #include "core/shell/framework/CursorEspera.h"
 #include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/ui/Controles.h"
@@ -142,7 +143,7 @@ TfFACTDALB::TfFACTDALB(QWidget* parent, TMDAlmacen* Almacen)
         fila->addWidget(h);
         campos->addRow(QString::fromUtf8(etiqueta), fila);
     };
-    const QString anio = QString::number(QDate::currentDate().year());
+    const QString anio = QString::number(Reloj::Hoy().year());
     par(EditDesdeFAlbaran, EditHastaFAlbaran, "EditDesdeFAlbaran", "EditHastaFAlbaran", "Desde Fecha Albarán",
         QStringLiteral("01/01/") + anio, QStringLiteral("31/12/") + anio);
     par(EditDesdeCliente, EditHastaCliente, "EditDesdeCliente", "EditHastaCliente", "Desde Cliente", QStringLiteral("0"),

@@ -1,5 +1,6 @@
 #include "sales/deliverynotes/TfFACTFDCADocumentos.h"
 #include "core/data/module/Numeracion.h"
+#include "platform/base/Reloj.h"
 #include "platform/base/SaltoLinea.h"
 
 #include "sales/deliverynotes/FilasMapa.h"
@@ -110,7 +111,7 @@ QVariantMap TDocumentosDuZU::ValoresNuevoDocumento()
             {"NombreCargador", Texto(empresa, "RazonSocial")},
             {"DireccionCargador", direccion},
             {"CIFCargador", Texto(empresa, "CIF")},
-            {"FechaTransporte", QDateTime(QDate::currentDate(), QTime(0, 0))},
+            {"FechaTransporte", QDateTime(Reloj::Hoy(), QTime(0, 0))},
             {"CanalNotificacion", QStringLiteral("0")},
             {"Logo", QStringLiteral("NO")}};
 }

@@ -3,6 +3,7 @@
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "sales/engine/TMDFacturacion.h"
 
@@ -58,7 +59,7 @@ TfFACTGREC::TfFACTGREC(TXOQDatabase* Database, TMDFacturacion& Facturacion, TMDA
     DesdeCliente = Campo(this, "DesdeCliente", 9, QStringLiteral("0"));
     HastaCliente = Campo(this, "HastaCliente", 9, QStringLiteral("999999999"));
     EditSerie = BusquedaRecibos(this, "EditSerie", m_db->Conexion(), QStringLiteral("SERIE"));
-    FechaAlbaran = Campo(this, "FechaAlbaran", 10, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    FechaAlbaran = Campo(this, "FechaAlbaran", 10, Reloj::Hoy().toString(QStringLiteral("dd/MM/yyyy")));
     EditTipoAgrupacion = BusquedaRecibos(this, "EditTipoAgrupacion", m_db->Conexion(), QStringLiteral("AGRPCION"));
     form->addRow(QStringLiteral("Desde Cliente"), DesdeCliente);
     form->addRow(QStringLiteral("Hasta Cliente"), HastaCliente);

@@ -7,6 +7,7 @@
 #include "core/data/routines/RutinasInternas.h"
 #include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "print/TfGENELIMP.h"
@@ -23,8 +24,8 @@ int TfFACTLALB::ListadoAlbaranDesde = 0;
 int TfFACTLALB::ListadoAlbaranHasta = 0;
 int TfFACTLALB::ListadoClienteDesde = 0;
 int TfFACTLALB::ListadoClienteHasta = 0;
-QDate TfFACTLALB::ListadoFechaDesde = QDate::currentDate();
-QDate TfFACTLALB::ListadoFechaHasta = QDate::currentDate();
+QDate TfFACTLALB::ListadoFechaDesde = Reloj::Hoy();
+QDate TfFACTLALB::ListadoFechaHasta = Reloj::Hoy();
 QString TfFACTLALB::ListadoCodigoImpreso;
 QString TfFACTLALB::ListadoTipoDocumento;
 QString TfFACTLALB::ListadoImpresora;
@@ -40,7 +41,7 @@ void TfFACTLALB::ReiniciarPresets()
 {
     TfFACTLALB::ListadoAlbaranDesde = TfFACTLALB::ListadoAlbaranHasta = 0;
     TfFACTLALB::ListadoClienteDesde = TfFACTLALB::ListadoClienteHasta = 0;
-    TfFACTLALB::ListadoFechaDesde = TfFACTLALB::ListadoFechaHasta = QDate::currentDate();
+    TfFACTLALB::ListadoFechaDesde = TfFACTLALB::ListadoFechaHasta = Reloj::Hoy();
     TfFACTLALB::ListadoCodigoImpreso.clear();
     TfFACTLALB::ListadoTipoDocumento.clear();
     TfFACTLALB::ListadoImpresora.clear();
@@ -80,7 +81,7 @@ TfFACTLALB::TfFACTLALB(QWidget* parent, TMDFacturacion* Facturacion, TMDAlmacen*
         m_facturacion = m_facturacionPropia.get();
     }
     CrearFormatoImpreso();
-    const int anio = QDate::currentDate().year();
+    const int anio = Reloj::Hoy().year();
     CrearRango(Rango(), QDate(anio, 1, 1).toString(kFormatoFecha), QDate(anio, 12, 31).toString(kFormatoFecha), true);
     NumeroCopias = new TComboBox(this);
     NumeroCopias->SetName(QStringLiteral("NumeroCopias"));

@@ -1,4 +1,5 @@
 #include "sales/deliverynotes/TfFACTLEEN.h"
+#include "platform/base/Reloj.h"
 #include "platform/base/SaltoLinea.h"
 
 #include "core/data/components/TXOQDatabase.h"
@@ -56,7 +57,7 @@ TfFACTLEEN::TfFACTLEEN(QWidget* parent, TMDAlmacen* Almacen)
 {
     CrearFormatoImpreso();
     const TCamposRango edit = Rango();
-    const QString anio = QString::number(QDate::currentDate().year() % 100).rightJustified(2, QLatin1Char('0'));
+    const QString anio = QString::number(Reloj::Hoy().year() % 100).rightJustified(2, QLatin1Char('0'));
     CrearRango(edit, QStringLiteral("1/1/") + anio, QStringLiteral("31/12/") + anio);
     CantidadEtiquetas = new TComboBox(this);
     CantidadEtiquetas->SetName(QStringLiteral("CantidadEtiquetas"));

@@ -6,6 +6,7 @@
 #include "core/data/routines/RutinasInternas.h"
 #include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "print/ImpresionListado.h"
@@ -56,7 +57,7 @@ TfFACTLETQ::TfFACTLETQ(QWidget* parent)
     : TfListadoSeleccion(parent, QStringLiteral("fFACTLETQ"), Titulo())
 {
     m_almacen = MDAlmacen();
-    const QString anyo = QDate::currentDate().toString(QStringLiteral("yy"));
+    const QString anyo = Reloj::Hoy().toString(QStringLiteral("yy"));
     CrearRango(Rango(), QStringLiteral("1/1/") + anyo, QStringLiteral("31/12/") + anyo);
     CrearFormatoImpreso();
     auto* opciones = new QGroupBox(QStringLiteral("Opciones"), this);

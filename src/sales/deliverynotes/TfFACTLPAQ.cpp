@@ -6,6 +6,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "print/ImpresionListado.h"
@@ -103,7 +104,7 @@ TfFACTLPAQ::TfFACTLPAQ(QWidget* parent)
     m_facturacion = MDFacturacion();
     m_almacen = MDAlmacen();
     const TCamposRango edit = Rango();
-    const QString anyo = QDate::currentDate().toString(QStringLiteral("yy"));
+    const QString anyo = Reloj::Hoy().toString(QStringLiteral("yy"));
     CrearRango(edit, QStringLiteral("1/1/") + anyo, QStringLiteral("31/12/") + anyo);
     edit(DesdeFactura, "DesdeFactura", QStringLiteral("Desde Factura"), QStringLiteral("0"), 9);
     edit(HastaFactura, "HastaFactura", QStringLiteral("Hasta"), QStringLiteral("999999999"), 9);

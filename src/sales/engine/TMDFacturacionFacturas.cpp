@@ -1,5 +1,6 @@
 // Invoices written for a tax authority (numbered in their series, stamped with the server's
 // time and linked to the previous invoice of their chain) and the removal of an invoice.
+#include "platform/base/Reloj.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "core/data/module/Numeracion.h"
 
@@ -236,7 +237,7 @@ QString TMDFacturacion::EncadenarEntreEmpresas(int NumeroFactura, bool TicketBAI
         Ejecutar(QStringLiteral("SELECT Fecha, Hora FROM FACTURA WHERE NumeroFactura = ?"), {NumeroFactura});
     if (!propia.ok || propia.rows.isEmpty())
         return propia.ok ? QStringLiteral("no existe la factura") : propia.error;
-    const int anio = QDate::currentDate().year();
+    const int anio = Reloj::Hoy().year();
     const QDate desde = !TicketBAI ? QDate(2025, 7, 29) : anio == 2020 ? QDate(2020, 1, 1) : QDate(2021, 1, 1);
     QString noApuntadas;
     for (const QString& b : bases)

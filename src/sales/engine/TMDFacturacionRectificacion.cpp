@@ -1,6 +1,7 @@
 // Whole-invoice operations of the sales module: a provisional invoice made final under the
 // invoicing lock, and the provisional rectifying invoice built from a final one. Each is one
 // transaction: a failure at any step leaves nothing of it, without asking anyone.
+#include "platform/base/Reloj.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "core/data/module/Numeracion.h"
 
@@ -275,8 +276,8 @@ QString TMDFacturacion::GenerarFacturaProvisionalRectificativa(int NumeroFactura
             {QStringLiteral("SituacionTBAI"), QString()},
             {QStringLiteral("FirmaFactura"), QString()},
             {QStringLiteral("Validada"), QStringLiteral("NO")},
-            {QStringLiteral("FechaInicioPeriodo"), QDateTime(QDate(QDate::currentDate().year(), 1, 1), QTime(0, 0))},
-            {QStringLiteral("FechaFinalPeriodo"), QDateTime(QDate::currentDate(), QTime(0, 0))},
+            {QStringLiteral("FechaInicioPeriodo"), QDateTime(QDate(Reloj::Hoy().year(), 1, 1), QTime(0, 0))},
+            {QStringLiteral("FechaFinalPeriodo"), QDateTime(Reloj::Hoy(), QTime(0, 0))},
             {QStringLiteral("TipoFacturaRectificativa"),
              diferencias ? QStringLiteral("Diferencias") : QStringLiteral("Sustitucion")}};
         for (auto it = cambios.begin(); it != cambios.end(); ++it)

@@ -6,6 +6,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/CursorEspera.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "sales/engine/ServiciosTributariosVentas.h"
 #include "sales/engine/TMDFacturacion.h"
@@ -264,13 +265,13 @@ void TfFACTHFAC::pbAnular_FacturaClick(QObject* Sender)
     QString respuesta;
     if (!pregunta.isEmpty() && MensajeConfirmacion(pregunta, QStringLiteral("NO"), respuesta) == QLatin1String("NO"))
         return;
-    p.FechaAnulacion = QDateTime(QDate::currentDate(), QTime(0, 0));
+    p.FechaAnulacion = QDateTime(Reloj::Hoy(), QTime(0, 0));
     p.ConContabilidad = contabilizada && sinBatuz == QLatin1String("NO");
     if (p.ConContabilidad) {
         if (TAnulacionFactura::ContabilidadEnOtraBase(p.Factura))
             MensajeInformacion(QStringLiteral("La empresa contable es distinta a la de facturación. Deberá realizar el "
                                               "contraasiento correspondiente de forma manual."));
-        QString fecha = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        QString fecha = Reloj::Hoy().toString(QStringLiteral("dd/MM/yyyy"));
         MensajePeticion(QStringLiteral("Introduzca la Fecha de Anulación de la factura: "), fecha);
         if (!EsFechaValida(fecha, QStringLiteral("Fecha de Anulación")))
             return;

@@ -5,6 +5,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
 #include "sales/deliverynotes/ServicioAlbaranes.h"
@@ -381,7 +382,7 @@ QString TBusquedaIrregularidades::InsertarMovimientos(const TFilas& Filas)
                 (i == 0 || i == 2 || i == 3 || i == 4 || i == 9 ? cabecera : linea)[r.columns[i].name] = r.rows[0][i];
             // A line without header moves on the day of the repair, at ten in the morning.
             if (cabecera.value("Fecha").isNull())
-                cabecera["Fecha"] = QDateTime(QDate::currentDate(), QTime(0, 0));
+                cabecera["Fecha"] = QDateTime(Reloj::Hoy(), QTime(0, 0));
             if (cabecera.value("Hora").isNull())
                 cabecera["Hora"] = QDateTime(FechaVacia().date(), QTime(10, 0));
             cabecera["NumeroAlbaran"] = f.value(0);

@@ -1,6 +1,7 @@
 #include "sales/invoices/SeleccionListadoFacturas.h"
 
 #include "core/shell/framework/ServiciosFramework.h"
+#include "platform/base/Reloj.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -63,7 +64,7 @@ TSeleccionListadoFacturas& SeleccionListadoFacturas()
 {
     static TSeleccionListadoFacturas seleccion = [] {
         TSeleccionListadoFacturas s;
-        const int anio = QDate::currentDate().year();
+        const int anio = Reloj::Hoy().year();
         s.DesdeFecha = QDate(anio, 1, 1);
         s.HastaFecha = QDate(anio, 12, 31);
         return s;
@@ -75,7 +76,7 @@ void InicializarFiltrosListadoFacturas()
 {
     TSeleccionListadoFacturas& s = SeleccionListadoFacturas();
     s = TSeleccionListadoFacturas();
-    const int anio = QDate::currentDate().year();
+    const int anio = Reloj::Hoy().year();
     s.DesdeFecha = QDate(anio, 1, 1);
     s.HastaFecha = QDate(anio, 12, 31);
     ListadoAutomatico = false;

@@ -10,6 +10,7 @@
 #include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/Temas.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "sales/engine/FacturacionComun.h"
@@ -103,7 +104,7 @@ TSeleccionListadoFacturas SeleccionImpresion(const QList<int>& Numeros)
 {
     TSeleccionListadoFacturas s;
     s.DesdeFecha = QDate(1990, 1, 1);
-    s.HastaFecha = QDate(QDate::currentDate().year(), 12, 31);
+    s.HastaFecha = QDate(Reloj::Hoy().year(), 12, 31);
     s.ListaImpresion = Numeros;
     return s;
 }

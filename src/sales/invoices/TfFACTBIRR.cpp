@@ -7,6 +7,7 @@
 #include "core/shell/framework/AspectoForm.h"
 #include "core/shell/framework/CursorEspera.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "platform/base/Reloj.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/DialogoMensajes.h"
 #include "sales/engine/TMDFacturacion.h"
@@ -34,7 +35,7 @@ TfFACTBIRR::TfFACTBIRR(QWidget* parent) : TForm(parent)
     auto* layout = new QVBoxLayout(this);
     auto* fecha = new QHBoxLayout;
     fecha->addWidget(new QLabel(QStringLiteral("Aplicar el proceso desde la fecha "), this));
-    DesdeFecha = new QLineEdit(QStringLiteral("01/01/") + QString::number(QDate::currentDate().year() - 1), this);
+    DesdeFecha = new QLineEdit(QStringLiteral("01/01/") + QString::number(Reloj::Hoy().year() - 1), this);
     DesdeFecha->setObjectName(QStringLiteral("DesdeFecha"));
     DesdeFecha->setMaxLength(10);
     fecha->addWidget(DesdeFecha);

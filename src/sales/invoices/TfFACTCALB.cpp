@@ -3,6 +3,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/CursorEspera.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
 
@@ -46,7 +47,7 @@ qint64 NumeroFacturaNota(const QVariant& v) { return v.isNull() ? 0 : v.toLongLo
 TfFACTCALB::TfFACTCALB(QWidget* parent)
     : TVentanaConsultaVentas(parent, QStringLiteral("fFACTCALB"), Titulo(), kColumnasAlbaranes)
 {
-    const QString anio = QString::number(QDate::currentDate().year());
+    const QString anio = QString::number(Reloj::Hoy().year());
     EditDesdeFAlbaran = Edit("EditDesdeFAlbaran", QStringLiteral("Desde Fecha Albarán"), "01/01/" + anio, 0, 0);
     EditHastaFAlbaran = Edit("EditHastaFAlbaran", QStringLiteral("Hasta"), "31/12/" + anio, 0, 1);
     EditDesdeCliente = Edit("EditDesdeCliente", QStringLiteral("Desde Cliente"), "0", 1, 0);

@@ -2,6 +2,7 @@
 
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/base/Reloj.h"
 #include "sales/invoices/DetalleAlbaranesFactura.h"
 
 #include <QCheckBox>
@@ -55,7 +56,7 @@ qint64 Entero(const QLineEdit* e) { return e->text().trimmed().toLongLong(); }
 TfFACTCFAC::TfFACTCFAC(QWidget* parent)
     : TVentanaConsultaVentas(parent, QStringLiteral("fFACTCFAC"), Titulo(), kColumnasFacturas)
 {
-    const QString anio = QString::number(QDate::currentDate().year());
+    const QString anio = QString::number(Reloj::Hoy().year());
     EditDesdeFFactura = Edit("EditDesdeFFactura", QStringLiteral("Desde Fecha Factura"), "01/01/" + anio, 0, 0);
     EditHastaFFactura = Edit("EditHastaFFactura", QStringLiteral("Hasta"), "31/12/" + anio, 0, 1);
     EditDesdeCliente = Edit("EditDesdeCliente", QStringLiteral("Desde Cliente"), "0", 1, 0);

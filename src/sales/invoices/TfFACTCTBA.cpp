@@ -17,6 +17,7 @@
 #include "core/shell/framework/UtilidadesVentanas.h"
 #include "core/shell/framework/VentanaEnRegistro.h"
 #include "platform/base/AyudaSistema.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Field.h"
@@ -146,7 +147,7 @@ void TfFACTCTBA::CrearControles()
     auto* layout = new QVBoxLayout(this);
     auto* panel = new QGridLayout;
     layout->addLayout(panel);
-    const QString anio = QString::number(QDate::currentDate().year());
+    const QString anio = QString::number(Reloj::Hoy().year());
     auto edit = [&](QLineEdit*& e, const char* nombre, const QString& etiqueta, const QString& inicial, int fila,
                     int columna) {
         e = new QLineEdit(inicial, this);

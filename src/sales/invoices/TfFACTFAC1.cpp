@@ -6,6 +6,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/CursorEspera.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "sales/engine/FacturacionComun.h"
@@ -26,8 +27,8 @@ namespace
 const QStringList kFechasElegidas = {QStringLiteral("Fecha Albaran"), QStringLiteral("Fecha Ultimo Albaran"),
                                      QStringLiteral("Fecha Primer Albaran")};
 
-QString Hoy() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
-QString PrimeroDeAnio() { return QStringLiteral("1/1/%1").arg(QDate::currentDate().year()); }
+QString Hoy() { return Reloj::Hoy().toString(QStringLiteral("dd/MM/yyyy")); }
+QString PrimeroDeAnio() { return QStringLiteral("1/1/%1").arg(Reloj::Hoy().year()); }
 
 int Entero(const TEdit* e) { return e->Text().trimmed().toInt(); }
 } // namespace

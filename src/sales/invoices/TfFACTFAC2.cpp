@@ -9,6 +9,7 @@
 #include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/Temas.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "platform/base/Reloj.h"
 #include "platform/ui/Controles.h"
 #include "sales/engine/FacturacionComun.h"
 #include "sales/engine/ServiciosTributariosVentas.h"
@@ -402,7 +403,7 @@ void TfFACTFAC2::pbPrevisualizarClick(QObject*)
     s.DesdeFactura = numeros.first();
     s.HastaFactura = numeros.last();
     s.DesdeFecha = QDate(1990, 1, 1);
-    s.HastaFecha = QDate(QDate::currentDate().year(), 12, 31);
+    s.HastaFecha = QDate(Reloj::Hoy().year(), 12, 31);
     // The prepared invoices live in the engine: the listing reads the copies written for it.
     QString error;
     if (!m_calculo->EscribirPrevisualizacion(s.Opciones, error)) {
@@ -424,7 +425,7 @@ void TfFACTFAC2::pbImprimirClick(QObject*)
     s.DesdeFactura = reales.first();
     s.HastaFactura = reales.last();
     s.DesdeFecha = QDate(1990, 1, 1);
-    s.HastaFecha = QDate(QDate::currentDate().year(), 12, 31);
+    s.HastaFecha = QDate(Reloj::Hoy().year(), 12, 31);
     if (m_calculo->Provisional()) {
         s.Opciones.Provisional = true;
         s.Opciones.TablaFactura = QStringLiteral("FACTURA2");

@@ -9,6 +9,7 @@
 #include "core/shell/framework/ServiciosFramework.h"
 #include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "print/TfGENELIMP.h"
@@ -225,7 +226,7 @@ void TfFACTLFAC::CargarFormatos()
 
 void TfFACTLFAC::AplicarSeleccion()
 {
-    const int anio = QDate::currentDate().year();
+    const int anio = Reloj::Hoy().year();
     DesdeFecha->SetText(QDate(anio, 1, 1).toString(kFormatoFecha));
     HastaFecha->SetText(QDate(anio, 12, 31).toString(kFormatoFecha));
     const TSeleccionListadoFacturas& s = m_seleccion;

@@ -18,6 +18,7 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
@@ -1152,7 +1153,7 @@ void TfFACTCLIE::AbrirConsulta(int Indice)
         TRegistroClases::Instance().CrearVentana(QString::fromLatin1(c.clase), nullptr);
     if (!consulta)
         return;
-    const QDate hoy = QDate::currentDate();
+    const QDate hoy = Reloj::Hoy();
     // A window that takes the customer itself (the visit query: its last year up to today).
     if (consulta->metaObject()->indexOfMethod("AbrirParaCliente(int,QDate)") >= 0) {
         consulta->show();

@@ -9,6 +9,7 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
@@ -179,7 +180,7 @@ void TfFACTCLIP::NuevoClientePotencial(TDataSet* ds)
     ds->FieldByName(QStringLiteral("Situacion"))->SetAsString(QStringLiteral("Pendiente"));
     ds->FieldByName(QStringLiteral("GradoPotencial"))->SetAsString(QString());
     ds->FieldByName(QStringLiteral("FechaCreacion"))
-        ->SetValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+        ->SetValue(QDateTime(Reloj::Hoy(), QTime(0, 0)));
 }
 
 bool TfFACTCLIP::ValidarDatosClientePotencial()

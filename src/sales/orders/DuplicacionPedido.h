@@ -8,6 +8,8 @@
 // The questions (date, number or series) go through the data layer's messages, so the order
 // window only calls Duplicar and moves to the number it answers.
 
+#include "platform/base/Reloj.h"
+
 #include <QDate>
 #include <QString>
 
@@ -38,7 +40,7 @@ public:
     // copies. Answers the copy's number; 0 when an answer ended the action, a check refused it
     // (its warning shown) or the copy failed ("¡No se ha podido duplicar el registro!. Motivo: "
     // shown, nothing written).
-    qint64 Duplicar(int NumeroRegistro, const QDate& Hoy = QDate::currentDate());
+    qint64 Duplicar(int NumeroRegistro, const QDate& Hoy = Reloj::Hoy());
 
     // The questions alone; false when the action ends (empty answer, a date that is no date, a
     // number out of range, a series that does not exist or has no number left).

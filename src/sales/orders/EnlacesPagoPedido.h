@@ -10,6 +10,7 @@
 // "Error: ..." and write nothing.
 
 #include "platform/base/Importe.h"
+#include "platform/base/Reloj.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -86,7 +87,7 @@ public:
     static QString TextoCaducidad(const QDate& Dia);
 
     // Today and now (tests fix them).
-    std::function<QDate()> Hoy = [] { return QDate::currentDate(); };
+    std::function<QDate()> Hoy = [] { return Reloj::Hoy(); };
     std::function<QDateTime()> Ahora = [] { return QDateTime::currentDateTime(); };
     // Where the last refused request was kept, "TpvVirtual.xml" of the user's private temporary
     // folder (empty when this run kept none).

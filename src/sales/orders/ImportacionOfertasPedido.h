@@ -10,6 +10,8 @@
 // order line the line checks refuse, is skipped (its quote line keeps its state) and named in
 // the result, so that the user learns of every line not imported.
 
+#include "platform/base/Reloj.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -45,7 +47,7 @@ struct TDatosImportacionOfertas
     qint64 CodigoSerie = -1;
     int FormaPagoSerie = 0;
     QString ModalidadIVASerie;
-    QDate Hoy = QDate::currentDate(); // a new order's date
+    QDate Hoy = Reloj::Hoy(); // a new order's date
 };
 
 struct TResultadoImportacionOfertas

@@ -3,6 +3,7 @@
 #include "core/data/components/Transaccion.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/base/Reloj.h"
 #include "platform/base/SaltoLinea.h"
 #include "platform/db/SqlConnection.h"
 #include "sales/engine/TMDFacturacion.h"
@@ -578,7 +579,7 @@ bool TPedidosPorArticulo::CrearCabecera(const QVariantMap& Linea, const TDestino
         return false;
     }
     fila.insert(QStringLiteral("CodigoCliente"), cliente);
-    fila.insert(QStringLiteral("Fecha"), InicioDia(QDate::currentDate()));
+    fila.insert(QStringLiteral("Fecha"), InicioDia(Reloj::Hoy()));
     fila.insert(QStringLiteral("SuPedido"), Destino.SuPedido);
     fila.insert(QStringLiteral("Estado"), kEstadoTerminado);
     fila.insert(QStringLiteral("ImporteAnticipo"), 0.0);

@@ -12,6 +12,7 @@
 //
 // Rows travel as maps of column name to value; every value reaches SQL as a bound parameter.
 
+#include "platform/base/Reloj.h"
 #include "sales/orders/OrdenFabricacionLinea.h"
 
 #include <QDate>
@@ -160,7 +161,7 @@ public:
     // "Pendiente"); NumeroRegistroActual: the order of the row current when the insert began,
     // whose reference is proposed and whose shipping address gives the transit days.
     QVariantMap LineaNueva(const QString& CodigoArticulo, int CodigoCliente, int NumeroRegistroActual,
-                           const QDate& Hoy = QDate::currentDate());
+                           const QDate& Hoy = Reloj::Hoy());
     // A new line copying Origen (add with duplication): every field of the line but its key and
     // what a new line always sets itself (article, customer, dates, state, and the description
     // and version when Nueva has them); the manufacturing order is not copied: it serves Origen's line alone.
@@ -201,7 +202,7 @@ public:
     // The delivery-note lines of the article for the customer of the last 365 days from Hoy,
     // after the last accepted delivery note (every one when none is marked).
     QList<TEnvioHistorial> HistorialEnvios(const QString& CodigoArticulo, int CodigoCliente,
-                                           const QDate& Hoy = QDate::currentDate());
+                                           const QDate& Hoy = Reloj::Hoy());
     // The list editor's definition and rows of that history.
     static QString DefinicionHistorial(const QString& CodigoArticulo, int CodigoCliente);
     static QString DatosHistorial(const QList<TEnvioHistorial>& Envios);

@@ -5,6 +5,7 @@
 // It runs on the caller's connection, inside the transaction the caller has open.
 
 #include "platform/base/Importe.h"
+#include "platform/base/Reloj.h"
 #include "sales/orders/TMDCommonTarvelo.h"
 
 #include "core/data/module/Numeracion.h"
@@ -87,7 +88,7 @@ public:
     // The backlog of a line: due (today on or after its FechaEntrega, or no date), the quantity
     // still to ship; not yet due, minus what was shipped ahead. 0 for order 0 and an unknown
     // line.
-    double CantidadAtrasoPedidos(int NumeroRegistro, int Linea, const QDate& Hoy = QDate::currentDate());
+    double CantidadAtrasoPedidos(int NumeroRegistro, int Linea, const QDate& Hoy = Reloj::Hoy());
     // The sales parameter: serving by article and quantity takes forecast orders only.
     bool ServirPrevistoPorCantidad() const;
     // The delivery-note lines that served the order line, for the detail viewer; with
@@ -125,7 +126,7 @@ public:
     // TipoPortes (the general parameter TipoPortesVenta when the customer has none), Incoterms,
     // the freight's VAT and surcharge rates, CodigoMoneda and Cambio (the currency's rate, 1
     // when it cannot be read). Empty for a customer that does not exist.
-    QVariantMap DatosPedidoPorDefecto(int CodigoCliente, const QDate& Hoy = QDate::currentDate());
+    QVariantMap DatosPedidoPorDefecto(int CodigoCliente, const QDate& Hoy = Reloj::Hoy());
     // The same written into the current row of the caller's order table (in insert or edit
     // state; the caller posts it). A customer that does not exist leaves the row untouched.
     void AsignaDatosPedidoPorDefecto(TDataSet& Tabla, int CodigoCliente);

@@ -2,6 +2,7 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "sales/orders/FilasDocumentoVenta.h"
 #include "sales/quotes/TMDOfertas.h"
@@ -84,7 +85,7 @@ bool TDuplicacionOferta::PedirDatos(int NumeroOferta, TDatosDuplicacionOferta& D
     Datos.Revision =
         MensajeConfirmacion(QStringLiteral("¿La nueva oferta es una revisión de la oferta actual?"), QStringLiteral("NO"),
                             respuesta) == QLatin1String("SI");
-    QString fecha = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    QString fecha = Reloj::Hoy().toString(QStringLiteral("dd/MM/yyyy"));
     MensajePeticion(QStringLiteral("Introduzca la Fecha de la nueva oferta: "), fecha);
     const QString palabra = fecha.trimmed().section(QLatin1Char(' '), 0, 0);
     if (palabra.isEmpty() || !EsFechaValida(palabra, QStringLiteral("Fecha")))

@@ -3,6 +3,7 @@
 #include "core/data/routines/FechaEnLetras.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/base/Importe.h"
+#include "platform/base/Reloj.h"
 #include "platform/base/SaltoLinea.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
@@ -427,7 +428,7 @@ QVariantMap TImpresionOferta::Cabecera(const TFilaImpresionOferta& q, const QStr
         valoradaCliente = s.Valoradas ? QStringLiteral("SI") : QStringLiteral("NO");
     // A customer's instruction can only turn the prices off.
     Valorada = s.Valoradas && valoradaCliente == QLatin1String("SI");
-    c[QStringLiteral("FechaEnLetras")] = FechaEnPalabras(s.Hoy.isValid() ? s.Hoy : QDate::currentDate());
+    c[QStringLiteral("FechaEnLetras")] = FechaEnPalabras(s.Hoy.isValid() ? s.Hoy : Reloj::Hoy());
     if (!Valorada)
         return c;
     for (const char* n : {"ImportePortes", "ImporteEmbalaje", "DtoPPago", "RgoFinanciacion", "DtoComercial",

@@ -5,6 +5,7 @@
 #include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/Numeracion.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/base/Reloj.h"
 #include "platform/base/SaltoLinea.h"
 #include "platform/db/SqlConnection.h"
 #include "sales/orders/CabeceraPedido.h"
@@ -256,7 +257,7 @@ void TLanzamientoOferta::CrearCabecera(int NumeroOferta, qint64 Serie, int Forma
     for (const QString& campo : kCamposCabeceraLanzamiento)
         pedido.insert(campo, CampoDocumentoVenta(oferta, campo));
     const int cliente = int(NumeroDocumentoVenta(oferta, "CodigoCliente"));
-    pedido.insert("Fecha", QDateTime(QDate::currentDate(), QTime(0, 0)));
+    pedido.insert("Fecha", QDateTime(Reloj::Hoy(), QTime(0, 0)));
     pedido.insert("SuPedido", CampoDocumentoVenta(oferta, "SuReferencia"));
     pedido.insert("CIF",
                   ValorDocumentoVenta(c, QStringLiteral("SELECT CIF FROM CLIENTE WHERE Codigo = ?"),
@@ -354,7 +355,7 @@ QVariantMap TLanzamientoOferta::LineaPedido(const QVariantMap& Oferta, int Numer
     const auto numero = [&](const char* Campo) { return NumeroDocumentoVenta(Oferta, Campo); };
     linea.insert("NumeroRegistro", NumeroRegistro);
     linea.insert("Linea", Linea);
-    linea.insert("Fecha", QDateTime(QDate::currentDate(), QTime(0, 0)));
+    linea.insert("Fecha", QDateTime(Reloj::Hoy(), QTime(0, 0)));
     linea.insert("Importe",
                  d->almacen
                      .CalculaImporteLinea(numero("Cantidad"), numero("Precio"), numero("Dto1"),

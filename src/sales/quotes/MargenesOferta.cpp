@@ -4,6 +4,7 @@
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/routines/RutinasInternas.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "sales/quotes/FormulasMargen.h"
 #include "sales/quotes/LineasOferta.h"
@@ -282,7 +283,7 @@ double TMargenesOferta::PrecioComponenteSegunTipo(const QString& CodigoComponent
                 QStringLiteral("SELECT %1 FROM ARTICULO WHERE Codigo = ?")
                     .arg(cliente ? QStringLiteral("CodigoCliente") : QStringLiteral("CodigoProveedor")),
                 {CodigoComponente});
-            const QDateTime hoy(QDate::currentDate(), QTime(0, 0));
+            const QDateTime hoy(Reloj::Hoy(), QTime(0, 0));
             const QVariant v =
                 cliente ? d->almacen.MirarEspecificacionRangoCliente(static_cast<int>(NumeroValor(codigo)),
                                                                      CodigoComponente, hoy, Cantidad, 1)

@@ -3,6 +3,7 @@
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "sales/orders/FilasDocumentoVenta.h"
 #include "sales/quotes/LineasOferta.h"
@@ -444,7 +445,7 @@ QVariantMap TRutaAuxiliar::FilaNueva(TTablaRuta Tabla, const QVariantMap& Cabece
         f.insert("CantidadLote", 0.0);
         f.insert("Version", ValorDocumentoVenta(d->Conexion(), "SELECT Version FROM ARTICULO WHERE Codigo = ?",
                                                 {ruta.CodigoArticulo}));
-        f.insert("FechaAprobacion", QDateTime(QDate::currentDate(), QTime(0, 0)));
+        f.insert("FechaAprobacion", QDateTime(Reloj::Hoy(), QTime(0, 0)));
         break;
     case TTablaRuta::Operaciones:
         f.insert("NumeroOperacion",
@@ -530,7 +531,7 @@ void TRutaAuxiliar::AsegurarCabecera(const TClaveRuta& Ruta)
         return;
     d->Ejecutar(QStringLiteral("INSERT INTO RUTAAUX (NumeroDocumento, CodigoArticulo, CodigoRuta, FechaAprobacion, "
                                "CantidadLote) VALUES (?, ?, ?, ?, 0)"),
-                {Ruta.NumeroDocumento, Ruta.CodigoArticulo, Ruta.CodigoRuta, QDateTime(QDate::currentDate(), QTime(0, 0))});
+                {Ruta.NumeroDocumento, Ruta.CodigoArticulo, Ruta.CodigoRuta, QDateTime(Reloj::Hoy(), QTime(0, 0))});
 }
 
 bool TRutaAuxiliar::GrabarEnTransaccion(TTablaRuta Tabla, QVariantMap& Fila, const QVariantMap& Anterior)
@@ -811,7 +812,7 @@ bool TRutaAuxiliar::RepararRutasOferta(int NumeroOferta, bool& Cambios, QString&
             if (Aplicar)
                 d->Ejecutar(QStringLiteral("INSERT INTO RUTAAUX (NumeroDocumento, CodigoArticulo, CodigoRuta, Version, "
                                            "FechaAprobacion, CantidadLote) VALUES (?, ?, ?, ?, ?, 0)"),
-                            {p[0], p[1], p[2], it->Version, QDateTime(QDate::currentDate(), QTime(0, 0))});
+                            {p[0], p[1], p[2], it->Version, QDateTime(Reloj::Hoy(), QTime(0, 0))});
             cabeceras << r;
             Cambios = true;
         }

@@ -6,6 +6,7 @@
 // when they go away.
 
 #include "core/data/module/Numeracion.h"
+#include "platform/base/Reloj.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/orders/EstadosOfertaPedido.h"
 
@@ -113,7 +114,7 @@ public:
     QDate FechaUltimaVisita(int CodigoCliente);
     // The customer's next visit (see ProximaVisita), read with one statement; invalid for code 0
     // or a customer that does not exist.
-    QDate FechaProximaVisita(int CodigoCliente, const QDate& Hoy = QDate::currentDate());
+    QDate FechaProximaVisita(int CodigoCliente, const QDate& Hoy = Reloj::Hoy());
 
     // ---- E-mail ----
     // One quote printed to a PDF file without showing anything (the quote document listing

@@ -5,6 +5,7 @@
 // customer's next planned visit written after a visit is saved, typed, on the caller's
 // connection (inside the caller's transaction).
 
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 
 #include <QDate>
@@ -46,4 +47,4 @@ TSqlResult LeerVisitasListado(TSqlConnection& Conexion, const TRangoVisitas& Ran
 // After a visit of the customer is written: its next planned visit (TMDOfertas::FechaProximaVisita)
 // is stored on the customer as a date. Nothing is written for customer 0 or when there is no
 // date. The result of the update (ok when nothing had to be written).
-TSqlResult GrabarProximaVisita(TMDOfertas& Ofertas, qint64 CodigoCliente, const QDate& Hoy = QDate::currentDate());
+TSqlResult GrabarProximaVisita(TMDOfertas& Ofertas, qint64 CodigoCliente, const QDate& Hoy = Reloj::Hoy());

@@ -8,6 +8,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/DialogosMarco.h"
 #include "core/grid/TXOQDBGrid.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/dataset/DatabaseError.h"
 #include "platform/db/dataset/Field.h"
 #include "core/shell/framework/RegistroClases.h"
@@ -842,7 +843,7 @@ void TfALMAARTI::AbrirConsulta(const QString& Entrada)
                 if (auto* e = consulta->findChild<QLineEdit*>(QString::fromLatin1(nombre)))
                     e->setText(valor);
         };
-        const QPair<QDate, QDate> rango = RangoUltimoAnio(QDate::currentDate());
+        const QPair<QDate, QDate> rango = RangoUltimoAnio(Reloj::Hoy());
         poner(c.desde, codigo);
         poner(c.hasta, codigo);
         poner(c.desdeFecha, rango.first.toString(QStringLiteral("dd/MM/yyyy")));

@@ -1,5 +1,6 @@
 // The article window's stock pages by lot, version, location and warehouse. Each page asks the
 // stock module only while it is shown.
+#include "platform/base/Reloj.h"
 #include "stock/windows/TfALMAARTI.h"
 
 #include "core/data/components/TXOQDataSource.h"
@@ -180,8 +181,8 @@ void TfALMAARTI::CargarLotes()
     const QString codigo = Codigo();
     TMDAlmacen& a = ModuloAlmacen();
     a.CargarDatosMovLote(MovLoteQuery, codigo,
-                         ParametrosLotesArticulo(a.FechaUltimoInventario(codigo, QDate::currentDate()),
-                                                 QDate::currentDate(), VerLotesStockNegativo->Checked()));
+                         ParametrosLotesArticulo(a.FechaUltimoInventario(codigo, Reloj::Hoy()),
+                                                 Reloj::Hoy(), VerLotesStockNegativo->Checked()));
 }
 
 void TfALMAARTI::IntroducirUbicacionClick(QObject*)

@@ -2,6 +2,7 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "tax/ticketbai-records/TicketBaiResponse.h"
 
@@ -75,7 +76,7 @@ qint64 InsertarLog(TSqlConnection& c, const TEntradaLog& e, QString& error)
     const TSqlResult i = c.Execute(
         QStringLiteral("INSERT INTO LOGSII (Id, Fecha, Tipo, XMLEnvio, XMLRespuesta, "
                        "Procedencia, Documentos, Libro) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-        {id, QDateTime(QDate::currentDate(), QTime(0, 0)), e.Tipo, e.XMLEnvio, e.XMLRespuesta,
+        {id, QDateTime(Reloj::Hoy(), QTime(0, 0)), e.Tipo, e.XMLEnvio, e.XMLRespuesta,
          e.Procedencia, e.Documentos, e.Libro});
     if (!i.ok) {
         error = i.error;

@@ -3,6 +3,7 @@
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/module/ClausulaWHEREParametros.h"
 #include "core/data/module/TModuloDatos.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/dataset/ADOQuery.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/EventosAplicacion.h"
@@ -78,7 +79,7 @@ TfTBAISRVE::TfTBAISRVE(QWidget* parent, TMDTicketBAI* MDTicketBAI)
         m_propio = std::make_unique<TMDTicketBAI>();
         m_md = m_propio.get();
     }
-    Hoy = [] { return QDate::currentDate(); };
+    Hoy = [] { return Reloj::Hoy(); };
     Confirmar = [](const QString& pregunta) {
         QString respuesta;
         return MensajeConfirmacion(pregunta, QStringLiteral("NO"), respuesta) == QLatin1String("SI");

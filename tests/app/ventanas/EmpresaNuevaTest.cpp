@@ -4,6 +4,7 @@
 #include "ProgramaCompletoTestSupport.h"
 
 #include "core/shell/framework/RegistroClases.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlCatalogue.h"
 #include "core/shell/framework/AspectoForm.h"
 #include "core/shell/mainwindow/MenuLateral.h"
@@ -40,7 +41,7 @@ TEST_P(EmpresaNueva, SeRegistraUnMovimientoDeAlmacenYSeTomaElBloqueoDeFacturacio
               "");
     int numero = 0;
     QString error;
-    const QDateTime hoy = QDateTime(QDate::currentDate(), QTime(0, 0));
+    const QDateTime hoy = QDateTime(Reloj::Hoy(), QTime(0, 0));
     ASSERT_TRUE(almacen->InsertarMovimiento(
         "A1", hoy, QDateTime(QDate(1899, 12, 30), QTime(10, 0)), "EC", 0, {}, 5,
         TImporte::DeDouble(12.5), TImporte::DeDouble(62.5), 0, 0, {}, {}, {}, {}, {}, {}, numero,

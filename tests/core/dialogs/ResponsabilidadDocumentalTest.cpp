@@ -4,6 +4,7 @@
 
 #include "core/dialogs/DialogosMarco.h"
 #include "core/dialogs/TfGENERESP.h"
+#include "platform/base/Reloj.h"
 #include "platform/ui/ControlesDatos.h"
 
 namespace
@@ -86,7 +87,7 @@ TEST_P(ResponsabilidadDocumental, ElRegistroSeEstampaSinMostrarLaVentana)
     const QVariantMap fila = Fila("7|2");
     ASSERT_FALSE(fila.isEmpty());
     EXPECT_EQ(fila["RegistradoPor"].toInt(), 5);
-    EXPECT_EQ(Dia(fila["FechaRegistro"]), QDate::currentDate());
+    EXPECT_EQ(Dia(fila["FechaRegistro"]), Reloj::Hoy());
     EXPECT_EQ(fila["RealizadoPor"].toInt(), 0);
 }
 
@@ -98,7 +99,7 @@ TEST_P(ResponsabilidadDocumental, UnUsuarioSinOperarioRegistraCero)
     const QVariantMap fila = Fila("7|2");
     ASSERT_FALSE(fila.isEmpty());
     EXPECT_EQ(fila["RegistradoPor"].toInt(), 0);
-    EXPECT_EQ(Dia(fila["FechaRegistro"]), QDate::currentDate());
+    EXPECT_EQ(Dia(fila["FechaRegistro"]), Reloj::Hoy());
 }
 
 TEST_P(ResponsabilidadDocumental, SoloConLaClaveActivadaYLaTablaConfigurada)
@@ -138,7 +139,7 @@ TEST_P(ResponsabilidadDocumental, LaVentanaPoneLosOperariosPorDefectoYGraba)
     const QVariantMap fila = Fila("7|2");
     ASSERT_FALSE(fila.isEmpty());
     EXPECT_EQ(fila["RealizadoPor"].toInt(), 5);
-    EXPECT_EQ(Dia(fila["FechaRealizacion"]), QDate::currentDate());
+    EXPECT_EQ(Dia(fila["FechaRealizacion"]), Reloj::Hoy());
     // Nobody approved it: its date is emptied when saved.
     EXPECT_EQ(fila["AprobadoPor"].toInt(), 0);
     EXPECT_EQ(Dia(fila["FechaAprobacion"]), QDate(1899, 12, 30));

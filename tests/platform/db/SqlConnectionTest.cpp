@@ -1027,6 +1027,57 @@ TEST_P(SqlConnectionTest, StreamedReadNamesTheColumnsTheTableHasNow)
     EXPECT_EQ(columnas(), despues);
 }
 
+// A read of no rows names the column another connection has just added, as Execute names it:
+// whether the statement was kept from a run before the change or is prepared after it (SQLite
+// expands the * of a statement prepared on the schema the connection knew, and prepares it
+// afresh at its first step). Each case on a database of its own.
+TEST_P(SqlConnectionTest, AnEmptyReadNamesTheColumnAnotherConnectionAdded)
+{
+    const struct {
+        const char* leidaAntes;
+        const char* sql;
+        QVariantList valores;
+    } casos[] = {
+        {"SELECT * FROM CLIENTE WHERE 1 = 0", "SELECT * FROM CLIENTE WHERE 1 = 0", {}},
+        {"SELECT * FROM CLIENTE WHERE 2 = 0", "SELECT * FROM CLIENTE WHERE Codigo = ?", {99}},
+    };
+    const auto nombres = [](const TSqlResult& r) {
+        QStringList n;
+        for (const TSqlColumn& columna : r.columns)
+            n << columna.name.toLower();
+        return n;
+    };
+    int n = 0;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.sql);
+        const QString base = DatabaseName(QStringLiteral("LECTURA%1").arg(++n));
+        TSqlConnection lectora;
+        OpenOrCreate(lectora, base);
+        CreateClientes(&lectora);
+        const TSqlResult previa = ExecuteRead(lectora, caso.leidaAntes, {});
+        ASSERT_TRUE(previa.ok) << qPrintable(previa.error);
+        const QStringList antes = nombres(previa);
+        ASSERT_FALSE(antes.isEmpty());
+        TSqlConnection otra;
+        OpenOrCreate(otra, base);
+        ASSERT_TRUE(otra.ExecuteNative("ALTER TABLE CLIENTE ADD COLUMN Zona varchar(10)").ok)
+            << qPrintable(otra.LastError());
+        otra.Close();
+        // The streamed read first: Execute on the same connection would have it learn the
+        // schema of now before.
+        const TSqlResult leido = ExecuteRead(lectora, caso.sql, caso.valores);
+        const TSqlResult esperado = lectora.Execute(caso.sql, caso.valores);
+        ASSERT_TRUE(leido.ok) << qPrintable(leido.error);
+        ASSERT_TRUE(esperado.ok) << qPrintable(esperado.error);
+        EXPECT_TRUE(leido.rows.isEmpty());
+        EXPECT_EQ(nombres(leido), antes + QStringList{"zona"});
+        EXPECT_EQ(nombres(leido), nombres(esperado));
+        EXPECT_EQ(leido.columns.size(), esperado.columns.size());
+        for (int i = 0; i < std::min(leido.columns.size(), esperado.columns.size()); ++i)
+            EXPECT_EQ(leido.columns[i].type, esperado.columns[i].type) << i;
+    }
+}
+
 // Rows as bound lists: many rows in one statement on either engine (bound arrays on
 // PostgreSQL, one prepared statement on SQLite), texts of any character and nulls arriving as
 // they are, keys already there left alone; PostgreSQL counts a statement re-run for each row

@@ -3,6 +3,7 @@
 // instruction, the supplier's formats (PDF, quote suffixes), copies, letterheads, the packages
 // and units of operations bought outside and of work-order units, the layouts of the
 // description, the road-transport link, totals without cancelled lines, and a run stopped.
+#include "platform/base/Reloj.h"
 #include "purchasing/PedidosCFixture.h"
 
 #include "purchasing/orders/DocumentoOfertaP.h"
@@ -233,7 +234,7 @@ TEST_P(DocumentosCompra, RangosYParada)
 
 TEST_P(DocumentosCompra, SolicitudesDeMaterial)
 {
-    const int anio = QDate::currentDate().year();
+    const int anio = Reloj::Hoy().year();
     Ejecutar("INSERT INTO OPERARIO (Codigo, Nombre) VALUES (4, 'Ana')");
     Ejecutar("INSERT INTO SOLIMAT (NumeroSolicitud, Fecha, CodigoOperario, Nombre, PlazoEntrega, EstadoGlobal) VALUES "
              "(1, ?, 4, 'Taller', ?, 'Pendiente'), (2, ?, 4, 'Taller', '', 'Pendiente'), "

@@ -1,6 +1,7 @@
 // Purchase orders made for other areas, on both engines: new and existing orders, operation
 // lines priced by lots with their work part, discounts, several articles in one order, and a
 // fault at any write leaving neither header nor line.
+#include "platform/base/Reloj.h"
 #include "purchasing/RecepcionesFixture.h"
 
 #include "core/data/components/TXOQDatabase.h"
@@ -78,7 +79,7 @@ TEST_P(GeneracionPedidos, CasosDeLaGeneracion)
               "30,Normal,Pagados,Pendiente,2");
     EXPECT_EQ(FacturacionTest::Filas("SELECT Linea, Estado, Cantidad, Precio, Importe FROM LPEDIDOC"),
               "1,Pendiente,5,12.5,62.5");
-    EXPECT_EQ(SqlDateTimeArgument(Leer("SELECT FechaEntrega FROM LPEDIDOC")).date(), QDate::currentDate().addDays(7));
+    EXPECT_EQ(SqlDateTimeArgument(Leer("SELECT FechaEntrega FROM LPEDIDOC")).date(), Reloj::Hoy().addDays(7));
 
     // The same order again: a second line, no supplier warning.
     sink.Clear();

@@ -2,6 +2,7 @@
 // engines: the customer-order pick's quantities and marks, the work-order unit list, the three
 // imports each whole or not at all, the duplicate, the segregation of planned lines and the
 // changes to every line of an order.
+#include "platform/base/Reloj.h"
 #include "purchasing/PedidosCFixture.h"
 
 #include "purchasing/orders/DuplicacionPedidoC.h"
@@ -46,7 +47,7 @@ protected:
         Ejecutar("INSERT INTO LPEDIDO (NumeroRegistro, Linea, CodigoCliente, CodigoArticulo, Descripcion, Cantidad, "
                  "Estado, FechaEntrega, Version, NumeroOferta, LineaOferta) VALUES (?, ?, 7, ?, ?, ?, 'Pendiente', ?, ?, "
                  "?, ?)",
-                 {numero, linea, articulo, "Desc " + articulo, cantidad, QDateTime(QDate::currentDate().addDays(30 + linea), QTime(0, 0)),
+                 {numero, linea, articulo, "Desc " + articulo, cantidad, QDateTime(Reloj::Hoy().addDays(30 + linea), QTime(0, 0)),
                   version, oferta, lineaOferta});
     }
     void Enviado(int numero, int linea, double cantidad)
@@ -76,7 +77,7 @@ protected:
         l.Descripcion = "Desc " + articulo;
         l.Cantidad = cantidad;
         l.Version = version;
-        l.FechaEntrega = QDateTime(QDate::currentDate().addDays(40), QTime(0, 0));
+        l.FechaEntrega = QDateTime(Reloj::Hoy().addDays(40), QTime(0, 0));
         l.Seleccionada = true;
         return l;
     }
@@ -91,7 +92,7 @@ protected:
                      "Dto2, Dto3, PorcentajeIVA, PorcentajeRgo, Estado, Destino, FechaEntrega) VALUES (?, ?, 'A', "
                      "'Oferta A', ?, 2.5, 10, 0, 0, 4, 0.5, 'Ofertada', ?, ?)",
                      {numero, l, l == 1 ? 10.0 : 4.0, l == 1 ? QString() : QStringLiteral("Obra 7"),
-                      QDateTime(QDate::currentDate().addDays(60), QTime(0, 0))});
+                      QDateTime(Reloj::Hoy().addDays(60), QTime(0, 0))});
     }
 
     std::unique_ptr<TMDOfProveedor> ofertas;

@@ -7,6 +7,7 @@
 
 #include "core/data/components/TXOQTable.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "platform/base/Reloj.h"
 #include "sales/deliverynotes/RegistroAlbaranes.h"
 #include "sales/deliverynotes/TfFACTALBA.h"
 #include "sales/deliverynotes/TfFACTEENV.h"
@@ -124,7 +125,7 @@ TEST_P(BarraVentanaAlbaran, ExpedicionAbreElDialogoDelAlbaran)
     EXPECT_EQ(dialogos, QStringList({"fFACTEXPT"}));
     EXPECT_EQ(numero, 10);
     EXPECT_TRUE(estado.PuedeEnviar);
-    EXPECT_EQ(Leer("SELECT FechaTransporte FROM ALBARAN WHERE NumeroAlbaran = 10").toDate(), QDate::currentDate());
+    EXPECT_EQ(Leer("SELECT FechaTransporte FROM ALBARAN WHERE NumeroAlbaran = 10").toDate(), Reloj::Hoy());
     // A note in edit is not handed over.
     w->Table1->Edit();
     w->pbTransportar_GenerarExpedicionTransporteClick();

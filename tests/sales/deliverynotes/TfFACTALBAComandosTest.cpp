@@ -4,6 +4,7 @@
 #include "AlbaranesFixture.h"
 
 #include "core/data/components/TXOQTable.h"
+#include "platform/base/Reloj.h"
 #include "sales/deliverynotes/TfFACTALBA.h"
 #include "sales/deliverynotes/TfFACTALBAComandos.h"
 
@@ -21,7 +22,7 @@ protected:
         Ejecutar("CREATE TABLE RUTA (CodigoArticulo varchar(30), CodigoRuta varchar(10), Version varchar(20), "
                  "Situacion varchar(20))");
         Tabla("COMPONEN");
-        Albaran(10, 1, QDate::currentDate().toString(Qt::ISODate));
+        Albaran(10, 1, Reloj::Hoy().toString(Qt::ISODate));
         comandos = std::make_unique<TComandosAlbaran>(marco->Database, *facturacion, *almacen, *servicio);
     }
 
@@ -39,7 +40,7 @@ TEST_P(ComandosAlbaran, FacturarAhoraSeNiegaConMotivo)
     Ejecutar("UPDATE ALBARAN SET NumeroFacturaRectificada = '7' WHERE NumeroAlbaran = 10");
     EXPECT_TRUE(comandos->EsRectificativo(10));
 
-    const QDate hoy = QDate::currentDate();
+    const QDate hoy = Reloj::Hoy();
     struct TCaso { int serie; QDate hoy; QString motivo; };
     for (const TCaso& c : QList<TCaso>{
              {1, hoy, ""},

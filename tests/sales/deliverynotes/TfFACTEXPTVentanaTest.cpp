@@ -5,6 +5,7 @@
 // configuration, the service types chosen from the carrier's list and saved in the customer.
 #include "AlbaranesFixture.h"
 
+#include "platform/base/Reloj.h"
 #include "sales/deliverynotes/TfFACTEXPT.h"
 
 #include <QApplication>
@@ -92,7 +93,7 @@ TEST_P(DialogoExpedicion, EstadosDesdeElDialogo)
     EXPECT_TRUE(d->pbEnviar->isEnabled());
     EXPECT_FALSE(d->pbImprimir->isEnabled());
     EXPECT_FALSE(d->pbEliminar->isEnabled());
-    EXPECT_EQ(d->EditFechaTransporte->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+    EXPECT_EQ(d->EditFechaTransporte->text(), Reloj::Hoy().toString("dd/MM/yyyy"));
     d->pbEnviarClick();
     EXPECT_EQ(Situacion(), "Incorrecta");
     EXPECT_EQ(d->EditSituacionEnvio->text(), "Incorrecta");

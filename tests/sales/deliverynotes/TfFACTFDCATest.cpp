@@ -6,6 +6,7 @@
 // pdftotext).
 #include "AlbaranesFixture.h"
 
+#include "platform/base/Reloj.h"
 #include "platform/net/ServidoresPrueba.h"
 #include "sales/deliverynotes/TfFACTFDCADocumentos.h"
 #include "sales/engine/ServiciosTributariosVentas.h"
@@ -88,7 +89,7 @@ TEST_P(DocumentosDuZU, ValoresDeUnDocumentoNuevo)
     EXPECT_EQ(v["NombreCargador"].toString(), "Tarvelo SL");
     EXPECT_EQ(v["DireccionCargador"].toString(), "Calle 1\r\n20001 - Donostia (Gipuzkoa)");
     EXPECT_EQ(v["CIFCargador"].toString(), "12345678Z");
-    EXPECT_EQ(v["FechaTransporte"].toDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(v["FechaTransporte"].toDateTime().date(), Reloj::Hoy());
     EXPECT_EQ(v["CanalNotificacion"].toString(), "0");
     EXPECT_EQ(v["Logo"].toString(), "NO");
 }

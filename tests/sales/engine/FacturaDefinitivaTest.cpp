@@ -7,6 +7,7 @@
 #include "core/data/module/CreacionBaseDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/data/module/RegistroModulos.h"
+#include "platform/base/Reloj.h"
 #include "sales/engine/ServiciosTributariosTicketBAI.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "tax/services/ComprobacionExterna.h"
@@ -412,7 +413,7 @@ TEST_P(FacturaDefinitiva, CadenaCompartidaEntreEmpresas)
     Ejecutar("INSERT INTO " + otra + ".dbo.SERIE (Codigo, NumeroDigitos, Funcion) VALUES (5, 4, 'Facturas')");
     Ejecutar("INSERT INTO " + otra + ".dbo.FACTURA (NumeroFactura, Fecha, Hora, FirmaFactura) VALUES "
              "(5001, ?, '1899-12-30 00:00:01', 'F5001')",
-             {QDateTime(QDate::currentDate(), QTime(0, 0))});
+             {QDateTime(Reloj::Hoy(), QTime(0, 0))});
     Tabla("EMPRESA");
     General().Execute("DELETE FROM EMPRESA");
     ASSERT_TRUE(General().Execute("INSERT INTO EMPRESA (Codigo, Nombre, Comportamiento) VALUES "

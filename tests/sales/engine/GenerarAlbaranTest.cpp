@@ -1,6 +1,7 @@
 // Delivery notes written from record texts on both engines: numbering of notes and lines, the
 // values as given, refused names, a failure anywhere leaving nothing, and the follow-up steps.
 #include "AlbaranesFixture.h"
+#include "platform/base/Reloj.h"
 
 class GenerarAlbaran : public AlbaranesMotorTest
 {
@@ -230,7 +231,7 @@ TEST_P(GenerarAlbaran, DesdeClienteYArticulos)
     EXPECT_EQ(a.rows[0][3].toInt(), 4);                 // the series' payment
     EXPECT_EQ(a.rows[0][4].toString(), "En Factura");
     EXPECT_DOUBLE_EQ(a.rows[0][5].toDouble(), 12);
-    EXPECT_EQ(a.rows[0][6].toDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(a.rows[0][6].toDateTime().date(), Reloj::Hoy());
     const TSqlResult l = Empresa().Execute(
         "SELECT Linea, Descripcion, Version, Cantidad, TipoComision FROM LALBARAN WHERE NumeroAlbaran = ? ORDER BY Linea",
         {n});

@@ -3,6 +3,7 @@
 // deletion, movement insertion then ledger regeneration, duplicate deletion keeping the
 // movement the line points to, one failed repair leaving the others done, and the window's
 // option rules, access rule and report.
+#include "platform/base/Reloj.h"
 #include "sales/deliverynotes/AlbaranesFixture.h"
 
 #include "core/shell/framework/RegistroClases.h"
@@ -154,7 +155,7 @@ TEST_P(Irregularidades, RepairsEveryItemAndRegeneratesTheLedger)
     EXPECT_EQ(Texto("SELECT NumeroRegistro, Nombre FROM PEDIDO ORDER BY NumeroRegistro"), "300,Cliente Uno");
     EXPECT_EQ(Leer("SELECT Fecha FROM PEDIDO WHERE NumeroRegistro = 300").toDate(), QDate(2026, 3, 1));
     EXPECT_EQ(Texto("SELECT NumeroAlbaran, Nombre FROM ALBARAN WHERE NumeroAlbaran IN (500, 600)"), "500,Cliente Uno");
-    EXPECT_EQ(Leer("SELECT Fecha FROM ALBARAN WHERE NumeroAlbaran = 500").toDate(), QDate::currentDate());
+    EXPECT_EQ(Leer("SELECT Fecha FROM ALBARAN WHERE NumeroAlbaran = 500").toDate(), Reloj::Hoy());
     // The line's movement written, its number on the line, the balance computed.
     const int movimiento = Leer("SELECT NumeroMovimiento FROM LALBARAN WHERE NumeroAlbaran = 700 AND Linea = 1").toInt();
     EXPECT_GT(movimiento, 0);
@@ -188,7 +189,7 @@ TEST_P(Irregularidades, WindowOptionRulesAccessAndReport)
     RegistrarFacturas();
     EXPECT_TRUE(TRegistroClases::Instance().TieneVentana("TfFACTBIRR"));
     TfFACTBIRR w;
-    EXPECT_EQ(w.DesdeFecha->text(), "01/01/" + QString::number(QDate::currentDate().year() - 1));
+    EXPECT_EQ(w.DesdeFecha->text(), "01/01/" + QString::number(Reloj::Hoy().year() - 1));
     w.CorregirIrregularidades->click();
     EXPECT_FALSE(w.cbBuscarLineasAlbaranSinMovimiento->isChecked());
     w.cbBuscarMovimientosDuplicadosLineasAlbaran->click();

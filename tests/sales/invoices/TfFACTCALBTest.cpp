@@ -6,6 +6,7 @@
 #include "core/dialogs/DialogosTestSupport.h"
 #include "core/dialogs/TfGENEFILT.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "platform/base/Reloj.h"
 #include "platform/ui/Controles.h"
 #include "sales/invoices/RegistroFacturas.h"
 #include "sales/invoices/TfFACTCALB.h"
@@ -101,13 +102,13 @@ TEST_P(ConsultaAlbaranes, TypeFiltersOnlyWithWarehouseControl)
 
 TEST_P(ConsultaAlbaranes, OpenedForOneCustomerAndNoteWindowByClassName)
 {
-    Ejecutar("UPDATE ALBARAN SET Fecha = ? WHERE NumeroAlbaran = 10", {QDateTime(QDate::currentDate(), QTime())});
+    Ejecutar("UPDATE ALBARAN SET Fecha = ? WHERE NumeroAlbaran = 10", {QDateTime(Reloj::Hoy(), QTime())});
     Ejecutar("UPDATE ALBARAN SET Fecha = ? WHERE NumeroAlbaran = 11",
-             {QDateTime(QDate::currentDate().addDays(-3), QTime())});
+             {QDateTime(Reloj::Hoy().addDays(-3), QTime())});
     RegistrarFacturas();
     std::unique_ptr<TForm> consulta(TRegistroClases::Instance().CrearVentana("TfFACTCALB"));
     ASSERT_TRUE(consulta);
-    const QDate hoy = QDate::currentDate();
+    const QDate hoy = Reloj::Hoy();
     const QDate finMes = hoy.addDays(hoy.daysInMonth() - hoy.day());
     for (const char* e : {"EditDesdeCliente", "EditHastaCliente"})
         consulta->findChild<QLineEdit*>(e)->setText("1");

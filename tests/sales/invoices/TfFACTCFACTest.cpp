@@ -6,6 +6,7 @@
 #include "core/dialogs/DialogosTestSupport.h"
 #include "core/dialogs/TfGENEFILT.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "platform/base/Reloj.h"
 #include "platform/ui/Controles.h"
 #include "sales/invoices/RegistroFacturas.h"
 #include "sales/invoices/TfFACTCFAC.h"
@@ -205,9 +206,9 @@ TEST_P(ConsultaFacturas, OpenedFromTheCustomerWindow)
     for (const char* t : {"DIRCCION", "VENCIMTO", "CENTRO", "RECIBO", "OBJTVPOT", "GRANTAB", "CONTACTO", "RESPDOC",
                           "DOCUTRON", "BLOBTAB", "RELACION", "EXTRADATA", "PAIS"})
         Tabla(QString::fromLatin1(t));
-    Ejecutar("UPDATE FACTURA SET Fecha = ? WHERE NumeroFactura IN (1, 2)", {QDateTime(QDate::currentDate(), QTime())});
+    Ejecutar("UPDATE FACTURA SET Fecha = ? WHERE NumeroFactura IN (1, 2)", {QDateTime(Reloj::Hoy(), QTime())});
     Ejecutar("UPDATE FACTURA SET Fecha = ? WHERE NumeroFactura = 3",
-             {QDateTime(QDate::currentDate().addDays(-300), QTime())});
+             {QDateTime(Reloj::Hoy().addDays(-300), QTime())});
     Usuarios({TUsuario("U1")});
     CodigoUsuarioActivo = "U1";
     RegistrarFacturas();

@@ -3,6 +3,7 @@
 #include "TfFACTFAC2Test.h"
 
 #include "core/shell/framework/RegistroClases.h"
+#include "platform/base/Reloj.h"
 #include "platform/ui/Controles.h"
 #include "sales/invoices/TfFACTFAC1.h"
 
@@ -106,7 +107,7 @@ TEST_P(SeleccionLotes, ControlesDependientes)
     EXPECT_TRUE(w->FechaInicioPeriodo->Text().isEmpty());
     Agrupacion("ME");
     EXPECT_TRUE(w->FechaFinalPeriodo->isEnabled());
-    EXPECT_EQ(w->FechaFinalPeriodo->Text(), QDate::currentDate().toString("dd/MM/yyyy"));
+    EXPECT_EQ(w->FechaFinalPeriodo->Text(), Reloj::Hoy().toString("dd/MM/yyyy"));
     w->HastaFecha->setText("");
     QTest::keyClicks(w->HastaFecha, "5/5/2026");
     EXPECT_EQ(w->FechaFinalPeriodo->Text(), "5/5/2026");
@@ -124,7 +125,7 @@ TEST_P(SeleccionLotes, ControlesDependientes)
     EXPECT_TRUE(w->PrimeraFactura->isEnabled());
     w->FechaFacturacion->setCurrentText("Fecha Albaran");
     EXPECT_FALSE(w->HastaFecha->isEnabled());
-    EXPECT_EQ(w->HastaFecha->Text(), QDate::currentDate().toString("dd/MM/yyyy"));
+    EXPECT_EQ(w->HastaFecha->Text(), Reloj::Hoy().toString("dd/MM/yyyy"));
     w->FechaFacturacion->setCurrentText("15/03/2026 10:00:00");
     EXPECT_TRUE(w->HastaFecha->isEnabled());
     EXPECT_EQ(w->HastaFecha->Text(), "1/1/9940");

@@ -4,6 +4,7 @@
 #include "DatosImpresionFacturaFixture.h"
 
 #include "core/shell/framework/ServiciosFramework.h"
+#include "platform/base/Reloj.h"
 #include "platform/ui/Controles.h"
 #include "sales/invoices/TfFACTLFAC.h"
 
@@ -25,8 +26,8 @@ TEST(SeleccionListadoFacturas, ReinicioYOpciones)
     EXPECT_EQ(s.DesdeFactura, 0);
     EXPECT_EQ(s.HastaFactura, 999999999);
     EXPECT_EQ(s.HastaCliente, 999999999);
-    EXPECT_EQ(s.DesdeFecha, QDate(QDate::currentDate().year(), 1, 1));
-    EXPECT_EQ(s.HastaFecha, QDate(QDate::currentDate().year(), 12, 31));
+    EXPECT_EQ(s.DesdeFecha, QDate(Reloj::Hoy().year(), 1, 1));
+    EXPECT_EQ(s.HastaFecha, QDate(Reloj::Hoy().year(), 12, 31));
     EXPECT_TRUE(s.CodigoImpreso.isEmpty());
     EXPECT_TRUE(s.ListaImpresion.isEmpty());
     EXPECT_FALSE(ListadoAutomatico);

@@ -13,6 +13,7 @@
 #include "core/dialogs/masters/TfGENEWUSR.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
+#include "platform/base/Reloj.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
 #include "sales/masters/GruposContactosCliente.h"
@@ -950,7 +951,7 @@ TEST_P(VentanasCliente, QueryWindowsOpenByNameOnceTheirAreaRegistersThem)
     EXPECT_EQ(w->cbAccesoConsultas->itemText(0), "Consulta de Albaranes");
     w->cbAccesoConsultas->setCurrentIndex(indice);
     w->pbIrAConsulta->click();
-    const QDate hoy = QDate::currentDate();
+    const QDate hoy = Reloj::Hoy();
     const QDate finMes = hoy.addDays(hoy.daysInMonth() - hoy.day());
     EXPECT_EQ(ConsultaAlbaranesFalsa::aplicado,
               QStringList({"12", "12", finMes.addDays(-365).toString("dd/MM/yyyy"),

@@ -3,6 +3,7 @@
 // without the right), one transaction for the order and what goes with it (a fault at any of
 // its steps leaves nothing), the once-per-window answers, and production asked line by line
 // after the commit through a scripted service.
+#include "platform/base/Reloj.h"
 #include "sales/quotes/OfertasFixture.h"
 
 #include "core/data/module/TModuloDatos.h"
@@ -166,7 +167,7 @@ TEST_P(LanzamientoOfertaTest, LinesInTheGivenOrderMakeOneOrderAndAnOrderEach)
               (QList<QPair<QString, QString>>{{"Aviso de Pedido de Cliente:", "Frágil"}}));
 
     // The header from the quote's.
-    const QDate hoy = QDate::currentDate();
+    const QDate hoy = Reloj::Hoy();
     EXPECT_EQ(Leer("SELECT Fecha FROM PEDIDO WHERE NumeroRegistro = 1").toDateTime().date(), hoy);
     EXPECT_EQ(
         Texto("SELECT CodigoCliente, SuPedido, CIF, CodigoFPago, Nombre, PorcentajeIVAPortes, "

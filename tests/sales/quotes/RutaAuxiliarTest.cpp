@@ -1,6 +1,7 @@
 // The editing rules of a quote line's routing on both engines: time entry modes, the checks and
 // fills of each family, the header added with a first detail row, a renumbered operation with
 // its alternatives, the cascaded deletions and the paste of another routing.
+#include "platform/base/Reloj.h"
 #include "sales/quotes/OfertasFixture.h"
 
 #include "sales/quotes/RutaAuxiliar.h"
@@ -321,7 +322,7 @@ TEST_P(RutaAuxiliarTest, ReparacionAlMostrarLaOferta)
     EXPECT_EQ(Filas(todas), "120/1,A,\n120/1,A,\n120/2,B,\n120/2,B,\n120/2,C,R1\n120/2,C,R1\n70/1,A,");
     EXPECT_EQ(Filas("SELECT Version, CantidadLote FROM RUTAAUX WHERE NumeroDocumento = '120/1'"), "V1,0");
     EXPECT_EQ(Leer("SELECT FechaAprobacion FROM RUTAAUX WHERE NumeroDocumento = '120/1'").toDateTime().date(),
-              QDate::currentDate());
+              Reloj::Hoy());
     EXPECT_EQ(Filas("SELECT NumeroDocumento FROM MARGNAUX"), "120/5");
     ASSERT_TRUE(ruta->RepararRutasOferta(120, cambios, error));
     EXPECT_FALSE(cambios);

@@ -1,6 +1,7 @@
 // The article movement history: sale prices from the delivery-note line or the movement,
 // totals, columns hidden by the parameters, an article code with a quote in it, and the
 // window's listing and filters.
+#include "platform/base/Reloj.h"
 #include "stock/DocumentosFixture.h"
 #include "stock/ModuloActivo.h"
 
@@ -76,8 +77,8 @@ TEST_P(SeguimientoArticulo, VentanaConElCodigoResueltoYColumnasOcultas)
     Parametros({{"ControlNumeroLote", "SI"}});
     auto* v = new TfALMASART(nullptr, almacen.get());
     v->show();
-    EXPECT_EQ(v->EditDesdeFecha->text(), QStringLiteral("1/1/%1").arg(QDate::currentDate().year()));
-    EXPECT_EQ(v->EditHastaFecha->text(), QStringLiteral("31/12/%1").arg(QDate::currentDate().year()));
+    EXPECT_EQ(v->EditDesdeFecha->text(), QStringLiteral("1/1/%1").arg(Reloj::Hoy().year()));
+    EXPECT_EQ(v->EditHastaFecha->text(), QStringLiteral("31/12/%1").arg(Reloj::Hoy().year()));
     EXPECT_FALSE(v->DBGrid1->isColumnHidden(v->ColumnaCampo("NumeroLote")));
     EXPECT_TRUE(v->DBGrid1->isColumnHidden(v->ColumnaCampo("StockAlmacen")));
     EXPECT_TRUE(v->DBGrid1->isColumnHidden(v->ColumnaCampo("Version")));

@@ -6,6 +6,7 @@
 
 #include "core/data/components/TXOQTable.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "platform/base/Reloj.h"
 #include "platform/ui/ControlesDatos.h"
 #include "core/dialogs/masters/PanelFoto.h"
 #include "stock/ObjetosServidorAlmacen.h"
@@ -261,7 +262,7 @@ TEST_P(VentanaArticulos, FotoYConsultasDeOtrasAreasPorNombre)
     w2->cbAccesoConsultas->setCurrentText("Seguimiento de Artículos");
     TfFalsaConsulta::Recibido.clear();
     w2->pbIrAConsultaClick();
-    const auto rango = TfALMAARTI::RangoUltimoAnio(QDate::currentDate());
+    const auto rango = TfALMAARTI::RangoUltimoAnio(Reloj::Hoy());
     EXPECT_EQ(TfFalsaConsulta::Recibido, "A1|" + rango.first.toString("dd/MM/yyyy") + "|" +
                                              rango.second.toString("dd/MM/yyyy"));
     for (QWidget* v : QApplication::topLevelWidgets())
@@ -437,7 +438,7 @@ TEST_P(VentanaArticulos, PaginasDeLotesVersionesUbicacionesYAlmacenLote)
                          const char* version, const char* ubicacion) {
         int numero = 0;
         QString error;
-        ASSERT_TRUE(a.InsertarMovimiento("A1", QDateTime(QDate::currentDate(), QTime(0, 0)),
+        ASSERT_TRUE(a.InsertarMovimiento("A1", QDateTime(Reloj::Hoy(), QTime(0, 0)),
                                          QDateTime(QDate(1899, 12, 30), QTime(10, 0)), tipo, 0, almacen,
                                          cantidad, TImporte::DeDouble(1), TImporte::DeDouble(cantidad), 0, 0,
                                          lote, {}, version, {}, ubicacion, {}, numero, error))

@@ -2,6 +2,7 @@
 // proposal on leaving the quantity, a read-only user, a refused save that keeps what was typed,
 // the grid that stays bound while it is hidden, the record window's "&Ficha" commands, add
 // with duplication, the kind colours and the saved grid layout.
+#include "platform/base/Reloj.h"
 #include "stock/AlmacenFixture.h"
 #include "stock/ModuloActivo.h"
 
@@ -65,7 +66,7 @@ TEST_P(VentanaMovimientos, EntradaContinuaConPrecioPropuesto)
     v->AgregarClick();
     ASSERT_EQ(v->Estado(), TfALMAMOVI::TEstado::Insercion);
     EXPECT_EQ(v->EditTipoMovimiento->currentData().toString(), "EC");
-    EXPECT_EQ(v->EditFecha->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+    EXPECT_EQ(v->EditFecha->text(), Reloj::Hoy().toString("dd/MM/yyyy"));
     Teclear(v->EditCodigoArticulo, "A");
     Teclear(v->EditCantidad, "3");
     ASSERT_TRUE(v->SalirCampo(v->EditCantidad));
@@ -236,7 +237,7 @@ TEST_P(VentanaMovimientos, AgregarConDuplicacionCopiaElMovimientoActual)
     EXPECT_EQ(v->EditNumeroDocumento->text(), "55");
     EXPECT_EQ(v->EditObservaciones->toPlainText(), "copia");
     // The kind, date and time of a new movement still apply.
-    EXPECT_EQ(v->EditFecha->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+    EXPECT_EQ(v->EditFecha->text(), Reloj::Hoy().toString("dd/MM/yyyy"));
     v->pbConforme->setFocus();
     v->pbConformeClick();
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO WHERE NumeroDocumento = 55 AND Cantidad = 2").toInt(), 2);

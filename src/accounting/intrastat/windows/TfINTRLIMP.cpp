@@ -7,6 +7,7 @@
 #include "core/data/routines/FechaEnLetras.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "print/ImpresionListado.h"
@@ -62,7 +63,7 @@ const QStringList& TfINTRLIMP::TiposDocumento()
 TfINTRLIMP::TfINTRLIMP(QWidget* parent)
     : TfListadoSeleccion(parent, QStringLiteral("fINTRLIMP"), QStringLiteral("Intrastat: Listado de Impresos de Partidas"))
 {
-    const QDate hoy = QDate::currentDate();
+    const QDate hoy = Reloj::Hoy();
     TipoImpreso = new TRadioGroup(this, QStringLiteral("Tipo Impreso"));
     TipoImpreso->setObjectName(QStringLiteral("TipoImpreso"));
     TipoImpreso->SetItems({QStringLiteral("Formulario N de Expedición"), QStringLiteral("Formulario S de Expedición"),

@@ -10,6 +10,7 @@
 
 #include "accounting/intrastat/TImportacionIntrastat.h"
 #include "core/dialogs/masters/VentanaMaestroRejilla.h"
+#include "platform/base/Reloj.h"
 
 #include <functional>
 
@@ -36,7 +37,7 @@ public:
     bool EsImportacionDatos = false;
 
     // The day the period questions start from (today unless a test pins it).
-    std::function<QDate()> Hoy = [] { return QDate::currentDate(); };
+    std::function<QDate()> Hoy = [] { return Reloj::Hoy(); };
     // The import used by the buttons (its document totals may be replaced).
     TImportacionIntrastat* Importacion() const { return m_importacion.get(); }
 

@@ -8,6 +8,7 @@
 // without repeating them. The description comes from the goods code.
 
 #include "core/dialogs/masters/VentanaMaestro.h"
+#include "platform/base/Reloj.h"
 
 #include <QDate>
 
@@ -39,7 +40,7 @@ public:
     QStringList CampoClaveAnt;
 
     // The day a new item's period starts from (today unless a test pins it).
-    std::function<QDate()> Hoy = [] { return QDate::currentDate(); };
+    std::function<QDate()> Hoy = [] { return Reloj::Hoy(); };
 
     // The mass and amounts, shown with thousands and two decimals.
     static QStringList CamposCifras();

@@ -4,6 +4,7 @@
 #include "core/data/components/SesionDatos.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/base/Reloj.h"
 #include "platform/ui/Controles.h"
 
 #include <QFormLayout>
@@ -16,7 +17,7 @@ const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
 TfINTRSMAG::TfINTRSMAG(QWidget* parent)
     : TfListadoSeleccion(parent, QStringLiteral("fINTRSMAG"), QStringLiteral("Intrastat: Partidas en Soporte Magnético"))
 {
-    const QDate hoy = QDate::currentDate();
+    const QDate hoy = Reloj::Hoy();
     TipoDeclaracion = new TRadioGroup(this, QStringLiteral("Tipo Declaracion"));
     TipoDeclaracion->setObjectName(QStringLiteral("TipoDeclaracion"));
     TipoDeclaracion->SetItems({QStringLiteral("Expediciones"), QStringLiteral("Importaciones")});

@@ -1,6 +1,7 @@
 // Incidents of the application (table INCAPLIC of the general database), the request that
 // notifies the support service of one, and the purge of the access history REGACCES.
 #include "core/data/module/TModuloDatos.h"
+#include "platform/base/Reloj.h"
 #include "platform/base/SaltoLinea.h"
 
 #include "core/data/components/TXOQDatabase.h"
@@ -167,7 +168,7 @@ void TModuloDatos::LimpiarHistorialRegistroAccesos()
         return;
     EjecutarSentenciaSQL(QStringLiteral("DELETE FROM REGACCES   WHERE Fecha < DATEADD(day, -") +
                              QString::number(semanas * 7) + QStringLiteral(", ") +
-                             ValorASQL(QDate::currentDate()) + QStringLiteral(")"),
+                             ValorASQL(Reloj::Hoy()) + QStringLiteral(")"),
                          QStringLiteral("Database"));
 }
 

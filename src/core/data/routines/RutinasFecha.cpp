@@ -1,5 +1,6 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/routines/RutinasInternas.h"
+#include "platform/base/Reloj.h"
 
 #include <QRegularExpression>
 
@@ -26,7 +27,7 @@ bool LeerFecha(const QString& texto, QDate& fecha)
     const auto partes = forma.match(texto.trimmed());
     if (!partes.hasMatch())
         return false;
-    int anio = QDate::currentDate().year();
+    int anio = Reloj::Hoy().year();
     if (!partes.captured(4).isEmpty()) {
         anio = partes.captured(4).toInt();
         if (partes.captured(4).size() <= 2)

@@ -10,6 +10,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/dataset/DatabaseError.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
@@ -276,7 +277,7 @@ void TfDocumento::EditFechaEnter()
         return;
     TField* fecha = Table1->FieldByName(QStringLiteral("Fecha"));
     if (fecha->IsNull() || EsFechaVacia(fecha->AsDateTime()))
-        fecha->SetValue(QDateTime(QDate::currentDate(), QTime(0, 0)));
+        fecha->SetValue(QDateTime(Reloj::Hoy(), QTime(0, 0)));
 }
 
 void TfDocumento::FijarFechaDocumento(TDBEdit* Edit)

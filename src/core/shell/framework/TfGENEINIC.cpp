@@ -1,5 +1,6 @@
 #include "core/shell/framework/TfGENEINIC.h"
 
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlEngineRules.h"
 
 #include "core/data/components/TXOQQuery.h"
@@ -236,7 +237,7 @@ void TfGENEINIC::FormCreate(QObject*)
     m_claveSQL = AutenticacionIntegrada() ? QString() : cfg.ClaveUsuarioSQL;
     const QFileInfo ejecutable(QCoreApplication::applicationFilePath());
     const QDate fecha = ejecutable.exists() ? ejecutable.lastModified().date() : QDate();
-    FechaEjecutable = (fecha.isValid() ? fecha : QDate::currentDate()).toString("dd/MM/yyyy");
+    FechaEjecutable = (fecha.isValid() ? fecha : Reloj::Hoy()).toString("dd/MM/yyyy");
     HoraInicio = QDateTime::currentDateTime();
     LogotipoEmpresaActiva = QStringLiteral("LOGO.BMP");
     // The look of every window, and the password of the certificate store (kept encrypted

@@ -10,6 +10,7 @@
 #include "core/dialogs/DialogosMarco.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/VentanaEnRegistro.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/Field.h"
@@ -166,7 +167,7 @@ TResultadoImportacionOfP ImportarSolicitudesOfertaP(int NumeroOferta)
     p.Lineas = elegir ? elegir(proveedor) : ElegirSolicitudesVentana(proveedor);
     if (p.Lineas.isEmpty())
         return Detenida();
-    const QString hoy = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString hoy = Reloj::Hoy().toString(QStringLiteral("dd/MM/yyyy"));
     if (!PedirFecha(QStringLiteral("Introduzca la Fecha de Recepción:"), QStringLiteral("Fecha de Recepción"), hoy,
                     p.FechaRecepcion) ||
         !PedirFecha(QStringLiteral("Introduzca la Fecha de Validez:"), QStringLiteral("Fecha de Validez"), QString(),

@@ -3,6 +3,7 @@
 #include "core/data/module/RutinasRejilla.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/TfGENEVDET.h"
+#include "platform/base/Reloj.h"
 #include "purchasing/orders/ConsultasCompras.h"
 #include "purchasing/orders/TMDCompras.h"
 
@@ -44,7 +45,7 @@ const QString kPrevisto = QStringLiteral("Previsto");
 TfCCOMDPED::TfCCOMDPED(QWidget* parent)
     : TVentanaConsultaCompras(parent, QStringLiteral("fCCOMDPED"), Titulo(), kColumnasLineasPedidoC)
 {
-    const QString anio = QString::number(QDate::currentDate().year());
+    const QString anio = QString::number(Reloj::Hoy().year());
     EditDesdeFEntrega = Edit("EditDesdeFEntrega", QStringLiteral("Desde F.Entrega"), {}, 0, 0);
     EditHastaFEntrega =
         Edit("EditHastaFEntrega", QStringLiteral("Hasta"), QStringLiteral("31/12/9940"), 0, 1);

@@ -11,6 +11,7 @@
 #include "core/dialogs/masters/FichaMaestro.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/dataset/DatabaseError.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
@@ -262,7 +263,7 @@ QVariantMap TfCCOMPEDI::ValoresNuevaFila() const
 {
     const TSqlResult recepcion =
         Table1->Conexion()->Execute(QStringLiteral("SELECT Codigo FROM DIRRECEP ORDER BY Codigo"));
-    QVariantMap v{{"Fecha", QDateTime(QDate::currentDate(), QTime(0, 0))},
+    QVariantMap v{{"Fecha", QDateTime(Reloj::Hoy(), QTime(0, 0))},
                   {"TipoPedido", m_compras->Parametro(QStringLiteral("TipoPedido")).toString().trimmed()},
                   {"ImporteAnticipo", 0},
                   {"Cambio", 1}};

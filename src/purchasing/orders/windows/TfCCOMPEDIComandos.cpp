@@ -3,6 +3,7 @@
 // order, the segregation of planned lines, the delivery date or destination of all lines, and
 // the e-mail, Zove Net, DuZU, Word and inspection-report buttons. The work is done by the
 // purchasing services (one transaction each); these handlers ask the user and show the result.
+#include "platform/base/Reloj.h"
 #include "purchasing/orders/windows/TfCCOMPEDI.h"
 
 #include "core/data/components/SesionDatos.h"
@@ -399,7 +400,7 @@ void TfCCOMPEDI::pbDuplicarClick(QObject*)
     const int origen = PedidoActual();
     if (origen == 0 || Estado() != TEstadoMaestro::Consulta)
         return;
-    QString respuesta = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    QString respuesta = Reloj::Hoy().toString(QStringLiteral("dd/MM/yyyy"));
     if (!Pedir(QStringLiteral("Introduzca la Fecha del nuevo pedido: "), respuesta))
         return;
     const QDateTime fecha = FechaTecleada(respuesta);

@@ -5,6 +5,7 @@
 #include "core/data/routines/RutinasInternas.h"
 #include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "print/ImpresionListado.h"
@@ -68,12 +69,12 @@ bool TfListadoDocumentoCompra::HayDatos(bool Hay)
 
 QString TfListadoDocumentoCompra::InicioAnio()
 {
-    return QStringLiteral("1/1/") + QString::number(QDate::currentDate().year() % 100);
+    return QStringLiteral("1/1/") + QString::number(Reloj::Hoy().year() % 100);
 }
 
 QString TfListadoDocumentoCompra::FinAnio()
 {
-    return QStringLiteral("31/12/") + QString::number(QDate::currentDate().year() % 100);
+    return QStringLiteral("31/12/") + QString::number(Reloj::Hoy().year() % 100);
 }
 
 void TfListadoDocumentoCompra::PresetNumero(const QVariantMap& Valores, const char* Clave, TEdit* Edit)

@@ -2,6 +2,7 @@
 
 #include "core/data/module/RutinasRejilla.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/base/Reloj.h"
 #include "purchasing/orders/ConsultasCompras.h"
 
 #include <QCheckBox>
@@ -37,7 +38,7 @@ const QVector<TColumnaConsulta> kColumnasLineasOfertaP = {
 TfOPRODOFE::TfOPRODOFE(QWidget* parent)
     : TVentanaConsultaCompras(parent, QStringLiteral("fOPRODOFE"), Titulo(), kColumnasLineasOfertaP)
 {
-    const QString anio = QString::number(QDate::currentDate().year());
+    const QString anio = QString::number(Reloj::Hoy().year());
     EditDesdeProveedor =
         Edit("EditDesdeProveedor", QStringLiteral("Desde Proveedor"), QStringLiteral("0"), 0, 0);
     EditHastaProveedor =

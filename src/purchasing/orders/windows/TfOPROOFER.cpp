@@ -10,6 +10,7 @@
 #include "core/dialogs/masters/FichaMaestro.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/FiltroPorValor.h"
+#include "platform/base/Reloj.h"
 #include "purchasing/orders/windows/ComandosOfertaP.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TfGENEINIC.h"
@@ -261,7 +262,7 @@ bool TfOPROOFER::SeriesActivas() const
 
 QVariantMap TfOPROOFER::ValoresNuevaFila() const
 {
-    return {{"Fecha", QDateTime(QDate::currentDate(), QTime(0, 0))},
+    return {{"Fecha", QDateTime(Reloj::Hoy(), QTime(0, 0))},
             {"EstadoGlobal", QStringLiteral("Ofertada")},
             {"Cambio", 1}};
 }

@@ -2,6 +2,7 @@
 
 #include "core/data/module/RutinasRejilla.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "purchasing/receipts/ConsultaRecepciones.h"
 
@@ -42,7 +43,7 @@ constexpr int kColumnaLote = 2;
 TfCCOMCREC::TfCCOMCREC(QWidget* parent)
     : TVentanaConsultaCompras(parent, QStringLiteral("fCCOMCREC"), Titulo(), kColumnasRecepciones)
 {
-    const QString anio = QString::number(QDate::currentDate().year());
+    const QString anio = QString::number(Reloj::Hoy().year());
     DesdeProveedor =
         Edit("DesdeProveedor", QStringLiteral("Desde Proveedor"), QStringLiteral("0"), 0, 0);
     HastaProveedor =

@@ -7,6 +7,7 @@
 #include "core/data/routines/RutinasInternas.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "purchasing/receipts/DocumentoRecepcion.h"
@@ -21,7 +22,7 @@ TfCCOMLDRE::TfCCOMLDRE(QWidget* parent)
 {
     CrearFormatoImpreso();
     const TCamposRango edit = Rango();
-    const QString anio = QString::number(QDate::currentDate().year() % 100).rightJustified(2, QLatin1Char('0'));
+    const QString anio = QString::number(Reloj::Hoy().year() % 100).rightJustified(2, QLatin1Char('0'));
     edit(DesdeNumeroRegistro, "DesdeNumeroRegistro", QStringLiteral("Desde Nº Registro"), QStringLiteral("0"), 9);
     edit(HastaNumeroRegistro, "HastaNumeroRegistro", QStringLiteral("Hasta Nº Registro"), QStringLiteral("999999999"), 9);
     edit(DesdeProveedor, "DesdeProveedor", QStringLiteral("Desde Proveedor"), QStringLiteral("0"), 9);

@@ -6,6 +6,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/routines/RutinasInternas.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "purchasing/receipts/ListadoFacturasCompras.h"
@@ -28,7 +29,7 @@ TfCCOMLFAC::TfCCOMLFAC(QWidget* parent)
 {
     CrearFormatoImpreso();
     const TCamposRango edit = Rango();
-    const QString anio = QString::number(QDate::currentDate().year() % 100).rightJustified(2, QLatin1Char('0'));
+    const QString anio = QString::number(Reloj::Hoy().year() % 100).rightJustified(2, QLatin1Char('0'));
     // Invoice numbers as long as the printed column.
     edit(DesdeFactura, "DesdeFactura", QStringLiteral("Desde Factura"), QString(), 20);
     edit(HastaFactura, "HastaFactura", QStringLiteral("Hasta Factura"), QStringLiteral("zzzzzzzzzz"), 20);

@@ -1,4 +1,5 @@
 #include "purchasing/receipts/windows/TfCCOMRECE.h"
+#include "platform/base/Reloj.h"
 #include "purchasing/receipts/windows/TfCCOMLDRE.h"
 #include "purchasing/receipts/windows/TfCCOMLETI.h"
 
@@ -281,7 +282,7 @@ void TfCCOMRECE::CrearPie()
 QVariantMap TfCCOMRECE::ValoresNuevaFila() const
 {
     // Today and now, to the second.
-    return {{"Fecha", QDateTime(QDate::currentDate(), QTime(0, 0))},
+    return {{"Fecha", QDateTime(Reloj::Hoy(), QTime(0, 0))},
             {"Hora", QDateTime(QDate(1899, 12, 30), QTime::fromString(QTime::currentTime().toString("HH:mm:ss")))},
             {"Cambio", 1},
             {"VersionRegistro", 1},
@@ -982,7 +983,7 @@ bool TfCCOMRECE::RondaImportacion(bool NuevoRegistro)
     }
     if (peticion.Lineas.isEmpty())
         return terminar();
-    QString albaran, fecha = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")),
+    QString albaran, fecha = Reloj::Hoy().toString(QStringLiteral("dd/MM/yyyy")),
                      hora = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
     MensajePeticion(QStringLiteral("Introduzca el Número de Albarán de Entrada"), albaran);
     MensajePeticion(QStringLiteral("Introduzca la Fecha de Recepción:"), fecha);

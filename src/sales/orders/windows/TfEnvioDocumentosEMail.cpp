@@ -2,6 +2,7 @@
 
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/routines/RutinasInternas.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 
@@ -13,7 +14,7 @@ TfEnvioDocumentosEMail::TfEnvioDocumentosEMail(QWidget* parent, const QString& N
     : TfListadoSeleccion(parent, Nombre, Titulo), m_documento(Documento), m_textos(Textos)
 {
     CrearFormatoImpreso();
-    const int anio = QDate::currentDate().year();
+    const int anio = Reloj::Hoy().year();
     const TCamposRango rango = Rango();
     const QByteArray desde = ("Desde" + Textos.Documento).toLatin1(), hasta = ("Hasta" + Textos.Documento).toLatin1();
     rango(DesdeNumero, desde.constData(), QStringLiteral("Desde ") + Textos.Documento, QStringLiteral("0"), 9);

@@ -3,6 +3,7 @@
 #include "core/data/module/RutinasRejilla.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "sales/orders/ConsultaPedidos.h"
 #include "sales/orders/TMDPedidos.h"
@@ -42,7 +43,7 @@ TfPEDICPED::TfPEDICPED(QWidget* parent)
     : TVentanaConsultaVentas(parent, QStringLiteral("fPEDICPED"), Titulo(), kColumnasPedidos)
 {
     SituacionEnSentencia = true;
-    const QString anio = QString::number(QDate::currentDate().year());
+    const QString anio = QString::number(Reloj::Hoy().year());
     EditDesdeFPedido = Edit("EditDesdeFPedido", QStringLiteral("Desde F.Pedido"), "01/01/" + anio, 0, 0);
     EditHastaFPedido = Edit("EditHastaFPedido", QStringLiteral("Hasta"), "31/12/" + anio, 0, 1);
     EditDesdeCliente = Edit("EditDesdeCliente", QStringLiteral("Desde Cliente"), QStringLiteral("0"), 1, 0);

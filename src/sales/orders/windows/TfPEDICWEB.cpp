@@ -6,6 +6,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/CursorEspera.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "sales/orders/TMDPedidos.h"
 #include "sales/orders/windows/TfPEDIIPEW.h"
@@ -58,7 +59,7 @@ TfPEDICWEB::TfPEDICWEB(QWidget* parent)
     : TVentanaConsultaVentas(parent, QStringLiteral("fPEDICWEB"), Titulo(), kColumnasCestas)
 {
     SituacionEnSentencia = true;
-    const QString anio = QString::number(QDate::currentDate().year());
+    const QString anio = QString::number(Reloj::Hoy().year());
     EditDesdeCliente = Edit("EditDesdeCliente", QStringLiteral("Desde Cliente"), QStringLiteral("0"), 0, 0);
     EditHastaCliente = Edit("EditHastaCliente", QStringLiteral("Hasta"), QStringLiteral("999999999"), 0, 1);
     EditDesdeAgente = Edit("EditDesdeAgente", QStringLiteral("Desde Agente"), QStringLiteral("0"), 1, 0);

@@ -1,6 +1,7 @@
 #include "sales/orders/windows/TfPEDILCNF.h"
 
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/base/Reloj.h"
 #include "platform/ui/Controles.h"
 #include "sales/orders/ConfirmacionPedidos.h"
 #include "sales/orders/TMDPedidos.h"
@@ -21,7 +22,7 @@ TfPEDILCNF::TfPEDILCNF(QWidget* parent, const TOpcionesConfirmacionPedidos& Opci
     : TfListadoDocumento(parent, QStringLiteral("fPEDILCNF"), Titulo(), Almacen)
 {
     CrearFormatoImpreso();
-    const int anio = QDate::currentDate().year();
+    const int anio = Reloj::Hoy().year();
     const TCamposRango rango = Rango();
     rango(DesdeRegistro, "DesdeRegistro", QStringLiteral("Desde Pedido"), QStringLiteral("0"), 9);
     rango(HastaRegistro, "HastaRegistro", QStringLiteral("Hasta Pedido"),

@@ -1,6 +1,7 @@
 #include "sales/orders/windows/TfPEDILCNW.h"
 
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/base/Reloj.h"
 #include "platform/ui/Controles.h"
 #include "sales/orders/ConfirmacionPedidosWeb.h"
 #include "stock/TMDAlmacen.h"
@@ -17,7 +18,7 @@ TfPEDILCNW::TfPEDILCNW(QWidget* parent, const TOpcionesConfirmacionPedidosWeb& O
     CrearFormatoImpreso();
     // The default years are written with the digits of the year in the century ("5" in 2005),
     // which the date check reads as this century's.
-    const QString anio = QString::number(QDate::currentDate().year() % 100);
+    const QString anio = QString::number(Reloj::Hoy().year() % 100);
     const TCamposRango rango = Rango();
     rango(DesdeRegistro, "DesdeRegistro", QStringLiteral("Desde Registro"), QStringLiteral("0"), 9);
     rango(HastaRegistro, "HastaRegistro", QStringLiteral("Hasta"), QStringLiteral("999999999"), 9);

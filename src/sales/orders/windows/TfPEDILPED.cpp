@@ -2,6 +2,7 @@
 
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/base/Reloj.h"
 #include "platform/ui/Controles.h"
 #include "sales/orders/windows/RangosListado.h"
 #include "sales/orders/windows/TfPEQRLPED.h"
@@ -51,7 +52,7 @@ TfPEDILPED::TfPEDILPED(QWidget* parent, TMDAlmacen* Almacen)
     : TfListadoSeleccion(parent, QStringLiteral("fPEDILPED"), QStringLiteral("Listado de Pedidos de Cliente"))
     , m_almacen(ModuloAlmacenVentana(Almacen, this))
 {
-    const int anio = QDate::currentDate().year();
+    const int anio = Reloj::Hoy().year();
     const QString finAnio = QDate(anio, 12, 31).toString(kFechaListadoPedidos);
     const TCamposRango rango = Rango();
     rango(DesdeRegistro, "DesdeRegistro", QStringLiteral("Desde Nº Registro"), QStringLiteral("0"), 9);

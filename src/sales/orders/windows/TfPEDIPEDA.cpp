@@ -12,6 +12,7 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "platform/base/Reloj.h"
 #include "platform/ui/Controles.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/orders/TMDPedidos.h"
@@ -873,7 +874,7 @@ void TfPEDIPEDA::CambiarFechaPedido1Click(QObject*)
         return;
     if (!Confirmado(QStringLiteral("¿ Está seguro de querer cambiar la fecha de los pedidos ?")))
         return;
-    QString texto = QDate::currentDate().toString(kFormatoFechaArticulo);
+    QString texto = Reloj::Hoy().toString(kFormatoFechaArticulo);
     MensajePeticion(QStringLiteral("Introduzca la nueva fecha de pedido"), texto);
     const QDateTime fecha = TextoAFechaHora(texto.trimmed());
     if (EsFechaVacia(fecha)) {

@@ -9,6 +9,7 @@
 #include "core/dialogs/masters/FichaMaestro.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/dataset/DatabaseError.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
@@ -256,7 +257,7 @@ bool TfPEDIPEDI::ClaveNumerada() const
 
 QVariantMap TfPEDIPEDI::ValoresNuevaFila() const
 {
-    return {{"Fecha", QDateTime(QDate::currentDate(), QTime(0, 0))},
+    return {{"Fecha", QDateTime(Reloj::Hoy(), QTime(0, 0))},
             {"Estado", QStringLiteral("Pendiente")},
             {"ImporteAnticipo", 0}};
 }

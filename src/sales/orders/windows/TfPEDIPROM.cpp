@@ -10,6 +10,7 @@
 #include "core/dialogs/DialogosRegistro.h"
 #include "core/dialogs/masters/PanelFoto.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/DatabaseError.h"
 #include "platform/db/dataset/Field.h"
@@ -244,7 +245,7 @@ TMaestroPromociones& TfPEDIPROM::Reglas() const
 
 QVariantMap TfPEDIPROM::ValoresNuevaFila() const
 {
-    return Table1->Conexion() ? Reglas().ValoresNuevaFila(QDate::currentDate()) : QVariantMap{};
+    return Table1->Conexion() ? Reglas().ValoresNuevaFila(Reloj::Hoy()) : QVariantMap{};
 }
 
 bool TfPEDIPROM::EsBackOffice() const

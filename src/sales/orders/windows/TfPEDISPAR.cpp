@@ -2,6 +2,7 @@
 
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/base/Reloj.h"
 #include "platform/ui/Controles.h"
 #include "sales/orders/windows/TfPEQRSPAR.h"
 #include "stock/ModuloAlmacenVentana.h"
@@ -39,7 +40,7 @@ TfPEDISPAR::TfPEDISPAR(QWidget* parent, TMDAlmacen* Almacen)
     rango(HastaCliente, "HastaCliente", QStringLiteral("Hasta"), QStringLiteral("999999999"), 9);
     rango(DesdeFechaEntrega, "DesdeFechaEntrega", QStringLiteral("Desde Fecha Entrega"), {}, 10);
     rango(HastaFechaEntrega, "HastaFechaEntrega", QStringLiteral("Hasta"),
-          QDate(QDate::currentDate().year(), 12, 31).toString(QStringLiteral("dd/MM/yyyy")), 10);
+          QDate(Reloj::Hoy().year(), 12, 31).toString(QStringLiteral("dd/MM/yyyy")), 10);
     pbRangoGruposAnalisis = new TButton(this, QStringLiteral("Desde-Hasta Grupo de Análisis"));
     pbRangoGruposAnalisis->SetName(QStringLiteral("pbRangoGruposAnalisis"));
     connect(pbRangoGruposAnalisis, &QPushButton::clicked, this, [this] { pbRangoGruposAnalisisClick(); });

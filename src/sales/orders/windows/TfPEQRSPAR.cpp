@@ -5,6 +5,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/routines/RutinasInternas.h"
 #include "core/dialogs/DatosConsulta.h"
+#include "platform/base/Reloj.h"
 #include "sales/orders/windows/LecturaListado.h"
 #include "stock/TMDAlmacen.h"
 
@@ -68,7 +69,7 @@ bool TfPEQRSPAR::Preparar(TSqlConnection& Conexion, TModuloDatos* Modulo, TMDAlm
     if (!LeerFilasListado(Modulo, QStringLiteral("Seleccionando Pedidos"), QStringLiteral("Seleccionando..."),
                           [&](QString& Error) {
                               FLineas = LineasSeguimientoArticulo(Conexion, FParametros, Modulo, Almacen,
-                                                                  QDate::currentDate(), Error);
+                                                                  Reloj::Hoy(), Error);
                               return FLineas.size();
                           }))
         return false;

@@ -4,6 +4,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "sales/quotes/TMDOfertas.h"
 
@@ -39,7 +40,7 @@ qint64 EnteroOfertas(const QLineEdit* e) { return e->text().trimmed().toLongLong
 TfOCLICOFE::TfOCLICOFE(QWidget* parent)
     : TVentanaConsultaVentas(parent, QStringLiteral("fOCLICOFE"), Titulo(), kColumnasOfertas)
 {
-    const QString anio = QString::number(QDate::currentDate().year());
+    const QString anio = QString::number(Reloj::Hoy().year());
     EditDesdeFOferta = Edit("EditDesdeFOferta", QStringLiteral("Desde F.Oferta"), "1/1/" + anio, 0, 0);
     EditHastaFOferta = Edit("EditHastaFOferta", QStringLiteral("Hasta"), "31/12/" + anio, 0, 1);
     EditDesdeFSolicitud = Edit("EditDesdeFSolicitud", QStringLiteral("Desde F.Solicitud"), "1/1/" + anio, 1, 0);

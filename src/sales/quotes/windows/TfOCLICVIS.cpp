@@ -1,6 +1,7 @@
 #include "sales/quotes/windows/TfOCLICVIS.h"
 
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/base/Reloj.h"
 #include "sales/quotes/Visitas.h"
 #include "sales/quotes/windows/TfOCLIVISI.h"
 
@@ -32,7 +33,7 @@ QString TextoFechaConsultaVisitas(const QDate& Fecha) { return Fecha.toString(QS
 TfOCLICVIS::TfOCLICVIS(QWidget* parent)
     : TVentanaConsultaVentas(parent, QStringLiteral("fOCLICVIS"), Titulo(), kColumnasVisitas)
 {
-    const QString anio = QString::number(QDate::currentDate().year());
+    const QString anio = QString::number(Reloj::Hoy().year());
     const QString cero = QStringLiteral("0"), maximo = QStringLiteral("999999999");
     EditDesdeFecha = Edit("EditDesdeFecha", QStringLiteral("Desde Fecha"), "01/01/" + anio, 0, 0);
     EditHastaFecha = Edit("EditHastaFecha", QStringLiteral("Hasta"), "31/12/" + anio, 0, 1);

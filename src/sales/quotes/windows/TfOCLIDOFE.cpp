@@ -5,6 +5,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/CursorEspera.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/Field.h"
 #include "sales/orders/ConsultaPedidos.h"
@@ -52,7 +53,7 @@ TfOCLIDOFE::TfOCLIDOFE(QWidget* parent)
     : TVentanaConsultaVentas(parent, QStringLiteral("fOCLIDOFE"), Titulo(), kColumnasLineasOferta)
 {
     SituacionEnSentencia = true;
-    const QString anio = QString::number(QDate::currentDate().year());
+    const QString anio = QString::number(Reloj::Hoy().year());
     EditDesdeCliente = Edit("EditDesdeCliente", QStringLiteral("Desde Cliente"), QStringLiteral("0"), 0, 0);
     EditHastaCliente = Edit("EditHastaCliente", QStringLiteral("Hasta"), QStringLiteral("999999999"), 0, 1);
     EditDesdeArticulo = Edit("EditDesdeArticulo", QStringLiteral("Desde Artículo"), {}, 1, 0);

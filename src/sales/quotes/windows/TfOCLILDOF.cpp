@@ -1,6 +1,7 @@
 #include "sales/quotes/windows/TfOCLILDOF.h"
 
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/base/Reloj.h"
 #include "platform/ui/Controles.h"
 #include "sales/quotes/ImpresionOferta.h"
 #include "stock/TMDAlmacen.h"
@@ -19,7 +20,7 @@ TfOCLILDOF::TfOCLILDOF(QWidget* parent, const TOpcionesListadoOferta& Opciones, 
     : TfListadoDocumento(parent, QStringLiteral("fOCLILDOF"), Titulo(), Almacen)
 {
     CrearFormatoImpreso();
-    const int anio = QDate::currentDate().year();
+    const int anio = Reloj::Hoy().year();
     const TCamposRango rango = Rango();
     rango(DesdeOferta, "DesdeOferta", QStringLiteral("Desde Oferta"), QStringLiteral("0"), 9);
     rango(HastaOferta, "HastaOferta", QStringLiteral("Hasta Oferta"), QStringLiteral("999999999"),

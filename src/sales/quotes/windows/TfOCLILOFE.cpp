@@ -2,6 +2,7 @@
 
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "sales/orders/windows/RangosListado.h"
@@ -58,7 +59,7 @@ TfOCLILOFE::TfOCLILOFE(QWidget* parent, TMDAlmacen* Almacen)
     : TfListadoSeleccion(parent, QStringLiteral("fOCLILOFE"), QStringLiteral("Listado de Ofertas a Cliente"))
     , m_almacen(ModuloAlmacenVentana(Almacen, this))
 {
-    const int anio = QDate::currentDate().year();
+    const int anio = Reloj::Hoy().year();
     const QString inicioAnio = QDate(anio, 1, 1).toString(kFechaListadoOfertas);
     const QString finAnio = QDate(anio, 12, 31).toString(kFechaListadoOfertas);
     const TCamposRango rango = Rango();

@@ -8,6 +8,7 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "print/ImpresionListado.h"
@@ -46,7 +47,7 @@ TfOCLILVIS::TfOCLILVIS(QWidget* parent)
     edit(NumeroCopias, "NumeroCopias", QStringLiteral("Nº Copias"), QStringLiteral("1"), 9);
     edit(DesdeCliente, "DesdeCliente", QStringLiteral("Desde Cliente"), QStringLiteral("0"), 9);
     edit(HastaCliente, "HastaCliente", QStringLiteral("Hasta"), QStringLiteral("999999999"), 9);
-    const QString hoy = TextoFechaVisitas(QDate::currentDate());
+    const QString hoy = TextoFechaVisitas(Reloj::Hoy());
     edit(DesdeFecha, "DesdeFecha", QStringLiteral("Desde Fecha"), hoy, 10);
     edit(HastaFecha, "HastaFecha", QStringLiteral("Hasta"), hoy, 10);
     edit(DesdeAgente, "DesdeAgente", QStringLiteral("Desde Agente"), QStringLiteral("0"), 4);

@@ -2,6 +2,7 @@
 
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/base/Reloj.h"
 #include "platform/ui/Controles.h"
 #include "sales/quotes/windows/TfOCQRLVRE.h"
 #include "stock/ModuloAlmacenVentana.h"
@@ -14,7 +15,7 @@ TfOCLILVRE::TfOCLILVRE(QWidget* parent, TMDAlmacen* Almacen)
     : TfListadoSeleccion(parent, QStringLiteral("fOCLILVRE"), QStringLiteral("Listado de Visitas a Realizar"))
     , m_almacen(ModuloAlmacenVentana(Almacen, this))
 {
-    const QString hoy = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    const QString hoy = Reloj::Hoy().toString(QStringLiteral("dd/MM/yyyy"));
     const TCamposRango rango = Rango();
     rango(DesdeCliente, "DesdeCliente", QStringLiteral("Desde Cliente"), QStringLiteral("0"), 9);
     rango(HastaCliente, "HastaCliente", QStringLiteral("Hasta"), QStringLiteral("999999999"), 9);
@@ -80,7 +81,7 @@ void TfOCLILVRE::Listar()
     salida.Previsualizar = VisualizacionPrevia->Checked();
     salida.ImpresoraIncondicional = ImpresoraIncondicional;
     TfOCQRLVRE informe(Parametros(), salida);
-    if (!informe.Preparar(m_almacen->Conexion(), ModuloDatos, QDate::currentDate()))
+    if (!informe.Preparar(m_almacen->Conexion(), ModuloDatos, Reloj::Hoy()))
         return;
     VisitasListadas = informe.Visitas();
     TituloListado = informe.Marco().Informe().Titulo;

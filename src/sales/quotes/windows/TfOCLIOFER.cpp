@@ -10,6 +10,7 @@
 #include "core/dialogs/masters/FichaMaestro.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/dataset/DatabaseError.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
@@ -487,7 +488,7 @@ bool TfOCLIOFER::ClaveNumerada() const
 
 QVariantMap TfOCLIOFER::ValoresNuevaFila() const
 {
-    const QDateTime hoy(QDate::currentDate(), QTime(0, 0));
+    const QDateTime hoy(Reloj::Hoy(), QTime(0, 0));
     QVariantMap valores{{"FechaOferta", hoy},
                         {"FechaSolicitud", hoy},
                         {"FechaValidez", TMDOfertas::FechaValidez(hoy)},
@@ -528,7 +529,7 @@ void TfOCLIOFER::SalirFechaOferta()
 {
     if (Estado() == TEstadoMaestro::Consulta)
         return;
-    const QDateTime hoy(QDate::currentDate(), QTime(0, 0));
+    const QDateTime hoy(Reloj::Hoy(), QTime(0, 0));
     TField* oferta = Table1->FieldByName(QStringLiteral("FechaOferta"));
     if (oferta->IsNull())
         oferta->SetValue(hoy);

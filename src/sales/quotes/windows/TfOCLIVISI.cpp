@@ -5,6 +5,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/BusquedaRegistros.h"
+#include "platform/base/Reloj.h"
 #include "platform/base/SaltoLinea.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/DatabaseError.h"
@@ -154,7 +155,7 @@ TfOCLIVISI::TfOCLIVISI(QWidget* parent)
     Table1->OnNewRecord = [this, nueva](TDataSet* ds) {
         if (nueva)
             nueva(ds);
-        ds->FieldByName(QStringLiteral("Fecha"))->SetValue(InicioDia(FechaHoy()));
+        ds->FieldByName(QStringLiteral("Fecha"))->SetValue(InicioDia(Reloj::Hoy()));
     };
     auto antes = Table1->DataSet()->BeforePost;
     Table1->DataSet()->BeforePost = [this, antes](TDataSet* ds) {
@@ -317,7 +318,7 @@ void TfOCLIVISI::AntesDePost(TDataSet* DataSet)
     DataSet->FieldByName(QStringLiteral("FKeyNombreTabla"))->SetValue(QStringLiteral("CLIENTE"));
     TField* cliente = DataSet->FieldByName(QStringLiteral("CodigoCliente"));
     DataSet->FieldByName(QStringLiteral("FKeyClaveRegistro"))->SetValue(cliente->IsNull() ? QString() : cliente->AsString());
-    DataSet->FieldByName(QStringLiteral("FechaUltimaModificacion"))->SetValue(InicioDia(FechaHoy()));
+    DataSet->FieldByName(QStringLiteral("FechaUltimaModificacion"))->SetValue(InicioDia(Reloj::Hoy()));
 }
 
 // A number another workstation took since the new visit was numbered: the next free one.
@@ -339,7 +340,7 @@ void TfOCLIVISI::DespuesDePost(TDataSet* DataSet)
     if (!m_ofertas)
         return;
     const TSqlResult r =
-        GrabarProximaVisita(*m_ofertas, DataSet->FieldByName(QStringLiteral("CodigoCliente"))->AsLargeInt(), FechaHoy());
+        GrabarProximaVisita(*m_ofertas, DataSet->FieldByName(QStringLiteral("CodigoCliente"))->AsLargeInt(), Reloj::Hoy());
     if (!r.ok) {
         for (int i = 0; i < DataSet->FieldCount(); ++i)
             if (DataSet->Fields(i)->FieldKind() == fkData)

@@ -11,7 +11,6 @@
 #include "platform/db/dataset/DataSet.h"
 #include "platform/db/dataset/DatabaseError.h"
 
-#include <QDate>
 
 class QLineEdit;
 class TDBComboBox;
@@ -44,9 +43,6 @@ public:
     TDBDateEdit* EditFechaUltimaModificacion = nullptr;
     TDBComboBox* EditValoracion = nullptr;
     QPushButton* pbImprimir = nullptr;
-
-    // The day a save takes as today (the current date when not set).
-    QDate Hoy;
 
     // The checks on leaving the key edit; true when the focus may move on.
     bool SalirNumeroVisita();
@@ -81,7 +77,6 @@ private:
     void DespuesDePost(TDataSet* DataSet);
     void FalloPost(TDataSet* DataSet, EDatabaseError& Error, TDataAction& Accion);
     bool GrabarAntesDeMover();
-    QDate FechaHoy() const { return Hoy.isValid() ? Hoy : QDate::currentDate(); }
 
     TMDOfertas* m_ofertas = nullptr;
     // The visit as typed, kept by a save that failed after the row was posted, to be put back.

@@ -3,6 +3,7 @@
 #include <QScopeGuard>
 #include "ModuloDatosFixture.h"
 
+#include "platform/base/Reloj.h"
 #include "platform/db/dataset/DatabaseError.h"
 
 #include <QDeadlineTimer>
@@ -124,7 +125,7 @@ TEST_P(ModuloDatosSeries, SerieOfADocumentNumber)
 TEST_P(ModuloDatosSeries, ServerTime)
 {
     const QString fecha = modulo->GetServerDateTime("Date");
-    EXPECT_EQ(fecha, QDate::currentDate().toString("dd/MM/yyyy"));
+    EXPECT_EQ(fecha, Reloj::Hoy().toString("dd/MM/yyyy"));
     EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$")
                     .match(modulo->GetServerDateTime("Time"))
                     .hasMatch())

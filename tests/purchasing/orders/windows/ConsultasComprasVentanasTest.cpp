@@ -3,6 +3,7 @@
 // again, colours, totals with the forecast rule, the row-count question, the receipts of a line
 // (of the whole order for a forecast line), orderings and title clicks, the window opened by
 // class name and applied as the article window applies it.
+#include "platform/base/Reloj.h"
 #include "purchasing/ComprasFixture.h"
 
 #include "core/data/module/RegistroModulos.h"
@@ -128,7 +129,7 @@ TEST_P(ConsultaLineasPedidoC, RegisteredWithItsDefaults)
 {
     EXPECT_TRUE(TRegistroClases::Instance().TieneVentana("TfCCOMDPED"));
     TfCCOMDPED nueva;
-    const QString anio = QString::number(QDate::currentDate().year());
+    const QString anio = QString::number(Reloj::Hoy().year());
     EXPECT_EQ(nueva.Caption(), "Consulta de Detalle de Pedidos a Proveedor");
     EXPECT_EQ(nueva.EditDesdeFecha->text(), "01/01/" + anio);
     EXPECT_EQ(nueva.EditHastaFecha->text(), "31/12/" + anio);
@@ -326,7 +327,7 @@ protected:
 TEST_P(ConsultaLineasOfertaP, DefaultsStatesColoursAndTotals)
 {
     EXPECT_TRUE(TRegistroClases::Instance().TieneVentana("TfOPRODOFE"));
-    const QString anio = QString::number(QDate::currentDate().year());
+    const QString anio = QString::number(Reloj::Hoy().year());
     TfOPRODOFE nueva;
     EXPECT_EQ(nueva.EditDesdeFOferta->text(), "1/1/" + anio);
     EXPECT_EQ(nueva.EditHastaFValidez->text(), "31/12/" + anio);

@@ -5,6 +5,7 @@
 // and the window usable, a material request's second run judged on its own selection, a quote's
 // long address printed whole, the three windows in the menu's register, and an order e-mailed
 // through its real PDF to a loopback SMTP server with no temporary file left.
+#include "platform/base/Reloj.h"
 #include "purchasing/PedidosCFixture.h"
 
 #include "core/shell/framework/RegistroClases.h"
@@ -180,7 +181,7 @@ TEST_P(VentanasDocumentosCompra, LineasMalEscritasEscapeYFallo)
 
 TEST_P(VentanasDocumentosCompra, SolicitudYOferta)
 {
-    const int anio = QDate::currentDate().year();
+    const int anio = Reloj::Hoy().year();
     Ejecutar("INSERT INTO SOLIMAT (NumeroSolicitud, Fecha, CodigoOperario, Nombre) VALUES (3, ?, 4, 'Taller')",
              {QDateTime(QDate(anio, 2, 1), QTime(0, 0))});
     Ejecutar("INSERT INTO LSOLIMAT (NumeroSolicitud, Linea, CodigoArticulo, Descripcion, Cantidad) VALUES "

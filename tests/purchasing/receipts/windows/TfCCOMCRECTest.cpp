@@ -2,6 +2,7 @@
 // the lot column shown only where lots are kept, the invoicing situation filtering the loaded
 // rows without a new query, the row-count question, orderings and title clicks toggling, totals
 // in the base currency and the operation line's article in blue.
+#include "platform/base/Reloj.h"
 #include "purchasing/RecepcionesFixture.h"
 
 #include "core/data/module/RutinasRejilla.h"
@@ -66,7 +67,7 @@ protected:
 TEST_P(VentanaConsultaRecepciones, RegisteredWithItsDefaultsAndLotColumn)
 {
     EXPECT_TRUE(TRegistroClases::Instance().TieneVentana("TfCCOMCREC"));
-    const QString anio = QString::number(QDate::currentDate().year());
+    const QString anio = QString::number(Reloj::Hoy().year());
     const int lote = 2;
     {
         TfCCOMCREC nueva;

@@ -2,6 +2,7 @@
 // boxes filtering loaded rows or re-running the statement, colours, totals, sort indexes and
 // title clicks, the row-count question, the closing of chosen lines and its access check, and
 // the order query's year, forecast orders, currencies and totals.
+#include "platform/base/Reloj.h"
 #include "sales/orders/PedidosFixture.h"
 
 #include "core/data/module/RegistroModulos.h"
@@ -329,7 +330,7 @@ protected:
 TEST_P(ConsultaPedidosVentana, CurrentYearAtCreation)
 {
     TfPEDICPED nueva;
-    const QString anio = QString::number(QDate::currentDate().year());
+    const QString anio = QString::number(Reloj::Hoy().year());
     EXPECT_EQ(nueva.EditDesdeFPedido->text(), "01/01/" + anio);
     EXPECT_EQ(nueva.EditHastaFPedido->text(), "31/12/" + anio);
     EXPECT_EQ(nueva.FilasVisibles(), 0);

@@ -3,6 +3,7 @@
 // a run writes into the engine's tables (long currency abbreviations and customer versions
 // included), a real PDF checked with qpdf and pdftotext, and the order e-mail delivered over
 // SMTP to a loopback server and read back with Python's email module.
+#include "platform/base/Reloj.h"
 #include "sales/engine/FacturacionFixture.h"
 
 #include "core/data/module/RegistroModulos.h"
@@ -59,7 +60,7 @@ protected:
                  "VALUES (1, 'ART-1', 'SU-ART', 'REVISION-12')");
         Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, Fecha, CodigoCliente, CodigoMoneda, Cambio, Nombre, Estado) "
                  "VALUES (4711, ?, 1, 1, 1, 'Cliente Uno', 'Pendiente')",
-                 {QDateTime(QDate::currentDate(), QTime(0, 0))});
+                 {QDateTime(Reloj::Hoy(), QTime(0, 0))});
         Ejecutar("INSERT INTO LPEDIDO (NumeroRegistro, Linea, CodigoArticulo, Descripcion, Cantidad, Precio, Importe, "
                  "PorcentajeIVA, PorcentajeRgo, Estado) VALUES (4711, 1, 'ART-1', 'Tornillo', 3, 100, 300, 21, 0, "
                  "'Pendiente')");
@@ -99,7 +100,7 @@ TEST_P(ListadoConfirmacionTest, AbrePorSuNombreConLosRangosDelMenu)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Caption(), "Listado de Confirmación de Pedidos");
     EXPECT_EQ(w->objectName(), "fPEDILCNF");
-    const int anio = QDate::currentDate().year();
+    const int anio = Reloj::Hoy().year();
     EXPECT_EQ(QStringList({w->DesdeRegistro->Text(), w->HastaRegistro->Text(), w->DesdeCliente->Text(),
                            w->HastaCliente->Text(), w->DesdeFecha->Text(), w->HastaFecha->Text()}),
               QStringList({"0", "999999999", "0", "999999999", QString("01/01/%1").arg(anio),
@@ -349,7 +350,7 @@ protected:
         for (const auto& [numero, cliente] : {std::pair<int, int>{4712, 2}, {4713, 3}}) {
             Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, Fecha, CodigoCliente, CodigoMoneda, Cambio, Nombre, Estado) "
                      "VALUES (?, ?, ?, 1, 1, 'Otro', 'Pendiente')",
-                     {numero, QDateTime(QDate::currentDate(), QTime(0, 0)), cliente});
+                     {numero, QDateTime(Reloj::Hoy(), QTime(0, 0)), cliente});
             Ejecutar("INSERT INTO LPEDIDO (NumeroRegistro, Linea, CodigoArticulo, Descripcion, Cantidad, Precio, "
                      "Importe, PorcentajeIVA, PorcentajeRgo, Estado) VALUES (?, 1, 'ART-1', 'Tornillo', 2, 50, 100, "
                      "21, 0, 'Pendiente')",

@@ -2,6 +2,7 @@
 // years written with the year's digits in the century and read as this century's, the refusal
 // without a printed form of type "Cesta", the management window's preset to one basket, and a
 // real PDF of two baskets checked with qpdf and read back with pdftotext.
+#include "platform/base/Reloj.h"
 #include "sales/engine/FacturacionFixture.h"
 
 #include "core/data/routines/RutinasComunes.h"
@@ -44,7 +45,7 @@ protected:
         for (int n : {31, 32}) {
             Ejecutar("INSERT INTO PEDIWEB (NumeroRegistro, Fecha, CodigoCliente, CodigoMoneda, Cambio, Nombre) "
                      "VALUES (?, ?, 1, 1, 1, ?)",
-                     {n, QDateTime(QDate::currentDate(), QTime(0, 0)), QString("Cesta Web %1").arg(n)});
+                     {n, QDateTime(Reloj::Hoy(), QTime(0, 0)), QString("Cesta Web %1").arg(n)});
             Ejecutar("INSERT INTO LPEDIWEB (NumeroRegistro, Linea, CodigoArticulo, Cantidad, Precio, Importe, "
                      "PorcentajeIVA, PorcentajeRgo) VALUES (?, 7, 'ART-2', 1, 50, 50, 21, 0), "
                      "(?, 3, 'ART-1', 2, 50, 100, 21, 0)",
@@ -67,11 +68,11 @@ protected:
 TEST_P(ListadoConfirmacionWebTest, DefaultYearsAndTheFormatCheck)
 {
     TfPEDILCNW w(nullptr, {}, almacen.get());
-    const QString anio = QString::number(QDate::currentDate().year() % 100);
+    const QString anio = QString::number(Reloj::Hoy().year() % 100);
     EXPECT_EQ(w.DesdeFecha->Text(), "01/01/" + anio);
     EXPECT_EQ(w.HastaFecha->Text(), "31/12/" + anio);
     ASSERT_TRUE(EsFechaValida(w.HastaFecha->Text(), "Hasta Fecha"));
-    EXPECT_EQ(TextoAFechaHora(w.HastaFecha->Text()).date(), QDate(QDate::currentDate().year(), 12, 31));
+    EXPECT_EQ(TextoAFechaHora(w.HastaFecha->Text()).date(), QDate(Reloj::Hoy().year(), 12, 31));
     EXPECT_EQ(w.CodigosFormato(), QStringList({"CES"}));
     // Without a form of its type nothing is printed.
     Ejecutar("DELETE FROM IMPRESO");

@@ -4,6 +4,7 @@
 // final total in order, the restrictions of the selection window, the print date and its
 // suppression), the title of a run without delivery dates, "No existen datos para listar", and
 // the page breaks per order and per customer.
+#include "platform/base/Reloj.h"
 #include "sales/orders/PedidosFixture.h"
 
 #include "core/shell/framework/RegistroClases.h"
@@ -40,7 +41,7 @@ protected:
         TablasReglasLineas();
         for (const char* t : {"TRANSPRT", "RESPCTA", "ORDEN", "LPEDIDOC"})
             Tabla(QString::fromLatin1(t));
-        anio = QDate::currentDate().year();
+        anio = Reloj::Hoy().year();
         Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (1, 'Cliente Uno'), (2, 'Cliente Dos')");
         Ejecutar("INSERT INTO TRANSPRT (Codigo, Nombre) VALUES (3, 'Camiones')");
         Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES ('A', 'Tornillo')");

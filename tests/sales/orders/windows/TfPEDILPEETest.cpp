@@ -1,6 +1,7 @@
 // The batch e-mailing window on both engines, driven through its widgets: the format falls back
 // to the printed order's, the options each order is sent with, a second "Enviar" while a batch
 // runs sends nothing more, and the summary names the failing order.
+#include "platform/base/Reloj.h"
 #include "sales/orders/PedidosFixture.h"
 
 #include "platform/ui/Controles.h"
@@ -18,7 +19,7 @@ protected:
         Tabla("IMPRESO");
         Ejecutar("INSERT INTO IMPRESO (Codigo, Descripcion, TipoDocumento) VALUES ('PC', 'Pedido', 'Pedido Cliente')");
         Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, Instrucciones) VALUES (1, 'Correo', 'TipoEmisionPedido=E-Mail')");
-        const QString hoy = QDate::currentDate().toString("yyyy-MM-dd");
+        const QString hoy = Reloj::Hoy().toString("yyyy-MM-dd");
         for (int n : {5, 6, 7})
             Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, Fecha, CodigoCliente, Estado) VALUES (?, ?, 1, 'Pendiente')",
                      {n, hoy});

@@ -3,6 +3,7 @@
 // new header, a state outside the ticked boxes refused in the cell, the header's article
 // look-up switching the customer, the shipment history handed to the list editor, and
 // production's windows disabled while production has not registered them.
+#include "platform/base/Reloj.h"
 #include "sales/orders/PedidosFixture.h"
 
 #include "core/data/components/TXOQTable.h"
@@ -361,7 +362,7 @@ TEST_P(VentanaPedidosArticuloFicha, AddingWithDuplicationCopiesTheCurrentLine)
     EXPECT_EQ(nueva.value("NumeroOrden").toInt(), 0);
     EXPECT_EQ(nueva.value("Linea").toInt(), 0);
     EXPECT_EQ(nueva.value("Estado").toString(), "Pendiente");
-    EXPECT_EQ(nueva.value("Fecha").toDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(nueva.value("Fecha").toDateTime().date(), Reloj::Hoy());
     ASSERT_TRUE(w->pbConformeClick());
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM LPEDIDO WHERE Observaciones = 'copia' AND Cantidad = 4").toInt(), 2);
 

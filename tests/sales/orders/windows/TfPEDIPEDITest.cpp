@@ -1,6 +1,7 @@
 // The order window driven as a real widget over both engines: an order with two lines posted
 // through the grid, its totals and its lines' colours; the header's checks on save; a deletion
 // refused or done whole; the commands of windows not part of the program disabled.
+#include "platform/base/Reloj.h"
 #include "sales/orders/PedidosFixture.h"
 
 #include "core/data/components/TXOQTable.h"
@@ -829,7 +830,7 @@ TEST_P(VentanaPedidos, TheConfirmationPrintCoversTheOrderShownWithOrWithoutTheDi
 
 TEST_P(VentanaPedidos, AnEmptyDateBecomesTodayAsItsBoxIsEnteredOrLeft)
 {
-    const QDateTime hoy(QDate::currentDate(), QTime(0, 0));
+    const QDateTime hoy(Reloj::Hoy(), QTime(0, 0));
     // Shown, not edited: the box is left as it is.
     w->EditFecha->OnEnter(w->EditFecha);
     EXPECT_EQ(w->Table1->State(), dsBrowse);

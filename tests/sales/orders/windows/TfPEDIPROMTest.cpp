@@ -3,6 +3,7 @@
 // gift article's check, back-office promotions read-only but deletable, pictures taken only as
 // BMP, JPEG or PNG by content and deleted with their promotion, and the two failed posts that
 // have their own words.
+#include "platform/base/Reloj.h"
 #include "sales/orders/PedidosFixture.h"
 
 #include "core/data/components/TXOQTable.h"
@@ -109,7 +110,7 @@ TEST_P(VentanaPromociones, KeyLimitsEmptiedKeyAndContinuousEntryWithDefaults)
     ASSERT_TRUE(w->GrabarDatos());
     EXPECT_EQ(Filas("SELECT Codigo, Tipo, Situacion, Comportamiento, CodigoMoneda, Origen FROM PROMCION"),
               "1,Lineal,Activa,NoAcumulable,1,ERP");
-    EXPECT_EQ(Leer("SELECT FechaInicio FROM PROMCION").toDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(Leer("SELECT FechaInicio FROM PROMCION").toDateTime().date(), Reloj::Hoy());
     ASSERT_EQ(w->Estado(), TEstadoMaestro::Insercion);
     EXPECT_EQ(Valor("Codigo").toInt(), 2);
     EXPECT_EQ(Valor("Tipo").toString(), "Lineal");

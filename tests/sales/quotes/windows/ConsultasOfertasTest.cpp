@@ -3,6 +3,7 @@
 // row-count question, the bulk state change and its access check; the quote query's revisions,
 // revision history, situation filter in memory, currencies and totals, and both windows opened
 // by class name as their callers do.
+#include "platform/base/Reloj.h"
 #include "sales/quotes/OfertasFixture.h"
 
 #include "core/data/module/RegistroModulos.h"
@@ -54,7 +55,7 @@ protected:
     // A quote of this year (dated March) for the customer, in the currency.
     void Oferta(int numero, int cliente, const QString& estado, int moneda = 1, double cambio = 1)
     {
-        const QDateTime marzo(QDate(QDate::currentDate().year(), 3, 1), QTime(0, 0));
+        const QDateTime marzo(QDate(Reloj::Hoy().year(), 3, 1), QTime(0, 0));
         Ejecutar("INSERT INTO OFERTA (NumeroOferta, FechaOferta, FechaSolicitud, CodigoCliente, Nombre, CodigoMoneda, "
                  "Cambio, EstadoGlobal, NumeroOfertaOrigen) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0)",
                  {numero, marzo, marzo, cliente, cliente == 1 ? "Uno" : "Dos", moneda, cambio, estado});
@@ -137,7 +138,7 @@ TEST_P(ConsultaLineasOferta, RegisteredWithItsDefaults)
 {
     EXPECT_TRUE(TRegistroClases::Instance().TieneVentana("TfOCLIDOFE"));
     EXPECT_EQ(w->Caption(), "Consulta de Detalle de Ofertas a Cliente");
-    const QString anio = QString::number(QDate::currentDate().year());
+    const QString anio = QString::number(Reloj::Hoy().year());
     EXPECT_EQ(w->EditDesdeFOferta->text(), "1/1/" + anio);
     EXPECT_EQ(w->EditHastaFSolicitud->text(), "31/12/" + anio);
     EXPECT_EQ(w->EditHastaArticulo->text(), QString(30, 'z'));

@@ -2,6 +2,7 @@
 // The quote document listing over both engines (its tables, a customer with print formats of
 // both quote types and one quote of one line) and, on it, the quote e-mail through the real
 // listing and the data module's e-mail service to a loopback SMTP server.
+#include "platform/base/Reloj.h"
 #include "sales/engine/FacturacionFixture.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/RegistroClases.h"
@@ -53,7 +54,7 @@ protected:
         Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES ('ART-1', 'Tornillo')");
         Ejecutar("INSERT INTO OFERTA (NumeroOferta, FechaOferta, CodigoCliente, CodigoAgente, CodigoResponsableCuenta, "
                  "CodigoMoneda, Cambio, Nombre, EstadoGlobal) VALUES (4711, ?, 1, 0, 0, 1, 1, 'Cliente Uno', 'Ofertada')",
-                 {QDateTime(QDate::currentDate(), QTime(0, 0))});
+                 {QDateTime(Reloj::Hoy(), QTime(0, 0))});
         Ejecutar("INSERT INTO LOFERTA (NumeroOferta, Linea, CodigoCliente, CodigoArticulo, Descripcion, Cantidad, "
                  "Precio, Importe, PorcentajeIVA, PorcentajeRgo, Estado) VALUES (4711, 1, 1, 'ART-1', 'Tornillo', 3, "
                  "100, 300, 21, 0, 'Ofertada')");

@@ -3,6 +3,7 @@
 // their order, real PDFs checked with qpdf and read back with pdftotext (group labels, totals,
 // both breakdowns with a reason holding " - ", 150 reasons over several pages, the visits with
 // their count), the titles and "No existen datos para listar".
+#include "platform/base/Reloj.h"
 #include "sales/orders/PedidosFixture.h"
 
 #include "core/shell/framework/RegistroClases.h"
@@ -31,7 +32,7 @@ protected:
         TablasReglasLineas();
         for (const char* t : {"OFERTA", "LOFERTA", "MOTDENOF", "VISITA", "RESPCTA"})
             Tabla(QString::fromLatin1(t));
-        hoy = QDate::currentDate();
+        hoy = Reloj::Hoy();
         anio = hoy.year();
         Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, Direccion, CodigoPostal, Poblacion, Provincia, Telefono, "
                  "CodigoAgente, FechaProximaVisita) VALUES (1, 'Cliente Uno', 'Calle Uno', '08001', 'Pueblo', "

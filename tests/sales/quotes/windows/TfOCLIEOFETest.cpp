@@ -5,6 +5,7 @@
 // customer, "Enviar" ignored and closing refused during a run, a failing quote named in the
 // closing summary, and nothing sent without an issue kind.
 #include "ListadoOfertaFixture.h"
+#include "platform/base/Reloj.h"
 #include "platform/ui/UiPrueba.h"
 
 #include "sales/quotes/windows/TfOCLIEOFE.h"
@@ -29,7 +30,7 @@ protected:
             Ejecutar("INSERT INTO OFERTA (NumeroOferta, FechaOferta, CodigoCliente, CodigoAgente, "
                      "CodigoResponsableCuenta, CodigoMoneda, Cambio, Nombre, EstadoGlobal) "
                      "VALUES (?, ?, ?, 0, 0, 1, 1, 'Otro', 'Ofertada')",
-                     {numero, QDateTime(QDate::currentDate(), QTime(0, 0)), cliente});
+                     {numero, QDateTime(Reloj::Hoy(), QTime(0, 0)), cliente});
             Ejecutar("INSERT INTO LOFERTA (NumeroOferta, Linea, CodigoCliente, CodigoArticulo, Descripcion, "
                      "Cantidad, Precio, Importe, PorcentajeIVA, PorcentajeRgo, Estado) "
                      "VALUES (?, 1, ?, 'ART-1', 'Tornillo', 2, 50, 100, 21, 0, 'Ofertada')",
@@ -54,7 +55,7 @@ TEST_P(EnvioOfertasSMTPTest, AbrePorSuNombreYElFormatoCaeAlDeLaOferta)
     EXPECT_EQ(w->Caption(), "Envío de Ofertas por Correo Electrónico");
     EXPECT_EQ(w->objectName(), "fOCLIEOFE");
     EXPECT_EQ(w->DesdeNumero->objectName(), "DesdeOferta");
-    const int anio = QDate::currentDate().year();
+    const int anio = Reloj::Hoy().year();
     EXPECT_EQ(QStringList({w->DesdeNumero->Text(), w->HastaNumero->Text(), w->DesdeCliente->Text(),
                            w->HastaCliente->Text(), w->DesdeFecha->Text(), w->HastaFecha->Text(),
                            w->DesdeAgente->Text(), w->HastaAgente->Text(), w->DesdeResponsableCuenta->Text(),

@@ -5,6 +5,7 @@
 // unattended PDF of one quote, and the quote e-mail delivered over SMTP to a loopback server and
 // read back with Python's email module.
 #include "ListadoOfertaFixture.h"
+#include "platform/base/Reloj.h"
 #include "platform/ui/UiPrueba.h"
 
 
@@ -17,7 +18,7 @@ TEST_P(ListadoOfertaTest, AbrePorSuNombreConLosRangosDelMenu)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Caption(), "Listado de Documento de Oferta");
     EXPECT_EQ(w->objectName(), "fOCLILDOF");
-    const int anio = QDate::currentDate().year();
+    const int anio = Reloj::Hoy().year();
     EXPECT_EQ(QStringList({w->DesdeOferta->Text(), w->HastaOferta->Text(), w->DesdeCliente->Text(),
                            w->HastaCliente->Text(), w->DesdeFecha->Text(), w->HastaFecha->Text(),
                            w->DesdeAgente->Text(), w->HastaAgente->Text(), w->DesdeResponsable->Text(),

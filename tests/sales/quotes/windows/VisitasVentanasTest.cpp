@@ -11,6 +11,7 @@
 #include "core/data/module/RegistroModulos.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TeclasEstandar.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlServerObjects.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
@@ -33,13 +34,18 @@
 
 namespace
 {
-const QDate kHoy = QDate::currentDate();
+// Today for the data and for the windows alike: the program's date is fixed to it, a day that
+// is not the system's, so that a window reading the system's date instead fails here (and no
+// run fails for crossing midnight).
+const QDate kHoy(2024, 5, 15);
 
 class VisitasVentanas : public VisitasTest
 {
 protected:
     void SetUp() override
     {
+        m_hoyDelProceso = Reloj::Hoy();
+        Reloj::FijarHoy(kHoy);
         VisitasTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
@@ -60,8 +66,12 @@ protected:
         TfOCLILVIS::Preset = {};
         TRegistroModulos::Instance().Eliminar(QStringLiteral("TMDOfertas"));
         VisitasTest::TearDown();
+        Reloj::FijarHoy(m_hoyDelProceso);
     }
     static QDateTime Dia(int dias, QTime hora = QTime(0, 0)) { return QDateTime(kHoy.addDays(dias), hora); }
+
+private:
+    QDate m_hoyDelProceso;
 };
 
 // ---- entry ----

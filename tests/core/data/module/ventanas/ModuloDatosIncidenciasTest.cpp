@@ -3,6 +3,7 @@
 
 #include "core/shell/framework/GestionExcepciones.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
+#include "platform/base/Reloj.h"
 
 #include <QWidget>
 
@@ -116,7 +117,7 @@ TEST_P(ModuloDatosIncidencias, ConSIPreguntaYEnviaLaPeticionSiSeAcepta)
     ASSERT_EQ(m_peticiones.size(), 1);
     const QString p = m_peticiones[0];
     EXPECT_TRUE(p.startsWith("/RegistrarIncidenciaUsuario?Fecha=" +
-                             QDate::currentDate().toString("dd%2FMM%2Fyyyy") + "&Hora="))
+                             Reloj::Hoy().toString("dd%2FMM%2Fyyyy") + "&Hora="))
         << qPrintable(p);
     EXPECT_TRUE(p.contains("&VersionAplicacion=26%20DuZU&TipoBaseDatos="));
     EXPECT_TRUE(p.contains("&CodigoUsuario=ANA&CodigoEmpresa=3&Aplicacion="));
@@ -170,7 +171,7 @@ TEST_P(ModuloDatosIncidencias, LaPurgaDelHistorialBorraLoAnteriorAlHorizonte)
           {"NombreTabla varchar(30)", "ClaveTabla varchar(255)", "Fecha datetime",
            "CodigoUsuario varchar(100)", "Accion varchar(20)", "Datos text"},
           {"NombreTabla", "ClaveTabla", "Fecha", "CodigoUsuario", "Accion"});
-    const QDate hoy = QDate::currentDate();
+    const QDate hoy = Reloj::Hoy();
     for (int dias : {30, 15, 14, 3, 0})
         Exec("INSERT INTO REGACCES (NombreTabla, ClaveTabla, Fecha, CodigoUsuario, Accion) "
              "VALUES ('CLIENTE', ?, ?, 'ANA', 'Ver')",

@@ -2,6 +2,7 @@
 #include "core/data/module/ModuloDatosFixture.h"
 
 #include "core/shell/startup/ConfiguracionInicio.h"
+#include "platform/base/Reloj.h"
 #include "support/TempFolder.h"
 
 #include <QFile>
@@ -83,7 +84,7 @@ TEST_P(ModuloDatosRegistros, ElPrimerComandoTomaElUnoYLosSiguientesElMaximoMasUn
     EXPECT_EQ(Campo(1, "CodigoUsuario").toString(), "ANA");
     EXPECT_EQ(Campo(1, "IdFromDevice").toString(), "PUESTO7");
     EXPECT_EQ(Campo(1, "CodigoOperario").toInt(), 0);
-    EXPECT_EQ(Campo(1, "Fecha").toDateTime().date(), QDate::currentDate());
+    EXPECT_EQ(Campo(1, "Fecha").toDateTime().date(), Reloj::Hoy());
     EXPECT_EQ(Campo(1, "Hora").toDateTime().date(), QDate(1899, 12, 30));
     EXPECT_EQ(Campo(2, "Hora").toDateTime(), QDateTime(QDate(1899, 12, 30), QTime(10, 11, 12)));
     EXPECT_EQ(Campo(2, "Fecha").toDateTime().date(), QDate(2026, 1, 2));
@@ -131,7 +132,7 @@ TEST_P(ModuloDatosRegistros, ElRegistroDeErroresSQLSoloEscribeConArchivo)
     const QStringList partes = lineas[0].split('|');
     ASSERT_EQ(partes.size(), 4);
     EXPECT_EQ(partes[0], "ANA");
-    EXPECT_EQ(partes[1], QDate::currentDate().toString("yyyy/MM/dd"));
+    EXPECT_EQ(partes[1], Reloj::Hoy().toString("yyyy/MM/dd"));
     EXPECT_TRUE(QTime::fromString(partes[2], "hh:mm:ss:zzz").isValid()) << qPrintable(partes[2]);
     EXPECT_EQ(partes[3], "primera linea");
     EXPECT_TRUE(lineas[1].endsWith("|segunda"));
