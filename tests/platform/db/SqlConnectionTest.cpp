@@ -1156,6 +1156,86 @@ TEST_P(SqlConnectionTest, BoundListsStoreNumbersInDecimalColumnsAsDoublesWould)
     }
 }
 
+// A list sent by COPY (PostgreSQL) stores every row as the bound arrays store it, on a table
+// made as the layer makes tables (width checks, case-blind texts, decimals, whole-second dates):
+// texts with COPY's and the arrays' own marks in them, nulls and empty texts, numbers needing
+// more than 15 digits or rounded at the column's last decimal, dates with milliseconds or not
+// local; a list with a double column goes as the arrays. One statement per list; a refused list
+// writes none of its rows on PostgreSQL and leaves the transaction going.
+TEST_P(SqlConnectionTest, ListsByCopyStoreTheRowsAsTheBoundArrays)
+{
+    for (const char* tabla : {"PORARRAYS", "PORCOPIA"}) {
+        TSqlTableDefinition t;
+        t.name = tabla;
+        for (const auto& [nombre, tipo] : {std::pair{"Codigo", "int"}, std::pair{"Linea", "smallint"},
+                                           std::pair{"Texto", "varchar(20)"}, std::pair{"Largo", "text"},
+                                           std::pair{"Importe", "decimal(28,8)"}, std::pair{"Cambio", "decimal(28,12)"},
+                                           std::pair{"Fecha", "datetime"}, std::pair{"Doble", "decimal(28,8)"}})
+            t.columns << TSqlColumnInfo::FromText(nombre, tipo);
+        t.primaryKey = QStringList{"Codigo"};
+        for (const QString& sql : c->Catalogue().CreateTableStatements(t))
+            ASSERT_TRUE(c->ExecuteNative(sql).ok) << qPrintable(c->LastError());
+    }
+    const QList<QVariant> textos{"tab\there", "line\nend\r", "back\\slash \\N", "\\N", "co\"mi'lla {a, b}",
+                                 "NULL", "", QString(), QVariant(), "ñandú €"};
+    const QVariantList numeros{0.1 + 0.2, 1.0 / 3, 12345678.123456785, 0.123456785, -0.0, 1e-300,
+                               99999999999.99999, QVariant(qint64(1234567890123456789)), 12.25, QVariant()};
+    const QList<QVariant> fechas{QDateTime(QDate(1899, 12, 30), QTime(0, 0)),
+                                 QDateTime(QDate(2026, 3, 1), QTime(9, 5, 7, 645)),
+                                 QDateTime(QDate(2026, 3, 1), QTime(9, 5), Qt::UTC), QVariant()};
+    TFilasLista filas;
+    for (int i = 0; i < 40; ++i) {
+        const QVariant n = numeros[i % numeros.size()];
+        filas << QVariantList{i + 1, i % 3 ? QVariant(i - 20) : QVariant(), textos[i % textos.size()],
+                              textos[(i + 3) % textos.size()], n,
+                              std::abs(n.toDouble()) < 1e15 ? n : QVariant(), fechas[i % fechas.size()]};
+    }
+    const QList<TColumnaLista> columnas{{"Codigo", "integer"},  {"Linea", "integer"},  {"Texto", "text"},
+                                        {"Largo", "text"},      {"Importe", "numeric"}, {"Cambio", "numeric"},
+                                        {"Fecha", "timestamp"}};
+    QString error;
+    ASSERT_TRUE(InsertarLista(*c, "PORARRAYS", columnas, filas, &error)) << qPrintable(error);
+    qint64 antes = c->StatementCount();
+    ASSERT_TRUE(InsertarListaPorCopia(*c, "PORCOPIA", columnas, filas, &error)) << qPrintable(error);
+    EXPECT_EQ(c->StatementCount() - antes, 1);
+    // A double column: the arrays' road, which keeps a double's 15 digits in a decimal.
+    TFilasLista dobles{{101, 0.1 + 0.2}, {102, 1.0 / 3}};
+    ASSERT_TRUE(InsertarLista(*c, "PORARRAYS", {{"Codigo", "integer"}, {"Doble", "float8"}}, dobles, &error));
+    ASSERT_TRUE(InsertarListaPorCopia(*c, "PORCOPIA", {{"Codigo", "integer"}, {"Doble", "float8"}}, dobles, &error));
+
+    const QString todas = "Codigo, Linea, Texto, Largo, Importe, Cambio, Fecha, Doble";
+    const TSqlResult a = Exec("SELECT " + todas + " FROM PORARRAYS ORDER BY Codigo");
+    const TSqlResult b = Exec("SELECT " + todas + " FROM PORCOPIA ORDER BY Codigo");
+    ASSERT_TRUE(a.ok && b.ok);
+    ASSERT_EQ(a.rows.size(), 42);
+    ASSERT_EQ(b.rows.size(), a.rows.size());
+    for (int i = 0; i < a.rows.size(); ++i)
+        for (int k = 0; k < a.columns.size(); ++k) {
+            EXPECT_EQ(b.rows[i][k].isNull(), a.rows[i][k].isNull()) << i << " " << k;
+            EXPECT_EQ(b.rows[i][k].toString(), a.rows[i][k].toString()) << i << " " << k;
+        }
+    if (Pg())
+        EXPECT_EQ(Value("SELECT COUNT(*) FROM PORARRAYS a JOIN PORCOPIA b ON b.Codigo = a.Codigo WHERE "
+                        "(a.Linea, a.Texto, a.Largo, a.Importe, a.Cambio, a.Fecha, a.Doble) IS NOT DISTINCT FROM "
+                        "(b.Linea, b.Texto, b.Largo, b.Importe, b.Cambio, b.Fecha, b.Doble)")
+                      .toInt(),
+                  42);
+
+    // A text wider than its column refuses the whole list; the transaction goes on.
+    ASSERT_TRUE(c->BeginTransaction());
+    EXPECT_FALSE(InsertarListaPorCopia(*c, "PORCOPIA", {{"Codigo", "integer"}, {"Texto", "text"}},
+                                       {{201, "cabe"}, {202, QString(21, 'x')}}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    ASSERT_TRUE(InsertarListaPorCopia(*c, "PORCOPIA", {{"Codigo", "integer"}, {"Texto", "text"}}, {{203, "sigue"}},
+                                      &error))
+        << qPrintable(error);
+    ASSERT_TRUE(c->Commit());
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM PORCOPIA WHERE Codigo > 201").toInt(), 1);
+    if (Pg()) // SQLite writes a list's rows one by one, up to the refused one
+        EXPECT_EQ(Value("SELECT COUNT(*) FROM PORCOPIA WHERE Codigo = 201").toInt(), 0);
+    EXPECT_EQ(Value("SELECT Texto FROM PORCOPIA WHERE Codigo = 203").toString(), "sigue");
+}
+
 TEST_P(SqlConnectionTest, BoundListsCompareAColumnWithManyValuesInOneParameterOnPostgres)
 {
     CreateClientes();
