@@ -498,9 +498,6 @@ public:
     // takes the request, so a statement run meanwhile answers as usual.
     bool handBackAnswer = false;
     std::shared_ptr<QSqlQuery> answer;
-    // PostgreSQL: CopyIn has the next RunQuery run its COPY ... FROM STDIN with these rows; the
-    // RunQuery takes them, as it takes handBackAnswer.
-    const QByteArray* copyRows = nullptr;
     // The names and declared types of a kept statement's columns, worked out the first time it
     // runs (a wide read's first row would name its dozens of columns again at every run): taken
     // again when the engine prepared the statement afresh after a change of the schema. Dropped
@@ -698,7 +695,6 @@ public:
         ranBefore.insert(sql);
     }
     TSqlResult RunQuery(const QString& sql, const QVariantList& params, const TSqlTranslation* tr);
-    TSqlResult RunCopy(const QString& sql, const QByteArray& rows);
     QVector<TSqlColumn> Columns(QSqlQuery& q, const TSqlTranslation* tr) const;
     QString Spelling(const QString& returned, const TSqlTranslation* tr);
     void LoadSpellings();
@@ -1607,8 +1603,6 @@ void TSqlConnectionPrivate::FreshSqliteSchema()
 TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantList& params,
                                            const TSqlTranslation* tr)
 {
-    if (const QByteArray* rows = std::exchange(copyRows, nullptr))
-        return RunCopy(sql, *rows);
     TSqlResult r;
     std::shared_ptr<QSqlQuery> kept;
     std::shared_ptr<QSqlQuery> plain;
@@ -2121,61 +2115,6 @@ TSqlResult TSqlConnection::ExecuteTranslated(const QString& sql, const QVariantL
         r = run();
     if (IsDefinition(sql))
         d->ForgetTables();
-    return r;
-}
-
-// COPY's rows go through libpq on the driver's own connection, which Qt's driver cannot send:
-// the statement, then the rows in slices, then its end, and its one result.
-TSqlResult TSqlConnectionPrivate::RunCopy(const QString& sql, const QByteArray& rows)
-{
-    TSqlResult r;
-    const QVariant h = Db().driver()->handle();
-    PGconn* pg = h.isValid() && (qstrcmp(h.typeName(), "pg_conn*") == 0 || qstrcmp(h.typeName(), "PGconn*") == 0)
-                     ? *static_cast<PGconn* const*>(h.constData())
-                     : nullptr;
-    if (!pg) {
-        FailResult(r, QStringLiteral("La conexión no admite COPY."));
-        return r;
-    }
-    ++exchanges;
-    PGresult* res = PQexec(pg, sql.toUtf8().constData());
-    bool ok = PQresultStatus(res) == PGRES_COPY_IN;
-    if (ok) {
-        PQclear(res);
-        constexpr qsizetype kTrozo = 1 << 20;
-        for (qsizetype desde = 0; ok && desde < rows.size(); desde += kTrozo)
-            ok = PQputCopyData(pg, rows.constData() + desde, int(std::min(kTrozo, rows.size() - desde))) == 1;
-        // A send that failed ends the COPY as failed, so that the server writes none of its rows.
-        const bool ended = PQputCopyEnd(pg, ok ? nullptr : "tv: rows not sent") == 1;
-        res = PQgetResult(pg);
-        ok = ok && ended && PQresultStatus(res) == PGRES_COMMAND_OK;
-    }
-    if (ok) {
-        r.rowsAffected = QByteArray(PQcmdTuples(res)).toInt();
-    } else {
-        const char* code = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
-        const char* text = res && *PQresultErrorMessage(res) ? PQresultErrorMessage(res) : PQerrorMessage(pg);
-        FailResult(r, NormalisedEngine(QString::fromLatin1(code ? code : ""), QString::fromUtf8(text)));
-    }
-    PQclear(res);
-    while ((res = PQgetResult(pg)))
-        PQclear(res);
-    return r;
-}
-
-TSqlResult TSqlConnection::CopyIn(const QString& sql, const QByteArray& rows)
-{
-    if (!d->open || !d->Pg()) {
-        TSqlResult r;
-        r.ok = false;
-        r.error = d->open ? QStringLiteral("COPY es de PostgreSQL.") : QStringLiteral("La conexión no está abierta.");
-        r.category = d->open ? TSqlErrorCategory::Other : TSqlErrorCategory::ConnectionLost;
-        return r;
-    }
-    d->Count(sql);
-    d->copyRows = &rows;
-    TSqlResult r = d->Run(sql, {}, nullptr);
-    d->copyRows = nullptr;
     return r;
 }
 

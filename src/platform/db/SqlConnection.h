@@ -139,10 +139,6 @@ public:
     TSqlResult Execute(const QString& sql, const QVariantList& params = {});
     // Runs one statement already in this engine's own dialect (no translation).
     TSqlResult ExecuteNative(const QString& sql, const QVariantList& params = {});
-    // PostgreSQL: runs sql, a COPY ... FROM STDIN, with rows as its data in COPY's text form
-    // (UTF-8), as one statement: counted, and in a transaction under the statement's savepoint
-    // as any other, its failure the engine's. Elsewhere it fails.
-    TSqlResult CopyIn(const QString& sql, const QByteArray& rows);
 
     // Passes over many rows. A read whose rows are handed over one at a time as they come,
     // their values typed as the engine gives them (SQLite: straight from the engine, no

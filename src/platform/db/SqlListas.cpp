@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -69,16 +68,10 @@ void AnadirDecimal(QString& a, double x)
     a += error == std::errc() ? QLatin1String(texto, fin) : QString::number(x, 'g', 15);
 }
 
-// How a value is written: as an element of an array literal (texts and dates quoted, a null as
-// NULL) or as a field of COPY's text form (nothing quoted, a backslash, tab or line end escaped,
-// a null as \N).
-enum class TFormaValor { Array, Copia };
-
-// A local date and time as Qt::ISODateWithMs writes it ("2026-03-01T09:05:00.000"), quoted for
-// an array, digit by digit: Qt's own formatting was half the cost of building an array of dates.
-// False, with nothing written, for any other (UTC, an offset or a zone, a year outside 0-9999):
-// Qt writes it.
-bool AnadirFechaHora(QString& a, const QDateTime& f, TFormaValor Forma)
+// A local date and time quoted as Qt::ISODateWithMs writes it ("2026-03-01T09:05:00.000"),
+// digit by digit: Qt's own formatting was half the cost of building an array of dates. False,
+// with nothing written, for any other (UTC, an offset or a zone, a year outside 0-9999): Qt writes it.
+bool AnadirFechaHora(QString& a, const QDateTime& f)
 {
     if (f.timeSpec() != Qt::LocalTime || !f.isValid())
         return false;
@@ -93,9 +86,7 @@ bool AnadirFechaHora(QString& a, const QDateTime& f, TFormaValor Forma)
             p[i] = char('0' + x % 10);
         p += n;
     };
-    const bool comillas = Forma == TFormaValor::Array;
-    if (comillas)
-        *p++ = '"';
+    *p++ = '"';
     cifras(d.year(), 4);
     *p++ = '-';
     cifras(d.month(), 2);
@@ -109,16 +100,15 @@ bool AnadirFechaHora(QString& a, const QDateTime& f, TFormaValor Forma)
     cifras(t.second(), 2);
     *p++ = '.';
     cifras(t.msec(), 3);
-    if (comillas)
-        *p++ = '"';
+    *p++ = '"';
     a += QLatin1String(texto, p);
     return true;
 }
 
-void AnadirElemento(QString& a, const QVariant& v, bool Decimal, TFormaValor Forma = TFormaValor::Array)
+void AnadirElemento(QString& a, const QVariant& v, bool Decimal)
 {
     if (EsNulo(v)) {
-        a += Forma == TFormaValor::Array ? QStringLiteral("NULL") : QStringLiteral("\\N");
+        a += QStringLiteral("NULL");
         return;
     }
     if (Decimal && NumeroLista(v)) {
@@ -148,25 +138,11 @@ void AnadirElemento(QString& a, const QVariant& v, bool Decimal, TFormaValor For
     default:
         break;
     }
-    if (v.typeId() == QMetaType::QDateTime && AnadirFechaHora(a, v.toDateTime(), Forma))
+    if (v.typeId() == QMetaType::QDateTime && AnadirFechaHora(a, v.toDateTime()))
         return;
     QString t = v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(Qt::ISODateWithMs)
                 : v.typeId() == QMetaType::QDate   ? v.toDate().toString(Qt::ISODate)
                                                    : v.toString();
-    if (Forma == TFormaValor::Copia) {
-        // COPY's text form reads a backslash as an escape and a tab or line end as the field's
-        // or row's end.
-        for (const QChar ch : std::as_const(t)) {
-            switch (ch.unicode()) {
-            case '\\': a += QStringLiteral("\\\\"); break;
-            case '\t': a += QStringLiteral("\\t"); break;
-            case '\n': a += QStringLiteral("\\n"); break;
-            case '\r': a += QStringLiteral("\\r"); break;
-            default: a += ch;
-            }
-        }
-        return;
-    }
     // Inside an array every text is quoted: a backslash and a double quote are escaped.
     if (t.contains(QLatin1Char('\\')) || t.contains(QLatin1Char('"')))
         t.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
@@ -363,42 +339,6 @@ bool InsertarLista(TSqlConnection& Conexion, const QString& Tabla, const QList<T
                     QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                         .arg(Tabla, columnas, MarcadoresLista(int(Columnas.size()))),
                     int(Columnas.size()), Filas, Error);
-}
-
-bool InsertarListaPorCopia(TSqlConnection& Conexion, const QString& Tabla, const QList<TColumnaLista>& Columnas,
-                           const TFilasLista& Filas, QString* Error)
-{
-    static const QStringList propios{QStringLiteral("text"), QStringLiteral("integer"), QStringLiteral("numeric"),
-                                     QStringLiteral("timestamp")};
-    const bool copia = Conexion.Engine() == TSqlEngine::PostgreSQL &&
-                       std::all_of(Columnas.cbegin(), Columnas.cend(),
-                                   [](const TColumnaLista& c) { return propios.contains(c.TipoPostgres); });
-    if (!copia || Filas.isEmpty())
-        return InsertarLista(Conexion, Tabla, Columnas, Filas, Error);
-    static const QVariant nulo;
-    const QString sql = QStringLiteral("COPY %1 (%2) FROM STDIN").arg(Tabla, Nombres(Columnas).join(QStringLiteral(", ")));
-    for (int desde = 0; desde < Filas.size(); desde += kFilasPorArray) {
-        const int hasta = std::min<int>(Filas.size(), desde + kFilasPorArray);
-        QString texto;
-        texto.reserve((hasta - desde) * Columnas.size() * 8);
-        for (int i = desde; i < hasta; ++i) {
-            const QVariantList& fila = Filas[i];
-            for (int k = 0; k < Columnas.size(); ++k) {
-                if (k)
-                    texto += QLatin1Char('\t');
-                AnadirElemento(texto, k < fila.size() ? fila.at(k) : nulo,
-                               Columnas[k].TipoPostgres == QLatin1String("numeric"), TFormaValor::Copia);
-            }
-            texto += QLatin1Char('\n');
-        }
-        const TSqlResult r = Conexion.CopyIn(sql, texto.toUtf8());
-        if (!r.ok) {
-            if (Error)
-                *Error = r.error;
-            return false;
-        }
-    }
-    return true;
 }
 
 bool InsertarClavesQueFaltan(TSqlConnection& Conexion, const QString& Tabla, const QList<TColumnaLista>& Claves,

@@ -83,16 +83,6 @@ bool ActualizarDesdeLista(TSqlConnection& Conexion, const QString& Tabla, const 
 bool InsertarLista(TSqlConnection& Conexion, const QString& Tabla, const QList<TColumnaLista>& Columnas,
                    const TFilasLista& Filas, QString* Error = nullptr);
 
-// As InsertarLista, for a table whose columns hold the list's types as they are ("text" any
-// text, "integer" whole numbers, "numeric" decimals, "timestamp" dates): on PostgreSQL the rows
-// go by COPY ... FROM STDIN, each field read by its column's own type, as the array's element
-// is read and then cast to it, for about half the server's work of unnesting the arrays. A list
-// with any other type goes as InsertarLista sends it: a "float8" double cast to a decimal keeps
-// 15 digits, where its text read by the decimal would keep them all. A COPY fires no rule
-// (INSERT's rewriting): not for a view or a table with rules. One statement per 5,000 rows.
-bool InsertarListaPorCopia(TSqlConnection& Conexion, const QString& Tabla, const QList<TColumnaLista>& Columnas,
-                           const TFilasLista& Filas, QString* Error = nullptr);
-
 // Inserts the keys of the list that Tabla lacks (the rest of each new row takes its defaults).
 // One statement per 5,000 rows. False with Error.
 bool InsertarClavesQueFaltan(TSqlConnection& Conexion, const QString& Tabla, const QList<TColumnaLista>& Claves,

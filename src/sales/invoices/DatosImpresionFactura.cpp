@@ -588,7 +588,7 @@ QList<int> TDatosImpresionFactura::GrabarFilas(const QString& Tabla, const QStri
         // A refused list undoes the rows it had written before the row-by-row writing. The bound
         // list speaks the engine's own dialect: the table by its plain name.
         const bool escrito = EnPuntoGuardado(m_general, QStringLiteral("tv_datos_impresion"), [&] {
-            return InsertarListaPorCopia(m_general, Tabla.section(QLatin1Char('.'), -1), columnas, filas);
+            return InsertarLista(m_general, Tabla.section(QLatin1Char('.'), -1), columnas, filas);
         });
         if (escrito)
             continue;
