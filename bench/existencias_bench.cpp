@@ -284,8 +284,12 @@ void PrimeraPantalla(const char* Titulo, TSqlConnection& c, TMDAlmacen& almacen,
         const qint64 antes = c.StatementCount();
         pantalla = std::min(pantalla, Milisegundos([&] { primeraPantalla(consulta, false); }));
         sentencias = c.StatementCount() - antes;
-        // As the enquiry opened before it read its articles a block at a time: the whole range
-        // read first.
+    }
+    // As the enquiry opened before it read its articles a block at a time: the whole range read
+    // first, in rounds of its own. Between the bare screens, the freeing of its 100,000 rows had
+    // the C library hand their memory back to the system, and the next bare screen took
+    // 3 - 4.6 ms instead of 0.5 (0.17 ms on the server), faulting the pages in again.
+    for (int ronda = 0; ronda < kRondas; ++ronda) {
         TConsultaExistencias todas(almacen);
         entera = std::min(entera, Milisegundos([&] { primeraPantalla(todas, true); }));
         BenchCheckCount(todas.Articulos(), Articulos, "articles of the whole range");

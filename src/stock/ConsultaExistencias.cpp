@@ -2,6 +2,7 @@
 
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlTextFolding.h"
 #include "stock/TMDAlmacen.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ bool TConsultaExistencias::Aplicar(const QString& Desde, const QString& Hasta, c
                                    const QString& SentenciaWHERE)
 {
     m_almacen.OlvidarTablasFabricacion();
-    m_almacen.PrepararIndiceMovimientosMinusculas();
+    m_almacen.PrepararIndicesMinusculas();
     m_filas.clear();
     m_visibles.clear();
     m_indices.clear();
@@ -88,19 +89,26 @@ int TConsultaExistencias::LeerBloque(int Filas)
     if (m_completa)
         return 0;
     const bool primero = m_filas.isEmpty() && m_ultimo.isNull();
+    // Where the articles have the index of their lower-cased code (PostgreSQL), the codes are
+    // compared and ordered as those texts: the same articles in the same order as the citext
+    // code gives them (it compares the lower-cased texts, and no two codes lower-case alike),
+    // without lower-casing every code the search passes.
+    const bool minusculas = m_almacen.IndiceArticulosMinusculas();
+    const QString codigo = minusculas ? LowerCaseText(QStringLiteral("A.Codigo")) : QStringLiteral("A.Codigo");
+    const QString valor = minusculas ? LowerCaseText(QStringLiteral("?")) : QStringLiteral("?");
     QString sql = LecturaArticulos() + QStringLiteral(" WHERE ");
     QVariantList valores;
     if (!primero) {
-        sql += QStringLiteral("A.Codigo > ? AND A.Codigo <= ?");
+        sql += QStringLiteral("%1 > %2 AND %1 <= %2").arg(codigo, valor);
         valores = {m_ultimo, m_hasta};
     } else if (m_desde.isEmpty()) {
-        sql += QStringLiteral("(A.Codigo IS NULL OR A.Codigo <= ?)");
+        sql += QStringLiteral("(A.Codigo IS NULL OR %1 <= %2)").arg(codigo, valor);
         valores = {m_hasta};
     } else {
-        sql += QStringLiteral("A.Codigo >= ? AND A.Codigo <= ?");
+        sql += QStringLiteral("%1 >= %2 AND %1 <= %2").arg(codigo, valor);
         valores = {m_desde, m_hasta};
     }
-    sql += QStringLiteral(" ORDER BY A.Codigo");
+    sql += QStringLiteral(" ORDER BY ") + codigo;
     if (Filas >= 0) {
         sql += QStringLiteral(" LIMIT ?");
         valores << Filas;

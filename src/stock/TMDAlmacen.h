@@ -624,10 +624,14 @@ public:
     void OlvidarTablasFabricacion() { m_tablasFabricacion.Presentes.clear(); }
     // Makes sure the movements have the index of their lower-cased article code, which the
     // figures' balance probe reads on PostgreSQL (each step of a search of the citext code
-    // lower-cases both codes): made, when missing, outside a transaction, and asked once for the
-    // connection and its database. The stock enquiry asks it when applied; until then the
-    // figures compare the codes themselves.
-    void PrepararIndiceMovimientosMinusculas();
+    // lower-cases both codes), and the articles that of their lower-cased code, which the
+    // enquiry's blocks read: made, when missing, outside a transaction, and asked once for the
+    // connection and its database. The stock enquiry asks them when applied; until then the
+    // statements compare the codes themselves.
+    void PrepararIndicesMinusculas();
+    // Whether the articles have the index of their lower-cased code on the connection and its
+    // database, as last asked (false when not asked, and on SQLite).
+    bool IndiceArticulosMinusculas() const;
 
 private:
     bool FactoresDisponible(const QString& CodigoArticulo, bool VentaSoloEnPedido,
@@ -675,7 +679,8 @@ private:
     };
     TTablasFabricacion m_tablasFabricacion;
     // Whether the movements have the index of their lower-cased article code, as last asked on
-    // the connection and its database (false when not asked).
+    // the connection and its database (false when not asked); m_indiceMinusculas also keeps the
+    // articles' index.
     bool IndiceMovimientosMinusculas() const;
     struct TIndiceMinusculas
     {
@@ -683,6 +688,7 @@ private:
         QString Base;
         int Sesion = 0;
         bool Presente = false;
+        bool Articulos = false; // the articles' index (Presente: the movements')
         // Whether it was asked on this connection, in its present database and session.
         bool De(const TSqlConnection& c) const;
     };

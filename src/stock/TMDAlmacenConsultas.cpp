@@ -575,7 +575,12 @@ bool TMDAlmacen::IndiceMovimientosMinusculas() const
     return m_indiceMinusculas && m_indiceMinusculas->De(Conexion()) && m_indiceMinusculas->Presente;
 }
 
-void TMDAlmacen::PrepararIndiceMovimientosMinusculas()
+bool TMDAlmacen::IndiceArticulosMinusculas() const
+{
+    return m_indiceMinusculas && m_indiceMinusculas->De(Conexion()) && m_indiceMinusculas->Articulos;
+}
+
+void TMDAlmacen::PrepararIndicesMinusculas()
 {
     TSqlConnection& c = Conexion();
     if (c.Engine() != TSqlEngine::PostgreSQL || (m_indiceMinusculas && m_indiceMinusculas->De(c)))
@@ -584,9 +589,13 @@ void TMDAlmacen::PrepararIndiceMovimientosMinusculas()
     // the last movement is read straight off it.
     const bool presente = EnsureLowerCaseIndex(c, QStringLiteral("MOVIMTO"), QStringLiteral("CodigoArticulo"),
                                                {QStringLiteral("Fecha"), QStringLiteral("Hora"), QStringLiteral("Numero")});
+    // A block of articles read by the citext code compared both bounds, lower-casing both codes,
+    // with every entry of the index page it starts on (PostgreSQL checks a whole page at once):
+    // about half of the bare read of 50 articles.
+    const bool articulos = EnsureLowerCaseIndex(c, QStringLiteral("ARTICULO"), QStringLiteral("Codigo"), {});
     // Inside a transaction a missing index cannot be made: asked again the next time.
-    if (presente || !c.InTransaction())
-        m_indiceMinusculas = TIndiceMinusculas{&c, c.DatabaseName(), c.SessionId(), presente};
+    if ((presente && articulos) || !c.InTransaction())
+        m_indiceMinusculas = TIndiceMinusculas{&c, c.DatabaseName(), c.SessionId(), presente, articulos};
 }
 
 TMDAlmacen::TListaArticulos TMDAlmacen::ListaArticulos(const QStringList& Codigos, bool Seguidos) const

@@ -671,7 +671,9 @@ TEST_P(ConsultaExistencias, LaConfiguracionDeLaRejillaSeGuardaYSeRestaura)
 // once (one statement, whatever the range holds) and the next ones, each twice as long, as
 // asked, going on from the
 // last code as the codes compare, without regard to case: the same articles in the same order
-// as a whole read, an empty start alike, and each with its own figures.
+// as a whole read and as the plain read of the range, an empty start alike, and each with its
+// own figures. On PostgreSQL the blocks are read through the index of the lower-cased code,
+// which the first enquiry makes.
 TEST_P(ConsultaExistencias, LosArticulosSeLeenPorBloquesEnElOrdenDeLosCodigos)
 {
     const int bloque = TConsultaExistencias::kFilasBloque;
@@ -686,6 +688,18 @@ TEST_P(ConsultaExistencias, LosArticulosSeLeenPorBloquesEnElOrdenDeLosCodigos)
     ASSERT_TRUE(entera.Aplicar("k000", "K999", {}, "A.Codigo <> 'X'")); // narrowed: read whole
     ASSERT_TRUE(entera.Completa());
     ASSERT_EQ(entera.Articulos(), n);
+    const TSqlResult plana =
+        Empresa().Execute("SELECT Codigo FROM ARTICULO WHERE Codigo >= ? AND Codigo <= ? ORDER BY Codigo", {"k000", "K999"});
+    ASSERT_EQ(plana.rows.size(), n);
+    for (int i = 0; i < n; ++i)
+        ASSERT_EQ(entera.Leido(i).Codigo, plana.rows[i][0].toString().trimmed()) << i;
+    if (GetParam() == TSqlEngine::PostgreSQL) {
+        EXPECT_EQ(Empresa()
+                      .ExecuteNative("SELECT 1 FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?",
+                                     {LowerCaseIndexName("ARTICULO", "Codigo")})
+                      .rows.size(),
+                  1);
+    }
     for (const QString& desde : {QStringLiteral("k000"), QString()}) {
         TConsultaExistencias c(*almacen);
         EXPECT_EQ(Sentencias([&] { ASSERT_TRUE(c.Aplicar(desde, "K999")); }), 1);
