@@ -2,6 +2,7 @@
 
 #include "platform/db/dataset/DataSet.h"
 #include "platform/report/FormatoInforme.h"
+#include "platform/report/MismoTexto.h"
 #include "platform/report/RenderizadorPagina.h"
 
 #include <QMultiHash>
@@ -83,13 +84,6 @@ QString TTextoInforme::Texto(const TContextoInforme& contexto) const
 
 namespace
 {
-
-// The same text, found at once when both share their characters (a value's text and the lines
-// made from it). Inline: a listing asks it several times a cell, mostly of texts shared.
-Q_ALWAYS_INLINE bool MismoTexto(const QString& a, const QString& b)
-{
-    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
-}
 
 // QVariant's own equality of two values of one type, a listing's numbers and texts compared
 // without its call: two doubles are equal as doubles and two texts as texts (as QVariant
@@ -183,12 +177,13 @@ const TTextoInforme::TUltimasLineas& TTextoInforme::Lineas() const
     if (!igualCaja) {
         u.Fuente = Fuente;
         u.Ancho = Ancho;
+        u.Medida.emplace(Fuente.Nombre, Fuente.Tamano, Fuente.Estilo);
     }
     u.Version = FUltimoTexto->Version;
     u.Medidas.clear();
     // Most values are one short line: measured once, kept in the storage of the last one.
     if (SinSaltos(texto)) {
-        const double medida = Medida(texto, Fuente);
+        const double medida = u.Medida->AnchoMM(texto);
         if (medida <= Ancho + 0.01) {
             u.Lineas.clear(); // the text itself (see Linea)
             u.Medidas.push_back(medida);
@@ -197,7 +192,7 @@ const TTextoInforme::TUltimasLineas& TTextoInforme::Lineas() const
     }
     u.Lineas = PartirLineas(texto, Fuente, Ancho);
     for (const QString& linea : u.Lineas)
-        u.Medidas.push_back(Medida(linea, Fuente));
+        u.Medidas.push_back(u.Medida->AnchoMM(linea));
     return u;
 }
 
