@@ -327,16 +327,20 @@ qsizetype EscribirEscapado(char* bytes, const QString& text)
 
 // The texts of the positions written last: the texts of a row share their top and those of a
 // column their left edge, so most positions on a listing's page were written a moment before
-// (a number's text costs ten times finding it here).
+// (a number's text costs ten times finding it here). Room for a few pages' positions: the
+// rows of a page stand at the tops of the page before, and a right-aligned column's left
+// edges follow its values' widths.
 class TNumerosPdf
 {
+    static constexpr int kBitsEntradas = 9;
+
 public:
     // As EscribirNumero.
     int Escribir(char* out, double valor)
     {
         std::uint64_t bits = 0;
         std::memcpy(&bits, &valor, sizeof bits);
-        TEntrada& e = FEntradas[(bits * 0x9E3779B97F4A7C15ull) >> 58];
+        TEntrada& e = FEntradas[(bits * 0x9E3779B97F4A7C15ull) >> (64 - kBitsEntradas)];
         if (e.Largo > 0 && e.Bits == bits) {
             std::memcpy(out, e.Texto, sizeof e.Texto);
             return e.Largo;
@@ -356,7 +360,7 @@ private:
         int Largo = 0; // 0: empty
         char Texto[24];
     };
-    TEntrada FEntradas[64];
+    TEntrada FEntradas[1 << kBitsEntradas];
 };
 
 namespace

@@ -219,6 +219,42 @@ TEST_F(Informe, NumberMasksAreTheFieldsDisplayFormats)
     }
 }
 
+// A value's text written into the storage of the last one is the text made anew, null values
+// of every type (a typed null, as a NULL column gives it, an empty variant) included, whatever
+// that storage held.
+TEST_F(Informe, AValueWrittenInPlaceIsItsTextMadeAnew)
+{
+    const QVariant casos[] = {
+        QVariant(),
+        QVariant(QMetaType::fromType<double>()),
+        QVariant(QMetaType::fromType<int>()),
+        QVariant(QMetaType::fromType<QString>()),
+        QVariant(QMetaType::fromType<qlonglong>()),
+        QVariant(QMetaType::fromType<QDateTime>()),
+        QVariant(1234.5),
+        QVariant(-0.001),
+        QVariant(0.0),
+        QVariant(42),
+        QVariant(qlonglong(-7)),
+        QVariant(QString()),
+        QVariant(QStringLiteral("")),
+        QVariant(QStringLiteral("Nombre 25")),
+        QVariant(true),
+        QVariant(QDateTime(QDate(2026, 3, 7), QTime(0, 0))),
+    };
+    for (const char* mascara : {"", "#,##0.00"}) {
+        for (const QVariant& valor : casos) {
+            for (const QString& antes : {QString(), QStringLiteral("texto de antes")}) {
+                QString texto = antes;
+                FormatoInforme::FormatearValorEn(valor, QString::fromLatin1(mascara), texto);
+                const QString esperado = FormatoInforme::FormatearValor(valor, QString::fromLatin1(mascara));
+                EXPECT_EQ(texto, esperado) << valor.typeName() << " " << mascara;
+                EXPECT_EQ(texto.isNull(), esperado.isNull()) << valor.typeName() << " " << mascara;
+            }
+        }
+    }
+}
+
 // ---- layout ------------------------------------------------------------------------------
 
 // Page 1: header 10 + title 12 + column header 6 from the 10 mm margin, body to 279 (page
@@ -446,11 +482,26 @@ TEST_F(Informe, TotalsOfAFieldFindTheirPlaceInEachRun)
 // right-aligned value keeps its right edge.
 TEST_F(Informe, AValueInAnotherFontIsMeasuredAgain)
 {
+    // The font of each record: its style, its size or its name changed by the band's
+    // AntesDeImprimir, or the same as the record before.
+    const struct {
+        const char* nombre;
+        int tamano;
+        TFontStyles estilo;
+    } fuentes[] = {
+        {"Arial", 10, 0},
+        {"Arial", 10, TFontStyle::fsBold},
+        {"Arial", 10, 0},
+        {"Arial", 12, 0},
+        {"Arial", 12, 0},
+        {"Courier New", 12, 0},
+        {"Courier New", 12, TFontStyle::fsItalic},
+        {"Arial", 8, TFontStyle::fsBold | TFontStyle::fsItalic},
+    };
     TMemoryDataSet ds;
     ds.columns = {{"TEXTO", ftString, 30}};
-    ds.source.append({QStringLiteral("Mmm 1.234,50")});
-    ds.source.append({QStringLiteral("Mmm 1.234,50")});
-    ds.source.append({QStringLiteral("Mmm 1.234,50")});
+    for (size_t i = 0; i < std::size(fuentes); ++i)
+        ds.source.append({QStringLiteral("Mmm 1.234,50")});
     ds.Open();
     TInforme informe;
     informe.SetDataSet(&ds);
@@ -458,9 +509,12 @@ TEST_F(Informe, AValueInAnotherFontIsMeasuredAgain)
     auto& valor = detalle.Agregar<TCampoInforme>(0, 0, 60, 5, QStringLiteral("TEXTO"));
     valor.AjusteLinea = valor.Estirar = true;
     valor.Alineacion = TAlineacion::Derecha;
-    int registro = 0;
+    size_t registro = 0;
     detalle.AntesDeImprimir = [&](TBandaInforme&, bool&) {
-        valor.Fuente.Estilo = ++registro == 2 ? TFontStyle::fsBold : 0;
+        const auto& f = fuentes[registro++ % std::size(fuentes)];
+        valor.Fuente.Nombre = QString::fromLatin1(f.nombre);
+        valor.Fuente.Tamano = f.tamano;
+        valor.Fuente.Estilo = f.estilo;
     };
     const TDocumentoVectorial doc = EjecutarInforme::Documento(informe);
     ASSERT_EQ(doc.Paginas.size(), size_t(1));
@@ -468,13 +522,17 @@ TEST_F(Informe, AValueInAnotherFontIsMeasuredAgain)
     for (const TElementoVectorial& e : doc.Paginas[0].Elementos)
         if (e.Tipo == TElementoVectorial::TTipo::Texto)
             x.push_back(e.X1);
-    ASSERT_EQ(x.size(), size_t(3));
+    ASSERT_EQ(x.size(), std::size(fuentes));
     const QString texto = QStringLiteral("Mmm 1.234,50");
     const double derecha = informe.MargenIzquierdo + 60;
-    EXPECT_NEAR(x[0], derecha - TRenderizadorPagina::AnchoTextoMM(texto, valor.Fuente.Nombre, 10, 0), 1e-9);
-    EXPECT_NEAR(x[1], derecha - TRenderizadorPagina::AnchoTextoMM(texto, valor.Fuente.Nombre, 10, TFontStyle::fsBold), 1e-9);
-    EXPECT_NEAR(x[2], x[0], 1e-9);
-    EXPECT_GT(x[0] - x[1], 0.2);
+    for (size_t i = 0; i < x.size(); ++i) {
+        const auto& f = fuentes[i];
+        EXPECT_NEAR(x[i], derecha - TRenderizadorPagina::AnchoTextoMM(texto, QString::fromLatin1(f.nombre), f.tamano, f.estilo), 1e-9)
+            << i;
+    }
+    EXPECT_GT(x[0] - x[1], 0.2);    // bold is wider
+    EXPECT_GT(x[2] - x[3], 0.2);    // and a larger size
+    EXPECT_GT(x[4] - x[5], 0.2);    // and Courier's wide characters
 }
 
 // A destination of pages only is given no rows of cells; the data exports still are.

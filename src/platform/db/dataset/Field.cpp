@@ -297,11 +297,13 @@ int ScaledDigitsInto(double a, int decimals, char* out)
     const double escalado = a * kPotencias[decimals];
     if (!(escalado < 1e14))
         return -1;
-    const double entero = std::floor(escalado);
-    const double fraccion = escalado - entero; // exact
+    // Its whole part through the integer it truncates to: floor's for a product not negative
+    // and under 1e14, without the library's call (the machine's base instructions have none).
+    std::uint64_t n = std::uint64_t(escalado);
+    const double fraccion = escalado - double(n); // exact
     if (std::fabs(fraccion - 0.5) <= escalado * 0x1p-51 + 0x1p-60)
         return -1;
-    std::uint64_t n = std::uint64_t(entero) + (fraccion > 0.5 ? 1 : 0);
+    n += fraccion > 0.5 ? 1 : 0;
     // Then zeros up to one digit before the point.
     char digitos[24];
     char* const fin = digitos + sizeof digitos;
