@@ -53,7 +53,7 @@ void FormatearValorEn(const QVariant& valor, const QString& mascara, QString& te
     // The type's id, read once. A double, a whole number or a text (a listing's values) is
     // null only when it holds no value, its flag read in place (what isNull answers for a
     // type that is not a pointer, without its call for every value).
-    const int tipo = valor.typeId();
+    const int tipo = Tipo(valor);
     const bool simple = tipo == QMetaType::Double || tipo == QMetaType::Int || tipo == QMetaType::QString;
     if (simple ? bool(valor.data_ptr().is_null) : valor.isNull() || !valor.isValid()) {
         texto = QString();

@@ -91,7 +91,7 @@ namespace
 bool MismoValor(const QVariant& a, const QVariant& b)
 {
     // The type's id, read once (a type's id is what two types are told apart by).
-    const int tipo = a.typeId();
+    const int tipo = FormatoInforme::Tipo(a);
     if (tipo == QMetaType::Double)
         return *static_cast<const double*>(a.constData()) == *static_cast<const double*>(b.constData());
     if (tipo == QMetaType::QString)
@@ -119,7 +119,7 @@ const QString& TTextoInforme::TextoActual(const TContextoInforme& contexto) cons
 
 const QString& TTextoInforme::TextoDe(QVariant valor) const
 {
-    if (FUltimoTexto && FUltimoTexto->Valor.typeId() == valor.typeId() &&
+    if (FUltimoTexto && FormatoInforme::Tipo(FUltimoTexto->Valor) == FormatoInforme::Tipo(valor) &&
         MismoValor(FUltimoTexto->Valor, valor) && MismoTexto(FUltimoTexto->Formato, Formato))
         return FUltimoTexto->Texto;
     // Made in the storage of the last one.
@@ -391,7 +391,7 @@ void TTotalInforme::Reiniciar()
 // totals that show them.
 void TTotalInforme::Anadir(const QVariant& valor)
 {
-    const int tipo = valor.typeId();
+    const int tipo = FormatoInforme::Tipo(valor);
     if (tipo == QMetaType::Double)
         FSuma += *static_cast<const double*>(valor.constData()); // what toDouble answers
     else if (tipo == QMetaType::QString || FormatoInforme::EsNumero(valor))
@@ -579,7 +579,7 @@ private:
         for (int i = 0; i < campos; ++i) {
             const int j = dataSet.Fields(i)->Index();
             if (valores && j >= 0)
-                fila[size_t(i)] = (*valores)[j];
+                FormatoInforme::CopiarValor(fila[size_t(i)], (*valores)[j]);
             else
                 fila[size_t(i)].clear();
         }

@@ -255,6 +255,38 @@ TEST_F(Informe, AValueWrittenInPlaceIsItsTextMadeAnew)
     }
 }
 
+// A record's value copied into the storage of another is that value, whatever each held: a
+// double, a typed null, a text, a whole number or nothing; and the type read in place is
+// QVariant's own.
+TEST_F(Informe, ARecordsValueCopiedInPlaceIsThatValue)
+{
+    const QVariant valores[] = {
+        QVariant(2.5),
+        QVariant(-0.0),
+        QVariant(QMetaType::fromType<double>()),
+        QVariant(QStringLiteral("Nombre 25")),
+        QVariant(QString()),
+        QVariant(42),
+        QVariant(qlonglong(1) << 40),
+        QVariant(),
+        QVariant(QDateTime(QDate(2026, 3, 7), QTime(10, 0))),
+    };
+    for (const QVariant& antes : valores) {
+        for (const QVariant& valor : valores) {
+            QVariant destino = antes;
+            {
+                const QVariant origen = valor; // gone after the copy: the copy holds its own
+                FormatoInforme::CopiarValor(destino, origen);
+            }
+            EXPECT_EQ(destino.typeId(), valor.typeId()) << antes.typeName() << " " << valor.typeName();
+            EXPECT_EQ(destino.isNull(), valor.isNull()) << antes.typeName() << " " << valor.typeName();
+            EXPECT_EQ(destino, valor) << antes.typeName() << " " << valor.typeName();
+            EXPECT_EQ(FormatoInforme::Tipo(destino), destino.typeId());
+        }
+        EXPECT_EQ(FormatoInforme::Tipo(antes), antes.typeId()) << antes.typeName();
+    }
+}
+
 // ---- layout ------------------------------------------------------------------------------
 
 // Page 1: header 10 + title 12 + column header 6 from the 10 mm margin, body to 279 (page
@@ -778,6 +810,48 @@ TEST_F(Informe, EachStretchingNumberBreaksIntoItsOwnLines)
         }
     }
     EXPECT_EQ(dibujadas, esperadas);
+}
+
+// Each record's values go into the storage of the record before the one before: doubles over
+// doubles, nulls (typed or not) over numbers and numbers over nulls, texts and whole numbers
+// print as a plain read of the dataset gives them, and the totals add up what was read.
+TEST_F(Informe, RecordsOfNullsAndNumbersPrintAsTheyAreRead)
+{
+    const QVariant nulo = QVariant(QMetaType::fromType<double>());
+    TMemoryDataSet ds;
+    ds.columns = {{"CODIGO", ftInteger, 0}, {"NOMBRE", ftString, 30}, {"IMPORTE", ftFloat, 0}};
+    ds.source = {{1, QStringLiteral("uno"), 1.5},        {2, QVariant(), nulo},
+                 {3, QStringLiteral("tres"), 2.25},      {4, QStringLiteral("cuatro"), QVariant()},
+                 {QVariant(), QStringLiteral(""), -0.5}, {6, QStringLiteral("seis"), 1e6},
+                 {7, QStringLiteral("siete"), nulo},     {8, QStringLiteral("ocho"), 0.0}};
+    ds.Open();
+    TInforme informe;
+    informe.SetDataSet(&ds);
+    TBandaInforme& detalle = informe.AgregarBanda(TTipoBanda::Detalle, 5);
+    for (const char* campo : {"CODIGO", "NOMBRE", "IMPORTE"})
+        detalle.Agregar<TCampoInforme>(0, 0, 40, 5, QString::fromLatin1(campo));
+    TBandaInforme& resumen = informe.AgregarBanda(TTipoBanda::Resumen, 5);
+    resumen.Agregar<TTotalInforme>(0, 0, 40, 5, TFuncionTotal::Suma, QStringLiteral("IMPORTE"));
+    QStringList esperados;
+    double suma = 0;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        for (const char* campo : {"CODIGO", "NOMBRE", "IMPORTE"}) {
+            const QString texto = FormatoInforme::FormatearValor(ds.FieldByName(QString::fromLatin1(campo))->Value(), {});
+            if (!texto.isEmpty())
+                esperados << texto;
+        }
+        suma += ds.FieldByName(QStringLiteral("IMPORTE"))->Value().toDouble();
+    }
+    esperados << FormatoInforme::FormatearValor(suma, {});
+    const TDocumentoVectorial doc = EjecutarInforme::Documento(informe);
+    QStringList dibujados;
+    for (const TPaginaVectorial& pagina : doc.Paginas) {
+        for (const TElementoVectorial& e : pagina.Elementos) {
+            if (e.Tipo == TElementoVectorial::TTipo::Texto)
+                dibujados << e.Texto;
+        }
+    }
+    EXPECT_EQ(dibujados, esperados);
 }
 
 // ---- destinations ------------------------------------------------------------------------
