@@ -23,6 +23,19 @@
 namespace
 {
 
+// The texts a document draws, page after page, in their order.
+QStringList TextosDibujados(const TDocumentoVectorial& doc)
+{
+    QStringList textos;
+    for (const TPaginaVectorial& pagina : doc.Paginas) {
+        for (const TElementoVectorial& e : pagina.Elementos) {
+            if (e.Tipo == TElementoVectorial::TTipo::Texto)
+                textos << e.Texto;
+        }
+    }
+    return textos;
+}
+
 // The text of every page of a PDF as pdftotext -layout lays it out.
 QStringList PaginasDeTexto(const QString& pdf)
 {
@@ -801,15 +814,7 @@ TEST_F(Informe, EachStretchingNumberBreaksIntoItsOwnLines)
         esperadas << lineas;
     }
     ASSERT_TRUE(variasLineas);
-    const TDocumentoVectorial doc = EjecutarInforme::Documento(informe);
-    QStringList dibujadas;
-    for (const TPaginaVectorial& pagina : doc.Paginas) {
-        for (const TElementoVectorial& e : pagina.Elementos) {
-            if (e.Tipo == TElementoVectorial::TTipo::Texto)
-                dibujadas << e.Texto;
-        }
-    }
-    EXPECT_EQ(dibujadas, esperadas);
+    EXPECT_EQ(TextosDibujados(EjecutarInforme::Documento(informe)), esperadas);
 }
 
 // Each record's values go into the storage of the record before the one before: doubles over
@@ -843,15 +848,7 @@ TEST_F(Informe, RecordsOfNullsAndNumbersPrintAsTheyAreRead)
         suma += ds.FieldByName(QStringLiteral("IMPORTE"))->Value().toDouble();
     }
     esperados << FormatoInforme::FormatearValor(suma, {});
-    const TDocumentoVectorial doc = EjecutarInforme::Documento(informe);
-    QStringList dibujados;
-    for (const TPaginaVectorial& pagina : doc.Paginas) {
-        for (const TElementoVectorial& e : pagina.Elementos) {
-            if (e.Tipo == TElementoVectorial::TTipo::Texto)
-                dibujados << e.Texto;
-        }
-    }
-    EXPECT_EQ(dibujados, esperados);
+    EXPECT_EQ(TextosDibujados(EjecutarInforme::Documento(informe)), esperados);
 }
 
 // ---- destinations ------------------------------------------------------------------------
