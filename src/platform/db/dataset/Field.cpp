@@ -388,7 +388,10 @@ bool RoundsToZero(const TRoundedDigits& d)
 void ApplyDigits(const TNumberMask& m, const TRoundedDigits& d, bool minus, QString& out)
 {
     const QLatin1StringView digits = d.View();
-    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    // The point looked for in the bytes (QLatin1StringView::indexOf is a call through Qt's
+    // general search, ten times this for a number's few digits).
+    const char* const enTexto = static_cast<const char*>(std::memchr(d.Text, '.', size_t(d.Size)));
+    const qsizetype point = enTexto ? enTexto - d.Text : -1;
     QLatin1StringView integer = point >= 0 ? digits.first(point) : digits;
     QLatin1StringView decimals = point >= 0 ? digits.sliced(point + 1) : QLatin1StringView();
     while (decimals.size() > m.minDecimals && decimals.endsWith(QLatin1Char('0')))
