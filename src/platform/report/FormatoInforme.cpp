@@ -50,12 +50,15 @@ QString FormatearValor(const QVariant& valor, const QString& mascara)
 
 void FormatearValorEn(const QVariant& valor, const QString& mascara, QString& texto)
 {
-    if (valor.isNull() || !valor.isValid()) {
+    // The type's id, read once. A double, a whole number or a text (a listing's values) is
+    // null only when it holds no value, its flag read in place (what isNull answers for a
+    // type that is not a pointer, without its call for every value).
+    const int tipo = Tipo(valor);
+    const bool simple = tipo == QMetaType::Double || tipo == QMetaType::Int || tipo == QMetaType::QString;
+    if (simple ? bool(valor.data_ptr().is_null) : valor.isNull() || !valor.isValid()) {
         texto = QString();
         return;
     }
-    // The type's id, read once.
-    const int tipo = valor.typeId();
     if (tipo == QMetaType::Double)
         FieldText::FormatFloatInto(mascara, *static_cast<const double*>(valor.constData()), texto);
     else if (tipo == QMetaType::Int && mascara.isEmpty())

@@ -20,4 +20,24 @@ QString FormatearValor(const QVariant& valor, const QString& mascara);
 // report's element writes one value after another there).
 void FormatearValorEn(const QVariant& valor, const QString& mascara, QString& texto);
 bool EsNumero(const QVariant& valor);
+
+// A value's type id read in place: QVariant::typeId asks for its type through a call, and a
+// listing reads the type of each value several times (its text, its totals, the last value).
+inline int Tipo(const QVariant& valor)
+{
+    return valor.data_ptr().typeId();
+}
+// A record's value into the storage of another: a double over a double is copied as it stands
+// (its bits, null flag and type), since QVariant's assignment is a call that frees the old
+// value and copies the new one through its type, and a listing copies every value of a record.
+inline void CopiarValor(QVariant& destino, const QVariant& origen)
+{
+    const QtPrivate::QMetaTypeInterface* doble = QMetaType::fromType<double>().iface();
+    QVariant::DataPtr& d = destino.data_ptr();
+    const QVariant::DataPtr& o = origen.data_ptr();
+    if (d.typeInterface() == doble && o.typeInterface() == doble && !d.is_shared && !o.is_shared)
+        d = o;
+    else
+        destino = origen;
+}
 } // namespace FormatoInforme

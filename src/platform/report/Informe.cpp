@@ -2,6 +2,7 @@
 
 #include "platform/db/dataset/DataSet.h"
 #include "platform/report/FormatoInforme.h"
+#include "platform/report/MismoTexto.h"
 #include "platform/report/RenderizadorPagina.h"
 
 #include <QMultiHash>
@@ -84,20 +85,13 @@ QString TTextoInforme::Texto(const TContextoInforme& contexto) const
 namespace
 {
 
-// The same text, found at once when both share their characters (a value's text and the lines
-// made from it). Inline: a listing asks it several times a cell, mostly of texts shared.
-Q_ALWAYS_INLINE bool MismoTexto(const QString& a, const QString& b)
-{
-    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
-}
-
 // QVariant's own equality of two values of one type, a listing's numbers and texts compared
 // without its call: two doubles are equal as doubles and two texts as texts (as QVariant
 // compares them, null or not).
 bool MismoValor(const QVariant& a, const QVariant& b)
 {
     // The type's id, read once (a type's id is what two types are told apart by).
-    const int tipo = a.typeId();
+    const int tipo = FormatoInforme::Tipo(a);
     if (tipo == QMetaType::Double)
         return *static_cast<const double*>(a.constData()) == *static_cast<const double*>(b.constData());
     if (tipo == QMetaType::QString)
@@ -125,7 +119,7 @@ const QString& TTextoInforme::TextoActual(const TContextoInforme& contexto) cons
 
 const QString& TTextoInforme::TextoDe(QVariant valor) const
 {
-    if (FUltimoTexto && FUltimoTexto->Valor.typeId() == valor.typeId() &&
+    if (FUltimoTexto && FormatoInforme::Tipo(FUltimoTexto->Valor) == FormatoInforme::Tipo(valor) &&
         MismoValor(FUltimoTexto->Valor, valor) && MismoTexto(FUltimoTexto->Formato, Formato))
         return FUltimoTexto->Texto;
     // Made in the storage of the last one.
@@ -183,12 +177,13 @@ const TTextoInforme::TUltimasLineas& TTextoInforme::Lineas() const
     if (!igualCaja) {
         u.Fuente = Fuente;
         u.Ancho = Ancho;
+        u.Medida.emplace(Fuente.Nombre, Fuente.Tamano, Fuente.Estilo);
     }
     u.Version = FUltimoTexto->Version;
     u.Medidas.clear();
     // Most values are one short line: measured once, kept in the storage of the last one.
     if (SinSaltos(texto)) {
-        const double medida = Medida(texto, Fuente);
+        const double medida = u.Medida->AnchoMM(texto);
         if (medida <= Ancho + 0.01) {
             u.Lineas.clear(); // the text itself (see Linea)
             u.Medidas.push_back(medida);
@@ -197,7 +192,7 @@ const TTextoInforme::TUltimasLineas& TTextoInforme::Lineas() const
     }
     u.Lineas = PartirLineas(texto, Fuente, Ancho);
     for (const QString& linea : u.Lineas)
-        u.Medidas.push_back(Medida(linea, Fuente));
+        u.Medidas.push_back(u.Medida->AnchoMM(linea));
     return u;
 }
 
@@ -396,7 +391,7 @@ void TTotalInforme::Reiniciar()
 // totals that show them.
 void TTotalInforme::Anadir(const QVariant& valor)
 {
-    const int tipo = valor.typeId();
+    const int tipo = FormatoInforme::Tipo(valor);
     if (tipo == QMetaType::Double)
         FSuma += *static_cast<const double*>(valor.constData()); // what toDouble answers
     else if (tipo == QMetaType::QString || FormatoInforme::EsNumero(valor))
@@ -584,7 +579,7 @@ private:
         for (int i = 0; i < campos; ++i) {
             const int j = dataSet.Fields(i)->Index();
             if (valores && j >= 0)
-                fila[size_t(i)] = (*valores)[j];
+                FormatoInforme::CopiarValor(fila[size_t(i)], (*valores)[j]);
             else
                 fila[size_t(i)].clear();
         }

@@ -9,6 +9,7 @@
 
 #include "platform/report/EvaluadorExpresion.h"
 #include "platform/report/PaginaVectorial.h"
+#include "platform/report/RenderizadorPagina.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -178,6 +179,8 @@ private:
         quint64 Version = 0; // of the text they were made from (TUltimoTexto::Version)
         TFuenteInforme Fuente;
         double Ancho = 0;
+        // Fuente's measures, found once for every text measured in it.
+        std::optional<TMedidaTexto> Medida;
         QStringList Lineas; // empty when the text is its only line (most values)
         std::vector<double> Medidas; // one per line
         const QString& Linea(int i, const QString& texto) const

@@ -257,15 +257,43 @@ qsizetype EscribirEscapado(char* bytes, const QString& text)
     // bracket or the backslash; they are their own bytes.
     const __m128i blanco = _mm_set1_epi16(0x20), tramo = _mm_set1_epi16(0x5E);
     const __m128i abre = _mm_set1_epi16('('), cierra = _mm_set1_epi16(')'), barra = _mm_set1_epi16('\\');
-    for (; i + 8 <= size; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c16 + i));
+    const auto talCual = [&](__m128i v) {
         const __m128i fuera = _mm_subs_epu16(_mm_sub_epi16(v, blanco), tramo);
         const __m128i escapar = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, abre), _mm_cmpeq_epi16(v, cierra)),
                                              _mm_cmpeq_epi16(v, barra));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(fuera, escapar), _mm_setzero_si128())) != 0xFFFF)
+        return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(fuera, escapar), _mm_setzero_si128())) == 0xFFFF;
+    };
+    const auto bytesDe = [&](__m128i v, qsizetype en) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(bytes + en), _mm_packus_epi16(v, v));
+    };
+    for (; i + 8 <= size; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c16 + i));
+        if (!talCual(v))
             break; // the rest one by one, from this group on
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(bytes + n), _mm_packus_epi16(v, v));
+        bytesDe(v, n);
         n += 8;
+    }
+    // The tail of fewer than eight (most values of a listing are that short) in one test too:
+    // the text's last eight characters, those before the tail already written the same, or a
+    // short text padded with blanks. Eight bytes are written either way: the room of four a
+    // character and the brackets holds them from two characters on; one goes one by one.
+    if (i < size && i + 8 > size && size >= 2) {
+        __m128i v;
+        qsizetype en = n;
+        if (size >= 8) {
+            v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c16 + size - 8));
+            en -= 8 - (size - i);
+        } else {
+            alignas(16) char16_t grupo[8] = {u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' '};
+            for (qsizetype k = 0; k < size; ++k)
+                grupo[k] = c16[k].unicode();
+            v = _mm_load_si128(reinterpret_cast<const __m128i*>(grupo));
+        }
+        if (talCual(v)) {
+            bytesDe(v, en);
+            n += size - i;
+            i = size;
+        }
     }
 #endif
     for (; i < size; ++i) {
@@ -299,16 +327,20 @@ qsizetype EscribirEscapado(char* bytes, const QString& text)
 
 // The texts of the positions written last: the texts of a row share their top and those of a
 // column their left edge, so most positions on a listing's page were written a moment before
-// (a number's text costs ten times finding it here).
+// (a number's text costs ten times finding it here). Room for a few pages' positions: the
+// rows of a page stand at the tops of the page before, and a right-aligned column's left
+// edges follow its values' widths.
 class TNumerosPdf
 {
+    static constexpr int kBitsEntradas = 9;
+
 public:
     // As EscribirNumero.
     int Escribir(char* out, double valor)
     {
         std::uint64_t bits = 0;
         std::memcpy(&bits, &valor, sizeof bits);
-        TEntrada& e = FEntradas[(bits * 0x9E3779B97F4A7C15ull) >> 58];
+        TEntrada& e = FEntradas[(bits * 0x9E3779B97F4A7C15ull) >> (64 - kBitsEntradas)];
         if (e.Largo > 0 && e.Bits == bits) {
             std::memcpy(out, e.Texto, sizeof e.Texto);
             return e.Largo;
@@ -328,7 +360,7 @@ private:
         int Largo = 0; // 0: empty
         char Texto[24];
     };
-    TEntrada FEntradas[64];
+    TEntrada FEntradas[1 << kBitsEntradas];
 };
 
 namespace

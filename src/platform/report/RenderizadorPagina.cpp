@@ -1,5 +1,7 @@
 #include "platform/report/RenderizadorPagina.h"
 
+#include "platform/report/MismoTexto.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPageSize>
@@ -91,6 +93,8 @@ bool AnchoPropio(char16_t c)
            (c >= 0x2030 && c < 0x205F) || (c >= 0x20A0 && c < 0x20C0) || c == 0x2122;
 }
 
+} // namespace
+
 // One font's measures: a report measures every value it aligns, wraps or cuts, and shaping a
 // text through the font engine costs about a hundred times adding up the advances of its
 // characters, which gives the same width for the characters above. A font that joins some
@@ -155,8 +159,6 @@ private:
     }
 };
 
-} // namespace
-
 namespace
 {
 
@@ -171,8 +173,7 @@ TMedidasFuente& Medidas(const QString& nombre, TFontStyles estilo)
     static QString ultimoNombre;
     static TFontStyles ultimoEstilo = 0;
     static TMedidasFuente* ultimas = nullptr;
-    if (ultimas && estilo == ultimoEstilo && nombre.size() == ultimoNombre.size() &&
-        (nombre.constData() == ultimoNombre.constData() || nombre == ultimoNombre))
+    if (ultimas && estilo == ultimoEstilo && MismoTexto(nombre, ultimoNombre))
         return *ultimas;
     const int clave = (EsMonoespaciada(nombre) ? 16 : 0) | (estilo & 0x0F);
     auto it = medidas.find(clave);
@@ -186,10 +187,21 @@ TMedidasFuente& Medidas(const QString& nombre, TFontStyles estilo)
 
 } // namespace
 
+TMedidaTexto::TMedidaTexto(const QString& nombre, int tamano, TFontStyles estilo)
+    : FMedidas(&Medidas(nombre, estilo))
+    , FTamano(tamano)
+{
+}
+
+double TMedidaTexto::AnchoMM(const QString& texto) const
+{
+    return FMedidas->Ancho(texto) / 1000.0 * FTamano / kPuntosPorMM;
+}
+
 double TRenderizadorPagina::AnchoTextoMM(const QString& texto, const QString& nombre, int tamano,
                                          TFontStyles estilo)
 {
-    return Medidas(nombre, estilo).Ancho(texto) / 1000.0 * tamano / kPuntosPorMM;
+    return TMedidaTexto(nombre, tamano, estilo).AnchoMM(texto);
 }
 
 QRectF TRenderizadorPagina::CajaCorteMM(double x, double y, double ancho, const QString& nombre,

@@ -36,6 +36,22 @@ public:
                                 int tamano, TFontStyles estilo);
 };
 
+class TMedidasFuente;
+
+// The page model's font of a name, size and style, found once to measure many texts in it: a
+// report measures every value it aligns or wraps, mostly in one font. The widths are
+// AnchoTextoMM's (which measures through it); the font's measures are kept for the process.
+class TMedidaTexto
+{
+public:
+    TMedidaTexto(const QString& nombre, int tamano, TFontStyles estilo);
+    double AnchoMM(const QString& texto) const;
+
+private:
+    TMedidasFuente* FMedidas;
+    int FTamano;
+};
+
 // Sends pages to a printer one at a time (each page keeps its own size).
 class TImpresionPaginas
 {

@@ -23,6 +23,19 @@
 namespace
 {
 
+// The texts a document draws, page after page, in their order.
+QStringList TextosDibujados(const TDocumentoVectorial& doc)
+{
+    QStringList textos;
+    for (const TPaginaVectorial& pagina : doc.Paginas) {
+        for (const TElementoVectorial& e : pagina.Elementos) {
+            if (e.Tipo == TElementoVectorial::TTipo::Texto)
+                textos << e.Texto;
+        }
+    }
+    return textos;
+}
+
 // The text of every page of a PDF as pdftotext -layout lays it out.
 QStringList PaginasDeTexto(const QString& pdf)
 {
@@ -216,6 +229,74 @@ TEST_F(Informe, NumberMasksAreTheFieldsDisplayFormats)
             << c.valor << " " << c.mascara;
         EXPECT_EQ(FormatoInforme::FormatearValor(c.valor, mascara), QString::fromUtf8(c.texto))
             << c.valor << " " << c.mascara;
+    }
+}
+
+// A value's text written into the storage of the last one is the text made anew, null values
+// of every type (a typed null, as a NULL column gives it, an empty variant) included, whatever
+// that storage held.
+TEST_F(Informe, AValueWrittenInPlaceIsItsTextMadeAnew)
+{
+    const QVariant casos[] = {
+        QVariant(),
+        QVariant(QMetaType::fromType<double>()),
+        QVariant(QMetaType::fromType<int>()),
+        QVariant(QMetaType::fromType<QString>()),
+        QVariant(QMetaType::fromType<qlonglong>()),
+        QVariant(QMetaType::fromType<QDateTime>()),
+        QVariant(1234.5),
+        QVariant(-0.001),
+        QVariant(0.0),
+        QVariant(42),
+        QVariant(qlonglong(-7)),
+        QVariant(QString()),
+        QVariant(QStringLiteral("")),
+        QVariant(QStringLiteral("Nombre 25")),
+        QVariant(true),
+        QVariant(QDateTime(QDate(2026, 3, 7), QTime(0, 0))),
+    };
+    for (const char* mascara : {"", "#,##0.00"}) {
+        for (const QVariant& valor : casos) {
+            for (const QString& antes : {QString(), QStringLiteral("texto de antes")}) {
+                QString texto = antes;
+                FormatoInforme::FormatearValorEn(valor, QString::fromLatin1(mascara), texto);
+                const QString esperado = FormatoInforme::FormatearValor(valor, QString::fromLatin1(mascara));
+                EXPECT_EQ(texto, esperado) << valor.typeName() << " " << mascara;
+                EXPECT_EQ(texto.isNull(), esperado.isNull()) << valor.typeName() << " " << mascara;
+            }
+        }
+    }
+}
+
+// A record's value copied into the storage of another is that value, whatever each held: a
+// double, a typed null, a text, a whole number or nothing; and the type read in place is
+// QVariant's own.
+TEST_F(Informe, ARecordsValueCopiedInPlaceIsThatValue)
+{
+    const QVariant valores[] = {
+        QVariant(2.5),
+        QVariant(-0.0),
+        QVariant(QMetaType::fromType<double>()),
+        QVariant(QStringLiteral("Nombre 25")),
+        QVariant(QString()),
+        QVariant(42),
+        QVariant(qlonglong(1) << 40),
+        QVariant(),
+        QVariant(QDateTime(QDate(2026, 3, 7), QTime(10, 0))),
+    };
+    for (const QVariant& antes : valores) {
+        for (const QVariant& valor : valores) {
+            QVariant destino = antes;
+            {
+                const QVariant origen = valor; // gone after the copy: the copy holds its own
+                FormatoInforme::CopiarValor(destino, origen);
+            }
+            EXPECT_EQ(destino.typeId(), valor.typeId()) << antes.typeName() << " " << valor.typeName();
+            EXPECT_EQ(destino.isNull(), valor.isNull()) << antes.typeName() << " " << valor.typeName();
+            EXPECT_EQ(destino, valor) << antes.typeName() << " " << valor.typeName();
+            EXPECT_EQ(FormatoInforme::Tipo(destino), destino.typeId());
+        }
+        EXPECT_EQ(FormatoInforme::Tipo(antes), antes.typeId()) << antes.typeName();
     }
 }
 
@@ -446,11 +527,26 @@ TEST_F(Informe, TotalsOfAFieldFindTheirPlaceInEachRun)
 // right-aligned value keeps its right edge.
 TEST_F(Informe, AValueInAnotherFontIsMeasuredAgain)
 {
+    // The font of each record: its style, its size or its name changed by the band's
+    // AntesDeImprimir, or the same as the record before.
+    const struct {
+        const char* nombre;
+        int tamano;
+        TFontStyles estilo;
+    } fuentes[] = {
+        {"Arial", 10, 0},
+        {"Arial", 10, TFontStyle::fsBold},
+        {"Arial", 10, 0},
+        {"Arial", 12, 0},
+        {"Arial", 12, 0},
+        {"Courier New", 12, 0},
+        {"Courier New", 12, TFontStyle::fsItalic},
+        {"Arial", 8, TFontStyle::fsBold | TFontStyle::fsItalic},
+    };
     TMemoryDataSet ds;
     ds.columns = {{"TEXTO", ftString, 30}};
-    ds.source.append({QStringLiteral("Mmm 1.234,50")});
-    ds.source.append({QStringLiteral("Mmm 1.234,50")});
-    ds.source.append({QStringLiteral("Mmm 1.234,50")});
+    for (size_t i = 0; i < std::size(fuentes); ++i)
+        ds.source.append({QStringLiteral("Mmm 1.234,50")});
     ds.Open();
     TInforme informe;
     informe.SetDataSet(&ds);
@@ -458,9 +554,12 @@ TEST_F(Informe, AValueInAnotherFontIsMeasuredAgain)
     auto& valor = detalle.Agregar<TCampoInforme>(0, 0, 60, 5, QStringLiteral("TEXTO"));
     valor.AjusteLinea = valor.Estirar = true;
     valor.Alineacion = TAlineacion::Derecha;
-    int registro = 0;
+    size_t registro = 0;
     detalle.AntesDeImprimir = [&](TBandaInforme&, bool&) {
-        valor.Fuente.Estilo = ++registro == 2 ? TFontStyle::fsBold : 0;
+        const auto& f = fuentes[registro++ % std::size(fuentes)];
+        valor.Fuente.Nombre = QString::fromLatin1(f.nombre);
+        valor.Fuente.Tamano = f.tamano;
+        valor.Fuente.Estilo = f.estilo;
     };
     const TDocumentoVectorial doc = EjecutarInforme::Documento(informe);
     ASSERT_EQ(doc.Paginas.size(), size_t(1));
@@ -468,13 +567,17 @@ TEST_F(Informe, AValueInAnotherFontIsMeasuredAgain)
     for (const TElementoVectorial& e : doc.Paginas[0].Elementos)
         if (e.Tipo == TElementoVectorial::TTipo::Texto)
             x.push_back(e.X1);
-    ASSERT_EQ(x.size(), size_t(3));
+    ASSERT_EQ(x.size(), std::size(fuentes));
     const QString texto = QStringLiteral("Mmm 1.234,50");
     const double derecha = informe.MargenIzquierdo + 60;
-    EXPECT_NEAR(x[0], derecha - TRenderizadorPagina::AnchoTextoMM(texto, valor.Fuente.Nombre, 10, 0), 1e-9);
-    EXPECT_NEAR(x[1], derecha - TRenderizadorPagina::AnchoTextoMM(texto, valor.Fuente.Nombre, 10, TFontStyle::fsBold), 1e-9);
-    EXPECT_NEAR(x[2], x[0], 1e-9);
-    EXPECT_GT(x[0] - x[1], 0.2);
+    for (size_t i = 0; i < x.size(); ++i) {
+        const auto& f = fuentes[i];
+        EXPECT_NEAR(x[i], derecha - TRenderizadorPagina::AnchoTextoMM(texto, QString::fromLatin1(f.nombre), f.tamano, f.estilo), 1e-9)
+            << i;
+    }
+    EXPECT_GT(x[0] - x[1], 0.2);    // bold is wider
+    EXPECT_GT(x[2] - x[3], 0.2);    // and a larger size
+    EXPECT_GT(x[4] - x[5], 0.2);    // and Courier's wide characters
 }
 
 // A destination of pages only is given no rows of cells; the data exports still are.
@@ -711,15 +814,41 @@ TEST_F(Informe, EachStretchingNumberBreaksIntoItsOwnLines)
         esperadas << lineas;
     }
     ASSERT_TRUE(variasLineas);
-    const TDocumentoVectorial doc = EjecutarInforme::Documento(informe);
-    QStringList dibujadas;
-    for (const TPaginaVectorial& pagina : doc.Paginas) {
-        for (const TElementoVectorial& e : pagina.Elementos) {
-            if (e.Tipo == TElementoVectorial::TTipo::Texto)
-                dibujadas << e.Texto;
+    EXPECT_EQ(TextosDibujados(EjecutarInforme::Documento(informe)), esperadas);
+}
+
+// Each record's values go into the storage of the record before the one before: doubles over
+// doubles, nulls (typed or not) over numbers and numbers over nulls, texts and whole numbers
+// print as a plain read of the dataset gives them, and the totals add up what was read.
+TEST_F(Informe, RecordsOfNullsAndNumbersPrintAsTheyAreRead)
+{
+    const QVariant nulo = QVariant(QMetaType::fromType<double>());
+    TMemoryDataSet ds;
+    ds.columns = {{"CODIGO", ftInteger, 0}, {"NOMBRE", ftString, 30}, {"IMPORTE", ftFloat, 0}};
+    ds.source = {{1, QStringLiteral("uno"), 1.5},        {2, QVariant(), nulo},
+                 {3, QStringLiteral("tres"), 2.25},      {4, QStringLiteral("cuatro"), QVariant()},
+                 {QVariant(), QStringLiteral(""), -0.5}, {6, QStringLiteral("seis"), 1e6},
+                 {7, QStringLiteral("siete"), nulo},     {8, QStringLiteral("ocho"), 0.0}};
+    ds.Open();
+    TInforme informe;
+    informe.SetDataSet(&ds);
+    TBandaInforme& detalle = informe.AgregarBanda(TTipoBanda::Detalle, 5);
+    for (const char* campo : {"CODIGO", "NOMBRE", "IMPORTE"})
+        detalle.Agregar<TCampoInforme>(0, 0, 40, 5, QString::fromLatin1(campo));
+    TBandaInforme& resumen = informe.AgregarBanda(TTipoBanda::Resumen, 5);
+    resumen.Agregar<TTotalInforme>(0, 0, 40, 5, TFuncionTotal::Suma, QStringLiteral("IMPORTE"));
+    QStringList esperados;
+    double suma = 0;
+    for (ds.First(); !ds.Eof(); ds.Next()) {
+        for (const char* campo : {"CODIGO", "NOMBRE", "IMPORTE"}) {
+            const QString texto = FormatoInforme::FormatearValor(ds.FieldByName(QString::fromLatin1(campo))->Value(), {});
+            if (!texto.isEmpty())
+                esperados << texto;
         }
+        suma += ds.FieldByName(QStringLiteral("IMPORTE"))->Value().toDouble();
     }
-    EXPECT_EQ(dibujadas, esperadas);
+    esperados << FormatoInforme::FormatearValor(suma, {});
+    EXPECT_EQ(TextosDibujados(EjecutarInforme::Documento(informe)), esperados);
 }
 
 // ---- destinations ------------------------------------------------------------------------

@@ -77,9 +77,10 @@ TEST_F(PdfVectorialWriter, EscapesTextInWindows1252)
             << c.texto.toStdString();
 }
 
-// Texts are escaped eight characters at a time while they hold nothing to escape: a character
-// to escape is found at every place of a text, in a group of eight or in its tail, and the
-// edges of the characters held as they are (the blank and "~") stay as they are.
+// Texts are escaped eight characters at a time while they hold nothing to escape, a tail or a
+// short text in one test as well: a character to escape is found at every place of a text of
+// every length, in a group of eight or in its tail, and the edges of the characters held as
+// they are (the blank and "~") stay as they are.
 TEST_F(PdfVectorialWriter, EveryCharacterIsEscapedWhereverItStands)
 {
     struct Caso {
@@ -93,15 +94,19 @@ TEST_F(PdfVectorialWriter, EveryCharacterIsEscapedWhereverItStands)
         {QStringLiteral("€"), "\\200"}, {QStringLiteral("日"), "?"},
     };
     const QString relleno = QStringLiteral("Importe0123456789,5ab"); // 21 characters
-    for (const Caso& c : casos) {
-        for (int k = 0; k <= relleno.size(); ++k) {
-            const QString texto = relleno.left(k) + c.caracter + relleno.mid(k);
-            const QString esperado = QLatin1Char('(') + relleno.left(k) + QLatin1String(c.escapado) +
-                                     relleno.mid(k) + QLatin1Char(')');
-            EXPECT_EQ(TPdfVectorialWriter::EscapeText(texto), esperado) << k << " " << c.escapado;
+    // Texts of every length up to 22: shorter than a group, a group and a tail, groups.
+    for (qsizetype largo = 0; largo <= relleno.size(); ++largo) {
+        const QString base = relleno.left(largo);
+        for (const Caso& c : casos) {
+            for (qsizetype k = 0; k <= base.size(); ++k) {
+                const QString texto = base.left(k) + c.caracter + base.mid(k);
+                const QString esperado = QLatin1Char('(') + base.left(k) + QLatin1String(c.escapado) +
+                                         base.mid(k) + QLatin1Char(')');
+                EXPECT_EQ(TPdfVectorialWriter::EscapeText(texto), esperado) << largo << " " << k << " " << c.escapado;
+            }
         }
+        EXPECT_EQ(TPdfVectorialWriter::EscapeText(base), QLatin1Char('(') + base + QLatin1Char(')')) << largo;
     }
-    EXPECT_EQ(TPdfVectorialWriter::EscapeText(relleno), QLatin1Char('(') + relleno + QLatin1Char(')'));
 }
 
 TEST_F(PdfVectorialWriter, DrawTextWritesBaselineFontAndColour)

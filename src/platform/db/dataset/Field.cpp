@@ -297,11 +297,13 @@ int ScaledDigitsInto(double a, int decimals, char* out)
     const double escalado = a * kPotencias[decimals];
     if (!(escalado < 1e14))
         return -1;
-    const double entero = std::floor(escalado);
-    const double fraccion = escalado - entero; // exact
+    // Its whole part through the integer it truncates to: floor's for a product not negative
+    // and under 1e14, without the library's call (the machine's base instructions have none).
+    std::uint64_t n = std::uint64_t(escalado);
+    const double fraccion = escalado - double(n); // exact
     if (std::fabs(fraccion - 0.5) <= escalado * 0x1p-51 + 0x1p-60)
         return -1;
-    std::uint64_t n = std::uint64_t(entero) + (fraccion > 0.5 ? 1 : 0);
+    n += fraccion > 0.5 ? 1 : 0;
     // Then zeros up to one digit before the point.
     char digitos[24];
     char* const fin = digitos + sizeof digitos;
@@ -386,7 +388,10 @@ bool RoundsToZero(const TRoundedDigits& d)
 void ApplyDigits(const TNumberMask& m, const TRoundedDigits& d, bool minus, QString& out)
 {
     const QLatin1StringView digits = d.View();
-    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    // The point looked for in the bytes (QLatin1StringView::indexOf is a call through Qt's
+    // general search, ten times this for a number's few digits).
+    const char* const enTexto = static_cast<const char*>(std::memchr(d.Text, '.', size_t(d.Size)));
+    const qsizetype point = enTexto ? enTexto - d.Text : -1;
     QLatin1StringView integer = point >= 0 ? digits.first(point) : digits;
     QLatin1StringView decimals = point >= 0 ? digits.sliced(point + 1) : QLatin1StringView();
     while (decimals.size() > m.minDecimals && decimals.endsWith(QLatin1Char('0')))
