@@ -45,34 +45,15 @@ void Tablas(TSqlConnection& c)
     TOpcionesCreacionTabla opciones;
     opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_BENCH_DEFINICIONES);
     for (const char* t : {"ARTICULO", "MOVIMTO", "PARAALMA", "NALMACEN", "ALMACEN", "INVENT", "LINVENT",
-                          "PEDIDO", "LPEDIDO", "ALBARAN", "LALBARAN", "PARAGENE", "MONEDA"}) {
+                          "PEDIDO", "LPEDIDO", "ALBARAN", "LALBARAN", "PARAGENE", "MONEDA",
+                          // The purchase and manufacturing documents the pending figures read,
+                          // with the indexes the window's statement reads them by.
+                          "LPEDIDOC", "LENTRADA", "ORDEN", "OORDEN", "CORDEN", "PARTE", "ORDENF", "UDADINT",
+                          "UDADCOM", "PARTEF"}) {
         QString nombre = QString::fromLatin1(t);
         if (!c.Catalogue().TableExists(nombre))
             BenchCheck(CreacionTablaOK(nombre, c, {}, -1, opciones), t);
     }
-    // The purchase and manufacturing documents the pending figures read, as their areas keep them.
-    Ejecutar(c, "CREATE TABLE LPEDIDOC (NumeroPedido int, Linea smallint, CodigoArticulo varchar(30), Cantidad float,"
-                " Estado varchar(10), FechaEntrega datetime, Destino varchar(20), CodigoProveedor int,"
-                " Precio float, Dto1 float, Dto2 float, Dto3 float, Importe float, NumeroOferta int, LineaOferta smallint,"
-                " Fecha datetime, Descripcion varchar(40))");
-    Ejecutar(c, "CREATE TABLE LENTRADA (NumeroRegistro int, Linea smallint, NumeroPedido int, LineaPedido smallint,"
-                " CodigoArticulo varchar(30), Cantidad float, Cantidad2 float, Destino varchar(20))");
-    Ejecutar(c, "CREATE TABLE ORDEN (Numero int, CodigoArticulo varchar(30), Cantidad float, Situacion varchar(20),"
-                " NumeroLote varchar(30), NumerosLoteReservados varchar(255), CodigoRuta varchar(20),"
-                " FechaEntrega datetime, CodigoCliente int, OrdenPrincipal int)");
-    Ejecutar(c, "CREATE TABLE OORDEN (NumeroOrden int, NumeroSecuencia smallint, NumeroOperacion smallint,"
-                " CodigoComponente varchar(30), Cantidad float, SituacionOrden varchar(20))");
-    Ejecutar(c, "CREATE TABLE CORDEN (NumeroOrden int, NumeroOperacion smallint, CodigoArticulo varchar(30),"
-                " CodigoComponente varchar(30), Cantidad float, SituacionOrden varchar(20))");
-    Ejecutar(c, "CREATE TABLE PARTE (Id int, NumeroOrden int, NumeroSecuencia smallint,"
-                " GradoAvance varchar(2))");
-    Ejecutar(c, "CREATE TABLE ORDENF (NumeroOrden int, CodigoArticulo varchar(30), Cantidad float,"
-                " Situacion varchar(20), FechaInicio datetime, CodigoCliente int, NumeroPedido int)");
-    Ejecutar(c, "CREATE TABLE UDADINT (NumeroOrden int, Unidad smallint)");
-    Ejecutar(c, "CREATE TABLE UDADCOM (NumeroOrden int, Unidad smallint, CodigoArticulo varchar(30),"
-                " Cantidad float, Precio float)");
-    Ejecutar(c, "CREATE TABLE PARTEF (Id int, NumeroOrden int, Unidad smallint,"
-                " GradoAvance varchar(2))");
     Ejecutar(c, "INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlNumeroLote, ControlVersion,"
                 " ControlUbicaciones, PrefijoNLote, ContadorNLote) VALUES (1, 'NO', 'NO', 'NO', 'NO', '', 0)");
     Ejecutar(c, "INSERT INTO PARAGENE (IdRegistro, CantidadUdAltVenta, UdAltVentaEnPedido, CodigoMonedaBase,"
@@ -82,8 +63,9 @@ void Tablas(TSqlConnection& c)
 
 QString Codigo(int i) { return QStringLiteral("ART%1").arg(i, 5, 10, QLatin1Char('0')); }
 
-// Articles Desde to Hasta - 1, article i: a purchase of 10 + i % 50 and a sale of 3, and an
-// open order line of 2 + i % 5 (each table filled by one statement over a run of numbers).
+// Articles Desde to Hasta - 1, article i: a purchase of 10 + i % 50 and a sale of 3, an open
+// order line of 2 + i % 5 and an open purchase-order line of 1 + i % 3 (each table filled by one
+// statement over a run of numbers).
 void Cargar(TSqlConnection& c, int Desde, int Hasta)
 {
     const QString numeros = QStringLiteral("WITH RECURSIVE N(i) AS (SELECT CAST(? AS integer) UNION ALL"
@@ -111,6 +93,10 @@ void Cargar(TSqlConnection& c, int Desde, int Hasta)
     ejecutar("INSERT INTO LPEDIDO (NumeroRegistro, Linea, CodigoArticulo, Cantidad, Estado, FechaEntrega,"
              " CodigoCliente, Precio, Dto1, Dto2, Dto3, Importe) SELECT i + 1, 1, " + codigo +
                  ", 2 + i % 5, 'Pendiente', ?, 7, 1, 0, 0, 0, 1 FROM N",
+             {entrega});
+    ejecutar("INSERT INTO LPEDIDOC (NumeroPedido, Linea, CodigoArticulo, Cantidad, Estado, FechaEntrega,"
+             " CodigoProveedor, Precio, Dto1, Dto2, Dto3, Importe) SELECT i + 1, 1, " + codigo +
+                 ", 1 + i % 3, 'Pendiente', ?, 5, 1, 0, 0, 0, 1 FROM N",
              {entrega});
     BenchCheck(c.Commit(), "load commit");
 }
@@ -265,7 +251,8 @@ void PrimeraPantalla(const char* Titulo, TSqlConnection& c, TMDAlmacen& almacen,
             articulos = std::min(articulos, a);
         for (int i = 0; i < kPantalla; ++i) {
             const TExistenciasArticulo& f = consulta.Fila(consulta.Visibles()[i]);
-            BenchCheck(f.Codigo == Codigo(i) && f.Existencia == 10 + i % 50 - 3 && f.PendienteEnviar == 2 + i % 5,
+            BenchCheck(f.Codigo == Codigo(i) && f.Existencia == 10 + i % 50 - 3 && f.PendienteEnviar == 2 + i % 5 &&
+                           f.PendienteRecibir == 1 + i % 3,
                        "a row of the first screen");
         }
     };
