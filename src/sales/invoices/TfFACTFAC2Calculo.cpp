@@ -503,8 +503,13 @@ void TCalculoFacturacionLotes::InsertarTodas(QList<TFila> Filas)
     };
     ordenar(todas.begin(), todas.end());
     const qsizetype antes = todas.size();
-    todas.reserve(antes + Filas.size());
-    todas += std::move(Filas);
+    if (antes == 0) {
+        // Nothing to merge with: the new rows' own list becomes the table, not a copy of it.
+        todas = std::move(Filas);
+    } else {
+        todas.reserve(antes + Filas.size());
+        todas += std::move(Filas);
+    }
     ordenar(todas.begin() + antes, todas.end());
     std::inplace_merge(todas.begin(), todas.begin() + antes, todas.end(), TFila::MenorClave);
     todas.erase(std::unique(todas.begin(), todas.end(),
