@@ -21,6 +21,7 @@
 #include <set>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -502,8 +503,13 @@ void TCalculoFacturacionLotes::InsertarTodas(QList<TFila> Filas)
     };
     ordenar(todas.begin(), todas.end());
     const qsizetype antes = todas.size();
-    todas.reserve(antes + Filas.size());
-    todas += std::move(Filas);
+    if (antes == 0) {
+        // Nothing to merge with: the new rows' own list becomes the table, not a copy of it.
+        todas = std::move(Filas);
+    } else {
+        todas.reserve(antes + Filas.size());
+        todas += std::move(Filas);
+    }
     ordenar(todas.begin() + antes, todas.end());
     std::inplace_merge(todas.begin(), todas.begin() + antes, todas.end(), TFila::MenorClave);
     todas.erase(std::unique(todas.begin(), todas.end(),
@@ -736,7 +742,9 @@ void TCalculoFacturacionLotes::CalcularFacturas(const TImporte& ImporteMinimo)
     m_cabeceras.clear();
     m_motor->OlvidarLineasLeidas();
     m_agrupacion = Agrupacion();
-    const QList<TFila> filas = Temporal();
+    // Read in place, not held as a copy: a copy alive when the invoice layer is merged into the
+    // table would make that merge duplicate every classification row.
+    const QList<TFila>& filas = std::as_const(Temporal());
     QList<int> notas;
     for (const TFila& f : filas)
         if (f.ControlDeshacer == kClasificacion && f.Linea > 0 && f.Seleccionado == kMarca && m_agrupacion)
@@ -795,9 +803,14 @@ void TCalculoFacturacionLotes::CalcularFacturas(const TImporte& ImporteMinimo)
 // and their lines, in invoice, note and line order.
 void TCalculoFacturacionLotes::CapaFacturas()
 {
-    QList<TClasificacion> filas = m_clasificacion;
-    std::stable_sort(filas.begin(), filas.end(), [](const TClasificacion& x, const TClasificacion& y) {
-        return std::tie(x.NumeroFactura, x.NumeroAlbaran, x.Linea) < std::tie(y.NumeroFactura, y.NumeroAlbaran, y.Linea);
+    // The grouping stays in numbering order (Clasificacion): the layer walks it in invoice order
+    // through a sorted list of its rows' addresses rather than a sorted copy of every row.
+    std::vector<const TClasificacion*> orden;
+    orden.reserve(size_t(m_clasificacion.size()));
+    for (const TClasificacion& c : std::as_const(m_clasificacion))
+        orden.push_back(&c);
+    std::stable_sort(orden.begin(), orden.end(), [](const TClasificacion* x, const TClasificacion* y) {
+        return std::tie(x->NumeroFactura, x->NumeroAlbaran, x->Linea) < std::tie(y->NumeroFactura, y->NumeroAlbaran, y->Linea);
     });
     const bool forzar = m_facturacion->ParametroTexto(QStringLiteral("ForzarNFacturaANAlbaran")) == QLatin1String("SI");
     const bool explicita = !TSeleccionFacturacion::EsFechaElegida(m_sel.FechaFacturacion);
@@ -813,7 +826,8 @@ void TCalculoFacturacionLotes::CapaFacturas()
     };
     int facturaAnterior = -1, albaranAnterior = -1;
     QString pedidoAnterior;
-    for (const TClasificacion& c : filas) {
+    for (const TClasificacion* fila : orden) {
+        const TClasificacion& c = *fila;
         const QList<TLineaNota> lineas = LineasNota(c.NumeroAlbaran, std::nullopt);
         if (lineas.isEmpty())
             continue;

@@ -63,6 +63,50 @@ TEST_P(LotesFacturacion, CentralDeCompraFacturaAlClientePrincipal)
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM LALBARAN WHERE NumeroFactura = 100"), 2);
 }
 
+// The invoice layer is added beside the classification, which it leaves as it was: the
+// classification rows field by field, the grouping in its own order (customer first: note 5 of
+// customer 1 before note 2 of customer 2, both invoiced to the central's main customer), and
+// the layer walked in invoice, note and line order (note 2 gives the invoice row its date), its
+// rows kept in the table's key order (customer before note).
+TEST_P(LotesFacturacion, CapaDeFacturasDejaLaClasificacion)
+{
+    Ejecutar("INSERT INTO CENTRAL (Codigo, Nombre, CodigoClientePrincipal) VALUES (1, 'Central', 9)");
+    Ejecutar("INSERT INTO LCENTRAL (Codigo, Linea, CodigoCliente) VALUES (1, 1, 1), (1, 2, 2)");
+    NotaLote(5, {10, 20}, 1, "ME", 1, "2026-03-12");
+    NotaLote(2, {30}, 2, "ME", 1, "2026-03-11");
+    sel.CentralCompra = 1;
+    auto c = Calculo();
+    ASSERT_TRUE(c->Abrir()) << qPrintable(Mensajes());
+    const auto filas = [&c](const QString& capa) {
+        QStringList t;
+        for (const auto& f : c->Temporal())
+            if (f.ControlDeshacer == capa)
+                t << QString("%1|%2|%3|%4|%5|%6|%7|%8|%9")
+                         .arg(f.NumeroFactura)
+                         .arg(f.CodigoCliente)
+                         .arg(f.NumeroAlbaran)
+                         .arg(f.Linea)
+                         .arg(f.Descripcion, f.Importe.Texto(), f.Seleccionado)
+                         .arg(f.CodigoClienteFactura)
+                         .arg(f.Cantidad);
+        return t;
+    };
+    const QStringList clasificacion = filas("#");
+    ASSERT_EQ(clasificacion.size(), 7); // two customers, two notes, three lines
+    c->CalcularFacturas({});
+    EXPECT_EQ(filas("#"), clasificacion);
+    QStringList grupo;
+    for (const auto& g : c->Clasificacion())
+        grupo << QString("%1:%2/%3").arg(g.NumeroFactura).arg(g.NumeroAlbaran).arg(g.Linea);
+    EXPECT_EQ(grupo.join(';'), "100:5/1;100:5/2;100:2/1");
+    EXPECT_EQ(Facturas(*c), "100:5/1,5/2,2/1");
+    const QStringList facturas = filas("*");
+    ASSERT_EQ(facturas.size(), 6); // the invoice, two notes, three lines
+    EXPECT_TRUE(facturas.first().contains("Factura: 100 de Fecha: 11/03/2026 Cliente: 9")) << qPrintable(facturas.first());
+    for (int i = 1; i < c->Temporal().size(); ++i)
+        EXPECT_TRUE(TCalculoFacturacionLotes::TFila::MenorClave(c->Temporal()[i - 1], c->Temporal()[i])) << i;
+}
+
 TEST_P(LotesFacturacion, SuPedidoSeparaLasLineasDeUnAlbaran)
 {
     NotaLote(1, {10, 20, 5}, 1, "PE");
