@@ -41,7 +41,7 @@ public:
     // Whether every article of the enquiry has been read.
     bool Completa() const { return m_completa; }
     // Reads the next block of articles (LeerTodas: all the rest); how many were added (0 once
-    // complete, or on a failure, which it reports). The first block holds kFilasBloque rows,
+    // complete, or on a failure, which it reports). The first block holds FilasPantalla rows,
     // each next one twice as many as the one before, up to kFilasBloqueMaximo: a long scroll
     // reads its articles in a few statements, and its windows of figures seldom stop short at
     // the end of a block. The first block is the first window of figures: the first screen
@@ -52,11 +52,11 @@ public:
     int LeerTodas();
     static constexpr int kFilasBloque = 50;
     static constexpr int kFilasBloqueMaximo = 6400;
-    // The rows a screen of the window shows: the first block and the first window of figures
-    // of the next Aplicar are that many rows (kFilasBloque until told; at least
+    // The rows a screen of the grid shows, told before Aplicar: the first block and the first
+    // window of figures are that many rows (kFilasBloque until told; at least
     // kFilasPantallaMinima, at most kFilasTramoMaximo), each next block or window of a scroll
-    // going on twice as many as the one before. A window shorter than 50 rows then computes no
-    // figure it does not show.
+    // going on twice as many as the one before. A grid that shows fewer than 50 rows then has
+    // no figure computed that it does not show.
     void SetFilasPantalla(int Filas);
     int FilasPantalla() const { return m_pantalla; }
     static constexpr int kFilasPantallaMinima = 10;

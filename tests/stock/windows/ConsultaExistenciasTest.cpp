@@ -74,6 +74,14 @@ protected:
         LineaCompra(1, 1, "A", 1);    // 1 box to receive: 12 units
         LineaPedido(2, 1, "B", 1.5);
     }
+    // Articles Prefijo000 to Prefijo(n - 1), in one statement.
+    void ArticulosSeguidos(const char* Prefijo, int n)
+    {
+        QStringList filas;
+        for (int i = 0; i < n; ++i)
+            filas << QStringLiteral("('%1%2', 'Artículo %2')").arg(QLatin1String(Prefijo)).arg(i, 3, 10, QLatin1Char('0'));
+        Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES " + filas.join(", "));
+    }
 };
 
 TEST_P(ConsultaExistencias, UnidadesYConversiones)
@@ -321,10 +329,7 @@ TEST_P(ConsultaExistencias, UnMovimientoSinFechaEsElPrimeroDelArticulo)
 TEST_P(ConsultaExistencias, ScrollCompletoEnPocasVentanas)
 {
     constexpr int n = 400;
-    QStringList filas;
-    for (int i = 0; i < n; ++i)
-        filas << QStringLiteral("('S%1', 'Artículo %1')").arg(i, 3, 10, QLatin1Char('0'));
-    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES " + filas.join(", "));
+    ArticulosSeguidos("S", n);
     TConsultaExistencias c(*almacen);
     ASSERT_TRUE(c.Aplicar("S000", "S999"));
     c.LeerTodas();
@@ -348,10 +353,7 @@ TEST_P(ConsultaExistencias, ScrollCompletoEnPocasVentanas)
 TEST_P(ConsultaExistencias, LaPrimeraPantallaSonLasFilasQueMuestra)
 {
     constexpr int n = 400;
-    QStringList filas;
-    for (int i = 0; i < n; ++i)
-        filas << QStringLiteral("('P%1', 'Artículo %1')").arg(i, 3, 10, QLatin1Char('0'));
-    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES " + filas.join(", "));
+    ArticulosSeguidos("P", n);
     for (int i : {0, 29, 30, 89, 90, 209})
         LineaPedido(500 + i, 1, QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')), 1 + i % 4);
     const struct
@@ -900,10 +902,7 @@ TEST_P(ConsultaExistencias, LaRejillaLeeLosArticulosAMedidaQueLosMuestra)
     TModuloActivo activo(modulo.get());
     Tabla("FILTRO");
     const int n = 3 * TConsultaExistencias::kFilasBloque + 30;
-    QStringList filas;
-    for (int i = 0; i < n; ++i)
-        filas << QStringLiteral("('R%1', 'Artículo %1')").arg(i, 3, 10, QLatin1Char('0'));
-    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES " + filas.join(", "));
+    ArticulosSeguidos("R", n);
     auto* v = new TfALMACEXI(nullptr, almacen.get());
     v->resize(800, 600);
     v->show();
