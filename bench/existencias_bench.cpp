@@ -181,6 +181,7 @@ void Recorrido(const char* Titulo, TSqlConnection& c, TMDAlmacen& almacen)
         });
         enquiry.emplace(almacen);
         TConsultaExistencias& consulta = *enquiry;
+        consulta.SetFilasPantalla(kPantalla); // as the window tells it the rows its grid shows
         const qint64 antes = c.StatementCount();
         const double p = Milisegundos([&] {
             BenchCheck(consulta.Aplicar(Codigo(0), Codigo(kArticulos - 1)), "enquiry");
@@ -268,6 +269,7 @@ void PrimeraPantalla(const char* Titulo, TSqlConnection& c, TMDAlmacen& almacen,
             BenchCheck(r.rows.last()[0].toString() == Codigo(kPantalla - 1), "last row of the bare first screen");
         }));
         TConsultaExistencias consulta(almacen);
+        consulta.SetFilasPantalla(kPantalla);
         const qint64 antes = c.StatementCount();
         pantalla = std::min(pantalla, Milisegundos([&] { primeraPantalla(consulta, false); }));
         sentencias = c.StatementCount() - antes;
@@ -278,6 +280,7 @@ void PrimeraPantalla(const char* Titulo, TSqlConnection& c, TMDAlmacen& almacen,
     // 3 - 4.6 ms instead of 0.5 (0.17 ms on the server), faulting the pages in again.
     for (int ronda = 0; ronda < kRondas; ++ronda) {
         TConsultaExistencias todas(almacen);
+        todas.SetFilasPantalla(kPantalla);
         entera = std::min(entera, Milisegundos([&] { primeraPantalla(todas, true); }));
         BenchCheckCount(todas.Articulos(), Articulos, "articles of the whole range");
     }

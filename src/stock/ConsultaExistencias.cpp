@@ -23,14 +23,14 @@ bool TConsultaExistencias::Aplicar(const QString& Desde, const QString& Hasta, c
                                    const QString& SentenciaWHERE)
 {
     m_almacen.OlvidarTablasFabricacion();
-    m_almacen.PrepararIndicesMinusculas();
+    m_almacen.PrepararIndicesConsulta();
     m_filas.clear();
     m_visibles.clear();
     m_indices.clear();
     m_calculadas = 0;
     m_finTramo = -1;
     m_ultimo.clear();
-    m_bloque = kFilasBloque;
+    m_bloque = m_pantalla;
     // Without other conditions a window's articles are all the articles between its first and
     // last code.
     m_seguidos = SentenciaJOIN.isEmpty() && SentenciaWHERE.isEmpty();
@@ -38,7 +38,7 @@ bool TConsultaExistencias::Aplicar(const QString& Desde, const QString& Hasta, c
         m_desde = Desde;
         m_hasta = Hasta;
         m_completa = false;
-        if (LeerBloque(kFilasBloque) < 0) {
+        if (LeerBloque(m_bloque) < 0) {
             m_completa = true;
             return false;
         }
@@ -134,9 +134,15 @@ int TConsultaExistencias::LeerBloque(int Filas)
     return leidas;
 }
 
+void TConsultaExistencias::SetFilasPantalla(int Filas)
+{
+    m_pantalla = std::clamp(Filas, int(kFilasPantallaMinima), int(kFilasTramoMaximo));
+}
+
+// Whole screens: the blocks end where the windows of a scroll going on end.
 int TConsultaExistencias::LeerMas()
 {
-    m_bloque = std::min(2 * m_bloque, int(kFilasBloqueMaximo));
+    m_bloque = std::min(2 * m_bloque, kFilasBloqueMaximo / m_pantalla * m_pantalla);
     return Leer(m_bloque);
 }
 
@@ -180,8 +186,9 @@ const TExistenciasArticulo& TConsultaExistencias::Fila(int Indice)
 
 void TConsultaExistencias::CalcularVentana(int Indice)
 {
-    const int desde = Indice / kFilasVentana * kFilasVentana;
-    m_tramo = desde == m_finTramo ? std::min(2 * m_tramo, int(kFilasTramoMaximo)) : int(kFilasVentana);
+    // Whole screens: a window of the most rows still ends where the next one starts.
+    const int desde = Indice / m_pantalla * m_pantalla;
+    m_tramo = desde == m_finTramo ? std::min(2 * m_tramo, kFilasTramoMaximo / m_pantalla * m_pantalla) : m_pantalla;
     const int hasta = std::min(int(m_filas.size()), desde + m_tramo);
     m_finTramo = hasta;
     QStringList codigos;

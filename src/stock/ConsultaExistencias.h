@@ -41,7 +41,7 @@ public:
     // Whether every article of the enquiry has been read.
     bool Completa() const { return m_completa; }
     // Reads the next block of articles (LeerTodas: all the rest); how many were added (0 once
-    // complete, or on a failure, which it reports). The first block holds kFilasBloque rows,
+    // complete, or on a failure, which it reports). The first block holds FilasPantalla rows,
     // each next one twice as many as the one before, up to kFilasBloqueMaximo: a long scroll
     // reads its articles in a few statements, and its windows of figures seldom stop short at
     // the end of a block. The first block is the first window of figures: the first screen
@@ -52,6 +52,14 @@ public:
     int LeerTodas();
     static constexpr int kFilasBloque = 50;
     static constexpr int kFilasBloqueMaximo = 6400;
+    // The rows a screen of the grid shows, told before Aplicar: the first block and the first
+    // window of figures are that many rows (kFilasBloque until told; at least
+    // kFilasPantallaMinima, at most kFilasTramoMaximo), each next block or window of a scroll
+    // going on twice as many as the one before. A grid that shows fewer than 50 rows then has
+    // no figure computed that it does not show.
+    void SetFilasPantalla(int Filas);
+    int FilasPantalla() const { return m_pantalla; }
+    static constexpr int kFilasPantallaMinima = 10;
     void SetUnidad(TUnidadConsulta Unidad);
     TUnidadConsulta Unidad() const { return m_unidad; }
     // Conditions on the computed columns: "Campo;Operador;Valor" with "=", ">=" or "<=". Every
@@ -76,7 +84,9 @@ public:
     // The rows computed together: the window (of the articles read, in order) a row lies in.
     // A window asked for right after the rows computed last (a scroll going on) computes twice
     // as many rows as the one before, up to kFilasTramoMaximo: a full scroll costs a few
-    // statements, the first screen no more than its window.
+    // statements, the first screen no more than its window. Windows start at a multiple of the
+    // screen's rows (FilasPantalla), so a scroll going on finds each next window where the last
+    // one ended.
     static constexpr int kFilasVentana = 50;
     static constexpr int kFilasTramoMaximo = 500;
     static_assert(kFilasBloque == kFilasVentana, "the first block is the first window");
@@ -106,7 +116,8 @@ private:
     bool m_completa = true;
     QString m_desde, m_hasta; // the range of a lazily read enquiry
     QString m_ultimo;         // the last code read, as the engine keeps it
-    int m_bloque = kFilasBloque; // the rows of the next block
+    int m_pantalla = kFilasBloque; // the rows of the first block and the first window
+    int m_bloque = kFilasBloque;   // the rows of the next block
     int m_finTramo = -1; // the row after the rows computed last
     int m_tramo = kFilasVentana;
 };

@@ -627,8 +627,11 @@ public:
     // lower-cases both codes), and the articles that of their lower-cased code, which the
     // enquiry's blocks read: made, when missing, outside a transaction, and asked once for the
     // connection and its database. The stock enquiry asks them when applied; until then the
-    // statements compare the codes themselves.
-    void PrepararIndicesMinusculas();
+    // statements compare the codes themselves. Also, on both engines, the index by article that
+    // the definitions declare for each table the window of figures reads by article, when the
+    // table is there without it (a company made before the definition had it): else the
+    // window reads that table whole.
+    void PrepararIndicesConsulta();
     // Whether the articles have the index of their lower-cased code on the connection and its
     // database, as last asked (false when not asked, and on SQLite).
     bool IndiceArticulosMinusculas() const;

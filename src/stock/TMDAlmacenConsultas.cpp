@@ -2,6 +2,7 @@
 // combined criteria summed from the last inventory on, and availability.
 #include "stock/TMDAlmacen.h"
 
+#include "core/data/module/CreacionTablasAlAbrir.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
@@ -580,11 +581,22 @@ bool TMDAlmacen::IndiceArticulosMinusculas() const
     return m_indiceMinusculas && m_indiceMinusculas->De(Conexion()) && m_indiceMinusculas->Articulos;
 }
 
-void TMDAlmacen::PrepararIndicesMinusculas()
+void TMDAlmacen::PrepararIndicesConsulta()
 {
     TSqlConnection& c = Conexion();
-    if (c.Engine() != TSqlEngine::PostgreSQL || (m_indiceMinusculas && m_indiceMinusculas->De(c)))
+    if (m_indiceMinusculas && m_indiceMinusculas->De(c))
         return;
+    // Inside a transaction a missing index is not made (PostgreSQL cannot build one there
+    // without blocking the table's writers, SQLite would make it part of the caller's work):
+    // asked again the next time.
+    const bool fuera = !c.InTransaction();
+    // The tables the window reads by article, and the index their definitions declare for it.
+    if (fuera)
+        CrearIndicesQueFaltan(c, {{QStringLiteral("LPEDIDOC"), {QStringLiteral("Clave4")}},
+                              {QStringLiteral("OORDEN"), {QStringLiteral("Clave3")}},
+                              {QStringLiteral("CORDEN"), {QStringLiteral("Clave2")}},
+                              {QStringLiteral("ORDENF"), {QStringLiteral("Clave2")}},
+                              {QStringLiteral("UDADCOM"), {QStringLiteral("Clave2")}}});
     // The fields that follow the code as in the movements' index by article (Clave2), so that
     // the last movement is read straight off it.
     const bool presente = EnsureLowerCaseIndex(c, QStringLiteral("MOVIMTO"), QStringLiteral("CodigoArticulo"),
@@ -593,8 +605,7 @@ void TMDAlmacen::PrepararIndicesMinusculas()
     // with every entry of the index page it starts on (PostgreSQL checks a whole page at once):
     // about half of the bare read of 50 articles.
     const bool articulos = EnsureLowerCaseIndex(c, QStringLiteral("ARTICULO"), QStringLiteral("Codigo"), {});
-    // Inside a transaction a missing index cannot be made: asked again the next time.
-    if ((presente && articulos) || !c.InTransaction())
+    if (fuera || (presente && articulos))
         m_indiceMinusculas = TIndiceMinusculas{&c, c.DatabaseName(), c.SessionId(), presente, articulos};
 }
 

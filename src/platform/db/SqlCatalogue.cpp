@@ -6,6 +6,7 @@
 #include "platform/db/SqlTranslator.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 QString TSqlColumnInfo::TypeText() const
 {
@@ -86,6 +87,36 @@ bool TSqlCatalogue::CreateTable(const TSqlTableDefinition& table, QString* error
         names << c.name;
     m_connection.RememberSpellings(names);
     return true;
+}
+
+int TSqlCatalogue::CreateMissingIndexes(const TSqlTableDefinition& table, QString* error)
+{
+    QSet<QString> present;
+    for (const TSqlIndexInfo& index : Indexes(table.name))
+        present.insert(index.name.toLower());
+    QString db, bare;
+    SplitName(table.name, db, bare);
+    int made = 0;
+    for (int i = 0; i < table.indexes.size(); ++i) {
+        if (present.contains(IndexName(bare, table, i).toLower()))
+            continue;
+        for (const QString& s : CreateIndexStatements(table, i)) {
+            const TSqlResult r = m_connection.ExecuteNative(s);
+            if (!r.ok) {
+                if (error)
+                    *error = r.error;
+                return -1;
+            }
+        }
+        ++made;
+    }
+    return made;
+}
+
+QString TSqlCatalogue::IndexName(const QString& bare, const TSqlTableDefinition& table, int index)
+{
+    const QString& name = table.indexes[index].name;
+    return name.isEmpty() ? bare + '_' + QString::number(index + 2) : name;
 }
 
 namespace {
@@ -258,19 +289,28 @@ public:
             defs << QStringLiteral("CONSTRAINT %1 PRIMARY KEY (%2)")
                         .arg(Quote(bare + "_Clave1"), QuotedList(t.primaryKey));
         QStringList out{QStringLiteral("CREATE TABLE %1%2 (%3)").arg(prefix, Quote(bare), defs.join(", "))};
-        int n = 2;
-        for (const auto& index : t.indexes) {
-            const QString name = index.name.isEmpty() ? bare + '_' + QString::number(n) : index.name;
-            ++n;
-            out << QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)")
-                       .arg(index.unique ? "UNIQUE " : "", prefix, Quote(name), Quote(bare),
-                            QuotedList(index.fields)) +
-                       (index.condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + index.condition);
-        }
+        for (int i = 0; i < t.indexes.size(); ++i)
+            out << IndexStatement(t, i, false);
         return out;
     }
 
+    QStringList CreateIndexStatements(const TSqlTableDefinition& t, int index) override
+    {
+        return {IndexStatement(t, index, true)};
+    }
+
 private:
+    QString IndexStatement(const TSqlTableDefinition& t, int i, bool ifMissing)
+    {
+        QString db, bare;
+        SplitName(t.name, db, bare);
+        const QString prefix = db.isEmpty() ? QString() : Quote(db) + '.';
+        const TSqlIndexInfo& index = t.indexes[i];
+        return QStringLiteral("CREATE %1INDEX %2%3%4 ON %5 (%6)")
+                   .arg(index.unique ? "UNIQUE " : "", ifMissing ? "IF NOT EXISTS " : "", prefix,
+                        Quote(IndexName(bare, t, i)), Quote(bare), QuotedList(index.fields)) +
+               (index.condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + index.condition);
+    }
     static QString QuotedList(const QStringList& names)
     {
         QStringList q;
@@ -444,16 +484,10 @@ public:
         if (t.fillFactor >= 10 && t.fillFactor <= 100)
             storage = QStringLiteral(" WITH (fillfactor = %1)").arg(t.fillFactor);
         QStringList out{QStringLiteral("CREATE TABLE %1 (%2)%3").arg(table, defs.join(", "), storage)};
-        int n = 2;
-        for (const auto& index : t.indexes) {
-            const QString name = index.name.isEmpty() ? bare + '_' + QString::number(n) : index.name;
-            ++n;
-            out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                       .arg(index.unique ? "UNIQUE " : "", name.toLower(), table,
-                            IndexFields(t, index.fields)) +
-                       (index.condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + index.condition.toLower());
-            comments << QStringLiteral("COMMENT ON INDEX %1.%2 IS '%3'")
-                            .arg(schema, name.toLower(), QString(name).replace('\'', "''"));
+        for (int i = 0; i < t.indexes.size(); ++i) {
+            const QStringList index = IndexStatements(t, i, false);
+            out << index.first();
+            comments << index.last();
         }
         // The comments (each column's own spelling and type, each index's name) go to the server
         // as one text: one round trip instead of one per column.
@@ -461,7 +495,27 @@ public:
         return out;
     }
 
+    QStringList CreateIndexStatements(const TSqlTableDefinition& t, int index) override
+    {
+        return IndexStatements(t, index, true);
+    }
+
 private:
+    // The index's statement and the comment that keeps its name as spelled.
+    QStringList IndexStatements(const TSqlTableDefinition& t, int i, bool ifMissing)
+    {
+        QString db, bare;
+        SplitName(t.name, db, bare);
+        const QString schema = db.isEmpty() ? TSqlTranslator::SchemaName(m_connection.DatabaseName()) : db;
+        const TSqlIndexInfo& index = t.indexes[i];
+        const QString name = IndexName(bare, t, i);
+        return {QStringLiteral("CREATE %1INDEX %2%3 ON %4.%5 (%6)")
+                        .arg(index.unique ? "UNIQUE " : "", ifMissing ? "IF NOT EXISTS " : "", name.toLower(), schema,
+                             bare.toLower(), IndexFields(t, index.fields)) +
+                    (index.condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + index.condition.toLower()),
+                QStringLiteral("COMMENT ON INDEX %1.%2 IS '%3'")
+                    .arg(schema, name.toLower(), QString(name).replace('\'', "''"))};
+    }
     // NULL is the lowest value in the program's order (as on the original server and SQLite):
     // a field that can hold NULL keeps its NULLs first in the index, so that an ORDER BY ...
     // NULLS FIRST reads the index instead of sorting.

@@ -65,6 +65,15 @@ public:
     virtual QStringList CreateTableStatements(const TSqlTableDefinition& table) = 0;
     // Runs them; false with the normalised error.
     bool CreateTable(const TSqlTableDefinition& table, QString* error = nullptr);
+    // The engine's statements that add the table's index number `index` of the definition to
+    // the existing table, as CreateTableStatements makes it (same name and fields), when no
+    // index of that name is there (CREATE INDEX IF NOT EXISTS).
+    virtual QStringList CreateIndexStatements(const TSqlTableDefinition& table, int index) = 0;
+    // Adds to the existing table the indexes of the definition it lacks (by name): a table
+    // keeps the indexes it was created with, and a definition that gains one applies it only
+    // to the tables created after. How many were made; -1 on a failure, with the normalised
+    // error (those made before it stay).
+    int CreateMissingIndexes(const TSqlTableDefinition& table, QString* error = nullptr);
     // Removes every row of the tables ("dbo.T" names) without changing their definition, so
     // the statements kept for them stay prepared. PostgreSQL truncates them together (one
     // statement, no dead rows left to the next insert); SQLite deletes them, in one
@@ -76,6 +85,8 @@ protected:
     // Splits "DB.dbo.T" / "dbo.T" / "T" into the physical database (empty for the
     // connection's own) and the bare table name.
     void SplitName(const QString& name, QString& database, QString& table) const;
+    // The name the definition's index number `index` gets (TABLE_2, TABLE_3... when unnamed).
+    static QString IndexName(const QString& bare, const TSqlTableDefinition& table, int index);
     TSqlObjectKind ServerObjectKind(const QString& bare) const;
     // The result columns of a table-valued function or view of the product (none otherwise).
     QVector<TSqlColumnInfo> ServerObjectColumns(const QString& bare) const;

@@ -256,6 +256,9 @@ void TfALMACEXI::pbAplicarClick(QObject*)
     if (!GruposAnalisisSeleccionados.isEmpty() && ModuloDatos)
         ModuloDatos->AsignaCondicionesSQLGA(GruposAnalisisSeleccionados, QStringLiteral("ARTICULO=A.Codigo"), join,
                                             where);
+    // The first block and window of figures are the rows the grid shows (not known before it is).
+    if (DBGrid1->isVisible())
+        m_consulta.SetFilasPantalla(DBGrid1->FilasVisibles());
     m_consulta.Aplicar(EditDesdeArticulo->text().trimmed(), EditHastaArticulo->text().trimmed(), join, where);
     CargarArticulos();
 }

@@ -5,6 +5,8 @@
 #include "stock/ModuloActivo.h"
 
 #include "core/data/components/SesionDatos.h"
+#include "core/shell/startup/ConfiguracionInicio.h"
+#include "support/DefinicionesPrueba.h"
 #include "core/dialogs/DialogosTestSupport.h"
 #include "core/dialogs/RegistroDialogos.h"
 #include "core/dialogs/TfGENEFILT.h"
@@ -18,10 +20,12 @@
 #include "stock/ConsultaExistencias.h"
 #include "stock/ReglasStock.h"
 #include "stock/windows/TfALMACEXI.h"
+#include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlTextFolding.h"
 #include "platform/db/SqlTranslator.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -69,6 +73,14 @@ protected:
         LineaPedido(1, 1, "A", 2);    // 2 packs to send: 12 units
         LineaCompra(1, 1, "A", 1);    // 1 box to receive: 12 units
         LineaPedido(2, 1, "B", 1.5);
+    }
+    // Articles Prefijo000 to Prefijo(n - 1), in one statement.
+    void ArticulosSeguidos(const char* Prefijo, int n)
+    {
+        QStringList filas;
+        for (int i = 0; i < n; ++i)
+            filas << QStringLiteral("('%1%2', 'Artículo %2')").arg(QLatin1String(Prefijo)).arg(i, 3, 10, QLatin1Char('0'));
+        Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES " + filas.join(", "));
     }
 };
 
@@ -317,10 +329,7 @@ TEST_P(ConsultaExistencias, UnMovimientoSinFechaEsElPrimeroDelArticulo)
 TEST_P(ConsultaExistencias, ScrollCompletoEnPocasVentanas)
 {
     constexpr int n = 400;
-    QStringList filas;
-    for (int i = 0; i < n; ++i)
-        filas << QStringLiteral("('S%1', 'Artículo %1')").arg(i, 3, 10, QLatin1Char('0'));
-    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES " + filas.join(", "));
+    ArticulosSeguidos("S", n);
     TConsultaExistencias c(*almacen);
     ASSERT_TRUE(c.Aplicar("S000", "S999"));
     c.LeerTodas();
@@ -335,6 +344,90 @@ TEST_P(ConsultaExistencias, ScrollCompletoEnPocasVentanas)
     EXPECT_LE(resto, 3 * primera) << "first window " << primera;
     for (int i : {0, 49, 50, 149, 150, 349, 350, n - 1})
         EXPECT_EQ(c.Fila(i).Codigo, QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0')));
+}
+
+// A window told how many rows its screen shows reads that many articles first and computes
+// exactly them on its first screen, in one statement; a scroll going on then reads and computes
+// twice as many at each step, each step one statement of figures. Fewer rows than the least a
+// screen is taken for count as that least.
+TEST_P(ConsultaExistencias, LaPrimeraPantallaSonLasFilasQueMuestra)
+{
+    constexpr int n = 400;
+    ArticulosSeguidos("P", n);
+    for (int i : {0, 29, 30, 89, 90, 209})
+        LineaPedido(500 + i, 1, QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')), 1 + i % 4);
+    const struct
+    {
+        int pedidas, pantalla;
+    } casos[] = {{30, 30}, {3, TConsultaExistencias::kFilasPantallaMinima}, {12, 12}};
+    for (const auto& caso : casos) {
+        TConsultaExistencias c(*almacen);
+        c.SetFilasPantalla(caso.pedidas);
+        const int p = caso.pantalla;
+        ASSERT_EQ(c.FilasPantalla(), p);
+        ASSERT_TRUE(c.Aplicar("P000", "P999"));
+        ASSERT_EQ(c.Articulos(), p) << p;
+        EXPECT_EQ(Sentencias([&] { c.Fila(0); }), 1) << p;
+        EXPECT_EQ(c.Calculadas(), p) << p;
+        int leidas = p, calculadas = p;
+        for (int tramo = 2 * p; leidas + tramo <= n; tramo *= 2) {
+            ASSERT_EQ(c.LeerMas(), tramo) << p;
+            EXPECT_EQ(Sentencias([&] { c.Fila(leidas); }), 1) << p << " " << leidas;
+            calculadas += tramo;
+            EXPECT_EQ(c.Calculadas(), calculadas) << p << " " << leidas;
+            leidas += tramo;
+        }
+        for (int i = 0; i < leidas; ++i) {
+            const TExistenciasArticulo& f = c.Fila(i);
+            ASSERT_EQ(f.Codigo, QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')));
+            EXPECT_DOUBLE_EQ(f.PendienteEnviar, almacen->CantidadPteEnviar(f.Codigo)) << i;
+        }
+        EXPECT_EQ(c.Calculadas(), leidas) << p;
+    }
+    // Without being told, the first screen is kFilasBloque rows.
+    TConsultaExistencias c(*almacen);
+    ASSERT_TRUE(c.Aplicar("P000", "P999"));
+    EXPECT_EQ(c.Articulos(), TConsultaExistencias::kFilasBloque);
+}
+
+// A company made before the definitions declared the article index of a table the window reads
+// by article (the fixture's tables are made by hand, without them) gets it, as its definition
+// makes it, when the first enquiry is applied; the enquiries after it run no statement for it.
+TEST_P(ConsultaExistencias, LasTablasSinElIndiceDeSuArticuloLoTienenTrasAplicar)
+{
+    struct TCarpeta
+    {
+        QString antes = ConfiguracionInicio().PathBaseDatosGeneral;
+        ~TCarpeta() { ConfiguracionInicio().PathBaseDatosGeneral = antes; }
+    } carpeta;
+    ConfiguracionInicio().PathBaseDatosGeneral = CarpetaDefinicionesPrueba();
+    const struct
+    {
+        const char* tabla;
+        const char* indice;
+        QStringList campos;
+    } indices[] = {{"LPEDIDOC", "LPEDIDOC_Clave4", {"CodigoArticulo", "NumeroPedido", "Linea"}},
+                   {"OORDEN", "OORDEN_Clave3", {"CodigoComponente", "NumeroOrden", "NumeroSecuencia"}},
+                   {"CORDEN", "CORDEN_Clave2", {"CodigoComponente", "NumeroOrden"}},
+                   {"ORDENF", "ORDENF_Clave2", {"CodigoArticulo", "NumeroOrden"}},
+                   {"UDADCOM", "UDADCOM_Clave2", {"CodigoArticulo", "NumeroOrden"}}};
+    const auto indice = [&](const char* tabla, const char* nombre) {
+        for (const TSqlIndexInfo& i : Empresa().Catalogue().Indexes(QString::fromLatin1(tabla)))
+            if (i.name.compare(QLatin1String(nombre), Qt::CaseInsensitive) == 0)
+                return i.fields;
+        return QStringList();
+    };
+    for (const auto& i : indices)
+        ASSERT_TRUE(indice(i.tabla, i.indice).isEmpty()) << i.tabla;
+    TConsultaExistencias c(*almacen);
+    ASSERT_TRUE(c.Aplicar("A", "B"));
+    for (const auto& i : indices)
+        EXPECT_EQ(indice(i.tabla, i.indice), i.campos) << i.tabla;
+    EXPECT_DOUBLE_EQ(c.Fila(0).PendienteRecibir, 12);
+    // Once for the connection and its session: the next enquiry reads its articles alone.
+    TConsultaExistencias otra(*almacen);
+    EXPECT_EQ(Sentencias([&] { ASSERT_TRUE(otra.Aplicar("A", "B")); }), 1);
+    EXPECT_DOUBLE_EQ(otra.Fila(0).PendienteRecibir, 12);
 }
 
 // A window of a range read with no other condition takes the articles between its first and
@@ -808,17 +901,20 @@ TEST_P(ConsultaExistencias, LaRejillaLeeLosArticulosAMedidaQueLosMuestra)
 {
     TModuloActivo activo(modulo.get());
     Tabla("FILTRO");
-    const int bloque = TConsultaExistencias::kFilasBloque;
-    const int n = 3 * bloque + 30;
-    QStringList filas;
-    for (int i = 0; i < n; ++i)
-        filas << QStringLiteral("('R%1', 'Artículo %1')").arg(i, 3, 10, QLatin1Char('0'));
-    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES " + filas.join(", "));
+    const int n = 3 * TConsultaExistencias::kFilasBloque + 30;
+    ArticulosSeguidos("R", n);
     auto* v = new TfALMACEXI(nullptr, almacen.get());
+    v->resize(800, 600);
     v->show();
     v->EditDesdeArticulo->setText("R000");
     v->EditHastaArticulo->setText("R999");
     v->pbAplicarClick();
+    // The enquiry is told the rows its grid shows: its first block is that screen.
+    const int visibles = v->DBGrid1->FilasVisibles();
+    EXPECT_GT(visibles, 1);
+    EXPECT_EQ(v->Consulta().FilasPantalla(), std::clamp(visibles, int(TConsultaExistencias::kFilasPantallaMinima),
+                                                         int(TConsultaExistencias::kFilasTramoMaximo)));
+    const int bloque = v->Consulta().FilasPantalla();
     ASSERT_EQ(v->Articulo->RecordCount(), bloque);
     v->Articulo->Last();
     QCoreApplication::processEvents();

@@ -3,6 +3,7 @@
 #include "core/data/components/SesionDatos.h"
 #include "core/data/module/CreacionBaseDatos.h"
 #include "core/data/module/DefinicionTablas.h"
+#include "core/data/module/TablasTemporales.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/shell/startup/RutinasGenerales.h"
@@ -11,6 +12,8 @@
 #include "platform/db/SqlMissingTables.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace
 {
@@ -110,6 +113,35 @@ bool CrearTablaQueFalta(TSqlConnection& conexion, const QString& nombre)
     // then run again all the same.
     return CreacionTablaOK(destino, conexion, QString(), -1, opciones) ||
            conexion.Catalogue().TableExists(destino);
+}
+
+bool CrearIndicesQueFaltan(TSqlConnection& conexion, const QList<TIndicesTabla>& Indices)
+{
+    const QString carpeta = CarpetaDefiniciones();
+    if (carpeta.isEmpty())
+        return false;
+    const QString definiciones = GetArchivoCfgEstandar(carpeta);
+    TSqlCatalogue& catalogo = conexion.Catalogue();
+    bool todos = true;
+    for (const TIndicesTabla& t : Indices) {
+        TDefinicionTabla definicion = LeerDefinicionTabla(t.Tabla, definiciones);
+        definicion.Indices.erase(std::remove_if(definicion.Indices.begin(), definicion.Indices.end(),
+                                                [&](const TIndiceDefinicion& i) {
+                                                    return !t.Indices.contains(i.Nombre, Qt::CaseInsensitive);
+                                                }),
+                                 definicion.Indices.end());
+        const QString fisico = NombreTablaReal(t.Tabla);
+        if (definicion.Indices.isEmpty() || !catalogo.TableExists(fisico)) {
+            todos = false;
+            continue;
+        }
+        QString error;
+        if (catalogo.CreateMissingIndexes(DefinicionSQLDeTabla(definicion, fisico), &error) < 0) {
+            qWarning("Índices de %s: %s", qPrintable(t.Tabla), qPrintable(error));
+            todos = false;
+        }
+    }
+    return todos;
 }
 
 void InstalarCreacionTablasAlAbrir()

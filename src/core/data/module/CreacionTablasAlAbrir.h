@@ -5,7 +5,9 @@
 // company (or a company of an older version) gets the tables of every area without a list of
 // them to keep: the definitions are that list.
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class TSqlConnection;
 
@@ -16,6 +18,21 @@ class TSqlConnection;
 // definitions do not have, a temporary table (their owners make those) or EMPRESA (the first
 // start makes it with the first company and that company's database).
 bool CrearTablaQueFalta(TSqlConnection& conexion, const QString& nombre);
+
+// The indexes of a table the definitions declare ("Clave4"), for CrearIndicesQueFaltan.
+struct TIndicesTabla {
+    QString Tabla;
+    QStringList Indices;
+};
+
+// Adds to each existing table of the connection's database the indexes named that the
+// definitions declare and the table lacks, as the table's creation makes them (same name and
+// fields, CREATE INDEX IF NOT EXISTS): a table keeps the indexes it was created with, so a
+// company made before its definition gained an index has the table without it. A table that is
+// not there, or that the definitions do not have, is left alone; nothing is done without the
+// definition files. A failure is written to the log and the other tables go on. Whether every
+// index named is there afterwards.
+bool CrearIndicesQueFaltan(TSqlConnection& conexion, const QList<TIndicesTabla>& Indices);
 
 // Makes CrearTablaQueFalta the program's answer to a missing table on every connection
 // (once; further calls change nothing).
