@@ -507,7 +507,8 @@ void TCalculoFacturacionLotes::InsertarTodas(QList<TFila> Filas)
         // Nothing to merge with: the new rows' own list becomes the table, not a copy of it.
         todas = std::move(Filas);
     } else {
-        todas.reserve(antes + Filas.size());
+        // Moved onto the table's end, which grows where it is (its rows are moved as bytes): a
+        // reserve would copy every row of the table into a fresh block first.
         todas += std::move(Filas);
     }
     ordenar(todas.begin() + antes, todas.end());
