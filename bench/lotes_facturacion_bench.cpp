@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <sys/resource.h>
 
 namespace
 {
@@ -50,18 +51,29 @@ void Preparar(TSqlConnection& c)
 }
 
 // The road's four steps, each by the clock and by this process's CPU time (user and system:
-// what the clock has over it is waiting, for the disk or, on PostgreSQL, for the server).
+// what the clock has over it is waiting, for the disk or, on PostgreSQL, for the server), and
+// its minor page faults (memory the step touched for the first time).
 struct TPaso {
     const char* Nombre;
     double Ms = 0, Cpu = 0;
+    long Fallos = 0;
 };
 TPaso gPasos[] = {{"clasificar"}, {"calcular"}, {"preparar"}, {"escribir"}};
+
+long FallosMenores()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
 
 template <typename F> void Medido(TPaso& Paso, F&& Hacer)
 {
     const std::clock_t cpu = std::clock();
+    const long fallos = FallosMenores();
     Paso.Ms = Milisegundos(Hacer);
     Paso.Cpu = double(std::clock() - cpu) * 1000 / CLOCKS_PER_SEC;
+    Paso.Fallos = FallosMenores() - fallos;
 }
 
 // The window's road: classification, calculation, preparation and writing.
@@ -218,6 +230,9 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
     std::printf("%s: los pasos de lotes en ms (reloj / CPU de este proceso):", motor);
     for (const TPaso& p : gPasos)
         std::printf(" %s %.0f / %.0f", p.Nombre, p.Ms, p.Cpu);
+    std::printf("\n%s: fallos de página menores de los pasos:", motor);
+    for (const TPaso& p : gPasos)
+        std::printf(" %s %ld", p.Nombre, p.Fallos);
     std::printf("\n");
 }
 } // namespace

@@ -49,6 +49,53 @@ const QString& ClaveCampo(const char* Nombre)
     return clave.Clave;
 }
 
+int TCamposFactura::TNombres::Anadir(const QString& Clave)
+{
+    const auto it = m_lugares.constFind(Clave);
+    if (it != m_lugares.constEnd())
+        return it.value();
+    m_nombres.append(Clave);
+    m_lugares.insert(Clave, int(m_nombres.size()) - 1);
+    return int(m_nombres.size()) - 1;
+}
+
+QVariant TCamposFactura::value(const QString& Clave) const
+{
+    const QVariant* v = m_nombres ? En(m_nombres->Lugar(Clave)) : nullptr;
+    return v ? *v : QVariant();
+}
+
+void TCamposFactura::insert(const QString& Clave, const QVariant& Valor)
+{
+    if (!m_nombres)
+        m_nombres = std::make_shared<TNombres>();
+    const int lugar = m_nombres->Anadir(Clave);
+    if (lugar >= m_valores.size()) {
+        // Room for every name the run has: the next headers' values fall in place.
+        m_valores.resize(m_nombres->Cuantos());
+        m_puesto.resize(m_nombres->Cuantos());
+    }
+    m_valores[lugar] = Valor;
+    if (!m_puesto[lugar]) {
+        m_puesto[lugar] = true;
+        ++m_puestos;
+    }
+}
+
+const QVariant* TCamposFactura::En(int Lugar) const
+{
+    return Lugar >= 0 && Lugar < m_puesto.size() && m_puesto[Lugar] ? &m_valores[Lugar] : nullptr;
+}
+
+QVariantMap TCamposFactura::Mapa() const
+{
+    QVariantMap m;
+    for (int i = 0; i < m_puesto.size(); ++i)
+        if (m_puesto[i])
+            m.insert(m_nombres->Nombre(i), m_valores[i]);
+    return m;
+}
+
 // A local date-time from its fields, the last few made kept: building one looks the time zone
 // up (a file check each time), and a run's notes mostly share their dates and times.
 QDateTime FechaHoraLocal(const QDate& Fecha, const QTime& Hora)

@@ -4,9 +4,11 @@
 // columns of a table, the chained-series rule and the program's tax-authority services.
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <QVector>
 
 #include "platform/db/SqlListas.h"
 
@@ -27,6 +29,52 @@ void PonerCampo(QVariantMap& Fila, const QString& Nombre, const QVariant& Valor)
 const QString& ClaveCampo(const char* Nombre);
 inline QVariant Campo(const QVariantMap& Fila, const char* Nombre) { return Fila.value(ClaveCampo(Nombre)); }
 inline void PonerCampo(QVariantMap& Fila, const char* Nombre, const QVariant& Valor)
+{
+    Fila.insert(ClaveCampo(Nombre), Valor);
+}
+// A prepared invoice's header: its values by upper-case column name, as a map of them holds
+// them, but by place: the names are a list the headers of a run share, each found once (a
+// name first put takes the next place), and a header is a row of values by those places. A
+// batch holds thousands of headers of some eighty values each: in a map every value was a node
+// of its own, made, searched and freed.
+class TCamposFactura
+{
+public:
+    // The names of a run's headers, upper case, each at its place.
+    class TNombres
+    {
+    public:
+        int Lugar(const QString& Clave) const { return m_lugares.value(Clave, -1); } // -1: not there
+        int Anadir(const QString& Clave);                                           // its place
+        const QString& Nombre(int Lugar) const { return m_nombres[Lugar]; }
+        int Cuantos() const { return int(m_nombres.size()); }
+
+    private:
+        QStringList m_nombres;
+        QHash<QString, int> m_lugares;
+    };
+
+    // Without names: the header takes a list of its own at its first value.
+    explicit TCamposFactura(std::shared_ptr<TNombres> Nombres = {}) : m_nombres(std::move(Nombres)) {}
+    // As QVariantMap's value and insert, by the upper-case key.
+    QVariant value(const QString& Clave) const;
+    void insert(const QString& Clave, const QVariant& Valor);
+    bool isEmpty() const { return m_puestos == 0; }
+    // The names' list (null before the first value) and the value at one of its places (null
+    // when the header was given none there).
+    const TNombres* Nombres() const { return m_nombres.get(); }
+    const QVariant* En(int Lugar) const;
+    // The same values as a map by name, for what reads a header as a row of named values.
+    QVariantMap Mapa() const;
+
+private:
+    std::shared_ptr<TNombres> m_nombres;
+    QVector<QVariant> m_valores;
+    QVector<bool> m_puesto;
+    int m_puestos = 0;
+};
+inline QVariant Campo(const TCamposFactura& Fila, const char* Nombre) { return Fila.value(ClaveCampo(Nombre)); }
+inline void PonerCampo(TCamposFactura& Fila, const char* Nombre, const QVariant& Valor)
 {
     Fila.insert(ClaveCampo(Nombre), Valor);
 }

@@ -26,6 +26,7 @@ class TXOQDatabase;
 class TSqlConnection;
 struct TSqlResult;
 class TServiciosTributariosVentas;
+class TCamposFactura;
 
 // The 27 works-invoice totals (see CalculaTotalesFacturaObra).
 using TTotalesObra = std::array<TImporte, 27>;
@@ -174,7 +175,7 @@ public:
     bool CalcularVencimientosFactura(int NumeroFactura);
     // The same for an invoice just written, from the values of its header in hand (by upper-case
     // column name, as written) instead of reading it back.
-    bool CalcularVencimientosFactura(int NumeroFactura, const QVariantMap& Cabecera);
+    bool CalcularVencimientosFactura(int NumeroFactura, const TCamposFactura& Cabecera);
     // While one lives, the bills of a batch read each payment term, customer, exercise and
     // customer's forced due dates once for the whole batch instead of once per invoice.
     class TLoteVencimientos

@@ -548,7 +548,7 @@ bool TMDFacturacion::CalcularVencimientosFactura(int NumeroFactura)
     return VencimientosDeCabecera(NumeroFactura, fac.rows[0]);
 }
 
-bool TMDFacturacion::CalcularVencimientosFactura(int NumeroFactura, const QVariantMap& Cabecera)
+bool TMDFacturacion::CalcularVencimientosFactura(int NumeroFactura, const TCamposFactura& Cabecera)
 {
     QVector<QVariant> valores;
     valores.reserve(int(std::size(kColumnasCabecera)));

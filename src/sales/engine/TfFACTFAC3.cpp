@@ -30,7 +30,7 @@ TfFACTFAC3::TfFACTFAC3(QObject* Owner, TXOQDatabase* Database, TMDFacturacion* F
     TomarBloqueo = TomarBloqueoPrograma;
     LiberarBloqueo = LiberarBloqueoPrograma;
     ActualizaDatosIntrastat = [this](int NumeroFactura) { return m_facturacion->ActualizaDatosIntrastat(NumeroFactura); };
-    CalcularVencimientosFactura = [this](int NumeroFactura, const QVariantMap& Cabecera) {
+    CalcularVencimientosFactura = [this](int NumeroFactura, const TCamposFactura& Cabecera) {
         const bool hechos = Cabecera.isEmpty() ? m_facturacion->CalcularVencimientosFactura(NumeroFactura)
                                                : m_facturacion->CalcularVencimientosFactura(NumeroFactura, Cabecera);
         return hechos

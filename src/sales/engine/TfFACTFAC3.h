@@ -13,6 +13,7 @@
 // lock "Facturación"; sending to the tax authority follows the commit of the group.
 
 #include "platform/base/Importe.h"
+#include "sales/engine/FacturacionComun.h"
 #include "platform/db/SqlListas.h"
 
 #include <QDateTime>
@@ -26,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TXOQDatabase;
 class TSqlConnection;
@@ -75,7 +77,7 @@ public:
     // A prepared invoice: the FACTURA columns by name, its notes, and the copies of its lines.
     struct TFacturaPreparada
     {
-        QVariantMap Campos;
+        TCamposFactura Campos;
         int NumeroFacturaReal = 0; // written under this number; -1: not processed
         QList<int> Albaranes;      // in the order they were read
         QList<TLineaPreparada> Lineas;
@@ -147,8 +149,8 @@ public:
     static void EstablecerServiciosTributariosPrograma(std::shared_ptr<TServiciosTributariosVentas> Servicios);
     // The bills of a written invoice, inside its transaction (the sales module's unless
     // replaced), from the header's values when given (by upper-case column name, as written),
-    // else read back; the error text when they fail.
-    std::function<QString(int NumeroFactura, const QVariantMap& Cabecera)> CalcularVencimientosFactura;
+    // else (an empty header) read back; the error text when they fail.
+    std::function<QString(int NumeroFactura, const TCamposFactura& Cabecera)> CalcularVencimientosFactura;
     // The Intrastat items of a written intra-community invoice (the sales module's unless
     // replaced); the error text when they fail.
     std::function<QString(int NumeroFactura)> ActualizaDatosIntrastat;
@@ -177,20 +179,23 @@ private:
     struct TLecturas
     {
         std::map<int, std::optional<TNotaLeida>> albaranes;
-        std::map<int, std::map<int, TLineaPreparada>> lineas; // by note, by line
+        std::map<int, std::map<int, TLineaPreparada>> lineas; // by note, by line: those the caller did not hand over
         std::map<int, std::optional<QVariantMap>> clientes;
         std::map<int, std::optional<QVariantMap>> direcciones;
         std::map<int, TImporte> anticipos; // the point-of-sale advances of each note
         std::map<int, int> decimales;      // of each currency
     };
     // Preparation
-    void LeerAlbaranes(const QList<TFilaTemporal>& Filas);
+    using TFilasSeleccion = std::vector<const TFilaTemporal*>; // the selection's rows of Temporal
+    void LeerAlbaranes(const TFilasSeleccion& Filas);
     QString ColumnasLeidas(const QString& Tabla, const QStringList& Usadas, const QString& Clave);
-    void LeerClientes(const QList<TFilaTemporal>& Filas);
+    void LeerClientes(const TFilasSeleccion& Filas);
+    // A note's lines: those the caller handed over, else those the preparation read.
+    const std::map<int, TLineaPreparada>& LineasNota(int NumeroAlbaran);
     void PrepararFactura(const TFilaTemporal& Fila);
     void PrepararAlbaran(const TFilaTemporal& Fila, QDateTime& FechaMemoria, QString& PortesMemoria);
     void PrepararLinea(const TFilaTemporal& Fila, bool Provisional);
-    void DatosCliente(QVariantMap& f, const TNotaLeida& Albaran, int ClienteFactura);
+    void DatosCliente(TCamposFactura& f, const TNotaLeida& Albaran, int ClienteFactura);
     // Writing
     struct TEscritaEnGrupo
     {
@@ -255,6 +260,8 @@ private:
     TMDFacturacion* m_facturacion;
     std::shared_ptr<TServiciosTributariosVentas> m_tributarios;
     std::unique_ptr<TLecturas> m_lecturas;
+    // The names of the run's prepared headers, shared by all of them (TCamposFactura).
+    std::shared_ptr<TCamposFactura::TNombres> m_nombresCabecera;
     std::map<int, std::map<int, TLineaPreparada>> m_lineasLeidas; // by note, by line
     std::map<QString, QStringList> m_columnas;
     std::map<QString, QList<TColumnaLista>> m_columnasLista;

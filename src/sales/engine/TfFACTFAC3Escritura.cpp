@@ -190,7 +190,7 @@ int TfFACTFAC3::FacturacionAutomatica(int NumeroAlbaran, QString& Msg)
         return 0;
     if (preparada->second.Error.isEmpty() &&
         !AceptarInforme(m_facturacion->ValidacionPreviaFacturacionReal(
-                            {}, {TMDFacturacion::TFacturaAValidar{preparada->second.Campos, preparada->second.Albaranes}}),
+                            {}, {TMDFacturacion::TFacturaAValidar{preparada->second.Campos.Mapa(), preparada->second.Albaranes}}),
                         QStringLiteral("Validación previa de Facturación Real"), Msg))
         return 0;
 
@@ -389,36 +389,28 @@ bool TfFACTFAC3::InsertarCabeceras(const QList<TEscritaEnGrupo>& Escritas)
     // no value in is left out of its statement, so that it takes the column's default as when
     // each header was written alone.
     QMap<QByteArray, TFilasLista> grupos;
-    // Each of a header's values is placed by its column's position, found once per name: not
-    // every column looked up in every header's map.
+    // Each of a header's values is placed by its column's position, found once per name of the
+    // run's headers: not every column looked up in every header.
     QHash<QString, int> posiciones;
     for (int k = 0; k < n; ++k)
         posiciones.insert(columnas[k], k);
-    // The previous header's keys with their places: the next header's keys are mostly the very
-    // same texts (shared with the code's names and a read's column names) in the same order,
-    // known by their text's address without hashing them. A kept key holds its text, so an
-    // address seen again is that same text.
-    QVector<std::pair<QString, int>> vistas;
+    const TCamposFactura::TNombres* nombres = nullptr;
+    QVector<int> columnaDe; // the column of each place of `nombres` (-1: none)
     QVector<const QVariant*> valores(n);
     for (const TEscritaEnGrupo& e : Escritas) {
-        const QVariantMap& campos = e.Factura->Campos;
+        const TCamposFactura& campos = e.Factura->Campos;
+        if (campos.Nombres() != nombres) {
+            nombres = campos.Nombres();
+            columnaDe.clear();
+        }
+        for (int i = int(columnaDe.size()); nombres && i < nombres->Cuantos(); ++i)
+            columnaDe.append(posiciones.value(nombres->Nombre(i), -1));
         valores.fill(nullptr);
-        int j = 0;
-        for (auto it = campos.constBegin(); it != campos.constEnd(); ++it, ++j) {
-            const QString& clave = it.key();
-            int k;
-            if (j < vistas.size() && vistas[j].first.constData() == clave.constData() &&
-                vistas[j].first.size() == clave.size()) {
-                k = vistas[j].second;
-            } else {
-                k = posiciones.value(clave, -1);
-                if (j < vistas.size())
-                    vistas[j] = {clave, k};
-                else
-                    vistas.append({clave, k});
-            }
-            if (k >= 0 && k != numero && !it->isNull())
-                valores[k] = &*it;
+        for (int i = 0; i < columnaDe.size(); ++i) {
+            const int k = columnaDe[i];
+            const QVariant* v = k >= 0 && k != numero ? campos.En(i) : nullptr;
+            if (v && !v->isNull())
+                valores[k] = v;
         }
         const QVariant numeroEscrito(e.Numero);
         if (numero >= 0)
@@ -632,7 +624,7 @@ int TfFACTFAC3::EscribirFactura(TFacturaPreparada& Factura, const QString& Modo,
         Paso("numero");
         if (ticketBAI || sdh) {
             QString error;
-            QVariantMap campos = Factura.Campos;
+            QVariantMap campos = Factura.Campos.Mapa();
             if (propuesto != preparado)
                 PonerCampo(campos, "NumeroFactura", propuesto);
             numero = m_facturacion->GenerarFacturaEncadenada(SerieDeNumero(preparado), campos,
@@ -650,7 +642,7 @@ int TfFACTFAC3::EscribirFactura(TFacturaPreparada& Factura, const QString& Modo,
             if (CalcularVencimientosFactura) {
                 // A chained invoice is written by the chain: its bills read what it wrote.
                 const QString error =
-                    CalcularVencimientosFactura(numero, ticketBAI || sdh ? QVariantMap() : Factura.Campos);
+                    CalcularVencimientosFactura(numero, ticketBAI || sdh ? TCamposFactura() : Factura.Campos);
                 if (!error.isEmpty())
                     throw std::runtime_error(error.toStdString());
             }
@@ -739,7 +731,7 @@ int TfFACTFAC3::InsertarCabecera(TFacturaPreparada& Factura, const QString& Tabl
             return Numero;
         },
         [&](qint64 numero) {
-            QVariantMap fila = Factura.Campos;
+            QVariantMap fila = Factura.Campos.Mapa();
             PonerCampo(fila, "NumeroFactura", numero);
             Paso("cabecera");
             return InsertarFilaResultado(Conexion(), Tabla, columnas, fila);

@@ -94,7 +94,7 @@ std::optional<QVariantMap> PrimeraFila(TSqlConnection& c, const QString& sql, co
     return filas.isEmpty() ? std::nullopt : std::optional<QVariantMap>(filas.first());
 }
 
-TImporte ImporteCampo(const QVariantMap& f, const char* campo) { return TImporte::DeVariant(Campo(f, campo)); }
+TImporte ImporteCampo(const TCamposFactura& f, const char* campo) { return TImporte::DeVariant(Campo(f, campo)); }
 TImporte ImporteNota(const TfFACTFAC3::TNotaLeida& a, ECampoAlbaran campo) { return TImporte::DeVariant(Nota(a, campo)); }
 
 // The upper-case keys of the three rate pairs' columns (percentages, base, amounts), made once.
@@ -142,26 +142,13 @@ QString UnirRectificadas(const QString& Lista, const QString& Valor)
 }
 
 // The columns a note hands on to its invoice, copied into the header (a column the note lacks
-// as null). The names are taken in key order and the header walked along with them, so that each
-// value is put beside its neighbour instead of searched for from the top of the map (a run
-// copies some thirty values a note).
-void CopiarCampos(QVariantMap& Cabecera, const TfFACTFAC3::TNotaLeida& Albaran)
+// as null).
+void CopiarCampos(TCamposFactura& Cabecera, const TfFACTFAC3::TNotaLeida& Albaran)
 {
-    // Each name with its place in the note's columns (CamposNota), in key order.
-    static const QList<std::pair<QString, int>> copiados = [] {
-        QList<std::pair<QString, int>> c;
-        const QStringList nombres = Mayusculas(kCamposCopiados);
-        for (int i = 0; i < nombres.size(); ++i)
-            c.append({nombres[i], i});
-        std::sort(c.begin(), c.end());
-        return c;
-    }();
-    auto destino = Cabecera.begin();
-    for (const auto& [c, i] : copiados) {
-        while (destino != Cabecera.end() && destino.key() < c)
-            ++destino;
-        destino = Cabecera.insert(destino, c, Albaran.Valor(i));
-    }
+    // The names in kCamposCopiados' order, their places among the note's columns (CamposNota).
+    static const QStringList copiados = Mayusculas(kCamposCopiados);
+    for (int i = 0; i < copiados.size(); ++i)
+        Cabecera.insert(copiados[i], Albaran.Valor(i));
 }
 
 // The note lines of rows held by position: each column's place is found once for all the
@@ -205,13 +192,18 @@ QList<TfFACTFAC3::TLineaPreparada> LineasPreparadas(const TSqlResult& r)
 void TfFACTFAC3::PrepararFacturas(const QString& Opciones)
 {
     m_lecturas = std::make_unique<TLecturas>();
-    QList<TFilaTemporal> filas;
-    for (const TFilaTemporal& f : Temporal)
+    m_nombresCabecera = std::make_shared<TCamposFactura::TNombres>();
+    // The selection's rows walked in place, by address: a copy of a run's invoice layer (tens
+    // of thousands of rows with a text each) would be fresh memory written for nothing.
+    TFilasSeleccion filas;
+    filas.reserve(size_t(Temporal.size()));
+    for (const TFilaTemporal& f : std::as_const(Temporal))
         if (f.ControlDeshacer == QLatin1String("*"))
-            filas << f;
+            filas.push_back(&f);
     // The work table is kept in key order: sorted here only when a caller left it otherwise.
-    if (!std::is_sorted(filas.begin(), filas.end(), TFilaTemporal::MenorClave))
-        std::stable_sort(filas.begin(), filas.end(), TFilaTemporal::MenorClave);
+    const auto menor = [](const TFilaTemporal* a, const TFilaTemporal* b) { return TFilaTemporal::MenorClave(*a, *b); };
+    if (!std::is_sorted(filas.begin(), filas.end(), menor))
+        std::stable_sort(filas.begin(), filas.end(), menor);
     try {
         LeerAlbaranes(filas);
         LeerClientes(filas);
@@ -224,7 +216,8 @@ void TfFACTFAC3::PrepararFacturas(const QString& Opciones)
     // The run's mode, asked once rather than for every line copied.
     const bool provisional =
         m_facturacion && m_facturacion->ModalidadFacturacion().contains(QLatin1String("Provisional"));
-    for (const TFilaTemporal& fila : filas) {
+    for (const TFilaTemporal* f : filas) {
+        const TFilaTemporal& fila = *f;
         if (fila.NumeroAlbaran == 0) {
             if (TMPFactura.count(fila.NumeroFactura)) {
                 MensajeAviso(QStringLiteral("¡La factura %1 no ha podido ser grabada!. Asegúrese de que no hay otro "
@@ -276,21 +269,20 @@ void TfFACTFAC3::OlvidarLineasLeidas() { m_lineasLeidas.clear(); }
 
 // The selection's notes and their lines (those the caller did not hand over), read a few
 // hundred at a time rather than one by one.
-void TfFACTFAC3::LeerAlbaranes(const QList<TFilaTemporal>& Filas)
+void TfFACTFAC3::LeerAlbaranes(const TFilasSeleccion& Filas)
 {
     QList<int> numeros;
-    for (const TFilaTemporal& f : Filas)
-        if (f.NumeroAlbaran != 0 && (numeros.isEmpty() || numeros.last() != f.NumeroAlbaran))
-            numeros << f.NumeroAlbaran;
+    for (const TFilaTemporal* f : Filas)
+        if (f->NumeroAlbaran != 0 && (numeros.isEmpty() || numeros.last() != f->NumeroAlbaran))
+            numeros << f->NumeroAlbaran;
     std::sort(numeros.begin(), numeros.end());
     numeros.erase(std::unique(numeros.begin(), numeros.end()), numeros.end());
+    // A note whose lines the caller handed over is not read again; its lines are taken from
+    // there (LineasNota), not copied.
     QList<int> sinLineas;
     for (int n : numeros) {
         m_lecturas->albaranes[n] = std::nullopt;
-        const auto leidas = m_lineasLeidas.find(n);
-        if (leidas != m_lineasLeidas.end())
-            m_lecturas->lineas[n] = leidas->second;
-        else
+        if (!m_lineasLeidas.count(n))
             sinLineas << n;
     }
     const auto leer = [this](const QString& Tabla, const QVariantList& Valores, const QString& Columnas = QStringLiteral("*")) {
@@ -333,12 +325,12 @@ QString TfFACTFAC3::ColumnasLeidas(const QString& Tabla, const QStringList& Usad
 }
 
 // The invoicing customers of the selection and their invoicing address "1", a list at a time.
-void TfFACTFAC3::LeerClientes(const QList<TFilaTemporal>& Filas)
+void TfFACTFAC3::LeerClientes(const TFilasSeleccion& Filas)
 {
     QList<int> codigos;
-    for (const TFilaTemporal& f : Filas)
-        if (f.NumeroAlbaran != 0)
-            codigos << f.CodigoClienteFactura;
+    for (const TFilaTemporal* f : Filas)
+        if (f->NumeroAlbaran != 0)
+            codigos << f->CodigoClienteFactura;
     std::sort(codigos.begin(), codigos.end());
     codigos.erase(std::unique(codigos.begin(), codigos.end()), codigos.end());
     for (int codigo : codigos) {
@@ -380,6 +372,7 @@ void TfFACTFAC3::LeerClientes(const QList<TFilaTemporal>& Filas)
 void TfFACTFAC3::PrepararFactura(const TFilaTemporal& Fila)
 {
     TFacturaPreparada f;
+    f.Campos = TCamposFactura(m_nombresCabecera);
     PonerCampo(f.Campos, "NumeroFactura", Fila.NumeroFactura);
     PonerCampo(f.Campos, "CodigoCliente", Fila.CodigoClienteFactura);
     PonerCampo(f.Campos, "ImporteBruto", 0.0);
@@ -387,7 +380,7 @@ void TfFACTFAC3::PrepararFactura(const TFilaTemporal& Fila)
         PonerCampo(f.Campos, c, QStringLiteral("NO"));
     PonerCampo(f.Campos, "EmpresaContable", EmpresaContable);
     PonerCampo(f.Campos, "Anticipo", FacturaAnticipo == 1 ? QStringLiteral("SI") : QStringLiteral("NO"));
-    TMPFactura[Fila.NumeroFactura] = f;
+    TMPFactura[Fila.NumeroFactura] = std::move(f);
 }
 
 void TfFACTFAC3::PrepararAlbaran(const TFilaTemporal& Fila, QDateTime& FechaMemoria, QString& PortesMemoria)
@@ -397,7 +390,7 @@ void TfFACTFAC3::PrepararAlbaran(const TFilaTemporal& Fila, QDateTime& FechaMemo
     if (!cache[Fila.NumeroAlbaran] || it == TMPFactura.end())
         return;
     const TNotaLeida& a = *cache[Fila.NumeroAlbaran];
-    QVariantMap& f = it->second.Campos;
+    TCamposFactura& f = it->second.Campos;
 
     const QDateTime fechaNota = FechaHoraLocal(Nota(a, kFecha).toDate(), Nota(a, kHora).toTime());
     if (FechaFacturacion == QLatin1String("Fecha Albaran"))
@@ -447,7 +440,7 @@ void TfFACTFAC3::PrepararAlbaran(const TFilaTemporal& Fila, QDateTime& FechaMemo
 }
 
 // The invoicing customer's master data and its invoicing address "1" win over the note's.
-void TfFACTFAC3::DatosCliente(QVariantMap& f, const TNotaLeida& Albaran, int ClienteFactura)
+void TfFACTFAC3::DatosCliente(TCamposFactura& f, const TNotaLeida& Albaran, int ClienteFactura)
 {
     static const QStringList direccion = Mayusculas(kCamposDireccion);
     auto& clientes = m_lecturas->clientes;
@@ -484,7 +477,7 @@ void TfFACTFAC3::DatosCliente(QVariantMap& f, const TNotaLeida& Albaran, int Cli
 
 void TfFACTFAC3::PrepararLinea(const TFilaTemporal& Fila, bool Provisional)
 {
-    const auto& lineas = m_lecturas->lineas[Fila.NumeroAlbaran];
+    const auto& lineas = LineasNota(Fila.NumeroAlbaran);
     const auto linea = lineas.find(Fila.Linea);
     const auto factura = TMPFactura.find(Fila.NumeroFactura);
     if (linea == lineas.end() || factura == TMPFactura.end())
@@ -492,7 +485,13 @@ void TfFACTFAC3::PrepararLinea(const TFilaTemporal& Fila, bool Provisional)
     TLineaPreparada copia = linea->second;
     copia.Provisional = Provisional;
     copia.NumeroFactura = Fila.NumeroFactura;
-    factura->second.Lineas << copia;
+    factura->second.Lineas << std::move(copia);
+}
+
+const std::map<int, TfFACTFAC3::TLineaPreparada>& TfFACTFAC3::LineasNota(int NumeroAlbaran)
+{
+    const auto leidas = m_lineasLeidas.find(NumeroAlbaran);
+    return leidas != m_lineasLeidas.end() ? leidas->second : m_lecturas->lineas[NumeroAlbaran];
 }
 
 QVariant TfFACTFAC3::TNotaLeida::Valor(int Campo) const
@@ -514,7 +513,7 @@ QVariantMap TfFACTFAC3::TLineaPreparada::Fila() const
 
 bool TfFACTFAC3::CalcularTotalesFactura(TFacturaPreparada& Factura, const QString& Opciones)
 {
-    QVariantMap& f = Factura.Campos;
+    TCamposFactura& f = Factura.Campos;
     TParametrosTotalesVenta p;
     p.IncluirPortesEnDtosVenta = ParametroGeneral(QStringLiteral("IncluirPortesEnDtosVenta"));
     p.DtosCascada = ParametroGeneral(QStringLiteral("DtosCascadaVenta")) != QLatin1String("NO");
@@ -575,7 +574,7 @@ bool TfFACTFAC3::CalcularTotalesFactura(TFacturaPreparada& Factura, const QStrin
 
 void TfFACTFAC3::AsignarClavesFiscalesFactura(TFacturaPreparada& Factura, const QString& Opciones)
 {
-    QVariantMap& f = Factura.Campos;
+    TCamposFactura& f = Factura.Campos;
     const QString origen = Campo(f, "Origen").toString();
     const bool automatica = Opciones.contains(QLatin1String("FacturacionAutomatica"));
     int sinIVA = 0, primeraBase = 0;

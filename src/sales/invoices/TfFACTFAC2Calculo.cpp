@@ -507,11 +507,16 @@ void TCalculoFacturacionLotes::InsertarTodas(QList<TFila> Filas)
         // Nothing to merge with: the new rows' own list becomes the table, not a copy of it.
         todas = std::move(Filas);
     } else {
-        todas.reserve(antes + Filas.size());
+        // Moved onto the table's end, which grows where it is (its rows are moved as bytes): a
+        // reserve would copy every row of the table into a fresh block first.
         todas += std::move(Filas);
     }
     ordenar(todas.begin() + antes, todas.end());
-    std::inplace_merge(todas.begin(), todas.begin() + antes, todas.end(), TFila::MenorClave);
+    // A layer of its own follows the table whole (the invoice layer's mark sorts after the
+    // classification's): then there is nothing to merge, and a merge would move every row
+    // through a buffer of half the table.
+    if (antes > 0 && antes < todas.size() && TFila::MenorClave(todas[antes], todas[antes - 1]))
+        std::inplace_merge(todas.begin(), todas.begin() + antes, todas.end(), TFila::MenorClave);
     todas.erase(std::unique(todas.begin(), todas.end(),
                             [](const TFila& a, const TFila& b) { return !TFila::MenorClave(a, b); }),
                 todas.end());
@@ -599,7 +604,7 @@ void TCalculoFacturacionLotes::ClasificarAlbaranes()
         if (clientes.insert({cliente, suPedido}).second) {
             TFila fila = base;
             fila.Descripcion = QStringLiteral("Cliente: %1 - %2").arg(cliente).arg(lineas.first().NombreCliente);
-            filas << fila;
+            filas << std::move(fila);
         }
         TImporte importe;
         for (const TLineaNota& l : lineas)
@@ -618,13 +623,13 @@ void TCalculoFacturacionLotes::ClasificarAlbaranes()
             f.Dto3 = l.Dto3;
             f.Precio = PrecioConvertido(l.Precio, l.Cambio);
             f.Importe = Convertido(l.Importe, l.Cambio);
-            filas << f;
+            filas << std::move(f);
         }
         filaNota.Descripcion = QStringLiteral("Albarán Nº %1 de Fecha %2").arg(nota).arg(TextoFecha(lineas.first().Fecha));
         if (!suPedido.isEmpty())
             filaNota.Descripcion += QStringLiteral(" (Ped.: %1)").arg(suPedido);
         filaNota.Importe = importe;
-        filas << filaNota;
+        filas << std::move(filaNota);
         m_totalFacturable += importe;
     }
     InsertarTodas(std::move(filas));
@@ -818,11 +823,11 @@ void TCalculoFacturacionLotes::CapaFacturas()
     // the layer is built (its date follows its last note).
     const bool ultimoAlbaran = m_sel.FechaFacturacion == QLatin1String("Fecha Ultimo Albaran");
     QList<TFila> nuevas;
-    const auto poner = [&](const TFila& f) {
+    const auto poner = [&](TFila&& f) {
         if (ultimoAlbaran)
             Insertar(f);
         else
-            nuevas << f;
+            nuevas << std::move(f);
     };
     int facturaAnterior = -1, albaranAnterior = -1;
     QString pedidoAnterior;
@@ -847,7 +852,7 @@ void TCalculoFacturacionLotes::CapaFacturas()
                                       .arg(TextoFecha(fecha))
                                       .arg(datos.CodigoClienteFactura)
                                       .arg(datos.NombreClienteFactura);
-            poner(factura);
+            poner(std::move(factura));
             albaranAnterior = -1;
         }
         base.CodigoCliente = datos.CodigoCliente;
@@ -861,7 +866,7 @@ void TCalculoFacturacionLotes::CapaFacturas()
                 nota.Descripcion = QStringLiteral("Albarán Nº %1 de Fecha %2").arg(c.NumeroAlbaran).arg(TextoFecha(datos.Fecha));
                 if (!c.SuPedido.isEmpty())
                     nota.Descripcion += QStringLiteral(" (Ped.: %1)").arg(c.SuPedido);
-                poner(nota);
+                poner(std::move(nota));
             }
             TFila f = base;
             f.Linea = c.Linea;
@@ -872,7 +877,7 @@ void TCalculoFacturacionLotes::CapaFacturas()
             f.Dto3 = datos.Dto3;
             f.Precio = PrecioConvertido(datos.Precio, datos.Cambio);
             f.Importe = Convertido(datos.Importe, datos.Cambio);
-            poner(f);
+            poner(std::move(f));
         }
         if (ultimoAlbaran) {
             TFila clave;
@@ -959,7 +964,7 @@ bool TCalculoFacturacionLotes::EscribirPrevisualizacion(TOpcionesListadoFacturas
         // An invoice refused at preparation will not be written: it is not shown either.
         if (!it->second.Error.isEmpty())
             continue;
-        QVariantMap cabecera = it->second.Campos;
+        QVariantMap cabecera = it->second.Campos.Mapa();
         cabecera.insert(QStringLiteral("NumeroFactura"), it->first);
         ok = InsertarComo(general, facturas, columnasFactura, cabecera, Error);
         for (const TfFACTFAC3::TLineaPreparada& l : it->second.Lineas) {

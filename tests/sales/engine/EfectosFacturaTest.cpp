@@ -299,9 +299,9 @@ TEST_P(EfectosFactura, DesdeLaCabeceraEnMano)
         {"Fecha", QDateTime(QDate(2025, 1, 15), QTime(0, 0))}, {"CodigoFPago", 1}, {"CodigoCliente", 1},
         {"EmpresaContable", 0}, {"TotalFactura", 130.0}, {"ImporteAnticipo", 20.0}, {"ImporteRetencionIRPF", 10.0},
         {"CodigoMoneda", 1}, {"Cambio", 1.0}, {"CodigoIBAN", "ES7620770024003102575766"}};
-    QVariantMap cabecera;
+    TCamposFactura cabecera;
     for (const auto& [nombre, valor] : valores)
-        PonerCampo(cabecera, QString::fromLatin1(nombre), valor);
+        PonerCampo(cabecera, nombre, valor);
     ASSERT_TRUE(facturacion->CalcularVencimientosFactura(1, cabecera)) << Mensajes();
     EXPECT_EQ(filas(), leidas);
 }

@@ -525,3 +525,41 @@ TEST(CamposDeFila, NombreEscritoEnElCodigoYNombreCalculado)
     PonerCampo(fila, nombre, 8);
     EXPECT_EQ(fila.value(QStringLiteral("CODIGOCLIENTE")).toInt(), 8);
 }
+
+// A prepared header held by place answers as the map of the same values would: the same puts
+// (a name put again, a null value, a value of no name seen before, headers sharing their names
+// in different orders) leave the same values by name, absent names absent, and the same map.
+TEST(CamposDeFila, CabeceraPorLugarComoElMapa)
+{
+    const std::pair<const char*, QVariant> puestos[][6] = {
+        {{"NUMEROFACTURA", 1001}, {"FECHA", QDate(2026, 3, 10)}, {"NOMBRE", QString("Uno")},
+         {"NOMBRE", QString("Dos")}, {"CIF", QVariant()}, {"TOTALFACTURA", 12.5}},
+        {{"TOTALFACTURA", 0.0}, {"ORIGEN", QString("Nacional")}, {"NUMEROFACTURA", 1002},
+         {"IMPORTEBRUTO", QVariant(QMetaType::fromType<double>())}, {"CIF", QString("B1")}, {"FECHA", QDate()}},
+        {{"CAMPONUEVO", QString("x")}, {"NUMEROFACTURA", 1003}, {"NUMEROFACTURA", 1004},
+         {"OTRO", 3}, {"NOMBRE", QString()}, {"CAMPONUEVO", QString("y")}},
+    };
+    const QStringList preguntados = {"NUMEROFACTURA", "FECHA", "NOMBRE", "CIF", "TOTALFACTURA", "ORIGEN",
+                                     "IMPORTEBRUTO", "CAMPONUEVO", "OTRO", "NOEXISTE"};
+    auto nombres = std::make_shared<TCamposFactura::TNombres>();
+    for (const auto& cabecera : puestos) {
+        QVariantMap mapa;
+        TCamposFactura campos(nombres), propia;
+        EXPECT_TRUE(campos.isEmpty());
+        for (const auto& [nombre, valor] : cabecera) {
+            PonerCampo(mapa, nombre, valor);
+            PonerCampo(campos, nombre, valor);
+            PonerCampo(propia, nombre, valor);
+        }
+        EXPECT_EQ(campos.Mapa(), mapa);
+        EXPECT_EQ(propia.Mapa(), mapa);
+        EXPECT_FALSE(campos.isEmpty());
+        for (const QString& n : preguntados) {
+            SCOPED_TRACE(qPrintable(n));
+            EXPECT_EQ(campos.value(n), mapa.value(n));
+            EXPECT_EQ(campos.value(n).typeId(), mapa.value(n).typeId());
+            const int lugar = campos.Nombres()->Lugar(n);
+            EXPECT_EQ(lugar >= 0 && campos.En(lugar), mapa.contains(n));
+        }
+    }
+}

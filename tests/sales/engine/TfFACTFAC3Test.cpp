@@ -234,7 +234,7 @@ TEST_P(MotorFacturacion, PreparacionDeFechasPortesYRectificadas)
         m->FechaFacturacion = regla;
         Seleccion(*m, 1001, {301, 302, 303});
         m->PrepararFacturas();
-        const QVariantMap& f = m->TMPFactura.at(1001).Campos;
+        const QVariantMap f = m->TMPFactura.at(1001).Campos.Mapa();
         EXPECT_EQ(f.value("FECHA").toDate(), fecha);
         EXPECT_EQ(f.value("TIPOPORTES").toString(), "En Factura");
         EXPECT_DOUBLE_EQ(f.value("IMPORTEPORTES").toDouble(), 7);
@@ -701,6 +701,75 @@ TEST_P(MotorFacturacion, UnaFacturaQueFallaEnElGrupoNoArrastraALasDemas)
         EXPECT_EQ(Contar("SELECT COUNT(*) FROM COBRO"), grabadas);
         EXPECT_FALSE(Empresa().InTransaction());
     }
+}
+
+// A group's headers go into their columns by place, an invoice written alone by name (its
+// header as a map of named values): the same prepared invoices written both ways give the same
+// rows, every column of every header and of its bills, whatever the notes carry (notes joined in
+// one invoice, three rates, charges, rectified numbers, an invoicing address, another customer,
+// a value the note leaves null, withholding).
+TEST_P(MotorFacturacion, CabecerasDelGrupoComoLasEscritasUnaAUna)
+{
+    const auto preparar = [this] {
+        for (const char* t : {"COBRO", "FACTURA", "LALBARAN", "ALBARAN", "DIRCCION"})
+            Ejecutar(QStringLiteral("DELETE FROM ") + t);
+        Nota(981, {{100, 21}, {50, 10}}, 1, "2026-03-03");
+        Nota(982, {{20, 10}}, 1, "2026-03-05");
+        Nota(983, {{30, 21}}, 2, "2026-03-07");
+        Nota(984, {{12.34, 21}, {0.01, 10}}, 1, "2026-03-08");
+        Ejecutar("UPDATE ALBARAN SET TipoPortes = 'En Factura', ImportePortes = 7, Seguros = 1.5, DtoComercial = 10, "
+                 "NumeroFacturaRectificada = '12' WHERE NumeroAlbaran = 981");
+        Ejecutar("UPDATE ALBARAN SET ImporteEmbalaje = 2.25, DtoPPago = 5, NumeroFacturaRectificada = '15', "
+                 "CodigoDireccionEnvio = 'E1' WHERE NumeroAlbaran = 982");
+        Ejecutar("UPDATE ALBARAN SET Nombre = NULL, PorcentajeRetencionIRPF = 15 WHERE NumeroAlbaran = 984");
+        Ejecutar("INSERT INTO DIRCCION (CodigoCliente, Tipo, CodigoDireccion, Nombre, Direccion, CIF) VALUES "
+                 "(1, 'Factura', '1', 'Facturación', 'Calle 1', 'B99999999')");
+        auto m = Motor();
+        Seleccion(*m, 1001, {981, 982});
+        Seleccion(*m, 1002, {983}, 2);
+        Seleccion(*m, 1003, {984});
+        m->PrepararFacturas();
+        return m;
+    };
+    const auto escritas = [this] {
+        return Filas("SELECT * FROM FACTURA ORDER BY NumeroFactura") + "\n--\n" +
+               Filas("SELECT * FROM COBRO ORDER BY NumeroEfecto, NumeroOrden") + "\n--\n" +
+               Filas("SELECT NumeroAlbaran, Linea, NumeroFactura FROM LALBARAN ORDER BY NumeroAlbaran, Linea");
+    };
+    auto juntas = preparar();
+    QString informe;
+    juntas->ActualizarFacturas("Normal", informe);
+    ASSERT_TRUE(informe.isEmpty()) << qPrintable(informe);
+    ASSERT_EQ(Contar("SELECT COUNT(*) FROM FACTURA"), 3);
+    const QString enGrupo = escritas();
+    // Every value the prepared header holds of a FACTURA column is in its row as written.
+    const QStringList columnas = ColumnasDeTabla(Empresa(), "FACTURA");
+    for (const auto& [numero, factura] : juntas->TMPFactura) {
+        const QVariantMap cabecera = factura.Campos.Mapa();
+        const TSqlResult fila = Empresa().Execute("SELECT * FROM FACTURA WHERE NumeroFactura = ?", {numero});
+        ASSERT_TRUE(fila.ok && fila.rows.size() == 1) << qPrintable(fila.error);
+        int puestas = 0;
+        for (int k = 0; k < fila.columns.size(); ++k) {
+            const QString nombre = fila.columns[k].name.toUpper();
+            const QVariant puesto = cabecera.value(nombre);
+            // A null text (a tax key not given) is written as a null.
+            const bool nulo = puesto.isNull() || (puesto.typeId() == QMetaType::QString && puesto.toString().isNull());
+            if (nulo || nombre == "NUMEROFACTURA")
+                continue;
+            ++puestas;
+            EXPECT_FALSE(fila.rows[0][k].isNull()) << numero << " " << qPrintable(nombre);
+        }
+        EXPECT_GT(puestas, 40) << numero;
+        EXPECT_GT(columnas.size(), puestas);
+    }
+    // In the caller's transaction the engine writes each invoice alone, by its named values.
+    auto unaAUna = preparar();
+    EXPECT_EQ(EnTransaccionDelLlamador([&] {
+                  unaAUna->ActualizarFacturas("Normal", informe);
+                  return informe;
+              }),
+              "");
+    EXPECT_EQ(escritas(), enGrupo);
 }
 
 // A group marks a note's lines by stretches of consecutive lines: each stretch holds only the
