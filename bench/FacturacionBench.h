@@ -139,7 +139,7 @@ inline void CargarAlbaranes(TSqlConnection& c, const TCargaAlbaranes& carga)
 // The roads a benchmark compares on one engine: the program's (road 0, on the database object)
 // and plain statements (road 1, on its connection), and optionally a second road of plain
 // statements (road 2) that writes the very rows the program writes. Each road runs on a
-// database of its own ("<Prefijo><pid>x<road>") prepared alike, its writing is checked
+// database of its own ("<Prefijo><pid>x<n>", n = 3 × round + road) prepared alike, its writing is checked
 // (Comprobar answers the amount invoiced), and every road must invoice the same amount (else
 // the run stops with `Iguales`); road 2 must leave the tables of `MismasTablas` row for row and
 // value for value as the program left them.
@@ -153,12 +153,19 @@ struct TCaminos {
     std::function<double(TSqlConnection&)> MismasFilas;
     // Each table with the columns that order its rows.
     std::vector<std::pair<QString, QString>> MismasTablas;
+    // Rounds of all the roads in turn, each on a database prepared anew; each road's time is the
+    // best of its rounds (a road of a few tens of milliseconds swings by half from one run to
+    // the next on a shared machine).
+    int Rondas = 1;
 };
 
-// Per road: its time in ms, the statements it sent, its exchanges with the engine (round trips
-// on PostgreSQL, the layer's savepoints included) and the amount it invoiced.
+// Per road: its time in ms (the best of the rounds), the statements it sent, its exchanges with
+// the engine (round trips on PostgreSQL, the layer's savepoints included) and the amount it
+// invoiced; the round in which the program's road was fastest.
 struct TMedidaCaminos {
-    double Ms[3] = {0, 0, 0};
+    double Ms[3] = {1e18, 1e18, 1e18};
+    double MsPrimeraRonda[3] = {0, 0, 0}; // the first round: a heap not yet grown, cold caches
+    int MejorRondaPrograma = 0;
     qint64 Sentencias[3] = {0, 0, 0};
     qint64 Idas[3] = {0, 0, 0};
     double Total[3] = {0, 0, 0};
@@ -223,23 +230,32 @@ inline TMedidaCaminos MedirCaminos(const TSqlConnectionParams& base, const TCami
     TMedidaCaminos m;
     m.Caminos = caminos.MismasFilas ? 3 : 2;
     QStringList filasPrograma;
-    for (int i = 0; i < m.Caminos; ++i) {
-        TXOQDatabase db;
-        TSqlConnection& c = db.Conexion();
-        AbrirBase(c, base, caminos.Prefijo, i);
-        caminos.Preparar(c);
-        const qint64 antes = c.StatementCount();
-        const qint64 idas = c.Exchanges();
-        m.Ms[i] = i == 0 ? caminos.Programa(db) : i == 1 ? caminos.Sentencias(c) : caminos.MismasFilas(c);
-        m.Sentencias[i] = c.StatementCount() - antes;
-        m.Idas[i] = c.Exchanges() - idas;
-        m.Total[i] = caminos.Comprobar(c);
-        if (i == 0 && m.Caminos == 3)
-            filasPrograma = Filas(c, caminos.MismasTablas);
-        if (i == 2)
-            CompararFilas(filasPrograma, Filas(c, caminos.MismasTablas));
-        BorrarBase(c);
-        BenchCheck(std::abs(m.Total[i] - m.Total[0]) < 0.005, caminos.Iguales);
+    for (int ronda = 0; ronda < std::max(1, caminos.Rondas); ++ronda) {
+        for (int i = 0; i < m.Caminos; ++i) {
+            TXOQDatabase db;
+            TSqlConnection& c = db.Conexion();
+            // A database of its own each round: SQLite's files stay until the run ends.
+            AbrirBase(c, base, caminos.Prefijo, ronda * 3 + i);
+            caminos.Preparar(c);
+            const qint64 antes = c.StatementCount();
+            const qint64 idas = c.Exchanges();
+            const double ms = i == 0 ? caminos.Programa(db) : i == 1 ? caminos.Sentencias(c) : caminos.MismasFilas(c);
+            if (i == 0 && ms < m.Ms[0])
+                m.MejorRondaPrograma = ronda;
+            m.Ms[i] = std::min(m.Ms[i], ms);
+            if (ronda == 0)
+                m.MsPrimeraRonda[i] = ms;
+            m.Sentencias[i] = c.StatementCount() - antes;
+            m.Idas[i] = c.Exchanges() - idas;
+            m.Total[i] = caminos.Comprobar(c);
+            // Every round writes the same rows: the first one's are compared.
+            if (ronda == 0 && i == 0 && m.Caminos == 3)
+                filasPrograma = Filas(c, caminos.MismasTablas);
+            if (ronda == 0 && i == 2)
+                CompararFilas(filasPrograma, Filas(c, caminos.MismasTablas));
+            BorrarBase(c);
+            BenchCheck(std::abs(m.Total[i] - m.Total[0]) < 0.005, caminos.Iguales);
+        }
     }
     return m;
 }

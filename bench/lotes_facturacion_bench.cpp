@@ -12,8 +12,10 @@
 #include "sales/engine/TfFACTFAC3.h"
 #include "sales/invoices/TfFACTFAC2Calculo.h"
 
+#include <array>
 #include <cmath>
 #include <ctime>
+#include <vector>
 #include <sys/resource.h>
 
 namespace
@@ -59,6 +61,9 @@ struct TPaso {
     long Fallos = 0;
 };
 TPaso gPasos[] = {{"clasificar"}, {"calcular"}, {"preparar"}, {"escribir"}};
+// The steps of each round of the window's road, to print those of its best round.
+std::vector<std::array<TPaso, 4>> gPasosRondas;
+constexpr int kRondas = 3;
 
 long FallosMenores()
 {
@@ -99,7 +104,7 @@ double Lotes(TXOQDatabase& db)
         m.TomarBloqueo = [](const QString&) { return true; };
         m.LiberarBloqueo = [] {};
     };
-    return Milisegundos([&] {
+    const double ms = Milisegundos([&] {
         Medido(gPasos[0], [&] { BenchCheck(calculo.Abrir(), "candidatos"); });
         Medido(gPasos[1], [&] { calculo.CalcularFacturas({}); });
         BenchCheckCount(calculo.NumerosFactura().size(), kAlbaranes, "facturas calculadas");
@@ -108,6 +113,8 @@ double Lotes(TXOQDatabase& db)
         Medido(gPasos[3], [&] { calculo.Motor()->ActualizarFacturas(QStringLiteral("Normal"), informe); });
         BenchCheck(informe.isEmpty(), qPrintable(informe));
     });
+    gPasosRondas.push_back({gPasos[0], gPasos[1], gPasos[2], gPasos[3]});
+    return ms;
 }
 
 // The same rows with set-based statements: read the candidate lines, insert one invoice per
@@ -217,7 +224,8 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
                                    MismasFilas,
                                    {{"FACTURA", "NumeroFactura"},
                                     {"LALBARAN", "NumeroAlbaran, Linea"},
-                                    {"COBRO", "Ejercicio, NumeroEfecto, NumeroOrden"}}});
+                                    {"COBRO", "Ejercicio, NumeroEfecto, NumeroOrden"}},
+                                   kRondas});
     std::printf("%s: %d albaranes, %d líneas, %d facturas (importe %.2f)\n", motor, kAlbaranes, kAlbaranes * kLineas,
                 kAlbaranes, m.Total[0]);
     std::printf("%s: lotes %.0f ms (%.1f sentencias y %.1f idas y vueltas por factura), conjuntos %.0f ms (%.3f "
@@ -227,11 +235,16 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
     std::printf("%s: las mismas filas (cabeceras completas, líneas, efectos) con sentencias %.0f ms (%lld sentencias), "
                 "proporción %.1f\n",
                 motor, m.Ms[2], m.Sentencias[2], m.Ms[0] / m.Ms[2]);
+    const std::array<TPaso, 4> pasos = gPasosRondas[m.MejorRondaPrograma];
+    gPasosRondas.clear();
+    std::printf("%s: mejor de %d rondas alternas; la primera, con el montón del proceso aún por crecer: lotes %.0f ms, "
+                "conjuntos %.0f ms, proporción %.1f\n",
+                motor, kRondas, m.MsPrimeraRonda[0], m.MsPrimeraRonda[1], m.MsPrimeraRonda[0] / m.MsPrimeraRonda[1]);
     std::printf("%s: los pasos de lotes en ms (reloj / CPU de este proceso):", motor);
-    for (const TPaso& p : gPasos)
+    for (const TPaso& p : pasos)
         std::printf(" %s %.0f / %.0f", p.Nombre, p.Ms, p.Cpu);
     std::printf("\n%s: fallos de página menores de los pasos:", motor);
-    for (const TPaso& p : gPasos)
+    for (const TPaso& p : pasos)
         std::printf(" %s %ld", p.Nombre, p.Fallos);
     std::printf("\n");
 }
