@@ -38,7 +38,7 @@ QString TablaSesion(TSqlConnection& General, const QString& Propietario, const Q
     TOpcionesCreacionTabla opciones;
     opciones.Propietario = Propietario;
     const QString fisico =
-        NombreFisicoTablaTemporal(General, LeerDeclaracionTablaTemporal(Declaracion).Instancia, opciones);
+        NombreFisicoTablaTemporal(General, InstanciaDeclaracionTablaTemporal(Declaracion), opciones);
     if (fisico.isEmpty())
         return {};
     QString declaracion;

@@ -285,13 +285,17 @@ TDatosImpresionFactura::~TDatosImpresionFactura() = default;
 
 QString TDatosImpresionFactura::DeclaracionCabeceras()
 {
-    QString d = QStringLiteral("Tabla Temporal\r\n");
-    int n = 0;
-    for (const TColumna& c : ColumnasCabeceras()) {
-        ++n;
-        d += LineaColumna(n, c, n == 1);
-    }
-    return d + QStringLiteral("/I/1/<Primary>/NumeroFactura\r\n");
+    // The same text for every run (each hands it to the session's table): written once.
+    static const QString declaracion = [] {
+        QString d = QStringLiteral("Tabla Temporal\r\n");
+        int n = 0;
+        for (const TColumna& c : ColumnasCabeceras()) {
+            ++n;
+            d += LineaColumna(n, c, n == 1);
+        }
+        return d + QStringLiteral("/I/1/<Primary>/NumeroFactura\r\n");
+    }();
+    return declaracion;
 }
 
 TDatosImpresionFactura::TCabecera::TCabecera() : Valores(ColumnasCabeceras().size()) {}
@@ -319,13 +323,16 @@ void TDatosImpresionFactura::TCabecera::clear()
 
 QString TDatosImpresionFactura::DeclaracionLineas()
 {
-    QString d = QStringLiteral("Tabla Temporal 1\r\n");
-    int n = 0;
-    for (const TColumnaLinea& c : kLineas) {
-        ++n;
-        d += LineaColumna(n, c.columna, n <= 3);
-    }
-    return d + QStringLiteral("/I/1/<Primary>/NumeroFactura;Linea;LineaMemo\r\n");
+    static const QString declaracion = [] {
+        QString d = QStringLiteral("Tabla Temporal 1\r\n");
+        int n = 0;
+        for (const TColumnaLinea& c : kLineas) {
+            ++n;
+            d += LineaColumna(n, c.columna, n <= 3);
+        }
+        return d + QStringLiteral("/I/1/<Primary>/NumeroFactura;Linea;LineaMemo\r\n");
+    }();
+    return declaracion;
 }
 
 bool TDatosImpresionFactura::CrearTablas(const QString& Propietario, bool Conservar)
@@ -599,6 +606,17 @@ QList<int> TDatosImpresionFactura::GrabarFilas(const QString& Tabla, const QStri
     return fallidas;
 }
 
+void TDatosImpresionFactura::ReservarLineasVentana()
+{
+    // A window's print lines are about its notes' lines (and a few headings): room for them at
+    // once spares the run's first window the list's growths, each of which moves every line
+    // held so far. Later windows find the room the first left.
+    size_t lineas = 0;
+    for (const std::vector<TLineaNota>& l : std::as_const(m_lineasVentana))
+        lineas += l.size();
+    m_lineasPendientes.reserve(lineas + lineas / 2);
+}
+
 void TDatosImpresionFactura::GrabarVentana()
 {
     QList<const QVariant*> filas;
@@ -773,6 +791,7 @@ TResultadoDatosFactura TDatosImpresionFactura::Generar(const TAjustesImpresionFa
         for (int i = desde; i < std::min<int>(facturas.rows.size(), desde + kFacturasVentana); ++i)
             ventana << filaFactura(i);
         LeerVentana(c, ventana);
+        ReservarLineasVentana();
         for (const TFila& factura : ventana) {
             QCoreApplication::processEvents(QEventLoop::AllEvents);
             if (EscapePulsado) {

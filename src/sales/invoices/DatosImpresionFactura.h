@@ -152,6 +152,7 @@ private:
     // The customer-article specifications of the window's lines, for all their pairs at once.
     void LeerEspecificacionesVentana();
     bool TablaEfectos(TContexto& c, const TFila& Factura, QString& Tabla, bool& EnPagos);
+    void ReservarLineasVentana();
     void GrabarVentana();
     // Rows held by position over Columnas (each Columnas.size() values); answers the rows left
     // out.

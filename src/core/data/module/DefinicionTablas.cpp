@@ -476,17 +476,28 @@ bool EsDeclaracionTablaTemporal(const QString& texto)
     return texto.contains(QLatin1String("Tabla Temporal"));
 }
 
+int InstanciaDeclaracionTablaTemporal(const QString& texto)
+{
+    // The title is the text's first line, as LineasArchivoCfg splits it.
+    const qsizetype fin = texto.indexOf(QLatin1Char('\n'));
+    QStringView titulo = fin < 0 ? QStringView(texto) : QStringView(texto).first(fin);
+    if (titulo.endsWith(QLatin1Char('\r')))
+        titulo.chop(1);
+    const QLatin1String prefijo("Tabla Temporal ");
+    if (!titulo.startsWith(prefijo))
+        return 0;
+    bool ok = false;
+    const int n = titulo.mid(prefijo.size()).trimmed().toInt(&ok);
+    return ok ? n : 0;
+}
+
 TDeclaracionTablaTemporal LeerDeclaracionTablaTemporal(const QString& texto)
 {
     QStringList lineas = LineasArchivoCfg(texto);
     TDeclaracionTablaTemporal declaracion;
-    const QString titulo = lineas.isEmpty() ? QString() : lineas.takeFirst();
-    const QString prefijo = QStringLiteral("Tabla Temporal ");
-    if (titulo.startsWith(prefijo)) {
-        bool ok = false;
-        const int n = titulo.mid(prefijo.size()).trimmed().toInt(&ok);
-        declaracion.Instancia = ok ? n : 0;
-    }
+    declaracion.Instancia = InstanciaDeclaracionTablaTemporal(texto);
+    if (!lineas.isEmpty())
+        lineas.removeFirst();
     declaracion.Definicion = DefinicionDeLineas({}, lineas);
     return declaracion;
 }

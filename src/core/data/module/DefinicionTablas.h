@@ -147,6 +147,8 @@ bool EsDeclaracionTablaTemporal(const QString& texto);
 // Instance number of the title line ("Tabla Temporal 3" -> 3; no number or not a number -> 0)
 // and the structure of the other lines.
 TDeclaracionTablaTemporal LeerDeclaracionTablaTemporal(const QString& texto);
+// The instance number alone, without reading the other lines.
+int InstanciaDeclaracionTablaTemporal(const QString& texto);
 
 // Faults of a definition text that would make a table impossible to create: malformed lines,
 // unknown field types, a table in two runs, a table without header line, index fields that

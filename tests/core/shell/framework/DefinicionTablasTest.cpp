@@ -259,12 +259,17 @@ TEST_F(DefinicionTablasTest, DeclarationsGiveInstanceAndKeyOnlyFromStarredColumn
         {"Tabla Temporal\r\n/C/1/Numero/ftInteger/0/\r\n/C/2/Texto/ftMemo/0", 0, {}},
         {"Tabla Temporal 3\r\n/C/1/Numero/ftInteger/0\r\n/I/1/<Primary>/Numero", 3, {}},
         {"Tabla Temporal X\r\n/C/1/Numero/ftInteger/0/*/", 0, {"Numero"}},
+        {"Tabla Temporal 12 \n/C/1/Numero/ftInteger/0/*/", 12, {"Numero"}},
+        {"Tabla Temporal 7", 7, {}},
+        {"Tabla Temporal 2\r", 2, {}},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.texto.toStdString());
         ASSERT_TRUE(EsDeclaracionTablaTemporal(caso.texto));
         const TDeclaracionTablaTemporal d = LeerDeclaracionTablaTemporal(caso.texto);
         EXPECT_EQ(d.Instancia, caso.instancia);
+        // A session's table is found by its instance alone, read without the other lines.
+        EXPECT_EQ(InstanciaDeclaracionTablaTemporal(caso.texto), caso.instancia);
         EXPECT_TRUE(d.Definicion.Nombre.isEmpty());
         EXPECT_EQ(d.Definicion.ClavePrimaria(), caso.clave);
     }
