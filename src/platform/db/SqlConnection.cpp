@@ -31,6 +31,7 @@
 #include <cerrno>
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -2137,6 +2138,28 @@ TSqlResult TSqlConnection::ExecuteNative(const QString& sql, const QVariantList&
 // ---- passes over many rows ------------------------------------------------------------------
 
 namespace {
+// An engine's UTF-8 text as a QString. A text of ASCII alone (most of a company's names,
+// references and codes) is its own Latin-1, which Qt widens without decoding UTF-8. A null or
+// empty text goes through fromUtf8 as before (null stays null, empty stays empty).
+QString TextoDeUtf8(QByteArrayView bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype n = bytes.size();
+    if (n == 0)
+        return QString::fromUtf8(bytes);
+    unsigned char alto = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t ocho = 0;
+        std::memcpy(&ocho, p + i, sizeof ocho);
+        if (ocho & 0x8080808080808080ull)
+            return QString::fromUtf8(bytes);
+    }
+    for (; i < n; ++i)
+        alto |= p[i];
+    return alto & 0x80 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+}
+
 // A row of a SQLite statement read straight from the engine.
 class TSqliteRow : public TSqlTypedRow
 {
@@ -2151,7 +2174,7 @@ public:
     double Double(int c) const override { return m_api.column_double(m_st, c); }
     QString Text(int c) const override
     {
-        return QString::fromUtf8(reinterpret_cast<const char*>(m_api.column_text(m_st, c)));
+        return TextoDeUtf8(QByteArrayView(reinterpret_cast<const char*>(m_api.column_text(m_st, c))));
     }
     // The engine's value as Qt's driver hands it over, then converted as Execute converts it.
     // A column's declared type is looked up once, and a text repeated in a column (the lines of
@@ -2160,13 +2183,15 @@ public:
     QVariant Value(int c) const override
     {
         TColumna& columna = Columna(c);
-        QVariant v;
+        // Made only where a value goes on to the conversion: most values return before it.
+        const auto convertido = [&](const QVariant& v) {
+            return columna.tipo == QMetaType::UnknownType ? v : ConvertValue(v, columna.tipo);
+        };
         switch (m_api.column_type(m_st, c)) {
         case SQLITE_NULL:
             if (columna.tipo != QMetaType::UnknownType)
                 return QVariant(QMetaType(columna.tipo));
-            v = QVariant(QMetaType::fromType<QString>());
-            break;
+            return convertido(QVariant(QMetaType::fromType<QString>()));
         case SQLITE_INTEGER:
             // What ConvertValue makes of the driver's 64-bit integer, without the generic
             // conversion.
@@ -2174,24 +2199,21 @@ public:
                 return QVariant(int(m_api.column_int64(m_st, c)));
             if (columna.tipo == QMetaType::Double)
                 return QVariant(double(m_api.column_int64(m_st, c)));
-            v = QVariant(qlonglong(m_api.column_int64(m_st, c)));
-            break;
+            return convertido(QVariant(qlonglong(m_api.column_int64(m_st, c))));
         case SQLITE_FLOAT:
             if (columna.tipo == QMetaType::Double || columna.tipo == QMetaType::UnknownType)
                 return QVariant(m_api.column_double(m_st, c));
-            v = QVariant(m_api.column_double(m_st, c));
-            break;
+            return convertido(QVariant(m_api.column_double(m_st, c)));
         case SQLITE_BLOB: {
             const char* datos = static_cast<const char*>(m_api.column_blob(m_st, c));
-            v = QVariant(QByteArray(datos, m_api.column_bytes(m_st, c)));
-            break;
+            return convertido(QVariant(QByteArray(datos, m_api.column_bytes(m_st, c))));
         }
         default: {
             const char* utf8 = reinterpret_cast<const char*>(m_api.column_text(m_st, c));
             const QByteArrayView bytes(utf8, m_api.column_bytes(m_st, c));
             if (columna.hayTexto && bytes == columna.texto)
                 return columna.convertido;
-            const QString texto = QString::fromUtf8(bytes);
+            const QString texto = TextoDeUtf8(bytes);
             columna.hayTexto = true;
             // Kept in the storage of the text before: most texts of a column differ.
             columna.texto.resize(bytes.size());
@@ -2203,7 +2225,6 @@ public:
             return columna.convertido;
         }
         }
-        return columna.tipo == QMetaType::UnknownType ? v : ConvertValue(v, columna.tipo);
     }
     int ColumnCount() const override { return m_api.column_count(m_st); }
     TSqlColumn Column(int c) const override
@@ -2575,9 +2596,11 @@ TSqlResult ExecuteRead(TSqlConnection& connection, const QString& sql, const QVa
         native, params,
         [&](const TSqlRow& f) {
             const auto& fila = static_cast<const TSqlTypedRow&>(f);
-            QVector<QVariant> valores(r.columns.size());
-            for (int i = 0; i < valores.size(); ++i)
-                valores[i] = fila.Value(i);
+            // Each value made in its place: no empty value made first and replaced.
+            QVector<QVariant> valores;
+            valores.reserve(r.columns.size());
+            for (int i = 0; i < r.columns.size(); ++i)
+                valores.emplace_back(fila.Value(i));
             r.rows.push_back(std::move(valores));
             return true;
         },

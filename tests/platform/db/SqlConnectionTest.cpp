@@ -847,6 +847,55 @@ TEST_P(SqlConnectionTest, ReadForADataSetGivesWhatExecuteGives)
     EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE").toInt(), 4);
 }
 
+// Texts of every length up to past two blocks of eight bytes, each with a character beyond
+// ASCII (two, three and four bytes of UTF-8) at every place, or none, and an empty text and a
+// null, read for a dataset and streamed: the same values and nulls as a plain read.
+TEST_P(SqlConnectionTest, TextsOfEveryLengthAndCharacterReadAsAPlainRead)
+{
+    TSqlTableDefinition t;
+    t.name = "TEXTOS";
+    t.columns = {TSqlColumnInfo::FromText("Id", "int"), TSqlColumnInfo::FromText("Texto", "varchar(40)")};
+    t.primaryKey = {"Id"};
+    QString error;
+    ASSERT_TRUE(c->Catalogue().CreateTable(t, &error)) << qPrintable(error);
+    QVariantList textos = {QVariant(), QString("")};
+    for (int largo = 1; largo <= 19; ++largo) {
+        const QString ascii = QString("abcdefghijklmnopqrstuvwxyz").left(largo);
+        textos << ascii;
+        for (const QString& otro : {QString("ñ"), QString("€"), QString::fromUtf8("\xF0\x9F\x98\x80")})
+            for (int en = 0; en < largo; ++en)
+                textos << QString(ascii).replace(en, 1, otro);
+    }
+    ASSERT_TRUE(c->BeginTransaction());
+    for (int i = 0; i < textos.size(); ++i)
+        Exec("INSERT INTO TEXTOS (Id, Texto) VALUES (?, ?)", {i, textos[i]});
+    ASSERT_TRUE(c->Commit());
+    const QString sql = "SELECT Id, Texto FROM TEXTOS ORDER BY Id";
+    const TSqlResult esperado = c->Execute(sql);
+    ASSERT_TRUE(esperado.ok) << qPrintable(esperado.error);
+    ASSERT_EQ(esperado.rows.size(), textos.size());
+    const TSqlResult leido = ExecuteRead(*c, sql, {});
+    ASSERT_TRUE(leido.ok) << qPrintable(leido.error);
+    ASSERT_EQ(leido.rows.size(), textos.size());
+    int fila = 0;
+    ASSERT_TRUE(ForEachTranslatedRow(*c, sql, {}, [&](const TSqlTypedRow& f) {
+        const QVariant& e = esperado.rows[fila][1];
+        const QVariant& v = leido.rows[fila][1];
+        SCOPED_TRACE(e.toString().toStdString());
+        EXPECT_EQ(e.isNull(), textos[fila].isNull());
+        EXPECT_EQ(e.toString(), textos[fila].toString());
+        EXPECT_EQ(v, e);
+        EXPECT_EQ(v.typeId(), e.typeId());
+        EXPECT_EQ(v.isNull(), e.isNull());
+        EXPECT_EQ(f.Value(1), e);
+        EXPECT_EQ(f.Value(1).isNull(), e.isNull());
+        EXPECT_EQ(f.Text(1), e.toString());
+        ++fila;
+        return true;
+    }));
+    EXPECT_EQ(fila, textos.size());
+}
+
 // A streamed read gives every value as a plain read gives it, whichever way it is asked for (a
 // number as a text, a text as a number, a null, a date, a number beyond an int, a decimal, an
 // empty or accented text), also while each row runs the same read again; a failing read, alone

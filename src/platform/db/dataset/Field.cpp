@@ -741,15 +741,21 @@ void TField::ConversionError(const QString& what) const
 
 bool TField::HoldsStorageType(const QVariant& value) const
 {
-    switch (value.typeId()) {
+    // The null flag and the type's id read in place (each is a call through QVariant, and a
+    // query's every value is asked as it is loaded); for these types, none a pointer, the flag
+    // is what isNull answers.
+    const QVariant::DataPtr& d = value.data_ptr();
+    if (d.is_null)
+        return false;
+    switch (d.typeId()) {
     case QMetaType::QString:
-        return IsText() && !value.isNull();
+        return IsText();
     case QMetaType::Int:
-        return IsIntegerType(m_dataType) && m_dataType != ftLargeint && !value.isNull();
+        return IsIntegerType(m_dataType) && m_dataType != ftLargeint;
     case QMetaType::LongLong:
-        return m_dataType == ftLargeint && !value.isNull();
+        return m_dataType == ftLargeint;
     case QMetaType::Double:
-        return IsFloatType(m_dataType) && !value.isNull();
+        return IsFloatType(m_dataType);
     default:
         return false;
     }
