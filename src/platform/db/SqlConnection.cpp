@@ -2213,7 +2213,7 @@ public:
             const QByteArrayView bytes(utf8, m_api.column_bytes(m_st, c));
             if (columna.hayTexto && bytes == columna.texto)
                 return columna.convertido;
-            const QString texto = TextoDeUtf8(bytes);
+            QString texto = TextoDeUtf8(bytes);
             columna.hayTexto = true;
             // Kept in the storage of the text before: most texts of a column differ.
             columna.texto.resize(bytes.size());
@@ -2221,7 +2221,8 @@ public:
             // A text of a text column is its own value (what ConvertValue answers for it).
             const bool propio = columna.tipo == QMetaType::UnknownType ||
                                 (columna.tipo == QMetaType::QString && !texto.isNull());
-            columna.convertido = propio ? QVariant(texto) : ConvertValue(texto, columna.tipo);
+            // Moved, not shared: a shared text's count is an atomic step each way.
+            columna.convertido = propio ? QVariant(std::move(texto)) : ConvertValue(texto, columna.tipo);
             return columna.convertido;
         }
         }
