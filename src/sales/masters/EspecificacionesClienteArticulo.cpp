@@ -4,6 +4,7 @@
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
+#include "platform/db/SqlTypedRows.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -736,40 +737,47 @@ TRejillaEspecificaciones::TColumna TEspecificacionesClienteArticulo::GrabarColum
     // Each working row's cell and HayEspecificacion with its pair's customer, article, the
     // article's value of the column, price-list price, whether CLIEARTI has the pair and
     // whether its other columns deviate: one statement of the general database over the
-    // company's tables. The rest of the row stays as it is, here and in CLIEARTI.
-    const TSqlResult r = m_general.Execute(SentenciaColumna(Campo),
-                                           {ModoArticulo ? QVariant(Maestro) : QVariant(Maestro.toInt())});
-    if (!r.ok) {
-        Error = r.error;
-        return TColumna::Rechazada;
-    }
+    // company's tables, its rows handed over as read (only the cell and the article's value
+    // made variants). The rest of the row stays as it is, here and in CLIEARTI.
     enum { kCodigo, kCelda, kHay, kCliente, kArticulo, kDelArticulo, kTarifa, kPrecio, kExiste, kOtras };
     const int columna = int(CamposEditablesClienteArticulo().indexOf(Campo));
+    const QString si = QStringLiteral("SI"), no = QStringLiteral("NO");
     // The pairs CLIEARTI lacks and those it has; the working rows by what changes of them
     // (bit 0 the cell, bit 1 HayEspecificacion).
     TFilasLista nuevas, existentes;
     QMap<quint32, TFilasLista> trabajo;
-    for (const QVector<QVariant>& f : r.rows) {
-        QVariant celda = Valor;
-        QVariant hay = f[kHay];
-        if (!f[kCliente].isNull() && !f[kArticulo].isNull()) {
-            const bool hayTarifa = !f[kTarifa].isNull();
-            const QVariant guardado = Desviacion(
-                columna, celda, ValorArticulo(columna, f[kDelArticulo], hayTarifa, f[kPrecio]), hayTarifa);
-            hay = f[kOtras].toInt() != 0 || EsDesviacion(columna, guardado) ? QStringLiteral("SI")
-                                                                            : QStringLiteral("NO");
-            const TPar par = Par(f[kCodigo].toString());
-            (f[kExiste].isNull() ? nuevas : existentes).append(QVariantList{par.Cliente, par.Articulo, guardado});
-        }
-        const quint32 cambiadas = (ValorSinCambio(celda, f[kCelda]) ? 0u : 1u) | (ValorSinCambio(hay, f[kHay]) ? 0u : 2u);
-        QVariantList fila{f[kCodigo]};
-        if (cambiadas & 1u)
-            fila << celda;
-        if (cambiadas & 2u)
-            fila << hay;
-        if (cambiadas != 0)
+    const bool leidas = ForEachTranslatedRow(
+        m_general, SentenciaColumna(Campo), {ModoArticulo ? QVariant(Maestro) : QVariant(Maestro.toInt())},
+        [&](const TSqlTypedRow& f) {
+            const QString codigo = f.Text(kCodigo);
+            const QVariant leida = f.Value(kCelda);
+            const QVariant hayLeido = f.Value(kHay);
+            QVariant celda = Valor;
+            QVariant hay = hayLeido;
+            if (!f.IsNull(kCliente) && !f.IsNull(kArticulo)) {
+                const bool hayTarifa = !f.IsNull(kTarifa);
+                const QVariant guardado = Desviacion(
+                    columna, celda,
+                    ValorArticulo(columna, f.Value(kDelArticulo), hayTarifa, f.Double(kPrecio)), hayTarifa);
+                hay = f.Int(kOtras) != 0 || EsDesviacion(columna, guardado) ? si : no;
+                const TPar par = Par(codigo);
+                (f.IsNull(kExiste) ? nuevas : existentes).append(QVariantList{par.Cliente, par.Articulo, guardado});
+            }
+            const quint32 cambiadas =
+                (ValorSinCambio(celda, leida) ? 0u : 1u) | (ValorSinCambio(hay, hayLeido) ? 0u : 2u);
+            if (cambiadas == 0)
+                return true;
+            QVariantList fila{codigo};
+            if (cambiadas & 1u)
+                fila << celda;
+            if (cambiadas & 2u)
+                fila << hay;
             trabajo[cambiadas].append(fila);
-    }
+            return true;
+        },
+        &Error);
+    if (!leidas)
+        return TColumna::Rechazada;
     const TColumnaLista columnaClieArti{Campo, EsNumero(Campo) ? QStringLiteral("float8") : QStringLiteral("text")};
     const QList<TColumnaLista> columnasTrabajo{{Campo, TipoLista(Campo)},
                                                {QStringLiteral("HayEspecificacion"), QStringLiteral("text")}};
