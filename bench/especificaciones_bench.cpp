@@ -4,8 +4,9 @@
 // with the statements each sent. The whole column is also measured against the plain
 // set-based statements that leave the same rows with the same values (an UPDATE and an
 // INSERT ... SELECT of CLIEARTI, an UPDATE of the working table), run in the same run from the
-// same state, and both results are compared row by row. On SQLite and, when
-// TARVELO_TEST_PG_HOST is set, PostgreSQL.
+// same state, and both results are compared row by row. The roads run in turn, N rounds (the
+// first argument, 3 by default) each from the same state, and each road's best round is
+// reported beside its first. On SQLite and, when TARVELO_TEST_PG_HOST is set, PostgreSQL.
 #include "BenchCheck.h"
 #include "platform/db/SqlConnection.h"
 #include "sales/masters/EspecificacionesClienteArticulo.h"
@@ -119,48 +120,85 @@ void ColumnaEnSql(TSqlConnection& empresa, TSqlConnection& general, const QStrin
     BenchCheck(general.Commit(), "confirmación de referencia (general)");
 }
 
-void Medir(TSqlConnection& empresa, TSqlConnection& general, const char* motor)
+// The best of a road's rounds and its first (a heap not yet grown, cold caches).
+struct TRoad
+{
+    double Mejor = 1e18;
+    double Primera = 0;
+    void Anotar(int Ronda, double Ms)
+    {
+        Mejor = std::min(Mejor, Ms);
+        if (Ronda == 0)
+            Primera = Ms;
+    }
+};
+
+// Both roads start from the bench data's CLIEARTI and a working table loaded from it.
+int Recargar(TSqlConnection& empresa, TEspecificacionesClienteArticulo& e)
+{
+    RestaurarClieArti(empresa);
+    return e.Cargar(false, QStringLiteral("1"));
+}
+
+// The whole column by the grid's command, kept out of line so that a profile can count it alone.
+[[gnu::noinline]] QStringList ColumnaPrograma(TEspecificacionesClienteArticulo& e)
+{
+    return e.AsignarValorColumna(QStringLiteral("DtoLinea2"), 2.0);
+}
+
+[[gnu::noinline]] void ColumnaConjunto(TSqlConnection& empresa, TSqlConnection& general)
+{
+    ColumnaEnSql(empresa, general, QStringLiteral("TEMPBENCHCECA"), 2.0);
+}
+
+void Medir(TSqlConnection& empresa, TSqlConnection& general, const char* motor, int rondas)
 {
     Preparar(empresa);
-    int filas = 0;
-    const double bare = Milisegundos([&] {
-        const TSqlResult r = empresa.Execute(
-            "SELECT A.Codigo, A.Descripcion, A.DtoLinea1, T.Precio FROM ARTICULO A LEFT OUTER JOIN "
-            "TARIFA T ON T.CodigoArticulo = A.Codigo AND T.NumeroTarifa = 1 ORDER BY A.Codigo");
-        BenchCheck(r.ok, "SELECT de referencia");
-        filas = r.rows.size();
-    });
-    BenchCheckCount(filas, kArticulos, "filas de la referencia");
     TEspecificacionesClienteArticulo e(empresa, general, QStringLiteral("TEMPBENCHCECA"));
     BenchCheck(e.CrearTabla(), "tabla de trabajo");
-    qint64 antes = empresa.StatementCount() + general.StatementCount();
-    int cargadas = 0;
-    const double carga = Milisegundos([&] { cargadas = e.Cargar(false, QStringLiteral("1")); });
-    const qint64 sentenciasCarga = empresa.StatementCount() + general.StatementCount() - antes;
-    BenchCheckCount(cargadas, kArticulos, "filas de la tabla de trabajo");
-    antes = empresa.StatementCount() + general.StatementCount();
-    QStringList fallidas;
-    const double columna =
-        Milisegundos([&] { fallidas = e.AsignarValorColumna(QStringLiteral("DtoLinea2"), 2.0); });
-    const qint64 sentenciasColumna = empresa.StatementCount() + general.StatementCount() - antes;
-    BenchCheckCount(fallidas.size(), 0, "filas fallidas");
-    const TSqlResult escritas = empresa.Execute("SELECT COUNT(*) FROM CLIEARTI WHERE DtoLinea2 = 2");
-    BenchCheck(escritas.ok, "recuento de CLIEARTI");
-    BenchCheckCount(escritas.rows[0][0].toLongLong(), kArticulos, "filas escritas en CLIEARTI");
-    // The same change from the same state by the set-based statements: the same rows.
+    const auto sentencias = [&] { return empresa.StatementCount() + general.StatementCount(); };
     const QString sqlClieArti = "SELECT * FROM CLIEARTI ORDER BY CodigoCliente, CodigoArticulo";
     const QString sqlTrabajo = "SELECT * FROM TEMPBENCHCECA ORDER BY Codigo";
-    const QStringList clieArti = Contenido(empresa, sqlClieArti), trabajo = Contenido(general, sqlTrabajo);
-    RestaurarClieArti(empresa);
-    BenchCheckCount(e.Cargar(false, QStringLiteral("1")), kArticulos, "filas de la tabla de trabajo (referencia)");
-    const double conjunto = Milisegundos([&] { ColumnaEnSql(empresa, general, "TEMPBENCHCECA", 2.0); });
-    BenchCheck(Contenido(empresa, sqlClieArti) == clieArti, "CLIEARTI de la referencia igual");
-    BenchCheck(Contenido(general, sqlTrabajo) == trabajo, "tabla de trabajo de la referencia igual");
-    std::printf("%s: bare SELECT %.1f ms; load %.1f ms (x%.1f, %lld statements); "
-                "whole column %.1f ms (x%.1f the bare SELECT, %lld statements); "
-                "set-based statements %.1f ms (whole column x%.2f them)\n",
-                motor, bare, carga, carga / bare, sentenciasCarga, columna, columna / bare,
-                sentenciasColumna, conjunto, columna / conjunto);
+    TRoad bare, carga, columna, conjunto;
+    qint64 sentenciasCarga = 0, sentenciasColumna = 0;
+    // The roads in turn, each round from the same state; each road's time is its best round.
+    for (int ronda = 0; ronda < rondas; ++ronda) {
+        int filas = 0;
+        bare.Anotar(ronda, Milisegundos([&] {
+            const TSqlResult r = empresa.Execute(
+                "SELECT A.Codigo, A.Descripcion, A.DtoLinea1, T.Precio FROM ARTICULO A LEFT OUTER JOIN "
+                "TARIFA T ON T.CodigoArticulo = A.Codigo AND T.NumeroTarifa = 1 ORDER BY A.Codigo");
+            BenchCheck(r.ok, "SELECT de referencia");
+            filas = r.rows.size();
+        }));
+        BenchCheckCount(filas, kArticulos, "filas de la referencia");
+        RestaurarClieArti(empresa);
+        qint64 antes = sentencias();
+        int cargadas = 0;
+        carga.Anotar(ronda, Milisegundos([&] { cargadas = e.Cargar(false, QStringLiteral("1")); }));
+        sentenciasCarga = sentencias() - antes;
+        BenchCheckCount(cargadas, kArticulos, "filas de la tabla de trabajo");
+        antes = sentencias();
+        QStringList fallidas;
+        columna.Anotar(ronda, Milisegundos([&] { fallidas = ColumnaPrograma(e); }));
+        sentenciasColumna = sentencias() - antes;
+        BenchCheckCount(fallidas.size(), 0, "filas fallidas");
+        const TSqlResult escritas = empresa.Execute("SELECT COUNT(*) FROM CLIEARTI WHERE DtoLinea2 = 2");
+        BenchCheck(escritas.ok, "recuento de CLIEARTI");
+        BenchCheckCount(escritas.rows[0][0].toLongLong(), kArticulos, "filas escritas en CLIEARTI");
+        // The same change from the same state by the set-based statements: the same rows.
+        const QStringList clieArti = Contenido(empresa, sqlClieArti), trabajo = Contenido(general, sqlTrabajo);
+        BenchCheckCount(Recargar(empresa, e), kArticulos, "filas de la tabla de trabajo (referencia)");
+        conjunto.Anotar(ronda, Milisegundos([&] { ColumnaConjunto(empresa, general); }));
+        BenchCheck(Contenido(empresa, sqlClieArti) == clieArti, "CLIEARTI de la referencia igual");
+        BenchCheck(Contenido(general, sqlTrabajo) == trabajo, "tabla de trabajo de la referencia igual");
+    }
+    std::printf("%s, best of %d rounds (first round): bare SELECT %.1f ms (%.1f); load %.1f ms (%.1f; x%.1f, "
+                "%lld statements); whole column %.1f ms (%.1f; x%.1f the bare SELECT, %lld statements); "
+                "set-based statements %.1f ms (%.1f); whole column x%.2f them (first round x%.2f)\n",
+                motor, rondas, bare.Mejor, bare.Primera, carga.Mejor, carga.Primera, carga.Mejor / bare.Mejor,
+                sentenciasCarga, columna.Mejor, columna.Primera, columna.Mejor / bare.Mejor, sentenciasColumna,
+                conjunto.Mejor, conjunto.Primera, columna.Mejor / conjunto.Mejor, columna.Primera / conjunto.Primera);
     e.EliminarTabla();
 }
 } // namespace
@@ -168,6 +206,7 @@ void Medir(TSqlConnection& empresa, TSqlConnection& general, const char* motor)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const int rondas = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
     QTemporaryDir carpeta;
     const auto abrir = [](TSqlConnection& c, TSqlConnectionParams p) {
         if (!c.Open(p)) {
@@ -183,7 +222,7 @@ int main(int argc, char** argv)
         abrir(general, p);
         p.database = QStringLiteral("XOQEMPBENCH");
         abrir(empresa, p);
-        Medir(empresa, general, "SQLite");
+        Medir(empresa, general, "SQLite", rondas);
     }
     if (qEnvironmentVariableIsEmpty("TARVELO_TEST_PG_HOST"))
         return 0;
@@ -199,7 +238,7 @@ int main(int argc, char** argv)
     abrir(general, p);
     p.database = QStringLiteral("cecaemp%1").arg(pid);
     abrir(empresa, p);
-    Medir(empresa, general, "PostgreSQL");
+    Medir(empresa, general, "PostgreSQL", rondas);
     empresa.ExecuteNative("DROP SCHEMA " + p.database + " CASCADE");
     empresa.ExecuteNative(QStringLiteral("DROP SCHEMA cecagen%1 CASCADE").arg(pid));
     return 0;

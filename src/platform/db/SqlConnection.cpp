@@ -2569,22 +2569,25 @@ bool TSqlConnection::ExecuteForRows(const QString& sql, int parameters, int coun
     return true;
 }
 
-namespace {
 // Whether a statement in the original dialect reads straight from SQLite's engine: what only
-// Execute sets up (other databases, procedures, the session tables, computed dates) goes
-// through Execute.
-bool ReadFromEngine(TSqlConnection& connection, const QString& sql)
+// Execute sets up (procedures, the session tables, computed dates) goes through Execute. Other
+// databases the statement names are attached here as Execute attaches them; one that cannot be
+// (inside a transaction that has not got it) leaves the statement to Execute, which words why.
+bool TSqlConnection::ReadsFromEngine(const QString& sql)
 {
-    if (connection.Engine() != TSqlEngine::SQLite)
+    if (d->params.engine != TSqlEngine::SQLite)
         return false;
-    const TSqlTranslation& tr = connection.Translator().Translate(sql);
-    return tr.ok && tr.procedure.isEmpty() && tr.databases.isEmpty() && !tr.sessionTables && tr.dateColumns.isEmpty();
+    const TSqlTranslation& tr = Translator().Translate(sql);
+    if (!tr.ok || !tr.procedure.isEmpty() || tr.sessionTables || !tr.dateColumns.isEmpty())
+        return false;
+    // A copy: attaching may drop prepared statements and translate again.
+    const QStringList databases = tr.databases;
+    return databases.isEmpty() || d->EnsureAttached(databases);
 }
-} // namespace
 
 TSqlResult ExecuteRead(TSqlConnection& connection, const QString& sql, const QVariantList& params)
 {
-    if (!ReadFromEngine(connection, sql))
+    if (!connection.ReadsFromEngine(sql))
         return connection.Execute(sql, params);
     // A copy: the translation cache may be cut while the rows are read.
     const QString native = connection.Translator().Translate(sql).sql;
@@ -2632,7 +2635,7 @@ TSqlResult ExecuteRead(TSqlConnection& connection, const QString& sql, const QVa
 bool ForEachTranslatedRow(TSqlConnection& connection, const QString& sql, const QVariantList& params,
                           const std::function<bool(const TSqlTypedRow&)>& row, QString* error)
 {
-    if (ReadFromEngine(connection, sql)) {
+    if (connection.ReadsFromEngine(sql)) {
         // A copy: a statement run while the rows are handed over may translate others.
         const QString native = connection.Translator().Translate(sql).sql;
         bool handed = false;

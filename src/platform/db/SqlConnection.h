@@ -222,6 +222,10 @@ private:
     TSqlResult ExecuteTranslated(const QString& sql, const QVariantList& params, bool handBack);
     friend bool ForEachTranslatedRow(TSqlConnection&, const QString&, const QVariantList&,
                                      const std::function<bool(const TSqlTypedRow&)>&, QString*);
+    // Whether a read in the original dialect is read straight from SQLite's engine
+    // (SqlTypedRows.h), the other databases it names attached first.
+    bool ReadsFromEngine(const QString& sql);
+    friend TSqlResult ExecuteRead(TSqlConnection&, const QString&, const QVariantList&);
 
     std::unique_ptr<TSqlConnectionPrivate> d;
 };

@@ -21,9 +21,10 @@ public:
 
 // A read in the original server's dialect (translated, cached per text) handed over row by row.
 // SQLite streams it from the engine (no copy of the whole answer, no value through Qt's
-// driver); what only Execute sets up (other databases, procedures, the session tables, computed
-// dates, a statement the engine refuses before its first row) is read through Execute, its rows
-// then handed over in turn. PostgreSQL runs it as Execute does and hands its rows over from the
+// driver; the other databases it names attached first, as Execute attaches them); what only
+// Execute sets up (procedures, the session tables, computed dates, a database that cannot be
+// attached inside the transaction, a statement the engine refuses before its first row) is read
+// through Execute, its rows then handed over in turn. PostgreSQL runs it as Execute does and hands its rows over from the
 // answer the driver holds (texts, whole numbers and doubles straight from it, no variant made of
 // every value first). `row` answers false to stop early. False with `error` when the statement
 // fails.

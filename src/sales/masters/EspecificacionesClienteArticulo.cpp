@@ -4,6 +4,7 @@
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
+#include "platform/db/SqlTypedRows.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -574,6 +575,84 @@ QVariantMap ColumnasEscritas(const QVariantMap& v)
 const QList<TColumnaLista> kClavesClieArti{{QStringLiteral("CodigoCliente"), QStringLiteral("integer")},
                                            {QStringLiteral("CodigoArticulo"), QStringLiteral("text")}};
 
+// The working rows a whole column leaves: each row's code, what changes of it (bit 0 the cell,
+// bit 1 HayEspecificacion), its cell and its HayEspecificacion. The rows that end with the
+// value given and the same HayEspecificacion, "SI" or "NO", make a group: when at least half of
+// the larger group's rows change and the rest of the table is one bound list at most, the group
+// is written by one UPDATE of the whole table leaving that list out (rewriting its unchanged
+// rows with the values they hold), since an UPDATE run once per row cost SQLite several times a
+// row of one statement over all of them (its cursors, and the buffers of every text column of
+// the rewritten row, taken and freed again for each). The rest of the rows, or all of them when
+// no group pays, are written each with its changed values.
+class TFilasColumna
+{
+public:
+    TFilasColumna(const QVariant& Valor) : m_valor(Valor) {}
+
+    void Anotar(const QString& Codigo, quint32 Cambiadas, const QVariant& Celda, const QVariant& Hay)
+    {
+        const QString hay = NuloLeido(Hay) ? QString() : Hay.toString();
+        const int grupo = !ValorSinCambio(Celda, m_valor)    ? -1
+                          : hay == QLatin1String("SI")       ? 1
+                          : hay == QLatin1String("NO")       ? 0
+                                                             : -1;
+        if (grupo >= 0) {
+            ++m_filas[grupo];
+            m_cambian[grupo] += Cambiadas != 0;
+        }
+        m_todas.append({Codigo, Cambiadas, Celda, Hay, grupo});
+    }
+
+    // The group written whole (-1 none): the larger one, if it pays.
+    int Grupo() const
+    {
+        const int g = m_filas[1] >= m_filas[0] ? 1 : 0;
+        const bool paga = m_filas[g] > 0 && 2 * m_cambian[g] >= m_filas[g] &&
+                          m_todas.size() - m_filas[g] <= kValoresPorLista;
+        return paga ? g : -1;
+    }
+
+    // The codes of the rows outside group G.
+    QVariantList FueraDe(int G) const
+    {
+        QVariantList codigos;
+        for (const TFila& f : m_todas)
+            if (f.Grupo != G)
+                codigos << f.Codigo;
+        return codigos;
+    }
+
+    // The rows outside group G (all of them when G is -1) that change, by what changes of
+    // them: the code, then the cell and HayEspecificacion where they change.
+    QMap<quint32, TFilasLista> PorFilas(int G) const
+    {
+        QMap<quint32, TFilasLista> filas;
+        for (const TFila& f : m_todas) {
+            if ((G >= 0 && f.Grupo == G) || f.Cambiadas == 0)
+                continue;
+            QVariantList fila{f.Codigo};
+            if (f.Cambiadas & 1u)
+                fila << f.Celda;
+            if (f.Cambiadas & 2u)
+                fila << f.Hay;
+            filas[f.Cambiadas].append(fila);
+        }
+        return filas;
+    }
+
+private:
+    struct TFila {
+        QString Codigo;
+        quint32 Cambiadas;
+        QVariant Celda, Hay;
+        int Grupo;
+    };
+    QVariant m_valor;
+    QVector<TFila> m_todas;
+    int m_filas[2] = {0, 0};
+    int m_cambian[2] = {0, 0};
+};
+
 QList<TColumnaLista> ColumnasClieArti()
 {
     QList<TColumnaLista> c;
@@ -736,40 +815,38 @@ TRejillaEspecificaciones::TColumna TEspecificacionesClienteArticulo::GrabarColum
     // Each working row's cell and HayEspecificacion with its pair's customer, article, the
     // article's value of the column, price-list price, whether CLIEARTI has the pair and
     // whether its other columns deviate: one statement of the general database over the
-    // company's tables. The rest of the row stays as it is, here and in CLIEARTI.
-    const TSqlResult r = m_general.Execute(SentenciaColumna(Campo),
-                                           {ModoArticulo ? QVariant(Maestro) : QVariant(Maestro.toInt())});
-    if (!r.ok) {
-        Error = r.error;
-        return TColumna::Rechazada;
-    }
+    // company's tables, its rows handed over as read (only the cell and the article's value
+    // made variants). The rest of the row stays as it is, here and in CLIEARTI.
     enum { kCodigo, kCelda, kHay, kCliente, kArticulo, kDelArticulo, kTarifa, kPrecio, kExiste, kOtras };
     const int columna = int(CamposEditablesClienteArticulo().indexOf(Campo));
-    // The pairs CLIEARTI lacks and those it has; the working rows by what changes of them
-    // (bit 0 the cell, bit 1 HayEspecificacion).
+    const QString si = QStringLiteral("SI"), no = QStringLiteral("NO");
+    // The pairs CLIEARTI lacks and those it has; the working rows as they end.
     TFilasLista nuevas, existentes;
-    QMap<quint32, TFilasLista> trabajo;
-    for (const QVector<QVariant>& f : r.rows) {
-        QVariant celda = Valor;
-        QVariant hay = f[kHay];
-        if (!f[kCliente].isNull() && !f[kArticulo].isNull()) {
-            const bool hayTarifa = !f[kTarifa].isNull();
-            const QVariant guardado = Desviacion(
-                columna, celda, ValorArticulo(columna, f[kDelArticulo], hayTarifa, f[kPrecio]), hayTarifa);
-            hay = f[kOtras].toInt() != 0 || EsDesviacion(columna, guardado) ? QStringLiteral("SI")
-                                                                            : QStringLiteral("NO");
-            const TPar par = Par(f[kCodigo].toString());
-            (f[kExiste].isNull() ? nuevas : existentes).append(QVariantList{par.Cliente, par.Articulo, guardado});
-        }
-        const quint32 cambiadas = (ValorSinCambio(celda, f[kCelda]) ? 0u : 1u) | (ValorSinCambio(hay, f[kHay]) ? 0u : 2u);
-        QVariantList fila{f[kCodigo]};
-        if (cambiadas & 1u)
-            fila << celda;
-        if (cambiadas & 2u)
-            fila << hay;
-        if (cambiadas != 0)
-            trabajo[cambiadas].append(fila);
-    }
+    TFilasColumna trabajo(Valor);
+    const bool leidas = ForEachTranslatedRow(
+        m_general, SentenciaColumna(Campo), {ModoArticulo ? QVariant(Maestro) : QVariant(Maestro.toInt())},
+        [&](const TSqlTypedRow& f) {
+            const QString codigo = f.Text(kCodigo);
+            const QVariant leida = f.Value(kCelda);
+            const QVariant hayLeido = f.Value(kHay);
+            QVariant celda = Valor;
+            QVariant hay = hayLeido;
+            if (!f.IsNull(kCliente) && !f.IsNull(kArticulo)) {
+                const bool hayTarifa = !f.IsNull(kTarifa);
+                const QVariant guardado = Desviacion(
+                    columna, celda,
+                    ValorArticulo(columna, f.Value(kDelArticulo), hayTarifa, f.Double(kPrecio)), hayTarifa);
+                hay = f.Int(kOtras) != 0 || EsDesviacion(columna, guardado) ? si : no;
+                const TPar par = Par(codigo);
+                (f.IsNull(kExiste) ? nuevas : existentes).append(QVariantList{par.Cliente, par.Articulo, guardado});
+            }
+            trabajo.Anotar(codigo, (ValorSinCambio(celda, leida) ? 0u : 1u) | (ValorSinCambio(hay, hayLeido) ? 0u : 2u),
+                           celda, hay);
+            return true;
+        },
+        &Error);
+    if (!leidas)
+        return TColumna::Rechazada;
     const TColumnaLista columnaClieArti{Campo, EsNumero(Campo) ? QStringLiteral("float8") : QStringLiteral("text")};
     const QList<TColumnaLista> columnasTrabajo{{Campo, TipoLista(Campo)},
                                                {QStringLiteral("HayEspecificacion"), QStringLiteral("text")}};
@@ -778,7 +855,20 @@ TRejillaEspecificaciones::TColumna TEspecificacionesClienteArticulo::GrabarColum
                                 &Error) &&
                   ActualizarDesdeLista(m_empresa, QStringLiteral("CLIEARTI"), kClavesClieArti, {columnaClieArti},
                                        existentes, &Error);
-        for (auto g = trabajo.constBegin(); ok && EscribirFilaTrabajo && g != trabajo.constEnd(); ++g) {
+        const int grupo = trabajo.Grupo();
+        if (ok && EscribirFilaTrabajo && grupo >= 0) {
+            QString sql = QStringLiteral("UPDATE %1 SET %2 = ?, HayEspecificacion = ?").arg(m_tabla, Campo);
+            QVariantList valores{Valor, grupo == 1 ? si : no};
+            if (const QVariantList fuera = trabajo.FueraDe(grupo); !fuera.isEmpty()) {
+                const TListaLigada lista = ListaLigada(m_general, fuera, QStringLiteral("text"));
+                sql += QStringLiteral(" WHERE NOT (Codigo") + lista.Condicion + QLatin1Char(')');
+                valores += lista.Valores;
+            }
+            const TSqlResult r = m_general.Execute(sql, valores);
+            ok = r.ok;
+        }
+        const QMap<quint32, TFilasLista> porFilas = trabajo.PorFilas(grupo);
+        for (auto g = porFilas.constBegin(); ok && EscribirFilaTrabajo && g != porFilas.constEnd(); ++g) {
             QList<TColumnaLista> columnas;
             for (int i = 0; i < columnasTrabajo.size(); ++i)
                 if (g.key() & (1u << i))

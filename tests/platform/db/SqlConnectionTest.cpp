@@ -896,6 +896,80 @@ TEST_P(SqlConnectionTest, TextsOfEveryLengthAndCharacterReadAsAPlainRead)
     EXPECT_EQ(fila, textos.size());
 }
 
+// The same answer: columns (names, and types where the streamed read names one), values and
+// their types, row by row.
+void EsperarIgual(const TSqlResult& leido, const TSqlResult& esperado)
+{
+    ASSERT_TRUE(leido.ok) << qPrintable(leido.error);
+    ASSERT_EQ(leido.columns.size(), esperado.columns.size());
+    for (int i = 0; i < leido.columns.size(); ++i) {
+        EXPECT_EQ(leido.columns[i].name.toLower(), esperado.columns[i].name.toLower()) << i;
+        if (leido.columns[i].type != QMetaType::UnknownType) {
+            EXPECT_EQ(leido.columns[i].type, esperado.columns[i].type) << i;
+        }
+    }
+    ASSERT_EQ(leido.rows.size(), esperado.rows.size());
+    for (int r = 0; r < leido.rows.size(); ++r)
+        for (int i = 0; i < leido.rows[r].size(); ++i) {
+            EXPECT_EQ(leido.rows[r][i].typeId(), esperado.rows[r][i].typeId()) << r << "," << i;
+            EXPECT_EQ(leido.rows[r][i].isNull(), esperado.rows[r][i].isNull()) << r << "," << i;
+            EXPECT_EQ(leido.rows[r][i], esperado.rows[r][i]) << r << "," << i;
+        }
+}
+
+// A read that names another logical database (on SQLite attached for it, streamed from the
+// engine) gives what Execute gives, streamed or whole, outside a transaction and inside one
+// (which has every database of the folder attached); one statement each.
+TEST_P(SqlConnectionTest, ReadOfAnotherDatabaseGivesWhatExecuteGives)
+{
+    CreateClientes();
+    const QString other = DatabaseName("XOQLECTURA");
+    {
+        TSqlConnection general;
+        OpenOrCreate(general, other);
+        CreateClientes(&general, "USUARIO");
+        ASSERT_TRUE(general.Execute("UPDATE USUARIO SET Importe = NULL WHERE Codigo = 3").ok);
+    }
+    const QString casos[] = {
+        "SELECT A.Codigo, A.Nombre, B.Fecha, B.Importe, B.Notas FROM CLIENTE A LEFT OUTER JOIN " + other +
+            ".dbo.USUARIO B ON B.Codigo = A.Codigo + 1 ORDER BY A.Codigo",
+        "SELECT * FROM " + other + ".dbo.USUARIO WHERE Codigo >= ? ORDER BY Codigo",
+    };
+    for (const bool transaccion : {false, true}) {
+        if (transaccion) {
+            ASSERT_TRUE(c->BeginTransaction()) << qPrintable(c->LastError());
+        }
+        for (const QString& sql : casos) {
+            SCOPED_TRACE(qPrintable(sql));
+            const QVariantList valores = sql.contains('?') ? QVariantList{2} : QVariantList{};
+            const TSqlResult esperado = c->Execute(sql, valores);
+            ASSERT_TRUE(esperado.ok) << qPrintable(esperado.error);
+            ASSERT_FALSE(esperado.rows.isEmpty());
+            qint64 antes = c->StatementCount();
+            EsperarIgual(ExecuteRead(*c, sql, valores), esperado);
+            EXPECT_EQ(c->StatementCount() - antes, 1);
+            TSqlResult pasado;
+            QString error;
+            antes = c->StatementCount();
+            ASSERT_TRUE(ForEachTranslatedRow(*c, sql, valores, [&](const TSqlTypedRow& f) {
+                if (pasado.columns.isEmpty())
+                    for (int i = 0; i < f.ColumnCount(); ++i)
+                        pasado.columns << f.Column(i);
+                QVector<QVariant> fila;
+                for (int i = 0; i < f.ColumnCount(); ++i)
+                    fila << f.Value(i);
+                pasado.rows << fila;
+                return true;
+            }, &error)) << qPrintable(error);
+            EXPECT_EQ(c->StatementCount() - antes, 1);
+            EsperarIgual(pasado, esperado);
+        }
+        if (transaccion) {
+            EXPECT_TRUE(c->Rollback());
+        }
+    }
+}
+
 // A streamed read gives every value as a plain read gives it, whichever way it is asked for (a
 // number as a text, a text as a number, a null, a date, a number beyond an int, a decimal, an
 // empty or accented text), also while each row runs the same read again; a failing read, alone

@@ -249,6 +249,52 @@ TEST_P(EspecificacionesClienteArticulo, ColumnaEnteraNoTocaLasDemasColumnas)
     EXPECT_EQ(e->Fila("B")["HayEspecificacion"].toString(), "SI");
 }
 
+// After a whole column the working table holds what a new load from the specifications gives,
+// row by row and column by column: when most rows end alike (the value given, the same
+// HayEspecificacion) and the few others are written each with its values, when most rows end
+// as "NO", and when every cell takes the article's own value; a few statements whatever the rows.
+TEST_P(EspecificacionesClienteArticulo, ColumnaEnteraDejaLoQueDaUnaCargaNueva)
+{
+    constexpr int kFilas = 60;
+    QStringList articulos;
+    for (int i = 0; i < kFilas; ++i)
+        articulos << QStringLiteral("('M%1', 'Muelle', %2, 'SI')").arg(i, 3, 10, QLatin1Char('0')).arg(i % 7 == 0 ? 2 : 0);
+    Sql("INSERT INTO ARTICULO (Codigo, Descripcion, DtoLinea1, EmitirCertificadoCalidad) VALUES " +
+        articulos.join(", "));
+    Sql("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, PrecioVenta, Descripcion) VALUES "
+        "(1, 'M007', 7, NULL), (1, 'M010', NULL, 'Muelle largo'), (1, 'M011', NULL, '')");
+    const auto contenido = [&](const QString& tabla) {
+        const TSqlResult r = General().Execute("SELECT * FROM " + tabla + " ORDER BY Codigo");
+        EXPECT_TRUE(r.ok) << qPrintable(r.error);
+        QStringList filas;
+        for (const auto& f : r.rows) {
+            QStringList celdas;
+            for (const QVariant& v : f)
+                celdas << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+            filas << celdas.join('|');
+        }
+        return filas;
+    };
+    TEspecificacionesClienteArticulo nueva(Empresa(), General(), "TEMPCECAPRUEBA2");
+    ASSERT_TRUE(nueva.CrearTabla()) << qPrintable(nueva.Error);
+    const struct {
+        const char* campo;
+        QVariant valor;
+    } casos[] = {{"Descripcion", "Otra"},     {"Descripcion", "Muelle"}, {"DtoLinea1", 2.0},
+                 {"DtoLinea2", 1.5},          {"Descripcion", QVariant()}, {"DtoLinea1", QVariant()},
+                 {"EsPrecioNeto", "SI"}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(qPrintable(caso.campo + QStringLiteral(" = ") + caso.valor.toString()));
+        ASSERT_EQ(e->Cargar(false, "1"), kFilas + 3);
+        const qint64 antes = Empresa().StatementCount() + General().StatementCount();
+        EXPECT_TRUE(e->AsignarValorColumna(caso.campo, caso.valor).isEmpty()) << qPrintable(e->Error);
+        EXPECT_LE(Empresa().StatementCount() + General().StatementCount() - antes, 8);
+        ASSERT_EQ(nueva.Cargar(false, "1"), kFilas + 3);
+        EXPECT_EQ(contenido("TEMPCECAPRUEBA"), contenido("TEMPCECAPRUEBA2"));
+    }
+    nueva.EliminarTabla();
+}
+
 INSTANTIATE_FOR_ENGINES(EspecificacionesClienteArticulo);
 
 TEST(AbreviaturaCampos, PalabrasCortadas)
