@@ -476,7 +476,10 @@ namespace
 // to a number or date column.
 bool SinValor(const QVariant& v)
 {
-    return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+    // A text is read in place: each of a window's 80,000 values is asked.
+    if (v.typeId() == QMetaType::QString && static_cast<const QString*>(v.constData())->isEmpty())
+        return true;
+    return v.isNull();
 }
 
 // "INSERT INTO t (columns) VALUES (?, ...), ..." for `Filas` rows.
@@ -531,13 +534,11 @@ QString TipoPostgres(const QString& Columna)
 
 // A zero in a number column is what the column holds by default (0), so a statement may leave
 // the column out for it: the row is stored the same. A negative zero is kept as it came.
-bool CeroPorDefecto(const QString& TipoColumna, const QVariant& v)
+bool CeroPorDefecto(const QVariant& v)
 {
-    if (TipoColumna != QLatin1String("float8") && TipoColumna != QLatin1String("integer"))
-        return false;
     if (!NumeroLista(v))
         return false;
-    const double x = v.toDouble();
+    const double x = v.typeId() == QMetaType::Double ? *static_cast<const double*>(v.constData()) : v.toDouble();
     return x == 0 && !std::signbit(x);
 }
 } // namespace
@@ -550,6 +551,13 @@ QList<int> TDatosImpresionFactura::GrabarFilas(const QString& Tabla, const QStri
     // each row was written alone. When a statement is refused its rows go one by one, so that
     // a row that cannot be written is the only one left out. Answers the rows left out.
     const int n = int(Columnas.size());
+    // Each column's type, found once for all the groups (a number column's zeros may be left out).
+    QStringList tipos;
+    std::vector<char> numericas;
+    for (const QString& c : Columnas) {
+        tipos << TipoPostgres(c);
+        numericas.push_back(tipos.back() == QLatin1String("float8") || tipos.back() == QLatin1String("integer"));
+    }
     QMap<QByteArray, QList<int>> grupos;
     QByteArray conValor(n, '0');
     for (int i = 0; i < Filas.size(); ++i) {
@@ -568,9 +576,9 @@ QList<int> TDatosImpresionFactura::GrabarFilas(const QString& Tabla, const QStri
             // each value left out is one the server need not parse (on PostgreSQL most of the
             // cost of these writes is reading the bound arrays' texts). The first column, the
             // invoice's number, always goes, so a statement never lacks columns.
-            const QString tipo = TipoPostgres(Columnas[k]);
-            if (k > 0 && std::all_of(g.value().cbegin(), g.value().cend(),
-                            [&](int i) { return CeroPorDefecto(tipo, Filas[i][k]); }))
+            const QString& tipo = tipos[k];
+            if (k > 0 && numericas[size_t(k)] &&
+                std::all_of(g.value().cbegin(), g.value().cend(), [&](int i) { return CeroPorDefecto(Filas[i][k]); }))
                 continue;
             // The work tables' number columns are decimals (as every declared float column is
             // on PostgreSQL): numbers go to them as decimals, anything else as a double.
@@ -588,9 +596,11 @@ QList<int> TDatosImpresionFactura::GrabarFilas(const QString& Tabla, const QStri
             for (int k : posiciones) {
                 const QVariant& v = Filas[i][k];
                 // A date without value is bound as NULL, as a statement of its own binds it.
-                valores << (v.typeId() == QMetaType::QDateTime && !v.toDateTime().isValid() ? QVariant() : v);
+                const bool sinFecha =
+                    v.typeId() == QMetaType::QDateTime && !static_cast<const QDateTime*>(v.constData())->isValid();
+                valores.append(sinFecha ? QVariant() : v);
             }
-            filas << valores;
+            filas.append(std::move(valores));
         }
         // A refused list undoes the rows it had written before the row-by-row writing. The bound
         // list speaks the engine's own dialect: the table by its plain name.

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QThread>
 #include <atomic>
+#include <charconv>
+#include <cmath>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -1159,6 +1161,37 @@ TEST(BoundListArrays, DatesAsQtWritesThem)
     EXPECT_EQ(ArrayPostgres(filas, 0), '{' + esperados.join(',') + '}');
 }
 
+// A double of a bound list is written as the shortest text std::to_chars gives it, its digits
+// written by hand or not: every whole number of hundredths below 10,000 either way, around and
+// beyond that bound, and numbers near but not at a hundredth.
+TEST(BoundListArrays, DoublesAsToCharsWritesThem)
+{
+    const auto esperado = [](double x) {
+        char texto[32];
+        return QString(QLatin1String(texto, std::to_chars(texto, texto + sizeof texto, x).ptr));
+    };
+    const auto comprobar = [&](const QList<double>& numeros) {
+        TFilasLista filas;
+        QStringList esperados;
+        for (const double x : numeros) {
+            filas << QVariantList{x};
+            esperados << esperado(x);
+        }
+        EXPECT_EQ(ArrayPostgres(filas, 0), '{' + esperados.join(',') + '}');
+    };
+    QList<double> numeros;
+    for (int n = -1000100; n <= 1000100; ++n) {
+        numeros << n / 100.0;
+        if (numeros.size() == 10000) {
+            comprobar(numeros);
+            numeros.clear();
+        }
+    }
+    numeros << 0.1 + 0.2 << 0.29 << 1.005 << 9999.995 << 9999.999 << 10000.01 << 1e5 << 1e-7 << 0.001 << 1.0 / 3
+            << -0.0 << 12.345 << 1e15 << std::nextafter(12.25, 13.0) << std::nextafter(0.29, 0.0);
+    comprobar(numeros);
+}
+
 // A decimal column stores a number sent as "numeric" exactly as it stores the same number sent
 // as a double: the server keeps 15 significant digits of a double it turns into a decimal, and
 // the client writes those digits itself (the shortest text of the double when it has no more). The
@@ -1179,6 +1212,8 @@ TEST_P(SqlConnectionTest, BoundListsStoreNumbersInDecimalColumnsAsDoublesWould)
                                123456789012.345,    1234567890123.456,
                                -0.000123456789012345, 12.25,
                                1e15,                0.1,
+                               0.29,                -9999.99,
+                               9999.995,            0.05,
                                QVariant()};
     for (const auto& [desde, tipo] : {std::pair{100, "float8"}, std::pair{200, "numeric"}}) {
         TFilasLista filas;
