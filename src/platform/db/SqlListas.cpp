@@ -213,16 +213,20 @@ template <typename F> QString ArrayTexto(int N, const F& Valor, bool Decimal = f
     return a + QLatin1Char('}');
 }
 
-QString ArrayDe(const TFilasLista& Filas, int Columna, int Desde, int Hasta, bool Decimal = false)
+QString ArrayDe(const TFilasLeidas& Filas, int Columna, int Desde, int Hasta, bool Decimal = false)
 {
-    static const QVariant nulo;
     return ArrayTexto(
-        Hasta - Desde,
-        [&](int i) -> const QVariant& {
-            const QVariantList& fila = Filas[Desde + i];
-            return Columna < fila.size() ? fila.at(Columna) : nulo;
-        },
-        Decimal);
+        Hasta - Desde, [&](int i) -> const QVariant& { return Filas.Valor(Desde + i, Columna); }, Decimal);
+}
+
+// The rows of a list read in place (a short row's missing values are nulls).
+TFilasLeidas Leidas(const TFilasLista& Filas)
+{
+    return {int(Filas.size()), [&Filas](int i, int k) -> const QVariant& {
+                static const QVariant nulo;
+                const QVariantList& fila = Filas[i];
+                return k < fila.size() ? fila.at(k) : nulo;
+            }};
 }
 
 QStringList Nombres(const QList<TColumnaLista>& Columnas)
@@ -246,11 +250,11 @@ QString Unnest(const QList<TColumnaLista>& Columnas)
 
 // PostgreSQL: each slice of rows as one statement of one array per column (after the Previos
 // values, bound first in every statement).
-bool PorArrays(TSqlConnection& c, const QString& Sql, const QList<TColumnaLista>& Columnas, const TFilasLista& Filas,
+bool PorArrays(TSqlConnection& c, const QString& Sql, const QList<TColumnaLista>& Columnas, const TFilasLeidas& Filas,
                QString* Error, const QVariantList& Previos = {})
 {
-    for (int desde = 0; desde < Filas.size(); desde += kFilasPorArray) {
-        const int hasta = std::min<int>(Filas.size(), desde + kFilasPorArray);
+    for (int desde = 0; desde < Filas.Filas; desde += kFilasPorArray) {
+        const int hasta = std::min<int>(Filas.Filas, desde + kFilasPorArray);
         QVariantList arrays = Previos;
         for (int k = 0; k < Columnas.size(); ++k)
             arrays << ArrayDe(Filas, k, desde, hasta, Columnas[k].TipoPostgres == QLatin1String("numeric"));
@@ -268,11 +272,11 @@ bool PorArrays(TSqlConnection& c, const QString& Sql, const QList<TColumnaLista>
 QVariant ValorLista(const QVariant& v) { return EsNulo(v) ? QVariant() : v; }
 
 // SQLite: one statement prepared once and run for each row.
-bool PorFilas(TSqlConnection& c, const QString& Sql, int Columnas, const TFilasLista& Filas, QString* Error)
+bool PorFilas(TSqlConnection& c, const QString& Sql, int Columnas, const TFilasLeidas& Filas, QString* Error)
 {
-    const bool ok = c.ExecuteForRows(Sql, Columnas, int(Filas.size()), [&](int i, QVariant* valores) {
+    const bool ok = c.ExecuteForRows(Sql, Columnas, Filas.Filas, [&](int i, QVariant* valores) {
         for (int k = 0; k < Columnas; ++k)
-            valores[k] = ValorLista(Filas[i].at(k));
+            valores[k] = ValorLista(Filas.Valor(i, k));
     });
     if (!ok && Error)
         *Error = c.LastError();
@@ -320,7 +324,7 @@ TListaLigada ListaLigada(const TSqlConnection& Conexion, const QVariantList& Val
 
 QString ArrayPostgres(const TFilasLista& Filas, int Columna)
 {
-    return ArrayDe(Filas, Columna, 0, int(Filas.size()));
+    return ArrayDe(Leidas(Filas), Columna, 0, int(Filas.size()));
 }
 
 bool ActualizarDesdeLista(TSqlConnection& Conexion, const QString& Tabla, const QList<TColumnaLista>& Claves,
@@ -345,7 +349,7 @@ bool ActualizarDesdeLista(TSqlConnection& Conexion, const QString& Tabla, const 
                          QStringLiteral("UPDATE %1 AS d SET %2 FROM %3 WHERE %4")
                              .arg(Tabla, sets.join(QStringLiteral(", ")), Unnest(Claves + Columnas),
                                   donde.join(QStringLiteral(" AND "))),
-                         Claves + Columnas, Filas, Error, valoresSiNulas);
+                         Claves + Columnas, Leidas(Filas), Error, valoresSiNulas);
     }
     // The statement binds the columns' values first and the keys last: each row is bound turned
     // round, no turned copy of the list made.
@@ -376,7 +380,13 @@ bool ActualizarDesdeLista(TSqlConnection& Conexion, const QString& Tabla, const 
 bool InsertarLista(TSqlConnection& Conexion, const QString& Tabla, const QList<TColumnaLista>& Columnas,
                    const TFilasLista& Filas, QString* Error)
 {
-    if (Filas.isEmpty())
+    return InsertarLista(Conexion, Tabla, Columnas, Leidas(Filas), Error);
+}
+
+bool InsertarLista(TSqlConnection& Conexion, const QString& Tabla, const QList<TColumnaLista>& Columnas,
+                   const TFilasLeidas& Filas, QString* Error)
+{
+    if (Filas.Filas == 0)
         return true;
     const QString columnas = Nombres(Columnas).join(QStringLiteral(", "));
     if (Conexion.Engine() == TSqlEngine::PostgreSQL)
@@ -403,7 +413,7 @@ bool InsertarClavesQueFaltan(TSqlConnection& Conexion, const QString& Tabla, con
                                         "(SELECT 1 FROM %1 AS e WHERE %4)")
                              .arg(Tabla, Nombres(Claves).join(QStringLiteral(", ")), Unnest(Claves),
                                   donde.join(QStringLiteral(" AND "))),
-                         Claves, Filas, Error);
+                         Claves, Leidas(Filas), Error);
     }
     for (const TColumnaLista& c : Claves)
         donde << c.Nombre + QStringLiteral(" = ?");
@@ -416,7 +426,7 @@ bool InsertarClavesQueFaltan(TSqlConnection& Conexion, const QString& Tabla, con
                     QStringLiteral("INSERT INTO %1 (%2) SELECT %3 WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE %4)")
                         .arg(Tabla, Nombres(Claves).join(QStringLiteral(", ")), MarcadoresLista(n),
                              donde.join(QStringLiteral(" AND "))),
-                    2 * n, dobles, Error);
+                    2 * n, Leidas(dobles), Error);
 }
 
 bool EnPuntoGuardado(TSqlConnection& Conexion, const QString& Nombre, const std::function<bool()>& Trabajo)

@@ -536,6 +536,9 @@ QString TipoPostgres(const QString& Columna)
 // the column out for it: the row is stored the same. A negative zero is kept as it came.
 bool CeroPorDefecto(const QVariant& v)
 {
+    // The kinds the rows hold are read in place.
+    if (v.typeId() == QMetaType::Int)
+        return *static_cast<const int*>(v.constData()) == 0;
     if (!NumeroLista(v))
         return false;
     const double x = v.typeId() == QMetaType::Double ? *static_cast<const double*>(v.constData()) : v.toDouble();
@@ -588,20 +591,17 @@ QList<int> TDatosImpresionFactura::GrabarFilas(const QString& Tabla, const QStri
             columnas << TColumnaLista{Columnas[k], decimal ? QStringLiteral("numeric") : tipo};
             posiciones << k;
         }
-        TFilasLista filas;
-        filas.reserve(g.value().size());
-        for (int i : g.value()) {
-            QVariantList valores;
-            valores.reserve(posiciones.size());
-            for (int k : posiciones) {
-                const QVariant& v = Filas[i][k];
-                // A date without value is bound as NULL, as a statement of its own binds it.
-                const bool sinFecha =
-                    v.typeId() == QMetaType::QDateTime && !static_cast<const QDateTime*>(v.constData())->isValid();
-                valores.append(sinFecha ? QVariant() : v);
-            }
-            filas.append(std::move(valores));
-        }
+        // The group's rows are read where they are held, not copied into a list of their own.
+        const QList<int>& grupo = g.value();
+        const TFilasLeidas filas{int(grupo.size()), [&](int f, int j) -> const QVariant& {
+                                     static const QVariant nulo;
+                                     const QVariant& v = Filas[grupo[f]][posiciones[j]];
+                                     // A date without value is bound as NULL, as a statement of its
+                                     // own binds it.
+                                     const bool sinFecha = v.typeId() == QMetaType::QDateTime &&
+                                                           !static_cast<const QDateTime*>(v.constData())->isValid();
+                                     return sinFecha ? nulo : v;
+                                 }};
         // A refused list undoes the rows it had written before the row-by-row writing. The bound
         // list speaks the engine's own dialect: the table by its plain name.
         const bool escrito = EnPuntoGuardado(m_general, QStringLiteral("tv_datos_impresion"), [&] {

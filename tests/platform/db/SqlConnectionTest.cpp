@@ -1120,6 +1120,41 @@ TEST_P(SqlConnectionTest, BoundListsWriteManyRowsInOneStatement)
     EXPECT_EQ(c->StatementCount() - antes, Pg() ? 3 : 1);
 }
 
+// Rows read where they are held (a grid of values, in another order than the columns') write in
+// one statement what the same rows copied into a list write: texts, nulls of any kind, numbers.
+TEST_P(SqlConnectionTest, BoundListsWriteRowsReadInPlaceAsTheirList)
+{
+    CreateClientes();
+    const QString raro = "co\"mi'lla\\ {a, b} NULL";
+    // Held as (Nombre, Importe, Codigo): the columns are Codigo, Nombre, Importe.
+    const QVariant rejilla[][3] = {{raro, 2.5, 20}, {QString(), QVariant(), 21}, {"", 0.25, 22}, {"d", 7, 23}};
+    const QList<TColumnaLista> columnas{{"Codigo", "integer"}, {"Nombre", "text"}, {"Importe", "float8"}};
+    const int orden[] = {2, 0, 1};
+    TFilasLista lista;
+    for (const auto& fila : rejilla)
+        lista << QVariantList{fila[2].toInt() + 10, fila[0], fila[1]};
+    QString error;
+    const qint64 antes = c->StatementCount();
+    ASSERT_TRUE(InsertarLista(*c, "CLIENTE", columnas,
+                              TFilasLeidas{4, [&](int f, int k) -> const QVariant& { return rejilla[f][orden[k]]; }},
+                              &error))
+        << qPrintable(error);
+    if (Pg())
+        EXPECT_EQ(c->StatementCount() - antes, 1);
+    ASSERT_TRUE(InsertarLista(*c, "CLIENTE", columnas, lista, &error)) << qPrintable(error);
+    const QString leer = "SELECT Codigo, Nombre, Importe, Nombre IS NULL, Importe IS NULL FROM CLIENTE "
+                         "WHERE Codigo BETWEEN ? AND ? ORDER BY Codigo";
+    const TSqlResult leidas = c->Execute(leer, {20, 23}), copiadas = c->Execute(leer, {30, 33});
+    ASSERT_TRUE(leidas.ok && copiadas.ok);
+    ASSERT_EQ(leidas.rows.size(), 4);
+    ASSERT_EQ(copiadas.rows.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        for (int k = 1; k < 5; ++k)
+            EXPECT_EQ(leidas.rows[i][k].toString(), copiadas.rows[i][k].toString()) << i << " " << k;
+    EXPECT_EQ(leidas.rows[0][1].toString(), raro);
+    EXPECT_EQ(leidas.rows[1][3].toBool(), true); // a null text
+}
+
 // A number sent in a bound list reads back as the same double, to the last bit, whether its
 // text is short or needs all its digits.
 TEST_P(SqlConnectionTest, BoundListsKeepEveryNumberExactly)
