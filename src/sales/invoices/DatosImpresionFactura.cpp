@@ -358,36 +358,64 @@ bool TDatosImpresionFactura::EmisionAceptada(const TEmisionesFactura& e, const Q
 
 // ---- look-ups ----
 
-QHash<QString, TDatosImpresionFactura::TFila>& TDatosImpresionFactura::FilasMaestro(const QString& Tabla,
-                                                                                   const QString& Columna)
+TDatosImpresionFactura::TFilasMaestro& TDatosImpresionFactura::TablaMaestra(const QString& Tabla, const QString& Columna)
 {
     for (TFilasMaestro& t : m_cache)
         if (t.Tabla == Tabla && t.Columna == Columna)
-            return t.Filas;
-    m_cache.push_back({Tabla, Columna, {}});
-    return m_cache.back().Filas;
+            return t;
+    m_cache.push_back({Tabla, Columna, {}, {}, {}});
+    return m_cache.back();
 }
+
+QHash<QString, TDatosImpresionFactura::TFila>& TDatosImpresionFactura::FilasMaestro(const QString& Tabla,
+                                                                                   const QString& Columna)
+{
+    return TablaMaestra(Tabla, Columna).Filas;
+}
+
+namespace
+{
+// The same key of the same kind (a whole number or a text): it names the same cached row.
+bool MismaClave(const QVariant& a, const QVariant& b)
+{
+    if (a.typeId() != b.typeId())
+        return false;
+    if (a.typeId() == QMetaType::Int)
+        return *static_cast<const int*>(a.constData()) == *static_cast<const int*>(b.constData());
+    if (a.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(a.constData()) == *static_cast<const QString*>(b.constData());
+    return false;
+}
+} // namespace
 
 TDatosImpresionFactura::TFila TDatosImpresionFactura::Fila(const QString& Tabla, const QString& Columna,
                                                            const QVariant& Clave)
 {
-    QHash<QString, TFila>& filas = FilasMaestro(Tabla, Columna);
+    TFilasMaestro& t = TablaMaestra(Tabla, Columna);
+    // Lines ask again and again for the row the line before asked for (their note, order and
+    // article): the last key's row is at hand, its key's text not made and hashed again. A
+    // cached row never changes, so it is the row the key's text finds.
+    if (MismaClave(t.UltimaClave, Clave))
+        return t.Ultima;
+    QHash<QString, TFila>& filas = t.Filas;
     // A whole number's text straight, without the variant's general conversion.
     const QString clave = Clave.typeId() == QMetaType::Int ? QString::number(Clave.toInt()) : Clave.toString();
-    const auto it = filas.constFind(clave);
-    if (it != filas.constEnd())
-        return *it;
-    TFila fila;
-    if (!Clave.isNull()) {
-        const TSqlResult r =
-            m_empresa.Execute(QStringLiteral("SELECT ") + ColumnasMaestro(Tabla) + QStringLiteral(" FROM ") + Tabla +
-                                  QStringLiteral(" WHERE ") + Columna + QStringLiteral(" = ?"),
-                              {Clave});
-        if (r.ok && !r.rows.isEmpty())
-            fila = FilaResultado(r, 0);
+    auto it = filas.constFind(clave);
+    if (it == filas.constEnd()) {
+        TFila fila;
+        if (!Clave.isNull()) {
+            const TSqlResult r =
+                m_empresa.Execute(QStringLiteral("SELECT ") + ColumnasMaestro(Tabla) + QStringLiteral(" FROM ") + Tabla +
+                                      QStringLiteral(" WHERE ") + Columna + QStringLiteral(" = ?"),
+                                  {Clave});
+            if (r.ok && !r.rows.isEmpty())
+                fila = FilaResultado(r, 0);
+        }
+        it = filas.insert(clave, fila);
     }
-    filas.insert(clave, fila);
-    return fila;
+    t.UltimaClave = Clave;
+    t.Ultima = *it;
+    return t.Ultima;
 }
 
 QString TDatosImpresionFactura::ColumnasMaestro(const QString& Tabla)

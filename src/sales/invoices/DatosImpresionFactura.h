@@ -187,7 +187,10 @@ private:
     struct TFilasMaestro {
         QString Tabla, Columna;
         QHash<QString, TFila> Filas;
+        QVariant UltimaClave; // the key last asked for, and its row
+        TFila Ultima;
     };
+    TFilasMaestro& TablaMaestra(const QString& Tabla, const QString& Columna);
     std::deque<TFilasMaestro> m_cache;
     QHash<QString, QString> m_instrucciones;
     QHash<QString, QVariantList> m_sucursales; // bank branch: name, branch name, town
