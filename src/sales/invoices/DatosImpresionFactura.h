@@ -190,6 +190,7 @@ private:
         QVariant UltimaClave; // the key last asked for, and its row
         TFila Ultima;
     };
+    // The cached rows of Tabla by its column Columna, with its last look-up (none yet the first time).
     TFilasMaestro& TablaMaestra(const QString& Tabla, const QString& Columna);
     std::deque<TFilasMaestro> m_cache;
     QHash<QString, QString> m_instrucciones;
