@@ -15,7 +15,9 @@ constexpr int kFilasPorArray = 5000;
 // A null text is bound as NULL, as the statements of TSqlConnection::Execute bind it.
 bool EsNulo(const QVariant& v)
 {
-    return v.isNull() || !v.isValid() || (v.typeId() == QMetaType::QString && v.toString().isNull());
+    if (v.typeId() == QMetaType::QString && static_cast<const QString*>(v.constData())->isNull())
+        return true;
+    return v.isNull();
 }
 
 // The significant digits of a number's text ("-0.00125" has 3, "1.5e+20" 2, "120" 3: a whole
@@ -41,6 +43,33 @@ void AnadirEntero(QString& a, qlonglong x)
     a += QLatin1String(texto, fin);
 }
 
+// The shortest text that reads back as the double, as std::to_chars writes it: most amounts are
+// whole hundredths under 10,000, written digit by digit (a fifth of the cost); the rest by to_chars.
+// Such a double is the nearest to the decimal n/100, whose at most six digits no shorter decimal
+// shares, and under 10,000 the fixed form is never longer than the scientific one.
+char* TextoCorto(char* Texto, char* Fin, double x)
+{
+    if (x != 0 && std::fabs(x) < 10000) {
+        const long long n = std::llround(x * 100);
+        if (double(n) / 100 == x) {
+            char* p = Texto;
+            if (n < 0)
+                *p++ = '-';
+            const long long m = n < 0 ? -n : n;
+            p = std::to_chars(p, Fin, m / 100).ptr;
+            if (const int centesimas = int(m % 100); centesimas != 0) {
+                *p++ = '.';
+                *p++ = char('0' + centesimas / 10);
+                if (centesimas % 10 != 0)
+                    *p++ = char('0' + centesimas % 10);
+            }
+            return p;
+        }
+    }
+    const auto [fin, error] = std::to_chars(Texto, Fin, x);
+    return error == std::errc() ? fin : nullptr;
+}
+
 // A number for a decimal column, written as the server writes a double it turns into a decimal
 // (its 15 significant digits, "%.15g"): the server reads the decimal from that text at once,
 // instead of reading a double and writing and reading that text itself, and stores the same.
@@ -59,9 +88,9 @@ void AnadirDecimal(QString& a, double x)
     // step of the fifteenth digit), and costs a fraction of writing those digits: most amounts
     // are short.
     char texto[32];
-    const auto corto = std::to_chars(texto, texto + sizeof texto, x);
-    if (corto.ec == std::errc() && CifrasSignificativas(texto, corto.ptr) <= 15) {
-        a += QLatin1String(texto, corto.ptr);
+    const char* corto = TextoCorto(texto, texto + sizeof texto, x);
+    if (corto && CifrasSignificativas(texto, corto) <= 15) {
+        a += QLatin1String(texto, corto);
         return;
     }
     const auto [fin, error] = std::to_chars(texto, texto + sizeof texto, x, std::chars_format::general, 15);
@@ -105,14 +134,32 @@ bool AnadirFechaHora(QString& a, const QDateTime& f)
     return true;
 }
 
+// A number's value read in place for the kinds the lists mostly hold (each of a window's values
+// is asked), through the variant's conversion for the others.
+double Doble(const QVariant& v)
+{
+    return v.typeId() == QMetaType::Double ? *static_cast<const double*>(v.constData()) : v.toDouble();
+}
+
+// A text as an array element: quoted, a backslash and a double quote escaped.
+void AnadirTexto(QString& a, const QString& t)
+{
+    a += QLatin1Char('"');
+    if (t.contains(QLatin1Char('\\')) || t.contains(QLatin1Char('"')))
+        a += QString(t).replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    else
+        a += t;
+    a += QLatin1Char('"');
+}
+
 void AnadirElemento(QString& a, const QVariant& v, bool Decimal)
 {
     if (EsNulo(v)) {
-        a += QStringLiteral("NULL");
+        a += QLatin1String("NULL");
         return;
     }
     if (Decimal && NumeroLista(v)) {
-        AnadirDecimal(a, v.toDouble());
+        AnadirDecimal(a, Doble(v));
         return;
     }
     switch (v.typeId()) {
@@ -120,12 +167,18 @@ void AnadirElemento(QString& a, const QVariant& v, bool Decimal)
     case QMetaType::Float: {
         // The shortest text that reads back as the same double: fewer digits for the server to
         // parse than a fixed 17, the same value.
+        const double x = Doble(v);
         char texto[32];
-        const auto [fin, error] = std::to_chars(texto, texto + sizeof texto, v.toDouble());
-        a += error == std::errc() ? QLatin1String(texto, fin) : QString::number(v.toDouble(), 'g', 17);
+        const char* fin = TextoCorto(texto, texto + sizeof texto, x);
+        a += fin ? QLatin1String(texto, fin) : QString::number(x, 'g', 17);
         return;
     }
+    case QMetaType::QString:
+        AnadirTexto(a, *static_cast<const QString*>(v.constData()));
+        return;
     case QMetaType::Int:
+        AnadirEntero(a, *static_cast<const int*>(v.constData()));
+        return;
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::ULongLong:
@@ -140,15 +193,10 @@ void AnadirElemento(QString& a, const QVariant& v, bool Decimal)
     }
     if (v.typeId() == QMetaType::QDateTime && AnadirFechaHora(a, v.toDateTime()))
         return;
-    QString t = v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(Qt::ISODateWithMs)
-                : v.typeId() == QMetaType::QDate   ? v.toDate().toString(Qt::ISODate)
-                                                   : v.toString();
-    // Inside an array every text is quoted: a backslash and a double quote are escaped.
-    if (t.contains(QLatin1Char('\\')) || t.contains(QLatin1Char('"')))
-        t.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-    a += QLatin1Char('"');
-    a += t;
-    a += QLatin1Char('"');
+    // Inside an array every text is quoted.
+    AnadirTexto(a, v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(Qt::ISODateWithMs)
+                   : v.typeId() == QMetaType::QDate   ? v.toDate().toString(Qt::ISODate)
+                                                      : v.toString());
 }
 
 // The array literal of N values, Valor(i) giving each (Decimal: of a decimal column).
@@ -165,16 +213,20 @@ template <typename F> QString ArrayTexto(int N, const F& Valor, bool Decimal = f
     return a + QLatin1Char('}');
 }
 
-QString ArrayDe(const TFilasLista& Filas, int Columna, int Desde, int Hasta, bool Decimal = false)
+QString ArrayDe(const TFilasLeidas& Filas, int Columna, int Desde, int Hasta, bool Decimal = false)
 {
-    static const QVariant nulo;
     return ArrayTexto(
-        Hasta - Desde,
-        [&](int i) -> const QVariant& {
-            const QVariantList& fila = Filas[Desde + i];
-            return Columna < fila.size() ? fila.at(Columna) : nulo;
-        },
-        Decimal);
+        Hasta - Desde, [&](int i) -> const QVariant& { return Filas.Valor(Desde + i, Columna); }, Decimal);
+}
+
+// The rows of a list read in place (a short row's missing values are nulls).
+TFilasLeidas Leidas(const TFilasLista& Filas)
+{
+    return {int(Filas.size()), [&Filas](int i, int k) -> const QVariant& {
+                static const QVariant nulo;
+                const QVariantList& fila = Filas[i];
+                return k < fila.size() ? fila.at(k) : nulo;
+            }};
 }
 
 QStringList Nombres(const QList<TColumnaLista>& Columnas)
@@ -198,11 +250,11 @@ QString Unnest(const QList<TColumnaLista>& Columnas)
 
 // PostgreSQL: each slice of rows as one statement of one array per column (after the Previos
 // values, bound first in every statement).
-bool PorArrays(TSqlConnection& c, const QString& Sql, const QList<TColumnaLista>& Columnas, const TFilasLista& Filas,
+bool PorArrays(TSqlConnection& c, const QString& Sql, const QList<TColumnaLista>& Columnas, const TFilasLeidas& Filas,
                QString* Error, const QVariantList& Previos = {})
 {
-    for (int desde = 0; desde < Filas.size(); desde += kFilasPorArray) {
-        const int hasta = std::min<int>(Filas.size(), desde + kFilasPorArray);
+    for (int desde = 0; desde < Filas.Filas; desde += kFilasPorArray) {
+        const int hasta = std::min<int>(Filas.Filas, desde + kFilasPorArray);
         QVariantList arrays = Previos;
         for (int k = 0; k < Columnas.size(); ++k)
             arrays << ArrayDe(Filas, k, desde, hasta, Columnas[k].TipoPostgres == QLatin1String("numeric"));
@@ -220,11 +272,11 @@ bool PorArrays(TSqlConnection& c, const QString& Sql, const QList<TColumnaLista>
 QVariant ValorLista(const QVariant& v) { return EsNulo(v) ? QVariant() : v; }
 
 // SQLite: one statement prepared once and run for each row.
-bool PorFilas(TSqlConnection& c, const QString& Sql, int Columnas, const TFilasLista& Filas, QString* Error)
+bool PorFilas(TSqlConnection& c, const QString& Sql, int Columnas, const TFilasLeidas& Filas, QString* Error)
 {
-    const bool ok = c.ExecuteForRows(Sql, Columnas, int(Filas.size()), [&](int i, QVariant* valores) {
+    const bool ok = c.ExecuteForRows(Sql, Columnas, Filas.Filas, [&](int i, QVariant* valores) {
         for (int k = 0; k < Columnas; ++k)
-            valores[k] = ValorLista(Filas[i].at(k));
+            valores[k] = ValorLista(Filas.Valor(i, k));
     });
     if (!ok && Error)
         *Error = c.LastError();
@@ -272,7 +324,7 @@ TListaLigada ListaLigada(const TSqlConnection& Conexion, const QVariantList& Val
 
 QString ArrayPostgres(const TFilasLista& Filas, int Columna)
 {
-    return ArrayDe(Filas, Columna, 0, int(Filas.size()));
+    return ArrayDe(Leidas(Filas), Columna, 0, int(Filas.size()));
 }
 
 bool ActualizarDesdeLista(TSqlConnection& Conexion, const QString& Tabla, const QList<TColumnaLista>& Claves,
@@ -297,7 +349,7 @@ bool ActualizarDesdeLista(TSqlConnection& Conexion, const QString& Tabla, const 
                          QStringLiteral("UPDATE %1 AS d SET %2 FROM %3 WHERE %4")
                              .arg(Tabla, sets.join(QStringLiteral(", ")), Unnest(Claves + Columnas),
                                   donde.join(QStringLiteral(" AND "))),
-                         Claves + Columnas, Filas, Error, valoresSiNulas);
+                         Claves + Columnas, Leidas(Filas), Error, valoresSiNulas);
     }
     // The statement binds the columns' values first and the keys last: each row is bound turned
     // round, no turned copy of the list made.
@@ -328,7 +380,13 @@ bool ActualizarDesdeLista(TSqlConnection& Conexion, const QString& Tabla, const 
 bool InsertarLista(TSqlConnection& Conexion, const QString& Tabla, const QList<TColumnaLista>& Columnas,
                    const TFilasLista& Filas, QString* Error)
 {
-    if (Filas.isEmpty())
+    return InsertarLista(Conexion, Tabla, Columnas, Leidas(Filas), Error);
+}
+
+bool InsertarLista(TSqlConnection& Conexion, const QString& Tabla, const QList<TColumnaLista>& Columnas,
+                   const TFilasLeidas& Filas, QString* Error)
+{
+    if (Filas.Filas == 0)
         return true;
     const QString columnas = Nombres(Columnas).join(QStringLiteral(", "));
     if (Conexion.Engine() == TSqlEngine::PostgreSQL)
@@ -355,7 +413,7 @@ bool InsertarClavesQueFaltan(TSqlConnection& Conexion, const QString& Tabla, con
                                         "(SELECT 1 FROM %1 AS e WHERE %4)")
                              .arg(Tabla, Nombres(Claves).join(QStringLiteral(", ")), Unnest(Claves),
                                   donde.join(QStringLiteral(" AND "))),
-                         Claves, Filas, Error);
+                         Claves, Leidas(Filas), Error);
     }
     for (const TColumnaLista& c : Claves)
         donde << c.Nombre + QStringLiteral(" = ?");
@@ -368,7 +426,7 @@ bool InsertarClavesQueFaltan(TSqlConnection& Conexion, const QString& Tabla, con
                     QStringLiteral("INSERT INTO %1 (%2) SELECT %3 WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE %4)")
                         .arg(Tabla, Nombres(Claves).join(QStringLiteral(", ")), MarcadoresLista(n),
                              donde.join(QStringLiteral(" AND "))),
-                    2 * n, dobles, Error);
+                    2 * n, Leidas(dobles), Error);
 }
 
 bool EnPuntoGuardado(TSqlConnection& Conexion, const QString& Nombre, const std::function<bool()>& Trabajo)

@@ -83,6 +83,17 @@ bool ActualizarDesdeLista(TSqlConnection& Conexion, const QString& Tabla, const 
 bool InsertarLista(TSqlConnection& Conexion, const QString& Tabla, const QList<TColumnaLista>& Columnas,
                    const TFilasLista& Filas, QString* Error = nullptr);
 
+// The rows of a bound list read where they are held: Valor(Fila, Columna) answers a row's value
+// of each column given (by their order), so that rows held otherwise are not copied into a list
+// of their own to be written.
+struct TFilasLeidas
+{
+    int Filas = 0;
+    std::function<const QVariant&(int Fila, int Columna)> Valor;
+};
+bool InsertarLista(TSqlConnection& Conexion, const QString& Tabla, const QList<TColumnaLista>& Columnas,
+                   const TFilasLeidas& Filas, QString* Error = nullptr);
+
 // Inserts the keys of the list that Tabla lacks (the rest of each new row takes its defaults).
 // One statement per 5,000 rows. False with Error.
 bool InsertarClavesQueFaltan(TSqlConnection& Conexion, const QString& Tabla, const QList<TColumnaLista>& Claves,

@@ -358,36 +358,64 @@ bool TDatosImpresionFactura::EmisionAceptada(const TEmisionesFactura& e, const Q
 
 // ---- look-ups ----
 
-QHash<QString, TDatosImpresionFactura::TFila>& TDatosImpresionFactura::FilasMaestro(const QString& Tabla,
-                                                                                   const QString& Columna)
+TDatosImpresionFactura::TFilasMaestro& TDatosImpresionFactura::TablaMaestra(const QString& Tabla, const QString& Columna)
 {
     for (TFilasMaestro& t : m_cache)
         if (t.Tabla == Tabla && t.Columna == Columna)
-            return t.Filas;
-    m_cache.push_back({Tabla, Columna, {}});
-    return m_cache.back().Filas;
+            return t;
+    m_cache.push_back({Tabla, Columna, {}, {}, {}});
+    return m_cache.back();
 }
+
+QHash<QString, TDatosImpresionFactura::TFila>& TDatosImpresionFactura::FilasMaestro(const QString& Tabla,
+                                                                                   const QString& Columna)
+{
+    return TablaMaestra(Tabla, Columna).Filas;
+}
+
+namespace
+{
+// The same key of the same kind (a whole number or a text): it names the same cached row.
+bool MismaClave(const QVariant& a, const QVariant& b)
+{
+    if (a.typeId() != b.typeId())
+        return false;
+    if (a.typeId() == QMetaType::Int)
+        return *static_cast<const int*>(a.constData()) == *static_cast<const int*>(b.constData());
+    if (a.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(a.constData()) == *static_cast<const QString*>(b.constData());
+    return false;
+}
+} // namespace
 
 TDatosImpresionFactura::TFila TDatosImpresionFactura::Fila(const QString& Tabla, const QString& Columna,
                                                            const QVariant& Clave)
 {
-    QHash<QString, TFila>& filas = FilasMaestro(Tabla, Columna);
+    TFilasMaestro& t = TablaMaestra(Tabla, Columna);
+    // Lines ask again and again for the row the line before asked for (their note, order and
+    // article): the last key's row is at hand, its key's text not made and hashed again. A
+    // cached row never changes, so it is the row the key's text finds.
+    if (MismaClave(t.UltimaClave, Clave))
+        return t.Ultima;
+    QHash<QString, TFila>& filas = t.Filas;
     // A whole number's text straight, without the variant's general conversion.
     const QString clave = Clave.typeId() == QMetaType::Int ? QString::number(Clave.toInt()) : Clave.toString();
-    const auto it = filas.constFind(clave);
-    if (it != filas.constEnd())
-        return *it;
-    TFila fila;
-    if (!Clave.isNull()) {
-        const TSqlResult r =
-            m_empresa.Execute(QStringLiteral("SELECT ") + ColumnasMaestro(Tabla) + QStringLiteral(" FROM ") + Tabla +
-                                  QStringLiteral(" WHERE ") + Columna + QStringLiteral(" = ?"),
-                              {Clave});
-        if (r.ok && !r.rows.isEmpty())
-            fila = FilaResultado(r, 0);
+    auto it = filas.constFind(clave);
+    if (it == filas.constEnd()) {
+        TFila fila;
+        if (!Clave.isNull()) {
+            const TSqlResult r =
+                m_empresa.Execute(QStringLiteral("SELECT ") + ColumnasMaestro(Tabla) + QStringLiteral(" FROM ") + Tabla +
+                                      QStringLiteral(" WHERE ") + Columna + QStringLiteral(" = ?"),
+                                  {Clave});
+            if (r.ok && !r.rows.isEmpty())
+                fila = FilaResultado(r, 0);
+        }
+        it = filas.insert(clave, fila);
     }
-    filas.insert(clave, fila);
-    return fila;
+    t.UltimaClave = Clave;
+    t.Ultima = *it;
+    return t.Ultima;
 }
 
 QString TDatosImpresionFactura::ColumnasMaestro(const QString& Tabla)
@@ -476,7 +504,10 @@ namespace
 // to a number or date column.
 bool SinValor(const QVariant& v)
 {
-    return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+    // A text is read in place: each of a window's 80,000 values is asked.
+    if (v.typeId() == QMetaType::QString && static_cast<const QString*>(v.constData())->isEmpty())
+        return true;
+    return v.isNull();
 }
 
 // "INSERT INTO t (columns) VALUES (?, ...), ..." for `Filas` rows.
@@ -531,13 +562,14 @@ QString TipoPostgres(const QString& Columna)
 
 // A zero in a number column is what the column holds by default (0), so a statement may leave
 // the column out for it: the row is stored the same. A negative zero is kept as it came.
-bool CeroPorDefecto(const QString& TipoColumna, const QVariant& v)
+bool CeroPorDefecto(const QVariant& v)
 {
-    if (TipoColumna != QLatin1String("float8") && TipoColumna != QLatin1String("integer"))
-        return false;
+    // The kinds the rows hold are read in place.
+    if (v.typeId() == QMetaType::Int)
+        return *static_cast<const int*>(v.constData()) == 0;
     if (!NumeroLista(v))
         return false;
-    const double x = v.toDouble();
+    const double x = v.typeId() == QMetaType::Double ? *static_cast<const double*>(v.constData()) : v.toDouble();
     return x == 0 && !std::signbit(x);
 }
 } // namespace
@@ -550,6 +582,13 @@ QList<int> TDatosImpresionFactura::GrabarFilas(const QString& Tabla, const QStri
     // each row was written alone. When a statement is refused its rows go one by one, so that
     // a row that cannot be written is the only one left out. Answers the rows left out.
     const int n = int(Columnas.size());
+    // Each column's type, found once for all the groups (a number column's zeros may be left out).
+    QStringList tipos;
+    std::vector<char> numericas;
+    for (const QString& c : Columnas) {
+        tipos << TipoPostgres(c);
+        numericas.push_back(tipos.back() == QLatin1String("float8") || tipos.back() == QLatin1String("integer"));
+    }
     QMap<QByteArray, QList<int>> grupos;
     QByteArray conValor(n, '0');
     for (int i = 0; i < Filas.size(); ++i) {
@@ -568,9 +607,9 @@ QList<int> TDatosImpresionFactura::GrabarFilas(const QString& Tabla, const QStri
             // each value left out is one the server need not parse (on PostgreSQL most of the
             // cost of these writes is reading the bound arrays' texts). The first column, the
             // invoice's number, always goes, so a statement never lacks columns.
-            const QString tipo = TipoPostgres(Columnas[k]);
-            if (k > 0 && std::all_of(g.value().cbegin(), g.value().cend(),
-                            [&](int i) { return CeroPorDefecto(tipo, Filas[i][k]); }))
+            const QString& tipo = tipos[k];
+            if (k > 0 && numericas[size_t(k)] &&
+                std::all_of(g.value().cbegin(), g.value().cend(), [&](int i) { return CeroPorDefecto(Filas[i][k]); }))
                 continue;
             // The work tables' number columns are decimals (as every declared float column is
             // on PostgreSQL): numbers go to them as decimals, anything else as a double.
@@ -580,18 +619,17 @@ QList<int> TDatosImpresionFactura::GrabarFilas(const QString& Tabla, const QStri
             columnas << TColumnaLista{Columnas[k], decimal ? QStringLiteral("numeric") : tipo};
             posiciones << k;
         }
-        TFilasLista filas;
-        filas.reserve(g.value().size());
-        for (int i : g.value()) {
-            QVariantList valores;
-            valores.reserve(posiciones.size());
-            for (int k : posiciones) {
-                const QVariant& v = Filas[i][k];
-                // A date without value is bound as NULL, as a statement of its own binds it.
-                valores << (v.typeId() == QMetaType::QDateTime && !v.toDateTime().isValid() ? QVariant() : v);
-            }
-            filas << valores;
-        }
+        // The group's rows are read where they are held, not copied into a list of their own.
+        const QList<int>& grupo = g.value();
+        const TFilasLeidas filas{int(grupo.size()), [&](int f, int j) -> const QVariant& {
+                                     static const QVariant nulo;
+                                     const QVariant& v = Filas[grupo[f]][posiciones[j]];
+                                     // A date without value is bound as NULL, as a statement of its
+                                     // own binds it.
+                                     const bool sinFecha = v.typeId() == QMetaType::QDateTime &&
+                                                           !static_cast<const QDateTime*>(v.constData())->isValid();
+                                     return sinFecha ? nulo : v;
+                                 }};
         // A refused list undoes the rows it had written before the row-by-row writing. The bound
         // list speaks the engine's own dialect: the table by its plain name.
         const bool escrito = EnPuntoGuardado(m_general, QStringLiteral("tv_datos_impresion"), [&] {

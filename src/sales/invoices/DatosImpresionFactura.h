@@ -117,6 +117,8 @@ private:
     void InsertarLineaPedido(TContexto& c, int Indice, int& Linea);
     void InsertarLineaSeparadora(TContexto& c, int& Linea);
     QString ReferenciaPedidoLinea(TContexto& c, const TLineaNota& l);
+    // The same from the line's delivery note and order rows, already looked up.
+    QString ReferenciaPedido(const TContexto& c, const TFila& Albaran, const TFila& Pedido) const;
     bool FusionarLote(TContexto& c, const TLineaNota& l, const QString& Clave);
     bool FusionarEcotasa(TContexto& c, const TLineaNota& l);
     void Sumar(const TContexto& c, const TLineaNota& l, TFilaLinea& Fila) const;
@@ -168,7 +170,6 @@ private:
     QString Instruccion(int CodigoCliente, const QString& Nombre);
     // A customer's specification of an article (plan, alternative code, EAN, version), cached.
     QVariantList EspecificacionCliente(int CodigoCliente, const QString& CodigoArticulo);
-    static QString ClaveEspecificacion(int CodigoCliente, const QString& CodigoArticulo);
     QString ParametroFacturacion(const QString& Nombre);
     QString ParametroGeneral(const QString& Nombre) const;
     double AlCambio(double Cambio, double Importe) const;
@@ -186,13 +187,22 @@ private:
     struct TFilasMaestro {
         QString Tabla, Columna;
         QHash<QString, TFila> Filas;
+        QVariant UltimaClave; // the key last asked for, and its row
+        TFila Ultima;
     };
+    // The cached rows of Tabla by its column Columna, with its last look-up (none yet the first time).
+    TFilasMaestro& TablaMaestra(const QString& Tabla, const QString& Columna);
     std::deque<TFilasMaestro> m_cache;
     QHash<QString, QString> m_instrucciones;
     QHash<QString, QVariantList> m_sucursales; // bank branch: name, branch name, town
-    QHash<QString, QVariantList> m_especificaciones;
+    QHash<QPair<int, QString>, QVariantList> m_especificaciones; // by customer and article
     TFila m_parafact;
     QHash<QString, QString> m_parametrosFacturacion; // each name's answer, found once
+    // The elements of a line's description ("CfgDescripcionFactura"), split once.
+    enum class TElementoDescripcion { Descripcion, Ampliada };
+    std::vector<TElementoDescripcion> m_elementosDescripcion;
+    bool m_descripcionSinBreve = false; // no "Descripcion" element: an empty extended text takes it
+    bool m_descripcionLeida = false;
     bool m_parafactLeido = false;
     // What the current window read for each of its invoices.
     struct TEfectosFactura {

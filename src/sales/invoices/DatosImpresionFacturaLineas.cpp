@@ -215,21 +215,30 @@ void TDatosImpresionFactura::GenerarLineas(TContexto& c)
 
 QString TDatosImpresionFactura::ComponerDescripcion(const QString& Descripcion, const QString& Ampliada)
 {
-    QString cfg = ParametroFacturacion(QStringLiteral("CfgDescripcionFactura"));
-    if (cfg.isEmpty())
-        cfg = QStringLiteral("Descripcion+DescripcionAmpliada");
-    const QStringList elementos = cfg.split(QLatin1Char('+'));
+    // The parameter holds for the object's life (read once): its elements are split once, not
+    // for every line.
+    if (!m_descripcionLeida) {
+        m_descripcionLeida = true;
+        QString cfg = ParametroFacturacion(QStringLiteral("CfgDescripcionFactura"));
+        if (cfg.isEmpty())
+            cfg = QStringLiteral("Descripcion+DescripcionAmpliada");
+        const QStringList elementos = cfg.split(QLatin1Char('+'));
+        for (const QString& e : elementos) {
+            if (e == QLatin1String("Descripcion"))
+                m_elementosDescripcion.push_back(TElementoDescripcion::Descripcion);
+            else if (e == QLatin1String("DescripcionAmpliada"))
+                m_elementosDescripcion.push_back(TElementoDescripcion::Ampliada);
+        }
+        m_descripcionSinBreve = !elementos.contains(QStringLiteral("Descripcion"));
+    }
     QString d;
-    for (const QString& e : elementos) {
-        if (e == QLatin1String("Descripcion")) {
+    for (const TElementoDescripcion e : m_elementosDescripcion) {
+        if (e == TElementoDescripcion::Descripcion) {
             d += Descripcion + kCRLF;
-        } else if (e == QLatin1String("DescripcionAmpliada")) {
-            QString ampliada = Ampliada;
-            if (ampliada.isEmpty() && !elementos.contains(QStringLiteral("Descripcion")))
-                ampliada = Descripcion;
+        } else {
             // An empty extended text still ends its element: the description keeps one line
             // break after it, which prints as the empty line that parts it from the next line.
-            d += ampliada + kCRLF;
+            d += (Ampliada.isEmpty() && m_descripcionSinBreve ? Descripcion : Ampliada) + kCRLF;
         }
     }
     if (d.endsWith(kCRLF))
@@ -258,14 +267,9 @@ void TDatosImpresionFactura::PrecioEImporte(const TContexto& c, double Precio, d
         Fila.Fila[lin::PrecioNeto] = importe / cantidad;
 }
 
-QString TDatosImpresionFactura::ClaveEspecificacion(int CodigoCliente, const QString& CodigoArticulo)
-{
-    return QString::number(CodigoCliente) + QLatin1Char('|') + CodigoArticulo;
-}
-
 QVariantList TDatosImpresionFactura::EspecificacionCliente(int CodigoCliente, const QString& CodigoArticulo)
 {
-    const QString clave = ClaveEspecificacion(CodigoCliente, CodigoArticulo);
+    const QPair<int, QString> clave{CodigoCliente, CodigoArticulo};
     const auto it = m_especificaciones.constFind(clave);
     if (it != m_especificaciones.constEnd())
         return *it;
@@ -327,11 +331,15 @@ bool TDatosImpresionFactura::FusionarLote(TContexto& c, const TLineaNota& l, con
 
 QString TDatosImpresionFactura::ReferenciaPedidoLinea(TContexto& c, const TLineaNota& l)
 {
-    const TFila albaran = Fila(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), l.NumeroAlbaran);
+    return ReferenciaPedido(c, Fila(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), l.NumeroAlbaran),
+                            Fila(QStringLiteral("PEDIDO"), QStringLiteral("NumeroRegistro"), l.NumeroRegistro));
+}
+
+QString TDatosImpresionFactura::ReferenciaPedido(const TContexto& c, const TFila& albaran, const TFila& pedido) const
+{
     QString referencia = Texto(albaran, "SuPedido");
-    const TFila pedido = Fila(QStringLiteral("PEDIDO"), QStringLiteral("NumeroRegistro"), l.NumeroRegistro);
-    if (!Texto(pedido, "SuPedido").isEmpty()) {
-        referencia = Texto(pedido, "SuPedido");
+    if (const QString suPedido = Texto(pedido, "SuPedido"); !suPedido.isEmpty()) {
+        referencia = suPedido;
         if (c.Cfg.contains(QLatin1String("FechaPedido")))
             referencia += QStringLiteral(" del: ") + FechaCorta(pedido.value(QStringLiteral("Fecha")));
     }
@@ -432,18 +440,19 @@ void TDatosImpresionFactura::GenerarLineasAlbaranes(TContexto& c)
         const QString& articulo = l.CodigoArticulo;
         if (c.Ecotasa && l.NumeroLinea() >= kPrimeraLineaEcotasa && FusionarEcotasa(c, l))
             continue;
+        // The line's order, looked up once for all the line asks of it.
+        const TFila pedido = Fila(QStringLiteral("PEDIDO"), QStringLiteral("NumeroRegistro"), l.NumeroRegistro);
+        const QString suPedidoAlbaran = Texto(albaran, "SuPedido");
+        const QString suPedidoPedido = Texto(pedido, "SuPedido");
         QString claveLote;
         if (c.Ajustes.AgruparArticulosConDistintoLote && !articulo.isEmpty()) {
-            QString r = Texto(albaran, "SuPedido");
-            const TFila pedido = Fila(QStringLiteral("PEDIDO"), QStringLiteral("NumeroRegistro"), l.NumeroRegistro);
-            if (!Texto(pedido, "SuPedido").isEmpty())
-                r = Texto(pedido, "SuPedido");
+            const QString r = suPedidoPedido.isEmpty() ? suPedidoAlbaran : suPedidoPedido;
             claveLote = QStringList{QString::number(numeroAlbaran), r, articulo, l.Descripcion, l.Version.toString()}
                             .join(QChar(0x1f));
             if (FusionarLote(c, l, claveLote))
                 continue;
         }
-        const QString referencia = ReferenciaPedidoLinea(c, l);
+        const QString referencia = ReferenciaPedido(c, albaran, pedido);
         if (cabeceras) {
             if (c.Cfg.contains(QLatin1String("Albaran")) && numeroAlbaran != albaranAnterior) {
                 pedidoAnterior = QStringLiteral("PrimerPedido");
@@ -498,10 +507,9 @@ void TDatosImpresionFactura::GenerarLineasAlbaranes(TContexto& c)
         f[lin::LineaAlbaran] = l.Linea;
         f[lin::FechaAlbaran] = l.FechaNota;
         if (!articulo.isEmpty()) {
-            f[lin::SuPedido] = Texto(albaran, "SuPedido");
-            const TFila pedido = Fila(QStringLiteral("PEDIDO"), QStringLiteral("NumeroRegistro"), l.NumeroRegistro);
+            f[lin::SuPedido] = suPedidoAlbaran;
             if (!pedido.isEmpty()) {
-                f[lin::SuPedido] = Texto(pedido, "SuPedido");
+                f[lin::SuPedido] = suPedidoPedido;
                 f[lin::NumeroRegistroWeb] = pedido.value(QStringLiteral("NumeroRegistroWeb"));
             }
         }

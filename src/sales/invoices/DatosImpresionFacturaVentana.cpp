@@ -129,8 +129,12 @@ void TDatosImpresionFactura::LeerVentana(TContexto& c, const QList<TFila>& Factu
             m_lineasVentana.insert(n.toInt(), {});
         for (size_t i = 0; i < lineas.size(); ++i) {
             TLineaNota& l = lineas[i];
-            albaranes << l.NumeroAlbaran;
-            pedidos << l.NumeroRegistro;
+            // A note's lines come together, mostly of one order: a key the line before gave
+            // is not listed again (each list is read once a key anyway).
+            if (albaranes.isEmpty() || albaranes.constLast() != l.NumeroAlbaran)
+                albaranes << l.NumeroAlbaran;
+            if (pedidos.isEmpty() || pedidos.constLast() != l.NumeroRegistro)
+                pedidos << l.NumeroRegistro;
             if (!l.CodigoArticulo.isEmpty())
                 articulos << l.CodigoArticulo;
             m_lineasVentana[facturas[i]].push_back(std::move(l));
@@ -315,12 +319,12 @@ void TDatosImpresionFactura::LeerEspecificacionesVentana()
                 continue;
             const TFila albaran = Fila(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), l.NumeroAlbaran);
             const QPair<int, QString> par{Entero(albaran, "CodigoCliente"), articulo};
-            if (!m_especificaciones.contains(ClaveEspecificacion(par.first, par.second)) && !vistos.contains(par)) {
+            if (!m_especificaciones.contains(par) && !vistos.contains(par)) {
                 vistos.insert(par);
                 pares << par;
             }
         }
     const QHash<QPair<int, QString>, QVariant> leidas = m_almacen->MirarEspecificacionesCliente(pares, kCamposEspecificacion);
     for (auto it = leidas.constBegin(); it != leidas.constEnd(); ++it)
-        m_especificaciones.insert(ClaveEspecificacion(it.key().first, it.key().second), it.value().toList());
+        m_especificaciones.insert(it.key(), it.value().toList());
 }

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QThread>
 #include <atomic>
+#include <charconv>
+#include <cmath>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -1241,6 +1243,41 @@ TEST_P(SqlConnectionTest, BoundListsWriteManyRowsInOneStatement)
     EXPECT_EQ(c->StatementCount() - antes, Pg() ? 3 : 1);
 }
 
+// Rows read where they are held (a grid of values, in another order than the columns') write in
+// one statement what the same rows copied into a list write: texts, nulls of any kind, numbers.
+TEST_P(SqlConnectionTest, BoundListsWriteRowsReadInPlaceAsTheirList)
+{
+    CreateClientes();
+    const QString raro = "co\"mi'lla\\ {a, b} NULL";
+    // Held as (Nombre, Importe, Codigo): the columns are Codigo, Nombre, Importe.
+    const QVariant rejilla[][3] = {{raro, 2.5, 20}, {QString(), QVariant(), 21}, {"", 0.25, 22}, {"d", 7, 23}};
+    const QList<TColumnaLista> columnas{{"Codigo", "integer"}, {"Nombre", "text"}, {"Importe", "float8"}};
+    const int orden[] = {2, 0, 1};
+    TFilasLista lista;
+    for (const auto& fila : rejilla)
+        lista << QVariantList{fila[2].toInt() + 10, fila[0], fila[1]};
+    QString error;
+    const qint64 antes = c->StatementCount();
+    ASSERT_TRUE(InsertarLista(*c, "CLIENTE", columnas,
+                              TFilasLeidas{4, [&](int f, int k) -> const QVariant& { return rejilla[f][orden[k]]; }},
+                              &error))
+        << qPrintable(error);
+    if (Pg())
+        EXPECT_EQ(c->StatementCount() - antes, 1);
+    ASSERT_TRUE(InsertarLista(*c, "CLIENTE", columnas, lista, &error)) << qPrintable(error);
+    const QString leer = "SELECT Codigo, Nombre, Importe, Nombre IS NULL, Importe IS NULL FROM CLIENTE "
+                         "WHERE Codigo BETWEEN ? AND ? ORDER BY Codigo";
+    const TSqlResult leidas = c->Execute(leer, {20, 23}), copiadas = c->Execute(leer, {30, 33});
+    ASSERT_TRUE(leidas.ok && copiadas.ok);
+    ASSERT_EQ(leidas.rows.size(), 4);
+    ASSERT_EQ(copiadas.rows.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        for (int k = 1; k < 5; ++k)
+            EXPECT_EQ(leidas.rows[i][k].toString(), copiadas.rows[i][k].toString()) << i << " " << k;
+    EXPECT_EQ(leidas.rows[0][1].toString(), raro);
+    EXPECT_EQ(leidas.rows[1][3].toBool(), true); // a null text
+}
+
 // A number sent in a bound list reads back as the same double, to the last bit, whether its
 // text is short or needs all its digits.
 TEST_P(SqlConnectionTest, BoundListsKeepEveryNumberExactly)
@@ -1282,6 +1319,37 @@ TEST(BoundListArrays, DatesAsQtWritesThem)
     EXPECT_EQ(ArrayPostgres(filas, 0), '{' + esperados.join(',') + '}');
 }
 
+// A double of a bound list is written as the shortest text std::to_chars gives it, its digits
+// written by hand or not: every whole number of hundredths below 10,000 either way, around and
+// beyond that bound, and numbers near but not at a hundredth.
+TEST(BoundListArrays, DoublesAsToCharsWritesThem)
+{
+    const auto esperado = [](double x) {
+        char texto[32];
+        return QString(QLatin1String(texto, std::to_chars(texto, texto + sizeof texto, x).ptr));
+    };
+    const auto comprobar = [&](const QList<double>& numeros) {
+        TFilasLista filas;
+        QStringList esperados;
+        for (const double x : numeros) {
+            filas << QVariantList{x};
+            esperados << esperado(x);
+        }
+        EXPECT_EQ(ArrayPostgres(filas, 0), '{' + esperados.join(',') + '}');
+    };
+    QList<double> numeros;
+    for (int n = -1000100; n <= 1000100; ++n) {
+        numeros << n / 100.0;
+        if (numeros.size() == 10000) {
+            comprobar(numeros);
+            numeros.clear();
+        }
+    }
+    numeros << 0.1 + 0.2 << 0.29 << 1.005 << 9999.995 << 9999.999 << 10000.01 << 1e5 << 1e-7 << 0.001 << 1.0 / 3
+            << -0.0 << 12.345 << 1e15 << std::nextafter(12.25, 13.0) << std::nextafter(0.29, 0.0);
+    comprobar(numeros);
+}
+
 // A decimal column stores a number sent as "numeric" exactly as it stores the same number sent
 // as a double: the server keeps 15 significant digits of a double it turns into a decimal, and
 // the client writes those digits itself (the shortest text of the double when it has no more). The
@@ -1302,6 +1370,8 @@ TEST_P(SqlConnectionTest, BoundListsStoreNumbersInDecimalColumnsAsDoublesWould)
                                123456789012.345,    1234567890123.456,
                                -0.000123456789012345, 12.25,
                                1e15,                0.1,
+                               0.29,                -9999.99,
+                               9999.995,            0.05,
                                QVariant()};
     for (const auto& [desde, tipo] : {std::pair{100, "float8"}, std::pair{200, "numeric"}}) {
         TFilasLista filas;
