@@ -496,7 +496,11 @@ void TCalculoFacturacionLotes::LeerLineasNotas(QList<int> Notas, bool Completas)
                 l.NumeroRegistro = int(f.Int(16));
                 l.NombreCliente = central ? f.Text(17) : l.NombreClienteFactura;
                 if (!lineasNota || nota != notaLineas) {
+                    // A note's list is made with room for as many lines as the note before it
+                    // had (a run's notes mostly have alike counts), not grown line by line.
+                    const qsizetype antes = lineasNota ? lineasNota->size() : 0;
                     lineasNota = &leidas[nota];
+                    lineasNota->reserve(antes);
                     notaLineas = nota;
                 }
                 *lineasNota << std::move(l);
