@@ -212,9 +212,9 @@ void TCalculoFacturacionLotes::Condiciones()
     RangoEntero(a, v, QStringLiteral("A.CodigoMoneda"), m_sel.DesdeMoneda, m_sel.HastaMoneda);
     RangoEntero(a, v, QStringLiteral("A.CodigoTransporte"), m_sel.DesdeTransporte, m_sel.HastaTransporte);
     RangoTexto(a, v, QStringLiteral("A.CodigoDireccionEnvio"), m_sel.DesdeDireccionEnvio, m_sel.HastaDireccionEnvio);
-    a += QStringLiteral(" AND (L.NumeroFactura = 0 OR L.NumeroFactura IS NULL)");
+    m_lineasLibres = QStringLiteral(" AND (L.NumeroFactura = 0 OR L.NumeroFactura IS NULL)");
     if (m_provisional)
-        a += QStringLiteral(" AND (L.NumeroFacturaProvisional = 0 OR L.NumeroFacturaProvisional IS NULL)");
+        m_lineasLibres += QStringLiteral(" AND (L.NumeroFacturaProvisional = 0 OR L.NumeroFacturaProvisional IS NULL)");
     CondicionModalidadIVA(a, v);
 
     const QString sinRectificar = QStringLiteral(
@@ -275,7 +275,7 @@ void TCalculoFacturacionLotes::CondicionModalidadIVA(QString& Sql, QVariantList&
 
 TCalculoFacturacionLotes::TCondicion TCalculoFacturacionLotes::Tres() const
 {
-    return {m_albaranes.Sql + m_facturas.Sql + m_suPedido.Sql, m_albaranes.Valores + m_suPedido.Valores};
+    return {m_albaranes.Sql + m_lineasLibres + m_facturas.Sql + m_suPedido.Sql, m_albaranes.Valores + m_suPedido.Valores};
 }
 
 bool TCalculoFacturacionLotes::Abrir()
@@ -604,15 +604,23 @@ void TCalculoFacturacionLotes::ClasificarAlbaranes()
     m_lineasNota.clear();
     m_agrupacion = Agrupacion();
     const bool porPedido = Flag(QStringLiteral("AgruparSuPedido"), QStringLiteral("NO"));
-    QString sql = porPedido ? QStringLiteral("SELECT A.NumeroAlbaran, A.CodigoCliente, COALESCE(L.NumeroRegistro, 0), "
-                                             "(SELECT SuPedido FROM PEDIDO WHERE NumeroRegistro = L.NumeroRegistro)")
-                            : QStringLiteral("SELECT A.NumeroAlbaran, A.CodigoCliente, 0, ''");
-    // Notes first, as the lines' read joins them (see LeerLineasNotas).
-    sql += QStringLiteral(" FROM ALBARAN A CROSS JOIN LALBARAN L") + m_albaranes.Sql + m_suPedido.Sql +
-           QStringLiteral(" AND A.NumeroAlbaran = L.NumeroAlbaran");
-    sql += porPedido ? QStringLiteral(" GROUP BY A.NumeroAlbaran, A.CodigoCliente, L.NumeroRegistro "
-                                      "ORDER BY A.NumeroAlbaran, COALESCE(L.NumeroRegistro, 0)")
-                     : QStringLiteral(" GROUP BY A.NumeroAlbaran, A.CodigoCliente ORDER BY A.NumeroAlbaran");
+    QString sql;
+    if (porPedido) {
+        // A candidate per note and order: its lines grouped by their order record. Notes first,
+        // as the lines' read joins them (see LeerLineasNotas).
+        sql = QStringLiteral("SELECT A.NumeroAlbaran, A.CodigoCliente, COALESCE(L.NumeroRegistro, 0), "
+                             "(SELECT SuPedido FROM PEDIDO WHERE NumeroRegistro = L.NumeroRegistro) "
+                             "FROM ALBARAN A CROSS JOIN LALBARAN L") +
+              m_albaranes.Sql + m_lineasLibres + m_suPedido.Sql +
+              QStringLiteral(" AND A.NumeroAlbaran = L.NumeroAlbaran GROUP BY A.NumeroAlbaran, A.CodigoCliente, "
+                             "L.NumeroRegistro ORDER BY A.NumeroAlbaran, COALESCE(L.NumeroRegistro, 0)");
+    } else {
+        // A candidate per note: whether one of its lines qualifies is asked by the note's key and
+        // answered at the first such line, not every line joined and grouped back into notes.
+        sql = QStringLiteral("SELECT A.NumeroAlbaran, A.CodigoCliente, 0, '' FROM ALBARAN A") + m_albaranes.Sql +
+              QStringLiteral(" AND EXISTS (SELECT 1 FROM LALBARAN L WHERE L.NumeroAlbaran = A.NumeroAlbaran") +
+              m_lineasLibres + m_suPedido.Sql + QStringLiteral(") ORDER BY A.NumeroAlbaran");
+    }
     const TSqlResult candidatos = ExecuteRead(Conexion(), sql, m_albaranes.Valores + m_suPedido.Valores);
     if (!candidatos.ok) {
         MensajeAviso(QStringLiteral("¡No es posible ejecutar la sentencia SQL. Motivo: ") + candidatos.error);

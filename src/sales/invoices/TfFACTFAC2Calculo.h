@@ -152,7 +152,8 @@ private:
     TMDFacturacion* m_facturacion;
     std::unique_ptr<TfFACTFAC3> m_motor;
     bool m_provisional = false;
-    TCondicion m_albaranes, m_facturas, m_suPedido;
+    TCondicion m_albaranes, m_facturas, m_suPedido; // of the notes (A), by kind, of the lines' order (L)
+    QString m_lineasLibres; // of the lines (L): without an invoice number (no values bound)
     std::optional<QVariantMap> m_agrupacion;
     TImporte m_totalAFacturar, m_totalFacturable;
     QList<TClasificacion> m_clasificacion;
