@@ -186,12 +186,16 @@ QSet<int> TMDFacturacion::AlbaranesFacturados(const QList<int>& NumerosAlbaran)
     QSet<int> facturados;
     for (const QVariantList& valores : TrozosLista(NumerosAlbaran)) {
         // A note counts when it has lines and none is left without an invoice number of either kind.
+        // Its lines are found by the key's index alone, and a free line is looked for only until
+        // the first (a note still to invoice, what a run's candidates are, reads one line's row
+        // instead of every line's): asked per note as a subquery of one row, which PostgreSQL also
+        // answers by the key (as NOT EXISTS it hashed every free line of the table).
         const TSqlResult r = Ejecutar(
-            QStringLiteral("SELECT NumeroAlbaran FROM LALBARAN WHERE NumeroAlbaran IN (") +
+            QStringLiteral("SELECT N.NumeroAlbaran FROM (SELECT DISTINCT NumeroAlbaran FROM LALBARAN WHERE NumeroAlbaran IN (") +
                 MarcadoresLista(int(valores.size())) +
-                QStringLiteral(") GROUP BY NumeroAlbaran HAVING SUM(CASE WHEN (NumeroFactura = 0 OR NumeroFactura IS "
-                               "NULL) AND (NumeroFacturaProvisional = 0 OR NumeroFacturaProvisional IS NULL) THEN 1 "
-                               "ELSE 0 END) = 0"),
+                QStringLiteral(")) N WHERE (SELECT TOP 1 L.Linea FROM LALBARAN L WHERE L.NumeroAlbaran = N.NumeroAlbaran "
+                               "AND (L.NumeroFactura = 0 OR L.NumeroFactura IS NULL) AND "
+                               "(L.NumeroFacturaProvisional = 0 OR L.NumeroFacturaProvisional IS NULL)) IS NULL"),
             valores);
         for (const auto& f : r.rows)
             facturados.insert(f[0].toInt());

@@ -15,6 +15,8 @@
 #include "sales/engine/TMDFacturacion.h"
 #include "stock/TablasListado.h"
 
+#include <QStringBuilder>
+
 #include <algorithm>
 #include <limits>
 #include <map>
@@ -41,6 +43,21 @@ QString TextoFecha(const QDateTime& Fecha)
     const QChar t[10] = {cifra(d.day() / 10), cifra(d.day()),   QChar(u'/'),  cifra(d.month() / 10), cifra(d.month()),
                          QChar(u'/'),         cifra(a / 1000), cifra(a / 100), cifra(a / 10),         cifra(a)};
     return QString(t, 10);
+}
+
+// The texts of the work table's rows, one for every line, note and invoice of a run: each made
+// in one block of its final size (QStringBuilder), where `+` copied and grew it at every part.
+QString TextoLinea(const QString& CodigoArticulo, const QString& Descripcion)
+{
+    return CodigoArticulo % QLatin1String(" - ") % Descripcion;
+}
+
+QString TextoAlbaran(int NumeroAlbaran, const QDateTime& Fecha, const QString& SuPedido)
+{
+    QString t = QStringLiteral("Albarán Nº ") % QString::number(NumeroAlbaran) % QStringLiteral(" de Fecha ") % TextoFecha(Fecha);
+    if (!SuPedido.isEmpty())
+        t += QStringLiteral(" (Ped.: ") % SuPedido % QLatin1Char(')');
+    return t;
 }
 
 // A range of a column; a lower bound of 0 or empty also admits an empty column.
@@ -70,6 +87,24 @@ auto ClaveGrupo(const TCalculoFacturacionLotes::TClasificacion& c)
     return std::tie(c.CodigoCliente, c.CodigoDireccionEnvio, c.CodigoAgente, c.CodigoFPago, c.SuPedido, c.CodigoMoneda,
                     c.Cambio, c.DtoComercial, c.DtoEspecial, c.DtoPPago, c.RgoFinanciacion, c.PorcentajeRetencionIRPF,
                     c.NumeroAlbaran, c.Linea);
+}
+
+// The rows in stable order, in a list with room for `Capacidad` of them: their addresses are
+// sorted and each row moved once, where sorting the rows themselves moved each of them through a
+// buffer at every level of the merge (rows of a dozen fields by the ten thousand).
+template <typename T, typename Menor> QList<T> EnOrden(QList<T>&& Filas, Menor EsMenor, qsizetype Capacidad)
+{
+    std::vector<T*> orden;
+    orden.reserve(size_t(Filas.size()));
+    for (T& f : Filas)
+        orden.push_back(&f);
+    if (!std::is_sorted(orden.begin(), orden.end(), [&](const T* a, const T* b) { return EsMenor(*a, *b); }))
+        std::stable_sort(orden.begin(), orden.end(), [&](const T* a, const T* b) { return EsMenor(*a, *b); });
+    QList<T> ordenadas;
+    ordenadas.reserve(std::max(Capacidad, Filas.size()));
+    for (T* f : orden)
+        ordenadas.append(std::move(*f));
+    return ordenadas;
 }
 
 // The declaration of a work table with the columns and the key that `Tabla` has on `Conexion`.
@@ -177,9 +212,9 @@ void TCalculoFacturacionLotes::Condiciones()
     RangoEntero(a, v, QStringLiteral("A.CodigoMoneda"), m_sel.DesdeMoneda, m_sel.HastaMoneda);
     RangoEntero(a, v, QStringLiteral("A.CodigoTransporte"), m_sel.DesdeTransporte, m_sel.HastaTransporte);
     RangoTexto(a, v, QStringLiteral("A.CodigoDireccionEnvio"), m_sel.DesdeDireccionEnvio, m_sel.HastaDireccionEnvio);
-    a += QStringLiteral(" AND (L.NumeroFactura = 0 OR L.NumeroFactura IS NULL)");
+    m_lineasLibres = QStringLiteral(" AND (L.NumeroFactura = 0 OR L.NumeroFactura IS NULL)");
     if (m_provisional)
-        a += QStringLiteral(" AND (L.NumeroFacturaProvisional = 0 OR L.NumeroFacturaProvisional IS NULL)");
+        m_lineasLibres += QStringLiteral(" AND (L.NumeroFacturaProvisional = 0 OR L.NumeroFacturaProvisional IS NULL)");
     CondicionModalidadIVA(a, v);
 
     const QString sinRectificar = QStringLiteral(
@@ -240,7 +275,7 @@ void TCalculoFacturacionLotes::CondicionModalidadIVA(QString& Sql, QVariantList&
 
 TCalculoFacturacionLotes::TCondicion TCalculoFacturacionLotes::Tres() const
 {
-    return {m_albaranes.Sql + m_facturas.Sql + m_suPedido.Sql, m_albaranes.Valores + m_suPedido.Valores};
+    return {m_albaranes.Sql + m_lineasLibres + m_facturas.Sql + m_suPedido.Sql, m_albaranes.Valores + m_suPedido.Valores};
 }
 
 bool TCalculoFacturacionLotes::Abrir()
@@ -461,7 +496,11 @@ void TCalculoFacturacionLotes::LeerLineasNotas(QList<int> Notas, bool Completas)
                 l.NumeroRegistro = int(f.Int(16));
                 l.NombreCliente = central ? f.Text(17) : l.NombreClienteFactura;
                 if (!lineasNota || nota != notaLineas) {
+                    // A note's list is made with room for as many lines as the note before it
+                    // had (a run's notes mostly have alike counts), not grown line by line.
+                    const qsizetype antes = lineasNota ? lineasNota->size() : 0;
                     lineasNota = &leidas[nota];
+                    lineasNota->reserve(antes);
                     notaLineas = nota;
                 }
                 *lineasNota << std::move(l);
@@ -504,14 +543,22 @@ void TCalculoFacturacionLotes::InsertarTodas(QList<TFila> Filas)
     ordenar(todas.begin(), todas.end());
     const qsizetype antes = todas.size();
     if (antes == 0) {
-        // Nothing to merge with: the new rows' own list becomes the table, not a copy of it.
-        todas = std::move(Filas);
+        // Nothing to merge with: the new rows, put in order, become the table, in a block with
+        // room for the invoice layer that joins the classification (its invoice rows and as many
+        // note and line rows as there are), which then grows the table without copying it.
+        qsizetype lineas = 0, notas = 0;
+        for (const TFila& f : std::as_const(Filas)) {
+            lineas += f.Linea != 0;
+            notas += f.Linea == 0 && f.NumeroAlbaran != 0;
+        }
+        const qsizetype capacidad = Filas.size() + lineas + 2 * notas;
+        todas = EnOrden(std::move(Filas), TFila::MenorClave, capacidad);
     } else {
         // Moved onto the table's end, which grows where it is (its rows are moved as bytes): a
         // reserve would copy every row of the table into a fresh block first.
         todas += std::move(Filas);
+        ordenar(todas.begin() + antes, todas.end());
     }
-    ordenar(todas.begin() + antes, todas.end());
     // A layer of its own follows the table whole (the invoice layer's mark sorts after the
     // classification's): then there is nothing to merge, and a merge would move every row
     // through a buffer of half the table.
@@ -557,15 +604,23 @@ void TCalculoFacturacionLotes::ClasificarAlbaranes()
     m_lineasNota.clear();
     m_agrupacion = Agrupacion();
     const bool porPedido = Flag(QStringLiteral("AgruparSuPedido"), QStringLiteral("NO"));
-    QString sql = porPedido ? QStringLiteral("SELECT A.NumeroAlbaran, A.CodigoCliente, COALESCE(L.NumeroRegistro, 0), "
-                                             "(SELECT SuPedido FROM PEDIDO WHERE NumeroRegistro = L.NumeroRegistro)")
-                            : QStringLiteral("SELECT A.NumeroAlbaran, A.CodigoCliente, 0, ''");
-    // Notes first, as the lines' read joins them (see LeerLineasNotas).
-    sql += QStringLiteral(" FROM ALBARAN A CROSS JOIN LALBARAN L") + m_albaranes.Sql + m_suPedido.Sql +
-           QStringLiteral(" AND A.NumeroAlbaran = L.NumeroAlbaran");
-    sql += porPedido ? QStringLiteral(" GROUP BY A.NumeroAlbaran, A.CodigoCliente, L.NumeroRegistro "
-                                      "ORDER BY A.NumeroAlbaran, COALESCE(L.NumeroRegistro, 0)")
-                     : QStringLiteral(" GROUP BY A.NumeroAlbaran, A.CodigoCliente ORDER BY A.NumeroAlbaran");
+    QString sql;
+    if (porPedido) {
+        // A candidate per note and order: its lines grouped by their order record. Notes first,
+        // as the lines' read joins them (see LeerLineasNotas).
+        sql = QStringLiteral("SELECT A.NumeroAlbaran, A.CodigoCliente, COALESCE(L.NumeroRegistro, 0), "
+                             "(SELECT SuPedido FROM PEDIDO WHERE NumeroRegistro = L.NumeroRegistro) "
+                             "FROM ALBARAN A CROSS JOIN LALBARAN L") +
+              m_albaranes.Sql + m_lineasLibres + m_suPedido.Sql +
+              QStringLiteral(" AND A.NumeroAlbaran = L.NumeroAlbaran GROUP BY A.NumeroAlbaran, A.CodigoCliente, "
+                             "L.NumeroRegistro ORDER BY A.NumeroAlbaran, COALESCE(L.NumeroRegistro, 0)");
+    } else {
+        // A candidate per note: whether one of its lines qualifies is asked by the note's key and
+        // answered at the first such line, not every line joined and grouped back into notes.
+        sql = QStringLiteral("SELECT A.NumeroAlbaran, A.CodigoCliente, 0, '' FROM ALBARAN A") + m_albaranes.Sql +
+              QStringLiteral(" AND EXISTS (SELECT 1 FROM LALBARAN L WHERE L.NumeroAlbaran = A.NumeroAlbaran") +
+              m_lineasLibres + m_suPedido.Sql + QStringLiteral(") ORDER BY A.NumeroAlbaran");
+    }
     const TSqlResult candidatos = ExecuteRead(Conexion(), sql, m_albaranes.Valores + m_suPedido.Valores);
     if (!candidatos.ok) {
         MensajeAviso(QStringLiteral("¡No es posible ejecutar la sentencia SQL. Motivo: ") + candidatos.error);
@@ -616,7 +671,7 @@ void TCalculoFacturacionLotes::ClasificarAlbaranes()
         for (const TLineaNota& l : lineas) {
             TFila f = filaNota;
             f.Linea = l.Linea;
-            f.Descripcion = l.CodigoArticulo + QStringLiteral(" - ") + l.Descripcion;
+            f.Descripcion = TextoLinea(l.CodigoArticulo, l.Descripcion);
             f.Cantidad = l.Cantidad;
             f.Dto1 = l.Dto1;
             f.Dto2 = l.Dto2;
@@ -625,9 +680,7 @@ void TCalculoFacturacionLotes::ClasificarAlbaranes()
             f.Importe = Convertido(l.Importe, l.Cambio);
             filas << std::move(f);
         }
-        filaNota.Descripcion = QStringLiteral("Albarán Nº %1 de Fecha %2").arg(nota).arg(TextoFecha(lineas.first().Fecha));
-        if (!suPedido.isEmpty())
-            filaNota.Descripcion += QStringLiteral(" (Ped.: %1)").arg(suPedido);
+        filaNota.Descripcion = TextoAlbaran(nota, lineas.first().Fecha, suPedido);
         filaNota.Importe = importe;
         filas << std::move(filaNota);
         m_totalFacturable += importe;
@@ -789,8 +842,9 @@ void TCalculoFacturacionLotes::CalcularFacturas(const TImporte& ImporteMinimo)
         c.Importe = f.Importe;
         m_clasificacion << c;
     }
-    std::stable_sort(m_clasificacion.begin(), m_clasificacion.end(),
-                     [](const TClasificacion& x, const TClasificacion& y) { return ClaveGrupo(x) < ClaveGrupo(y); });
+    m_clasificacion = EnOrden(
+        std::move(m_clasificacion), [](const TClasificacion& x, const TClasificacion& y) { return ClaveGrupo(x) < ClaveGrupo(y); },
+        0);
     Numerar();
     if (ImporteMinimo != TImporte()) {
         std::map<int, TImporte> sumas;
@@ -847,11 +901,11 @@ void TCalculoFacturacionLotes::CapaFacturas()
             // The invoice row leads its invoice whatever customers its notes belong to.
             TFila factura = base;
             const QDateTime fecha = explicita ? TextoAFechaHora(m_sel.FechaFacturacion) : datos.Fecha;
-            factura.Descripcion = QStringLiteral("Factura: %1 de Fecha: %2 Cliente: %3 - %4")
-                                      .arg(numero)
-                                      .arg(TextoFecha(fecha))
-                                      .arg(datos.CodigoClienteFactura)
-                                      .arg(datos.NombreClienteFactura);
+            // The name goes in last, as it went by `arg`: nothing in it is taken for a mark.
+            factura.Descripcion = QStringLiteral("Factura: ") % QString::number(numero) % QStringLiteral(" de Fecha: ") %
+                                  TextoFecha(fecha) % QStringLiteral(" Cliente: ") %
+                                  QString::number(datos.CodigoClienteFactura) % QLatin1String(" - ") %
+                                  datos.NombreClienteFactura;
             poner(std::move(factura));
             albaranAnterior = -1;
         }
@@ -863,14 +917,12 @@ void TCalculoFacturacionLotes::CapaFacturas()
                 for (const TLineaNota& l : lineas)
                     if (l.SuPedido == c.SuPedido)
                         nota.Importe += Convertido(l.Importe, l.Cambio);
-                nota.Descripcion = QStringLiteral("Albarán Nº %1 de Fecha %2").arg(c.NumeroAlbaran).arg(TextoFecha(datos.Fecha));
-                if (!c.SuPedido.isEmpty())
-                    nota.Descripcion += QStringLiteral(" (Ped.: %1)").arg(c.SuPedido);
+                nota.Descripcion = TextoAlbaran(c.NumeroAlbaran, datos.Fecha, c.SuPedido);
                 poner(std::move(nota));
             }
             TFila f = base;
             f.Linea = c.Linea;
-            f.Descripcion = datos.CodigoArticulo + QStringLiteral(" - ") + datos.Descripcion;
+            f.Descripcion = TextoLinea(datos.CodigoArticulo, datos.Descripcion);
             f.Cantidad = datos.Cantidad;
             f.Dto1 = datos.Dto1;
             f.Dto2 = datos.Dto2;

@@ -45,6 +45,18 @@ public:
         int NumeroFactura = 0;
     };
 
+    // A note line as the run read it (kept by note, in line order).
+    struct TLineaNota {
+        int Linea = 0;
+        QDateTime Fecha;
+        int CodigoCliente = 0, CodigoClienteFactura = 0;
+        QString NombreClienteFactura, CodigoArticulo, Descripcion, SuPedido;
+        double Cambio = 0, Cantidad = 0, Dto1 = 0, Dto2 = 0, Dto3 = 0, Precio = 0;
+        TImporte Importe;  // in the note's currency
+        int NumeroRegistro = 0; // the order record of the line (0: none)
+        QString NombreCliente;  // of the note's own customer
+    };
+
     TCalculoFacturacionLotes(const TSeleccionFacturacion& Seleccion, TXOQDatabase* Database,
                              TMDFacturacion* Facturacion);
     ~TCalculoFacturacionLotes();
@@ -104,16 +116,6 @@ private:
         QString Sql;
         QVariantList Valores;
     };
-    struct TLineaNota {
-        int Linea = 0;
-        QDateTime Fecha;
-        int CodigoCliente = 0, CodigoClienteFactura = 0;
-        QString NombreClienteFactura, CodigoArticulo, Descripcion, SuPedido;
-        double Cambio = 0, Cantidad = 0, Dto1 = 0, Dto2 = 0, Dto3 = 0, Precio = 0;
-        TImporte Importe;  // in the note's currency
-        int NumeroRegistro = 0; // the order record of the line (0: none)
-        QString NombreCliente;  // of the note's own customer
-    };
     // The invoice numbers read so far: every used number below Hasta is in Numeros.
     struct TNumerosUsados {
         QSet<int> Numeros;
@@ -150,7 +152,8 @@ private:
     TMDFacturacion* m_facturacion;
     std::unique_ptr<TfFACTFAC3> m_motor;
     bool m_provisional = false;
-    TCondicion m_albaranes, m_facturas, m_suPedido;
+    TCondicion m_albaranes, m_facturas, m_suPedido; // of the notes (A), by kind, of the lines' order (L)
+    QString m_lineasLibres; // of the lines (L): without an invoice number (no values bound)
     std::optional<QVariantMap> m_agrupacion;
     TImporte m_totalAFacturar, m_totalFacturable;
     QList<TClasificacion> m_clasificacion;
@@ -168,3 +171,4 @@ private:
 
 // Held by the tens of thousands in lists: moved as bytes when a list grows.
 Q_DECLARE_TYPEINFO(TCalculoFacturacionLotes::TClasificacion, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(TCalculoFacturacionLotes::TLineaNota, Q_RELOCATABLE_TYPE);
