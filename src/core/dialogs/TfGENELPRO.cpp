@@ -65,6 +65,10 @@ public:
             return valor.toDateTime().time().toString(QStringLiteral("HH:mm:ss"));
         return valor;
     }
+    const QVariant* ValorEnSitio(const TContextoInforme& contexto) const override
+    {
+        return EsHora ? nullptr : TCampoInforme::ValorEnSitio(contexto);
+    }
 };
 
 // A picture read from a blob field of the current record.

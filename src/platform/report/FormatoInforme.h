@@ -27,17 +27,26 @@ inline int Tipo(const QVariant& valor)
 {
     return valor.data_ptr().typeId();
 }
-// A record's value into the storage of another: a double over a double is copied as it stands
-// (its bits, null flag and type), since QVariant's assignment is a call that frees the old
-// value and copies the new one through its type, and a listing copies every value of a record.
+// A record's value into the storage of another: a double or a whole number over one of its
+// type is copied as it stands (its bits, null flag and type), a text over a text as a text,
+// since QVariant's assignment is a call that frees the old value and copies the new one
+// through its type, and a listing copies every value of a record.
 inline void CopiarValor(QVariant& destino, const QVariant& origen)
 {
-    const QtPrivate::QMetaTypeInterface* doble = QMetaType::fromType<double>().iface();
     QVariant::DataPtr& d = destino.data_ptr();
     const QVariant::DataPtr& o = origen.data_ptr();
-    if (d.typeInterface() == doble && o.typeInterface() == doble && !d.is_shared && !o.is_shared)
-        d = o;
-    else
-        destino = origen;
+    const QtPrivate::QMetaTypeInterface* tipo = o.typeInterface();
+    if (d.typeInterface() == tipo && !d.is_shared && !o.is_shared) {
+        if (tipo == QMetaType::fromType<double>().iface() || tipo == QMetaType::fromType<int>().iface()) {
+            d = o;
+            return;
+        }
+        if (tipo == QMetaType::fromType<QString>().iface()) {
+            d.set<QString>(o.get<QString>());
+            d.is_null = o.is_null;
+            return;
+        }
+    }
+    destino = origen;
 }
 } // namespace FormatoInforme

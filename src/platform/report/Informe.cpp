@@ -112,25 +112,49 @@ const QString& TTextoInforme::TextoActual(const TContextoInforme& contexto) cons
     const quint64 estado = contexto.Estado();
     if (estado != 0 && FEstado == estado && FUltimoTexto && MismoTexto(FUltimoTexto->Formato, Formato))
         return FUltimoTexto->Texto;
-    const QString& texto = TextoDe(Valor(contexto));
+    // A field's value is read in the record, without a copy of it for every cell.
+    const QVariant* enSitio = ValorEnSitio(contexto);
+    const QString& texto = enSitio ? TextoDe(*enSitio) : TextoDe(Valor(contexto));
     FEstado = ValorDelRegistro() ? estado : 0;
     return texto;
 }
 
-const QString& TTextoInforme::TextoDe(QVariant valor) const
+const QString* TTextoInforme::TextoGuardado(const QVariant& valor) const
 {
     if (FUltimoTexto && FormatoInforme::Tipo(FUltimoTexto->Valor) == FormatoInforme::Tipo(valor) &&
         MismoValor(FUltimoTexto->Valor, valor) && MismoTexto(FUltimoTexto->Formato, Formato))
-        return FUltimoTexto->Texto;
+        return &FUltimoTexto->Texto;
+    return nullptr;
+}
+
+TTextoInforme::TUltimoTexto& TTextoInforme::NuevoTexto(const QVariant& valor) const
+{
     // Made in the storage of the last one.
     if (!FUltimoTexto)
         FUltimoTexto.emplace();
     TUltimoTexto& u = *FUltimoTexto;
     FormatoInforme::FormatearValorEn(valor, Formato, u.Texto);
-    u.Valor.swap(valor); // the last value goes with the argument
     if (!MismoTexto(u.Formato, Formato))
         u.Formato = Formato;
     u.Version = ++FVersiones;
+    return u;
+}
+
+const QString& TTextoInforme::TextoDe(QVariant&& valor) const
+{
+    if (const QString* guardado = TextoGuardado(valor))
+        return *guardado;
+    TUltimoTexto& u = NuevoTexto(valor);
+    u.Valor.swap(valor); // the last value goes with the argument
+    return u.Texto;
+}
+
+const QString& TTextoInforme::TextoDe(const QVariant& valor) const
+{
+    if (const QString* guardado = TextoGuardado(valor))
+        return *guardado;
+    TUltimoTexto& u = NuevoTexto(valor);
+    FormatoInforme::CopiarValor(u.Valor, valor);
     return u.Texto;
 }
 
@@ -327,6 +351,13 @@ QVariant TCampoInforme::Valor(const TContextoInforme& contexto) const
     if (FIndice >= 0 && FCampos == contexto.Campos())
         return size_t(FIndice) < contexto.Fila.size() ? contexto.Fila[size_t(FIndice)] : QVariant();
     return contexto.ValorCampo(Campo);
+}
+
+const QVariant* TCampoInforme::ValorEnSitio(const TContextoInforme& contexto) const
+{
+    if (FIndice >= 0 && FCampos == contexto.Campos() && size_t(FIndice) < contexto.Fila.size())
+        return &contexto.Fila[size_t(FIndice)];
+    return nullptr;
 }
 
 void TExpresionInforme::Preparar(const TContextoInforme& contexto)

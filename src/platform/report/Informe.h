@@ -148,6 +148,9 @@ public:
     // its text until the state changes. A subclass whose Valor reads anything else (the page,
     // a total, the clock) answers false.
     virtual bool ValorDelRegistro() const { return false; }
+    // The value where it already is (a field's in the record), read without a copy of it; null
+    // when Valor makes it. A subclass that changes what Valor answers answers null here.
+    virtual const QVariant* ValorEnSitio(const TContextoInforme&) const { return nullptr; }
     QString Texto(const TContextoInforme& contexto) const;
     // The lines a text takes in a width (millimetres) in a font; an empty text has none.
     static QStringList PartirLineas(const QString& texto, const TFuenteInforme& fuente,
@@ -192,7 +195,12 @@ private:
     mutable std::optional<TUltimasLineas> FUltimasLineas;
     mutable quint64 FEstado = 0; // the context's state FUltimoTexto was made in (0: none)
     mutable quint64 FVersiones = 0;
-    const QString& TextoDe(QVariant valor) const;
+    // The text of a value: the last one's when the value and mask are the same, else made
+    // and kept with the value (taken over, or copied from where it stands).
+    const QString& TextoDe(QVariant&& valor) const;
+    const QString& TextoDe(const QVariant& valor) const;
+    const QString* TextoGuardado(const QVariant& valor) const;
+    TUltimoTexto& NuevoTexto(const QVariant& valor) const;
     const QString& TextoActual(const TContextoInforme& contexto) const;
     // The lines of the last text made (the one TextoActual answered).
     const TUltimasLineas& Lineas() const;
@@ -228,6 +236,7 @@ public:
     void Preparar(const TContextoInforme& contexto) override;
     QVariant Valor(const TContextoInforme& contexto) const override;
     bool ValorDelRegistro() const override { return true; }
+    const QVariant* ValorEnSitio(const TContextoInforme& contexto) const override;
 
 private:
     // The field's place, found once per run instead of by its name for every record.

@@ -377,6 +377,8 @@ void AnadirEscapado(QByteArray& out, const QString& text)
 // One line of operators written straight at the end of a page's content: room for the longest
 // line is made once and what is left given back at the end, since each text appended through
 // QByteArray costs more than the bytes it writes and a listing writes half a million texts.
+// The content is resized only when it has not that room left (it then grows by a part of its
+// size): a resize each way was a call per line that cost more than the line's bytes.
 // Positions come through the writer's recent numbers.
 class TLineaPdf
 {
@@ -387,10 +389,22 @@ public:
         , FRecientes(recientes)
     {
         const qsizetype inicio = out.size();
-        out.resize(inicio + qsizetype(numeros) * 64 + resto);
+        const qsizetype fin = inicio + qsizetype(numeros) * 64 + resto;
+        // QByteArray::resize's own test for making room.
+        if (!out.isDetached() || fin > out.capacity() - out.data_ptr().freeSpaceAtBegin()) {
+            out.resize(fin);
+            out.resize(inicio);
+        }
         FP = out.data() + inicio;
     }
-    ~TLineaPdf() { FOut.resize(FP - FOut.constData()); }
+    // What QByteArray::resize does to an unshared array made shorter: its size and the ending
+    // null (within the room made above).
+    ~TLineaPdf()
+    {
+        QByteArray::DataPointer& d = FOut.data_ptr();
+        d.size = FP - d.data();
+        *FP = '\0';
+    }
     TLineaPdf(const TLineaPdf&) = delete;
     TLineaPdf& operator=(const TLineaPdf&) = delete;
 

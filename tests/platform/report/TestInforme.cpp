@@ -269,8 +269,8 @@ TEST_F(Informe, AValueWrittenInPlaceIsItsTextMadeAnew)
 }
 
 // A record's value copied into the storage of another is that value, whatever each held: a
-// double, a typed null, a text, a whole number or nothing; and the type read in place is
-// QVariant's own.
+// double, a text or a whole number over another of its type or of any other, a typed null,
+// nothing; and the type read in place is QVariant's own.
 TEST_F(Informe, ARecordsValueCopiedInPlaceIsThatValue)
 {
     const QVariant valores[] = {
@@ -278,8 +278,12 @@ TEST_F(Informe, ARecordsValueCopiedInPlaceIsThatValue)
         QVariant(-0.0),
         QVariant(QMetaType::fromType<double>()),
         QVariant(QStringLiteral("Nombre 25")),
+        QVariant(QStringLiteral("Obs 7")),
         QVariant(QString()),
+        QVariant(QMetaType::fromType<QString>()),
         QVariant(42),
+        QVariant(7),
+        QVariant(QMetaType::fromType<int>()),
         QVariant(qlonglong(1) << 40),
         QVariant(),
         QVariant(QDateTime(QDate(2026, 3, 7), QTime(10, 0))),
