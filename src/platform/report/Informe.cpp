@@ -90,13 +90,21 @@ namespace
 // compares them, null or not).
 bool MismoValor(const QVariant& a, const QVariant& b)
 {
-    // The type's id, read once (a type's id is what two types are told apart by).
-    const int tipo = FormatoInforme::Tipo(a);
-    if (tipo == QMetaType::Double)
+    // The type's interface, read in place (a double's and a text's are Qt's own).
+    const QtPrivate::QMetaTypeInterface* tipo = a.data_ptr().typeInterface();
+    if (tipo == QMetaType::fromType<double>().iface())
         return *static_cast<const double*>(a.constData()) == *static_cast<const double*>(b.constData());
-    if (tipo == QMetaType::QString)
+    if (tipo == QMetaType::fromType<QString>().iface())
         return MismoTexto(*static_cast<const QString*>(a.constData()), *static_cast<const QString*>(b.constData()));
     return a == b;
+}
+
+// Two values of one type: the same interface is the same type, read without a call; two
+// interfaces are told apart by their types' ids.
+bool MismoTipo(const QVariant& a, const QVariant& b)
+{
+    return a.data_ptr().typeInterface() == b.data_ptr().typeInterface() ||
+           FormatoInforme::Tipo(a) == FormatoInforme::Tipo(b);
 }
 
 bool MismaFuente(const TFuenteInforme& a, const TFuenteInforme& b)
@@ -121,8 +129,8 @@ const QString& TTextoInforme::TextoActual(const TContextoInforme& contexto) cons
 
 const QString* TTextoInforme::TextoGuardado(const QVariant& valor) const
 {
-    if (FUltimoTexto && FormatoInforme::Tipo(FUltimoTexto->Valor) == FormatoInforme::Tipo(valor) &&
-        MismoValor(FUltimoTexto->Valor, valor) && MismoTexto(FUltimoTexto->Formato, Formato))
+    if (FUltimoTexto && MismoTipo(FUltimoTexto->Valor, valor) && MismoValor(FUltimoTexto->Valor, valor) &&
+        MismoTexto(FUltimoTexto->Formato, Formato))
         return &FUltimoTexto->Texto;
     return nullptr;
 }
@@ -331,6 +339,11 @@ void TTextoInforme::DibujarLineas(TPaginaVectorial& pagina, double x0, double y0
     const TUltimasLineas& partes = Lineas();
     const QString& texto = FUltimoTexto->Texto;
     const int lineas = int(partes.Medidas.size());
+    // Most values are one line, at the box's top.
+    if (lineas == 1) {
+        EscribirLinea(pagina, x0, y0 + Y, contexto, partes.Linea(0, texto), partes.Medidas.front());
+        return;
+    }
     const double alto = AltoLinea(Fuente);
     // A box that does not grow shows the lines that fit in it (at least the first).
     const int caben = Estirar ? lineas : qMax(1, int(Alto / alto + 1e-9));
@@ -422,7 +435,10 @@ void TTotalInforme::Reiniciar()
 // totals that show them.
 void TTotalInforme::Anadir(const QVariant& valor)
 {
-    const int tipo = FormatoInforme::Tipo(valor);
+    // A double's interface is Qt's own: most values of a listing are told without a call.
+    const int tipo = valor.data_ptr().typeInterface() == QMetaType::fromType<double>().iface()
+                         ? int(QMetaType::Double)
+                         : FormatoInforme::Tipo(valor);
     if (tipo == QMetaType::Double)
         FSuma += *static_cast<const double*>(valor.constData()); // what toDouble answers
     else if (tipo == QMetaType::QString || FormatoInforme::EsNumero(valor))
@@ -629,7 +645,9 @@ private:
         }
         size_t cambio = FHayAnterior ? claves.size() : 0;
         for (size_t i = 0; FHayAnterior && i < claves.size(); ++i) {
-            if (claves[i] != FValoresClave[i]) {
+            const QVariant& a = claves[i];
+            const QVariant& b = FValoresClave[i];
+            if (MismoTipo(a, b) ? !MismoValor(a, b) : a != b) {
                 cambio = i;
                 break;
             }
