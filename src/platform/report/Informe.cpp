@@ -169,24 +169,6 @@ const QString& TTextoInforme::TextoDe(const QVariant& valor) const
 namespace
 {
 
-// A text of single blanks inside it, with no line break: when it fits it is its own only line.
-bool SinSaltos(const QString& texto)
-{
-    const qsizetype n = texto.size();
-    if (n == 0 || texto.front() == QLatin1Char(' ') || texto.back() == QLatin1Char(' '))
-        return false;
-    const QChar* c = texto.constData();
-    for (qsizetype i = 0; i < n; ++i) {
-        // Most characters are above the blank: one comparison each.
-        if (c[i].unicode() > u' ')
-            continue;
-        if (c[i] == QLatin1Char('\n') || c[i] == QLatin1Char('\r') ||
-            (c[i] == QLatin1Char(' ') && c[i + 1] == QLatin1Char(' ')))
-            return false;
-    }
-    return true;
-}
-
 double Medida(const QString& texto, const TFuenteInforme& fuente)
 {
     return TRenderizadorPagina::AnchoTextoMM(texto, fuente.Nombre, fuente.Tamano, fuente.Estilo);
@@ -213,14 +195,13 @@ const TTextoInforme::TUltimasLineas& TTextoInforme::Lineas() const
     }
     u.Version = FUltimoTexto->Version;
     u.Medidas.clear();
-    // Most values are one short line: measured once, kept in the storage of the last one.
-    if (SinSaltos(texto)) {
-        const double medida = u.Medida->AnchoMM(texto);
-        if (medida <= Ancho + 0.01) {
-            u.Lineas.clear(); // the text itself (see Linea)
-            u.Medidas.push_back(medida);
-            return u;
-        }
+    // Most values are one short line: tested and measured at once, kept in the storage of
+    // the last one.
+    const double medida = u.Medida->AnchoLineaMM(texto);
+    if (medida >= 0 && medida <= Ancho + 0.01) {
+        u.Lineas.clear(); // the text itself (see Linea)
+        u.Medidas.push_back(medida);
+        return u;
     }
     u.Lineas = PartirLineas(texto, Fuente, Ancho);
     for (const QString& linea : u.Lineas)
@@ -241,7 +222,8 @@ QStringList TTextoInforme::PartirLineas(const QString& texto, const TFuenteInfor
                                         double ancho)
 {
     const auto medida = [&](const QString& t) { return Medida(t, fuente); };
-    if (SinSaltos(texto) && medida(texto) <= ancho + 0.01)
+    const double unaLinea = TMedidaTexto(fuente.Nombre, fuente.Tamano, fuente.Estilo).AnchoLineaMM(texto);
+    if (unaLinea >= 0 && unaLinea <= ancho + 0.01)
         return {texto};
     QStringList lineas;
     QString limpio = texto;

@@ -93,6 +93,24 @@ bool AnchoPropio(char16_t c)
            (c >= 0x2030 && c < 0x205F) || (c >= 0x20A0 && c < 0x20C0) || c == 0x2122;
 }
 
+// A text of single blanks inside it, with no line break: when it fits it is its own only line.
+bool UnaLinea(const QString& texto)
+{
+    const qsizetype n = texto.size();
+    if (n == 0 || texto.front() == QLatin1Char(' ') || texto.back() == QLatin1Char(' '))
+        return false;
+    const QChar* c = texto.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        // Most characters are above the blank: one comparison each.
+        if (c[i].unicode() > u' ')
+            continue;
+        if (c[i] == QLatin1Char('\n') || c[i] == QLatin1Char('\r') ||
+            (c[i] == QLatin1Char(' ') && c[i + 1] == QLatin1Char(' ')))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // One font's measures: a report measures every value it aligns, wraps or cuts, and shaping a
@@ -138,6 +156,34 @@ public:
             suma += Avance(u);
         }
         return suma;
+    }
+
+    // Ancho of a text that is one line as it stands (UnaLinea), else -1. A text of printable
+    // ASCII (most values) is tested and measured in the same pass over its characters.
+    double AnchoLinea(const QString& texto)
+    {
+        const qsizetype n = texto.size();
+        const QChar* c = texto.constData();
+        if (n == 0 || c[0] == QLatin1Char(' ') || c[n - 1] == QLatin1Char(' '))
+            return -1;
+        if (FSumable) {
+            double suma = 0;
+            bool blanco = false; // the character before is a blank
+            qsizetype i = 0;
+            for (; i < n; ++i) {
+                const char16_t u = c[i].unicode();
+                if (char16_t(u - 0x20) >= 0x5F)
+                    break; // beyond the table (a line break among them): tested and measured apart
+                const bool esBlanco = u == u' ';
+                if (esBlanco && blanco)
+                    return -1;
+                blanco = esBlanco;
+                suma += FAscii[u - 0x20];
+            }
+            if (i == n)
+                return suma;
+        }
+        return UnaLinea(texto) ? Ancho(texto) : -1;
     }
 
 private:
@@ -196,6 +242,12 @@ TMedidaTexto::TMedidaTexto(const QString& nombre, int tamano, TFontStyles estilo
 double TMedidaTexto::AnchoMM(const QString& texto) const
 {
     return FMedidas->Ancho(texto) / 1000.0 * FTamano / kPuntosPorMM;
+}
+
+double TMedidaTexto::AnchoLineaMM(const QString& texto) const
+{
+    const double ancho = FMedidas->AnchoLinea(texto);
+    return ancho < 0 ? -1 : ancho / 1000.0 * FTamano / kPuntosPorMM;
 }
 
 double TRenderizadorPagina::AnchoTextoMM(const QString& texto, const QString& nombre, int tamano,

@@ -46,6 +46,9 @@ class TMedidaTexto
 public:
     TMedidaTexto(const QString& nombre, int tamano, TFontStyles estilo);
     double AnchoMM(const QString& texto) const;
+    // AnchoMM of a text that is one line as it stands (not empty, no blank at either end nor
+    // two together, no line break: when it fits, its own only line), else -1.
+    double AnchoLineaMM(const QString& texto) const;
 
 private:
     TMedidasFuente* FMedidas;

@@ -691,6 +691,40 @@ TEST_F(Informe, TextWidthsEqualTheFontEnginesMeasure)
     }
 }
 
+// A text that is one line as it stands (single blanks inside it, none at its ends, no line
+// break) is measured as AnchoMM measures it, in the same pass as the test; any other text is
+// not one line. A blank and two blanks at every place of a value, other scripts, a tab.
+TEST_F(Informe, AOneLineTextIsMeasuredAsAnyText)
+{
+    struct Caso {
+        QString texto;
+        bool unaLinea;
+    };
+    std::vector<Caso> casos = {
+        {QStringLiteral("Nombre 25"), true},         {QStringLiteral("37,8125"), true},
+        {QStringLiteral("A"), true},                 {QStringLiteral("Ñandú pingüino €"), true},
+        {QStringLiteral("a\tb"), true},              {QStringLiteral("“quoted” — dash"), true},
+        {QStringLiteral("office fifty"), true},      {QStringLiteral("Ελληνικά x"), true},
+        {QString(), false},                          {QStringLiteral(" "), false},
+        {QStringLiteral("A\nB"), false},             {QStringLiteral("A\rB"), false},
+        {QStringLiteral("x\n"), false},              {QStringLiteral("Ñandú  x"), false},
+    };
+    const QString valor = QStringLiteral("Obs 12345");
+    for (qsizetype i = 0; i <= valor.size(); ++i) {
+        const bool entreLetras = i > 0 && i < valor.size() && valor[i - 1] != u' ' && valor[i] != u' ';
+        casos.push_back({QString(valor).insert(i, u' '), entreLetras});
+        casos.push_back({QString(valor).insert(i, QStringLiteral("  ")), false});
+    }
+    for (const QString& nombre : {QStringLiteral("Arial"), QStringLiteral("Courier New")}) {
+        for (TFontStyles estilo : {TFontStyles(0), TFontStyles(TFontStyle::fsBold)}) {
+            const TMedidaTexto medida(nombre, 10, estilo);
+            for (const Caso& c : casos)
+                EXPECT_EQ(medida.AnchoLineaMM(c.texto), c.unaLinea ? medida.AnchoMM(c.texto) : -1.0)
+                    << nombre.toStdString() << " " << int(estilo) << " [" << c.texto.toStdString() << "]";
+        }
+    }
+}
+
 TEST_F(Informe, ALineThatFitsStaysWholeAndBlanksAreSingled)
 {
     const TFuenteInforme fuente; // 10 points: "ABC" 7,25 mm
