@@ -2173,6 +2173,15 @@ QByteArray NumberedParameters(const QString& sql)
     }
     return out.toUtf8();
 }
+
+// The values of ExecuteNativeTexts as the driver binds them, each quoted into the text.
+QVariantList DriversTexts(const QList<QByteArray>& values)
+{
+    QVariantList texts;
+    for (const QByteArray& v : values)
+        texts << (v.isNull() ? QString() : QString::fromUtf8(v));
+    return texts;
+}
 } // namespace
 
 // The values go apart from the text, each a text the server reads as its parameter's type: the
@@ -2182,13 +2191,8 @@ QByteArray NumberedParameters(const QString& sql)
 TSqlResult TSqlConnectionPrivate::RunOutOfLine(const QString& sql, const QList<QByteArray>& values)
 {
     PGconn* pg = PgConnection();
-    if (!pg || PQtransactionStatus(pg) == PQTRANS_ACTIVE) {
-        // Not reachable by libpq now: the driver's way, each value quoted into the text.
-        QVariantList texts;
-        for (const QByteArray& v : values)
-            texts << (v.isNull() ? QString() : QString::fromUtf8(v));
-        return RunQuery(sql, texts, nullptr);
-    }
+    if (!pg || PQtransactionStatus(pg) == PQTRANS_ACTIVE) // not reachable by libpq now
+        return RunQuery(sql, DriversTexts(values), nullptr);
     const int n = int(values.size());
     std::vector<const char*> data(static_cast<size_t>(n));
     std::vector<int> lengths(static_cast<size_t>(n)), formats(static_cast<size_t>(n), 0);
@@ -2252,10 +2256,7 @@ TSqlResult TSqlConnectionPrivate::RunOutOfLine(const QString& sql, const QList<Q
         const char* context = PQresultErrorField(res, PG_DIAG_CONTEXT);
         if (context && std::strstr(context, "portal parameter") && CanRunAgain()) {
             PQclear(res);
-            QVariantList texts;
-            for (const QByteArray& v : values)
-                texts << (v.isNull() ? QString() : QString::fromUtf8(v));
-            return RunQuery(sql, texts, nullptr);
+            return RunQuery(sql, DriversTexts(values), nullptr);
         }
         return failed(res);
     }
@@ -2266,12 +2267,8 @@ TSqlResult TSqlConnectionPrivate::RunOutOfLine(const QString& sql, const QList<Q
 
 TSqlResult TSqlConnection::ExecuteNativeTexts(const QString& sql, const QList<QByteArray>& values)
 {
-    if (!d->open || !d->Pg()) {
-        QVariantList texts;
-        for (const QByteArray& v : values)
-            texts << (v.isNull() ? QString() : QString::fromUtf8(v));
-        return ExecuteNative(sql, texts);
-    }
+    if (!d->open || !d->Pg())
+        return ExecuteNative(sql, DriversTexts(values));
     d->Count(sql);
     d->outOfLine = &values;
     TSqlResult r = d->Run(sql, {}, nullptr);
