@@ -499,6 +499,16 @@ public:
     // takes the request, so a statement run meanwhile answers as usual.
     bool handBackAnswer = false;
     std::shared_ptr<QSqlQuery> answer;
+    // PostgreSQL: ExecuteNativeTexts has the next RunQuery send these values as parameters of
+    // their own (libpq on the driver's connection) instead of quoted into the statement's text;
+    // the RunQuery takes them, as it takes handBackAnswer.
+    const QList<QByteArray>* outOfLine = nullptr;
+    // The statements run so, prepared on the server under names of their own: text -> name, the
+    // most recently used last. Let go (deallocated) as Qt's driver lets its own go.
+    QHash<QString, QByteArray> outOfLineNames;
+    QStringList outOfLineOrder;
+    int outOfLineCounter = 0;
+    static constexpr int kMaxOutOfLine = 16;
     // The names and declared types of a kept statement's columns, worked out the first time it
     // runs (a wide read's first row would name its dozens of columns again at every run): taken
     // again when the engine prepared the statement afresh after a change of the schema. Dropped
@@ -568,6 +578,25 @@ public:
         recentPlain.clear();
         plainOnly.clear();
         ranBefore.clear();
+        while (!outOfLineOrder.isEmpty())
+            ForgetOutOfLine(outOfLineOrder.front());
+    }
+    // The driver's libpq connection (PostgreSQL), or null.
+    PGconn* PgConnection() const
+    {
+        if (!Pg())
+            return nullptr;
+        const QVariant h = Db().driver()->handle();
+        return h.isValid() && (qstrcmp(h.typeName(), "pg_conn*") == 0 || qstrcmp(h.typeName(), "PGconn*") == 0)
+                   ? *static_cast<PGconn* const*>(h.constData())
+                   : nullptr;
+    }
+    void ForgetOutOfLine(const QString& sql)
+    {
+        const QByteArray name = outOfLineNames.take(sql);
+        outOfLineOrder.removeOne(sql);
+        if (!name.isEmpty() && Db().isOpen())
+            Exec(QStringLiteral("DEALLOCATE ") + QString::fromLatin1(name));
     }
     bool KeepPlain(const QString& sql)
     {
@@ -696,6 +725,7 @@ public:
         ranBefore.insert(sql);
     }
     TSqlResult RunQuery(const QString& sql, const QVariantList& params, const TSqlTranslation* tr);
+    TSqlResult RunOutOfLine(const QString& sql, const QList<QByteArray>& values);
     QVector<TSqlColumn> Columns(QSqlQuery& q, const TSqlTranslation* tr) const;
     QString Spelling(const QString& returned, const TSqlTranslation* tr);
     void LoadSpellings();
@@ -1604,6 +1634,8 @@ void TSqlConnectionPrivate::FreshSqliteSchema()
 TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantList& params,
                                            const TSqlTranslation* tr)
 {
+    if (const QList<QByteArray>* values = std::exchange(outOfLine, nullptr))
+        return RunOutOfLine(sql, *values);
     TSqlResult r;
     std::shared_ptr<QSqlQuery> kept;
     std::shared_ptr<QSqlQuery> plain;
@@ -2116,6 +2148,131 @@ TSqlResult TSqlConnection::ExecuteTranslated(const QString& sql, const QVariantL
         r = run();
     if (IsDefinition(sql))
         d->ForgetTables();
+    return r;
+}
+
+namespace {
+// "?" markers outside quotes as PostgreSQL's numbered parameters, as Qt's driver numbers them.
+QByteArray NumberedParameters(const QString& sql)
+{
+    QString out;
+    out.reserve(sql.size() + 64);
+    QChar quote;
+    int n = 0;
+    for (const QChar c : sql) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'?') {
+            out += QLatin1Char('$') + QString::number(++n);
+            continue;
+        }
+        out += c;
+    }
+    return out.toUtf8();
+}
+
+// The values of ExecuteNativeTexts as the driver binds them, each quoted into the text.
+QVariantList DriversTexts(const QList<QByteArray>& values)
+{
+    QVariantList texts;
+    for (const QByteArray& v : values)
+        texts << (v.isNull() ? QString() : QString::fromUtf8(v));
+    return texts;
+}
+} // namespace
+
+// The values go apart from the text, each a text the server reads as its parameter's type: the
+// client quotes none of them and the server reads no long literal. Prepared once per text under
+// a name of its own, as the driver keeps its statements; a failure is put as the driver puts it
+// (libpq's message and the SQLSTATE), so that it is normalised the same.
+TSqlResult TSqlConnectionPrivate::RunOutOfLine(const QString& sql, const QList<QByteArray>& values)
+{
+    PGconn* pg = PgConnection();
+    if (!pg || PQtransactionStatus(pg) == PQTRANS_ACTIVE) // not reachable by libpq now
+        return RunQuery(sql, DriversTexts(values), nullptr);
+    const int n = int(values.size());
+    std::vector<const char*> data(static_cast<size_t>(n));
+    std::vector<int> lengths(static_cast<size_t>(n)), formats(static_cast<size_t>(n), 0);
+    for (int i = 0; i < n; ++i) {
+        data[size_t(i)] = values[i].isNull() ? nullptr : values[i].constData();
+        lengths[size_t(i)] = int(values[i].size());
+    }
+    TSqlResult r;
+    const auto failed = [&](PGresult* res) {
+        const QString code = res ? QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE)) : QString();
+        QString text = QString::fromUtf8(PQerrorMessage(pg));
+        if (res)
+            text += QStringLiteral("(%1)").arg(code);
+        if (text.isEmpty())
+            text = QStringLiteral("QPSQL: Unable to create query");
+        FailResult(r, NormalisedEngine(code, text));
+        PQclear(res);
+        return r;
+    };
+    // False with the server's answer in refused.
+    const auto prepare = [&](QByteArray& name, PGresult*& refused) {
+        name = "tv_list_" + QByteArray::number(++outOfLineCounter);
+        ++exchanges;
+        refused = PQprepare(pg, name.constData(), NumberedParameters(sql).constData(), n, nullptr);
+        if (PQresultStatus(refused) != PGRES_COMMAND_OK)
+            return false;
+        PQclear(std::exchange(refused, nullptr));
+        if (outOfLineOrder.size() >= kMaxOutOfLine)
+            ForgetOutOfLine(outOfLineOrder.front());
+        outOfLineNames.insert(sql, name);
+        outOfLineOrder << sql;
+        return true;
+    };
+    PGresult* refused = nullptr;
+    QByteArray name = outOfLineNames.value(sql);
+    const bool reused = !name.isEmpty();
+    if (reused) {
+        outOfLineOrder.removeOne(sql);
+        outOfLineOrder << sql;
+    } else if (!prepare(name, refused)) {
+        return failed(refused);
+    }
+    const auto run = [&] {
+        ++exchanges;
+        return PQexecPrepared(pg, name.constData(), n, data.data(), lengths.data(), formats.data(), 0);
+    };
+    PGresult* res = run();
+    if (PQresultStatus(res) != PGRES_COMMAND_OK && PQresultStatus(res) != PGRES_TUPLES_OK && reused &&
+        CanRunAgain()) {
+        // A kept statement can fail where a new one would not: prepared afresh once.
+        PQclear(res);
+        ForgetOutOfLine(sql);
+        if (!prepare(name, refused))
+            return failed(refused);
+        res = run();
+    }
+    if (PQresultStatus(res) != PGRES_COMMAND_OK && PQresultStatus(res) != PGRES_TUPLES_OK) {
+        // A value the server cannot read as its parameter's type: the driver's statement, the
+        // value quoted into its text, fails with a message of its own (where in the text), so
+        // that statement is run for it.
+        const char* context = PQresultErrorField(res, PG_DIAG_CONTEXT);
+        if (context && std::strstr(context, "portal parameter") && CanRunAgain()) {
+            PQclear(res);
+            return RunQuery(sql, DriversTexts(values), nullptr);
+        }
+        return failed(res);
+    }
+    r.rowsAffected = QByteArray(PQcmdTuples(res)).toInt();
+    PQclear(res);
+    return r;
+}
+
+TSqlResult TSqlConnection::ExecuteNativeTexts(const QString& sql, const QList<QByteArray>& values)
+{
+    if (!d->open || !d->Pg())
+        return ExecuteNative(sql, DriversTexts(values));
+    d->Count(sql);
+    d->outOfLine = &values;
+    TSqlResult r = d->Run(sql, {}, nullptr);
+    d->outOfLine = nullptr;
     return r;
 }
 

@@ -139,6 +139,12 @@ public:
     TSqlResult Execute(const QString& sql, const QVariantList& params = {});
     // Runs one statement already in this engine's own dialect (no translation).
     TSqlResult ExecuteNative(const QString& sql, const QVariantList& params = {});
+    // As ExecuteNative, each value a text (UTF-8; a null QByteArray is NULL) for a statement that
+    // answers no rows. PostgreSQL gets the values apart from the text (libpq's parameters on the
+    // driver's connection) instead of quoted into it: a bound list's long arrays are neither
+    // quoted by the client nor read as a literal by the server. Counted, under the statement's
+    // savepoint and failing as ExecuteNative does.
+    TSqlResult ExecuteNativeTexts(const QString& sql, const QList<QByteArray>& values);
 
     // Passes over many rows. A read whose rows are handed over one at a time as they come,
     // their values typed as the engine gives them (SQLite: straight from the engine, no

@@ -3,9 +3,11 @@
 #include "platform/db/SqlConnection.h"
 
 #include <QDateTime>
+#include <QStringEncoder>
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -35,12 +37,71 @@ int CifrasSignificativas(const char* Desde, const char* Hasta)
     return cifras;
 }
 
-// A whole number as digits, without a text of its own.
-void AnadirEntero(QString& a, qlonglong x)
+// An array's text as it is written: the UTF-8 the server reads (no text in UTF-16 made first
+// and converted as a whole afterwards), each piece put at the end of a buffer whose room is made
+// ahead, so that a piece is a copy and not a call.
+class TTextoArray
 {
-    char texto[24];
-    const auto fin = std::to_chars(texto, texto + sizeof texto, x).ptr;
-    a += QLatin1String(texto, fin);
+public:
+    explicit TTextoArray(qsizetype Reserva) : m_a(std::max<qsizetype>(Reserva, 16), Qt::Uninitialized), m_p(m_a.data()) {}
+    // Room for n bytes at the end; what is written there is kept by Avanzar.
+    char* Sitio(qsizetype n)
+    {
+        if (m_a.size() - Usado() < n)
+            Crecer(n);
+        return m_p;
+    }
+    void Avanzar(char* Hasta) { m_p = Hasta; }
+    void Bytes(const char* Desde, qsizetype n)
+    {
+        std::memcpy(Sitio(n), Desde, size_t(n));
+        m_p += n;
+    }
+    TTextoArray& operator+=(char c)
+    {
+        *Sitio(1) = c;
+        ++m_p;
+        return *this;
+    }
+    TTextoArray& operator+=(const char* t)
+    {
+        Bytes(t, qsizetype(std::strlen(t)));
+        return *this;
+    }
+    TTextoArray& operator+=(const QByteArray& t)
+    {
+        Bytes(t.constData(), t.size());
+        return *this;
+    }
+    // A text in UTF-8, as QString::toUtf8 writes it.
+    void Utf8(QStringView t)
+    {
+        QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+        m_p = utf8.appendToBuffer(Sitio(utf8.requiredSpace(t.size())), t);
+    }
+    QByteArray Texto()
+    {
+        m_a.truncate(Usado());
+        return std::move(m_a);
+    }
+
+private:
+    qsizetype Usado() const { return m_p - m_a.constData(); }
+    void Crecer(qsizetype n)
+    {
+        const qsizetype usado = Usado();
+        m_a.resize(std::max(m_a.size() * 2, usado + n));
+        m_p = m_a.data() + usado;
+    }
+    QByteArray m_a;
+    char* m_p;
+};
+
+// A whole number as digits, without a text of its own.
+void AnadirEntero(TTextoArray& a, qlonglong x)
+{
+    char* p = a.Sitio(24);
+    a.Avanzar(std::to_chars(p, p + 24, x).ptr);
 }
 
 // The shortest text that reads back as the double, as std::to_chars writes it: most amounts are
@@ -73,34 +134,37 @@ char* TextoCorto(char* Texto, char* Fin, double x)
 // A number for a decimal column, written as the server writes a double it turns into a decimal
 // (its 15 significant digits, "%.15g"): the server reads the decimal from that text at once,
 // instead of reading a double and writing and reading that text itself, and stores the same.
-void AnadirDecimal(QString& a, double x)
+void AnadirDecimal(TTextoArray& a, double x)
 {
     if (std::isnan(x)) {
-        a += QStringLiteral("NaN");
+        a += "NaN";
         return;
     }
     if (std::isinf(x)) {
-        a += x < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
+        a += x < 0 ? "-Infinity" : "Infinity";
         return;
     }
     // The shortest text that reads back as the double names the same decimal as its 15
     // significant digits when it has no more of them (the double is nearer to it than half a
     // step of the fifteenth digit), and costs a fraction of writing those digits: most amounts
     // are short.
-    char texto[32];
-    const char* corto = TextoCorto(texto, texto + sizeof texto, x);
+    char* texto = a.Sitio(32);
+    char* corto = TextoCorto(texto, texto + 32, x);
     if (corto && CifrasSignificativas(texto, corto) <= 15) {
-        a += QLatin1String(texto, corto);
+        a.Avanzar(corto);
         return;
     }
-    const auto [fin, error] = std::to_chars(texto, texto + sizeof texto, x, std::chars_format::general, 15);
-    a += error == std::errc() ? QLatin1String(texto, fin) : QString::number(x, 'g', 15);
+    const auto [fin, error] = std::to_chars(texto, texto + 32, x, std::chars_format::general, 15);
+    if (error == std::errc())
+        a.Avanzar(fin);
+    else
+        a += QByteArray::number(x, 'g', 15);
 }
 
 // A local date and time quoted as Qt::ISODateWithMs writes it ("2026-03-01T09:05:00.000"),
 // digit by digit: Qt's own formatting was half the cost of building an array of dates. False,
 // with nothing written, for any other (UTC, an offset or a zone, a year outside 0-9999): Qt writes it.
-bool AnadirFechaHora(QString& a, const QDateTime& f)
+bool AnadirFechaHora(TTextoArray& a, const QDateTime& f)
 {
     if (f.timeSpec() != Qt::LocalTime || !f.isValid())
         return false;
@@ -108,8 +172,7 @@ bool AnadirFechaHora(QString& a, const QDateTime& f)
     const QTime t = f.time();
     if (d.year() < 0 || d.year() > 9999)
         return false;
-    char texto[26];
-    char* p = texto;
+    char* p = a.Sitio(26);
     const auto cifras = [&p](int x, int n) {
         for (int i = n - 1; i >= 0; --i, x /= 10)
             p[i] = char('0' + x % 10);
@@ -130,7 +193,7 @@ bool AnadirFechaHora(QString& a, const QDateTime& f)
     *p++ = '.';
     cifras(t.msec(), 3);
     *p++ = '"';
-    a += QLatin1String(texto, p);
+    a.Avanzar(p);
     return true;
 }
 
@@ -142,20 +205,20 @@ double Doble(const QVariant& v)
 }
 
 // A text as an array element: quoted, a backslash and a double quote escaped.
-void AnadirTexto(QString& a, const QString& t)
+void AnadirTexto(TTextoArray& a, const QString& t)
 {
-    a += QLatin1Char('"');
+    a += '"';
     if (t.contains(QLatin1Char('\\')) || t.contains(QLatin1Char('"')))
-        a += QString(t).replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+        a.Utf8(QString(t).replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\"")));
     else
-        a += t;
-    a += QLatin1Char('"');
+        a.Utf8(t);
+    a += '"';
 }
 
-void AnadirElemento(QString& a, const QVariant& v, bool Decimal)
+void AnadirElemento(TTextoArray& a, const QVariant& v, bool Decimal)
 {
     if (EsNulo(v)) {
-        a += QLatin1String("NULL");
+        a += "NULL";
         return;
     }
     if (Decimal && NumeroLista(v)) {
@@ -168,9 +231,11 @@ void AnadirElemento(QString& a, const QVariant& v, bool Decimal)
         // The shortest text that reads back as the same double: fewer digits for the server to
         // parse than a fixed 17, the same value.
         const double x = Doble(v);
-        char texto[32];
-        const char* fin = TextoCorto(texto, texto + sizeof texto, x);
-        a += fin ? QLatin1String(texto, fin) : QString::number(x, 'g', 17);
+        char* texto = a.Sitio(32);
+        if (char* fin = TextoCorto(texto, texto + 32, x))
+            a.Avanzar(fin);
+        else
+            a += QByteArray::number(x, 'g', 17);
         return;
     }
     case QMetaType::QString:
@@ -186,7 +251,7 @@ void AnadirElemento(QString& a, const QVariant& v, bool Decimal)
         AnadirEntero(a, v.toLongLong());
         return;
     case QMetaType::Bool:
-        a += v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+        a += v.toBool() ? "true" : "false";
         return;
     default:
         break;
@@ -199,21 +264,21 @@ void AnadirElemento(QString& a, const QVariant& v, bool Decimal)
                                                       : v.toString());
 }
 
-// The array literal of N values, Valor(i) giving each (Decimal: of a decimal column).
-template <typename F> QString ArrayTexto(int N, const F& Valor, bool Decimal = false)
+// The array literal of N values in UTF-8, Valor(i) giving each (Decimal: of a decimal column).
+template <typename F> QByteArray ArrayTexto(int N, const F& Valor, bool Decimal = false)
 {
-    QString a;
-    a.reserve(N * 8 + 2);
-    a += QLatin1Char('{');
+    TTextoArray a(qsizetype(N) * 8 + 2);
+    a += '{';
     for (int i = 0; i < N; ++i) {
         if (i)
-            a += QLatin1Char(',');
+            a += ',';
         AnadirElemento(a, Valor(i), Decimal);
     }
-    return a + QLatin1Char('}');
+    a += '}';
+    return a.Texto();
 }
 
-QString ArrayDe(const TFilasLeidas& Filas, int Columna, int Desde, int Hasta, bool Decimal = false)
+QByteArray ArrayDe(const TFilasLeidas& Filas, int Columna, int Desde, int Hasta, bool Decimal = false)
 {
     return ArrayTexto(
         Hasta - Desde, [&](int i) -> const QVariant& { return Filas.Valor(Desde + i, Columna); }, Decimal);
@@ -249,16 +314,25 @@ QString Unnest(const QList<TColumnaLista>& Columnas)
 }
 
 // PostgreSQL: each slice of rows as one statement of one array per column (after the Previos
-// values, bound first in every statement).
+// values, bound first in every statement). The arrays go apart from the statement's text; with
+// Previos, whose values the driver binds as their kinds ask, all go quoted into it.
 bool PorArrays(TSqlConnection& c, const QString& Sql, const QList<TColumnaLista>& Columnas, const TFilasLeidas& Filas,
                QString* Error, const QVariantList& Previos = {})
 {
     for (int desde = 0; desde < Filas.Filas; desde += kFilasPorArray) {
         const int hasta = std::min<int>(Filas.Filas, desde + kFilasPorArray);
-        QVariantList arrays = Previos;
+        QList<QByteArray> arrays;
         for (int k = 0; k < Columnas.size(); ++k)
             arrays << ArrayDe(Filas, k, desde, hasta, Columnas[k].TipoPostgres == QLatin1String("numeric"));
-        const TSqlResult r = c.ExecuteNative(Sql, arrays);
+        TSqlResult r;
+        if (Previos.isEmpty()) {
+            r = c.ExecuteNativeTexts(Sql, arrays);
+        } else {
+            QVariantList valores = Previos;
+            for (const QByteArray& a : arrays)
+                valores << QString::fromUtf8(a);
+            r = c.ExecuteNative(Sql, valores);
+        }
         if (!r.ok) {
             if (Error)
                 *Error = r.error;
@@ -319,12 +393,12 @@ TListaLigada ListaLigada(const TSqlConnection& Conexion, const QVariantList& Val
     // "type ARRAY" rather than "type[]": the statements are also translated, where brackets
     // quote a name.
     return {QStringLiteral(" = ANY(?::%1 ARRAY)").arg(TipoPostgres),
-            {ArrayTexto(int(Valores.size()), [&](int i) -> const QVariant& { return Valores[i]; })}};
+            {QString::fromUtf8(ArrayTexto(int(Valores.size()), [&](int i) -> const QVariant& { return Valores[i]; }))}};
 }
 
 QString ArrayPostgres(const TFilasLista& Filas, int Columna)
 {
-    return ArrayDe(Leidas(Filas), Columna, 0, int(Filas.size()));
+    return QString::fromUtf8(ArrayDe(Leidas(Filas), Columna, 0, int(Filas.size())));
 }
 
 bool ActualizarDesdeLista(TSqlConnection& Conexion, const QString& Tabla, const QList<TColumnaLista>& Claves,

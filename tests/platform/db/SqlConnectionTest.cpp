@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
 #include <atomic>
 #include <charconv>
@@ -1276,6 +1277,126 @@ TEST_P(SqlConnectionTest, BoundListsWriteRowsReadInPlaceAsTheirList)
             EXPECT_EQ(leidas.rows[i][k].toString(), copiadas.rows[i][k].toString()) << i << " " << k;
     EXPECT_EQ(leidas.rows[0][1].toString(), raro);
     EXPECT_EQ(leidas.rows[1][3].toBool(), true); // a null text
+}
+
+// A bound list stores what the same rows written one statement each store (and on PostgreSQL
+// what its arrays quoted into the statement's text store): texts of any character, numbers,
+// dates and nulls, a column with no value in any row.
+TEST_P(SqlConnectionTest, BoundListsStoreWhatEachRowsStatementStores)
+{
+    CreateClientes();
+    const QDateTime fecha(QDate(2026, 3, 1), QTime(9, 5, 7));
+    const TFilasLista filas{
+        {10, "co\"mi'lla\\ {a, b} NULL", fecha, 12.25, QString::fromUtf8("Peña · €, 😀 \"\\\"")},
+        {11, "", QVariant(), 0.1, QString()},
+        {12, QString(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)), QVariant(), QString::fromUtf8("ñ")},
+        {13, "NULL", fecha.addDays(400), -1234567.891, "'; DROP TABLE CLIENTE; --"},
+        {14, QString(), QVariant(), QVariant(), QVariant()},
+    };
+    const QList<TColumnaLista> columnas{
+        {"Codigo", "integer"}, {"Nombre", "text"}, {"Fecha", "timestamp"}, {"Importe", "numeric"}, {"Notas", "text"}};
+    QString error;
+    ASSERT_TRUE(InsertarLista(*c, "CLIENTE", columnas, filas, &error)) << qPrintable(error);
+    for (QVariantList f : filas) {
+        f[0] = f[0].toInt() + 100;
+        ASSERT_TRUE(c->ExecuteNative("INSERT INTO CLIENTE (Codigo, Nombre, Fecha, Importe, Notas) VALUES (?, ?, ?, ?, ?)",
+                                     f)
+                        .ok)
+            << qPrintable(c->LastError());
+    }
+    QList<int> escritas{100};
+    if (Pg()) {
+        // The arrays as the driver quotes them into the statement.
+        TFilasLista citadas = filas;
+        for (QVariantList& f : citadas)
+            f[0] = f[0].toInt() + 200;
+        QVariantList arrays;
+        for (int k = 0; k < columnas.size(); ++k)
+            arrays << ArrayPostgres(citadas, k);
+        ASSERT_TRUE(c->ExecuteNative("INSERT INTO CLIENTE (Codigo, Nombre, Fecha, Importe, Notas) SELECT * FROM "
+                                     "unnest(?::integer[], ?::text[], ?::timestamp[], ?::numeric[], ?::text[])",
+                                     arrays)
+                        .ok)
+            << qPrintable(c->LastError());
+        escritas << 200;
+    }
+    const QString leer = "SELECT Codigo, Nombre, Fecha, Importe, Notas, Nombre IS NULL, Fecha IS NULL, Importe IS NULL, "
+                         "Notas IS NULL FROM CLIENTE WHERE Codigo BETWEEN ? AND ? ORDER BY Codigo";
+    const TSqlResult lista = c->Execute(leer, {10, 14});
+    ASSERT_TRUE(lista.ok) << qPrintable(lista.error);
+    ASSERT_EQ(lista.rows.size(), filas.size());
+    EXPECT_EQ(lista.rows[0][1].toString(), filas[0][1].toString());
+    EXPECT_EQ(lista.rows[0][4].toString(), filas[0][4].toString());
+    for (int desde : escritas) {
+        const TSqlResult otras = c->Execute(leer, {desde + 10, desde + 14});
+        ASSERT_TRUE(otras.ok) << qPrintable(otras.error);
+        ASSERT_EQ(otras.rows.size(), filas.size());
+        for (int i = 0; i < filas.size(); ++i)
+            for (int k = 1; k < 9; ++k)
+                EXPECT_EQ(lista.rows[i][k].toString(), otras.rows[i][k].toString()) << desde << " " << i << " " << k;
+    }
+}
+
+// A statement whose values go apart from its text fails as the same statement with them quoted
+// into the text fails (the normalised text, the category, the engine's code and text), in a
+// transaction or not: a key or a width refused, a value its type cannot read. A bound list
+// refused inside a transaction leaves the transaction going, and runs once its rows fit.
+TEST_P(SqlConnectionTest, BoundListsFailAsTheirStatementFails)
+{
+    CreateClientes();
+    if (Pg()) {
+        const QString sql = "INSERT INTO CLIENTE (Codigo, Nombre, Fecha) "
+                            "SELECT * FROM unnest(?::integer[], ?::text[], ?::timestamp[])";
+        struct Caso {
+            const char* nombre;
+            QList<QByteArray> valores;
+        };
+        const QList<Caso> casos{
+            {"clave repetida", {"{20,1}", "{a,b}", "{NULL,NULL}"}},
+            {"texto demasiado largo", {"{21}", '{' + QByteArray(31, 'x') + '}', "{NULL}"}},
+            {"fecha ilegible", {"{22}", "{c}", "{\"\"}"}},
+            {"número ilegible", {"{2x}", "{c}", "{NULL}"}},
+        };
+        for (const bool transaccion : {false, true})
+            for (const Caso& k : casos) {
+                if (transaccion)
+                    ASSERT_TRUE(c->BeginTransaction());
+                QVariantList citados;
+                for (const QByteArray& v : k.valores)
+                    citados << QString::fromUtf8(v);
+                const TSqlResult aparte = c->ExecuteNativeTexts(sql, k.valores);
+                const TSqlResult citado = c->ExecuteNative(sql, citados);
+                EXPECT_FALSE(aparte.ok) << k.nombre;
+                EXPECT_FALSE(citado.ok) << k.nombre;
+                // A message that quotes the statement names the driver's prepared one, a new
+                // name each time.
+                const auto sinNombre = [](QString t) {
+                    return t.replace(QRegularExpression("qpsqlpstmt_[0-9a-f]+"), "qpsqlpstmt");
+                };
+                EXPECT_EQ(sinNombre(aparte.error), sinNombre(citado.error)) << k.nombre;
+                EXPECT_EQ(aparte.category, citado.category) << k.nombre;
+                EXPECT_EQ(aparte.nativeCode, citado.nativeCode) << k.nombre;
+                EXPECT_EQ(sinNombre(aparte.nativeText), sinNombre(citado.nativeText)) << k.nombre;
+                EXPECT_FALSE(aparte.nativeCode.isEmpty()) << k.nombre;
+                if (transaccion)
+                    ASSERT_TRUE(c->Commit()) << k.nombre << ": " << qPrintable(c->LastError());
+            }
+    }
+    const QList<TColumnaLista> columnas{{"Codigo", "integer"}, {"Nombre", "text"}};
+    QString error;
+    ASSERT_TRUE(c->BeginTransaction());
+    ASSERT_TRUE(c->Execute("UPDATE CLIENTE SET Notas = 'dentro' WHERE Codigo = 2").ok);
+    // As its callers run it: under a savepoint of its own, so that SQLite's rows written before
+    // the refused one go too.
+    EXPECT_FALSE(EnPuntoGuardado(*c, "tv_prueba", [&] {
+        return InsertarLista(*c, "CLIENTE", columnas, {{20, "a"}, {1, "b"}}, &error);
+    }));
+    EXPECT_TRUE(error.contains("PRIMARY KEY")) << qPrintable(error);
+    ASSERT_TRUE(c->Commit()) << qPrintable(c->LastError());
+    EXPECT_EQ(Value("SELECT Notas FROM CLIENTE WHERE Codigo = 2").toString(), "dentro");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE").toInt(), 4);
+    EXPECT_TRUE(InsertarLista(*c, "CLIENTE", columnas, {{20, "a"}, {22, "b"}}, &error)) << qPrintable(error);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE").toInt(), 6);
 }
 
 // A number sent in a bound list reads back as the same double, to the last bit, whether its
