@@ -227,7 +227,9 @@ QVariant ConvertValue(const QVariant& v, QMetaType::Type type)
 // for every value, and a batch binds dates by the thousand. Other years as Qt writes them.
 QString SqliteDateTimeText(const QDate& date, const QTime& time)
 {
-    const int y = date.year();
+    // The date's fields at once: each of year(), month() and day() works them out afresh.
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
     if (y < 1000 || y > 9999)
         return QDateTime(date, time).toString(QLatin1String(kDateTimeFormat));
     char16_t t[19];
@@ -238,9 +240,9 @@ QString SqliteDateTimeText(const QDate& date, const QTime& time)
     two(0, y / 100);
     two(2, y % 100);
     t[4] = u'-';
-    two(5, date.month());
+    two(5, m);
     t[7] = u'-';
-    two(8, date.day());
+    two(8, d);
     t[10] = u' ';
     two(11, time.hour());
     t[13] = u':';
