@@ -116,6 +116,10 @@ function(tarvelo_test dir)
   target_compile_options(${target} PRIVATE ${TARVELO_WARNINGS} ${TARVELO_TEST_FLAGS})
   target_compile_definitions(${target} PRIVATE TARVELO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   target_precompile_headers(${target} REUSE_FROM ${pch})
+  # A test program's moc file is nearly always empty (a test's own classes have their moc output
+  # included by their source): loading the precompiled header took it most of a second.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+                              TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${TARVELO_TEST_UNITY_BATCH_SIZE})
   # One ctest entry per test program (or per shard of a long one): a process per test would
   # spend more time starting Qt than testing. The program's own output names each failing test.

@@ -6,9 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 
 namespace {
@@ -48,6 +51,59 @@ QStringList PrimeraSerie(const QStringList& lineas, const QString& nombre, Qt::C
         }
     }
     return serie;
+}
+
+// The first run of every table of a definition text, by the table's name without regard to case
+// (what PrimeraSerie finds for each name). A company's tables are read one after another from the
+// same text, every definition file of the program together (a few hundred kilobytes): splitting it
+// into lines and cutting the table's name out of every line again for each table was more than
+// half of a table's creation. The last texts read keep their runs; any other text is read anew.
+struct TSeriesDeTexto {
+    QString texto;
+    QHash<QString, QStringList> series;
+};
+
+std::shared_ptr<const TSeriesDeTexto> SeriesDeTexto(const QString& texto)
+{
+    static QMutex mutex;
+    static QList<std::shared_ptr<const TSeriesDeTexto>> recientes;
+    constexpr int kTextosRecordados = 4;
+    {
+        QMutexLocker lock(&mutex);
+        for (qsizetype i = 0; i < recientes.size(); ++i)
+            if (recientes[i]->texto == texto) {
+                recientes.move(i, 0);
+                return recientes.first();
+            }
+    }
+    auto nuevas = std::make_shared<TSeriesDeTexto>();
+    nuevas->texto = texto;
+    QString clave;
+    QStringList serie;
+    const auto cerrar = [&] {
+        if (!serie.isEmpty() && !nuevas->series.contains(clave))
+            nuevas->series.insert(clave, serie);
+        serie.clear();
+    };
+    for (const QString& linea : LineasArchivoCfg(texto)) {
+        const QString deLinea = TablaDeLineaCfg(linea).toCaseFolded();
+        if (serie.isEmpty() || deLinea != clave) {
+            cerrar();
+            clave = deLinea;
+        }
+        serie << linea;
+    }
+    cerrar();
+    QMutexLocker lock(&mutex);
+    recientes.prepend(nuevas);
+    if (recientes.size() > kTextosRecordados)
+        recientes.removeLast();
+    return nuevas;
+}
+
+QStringList PrimeraSerieSinMayusculas(const QString& texto, const QString& nombre)
+{
+    return SeriesDeTexto(texto)->series.value(nombre.toCaseFolded());
 }
 
 QStringList LineasDeTipo(const QStringList& lineas, const QString& tipo)
@@ -456,8 +512,7 @@ TDefinicionTabla DefinicionDeLineas(const QString& nombreTabla, const QStringLis
 TDefinicionTabla LeerDefinicionTabla(const QString& nombreTabla, const QString& strArchivoCfg,
                                      const QList<TCampoUsuario>& camposUsuario)
 {
-    const QStringList serie =
-        PrimeraSerie(LineasArchivoCfg(strArchivoCfg), nombreTabla, Qt::CaseInsensitive);
+    const QStringList serie = PrimeraSerieSinMayusculas(strArchivoCfg, nombreTabla);
     if (serie.isEmpty())
         return DefinicionDeLineas(nombreTabla, {});
     // The block keeps the spelling of the definition, whatever the caller wrote.

@@ -332,6 +332,35 @@ TEST_F(DefinicionTablasTest, CheckFindsFaultsThatWouldStopACreation)
 
 // A table's storage option reaches its structure and the engine-neutral description; an
 // option the creation does not know, or a value out of range, gives none.
+// A table is read from the text it is asked from, however many texts were read before it and
+// whatever the case of its name in the text: the first run of lines is its definition.
+TEST_F(DefinicionTablasTest, EachTextGivesItsOwnFirstRunOfTheTable)
+{
+    const QString uno = "CLIENTE/C/1/Codigo/ftInteger/0/*\r\n";
+    const QString dos = uno + "Cliente/C/2/Nombre/ftString/40/\r\n";
+    const QString otra = "ARTICULO/C/1/Codigo/ftString/30/*\r\n";
+    const struct {
+        QString texto;
+        const char* tabla;
+        QStringList columnas;
+    } casos[] = {
+        {uno, "CLIENTE", {"Codigo"}},
+        {dos, "cliente", {"Codigo", "Nombre"}},
+        {otra + dos, "CLIENTE", {"Codigo", "Nombre"}},
+        {dos + otra + uno, "CLIENTE", {"Codigo", "Nombre"}},
+        {otra + uno, "CLIENTE", {"Codigo"}},
+        {otra, "CLIENTE", {}},
+        {uno, "CLIENTE", {"Codigo"}},
+        {dos, "CLIENTE", {"Codigo", "Nombre"}},
+    };
+    for (const auto& caso : casos) {
+        QStringList columnas;
+        for (const TColumnaDefinicion& c : LeerDefinicionTabla(caso.tabla, caso.texto).Columnas)
+            columnas << c.Nombre;
+        EXPECT_EQ(columnas, caso.columnas) << qPrintable(caso.texto);
+    }
+}
+
 TEST_F(DefinicionTablasTest, StorageOptionReachesTheTableDescription)
 {
     const QString base = "T/T|1\nT/C/1/A/ftInteger/0/*\nT/I/1/<Primary>/A\n";
