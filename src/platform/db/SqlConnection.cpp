@@ -2252,11 +2252,12 @@ TSqlResult TSqlConnectionPrivate::RunOutOfLine(const QString& sql, const QList<Q
         res = run();
     }
     if (PQresultStatus(res) != PGRES_COMMAND_OK && PQresultStatus(res) != PGRES_TUPLES_OK) {
-        // A value the server cannot read as its parameter's type: the driver's statement, the
-        // value quoted into its text, fails with a message of its own (where in the text), so
-        // that statement is run for it.
-        const char* context = PQresultErrorField(res, PG_DIAG_CONTEXT);
-        if (context && std::strstr(context, "portal parameter") && CanRunAgain()) {
+        // A value the server cannot read as its parameter's type (a data exception, SQLSTATE
+        // class 22): the driver's statement, the value quoted into its text, fails with a
+        // message of its own (where in the text), so that statement is run for it. Told by the
+        // code, not by the message's context, which the server writes in its own language.
+        const char* code = PQresultErrorField(res, PG_DIAG_SQLSTATE);
+        if (code && std::strncmp(code, "22", 2) == 0 && CanRunAgain()) {
             PQclear(res);
             return RunQuery(sql, DriversTexts(values), nullptr);
         }
