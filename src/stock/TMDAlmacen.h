@@ -696,6 +696,25 @@ private:
         bool De(const TSqlConnection& c) const;
     };
     std::optional<TIndiceMinusculas> m_indiceMinusculas;
+    // A window's statement, with and without the manufacturing reads, as last made: the same
+    // text for every window of the same condition's shape (a range, or a list of as many codes),
+    // index and reads present, made once instead of at every window.
+    struct TSentenciaVentana
+    {
+        QString Condicion;
+        bool Postgres = false;
+        bool Minusculas = false;
+        QVector<bool> Presentes;
+        QString Sql;            // without the manufacturing reads
+        QString ConFabricacion; // with them (empty when none is present)
+        int Partes = 0;         // how many manufacturing reads it has
+        bool Para(const QString& condicion, bool postgres, bool minusculas, const QVector<bool>& presentes) const
+        {
+            return Postgres == postgres && Minusculas == minusculas && Presentes == presentes &&
+                   Condicion == condicion;
+        }
+    };
+    std::optional<TSentenciaVentana> m_sentenciaVentana;
     // What a row of part Parte (counted from 0) adds, and to which figure of which article;
     // false when it adds nothing. Valores as the parts were made with.
     static bool PendienteArticulo(int Parte, const TSqlRow& Fila, int Valores, QString& Articulo,

@@ -452,21 +452,32 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringLis
     const QVariantList& lista = articulos.Valores;
     const QString& enLista = articulos.Condicion;
     const bool postgres = Conexion().Engine() == TSqlEngine::PostgreSQL;
-    // The same movements, the codes compared as their lower-cased texts (as citext compares them)
-    // where the index of that text is there: the 50 probes of a window cost the server about
-    // 0.85 ms through the citext index, 0.35 ms through that one (100,000 articles).
-    const QString mismoArticulo =
-        IndiceMovimientosMinusculas()
-            ? LowerCaseText(QStringLiteral("M.CodigoArticulo")) + QStringLiteral(" = ") +
-                  LowerCaseText(QStringLiteral("AR.Codigo"))
-            : QStringLiteral("M.CodigoArticulo = AR.Codigo");
-    const QString stock = SqlBalanceUltimo(QStringLiteral("MOVIMTO"), QStringLiteral("StockArticulo"), mismoArticulo);
+    const bool minusculas = IndiceMovimientosMinusculas();
+    const QVector<bool>& presentes = LecturasFabricacionPresentes();
     const int condiciones = 3; // the times the statement asks for the condition
     const int columnas = postgres ? kColumnasVentanaPostgres : kColumnasVentana;
-    const QString sql = SqlVentana(enLista, stock, columnas);
     const int columnaValores = postgres ? kColumnasVentana : 0;
-    const QStringList fabricacion =
-        PartesPendientesArticulos(enLista, kFilaFabricacion, columnas, LecturasFabricacionPresentes(), columnaValores);
+    // Making the text of the union and its parts cost about as many instructions as reading
+    // the rows of a first screen's window: it is made again only when what it depends on
+    // changes.
+    if (!m_sentenciaVentana || !m_sentenciaVentana->Para(enLista, postgres, minusculas, presentes)) {
+        // The same movements, the codes compared as their lower-cased texts (as citext compares
+        // them) where the index of that text is there: the 50 probes of a window cost the server
+        // about 0.85 ms through the citext index, 0.35 ms through that one (100,000 articles).
+        const QString mismoArticulo = minusculas ? LowerCaseText(QStringLiteral("M.CodigoArticulo")) +
+                                                       QStringLiteral(" = ") + LowerCaseText(QStringLiteral("AR.Codigo"))
+                                                 : QStringLiteral("M.CodigoArticulo = AR.Codigo");
+        const QString stock =
+            SqlBalanceUltimo(QStringLiteral("MOVIMTO"), QStringLiteral("StockArticulo"), mismoArticulo);
+        TSentenciaVentana v{enLista, postgres, minusculas, presentes, SqlVentana(enLista, stock, columnas), {}, 0};
+        const QStringList fabricacion =
+            PartesPendientesArticulos(enLista, kFilaFabricacion, columnas, presentes, columnaValores);
+        if (!fabricacion.isEmpty())
+            v.ConFabricacion = v.Sql + QStringLiteral(" UNION ALL ") + fabricacion.join(QStringLiteral(" UNION ALL "));
+        v.Partes = int(fabricacion.size());
+        m_sentenciaVentana = std::move(v);
+    }
+    const TSentenciaVentana& sentencia = *m_sentenciaVentana;
     const TCodigosPedidos pedidos(codigos);
     const TUnidadesPendientes unidades(true);
     QHash<QString, TFactoresPendientes> factores;
@@ -526,10 +537,8 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringLis
     // without manufacturing sends none); should that statement fail, the figures are read
     // without them, and each manufacturing read alone (which finds the tables missing).
     const bool fabricacionLeida =
-        !fabricacion.isEmpty() &&
-        leer(sql + QStringLiteral(" UNION ALL ") + fabricacion.join(QStringLiteral(" UNION ALL ")),
-             condiciones + int(fabricacion.size()));
-    const bool leido = fabricacionLeida || leer(sql, condiciones);
+        sentencia.Partes > 0 && leer(sentencia.ConFabricacion, condiciones + sentencia.Partes);
+    const bool leido = fabricacionLeida || leer(sentencia.Sql, condiciones);
     if (!leido) {
         MensajeAviso(Conexion().LastError());
         return cifras;

@@ -445,7 +445,9 @@ TEST_P(ConsultaExistencias, VentanaDeCodigosEnCajasMezcladas)
         LineaCompra(800 + i, 1, a.toLower(), 2 + i);
         Ejecutar("INSERT INTO OORDEN VALUES (?, 10, 1, ?, ?, 'Abierta')", {800 + i, a.toUpper(), 3 + i});
     }
-    for (const QString& condicion : {QString(), QStringLiteral("A.Codigo <> 'MZ3'")}) {
+    // The range again after the list: the window's statement, kept from one window to the
+    // next, follows the shape of its condition.
+    for (const QString& condicion : {QString(), QStringLiteral("A.Codigo <> 'MZ3'"), QString()}) {
         TConsultaExistencias c(*almacen);
         ASSERT_TRUE(c.Aplicar("mz1", "MZ4", {}, condicion));
         const QStringList esperados = condicion.isEmpty() ? codigos : QStringList{"mZ1", "MZ2", "Mz4"};
