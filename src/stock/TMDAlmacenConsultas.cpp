@@ -457,9 +457,9 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringLis
     const int condiciones = 3; // the times the statement asks for the condition
     const int columnas = postgres ? kColumnasVentanaPostgres : kColumnasVentana;
     const int columnaValores = postgres ? kColumnasVentana : 0;
-    // Making the text of the union and its parts cost about as many instructions as reading
-    // the rows of a first screen's window: it is made again only when what it depends on
-    // changes.
+    // Making the text of the union and its parts cost about half as many instructions as
+    // handling the rows of a first screen's window: it is made again only when what it depends
+    // on changes.
     if (!m_sentenciaVentana || !m_sentenciaVentana->Para(enLista, postgres, minusculas, presentes)) {
         // The same movements, the codes compared as their lower-cased texts (as citext compares
         // them) where the index of that text is there: the 50 probes of a window cost the server
