@@ -76,6 +76,7 @@ QString TTablasListado::Crear(TSqlConnection& General, const QString& Propietari
             TablasSesion().insert(ClaveSesion(General, tabla), Declaracion);
         else
             TablasSesion().remove(ClaveSesion(General, tabla));
+        m_nuevas << tabla;
     }
     m_conexion = &General;
     m_nombres << tabla;

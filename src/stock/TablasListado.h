@@ -41,10 +41,15 @@ public:
     // session's; the physical name, empty when it cannot be had.
     QString Crear(TSqlConnection& General, const QString& Propietario, const QString& Nombre,
                   const QString& Declaracion);
+    // Whether the table of that physical name was made by this object's Crear rather than
+    // handed over: a table made so holds no rows yet (one of the declaration's name left
+    // behind is dropped before it is made), so a run need not empty it.
+    bool Nueva(const QString& Tabla) const { return m_nuevas.contains(Tabla); }
 
 private:
     TSqlConnection* m_conexion = nullptr;
     QStringList m_nombres;
+    QStringList m_nuevas;
     bool m_conservar = false;
     TVigenciaTablasListado m_vigencia = TVigenciaTablasListado::Ejecucion;
 };

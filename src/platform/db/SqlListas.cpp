@@ -515,3 +515,15 @@ bool EnPuntoGuardado(TSqlConnection& Conexion, const QString& Nombre, const std:
     }
     return hecho;
 }
+
+bool InsertarListaEntera(TSqlConnection& Conexion, const QString& Nombre, const QString& Tabla,
+                         const QList<TColumnaLista>& Columnas, const TFilasLeidas& Filas, QString* Error)
+{
+    // The savepoint's own exchanges (it is set and released around the connection's statement
+    // savepoint) are spared where the statement is undone alone anyway.
+    const bool sola = Conexion.Engine() == TSqlEngine::PostgreSQL && Filas.Filas <= kFilasPorArray &&
+                      Conexion.StatementFailure() == TStatementFailure::Alone;
+    if (sola)
+        return InsertarLista(Conexion, Tabla, Columnas, Filas, Error);
+    return EnPuntoGuardado(Conexion, Nombre, [&] { return InsertarLista(Conexion, Tabla, Columnas, Filas, Error); });
+}

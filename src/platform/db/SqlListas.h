@@ -108,3 +108,12 @@ QString ArrayPostgres(const TFilasLista& Filas, int Columna);
 // before its rows are written one by one; a row of a batch that fails). Outside a transaction
 // it just runs. Answers what Trabajo answered.
 bool EnPuntoGuardado(TSqlConnection& Conexion, const QString& Nombre, const std::function<bool()>& Trabajo);
+
+// InsertarLista, all or none: when the list is refused nothing it wrote stays and the
+// transaction Conexion has open goes on (a refused list may then be written row by row). A list
+// that goes as one statement whose failure the connection undoes alone (PostgreSQL's, up to
+// 5,000 rows, while statements fail alone) needs nothing more; any other runs under the
+// savepoint Nombre (EnPuntoGuardado): SQLite writes a list row by row, and a longer list or a
+// transaction whose failed statement fails it whole would keep what went before.
+bool InsertarListaEntera(TSqlConnection& Conexion, const QString& Nombre, const QString& Tabla,
+                         const QList<TColumnaLista>& Columnas, const TFilasLeidas& Filas, QString* Error = nullptr);

@@ -344,6 +344,10 @@ bool TDatosImpresionFactura::CrearTablas(const QString& Propietario, bool Conser
         m_error = QStringLiteral("¡No se han podido crear las tablas temporales del listado!");
         return false;
     }
+    m_tablasVacias.clear();
+    for (const QString& t : {m_cabeceras, m_lineas})
+        if (m_tablas->Nueva(t))
+            m_tablasVacias << t;
     return true;
 }
 
@@ -632,9 +636,8 @@ QList<int> TDatosImpresionFactura::GrabarFilas(const QString& Tabla, const QStri
                                  }};
         // A refused list undoes the rows it had written before the row-by-row writing. The bound
         // list speaks the engine's own dialect: the table by its plain name.
-        const bool escrito = EnPuntoGuardado(m_general, QStringLiteral("tv_datos_impresion"), [&] {
-            return InsertarLista(m_general, Tabla.section(QLatin1Char('.'), -1), columnas, filas);
-        });
+        const bool escrito = InsertarListaEntera(m_general, QStringLiteral("tv_datos_impresion"),
+                                                 Tabla.section(QLatin1Char('.'), -1), columnas, filas);
         if (escrito)
             continue;
         for (int i : g.value())
@@ -817,8 +820,15 @@ TResultadoDatosFactura TDatosImpresionFactura::Generar(const TAjustesImpresionFa
     };
     // The session's tables hold what the last run left. They are emptied before the run's
     // transaction: on SQLite emptying many pages inside it would take the file's exclusive lock
-    // for the whole run, and the reads of the other connections would wait for it.
-    if (!m_general.Catalogue().EmptyTables({m_cabeceras, m_lineas}))
+    // for the whole run, and the reads of the other connections would wait for it. A table just
+    // made holds nothing: emptying it would cost a TRUNCATE (new files, a commit) on PostgreSQL
+    // and a transaction of its own on SQLite for no row.
+    QStringList vaciar;
+    for (const QString& t : {m_cabeceras, m_lineas})
+        if (!m_tablasVacias.contains(t))
+            vaciar << t;
+    m_tablasVacias.clear(); // this run writes them
+    if (!vaciar.isEmpty() && !m_general.Catalogue().EmptyTables(vaciar))
         return noGrabadas();
     TLotesEscritura lotes(m_general);
     EscapePulsado = false;

@@ -181,6 +181,8 @@ private:
     TMDAlmacen* m_almacen = nullptr;
     std::unique_ptr<TTablasListado> m_tablas;
     QString m_cabeceras, m_lineas;
+    // The tables CrearTablas made rather than took over, empty until the next Generar writes them.
+    QStringList m_tablasVacias;
     // Master rows by table and column, then by key as text. The few tables are found by their
     // names compared (every line looks up several rows: hashing both names each time cost more),
     // and a deque keeps each table's rows in place as others are added.

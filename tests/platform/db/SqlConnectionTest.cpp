@@ -1399,6 +1399,46 @@ TEST_P(SqlConnectionTest, BoundListsFailAsTheirStatementFails)
     EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE").toInt(), 6);
 }
 
+// A list written all or none: refused, nothing of it stays and the transaction goes on, whether
+// its statements fail alone or fail the whole transaction (the list's text has run before in it).
+// Where the failed statement is undone alone (PostgreSQL's one statement) the list sends that
+// statement only, no savepoint of its own.
+TEST_P(SqlConnectionTest, BoundListsAllOrNone)
+{
+    CreateClientes();
+    const QList<TColumnaLista> columnas{{"Codigo", "integer"}, {"Nombre", "text"}};
+    const auto filas = [](const TFilasLista& f) {
+        return TFilasLeidas{int(f.size()), [f](int i, int k) -> const QVariant& { return f[i][k]; }};
+    };
+    int codigo = 30;
+    for (const TStatementFailure modo : {TStatementFailure::Alone, TStatementFailure::WholeTransaction}) {
+        const bool sola = modo == TStatementFailure::Alone;
+        SCOPED_TRACE(sola ? "alone" : "whole transaction");
+        ASSERT_TRUE(c->BeginTransaction());
+        {
+            TStatementFailureScope fallo(*c, modo);
+            ASSERT_TRUE(c->Execute("UPDATE CLIENTE SET Notas = 'dentro' WHERE Codigo = 2").ok);
+            QString error;
+            const int escrito = codigo++;
+            ASSERT_TRUE(InsertarListaEntera(*c, "tv_prueba", "CLIENTE", columnas, filas({{escrito, "x"}}), &error))
+                << qPrintable(error);
+            const qint64 antes = c->StatementCount();
+            EXPECT_FALSE(InsertarListaEntera(*c, "tv_prueba", "CLIENTE", columnas, filas({{50, "a"}, {1, "b"}}), &error));
+            EXPECT_TRUE(error.contains("PRIMARY KEY")) << qPrintable(error);
+            if (Pg() && sola)
+                EXPECT_EQ(c->StatementCount() - antes, 1);
+            EXPECT_TRUE(c->Execute("UPDATE CLIENTE SET Notas = 'despues' WHERE Codigo = 3").ok)
+                << qPrintable(c->LastError());
+            EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE WHERE Codigo = ?", {escrito}).toInt(), 1);
+        }
+        ASSERT_TRUE(c->Commit()) << qPrintable(c->LastError());
+        EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE WHERE Codigo = 50").toInt(), 0);
+        EXPECT_EQ(Value("SELECT Notas FROM CLIENTE WHERE Codigo = 2").toString(), "dentro");
+        EXPECT_EQ(Value("SELECT Notas FROM CLIENTE WHERE Codigo = 3").toString(), "despues");
+    }
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE").toInt(), 6);
+}
+
 // A number sent in a bound list reads back as the same double, to the last bit, whether its
 // text is short or needs all its digits.
 TEST_P(SqlConnectionTest, BoundListsKeepEveryNumberExactly)

@@ -450,6 +450,49 @@ TEST_P(DatosCabecera, TablasDeLaSesionEntreEjecuciones)
     }
 }
 
+// Tables a run has just made hold no rows: its Generar sends no emptying of them. A second
+// Generar of the same object, and a run that takes the session's tables over, empty them first:
+// each run's rows are its selection's alone.
+TEST_P(DatosCabecera, TablasRecienHechasSinVaciar)
+{
+    for (int n : {90, 91}) {
+        Factura(n);
+        Nota(n, Dia(n - 80));
+        Linea(n, 1, n, {{"Descripcion", QString("L%1").arg(n)}});
+        Efectos("COBRO", n, 1, 121);
+    }
+    TAjustesImpresionFactura ambas, una;
+    ambas.Lista = {90, 91};
+    una.Lista = {91};
+    // Generar alone: its result and the statements it sent on the general database.
+    const auto generar = [&](const TAjustesImpresionFactura& a, qint64& sentencias) {
+        const qint64 antes = General().StatementCount();
+        EXPECT_EQ(datos->Generar(a), TResultadoDatosFactura::Completo) << qPrintable(datos->Error());
+        sentencias = General().StatementCount() - antes;
+    };
+    const auto nuevoObjeto = [&] {
+        datos = std::make_unique<TDatosImpresionFactura>(Empresa(), General(), *facturacion, almacen.get());
+        ASSERT_TRUE(datos->CrearTablas("fFACTLFAC")) << qPrintable(datos->Error());
+    };
+    nuevoObjeto();
+    qint64 enNuevas = 0, segunda = 0, enTomadas = 0;
+    generar(ambas, enNuevas);
+    const QStringList filasAmbas = FilasTablas();
+    ASSERT_EQ(FilasGeneral("SELECT NumeroFactura FROM " + datos->TablaCabeceras() + " ORDER BY NumeroFactura"),
+              QStringList({"90", "91"}));
+    const QStringList lineas91 = Lineas(91);
+    ASSERT_FALSE(lineas91.isEmpty());
+    generar(una, segunda);
+    EXPECT_EQ(FilasGeneral("SELECT NumeroFactura FROM " + datos->TablaCabeceras()), QStringList({"91"}));
+    EXPECT_EQ(Lineas(91), lineas91);
+    EXPECT_TRUE(Lineas(90).isEmpty());
+    nuevoObjeto();
+    generar(ambas, enTomadas);
+    EXPECT_EQ(FilasTablas(), filasAmbas);
+    // The same rows written; on the tables taken over the emptying besides.
+    EXPECT_GT(enTomadas, enNuevas);
+}
+
 // The date of each invoice's last operation, read with the window, is the one the server's rule
 // gives that invoice alone: a whole month's billing period ends it; otherwise its notes' latest
 // date; an invoice without notes takes the rule's answer for none.
