@@ -48,7 +48,8 @@ class TDestinoPdf::TEscritura final : public TPasosPagina
         // A clipped text: its visible part and the box it is cut to.
         void TextoCortado(double x, double y, const QString& visible, const QRectF& caja)
         {
-            FPasos.push_back({x, y, Copiar(visible), visible.size(), FCajas.size(), TClase::Cortado});
+            FPasos.push_back(
+                {x, y, Copiar(visible), visible.size(), FCajas.size(), TClase::Cortado});
             FCajas.push_back(caja);
         }
         void Otro(TElementoVectorial&& elemento)
@@ -67,7 +68,8 @@ class TDestinoPdf::TEscritura final : public TPasosPagina
                     writer.DrawText(p.X, p.Y, QString::fromRawData(caracteres + p.Inicio, p.Largo));
                     break;
                 case TClase::Cortado:
-                    writer.DrawVisibleText(p.X, p.Y, QString::fromRawData(caracteres + p.Inicio, p.Largo),
+                    writer.DrawVisibleText(p.X, p.Y,
+                                           QString::fromRawData(caracteres + p.Inicio, p.Largo),
                                            FCajas[p.Indice]);
                     break;
                 case TClase::Otro:
@@ -168,13 +170,7 @@ public:
         if (tamano > 0)
             FTamano = tamano;
         FEstilo = estilo;
-        TElementoVectorial e;
-        e.Tipo = TElementoVectorial::TTipo::Fuente;
-        e.Texto = nombre;
-        e.Tamano = tamano;
-        e.Color = color;
-        e.Estilo = estilo;
-        FActual->Otro(std::move(e));
+        FActual->Otro(TElementoVectorial::Fuente(nombre, tamano, color, estilo));
     }
 
     void Texto(double x, double y, const QString& texto, double anchoCorte) override
@@ -187,10 +183,12 @@ public:
             return;
         }
         // The font is measured here, on the run's thread, as the writer would measure it.
-        const QString visible = TRenderizadorPagina::TextoVisible(texto, anchoCorte, FNombre, FTamano, FEstilo);
+        const QString visible =
+            TRenderizadorPagina::TextoVisible(texto, anchoCorte, FNombre, FTamano, FEstilo);
         if (!visible.isEmpty())
-            FActual->TextoCortado(x, y, visible,
-                                  TRenderizadorPagina::CajaCorteMM(x, y, anchoCorte, FNombre, FTamano, FEstilo));
+            FActual->TextoCortado(
+                x, y, visible,
+                TRenderizadorPagina::CajaCorteMM(x, y, anchoCorte, FNombre, FTamano, FEstilo));
     }
 
     void Paso(TElementoVectorial&& elemento) override { FActual->Otro(std::move(elemento)); }
@@ -207,7 +205,7 @@ private:
 
     std::mutex FMutex;
     std::condition_variable FCambio;
-    std::deque<std::unique_ptr<TPaginaGrabada>> FCola;     // finished, to be written
+    std::deque<std::unique_ptr<TPaginaGrabada>> FCola;    // finished, to be written
     std::vector<std::unique_ptr<TPaginaGrabada>> FLibres; // written, to be reused
     size_t FHechas = 0;                                   // pages made, at most kPaginas
     bool FFin = false, FAbandonar = false;

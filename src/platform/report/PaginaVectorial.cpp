@@ -36,13 +36,19 @@ void TPaginaVectorial::CambiarFuente(const QString& nombre, int tamano, TColor c
         FDirecto.Pasos->CambiarFuente(nombre, tamano, color, estilo);
         return;
     }
+    Elementos.push_back(TElementoVectorial::Fuente(nombre, tamano, color, estilo));
+}
+
+TElementoVectorial TElementoVectorial::Fuente(const QString& nombre, int tamano, TColor color,
+                                              TFontStyles estilo)
+{
     TElementoVectorial e;
-    e.Tipo = TElementoVectorial::TTipo::Fuente;
+    e.Tipo = TTipo::Fuente;
     e.Texto = nombre;
     e.Tamano = tamano;
     e.Color = color;
     e.Estilo = estilo;
-    Elementos.push_back(std::move(e));
+    return e;
 }
 
 void TPaginaVectorial::Texto(double x, double y, const QString& texto, double anchoCorte)

@@ -28,6 +28,10 @@ struct TElementoVectorial {
     TBrushStyle EstiloRelleno = TBrushStyle::bsClear;
     QImage Imagen; // pictures, drawn stretched to the box; the module grid of a barcode
     double Corte = 0; // texts: the width they are clipped to (0: not clipped)
+
+    // A font change (an empty name, a size of 0: the font's stay).
+    static TElementoVectorial Fuente(const QString& nombre, int tamano, TColor color,
+                                     TFontStyles estilo);
 };
 
 // The dark modules of a barcode symbol (one pixel per module, dark = module) as rectangles in
@@ -42,7 +46,8 @@ class TPasosPagina
 {
 public:
     virtual ~TPasosPagina() = default;
-    virtual void CambiarFuente(const QString& nombre, int tamano, TColor color, TFontStyles estilo) = 0;
+    virtual void CambiarFuente(const QString& nombre, int tamano, TColor color,
+                               TFontStyles estilo) = 0;
     // anchoCorte > 0: the text is clipped to that width.
     virtual void Texto(double x, double y, const QString& texto, double anchoCorte) = 0;
     // A line, rectangle, picture or barcode.

@@ -1084,7 +1084,8 @@ TEST_F(Informe, APdfDestinationWritesOnItsOwnThread)
             p.CambiarFuente(i % 2 ? QStringLiteral("Courier New") : QString(), 8 + i, clBlack,
                             i % 2 ? TFontStyles(TFontStyle::fsBold) : TFontStyles(0));
         for (int f = 0; f < 40; ++f) {
-            const QString texto = QStringLiteral("Línea %1 de la página %2, más larga que su caja").arg(f).arg(i);
+            const QString texto =
+                QStringLiteral("Línea %1 de la página %2, más larga que su caja").arg(f).arg(i);
             p.Texto(10, 10 + f * 6, texto, f % 2 ? 25.0 + f : 0);
             p.Texto(150, 10 + f * 6, texto, 0.01); // its first character, clipped
         }
