@@ -194,8 +194,12 @@ public:
     void Paso(TElementoVectorial&& elemento) override { FActual->Otro(std::move(elemento)); }
 
 private:
-    // The finished pages waiting and the one being written, besides the one being recorded.
-    static constexpr size_t kPaginas = 4;
+    // The pages there are: the one being recorded, those waiting and the one being written.
+    static constexpr size_t kPaginas = 8;
+    // The thread, idle, is woken when this many pages wait (or the run ends), not for every
+    // page (a system call a page on the run's side). The run never waits for a free page with
+    // the thread asleep: with all kPaginas waiting, the thread was woken.
+    static constexpr size_t kLote = 4;
     TPdfVectorialWriter FWriter;
     int FDPI;
     QString FNombre;
@@ -241,6 +245,8 @@ private:
             if (FError)
                 std::rethrow_exception(FError);
             FCola.push_back(std::move(FActual));
+            if (FCola.size() < kLote)
+                return;
         }
         FCambio.notify_all();
     }
