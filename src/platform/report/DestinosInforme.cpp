@@ -164,6 +164,9 @@ public:
 
     void CambiarFuente(const QString& nombre, int tamano, TColor color, TFontStyles estilo) override
     {
+        // A step made on a page handed over already is left out (the run makes none).
+        if (!FActual)
+            return;
         // The writer's font as it will stand when it draws this page's next texts.
         if (!nombre.isEmpty())
             FNombre = nombre;
@@ -176,7 +179,7 @@ public:
     void Texto(double x, double y, const QString& texto, double anchoCorte) override
     {
         // The writer leaves out an empty text, and a clipped text of which nothing shows.
-        if (texto.isEmpty())
+        if (texto.isEmpty() || !FActual)
             return;
         if (!(anchoCorte > 0)) {
             FActual->Texto(x, y, texto);
@@ -191,7 +194,11 @@ public:
                 TRenderizadorPagina::CajaCorteMM(x, y, anchoCorte, FNombre, FTamano, FEstilo));
     }
 
-    void Paso(TElementoVectorial&& elemento) override { FActual->Otro(std::move(elemento)); }
+    void Paso(TElementoVectorial&& elemento) override
+    {
+        if (FActual)
+            FActual->Otro(std::move(elemento));
+    }
 
 private:
     // The pages there are: the one being recorded, those waiting and the one being written.
