@@ -1138,14 +1138,12 @@ TEST_F(Informe, APdfDestinationWritesOnItsOwnThread)
         esperado = e.what();
     }
     ASSERT_FALSE(esperado.empty());
-    TMemoryDataSet ds;
-    LlenarVentas(ds, 400, 37);
-    ds.Open();
-    TInforme listado;
-    CrearListadoVentas(listado, true);
-    listado.SetDataSet(&ds);
     try {
-        EjecutarInforme::Pdf(listado, lleno);
+        TDestinoPdf d(lleno);
+        d.Comenzar(informe);
+        for (const TPaginaVectorial& p : paginas)
+            d.Pagina(p);
+        d.Terminar();
         ADD_FAILURE() << "no error writing to " << lleno.toStdString();
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(e.what(), esperado);
