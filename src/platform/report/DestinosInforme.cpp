@@ -6,7 +6,12 @@
 
 #include <xlsxwriter.h>
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 void TDestinoDocumento::Comenzar(const TInforme& informe)
 {
@@ -14,23 +19,309 @@ void TDestinoDocumento::Comenzar(const TInforme& informe)
     Documento.DPI = informe.DPI;
 }
 
+// ---- PDF -----------------------------------------------------------------------------------
+
+// The run's side records the pages; the thread, from BeginFile's success to its join, alone
+// uses the writer. Pages go one way through the queue and come back emptied for reuse, never
+// more than kPaginas of them.
+class TDestinoPdf::TEscritura final : public TPasosPagina
+{
+    // A finished page's steps, kept for the writer's thread: a text is its position and its
+    // characters in the page's one buffer of characters; a font change, a line, a box, a picture
+    // or a barcode is kept whole (a few a page). The storage is kept from one page to the next.
+    class TPaginaGrabada
+    {
+    public:
+        void Empezar(double anchoMM, double altoMM)
+        {
+            FAnchoMM = anchoMM;
+            FAltoMM = altoMM;
+            FPasos.clear();
+            FCaracteres.clear();
+            FCajas.clear();
+            FOtros.clear();
+        }
+        void Texto(double x, double y, const QString& texto)
+        {
+            FPasos.push_back({x, y, Copiar(texto), texto.size(), 0, TClase::Texto});
+        }
+        // A clipped text: its visible part and the box it is cut to.
+        void TextoCortado(double x, double y, const QString& visible, const QRectF& caja)
+        {
+            FPasos.push_back(
+                {x, y, Copiar(visible), visible.size(), FCajas.size(), TClase::Cortado});
+            FCajas.push_back(caja);
+        }
+        void Otro(TElementoVectorial&& elemento)
+        {
+            FPasos.push_back({0, 0, 0, 0, FOtros.size(), TClase::Otro});
+            FOtros.push_back(std::move(elemento));
+        }
+        // The page into the writer: the calls a direct page makes, in its order.
+        void EscribirEn(TPdfVectorialWriter& writer, int dpi) const
+        {
+            writer.BeginPage(FAnchoMM, FAltoMM);
+            const QChar* caracteres = reinterpret_cast<const QChar*>(FCaracteres.data());
+            for (const TPaso& p : FPasos) {
+                switch (p.Clase) {
+                case TClase::Texto:
+                    writer.DrawText(p.X, p.Y, QString::fromRawData(caracteres + p.Inicio, p.Largo));
+                    break;
+                case TClase::Cortado:
+                    writer.DrawVisibleText(p.X, p.Y,
+                                           QString::fromRawData(caracteres + p.Inicio, p.Largo),
+                                           FCajas[p.Indice]);
+                    break;
+                case TClase::Otro:
+                    TDocumentoVectorial::EscribirElementoEnPdf(FOtros[p.Indice], writer, dpi);
+                    break;
+                }
+            }
+        }
+
+    private:
+        enum class TClase : unsigned char { Texto, Cortado, Otro };
+        struct TPaso {
+            double X, Y;
+            qsizetype Inicio, Largo; // the characters of a text
+            size_t Indice;           // the box of a clipped text, the element of another step
+            TClase Clase;
+        };
+        double FAnchoMM = 210, FAltoMM = 297;
+        std::vector<TPaso> FPasos;
+        std::vector<char16_t> FCaracteres;
+        std::vector<QRectF> FCajas;
+        std::vector<TElementoVectorial> FOtros;
+
+        qsizetype Copiar(const QString& texto)
+        {
+            const qsizetype inicio = qsizetype(FCaracteres.size());
+            const char16_t* c = reinterpret_cast<const char16_t*>(texto.constData());
+            FCaracteres.insert(FCaracteres.end(), c, c + texto.size());
+            return inicio;
+        }
+    };
+
+public:
+    TEscritura(const QString& fichero, int dpi)
+        : FDPI(dpi)
+    {
+        FWriter.BeginFile(fichero);
+        FNombre = FWriter.CurrentFontName();
+        FTamano = FWriter.CurrentFontSize();
+        FEstilo = FWriter.CurrentFontStyle();
+        FHilo = std::thread([this] { Escribir(); });
+    }
+    ~TEscritura() override
+    {
+        if (!FHilo.joinable())
+            return;
+        {
+            const std::lock_guard<std::mutex> cierre(FMutex);
+            FAbandonar = true;
+        }
+        FCambio.notify_all();
+        FHilo.join();
+    }
+
+    void Abrir(TPaginaVectorial& pagina)
+    {
+        Empezar(pagina.AnchoMM, pagina.AltoMM);
+        pagina.EnviarPasosA(*this);
+    }
+
+    void Pagina(const TPaginaVectorial& pagina)
+    {
+        if (!pagina.Directa()) {
+            // A page recorded elsewhere: its steps as a direct page would have sent them.
+            Empezar(pagina.AnchoMM, pagina.AltoMM);
+            for (const TElementoVectorial& e : pagina.Elementos) {
+                if (e.Tipo == TElementoVectorial::TTipo::Fuente)
+                    CambiarFuente(e.Texto, e.Tamano, e.Color, e.Estilo);
+                else if (e.Tipo == TElementoVectorial::TTipo::Texto)
+                    Texto(e.X1, e.Y1, e.Texto, e.Corte);
+                else
+                    Paso(TElementoVectorial(e));
+            }
+        }
+        Entregar();
+    }
+
+    void Terminar()
+    {
+        if (FHilo.joinable()) {
+            Entregar();
+            {
+                const std::lock_guard<std::mutex> cierre(FMutex);
+                FFin = true;
+            }
+            FCambio.notify_all();
+            FHilo.join();
+        }
+        if (FError)
+            std::rethrow_exception(FError);
+    }
+
+    void CambiarFuente(const QString& nombre, int tamano, TColor color, TFontStyles estilo) override
+    {
+        // A step made on a page handed over already is left out (the run makes none).
+        if (!FActual)
+            return;
+        // The writer's font as it will stand when it draws this page's next texts.
+        if (!nombre.isEmpty())
+            FNombre = nombre;
+        if (tamano > 0)
+            FTamano = tamano;
+        FEstilo = estilo;
+        FActual->Otro(TElementoVectorial::Fuente(nombre, tamano, color, estilo));
+    }
+
+    void Texto(double x, double y, const QString& texto, double anchoCorte) override
+    {
+        // The writer leaves out an empty text, and a clipped text of which nothing shows.
+        if (texto.isEmpty() || !FActual)
+            return;
+        if (!(anchoCorte > 0)) {
+            FActual->Texto(x, y, texto);
+            return;
+        }
+        // The font is measured here, on the run's thread, as the writer would measure it.
+        const QString visible =
+            TRenderizadorPagina::TextoVisible(texto, anchoCorte, FNombre, FTamano, FEstilo);
+        if (!visible.isEmpty())
+            FActual->TextoCortado(
+                x, y, visible,
+                TRenderizadorPagina::CajaCorteMM(x, y, anchoCorte, FNombre, FTamano, FEstilo));
+    }
+
+    void Paso(TElementoVectorial&& elemento) override
+    {
+        if (FActual)
+            FActual->Otro(std::move(elemento));
+    }
+
+private:
+    // The pages there are: the one being recorded, those waiting and the one being written.
+    static constexpr size_t kPaginas = 8;
+    // The thread, idle, is woken when this many pages wait (or the run ends), not for every
+    // page (a system call a page on the run's side). The run never waits for a free page with
+    // the thread asleep: with all kPaginas waiting, the thread was woken.
+    static constexpr size_t kLote = 4;
+    TPdfVectorialWriter FWriter;
+    int FDPI;
+    QString FNombre;
+    int FTamano = 10;
+    TFontStyles FEstilo = 0;
+    std::unique_ptr<TPaginaGrabada> FActual;
+
+    std::mutex FMutex;
+    std::condition_variable FCambio;
+    std::deque<std::unique_ptr<TPaginaGrabada>> FCola;    // finished, to be written
+    std::vector<std::unique_ptr<TPaginaGrabada>> FLibres; // written, to be reused
+    size_t FHechas = 0;                                   // pages made, at most kPaginas
+    bool FFin = false, FAbandonar = false;
+    std::exception_ptr FError; // the writer's failure, raised again on the run's thread
+    std::thread FHilo;
+
+    // A page to record into: one written already, a new one while there are fewer than
+    // kPaginas, else the first one the thread gives back.
+    void Empezar(double anchoMM, double altoMM)
+    {
+        Entregar(); // a page opened before and not handed over goes first, as in the writer
+        std::unique_lock<std::mutex> cierre(FMutex);
+        FCambio.wait(cierre, [this] { return FError || !FLibres.empty() || FHechas < kPaginas; });
+        if (FError)
+            std::rethrow_exception(FError);
+        if (!FLibres.empty()) {
+            FActual = std::move(FLibres.back());
+            FLibres.pop_back();
+        } else {
+            FActual = std::make_unique<TPaginaGrabada>();
+            ++FHechas;
+        }
+        cierre.unlock();
+        FActual->Empezar(anchoMM, altoMM);
+    }
+
+    void Entregar()
+    {
+        if (!FActual)
+            return;
+        {
+            const std::lock_guard<std::mutex> cierre(FMutex);
+            if (FError)
+                std::rethrow_exception(FError);
+            FCola.push_back(std::move(FActual));
+            if (FCola.size() < kLote)
+                return;
+        }
+        FCambio.notify_all();
+    }
+
+    // The thread: each page in its turn (the writer puts a page into the file as the next one
+    // begins), the file's end when the run has handed over its last page.
+    void Escribir()
+    {
+        try {
+            for (;;) {
+                std::unique_ptr<TPaginaGrabada> pagina;
+                {
+                    std::unique_lock<std::mutex> cierre(FMutex);
+                    FCambio.wait(cierre, [this] { return FAbandonar || FFin || !FCola.empty(); });
+                    if (FAbandonar)
+                        return;
+                    if (FCola.empty())
+                        break;
+                    pagina = std::move(FCola.front());
+                    FCola.pop_front();
+                }
+                pagina->EscribirEn(FWriter, FDPI);
+                {
+                    const std::lock_guard<std::mutex> cierre(FMutex);
+                    FLibres.push_back(std::move(pagina));
+                }
+                FCambio.notify_all();
+            }
+            FWriter.EndFile();
+        } catch (...) {
+            {
+                const std::lock_guard<std::mutex> cierre(FMutex);
+                FError = std::current_exception();
+            }
+            FCambio.notify_all();
+        }
+    }
+};
+
+TDestinoPdf::TDestinoPdf(const QString& fichero)
+    : FFichero(fichero)
+{
+}
+
+TDestinoPdf::~TDestinoPdf() = default;
+
 void TDestinoPdf::Comenzar(const TInforme& informe)
 {
-    FDPI = informe.DPI;
-    FWriter.BeginFile(FFichero);
+    FEscritura.reset(); // a run before that did not end
+    FEscritura = std::make_unique<TEscritura>(FFichero, informe.DPI);
 }
 
 void TDestinoPdf::AbrirPagina(TPaginaVectorial& pagina)
 {
-    FWriter.BeginPage(pagina.AnchoMM, pagina.AltoMM);
-    pagina.EscribirDirectoEn(FWriter, FDPI);
+    if (FEscritura)
+        FEscritura->Abrir(pagina);
 }
 
 void TDestinoPdf::Pagina(const TPaginaVectorial& pagina)
 {
-    // A page opened here is in the writer already.
-    if (!pagina.Directa())
-        TDocumentoVectorial::EscribirPaginaEnPdf(pagina, FWriter, FDPI);
+    if (FEscritura)
+        FEscritura->Pagina(pagina);
+}
+
+void TDestinoPdf::Terminar()
+{
+    if (FEscritura)
+        FEscritura->Terminar();
 }
 
 void TDestinoImpresora::Comenzar(const TInforme& informe)

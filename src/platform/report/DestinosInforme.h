@@ -21,26 +21,29 @@ public:
     bool RecibeFilas() const override { return false; }
 };
 
-// Writes each page to the PDF file as soon as it is finished, its steps made straight into the
-// writer's page as the run draws them (no element kept per text). Raises std::runtime_error
-// with the file system's message.
+// Writes each page to the PDF file as soon as it is finished. The run's thread records a page's
+// steps as the run draws them (a text as its position and a copy of its characters, no element
+// kept per text) and a thread of the destination's own, one a run, writes the finished pages
+// into the file in their order, a few pages waiting at most: the run does not wait for the
+// file's operators and bytes, and a long listing takes the memory of a few pages. Raises
+// std::runtime_error with the file system's message: opening the file at Comenzar, a failed
+// write at the next page or at Terminar. Destroyed without Terminar (a run that failed), it
+// stops its thread and leaves no half-written file.
 class TDestinoPdf : public TDestinoInforme
 {
 public:
-    explicit TDestinoPdf(const QString& fichero)
-        : FFichero(fichero)
-    {
-    }
+    explicit TDestinoPdf(const QString& fichero);
+    ~TDestinoPdf() override;
     void Comenzar(const TInforme& informe) override;
     void AbrirPagina(TPaginaVectorial& pagina) override;
     void Pagina(const TPaginaVectorial& pagina) override;
-    void Terminar() override { FWriter.EndFile(); }
+    void Terminar() override;
     bool RecibeFilas() const override { return false; }
 
 private:
     QString FFichero;
-    int FDPI = 150;
-    TPdfVectorialWriter FWriter;
+    class TEscritura;
+    std::unique_ptr<TEscritura> FEscritura;
 };
 
 // Prints each page as soon as it is finished.

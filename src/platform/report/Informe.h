@@ -404,8 +404,8 @@ class TDestinoInforme
 public:
     virtual ~TDestinoInforme() = default;
     virtual void Comenzar(const TInforme& informe) {}
-    // A page begins, its size set and nothing drawn yet: a destination that writes each step
-    // as it is made has the page send its steps there (TPaginaVectorial::EscribirDirectoEn).
+    // A page begins, its size set and nothing drawn yet: a destination that takes each step
+    // as it is made has the page send it there (TPaginaVectorial::EscribirDirectoEn, EnviarPasosA).
     // The run neither changes nor reads a step once made.
     virtual void AbrirPagina(TPaginaVectorial& pagina) {}
     virtual void Pagina(const TPaginaVectorial& pagina) {}

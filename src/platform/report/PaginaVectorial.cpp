@@ -5,13 +5,22 @@
 void TPaginaVectorial::EscribirDirectoEn(TPdfVectorialWriter& writer, int dpi)
 {
     FDirecto.Writer = &writer;
+    FDirecto.Pasos = nullptr;
     FDirecto.DPI = dpi;
+}
+
+void TPaginaVectorial::EnviarPasosA(TPasosPagina& pasos)
+{
+    FDirecto.Writer = nullptr;
+    FDirecto.Pasos = &pasos;
 }
 
 void TPaginaVectorial::Anadir(TElementoVectorial&& elemento)
 {
     if (FDirecto.Writer)
         TDocumentoVectorial::EscribirElementoEnPdf(elemento, *FDirecto.Writer, FDirecto.DPI);
+    else if (FDirecto.Pasos)
+        FDirecto.Pasos->Paso(std::move(elemento));
     else
         Elementos.push_back(std::move(elemento));
 }
@@ -23,13 +32,23 @@ void TPaginaVectorial::CambiarFuente(const QString& nombre, int tamano, TColor c
         FDirecto.Writer->SetFont(nombre, tamano, color, estilo);
         return;
     }
+    if (FDirecto.Pasos) {
+        FDirecto.Pasos->CambiarFuente(nombre, tamano, color, estilo);
+        return;
+    }
+    Elementos.push_back(TElementoVectorial::Fuente(nombre, tamano, color, estilo));
+}
+
+TElementoVectorial TElementoVectorial::Fuente(const QString& nombre, int tamano, TColor color,
+                                              TFontStyles estilo)
+{
     TElementoVectorial e;
-    e.Tipo = TElementoVectorial::TTipo::Fuente;
+    e.Tipo = TTipo::Fuente;
     e.Texto = nombre;
     e.Tamano = tamano;
     e.Color = color;
     e.Estilo = estilo;
-    Elementos.push_back(std::move(e));
+    return e;
 }
 
 void TPaginaVectorial::Texto(double x, double y, const QString& texto, double anchoCorte)
@@ -37,6 +56,10 @@ void TPaginaVectorial::Texto(double x, double y, const QString& texto, double an
     const double corte = anchoCorte > 0 ? anchoCorte : 0;
     if (FDirecto.Writer) {
         FDirecto.Writer->DrawText(x, y, texto, corte);
+        return;
+    }
+    if (FDirecto.Pasos) {
+        FDirecto.Pasos->Texto(x, y, texto, corte);
         return;
     }
     // Made in its place: a listing's page holds hundreds of texts.

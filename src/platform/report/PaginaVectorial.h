@@ -28,12 +28,31 @@ struct TElementoVectorial {
     TBrushStyle EstiloRelleno = TBrushStyle::bsClear;
     QImage Imagen; // pictures, drawn stretched to the box; the module grid of a barcode
     double Corte = 0; // texts: the width they are clipped to (0: not clipped)
+
+    // A font change (an empty name, a size of 0: the font's stay).
+    static TElementoVectorial Fuente(const QString& nombre, int tamano, TColor color,
+                                     TFontStyles estilo);
 };
 
 // The dark modules of a barcode symbol (one pixel per module, dark = module) as rectangles in
 // module units, with equal runs of neighbouring rows merged: a linear symbol gives one
 // rectangle per bar. Printers, screen and PDF draw barcodes from these as vector shapes.
 std::vector<QRect> RectangulosDeModulos(const QImage& modulos);
+
+// Where a page sends its steps as they are made instead of keeping them (a PDF written on a
+// thread of its own records them its own way). The text's characters are the caller's: a
+// report rewrites its cell texts in place, so they are to be copied, not kept.
+class TPasosPagina
+{
+public:
+    virtual ~TPasosPagina() = default;
+    virtual void CambiarFuente(const QString& nombre, int tamano, TColor color,
+                               TFontStyles estilo) = 0;
+    // anchoCorte > 0: the text is clipped to that width.
+    virtual void Texto(double x, double y, const QString& texto, double anchoCorte) = 0;
+    // A line, rectangle, picture or barcode.
+    virtual void Paso(TElementoVectorial&& elemento) = 0;
+};
 
 struct TPaginaVectorial {
     double AnchoMM = 210;
@@ -46,7 +65,9 @@ struct TPaginaVectorial {
     // no step of which is changed or read back once made. A copy of the page keeps its steps,
     // never the writer.
     void EscribirDirectoEn(TPdfVectorialWriter& writer, int dpi);
-    bool Directa() const { return FDirecto.Writer != nullptr; }
+    // The same, the steps sent to `pasos` as they are made.
+    void EnviarPasosA(TPasosPagina& pasos);
+    bool Directa() const { return FDirecto.Writer != nullptr || FDirecto.Pasos != nullptr; }
 
     void CambiarFuente(const QString& nombre, int tamano, TColor color, TFontStyles estilo);
     // A text whose top is at y; with a width, what passes x + anchoCorte is cut off (one text
@@ -63,17 +84,19 @@ struct TPaginaVectorial {
 private:
     struct TDirecto {
         TPdfVectorialWriter* Writer = nullptr;
+        TPasosPagina* Pasos = nullptr;
         int DPI = 150;
         TDirecto() = default;
         TDirecto(const TDirecto&) {}
         TDirecto& operator=(const TDirecto&)
         {
             Writer = nullptr;
+            Pasos = nullptr;
             return *this;
         }
     };
     TDirecto FDirecto;
-    // A step other than a text: to the writer or into Elementos.
+    // A step other than a text: to the writer, to the steps' receiver or into Elementos.
     void Anadir(TElementoVectorial&& elemento);
 };
 

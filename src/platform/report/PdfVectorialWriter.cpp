@@ -537,14 +537,30 @@ void TPdfVectorialWriter::DrawText(double XMM, double YMM, const QString& Text,
 {
     if (!FCurrentPage || Text.isEmpty())
         return;
-    // An unclipped text is written as given, without a copy (a listing writes half a million).
-    const QString cortado =
-        ClipWidthMM > 0 ? TRenderizadorPagina::TextoVisible(Text, ClipWidthMM, FCurrentFontName,
-                                                            FCurrentFontSize, FCurrentFontStyle)
-                        : QString();
-    const QString& visible = ClipWidthMM > 0 ? cortado : Text;
+    if (!(ClipWidthMM > 0)) {
+        // Written as given, without a copy (a listing writes half a million).
+        EscribirTexto(XMM, YMM, Text, nullptr);
+        return;
+    }
+    const QString visible = TRenderizadorPagina::TextoVisible(Text, ClipWidthMM, FCurrentFontName,
+                                                              FCurrentFontSize, FCurrentFontStyle);
     if (visible.isEmpty())
         return;
+    const QRectF caja = TRenderizadorPagina::CajaCorteMM(XMM, YMM, ClipWidthMM, FCurrentFontName,
+                                                         FCurrentFontSize, FCurrentFontStyle);
+    EscribirTexto(XMM, YMM, visible, &caja);
+}
+
+void TPdfVectorialWriter::DrawVisibleText(double XMM, double YMM, const QString& Visible,
+                                          const QRectF& ClipBoxMM)
+{
+    if (FCurrentPage && !Visible.isEmpty())
+        EscribirTexto(XMM, YMM, Visible, &ClipBoxMM);
+}
+
+void TPdfVectorialWriter::EscribirTexto(double XMM, double YMM, const QString& visible,
+                                        const QRectF* caja)
+{
     const double x = MMToPt(XMM);
     // The caller gives the top of the text; the baseline lies 0.82 of the size below it.
     const double y = FCurrentPage->HeightPt - MMToPt(YMM) - 0.82 * FCurrentFontSize;
@@ -552,17 +568,15 @@ void TPdfVectorialWriter::DrawText(double XMM, double YMM, const QString& Text,
         HacerPrefijo();
     // Written straight at the end of the page's content, then ended as a line.
     TLineaPdf linea(FCurrentPage->Content, *FNumeros, 6, FTextPrefix.size() + 4 * visible.size() + 40);
-    if (ClipWidthMM > 0) {
-        const QRectF caja = TRenderizadorPagina::CajaCorteMM(XMM, YMM, ClipWidthMM, FCurrentFontName,
-                                                             FCurrentFontSize, FCurrentFontStyle);
+    if (caja) {
         linea.Texto("q ");
-        linea.Numero(MMToPt(caja.left()));
+        linea.Numero(MMToPt(caja->left()));
         linea.Caracter(' ');
-        linea.Numero(FCurrentPage->HeightPt - MMToPt(caja.bottom()));
+        linea.Numero(FCurrentPage->HeightPt - MMToPt(caja->bottom()));
         linea.Caracter(' ');
-        linea.Numero(MMToPt(caja.width()));
+        linea.Numero(MMToPt(caja->width()));
         linea.Caracter(' ');
-        linea.Numero(MMToPt(caja.height()));
+        linea.Numero(MMToPt(caja->height()));
         linea.Texto(" re W n ");
     }
     linea.Texto(FTextPrefix);
@@ -571,7 +585,7 @@ void TPdfVectorialWriter::DrawText(double XMM, double YMM, const QString& Text,
     linea.Numero(y);
     linea.Texto(" Td ");
     linea.Escapado(visible);
-    linea.Texto(ClipWidthMM > 0 ? QByteArrayView(" Tj ET Q\r\n") : QByteArrayView(" Tj ET\r\n"));
+    linea.Texto(caja ? QByteArrayView(" Tj ET Q\r\n") : QByteArrayView(" Tj ET\r\n"));
 }
 
 namespace

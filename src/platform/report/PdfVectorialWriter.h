@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -51,6 +52,14 @@ public:
     // With a clip width the text is cut at XMM + ClipWidthMM (one text height tall box): the
     // characters that start past it are left out, the one crossing it is clipped.
     void DrawText(double XMM, double YMM, const QString& Text, double ClipWidthMM = 0);
+    // A clipped text whose visible part and box in the current font the caller worked out
+    // (TRenderizadorPagina::TextoVisible and CajaCorteMM, which measure the font: a page
+    // replayed on another thread has them measured on the thread that draws it); the same
+    // operators as DrawText with the clip width.
+    void DrawVisibleText(double XMM, double YMM, const QString& Visible, const QRectF& ClipBoxMM);
+    const QString& CurrentFontName() const { return FCurrentFontName; }
+    int CurrentFontSize() const { return FCurrentFontSize; }
+    TFontStyles CurrentFontStyle() const { return FCurrentFontStyle; }
     void DrawLine(double X1MM, double Y1MM, double X2MM, double Y2MM, int WidthPx, int DPI,
                   TColor Color, TPenStyle Style);
     void DrawRect(double X1MM, double Y1MM, double X2MM, double Y2MM, double RXMM, double RYMM,
@@ -84,6 +93,8 @@ public:
 private:
     static double MMToPt(double v);
     QString CurrentFontResource() const;
+    // A text's operators: the visible text, clipped to `caja` when given.
+    void EscribirTexto(double XMM, double YMM, const QString& visible, const QRectF* caja);
     void AddContentLine(const QString& line);
     void AddContentLine(const QByteArray& line);
     static QString DashLine(TPenStyle style);

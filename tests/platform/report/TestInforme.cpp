@@ -990,8 +990,9 @@ TEST_F(Informe, StreamedPdfEqualsTheDocumentWrittenWhole)
     EXPECT_THROW(w.BeginFile(QStringLiteral("/nonexistent-folder/x.pdf")), std::runtime_error);
 }
 
-// A PDF destination has each page's steps written as the run draws them: its file is the one
-// the recorded pages replayed into a streamed writer give, byte for byte, for listings of many
+// A PDF destination has each page's steps recorded as the run draws them and written on a
+// thread of its own: its file is the one the recorded pages replayed into a streamed writer on
+// one thread give, byte for byte, for listings of many
 // texts with page counts, page totals, repeated group headers, lines, boxes, pictures, barcodes
 // and wrapped values that stretch their band.
 TEST_F(Informe, APdfWrittenAsItsPagesAreDrawnEqualsTheirReplay)
@@ -1059,6 +1060,95 @@ TEST_F(Informe, APdfWrittenAsItsPagesAreDrawnEqualsTheirReplay)
     ASSERT_EQ(copia.Elementos.size(), size_t(1));
     EXPECT_EQ(copia.Elementos[0].Texto, QStringLiteral("dos"));
     EXPECT_EQ(w.Page(0).Lines().size(), 1);
+}
+
+namespace
+{
+QByteArray Bytes(const QString& fichero)
+{
+    QFile f(fichero);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+// The writing thread of a PDF destination: pages handed over whole (clipped texts measured on
+// the run's thread, fonts changed and kept from page to page, more pages than wait at a time)
+// give the file the writer gives on one thread; a write the device refuses comes back as the
+// writer's own error; a destination given up midway stops its thread and leaves no file.
+TEST_F(Informe, APdfDestinationWritesOnItsOwnThread)
+{
+    std::vector<TPaginaVectorial> paginas(12);
+    for (int i = 0; i < int(paginas.size()); ++i) {
+        TPaginaVectorial& p = paginas[size_t(i)];
+        if (i % 3 == 0)
+            p.CambiarFuente(i % 2 ? QStringLiteral("Courier New") : QString(), 8 + i, clBlack,
+                            i % 2 ? TFontStyles(TFontStyle::fsBold) : TFontStyles(0));
+        for (int f = 0; f < 40; ++f) {
+            const QString texto =
+                QStringLiteral("Línea %1 de la página %2, más larga que su caja").arg(f).arg(i);
+            p.Texto(10, 10 + f * 6, texto, f % 2 ? 25.0 + f : 0);
+            p.Texto(150, 10 + f * 6, texto, 0.01); // its first character, clipped
+        }
+        p.Texto(100, 10, QString(), 5); // nothing
+        p.Linea(10, 5, 200, 5, 2, TColor(0x0000FF), TPenStyle::psDot);
+        p.CambiarFuente(QString(), 0, TColor(0xFF0000), TFontStyle::fsItalic);
+        p.Texto(10, 280, QStringLiteral("Pie %1").arg(i));
+    }
+    const QString replay = carpeta.File(QStringLiteral("replay.pdf"));
+    TPdfVectorialWriter w;
+    w.BeginFile(replay);
+    for (const TPaginaVectorial& p : paginas)
+        TDocumentoVectorial::EscribirPaginaEnPdf(p, w, 150);
+    w.EndFile();
+    TInforme informe;
+    const QString hilo = carpeta.File(QStringLiteral("hilo.pdf"));
+    TDestinoPdf destino(hilo);
+    destino.Comenzar(informe);
+    for (const TPaginaVectorial& p : paginas)
+        destino.Pagina(p);
+    destino.Terminar();
+    const QByteArray bytes = Bytes(hilo);
+    EXPECT_TRUE(bytes == Bytes(replay));
+    EXPECT_EQ(bytes.count(" re W n "), 12 * 60);
+    ComprobarConQpdf(hilo);
+
+    // A destination given up after its first pages, or before any, leaves nothing behind.
+    for (const int hechas : {0, 1, 9}) {
+        const QString dejado = carpeta.File(QStringLiteral("dejado.pdf"));
+        {
+            TDestinoPdf d(dejado);
+            d.Comenzar(informe);
+            for (int i = 0; i < hechas; ++i)
+                d.Pagina(paginas[size_t(i)]);
+        }
+        EXPECT_FALSE(QFile::exists(dejado)) << hechas;
+    }
+
+    const QString lleno = QStringLiteral("/dev/full");
+    if (!QFileInfo(lleno).exists())
+        GTEST_SKIP() << "no /dev/full here";
+    std::string esperado;
+    try {
+        TPdfVectorialWriter uno;
+        uno.BeginFile(lleno);
+        for (const TPaginaVectorial& p : paginas)
+            TDocumentoVectorial::EscribirPaginaEnPdf(p, uno, 150);
+        uno.EndFile();
+    } catch (const std::runtime_error& e) {
+        esperado = e.what();
+    }
+    ASSERT_FALSE(esperado.empty());
+    try {
+        TDestinoPdf d(lleno);
+        d.Comenzar(informe);
+        for (const TPaginaVectorial& p : paginas)
+            d.Pagina(p);
+        d.Terminar();
+        ADD_FAILURE() << "no error writing to " << lleno.toStdString();
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(e.what(), esperado);
+    }
+    EXPECT_TRUE(QFileInfo(lleno).exists());
 }
 
 TEST_F(Informe, PrinterGetsTheSamePages)
