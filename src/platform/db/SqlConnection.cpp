@@ -2526,14 +2526,41 @@ public:
             if (k == TKind::Double && Number(c, d))
                 return QVariant(d);
         }
-        if (m_q.at() != m_row)
-            m_q.seek(m_row);
-        return m_q.value(c);
+        if (!m_result)
+            return DriverValue(c);
+        // The driver's conversion (a date's text parsed and made local) is a function of the
+        // value's text alone: a column's value spelt as in the row before (a note's date on each
+        // of its lines) is the value made then.
+        if (m_last.size() != m_columns.size())
+            m_last.resize(m_columns.size());
+        TLast& last = m_last[c];
+        const bool null = PQgetisnull(m_result, m_row, c);
+        const QByteArrayView text(PQgetvalue(m_result, m_row, c), PQgetlength(m_result, m_row, c));
+        if (last.made && last.null == null && QByteArrayView(last.text) == text)
+            return last.value;
+        last.value = DriverValue(c);
+        last.text = text.toByteArray();
+        last.null = null;
+        last.made = true;
+        return last.value;
     }
     int ColumnCount() const override { return int(m_columns.size()); }
     TSqlColumn Column(int c) const override { return m_columns[c]; }
 
 private:
+    QVariant DriverValue(int c) const
+    {
+        if (m_q.at() != m_row)
+            m_q.seek(m_row);
+        return m_q.value(c);
+    }
+    // The value the driver last made for a column, and the text it was made from.
+    struct TLast {
+        bool made = false;
+        bool null = false;
+        QByteArray text;
+        QVariant value;
+    };
     enum class TKind { Text, Int, LongLong, Double, Other };
     // The column's type as the driver decodes it (the columns' types are the driver's).
     TKind Kind(int c) const
@@ -2583,6 +2610,7 @@ private:
     PGresult* m_result = nullptr;
     int m_rows = 0;
     int m_row = 0;
+    mutable QVector<TLast> m_last;
 };
 
 // Hands the rows of PostgreSQL's answer held whole by the driver over to `row` (which answers

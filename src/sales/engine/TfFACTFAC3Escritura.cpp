@@ -452,24 +452,26 @@ bool TfFACTFAC3::MarcarLineasJuntas(const QList<TEscritaEnGrupo>& Escritas)
     // read of the whole table for each of its rows.
     const QString libres = QStringLiteral(" AND (d.NumeroFactura = 0 OR d.NumeroFactura IS NULL) AND "
                                           "(d.NumeroFacturaProvisional = 0 OR d.NumeroFacturaProvisional IS NULL)");
+    // A note's lines are found by their key's range, a stretch of consecutive lines of a note in
+    // one invoice at a time, not line by line. A stretch holds only lines of the list, so a count
+    // of marked lines other than the list's means a line was taken meanwhile (or is not a whole
+    // number).
+    const TFilasLista tramos = TramosLineas(filas);
     qint64 marcadas = 0;
     if (Conexion().Engine() == TSqlEngine::PostgreSQL) {
         const TSqlResult r = Conexion().ExecuteNative(
-            QStringLiteral("UPDATE LALBARAN AS d SET NumeroFactura = t.c2 FROM unnest(?::integer[], ?::integer[], "
-                           "?::integer[]) AS t(c0, c1, c2) WHERE d.NumeroAlbaran = t.c0 AND d.Linea = t.c1") +
+            QStringLiteral("UPDATE LALBARAN AS d SET NumeroFactura = t.c0 FROM unnest(?::integer[], ?::integer[], "
+                           "?::integer[], ?::integer[]) AS t(c0, c1, c2, c3) WHERE d.NumeroAlbaran = t.c1 AND "
+                           "d.Linea BETWEEN t.c2 AND t.c3") +
                 libres,
-            {ArrayPostgres(filas, 0), ArrayPostgres(filas, 1), ArrayPostgres(filas, 2)});
+            {ArrayPostgres(tramos, 0), ArrayPostgres(tramos, 1), ArrayPostgres(tramos, 2), ArrayPostgres(tramos, 3)});
         if (!r.ok)
             return false;
         marcadas = r.rowsAffected;
     } else {
-        // One update prepared once and run for each stretch of consecutive lines of a note in
-        // one invoice (SQLite joins a list of values to the table by reading the whole list for
-        // each line of the table): a note's lines are found by their key's range, not one
-        // statement run per line. The lines it marked are what the connection's count of
-        // changed rows grew by; a stretch holds only lines of the list, so a count other than
-        // the list's means a line was taken meanwhile (or is not a whole number).
-        const TFilasLista tramos = TramosLineas(filas);
+        // One update prepared once and run for each stretch (SQLite joins a list of values to
+        // the table by reading the whole list for each line of the table). The lines it marked
+        // are what the connection's count of changed rows grew by.
         const auto cambiadas = [this](qint64& n) {
             const TSqlResult r = Conexion().ExecuteNative(QStringLiteral("SELECT total_changes()"));
             if (r.ok && !r.rows.isEmpty())

@@ -724,7 +724,8 @@ TEST_P(SqlConnectionTest, ReadsGiveEveryRowAsWrittenWhileOtherStatementsRun)
 }
 
 // A typed streamed read in the original dialect gives every value, null and column as a plain
-// read gives them (dates as dates, repeated dates too, computed columns typed by their values;
+// read gives them (dates as dates, repeated dates too, in a row after a null or a different one
+// and in two columns of a row, computed columns typed by their values;
 // on PostgreSQL, read from the driver's answer, the columns' names as spelt), counts one
 // statement, lets each row run another statement, stops early when asked, and reports a
 // failing statement in the connection's words.
@@ -734,11 +735,16 @@ TEST_P(SqlConnectionTest, TypedStreamedReadGivesWhatExecuteGives)
     ASSERT_TRUE(c->Execute("INSERT INTO CLIENTE (Codigo, Nombre, Fecha, Importe) VALUES (5, 'Eco', ?, 3)",
                            {QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30))})
                     .ok);
+    const QDateTime eco(QDate(2024, 3, 5), QTime(10, 20, 30));
+    for (const QVariantList& fila : {QVariantList{6, QVariant()}, QVariantList{7, eco}, QVariantList{8, eco.addSecs(1)},
+                                     QVariantList{9, eco.addSecs(1)}, QVariantList{10, eco}})
+        ASSERT_TRUE(c->Execute("INSERT INTO CLIENTE (Codigo, Nombre, Fecha) VALUES (?, 'Otro', ?)", fila).ok);
     const struct {
         const char* sql;
         QVariantList valores;
     } casos[] = {
         {"SELECT * FROM CLIENTE ORDER BY Codigo", {}},
+        {"SELECT Fecha, Codigo, Fecha AS Otra FROM CLIENTE ORDER BY Codigo", {}},
         {"SELECT Codigo, Fecha, Importe * 2 AS Doble, Notas, NULL AS Nada FROM CLIENTE WHERE Codigo >= ? "
          "ORDER BY Fecha, Codigo",
          {2}},
@@ -761,7 +767,7 @@ TEST_P(SqlConnectionTest, TypedStreamedReadGivesWhatExecuteGives)
             for (int i = 0; i < f.ColumnCount(); ++i)
                 fila << f.Value(i);
             filas << fila;
-            EXPECT_EQ(c->Execute("SELECT COUNT(*) FROM CLIENTE").rows.value(0).value(0).toInt(), 5);
+            EXPECT_EQ(c->Execute("SELECT COUNT(*) FROM CLIENTE").rows.value(0).value(0).toInt(), 10);
             ++otras;
             return true;
         }, &error)) << qPrintable(error);
