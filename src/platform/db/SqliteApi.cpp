@@ -62,6 +62,13 @@ TSqliteApi Load()
     return api;
 }
 
+// The length a text is handed to SQLite with: -1, up to its terminator (a QByteArray always has
+// one), unless the text holds a NUL of its own. SQLite keeps a text given by its length without a
+// terminator, and copies it into a fresh block to add one each time it is read as text (the
+// length check of each text column a row is written with); given up to its terminator, the copy
+// SQLite makes keeps it. The same bytes are stored either way.
+int TextLength(const QByteArray& Text) { return Text.contains('\0') ? int(Text.size()) : -1; }
+
 } // namespace
 
 const TSqliteApi* TSqliteApi::Get()
@@ -106,7 +113,7 @@ void TSqliteApi::Result(sqlite3_context* ctx, const QVariant& v) const
         return;
     default: {
         const QByteArray text = v.toString().toUtf8();
-        result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        result_text(ctx, text.constData(), TextLength(text), SQLITE_TRANSIENT);
     }
     }
 }
@@ -125,7 +132,7 @@ bool TSqliteApi::Bind(sqlite3_stmt* st, int index, const QVariant& v) const
         return bind_double(st, index, v.toDouble()) == SQLITE_OK;
     default: {
         const QByteArray text = v.toString().toUtf8();
-        return bind_text(st, index, text.constData(), int(text.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+        return bind_text(st, index, text.constData(), TextLength(text), SQLITE_TRANSIENT) == SQLITE_OK;
     }
     }
 }
