@@ -659,6 +659,51 @@ TEST_P(SqlConnectionTest, PassesOverManyRowsReadAndWriteEachRow)
     EXPECT_TRUE(c->LastError().startsWith("El nombre de columna")) << qPrintable(c->LastError());
 }
 
+// Bound texts are stored whole and checked by their length in characters, whether a statement
+// runs once or for many rows: empty, accented, at the column's limit and over it; on SQLite a
+// text holding a NUL keeps what follows it (PostgreSQL refuses such a text).
+TEST_P(SqlConnectionTest, BoundTextsAreStoredWholeAndCheckedByTheirLength)
+{
+    CreateClientes();
+    const QString limite = QString(29, QChar(0x00F1)) + QStringLiteral("€"); // 30 characters, 61 bytes
+    const QStringList textos = {QString(), QStringLiteral("Peñíscola «€»"), limite, QStringLiteral("x")};
+    ASSERT_TRUE(c->BeginTransaction());
+    ASSERT_TRUE(c->ExecuteForRows("INSERT INTO CLIENTE (Codigo, Nombre, Notas) VALUES (?, ?, ?)", 3,
+                                  int(textos.size()), [&](int i, QVariant* v) {
+                                      v[0] = 10 + i;
+                                      v[1] = textos[i].isNull() ? QStringLiteral("") : textos[i];
+                                      v[2] = textos[i].repeated(3);
+                                  }))
+        << qPrintable(c->LastError());
+    ASSERT_TRUE(c->Commit());
+    for (int i = 0; i < textos.size(); ++i) {
+        EXPECT_EQ(Value("SELECT Nombre FROM CLIENTE WHERE Codigo = ?", {10 + i}).toString(), textos[i]) << i;
+        EXPECT_EQ(Value("SELECT Notas FROM CLIENTE WHERE Codigo = ?", {10 + i}).toString(), textos[i].repeated(3)) << i;
+    }
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE WHERE Nombre = ?", {limite}).toInt(), 1);
+    const QString largo = limite + QStringLiteral("x");
+    EXPECT_FALSE(c->Execute("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (20, ?)", {largo}).ok);
+    ASSERT_TRUE(c->BeginTransaction());
+    EXPECT_FALSE(c->ExecuteForRows("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (?, ?)", 2, 2, [&](int i, QVariant* v) {
+        v[0] = 21 + i;
+        v[1] = i == 0 ? limite : largo;
+    }));
+    ASSERT_TRUE(c->Rollback());
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE WHERE Codigo >= 20").toInt(), 0);
+    if (c->Engine() != TSqlEngine::SQLite)
+        return;
+    const QString conNulo = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    ASSERT_TRUE(c->BeginTransaction());
+    ASSERT_TRUE(c->ExecuteForRows("INSERT INTO CLIENTE (Codigo, Nombre, Notas) VALUES (30, ?, ?)", 2, 1,
+                                  [&](int, QVariant* v) { v[0] = v[1] = conNulo; }))
+        << qPrintable(c->LastError());
+    ASSERT_TRUE(c->Commit());
+    const TSqlResult bytes = c->ExecuteNative("SELECT length(CAST(Notas AS BLOB)) FROM CLIENTE WHERE Codigo = 30");
+    ASSERT_TRUE(bytes.ok && !bytes.rows.isEmpty()) << qPrintable(bytes.error);
+    EXPECT_EQ(bytes.rows[0][0].toInt(), 3);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE WHERE Notas = ?", {conNulo}).toInt(), 1);
+}
+
 // A read hands over every row with the values written, whether PostgreSQL's driver takes them
 // row by row or as one answer: nulls, decimals, accented texts and dates, in one small answer and
 // in one of many rows, also while each row runs another statement on the same connection.
