@@ -186,26 +186,33 @@ QVariant EspecificacionCliente(TSqlConnection& db, int CodigoCliente,
 
 // The rows of a table whose key column is in a bound list (Sql ends in "IN ("), one statement
 // per slice of the list, each row as a TFila.
-// The rows are taken as the engine hands them over, typed as a plain read types them.
+// The rows are taken as the engine hands them over, typed as a plain read types them. Leidas,
+// when given, tells whether every statement ran.
 template <typename T>
-QList<TFila> FilasDeLista(TSqlConnection& db, const QString& Sql, const QVariantList& Fijos, const QList<T>& Claves)
+QList<TFila> FilasDeLista(TSqlConnection& db, const QString& Sql, const QVariantList& Fijos, const QList<T>& Claves,
+                          bool* Leidas = nullptr)
 {
     QList<TFila> filas;
+    if (Leidas)
+        *Leidas = true;
     for (const QVariantList& trozo : TrozosLista(Claves)) {
         QVector<TSqlColumn> columnas;
         QList<QVector<QVariant>> valores;
-        ForEachTranslatedRow(db, Sql + MarcadoresLista(int(trozo.size())) + QLatin1Char(')'), Fijos + trozo,
-                             [&](const TSqlTypedRow& f) {
-                                    const int n = f.ColumnCount();
-                                    if (columnas.isEmpty())
+        const bool leida =
+            ForEachTranslatedRow(db, Sql + MarcadoresLista(int(trozo.size())) + QLatin1Char(')'), Fijos + trozo,
+                                 [&](const TSqlTypedRow& f) {
+                                        const int n = f.ColumnCount();
+                                        if (columnas.isEmpty())
+                                            for (int c = 0; c < n; ++c)
+                                                columnas << f.Column(c);
+                                        QVector<QVariant> fila(n);
                                         for (int c = 0; c < n; ++c)
-                                            columnas << f.Column(c);
-                                    QVector<QVariant> fila(n);
-                                    for (int c = 0; c < n; ++c)
-                                        fila[c] = f.Value(c);
-                                    valores << std::move(fila);
-                                    return true;
-                                });
+                                            fila[c] = f.Value(c);
+                                        valores << std::move(fila);
+                                        return true;
+                                    });
+        if (!leida && Leidas)
+            *Leidas = false;
         // A column of no declared type takes the type of its first value, as a plain read has it.
         for (int c = 0; c < columnas.size(); ++c) {
             if (columnas[c].type != QMetaType::UnknownType)
@@ -267,7 +274,18 @@ QHash<QPair<int, QString>, TLecturaCliente> LecturasDePares(TSqlConnection& db, 
     QHash<int, TFila> filasCliente;
     for (const TFila& f : FilasDeLista(db, QStringLiteral("SELECT * FROM ARTICULO WHERE Codigo IN ("), {}, articulos))
         filasArticulo.insert(f.Texto(QStringLiteral("Codigo")), f);
-    for (const TFila& f : FilasDeLista(db, QStringLiteral("SELECT * FROM CLIENTE WHERE Codigo IN ("), {}, clientes))
+    // Of CLIENTE's many columns a specification takes the price list, the language and the
+    // discounts, and a pass's VAT rates (TasaDeFilas) the VAT mode; a table without one of them
+    // is read whole, as before.
+    bool leidos = false;
+    QList<TFila> leidosClientes =
+        FilasDeLista(db,
+                     QStringLiteral("SELECT Codigo, Tarifa, Idioma, DtoLinea1, DtoLinea2, DtoLinea3, ModalidadIVA"
+                                    " FROM CLIENTE WHERE Codigo IN ("),
+                     {}, clientes, &leidos);
+    if (!leidos)
+        leidosClientes = FilasDeLista(db, QStringLiteral("SELECT * FROM CLIENTE WHERE Codigo IN ("), {}, clientes);
+    for (const TFila& f : std::as_const(leidosClientes))
         filasCliente.insert(f.Valor(QStringLiteral("Codigo")).toInt(), f);
     for (const TFila& f :
          FilasDeLista(db, QStringLiteral("SELECT * FROM DESARTIC WHERE CodigoArticulo IN ("), {}, articulos))

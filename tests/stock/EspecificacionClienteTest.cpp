@@ -148,6 +148,37 @@ TEST_P(EspecificacionCliente, GrupoDeAnalisisConComillaEIdioma)
     EXPECT_EQ(Numeros(Rangos()), (QList<double>{18, 3, 0, 0, 2.5}));
 }
 
+// The specifications of many pairs, read together, are each pair's single look-up: the
+// customer's price list, language and discounts come from the columns of its row that the
+// look-up takes, or from the whole row of a customers' table that lacks one of them.
+TEST_P(EspecificacionCliente, VariosParesComoCadaUno)
+{
+    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion, DtoLinea1, DtoLinea2, DtoLinea3, Comision)"
+             " VALUES ('B', 'Artículo B', 0, 0, 0, 0)");
+    Ejecutar("INSERT INTO TARIFA (CodigoArticulo, NumeroTarifa, Precio) VALUES ('B', 1, 30), ('B', 3, 33)");
+    Ejecutar("INSERT INTO DESARTIC (CodigoArticulo, Idioma, Descripcion) VALUES ('B', 'EN', 'Article B')");
+    Cliente(2);
+    Ejecutar("UPDATE CLIENTE SET Idioma = 'EN', DtoLinea1 = 3, DtoLinea3 = 1.5 WHERE Codigo = 2");
+    General("PrioridadDtosLineaVenta", "Cliente");
+    const QString campos = kPrecioYDtos + ";Tarifa;Descripcion";
+    const QList<QPair<int, QString>> pares = {{1, "A"}, {1, "B"}, {2, "A"}, {2, "B"}, {9, "B"}};
+    for (const bool sinModalidad : {false, true}) {
+        SCOPED_TRACE(sinModalidad ? "CLIENTE sin ModalidadIVA" : "CLIENTE completo");
+        if (sinModalidad)
+            Ejecutar("ALTER TABLE CLIENTE DROP COLUMN ModalidadIVA");
+        const auto juntas = almacen->MirarEspecificacionesCliente(pares, campos);
+        for (const auto& par : pares) {
+            SCOPED_TRACE(par.first);
+            SCOPED_TRACE(par.second.toStdString());
+            EXPECT_EQ(juntas.value(par), almacen->MirarEspecificacionCliente(par.first, par.second, campos));
+        }
+        const QVariantList b2 = juntas.value({2, "B"}).toList();
+        ASSERT_EQ(b2.size(), 6);
+        EXPECT_EQ(Numeros(QVariantList(b2.mid(0, 5))), (QList<double>{30, 3, 0, 1.5, 1}));
+        EXPECT_EQ(b2[5].toString(), "Article B");
+    }
+}
+
 TEST_P(EspecificacionCliente, MonedaDelCliente)
 {
     Cliente(2, "Normal", 3, 2); // a currency at rate 2
