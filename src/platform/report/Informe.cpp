@@ -436,9 +436,17 @@ void TTotalInforme::Acumular(const TContextoInforme& contexto)
     if (!FEvaluador)
         return;
     // A field's value is read in place, without a copy of it for every record.
-    if (FIndice >= 0 && FCampos == contexto.Campos() && size_t(FIndice) < contexto.Fila.size())
-        Anadir(contexto.Fila[size_t(FIndice)]);
-    else
+    if (FIndice >= 0 && FCampos == contexto.Campos() && size_t(FIndice) < contexto.Fila.size()) {
+        const QVariant& valor = contexto.Fila[size_t(FIndice)];
+        // A double into a sum or a mean (a listing's totals, a dozen a record): Anadir's
+        // first case without its call and type tests.
+        if (Funcion != TFuncionTotal::Minimo && Funcion != TFuncionTotal::Maximo &&
+            valor.data_ptr().typeInterface() == QMetaType::fromType<double>().iface()) {
+            FSuma += *static_cast<const double*>(valor.constData());
+            return;
+        }
+        Anadir(valor);
+    } else
         Anadir(FEvaluador->Evaluar(contexto));
 }
 

@@ -130,8 +130,15 @@ public:
                 suma += Avance(c.unicode());
             FSumable = FSumable && suma == FMedidas.horizontalAdvance(texto);
         }
-        for (char16_t c = 0x20; c < 0x7F; ++c)
+        for (char16_t c = 0x20; c < 0x7F; ++c) {
             FAscii[c - 0x20] = Avance(c);
+            // The font engine's advances are whole 64ths of a pixel: added up as integers they
+            // give the very sum of the doubles (every partial sum is exact either way).
+            const double sesentaycuatroavos = FAscii[c - 0x20] * 64;
+            FAsciiEnteros[c - 0x20] = qint32(sesentaycuatroavos);
+            FEnteros = FEnteros && sesentaycuatroavos >= 0 && sesentaycuatroavos < 1e9 &&
+                       double(FAsciiEnteros[c - 0x20]) == sesentaycuatroavos;
+        }
     }
 
     // The font's ascent and line height, for the box a clipped text is cut to.
@@ -166,7 +173,22 @@ public:
         const QChar* c = texto.constData();
         if (n == 0 || c[0] == QLatin1Char(' ') || c[n - 1] == QLatin1Char(' '))
             return -1;
-        if (FSumable) {
+        if (FSumable && FEnteros) {
+            // Added up as integers (no chain of floating additions); a blank looks at the
+            // character after it (there is one: the last is not a blank).
+            qint64 suma = 0;
+            qsizetype i = 0;
+            for (; i < n; ++i) {
+                const char16_t u = c[i].unicode();
+                if (char16_t(u - 0x20) >= 0x5F)
+                    break; // beyond the table (a line break among them): tested and measured apart
+                if (u == u' ' && c[i + 1] == QLatin1Char(' '))
+                    return -1;
+                suma += FAsciiEnteros[u - 0x20];
+            }
+            if (i == n)
+                return double(suma) / 64;
+        } else if (FSumable) {
             double suma = 0;
             bool blanco = false; // the character before is a blank
             qsizetype i = 0;
@@ -193,8 +215,11 @@ private:
     // By character: those below U+0250, then those from U+2000 (negative: not measured yet).
     std::vector<double> FAvances = std::vector<double>(0x250 + 0x123, -1);
     bool FSumable = true;
-    // The advances of U+0020 to U+007E, measured with the font.
+    // The advances of U+0020 to U+007E, measured with the font, and in 64ths of a pixel when
+    // they all are whole 64ths (FEnteros).
     double FAscii[0x5F];
+    qint32 FAsciiEnteros[0x5F];
+    bool FEnteros = true;
 
     double Avance(char16_t c)
     {

@@ -30,10 +30,15 @@ namespace
 // the room; answers where its characters start.
 QChar* Reservar(QString& text, qsizetype n)
 {
-    if (text.isDetached() && text.capacity() >= n)
-        text.resize(n);
-    else
-        text = QString(n, Qt::Uninitialized);
+    if (text.isDetached() && text.capacity() >= n) {
+        // What resize does when the storage stays (its length and the ending zero), without
+        // its call for every number.
+        QString::DataPointer& d = text.data_ptr();
+        d.size = n;
+        d.data()[n] = u'\0';
+        return reinterpret_cast<QChar*>(d.data());
+    }
+    text = QString(n, Qt::Uninitialized);
     return text.data();
 }
 
