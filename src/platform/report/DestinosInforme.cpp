@@ -98,7 +98,7 @@ class TDestinoPdf::TEscritura final : public TPasosPagina
         std::vector<QRectF> FCajas;
         std::vector<TElementoVectorial> FOtros;
 
-        qsizetype Copiar(const QString& texto)
+        Q_ALWAYS_INLINE qsizetype Copiar(const QString& texto)
         {
             const size_t inicio = FLargo;
             const size_t n = size_t(texto.size());

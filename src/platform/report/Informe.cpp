@@ -115,11 +115,19 @@ bool MismaFuente(const TFuenteInforme& a, const TFuenteInforme& b)
 
 } // namespace
 
-const QString& TTextoInforme::TextoActual(const TContextoInforme& contexto) const
+Q_ALWAYS_INLINE const QString& TTextoInforme::TextoActual(const TContextoInforme& contexto) const
 {
+    // A band asks for its text for its height and again to draw it: the second answers here,
+    // without the call that makes a text.
     const quint64 estado = contexto.Estado();
     if (estado != 0 && FEstado == estado && FUltimoTexto && MismoTexto(FUltimoTexto->Formato, Formato))
         return FUltimoTexto->Texto;
+    return TextoNuevo(contexto);
+}
+
+Q_NEVER_INLINE const QString& TTextoInforme::TextoNuevo(const TContextoInforme& contexto) const
+{
+    const quint64 estado = contexto.Estado();
     // A field's value is read in the record, without a copy of it for every cell.
     const QVariant* enSitio = ValorEnSitio(contexto);
     const QString& texto = enSitio ? TextoDe(*enSitio) : TextoDe(Valor(contexto));
@@ -176,10 +184,19 @@ double Medida(const QString& texto, const TFuenteInforme& fuente)
 
 } // namespace
 
-const TTextoInforme::TUltimasLineas& TTextoInforme::Lineas() const
+Q_ALWAYS_INLINE const TTextoInforme::TUltimasLineas& TTextoInforme::Lineas() const
 {
     // Told by the text's version, not by its characters: a number's text is written again in
-    // the same storage, and the lines keep no copy of it.
+    // the same storage, and the lines keep no copy of it. The drawing after the band's height
+    // finds them here, without the call that breaks a text.
+    if (FUltimasLineas && FUltimasLineas->Version == FUltimoTexto->Version &&
+        FUltimasLineas->Ancho == Ancho && MismaFuente(FUltimasLineas->Fuente, Fuente))
+        return *FUltimasLineas;
+    return LineasNuevas();
+}
+
+Q_NEVER_INLINE const TTextoInforme::TUltimasLineas& TTextoInforme::LineasNuevas() const
+{
     const QString& texto = FUltimoTexto->Texto;
     const bool igualCaja =
         FUltimasLineas && FUltimasLineas->Ancho == Ancho && MismaFuente(FUltimasLineas->Fuente, Fuente);
