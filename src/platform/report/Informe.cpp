@@ -107,7 +107,7 @@ bool MismoTipo(const QVariant& a, const QVariant& b)
            FormatoInforme::Tipo(a) == FormatoInforme::Tipo(b);
 }
 
-bool MismaFuente(const TFuenteInforme& a, const TFuenteInforme& b)
+Q_ALWAYS_INLINE bool MismaFuente(const TFuenteInforme& a, const TFuenteInforme& b)
 {
     return a.Tamano == b.Tamano && a.Estilo == b.Estilo && a.Color == b.Color &&
            MismoTexto(a.Nombre, b.Nombre);
@@ -678,7 +678,7 @@ private:
 
     void ImprimirPies(size_t desde)
     {
-        const std::vector<TBandaInforme*> grupos = FInforme.Grupos();
+        const std::vector<TBandaInforme*>& grupos = FInforme.Grupos();
         for (size_t i = grupos.size(); i > desde; --i) {
             ImprimirBanda(grupos[i - 1]->Pie);
             FGruposAbiertos = int(i - 1);
@@ -687,7 +687,7 @@ private:
 
     void ImprimirCabeceras(size_t desde)
     {
-        const std::vector<TBandaInforme*> grupos = FInforme.Grupos();
+        const std::vector<TBandaInforme*>& grupos = FInforme.Grupos();
         // A group header keeps the first record of its group on its page.
         const double siguiente = FDetalle ? FDetalle->Alto : 0;
         for (size_t i = desde; i < grupos.size(); ++i) {
@@ -831,7 +831,7 @@ private:
             }
         }
         // Open groups that ask for it show their header again on the new page.
-        const std::vector<TBandaInforme*> grupos = FInforme.Grupos();
+        const std::vector<TBandaInforme*>& grupos = FInforme.Grupos();
         if (FContexto.Pagina > 1) {
             for (int i = 0; i < FGruposAbiertos && size_t(i) < grupos.size(); ++i) {
                 if (grupos[size_t(i)]->RepetirEnPaginaNueva && Decidir(*grupos[size_t(i)])) {

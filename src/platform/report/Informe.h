@@ -444,7 +444,7 @@ public:
     TBandaInforme& AgregarGrupo(const QString& expresion, double altoCabecera, double altoPie);
     TBandaInforme* Banda(TTipoBanda tipo) const;
     const std::vector<std::unique_ptr<TBandaInforme>>& Bandas() const { return FBandas; }
-    std::vector<TBandaInforme*> Grupos() const { return FGrupos; }
+    const std::vector<TBandaInforme*>& Grupos() const { return FGrupos; }
 
     // Runs the report into the destination and answers the number of pages. Raises
     // EExpresionInforme for a wrong expression or an unknown field before any page is made.
