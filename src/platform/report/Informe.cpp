@@ -86,8 +86,8 @@ namespace
 {
 
 // QVariant's own equality of two values of one type, a listing's numbers and texts compared
-// without its call: two doubles are equal as doubles and two texts as texts (as QVariant
-// compares them, null or not).
+// without its call: two doubles are equal as doubles, two whole numbers as whole numbers and
+// two texts as texts (as QVariant compares them, null or not).
 bool MismoValor(const QVariant& a, const QVariant& b)
 {
     // The type's interface, read in place (a double's and a text's are Qt's own).
@@ -96,6 +96,8 @@ bool MismoValor(const QVariant& a, const QVariant& b)
         return *static_cast<const double*>(a.constData()) == *static_cast<const double*>(b.constData());
     if (tipo == QMetaType::fromType<QString>().iface())
         return MismoTexto(*static_cast<const QString*>(a.constData()), *static_cast<const QString*>(b.constData()));
+    if (tipo == QMetaType::fromType<int>().iface())
+        return *static_cast<const int*>(a.constData()) == *static_cast<const int*>(b.constData());
     return a == b;
 }
 
