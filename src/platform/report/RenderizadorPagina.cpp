@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -133,11 +134,13 @@ public:
         for (char16_t c = 0x20; c < 0x7F; ++c) {
             FAscii[c - 0x20] = Avance(c);
             // The font engine's advances are whole 64ths of a pixel: added up as integers they
-            // give the very sum of the doubles (every partial sum is exact either way).
+            // give the very sum of the doubles (every partial sum is exact either way, for a
+            // text of fewer than 2^20 characters of less than 10^9 64ths each).
             const double sesentaycuatroavos = FAscii[c - 0x20] * 64;
-            FAsciiEnteros[c - 0x20] = qint32(sesentaycuatroavos);
-            FEnteros = FEnteros && sesentaycuatroavos >= 0 && sesentaycuatroavos < 1e9 &&
-                       double(FAsciiEnteros[c - 0x20]) == sesentaycuatroavos;
+            const bool entero = sesentaycuatroavos >= 0 && sesentaycuatroavos < 1e9 &&
+                                sesentaycuatroavos == std::floor(sesentaycuatroavos);
+            FAsciiEnteros[c - 0x20] = entero ? qint32(sesentaycuatroavos) : 0;
+            FEnteros = FEnteros && entero;
         }
     }
 
@@ -173,7 +176,7 @@ public:
         const QChar* c = texto.constData();
         if (n == 0 || c[0] == QLatin1Char(' ') || c[n - 1] == QLatin1Char(' '))
             return -1;
-        if (FSumable && FEnteros) {
+        if (FSumable && FEnteros && n < (qsizetype(1) << 20)) {
             // Added up as integers (no chain of floating additions); a blank looks at the
             // character after it (there is one: the last is not a blank).
             qint64 suma = 0;
