@@ -6,7 +6,9 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -37,7 +39,7 @@ class TDestinoPdf::TEscritura final : public TPasosPagina
             FAnchoMM = anchoMM;
             FAltoMM = altoMM;
             FPasos.clear();
-            FCaracteres.clear();
+            FLargo = 0;
             FCajas.clear();
             FOtros.clear();
         }
@@ -89,16 +91,22 @@ class TDestinoPdf::TEscritura final : public TPasosPagina
         };
         double FAnchoMM = 210, FAltoMM = 297;
         std::vector<TPaso> FPasos;
+        // The characters of the page's texts, FLargo of them; its size is the room for them,
+        // grown when a text does not fit (not made for every text).
         std::vector<char16_t> FCaracteres;
+        size_t FLargo = 0;
         std::vector<QRectF> FCajas;
         std::vector<TElementoVectorial> FOtros;
 
-        qsizetype Copiar(const QString& texto)
+        Q_ALWAYS_INLINE qsizetype Copiar(const QString& texto)
         {
-            const qsizetype inicio = qsizetype(FCaracteres.size());
-            const char16_t* c = reinterpret_cast<const char16_t*>(texto.constData());
-            FCaracteres.insert(FCaracteres.end(), c, c + texto.size());
-            return inicio;
+            const size_t inicio = FLargo;
+            const size_t n = size_t(texto.size());
+            if (FCaracteres.size() - inicio < n)
+                FCaracteres.resize(std::max(2 * FCaracteres.size(), inicio + n + 4096));
+            std::memcpy(FCaracteres.data() + inicio, texto.constData(), n * sizeof(char16_t));
+            FLargo = inicio + n;
+            return qsizetype(inicio);
         }
     };
 

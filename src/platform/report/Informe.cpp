@@ -86,8 +86,8 @@ namespace
 {
 
 // QVariant's own equality of two values of one type, a listing's numbers and texts compared
-// without its call: two doubles are equal as doubles and two texts as texts (as QVariant
-// compares them, null or not).
+// without its call: two doubles are equal as doubles, two whole numbers as whole numbers and
+// two texts as texts (as QVariant compares them, null or not).
 bool MismoValor(const QVariant& a, const QVariant& b)
 {
     // The type's interface, read in place (a double's and a text's are Qt's own).
@@ -96,6 +96,8 @@ bool MismoValor(const QVariant& a, const QVariant& b)
         return *static_cast<const double*>(a.constData()) == *static_cast<const double*>(b.constData());
     if (tipo == QMetaType::fromType<QString>().iface())
         return MismoTexto(*static_cast<const QString*>(a.constData()), *static_cast<const QString*>(b.constData()));
+    if (tipo == QMetaType::fromType<int>().iface())
+        return *static_cast<const int*>(a.constData()) == *static_cast<const int*>(b.constData());
     return a == b;
 }
 
@@ -107,7 +109,7 @@ bool MismoTipo(const QVariant& a, const QVariant& b)
            FormatoInforme::Tipo(a) == FormatoInforme::Tipo(b);
 }
 
-bool MismaFuente(const TFuenteInforme& a, const TFuenteInforme& b)
+Q_ALWAYS_INLINE bool MismaFuente(const TFuenteInforme& a, const TFuenteInforme& b)
 {
     return a.Tamano == b.Tamano && a.Estilo == b.Estilo && a.Color == b.Color &&
            MismoTexto(a.Nombre, b.Nombre);
@@ -115,11 +117,19 @@ bool MismaFuente(const TFuenteInforme& a, const TFuenteInforme& b)
 
 } // namespace
 
-const QString& TTextoInforme::TextoActual(const TContextoInforme& contexto) const
+Q_ALWAYS_INLINE const QString& TTextoInforme::TextoActual(const TContextoInforme& contexto) const
 {
+    // A band asks for its text for its height and again to draw it: the second answers here,
+    // without the call that makes a text.
     const quint64 estado = contexto.Estado();
     if (estado != 0 && FEstado == estado && FUltimoTexto && MismoTexto(FUltimoTexto->Formato, Formato))
         return FUltimoTexto->Texto;
+    return TextoNuevo(contexto);
+}
+
+Q_NEVER_INLINE const QString& TTextoInforme::TextoNuevo(const TContextoInforme& contexto) const
+{
+    const quint64 estado = contexto.Estado();
     // A field's value is read in the record, without a copy of it for every cell.
     const QVariant* enSitio = ValorEnSitio(contexto);
     const QString& texto = enSitio ? TextoDe(*enSitio) : TextoDe(Valor(contexto));
@@ -176,10 +186,19 @@ double Medida(const QString& texto, const TFuenteInforme& fuente)
 
 } // namespace
 
-const TTextoInforme::TUltimasLineas& TTextoInforme::Lineas() const
+Q_ALWAYS_INLINE const TTextoInforme::TUltimasLineas& TTextoInforme::Lineas() const
 {
     // Told by the text's version, not by its characters: a number's text is written again in
-    // the same storage, and the lines keep no copy of it.
+    // the same storage, and the lines keep no copy of it. The drawing after the band's height
+    // finds them here, without the call that breaks a text.
+    if (FUltimasLineas && FUltimasLineas->Version == FUltimoTexto->Version &&
+        FUltimasLineas->Ancho == Ancho && MismaFuente(FUltimasLineas->Fuente, Fuente))
+        return *FUltimasLineas;
+    return LineasNuevas();
+}
+
+Q_NEVER_INLINE const TTextoInforme::TUltimasLineas& TTextoInforme::LineasNuevas() const
+{
     const QString& texto = FUltimoTexto->Texto;
     const bool igualCaja =
         FUltimasLineas && FUltimasLineas->Ancho == Ancho && MismaFuente(FUltimasLineas->Fuente, Fuente);
@@ -436,9 +455,17 @@ void TTotalInforme::Acumular(const TContextoInforme& contexto)
     if (!FEvaluador)
         return;
     // A field's value is read in place, without a copy of it for every record.
-    if (FIndice >= 0 && FCampos == contexto.Campos() && size_t(FIndice) < contexto.Fila.size())
-        Anadir(contexto.Fila[size_t(FIndice)]);
-    else
+    if (FIndice >= 0 && FCampos == contexto.Campos() && size_t(FIndice) < contexto.Fila.size()) {
+        const QVariant& valor = contexto.Fila[size_t(FIndice)];
+        // A double into a sum or a mean (a listing's totals, a dozen a record): Anadir's
+        // first case without its call and type tests.
+        if (Funcion != TFuncionTotal::Minimo && Funcion != TFuncionTotal::Maximo &&
+            valor.data_ptr().typeInterface() == QMetaType::fromType<double>().iface()) {
+            FSuma += *static_cast<const double*>(valor.constData());
+            return;
+        }
+        Anadir(valor);
+    } else
         Anadir(FEvaluador->Evaluar(contexto));
 }
 
@@ -653,7 +680,7 @@ private:
 
     void ImprimirPies(size_t desde)
     {
-        const std::vector<TBandaInforme*> grupos = FInforme.Grupos();
+        const std::vector<TBandaInforme*>& grupos = FInforme.Grupos();
         for (size_t i = grupos.size(); i > desde; --i) {
             ImprimirBanda(grupos[i - 1]->Pie);
             FGruposAbiertos = int(i - 1);
@@ -662,7 +689,7 @@ private:
 
     void ImprimirCabeceras(size_t desde)
     {
-        const std::vector<TBandaInforme*> grupos = FInforme.Grupos();
+        const std::vector<TBandaInforme*>& grupos = FInforme.Grupos();
         // A group header keeps the first record of its group on its page.
         const double siguiente = FDetalle ? FDetalle->Alto : 0;
         for (size_t i = desde; i < grupos.size(); ++i) {
@@ -806,7 +833,7 @@ private:
             }
         }
         // Open groups that ask for it show their header again on the new page.
-        const std::vector<TBandaInforme*> grupos = FInforme.Grupos();
+        const std::vector<TBandaInforme*>& grupos = FInforme.Grupos();
         if (FContexto.Pagina > 1) {
             for (int i = 0; i < FGruposAbiertos && size_t(i) < grupos.size(); ++i) {
                 if (grupos[size_t(i)]->RepetirEnPaginaNueva && Decidir(*grupos[size_t(i)])) {

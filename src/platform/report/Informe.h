@@ -201,9 +201,12 @@ private:
     const QString& TextoDe(const QVariant& valor) const;
     const QString* TextoGuardado(const QVariant& valor) const;
     TUltimoTexto& NuevoTexto(const QVariant& valor) const;
-    const QString& TextoActual(const TContextoInforme& contexto) const;
+    // Inline in Informe.cpp, its only user: a cell asks for both twice.
+    inline const QString& TextoActual(const TContextoInforme& contexto) const;
+    const QString& TextoNuevo(const TContextoInforme& contexto) const; // TextoActual's text made
     // The lines of the last text made (the one TextoActual answered).
-    const TUltimasLineas& Lineas() const;
+    inline const TUltimasLineas& Lineas() const;
+    const TUltimasLineas& LineasNuevas() const; // Lineas' lines made
     void EscribirLinea(TPaginaVectorial& pagina, double x0, double y, TContextoInforme& contexto,
                        const QString& texto, double medida) const;
     void DibujarLineas(TPaginaVectorial& pagina, double x0, double y0,
@@ -441,7 +444,7 @@ public:
     TBandaInforme& AgregarGrupo(const QString& expresion, double altoCabecera, double altoPie);
     TBandaInforme* Banda(TTipoBanda tipo) const;
     const std::vector<std::unique_ptr<TBandaInforme>>& Bandas() const { return FBandas; }
-    std::vector<TBandaInforme*> Grupos() const { return FGrupos; }
+    const std::vector<TBandaInforme*>& Grupos() const { return FGrupos; }
 
     // Runs the report into the destination and answers the number of pages. Raises
     // EExpresionInforme for a wrong expression or an unknown field before any page is made.

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -130,8 +131,17 @@ public:
                 suma += Avance(c.unicode());
             FSumable = FSumable && suma == FMedidas.horizontalAdvance(texto);
         }
-        for (char16_t c = 0x20; c < 0x7F; ++c)
+        for (char16_t c = 0x20; c < 0x7F; ++c) {
             FAscii[c - 0x20] = Avance(c);
+            // The font engine's advances are whole 64ths of a pixel: added up as integers they
+            // give the very sum of the doubles (every partial sum is exact either way, for a
+            // text of fewer than 2^20 characters of less than 10^9 64ths each).
+            const double sesentaycuatroavos = FAscii[c - 0x20] * 64;
+            const bool entero = sesentaycuatroavos >= 0 && sesentaycuatroavos < 1e9 &&
+                                sesentaycuatroavos == std::floor(sesentaycuatroavos);
+            FAsciiEnteros[c - 0x20] = entero ? qint32(sesentaycuatroavos) : 0;
+            FEnteros = FEnteros && entero;
+        }
     }
 
     // The font's ascent and line height, for the box a clipped text is cut to.
@@ -166,7 +176,22 @@ public:
         const QChar* c = texto.constData();
         if (n == 0 || c[0] == QLatin1Char(' ') || c[n - 1] == QLatin1Char(' '))
             return -1;
-        if (FSumable) {
+        if (FSumable && FEnteros && n < (qsizetype(1) << 20)) {
+            // Added up as integers (no chain of floating additions); a blank looks at the
+            // character after it (there is one: the last is not a blank).
+            qint64 suma = 0;
+            qsizetype i = 0;
+            for (; i < n; ++i) {
+                const char16_t u = c[i].unicode();
+                if (char16_t(u - 0x20) >= 0x5F)
+                    break; // beyond the table (a line break among them): tested and measured apart
+                if (u == u' ' && c[i + 1] == QLatin1Char(' '))
+                    return -1;
+                suma += FAsciiEnteros[u - 0x20];
+            }
+            if (i == n)
+                return double(suma) / 64;
+        } else if (FSumable) {
             double suma = 0;
             bool blanco = false; // the character before is a blank
             qsizetype i = 0;
@@ -193,8 +218,11 @@ private:
     // By character: those below U+0250, then those from U+2000 (negative: not measured yet).
     std::vector<double> FAvances = std::vector<double>(0x250 + 0x123, -1);
     bool FSumable = true;
-    // The advances of U+0020 to U+007E, measured with the font.
+    // The advances of U+0020 to U+007E, measured with the font, and in 64ths of a pixel when
+    // they all are whole 64ths (FEnteros).
     double FAscii[0x5F];
+    qint32 FAsciiEnteros[0x5F];
+    bool FEnteros = true;
 
     double Avance(char16_t c)
     {

@@ -526,6 +526,34 @@ TEST_F(Informe, TotalsOfAFieldFindTheirPlaceInEachRun)
     }
 }
 
+// Every function of a total over a field of numbers, a whole number among the doubles.
+TEST_F(Informe, TotalsOfAFieldGiveEachFunction)
+{
+    TMemoryDataSet ds;
+    ds.columns = {{"IMPORTE", ftFloat, 0}};
+    for (const QVariant& v : {QVariant(2.5), QVariant(-1.25), QVariant(10.0), QVariant(4)})
+        ds.source.append(QVariantList{v});
+    ds.Open();
+    const struct {
+        TFuncionTotal funcion;
+        double esperado;
+    } casos[] = {{TFuncionTotal::Suma, 15.25},  {TFuncionTotal::Media, 15.25 / 4},
+                 {TFuncionTotal::Minimo, -1.25}, {TFuncionTotal::Maximo, 10.0},
+                 {TFuncionTotal::Cuenta, 4}};
+    TInforme informe;
+    informe.SetDataSet(&ds);
+    TBandaInforme& resumen = informe.AgregarBanda(TTipoBanda::Resumen, 5);
+    std::vector<TTotalInforme*> totales;
+    for (const auto& c : casos) {
+        totales.push_back(&resumen.Agregar<TTotalInforme>(0, 0, 40, 5, c.funcion, QStringLiteral("IMPORTE")));
+        totales.back()->ReiniciarAlImprimir = false;
+    }
+    TDestinoDocumento destino;
+    informe.Generar(destino);
+    for (size_t i = 0; i < totales.size(); ++i)
+        EXPECT_DOUBLE_EQ(totales[i]->Valor(TContextoInforme()).toDouble(), casos[i].esperado) << i;
+}
+
 // A text's lines and their widths are kept from the band's height to its drawing; a value
 // printed again in another font (a row made bold before it prints) is measured again, so a
 // right-aligned value keeps its right edge.
@@ -715,6 +743,12 @@ TEST_F(Informe, AOneLineTextIsMeasuredAsAnyText)
         casos.push_back({QString(valor).insert(i, u' '), entreLetras});
         casos.push_back({QString(valor).insert(i, QStringLiteral("  ")), false});
     }
+    // Every printable ASCII character, many times over: the sum of their advances stays
+    // exact, however long the text.
+    QString ascii;
+    for (char16_t c = 0x21; c < 0x7F; ++c)
+        ascii.append(QChar(c));
+    casos.push_back({(ascii + u' ').repeated(40) + ascii, true});
     for (const QString& nombre : {QStringLiteral("Arial"), QStringLiteral("Courier New")}) {
         for (TFontStyles estilo : {TFontStyles(0), TFontStyles(TFontStyle::fsBold)}) {
             const TMedidaTexto medida(nombre, 10, estilo);

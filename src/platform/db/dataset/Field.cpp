@@ -30,10 +30,15 @@ namespace
 // the room; answers where its characters start.
 QChar* Reservar(QString& text, qsizetype n)
 {
-    if (text.isDetached() && text.capacity() >= n)
-        text.resize(n);
-    else
-        text = QString(n, Qt::Uninitialized);
+    if (text.isDetached() && text.capacity() >= n) {
+        // What resize does when the storage stays (its length and the ending zero), without
+        // its call for every number.
+        QString::DataPointer& d = text.data_ptr();
+        d.size = n;
+        d.data()[n] = u'\0';
+        return reinterpret_cast<QChar*>(d.data());
+    }
+    text = QString(n, Qt::Uninitialized);
     return text.data();
 }
 
@@ -478,8 +483,11 @@ const TParsedFormat& Parsed(const QString& format)
     constexpr int kFormats = 8;
     thread_local TParsedFormat cache[kFormats];
     thread_local int used = 0, next = 0;
+    // A column's format is the same text for all its values: found by its characters' place
+    // before they are compared.
     for (int i = 0; i < used; ++i)
-        if (cache[i].Format == format)
+        if (cache[i].Format.size() == format.size() &&
+            (cache[i].Format.constData() == format.constData() || cache[i].Format == format))
             return cache[i];
     TParsedFormat& p = cache[next];
     next = (next + 1) % kFormats;

@@ -131,9 +131,11 @@ TEST(FormatFloat, TextsWrittenIntoAKeptTextEqualNewOnes)
     FieldText::FormatFloatInto(QStringLiteral("#,##0.00"), 12.5, texto);
     EXPECT_EQ(texto, QStringLiteral("12,50"));
     EXPECT_EQ(texto.constData(), sitio);
+    EXPECT_EQ(texto.utf16()[texto.size()], 0) << "ends in a zero as any text";
     FieldText::IntToStrInto(-7, texto);
     EXPECT_EQ(texto, QStringLiteral("-7"));
     EXPECT_EQ(texto.constData(), sitio);
+    EXPECT_EQ(texto.utf16()[texto.size()], 0);
 }
 
 TEST(FormatFloat, FieldsShowTheirValuesThroughTheDisplayFormat)
