@@ -702,16 +702,18 @@ private:
     struct TSentenciaVentana
     {
         QString Condicion;
+        QString Articulos; // the condition on the window's articles themselves
         bool Postgres = false;
         bool Minusculas = false;
         QVector<bool> Presentes;
         QString Sql;            // without the manufacturing reads
         QString ConFabricacion; // with them (empty when none is present)
         int Partes = 0;         // how many manufacturing reads it has
-        bool Para(const QString& condicion, bool postgres, bool minusculas, const QVector<bool>& presentes) const
+        bool Para(const QString& condicion, const QString& articulos, bool postgres, bool minusculas,
+                  const QVector<bool>& presentes) const
         {
             return Postgres == postgres && Minusculas == minusculas && Presentes == presentes &&
-                   Condicion == condicion;
+                   Condicion == condicion && Articulos == articulos;
         }
     };
     std::optional<TSentenciaVentana> m_sentenciaVentana;
