@@ -406,6 +406,21 @@ constexpr int kColumnasVentana = 8;
 // with typed nulls (a column null in the first part would be a text), the lines' with nulls.
 constexpr int kColumnasFabricacionPostgres = 5;
 constexpr int kColumnasVentanaPostgres = kColumnasVentana + kColumnasFabricacionPostgres;
+// On PostgreSQL the type of each column as the articles' part gives it (the codes and units
+// citext, the figures numeric): every other part casts its nulls and values to it. A part
+// whose columns differ in type from the union's is planned as a sub-query of its own, its rows
+// projected again to convert them; with the same types the server reads the parts as one
+// append of their scans, which spared it about 4% of a window's work (and more nodes to start
+// and end at every window). A type that differs after all (a company's own column) only
+// converts again, as before.
+QStringList TiposVentanaPostgres()
+{
+    const QString texto = QStringLiteral("citext"), numero = QStringLiteral("numeric");
+    QStringList tipos{QStringLiteral("integer"), texto, texto, texto, numero, texto, numero, numero};
+    for (int i = 0; i < kColumnasFabricacionPostgres; ++i)
+        tipos << QStringLiteral("double precision");
+    return tipos;
+}
 
 // A window's statement, before the parts of the manufacturing reads: the articles of the
 // condition with their stock (the balance sub-select of each, by the movements' index) and
@@ -420,20 +435,27 @@ constexpr int kColumnasVentanaPostgres = kColumnasVentana + kColumnasFabricacion
 // in all (the window's eight, or more for the manufacturing reads' own on PostgreSQL).
 // Articulos: the condition on the articles' own rows (alias AR), EnLista the one on the code
 // of each line.
-QString SqlVentana(const QString& Articulos, const QString& EnLista, const QString& Stock, int Columnas)
+// Tipos: the union's type of each column, to which the lines' parts cast their nulls (none:
+// plain nulls).
+QString SqlVentana(const QString& Articulos, const QString& EnLista, const QString& Stock, int Columnas,
+                   const QStringList& Tipos)
 {
-    const int mas = std::max(0, Columnas - kColumnasVentana);
+    const auto nulo = [&](int Columna) { return SqlEnColumna(QStringLiteral("NULL"), Tipos, Columna); };
+    QString articulos, lineas;
+    for (int c = kColumnasVentana; c < Columnas; ++c) {
+        articulos += QStringLiteral(", CAST(NULL AS double precision)");
+        lineas += QStringLiteral(", ") + nulo(c);
+    }
     return QStringLiteral("SELECT %1, AR.Codigo, AR.Comportamiento, AR.UnidadAlternativaCompra,"
                           " AR.FactorConversionCompra, AR.UnidadAlternativaVenta, AR.FactorConversionVenta, (%4)%9"
                           " FROM ARTICULO AR WHERE %11"
-                          " UNION ALL SELECT %2, L.CodigoArticulo, NULL, NULL, L.Cantidad, NULL, %5, %6%10"
+                          " UNION ALL SELECT %2, L.CodigoArticulo, %12, %13, L.Cantidad, %14, %5, %6%10"
                           " FROM LPEDIDO L WHERE L.CodigoArticulo%7 AND L.Estado = 'Pendiente'"
-                          " UNION ALL SELECT %3, L.CodigoArticulo, NULL, NULL, L.Cantidad, NULL, NULL, %8%10"
+                          " UNION ALL SELECT %3, L.CodigoArticulo, %12, %13, L.Cantidad, %14, %15, %8%10"
                           " FROM LPEDIDOC L WHERE L.CodigoArticulo%7 AND L.Estado = 'Pendiente'")
         .arg(QString::number(kFilaArticulo), QString::number(kFilaPedido), QString::number(kFilaCompra),
              Stock, SqlEnviadaSegundaLinea(TablaSinPrefijo), SqlEnviadaLinea(TablaSinPrefijo), EnLista,
-             SqlSumaRecibida(TablaSinPrefijo), QStringLiteral(", CAST(NULL AS double precision)").repeated(mas),
-             QStringLiteral(", NULL").repeated(mas), Articulos);
+             SqlSumaRecibida(TablaSinPrefijo), articulos, lineas, Articulos, nulo(2), nulo(3), nulo(5), nulo(6));
 }
 } // namespace
 
@@ -470,6 +492,7 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringLis
     const int condiciones = 3; // the times the statement asks for the condition
     const int columnas = postgres ? kColumnasVentanaPostgres : kColumnasVentana;
     const int columnaValores = postgres ? kColumnasVentana : 0;
+    const QStringList tipos = postgres ? TiposVentanaPostgres() : QStringList();
     // Making the text of the union and its parts cost about half as many instructions as
     // handling the rows of a first screen's window: it is made again only when what it depends
     // on changes.
@@ -484,9 +507,9 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringLis
         const QString stock =
             SqlBalanceUltimo(QStringLiteral("MOVIMTO"), QStringLiteral("StockArticulo"), mismoArticulo);
         TSentenciaVentana v{enLista, articulosCondicion, postgres, minusculas, presentes,
-                            SqlVentana(articulosCondicion, enLista, stock, columnas), {}, 0};
+                            SqlVentana(articulosCondicion, enLista, stock, columnas, tipos), {}, 0};
         const QStringList fabricacion =
-            PartesPendientesArticulos(enLista, kFilaFabricacion, columnas, presentes, columnaValores);
+            PartesPendientesArticulos(enLista, kFilaFabricacion, columnas, presentes, columnaValores, tipos);
         if (!fabricacion.isEmpty())
             v.ConFabricacion = v.Sql + QStringLiteral(" UNION ALL ") + fabricacion.join(QStringLiteral(" UNION ALL "));
         v.Partes = int(fabricacion.size());
