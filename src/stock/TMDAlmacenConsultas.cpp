@@ -403,16 +403,16 @@ constexpr int kColumnasVentana = 8;
 // On PostgreSQL the manufacturing reads' own columns (up to five) follow the window's eight,
 // their code second: a union's column takes its type from its parts, and the numbers of a
 // read would otherwise share a column with the articles' texts. The articles' rows fill them
-// with typed nulls (a column null in the first part would be a text), the lines' with nulls.
+// with typed nulls (a column null in the first part would be a text), the other parts too.
 constexpr int kColumnasFabricacionPostgres = 5;
 constexpr int kColumnasVentanaPostgres = kColumnasVentana + kColumnasFabricacionPostgres;
 // On PostgreSQL the type of each column as the articles' part gives it (the codes and units
-// citext, the figures numeric): every other part casts its nulls and values to it. A part
-// whose columns differ in type from the union's is planned as a sub-query of its own, its rows
-// projected again to convert them; with the same types the server reads the parts as one
-// append of their scans, which spared it about 4% of a window's work (and more nodes to start
-// and end at every window). A type that differs after all (a company's own column) only
-// converts again, as before.
+// citext, their figures numeric, the manufacturing reads' double precision): every other part
+// casts its nulls and values to it. A part whose columns differ in type from the union's is
+// planned as a sub-query of its own, its rows projected again to convert them; with the same
+// types the server reads the parts as one append of their scans, fewer plan nodes to start and
+// end at every window (about 4% of the server's work on a window of 30). A column whose type
+// differs after all (a company's own definition) is converted by the union, as before.
 QStringList TiposVentanaPostgres()
 {
     const QString texto = QStringLiteral("citext"), numero = QStringLiteral("numeric");
