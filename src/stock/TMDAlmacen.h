@@ -97,6 +97,10 @@ struct TFila;
 }
 class TADOQuery;
 
+// Valor in column Columna of a part of a union: cast to Tipos[Columna] (the union's type of that
+// column) when Tipos has it, as it stands otherwise.
+QString SqlEnColumna(const QString& Valor, const QStringList& Tipos, int Columna);
+
 class TMDAlmacen : public QObject
 {
     Q_OBJECT
@@ -664,9 +668,11 @@ private:
     // on each column's type) the article's code comes second, nulls up to column Valores, and
     // the read's own columns from there on, the code's own place null.
     // Only the reads Presentes marks (by their place among the reads) are parts; each part's
-    // number stays its read's place counted from Primera.
+    // number stays its read's place counted from Primera. Tipos, when given, is the union's type
+    // of each column: every null and every value of a read from column 2 on is cast to it.
     static QStringList PartesPendientesArticulos(const QString& Condicion, int Primera, int Columnas,
-                                                 const QVector<bool>& Presentes, int Valores = 0);
+                                                 const QVector<bool>& Presentes, int Valores = 0,
+                                                 const QStringList& Tipos = {});
     // Which manufacturing reads find their tables in the connection's database (a company
     // without manufacturing has none of them), kept for the connection and its database: all
     // until one fails on a missing table, so that later windows send no statement bound to fail.
@@ -702,16 +708,18 @@ private:
     struct TSentenciaVentana
     {
         QString Condicion;
+        QString Articulos; // the condition on the window's articles themselves
         bool Postgres = false;
         bool Minusculas = false;
         QVector<bool> Presentes;
         QString Sql;            // without the manufacturing reads
         QString ConFabricacion; // with them (empty when none is present)
         int Partes = 0;         // how many manufacturing reads it has
-        bool Para(const QString& condicion, bool postgres, bool minusculas, const QVector<bool>& presentes) const
+        bool Para(const QString& condicion, const QString& articulos, bool postgres, bool minusculas,
+                  const QVector<bool>& presentes) const
         {
             return Postgres == postgres && Minusculas == minusculas && Presentes == presentes &&
-                   Condicion == condicion;
+                   Condicion == condicion && Articulos == articulos;
         }
     };
     std::optional<TSentenciaVentana> m_sentenciaVentana;

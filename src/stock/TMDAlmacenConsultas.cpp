@@ -403,9 +403,24 @@ constexpr int kColumnasVentana = 8;
 // On PostgreSQL the manufacturing reads' own columns (up to five) follow the window's eight,
 // their code second: a union's column takes its type from its parts, and the numbers of a
 // read would otherwise share a column with the articles' texts. The articles' rows fill them
-// with typed nulls (a column null in the first part would be a text), the lines' with nulls.
+// with typed nulls (a column null in the first part would be a text), the other parts too.
 constexpr int kColumnasFabricacionPostgres = 5;
 constexpr int kColumnasVentanaPostgres = kColumnasVentana + kColumnasFabricacionPostgres;
+// On PostgreSQL the type of each column as the articles' part gives it (the codes and units
+// citext, their figures numeric, the manufacturing reads' double precision): every other part
+// casts its nulls and values to it. A part whose columns differ in type from the union's is
+// planned as a sub-query of its own, its rows projected again to convert them; with the same
+// types the server reads the parts as one append of their scans, fewer plan nodes to start and
+// end at every window (about 4% of the server's work on a window of 30). A column whose type
+// differs after all (a company's own definition) is converted by the union, as before.
+QStringList TiposVentanaPostgres()
+{
+    const QString texto = QStringLiteral("citext"), numero = QStringLiteral("numeric");
+    QStringList tipos{QStringLiteral("integer"), texto, texto, texto, numero, texto, numero, numero};
+    for (int i = 0; i < kColumnasFabricacionPostgres; ++i)
+        tipos << QStringLiteral("double precision");
+    return tipos;
+}
 
 // A window's statement, before the parts of the manufacturing reads: the articles of the
 // condition with their stock (the balance sub-select of each, by the movements' index) and
@@ -418,20 +433,29 @@ constexpr int kColumnasVentanaPostgres = kColumnasVentana + kColumnasFabricacion
 // (a window of 50 articles: 1.3 ms a statement against 1.0-1.15). What the rows leave pending
 // is added up in C++ by the rules of their SQL columns. Columnas: how many the statement has
 // in all (the window's eight, or more for the manufacturing reads' own on PostgreSQL).
-QString SqlVentana(const QString& EnLista, const QString& Stock, int Columnas)
+// Articulos: the condition on the articles' own rows (alias AR), EnLista the one on the code
+// of each line.
+// Tipos: the union's type of each column, to which the lines' parts cast their nulls (none:
+// plain nulls).
+QString SqlVentana(const QString& Articulos, const QString& EnLista, const QString& Stock, int Columnas,
+                   const QStringList& Tipos)
 {
-    const int mas = std::max(0, Columnas - kColumnasVentana);
+    const auto nulo = [&](int Columna) { return SqlEnColumna(QStringLiteral("NULL"), Tipos, Columna); };
+    QString articulos, lineas;
+    for (int c = kColumnasVentana; c < Columnas; ++c) {
+        articulos += QStringLiteral(", CAST(NULL AS double precision)");
+        lineas += QStringLiteral(", ") + nulo(c);
+    }
     return QStringLiteral("SELECT %1, AR.Codigo, AR.Comportamiento, AR.UnidadAlternativaCompra,"
                           " AR.FactorConversionCompra, AR.UnidadAlternativaVenta, AR.FactorConversionVenta, (%4)%9"
-                          " FROM ARTICULO AR WHERE AR.Codigo%7"
-                          " UNION ALL SELECT %2, L.CodigoArticulo, NULL, NULL, L.Cantidad, NULL, %5, %6%10"
+                          " FROM ARTICULO AR WHERE %11"
+                          " UNION ALL SELECT %2, L.CodigoArticulo, %12, %13, L.Cantidad, %14, %5, %6%10"
                           " FROM LPEDIDO L WHERE L.CodigoArticulo%7 AND L.Estado = 'Pendiente'"
-                          " UNION ALL SELECT %3, L.CodigoArticulo, NULL, NULL, L.Cantidad, NULL, NULL, %8%10"
+                          " UNION ALL SELECT %3, L.CodigoArticulo, %12, %13, L.Cantidad, %14, %15, %8%10"
                           " FROM LPEDIDOC L WHERE L.CodigoArticulo%7 AND L.Estado = 'Pendiente'")
         .arg(QString::number(kFilaArticulo), QString::number(kFilaPedido), QString::number(kFilaCompra),
              Stock, SqlEnviadaSegundaLinea(TablaSinPrefijo), SqlEnviadaLinea(TablaSinPrefijo), EnLista,
-             SqlSumaRecibida(TablaSinPrefijo), QStringLiteral(", CAST(NULL AS double precision)").repeated(mas),
-             QStringLiteral(", NULL").repeated(mas));
+             SqlSumaRecibida(TablaSinPrefijo), articulos, lineas, Articulos, nulo(2), nulo(3), nulo(5), nulo(6));
 }
 } // namespace
 
@@ -454,13 +478,26 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringLis
     const bool postgres = Conexion().Engine() == TSqlEngine::PostgreSQL;
     const bool minusculas = IndiceMovimientosMinusculas();
     const QVector<bool>& presentes = LecturasFabricacionPresentes();
+    // A range of the window's own articles is read, where they have the index of their
+    // lower-cased code (PostgreSQL), by that index, compared as those texts like a block of
+    // them (TConsultaExistencias::LeerBloque): the same articles, without lower-casing every
+    // code the search passes (about a quarter of the server's work on a window of 30). Its
+    // bounds are sub-selects too, so that the statement keeps one plan. The lines' tables keep
+    // the citext range of their article's code.
+    const QString articulosCondicion =
+        Seguidos && IndiceArticulosMinusculas()
+            ? QStringLiteral("%1 BETWEEN (SELECT %2) AND (SELECT %2)")
+                  .arg(LowerCaseText(QStringLiteral("AR.Codigo")), LowerCaseText(QStringLiteral("?")))
+            : QStringLiteral("AR.Codigo") + enLista;
     const int condiciones = 3; // the times the statement asks for the condition
     const int columnas = postgres ? kColumnasVentanaPostgres : kColumnasVentana;
     const int columnaValores = postgres ? kColumnasVentana : 0;
+    const QStringList tipos = postgres ? TiposVentanaPostgres() : QStringList();
     // Making the text of the union and its parts cost about half as many instructions as
     // handling the rows of a first screen's window: it is made again only when what it depends
     // on changes.
-    if (!m_sentenciaVentana || !m_sentenciaVentana->Para(enLista, postgres, minusculas, presentes)) {
+    if (!m_sentenciaVentana ||
+        !m_sentenciaVentana->Para(enLista, articulosCondicion, postgres, minusculas, presentes)) {
         // The same movements, the codes compared as their lower-cased texts (as citext compares
         // them) where the index of that text is there: the 50 probes of a window cost the server
         // about 0.85 ms through the citext index, 0.35 ms through that one (100,000 articles).
@@ -469,9 +506,10 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringLis
                                                  : QStringLiteral("M.CodigoArticulo = AR.Codigo");
         const QString stock =
             SqlBalanceUltimo(QStringLiteral("MOVIMTO"), QStringLiteral("StockArticulo"), mismoArticulo);
-        TSentenciaVentana v{enLista, postgres, minusculas, presentes, SqlVentana(enLista, stock, columnas), {}, 0};
+        TSentenciaVentana v{enLista, articulosCondicion, postgres, minusculas, presentes,
+                            SqlVentana(articulosCondicion, enLista, stock, columnas, tipos), {}, 0};
         const QStringList fabricacion =
-            PartesPendientesArticulos(enLista, kFilaFabricacion, columnas, presentes, columnaValores);
+            PartesPendientesArticulos(enLista, kFilaFabricacion, columnas, presentes, columnaValores, tipos);
         if (!fabricacion.isEmpty())
             v.ConFabricacion = v.Sql + QStringLiteral(" UNION ALL ") + fabricacion.join(QStringLiteral(" UNION ALL "));
         v.Partes = int(fabricacion.size());

@@ -472,8 +472,14 @@ void TMDAlmacen::PendientesArticulos(const TListaArticulos& Articulos,
     }
 }
 
+QString SqlEnColumna(const QString& Valor, const QStringList& Tipos, int Columna)
+{
+    return Columna < Tipos.size() ? QStringLiteral("CAST(%1 AS %2)").arg(Valor, Tipos[Columna]) : Valor;
+}
+
 QStringList TMDAlmacen::PartesPendientesArticulos(const QString& Condicion, int Primera, int Columnas,
-                                                  const QVector<bool>& Presentes, int Valores)
+                                                  const QVector<bool>& Presentes, int Valores,
+                                                  const QStringList& Tipos)
 {
     QStringList partes;
     for (int i = 0; i < int(std::size(kLecturasFabricacion)); ++i) {
@@ -489,15 +495,18 @@ QStringList TMDAlmacen::PartesPendientesArticulos(const QString& Condicion, int 
         }
         // The read's columns named, so that its code goes where the other parts have a text.
         QStringList nombres, columnas;
+        for (int c = 2; c < Valores; ++c)
+            columnas << SqlEnColumna(QStringLiteral("NULL"), Tipos, c);
         for (int c = 0; c < l.columnas; ++c) {
             nombres << QStringLiteral("c%1").arg(c);
-            columnas << (c == l.articulo ? QStringLiteral("NULL") : QStringLiteral("F.c%1").arg(c));
+            columnas << SqlEnColumna(c == l.articulo ? QStringLiteral("NULL") : QStringLiteral("F.c%1").arg(c), Tipos,
+                                  Valores + c);
         }
-        partes << QStringLiteral("SELECT %1, F.c%2%3, %4%5 FROM (%6) F(%7)")
+        for (int c = Valores + l.columnas; c < Columnas; ++c)
+            columnas << SqlEnColumna(QStringLiteral("NULL"), Tipos, c);
+        partes << QStringLiteral("SELECT %1, F.c%2, %3 FROM (%4) F(%5)")
                       .arg(QString::number(Primera + i), QString::number(l.articulo),
-                           QStringLiteral(", NULL").repeated(std::max(0, Valores - 2)),
                            columnas.join(QStringLiteral(", ")),
-                           QStringLiteral(", NULL").repeated(std::max(0, Columnas - Valores - l.columnas)),
                            l.sql(Condicion), nombres.join(QStringLiteral(", ")));
     }
     return partes;

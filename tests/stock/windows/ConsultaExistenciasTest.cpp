@@ -463,6 +463,31 @@ TEST_P(ConsultaExistencias, VentanaDeCodigosEnCajasMezcladas)
             EXPECT_DOUBLE_EQ(f.PendienteFabricar, almacen->PendienteFabricacion(f.Codigo)) << qPrintable(f.Codigo);
         }
     }
+    // On PostgreSQL the range's window reads its own articles through the index of their
+    // lower-cased code, as a block of them is read (the figures above are those of the codes in
+    // every case).
+    if (GetParam() != TSqlEngine::PostgreSQL)
+        return;
+    TSqlConnection& e = Empresa();
+    TConsultaExistencias c(*almacen);
+    ASSERT_TRUE(c.Aplicar("mz1", "MZ4"));
+    EXPECT_DOUBLE_EQ(c.Fila(0).PendienteFabricar, 3);
+    // The window's statement with its bounds written in (the first and the last code, once for
+    // each condition): they are sub-selects, which the plan does not see either way.
+    QString sql = e.LastStatement();
+    ASSERT_TRUE(sql.contains(QStringLiteral(" UNION ALL "))) << qPrintable(sql);
+    for (int i = 0, k = 0; (i = int(sql.indexOf(QLatin1Char('?'), i))) >= 0; ++k)
+        sql.replace(i, 1, k % 2 ? QStringLiteral("'Mz4'") : QStringLiteral("'mZ1'"));
+    ASSERT_TRUE(e.ExecuteNative("SET enable_seqscan = off").ok); // tables this small are read whole otherwise
+    const TSqlResult plan = e.ExecuteNative("EXPLAIN " + sql);
+    e.ExecuteNative("RESET enable_seqscan");
+    ASSERT_TRUE(plan.ok) << qPrintable(plan.error);
+    QStringList lineas;
+    for (const auto& fila : plan.rows)
+        lineas << fila.value(0).toString();
+    const QString texto = lineas.join('\n');
+    EXPECT_TRUE(texto.contains("using " + LowerCaseIndexName("ARTICULO", "Codigo") + " on articulo"))
+        << qPrintable(texto);
 }
 
 // Movements that spell their article's code in other cases are the article's (codes compare
