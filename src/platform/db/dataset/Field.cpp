@@ -75,7 +75,9 @@ char* DigitsBefore(std::uint64_t n, char* fin)
 // scale, reads back as the value, it lies within half its last bit of it, closer than half a
 // unit of the 15th digit, so it is the value's rounding to 15 digits; found with integers
 // alone and written without the C++ library's shortest digits (the dearest step of a number's
-// text in a listing). False when N * 10^-k is not the value.
+// text in a listing). The other values of 15 integer digits or fewer are rounded to 15 digits
+// through the same integer. False for an exact tie at the 16th digit and a rounding that
+// reaches 16 digits.
 bool FloatToStrShort(double value, QString& text)
 {
     static constexpr double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
@@ -92,8 +94,25 @@ bool FloatToStrShort(double value, QString& text)
         ++k;
     if (k < 0 || size * kPotencias[k] >= 1e15)
         return false;
-    const double n = std::nearbyint(size * kPotencias[k]);
-    if (!(n < 1e15) || n / kPotencias[k] != size)
+    const double escalado = size * kPotencias[k];
+    double n = std::nearbyint(escalado);
+    if (n / kPotencias[k] != size) {
+        // Not a short decimal, yet n is still the exact value's rounding to 15 digits: the
+        // product, under 2^52, is off the exact one by half its last bit at most, and its
+        // fraction is a whole number of those bits, so only a fraction of one half leaves the
+        // side undecided; there the product's own rounding error (exact through fma) tells it,
+        // and none is an exact tie at the 16th digit, left to the exact conversions.
+        if (!(escalado >= 1e14))
+            return false;
+        const double entera = double(std::uint64_t(escalado));
+        if (escalado - entera == 0.5) {
+            const double error = std::fma(size, kPotencias[k], -escalado);
+            if (error == 0)
+                return false;
+            n = entera + (error > 0 ? 1 : 0);
+        }
+    }
+    if (!(n < 1e15))
         return false;
     std::uint64_t entero = std::uint64_t(n);
     while (k >= 4 && entero % 10000 == 0) {
@@ -289,12 +308,11 @@ TNumberMask ParseSection(const QString& section)
     return m;
 }
 
-// The digits of a (not negative) rounded to `decimals` places through integers: a times
-// 10^decimals is worked out with an error under half its last bit, so when its fraction lies
-// farther than that from one half the nearest integer is the exact value's rounding, whose
-// digits are written with the point put in. Answers -1 near a half or for a product too large
-// to keep its fraction (std::to_chars decides those); a listing writes hundreds of thousands
-// of positions and amounts, and to_chars with a precision costs ten times this.
+// The digits of a (not negative) rounded to `decimals` places through integers: the nearest
+// integer to a times 10^decimals, an exact half away from zero, written with the point put in.
+// Answers -1 for a product too large to keep its fraction (std::to_chars decides those); a
+// listing writes hundreds of thousands of positions and amounts, and to_chars with a
+// precision costs ten times this.
 int ScaledDigitsInto(double a, int decimals, char* out)
 {
     static constexpr double kPotencias[] = {1,   1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -306,9 +324,14 @@ int ScaledDigitsInto(double a, int decimals, char* out)
     // and under 1e14, without the library's call (the machine's base instructions have none).
     std::uint64_t n = std::uint64_t(escalado);
     const double fraccion = escalado - double(n); // exact
-    if (std::fabs(fraccion - 0.5) <= escalado * 0x1p-51 + 0x1p-60)
-        return -1;
-    n += fraccion > 0.5 ? 1 : 0;
+    // The product is off the exact one by half its last bit at most and its fraction is a
+    // whole number of those bits, so a fraction other than one half rounds as the exact
+    // product would; at one half the product's own rounding error (exact through fma) tells
+    // the side, and none is an exact half, rounded away from zero.
+    if (fraccion == 0.5)
+        n += std::fma(a, kPotencias[decimals], -escalado) >= 0 ? 1 : 0;
+    else
+        n += fraccion > 0.5 ? 1 : 0;
     // Then zeros up to one digit before the point.
     char digitos[24];
     char* const fin = digitos + sizeof digitos;

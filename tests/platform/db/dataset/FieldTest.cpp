@@ -85,6 +85,25 @@ TEST(FieldText, FloatToStrOfLongDigitsWritesQtsDigits)
     }
 }
 
+// Decimal ties at the 16th digit that no double holds (an amount such as i * 0.2625 lands by
+// them) and the doubles on both sides of them: on the 15-digit scale their product often falls
+// on a half that only its rounding error decides, and an exact tie is left to the exact
+// conversions.
+TEST(FieldText, FloatToStrNextToTiesWritesQtsDigits)
+{
+    const auto qt = [](double v) {
+        QString s = QString::number(v, 'g', 15);
+        return s.replace(u'.', u',');
+    };
+    std::mt19937_64 azar(20261220);
+    for (int i = 0; i < 30000; ++i) {
+        const std::uint64_t n = (100000000000000 + azar() % 900000000000000) * 10 + 5;
+        const double tie = double(n) / std::pow(10.0, double(3 + i % 16));
+        for (const double v : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e300)})
+            ASSERT_EQ(FieldText::FloatToStr(i % 2 ? v : -v), qt(i % 2 ? v : -v)) << v;
+    }
+}
+
 TEST(FieldText, DateTimeNumbersCountDaysFromTheEmptyDate)
 {
     EXPECT_EQ(FieldText::EmptyDate(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
