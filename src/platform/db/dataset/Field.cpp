@@ -71,31 +71,70 @@ char* DigitsBefore(std::uint64_t n, char* fin)
     return p;
 }
 
-// Most amounts are short decimals: when N * 10^-k, N of 15 digits at most on the value's
-// scale, reads back as the value, it lies within half its last bit of it, closer than half a
-// unit of the 15th digit, so it is the value's rounding to 15 digits; found with integers
-// alone and written without the C++ library's shortest digits (the dearest step of a number's
-// text in a listing). False when N * 10^-k is not the value.
-bool FloatToStrShort(double value, QString& text)
+// Most amounts have a few decimals: the first k up to 4 whose N * 10^-k, N the nearest
+// integer to the value times 10^k, reads back as the value gives the same decimal as the
+// 15-digit scale would (it is the one decimal of 15 digits or fewer within half the value's
+// last bit), already without a zero ending its decimals, and saves that scale's search and
+// its zeros taken off. The nearest integer of a product under 2^52 through 2^52 added and taken
+// away (the rounding nearbyint makes, without its call).
+bool PocosDecimales(double size, std::uint64_t& entero, int& k)
+{
+    static constexpr double kPotencias[] = {1e0, 1e1, 1e2, 1e3, 1e4};
+    for (int d = 0; d <= 4; ++d) {
+        const double escalado = size * kPotencias[d];
+        if (!(escalado < 1e15))
+            return false;
+        const double n = (escalado + 0x1p52) - 0x1p52;
+        if (n / kPotencias[d] == size) {
+            entero = std::uint64_t(n);
+            k = d;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The value's decimal N * 10^-k of 15 digits at most, k at most 17, with no zero ending its
+// decimals: its rounding to 15 digits on the value's scale. Most amounts are short decimals:
+// when N * 10^-k reads back as the value, it lies within half its last bit of it, closer than
+// half a unit of the 15th digit, so it is that rounding. False when the value is an exact tie
+// at the 16th digit or rounds to 16 digits.
+bool QuinceCifras(double size, std::uint64_t& entero, int& k)
 {
     static constexpr double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,
                                             1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17};
-    const double size = std::fabs(value);
     // k from the binary exponent (log10(2) as 1233 / 4096, at most one off), then checked.
     std::uint64_t bits = 0;
     std::memcpy(&bits, &size, sizeof bits);
     const int exponente2 = int((bits >> 52) & 0x7FF) - 1023;
-    int k = std::clamp(14 - ((exponente2 * 1233) >> 12), 0, 17);
+    k = std::clamp(14 - ((exponente2 * 1233) >> 12), 0, 17);
     if (size * kPotencias[k] >= 1e15)
         --k;
     else if (k < 17 && size * kPotencias[k + 1] < 1e15)
         ++k;
     if (k < 0 || size * kPotencias[k] >= 1e15)
         return false;
-    const double n = std::nearbyint(size * kPotencias[k]);
-    if (!(n < 1e15) || n / kPotencias[k] != size)
+    const double escalado = size * kPotencias[k];
+    double n = std::nearbyint(escalado);
+    if (n / kPotencias[k] != size) {
+        // Not a short decimal, yet n is still the exact value's rounding to 15 digits: the
+        // product, under 2^52, is off the exact one by half its last bit at most, and its
+        // fraction is a whole number of those bits, so only a fraction of one half leaves the
+        // side undecided; there the product's own rounding error (exact through fma) tells it,
+        // and none is an exact tie at the 16th digit, left to the exact conversions.
+        if (!(escalado >= 1e14))
+            return false;
+        const double entera = double(std::uint64_t(escalado));
+        if (escalado - entera == 0.5) {
+            const double error = std::fma(size, kPotencias[k], -escalado);
+            if (error == 0)
+                return false;
+            n = entera + (error > 0 ? 1 : 0);
+        }
+    }
+    if (!(n < 1e15))
         return false;
-    std::uint64_t entero = std::uint64_t(n);
+    entero = std::uint64_t(n);
     while (k >= 4 && entero % 10000 == 0) {
         entero /= 10000;
         k -= 4;
@@ -104,6 +143,19 @@ bool FloatToStrShort(double value, QString& text)
         entero /= 10;
         --k;
     }
+    return true;
+}
+
+// The value's rounding to 15 digits found with integers alone and written without the C++
+// library's shortest digits (the dearest step of a number's text in a listing). False for an
+// exact tie at the 16th digit and a rounding that reaches 16 digits.
+bool FloatToStrShort(double value, QString& text)
+{
+    const double size = std::fabs(value);
+    std::uint64_t entero = 0;
+    int k = 0;
+    if (!PocosDecimales(size, entero, k) && !QuinceCifras(size, entero, k))
+        return false;
     char digitos[40];
     char* const fin = digitos + sizeof digitos;
     char* p = DigitsBefore(entero, fin);
@@ -114,11 +166,14 @@ bool FloatToStrShort(double value, QString& text)
     QChar* out = Reservar(text, total);
     if (value < 0)
         *out++ = QLatin1Char('-');
-    for (int i = 0; i < largo; ++i) {
-        if (i == largo - k)
-            *out++ = QLatin1Char(',');
+    const int enteros = largo - k;
+    for (int i = 0; i < enteros; ++i)
         *out++ = QLatin1Char(p[i]);
-    }
+    if (k == 0)
+        return true;
+    *out++ = QLatin1Char(',');
+    for (int i = enteros; i < largo; ++i)
+        *out++ = QLatin1Char(p[i]);
     return true;
 }
 
@@ -289,12 +344,11 @@ TNumberMask ParseSection(const QString& section)
     return m;
 }
 
-// The digits of a (not negative) rounded to `decimals` places through integers: a times
-// 10^decimals is worked out with an error under half its last bit, so when its fraction lies
-// farther than that from one half the nearest integer is the exact value's rounding, whose
-// digits are written with the point put in. Answers -1 near a half or for a product too large
-// to keep its fraction (std::to_chars decides those); a listing writes hundreds of thousands
-// of positions and amounts, and to_chars with a precision costs ten times this.
+// The digits of a (not negative) rounded to `decimals` places through integers: the nearest
+// integer to a times 10^decimals, an exact half away from zero, written with the point put in.
+// Answers -1 for a product too large to keep its fraction (std::to_chars decides those); a
+// listing writes hundreds of thousands of positions and amounts, and to_chars with a
+// precision costs ten times this.
 int ScaledDigitsInto(double a, int decimals, char* out)
 {
     static constexpr double kPotencias[] = {1,   1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -306,9 +360,14 @@ int ScaledDigitsInto(double a, int decimals, char* out)
     // and under 1e14, without the library's call (the machine's base instructions have none).
     std::uint64_t n = std::uint64_t(escalado);
     const double fraccion = escalado - double(n); // exact
-    if (std::fabs(fraccion - 0.5) <= escalado * 0x1p-51 + 0x1p-60)
-        return -1;
-    n += fraccion > 0.5 ? 1 : 0;
+    // The product is off the exact one by half its last bit at most and its fraction is a
+    // whole number of those bits, so a fraction other than one half rounds as the exact
+    // product would; at one half the product's own rounding error (exact through fma) tells
+    // the side, and none is an exact half, rounded away from zero.
+    if (fraccion == 0.5)
+        n += std::fma(a, kPotencias[decimals], -escalado) >= 0 ? 1 : 0;
+    else
+        n += fraccion > 0.5 ? 1 : 0;
     // Then zeros up to one digit before the point.
     char digitos[24];
     char* const fin = digitos + sizeof digitos;

@@ -36,22 +36,28 @@ TEST(FieldText, IntToStrWritesQtsDigits)
         EXPECT_EQ(FieldText::IntToStr(v), QString::number(v)) << v;
 }
 
+namespace
+{
+// Qt's general format of 15 significant digits with the decimal comma: what FloatToStr writes.
+QString QtGeneral(double v)
+{
+    QString s = QString::number(v, 'g', 15);
+    return s.replace(u'.', u',');
+}
+} // namespace
+
 // Every value without an exponent gets Qt's own 15 significant digits, exact ties at the 16th
 // digit and values that lose digits to the 15 included.
 TEST(FieldText, FloatToStrWritesQtsDigits)
 {
-    const auto qt = [](double v) {
-        QString s = QString::number(v, 'g', 15);
-        return s.replace(u'.', u',');
-    };
     for (const double v : {0.001, 1e14 - 1, 99999999999999.5, 1.0000000000000005, 0.30000000000000004,
                            1125899906842624.0 / 1e3, 2.675, 1e-3 * 1.5, 123456789.123456789})
-        EXPECT_EQ(FieldText::FloatToStr(v), qt(v)) << v;
+        EXPECT_EQ(FieldText::FloatToStr(v), QtGeneral(v)) << v;
     for (int i = -30000; i <= 30000; ++i)
         for (const double v : {i * 0.625, i * 1.5125, i * 0.2625, i / 1024.0, i * 0.001, i * 7.77e5, i * 1.1e-3,
                                i / 3.0, i * 12345.678901})
             if (v != 0) {
-                ASSERT_EQ(FieldText::FloatToStr(v), qt(v)) << v;
+                ASSERT_EQ(FieldText::FloatToStr(v), QtGeneral(v)) << v;
             }
 }
 
@@ -61,27 +67,38 @@ TEST(FieldText, FloatToStrWritesQtsDigits)
 // 10^k) is written from its integer.
 TEST(FieldText, FloatToStrOfLongDigitsWritesQtsDigits)
 {
-    const auto qt = [](double v) {
-        QString s = QString::number(v, 'g', 15);
-        return s.replace(u'.', u',');
-    };
     std::mt19937_64 azar(20261219);
     for (int i = 0; i < 1000000; ++i) {
         const double magnitud = std::pow(10.0, double(azar() % 17) - 3);
         const double v = magnitud * (1.0 + double(azar() >> 11) * 0x1p-53 * 9.0);
-        ASSERT_EQ(FieldText::FloatToStr(i % 2 ? v : -v), qt(i % 2 ? v : -v)) << v;
+        ASSERT_EQ(FieldText::FloatToStr(i % 2 ? v : -v), QtGeneral(i % 2 ? v : -v)) << v;
     }
     for (int i = 0; i < 100000; ++i) {
         const double v = double(1000000000000 + azar() % 8999999999999) + double(1 + 2 * (i % 4)) / 8;
-        ASSERT_EQ(FieldText::FloatToStr(v), qt(v)) << v;
+        ASSERT_EQ(FieldText::FloatToStr(v), QtGeneral(v)) << v;
     }
     // Short decimals of every length and scale, the integers' road: N / 10^k, N up to 16 digits.
     for (int i = 0; i < 1000000; ++i) {
         const std::uint64_t n = azar() % (std::uint64_t(1) << (1 + i % 53));
         const double v = double(n) / std::pow(10.0, double(i % 19)) * (i % 3 == 0 ? -1 : 1);
         if (std::fabs(v) >= 1e-3 && std::fabs(v) < 1e15) { // Qt writes the others with an exponent
-            ASSERT_EQ(FieldText::FloatToStr(v), qt(v)) << v;
+            ASSERT_EQ(FieldText::FloatToStr(v), QtGeneral(v)) << v;
         }
+    }
+}
+
+// Decimal ties at the 16th digit that no double holds (an amount such as i * 0.2625 lands by
+// them) and the doubles on both sides of them: on the 15-digit scale their product often falls
+// on a half that only its rounding error decides, and an exact tie is left to the exact
+// conversions.
+TEST(FieldText, FloatToStrNextToTiesWritesQtsDigits)
+{
+    std::mt19937_64 azar(20261220);
+    for (int i = 0; i < 30000; ++i) {
+        const std::uint64_t n = (100000000000000 + azar() % 900000000000000) * 10 + 5;
+        const double tie = double(n) / std::pow(10.0, double(3 + i % 16));
+        for (const double v : {tie, std::nextafter(tie, 0.0), std::nextafter(tie, 1e300)})
+            ASSERT_EQ(FieldText::FloatToStr(i % 2 ? v : -v), QtGeneral(i % 2 ? v : -v)) << v;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 
 // Display formats of numbers: fields, grids and reports share this one routine.
 TEST(FormatFloat, DisplayFormatsInTheSpanishConvention)
@@ -78,6 +79,18 @@ TEST(FormatFloat, RoundsLikeQtFixedNotation)
                 const int n = FieldText::FixedNotation(-v, decimales, texto);
                 EXPECT_EQ(QByteArray(texto, n), QByteArray::number(-v, 'f', decimales)) << v << " " << decimales;
             }
+        }
+    }
+    // Halves at 0 to 6 decimals that no double holds, and the doubles on both sides of them:
+    // their product on the decimals' scale may fall on a half its rounding error decides.
+    std::mt19937_64 azar(20261220);
+    for (int i = 0; i < 20000; ++i) {
+        const int decimales = i % 7;
+        const double half = double(2 * (azar() % 10000000000) + 1) / (2 * std::pow(10.0, decimales));
+        for (const double v : {half, std::nextafter(half, 0.0), std::nextafter(half, 1e300)}) {
+            char texto[64];
+            const int n = FieldText::FixedNotation(v, decimales, texto);
+            ASSERT_EQ(QByteArray(texto, n), QByteArray::number(v, 'f', decimales)) << v << " " << decimales;
         }
     }
     EXPECT_EQ(FieldText::FormatFloat(QStringLiteral("0"), 2.5), QStringLiteral("3"));
