@@ -8,6 +8,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
 #include "platform/db/SqlServerObjects.h"
+#include "platform/db/SqlTypedRows.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "stock/EspecificacionesAlmacen.h"
 #include "stock/TablasListado.h"
@@ -210,6 +211,40 @@ const char* const kImportesReglaA[] = {
     "ImporteDtoComercial", "ImporteDtoEspecial", "ImporteDtoPPago", "ImporteRgoFinanciacion", "ImporteBruto",
     "BaseImponible1", "BaseImponible2", "BaseImponible3", "ImporteIVA1",    "ImporteIVA2",
     "ImporteIVA3",    "ImporteRgo1",    "ImporteRgo2",    "ImporteRgo3",    "TotalFactura"};
+
+// What the print data take of an invoice's row, besides the rule-A amounts: its keys (number,
+// customer, agent, account manager, payment method, currency, accounting company), date, rate,
+// address, discounts, VAT and surcharge rates, withholding, rectified invoice and bank account.
+const char* const kColumnasFactura[] = {
+    "NumeroFactura", "Fecha", "CodigoCliente", "CodigoAgente", "CodigoResponsableCuenta", "CodigoFPago",
+    "CodigoMoneda", "Cambio", "EmpresaContable", "Nombre", "RazonSocial", "Direccion", "CodigoPostal",
+    "Poblacion", "Provincia", "Pais", "CIF", "DtoPPago", "RgoFinanciacion", "DtoComercial", "DtoEspecial",
+    "PorcentajeIVA1", "PorcentajeIVA2", "PorcentajeIVA3", "PorcentajeRgo1", "PorcentajeRgo2", "PorcentajeRgo3",
+    "PorcentajeRetencionIRPF", "ImporteRetencionIRPF", "NumeroFacturaRectificada", "CodigoEntidad",
+    "CodigoSucursal", "DigitosControl", "NumeroCuenta", "CodigoIBAN", "CodigoSWIFT"};
+
+// The columns of an answer of invoices that a row keeps, by name and place, in the names' order
+// (so that a row's map grows at its end); of a name given twice the later column, as a map
+// filled column by column keeps it. Names as spelt, as the rows are looked up.
+QList<std::pair<QString, int>> ColumnasTomadasFactura(const TSqlTypedRow& Fila)
+{
+    static const QSet<QString> tomadas = [] {
+        QSet<QString> t;
+        for (const char* n : kColumnasFactura)
+            t.insert(QLatin1String(n));
+        for (const char* n : kImportesReglaA)
+            t.insert(QLatin1String(n));
+        return t;
+    }();
+    QMap<QString, int> columnas;
+    for (int i = 0; i < Fila.ColumnCount(); ++i)
+        if (const QString nombre = Fila.Column(i).name; tomadas.contains(nombre))
+            columnas.insert(nombre, i);
+    QList<std::pair<QString, int>> orden;
+    for (auto it = columnas.cbegin(); it != columnas.cend(); ++it)
+        orden.append({it.key(), it.value()});
+    return orden;
+}
 
 QString Porcentaje(const QVariant& v)
 {
@@ -801,17 +836,31 @@ TResultadoDatosFactura TDatosImpresionFactura::Generar(const TAjustesImpresionFa
             valores << QDateTime(r.DesdeFecha, QTime(0, 0)) << QDateTime(r.HastaFecha.addDays(1), QTime(0, 0));
         }
     }
-    const TSqlResult facturas =
-        c.ConexionFactura->Execute(QStringLiteral("SELECT * FROM ") + c.TablaFactura + QStringLiteral(" WHERE ") +
-                                       condiciones.join(QStringLiteral(" AND ")) +
-                                       QStringLiteral(" ORDER BY NumeroFactura"),
-                                   valores);
-    if (!facturas.ok) {
-        m_error = QStringLiteral("¡No se han podido leer las facturas seleccionadas! Motivo: ") + facturas.error;
+    // Each invoice's row keeps only the columns the print data take of it (of FACTURA's 83),
+    // their places found once for the answer; the rows come typed as a plain read types them.
+    QList<TFila> facturas;
+    QList<std::pair<QString, int>> tomadas; // name, place in the row; in the names' order
+    QString errorFacturas;
+    const bool facturasLeidas = ForEachTranslatedRow(
+        *c.ConexionFactura,
+        QStringLiteral("SELECT * FROM ") + c.TablaFactura + QStringLiteral(" WHERE ") +
+            condiciones.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY NumeroFactura"),
+        valores,
+        [&](const TSqlTypedRow& fila) {
+            if (facturas.isEmpty())
+                tomadas = ColumnasTomadasFactura(fila);
+            TFila f;
+            for (const auto& [nombre, i] : tomadas)
+                f.insert(f.cend(), nombre, fila.Value(i));
+            facturas << f;
+            return true;
+        },
+        &errorFacturas);
+    if (!facturasLeidas) {
+        m_error = QStringLiteral("¡No se han podido leer las facturas seleccionadas! Motivo: ") + errorFacturas;
         MensajeAviso(m_error);
         return TResultadoDatosFactura::Fallido;
     }
-    const TFilasResultado filaFactura(facturas);
     const auto noGrabadas = [this] {
         m_error = QStringLiteral("¡No se han podido grabar los datos de impresión de las facturas! Motivo: ") +
                   m_general.LastError();
@@ -834,10 +883,8 @@ TResultadoDatosFactura TDatosImpresionFactura::Generar(const TAjustesImpresionFa
     EscapePulsado = false;
     m_cabecerasPendientes.clear();
     m_lineasPendientes.clear();
-    for (int desde = 0; desde < facturas.rows.size(); desde += kFacturasVentana) {
-        QList<TFila> ventana;
-        for (int i = desde; i < std::min<int>(facturas.rows.size(), desde + kFacturasVentana); ++i)
-            ventana << filaFactura(i);
+    for (int desde = 0; desde < facturas.size(); desde += kFacturasVentana) {
+        const QList<TFila> ventana = facturas.mid(desde, kFacturasVentana);
         LeerVentana(c, ventana);
         ReservarLineasVentana();
         for (const TFila& factura : ventana) {
