@@ -312,10 +312,18 @@ void TDatosImpresionFactura::LeerEspecificacionesVentana()
     // The customer-article pairs of the window's lines that have an article, each once.
     QList<QPair<int, QString>> pares;
     QSet<QPair<int, QString>> vistos;
+    // A note's lines come together and often name one article after another: a line of the
+    // note and article of the line before names the same pair, and is passed over.
+    const TLineaNota* anterior = nullptr;
     for (const std::vector<TLineaNota>& lineas : std::as_const(m_lineasVentana))
         for (const TLineaNota& l : lineas) {
             const QString& articulo = l.CodigoArticulo;
             if (articulo.isEmpty())
+                continue;
+            const bool repetido =
+                anterior && anterior->CodigoArticulo == articulo && anterior->NumeroAlbaran == l.NumeroAlbaran;
+            anterior = &l;
+            if (repetido)
                 continue;
             const TFila albaran = Fila(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), l.NumeroAlbaran);
             const QPair<int, QString> par{Entero(albaran, "CodigoCliente"), articulo};
