@@ -223,10 +223,8 @@ const char* const kColumnasFactura[] = {
     "PorcentajeRetencionIRPF", "ImporteRetencionIRPF", "NumeroFacturaRectificada", "CodigoEntidad",
     "CodigoSucursal", "DigitosControl", "NumeroCuenta", "CodigoIBAN", "CodigoSWIFT"};
 
-// The columns of an answer of invoices that a row keeps, by name and place, in the names' order
-// (so that a row's map grows at its end); of a name given twice the later column, as a map
-// filled column by column keeps it. Names as spelt, as the rows are looked up.
-QList<std::pair<QString, int>> ColumnasTomadasFactura(const TSqlTypedRow& Fila)
+// The columns of an invoice's row the print data take, as spelt (the rows are looked up so).
+const QSet<QString>& ColumnasTomadasFactura()
 {
     static const QSet<QString> tomadas = [] {
         QSet<QString> t;
@@ -236,14 +234,7 @@ QList<std::pair<QString, int>> ColumnasTomadasFactura(const TSqlTypedRow& Fila)
             t.insert(QLatin1String(n));
         return t;
     }();
-    QMap<QString, int> columnas;
-    for (int i = 0; i < Fila.ColumnCount(); ++i)
-        if (const QString nombre = Fila.Column(i).name; tomadas.contains(nombre))
-            columnas.insert(nombre, i);
-    QList<std::pair<QString, int>> orden;
-    for (auto it = columnas.cbegin(); it != columnas.cend(); ++it)
-        orden.append({it.key(), it.value()});
-    return orden;
+    return tomadas;
 }
 
 QString Porcentaje(const QVariant& v)
@@ -296,6 +287,22 @@ QVariantMap FilaResultado(const TSqlResult& r, int i)
 QDateTime FechaHora(const QVariant& v)
 {
     return v.isNull() ? QDateTime() : SqlDateTimeArgument(v);
+}
+
+QVariantMap TFilasTipadas::operator()(const TSqlTypedRow& Fila)
+{
+    if (!m_colocadas) {
+        m_colocadas = true;
+        for (int i = 0; i < Fila.ColumnCount(); ++i)
+            if (const QString nombre = Fila.Column(i).name; !m_tomadas || m_tomadas->contains(nombre))
+                m_orden.append({nombre, i});
+        // Stable: of a name given twice the later column comes last, and its value stays.
+        std::stable_sort(m_orden.begin(), m_orden.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    QVariantMap m;
+    for (const auto& [nombre, i] : m_orden)
+        m.insert(m.cend(), nombre, Fila.Value(i));
+    return m;
 }
 } // namespace datosfactura
 
@@ -839,7 +846,7 @@ TResultadoDatosFactura TDatosImpresionFactura::Generar(const TAjustesImpresionFa
     // Each invoice's row keeps only the columns the print data take of it (of FACTURA's 83),
     // their places found once for the answer; the rows come typed as a plain read types them.
     QList<TFila> facturas;
-    QList<std::pair<QString, int>> tomadas; // name, place in the row; in the names' order
+    TFilasTipadas filaFactura(&ColumnasTomadasFactura());
     QString errorFacturas;
     const bool facturasLeidas = ForEachTranslatedRow(
         *c.ConexionFactura,
@@ -847,12 +854,7 @@ TResultadoDatosFactura TDatosImpresionFactura::Generar(const TAjustesImpresionFa
             condiciones.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY NumeroFactura"),
         valores,
         [&](const TSqlTypedRow& fila) {
-            if (facturas.isEmpty())
-                tomadas = ColumnasTomadasFactura(fila);
-            TFila f;
-            for (const auto& [nombre, i] : tomadas)
-                f.insert(f.cend(), nombre, fila.Value(i));
-            facturas << f;
+            facturas << filaFactura(fila);
             return true;
         },
         &errorFacturas);
