@@ -8,6 +8,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
 #include "platform/db/SqlServerObjects.h"
+#include "platform/db/SqlTypedRows.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "stock/EspecificacionesAlmacen.h"
 #include "stock/TablasListado.h"
@@ -211,6 +212,31 @@ const char* const kImportesReglaA[] = {
     "BaseImponible1", "BaseImponible2", "BaseImponible3", "ImporteIVA1",    "ImporteIVA2",
     "ImporteIVA3",    "ImporteRgo1",    "ImporteRgo2",    "ImporteRgo3",    "TotalFactura"};
 
+// What the print data take of an invoice's row, besides the rule-A amounts: its keys (number,
+// customer, agent, account manager, payment method, currency, accounting company), date, rate,
+// address, discounts, VAT and surcharge rates, withholding, rectified invoice and bank account.
+const char* const kColumnasFactura[] = {
+    "NumeroFactura", "Fecha", "CodigoCliente", "CodigoAgente", "CodigoResponsableCuenta", "CodigoFPago",
+    "CodigoMoneda", "Cambio", "EmpresaContable", "Nombre", "RazonSocial", "Direccion", "CodigoPostal",
+    "Poblacion", "Provincia", "Pais", "CIF", "DtoPPago", "RgoFinanciacion", "DtoComercial", "DtoEspecial",
+    "PorcentajeIVA1", "PorcentajeIVA2", "PorcentajeIVA3", "PorcentajeRgo1", "PorcentajeRgo2", "PorcentajeRgo3",
+    "PorcentajeRetencionIRPF", "ImporteRetencionIRPF", "NumeroFacturaRectificada", "CodigoEntidad",
+    "CodigoSucursal", "DigitosControl", "NumeroCuenta", "CodigoIBAN", "CodigoSWIFT"};
+
+// The columns of an invoice's row the print data take, as spelt (the rows are looked up so).
+const QSet<QString>& ColumnasTomadasFactura()
+{
+    static const QSet<QString> tomadas = [] {
+        QSet<QString> t;
+        for (const char* n : kColumnasFactura)
+            t.insert(QLatin1String(n));
+        for (const char* n : kImportesReglaA)
+            t.insert(QLatin1String(n));
+        return t;
+    }();
+    return tomadas;
+}
+
 QString Porcentaje(const QVariant& v)
 {
     const double x = v.toDouble();
@@ -261,6 +287,22 @@ QVariantMap FilaResultado(const TSqlResult& r, int i)
 QDateTime FechaHora(const QVariant& v)
 {
     return v.isNull() ? QDateTime() : SqlDateTimeArgument(v);
+}
+
+QVariantMap TFilasTipadas::operator()(const TSqlTypedRow& Fila)
+{
+    if (!m_colocadas) {
+        m_colocadas = true;
+        for (int i = 0; i < Fila.ColumnCount(); ++i)
+            if (const QString nombre = Fila.Column(i).name; !m_tomadas || m_tomadas->contains(nombre))
+                m_orden.append({nombre, i});
+        // Stable: of a name given twice the later column comes last, and its value stays.
+        std::stable_sort(m_orden.begin(), m_orden.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    QVariantMap m;
+    for (const auto& [nombre, i] : m_orden)
+        m.insert(m.cend(), nombre, Fila.Value(i));
+    return m;
 }
 } // namespace datosfactura
 
@@ -801,17 +843,26 @@ TResultadoDatosFactura TDatosImpresionFactura::Generar(const TAjustesImpresionFa
             valores << QDateTime(r.DesdeFecha, QTime(0, 0)) << QDateTime(r.HastaFecha.addDays(1), QTime(0, 0));
         }
     }
-    const TSqlResult facturas =
-        c.ConexionFactura->Execute(QStringLiteral("SELECT * FROM ") + c.TablaFactura + QStringLiteral(" WHERE ") +
-                                       condiciones.join(QStringLiteral(" AND ")) +
-                                       QStringLiteral(" ORDER BY NumeroFactura"),
-                                   valores);
-    if (!facturas.ok) {
-        m_error = QStringLiteral("¡No se han podido leer las facturas seleccionadas! Motivo: ") + facturas.error;
+    // Each invoice's row keeps only the columns the print data take of it (of FACTURA's 83),
+    // their places found once for the answer; the rows come typed as a plain read types them.
+    QList<TFila> facturas;
+    TFilasTipadas filaFactura(&ColumnasTomadasFactura());
+    QString errorFacturas;
+    const bool facturasLeidas = ForEachTranslatedRow(
+        *c.ConexionFactura,
+        QStringLiteral("SELECT * FROM ") + c.TablaFactura + QStringLiteral(" WHERE ") +
+            condiciones.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY NumeroFactura"),
+        valores,
+        [&](const TSqlTypedRow& fila) {
+            facturas << filaFactura(fila);
+            return true;
+        },
+        &errorFacturas);
+    if (!facturasLeidas) {
+        m_error = QStringLiteral("¡No se han podido leer las facturas seleccionadas! Motivo: ") + errorFacturas;
         MensajeAviso(m_error);
         return TResultadoDatosFactura::Fallido;
     }
-    const TFilasResultado filaFactura(facturas);
     const auto noGrabadas = [this] {
         m_error = QStringLiteral("¡No se han podido grabar los datos de impresión de las facturas! Motivo: ") +
                   m_general.LastError();
@@ -834,10 +885,8 @@ TResultadoDatosFactura TDatosImpresionFactura::Generar(const TAjustesImpresionFa
     EscapePulsado = false;
     m_cabecerasPendientes.clear();
     m_lineasPendientes.clear();
-    for (int desde = 0; desde < facturas.rows.size(); desde += kFacturasVentana) {
-        QList<TFila> ventana;
-        for (int i = desde; i < std::min<int>(facturas.rows.size(), desde + kFacturasVentana); ++i)
-            ventana << filaFactura(i);
+    for (int desde = 0; desde < facturas.size(); desde += kFacturasVentana) {
+        const QList<TFila> ventana = facturas.mid(desde, kFacturasVentana);
         LeerVentana(c, ventana);
         ReservarLineasVentana();
         for (const TFila& factura : ventana) {

@@ -117,8 +117,10 @@ private:
     void InsertarLineaPedido(TContexto& c, int Indice, int& Linea);
     void InsertarLineaSeparadora(TContexto& c, int& Linea);
     QString ReferenciaPedidoLinea(TContexto& c, const TLineaNota& l);
-    // The same from the line's delivery note and order rows, already looked up.
-    QString ReferenciaPedido(const TContexto& c, const TFila& Albaran, const TFila& Pedido) const;
+    // The same from the references the line read of its delivery note and order, and the order's
+    // row, already looked up.
+    QString ReferenciaPedido(const TContexto& c, const QString& SuPedidoAlbaran, const QString& SuPedidoPedido,
+                             const TFila& Pedido) const;
     bool FusionarLote(TContexto& c, const TLineaNota& l, const QString& Clave);
     bool FusionarEcotasa(TContexto& c, const TLineaNota& l);
     void Sumar(const TContexto& c, const TLineaNota& l, TFilaLinea& Fila) const;

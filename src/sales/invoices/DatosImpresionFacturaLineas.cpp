@@ -331,15 +331,18 @@ bool TDatosImpresionFactura::FusionarLote(TContexto& c, const TLineaNota& l, con
 
 QString TDatosImpresionFactura::ReferenciaPedidoLinea(TContexto& c, const TLineaNota& l)
 {
-    return ReferenciaPedido(c, Fila(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), l.NumeroAlbaran),
-                            Fila(QStringLiteral("PEDIDO"), QStringLiteral("NumeroRegistro"), l.NumeroRegistro));
+    const TFila pedido = Fila(QStringLiteral("PEDIDO"), QStringLiteral("NumeroRegistro"), l.NumeroRegistro);
+    return ReferenciaPedido(
+        c, Texto(Fila(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), l.NumeroAlbaran), "SuPedido"),
+        Texto(pedido, "SuPedido"), pedido);
 }
 
-QString TDatosImpresionFactura::ReferenciaPedido(const TContexto& c, const TFila& albaran, const TFila& pedido) const
+QString TDatosImpresionFactura::ReferenciaPedido(const TContexto& c, const QString& SuPedidoAlbaran,
+                                                 const QString& SuPedidoPedido, const TFila& pedido) const
 {
-    QString referencia = Texto(albaran, "SuPedido");
-    if (const QString suPedido = Texto(pedido, "SuPedido"); !suPedido.isEmpty()) {
-        referencia = suPedido;
+    QString referencia = SuPedidoAlbaran;
+    if (!SuPedidoPedido.isEmpty()) {
+        referencia = SuPedidoPedido;
         if (c.Cfg.contains(QLatin1String("FechaPedido")))
             referencia += QStringLiteral(" del: ") + FechaCorta(pedido.value(QStringLiteral("Fecha")));
     }
@@ -452,7 +455,7 @@ void TDatosImpresionFactura::GenerarLineasAlbaranes(TContexto& c)
             if (FusionarLote(c, l, claveLote))
                 continue;
         }
-        const QString referencia = ReferenciaPedido(c, albaran, pedido);
+        const QString referencia = ReferenciaPedido(c, suPedidoAlbaran, suPedidoPedido, pedido);
         if (cabeceras) {
             if (c.Cfg.contains(QLatin1String("Albaran")) && numeroAlbaran != albaranAnterior) {
                 pedidoAnterior = QStringLiteral("PrimerPedido");
@@ -488,8 +491,8 @@ void TDatosImpresionFactura::GenerarLineasAlbaranes(TContexto& c)
                 f[lin::CodigoEAN] = v(2);
                 f[lin::VersionAlternativa] = v(3);
             }
-            if (!Texto(art, "CodigoMercancia").isEmpty())
-                c.Mercancias << Texto(art, "CodigoMercancia");
+            if (const QString mercancia = Texto(art, "CodigoMercancia"); !mercancia.isEmpty())
+                c.Mercancias << mercancia;
             if (alternativo.isEmpty())
                 alternativo = Texto(art, "CodigoAlternativo");
             f[lin::CodigoAlternativo] = alternativo;

@@ -55,31 +55,42 @@ void TDatosImpresionFactura::LeerFilas(const QString& Tabla, const QString& Colu
     }
     for (const QVariantList& trozo : TrozosLista(pendientes)) {
         const TListaLigada lista = ListaLigada(m_empresa, trozo, TipoPostgres);
-        const TSqlResult r = m_empresa.Execute(
+        // The rows come streamed, each made a map as it comes, with its key.
+        QList<TFila> filas;
+        QVariantList claves;
+        TFilasTipadas fila;
+        int columna = -1;
+        bool sinClave = false;
+        const bool leidas = ForEachTranslatedRow(
+            m_empresa,
             QStringLiteral("SELECT ") + ColumnasMaestro(Tabla) + QStringLiteral(" FROM ") + Tabla + QStringLiteral(" WHERE ") +
                 Columna + lista.Condicion,
-            lista.Valores);
-        if (!r.ok)
-            continue; // each key is then read on its own
-        const int columna = [&] {
-            for (int i = 0; i < r.columns.size(); ++i)
-                if (r.columns[i].name.compare(Columna, Qt::CaseInsensitive) == 0)
-                    return i;
-            return -1;
-        }();
-        if (columna < 0)
+            lista.Valores, [&](const TSqlTypedRow& f) {
+                if (filas.isEmpty()) {
+                    for (int i = 0; i < f.ColumnCount() && columna < 0; ++i)
+                        if (f.Column(i).name.compare(Columna, Qt::CaseInsensitive) == 0)
+                            columna = i;
+                    sinClave = columna < 0;
+                    if (sinClave)
+                        return false;
+                }
+                filas << fila(f);
+                claves << f.Value(columna);
+                return true;
+            });
+        // A read that fails, or whose rows lack their key, leaves each key to be read on its own.
+        if (!leidas || sinClave)
             continue;
-        const TFilasResultado fila(r);
         QHash<QString, int> exactas;
         QSet<QString> comparadas;
-        for (int i = 0; i < r.rows.size(); ++i) {
-            exactas.insert(r.rows[i][columna].toString(), i);
-            comparadas.insert(ClaveComparada(r.rows[i][columna]));
+        for (int i = 0; i < filas.size(); ++i) {
+            exactas.insert(claves[i].toString(), i);
+            comparadas.insert(ClaveComparada(claves[i]));
         }
         for (const QVariant& k : trozo) {
             const auto exacta = exactas.constFind(k.toString());
             if (exacta != exactas.constEnd())
-                cache.insert(k.toString(), fila(*exacta));
+                cache.insert(k.toString(), filas[*exacta]);
             else if (!comparadas.contains(ClaveComparada(k)))
                 cache.insert(k.toString(), TFila()); // no such row
             // A row that answers the key spelt otherwise (case, spaces) is left to the key's
@@ -312,10 +323,18 @@ void TDatosImpresionFactura::LeerEspecificacionesVentana()
     // The customer-article pairs of the window's lines that have an article, each once.
     QList<QPair<int, QString>> pares;
     QSet<QPair<int, QString>> vistos;
+    // A note's lines come together and often name one article after another: a line of the
+    // note and article of the line before names the same pair, and is passed over.
+    const TLineaNota* anterior = nullptr;
     for (const std::vector<TLineaNota>& lineas : std::as_const(m_lineasVentana))
         for (const TLineaNota& l : lineas) {
             const QString& articulo = l.CodigoArticulo;
             if (articulo.isEmpty())
+                continue;
+            const bool repetido =
+                anterior && anterior->CodigoArticulo == articulo && anterior->NumeroAlbaran == l.NumeroAlbaran;
+            anterior = &l;
+            if (repetido)
                 continue;
             const TFila albaran = Fila(QStringLiteral("ALBARAN"), QStringLiteral("NumeroAlbaran"), l.NumeroAlbaran);
             const QPair<int, QString> par{Entero(albaran, "CodigoCliente"), articulo};

@@ -640,6 +640,48 @@ TEST_P(DatosCabecera, CamposDelCliente)
     }
 }
 
+// Every value the header copies from the invoice's row, each one of its own: the invoice is read
+// by the columns the print data take, and a column left out of that read would leave its value
+// empty here.
+TEST_P(DatosCabecera, ValoresDeLaFactura)
+{
+    QVariantMap columnas{{"CodigoAgente", 4}, {"CodigoResponsableCuenta", 6}, {"DtoPPago", 1.5},
+                         {"RgoFinanciacion", 2.5}, {"DtoComercial", 3.5}, {"DtoEspecial", 4.5},
+                         {"PorcentajeRetencionIRPF", 15.0}, {"ImporteRetencionIRPF", 9.0},
+                         {"NumeroFacturaRectificada", "F-7"}, {"PorcentajeIVA2", 10.0}, {"PorcentajeIVA3", 4.0},
+                         {"PorcentajeRgo1", 5.2}, {"PorcentajeRgo2", 1.4}, {"PorcentajeRgo3", 0.5}};
+    const char* const importes[] = {
+        "ImporteEmbalaje", "ImportePortes", "Seguros", "Fletes", "ImporteAnticipo", "ImporteDtoComercial",
+        "ImporteDtoEspecial", "ImporteDtoPPago", "ImporteRgoFinanciacion", "ImporteBruto", "BaseImponible1",
+        "BaseImponible2", "BaseImponible3", "ImporteIVA1", "ImporteIVA2", "ImporteIVA3", "ImporteRgo1",
+        "ImporteRgo2", "ImporteRgo3", "TotalFactura"};
+    double importe = 10;
+    for (const char* n : importes)
+        columnas[n] = importe += 1.25;
+    Factura(60, columnas);
+    TAjustesImpresionFactura a;
+    a.EnMonedaOriginal = true;
+    ASSERT_EQ(Generar(a), TResultadoDatosFactura::Completo) << qPrintable(datos->Error());
+    const QVariantMap h = Cabecera(60);
+    const std::pair<const char*, QVariant> esperados[] = {
+        {"NumeroFactura", 60}, {"CodigoCliente", 1}, {"FechaFactura", Dia(20)}, {"Nombre", "Cliente Uno"},
+        {"RazonSocial", "Uno S.A."}, {"Direccion", "Calle Mayor 1"}, {"CodigoPostal", "48001"},
+        {"Poblacion", "Bilbao"}, {"Provincia", "Bizkaia"}, {"Pais", "España"}, {"CIF", "B12345678"},
+        {"CodigoAgente", 4}, {"CodigoResponsableCuenta", 6}, {"CodigoFPago", 3}, {"CodigoMoneda", 1},
+        {"Cambio", 1.0}, {"DtoPPago", 1.5}, {"RgoFinanciacion", 2.5}, {"DtoComercial", 3.5}, {"DtoEspecial", 4.5},
+        {"PorcentajeRetencionIRPF", 15.0}, {"ImporteRetencionIRPF", 9.0}, {"NumeroFacturaRectificada", "F-7"},
+        {"PorcentajeIVA1", "21%"}, {"PorcentajeIVA2", "10%"}, {"PorcentajeIVA3", "4%"},
+        {"PorcentajeRgo1", "5,2%"}, {"PorcentajeRgo2", "1,4%"}, {"PorcentajeRgo3", "0,5%"}};
+    for (const auto& [columna, valor] : esperados) {
+        SCOPED_TRACE(columna);
+        EXPECT_EQ(h[QLatin1String(columna)].toString(), valor.toString());
+    }
+    for (const char* n : importes) {
+        SCOPED_TRACE(n);
+        EXPECT_DOUBLE_EQ(h[QLatin1String(n)].toDouble(), columnas[n].toDouble());
+    }
+}
+
 INSTANTIATE_FOR_ENGINES(DatosCabecera);
 
 class DatosLineas : public DatosImpresionFacturaTest
