@@ -434,9 +434,19 @@ void TTotalInforme::Reiniciar()
 
 // A listing adds up a dozen totals a record: the least and greatest are kept apart, for the
 // totals that show them.
-void TTotalInforme::Anadir(const QVariant& valor)
+Q_ALWAYS_INLINE void TTotalInforme::Anadir(const QVariant& valor)
 {
     // A double's interface is Qt's own: most values of a listing are told without a call.
+    if (Funcion != TFuncionTotal::Minimo && Funcion != TFuncionTotal::Maximo &&
+        valor.data_ptr().typeInterface() == QMetaType::fromType<double>().iface()) {
+        FSuma += *static_cast<const double*>(valor.constData()); // what toDouble answers
+        return;
+    }
+    AnadirOtro(valor);
+}
+
+Q_NEVER_INLINE void TTotalInforme::AnadirOtro(const QVariant& valor)
+{
     const int tipo = valor.data_ptr().typeInterface() == QMetaType::fromType<double>().iface()
                          ? int(QMetaType::Double)
                          : FormatoInforme::Tipo(valor);
@@ -455,17 +465,9 @@ void TTotalInforme::Acumular(const TContextoInforme& contexto)
     if (!FEvaluador)
         return;
     // A field's value is read in place, without a copy of it for every record.
-    if (FIndice >= 0 && FCampos == contexto.Campos() && size_t(FIndice) < contexto.Fila.size()) {
-        const QVariant& valor = contexto.Fila[size_t(FIndice)];
-        // A double into a sum or a mean (a listing's totals, a dozen a record): Anadir's
-        // first case without its call and type tests.
-        if (Funcion != TFuncionTotal::Minimo && Funcion != TFuncionTotal::Maximo &&
-            valor.data_ptr().typeInterface() == QMetaType::fromType<double>().iface()) {
-            FSuma += *static_cast<const double*>(valor.constData());
-            return;
-        }
-        Anadir(valor);
-    } else
+    if (FIndice >= 0 && FCampos == contexto.Campos() && size_t(FIndice) < contexto.Fila.size())
+        Anadir(contexto.Fila[size_t(FIndice)]);
+    else
         Anadir(FEvaluador->Evaluar(contexto));
 }
 

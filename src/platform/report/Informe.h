@@ -291,8 +291,10 @@ public:
     void Reiniciar();
 
 private:
-    // One record's value into the sum, the least and the greatest.
-    void Anadir(const QVariant& valor);
+    // One record's value into the sum, the least and the greatest (inline in Informe.cpp: a
+    // double into a sum or a mean, a listing's totals a dozen a record, without a call).
+    inline void Anadir(const QVariant& valor);
+    void AnadirOtro(const QVariant& valor);
     void AnadirExtremos(const QVariant& valor);
     std::optional<TEvaluadorExpresion> FEvaluador;
     // A total of a plain field reads it at its place in the record (found once per run), as

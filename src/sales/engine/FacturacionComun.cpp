@@ -4,6 +4,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlTypedRows.h"
 #include "tax/services/TMDTicketBAI.h"
 
 #include <QElapsedTimer>
@@ -118,12 +119,21 @@ QDateTime FechaHoraLocal(const QDate& Fecha, const QTime& Hora)
     return h.Valor;
 }
 
+namespace
+{
+// A row's columns (name, place) in the maps' key order. Stable: of a name given twice the later
+// column comes last, and its value stays.
+void OrdenarPorNombre(QList<std::pair<QString, int>>& Orden)
+{
+    std::stable_sort(Orden.begin(), Orden.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+} // namespace
+
 TFilasResultado::TFilasResultado(const TSqlResult& Resultado, bool Mayusculas) : m_resultado(Resultado)
 {
     for (int i = 0; i < Resultado.columns.size(); ++i)
         m_orden.append({Mayusculas ? Resultado.columns[i].name.toUpper() : Resultado.columns[i].name, i});
-    // Stable: of a name given twice the later column comes last, and its value stays.
-    std::stable_sort(m_orden.begin(), m_orden.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    OrdenarPorNombre(m_orden);
 }
 
 QVariantMap TFilasResultado::operator()(int Fila) const
@@ -133,6 +143,21 @@ QVariantMap TFilasResultado::operator()(int Fila) const
     for (const auto& [nombre, i] : m_orden)
         if (i < valores.size())
             m.insert(m.cend(), nombre, valores[i]);
+    return m;
+}
+
+QVariantMap TFilasTipadas::operator()(const TSqlTypedRow& Fila)
+{
+    if (!m_colocadas) {
+        m_colocadas = true;
+        for (int i = 0; i < Fila.ColumnCount(); ++i)
+            if (const QString nombre = Fila.Column(i).name; !m_tomadas || m_tomadas->contains(nombre))
+                m_orden.append({nombre, i});
+        OrdenarPorNombre(m_orden);
+    }
+    QVariantMap m;
+    for (const auto& [nombre, i] : m_orden)
+        m.insert(m.cend(), nombre, Fila.Value(i));
     return m;
 }
 

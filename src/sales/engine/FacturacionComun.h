@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -18,6 +19,7 @@
 
 class TSqlConnection;
 struct TSqlResult;
+class TSqlTypedRow;
 class TServiciosTributariosVentas;
 
 // A row's value by column name (any case); null when absent.
@@ -94,6 +96,19 @@ public:
 
 private:
     const TSqlResult& m_resultado;
+    QList<std::pair<QString, int>> m_orden; // name, place in the row
+};
+// The rows of a streamed read (ForEachTranslatedRow) as maps the same way, the names put in
+// order once, from the first row; only the columns Tomadas names, when it is given.
+class TFilasTipadas
+{
+public:
+    explicit TFilasTipadas(const QSet<QString>* Tomadas = nullptr) : m_tomadas(Tomadas) {}
+    QVariantMap operator()(const TSqlTypedRow& Fila);
+
+private:
+    const QSet<QString>* m_tomadas;
+    bool m_colocadas = false;
     QList<std::pair<QString, int>> m_orden; // name, place in the row
 };
 // The rows of an answer as maps, names in upper case.

@@ -288,22 +288,6 @@ QDateTime FechaHora(const QVariant& v)
 {
     return v.isNull() ? QDateTime() : SqlDateTimeArgument(v);
 }
-
-QVariantMap TFilasTipadas::operator()(const TSqlTypedRow& Fila)
-{
-    if (!m_colocadas) {
-        m_colocadas = true;
-        for (int i = 0; i < Fila.ColumnCount(); ++i)
-            if (const QString nombre = Fila.Column(i).name; !m_tomadas || m_tomadas->contains(nombre))
-                m_orden.append({nombre, i});
-        // Stable: of a name given twice the later column comes last, and its value stays.
-        std::stable_sort(m_orden.begin(), m_orden.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    }
-    QVariantMap m;
-    for (const auto& [nombre, i] : m_orden)
-        m.insert(m.cend(), nombre, Fila.Value(i));
-    return m;
-}
 } // namespace datosfactura
 
 TDatosImpresionFactura::TDatosImpresionFactura(TSqlConnection& Empresa, TSqlConnection& General,

@@ -5,7 +5,6 @@
 #include "sales/invoices/DatosImpresionFactura.h"
 
 #include <QDateTime>
-#include <QSet>
 #include <QStringList>
 
 #include <array>
@@ -13,7 +12,6 @@
 #include <vector>
 
 class TSqlConnection;
-class TSqlTypedRow;
 struct TSqlResult;
 
 namespace datosfactura
@@ -34,21 +32,6 @@ int Entero(const QVariantMap& f, const char* c);
 // One row of a result as a map of its columns' names (TFilasResultado for many rows).
 QVariantMap FilaResultado(const TSqlResult& r, int i);
 QDateTime FechaHora(const QVariant& v);
-// The rows of a streamed read (ForEachTranslatedRow) as maps of their columns' names, the way
-// TFilasResultado makes them of a whole answer: the names put in order once, from the first row,
-// so that each map grows at its end; of a name given twice the later column's value stays. Only
-// the columns Tomadas names, when it is given.
-class TFilasTipadas
-{
-public:
-    explicit TFilasTipadas(const QSet<QString>* Tomadas = nullptr) : m_tomadas(Tomadas) {}
-    QVariantMap operator()(const TSqlTypedRow& Fila);
-
-private:
-    const QSet<QString>* m_tomadas;
-    bool m_colocadas = false;
-    QList<std::pair<QString, int>> m_orden; // name, place in the row
-};
 // A date as the printed documents show it (dd/MM/yyyy); empty for no date.
 QString FechaCorta(const QVariant& v);
 // A quantity as text, without trailing zeros.
