@@ -144,35 +144,47 @@ void TMDFacturacion::TLoteVencimientos::LeerClientes(const QList<int>& Clientes)
             codigos << c;
     std::sort(codigos.begin(), codigos.end());
     codigos.erase(std::unique(codigos.begin(), codigos.end()), codigos.end());
-    // Each customer's answer as its own read gives it: the columns of the read (less the code
-    // the list's read adds first) and its rows in the read's order, none for a code not there.
-    // A list whose read fails keeps nothing: its customers are read alone.
-    const auto leer = [&](const QString& Sola, const QString& Lista) {
-        for (const QVariantList& valores : TrozosLista(codigos)) {
-            const TSqlResult r = m_facturacion->Ejecutar(Lista.arg(MarcadoresLista(int(valores.size()))), valores);
-            if (!r.ok)
+    // One read of the list for both: each customer's row joined to its forced due dates by their
+    // key (a row with the dates' columns empty for a customer without any). Each customer's
+    // answers as their own reads give them: the customer's columns and row, the dates' columns
+    // and rows in their order, none for a code not there. A code that is no customer's keeps
+    // no dates: they are read alone if asked for. A list whose read fails keeps nothing: its
+    // customers are read alone.
+    // The code, the customer's six columns from 1, the dates' key at 7 and their three columns.
+    constexpr int kCliente = 1, kColumnasCliente = 6, kHayFechas = 7, kFechas = 8, kColumnasFechas = 3;
+    for (const QVariantList& valores : TrozosLista(codigos)) {
+        const TSqlResult r = m_facturacion->Ejecutar(
+            QStringLiteral("SELECT C.Codigo, C.DiaPago1, C.DiaPago2, C.DiaPago3, C.MesVacaciones, C.CuentaContable, "
+                           "C.CodigoBancoCobro, V.CodigoCliente, V.DesdeVencimiento, V.HastaVencimiento, "
+                           "V.NuevoVencimiento FROM CLIENTE C LEFT OUTER JOIN VENCIMTO V ON V.CodigoCliente = C.Codigo "
+                           "WHERE C.Codigo IN (%1) ORDER BY C.Codigo, V.DesdeVencimiento")
+                .arg(MarcadoresLista(int(valores.size()))),
+            valores);
+        if (!r.ok || r.columns.size() != kFechas + kColumnasFechas)
+            continue;
+        TSqlResult cliente = r, fechas = r;
+        cliente.rows.clear();
+        fechas.rows.clear();
+        cliente.columns = r.columns.mid(kCliente, kColumnasCliente);
+        fechas.columns = r.columns.mid(kFechas, kColumnasFechas);
+        QHash<int, std::pair<TSqlResult, TSqlResult>> porCliente;
+        for (const QVariant& v : valores)
+            porCliente.insert(v.toInt(), {cliente, fechas});
+        for (const QVector<QVariant>& f : r.rows) {
+            const auto it = porCliente.find(f[0].toInt());
+            if (it == porCliente.end())
                 continue;
-            QHash<int, TSqlResult> porCliente;
-            TSqlResult vacia = r;
-            vacia.rows.clear();
-            vacia.columns.removeFirst();
-            for (const QVariant& v : valores)
-                porCliente.insert(v.toInt(), vacia);
-            for (const QVector<QVariant>& f : r.rows) {
-                const auto it = porCliente.find(f[0].toInt());
-                if (it != porCliente.end())
-                    it->rows << f.mid(1);
-            }
-            for (auto it = porCliente.cbegin(); it != porCliente.cend(); ++it)
-                lote->Lecturas.insert(ClaveLectura(Sola, {it.key()}), it.value());
+            if (it->first.rows.isEmpty())
+                it->first.rows << f.mid(kCliente, kColumnasCliente);
+            if (!f[kHayFechas].isNull())
+                it->second.rows << f.mid(kFechas, kColumnasFechas);
         }
-    };
-    leer(kSqlClienteEfectos,
-         QStringLiteral("SELECT Codigo, DiaPago1, DiaPago2, DiaPago3, MesVacaciones, CuentaContable, CodigoBancoCobro "
-                        "FROM CLIENTE WHERE Codigo IN (%1)"));
-    leer(kSqlVencimientosCliente,
-         QStringLiteral("SELECT CodigoCliente, DesdeVencimiento, HastaVencimiento, NuevoVencimiento FROM VENCIMTO "
-                        "WHERE CodigoCliente IN (%1) ORDER BY CodigoCliente, DesdeVencimiento"));
+        for (auto it = porCliente.cbegin(); it != porCliente.cend(); ++it) {
+            lote->Lecturas.insert(ClaveLectura(kSqlClienteEfectos, {it.key()}), it->first);
+            if (!it->first.rows.isEmpty())
+                lote->Lecturas.insert(ClaveLectura(kSqlVencimientosCliente, {it.key()}), it->second);
+        }
+    }
 }
 
 int TMDFacturacion::GetEjercicio(const QDateTime& Fecha)

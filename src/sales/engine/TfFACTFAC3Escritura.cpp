@@ -23,6 +23,7 @@
 #include <optional>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -50,24 +51,34 @@ TModo ModoEscritura(const QString& Modalidad, const QString& ModalidadFacturacio
     return {modo.isEmpty() ? QStringLiteral("Normal") : modo};
 }
 
+// A line to mark: its note, its number and the invoice it goes to.
+struct TLineaMarcada {
+    int Albaran, Linea, Numero;
+};
+
 // The stretches of consecutive lines of one note in one invoice, as (invoice, note, first line,
-// last line), from rows (note, line, invoice) in the order the invoices hold their lines: a line
-// that does not follow the previous one of its note and invoice starts a stretch of its own.
-TFilasLista TramosLineas(const TFilasLista& Filas)
+// last line), from the lines in the order the invoices hold them: a line that does not follow
+// the previous one of its note and invoice starts a stretch of its own. Worked out on the
+// numbers, a list of values made only for each stretch.
+TFilasLista TramosLineas(const std::vector<TLineaMarcada>& Lineas)
 {
-    TFilasLista tramos;
-    for (const QVariantList& f : Filas) {
-        const int albaran = f[0].toInt(), linea = f[1].toInt(), numero = f[2].toInt();
-        if (!tramos.isEmpty()) {
-            QVariantList& t = tramos.last();
-            if (t[0].toInt() == numero && t[1].toInt() == albaran && t[3].toInt() == linea - 1) {
-                t[3] = linea;
-                continue;
-            }
+    struct TTramo {
+        int Numero, Albaran, Desde, Hasta;
+    };
+    std::vector<TTramo> tramos;
+    for (const TLineaMarcada& l : Lineas) {
+        if (!tramos.empty() && tramos.back().Numero == l.Numero && tramos.back().Albaran == l.Albaran &&
+            tramos.back().Hasta == l.Linea - 1) {
+            tramos.back().Hasta = l.Linea;
+            continue;
         }
-        tramos.append(QVariantList{numero, albaran, linea, linea});
+        tramos.push_back({l.Numero, l.Albaran, l.Linea, l.Linea});
     }
-    return tramos;
+    TFilasLista filas;
+    filas.reserve(qsizetype(tramos.size()));
+    for (const TTramo& t : tramos)
+        filas.append(QVariantList{t.Numero, t.Albaran, t.Desde, t.Hasta});
+    return filas;
 }
 } // namespace
 
@@ -441,11 +452,11 @@ bool TfFACTFAC3::InsertarCabeceras(const QList<TEscritaEnGrupo>& Escritas)
 // a count short of the lines means another invoice took one (the invoice at a time names it).
 bool TfFACTFAC3::MarcarLineasJuntas(const QList<TEscritaEnGrupo>& Escritas)
 {
-    TFilasLista filas;
+    std::vector<TLineaMarcada> lineas;
     for (const TEscritaEnGrupo& e : Escritas)
         for (const TLineaPreparada& l : e.Factura->Lineas)
-            filas.append(QVariantList{l.NumeroAlbaran, l.Linea, e.Numero});
-    if (filas.isEmpty())
+            lineas.push_back({l.NumeroAlbaran, l.Linea, e.Numero});
+    if (lineas.empty())
         return true;
     // Spelt as comparisons the planner estimates from the column's statistics: as a function of
     // the column it is taken to pass almost no line, and PostgreSQL then joins the list to a
@@ -456,7 +467,7 @@ bool TfFACTFAC3::MarcarLineasJuntas(const QList<TEscritaEnGrupo>& Escritas)
     // one invoice at a time, not line by line. A stretch holds only lines of the list, so a count
     // of marked lines other than the list's means a line was taken meanwhile (or is not a whole
     // number).
-    const TFilasLista tramos = TramosLineas(filas);
+    const TFilasLista tramos = TramosLineas(lineas);
     qint64 marcadas = 0;
     if (Conexion().Engine() == TSqlEngine::PostgreSQL) {
         const TSqlResult r = Conexion().ExecuteNative(
@@ -493,7 +504,7 @@ bool TfFACTFAC3::MarcarLineasJuntas(const QList<TEscritaEnGrupo>& Escritas)
             return false;
         marcadas = despues - antes;
     }
-    return marcadas == filas.size();
+    return marcadas == qint64(lineas.size());
 }
 
 // The bills of each invoice from its header in hand (kept by the list of bills of the group).

@@ -308,7 +308,8 @@ TEST_P(EfectosFactura, DesdeLaCabeceraEnMano)
 
 // A batch reads its customers' bills' data a list at a time: each invoice's bills come out as
 // when its customer is read alone (payment days, holiday month, forced due dates in their
-// order, a customer without any), and the bills read no customer of the list again.
+// order, a customer without any; a code with forced due dates but no customer's row refused
+// alike), and the bills read no customer of the list again.
 TEST_P(EfectosFactura, LosClientesDeUnLoteLeidosEnLista)
 {
     Ejecutar("UPDATE CLIENTE SET DiaPago1 = 5, DiaPago2 = 20, MesVacaciones = 8");
@@ -316,10 +317,10 @@ TEST_P(EfectosFactura, LosClientesDeUnLoteLeidosEnLista)
              "(3, '4300003', 1)");
     Ejecutar("INSERT INTO VENCIMTO (CodigoCliente, DesdeVencimiento, HastaVencimiento, NuevoVencimiento) VALUES "
              "(1, '2025-05-01', '2025-05-31', '2025-07-10'), (3, '2025-06-01', '2025-06-30', '2025-07-01'), "
-             "(3, '2025-04-01', '2025-04-30', '2025-05-02')");
+             "(3, '2025-04-01', '2025-04-30', '2025-05-02'), (4, '2025-04-01', '2025-04-30', '2025-05-03')");
     FormaPago(1, 3, 30, 30);
-    const int clientes[] = {1, 2, 3, 1};
-    for (int n = 1; n <= 4; ++n)
+    const int clientes[] = {1, 2, 3, 1, 4};
+    for (int n = 1; n <= 5; ++n)
         Ejecutar("INSERT INTO FACTURA (NumeroFactura, Fecha, CodigoFPago, CodigoCliente, EmpresaContable, TotalFactura, "
                  "CodigoMoneda, Cambio) VALUES (?, '2025-03-21', 1, ?, 0, 300, 1, 1)",
                  {n, clientes[n - 1]});
@@ -328,13 +329,13 @@ TEST_P(EfectosFactura, LosClientesDeUnLoteLeidosEnLista)
         Ejecutar("DELETE FROM COBRO");
         TMDFacturacion::TLoteVencimientos lote(facturacion.get());
         if (enLista)
-            lote.LeerClientes({1, 2, 3, 1});
+            lote.LeerClientes({1, 2, 3, 1, 4});
         const qint64 antes = Empresa().StatementCount();
-        for (int n = 1; n <= 4; ++n)
-            EXPECT_TRUE(facturacion->CalcularVencimientosFactura(n)) << n << Mensajes();
+        for (int n = 1; n <= 5; ++n)
+            EXPECT_EQ(facturacion->CalcularVencimientosFactura(n), n != 5) << n << Mensajes();
         const qint64 sentencias = Empresa().StatementCount() - antes;
         QStringList efectos;
-        for (int n = 1; n <= 4; ++n)
+        for (int n = 1; n <= 5; ++n)
             efectos << Efectos("COBRO", n);
         return std::make_pair(efectos, sentencias);
     };
@@ -344,10 +345,11 @@ TEST_P(EfectosFactura, LosClientesDeUnLoteLeidosEnLista)
                                   "1 100,00 2025-04-20; 2 100,00 2025-05-20; 3 100,00 2025-06-19",
                                   // each bill a cadence after the one before, forced or not
                                   "1 100,00 2025-05-02; 2 100,00 2025-07-01; 3 100,00 2025-07-31",
-                                  "1 100,00 2025-04-20; 2 100,00 2025-07-10; 3 100,00 2025-09-05"}));
+                                  "1 100,00 2025-04-20; 2 100,00 2025-07-10; 3 100,00 2025-09-05", ""}));
     EXPECT_EQ(enLista, solos);
-    // Each of the three customers' row and forced due dates read with the list, not by the bills.
-    EXPECT_EQ(sentenciasSolos - sentenciasEnLista, 2 * 3);
+    // Each of the three customers' row and forced due dates read with the list, not by the bills,
+    // and the fourth code found without a row there.
+    EXPECT_EQ(sentenciasSolos - sentenciasEnLista, 2 * 3 + 1);
 }
 
 INSTANTIATE_FOR_ENGINES(EfectosFactura);
