@@ -217,24 +217,23 @@ double Doble(const QVariant& v)
 void AnadirTexto(TTextoArray& a, const QString& t, TForma Forma)
 {
     if (Forma == TForma::Copia) {
-        const auto especial = [](QChar c) {
-            return c == QLatin1Char('\\') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
-        };
-        if (std::none_of(t.cbegin(), t.cend(), especial)) {
-            a.Utf8(t);
-            return;
-        }
-        QString e;
-        e.reserve(t.size() + 8);
-        for (const QChar c : t) {
-            if (!especial(c)) {
-                e += c;
+        // The stretches between the characters to escape are written as they are.
+        const char16_t* p = reinterpret_cast<const char16_t*>(t.constData());
+        const qsizetype n = t.size();
+        qsizetype desde = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t u = p[i];
+            if (u > u'\\' || (u > u'\r' && u != u'\\'))
                 continue;
-            }
-            e += QLatin1Char('\\');
-            e += c == QLatin1Char('\t') ? QLatin1Char('t') : c == QLatin1Char('\n') ? QLatin1Char('n') : c == QLatin1Char('\r') ? QLatin1Char('r') : c;
+            const char e = u == u'\\' ? '\\' : u == u'\t' ? 't' : u == u'\n' ? 'n' : u == u'\r' ? 'r' : '\0';
+            if (e == '\0')
+                continue;
+            a.Utf8(QStringView(p + desde, p + i));
+            a += '\\';
+            a += e;
+            desde = i + 1;
         }
-        a.Utf8(e);
+        a.Utf8(QStringView(p + desde, p + n));
         return;
     }
     a += '"';
