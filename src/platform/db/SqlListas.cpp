@@ -163,7 +163,8 @@ void AnadirDecimal(TTextoArray& a, double x)
 }
 
 // How a value is written: as an element of an array literal (texts quoted) or as a value of
-// COPY's text form (texts bare, a tab, a newline and a backslash escaped; a null as \N).
+// COPY's text form (texts bare, a tab, a newline, a carriage return and a backslash escaped; a
+// null as \N).
 enum class TForma { Array, Copia };
 
 // A local date and time quoted as Qt::ISODateWithMs writes it ("2026-03-01T09:05:00.000"),
