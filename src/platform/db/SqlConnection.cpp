@@ -505,6 +505,8 @@ public:
     // their own (libpq on the driver's connection) instead of quoted into the statement's text;
     // the RunQuery takes them, as it takes handBackAnswer.
     const QList<QByteArray>* outOfLine = nullptr;
+    // PostgreSQL: ExecuteCopy has the next RunQuery send these rows as the COPY's data.
+    const QByteArray* copyRows = nullptr;
     // The statements run so, prepared on the server under names of their own: text -> name, the
     // most recently used last. Let go (deallocated) as Qt's driver lets its own go.
     QHash<QString, QByteArray> outOfLineNames;
@@ -728,6 +730,8 @@ public:
     }
     TSqlResult RunQuery(const QString& sql, const QVariantList& params, const TSqlTranslation* tr);
     TSqlResult RunOutOfLine(const QString& sql, const QList<QByteArray>& values);
+    TSqlResult RunCopy(const QString& sql, const QByteArray& rows);
+    TSqlResult PgFailure(PGconn* pg, PGresult* res);
     QVector<TSqlColumn> Columns(QSqlQuery& q, const TSqlTranslation* tr) const;
     QString Spelling(const QString& returned, const TSqlTranslation* tr);
     void LoadSpellings();
@@ -1638,6 +1642,8 @@ TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantLis
 {
     if (const QList<QByteArray>* values = std::exchange(outOfLine, nullptr))
         return RunOutOfLine(sql, *values);
+    if (const QByteArray* rows = std::exchange(copyRows, nullptr))
+        return RunCopy(sql, *rows);
     TSqlResult r;
     std::shared_ptr<QSqlQuery> kept;
     std::shared_ptr<QSqlQuery> plain;
@@ -2203,17 +2209,7 @@ TSqlResult TSqlConnectionPrivate::RunOutOfLine(const QString& sql, const QList<Q
         lengths[size_t(i)] = int(values[i].size());
     }
     TSqlResult r;
-    const auto failed = [&](PGresult* res) {
-        const QString code = res ? QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE)) : QString();
-        QString text = QString::fromUtf8(PQerrorMessage(pg));
-        if (res)
-            text += QStringLiteral("(%1)").arg(code);
-        if (text.isEmpty())
-            text = QStringLiteral("QPSQL: Unable to create query");
-        FailResult(r, NormalisedEngine(code, text));
-        PQclear(res);
-        return r;
-    };
+    const auto failed = [&](PGresult* res) { return PgFailure(pg, res); };
     // False with the server's answer in refused.
     const auto prepare = [&](QByteArray& name, PGresult*& refused) {
         name = "tv_list_" + QByteArray::number(++outOfLineCounter);
@@ -2265,6 +2261,66 @@ TSqlResult TSqlConnectionPrivate::RunOutOfLine(const QString& sql, const QList<Q
     }
     r.rowsAffected = QByteArray(PQcmdTuples(res)).toInt();
     PQclear(res);
+    return r;
+}
+
+// A failure of libpq's own statements put as the driver puts it (libpq's message and the
+// SQLSTATE), so that it is normalised the same. Clears res.
+TSqlResult TSqlConnectionPrivate::PgFailure(PGconn* pg, PGresult* res)
+{
+    TSqlResult r;
+    const QString code = res ? QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE)) : QString();
+    QString text = QString::fromUtf8(PQerrorMessage(pg));
+    if (res)
+        text += QStringLiteral("(%1)").arg(code);
+    if (text.isEmpty())
+        text = QStringLiteral("QPSQL: Unable to create query");
+    FailResult(r, NormalisedEngine(code, text));
+    PQclear(res);
+    return r;
+}
+
+// The COPY's text, then its rows in one piece, then the server's answer (every result libpq
+// has for it read, so the connection is ready for the next statement).
+TSqlResult TSqlConnectionPrivate::RunCopy(const QString& sql, const QByteArray& rows)
+{
+    PGconn* pg = PgConnection();
+    TSqlResult r;
+    if (!pg || PQtransactionStatus(pg) == PQTRANS_ACTIVE) {
+        FailResult(r, QStringLiteral("QPSQL: Unable to copy rows"));
+        return r;
+    }
+    ++exchanges;
+    PGresult* res = PQexec(pg, sql.toUtf8().constData());
+    if (PQresultStatus(res) != PGRES_COPY_IN)
+        return PgFailure(pg, res);
+    PQclear(res);
+    // A failure to send ends the COPY with an error of libpq's, which the result below answers.
+    if (PQputCopyData(pg, rows.constData(), int(rows.size())) == 1)
+        PQputCopyEnd(pg, nullptr);
+    else
+        PQputCopyEnd(pg, "the rows could not be sent");
+    res = PQgetResult(pg);
+    for (PGresult* mas = PQgetResult(pg); mas; mas = PQgetResult(pg))
+        PQclear(mas);
+    if (PQresultStatus(res) != PGRES_COMMAND_OK)
+        return PgFailure(pg, res);
+    r.rowsAffected = QByteArray(PQcmdTuples(res)).toInt();
+    PQclear(res);
+    return r;
+}
+
+TSqlResult TSqlConnection::ExecuteCopy(const QString& sql, const QByteArray& rows)
+{
+    if (!d->open || !d->Pg()) {
+        TSqlResult r;
+        d->FailResult(r, QStringLiteral("COPY is PostgreSQL's alone"));
+        return r;
+    }
+    d->Count(sql);
+    d->copyRows = &rows;
+    TSqlResult r = d->Run(sql, {}, nullptr);
+    d->copyRows = nullptr;
     return r;
 }
 

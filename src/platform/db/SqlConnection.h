@@ -145,6 +145,12 @@ public:
     // quoted by the client nor read as a literal by the server. Counted, under the statement's
     // savepoint and failing as ExecuteNative does.
     TSqlResult ExecuteNativeTexts(const QString& sql, const QList<QByteArray>& values);
+    // PostgreSQL: "COPY table (columns) FROM STDIN" with its rows in COPY's text form (UTF-8,
+    // a tab between values, a newline after each row): the server reads each value with its
+    // column's own type and writes the rows in batches, with no statement to plan. One statement,
+    // counted, under the statement's savepoint and failing as ExecuteNative does; refused on
+    // another engine.
+    TSqlResult ExecuteCopy(const QString& sql, const QByteArray& rows);
 
     // Passes over many rows. A read whose rows are handed over one at a time as they come,
     // their values typed as the engine gives them (SQLite: straight from the engine, no

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -161,11 +162,17 @@ void AnadirDecimal(TTextoArray& a, double x)
         a += QByteArray::number(x, 'g', 15);
 }
 
+// How a value is written: as an element of an array literal (texts quoted) or as a value of
+// COPY's text form (texts bare, a tab, a newline, a carriage return and a backslash escaped; a
+// null as \N).
+enum class TForma { Array, Copia };
+
 // A local date and time quoted as Qt::ISODateWithMs writes it ("2026-03-01T09:05:00.000"),
 // digit by digit: Qt's own formatting was half the cost of building an array of dates. False,
 // with nothing written, for any other (UTC, an offset or a zone, a year outside 0-9999): Qt writes it.
-bool AnadirFechaHora(TTextoArray& a, const QDateTime& f)
+bool AnadirFechaHora(TTextoArray& a, const QDateTime& f, TForma Forma)
 {
+    const bool comillas = Forma == TForma::Array;
     if (f.timeSpec() != Qt::LocalTime || !f.isValid())
         return false;
     const QDate d = f.date();
@@ -178,7 +185,8 @@ bool AnadirFechaHora(TTextoArray& a, const QDateTime& f)
             p[i] = char('0' + x % 10);
         p += n;
     };
-    *p++ = '"';
+    if (comillas)
+        *p++ = '"';
     cifras(d.year(), 4);
     *p++ = '-';
     cifras(d.month(), 2);
@@ -192,7 +200,8 @@ bool AnadirFechaHora(TTextoArray& a, const QDateTime& f)
     cifras(t.second(), 2);
     *p++ = '.';
     cifras(t.msec(), 3);
-    *p++ = '"';
+    if (comillas)
+        *p++ = '"';
     a.Avanzar(p);
     return true;
 }
@@ -204,9 +213,30 @@ double Doble(const QVariant& v)
     return v.typeId() == QMetaType::Double ? *static_cast<const double*>(v.constData()) : v.toDouble();
 }
 
-// A text as an array element: quoted, a backslash and a double quote escaped.
-void AnadirTexto(TTextoArray& a, const QString& t)
+// A text as an array element: quoted, a backslash and a double quote escaped. As a COPY value:
+// bare, a backslash and the characters that end a value or a row escaped.
+void AnadirTexto(TTextoArray& a, const QString& t, TForma Forma)
 {
+    if (Forma == TForma::Copia) {
+        // The stretches between the characters to escape are written as they are.
+        const char16_t* p = reinterpret_cast<const char16_t*>(t.constData());
+        const qsizetype n = t.size();
+        qsizetype desde = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t u = p[i];
+            if (u > u'\\' || (u > u'\r' && u != u'\\'))
+                continue;
+            const char e = u == u'\\' ? '\\' : u == u'\t' ? 't' : u == u'\n' ? 'n' : u == u'\r' ? 'r' : '\0';
+            if (e == '\0')
+                continue;
+            a.Utf8(QStringView(p + desde, p + i));
+            a += '\\';
+            a += e;
+            desde = i + 1;
+        }
+        a.Utf8(QStringView(p + desde, p + n));
+        return;
+    }
     a += '"';
     if (t.contains(QLatin1Char('\\')) || t.contains(QLatin1Char('"')))
         a.Utf8(QString(t).replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\"")));
@@ -215,10 +245,10 @@ void AnadirTexto(TTextoArray& a, const QString& t)
     a += '"';
 }
 
-void AnadirElemento(TTextoArray& a, const QVariant& v, bool Decimal)
+void AnadirElemento(TTextoArray& a, const QVariant& v, bool Decimal, TForma Forma = TForma::Array)
 {
     if (EsNulo(v)) {
-        a += "NULL";
+        a += Forma == TForma::Array ? "NULL" : "\\N";
         return;
     }
     if (Decimal && NumeroLista(v)) {
@@ -239,7 +269,7 @@ void AnadirElemento(TTextoArray& a, const QVariant& v, bool Decimal)
         return;
     }
     case QMetaType::QString:
-        AnadirTexto(a, *static_cast<const QString*>(v.constData()));
+        AnadirTexto(a, *static_cast<const QString*>(v.constData()), Forma);
         return;
     case QMetaType::Int:
         AnadirEntero(a, *static_cast<const int*>(v.constData()));
@@ -256,12 +286,13 @@ void AnadirElemento(TTextoArray& a, const QVariant& v, bool Decimal)
     default:
         break;
     }
-    if (v.typeId() == QMetaType::QDateTime && AnadirFechaHora(a, v.toDateTime()))
+    if (v.typeId() == QMetaType::QDateTime && AnadirFechaHora(a, v.toDateTime(), Forma))
         return;
-    // Inside an array every text is quoted.
+    // Any other value as its text.
     AnadirTexto(a, v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(Qt::ISODateWithMs)
                    : v.typeId() == QMetaType::QDate   ? v.toDate().toString(Qt::ISODate)
-                                                      : v.toString());
+                                                      : v.toString(),
+                Forma);
 }
 
 // The array literal of N values in UTF-8, Valor(i) giving each (Decimal: of a decimal column).
@@ -340,6 +371,36 @@ bool PorArrays(TSqlConnection& c, const QString& Sql, const QList<TColumnaLista>
         }
     }
     return true;
+}
+
+// PostgreSQL: the rows as one COPY, each value read by the server with its column's own type. Only
+// for columns whose values it reads from the same text an array element of their kind gives
+// ("float8" reads any value as a double first, which a COPY into a decimal column would not).
+bool PorCopia(TSqlConnection& c, const QString& Tabla, const QList<TColumnaLista>& Columnas, const TFilasLeidas& Filas,
+              QString* Error)
+{
+    std::vector<char> decimal;
+    for (const TColumnaLista& k : Columnas)
+        decimal.push_back(k.TipoPostgres == QLatin1String("numeric"));
+    const int n = int(Columnas.size());
+    TTextoArray a(qsizetype(Filas.Filas) * n * 8);
+    for (int i = 0; i < Filas.Filas; ++i)
+        for (int k = 0; k < n; ++k) {
+            AnadirElemento(a, Filas.Valor(i, k), decimal[size_t(k)], TForma::Copia);
+            a += k + 1 < n ? '\t' : '\n';
+        }
+    const TSqlResult r = c.ExecuteCopy(
+        QStringLiteral("COPY %1 (%2) FROM STDIN").arg(Tabla, Nombres(Columnas).join(QStringLiteral(", "))), a.Texto());
+    if (!r.ok && Error)
+        *Error = r.error;
+    return r.ok;
+}
+
+bool PorCopiaPosible(const TSqlConnection& c, const QList<TColumnaLista>& Columnas, int Filas)
+{
+    return c.Engine() == TSqlEngine::PostgreSQL && Filas >= kFilasCopia && !Columnas.isEmpty() &&
+           std::none_of(Columnas.cbegin(), Columnas.cend(),
+                        [](const TColumnaLista& k) { return k.TipoPostgres == QLatin1String("float8"); });
 }
 
 // A value of a list as SQLite binds it: a null of any type as NULL.
@@ -519,11 +580,20 @@ bool EnPuntoGuardado(TSqlConnection& Conexion, const QString& Nombre, const std:
 bool InsertarListaEntera(TSqlConnection& Conexion, const QString& Nombre, const QString& Tabla,
                          const QList<TColumnaLista>& Columnas, const TFilasLeidas& Filas, QString* Error)
 {
+    // On PostgreSQL the rows go as one COPY where its columns allow (any number of rows in one
+    // statement, which the server writes in batches and need not plan), otherwise as a list.
+    const bool copia = PorCopiaPosible(Conexion, Columnas, Filas.Filas);
+    const auto insertar = [&] {
+        if (Filas.Filas == 0)
+            return true;
+        return copia ? PorCopia(Conexion, Tabla, Columnas, Filas, Error)
+                     : InsertarLista(Conexion, Tabla, Columnas, Filas, Error);
+    };
     // The savepoint's own exchanges (it is set and released around the connection's statement
     // savepoint) are spared where the statement is undone alone anyway.
-    const bool sola = Conexion.Engine() == TSqlEngine::PostgreSQL && Filas.Filas <= kFilasPorArray &&
+    const bool sola = Conexion.Engine() == TSqlEngine::PostgreSQL && (copia || Filas.Filas <= kFilasPorArray) &&
                       Conexion.StatementFailure() == TStatementFailure::Alone;
     if (sola)
-        return InsertarLista(Conexion, Tabla, Columnas, Filas, Error);
-    return EnPuntoGuardado(Conexion, Nombre, [&] { return InsertarLista(Conexion, Tabla, Columnas, Filas, Error); });
+        return insertar();
+    return EnPuntoGuardado(Conexion, Nombre, insertar);
 }

@@ -109,11 +109,20 @@ QString ArrayPostgres(const TFilasLista& Filas, int Columna);
 // it just runs. Answers what Trabajo answered.
 bool EnPuntoGuardado(TSqlConnection& Conexion, const QString& Nombre, const std::function<bool()>& Trabajo);
 
+// The rows from which InsertarListaEntera writes a list by COPY on PostgreSQL: a COPY works out
+// the defaults of the table's other columns at every run (a kept insert once), which fewer rows
+// do not pay back on a wide table; from this many its batched writing does.
+constexpr int kFilasCopia = 1000;
+
 // InsertarLista, all or none: when the list is refused nothing it wrote stays and the
-// transaction Conexion has open goes on (a refused list may then be written row by row). A list
-// that goes as one statement whose failure the connection undoes alone (PostgreSQL's, up to
-// 5,000 rows, while statements fail alone) needs nothing more; any other runs under the
-// savepoint Nombre (EnPuntoGuardado): SQLite writes a list row by row, and a longer list or a
-// transaction whose failed statement fails it whole would keep what went before.
+// transaction Conexion has open goes on (a refused list may then be written row by row). On
+// PostgreSQL a list of kFilasCopia rows or more goes as one COPY into the table (it must be a
+// table: a COPY writes no view) when no column is "float8", each value read with its column's
+// type from the text a bound array's element gives it, so the same rows are stored. A list that
+// goes as one statement whose
+// failure the connection undoes alone (PostgreSQL's COPY, or up to 5,000 rows, while statements
+// fail alone) needs nothing more; any other runs under the savepoint Nombre (EnPuntoGuardado):
+// SQLite writes a list row by row, and a longer list or a transaction whose failed statement
+// fails it whole would keep what went before.
 bool InsertarListaEntera(TSqlConnection& Conexion, const QString& Nombre, const QString& Tabla,
                          const QList<TColumnaLista>& Columnas, const TFilasLeidas& Filas, QString* Error = nullptr);

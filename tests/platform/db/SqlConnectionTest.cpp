@@ -1331,7 +1331,8 @@ TEST_P(SqlConnectionTest, BoundListsWriteRowsReadInPlaceAsTheirList)
 }
 
 // A bound list stores what the same rows written one statement each store (and on PostgreSQL
-// what its arrays quoted into the statement's text store): texts of any character, numbers,
+// what its arrays quoted into the statement's text store, and what the all-or-none list's COPY
+// stores): texts of any character (those that end a COPY's value or row among them), numbers,
 // dates and nulls, a column with no value in any row.
 TEST_P(SqlConnectionTest, BoundListsStoreWhatEachRowsStatementStores)
 {
@@ -1343,11 +1344,26 @@ TEST_P(SqlConnectionTest, BoundListsStoreWhatEachRowsStatementStores)
         {12, QString(), QDateTime(QDate(1899, 12, 30), QTime(0, 0)), QVariant(), QString::fromUtf8("ñ")},
         {13, "NULL", fecha.addDays(400), -1234567.891, "'; DROP TABLE CLIENTE; --"},
         {14, QString(), QVariant(), QVariant(), QVariant()},
+        {15, "\\N", fecha.addSecs(1), 7, "a\tb\nc\r\nd\\.\n\\.\\N\t"},
     };
     const QList<TColumnaLista> columnas{
         {"Codigo", "integer"}, {"Nombre", "text"}, {"Fecha", "timestamp"}, {"Importe", "numeric"}, {"Notas", "text"}};
     QString error;
     ASSERT_TRUE(InsertarLista(*c, "CLIENTE", columnas, filas, &error)) << qPrintable(error);
+    // As many rows as make PostgreSQL's all-or-none list go as one COPY.
+    TFilasLista enteras = filas;
+    for (QVariantList& f : enteras)
+        f[0] = f[0].toInt() + 300;
+    while (enteras.size() < kFilasCopia)
+        enteras << QVariantList{int(10000 + enteras.size()), "r", fecha, 1, QVariant()};
+    const qint64 antes = c->StatementCount();
+    ASSERT_TRUE(InsertarListaEntera(*c, "tv_prueba", "CLIENTE", columnas,
+                                    TFilasLeidas{int(enteras.size()),
+                                                 [&](int i, int k) -> const QVariant& { return enteras[i][k]; }},
+                                    &error))
+        << qPrintable(error);
+    if (Pg())
+        EXPECT_EQ(c->StatementCount() - antes, 1);
     for (QVariantList f : filas) {
         f[0] = f[0].toInt() + 100;
         ASSERT_TRUE(c->ExecuteNative("INSERT INTO CLIENTE (Codigo, Nombre, Fecha, Importe, Notas) VALUES (?, ?, ?, ?, ?)",
@@ -1355,7 +1371,7 @@ TEST_P(SqlConnectionTest, BoundListsStoreWhatEachRowsStatementStores)
                         .ok)
             << qPrintable(c->LastError());
     }
-    QList<int> escritas{100};
+    QList<int> escritas{100, 300};
     if (Pg()) {
         // The arrays as the driver quotes them into the statement.
         TFilasLista citadas = filas;
@@ -1373,13 +1389,13 @@ TEST_P(SqlConnectionTest, BoundListsStoreWhatEachRowsStatementStores)
     }
     const QString leer = "SELECT Codigo, Nombre, Fecha, Importe, Notas, Nombre IS NULL, Fecha IS NULL, Importe IS NULL, "
                          "Notas IS NULL FROM CLIENTE WHERE Codigo BETWEEN ? AND ? ORDER BY Codigo";
-    const TSqlResult lista = c->Execute(leer, {10, 14});
+    const TSqlResult lista = c->Execute(leer, {10, 15});
     ASSERT_TRUE(lista.ok) << qPrintable(lista.error);
     ASSERT_EQ(lista.rows.size(), filas.size());
     EXPECT_EQ(lista.rows[0][1].toString(), filas[0][1].toString());
     EXPECT_EQ(lista.rows[0][4].toString(), filas[0][4].toString());
     for (int desde : escritas) {
-        const TSqlResult otras = c->Execute(leer, {desde + 10, desde + 14});
+        const TSqlResult otras = c->Execute(leer, {desde + 10, desde + 15});
         ASSERT_TRUE(otras.ok) << qPrintable(otras.error);
         ASSERT_EQ(otras.rows.size(), filas.size());
         for (int i = 0; i < filas.size(); ++i)
@@ -1473,17 +1489,25 @@ TEST_P(SqlConnectionTest, BoundListsAllOrNone)
             const int escrito = codigo++;
             ASSERT_TRUE(InsertarListaEntera(*c, "tv_prueba", "CLIENTE", columnas, filas({{escrito, "x"}}), &error))
                 << qPrintable(error);
-            const qint64 antes = c->StatementCount();
-            EXPECT_FALSE(InsertarListaEntera(*c, "tv_prueba", "CLIENTE", columnas, filas({{50, "a"}, {1, "b"}}), &error));
-            EXPECT_TRUE(error.contains("PRIMARY KEY")) << qPrintable(error);
-            if (Pg() && sola)
-                EXPECT_EQ(c->StatementCount() - antes, 1);
+            // A short list, and one long enough to go as a COPY on PostgreSQL, each refused by its
+            // last row.
+            TFilasLista larga;
+            for (int i = 0; i < kFilasCopia; ++i)
+                larga << QVariantList{1000 + i, "l"};
+            larga << QVariantList{1, "b"};
+            for (const TFilasLista& refusada : {TFilasLista{{50, "a"}, {1, "b"}}, larga}) {
+                const qint64 antes = c->StatementCount();
+                EXPECT_FALSE(InsertarListaEntera(*c, "tv_prueba", "CLIENTE", columnas, filas(refusada), &error));
+                EXPECT_TRUE(error.contains("PRIMARY KEY")) << qPrintable(error);
+                if (Pg() && sola)
+                    EXPECT_EQ(c->StatementCount() - antes, 1);
+            }
             EXPECT_TRUE(c->Execute("UPDATE CLIENTE SET Notas = 'despues' WHERE Codigo = 3").ok)
                 << qPrintable(c->LastError());
             EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE WHERE Codigo = ?", {escrito}).toInt(), 1);
         }
         ASSERT_TRUE(c->Commit()) << qPrintable(c->LastError());
-        EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE WHERE Codigo = 50").toInt(), 0);
+        EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE WHERE Codigo = 50 OR Codigo >= 1000").toInt(), 0);
         EXPECT_EQ(Value("SELECT Notas FROM CLIENTE WHERE Codigo = 2").toString(), "dentro");
         EXPECT_EQ(Value("SELECT Notas FROM CLIENTE WHERE Codigo = 3").toString(), "despues");
     }
@@ -1585,30 +1609,42 @@ TEST_P(SqlConnectionTest, BoundListsStoreNumbersInDecimalColumnsAsDoublesWould)
                                0.29,                -9999.99,
                                9999.995,            0.05,
                                QVariant()};
-    for (const auto& [desde, tipo] : {std::pair{100, "float8"}, std::pair{200, "numeric"}}) {
+    // The third road: the all-or-none list of decimals, long enough to go as a COPY on PostgreSQL.
+    for (const auto& [desde, tipo] : {std::pair{100, "float8"}, std::pair{200, "numeric"}, std::pair{300, "numeric"}}) {
         TFilasLista filas;
         for (int i = 0; i < numeros.size(); ++i) {
             // The exchange rate's column holds less than 10^16.
             const QVariant cambio = std::abs(numeros[i].toDouble()) < 1e15 ? numeros[i] : QVariant();
             filas << QVariantList{desde + i, numeros[i], cambio};
         }
+        while (desde == 300 && filas.size() < kFilasCopia)
+            filas << QVariantList{int(10000 + filas.size()), 0.5, 0.5};
         QString error;
-        ASSERT_TRUE(InsertarLista(*c, "DECIMALES", {{"Codigo", "integer"}, {"Valor", tipo}, {"Cambio", tipo}}, filas,
-                                  &error))
-            << tipo << ": " << qPrintable(error);
+        const QList<TColumnaLista> columnas{{"Codigo", "integer"}, {"Valor", tipo}, {"Cambio", tipo}};
+        const bool escrito =
+            desde < 300 ? InsertarLista(*c, "DECIMALES", columnas, filas, &error)
+                        : InsertarListaEntera(*c, "tv_prueba", "DECIMALES", columnas,
+                                              TFilasLeidas{int(filas.size()),
+                                                           [&](int i, int k) -> const QVariant& { return filas[i][k]; }},
+                                              &error);
+        ASSERT_TRUE(escrito) << desde << ": " << qPrintable(error);
     }
     for (int i = 0; i < numeros.size(); ++i)
         for (const char* columna : {"Valor", "Cambio"}) {
             const QString sql = QString("SELECT %1 FROM DECIMALES WHERE Codigo = ?").arg(columna);
-            const QVariant doble = Value(sql, {100 + i}), decimal = Value(sql, {200 + i});
-            EXPECT_EQ(decimal.isNull(), doble.isNull()) << columna << " " << i;
-            EXPECT_EQ(decimal.toString(), doble.toString()) << columna << " " << i;
+            const QVariant doble = Value(sql, {100 + i});
+            for (const int desde : {200, 300}) {
+                const QVariant decimal = Value(sql, {desde + i});
+                EXPECT_EQ(decimal.isNull(), doble.isNull()) << columna << " " << desde + i;
+                EXPECT_EQ(decimal.toString(), doble.toString()) << columna << " " << desde + i;
+            }
         }
     if (Pg()) {
-        EXPECT_EQ(Value("SELECT COUNT(*) FROM DECIMALES a JOIN DECIMALES b ON b.Codigo = a.Codigo + 100 "
-                        "WHERE a.Valor IS NOT DISTINCT FROM b.Valor AND a.Cambio IS NOT DISTINCT FROM b.Cambio")
+        EXPECT_EQ(Value("SELECT COUNT(*) FROM DECIMALES a JOIN DECIMALES b ON b.Codigo % 100 = a.Codigo % 100 "
+                        "AND b.Codigo > a.Codigo AND b.Codigo < 1000 WHERE a.Valor IS NOT DISTINCT FROM b.Valor "
+                        "AND a.Cambio IS NOT DISTINCT FROM b.Cambio")
                       .toInt(),
-                  numeros.size());
+                  3 * numeros.size());
     }
 }
 
