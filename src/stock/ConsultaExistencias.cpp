@@ -9,11 +9,12 @@
 
 namespace
 {
-// The columns of an article the enquiry reads before its figures.
-QString LecturaArticulos()
+// The columns of an article the enquiry reads before its figures, and the further one given.
+QString LecturaArticulos(const QString& Columna = {})
 {
     return QStringLiteral("SELECT A.Codigo, A.Descripcion, A.UnidadMedida, A.UnidadAlternativaCompra,"
-                          " A.UnidadAlternativaVenta FROM ARTICULO A");
+                          " A.UnidadAlternativaVenta") +
+           (Columna.isEmpty() ? QString() : QStringLiteral(", ") + Columna) + QStringLiteral(" FROM ARTICULO A");
 }
 } // namespace
 
@@ -30,6 +31,7 @@ bool TConsultaExistencias::Aplicar(const QString& Desde, const QString& Hasta, c
     m_calculadas = 0;
     m_finTramo = -1;
     m_ultimo.clear();
+    m_fabricacionConFilas = -1;
     m_bloque = m_pantalla;
     // Without other conditions a window's articles are all the articles between its first and
     // last code.
@@ -96,7 +98,10 @@ int TConsultaExistencias::LeerBloque(int Filas)
     const bool minusculas = m_almacen.IndiceArticulosMinusculas();
     const QString codigo = minusculas ? LowerCaseText(QStringLiteral("A.Codigo")) : QStringLiteral("A.Codigo");
     const QString valor = minusculas ? LowerCaseText(QStringLiteral("?")) : QStringLiteral("?");
-    QString sql = LecturaArticulos() + QStringLiteral(" WHERE ");
+    // The first block also tells which manufacturing reads may find rows, for the enquiry's
+    // windows (one statement as before; an enquiry applied anew asks again).
+    const QString conFilas = primero ? m_almacen.SqlLecturasFabricacionConFilas() : QString();
+    QString sql = LecturaArticulos(conFilas) + QStringLiteral(" WHERE ");
     QVariantList valores;
     if (!primero) {
         sql += QStringLiteral("%1 > %2 AND %1 <= %2").arg(codigo, valor);
@@ -119,6 +124,8 @@ int TConsultaExistencias::LeerBloque(int Filas)
     if (!conexion.ForEachRow(sql, valores, [&](const TSqlRow& f) {
             ultimo = f.Text(0);
             Agregar(ultimo, f.Text(1), f.Text(2), f.Text(3), f.Text(4));
+            if (!conFilas.isEmpty())
+                m_fabricacionConFilas = int(f.Int(5));
             ++leidas;
             return true;
         })) {
@@ -196,7 +203,7 @@ void TConsultaExistencias::CalcularVentana(int Indice)
         if (!m_filas[i].Calculada)
             codigos << m_filas[i].Codigo;
     const QHash<QString, TCifrasArticulo> cifras =
-        m_seguidos ? m_almacen.CifrasArticulosSeguidos(codigos) : m_almacen.CifrasArticulos(codigos);
+        m_seguidos ? m_almacen.CifrasArticulosSeguidos(codigos, m_fabricacionConFilas) : m_almacen.CifrasArticulos(codigos);
     for (int i = desde; i < hasta; ++i)
         if (!m_filas[i].Calculada)
             Calcular(m_filas[i], cifras.value(m_filas[i].Codigo));

@@ -116,6 +116,7 @@ private:
     bool m_completa = true;
     QString m_desde, m_hasta; // the range of a lazily read enquiry
     QString m_ultimo;         // the last code read, as the engine keeps it
+    int m_fabricacionConFilas = -1; // the manufacturing reads that may find rows, as the first block told
     int m_pantalla = kFilasBloque; // the rows of the first block and the first window
     int m_bloque = kFilasBloque;   // the rows of the next block
     int m_finTramo = -1; // the row after the rows computed last

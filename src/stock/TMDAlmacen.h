@@ -332,7 +332,17 @@ public:
     // them costs little and once (the connection keeps prepared the ones it can), and each
     // table's index is searched once for the range, not once for every code. Codes not asked
     // that lie between them are read, not answered.
-    QHash<QString, TCifrasArticulo> CifrasArticulosSeguidos(const QStringList& Codigos);
+    // ConFilas: which manufacturing reads may find rows (bit i for read i, as
+    // SqlLecturasFabricacionConFilas answers it; -1 all): those that cannot are left out.
+    QHash<QString, TCifrasArticulo> CifrasArticulosSeguidos(const QStringList& Codigos, int ConFilas = -1);
+    // A column (program dialect) whose value tells which manufacturing reads may find rows:
+    // bit i set when the first table of read i may hold rows (a read finds none when that table
+    // has none), worked out without reading the tables; empty where the engine cannot tell so
+    // (SQLite, where a read over an empty table costs next to nothing). On PostgreSQL each part
+    // of a window's union costs the server the start and end of all its plan nodes at every
+    // window, rows or none: over empty tables the four manufacturing parts were about a third
+    // of a window of 30 articles.
+    QString SqlLecturasFabricacionConFilas();
     void TextosUnidades(const QString& CodigoArticulo, QString& UnidadMedida,
                         QString& UnidadCompra, QString& UnidadVenta);
     bool TieneUnidadAlternativa(const QString& CodigoArticulo, const QString& Modo);
@@ -655,7 +665,8 @@ private:
     };
     TListaArticulos ListaArticulos(const QStringList& Codigos, bool Seguidos = false) const;
     // CifrasArticulos, or CifrasArticulosSeguidos when Seguidos.
-    QHash<QString, TCifrasArticulo> LeerCifrasArticulos(const QStringList& Codigos, bool Seguidos);
+    QHash<QString, TCifrasArticulo> LeerCifrasArticulos(const QStringList& Codigos, bool Seguidos,
+                                                        int ConFilas = -1);
     // The manufacturing figures of the articles of the condition (to make, reserved), added
     // into the figures of Cifras, the articles asked; Pedido gives the code each was asked by
     // from the code a row spells (empty for none: codes compare without regard to case).

@@ -351,9 +351,9 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::CifrasArticulos(const QStringList& C
     return LeerCifrasArticulos(Codigos, false);
 }
 
-QHash<QString, TCifrasArticulo> TMDAlmacen::CifrasArticulosSeguidos(const QStringList& Codigos)
+QHash<QString, TCifrasArticulo> TMDAlmacen::CifrasArticulosSeguidos(const QStringList& Codigos, int ConFilas)
 {
-    return LeerCifrasArticulos(Codigos, true);
+    return LeerCifrasArticulos(Codigos, true, ConFilas);
 }
 
 namespace
@@ -463,7 +463,8 @@ QString SqlVentana(const QString& Articulos, const QString& EnLista, const QStri
 // movements' index) and what their documents leave pending, in one statement (one round trip
 // a window): the rows of their open order lines and of their manufacturing orders, added up
 // here. The availability from those.
-QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringList& Codigos, bool Seguidos)
+QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringList& Codigos, bool Seguidos,
+                                                             int ConFilas)
 {
     QHash<QString, TCifrasArticulo> cifras;
     QStringList codigos;
@@ -477,7 +478,11 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringLis
     const QString& enLista = articulos.Condicion;
     const bool postgres = Conexion().Engine() == TSqlEngine::PostgreSQL;
     const bool minusculas = IndiceMovimientosMinusculas();
-    const QVector<bool>& presentes = LecturasFabricacionPresentes();
+    // The reads whose tables are there and may hold rows.
+    QVector<bool> presentes = LecturasFabricacionPresentes();
+    for (int i = 0; i < presentes.size(); ++i)
+        if (presentes[i] && !(ConFilas & (1 << i)))
+            presentes[i] = false;
     // A range of the window's own articles is read, where they have the index of their
     // lower-cased code (PostgreSQL), by that index, compared as those texts like a block of
     // them (TConsultaExistencias::LeerBloque): the same articles, without lower-casing every
@@ -591,7 +596,7 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringLis
         c->PteFabricar = l.PteFabricar;
         c->Reservado = l.Reservado;
     }
-    if (!fabricacionLeida)
+    if (sentencia.Partes > 0 && !fabricacionLeida)
         PendientesArticulos(articulos, [&](const QString& Leido) { return pedidos.Pedido(Leido); }, cifras);
     const TTerminosFormula formula(FormulaDisponible({}, m_parametros.ComposicionDisponible));
     for (auto it = cifras.begin(); it != cifras.end(); ++it) {

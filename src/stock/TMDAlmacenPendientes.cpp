@@ -427,7 +427,9 @@ namespace
 struct TLecturaFabricacion
 {
     QString (*sql)(const QString& Articulos);
-    const char* tablas[3]; // the tables the statement reads besides MOVIMTO (the rest null)
+    // The tables the statement reads besides MOVIMTO (the rest null), the first the one it
+    // reads its rows from: without a row there it has none.
+    const char* tablas[3];
     int columnas, articulo;
     double TCifrasArticulo::*cifra;
     bool (*resto)(const QVector<QVariant>& fila, double& resto);
@@ -470,6 +472,20 @@ void TMDAlmacen::PendientesArticulos(const TListaArticulos& Articulos,
                 (*it).*l.cifra += q;
         }
     }
+}
+
+QString TMDAlmacen::SqlLecturasFabricacionConFilas()
+{
+    TSqlCatalogue& catalogo = Conexion().Catalogue();
+    QStringList bits;
+    for (int i = 0; i < int(std::size(kLecturasFabricacion)); ++i) {
+        const QString conFilas = catalogo.MayHoldRowsCondition(QString::fromLatin1(kLecturasFabricacion[i].tablas[0]));
+        if (conFilas.isEmpty())
+            return {};
+        bits << QStringLiteral("CASE WHEN %1 THEN %2 ELSE 0 END").arg(conFilas, QString::number(1 << i));
+    }
+    // A sub-select: worked out once for the statement, not for each of its rows.
+    return QStringLiteral("(SELECT ") + bits.join(QStringLiteral(" + ")) + QLatin1Char(')');
 }
 
 QString SqlEnColumna(const QString& Valor, const QStringList& Tipos, int Columna)

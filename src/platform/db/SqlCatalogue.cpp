@@ -245,6 +245,8 @@ public:
         return !own || m_connection.Commit();
     }
 
+    QString MayHoldRowsCondition(const QString&) override { return {}; }
+
     TSqlObjectKind ObjectKind(const QString& name) override
     {
         QString db, bare;
@@ -431,6 +433,16 @@ public:
     {
         return tables.isEmpty() ||
                m_connection.Execute(QStringLiteral("TRUNCATE TABLE ") + tables.join(QStringLiteral(", "))).ok;
+    }
+
+    QString MayHoldRowsCondition(const QString& table) override
+    {
+        // to_regclass answers null for a missing table, and its name is read as the
+        // statements' unquoted names are (the schema the search path gives when none).
+        QString db, bare;
+        SplitName(table, db, bare);
+        const QString name = (db.isEmpty() ? QString() : db.toLower() + '.') + bare.toLower();
+        return QStringLiteral("COALESCE(pg_relation_size(to_regclass('%1')), 0) > 0").arg(name);
     }
 
     TSqlObjectKind ObjectKind(const QString& name) override

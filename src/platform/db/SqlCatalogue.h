@@ -79,6 +79,12 @@ public:
     // statement, no dead rows left to the next insert); SQLite deletes them, in one
     // transaction when none is open. False with LastError() of the connection.
     virtual bool EmptyTables(const QStringList& tables) = 0;
+    // A condition (program dialect) true whenever the table may hold rows and false when it
+    // surely holds none, also when it is missing, worked out without reading it: PostgreSQL
+    // asks the size of its file (a row written, even not yet committed, has given it a page;
+    // a table emptied by deleting its rows keeps its pages until vacuumed, and counts as
+    // holding rows). Empty where the engine has no such test (SQLite).
+    virtual QString MayHoldRowsCondition(const QString& table) = 0;
 
 protected:
     explicit TSqlCatalogue(TSqlConnection& connection) : m_connection(connection) {}

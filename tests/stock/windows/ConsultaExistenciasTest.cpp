@@ -922,6 +922,66 @@ TEST_P(ConsultaExistencias, UnaTablaDeFabricacionCreadaDespuesCuentaAlAplicarDeN
     EXPECT_DOUBLE_EQ(despues.Fila(0).PendienteFabricar, 6);
 }
 
+// An enquiry asks, with its first block, which manufacturing reads may find rows: on PostgreSQL
+// a read whose first table holds none is no part of its windows' statement, and rows written
+// after count from the next enquiry applied; a table whose rows were deleted is read again.
+// The figures are those of the article's own questions on both engines.
+TEST_P(ConsultaExistencias, LasLecturasDeFabricacionSinFilasNoSonPartesDeLaVentana)
+{
+    Articulo("K001");
+    Articulo("K002");
+    const struct
+    {
+        const char* lectura; // how the read's part names its first table
+        const char* filas[2];
+        const char* articulo;
+        double TExistenciasArticulo::*cifra;
+        double valor;
+    } pasos[] = {
+        {"FROM OORDEN O ", {"INSERT INTO OORDEN VALUES (950, 10, 1, 'K001', 6, 'Abierta')"}, "K001",
+         &TExistenciasArticulo::PendienteFabricar, 6},
+        {"FROM ORDENF OT ",
+         {"INSERT INTO ORDENF VALUES (960, 'K002', 4, 'Abierta', NULL, 0, 0)", "INSERT INTO UDADINT VALUES (960, 1)"},
+         "K002", &TExistenciasArticulo::PendienteFabricar, 4},
+        {"FROM CORDEN C ", {"INSERT INTO CORDEN VALUES (950, 1, 'K001', 'K002', 0.5, 'Abierta')"}, "K002",
+         &TExistenciasArticulo::Reservado, 3},
+        {"FROM UDADCOM UC ", {"INSERT INTO UDADCOM VALUES (960, 1, 'K001', 2, 0)"}, "K001",
+         &TExistenciasArticulo::Reservado, 2},
+    };
+    const bool postgres = GetParam() == TSqlEngine::PostgreSQL;
+    // Each enquiry applied after a step: its window's figures, and the reads its statement has.
+    const auto comprobar = [&](int Pasos) {
+        TConsultaExistencias c(*almacen);
+        ASSERT_TRUE(c.Aplicar("K000", "K999"));
+        EXPECT_EQ(Sentencias([&] { c.Fila(0); }), 1) << Pasos;
+        const QString ventana = Empresa().LastStatement();
+        for (int i = 0; i < 2; ++i) {
+            const TExistenciasArticulo& f = c.Fila(i);
+            EXPECT_DOUBLE_EQ(f.PendienteFabricar, almacen->PendienteFabricacion(f.Codigo)) << Pasos << " " << i;
+            EXPECT_DOUBLE_EQ(f.Reservado, almacen->ReservadoFabricacion(f.Codigo)) << Pasos << " " << i;
+        }
+        for (int k = 0; k < int(std::size(pasos)); ++k) {
+            if (k < Pasos) {
+                EXPECT_DOUBLE_EQ(c.Fila(c.Indice(pasos[k].articulo)).*pasos[k].cifra, pasos[k].valor) << k;
+            }
+            EXPECT_EQ(ventana.contains(QLatin1String(pasos[k].lectura)), !postgres || k < Pasos) << Pasos << " " << k;
+        }
+    };
+    comprobar(0);
+    for (int k = 0; k < int(std::size(pasos)); ++k) {
+        for (const char* sql : pasos[k].filas)
+            if (sql)
+                Ejecutar(sql);
+        comprobar(k + 1);
+    }
+    for (const char* t : {"OORDEN", "ORDENF", "UDADINT", "CORDEN", "UDADCOM"})
+        Ejecutar(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    TConsultaExistencias vacias(*almacen);
+    ASSERT_TRUE(vacias.Aplicar("K000", "K999"));
+    EXPECT_DOUBLE_EQ(vacias.Fila(0).PendienteFabricar, 0);
+    EXPECT_DOUBLE_EQ(vacias.Fila(1).Reservado, 0);
+}
+
 // The window's grid holds the articles read: the first block, then the next ones as the
 // cursor comes near the end of them, and every one of them for a filter or the listing.
 TEST_P(ConsultaExistencias, LaRejillaLeeLosArticulosAMedidaQueLosMuestra)
