@@ -75,6 +75,20 @@ void TContextoInforme::ComprobarNombres(const TEvaluadorExpresion& expresion) co
     }
 }
 
+bool TContextoInforme::FijaEnLaEjecucion(const TEvaluadorExpresion& expresion) const
+{
+    for (const QString& nombre : expresion.Nombres()) {
+        // A field of the name comes first (see Valor); the page, the page count (0 in the
+        // counting pass) and the record change.
+        const bool fija = nombre == QLatin1String("FECHA") || nombre == QLatin1String("DATE") ||
+                          nombre == QLatin1String("HORA") || nombre == QLatin1String("TIME") ||
+                          nombre == QLatin1String("TITULO") || nombre == QLatin1String("REPORTTITLE");
+        if (!fija || FIndices.contains(nombre))
+            return false;
+    }
+    return true;
+}
+
 // ---- elements ----------------------------------------------------------------------------
 
 QString TTextoInforme::Texto(const TContextoInforme& contexto) const
@@ -376,15 +390,28 @@ const QVariant* TCampoInforme::ValorEnSitio(const TContextoInforme& contexto) co
 
 void TExpresionInforme::Preparar(const TContextoInforme& contexto)
 {
+    FValorFijo.reset();
     FEvaluador.emplace(Expresion);
     contexto.ComprobarNombres(*FEvaluador);
+    FFija = contexto.FijaEnLaEjecucion(*FEvaluador);
 }
 
 QVariant TExpresionInforme::Valor(const TContextoInforme& contexto) const
 {
     if (!FEvaluador)
         return QVariant();
+    if (const QVariant* fijo = ValorEnSitio(contexto))
+        return *fijo;
     return FEvaluador->Evaluar(contexto);
+}
+
+const QVariant* TExpresionInforme::ValorEnSitio(const TContextoInforme& contexto) const
+{
+    if (!FFija || !FEvaluador)
+        return nullptr;
+    if (!FValorFijo)
+        FValorFijo = FEvaluador->Evaluar(contexto);
+    return &*FValorFijo;
 }
 
 QStringList TExpresionInforme::Nombres() const
@@ -748,20 +775,29 @@ private:
         std::vector<TTotalInforme*> Totales;
     };
     std::unordered_map<const TBandaInforme*, TPartesBanda> FPartes;
+    // The band asked last (its height and its placing ask one after the other), without the
+    // map's look-up; the map's elements stay where they are.
+    const TBandaInforme* FUltimaBanda = nullptr;
+    const TPartesBanda* FUltimasPartes = nullptr;
 
     const TPartesBanda& Partes(const TBandaInforme& banda)
     {
+        if (FUltimaBanda == &banda)
+            return *FUltimasPartes;
         auto it = FPartes.find(&banda);
-        if (it != FPartes.end())
-            return it->second;
-        TPartesBanda partes;
-        for (const auto& elemento : banda.Elementos()) {
-            if (const auto* texto = dynamic_cast<const TTextoInforme*>(elemento.get()))
-                partes.Textos.push_back(texto);
-            if (auto* total = dynamic_cast<TTotalInforme*>(elemento.get()))
-                partes.Totales.push_back(total);
+        if (it == FPartes.end()) {
+            TPartesBanda partes;
+            for (const auto& elemento : banda.Elementos()) {
+                if (const auto* texto = dynamic_cast<const TTextoInforme*>(elemento.get()))
+                    partes.Textos.push_back(texto);
+                if (auto* total = dynamic_cast<TTotalInforme*>(elemento.get()))
+                    partes.Totales.push_back(total);
+            }
+            it = FPartes.emplace(&banda, std::move(partes)).first;
         }
-        return FPartes.emplace(&banda, std::move(partes)).first->second;
+        FUltimaBanda = &banda;
+        FUltimasPartes = &it->second;
+        return it->second;
     }
 
     // A band grows with the wrapped texts that stretch, for the record being printed.

@@ -68,6 +68,9 @@ public:
     // Raises EExpresionInforme when an expression reads a name that is neither a field nor a
     // variable.
     void ComprobarNombres(const TEvaluadorExpresion& expresion) const;
+    // Whether every name the expression reads keeps its value for the whole run (FECHA, HORA
+    // and TITULO, when no field takes the name): its value is then the same on every page.
+    bool FijaEnLaEjecucion(const TEvaluadorExpresion& expresion) const;
     QVariant ValorCampo(const QString& nombre) const;
 
     int Pagina = 0;
@@ -259,10 +262,14 @@ public:
     QString Expresion;
     void Preparar(const TContextoInforme& contexto) override;
     QVariant Valor(const TContextoInforme& contexto) const override;
+    const QVariant* ValorEnSitio(const TContextoInforme& contexto) const override;
     QStringList Nombres() const override;
 
 private:
     std::optional<TEvaluadorExpresion> FEvaluador;
+    // An expression of the run's fixed values alone (a footer's date) is evaluated once a run.
+    bool FFija = false;
+    mutable std::optional<QVariant> FValorFijo;
 };
 
 enum class TFuncionTotal { Suma, Cuenta, Media, Minimo, Maximo };
