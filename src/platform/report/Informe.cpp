@@ -332,7 +332,7 @@ void TTextoInforme::Dibujar(TPaginaVectorial& pagina, double x0, double y0,
     EscribirLinea(pagina, x0, y0 + Y, contexto, texto, medida);
 }
 
-void TTextoInforme::EscribirLinea(TPaginaVectorial& pagina, double x0, double y,
+Q_ALWAYS_INLINE void TTextoInforme::EscribirLinea(TPaginaVectorial& pagina, double x0, double y,
                                   TContextoInforme& contexto, const QString& texto,
                                   double medida) const
 {
@@ -348,7 +348,7 @@ void TTextoInforme::EscribirLinea(TPaginaVectorial& pagina, double x0, double y,
     pagina.Texto(x, y, texto);
 }
 
-void TTextoInforme::DibujarLineas(TPaginaVectorial& pagina, double x0, double y0,
+Q_ALWAYS_INLINE void TTextoInforme::DibujarLineas(TPaginaVectorial& pagina, double x0, double y0,
                                   TContextoInforme& contexto) const
 {
     const TUltimasLineas& partes = Lineas();
@@ -486,7 +486,7 @@ Q_NEVER_INLINE void TTotalInforme::AnadirOtro(const QVariant& valor)
         AnadirExtremos(valor);
 }
 
-void TTotalInforme::Acumular(const TContextoInforme& contexto)
+Q_ALWAYS_INLINE void TTotalInforme::AcumularRegistro(const TContextoInforme& contexto)
 {
     ++FCuenta;
     if (!FEvaluador)
@@ -496,6 +496,17 @@ void TTotalInforme::Acumular(const TContextoInforme& contexto)
         Anadir(contexto.Fila[size_t(FIndice)]);
     else
         Anadir(FEvaluador->Evaluar(contexto));
+}
+
+void TTotalInforme::Acumular(const TContextoInforme& contexto)
+{
+    AcumularRegistro(contexto);
+}
+
+void TTotalInforme::AcumularEn(const std::vector<TTotalInforme*>& totales, const TContextoInforme& contexto)
+{
+    for (TTotalInforme* total : totales)
+        total->AcumularRegistro(contexto);
 }
 
 void TTotalInforme::AnadirExtremos(const QVariant& valor)
@@ -732,14 +743,10 @@ private:
     {
         ++FContexto.Registro;
         if (!FDetalle) {
-            for (TTotalInforme* total : FTotales)
-                total->Acumular(FContexto);
+            TTotalInforme::AcumularEn(FTotales, FContexto);
             return;
         }
-        ImprimirBanda(FDetalle, 0, [this] {
-            for (TTotalInforme* total : FTotales)
-                total->Acumular(FContexto);
-        });
+        ImprimirBanda(FDetalle, 0, [this] { TTotalInforme::AcumularEn(FTotales, FContexto); });
     }
 
     bool Decidir(TBandaInforme& banda)

@@ -210,10 +210,11 @@ private:
     // The lines of the last text made (the one TextoActual answered).
     inline const TUltimasLineas& Lineas() const;
     const TUltimasLineas& LineasNuevas() const; // Lineas' lines made
-    void EscribirLinea(TPaginaVectorial& pagina, double x0, double y, TContextoInforme& contexto,
-                       const QString& texto, double medida) const;
-    void DibujarLineas(TPaginaVectorial& pagina, double x0, double y0,
-                       TContextoInforme& contexto) const;
+    // Inline in Informe.cpp too: every text of a band is drawn through them.
+    inline void EscribirLinea(TPaginaVectorial& pagina, double x0, double y, TContextoInforme& contexto,
+                              const QString& texto, double medida) const;
+    inline void DibujarLineas(TPaginaVectorial& pagina, double x0, double y0,
+                              TContextoInforme& contexto) const;
 };
 
 // A fixed text.
@@ -295,12 +296,16 @@ public:
     QVariant Valor(const TContextoInforme& contexto) const override;
     QStringList Nombres() const override;
     void Acumular(const TContextoInforme& contexto);
+    // The record into each of the totals (a listing's dozen, every record), without a call for
+    // each.
+    static void AcumularEn(const std::vector<TTotalInforme*>& totales, const TContextoInforme& contexto);
     void Reiniciar();
 
 private:
     // One record's value into the sum, the least and the greatest (inline in Informe.cpp: a
     // double into a sum or a mean, a listing's totals a dozen a record, without a call).
     inline void Anadir(const QVariant& valor);
+    inline void AcumularRegistro(const TContextoInforme& contexto); // Acumular's, inline in Informe.cpp
     void AnadirOtro(const QVariant& valor);
     void AnadirExtremos(const QVariant& valor);
     std::optional<TEvaluadorExpresion> FEvaluador;
