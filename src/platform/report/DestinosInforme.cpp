@@ -210,7 +210,10 @@ public:
 
 private:
     // The pages there are: the one being recorded, those waiting and the one being written.
-    static constexpr size_t kPaginas = 8;
+    // Enough that the run goes on while the thread, woken, waits for a core (a millisecond and
+    // more on a loaded machine, four pages of a listing's run at eight): a few tens of
+    // kilobytes each.
+    static constexpr size_t kPaginas = 32;
     // The thread, idle, is woken when this many pages wait (or the run ends), not for every
     // page (a system call a page on the run's side). The run never waits for a free page with
     // the thread asleep: with all kPaginas waiting, the thread was woken.

@@ -381,13 +381,6 @@ QVariant TCampoInforme::Valor(const TContextoInforme& contexto) const
     return contexto.ValorCampo(Campo);
 }
 
-const QVariant* TCampoInforme::ValorEnSitio(const TContextoInforme& contexto) const
-{
-    if (FIndice >= 0 && FCampos == contexto.Campos() && size_t(FIndice) < contexto.Fila.size())
-        return &contexto.Fila[size_t(FIndice)];
-    return nullptr;
-}
-
 void TExpresionInforme::Preparar(const TContextoInforme& contexto)
 {
     FValorFijo.reset();

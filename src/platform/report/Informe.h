@@ -243,7 +243,13 @@ public:
     void Preparar(const TContextoInforme& contexto) override;
     QVariant Valor(const TContextoInforme& contexto) const override;
     bool ValorDelRegistro() const override { return true; }
-    const QVariant* ValorEnSitio(const TContextoInforme& contexto) const override;
+    // Inline: a subclass's (the listing's) reads it without a further call, once a cell.
+    const QVariant* ValorEnSitio(const TContextoInforme& contexto) const override
+    {
+        if (FIndice >= 0 && FCampos == contexto.Campos() && size_t(FIndice) < contexto.Fila.size())
+            return &contexto.Fila[size_t(FIndice)];
+        return nullptr;
+    }
 
 private:
     // The field's place, found once per run instead of by its name for every record.

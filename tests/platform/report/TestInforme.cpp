@@ -1175,7 +1175,8 @@ QByteArray Bytes(const QString& fichero)
 // writer's own error; a destination given up midway stops its thread and leaves no file.
 TEST_F(Informe, APdfDestinationWritesOnItsOwnThread)
 {
-    std::vector<TPaginaVectorial> paginas(12);
+    // More pages than the destination keeps at a time (32), so pages written are used again.
+    std::vector<TPaginaVectorial> paginas(40);
     for (int i = 0; i < int(paginas.size()); ++i) {
         TPaginaVectorial& p = paginas[size_t(i)];
         if (i % 3 == 0)
@@ -1207,11 +1208,11 @@ TEST_F(Informe, APdfDestinationWritesOnItsOwnThread)
     destino.Terminar();
     const QByteArray bytes = Bytes(hilo);
     EXPECT_TRUE(bytes == Bytes(replay));
-    EXPECT_EQ(bytes.count(" re W n "), 12 * 60);
+    EXPECT_EQ(bytes.count(" re W n "), qsizetype(paginas.size()) * 60);
     ComprobarConQpdf(hilo);
 
     // A destination given up after its first pages, or before any, leaves nothing behind.
-    for (const int hechas : {0, 1, 9}) {
+    for (const int hechas : {0, 1, 9, 35}) {
         const QString dejado = carpeta.File(QStringLiteral("dejado.pdf"));
         {
             TDestinoPdf d(dejado);
