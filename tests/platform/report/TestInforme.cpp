@@ -505,13 +505,13 @@ TEST_F(Informe, FieldsFindTheirPlaceInEachRun)
 // here), the page or the page count changes with them.
 TEST_F(Informe, AnExpressionOfTheRunsDateIsEachRunsOwn)
 {
+    TInforme informe;
+    informe.Titulo = QStringLiteral("Ventas");
+    informe.AltoPagina = 60; // six rows a page
     TMemoryDataSet ventas;
     LlenarVentas(ventas, 14, 20);
     ventas.Open();
-    TInforme informe;
     informe.SetDataSet(&ventas);
-    informe.Titulo = QStringLiteral("Ventas");
-    informe.AltoPagina = 60; // six rows a page
     TBandaInforme& detalle = informe.AgregarBanda(TTipoBanda::Detalle, 5);
     detalle.Agregar<TExpresionInforme>(0, 0, 60, 5, QStringLiteral("'Día ' + FECHA"));
     TBandaInforme& pie = informe.AgregarBanda(TTipoBanda::PiePagina, 8);
