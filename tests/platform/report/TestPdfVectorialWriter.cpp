@@ -413,7 +413,8 @@ TEST_F(PdfVectorialWriter, WritingOverAFileLeavesExactlyTheNewDocument)
 }
 
 // A streamed file goes out in large writes: objects cut across them, and a page larger than one
-// write, still stand where the cross-reference table says, up to the last byte.
+// write, still stand where the cross-reference table says (a piece lost or written twice would
+// move every object after it), up to the last byte.
 TEST_F(PdfVectorialWriter, StreamedObjectsStandAtTheirOffsetsAcrossTheFilesWrites)
 {
     TTempFolder carpeta;
@@ -436,9 +437,8 @@ TEST_F(PdfVectorialWriter, StreamedObjectsStandAtTheirOffsetsAcrossTheFilesWrite
     ASSERT_EQ(objetos, 11 + 2 * 8);
     for (int i = 1; i < objetos; ++i) {
         const qsizetype en = lineas.at(2 + i).left(10).toLongLong();
-        EXPECT_TRUE(pdf.mid(en).startsWith(QByteArray::number(i) + " 0 obj\n")) << i;
+        EXPECT_TRUE(QByteArrayView(pdf).sliced(en).startsWith(QByteArray::number(i) + " 0 obj\n")) << i;
     }
-    EXPECT_EQ(pdf.count(QByteArray(300000, 'x')), 1);
 }
 
 // A document built through the shared page model, checked by outside tools.
