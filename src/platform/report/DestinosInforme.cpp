@@ -54,6 +54,14 @@ class TDestinoPdf::TEscritura final : public TPasosPagina
                 {x, y, Copiar(visible), visible.size(), FCajas.size(), TClase::Cortado});
             FCajas.push_back(caja);
         }
+        // Its steps and the room its characters took, and room made for as many.
+        size_t Pasos() const { return FPasos.size(); }
+        size_t Sitio() const { return FCaracteres.size(); }
+        void Reservar(size_t pasos, size_t sitio)
+        {
+            FPasos.reserve(pasos);
+            FCaracteres.resize(std::max(FCaracteres.size(), sitio));
+        }
         void Otro(TElementoVectorial&& elemento)
         {
             FPasos.push_back({0, 0, 0, 0, FOtros.size(), TClase::Otro});
@@ -210,7 +218,10 @@ public:
 
 private:
     // The pages there are: the one being recorded, those waiting and the one being written.
-    static constexpr size_t kPaginas = 8;
+    // Enough that the run goes on while the thread, woken, waits for a core (a millisecond and
+    // more on a loaded machine, four pages of a listing's run at eight): a few tens of
+    // kilobytes each.
+    static constexpr size_t kPaginas = 32;
     // The thread, idle, is woken when this many pages wait (or the run ends), not for every
     // page (a system call a page on the run's side). The run never waits for a free page with
     // the thread asleep: with all kPaginas waiting, the thread was woken.
@@ -227,6 +238,7 @@ private:
     std::deque<std::unique_ptr<TPaginaGrabada>> FCola;    // finished, to be written
     std::vector<std::unique_ptr<TPaginaGrabada>> FLibres; // written, to be reused
     size_t FHechas = 0;                                   // pages made, at most kPaginas
+    size_t FPasosUltima = 0, FSitioUltima = 0;            // the last page handed over's
     bool FFin = false, FAbandonar = false;
     std::exception_ptr FError; // the writer's failure, raised again on the run's thread
     std::thread FHilo;
@@ -240,7 +252,8 @@ private:
         FCambio.wait(cierre, [this] { return FError || !FLibres.empty() || FHechas < kPaginas; });
         if (FError)
             std::rethrow_exception(FError);
-        if (!FLibres.empty()) {
+        const bool nueva = FLibres.empty();
+        if (!nueva) {
             FActual = std::move(FLibres.back());
             FLibres.pop_back();
         } else {
@@ -248,6 +261,10 @@ private:
             ++FHechas;
         }
         cierre.unlock();
+        // A new page takes the room the page recorded last took (most likely one more like
+        // it), not grown text by text.
+        if (nueva)
+            FActual->Reservar(FPasosUltima, FSitioUltima);
         FActual->Empezar(anchoMM, altoMM);
     }
 
@@ -259,6 +276,8 @@ private:
             const std::lock_guard<std::mutex> cierre(FMutex);
             if (FError)
                 std::rethrow_exception(FError);
+            FPasosUltima = FActual->Pasos();
+            FSitioUltima = FActual->Sitio();
             FCola.push_back(std::move(FActual));
             if (FCola.size() < kLote)
                 return;

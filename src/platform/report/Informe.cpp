@@ -75,6 +75,20 @@ void TContextoInforme::ComprobarNombres(const TEvaluadorExpresion& expresion) co
     }
 }
 
+bool TContextoInforme::FijaEnLaEjecucion(const TEvaluadorExpresion& expresion) const
+{
+    for (const QString& nombre : expresion.Nombres()) {
+        // A field of the name comes first (see Valor); the page, the page count (0 in the
+        // counting pass) and the record change.
+        const bool fija = nombre == QLatin1String("FECHA") || nombre == QLatin1String("DATE") ||
+                          nombre == QLatin1String("HORA") || nombre == QLatin1String("TIME") ||
+                          nombre == QLatin1String("TITULO") || nombre == QLatin1String("REPORTTITLE");
+        if (!fija || FIndices.contains(nombre))
+            return false;
+    }
+    return true;
+}
+
 // ---- elements ----------------------------------------------------------------------------
 
 QString TTextoInforme::Texto(const TContextoInforme& contexto) const
@@ -318,7 +332,7 @@ void TTextoInforme::Dibujar(TPaginaVectorial& pagina, double x0, double y0,
     EscribirLinea(pagina, x0, y0 + Y, contexto, texto, medida);
 }
 
-void TTextoInforme::EscribirLinea(TPaginaVectorial& pagina, double x0, double y,
+Q_ALWAYS_INLINE void TTextoInforme::EscribirLinea(TPaginaVectorial& pagina, double x0, double y,
                                   TContextoInforme& contexto, const QString& texto,
                                   double medida) const
 {
@@ -334,7 +348,7 @@ void TTextoInforme::EscribirLinea(TPaginaVectorial& pagina, double x0, double y,
     pagina.Texto(x, y, texto);
 }
 
-void TTextoInforme::DibujarLineas(TPaginaVectorial& pagina, double x0, double y0,
+Q_ALWAYS_INLINE void TTextoInforme::DibujarLineas(TPaginaVectorial& pagina, double x0, double y0,
                                   TContextoInforme& contexto) const
 {
     const TUltimasLineas& partes = Lineas();
@@ -367,24 +381,30 @@ QVariant TCampoInforme::Valor(const TContextoInforme& contexto) const
     return contexto.ValorCampo(Campo);
 }
 
-const QVariant* TCampoInforme::ValorEnSitio(const TContextoInforme& contexto) const
-{
-    if (FIndice >= 0 && FCampos == contexto.Campos() && size_t(FIndice) < contexto.Fila.size())
-        return &contexto.Fila[size_t(FIndice)];
-    return nullptr;
-}
-
 void TExpresionInforme::Preparar(const TContextoInforme& contexto)
 {
+    FValorFijo.reset();
     FEvaluador.emplace(Expresion);
     contexto.ComprobarNombres(*FEvaluador);
+    FFija = contexto.FijaEnLaEjecucion(*FEvaluador);
 }
 
 QVariant TExpresionInforme::Valor(const TContextoInforme& contexto) const
 {
     if (!FEvaluador)
         return QVariant();
+    if (const QVariant* fijo = ValorEnSitio(contexto))
+        return *fijo;
     return FEvaluador->Evaluar(contexto);
+}
+
+const QVariant* TExpresionInforme::ValorEnSitio(const TContextoInforme& contexto) const
+{
+    if (!FFija || !FEvaluador)
+        return nullptr;
+    if (!FValorFijo)
+        FValorFijo = FEvaluador->Evaluar(contexto);
+    return &*FValorFijo;
 }
 
 QStringList TExpresionInforme::Nombres() const
@@ -459,7 +479,7 @@ Q_NEVER_INLINE void TTotalInforme::AnadirOtro(const QVariant& valor)
         AnadirExtremos(valor);
 }
 
-void TTotalInforme::Acumular(const TContextoInforme& contexto)
+Q_ALWAYS_INLINE void TTotalInforme::AcumularRegistro(const TContextoInforme& contexto)
 {
     ++FCuenta;
     if (!FEvaluador)
@@ -469,6 +489,17 @@ void TTotalInforme::Acumular(const TContextoInforme& contexto)
         Anadir(contexto.Fila[size_t(FIndice)]);
     else
         Anadir(FEvaluador->Evaluar(contexto));
+}
+
+void TTotalInforme::Acumular(const TContextoInforme& contexto)
+{
+    AcumularRegistro(contexto);
+}
+
+void TTotalInforme::AcumularEn(const std::vector<TTotalInforme*>& totales, const TContextoInforme& contexto)
+{
+    for (TTotalInforme* total : totales)
+        total->AcumularRegistro(contexto);
 }
 
 void TTotalInforme::AnadirExtremos(const QVariant& valor)
@@ -705,14 +736,10 @@ private:
     {
         ++FContexto.Registro;
         if (!FDetalle) {
-            for (TTotalInforme* total : FTotales)
-                total->Acumular(FContexto);
+            TTotalInforme::AcumularEn(FTotales, FContexto);
             return;
         }
-        ImprimirBanda(FDetalle, 0, [this] {
-            for (TTotalInforme* total : FTotales)
-                total->Acumular(FContexto);
-        });
+        ImprimirBanda(FDetalle, 0, [this] { TTotalInforme::AcumularEn(FTotales, FContexto); });
     }
 
     bool Decidir(TBandaInforme& banda)
@@ -748,20 +775,29 @@ private:
         std::vector<TTotalInforme*> Totales;
     };
     std::unordered_map<const TBandaInforme*, TPartesBanda> FPartes;
+    // The band asked last (its height and its placing ask one after the other), without the
+    // map's look-up; the map's elements stay where they are.
+    const TBandaInforme* FUltimaBanda = nullptr;
+    const TPartesBanda* FUltimasPartes = nullptr;
 
     const TPartesBanda& Partes(const TBandaInforme& banda)
     {
+        if (FUltimaBanda == &banda)
+            return *FUltimasPartes;
         auto it = FPartes.find(&banda);
-        if (it != FPartes.end())
-            return it->second;
-        TPartesBanda partes;
-        for (const auto& elemento : banda.Elementos()) {
-            if (const auto* texto = dynamic_cast<const TTextoInforme*>(elemento.get()))
-                partes.Textos.push_back(texto);
-            if (auto* total = dynamic_cast<TTotalInforme*>(elemento.get()))
-                partes.Totales.push_back(total);
+        if (it == FPartes.end()) {
+            TPartesBanda partes;
+            for (const auto& elemento : banda.Elementos()) {
+                if (const auto* texto = dynamic_cast<const TTextoInforme*>(elemento.get()))
+                    partes.Textos.push_back(texto);
+                if (auto* total = dynamic_cast<TTotalInforme*>(elemento.get()))
+                    partes.Totales.push_back(total);
+            }
+            it = FPartes.emplace(&banda, std::move(partes)).first;
         }
-        return FPartes.emplace(&banda, std::move(partes)).first->second;
+        FUltimaBanda = &banda;
+        FUltimasPartes = &it->second;
+        return it->second;
     }
 
     // A band grows with the wrapped texts that stretch, for the record being printed.

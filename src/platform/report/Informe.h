@@ -68,6 +68,9 @@ public:
     // Raises EExpresionInforme when an expression reads a name that is neither a field nor a
     // variable.
     void ComprobarNombres(const TEvaluadorExpresion& expresion) const;
+    // Whether every name the expression reads keeps its value for the whole run (FECHA, HORA
+    // and TITULO, when no field takes the name): its value is then the same on every page.
+    bool FijaEnLaEjecucion(const TEvaluadorExpresion& expresion) const;
     QVariant ValorCampo(const QString& nombre) const;
 
     int Pagina = 0;
@@ -207,10 +210,11 @@ private:
     // The lines of the last text made (the one TextoActual answered).
     inline const TUltimasLineas& Lineas() const;
     const TUltimasLineas& LineasNuevas() const; // Lineas' lines made
-    void EscribirLinea(TPaginaVectorial& pagina, double x0, double y, TContextoInforme& contexto,
-                       const QString& texto, double medida) const;
-    void DibujarLineas(TPaginaVectorial& pagina, double x0, double y0,
-                       TContextoInforme& contexto) const;
+    // Inline in Informe.cpp too: every text of a band is drawn through them.
+    inline void EscribirLinea(TPaginaVectorial& pagina, double x0, double y, TContextoInforme& contexto,
+                              const QString& texto, double medida) const;
+    inline void DibujarLineas(TPaginaVectorial& pagina, double x0, double y0,
+                              TContextoInforme& contexto) const;
 };
 
 // A fixed text.
@@ -239,7 +243,13 @@ public:
     void Preparar(const TContextoInforme& contexto) override;
     QVariant Valor(const TContextoInforme& contexto) const override;
     bool ValorDelRegistro() const override { return true; }
-    const QVariant* ValorEnSitio(const TContextoInforme& contexto) const override;
+    // Inline: a subclass's (the listing's) reads it without a further call, once a cell.
+    const QVariant* ValorEnSitio(const TContextoInforme& contexto) const override
+    {
+        if (FIndice >= 0 && FCampos == contexto.Campos() && size_t(FIndice) < contexto.Fila.size())
+            return &contexto.Fila[size_t(FIndice)];
+        return nullptr;
+    }
 
 private:
     // The field's place, found once per run instead of by its name for every record.
@@ -259,10 +269,14 @@ public:
     QString Expresion;
     void Preparar(const TContextoInforme& contexto) override;
     QVariant Valor(const TContextoInforme& contexto) const override;
+    const QVariant* ValorEnSitio(const TContextoInforme& contexto) const override;
     QStringList Nombres() const override;
 
 private:
     std::optional<TEvaluadorExpresion> FEvaluador;
+    // An expression of the run's fixed values alone (a footer's date) is evaluated once a run.
+    bool FFija = false;
+    mutable std::optional<QVariant> FValorFijo;
 };
 
 enum class TFuncionTotal { Suma, Cuenta, Media, Minimo, Maximo };
@@ -288,12 +302,16 @@ public:
     QVariant Valor(const TContextoInforme& contexto) const override;
     QStringList Nombres() const override;
     void Acumular(const TContextoInforme& contexto);
+    // The record into each of the totals (a listing's dozen, every record), without a call for
+    // each.
+    static void AcumularEn(const std::vector<TTotalInforme*>& totales, const TContextoInforme& contexto);
     void Reiniciar();
 
 private:
     // One record's value into the sum, the least and the greatest (inline in Informe.cpp: a
     // double into a sum or a mean, a listing's totals a dozen a record, without a call).
     inline void Anadir(const QVariant& valor);
+    inline void AcumularRegistro(const TContextoInforme& contexto); // Acumular's, inline in Informe.cpp
     void AnadirOtro(const QVariant& valor);
     void AnadirExtremos(const QVariant& valor);
     std::optional<TEvaluadorExpresion> FEvaluador;

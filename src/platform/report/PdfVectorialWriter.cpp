@@ -62,34 +62,41 @@ public:
         : FDevice(device)
     {
     }
+    // The bytes go out in writes of about kBuffer: a listing's pages, a few tens of kilobytes
+    // each, would otherwise take two writes each, and a file's every write costs its own time
+    // besides its bytes. A piece of kBuffer or more goes out as it is.
     void WriteRaw(QByteArrayView bytes)
     {
-        if (FDevice->write(bytes.data(), bytes.size()) != bytes.size())
-            throw std::runtime_error(FDevice->errorString().toStdString());
         FPosition += bytes.size();
+        if (FBuffer.size() + bytes.size() <= kBuffer) {
+            FBuffer.append(bytes);
+            return;
+        }
+        Flush();
+        if (bytes.size() < kBuffer)
+            FBuffer.append(bytes);
+        else
+            WriteDevice(bytes);
     }
-    // The body goes out in its pieces: a page's operators are not copied into one text first,
-    // and the short pieces around them are gathered into one write (a listing writes two
-    // objects a page).
+    // What is kept goes to the device.
+    void Flush()
+    {
+        if (!FBuffer.isEmpty()) {
+            WriteDevice(FBuffer);
+            FBuffer.resize(0);
+        }
+    }
     void WriteObject(int number, std::initializer_list<QByteArrayView> body)
     {
         if (int(FOffsets.size()) <= number)
             FOffsets.resize(number + 1, 0);
         FOffsets[number] = FPosition;
         char digits[24];
-        FPieces.clear();
-        FPieces.append(Digits(digits, number)).append(" 0 obj\n");
-        for (const QByteArrayView piece : body) {
-            if (piece.size() <= kShortPiece) {
-                FPieces.append(piece);
-                continue;
-            }
-            WriteRaw(FPieces);
-            FPieces.clear();
+        WriteRaw(Digits(digits, number));
+        WriteRaw(" 0 obj\n");
+        for (const QByteArrayView piece : body)
             WriteRaw(piece);
-        }
-        FPieces.append("\nendobj\n");
-        WriteRaw(FPieces);
+        WriteRaw("\nendobj\n");
     }
     void WriteObject(int number, const QByteArray& body) { WriteObject(number, {QByteArrayView(body)}); }
     static QByteArray PadOffset(qint64 offset)
@@ -105,6 +112,7 @@ public:
         tail += "trailer << /Size " + QByteArray::number(n) + " /Root 1 0 R >>\nstartxref\n" +
                 QByteArray::number(start) + "\n%%EOF";
         WriteRaw(tail);
+        Flush();
     }
 
     // An integer's digits written at `out` (24 characters of room).
@@ -114,11 +122,17 @@ public:
     }
 
 private:
-    static constexpr qsizetype kShortPiece = 512;
+    void WriteDevice(QByteArrayView bytes)
+    {
+        if (FDevice->write(bytes.data(), bytes.size()) != bytes.size())
+            throw std::runtime_error(FDevice->errorString().toStdString());
+    }
+
+    static constexpr qsizetype kBuffer = 256 * 1024;
     QIODevice* FDevice;
-    qint64 FPosition = 0;
+    qint64 FPosition = 0; // the bytes given, kept ones included
     std::vector<qint64> FOffsets;
-    QByteArray FPieces; // an object's short pieces, gathered for one write
+    QByteArray FBuffer; // bytes given and not yet written
 };
 
 // Streaming: the header and the fonts go out first, every page as soon as the next one begins,

@@ -8,7 +8,10 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -131,6 +134,7 @@ public:
                 suma += Avance(c.unicode());
             FSumable = FSumable && suma == FMedidas.horizontalAdvance(texto);
         }
+        std::fill(std::begin(FAsciiEnteros), std::end(FAsciiEnteros), kFueraDeTabla);
         for (char16_t c = 0x20; c < 0x7F; ++c) {
             FAscii[c - 0x20] = Avance(c);
             // The font engine's advances are whole 64ths of a pixel: added up as integers they
@@ -139,9 +143,11 @@ public:
             const double sesentaycuatroavos = FAscii[c - 0x20] * 64;
             const bool entero = sesentaycuatroavos >= 0 && sesentaycuatroavos < 1e9 &&
                                 sesentaycuatroavos == std::floor(sesentaycuatroavos);
-            FAsciiEnteros[c - 0x20] = entero ? qint32(sesentaycuatroavos) : 0;
+            const qint32 enteros = entero ? qint32(sesentaycuatroavos) : 0;
+            FAsciiEnteros[c] = c == u' ' ? -1 - enteros : enteros;
             FEnteros = FEnteros && entero;
         }
+        FEnteros = FEnteros && FSumable;
     }
 
     // The font's ascent and line height, for the box a clipped text is cut to.
@@ -176,18 +182,25 @@ public:
         const QChar* c = texto.constData();
         if (n == 0 || c[0] == QLatin1Char(' ') || c[n - 1] == QLatin1Char(' '))
             return -1;
-        if (FSumable && FEnteros && n < (qsizetype(1) << 20)) {
-            // Added up as integers (no chain of floating additions); a blank looks at the
-            // character after it (there is one: the last is not a blank).
+        if (FEnteros && n < (qsizetype(1) << 20)) {
+            // Added up as integers (no chain of floating additions), one look at the table a
+            // character: the blank's entry is negative, and a blank looks at the character after
+            // it (there is one: the last is not a blank).
             qint64 suma = 0;
             qsizetype i = 0;
             for (; i < n; ++i) {
                 const char16_t u = c[i].unicode();
-                if (char16_t(u - 0x20) >= 0x5F)
-                    break; // beyond the table (a line break among them): tested and measured apart
-                if (u == u' ' && c[i + 1] == QLatin1Char(' '))
-                    return -1;
-                suma += FAsciiEnteros[u - 0x20];
+                if (u >= 0x80)
+                    break; // beyond the table: tested and measured apart
+                qint32 avance = FAsciiEnteros[u];
+                if (avance < 0) {
+                    if (avance == kFueraDeTabla)
+                        break; // a control character (a line break among them), likewise
+                    if (c[i + 1] == QLatin1Char(' '))
+                        return -1;
+                    avance = -1 - avance;
+                }
+                suma += avance;
             }
             if (i == n)
                 return double(suma) / 64;
@@ -218,10 +231,12 @@ private:
     // By character: those below U+0250, then those from U+2000 (negative: not measured yet).
     std::vector<double> FAvances = std::vector<double>(0x250 + 0x123, -1);
     bool FSumable = true;
-    // The advances of U+0020 to U+007E, measured with the font, and in 64ths of a pixel when
-    // they all are whole 64ths (FEnteros).
+    // The advances of U+0020 to U+007E, measured with the font, and by character below U+0080
+    // in 64ths of a pixel when they all are whole 64ths and the font adds them up (FEnteros):
+    // the blank's as -1 less its advance, a character outside U+0020 to U+007E kFueraDeTabla.
+    static constexpr qint32 kFueraDeTabla = std::numeric_limits<qint32>::min();
     double FAscii[0x5F];
-    qint32 FAsciiEnteros[0x5F];
+    qint32 FAsciiEnteros[0x80];
     bool FEnteros = true;
 
     double Avance(char16_t c)

@@ -4,6 +4,7 @@
 #include "platform/report/DestinosInforme.h"
 #include "platform/report/EvaluadorExpresion.h"
 #include "platform/report/FormatoInforme.h"
+#include "platform/report/MismoTexto.h"
 #include "platform/report/RenderizadorPagina.h"
 #include "platform/report/VistaPreviaInforme.h"
 
@@ -499,6 +500,65 @@ TEST_F(Informe, FieldsFindTheirPlaceInEachRun)
     }
 }
 
+// An expression of the run's date, time and title alone prints the same on every page, and a
+// run of another date prints its own; one that reads a field of the variable's name (FECHA
+// here), the page or the page count changes with them.
+TEST_F(Informe, AnExpressionOfTheRunsDateIsEachRunsOwn)
+{
+    TInforme informe;
+    informe.Titulo = QStringLiteral("Ventas");
+    informe.AltoPagina = 60; // six rows a page
+    TMemoryDataSet ventas;
+    LlenarVentas(ventas, 14, 20);
+    ventas.Open();
+    informe.SetDataSet(&ventas);
+    TBandaInforme& detalle = informe.AgregarBanda(TTipoBanda::Detalle, 5);
+    detalle.Agregar<TExpresionInforme>(0, 0, 60, 5, QStringLiteral("'Día ' + FECHA"));
+    TBandaInforme& pie = informe.AgregarBanda(TTipoBanda::PiePagina, 8);
+    pie.Agregar<TExpresionInforme>(0, 0, 90, 5, QStringLiteral("TITULO + ' ' + HORA + ' ' + DATE"));
+    pie.Agregar<TExpresionInforme>(100, 0, 30, 5, QStringLiteral("STR(PAGINA) + '/' + STR(PAGINAS)"));
+    QStringList dias;
+    for (const TRecordValues& fila : ventas.source)
+        dias << QStringLiteral("Día ") + FormatoInforme::FormatearValor(fila[2], QString());
+    for (const QDateTime& fecha : {QDateTime(QDate(2026, 12, 14), QTime(9, 30, 15)),
+                                   QDateTime(QDate(2027, 1, 2), QTime(18, 5))}) {
+        informe.Fecha = fecha;
+        const TDocumentoVectorial doc = EjecutarInforme::Documento(informe);
+        ASSERT_EQ(doc.Paginas.size(), size_t(3));
+        QStringList detalles;
+        for (size_t p = 0; p < doc.Paginas.size(); ++p) {
+            QStringList textos;
+            for (const TElementoVectorial& e : doc.Paginas[p].Elementos) {
+                if (e.Tipo == TElementoVectorial::TTipo::Texto)
+                    textos << e.Texto;
+            }
+            ASSERT_GE(textos.size(), 2);
+            EXPECT_EQ(textos.mid(textos.size() - 2),
+                      (QStringList{QStringLiteral("Ventas ") + fecha.time().toString(QStringLiteral("hh:mm:ss")) +
+                                       u' ' + fecha.date().toString(QStringLiteral("dd/MM/yyyy")),
+                                   QStringLiteral("%1/3").arg(p + 1)}));
+            detalles << textos.mid(0, textos.size() - 2);
+        }
+        EXPECT_EQ(detalles, dias);
+    }
+}
+
+// Two texts are the same text as QString compares them, sharing their characters or not, told
+// apart at their end or elsewhere.
+TEST_F(Informe, TheSameTextIsQStringsEquality)
+{
+    const char* pares[][2] = {{"Nombre 1234", "Nombre 1235"}, {"Nombre 1234", "Nombre 1234"},
+                              {"Xombre 1234", "Nombre 1234"}, {"Nombre", "Nombre 1"},
+                              {"ab", "b"},                    {"a", "a"},
+                              {"", ""}};
+    for (const auto& par : pares) {
+        const QString a = QString::fromUtf8(par[0]), b = QString::fromUtf8(par[1]);
+        EXPECT_EQ(MismoTexto(a, b), a == b) << par[0] << " / " << par[1];
+        EXPECT_TRUE(MismoTexto(a, QString(a)));
+    }
+    EXPECT_TRUE(MismoTexto(QString(), QStringLiteral("")));
+}
+
 // A total of a plain field reads it at its place, which each run finds again: the same report
 // over rows whose columns stand in another order adds up the same field.
 TEST_F(Informe, TotalsOfAFieldFindTheirPlaceInEachRun)
@@ -736,6 +796,10 @@ TEST_F(Informe, AOneLineTextIsMeasuredAsAnyText)
         {QString(), false},                          {QStringLiteral(" "), false},
         {QStringLiteral("A\nB"), false},             {QStringLiteral("A\rB"), false},
         {QStringLiteral("x\n"), false},              {QStringLiteral("Ñandú  x"), false},
+        // The edges of the ASCII table: its last character, DEL, a control, the first beyond.
+        {QStringLiteral("~ ~"), true},               {QStringLiteral("a\u007Fb"), true},
+        {QStringLiteral("a\u0001b"), true},          {QStringLiteral("x \u0080"), true},
+        {QStringLiteral("x \tb"), true},
     };
     const QString valor = QStringLiteral("Obs 12345");
     for (qsizetype i = 0; i <= valor.size(); ++i) {
@@ -1111,7 +1175,8 @@ QByteArray Bytes(const QString& fichero)
 // writer's own error; a destination given up midway stops its thread and leaves no file.
 TEST_F(Informe, APdfDestinationWritesOnItsOwnThread)
 {
-    std::vector<TPaginaVectorial> paginas(12);
+    // More pages than the destination keeps at a time (32), so pages written are used again.
+    std::vector<TPaginaVectorial> paginas(40);
     for (int i = 0; i < int(paginas.size()); ++i) {
         TPaginaVectorial& p = paginas[size_t(i)];
         if (i % 3 == 0)
@@ -1143,11 +1208,11 @@ TEST_F(Informe, APdfDestinationWritesOnItsOwnThread)
     destino.Terminar();
     const QByteArray bytes = Bytes(hilo);
     EXPECT_TRUE(bytes == Bytes(replay));
-    EXPECT_EQ(bytes.count(" re W n "), 12 * 60);
+    EXPECT_EQ(bytes.count(" re W n "), qsizetype(paginas.size()) * 60);
     ComprobarConQpdf(hilo);
 
     // A destination given up after its first pages, or before any, leaves nothing behind.
-    for (const int hechas : {0, 1, 9}) {
+    for (const int hechas : {0, 1, 9, 35}) {
         const QString dejado = carpeta.File(QStringLiteral("dejado.pdf"));
         {
             TDestinoPdf d(dejado);

@@ -412,6 +412,35 @@ TEST_F(PdfVectorialWriter, WritingOverAFileLeavesExactlyTheNewDocument)
     }
 }
 
+// A streamed file goes out in large writes: objects cut across them, and a page larger than one
+// write, still stand where the cross-reference table says (a piece lost or written twice would
+// move every object after it), up to the last byte.
+TEST_F(PdfVectorialWriter, StreamedObjectsStandAtTheirOffsetsAcrossTheFilesWrites)
+{
+    TTempFolder carpeta;
+    const QString ruta = carpeta.Path() + QStringLiteral("/grande.pdf");
+    TPdfVectorialWriter w;
+    w.BeginFile(ruta);
+    for (const int largo : {1, 40000, 90000, 7, 300000, 120000, 230000, 3}) {
+        w.BeginPage(210, 297);
+        w.DrawText(10, 10, QString(largo, QLatin1Char('x')));
+    }
+    w.EndFile();
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray pdf = f.readAll();
+    ASSERT_GT(pdf.size(), 2 * 256 * 1024);
+    const qsizetype xref = pdf.lastIndexOf("\nxref\n") + 1;
+    EXPECT_TRUE(pdf.endsWith("startxref\n" + QByteArray::number(xref) + "\n%%EOF"));
+    const QList<QByteArray> lineas = pdf.mid(xref).split('\n');
+    const int objetos = lineas.at(1).split(' ').at(1).toInt();
+    ASSERT_EQ(objetos, 11 + 2 * 8);
+    for (int i = 1; i < objetos; ++i) {
+        const qsizetype en = lineas.at(2 + i).left(10).toLongLong();
+        EXPECT_TRUE(QByteArrayView(pdf).sliced(en).startsWith(QByteArray::number(i) + " 0 obj\n")) << i;
+    }
+}
+
 // A document built through the shared page model, checked by outside tools.
 TEST_F(PdfVectorialWriter, PageModelDocumentPassesQpdfPdftotextAndPdftoppm)
 {

@@ -368,18 +368,21 @@ int ScaledDigitsInto(double a, int decimals, char* out)
         n += std::fma(a, kPotencias[decimals], -escalado) >= 0 ? 1 : 0;
     else
         n += fraccion > 0.5 ? 1 : 0;
-    // Then zeros up to one digit before the point.
-    char digitos[24];
-    char* const fin = digitos + sizeof digitos;
+    // Then zeros up to one digit before the point. The digits end 24 characters into a buffer
+    // of 48, so a copy of 24 from their start stays in it and is a few moves of a known size
+    // instead of the library's call for each part (out has the room: at most 15 integer digits,
+    // the point and 24, of its 64).
+    char digitos[48];
+    char* const fin = digitos + 24;
     char* p = DigitsBefore(n, fin);
     while (fin - p <= decimals)
         *--p = '0';
     const int enteros = int(fin - p) - decimals;
-    std::memcpy(out, p, size_t(enteros));
+    std::memcpy(out, p, 24);
     if (decimals == 0)
         return enteros;
     out[enteros] = '.';
-    std::memcpy(out + enteros + 1, p + enteros, size_t(decimals));
+    std::memcpy(out + enteros + 1, p + enteros, 16); // decimals <= 15
     return enteros + 1 + decimals;
 }
 
@@ -480,7 +483,9 @@ void ApplyDigits(const TNumberMask& m, const TRoundedDigits& d, bool minus, QStr
     QChar* p = Reservar(out, total);
     if (minus)
         *p++ = QLatin1Char('-');
-    p = std::copy(m.prefix.cbegin(), m.prefix.cend(), p);
+    // Most masks have no literal text: no call to copy none.
+    if (!m.prefix.isEmpty())
+        p = std::copy(m.prefix.cbegin(), m.prefix.cend(), p);
     for (int i = 0; i < n; ++i)
         *p++ = QChar(entero[i]);
     if (!decimals.isEmpty()) {
@@ -488,7 +493,8 @@ void ApplyDigits(const TNumberMask& m, const TRoundedDigits& d, bool minus, QStr
         for (const char c : decimals)
             *p++ = QLatin1Char(c);
     }
-    std::copy(m.suffix.cbegin(), m.suffix.cend(), p);
+    if (!m.suffix.isEmpty())
+        std::copy(m.suffix.cbegin(), m.suffix.cend(), p);
 }
 
 void ApplySection(const TNumberMask& m, double value, QString& out)

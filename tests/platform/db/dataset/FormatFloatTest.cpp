@@ -93,6 +93,15 @@ TEST(FormatFloat, RoundsLikeQtFixedNotation)
             ASSERT_EQ(QByteArray(texto, n), QByteArray::number(v, 'f', decimales)) << v << " " << decimales;
         }
     }
+    // Up to the 15 decimals written through integers, small values whose digits are mostly
+    // decimals and larger ones whose product leaves them to the C++ library.
+    for (int decimales = 7; decimales <= 15; ++decimales) {
+        for (const double v : {0.001234, 0.5, 3.14159265358979, 12.0625, 987.654321, 1234567.890123}) {
+            char texto[64];
+            const int n = FieldText::FixedNotation(v, decimales, texto);
+            EXPECT_EQ(QByteArray(texto, n), QByteArray::number(v, 'f', decimales)) << v << " " << decimales;
+        }
+    }
     EXPECT_EQ(FieldText::FormatFloat(QStringLiteral("0"), 2.5), QStringLiteral("3"));
     EXPECT_EQ(FieldText::FormatFloat(QStringLiteral("0"), 9.5), QStringLiteral("10"));
     for (int decimales = 0; decimales <= 4; ++decimales) {
