@@ -151,9 +151,11 @@ TEST(RecorridoNuevoUsuario, PostgreSQL)
         "SELECT nspname FROM pg_namespace WHERE starts_with(nspname, ?)", {prefijo});
     ASSERT_TRUE(esquemas.ok) << esquemas.error.toStdString();
     EXPECT_GE(esquemas.rows.size(), 3) << "general, model and company schemas";
-    c.ExecuteNative("SET client_min_messages TO warning");
+    QStringList nombres;
     for (const auto& fila : esquemas.rows)
-        c.ExecuteNative("DROP SCHEMA IF EXISTS \"" + fila[0].toString() + "\" CASCADE");
+        nombres << fila[0].toString();
+    c.ExecuteNative("SET client_min_messages TO warning");
+    c.ExecuteNative(servidor.DropSchemasStatement(nombres));
 }
 
 // ---- the child: the program in this process ---------------------------------------------------

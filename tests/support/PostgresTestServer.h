@@ -14,8 +14,17 @@ struct TPostgresTestServer {
     QString user;
     QString database;
     bool available = false;
+    // The database is this program's own (see the source): every schema in it goes when the
+    // program ends, so a test leaves its schemas' tables instead of dropping them.
+    bool schemasGoWithProgram = false;
+
+    // What a test sends at its end for the schemas it made: the schemas'
+    // drop, or in the program's own database only the drop of their server routines.
+    QString DropSchemasStatement(const QStringList& schemas) const;
 
     static TPostgresTestServer FromEnvironment();
+    // Drops the program's own database, with every session still on it (the end of main()).
+    static void DropProgramDatabase();
     // A schema name no other suite uses in this run.
     static QString UniqueSchemaName(const QString& prefix);
 };

@@ -12,6 +12,7 @@ using TAplicacionPrueba = TAplicacion;
 #endif
 #include "platform/base/AlmacenSecretos.h"
 #include "platform/base/Reloj.h"
+#include "support/PostgresTestServer.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -164,5 +165,7 @@ int main(int argc, char** argv)
     std::signal(SIGALRM, PlazoVencido);
     ::testing::UnitTest::GetInstance()->listeners().Append(
         new TPlazoPorPrueba(ok && plazo > 0 ? unsigned(plazo) : 300u));
-    return RUN_ALL_TESTS();
+    const int resultado = RUN_ALL_TESTS();
+    TPostgresTestServer::DropProgramDatabase();
+    return resultado;
 }

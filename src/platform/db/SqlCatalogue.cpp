@@ -371,9 +371,9 @@ public:
                 "SELECT a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull, "
                 "col_description(a.attrelid, a.attnum) FROM pg_attribute a "
                 "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
-                "WHERE n.nspname = %1 AND c.relname = lower(?) AND a.attnum > 0 "
+                "WHERE n.oid = %1 AND c.relname = lower(?) AND a.attnum > 0 "
                 "AND NOT a.attisdropped ORDER BY a.attnum")
-                .arg(SchemaExpr(db)),
+                .arg(SchemaOid(db)),
             {bare});
         for (const auto& row : r.rows) {
             const QString comment = row[3].toString();
@@ -404,9 +404,9 @@ public:
                 "JOIN pg_namespace n ON n.oid = t.relnamespace "
                 "JOIN LATERAL unnest(ix.indkey::smallint[]) WITH ORDINALITY AS k(attnum, ord) ON true "
                 "JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = k.attnum "
-                "WHERE n.nspname = %1 AND t.relname = lower(?) AND ix.indexprs IS NULL "
+                "WHERE n.oid = %1 AND t.relname = lower(?) AND ix.indexprs IS NULL "
                 "ORDER BY ix.indisprimary DESC, i.relname, k.ord")
-                .arg(SchemaExpr(db)),
+                .arg(SchemaOid(db)),
             {bare});
         QVector<TSqlIndexInfo> out;
         QString current;
@@ -454,10 +454,10 @@ public:
             return server;
         const TSqlResult r = m_connection.ExecuteNative(
             QStringLiteral("SELECT c.relkind::text FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                           "WHERE n.nspname = %1 AND c.relname = lower(?) AND c.relkind IN ('r', 'v', 'p') "
+                           "WHERE n.oid = %1 AND c.relname = lower(?) AND c.relkind IN ('r', 'v', 'p') "
                            "UNION ALL SELECT 'f' FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
-                           "WHERE n.nspname = %1 AND p.proname = lower(?)")
-                .arg(SchemaExpr(db)),
+                           "WHERE n.oid = %1 AND p.proname = lower(?)")
+                .arg(SchemaOid(db)),
             {bare, bare});
         if (r.rows.isEmpty())
             return TSqlObjectKind::None;
@@ -543,9 +543,14 @@ private:
         }
         return out.join(", ");
     }
-    QString SchemaExpr(const QString& db) const
+    // The schema's oid as a value known before the catalogue is read: the look-up of a table or
+    // routine by name then takes the name and the schema together from the catalogue's index,
+    // instead of visiting the table of that name in every schema (every company's schema has
+    // the same tables). NULL, and so no row, when there is no such schema.
+    QString SchemaOid(const QString& db) const
     {
-        return db.isEmpty() ? QStringLiteral("current_schema()") : '\'' + db.toLower() + '\'';
+        return QStringLiteral("to_regnamespace(quote_ident(%1))::oid")
+            .arg(db.isEmpty() ? QStringLiteral("current_schema()") : '\'' + db.toLower() + '\'');
     }
     static QString ServerType(const QString& pg)
     {

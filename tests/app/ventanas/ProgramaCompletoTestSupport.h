@@ -106,8 +106,7 @@ protected:
             marco && GetParam() == TMotorPrograma::PostgreSQL && marco->DatabaseGeneral->Connected()) {
             TSqlConnection& general = marco->DatabaseGeneral->Conexion();
             general.ExecuteNative("SET client_min_messages TO warning");
-            for (const QString& s : m_esquemas)
-                general.ExecuteNative("DROP SCHEMA IF EXISTS " + s.toLower() + " CASCADE");
+            general.ExecuteNative(m_servidor.DropSchemasStatement(m_esquemas));
         }
         if (EntornoVentanas().AreaMDI)
             EntornoVentanas().AreaMDI->closeAllSubWindows();

@@ -97,7 +97,7 @@ protected:
             return false;
         // One statement for all of them: one transaction and one round of the server's cache
         // invalidations instead of one per schema.
-        if (!conn.ExecuteNative("DROP SCHEMA IF EXISTS " + m_schemas.join(", ") + " CASCADE").ok)
+        if (!conn.ExecuteNative(m_server.DropSchemasStatement(m_schemas)).ok)
             return false;
         m_schemas.clear();
         return true;

@@ -39,8 +39,7 @@ protected:
     {
         if (GetParam() == TMotorTabla::PostgreSQL && Database && Database->Connected()) {
             Database->Conexion().ExecuteNative("SET client_min_messages TO warning");
-            Database->Conexion().ExecuteNative("DROP SCHEMA IF EXISTS " + m_nombreBD.toLower() +
-                                               " CASCADE");
+            Database->Conexion().ExecuteNative(m_servidor.DropSchemasStatement({m_nombreBD}));
         }
         m_marco.reset();
         TMensajeria::Instance().SetSink(nullptr);

@@ -50,11 +50,10 @@ protected:
             m_marco->DatabaseGeneral->Connected())
             m_marco->DatabaseGeneral->Conexion().ExecuteNative(
                 "SET client_min_messages TO warning");
-        if (m_marco && GetParam() == TMotorPrueba::PostgreSQL &&
+        if (m_marco && GetParam() == TMotorPrueba::PostgreSQL && !m_esquemas.isEmpty() &&
             m_marco->DatabaseGeneral->Connected())
-            for (const QString& s : m_esquemas)
-                m_marco->DatabaseGeneral->Conexion().ExecuteNative("DROP SCHEMA IF EXISTS " +
-                                                                   s.toLower() + " CASCADE");
+            m_marco->DatabaseGeneral->Conexion().ExecuteNative(
+                m_servidor.DropSchemasStatement(m_esquemas));
         m_marco.reset();
         TMensajeria::Instance().SetSink(nullptr);
         TMensajeria::Instance().SetTerminationHook({});
