@@ -41,6 +41,32 @@ QVariant TContextoInforme::ValorCampo(const QString& nombre) const
     return i >= 0 && size_t(i) < Fila.size() ? Fila[size_t(i)] : QVariant();
 }
 
+namespace
+{
+// The report's variables, each by its two names.
+enum class TVariableInforme { Ninguna, Pagina, Paginas, Fecha, Hora, Registro, Titulo };
+
+TVariableInforme VariableInforme(const QString& nombre)
+{
+    struct TNombres {
+        QLatin1StringView propio, ingles;
+        TVariableInforme variable;
+    };
+    static constexpr TNombres kVariables[] = {
+        {QLatin1StringView("PAGINA"), QLatin1StringView("PAGENUMBER"), TVariableInforme::Pagina},
+        {QLatin1StringView("PAGINAS"), QLatin1StringView("PAGECOUNT"), TVariableInforme::Paginas},
+        {QLatin1StringView("FECHA"), QLatin1StringView("DATE"), TVariableInforme::Fecha},
+        {QLatin1StringView("HORA"), QLatin1StringView("TIME"), TVariableInforme::Hora},
+        {QLatin1StringView("REGISTRO"), QLatin1StringView("RECNO"), TVariableInforme::Registro},
+        {QLatin1StringView("TITULO"), QLatin1StringView("REPORTTITLE"), TVariableInforme::Titulo},
+    };
+    for (const TNombres& v : kVariables)
+        if (nombre == v.propio || nombre == v.ingles)
+            return v.variable;
+    return TVariableInforme::Ninguna;
+}
+} // namespace
+
 bool TContextoInforme::Valor(const QString& nombre, QVariant& valor) const
 {
     const auto it = FIndices.constFind(nombre);
@@ -48,21 +74,16 @@ bool TContextoInforme::Valor(const QString& nombre, QVariant& valor) const
         valor = size_t(*it) < Fila.size() ? Fila[size_t(*it)] : QVariant();
         return true;
     }
-    if (nombre == QLatin1String("PAGINA") || nombre == QLatin1String("PAGENUMBER"))
-        valor = Pagina;
-    else if (nombre == QLatin1String("PAGINAS") || nombre == QLatin1String("PAGECOUNT"))
-        valor = Paginas;
-    else if (nombre == QLatin1String("FECHA") || nombre == QLatin1String("DATE"))
-        valor = FDia;
-    else if (nombre == QLatin1String("HORA") || nombre == QLatin1String("TIME"))
-        valor = FHora;
-    else if (nombre == QLatin1String("REGISTRO") || nombre == QLatin1String("RECNO"))
-        valor = Registro;
-    else if (nombre == QLatin1String("TITULO") || nombre == QLatin1String("REPORTTITLE"))
-        valor = Titulo;
-    else
-        return false;
-    return true;
+    switch (VariableInforme(nombre)) {
+    case TVariableInforme::Pagina: valor = Pagina; return true;
+    case TVariableInforme::Paginas: valor = Paginas; return true;
+    case TVariableInforme::Fecha: valor = FDia; return true;
+    case TVariableInforme::Hora: valor = FHora; return true;
+    case TVariableInforme::Registro: valor = Registro; return true;
+    case TVariableInforme::Titulo: valor = Titulo; return true;
+    case TVariableInforme::Ninguna: break;
+    }
+    return false;
 }
 
 void TContextoInforme::ComprobarNombres(const TEvaluadorExpresion& expresion) const
@@ -80,9 +101,8 @@ bool TContextoInforme::FijaEnLaEjecucion(const TEvaluadorExpresion& expresion) c
     for (const QString& nombre : expresion.Nombres()) {
         // A field of the name comes first (see Valor); the page, the page count (0 in the
         // counting pass) and the record change.
-        const bool fija = nombre == QLatin1String("FECHA") || nombre == QLatin1String("DATE") ||
-                          nombre == QLatin1String("HORA") || nombre == QLatin1String("TIME") ||
-                          nombre == QLatin1String("TITULO") || nombre == QLatin1String("REPORTTITLE");
+        const TVariableInforme v = VariableInforme(nombre);
+        const bool fija = v == TVariableInforme::Fecha || v == TVariableInforme::Hora || v == TVariableInforme::Titulo;
         if (!fija || FIndices.contains(nombre))
             return false;
     }
