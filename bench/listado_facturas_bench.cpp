@@ -233,7 +233,7 @@ TMedida Relleno(TfGENEINIC& marco, TMDFacturacion& facturacion, TMDAlmacen& alma
 {
     TMedida m;
     const qint64 antes = Sentencias(marco);
-    long long lineas = 0;
+    QString tablaLineas;
     m.ms = Milisegundos([&] {
         TDatosImpresionFactura datos(marco.Database->Conexion(), marco.DatabaseGeneral->Conexion(), facturacion, &almacen);
         // Each step runs before its error is read: the order in which a call's arguments are
@@ -249,11 +249,14 @@ TMedida Relleno(TfGENEINIC& marco, TMDFacturacion& facturacion, TMDAlmacen& alma
         const bool completo = datos.Generar(a) == TResultadoDatosFactura::Completo;
         BenchCheck(completo, qPrintable(datos.Error()));
         BenchCheckCount(datos.FacturasGeneradas(), kFacturas, "facturas rellenadas");
-        lineas = qlonglong(Numero(marco.DatabaseGeneral->Conexion(),
-                                  "SELECT COUNT(*) FROM " + datos.TablaLineas() + " WHERE CodigoArticulo = 'A'"));
+        tablaLineas = datos.TablaLineas();
     });
-    BenchCheckCount(lineas, qlonglong(kFacturas) * kAlbaranesFactura * kLineas, "líneas rellenadas");
     m.sentencias = double(Sentencias(marco) - antes) / kFacturas;
+    // The lines written are counted after the clock stops: the count is the benchmark's check,
+    // not the filling's work (a statement of its own, a round trip on PostgreSQL).
+    const qlonglong lineas = qlonglong(
+        Numero(marco.DatabaseGeneral->Conexion(), "SELECT COUNT(*) FROM " + tablaLineas + " WHERE CodigoArticulo = 'A'"));
+    BenchCheckCount(lineas, qlonglong(kFacturas) * kAlbaranesFactura * kLineas, "líneas rellenadas");
     return m;
 }
 

@@ -63,7 +63,7 @@ struct TPaso {
 TPaso gPasos[] = {{"clasificar"}, {"calcular"}, {"preparar"}, {"escribir"}};
 // The steps of each round of the window's road, to print those of its best round.
 std::vector<std::array<TPaso, 4>> gPasosRondas;
-constexpr int kRondas = 3;
+constexpr int kRondas = 5;
 
 long FallosMenores()
 {

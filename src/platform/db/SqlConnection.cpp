@@ -505,8 +505,8 @@ public:
     // their own (libpq on the driver's connection) instead of quoted into the statement's text;
     // the RunQuery takes them, as it takes handBackAnswer.
     const QList<QByteArray>* outOfLine = nullptr;
-    // PostgreSQL: ExecuteCopy has the next RunQuery send these rows as the COPY's data.
-    const QByteArray* copyRows = nullptr;
+    // PostgreSQL: ExecuteCopy has the next RunQuery send these blocks of rows as the COPY's data.
+    const std::function<bool(QByteArray&)>* copyBlocks = nullptr;
     // The statements run so, prepared on the server under names of their own: text -> name, the
     // most recently used last. Let go (deallocated) as Qt's driver lets its own go.
     QHash<QString, QByteArray> outOfLineNames;
@@ -730,7 +730,7 @@ public:
     }
     TSqlResult RunQuery(const QString& sql, const QVariantList& params, const TSqlTranslation* tr);
     TSqlResult RunOutOfLine(const QString& sql, const QList<QByteArray>& values);
-    TSqlResult RunCopy(const QString& sql, const QByteArray& rows);
+    TSqlResult RunCopy(const QString& sql, const std::function<bool(QByteArray&)>& nextBlock);
     TSqlResult PgFailure(PGconn* pg, PGresult* res);
     QVector<TSqlColumn> Columns(QSqlQuery& q, const TSqlTranslation* tr) const;
     QString Spelling(const QString& returned, const TSqlTranslation* tr);
@@ -1642,8 +1642,8 @@ TSqlResult TSqlConnectionPrivate::RunQuery(const QString& sql, const QVariantLis
 {
     if (const QList<QByteArray>* values = std::exchange(outOfLine, nullptr))
         return RunOutOfLine(sql, *values);
-    if (const QByteArray* rows = std::exchange(copyRows, nullptr))
-        return RunCopy(sql, *rows);
+    if (const auto* blocks = std::exchange(copyBlocks, nullptr))
+        return RunCopy(sql, *blocks);
     TSqlResult r;
     std::shared_ptr<QSqlQuery> kept;
     std::shared_ptr<QSqlQuery> plain;
@@ -2282,7 +2282,7 @@ TSqlResult TSqlConnectionPrivate::PgFailure(PGconn* pg, PGresult* res)
 
 // The COPY's text, then its rows in one piece, then the server's answer (every result libpq
 // has for it read, so the connection is ready for the next statement).
-TSqlResult TSqlConnectionPrivate::RunCopy(const QString& sql, const QByteArray& rows)
+TSqlResult TSqlConnectionPrivate::RunCopy(const QString& sql, const std::function<bool(QByteArray&)>& nextBlock)
 {
     PGconn* pg = PgConnection();
     TSqlResult r;
@@ -2295,11 +2295,14 @@ TSqlResult TSqlConnectionPrivate::RunCopy(const QString& sql, const QByteArray& 
     if (PQresultStatus(res) != PGRES_COPY_IN)
         return PgFailure(pg, res);
     PQclear(res);
-    // A failure to send ends the COPY with an error of libpq's, which the result below answers.
-    if (PQputCopyData(pg, rows.constData(), int(rows.size())) == 1)
-        PQputCopyEnd(pg, nullptr);
-    else
-        PQputCopyEnd(pg, "the rows could not be sent");
+    // libpq sends what it holds once it is over a few kilobytes, so the server reads a block
+    // while the next one is made. A failure to send (the server may have refused a row already:
+    // libpq then holds its error) ends the COPY, and the result below answers why.
+    bool sent = true;
+    QByteArray block;
+    while (sent && nextBlock(block))
+        sent = block.isEmpty() || PQputCopyData(pg, block.constData(), int(block.size())) == 1;
+    PQputCopyEnd(pg, sent ? nullptr : "the rows could not be sent");
     res = PQgetResult(pg);
     for (PGresult* mas = PQgetResult(pg); mas; mas = PQgetResult(pg))
         PQclear(mas);
@@ -2310,7 +2313,7 @@ TSqlResult TSqlConnectionPrivate::RunCopy(const QString& sql, const QByteArray& 
     return r;
 }
 
-TSqlResult TSqlConnection::ExecuteCopy(const QString& sql, const QByteArray& rows)
+TSqlResult TSqlConnection::ExecuteCopy(const QString& sql, const std::function<bool(QByteArray&)>& nextBlock)
 {
     if (!d->open || !d->Pg()) {
         TSqlResult r;
@@ -2318,9 +2321,9 @@ TSqlResult TSqlConnection::ExecuteCopy(const QString& sql, const QByteArray& row
         return r;
     }
     d->Count(sql);
-    d->copyRows = &rows;
+    d->copyBlocks = &nextBlock;
     TSqlResult r = d->Run(sql, {}, nullptr);
-    d->copyRows = nullptr;
+    d->copyBlocks = nullptr;
     return r;
 }
 

@@ -147,10 +147,12 @@ public:
     TSqlResult ExecuteNativeTexts(const QString& sql, const QList<QByteArray>& values);
     // PostgreSQL: "COPY table (columns) FROM STDIN" with its rows in COPY's text form (UTF-8,
     // a tab between values, a newline after each row): the server reads each value with its
-    // column's own type and writes the rows in batches, with no statement to plan. One statement,
-    // counted, under the statement's savepoint and failing as ExecuteNative does; refused on
-    // another engine.
-    TSqlResult ExecuteCopy(const QString& sql, const QByteArray& rows);
+    // column's own type and writes the rows in batches, with no statement to plan. The rows come
+    // in blocks: `nextBlock` fills its argument with the next whole rows and answers false when
+    // there are none left; each block is sent as soon as it is made, so the server reads one
+    // while the next is written. One statement, counted, under the statement's savepoint and
+    // failing as ExecuteNative does; refused on another engine.
+    TSqlResult ExecuteCopy(const QString& sql, const std::function<bool(QByteArray&)>& nextBlock);
 
     // Passes over many rows. A read whose rows are handed over one at a time as they come,
     // their values typed as the engine gives them (SQLite: straight from the engine, no

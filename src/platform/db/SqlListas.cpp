@@ -86,8 +86,10 @@ public:
         return std::move(m_a);
     }
 
-private:
+    // The bytes written so far.
     qsizetype Usado() const { return m_p - m_a.constData(); }
+
+private:
     void Crecer(qsizetype n)
     {
         const qsizetype usado = Usado();
@@ -383,14 +385,21 @@ bool PorCopia(TSqlConnection& c, const QString& Tabla, const QList<TColumnaLista
     for (const TColumnaLista& k : Columnas)
         decimal.push_back(k.TipoPostgres == QLatin1String("numeric"));
     const int n = int(Columnas.size());
-    TTextoArray a(qsizetype(Filas.Filas) * n * 8);
-    for (int i = 0; i < Filas.Filas; ++i)
-        for (int k = 0; k < n; ++k) {
-            AnadirElemento(a, Filas.Valor(i, k), decimal[size_t(k)], TForma::Copia);
-            a += k + 1 < n ? '\t' : '\n';
-        }
+    int fila = 0;
+    const auto siguiente = [&](QByteArray& bloque) {
+        if (fila >= Filas.Filas)
+            return false;
+        TTextoArray a(kBytesBloqueCopia + kBytesBloqueCopia / 4);
+        for (; fila < Filas.Filas && a.Usado() < kBytesBloqueCopia; ++fila)
+            for (int k = 0; k < n; ++k) {
+                AnadirElemento(a, Filas.Valor(fila, k), decimal[size_t(k)], TForma::Copia);
+                a += k + 1 < n ? '\t' : '\n';
+            }
+        bloque = a.Texto();
+        return true;
+    };
     const TSqlResult r = c.ExecuteCopy(
-        QStringLiteral("COPY %1 (%2) FROM STDIN").arg(Tabla, Nombres(Columnas).join(QStringLiteral(", "))), a.Texto());
+        QStringLiteral("COPY %1 (%2) FROM STDIN").arg(Tabla, Nombres(Columnas).join(QStringLiteral(", "))), siguiente);
     if (!r.ok && Error)
         *Error = r.error;
     return r.ok;

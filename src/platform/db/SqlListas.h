@@ -113,6 +113,9 @@ bool EnPuntoGuardado(TSqlConnection& Conexion, const QString& Nombre, const std:
 // the defaults of the table's other columns at every run (a kept insert once), which fewer rows
 // do not pay back on a wide table; from this many its batched writing does.
 constexpr int kFilasCopia = 1000;
+// A COPY's rows go to the server in blocks of about this many bytes (whole rows), each sent as
+// soon as it is written: the server reads and stores one while the next is made.
+constexpr int kBytesBloqueCopia = 32 * 1024;
 
 // InsertarLista, all or none: when the list is refused nothing it wrote stays and the
 // transaction Conexion has open goes on (a refused list may then be written row by row). On

@@ -1350,12 +1350,19 @@ TEST_P(SqlConnectionTest, BoundListsStoreWhatEachRowsStatementStores)
         {"Codigo", "integer"}, {"Nombre", "text"}, {"Fecha", "timestamp"}, {"Importe", "numeric"}, {"Notas", "text"}};
     QString error;
     ASSERT_TRUE(InsertarLista(*c, "CLIENTE", columnas, filas, &error)) << qPrintable(error);
-    // As many rows as make PostgreSQL's all-or-none list go as one COPY.
+    // As many rows as make PostgreSQL's all-or-none list go as one COPY, their bytes over
+    // several of its blocks, the rows above at its start (the first block) and at its end (the
+    // last).
     TFilasLista enteras = filas;
     for (QVariantList& f : enteras)
         f[0] = f[0].toInt() + 300;
+    const QString relleno(3 * kBytesBloqueCopia / kFilasCopia, QLatin1Char('r'));
     while (enteras.size() < kFilasCopia)
-        enteras << QVariantList{int(10000 + enteras.size()), "r", fecha, 1, QVariant()};
+        enteras << QVariantList{int(10000 + enteras.size()), "r", fecha, 1, relleno};
+    for (QVariantList f : filas) {
+        f[0] = f[0].toInt() + 400;
+        enteras << f;
+    }
     const qint64 antes = c->StatementCount();
     ASSERT_TRUE(InsertarListaEntera(*c, "tv_prueba", "CLIENTE", columnas,
                                     TFilasLeidas{int(enteras.size()),
@@ -1371,7 +1378,7 @@ TEST_P(SqlConnectionTest, BoundListsStoreWhatEachRowsStatementStores)
                         .ok)
             << qPrintable(c->LastError());
     }
-    QList<int> escritas{100, 300};
+    QList<int> escritas{100, 300, 400};
     if (Pg()) {
         // The arrays as the driver quotes them into the statement.
         TFilasLista citadas = filas;
@@ -1489,13 +1496,18 @@ TEST_P(SqlConnectionTest, BoundListsAllOrNone)
             const int escrito = codigo++;
             ASSERT_TRUE(InsertarListaEntera(*c, "tv_prueba", "CLIENTE", columnas, filas({{escrito, "x"}}), &error))
                 << qPrintable(error);
-            // A short list, and one long enough to go as a COPY on PostgreSQL, each refused by its
-            // last row.
+            // A short list refused by its last row, and lists long enough to go as a COPY on
+            // PostgreSQL, their bytes over several of its blocks, refused by their last row (in
+            // the last block, the others already stored) or by their first (the blocks after it
+            // still sent).
             TFilasLista larga;
-            for (int i = 0; i < kFilasCopia; ++i)
-                larga << QVariantList{1000 + i, "l"};
+            const QString nombre(25, QLatin1Char('l'));
+            for (int i = 0; i < std::max(kFilasCopia, int(3 * kBytesBloqueCopia / nombre.size())); ++i)
+                larga << QVariantList{1000 + i, nombre};
+            TFilasLista primera = larga;
             larga << QVariantList{1, "b"};
-            for (const TFilasLista& refusada : {TFilasLista{{50, "a"}, {1, "b"}}, larga}) {
+            primera.prepend(QVariantList{1, "b"});
+            for (const TFilasLista& refusada : {TFilasLista{{50, "a"}, {1, "b"}}, larga, primera}) {
                 const qint64 antes = c->StatementCount();
                 EXPECT_FALSE(InsertarListaEntera(*c, "tv_prueba", "CLIENTE", columnas, filas(refusada), &error));
                 EXPECT_TRUE(error.contains("PRIMARY KEY")) << qPrintable(error);
