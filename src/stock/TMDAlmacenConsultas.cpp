@@ -481,8 +481,7 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringLis
     // The reads whose tables are there and may hold rows.
     QVector<bool> presentes = LecturasFabricacionPresentes();
     for (int i = 0; i < presentes.size(); ++i)
-        if (presentes[i] && !(ConFilas & (1 << i)))
-            presentes[i] = false;
+        presentes[i] = presentes[i] && (ConFilas & (1 << i));
     // A range of the window's own articles is read, where they have the index of their
     // lower-cased code (PostgreSQL), by that index, compared as those texts like a block of
     // them (TConsultaExistencias::LeerBloque): the same articles, without lower-casing every

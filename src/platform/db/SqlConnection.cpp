@@ -2280,7 +2280,7 @@ TSqlResult TSqlConnectionPrivate::PgFailure(PGconn* pg, PGresult* res)
     return r;
 }
 
-// The COPY's text, then its rows in one piece, then the server's answer (every result libpq
+// The COPY's text, then its rows block by block, then the server's answer (every result libpq
 // has for it read, so the connection is ready for the next statement).
 TSqlResult TSqlConnectionPrivate::RunCopy(const QString& sql, const std::function<bool(QByteArray&)>& nextBlock)
 {

@@ -122,10 +122,9 @@ constexpr int kBytesBloqueCopia = 32 * 1024;
 // PostgreSQL a list of kFilasCopia rows or more goes as one COPY into the table (it must be a
 // table: a COPY writes no view) when no column is "float8", each value read with its column's
 // type from the text a bound array's element gives it, so the same rows are stored. A list that
-// goes as one statement whose
-// failure the connection undoes alone (PostgreSQL's COPY, or up to 5,000 rows, while statements
-// fail alone) needs nothing more; any other runs under the savepoint Nombre (EnPuntoGuardado):
-// SQLite writes a list row by row, and a longer list or a transaction whose failed statement
-// fails it whole would keep what went before.
+// goes as one statement whose failure the connection undoes alone (PostgreSQL's COPY, or up to
+// 5,000 rows, while statements fail alone) needs nothing more; any other runs under the
+// savepoint Nombre (EnPuntoGuardado): SQLite writes a list row by row, and a longer list or a
+// transaction whose failed statement fails it whole would keep what went before.
 bool InsertarListaEntera(TSqlConnection& Conexion, const QString& Nombre, const QString& Tabla,
                          const QList<TColumnaLista>& Columnas, const TFilasLeidas& Filas, QString* Error = nullptr);

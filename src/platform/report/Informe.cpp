@@ -511,11 +511,6 @@ Q_ALWAYS_INLINE void TTotalInforme::AcumularRegistro(const TContextoInforme& con
         Anadir(FEvaluador->Evaluar(contexto));
 }
 
-void TTotalInforme::Acumular(const TContextoInforme& contexto)
-{
-    AcumularRegistro(contexto);
-}
-
 void TTotalInforme::AcumularEn(const std::vector<TTotalInforme*>& totales, const TContextoInforme& contexto)
 {
     for (TTotalInforme* total : totales)

@@ -301,7 +301,6 @@ public:
     void Preparar(const TContextoInforme& contexto) override;
     QVariant Valor(const TContextoInforme& contexto) const override;
     QStringList Nombres() const override;
-    void Acumular(const TContextoInforme& contexto);
     // The record into each of the totals (a listing's dozen, every record), without a call for
     // each.
     static void AcumularEn(const std::vector<TTotalInforme*>& totales, const TContextoInforme& contexto);
@@ -311,7 +310,7 @@ private:
     // One record's value into the sum, the least and the greatest (inline in Informe.cpp: a
     // double into a sum or a mean, a listing's totals a dozen a record, without a call).
     inline void Anadir(const QVariant& valor);
-    inline void AcumularRegistro(const TContextoInforme& contexto); // Acumular's, inline in Informe.cpp
+    inline void AcumularRegistro(const TContextoInforme& contexto); // the record into this total
     void AnadirOtro(const QVariant& valor);
     void AnadirExtremos(const QVariant& valor);
     std::optional<TEvaluadorExpresion> FEvaluador;
