@@ -785,6 +785,12 @@ bool TSqlConnectionPrivate::OpenSqlite()
     QString error;
     if (!Exec(QStringLiteral("PRAGMA journal_mode = DELETE"), &error))
         return Fail(error);
+    // A page cache of 32 MB (SQLite's own is 2 MB, filled as pages are read or written): a
+    // batch's transaction (500 signed records of some 20 KB each) then stays in memory until
+    // its commit, where with the small cache it wrote pages out midway, syncing the journal
+    // first, and read the tables' pages back for the next invoice.
+    if (!Exec(QStringLiteral("PRAGMA cache_size = -32768"), &error))
+        return Fail(error);
     if (slot < 0)
         slot = TakeSlot();
     if (slot < 0)
