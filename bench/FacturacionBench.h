@@ -164,6 +164,7 @@ struct TCaminos {
 // invoiced; the round in which the program's road was fastest.
 struct TMedidaCaminos {
     double Ms[3] = {1e18, 1e18, 1e18};
+    TRondas Rondas[3]; // every round's time, for the median of the rounds' own ratios
     double MsPrimeraRonda[3] = {0, 0, 0}; // the first round: a heap not yet grown, cold caches
     int MejorRondaPrograma = 0;
     qint64 Sentencias[3] = {0, 0, 0};
@@ -243,6 +244,7 @@ inline TMedidaCaminos MedirCaminos(const TSqlConnectionParams& base, const TCami
             if (i == 0 && ms < m.Ms[0])
                 m.MejorRondaPrograma = ronda;
             m.Ms[i] = std::min(m.Ms[i], ms);
+            m.Rondas[i].Anotar(ms);
             if (ronda == 0)
                 m.MsPrimeraRonda[i] = ms;
             m.Sentencias[i] = c.StatementCount() - antes;

@@ -6,7 +6,8 @@
 // INSERT ... SELECT of CLIEARTI, an UPDATE of the working table), run in the same run from the
 // same state, and both results are compared row by row. The roads run in turn, N rounds (the
 // first argument, 3 by default) each from the same state, and each road's best round is
-// reported beside its first. On SQLite and, when TARVELO_TEST_PG_HOST is set, PostgreSQL.
+// reported beside its first, with the median of the rounds' own ratios of the whole column to
+// the set-based statements. On SQLite and, when TARVELO_TEST_PG_HOST is set, PostgreSQL.
 #include "BenchCheck.h"
 #include "platform/db/SqlConnection.h"
 #include "sales/masters/EspecificacionesClienteArticulo.h"
@@ -120,19 +121,6 @@ void ColumnaEnSql(TSqlConnection& empresa, TSqlConnection& general, const QStrin
     BenchCheck(general.Commit(), "confirmación de referencia (general)");
 }
 
-// The best of a road's rounds and its first (a heap not yet grown, cold caches).
-struct TRoad
-{
-    double Mejor = 1e18;
-    double Primera = 0;
-    void Anotar(int Ronda, double Ms)
-    {
-        Mejor = std::min(Mejor, Ms);
-        if (Ronda == 0)
-            Primera = Ms;
-    }
-};
-
 // Both roads start from the bench data's CLIEARTI and a working table loaded from it.
 int Recargar(TSqlConnection& empresa, TEspecificacionesClienteArticulo& e)
 {
@@ -159,12 +147,12 @@ void Medir(TSqlConnection& empresa, TSqlConnection& general, const char* motor, 
     const auto sentencias = [&] { return empresa.StatementCount() + general.StatementCount(); };
     const QString sqlClieArti = "SELECT * FROM CLIEARTI ORDER BY CodigoCliente, CodigoArticulo";
     const QString sqlTrabajo = "SELECT * FROM TEMPBENCHCECA ORDER BY Codigo";
-    TRoad bare, carga, columna, conjunto;
+    TRondas bare, carga, columna, conjunto;
     qint64 sentenciasCarga = 0, sentenciasColumna = 0;
     // The roads in turn, each round from the same state; each road's time is its best round.
     for (int ronda = 0; ronda < rondas; ++ronda) {
         int filas = 0;
-        bare.Anotar(ronda, Milisegundos([&] {
+        bare.Anotar(Milisegundos([&] {
             const TSqlResult r = empresa.Execute(
                 "SELECT A.Codigo, A.Descripcion, A.DtoLinea1, T.Precio FROM ARTICULO A LEFT OUTER JOIN "
                 "TARIFA T ON T.CodigoArticulo = A.Codigo AND T.NumeroTarifa = 1 ORDER BY A.Codigo");
@@ -175,12 +163,12 @@ void Medir(TSqlConnection& empresa, TSqlConnection& general, const char* motor, 
         RestaurarClieArti(empresa);
         qint64 antes = sentencias();
         int cargadas = 0;
-        carga.Anotar(ronda, Milisegundos([&] { cargadas = e.Cargar(false, QStringLiteral("1")); }));
+        carga.Anotar(Milisegundos([&] { cargadas = e.Cargar(false, QStringLiteral("1")); }));
         sentenciasCarga = sentencias() - antes;
         BenchCheckCount(cargadas, kArticulos, "filas de la tabla de trabajo");
         antes = sentencias();
         QStringList fallidas;
-        columna.Anotar(ronda, Milisegundos([&] { fallidas = ColumnaPrograma(e); }));
+        columna.Anotar(Milisegundos([&] { fallidas = ColumnaPrograma(e); }));
         sentenciasColumna = sentencias() - antes;
         BenchCheckCount(fallidas.size(), 0, "filas fallidas");
         const TSqlResult escritas = empresa.Execute("SELECT COUNT(*) FROM CLIEARTI WHERE DtoLinea2 = 2");
@@ -189,16 +177,19 @@ void Medir(TSqlConnection& empresa, TSqlConnection& general, const char* motor, 
         // The same change from the same state by the set-based statements: the same rows.
         const QStringList clieArti = Contenido(empresa, sqlClieArti), trabajo = Contenido(general, sqlTrabajo);
         BenchCheckCount(Recargar(empresa, e), kArticulos, "filas de la tabla de trabajo (referencia)");
-        conjunto.Anotar(ronda, Milisegundos([&] { ColumnaConjunto(empresa, general); }));
+        conjunto.Anotar(Milisegundos([&] { ColumnaConjunto(empresa, general); }));
         BenchCheck(Contenido(empresa, sqlClieArti) == clieArti, "CLIEARTI de la referencia igual");
         BenchCheck(Contenido(general, sqlTrabajo) == trabajo, "tabla de trabajo de la referencia igual");
     }
     std::printf("%s, best of %d rounds (first round): bare SELECT %.1f ms (%.1f); load %.1f ms (%.1f; x%.1f, "
                 "%lld statements); whole column %.1f ms (%.1f; x%.1f the bare SELECT, %lld statements); "
-                "set-based statements %.1f ms (%.1f); whole column x%.2f them (first round x%.2f)\n",
-                motor, rondas, bare.Mejor, bare.Primera, carga.Mejor, carga.Primera, carga.Mejor / bare.Mejor,
-                sentenciasCarga, columna.Mejor, columna.Primera, columna.Mejor / bare.Mejor, sentenciasColumna,
-                conjunto.Mejor, conjunto.Primera, columna.Mejor / conjunto.Mejor, columna.Primera / conjunto.Primera);
+                "set-based statements %.1f ms (%.1f); whole column x%.2f them (first round x%.2f; median of the "
+                "rounds' own ratios x%.2f)\n",
+                motor, rondas, bare.Mejor(), bare.Primera(), carga.Mejor(), carga.Primera(),
+                carga.Mejor() / bare.Mejor(), sentenciasCarga, columna.Mejor(), columna.Primera(),
+                columna.Mejor() / bare.Mejor(), sentenciasColumna, conjunto.Mejor(), conjunto.Primera(),
+                columna.Mejor() / conjunto.Mejor(), columna.Primera() / conjunto.Primera(),
+                MedianaProporcion(columna, conjunto));
     e.EliminarTabla();
 }
 } // namespace

@@ -237,7 +237,8 @@ void Recorrido(const char* Titulo, TSqlConnection& c, TMDAlmacen& almacen)
 
 // The first screen of an enquiry over all the articles loaded (its range read, its first
 // kPantalla rows computed) against the bare query of that screen's articles, best of kRondas
-// alternating: the same few rows whatever the table's size.
+// alternating, and the median of the rounds' own ratios: the same few rows whatever the table's
+// size.
 void PrimeraPantalla(const char* Titulo, TSqlConnection& c, TMDAlmacen& almacen, int Articulos)
 {
     const QVariantList rango{Codigo(0), Codigo(Articulos - 1)};
@@ -257,8 +258,9 @@ void PrimeraPantalla(const char* Titulo, TSqlConnection& c, TMDAlmacen& almacen,
                        "a row of the first screen");
         }
     };
+    TRondas rondasDesnudo, rondasPantalla; // for the median of the rounds' own ratios
     for (int ronda = 0; ronda < kRondas; ++ronda) {
-        desnudo = std::min(desnudo, Milisegundos([&] {
+        rondasDesnudo.Anotar(Milisegundos([&] {
             const TSqlResult r = c.Execute(QStringLiteral("SELECT TOP %1 Codigo, Descripcion, UnidadMedida,"
                                                           " UnidadAlternativaCompra, UnidadAlternativaVenta"
                                                           " FROM ARTICULO WHERE Codigo >= ? AND Codigo <= ?"
@@ -268,10 +270,12 @@ void PrimeraPantalla(const char* Titulo, TSqlConnection& c, TMDAlmacen& almacen,
             BenchCheckCount(r.rows.size(), kPantalla, "rows of the bare first screen");
             BenchCheck(r.rows.last()[0].toString() == Codigo(kPantalla - 1), "last row of the bare first screen");
         }));
+        desnudo = std::min(desnudo, rondasDesnudo.Ms.back());
         TConsultaExistencias consulta(almacen);
         consulta.SetFilasPantalla(kPantalla);
         const qint64 antes = c.StatementCount();
-        pantalla = std::min(pantalla, Milisegundos([&] { primeraPantalla(consulta, false); }));
+        rondasPantalla.Anotar(Milisegundos([&] { primeraPantalla(consulta, false); }));
+        pantalla = std::min(pantalla, rondasPantalla.Ms.back());
         sentencias = c.StatementCount() - antes;
     }
     // As the enquiry opened before it read its articles a block at a time: the whole range read
@@ -284,10 +288,11 @@ void PrimeraPantalla(const char* Titulo, TSqlConnection& c, TMDAlmacen& almacen,
         entera = std::min(entera, Milisegundos([&] { primeraPantalla(todas, true); }));
         BenchCheckCount(todas.Articulos(), Articulos, "articles of the whole range");
     }
-    std::printf("%s, %d articles: first screen %.3f ms, bare query of its %d rows %.3f ms, x%.2f, %lld statements"
-                " (its articles' read %.3f ms); the whole range read first %.3f ms, x%.2f\n",
-                Titulo, Articulos, pantalla, kPantalla, desnudo, pantalla / desnudo, sentencias, articulos, entera,
-                entera / desnudo);
+    std::printf("%s, %d articles: first screen %.3f ms, bare query of its %d rows %.3f ms, x%.2f (median of the "
+                "rounds' own ratios x%.2f), %lld statements (its articles' read %.3f ms); the whole range read first "
+                "%.3f ms, x%.2f\n",
+                Titulo, Articulos, pantalla, kPantalla, desnudo, pantalla / desnudo,
+                MedianaProporcion(rondasPantalla, rondasDesnudo), sentencias, articulos, entera, entera / desnudo);
 }
 
 void Motor(const char* titulo, bool pg)

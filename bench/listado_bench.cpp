@@ -8,8 +8,9 @@
 // headers and totals, page headers, footers and page breaks painted with QPainter on a
 // QPdfWriter in a plain loop (no report engine). The bare query, the listing and the hand-drawn
 // PDF run alternately, best of N (the first argument, 3 by default), and so do the bare query
-// and the table-mode sort after them. The listing's PDF is checked with pdfinfo and pdftotext
-// (its pages, a row and a group's total on their page).
+// and the table-mode sort after them; beside the best of each, the median of the rounds' own
+// ratios (each road to the bare query run just before it). The listing's PDF is checked with
+// pdfinfo and pdftotext (its pages, a row and a group's total on their page).
 // Each timed listing writes a new file, as a user printing a listing does: the previous run's
 // PDF is removed before the timing starts, so emptying its 40 MB is not counted.
 #include "BenchCheck.h"
@@ -342,11 +343,14 @@ int main(int argc, char** argv)
     const QString pdf = carpeta.filePath("listado.pdf");
     const QString pdfAMano = carpeta.filePath("a_mano.pdf");
     double msListado = 1e18, msAMano = 1e18;
+    // Each round's bare query and listing, for the median of their ratios.
+    TRondas bareListado, rondasListado;
     for (int vuelta = 0; vuelta < repeticiones; ++vuelta) {
-        msBare = std::min(msBare, Milisegundos(consultaDesnuda));
+        bareListado.Anotar(Milisegundos(consultaDesnuda));
+        msBare = std::min(msBare, bareListado.Ms.back());
         TGeometria geometria;
         QFile::remove(pdf);
-        msListado = std::min(msListado, Milisegundos([&] {
+        rondasListado.Anotar(Milisegundos([&] {
             TXOQQuery consulta;
             consulta.SetDatabaseName("XOQ1");
             consulta.SQL().SetText(QStringLiteral("SELECT %1 FROM VENTA ORDER BY Grupo, Id").arg(kColumnas));
@@ -366,6 +370,7 @@ int main(int argc, char** argv)
             paginas = listado.Informe().Generar(destino);
             geometria = Geometria(listado.Informe());
         }));
+        msListado = std::min(msListado, rondasListado.Ms.back());
         BenchCheckCount(impresas, kFilas, "detail rows printed");
         BenchCheck(QFileInfo(pdf).size() > 0 && paginas >= qMax(1, kFilas / 50), "the PDF");
         if (soloListado)
@@ -408,12 +413,14 @@ int main(int argc, char** argv)
         disenador.Salir();
         BenchCheckCount(ordenadas, kFilas, "rows sorted by the designer");
     };
-    double msClasificar = 1e18;
+    TRondas bareClasificar, rondasClasificar;
     for (int vuelta = 0; vuelta < repeticiones; ++vuelta) {
-        msBare = std::min(msBare, Milisegundos(consultaDesnuda));
+        bareClasificar.Anotar(Milisegundos(consultaDesnuda));
+        msBare = std::min(msBare, bareClasificar.Ms.back());
         TfGENECPRO disenador;
-        msClasificar = std::min(msClasificar, Milisegundos([&] { clasificar(disenador); }));
+        rondasClasificar.Anotar(Milisegundos([&] { clasificar(disenador); }));
     }
+    const double msClasificar = rondasClasificar.Mejor();
     const long memoriaClasificar = PicoMemoriaMB();
 
     std::printf("bare QSqlQuery, %d rows x 12 columns:      %8.1f ms\n", kFilas, msBare);
@@ -427,6 +434,10 @@ int main(int argc, char** argv)
     std::printf("table-mode sort:                             %8.1f ms  (x%.1f)  peak %ld MB (+%ld)\n",
                 msClasificar, msClasificar / msBare, memoriaClasificar,
                 memoriaClasificar - memoriaListado);
+    std::printf("median of the %d rounds' own ratios to the bare query run just before: listing x%.2f, "
+                "table-mode sort x%.2f\n",
+                repeticiones, MedianaProporcion(rondasListado, bareListado),
+                MedianaProporcion(rondasClasificar, bareClasificar));
     ModuloDatos = nullptr;
     return 0;
 }

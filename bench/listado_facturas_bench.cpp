@@ -6,8 +6,9 @@
 // also set against the same pages drawn by hand: the invoices and their lines read by two plain
 // queries and painted with QPainter on a QPdfWriter in a plain loop (no print engine). The
 // queries, the filling, the listing and the hand-drawn PDF run alternately, best of N (the
-// second argument, 3 by default), after one unmeasured run of the queries, so that both roads
-// find the same warm caches. On SQLite and, when TARVELO_TEST_PG_HOST is set, PostgreSQL.
+// second argument, 3 by default; the filling also as the median of its rounds' own ratios to
+// the queries), after one unmeasured run of the queries, so that both roads find the same warm
+// caches. On SQLite and, when TARVELO_TEST_PG_HOST is set, PostgreSQL.
 // Checked: the invoices listed, the print lines written for them, each PDF's page count read
 // back by pdfinfo, and one invoice's number, total and a line on its own page by pdftotext.
 #include "FacturacionBench.h"
@@ -312,11 +313,14 @@ void Medir(const TSqlConnectionParams& base, const char* motor, const QString& c
     const QString pdf = carpeta + QStringLiteral("/facturas.pdf");
     const QString pdfAMano = carpeta + QStringLiteral("/a_mano.pdf");
     int paginasAMano = 0;
+    TRondas rondasConsultas, rondasRelleno; // for the median of the rounds' own ratios
     for (int vuelta = 0; vuelta < kRepeticiones; ++vuelta) {
         const qint64 antes = Sentencias(marco);
-        msConsultas = std::min(msConsultas, Milisegundos([&] { Consultas(empresa); }));
+        rondasConsultas.Anotar(Milisegundos([&] { Consultas(empresa); }));
+        msConsultas = std::min(msConsultas, rondasConsultas.Ms.back());
         sentenciasConsultas = double(Sentencias(marco) - antes) / kFacturas;
         const TMedida r = Relleno(marco, facturacion, almacen);
+        rondasRelleno.Anotar(r.ms);
         if (r.ms < relleno.ms)
             relleno = r;
         const TMedida l = Listado(marco, pdf, totales);
@@ -330,8 +334,10 @@ void Medir(const TSqlConnectionParams& base, const char* motor, const QString& c
     std::printf("%s: %d facturas, %d líneas, %d páginas, mejor de %d\n", motor, kFacturas,
                 kFacturas * kAlbaranesFactura * kLineas, kFacturas, kRepeticiones);
     std::printf("%s: consultas %.0f ms (%.3f sentencias por factura)\n", motor, msConsultas, sentenciasConsultas);
-    std::printf("%s: relleno %.0f ms (%.1f sentencias por factura), proporción %.1f\n", motor, relleno.ms,
-                relleno.sentencias, relleno.ms / msConsultas);
+    std::printf("%s: relleno %.0f ms (%.1f sentencias por factura), proporción %.1f (mediana de las de cada "
+                "ronda %.2f)\n",
+                motor, relleno.ms, relleno.sentencias, relleno.ms / msConsultas,
+                MedianaProporcion(rondasRelleno, rondasConsultas));
     std::printf("%s: PDF a mano %.0f ms, proporción %.1f las consultas\n", motor, msAMano, msAMano / msConsultas);
     std::printf("%s: listado a PDF %.0f ms (%.1f ms y %.1f sentencias por factura), proporción %.1f las consultas, "
                 "%.2f el PDF a mano\n",

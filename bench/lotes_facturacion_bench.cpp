@@ -6,7 +6,8 @@
 // write the very rows the program writes (whole headers, marks and bills), compared value for
 // value. On SQLite and, when TARVELO_TEST_PG_HOST is set, PostgreSQL. Each road is checked: the
 // invoice count, every line marked with its own note's invoice, and the invoiced amount equal to
-// the lines' amount.
+// the lines' amount. Five rounds of the roads in turn: the best of each, and the median of the
+// rounds' own ratios of the program to the set-based statements run just after it.
 #include "FacturacionBench.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/engine/TfFACTFAC3.h"
@@ -240,6 +241,8 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
     std::printf("%s: mejor de %d rondas alternas; la primera, con el montón del proceso aún por crecer: lotes %.0f ms, "
                 "conjuntos %.0f ms, proporción %.1f\n",
                 motor, kRondas, m.MsPrimeraRonda[0], m.MsPrimeraRonda[1], m.MsPrimeraRonda[0] / m.MsPrimeraRonda[1]);
+    std::printf("%s: mediana de las proporciones de cada ronda (lotes y conjuntos uno tras otro): %.2f\n", motor,
+                MedianaProporcion(m.Rondas[0], m.Rondas[1]));
     std::printf("%s: los pasos de lotes en ms (reloj / CPU de este proceso):", motor);
     for (const TPaso& p : pasos)
         std::printf(" %s %.0f / %.0f", p.Nombre, p.Ms, p.Cpu);

@@ -5,8 +5,9 @@
 // statement with the same condition (the engine's own lower() in place of the folding
 // function, no translation) run natively on the same connection. On PostgreSQL the search
 // first makes its trigram index over the folded text, as the window's first search does (its
-// time is printed apart); the bare statement's lower() has no index to read. Prints both times, their
-// ratio and the rows each returned (which must agree: the names carry no accents, so lower()
+// time is printed apart); the bare statement's lower() has no index to read. Three rounds of
+// each in turn; prints the best of each, their ratio, the median of the rounds' own ratios and
+// the rows each returned (which must agree: the names carry no accents, so lower()
 // and the folding find the same rows). An argument "SQLite" or "PostgreSQL" runs that engine
 // alone.
 #include "BenchCheck.h"
@@ -95,24 +96,31 @@ void Motor(const char* titulo, TSqlConnectionParams p, const QString& esquema)
             }
             const QString sql = TADOQuery::ParseParameters(s.Sql, nullptr);
             long long filasCapa = 0, filasBare = 0;
-            const double capa = MejorMilisegundos([&] {
-                if (!s.ExpresionPlegada.isEmpty())
-                    EnsureFoldedSearchIndex(c, "CLIENTE", s.ExpresionPlegada);
-                const TSqlResult r = c.Execute(sql, s.Parametros);
-                BenchCheck(r.ok, qPrintable("search: " + r.error));
-                filasCapa = r.rows.size();
-            });
             QString nativa = c.Translator().Translate(sql).sql;
             nativa.replace("tv_fold(", "lower(");
-            const double desnuda = MejorMilisegundos([&] {
-                const TSqlResult r = c.ExecuteNative(nativa, s.Parametros);
-                BenchCheck(r.ok, qPrintable("bare statement: " + r.error));
-                filasBare = r.rows.size();
-            });
+            // Three rounds of the search and the bare statement in turn: the best of each, and
+            // the median of the rounds' own ratios.
+            TRondas capa, desnuda;
+            for (int ronda = 0; ronda < 3; ++ronda) {
+                capa.Anotar(Milisegundos([&] {
+                    if (!s.ExpresionPlegada.isEmpty())
+                        EnsureFoldedSearchIndex(c, "CLIENTE", s.ExpresionPlegada);
+                    const TSqlResult r = c.Execute(sql, s.Parametros);
+                    BenchCheck(r.ok, qPrintable("search: " + r.error));
+                    filasCapa = r.rows.size();
+                }));
+                desnuda.Anotar(Milisegundos([&] {
+                    const TSqlResult r = c.ExecuteNative(nativa, s.Parametros);
+                    BenchCheck(r.ok, qPrintable("bare statement: " + r.error));
+                    filasBare = r.rows.size();
+                }));
+            }
             BenchCheckCount(filasCapa, filasBare, "rows of the search against the bare statement");
             BenchCheck(filasCapa > 0, "the search found rows");
-            std::printf("%-10s %8d rows  %-22s search %9.2f ms  bare %9.2f ms  ratio %5.2f  rows %lld\n",
-                        titulo, filas, caso.nombre, capa, desnuda, capa / desnuda, filasCapa);
+            std::printf("%-10s %8d rows  %-22s search %9.2f ms  bare %9.2f ms  ratio %5.2f (median of rounds %5.2f)  "
+                        "rows %lld\n",
+                        titulo, filas, caso.nombre, capa.Mejor(), desnuda.Mejor(), capa.Mejor() / desnuda.Mejor(),
+                        MedianaProporcion(capa, desnuda), filasCapa);
         }
     }
     c.Close();

@@ -4,7 +4,7 @@
 // signing of the same unsigned records with the same key and an enveloped RSA-SHA256
 // template plus one durable commit per group of 50 storing them, in the same run, on SQLite:
 // three rounds of each alternating, each round on the next 1,000 invoices of the chain, the
-// best of each compared. Afterwards: 3,000 records stored, each quoting its predecessor, and a
+// best of each compared, and the median of the rounds' own ratios. Afterwards: 3,000 records stored, each quoting its predecessor, and a
 // sample verified with the xmlsec1 command. The cost of one durable commit on the machine is
 // printed too, and the processor time each side took over its three rounds (user and system,
 // as the C library counts the process's): on a loaded machine the wall-clock times swing with
@@ -214,6 +214,7 @@ int main(int argc, char** argv)
     // Statements of both connections (the company group is read on the general one).
     TSqlConnection& general = sesion.DatabaseGeneral->Conexion();
     qint64 sentenciasCadena = 0;
+    TRondas rondasCadena, rondasDesnuda; // for the median of the rounds' own ratios
     double procesadorCadena = 0, procesadorDesnuda = 0;
     int firmadas = 0;
     for (int ronda = 0; ronda < kRondas; ++ronda) {
@@ -236,6 +237,7 @@ int main(int argc, char** argv)
                 confirmaciones += Milisegundos([&] { sesion.Database->Commit(); });
             }
         });
+        rondasCadena.Anotar(total);
         procesadorCadena += MsProcesador() - procesadorAntes;
         sentenciasCadena += c.StatementCount() + general.StatementCount() - antes;
         if (total < cadena.total)
@@ -263,6 +265,7 @@ int main(int argc, char** argv)
                 BenchCheck(c.Commit(), "confirmación desnuda");
             }
         });
+        rondasDesnuda.Anotar(bare);
         procesadorDesnuda += MsProcesador() - procesadorDesnudaAntes;
         if (bare < desnuda.total)
             desnuda = {bare, 0, soloFirma, {}};
@@ -317,6 +320,8 @@ int main(int argc, char** argv)
                 kFacturas, kLineas, cadena.total, cadena.total / kFacturas, (kFacturas + kPorGrupo - 1) / kPorGrupo,
                 kPorGrupo, cadena.confirmaciones, desnuda.total, desnuda.firma, cadena.total / desnuda.total,
                 kRondas);
+    std::printf("Mediana de las proporciones de cada ronda (la cadena y la desnuda una tras otra): x%.2f\n",
+                MedianaProporcion(rondasCadena, rondasDesnuda));
     std::printf("Una confirmación duradera en esta máquina: %.2f ms\n", commits / kCommits);
     std::printf("Tiempo de procesador en las %d rondas: cadena %.0f ms, desnuda %.0f ms; x%.2f\n", kRondas,
                 procesadorCadena, procesadorDesnuda, procesadorCadena / procesadorDesnuda);
