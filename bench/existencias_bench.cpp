@@ -242,7 +242,7 @@ void Recorrido(const char* Titulo, TSqlConnection& c, TMDAlmacen& almacen)
 void PrimeraPantalla(const char* Titulo, TSqlConnection& c, TMDAlmacen& almacen, int Articulos)
 {
     const QVariantList rango{Codigo(0), Codigo(Articulos - 1)};
-    double desnudo = 1e18, pantalla = 1e18, entera = 1e18, articulos = 1e18;
+    double entera = 1e18, articulos = 1e18;
     qint64 sentencias = 0;
     const auto primeraPantalla = [&](TConsultaExistencias& consulta, bool Todas) {
         // The articles' read alone (the first statement), timed apart from the window's figures.
@@ -270,12 +270,10 @@ void PrimeraPantalla(const char* Titulo, TSqlConnection& c, TMDAlmacen& almacen,
             BenchCheckCount(r.rows.size(), kPantalla, "rows of the bare first screen");
             BenchCheck(r.rows.last()[0].toString() == Codigo(kPantalla - 1), "last row of the bare first screen");
         }));
-        desnudo = std::min(desnudo, rondasDesnudo.Ms.back());
         TConsultaExistencias consulta(almacen);
         consulta.SetFilasPantalla(kPantalla);
         const qint64 antes = c.StatementCount();
         rondasPantalla.Anotar(Milisegundos([&] { primeraPantalla(consulta, false); }));
-        pantalla = std::min(pantalla, rondasPantalla.Ms.back());
         sentencias = c.StatementCount() - antes;
     }
     // As the enquiry opened before it read its articles a block at a time: the whole range read
@@ -288,6 +286,7 @@ void PrimeraPantalla(const char* Titulo, TSqlConnection& c, TMDAlmacen& almacen,
         entera = std::min(entera, Milisegundos([&] { primeraPantalla(todas, true); }));
         BenchCheckCount(todas.Articulos(), Articulos, "articles of the whole range");
     }
+    const double desnudo = rondasDesnudo.Mejor(), pantalla = rondasPantalla.Mejor();
     std::printf("%s, %d articles: first screen %.3f ms, bare query of its %d rows %.3f ms, x%.2f (median of the "
                 "rounds' own ratios x%.2f), %lld statements (its articles' read %.3f ms); the whole range read first "
                 "%.3f ms, x%.2f\n",

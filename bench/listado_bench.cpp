@@ -342,7 +342,7 @@ int main(int argc, char** argv)
     int paginas = 0, paginasAMano = 0;
     const QString pdf = carpeta.filePath("listado.pdf");
     const QString pdfAMano = carpeta.filePath("a_mano.pdf");
-    double msListado = 1e18, msAMano = 1e18;
+    double msAMano = 1e18;
     // Each round's bare query and listing, for the median of their ratios.
     TRondas bareListado, rondasListado;
     for (int vuelta = 0; vuelta < repeticiones; ++vuelta) {
@@ -370,7 +370,6 @@ int main(int argc, char** argv)
             paginas = listado.Informe().Generar(destino);
             geometria = Geometria(listado.Informe());
         }));
-        msListado = std::min(msListado, rondasListado.Ms.back());
         BenchCheckCount(impresas, kFilas, "detail rows printed");
         BenchCheck(QFileInfo(pdf).size() > 0 && paginas >= qMax(1, kFilas / 50), "the PDF");
         if (soloListado)
@@ -379,6 +378,7 @@ int main(int argc, char** argv)
         BenchCheckCount(aMano, kFilas, "detail rows drawn by hand");
         BenchCheckCount(paginasAMano, paginas, "pages drawn by hand");
     }
+    const double msListado = rondasListado.Mejor();
     ComprobarPdf(pdf, paginas);
     // TARVELO_BENCH_PDF keeps a copy of the listing's PDF, to compare two builds' files.
     if (const QString copia = qEnvironmentVariable("TARVELO_BENCH_PDF"); !copia.isEmpty()) {

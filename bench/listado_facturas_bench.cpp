@@ -308,7 +308,7 @@ void Medir(const TSqlConnectionParams& base, const char* motor, const QString& c
 
     // One unmeasured run of the queries: both roads then read the same warm caches.
     Consultas(empresa);
-    double msConsultas = 1e18, sentenciasConsultas = 0, msAMano = 1e18;
+    double sentenciasConsultas = 0, msAMano = 1e18;
     TMedida relleno{1e18, 0}, listado{1e18, 0};
     const QString pdf = carpeta + QStringLiteral("/facturas.pdf");
     const QString pdfAMano = carpeta + QStringLiteral("/a_mano.pdf");
@@ -317,7 +317,6 @@ void Medir(const TSqlConnectionParams& base, const char* motor, const QString& c
     for (int vuelta = 0; vuelta < kRepeticiones; ++vuelta) {
         const qint64 antes = Sentencias(marco);
         rondasConsultas.Anotar(Milisegundos([&] { Consultas(empresa); }));
-        msConsultas = std::min(msConsultas, rondasConsultas.Ms.back());
         sentenciasConsultas = double(Sentencias(marco) - antes) / kFacturas;
         const TMedida r = Relleno(marco, facturacion, almacen);
         rondasRelleno.Anotar(r.ms);
@@ -331,6 +330,7 @@ void Medir(const TSqlConnectionParams& base, const char* motor, const QString& c
         ComprobarPDF(pdfAMano, totales);
     }
 
+    const double msConsultas = rondasConsultas.Mejor();
     std::printf("%s: %d facturas, %d líneas, %d páginas, mejor de %d\n", motor, kFacturas,
                 kFacturas * kAlbaranesFactura * kLineas, kFacturas, kRepeticiones);
     std::printf("%s: consultas %.0f ms (%.3f sentencias por factura)\n", motor, msConsultas, sentenciasConsultas);
