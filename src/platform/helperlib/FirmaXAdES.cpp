@@ -3,16 +3,17 @@
 #include "platform/helperlib/OpenSslUtil.h"
 #include "platform/helperlib/XmlSecEntorno.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QSaveFile>
 #include <QUuid>
 
+#include <libxml/c14n.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/valid.h>
 #include <xmlsec/crypto.h>
 #include <xmlsec/errors.h>
+#include <xmlsec/keyinfo.h>
 #include <xmlsec/templates.h>
 #include <xmlsec/xmldsig.h>
 #include <xmlsec/xmlsec.h>
@@ -20,6 +21,7 @@
 #include <xmlsec/openssl/evp.h>
 #include <xmlsec/openssl/x509.h>
 
+#include <openssl/evp.h>
 #include <openssl/x509_vfy.h>
 
 #include <memory>
@@ -90,10 +92,16 @@ xmlNodePtr Buscar(xmlNodePtr nodo, const char* nombre)
     return nullptr;
 }
 
+// Empty when it cannot be computed.
 QString Sha256Base64(const QByteArray& datos)
 {
+    unsigned char resumen[EVP_MAX_MD_SIZE];
+    unsigned int tamano = 0;
+    if (EVP_Digest(datos.constData(), size_t(datos.size()), resumen, &tamano, EVP_sha256(),
+                   nullptr) != 1)
+        return {};
     return QString::fromLatin1(
-        QCryptographicHash::hash(datos, QCryptographicHash::Sha256).toBase64());
+        QByteArray(reinterpret_cast<char*>(resumen), int(tamano)).toBase64());
 }
 
 QString SerieDecimal(X509* cert)
@@ -125,8 +133,8 @@ struct TIds {
 
 
 // The XAdES-EPES qualifying properties inside the signature's Object.
-void AgregarPropiedades(xmlDocPtr doc, xmlNodePtr firma, const TIds& ids,
-                        const TIdentidadCertificado& cert, const TFirmaXAdES::TParametros& p)
+xmlNodePtr AgregarPropiedades(xmlDocPtr doc, xmlNodePtr firma, const TIds& ids,
+                              const TIdentidadCertificado& cert, const TFirmaXAdES::TParametros& p)
 {
     xmlNsPtr ds = xmlSearchNsByHref(doc, firma, X(DsNs));
     xmlNodePtr objeto = xmlSecTmplSignatureAddObject(firma, nullptr, nullptr, nullptr);
@@ -136,8 +144,7 @@ void AgregarPropiedades(xmlDocPtr doc, xmlNodePtr firma, const TIds& ids,
     xmlAddChild(objeto, qp);
     xmlSetProp(qp, X("Target"), X(("#" + ids.firma).toUtf8().constData()));
     xmlNodePtr sp = Hijo(qp, xa, "SignedProperties");
-    const QByteArray idSp = ids.propiedades.toUtf8();
-    xmlAddID(nullptr, doc, X(idSp.constData()), xmlSetProp(sp, X("Id"), X(idSp.constData())));
+    xmlSetProp(sp, X("Id"), X(ids.propiedades.toUtf8().constData()));
     xmlNodePtr ssp = Hijo(sp, xa, "SignedSignatureProperties");
     Hijo(ssp, xa, "SigningTime", p.momentoFirma.toUTC().toString(Qt::ISODate));
     xmlNodePtr c = Hijo(Hijo(ssp, xa, "SigningCertificate"), xa, "Cert");
@@ -160,6 +167,7 @@ void AgregarPropiedades(xmlDocPtr doc, xmlNodePtr firma, const TIds& ids,
     xmlSetProp(formato, X("ObjectReference"), X(("#" + ids.referencia).toUtf8().constData()));
     Hijo(formato, xa, "MimeType", p.tipoMime);
     Hijo(formato, xa, "Encoding", "UTF-8");
+    return sp;
 }
 
 // The key and its chain as xmlsec holds them, taken from the certificate's own objects: the
@@ -199,21 +207,149 @@ xmlSecKeyPtr ClaveXmlSec(const TCertificado& cert)
     return clave;
 }
 
-xmlNodePtr Plantilla(xmlDocPtr doc, const TIds& ids)
+// The nodes of the signature the signing fills in.
+struct TPlantilla {
+    xmlNodePtr firma = nullptr, signedInfo = nullptr, valorFirma = nullptr, keyInfo = nullptr;
+    xmlNodePtr resumenDocumento = nullptr, resumenPropiedades = nullptr; // DigestValue nodes
+};
+
+TPlantilla Plantilla(xmlDocPtr doc, const TIds& ids)
 {
-    xmlNodePtr firma =
+    TPlantilla t;
+    t.firma =
         xmlSecTmplSignatureCreateNsPref(doc, xmlSecTransformInclC14NId, xmlSecTransformRsaSha256Id,
                                         X(ids.firma.toUtf8().constData()), X("ds"));
-    xmlAddChild(xmlDocGetRootElement(doc), firma);
+    xmlAddChild(xmlDocGetRootElement(doc), t.firma);
     xmlNodePtr ref = xmlSecTmplSignatureAddReference(
-        firma, xmlSecTransformSha256Id, X(ids.referencia.toUtf8().constData()), X(""), nullptr);
+        t.firma, xmlSecTransformSha256Id, X(ids.referencia.toUtf8().constData()), X(""), nullptr);
     xmlSecTmplReferenceAddTransform(ref, xmlSecTransformEnvelopedId);
-    xmlSecTmplSignatureAddReference(firma, xmlSecTransformSha256Id, nullptr,
-                                    X(("#" + ids.propiedades).toUtf8().constData()),
-                                    X(TipoSignedProperties));
-    xmlNodePtr keyInfo = xmlSecTmplSignatureEnsureKeyInfo(firma, nullptr);
-    xmlSecTmplX509DataAddCertificate(xmlSecTmplKeyInfoAddX509Data(keyInfo));
+    xmlNodePtr refPropiedades = xmlSecTmplSignatureAddReference(
+        t.firma, xmlSecTransformSha256Id, nullptr,
+        X(("#" + ids.propiedades).toUtf8().constData()), X(TipoSignedProperties));
+    t.keyInfo = xmlSecTmplSignatureEnsureKeyInfo(t.firma, nullptr);
+    xmlSecTmplX509DataAddCertificate(xmlSecTmplKeyInfoAddX509Data(t.keyInfo));
+    t.signedInfo = xmlSecFindChild(t.firma, xmlSecNodeSignedInfo, xmlSecDSigNs);
+    t.valorFirma = xmlSecFindChild(t.firma, xmlSecNodeSignatureValue, xmlSecDSigNs);
+    t.resumenDocumento = xmlSecFindChild(ref, xmlSecNodeDigestValue, xmlSecDSigNs);
+    t.resumenPropiedades = xmlSecFindChild(refPropiedades, xmlSecNodeDigestValue, xmlSecDSigNs);
+    return t;
+}
+
+// Canonical XML (inclusive, version 1.0, without comments) of the nodes `visible` admits, or
+// of the whole document when it is null; false in `ok` when it cannot be written.
+int AnadirCanonico(void* destino, const char* datos, int tamano)
+{
+    static_cast<QByteArray*>(destino)->append(datos, tamano);
+    return tamano;
+}
+
+QByteArray Canonico(xmlDocPtr doc, xmlC14NIsVisibleCallback visible, void* datos, bool& ok)
+{
+    QByteArray texto;
+    xmlOutputBufferPtr salida = xmlOutputBufferCreateIO(AnadirCanonico, nullptr, &texto, nullptr);
+    const bool escrito =
+        salida && xmlC14NExecute(doc, visible, datos, XML_C14N_1_0, nullptr, 0, salida) >= 0;
+    const bool cerrado = salida && xmlOutputBufferClose(salida) >= 0;
+    ok = ok && escrito && cerrado;
+    return texto;
+}
+
+// The enveloped reference's node set: the whole document but the signature (comments are left
+// out by the canonical form itself). A namespace node is told by the element it is on.
+int FueraDeLaFirma(void* firma, xmlNodePtr nodo, xmlNodePtr padre)
+{
+    for (xmlNodePtr n = nodo->type == XML_NAMESPACE_DECL ? padre : nodo; n; n = n->parent)
+        if (n == firma)
+            return 0;
+    return 1;
+}
+
+// The canonical form of one element's subtree as a same-document reference to it gets it: with
+// the namespaces in scope at it and the xml: attributes it inherits, which inclusive C14N renders
+// on it. The subtree is copied into a document of its own and that one canonicalised whole:
+// canonicalising it in place walks every node of the record (the visibility of each asked), and
+// the signature would do that once for each such reference and again for SignedInfo.
+QByteArray CanonicoSubarbol(xmlNodePtr nodo, bool& ok)
+{
+    TDoc aparte(xmlNewDoc(X("1.0")));
+    xmlNodePtr copia = aparte ? xmlDocCopyNode(nodo, aparte.get(), 1) : nullptr;
+    if (!copia) {
+        ok = false;
+        return {};
+    }
+    xmlDocSetRootElement(aparte.get(), copia);
+    if (xmlNsPtr* enAmbito = xmlGetNsList(nodo->doc, nodo)) {
+        for (xmlNsPtr* ns = enAmbito; *ns; ++ns)
+            if (!xmlSearchNs(aparte.get(), copia, (*ns)->prefix))
+                xmlNewNs(copia, (*ns)->href, (*ns)->prefix);
+        xmlFree(enAmbito);
+    }
+    // The nearest ancestor's xml:lang, xml:space, ... unless the element has its own.
+    for (xmlNodePtr a = nodo->parent; a && a->type == XML_ELEMENT_NODE; a = a->parent)
+        for (xmlAttrPtr at = a->properties; at; at = at->next) {
+            if (!at->ns || !xmlStrEqual(at->ns->href, XML_XML_NAMESPACE) ||
+                xmlHasNsProp(copia, at->name, XML_XML_NAMESPACE))
+                continue;
+            xmlChar* valor = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(at));
+            xmlSetNsProp(copia, xmlSearchNsByHref(aparte.get(), copia, XML_XML_NAMESPACE), at->name,
+                         valor);
+            xmlFree(valor);
+        }
+    return Canonico(aparte.get(), nullptr, nullptr, ok);
+}
+
+// RSA (PKCS #1 v1.5) over the SHA-256 of `datos`: the SignatureMethod the template names.
+QByteArray FirmaRsaSha256(EVP_PKEY* clave, const QByteArray& datos, bool& ok)
+{
+    QByteArray firma;
+    ok = ok && clave && EVP_PKEY_is_a(clave, "RSA");
+    EVP_MD_CTX* ctx = ok ? EVP_MD_CTX_new() : nullptr;
+    size_t tamano = ok ? size_t(EVP_PKEY_get_size(clave)) : 0;
+    firma.resize(qsizetype(tamano));
+    ok = ctx && EVP_DigestSignInit(ctx, nullptr, EVP_sha256(), nullptr, clave) == 1 &&
+         EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(firma.data()), &tamano,
+                        reinterpret_cast<const unsigned char*>(datos.constData()),
+                        size_t(datos.size())) == 1;
+    EVP_MD_CTX_free(ctx);
+    ERR_clear_error();
+    firma.resize(ok ? qsizetype(tamano) : 0);
     return firma;
+}
+
+// A digest of the canonical text into its DigestValue.
+void Resumen(xmlNodePtr digestValue, const QByteArray& canonico, bool& ok)
+{
+    const QString resumen = ok ? Sha256Base64(canonico) : QString();
+    ok = !resumen.isEmpty();
+    if (ok)
+        xmlNodeSetContent(digestValue, X(resumen.toLatin1().constData()));
+}
+
+// Computes what the template leaves empty, as an XML signature is made: each reference's
+// digest, the key's certificates in KeyInfo, and the value over the canonical SignedInfo.
+bool FirmarPlantilla(xmlDocPtr doc, const TPlantilla& t, xmlNodePtr propiedades, xmlSecKeyPtr clave,
+                     EVP_PKEY* privada)
+{
+    bool ok = t.signedInfo && t.valorFirma && t.keyInfo && t.resumenDocumento &&
+              t.resumenPropiedades;
+    if (!ok)
+        return false;
+    Resumen(t.resumenDocumento, Canonico(doc, FueraDeLaFirma, t.firma, ok), ok);
+    Resumen(t.resumenPropiedades, CanonicoSubarbol(propiedades, ok), ok);
+    xmlSecKeyInfoCtxPtr escritura = ok ? xmlSecKeyInfoCtxCreate(nullptr) : nullptr;
+    if (escritura) {
+        // As a signing context writes it: the public side only.
+        escritura->mode = xmlSecKeyInfoModeWrite;
+        escritura->keyReq.keyType = xmlSecKeyDataTypePublic;
+        ok = xmlSecKeyInfoNodeWrite(t.keyInfo, clave, escritura) >= 0;
+        xmlSecKeyInfoCtxDestroy(escritura);
+    } else {
+        ok = false;
+    }
+    const QByteArray valor = FirmaRsaSha256(privada, CanonicoSubarbol(t.signedInfo, ok), ok);
+    if (ok)
+        xmlNodeSetContent(t.valorFirma, X(valor.toBase64().constData()));
+    return ok;
 }
 
 } // namespace
@@ -240,7 +376,7 @@ struct TFirmaXAdES::TFirmante::TDatos {
     TCertificado certificado;
     TIdentidadCertificado identidad;
     xmlSecKeyPtr clave = nullptr;
-    mutable std::mutex turno; // the key is lent to one signing context at a time
+    mutable std::mutex turno; // xmlsec does not say its keys may be read by two threads at once
     ~TDatos() { xmlSecKeyDestroy(clave); }
 };
 
@@ -320,22 +456,16 @@ QByteArray TFirmaXAdES::Firmar(_xmlDoc* documento, const TFirmante& firmante,
     const QString base = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const TIds ids{"Signature-" + base, "Signature-" + base + "-SignedProperties",
                    "Reference-" + base};
-    xmlNodePtr firma = Plantilla(doc, ids);
-    AgregarPropiedades(doc, firma, ids, firmante.d->identidad, parametros);
+    const TPlantilla plantilla = Plantilla(doc, ids);
+    xmlNodePtr propiedades =
+        AgregarPropiedades(doc, plantilla.firma, ids, firmante.d->identidad, parametros);
 
-    // The context signs with the ready key itself, one signature at a time, and lets go of it
-    // before it is destroyed (it would free it): a copy per signature would copy the whole
-    // certificate chain each time.
+    // One signature at a time with the certificate's key.
     bool firmado = false;
     {
         const std::lock_guard<std::mutex> turno(firmante.d->turno);
-        xmlSecDSigCtxPtr ctx = xmlSecDSigCtxCreate(nullptr);
-        if (ctx) {
-            ctx->signKey = firmante.d->clave;
-            firmado = xmlSecDSigCtxSign(ctx, firma) >= 0;
-            ctx->signKey = nullptr;
-            xmlSecDSigCtxDestroy(ctx);
-        }
+        firmado = FirmarPlantilla(doc, plantilla, propiedades, firmante.d->clave,
+                                  firmante.d->certificado.ClavePrivada());
     }
     if (!firmado)
         return falla(QStringLiteral("No se ha podido calcular la firma del documento "
@@ -344,7 +474,7 @@ QByteArray TFirmaXAdES::Firmar(_xmlDoc* documento, const TFirmante& firmante,
         if (const QString fallo = parametros.comprobar(doc); !fallo.isEmpty())
             return falla(fallo);
     if (valorFirma)
-        *valorFirma = TextoNodo(xmlSecFindChild(firma, xmlSecNodeSignatureValue, xmlSecDSigNs));
+        *valorFirma = TextoNodo(plantilla.valorFirma);
     xmlChar* salida = nullptr;
     int tamano = 0;
     xmlDocDumpMemoryEnc(doc, &salida, &tamano, "UTF-8");

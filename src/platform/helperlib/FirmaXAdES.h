@@ -1,6 +1,9 @@
 #pragma once
 // XAdES-EPES enveloped signatures of XML documents (TicketBAI records and Facturae invoices),
-// made with xmlsec1 and OpenSSL, and the in-process check of such signatures.
+// and the in-process check of such signatures (by xmlsec1). The signature's template and KeyInfo
+// are written by xmlsec1, its digests and value computed here over libxml2's canonical form
+// with OpenSSL, so that the record is canonicalised once, not once for each reference and again
+// for SignedInfo.
 //
 // The signature goes at the end of the root element: SignedInfo (inclusive C14N, RSA-SHA256)
 // references the whole document (enveloped transform) and the XAdES SignedProperties; KeyInfo

@@ -4,12 +4,18 @@
 #include "platform/helperlib/FirmaXAdES.h"
 #include "platform/helperlib/TbcFacturaE.h"
 #include "platform/helperlib/TbcTicketBAI.h"
+#include "platform/helperlib/XmlSecEntorno.h"
 #include "support/SchemaCheck.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QUrl>
+
+#include <xmlsec/crypto.h>
+#include <xmlsec/templates.h>
+#include <xmlsec/xmldsig.h>
+#include <xmlsec/xmltree.h>
 
 namespace
 {
@@ -65,6 +71,89 @@ QString ValidarXades(const QByteArray& firmado, const TTempFolder& carpeta)
     p.waitForFinished(60000);
     return p.exitCode() == 0 ? QString() : QString::fromUtf8(p.readAllStandardError());
 }
+
+// xmlsec's own signing of a template, for comparison: the same key, loaded by xmlsec itself.
+class TFirmaXmlsec
+{
+public:
+    explicit TFirmaXmlsec(const TCertificado& cert)
+    {
+        EXPECT_TRUE(xmlsecentorno::Inicializar());
+        const QByteArray clave = cert.ClavePrivadaPEM(), certificado = cert.CertificadoPEM();
+        m_clave = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(clave.constData()),
+                                               static_cast<xmlSecSize>(clave.size()), xmlSecKeyDataFormatPem,
+                                               nullptr, nullptr, nullptr);
+        EXPECT_TRUE(m_clave && xmlSecCryptoAppKeyCertLoadMemory(
+                                   m_clave, reinterpret_cast<const xmlSecByte*>(certificado.constData()),
+                                   static_cast<xmlSecSize>(certificado.size()), xmlSecKeyDataFormatPem) >= 0);
+    }
+    ~TFirmaXmlsec() { xmlSecKeyDestroy(m_clave); }
+
+    // What xmlsec writes into the signature of `firmado` once its digests, value and
+    // certificates are emptied: the digests, the value and the certificates, in document order.
+    QStringList Valores(const QByteArray& firmado) const
+    {
+        xmlDocPtr doc = xmlReadMemory(firmado.constData(), int(firmado.size()), nullptr, nullptr, 0);
+        xmlNodePtr firma = doc ? xmlSecFindNode(xmlDocGetRootElement(doc), xmlSecNodeSignature,
+                                                xmlSecDSigNs)
+                               : nullptr;
+        if (!firma)
+            return {"sin firma"};
+        static const xmlChar* ids[] = {BAD_CAST "Id", nullptr};
+        xmlSecAddIDs(doc, xmlDocGetRootElement(doc), ids);
+        for (xmlNodePtr v : Todos(xmlSecFindChild(firma, xmlSecNodeSignedInfo, xmlSecDSigNs), "DigestValue"))
+            xmlNodeSetContent(v, BAD_CAST "");
+        xmlNodeSetContent(xmlSecFindChild(firma, xmlSecNodeSignatureValue, xmlSecDSigNs), BAD_CAST "");
+        xmlNodePtr x509 = Todos(firma, "X509Data").value(0);
+        for (xmlNodePtr c : Todos(x509, "X509Certificate")) {
+            xmlUnlinkNode(c);
+            xmlFreeNode(c);
+        }
+        xmlSecTmplX509DataAddCertificate(x509);
+        xmlSecDSigCtxPtr ctx = xmlSecDSigCtxCreate(nullptr);
+        ctx->signKey = xmlSecKeyDuplicate(m_clave);
+        const bool ok = xmlSecDSigCtxSign(ctx, firma) >= 0;
+        xmlSecDSigCtxDestroy(ctx);
+        const QStringList valores = ok ? ValoresDe(firma) : QStringList{"xmlsec no firma"};
+        xmlFreeDoc(doc);
+        return valores;
+    }
+
+    static QStringList ValoresDe(const QByteArray& firmado)
+    {
+        xmlDocPtr doc = xmlReadMemory(firmado.constData(), int(firmado.size()), nullptr, nullptr, 0);
+        const QStringList v = ValoresDe(xmlSecFindNode(xmlDocGetRootElement(doc), xmlSecNodeSignature, xmlSecDSigNs));
+        xmlFreeDoc(doc);
+        return v;
+    }
+
+private:
+    static QList<xmlNodePtr> Todos(xmlNodePtr nodo, const QByteArray& nombre)
+    {
+        QList<xmlNodePtr> r;
+        for (xmlNodePtr n = nodo ? nodo->children : nullptr; n; n = n->next)
+            if (n->type == XML_ELEMENT_NODE) {
+                if (xmlStrEqual(n->name, BAD_CAST nombre.constData()))
+                    r << n;
+                r << Todos(n, nombre);
+            }
+        return r;
+    }
+    // The reference digests, the signature value and the certificates.
+    static QStringList ValoresDe(xmlNodePtr firma)
+    {
+        QStringList r;
+        xmlNodePtr signedInfo = xmlSecFindChild(firma, xmlSecNodeSignedInfo, xmlSecDSigNs);
+        for (const char* n : {"DigestValue", "SignatureValue", "X509Certificate"})
+            for (xmlNodePtr v : Todos(n[0] == 'D' ? signedInfo : firma, n)) {
+                xmlChar* t = xmlNodeGetContent(v);
+                r << QString::fromUtf8(reinterpret_cast<char*>(t));
+                xmlFree(t);
+            }
+        return r;
+    }
+    xmlSecKeyPtr m_clave = nullptr;
+};
 
 } // namespace
 
@@ -191,4 +280,49 @@ TEST_F(FirmaXml, CertificateCheckGivesExpiryAndFlagsTheTestCertificate)
     EXPECT_FALSE(msg.isEmpty());
     EXPECT_TRUE(TbcTicketBAI().EsCertificadoTBAIValido("Demo", caducidad, msg));
     EXPECT_TRUE(msg.contains("pruebas"));
+}
+
+// The signature is computed here, not by xmlsec (which canonicalises the whole record once for
+// each reference and again for SignedInfo): for the same template, xmlsec's own signing must
+// give the same digests, value and certificates, whatever the root carries that inclusive
+// canonicalisation renders on the signed properties and SignedInfo or leaves out.
+TEST_F(FirmaXml, SignatureValuesAreThoseXmlsecComputesForTheSameTemplate)
+{
+    const auto g = almacen.Generar("Emisor Comparado", almacen.CarpetaUsuario());
+    const auto cert = TAlmacenCertificados::Buscar(g.huella);
+    ASSERT_TRUE(cert.has_value());
+    const TFirmaXmlsec xmlsec(*cert);
+    const QByteArray registro =
+        Leer(schemacheck::SampleFile("Example_bizkaia_TicketBAI_79732487C_A2022_0399.xml"));
+    const struct {
+        const char* caso;
+        QByteArray xml;
+    } casos[] = {
+        {"registro TicketBAI", registro},
+        {"espacio por defecto, prefijos sin usar, xml:lang y xml:space en la raíz",
+         "<r xmlns=\"urn:d\" xmlns:u=\"urn:sin-usar\" xml:lang=\"eu\" xml:space=\"preserve\">"
+         "<a u:b=\"1\">t &amp; &lt; \xc3\xb1</a></r>"},
+        {"instrucción y comentarios fuera y dentro de la raíz, CDATA",
+         "<?xml-stylesheet href=\"a.xsl\"?><!-- antes --><p:r xmlns:p=\"urn:p\"><!-- dentro -->"
+         "<p:e><![CDATA[x<y]]></p:e></p:r><!-- despues -->"},
+        {"xml:lang en la raíz y su propio espacio ds",
+         "<r xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\" xml:lang=\"es\"><e/></r>"},
+    };
+    TFirmaXAdES::TParametros p;
+    p.momentoFirma = QDateTime::currentDateTimeUtc();
+    p.urlPolitica = PoliticaTBAI;
+    p.hashPolitica = HashTBAI;
+    for (const auto& c : casos) {
+        QString error;
+        const QByteArray firmado = TFirmaXAdES::Firmar(c.xml, *cert, p, &error);
+        ASSERT_FALSE(firmado.isEmpty()) << c.caso << ": " << error.toStdString();
+        const QStringList nuestros = TFirmaXmlsec::ValoresDe(firmado);
+        EXPECT_EQ(nuestros.size(), 4) << c.caso; // two digests, the value, one certificate
+        EXPECT_EQ(nuestros, xmlsec.Valores(firmado)) << c.caso;
+        const auto v = TFirmaXAdES::Verificar(firmado);
+        EXPECT_TRUE(v.correcta) << c.caso << ": " << v.error.toStdString();
+        const QString archivo = trabajo.File("comparado.xml");
+        Escribir(archivo, firmado);
+        EXPECT_EQ(VerificarConXmlsec(archivo, g.rutaPEM).Codigo, 0) << c.caso;
+    }
 }
