@@ -5,8 +5,8 @@
 // statement with the same condition (the engine's own lower() in place of the folding
 // function, no translation) run natively on the same connection. On PostgreSQL the search
 // first makes its trigram index over the folded text, as the window's first search does (its
-// time is printed apart); the bare statement's lower() has no index to read. Three rounds of
-// each in turn; prints the best of each, their ratio, the median of the rounds' own ratios and
+// time is printed apart); the bare statement's lower() has no index to read. Rounds of each in
+// turn (three, or fifteen after an untimed run of both for a bare statement under 20 ms); prints the best of each, their ratio, the median of the rounds' own ratios and
 // the rows each returned (which must agree: the names carry no accents, so lower()
 // and the folding find the same rows). An argument "SQLite" or "PostgreSQL" runs that engine
 // alone.
@@ -98,22 +98,28 @@ void Motor(const char* titulo, TSqlConnectionParams p, const QString& esquema)
             long long filasCapa = 0, filasBare = 0;
             QString nativa = c.Translator().Translate(sql).sql;
             nativa.replace("tv_fold(", "lower(");
-            // Three rounds of the search and the bare statement in turn: the best of each, and
-            // the median of the rounds' own ratios.
+            const auto buscar = [&] {
+                if (!s.ExpresionPlegada.isEmpty())
+                    EnsureFoldedSearchIndex(c, "CLIENTE", s.ExpresionPlegada);
+                const TSqlResult r = c.Execute(sql, s.Parametros);
+                BenchCheck(r.ok, qPrintable("search: " + r.error));
+                filasCapa = r.rows.size();
+            };
+            const auto desnudo = [&] {
+                const TSqlResult r = c.ExecuteNative(nativa, s.Parametros);
+                BenchCheck(r.ok, qPrintable("bare statement: " + r.error));
+                filasBare = r.rows.size();
+            };
+            // Rounds of the search and the bare statement in turn: the best of each, and the
+            // median of the rounds' own ratios. Three when a statement takes tens of
+            // milliseconds; a statement of a millisecond is at the mercy of one late answer
+            // from the server, so it gets more, each after one untimed run of both.
+            buscar();
+            const int rondas = Milisegundos(desnudo) < 20 ? 15 : 3;
             TRondas capa, desnuda;
-            for (int ronda = 0; ronda < 3; ++ronda) {
-                capa.Anotar(Milisegundos([&] {
-                    if (!s.ExpresionPlegada.isEmpty())
-                        EnsureFoldedSearchIndex(c, "CLIENTE", s.ExpresionPlegada);
-                    const TSqlResult r = c.Execute(sql, s.Parametros);
-                    BenchCheck(r.ok, qPrintable("search: " + r.error));
-                    filasCapa = r.rows.size();
-                }));
-                desnuda.Anotar(Milisegundos([&] {
-                    const TSqlResult r = c.ExecuteNative(nativa, s.Parametros);
-                    BenchCheck(r.ok, qPrintable("bare statement: " + r.error));
-                    filasBare = r.rows.size();
-                }));
+            for (int ronda = 0; ronda < rondas; ++ronda) {
+                capa.Anotar(Milisegundos(buscar));
+                desnuda.Anotar(Milisegundos(desnudo));
             }
             BenchCheckCount(filasCapa, filasBare, "rows of the search against the bare statement");
             BenchCheck(filasCapa > 0, "the search found rows");
