@@ -6,10 +6,10 @@
 // function, no translation) run natively on the same connection. On PostgreSQL the search
 // first makes its trigram index over the folded text, as the window's first search does (its
 // time is printed apart); the bare statement's lower() has no index to read. Rounds of each in
-// turn (three, or fifteen after an untimed run of both for a bare statement under 20 ms); prints the best of each, their ratio, the median of the rounds' own ratios and
-// the rows each returned (which must agree: the names carry no accents, so lower()
-// and the folding find the same rows). An argument "SQLite" or "PostgreSQL" runs that engine
-// alone.
+// turn (three, or fifteen after an untimed run of both for a bare statement under 20 ms); prints
+// the best of each, their ratio, the median of the rounds' own ratios and the rows each returned
+// (which must agree: the names carry no accents, so lower() and the folding find the same rows). An
+// argument "SQLite" or "PostgreSQL" runs that engine alone.
 #include "BenchCheck.h"
 #include "core/dialogs/SentenciaBusqueda.h"
 #include "platform/db/SqlConnection.h"
@@ -25,7 +25,6 @@
 namespace
 {
 
-
 void Llenar(TSqlConnection& c, int filas)
 {
     c.ExecuteNative("DROP TABLE IF EXISTS CLIENTE");
@@ -33,14 +32,15 @@ void Llenar(TSqlConnection& c, int filas)
                          "Nombre varchar(60), Poblacion varchar(40), Saldo float)")
                    .ok,
                "create CLIENTE");
-    const QString serie = c.Engine() == TSqlEngine::PostgreSQL
-                              ? QStringLiteral("SELECT g AS i FROM generate_series(1, %1) g")
-                              : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
-                                               "FROM n WHERE i < %1) SELECT i FROM n");
+    const QString serie =
+        c.Engine() == TSqlEngine::PostgreSQL
+            ? QStringLiteral("SELECT g AS i FROM generate_series(1, %1) g")
+            : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                             "FROM n WHERE i < %1) SELECT i FROM n");
     const TSqlResult r = c.ExecuteNative(
-        QStringLiteral("INSERT INTO CLIENTE (Codigo, Nombre, Poblacion, Saldo) SELECT ")
-        + QString(c.Engine() == TSqlEngine::PostgreSQL ? "'C' || lpad(i::text, 7, '0'), "
-                                                        : "'C' || substr('0000000' || i, -7, 7), ") +
+        QStringLiteral("INSERT INTO CLIENTE (Codigo, Nombre, Poblacion, Saldo) SELECT ") +
+        QString(c.Engine() == TSqlEngine::PostgreSQL ? "'C' || lpad(i::text, 7, '0'), "
+                                                     : "'C' || substr('0000000' || i, -7, 7), ") +
         "CASE WHEN i % 97 = 0 THEN 'Jose Garcia Perez ' ELSE 'Cliente ' END || i, "
         "CASE WHEN i % 3 = 0 THEN 'Bilbao' ELSE 'Vitoria-Gasteiz' END, i * 1.5 FROM (" +
         serie.arg(filas) + ") s");
@@ -63,8 +63,10 @@ void Motor(const char* titulo, TSqlConnectionParams p, const QString& esquema)
         BenchCheck(c.ChangeDatabase(p.database), "open the database");
     }
     const TCaso casos[] = {
-        {"D *C0050000", "*C0050000", "100"},     {"C 1 word TOP 100", "garcía", "100"},
-        {"C 1 word Todos", "garcía", "Todos"},   {"C 3 words TOP 100", "jose,bilbao,cliente 7", "100"},
+        {"D *C0050000", "*C0050000", "100"},
+        {"C 1 word TOP 100", "garcía", "100"},
+        {"C 1 word Todos", "garcía", "Todos"},
+        {"C 3 words TOP 100", "jose,bilbao,cliente 7", "100"},
         {"C 3 words Todos", "jose,bilbao,cliente 7", "Todos"},
     };
     for (int filas : {100000, 1000000}) {
@@ -123,10 +125,12 @@ void Motor(const char* titulo, TSqlConnectionParams p, const QString& esquema)
             }
             BenchCheckCount(filasCapa, filasBare, "rows of the search against the bare statement");
             BenchCheck(filasCapa > 0, "the search found rows");
-            std::printf("%-10s %8d rows  %-22s search %9.2f ms  bare %9.2f ms  ratio %5.2f (median of rounds %5.2f)  "
+            std::printf("%-10s %8d rows  %-22s search %9.2f ms  bare %9.2f ms  ratio %5.2f (median "
+                        "of rounds %5.2f)  "
                         "rows %lld\n",
-                        titulo, filas, caso.nombre, capa.Mejor(), desnuda.Mejor(), capa.Mejor() / desnuda.Mejor(),
-                        MedianaProporcion(capa, desnuda), filasCapa);
+                        titulo, filas, caso.nombre, capa.Mejor(), desnuda.Mejor(),
+                        capa.Mejor() / desnuda.Mejor(), MedianaProporcion(capa, desnuda),
+                        filasCapa);
         }
     }
     c.Close();

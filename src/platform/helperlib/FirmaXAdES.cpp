@@ -224,8 +224,8 @@ TPlantilla Plantilla(xmlDocPtr doc, const TIds& ids)
         t.firma, xmlSecTransformSha256Id, X(ids.referencia.toUtf8().constData()), X(""), nullptr);
     xmlSecTmplReferenceAddTransform(ref, xmlSecTransformEnvelopedId);
     xmlNodePtr refPropiedades = xmlSecTmplSignatureAddReference(
-        t.firma, xmlSecTransformSha256Id, nullptr,
-        X(("#" + ids.propiedades).toUtf8().constData()), X(TipoSignedProperties));
+        t.firma, xmlSecTransformSha256Id, nullptr, X(("#" + ids.propiedades).toUtf8().constData()),
+        X(TipoSignedProperties));
     t.keyInfo = xmlSecTmplSignatureEnsureKeyInfo(t.firma, nullptr);
     xmlSecTmplX509DataAddCertificate(xmlSecTmplKeyInfoAddX509Data(t.keyInfo));
     t.signedInfo = xmlSecFindChild(t.firma, xmlSecNodeSignedInfo, xmlSecDSigNs);
@@ -330,8 +330,8 @@ void Resumen(xmlNodePtr digestValue, const QByteArray& canonico, bool& ok)
 bool FirmarPlantilla(xmlDocPtr doc, const TPlantilla& t, xmlNodePtr propiedades, xmlSecKeyPtr clave,
                      EVP_PKEY* privada)
 {
-    bool ok = t.signedInfo && t.valorFirma && t.keyInfo && t.resumenDocumento &&
-              t.resumenPropiedades;
+    bool ok =
+        t.signedInfo && t.valorFirma && t.keyInfo && t.resumenDocumento && t.resumenPropiedades;
     if (!ok)
         return false;
     Resumen(t.resumenDocumento, Canonico(doc, FueraDeLaFirma, t.firma, ok), ok);

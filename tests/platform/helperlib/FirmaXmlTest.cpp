@@ -80,12 +80,14 @@ public:
     {
         EXPECT_TRUE(xmlsecentorno::Inicializar());
         const QByteArray clave = cert.ClavePrivadaPEM(), certificado = cert.CertificadoPEM();
-        m_clave = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(clave.constData()),
-                                               static_cast<xmlSecSize>(clave.size()), xmlSecKeyDataFormatPem,
-                                               nullptr, nullptr, nullptr);
-        EXPECT_TRUE(m_clave && xmlSecCryptoAppKeyCertLoadMemory(
-                                   m_clave, reinterpret_cast<const xmlSecByte*>(certificado.constData()),
-                                   static_cast<xmlSecSize>(certificado.size()), xmlSecKeyDataFormatPem) >= 0);
+        m_clave =
+            xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(clave.constData()),
+                                         static_cast<xmlSecSize>(clave.size()),
+                                         xmlSecKeyDataFormatPem, nullptr, nullptr, nullptr);
+        EXPECT_TRUE(m_clave &&
+                    xmlSecCryptoAppKeyCertLoadMemory(
+                        m_clave, reinterpret_cast<const xmlSecByte*>(certificado.constData()),
+                        static_cast<xmlSecSize>(certificado.size()), xmlSecKeyDataFormatPem) >= 0);
     }
     ~TFirmaXmlsec() { xmlSecKeyDestroy(m_clave); }
 
@@ -93,17 +95,20 @@ public:
     // certificates are emptied: the digests, the value and the certificates, in document order.
     QStringList Valores(const QByteArray& firmado) const
     {
-        xmlDocPtr doc = xmlReadMemory(firmado.constData(), int(firmado.size()), nullptr, nullptr, 0);
-        xmlNodePtr firma = doc ? xmlSecFindNode(xmlDocGetRootElement(doc), xmlSecNodeSignature,
-                                                xmlSecDSigNs)
-                               : nullptr;
+        xmlDocPtr doc =
+            xmlReadMemory(firmado.constData(), int(firmado.size()), nullptr, nullptr, 0);
+        xmlNodePtr firma =
+            doc ? xmlSecFindNode(xmlDocGetRootElement(doc), xmlSecNodeSignature, xmlSecDSigNs)
+                : nullptr;
         if (!firma)
             return {"sin firma"};
         static const xmlChar* ids[] = {BAD_CAST "Id", nullptr};
         xmlSecAddIDs(doc, xmlDocGetRootElement(doc), ids);
-        for (xmlNodePtr v : Todos(xmlSecFindChild(firma, xmlSecNodeSignedInfo, xmlSecDSigNs), "DigestValue"))
+        for (xmlNodePtr v :
+             Todos(xmlSecFindChild(firma, xmlSecNodeSignedInfo, xmlSecDSigNs), "DigestValue"))
             xmlNodeSetContent(v, BAD_CAST "");
-        xmlNodeSetContent(xmlSecFindChild(firma, xmlSecNodeSignatureValue, xmlSecDSigNs), BAD_CAST "");
+        xmlNodeSetContent(xmlSecFindChild(firma, xmlSecNodeSignatureValue, xmlSecDSigNs),
+                          BAD_CAST "");
         xmlNodePtr x509 = Todos(firma, "X509Data").value(0);
         for (xmlNodePtr c : Todos(x509, "X509Certificate")) {
             xmlUnlinkNode(c);
@@ -121,8 +126,10 @@ public:
 
     static QStringList ValoresDe(const QByteArray& firmado)
     {
-        xmlDocPtr doc = xmlReadMemory(firmado.constData(), int(firmado.size()), nullptr, nullptr, 0);
-        const QStringList v = ValoresDe(xmlSecFindNode(xmlDocGetRootElement(doc), xmlSecNodeSignature, xmlSecDSigNs));
+        xmlDocPtr doc =
+            xmlReadMemory(firmado.constData(), int(firmado.size()), nullptr, nullptr, 0);
+        const QStringList v =
+            ValoresDe(xmlSecFindNode(xmlDocGetRootElement(doc), xmlSecNodeSignature, xmlSecDSigNs));
         xmlFreeDoc(doc);
         return v;
     }
