@@ -314,6 +314,8 @@ TEST_F(FirmaXml, SignatureValuesAreThoseXmlsecComputesForTheSameTemplate)
          "<p:e><![CDATA[x<y]]></p:e></p:r><!-- despues -->"},
         {"xml:lang en la raíz y su propio espacio ds",
          "<r xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\" xml:lang=\"es\"><e/></r>"},
+        {"los prefijos ds y xades de la raíz en otros espacios",
+         "<r xmlns:ds=\"urn:otro-ds\" xmlns:xades=\"urn:otro-xades\"><ds:e xades:a=\"1\"/></r>"},
     };
     TFirmaXAdES::TParametros p;
     p.momentoFirma = QDateTime::currentDateTimeUtc();
