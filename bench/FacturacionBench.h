@@ -163,9 +163,8 @@ struct TCaminos {
 // the engine (round trips on PostgreSQL, the layer's savepoints included) and the amount it
 // invoiced; the round in which the program's road was fastest.
 struct TMedidaCaminos {
-    double Ms[3] = {1e18, 1e18, 1e18};
-    TRondas Rondas[3]; // every round's time, for the median of the rounds' own ratios
-    double MsPrimeraRonda[3] = {0, 0, 0}; // the first round: a heap not yet grown, cold caches
+    double Ms[3] = {1e18, 1e18, 1e18}; // each road's best round, taken from `Rondas`
+    TRondas Rondas[3]; // every round's time (the first: a heap not yet grown, cold caches)
     int MejorRondaPrograma = 0;
     qint64 Sentencias[3] = {0, 0, 0};
     qint64 Idas[3] = {0, 0, 0};
@@ -241,12 +240,7 @@ inline TMedidaCaminos MedirCaminos(const TSqlConnectionParams& base, const TCami
             const qint64 antes = c.StatementCount();
             const qint64 idas = c.Exchanges();
             const double ms = i == 0 ? caminos.Programa(db) : i == 1 ? caminos.Sentencias(c) : caminos.MismasFilas(c);
-            if (i == 0 && ms < m.Ms[0])
-                m.MejorRondaPrograma = ronda;
-            m.Ms[i] = std::min(m.Ms[i], ms);
             m.Rondas[i].Anotar(ms);
-            if (ronda == 0)
-                m.MsPrimeraRonda[i] = ms;
             m.Sentencias[i] = c.StatementCount() - antes;
             m.Idas[i] = c.Exchanges() - idas;
             m.Total[i] = caminos.Comprobar(c);
@@ -259,6 +253,10 @@ inline TMedidaCaminos MedirCaminos(const TSqlConnectionParams& base, const TCami
             BenchCheck(std::abs(m.Total[i] - m.Total[0]) < 0.005, caminos.Iguales);
         }
     }
+    for (int i = 0; i < m.Caminos; ++i)
+        m.Ms[i] = m.Rondas[i].Mejor();
+    const std::vector<double>& programa = m.Rondas[0].Ms;
+    m.MejorRondaPrograma = int(std::min_element(programa.begin(), programa.end()) - programa.begin());
     return m;
 }
 

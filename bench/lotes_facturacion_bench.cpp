@@ -240,7 +240,8 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
     gPasosRondas.clear();
     std::printf("%s: mejor de %d rondas alternas; la primera, con el montón del proceso aún por crecer: lotes %.0f ms, "
                 "conjuntos %.0f ms, proporción %.1f\n",
-                motor, kRondas, m.MsPrimeraRonda[0], m.MsPrimeraRonda[1], m.MsPrimeraRonda[0] / m.MsPrimeraRonda[1]);
+                motor, kRondas, m.Rondas[0].Primera(), m.Rondas[1].Primera(),
+                m.Rondas[0].Primera() / m.Rondas[1].Primera());
     std::printf("%s: mediana de las proporciones de cada ronda (lotes y conjuntos uno tras otro): %.2f\n", motor,
                 MedianaProporcion(m.Rondas[0], m.Rondas[1]));
     std::printf("%s: los pasos de lotes en ms (reloj / CPU de este proceso):", motor);
