@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/pkcs12.h>
 #include <openssl/rand.h>
@@ -122,6 +123,21 @@ QByteArray TCertificado::ClavePrivadaPEM() const
     TBio bio;
     PEM_write_bio_PrivateKey(bio.get(), d->clave, nullptr, nullptr, 0, nullptr, nullptr);
     return bio.Leer();
+}
+
+QByteArray TCertificado::FirmarSha256(const QByteArray& datos) const
+{
+    QByteArray firma(d->clave ? EVP_PKEY_get_size(d->clave) : 0, '\0');
+    size_t largo = size_t(firma.size());
+    EVP_MD_CTX* ctx = firma.isEmpty() ? nullptr : EVP_MD_CTX_new();
+    const bool ok = ctx && EVP_DigestSignInit(ctx, nullptr, EVP_sha256(), nullptr, d->clave) == 1 &&
+                    EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(firma.data()), &largo,
+                                   reinterpret_cast<const unsigned char*>(datos.constData()),
+                                   size_t(datos.size())) == 1;
+    EVP_MD_CTX_free(ctx);
+    ERR_clear_error();
+    firma.resize(ok ? qsizetype(largo) : 0);
+    return firma;
 }
 
 std::unique_ptr<QTemporaryFile> TCertificado::EscribirPEMTemporal(QString* error) const

@@ -44,6 +44,9 @@ public:
     QByteArray CertificadoPEM() const;
     QByteArray CadenaPEM() const;       // the intermediates, PEM, may be empty
     QByteArray ClavePrivadaPEM() const; // unencrypted PKCS#8: keep it in memory or a private file
+    // The private key's signature over the SHA-256 of `datos` (PKCS #1 v1.5 for an RSA key);
+    // empty when the key cannot sign.
+    QByteArray FirmarSha256(const QByteArray& datos) const;
 
     // Certificate, chain and key as PEM in a temporary file that only the user can read (for
     // clients such as libcurl that take a file). The file goes when the returned object goes.

@@ -298,24 +298,6 @@ QByteArray CanonicoSubarbol(xmlNodePtr nodo, bool& ok)
     return Canonico(aparte.get(), nullptr, nullptr, ok);
 }
 
-// RSA (PKCS #1 v1.5) over the SHA-256 of `datos`: the SignatureMethod the template names.
-QByteArray FirmaRsaSha256(EVP_PKEY* clave, const QByteArray& datos, bool& ok)
-{
-    QByteArray firma;
-    ok = ok && clave && EVP_PKEY_is_a(clave, "RSA");
-    EVP_MD_CTX* ctx = ok ? EVP_MD_CTX_new() : nullptr;
-    size_t tamano = ok ? size_t(EVP_PKEY_get_size(clave)) : 0;
-    firma.resize(qsizetype(tamano));
-    ok = ctx && EVP_DigestSignInit(ctx, nullptr, EVP_sha256(), nullptr, clave) == 1 &&
-         EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(firma.data()), &tamano,
-                        reinterpret_cast<const unsigned char*>(datos.constData()),
-                        size_t(datos.size())) == 1;
-    EVP_MD_CTX_free(ctx);
-    ERR_clear_error();
-    firma.resize(ok ? qsizetype(tamano) : 0);
-    return firma;
-}
-
 // A digest of the canonical text into its DigestValue.
 void Resumen(xmlNodePtr digestValue, const QByteArray& canonico, bool& ok)
 {
@@ -328,7 +310,7 @@ void Resumen(xmlNodePtr digestValue, const QByteArray& canonico, bool& ok)
 // Computes what the template leaves empty, as an XML signature is made: each reference's
 // digest, the key's certificates in KeyInfo, and the value over the canonical SignedInfo.
 bool FirmarPlantilla(xmlDocPtr doc, const TPlantilla& t, xmlNodePtr propiedades, xmlSecKeyPtr clave,
-                     EVP_PKEY* privada)
+                     const TCertificado& certificado)
 {
     bool ok =
         t.signedInfo && t.valorFirma && t.keyInfo && t.resumenDocumento && t.resumenPropiedades;
@@ -346,10 +328,14 @@ bool FirmarPlantilla(xmlDocPtr doc, const TPlantilla& t, xmlNodePtr propiedades,
     } else {
         ok = false;
     }
-    const QByteArray valor = FirmaRsaSha256(privada, CanonicoSubarbol(t.signedInfo, ok), ok);
-    if (ok)
+    // The template names RSA-SHA256: another kind of key cannot make that value.
+    const QByteArray signedInfo = CanonicoSubarbol(t.signedInfo, ok);
+    const QByteArray valor = ok && EVP_PKEY_is_a(certificado.ClavePrivada(), "RSA")
+                                 ? certificado.FirmarSha256(signedInfo)
+                                 : QByteArray();
+    if (!valor.isEmpty())
         xmlNodeSetContent(t.valorFirma, X(valor.toBase64().constData()));
-    return ok;
+    return !valor.isEmpty();
 }
 
 } // namespace
@@ -465,7 +451,7 @@ QByteArray TFirmaXAdES::Firmar(_xmlDoc* documento, const TFirmante& firmante,
     {
         const std::lock_guard<std::mutex> turno(firmante.d->turno);
         firmado = FirmarPlantilla(doc, plantilla, propiedades, firmante.d->clave,
-                                  firmante.d->certificado.ClavePrivada());
+                                  firmante.d->certificado);
     }
     if (!firmado)
         return falla(QStringLiteral("No se ha podido calcular la firma del documento "

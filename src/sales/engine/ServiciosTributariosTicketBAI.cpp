@@ -23,19 +23,14 @@ const char kSinModulo[] = "Error: El módulo de TicketBAI no está disponible.";
 bool FirmaDigest(const TCertificado& c)
 {
     static const unsigned char datos[] = "Tarvelo: prueba de firma";
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    size_t largo = 0;
-    bool ok = ctx && EVP_DigestSignInit(ctx, nullptr, EVP_sha256(), nullptr, c.ClavePrivada()) == 1 &&
-              EVP_DigestSign(ctx, nullptr, &largo, datos, sizeof datos) == 1;
-    QByteArray firma(int(largo), '\0');
-    ok = ok && EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(firma.data()), &largo, datos, sizeof datos) == 1;
-    EVP_MD_CTX_free(ctx);
-    if (!ok)
+    const QByteArray firma = c.FirmarSha256(QByteArray(reinterpret_cast<const char*>(datos), sizeof datos));
+    if (firma.isEmpty())
         return false;
     EVP_PKEY* publica = X509_get0_pubkey(c.Certificado());
     EVP_MD_CTX* v = EVP_MD_CTX_new();
-    ok = v && publica && EVP_DigestVerifyInit(v, nullptr, EVP_sha256(), nullptr, publica) == 1 &&
-         EVP_DigestVerify(v, reinterpret_cast<const unsigned char*>(firma.constData()), largo, datos, sizeof datos) == 1;
+    const bool ok = v && publica && EVP_DigestVerifyInit(v, nullptr, EVP_sha256(), nullptr, publica) == 1 &&
+                    EVP_DigestVerify(v, reinterpret_cast<const unsigned char*>(firma.constData()), size_t(firma.size()),
+                                     datos, sizeof datos) == 1;
     EVP_MD_CTX_free(v);
     return ok;
 }
