@@ -1,10 +1,15 @@
 // A new user's first day, on both engines, through the real program: a fresh data folder (and,
-// on PostgreSQL, fresh schemas the first start creates), the log-in window, the customers
-// window, a customer whose wrong tax id is refused, an article with its price and VAT type, a
-// delivery note of two lines typed into its grid (a letter in a quantity is refused and the
-// program goes on), the invoicing run, the invoice printed to PDF with the layout the program
-// ships, and its totals read back from the PDF. Every window that pops up on the way is
-// watched: an error or warning nobody expected fails the road.
+// on PostgreSQL, fresh schemas the first start creates), the log-in window, the company's data
+// in the global parameters, a customer whose wrong tax id is refused, two articles with their
+// prices and VAT type, an order typed header then lines without confirming the header (a
+// letter in a quantity is refused and the program goes on), the delivery note from the order,
+// the invoicing run, the invoice printed to PDF with the layout the program ships and read
+// back (seller, buyer, lines, tax summary); then a supplier brought in with the SQL the
+// documentation gives, a purchase order, its receipt from the pending lines (stock up), the
+// supplier's invoice and its listing; then the accounts and posting mask brought in the same
+// way, the customer's account written and the sales invoice posted as a balanced entry. Every
+// window that pops up on the way is watched: an error or warning nobody expected fails the
+// road. No table is made beforehand: what the road needs, the program makes.
 //
 // Each engine runs in a process of its own, started as the program is started: its own home
 // and data folders, nothing created beforehand but the configuration a PostgreSQL user writes.
@@ -44,10 +49,12 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace
@@ -584,6 +591,468 @@ void EscribirCelda(QAbstractItemView* rejilla, int columna, const QString& texto
     QApplication::processEvents();
 }
 
+// The statements of the documentation page that brings suppliers and accounts in, under the
+// headings that begin with one of Titulos: every ```sql block split into its statements (each
+// ends with ";" at the end of a line), as a user pastes them into sqlite3 or psql.
+QStringList SentenciasDocumentadas(const QStringList& Titulos)
+{
+    QFile f(QStringLiteral(TARVELO_SOURCE_DIR "/docs/suppliers-and-accounts.md"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+    QStringList sentencias;
+    QString actual;
+    bool seccion = false, bloque = false;
+    for (const QString& linea : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        if (linea.startsWith(QLatin1String("## "))) {
+            seccion = std::any_of(Titulos.cbegin(), Titulos.cend(),
+                                  [&](const QString& t) { return linea.mid(3).startsWith(t); });
+            continue;
+        }
+        if (linea.trimmed() == QLatin1String("```sql") || (bloque && linea.trimmed() == QLatin1String("```"))) {
+            bloque = !bloque;
+            continue;
+        }
+        if (!seccion || !bloque)
+            continue;
+        actual += linea + QLatin1Char('\n');
+        if (linea.trimmed().endsWith(QLatin1Char(';'))) {
+            sentencias << actual.trimmed();
+            actual.clear();
+        }
+    }
+    EXPECT_FALSE(sentencias.isEmpty()) << Titulos.join(", ").toStdString();
+    return sentencias;
+}
+
+// What the user types into the global parameters: the company's legal data, printed on every
+// document as the seller's.
+const char* const kRazonSocialEmpresa = "Forjas Itziar, S.L.";
+const char* const kCIFEmpresa = "B48112239";
+const char* const kDireccionEmpresa = "Arrasate Bidea, 12";
+const char* const kCodigoPostalEmpresa = "20500";
+const char* const kPoblacionEmpresa = "Arrasate";
+const char* const kProvinciaEmpresa = "Gipuzkoa";
+
+// The road's steps, each driving the windows as a user does; a step that fails stops the road.
+class TPasos
+{
+public:
+    explicit TPasos(TRecorrido& Recorrido)
+        : r(Recorrido)
+    {
+    }
+
+    std::string Informe() const { return r.Informe().toStdString(); }
+
+    void DatosEmpresa()
+    {
+        TForm* parametros = r.Abrir("&Globales", "fGENEPARA");
+        ASSERT_NE(parametros, nullptr) << Informe();
+        TRecorrido::Pagina(parametros, "Empresa");
+        const QList<std::pair<const char*, const char*>> datos = {
+            {"RazonSocial", kRazonSocialEmpresa}, {"CIF", kCIFEmpresa},
+            {"Direccion", kDireccionEmpresa},     {"CodigoPostal", kCodigoPostalEmpresa},
+            {"Poblacion", kPoblacionEmpresa},     {"Provincia", kProvinciaEmpresa}};
+        for (const auto& [campo, valor] : datos)
+            Escribir(TRecorrido::Campo(parametros, campo), QString::fromUtf8(valor));
+        TRecorrido::Clic(parametros, "pbGrabar");
+        ASSERT_TRUE(Esperar([&] {
+            return r.Leer("SELECT RazonSocial FROM PARAGENE").toString() == QString::fromUtf8(kRazonSocialEmpresa);
+        })) << "the company data were not saved\n" << Informe();
+        if (parametros->isVisible())
+            parametros->Close();
+    }
+
+    // A customer: a wrong tax id is refused, the right one kept, with the ledger account the
+    // accounting link gives it later.
+    void Cliente()
+    {
+        const qsizetype mensajesAlAbrir = r.m_sink.Mostrados.size();
+        const qsizetype ventanasAlAbrir = r.m_vigilante.Registro.size();
+        TForm* clientes = r.Abrir("Maestro de &Clientes", "fFACTCLIE");
+        ASSERT_NE(clientes, nullptr) << Informe();
+        EXPECT_EQ(r.m_sink.Mostrados.size(), mensajesAlAbrir) << Informe();
+        EXPECT_EQ(r.m_vigilante.Registro.size(), ventanasAlAbrir) << Informe();
+        TRecorrido::Clic(clientes, "pbAgregar");
+        Escribir(TRecorrido::Campo(clientes, "Nombre"), "Talleres Urola, S.L.");
+        // Paid in cash: the invoice's due dates are worked out from the customer's payment term.
+        Escribir(TRecorrido::Campo(clientes, "CodigoFPago"), "1");
+        TRecorrido::Pagina(clientes, "General");
+        Escribir(TRecorrido::Campo(clientes, "RazonSocial"), "Talleres Urola, S.L.");
+        Escribir(TRecorrido::Campo(clientes, "Direccion"), "Kale Nagusia, 3");
+        Escribir(TRecorrido::Campo(clientes, "CodigoPostal"), "20730");
+        Escribir(TRecorrido::Campo(clientes, "Poblacion"), "Azpeitia");
+        Escribir(TRecorrido::Campo(clientes, "CuentaContable"), "430001");
+        r.m_vigilante.EsperarMensajes(kAvisoCIF);
+        Escribir(TRecorrido::Campo(clientes, "CIF"), kCIFErroneo);
+        TRecorrido::Clic(clientes, "pbConforme");
+        EXPECT_TRUE(Esperar([&] { return r.m_vigilante.Vistas(kAvisoCIF) > 0; }))
+            << "a wrong tax id was not refused\n" << Informe();
+        r.m_vigilante.Olvidar(kAvisoCIF);
+        EXPECT_EQ(r.Leer("SELECT COUNT(*) FROM CLIENTE").toInt(), 0) << "saved with a wrong tax id";
+        Escribir(TRecorrido::Campo(clientes, "CIF"), kCIFValido);
+        TRecorrido::Clic(clientes, "pbConforme");
+        ASSERT_TRUE(Esperar([&] {
+            return r.Leer("SELECT COUNT(*) FROM CLIENTE WHERE CIF = ?", {kCIFValido}).toInt() == 1;
+        })) << "the customer was not saved\n" << Informe();
+        cliente = r.Leer("SELECT Codigo FROM CLIENTE WHERE CIF = ?", {kCIFValido}).toLongLong();
+        EXPECT_EQ(r.Leer("SELECT Nombre FROM CLIENTE WHERE Codigo = ?", {cliente}).toString(),
+                  "Talleres Urola, S.L.");
+        const qsizetype mensajesAntesDeCerrar = r.m_sink.Mostrados.size();
+        clientes->Close();
+        // The next customer continuous entry started is untouched: nothing to confirm on closing.
+        EXPECT_EQ(r.m_sink.Mostrados.size(), mensajesAntesDeCerrar) << Informe();
+    }
+
+    // An article with its price in the first price list and the general VAT type.
+    void Articulo(const QString& Codigo, const QString& Descripcion, const QString& Precio)
+    {
+        TForm* articulos = r.Abrir("Maestro de &Artículos", "fALMAARTI");
+        ASSERT_NE(articulos, nullptr) << Informe();
+        TRecorrido::Clic(articulos, "pbAgregar");
+        Escribir(TRecorrido::Control<QLineEdit>(articulos, "EditCodigo"), Codigo);
+        Escribir(TRecorrido::Campo(articulos, "Descripcion"), Descripcion);
+        TRecorrido::Pagina(articulos, "General");
+        Escribir(TRecorrido::Campo(articulos, "TipoIVA"), "1");
+        TRecorrido::Clic(articulos, "pbConforme");
+        ASSERT_TRUE(Esperar([&] {
+            return r.Leer("SELECT COUNT(*) FROM ARTICULO WHERE Codigo = ?", {Codigo}).toInt() == 1;
+        })) << "the article was not saved\n" << Informe();
+        TRecorrido::Pagina(articulos, "Precios");
+        auto* tarifas = TRecorrido::Control<QAbstractItemView>(articulos, "DBGridTarifa");
+        ASSERT_NE(tarifas, nullptr);
+        Enfocar(tarifas);
+        Tecla(Qt::Key_Insert);
+        EscribirCelda(tarifas, Columna(tarifas, "Precio Venta"), Precio);
+        // Leaving the row saves it.
+        Enfocar(tarifas);
+        Tecla(Qt::Key_Up);
+        const double precio = QLocale(QLocale::Spanish).toDouble(Precio);
+        EXPECT_TRUE(Esperar([&] {
+            return r.Leer("SELECT Precio FROM TARIFA WHERE CodigoArticulo = ? AND NumeroTarifa = 1", {Codigo})
+                       .toDouble() == precio;
+        })) << "the price was not saved\n" << Informe();
+        articulos->Close();
+    }
+
+    // A line typed into a document's grid: Insert, the article, Return, then the quantity.
+    void Linea(QAbstractItemView* Rejilla, const QString& Articulo, const QString& Cantidad)
+    {
+        Enfocar(Rejilla);
+        Tecla(Qt::Key_Insert);
+        Teclear(Articulo);
+        Tecla(Qt::Key_Return);
+        EscribirCelda(Rejilla, Columna(Rejilla, "Cantidad"), Cantidad);
+    }
+
+    // A customer order: the header typed, then straight into the lines (the window saves the
+    // header as the user enters them), 5 x 12,50 and 3 x 7,00; a letter in a quantity is
+    // refused and the program goes on.
+    void Pedido()
+    {
+        TForm* pedidos = r.Abrir("&Introducción de Pedidos de Cliente", "fPEDIPEDI");
+        ASSERT_NE(pedidos, nullptr) << Informe();
+        TRecorrido::Clic(pedidos, "pbAgregar");
+        // With series, a new order's number field asks for its series (the general one, 1).
+        Escribir(TRecorrido::Control<QLineEdit>(pedidos, "EditNumeroRegistro"), "1");
+        Escribir(TRecorrido::Control<QLineEdit>(pedidos, "EditCodigoCliente"), QString::number(cliente));
+        auto* lineas = TRecorrido::Control<QAbstractItemView>(pedidos, "DBGrid1");
+        ASSERT_NE(lineas, nullptr);
+        const auto lineasGrabadas = [&] {
+            return r.Leer("SELECT COUNT(*) FROM LPEDIDO L JOIN PEDIDO P ON P.NumeroRegistro = L.NumeroRegistro "
+                          "WHERE P.CodigoCliente = ?",
+                          {cliente})
+                .toInt();
+        };
+        r.m_vigilante.EsperarMensajes(kAvisoCantidad);
+        Enfocar(lineas);
+        Tecla(Qt::Key_Insert);
+        Teclear("TORN-8");
+        Tecla(Qt::Key_Return);
+        EscribirCelda(lineas, Columna(lineas, "Cantidad"), "abc");
+        EXPECT_TRUE(Esperar([&] { return r.m_vigilante.Vistas(kAvisoCantidad) > 0; }))
+            << "a letter in a quantity gave no message\n" << Informe();
+        r.m_vigilante.Olvidar(kAvisoCantidad);
+        ASSERT_TRUE(pedidos->isVisible());
+        EscribirCelda(lineas, Columna(lineas, "Cantidad"), "5");
+        // The next line's Insert stores this one.
+        Linea(lineas, "ARAND-8", "3");
+        TRecorrido::Clic(pedidos, "pbConforme");
+        ASSERT_TRUE(Esperar([&] { return lineasGrabadas() == 2; }))
+            << "the order's lines were not saved\n" << Informe();
+        pedido = r.Leer("SELECT NumeroRegistro FROM PEDIDO WHERE CodigoCliente = ?", {cliente}).toInt();
+        EXPECT_DOUBLE_EQ(r.Leer("SELECT SUM(Importe) FROM LPEDIDO WHERE NumeroRegistro = ?", {pedido}).toDouble(),
+                         83.5);
+        pedidos->Close();
+    }
+
+    // The delivery note takes the order's pending lines through "Pedidos".
+    void AlbaranDelPedido()
+    {
+        TForm* albaranes = r.Abrir("Introducción de &Albaranes", "fFACTALBA");
+        ASSERT_NE(albaranes, nullptr) << Informe();
+        r.m_vigilante.Esperar("Desea crear un nuevo albar", [](QWidget* w) { TVigilante::Pulsar(w, "pbSI"); });
+        r.m_vigilante.Esperar("Serie por Defecto", [](QWidget* w) { TVigilante::Pulsar(w, "pbAceptar"); });
+        r.m_vigilante.Esperar("Seleccionar los Pedidos a Incorporar", [](QWidget* w) {
+            auto* pedidos = w->findChild<QTableWidget*>("DBGrid1");
+            if (pedidos && pedidos->rowCount() > 0) {
+                const QRect celda = pedidos->visualItemRect(pedidos->item(0, 0));
+                QTest::mouseDClick(pedidos->viewport(), Qt::LeftButton, {}, celda.center());
+            }
+            TVigilante::Pulsar(w, "pbConforme");
+        });
+        TRecorrido::Clic(albaranes, "pbImportar2_Pedido");
+        ASSERT_TRUE(Esperar([&] {
+            return r.Leer("SELECT COUNT(*) FROM LALBARAN L JOIN ALBARAN A ON A.NumeroAlbaran = L.NumeroAlbaran "
+                          "WHERE A.CodigoCliente = ?",
+                          {cliente})
+                       .toInt() == 2;
+        })) << "the note did not take the order's lines\n" << Informe();
+        EXPECT_DOUBLE_EQ(r.Leer("SELECT SUM(L.Importe) FROM LALBARAN L JOIN ALBARAN A ON "
+                                "A.NumeroAlbaran = L.NumeroAlbaran WHERE A.CodigoCliente = ?",
+                                {cliente})
+                             .toDouble(),
+                         83.5);
+        albaranes->Close();
+    }
+
+    // The invoicing run (selection, calculation, update: no wait for a lock), then the invoice
+    // printed to PDF with the shipped layout from the listing the run hands over to.
+    void FacturacionEImpresion()
+    {
+        TForm* seleccion = r.Abrir("Facturación de Albaranes", "fFACTFAC1");
+        ASSERT_NE(seleccion, nullptr) << Informe();
+        // The validation before invoicing may list what deserves a look: the user reads it and
+        // goes on (a list with errors stops the run, and no invoice follows).
+        const QString validacion = QStringLiteral("Validaci[oó]n previa");
+        const QString continuar = QStringLiteral("Desea continuar con el proceso en cualquier caso");
+        r.m_vigilante.Esperar(validacion, Cerrar, true);
+        r.m_vigilante.Esperar(continuar, [](QWidget* w) { TVigilante::Pulsar(w, "pbSI"); }, true);
+        TRecorrido::Clic(seleccion, "pbConforme");
+        TForm* facturacion = nullptr;
+        ASSERT_TRUE(Esperar([&] {
+            facturacion = r.Hija("fFACTFAC2");
+            return facturacion && facturacion->isVisible();
+        })) << "the invoicing run did not open\n" << Informe();
+        TRecorrido::Clic(facturacion, "pbCalcular");
+        TRecorrido::Clic(facturacion, "pbActualizar");
+        ASSERT_TRUE(Esperar([&] {
+            return r.Leer("SELECT COUNT(*) FROM FACTURA WHERE CodigoCliente = ?", {cliente}).toInt() == 1;
+        })) << "no invoice\n" << Informe();
+        // No other workstation holds the invoicing lock: a run that waited it out warns that one
+        // does and makes no invoice.
+        EXPECT_FALSE(r.Informe().contains(QStringLiteral("Otro puesto de trabajo está facturando")))
+            << "invoicing waited for a lock\n" << Informe();
+        r.m_vigilante.Olvidar(validacion);
+        r.m_vigilante.Olvidar(continuar);
+        factura = r.Leer("SELECT NumeroFactura FROM FACTURA WHERE CodigoCliente = ?", {cliente}).toInt();
+        EXPECT_DOUBLE_EQ(r.Leer("SELECT TotalFactura FROM FACTURA WHERE NumeroFactura = ?", {factura}).toDouble(),
+                         101.04);
+
+        const QString pdf = QDir(r.m_salida).filePath("factura.pdf");
+        GuardarVistaPreviaEnPDF(pdf);
+        TRecorrido::Clic(facturacion, "pbImprimir");
+        // The run's print hands over to the invoice listing, which lists to its preview.
+        TForm* listado = nullptr;
+        ASSERT_TRUE(Esperar([&] {
+            listado = r.Hija("fFACTLFAC");
+            return listado && listado->isVisible();
+        })) << "the invoice listing did not open\n" << Informe();
+        ListarAVistaPrevia(listado);
+        ASSERT_TRUE(Esperar([&] { return QFileInfo(pdf).size() > 0; })) << "no PDF\n" << Informe();
+        const QString contenido = TextoPDF(pdf);
+        // The seller, the buyer, the lines and the tax summary a Spanish invoice must show.
+        for (const char* texto : {kRazonSocialEmpresa, kCIFEmpresa, kDireccionEmpresa, kCodigoPostalEmpresa,
+                                  kPoblacionEmpresa, "Talleres Urola", kCIFValido, "Kale Nagusia, 3", "Azpeitia",
+                                  "12,50", "62,50", "7,00", "21,00", "83,50", "21", "17,54", "101,04"})
+            EXPECT_TRUE(contenido.contains(QString::fromUtf8(texto)))
+                << texto << " not in the invoice:\n" << contenido.toStdString();
+        listado->Close();
+        if (facturacion->isVisible())
+            facturacion->Close();
+    }
+
+    // The statements of the documentation, run on a connection of their own to the company's
+    // database, as the user runs them in sqlite3 or psql.
+    void SentenciasDelManual(const QStringList& Titulos)
+    {
+        TSqlConnectionParams p = r.m_arranque->Marco()->Database->Conexion().Params();
+        p.database = r.m_arranque->Marco()->Database->Conexion().DatabaseName();
+        TSqlConnection usuario;
+        ASSERT_TRUE(usuario.Open(p)) << usuario.LastError().toStdString();
+        for (const QString& sentencia : SentenciasDocumentadas(Titulos)) {
+            const TSqlResult hecho = usuario.ExecuteNative(sentencia);
+            ASSERT_TRUE(hecho.ok) << sentencia.toStdString() << "\n" << hecho.error.toStdString();
+        }
+    }
+
+    // A purchase order of 10 x TORN-8 at 6,00 to the supplier brought in, received whole from
+    // its pending lines (stock up by 10), invoiced from the receipt and the invoice listed.
+    void Compra()
+    {
+        const double existencias = Existencias("TORN-8");
+        TForm* pedidos = r.Abrir("Introducción de Pedidos a Proveedor", "fCCOMPEDI");
+        ASSERT_NE(pedidos, nullptr) << Informe();
+        TRecorrido::Clic(pedidos, "pbAgregar");
+        Escribir(TRecorrido::Campo(pedidos, "CodigoProveedor"), "1");
+        auto* lineas = TRecorrido::Control<QAbstractItemView>(pedidos, "DBGrid1");
+        ASSERT_NE(lineas, nullptr);
+        Linea(lineas, "TORN-8", "10");
+        EscribirCelda(lineas, Columna(lineas, "Precio"), "6,00");
+        TRecorrido::Clic(pedidos, "pbConforme");
+        ASSERT_TRUE(Esperar([&] {
+            return r.Leer("SELECT COUNT(*) FROM LPEDIDOC L JOIN PEDIDOC P ON P.NumeroPedido = L.NumeroPedido "
+                          "WHERE P.CodigoProveedor = 1")
+                       .toInt() == 1;
+        })) << "the purchase order was not saved\n" << Informe();
+        EXPECT_EQ(r.Leer("SELECT Estado FROM LPEDIDOC").toString(), "Pendiente");
+        pedidos->Close();
+
+        TForm* entradas = r.Abrir("Introducción de &Registros de Entrada (Recepciones)", "fCCOMRECE");
+        ASSERT_NE(entradas, nullptr) << Informe();
+        r.m_vigilante.Esperar("Desea crear un nuevo registro de entrada", [](QWidget* w) {
+            TVigilante::Pulsar(w, "pbSI");
+        });
+        r.m_vigilante.Esperar("Almac[eé]n de Entrada por Defecto", [](QWidget* w) {
+            TVigilante::Pulsar(w, "pbAceptar");
+        });
+        r.m_vigilante.Esperar("Seleccionar los Pedidos a Incorporar", [](QWidget* w) {
+            auto* pendientes = w->findChild<QTableWidget*>("DBGrid1");
+            if (pendientes && pendientes->rowCount() > 0) {
+                const QRect celda = pendientes->visualItemRect(pendientes->item(0, 0));
+                QTest::mouseDClick(pendientes->viewport(), Qt::LeftButton, {}, celda.center());
+            }
+            TVigilante::Pulsar(w, "pbConforme");
+        });
+        TRecorrido::Clic(entradas, "pbImportar2_Pedido");
+        ASSERT_TRUE(Esperar([&] { return r.Leer("SELECT COUNT(*) FROM LENTRADA").toInt() == 1; }))
+            << "the receipt did not take the order's pending line\n" << Informe();
+        EXPECT_DOUBLE_EQ(Existencias("TORN-8"), existencias + 10) << Informe();
+        EXPECT_EQ(r.Leer("SELECT Estado FROM LPEDIDOC").toString(), "Terminado");
+
+        const QString pdf = QDir(r.m_salida).filePath("factura-compra.pdf");
+        r.m_vigilante.Esperar("actualizar la Entrada como una Factura", [](QWidget* w) {
+            TVigilante::Pulsar(w, "pbSI");
+        });
+        r.m_vigilante.Esperar("N[uú]mero de Factura del Proveedor", [](QWidget* w) {
+            if (auto* respuesta = w->findChild<QLineEdit*>("EditRespuesta")) {
+                respuesta->selectAll();
+                QTest::keyClicks(respuesta, "A-2026-118");
+            }
+            TVigilante::Pulsar(w, "pbAceptar");
+        });
+        r.m_vigilante.Esperar("Fecha de Factura", [](QWidget* w) { TVigilante::Pulsar(w, "pbAceptar"); });
+        r.m_vigilante.Esperar("fCCOMVENC", Cerrar);
+        GuardarVistaPreviaEnPDF(pdf);
+        TRecorrido::Clic(entradas, "pbImprimir4_Facturar");
+        ASSERT_TRUE(Esperar([&] {
+            return r.Leer("SELECT COUNT(*) FROM FACTURAC WHERE NumeroFactura = 'A-2026-118'").toInt() == 1;
+        })) << "the supplier invoice was not written\n" << Informe();
+        EXPECT_DOUBLE_EQ(r.Leer("SELECT TotalFactura FROM FACTURAC").toDouble(), 72.6);
+        TForm* listado = nullptr;
+        ASSERT_TRUE(Esperar([&] {
+            listado = r.Hija("fCCOMLFAC");
+            return listado && listado->isVisible();
+        })) << "the supplier-invoice listing did not open\n" << Informe();
+        ListarAVistaPrevia(listado);
+        ASSERT_TRUE(Esperar([&] { return QFileInfo(pdf).size() > 0; })) << "no PDF\n" << Informe();
+        const QString contenido = TextoPDF(pdf);
+        for (const char* texto : {kRazonSocialEmpresa, "Aceros Deba", "A-2026-118", "60,00", "72,60"})
+            EXPECT_TRUE(contenido.contains(QString::fromUtf8(texto)))
+                << texto << " not in the listing:\n" << contenido.toStdString();
+        listado->Close();
+        entradas->Close();
+    }
+
+    // The customer's account written by the customer link, then the sales invoice posted with
+    // the mask brought in: one balanced entry.
+    void Contabilizacion()
+    {
+        TForm* cuentas = r.Abrir("de &Clientes", "fFACTTCLI");
+        ASSERT_NE(cuentas, nullptr) << Informe();
+        TRecorrido::Clic(cuentas, "pbListar");
+        ASSERT_TRUE(Esperar([&] { return r.Leer("SELECT COUNT(*) FROM CUENTA WHERE Codigo = '430001'").toInt() == 1; }))
+            << "the customer's account was not written\n" << Informe();
+        cuentas->Close();
+
+        TForm* enlace = r.Abrir("de &Facturas de Ventas", "fFACTENCO");
+        ASSERT_NE(enlace, nullptr) << Informe();
+        TRecorrido::Clic(enlace, "pbListar");
+        ASSERT_TRUE(Esperar([&] {
+            return r.Leer("SELECT Contabilizada FROM FACTURA WHERE NumeroFactura = ?", {factura}).toString() == "SI";
+        })) << "the invoice was not posted\n" << Informe();
+        const TSqlResult apuntes = r.m_arranque->Marco()->Database->Conexion().Execute(
+            "SELECT CodigoCuenta, ImporteDebe, ImporteHaber FROM APUNTE ORDER BY Linea");
+        ASSERT_TRUE(apuntes.ok) << apuntes.error.toStdString();
+        double debe = 0, haber = 0;
+        QStringList lineas;
+        for (const auto& fila : apuntes.rows) {
+            debe += fila[1].toDouble();
+            haber += fila[2].toDouble();
+            lineas << fila[0].toString() + ' ' + fila[1].toString() + ' ' + fila[2].toString();
+        }
+        EXPECT_EQ(lineas.join(';'), "430001 101.04 0;700000 0 83.5;477021 0 17.54");
+        EXPECT_NEAR(debe, haber, 0.001) << "the entry is not balanced";
+        enlace->Close();
+    }
+
+    qint64 cliente = 0;
+    int pedido = 0;
+    int factura = 0;
+
+private:
+    double Existencias(const QString& Articulo) const
+    {
+        // The article's stock after its last movement.
+        return r.Leer("SELECT StockArticulo FROM MOVIMTO WHERE CodigoArticulo = ? "
+                      "ORDER BY Fecha DESC, Hora DESC, Numero DESC",
+                      {Articulo})
+            .toDouble();
+    }
+
+    // The next preview is saved as PDF with its button (the file name typed into the save
+    // dialog) and closed.
+    void GuardarVistaPreviaEnPDF(const QString& Pdf)
+    {
+        r.m_vigilante.Esperar("QFileDialog", [Pdf](QWidget* w) {
+            if (auto* nombre = w->findChild<QLineEdit*>("fileNameEdit")) {
+                nombre->setFocus();
+                nombre->selectAll();
+                QTest::keyClicks(nombre, Pdf);
+                QTest::keyClick(nombre, Qt::Key_Return);
+            } else if (auto* d = qobject_cast<QFileDialog*>(w)) {
+                d->selectFile(Pdf);
+                static_cast<QDialog*>(d)->accept();
+            }
+        });
+        r.m_vigilante.Esperar("fGENELIMP", [](QWidget* w) {
+            QPointer<QWidget> vista(w);
+            TVigilante::Pulsar(w, "pbPDF_Exportar");
+            if (vista)
+                TVigilante::Pulsar(vista, "pbSalir");
+        });
+    }
+
+    static void ListarAVistaPrevia(TForm* Listado)
+    {
+        auto* previa = TRecorrido::Control<QAbstractButton>(Listado, "VisualizacionPrevia");
+        ASSERT_NE(previa, nullptr);
+        if (!previa->isChecked())
+            QTest::mouseClick(previa, Qt::LeftButton);
+        EXPECT_TRUE(previa->isChecked());
+        TRecorrido::Clic(Listado, "pbListar");
+    }
+
+    static QString TextoPDF(const QString& Pdf)
+    {
+        QProcess texto;
+        texto.start("pdftotext", {"-layout", Pdf, "-"});
+        EXPECT_TRUE(texto.waitForFinished(30000));
+        return QString::fromUtf8(texto.readAllStandardOutput());
+    }
+
+    TRecorrido& r;
+};
+
 TEST(RecorridoNuevoUsuario, DISABLED_EnEsteProceso)
 {
     const QString motor = qEnvironmentVariable(kVariableMotor);
@@ -592,204 +1061,32 @@ TEST(RecorridoNuevoUsuario, DISABLED_EnEsteProceso)
     ASSERT_NO_FATAL_FAILURE(r.Arrancar());
     EXPECT_EQ(ConfiguracionInicio().MotorBaseDatos.compare(motor, Qt::CaseInsensitive), 0);
     EXPECT_EQ(CodigoEmpresaActiva, 1);
-    const auto informe = [&r] { return r.Informe().toStdString(); };
+    TPasos pasos(r);
 
-    // ---- the customers window opens without a message ----
-    const qsizetype mensajesAlAbrir = r.m_sink.Mostrados.size();
-    const qsizetype ventanasAlAbrir = r.m_vigilante.Registro.size();
-    TForm* clientes = r.Abrir("Maestro de &Clientes", "fFACTCLIE");
-    ASSERT_NE(clientes, nullptr) << informe();
-    EXPECT_EQ(r.m_sink.Mostrados.size(), mensajesAlAbrir) << informe();
-    EXPECT_EQ(r.m_vigilante.Registro.size(), ventanasAlAbrir) << informe();
+    // ---- setting up: the company's data, then what its accounting program keeps (suppliers,
+    // accounts, the posting mask) brought in as the documentation says ----
+    ASSERT_NO_FATAL_FAILURE(pasos.DatosEmpresa());
+    ASSERT_NO_FATAL_FAILURE(pasos.SentenciasDelManual({QStringLiteral("2."), QStringLiteral("3."),
+                                                       QStringLiteral("4.")}));
 
-    // ---- a customer: a wrong tax id is refused, the right one kept ----
-    TRecorrido::Clic(clientes, "pbAgregar");
-    Escribir(TRecorrido::Campo(clientes, "Nombre"), "Talleres Urola, S.L.");
-    // Paid in cash: the invoice's due dates are worked out from the customer's payment term.
-    Escribir(TRecorrido::Campo(clientes, "CodigoFPago"), "1");
-    r.m_vigilante.EsperarMensajes(kAvisoCIF);
-    Escribir(TRecorrido::Campo(clientes, "CIF"), kCIFErroneo);
-    TRecorrido::Clic(clientes, "pbConforme");
-    EXPECT_TRUE(Esperar([&] { return r.m_vigilante.Vistas(kAvisoCIF) > 0; }))
-        << "a wrong tax id was not refused\n" << informe();
-    r.m_vigilante.Olvidar(kAvisoCIF);
-    EXPECT_EQ(r.Leer("SELECT COUNT(*) FROM CLIENTE").toInt(), 0) << "saved with a wrong tax id";
-    Escribir(TRecorrido::Campo(clientes, "CIF"), kCIFValido);
-    TRecorrido::Clic(clientes, "pbConforme");
-    ASSERT_TRUE(Esperar([&] {
-        return r.Leer("SELECT COUNT(*) FROM CLIENTE WHERE CIF = ?", {kCIFValido}).toInt() == 1;
-    })) << "the customer was not saved\n" << informe();
-    const qint64 cliente =
-        r.Leer("SELECT Codigo FROM CLIENTE WHERE CIF = ?", {kCIFValido}).toLongLong();
-    EXPECT_EQ(r.Leer("SELECT Nombre FROM CLIENTE WHERE Codigo = ?", {cliente}).toString(),
-              "Talleres Urola, S.L.");
-    const qsizetype mensajesAntesDeCerrar = r.m_sink.Mostrados.size();
-    clientes->Close();
-    // The next customer continuous entry started is untouched: nothing to confirm on closing.
-    EXPECT_EQ(r.m_sink.Mostrados.size(), mensajesAntesDeCerrar) << informe();
+    // ---- selling: a customer, two articles, an order, its note, the invoice and its print ----
+    ASSERT_NO_FATAL_FAILURE(pasos.Cliente());
+    ASSERT_NO_FATAL_FAILURE(pasos.Articulo("TORN-8", "Tornillo M8", "12,50"));
+    ASSERT_NO_FATAL_FAILURE(pasos.Articulo("ARAND-8", "Arandela M8", "7,00"));
+    ASSERT_NO_FATAL_FAILURE(pasos.Pedido());
+    ASSERT_NO_FATAL_FAILURE(pasos.AlbaranDelPedido());
+    ASSERT_NO_FATAL_FAILURE(pasos.FacturacionEImpresion());
 
-    // ---- an article: 12,50 in the first price list, the general VAT type ----
-    TForm* articulos = r.Abrir("Maestro de &Artículos", "fALMAARTI");
-    ASSERT_NE(articulos, nullptr) << informe();
-    TRecorrido::Clic(articulos, "pbAgregar");
-    Escribir(TRecorrido::Control<QLineEdit>(articulos, "EditCodigo"), "TORN-8");
-    Escribir(TRecorrido::Campo(articulos, "Descripcion"), "Tornillo M8");
-    TRecorrido::Pagina(articulos, "General");
-    Escribir(TRecorrido::Campo(articulos, "TipoIVA"), "1");
-    TRecorrido::Clic(articulos, "pbConforme");
-    ASSERT_TRUE(Esperar([&] {
-        return r.Leer("SELECT COUNT(*) FROM ARTICULO WHERE Codigo = 'TORN-8'").toInt() == 1;
-    })) << "the article was not saved\n" << informe();
-    TRecorrido::Pagina(articulos, "Precios");
-    auto* tarifas = TRecorrido::Control<QAbstractItemView>(articulos, "DBGridTarifa");
-    ASSERT_NE(tarifas, nullptr);
-    Enfocar(tarifas);
-    Tecla(Qt::Key_Insert);
-    EscribirCelda(tarifas, Columna(tarifas, "Precio Venta"), "12,50");
-    // Leaving the row saves it.
-    Enfocar(tarifas);
-    Tecla(Qt::Key_Up);
-    EXPECT_TRUE(Esperar([&] {
-        return r.Leer("SELECT Precio FROM TARIFA WHERE CodigoArticulo = 'TORN-8' AND "
-                      "NumeroTarifa = 1").toDouble() == 12.5;
-    })) << "the price was not saved\n" << informe();
-    articulos->Close();
+    // ---- buying: a purchase order to the supplier, its receipt and the supplier's invoice ----
+    ASSERT_NO_FATAL_FAILURE(pasos.Compra());
 
-    // ---- a delivery note with two lines typed into its grid ----
-    TForm* albaranes = r.Abrir("Introducción de &Albaranes", "fFACTALBA");
-    ASSERT_NE(albaranes, nullptr) << informe();
-    TRecorrido::Clic(albaranes, "pbAgregar");
-    // With series, a new note's number field asks for its series (the general one, 1).
-    Escribir(TRecorrido::Control<QLineEdit>(albaranes, "EditNumeroAlbaran"), "1");
-    Escribir(TRecorrido::Control<QLineEdit>(albaranes, "EditCodigoCliente"),
-             QString::number(cliente));
-    TRecorrido::Clic(albaranes, "pbConforme");
-    ASSERT_TRUE(Esperar([&] {
-        return r.Leer("SELECT COUNT(*) FROM ALBARAN WHERE CodigoCliente = ?", {cliente}).toInt() ==
-               1;
-    })) << "the note was not saved\n" << informe();
-    const int albaran =
-        r.Leer("SELECT NumeroAlbaran FROM ALBARAN WHERE CodigoCliente = ?", {cliente}).toInt();
-    auto* lineas = TRecorrido::Control<QAbstractItemView>(albaranes, "DBGrid1");
-    ASSERT_NE(lineas, nullptr);
-    const int cantidad = Columna(lineas, "Cantidad");
-    ASSERT_GE(cantidad, 0) << "no quantity column";
-    const auto lineasGrabadas = [&] {
-        return r.Leer("SELECT COUNT(*) FROM LALBARAN WHERE NumeroAlbaran = ?", {albaran}).toInt();
-    };
-    // A new line starts in the article: its code is typed straight away.
-    Enfocar(lineas);
-    Tecla(Qt::Key_Insert);
-    Teclear("TORN-8");
-    Tecla(Qt::Key_Return);
-    // A letter in the quantity: refused with a message, and the program goes on.
-    r.m_vigilante.EsperarMensajes(kAvisoCantidad);
-    EscribirCelda(lineas, cantidad, "abc");
-    EXPECT_TRUE(Esperar([&] { return r.m_vigilante.Vistas(kAvisoCantidad) > 0; }))
-        << "a letter in a quantity gave no message\n" << informe();
-    r.m_vigilante.Olvidar(kAvisoCantidad);
-    ASSERT_TRUE(albaranes->isVisible());
-    EscribirCelda(lineas, cantidad, "5");
-    TRecorrido::Clic(albaranes, "pbConforme");
-    EXPECT_TRUE(Esperar([&] { return lineasGrabadas() == 1; }))
-        << "the first line was not saved\n" << informe();
-    Enfocar(lineas);
-    Tecla(Qt::Key_Insert);
-    Teclear("TORN-8");
-    Tecla(Qt::Key_Return);
-    EscribirCelda(lineas, cantidad, "3");
-    TRecorrido::Clic(albaranes, "pbConforme");
-    ASSERT_TRUE(Esperar([&] { return lineasGrabadas() == 2; }))
-        << "the second line was not saved\n" << informe();
-    EXPECT_DOUBLE_EQ(
-        r.Leer("SELECT SUM(Importe) FROM LALBARAN WHERE NumeroAlbaran = ?", {albaran}).toDouble(),
-        100.0);
-    albaranes->Close();
-
-    // ---- the invoicing run: selection, calculation, update (no wait for a lock) ----
-    TForm* seleccion = r.Abrir("Facturación de Albaranes", "fFACTFAC1");
-    ASSERT_NE(seleccion, nullptr) << informe();
-    // The validation before invoicing may list what deserves a look: the user reads it and
-    // goes on (a list with errors stops the run, and no invoice follows).
-    const QString validacion = QStringLiteral("Validaci[oó]n previa");
-    const QString continuar = QStringLiteral("Desea continuar con el proceso en cualquier caso");
-    r.m_vigilante.Esperar(validacion, Cerrar, true);
-    r.m_vigilante.Esperar(continuar, [](QWidget* w) { TVigilante::Pulsar(w, "pbSI"); }, true);
-    TRecorrido::Clic(seleccion, "pbConforme");
-    TForm* facturacion = nullptr;
-    ASSERT_TRUE(Esperar([&] {
-        facturacion = r.Hija("fFACTFAC2");
-        return facturacion && facturacion->isVisible();
-    })) << "the invoicing run did not open\n" << informe();
-    TRecorrido::Clic(facturacion, "pbCalcular");
-    TRecorrido::Clic(facturacion, "pbActualizar");
-    ASSERT_TRUE(Esperar([&] {
-        return r.Leer("SELECT COUNT(*) FROM FACTURA WHERE CodigoCliente = ?", {cliente}).toInt() ==
-               1;
-    })) << "no invoice\n" << informe();
-    // No other workstation holds the invoicing lock: a run that waited it out warns that one
-    // does and makes no invoice.
-    EXPECT_FALSE(r.Informe().contains(QStringLiteral("Otro puesto de trabajo está facturando")))
-        << "invoicing waited for a lock\n" << informe();
-    r.m_vigilante.Olvidar(validacion);
-    r.m_vigilante.Olvidar(continuar);
-    const int factura =
-        r.Leer("SELECT NumeroFactura FROM FACTURA WHERE CodigoCliente = ?", {cliente}).toInt();
-    EXPECT_DOUBLE_EQ(
-        r.Leer("SELECT TotalFactura FROM FACTURA WHERE NumeroFactura = ?", {factura}).toDouble(),
-        121.0);
-
-    // ---- printed to PDF with the shipped layout ----
-    const QString pdf = QDir(r.m_salida).filePath("factura.pdf");
-    // The preview: its PDF button, a file name typed into the save dialog, then closed.
-    r.m_vigilante.Esperar("QFileDialog", [pdf](QWidget* w) {
-        if (auto* nombre = w->findChild<QLineEdit*>("fileNameEdit")) {
-            nombre->setFocus();
-            nombre->selectAll();
-            QTest::keyClicks(nombre, pdf);
-            QTest::keyClick(nombre, Qt::Key_Return);
-        } else if (auto* d = qobject_cast<QFileDialog*>(w)) {
-            d->selectFile(pdf);
-            static_cast<QDialog*>(d)->accept();
-        }
-    });
-    r.m_vigilante.Esperar("fGENELIMP", [](QWidget* w) {
-        QPointer<QWidget> vista(w);
-        TVigilante::Pulsar(w, "pbPDF_Exportar");
-        if (vista)
-            TVigilante::Pulsar(vista, "pbSalir");
-    });
-    TRecorrido::Clic(facturacion, "pbImprimir");
-    // The run's print hands over to the invoice listing, which lists to its preview.
-    TForm* listado = nullptr;
-    ASSERT_TRUE(Esperar([&] {
-        listado = r.Hija("fFACTLFAC");
-        return listado && listado->isVisible();
-    })) << "the invoice listing did not open\n" << informe();
-    auto* previa = TRecorrido::Control<QAbstractButton>(listado, "VisualizacionPrevia");
-    ASSERT_NE(previa, nullptr);
-    if (!previa->isChecked())
-        QTest::mouseClick(previa, Qt::LeftButton);
-    EXPECT_TRUE(previa->isChecked());
-    TRecorrido::Clic(listado, "pbListar");
-    ASSERT_TRUE(Esperar([&] { return QFileInfo(pdf).size() > 0; }))
-        << "no PDF\n" << informe();
-    EXPECT_EQ(r.m_vigilante.Vistas("fGENELIMP"), 1) << "no preview";
-
-    QProcess texto;
-    texto.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(texto.waitForFinished(30000));
-    const QString contenido = QString::fromUtf8(texto.readAllStandardOutput());
-    EXPECT_TRUE(contenido.contains("Talleres Urola")) << contenido.toStdString();
-    EXPECT_TRUE(contenido.contains(kCIFValido)) << contenido.toStdString();
-    for (const char* importe : {"12,50", "62,50", "37,50", "100,00", "21,00", "121,00"})
-        EXPECT_TRUE(contenido.contains(QString::fromLatin1(importe)))
-            << importe << " not in the invoice:\n" << contenido.toStdString();
+    // ---- posting: the customer's account written, the sales invoice posted ----
+    ASSERT_NO_FATAL_FAILURE(pasos.Contabilizacion());
 
     // Nothing went wrong on the way, and the program is still there.
     EXPECT_TRUE(r.m_vigilante.Inesperadas.isEmpty())
         << "unexpected windows:\n  " << r.m_vigilante.Inesperadas.join("\n  ").toStdString()
-        << "\n" << informe();
+        << "\n" << pasos.Informe();
     EXPECT_EQ(r.m_terminaciones, 0);
     EXPECT_TRUE(r.Principal()->isVisible());
     // What the user saw on the way, for whoever reads the run.
