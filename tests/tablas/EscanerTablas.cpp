@@ -15,23 +15,44 @@ const QChar kHueco(0x01);
 // The data layer's calls that take a table name: as their first argument...
 const QSet<QString>& LlamadasConTabla()
 {
-    static const QSet<QString> llamadas{
-        "Tabla", "TablaEmpresa", "NombreTablaReal", "SetTableName", "TableExists", "ExisteTabla",
-        "AsegurarTabla", "ConexionTabla", "CreacionTablaOK", "BuscarRegistro",
-        "BuscarRegistroConFiltro", "ExisteRegistroSinTabla", "ExisteRegistroSinTablaIndiceAlt",
-        "MirarRegistroSinTabla", "ConsultarRegistroSinTabla", "EditarRegistroSinTabla",
-        "EliminarRegistroSinTabla", "MantenerRegistroSinTabla", "SumaColumnaTablaSinTabla",
-        "EliminarRegistrosAsociados", "ContadorLinea", "CamposClavePrimaria", "NombreCamposTabla"};
+    static const QSet<QString> llamadas{"Tabla",
+                                        "TablaEmpresa",
+                                        "NombreTablaReal",
+                                        "SetTableName",
+                                        "TableExists",
+                                        "ExisteTabla",
+                                        "AsegurarTabla",
+                                        "ConexionTabla",
+                                        "CreacionTablaOK",
+                                        "BuscarRegistro",
+                                        "BuscarRegistroConFiltro",
+                                        "ExisteRegistroSinTabla",
+                                        "ExisteRegistroSinTablaIndiceAlt",
+                                        "MirarRegistroSinTabla",
+                                        "ConsultarRegistroSinTabla",
+                                        "EditarRegistroSinTabla",
+                                        "EliminarRegistroSinTabla",
+                                        "MantenerRegistroSinTabla",
+                                        "SumaColumnaTablaSinTabla",
+                                        "EliminarRegistrosAsociados",
+                                        "ContadorLinea",
+                                        "CamposClavePrimaria",
+                                        "NombreCamposTabla"};
     return llamadas;
 }
 
 // ... and as their second, after a connection, a company or an edit box.
 const QSet<QString>& LlamadasConTablaSegunda()
 {
-    static const QSet<QString> llamadas{
-        "InsertarFilaTabla", "InsertarLista", "ActualizarDesdeLista", "ColumnasDeTabla",
-        "CrearRegistroInicialSiVacio", "InsertarFilaDocumentoVenta", "EscribirFilaDocumentoVenta",
-        "TablaEmpresaContable", "BuscarEnTabla"};
+    static const QSet<QString> llamadas{"InsertarFilaTabla",
+                                        "InsertarLista",
+                                        "ActualizarDesdeLista",
+                                        "ColumnasDeTabla",
+                                        "CrearRegistroInicialSiVacio",
+                                        "InsertarFilaDocumentoVenta",
+                                        "EscribirFilaDocumentoVenta",
+                                        "TablaEmpresaContable",
+                                        "BuscarEnTabla"};
     return llamadas;
 }
 
@@ -39,12 +60,14 @@ const QSet<QString>& LlamadasConTablaSegunda()
 bool EsPalabraSql(const QString& p)
 {
     static const QSet<QString> palabras{
-        "SELECT", "FROM", "WHERE", "UPDATE", "SET", "INSERT", "INTO", "VALUES", "DELETE", "JOIN",
-        "LEFT", "RIGHT", "INNER", "OUTER", "FULL", "CROSS", "NATURAL", "LATERAL", "ON", "USING",
-        "AS", "WITH", "RECURSIVE", "ORDER", "GROUP", "BY", "HAVING", "LIMIT", "OFFSET", "FOR",
-        "NOWAIT", "UNION", "ALL", "AND", "OR", "NOT", "NULL", "IS", "IN", "LIKE", "BETWEEN",
-        "DISTINCT", "TOP", "ASC", "DESC", "CASE", "WHEN", "THEN", "ELSE", "END", "EXISTS", "ONLY",
-        "TABLE", "STDIN", "RETURNING", "DEFAULT", "ESCAPE", "COLLATE"};
+        "SELECT",  "FROM",     "WHERE",  "UPDATE", "SET",    "INSERT", "INTO",      "VALUES",
+        "DELETE",  "JOIN",     "LEFT",   "RIGHT",  "INNER",  "OUTER",  "FULL",      "CROSS",
+        "NATURAL", "LATERAL",  "ON",     "USING",  "AS",     "WITH",   "RECURSIVE", "ORDER",
+        "GROUP",   "BY",       "HAVING", "LIMIT",  "OFFSET", "FOR",    "NOWAIT",    "UNION",
+        "ALL",     "AND",      "OR",     "NOT",    "NULL",   "IS",     "IN",        "LIKE",
+        "BETWEEN", "DISTINCT", "TOP",    "ASC",    "DESC",   "CASE",   "WHEN",      "THEN",
+        "ELSE",    "END",      "EXISTS", "ONLY",   "TABLE",  "STDIN",  "RETURNING", "DEFAULT",
+        "ESCAPE",  "COLLATE"};
     return palabras.contains(p.toUpper());
 }
 
@@ -90,8 +113,10 @@ bool SoloUne(QString codigo)
 // place, or gives the literal to a variable or member named for a table.
 bool AbreLlamadaConTabla(const QString& codigo)
 {
-    static const QString envoltura(QStringLiteral("(?:(?:QStringLiteral|QLatin1String|QString)\\s*\\(\\s*)?$"));
-    static const QRegularExpression primera(QStringLiteral("\\b([A-Za-z_]\\w*)\\s*\\(\\s*") + envoltura);
+    static const QString envoltura(
+        QStringLiteral("(?:(?:QStringLiteral|QLatin1String|QString)\\s*\\(\\s*)?$"));
+    static const QRegularExpression primera(QStringLiteral("\\b([A-Za-z_]\\w*)\\s*\\(\\s*") +
+                                            envoltura);
     static const QRegularExpression segunda(
         QStringLiteral("\\b([A-Za-z_]\\w*)\\s*\\(\\s*[^(),\"]*(?:\\(\\))?\\s*,\\s*") + envoltura);
     const QRegularExpressionMatch m = primera.match(codigo);
@@ -101,14 +126,19 @@ bool AbreLlamadaConTabla(const QString& codigo)
     if (n.hasMatch() && LlamadasConTablaSegunda().contains(n.captured(1)))
         return true;
     // A table given to a window or an engine as a name: "TablaLineas = \"LPEDIDO\"".
-    static const QRegularExpression asignada(QStringLiteral("\\b(?:Tabla|Table)\\w*\\s*=\\s*") + envoltura);
+    static const QRegularExpression asignada(QStringLiteral("\\b(?:Tabla|Table)\\w*\\s*=\\s*") +
+                                             envoltura);
     return asignada.match(codigo).hasMatch();
 }
 
 class TLectorFuente
 {
 public:
-    explicit TLectorFuente(const QString& fuente) : s(fuente) { Leer(); }
+    explicit TLectorFuente(const QString& fuente)
+        : s(fuente)
+    {
+        Leer();
+    }
     QList<TTextoSentencia> Sentencias;
     QList<TLiteralDeLlamada> Llamadas;
 
@@ -196,7 +226,10 @@ private:
             if (s[i] == u'\\' && i + 1 < s.size()) {
                 ++i;
                 const QChar e = s[i];
-                texto += e == u'n' ? QChar(u'\n') : e == u't' ? QChar(u'\t') : e == u'r' ? QChar(u'\r') : e;
+                texto += e == u'n'   ? QChar(u'\n')
+                         : e == u't' ? QChar(u'\t')
+                         : e == u'r' ? QChar(u'\r')
+                                     : e;
             } else {
                 texto += s[i];
             }
@@ -239,8 +272,8 @@ QString ConHuecos(const QString& texto)
 QSet<QString> NombresLocales(const QString& texto)
 {
     QSet<QString> locales;
-    static const QRegularExpression alias(QStringLiteral(
-        "\\b(?:FROM|JOIN|UPDATE)\\s+\\x01?[\\w.#$]+\\s+(?:AS\\s+)?([A-Za-z_]\\w*)"));
+    static const QRegularExpression alias(
+        QStringLiteral("\\b(?:FROM|JOIN|UPDATE)\\s+\\x01?[\\w.#$]+\\s+(?:AS\\s+)?([A-Za-z_]\\w*)"));
     for (const QRegularExpressionMatch& m : alias.globalMatch(texto))
         if (!EsPalabraSql(m.captured(1)))
             locales.insert(m.captured(1));
@@ -314,12 +347,14 @@ QList<TToken> Tokens(const QString& sql)
         } else if (c == u'\'') {
             tipo = TToken::Cadena;
             ++i;
-            while (i < sql.size() && sql[i] != kHueco && !(sql[i] == u'\'' && (i + 1 >= sql.size() || sql[i + 1] != u'\'')))
+            while (i < sql.size() && sql[i] != kHueco &&
+                   !(sql[i] == u'\'' && (i + 1 >= sql.size() || sql[i + 1] != u'\'')))
                 i += sql[i] == u'\'' ? 2 : 1;
             if (i >= sql.size() || sql[i] == kHueco)
                 tipo = TToken::Hueco; // a quote opened before computed text
             ++i;
-        } else if (c == u'?' || ((c == u':' || c == u'@') && i + 1 < sql.size() && sql[i + 1].isLetter())) {
+        } else if (c == u'?' ||
+                   ((c == u':' || c == u'@') && i + 1 < sql.size() && sql[i + 1].isLetter())) {
             tipo = TToken::Parametro;
             ++i;
             while (i < sql.size() && EsCaracterNombre(sql[i]))
@@ -337,7 +372,8 @@ QList<TToken> Tokens(const QString& sql)
 class TLectorColumnas
 {
 public:
-    explicit TLectorColumnas(const QString& sql) : todos(Tokens(sql))
+    explicit TLectorColumnas(const QString& sql)
+        : todos(Tokens(sql))
     {
         // Only what comes before computed text is read; a name glued to it is a computed name.
         qsizetype fin = 0;
@@ -386,7 +422,8 @@ private:
     }
     bool Es(qsizetype k, const char* palabra) const
     {
-        return k < t.size() && t[k].tipo == TToken::Nombre && t[k].texto.compare(QLatin1String(palabra), Qt::CaseInsensitive) == 0;
+        return k < t.size() && t[k].tipo == TToken::Nombre &&
+               t[k].texto.compare(QLatin1String(palabra), Qt::CaseInsensitive) == 0;
     }
     bool EsSimbolo(qsizetype k, const char* simbolo) const
     {
@@ -402,13 +439,15 @@ private:
                 ++nivel;
             else if (EsSimbolo(k, ")"))
                 --nivel;
-            else if (nivel == 0 && t[k].tipo == TToken::Nombre && palabras.contains(t[k].texto.toUpper()))
+            else if (nivel == 0 && t[k].tipo == TToken::Nombre &&
+                     palabras.contains(t[k].texto.toUpper()))
                 return k;
         }
         return t.size();
     }
     // Splits t[desde, hasta) at depth 0 by the separators (a symbol or words).
-    QList<QList<TToken>> Partes(qsizetype desde, qsizetype hasta, const QStringList& separadores) const
+    QList<QList<TToken>> Partes(qsizetype desde, qsizetype hasta,
+                                const QStringList& separadores) const
     {
         QList<QList<TToken>> partes(1);
         int nivel = 0;
@@ -471,7 +510,8 @@ private:
         static const QStringList agregados{"COUNT", "SUM", "MIN", "MAX", "AVG"};
         qsizetype k = 0;
         QString columna;
-        if (parte.size() >= 4 && agregados.contains(parte[0].texto.toUpper()) && parte[1].texto == "(") {
+        if (parte.size() >= 4 && agregados.contains(parte[0].texto.toUpper()) &&
+            parte[1].texto == "(") {
             k = 2;
             columna = Columna(parte, k);
             if (columna.isEmpty() || k >= parte.size() || parte[k].texto != ")")
@@ -482,7 +522,8 @@ private:
             if (columna.isEmpty())
                 return;
         }
-        if (k < parte.size() && parte[k].texto.compare(QLatin1String("AS"), Qt::CaseInsensitive) == 0)
+        if (k < parte.size() &&
+            parte[k].texto.compare(QLatin1String("AS"), Qt::CaseInsensitive) == 0)
             ++k;
         if (k + 1 == parte.size() && parte[k].tipo == TToken::Nombre)
             aliasColumnas.insert(parte[k].texto);
@@ -492,13 +533,16 @@ private:
     }
     void Condiciones(qsizetype hasta)
     {
-        static const QStringList operadores{"=", "<>", "!=", "<", ">", "<=", ">=", "LIKE", "IN", "IS", "BETWEEN", "NOT"};
+        static const QStringList operadores{
+            "=", "<>", "!=", "<", ">", "<=", ">=", "LIKE", "IN", "IS", "BETWEEN", "NOT"};
         for (QList<TToken> parte : Partes(p, hasta, {"AND", "OR"})) {
-            if (!parte.isEmpty() && parte[0].texto.compare(QLatin1String("NOT"), Qt::CaseInsensitive) == 0)
+            if (!parte.isEmpty() &&
+                parte[0].texto.compare(QLatin1String("NOT"), Qt::CaseInsensitive) == 0)
                 parte.removeFirst();
             qsizetype k = 0;
             const QString columna = Columna(parte, k);
-            if (!columna.isEmpty() && k < parte.size() && operadores.contains(parte[k].texto.toUpper()))
+            if (!columna.isEmpty() && k < parte.size() &&
+                operadores.contains(parte[k].texto.toUpper()))
                 Anotar(columna);
         }
         p = hasta;
@@ -508,7 +552,8 @@ private:
         for (const QList<TToken>& parte : Partes(p, hasta, {","})) {
             qsizetype k = 0;
             const QString columna = Columna(parte, k);
-            if (k < parte.size() && (parte[k].texto.toUpper() == "ASC" || parte[k].texto.toUpper() == "DESC"))
+            if (k < parte.size() &&
+                (parte[k].texto.toUpper() == "ASC" || parte[k].texto.toUpper() == "DESC"))
                 ++k;
             if (k == parte.size())
                 Anotar(columna);
@@ -518,7 +563,8 @@ private:
     // WHERE, GROUP BY and ORDER BY, in that order, up to anything else.
     void Clausulas()
     {
-        static const QStringList fines{"WHERE", "GROUP", "ORDER", "HAVING", "LIMIT", "OFFSET", "FOR", "UNION"};
+        static const QStringList fines{"WHERE", "GROUP",  "ORDER", "HAVING",
+                                       "LIMIT", "OFFSET", "FOR",   "UNION"};
         if (Es(p, "WHERE")) {
             ++p;
             Condiciones(HastaPalabra(fines));
@@ -537,7 +583,8 @@ private:
     {
         if (Fin())
             return !cortado;
-        return Es(p, "WHERE") || Es(p, "GROUP") || Es(p, "ORDER") || Es(p, "HAVING") || Es(p, "LIMIT") || Es(p, "FOR");
+        return Es(p, "WHERE") || Es(p, "GROUP") || Es(p, "ORDER") || Es(p, "HAVING") ||
+               Es(p, "LIMIT") || Es(p, "FOR");
     }
     std::optional<TUsoTabla> Select()
     {
@@ -613,8 +660,7 @@ private:
     }
 };
 
-} // namespace
-
+// The uses of tables in one joined text, without lines.
 QList<TUsoTabla> UsosEnTextoSql(const QString& texto)
 {
     QList<TUsoTabla> usos;
@@ -625,6 +671,8 @@ QList<TUsoTabla> UsosEnTextoSql(const QString& texto)
             usos.append(*uso);
     return usos;
 }
+
+} // namespace
 
 QList<TUsoTabla> UsosDeTablas(const QString& fuente)
 {
@@ -677,7 +725,8 @@ QStringList FaltasDeDefinicion(const QString& archivo, const QList<TUsoTabla>& u
             continue;
         }
         for (const QString& columna : uso.Columnas)
-            if (!deMotor.contains(columna.toUpper()) && !definidas.DefineColumna(uso.Tabla, columna))
+            if (!deMotor.contains(columna.toUpper()) &&
+                !definidas.DefineColumna(uso.Tabla, columna))
                 faltas << donde + "column " + uso.Tabla + '.' + columna + " is not defined";
     }
     faltas.removeDuplicates();

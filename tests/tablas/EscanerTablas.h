@@ -38,9 +38,6 @@ struct TUsoTabla {
 // The uses of tables in one source text.
 QList<TUsoTabla> UsosDeTablas(const QString& fuente);
 
-// The uses of tables in one joined SQL text (a gap is "\x01"); the lines are 0.
-QList<TUsoTabla> UsosEnTextoSql(const QString& texto);
-
 // The tables a definition text defines, with their columns, in capitals.
 class TTablasDefinidas
 {
@@ -56,5 +53,4 @@ private:
 // One message ("archivo:línea: ...") for each table the definitions do not define, except
 // those of "posteriores" (areas not built yet), and for each column they do not define.
 QStringList FaltasDeDefinicion(const QString& archivo, const QList<TUsoTabla>& usos,
-                               const TTablasDefinidas& definidas,
-                               const QSet<QString>& posteriores);
+                               const TTablasDefinidas& definidas, const QSet<QString>& posteriores);

@@ -23,7 +23,8 @@ const QSet<QString>& TablasDeAreasPosteriores()
         "EFECTIVO",
         // Production masters: the supplier-operation specifications (by component and route,
         // and by operation alone) that purchasing and stock price outside operations from.
-        "PROVOPE", "PROVOPER",
+        "PROVOPE",
+        "PROVOPER",
         // Work orders: the installations a delivery note may be tied to.
         "LINSTALC",
     };
@@ -38,28 +39,33 @@ struct TCasoPlantado {
 
 TEST(EscanerTablasTest, PlantedCases)
 {
-    const TTablasDefinidas definidas(QStringLiteral(
-        "CLIENTE/Clientes|2026-12-29\n"
-        "CLIENTE/C/1/Codigo/ftInteger/0/*\n"
-        "CLIENTE/C/2/Nombre/ftString/40/\n"
-        "CLIENTE/C/3/Año/ftSmallint/0/\n"
-        "ORDEN/Órdenes|2026-12-29\n"
-        "ORDEN/C/1/Numero/ftInteger/0/*\n"
-        "ORDEN/C/2/CodigoCliente/ftInteger/0/\n"));
+    const TTablasDefinidas definidas(QStringLiteral("CLIENTE/Clientes|2026-12-29\n"
+                                                    "CLIENTE/C/1/Codigo/ftInteger/0/*\n"
+                                                    "CLIENTE/C/2/Nombre/ftString/40/\n"
+                                                    "CLIENTE/C/3/Año/ftSmallint/0/\n"
+                                                    "ORDEN/Órdenes|2026-12-29\n"
+                                                    "ORDEN/C/1/Numero/ftInteger/0/*\n"
+                                                    "ORDEN/C/2/CodigoCliente/ftInteger/0/\n"));
     const QSet<QString> posteriores{QStringLiteral("PARTE")};
     const QList<TCasoPlantado> casos{
-        {"an unknown table", R"(Ejecutar(QStringLiteral("SELECT Codigo FROM CLIENTX WHERE Codigo = ?"), {c});)",
+        {"an unknown table",
+         R"(Ejecutar(QStringLiteral("SELECT Codigo FROM CLIENTX WHERE Codigo = ?"), {c});)",
          {"x.cpp:1: table CLIENTX is not defined"}},
-        {"an unknown column read", R"(Ejecutar(QStringLiteral("SELECT NumeroOrden FROM ORDEN WHERE Numero = ?"));)",
+        {"an unknown column read",
+         R"(Ejecutar(QStringLiteral("SELECT NumeroOrden FROM ORDEN WHERE Numero = ?"));)",
          {"x.cpp:1: column ORDEN.NumeroOrden is not defined"}},
         {"an unknown column in a condition, an order, a qualified name",
-         "Ejecutar(\"SELECT O.Numero FROM ORDEN O WHERE Cliente = ? AND NOT O.Numero > 0 ORDER BY Fecha DESC\");",
-         {"x.cpp:1: column ORDEN.Cliente is not defined", "x.cpp:1: column ORDEN.Fecha is not defined"}},
+         "Ejecutar(\"SELECT O.Numero FROM ORDEN O WHERE Cliente = ? AND NOT O.Numero > 0 ORDER BY "
+         "Fecha DESC\");",
+         {"x.cpp:1: column ORDEN.Cliente is not defined",
+          "x.cpp:1: column ORDEN.Fecha is not defined"}},
         {"an unknown column written",
          "Ejecutar(\"INSERT INTO ORDEN (Numero, Importe) VALUES (?, ?)\");\n"
-         "Ejecutar(\"UPDATE CLIENTE SET Nombre = ?, Saldo = 0 WHERE Codigo = \" + QString::number(c));\n"
+         "Ejecutar(\"UPDATE CLIENTE SET Nombre = ?, Saldo = 0 WHERE Codigo = \" + "
+         "QString::number(c));\n"
          "Ejecutar(\"DELETE FROM CLIENTE WHERE Codigo = ? OR Zona IS NULL\");",
-         {"x.cpp:1: column ORDEN.Importe is not defined", "x.cpp:2: column CLIENTE.Saldo is not defined",
+         {"x.cpp:1: column ORDEN.Importe is not defined",
+          "x.cpp:2: column CLIENTE.Saldo is not defined",
           "x.cpp:3: column CLIENTE.Zona is not defined"}},
         {"a sound statement split over literals, a column with \"ñ\", an aggregate and an alias",
          "Ejecutar(QStringLiteral(\"SELECT Codigo, MAX(Año) AS Ultimo \")\n"
@@ -67,7 +73,8 @@ TEST(EscanerTablasTest, PlantedCases)
          {}},
         {"a table after a prefix, in a wrapper, in look-ups, given to a member",
          "Ejecutar(\"SELECT M.Codigo FROM \" + prefijo + QStringLiteral(\"FALTA1 M LEFT JOIN \") + "
-         "Tabla(QStringLiteral(\"FALTA2\")));\nMirarRegistroSinTabla(QStringLiteral(\"FALTA3\"), p, c);\n"
+         "Tabla(QStringLiteral(\"FALTA2\")));\nMirarRegistroSinTabla(QStringLiteral(\"FALTA3\"), "
+         "p, c);\n"
          "InsertarFilaTabla(Conexion(), QStringLiteral(\"FALTA4\"), fila, error);\n"
          "m.TablaLineas = QStringLiteral(\"FALTA5\");",
          {"x.cpp:1: table FALTA1 is not defined", "x.cpp:1: table FALTA2 is not defined",
@@ -75,8 +82,10 @@ TEST(EscanerTablasTest, PlantedCases)
           "x.cpp:4: table FALTA5 is not defined"}},
         {"temporary tables, aliases, WITH names, catalogues: no program tables",
          "Ejecutar(\"SELECT * FROM TEMP000012_TFFACT WHERE X = 1\");\n"
-         "Ejecutar(\"UPDATE E SET E.Numero = 1 FROM ORDEN E JOIN CLIENTE C ON C.Codigo = E.CodigoCliente\");\n"
-         "Ejecutar(\"WITH RECURSIVE A(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM A) SELECT n FROM A\");\n"
+         "Ejecutar(\"UPDATE E SET E.Numero = 1 FROM ORDEN E JOIN CLIENTE C ON C.Codigo = "
+         "E.CodigoCliente\");\n"
+         "Ejecutar(\"WITH RECURSIVE A(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM A) SELECT n FROM "
+         "A\");\n"
          "Ejecutar(\"SELECT name FROM sqlite_master WHERE type = 'table'\");\n"
          "Ejecutar(\"SELECT relname FROM pg_catalog.pg_class\");",
          {}},
@@ -93,8 +102,8 @@ TEST(EscanerTablasTest, PlantedCases)
     for (const TCasoPlantado& caso : casos) {
         SCOPED_TRACE(caso.Descripcion);
         const QString fuente = QString::fromUtf8(caso.Fuente);
-        const QStringList faltas =
-            FaltasDeDefinicion(QStringLiteral("x.cpp"), UsosDeTablas(fuente), definidas, posteriores);
+        const QStringList faltas = FaltasDeDefinicion(QStringLiteral("x.cpp"), UsosDeTablas(fuente),
+                                                      definidas, posteriores);
         EXPECT_EQ(faltas.join('\n').toStdString(), caso.Faltas.join('\n').toStdString());
     }
 }
@@ -124,7 +133,8 @@ TEST(TablasDefinidasTest, EveryTableAndColumnTheProgramNamesIsDefined)
     EXPECT_GT(columnas, 2000) << "columns read";
     EXPECT_TRUE(faltas.isEmpty()) << qPrintable(faltas.join('\n'));
     for (const QString& tabla : TablasDeAreasPosteriores())
-        EXPECT_FALSE(definidas.Define(tabla)) << qPrintable(tabla) << " is defined now: take it off the list";
+        EXPECT_FALSE(definidas.Define(tabla))
+            << qPrintable(tabla) << " is defined now: take it off the list";
 }
 
 } // namespace
