@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <optional>
 
 namespace
@@ -299,14 +300,29 @@ QStringList TablasDeTexto(const QString& texto)
     const QString marcado = ConHuecos(texto);
     const QSet<QString> locales = NombresLocales(marcado);
     static const QRegularExpression referencia(
-        QStringLiteral("\\b(?:FROM|JOIN|INTO|UPDATE)\\s+(\\x01?)([\\w.#$]+)(\\x01?)"));
+        QStringLiteral("\\b(FROM|JOIN|INTO|UPDATE)\\s+(\\x01?)([\\w.#$]+)(\\x01?)"));
+    // "FROM A a, B b": the tables after the first one of a FROM.
+    static const QRegularExpression siguiente(
+        QStringLiteral("(?:\\s+(?:AS\\s+)?([A-Za-z_]\\w*))?\\s*,\\s*(\\x01?)([\\w.#$]+)(\\x01?)"));
     QStringList tablas;
+    const auto anotar = [&](const QRegularExpressionMatch& m) {
+        if (m.captured(4).isEmpty()) { // a name that runs into computed text is computed
+            const QString tabla = TablaDeNombre(m.captured(3), locales);
+            if (!tabla.isEmpty())
+                tablas << tabla;
+        }
+    };
     for (const QRegularExpressionMatch& m : referencia.globalMatch(marcado)) {
-        if (!m.captured(3).isEmpty())
-            continue; // runs into computed text
-        const QString tabla = TablaDeNombre(m.captured(2), locales);
-        if (!tabla.isEmpty())
-            tablas << tabla;
+        anotar(m);
+        if (m.captured(1) != QLatin1String("FROM"))
+            continue;
+        for (QRegularExpressionMatch n =
+                 siguiente.match(marcado, m.capturedEnd(), QRegularExpression::NormalMatch,
+                                 QRegularExpression::AnchorAtOffsetMatchOption);
+             n.hasMatch() && !EsPalabraSql(n.captured(1));
+             n = siguiente.match(marcado, n.capturedEnd(), QRegularExpression::NormalMatch,
+                                 QRegularExpression::AnchorAtOffsetMatchOption))
+            anotar(n);
     }
     return tablas;
 }
@@ -688,6 +704,8 @@ QList<TUsoTabla> UsosDeTablas(const QString& fuente)
         if (!tabla.isEmpty())
             usos.append({tabla, literal.Linea, {}});
     }
+    std::stable_sort(usos.begin(), usos.end(),
+                     [](const TUsoTabla& a, const TUsoTabla& b) { return a.Linea < b.Linea; });
     return usos;
 }
 

@@ -7,12 +7,12 @@
 //   into one text; a stretch of code between two of them (a variable, a call) becomes a gap,
 //   as does a QString::arg place holder ("%1"). Literals joined by "+" alone join without one.
 // - A table is the name after FROM, JOIN, INTO or UPDATE (SQL words in capitals, as the
-//   program writes them), its qualifiers ("dbo.", a schema) dropped, or the literal argument
-//   of one of the data layer's calls that take a table name, in its place (first or second),
-//   or the literal given to a variable or member whose name starts with "Tabla" or "Table".
-//   Right after a gap, a name counts only when its literal starts with it (the gap was a
-//   prefix, such as the accounting company's schema); a name that runs into a gap or a place
-//   holder is computed and is not read.
+//   program writes them) or after a comma of a FROM list, its qualifiers ("dbo.", a schema)
+//   dropped, or the literal argument of one of the data layer's calls that take a table name, in
+//   its place (first or second), or the literal given to a variable or member whose name starts
+//   with "Tabla" or "Table". Right after a gap, a name counts only when its literal starts with it
+//   (the gap was a prefix, such as the accounting company's schema); a name that runs into a gap or
+//   a place holder is computed and is not read.
 // - Program tables are written in capitals: names in lower or mixed case are the engines'
 //   catalogues (sqlite_master, pg_class, information_schema...), server functions and views.
 //   Neither are program tables: temporary tables (EsNombreTablaTemporal), the aliases a text
@@ -21,7 +21,8 @@
 //   to the first gap: SELECT of bare columns (or COUNT/SUM/MIN/MAX/AVG of one) FROM T with
 //   WHERE conditions "column op ...", GROUP BY and ORDER BY of bare columns; INSERT INTO T
 //   (columns); UPDATE T SET column = ..., WHERE ...; DELETE FROM T WHERE .... What has any
-//   other shape is left unread rather than guessed.
+//   other shape is left unread rather than guessed. The columns users add (CAMPOUSR) are
+//   known only at run time, and the program's own statements name none of them.
 
 #include <QHash>
 #include <QList>

@@ -71,15 +71,16 @@ TEST(EscanerTablasTest, PlantedCases)
          "Ejecutar(QStringLiteral(\"SELECT Codigo, MAX(Año) AS Ultimo \")\n"
          "         + QStringLiteral(\"FROM dbo.CLIENTE GROUP BY Codigo ORDER BY Ultimo\"));",
          {}},
-        {"a table after a prefix, in a wrapper, in look-ups, given to a member",
+        {"a table after a prefix, in a wrapper, in look-ups, given to a member, in a FROM list",
          "Ejecutar(\"SELECT M.Codigo FROM \" + prefijo + QStringLiteral(\"FALTA1 M LEFT JOIN \") + "
          "Tabla(QStringLiteral(\"FALTA2\")));\nMirarRegistroSinTabla(QStringLiteral(\"FALTA3\"), "
          "p, c);\n"
          "InsertarFilaTabla(Conexion(), QStringLiteral(\"FALTA4\"), fila, error);\n"
-         "m.TablaLineas = QStringLiteral(\"FALTA5\");",
+         "m.TablaLineas = QStringLiteral(\"FALTA5\");\n"
+         "Ejecutar(\"SELECT C.Codigo FROM CLIENTE C, FALTA6 F, ORDEN WHERE C.Codigo = ?\");",
          {"x.cpp:1: table FALTA1 is not defined", "x.cpp:1: table FALTA2 is not defined",
           "x.cpp:2: table FALTA3 is not defined", "x.cpp:3: table FALTA4 is not defined",
-          "x.cpp:4: table FALTA5 is not defined"}},
+          "x.cpp:4: table FALTA5 is not defined", "x.cpp:5: table FALTA6 is not defined"}},
         {"temporary tables, aliases, WITH names, catalogues: no program tables",
          "Ejecutar(\"SELECT * FROM TEMP000012_TFFACT WHERE X = 1\");\n"
          "Ejecutar(\"UPDATE E SET E.Numero = 1 FROM ORDEN E JOIN CLIENTE C ON C.Codigo = "
