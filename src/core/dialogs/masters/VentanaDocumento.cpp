@@ -287,8 +287,12 @@ void TfDocumento::EditFechaEnter()
     if (Estado() == TEstadoMaestro::Consulta)
         return;
     TField* fecha = Table1->FieldByName(QStringLiteral("Fecha"));
-    if (fecha->IsNull() || EsFechaVacia(fecha->AsDateTime()))
+    if (fecha->IsNull() || EsFechaVacia(fecha->AsDateTime())) {
         fecha->SetValue(QDateTime(Reloj::Hoy(), QTime(0, 0)));
+        // The date proposed is no data of the user's.
+        if (Estado() == TEstadoMaestro::Insercion)
+            m_cabeceraInicial.insert(fecha->FieldName(), fecha->Value());
+    }
 }
 
 void TfDocumento::FijarFechaDocumento(TDBEdit* Edit)
@@ -468,7 +472,11 @@ bool TfDocumento::CabeceraNuevaConDatos() const
 {
     if (Estado() != TEstadoMaestro::Insercion)
         return false;
-    const auto vacio = [](const QVariant& v) { return v.isNull() || v.toString().trimmed().isEmpty(); };
+    // A box left empty writes its field's empty value: no text, or a zero code or amount.
+    const auto vacio = [](const QVariant& v) {
+        return v.isNull() || v.toString().trimmed().isEmpty() ||
+               (v.typeId() != QMetaType::QString && v.toDouble() == 0);
+    };
     for (int i = 0; i < Table1->FieldCount(); ++i) {
         TField* f = Table1->Fields(i);
         if (f->FieldKind() != fkData || f->FieldName() == CampoClave)

@@ -21,8 +21,8 @@
 #include <functional>
 
 struct TCasoEntradaLineas {
-    // The header's boxes typed in order (field, text): the first one (the customer or supplier)
-    // is the one whose absence the header's checks refuse with Rechazo.
+    // The header's boxes typed (field, text): the first one (the customer or supplier) is the one
+    // whose absence the header's checks refuse with Rechazo, typed after the others.
     QList<QPair<QString, QString>> Cabecera;
     QString Rechazo;
     // The line's cells typed in the grid (field, text).
@@ -91,8 +91,10 @@ public:
         // Saved as the lines are entered; Escape drops the first line, not the document.
         sink.Clear();
         w.AgregarClick();
-        for (const auto& [campo, texto] : c.Cabecera)
-            Teclear(campo, texto);
+        // The customer or supplier last: leaving its box may lead on to the lines.
+        for (int i = 1; i < c.Cabecera.size(); ++i)
+            Teclear(c.Cabecera[i].first, c.Cabecera[i].second);
+        Teclear(c.Cabecera[0].first, c.Cabecera[0].second);
         EntrarLineas();
         ASSERT_EQ(w.Estado(), TEstadoMaestro::Consulta) << Mensajes();
         const QVariant numero = w.Table1->FieldByName(clave)->Value();
