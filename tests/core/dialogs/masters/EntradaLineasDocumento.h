@@ -21,9 +21,10 @@
 #include <functional>
 
 struct TCasoEntradaLineas {
-    // The header's boxes typed (field, text): the first one (the customer or supplier) is the one
-    // whose absence the header's checks refuse with Rechazo, typed after the others.
+    // The header's boxes typed in the window's order (field, text); Obligatorio (the customer or
+    // supplier) is the one whose absence the header's checks refuse with Rechazo.
     QList<QPair<QString, QString>> Cabecera;
+    QString Obligatorio;
     QString Rechazo;
     // The line's cells typed in the grid (field, text).
     QList<QPair<QString, QString>> Linea;
@@ -57,8 +58,12 @@ public:
         sink.Clear();
         w.AgregarClick();
         ASSERT_EQ(w.Estado(), TEstadoMaestro::Insercion);
-        for (int i = 1; i < c.Cabecera.size(); ++i)
-            Teclear(c.Cabecera[i].first, c.Cabecera[i].second);
+        QString otra;
+        for (const auto& [campo, texto] : c.Cabecera)
+            if (campo != c.Obligatorio) {
+                Teclear(campo, texto);
+                otra = campo;
+            }
         EntrarLineas();
         EXPECT_TRUE(Mostrado(c.Rechazo)) << Mensajes();
         EXPECT_EQ(w.Estado(), TEstadoMaestro::Insercion);
@@ -66,7 +71,7 @@ public:
         EXPECT_EQ(Contar(tabla), cabeceras);
 
         // Escape on the typed header asks; "NO" keeps it, "SI" drops it.
-        QWidget* caja = Caja(c.Cabecera.value(1).first);
+        QWidget* caja = Caja(otra);
         caja->setFocus();
         QApplication::processEvents();
         sink.Clear();
@@ -91,10 +96,8 @@ public:
         // Saved as the lines are entered; Escape drops the first line, not the document.
         sink.Clear();
         w.AgregarClick();
-        // The customer or supplier last: leaving its box may lead on to the lines.
-        for (int i = 1; i < c.Cabecera.size(); ++i)
-            Teclear(c.Cabecera[i].first, c.Cabecera[i].second);
-        Teclear(c.Cabecera[0].first, c.Cabecera[0].second);
+        for (const auto& [campo, texto] : c.Cabecera)
+            Teclear(campo, texto);
         EntrarLineas();
         ASSERT_EQ(w.Estado(), TEstadoMaestro::Consulta) << Mensajes();
         const QVariant numero = w.Table1->FieldByName(clave)->Value();
@@ -108,7 +111,7 @@ public:
         EXPECT_FALSE(Mostrado(TfDocumento::kDescartarCabecera));
 
         // Back in the lines a line is typed and saved under the document.
-        Caja(c.Cabecera.value(1).first)->setFocus();
+        Caja(otra)->setFocus();
         QApplication::processEvents();
         EntrarLineas();
         ASSERT_EQ(lineas->State(), dsInsert);

@@ -339,7 +339,8 @@ TEST_P(VentanaPedidosC, TheHeaderIsSavedAsTheLinesAreEntered)
 {
     TEntradaLineasDocumento recorrido(*w, w->DBGrid1, w->Table2, sink,
                                       [this](const QString& sql) { return Leer(sql); });
-    recorrido.Recorrer({{{"CodigoProveedor", "30"}, {"NuestroPedido", "NP-9"}},
+    recorrido.Recorrer({{{"NuestroPedido", "NP-9"}, {"CodigoProveedor", "30"}},
+                        "CodigoProveedor",
                         "¡Debe asignar el Código del Proveedor!",
                         {{"CodigoArticulo", "B"}, {"Cantidad", "2"}, {"Precio", "10"}},
                         "LPEDIDOC"});

@@ -276,7 +276,8 @@ TEST_P(VentanaOfertasP, TheHeaderIsSavedAsTheLinesAreEntered)
     Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES ('Q9', 'Art Q9')");
     TEntradaLineasDocumento recorrido(*w, w->DBGrid1, w->Table2, sink,
                                       [this](const QString& sql) { return Leer(sql); });
-    recorrido.Recorrer({{{"CodigoProveedor", "30"}, {"SuOferta", "SO-9"}},
+    recorrido.Recorrer({{{"SuOferta", "SO-9"}, {"CodigoProveedor", "30"}},
+                        "CodigoProveedor",
                         "¡Debe asignar el Código del Proveedor!",
                         {{"CodigoArticulo", "Q9"}, {"Cantidad", "2"}, {"Precio", "10"}},
                         "LOFERTAP"});

@@ -886,7 +886,8 @@ TEST_P(VentanaPedidos, TheHeaderIsSavedAsTheLinesAreEntered)
 {
     TEntradaLineasDocumento recorrido(*w, w->DBGrid1, w->Table2, sink,
                                       [this](const QString& sql) { return Leer(sql); });
-    recorrido.Recorrer({{{"CodigoCliente", "1"}, {"SuPedido", "REF-9"}},
+    recorrido.Recorrer({{{"SuPedido", "REF-9"}, {"CodigoCliente", "1"}},
+                        "CodigoCliente",
                         "¡Debe asignar el Código del Cliente!",
                         {{"CodigoArticulo", "A"}, {"Cantidad", "2"}, {"Precio", "10"}},
                         "LPEDIDO"});
