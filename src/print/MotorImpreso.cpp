@@ -582,6 +582,8 @@ void TMotorImpreso::ItemVari(const TLineaFormato& l)
         v = ahora.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     else if (nombre == QLatin1String("NombreEmpresa"))
         v = NombreEmpresa;
+    else if (const auto dato = DatosEmpresa.find(nombre); dato != DatosEmpresa.end())
+        v = dato->second;
     else
         return;
     DibujarTexto(TFormatoImpreso::LeerNumero(l.Argumento(0)), TFormatoImpreso::LeerNumero(l.Argumento(1)),

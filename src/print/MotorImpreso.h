@@ -70,6 +70,9 @@ public:
     QString MarcaAgua;
     QString FormularioOrigen; // "fGENEIMPR": the format editor's test print
     QString NombreEmpresa;
+    // The active company's data the formats print with "Vari" (RazonSocialEmpresa, NIFEmpresa,
+    // DireccionEmpresa, ...), by variable name; the caller fills it once per run.
+    std::map<QString, QString> DatosEmpresa;
     QString CarpetaDatos; // relative picture names
     bool TieneTicketBAI = false;
     bool TieneSDH = false;
