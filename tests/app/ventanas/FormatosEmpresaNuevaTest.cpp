@@ -1,7 +1,8 @@
 // Every document a new company prints finds the layout the program installed with the company:
-// on a company made by the first start, each listing window is given one document, proposes its
-// shipped format and prints it to PDF; the PDF shows the company and the document's fields and
-// totals, and nobody is told to define a format first. Both engines.
+// on a company made by the first start, with its data typed in the general parameters, each
+// listing window is given one document, proposes its shipped format and prints it to PDF; the
+// PDF shows the seller (name, legal name, NIF and address) and the document's fields and totals,
+// and nobody is told to define a format first. Both engines.
 #include "ProgramaCompletoTestSupport.h"
 
 #include "accounting/windows/TfEFECLREC.h"
@@ -141,8 +142,18 @@ TEST_P(FormatosEmpresaNueva, CadaDocumentoSeImprimeConElFormatoInstalado)
     ASSERT_NO_FATAL_FAILURE(PrimerArranque());
     PrevisualizarImpreso = false;
     ImpresionSinDialogo = true;
-    const QString empresa = General().Execute("SELECT Nombre FROM EMPRESA WHERE Codigo = 1").rows.value(0).value(0).toString().trimmed();
+    const QString empresa =
+        General().Execute("SELECT Nombre FROM EMPRESA WHERE Codigo = 1").rows.value(0).value(0).toString().trimmed();
     ASSERT_FALSE(empresa.isEmpty());
+    // The seller, as the general-parameters window writes it.
+    ASSERT_NO_FATAL_FAILURE(Fila("UPDATE PARAGENE SET RazonSocial = 'Talleres Pruebas, S.L.', CIF = 'B20123456', "
+                                 "Direccion = 'Polígono Norte 3', CodigoPostal = '20018', Poblacion = 'Donostia', "
+                                 "Provincia = 'Gipuzkoa'"));
+    ASSERT_EQ(Empresa().Execute("SELECT COUNT(*) FROM PARAGENE").rows.value(0).value(0).toInt(), 1);
+    // As the window does once it has saved them.
+    ModuloDatos->ParamGeneralesAfterPost();
+    const QStringList vendedor{empresa, "Talleres Pruebas, S.L.", "NIF: +B20123456", "Polígono Norte 3",
+                               "20018 +Donostia", "Gipuzkoa"};
     // The customer and the articles every document names.
     for (const char* fila : {kCliente, kArticulos})
         ASSERT_NO_FATAL_FAILURE(Fila(QString::fromUtf8(fila)));
@@ -162,10 +173,13 @@ TEST_P(FormatosEmpresaNueva, CadaDocumentoSeImprimeConElFormatoInstalado)
         EXPECT_EQ(mensajes.find("Debe definir el Formato"), std::string::npos) << mensajes;
         ASSERT_TRUE(QFileInfo::exists(pdf)) << mensajes;
         const QString texto = QString::fromUtf8(EjecutarHerramienta("pdftotext", {"-layout", pdf, "-"}).Salida);
-        EXPECT_TRUE(texto.contains(empresa)) << qPrintable(texto);
-        for (const char* esperado : caso.Textos) {
-            const QString patron = QRegularExpression::escape(QString::fromUtf8(esperado)).replace(QStringLiteral("\\ \\+"), QStringLiteral("\\s+"));
-            EXPECT_TRUE(texto.contains(QRegularExpression(patron))) << esperado << "\n" << qPrintable(texto);
+        QStringList esperados = vendedor;
+        for (const char* t : caso.Textos)
+            esperados << QString::fromUtf8(t);
+        for (const QString& esperado : esperados) {
+            const QString patron =
+                QRegularExpression::escape(esperado).replace(QStringLiteral("\\ \\+"), QStringLiteral("\\s+"));
+            EXPECT_TRUE(texto.contains(QRegularExpression(patron))) << qPrintable(esperado) << "\n" << qPrintable(texto);
         }
     }
     ImpresionSinDialogo = false;

@@ -18,6 +18,21 @@ namespace
 
 const QString kCarpetaDatos = QStringLiteral(TARVELO_SOURCE_DIR "/data");
 
+// The formats the program ships, as "code:document type", by code.
+const QStringList kFormatosDelPrograma{
+    "ALBARAN:Albaran", "ETIQUETA ENVIO:Etiqueta Envio", "ETIQUETA TRANSPORTE:Envio", "FACTURA:Factura",
+    "LISTA EMPAQUE:Lista Empaque",
+    // Sales, stock, accounting and web documents.
+    "CESTA:Cesta", "DOC USUARIO WEB:Doc.Usuario Web", "FICHA ARTICULO:Ficha Articulo",
+    "MOVIMIENTO ALMACEN:Movimiento Almacen", "OFERTA CLIENTE:Oferta Cliente", "PEDIDO CLIENTE:Pedido Cliente",
+    "RECIBO:Recibo", "VISITA:Visita"};
+
+QStringList Ordenados(QStringList lista)
+{
+    lista.sort();
+    return lista;
+}
+
 void Escribir(const QString& ruta, const QByteArray& texto)
 {
     QFile f(ruta);
@@ -41,8 +56,7 @@ TEST(FormatosImpresoPredeterminados, LosArchivosDelProgramaSeLeen)
         EXPECT_LE(f.Descripcion.size(), 40);
         EXPECT_LE(f.TipoDocumento.size(), 20);
     }
-    EXPECT_EQ(tipos.join('|'), "ALBARAN:Albaran|ETIQUETA ENVIO:Etiqueta Envio|ETIQUETA TRANSPORTE:Envio|"
-                               "FACTURA:Factura|LISTA EMPAQUE:Lista Empaque");
+    EXPECT_EQ(Ordenados(tipos), Ordenados(kFormatosDelPrograma));
 }
 
 TEST(FormatosImpresoPredeterminados, ArchivoSinCodigoOInstruccionesEsUnError)
@@ -83,7 +97,7 @@ protected:
         QStringList codigos;
         for (const auto& f : r.rows)
             codigos << f[0].toString() + ":" + f[1].toString();
-        return codigos;
+        return Ordenados(codigos);
     }
     THeadlessMessageSink sink;
 };
@@ -92,14 +106,14 @@ TEST_P(InstalacionFormatosImpresoTest, CreaLaTablaYNoPisaLosFormatosDelUsuario)
 {
     QString error;
     ASSERT_TRUE(InstalarFormatosImpresoPredeterminados(*c, "IMPRESO", kCarpetaDatos, error)) << qPrintable(error);
-    EXPECT_EQ(Codigos().size(), 5);
+    EXPECT_EQ(Codigos().size(), kFormatosDelPrograma.size());
     const QString instrucciones = Value("SELECT Instrucciones FROM IMPRESO WHERE Codigo = 'FACTURA'").toString();
     EXPECT_TRUE(instrucciones.contains("Directiva=TicketBAI\r\n")) << qPrintable(instrucciones);
     // The user changes one and deletes another: a second installation restores only the missing one.
     Exec("UPDATE IMPRESO SET Instrucciones = 'propio' WHERE Codigo = 'FACTURA'");
     Exec("DELETE FROM IMPRESO WHERE Codigo = 'ALBARAN'");
     ASSERT_TRUE(InstalarFormatosImpresoPredeterminados(*c, "IMPRESO", kCarpetaDatos, error)) << qPrintable(error);
-    EXPECT_EQ(Codigos().size(), 5);
+    EXPECT_EQ(Codigos().size(), kFormatosDelPrograma.size());
     EXPECT_EQ(Value("SELECT Instrucciones FROM IMPRESO WHERE Codigo = 'FACTURA'").toString(), "propio");
     EXPECT_TRUE(sink.Shown().isEmpty());
 }
@@ -138,9 +152,7 @@ TEST_P(InstalacionFormatosImpresoTest, LaPrimeraEmpresaNaceConSusFormatos)
     opciones.CrearBDEmpresa = [&](int codigo) { return c->CreateDatabase(TSesionDatos::DatabaseNameEmpresa(codigo)); };
     QString tabla = "EMPRESA";
     ASSERT_TRUE(CreacionTablaOK(tabla, *c, {}, -1, opciones));
-    EXPECT_EQ(Codigos(empresa + ".dbo.IMPRESO"),
-              QStringList({"ALBARAN:Albaran", "ETIQUETA ENVIO:Etiqueta Envio", "ETIQUETA TRANSPORTE:Envio",
-                           "FACTURA:Factura", "LISTA EMPAQUE:Lista Empaque"}));
+    EXPECT_EQ(Codigos(empresa + ".dbo.IMPRESO"), Ordenados(kFormatosDelPrograma));
     EXPECT_FALSE(c->Catalogue().TableExists("IMPRESO"));
     EXPECT_TRUE(sink.Shown().isEmpty());
     // Seen from the company's own connection.
