@@ -5,6 +5,7 @@
 // and nobody is told to define a format first. Both engines.
 #include "ProgramaCompletoTestSupport.h"
 
+#include "accounting/intrastat/windows/TfINTRLIMP.h"
 #include "accounting/windows/TfEFECLREC.h"
 #include "core/dialogs/masters/TfGENELDWE.h"
 #include "platform/base/Reloj.h"
@@ -29,7 +30,8 @@ namespace
 struct TCasoFormato {
     const char* Nombre;
     const char* Codigo;
-    // The rows of the one document, with today's date where "?" stands.
+    // The rows of the one document, with today's date where "?" stands, and its year and month
+    // where "%Y" and "%M" do.
     std::vector<const char*> Filas;
     std::function<TfListadoSeleccion*()> Ventana;
     // What the PDF shows, blanks as any run of blanks.
@@ -40,6 +42,24 @@ const char* const kCliente = "INSERT INTO CLIENTE (Codigo, Nombre, RazonSocial, 
                              "CIF, CodigoMoneda) VALUES (7, 'Cliente Siete', 'Siete SL', 'Calle Mayor 1', '48001', "
                              "'Bilbao', 'B12345678', 1)";
 const char* const kArticulos = "INSERT INTO ARTICULO (Codigo, Descripcion) VALUES ('A1', 'Tornillo'), ('A2', 'Tuerca')";
+
+// The Intrastat form of the window's kind Tipo (its order: N, S, O of dispatches, then of arrivals).
+std::function<TfListadoSeleccion*()> FormularioIntrastat(int Tipo)
+{
+    return [Tipo] {
+        auto* v = new TfINTRLIMP;
+        v->TipoImpreso->Boton(Tipo)->click();
+        return v;
+    };
+}
+
+const char* const kPartidasIntrastat =
+    "INSERT INTO INTRSTAT (TipoTransaccion, Ejercicio, Mes, NumeroPeriodo, Caracter, NumeroPartida, CodigoMercancia, "
+    "Descripcion, CodigoEstado, CodigoProvincia, CondicionesEntrega, NaturalezaTransaccion, ModalidadTransporte, "
+    "PaisOrigen, RegimenEstadistico, MasaNeta, UnidadSuplementaria, ImporteFacturado, ValorEstadistico, "
+    "DocumentoOrigen) VALUES ('Expedicion', %Y, %M, '1', 'Normal', 1, '84713000', 'Ordenadores', 'FR', '20', "
+    "'EXW', '11', '3', '', '1', 12.5, 2, 1500, 1520, 'F-44'), ('Importacion', %Y, %M, '1', 'Normal', 1, '94036010', "
+    "'Mesas de madera', 'PT', '20', 'DAP', '11', '3', 'PT', '1', 80, 4, 640, 655, 'R-45')";
 
 const std::vector<TCasoFormato>& Casos()
 {
@@ -118,6 +138,40 @@ const std::vector<TCasoFormato>& Casos()
              return v;
          },
          {"DOCUMENTO CONFIDENCIAL", "Usuario +C7-ANA", "clave-de-prueba", "Cliente"}},
+        {"IntrastatNExpedicion",
+         "INTRASTAT N-EXP",
+         {kPartidasIntrastat},
+         FormularioIntrastat(0),
+         {"INTRASTAT N - EXPEDICIÓN", "B20123456 +Talleres Pruebas, S.L.",
+          "1 +FR +20 +EXW +11 +3 +ES +84713000 +1 +12,5 +2 +1.500,00 +1.520,00", "Ordenadores",
+          "Total partidas +1 +Totales +12,5 +1.500,00 +1.520,00"}},
+        {"IntrastatSExpedicion",
+         "INTRASTAT S-EXP",
+         {},
+         FormularioIntrastat(1),
+         {"INTRASTAT S - EXPEDICIÓN", "84713000", "Total partidas +1 +Totales +12,5 +1.500,00 +1.520,00"}},
+        {"IntrastatOExpedicion",
+         "INTRASTAT O-EXP",
+         {},
+         FormularioIntrastat(2),
+         {"INTRASTAT O - EXPEDICIÓN", "B20123456 +Talleres Pruebas, S.L.",
+          "Declaración sin operaciones de expedición"}},
+        {"IntrastatNImportacion",
+         "INTRASTAT N-IMP",
+         {},
+         FormularioIntrastat(3),
+         {"INTRASTAT N - IMPORTACIÓN", "1 +PT +20 +DAP +11 +3 +PT +94036010 +1 +80 +4 +640,00 +655,00",
+          "Mesas de madera", "Total partidas +1 +Totales +80 +640,00 +655,00"}},
+        {"IntrastatSImportacion",
+         "INTRASTAT S-IMP",
+         {},
+         FormularioIntrastat(4),
+         {"INTRASTAT S - IMPORTACIÓN", "94036010", "Total partidas +1 +Totales +80 +640,00 +655,00"}},
+        {"IntrastatOImportacion",
+         "INTRASTAT O-IMP",
+         {},
+         FormularioIntrastat(5),
+         {"INTRASTAT O - IMPORTACIÓN", "Declaración sin operaciones de importación"}},
     };
     return casos;
 }
@@ -129,6 +183,7 @@ protected:
     void Fila(QString sql)
     {
         sql.replace(QStringLiteral("%Y"), QString::number(Reloj::Hoy().year()));
+        sql.replace(QStringLiteral("%M"), QString::number(Reloj::Hoy().month()));
         ASSERT_TRUE(ModuloDatos->CreacionTablasSentenciaSQL(sql, QStringLiteral("Database"))) << qPrintable(sql);
         const QDateTime hoy(Reloj::Hoy(), QTime(0, 0));
         const TSqlResult r = Empresa().Execute(sql, QVariantList(sql.count(QLatin1Char('?')), hoy));

@@ -24,6 +24,8 @@ const QStringList kFormatosDelPrograma{
     "LISTA EMPAQUE:Lista Empaque",
     // Sales, stock, accounting and web documents.
     "CESTA:Cesta", "DOC USUARIO WEB:Doc.Usuario Web", "FICHA ARTICULO:Ficha Articulo",
+    "INTRASTAT N-EXP:Intrastat N-Exp", "INTRASTAT N-IMP:Intrastat N-Imp", "INTRASTAT O-EXP:Intrastat O-Exp",
+    "INTRASTAT O-IMP:Intrastat O-Imp", "INTRASTAT S-EXP:Intrastat S-Exp", "INTRASTAT S-IMP:Intrastat S-Imp",
     "MOVIMIENTO ALMACEN:Movimiento Almacen", "OFERTA CLIENTE:Oferta Cliente", "PEDIDO CLIENTE:Pedido Cliente",
     "RECIBO:Recibo", "VISITA:Visita"};
 
