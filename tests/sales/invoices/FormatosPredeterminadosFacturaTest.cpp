@@ -34,6 +34,19 @@ protected:
         Nota(61, Dia(3));
         Linea(61, 1, 1001, {{"Descripcion", "Tornillo M6"}, {"Cantidad", 5.0}, {"Precio", 12.5}, {"Importe", 62.5}});
         Linea(61, 2, 1001, {{"Descripcion", "Tuerca M6"}, {"Cantidad", 3.0}, {"Precio", 12.5}, {"Importe", 37.5}});
+        Linea(61, 3, 1001,
+              {{"CodigoArticulo", ""},
+               {"Descripcion", "Entrega en obra"},
+               {"Cantidad", 0.0},
+               {"Precio", 0.0},
+               {"Importe", 0.0}});
+        // The seller as the global-parameters window saves it.
+        Ejecutar("UPDATE PARAGENE SET RazonSocial = 'Talleres Vendedor, S.L.', CIF = 'B20999888', "
+                 "Direccion = 'Polígono Industrial 4', CodigoPostal = '20100', Poblacion = "
+                 "'Errenteria', "
+                 "Provincia = 'Gipuzkoa'");
+        modulo->ParamGeneralesAfterPost();
+        modulo->ProveedorNombreEmpresaActiva = [] { return QStringLiteral("Talleres Vendedor"); };
     }
     void TearDown() override
     {
@@ -76,6 +89,14 @@ TEST_P(FormatoFacturaPredeterminado, ImprimeCabeceraClienteLineasYTotales)
     EXPECT_TRUE(texto.contains("B12345678")) << qPrintable(texto);
     EXPECT_TRUE(texto.contains(QRegularExpression("Tornillo M6\\s+5\\s+12,50\\s+62,50"))) << qPrintable(texto);
     EXPECT_TRUE(texto.contains(QRegularExpression("Tuerca M6\\s+3\\s+12,50\\s+37,50"))) << qPrintable(texto);
+    // A text line prints its text and no zero quantity, price or amount.
+    EXPECT_TRUE(texto.contains(QRegularExpression("Entrega en obra *\\n"))) << qPrintable(texto);
+    // The seller: name, legal name, address and NIF.
+    for (const char* vendedor :
+         {"Talleres Vendedor", "Talleres Vendedor, S.L.", "Polígono Industrial 4", "20100",
+          "Errenteria", "Gipuzkoa", "NIF: B20999888"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(vendedor))) << vendedor << qPrintable(texto);
+    EXPECT_TRUE(texto.contains(QRegularExpression("NIF: +B12345678"))) << qPrintable(texto);
     EXPECT_TRUE(texto.contains(QRegularExpression("100,00\\s+21%\\s+21,00"))) << qPrintable(texto);
     EXPECT_TRUE(texto.contains("121,00") && texto.contains("EUR")) << qPrintable(texto);
     // Without TicketBAI no identifier is printed.
