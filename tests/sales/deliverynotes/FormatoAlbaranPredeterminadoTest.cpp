@@ -40,12 +40,7 @@ protected:
                  "21, 0), "
                  "(7, 2, 'B', 'Tuerca M6', 3, 12.5, 37.5, 21, 0), (7, 3, '', 'Material sin "
                  "embalar', 0, 0, 0, 0, 0)");
-        // The seller as the global-parameters window saves it.
-        Ejecutar("UPDATE PARAGENE SET RazonSocial = 'Forjas Vendedoras, S.A.', CIF = 'A48111222', "
-                 "Direccion = 'Calle Acero 9', CodigoPostal = '48950', Poblacion = 'Erandio', "
-                 "Provincia = 'Bizkaia'");
-        modulo->ParamGeneralesAfterPost();
-        modulo->ProveedorNombreEmpresaActiva = [] { return QStringLiteral("Forjas Vendedoras"); };
+        vendedor = DatosEmpresaVendedora();
     }
     void TearDown() override
     {
@@ -70,6 +65,7 @@ protected:
         return QString::fromUtf8(EjecutarHerramienta("pdftotext", {"-layout", pdf, "-"}).Salida);
     }
     QTemporaryDir carpeta;
+    QStringList vendedor;
 };
 
 TEST_P(FormatoAlbaranPredeterminado, ImprimeCabeceraClienteLineasYTotales)
@@ -86,9 +82,8 @@ TEST_P(FormatoAlbaranPredeterminado, ImprimeCabeceraClienteLineasYTotales)
     EXPECT_TRUE(texto.contains(QRegularExpression("Tuerca M6\\s+3\\s+12,50\\s+37,50"))) << qPrintable(texto);
     EXPECT_TRUE(texto.contains(QRegularExpression("Material sin embalar *\\n")))
         << qPrintable(texto);
-    for (const char* vendedor : {"Forjas Vendedoras", "Forjas Vendedoras, S.A.", "Calle Acero 9",
-                                 "48950", "Erandio", "Bizkaia", "NIF: A48111222"})
-        EXPECT_TRUE(texto.contains(QString::fromUtf8(vendedor))) << vendedor << qPrintable(texto);
+    for (const QString& dato : vendedor)
+        EXPECT_TRUE(texto.contains(dato)) << qPrintable(dato) << qPrintable(texto);
     EXPECT_TRUE(texto.contains(QRegularExpression("100,00\\s+21%\\s+21,00"))) << qPrintable(texto);
     EXPECT_TRUE(texto.contains("121,00") && texto.contains("EUR")) << qPrintable(texto);
 }

@@ -40,13 +40,7 @@ protected:
                {"Cantidad", 0.0},
                {"Precio", 0.0},
                {"Importe", 0.0}});
-        // The seller as the global-parameters window saves it.
-        Ejecutar("UPDATE PARAGENE SET RazonSocial = 'Talleres Vendedor, S.L.', CIF = 'B20999888', "
-                 "Direccion = 'Polígono Industrial 4', CodigoPostal = '20100', Poblacion = "
-                 "'Errenteria', "
-                 "Provincia = 'Gipuzkoa'");
-        modulo->ParamGeneralesAfterPost();
-        modulo->ProveedorNombreEmpresaActiva = [] { return QStringLiteral("Talleres Vendedor"); };
+        vendedor = DatosEmpresaVendedora();
     }
     void TearDown() override
     {
@@ -75,6 +69,7 @@ protected:
     }
     static inline const QString kIdTicketBAI = QStringLiteral("TBAI-B12345674-200326-ABCDEFGHIJKLM-123");
     QTemporaryDir carpeta;
+    QStringList vendedor;
 };
 
 TEST_P(FormatoFacturaPredeterminado, ImprimeCabeceraClienteLineasYTotales)
@@ -92,10 +87,8 @@ TEST_P(FormatoFacturaPredeterminado, ImprimeCabeceraClienteLineasYTotales)
     // A text line prints its text and no zero quantity, price or amount.
     EXPECT_TRUE(texto.contains(QRegularExpression("Entrega en obra *\\n"))) << qPrintable(texto);
     // The seller: name, legal name, address and NIF.
-    for (const char* vendedor :
-         {"Talleres Vendedor", "Talleres Vendedor, S.L.", "Polígono Industrial 4", "20100",
-          "Errenteria", "Gipuzkoa", "NIF: B20999888"})
-        EXPECT_TRUE(texto.contains(QString::fromUtf8(vendedor))) << vendedor << qPrintable(texto);
+    for (const QString& dato : vendedor)
+        EXPECT_TRUE(texto.contains(dato)) << qPrintable(dato) << qPrintable(texto);
     EXPECT_TRUE(texto.contains(QRegularExpression("NIF: +B12345678"))) << qPrintable(texto);
     EXPECT_TRUE(texto.contains(QRegularExpression("100,00\\s+21%\\s+21,00"))) << qPrintable(texto);
     EXPECT_TRUE(texto.contains("121,00") && texto.contains("EUR")) << qPrintable(texto);
