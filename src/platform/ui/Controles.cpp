@@ -371,11 +371,20 @@ QList<QAbstractButton*> BotonesDesbordados(const QWidget* Barra)
     const QToolButton* mas = BotonDesbordamiento(Barra);
     if (!mas || mas->isHidden())
         return cortados;
+    // The panel shows up to the "»", and its left run only up to the first control of the right
+    // end, which lies over the run's overhang.
     QRect disponible = Barra->contentsRect();
     disponible.setRight(mas->geometry().left() - 1);
+    QRect izquierda = disponible;
+    for (QWidget* w : Alineados(Barra))
+        if (AlignDe(w) == alRight)
+            izquierda.setRight(qMin(izquierda.right(), w->geometry().left() - 1));
     for (QAbstractButton* b : Comandos(Barra)) {
+        const QWidget* fila = b;
+        while (fila->parentWidget() != Barra)
+            fila = fila->parentWidget();
         const QRect entero(b->mapTo(Barra, QPoint(0, 0)), b->size());
-        QRect visible = entero & disponible;
+        QRect visible = entero & (AlignDe(fila) == alLeft ? izquierda : disponible);
         for (const QWidget* p = b->parentWidget(); p && p != Barra; p = p->parentWidget())
             visible &= QRect(p->mapTo(Barra, QPoint(0, 0)), p->size());
         if (visible != entero || b->width() < Ancho(b))
@@ -392,8 +401,9 @@ void TAlignLayout::setGeometry(const QRect& rect)
     // The panel that lays a run out keeps the commands the run cannot show behind its "»".
     QWidget* barra = parentWidget();
     QToolButton* mas = BotonDesbordamiento(barra);
-    if (barra && !EnFilaAlineada(barra) && AnchoFila(alineados) > libre.width() &&
-        FilaConComandos(alineados)) {
+    const bool desborda = barra && !EnFilaAlineada(barra) && AnchoFila(alineados) > libre.width() &&
+                          FilaConComandos(alineados);
+    if (desborda) {
         if (!mas)
             mas = CrearBotonDesbordamiento(barra);
         const int ancho = mas->sizeHint().width();
@@ -425,26 +435,33 @@ void TAlignLayout::setGeometry(const QRect& rect)
                 libre.setBottom(libre.bottom() - h);
                 break;
             }
+            // In a run that overflows every control keeps its width: those past the edge are
+            // cut by it (and listed behind the "»"), never squeezed to nothing; the right end
+            // stays on top of the left run's overhang.
             case alLeft: {
-                const int a = qMin(Ancho(w), libre.width());
+                const int a = desborda ? Ancho(w) : qMin(Ancho(w), libre.width());
                 w->setGeometry(QRect(libre.left(), libre.top(), a, libre.height()));
                 libre.setLeft(libre.left() + a);
                 break;
             }
             case alRight: {
-                const int a = qMin(Ancho(w), libre.width());
+                const int a = desborda ? Ancho(w) : qMin(Ancho(w), libre.width());
                 w->setGeometry(QRect(libre.right() - a + 1, libre.top(), a, libre.height()));
                 libre.setRight(libre.right() - a);
+                if (desborda)
+                    w->raise();
                 break;
             }
             case alClient:
-                w->setGeometry(libre);
+                w->setGeometry(libre.width() > 0 ? libre : QRect(libre.topLeft(), QSize(0, libre.height())));
                 break;
             case alNone:
                 break;
             }
         }
     }
+    if (desborda)
+        mas->raise();
 }
 
 // ---- Plain controls ----
@@ -1023,10 +1040,14 @@ QString TMenuItem::Caption() const
 void TMenuItem::SetCaption(const QString& caption)
 {
     m_caption = caption;
-    m_action->setSeparator(caption == QLatin1String("-"));
-    // The menu draws what follows a tab in its shortcut column.
-    m_action->setText(m_teclaMostrada.isEmpty() ? caption
-                                                : caption + QLatin1Char('\t') + m_teclaMostrada);
+    const bool separador = caption == QLatin1String("-");
+    m_action->setSeparator(separador);
+    // A separator with a text is a section heading to the styles, which would print the "-"
+    // before the line; the menu draws what follows a tab in its shortcut column.
+    if (separador)
+        m_action->setText(QString());
+    else
+        m_action->setText(m_teclaMostrada.isEmpty() ? caption : caption + QLatin1Char('\t') + m_teclaMostrada);
 }
 
 void TMenuItem::SetTeclaMostrada(const QKeySequence& tecla)

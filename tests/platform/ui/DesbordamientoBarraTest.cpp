@@ -69,9 +69,9 @@ struct TVentanaConBarra {
     {
         QRect limite = barra->contentsRect();
         if (QToolButton* mas = BotonDesbordamiento(barra); mas && mas->isVisible())
-            limite.setRight(mas->geometry().left() - 1);
+            limite.setRight(qMin(mas->geometry().left(), salir->geometry().left()) - 1);
         const QRect r(b->mapTo(barra, QPoint(0, 0)), b->size());
-        return b->width() == 90 && (r & limite) == r && (r & QRect(navegador->mapTo(barra, QPoint()), navegador->size())) == r;
+        return (r & limite) == r && (r & navegador->geometry()) == r;
     }
 };
 
@@ -93,8 +93,12 @@ TEST(DesbordamientoBarra, LosBotonesQueNoCabenPasanAlMenuConSuEstadoYVuelvenAlCr
     EXPECT_LT(v.salir->geometry().right(), mas->geometry().left());
     const QList<QAbstractButton*> cortados = BotonesDesbordados(v.barra);
     ASSERT_FALSE(cortados.isEmpty());
-    for (TButton* b : v.botones)
+    for (TButton* b : v.botones) {
         EXPECT_NE(v.Entero(b), cortados.contains(b)) << b->Name().toStdString();
+        // Cut by the edge, never squeezed.
+        EXPECT_EQ(b->width(), 90) << b->Name().toStdString();
+    }
+    EXPECT_FALSE(cortados.contains(v.salir));
     EXPECT_TRUE(cortados.contains(v.botones[7]));
 
     QMenu* menu = v.Menu();
