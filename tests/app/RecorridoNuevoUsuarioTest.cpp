@@ -43,6 +43,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -52,6 +53,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -507,7 +509,40 @@ public:
             return;
         EXPECT_TRUE(b->isEnabled()) << boton.toStdString() << " disabled in "
                                     << ventana->objectName().toStdString();
+        if (QToolButton* mas = MasComandos(b)) {
+            ElegirEnMenu(mas, b);
+            return;
+        }
         QTest::mouseClick(b, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+
+    // The "»" of the toolbar whose edge cuts the button, if one does.
+    static QToolButton* MasComandos(QAbstractButton* b)
+    {
+        for (QWidget* barra = b->parentWidget(); barra; barra = barra->parentWidget())
+            if (QToolButton* mas = BotonDesbordamiento(barra); mas && BotonesDesbordados(barra).contains(b))
+                return mas;
+        return nullptr;
+    }
+
+    // A command the window's width cuts from its toolbar, chosen from the "»" menu.
+    static void ElegirEnMenu(QToolButton* Mas, QAbstractButton* Boton)
+    {
+        QPointer<QAbstractButton> boton(Boton);
+        QTimer::singleShot(50, [boton] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr) << "the » menu did not open";
+            for (QAction* a : menu->actions())
+                if (a->property("tvBoton").value<QObject*>() == boton) {
+                    menu->setActiveAction(a);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            menu->close();
+            ADD_FAILURE() << "the command is not in the » menu";
+        });
+        QTest::mouseClick(Mas, Qt::LeftButton);
         QApplication::processEvents();
     }
 
@@ -632,6 +667,24 @@ const char* const kCodigoPostalEmpresa = "20500";
 const char* const kPoblacionEmpresa = "Arrasate";
 const char* const kProvinciaEmpresa = "Gipuzkoa";
 
+// In a picker of pending orders: the customer or supplier it proposes confirmed (the picker
+// loads the orders as its box is left), then a double click on the first order, as the user
+// marks a whole document.
+void MarcarPrimeraFila(QWidget* Selector, const QString& Titular)
+{
+    if (auto* titular = Selector->findChild<QLineEdit*>(Titular)) {
+        titular->setFocus();
+        QTest::keyClick(titular, Qt::Key_Tab);
+    }
+    auto* Rejilla = Selector->findChild<QTableWidget*>("DBGrid1");
+    ASSERT_NE(Rejilla, nullptr);
+    ASSERT_TRUE(Esperar([Rejilla] { return Rejilla->rowCount() > 0; }, 10000)) << "nothing to choose from";
+    const QPoint centro = Rejilla->visualItemRect(Rejilla->item(0, 0)).center();
+    // The press selects the row; the double click that follows on the same cell marks it.
+    QTest::mouseClick(Rejilla->viewport(), Qt::LeftButton, {}, centro);
+    QTest::mouseDClick(Rejilla->viewport(), Qt::LeftButton, {}, centro);
+}
+
 // The road's steps, each driving the windows as a user does; a step that fails stops the road.
 class TPasos
 {
@@ -662,8 +715,9 @@ public:
             parametros->Close();
     }
 
-    // A customer: a wrong tax id is refused, the right one kept, with the ledger account the
-    // accounting link gives it later.
+    // A customer: a wrong tax id is refused, the right one kept. With the accounting parameters
+    // in, the window gives the customer its ledger account (430001 for customer 1), asks which
+    // company's books hold it and offers the account's record, which the user saves.
     void Cliente()
     {
         const qsizetype mensajesAlAbrir = r.m_sink.Mostrados.size();
@@ -681,7 +735,6 @@ public:
         Escribir(TRecorrido::Campo(clientes, "Direccion"), "Kale Nagusia, 3");
         Escribir(TRecorrido::Campo(clientes, "CodigoPostal"), "20730");
         Escribir(TRecorrido::Campo(clientes, "Poblacion"), "Azpeitia");
-        Escribir(TRecorrido::Campo(clientes, "CuentaContable"), "430001");
         r.m_vigilante.EsperarMensajes(kAvisoCIF);
         Escribir(TRecorrido::Campo(clientes, "CIF"), kCIFErroneo);
         TRecorrido::Clic(clientes, "pbConforme");
@@ -690,6 +743,9 @@ public:
         r.m_vigilante.Olvidar(kAvisoCIF);
         EXPECT_EQ(r.Leer("SELECT COUNT(*) FROM CLIENTE").toInt(), 0) << "saved with a wrong tax id";
         Escribir(TRecorrido::Campo(clientes, "CIF"), kCIFValido);
+        r.m_vigilante.Esperar("Empresa a la que pertenece la Cuenta Contable",
+                              [](QWidget* w) { TVigilante::Pulsar(w, "pbAceptar"); });
+        r.m_vigilante.Esperar("Crear Registro en la Tabla CUENTA", [](QWidget* w) { TVigilante::Pulsar(w, "pbGrabar"); });
         TRecorrido::Clic(clientes, "pbConforme");
         ASSERT_TRUE(Esperar([&] {
             return r.Leer("SELECT COUNT(*) FROM CLIENTE WHERE CIF = ?", {kCIFValido}).toInt() == 1;
@@ -697,6 +753,8 @@ public:
         cliente = r.Leer("SELECT Codigo FROM CLIENTE WHERE CIF = ?", {kCIFValido}).toLongLong();
         EXPECT_EQ(r.Leer("SELECT Nombre FROM CLIENTE WHERE Codigo = ?", {cliente}).toString(),
                   "Talleres Urola, S.L.");
+        EXPECT_EQ(r.Leer("SELECT CuentaContable FROM CLIENTE WHERE Codigo = ?", {cliente}).toString(), "430001");
+        EXPECT_EQ(r.Leer("SELECT Titulo FROM CUENTA WHERE Codigo = '430001'").toString(), "Talleres Urola, S.L.");
         const qsizetype mensajesAntesDeCerrar = r.m_sink.Mostrados.size();
         clientes->Close();
         // The next customer continuous entry started is untouched: nothing to confirm on closing.
@@ -774,11 +832,14 @@ public:
         r.m_vigilante.Olvidar(kAvisoCantidad);
         ASSERT_TRUE(pedidos->isVisible());
         EscribirCelda(lineas, Columna(lineas, "Cantidad"), "5");
-        // The next line's Insert stores this one.
+        TRecorrido::Clic(pedidos, "pbConforme");
+        EXPECT_TRUE(Esperar([&] { return lineasGrabadas() == 1; }))
+            << "the first line was not saved\n" << Informe();
         Linea(lineas, "ARAND-8", "3");
         TRecorrido::Clic(pedidos, "pbConforme");
         ASSERT_TRUE(Esperar([&] { return lineasGrabadas() == 2; }))
-            << "the order's lines were not saved\n" << Informe();
+            << "the order's lines were not saved: " << lineasGrabadas() << " lines, "
+            << r.Leer("SELECT COUNT(*) FROM PEDIDO").toInt() << " orders\n" << Informe();
         pedido = r.Leer("SELECT NumeroRegistro FROM PEDIDO WHERE CodigoCliente = ?", {cliente}).toInt();
         EXPECT_DOUBLE_EQ(r.Leer("SELECT SUM(Importe) FROM LPEDIDO WHERE NumeroRegistro = ?", {pedido}).toDouble(),
                          83.5);
@@ -793,11 +854,7 @@ public:
         r.m_vigilante.Esperar("Desea crear un nuevo albar", [](QWidget* w) { TVigilante::Pulsar(w, "pbSI"); });
         r.m_vigilante.Esperar("Serie por Defecto", [](QWidget* w) { TVigilante::Pulsar(w, "pbAceptar"); });
         r.m_vigilante.Esperar("Seleccionar los Pedidos a Incorporar", [](QWidget* w) {
-            auto* pedidos = w->findChild<QTableWidget*>("DBGrid1");
-            if (pedidos && pedidos->rowCount() > 0) {
-                const QRect celda = pedidos->visualItemRect(pedidos->item(0, 0));
-                QTest::mouseDClick(pedidos->viewport(), Qt::LeftButton, {}, celda.center());
-            }
+            MarcarPrimeraFila(w, "EditCodigoCliente");
             TVigilante::Pulsar(w, "pbConforme");
         });
         TRecorrido::Clic(albaranes, "pbImportar2_Pedido");
@@ -905,6 +962,10 @@ public:
                        .toInt() == 1;
         })) << "the purchase order was not saved\n" << Informe();
         EXPECT_EQ(r.Leer("SELECT Estado FROM LPEDIDOC").toString(), "Pendiente");
+        EXPECT_EQ(r.Leer("SELECT Estado FROM PEDIDOC").toString(), "Pendiente");
+        EXPECT_DOUBLE_EQ(r.Leer("SELECT Importe FROM LPEDIDOC").toDouble(), 60.0)
+            << r.Leer("SELECT Cantidad FROM LPEDIDOC").toString().toStdString() << " x "
+            << r.Leer("SELECT Precio FROM LPEDIDOC").toString().toStdString();
         pedidos->Close();
 
         TForm* entradas = r.Abrir("Introducción de &Registros de Entrada (Recepciones)", "fCCOMRECE");
@@ -916,11 +977,7 @@ public:
             TVigilante::Pulsar(w, "pbAceptar");
         });
         r.m_vigilante.Esperar("Seleccionar los Pedidos a Incorporar", [](QWidget* w) {
-            auto* pendientes = w->findChild<QTableWidget*>("DBGrid1");
-            if (pendientes && pendientes->rowCount() > 0) {
-                const QRect celda = pendientes->visualItemRect(pendientes->item(0, 0));
-                QTest::mouseDClick(pendientes->viewport(), Qt::LeftButton, {}, celda.center());
-            }
+            MarcarPrimeraFila(w, "EditCodigoProveedor");
             TVigilante::Pulsar(w, "pbConforme");
         });
         TRecorrido::Clic(entradas, "pbImportar2_Pedido");
@@ -941,7 +998,6 @@ public:
             TVigilante::Pulsar(w, "pbAceptar");
         });
         r.m_vigilante.Esperar("Fecha de Factura", [](QWidget* w) { TVigilante::Pulsar(w, "pbAceptar"); });
-        r.m_vigilante.Esperar("fCCOMVENC", Cerrar);
         GuardarVistaPreviaEnPDF(pdf);
         TRecorrido::Clic(entradas, "pbImprimir4_Facturar");
         ASSERT_TRUE(Esperar([&] {
@@ -963,17 +1019,9 @@ public:
         entradas->Close();
     }
 
-    // The customer's account written by the customer link, then the sales invoice posted with
-    // the mask brought in: one balanced entry.
+    // The sales invoice posted with the mask brought in: one balanced entry.
     void Contabilizacion()
     {
-        TForm* cuentas = r.Abrir("de &Clientes", "fFACTTCLI");
-        ASSERT_NE(cuentas, nullptr) << Informe();
-        TRecorrido::Clic(cuentas, "pbListar");
-        ASSERT_TRUE(Esperar([&] { return r.Leer("SELECT COUNT(*) FROM CUENTA WHERE Codigo = '430001'").toInt() == 1; }))
-            << "the customer's account was not written\n" << Informe();
-        cuentas->Close();
-
         TForm* enlace = r.Abrir("de &Facturas de Ventas", "fFACTENCO");
         ASSERT_NE(enlace, nullptr) << Informe();
         TRecorrido::Clic(enlace, "pbListar");
@@ -1073,6 +1121,7 @@ TEST(RecorridoNuevoUsuario, DISABLED_EnEsteProceso)
     ASSERT_NO_FATAL_FAILURE(pasos.Cliente());
     ASSERT_NO_FATAL_FAILURE(pasos.Articulo("TORN-8", "Tornillo M8", "12,50"));
     ASSERT_NO_FATAL_FAILURE(pasos.Articulo("ARAND-8", "Arandela M8", "7,00"));
+    ASSERT_NO_FATAL_FAILURE(pasos.Compra());
     ASSERT_NO_FATAL_FAILURE(pasos.Pedido());
     ASSERT_NO_FATAL_FAILURE(pasos.AlbaranDelPedido());
     ASSERT_NO_FATAL_FAILURE(pasos.FacturacionEImpresion());
@@ -1080,7 +1129,7 @@ TEST(RecorridoNuevoUsuario, DISABLED_EnEsteProceso)
     // ---- buying: a purchase order to the supplier, its receipt and the supplier's invoice ----
     ASSERT_NO_FATAL_FAILURE(pasos.Compra());
 
-    // ---- posting: the customer's account written, the sales invoice posted ----
+    // ---- posting: the sales invoice posted ----
     ASSERT_NO_FATAL_FAILURE(pasos.Contabilizacion());
 
     // Nothing went wrong on the way, and the program is still there.

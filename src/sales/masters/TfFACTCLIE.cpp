@@ -779,8 +779,10 @@ bool TfFACTCLIE::ValidarDatosCliente(const QString& Control)
     for (const QString& aviso : r.Avisos)
         MensajeAviso(aviso);
     bool correcto = r.Correcto;
+    // The ledger account comes last and only for a customer the other checks accept: its step
+    // may write the account's record, which a refused customer must not leave behind.
     if (control == TControlCliente::Ninguno)
-        correcto = CuentaContable() && correcto;
+        correcto = correcto && CuentaContable();
     if (!r.Correcto && !r.Foco.isEmpty())
         if (QWidget* w = findChild<QWidget*>(r.Foco))
             QTimer::singleShot(0, w, [w] { w->setFocus(Qt::OtherFocusReason); });
