@@ -90,22 +90,7 @@ protected:
     int Contar(const QString& sql, const QVariantList& p = {}) { return Leer(sql, p).toInt(); }
 
     // Accounting company 2's database with its bill tables, named as the program names it.
-    QString BaseContable()
-    {
-        ConfiguracionInicio().AliasBaseDatosModelo = DatabaseName("XOQM");
-        const QString nombre = TSesionDatos::DatabaseNameEmpresa(2);
-        if (Pg())
-            m_schemas << nombre;
-        TSqlConnection otra;
-        OpenOrCreate(otra, nombre);
-        TOpcionesCreacionTabla opciones;
-        opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
-        opciones.SinPrimeraEmpresa = true;
-        for (QString tabla : {QStringLiteral("COBRO"), QStringLiteral("PAGO")})
-            EXPECT_TRUE(CreacionTablaOK(tabla, otra, {}, -1, opciones)) << qPrintable(tabla);
-        otra.Close();
-        return nombre;
-    }
+    QString BaseContable() { return BaseEmpresa2({QStringLiteral("COBRO"), QStringLiteral("PAGO")}); }
 
     std::unique_ptr<TMDAlmacen> almacen;
 };
