@@ -320,7 +320,8 @@ TEST_P(Facturacion, ConsultasDeVentas)
 {
     // A web user coded CL100 without the instruction gets customer 100's address.
     Tabla("WEBUSER");
-    Ejecutar("INSERT INTO WEBUSER (CodigoUsuarioWeb, Instrucciones) VALUES ('CL100', 'Idioma=ES'), ('AG7', 'DirecCorreoElectronico=web@a.es')");
+    Ejecutar("INSERT INTO WEBUSER (CodigoUsuarioWeb, Instrucciones)"
+             " VALUES ('CL100', 'Idioma=ES'), ('AG7', 'DirecCorreoElectronico=web@a.es')");
     Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, DirecCorreoElectronico, Instrucciones) "
              "VALUES (100, 'Cliente', 'c@cliente.es', 'EMailEnvioFactura=f@cliente.es')");
     EXPECT_EQ(facturacion->GetValorInstruccionUsuarioWeb("CL100", "DirecCorreoElectronico"), "c@cliente.es");

@@ -19,7 +19,8 @@ protected:
             return;
         for (const char* t : {"FPAGO", "VENCIMTO", "COBRO", "PAGO", "PARACONT", "CUENTA", "INTRSTAT", "ENTIDAD",
                               "BLOBTAB", "RESPDOC", "DOCUTRON", "GRANTAB", "CONTACTO", "RELACION", "EXTRADATA",
-                              "MOVIMTO", "PARAALMA", "ALMACEN", "NALMACEN", "UBICCION", "PAIS", "EMPRESA", "FILTRO", "PARAEFEC"})
+                              "MOVIMTO", "PARAALMA", "ALMACEN", "NALMACEN", "UBICCION", "PAIS", "EMPRESA", "FILTRO",
+                              "PARAEFEC"})
             Tabla(QString::fromLatin1(t));
         Ejecutar("INSERT INTO PARAEFEC (IdRegistro, GestionEfectosNegativos) VALUES (1, 'NO')");
         Ejecutar("INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlNumeroLote, ControlVersion, "

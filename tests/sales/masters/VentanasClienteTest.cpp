@@ -960,7 +960,8 @@ TEST_P(VentanasCliente, QueryWindowsOpenByNameOnceTheirAreaRegistersThem)
 TEST_P(VentanasCliente, ListingHasComputedFieldsAndNoFtpPassword)
 {
     Tabla("VISITA");
-    Sql("INSERT INTO VISITA (NumeroVisita, Fecha, CodigoCliente) VALUES (1, '2026-03-01 00:00:00', 13), (2, '2026-05-20 00:00:00', 13)");
+    Sql("INSERT INTO VISITA (NumeroVisita, Fecha, CodigoCliente)"
+        " VALUES (1, '2026-03-01 00:00:00', 13), (2, '2026-05-20 00:00:00', 13)");
     Sql("INSERT INTO CLIENTE (Codigo, Nombre, LimiteRiesgo) VALUES (13, 'Trece', 500), "
         "(14, 'Catorce', 0)");
     Sql("INSERT INTO GRANTAB (NombreTabla, ClaveTabla, GrupoAnalisis) VALUES "

@@ -45,7 +45,8 @@ protected:
     {
         for (const QString& a : {kLargo, QStringLiteral("KIT"), QStringLiteral("SUB"), QStringLiteral("TORN")})
             Articulo(a);
-        Ejecutar("INSERT INTO RUTA (CodigoArticulo, CodigoRuta, Descripcion, Version) VALUES ('KIT', 'R2', 'Segunda', 'V2'), "
+        Ejecutar("INSERT INTO RUTA (CodigoArticulo, CodigoRuta, Descripcion, Version)"
+                 " VALUES ('KIT', 'R2', 'Segunda', 'V2'), "
                  "('KIT', '', 'Principal', 'V1')");
         Componente("KIT", "", 1, "SUB", "R1", 2, "Conjunto", "NO");
         Componente("KIT", "", 2, "TORN", "", 4, "Pieza", "SI");
