@@ -176,7 +176,7 @@ void PreciosOperacion(TMDAlmacen& A, TSqlConnection& c, const TPeticionGenerada&
                       const QVector<QVariant>& Operacion, int Orden, int Secuencia, bool Ampliada, TLineaGenerada& L)
 {
     const QString ruta = TextoValorRecortado(
-        FilaGeneracion(c.Execute(QStringLiteral("SELECT CodigoRuta FROM ORDEN WHERE NumeroOrden = ?"), {Orden})).value(0));
+        FilaGeneracion(c.Execute(QStringLiteral("SELECT CodigoRuta FROM ORDEN WHERE Numero = ?"), {Orden})).value(0));
     const QString componente = Operacion[1].toString();
     const int numeroOperacion = Operacion[2].toInt();
     const QVariantList e = ValoresEspecificacion(
