@@ -984,6 +984,9 @@ public:
         ASSERT_TRUE(Esperar([&] { return r.Leer("SELECT COUNT(*) FROM LENTRADA").toInt() == 1; }))
             << "the receipt did not take the order's pending line\n" << Informe();
         EXPECT_DOUBLE_EQ(Existencias("TORN-8"), existencias + 10) << Informe();
+        // The company's first receipt takes the first number.
+        EXPECT_EQ(r.Leer("SELECT MIN(NumeroRegistro) FROM ENTRADA").toInt(), 1);
+        EXPECT_EQ(r.Leer("SELECT COUNT(*) FROM ENTRADA").toInt(), 1);
         EXPECT_EQ(r.Leer("SELECT Estado FROM LPEDIDOC").toString(), "Terminado");
 
         const QString pdf = QDir(r.m_salida).filePath("factura-compra.pdf");

@@ -684,8 +684,9 @@ bool TServicioRecepciones::GrabarCabecera(TCabeceraEntrada& Cabecera, QString& E
             [&](int Intento) -> qint64 {
                 if (propio && Intento == 0)
                     return Cabecera.NumeroRegistro;
+                // Receipts number from 1, not from a series' base: the first one is 1.
                 return numeracion.Siguiente(QStringLiteral("ENTRADA"), QStringLiteral("NumeroRegistro"),
-                                            TSeriesRange{1, kUltimoRegistro});
+                                            TSeriesRange{1, kUltimoRegistro}, QString(), {}, 1);
             },
             [&](qint64 Numero) {
                 Cabecera.NumeroRegistro = int(Numero);

@@ -27,6 +27,14 @@ TEST_P(RegistroEntradas, FechaDeLaCabecera)
         }
     }
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM ENTRADA"), 1);
+    // The company's first receipt is number 1, the next one 2.
+    EXPECT_EQ(Contar("SELECT MIN(NumeroRegistro) FROM ENTRADA"), 1);
+    TCabeceraEntrada otra;
+    otra.Fecha = QDateTime(QDate(2026, 3, 2), QTime(0, 0));
+    otra.CodigoProveedor = 30;
+    QString error;
+    ASSERT_TRUE(servicio->GrabarCabecera(otra, error)) << qPrintable(error);
+    EXPECT_EQ(otra.NumeroRegistro, 2);
 }
 
 TEST_P(RegistroEntradas, MovimientoDeLaLinea)
