@@ -596,12 +596,15 @@ const char* const kCIFErroneo = "B20123452";
 const char* const kAvisoCIF = "CIF|NIF|identificaci";
 const char* const kAvisoCantidad = "abc|Cantidad|coma flotante|v[aá]lido";
 
-// A grid's column by its title.
+// A grid's column by its title; a title the document's currency follows ("Precio (€)") counts.
 int Columna(QAbstractItemView* rejilla, const QString& titulo)
 {
-    for (int c = 0; c < rejilla->model()->columnCount(); ++c)
-        if (rejilla->model()->headerData(c, Qt::Horizontal).toString().remove('&') == titulo)
+    for (int c = 0; c < rejilla->model()->columnCount(); ++c) {
+        const QString t = rejilla->model()->headerData(c, Qt::Horizontal).toString().remove('&');
+        if (t == titulo || t.startsWith(titulo + QStringLiteral(" (")))
             return c;
+    }
+    ADD_FAILURE() << "no column " << titulo.toStdString();
     return -1;
 }
 
@@ -609,6 +612,7 @@ int Columna(QAbstractItemView* rejilla, const QString& titulo)
 // ends the edit.
 void EscribirCelda(QAbstractItemView* rejilla, int columna, const QString& texto)
 {
+    ASSERT_GE(columna, 0);
     const QModelIndex celda = rejilla->model()->index(rejilla->currentIndex().row(), columna);
     ActivarVentana(rejilla);
     rejilla->scrollTo(celda);
@@ -1129,7 +1133,7 @@ TEST(RecorridoNuevoUsuario, DISABLED_EnEsteProceso)
     ASSERT_NO_FATAL_FAILURE(pasos.FacturacionEImpresion());
 
     // ---- buying: a purchase order to the supplier, its receipt and the supplier's invoice ----
-    if (qEnvironmentVariableIsEmpty("SINCOMPRA")) ASSERT_NO_FATAL_FAILURE(pasos.Compra()); // HACK-TEMP
+    ASSERT_NO_FATAL_FAILURE(pasos.Compra());
 
     // ---- posting: the sales invoice posted ----
     ASSERT_NO_FATAL_FAILURE(pasos.Contabilizacion());
