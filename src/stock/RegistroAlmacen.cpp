@@ -1,6 +1,8 @@
 #include "stock/RegistroAlmacen.h"
 
+#include "core/data/module/DatosIniciales.h"
 #include "core/data/module/RegistroModulos.h"
+#include "stock/ParametrosAlmacen.h"
 #include "stock/ObjetosServidorAlmacen.h"
 #include "stock/TMDAlmacen.h"
 #include "stock/TMDAlmacenExt.h"
@@ -8,6 +10,8 @@
 void RegistrarAlmacen()
 {
     RegistrarObjetosServidorAlmacen();
+    // A new company's stock parameters start from the row their window would create.
+    RegistrarRegistroInicial(QStringLiteral("PARAALMA"), ValoresParametrosAlmacenPorDefecto);
     auto& registro = TRegistroModulos::Instance();
     registro.RegistrarModulo(QStringLiteral("TMDAlmacen"),
                              [](QObject* Owner) { return new TMDAlmacen(Owner); });

@@ -56,8 +56,6 @@ public:
         EditorINI;
     std::function<QVariant()> BuscarCuenta;
 
-    // The values a new row receives, column by column.
-    static QVariantMap ValoresPorDefecto();
     // Lines "from-to|label": the overlapping pairs in words, or "" when none overlap.
     static QString RangosSolapados(const QString& Rangos);
     // Every check before saving, each failure warned; true when all passed.

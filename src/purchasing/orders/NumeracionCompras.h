@@ -1,9 +1,10 @@
 #pragma once
 // The parameters and numbers the purchasing documents share: a parameters table of one row
-// (written the first time it is read) and the next number of a kind of document, by series when
-// its parameter says "SI" (series of NumeroDigitos outside 4..9 number with 9 digits), else the
-// highest plus one; -1 for a missing or full series, and with Error when the numbers cannot be
-// read. Nothing is reserved: the writer retries.
+// (written with its defaults, ParametrosCompras.h, the first time it is read) and the next
+// number of a kind of document, by series when its parameter says "SI" (series of NumeroDigitos
+// outside 4..9 number with 9 digits), else the highest plus one; -1 for a missing or full
+// series, and with Error when the numbers cannot be read. Nothing is reserved: the writer
+// retries.
 #include "platform/db/SqlConnection.h"
 
 #include <QString>

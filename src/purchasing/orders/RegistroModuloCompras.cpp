@@ -2,6 +2,7 @@
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/module/RegistroModulos.h"
+#include "purchasing/orders/ParametrosCompras.h"
 #include "purchasing/orders/TMDCompras.h"
 #include "purchasing/orders/TMDComprasExt.h"
 #include "purchasing/orders/TMDOfProveedor.h"
@@ -10,6 +11,7 @@
 void RegistrarModuloCompras()
 {
     RegistrarObjetosServidorCompras();
+    RegistrarParametrosCompras();
     auto& registro = TRegistroModulos::Instance();
     registro.RegistrarModulo(QStringLiteral("TMDCompras"),
                              [](QObject* Owner) { return new TMDCompras(SesionDatos()->Database, Owner); });

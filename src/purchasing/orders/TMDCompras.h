@@ -42,8 +42,9 @@ public:
     static bool MetodoExtImplementado(const QString& Metodo);
 
     // ---- Parameters ----
-    // A column of the purchasing parameters (PARACCOM, whose row 1 is written the first time
-    // they are read); null, with Ok false, when they cannot be read.
+    // A column of the purchasing parameters (PARACCOM, whose row 1 is written with its defaults,
+    // ParametrosCompras.h, the first time they are read); null, with Ok false, when they cannot
+    // be read.
     QVariant Parametro(const QString& Campo, bool* Ok = nullptr);
 
     // ---- Purchase-order and material-request numbers ----

@@ -2,8 +2,10 @@
 // supplier's instructions.
 #include "purchasing/orders/TMDCompras.h"
 #include "purchasing/orders/NumeracionCompras.h"
+#include "purchasing/orders/ParametrosCompras.h"
 
 #include "core/data/components/TXOQDatabase.h"
+#include "core/data/module/DatosIniciales.h"
 #include "core/data/module/Numeracion.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
@@ -29,8 +31,12 @@ QVariant ParametroCompras(TSqlConnection& c, const char* Tabla, const QString& C
     const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY IdRegistro").arg(Campo, tabla);
     TSqlResult r = c.Execute(sql);
     if (r.ok && r.rows.isEmpty()) {
-        // The parameters' row is made the first time they are read, as the program always did.
-        c.Execute(QStringLiteral("INSERT INTO %1 (IdRegistro) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM %1)").arg(tabla));
+        // The parameters' row is made the first time they are read, with the values the program
+        // acts on; another workstation that wrote it first leaves its row to be read.
+        try {
+            CrearRegistroInicialSiVacio(c, tabla, ValoresParametrosCompras(tabla));
+        } catch (const std::exception&) {
+        }
         r = c.Execute(sql);
     }
     if (Ok)

@@ -2,9 +2,11 @@
 
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
+#include "core/data/module/DatosIniciales.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
+#include "stock/ParametrosAlmacen.h"
 #include "stock/TMDAlmacen.h"
 
 #include <iterator>
@@ -57,23 +59,7 @@ const char* const kAlmacenesControlados[] = {"AlmacenProduccion", "AlmacenFabric
 
 void TfALMAPARA::CrearRegistroSiVacio(TSqlConnection& Conexion)
 {
-    const TSqlResult r = Conexion.Execute(QStringLiteral("SELECT COUNT(*) FROM PARAALMA"));
-    if (!r.ok)
-        throw std::runtime_error(r.error.toStdString());
-    if (r.rows.value(0).value(0).toInt() > 0)
-        return;
-    const TSqlResult i = Conexion.Execute(
-        QStringLiteral("INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlNumeroLote,"
-                       " PrefijoNLote, ContadorNLote, ControlVersion, AlmacenProduccion,"
-                       " AlmacenFabricacion, MontajeAutomatico, AlmacenSalida, CalcularCodigoEAN,"
-                       " ComposicionDisponible, AlertaStockArticulo, ControlUbicaciones,"
-                       " UbicacionEntrada, UbicacionSalida, AlmacenCalidad, AlmacenEntrada,"
-                       " RecalculoTarifaAuto, TipoPrecioRecalculoTarifa)"
-                       " VALUES (1, 'NO', 'NO', 'DOC', 1, 'NO', '', '', 'NO', '', 'NO', ?, 'Ninguna',"
-                       " 'NO', '', '', '', '', 'NO', 'Precio Medio')"),
-        {QStringLiteral("Stock + Pte.Fabricar + Pte.Recibir - Pte.Enviar - Res.Fabricar")});
-    if (!i.ok)
-        throw std::runtime_error(i.error.toStdString());
+    CrearRegistroInicialSiVacio(Conexion, QStringLiteral("PARAALMA"), ValoresParametrosAlmacenPorDefecto());
 }
 
 TfALMAPARA::TfALMAPARA(QWidget* parent)

@@ -28,9 +28,9 @@ struct TTablaDatosIniciales {
 QList<TTablaDatosIniciales> LeerDatosIniciales(const QString& Texto, QString& Error);
 
 // The record of defaults a one-row parameter table starts with when its owner defines one (the
-// general and the sales parameters); the file's values for that table are laid over it. Each
-// owner registers its record at start (an empty function takes it back); a table without one
-// gets only the file's values.
+// same record its window or data module writes on the first read of an empty table); the file's
+// values for that table are laid over it. Each owner registers its record at start (an empty
+// function takes it back); a table without one gets only the file's values.
 void RegistrarRegistroInicial(const QString& Tabla, std::function<QVariantMap()> Valores);
 // Writes the one row of a parameter table with these values (column name -> value, bound) when
 // the table has none, as its window does on first opening; true when it wrote the row. Throws

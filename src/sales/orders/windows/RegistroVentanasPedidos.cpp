@@ -1,8 +1,6 @@
 #include "sales/orders/windows/RegistroVentanasPedidos.h"
 
-#include "core/data/module/DatosIniciales.h"
 #include "core/shell/framework/RegistroClases.h"
-#include "sales/orders/ParametrosPedido.h"
 #include "sales/orders/windows/TfPEDICOMP.h"
 #include "sales/orders/windows/TfPEDICPED.h"
 #include "sales/orders/windows/TfPEDICWEB.h"
@@ -23,8 +21,6 @@
 
 void RegistrarVentanasPedidos()
 {
-    // A new company's order parameters start from the row their window would create.
-    RegistrarRegistroInicial(QStringLiteral("PARAPEDI"), ValoresParametrosPedidoPorDefecto);
     RegistrarClaseVentana<TfPEDIPARA>(QStringLiteral("TfPEDIPARA"));
     RegistrarClaseVentana<TfPEDIPEDI>(QStringLiteral("TfPEDIPEDI"));
     RegistrarClaseVentana<TfPEDICOMP>(QStringLiteral("TfPEDICOMP"));

@@ -1,6 +1,7 @@
 #include "sales/quotes/windows/TfOCLIPARA.h"
 
 #include "core/data/module/DatosIniciales.h"
+#include "sales/quotes/ParametrosOferta.h"
 
 #include <iterator>
 
@@ -34,6 +35,5 @@ TfOCLIPARA::TfOCLIPARA(QWidget* parent)
 
 void TfOCLIPARA::CrearRegistroPorDefecto(TSqlConnection& Conexion)
 {
-    CrearRegistroInicialSiVacio(Conexion, QStringLiteral("PARAOCLI"),
-                                {{QStringLiteral("IdRegistro"), 1}, {QStringLiteral("TipoPrecio"), QStringLiteral("Tarifa")}});
+    CrearRegistroInicialSiVacio(Conexion, QStringLiteral("PARAOCLI"), ValoresParametrosOfertaPorDefecto());
 }
