@@ -127,8 +127,6 @@ public:
     // Double-click on the EDI memo: its Name=Value lines in the record editor.
     void EditDatosEDIDblClick();
     Q_INVOKABLE void pbImprimir5_CertificadosCalidadClick(QObject* Sender = nullptr);
-    // Focus entering the lines grid.
-    void DBGrid1Enter();
 
     // "Acceso a la Documentación Electrónica" on the tool bar; its picture follows the note.
     QPushButton* pbDocumentacionElectronica = nullptr;
@@ -260,5 +258,4 @@ private:
     QVariantMap m_lineaAnterior;
     QHash<QString, QString> m_unidades;
     bool m_congelando = false;
-    bool m_cursorPropio = false; // the window itself moves the grid cursor: no column check
 };

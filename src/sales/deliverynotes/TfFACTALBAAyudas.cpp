@@ -104,8 +104,6 @@ void TfFACTALBA::CrearAyudas()
                 if (Estado() == TEstadoMaestro::Edicion && GrabarDatos())
                     MostrarTotales();
             };
-    if (TControlEvents* rejilla = EventosDe(DBGrid1))
-        rejilla->OnEnter = [this](QObject*) { DBGrid1Enter(); };
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& Actual, const QModelIndex& Anterior) { ColumnaCambiada(Actual, Anterior); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { MostrarStocksArticulo(); });
@@ -178,28 +176,11 @@ QString TfFACTALBA::CampoColumna(int Columna) const
 // cursor in the cell (the post runs them all again anyway).
 void TfFACTALBA::ColumnaCambiada(const QModelIndex& Actual, const QModelIndex& Anterior)
 {
-    if (m_cursorPropio || !Anterior.isValid() || Actual.column() == Anterior.column() || !EnEdicion(Table2))
+    if (CursorLineasPropio() || !Anterior.isValid() || Actual.column() == Anterior.column() || !EnEdicion(Table2))
         return;
     if (ComprobarColumna(CampoColumna(Anterior.column())) || Actual.row() != Anterior.row())
         return;
-    m_cursorPropio = true;
-    DBGrid1->setCurrentIndex(Anterior);
-    m_cursorPropio = false;
-}
-
-// Entering the lines: the header is saved first (a new note gets its number), the cursor starts
-// on the warehouse or the article, and an empty note gets its first line at once.
-void TfFACTALBA::DBGrid1Enter()
-{
-    if (!EntrarRejillaLineas())
-        return;
-    const bool almacenes = m_almacen->Parametros().ControlAlmacenes == QLatin1String("SI");
-    const int fila = DBGrid1->FilaVistaActual();
-    if (fila >= 0) {
-        m_cursorPropio = true;
-        DBGrid1->setCurrentIndex(DBGrid1->model()->index(fila, almacenes ? 0 : 1));
-        m_cursorPropio = false;
-    }
+    SituarCursorLineas(Anterior);
 }
 
 bool TfFACTALBA::MostrarComprobacion(const TComprobacionLinea& Comprobacion)

@@ -2,6 +2,7 @@
 // two lines posted through the services, its totals, the carrier fields frozen by a shipment,
 // the remarks of a partly invoiced note; one screenshot is kept.
 #include "AlbaranesFixture.h"
+#include "core/dialogs/masters/EntradaLineasDocumento.h"
 
 #include "core/data/components/TXOQTable.h"
 #include "core/dialogs/TextosINI.h"
@@ -630,6 +631,19 @@ TEST_P(VentanaAlbaranes, LaCopiaAOtraEmpresaLlevaLasLineas)
     EXPECT_EQ(Texto("SELECT NumeroAlbaran, Linea, CodigoArticulo FROM LALBARAN WHERE " + condicion +
                     " ORDER BY NumeroAlbaran, Linea"),
               "4,1,A;4,2,B");
+}
+
+// The header typed and the lines entered as a user does: saved on the way, the first line
+// accepted, Escape asking before a typed note is dropped.
+TEST_P(VentanaAlbaranes, LaCabeceraSeGrabaAlEntrarEnLasLineas)
+{
+    TEntradaLineasDocumento recorrido(*w, w->DBGrid1, w->Table2, sink,
+                                      [this](const QString& sql) { return Leer(sql); });
+    recorrido.Recorrer({{{"SuPedido", "SP-9"}, {"CodigoCliente", "1"}},
+                        "CodigoCliente",
+                        "¡Debe asignar el Código del Cliente!",
+                        {{"CodigoArticulo", "A"}, {"Cantidad", "2"}, {"Precio", "10"}},
+                        "LALBARAN"});
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaAlbaranes);

@@ -9,6 +9,7 @@
 #include "core/data/module/Numeracion.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/grid/TXOQDBGrid.h"
+#include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/base/Reloj.h"
 #include "platform/db/dataset/DatabaseError.h"
@@ -55,13 +56,22 @@ TfDocumento::TfDocumento(const QString& Clase, const QString& NombreTabla,
     const auto despuesMaestro = Table1->DataSet()->AfterPost;
     Table1->DataSet()->AfterPost = [this, despuesMaestro](TDataSet* ds) {
         DespuesDeGrabarCabecera(ds);
+        // A line started meanwhile (the first one, on entering the grid) keeps its edit: a
+        // refresh would post or drop it.
         QTimer::singleShot(0, this, [this] {
-            if (m_tablaLineas && m_tablaLineas->Active())
+            if (m_tablaLineas && m_tablaLineas->Active() && !EditandoLinea())
                 m_tablaLineas->Refresh();
             MostrarTotales();
         });
         if (despuesMaestro)
             despuesMaestro(ds);
+    };
+    // What a new header holds before the user types: its defaults, the duplicated values.
+    const auto despuesInsertar = Table1->DataSet()->AfterInsert;
+    Table1->DataSet()->AfterInsert = [this, despuesInsertar](TDataSet* ds) {
+        m_cabeceraInicial = ValoresRegistro(ds);
+        if (despuesInsertar)
+            despuesInsertar(ds);
     };
     Table1->DataSet()->AfterScroll = [this](TDataSet*) {
         MostrarTotales();
@@ -114,6 +124,7 @@ TfDocumento::~TfDocumento()
     DataSource1->FOldDataChangeEvent = nullptr;
     Table1->DataSet()->BeforeEdit = nullptr;
     Table1->DataSet()->AfterPost = nullptr;
+    Table1->DataSet()->AfterInsert = nullptr;
     Table1->DataSet()->AfterScroll = nullptr;
     if (m_tablaLineas) {
         m_fuenteLineas->FOldStateChangeEvent = nullptr;
@@ -276,8 +287,12 @@ void TfDocumento::EditFechaEnter()
     if (Estado() == TEstadoMaestro::Consulta)
         return;
     TField* fecha = Table1->FieldByName(QStringLiteral("Fecha"));
-    if (fecha->IsNull() || EsFechaVacia(fecha->AsDateTime()))
+    if (fecha->IsNull() || EsFechaVacia(fecha->AsDateTime())) {
         fecha->SetValue(QDateTime(Reloj::Hoy(), QTime(0, 0)));
+        // The date proposed is no data of the user's.
+        if (Estado() == TEstadoMaestro::Insercion)
+            m_cabeceraInicial.insert(fecha->FieldName(), fecha->Value());
+    }
 }
 
 void TfDocumento::FijarFechaDocumento(TDBEdit* Edit)
@@ -434,10 +449,44 @@ void TfDocumento::pbCancelarClick(QObject* Sender)
     if (EditandoLinea()) {
         CancelarLinea();
         EstadoLineas();
+        return;
     }
     if (m_etiquetaNumero)
         m_etiquetaNumero->setText(m_textoNumero);
     TfMaestro::pbCancelarClick(Sender);
+}
+
+// Escape is pressed by mistake far more often than Cancelar: a typed new document is not lost
+// to it without a question.
+void TfDocumento::TeclaEscape(QObject* Sender)
+{
+    if (!EditandoLinea() && CabeceraNuevaConDatos()) {
+        QString respuesta;
+        if (MensajeConfirmacion(kDescartarCabecera, QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
+            return;
+    }
+    InvocarOperacionUnaVez(this, "pbCancelarClick", Sender);
+}
+
+bool TfDocumento::CabeceraNuevaConDatos() const
+{
+    if (Estado() != TEstadoMaestro::Insercion)
+        return false;
+    // A box left empty writes its field's empty value: no text, or a zero code or amount.
+    const auto vacio = [](const QVariant& v) {
+        return v.isNull() || v.toString().trimmed().isEmpty() ||
+               (v.typeId() != QMetaType::QString && v.toDouble() == 0);
+    };
+    for (int i = 0; i < Table1->FieldCount(); ++i) {
+        TField* f = Table1->Fields(i);
+        if (f->FieldKind() != fkData || f->FieldName() == CampoClave)
+            continue;
+        const QVariant antes = m_cabeceraInicial.value(f->FieldName());
+        const QVariant ahora = f->Value();
+        if (ahora != antes && !(vacio(ahora) && vacio(antes)))
+            return true;
+    }
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -480,6 +529,14 @@ void TfDocumento::CrearRejillaLineas(
         if (QApplication::focusWidget() != pbCancelar && EditandoLinea())
             GrabarLinea();
     };
+    m_rejillaLineas->OnEnter = [this](QObject*) { DBGrid1Enter(); };
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* Anterior, QWidget* Actual) {
+        const auto enRejilla = [this](QWidget* w) {
+            return w && (w == m_rejillaLineas || m_rejillaLineas->isAncestorOf(w));
+        };
+        if (enRejilla(Actual) && Anterior && !enRejilla(Anterior) && isAncestorOf(Anterior))
+            m_focoCabecera = Anterior;
+    });
     if (auto* caja = qobject_cast<QBoxLayout*>(Padre->layout()))
         caja->addWidget(m_rejillaLineas, 1);
 }
@@ -499,9 +556,7 @@ void TfDocumento::SeguirCeldasLineas(std::initializer_list<const char*> Campos)
                                           : QString();
                 if (ComprobarCelda(campo) || Actual.row() != Anterior.row())
                     return;
-                m_cursorPropio = true;
-                m_rejillaLineas->setCurrentIndex(Anterior);
-                m_cursorPropio = false;
+                SituarCursorLineas(Anterior);
             });
     m_fuenteLineas->FOldDataChangeEvent = [this](TDataSource*, TField* Campo) {
         if (!Campo || m_escribiendoLinea || !EditandoLinea())
@@ -541,6 +596,39 @@ bool TfDocumento::EditandoLinea() const
 {
     return m_tablaLineas &&
            (m_tablaLineas->State() == dsEdit || m_tablaLineas->State() == dsInsert);
+}
+
+void TfDocumento::DBGrid1Enter()
+{
+    if (!EntrarRejillaLineas()) {
+        VolverACabecera();
+        return;
+    }
+    m_cursorPropio = true;
+    m_rejillaLineas->IrAPrimeraColumnaEditable();
+    m_cursorPropio = false;
+}
+
+void TfDocumento::VolverACabecera()
+{
+    // After the checks' own moves, which run as their messages close.
+    QTimer::singleShot(0, this, [this] {
+        QWidget* foco = QApplication::focusWidget();
+        const bool enRejilla = foco && (foco == m_rejillaLineas || m_rejillaLineas->isAncestorOf(foco));
+        if (!enRejilla)
+            return;
+        if (m_focoCabecera && m_focoCabecera->isVisible() && m_focoCabecera->isEnabled())
+            m_focoCabecera->setFocus(Qt::OtherFocusReason);
+        else
+            EnfocarClave();
+    });
+}
+
+void TfDocumento::SituarCursorLineas(const QModelIndex& Celda)
+{
+    m_cursorPropio = true;
+    m_rejillaLineas->setCurrentIndex(Celda);
+    m_cursorPropio = false;
 }
 
 bool TfDocumento::EntrarRejillaLineas()

@@ -3,8 +3,10 @@
 // dates...) with its lines below and the document's totals in the footer. On top of the master
 // window it keeps what every document repeats: the number field (a series code typed in a new
 // document becomes the series' next number), the header's events as hooks, the lines grid whose
-// rows are posted and deleted by the window (never by the grid itself), the line state driving
-// the commands, Ctrl+Delete on a line, and the footer of totals. A document to a customer also
+// rows are posted and deleted by the window (never by the grid itself; entering it saves the
+// header, so that the lines always hang on a stored document), the line state driving the
+// commands, Ctrl+Delete on a line, Escape (a line's edit only, a typed new header after a
+// question), and the footer of totals. A document to a customer also
 // takes from it the header's labelled edits, the shipping-address list (its window answers the
 // addresses), the remark headings, the currency in the price titles and the grid zoom.
 //
@@ -19,6 +21,7 @@
 #include "core/dialogs/masters/VentanaMaestro.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QVariantMap>
 
 #include <functional>
@@ -28,6 +31,7 @@
 
 class QGridLayout;
 class QLabel;
+class QModelIndex;
 class QPushButton;
 class QVBoxLayout;
 class TComboBox;
@@ -55,8 +59,17 @@ public:
     Q_INVOKABLE void AgregarClick(QObject* Sender = nullptr);
     // Saves the line being edited, otherwise the header (a new document then shows its totals).
     Q_INVOKABLE void pbConformeClick(QObject* Sender = nullptr);
-    // Drops the line being edited, then the header's edit.
+    // Drops the line being edited (the document stays as stored), otherwise the header's edit.
     Q_INVOKABLE void pbCancelarClick(QObject* Sender = nullptr);
+    // Escape: as Cancelar, except that a new document whose header holds data the user typed
+    // is dropped only once the user answers "SI" to kDescartarCabecera.
+    Q_INVOKABLE void TeclaEscape(QObject* Sender = nullptr);
+    static inline const QString kDescartarCabecera =
+        QStringLiteral("El documento no ha sido grabado. ¿Desea descartar los datos introducidos?");
+    // The focus entering the lines grid: the header is saved first (a header its checks refuse
+    // keeps the focus, with their message), the cursor goes to the first column the user may
+    // type in, and a document without lines starts its first one.
+    void DBGrid1Enter();
     // The programmable listing of the headers or, when the user asks for them, of the lines.
     Q_INVOKABLE void ListadoProgramable1Click(QObject* Sender = nullptr);
 
@@ -267,6 +280,13 @@ protected:
     // "Restaurar Configuración ... Rejilla": the user's saved layout of the lines given up.
     void RestaurarConfiguracionRejillaLineas();
     bool EditandoLinea() const;
+    // Whether a new document's header holds values the user typed: a field other than the
+    // number that differs from what the new document started with.
+    bool CabeceraNuevaConDatos() const;
+    // Whether the window itself is moving the lines' cursor (no cell check then), and such a
+    // move.
+    bool CursorLineasPropio() const { return m_cursorPropio; }
+    void SituarCursorLineas(const QModelIndex& Celda);
     // Entering the lines' grid: a header being written is saved first (false when it cannot
     // be); then a document without lines starts its first one (when that fails the user adds it
     // by hand).
@@ -323,6 +343,9 @@ protected:
 
 private:
     void AntesDeGrabarLinea();
+    // After a header the lines grid could not save: the focus back on the header's box it came
+    // from, unless the header's own checks already put it elsewhere.
+    void VolverACabecera();
 
     TDBEdit* m_editNumero = nullptr;
     QLabel* m_etiquetaNumero = nullptr;
@@ -335,6 +358,8 @@ private:
     QStringList m_camposSeguidos;
     bool m_escribiendoLinea = false; // the window itself writes the line's results
     bool m_cursorPropio = false;     // the window itself moves the grid cursor
+    QVariantMap m_cabeceraInicial;   // a new header as it started, before the user typed
+    QPointer<QWidget> m_focoCabecera; // the header's box the focus entered the lines from
     QLabel* m_subtotal = nullptr;
     QLabel* m_baseImponible = nullptr;
     QLabel* m_impuestos = nullptr;

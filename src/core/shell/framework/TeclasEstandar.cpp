@@ -407,7 +407,9 @@ bool TTeclasEstandar::TeclaFuncion(TForm* form, QWidget* activo, int key)
     case Qt::Key_F12:
         return InvocarOperacionUnaVez(form, "FiltrarRegistros1Click");
     case Qt::Key_Escape:
-        return InvocarOperacionUnaVez(form, "pbCancelarClick");
+        // A window that answers the key itself (a question before dropping typed data) takes
+        // it; the others cancel as their Cancelar does.
+        return InvocarOperacionUnaVez(form, "TeclaEscape") || InvocarOperacionUnaVez(form, "pbCancelarClick");
     default:
         return false;
     }

@@ -151,8 +151,6 @@ public:
     // ---- line aids (their own file, TfCCOMPEDIAyudas.cpp) ----
     // The grid's pop-up item with the receipts of the current line.
     TMenuItem* VerDetalleCantidadRecibida1 = nullptr;
-    // Entering the grid: the header saved, an order without lines starts its first one.
-    void DBGrid1Enter();
     Q_INVOKABLE void VerDetalleCantidadRecibida1Click(QObject* Sender = nullptr);
 
 protected:

@@ -1,6 +1,6 @@
 // The purchase-order window's aids around the lines: the extended description in the text
-// viewer, the first line started on entering the grid of an empty order, the next line after a
-// new one is saved, the receipts of a line, and whether the order has attached documents.
+// viewer, the next line after a new one is saved, the receipts of a line, and whether the order
+// has attached documents.
 #include "purchasing/orders/windows/TfCCOMPEDI.h"
 
 #include "core/data/components/TXOQTable.h"
@@ -15,8 +15,6 @@
 void TfCCOMPEDI::CrearAyudasLineas()
 {
     ActivarDescripcionAmpliada();
-    if (TControlEvents* rejilla = EventosDe(DBGrid1))
-        rejilla->OnEnter = [this](QObject*) { DBGrid1Enter(); };
     VerDetalleCantidadRecibida1 = new TMenuItem(this, QStringLiteral("Ver &Detalle de Cantidad Recibida"));
     VerDetalleCantidadRecibida1->SetName(QStringLiteral("VerDetalleCantidadRecibida1"));
     VerDetalleCantidadRecibida1->OnClick = [this](QObject* s) { VerDetalleCantidadRecibida1Click(s); };
@@ -38,15 +36,6 @@ void TfCCOMPEDI::SeguirConLineaNueva()
         return;
     }
     DBGrid1->setFocus();
-}
-
-void TfCCOMPEDI::DBGrid1Enter()
-{
-    if (!EntrarRejillaLineas())
-        return;
-    const int fila = DBGrid1->FilaVistaActual();
-    if (fila >= 0)
-        DBGrid1->setCurrentIndex(DBGrid1->model()->index(fila, 0));
 }
 
 void TfCCOMPEDI::VerDetalleCantidadRecibida1Click(QObject*)

@@ -5,6 +5,7 @@
 #include "purchasing/PedidosCFixture.h"
 
 #include "core/data/components/TXOQTable.h"
+#include "core/dialogs/masters/EntradaLineasDocumento.h"
 #include "core/data/module/InteraccionDatos.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
@@ -331,3 +332,17 @@ TEST_P(VentanaPedidosC, PedidosAFicheroDeTextoYVuelta)
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaPedidosC);
+
+// The header typed and the lines entered as a user does: saved on the way, the first line
+// accepted, Escape asking before a typed order is dropped.
+TEST_P(VentanaPedidosC, TheHeaderIsSavedAsTheLinesAreEntered)
+{
+    TEntradaLineasDocumento recorrido(*w, w->DBGrid1, w->Table2, sink,
+                                      [this](const QString& sql) { return Leer(sql); });
+    recorrido.Recorrer({{{"NuestroPedido", "NP-9"}, {"CodigoProveedor", "30"}},
+                        "CodigoProveedor",
+                        "¡Debe asignar el Código del Proveedor!",
+                        {{"CodigoArticulo", "B"}, {"Cantidad", "2"}, {"Precio", "10"}},
+                        "LPEDIDOC"});
+}
+

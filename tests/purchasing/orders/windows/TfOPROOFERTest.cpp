@@ -6,6 +6,7 @@
 // change asking first; a supplier change carried to the lines, and undone whole when a line
 // fails; the quote's deletion putting its request lines back to "Pendiente".
 #include "purchasing/OfertasPFixture.h"
+#include "core/dialogs/masters/EntradaLineasDocumento.h"
 
 #include "core/data/components/TXOQTable.h"
 #include "core/grid/TXOQDBGrid.h"
@@ -266,6 +267,20 @@ TEST_P(VentanaOfertasP, EliminarDevuelveLasSolicitudes)
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM LOFERTAP").toInt(), 0);
     EXPECT_EQ(Filas("SELECT Estado FROM LSOLICTD ORDER BY Linea"), "Pendiente\nPendiente");
     EXPECT_EQ(Leer("SELECT EstadoGlobal FROM SOLICTD").toString(), "Pendiente");
+}
+
+// The header typed and the lines entered as a user does: saved on the way, the first line
+// accepted, Escape asking before a typed quote is dropped.
+TEST_P(VentanaOfertasP, TheHeaderIsSavedAsTheLinesAreEntered)
+{
+    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES ('Q9', 'Art Q9')");
+    TEntradaLineasDocumento recorrido(*w, w->DBGrid1, w->Table2, sink,
+                                      [this](const QString& sql) { return Leer(sql); });
+    recorrido.Recorrer({{{"SuOferta", "SO-9"}, {"CodigoProveedor", "30"}},
+                        "CodigoProveedor",
+                        "¡Debe asignar el Código del Proveedor!",
+                        {{"CodigoArticulo", "Q9"}, {"Cantidad", "2"}, {"Precio", "10"}},
+                        "LOFERTAP"});
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaOfertasP);

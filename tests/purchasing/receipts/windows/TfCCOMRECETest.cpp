@@ -3,6 +3,7 @@
 // an invoiced line locked, a line deleted, and the order import through the picker (ticking,
 // states, a cancel handing back nothing, another supplier refused).
 #include "purchasing/receipts/EntradasFixture.h"
+#include "core/dialogs/masters/EntradaLineasDocumento.h"
 
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/RegistroModulos.h"
@@ -555,6 +556,19 @@ TEST_P(VentanaEntradas, PrecioDeLaOperacionExterna)
     ASSERT_TRUE(w->ComprobarCelda("Cantidad"));
     EXPECT_DOUBLE_EQ(w->Table2->FieldByName("Precio")->AsFloat(), 5); // 20 per operation unit, 4 to a purchase unit
     EXPECT_DOUBLE_EQ(w->Table2->FieldByName("Importe")->AsFloat(), 40);
+}
+
+// The header typed and the lines entered as a user does: saved on the way, the first line
+// accepted, Escape asking before a typed receipt is dropped.
+TEST_P(VentanaEntradas, TheHeaderIsSavedAsTheLinesAreEntered)
+{
+    TEntradaLineasDocumento recorrido(*w, w->DBGrid1, w->Table2, sink,
+                                      [this](const QString& sql) { return Leer(sql); });
+    recorrido.Recorrer({{{"NumeroAlbaran", "77"}, {"CodigoProveedor", "30"}},
+                        "CodigoProveedor",
+                        "¡Debe asignar el Código del Proveedor!",
+                        {{"CodigoAlmacenEntrada", "AL1"}, {"CodigoArticulo", "A"}, {"Cantidad", "2"}, {"Precio", "10"}},
+                        "LENTRADA"});
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaEntradas);

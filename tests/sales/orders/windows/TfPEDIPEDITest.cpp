@@ -5,6 +5,7 @@
 #include "sales/orders/PedidosFixture.h"
 
 #include "core/data/components/TXOQTable.h"
+#include "core/dialogs/masters/EntradaLineasDocumento.h"
 #include "core/data/module/RutinasRejilla.h"
 #include "core/dialogs/TfGENEVDET.h"
 #include "core/grid/TXOQDBGrid.h"
@@ -858,13 +859,38 @@ TEST_P(VentanaPedidos, LeavingTheTermOfANewOrderGoesToTheLines)
     // An order shown keeps the focus where it is.
     w->EditPlazoEntrega->OnExit(w->EditPlazoEntrega);
     EXPECT_NE(QApplication::focusWidget(), w->DBGrid1);
+    // A new order the lines cannot take yet (no customer) is kept in the header, at its customer.
     w->AgregarClick();
     w->EditPlazoEntrega->setFocus();
     QApplication::processEvents();
     w->EditPlazoEntrega->OnExit(w->EditPlazoEntrega);
     QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(Mostrado("¡Debe asignar el Código del Cliente!"));
+    EXPECT_EQ(QApplication::focusWidget(), w->EditCodigoCliente);
+    EXPECT_EQ(w->Estado(), TEstadoMaestro::Insercion);
+    // With its customer the term leads into the lines, the order saved on the way.
+    w->Table1->FieldByName("CodigoCliente")->SetValue(1);
+    w->EditPlazoEntrega->setFocus();
+    QApplication::processEvents();
+    w->EditPlazoEntrega->OnExit(w->EditPlazoEntrega);
+    QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), w->DBGrid1);
+    EXPECT_EQ(w->Estado(), TEstadoMaestro::Consulta);
     w->pbCancelarClick();
+}
+
+// The header typed and the lines entered as a user does: saved on the way, the first line
+// accepted, Escape asking before a typed order is dropped.
+TEST_P(VentanaPedidos, TheHeaderIsSavedAsTheLinesAreEntered)
+{
+    TEntradaLineasDocumento recorrido(*w, w->DBGrid1, w->Table2, sink,
+                                      [this](const QString& sql) { return Leer(sql); });
+    recorrido.Recorrer({{{"SuPedido", "REF-9"}, {"CodigoCliente", "1"}},
+                        "CodigoCliente",
+                        "¡Debe asignar el Código del Cliente!",
+                        {{"CodigoArticulo", "A"}, {"Cantidad", "2"}, {"Precio", "10"}},
+                        "LPEDIDO"});
 }
 
 TEST_P(VentanaPedidos, LineViewersShowWhatServedTheLineAndWhatWasBoughtForIt)

@@ -4,6 +4,7 @@
 // the quote document listing opened on the quote shown; the Excel export through the file
 // dialog and the desktop opener.
 #include "sales/quotes/OfertasFixture.h"
+#include "core/dialogs/masters/EntradaLineasDocumento.h"
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQTable.h"
@@ -1040,6 +1041,19 @@ TEST_P(VentanaOfertas, ExcelExportWritesTheWorkbookAndOffersToOpenIt)
         EXPECT_TRUE(sink.Shown().isEmpty());
     }
     modulo->AbrirArchivoEscritorio = nullptr;
+}
+
+// The header typed and the lines entered as a user does: saved on the way, the first line
+// accepted, Escape asking before a typed quote is dropped.
+TEST_P(VentanaOfertas, TheHeaderIsSavedAsTheLinesAreEntered)
+{
+    TEntradaLineasDocumento recorrido(*w, w->DBGrid1, w->Table2, sink,
+                                      [this](const QString& sql) { return Leer(sql); });
+    recorrido.Recorrer({{{"CodigoCliente", "1"}, {"SuReferencia", "SR-9"}},
+                        "CodigoCliente",
+                        "¡Debe asignar el Código del Cliente!",
+                        {{"CodigoArticulo", "A"}, {"Cantidad", "2"}, {"Precio", "10"}},
+                        "LOFERTA"});
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaOfertas);
