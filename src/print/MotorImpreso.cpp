@@ -304,9 +304,18 @@ void TMotorImpreso::ImprimirLineas()
         SaltoPagina(true, false);
 }
 
+bool TMotorImpreso::EsLineaTexto(TDataSet* lineas)
+{
+    const TField* articulo = lineas->FindField(QStringLiteral("CodigoArticulo"));
+    const TField* cantidad = lineas->FindField(QStringLiteral("Cantidad"));
+    return articulo && cantidad && articulo->AsString().trimmed().isEmpty() &&
+           cantidad->AsFloat() == 0;
+}
+
 bool TMotorImpreso::ImprimirLinea(TDataSet* lineas, const TContinuacion* continuacion)
 {
     FContinuacion = continuacion;
+    FLineaTexto = EsLineaTexto(lineas);
     if (!continuacion) {
         // The line's own item runs under the flags in force: those of the page header on the
         // first line of a page, those of the previous line (this line's place, the lines
@@ -318,6 +327,7 @@ bool TMotorImpreso::ImprimirLinea(TDataSet* lineas, const TContinuacion* continu
     Marcar(true, false);
     EjecutarSeccion(Formato->InstrucLin);
     FContinuacion = nullptr;
+    FLineaTexto = false;
     ++FNumeroLinea;
     Mapeo.NumeroLinea = FNumeroLinea;
     return true;
@@ -582,6 +592,8 @@ void TMotorImpreso::ItemVari(const TLineaFormato& l)
         v = ahora.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     else if (nombre == QLatin1String("NombreEmpresa"))
         v = NombreEmpresa;
+    else if (const auto dato = DatosEmpresa.find(nombre); dato != DatosEmpresa.end())
+        v = dato->second;
     else
         return;
     DibujarTexto(TFormatoImpreso::LeerNumero(l.Argumento(0)), TFormatoImpreso::LeerNumero(l.Argumento(1)),
@@ -686,6 +698,8 @@ void TMotorImpreso::ItemCamp(const TLineaFormato& l)
                   l, nombre, !enlazado);
         return;
     }
+    if (!enlazado && f->IsNumeric() && CeroEnLineaTexto(f->AsFloat()))
+        return;
     QString texto = TextoValorCampo(f, l, parte);
     if (!l.Argumento(8).isEmpty() && Traducir)
         texto = Traducir(texto, l.Argumento(8));
@@ -788,6 +802,8 @@ void TMotorImpreso::ItemExpr(const TLineaFormato& l)
     else {
         QString ultimo;
         const double v = Expresion(l.Argumento(3), ultimo);
+        if (CeroEnLineaTexto(v))
+            return;
         texto = Formatear(v, l, 5, ultimo);
     }
     DibujarTexto(TFormatoImpreso::LeerNumero(l.Argumento(0)), TFormatoImpreso::LeerNumero(l.Argumento(1)),

@@ -70,6 +70,9 @@ public:
     QString MarcaAgua;
     QString FormularioOrigen; // "fGENEIMPR": the format editor's test print
     QString NombreEmpresa;
+    // The active company's data the formats print with "Vari" (RazonSocialEmpresa, NIFEmpresa,
+    // DireccionEmpresa, ...), by variable name; the caller fills it once per run.
+    std::map<QString, QString> DatosEmpresa;
     QString CarpetaDatos; // relative picture names
     bool TieneTicketBAI = false;
     bool TieneSDH = false;
@@ -132,6 +135,12 @@ private:
     void ItemAsci(const TLineaFormato& l);
 
     QString TextoValorCampo(TField* campo, const TLineaFormato& l, int parte) const;
+    // A text line (no article and no quantity) prints no zero quantity, price or amount.
+    static bool EsLineaTexto(TDataSet* lineas);
+    bool CeroEnLineaTexto(double valor) const
+    {
+        return FLineaTexto && Mapeo.EstaProcesandoLineas && valor == 0;
+    }
     QString Concatenacion(const QString& texto) const;
     double Expresion(const QString& texto, QString& ultimoOperando) const;
     QString Formatear(double valor, const TLineaFormato& l, int desde, const QString& campo) const;
@@ -175,6 +184,7 @@ private:
     bool FPrimeraHojaEjecucion = true;
     QStringList FPieSumaYSigue; // the format's [PIESUMAYSIGUE] as printed in this document
     TDataSet* FLineas = nullptr;
+    bool FLineaTexto = false; // the line being printed is a text line
     const TContinuacion* FContinuacion = nullptr;
     std::map<int, std::map<QString, QString>> FMemos; // continuation line -> field -> text
     int FNumeroLinea = 0;

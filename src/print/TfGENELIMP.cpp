@@ -53,6 +53,17 @@ namespace
 
 const QString kPDF = QStringLiteral("PDF:");
 
+// The company data of the global parameters (PARAGENE) that every format may print as a
+// variable: its name in "Vari" and the column the global-parameters window writes it to.
+const struct {
+    const char* variable;
+    const char* columna;
+} kVariablesEmpresa[] = {
+    {"RazonSocialEmpresa", "RazonSocial"}, {"NIFEmpresa", "CIF"},
+    {"DireccionEmpresa", "Direccion"},     {"CodigoPostalEmpresa", "CodigoPostal"},
+    {"PoblacionEmpresa", "Poblacion"},     {"ProvinciaEmpresa", "Provincia"},
+};
+
 // Marks a run of the form for as long as it lasts.
 struct TBanderaEjecucion {
     explicit TBanderaEjecucion(bool& b) : bandera(b) { bandera = true; }
@@ -217,6 +228,17 @@ QString TfGENELIMP::Parametro(const QString& nombre) const
     const TSqlResult r = Conexion().Execute(QStringLiteral("SELECT TOP 1 * FROM PARAGENE"));
     const int i = r.ok && !r.rows.isEmpty() ? r.ColumnIndex(nombre) : -1;
     return i < 0 ? QString() : r.rows.first().at(i).toString();
+}
+
+void TfGENELIMP::LeerDatosEmpresa()
+{
+    m_motor.NombreEmpresa = ModuloDatos && ModuloDatos->ProveedorNombreEmpresaActiva
+                                ? ModuloDatos->ProveedorNombreEmpresaActiva()
+                                : QString();
+    m_motor.DatosEmpresa.clear();
+    for (const auto& v : kVariablesEmpresa)
+        m_motor.DatosEmpresa[QString::fromLatin1(v.variable)] =
+            Parametro(QString::fromLatin1(v.columna)).trimmed();
 }
 
 void TfGENELIMP::Aviso(const QString& texto) const
@@ -461,6 +483,7 @@ TResultadoImpresion TfGENELIMP::Render(TSalidaImpreso* salidaForzada)
     m_motor.TieneTicketBAI = Parametro(QStringLiteral("TieneTicketBAI")) == QLatin1String("SI");
     m_motor.TieneSDH = Parametro(QStringLiteral("TieneSDH")) == QLatin1String("SI");
     m_motor.CarpetaDatos = ConfiguracionInicio().CarpetaDatos;
+    LeerDatosEmpresa();
 
     if (salidaForzada)
         return Impreso.Modo == QLatin1String("ASCII") ? (ImprimirASCII(*salidaForzada), TResultadoImpresion::Impreso)

@@ -145,6 +145,8 @@ protected:
 private:
     TSqlConnection& Conexion() const;
     QString Parametro(const QString& nombre) const;
+    // The active company's name and data for the format's variables, once per run.
+    void LeerDatosEmpresa();
     QString CodigoFormato() const;
     bool CargarFormato(const QString& codigo);
     TResultadoImpresion Render(TSalidaImpreso* salidaForzada = nullptr);

@@ -325,6 +325,30 @@ TEST_F(MotorImpreso, ExpressionsRunLeftToRightAndFormats)
     EXPECT_EQ(t, QStringList({"-14,00", "-20,00", "0,00", "Doc 1/1+", "Duplicado"}));
 }
 
+// A text line (no article, no quantity) prints its text but none of its zeros, whatever the
+// format asks; a nonzero amount on it prints, and an article's line prints its zero price.
+TEST_F(MotorImpreso, TextLinesPrintNoZeroQuantityPriceOrAmount)
+{
+    Preparar(QStringLiteral("[SISTEMA]\nInicioLineas=100\nFinLineas=200\nAlturaLinea=5\n"
+                            "[LINEAS]\nCamp=10;0;60;Descripcion;1\nCamp=80;0;0;CodigoArticulo\n"
+                            "Camp=100;0;0;Cantidad;;0\nCamp=120;0;0;Importe;;0.00\n"
+                            "Expr=140;0;0;Cantidad * Importe;;0.00\n"),
+             {0});
+    TMemoryDataSet& lineas = *documentos[0];
+    lineas.Close();
+    lineas.columns.append({"CodigoArticulo", ftString, 30});
+    lineas.columns.append({"Cantidad", ftFloat, 0});
+    lineas.source = {
+        {1, 1, 0, QStringLiteral("Nota de texto"), 0.0, QString(), QString(), 0.0},
+        {1, 2, 0, QStringLiteral("Regalo"), 0.0, QString(), QStringLiteral("A"), 2.0},
+        {1, 3, 0, QStringLiteral("Portes"), 12.0, QString(), QStringLiteral(" "), 0.0}};
+    lineas.Open();
+    Ejecutar();
+    ASSERT_EQ(salida.paginas.size(), 1u);
+    EXPECT_EQ(Cadenas(salida.paginas[0]), QStringList({"Nota de texto", "Regalo", "A", "2", "0,00",
+                                                       "0,00", "Portes", "", "12,00"}));
+}
+
 // The three forms of a numeric item each stand on their own: a zero form needs no negative form.
 TEST_F(MotorImpreso, ZeroFormWithoutANegativeForm)
 {

@@ -189,6 +189,48 @@ TEST_P(EngineForm, InvoiceToPdfFileAndToPrinterGiveTheSamePagesAndTexts)
         EXPECT_TRUE(textoImpreso.contains(t)) << qPrintable(t);
 }
 
+// The company data the global-parameters window writes (PARAGENE) and the active company's name
+// reach every format as variables: read from the company database itself, no stand-in.
+TEST_P(EngineForm, CompanyDataOfTheGeneralParametersPrintAsVariables)
+{
+    CrearTablasDefinidas(*c, {QStringLiteral("PARAGENE")});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(c->Execute(QStringLiteral(
+                               "INSERT INTO PARAGENE (IdRegistro, RazonSocial, CIF, Direccion, "
+                               "CodigoPostal, Poblacion, Provincia) VALUES (1, ?, ?, ?, ?, ?, ?)"),
+                           {QStringLiteral("Talleres Añorga, S.L."), QStringLiteral("B20123456"),
+                            QStringLiteral("Calle Mayor 7"), QStringLiteral("20018"),
+                            QStringLiteral("Donostia"), QStringLiteral("Gipuzkoa")})
+                    .ok);
+    ModuloDatos = modulo.get(); // its destructor lets go of it
+    modulo->ProveedorNombreEmpresaActiva = [] { return QStringLiteral("Talleres"); };
+    const QStringList variables = {"NombreEmpresa",    "RazonSocialEmpresa",  "NIFEmpresa",
+                                   "DireccionEmpresa", "CodigoPostalEmpresa", "PoblacionEmpresa",
+                                   "ProvinciaEmpresa"};
+    QString instrucciones = QStringLiteral("[CABECERA]\n");
+    for (int i = 0; i < variables.size(); ++i)
+        instrucciones += QStringLiteral("Text=10;%1;0;%2:\nVari=60;%1;0;%2\n")
+                             .arg(10 + 10 * i)
+                             .arg(variables[i]);
+    Formato("EMPRESA", "Datos de la empresa", "Grafico", "A4", instrucciones);
+    CodigoImpresoSeleccionado = QStringLiteral("EMPRESA");
+    Documentos(1, 1);
+    const QString pdf = carpeta.File("empresa.pdf");
+    auto f = Forma();
+    f->ParametroGeneral = nullptr;
+    f->ImpresoraIncondicional = "PDF:" + pdf;
+    ASSERT_EQ(f->ImprimirDocumento(), TResultadoImpresion::Impreso);
+    const QStringList esperados = {
+        "Talleres", "Talleres Añorga, S.L.", "B20123456", "Calle Mayor 7", "20018", "Donostia",
+        "Gipuzkoa"};
+    const QStringList lineas = TextoPdf(pdf).split('\n');
+    for (int i = 0; i < variables.size(); ++i) {
+        const QRegularExpression linea("^\\s*" + variables[i] + ":\\s+" +
+                                       QRegularExpression::escape(esperados[i]) + "\\s*$");
+        EXPECT_FALSE(lineas.filter(linea).isEmpty()) << qPrintable(variables[i]);
+    }
+}
+
 TEST_P(EngineForm, TicketBaiQrReadsBackUnchanged)
 {
     parametros["TieneTicketBAI"] = "SI";

@@ -34,9 +34,13 @@ protected:
         Ejecutar("UPDATE ALBARAN SET Nombre = 'Cliente Uno', Direccion = 'Calle Mayor 1', CodigoPostal = '20001', "
                  "Poblacion = 'Donostia', CIF = 'B12345674' WHERE NumeroAlbaran = 7");
         // 5 x 12,50 + 3 x 12,50 = 100,00 at 21 % VAT.
-        Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Descripcion, Cantidad, Precio, Importe, "
-                 "PorcentajeIVA, PorcentajeRgo) VALUES (7, 1, 'A', 'Tornillo M6', 5, 12.5, 62.5, 21, 0), "
-                 "(7, 2, 'B', 'Tuerca M6', 3, 12.5, 37.5, 21, 0)");
+        Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Descripcion, "
+                 "Cantidad, Precio, Importe, "
+                 "PorcentajeIVA, PorcentajeRgo) VALUES (7, 1, 'A', 'Tornillo M6', 5, 12.5, 62.5, "
+                 "21, 0), "
+                 "(7, 2, 'B', 'Tuerca M6', 3, 12.5, 37.5, 21, 0), (7, 3, '', 'Material sin "
+                 "embalar', 0, 0, 0, 0, 0)");
+        vendedor = DatosEmpresaVendedora();
     }
     void TearDown() override
     {
@@ -61,6 +65,7 @@ protected:
         return QString::fromUtf8(EjecutarHerramienta("pdftotext", {"-layout", pdf, "-"}).Salida);
     }
     QTemporaryDir carpeta;
+    QStringList vendedor;
 };
 
 TEST_P(FormatoAlbaranPredeterminado, ImprimeCabeceraClienteLineasYTotales)
@@ -75,6 +80,10 @@ TEST_P(FormatoAlbaranPredeterminado, ImprimeCabeceraClienteLineasYTotales)
     EXPECT_TRUE(texto.contains("B12345674")) << qPrintable(texto);
     EXPECT_TRUE(texto.contains(QRegularExpression("Tornillo M6\\s+5\\s+12,50\\s+62,50"))) << qPrintable(texto);
     EXPECT_TRUE(texto.contains(QRegularExpression("Tuerca M6\\s+3\\s+12,50\\s+37,50"))) << qPrintable(texto);
+    EXPECT_TRUE(texto.contains(QRegularExpression("Material sin embalar *\\n")))
+        << qPrintable(texto);
+    for (const QString& dato : vendedor)
+        EXPECT_TRUE(texto.contains(dato)) << qPrintable(dato) << qPrintable(texto);
     EXPECT_TRUE(texto.contains(QRegularExpression("100,00\\s+21%\\s+21,00"))) << qPrintable(texto);
     EXPECT_TRUE(texto.contains("121,00") && texto.contains("EUR")) << qPrintable(texto);
 }

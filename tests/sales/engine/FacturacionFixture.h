@@ -71,6 +71,25 @@ protected:
                         .ok);
     }
 
+    // The company's own data as the global-parameters window saves them; answers the texts of
+    // them a printed document shows (name, legal name, address, postcode, town, province, NIF).
+    QStringList DatosEmpresaVendedora()
+    {
+        Ejecutar("UPDATE PARAGENE SET RazonSocial = 'Talleres Vendedor, S.L.', CIF = 'B20999888', "
+                 "Direccion = 'Polígono Industrial 4', CodigoPostal = '20100', Poblacion = "
+                 "'Errenteria', "
+                 "Provincia = 'Gipuzkoa' WHERE IdRegistro = 1");
+        modulo->ParamGeneralesAfterPost();
+        modulo->ProveedorNombreEmpresaActiva = [] { return QStringLiteral("Vendedor Uno"); };
+        return {"Vendedor Uno",
+                "Talleres Vendedor, S.L.",
+                "Polígono Industrial 4",
+                "20100",
+                "Errenteria",
+                "Gipuzkoa",
+                "B20999888"};
+    }
+
     void Ejecutar(const QString& sql, const QVariantList& p = {})
     {
         const TSqlResult r = Empresa().Execute(sql, p);

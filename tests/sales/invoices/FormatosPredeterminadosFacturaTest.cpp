@@ -34,6 +34,13 @@ protected:
         Nota(61, Dia(3));
         Linea(61, 1, 1001, {{"Descripcion", "Tornillo M6"}, {"Cantidad", 5.0}, {"Precio", 12.5}, {"Importe", 62.5}});
         Linea(61, 2, 1001, {{"Descripcion", "Tuerca M6"}, {"Cantidad", 3.0}, {"Precio", 12.5}, {"Importe", 37.5}});
+        Linea(61, 3, 1001,
+              {{"CodigoArticulo", ""},
+               {"Descripcion", "Entrega en obra"},
+               {"Cantidad", 0.0},
+               {"Precio", 0.0},
+               {"Importe", 0.0}});
+        vendedor = DatosEmpresaVendedora();
     }
     void TearDown() override
     {
@@ -62,6 +69,7 @@ protected:
     }
     static inline const QString kIdTicketBAI = QStringLiteral("TBAI-B12345674-200326-ABCDEFGHIJKLM-123");
     QTemporaryDir carpeta;
+    QStringList vendedor;
 };
 
 TEST_P(FormatoFacturaPredeterminado, ImprimeCabeceraClienteLineasYTotales)
@@ -76,6 +84,12 @@ TEST_P(FormatoFacturaPredeterminado, ImprimeCabeceraClienteLineasYTotales)
     EXPECT_TRUE(texto.contains("B12345678")) << qPrintable(texto);
     EXPECT_TRUE(texto.contains(QRegularExpression("Tornillo M6\\s+5\\s+12,50\\s+62,50"))) << qPrintable(texto);
     EXPECT_TRUE(texto.contains(QRegularExpression("Tuerca M6\\s+3\\s+12,50\\s+37,50"))) << qPrintable(texto);
+    // A text line prints its text and no zero quantity, price or amount.
+    EXPECT_TRUE(texto.contains(QRegularExpression("Entrega en obra *\\n"))) << qPrintable(texto);
+    // The seller: name, legal name, address and NIF.
+    for (const QString& dato : vendedor)
+        EXPECT_TRUE(texto.contains(dato)) << qPrintable(dato) << qPrintable(texto);
+    EXPECT_TRUE(texto.contains(QRegularExpression("NIF: +B12345678"))) << qPrintable(texto);
     EXPECT_TRUE(texto.contains(QRegularExpression("100,00\\s+21%\\s+21,00"))) << qPrintable(texto);
     EXPECT_TRUE(texto.contains("121,00") && texto.contains("EUR")) << qPrintable(texto);
     // Without TicketBAI no identifier is printed.

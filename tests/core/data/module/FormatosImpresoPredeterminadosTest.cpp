@@ -18,6 +18,43 @@ namespace
 
 const QString kCarpetaDatos = QStringLiteral(TARVELO_SOURCE_DIR "/data");
 
+// The formats the program ships, "code:document type", by area.
+QStringList FormatosDelPrograma()
+{
+    QStringList f = {
+        // sales
+        "ALBARAN:Albaran",
+        "ETIQUETA ENVIO:Etiqueta Envio",
+        "ETIQUETA TRANSPORTE:Envio",
+        "FACTURA:Factura",
+        "LISTA EMPAQUE:Lista Empaque",
+        // purchasing
+        "PEDIDO PROVEEDOR:Pedido Proveedor",
+        "SOLICITUD MATERIAL:Solicitud Material",
+        "OFERTA PROVEEDOR:Oferta Proveedor",
+        "REGISTRO ENTRADA:Registro Entrada",
+        "ETIQUETA RECEPCION:Etiqueta Recepcion",
+        "FACTURA PROVEEDOR:Factura Proveedor",
+        // sales documents beyond the delivery note and the invoice, stock, accounting and the web
+        "PEDIDO CLIENTE:Pedido Cliente",
+        "OFERTA CLIENTE:Oferta Cliente",
+        "CESTA:Cesta",
+        "VISITA:Visita",
+        "RECIBO:Recibo",
+        "INTRASTAT N-EXP:Intrastat N-Exp",
+        "INTRASTAT S-EXP:Intrastat S-Exp",
+        "INTRASTAT O-EXP:Intrastat O-Exp",
+        "INTRASTAT N-IMP:Intrastat N-Imp",
+        "INTRASTAT S-IMP:Intrastat S-Imp",
+        "INTRASTAT O-IMP:Intrastat O-Imp",
+        "MOVIMIENTO ALMACEN:Movimiento Almacen",
+        "FICHA ARTICULO:Ficha Articulo",
+        "DOC USUARIO WEB:Doc.Usuario Web",
+    };
+    f.sort();
+    return f;
+}
+
 void Escribir(const QString& ruta, const QByteArray& texto)
 {
     QFile f(ruta);
@@ -41,8 +78,8 @@ TEST(FormatosImpresoPredeterminados, LosArchivosDelProgramaSeLeen)
         EXPECT_LE(f.Descripcion.size(), 40);
         EXPECT_LE(f.TipoDocumento.size(), 20);
     }
-    EXPECT_EQ(tipos.join('|'), "ALBARAN:Albaran|ETIQUETA ENVIO:Etiqueta Envio|ETIQUETA TRANSPORTE:Envio|"
-                               "FACTURA:Factura|LISTA EMPAQUE:Lista Empaque");
+    tipos.sort();
+    EXPECT_EQ(tipos, FormatosDelPrograma());
 }
 
 TEST(FormatosImpresoPredeterminados, ArchivoSinCodigoOInstruccionesEsUnError)
@@ -92,14 +129,16 @@ TEST_P(InstalacionFormatosImpresoTest, CreaLaTablaYNoPisaLosFormatosDelUsuario)
 {
     QString error;
     ASSERT_TRUE(InstalarFormatosImpresoPredeterminados(*c, "IMPRESO", kCarpetaDatos, error)) << qPrintable(error);
-    EXPECT_EQ(Codigos().size(), 5);
+    QStringList instalados = Codigos();
+    instalados.sort();
+    EXPECT_EQ(instalados, FormatosDelPrograma());
     const QString instrucciones = Value("SELECT Instrucciones FROM IMPRESO WHERE Codigo = 'FACTURA'").toString();
     EXPECT_TRUE(instrucciones.contains("Directiva=TicketBAI\r\n")) << qPrintable(instrucciones);
     // The user changes one and deletes another: a second installation restores only the missing one.
     Exec("UPDATE IMPRESO SET Instrucciones = 'propio' WHERE Codigo = 'FACTURA'");
     Exec("DELETE FROM IMPRESO WHERE Codigo = 'ALBARAN'");
     ASSERT_TRUE(InstalarFormatosImpresoPredeterminados(*c, "IMPRESO", kCarpetaDatos, error)) << qPrintable(error);
-    EXPECT_EQ(Codigos().size(), 5);
+    EXPECT_EQ(Codigos().size(), FormatosDelPrograma().size());
     EXPECT_EQ(Value("SELECT Instrucciones FROM IMPRESO WHERE Codigo = 'FACTURA'").toString(), "propio");
     EXPECT_TRUE(sink.Shown().isEmpty());
 }
@@ -138,9 +177,9 @@ TEST_P(InstalacionFormatosImpresoTest, LaPrimeraEmpresaNaceConSusFormatos)
     opciones.CrearBDEmpresa = [&](int codigo) { return c->CreateDatabase(TSesionDatos::DatabaseNameEmpresa(codigo)); };
     QString tabla = "EMPRESA";
     ASSERT_TRUE(CreacionTablaOK(tabla, *c, {}, -1, opciones));
-    EXPECT_EQ(Codigos(empresa + ".dbo.IMPRESO"),
-              QStringList({"ALBARAN:Albaran", "ETIQUETA ENVIO:Etiqueta Envio", "ETIQUETA TRANSPORTE:Envio",
-                           "FACTURA:Factura", "LISTA EMPAQUE:Lista Empaque"}));
+    QStringList instalados = Codigos(empresa + ".dbo.IMPRESO");
+    instalados.sort();
+    EXPECT_EQ(instalados, FormatosDelPrograma());
     EXPECT_FALSE(c->Catalogue().TableExists("IMPRESO"));
     EXPECT_TRUE(sink.Shown().isEmpty());
     // Seen from the company's own connection.
