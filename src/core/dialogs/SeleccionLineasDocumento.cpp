@@ -61,6 +61,7 @@ TfSeleccionLineasDocumento::TfSeleccionLineasDocumento(QWidget* Owner, const QSt
 {
     SetName(Nombre);
     SetCaption(Titulo);
+    SituarAlMostrar = true;
 }
 
 TfSeleccionLineasDocumento::~TfSeleccionLineasDocumento()

@@ -13,6 +13,7 @@
 #include "platform/report/Informe.h"
 #include "platform/report/DestinosTexto.h"
 #include "platform/report/VistaPreviaInforme.h"
+#include "platform/ui/Controles.h"
 #include "platform/ui/DialogoMensajes.h"
 #include "platform/ui/DialogosEstandar.h"
 
@@ -137,6 +138,7 @@ TfGENEPREV::~TfGENEPREV() = default;
 QLabel* TfGENEPREV::Etiqueta(const QString& texto)
 {
     auto* etiqueta = new QLabel(texto);
+    etiqueta->setMargin(4);
     return etiqueta;
 }
 
@@ -152,11 +154,12 @@ QToolButton* TfGENEPREV::Boton(const char* nombre, const QString& texto, const Q
 
 void TfGENEPREV::CrearBarra()
 {
-    auto* barra = new QWidget(this);
-    barra->setObjectName(QStringLiteral("PanelBotones"));
+    // A toolbar panel: a preview narrower than the row keeps the commands behind its "»".
+    auto* barra = new TPanel(this);
+    barra->SetName(QStringLiteral("PanelBotones"));
+    barra->SetBevelOuter(bvNone);
     barra->setFixedHeight(33);
-    auto* fila = new QHBoxLayout(barra);
-    fila->setContentsMargins(4, 2, 4, 2);
+    barra->layout()->setContentsMargins(4, 2, 4, 2);
     SpinEditPagina = new QSpinBox;
     SpinEditPagina->setObjectName(QStringLiteral("SpinEditPagina"));
     SpinEditPagina->setRange(1, 999999);
@@ -191,22 +194,18 @@ void TfGENEPREV::CrearBarra()
     pbIAG = Boton("pbIAG", QStringLiteral("IA"), QStringLiteral("Preguntar a la IA sobre este informe"));
     pbSalir = new QPushButton(QStringLiteral("&Salir"));
     pbSalir->setObjectName(QStringLiteral("pbSalir"));
-    fila->addWidget(Etiqueta(QStringLiteral("Página")));
-    fila->addWidget(SpinEditPagina);
-    fila->addWidget(pbPrimero_Pagina);
-    fila->addWidget(pbUltimo_Pagina);
-    fila->addWidget(Etiqueta(QStringLiteral("Zoom")));
-    fila->addWidget(SpinEditZoom);
-    for (QWidget* w : {pbAjustar_ZoomToFit, pb_ZoomTo100, pbAjustar2_ZoomToWidth})
-        fila->addWidget(w);
-    fila->addWidget(Etiqueta(QStringLiteral("Imprimir")));
-    fila->addWidget(pbImprimir);
-    fila->addWidget(pbImprimir2_Pagina);
-    fila->addWidget(Etiqueta(QStringLiteral("Exportar")));
-    for (QWidget* w : {pbExportar, pbExcel_Exportar, pbPDF_Exportar, pbAyuda, pbIAG})
-        fila->addWidget(w);
-    fila->addStretch();
-    fila->addWidget(pbSalir);
+    const QList<QWidget*> fila{Etiqueta(QStringLiteral("Página")), SpinEditPagina, pbPrimero_Pagina,
+                               pbUltimo_Pagina, Etiqueta(QStringLiteral("Zoom")), SpinEditZoom,
+                               pbAjustar_ZoomToFit, pb_ZoomTo100, pbAjustar2_ZoomToWidth,
+                               Etiqueta(QStringLiteral("Imprimir")), pbImprimir, pbImprimir2_Pagina,
+                               Etiqueta(QStringLiteral("Exportar")), pbExportar, pbExcel_Exportar,
+                               pbPDF_Exportar, pbAyuda, pbIAG};
+    for (QWidget* w : fila) {
+        w->setParent(barra);
+        FijarAlign(w, alLeft);
+    }
+    pbSalir->setParent(barra);
+    FijarAlign(pbSalir, alRight);
     static_cast<QVBoxLayout*>(layout())->addWidget(barra);
 
     connect(SpinEditPagina, &QSpinBox::valueChanged, this, [this] { SpinEditPaginaChange(); });

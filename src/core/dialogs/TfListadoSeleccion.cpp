@@ -17,6 +17,7 @@ TfListadoSeleccion::TfListadoSeleccion(QWidget* parent, const QString& Nombre, c
 {
     SetName(Nombre);
     SetCaption(Titulo);
+    SituarAlMostrar = true;
     m_layout = new QVBoxLayout(this);
     m_campos = new QFormLayout;
 }

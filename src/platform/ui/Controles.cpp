@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QTabBar>
+#include <algorithm>
 
 namespace
 {
@@ -267,13 +268,156 @@ QSize TAlignLayout::minimumSize() const
     return QSize(0, 0);
 }
 
+namespace
+{
+const QString kBotonDesbordamiento = QStringLiteral("pbMasComandos");
+
+bool EnFilaAlineada(const QWidget* w)
+{
+    const TAlign a = AlignDe(w);
+    return (a == alLeft || a == alRight) && w->parentWidget() &&
+           dynamic_cast<TAlignLayout*>(w->parentWidget()->layout());
+}
+
+// The width a left or right run asks for.
+int AnchoFila(const QList<QWidget*>& alineados)
+{
+    int ancho = 0;
+    for (QWidget* w : alineados)
+        if (AlignDe(w) == alLeft || AlignDe(w) == alRight)
+            ancho += Ancho(w);
+    return ancho;
+}
+
+// The command buttons under a widget that would show with it.
+QList<QAbstractButton*> Comandos(const QWidget* barra)
+{
+    QList<QAbstractButton*> botones;
+    for (QAbstractButton* b : barra->findChildren<QAbstractButton*>()) {
+        if (b->objectName() == kBotonDesbordamiento || b->isWindow() || !b->isVisibleTo(barra))
+            continue;
+        if (qobject_cast<QPushButton*>(b) || qobject_cast<QToolButton*>(b))
+            botones.append(b);
+    }
+    return botones;
+}
+
+bool FilaConComandos(const QList<QWidget*>& alineados)
+{
+    for (QWidget* w : alineados) {
+        if (AlignDe(w) != alLeft && AlignDe(w) != alRight)
+            continue;
+        if (qobject_cast<QAbstractButton*>(w) || !Comandos(w).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// A caption the menu can show: the button's own, else its hint when the caption is only signs
+// ("|<", "[ ]") or empty.
+QString TextoEntrada(const QAbstractButton* b)
+{
+    const QString texto = b->text();
+    const bool conLetras = std::any_of(texto.begin(), texto.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    if (conLetras || b->toolTip().isEmpty())
+        return texto.isEmpty() ? b->objectName() : texto;
+    return b->toolTip();
+}
+
+void LlenarMenuDesbordamiento(QWidget* barra, QMenu* menu)
+{
+    menu->clear();
+    for (QAbstractButton* b : BotonesDesbordados(barra)) {
+        QString texto = TextoEntrada(b);
+        if (!b->shortcut().isEmpty())
+            texto += QLatin1Char('\t') + b->shortcut().toString(QKeySequence::NativeText);
+        QAction* a = menu->addAction(b->icon(), texto);
+        a->setToolTip(b->toolTip());
+        a->setEnabled(b->isEnabled());
+        a->setCheckable(b->isCheckable());
+        a->setChecked(b->isChecked());
+        a->setProperty("tvBoton", QVariant::fromValue<QObject*>(b));
+        QPointer<QAbstractButton> boton(b);
+        QObject::connect(a, &QAction::triggered, b, [boton] {
+            if (boton && boton->isEnabled())
+                boton->click();
+        });
+    }
+}
+
+QToolButton* CrearBotonDesbordamiento(QWidget* barra)
+{
+    auto* mas = new QToolButton(barra);
+    mas->setObjectName(kBotonDesbordamiento);
+    mas->setText(QString(QChar(0x00BB)));
+    mas->setToolTip(QStringLiteral("Más comandos"));
+    mas->setAutoRaise(true);
+    mas->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(mas);
+    mas->setMenu(menu);
+    QObject::connect(menu, &QMenu::aboutToShow, mas, [barra, menu] { LlenarMenuDesbordamiento(barra, menu); });
+    return mas;
+}
+} // namespace
+
+QToolButton* BotonDesbordamiento(const QWidget* Barra)
+{
+    return Barra ? Barra->findChild<QToolButton*>(kBotonDesbordamiento, Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+QList<QAbstractButton*> BotonesDesbordados(const QWidget* Barra)
+{
+    QList<QAbstractButton*> cortados;
+    const QToolButton* mas = BotonDesbordamiento(Barra);
+    if (!mas || mas->isHidden())
+        return cortados;
+    // The panel shows up to the "»", and its left run only up to the first control of the right
+    // end, which lies over the run's overhang.
+    QRect disponible = Barra->contentsRect();
+    disponible.setRight(mas->geometry().left() - 1);
+    QRect izquierda = disponible;
+    for (QWidget* w : Alineados(Barra))
+        if (AlignDe(w) == alRight)
+            izquierda.setRight(qMin(izquierda.right(), w->geometry().left() - 1));
+    for (QAbstractButton* b : Comandos(Barra)) {
+        const QWidget* fila = b;
+        while (fila->parentWidget() != Barra)
+            fila = fila->parentWidget();
+        const QRect entero(b->mapTo(Barra, QPoint(0, 0)), b->size());
+        QRect visible = entero & (AlignDe(fila) == alLeft ? izquierda : disponible);
+        for (const QWidget* p = b->parentWidget(); p && p != Barra; p = p->parentWidget())
+            visible &= QRect(p->mapTo(Barra, QPoint(0, 0)), p->size());
+        if (visible != entero || b->width() < Ancho(b))
+            cortados.append(b);
+    }
+    return cortados;
+}
+
 void TAlignLayout::setGeometry(const QRect& rect)
 {
     QLayout::setGeometry(rect);
     QRect libre = contentsRect();
     const QList<QWidget*> alineados = Alineados(parentWidget());
+    // The panel that lays a run out keeps the commands the run cannot show behind its "»".
+    QWidget* barra = parentWidget();
+    QToolButton* mas = BotonDesbordamiento(barra);
+    const bool desborda = barra && !EnFilaAlineada(barra) && AnchoFila(alineados) > libre.width() &&
+                          FilaConComandos(alineados);
+    if (desborda) {
+        if (!mas)
+            mas = CrearBotonDesbordamiento(barra);
+        const int ancho = mas->sizeHint().width();
+        mas->setGeometry(QRect(libre.right() - ancho + 1, libre.top(), ancho, libre.height()));
+        libre.setRight(libre.right() - ancho);
+        mas->show();
+        mas->raise();
+    } else if (mas) {
+        mas->hide();
+    }
     // The component library aligned top and bottom first, then left and right, then client.
-    const TAlign orden[] = {alTop, alBottom, alLeft, alRight, alClient};
+    // Right before left: when the run does not fit, the commands at the right end (Salir) keep
+    // their places and those at the left's end go behind the "»".
+    const TAlign orden[] = {alTop, alBottom, alRight, alLeft, alClient};
     for (TAlign align : orden) {
         for (QWidget* w : alineados) {
             if (AlignDe(w) != align)
@@ -291,26 +435,33 @@ void TAlignLayout::setGeometry(const QRect& rect)
                 libre.setBottom(libre.bottom() - h);
                 break;
             }
+            // In a run that overflows every control keeps its width: those past the edge are
+            // cut by it (and listed behind the "»"), never squeezed to nothing; the right end
+            // stays on top of the left run's overhang.
             case alLeft: {
-                const int a = qMin(Ancho(w), libre.width());
+                const int a = desborda ? Ancho(w) : qMin(Ancho(w), libre.width());
                 w->setGeometry(QRect(libre.left(), libre.top(), a, libre.height()));
                 libre.setLeft(libre.left() + a);
                 break;
             }
             case alRight: {
-                const int a = qMin(Ancho(w), libre.width());
+                const int a = desborda ? Ancho(w) : qMin(Ancho(w), libre.width());
                 w->setGeometry(QRect(libre.right() - a + 1, libre.top(), a, libre.height()));
                 libre.setRight(libre.right() - a);
+                if (desborda)
+                    w->raise();
                 break;
             }
             case alClient:
-                w->setGeometry(libre);
+                w->setGeometry(libre.width() > 0 ? libre : QRect(libre.topLeft(), QSize(0, libre.height())));
                 break;
             case alNone:
                 break;
             }
         }
     }
+    if (desborda)
+        mas->raise();
 }
 
 // ---- Plain controls ----
@@ -889,10 +1040,14 @@ QString TMenuItem::Caption() const
 void TMenuItem::SetCaption(const QString& caption)
 {
     m_caption = caption;
-    m_action->setSeparator(caption == QLatin1String("-"));
-    // The menu draws what follows a tab in its shortcut column.
-    m_action->setText(m_teclaMostrada.isEmpty() ? caption
-                                                : caption + QLatin1Char('\t') + m_teclaMostrada);
+    const bool separador = caption == QLatin1String("-");
+    m_action->setSeparator(separador);
+    // A separator with a text is a section heading to the styles, which would print the "-"
+    // before the line; the menu draws what follows a tab in its shortcut column.
+    if (separador)
+        m_action->setText(QString());
+    else
+        m_action->setText(m_teclaMostrada.isEmpty() ? caption : caption + QLatin1Char('\t') + m_teclaMostrada);
 }
 
 void TMenuItem::SetTeclaMostrada(const QKeySequence& tecla)

@@ -75,11 +75,22 @@ TControlEvents* ControlDe(QObject* object);
 // Alignment as the component library laid controls out. A widget's Align is kept as a property
 // so foreign widgets (a grid) can be aligned too; a parent with a TAlignLayout arranges every
 // child widget whose Align is not alNone (alNone children keep their own geometry): top and
-// bottom first, then left and right, the client in the remaining space. A fixed height or width
+// bottom first, then right and left, the client in the remaining space. A fixed height or width
 // (setFixedHeight/setFixedWidth) is kept; otherwise the child's size hint is used. Widgets
 // added with addWidget are only taken as children.
 void FijarAlign(QWidget* widget, TAlign align);
 TAlign AlignDe(const QWidget* widget);
+
+// A run of left- and right-aligned controls wider than its panel (a window's toolbar) keeps
+// every command reachable: the panel that lays the run out (one not itself aligned left or
+// right in such a run) shows at its right edge the button "»" (pbMasComandos), and the run
+// takes the space left of it. Its menu lists the buttons the edge cut, each entry with the
+// button's caption (its hint when the caption has no letter), icon, enabled and checked state
+// and shortcut, and clicks the button; the buttons keep their own shortcuts meanwhile. When the
+// panel grows back they take their places again and the "»" goes.
+QToolButton* BotonDesbordamiento(const QWidget* Barra);
+// The buttons of the panel that the edge cuts now (those its "»" lists), in creation order.
+QList<QAbstractButton*> BotonesDesbordados(const QWidget* Barra);
 
 class TAlignLayout : public QLayout
 {

@@ -3,12 +3,18 @@
 #include "platform/ui/Controles.h"
 #include "platform/ui/FiltroEventos.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QHeaderView>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMetaMethod>
 #include <QPointer>
+#include <QScreen>
+#include <QStyle>
+#include <QTableView>
 #include <QTimer>
 
 TModalResultProperty& TModalResultProperty::operator=(int value)
@@ -259,6 +265,44 @@ QList<QObject*> TForm::Components() const
     QList<QObject*> lista;
     RecorrerComponentes(this, lista);
     return lista;
+}
+
+void TForm::setVisible(bool visible)
+{
+    if (visible && SituarAlMostrar && !m_situado && isWindow()) {
+        m_situado = true;
+        SituarSobrePropietario(this);
+    }
+    QWidget::setVisible(visible);
+}
+
+void SituarSobrePropietario(QWidget* Dialogo)
+{
+    QWidget* propietario = Dialogo->parentWidget() ? Dialogo->parentWidget()->window() : QApplication::activeWindow();
+    if (propietario == Dialogo)
+        propietario = nullptr;
+    if (Dialogo->layout())
+        Dialogo->layout()->activate();
+    QSize tamano = Dialogo->size().expandedTo(Dialogo->sizeHint());
+    for (const QTableView* rejilla : Dialogo->findChildren<QTableView*>()) {
+        if (!rejilla->isVisibleTo(Dialogo))
+            continue;
+        const int columnas = rejilla->horizontalHeader()->length() +
+                             (rejilla->verticalHeader()->isVisible() ? rejilla->verticalHeader()->sizeHint().width() : 0) +
+                             2 * rejilla->frameWidth() + rejilla->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        // What lies beside the grid in the dialog (margins, other columns of boxes) stays.
+        const int alrededor = qMax(0, Dialogo->width() - rejilla->width());
+        tamano.setWidth(qMax(tamano.width(), columnas + alrededor));
+    }
+    QScreen* pantalla = propietario ? propietario->screen() : Dialogo->screen();
+    const QRect disponible = pantalla ? pantalla->availableGeometry() : QRect(0, 0, 1366, 768);
+    tamano = tamano.boundedTo(disponible.size());
+    Dialogo->resize(tamano);
+    QRect marco(QPoint(0, 0), tamano);
+    marco.moveCenter(propietario ? propietario->frameGeometry().center() : disponible.center());
+    marco.moveLeft(qBound(disponible.left(), marco.left(), disponible.right() - marco.width() + 1));
+    marco.moveTop(qBound(disponible.top(), marco.top(), disponible.bottom() - marco.height() + 1));
+    Dialogo->move(marco.topLeft());
 }
 
 void TForm::showEvent(QShowEvent* event)

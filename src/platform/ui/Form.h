@@ -94,6 +94,10 @@ public:
     QPushButton* BotonCancelar() const;
     // Called by the MDI area when this child becomes (in)active.
     void ActivarComoHijo(bool activo);
+    // A list or print dialog: its first showing as a window of its own widens it to the
+    // columns of its grids and centres it on its owner (SituarSobrePropietario).
+    bool SituarAlMostrar = false;
+    void setVisible(bool visible) override;
 
 signals:
     void Cerrado(TForm* form, TCloseAction action);
@@ -120,6 +124,7 @@ private:
     bool m_creado = false;
     bool m_activo = false;
     bool m_destruido = false;
+    bool m_situado = false;
     TCloseAction m_accionModal = TCloseAction::caHide;
     QEventLoop* m_modalLoop = nullptr;
 };
@@ -131,6 +136,11 @@ TForm* FormularioDe(const QObject* object);
 // QObject-pointer argument (`Sender`, the target itself unless given). Answers false and does
 // nothing when the target has no such operation.
 bool InvocarOperacion(QObject* target, const char* name, QObject* sender = nullptr);
+
+// A dialog as wide as the columns of its grids need (their headers, the row header, frame and
+// scroll bar; never wider than the screen) and centred on its owner: its parent's window, else
+// the window active when it opens, else the screen.
+void SituarSobrePropietario(QWidget* Dialogo);
 
 // Shows a form as an MDI child of the main window's area.
 QMdiSubWindow* MostrarComoHijoMDI(QMdiArea* area, TForm* form);

@@ -1,15 +1,19 @@
 // Every window the program registers opens on a company made by the first start, as the main
 // window opens it by class name, on both engines: no error or warning message, no message
-// naming a missing table, no incident recorded. Questions a window asks on opening are answered
+// naming a missing table, no incident recorded, and at 1366 x 768 every command of its
+// toolbars shows whole or sits in the toolbar's "»" menu. Questions a window asks on opening are answered
 // with their proposed answer, and a modal dialog it opens is closed, both listed in the test's
 // output.
 #include "ProgramaCompletoTestSupport.h"
 
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/mainwindow/LanzadorProgramas.h"
+#include "platform/ui/Controles.h"
 #include "platform/ui/Form.h"
 
+#include <QAbstractScrollArea>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <iostream>
 
@@ -57,9 +61,65 @@ QString AvisoEsperado(const QString& clase)
     return {};
 }
 
+// The part of a widget the screen shows: its rectangle cut by every parent's up to its window.
+QRect ParteVisible(const QWidget* w)
+{
+    QRect r(w->mapToGlobal(QPoint(0, 0)), w->size());
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        r &= QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+        if (p->isWindow())
+            break;
+    }
+    return r;
+}
+
+// Whether a widget sits in a toolbar (a panel that lays its controls out by alignment) and
+// not in a scrolled area, whose scroll bars reach it.
+bool EnBarra(const QWidget* w, const QWidget* ventana)
+{
+    bool barra = false;
+    for (const QWidget* p = w->parentWidget(); p && p != ventana; p = p->parentWidget()) {
+        if (qobject_cast<const QAbstractScrollArea*>(p))
+            return false;
+        barra = barra || dynamic_cast<TAlignLayout*>(p->layout());
+    }
+    return barra;
+}
+
 class TodasLasVentanas : public TProgramaCompletoPrueba
 {
 protected:
+    // The window as the user sees it maximised in a main window of 1366 x 768: the commands of
+    // its toolbars that neither show whole nor sit behind a "»".
+    QStringList ComandosInalcanzables(TForm* ventana)
+    {
+        QStringList fallos;
+        QWidget* marco = ventana->Marco();
+        if (!marco->isVisible())
+            return fallos;
+        m_arranque->Principal()->resize(1366, 768);
+        if (qobject_cast<QMdiSubWindow*>(marco))
+            marco->showMaximized();
+        else
+            marco->resize(qMin(marco->width(), 1366), qMin(marco->height(), 768));
+        AtenderEventos();
+        QSet<const QAbstractButton*> enMenu;
+        for (const QToolButton* mas : ventana->findChildren<QToolButton*>(QStringLiteral("pbMasComandos")))
+            for (const QAbstractButton* b : BotonesDesbordados(mas->parentWidget()))
+                enMenu.insert(b);
+        const QRect pantalla(m_arranque->Principal()->mapToGlobal(QPoint(0, 0)), QSize(1366, 768));
+        for (const QAbstractButton* b : ventana->findChildren<QAbstractButton*>()) {
+            if (!b->isVisible() || !(qobject_cast<const QPushButton*>(b) || qobject_cast<const QToolButton*>(b)) ||
+                !EnBarra(b, ventana) || enMenu.contains(b))
+                continue;
+            const QRect entero(b->mapToGlobal(QPoint(0, 0)), b->size());
+            if ((ParteVisible(b) & pantalla) != entero || b->width() < qMin(b->sizeHint().width(), b->maximumWidth()))
+                fallos << QStringLiteral("a 1366 x 768 no se alcanza el comando %1 \"%2\"")
+                              .arg(b->objectName(), b->text().isEmpty() ? b->toolTip() : b->text());
+        }
+        return fallos;
+    }
+
     // Events posted by the window's opening (deferred handlers, timers at 0) are run.
     static void AtenderEventos()
     {
@@ -117,6 +177,8 @@ protected:
         }
         for (const QString& texto : IncidenciasDesde(incidencia))
             fallos << QStringLiteral("incidencia: ") + texto;
+        if (ventana)
+            fallos << ComandosInalcanzables(ventana);
         if (ventana)
             ventana->Close();
         if (QMdiArea* area = EntornoVentanas().AreaMDI)

@@ -197,6 +197,66 @@ QPixmap Circulo(const QColor& color)
     return p;
 }
 
+// The icons of the default look that no standard pixmap gives, drawn on a cell: the side
+// menu's favourites setting (a star) and its expand and collapse of every group (a box with
+// "+" and with "-", as a tree draws a branch).
+QPixmap Estrella()
+{
+    QPixmap p(kCelda, kCelda);
+    p.fill(Qt::transparent);
+    QPainter pintor(&p);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    QPolygonF puntas;
+    for (int i = 0; i < 10; ++i) {
+        const double radio = i % 2 ? 3.0 : 7.0;
+        const double angulo = M_PI / 2 + i * M_PI / 5;
+        puntas << QPointF(8 + radio * std::cos(angulo), 8.5 - radio * std::sin(angulo));
+    }
+    pintor.setPen(QColor(170, 120, 10));
+    pintor.setBrush(QColor(245, 195, 40));
+    pintor.drawPolygon(puntas);
+    return p;
+}
+
+QPixmap CajaRama(bool Mas)
+{
+    QPixmap p(kCelda, kCelda);
+    p.fill(Qt::transparent);
+    QPainter pintor(&p);
+    pintor.setPen(QColor(90, 96, 104));
+    pintor.setBrush(Qt::white);
+    pintor.drawRect(2, 2, 11, 11);
+    pintor.setPen(QPen(QColor(30, 60, 120), 2));
+    pintor.drawLine(5, 8, 11, 8);
+    if (Mas)
+        pintor.drawLine(8, 5, 8, 11);
+    return p;
+}
+
+struct TIconoDibujado {
+    const char* nombre;
+    QPixmap (*dibujo)();
+};
+const TIconoDibujado kIconosDibujados[] = {
+    {"pbConfigurar", Estrella},
+    {"pbExpandir", [] { return CajaRama(true); }},
+    {"pbCompactar", [] { return CajaRama(false); }},
+};
+
+// Every icon of the default look in the sheet's order: the standard ones, the drawn ones, the
+// coloured circles.
+QList<QPair<QString, QPixmap>> IconosDefecto()
+{
+    QList<QPair<QString, QPixmap>> iconos;
+    for (const auto& i : kIconosDefecto)
+        iconos.append({QLatin1String(i.nombre), QApplication::style()->standardIcon(i.pixmap).pixmap(kCelda, kCelda)});
+    for (const auto& i : kIconosDibujados)
+        iconos.append({QLatin1String(i.nombre), i.dibujo()});
+    for (const auto& c : kCirculosDefecto)
+        iconos.append({QLatin1String(c.nombre), Circulo(c.color)});
+    return iconos;
+}
+
 QPixmap Atenuado(const QPixmap& p)
 {
     QImage imagen = p.toImage().convertToFormat(QImage::Format_ARGB32);
@@ -452,38 +512,27 @@ QStringList TextoConfiguracionTemaDefecto()
     // Normal icons on the first row, their disabled variants ("G") on the second.
     l << QStringLiteral("[BUTTON_ICONS]");
     int columna = 0;
-    auto anadir = [&l, &columna](const char* nombre) {
-        l << QStringLiteral("%1=%2,0").arg(QLatin1String(nombre)).arg(columna * kCelda);
-        l << QStringLiteral("%1G=%2,%3")
-                 .arg(QLatin1String(nombre))
-                 .arg(columna * kCelda)
-                 .arg(kCelda);
+    for (const auto& [nombre, icono] : IconosDefecto()) {
+        l << QStringLiteral("%1=%2,0").arg(nombre).arg(columna * kCelda);
+        l << QStringLiteral("%1G=%2,%3").arg(nombre).arg(columna * kCelda).arg(kCelda);
         ++columna;
-    };
-    for (const auto& i : kIconosDefecto)
-        anadir(i.nombre);
-    for (const auto& i : kCirculosDefecto)
-        anadir(i.nombre);
+    }
     l << QStringLiteral("[MENUBUTTONS]");
     return l;
 }
 
 QPixmap HojaIconosDefecto()
 {
-    const int n = int(std::size(kIconosDefecto) + std::size(kCirculosDefecto));
-    QPixmap hoja(n * kCelda, 2 * kCelda);
+    const QList<QPair<QString, QPixmap>> iconos = IconosDefecto();
+    QPixmap hoja(int(iconos.size()) * kCelda, 2 * kCelda);
     hoja.fill(Qt::transparent);
     QPainter pintor(&hoja);
     int columna = 0;
-    auto dibujar = [&](const QPixmap& icono) {
-        pintor.drawPixmap(columna * kCelda, 0, icono);
-        pintor.drawPixmap(columna * kCelda, kCelda, Atenuado(icono));
+    for (const auto& icono : iconos) {
+        pintor.drawPixmap(columna * kCelda, 0, icono.second);
+        pintor.drawPixmap(columna * kCelda, kCelda, Atenuado(icono.second));
         ++columna;
-    };
-    for (const auto& i : kIconosDefecto)
-        dibujar(QApplication::style()->standardIcon(i.pixmap).pixmap(kCelda, kCelda));
-    for (const auto& c : kCirculosDefecto)
-        dibujar(Circulo(c.color));
+    }
     return hoja;
 }
 
@@ -658,6 +707,14 @@ bool TTemaAplicacion::AsignarIcono(const QString& NombreBoton, QPixmap& BitMap,
 bool TTemaAplicacion::TieneIcono(const QString& NombreBoton) const
 {
     return !Valor(NombreBoton, ThemeIconsList).isEmpty();
+}
+
+QPixmap IconoPropio(const QString& NombreBoton)
+{
+    for (const auto& [nombre, icono] : IconosDefecto())
+        if (nombre == NombreBoton)
+            return icono;
+    return {};
 }
 
 QPixmap TTemaAplicacion::IconoTema(const QString& NombreBoton) const

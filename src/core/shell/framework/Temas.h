@@ -160,6 +160,9 @@ QColor ColorLegible(TColor Color);
 // The built-in theme description and icon sheet of the default look.
 QStringList TextoConfiguracionTemaDefecto();
 QPixmap HojaIconosDefecto();
+// The default look's icon of a button name, whatever look runs (null when it has none): the
+// icons the program's own bars need in the plain look too.
+QPixmap IconoPropio(const QString& NombreBoton);
 
 // The background of the main window and its theme information image (nothing with the look
 // "Basic"). "Image1" takes "Styles/<look>Background.jpg" in the styled look or

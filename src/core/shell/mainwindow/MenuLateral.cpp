@@ -243,8 +243,9 @@ void AjustarBarraMenuLateral()
 }
 
 // A toolbar button (CrearBotonMenuLateral). A caption beginning with "*" asks for the theme's
-// icon of the button's name: with one the caption is dropped and the button is square and
-// flat; every other button is three times as wide as high and raised.
+// icon of the button's name, else the default look's own one: with one the caption is dropped
+// and the button is square and flat; every other button is three times as wide as high and
+// raised.
 QToolButton* CrearBoton(QWidget* barra, const char* nombre, const QString& hint,
                         const QString& caption, const std::function<void()>& click)
 {
@@ -254,7 +255,9 @@ QToolButton* CrearBoton(QWidget* barra, const char* nombre, const QString& hint,
     boton->setToolTip(hint);
     const bool pideIcono = caption.startsWith(QLatin1Char('*'));
     boton->setText(pideIcono ? caption.mid(1) : caption);
-    const QPixmap icono = pideIcono ? TemaAplicacion().IconoTema(nombreBoton) : QPixmap();
+    QPixmap icono = pideIcono ? TemaAplicacion().IconoTema(nombreBoton) : QPixmap();
+    if (pideIcono && icono.isNull())
+        icono = IconoPropio(nombreBoton);
     const int alto = ScaleValue(22);
     if (!icono.isNull()) {
         boton->setIcon(QIcon(icono));

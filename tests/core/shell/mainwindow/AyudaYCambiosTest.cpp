@@ -351,12 +351,17 @@ TEST_F(TVentanaPrincipalPrueba, SideMenuTakesTheThemeIconsAndTheItemBitmaps)
         EXPECT_EQ(b->width(), b->height()) << nombre;
         EXPECT_TRUE(b->autoRaise()) << nombre;
     }
-    // No icon in the sheet: the caption without "*", three times as wide as high.
-    EXPECT_EQ(boton("pbExpandir")->text(), "EX");
-    EXPECT_EQ(boton("pbExpandir")->width(), 3 * boton("pbExpandir")->height());
-    EXPECT_FALSE(boton("pbExpandir")->autoRaise());
-    // The toggle never takes an icon.
+    // No icon in the sheet: the default look's own one, never the letters of the caption.
+    for (const char* nombre : {"pbExpandir", "pbCompactar"}) {
+        QToolButton* b = boton(nombre);
+        EXPECT_FALSE(b->icon().isNull()) << nombre;
+        EXPECT_TRUE(b->text().isEmpty()) << nombre;
+        EXPECT_EQ(b->width(), b->height()) << nombre;
+    }
+    // The toggle never takes an icon: its caption, at least three times as wide as high.
     EXPECT_TRUE(boton("pbConmutarMenu")->icon().isNull());
+    EXPECT_GE(boton("pbConmutarMenu")->width(), 3 * boton("pbConmutarMenu")->height());
+    EXPECT_FALSE(boton("pbConmutarMenu")->autoRaise());
 
     auto* barra = m_ventana->findChild<QTreeWidget*>("GroupBarMenu");
     ASSERT_NE(barra, nullptr);
@@ -368,6 +373,30 @@ TEST_F(TVentanaPrincipalPrueba, SideMenuTakesTheThemeIconsAndTheItemBitmaps)
         barra->findItems("Maestro de Agentes", Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(otras.size(), 1);
     EXPECT_TRUE(otras[0]->icon(0).isNull());
+}
+
+TEST_F(TVentanaPrincipalPrueba, SideMenuButtonsShowTheirOwnIconsInThePlainLook)
+{
+    TTemaAplicacion& tema = TemaAplicacion();
+    const QStringList iconosAnteriores = tema.ThemeIconsList;
+    const QPixmap hojaAnterior = tema.ThemeIcons;
+    tema.ThemeIconsList.clear();
+    tema.ThemeIcons = QPixmap();
+    ConfiguracionInicio().ModalidadInterfazOperativa = "Lateral";
+    ASSERT_TRUE(PrimerInicio());
+    m_ventana->SetOpcionesMenu();
+    tema.ThemeIconsList = iconosAnteriores;
+    tema.ThemeIcons = hojaAnterior;
+    for (const char* nombre : {"pbConfigurar", "pbExpandir", "pbCompactar", "pbBuscar"}) {
+        auto* b = m_ventana->findChild<QToolButton*>(QString::fromLatin1(nombre));
+        ASSERT_NE(b, nullptr) << nombre;
+        EXPECT_FALSE(b->icon().isNull()) << nombre;
+        EXPECT_TRUE(b->text().isEmpty()) << nombre;
+    }
+    // Expand and collapse draw different pictures.
+    const QImage expandir = IconoPropio("pbExpandir").toImage();
+    EXPECT_FALSE(expandir.isNull());
+    EXPECT_NE(expandir, IconoPropio("pbCompactar").toImage());
 }
 
 } // namespace
