@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 
 namespace
 {
@@ -43,6 +44,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Tarvelo"));
     // Qt's own dialogs (files, printers) speak the program's language.
     InstalarTraduccionesQt(app);
+    // Figures and dates follow the program's one Spanish form (decimal comma) whatever the
+    // machine is set to, also where a window writes them through Qt's locale.
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
 
     // The program's message window answers every message.
     const QString carpetaPrueba = qEnvironmentVariable("TARVELO_PRUEBA_ARRANQUE");

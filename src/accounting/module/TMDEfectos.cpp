@@ -172,6 +172,21 @@ QStringList TMDEfectos::DireccionPagoDocumento(const QString& NumeroDocumento, c
     return resultado;
 }
 
+// ---- Due dates ----
+
+bool TMDEfectos::VencimientosEjercicio(int Ejercicio, QDate& Primero, QDate& Ultimo) const
+{
+    const TSqlResult r = Ejecutar(QStringLiteral("SELECT MIN(FechaVencimiento), MAX(FechaVencimiento) FROM ") +
+                                      Tabla(QStringLiteral("COBRO")) +
+                                      QStringLiteral(" WHERE Ejercicio = ? AND FechaVencimiento > ?"),
+                                  {Ejercicio, EmptyDateTime()});
+    if (!r.ok || r.rows.isEmpty())
+        return false;
+    Primero = SqlDateTimeArgument(r.rows[0].value(0)).date();
+    Ultimo = SqlDateTimeArgument(r.rows[0].value(1)).date();
+    return Primero.isValid() && Ultimo.isValid();
+}
+
 // ---- States ----
 
 bool TMDEfectos::EsPagoDeFacturaEmitida(int Ejercicio, int NumeroEfecto, int NumeroOrden) const

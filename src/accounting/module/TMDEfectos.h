@@ -63,6 +63,11 @@ public:
     QStringList DireccionPagoDocumento(const QString& NumeroDocumento,
                                        const QString& Tipo = QStringLiteral("Cobro")) const;
 
+    // ---- Due dates ----
+    // The earliest and the latest due date of an exercise's receivable bills (bills without a
+    // due date left out); false when it has none.
+    bool VencimientosEjercicio(int Ejercicio, QDate& Primero, QDate& Ultimo) const;
+
     // ---- States ----
     // Whether a payable bill comes from a negative issued invoice (orders from 100, amount not
     // negative) while GestionEfectosNegativos is not "SI".

@@ -22,6 +22,8 @@
 #include <QFormLayout>
 #include <QListWidget>
 
+#include <algorithm>
+
 namespace
 {
 const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
@@ -90,8 +92,18 @@ TfEFECLREC::TfEFECLREC(QWidget* parent, TMDEfectos* Efectos)
     TMDContabilidad* conta = MDContabilidad();
     const int actual = conta ? conta->GetEjercicio(InicioDia(hoy)) : 0;
     const int ejercicio = actual ? actual : hoy.year();
-    const QString inicio = (conta ? conta->GetFechaInicioEjercicio(ejercicio) : QDate(ejercicio, 1, 1)).toString(kFormatoFecha);
-    const QString fin = (conta ? conta->GetFechaFinEjercicio(ejercicio) : QDate(ejercicio, 12, 31)).toString(kFormatoFecha);
+    const QDate primerDia = conta ? conta->GetFechaInicioEjercicio(ejercicio) : QDate(ejercicio, 1, 1);
+    const QDate ultimoDia = conta ? conta->GetFechaFinEjercicio(ejercicio) : QDate(ejercicio, 12, 31);
+    const QString inicio = primerDia.toString(kFormatoFecha);
+    const QString fin = ultimoDia.toString(kFormatoFecha);
+    // The exercise's bills fall due after its last day too (an invoice of December at 30 days):
+    // the due range reaches every bill of the exercise.
+    QDate primerVencimiento = primerDia, ultimoVencimiento = ultimoDia;
+    QDate primero, ultimo;
+    if (m_efectos && m_efectos->VencimientosEjercicio(ejercicio, primero, ultimo)) {
+        primerVencimiento = std::min(primerVencimiento, primero);
+        ultimoVencimiento = std::max(ultimoVencimiento, ultimo);
+    }
     const TCamposRango rango = Rango();
     rango(ElEjercicio, "ElEjercicio", QStringLiteral("Ejercicio"), QString::number(ejercicio), 4);
     rango(DesdeEfecto, "DesdeEfecto", QStringLiteral("Desde Nº Efecto"), QStringLiteral("0"), 9);
@@ -102,8 +114,10 @@ TfEFECLREC::TfEFECLREC(QWidget* parent, TMDEfectos* Efectos)
     rango(HastaCuenta, "HastaCuenta", QStringLiteral("Hasta Cuenta"), QStringLiteral("zzzzzzzzzz"), 10);
     rango(DesdeFechaFactura, "DesdeFechaFactura", QStringLiteral("Desde F.Factura"), inicio, 10);
     rango(HastaFechaFactura, "HastaFechaFactura", QStringLiteral("Hasta F.Factura"), fin, 10);
-    rango(DesdeVencimiento, "DesdeVencimiento", QStringLiteral("Desde Vencimiento"), inicio, 10);
-    rango(HastaVencimiento, "HastaVencimiento", QStringLiteral("Hasta Vencimiento"), fin, 10);
+    rango(DesdeVencimiento, "DesdeVencimiento", QStringLiteral("Desde Vencimiento"),
+          primerVencimiento.toString(kFormatoFecha), 10);
+    rango(HastaVencimiento, "HastaVencimiento", QStringLiteral("Hasta Vencimiento"),
+          ultimoVencimiento.toString(kFormatoFecha), 10);
     rango(DesdeFPago, "DesdeFPago", QStringLiteral("Desde F.Pago"), QStringLiteral("0"), 4);
     rango(HastaFPago, "HastaFPago", QStringLiteral("Hasta F.Pago"), QStringLiteral("9999"), 4);
     rango(DesdeMoneda, "DesdeMoneda", QStringLiteral("Desde Moneda"), QStringLiteral("0"), 4);

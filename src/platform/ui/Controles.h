@@ -227,6 +227,12 @@ public:
     int ModalResult = mrNone;
     // The default button reacts to Enter, the cancel button to Escape.
     bool Cancel = false;
+    // A click on a cancel button, or on one that throws the record's edit away (a record
+    // window's "Cancelar"), does not check what the control it leaves holds: the value typed
+    // there is dropped unwritten and that control's OnExit is not run, so a wrong value never
+    // stands between the user and cancelling.
+    bool DescartaEdicion = false;
+    bool DescartaAlSalir() const { return Cancel || DescartaEdicion; }
     void Click() { click(); }
 };
 

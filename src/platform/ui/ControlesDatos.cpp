@@ -214,14 +214,17 @@ void TDBEdit::SetMaxLength(int length)
 QString TextoUsuario(const TField& campo, const QVariant& valor)
 {
     const TFieldType tipo = campo.DataType();
-    if (valor.typeId() == QMetaType::QDateTime && (tipo == ftDateTime || tipo == ftDate)) {
-        const QDateTime fecha = valor.toDateTime();
-        if (fecha.isValid() && fecha.date() == FieldText::EmptyDate().date())
-            return tipo == ftDate || fecha.time() == QTime(0, 0)
-                       ? QString()
-                       : fecha.time().toString(QStringLiteral("hh:mm:ss"));
-    }
+    if (valor.typeId() == QMetaType::QDateTime && (tipo == ftDateTime || tipo == ftDate))
+        return TextoFechaUsuario(valor.toDateTime(), tipo);
     return campo.EditTextOf(valor);
+}
+
+QString TextoFechaUsuario(const QDateTime& fecha, TFieldType tipo)
+{
+    if (fecha.isValid() && fecha.date() == FieldText::EmptyDate().date())
+        return tipo == ftDate || fecha.time() == QTime(0, 0) ? QString()
+                                                             : fecha.time().toString(QStringLiteral("hh:mm:ss"));
+    return FieldText::DateTimeToStr(fecha, tipo);
 }
 
 void TDBEdit::DoExit()

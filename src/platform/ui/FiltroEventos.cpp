@@ -35,6 +35,9 @@ public:
     void FocoCambiado(QWidget* anterior, QWidget* actual);
 
 private:
+    // Whether the focus came to a button that throws the edit away (TButton::DescartaAlSalir)
+    // because the user is clicking it: the control left then drops its typed value unchecked.
+    static bool DescartadoAlPulsar(TControlEvents* Anterior, QWidget* Actual);
     // A key an inner widget leaves unhandled travels up to its parents with the same event:
     // only the first receiver (normally the focus widget) runs the handlers.
     bool EsPrimerReceptor(QWidget* widget, QEvent* event)
@@ -156,10 +159,29 @@ void TFiltroEventos::FocoCambiado(QWidget*, QWidget* actual)
     // Moving inside one form: the control left runs OnExit (a data control writes its value
     // first) and the one entered OnEnter. Switching windows and back changes nothing.
     it.value() = nuevo ? nuevo->Control() : nullptr;
-    if (anterior)
+    if (anterior && !DescartadoAlPulsar(anterior, actual)) {
         anterior->DoExit();
+        // A refused value keeps its control the active one (it takes the focus back): the
+        // control the focus passed through is neither entered nor left, so leaving it cannot
+        // check the same value a second time.
+        if (auto* datos = dynamic_cast<TDataControl*>(anterior); datos && datos->DataLink().IsModified()) {
+            m_controlActivo[ambito] = anteriorWidget;
+            return;
+        }
+    }
     if (nuevo)
         nuevo->DoEnter();
+}
+
+bool TFiltroEventos::DescartadoAlPulsar(TControlEvents* Anterior, QWidget* Actual)
+{
+    // Only a click: a cancel button reached with the keyboard is passed on the way elsewhere.
+    auto* boton = qobject_cast<TButton*>(Actual);
+    if (!boton || !boton->DescartaAlSalir() || QApplication::mouseButtons() == Qt::NoButton)
+        return false;
+    if (auto* datos = dynamic_cast<TDataControl*>(Anterior); datos && datos->DataLink().IsModified())
+        datos->DataLink().Reset();
+    return true;
 }
 
 TFiltroEventos* g_filtro = nullptr;

@@ -126,6 +126,11 @@ bool TImportacionPedidosEntrada::Importar(const TPeticionImportacionPedidos& p, 
         if (!pedidos.contains(s.NumeroPedido))
             pedidos << s.NumeroPedido;
     }
+    // Not one chosen line was there to import (another workstation removed them meanwhile): a
+    // receipt with no lines would keep its number for nothing.
+    if (pedidos.isEmpty())
+        return FallaImportacion(Error, QStringLiteral("¡No se ha encontrado ninguna de las líneas de pedido elegidas!")) ||
+               t.Fallar();
     for (int pedidoC : pedidos)
         if (!m_compras->AsignaEstadoPedido(pedidoC))
             return FallaImportacion(Error, QStringLiteral("¡ El estado del pedido no ha sido actualizado !")) ||

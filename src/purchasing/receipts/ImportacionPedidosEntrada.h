@@ -30,7 +30,8 @@ public:
     TImportacionPedidosEntrada(TXOQDatabase* Database, TServicioRecepciones& Servicio, TMDCompras* Compras,
                                TMDAlmacen* Almacen);
     // Writes the round; NumeroRegistro answers the receipt. False, with Error, when nothing
-    // was written (nothing chosen, another supplier's receipt, a line or state that failed).
+    // was written (nothing chosen, none of the chosen order lines still there, another
+    // supplier's receipt, a line or state that failed): no header is left and no number taken.
     bool Importar(const TPeticionImportacionPedidos& Peticion, int& NumeroRegistro, QString& Error);
 
 private:

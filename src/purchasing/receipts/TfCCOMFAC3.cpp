@@ -71,6 +71,22 @@ int TfCCOMFAC3::Decimales(int CodigoMoneda) const
     return ModuloDatos ? ModuloDatos->DecimalesMoneda(CodigoMoneda) : TModuloDatos::DecimalesMonedaBase;
 }
 
+QString TfCCOMFAC3::PedirFechaFactura()
+{
+    // A wrong date is warned once ("Repita por favor") and asked again, proposing today's date
+    // as the first time (so a run answered by its defaults always ends); an empty answer gives up.
+    for (;;) {
+        QString fecha = Reloj::Hoy().toString(QStringLiteral("dd/MM/yyyy"));
+        MensajePeticion(QStringLiteral("Introduzca la Fecha de Factura del Proveedor:"), fecha);
+        if (fecha.trimmed().isEmpty()) {
+            MensajeAviso(QStringLiteral("Fecha de Factura Incorrecta"));
+            return {};
+        }
+        if (EsFechaValida(fecha, QStringLiteral("Fecha Factura")))
+            return fecha;
+    }
+}
+
 QString TfCCOMFAC3::FacturacionAutomatica(int NumeroRegistro)
 {
     const TSqlResult e = Conexion().Execute(
@@ -86,12 +102,9 @@ QString TfCCOMFAC3::FacturacionAutomatica(int NumeroRegistro)
         MensajeAviso(QStringLiteral("Número de Factura Incorrecto"));
         return {};
     }
-    QString fecha = Reloj::Hoy().toString(QStringLiteral("dd/MM/yyyy"));
-    MensajePeticion(QStringLiteral("Introduzca la Fecha de Factura del Proveedor:"), fecha);
-    if (!EsFechaValida(fecha, QStringLiteral("Fecha Factura"))) {
-        MensajeAviso(QStringLiteral("Fecha de Factura Incorrecta"));
+    const QString fecha = PedirFechaFactura();
+    if (fecha.isEmpty())
         return {};
-    }
     const int proveedor = e.rows[0][0].toInt();
     PorcentajeRetencionIRPF = NumeroValor(e.rows[0][1]);
     const TSqlResult l = Conexion().Execute(QStringLiteral("SELECT Linea FROM LENTRADA WHERE NumeroRegistro = ? AND "

@@ -71,6 +71,9 @@ private:
     struct TFactura;
     TSqlConnection& Conexion() const;
     QString Prefijo() const;
+    // The supplier's invoice date typed by the user, asked until it is a date; empty when the
+    // user gives none.
+    static QString PedirFechaFactura();
     bool LeerFactura(const QList<TFilaTemporal>& Filas, TFactura& f, QString& Error);
     bool GrabarFactura(TFactura& f, QString& Error);
     bool InsertarRecibida(TFactura& f, QString& Error);

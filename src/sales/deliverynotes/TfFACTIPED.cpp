@@ -5,6 +5,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/BusquedaRegistros.h"
 #include "core/shell/framework/Temas.h"
+#include "core/shell/framework/TextoPantalla.h"
 #include "sales/deliverynotes/MarcasSeleccion.h"
 #include "stock/TMDAlmacen.h"
 
@@ -232,7 +233,7 @@ void TfFACTIPED::MostrarPedidos()
         const int numero = pedidos[f].value("NumeroRegistro").toInt();
         const QString estado = pedidos[f].value("EstadoGlobal").toString();
         const QStringList valores = {QString(), QString::number(numero),
-                                     pedidos[f].value("Fecha").toDate().toString("dd/MM/yyyy"),
+                                     TextoPantalla(QStringLiteral("Fecha"), pedidos[f].value("Fecha")),
                                      pedidos[f].value("SuPedido").toString(),
                                      pedidos[f].value("CodigoDireccionEnvio").toString(), estado};
         const QColor color = TSeleccionPedidos::EsPrevisto(estado) ? ColorLegible(kVerde)
@@ -264,8 +265,8 @@ void TfFACTIPED::MostrarLineas()
                                      l.DatosLotes.isEmpty() ? QStringLiteral(" ...") : QStringLiteral(" ->"),
                                      l.Estado,
                                      ValorATexto(l.NumeroBultos),
-                                     l.FechaEntrega.date().toString("dd/MM/yyyy"),
-                                     ValorATexto(l.CantidadEnviada),
+                                     TextoPantalla(QStringLiteral("FechaEntrega"), l.FechaEntrega),
+                                     TextoPantalla(QStringLiteral("CantidadEnviada"), l.CantidadEnviada),
                                      l.SuLineaPedido,
                                      QString::number(l.NumeroOrden)};
         DBGrid2->setItem(f, 0, CeldaMarca(l.Seleccionada()));

@@ -8,6 +8,7 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/Temas.h"
+#include "core/shell/framework/TextoPantalla.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/base/Reloj.h"
 #include "platform/ui/Controles.h"
@@ -191,12 +192,12 @@ void TfFACTFAC2::Mostrar()
         const QColor color = m_calculado ? azul : marcada ? rojo : DBGrid1->palette().color(QPalette::Text);
         const QStringList valores = {QString(sangria * 2, QLatin1Char(' ')) +
                                          (marcada && seleccionado.isNull() ? QStringLiteral("✔ ") : QString()) + f.Descripcion,
-                                     f.Linea ? QString::number(f.Cantidad) : QString(),
+                                     f.Linea ? TextoPantalla(QStringLiteral("Cantidad"), f.Cantidad) : QString(),
                                      f.Importe.Texto(2, true),
-                                     f.Linea ? QString::number(f.Precio) : QString(),
-                                     f.Linea ? QString::number(f.Dto1) : QString(),
-                                     f.Linea ? QString::number(f.Dto2) : QString(),
-                                     f.Linea ? QString::number(f.Dto3) : QString()};
+                                     f.Linea ? TextoPantalla(QStringLiteral("Precio"), f.Precio) : QString(),
+                                     f.Linea ? TextoPantalla(QStringLiteral("Dto1"), f.Dto1) : QString(),
+                                     f.Linea ? TextoPantalla(QStringLiteral("Dto2"), f.Dto2) : QString(),
+                                     f.Linea ? TextoPantalla(QStringLiteral("Dto3"), f.Dto3) : QString()};
         for (int c = 0; c < valores.size(); ++c) {
             auto* item = new QTableWidgetItem(valores[c]);
             item->setForeground(color);

@@ -12,6 +12,7 @@
 #include "core/dialogs/masters/FichaMaestro.h"
 #include "core/grid/ColumnasVista.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "core/shell/framework/TextoPantalla.h"
 #include "platform/db/dataset/DatabaseError.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
@@ -62,14 +63,15 @@ bool Preguntar(const QString& Pregunta)
     return MensajeConfirmacion(Pregunta, QStringLiteral("NO"), respuesta) == QLatin1String("SI");
 }
 
-// The rows of a grid whose columns show these fields (the columns stay as they are).
+// The rows of a grid whose columns show these fields (the columns stay as they are), each value
+// as the data grids show it.
 void LlenarFilas(QTableWidget* Tabla, const QStringList& Columnas, const QList<QVariantMap>& Filas)
 {
     Tabla->clearContents();
     Tabla->setRowCount(Filas.size());
     for (int f = 0; f < Filas.size(); ++f)
         for (int c = 0; c < Columnas.size(); ++c)
-            Tabla->setItem(f, c, new QTableWidgetItem(Filas[f].value(Columnas[c]).toString()));
+            Tabla->setItem(f, c, new QTableWidgetItem(TextoPantalla(Columnas[c], Filas[f].value(Columnas[c]))));
 }
 
 void LlenarTabla(QTableWidget* Tabla, const QStringList& Columnas, const QList<QVariantMap>& Filas)
@@ -609,11 +611,6 @@ void TfFACTHFAC::MostrarVencimientos()
     QList<QVariantMap> filas = m_filasEfectos;
     if (!m_efectoNuevo.isEmpty())
         filas << m_efectoNuevo;
-    for (QVariantMap& f : filas)
-        for (const char* c : {"FechaVencimiento", "FechaLiquidacionComision"}) {
-            const QDateTime d = f.value(QString::fromLatin1(c)).toDateTime();
-            f[QString::fromLatin1(c)] = d.isValid() ? d.date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
-        }
     LlenarFilas(DBGrid1, CamposEfectos(), filas);
     const bool editable = GrillaEfectosEditable();
     DBGrid1->setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |

@@ -7,6 +7,7 @@
 #include "core/dialogs/masters/BotonDocumentacion.h"
 #include "core/dialogs/masters/FichaMaestro.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "core/shell/framework/TextoPantalla.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "sales/engine/TMDFacturacion.h"
@@ -61,7 +62,7 @@ void TfFACTHFAC::MostrarDocumentos()
             LFactrob->setRowCount(int(r.rows.size()));
             for (int f = 0; f < r.rows.size(); ++f)
                 for (int c = 0; c < r.columns.size(); ++c)
-                    LFactrob->setItem(f, c, new QTableWidgetItem(r.rows[f][c].toString()));
+                    LFactrob->setItem(f, c, new QTableWidgetItem(TextoPantalla(r.columns[c].name, r.rows[f][c])));
         }
     }
     const bool obras = LFactrob->rowCount() > 0;

@@ -7,6 +7,7 @@
 #include "platform/db/dataset/ADOQuery.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/EventosAplicacion.h"
+#include "core/shell/framework/TextoPantalla.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/framework/VentanaEnRegistro.h"
 #include "platform/ui/Controles.h"
@@ -58,7 +59,7 @@ QString SituacionDeEntrada(const QString& nombre)
 QString TextoCelda(const QVariant& v, int columna)
 {
     if (columna == 2 || columna == 10)
-        return v.isNull() ? QString() : v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+        return TextoPantalla(QString(), QVariant(v.toDateTime().date()));
     if (columna == 7)
         return QLocale(QLocale::Spanish).toString(v.toDouble(), 'f', 2);
     return v.toString();

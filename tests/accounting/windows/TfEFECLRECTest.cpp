@@ -9,6 +9,7 @@
 #include "accounting/windows/RegistroVentanasContabilidad.h"
 #include "accounting/windows/TfEFECLREC.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "platform/base/Reloj.h"
 #include "core/shell/framework/TeclasEstandar.h"
 #include "platform/ui/Controles.h"
 #include "print/TfGENELIMP.h"
@@ -122,6 +123,36 @@ TEST_P(ListadoRecibos, FiltrosDeSituacionFormasDePagoYAgrupados)
         w->ExcluirEfectosAgrupados->SetChecked(c.excluir);
         w->pbListarClick();
         EXPECT_EQ(Numeros(*w), c.recibos);
+    }
+}
+
+// The default due range reaches every bill of the exercise shown: a bill of a late December
+// invoice falls due in the next year and is listed without touching the range; without such a
+// bill the range is the exercise's.
+TEST_P(ListadoRecibos, RangoDeVencimientosPorDefectoCubreLosEfectosDelEjercicio)
+{
+    const int ejercicio = Reloj::Hoy().year();
+    const QString fin = QDate(ejercicio, 12, 31).toString("dd/MM/yyyy");
+    const struct {
+        QDate vencimiento;
+        QString hasta;
+    } casos[] = {{QDate(ejercicio, 11, 30), fin}, {QDate(ejercicio + 1, 1, 28), QDate(ejercicio + 1, 1, 28).toString("dd/MM/yyyy")}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(qPrintable(c.vencimiento.toString()));
+        Ejecutar("DELETE FROM COBRO WHERE Ejercicio = ?", {ejercicio});
+        Ejecutar("INSERT INTO COBRO (Ejercicio, NumeroEfecto, NumeroOrden, Importe, CodigoCuenta, Situacion, Referencia, "
+                 "FechaFactura, FechaVencimiento, CodigoFPago, CodigoMoneda, Cambio, CodigoEntidad, CodigoSucursal) "
+                 "VALUES (?, 20, 1, 101.04, '430001', 'Remesable', '', ?, ?, 1, 1, 1, '2100', '0001')",
+                 {ejercicio, QDateTime(QDate(ejercicio, 11, 1), QTime(0, 0)), QDateTime(c.vencimiento, QTime(0, 0))});
+        TfEFECLREC w(nullptr, efectos.get());
+        ASSERT_EQ(w.ElEjercicio->Text(), QString::number(ejercicio));
+        EXPECT_EQ(w.HastaFechaFactura->Text(), fin);
+        EXPECT_EQ(w.DesdeVencimiento->Text(), w.DesdeFechaFactura->Text());
+        EXPECT_EQ(w.HastaVencimiento->Text(), c.hasta);
+        w.VisualizacionPrevia->SetChecked(false);
+        w.ImpresoraIncondicional = "PDF:" + carpeta.File("recibos.pdf");
+        w.pbListarClick();
+        EXPECT_EQ(Numeros(w), QList<int>({20}));
     }
 }
 

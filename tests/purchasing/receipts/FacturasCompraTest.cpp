@@ -11,6 +11,8 @@
 #include "purchasing/receipts/FacturasCompra.h"
 #include "purchasing/receipts/TfCCOMFAC3.h"
 
+#include <QRegularExpression>
+
 namespace
 {
 TImporte I(double v) { return TImporte::DeDouble(v); }
@@ -163,6 +165,15 @@ protected:
         }
     }
 
+    // The messages shown, each as "kind:text".
+    QStringList Mensajes() const
+    {
+        QStringList m;
+        for (const auto& e : sink.Shown())
+            m << e.kind + ":" + e.text;
+        return m;
+    }
+
     QString Facturar(int numero, const QString& factura = "F1", const QString& fecha = "20/03/2026")
     {
         sink.Script({factura, fecha});
@@ -253,14 +264,38 @@ TEST_P(FacturasCompraRun, ImputacionIvaCajaEIntrastat)
               "Importacion,2026,3,Normal,1,3/1,8471,FR,FR,20,3,6,100");
 }
 
+// A wrong invoice date is warned once and asked again: the date typed then is the invoice's.
+TEST_P(FacturasCompraRun, FechaIncorrectaSePideDeNuevo)
+{
+    Recepcion(7, {100});
+    sink.Clear();
+    sink.Script({"F1", "31/02/2026", "21/03/2026"});
+    TfCCOMFAC3 motor(sesion->Database, compras.get());
+    EXPECT_EQ(motor.FacturacionAutomatica(7), "F1");
+    EXPECT_EQ(Mensajes().filter(QRegularExpression("^A:")),
+              (QStringList{"A:¡La fecha de Fecha Factura es incorrecta! Repita por favor."}));
+    EXPECT_EQ(Mensajes().filter("Fecha de Factura del Proveedor").size(), 2);
+    EXPECT_EQ(Leer("SELECT Fecha FROM FACTURAC WHERE NumeroFactura = 'F1'").toDateTime().date(), QDate(2026, 3, 21));
+}
+
 TEST_P(FacturasCompraRun, SinNumeroNoSeEscribeNada)
 {
     Recepcion(7, {100});
     const QString antes = Estado();
     EXPECT_EQ(Facturar(7, ""), "");
     EXPECT_EQ(sink.Shown().last().text, "Número de Factura Incorrecto");
-    EXPECT_EQ(Facturar(7, "F1", "31/02/2026"), "");
-    EXPECT_EQ(sink.Shown().last().text, "Fecha de Factura Incorrecta");
+    // A wrong date is asked again; no date given ends the run.
+    sink.Clear();
+    sink.Script({"F1", "31/02/2026", ""});
+    {
+        TfCCOMFAC3 motor(sesion->Database, compras.get());
+        EXPECT_EQ(motor.FacturacionAutomatica(7), "");
+    }
+    EXPECT_EQ(Mensajes(), (QStringList{"P:Introduzca el Número de Factura del Proveedor:",
+                                       "P:Introduzca la Fecha de Factura del Proveedor:",
+                                       "A:¡La fecha de Fecha Factura es incorrecta! Repita por favor.",
+                                       "P:Introduzca la Fecha de Factura del Proveedor:",
+                                       "A:Fecha de Factura Incorrecta"}));
     TMensajeria::Instance().GradoSilencioProceso = "Silenciosa";
     EXPECT_EQ(Facturar(7), "");
     TMensajeria::Instance().GradoSilencioProceso.clear();

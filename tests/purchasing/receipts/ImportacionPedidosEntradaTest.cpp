@@ -182,4 +182,22 @@ TEST_P(ImportacionPedidosEntrada, RechazosNoEscribenNada)
     EXPECT_TRUE(progreso.last().startsWith("OFF|")) << qPrintable(progreso.join("; "));
 }
 
+// Chosen lines that are gone by the time the round is written (another workstation deleted
+// them) import nothing: no receipt is left without lines, and its number stays free.
+TEST_P(ImportacionPedidosEntrada, LineasDesaparecidasNoDejanCabeceraNiGastanNumero)
+{
+    QList<TLineaPedidoCRecepcion> lineas = seleccion->LineasPendientes(30, 71);
+    TSeleccionPedidosC::MarcarPedido(lineas, 71, true);
+    ASSERT_FALSE(lineas.isEmpty());
+    Ejecutar("DELETE FROM LPEDIDOC WHERE NumeroPedido = 71");
+    const QString antes = Estado();
+    const int siguiente = Leer("SELECT MAX(NumeroRegistro) FROM ENTRADA").toInt() + 1;
+    QString error;
+    int registro = 0;
+    EXPECT_FALSE(importacion->Importar(Peticion(lineas), registro, error));
+    EXPECT_EQ(error, "¡No se ha encontrado ninguna de las líneas de pedido elegidas!");
+    EXPECT_EQ(Estado(), antes);
+    EXPECT_EQ(NuevaEntrada(), siguiente);
+}
+
 INSTANTIATE_FOR_ENGINES(ImportacionPedidosEntrada);

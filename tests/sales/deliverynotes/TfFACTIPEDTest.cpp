@@ -223,4 +223,29 @@ TEST_P(DialogoPedidos, CancelarNoDejaLineas)
     EXPECT_TRUE(d->Seleccion.Lineas.isEmpty());
 }
 
+// The dates read as the data grids show them: an order line with no delivery date (the empty
+// date a new order's line is stored with) shows it blank, the order's date as "dd/mm/yyyy".
+TEST_P(DialogoPedidos, FechaDeEntregaVaciaEnBlanco)
+{
+    Pedido(13);
+    LineaPedido(13, 1, "A", 3, "1899-12-30");
+    LineaPedido(13, 2, "B", 2, "2026-04-05");
+    d->ModalidadSeleccionPedidos = "Cliente";
+    d->Preparar();
+    d->EditCodigoCliente->setText("1");
+    ASSERT_TRUE(d->SalirCliente());
+    ASSERT_EQ(d->DBGrid1->rowCount(), 4);
+    d->DBGrid1->setCurrentCell(3, 1);
+    ASSERT_EQ(d->DBGrid1->item(3, 1)->text(), "13");
+    EXPECT_EQ(d->DBGrid1->item(3, 2)->text(), "01/03/2026");
+    int entrega = -1;
+    for (int c = 0; c < d->DBGrid2->columnCount(); ++c)
+        if (d->DBGrid2->horizontalHeaderItem(c)->text() == "F.Entrega")
+            entrega = c;
+    ASSERT_GE(entrega, 0);
+    ASSERT_EQ(d->DBGrid2->rowCount(), 2);
+    EXPECT_EQ(d->DBGrid2->item(0, entrega)->text(), "");
+    EXPECT_EQ(d->DBGrid2->item(1, entrega)->text(), "05/04/2026");
+}
+
 INSTANTIATE_FOR_ENGINES(DialogoPedidos);

@@ -4,6 +4,7 @@
 #include "TfFACTHFACFixture.h"
 
 #include "core/data/components/TXOQTable.h"
+#include "core/data/module/TModuloDatos.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
 #include "sales/invoices/RegistroFacturas.h"
@@ -14,6 +15,7 @@
 #include <QHeaderView>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 
 class VentanaFacturas : public FacturasHistoricoTest
@@ -340,6 +342,28 @@ TEST_P(VentanaFacturas, VencimientosEnLaRejilla)
     Abrir();
     EXPECT_FALSE(w->pbNuevo_Vencimiento->isEnabled());
     EXPECT_FALSE(w->CambiarEfecto(0, 3, "Remesable"));
+}
+
+// The due-date grid reads as the data grids do: the empty date blank, amounts with the decimal
+// comma and the amounts' template of the general parameters (thousands dots, decimals as needed).
+TEST_P(VentanaFacturas, RejillaDeVencimientosConFechasEImportesEnEspanol)
+{
+    const QString plantilla = TModuloDatos::PlantillasNumericas[3];
+    const auto restaurar = qScopeGuard([plantilla] { TModuloDatos::PlantillasNumericas[3] = plantilla; });
+    TModuloDatos::PlantillasNumericas[3] = "#,###.##";
+    Ejecutar("UPDATE COBRO SET Importe = 101.04, FechaLiquidacionComision = '1899-12-30' WHERE NumeroOrden = 1");
+    Ejecutar("UPDATE COBRO SET Importe = 1234.5, FechaLiquidacionComision = '2026-05-31' WHERE NumeroOrden = 2");
+    Abrir();
+    ASSERT_EQ(w->DBGrid1->rowCount(), 2);
+    const struct {
+        int fila, columna;
+        QString texto;
+    } casos[] = {{0, 1, "10/04/2026"}, {0, 2, "101,04"}, {0, 4, ""}, {1, 2, "1.234,5"}, {1, 4, "31/05/2026"}};
+    for (const auto& c : casos)
+        EXPECT_EQ(w->DBGrid1->item(c.fila, c.columna)->text(), c.texto) << c.fila << "," << c.columna;
+    // The shown amount reads back as it is written.
+    EXPECT_TRUE(w->CambiarEfecto(1, 2, w->DBGrid1->item(1, 2)->text()));
+    EXPECT_DOUBLE_EQ(Leer("SELECT Importe FROM COBRO WHERE NumeroOrden = 2").toDouble(), 1234.5);
 }
 
 // The due-date grid keeps the user's layout: a moved column is saved when the window closes and

@@ -109,6 +109,8 @@ void TfMaestro::CrearPaneles()
         connect(boton, &QPushButton::clicked, this,
                 [this, operacion] { InvocarOperacionUnaVez(this, operacion); });
         FijarAlign(boton, alLeft);
+        // Cancelling throws the edit away: the value being typed is not checked first.
+        boton->DescartaEdicion = d.boton == &pbCancelar;
         *d.boton = boton;
     }
 }

@@ -8,6 +8,7 @@
 #include "core/dialogs/BusquedaRegistros.h"
 #include "core/dialogs/DialogosRegistro.h"
 #include "core/shell/framework/Temas.h"
+#include "core/shell/framework/TextoPantalla.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
@@ -207,16 +208,10 @@ void TfCCOMHFAC::MostrarEfectos()
             TFacturasCompra::TablaEfectosEmpresa(f, tabla) + QStringLiteral(" WHERE ") +
             TFacturasCompra::CondicionEfectos(tabla) + QStringLiteral(" ORDER BY NumeroOrden"),
         {f.Ejercicio, f.NumeroDocumento});
-    const QLocale es(QLocale::Spanish);
     Efectos->setRowCount(int(r.rows.size()));
-    for (int i = 0; i < r.rows.size(); ++i) {
-        const QVector<QVariant>& e = r.rows[i];
-        const QStringList textos{e[0].toString(), e[1].toDateTime().date().toString(QStringLiteral("dd/MM/yyyy")),
-                                 es.toString(TImporte::DeVariant(e[2]).ADouble(), 'f', 2),
-                                 TextoValorRecortado(e[3])};
-        for (int c = 0; c < textos.size(); ++c)
-            Efectos->setItem(i, c, new QTableWidgetItem(textos[c]));
-    }
+    for (int i = 0; i < r.rows.size(); ++i)
+        for (int c = 0; c < r.columns.size(); ++c)
+            Efectos->setItem(i, c, new QTableWidgetItem(TextoPantalla(r.columns[c].name, r.rows[i][c]).trimmed()));
 }
 
 void TfCCOMHFAC::pbDocumentacionElectronicaClick(QObject*)

@@ -4,6 +4,7 @@
 #include "core/data/module/RutinasRejilla.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/BusquedaRegistros.h"
+#include "core/shell/framework/TextoPantalla.h"
 #include "platform/db/SqlConnection.h"
 
 #include <QHBoxLayout>
@@ -267,7 +268,7 @@ void TfCCOMIPED::MostrarPedidos()
             const int fila = DBGrid1->rowCount();
             DBGrid1->insertRow(fila);
             const QStringList valores = {ListaPedidoSeleccionado.contains(f[0].toInt()) ? kMarca : QString(),
-                                         f[0].toString(), f[1].toDate().toString(QStringLiteral("dd/MM/yyyy")),
+                                         f[0].toString(), TextoPantalla(r.columns[1].name, f[1]),
                                          TextoValorRecortado(f[2]), TextoValorRecortado(f[3])};
             for (int c = 0; c < valores.size(); ++c)
                 DBGrid1->setItem(fila, c, new QTableWidgetItem(valores[c]));
@@ -294,13 +295,12 @@ void TfCCOMIPED::MostrarLineas()
                                      l.Descripcion,
                                      TextoNumero(l.Cantidad),
                                      l.Estado,
-                                     l.FechaEntrega.date().toString(QStringLiteral("dd/MM/yyyy")),
+                                     TextoPantalla(QStringLiteral("FechaEntrega"), l.FechaEntrega),
                                      l.CodigoArticulo2,
                                      TextoNumero(l.CantidadRecibida),
                                      QLocale(QLocale::Spanish).toString(l.Precio, 'f', 4),
                                      l.NumeroLote,
-                                     l.FechaCaducidad.isValid() ? l.FechaCaducidad.date().toString(QStringLiteral("dd/MM/yyyy"))
-                                                                : QString()};
+                                     TextoPantalla(QStringLiteral("FechaCaducidad"), l.FechaCaducidad)};
         for (int c = 0; c < valores.size(); ++c) {
             auto* item = new QTableWidgetItem(valores[c]);
             if (!kEditablesC.contains(kColumnasLineasC[c]))

@@ -11,6 +11,7 @@
 #include "core/shell/framework/CursorEspera.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/Temas.h"
+#include "core/shell/framework/TextoPantalla.h"
 #include "sales/orders/TMDPedidos.h"
 #include "sales/orders/windows/TfPEDICWEB.h"
 #include "stock/TMDAlmacen.h"
@@ -348,7 +349,7 @@ void TfPEDIIPEW::MostrarLineas()
     const QColor verde(192, 220, 192);
     for (const TLineaDetallePedidoWeb& l : m_detalle.Lineas) {
         const QVariant valores[] = {l.CodigoArticulo,    l.Descripcion,     l.DescripcionAmpliada.isEmpty() ? QString() : QStringLiteral("..."),
-                                    l.Cantidad,          l.Cantidad2,       l.FechaEntrega.date().toString(QStringLiteral("dd/MM/yyyy")),
+                                    l.Cantidad,          l.Cantidad2,       l.FechaEntrega,
                                     l.Precio,            l.Dto1,            l.Dto2,
                                     l.Dto3,              ImporteCesta(l.Importe), l.PrecioTeorico,
                                     l.Dto1Teorico,       l.Dto2Teorico,     l.Dto3Teorico,
@@ -356,8 +357,9 @@ void TfPEDIIPEW::MostrarLineas()
                                     l.Observaciones};
         QList<QStandardItem*> fila;
         for (int c = 0; c < int(std::size(valores)); ++c) {
-            // Basket texts are outside input: shown as plain text.
-            auto* item = new QStandardItem(valores[c].isNull() ? QString() : valores[c].toString());
+            // Basket texts are outside input: shown as plain text, figures and dates as the
+            // data grids show them.
+            auto* item = new QStandardItem(TextoPantalla(QString::fromLatin1(kColumnasDetalleCesta[c].campo), valores[c]));
             item->setData(valores[c], Qt::UserRole);
             if (kColumnasDetalleCesta[c].teorica)
                 item->setBackground(verde);

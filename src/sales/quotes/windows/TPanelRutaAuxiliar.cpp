@@ -7,6 +7,7 @@
 #include "core/dialogs/TfGENEVMEM.h"
 #include "core/shell/framework/ConfiguracionForm.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "core/shell/framework/TextoPantalla.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/DataSet.h"
@@ -719,7 +720,8 @@ void TPanelRutaAuxiliar::MostrarCabecera()
     EditNumeroDocumento->setText(m_documento);
     EditCodigoRuta->setText(TextoDocumentoVenta(m_cabecera, "CodigoRuta").trimmed());
     EditCantidadLote->setText(TextoCelda(CampoDocumentoVenta(m_cabecera, "CantidadLote")));
-    EditFechaAprobacion->setText(CampoDocumentoVenta(m_cabecera, "FechaAprobacion").toDate().toString("dd/MM/yyyy"));
+    EditFechaAprobacion->setText(
+        TextoPantalla(QString(), QVariant(CampoDocumentoVenta(m_cabecera, "FechaAprobacion").toDate())));
     EditDescripcion->setText(TextoDocumentoVenta(m_cabecera, "Descripcion").trimmed());
     ComboVersion->clear();
     const QString otras = TextoValor(ValorDocumentoVenta(

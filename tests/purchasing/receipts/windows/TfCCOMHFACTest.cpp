@@ -315,6 +315,19 @@ TEST_P(VentanasFacturasCompra, FichaConPaginas)
     EXPECT_EQ(Filas("SELECT COALESCE(NumeroFacturaRectificada, '') FROM FACTURAC WHERE NumeroFactura = 'F1'"), "");
 }
 
+// The dues page reads as the data grids do: "dd/mm/yyyy" dates, amounts with the decimal comma.
+TEST_P(VentanasFacturasCompra, VencimientosConFechasEImportesEnEspanol)
+{
+    Ejecutar("UPDATE PAGO SET Importe = 101.04 WHERE NumeroOrden = 1");
+    TfCCOMHFAC w;
+    w.show();
+    ASSERT_TRUE(w.IrAFactura(30, "F1"));
+    ASSERT_EQ(w.Efectos->rowCount(), 3);
+    EXPECT_EQ(w.Efectos->item(0, 1)->text(),
+              Leer("SELECT FechaVencimiento FROM PAGO WHERE NumeroOrden = 1").toDateTime().toString("dd/MM/yyyy"));
+    EXPECT_EQ(w.Efectos->item(0, 2)->text(), "101,04");
+}
+
 // A double click on entity or branch searches the bank entities and takes the chosen pair; the
 // dues page shows the dues, and a due added from the invoice starts as a copy of the last one.
 TEST_P(VentanasFacturasCompra, BusquedaEntidadYCopiaDelUltimoVencimiento)

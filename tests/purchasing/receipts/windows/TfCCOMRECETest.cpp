@@ -209,6 +209,24 @@ TEST_P(VentanaEntradas, ImportacionDePedidosPorElSelector)
     EXPECT_TRUE(w->ModalidadPorDefectoImportacionPedidos.isEmpty());
 }
 
+// The picker's dates read as the data grids show them: an order line with no delivery date (the
+// empty date) and no expiry shows both blank, the order's date as "dd/mm/yyyy".
+TEST_P(VentanaEntradas, SelectorConFechasVaciasEnBlanco)
+{
+    PedidoC(70);
+    LineaPedidoC(70, 1, "A", 6);
+    Ejecutar("UPDATE LPEDIDOC SET FechaEntrega = '1899-12-30'");
+    TfCCOMIPED s(sesion->Database);
+    s.Preparar();
+    ASSERT_TRUE(s.SalirProveedor());
+    ASSERT_EQ(s.DBGrid1->rowCount(), 1);
+    EXPECT_EQ(s.DBGrid1->item(0, 2)->text(), "01/03/2026");
+    ASSERT_EQ(s.DBGrid2->rowCount(), 1);
+    EXPECT_EQ(s.DBGrid2->horizontalHeaderItem(5)->text(), "FechaEntrega");
+    EXPECT_EQ(s.DBGrid2->item(0, 5)->text(), "");
+    EXPECT_EQ(s.DBGrid2->item(0, 10)->text(), "");
+}
+
 // Mode "Articulo-Cantidad": a quantity spread over the pending lines; the picker opens again
 // for the same receipt until it hands back nothing, and the mode is forgotten at the end.
 TEST_P(VentanaEntradas, ImportacionPorArticuloYCantidad)

@@ -275,6 +275,23 @@ TEST_P(PedidosWebVentanas, DetailAcceptsAndShowsTheNewState)
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM PEDIDO").toInt(), 1);
 }
 
+// The basket's lines read as the data grids show them: prices and discounts with the decimal
+// comma, no delivery date blank.
+TEST_P(PedidosWebVentanas, DetailFiguresAndEmptyDateInSpanish)
+{
+    Cesta(3, "Pagado");
+    Ejecutar("UPDATE LPEDIWEB SET Precio = 12.5, Dto1 = 7.5, FechaEntrega = '1899-12-30' WHERE NumeroRegistro = 3");
+    TfPEDIIPEW d;
+    d.ClaveTabla = 3;
+    ASSERT_TRUE(d.Cargar());
+    const auto texto = [&](const char* campo) {
+        return d.Lineas->data(d.Lineas->index(0, d.ColumnaLinea(campo))).toString();
+    };
+    EXPECT_EQ(texto("Precio"), "12,5");
+    EXPECT_EQ(texto("Dto1"), "7,5");
+    EXPECT_EQ(texto("FechaEntrega"), "");
+}
+
 // The quantities carry the article's unit (the measuring unit when orders keep it, else the
 // sales unit), the "..." cell shows the extended description, and the search moves to the
 // chosen basket only when it passes the header filter.

@@ -850,6 +850,36 @@ TEST_P(VentanaPedidos, AnEmptyDateBecomesTodayAsItsBoxIsEnteredOrLeft)
     }
 }
 
+// A wrong date typed in a new order's header: a click on Cancelar throws the order away at once,
+// with no warning about the date; leaving the date for another box still refuses it, once.
+TEST_P(VentanaPedidos, CancelWithAWrongDateDiscardsWithoutWarning)
+{
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
+    const auto teclearFecha = [this] {
+        w->AgregarClick();
+        w->EditFecha->setFocus();
+        QApplication::processEvents();
+        w->EditFecha->selectAll();
+        QTest::keyClicks(w->EditFecha, "31/02/2026");
+        sink.Clear();
+    };
+    teclearFecha();
+    QTest::mouseClick(w->pbCancelar, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(sink.Shown().isEmpty()) << qPrintable(sink.Shown().value(0).text);
+    EXPECT_EQ(w->Estado(), TEstadoMaestro::Consulta);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM PEDIDO").toInt(), 1);
+
+    teclearFecha();
+    w->EditPlazoEntrega->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(sink.Shown().size(), 1);
+    EXPECT_TRUE(sink.Shown()[0].text.contains("31/02/2026")) << qPrintable(sink.Shown()[0].text);
+    EXPECT_EQ(QApplication::focusWidget(), w->EditFecha);
+    w->pbCancelarClick();
+}
+
 TEST_P(VentanaPedidos, LeavingTheTermOfANewOrderGoesToTheLines)
 {
     w->activateWindow();
