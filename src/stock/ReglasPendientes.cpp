@@ -166,12 +166,16 @@ QString SqlCantidadPteRecibirPedido(const TNombreTabla& T, const QString& Orden,
 QString SqlExplosionComponentes(const TNombreTabla& T, const QString& Articulo, const QString& Ruta)
 {
     const QString componen = T(QStringLiteral("COMPONEN"));
+    // Both terms give the quantity as FLOAT: PostgreSQL refuses a recursive column whose type
+    // differs between them, and the table's quantity is a fixed-scale decimal there.
     return QStringLiteral(
                "WITH RECURSIVE E (CodigoArticulo, CodigoRuta, Cantidad, Tipo, Nivel) AS ("
-               " SELECT C.CodigoComponente, COALESCE(C.CodigoRutaComponente, ''), C.Cantidad, C.Tipo, 1"
+               " SELECT C.CodigoComponente, COALESCE(C.CodigoRutaComponente, ''), CAST(C.Cantidad AS FLOAT),"
+               " C.Tipo, 1"
                " FROM %1 C WHERE C.CodigoArticulo = %2 AND COALESCE(C.CodigoRuta, '') = COALESCE(%3, '')"
                " UNION ALL"
-               " SELECT C.CodigoComponente, COALESCE(C.CodigoRutaComponente, ''), E.Cantidad * C.Cantidad,"
+               " SELECT C.CodigoComponente, COALESCE(C.CodigoRutaComponente, ''),"
+               " CAST(E.Cantidad * C.Cantidad AS FLOAT),"
                " C.Tipo, E.Nivel + 1 FROM E JOIN %1 C ON C.CodigoArticulo = E.CodigoArticulo"
                " AND COALESCE(C.CodigoRuta, '') = E.CodigoRuta"
                " WHERE E.Tipo = 'Conjunto' AND E.Nivel < %4)"

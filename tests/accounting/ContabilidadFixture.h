@@ -1,8 +1,8 @@
 #pragma once
 // The accounting module over real databases (SQLite and PostgreSQL): the sales fixture
 // (general parameters, base currency of 2 decimals, the exercise function) with the accounting
-// tables of the definitions, a posting mask table, and a TMDContabilidad of the company's own
-// books whose "today" the tests pin.
+// tables of the definitions (the posting masks' lines among them), and a TMDContabilidad of the
+// company's own books whose "today" the tests pin.
 #include "sales/engine/FacturacionFixture.h"
 
 #include "accounting/module/ObjetosServidorContabilidad.h"
@@ -20,10 +20,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         for (const char* t : {"PARACONT", "CUENTA", "ASIENTO", "APUNTE", "SALDO", "PRESPUES", "PRESCOST", "CONCEPTO",
-                              "EMITIDA", "RECIBIDA"})
+                              "EMITIDA", "RECIBIDA", "LMASCARA"})
             Tabla(QString::fromLatin1(t));
-        Ejecutar("CREATE TABLE LMASCARA (NumeroMascara SMALLINT NOT NULL, Linea SMALLINT NOT NULL, "
-                 "CodigoConcepto SMALLINT, CodigoCuenta VARCHAR(10), PRIMARY KEY (NumeroMascara, Linea))");
         Ejecutar("INSERT INTO PARACONT (IdRegistro, DigitosCuentas, MesInicioEjercicio, ContabilidadAnalitica, "
                  "ContadorAnalitica, ContabilAutoRecepciones, ContadorRecepciones, NumeroDiarioGeneral, "
                  "NumeroDiarioAnalitica, NumeroDiarioRecepciones) VALUES (1, 6, 1, 'NO', 90000000, 'NO', 500000, "

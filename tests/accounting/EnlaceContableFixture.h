@@ -38,23 +38,16 @@ protected:
         CodigoUsuarioActivo = "CONTA";
         for (const char* t : {"CUENTA", "BLOBTAB", "COBRO"})
             Tabla(QString::fromLatin1(t));
-        const QStringList libros{"PARACONT", "CUENTA", "ASIENTO", "APUNTE", "SALDO",   "PRESPUES", "CONCEPTO",
-                                 "EMITIDA",  "BLOBTAB", "DIARIO", "MASCARA", "COBRO", "INTERES"};
-        const bool pg = Empresa().Engine() == TSqlEngine::PostgreSQL;
-        QString esquema;
+        const QStringList libros{"PARACONT", "CUENTA",  "ASIENTO", "APUNTE",  "SALDO",    "PRESPUES", "CONCEPTO",
+                                 "EMITIDA",  "BLOBTAB", "DIARIO",  "MASCARA", "LMASCARA", "COBRO",    "INTERES"};
         if (empresaContable == 2) {
             contable = BaseEmpresa2(libros);
             p = contable + ".dbo.";
             Leer("SELECT COUNT(*) FROM " + p + "EMITIDA"); // attaches the file
-            esquema = pg ? contable.toLower() + "." : "\"" + contable + "\".";
         } else {
             for (const QString& t : libros)
                 Tabla(t);
         }
-        const TSqlResult creada = Empresa().ExecuteNative(
-            "CREATE TABLE " + esquema + "LMASCARA (NumeroMascara SMALLINT NOT NULL, Linea SMALLINT NOT NULL, "
-                 "CodigoConcepto SMALLINT, CodigoCuenta VARCHAR(10), PRIMARY KEY (NumeroMascara, Linea))");
-        ASSERT_TRUE(creada.ok) << qPrintable(creada.error);
         Ejecutar("INSERT INTO " + p + "PARACONT (IdRegistro, DigitosCuentas, MesInicioEjercicio, "
                  "ContabilidadAnalitica, NumeroDiarioGeneral) VALUES (1, 6, 1, 'NO', 1)");
         const QStringList funciones = TMDContabilidad::FuncionesMascaraVentas();

@@ -1,8 +1,8 @@
 // Loading print formats from table IMPRESO on both engines.
 #include "core/data/module/ModuloDatosFixture.h"
 
-#include "print/TablasDefinidas.h"
 #include "print/FormatoImpreso.h"
+#include "support/TablasDefinidas.h"
 
 namespace
 {

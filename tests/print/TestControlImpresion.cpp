@@ -1,8 +1,8 @@
 // Print control records on both engines: what each rule lets through and what it records.
 #include "core/data/module/ModuloDatosFixture.h"
 
-#include "print/TablasDefinidas.h"
 #include "print/ControlImpresion.h"
+#include "support/TablasDefinidas.h"
 
 namespace
 {

@@ -6,12 +6,12 @@
 #include "core/data/components/TXOQTable.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/report/PdfVectorialWriter.h"
-#include "print/TablasDefinidas.h"
 #include "platform/office/DocxPrueba.h"
 #include "print/CupsPrivado.h"
 #include "print/RegistroImpresion.h"
 #include "print/TfGENELIMP.h"
 #include "support/HerramientasExternas.h"
+#include "support/TablasDefinidas.h"
 #include "support/TempFolder.h"
 
 #include <QDir>

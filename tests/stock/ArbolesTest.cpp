@@ -39,8 +39,11 @@ TEST_P(Arboles, EstructuraQueSeContieneASiMisma)
 TEST_P(Arboles, EstructuraConVariantesDelPedido)
 {
     // Order line 1/1: the screws become sub-assembly SUB (2 per kit), the offcut a plate.
-    Ejecutar("INSERT INTO COMPOPED VALUES (1, 1, 'KIT', '', 'TORN', '', 'SUB', 'R1', 'Conjunto', 2, 15),"
-             " (1, 1, 'KIT', '', 'RECORTE', '', 'CHAPA', '', 'Pieza', 0.5, 25)");
+    Ejecutar("INSERT INTO COMPOPED (NumeroRegistro, LineaRegistro, Linea, CodigoArticulo, CodigoRuta, CodigoComponente,"
+             " CodigoRutaComponente, NuevoComponente, CodigoRutaNuevoComponente, NuevoTipo, NuevaCantidad,"
+             " NuevaOperacion)"
+             " VALUES (1, 1, 1, 'KIT', '', 'TORN', '', 'SUB', 'R1', 'Conjunto', 2, 15),"
+             " (1, 1, 2, 'KIT', '', 'RECORTE', '', 'CHAPA', '', 'Pieza', 0.5, 25)");
     TArbolEstructura a;
     QStringList datos;
     almacen->ConstruyeEstructuraComponentes("KIT", "", "1/1", "Normal", true, a, datos);
@@ -73,8 +76,10 @@ TEST_P(Arboles, OrdenesYSusComponentes)
 {
     Ejecutar("INSERT INTO ORDEN (Numero, CodigoArticulo, OrdenPrincipal) VALUES (1, 'KIT', 0), (2, 'SUB', 1),"
              " (3, 'X', 2), (4, 'Y', 1)");
-    Ejecutar("INSERT INTO CORDEN VALUES (1, 1, 'KIT', 'TORN', 3, 'Abierta'), (1, 2, 'KIT', 'SUB', 1, 'Abierta'),"
-             " (1, 3, 'SUB', 'TORN', 2, 'Abierta')");
+    Ejecutar("INSERT INTO CORDEN (NumeroOrden, NumeroOperacion, CodigoArticulo, CodigoComponente, Cantidad,"
+             " SituacionOrden, NumeroSecuencia)"
+             " VALUES (1, 1, 'KIT', 'TORN', 3, 'Abierta', 1), (1, 2, 'KIT', 'SUB', 1, 'Abierta', 2),"
+             " (1, 3, 'SUB', 'TORN', 2, 'Abierta', 3)");
     TArbolEstructura a;
     almacen->CreaOutlineOF(1, a);
     EXPECT_EQ(Items(a), QStringList({"1:1", "2:2", "3:3", "2:4"}));
@@ -88,7 +93,8 @@ TEST_P(Arboles, VersionesYRutas)
 {
     Articulo("A");
     Ejecutar("UPDATE ARTICULO SET Version = 'V2', OtrasVersiones = ? WHERE Codigo = 'A'", {"V1 V3\r\nV2"});
-    Ejecutar("INSERT INTO RUTA VALUES ('A', '', 'V1', 'En Vigor'), ('A', 'R2', 'V2', ''),"
+    Ejecutar("INSERT INTO RUTA (CodigoArticulo, CodigoRuta, Version, Situacion)"
+             " VALUES ('A', '', 'V1', 'En Vigor'), ('A', 'R2', 'V2', ''),"
              " ('A', 'R3', 'V2', 'Discontinuada'), ('A', 'R1', 'V0', 'Discontinuada')");
     EXPECT_EQ(almacen->ListaVersiones("A"), "V1\r\nV2\r\nV3\r\n");
     EXPECT_EQ(almacen->VersionActual("A"), "V2");

@@ -84,8 +84,8 @@ TEST_P(CambioMontajePrecio, ElMontajeSigueALaVenta)
 
 TEST_P(CambioMontajePrecio, PrecioDeUnaEntradaDeFabricacion)
 {
-    Ejecutar("CREATE TABLE PARAPROD (IdRegistro INT PRIMARY KEY, TipoCalculoCostes VARCHAR(30))");
-    Ejecutar("INSERT INTO PARAPROD VALUES (1, 'A Precio Standard')");
+    Tabla("PARAPROD");
+    Ejecutar("INSERT INTO PARAPROD (IdRegistro, TipoCalculoCostes) VALUES (1, 'A Precio Standard')");
     Ejecutar("UPDATE ARTICULO SET PrecioStandard = 7 WHERE Codigo = 'TORN'");
     almacen->CosteUnitarioOrden = [](int orden, int secuencia) {
         return orden == 70 && secuencia == 2 ? TImporte(4) : TImporte();

@@ -54,9 +54,9 @@ TEST_P(ConsultasStock, LotesCasiACeroYReservas)
     EXPECT_TRUE(almacen->ExisteNumeroLote("A", "L1"));
     EXPECT_TRUE(almacen->EsUltimoMovimientoLote("A", {}, "L1", sv));
     EXPECT_FALSE(almacen->EsUltimoMovimientoLote("A", "OTRO", "L1", sv));
-    Ejecutar("CREATE TABLE ORDEN (Numero INT PRIMARY KEY, NumeroLote VARCHAR(30), Situacion VARCHAR(20),"
-             " NumerosLoteReservados VARCHAR(255))");
-    Ejecutar("INSERT INTO ORDEN VALUES (1, '', 'Abierta', 'A;12'), (2, '', 'Abierta', 'BA;1'),"
+    Tabla("ORDEN");
+    Ejecutar("INSERT INTO ORDEN (Numero, NumeroLote, Situacion, NumerosLoteReservados)"
+             " VALUES (1, '', 'Abierta', 'A;12'), (2, '', 'Abierta', 'BA;1'),"
              " (3, '', 'Cerrada', 'A;7')");
     // Whole entries: lot 1 is not lot 12, article A is not BA; closed orders reserve nothing.
     EXPECT_FALSE(almacen->EsLoteReservado("A", "1"));
@@ -220,11 +220,11 @@ TEST_P(ConsultasStock, UltimoPrecioDeCompra)
     Articulo("A");
     Ejecutar("UPDATE ARTICULO SET PrecioCompra = 3 WHERE Codigo = 'A'");
     EXPECT_EQ(almacen->UltimoPrecioCompra("A", {}).ADouble(), 3); // never purchased
-    Ejecutar("CREATE TABLE ENTRADA (NumeroRegistro INT PRIMARY KEY, Cambio FLOAT)");
-    Ejecutar("CREATE TABLE LENTRADA (NumeroRegistro INT, Linea INT, Cantidad FLOAT, Cantidad2 FLOAT,"
-             " Precio FLOAT, Dto1 FLOAT, Dto2 FLOAT, Dto3 FLOAT, PRIMARY KEY (NumeroRegistro, Linea))");
-    Ejecutar("INSERT INTO ENTRADA VALUES (5, 1)");
-    Ejecutar("INSERT INTO LENTRADA VALUES (5, 1, 4, 0, 10, 10, 5, 0)");
+    Tabla("ENTRADA");
+    Tabla("LENTRADA");
+    Ejecutar("INSERT INTO ENTRADA (NumeroRegistro, Cambio) VALUES (5, 1)");
+    Ejecutar("INSERT INTO LENTRADA (NumeroRegistro, Linea, Cantidad, Cantidad2, Precio, Dto1, Dto2, Dto3)"
+             " VALUES (5, 1, 4, 0, 10, 10, 5, 0)");
     Insertar({.tipo = "EC", .cantidad = 4, .precio = 10, .documento = 5, .linea = 1});
     EXPECT_EQ(almacen->UltimoPrecioCompra("A", {}).ADouble(), 8.55);
     EXPECT_EQ(almacen->UltimoPrecioCompra("A", "PrecioBruto").ADouble(), 10);

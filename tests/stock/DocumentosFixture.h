@@ -1,7 +1,7 @@
 #pragma once
 // The documents of other areas that the stock module reads for pending quantities, amounts,
-// structures and viewers, created from the columns their areas define (those areas add them
-// to the definition file themselves), and small writers of their rows.
+// structures and viewers, created from the program's definitions, and small writers of their
+// rows.
 #include "AlmacenFixture.h"
 
 class DocumentosTest : public AlmacenTest
@@ -12,72 +12,11 @@ protected:
         AlmacenTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* t : {"MONEDA", "PARAGENE", "CLIENTE"})
+        for (const char* t : {"MONEDA", "PARAGENE", "CLIENTE", "PEDIDO", "LPEDIDO", "ALBARAN", "LALBARAN", "PEDIDOC",
+                              "LPEDIDOC", "ENTRADA", "LENTRADA", "OFERTA", "LOFERTA", "OFERTAP", "LOFERTAP", "ORDEN",
+                              "OORDEN", "CORDEN", "PARTE", "ORDENF", "UDADINT", "UDADCOM", "PARTEF", "COMPONEN",
+                              "COMPOPED", "RUTA"})
             Tabla(QString::fromLatin1(t));
-        const QString importes = "Precio float,Dto1 float,Dto2 float,Dto3 float,Importe float";
-        auto cols = [](const QString& texto) { return texto.split(','); };
-        Crear("PEDIDO", cols("NumeroRegistro int,CodigoCliente int,Nombre varchar(40),Cambio float,CodigoMoneda smallint"),
-              {"NumeroRegistro"});
-        Crear("LPEDIDO", cols("NumeroRegistro int,Linea smallint,Fecha datetime,CodigoArticulo varchar(30),"
-                              "Descripcion varchar(40),Cantidad float,Estado varchar(10),FechaEntrega datetime,"
-                              "CodigoCliente int,NumeroOferta int,LineaOferta smallint," + importes),
-              {"NumeroRegistro", "Linea"});
-        Crear("ALBARAN", cols("NumeroAlbaran int,Fecha datetime,CodigoCliente int,Cambio float"), {"NumeroAlbaran"});
-        Crear("LALBARAN", cols("NumeroAlbaran int,Linea smallint,NumeroRegistro int,LineaRegistro smallint,"
-                               "CodigoArticulo varchar(30),Descripcion varchar(40),Cantidad float,Cantidad2 float,"
-                               "Importe float,NumeroFactura int"),
-              {"NumeroAlbaran", "Linea"});
-        Crear("PEDIDOC", cols("NumeroPedido int,CodigoProveedor int,Nombre varchar(40),Cambio float,CodigoMoneda smallint"),
-              {"NumeroPedido"});
-        Crear("LPEDIDOC", cols("NumeroPedido int,Linea smallint,Fecha datetime,CodigoArticulo varchar(30),"
-                               "Descripcion varchar(40),Cantidad float,Estado varchar(10),FechaEntrega datetime,"
-                               "Destino varchar(20),CodigoProveedor int,NumeroOferta int,LineaOferta smallint," + importes),
-              {"NumeroPedido", "Linea"});
-        Crear("ENTRADA", cols("NumeroRegistro int,Fecha datetime,NumeroAlbaran varchar(20),CodigoProveedor int,Cambio float"),
-              {"NumeroRegistro"});
-        Crear("LENTRADA", cols("NumeroRegistro int,Linea smallint,NumeroPedido int,LineaPedido smallint,"
-                               "CodigoArticulo varchar(30),CodigoProveedor int,Descripcion varchar(40),Cantidad float,"
-                               "Cantidad2 float,Destino varchar(20),NumeroFactura varchar(20)," + importes),
-              {"NumeroRegistro", "Linea"});
-        Crear("OFERTA", cols("NumeroOferta int,CodigoMoneda smallint,Cambio float"), {"NumeroOferta"});
-        Crear("LOFERTA", cols("NumeroOferta int,Linea smallint,FechaOferta datetime,CodigoArticulo varchar(30),"
-                              "Descripcion varchar(40),Cantidad float,FechaEntrega datetime,Estado varchar(15),"
-                              "CodigoCliente int," + importes),
-              {"NumeroOferta", "Linea"});
-        Crear("OFERTAP", cols("NumeroOferta int,CodigoMoneda smallint,Cambio float"), {"NumeroOferta"});
-        Crear("LOFERTAP", cols("NumeroOferta int,Linea smallint,FechaOferta datetime,CodigoArticulo varchar(30),"
-                               "Descripcion varchar(40),Cantidad float,FechaEntrega datetime,Estado varchar(15),"
-                               "CodigoProveedor int,NumeroSolicitud int,LineaSolicitud smallint," + importes),
-              {"NumeroOferta", "Linea"});
-        Crear("ORDEN", cols("Numero int,CodigoArticulo varchar(30),CodigoRuta varchar(20),FechaEntrega datetime,"
-                            "CodigoCliente int,OrdenPrincipal int,Situacion varchar(20)"),
-              {"Numero"});
-        Crear("OORDEN", cols("NumeroOrden int,NumeroSecuencia smallint,NumeroOperacion smallint,"
-                             "CodigoComponente varchar(30),Cantidad float,SituacionOrden varchar(20)"),
-              {"NumeroOrden", "NumeroSecuencia"});
-        Crear("CORDEN", cols("NumeroOrden int,NumeroOperacion smallint,CodigoArticulo varchar(30),"
-                             "CodigoComponente varchar(30),Cantidad float,SituacionOrden varchar(20)"),
-              {"NumeroOrden", "CodigoArticulo", "NumeroOperacion", "CodigoComponente"});
-        Crear("PARTE", cols("Id int,NumeroOrden int,NumeroSecuencia smallint,GradoAvance varchar(2)"), {"Id"});
-        Crear("ORDENF", cols("NumeroOrden int,CodigoArticulo varchar(30),Cantidad float,Situacion varchar(20),"
-                             "FechaInicio datetime,CodigoCliente int,NumeroPedido int"),
-              {"NumeroOrden"});
-        Crear("UDADINT", cols("NumeroOrden int,Unidad smallint"), {"NumeroOrden", "Unidad"});
-        Crear("UDADCOM", cols("NumeroOrden int,Unidad smallint,CodigoArticulo varchar(30),Cantidad float,Precio float"),
-              {"NumeroOrden", "Unidad"});
-        Crear("PARTEF", cols("Id int,NumeroOrden int,Unidad smallint,GradoAvance varchar(2)"), {"Id"});
-        Crear("COMPONEN", cols("CodigoArticulo varchar(30),CodigoRuta varchar(20),CodigoComponente varchar(30),"
-                               "CodigoRutaComponente varchar(20),NumeroSecuencia smallint,Cantidad float,"
-                               "Tipo varchar(20),NumeroOperacion smallint"),
-              {"CodigoArticulo", "CodigoRuta", "NumeroSecuencia"});
-        Crear("COMPOPED", cols("NumeroRegistro int,LineaRegistro smallint,CodigoArticulo varchar(30),"
-                               "CodigoRuta varchar(20),CodigoComponente varchar(30),CodigoRutaComponente varchar(20),"
-                               "NuevoComponente varchar(30),CodigoRutaNuevoComponente varchar(20),NuevoTipo varchar(20),"
-                               "NuevaCantidad float,NuevaOperacion smallint"),
-              {"NumeroRegistro", "LineaRegistro", "CodigoArticulo", "CodigoRuta", "CodigoComponente",
-               "CodigoRutaComponente"});
-        Crear("RUTA", cols("CodigoArticulo varchar(30),CodigoRuta varchar(20),Version varchar(20),Situacion varchar(20)"),
-              {"CodigoArticulo", "CodigoRuta"});
         Ejecutar("INSERT INTO PARAGENE (IdRegistro, CantidadUdAltVenta, UdAltVentaEnPedido, CodigoMonedaBase,"
                  " TipoCambioInvertido) VALUES (1, 'NO', 'NO', 1, 'NO')");
         Ejecutar("INSERT INTO MONEDA (Codigo, Descripcion, Cambio, Decimales) VALUES (1, 'Euro', 1, 2)");

@@ -102,7 +102,7 @@ TEST_P(EntradaMovimientos, ComprobacionesDeLosValoresTecleados)
         {"EC", "W9", "U9", 6, C::Hora, true, ""},
         {"EC", "W9", "U9", 6, C::Tipo, true, ""},
     };
-    Ejecutar("CREATE TABLE PROVEEDR (Codigo INT PRIMARY KEY, Nombre VARCHAR(40))");
+    Tabla("PROVEEDR");
     for (const Caso& c : casos) {
         TMovimientoManual m = Movimiento(c.tipo, 1);
         m.CodigoArticulo = "ALT-A";

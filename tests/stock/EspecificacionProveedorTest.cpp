@@ -16,18 +16,8 @@ protected:
                  " ('A', 'Tornillo', 'Base', 2.555, 3, 'CJ', 4), ('K', 'Pieza', 'Pieza ampliada', 0, 0, '', 0)");
         Ejecutar("INSERT INTO PROVEEDR (Codigo, Nombre, Idioma, DtoLinea1, DtoLinea2, DtoLinea3, CodigoMoneda)"
                  " VALUES (1, 'P', 'EN', 0, 0, 0, 2)");
-        Crear("OPERCION (CodigoArticulo VARCHAR(30), CodigoRuta VARCHAR(10), NumeroOperacion INT, Precio FLOAT,"
-              " Descripcion VARCHAR(40), DescripcionAmpliada TEXT, TiempoPreparacionPrev FLOAT,"
-              " TiempoEjecucionPrev FLOAT, CodigoProceso VARCHAR(10), UnidadTiempo VARCHAR(10))");
-        Crear("PROVOPE (CodigoProveedor INT, CodigoArticulo VARCHAR(30), CodigoRuta VARCHAR(10),"
-              " NumeroOperacion INT, Precio FLOAT, Descripcion VARCHAR(40), DescripcionAmpliada TEXT,"
-              " TiempoPreparacionPrev FLOAT, TiempoEjecucionPrev FLOAT)");
-        Crear("PROVOPER (CodigoProveedor INT, CodigoArticulo VARCHAR(30), CodigoRuta VARCHAR(10),"
-              " NumeroOperacion INT, Linea SMALLINT, DesdeFecha DATETIME, HastaFecha DATETIME, DesdeCantidad FLOAT,"
-              " HastaCantidad FLOAT, Precio FLOAT, TiempoPreparacionPrev FLOAT, TiempoEjecucionPrev FLOAT)");
-        Crear("ORDEN (Numero INT, Version VARCHAR(20), NumeroLote VARCHAR(30))");
-        Crear("UDADCOM (NumeroOrden INT, Unidad VARCHAR(10), Precio FLOAT, Descripcion VARCHAR(40))");
-        Crear("UDADEXT (NumeroOrden INT, Unidad VARCHAR(10), PrecioTrabajos FLOAT, Descripcion VARCHAR(40))");
+        for (const char* t : {"OPERCION", "PROVOPE", "PROVOPER", "ORDEN", "UDADCOM", "UDADEXT"})
+            Tabla(QString::fromLatin1(t));
     }
 
     void RangoProveedor(int linea, double precio, double dto1 = 0)

@@ -165,8 +165,7 @@ TEST_P(LibroMovimientos, LotesAutomaticosYNumerosDeSerie)
     Parametros({{"ControlNumeroLote", "SI"}, {"PrefijoNLote", "DOC:6/LIN"}, {"ContadorNLote", 57}});
     Articulo("A");
     Ejecutar("UPDATE ARTICULO SET ControlNumerosSerie = 'SI' WHERE Codigo = 'A'");
-    Ejecutar("CREATE TABLE ORDEN (Numero INT PRIMARY KEY, NumeroLote VARCHAR(30), Situacion VARCHAR(20),"
-             " NumerosLoteReservados VARCHAR(255))");
+    Tabla("ORDEN");
     Ejecutar("INSERT INTO ORDEN (Numero, NumeroLote, Situacion, NumerosLoteReservados)"
              " VALUES (1234, 'A7', 'Abierta', 'A;12'), (77, 'Auto', 'Abierta', ''),"
              " (98, '0098-0100', 'Abierta', '')");

@@ -100,23 +100,29 @@ TEST_P(Pendientes, FabricarYReservado)
         Articulo(a);
     // Order 100 makes A on 10 and last on 20 (planned 8, 8 entered: a line with 0); order 200's
     // last operation is finished; order 300 entered more than planned.
-    Ejecutar("INSERT INTO OORDEN VALUES (100, 10, 1, 'A', 5, 'Abierta'), (100, 20, 2, 'A', 8, 'Abierta'),"
+    Ejecutar("INSERT INTO OORDEN (NumeroOrden, NumeroSecuencia, NumeroOperacion, CodigoComponente, Cantidad,"
+             " SituacionOrden) VALUES (100, 10, 1, 'A', 5, 'Abierta'), (100, 20, 2, 'A', 8, 'Abierta'),"
              " (200, 10, 1, 'A', 4, 'Abierta'), (300, 10, 1, 'A', 2, 'Abierta'), (400, 10, 1, 'A', 9, 'Abierta')");
-    Ejecutar("INSERT INTO PARTE VALUES (1, 200, 10, '1'), (2, 200, 10, '3'), (3, 400, 10, '2')");
+    Ejecutar("INSERT INTO PARTE (NumeroParte, NumeroOrden, NumeroSecuencia, GradoAvance)"
+             " VALUES (1, 200, 10, '1'), (2, 200, 10, '3'), (3, 400, 10, '2')");
     Insertar({.articulo = "A", .tipo = "EOF", .cantidad = 8, .documento = 100, .linea = 20});
     Insertar({.articulo = "A", .tipo = "EOF", .cantidad = 3, .documento = 300, .linea = 10});
     // Work order 7: one unit finished, one not: its whole quantity counts.
-    Ejecutar("INSERT INTO ORDENF VALUES (7, 'A', 6, 'Abierta', NULL, 0, 0), (8, 'A', 5, 'Cerrada', NULL, 0, 0)");
-    Ejecutar("INSERT INTO UDADINT VALUES (7, 1), (7, 2)");
-    Ejecutar("INSERT INTO PARTEF VALUES (1, 7, 1, '3'), (2, 7, 2, '1')");
+    Ejecutar("INSERT INTO ORDENF (NumeroOrden, CodigoArticulo, Cantidad, Situacion, FechaInicio, CodigoCliente,"
+             " NumeroPedido) VALUES (7, 'A', 6, 'Abierta', NULL, 0, '0'), (8, 'A', 5, 'Cerrada', NULL, 0, '0')");
+    Ejecutar("INSERT INTO UDADINT (NumeroOrden, Unidad) VALUES (7, '1'), (7, '2')");
+    Ejecutar("INSERT INTO PARTEF (CodigoOperario, NumeroOrden, Unidad, GradoAvance)"
+             " VALUES (1, 7, '1', '3'), (2, 7, '2', '1')");
     QString lista;
     EXPECT_DOUBLE_EQ(almacen->PendienteFabricacionYLista("A", lista), 15);
     EXPECT_EQ(lista, "100;0\r\n400;9\r\n7;6;OT\r\n");
 
     // C is a component of order 100 on both operations: 5 and 3 required, 5 consumed on 10.
-    Ejecutar("INSERT INTO CORDEN VALUES (100, 1, 'A', 'C', 1, 'Abierta'), (100, 2, 'A', 'C', 0.375, 'Abierta')");
+    Ejecutar("INSERT INTO CORDEN (NumeroOrden, NumeroOperacion, CodigoArticulo, CodigoComponente, Cantidad,"
+             " SituacionOrden, NumeroSecuencia)"
+             " VALUES (100, 1, 'A', 'C', 1, 'Abierta', 1), (100, 2, 'A', 'C', 0.375, 'Abierta', 2)");
     Insertar({.articulo = "C", .tipo = "SOF", .cantidad = 5, .documento = 100, .linea = 10});
-    Ejecutar("INSERT INTO UDADCOM VALUES (7, 1, 'C', 4, 0)");
+    Ejecutar("INSERT INTO UDADCOM (NumeroOrden, Unidad, CodigoArticulo, Cantidad, Precio) VALUES (7, '1', 'C', 4, 0)");
     QString ordenes, secuencias;
     double reservado = 0;
     EXPECT_EQ(Sentencias([&] { reservado = almacen->ListaReservadoFabricacion("C", ordenes, secuencias); }), 2);
@@ -155,7 +161,7 @@ TEST_P(Pendientes, Ofertas)
 TEST_P(Pendientes, ImportesDeOfertas)
 {
     // Price 10, discounts 10, 5 and 0, 3 units ordered: 30, 27, 25.65.
-    Ejecutar("INSERT INTO OFERTA VALUES (4, 1, 1), (5, 1, 2), (6, 0, 1)");
+    Ejecutar("INSERT INTO OFERTA (NumeroOferta, CodigoMoneda, Cambio) VALUES (4, 1, 1), (5, 1, 2), (6, 0, 1)");
     for (int oferta : {4, 5, 6}) {
         Ejecutar("INSERT INTO LOFERTA (NumeroOferta, Linea, Cantidad, Estado, Precio, Dto1, Dto2, Dto3)"
                  " VALUES (?, 1, 10, 'Ofertada', 10, 10, 5, 0)", {oferta});
@@ -176,7 +182,8 @@ TEST_P(Pendientes, ImportesDePedidos)
 {
     // Purchase order 1 in euros: line 1 of 10 at 4 with 6 received; line 2 forecast, valued by the
     // purchase window with its own receipts only; line 3 finished.
-    Ejecutar("INSERT INTO PEDIDOC VALUES (1, 9, 'P', 1, 1)");
+    Ejecutar("INSERT INTO PEDIDOC (NumeroPedido, CodigoProveedor, Nombre, Cambio, CodigoMoneda)"
+             " VALUES (1, 9, 'P', 1, 1)");
     LineaCompra(1, 1, "A", 10, "Pendiente", 4);
     LineaCompra(1, 2, "A", 10, "Previsto", 4);
     LineaCompra(1, 3, "A", 10, "Terminado", 4);
@@ -188,7 +195,8 @@ TEST_P(Pendientes, ImportesDePedidos)
     EXPECT_EQ(almacen->ImportePteRecibirPedido(1, 2), TImporte(0));
     // A customer order in a currency without decimals at rate 0.5: 3 pending at 10.4 with 10 %.
     Ejecutar("INSERT INTO MONEDA (Codigo, Descripcion, Cambio, Decimales) VALUES (2, 'Yen', 0.5, 0)");
-    Ejecutar("INSERT INTO PEDIDO VALUES (3, 7, 'C', 0.5, 2)");
+    Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, CodigoCliente, Nombre, Cambio, CodigoMoneda)"
+             " VALUES (3, 7, 'C', 0.5, 2)");
     LineaPedido(3, 1, "A", 5, "Pendiente", 1, 10.4);
     Ejecutar("UPDATE LPEDIDO SET Dto1 = 10");
     Albaran(1, 1, 3, 1, 2);

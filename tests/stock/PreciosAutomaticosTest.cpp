@@ -11,12 +11,8 @@ protected:
         EspecificacionesTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Crear("COMPOAUX (NumeroDocumento VARCHAR(30), Importe FLOAT)");
-        Crear("OPERAUX (NumeroDocumento VARCHAR(30), CodigoArticulo VARCHAR(30), CodigoRuta VARCHAR(10),"
-              " Precio FLOAT, PorcentajeMargen FLOAT, TipoOperacion VARCHAR(10), UnidadTiempo VARCHAR(10),"
-              " TiempoPreparacionPrev FLOAT, TiempoEjecucionPrev FLOAT)");
-        Crear("RUTAAUX (NumeroDocumento VARCHAR(30), CantidadLote FLOAT)");
-        Crear("MARGNAUX (NumeroDocumento VARCHAR(30), Resultado FLOAT)");
+        for (const char* t : {"COMPOAUX", "OPERAUX", "RUTAAUX", "MARGNAUX"})
+            Tabla(QString::fromLatin1(t));
     }
 
     void Tarifa(int numero, const char* recalculo, double redondeo, double margen = 0, double precio = 0)
@@ -43,16 +39,19 @@ TEST_P(PreciosAutomaticos, CosteUnitarioDeOferta)
         SCOPED_TRACE(c.tipo);
         Ejecutar("DELETE FROM OPERAUX");
         Ejecutar("DELETE FROM RUTAAUX");
-        Ejecutar("INSERT INTO OPERAUX VALUES ('OF-1', 'A', 'R', 30, 10, ?, 'P/Hora', 2, 60)", {c.tipo});
-        Ejecutar("INSERT INTO RUTAAUX VALUES ('OF-1', 100)");
+        Ejecutar("INSERT INTO OPERAUX (NumeroDocumento, CodigoArticulo, CodigoRuta, Precio, PorcentajeMargen,"
+                 " TipoOperacion, UnidadTiempo, TiempoPreparacionPrev, TiempoEjecucionPrev)"
+                 " VALUES ('OF-1', 'A', 'R', 30, 10, ?, 'P/Hora', 2, 60)",
+                 {c.tipo});
+        Ejecutar("INSERT INTO RUTAAUX (NumeroDocumento, CantidadLote) VALUES ('OF-1', 100)");
         double materiales = -1, internas = -1, externas = -1;
         EXPECT_NEAR(almacen->PrecioCostoUnitario("OF-1", 7, materiales, internas, externas).ADouble(), c.esperado, 1e-9);
         EXPECT_EQ(materiales, 0);
         EXPECT_NEAR(internas + externas, c.esperado, 1e-9);
     }
     // Materials and margin lines add; a lot of 0 counts as 1 (the external operation stays).
-    Ejecutar("INSERT INTO COMPOAUX VALUES ('OF-1', 2), ('OF-1', 3)");
-    Ejecutar("INSERT INTO MARGNAUX VALUES ('OF-1', 1.5)");
+    Ejecutar("INSERT INTO COMPOAUX (NumeroDocumento, NumeroSecuencia, Importe) VALUES ('OF-1', 1, 2), ('OF-1', 2, 3)");
+    Ejecutar("INSERT INTO MARGNAUX (NumeroDocumento, Resultado) VALUES ('OF-1', 1.5)");
     Ejecutar("UPDATE RUTAAUX SET CantidadLote = 0");
     double m, i, e;
     EXPECT_NEAR(almacen->PrecioCostoUnitario("OF-1", 1, m, i, e).ADouble(), 5 + 66 + 33 + 1.5, 1e-9);
@@ -61,24 +60,22 @@ TEST_P(PreciosAutomaticos, CosteUnitarioDeOferta)
 
 TEST_P(PreciosAutomaticos, CosteDeMontajeConDesperdicio)
 {
-    Crear("COMPONEN (CodigoArticulo VARCHAR(30), CodigoRuta VARCHAR(10), CodigoComponente VARCHAR(30),"
-          " Cantidad FLOAT, Tipo VARCHAR(20))");
-    Crear("OPERCION (CodigoArticulo VARCHAR(30), CodigoRuta VARCHAR(10), NumeroOperacion INT, CodigoProceso VARCHAR(10),"
-          " TiempoPreparacionPrev FLOAT, TiempoEjecucionPrev FLOAT, UnidadTiempo VARCHAR(10))");
-    Crear("PROCESO (Codigo VARCHAR(10), TarifaCTS FLOAT)");
-    Crear("PARAPROD (IdRegistro SMALLINT, IncluirDesperdicioEnCoste VARCHAR(2))");
+    for (const char* t : {"COMPONEN", "OPERCION", "PROCESO", "PARAPROD"})
+        Tabla(QString::fromLatin1(t));
     Articulo("K1");
     Articulo("K2");
     Insertar({.articulo = "K1", .cantidad = 10, .precio = 5});
     Insertar({.articulo = "K2", .cantidad = 10, .precio = 3});
-    Ejecutar("INSERT INTO COMPONEN VALUES ('M', 'R', 'K1', 2, 'Material'), ('M', 'R', 'K2', 1, 'Desperdicio')");
-    Ejecutar("INSERT INTO PARAPROD VALUES (1, 'NO')");
+    Ejecutar("INSERT INTO COMPONEN (CodigoArticulo, CodigoRuta, NumeroSecuencia, CodigoComponente, Cantidad, Tipo)"
+             " VALUES ('M', 'R', 1, 'K1', 2, 'Material'), ('M', 'R', 2, 'K2', 1, 'Desperdicio')");
+    Ejecutar("INSERT INTO PARAPROD (IdRegistro, IncluirDesperdicioEnCoste) VALUES (1, 'NO')");
     EXPECT_DOUBLE_EQ(almacen->PrecioCosteMontaje("M", "R").ADouble(), 10);
     Ejecutar("UPDATE PARAPROD SET IncluirDesperdicioEnCoste = 'SI'");
     EXPECT_DOUBLE_EQ(almacen->PrecioCosteMontaje("M", "R").ADouble(), 7);
     // 0.5 h of set-up at 60 an hour, and 30 pieces an hour.
-    Ejecutar("INSERT INTO PROCESO VALUES ('P', 60)");
-    Ejecutar("INSERT INTO OPERCION VALUES ('M', 'R', 10, 'P', 0.5, 30, 'P/Hora')");
+    Ejecutar("INSERT INTO PROCESO (Codigo, TarifaCTS) VALUES ('P', 60)");
+    Ejecutar("INSERT INTO OPERCION (CodigoArticulo, CodigoRuta, NumeroOperacion, CodigoProceso, TiempoPreparacionPrev,"
+             " TiempoEjecucionPrev, UnidadTiempo) VALUES ('M', 'R', 10, 'P', 0.5, 30, 'P/Hora')");
     EXPECT_DOUBLE_EQ(almacen->PrecioCosteMontaje("M", "R").ADouble(), 7 + 30 + 2);
 }
 

@@ -13,12 +13,9 @@ protected:
         AlmacenTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* t : {"CLIENTE", "GRANTAB", "DESARTIC", "ECOARTIC",
-                              "EQVARTIC", "SPECTECD"})
+        for (const char* t : {"CLIENTE", "GRANTAB", "DESARTIC", "ECOARTIC", "EQVARTIC", "SPECTECD",
+                              "PROVEEDR", "CUENTA", "GCNTROL"})
             Tabla(QString::fromLatin1(t));
-        Ejecutar("CREATE TABLE PROVEEDR (Codigo INTEGER PRIMARY KEY, Nombre VARCHAR(40))");
-        Ejecutar("CREATE TABLE CUENTA (Codigo VARCHAR(10) PRIMARY KEY, Titulo VARCHAR(40))");
-        Ejecutar("CREATE TABLE GCNTROL (Codigo VARCHAR(20) PRIMARY KEY, Descripcion VARCHAR(40))");
     }
 
     void Detalles(const QString& a)

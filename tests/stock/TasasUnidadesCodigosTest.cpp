@@ -14,7 +14,7 @@ protected:
         Cliente(1, "Normal+Rgo", 3);
         Cliente(2, "Alternativo+Rgo");
         Ejecutar("INSERT INTO PROVEEDR (Codigo, Nombre, ModalidadIVA) VALUES (1, 'P', 'Normal')");
-        Crear("UDADCOM (NumeroOrden INT, Unidad VARCHAR(10), Precio FLOAT, Descripcion VARCHAR(40))");
+        Tabla("UDADCOM");
     }
 };
 

@@ -19,12 +19,6 @@ namespace
 const QSet<QString>& TablasDeAreasPosteriores()
 {
     static const QSet<QString> tablas{
-        // Point of sale: the cash movements an invoice's collection may have come from.
-        "EFECTIVO",
-        // Production masters: the supplier-operation specifications (by component and route,
-        // and by operation alone) that purchasing and stock price outside operations from.
-        "PROVOPE",
-        "PROVOPER",
         // Work orders: the installations a delivery note may be tied to.
         "LINSTALC",
     };

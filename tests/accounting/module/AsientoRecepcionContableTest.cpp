@@ -18,9 +18,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         Tabla("CONCEPTO");
+        Tabla("LMASCARA");
         CodigoEmpresaActiva = 1;
-        Ejecutar("CREATE TABLE LMASCARA (NumeroMascara SMALLINT NOT NULL, Linea SMALLINT NOT NULL, "
-                 "CodigoConcepto SMALLINT, CodigoCuenta VARCHAR(10), PRIMARY KEY (NumeroMascara, Linea))");
         contable = BaseEmpresa2({"PARACONT", "CUENTA", "ASIENTO", "APUNTE", "SALDO", "PARAEFEC"});
         const QString p = contable + ".dbo.";
         Ejecutar("INSERT INTO " + p + "PARACONT (IdRegistro, DigitosCuentas, MesInicioEjercicio, "

@@ -18,7 +18,7 @@ TEST_P(TablasContabilidad, SeCreanConSusColumnasYClaves)
     ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
     const QString texto = QString::fromUtf8(archivo.readAll());
     const QStringList tablas = GetTablasArchivoCfg(texto);
-    EXPECT_EQ(tablas.size(), 14);
+    EXPECT_EQ(tablas.size(), 15);
     for (const QString& tabla : tablas) {
         SCOPED_TRACE(tabla.toStdString());
         Tabla(tabla);

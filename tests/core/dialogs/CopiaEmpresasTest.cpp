@@ -5,9 +5,11 @@
 #include "DialogosTestSupport.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQTable.h"
+#include "core/data/module/CreacionBaseDatos.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/MarcoTestSupport.h"
 #include "platform/db/SqlCatalogue.h"
+#include "support/DefinicionesPrueba.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -41,7 +43,13 @@ protected:
         m_marco->ActivarBaseDatosEmpresa(1);
         CodigoEmpresaActiva = 1;
         CodigoUsuarioActivo = QStringLiteral("ANA");
-        General("CREATE TABLE IF NOT EXISTS EMPRESA (Codigo int PRIMARY KEY, Nombre varchar(40))");
+        if (!m_marco->DatabaseGeneral->Conexion().Catalogue().TableExists("EMPRESA")) {
+            TOpcionesCreacionTabla opciones;
+            opciones.CarpetaDefiniciones = CarpetaDefinicionesPrueba();
+            opciones.SinPrimeraEmpresa = true;
+            QString tabla = QStringLiteral("EMPRESA");
+            ASSERT_TRUE(CreacionTablaOK(tabla, m_marco->DatabaseGeneral->Conexion(), {}, -1, opciones));
+        }
         General("DELETE FROM EMPRESA");
         for (int e = 1; e <= 4; ++e)
             General("INSERT INTO EMPRESA (Codigo, Nombre) VALUES (?, ?)",

@@ -1,8 +1,8 @@
 // The general parameters record on both engines: the default record of an empty table.
 #include "core/data/module/ModuloDatosFixture.h"
 
-#include "print/TablasDefinidas.h"
 #include "core/dialogs/ParametrosGenerales.h"
+#include "support/TablasDefinidas.h"
 
 namespace
 {

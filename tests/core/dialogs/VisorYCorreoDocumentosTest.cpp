@@ -372,7 +372,7 @@ protected:
               {"PuertoSSL", QString::number(smtp.Puerto)},
               {"CuentaFromSMTP", "erp@ejemplo.test"}})
             modulo->GrabarConfiguracionUsuario("PEPE", clave, valor);
-        Sql("CREATE TABLE CLIENTE (Codigo int PRIMARY KEY, DirecCorreoElectronico varchar(100))");
+        CrearDeDefinicion(QStringLiteral("CLIENTE"));
         Sql("INSERT INTO CLIENTE (Codigo, DirecCorreoElectronico) VALUES (7, "
             "'cliente@ejemplo.test'), (8, '')");
     }

@@ -16,10 +16,8 @@ protected:
         RecepcionesComprasTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* t : {"CONCEPTO", "CODIGOOP", "OORDEN"})
+        for (const char* t : {"CONCEPTO", "CODIGOOP", "OORDEN", "LMASCARA"})
             Tabla(QString::fromLatin1(t));
-        Ejecutar("CREATE TABLE LMASCARA (NumeroMascara SMALLINT NOT NULL, Linea SMALLINT NOT NULL, "
-                 "CodigoConcepto SMALLINT, CodigoCuenta VARCHAR(10), PRIMARY KEY (NumeroMascara, Linea))");
         contable = BaseEmpresa2({"APUNTE", "PAGO", "COBRO"});
         conta = std::make_shared<TContabilidadFalsa>(Empresa(), contable + ".dbo.");
         compras->ContabilidadRecepciones = conta;

@@ -76,7 +76,7 @@ protected:
         RecepcionesComprasTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Ejecutar("CREATE TABLE PARAEFEC (IdRegistro SMALLINT NOT NULL PRIMARY KEY, GestionEfectosNegativos VARCHAR(2))");
+        Tabla(QStringLiteral("PARAEFEC"));
         Proveedor(30, "4000030");
         Ejecutar("INSERT INTO FPAGO (Codigo, NumeroEfectos, DiasPrimero, DiasCadencia, DiasNaturales, AFavorLibrado, "
                  "DomiciliacionFactura, SituacionEfectoPago) VALUES (1, 3, 30, 30, 'SI', '', 'SI', 'Pendiente')");

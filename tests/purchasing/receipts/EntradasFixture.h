@@ -56,10 +56,9 @@ protected:
         RecepcionesComprasTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* t : {"PEDIDOC", "LPEDIDOC", "LENTRMOV", "OORDEN", "PARTE", "CONCEPTO", "CODIGOOP"})
+        for (const char* t : {"PEDIDOC", "LPEDIDOC", "LENTRMOV", "OORDEN", "PARTE", "CONCEPTO", "CODIGOOP",
+                              "LMASCARA"})
             Tabla(QString::fromLatin1(t));
-        Ejecutar("CREATE TABLE LMASCARA (NumeroMascara SMALLINT NOT NULL, Linea SMALLINT NOT NULL, "
-                 "CodigoConcepto SMALLINT, CodigoCuenta VARCHAR(10), PRIMARY KEY (NumeroMascara, Linea))");
         Ejecutar("INSERT INTO CONCEPTO (Codigo, Descripcion, Funcion) VALUES (10, 'P', 'Proveedores Varios'), "
                  "(20, 'C', 'Compras'), (30, 'D', 'Diferencias Cambio')");
         Ejecutar("INSERT INTO LMASCARA (NumeroMascara, Linea, CodigoConcepto, CodigoCuenta) VALUES "

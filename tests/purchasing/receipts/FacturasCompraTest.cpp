@@ -127,9 +127,8 @@ protected:
         RecepcionesComprasTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* t : {"RECIBIDA", "INTRSTAT", "MERCNCIA", "CUENTA", "PAIS"})
+        for (const char* t : {"RECIBIDA", "INTRSTAT", "MERCNCIA", "CUENTA", "PAIS", "PARAEFEC"})
             Tabla(QString::fromLatin1(t));
-        Ejecutar("CREATE TABLE PARAEFEC (IdRegistro SMALLINT NOT NULL PRIMARY KEY, GestionEfectosNegativos VARCHAR(2))");
         Ejecutar("INSERT INTO PARAEFEC (IdRegistro, GestionEfectosNegativos) VALUES (1, 'NO')");
         Ejecutar("UPDATE PARAGENE SET DtosCascadaVenta = 'SI', IVARgoFinanciacionCompra = 'NO', "
                  "IntrastatActivado = 'SI', CodigoProvincia = '20'");

@@ -200,11 +200,12 @@ TEST_P(ComprobacionesAlbaran, ReferenciasDeTrazabilidadDeUnLote)
     // Without the manufacturing tables the order covers all its operations and nothing more.
     EXPECT_EQ(servicio->ReferenciasTrazabilidad(1, "A", "L1"), "500\r\n500/2\r\nOF:77/0,OF:77/9999");
     // With them, the goods receipts of the lots its components consumed.
-    Ejecutar("CREATE TABLE CORDEN (NumeroOrden INTEGER, CodigoComponente VARCHAR(30), Tipo VARCHAR(10))");
-    Ejecutar("CREATE TABLE LENTRADA (NumeroRegistro INTEGER, Linea INTEGER, CodigoArticulo VARCHAR(30), "
-             "NumeroLote VARCHAR(20))");
-    Ejecutar("INSERT INTO CORDEN VALUES (77, 'C', 'Pieza'), (77, 'X', 'Operacion')");
-    Ejecutar("INSERT INTO LENTRADA VALUES (600, 3, 'C', 'LC'), (601, 1, 'C', 'OTRO')");
+    Tabla("CORDEN");
+    Tabla("LENTRADA");
+    Ejecutar("INSERT INTO CORDEN (NumeroOrden, CodigoArticulo, NumeroSecuencia, CodigoComponente, Tipo) VALUES "
+             "(77, 'A', 1, 'C', 'Pieza'), (77, 'A', 2, 'X', 'Operacion')");
+    Ejecutar("INSERT INTO LENTRADA (NumeroRegistro, Linea, CodigoArticulo, NumeroLote) VALUES "
+             "(600, 3, 'C', 'LC'), (601, 1, 'C', 'OTRO')");
     EXPECT_EQ(servicio->ReferenciasTrazabilidad(1, "A", "L1"), "500\r\n500/2\r\n600/3\r\nOF:77/0,OF:77/9999");
     // The last-inspection mode traces the article whatever the lot.
     servicio->Enlaces.ModoBusquedaCertificados = [] { return QStringLiteral("Ultima Inspeccion"); };

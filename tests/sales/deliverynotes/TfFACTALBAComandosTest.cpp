@@ -19,8 +19,7 @@ protected:
         AlbaranesTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Ejecutar("CREATE TABLE RUTA (CodigoArticulo varchar(30), CodigoRuta varchar(10), Version varchar(20), "
-                 "Situacion varchar(20))");
+        Tabla("RUTA");
         Tabla("COMPONEN");
         Albaran(10, 1, Reloj::Hoy().toString(Qt::ISODate));
         comandos = std::make_unique<TComandosAlbaran>(marco->Database, *facturacion, *almacen, *servicio);

@@ -45,15 +45,8 @@ protected:
         AlbaranesTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Tabla("DOCUTRON");
-        // Consignment notes and purchase orders belong to other areas: only what is read here.
-        for (const auto& [tabla, clave] : QList<QPair<QString, QString>>{{"ALBACOP", "NumeroAlbaran"},
-                                                                          {"PEDIDOC", "NumeroPedido"}}) {
-            Ejecutar("CREATE TABLE " + tabla + " (" + clave + " integer, Fecha timestamp, CodigoTransporte smallint, "
-                     "Nombre varchar(40), Direccion varchar(100), CodigoPostal varchar(20), Poblacion varchar(40), "
-                     "Provincia varchar(40))");
-            Ejecutar("CREATE TABLE L" + tabla + " (" + clave + " integer, Linea smallint, Descripcion varchar(100))");
-        }
+        for (const char* t : {"DOCUTRON", "ALBACOP", "LALBACOP", "PEDIDOC", "LPEDIDOC"})
+            Tabla(QString::fromLatin1(t));
         Ejecutar("UPDATE PARAGENE SET RazonSocial = 'Tarvelo SL', Direccion = 'Calle 1', CodigoPostal = '20001', "
                  "Poblacion = 'Donostia', Provincia = 'Gipuzkoa', CIF = '12345678Z'");
         Ejecutar("INSERT INTO TRANSPRT (Codigo, Nombre, CIF, MatriculaVehiculo, CanalNotificacion, "

@@ -21,12 +21,9 @@ protected:
         FacturacionTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* t : {"MOVIMTO", "ALMACEN", "NALMACEN", "PARAALMA", "INVENT", "LINVENT", "TARIFA"})
+        for (const char* t : {"MOVIMTO", "ALMACEN", "NALMACEN", "PARAALMA", "INVENT", "LINVENT", "TARIFA",
+                              "COMPONEN"})
             Tabla(QString::fromLatin1(t));
-        Ejecutar("CREATE TABLE COMPONEN (CodigoArticulo varchar(30), CodigoRuta varchar(20), "
-                 "CodigoComponente varchar(30), CodigoRutaComponente varchar(20), NumeroSecuencia smallint, "
-                 "Cantidad float, Tipo varchar(20), NumeroOperacion smallint, "
-                 "PRIMARY KEY (CodigoArticulo, CodigoRuta, NumeroSecuencia))");
         Ejecutar("INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlNumeroLote, ControlVersion, "
                  "ControlUbicaciones, PrefijoNLote, ContadorNLote) VALUES (1, 'NO', 'NO', 'NO', 'NO', '', 0)");
         almacen = std::make_unique<TMDAlmacen>(nullptr, sesion->Database);

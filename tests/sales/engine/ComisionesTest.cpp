@@ -116,12 +116,12 @@ TEST_P(Comisiones, AlbaranIVAIncluidoYTreintaGrupos)
 
 TEST_P(Comisiones, MascaraDeComisiones)
 {
-    Ejecutar("CREATE TABLE LMASCARA (NumeroMascara SMALLINT, CodigoCuenta VARCHAR(10), CodigoConcepto SMALLINT)");
-    Ejecutar("CREATE TABLE CONCEPTO (Codigo SMALLINT NOT NULL PRIMARY KEY, Funcion VARCHAR(40))");
+    Tabla("LMASCARA");
+    Tabla("CONCEPTO");
     Ejecutar("INSERT INTO CUENTA (Codigo) VALUES ('4100001'), ('6230001')");
     Ejecutar("INSERT INTO CONCEPTO (Codigo, Funcion) VALUES (1, 'Comisionistas Varios'), (2, 'Comisiones')");
-    Ejecutar("INSERT INTO LMASCARA (NumeroMascara, CodigoCuenta, CodigoConcepto) VALUES (1, '4100001', 1), "
-             "(2, '4100001', 1), (2, '6230001', 2), (3, '4100001', 1), (3, '9999999', 2)");
+    Ejecutar("INSERT INTO LMASCARA (NumeroMascara, Linea, CodigoCuenta, CodigoConcepto) VALUES (1, 1, '4100001', 1), "
+             "(2, 1, '4100001', 1), (2, 2, '6230001', 2), (3, 1, '4100001', 1), (3, 2, '9999999', 2)");
     QString cuentas[2];
     int conceptos[2];
     EXPECT_FALSE(facturacion->TestMascaraComisionesOK(1, cuentas, conceptos));

@@ -16,9 +16,8 @@ protected:
         FacturacionTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        // The EDI parameters belong to the EDI area; only the folder is read here.
-        Ejecutar("CREATE TABLE PARAODET (IdRegistro INTEGER PRIMARY KEY, CarpetaDocumentosZOVENET VARCHAR(100))");
-        Ejecutar("INSERT INTO PARAODET VALUES (1, ?)", {carpeta.Path()});
+        Tabla("PARAODET");
+        Ejecutar("INSERT INTO PARAODET (IdRegistro, CarpetaDocumentosZOVENET) VALUES (1, ?)", {carpeta.Path()});
         TMDFacturacion::ZoveNet().GetManifestZoveNet = [this](const QString& protocolo, const QString& archivo,
                                                               const QString&, const QString&, const QString&,
                                                               const QDateTime&, const QString&) {

@@ -76,9 +76,8 @@ protected:
         FacturacionTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* t : {"FPAGO", "VENCIMTO", "COBRO", "PAGO", "PARACONT", "CUENTA", "PARAOBRA"})
+        for (const char* t : {"FPAGO", "VENCIMTO", "COBRO", "PAGO", "PARACONT", "CUENTA", "PARAOBRA", "PARAEFEC"})
             Tabla(QString::fromLatin1(t));
-        Ejecutar("CREATE TABLE PARAEFEC (IdRegistro SMALLINT NOT NULL PRIMARY KEY, GestionEfectosNegativos VARCHAR(2))");
         Ejecutar("INSERT INTO CLIENTE (Codigo, CuentaContable, CodigoBancoCobro) VALUES (1, '4300001', 3)");
     }
 

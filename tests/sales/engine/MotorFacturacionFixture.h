@@ -54,9 +54,9 @@ protected:
         AlbaranesMotorTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* t : {"DIRCCION", "LOCKTAB", "COBRO", "PAGO", "FPAGO", "VENCIMTO", "PARACONT", "CUENTA", "PAIS"})
+        for (const char* t :
+             {"DIRCCION", "LOCKTAB", "COBRO", "PAGO", "FPAGO", "VENCIMTO", "PARACONT", "CUENTA", "PAIS", "PARAEFEC"})
             Tabla(QString::fromLatin1(t));
-        Ejecutar("CREATE TABLE PARAEFEC (IdRegistro SMALLINT NOT NULL PRIMARY KEY, GestionEfectosNegativos VARCHAR(2))");
         Ejecutar("INSERT INTO FPAGO (Codigo, NumeroEfectos, DiasPrimero, DiasCadencia, DiasNaturales, AFavorLibrado, "
                  "SituacionEfecto, DomiciliacionFactura, TipoFechaBase) VALUES (1, 1, 30, 0, 'SI', 'SI', 'Remesable', "
                  "'SI', 'Factura')");

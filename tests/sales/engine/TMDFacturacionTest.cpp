@@ -319,8 +319,9 @@ TEST_P(Facturacion, UltimoEnvioAceptadoSeMueve)
 TEST_P(Facturacion, ConsultasDeVentas)
 {
     // A web user coded CL100 without the instruction gets customer 100's address.
-    Crear("WEBUSER", {"CodigoUsuarioWeb varchar(20)", "Instrucciones text"}, {"CodigoUsuarioWeb"});
-    Ejecutar("INSERT INTO WEBUSER VALUES ('CL100', 'Idioma=ES'), ('AG7', 'DirecCorreoElectronico=web@a.es')");
+    Tabla("WEBUSER");
+    Ejecutar("INSERT INTO WEBUSER (CodigoUsuarioWeb, Instrucciones)"
+             " VALUES ('CL100', 'Idioma=ES'), ('AG7', 'DirecCorreoElectronico=web@a.es')");
     Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, DirecCorreoElectronico, Instrucciones) "
              "VALUES (100, 'Cliente', 'c@cliente.es', 'EMailEnvioFactura=f@cliente.es')");
     EXPECT_EQ(facturacion->GetValorInstruccionUsuarioWeb("CL100", "DirecCorreoElectronico"), "c@cliente.es");
@@ -435,11 +436,12 @@ TEST_P(Facturacion, SeriesAnticiposCentralesDuZUYEcotasa)
 
     // Without the cash table there are no advances.
     EXPECT_TRUE(facturacion->ImporteMovimientosAnticipoTPV(5).EsCero());
-    Crear("EFECTIVO", {"NumeroEfecto int", "Linea int", "Tipo varchar(20)", "Importe float"}, {"NumeroEfecto", "Linea"});
-    Crear("LCENTRAL", {"Codigo smallint", "Linea smallint", "CodigoCliente int"}, {"Codigo", "Linea"});
+    Tabla("EFECTIVO");
+    Tabla("LCENTRAL");
     Albaran(5);
-    Ejecutar("INSERT INTO EFECTIVO VALUES (5, 1, 'Anticipo', 10.1), (5, 2, 'Anticipo', 0.2), (5, 3, 'Cobro', 4)");
-    Ejecutar("INSERT INTO LCENTRAL VALUES (9, 1, 40), (3, 1, 40)");
+    Ejecutar("INSERT INTO EFECTIVO (NumeroEfecto, Contador, Tipo, Importe) VALUES (5, 1, 'Anticipo', 10.1), "
+             "(5, 2, 'Anticipo', 0.2), (5, 3, 'Cobro', 4)");
+    Ejecutar("INSERT INTO LCENTRAL (Codigo, Linea, CodigoCliente) VALUES (9, 1, 40), (3, 1, 40)");
     EXPECT_EQ(facturacion->ImporteMovimientosAnticipoTPV(5).Texto(), "10,3");
     EXPECT_TRUE(facturacion->ImporteMovimientosAnticipoTPV(6).EsCero());
     EXPECT_EQ(facturacion->CentralCompra(40), 3);

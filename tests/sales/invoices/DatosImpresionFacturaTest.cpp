@@ -805,10 +805,8 @@ TEST_P(DatosLineas, LotesAgrupados)
 // that is not a work-order number reads nothing.
 TEST_P(DatosLineas, ComponentesDeRuta)
 {
-    // The work orders' components belong to the production area: only what is read here.
-    for (const char* sql : {"CREATE TABLE UDADCOM (NumeroOrden integer, CodigoArticulo varchar(30), Cantidad float)",
-                            "INSERT INTO UDADCOM VALUES (77, 'B', 3)"})
-        Ejecutar(sql);
+    Tabla("UDADCOM");
+    Ejecutar("INSERT INTO UDADCOM (NumeroOrden, CodigoArticulo, Cantidad) VALUES (77, 'B', 3)");
     Ejecutar("UPDATE CLIENTE SET Instrucciones = ? WHERE Codigo = 1", {"DetallarRutaEnFactura=SI"});
     Factura(130);
     Nota(41, Dia(3));

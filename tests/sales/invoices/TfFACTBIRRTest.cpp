@@ -24,26 +24,21 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         Tabla("FACTROB");
-        Ejecutar("UPDATE CLIENTE SET CIF = 'B12345678' WHERE Codigo = 1");
+        Ejecutar("UPDATE CLIENTE SET RazonSocial = 'Uno SL' WHERE Codigo = 1");
     }
 
-    // The quotes belong to another area: their tables as far as the search needs them, with
-    // the customer's name cut to Ancho characters.
-    void Ofertas(int ancho = 40)
+    void Ofertas()
     {
-        Crear("OFERTA", {"NumeroOferta int", "CodigoCliente int", "FechaOferta timestamp", "FechaSolicitud timestamp",
-                         QString("Nombre varchar(%1)").arg(ancho), "CIF varchar(30)"},
-              {"NumeroOferta"});
-        Crear("LOFERTA", {"NumeroOferta int", "Linea int", "CodigoCliente int", "FechaOferta timestamp",
-                          "FechaSolicitud timestamp"},
-              {"NumeroOferta", "Linea"});
+        for (const char* t : {"OFERTA", "LOFERTA"})
+            Tabla(QString::fromLatin1(t));
     }
 
     // Every kind of damage once, dated this year (the search runs from 1 January 2026).
     void Romper()
     {
         Ofertas();
-        Ejecutar("INSERT INTO LOFERTA VALUES (100, 1, 1, '2026-02-05 00:00:00', '2026-02-01 00:00:00'), "
+        Ejecutar("INSERT INTO LOFERTA (NumeroOferta, Linea, CodigoCliente, FechaOferta, FechaSolicitud) VALUES "
+                 "(100, 1, 1, '2026-02-05 00:00:00', '2026-02-01 00:00:00'), "
                  "(100, 2, 1, '2026-02-03 00:00:00', '2026-02-02 00:00:00'), "
                  "(101, 1, 99, '2026-02-07 00:00:00', '2026-02-06 00:00:00')");
         Ejecutar("INSERT INTO OFERTA (NumeroOferta, CodigoCliente, FechaOferta) VALUES (200, 1, '2026-02-01 00:00:00'), "
@@ -148,8 +143,8 @@ TEST_P(Irregularidades, RepairsEveryItemAndRegeneratesTheLedger)
                           "Todos los movimientos duplicados de líneas de albarán han sido corregidos."})
         EXPECT_TRUE(informe.contains(QString::fromUtf8(e))) << e << "\n" << qPrintable(informe);
     // Headers again: the customer's columns when it exists, the first dates of the lines.
-    EXPECT_EQ(Texto("SELECT NumeroOferta, CodigoCliente, Nombre, CIF FROM OFERTA ORDER BY NumeroOferta"),
-              "100,1,Cliente Uno,B12345678;101,99,,;201,1,,");
+    EXPECT_EQ(Texto("SELECT NumeroOferta, CodigoCliente, Nombre, RazonSocial FROM OFERTA ORDER BY NumeroOferta"),
+              "100,1,Cliente Uno,Uno SL;101,99,,;201,1,,");
     EXPECT_EQ(Leer("SELECT FechaOferta FROM OFERTA WHERE NumeroOferta = 100").toDate(), QDate(2026, 2, 3));
     EXPECT_EQ(Leer("SELECT FechaSolicitud FROM OFERTA WHERE NumeroOferta = 101").toDate(), QDate(2026, 2, 6));
     EXPECT_EQ(Texto("SELECT NumeroRegistro, Nombre FROM PEDIDO ORDER BY NumeroRegistro"), "300,Cliente Uno");
@@ -174,8 +169,10 @@ TEST_P(Irregularidades, RepairsEveryItemAndRegeneratesTheLedger)
 
 TEST_P(Irregularidades, OneFailedRepairLeavesTheOthersDone)
 {
-    Ofertas(5); // the customer's name does not fit: quote 100 cannot get its header
-    Ejecutar("INSERT INTO LOFERTA VALUES (100, 1, 1, '2026-02-05 00:00:00', '2026-02-01 00:00:00'), "
+    Ofertas();
+    Averia("OFERTA", "INSERT", "NEW.NumeroOferta = 100"); // quote 100 cannot get its header
+    Ejecutar("INSERT INTO LOFERTA (NumeroOferta, Linea, CodigoCliente, FechaOferta, FechaSolicitud) VALUES "
+             "(100, 1, 1, '2026-02-05 00:00:00', '2026-02-01 00:00:00'), "
              "(101, 1, 99, '2026-02-07 00:00:00', '2026-02-06 00:00:00'), "
              "(102, 1, 98, '2026-02-08 00:00:00', '2026-02-08 00:00:00')");
     const QString informe = Buscar(true).join('\n');

@@ -19,9 +19,9 @@ protected:
             return;
         for (const char* t : {"FPAGO", "VENCIMTO", "COBRO", "PAGO", "PARACONT", "CUENTA", "INTRSTAT", "ENTIDAD",
                               "BLOBTAB", "RESPDOC", "DOCUTRON", "GRANTAB", "CONTACTO", "RELACION", "EXTRADATA",
-                              "MOVIMTO", "PARAALMA", "ALMACEN", "NALMACEN", "UBICCION", "PAIS", "EMPRESA", "FILTRO"})
+                              "MOVIMTO", "PARAALMA", "ALMACEN", "NALMACEN", "UBICCION", "PAIS", "EMPRESA", "FILTRO",
+                              "PARAEFEC"})
             Tabla(QString::fromLatin1(t));
-        Ejecutar("CREATE TABLE PARAEFEC (IdRegistro SMALLINT NOT NULL PRIMARY KEY, GestionEfectosNegativos VARCHAR(2))");
         Ejecutar("INSERT INTO PARAEFEC (IdRegistro, GestionEfectosNegativos) VALUES (1, 'NO')");
         Ejecutar("INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlNumeroLote, ControlVersion, "
                  "ControlUbicaciones, PrefijoNLote, ContadorNLote) VALUES (1, 'NO', 'NO', 'NO', 'NO', '', 0)");
@@ -91,22 +91,7 @@ protected:
     int Contar(const QString& sql, const QVariantList& p = {}) { return Leer(sql, p).toInt(); }
 
     // Accounting company 2's database with its bill tables, named as the program names it.
-    QString BaseContable()
-    {
-        ConfiguracionInicio().AliasBaseDatosModelo = DatabaseName("XOQM");
-        const QString nombre = TSesionDatos::DatabaseNameEmpresa(2);
-        if (Pg())
-            m_schemas << nombre;
-        TSqlConnection otra;
-        OpenOrCreate(otra, nombre);
-        TOpcionesCreacionTabla opciones;
-        opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
-        opciones.SinPrimeraEmpresa = true;
-        for (QString tabla : {QStringLiteral("COBRO"), QStringLiteral("PAGO")})
-            EXPECT_TRUE(CreacionTablaOK(tabla, otra, {}, -1, opciones)) << qPrintable(tabla);
-        otra.Close();
-        return nombre;
-    }
+    QString BaseContable() { return BaseEmpresa2({QStringLiteral("COBRO"), QStringLiteral("PAGO")}); }
 
     std::unique_ptr<TMDAlmacen> almacen;
 };

@@ -87,9 +87,7 @@ TEST_P(MaestrosSocios, AgentCommissionsAreNumberedAfterTheHighest)
 
 TEST_P(MaestrosSocios, AnUnknownAccountIsCreatedAsHaberOrRefused)
 {
-    Sql("CREATE TABLE CUENTA (Codigo VARCHAR(10) PRIMARY KEY, Titulo VARCHAR(40), Tipo "
-        "VARCHAR(10), Direccion VARCHAR(100), CodigoPostal VARCHAR(20), Poblacion VARCHAR(40), "
-        "Provincia VARCHAR(40), Pais VARCHAR(40), Telefono VARCHAR(40), CIF VARCHAR(30))");
+    Tabla("CUENTA");
     QString campos, valores;
     const auto original = TfFACTAGEN::CrearCuenta;
     TfFACTAGEN::CrearCuenta = [&](const QString& cuenta, const QString& c, const QString& v,

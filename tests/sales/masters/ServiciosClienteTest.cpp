@@ -79,32 +79,19 @@ TEST_P(ServiciosCliente, DeletionCascadeIsAllOrNothing)
 
 TEST_P(ServiciosCliente, PendingDocumentsAreValuedAtTheirRates)
 {
-    Crear("OFERTA", {"NumeroOferta int", "CodigoCliente int", "Cambio float"}, {"NumeroOferta"});
-    Crear("LOFERTA", {"NumeroOferta int", "Linea int", "Estado varchar(15)", "Importe float"},
-          {"NumeroOferta", "Linea"});
-    Crear("PEDIDO", {"NumeroRegistro int", "CodigoCliente int", "Cambio float"},
-          {"NumeroRegistro"});
-    Crear("LPEDIDO",
-          {"NumeroRegistro int", "Linea int", "CodigoCliente int", "Estado varchar(15)",
-           "Cantidad float", "Precio float", "Dto1 float", "Dto2 float", "Dto3 float"},
-          {"NumeroRegistro", "Linea"});
-    Crear("ALBARAN", {"NumeroAlbaran int", "CodigoCliente int", "Cambio float"},
-          {"NumeroAlbaran"});
-    Crear("LALBARAN",
-          {"NumeroAlbaran int", "Linea int", "NumeroRegistro int", "LineaRegistro int",
-           "Cantidad float", "Importe float", "NumeroFactura int"},
-          {"NumeroAlbaran", "Linea"});
-    Tabla("FACTURA");
-    Sql("INSERT INTO OFERTA VALUES (1, 5, 1), (2, 6, 1)");
-    Sql("INSERT INTO LOFERTA VALUES (1, 1, 'Ofertada', 50), (1, 2, 'Aceptada', 20), "
-        "(2, 1, 'Solicitada', 99)");
+    for (const char* t : {"OFERTA", "LOFERTA", "PEDIDO", "LPEDIDO", "ALBARAN", "LALBARAN", "FACTURA"})
+        Tabla(QString::fromLatin1(t));
+    Sql("INSERT INTO OFERTA (NumeroOferta, CodigoCliente, Cambio) VALUES (1, 5, 1), (2, 6, 1)");
+    Sql("INSERT INTO LOFERTA (NumeroOferta, Linea, Estado, Importe) VALUES (1, 1, 'Ofertada', 50), "
+        "(1, 2, 'Aceptada', 20), (2, 1, 'Solicitada', 99)");
     // Half of the order line is delivered: the other half counts, with its discounts and rate.
-    Sql("INSERT INTO PEDIDO VALUES (10, 5, 2)");
-    Sql("INSERT INTO LPEDIDO VALUES (10, 1, 5, 'Pendiente', 10, 3.33, 10, 5, 0), "
+    Sql("INSERT INTO PEDIDO (NumeroRegistro, CodigoCliente, Cambio) VALUES (10, 5, 2)");
+    Sql("INSERT INTO LPEDIDO (NumeroRegistro, Linea, CodigoCliente, Estado, Cantidad, Precio, Dto1, "
+        "Dto2, Dto3) VALUES (10, 1, 5, 'Pendiente', 10, 3.33, 10, 5, 0), "
         "(10, 2, 5, 'Servido', 4, 1, 0, 0, 0)");
-    Sql("INSERT INTO ALBARAN VALUES (100, 5, 1), (101, 5, 1)");
-    Sql("INSERT INTO LALBARAN VALUES (100, 1, 10, 1, 5, 14.99, NULL), "
-        "(101, 1, NULL, NULL, 1, 7, 3)");
+    Sql("INSERT INTO ALBARAN (NumeroAlbaran, CodigoCliente, Cambio) VALUES (100, 5, 1), (101, 5, 1)");
+    Sql("INSERT INTO LALBARAN (NumeroAlbaran, Linea, NumeroRegistro, LineaRegistro, Cantidad, Importe, "
+        "NumeroFactura) VALUES (100, 1, 10, 1, 5, 14.99, NULL), (101, 1, NULL, NULL, 1, 7, 3)");
     Sql("INSERT INTO FACTURA (NumeroFactura, CodigoCliente, TotalFactura, Cambio) VALUES "
         "(3, 5, 100, 1.5)");
     TDocumentosPendientes p;
@@ -190,15 +177,17 @@ TEST_P(ServiciosCliente, NumberingLookupsAndLedgerCompany)
     EXPECT_FALSE(ExisteEmpresa(General(), 3));
     EXPECT_FALSE(ExisteEmpresa(General(), 0));
     // The other company's accounting (its own database; here the general one stands for it).
+    // Its parameters are made by hand: their digits must be able to hold a text that is not a
+    // number, which the program's own column cannot.
     Crear("PARACONT", {"IdRegistro int", "DigitosCuentas varchar(10)"}, {"IdRegistro"}, {},
           &General());
-    Crear("CUENTA", {"Codigo varchar(10)", "Titulo varchar(40)"}, {"Codigo"}, {}, &General());
+    Tabla("CUENTA", General());
     EXPECT_EQ(DigitosCuentasEmpresa(General()), -1); // no parameters
     ASSERT_TRUE(General().Execute("INSERT INTO PARACONT VALUES (1, 'seis')").ok);
     EXPECT_EQ(DigitosCuentasEmpresa(General()), -1); // not a number
     ASSERT_TRUE(General().Execute("UPDATE PARACONT SET DigitosCuentas = '6'").ok);
     EXPECT_EQ(DigitosCuentasEmpresa(General()), 6);
-    ASSERT_TRUE(General().Execute("INSERT INTO CUENTA VALUES ('430012', 'C')").ok);
+    ASSERT_TRUE(General().Execute("INSERT INTO CUENTA (Codigo, Titulo) VALUES ('430012', 'C')").ok);
     EXPECT_TRUE(ExisteCuenta(General(), "430012"));
     EXPECT_FALSE(ExisteCuenta(General(), "430013"));
 }

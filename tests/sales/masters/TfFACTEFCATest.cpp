@@ -25,10 +25,9 @@ protected:
             return;
         ModuloDatos = modulo.get();
         modulo->PerfilesCategoriasGA = [] { return QStringLiteral("Cliente=ZONA\r\nArticulo=FAMILIA"); };
-        for (const char* t : {"GACLIART", "GACLIARR", "GRANALIS", "BLOBTAB"})
+        for (const char* t : {"GACLIART", "GACLIARR", "GRANALIS", "BLOBTAB", "PARACONT"})
             Tabla(QString::fromLatin1(t));
-        Sql("CREATE TABLE PARACONT (IdRegistro INT, DigitosCuentas INT)");
-        Sql("INSERT INTO PARACONT VALUES (1, 7)");
+        Sql("INSERT INTO PARACONT (IdRegistro, DigitosCuentas) VALUES (1, 7)");
         Sql("INSERT INTO GRANALIS (Codigo, Descripcion, CategoriaGrupo) VALUES ('O''K', 'Zona O''K', 'ZONA'),"
             " ('F1', 'Familia 1', 'FAMILIA'), ('X1', 'Otra', 'OTRA')");
         w = std::make_unique<TfFACTEFCA>();

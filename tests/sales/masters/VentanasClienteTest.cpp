@@ -186,12 +186,14 @@ TEST_P(VentanasCliente, LedgerAccountInASecondCompany)
 {
     Tabla("EMPRESA");
     ASSERT_TRUE(General().Execute("INSERT INTO EMPRESA (Codigo, Nombre) VALUES (2, 'Conta')").ok);
-    Crear("PARACONT", {"IdRegistro int", "DigitosCuentas varchar(10)"}, {"IdRegistro"});
-    Sql("INSERT INTO PARACONT VALUES (1, '6')");
-    // The accounting company's database (the general one stands for it here).
+    Tabla("PARACONT");
+    Sql("INSERT INTO PARACONT (IdRegistro, DigitosCuentas) VALUES (1, 6)");
+    // The accounting company's database (the general one stands for it here). Its parameters
+    // are made by hand: their digits must be able to hold a text that is not a number, which
+    // the program's own column cannot.
     Crear("PARACONT", {"IdRegistro int", "DigitosCuentas varchar(10)"}, {"IdRegistro"}, {},
           &General());
-    Crear("CUENTA", {"Codigo varchar(10)", "Titulo varchar(40)"}, {"Codigo"}, {}, &General());
+    Tabla("CUENTA", General());
     ASSERT_TRUE(General().Execute("INSERT INTO PARACONT VALUES (1, '6')").ok);
     auto w = Abrir<TfFACTCLIE>();
     QList<int> empresas;
@@ -239,6 +241,8 @@ TEST_P(VentanasCliente, LedgerAccountInASecondCompany)
 TEST_P(VentanasCliente, LedgerAccountEditTakesTheDigitsOfTheAccounts)
 {
     Sql("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (9, 'Nueve')");
+    // Made by hand: the digits must be able to hold a text that is not a number ("x"), which
+    // the program's own column cannot.
     Crear("PARACONT", {"IdRegistro int", "DigitosCuentas varchar(10)"}, {"IdRegistro"});
     const struct {
         const char* digitos;
@@ -341,19 +345,8 @@ TEST_P(VentanasCliente, IndicatorsShowRiskAgainstTheLimit)
 {
     Sql("INSERT INTO CLIENTE (Codigo, Nombre, LimiteRiesgo) VALUES (5, 'Cinco', 0)");
     Tabla("FACTURA");
-    for (const char* t : {"OFERTA", "PEDIDO", "ALBARAN"})
-        Crear(t, {"Numero int", "NumeroOferta int", "NumeroRegistro int", "NumeroAlbaran int",
-                  "CodigoCliente int", "Cambio float"},
-              {"Numero"});
-    Crear("LOFERTA", {"NumeroOferta int", "Estado varchar(15)", "Importe float"}, {"NumeroOferta"});
-    Crear("LPEDIDO",
-          {"NumeroRegistro int", "Linea int", "CodigoCliente int", "Estado varchar(15)",
-           "Cantidad float", "Precio float", "Dto1 float", "Dto2 float", "Dto3 float"},
-          {"NumeroRegistro"});
-    Crear("LALBARAN",
-          {"NumeroAlbaran int", "NumeroRegistro int", "LineaRegistro int", "Cantidad float",
-           "Importe float", "NumeroFactura int"},
-          {"NumeroAlbaran"});
+    for (const char* t : {"OFERTA", "PEDIDO", "ALBARAN", "LOFERTA", "LPEDIDO", "LALBARAN"})
+        Tabla(QString::fromLatin1(t));
     RiesgoFalso riesgo;
     ServiciosFacturacionCliente() = &riesgo;
     auto w = Abrir<TfFACTCLIE>();
@@ -966,8 +959,9 @@ TEST_P(VentanasCliente, QueryWindowsOpenByNameOnceTheirAreaRegistersThem)
 
 TEST_P(VentanasCliente, ListingHasComputedFieldsAndNoFtpPassword)
 {
-    Crear("VISITA", {"NumeroVisita int", "Fecha timestamp", "CodigoCliente int"}, {"NumeroVisita"});
-    Sql("INSERT INTO VISITA VALUES (1, '2026-03-01 00:00:00', 13), (2, '2026-05-20 00:00:00', 13)");
+    Tabla("VISITA");
+    Sql("INSERT INTO VISITA (NumeroVisita, Fecha, CodigoCliente)"
+        " VALUES (1, '2026-03-01 00:00:00', 13), (2, '2026-05-20 00:00:00', 13)");
     Sql("INSERT INTO CLIENTE (Codigo, Nombre, LimiteRiesgo) VALUES (13, 'Trece', 500), "
         "(14, 'Catorce', 0)");
     Sql("INSERT INTO GRANTAB (NombreTabla, ClaveTabla, GrupoAnalisis) VALUES "
@@ -1082,8 +1076,8 @@ TEST_P(VentanasCliente, SelectedGroupsAreCopiedToTheOtherCustomers)
 
 TEST_P(VentanasCliente, InvoicingParametersListTheAccountingCompanysMasks)
 {
-    Crear("MASCARA", {"Numero int", "Descripcion varchar(40)"}, {"Numero"});
-    Sql("INSERT INTO MASCARA VALUES (7, 'Comisiones'), (1, 'Ventas')");
+    Tabla("MASCARA");
+    Sql("INSERT INTO MASCARA (Numero, Descripcion) VALUES (7, 'Comisiones'), (1, 'Ventas')");
     // The accounting company 2's database, named as the program names it.
     ConfiguracionInicio().AliasBaseDatosModelo = DatabaseName("XOQM");
     const QString contable = TSesionDatos::DatabaseNameEmpresa(2);
@@ -1091,8 +1085,8 @@ TEST_P(VentanasCliente, InvoicingParametersListTheAccountingCompanysMasks)
         m_schemas << contable;
     TSqlConnection otra;
     OpenOrCreate(otra, contable);
-    Crear("MASCARA", {"Numero int", "Descripcion varchar(40)"}, {"Numero"}, {}, &otra);
-    ASSERT_TRUE(otra.Execute("INSERT INTO MASCARA VALUES (3, 'Otra empresa')").ok);
+    Tabla("MASCARA", otra);
+    ASSERT_TRUE(otra.Execute("INSERT INTO MASCARA (Numero, Descripcion) VALUES (3, 'Otra empresa')").ok);
     otra.Close();
     const auto lista = [](TfFACTPARA* w) {
         auto* c = qobject_cast<QComboBox*>(w->Control("NumeroMascaraComisiones"));

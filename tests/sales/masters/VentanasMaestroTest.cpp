@@ -337,7 +337,7 @@ TEST_P(VentanasMaestro, SeriesDeletionLooksAtInvoicesInItsRange)
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM SERIE WHERE Codigo = 1"), 1);
     EXPECT_TRUE(sink.Shown().last().text.startsWith(
         "No es posible eliminar la serie porque no se han podido comprobar sus facturas"));
-    Crear("FACTURA", {"NumeroFactura int"}, {"NumeroFactura"});
+    Tabla("FACTURA");
     Sql("INSERT INTO FACTURA (NumeroFactura) VALUES (100005)");
     for (int codigo : {1, 0}) {
         sink.Clear();

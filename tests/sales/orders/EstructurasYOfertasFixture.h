@@ -16,12 +16,8 @@ protected:
         FacturacionTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* t : {"PEDIDO", "LPEDIDO", "COMPOPED", "COMPONEN", "OFERTA", "LOFERTA"})
+        for (const char* t : {"PEDIDO", "LPEDIDO", "COMPOPED", "COMPONEN", "RUTA", "OFERTA", "LOFERTA"})
             Tabla(QString::fromLatin1(t));
-        // The routes belong to the production area, whose tables file is not in the program yet.
-        if (!Empresa().Catalogue().TableExists("RUTA"))
-            Ejecutar("CREATE TABLE RUTA (CodigoArticulo varchar(30), CodigoRuta varchar(10),"
-                     " Descripcion varchar(40), Version varchar(20))");
         almacen = std::make_unique<TMDAlmacen>(nullptr, sesion->Database);
     }
     void TearDown() override
@@ -49,7 +45,9 @@ protected:
     {
         for (const QString& a : {kLargo, QStringLiteral("KIT"), QStringLiteral("SUB"), QStringLiteral("TORN")})
             Articulo(a);
-        Ejecutar("INSERT INTO RUTA VALUES ('KIT', 'R2', 'Segunda', 'V2'), ('KIT', '', 'Principal', 'V1')");
+        Ejecutar("INSERT INTO RUTA (CodigoArticulo, CodigoRuta, Descripcion, Version)"
+                 " VALUES ('KIT', 'R2', 'Segunda', 'V2'), "
+                 "('KIT', '', 'Principal', 'V1')");
         Componente("KIT", "", 1, "SUB", "R1", 2, "Conjunto", "NO");
         Componente("KIT", "", 2, "TORN", "", 4, "Pieza", "SI");
         Componente("KIT", "", 3, kLargo, "", 1, "Pieza", "NO");

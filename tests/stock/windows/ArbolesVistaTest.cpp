@@ -13,7 +13,8 @@ TEST_P(ArbolesVista, ArbolDeArticulosEnUnaVista)
     Articulo("A");
     Articulo("B");
     Ejecutar("UPDATE ARTICULO SET Version = 'V1' WHERE Codigo = 'A'");
-    Ejecutar("INSERT INTO RUTA VALUES ('A', '', 'V1', ''), ('A', 'R2', 'V1', '')");
+    Ejecutar("INSERT INTO RUTA (CodigoArticulo, CodigoRuta, Version, Situacion)"
+             " VALUES ('A', '', 'V1', ''), ('A', 'R2', 'V1', '')");
     TArbolEstructura a;
     almacen->GetTreeViewArticulo({"A", "B"}, a, "ConRutas;ConVersiones");
     const QStringList esperados{"1:A", "2:Ruta: ", "2:Ruta: R2", "2:Versión: V1", "1:B"};

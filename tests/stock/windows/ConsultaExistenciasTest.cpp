@@ -250,20 +250,26 @@ TEST_P(ConsultaExistencias, LasCifrasDeUnaVentanaSonLasDeCadaArticulo)
             LineaCompra(300 + i, 3, a, 2, "pendiente");
         // Manufacturing: an open order making the article, partly entered or finished by its
         // work parts, taking the next article as a component, partly consumed.
-        Ejecutar("INSERT INTO OORDEN VALUES (?, 10, 1, ?, ?, 'Abierta')", {500 + i, a, 4 + i % 3});
+        Ejecutar("INSERT INTO OORDEN (NumeroOrden, NumeroSecuencia, NumeroOperacion, CodigoComponente,"
+                 " Cantidad, SituacionOrden) VALUES (?, 10, 1, ?, ?, 'Abierta')", {500 + i, a, 4 + i % 3});
         if (i % 3 == 1)
             Insertar({.articulo = a, .tipo = "EOF", .cantidad = 2, .documento = 500 + i, .linea = 10});
         if (i % 7 == 0)
-            Ejecutar("INSERT INTO PARTE VALUES (?, ?, 10, '3')", {i + 1, 500 + i});
-        Ejecutar("INSERT INTO CORDEN VALUES (?, 1, ?, ?, 0.5, 'Abierta')", {500 + i, a, codigo((i + 1) % n)});
+            Ejecutar("INSERT INTO PARTE (NumeroParte, NumeroOrden, NumeroSecuencia, GradoAvance)"
+                     " VALUES (?, ?, 10, '3')", {i + 1, 500 + i});
+        Ejecutar("INSERT INTO CORDEN (NumeroOrden, NumeroOperacion, CodigoArticulo, CodigoComponente, Cantidad,"
+                 " SituacionOrden, NumeroSecuencia)"
+                 " VALUES (?, 1, ?, ?, 0.5, 'Abierta', 1)", {500 + i, a, codigo((i + 1) % n)});
         if (i % 2 == 0)
             Insertar({.articulo = codigo((i + 1) % n), .tipo = "SOF", .cantidad = 1, .documento = 500 + i,
                       .linea = 10});
         // Work orders: open with a unit not finished, taking the article before as a component.
         if (i % 4 == 2) {
-            Ejecutar("INSERT INTO ORDENF VALUES (?, ?, 6, 'Abierta', NULL, 0, 0)", {700 + i, a});
-            Ejecutar("INSERT INTO UDADINT VALUES (?, 1)", {700 + i});
-            Ejecutar("INSERT INTO UDADCOM VALUES (?, 1, ?, 3, 0)", {700 + i, codigo(i - 1)});
+            Ejecutar("INSERT INTO ORDENF (NumeroOrden, CodigoArticulo, Cantidad, Situacion, FechaInicio,"
+                     " CodigoCliente, NumeroPedido) VALUES (?, ?, 6, 'Abierta', NULL, 0, '0')", {700 + i, a});
+            Ejecutar("INSERT INTO UDADINT (NumeroOrden, Unidad) VALUES (?, '1')", {700 + i});
+            Ejecutar("INSERT INTO UDADCOM (NumeroOrden, Unidad, CodigoArticulo, Cantidad, Precio)"
+                     " VALUES (?, '1', ?, 3, 0)", {700 + i, codigo(i - 1)});
         }
     }
     TConsultaExistencias c(*almacen);
@@ -391,8 +397,9 @@ TEST_P(ConsultaExistencias, LaPrimeraPantallaSonLasFilasQueMuestra)
 }
 
 // A company made before the definitions declared the article index of a table the window reads
-// by article (the fixture's tables are made by hand, without them) gets it, as its definition
-// makes it, when the first enquiry is applied; the enquiries after it run no statement for it.
+// by article (the index is dropped here from the tables the definitions made) gets it, as its
+// definition makes it, when the first enquiry is applied; the enquiries after it run no statement
+// for it.
 TEST_P(ConsultaExistencias, LasTablasSinElIndiceDeSuArticuloLoTienenTrasAplicar)
 {
     struct TCarpeta
@@ -417,8 +424,12 @@ TEST_P(ConsultaExistencias, LasTablasSinElIndiceDeSuArticuloLoTienenTrasAplicar)
                 return i.fields;
         return QStringList();
     };
-    for (const auto& i : indices)
+    for (const auto& i : indices) {
+        for (const TSqlIndexInfo& x : Empresa().Catalogue().Indexes(QString::fromLatin1(i.tabla)))
+            if (x.name.compare(QLatin1String(i.indice), Qt::CaseInsensitive) == 0)
+                ASSERT_TRUE(Empresa().ExecuteNative("DROP INDEX " + x.name).ok) << i.tabla;
         ASSERT_TRUE(indice(i.tabla, i.indice).isEmpty()) << i.tabla;
+    }
     TConsultaExistencias c(*almacen);
     ASSERT_TRUE(c.Aplicar("A", "B"));
     for (const auto& i : indices)
@@ -443,7 +454,8 @@ TEST_P(ConsultaExistencias, VentanaDeCodigosEnCajasMezcladas)
         Insertar({.articulo = a, .tipo = "EC", .cantidad = double(5 + i), .precio = 1});
         LineaPedido(800 + i, 1, i % 2 ? a.toLower() : a.toUpper(), 1 + i);
         LineaCompra(800 + i, 1, a.toLower(), 2 + i);
-        Ejecutar("INSERT INTO OORDEN VALUES (?, 10, 1, ?, ?, 'Abierta')", {800 + i, a.toUpper(), 3 + i});
+        Ejecutar("INSERT INTO OORDEN (NumeroOrden, NumeroSecuencia, NumeroOperacion, CodigoComponente,"
+                 " Cantidad, SituacionOrden) VALUES (?, 10, 1, ?, ?, 'Abierta')", {800 + i, a.toUpper(), 3 + i});
     }
     // The range again after the list: the window's statement, kept from one window to the
     // next, follows the shape of its condition.
@@ -884,8 +896,10 @@ TEST_P(ConsultaExistencias, UnaVentanaConFabricacionEsUnIntercambio)
         const QString a = QStringLiteral("H%1").arg(i, 3, 10, QLatin1Char('0'));
         Articulo(a);
         LineaPedido(300 + i, 1, a, 1 + i % 3);
-        Ejecutar("INSERT INTO OORDEN VALUES (?, 10, 1, ?, ?, 'Abierta')", {900 + i, a, 2 + i % 4});
-        Ejecutar("INSERT INTO CORDEN VALUES (?, 1, ?, ?, 0.5, 'Abierta')", {900 + i, a, a});
+        Ejecutar("INSERT INTO OORDEN (NumeroOrden, NumeroSecuencia, NumeroOperacion, CodigoComponente,"
+                 " Cantidad, SituacionOrden) VALUES (?, 10, 1, ?, ?, 'Abierta')", {900 + i, a, 2 + i % 4});
+        Ejecutar("INSERT INTO CORDEN (NumeroOrden, NumeroOperacion, CodigoArticulo, CodigoComponente, Cantidad,"
+                 " SituacionOrden, NumeroSecuencia) VALUES (?, 1, ?, ?, 0.5, 'Abierta', 1)", {900 + i, a, a});
     }
     TConsultaExistencias c(*almacen);
     ASSERT_TRUE(c.Aplicar("H000", "H999"));
@@ -916,7 +930,8 @@ TEST_P(ConsultaExistencias, UnaTablaDeFabricacionCreadaDespuesCuentaAlAplicarDeN
     ASSERT_TRUE(antes.Aplicar("G000", "G999"));
     EXPECT_DOUBLE_EQ(antes.Fila(0).PendienteFabricar, 0);
     Ejecutar("ALTER TABLE OORDENX RENAME TO OORDEN");
-    Ejecutar("INSERT INTO OORDEN VALUES (900, 10, 1, 'G001', 6, 'Abierta')");
+    Ejecutar("INSERT INTO OORDEN (NumeroOrden, NumeroSecuencia, NumeroOperacion, CodigoComponente, Cantidad,"
+             " SituacionOrden) VALUES (900, 10, 1, 'G001', 6, 'Abierta')");
     TConsultaExistencias despues(*almacen);
     ASSERT_TRUE(despues.Aplicar("G000", "G999"));
     EXPECT_DOUBLE_EQ(despues.Fila(0).PendienteFabricar, 6);
@@ -938,14 +953,21 @@ TEST_P(ConsultaExistencias, LasLecturasDeFabricacionSinFilasNoSonPartesDeLaVenta
         double TExistenciasArticulo::*cifra;
         double valor;
     } pasos[] = {
-        {"FROM OORDEN O ", {"INSERT INTO OORDEN VALUES (950, 10, 1, 'K001', 6, 'Abierta')"}, "K001",
+        {"FROM OORDEN O ", {"INSERT INTO OORDEN (NumeroOrden, NumeroSecuencia, NumeroOperacion,"
+                            " CodigoComponente, Cantidad, SituacionOrden)"
+                            " VALUES (950, 10, 1, 'K001', 6, 'Abierta')"}, "K001",
          &TExistenciasArticulo::PendienteFabricar, 6},
         {"FROM ORDENF OT ",
-         {"INSERT INTO ORDENF VALUES (960, 'K002', 4, 'Abierta', NULL, 0, 0)", "INSERT INTO UDADINT VALUES (960, 1)"},
+         {"INSERT INTO ORDENF (NumeroOrden, CodigoArticulo, Cantidad, Situacion, FechaInicio, CodigoCliente,"
+          " NumeroPedido) VALUES (960, 'K002', 4, 'Abierta', NULL, 0, '0')",
+          "INSERT INTO UDADINT (NumeroOrden, Unidad) VALUES (960, '1')"},
          "K002", &TExistenciasArticulo::PendienteFabricar, 4},
-        {"FROM CORDEN C ", {"INSERT INTO CORDEN VALUES (950, 1, 'K001', 'K002', 0.5, 'Abierta')"}, "K002",
+        {"FROM CORDEN C ", {"INSERT INTO CORDEN (NumeroOrden, NumeroOperacion, CodigoArticulo,"
+                            " CodigoComponente, Cantidad, SituacionOrden, NumeroSecuencia)"
+                            " VALUES (950, 1, 'K001', 'K002', 0.5, 'Abierta', 1)"}, "K002",
          &TExistenciasArticulo::Reservado, 3},
-        {"FROM UDADCOM UC ", {"INSERT INTO UDADCOM VALUES (960, 1, 'K001', 2, 0)"}, "K001",
+        {"FROM UDADCOM UC ", {"INSERT INTO UDADCOM (NumeroOrden, Unidad, CodigoArticulo, Cantidad, Precio)"
+                              " VALUES (960, '1', 'K001', 2, 0)"}, "K001",
          &TExistenciasArticulo::Reservado, 2},
     };
     const bool postgres = GetParam() == TSqlEngine::PostgreSQL;

@@ -67,13 +67,11 @@ protected:
         ModuloDatos = modulo.get();
         for (const char* t : {"ARTICULO", "ALMACEN", "MOVIMTO", "NALMACEN", "PARAALMA", "TARIFA",
                               "CLIENTE", "GRANTAB", "DESARTIC", "ECOARTIC", "EQVARTIC",
-                              "SPECTECD", "BLOBTAB", "CONTACTO", "DOCUTRON", "INVENT", "LINVENT"})
+                              "SPECTECD", "BLOBTAB", "CONTACTO", "DOCUTRON", "INVENT", "LINVENT",
+                              "PROVEEDR", "CUENTA", "GCNTROL"})
             Tabla(QString::fromLatin1(t));
         Sql("INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlNumeroLote, ControlVersion,"
             " ControlUbicaciones) VALUES (1, 'NO', 'NO', 'NO', 'NO')");
-        Sql("CREATE TABLE PROVEEDR (Codigo INTEGER PRIMARY KEY, Nombre VARCHAR(40))");
-        Sql("CREATE TABLE CUENTA (Codigo VARCHAR(10) PRIMARY KEY, Titulo VARCHAR(40))");
-        Sql("CREATE TABLE GCNTROL (Codigo VARCHAR(20) PRIMARY KEY, Descripcion VARCHAR(40))");
         sink.Clear();
     }
     void TearDown() override
@@ -290,10 +288,8 @@ TEST_P(VentanaArticulos, ClientesProveedoresYEspecificacionesEnElVisor)
 {
     Sql("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (1, 'Uno'), (2, 'Dos'), (3, 'Tres')");
     Sql("INSERT INTO PROVEEDR (Codigo, Nombre) VALUES (7, 'Siete'), (8, 'Ocho')");
-    Sql("CREATE TABLE LENTRADA (NumeroRegistro INT, Linea INT, CodigoArticulo VARCHAR(30), CodigoProveedor INT)");
-    Sql("CREATE TABLE PROVARTI (CodigoProveedor INTEGER, CodigoArticulo VARCHAR(30), CodigoAlternativo "
-        "VARCHAR(30), Descripcion VARCHAR(40), PrecioCompra FLOAT, DtoLinea1 FLOAT, DtoLinea2 FLOAT, DtoLinea3 FLOAT)");
-    Tabla("CLIEARTI");
+    for (const char* t : {"LENTRADA", "PROVARTI", "CLIEARTI"})
+        Tabla(QString::fromLatin1(t));
     auto w = Abrir();
     Alta(w.get(), "A1");
     Sql("INSERT INTO MOVIMTO (Numero, CodigoArticulo, TipoMovimiento, CodigoCuenta) VALUES "

@@ -24,13 +24,8 @@ protected:
     // The documents behind movements: receipts, delivery notes, manufacturing and work orders.
     void TablasDocumentos()
     {
-        Ejecutar("CREATE TABLE LENTRADA (NumeroRegistro INT, Linea INT, Destino VARCHAR(30),"
-                 " NumeroPedido INT, LineaPedido INT)");
-        Ejecutar("CREATE TABLE ENTRADA (NumeroRegistro INT, NumeroAlbaran VARCHAR(20), CodigoProveedor INT)");
-        Ejecutar("CREATE TABLE ORDEN (Numero INT PRIMARY KEY, NumeroPedido INT, CodigoAlmacen VARCHAR(8),"
-                 " Situacion VARCHAR(20), NumerosLoteReservados VARCHAR(255))");
-        Ejecutar("CREATE TABLE ORDENF (NumeroOrden INT PRIMARY KEY, NumeroPedido INT)");
-        Tabla("LALBARAN");
+        for (const char* t : {"LENTRADA", "ENTRADA", "ORDEN", "ORDENF", "LALBARAN"})
+            Tabla(QString::fromLatin1(t));
     }
 
     QString Funcion(int numero, const QString& areas = "ProduccionFabricacionSAT")
@@ -43,12 +38,14 @@ TEST_P(TrazabilidadLotes, OrigenDelMovimientoEnElModuloYEnLaFuncion)
 {
     Articulo("A");
     TablasDocumentos();
-    Ejecutar("INSERT INTO ENTRADA VALUES (10, 'ALB-77', 5), (11, 'ALB-78', 5)");
-    Ejecutar("INSERT INTO LENTRADA VALUES (10, 1, '', 0, 0), (11, 1, 'OF:40', 300, 2)");
+    Ejecutar("INSERT INTO ENTRADA (NumeroRegistro, NumeroAlbaran, CodigoProveedor)"
+             " VALUES (10, 'ALB-77', 5), (11, 'ALB-78', 5)");
+    Ejecutar("INSERT INTO LENTRADA (NumeroRegistro, Linea, Destino, NumeroPedido, LineaPedido)"
+             " VALUES (10, 1, '', 0, 0), (11, 1, 'OF:40', 300, 2)");
     Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, NumeroFactura, NumeroRegistro, LineaRegistro)"
              " VALUES (20, 1, 900, 0, 0), (20, 2, 0, 55, 3), (21, 1, 901, 56, 1)");
-    Ejecutar("INSERT INTO ORDEN (Numero, NumeroPedido) VALUES (40, 77)");
-    Ejecutar("INSERT INTO ORDENF VALUES (41, 78)");
+    Ejecutar("INSERT INTO ORDEN (Numero, NumeroPedido) VALUES (40, '77')");
+    Ejecutar("INSERT INTO ORDENF (NumeroOrden, NumeroPedido) VALUES (41, '78')");
     struct Caso
     {
         const char* tipo;
@@ -189,12 +186,12 @@ TEST_P(TrazabilidadLotes, NombreDeLaCuentaYOrigenDeOrden)
     Articulo("A");
     TablasDocumentos();
     Tabla("CLIENTE");
-    Ejecutar("CREATE TABLE PROVEEDR (Codigo INT PRIMARY KEY, Nombre VARCHAR(40))");
+    Tabla("PROVEEDR");
     Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (5, 'Cliente cinco')");
-    Ejecutar("INSERT INTO PROVEEDR VALUES (5, 'Proveedor cinco')");
-    Ejecutar("INSERT INTO ENTRADA VALUES (10, 'X', 5)");
+    Ejecutar("INSERT INTO PROVEEDR (Codigo, Nombre) VALUES (5, 'Proveedor cinco')");
+    Ejecutar("INSERT INTO ENTRADA (NumeroRegistro, NumeroAlbaran, CodigoProveedor) VALUES (10, 'X', 5)");
     Ejecutar("INSERT INTO ORDEN (Numero) VALUES (40)");
-    Ejecutar("INSERT INTO ORDENF VALUES (41, 0)");
+    Ejecutar("INSERT INTO ORDENF (NumeroOrden, NumeroPedido) VALUES (41, '0')");
     auto movimiento = [&](const char* tipo, int documento) {
         const int n = Insertar({.tipo = tipo, .cantidad = 1, .documento = documento});
         Ejecutar("UPDATE MOVIMTO SET CodigoCuenta = 5 WHERE Numero = ?", {n});
@@ -214,13 +211,13 @@ TEST_P(TrazabilidadLotes, NombreDeLaCuentaYOrigenDeOrden)
 TEST_P(TrazabilidadLotes, UbicacionesDeLosMovimientosDeDocumentos)
 {
     Tabla("UBICCION");
-    Ejecutar("CREATE TABLE PROCESO (Codigo VARCHAR(10) PRIMARY KEY, UbicacionEntrada VARCHAR(20),"
-             " UbicacionSalida VARCHAR(20))");
-    Ejecutar("CREATE TABLE ORDEN (Numero INT PRIMARY KEY, CodigoAlmacen VARCHAR(8))");
+    Tabla("PROCESO");
+    Tabla("ORDEN");
     Ejecutar("INSERT INTO NALMACEN (Codigo, Nombre, UbicacionEntrada, UbicacionSalida)"
              " VALUES ('W1', 'Uno', 'UE1', 'US1'), ('W2', 'Dos', 'UE2', 'US2')");
-    Ejecutar("INSERT INTO PROCESO VALUES ('P1', 'PE1', 'PS1'), ('P2', '', '')");
-    Ejecutar("INSERT INTO ORDEN VALUES (7, 'W2'), (8, '')");
+    Ejecutar("INSERT INTO PROCESO (Codigo, UbicacionEntrada, UbicacionSalida)"
+             " VALUES ('P1', 'PE1', 'PS1'), ('P2', '', '')");
+    Ejecutar("INSERT INTO ORDEN (Numero, CodigoAlmacen) VALUES (7, 'W2'), (8, '')");
     Parametros({{"UbicacionEntrada", "PUE"}, {"UbicacionSalida", "PUS"}, {"AlmacenProduccion", "W1"},
                 {"AlmacenFabricacion", "W2"}});
     struct Caso

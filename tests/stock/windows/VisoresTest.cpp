@@ -66,7 +66,8 @@ TEST_P(Visores, ClienteSinOfertasPendientes)
 
 TEST_P(Visores, AlbaranesOrdenadosPorLaFechaDelAlbaran)
 {
-    Ejecutar("INSERT INTO ALBARAN VALUES (1, ?, 7, 1), (2, ?, 7, 1)", {Dia(9), Dia(2)});
+    Ejecutar("INSERT INTO ALBARAN (NumeroAlbaran, Fecha, CodigoCliente, Cambio)"
+             " VALUES (1, ?, 7, 1), (2, ?, 7, 1)", {Dia(9), Dia(2)});
     Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Cantidad, Importe, NumeroFactura)"
              " VALUES (1, 1, 'A', 5, 10, 0), (2, 1, 'B', 1, 3, 0), (2, 2, 'C', 9, 1, 44)");
     Ordenar("Fecha");
@@ -92,7 +93,8 @@ TEST_P(Visores, AlbaranesOrdenadosPorLaFechaDelAlbaran)
 
 TEST_P(Visores, PedidosDelClienteConSusPendientesEnUnaSentencia)
 {
-    Ejecutar("INSERT INTO PEDIDO VALUES (1, 7, 'Cliente', 1, 1)");
+    Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, CodigoCliente, Nombre, Cambio, CodigoMoneda)"
+             " VALUES (1, 7, 'Cliente', 1, 1)");
     LineaPedido(1, 1, "A", 10, "Pendiente", 1, 2);
     LineaPedido(1, 2, "B", 4, "Previsto", 1, 5);
     Albaran(1, 1, 1, 1, 6);
@@ -112,10 +114,13 @@ TEST_P(Visores, ReservadoEnFabricacion)
     Articulo("P");
     Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (7, 'Cliente 7')");
     Ejecutar("INSERT INTO ORDEN (Numero, CodigoArticulo, FechaEntrega, CodigoCliente) VALUES (100, 'P', ?, 7)", {Dia(20)});
-    Ejecutar("INSERT INTO OORDEN VALUES (100, 10, 1, 'P', 5, 'Abierta')");
-    Ejecutar("INSERT INTO CORDEN VALUES (100, 1, 'P', 'C', 1, 'Abierta')");
-    Ejecutar("INSERT INTO ORDENF VALUES (7, 'P', 6, 'Abierta', ?, 7, 0)", {Dia(15)});
-    Ejecutar("INSERT INTO UDADCOM VALUES (7, 1, 'C', 4, 0)");
+    Ejecutar("INSERT INTO OORDEN (NumeroOrden, NumeroSecuencia, NumeroOperacion, CodigoComponente, Cantidad,"
+             " SituacionOrden) VALUES (100, 10, 1, 'P', 5, 'Abierta')");
+    Ejecutar("INSERT INTO CORDEN (NumeroOrden, NumeroOperacion, CodigoArticulo, CodigoComponente, Cantidad,"
+             " SituacionOrden, NumeroSecuencia) VALUES (100, 1, 'P', 'C', 1, 'Abierta', 1)");
+    Ejecutar("INSERT INTO ORDENF (NumeroOrden, CodigoArticulo, Cantidad, Situacion, FechaInicio, CodigoCliente,"
+             " NumeroPedido) VALUES (7, 'P', 6, 'Abierta', ?, 7, '0')", {Dia(15)});
+    Ejecutar("INSERT INTO UDADCOM (NumeroOrden, Unidad, CodigoArticulo, Cantidad, Precio) VALUES (7, '1', 'C', 4, 0)");
     almacen->VerDetalleCantidadReservadaFabricacion("C");
     ASSERT_EQ(filas.size(), 2);
     EXPECT_EQ(filas[0], "20/03/2026|5|100/10|7|Cliente 7|P|P");
@@ -145,7 +150,8 @@ TEST_P(Visores, PendienteDeRecibirEnElDialogoReal)
 {
     InstalarDialogosMarco(*modulo);
     Tabla("NOMBTTEM"); // the list dialog's temporary tables are named there
-    Ejecutar("INSERT INTO PEDIDOC VALUES (5, 9, 'Proveedor', 1, 1)");
+    Ejecutar("INSERT INTO PEDIDOC (NumeroPedido, CodigoProveedor, Nombre, Cambio, CodigoMoneda)"
+             " VALUES (5, 9, 'Proveedor', 1, 1)");
     LineaCompra(5, 1, "A", 10, "Pendiente", 1, 4);
     Recepcion(1, 1, 5, 1, 2);
     QString titulo;
@@ -162,7 +168,8 @@ TEST_P(Visores, PendienteDeRecibirEnElDialogoReal)
     EXPECT_TRUE(datos[0].contains("Proveedor")) << qPrintable(datos[0]);
 
     // The sort choice is a real option list too.
-    Ejecutar("INSERT INTO ENTRADA VALUES (8, ?, 'X', 9, 1)", {Dia(4)});
+    Ejecutar("INSERT INTO ENTRADA (NumeroRegistro, Fecha, NumeroAlbaran, CodigoProveedor, Cambio)"
+             " VALUES (8, ?, 'X', 9, 1)", {Dia(4)});
     Ejecutar("INSERT INTO LENTRADA (NumeroRegistro, Linea, Cantidad, Importe, NumeroFactura) VALUES (8, 1, 3, 6, '')");
     QStringList ofrecidas;
     AlMostrar<TfGENESELE>([&](TfGENESELE* v) {

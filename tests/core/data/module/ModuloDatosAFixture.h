@@ -55,6 +55,18 @@ protected:
         }
     }
 
+    // The same on another database (another company's, or the general one standing for it).
+    void Tabla(const QString& nombre, TSqlConnection& conexion)
+    {
+        if (conexion.Catalogue().TableExists(nombre))
+            return;
+        TOpcionesCreacionTabla opciones;
+        opciones.CarpetaDefiniciones = CarpetaDefinicionesPrueba();
+        opciones.SinPrimeraEmpresa = true;
+        QString tabla = nombre;
+        ASSERT_TRUE(CreacionTablaOK(tabla, conexion, {}, -1, opciones)) << qPrintable(nombre);
+    }
+
     // Company 2's database, named as the program names it over the model database Modelo, with
     // these tables of the definition file (dropped with the test's other schemas).
     QString BaseEmpresa2(const QStringList& Tablas, const QString& Modelo = QStringLiteral("XOQM"))
@@ -65,11 +77,8 @@ protected:
             m_schemas << nombre;
         TSqlConnection otra;
         OpenOrCreate(otra, nombre);
-        TOpcionesCreacionTabla opciones;
-        opciones.CarpetaDefiniciones = CarpetaDefinicionesPrueba();
-        opciones.SinPrimeraEmpresa = true;
-        for (QString tabla : Tablas)
-            EXPECT_TRUE(CreacionTablaOK(tabla, otra, {}, -1, opciones)) << qPrintable(tabla);
+        for (const QString& tabla : Tablas)
+            Tabla(tabla, otra);
         otra.Close();
         return nombre;
     }

@@ -5,6 +5,7 @@
 #include "core/data/components/TXOQTable.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/dataset/ADOQuery.h"
+#include "support/TablasDefinidas.h"
 
 namespace
 {
@@ -118,8 +119,8 @@ TEST_P(ModuloDatosAsociados, KeyTextTakesTheTimeOfHourFields)
 
 TEST_P(ModuloDatosAsociados, ResponsibilityLookUpAndCopy)
 {
-    Exec("CREATE TABLE OPERARIO (Codigo smallint PRIMARY KEY, Nombre varchar(40))");
-    Exec("INSERT INTO OPERARIO VALUES (3, 'Ana'), (4, 'Luis')");
+    CrearTablasDefinidas(*c, {QStringLiteral("OPERARIO")});
+    Exec("INSERT INTO OPERARIO (Codigo, Nombre) VALUES (3, 'Ana'), (4, 'Luis')");
     modulo->EjecutarSentenciaSQL("SELECT COUNT(*) FROM RESPDOC");
     Exec("INSERT INTO RESPDOC (NombreTabla, ClaveTabla, RealizadoPor, AprobadoPor, RegistradoPor,"
          " FechaRealizacion) VALUES ('PEDIDO', 'A|1', 3, 4, 9, ?)",

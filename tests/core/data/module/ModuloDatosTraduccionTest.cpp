@@ -3,6 +3,7 @@
 #include "ModuloDatosFixture.h"
 
 #include "core/shell/startup/ConfiguracionInicio.h"
+#include "support/TablasDefinidas.h"
 
 namespace
 {
@@ -99,14 +100,15 @@ TEST_P(ModuloDatosTraduccion, CacheAnswersWithoutTheTable)
 // A look-up that fails is neither taken as the translation nor remembered.
 TEST_P(ModuloDatosTraduccion, FailedLookUpIsNotCached)
 {
+    // A damaged table without the text column: every look-up fails.
     General("DROP TABLE TXIDIOMA");
     General("CREATE TABLE TXIDIOMA (Idioma varchar(15), ClaveTexto varchar(255))");
     const QString r = modulo->GetMsgIdioma("Archivo", "", "EN");
     EXPECT_FALSE(r.startsWith("Error")) << qPrintable(r);
     EXPECT_EQ(TModuloDatos::CacheTraducciones().filter("Archivo=").size(), 0);
     General("DROP TABLE TXIDIOMA");
-    General("CREATE TABLE TXIDIOMA (Idioma varchar(15), ClaveTexto varchar(255), Texto text)");
-    General("INSERT INTO TXIDIOMA VALUES ('EN', 'Archivo', 'File')");
+    CrearTablasDefinidas(sesion->DatabaseGeneral->Conexion(), {QStringLiteral("TXIDIOMA")});
+    General("INSERT INTO TXIDIOMA (Idioma, ClaveTexto, Texto) VALUES ('EN', 'Archivo', 'File')");
     EXPECT_EQ(modulo->GetMsgIdioma("Archivo", "", "EN"), "File");
 }
 

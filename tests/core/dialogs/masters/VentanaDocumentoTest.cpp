@@ -165,10 +165,7 @@ TEST_P(VentanaDocumento, NewDocumentTakesItsNumberFromTheSeriesTyped)
 // within the typed series' range; a series that does not exist or is full gives no number.
 TEST_P(VentanaDocumento, BaseNumbersByTheNumberingServiceWithinTheSeries)
 {
-    if (!Empresa().Catalogue().TableExists(QStringLiteral("SERIE"))) {
-        ASSERT_TRUE(Sql("CREATE TABLE SERIE (Codigo INTEGER NOT NULL PRIMARY KEY, "
-                        "NumeroDigitos INTEGER, Funcion VARCHAR(50))").ok);
-    }
+    Tabla("SERIE");
     Sql("DELETE FROM SERIE");
     ASSERT_TRUE(Sql("INSERT INTO SERIE (Codigo, NumeroDigitos, Funcion) VALUES (2, 4, 'Albaranes')").ok);
     const TSeriesRange rango = SeriesRange(2, 4);

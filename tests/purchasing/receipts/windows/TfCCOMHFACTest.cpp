@@ -421,7 +421,7 @@ TEST_P(VentanasFacturasCompra, EntidadSucursalInexistente)
 // A credit invoice whose negative dues are not payables keeps them in COBRO from 100 on.
 TEST_P(VentanasFacturasCompra, VencimientosDeUnAbono)
 {
-    Ejecutar("CREATE TABLE PARAEFEC (IdRegistro SMALLINT NOT NULL PRIMARY KEY, GestionEfectosNegativos VARCHAR(2))");
+    Tabla(QStringLiteral("PARAEFEC"));
     Ejecutar("INSERT INTO PARAEFEC (IdRegistro, GestionEfectosNegativos) VALUES (1, 'NO')");
     Ejecutar("UPDATE FACTURAC SET TotalFactura = -90");
     Ejecutar("DELETE FROM PAGO");

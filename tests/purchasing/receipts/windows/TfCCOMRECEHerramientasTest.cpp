@@ -29,9 +29,8 @@ protected:
         EntradasTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* t : {"MONEDA", "BLOBTAB", "RECIBIDA", "INTRSTAT", "MERCNCIA", "CUENTA", "PAIS"})
+        for (const char* t : {"MONEDA", "BLOBTAB", "RECIBIDA", "INTRSTAT", "MERCNCIA", "CUENTA", "PAIS", "PARAEFEC"})
             Tabla(QString::fromLatin1(t));
-        Ejecutar("CREATE TABLE PARAEFEC (IdRegistro SMALLINT NOT NULL PRIMARY KEY, GestionEfectosNegativos VARCHAR(2))");
         Ejecutar("INSERT INTO PARAEFEC (IdRegistro, GestionEfectosNegativos) VALUES (1, 'NO')");
         Ejecutar("INSERT INTO FPAGO (Codigo, NumeroEfectos, DiasPrimero, DiasCadencia, DiasNaturales, AFavorLibrado, "
                  "DomiciliacionFactura, SituacionEfectoPago) VALUES (1, 2, 30, 30, 'SI', 'NO', 'SI', "

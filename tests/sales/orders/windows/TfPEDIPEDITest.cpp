@@ -426,9 +426,7 @@ TEST_P(VentanaPedidos, EdiFtpAndComponentAvailabilityOpenByClassNameOnceRegister
     // The availability needs a line with an article: its route by the line's version, its
     // quantity.
     EXPECT_TRUE(w->PresetVentana("TfPRODCDIS").isEmpty());
-    if (!Empresa().Catalogue().TableExists("RUTA"))
-        Ejecutar("CREATE TABLE RUTA (CodigoArticulo varchar(30), CodigoRuta varchar(10), Version varchar(20), "
-                 "Situacion varchar(20))");
+    Tabla("RUTA");
     Ejecutar("INSERT INTO RUTA (CodigoArticulo, CodigoRuta, Version, Situacion) VALUES ('A', 'R2', '', 'En Vigor'), "
              "('A', 'R9', 'V2', 'En Vigor')");
     ASSERT_TRUE(Linea("A", 4, 10));

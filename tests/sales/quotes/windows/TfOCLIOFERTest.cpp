@@ -421,8 +421,7 @@ TEST_P(VentanaOfertas, ZoveNetSendingNeedsTheSenderAndTheConfiguration)
     };
     w->AplicarVentanasRegistradas();
     EXPECT_TRUE(w->pbEnviar_ZNE->isEnabled());
-    Ejecutar("CREATE TABLE PARAODET (IdRegistro INTEGER, CodigoUsuarioZOVENET VARCHAR(40), "
-             "ClaveAccesoZOVENET VARCHAR(40))");
+    Tabla("PARAODET");
     Ejecutar("INSERT INTO PARAODET (IdRegistro, CodigoUsuarioZOVENET, ClaveAccesoZOVENET) VALUES (1, 'usuario', '')");
     // A user without its access code only gets the configuration message.
     w->pbEnviar_ZNEClick();

@@ -25,8 +25,8 @@ protected:
         ModuloDatosATest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Exec("CREATE TABLE ARTICULO (Codigo varchar(20) PRIMARY KEY, Descripcion varchar(40))");
-        Exec("INSERT INTO ARTICULO VALUES ('TORNILLO', 'Tornillo M6'), ('TUERCA', 'Tuerca M6')");
+        Tabla("ARTICULO");
+        Exec("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES ('TORNILLO', 'Tornillo M6'), ('TUERCA', 'Tuerca M6')");
         tabla = new TXOQTable(marco.get());
         tabla->SetDatabaseName(QString());
         tabla->SetTableName("ARTICULO");

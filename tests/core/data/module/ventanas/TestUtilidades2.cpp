@@ -7,6 +7,7 @@
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/dataset/MemoryDataSet.h"
 #include "platform/office/GrabadorAudio.h"
+#include "support/TablasDefinidas.h"
 #include "support/TempFolder.h"
 
 #include <QFile>
@@ -78,30 +79,31 @@ TEST_P(Utilidades2, FieldDisplayHandlers)
 
 TEST_P(Utilidades2, InstructionsOfARecord)
 {
-    Exec("CREATE TABLE PERSONAL (CodigoOperario int PRIMARY KEY, Instrucciones text)");
-    Exec("CREATE TABLE ENVASE (Codigo varchar(10) PRIMARY KEY, Instrucciones text)");
-    Exec("INSERT INTO PERSONAL VALUES (7, 'Turno=Manana')");
-    Exec("INSERT INTO ENVASE VALUES ('A''1', '')");
+    CrearTablasDefinidas(*c, {QStringLiteral("PERSONAL")});
+    // A table keyed by a text code with instructions; the program's ENVASE has none, so this one
+    // is the test's own.
+    Exec("CREATE TABLE ENVASEPRU (Codigo varchar(10) PRIMARY KEY, Instrucciones text)");
+    Exec("INSERT INTO PERSONAL (CodigoOperario, Instrucciones) VALUES (7, 'Turno=Manana')");
+    Exec("INSERT INTO ENVASEPRU VALUES ('A''1', '')");
     EXPECT_EQ(modulo->GetValorInstruccionTabla("PERSONAL", "7", "Turno"), "Manana");
     modulo->SetValorInstruccionTabla("PERSONAL", "7", "Seccion", "Montaje");
     EXPECT_EQ(modulo->GetValorInstruccionTabla("PERSONAL", "7", "Seccion"), "Montaje");
     EXPECT_EQ(modulo->GetValorInstruccionTabla("PERSONAL", "7", "Turno"), "Manana");
     // A text key is a value, never part of the statement.
-    modulo->SetValorInstruccionTabla("ENVASE", "A'1", "Color", "Rojo");
-    EXPECT_EQ(modulo->GetValorInstruccionTabla("ENVASE", "A'1", "Color"), "Rojo");
-    EXPECT_EQ(modulo->GetValorInstruccionTabla("ENVASE", "1 OR 1=1", "Color"), "");
-    EXPECT_EQ(modulo->GetValorInstruccionTabla("ENVASE; DROP TABLE ENVASE", "A'1", "Color"), "");
-    EXPECT_EQ(Value("SELECT COUNT(*) FROM ENVASE").toInt(), 1);
+    modulo->SetValorInstruccionTabla("ENVASEPRU", "A'1", "Color", "Rojo");
+    EXPECT_EQ(modulo->GetValorInstruccionTabla("ENVASEPRU", "A'1", "Color"), "Rojo");
+    EXPECT_EQ(modulo->GetValorInstruccionTabla("ENVASEPRU", "1 OR 1=1", "Color"), "");
+    EXPECT_EQ(modulo->GetValorInstruccionTabla("ENVASEPRU; DROP TABLE ENVASEPRU", "A'1", "Color"), "");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM ENVASEPRU").toInt(), 1);
 }
 
 TEST_P(Utilidades2, SavedEntriesByApplicationAndProfile)
 {
-    Exec("CREATE TABLE FILTRO (Id int PRIMARY KEY, NombreTabla varchar(40), "
-         "Descripcion varchar(80), Instrucciones text)");
-    Exec("INSERT INTO FILTRO VALUES "
-         "(1, 'SQL', 'B ventas', 'AplicacionesContenedoras=VENTAS,ALMACEN'), "
-         "(2, 'SQL', 'A compras', 'AplicacionesContenedoras=COMPRAS\r\nUsuariosAutorizados=JEFE'), "
-         "(3, 'GeneradorInformes', 'Informe', '')");
+    CrearTablasDefinidas(*c, {QStringLiteral("FILTRO")});
+    Exec("INSERT INTO FILTRO (NombreTabla, Descripcion, Instrucciones) VALUES "
+         "('SQL', 'B ventas', 'AplicacionesContenedoras=VENTAS,ALMACEN'), "
+         "('SQL', 'A compras', 'AplicacionesContenedoras=COMPRAS\r\nUsuariosAutorizados=JEFE'), "
+         "('GeneradorInformes', 'Informe', '')");
     EXPECT_EQ(modulo->GetFormatosPersonalizados("", "", "ConsultasSQL"), "A compras\r\nB ventas");
     EXPECT_EQ(modulo->GetFormatosPersonalizados("", "", "GeneradorInformes"), "Informe");
     EXPECT_EQ(modulo->GetFormatosPersonalizados("", "PEDIDOS,VENTAS", "ConsultasSQL"), "B ventas");
