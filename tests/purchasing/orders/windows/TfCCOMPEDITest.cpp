@@ -1,7 +1,8 @@
 // The purchase-order window driven as a real widget over both engines: an order with two lines
 // typed in the grid, its totals and line colours; a new order numbered, saved, reopened and
 // deleted whole; a taken number answered with the next; a received order's guards; the
-// currency in the price titles; the lines chosen for printing.
+// currency in the price titles; the lines chosen for printing; a price typed with keys after the
+// quantity kept.
 #include "purchasing/PedidosCFixture.h"
 
 #include "core/data/components/TXOQTable.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTest>
 
 namespace
 {
@@ -78,6 +80,24 @@ protected:
                 return false;
         }
         return w->GrabarLinea();
+    }
+    // Clicks the cell of Campo's column in the current row, types Texto key by key into what has
+    // the focus (the cell's editor once the first key opens it) and ends the edit with Return.
+    void TeclearCelda(const QString& Campo, const QString& Texto)
+    {
+        TXOQDBGrid* rejilla = w->DBGrid1;
+        int columna = -1;
+        for (int i = 0; i < rejilla->Columns.Count(); ++i)
+            if (rejilla->Columns[i]->FieldName == Campo)
+                columna = i;
+        ASSERT_GE(columna, 0) << Campo.toStdString();
+        const QModelIndex celda = rejilla->model()->index(rejilla->currentIndex().row(), columna);
+        QTest::mouseClick(rejilla->viewport(), Qt::LeftButton, {}, rejilla->visualRect(celda).center());
+        QApplication::processEvents();
+        for (const QChar c : Texto)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
     }
     std::unique_ptr<TfCCOMPEDI> w;
 };
@@ -329,6 +349,46 @@ TEST_P(VentanaPedidosC, PedidosAFicheroDeTextoYVuelta)
                          "Descripcion."))
         << qPrintable(Ultimo());
     EXPECT_FALSE(QFile::exists(fichero));
+}
+
+// A line typed with keys and clicks under a currency whose abbreviation titles the price column:
+// leaving the quantity puts the supplier's price (0 without a specification or a former
+// purchase), and the price typed after it is the one saved, the specification not applied again.
+TEST_P(VentanaPedidosC, PrecioTecleadoTrasLaCantidadSeGraba)
+{
+    Ejecutar("UPDATE MONEDA SET Abreviatura = '€' WHERE Codigo = 1");
+    Ejecutar("INSERT INTO PROVARTI (CodigoProveedor, CodigoArticulo, PrecioCompra) VALUES (30, 'B', 5.5)");
+    Abrir();
+    ASSERT_TRUE(MostrarActiva(w.get()));
+    const struct
+    {
+        const char* Articulo;
+        double PrecioCantidad;
+    } casos[] = {{"A", 0}, {"B", 5.5}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Articulo);
+        w->DBGrid1->setFocus();
+        QApplication::processEvents();
+        if (w->Table2->State() != dsInsert)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+        ASSERT_EQ(w->Table2->State(), dsInsert);
+        for (const QChar ch : QString::fromLatin1(c.Articulo))
+            QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(TeclearCelda("Cantidad", "10"));
+        EXPECT_DOUBLE_EQ(w->Table2->FieldByName("Precio")->AsFloat(), c.PrecioCantidad);
+        ASSERT_NO_FATAL_FAILURE(TeclearCelda("Precio", "6,00"));
+        QTest::mouseClick(w->pbConforme, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(Filas("SELECT Cantidad, Precio, Importe FROM LPEDIDOC WHERE NumeroPedido = 3 AND CodigoArticulo = ?",
+                        {c.Articulo}),
+                  "10,6,60")
+            << qPrintable(Ultimo());
+    }
+    for (int i = 0; i < w->DBGrid1->Columns.Count(); ++i)
+        if (w->DBGrid1->Columns[i]->FieldName == "Precio")
+            EXPECT_EQ(w->DBGrid1->Columns[i]->Title.Caption, "Precio (€)");
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaPedidosC);
