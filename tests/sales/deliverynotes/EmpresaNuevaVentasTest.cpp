@@ -10,6 +10,7 @@
 #include "sales/masters/ServiciosCliente.h"
 #include "stock/ObjetosServidorAlmacen.h"
 #include "stock/TMDAlmacen.h"
+#include "support/DefinicionesPrueba.h"
 
 #include <memory>
 
@@ -27,19 +28,23 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         // As the sales masters register it at start.
-        RegistrarRegistroInicial(QStringLiteral("PARAFACT"), ValoresParametrosFacturacionPorDefecto);
+        RegistrarRegistroInicial(QStringLiteral("PARAFACT"),
+                                 ValoresParametrosFacturacionPorDefecto);
         TOpcionesCreacionTabla opciones;
-        opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
+        opciones.CarpetaDefiniciones = CarpetaDefinicionesPrueba();
         opciones.ConexionGeneral = &General();
         QString motivo;
         ASSERT_TRUE(CrearDatosIniciales(Empresa(), Empresa().DatabaseName(), motivo, opciones))
             << qPrintable(motivo);
-        for (const char* t : {"ARTICULO", "CLIENTE", "ALBARAN", "LALBARAN", "FACTURA", "FACTURA2", "AGENTE", "MOVIMTO",
-                              "ALMACEN", "NALMACEN", "PARAALMA", "INVENT", "LINVENT", "TARIFA", "DESARTIC",
-                              "GACLIART", "GACLIARR", "CLIEARTI", "CLIEARTR"})
+        for (const char* t :
+             {"ARTICULO", "CLIENTE", "ALBARAN", "LALBARAN", "FACTURA", "FACTURA2", "AGENTE",
+              "MOVIMTO", "ALMACEN", "NALMACEN", "PARAALMA", "INVENT", "LINVENT", "TARIFA",
+              "DESARTIC", "GACLIART", "GACLIARR", "CLIEARTI", "CLIEARTR"})
             Tabla(QString::fromLatin1(t));
-        Ejecutar("INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlNumeroLote, ControlVersion, "
-                 "ControlUbicaciones, PrefijoNLote, ContadorNLote) VALUES (1, 'NO', 'NO', 'NO', 'NO', '', 0)");
+        Ejecutar("INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlNumeroLote, "
+                 "ControlVersion, "
+                 "ControlUbicaciones, PrefijoNLote, ContadorNLote) VALUES (1, 'NO', 'NO', 'NO', "
+                 "'NO', '', 0)");
         m_decimales = TModuloDatos::DecimalesMonedaBase;
         ModuloDatos = modulo.get();
         modulo->ParamGeneralesAfterPost(); // the central module reads the new parameters
@@ -81,7 +86,8 @@ protected:
         valores.insert("Codigo", codigo);
         valores.insert("Nombre", "Cliente Nuevo");
         const QStringList marcas(valores.size(), "?");
-        Ejecutar("INSERT INTO CLIENTE (" + valores.keys().join(", ") + ") VALUES (" + marcas.join(", ") + ")",
+        Ejecutar("INSERT INTO CLIENTE (" + valores.keys().join(", ") + ") VALUES (" +
+                     marcas.join(", ") + ")",
                  valores.values());
     }
 
@@ -97,7 +103,9 @@ TEST_P(EmpresaNuevaVentas, ClienteNuevoEnEuros)
     NuevoCliente(1);
     const int moneda = Leer("SELECT CodigoMoneda FROM CLIENTE WHERE Codigo = 1").toInt();
     EXPECT_EQ(moneda, 1);
-    EXPECT_EQ(Leer("SELECT AbreviaturaInternacional FROM MONEDA WHERE Codigo = ?", {moneda}).toString(), "EUR");
+    EXPECT_EQ(
+        Leer("SELECT AbreviaturaInternacional FROM MONEDA WHERE Codigo = ?", {moneda}).toString(),
+        "EUR");
     EXPECT_EQ(ModuloDatos->DecimalesMoneda(moneda), 2);
     EXPECT_EQ(TModuloDatos::DecimalesMonedaBase, 2);
 }
@@ -110,11 +118,13 @@ TEST_P(EmpresaNuevaVentas, AlbaranDeCincoPorDoceCincuentaAlVeintiunoPorCiento)
     const int n = facturacion->GenerarAlbaran(1, 1, "", "A|Pieza A|5");
     ASSERT_GT(n, 0);
     EXPECT_EQ(n, 100001); // the first note of series 1
-    EXPECT_DOUBLE_EQ(Leer("SELECT Importe FROM LALBARAN WHERE NumeroAlbaran = ?", {n}).toDouble(), 62.5);
-    EXPECT_DOUBLE_EQ(Leer("SELECT PorcentajeIVA FROM LALBARAN WHERE NumeroAlbaran = ?", {n}).toDouble(), 21);
+    EXPECT_DOUBLE_EQ(Leer("SELECT Importe FROM LALBARAN WHERE NumeroAlbaran = ?", {n}).toDouble(),
+                     62.5);
+    EXPECT_DOUBLE_EQ(
+        Leer("SELECT PorcentajeIVA FROM LALBARAN WHERE NumeroAlbaran = ?", {n}).toDouble(), 21);
     std::array<double, 24> totales{};
     ASSERT_TRUE(facturacion->CalculaTotalesAlbaran(n, "Todo", totales, false));
-    EXPECT_DOUBLE_EQ(totales[5], 62.5);  // BaseImponible
+    EXPECT_DOUBLE_EQ(totales[5], 62.5);   // BaseImponible
     EXPECT_DOUBLE_EQ(totales[15], 13.13); // ImporteIVA1: 13,125 rounded half away from zero
     EXPECT_DOUBLE_EQ(totales[7], 75.63);  // TotalAlbaran
 }

@@ -6,6 +6,7 @@
 #include "core/data/module/CreacionBaseDatos.h"
 #include "platform/base/MessageSink.h"
 #include "platform/db/DbEngineFixture.h"
+#include "support/DefinicionesPrueba.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,14 +15,17 @@
 namespace
 {
 
-const QString kDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
+// The program's definitions as installed: data/ with the areas' tables files, since a new
+// company's data names tables the areas define.
+const QString kDefiniciones = CarpetaDefinicionesPrueba();
 
 TEST(LeerDatosInicialesTest, TablasColumnasYFilas)
 {
     QString error;
-    const auto tablas = LeerDatosIniciales("; comment\r\n[MONEDA]\r\nCodigo|Descripcion\r\n1|Euro\r\n\r\n"
-                                           "[PAIS]\nCodigo|Nombre\nES|España\nFR|Francia\n",
-                                           error);
+    const auto tablas =
+        LeerDatosIniciales("; comment\r\n[MONEDA]\r\nCodigo|Descripcion\r\n1|Euro\r\n\r\n"
+                           "[PAIS]\nCodigo|Nombre\nES|España\nFR|Francia\n",
+                           error);
     ASSERT_EQ(tablas.size(), 2) << qPrintable(error);
     EXPECT_EQ(tablas[0].Tabla, "MONEDA");
     EXPECT_EQ(tablas[0].Columnas, (QStringList{"Codigo", "Descripcion"}));
@@ -33,7 +37,8 @@ TEST(LeerDatosInicialesTest, ErroresNombranLaLinea)
 {
     const std::pair<const char*, const char*> casos[] = {
         {"1|Euro\n", "Línea 1: fila fuera de una tabla."},
-        {"[MONEDA]\nCodigo|Descripcion\n1|Euro|EUR\n", "Línea 3: 3 valores para 2 columnas de la tabla MONEDA."},
+        {"[MONEDA]\nCodigo|Descripcion\n1|Euro|EUR\n",
+         "Línea 3: 3 valores para 2 columnas de la tabla MONEDA."},
     };
     for (const auto& [texto, esperado] : casos) {
         QString error;
@@ -74,7 +79,9 @@ protected:
     bool CrearEmpresa()
     {
         TOpcionesCreacionTabla o = Opciones();
-        o.CrearBDEmpresa = [this](int) { return c->DatabaseExists(m_empresa) || c->CreateDatabase(m_empresa); };
+        o.CrearBDEmpresa = [this](int) {
+            return c->DatabaseExists(m_empresa) || c->CreateDatabase(m_empresa);
+        };
         o.DatosInicialesEmpresa = [this](int, QString& motivo) {
             return CrearDatosIniciales(*c, m_empresa, motivo, Opciones());
         };
@@ -117,23 +124,30 @@ TEST_P(DatosInicialesTest, NuevaEmpresaEmpiezaConEurosIVAPaisesFormasDePagoYSeri
     RegistrarRegistroInicial("PARAFACT", [] {
         return QVariantMap{{"IdRegistro", 1}, {"Series", "SI"}, {"SerieFacturasPorDefecto", 0}};
     });
-    ASSERT_TRUE(CrearEmpresa()) << (sink.Shown().isEmpty() ? "" : qPrintable(sink.Shown().last().text));
+    ASSERT_TRUE(CrearEmpresa()) << (sink.Shown().isEmpty() ? ""
+                                                           : qPrintable(sink.Shown().last().text));
     EXPECT_EQ(Value("SELECT Nombre FROM EMPRESA WHERE Codigo = 1").toString(), "EMPRESA 1");
 
     EXPECT_EQ(Empresa("SELECT CodigoMonedaBase FROM PARAGENE WHERE IdRegistro = 1").toInt(), 1);
     EXPECT_EQ(Empresa("SELECT Descripcion FROM MONEDA WHERE Codigo = 1").toString(), "Euro");
     EXPECT_EQ(Empresa("SELECT Decimales FROM MONEDA WHERE Codigo = 1").toInt(), 2);
-    EXPECT_EQ(Empresa("SELECT AbreviaturaInternacional FROM MONEDA WHERE Codigo = 1").toString(), "EUR");
-    const std::tuple<int, double, double> tipos[] = {{1, 21, 5.2}, {2, 10, 1.4}, {3, 4, 0.5}, {4, 0, 0}};
+    EXPECT_EQ(Empresa("SELECT AbreviaturaInternacional FROM MONEDA WHERE Codigo = 1").toString(),
+              "EUR");
+    const std::tuple<int, double, double> tipos[] = {
+        {1, 21, 5.2}, {2, 10, 1.4}, {3, 4, 0.5}, {4, 0, 0}};
     for (const auto& [tipo, iva, recargo] : tipos) {
-        EXPECT_DOUBLE_EQ(Empresa(QString("SELECT Iva%1 FROM PARAGENE").arg(tipo)).toDouble(), iva) << tipo;
-        EXPECT_DOUBLE_EQ(Empresa(QString("SELECT Recargo%1 FROM PARAGENE").arg(tipo)).toDouble(), recargo) << tipo;
+        EXPECT_DOUBLE_EQ(Empresa(QString("SELECT Iva%1 FROM PARAGENE").arg(tipo)).toDouble(), iva)
+            << tipo;
+        EXPECT_DOUBLE_EQ(Empresa(QString("SELECT Recargo%1 FROM PARAGENE").arg(tipo)).toDouble(),
+                         recargo)
+            << tipo;
     }
     EXPECT_EQ(Empresa("SELECT CodigoPaisISO FROM PAIS WHERE Codigo = 'es'").toString(), "ES");
     EXPECT_GE(Empresa("SELECT COUNT(*) FROM PAIS").toInt(), 28);
     EXPECT_EQ(Empresa("SELECT NumeroEfectos FROM FPAGO WHERE Codigo = 1").toInt(), 1);
     EXPECT_EQ(Empresa("SELECT NumeroDigitos FROM SERIE WHERE Codigo = 1").toInt(), 6);
-    EXPECT_EQ(Empresa("SELECT Funcion FROM SERIE WHERE Codigo = 9").toString(), "Facturas Rectificativas");
+    EXPECT_EQ(Empresa("SELECT Funcion FROM SERIE WHERE Codigo = 9").toString(),
+              "Facturas Rectificativas");
     EXPECT_EQ(Empresa("SELECT Series FROM PARAFACT").toString(), "SI");
     EXPECT_EQ(Empresa("SELECT SerieFacturasPorDefecto FROM PARAFACT").toInt(), 1);
     EXPECT_EQ(Empresa("SELECT COUNT(*) FROM PARAFACT").toInt(), 1);
@@ -141,10 +155,12 @@ TEST_P(DatosInicialesTest, NuevaEmpresaEmpiezaConEurosIVAPaisesFormasDePagoYSeri
 
 TEST_P(DatosInicialesTest, FalloNoDejaEmpresaYElSiguienteArranqueLaCrea)
 {
-    CarpetaPropia("[MONEDA]\nCodigo|Descripcion|Decimales\n1|Euro|2\n[PAIS]\nCodigo|NoEsColumna\nES|x\n");
+    CarpetaPropia(
+        "[MONEDA]\nCodigo|Descripcion|Decimales\n1|Euro|2\n[PAIS]\nCodigo|NoEsColumna\nES|x\n");
     EXPECT_FALSE(CrearEmpresa());
     ASSERT_FALSE(sink.Shown().isEmpty());
-    EXPECT_TRUE(sink.Shown().last().text.contains("NoEsColumna")) << qPrintable(sink.Shown().last().text);
+    EXPECT_TRUE(sink.Shown().last().text.contains("NoEsColumna"))
+        << qPrintable(sink.Shown().last().text);
     EXPECT_FALSE(c->Catalogue().TableExists("EMPRESA"));
     EXPECT_FALSE(c->Catalogue().TableExists(m_empresa + ".dbo.MONEDA"));
 

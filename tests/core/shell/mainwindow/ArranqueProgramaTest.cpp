@@ -1,6 +1,7 @@
 // Start-up: the program-wide windows in their order, the search dialog by setting, the title,
 // the stop after a failed connection, and the first configuration file.
 #include "VentanaPrincipalTestSupport.h"
+#include "support/DefinicionesPrueba.h"
 
 #include "core/shell/mainwindow/ArranquePrograma.h"
 #include "platform/base/IniFile.h"
@@ -20,7 +21,8 @@ protected:
         cfg.CarpetaDatos = m_carpeta.Path() + QLatin1Char('/');
         cfg.CarpetaPrograma = cfg.CarpetaDatos;
         cfg.CarpetaTemporal = m_carpeta.Path();
-        cfg.PathBaseDatosGeneral = QStringLiteral(TARVELO_SOURCE_DIR "/data");
+        // The definitions as installed beside the program, the areas' tables files included.
+        cfg.PathBaseDatosGeneral = CarpetaDefinicionesPrueba();
         cfg.AliasBaseDatosGeneral.clear();
         cfg.AliasBaseDatosModelo.clear();
         cfg.MotorBaseDatos = "SQLite";

@@ -3,15 +3,16 @@
 // session file for the log-in; fake area windows and data modules registered by class.
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/AspectoForm.h"
+#include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/mainwindow/AccesoUsuario.h"
 #include "core/shell/mainwindow/ActivacionPrincipal.h"
-#include "core/shell/framework/RegistroClases.h"
 #include "core/shell/mainwindow/TfKMUVMENU.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/base/MessageSink.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Form.h"
+#include "support/DefinicionesPrueba.h"
 #include "support/TempFolder.h"
 
 #include <QApplication>
@@ -74,7 +75,8 @@ protected:
         cfg.CarpetaPrograma = cfg.CarpetaDatos;
         cfg.CarpetaTemporal = m_carpeta.Path();
         cfg.ArchivoConfiguracion = m_carpeta.File("XOQWIN.INI");
-        cfg.PathBaseDatosGeneral = QStringLiteral(TARVELO_SOURCE_DIR "/data");
+        // The definitions as installed beside the program, the areas' tables files included.
+        cfg.PathBaseDatosGeneral = CarpetaDefinicionesPrueba();
         cfg.AliasBaseDatosGeneral.clear();
         cfg.AliasBaseDatosModelo.clear();
         cfg.ClaveUsuarioSQL.clear();
