@@ -28,6 +28,18 @@ QVector<QVariant> FilaGeneracion(const TSqlResult& r)
     return r.ok && !r.rows.isEmpty() ? r.rows[0] : QVector<QVariant>();
 }
 
+// The first row a read answers (empty when it found none); false with the database's reason
+// when the read itself failed, which is never taken for a row that is not there.
+bool LeerFilaGeneracion(TSqlConnection& c, const QString& Sql, const QVariantList& Valores, QVector<QVariant>& Fila,
+                        QString& Motivo)
+{
+    const TSqlResult r = c.Execute(Sql, Valores);
+    Fila = FilaGeneracion(r);
+    if (!r.ok)
+        Motivo = r.error;
+    return r.ok;
+}
+
 // A number of the text in the program's format; an empty text is none (Ok true).
 bool LeerNumeroPeticion(const QString& Texto, std::optional<double>& Valor)
 {
@@ -75,15 +87,22 @@ struct TLineaGenerada
 };
 
 // The series a new order is numbered by: the given one, else the user's answer with the first
-// series proposed (the proposal stands while silent).
-qint64 SerieCabecera(TSqlConnection& c, const TPeticionGenerada& P, const QString& NombreProveedor)
+// series proposed (the proposal stands while silent); false with the reason when the series
+// could not be read.
+bool SerieCabecera(TSqlConnection& c, const TPeticionGenerada& P, const QString& NombreProveedor, qint64& Serie,
+                   QString& Motivo)
 {
-    if (P.CodigoSerie)
-        return *P.CodigoSerie;
-    QString respuesta =
-        TextoValorRecortado(FilaGeneracion(c.Execute(QStringLiteral("SELECT Codigo FROM SERIE ORDER BY Codigo"))).value(0));
+    if (P.CodigoSerie) {
+        Serie = *P.CodigoSerie;
+        return true;
+    }
+    QVector<QVariant> primera;
+    if (!LeerFilaGeneracion(c, QStringLiteral("SELECT Codigo FROM SERIE ORDER BY Codigo"), {}, primera, Motivo))
+        return false;
+    QString respuesta = TextoValorRecortado(primera.value(0));
     MensajePeticion(QStringLiteral("Introduzca la Serie por Defecto para el Proveedor ") + NombreProveedor, respuesta);
-    return EnteroTextoPedido(respuesta);
+    Serie = EnteroTextoPedido(respuesta);
+    return true;
 }
 
 // Writes the header of a new order for the supplier (the next free number, another when a
@@ -95,7 +114,7 @@ bool CrearCabeceraGenerada(TMDCompras& M, const TPeticionGenerada& P, int Provee
     const TSqlResult rp = c.Execute(
         QStringLiteral("SELECT Nombre, RazonSocial, Direccion, CodigoPostal, Poblacion, Provincia, Pais, DtoComercial, "
                        "DtoPPago, RgoFinanciacion, CodigoTransporte, CodigoFPago, TipoPortes, Incoterms, CodigoMoneda, "
-                       "TextoAviso, Homologado, CodigoDireccionRecepcion FROM PROVEEDR WHERE Codigo = ?"),
+                       "TextoAviso, Homologado FROM PROVEEDR WHERE Codigo = ?"),
         {Proveedor});
     const QVector<QVariant> v = FilaGeneracion(rp);
     if (v.isEmpty()) {
@@ -103,6 +122,10 @@ bool CrearCabeceraGenerada(TMDCompras& M, const TPeticionGenerada& P, int Provee
         return false;
     }
     const QString kErrorCabecera = QStringLiteral("¡No ha sido posible grabar la cabecera del pedido!");
+    const auto lecturaFallida = [&](const QString& Razon) {
+        Motivo = kErrorCabecera + QStringLiteral(" ") + Razon;
+        return false;
+    };
     bool ok = false;
     const bool porSeries = M.Parametro(QStringLiteral("SeriesPedidosC"), &ok).toString().trimmed() == QLatin1String("SI");
     if (!ok) {
@@ -111,10 +134,13 @@ bool CrearCabeceraGenerada(TMDCompras& M, const TPeticionGenerada& P, int Provee
     }
     qint64 serie = 0;
     int fpagoSerie = 0;
+    QString razon;
     if (porSeries) {
-        serie = SerieCabecera(c, P, v[0].toString().trimmed());
-        const QVector<QVariant> s = FilaGeneracion(
-            c.Execute(QStringLiteral("SELECT Codigo, FormaPago, ModalidadIVA FROM SERIE WHERE Codigo = ?"), {serie}));
+        QVector<QVariant> s;
+        if (!SerieCabecera(c, P, v[0].toString().trimmed(), serie, razon) ||
+            !LeerFilaGeneracion(c, QStringLiteral("SELECT Codigo, FormaPago, ModalidadIVA FROM SERIE WHERE Codigo = ?"),
+                                {serie}, s, razon))
+            return lecturaFallida(razon);
         if (s.isEmpty()) {
             Motivo = QStringLiteral("¡ No existe la Serie !");
             return false;
@@ -130,12 +156,13 @@ bool CrearCabeceraGenerada(TMDCompras& M, const TPeticionGenerada& P, int Provee
             MensajeAviso(QStringLiteral("¡Proveedor No Homologado!"));
     }
     const int moneda = v[14].toInt();
-    const QVariant cambio = FilaGeneracion(c.Execute(QStringLiteral("SELECT Cambio FROM MONEDA WHERE Codigo = ?"),
-                                                     {moneda})).value(0);
-    QString direccion = v[17].toString().trimmed();
-    if (direccion.isEmpty())
-        direccion = TextoValorRecortado(
-            FilaGeneracion(c.Execute(QStringLiteral("SELECT Codigo FROM DIRRECEP ORDER BY Codigo"))).value(0));
+    QVector<QVariant> m, d;
+    if (!LeerFilaGeneracion(c, QStringLiteral("SELECT Cambio FROM MONEDA WHERE Codigo = ?"), {moneda}, m, razon) ||
+        !LeerFilaGeneracion(c, QStringLiteral("SELECT Codigo FROM DIRRECEP ORDER BY Codigo"), {}, d, razon))
+        return lecturaFallida(razon);
+    const QVariant cambio = m.value(0);
+    // The goods are received at the company's first receiving address, whoever the supplier is.
+    const QString direccion = TextoValorRecortado(d.value(0));
     const QString tipoPortes = v[12].toString().trimmed().isEmpty()
                                    ? M.Parametro(QStringLiteral("TipoPortes")).toString()
                                    : v[12].toString();
@@ -171,12 +198,16 @@ bool CrearCabeceraGenerada(TMDCompras& M, const TPeticionGenerada& P, int Provee
 }
 
 // Step by step as the order window prices an operation bought outside: the operation's
-// specification, then its ranges, then the price spread over the lots.
-void PreciosOperacion(TMDAlmacen& A, TSqlConnection& c, const TPeticionGenerada& P, const TCabeceraGenerada& Cab,
-                      const QVector<QVariant>& Operacion, int Orden, int Secuencia, bool Ampliada, TLineaGenerada& L)
+// specification, then its ranges, then the price spread over the lots. False with the reason
+// when the order's routing could not be read: without it no specification is found.
+bool PreciosOperacion(TMDAlmacen& A, TSqlConnection& c, const TPeticionGenerada& P, const TCabeceraGenerada& Cab,
+                      const QVector<QVariant>& Operacion, int Orden, int Secuencia, bool Ampliada, TLineaGenerada& L,
+                      QString& Motivo)
 {
-    const QString ruta = TextoValorRecortado(
-        FilaGeneracion(c.Execute(QStringLiteral("SELECT CodigoRuta FROM ORDEN WHERE Numero = ?"), {Orden})).value(0));
+    QVector<QVariant> orden;
+    if (!LeerFilaGeneracion(c, QStringLiteral("SELECT CodigoRuta FROM ORDEN WHERE Numero = ?"), {Orden}, orden, Motivo))
+        return false;
+    const QString ruta = TextoValorRecortado(orden.value(0));
     const QString componente = Operacion[1].toString();
     const int numeroOperacion = Operacion[2].toInt();
     const QVariantList e = ValoresEspecificacion(
@@ -197,6 +228,7 @@ void PreciosOperacion(TMDAlmacen& A, TSqlConnection& c, const TPeticionGenerada&
         if (lotes != 0)
             L.Precio /= lotes;
     }
+    return true;
 }
 
 // The article's specification for the supplier, its ranges, and the last purchase price.
@@ -331,6 +363,8 @@ TMDCompras::TResultadoPedidoCompras TMDCompras::GeneraPedidoCompras(const TPetic
     if (!almacen)
         return fallo(QStringLiteral("¡ El módulo de almacén no está disponible !"), true);
     TSqlConnection& c = Conexion();
+    const QString kErrorLinea = QStringLiteral("¡No ha sido posible grabar la línea del pedido! ");
+    QString motivo;
 
     // What the line is: an operation bought outside, or an article.
     const bool esOperacion = EsDestinoOF(P.CodigoArticulo);
@@ -340,15 +374,17 @@ TMDCompras::TResultadoPedidoCompras TMDCompras::GeneraPedidoCompras(const TPetic
     if (esOperacion) {
         numeroOrden = EnteroTextoPedido(DatoDestino(QStringLiteral("OF"), P.CodigoArticulo));
         secuencia = EnteroTextoPedido(DatoDestino(QStringLiteral("SEC"), P.CodigoArticulo));
-        operacion = FilaGeneracion(c.Execute(QStringLiteral("SELECT CodigoProceso, CodigoComponente, NumeroOperacion "
-                                                            "FROM OORDEN WHERE NumeroOrden = ? AND NumeroSecuencia = ?"),
-                                             {numeroOrden, secuencia}));
+        if (!LeerFilaGeneracion(c, QStringLiteral("SELECT CodigoProceso, CodigoComponente, NumeroOperacion "
+                                                  "FROM OORDEN WHERE NumeroOrden = ? AND NumeroSecuencia = ?"),
+                                {numeroOrden, secuencia}, operacion, motivo))
+            return fallo(kErrorLinea + motivo, true);
         if (operacion.isEmpty())
             return fallo(QStringLiteral("No existe la operación ") + P.CodigoArticulo, false);
         proveedorTexto = operacion[0].toString().trimmed();
     } else {
-        articulo = FilaGeneracion(c.Execute(
-            QStringLiteral("SELECT CodigoProveedor, PeriodoSuministro FROM ARTICULO WHERE Codigo = ?"), {P.CodigoArticulo}));
+        if (!LeerFilaGeneracion(c, QStringLiteral("SELECT CodigoProveedor, PeriodoSuministro FROM ARTICULO WHERE Codigo = ?"),
+                                {P.CodigoArticulo}, articulo, motivo))
+            return fallo(kErrorLinea + motivo, true);
         if (proveedorTexto.isEmpty()) {
             if (articulo.isEmpty())
                 return fallo(QStringLiteral("No existe el artículo ") + P.CodigoArticulo, false);
@@ -359,16 +395,19 @@ TMDCompras::TResultadoPedidoCompras TMDCompras::GeneraPedidoCompras(const TPetic
     TTransaccion t(m_db);
     TCabeceraGenerada cab;
     if (P.NumeroPedido == 0) {
-        QString motivo;
         if (!CrearCabeceraGenerada(*this, P, EnteroTextoPedido(proveedorTexto), silencioso, cab, motivo)) {
             t.Fallar();
             return fallo(motivo, true);
         }
     } else {
-        const QVector<QVariant> h = FilaGeneracion(c.Execute(
-            QStringLiteral("SELECT NumeroPedido, CodigoProveedor, Fecha, Cambio, CodigoMoneda FROM PEDIDOC "
-                           "WHERE NumeroPedido = ?"),
-            {P.NumeroPedido}));
+        QVector<QVariant> h;
+        if (!LeerFilaGeneracion(c,
+                                QStringLiteral("SELECT NumeroPedido, CodigoProveedor, Fecha, Cambio, CodigoMoneda "
+                                               "FROM PEDIDOC WHERE NumeroPedido = ?"),
+                                {P.NumeroPedido}, h, motivo)) {
+            t.Fallar();
+            return fallo(kErrorLinea + motivo, true);
+        }
         if (h.isEmpty()) {
             t.Fallar();
             return fallo(QStringLiteral("¡No se ha encontrado el Número de Pedido: %1!").arg(P.NumeroPedido), true);
@@ -388,10 +427,14 @@ TMDCompras::TResultadoPedidoCompras TMDCompras::GeneraPedidoCompras(const TPetic
                                             QLatin1String("SI");
     if (!ampliada)
         l.DescripcionAmpliada.clear();
-    if (esOperacion)
-        PreciosOperacion(*almacen, c, P, cab, operacion, numeroOrden, secuencia, ampliada, l);
-    else
+    if (esOperacion) {
+        if (!PreciosOperacion(*almacen, c, P, cab, operacion, numeroOrden, secuencia, ampliada, l, motivo)) {
+            t.Fallar();
+            return fallo(kErrorLinea + motivo, true);
+        }
+    } else {
         PreciosArticulo(*almacen, P, cab, ampliada, l);
+    }
     if (P.Dto1)
         l.Dto[0] = *P.Dto1;
     const int decimales = ModuloDatos ? ModuloDatos->DecimalesMoneda(cab.Moneda) : 2;
@@ -400,11 +443,10 @@ TMDCompras::TResultadoPedidoCompras TMDCompras::GeneraPedidoCompras(const TPetic
     if (!P.FechaEntrega.isValid() && !esOperacion && !articulo.isEmpty() && articulo[1].toInt() > 0)
         l.FechaEntrega = InicioDia(cab.Fecha.date().addDays(articulo[1].toInt()));
 
-    QString motivo;
     const int linea = InsertarLineaGenerada(c, *almacen, P, cab, l, motivo);
     if (linea <= 0) {
         t.Fallar();
-        return fallo(QStringLiteral("¡No ha sido posible grabar la línea del pedido! ") + motivo, true);
+        return fallo(kErrorLinea + motivo, true);
     }
     if (esOperacion) {
         QString error = QStringLiteral("el servicio de producción no está disponible");
@@ -414,7 +456,7 @@ TMDCompras::TResultadoPedidoCompras TMDCompras::GeneraPedidoCompras(const TPetic
                                                                QDateTime(cab.Fecha.date(), ahora.time()),
                                                                QStringLiteral("Iniciar Operacion"), error)) {
             t.Fallar();
-            return fallo(QStringLiteral("¡No ha sido posible grabar la línea del pedido! ") + error, true);
+            return fallo(kErrorLinea + error, true);
         }
     }
     if (!t.Confirmar())

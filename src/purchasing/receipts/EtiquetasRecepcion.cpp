@@ -12,7 +12,8 @@ const QString TEtiquetasRecepcion::kPorCantidadUnitaria = QStringLiteral("Por Ca
 
 namespace
 {
-// The last key column only tells apart two requests for one line.
+// The last key column only tells apart two requests for one line. A column copied from the
+// receipt line is as wide as the line's own.
 const TColumnaTablaListado kColumnasEtiqueta[] = {
     {"Prefijo", "ftString", 30},         {"NumeroRegistro", "ftInteger", 0},   {"Linea", "ftSmallint", 0},
     {"Orden", "ftInteger", 0},           {"LineaRegistro", "ftSmallint", 0},   {"NumeroCopias", "ftSmallint", 0},
@@ -21,7 +22,7 @@ const TColumnaTablaListado kColumnasEtiqueta[] = {
     {"Precio", "ftFloat", 0},            {"Dto1", "ftFloat", 0},               {"Dto2", "ftFloat", 0},
     {"Dto3", "ftFloat", 0},              {"Importe", "ftFloat", 0},            {"PorcentajeIVA", "ftFloat", 0},
     {"PorcentajeRgo", "ftFloat", 0},     {"NumeroLote", "ftString", 20},       {"NumeroPedido", "ftInteger", 0},
-    {"LineaPedido", "ftSmallint", 0},    {"CodigoProveedor", "ftInteger", 0},  {"NumeroFactura", "ftString", 20},
+    {"LineaPedido", "ftSmallint", 0},    {"CodigoProveedor", "ftInteger", 0},  {"NumeroFactura", "ftString", 60},
     {"Version", "ftString", 20},         {"Destino", "ftString", 50},          {"NumeroMovimiento", "ftInteger", 0},
     {"Cantidad2", "ftFloat", 0},         {"RealizadoPor", "ftInteger", 0},     {"NombreRealizadoPor", "ftString", 40},
     {"FechaRealizacion", "ftDateTime", 0}, {"AprobadoPor", "ftInteger", 0},    {"NombreAprobadoPor", "ftString", 40},

@@ -438,7 +438,7 @@ bool TServicioRecepciones::InsertarMovimientosConsignacion(const TCabeceraEntrad
 }
 
 bool TServicioRecepciones::GenerarParteOperacionExterna(const TCabeceraEntrada& c, const TLineaEntrada& l,
-                                                       QString& Error)
+                                                       double Pendiente, QString& Error)
 {
     const TEnlaceRecepcion e = TEnlaceRecepcion::Leer(l.CodigoArticulo);
     if (!e.Valido || !e.ConSecuencia)
@@ -454,7 +454,6 @@ bool TServicioRecepciones::GenerarParteOperacionExterna(const TCabeceraEntrada& 
     const auto& o = op.rows[0];
     const bool alternativa = m_almacen->TieneUnidadAlternativa(l.CodigoArticulo, QStringLiteral("Compra"));
     const double terminada = alternativa || NumeroValor(o[2]) > 0 ? l.Cantidad2 : l.Cantidad;
-    const double pendiente = m_almacen->CantidadPteRecibir(l.CodigoArticulo, {});
     const double importe = ModuloDatos ? ModuloDatos->ValorAlCambio(l.Importe.ADouble(), c.Cambio) : l.Importe.ADouble();
 
     // The part is known by operator 0, its date and time (number 0), as production's own
@@ -471,7 +470,7 @@ bool TServicioRecepciones::GenerarParteOperacionExterna(const TCabeceraEntrada& 
                            "CodigoComponente, NumeroOperacion, PiezasContables, Importe) "
                            "VALUES (0, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, 'SI', ?)"),
             {c.Fecha, hora, numeroParte, e.Orden, e.Secuencia, QString::number(c.CodigoProveedor), terminada,
-             terminada + 0.00001 >= pendiente ? QStringLiteral("3") : QStringLiteral("2"), o[0], o[1], importe});
+             terminada + 0.00001 >= Pendiente ? QStringLiteral("3") : QStringLiteral("2"), o[0], o[1], importe});
         if (escrito.ok || escrito.category != TSqlErrorCategory::DuplicateKey)
             break;
     }
@@ -565,12 +564,16 @@ bool TServicioRecepciones::GrabarLinea(TLineaEntrada& l, QString& Error, const Q
     const QDate fechaIdentifica = m_fechaAnterior.isValid() ? m_fechaAnterior : c.Fecha.date();
     if (editada && !DeshacerLinea(c, anterior, fechaIdentifica, Error))
         return t.Fallar();
+    // What the operation still awaited before this line came: once written, the line counts as
+    // received and any part quantity would seem to finish the operation.
+    const double pendienteOperacion =
+        EsDestinoOF(l.CodigoArticulo) ? m_almacen->CantidadPteRecibir(l.CodigoArticulo, {}) : 0;
     l.NumeroMovimiento = 0;
     if (!EscribirLinea(l, !editada, Error) || !InsertarMovimientoLinea(c, l, Error) ||
         !InsertarMovimientosConsignacion(c, l, Error))
         return t.Fallar();
     if (EsDestinoOF(l.CodigoArticulo)) {
-        if (!GenerarParteOperacionExterna(c, l, Error))
+        if (!GenerarParteOperacionExterna(c, l, pendienteOperacion, Error))
             return t.Fallar();
     } else if (NecesitaProduccion(l)) {
         auto produccion = Produccion();

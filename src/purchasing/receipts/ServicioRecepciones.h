@@ -151,7 +151,10 @@ private:
                                          QString& Error);
     bool RegistrarMovimiento(const TLineaEntrada& Linea, int NumeroMovimiento, QString& Error);
     bool EliminarMovimientosLinea(int NumeroRegistro, int Linea, QString& Error);
-    bool GenerarParteOperacionExterna(const TCabeceraEntrada& Cabecera, const TLineaEntrada& Linea, QString& Error);
+    // The part of an external operation; finished ("3") when the line covers what was still
+    // pending receipt for the operation before the line was written.
+    bool GenerarParteOperacionExterna(const TCabeceraEntrada& Cabecera, const TLineaEntrada& Linea, double Pendiente,
+                                      QString& Error);
     bool DesactualizarParteOperacionExterna(const TCabeceraEntrada& Cabecera, const TLineaEntrada& Anterior,
                                             const QDate& FechaIdentifica, QString& Error);
     bool NecesitaProduccion(const TLineaEntrada& Linea) const;

@@ -1,6 +1,7 @@
 // Purchase orders made for other areas, on both engines: new and existing orders, operation
-// lines priced by lots with their work part, discounts, several articles in one order, and a
-// fault at any write leaving neither header nor line.
+// lines priced by lots or by the subcontractor's specification with their work part, discounts,
+// the receiving address, several articles in one order, and a fault at any write or read
+// leaving neither header nor line.
 #include "platform/base/Reloj.h"
 #include "purchasing/RecepcionesFixture.h"
 
@@ -38,7 +39,8 @@ protected:
         RecepcionesComprasTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* t : {"PEDIDOC", "LPEDIDOC", "DIRRECEP", "OORDEN", "ORDEN", "PROVARTI", "PROVARTR"})
+        for (const char* t : {"PEDIDOC", "LPEDIDOC", "DIRRECEP", "OORDEN", "ORDEN", "PROVARTI", "PROVARTR", "PROVOPE",
+                              "PROVOPER"})
             Tabla(QString::fromLatin1(t));
         Proveedor(30);
         Ejecutar("UPDATE PROVEEDR SET Nombre = 'Tornillería', TipoPortes = '', DtoPPago = 2, CodigoMoneda = 1 WHERE Codigo = 30");
@@ -52,6 +54,7 @@ protected:
                  "VALUES (30, 'A2', 20, 10, 5)");
         Ejecutar("INSERT INTO OORDEN (NumeroOrden, NumeroSecuencia, CodigoComponente, NumeroOperacion, CodigoProceso) "
                  "VALUES (121, 3, 'A1', 10, '30')");
+        Ejecutar("INSERT INTO ORDEN (Numero, CodigoArticulo, CodigoRuta) VALUES (121, 'A1', 'R1')");
         produccion = std::make_shared<TProduccionFalsa>();
         compras->Produccion = produccion;
     }
@@ -71,12 +74,17 @@ protected:
 
 TEST_P(GeneracionPedidos, CasosDeLaGeneracion)
 {
+    // The goods go to the company's first receiving address, not to the supplier's usual one.
+    for (const char* d : {"D2", "D1"})
+        Ejecutar("INSERT INTO DIRRECEP (Codigo, Nombre) VALUES (?, 'Muelle')", {d});
+    Ejecutar("UPDATE PROVEEDR SET CodigoDireccionRecepcion = 'D2' WHERE Codigo = 30");
     int numero = -1, linea = -1;
     compras->GeneraPedidoCompras(QStringLiteral("CodigoArticulo=A1\r\nCantidad=5"), numero, linea, "Silencioso");
     EXPECT_EQ(numero, 1);
     EXPECT_EQ(linea, 1);
-    EXPECT_EQ(FacturacionTest::Filas("SELECT CodigoProveedor, TipoPedido, TipoPortes, Estado, DtoPPago FROM PEDIDOC"),
-              "30,Normal,Pagados,Pendiente,2");
+    EXPECT_EQ(FacturacionTest::Filas("SELECT CodigoProveedor, TipoPedido, TipoPortes, Estado, DtoPPago, "
+                                     "CodigoDireccionRecepcion FROM PEDIDOC"),
+              "30,Normal,Pagados,Pendiente,2,D1");
     EXPECT_EQ(FacturacionTest::Filas("SELECT Linea, Estado, Cantidad, Precio, Importe FROM LPEDIDOC"),
               "1,Pendiente,5,12.5,62.5");
     EXPECT_EQ(SqlDateTimeArgument(Leer("SELECT FechaEntrega FROM LPEDIDOC")).date(), Reloj::Hoy().addDays(7));
@@ -106,6 +114,15 @@ TEST_P(GeneracionPedidos, CasosDeLaGeneracion)
     EXPECT_EQ(FacturacionTest::Filas("SELECT CodigoProveedor, Precio, Importe FROM LPEDIDOC WHERE NumeroPedido = 3"),
               "30,30,300");
     EXPECT_EQ(produccion->partes, QStringList{"0 121/3 Iniciar Operacion"});
+    // The subcontractor's specification for the operation of the order's routing prices it.
+    Ejecutar("INSERT INTO OORDEN (NumeroOrden, NumeroSecuencia, CodigoComponente, NumeroOperacion, CodigoProceso) "
+             "VALUES (121, 4, 'A1', 20, '30')");
+    Ejecutar("INSERT INTO PROVOPE (CodigoProveedor, CodigoArticulo, CodigoRuta, NumeroOperacion, Descripcion, Precio) "
+             "VALUES (30, 'A1', 'R1', 20, 'Temple', 30)");
+    EXPECT_EQ(Generar("NumeroPedido=3\r\nCodigoArticulo=OF:121/4\r\nCantidad=10").LineaPedido, 2);
+    EXPECT_EQ(FacturacionTest::Filas("SELECT Descripcion, Precio, Importe FROM LPEDIDOC WHERE NumeroPedido = 3 "
+                                     "AND Linea = 2"),
+              "Temple,30,300");
 
     // Several articles, one order.
     EXPECT_EQ(compras->GeneraPedidoCompras(30, 0, QStringLiteral("NP-7"), QStringLiteral("A1|x|2·A2|x|3"), "Silencioso"), 4);
@@ -150,6 +167,11 @@ TEST_P(GeneracionPedidos, UnaAveriaNoDejaNada)
          "CodigoArticulo=A1\r\nCantidad=5"},
         {"parte", [this] { produccion->falla = true; }, [this] { produccion->falla = false; },
          "CodigoArticulo=OF:121/3\r\nCantidad=10"},
+        // Without the order's routing no specification can be found: not a line at price 0.
+        {"ruta", [this] { Ejecutar("DROP TABLE ORDEN"); }, [this] { Tabla("ORDEN"); },
+         "CodigoArticulo=OF:121/3\r\nCantidad=10"},
+        {"dirección", [this] { Ejecutar("DROP TABLE DIRRECEP"); }, [this] { Tabla("DIRRECEP"); },
+         "CodigoArticulo=A1\r\nCantidad=5"},
     };
     for (const TCaso& k : casos) {
         SCOPED_TRACE(k.nombre);

@@ -180,6 +180,35 @@ TEST_P(RegistroEntradas, OperacionExternaEscribeParte)
     EXPECT_EQ(Grabar(sin), 0);
 }
 
+// The part finishes the operation only when its receipt covers what was still awaited before it:
+// 60 of 100 ordered advance it, the remaining 40 finish it, and with nothing ordered any
+// receipt does.
+TEST_P(RegistroEntradas, GradoAvanceDelParteExterno)
+{
+    Ejecutar("INSERT INTO OORDEN (NumeroOrden, NumeroSecuencia, CodigoComponente, NumeroOperacion, CantidadLote) "
+             "VALUES (55, 2, 'P1', 20, 0)");
+    Ejecutar("INSERT INTO OORDEN (NumeroOrden, NumeroSecuencia, CodigoComponente, NumeroOperacion, CantidadLote) "
+             "VALUES (56, 1, 'P1', 10, 0)");
+    PedidoC(70);
+    LineaPedidoC(70, 1, "OF:55/2", 100, 5, "OF:55/2");
+    struct TCaso
+    {
+        const char* operacion;
+        double cantidad;
+        int lineaPedido;
+        const char* grado;
+    } casos[] = {{"OF:55/2", 60, 1, "2"}, {"OF:55/2", 40, 1, "3"}, {"OF:56/1", 5, 0, "3"}};
+    for (const TCaso& k : casos) {
+        SCOPED_TRACE(k.cantidad);
+        const int n = NuevaEntrada();
+        TLineaEntrada l = Linea(n, k.operacion, k.cantidad, 5);
+        l.NumeroPedido = k.lineaPedido != 0 ? 70 : 0;
+        l.LineaPedido = k.lineaPedido;
+        ASSERT_GT(Grabar(l), 0) << qPrintable(ultimoError);
+        EXPECT_EQ(Filas("SELECT GradoAvance FROM PARTE WHERE CantidadTerminada = ?", {k.cantidad}), k.grado);
+    }
+}
+
 TEST_P(RegistroEntradas, MaterialesParaProduccion)
 {
     const int n = NuevaEntrada();

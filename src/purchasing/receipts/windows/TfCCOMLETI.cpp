@@ -188,9 +188,16 @@ void TfCCOMLETI::Listar()
         fila["Datamatrix"] = SimboloPng(fila.value("CodigoArticulo").toString());
         fila["DatamatrixAlt"] = SimboloPng(fila.value("CodigoAlternativo").toString());
         QString error;
-        // A row that cannot be written is left out; the others still print.
-        if (InsertarFilaTabla(general, m_tabla, fila, error))
-            ++m_etiquetas;
+        // A label missing from the print would go unnoticed: the user is told and nothing prints.
+        if (!InsertarFilaTabla(general, m_tabla, fila, error)) {
+            m_etiquetas = 0;
+            MensajeAviso(QStringLiteral("¡No ha sido posible grabar la etiqueta del registro %1, línea %2! Motivo: ")
+                             .arg(fila.value("NumeroRegistro").toInt())
+                             .arg(fila.value("Linea").toInt()) +
+                         error);
+            return;
+        }
+        ++m_etiquetas;
     }
     ImprimirListado(ImpresoraIncondicional, m_tabla);
 }

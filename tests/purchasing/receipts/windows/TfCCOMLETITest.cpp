@@ -1,7 +1,7 @@
 // The receipt-label window driven as a real widget on both engines: the receipt preset by its
 // opener, copies by quantity, the DataMatrix symbols stored as pictures that a reader decodes
-// (the clipboard left as it was), a PDF that pdftotext reads, and typed ranges that are not
-// integers printing nothing.
+// (the clipboard left as it was), an invoice number as long as the receipt holds, a PDF that
+// pdftotext reads, and typed ranges that are not integers or a refused label printing nothing.
 #include "purchasing/receipts/EntradasFixture.h"
 
 #include "platform/ui/Controles.h"
@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <ZXing/ReadBarcode.h>
 
@@ -59,10 +60,12 @@ protected:
                                  "Camp=10;20;0;NumeroCopias\n")});
         Ejecutar("UPDATE ARTICULO SET CodigoAlternativo = 'ALT-A' WHERE Codigo = 'A'");
         Entrada(55);
-        for (const auto& [l, art, cant] : {std::tuple{1, "A", 2.6}, {2, "B", 1.0}})
-            Ejecutar("INSERT INTO LENTRADA (NumeroRegistro, Linea, CodigoArticulo, Cantidad, CodigoProveedor) "
-                     "VALUES (55, ?, ?, ?, 30)",
-                     {l, QString::fromLatin1(art), cant});
+        // The first line invoiced under a number as long as the receipt line holds.
+        for (const auto& [l, art, cant, factura] :
+             {std::tuple{1, "A", 2.6, QString(60, '7')}, {2, "B", 1.0, QString()}})
+            Ejecutar("INSERT INTO LENTRADA (NumeroRegistro, Linea, CodigoArticulo, Cantidad, CodigoProveedor, "
+                     "NumeroFactura) VALUES (55, ?, ?, ?, 30, ?)",
+                     {l, QString::fromLatin1(art), cant, factura});
     }
     void TearDown() override
     {
@@ -90,11 +93,12 @@ TEST_P(VentanaEtiquetasRecepcion, EtiquetasDelRegistroConSimbolos)
     w.pbListarClick();
     EXPECT_EQ(w.EtiquetasListadas(), 2);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "del usuario");
-    const TSqlResult t = General().Execute("SELECT CodigoArticulo, NumeroCopias, Datamatrix, DatamatrixAlt FROM " +
-                                           w.TablaTemporal() + " ORDER BY Linea");
+    const TSqlResult t = General().Execute("SELECT CodigoArticulo, NumeroCopias, Datamatrix, DatamatrixAlt, "
+                                           "NumeroFactura FROM " + w.TablaTemporal() + " ORDER BY Linea");
     ASSERT_TRUE(t.ok) << qPrintable(t.error);
     ASSERT_EQ(t.rows.size(), 2);
     EXPECT_EQ(t.rows[0][1].toInt(), 3);
+    EXPECT_EQ(t.rows[0][4].toString(), QString(60, '7'));
     EXPECT_EQ(LeerDataMatrix(t.rows[0][2].toByteArray()), "A");
     EXPECT_EQ(LeerDataMatrix(t.rows[0][3].toByteArray()), "ALT-A");
     EXPECT_EQ(LeerDataMatrix(t.rows[1][2].toByteArray()), "B");
@@ -116,6 +120,32 @@ TEST_P(VentanaEtiquetasRecepcion, RangosQueNoSonEnterosNoImprimen)
     EXPECT_TRUE(MensajeMostrado("¡El valor de Desde Línea es incorrecto! Repita por favor."));
     EXPECT_TRUE(MensajeMostrado("¡El valor de Numero Copias es incorrecto! Repita por favor."));
     EXPECT_TRUE(w.TablaTemporal().isEmpty());
+}
+
+// A label row the database refuses is told to the user, and no label set short of it prints.
+TEST_P(VentanaEtiquetasRecepcion, EtiquetaRechazadaSeAvisa)
+{
+    TfCCOMLETI w;
+    w.DesdeRegistro->SetText("55");
+    w.HastaRegistro->SetText("55");
+    w.VisualizacionPrevia->SetChecked(false);
+    QTemporaryDir carpeta;
+    const QString pdf = carpeta.filePath("etiquetas.pdf");
+    w.ImpresoraIncondicional = "PDF:" + pdf;
+    // The table goes while the lines are being walked, once the window has made it.
+    QTimer averia;
+    QObject::connect(&averia, &QTimer::timeout, [&] {
+        if (w.TablaTemporal().isEmpty())
+            return;
+        averia.stop();
+        ASSERT_TRUE(General().Execute("DROP TABLE " + w.TablaTemporal()).ok);
+    });
+    averia.start(0);
+    w.pbListarClick();
+    EXPECT_FALSE(averia.isActive());
+    EXPECT_TRUE(MensajeMostrado("¡No ha sido posible grabar la etiqueta del registro 55, línea 1! Motivo: "));
+    EXPECT_EQ(w.EtiquetasListadas(), 0);
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 TEST_P(VentanaEtiquetasRecepcion, AbiertaDesdeElRegistro)
