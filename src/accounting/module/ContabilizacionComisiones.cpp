@@ -150,7 +150,8 @@ int TContabilizacionComisiones::Contabilizar(const TOpcionesEnlaceComisiones& O,
             a.CodigoCuenta = Cuenta;
             a.CodigoConcepto = Concepto;
             a.CodigoContrapartida = Contra;
-            a.Descripcion = Descripcion;
+            a.Descripcion = m_conta.Conexion().CutToColumnWidth(m_conta.Tabla(QStringLiteral("APUNTE")),
+                                                                QStringLiteral("Descripcion"), Descripcion);
             a.ImporteDebe = Debe;
             a.ImporteHaber = Haber;
             if (m_conta.AgregarApunteYAnalitica(a, tipo) < 0)

@@ -579,13 +579,18 @@ void TContabilizacionVentas::EscribirFactura(const TFilaFactura& Factura, const 
     QString observaciones = Texto(Factura, "RazonSocial");
     if (observaciones.isEmpty())
         observaciones = Texto(Factura, "Nombre");
+    // The customer's name (100 characters) is a remark of every line, which holds fewer.
+    const QString apuntes = m_conta.Tabla(QStringLiteral("APUNTE"));
+    TSqlConnection& c = m_conta.Conexion();
+    observaciones = c.CutToColumnWidth(apuntes, QStringLiteral("Observaciones"), observaciones);
     TMDContabilidad::TApunte a;
     a.Ejercicio = m_op.Ejercicio;
     a.NumeroAsiento = asiento;
     a.Fecha = fecha;
     a.NumeroDiario = m_op.NumeroDiario;
-    a.Descripcion = QStringLiteral("F.Fra: ") +
-                    SqlDateTimeArgument(Valor(Factura, "Fecha")).date().toString(QStringLiteral("dd/MM/yyyy"));
+    a.Descripcion = c.CutToColumnWidth(
+        apuntes, QStringLiteral("Descripcion"),
+        QStringLiteral("F.Fra: ") + SqlDateTimeArgument(Valor(Factura, "Fecha")).date().toString(QStringLiteral("dd/MM/yyyy")));
     a.NumeroDocumento = QString::number(numero);
     const QString tipo = m_op.SolicitarRepartoAnalitica ? QString() : QStringLiteral("Auto");
     // The entry is new and only this invoice writes it, so its lines are numbered here; a split
@@ -671,7 +676,8 @@ bool TContabilizacionVentas::GrabarEmitida(const TFilaFactura& F, const QString&
                          Asiento,
                          1,
                          ivaCaja ? QStringLiteral("SI") : QStringLiteral("NO"),
-                         descripcion.left(500),
+                         c.CutToColumnWidth(m_conta.Tabla(QStringLiteral("EMITIDA")),
+                                            QStringLiteral("DescripcionOperacion"), descripcion),
                          QStringLiteral("Pendiente"),
                          QStringLiteral("Pendiente"),
                          m_conta.CalcularPeriodoImpositivo(operacion.date(), QStringLiteral("FuncionSerie=") + funcion),

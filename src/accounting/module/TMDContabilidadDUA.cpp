@@ -159,7 +159,8 @@ bool TMDContabilidad::ConvertirFacturaAgente(const QVariantMap& Agente, QStringL
                            QStringLiteral("no tiene número libre en el rango de documentos DUA");
             return t.Fallar();
         }
-        const QString descripcion = QStringLiteral("Fra.") + d.Numero;
+        const QString descripcion =
+            Conexion().CutToColumnWidth(apunte, QStringLiteral("Descripcion"), QStringLiteral("Fra.") + d.Numero);
         int numeroApunte = 0;
         if (k == 0) {
             // The agent's VAT line becomes the first document's; with more documents it keeps

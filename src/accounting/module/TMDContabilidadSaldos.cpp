@@ -4,6 +4,7 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
+#include "core/data/routines/CondicionesConsulta.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlServerObjects.h"
@@ -321,13 +322,13 @@ void TMDContabilidad::CalculaSaldosCuentaSinVariosPorDia(const QString& CodigoCu
             h = kFinDestino;
         if (d.isEmpty() && h == kFinDestino)
             continue; // the open range
-        if (tipos[i] == QLatin1String("ftInteger")) {
-            condicion += QStringLiteral(" AND CAST(") + columnas[i] + QStringLiteral(" AS INTEGER) BETWEEN ? AND ?");
-            valores << d.toInt() << h.toInt();
-        } else {
-            condicion += QStringLiteral(" AND ") + columnas[i] + QStringLiteral(" BETWEEN ? AND ?");
-            valores << d << h;
-        }
+        // A range from nothing (or from 0) also takes the lines without a destination.
+        if (tipos[i] == QLatin1String("ftInteger"))
+            condicion += QStringLiteral(" AND ") +
+                         CondicionRangoParametros(QStringLiteral("CAST(") + columnas[i] + QStringLiteral(" AS INTEGER)"),
+                                                  d.toInt(), h.toInt(), d.toInt() == 0, valores);
+        else
+            condicion += QStringLiteral(" AND ") + CondicionRangoParametros(columnas[i], d, h, d.isEmpty(), valores);
     }
     // Kinds of lines: "[A;B]" only those, "A;B" all but those.
     QString tiposLinea = Varios.trimmed();
@@ -540,11 +541,13 @@ bool TMDContabilidad::RegenerarPresupuestosGrupo(const QString& CodigoGrupo, int
         asignaciones += (i > 1 ? QStringLiteral(", ") : QString()) + c + QStringLiteral(" = ?");
     }
     TTransaccion t(m_db);
-    // The detail accounts below the group: codes of DigitosCuentas characters.
+    // The budgets of the detail accounts below the group: the accounts of the chart whose codes
+    // have DigitosCuentas characters (a budget row of a code the chart lacks is no account's).
     const TSqlResult s = Ejecutar(QStringLiteral("SELECT ") + sumas + QStringLiteral(" FROM ") +
                                       Tabla(centros ? QStringLiteral("PRESCOST") : QStringLiteral("PRESPUES")) +
-                                      QStringLiteral(" WHERE Ejercicio = ? AND CodigoCuenta BETWEEN ? AND ? "
-                                                     "AND LEN(CodigoCuenta) = ?"),
+                                      QStringLiteral(" WHERE Ejercicio = ? AND CodigoCuenta IN (SELECT Codigo FROM ") +
+                                      Tabla(QStringLiteral("CUENTA")) +
+                                      QStringLiteral(" WHERE Codigo BETWEEN ? AND ? AND LEN(Codigo) = ?)"),
                                   {Ejercicio, CodigoGrupo, CodigoGrupo + kFinCodigo, DigitosCuentas()});
     if (!s.ok || s.rows.isEmpty())
         return t.Fallar();

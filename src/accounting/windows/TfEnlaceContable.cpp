@@ -96,10 +96,16 @@ void TfEnlaceContable::InicializarDatosDependientesEmpresa()
     if (!SesionDatos() || !SesionDatos()->Database)
         return;
     const int empresa = EmpresaContable();
+    const bool primera = !m_conta;
     if (!m_conta || empresa != m_empresaModulo) {
         m_conta = std::make_unique<TMDContabilidad>(SesionDatos()->Database, empresa);
         m_empresaModulo = empresa;
     }
+    // The window starts at today's exercise of the books, which need not begin in January; the
+    // calendar year stands only when the books cannot tell.
+    if (primera)
+        if (const int ejercicio = m_conta->GetEjercicio(InicioDia(Reloj::Hoy())); ejercicio != 0)
+            ElEjercicio->SetText(QString::number(ejercicio));
     // The masks and journals of the books the run posts into.
     TSqlConnection& conexion = SesionDatos()->Database->Conexion();
     NumeroMascara->Cargar(conexion, QStringLiteral("SELECT Numero, Descripcion FROM ") +

@@ -421,7 +421,7 @@ public:
     TSqlConnection* self = nullptr;
     TSqlConnectionParams params;
     TSqlDateOrder dateOrder = TSqlDateOrder::DayMonth; // the SQLite collation reads it
-    QHash<QString, QHash<QString, QString>> columnTypes; // table (upper) -> column (upper) -> type
+    QHash<QString, QHash<QString, TSqlColumnInfo>> columnTypes; // table (upper) -> column (upper)
     QString connectionName;
     QString lastError;
     // The category and engine code of the last failure the engine reported (Normalised), and
@@ -754,6 +754,7 @@ public:
     static QString CollationStatement(const QString& schema);
     bool UnderSchemaLock(const QString& schema, const std::function<bool(QString&)>& work);
     bool ColumnType(const QString& table, const QString& column, QString& type);
+    const QHash<QString, TSqlColumnInfo>* TableColumns(const QString& table);
     void ForgetTables();
     bool EngineInTransaction() const;
     bool TakeWriteLock(QString* error);
@@ -1201,24 +1202,32 @@ void TSqlConnectionPrivate::SetUpTranslator()
 }
 
 // The catalogue's answer, kept per table; the layer's own look-ups are not the caller's
-// statements, so they leave the statement count alone.
-bool TSqlConnectionPrivate::ColumnType(const QString& table, const QString& column, QString& type)
+// statements, so they leave the statement count alone. Null for a table not (yet) there.
+const QHash<QString, TSqlColumnInfo>* TSqlConnectionPrivate::TableColumns(const QString& table)
 {
     const QString key = table.toUpper();
     auto it = columnTypes.constFind(key);
     if (it == columnTypes.constEnd()) {
         const qint64 count = statementCount;
         const QString last = lastStatement;
-        QHash<QString, QString> types;
+        QHash<QString, TSqlColumnInfo> columns;
         for (const TSqlColumnInfo& c : self->Catalogue().Columns(table))
-            types.insert(c.name.toUpper(), c.type);
+            columns.insert(c.name.toUpper(), c);
         statementCount = count;
         lastStatement = last;
-        if (types.isEmpty())
-            return false; // not kept: the table may be created later
-        it = columnTypes.insert(key, types);
+        if (columns.isEmpty())
+            return nullptr; // not kept: the table may be created later
+        it = columnTypes.insert(key, columns);
     }
-    type = it->value(column.toUpper());
+    return &*it;
+}
+
+bool TSqlConnectionPrivate::ColumnType(const QString& table, const QString& column, QString& type)
+{
+    const QHash<QString, TSqlColumnInfo>* columns = TableColumns(table);
+    if (!columns)
+        return false;
+    type = columns->value(column.toUpper()).type;
     return true;
 }
 
@@ -3037,6 +3046,21 @@ TSqlCatalogue& TSqlConnection::Catalogue()
     if (!d->catalogue)
         d->catalogue = TSqlCatalogue::Create(*this);
     return *d->catalogue;
+}
+
+int TSqlConnection::ColumnWidth(const QString& table, const QString& column)
+{
+    const QHash<QString, TSqlColumnInfo>* columns = d->TableColumns(table);
+    if (!columns)
+        return 0;
+    const TSqlColumnInfo c = columns->value(column.toUpper());
+    return c.type.contains(QLatin1String("char")) ? c.size : 0;
+}
+
+QString TSqlConnection::CutToColumnWidth(const QString& table, const QString& column, const QString& text)
+{
+    const int width = ColumnWidth(table, column);
+    return width > 0 && text.size() > width ? text.left(width) : text;
 }
 
 TSqlTranslator& TSqlConnection::Translator()

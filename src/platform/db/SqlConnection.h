@@ -200,6 +200,14 @@ public:
     TSqlCatalogue& Catalogue();
     // The translator of this connection (cached per text).
     TSqlTranslator& Translator();
+    // Characters a text column of a table holds, as the catalogue gives it (kept per table,
+    // without counting as the caller's statements); 0 for a column without a width (a memo, a
+    // number) or one the table does not have.
+    int ColumnWidth(const QString& table, const QString& column);
+    // A text the program composes for a column (a description, a remark or a reference made
+    // of other data) cut to the column's width, so that the row is written; a user's own
+    // typing is not passed through here and stays refused when too long.
+    QString CutToColumnWidth(const QString& table, const QString& column, const QString& text);
     // The name under which a logical database is reached by native SQL on this connection:
     // SQLite's attach name ("main" for its own database), PostgreSQL's schema.
     QString PhysicalDatabase(const QString& logical) const;

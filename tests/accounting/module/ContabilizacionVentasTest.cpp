@@ -265,6 +265,35 @@ TEST_P(ContabilizacionVentas, InteresesDeEfectosAMasDeUnAnio)
               "430900,769000,20\n769000,430900,21");
 }
 
+// The customer's name is every line's remark, and a remark holds 30 characters: a business name
+// of 100, or a name of 40 when there is none, posts with its first 30 on each line.
+TEST_P(ContabilizacionVentas, NombreLargoDelClienteCortadoEnLasObservaciones)
+{
+    const QString razon = QString("Razon Social Larga-").repeated(6).left(100);
+    const QString nombre = QString("NombreComercial-").repeated(3).left(40);
+    const struct {
+        int factura;
+        QVariantMap nombres;
+        QString observaciones;
+    } casos[] = {{11, {{"RazonSocial", razon}, {"Nombre", nombre}}, razon.left(30)},
+                 {12, {{"RazonSocial", ""}, {"Nombre", nombre}}, nombre.left(30)}};
+    for (const auto& c : casos) {
+        QVariantMap columnas{{"ImporteBruto", 100}, {"BaseImponible1", 100}, {"PorcentajeIVA1", 21},
+                             {"ImporteIVA1", 21}, {"TotalFactura", 121}};
+        columnas.insert(c.nombres);
+        Factura(c.factura, 1, columnas);
+    }
+    ASSERT_EQ(Procesar(), 2);
+    for (const auto& c : casos) {
+        const QString linea = c.observaciones + "\n";
+        EXPECT_EQ(Filas("SELECT Observaciones FROM " + p + "APUNTE WHERE NumeroDocumento = ? ORDER BY NumeroApunte",
+                        {QString::number(c.factura)}),
+                  linea.repeated(3).chopped(1))
+            << "factura " << c.factura;
+    }
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM FACTURA WHERE Contabilizada = 'SI'"), "2");
+}
+
 INSTANTIATE_FOR_ENGINES(ContabilizacionVentas);
 
 } // namespace

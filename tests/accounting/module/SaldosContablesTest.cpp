@@ -90,15 +90,21 @@ TEST_P(SaldosContables, MovimientosPorDiaConDestinosYTipos)
     Apunte(2026, 2, "430001", 100, 0, {2026, 2, 10}, "Normal", "CC01,P1");
     Apunte(2026, 2, "430002", 50, 0, {2026, 2, 11}, "Normal", "CC02,P1");
     Apunte(2026, 3, "430001", 0, 30, {2026, 12, 31}, "Cierre", "CC01");
+    // A line without a destination, as the books brought in from outside hold it (NULL).
+    Apunte(2026, 4, "430002", 7, 0, {2026, 2, 12});
+    Ejecutar("UPDATE APUNTE SET Destino = NULL, Destino2 = NULL WHERE NumeroAsiento = 4");
     TImporte d, h;
     conta->CalculaSaldosCuentaSinVariosPorDia("4300", ",", ",", {2026, 2, 1}, {2026, 12, 31}, d, h);
-    EXPECT_EQ(Texto(d, h), "150,00/30,00");
+    EXPECT_EQ(Texto(d, h), "157,00/30,00");
+    // A range from nothing takes the lines without a destination too.
+    conta->CalculaSaldosCuentaSinVariosPorDia("4300", ",", "CC01,", {2026, 2, 1}, {2026, 12, 31}, d, h);
+    EXPECT_EQ(Texto(d, h), "107,00/30,00");
     conta->CalculaSaldosCuentaSinVariosPorDia("4300", "CC01,", "CC01,", {2026, 2, 1}, {2026, 12, 31}, d, h);
     EXPECT_EQ(Texto(d, h), "100,00/30,00");
     conta->CalculaSaldosCuentaSinVariosPorDia("4300", ",P1", ",P1", {2026, 2, 1}, {2026, 12, 31}, d, h);
     EXPECT_EQ(Texto(d, h), "150,00/0,00");
     conta->CalculaSaldosCuentaSinVariosPorDia("4300", ",", ",", {2026, 2, 1}, {2026, 12, 31}, d, h, "Apertura;Cierre");
-    EXPECT_EQ(Texto(d, h), "150,00/0,00");
+    EXPECT_EQ(Texto(d, h), "157,00/0,00");
     conta->CalculaSaldosCuentaSinVariosPorDia("", ",", ",", {2026, 1, 1}, {2026, 12, 31}, d, h);
     EXPECT_EQ(Texto(d, h), "0,00/0,00");
     // A balance-sheet account from the exercise's first day reaches back to its last opening.
@@ -145,9 +151,12 @@ TEST_P(SaldosContables, Presupuestos)
 {
     Cuentas({"43", "430001", "430002"});
     Ejecutar("INSERT INTO PRESPUES (CodigoCuenta, Ejercicio, Presupuesto1, Presupuesto2, Presupuesto13) VALUES "
-             "('430001', 2026, 10, 20, 5), ('430002', 2026, 1, 2, 0), ('430001', 2025, 100, 100, 100)");
+             "('430001', 2026, 10, 20, 5), ('430002', 2026, 1, 2, 0), ('430001', 2025, 100, 100, 100), "
+             "('430099', 2026, 1000, 1000, 1000)");
     Ejecutar("INSERT INTO PRESCOST (CodigoCentro, CodigoCuenta, Ejercicio, Presupuesto1) VALUES "
-             "('CC01', '430001', 2026, 3), ('CC02', '430002', 2026, 4), ('CC09', '430002', 2026, 50)");
+             "('CC01', '430001', 2026, 3), ('CC02', '430002', 2026, 4), ('CC09', '430002', 2026, 50), "
+             "('CC09', '430099', 2026, 1000)");
+    // Budget rows of 430099, a code the chart of accounts does not have, count in no group.
     EXPECT_EQ(conta->PresupuestoCuenta("430001", 2026, 1, 2).Texto(2), "30,00");
     EXPECT_EQ(conta->PresupuestoCuenta("430001", 2026, 2, 13).Texto(2), "25,00");
     EXPECT_EQ(conta->PresupuestoCuenta("43", "CC01", "CC02", 2026, 1, 1).Texto(2), "7,00");

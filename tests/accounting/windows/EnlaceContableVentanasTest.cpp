@@ -14,6 +14,7 @@
 #include "accounting/windows/TfFACTENCO.h"
 #include "accounting/windows/TfFACTTCLI.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "platform/base/Reloj.h"
 #include "platform/ui/Controles.h"
 #include "support/HerramientasExternas.h"
 #include "support/TempFolder.h"
@@ -70,6 +71,39 @@ protected:
         w.VisualizacionPrevia->SetChecked(false);
         w.ImpresoraIncondicional = "PDF:" + carpeta.File("diario.pdf");
     }
+    // The books' exercise begins in July; today is 10 March 2027; exercise 2026 has entries 1
+    // to 4, exercise 2027 entry 9; invoice 1 is dated 5 March 2027.
+    void EjercicioDesdeJulio()
+    {
+        Ejecutar("UPDATE " + p + "PARACONT SET MesInicioEjercicio = 7");
+        Ejecutar("INSERT INTO " + p + "ASIENTO (Ejercicio, Numero, Fecha, NumeroDiario, Tipo) VALUES "
+                 "(2026, 1, ?, 1, 'Normal'), (2026, 2, ?, 1, 'Normal'), (2026, 3, ?, 1, 'Normal'), "
+                 "(2026, 4, ?, 1, 'Normal'), (2027, 9, ?, 1, 'Normal')",
+                 {InicioDia({2026, 7, 1}), InicioDia({2026, 8, 1}), InicioDia({2026, 9, 1}),
+                  InicioDia({2026, 10, 1}), InicioDia({2027, 7, 1})});
+        Ejecutar("UPDATE FACTURA SET Fecha = ? WHERE NumeroFactura = 1", {InicioDia({2027, 3, 5})});
+        hoyDelProceso = Reloj::Hoy();
+        Reloj::FijarHoy({2027, 3, 10});
+    }
+    // The sales window's run over the window's own start values (today's dates): the invoice
+    // passes the date check and is posted as entry 5 of 2026.
+    void PostarMarzo2027(TfFACTENCO& w)
+    {
+        w.DesdeFecha->SetText("01/03/2027");
+        w.VisualizacionPrevia->SetChecked(false);
+        w.ImpresoraIncondicional = "PDF:" + carpeta.File("diario.pdf");
+        w.FechaDelAsiento->SetText("Fecha Factura");
+        w.pbListarClick();
+        EXPECT_EQ(w.Contabilizadas, 1);
+        EXPECT_EQ(Filas("SELECT Ejercicio, Numero FROM " + p + "ASIENTO WHERE Numero = 5"), "2026,5");
+    }
+    void TearDown() override
+    {
+        if (hoyDelProceso.isValid())
+            Reloj::FijarHoy(hoyDelProceso);
+        EnlaceContableTest::TearDown();
+    }
+    QDate hoyDelProceso;
     QString TextoPDF(const QString& pdf)
     {
         return QString::fromUtf8(EjecutarHerramienta("pdftotext", {"-layout", pdf, "-"}).Salida);
@@ -190,6 +224,22 @@ TEST_P(VentanasEnlaceContable, ComisionesYCuentasDeClientes)
     EXPECT_EQ(Filas("SELECT Titulo, Tipo, Direccion FROM " + p + "CUENTA WHERE Codigo = '430777'"), "Uno,Debe,Calle 1");
 }
 
+// Books whose exercise begins in July: in March 2027 both windows start at exercise 2026 and at
+// the first free entry of 2026 (not of 2027), and the sales run posts an invoice of March 2027
+// into 2026.
+TEST_P(VentanasEnlaceContable, EjercicioDeHoyConEjercicioDesdeJulio)
+{
+    Parametro("EmpresaContable", 2);
+    EjercicioDesdeJulio();
+    TfFACTENCO w(nullptr, facturacion.get(), almacen.get());
+    TfFACTENCC c(nullptr, facturacion.get());
+    for (TfEnlaceContable* v : {static_cast<TfEnlaceContable*>(&w), static_cast<TfEnlaceContable*>(&c)}) {
+        EXPECT_EQ(v->ElEjercicio->Text(), "2026") << qPrintable(v->objectName());
+        EXPECT_EQ(v->NumeroAsientoInicial->Text(), "5") << qPrintable(v->objectName());
+    }
+    PostarMarzo2027(w);
+}
+
 TEST_P(VentanasEnlaceContable, RegistradasParaElMenu)
 {
     RegistrarVentanasContabilidad();
@@ -240,6 +290,17 @@ TEST_P(EnsayoEnlaceContable, ListarNoDejaNadaYRestauraElPrimerAsiento)
     EXPECT_EQ(Filas("SELECT CodigoCuenta, ImporteDebe, ImporteHaber FROM APUNTE ORDER BY NumeroApunte"),
               "430001,121,0\n700000,0,100\n477021,0,21");
     EXPECT_EQ(w.NumeroAsientoInicial->Text(), "8");
+}
+
+// In the company's own books the exercise comes from the database's calendar function.
+TEST_P(EnsayoEnlaceContable, EjercicioDeHoyConEjercicioDesdeJulio)
+{
+    EjercicioDesdeJulio();
+    TfFACTENCO w(nullptr, facturacion.get(), almacen.get());
+    EXPECT_EQ(w.ElEjercicio->Text(), "2026");
+    EXPECT_EQ(w.NumeroAsientoInicial->Text(), "5");
+    w.OpcionesListado->Boton(TfEnlaceContable::kActualizar)->click();
+    PostarMarzo2027(w);
 }
 
 INSTANTIATE_FOR_ENGINES(EnsayoEnlaceContable);

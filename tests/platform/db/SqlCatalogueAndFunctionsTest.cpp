@@ -31,6 +31,23 @@ TEST_P(SqlCatalogueTest, ColumnsWithTheServersTypeNames)
     EXPECT_TRUE(c->Catalogue().Columns("NOEXISTE").isEmpty());
 }
 
+// A composed text is cut to a text column's width (any spelling of the names); a column
+// without a width, or one the table lacks, leaves it whole. The look-ups are no statements of
+// the caller's.
+TEST_P(SqlCatalogueTest, ComposedTextCutToTheColumnsWidth)
+{
+    CreateClientes();
+    const QString largo = QString("x").repeated(40);
+    const qint64 antes = c->StatementCount();
+    EXPECT_EQ(c->ColumnWidth("CLIENTE", "nombre"), 30);
+    EXPECT_EQ(c->CutToColumnWidth("cliente", "Nombre", largo), largo.left(30));
+    EXPECT_EQ(c->CutToColumnWidth("CLIENTE", "Nombre", "corto"), "corto");
+    for (const char* columna : {"Notas", "Codigo", "NoExiste"})
+        EXPECT_EQ(c->CutToColumnWidth("CLIENTE", columna, largo), largo) << columna;
+    EXPECT_EQ(c->CutToColumnWidth("NOEXISTE", "Nombre", largo), largo);
+    EXPECT_EQ(c->StatementCount(), antes);
+}
+
 TEST_P(SqlCatalogueTest, ObjectKinds)
 {
     CreateClientes();
