@@ -3,6 +3,7 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/module/TModuloDatos.h"
+#include "platform/base/Importe.h"
 #include "platform/db/SqlConnection.h"
 #include "sales/engine/TMDFacturacion.h"
 
@@ -180,10 +181,14 @@ QString TDeclaracionIntrastat::Valor(const QString& Texto, int Maximo)
 
 QString TDeclaracionIntrastat::DosDecimales(double v)
 {
-    QString t = QString::number(v, 'f', 2);
-    if (t == QLatin1String("-0.00"))
-        t = QStringLiteral("0.00");
-    return t.replace(QLatin1Char('.'), QLatin1Char(','));
+    return DosDecimales(TImporte::DeDouble(v));
+}
+
+QString TDeclaracionIntrastat::DosDecimales(const TImporte& v)
+{
+    // Rounded as every amount of the program, halves away from zero on the decimal the float
+    // stands for (2,675 gives 2,68); a rounded zero has no sign.
+    return v.Texto(2);
 }
 
 QString TDeclaracionIntrastat::General(double v)
@@ -219,9 +224,9 @@ QStringList TDeclaracionIntrastat::Segmentos(const QList<TPartidaIntrastat>& Lin
     const QString mes = DosDigitos(Periodo.Mes);
     const QString cif = Valor(d.CIF);
     const bool sinOperacion = Periodo.SinOperacion();
-    double total = 0;
+    TImporte total;
     for (const auto& l : Lineas)
-        total += l.ImporteFacturado.value_or(0);
+        total += TImporte::DeDouble(l.ImporteFacturado.value_or(0));
 
     QStringList s;
     s << QStringLiteral("UNB+UNOA:1+") + cif + QStringLiteral(":ZZ+AEATADUE:ZZ+") + S + QLatin1Char(':') + hh + nn +
@@ -238,22 +243,23 @@ QStringList TDeclaracionIntrastat::Segmentos(const QList<TPartidaIntrastat>& Lin
     if (!sinOperacion && !M.isEmpty())
         s << QStringLiteral("RFF+ACW:") + Valor(o.DeclaracionPrevia) + QLatin1Char('\'');
     s << QStringLiteral("NAD+DT+") + cif + QLatin1Char('+') + Valor(d.RazonSocial, 35) + QLatin1Char(':') +
-             Valor(d.Direccion, 35) + QLatin1Char(':') + Valor(d.CodigoPostal + d.Poblacion, 30) + QLatin1Char(':') +
+             Valor(d.Direccion, 35) + QLatin1Char(':') + Valor(d.CodigoPostal) + Valor(d.Poblacion, 30) + QLatin1Char(':') +
              Valor(d.Provincia, 35) + QLatin1Char('\'');
     if (!d.NombreTercero.isEmpty() && !d.CIF.isEmpty())
         s << QStringLiteral("NAD+AE+") + Valor(d.CIFTercero) + QLatin1Char('+') + Valor(d.NombreTercero, 35) +
                  QLatin1Char(':') + Valor(d.DireccionTercero, 35) + QLatin1Char(':') +
-                 Valor(d.CodigoPostalTercero + d.PoblacionTercero, 30) + QLatin1Char(':') +
+                 Valor(d.CodigoPostalTercero) + Valor(d.PoblacionTercero, 30) + QLatin1Char(':') +
                  Valor(d.ProvinciaTercero, 35) + QLatin1Char('\'');
     s << QStringLiteral("NAD+DO+DA'") << QStringLiteral("MOA+ZZZ::EUR'");
-    s << (total != 0 && !sinOperacion ? QStringLiteral("MOA+39:") + DosDecimales(total) + QStringLiteral(":EUR'")
+    s << (!total.EsCero() && !sinOperacion ? QStringLiteral("MOA+39:") + DosDecimales(total) + QStringLiteral(":EUR'")
                                       : QStringLiteral("MOA+39:0:EUR'"));
     s << QStringLiteral("UNS+D'");
 
     // The CN partner of dispatches is declared from the periods of 2022 on.
     const bool conSocio = expedicion && (Periodo.Ejercicio > 2021);
     int grupos = 0;
-    double masa = 0, unidades = 0, facturado = 0, estadistico = 0;
+    double masa = 0, unidades = 0;
+    TImporte facturado, estadistico;
     if (!sinOperacion) {
         for (const auto& l : Lineas) {
             ++grupos;
@@ -282,8 +288,8 @@ QStringList TDeclaracionIntrastat::Segmentos(const QList<TPartidaIntrastat>& Lin
                 s << QStringLiteral("NAD+CN+") + Valor(l.NIFOperador) + QStringLiteral(":148'");
             masa += l.MasaNeta.value_or(0);
             unidades += Unidades(l.UnidadSuplementaria);
-            facturado += l.ImporteFacturado.value_or(0);
-            estadistico += l.ValorEstadistico.value_or(0);
+            facturado += TImporte::DeDouble(l.ImporteFacturado.value_or(0));
+            estadistico += TImporte::DeDouble(l.ValorEstadistico.value_or(0));
         }
     }
     s << QStringLiteral("UNS+S'");

@@ -12,6 +12,7 @@
 
 #include <optional>
 
+class TImporte;
 class TXOQDatabase;
 
 // One item of INTRSTAT, or one merged line of a declaration (Linea numbers it).
@@ -97,6 +98,7 @@ public:
     static QString Valor(const QString& Texto, int Maximo = 0);
     // Numbers as the declaration writes them, with a decimal comma whatever the locale.
     static QString DosDecimales(double Valor);
+    static QString DosDecimales(const TImporte& Valor);
     static QString General(double Valor);
     // A supplementary-unit text read as a number (0 when it is none).
     static double Unidades(const QString& Texto);

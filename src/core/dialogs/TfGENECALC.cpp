@@ -3,7 +3,6 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/PreparacionDialogos.h"
 #include "core/shell/framework/AspectoForm.h"
-#include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
 
 #include <QGridLayout>
@@ -100,8 +99,9 @@ void TfGENECALC::SetDisplay(const QString& texto)
 
 void TfGENECALC::SetValorInicial(double valor)
 {
-    // The text an edit box shows for the value: no decimal of the field is lost.
-    m_displayInicial = FieldText::FloatToStr(valor);
+    // Shown as the calculator shows its results (at most two decimals); closed untouched, the
+    // calculator hands back the value itself, so no decimal of the field is lost.
+    m_displayInicial = FormatoCalculadora(valor);
     m_valorInicial = valor;
     SetDisplay(m_displayInicial);
 }

@@ -365,7 +365,9 @@ TResultadoCopia TCopiasRuta::ImportarRutaProduccion(const QString& NumeroDocumen
         const QList<TCopiaTabla> tablas = {
             {QStringLiteral("RUTAAUX"), QStringLiteral("SELECT * FROM RUTA") + kEnRutaProduccion,
              [](QVariantMap& f) { PonerCampo(f, "CantidadLote", 0.0); }},
-            // An internal operation is priced at its centre's tariff.
+            // An internal operation is priced at its centre's tariff. An external one keeps its
+            // own price: its process field holds its supplier's code, which may also happen to
+            // be the code of a centre.
             {QStringLiteral("OPERAUX"),
              QStringLiteral("SELECT o.*, p.TarifaCTS AS TarifaCentro FROM OPERCION o LEFT JOIN PROCESO p ON "
                             "p.Codigo = o.CodigoProceso WHERE o.CodigoArticulo = ? AND o.CodigoRuta = ? "

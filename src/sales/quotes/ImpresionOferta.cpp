@@ -8,6 +8,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
 #include "sales/orders/ConfirmacionPedidos.h"
+#include "sales/orders/ListadoPedidos.h"
 #include "sales/quotes/TMDOfertas.h"
 #include "stock/TMDAlmacen.h"
 #include "stock/TablasListado.h"
@@ -128,17 +129,20 @@ const char* const kTotalesImpresionOferta[] = {
     "ImporteIVA2",         "ImporteIVA3",        "PorcentajeRgo1",  "PorcentajeRgo2",         "PorcentajeRgo3",
     "ImporteRgo1",         "ImporteRgo2",        "ImporteRgo3",     "TotalPesoNeto"};
 
-// The selection of the quotes as bound conditions on Q (OFERTA): the date range takes whole
-// days, so that a quote of the last day with a time of day is listed.
+// The selection of the quotes as bound conditions on Q (OFERTA). The code ranges take the quote
+// listing's rule, so a quote without agent or account manager is printed under the open ranges;
+// the date range takes whole days, so that a quote of the last day with a time of day is listed.
 QString CondicionImpresionOferta(const TSeleccionListadoOferta& s, QVariantList& Valores)
 {
-    Valores << s.DesdeOferta << s.HastaOferta << s.DesdeCliente << s.HastaCliente << s.DesdeAgente << s.HastaAgente
-            << s.DesdeResponsableCuenta << s.HastaResponsableCuenta << QDateTime(s.DesdeFecha, QTime(0, 0))
-            << QDateTime(s.HastaFecha.addDays(1), QTime(0, 0));
-    return QStringLiteral("Q.NumeroOferta >= ? AND Q.NumeroOferta <= ? AND Q.CodigoCliente >= ? AND "
-                          "Q.CodigoCliente <= ? AND Q.CodigoAgente >= ? AND Q.CodigoAgente <= ? AND "
-                          "Q.CodigoResponsableCuenta >= ? AND Q.CodigoResponsableCuenta <= ? AND "
-                          "Q.FechaOferta >= ? AND Q.FechaOferta < ?");
+    QStringList c;
+    c << RangoEnteroListadoPedidos(QStringLiteral("Q.NumeroOferta"), s.DesdeOferta, s.HastaOferta, Valores)
+      << RangoEnteroListadoPedidos(QStringLiteral("Q.CodigoCliente"), s.DesdeCliente, s.HastaCliente, Valores)
+      << RangoEnteroListadoPedidos(QStringLiteral("Q.CodigoAgente"), s.DesdeAgente, s.HastaAgente, Valores)
+      << RangoEnteroListadoPedidos(QStringLiteral("Q.CodigoResponsableCuenta"), s.DesdeResponsableCuenta,
+                                   s.HastaResponsableCuenta, Valores)
+      << QStringLiteral("Q.FechaOferta >= ? AND Q.FechaOferta < ?");
+    Valores << QDateTime(s.DesdeFecha, QTime(0, 0)) << QDateTime(s.HastaFecha.addDays(1), QTime(0, 0));
+    return c.join(QStringLiteral(" AND "));
 }
 
 template <typename F> QString DocumentoLineaOferta(const F& l)

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <clocale>
@@ -224,6 +225,26 @@ TEST(DeclaracionIntrastat, PuertoSoloParaLosModos1y4)
     }
 }
 
+TEST(DeclaracionIntrastat, CodigoPostalEnteroYPoblacionCortada)
+{
+    TDeclaranteIntrastat d = Declarante();
+    d.CodigoPostal = "28001";
+    d.Poblacion = "San Lorenzo de El Escorial y Alrededores";
+    d.NombreTercero = "Gestoria Lopez";
+    d.CIFTercero = "B87654321";
+    d.DireccionTercero = "Plaza 2";
+    d.CodigoPostalTercero = "08001";
+    d.PoblacionTercero = QString::fromUtf8("Sant Cugat del Vallès i Voltants Llunyans");
+    d.ProvinciaTercero = "Barcelona";
+    const QStringList s = D::Segmentos(D::Lineas(Items(), Periodo(), true, true), Periodo(), d, Opciones());
+    EXPECT_TRUE(s.contains("NAD+DT+B12345678+Nandu O?'Brien?+Co?: S.L.??:Calle Mayor 1:"
+                           "28001San Lorenzo de El Escorial y A:Madrid'"))
+        << qPrintable(s.join('\n'));
+    EXPECT_TRUE(s.contains("NAD+AE+B87654321+Gestoria Lopez:Plaza 2:08001Sant Cugat del Valles i Voltan:Barcelona'"))
+        << qPrintable(s.join('\n'));
+    Leido(s);
+}
+
 TEST(DeclaracionIntrastat, FormulariosFusionanSinCambiarElEstado)
 {
     QList<TPartidaIntrastat> items = Items();
@@ -247,6 +268,10 @@ TEST(DeclaracionIntrastat, ValoresYNumeros)
     EXPECT_EQ(D::DosDecimales(1500), "1500,00");
     EXPECT_EQ(D::DosDecimales(-0.001), "0,00");
     EXPECT_EQ(D::DosDecimales(-12.345), "-12,35");
+    // Halves away from zero on the decimal typed, not on the float that holds it.
+    EXPECT_EQ(D::DosDecimales(2.675), "2,68");
+    EXPECT_EQ(D::DosDecimales(1.005), "1,01");
+    EXPECT_EQ(D::DosDecimales(-2.675), "-2,68");
     EXPECT_EQ(D::General(12.5), "12,5");
     EXPECT_EQ(D::General(3), "3");
     EXPECT_EQ(D::General(0.1 + 0.2), "0,3");
@@ -281,6 +306,19 @@ TEST_P(IntrastatTest, RangoDePartidasEscritoEnFichero)
     EXPECT_EQ(l.Primero("MEA").value(3).value(1), "3");
     EXPECT_EQ(l.Primero("UNT").value(1).value(0).toInt(), l.ContadosMensaje());
     EXPECT_FALSE(D::GrabarFichero(dir.filePath("no/existe/INTRSTAT.TXT"), s));
+}
+
+// A month of two items whose amounts have a third decimal 5: each amount and each total is
+// rounded once, halves away from zero, on the decimal the column gave back.
+TEST_P(IntrastatTest, ImportesConTercerDecimalRedondeadosAlCentimo)
+{
+    Item({1, "Normal", "84713000", "FR", "3", 1, 2.675, 1.005});
+    Item({2, "Normal", "8471", "FR", "3", 1, 1.005, 2.675});
+    const QStringList s = Segmentos(Periodo(), TDeclaracionIntrastat(sesion->Database).Partidas(Periodo()));
+    const QStringList importes = s.filter(QRegularExpression("^(MOA|CNT\\+2[01])"));
+    EXPECT_EQ(importes, QStringList({"MOA+ZZZ::EUR'", "MOA+39:3,68:EUR'", "MOA+38:2,68'", "MOA+123:1,01'",
+                                     "MOA+38:1,01'", "MOA+123:2,68'", "CNT+20:3,68'", "CNT+21:3,68'"}));
+    Leido(s);
 }
 
 INSTANTIATE_FOR_ENGINES(IntrastatTest);

@@ -775,9 +775,9 @@ TEST_P(DialogosDatos, RejillaDetalleSinTotalizadores)
     ventana.hide();
 }
 
-// F2 on an amount opens the calculator on the field's own value, every decimal shown: closed
-// without a key it leaves the field as it was; a key typed before closing stores what the
-// display then shows.
+// F2 on an amount opens the calculator on the field's own value, shown with at most two
+// decimals: closed without a key it leaves the field as it was, every decimal kept; a key typed
+// before closing stores what the display then shows.
 TEST_P(DialogosDatos, CalculadoraDeUnCampoSinTeclasLoDejaComoEstaba)
 {
     InstalarDialogosMarco(*modulo);
@@ -806,11 +806,11 @@ TEST_P(DialogosDatos, CalculadoraDeUnCampoSinTeclasLoDejaComoEstaba)
     } casos[] = {
         {"Valor", 5.0, "5", {}, 5.0},
         {"Valor", 12.25, "12,25", {}, 12.25},
-        {"Valor", 1.2345, "1,2345", {}, 1.2345},
-        {"Valor", 1234.5678, "1234,5678", {}, 1234.5678},
-        {"Medida", 1.2345, "1,2345", {}, 1.2345},
-        {"Medida", 1234.5678, "1234,5678", {}, 1234.5678},
-        {"Valor", 1.2345, "1,2345", {"9"}, 1.23459},
+        {"Valor", 1.2345, "1,23", {}, 1.2345},
+        {"Valor", 1234.5678, "1234,57", {}, 1234.5678},
+        {"Medida", 1.2345, "1,23", {}, 1.2345},
+        {"Medida", 1234.5678, "1234,57", {}, 1234.5678},
+        {"Valor", 1.2345, "1,23", {"9"}, 1.239},
         {"Valor", 12.5, "12,5", {"Sumar", "1", "Igual"}, 13.5},
         {"Medida", 2.25, "2,25", {"Multiplicar", "2", "Igual"}, 4.5},
         // An empty amount stays empty; a key typed stores the display.

@@ -111,8 +111,9 @@ TEST_F(VisoresHerramientas, CalculadoraDevuelveLoQueMuestraAlCerrar)
     EXPECT_DOUBLE_EQ(Calculadora(7), 0);
 }
 
-// Opened on a value the calculator shows every decimal of it; closed without a key (Off,
-// Escape, "o") it gives the value back as it came; a key typed first gives what it shows.
+// Opened on a value the calculator shows it with at most two decimals, as its results; closed
+// without a key (Off, Escape, "o") it gives the value back as it came, every decimal kept; a
+// key typed first gives what it shows.
 TEST_F(VisoresHerramientas, CalculadoraSinTeclasDevuelveElValorIntacto)
 {
     const Qt::Key kOff = Qt::Key_unknown; // the "Off" panel clicked
@@ -125,11 +126,12 @@ TEST_F(VisoresHerramientas, CalculadoraSinTeclasDevuelveElValorIntacto)
     } casos[] = {
         {5, "5", "", kOff, 5},
         {12.25, "12,25", "", Qt::Key_Escape, 12.25},
-        {1.2345, "1,2345", "", Qt::Key_Escape, 1.2345},
-        {1234.5678, "1234,5678", "", Qt::Key_O, 1234.5678},
-        {1234.5678, "1234,5678", "", kOff, 1234.5678},
-        {1.2345, "1,2345", "9", kOff, 1.23459},
-        {1.2345, "1,2345", "+1=", Qt::Key_Escape, 2.23},
+        {1.2345, "1,23", "", Qt::Key_Escape, 1.2345},
+        {1234.5678, "1234,57", "", Qt::Key_O, 1234.5678},
+        {1234.5678, "1234,57", "", kOff, 1234.5678},
+        {-0.001, "0", "", kOff, -0.001},
+        {1.2345, "1,23", "9", kOff, 1.239},
+        {1.2345, "1,23", "+1=", Qt::Key_Escape, 2.23},
     };
     for (const auto& c : casos) {
         TfGENECALC::Instancia()->FuncionActual.clear();

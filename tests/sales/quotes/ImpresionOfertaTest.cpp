@@ -186,6 +186,38 @@ TEST_P(ImpresionOfertaTest, PreciosSegunElCliente)
     }
 }
 
+// Emptying a customer's agent or account manager stores NULL in its quotes; the single-quote
+// print (its window passes the quote's codes, 0 for none) and the open ranges still list them,
+// a range from 1 does not.
+TEST_P(ImpresionOfertaTest, OfertaSinAgenteNiResponsable)
+{
+    Ejecutar("UPDATE OFERTA SET CodigoAgente = NULL, CodigoResponsableCuenta = NULL WHERE NumeroOferta = 121");
+    const struct
+    {
+        const char* nombre;
+        qint64 desdeAgente, hastaAgente, desdeResponsable, hastaResponsable;
+        bool listada;
+    } casos[] = {{"la oferta sola", 0, 0, 0, 0, true},
+                 {"rangos abiertos", 0, 9999, 0, 9999, true},
+                 {"agentes desde 1", 1, 9999, 0, 9999, false},
+                 {"responsables desde 1", 0, 9999, 1, 9999, false}};
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nombre);
+        TSeleccionListadoOferta s = Marzo();
+        s.DesdeOferta = s.HastaOferta = 121;
+        s.DesdeCliente = s.HastaCliente = 1;
+        s.DesdeAgente = k.desdeAgente;
+        s.HastaAgente = k.hastaAgente;
+        s.DesdeResponsableCuenta = k.desdeResponsable;
+        s.HastaResponsableCuenta = k.hastaResponsable;
+        const TFilasListadoOferta f = Leer(s);
+        EXPECT_EQ(f.Cabeceras.size(), k.listada ? 1 : 0);
+        EXPECT_EQ(f.Lineas.size(), k.listada ? 2 : 0);
+        if (k.listada)
+            EXPECT_EQ(f.Cabeceras[0].value("NombreAgente").toString(), "");
+    }
+}
+
 TEST_P(ImpresionOfertaTest, EnPDFElFormatoDeCorreo)
 {
     TSeleccionListadoOferta s = Marzo();

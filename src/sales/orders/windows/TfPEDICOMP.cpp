@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -36,10 +37,55 @@ const QStringList& TitulosEstructura()
     return t;
 }
 
+// What "Dto.Manual" takes, in the order its list offers it.
+const QStringList& ValoresDtoManualEstructura()
+{
+    static const QStringList v{QStringLiteral("NO"), QStringLiteral("SI")};
+    return v;
+}
+
 // Figures as the grid shows them ("#,###.##").
 QString CifraEstructura(double v) { return FieldText::FormatFloat(QStringLiteral("#,###.##"), v); }
 
 const QColor kColorPrimeraVez(Qt::darkGreen);
+
+// A cell chosen from its allowed values, in a list that takes no other text; the value chosen
+// goes to the cell at once.
+class TDelegadoListaEstructura : public QStyledItemDelegate
+{
+public:
+    TDelegadoListaEstructura(const QStringList& Valores, QObject* Padre)
+        : QStyledItemDelegate(Padre)
+        , m_valores(Valores)
+    {
+    }
+    QWidget* createEditor(QWidget* Padre, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* lista = new QComboBox(Padre);
+        lista->setEditable(false);
+        lista->addItems(m_valores);
+        auto* delegado = const_cast<TDelegadoListaEstructura*>(this);
+        connect(lista, &QComboBox::activated, delegado, [delegado, lista] {
+            emit delegado->commitData(lista);
+            emit delegado->closeEditor(lista);
+        });
+        return lista;
+    }
+    void setEditorData(QWidget* Editor, const QModelIndex& Indice) const override
+    {
+        auto* lista = static_cast<QComboBox*>(Editor);
+        lista->setCurrentIndex(lista->findText(Indice.data(Qt::EditRole).toString()));
+    }
+    void setModelData(QWidget* Editor, QAbstractItemModel* Modelo, const QModelIndex& Indice) const override
+    {
+        const auto* lista = static_cast<QComboBox*>(Editor);
+        if (lista->currentIndex() >= 0)
+            Modelo->setData(Indice, lista->currentText(), Qt::EditRole);
+    }
+
+private:
+    QStringList m_valores;
+};
 } // namespace
 
 TfPEDICOMP::TfPEDICOMP(QWidget* Owner, const TOpcionesEstructuraVariable& Opciones, TMDAlmacen* Almacen,
@@ -97,6 +143,10 @@ void TfPEDICOMP::CrearControles()
     DBGrid1->setHorizontalHeaderLabels(TitulosEstructura());
     DBGrid1->verticalHeader()->hide();
     DBGrid1->installEventFilter(this);
+    DBGrid1->setItemDelegateForColumn(colTipo,
+                                      new TDelegadoListaEstructura(TEstructuraVariablePedido::Tipos(), DBGrid1));
+    DBGrid1->setItemDelegateForColumn(
+        colDtoManual, new TDelegadoListaEstructura(ValoresDtoManualEstructura(), DBGrid1));
     connect(DBGrid1, &QTableWidget::cellChanged, this, &TfPEDICOMP::CeldaCambiada);
     connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this] { MostrarDescripciones(); });
     connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this](int Fila, int Columna) {
@@ -243,7 +293,7 @@ bool TfPEDICOMP::ValidarCelda(int Columna, QString& Texto)
     case colTipo:
         return TEstructuraVariablePedido::Tipos().contains(Texto);
     case colDtoManual:
-        return Texto == QLatin1String("SI") || Texto == QLatin1String("NO");
+        return ValoresDtoManualEstructura().contains(Texto);
     case colCantidad: {
         double v = 0;
         return FieldText::TryStrToFloat(Texto, v);

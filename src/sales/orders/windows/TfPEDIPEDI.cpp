@@ -22,6 +22,7 @@
 #include "sales/orders/EstadosOfertaPedido.h"
 #include "sales/orders/LineasPedido.h"
 #include "sales/orders/TMDPedidos.h"
+#include "sales/orders/windows/MaestroEspecificacionLinea.h"
 #include "stock/ReglasPendientes.h"
 #include "stock/TMDAlmacen.h"
 
@@ -606,6 +607,8 @@ bool TfPEDIPEDI::PedirCantidadLoteOptimo(const QString& CodigoArticulo)
     m_pendientesPedido = -1;
     ReabrirLineas(resultado.Lineas.isEmpty() ? 0 : resultado.Lineas.last());
     Table1->Refresh();
+    for (const int linea : resultado.Lineas)
+        OfrecerEspecificacion(PedidoActual(), linea);
     return true;
 }
 
@@ -643,7 +646,17 @@ bool TfPEDIPEDI::GrabarLinea()
     m_pendientesPedido = -1;
     ReabrirLineas(linea.value(QStringLiteral("Linea")).toInt());
     Table1->Refresh();
+    OfrecerEspecificacion(numero, linea.value(QStringLiteral("Linea")).toInt());
     return true;
+}
+
+void TfPEDIPEDI::OfrecerEspecificacion(int NumeroRegistro, int Linea)
+{
+    TResultadoLineaPedido resultado;
+    const bool mostrar = m_lineas->OfrecerEspecificacion(NumeroRegistro, Linea, resultado);
+    const QVariantMap linea = mostrar ? m_lineas->LeerLinea(NumeroRegistro, Linea) : QVariantMap();
+    MostrarEspecificacionLinea(mostrar, resultado.Error, linea.value(QStringLiteral("CodigoCliente")),
+                               linea.value(QStringLiteral("CodigoArticulo")).toString());
 }
 
 bool TfPEDIPEDI::EliminarLineaActual()

@@ -250,6 +250,9 @@ private:
     // The variable structure of the current line, modally.
     void AbrirEstructuraVariable(int NumeroRegistro);
     bool VerDetalleLinea(TDetallePedido (*Detalle)(int NumeroRegistro, int Linea));
+    // After a line is saved (typed, split in optimal lots or imported from a quote): the offer
+    // to keep its conditions as the customer's specification of its article.
+    void OfrecerEspecificacion(int NumeroRegistro, int Linea);
     int LineaActual() const;
     int PedidoActual() const;
     bool CambioAfectaLineas(const QVariantMap& Cabecera) const;

@@ -71,4 +71,6 @@ void TfPEDIPEDI::pbImportar2_OfertaClick(QObject*)
     Table1->Refresh();
     Table1->Locate(QStringLiteral("NumeroRegistro"), resultado.NumeroRegistro);
     ReabrirLineas(0);
+    for (const int linea : resultado.Lineas)
+        OfrecerEspecificacion(resultado.NumeroRegistro, linea);
 }

@@ -8,10 +8,10 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/grid/TXOQDBGrid.h"
-#include "core/shell/framework/RegistroClases.h"
 #include "platform/db/dataset/DatabaseError.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/grid/DBGrid.h"
+#include "sales/orders/windows/MaestroEspecificacionLinea.h"
 #include "sales/quotes/LineasOferta.h"
 #include "sales/quotes/TMDOfertas.h"
 #include "stock/TMDAlmacen.h"
@@ -176,25 +176,9 @@ void TfOCLIOFER::OfrecerEspecificacion(int Linea)
 {
     TResultadoLineaOferta resultado;
     const bool mostrar = m_lineas->OfrecerEspecificacion(OfertaActual(), Linea, resultado);
-    if (!resultado.Error.isEmpty()) {
-        MensajeAviso(QStringLiteral("Ha sido imposible generar/actualizar la especificación."));
-        return;
-    }
-    const QString clase = QStringLiteral("TfFACTECLA");
-    if (!mostrar || !TRegistroClases::Instance().TieneVentana(clase))
-        return;
-    const QVariantMap linea = m_lineas->LeerLinea(OfertaActual(), Linea);
-    TForm* ventana = TRegistroClases::Instance().CrearVentana(clase, nullptr);
-    auto* tabla = ventana ? qobject_cast<TXOQTable*>(ventana->FindComponent(QStringLiteral("Table1"))) : nullptr;
-    if (!tabla) {
-        delete ventana;
-        return;
-    }
-    ventana->show();
-    const QVariantList clave = {linea.value(QStringLiteral("CodigoCliente")),
-                                linea.value(QStringLiteral("CodigoArticulo")).toString().trimmed()};
-    if (!tabla->Active() || !tabla->Locate(QStringLiteral("CodigoCliente;CodigoArticulo"), QVariant(clave)))
-        MensajeAviso(QStringLiteral("¡Ha sido imposible encontrar la especificación!"));
+    const QVariantMap linea = mostrar ? m_lineas->LeerLinea(OfertaActual(), Linea) : QVariantMap();
+    MostrarEspecificacionLinea(mostrar, resultado.Error, linea.value(QStringLiteral("CodigoCliente")),
+                               linea.value(QStringLiteral("CodigoArticulo")).toString());
 }
 
 bool TfOCLIOFER::EliminarLineaActual()

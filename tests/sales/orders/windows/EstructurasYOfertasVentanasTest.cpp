@@ -128,6 +128,42 @@ TEST_P(VentanaEstructuraVariable, ComprobacionesDeColumna)
     EXPECT_EQ(v->Estructura().Filas()[v->FilaEstructura(fila)].NuevoComponente, "KIT");
 }
 
+// "Tipo" and "Dto.Manual" are chosen from the list of their values, which takes no other
+// text; the value chosen goes to the line's structure.
+TEST_P(VentanaEstructuraVariable, TipoYDtoManualSeEligenDeSuLista)
+{
+    EstructuraKit();
+    auto v = Abrir();
+    v->show();
+    const int fila = FilaDe(*v, "TORN");
+    const struct
+    {
+        int columna;
+        QStringList valores;
+        const char* tecla;
+        QString elegido;
+    } casos[] = {{TfPEDICOMP::colTipo, {"Conjunto", "Pieza", "Desperdicio"}, "D", "Desperdicio"},
+                 {TfPEDICOMP::colDtoManual, {"NO", "SI"}, "S", "SI"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.columna);
+        v->DBGrid1->setCurrentCell(fila, c.columna);
+        v->DBGrid1->editItem(v->DBGrid1->item(fila, c.columna));
+        auto* lista = qobject_cast<QComboBox*>(v->DBGrid1->indexWidget(v->DBGrid1->currentIndex()));
+        ASSERT_NE(lista, nullptr);
+        EXPECT_FALSE(lista->isEditable());
+        QStringList valores;
+        for (int i = 0; i < lista->count(); ++i)
+            valores << lista->itemText(i);
+        EXPECT_EQ(valores, c.valores);
+        QTest::keyClicks(lista, c.tecla);
+        QApplication::processEvents();
+        EXPECT_EQ(v->DBGrid1->item(fila, c.columna)->text(), c.elegido);
+    }
+    const TComponenteVariable& f = v->Estructura().Filas()[v->FilaEstructura(fila)];
+    EXPECT_EQ(f.NuevoTipo, "Desperdicio");
+    EXPECT_EQ(f.DescuentoManual, "SI");
+}
+
 TEST_P(VentanaEstructuraVariable, UnFalloAlGrabarDejaLasFilasAnteriores)
 {
     EstructuraKit();

@@ -366,6 +366,76 @@ TEST_P(VentanaPedidos, QuoteImportIntoANewOrderOrTheShownOne)
     w->Table1->SetFiltroUsuario({});
 }
 
+// "Agregar Precio a Especificaciones": every line saved in the window, typed, split in optimal
+// lots or imported from a quote, is offered once as the customer's specification of its
+// article; "NO" asks nothing more and writes nothing.
+TEST_P(VentanaPedidos, EverySavedLineIsOfferedOnceAsTheCustomersSpecification)
+{
+    OfertasInstaladas ofertas;
+    EstablecerEstadosOfertaPedidoPrograma([&ofertas]() -> TEstadosOfertaPedido* { return &ofertas; });
+    const auto olvidar = qScopeGuard([] { EstablecerEstadosOfertaPedidoPrograma({}); });
+    for (const char* t : {"OFERTA", "LOFERTA"})
+        Tabla(QString::fromLatin1(t));
+    Ejecutar("INSERT INTO OFERTA (NumeroOferta, FechaOferta, CodigoCliente, EstadoGlobal, CodigoMoneda, Cambio, "
+             "ImportePortes) VALUES (12, '2026-03-01', 1, 'Ofertada', 1, 1, 0)");
+    Ejecutar("INSERT INTO LOFERTA (NumeroOferta, Linea, CodigoCliente, CodigoArticulo, Descripcion, Cantidad, Precio,"
+             " Estado) VALUES (12, 1, 1, 'C', 'Art C', 2, 7, 'Ofertada'), (12, 2, 1, 'D', 'Art D', 1, 8, 'Ofertada')");
+    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion, DescripcionAmpliada, LoteOptimo) VALUES "
+             "('C', 'Art C', '', 0), ('D', 'Art D', '', 0), ('L', 'Art L', '', 10)");
+    Ejecutar("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, Descripcion, PrecioVenta, RangosPorLoteOptimo) "
+             "VALUES (1, 'L', 'L del cliente', 9, 'SI')");
+    Ejecutar("UPDATE PARAPEDI SET AgregarPrecioAEspec = 'SI'");
+    const QString pregunta = "¿Desea generar una especificación para esta línea?";
+    const auto preguntas = [&] {
+        int n = 0;
+        for (const auto& e : sink.Shown())
+            n += e.text == pregunta;
+        return n;
+    };
+    const auto especificaciones = [&] {
+        return Filas("SELECT CodigoArticulo, PrecioVenta FROM CLIEARTI ORDER BY CodigoArticulo");
+    };
+    w->MostrarSeleccionOfertas = [](TfPEDIIOFE& v) {
+        for (int linea : {1, 2}) {
+            TLineaSeleccionOferta e;
+            e.NumeroOferta = 12;
+            e.Linea = linea;
+            e.Cantidad = linea == 1 ? 2 : 1;
+            e.Estado = "Aceptada";
+            v.Elegidas << e;
+        }
+    };
+    const struct
+    {
+        const char* nombre;
+        std::function<void()> grabar;
+        QStringList respuestas;
+        int preguntas;
+        QString especificaciones;
+    } casos[] = {
+        {"typed, NO", [&] { EXPECT_TRUE(Linea("A", 2, 10)); }, {"NO"}, 1, "L,9"},
+        {"typed, SI", [&] { EXPECT_TRUE(Linea("B", 3, 5)); }, {"SI"}, 1, "B,5\nL,9"},
+        {"from a quote into the order shown", [&] { w->pbImportar2_OfertaClick(); }, {"NO", "SI", "NO"}, 2,
+         "B,5\nC,7\nL,9"},
+        {"split in optimal lots", [&] {
+             w->Table2->Append();
+             w->Table2->FieldByName("CodigoArticulo")->SetValue("L");
+             EXPECT_FALSE(w->ComprobarCelda("CodigoArticulo"));
+         },
+         {"SI", "25", "NO", "NO"}, 2, "B,5\nC,7\nL,9"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sink.Clear();
+        sink.Script(c.respuestas);
+        c.grabar();
+        EXPECT_EQ(preguntas(), c.preguntas);
+        EXPECT_EQ(especificaciones(), c.especificaciones);
+    }
+    EXPECT_EQ(Filas("SELECT CodigoArticulo, Cantidad FROM LPEDIDO WHERE NumeroRegistro = 3 ORDER BY Linea"),
+              "A,2\nB,3\nC,2\nD,1\nL,20\nL,5");
+}
+
 // Another area's window as the program would register it: what it was given and whether it
 // applied it.
 class VentanaDeOtraArea : public TForm
