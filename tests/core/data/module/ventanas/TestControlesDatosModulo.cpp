@@ -13,6 +13,7 @@
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/ui/ControlesDatos.h"
 #include "platform/ui/Form.h"
+#include "support/TablasDefinidas.h"
 
 #include <QItemSelectionModel>
 #include <QStyle>
@@ -217,9 +218,9 @@ TEST_P(ControlesDatosModulo, PickListOfAComboBoxAndOfAGridColumn)
     Campo("Nombre")->SetAsString("si");
     EXPECT_FALSE(TModuloDatos::ValidacionPickList(combo, Campo("Nombre"))) << "exact text";
     // A field whose name has several words is named with them in the message.
-    Crear("PEDIDO", {"Numero int", "EstadoPedido varchar(10)"}, {"Numero"});
+    CrearTablasDefinidas(sesion->Database->Conexion(), {"PEDIDO"});
     TSqlResult r = sesion->Database->Conexion().Execute(
-        "INSERT INTO PEDIDO (Numero, EstadoPedido) VALUES (1, 'Quizas')");
+        "INSERT INTO PEDIDO (NumeroRegistro, SuPedido) VALUES (1, 'Quizas')");
     ASSERT_TRUE(r.ok);
     auto* pedidos = Tabla("PEDIDO");
     auto* fuentePedidos = new TXOQDataSource(form.get());
@@ -227,13 +228,13 @@ TEST_P(ControlesDatosModulo, PickListOfAComboBoxAndOfAGridColumn)
     pedidos->Open();
     auto* estado = new TDBComboBox(form.get());
     estado->SetDataSource(fuentePedidos);
-    estado->SetDataField("EstadoPedido");
+    estado->SetDataField("SuPedido");
     estado->SetItems({"SI", "NO"});
     sink.Clear();
-    EXPECT_FALSE(TModuloDatos::ValidacionPickList(estado, pedidos->FieldByName("EstadoPedido")));
+    EXPECT_FALSE(TModuloDatos::ValidacionPickList(estado, pedidos->FieldByName("SuPedido")));
     ASSERT_EQ(sink.Shown().size(), 1);
     EXPECT_EQ(sink.Shown()[0].text,
-              "¡El valor \"Quizas\" del campo \"Estado Pedido\" no es correcto!");
+              "¡El valor \"Quizas\" del campo \"Su Pedido\" no es correcto!");
 
     // Grid: only the selected column's field is checked, against its column's pick list.
     tabla->Cancel();

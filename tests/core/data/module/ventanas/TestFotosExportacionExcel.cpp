@@ -172,16 +172,18 @@ TEST_P(FotosExcel, ExcelExportOfAHeaderTable)
 
 TEST_P(FotosExcel, ExcelExportOfHeadersWithTheirLines)
 {
-    Crear("ALBARAN", {"Numero int", "Cliente varchar(20)"}, {"Numero"});
-    Crear("LINALB", {"Numero int", "Linea int", "Articulo varchar(20)", "Cantidad float"},
+    // A header and lines of the test's own shape: the export writes whatever columns they have,
+    // and the sheet below spells these.
+    Crear("PRUALBARAN", {"Numero int", "Cliente varchar(20)"}, {"Numero"});
+    Crear("PRULINALB", {"Numero int", "Linea int", "Articulo varchar(20)", "Cantidad float"},
           {"Numero", "Linea"});
-    Exec("INSERT INTO ALBARAN VALUES (1, 'C1'), (2, 'C2')");
-    Exec("INSERT INTO LINALB VALUES (1, 1, 'TORNILLO', 10.5), (1, 2, 'ARANDELA', 3), "
+    Exec("INSERT INTO PRUALBARAN VALUES (1, 'C1'), (2, 'C2')");
+    Exec("INSERT INTO PRULINALB VALUES (1, 1, 'TORNILLO', 10.5), (1, 2, 'ARANDELA', 3), "
          "(2, 1, 'TUERCA', 7)");
-    auto* cab = Tabla("ALBARAN");
+    auto* cab = Tabla("PRUALBARAN");
     auto* fuente = new TXOQDataSource(form.get());
     fuente->SetTabla(cab);
-    auto* lin = Tabla("LINALB");
+    auto* lin = Tabla("PRULINALB");
     lin->SetMasterFields("Numero");
     lin->SetMasterSource(fuente);
     cab->Open();
