@@ -111,9 +111,10 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         ConfiguracionInicio().PathBaseDatosGeneral = QStringLiteral(TARVELO_SOURCE_DIR "/data");
-        CreateClientes(&sesion->Database->Conexion());
+        // The engine fixture's table of customers, of its own shape: a test table.
+        CreateClientes(&sesion->Database->Conexion(), "PRUCLIENTE");
         form = std::make_unique<TForm>();
-        tabla = Tabla("CLIENTE");
+        tabla = Tabla("PRUCLIENTE");
         fuente = new TXOQDataSource(form.get());
         fuente->SetTabla(tabla);
         tabla->Open();
@@ -170,7 +171,7 @@ TEST_P(ControlesDatosModulo, EmptyingEachKindOfControl)
     EXPECT_EQ(plano->Text(), "");
     EXPECT_TRUE(imagen->Picture().isNull());
     tabla->Post();
-    EXPECT_EQ(Value("SELECT Nombre FROM CLIENTE WHERE Codigo = 1").toString(), "");
+    EXPECT_EQ(Value("SELECT Nombre FROM PRUCLIENTE WHERE Codigo = 1").toString(), "");
 }
 
 TEST_P(ControlesDatosModulo, EmptyingALookupComboBoxGivesZeroForIntegerFields)
@@ -277,7 +278,7 @@ TEST_P(ControlesDatosModulo, LocateByNameIsExact)
         {"Bravo", "", false},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(modulo->LocalizarRegistroSinTabla("CLIENTE", c.posicion, c.campos), c.encontrado)
+        EXPECT_EQ(modulo->LocalizarRegistroSinTabla("PRUCLIENTE", c.posicion, c.campos), c.encontrado)
             << c.posicion << " / " << c.campos;
     EXPECT_FALSE(modulo->LocalizarRegistroSinTabla("NOEXISTE", "1", "Codigo"));
 }
@@ -322,7 +323,7 @@ protected:
     }
     void Asignar(const QString& clave, const QString& grupo)
     {
-        Exec("INSERT INTO GRANTAB (NombreTabla, ClaveTabla, GrupoAnalisis) VALUES ('CLIENTE', "
+        Exec("INSERT INTO GRANTAB (NombreTabla, ClaveTabla, GrupoAnalisis) VALUES ('PRUCLIENTE', "
              "?, ?)",
              {clave, grupo});
     }
@@ -336,7 +337,7 @@ protected:
     QString Grupos(const QString& clave)
     {
         return modulo->EjecutarSentenciaSQL("SELECT GrupoAnalisis FROM GRANTAB WHERE NombreTabla "
-                                            "= 'CLIENTE' AND ClaveTabla = '" +
+                                            "= 'PRUCLIENTE' AND ClaveTabla = '" +
                                             clave + "' ORDER BY 1");
     }
 
