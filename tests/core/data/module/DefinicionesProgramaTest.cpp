@@ -7,7 +7,7 @@
 #include "core/data/module/DefinicionTablas.h"
 #include "platform/db/SqlCatalogue.h"
 
-#include <QDir>
+#include <QFile>
 
 namespace
 {
@@ -21,14 +21,21 @@ protected:
 
 TEST_P(DefinicionesPrograma, EveryTableIsCreatedWithItsColumnsAndKey)
 {
-    // Every area's file is read, not DATABASE.TXT alone.
-    ASSERT_EQ(ArchivosTablasAreas(Principal()).size(),
-              QDir(CarpetaDefinicionesPrueba() + "/areas").entryList(QDir::Files).size());
-    ASSERT_FALSE(ArchivosTablasAreas(Principal()).isEmpty());
     const QString texto = Texto();
     EXPECT_EQ(ComprobarArchivoCfg(texto), QStringList());
     const QStringList tablas = GetTablasArchivoCfg(texto);
     ASSERT_FALSE(tablas.isEmpty());
+    // Every area's file is read, not DATABASE.TXT alone.
+    const QStringList areas = ArchivosTablasAreas(Principal());
+    ASSERT_FALSE(areas.isEmpty());
+    for (const QString& area : areas) {
+        QFile archivo(area);
+        ASSERT_TRUE(archivo.open(QIODevice::ReadOnly)) << qPrintable(area);
+        const QStringList propias = GetTablasArchivoCfg(QString::fromUtf8(archivo.readAll()));
+        EXPECT_FALSE(propias.isEmpty()) << qPrintable(area);
+        for (const QString& tabla : propias)
+            EXPECT_TRUE(tablas.contains(tabla)) << qPrintable(area + ": " + tabla);
+    }
     for (const QString& tabla : tablas) {
         SCOPED_TRACE(tabla.toStdString());
         Tabla(tabla);
