@@ -24,7 +24,9 @@ protected:
             return;
         m_cfg = ConfiguracionInicio();
         ConfiguracionInicio().PathBaseDatosGeneral = QStringLiteral(TARVELO_SOURCE_DIR "/data");
-        Crear("CLIENTE", {"Codigo varchar(10)", "Nombre varchar(40)", "Ciudad varchar(20)"},
+        // Linked tables of the test's own shape: a link reaches any table by its key, and a
+        // text key is what lets a key with a quote in it be tried (a customer's key is a number).
+        Crear("PRUCLIENTE", {"Codigo varchar(10)", "Nombre varchar(40)", "Ciudad varchar(20)"},
               {"Codigo"});
         Crear("CABECERA",
               {"Numero int", "CodigoCliente varchar(20)", "CodigoEnvio varchar(10)",
@@ -35,7 +37,7 @@ protected:
         const char* const clientes[][3] = {
             {"C1", "Alfa", "Bilbao"}, {"C2", "Beta", "Getxo"}, {"O'BRIEN", "Oscar", "Irun"}};
         for (const auto& f : clientes)
-            Exec("INSERT INTO CLIENTE (Codigo, Nombre, Ciudad) VALUES (?, ?, ?)",
+            Exec("INSERT INTO PRUCLIENTE (Codigo, Nombre, Ciudad) VALUES (?, ?, ?)",
                  {f[0], f[1], f[2]});
         const QVariantList cabeceras[] = {{1, "C1", "C2", "OF:1234/20"},
                                           {2, "O'BRIEN", "NOEXISTE", "OF:1234/30"},
@@ -121,9 +123,9 @@ TEST_P(ValoresDerivados, AnalysisGroupOfTheCurrentRecord)
 
 TEST_P(ValoresDerivados, FieldOfALinkedTable)
 {
-    TTablasEnlazadas& tablas = Tablas("Conexion=CLIENTE>CodigoCliente\n"
-                                      "Conexion=CLIENTE.Envio>CodigoEnvio\n"
-                                      "Conexion=CLIENTE.Fijo>\"C2\"\n"
+    TTablasEnlazadas& tablas = Tablas("Conexion=PRUCLIENTE>CodigoCliente\n"
+                                      "Conexion=PRUCLIENTE.Envio>CodigoEnvio\n"
+                                      "Conexion=PRUCLIENTE.Fijo>\"C2\"\n"
                                       "Conexion=LINEAOF>Destino");
     struct Caso {
         int numero;
@@ -131,18 +133,18 @@ TEST_P(ValoresDerivados, FieldOfALinkedTable)
         const char* esperado;
     };
     const Caso casos[] = {
-        {1, "CLIENTE.Nombre", "Alfa"},
-        {1, "CLIENTE.Envio.Ciudad", "Getxo"},
-        {1, "CLIENTE.Fijo.Nombre", "Beta"},  // a literal key
-        {2, "CLIENTE.Nombre", "Oscar"},      // a key with a quote in it
-        {2, "CLIENTE.Envio.Nombre", ""},     // no linked record
-        {3, "CLIENTE.Nombre", ""},           // no linked record
-        {3, "CLIENTE.Envio.Nombre", "Alfa"}, // the pooled table moves on
-        {1, "CLIENTE.Otro.Nombre", ""},      // a link the format does not declare
-        {1, "CLIENTE.NoExiste", ""},         // an unknown field
-        {1, "CLIENTE", ""},                  // no field
-        {1, "CLIENTE.Envio.Nombre.X", ""},   // too many parts
-        {1, "LINEAOF.Texto", "Corte"},       // a production order link: order and sequence
+        {1, "PRUCLIENTE.Nombre", "Alfa"},
+        {1, "PRUCLIENTE.Envio.Ciudad", "Getxo"},
+        {1, "PRUCLIENTE.Fijo.Nombre", "Beta"},  // a literal key
+        {2, "PRUCLIENTE.Nombre", "Oscar"},      // a key with a quote in it
+        {2, "PRUCLIENTE.Envio.Nombre", ""},     // no linked record
+        {3, "PRUCLIENTE.Nombre", ""},           // no linked record
+        {3, "PRUCLIENTE.Envio.Nombre", "Alfa"}, // the pooled table moves on
+        {1, "PRUCLIENTE.Otro.Nombre", ""},      // a link the format does not declare
+        {1, "PRUCLIENTE.NoExiste", ""},         // an unknown field
+        {1, "PRUCLIENTE", ""},                  // no field
+        {1, "PRUCLIENTE.Envio.Nombre.X", ""},   // too many parts
+        {1, "LINEAOF.Texto", "Corte"},          // a production order link: order and sequence
         {2, "LINEAOF.Texto", "Pintura"},
         {3, "LINEAOF.Texto", ""}, // a link of another kind is a plain key
     };
@@ -151,9 +153,9 @@ TEST_P(ValoresDerivados, FieldOfALinkedTable)
         EXPECT_EQ(ValorTablaEnlazada(c.referencia, &m_cabecera, tablas), c.esperado)
             << c.numero << " " << c.referencia;
     }
-    EXPECT_EQ(ValorTablaEnlazada("CLIENTE.Nombre", nullptr, tablas), "");
+    EXPECT_EQ(ValorTablaEnlazada("PRUCLIENTE.Nombre", nullptr, tablas), "");
     // One table per physical name, kept open across references.
-    EXPECT_EQ(tablas.Tabla("dbo.CLIENTE"), tablas.Tabla("dbo.CLIENTE"));
+    EXPECT_EQ(tablas.Tabla("dbo.PRUCLIENTE"), tablas.Tabla("dbo.PRUCLIENTE"));
 }
 
 // A linked field prints as a field of the document would: numbers with the item's format (or
@@ -161,16 +163,17 @@ TEST_P(ValoresDerivados, FieldOfALinkedTable)
 TEST_P(ValoresDerivados, LinkedFieldPrintsWithItsFormat)
 {
     FijarLocaleEspanol();
-    Crear("ARTICULO", {"Codigo varchar(10)", "Precio float", "Alta datetime"}, {"Codigo"});
-    Exec("INSERT INTO ARTICULO (Codigo, Precio, Alta) VALUES (?, ?, ?)",
+    // A test table with a number and a date to print (an article has no date of its own).
+    Crear("PRUARTICULO", {"Codigo varchar(10)", "Precio float", "Alta datetime"}, {"Codigo"});
+    Exec("INSERT INTO PRUARTICULO (Codigo, Precio, Alta) VALUES (?, ?, ?)",
          {"C1", 1234.5, QDateTime(QDate(2026, 3, 14), QTime(0, 0))});
     TFormatoImpreso formato;
     formato.Formato = QStringLiteral("A4");
     formato.Pagina = TFormatoImpreso::TamanoPagina(formato.Formato);
     formato.IniciarEjecucion();
-    formato.Parse("[SISTEMA]\nConexion=ARTICULO>CodigoCliente\n[CABECERA]\n"
-                  "Camp=10;10;40;ARTICULO.Precio;D;#,##0.00\nCamp=10;20;0;ARTICULO.Alta\n"
-                  "Camp=10;30;0;ARTICULO.Precio;;0.0;;-\n");
+    formato.Parse("[SISTEMA]\nConexion=PRUARTICULO>CodigoCliente\n[CABECERA]\n"
+                  "Camp=10;10;40;PRUARTICULO.Precio;D;#,##0.00\nCamp=10;20;0;PRUARTICULO.Alta\n"
+                  "Camp=10;30;0;PRUARTICULO.Precio;;0.0;;-\n");
     TTablasEnlazadas tablas;
     tablas.Conexiones = &formato.Conexiones;
     struct TPaginas : TSalidaImpreso {
@@ -199,12 +202,12 @@ TEST_P(ValoresDerivados, LinkedFieldPrintsWithItsFormat)
 // Every link of the table is applied in turn; the last one decides.
 TEST_P(ValoresDerivados, TheLastLinkDecides)
 {
-    TTablasEnlazadas& tablas = Tablas("Conexion=CLIENTE>CodigoCliente\n"
-                                      "Conexion=CLIENTE>CodigoEnvio");
+    TTablasEnlazadas& tablas = Tablas("Conexion=PRUCLIENTE>CodigoCliente\n"
+                                      "Conexion=PRUCLIENTE>CodigoEnvio");
     IrA(1);
-    EXPECT_EQ(ValorTablaEnlazada("CLIENTE.Nombre", &m_cabecera, tablas), "Beta");
+    EXPECT_EQ(ValorTablaEnlazada("PRUCLIENTE.Nombre", &m_cabecera, tablas), "Beta");
     IrA(2);
-    EXPECT_EQ(ValorTablaEnlazada("CLIENTE.Nombre", &m_cabecera, tablas), "");
+    EXPECT_EQ(ValorTablaEnlazada("PRUCLIENTE.Nombre", &m_cabecera, tablas), "");
 }
 
 // A key value is a value, never part of the statement.
@@ -213,10 +216,10 @@ TEST_P(ValoresDerivados, KeyValuesNeverChangeTheStatement)
     Exec("UPDATE CABECERA SET CodigoCliente = ? WHERE Numero = 3", {"ZZ' OR '1'='1"});
     m_cabecera.Close();
     m_cabecera.Open();
-    TTablasEnlazadas& tablas = Tablas("Conexion=CLIENTE>CodigoCliente");
+    TTablasEnlazadas& tablas = Tablas("Conexion=PRUCLIENTE>CodigoCliente");
     IrA(3);
-    EXPECT_EQ(ValorTablaEnlazada("CLIENTE.Nombre", &m_cabecera, tablas), "");
-    EXPECT_EQ(Value("SELECT COUNT(*) FROM CLIENTE").toInt(), 3);
+    EXPECT_EQ(ValorTablaEnlazada("PRUCLIENTE.Nombre", &m_cabecera, tablas), "");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM PRUCLIENTE").toInt(), 3);
 }
 
 // The key texts of one link: literals, fields, analysis groups, document keys and links.

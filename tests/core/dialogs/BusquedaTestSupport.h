@@ -1,5 +1,5 @@
 #pragma once
-// The record search over real databases: the data-module fixture with a customer table whose
+// The record search over real databases: the data-module fixture with a test table of customers whose
 // names carry accents, quotes and LIKE wildcards, and helpers that run a general search
 // statement and answer the keys it found.
 #include "DialogosTestSupport.h"
@@ -19,7 +19,9 @@ protected:
             return;
         ModuloDatos = modulo.get();
         CodigoUsuarioActivo = QStringLiteral("PEPE");
-        Crear("CLIENTE",
+        // The searches run on a table of the test's own shape: text codes, names with accents,
+        // quotes and wildcard characters, an amount, a date and a memo.
+        Crear("PRUCLIENTE",
               {"Codigo varchar(10)", "Nombre varchar(60)", "Saldo decimal(12,2)",
                "FechaAlta datetime", "Notas text"},
               {"Codigo"});
@@ -39,7 +41,7 @@ protected:
             {"C008", "axb", 0, QDate(2023, 1, 1)},
         };
         for (const auto& f : filas)
-            Sql("INSERT INTO CLIENTE (Codigo, Nombre, Saldo, FechaAlta, Notas) VALUES (?, ?, ?, ?, ?)",
+            Sql("INSERT INTO PRUCLIENTE (Codigo, Nombre, Saldo, FechaAlta, Notas) VALUES (?, ?, ?, ?, ?)",
                 {QString::fromUtf8(f.codigo), QString::fromUtf8(f.nombre), f.saldo,
                  QDateTime(f.alta, QTime(0, 0)), QStringLiteral("nota")});
     }
@@ -58,7 +60,7 @@ protected:
         return r;
     }
 
-    TPeticionBusqueda Peticion(const QString& tabla = QStringLiteral("CLIENTE"))
+    TPeticionBusqueda Peticion(const QString& tabla = QStringLiteral("PRUCLIENTE"))
     {
         TPeticionBusqueda p;
         p.NombreTabla = tabla;

@@ -88,10 +88,10 @@ protected:
 TEST_P(BusquedaVentanasTest, GeneralSearchAnswersKeysRowsAndViews)
 {
     AlMostrar<TfGENEBUSG>([](TfGENEBUSG* f) { BuscarYElegir(f, "juan", "C001"); });
-    EXPECT_EQ(BuscarRegistro("CLIENTE", 0), Lista({"C001"}));
+    EXPECT_EQ(BuscarRegistro("PRUCLIENTE", 0), Lista({"C001"}));
 
     AlMostrar<TfGENEBUSG>([](TfGENEBUSG* f) { f->pbCancelar->click(); });
-    EXPECT_TRUE(BuscarRegistro("CLIENTE", 0).isNull());
+    EXPECT_TRUE(BuscarRegistro("PRUCLIENTE", 0).isNull());
     EXPECT_TRUE(BuscarRegistro("", 0).isNull());
 
     // A caller's condition searches at once.
@@ -99,7 +99,7 @@ TEST_P(BusquedaVentanasTest, GeneralSearchAnswersKeysRowsAndViews)
         EXPECT_EQ(f->ClientDataSet1->RecordCount(), 2);
         f->pbAceptar->click();
     });
-    EXPECT_EQ(BuscarRegistroConFiltro("CLIENTE", 0, "Saldo > 12"), Lista({"C002"}));
+    EXPECT_EQ(BuscarRegistroConFiltro("PRUCLIENTE", 0, "Saldo > 12"), Lista({"C002"}));
 
     // Several rows of a two-field key.
     Crear("DOCUMENTO", {"Serie varchar(4)", "Numero varchar(10)"}, {"Serie", "Numero"});
@@ -114,8 +114,8 @@ TEST_P(BusquedaVentanasTest, GeneralSearchAnswersKeysRowsAndViews)
     EXPECT_EQ(BuscarRegistro("DOCUMENTO", 0, "Multiseleccion"), Lista({"0001|A", "0001|B", "0002|A"}));
 
     // A view answers its columns as Name=value, line breaks as "·".
-    Sql("UPDATE CLIENTE SET Notas = ? WHERE Codigo = 'C002'", {QStringLiteral("uno\r\ndos")});
-    Sql("CREATE VIEW VCLIENTE AS SELECT Codigo, Notas FROM CLIENTE");
+    Sql("UPDATE PRUCLIENTE SET Notas = ? WHERE Codigo = 'C002'", {QStringLiteral("uno\r\ndos")});
+    Sql("CREATE VIEW VCLIENTE AS SELECT Codigo, Notas FROM PRUCLIENTE");
     AlMostrar<TfGENEBUSG>([](TfGENEBUSG* f) { BuscarYElegir(f, "*C002", "C002"); });
     EXPECT_EQ(BuscarRegistro("VCLIENTE", 0), Lista({"Codigo=C002", QString::fromUtf8("Notas=uno·dos")}));
 }
@@ -145,7 +145,7 @@ TEST_P(BusquedaVentanasTest, WordSearchReadsTheFoldedTextIndex)
                 vistas << f->ClientDataSet1->FieldByName("Codigo")->AsString();
             f->pbCancelar->click();
         });
-        BuscarRegistro("CLIENTE", 0);
+        BuscarRegistro("PRUCLIENTE", 0);
         EXPECT_EQ(vistas, caso.claves) << caso.texto;
     }
     if (Empresa().Engine() != TSqlEngine::PostgreSQL)
@@ -172,7 +172,7 @@ TEST_P(BusquedaVentanasTest, WordSearchReadsTheFoldedTextIndex)
                 condicionesIndice << lineas.last();
         }
         const QString todo = lineas.join('\n');
-        const QString indice = FoldedSearchIndexName("CLIENTE", s.ExpresionPlegada);
+        const QString indice = FoldedSearchIndexName("PRUCLIENTE", s.ExpresionPlegada);
         EXPECT_TRUE(todo.contains("Bitmap Index Scan on " + indice))
             << texto << "\n" << qPrintable(todo);
         for (const QVariant& patron : s.Parametros)
@@ -188,8 +188,8 @@ TEST_P(BusquedaVentanasTest, RefusedCallerConditionRunsNothing)
         EXPECT_TRUE(MensajeMostrado("La condición de la búsqueda no es válida."));
         f->pbCancelar->click();
     });
-    EXPECT_TRUE(BuscarRegistroConFiltro("CLIENTE", 0, "1=1; DELETE FROM CLIENTE").isNull());
-    EXPECT_EQ(Sql("SELECT COUNT(*) FROM CLIENTE").rows[0][0].toInt(), 8);
+    EXPECT_TRUE(BuscarRegistroConFiltro("PRUCLIENTE", 0, "1=1; DELETE FROM PRUCLIENTE").isNull());
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM PRUCLIENTE").rows[0][0].toInt(), 8);
 }
 
 TEST_P(BusquedaVentanasTest, GridHighlightsMatchesAndSortsByTitle)
@@ -214,16 +214,16 @@ TEST_P(BusquedaVentanasTest, GridHighlightsMatchesAndSortsByTitle)
         EXPECT_EQ(f->ColorCelda("Saldo", "12,50"), QColor(Qt::magenta));
         f->pbCancelar->click();
     });
-    BuscarRegistro("CLIENTE", 0);
+    BuscarRegistro("PRUCLIENTE", 0);
 }
 
 TEST(ConfiguracionBusqueda, StoredTextsRoundTrip)
 {
     const QString ejemplo = QString::fromUtf8(
-        "CLIENTE:(NMRMostrar:100)(TEMáximo:5)(MBDefecto:Auto>>Comprehensiva)(MRSiempre:NO)(FRejilla:Auto)");
-    const TConfiguracionBusqueda cfg = LeerConfiguracionBusqueda(ejemplo, "CLIENTE");
+        "PRUCLIENTE:(NMRMostrar:100)(TEMáximo:5)(MBDefecto:Auto>>Comprehensiva)(MRSiempre:NO)(FRejilla:Auto)");
+    const TConfiguracionBusqueda cfg = LeerConfiguracionBusqueda(ejemplo, "PRUCLIENTE");
     EXPECT_EQ(cfg.Lineas, LineasTexto(ConfiguracionBusqueda::Inicial()));
-    EXPECT_EQ("CLIENTE:" + TextoConfiguracionBusqueda(cfg, {}, {}), ejemplo);
+    EXPECT_EQ("PRUCLIENTE:" + TextoConfiguracionBusqueda(cfg, {}, {}), ejemplo);
     const QString limitada = QString::fromUtf8(
         "ARTICULO:(NMRMostrar:Todos)(TEMáximo:Ilimitado)(MBDefecto:Auto>>Limitada>>Nombre)"
         "(MRSiempre:SI)(FRejilla:Codigo 80;Nombre 200)");
@@ -233,8 +233,8 @@ TEST(ConfiguracionBusqueda, StoredTextsRoundTrip)
     EXPECT_EQ(l.Valor(ConfiguracionBusqueda::kFormatoRejilla), "Personalizado");
     EXPECT_EQ(l.Columnas, QStringList({"Codigo 80", "Nombre 200"}));
     EXPECT_EQ("ARTICULO:" + TextoConfiguracionBusqueda(l, {}, l.Columnas), limitada);
-    EXPECT_EQ(SustituirConfiguracionBusqueda(ejemplo + "," + limitada, "CLIENTE", "(X:1)"),
-              "CLIENTE:(X:1)," + limitada);
+    EXPECT_EQ(SustituirConfiguracionBusqueda(ejemplo + "," + limitada, "PRUCLIENTE", "(X:1)"),
+              "PRUCLIENTE:(X:1)," + limitada);
     EXPECT_EQ(ClaveConfiguracionBusqueda("fnTelvan_Lista(1, 2)", true), "fnTelvan_Lista");
 }
 
@@ -247,8 +247,8 @@ TEST_P(BusquedaVentanasTest, LimitedSearchIsRememberedForTheNextOpening)
         EXPECT_EQ(f->ClientDataSet1->RecordCount(), 2);
         f->pbCancelar->click();
     });
-    BuscarRegistro("CLIENTE", 0);
-    EXPECT_TRUE(DatosBusquedaG().contains(QString::fromUtf8("CLIENTE:(NMRMostrar:100)(TEMáximo:5)"
+    BuscarRegistro("PRUCLIENTE", 0);
+    EXPECT_TRUE(DatosBusquedaG().contains(QString::fromUtf8("PRUCLIENTE:(NMRMostrar:100)(TEMáximo:5)"
                                                             "(MBDefecto:Auto>>Limitada>>Nombre)")))
         << qPrintable(DatosBusquedaG());
     AlMostrar<TfGENEBUSG>([](TfGENEBUSG* f) {
@@ -256,7 +256,7 @@ TEST_P(BusquedaVentanasTest, LimitedSearchIsRememberedForTheNextOpening)
         EXPECT_EQ(f->pb_ConmutarBusqueda->text(), "L");
         f->pbCancelar->click();
     });
-    BuscarRegistro("CLIENTE", 0);
+    BuscarRegistro("PRUCLIENTE", 0);
 }
 
 TEST_P(BusquedaVentanasTest, ClassicSearchAnswersTheKeyAndRemembersTheChoice)
@@ -270,16 +270,16 @@ TEST_P(BusquedaVentanasTest, ClassicSearchAnswersTheKeyAndRemembersTheChoice)
         ASSERT_EQ(f->Query1->RecordCount(), 2);
         f->pbConformeClick();
     });
-    const QVariant r = BuscarRegistro("CLIENTE", 0, "Multiseleccion");
+    const QVariant r = BuscarRegistro("PRUCLIENTE", 0, "Multiseleccion");
     ASSERT_FALSE(r.isNull());
     EXPECT_EQ(r.toList().size(), 1);
-    EXPECT_EQ(modulo->LeerConfiguracionUsuario("PEPE", "DatosBusqueda"), "CLIENTE:Nombre(F)");
+    EXPECT_EQ(modulo->LeerConfiguracionUsuario("PEPE", "DatosBusqueda"), "PRUCLIENTE:Nombre(F)");
     AlMostrar<TfGENEBUSQ>([](TfGENEBUSQ* f) {
         EXPECT_EQ(f->ListaCamposBusqueda->currentText(), "Nombre");
         EXPECT_EQ(f->Modo(), "F");
         f->pbCancelar->click();
     });
-    EXPECT_TRUE(BuscarRegistro("CLIENTE", 0).isNull());
+    EXPECT_TRUE(BuscarRegistro("PRUCLIENTE", 0).isNull());
 }
 
 // A double click in the text-field viewer searches the table of its look-up settings on the
@@ -288,19 +288,19 @@ TEST_P(BusquedaVentanasTest, ClassicSearchAnswersTheKeyAndRemembersTheChoice)
 TEST_P(BusquedaVentanasTest, TextViewerLooksUpOnTheIndexOfItsSettings)
 {
     ConfiguracionInicio().BusquedaClasicaActivada = "SI";
-    Sql("UPDATE CLIENTE SET Notas = ''");
+    Sql("UPDATE PRUCLIENTE SET Notas = ''");
     TXOQTable tabla;
     tabla.SetName("Table1");
-    tabla.SetTableName("CLIENTE");
+    tabla.SetTableName("PRUCLIENTE");
     ASSERT_TRUE(AperturaTablaOK(*marco, &tabla));
     const struct {
         const char* datos;
         int indice;
         const char* texto;
     } casos[] = {
-        {"CLIENTE;1;Nombre", 1, "José Pérez"},
-        {"CLIENTE;2", 2, "C002"},
-        {"CLIENTE;x", 0, "C002"},
+        {"PRUCLIENTE;1;Nombre", 1, "José Pérez"},
+        {"PRUCLIENTE;2", 2, "C002"},
+        {"PRUCLIENTE;x", 0, "C002"},
     };
     for (const auto& c : casos) {
         ASSERT_TRUE(tabla.FindKey({"C001"}));
@@ -330,13 +330,14 @@ TEST_P(BusquedaVentanasTest, TextViewerLooksUpOnTheIndexOfItsSettings)
 
 TEST_P(BusquedaVentanasTest, BuscarEnTablaPositionsWithoutTheTrailingTimeField)
 {
-    Crear("PARTE", {"Numero int", "Hora datetime", "Texto varchar(20)"}, {"Numero", "Hora"});
+    // A test table whose key ends in a time field.
+    Crear("PRUPARTE", {"Numero int", "Hora datetime", "Texto varchar(20)"}, {"Numero", "Hora"});
     for (int n : {1, 2, 3})
-        Sql("INSERT INTO PARTE (Numero, Hora, Texto) VALUES (?, ?, 'x')",
+        Sql("INSERT INTO PRUPARTE (Numero, Hora, Texto) VALUES (?, ?, 'x')",
             {n, QDateTime(QDate(1899, 12, 30), QTime(8, n))});
     TXOQTable tabla;
     tabla.SetName("Table1");
-    tabla.SetTableName("PARTE");
+    tabla.SetTableName("PRUPARTE");
     ASSERT_TRUE(AperturaTablaOK(*marco, &tabla));
     AlMostrar<TfGENEBUSG>([](TfGENEBUSG* f) { BuscarYElegir(f, "*2", "2"); });
     const QVariantList r = BuscarEnTabla(&tabla, 0).toList();
@@ -350,7 +351,7 @@ TEST_P(BusquedaVentanasTest, SavedFiltersAreSharedAppliedAndRefused)
     Tabla("FILTRO");
     TXOQTable tabla;
     tabla.SetName("Table1");
-    tabla.SetTableName("CLIENTE");
+    tabla.SetTableName("PRUCLIENTE");
     ASSERT_TRUE(AperturaTablaOK(*marco, &tabla));
     sink.Script({"Solo O'Brien"});
     AlMostrar<TfGENEFILT>([](TfGENEFILT* f) {
@@ -377,7 +378,7 @@ TEST_P(BusquedaVentanasTest, SavedFiltersAreSharedAppliedAndRefused)
 
     // A memo that could end the statement is refused and filtering stays off.
     AlMostrar<TfGENEFILT>([](TfGENEFILT* f) {
-        f->MemoFiltros->SetText("Codigo = 'C001'; DELETE FROM CLIENTE");
+        f->MemoFiltros->SetText("Codigo = 'C001'; DELETE FROM PRUCLIENTE");
         f->pbAplicar->click();
     });
     FiltrarRegistros(&tabla);
@@ -390,7 +391,7 @@ TEST_P(BusquedaVentanasTest, SavedFiltersAreSharedAppliedAndRefused)
     });
     FiltrarRegistros(&tabla);
     EXPECT_FALSE(tabla.Filtered());
-    EXPECT_EQ(Sql("SELECT COUNT(*) FROM CLIENTE").rows[0][0].toInt(), 8);
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM PRUCLIENTE").rows[0][0].toInt(), 8);
 
     // Filters of another kind of data set go by its component name, shared by every window.
     TXOQQuery consulta;
@@ -414,7 +415,7 @@ TEST_P(BusquedaVentanasTest, SavedFiltersAreSharedAppliedAndRefused)
     });
     FiltrarRegistros(static_cast<TDataSet*>(&otra));
     EXPECT_EQ(Sql("SELECT COUNT(*) FROM FILTRO WHERE NombreTabla = 'QUERY1'").rows[0][0].toInt(), 0);
-    EXPECT_EQ(Sql("SELECT COUNT(*) FROM FILTRO WHERE NombreTabla = 'CLIENTE'").rows[0][0].toInt(), 1);
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM FILTRO WHERE NombreTabla = 'PRUCLIENTE'").rows[0][0].toInt(), 1);
 }
 
 TEST_P(BusquedaVentanasTest, DateConditionsAreWrittenInTheSqlDateFormat)
@@ -422,7 +423,7 @@ TEST_P(BusquedaVentanasTest, DateConditionsAreWrittenInTheSqlDateFormat)
     Tabla("FILTRO");
     TXOQTable tabla;
     tabla.SetName("Table1");
-    tabla.SetTableName("CLIENTE");
+    tabla.SetTableName("PRUCLIENTE");
     ASSERT_TRUE(AperturaTablaOK(*marco, &tabla));
     AlMostrar<TfGENEFILT>([](TfGENEFILT* f) {
         f->ListaCampos->setCurrentIndex(f->ListaCampos->findText("FechaAlta"));
@@ -498,8 +499,8 @@ TEST_P(BusquedaVentanasTest, ClassicGridMenuNarrowsTheRowsFound)
         EXPECT_TRUE(f->FiltroManual().contains(" AND ")) << qPrintable(f->FiltroManual());
         f->pbCancelar->click();
     });
-    EXPECT_TRUE(BuscarRegistro("CLIENTE", 0).isNull());
-    EXPECT_EQ(Sql("SELECT COUNT(*) FROM CLIENTE").rows[0][0].toInt(), 8);
+    EXPECT_TRUE(BuscarRegistro("PRUCLIENTE", 0).isNull());
+    EXPECT_EQ(Sql("SELECT COUNT(*) FROM PRUCLIENTE").rows[0][0].toInt(), 8);
 }
 
 TEST_P(BusquedaVentanasTest, ClassicSearchKeys)
@@ -578,14 +579,14 @@ TEST_P(BusquedaVentanasTest, ClassicSearchKeys)
         f->DBGrid1->setFocus();
         QTest::keyClick(f->DBGrid1, Qt::Key_Return);
     });
-    EXPECT_EQ(BuscarRegistro("CLIENTE", 0), Lista({"C001"}));
+    EXPECT_EQ(BuscarRegistro("PRUCLIENTE", 0), Lista({"C001"}));
 }
 
 TEST_P(BusquedaVentanasTest, ClassicGridShowsMemosOnOneLine)
 {
     ConfiguracionInicio().BusquedaClasicaActivada = "SI";
-    Sql("UPDATE CLIENTE SET Notas = ? WHERE Codigo = 'C001'", {QStringLiteral("primera\r\nsegunda\nfin")});
-    Sql("UPDATE CLIENTE SET Notas = '(MEMO)' WHERE Codigo = 'C002'");
+    Sql("UPDATE PRUCLIENTE SET Notas = ? WHERE Codigo = 'C001'", {QStringLiteral("primera\r\nsegunda\nfin")});
+    Sql("UPDATE PRUCLIENTE SET Notas = '(MEMO)' WHERE Codigo = 'C002'");
     AlMostrar<TfGENEBUSQ>([](TfGENEBUSQ* f) {
         f->MostrarCamposMemo->setChecked(true);
         f->ListaCamposBusqueda->setCurrentIndex(0);
@@ -602,16 +603,17 @@ TEST_P(BusquedaVentanasTest, ClassicGridShowsMemosOnOneLine)
         f->DBGrid1->grab(); // draws every visible cell through the grid's delegate
         f->ModalResult = mrCancel;
     });
-    EXPECT_TRUE(BuscarRegistro("CLIENTE", 0).isNull());
+    EXPECT_TRUE(BuscarRegistro("PRUCLIENTE", 0).isNull());
 }
 
 TEST_P(BusquedaVentanasTest, GeneralGridDrawsNumbersMemosAndTimes)
 {
-    Crear("VISITA", {"Codigo varchar(10)", "Importe decimal(12,2)", "HoraLlegada datetime", "Notas text"},
+    // A test table with one column of each kind the grid draws.
+    Crear("PRUVISITA", {"Codigo varchar(10)", "Importe decimal(12,2)", "HoraLlegada datetime", "Notas text"},
           {"Codigo"});
-    Sql("INSERT INTO VISITA (Codigo, Importe, HoraLlegada, Notas) VALUES (?, ?, ?, ?)",
+    Sql("INSERT INTO PRUVISITA (Codigo, Importe, HoraLlegada, Notas) VALUES (?, ?, ?, ?)",
         {"V1", 1234.5, QDateTime(QDate(1899, 12, 30), QTime(8, 5, 9)), QString(100, 'a')});
-    Sql("INSERT INTO VISITA (Codigo, Importe, HoraLlegada, Notas) VALUES (?, ?, ?, ?)",
+    Sql("INSERT INTO PRUVISITA (Codigo, Importe, HoraLlegada, Notas) VALUES (?, ?, ?, ?)",
         {"V2", 7, QDateTime(QDate(1899, 12, 30), QTime(17, 0, 0)), QString(99, 'b')});
     const QString plantilla = TModuloDatos::PlantillasNumericas[3];
     TModuloDatos::PlantillasNumericas[3] = "#,##0.00";
@@ -633,7 +635,7 @@ TEST_P(BusquedaVentanasTest, GeneralGridDrawsNumbersMemosAndTimes)
         EXPECT_TRUE(f->PresentacionCelda(0, notas).Alineacion & Qt::AlignLeft);
         f->pbCancelar->click();
     });
-    BuscarRegistro("VISITA", 0);
+    BuscarRegistro("PRUVISITA", 0);
     TModuloDatos::PlantillasNumericas[3] = plantilla;
 }
 
@@ -650,14 +652,14 @@ TEST_P(BusquedaVentanasTest, HelpVideoButtonOpensItsAddress)
         f->pbAyuda_BusquedaGeneral->click();
         f->pbCancelar->click();
     });
-    BuscarRegistro("CLIENTE", 0);
+    BuscarRegistro("PRUCLIENTE", 0);
     EXPECT_EQ(abiertas, QStringList{"https://videos.example/busqueda"});
     fGENEINIC->ListaVideosAyuda.clear();
     AlMostrar<TfGENEBUSG>([](TfGENEBUSG* f) {
         f->pbAyuda_BusquedaGeneral->click();
         f->pbCancelar->click();
     });
-    BuscarRegistro("CLIENTE", 0);
+    BuscarRegistro("PRUCLIENTE", 0);
     EXPECT_TRUE(MensajeMostrado(QString::fromUtf8("¡La URL no es correcta!")));
     EXPECT_EQ(abiertas.size(), 1);
     AccionAbrirDireccion() = anterior;

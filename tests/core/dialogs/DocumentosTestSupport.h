@@ -1,8 +1,8 @@
 #pragma once
 // The record documentation windows over real databases: the central data module and the
 // framework form of the data-module fixture, the tables of the definition files that hang rows
-// on any record (RESPDOC, CONFRESP, DOCUTRON, BLOBTAB), the operators, and a record window that
-// reopens the documents window for its current row as the record windows do.
+// on any record (RESPDOC, CONFRESP, DOCUTRON, BLOBTAB) and the operators, and a record window
+// that reopens the documents window for its current row as the record windows do.
 #include "DialogosTestSupport.h"
 
 #include "core/data/components/TXOQTable.h"
@@ -32,10 +32,8 @@ protected:
             return;
         ModuloDatos = modulo.get();
         CodigoUsuarioActivo = QStringLiteral("PEPE");
-        for (const char* tabla : {"RESPDOC", "CONFRESP", "DOCUTRON", "BLOBTAB"})
+        for (const char* tabla : {"RESPDOC", "CONFRESP", "DOCUTRON", "BLOBTAB", "OPERARIO"})
             CrearDeDefinicion(QString::fromLatin1(tabla));
-        Crear("OPERARIO", {"Codigo int", "Nombre varchar(40)", "CodigoUsuario varchar(20)"},
-              {"Codigo"});
     }
 
     void TearDown() override
@@ -48,7 +46,7 @@ protected:
     void CrearDeDefinicion(const QString& nombre)
     {
         TOpcionesCreacionTabla opciones;
-        opciones.CarpetaDefiniciones = QStringLiteral(TARVELO_SOURCE_DIR "/data");
+        opciones.CarpetaDefiniciones = CarpetaDefinicionesPrueba();
         QString tabla = nombre;
         ASSERT_TRUE(CreacionTablaOK(tabla, marco->Database->Conexion(), {}, -1, opciones));
     }

@@ -24,7 +24,7 @@ protected:
         Crear("DUENOINT", {"Numero int", "Nombre varchar(20)"}, {"Numero"});
         Crear("DUENOFEC", {"Fecha datetime", "Numero int"}, {"Fecha", "Numero"});
         Crear("DUENODEC", {"Importe decimal(12,2)", "Nombre varchar(20)"}, {"Importe"});
-        Crear("SERIE", {"Codigo int", "NumeroDigitos int", "Funcion varchar(30)"}, {"Codigo"});
+        CrearDeDefinicion("SERIE");
         Sql("INSERT INTO DUENOTXT (Codigo, Nombre) VALUES ('C001', 'a'), ('O''NEIL', 'b')");
         Sql("INSERT INTO DUENOINT (Numero, Nombre) VALUES (7, 'a')");
         Sql("INSERT INTO DUENOFEC (Fecha, Numero) VALUES (?, 3)",

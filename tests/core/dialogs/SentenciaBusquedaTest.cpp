@@ -8,19 +8,19 @@
 TEST(SentenciaBusqueda, JuanOverClienteIsOneFoldedBoundPattern)
 {
     TPeticionBusqueda p;
-    p.NombreTabla = "CLIENTE";
+    p.NombreTabla = "PRUCLIENTE";
     p.Campos = TCampoBusqueda::DeLineas({"Codigo,ftString,10", "Nombre,ftString,60"});
     p.TodosLosCampos = {"Codigo", "Nombre"};
     p.CamposIndice = {"Codigo"};
     p.TextoABuscar = "juan";
     const TSentenciaBusqueda s = ConstruirBusquedaGeneral(p);
-    EXPECT_EQ(s.Sql, "SELECT TOP 100 * FROM CLIENTE WHERE ((tv_fold(ISNULL(CAST(Codigo AS "
+    EXPECT_EQ(s.Sql, "SELECT TOP 100 * FROM PRUCLIENTE WHERE ((tv_fold(ISNULL(CAST(Codigo AS "
                      "VARCHAR(MAX)), '') + ' ' + ISNULL(CAST(Nombre AS VARCHAR(MAX)), '')) LIKE "
                      ":B1 ESCAPE '\\')) ORDER BY Codigo");
     EXPECT_EQ(s.Parametros, QVariantList{"%juan%"});
     p.NumeroMaximo = "Todos";
     p.TextoABuscar = "*";
-    EXPECT_EQ(ConstruirBusquedaGeneral(p).Sql, "SELECT * FROM CLIENTE ORDER BY Codigo");
+    EXPECT_EQ(ConstruirBusquedaGeneral(p).Sql, "SELECT * FROM PRUCLIENTE ORDER BY Codigo");
 }
 
 TEST(SentenciaBusqueda, PatternsKeepTypedWildcardsAsThemselves)
@@ -37,16 +37,16 @@ TEST(SentenciaBusqueda, PatternsKeepTypedWildcardsAsThemselves)
 TEST(SentenciaBusqueda, CallerConditionsAndColumnsAreChecked)
 {
     EXPECT_TRUE(CondicionBusquedaValida("Codigo <> 'x;y' AND (Saldo > 0)"));
-    EXPECT_FALSE(CondicionBusquedaValida("1=1; DROP TABLE CLIENTE"));
+    EXPECT_FALSE(CondicionBusquedaValida("1=1; DROP TABLE PRUCLIENTE"));
     EXPECT_FALSE(CondicionBusquedaValida("1=1 -- resto"));
     EXPECT_FALSE(CondicionBusquedaValida("(1=1))"));
     EXPECT_TRUE(CamposVisiblesValidos("Codigo, nombre", {"Codigo", "Nombre"}));
     EXPECT_TRUE(CamposVisiblesValidos("", {"Codigo"}));
     EXPECT_FALSE(CamposVisiblesValidos("Codigo,(SELECT 1)", {"Codigo", "Nombre"}));
     TPeticionBusqueda p;
-    p.NombreTabla = "CLIENTE";
+    p.NombreTabla = "PRUCLIENTE";
     p.TodosLosCampos = {"Codigo"};
-    p.FiltroRestrictivo = "1=1; DELETE FROM CLIENTE";
+    p.FiltroRestrictivo = "1=1; DELETE FROM PRUCLIENTE";
     EXPECT_FALSE(ConstruirBusquedaGeneral(p).Valida);
 }
 
@@ -85,7 +85,7 @@ TEST_P(BusquedaTest, SearchKindsFindTheSameRowsOnBothEngines)
         {"100%", {"C004"}},
         {"a_b", {"C005"}},
         {"o'brien", {"C005"}},
-        {"x'); DROP TABLE CLIENTE; --", {}},
+        {"x'); DROP TABLE PRUCLIENTE; --", {}},
         {"*C002", {"C002"}},
         {"*", {"C001", "C002", "C003", "C004", "C005", "C006", "C007", "C008"}},
         {"Buscar en Nombre>> garcia", {"C001", "C003"}},
@@ -93,7 +93,7 @@ TEST_P(BusquedaTest, SearchKindsFindTheSameRowsOnBothEngines)
     };
     for (const auto& caso : casos)
         EXPECT_EQ(Buscar(QString::fromUtf8(caso.texto)), caso.claves) << caso.texto;
-    EXPECT_TRUE(Empresa().Catalogue().TableExists("CLIENTE"));
+    EXPECT_TRUE(Empresa().Catalogue().TableExists("PRUCLIENTE"));
 }
 
 TEST_P(BusquedaTest, ColumnFiltersAsATableOfCases)

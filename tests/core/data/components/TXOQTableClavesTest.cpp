@@ -41,20 +41,22 @@ protected:
 // reached forward and back, NULLs first, and a NULL key is found.
 TEST_P(TXOQTableClavesTest, NullIndexFieldsComeFirstAndAreWalkedBothWays)
 {
-    CrearTabla("CLIENTE", {"Codigo int", "Nombre varchar(20)"}, {"Codigo"}, {{"Nombre", "Codigo"}});
+    // A test table: the keyed table's walk over an index that holds nulls, whatever the table.
+    CrearTabla("PRUCLIENTE", {"Codigo int", "Nombre varchar(20)"}, {"Codigo"},
+               {{"Nombre", "Codigo"}});
     ASSERT_TRUE(Sql().BeginTransaction());
     // InsertSQL-style rows that leave the name out: NULL, not empty.
     for (int i = 1; i <= kNulos + kNombres; ++i) {
         const TSqlResult r =
             i <= kNulos
-                ? Sql().Execute("INSERT INTO CLIENTE (Codigo) VALUES (?)", {i})
-                : Sql().Execute("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (?, ?)",
+                ? Sql().Execute("INSERT INTO PRUCLIENTE (Codigo) VALUES (?)", {i})
+                : Sql().Execute("INSERT INTO PRUCLIENTE (Codigo, Nombre) VALUES (?, ?)",
                                 {i, QString("N%1").arg(kNulos + kNombres - i, 4, 10, QChar('0'))});
         ASSERT_TRUE(r.ok) << r.error.toStdString();
     }
     ASSERT_TRUE(Sql().Commit());
 
-    TXOQTable* t = NuevaTabla("CLIENTE");
+    TXOQTable* t = NuevaTabla("PRUCLIENTE");
     t->SetIndexName("2");
     ASSERT_EQ(t->NombresCamposIndice, QStringList({"Nombre", "Codigo"}));
     ASSERT_TRUE(t->EsIndiceUnico) << "windows, not the whole result";

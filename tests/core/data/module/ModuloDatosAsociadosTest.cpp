@@ -106,12 +106,14 @@ TEST_P(ModuloDatosAsociados, FailedStepRollsBack)
 
 TEST_P(ModuloDatosAsociados, KeyTextTakesTheTimeOfHourFields)
 {
-    Exec("CREATE TABLE PARTE (Numero int, HoraInicio " + QString(Pg() ? "timestamp" : "datetime") +
-         ", Nombre varchar(20))");
-    Exec("INSERT INTO PARTE VALUES (5, ?, 'x')", {QDateTime(QDate(1899, 12, 30), QTime(8, 5, 9))});
+    CrearTablasDefinidas(*c, {QStringLiteral("PARTE")});
+    Exec("INSERT INTO PARTE (CodigoOperario, Fecha, Hora, NumeroParte, Observaciones) "
+         "VALUES (5, ?, ?, 7, 'x')",
+         {QDateTime(QDate(2026, 3, 2), QTime(0, 0)),
+          QDateTime(QDate(1899, 12, 30), QTime(8, 5, 9))});
     TADOQuery q;
     q.SetConnection(c.get());
-    q.SQL().SetText("SELECT Numero, HoraInicio, Nombre FROM PARTE");
+    q.SQL().SetText("SELECT CodigoOperario, Hora, Observaciones FROM PARTE");
     q.Open();
     EXPECT_EQ(TModuloDatos::TextoClaveRegistro(&q, 2), "5|08:05:09");
     EXPECT_EQ(TModuloDatos::TextoClaveRegistro(&q, 3), "5|08:05:09|x");

@@ -1,5 +1,6 @@
 // Running a caller's query, typed parameters from markers, searching and key navigation.
 #include "ModuloDatosFixture.h"
+#include "support/TablasDefinidas.h"
 
 #include "core/data/components/TXOQQuery.h"
 
@@ -46,13 +47,7 @@ TEST_P(ModuloDatosConsultas, OpensOrExecutesByTheText)
 
 TEST_P(ModuloDatosConsultas, AnswerCopiedIntoATemporaryTable)
 {
-    TSqlTableDefinition nombres;
-    nombres.name = "NOMBTTEM";
-    nombres.columns = {TSqlColumnInfo::FromText("Contador", "int"),
-                       TSqlColumnInfo::FromText("NombreTablaTemporalOrg", "varchar(200)"),
-                       TSqlColumnInfo::FromText("NombreTablaTemporal", "varchar(60)")};
-    nombres.primaryKey = {"Contador"};
-    ASSERT_TRUE(sesion->DatabaseGeneral->Conexion().Catalogue().CreateTable(nombres));
+    CrearTablasDefinidas(sesion->DatabaseGeneral->Conexion(), {"NOMBTTEM"});
     q->SQL().SetText("SELECT Id, Nombre, Importe FROM T ORDER BY Id");
     ASSERT_TRUE(modulo->EjecutarQuery(q, "Open,Temporal"));
     EXPECT_TRUE(q->SQL().Text().startsWith("SELECT * FROM " + m_general + ".dbo.TEMP"))

@@ -4,6 +4,7 @@
 
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/dataset/ADOQuery.h"
+#include "support/TablasDefinidas.h"
 
 namespace
 {
@@ -18,19 +19,19 @@ protected:
             return;
         m_cfg = ConfiguracionInicio();
         ConfiguracionInicio().PathBaseDatosGeneral = QStringLiteral(TARVELO_SOURCE_DIR "/data");
-        Exec("CREATE TABLE PEDIDO (Numero int PRIMARY KEY, Cliente varchar(20), Total float)");
-        Exec("CREATE TABLE LINPED (Numero int, Linea int, Articulo varchar(20), "
-             "PRIMARY KEY (Numero, Linea))");
-        // Lines whose article is unique: a copy of them cannot be stored.
-        Exec("CREATE TABLE LINUNI (Numero int, Linea int, Articulo varchar(20), "
-             "PRIMARY KEY (Numero, Linea))");
-        Exec("CREATE UNIQUE INDEX LINUNI_2 ON LINUNI (Articulo)");
-        Exec("CREATE TABLE PARTE (Serie varchar(2), Numero smallint, Nota varchar(20), "
-             "PRIMARY KEY (Serie, Numero))");
-        Exec("INSERT INTO PEDIDO VALUES (5, 'C1', 12.5)");
-        Exec("INSERT INTO LINPED VALUES (5, 1, 'A'), (5, 2, 'B'), (6, 1, 'Z')");
-        Exec("INSERT INTO LINUNI VALUES (5, 1, 'U')");
-        Exec("INSERT INTO PARTE VALUES ('A', 3, 'n')");
+        // Orders, their lines and price lists (a text and a small-integer key) as the program
+        // defines them; lines whose article is unique are a table of the test, for a copy that
+        // cannot be stored.
+        CrearTablasDefinidas(sesion->Database->Conexion(), {"PEDIDO", "LPEDIDO", "TARIFA"});
+        Exec("CREATE TABLE PRULINUNI (NumeroRegistro int, Linea smallint, CodigoArticulo "
+             "varchar(30), PRIMARY KEY (NumeroRegistro, Linea))");
+        Exec("CREATE UNIQUE INDEX PRULINUNI_2 ON PRULINUNI (CodigoArticulo)");
+        Exec("INSERT INTO PEDIDO (NumeroRegistro, CodigoCliente, ImportePortes) "
+             "VALUES (5, 1, 12.5)");
+        Exec("INSERT INTO LPEDIDO (NumeroRegistro, Linea, CodigoArticulo) VALUES (5, 1, 'A'), "
+             "(5, 2, 'B'), (6, 1, 'Z')");
+        Exec("INSERT INTO PRULINUNI VALUES (5, 1, 'U')");
+        Exec("INSERT INTO TARIFA (CodigoArticulo, NumeroTarifa, AplicarIVA) VALUES ('A', 3, 'n')");
     }
     void TearDown() override
     {
@@ -43,15 +44,18 @@ protected:
 
 TEST_P(ModuloDatosDuplicacion, CopiesHeaderAndLines)
 {
-    EXPECT_EQ(modulo->DuplicarCabecerasLineas("PEDIDO", {"5"}, "LINPED", "7"), "");
-    EXPECT_EQ(Value("SELECT Cliente FROM PEDIDO WHERE Numero = 7").toString(), "C1");
-    EXPECT_EQ(modulo->EjecutarSentenciaSQL("SELECT Linea, Articulo FROM LINPED WHERE Numero = 7 "
-                                           "ORDER BY Linea"),
+    EXPECT_EQ(modulo->DuplicarCabecerasLineas("PEDIDO", {"5"}, "LPEDIDO", "7"), "");
+    EXPECT_EQ(Value("SELECT CodigoCliente FROM PEDIDO WHERE NumeroRegistro = 7").toInt(), 1);
+    EXPECT_EQ(modulo->EjecutarSentenciaSQL("SELECT Linea, CodigoArticulo FROM LPEDIDO WHERE "
+                                           "NumeroRegistro = 7 ORDER BY Linea"),
               "1|A\r\n2|B");
-    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM LINPED"), 5);
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM LPEDIDO"), 5);
     // A two-field key given whole asks nothing.
-    EXPECT_EQ(modulo->DuplicarCabecerasLineasX("PARTE", {"A", "3"}, {}, "B;4"), "");
-    EXPECT_EQ(Value("SELECT Nota FROM PARTE WHERE Serie = 'B' AND Numero = 4").toString(), "n");
+    EXPECT_EQ(modulo->DuplicarCabecerasLineasX("TARIFA", {"A", "3"}, {}, "B;4"), "");
+    EXPECT_EQ(Value("SELECT AplicarIVA FROM TARIFA WHERE CodigoArticulo = 'B' AND "
+                    "NumeroTarifa = 4")
+                  .toString(),
+              "n");
     EXPECT_EQ(Mensajes("P"), 0);
 }
 
@@ -71,7 +75,7 @@ TEST_P(ModuloDatosDuplicacion, AsksForTheKeyAndRefusesWrongValues)
     for (const auto& caso : casos) {
         sink.Clear();
         sink.Script({QString::fromUtf8(caso.respuesta)});
-        EXPECT_EQ(modulo->DuplicarCabecerasLineas(caso.tabla, {"5"}, "LINPED"), "Cancelada");
+        EXPECT_EQ(modulo->DuplicarCabecerasLineas(caso.tabla, {"5"}, "LPEDIDO"), "Cancelada");
         bool avisado = false;
         for (const auto& e : sink.Shown())
             avisado |= e.text == QString::fromUtf8(caso.aviso);
@@ -79,29 +83,29 @@ TEST_P(ModuloDatosDuplicacion, AsksForTheKeyAndRefusesWrongValues)
     }
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM PEDIDO"), 1);
     sink.Script({"8"});
-    EXPECT_EQ(modulo->DuplicarCabecerasLineas("PEDIDO", {"5"}, "LINPED"), "");
-    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM LINPED WHERE Numero = 8"), 2);
+    EXPECT_EQ(modulo->DuplicarCabecerasLineas("PEDIDO", {"5"}, "LPEDIDO"), "");
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM LPEDIDO WHERE NumeroRegistro = 8"), 2);
     // Small-integer keys: at most 4 digits.
     sink.Script({"B", "12345"});
-    EXPECT_EQ(modulo->DuplicarCabecerasLineasX("PARTE", {"A", "3"}, {}), "Cancelada");
+    EXPECT_EQ(modulo->DuplicarCabecerasLineasX("TARIFA", {"A", "3"}, {}), "Cancelada");
 }
 
 // Any row that cannot be written undoes the whole copy and is reported.
 TEST_P(ModuloDatosDuplicacion, FailedStepLeavesNothing)
 {
-    Exec("INSERT INTO PEDIDO VALUES (6, 'C2', 1)");
-    const QString taken = modulo->DuplicarCabecerasLineas("PEDIDO", {"5"}, "LINPED", "6");
+    Exec("INSERT INTO PEDIDO (NumeroRegistro, CodigoCliente) VALUES (6, 2)");
+    const QString taken = modulo->DuplicarCabecerasLineas("PEDIDO", {"5"}, "LPEDIDO", "6");
     EXPECT_TRUE(taken.startsWith("Error: ")) << qPrintable(taken);
-    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM LINPED WHERE Numero = 6"), 1);
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM LPEDIDO WHERE NumeroRegistro = 6"), 1);
 
     const QString linea =
-        modulo->DuplicarCabecerasLineasX("PEDIDO", {"5"}, {"LINPED", "LINUNI"}, "9");
+        modulo->DuplicarCabecerasLineasX("PEDIDO", {"5"}, {"LPEDIDO", "PRULINUNI"}, "9");
     EXPECT_TRUE(linea.startsWith("Error: ")) << qPrintable(linea);
-    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM PEDIDO WHERE Numero = 9"), 0);
-    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM LINPED WHERE Numero = 9"), 0);
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM PEDIDO WHERE NumeroRegistro = 9"), 0);
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM LPEDIDO WHERE NumeroRegistro = 9"), 0);
     EXPECT_FALSE(sesion->Database->InTransaction());
 
-    const QString falta = modulo->DuplicarCabecerasLineas("PEDIDO", {"77"}, "LINPED", "10");
+    const QString falta = modulo->DuplicarCabecerasLineas("PEDIDO", {"77"}, "LPEDIDO", "10");
     EXPECT_TRUE(falta.startsWith("Error: ")) << qPrintable(falta);
 }
 
@@ -109,18 +113,18 @@ TEST_P(ModuloDatosDuplicacion, NewRowFromAnother)
 {
     TADOQuery q;
     q.SetConnection(c.get());
-    q.SQL().SetText("SELECT Numero, Cliente, Total FROM PEDIDO");
+    q.SQL().SetText("SELECT NumeroRegistro, CodigoCliente, ImportePortes FROM PEDIDO");
     q.Open();
     q.Append();
     modulo->AgregarConDuplicacion(&q, "PEDIDO", "5");
-    EXPECT_TRUE(q.FieldByName("Numero")->IsNull());
-    EXPECT_EQ(q.FieldByName("Cliente")->AsString(), "C1");
-    EXPECT_DOUBLE_EQ(q.FieldByName("Total")->AsFloat(), 12.5);
-    q.FieldByName("Cliente")->SetAsString("X");
-    modulo->DuplicarValorCampo(&q, "PEDIDO", "Cliente", "5");
-    EXPECT_EQ(q.FieldByName("Cliente")->AsString(), "C1");
-    modulo->DuplicarValorCampo(&q, "PEDIDO", "Cliente", "99");
-    EXPECT_EQ(q.FieldByName("Cliente")->AsString(), "C1");
+    EXPECT_TRUE(q.FieldByName("NumeroRegistro")->IsNull());
+    EXPECT_EQ(q.FieldByName("CodigoCliente")->AsInteger(), 1);
+    EXPECT_DOUBLE_EQ(q.FieldByName("ImportePortes")->AsFloat(), 12.5);
+    q.FieldByName("CodigoCliente")->SetValue(9);
+    modulo->DuplicarValorCampo(&q, "PEDIDO", "CodigoCliente", "5");
+    EXPECT_EQ(q.FieldByName("CodigoCliente")->AsInteger(), 1);
+    modulo->DuplicarValorCampo(&q, "PEDIDO", "CodigoCliente", "99");
+    EXPECT_EQ(q.FieldByName("CodigoCliente")->AsInteger(), 1);
     q.Cancel();
     EXPECT_FALSE(TModuloDatos::EsTablaVacia(&q));
     EXPECT_TRUE(TModuloDatos::EsTablaVacia(nullptr));

@@ -3,6 +3,7 @@
 #include "ModuloDatosFixture.h"
 
 #include "core/shell/startup/ConfiguracionInicio.h"
+#include "support/TablasDefinidas.h"
 
 namespace
 {
@@ -77,20 +78,26 @@ TEST_P(ModuloDatosGruposAnalisis, SqlConditionsAliasesAndRun)
     EXPECT_TRUE(where.startsWith(" (") && where.endsWith(") ")) << qPrintable(where);
     EXPECT_TRUE(where.contains("GRA1.Codigo")) << qPrintable(where);
 
-    Exec("CREATE TABLE ARTICULO (Codigo varchar(20) PRIMARY KEY)");
-    Exec("CREATE TABLE CLIENTE (Codigo varchar(20) PRIMARY KEY)");
-    Exec("CREATE TABLE LINEA (Id int PRIMARY KEY, Articulo varchar(20), Cliente varchar(20))");
-    Exec("INSERT INTO ARTICULO VALUES ('A1'), ('A2')");
-    Exec("INSERT INTO CLIENTE VALUES ('C1'), ('C2')");
-    Exec("INSERT INTO LINEA VALUES (1, 'A1', 'C1'), (2, 'A2', 'C1'), (3, 'A1', 'C2')");
+    // Articles and customers as the program defines them (a customer's key is a number, the
+    // group assignment's key a text); the lines that point at them are a table of the test.
+    CrearTablasDefinidas(sesion->Database->Conexion(), {"ARTICULO", "CLIENTE"});
+    Exec("CREATE TABLE PRULINEA (Id int PRIMARY KEY, Articulo varchar(30), Cliente int)");
+    Exec("INSERT INTO ARTICULO (Codigo) VALUES ('A1'), ('A2')");
+    Exec("INSERT INTO CLIENTE (Codigo) VALUES (1), (2)");
+    Exec("INSERT INTO PRULINEA VALUES (1, 'A1', 1), (2, 'A2', 1), (3, 'A1', 2)");
     Asignar("ARTICULO", "A1", "F2");
     Asignar("ARTICULO", "A2", "F1");
-    Asignar("CLIENTE", "C1", "Z1");
-    Asignar("CLIENTE", "C2", "F3");
+    Asignar("CLIENTE", "1", "Z1");
+    Asignar("CLIENTE", "2", "F3");
     modulo->AsignaCondicionesSQLGA("FAM|F2|F3\r\nZONA|Z1|Z1", "ARTICULO=L.Articulo", join, where);
-    const QString r = modulo->EjecutarSentenciaSQL("SELECT L.Id FROM LINEA L " + join + " WHERE " +
-                                                   where + " ORDER BY L.Id");
+    const QString r = modulo->EjecutarSentenciaSQL("SELECT L.Id FROM PRULINEA L " + join +
+                                                   " WHERE " + where + " ORDER BY L.Id");
     EXPECT_EQ(r, "1\r\n3");
+    // The numeric key of a customer meets the text key of its groups.
+    modulo->AsignaCondicionesSQLGA("ZONA|Z1|Z1", "CLIENTE=L.Cliente", join, where);
+    EXPECT_EQ(modulo->EjecutarSentenciaSQL("SELECT L.Id FROM PRULINEA L " + join + " WHERE " +
+                                           where + " ORDER BY L.Id"),
+              "1\r\n2");
 
     modulo->AsignaCondicionesSQLGA("FAM||\r\n", "ARTICULO=L.Articulo", join, where);
     EXPECT_EQ(join, "");

@@ -12,18 +12,20 @@ protected:
         ModuloDatosTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        // ALBARAN(Numero key, Cliente, Fecha) with index ALBARAN_Cliente (Cliente, Numero).
-        Crear("ALBARAN", {"Numero int", "Cliente int", "Fecha datetime"}, {"Numero"},
-              {{"ALBARAN_Cliente", {"Cliente", "Numero"}}});
-        Crear("LINEA", {"Numero int", "Linea int", "Articulo varchar(20)", "Notas text"},
+        // Tables of the test's own shape, whose index and column lists the expectations spell:
+        // PRUALBARAN(Numero key, Cliente, Fecha) with index PRUALBARAN_Cliente (Cliente, Numero).
+        Crear("PRUALBARAN", {"Numero int", "Cliente int", "Fecha datetime"}, {"Numero"},
+              {{"PRUALBARAN_Cliente", {"Cliente", "Numero"}}});
+        Crear("PRULINEA", {"Numero int", "Linea int", "Articulo varchar(20)", "Notas text"},
               {"Numero", "Linea"});
         for (int numero = 5; numero <= 9; ++numero)
-            Exec("INSERT INTO ALBARAN (Numero, Cliente, Fecha) VALUES (?, ?, ?)",
+            Exec("INSERT INTO PRUALBARAN (Numero, Cliente, Fecha) VALUES (?, ?, ?)",
                  {numero, 100 - numero, QDateTime(QDate(2026, 1, numero), QTime(0, 0))});
         const QList<QPair<int, int>> lineas = {{9, 1},  {10, 1}, {10, 2}, {10, 3}, {10, 4},
                                                {10, 5}, {10, 6}, {10, 7}, {11, 1}, {11, 2}};
         for (const auto& [numero, linea] : lineas)
-            Exec("INSERT INTO LINEA (Numero, Linea, Articulo) VALUES (?, ?, 'A')", {numero, linea});
+            Exec("INSERT INTO PRULINEA (Numero, Linea, Articulo) VALUES (?, ?, 'A')",
+                 {numero, linea});
     }
 
     std::unique_ptr<TXOQTable> Tabla(const QString& nombre)
@@ -43,12 +45,12 @@ TEST_P(ModuloDatosPosiciones, CamposDeUnIndicePorSuNombre)
         const char* campos;
     };
     const Caso casos[] = {
-        {"ALBARAN", "", "Numero"},
-        {"ALBARAN", "Cliente", "Cliente;Numero"},
-        {"ALBARAN", "ALBARAN_Cliente", "Cliente;Numero"},
-        {"dbo.ALBARAN", "Cliente", "Cliente;Numero"},
-        {"LINEA", "", "Numero;Linea"},
-        {"ALBARAN", "NoExiste", ""},
+        {"PRUALBARAN", "", "Numero"},
+        {"PRUALBARAN", "Cliente", "Cliente;Numero"},
+        {"PRUALBARAN", "PRUALBARAN_Cliente", "Cliente;Numero"},
+        {"dbo.PRUALBARAN", "Cliente", "Cliente;Numero"},
+        {"PRULINEA", "", "Numero;Linea"},
+        {"PRUALBARAN", "NoExiste", ""},
         {"NOEXISTE", "", ""},
     };
     for (const Caso& c : casos) {
@@ -57,30 +59,30 @@ TEST_P(ModuloDatosPosiciones, CamposDeUnIndicePorSuNombre)
         // Asked twice: the second answer comes from the module's cache.
         EXPECT_EQ(modulo->NombreCamposIndice(QString(c.tabla), c.indice), c.campos);
     }
-    EXPECT_EQ(modulo->NumeroCamposIndice(QString("LINEA"), "Cualquiera"), 2);
+    EXPECT_EQ(modulo->NumeroCamposIndice(QString("PRULINEA"), "Cualquiera"), 2);
     EXPECT_EQ(modulo->NumeroCamposIndice(QString("NOEXISTE")), 0);
 }
 
 TEST_P(ModuloDatosPosiciones, ColumnasDeUnaTablaODeLasComunesAVarias)
 {
-    EXPECT_EQ(modulo->NombreCamposTabla("ALBARAN"), "Numero;Cliente;Fecha");
-    EXPECT_EQ(modulo->NombreCamposTabla("LINEA", "SinMemos"), "Numero;Linea;Articulo");
-    EXPECT_EQ(modulo->NombreCamposTabla("LINEA", "CfgExtendida"),
+    EXPECT_EQ(modulo->NombreCamposTabla("PRUALBARAN"), "Numero;Cliente;Fecha");
+    EXPECT_EQ(modulo->NombreCamposTabla("PRULINEA", "SinMemos"), "Numero;Linea;Articulo");
+    EXPECT_EQ(modulo->NombreCamposTabla("PRULINEA", "CfgExtendida"),
               "Numero,ftInteger,4;Linea,ftInteger,4;Articulo,ftString,20;Notas,ftMemo,16");
-    EXPECT_EQ(modulo->NombreCamposTabla("LINEA,ALBARAN"), "Numero;");
+    EXPECT_EQ(modulo->NombreCamposTabla("PRULINEA,PRUALBARAN"), "Numero;");
     EXPECT_EQ(modulo->NombreCamposTabla("NOEXISTE"), "");
 }
 
 TEST_P(ModuloDatosPosiciones, PosicionActualDeUnaConsultaYConCampoHora)
 {
-    Crear("FICHAJE", {"Operario int", "HoraEntrada datetime", "Puesto varchar(10)"},
+    Crear("PRUFICHAJE", {"Operario int", "HoraEntrada datetime", "Puesto varchar(10)"},
           {"Operario", "HoraEntrada"});
-    Exec("INSERT INTO FICHAJE (Operario, HoraEntrada, Puesto) VALUES (5, ?, 'P1')",
+    Exec("INSERT INTO PRUFICHAJE (Operario, HoraEntrada, Puesto) VALUES (5, ?, 'P1')",
          {QDateTime(QDate(1899, 12, 30), QTime(8, 30, 0))});
 
     TADOQuery linea;
     linea.SetConnection(&sesion->Database->Conexion());
-    linea.SQL().SetText("SELECT * FROM LINEA WHERE Numero = 10 ORDER BY Linea");
+    linea.SQL().SetText("SELECT * FROM PRULINEA WHERE Numero = 10 ORDER BY Linea");
     linea.Open();
     linea.MoveBy(2);
     EXPECT_EQ(modulo->PosicionActual(&linea), "10;3;");
@@ -89,14 +91,14 @@ TEST_P(ModuloDatosPosiciones, PosicionActualDeUnaConsultaYConCampoHora)
 
     TADOQuery fichaje;
     fichaje.SetConnection(&sesion->Database->Conexion());
-    fichaje.SQL().SetText("SELECT * FROM FICHAJE");
+    fichaje.SQL().SetText("SELECT * FROM PRUFICHAJE");
     fichaje.Open();
     EXPECT_EQ(modulo->PosicionActual(&fichaje), "5;08:30:00;");
 }
 
 TEST_P(ModuloDatosPosiciones, PosicionUltimaDelDocumentoDeLaFilaActual)
 {
-    auto lineas = Tabla("LINEA");
+    auto lineas = Tabla("PRULINEA");
     lineas->Open();
     ASSERT_TRUE(lineas->Locate("Numero;Linea", QVariantList{10, 3}));
     EXPECT_EQ(modulo->PosicionUltima(lineas.get()), "10;7;");
@@ -106,7 +108,7 @@ TEST_P(ModuloDatosPosiciones, PosicionUltimaDelDocumentoDeLaFilaActual)
 
 TEST_P(ModuloDatosPosiciones, GetPosicionYGotoPosicion)
 {
-    auto lineas = Tabla("LINEA");
+    auto lineas = Tabla("PRULINEA");
     lineas->Open();
     ASSERT_TRUE(lineas->Locate("Numero;Linea", QVariantList{11, 2}));
     const QVariant posicion = modulo->GetPosicion(lineas.get());
@@ -121,7 +123,7 @@ TEST_P(ModuloDatosPosiciones, GetPosicionYGotoPosicion)
 
 TEST_P(ModuloDatosPosiciones, IrAPosicionVuelveALasMismasFilasYLaMismaFila)
 {
-    auto albaranes = Tabla("ALBARAN");
+    auto albaranes = Tabla("PRUALBARAN");
     albaranes->Open();
     ASSERT_TRUE(albaranes->Locate("Numero", 7));
     const QVariant marca = modulo->MarcarPosicion(albaranes.get());
@@ -135,11 +137,11 @@ TEST_P(ModuloDatosPosiciones, IrAPosicionVuelveALasMismasFilasYLaMismaFila)
     albaranes->Close();
 
     // Rows added before the first and after the last marked rows stay outside.
-    Exec("INSERT INTO ALBARAN (Numero, Cliente, Fecha) VALUES (3, 1, ?)",
+    Exec("INSERT INTO PRUALBARAN (Numero, Cliente, Fecha) VALUES (3, 1, ?)",
          {QDateTime(QDate(2026, 2, 1), QTime(0, 0))});
-    Exec("INSERT INTO ALBARAN (Numero, Cliente, Fecha) VALUES (12, 1, ?)",
+    Exec("INSERT INTO PRUALBARAN (Numero, Cliente, Fecha) VALUES (12, 1, ?)",
          {QDateTime(QDate(2026, 2, 1), QTime(0, 0))});
-    auto otra = Tabla("ALBARAN");
+    auto otra = Tabla("PRUALBARAN");
     ASSERT_TRUE(modulo->IrAPosicion(otra.get(), marca));
     EXPECT_EQ(otra->FieldByName("Numero")->AsInteger(), 7);
     otra->First();

@@ -2,6 +2,7 @@
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include <QScopeGuard>
 #include "ModuloDatosFixture.h"
+#include "support/TablasDefinidas.h"
 
 #include "platform/base/Reloj.h"
 #include "platform/db/dataset/DatabaseError.h"
@@ -21,18 +22,7 @@ protected:
         ModuloDatosTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        TSqlTableDefinition serie;
-        serie.name = "SERIE";
-        serie.columns = {TSqlColumnInfo::FromText("Codigo", "int"),
-                         TSqlColumnInfo::FromText("NumeroDigitos", "int"),
-                         TSqlColumnInfo::FromText("Funcion", "varchar(30)")};
-        serie.primaryKey = {"Codigo"};
-        TSqlTableDefinition lock;
-        lock.name = "LOCKTAB";
-        lock.columns = {TSqlColumnInfo::FromText("IdRegistro", "varchar(50)")};
-        lock.primaryKey = {"IdRegistro"};
-        ASSERT_TRUE(c->Catalogue().CreateTable(serie));
-        ASSERT_TRUE(c->Catalogue().CreateTable(lock));
+        CrearTablasDefinidas(*c, {"SERIE", "LOCKTAB"});
     }
     void Serie(int codigo, int digitos, const QString& funcion = "Facturas")
     {

@@ -1,5 +1,6 @@
 // SQL text builders and schema questions.
 #include "ModuloDatosFixture.h"
+#include "support/TablasDefinidas.h"
 
 #include "core/data/module/ClausulaWHEREParametros.h"
 
@@ -150,11 +151,7 @@ TEST_P(ModuloDatosTextosSQL, MainTableOfAStatement)
 TEST_P(ModuloDatosTextosSQL, ObjectKinds)
 {
     CrearTabla("T");
-    TSqlTableDefinition empresa;
-    empresa.name = "EMPRESA";
-    empresa.columns = {TSqlColumnInfo::FromText("Codigo", "int")};
-    empresa.primaryKey = {"Codigo"};
-    ASSERT_TRUE(sesion->DatabaseGeneral->Conexion().Catalogue().CreateTable(empresa));
+    CrearTablasDefinidas(sesion->DatabaseGeneral->Conexion(), {"EMPRESA"});
     const struct {
         const char* nombre;
         const char* tipo;

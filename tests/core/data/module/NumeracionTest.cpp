@@ -3,6 +3,7 @@
 // the series functions' one list.
 #include "core/data/module/Numeracion.h"
 #include "platform/db/DbEngineFixture.h"
+#include "support/TablasDefinidas.h"
 
 #include <QSet>
 
@@ -17,17 +18,12 @@ protected:
         TDbEngineTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        TSqlTableDefinition serie;
-        serie.name = "SERIE";
-        serie.columns = {TSqlColumnInfo::FromText("Codigo", "int"), TSqlColumnInfo::FromText("NumeroDigitos", "int"),
-                         TSqlColumnInfo::FromText("Funcion", "varchar(50)")};
-        serie.primaryKey = {"Codigo"};
+        CrearTablasDefinidas(*c, {"SERIE"});
         TSqlTableDefinition documento;
         documento.name = "DOCUMENTO";
         documento.columns = {TSqlColumnInfo::FromText("Numero", "int"), TSqlColumnInfo::FromText("Puesto", "int"),
                              TSqlColumnInfo::FromText("Texto", "varchar(20)")};
         documento.primaryKey = {"Numero"};
-        ASSERT_TRUE(c->Catalogue().CreateTable(serie));
         ASSERT_TRUE(c->Catalogue().CreateTable(documento));
         Exec("INSERT INTO SERIE (Codigo, NumeroDigitos, Funcion) VALUES (12, 4, 'Albaranes')");
         Exec("INSERT INTO SERIE (Codigo, NumeroDigitos, Funcion) VALUES (12345, 4, 'Facturas Proforma')");

@@ -4,6 +4,7 @@
 
 #include "core/data/module/ObjetosServidorModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "support/TablasDefinidas.h"
 
 namespace
 {
@@ -16,7 +17,7 @@ protected:
         ModuloDatosTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Crear("PARAGENE", {"IdRegistro smallint", "CalendarioDiasFestivos text"}, {"IdRegistro"});
+        CrearTablasDefinidas(sesion->Database->Conexion(), {"PARAGENE"});
         Exec("INSERT INTO PARAGENE (IdRegistro, CalendarioDiasFestivos) VALUES (1, ?)",
              {"01/05/2024 Fiesta del trabajo\r\n15/08/2024;31/02/2024\r\nnota sin fecha\r\n"});
     }
@@ -34,7 +35,7 @@ protected:
 
 TEST_P(ObjetosServidor, GetValorListaReadsTheCustomersInstructions)
 {
-    Crear("CLIENTE", {"Codigo int", "Instrucciones text"}, {"Codigo"});
+    CrearTablasDefinidas(sesion->Database->Conexion(), {"CLIENTE"});
     const QString memo = "TipoFuncionContable=Arrendamiento\r\nSituacionInmueble=1\r\nReferenciaCatastral=\r\n";
     Exec("INSERT INTO CLIENTE (Codigo, Instrucciones) VALUES (1, ?), (2, NULL)", {memo});
     const struct {
@@ -91,7 +92,7 @@ TEST_P(ObjetosServidor, CalendarioLaboralIsMondayToFridayLessTheHolidays)
 TEST_P(ObjetosServidor, CalendarioLaboralOfAnotherDatabaseReadsItsHolidays)
 {
     TSqlConnection& general = sesion->DatabaseGeneral->Conexion();
-    Crear("PARAGENE", {"IdRegistro smallint", "CalendarioDiasFestivos text"}, {"IdRegistro"}, {}, &general);
+    CrearTablasDefinidas(general, {"PARAGENE"});
     ASSERT_TRUE(general.Execute("INSERT INTO PARAGENE (IdRegistro, CalendarioDiasFestivos) "
                                 "VALUES (1, '02/05/2024')").ok);
     const QString rango = " WHERE Fecha >= '2024-05-01' AND Fecha < '2024-05-04' ORDER BY Fecha";

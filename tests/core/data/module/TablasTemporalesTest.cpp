@@ -171,13 +171,14 @@ protected:
         ModuloDatosATest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        // ALMACEN(Codigo key, Nombre) with index ALMACEN_Nombre (Nombre, Codigo).
-        Crear("ALMACEN", {"Codigo varchar(10)", "Nombre varchar(40)"}, {"Codigo"},
-              {{"ALMACEN_Nombre", {"Nombre", "Codigo"}}});
+        // A table of the test's own shape, whose index names the expectations spell:
+        // PRUALMACEN(Codigo key, Nombre) with index PRUALMACEN_Nombre (Nombre, Codigo).
+        Crear("PRUALMACEN", {"Codigo varchar(10)", "Nombre varchar(40)"}, {"Codigo"},
+              {{"PRUALMACEN_Nombre", {"Nombre", "Codigo"}}});
         const std::pair<const char*, const char*> filas[] = {
             {"A1", "Zaragoza"}, {"B7", "Bilbao"}, {"C3", "Madrid"}, {"Z9", "Avila"}};
         for (const auto& [codigo, nombre] : filas)
-            Exec("INSERT INTO ALMACEN (Codigo, Nombre) VALUES (?, ?)", {codigo, nombre});
+            Exec("INSERT INTO PRUALMACEN (Codigo, Nombre) VALUES (?, ?)", {codigo, nombre});
     }
     void TearDown() override
     {
@@ -206,12 +207,12 @@ protected:
 
 TEST_P(TablasAbiertasTest, IndiceRealYCambioDeIndice)
 {
-    auto t = Tabla("ALMACEN");
-    EXPECT_EQ(IndexNameReal(t.get(), "<Primary>"), "ALMACEN_Clave1");
-    EXPECT_EQ(IndexNameReal(t.get(), ""), "ALMACEN_Clave1");
+    auto t = Tabla("PRUALMACEN");
+    EXPECT_EQ(IndexNameReal(t.get(), "<Primary>"), "PRUALMACEN_Clave1");
+    EXPECT_EQ(IndexNameReal(t.get(), ""), "PRUALMACEN_Clave1");
     t->Open();
     EXPECT_TRUE(CambiarIndiceTabla(t.get(), "Nombre"));
-    EXPECT_EQ(t->IndexName(), "ALMACEN_Nombre");
+    EXPECT_EQ(t->IndexName(), "PRUALMACEN_Nombre");
     t->First();
     EXPECT_EQ(Codigo(*t), "Z9"); // Avila first
     EXPECT_TRUE(CambiarIndiceTabla(t.get(), "Nombre"));
@@ -230,10 +231,10 @@ TEST_P(TablasAbiertasTest, ListaDeCamposUnoPorLinea)
 
 TEST_P(TablasAbiertasTest, AbrirEIniciarDejaIndicePrimarioSinRango)
 {
-    auto t = Tabla("ALMACEN");
+    auto t = Tabla("PRUALMACEN");
     ASSERT_TRUE(AbrirEIniciarTablaOK(t.get()));
     EXPECT_TRUE(t->Active());
-    t->SetIndexName("ALMACEN_Nombre");
+    t->SetIndexName("PRUALMACEN_Nombre");
     t->SetRange({"B"}, {"Bzzz"});
     t->SetFilter("Codigo <> 'A1'");
     t->SetFiltered(true);
@@ -247,17 +248,17 @@ TEST_P(TablasAbiertasTest, AbrirEIniciarDejaIndicePrimarioSinRango)
 
 TEST_P(TablasAbiertasTest, RefrescarConservaLaFilaPorClave)
 {
-    auto t = Tabla("ALMACEN");
+    auto t = Tabla("PRUALMACEN");
     t->Open();
     ASSERT_TRUE(t->FindKey({"C3"}));
     // Another user adds a row before it and renames it.
-    Exec("INSERT INTO ALMACEN (Codigo, Nombre) VALUES ('B8', 'Soria')");
-    Exec("UPDATE ALMACEN SET Nombre = 'Toledo' WHERE Codigo = 'C3'");
+    Exec("INSERT INTO PRUALMACEN (Codigo, Nombre) VALUES ('B8', 'Soria')");
+    Exec("UPDATE PRUALMACEN SET Nombre = 'Toledo' WHERE Codigo = 'C3'");
     RefrescarTabla(*modulo, t.get());
     EXPECT_EQ(Codigo(*t), "C3");
     EXPECT_EQ(t->FieldByName("Nombre")->AsString(), "Toledo");
     // Through its window the table is refreshed the same way.
-    Exec("UPDATE ALMACEN SET Nombre = 'Cuenca' WHERE Codigo = 'C3'");
+    Exec("UPDATE PRUALMACEN SET Nombre = 'Cuenca' WHERE Codigo = 'C3'");
     RefrescarTabla(*modulo, t->DataSet(), "Apertura/Cierre");
     EXPECT_EQ(Codigo(*t), "C3");
     EXPECT_EQ(t->FieldByName("Nombre")->AsString(), "Cuenca");
@@ -265,7 +266,7 @@ TEST_P(TablasAbiertasTest, RefrescarConservaLaFilaPorClave)
 
 TEST_P(TablasAbiertasTest, RefrescarNoTocaUnaTablaEnEdicion)
 {
-    auto t = Tabla("ALMACEN");
+    auto t = Tabla("PRUALMACEN");
     t->Open();
     ASSERT_TRUE(t->FindKey({"B7"}));
     t->Edit();
@@ -279,12 +280,12 @@ TEST_P(TablasAbiertasTest, RefrescarNoTocaUnaTablaEnEdicion)
 
 TEST_P(TablasAbiertasTest, VaciarTabla)
 {
-    auto t = Tabla("ALMACEN");
+    auto t = Tabla("PRUALMACEN");
     t->Open();
     ASSERT_TRUE(t->FindKey({"B7"}));
     t->Edit();
     VaciarTabla(t.get());
-    EXPECT_EQ(FilasDe("ALMACEN"), 0);
+    EXPECT_EQ(FilasDe("PRUALMACEN"), 0);
     EXPECT_TRUE(t->IsEmpty());
     EXPECT_EQ(Mensajes("A"), 0);
 }
@@ -295,20 +296,20 @@ TEST_P(TablasAbiertasTest, VaciarTablaDejaLasFilasQueNoSePuedenBorrar)
     if (Pg()) {
         Nativo("CREATE FUNCTION guarda_b7() RETURNS trigger AS $$ BEGIN IF OLD.codigo = 'B7' THEN "
                "RAISE EXCEPTION 'protegida'; END IF; RETURN OLD; END $$ LANGUAGE plpgsql");
-        Nativo("CREATE TRIGGER almacen_b7 BEFORE DELETE ON almacen FOR EACH ROW EXECUTE "
+        Nativo("CREATE TRIGGER almacen_b7 BEFORE DELETE ON prualmacen FOR EACH ROW EXECUTE "
                "FUNCTION guarda_b7()");
     } else {
-        Nativo("CREATE TRIGGER almacen_b7 BEFORE DELETE ON ALMACEN WHEN OLD.Codigo = 'B7' "
+        Nativo("CREATE TRIGGER almacen_b7 BEFORE DELETE ON PRUALMACEN WHEN OLD.Codigo = 'B7' "
                "BEGIN SELECT RAISE(ABORT, 'protegida'); END");
     }
-    auto t = Tabla("ALMACEN");
+    auto t = Tabla("PRUALMACEN");
     t->Open();
     VaciarTabla(t.get());
-    EXPECT_EQ(FilasDe("ALMACEN"), 1);
-    EXPECT_EQ(Value("SELECT Codigo FROM ALMACEN").toString(), "B7");
+    EXPECT_EQ(FilasDe("PRUALMACEN"), 1);
+    EXPECT_EQ(Value("SELECT Codigo FROM PRUALMACEN").toString(), "B7");
     ASSERT_EQ(Mensajes("A"), 1);
     EXPECT_EQ(sink.Shown().back().text,
-              "¡La tabla Table1(ALMACEN) no se ha sido vaciada completamente!");
+              "¡La tabla Table1(PRUALMACEN) no se ha sido vaciada completamente!");
 }
 
 TEST_P(TablasAbiertasTest, UltimoRegistroPorBusquedaDeClave)
@@ -373,14 +374,15 @@ TEST_P(TablasAbiertasTest, InicializarDatosTemporalesDeLaSesion)
 
 TEST_P(TablasAbiertasTest, IndiceBusquedaDelUsuario)
 {
-    Usuarios({{"ANA", "Normal", "", "IndicesBusqueda=dbo.ALMACEN:2,dbo.CLIENTE:x\r\nColor=rojo"}});
+    Usuarios(
+        {{"ANA", "Normal", "", "IndicesBusqueda=dbo.PRUALMACEN:2,dbo.CLIENTE:x\r\nColor=rojo"}});
     CodigoUsuarioActivo = "ANA";
-    EXPECT_EQ(IndiceBusquedaUsuario(*modulo, "ALMACEN"), 2);
-    EXPECT_EQ(IndiceBusquedaUsuario(*modulo, "XOQ1.dbo.ALMACEN"), -1);
+    EXPECT_EQ(IndiceBusquedaUsuario(*modulo, "PRUALMACEN"), 2);
+    EXPECT_EQ(IndiceBusquedaUsuario(*modulo, "XOQ1.dbo.PRUALMACEN"), -1);
     EXPECT_EQ(IndiceBusquedaUsuario(*modulo, "CLIENTE"), -1);
     EXPECT_EQ(IndiceBusquedaUsuario(*modulo, "ARTICULO"), -1);
     ConfiguracionInicio().Claves.insert("desactivarindicesporusuarioenbusquedas", "SI");
-    EXPECT_EQ(IndiceBusquedaUsuario(*modulo, "ALMACEN"), -1);
+    EXPECT_EQ(IndiceBusquedaUsuario(*modulo, "PRUALMACEN"), -1);
     ConfiguracionInicio().Claves.remove("desactivarindicesporusuarioenbusquedas");
 }
 

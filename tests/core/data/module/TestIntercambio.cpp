@@ -20,16 +20,18 @@ protected:
         ModuloDatosTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Exec("CREATE TABLE ALBARAN (Numero int PRIMARY KEY, Cliente varchar(20), Notas text)");
-        Exec("CREATE TABLE LINALB (Numero int, Linea int, Articulo varchar(20), Cantidad float, "
+        // A header and lines of the test's own shape: the exchange copies whatever columns a
+        // pair of tables has, and the expected files below spell these.
+        Exec("CREATE TABLE PRUALBARAN (Numero int PRIMARY KEY, Cliente varchar(20), Notas text)");
+        Exec("CREATE TABLE PRULINALB (Numero int, Linea int, Articulo varchar(20), Cantidad float, "
              "PRIMARY KEY (Numero, Linea))");
-        Exec("INSERT INTO ALBARAN VALUES (1, 'C1', 'Uno\r\nDos'), (2, 'C2', '')");
-        Exec("INSERT INTO LINALB VALUES (1, 1, 'TORNILLO', 10.5), (1, 2, 'ARANDELA', 3), "
+        Exec("INSERT INTO PRUALBARAN VALUES (1, 'C1', 'Uno\r\nDos'), (2, 'C2', '')");
+        Exec("INSERT INTO PRULINALB VALUES (1, 1, 'TORNILLO', 10.5), (1, 2, 'ARANDELA', 3), "
              "(2, 1, 'TUERCA', 7)");
-        cab = Tabla("ALBARAN");
+        cab = Tabla("PRUALBARAN");
         fuente = new TXOQDataSource(sesion);
         fuente->SetTabla(cab);
-        lin = Tabla("LINALB");
+        lin = Tabla("PRULINALB");
         lin->SetMasterFields("Numero");
         lin->SetMasterSource(fuente);
         cab->Open();
@@ -46,19 +48,19 @@ protected:
 
     QString Contenido()
     {
-        return modulo->EjecutarSentenciaSQL("SELECT Numero, Cliente, Notas FROM ALBARAN ORDER BY "
-                                            "Numero") +
+        return modulo->EjecutarSentenciaSQL("SELECT Numero, Cliente, Notas FROM PRUALBARAN "
+                                            "ORDER BY Numero") +
                "#" +
-               modulo->EjecutarSentenciaSQL("SELECT Numero, Linea, Articulo, Cantidad FROM LINALB "
-                                            "ORDER BY Numero, Linea");
+               modulo->EjecutarSentenciaSQL("SELECT Numero, Linea, Articulo, Cantidad FROM "
+                                            "PRULINALB ORDER BY Numero, Linea");
     }
 
     void Vaciar()
     {
         lin->Close();
         cab->Close();
-        Exec("DELETE FROM LINALB");
-        Exec("DELETE FROM ALBARAN");
+        Exec("DELETE FROM PRULINALB");
+        Exec("DELETE FROM PRUALBARAN");
         cab->Open();
         lin->Open();
     }
@@ -81,7 +83,7 @@ TEST_P(Intercambio, ExportThenImportGivesBackHeadersAndLines)
     const QString antes = Contenido();
     // With and without the field-list lines.
     for (const char* opciones : {"SinDialogo,ConFormatoCampos", "SinDialogo"}) {
-        const QString fichero = carpeta.File(QString("ALBARAN-%1.TXT").arg(strlen(opciones)));
+        const QString fichero = carpeta.File(QString("PRUALBARAN-%1.TXT").arg(strlen(opciones)));
         modulo->ExportarRegistros(cab->DataSet(), lin->DataSet(), fichero, opciones);
         const QStringList lineas = Lineas(fichero);
         const int f = QString(opciones).contains("ConFormato") ? 2 : 0;
@@ -100,7 +102,7 @@ TEST_P(Intercambio, ExportThenImportGivesBackHeadersAndLines)
         Vaciar();
         EXPECT_EQ(modulo->ImportarRegistros(cab->DataSet(), lin->DataSet(), fichero, opciones), "");
         EXPECT_EQ(Contenido(), antes) << opciones;
-        EXPECT_EQ(Value("SELECT Notas FROM ALBARAN WHERE Numero = 1").toString(), "Uno\r\nDos");
+        EXPECT_EQ(Value("SELECT Notas FROM PRUALBARAN WHERE Numero = 1").toString(), "Uno\r\nDos");
         lin->Close();
         cab->Close();
         cab->Open();
@@ -179,7 +181,7 @@ TEST_P(Intercambio, ImportErrorsAskOnceAndAreListed)
     EXPECT_TRUE(detalle.startsWith("1 - Error grabando el registro 1. Motivo: "))
         << qPrintable(detalle);
     EXPECT_TRUE(detalle.contains("\r\n2 - Error grabando el registro 2. Motivo: "));
-    EXPECT_EQ(Value("SELECT COUNT(*) FROM ALBARAN").toInt(), 2);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM PRUALBARAN").toInt(), 2);
 }
 
 // Files the import cannot read as they stand: each is refused whole with the line and the
@@ -231,7 +233,7 @@ TEST_P(Intercambio, UnreadableFilesAreRefusedWholeNamingLineAndField)
 TEST_P(Intercambio, StoppingAtARefusedRowLeavesNothingWritten)
 {
     Vaciar();
-    Exec("INSERT INTO ALBARAN VALUES (8, 'YA', '')");
+    Exec("INSERT INTO PRUALBARAN VALUES (8, 'YA', '')");
     const QString antes = Contenido();
     const QString fichero = carpeta.File("CHOQUE.TXT");
     QFile f(fichero);
@@ -280,7 +282,7 @@ TEST_P(Intercambio, LineEndsAndWindows1252AreReadAsWritten)
 
 TEST_P(Intercambio, ClipboardPastesEachValueIntoItsField)
 {
-    Exec("UPDATE ALBARAN SET Cliente = 'C|1' WHERE Numero = 1");
+    Exec("UPDATE PRUALBARAN SET Cliente = 'C|1' WHERE Numero = 1");
     lin->Close();
     cab->Close();
     cab->Open();
@@ -296,18 +298,19 @@ TEST_P(Intercambio, ClipboardPastesEachValueIntoItsField)
     cab->Next();
     modulo->PegarRegistroDelBuffer(cab->DataSet(), "SinIndices");
     cab->Post();
-    EXPECT_EQ(modulo->EjecutarSentenciaSQL("SELECT Numero, Cliente FROM ALBARAN ORDER BY Numero"),
+    EXPECT_EQ(modulo->EjecutarSentenciaSQL(
+                  "SELECT Numero, Cliente FROM PRUALBARAN ORDER BY Numero"),
               "1|C|1\r\n2|C 1");
 }
 
 TEST_P(Intercambio, NewRowFromARecordText)
 {
-    const QString origen = QString::fromUtf8("ALBARAN\r\nNumero=1\r\nCliente=O'Neil\r\n"
+    const QString origen = QString::fromUtf8("PRUALBARAN\r\nNumero=1\r\nCliente=O'Neil\r\n"
                                              "Notas=a·b\r\nNoExiste=x");
-    EXPECT_EQ(modulo->DuplicarRegistro(origen, "ALBARAN\r\nNumero=9"), "");
-    EXPECT_EQ(Value("SELECT Cliente FROM ALBARAN WHERE Numero = 9").toString(), "O'Neil");
-    EXPECT_EQ(Value("SELECT Notas FROM ALBARAN WHERE Numero = 9").toString(), "a\r\nb");
-    EXPECT_EQ(modulo->DuplicarRegistro("", "ALBARAN"), "");
+    EXPECT_EQ(modulo->DuplicarRegistro(origen, "PRUALBARAN\r\nNumero=9"), "");
+    EXPECT_EQ(Value("SELECT Cliente FROM PRUALBARAN WHERE Numero = 9").toString(), "O'Neil");
+    EXPECT_EQ(Value("SELECT Notas FROM PRUALBARAN WHERE Numero = 9").toString(), "a\r\nb");
+    EXPECT_EQ(modulo->DuplicarRegistro("", "PRUALBARAN"), "");
 }
 
 TEST_P(Intercambio, RangeCopyToAnotherDatabaseIsAllOrNothing)
@@ -317,40 +320,41 @@ TEST_P(Intercambio, RangeCopyToAnotherDatabaseIsAllOrNothing)
         const TSqlResult r = general.Execute(sql);
         ASSERT_TRUE(r.ok) << qPrintable(r.error);
     };
-    ejecutar("CREATE TABLE LINALB (Numero int, Linea int, Articulo varchar(20), Cantidad float, "
+    ejecutar("CREATE TABLE PRULINALB (Numero int, Linea int, Articulo varchar(20), Cantidad float, "
              "PRIMARY KEY (Numero, Linea))");
-    ejecutar("INSERT INTO LINALB VALUES (1, 1, 'VIEJO', 1), (5, 1, 'OTRO', 1)");
-    auto* origen = Tabla("LINALB");
+    ejecutar("INSERT INTO PRULINALB VALUES (1, 1, 'VIEJO', 1), (5, 1, 'OTRO', 1)");
+    auto* origen = Tabla("PRULINALB");
     origen->Open();
     origen->SetRange({1}, {1});
     auto* destino = new TXOQTable(sesion);
     destino->SetDatabaseName(m_general);
-    destino->SetTableName("LINALB");
+    destino->SetTableName("PRULINALB");
     destino->Open();
     const auto filas = [&] {
-        return modulo->EjecutarSentenciaSQL("SELECT Numero, Linea, Articulo FROM LINALB ORDER BY "
-                                            "Numero, Linea",
+        return modulo->EjecutarSentenciaSQL("SELECT Numero, Linea, Articulo FROM PRULINALB "
+                                            "ORDER BY Numero, Linea",
                                             "DatabaseGeneral");
     };
     ASSERT_TRUE(modulo->CopiarRegistros(origen, destino, "Agregar/Sustituir"));
     EXPECT_EQ(filas(), "1|1|TORNILLO\r\n1|2|ARANDELA\r\n5|1|OTRO");
 
     // An insert the destination refuses gives back what the delete removed.
-    ejecutar("CREATE UNIQUE INDEX LINALB_2 ON LINALB (Articulo)");
-    ejecutar("UPDATE LINALB SET Articulo = 'T1' WHERE Numero = 1 AND Linea = 1");
-    ejecutar("UPDATE LINALB SET Articulo = 'TORNILLO' WHERE Numero = 5");
+    ejecutar("CREATE UNIQUE INDEX PRULINALB_2 ON PRULINALB (Articulo)");
+    ejecutar("UPDATE PRULINALB SET Articulo = 'T1' WHERE Numero = 1 AND Linea = 1");
+    ejecutar("UPDATE PRULINALB SET Articulo = 'TORNILLO' WHERE Numero = 5");
     sink.Clear();
     EXPECT_FALSE(modulo->CopiarRegistros(origen, destino, "Agregar/Sustituir"));
     EXPECT_EQ(filas(), "1|1|T1\r\n1|2|ARANDELA\r\n5|1|TORNILLO");
     // Nor is a table copied onto itself.
     EXPECT_FALSE(modulo->CopiarRegistros(origen, origen, "Agregar/Sustituir"));
-    EXPECT_EQ(Value("SELECT COUNT(*) FROM LINALB").toInt(), 3);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM PRULINALB").toInt(), 3);
 }
 
 TEST_P(Intercambio, CopyMatchesKeysOfDatesAndLongTextsByTheirTypedValues)
 {
     TSqlConnection& general = sesion->DatabaseGeneral->Conexion();
-    const QString tabla = "CREATE TABLE VISITA (Fecha timestamp, Referencia varchar(80), "
+    // A test table keyed by a date and a text longer than 30 characters.
+    const QString tabla = "CREATE TABLE PRUVISITA (Fecha timestamp, Referencia varchar(80), "
                           "Nota varchar(20), PRIMARY KEY (Fecha, Referencia))";
     Exec(tabla);
     ASSERT_TRUE(general.Execute(tabla).ok);
@@ -359,7 +363,7 @@ TEST_P(Intercambio, CopyMatchesKeysOfDatesAndLongTextsByTheirTypedValues)
     const auto alta = [](TSqlConnection& conexion, const QDateTime& fecha, const QString& ref,
                          const QString& nota) {
         const TSqlResult r = conexion.Execute(
-            "INSERT INTO VISITA (Fecha, Referencia, Nota) VALUES (?, ?, ?)", {fecha, ref, nota});
+            "INSERT INTO PRUVISITA (Fecha, Referencia, Nota) VALUES (?, ?, ?)", {fecha, ref, nota});
         ASSERT_TRUE(r.ok) << qPrintable(r.error);
     };
     alta(*c, dia, comun + "1", "nueva");
@@ -369,14 +373,14 @@ TEST_P(Intercambio, CopyMatchesKeysOfDatesAndLongTextsByTheirTypedValues)
     alta(general, dia, comun + "1", "vieja");
     alta(general, dia, comun + "9", "ajena");
     alta(general, dia.addSecs(60), comun + "1", "ajena");
-    auto* origen = Tabla("VISITA");
+    auto* origen = Tabla("PRUVISITA");
     origen->Open();
     auto* destino = new TXOQTable(sesion);
     destino->SetDatabaseName(m_general);
-    destino->SetTableName("VISITA");
+    destino->SetTableName("PRUVISITA");
     destino->Open();
     const auto filas = [&] {
-        return modulo->EjecutarSentenciaSQL("SELECT Referencia, Nota FROM VISITA ORDER BY "
+        return modulo->EjecutarSentenciaSQL("SELECT Referencia, Nota FROM PRUVISITA ORDER BY "
                                             "Fecha, Referencia",
                                             "DatabaseGeneral");
     };

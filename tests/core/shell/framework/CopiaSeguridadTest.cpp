@@ -44,10 +44,11 @@ protected:
         ASSERT_TRUE(r.ok) << qPrintable(sql) << " -> " << qPrintable(r.error);
     }
 
+    // A test table with a column of each kind a copy must give back as it was.
     void CrearClientes()
     {
         TSqlTableDefinition t;
-        t.name = "CLIENTE";
+        t.name = "PRUCLIENTE";
         t.columns = {TSqlColumnInfo::FromText("Codigo", "int"),
                      TSqlColumnInfo::FromText("Nombre", "varchar(30)"),
                      TSqlColumnInfo::FromText("Alta", "datetime"),
@@ -62,7 +63,7 @@ protected:
             {3, "Ñandú", QDateTime(QDate(2023, 12, 31), QTime(23, 59, 59)), 0.0, "línea\r\ndos"},
         };
         for (const auto& f : filas)
-            Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, Alta, Saldo, Notas) "
+            Ejecutar("INSERT INTO PRUCLIENTE (Codigo, Nombre, Alta, Saldo, Notas) "
                      "VALUES (?, ?, ?, ?, ?)",
                      f);
     }
@@ -70,7 +71,7 @@ protected:
     QStringList Filas(TSqlConnection& conexion)
     {
         const TSqlResult r = conexion.Execute(
-            "SELECT Codigo, Nombre, Alta, Saldo, Notas FROM CLIENTE ORDER BY Codigo");
+            "SELECT Codigo, Nombre, Alta, Saldo, Notas FROM PRUCLIENTE ORDER BY Codigo");
         EXPECT_TRUE(r.ok) << qPrintable(r.error);
         QStringList filas;
         for (const auto& f : r.rows) {
@@ -105,15 +106,15 @@ TEST_P(CopiaSeguridadTest, UnaCopiaRestauradaDevuelveLasMismasFilas)
                     .hasMatch())
         << qPrintable(archivo);
 
-    Ejecutar("DELETE FROM CLIENTE WHERE Codigo = 1");
-    Ejecutar("UPDATE CLIENTE SET Nombre = 'Cambiado' WHERE Codigo = 2");
+    Ejecutar("DELETE FROM PRUCLIENTE WHERE Codigo = 1");
+    Ejecutar("UPDATE PRUCLIENTE SET Nombre = 'Cambiado' WHERE Codigo = 2");
     Ejecutar("CREATE TABLE EXTRA (Id int)");
 
     ASSERT_TRUE(DoRestoreBaseDatos({}, archivo));
     EXPECT_EQ(Filas(Empresa()), antes);
     EXPECT_FALSE(Empresa().Catalogue().TableExists("EXTRA"));
     // The key survives the restore.
-    EXPECT_FALSE(Empresa().Execute("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (3, 'x')").ok);
+    EXPECT_FALSE(Empresa().Execute("INSERT INTO PRUCLIENTE (Codigo, Nombre) VALUES (3, 'x')").ok);
 }
 
 TEST_P(CopiaSeguridadTest, UnaCopiaDeOtraBaseDatosOcupaElLugarDeLaActual)
@@ -183,7 +184,7 @@ TEST_P(CopiaSeguridadTest, UnaRestauracionInterrumpidaOFallidaDejaLaBaseDatosCom
     EXPECT_TRUE(QDir(m_carpeta.Path()).entryList({"*.parcial"}).isEmpty());
 
     const auto modificar = [&] {
-        Ejecutar("DELETE FROM CLIENTE WHERE Codigo = 1");
+        Ejecutar("DELETE FROM PRUCLIENTE WHERE Codigo = 1");
         Ejecutar("DELETE FROM GRANDE WHERE Id = 1");
     };
     modificar();

@@ -13,6 +13,7 @@
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/ui/ControlesDatos.h"
 #include "platform/ui/Form.h"
+#include "support/TablasDefinidas.h"
 
 #include <QItemSelectionModel>
 #include <QStyle>
@@ -110,9 +111,10 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         ConfiguracionInicio().PathBaseDatosGeneral = QStringLiteral(TARVELO_SOURCE_DIR "/data");
-        CreateClientes(&sesion->Database->Conexion());
+        // The engine fixture's table of customers, of its own shape: a test table.
+        CreateClientes(&sesion->Database->Conexion(), "PRUCLIENTE");
         form = std::make_unique<TForm>();
-        tabla = Tabla("CLIENTE");
+        tabla = Tabla("PRUCLIENTE");
         fuente = new TXOQDataSource(form.get());
         fuente->SetTabla(tabla);
         tabla->Open();
@@ -169,7 +171,7 @@ TEST_P(ControlesDatosModulo, EmptyingEachKindOfControl)
     EXPECT_EQ(plano->Text(), "");
     EXPECT_TRUE(imagen->Picture().isNull());
     tabla->Post();
-    EXPECT_EQ(Value("SELECT Nombre FROM CLIENTE WHERE Codigo = 1").toString(), "");
+    EXPECT_EQ(Value("SELECT Nombre FROM PRUCLIENTE WHERE Codigo = 1").toString(), "");
 }
 
 TEST_P(ControlesDatosModulo, EmptyingALookupComboBoxGivesZeroForIntegerFields)
@@ -217,9 +219,9 @@ TEST_P(ControlesDatosModulo, PickListOfAComboBoxAndOfAGridColumn)
     Campo("Nombre")->SetAsString("si");
     EXPECT_FALSE(TModuloDatos::ValidacionPickList(combo, Campo("Nombre"))) << "exact text";
     // A field whose name has several words is named with them in the message.
-    Crear("PEDIDO", {"Numero int", "EstadoPedido varchar(10)"}, {"Numero"});
+    CrearTablasDefinidas(sesion->Database->Conexion(), {"PEDIDO"});
     TSqlResult r = sesion->Database->Conexion().Execute(
-        "INSERT INTO PEDIDO (Numero, EstadoPedido) VALUES (1, 'Quizas')");
+        "INSERT INTO PEDIDO (NumeroRegistro, SuPedido) VALUES (1, 'Quizas')");
     ASSERT_TRUE(r.ok);
     auto* pedidos = Tabla("PEDIDO");
     auto* fuentePedidos = new TXOQDataSource(form.get());
@@ -227,13 +229,13 @@ TEST_P(ControlesDatosModulo, PickListOfAComboBoxAndOfAGridColumn)
     pedidos->Open();
     auto* estado = new TDBComboBox(form.get());
     estado->SetDataSource(fuentePedidos);
-    estado->SetDataField("EstadoPedido");
+    estado->SetDataField("SuPedido");
     estado->SetItems({"SI", "NO"});
     sink.Clear();
-    EXPECT_FALSE(TModuloDatos::ValidacionPickList(estado, pedidos->FieldByName("EstadoPedido")));
+    EXPECT_FALSE(TModuloDatos::ValidacionPickList(estado, pedidos->FieldByName("SuPedido")));
     ASSERT_EQ(sink.Shown().size(), 1);
     EXPECT_EQ(sink.Shown()[0].text,
-              "¡El valor \"Quizas\" del campo \"Estado Pedido\" no es correcto!");
+              "¡El valor \"Quizas\" del campo \"Su Pedido\" no es correcto!");
 
     // Grid: only the selected column's field is checked, against its column's pick list.
     tabla->Cancel();
@@ -276,7 +278,7 @@ TEST_P(ControlesDatosModulo, LocateByNameIsExact)
         {"Bravo", "", false},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(modulo->LocalizarRegistroSinTabla("CLIENTE", c.posicion, c.campos), c.encontrado)
+        EXPECT_EQ(modulo->LocalizarRegistroSinTabla("PRUCLIENTE", c.posicion, c.campos), c.encontrado)
             << c.posicion << " / " << c.campos;
     EXPECT_FALSE(modulo->LocalizarRegistroSinTabla("NOEXISTE", "1", "Codigo"));
 }
@@ -321,7 +323,7 @@ protected:
     }
     void Asignar(const QString& clave, const QString& grupo)
     {
-        Exec("INSERT INTO GRANTAB (NombreTabla, ClaveTabla, GrupoAnalisis) VALUES ('CLIENTE', "
+        Exec("INSERT INTO GRANTAB (NombreTabla, ClaveTabla, GrupoAnalisis) VALUES ('PRUCLIENTE', "
              "?, ?)",
              {clave, grupo});
     }
@@ -335,7 +337,7 @@ protected:
     QString Grupos(const QString& clave)
     {
         return modulo->EjecutarSentenciaSQL("SELECT GrupoAnalisis FROM GRANTAB WHERE NombreTabla "
-                                            "= 'CLIENTE' AND ClaveTabla = '" +
+                                            "= 'PRUCLIENTE' AND ClaveTabla = '" +
                                             clave + "' ORDER BY 1");
     }
 

@@ -34,16 +34,14 @@ protected:
                                  {"ClienteSMTP=" + cliente + "\r\nServidorSMTP=smtp.t.test"})
                         .ok);
         modulo->ModuloDatosCreate();
-        Crear("CLIENTE",
-              {"Codigo int", "DirecCorreoElectronico varchar(100)",
-               "PersonaContacto varchar(60)", "Idioma varchar(15)", "Instrucciones text"},
-              {"Codigo"});
-        ASSERT_TRUE(
-            Empresa()
-                .Execute("INSERT INTO CLIENTE VALUES (7, 'compras@c.test', 'Ane Etxeberria', "
-                         "'Euskera', ''), (8, '', 'Jon', 'Castellano', "
-                         "'EMailEnvioFactura=facturas@j.test\r\nFormatoEMailFactura=F2')")
-                .ok);
+        Tabla("CLIENTE");
+        ASSERT_TRUE(Empresa()
+                        .Execute("INSERT INTO CLIENTE (Codigo, DirecCorreoElectronico, "
+                                 "PersonaContacto, Idioma, Instrucciones) VALUES (7, "
+                                 "'compras@c.test', 'Ane Etxeberria', 'Euskera', ''), (8, '', "
+                                 "'Jon', 'Castellano', "
+                                 "'EMailEnvioFactura=facturas@j.test\r\nFormatoEMailFactura=F2')")
+                        .ok);
         ASSERT_TRUE(
             Empresa()
                 .Execute("INSERT INTO EMAILFMT (Codigo, Idioma, TipoDocumento, Modo, Formato, "

@@ -29,9 +29,10 @@ protected:
             return;
         ConfiguracionInicio().PathBaseDatosGeneral = QStringLiteral(TARVELO_SOURCE_DIR "/data");
         ConfiguracionInicio().CarpetaTemporal = carpeta.Path();
-        CreateClientes(&sesion->Database->Conexion());
+        // The engine fixture's table of customers, of its own shape: a test table.
+        CreateClientes(&sesion->Database->Conexion(), "PRUCLIENTE");
         form = std::make_unique<TForm>();
-        tabla = Tabla("CLIENTE");
+        tabla = Tabla("PRUCLIENTE");
         tabla->Open();
     }
     void TearDown() override
@@ -59,7 +60,7 @@ protected:
     }
     int Fotos(const QString& clave)
     {
-        return Value("SELECT COUNT(*) FROM BLOBTAB WHERE NombreTabla = 'CLIENTE' AND ClaveTabla "
+        return Value("SELECT COUNT(*) FROM BLOBTAB WHERE NombreTabla = 'PRUCLIENTE' AND ClaveTabla "
                      "= ? AND IdObjeto = 'Foto' AND TipoObjeto = 'Imagen'",
                      {clave})
             .toInt();
@@ -95,10 +96,10 @@ TEST_P(FotosExcel, PicturesByNameInEveryFormatAreShownAndReadBack)
         SCOPED_TRACE(formato);
         const QString ruta = Imagen(QString("foto.") + QString(formato).toLower(), formato);
         TImage mostrada, leida;
-        modulo->SetFotoEnBLOBTAB("dbo.CLIENTE", "1", &mostrada, ruta);
+        modulo->SetFotoEnBLOBTAB("dbo.PRUCLIENTE", "1", &mostrada, ruta);
         EXPECT_EQ(mostrada.Picture().size(), QSize(8, 6));
         EXPECT_EQ(Fotos("1"), 1) << "one row per record and object";
-        modulo->GetFotoEnBLOBTAB("CLIENTE", "1", "Foto", &leida);
+        modulo->GetFotoEnBLOBTAB("PRUCLIENTE", "1", "Foto", &leida);
         EXPECT_EQ(leida.Picture().size(), QSize(8, 6));
     }
     // The extracted copies do not stay behind.
@@ -107,23 +108,23 @@ TEST_P(FotosExcel, PicturesByNameInEveryFormatAreShownAndReadBack)
     // The path as a character buffer of the old interface.
     const QByteArray buffer = Imagen("otra.png", "PNG", 3, 3).toLocal8Bit();
     TImage mostrada;
-    modulo->SetFotoEnBLOBTAB("CLIENTE", "2", &mostrada, buffer.constData());
+    modulo->SetFotoEnBLOBTAB("PRUCLIENTE", "2", &mostrada, buffer.constData());
     EXPECT_EQ(Fotos("2"), 1);
 
     // An empty path removes the picture; nothing is then shown.
-    modulo->SetFotoEnBLOBTAB("CLIENTE", "1", &mostrada, QString());
+    modulo->SetFotoEnBLOBTAB("PRUCLIENTE", "1", &mostrada, QString());
     EXPECT_EQ(Fotos("1"), 0);
     TImage vacia;
     vacia.SetPicture(QPixmap(2, 2));
-    modulo->GetFotoEnBLOBTAB("CLIENTE", "1", "Foto", &vacia);
+    modulo->GetFotoEnBLOBTAB("PRUCLIENTE", "1", "Foto", &vacia);
     EXPECT_TRUE(vacia.Picture().isNull());
 }
 
 TEST_P(FotosExcel, AFileThatCannotBeReadKeepsTheStoredPicture)
 {
     TImage mostrada;
-    modulo->SetFotoEnBLOBTAB("CLIENTE", "1", &mostrada, Imagen("a.png", "PNG"));
-    EXPECT_THROW(modulo->SetFotoEnBLOBTAB("CLIENTE", "1", &mostrada, carpeta.File("no.png")),
+    modulo->SetFotoEnBLOBTAB("PRUCLIENTE", "1", &mostrada, Imagen("a.png", "PNG"));
+    EXPECT_THROW(modulo->SetFotoEnBLOBTAB("PRUCLIENTE", "1", &mostrada, carpeta.File("no.png")),
                  std::runtime_error);
     EXPECT_EQ(Fotos("1"), 1);
 }
@@ -149,7 +150,7 @@ TEST_P(FotosExcel, PictureOfTheCurrentRecordThroughADataAwareImage)
         EXPECT_EQ(Fotos("2"), 1);
         EXPECT_FALSE(imagen->pixmap().isNull());
         TImage leida;
-        modulo->GetFotoEnBLOBTAB("CLIENTE", "2", "Foto", &leida);
+        modulo->GetFotoEnBLOBTAB("PRUCLIENTE", "2", "Foto", &leida);
         EXPECT_EQ(leida.Picture().size(), QSize(5, 4));
     }
     modulo->SetFotoEnBLOBTAB(tabla->DataSet(), adjuntos->DataSet(), imagen, QString());
@@ -172,16 +173,18 @@ TEST_P(FotosExcel, ExcelExportOfAHeaderTable)
 
 TEST_P(FotosExcel, ExcelExportOfHeadersWithTheirLines)
 {
-    Crear("ALBARAN", {"Numero int", "Cliente varchar(20)"}, {"Numero"});
-    Crear("LINALB", {"Numero int", "Linea int", "Articulo varchar(20)", "Cantidad float"},
+    // A header and lines of the test's own shape: the export writes whatever columns they have,
+    // and the sheet below spells these.
+    Crear("PRUALBARAN", {"Numero int", "Cliente varchar(20)"}, {"Numero"});
+    Crear("PRULINALB", {"Numero int", "Linea int", "Articulo varchar(20)", "Cantidad float"},
           {"Numero", "Linea"});
-    Exec("INSERT INTO ALBARAN VALUES (1, 'C1'), (2, 'C2')");
-    Exec("INSERT INTO LINALB VALUES (1, 1, 'TORNILLO', 10.5), (1, 2, 'ARANDELA', 3), "
+    Exec("INSERT INTO PRUALBARAN VALUES (1, 'C1'), (2, 'C2')");
+    Exec("INSERT INTO PRULINALB VALUES (1, 1, 'TORNILLO', 10.5), (1, 2, 'ARANDELA', 3), "
          "(2, 1, 'TUERCA', 7)");
-    auto* cab = Tabla("ALBARAN");
+    auto* cab = Tabla("PRUALBARAN");
     auto* fuente = new TXOQDataSource(form.get());
     fuente->SetTabla(cab);
-    auto* lin = Tabla("LINALB");
+    auto* lin = Tabla("PRULINALB");
     lin->SetMasterFields("Numero");
     lin->SetMasterSource(fuente);
     cab->Open();
@@ -206,7 +209,7 @@ TEST_P(FotosExcel, ExcelExportOfHeadersWithTheirLines)
 TEST_P(FotosExcel, ExcelExportQuestions)
 {
     // A closed table: the warning, unless no dialogs are wanted.
-    auto* cerrada = Tabla("CLIENTE");
+    auto* cerrada = Tabla("PRUCLIENTE");
     modulo->ExportarRegistrosAExcel(cerrada->DataSet(), nullptr, carpeta.File("x"), "SinDialogo");
     EXPECT_TRUE(sink.Shown().isEmpty());
     modulo->ExportarRegistrosAExcel(cerrada->DataSet(), nullptr, carpeta.File("x"), "Silenciosa");

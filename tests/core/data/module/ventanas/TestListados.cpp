@@ -6,6 +6,7 @@
 #include "platform/db/dataset/MemoryDataSet.h"
 #include "platform/report/DestinosInforme.h"
 #include "platform/report/Informe.h"
+#include "support/TablasDefinidas.h"
 #include "support/TempFolder.h"
 
 #include <QFile>
@@ -261,14 +262,12 @@ TEST_P(Listados, ListingDesignerLimits)
 
 TEST_P(Listados, TieneDocumentacionElectronica)
 {
-    Crear("DOCUTRON", {"NombreTabla varchar(40)", "ClaveTabla varchar(100)", "Id int"}, {"Id"});
-    Crear("BLOBTAB", {"NombreTabla varchar(40)", "ClaveTabla varchar(100)", "IdObjeto int"},
-          {"IdObjeto"});
-    ASSERT_EQ(modulo->EjecutarSentenciaSQL(
-                  "INSERT INTO DOCUTRON (NombreTabla, ClaveTabla, Id) VALUES ('CLIENTE', '1|', 1)"),
+    CrearTablasDefinidas(*c, {"DOCUTRON", "BLOBTAB"});
+    ASSERT_EQ(modulo->EjecutarSentenciaSQL("INSERT INTO DOCUTRON (NombreTabla, ClaveTabla, Nombre) "
+                                           "VALUES ('CLIENTE', '1|', 'Plano')"),
               "");
     ASSERT_EQ(modulo->EjecutarSentenciaSQL("INSERT INTO BLOBTAB (NombreTabla, ClaveTabla, "
-                                           "IdObjeto) VALUES ('ARTICULO', 'O''Neil|', 1)"),
+                                           "IdObjeto) VALUES ('ARTICULO', 'O''Neil|', '1')"),
               "");
     EXPECT_TRUE(modulo->TieneDocumentacionElectronica("dbo.CLIENTE", "1|"));
     EXPECT_TRUE(modulo->TieneDocumentacionElectronica("ARTICULO", "O'Neil|")); // BLOBTAB only
@@ -353,9 +352,9 @@ TEST_P(Listados, ExportarQRWritesPdfAndCreatesFolder)
 
 TEST_P(Listados, EsGrupo)
 {
-    Crear("PARACONT", {"Codigo varchar(5)", "DigitosCuentas int"}, {"Codigo"});
+    CrearTablasDefinidas(*c, {"PARACONT"});
     EXPECT_FALSE(modulo->EsGrupo("43")); // no accounting parameters
-    modulo->EjecutarSentenciaSQL("INSERT INTO PARACONT (Codigo, DigitosCuentas) VALUES ('1', 8)");
+    modulo->EjecutarSentenciaSQL("INSERT INTO PARACONT (IdRegistro, DigitosCuentas) VALUES (1, 8)");
     EXPECT_TRUE(modulo->EsGrupo("4300"));
     EXPECT_FALSE(modulo->EsGrupo("43000001"));
 }

@@ -7,6 +7,7 @@
 #include "core/data/components/TXOQTable.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Form.h"
+#include "support/TablasDefinidas.h"
 
 #include "core/data/module/RejillasVista.h"
 #include "core/grid/ColumnasVista.h"
@@ -24,8 +25,7 @@ protected:
         ModuloDatosTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        Crear("FILTRO", {"NombreTabla varchar(60)", "Descripcion varchar(100)", "Filtro text"},
-              {"NombreTabla", "Descripcion"});
+        CrearTablasDefinidas(*c, {"FILTRO"});
         Crear("ARTI", {"Codigo int", "Nombre varchar(40)", "Precio float"}, {"Codigo"});
         for (int i = 1; i <= 3; ++i)
             ASSERT_TRUE(c->Execute("INSERT INTO ARTI (Codigo, Nombre, Precio) VALUES (?, ?, ?)",
