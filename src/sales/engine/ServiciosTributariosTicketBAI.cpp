@@ -7,6 +7,7 @@
 #include "sales/engine/FacturacionComun.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "stock/TMDAlmacen.h"
+#include "tax/services/EnvioTrasFacturar.h"
 #include "tax/services/TMDCFactura.h"
 #include "tax/services/TMDSDH.h"
 #include "tax/services/TMDTicketBAI.h"
@@ -95,6 +96,16 @@ void TServiciosTributariosTicketBAI::EnviarTicketBAI_Async(int NumeroFactura, co
     if (!m)
         return MensajeAviso(error);
     m->EnviarTicketBAI_Async(NumeroFactura, Accion);
+}
+
+bool TServiciosTributariosTicketBAI::EnviarTrasFacturar(int NumeroFactura, QString& Espera)
+{
+    QString error;
+    TMDTicketBAI* m = Modulo(error);
+    if (!m)
+        return false;
+    Espera = m->EnvioTrasFacturar().Encolar(NumeroFactura);
+    return true;
 }
 
 bool TServiciosTributariosTicketBAI::EsCertificadoValido(const QString& Huella, QDateTime& FechaExpiracion,

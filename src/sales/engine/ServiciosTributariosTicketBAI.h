@@ -15,6 +15,7 @@ public:
     QString FirmarTicketBAI(int NumeroFactura) override;
     QString EnviarTicketBAI(int NumeroFactura, const QString& Accion) override;
     void EnviarTicketBAI_Async(int NumeroFactura, const QString& Accion) override;
+    bool EnviarTrasFacturar(int NumeroFactura, QString& Espera) override;
     QString EsperaEnCadena(int NumeroFactura) override;
     bool EsCertificadoValido(const QString& Huella, QDateTime& FechaExpiracion, QString& Mensaje) override;
     QString ComprobarCertificadoFirma() override;

@@ -26,6 +26,12 @@ public:
     virtual QString EnviarTicketBAI(int NumeroFactura, const QString& Accion) = 0;
     // Queues the sending instead of doing it.
     virtual void EnviarTicketBAI_Async(int NumeroFactura, const QString& Accion) = 0;
+    // Hands the registration of an invoice just made final to a sending that runs after the
+    // caller returns, off its thread (the invoice stays "Pendiente" until the answer): false
+    // when these services send only on the caller's thread, through EnviarTicketBAI. `Espera`
+    // tells why it was not handed over: an earlier record of its chain the authority does not
+    // hold and no sending has on its way.
+    virtual bool EnviarTrasFacturar(int /*NumeroFactura*/, QString& /*Espera*/) { return false; }
     // Empty when the invoice's record may be sent now; else why it waits (an earlier record of
     // its chain the authority does not hold yet), for the report.
     virtual QString EsperaEnCadena(int /*NumeroFactura*/) { return {}; }

@@ -708,12 +708,20 @@ void TfFACTFAC3::EnviarTrasConfirmar(const TEscritaEnGrupo& Escrita, QString& In
 
 QString TfFACTFAC3::Enviar(int Numero)
 {
+    const bool encolada = m_facturacion->ModalidadFacturacion().contains(QLatin1String("Async"));
+    // A hanging service must not hold the invoicing: where the services can, the record goes
+    // after this call returns, behind an earlier record of its chain on its way.
+    QString espera;
+    const bool trasFacturar = !encolada && m_tributarios->EnviarTrasFacturar(Numero, espera);
     // Sent before an earlier record of its chain is registered, the authority would refuse it
     // for its chain: it stays pending, for the batch sending to send in chain order.
-    const QString espera = m_tributarios->EsperaEnCadena(Numero);
+    if (!trasFacturar)
+        espera = m_tributarios->EsperaEnCadena(Numero);
     if (!espera.isEmpty())
         return QStringLiteral("N.Factura %1 queda pendiente de envío: %2").arg(Numero).arg(espera);
-    if (m_facturacion->ModalidadFacturacion().contains(QLatin1String("Async"))) {
+    if (trasFacturar)
+        return {};
+    if (encolada) {
         m_tributarios->EnviarTicketBAI_Async(Numero, QStringLiteral("Enviar"));
         return QStringLiteral("N.Factura %1 ").arg(Numero);
     }

@@ -24,10 +24,13 @@ QString TConfiguracionTBAI::Valor(const QString& clave) const
 
 QString TConfiguracionTBAI::GetParametroTBAI(const QString& clave, bool ignorarModo) const
 {
-    const QString modo = ignorarModo ? QString() : Valor(QStringLiteral("Modo"));
-    if (modo.isEmpty() || modo == QLatin1String("Real"))
-        return Valor(clave);
-    return Valor(clave + QStringLiteral("Pruebas"));
+    return Valor(ignorarModo ? clave : ClaveServicio(clave));
+}
+
+QString TConfiguracionTBAI::ClaveServicio(const QString& clave) const
+{
+    const QString modo = Valor(QStringLiteral("Modo"));
+    return modo.isEmpty() || modo == QLatin1String("Real") ? clave : clave + QStringLiteral("Pruebas");
 }
 
 bool TConfiguracionTBAI::EsModoPruebas() const
@@ -84,6 +87,10 @@ QStringList TConfiguracionTBAI::LeerAjustesQueFaltan(bool ParaFirmar) const
            << QStringLiteral("VersionSoftware");
     if (ParaFirmar)
         claves << QStringLiteral("URLPoliticaFirma") << QStringLiteral("HashPoliticaFirma");
+    // A registration whose answer is lost is settled only by asking the authority what it
+    // holds; without the query's address the chain after it could never be sent.
+    if (ParaFirmar && (m_organismo.contains(QLatin1String("Araba")) || m_organismo.contains(QLatin1String("Gipuzkoa"))))
+        claves << ClaveServicio(QStringLiteral("URLKontsulta"));
     QStringList faltan;
     for (const QString& clave : std::as_const(claves))
         if (Valor(clave).trimmed().isEmpty())
@@ -105,6 +112,8 @@ QString TConfiguracionTBAI::AvisoAjustesQueFaltan(bool ParaFirmar) const
             return QStringLiteral("versión del programa");
         if (clave == QLatin1String("URLPoliticaFirma"))
             return QStringLiteral("dirección de la política de firma");
+        if (clave.startsWith(QLatin1String("URLKontsulta")))
+            return QStringLiteral("dirección del servicio de consulta Kontsulta");
         return QStringLiteral("huella de la política de firma");
     };
     QStringList lineas;

@@ -29,6 +29,8 @@ public:
 
     // A [TBAI] key; the service addresses take "Pruebas" when Modo is set and not "Real".
     QString GetParametroTBAI(const QString& clave, bool ignorarModo) const;
+    // The key a service address is read from in the memo's mode: `clave`, or with "Pruebas".
+    QString ClaveServicio(const QString& clave) const;
     // "Modo=Pruebas" anywhere in the memo (any section): test software block and QR address.
     bool EsModoPruebas() const;
     QString Version() const { return GetParametroTBAI(QStringLiteral("Version"), true); }
@@ -37,7 +39,8 @@ public:
     QString DireccionQR() const;
     // The [TBAI] keys a record cannot be made without and this memo leaves empty: the software
     // block's (licence, developer entity, software version) and, for a signed record, the
-    // signature policy's. Empty when nothing is missing.
+    // signature policy's and (Araba, Gipuzkoa) the Kontsulta query's address, which settles a
+    // registration whose answer was lost. Empty when nothing is missing.
     QStringList AjustesQueFaltan(bool ParaFirmar) const { return ParaFirmar ? m_faltanParaFirmar : m_faltan; }
     // What the user must configure, and where, for the missing keys; empty when none misses.
     QString AvisoAjustesQueFaltan(bool ParaFirmar) const;

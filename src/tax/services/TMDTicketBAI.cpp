@@ -11,6 +11,7 @@
 #include "platform/helperlib/AlmacenCertificados.h"
 #include "platform/helperlib/FirmaXAdES.h"
 #include "tax/services/EnvioBatuz.h"
+#include "tax/services/EnvioTrasFacturar.h"
 #include "tax/services/FormatoFiscal.h"
 #include "tax/services/IdentificadorTBAI.h"
 #include "tax/services/SituacionTBAI.h"
@@ -99,6 +100,13 @@ TMDTicketBAI::TMDTicketBAI(QObject* Owner, TXOQDatabase* Database, TModuloDatos*
 }
 
 TMDTicketBAI::~TMDTicketBAI() = default;
+
+TEnvioTrasFacturar& TMDTicketBAI::EnvioTrasFacturar()
+{
+    if (!m_envioTrasFacturar)
+        m_envioTrasFacturar = std::make_unique<TEnvioTrasFacturar>(*this);
+    return *m_envioTrasFacturar;
+}
 
 QString TMDTicketBAI::Parametro(const QString& nombre) const
 {

@@ -28,6 +28,7 @@
 class TXOQDatabase;
 class TModuloDatos;
 class TMDEnvioBatuz;
+class TEnvioTrasFacturar;
 
 // The actions of a send to the tax authority or to the invoicing hub.
 inline const QString kAccionEnviar = QStringLiteral("Enviar");
@@ -137,6 +138,9 @@ public:
     QString EsperaEnCadena(int NumeroFactura);
     // Queues the sending for the outside queue processor; the invoice stays "Pendiente".
     void EnviarTicketBAI_Async(int NumeroFactura, const QString& Accion);
+    // The sending of the registrations invoicing has just made final, after the invoicing
+    // returns and off its thread.
+    TEnvioTrasFacturar& EnvioTrasFacturar();
     // Whether the signing certificate of that thumbprint can sign; its expiry date.
     bool EsCertificadoValido(const QString& Huella, QDateTime& FechaExpiracion, QString& Mensaje);
     // The client certificate the services of Araba and Gipuzkoa are reached with, checked before
@@ -233,9 +237,10 @@ public:
     int TiempoEsperaRespuestaMs = 60000;
     TReintentosEnvio Reintentos;
     // Runs one request to the authority's services, its repetitions included, and answers its
-    // response or raises what it raised. Not set: on the calling thread. The batch window runs
-    // it off its own thread, to keep painting and offer a cancel; the database work stays on
-    // the caller's thread, which owns the connection.
+    // response or raises what it raised. Not set: on the calling thread. A sending with a
+    // progress (the batch window's, EnvioTrasFacturar) sets it for its run, to run the request
+    // off the caller's thread while it keeps serving its events; the database work stays on the
+    // caller's thread, which owns the connection.
     std::function<THTTPResponse(const std::function<THTTPResponse()>& Peticion)> Transporte;
     // The LROE transport of the Bizkaia road.
     TMDEnvioBatuz& EnvioBatuz();
@@ -378,4 +383,6 @@ private:
         QString Serie, NumeroRegistro;
     };
     std::optional<TUltimoFirmado> m_ultimoFirmado;
+    // Last: its timers end before anything it sends with.
+    std::unique_ptr<TEnvioTrasFacturar> m_envioTrasFacturar;
 };

@@ -1,11 +1,7 @@
 #include "tax/windows/ProgresoEnvioTBAI.h"
 
-#include <QEventLoop>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QThread>
-
-#include <exception>
 
 const char* const TProgresoEnvioTBAI::kNombre = "ProgresoEnvioTBAI";
 
@@ -41,6 +37,12 @@ void TProgresoEnvioTBAI::Enviando(int NumeroFactura)
                                 .arg(m_total));
 }
 
+void TProgresoEnvioTBAI::Anadidas(int Cuantas)
+{
+    m_total += Cuantas;
+    m_dialogo->setMaximum(qMax(m_total, 1));
+}
+
 void TProgresoEnvioTBAI::Cancelar()
 {
     m_cancelado = true;
@@ -49,25 +51,4 @@ void TProgresoEnvioTBAI::Cancelar()
     m_dialogo->setLabelText(QStringLiteral("Cancelando: se espera la respuesta de la factura en curso..."));
     if (auto* boton = m_dialogo->findChild<QPushButton*>())
         boton->setEnabled(false);
-}
-
-THTTPResponse TProgresoEnvioTBAI::Ejecutar(const std::function<THTTPResponse()>& Peticion)
-{
-    THTTPResponse respuesta;
-    std::exception_ptr fallo;
-    QEventLoop espera;
-    const std::unique_ptr<QThread> hilo(QThread::create([&] {
-        try {
-            respuesta = Peticion();
-        } catch (...) {
-            fallo = std::current_exception();
-        }
-    }));
-    QObject::connect(hilo.get(), &QThread::finished, &espera, &QEventLoop::quit, Qt::QueuedConnection);
-    hilo->start();
-    espera.exec();
-    hilo->wait();
-    if (fallo)
-        std::rethrow_exception(fallo);
-    return respuesta;
 }

@@ -1,32 +1,26 @@
 #pragma once
-// The progress window of a batch sending to the tax authority: which invoice is on its way, and
-// a cancel that lets the request in flight finish (the authority may act on it, and its answer
-// must be recorded) before the run stops. Each request runs on a thread of its own while the
-// window's thread goes on serving its events; the database work stays on the window's thread,
-// which owns the connection (a connection is used on the thread that opened it).
+// The progress window of a sending to the tax authority (the batch window's, and the one after
+// invoicing): which invoice is on its way, and a cancel that lets the request in flight finish
+// (the authority may act on it, and its answer must be recorded) before the run stops. The
+// requests run as TSeguimientoEnvioTBAI runs them, off the window's thread.
 
-#include "platform/net/HTTPClient.h"
+#include "tax/services/SeguimientoEnvioTBAI.h"
 
-#include <functional>
 #include <memory>
 
 class QProgressDialog;
 
-class TProgresoEnvioTBAI
+class TProgresoEnvioTBAI : public TSeguimientoEnvioTBAI
 {
 public:
     explicit TProgresoEnvioTBAI(int Total);
-    ~TProgresoEnvioTBAI();
+    ~TProgresoEnvioTBAI() override;
     TProgresoEnvioTBAI(const TProgresoEnvioTBAI&) = delete;
     TProgresoEnvioTBAI& operator=(const TProgresoEnvioTBAI&) = delete;
 
-    // Before each invoice is sent.
-    void Enviando(int NumeroFactura);
-    // Whether the user cancelled: no further invoice is sent.
-    bool Cancelado() const { return m_cancelado; }
-    // Runs the request on a thread of its own and waits for it, the calling thread's events
-    // served meanwhile; answers its response or raises what it raised.
-    THTTPResponse Ejecutar(const std::function<THTTPResponse()>& Peticion);
+    void Enviando(int NumeroFactura) override;
+    void Anadidas(int Cuantas) override;
+    bool Cancelado() const override { return m_cancelado; }
 
     // The window's name, for whoever looks for it among the top-level windows.
     static const char* const kNombre;

@@ -1,5 +1,7 @@
 #include "tax/windows/TfTBAISRVE.h"
 
+#include "tax/services/EnvioTrasFacturar.h"
+
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/module/ClausulaWHEREParametros.h"
 #include "core/data/module/TModuloDatos.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/Controles.h"
 #include "platform/ui/DialogoMensajes.h"
 #include "platform/db/SqlConnection.h"
+#include "tax/services/EnvioTrasFacturar.h"
 #include "tax/services/TMDTicketBAI.h"
 #include "tax/windows/InformeEnvioTBAI.h"
 #include "tax/windows/ProgresoEnvioTBAI.h"
@@ -590,6 +593,12 @@ void TfTBAISRVE::pbEnviar_DatosClick()
     // its own notice) and the user presses "Enviar" again.
     if (fGENEINIC && !CheckHayTransaccionActivaNOK(*fGENEINIC))
         return;
+    // One sending of the module at a time: the invoices just made are on their way.
+    if (m_md->EnvioTrasFacturar().EnCurso()) {
+        MensajeInformacion(QStringLiteral("Se están enviando las facturas recién hechas. Pulse \"Enviar\" "
+                                          "cuando termine su envío."));
+        return;
+    }
     if (!Confirmar(QStringLiteral("El envío de datos de facturas al servicio comenzará ahora. "
                                   "¿Está seguro de continuar?")))
         return;

@@ -11,8 +11,13 @@
 #include "sales/engine/ServiciosTributariosTicketBAI.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "tax/services/ComprobacionExterna.h"
+#include "tax/services/ServidorTributario.h"
 #include "tax/services/TMDTicketBAI.h"
 #include "tax/ticketbai-records/OfficialSchemas.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -57,6 +62,9 @@ protected:
         MotorFacturacion::TearDown();
     }
 
+    // The services' addresses of the TicketBAI settings: none reached unless a test serves them.
+    QString direcciones = "URLKontsulta=https://127.0.0.1:9/kontsulta\r\n";
+
     // The program's TicketBAI module for an Araba company, signing with the helper library's
     // test certificate, registered for the engine's tax services until the test ends.
     TMDTicketBAI& ModuloTicketBAI()
@@ -73,12 +81,12 @@ protected:
         m_tbai = std::make_unique<TMDTicketBAI>(nullptr, sesion->Database, modulo.get());
         m_tbai->ParametroGeneral = [this](const QString& n) { return generales.value(n); };
         m_tbai->HuellaCertificadoFirma = [] { return QStringLiteral("Demo"); };
-        m_tbai->CfgOrganismoTributario = [] {
+        m_tbai->CfgOrganismoTributario = [this] {
             return "[TBAI]\r\nVersion=1.2\r\nURLPoliticaFirma=" + kPoliticaTBAI + "\r\nHashPoliticaFirma=" +
                    kHashPoliticaTBAI +
                    "\r\nLicenciaTBAI=TBAIARbjjMClHKH00849\r\nNIFEntidadDesarrolladora=B12345674\r\n"
                    "NombreSoftware=Tarvelo\r\nVersionSoftware=Tarvelo 1.0\r\nIdInstalacion=ABCDEFGH12\r\n"
-                   "URLQRAraba=https://ticketbai.araba.eus/TBAI/QRTBAI/\r\n";
+                   "URLQRAraba=https://ticketbai.araba.eus/TBAI/QRTBAI/\r\n" + direcciones;
         };
         TRegistroModulos::Instance().Instancia(QStringLiteral("TMDTicketBAI")) = m_tbai.get();
         TRegistroModulos::Instance().Instancia(QStringLiteral("TMDFacturacion")) = facturacion.get();
@@ -443,6 +451,8 @@ TEST_P(FacturaDefinitiva, FirmaTicketBAIPorElAdaptador)
             return {};
         }
         QStringList enviadas;
+        // The script answers on the caller's thread.
+        bool EnviarTrasFacturar(int, QString&) override { return false; }
     };
     ModuloTicketBAI();
     const auto servicios = std::make_shared<TEnvioGuion>();
@@ -487,6 +497,8 @@ TEST_P(FacturaDefinitiva, UnaFacturaEsperaALaAnteriorDeSuCadenaSinRegistrar)
         }
         void MostrarMsgEnviarTicketBAI(const QString& t) override { mostrado = t; }
         QStringList enviadas;
+        // The script answers on the caller's thread.
+        bool EnviarTrasFacturar(int, QString&) override { return false; }
         QString mostrado;
         int falla = 0;
         std::function<void(int)> aceptar;
@@ -519,6 +531,75 @@ TEST_P(FacturaDefinitiva, UnaFacturaEsperaALaAnteriorDeSuCadenaSinRegistrar)
     EXPECT_EQ(servicios->enviadas.last(), "1004:Enviar");
 }
 
+// Invoicing never waits on the authority: with the service holding its answer for seconds, the
+// invoicing call returns at once with the invoice committed and "Pendiente"; its record goes
+// from the event loop, its request off this thread, and is registered when the service answers.
+// The next invoice of the chain, made while the first is on its way, waits behind it and is
+// sent after it.
+TEST_P(FacturaDefinitiva, FacturarNoEsperaAlServicioYLaCadenaSeEnviaDespues)
+{
+    // The service trusts the test certificate of the module's certificate store.
+    TMDTicketBAI& tbai = ModuloTicketBAI();
+    TServidorTributario servidor;
+    ASSERT_TRUE(servidor.Preparar());
+    ASSERT_TRUE(servidor.Iniciar("tbai"));
+    direcciones = "URLAlta=" + servidor.Url("alta") + "\r\nURLKontsulta=" + servidor.Url("kontsulta") + "\r\n";
+    tbai.CAServidor = servidor.CA();
+    tbai.HuellaCertificadoOrganismo = [] { return QStringLiteral("Demo"); };
+    tbai.TiempoEsperaConexionMs = kPlazoRespuestaMs;
+    tbai.TiempoEsperaRespuestaMs = kPlazoRespuestaMs;
+    servidor.Guion({"lento5"});
+    const auto servicios = std::make_shared<TServiciosTributariosTicketBAI>();
+    // The invoicing call alone is timed.
+    const auto facturar = [&](qint64& ms) {
+        const int nota = NotaGenerada();
+        auto m = Motor();
+        m->EstablecerServiciosTributarios(servicios);
+        QString msg;
+        QElapsedTimer reloj;
+        reloj.start();
+        const int n = m->FacturacionAutomatica(nota, msg);
+        ms = reloj.elapsed();
+        EXPECT_GT(n, 0) << qPrintable(msg);
+        return n;
+    };
+    const auto situacion = [this](int n) {
+        return Leer("SELECT SituacionTBAI FROM FACTURA WHERE NumeroFactura = ?", {n}).toString();
+    };
+    qint64 ms = 0;
+    ASSERT_EQ(facturar(ms), 1001);
+    EXPECT_LT(ms, 2000);
+    EXPECT_FALSE(sesion->Database->InTransaction());
+    EXPECT_EQ(situacion(1001), "Pendiente");
+    EXPECT_EQ(servidor.Peticiones(), 0);
+
+    // Once the service holds the first record, the second invoice is made.
+    int segunda = 0;
+    qint64 msSegunda = 0;
+    QString primeraEntonces;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (segunda || servidor.Peticiones() < 1)
+            return;
+        primeraEntonces = situacion(1001);
+        segunda = facturar(msSegunda);
+    });
+    vigia.start(20);
+    const QString registrada = QStringLiteral("Enviado-Correcto");
+    const QDeadlineTimer plazo(kPlazoRespuestaMs);
+    while (!plazo.hasExpired() && (situacion(1001) != registrada || situacion(1002) != registrada))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    vigia.stop();
+    EXPECT_EQ(segunda, 1002);
+    EXPECT_EQ(primeraEntonces, "Pendiente");
+    EXPECT_LT(msSegunda, 2000);
+    EXPECT_EQ(situacion(1001), registrada);
+    EXPECT_EQ(situacion(1002), registrada);
+    // The second record after the first's answer: the service held its predecessor.
+    ASSERT_EQ(servidor.Peticiones(), 2);
+    EXPECT_EQ(servidor.Peticion(2)["registradas"].toInt(), 2);
+}
+
 // A Gipuzkoa company whose TicketBAI settings are missing: the note is not invoiced without its
 // record; the user is told which settings to write and where, before anything is taken; a
 // batch that reaches the signing rolls the invoice back whole. With the settings written the
@@ -545,6 +626,8 @@ TEST_P(FacturaDefinitiva, SinAjustesTicketBAINoHayFacturaSinRegistroYSeDiceQueCo
     {
     public:
         QString EnviarTicketBAI(int, const QString&) override { return {}; }
+        // The script answers on the caller's thread.
+        bool EnviarTrasFacturar(int, QString&) override { return false; }
     };
     const auto servicios = std::make_shared<TSinEnvio>();
     const int nota = NotaGenerada();
@@ -582,11 +665,20 @@ TEST_P(FacturaDefinitiva, SinAjustesTicketBAINoHayFacturaSinRegistroYSeDiceQueCo
     EXPECT_EQ(lote->TMPFactura.at(1001).NumeroFacturaReal, -1);
     EXPECT_EQ(facturas(), 0);
 
-    // Written: invoiced, with its record.
+    // All but the query's address, which settles a lost answer: refused, the key named.
     memo = "[TBAI]\r\nVersion=1.2\r\nURLPoliticaFirma=" + kPoliticaTBAI + "\r\nHashPoliticaFirma=" +
            kHashPoliticaTBAI +
            "\r\nLicenciaTBAI=TBAIGIbjjMClHKH00849\r\nNIFEntidadDesarrolladora=B12345674\r\n"
            "VersionSoftware=Tarvelo 1.0\r\n";
+    EXPECT_EQ(motor()->FacturacionAutomatica(nota, msg), 0);
+    EXPECT_TRUE(msg.startsWith("Error: Faltan ajustes de TicketBAI de la empresa (Gipuzkoa)") &&
+                msg.contains("  URLKontsulta=  (dirección del servicio de consulta Kontsulta)") &&
+                !msg.contains("LicenciaTBAI="))
+        << qPrintable(msg);
+    EXPECT_EQ(facturas(), 0);
+
+    // Written: invoiced, with its record.
+    memo += "URLKontsulta=https://127.0.0.1:9/kontsulta\r\n";
     const int n = motor()->FacturacionAutomatica(nota, msg);
     TRegistroModulos::Instance().Instancia(QStringLiteral("TMDTicketBAI")) = nullptr;
     TRegistroModulos::Instance().Instancia(QStringLiteral("TMDFacturacion")) = nullptr;

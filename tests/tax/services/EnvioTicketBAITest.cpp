@@ -37,8 +37,8 @@ protected:
                 alEsperar();
         };
         memo += "URLAlta=" + servidor.Url("alta") + "\r\nURLAnulacion=" + servidor.Url("anula") +
-                "\r\nURLAltaPruebas=" + servidor.Url("altapruebas") + "\r\nURLKontsulta=" +
-                servidor.Url("kontsulta") + "\r\n";
+                "\r\nURLAltaPruebas=" + servidor.Url("altapruebas") + "\r\n";
+        DireccionKontsulta(servidor.Url("kontsulta"));
     }
 
     // Invoice 7001 signed and waiting.

@@ -435,14 +435,18 @@ TEST_P(FirmaTicketBAI, MissingSettingsAreNamedAndNothingIsWritten)
         bool demo;
         QStringList faltan;
     };
-    const QStringList todas = {"LicenciaTBAI", "NIFEntidadDesarrolladora", "VersionSoftware",
-                               "URLPoliticaFirma", "HashPoliticaFirma"};
+    const QStringList todas = {"LicenciaTBAI",     "NIFEntidadDesarrolladora", "VersionSoftware",
+                               "URLPoliticaFirma", "HashPoliticaFirma",        "URLKontsulta"};
     const Caso casos[] = {
         {"sin ajustes", "", "Gipuzkoa", false, todas},
         {"sección vacía", "[TBAI]\r\n[SDH]\r\nModo=Real\r\n", "Gipuzkoa", false, todas},
         {"sin licencia", sin({"LicenciaTBAI"}), "Araba", false, {"LicenciaTBAI"}},
         {"pruebas sin licencia de la provincia", sin({}, "\r\nModo=Pruebas"), "Gipuzkoa", false,
          {"LicenciaTBAIPruebasGipuzkoa"}},
+        // A lost answer is settled by the query alone: without its address the chain would stop.
+        {"sin consulta", sin({"URLKontsulta"}), "Araba", false, {"URLKontsulta"}},
+        {"pruebas sin consulta de pruebas", sin({"URLKontsultaPruebas"}, "\r\nModo=Pruebas"), "Gipuzkoa", false,
+         {"LicenciaTBAIPruebasGipuzkoa", "URLKontsultaPruebas"}},
         {"demostración: sin firma, la política no hace falta", "", "Gipuzkoa", true,
          {"LicenciaTBAI", "NIFEntidadDesarrolladora", "VersionSoftware"}},
     };
@@ -468,6 +472,10 @@ TEST_P(FirmaTicketBAI, MissingSettingsAreNamedAndNothingIsWritten)
         EXPECT_TRUE(tbai->FirmarTicketBAIAnulada(7001).startsWith("Error: Faltan ajustes"));
     }
     ConfiguracionInicio().ModoDemo.clear();
+    // Bizkaia verifies through its own books' query, not Kontsulta.
+    memo = sin({"URLKontsulta"});
+    parametros["OrganismoTributario"] = "Bizkaia";
+    EXPECT_EQ(tbai->ComprobarAjustesRegistro(), "");
     memo = completo;
     parametros["OrganismoTributario"] = "Gipuzkoa";
     EXPECT_EQ(tbai->ComprobarAjustesRegistro(), "");

@@ -43,7 +43,7 @@ protected:
                "\r\nHashPoliticaFirma=" + kHashPoliticaTBAI +
                "\r\nLicenciaTBAI=TBAIARbjjMClHKH00849\r\nNIFEntidadDesarrolladora=B00000034\r\n"
                "NombreSoftware=Tarvelo\r\nVersionSoftware=Tarvelo 1.0 \r\nIdInstalacion=ABCDEFGH12\r\n"
-               "URLQRAraba=https://ticketbai.araba.eus/TBAI/QRTBAI/\r\n";
+               "URLQRAraba=https://ticketbai.araba.eus/TBAI/QRTBAI/\r\n" + kKontsultaSinServicio;
         tbai = NuevoModulo(sesion->Database);
     }
 
@@ -56,6 +56,15 @@ protected:
         if (ModuloDatos == modulo.get())
             ModuloDatos = nullptr;
         ModuloDatosATest::TearDown();
+    }
+
+    // A chained record is not signed without the query's address; a test that queries gives
+    // its service's (the first key of a name is the one read).
+    static inline const QString kKontsultaSinServicio =
+        "URLKontsulta=https://127.0.0.1:9/kontsulta\r\nURLKontsultaPruebas=https://127.0.0.1:9/kontsulta\r\n";
+    void DireccionKontsulta(const QString& url)
+    {
+        memo.replace(kKontsultaSinServicio, "URLKontsulta=" + url + "\r\nURLKontsultaPruebas=" + url + "\r\n");
     }
 
     std::unique_ptr<TMDTicketBAI> NuevoModulo(TXOQDatabase* db)

@@ -25,7 +25,8 @@ protected:
         tbai->TiempoEsperaRespuestaMs = kPlazoRespuestaMs;
         tbai->Reintentos.Esperar = [this](int ms) { pausas << ms; };
         memo += "URLZuzenduAlta=" + servidor.Url("zalta") + "\r\nURLZuzenduAnulacion=" +
-                servidor.Url("zanula") + "\r\nURLKontsulta=" + servidor.Url("kontsulta") + "\r\n";
+                servidor.Url("zanula") + "\r\n";
+        DireccionKontsulta(servidor.Url("kontsulta"));
         ASSERT_TRUE(servidor.Iniciar("tbai"));
     }
 

@@ -21,7 +21,7 @@ answers follows the script file "guion" in the folder, one action per request (d
                   is lost after the authority acted
   sinid, gzmalo -- (batuz) answer without identifier header / with a body that is not gzip
   error500     -- reads the request and answers HTTP 500 without acting on it
-  lento        -- answers as "aceptar" after two seconds
+  lento, lentoN -- answers as "aceptar" after two seconds / N seconds
 A registration already registered is answered as a duplicate (code 005) and not registered twice.
 A chained registration must quote the signature of a record the service holds: otherwise it is
 rejected with 004 and not registered. A Zuzendu remedy ("SUBSANAR") of a registration passes the
@@ -276,8 +276,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             n = STATE["n"]
         open(os.path.join(FOLDER, "peticion%d.bin" % n), "wb").write(body)
         info = {"path": self.path, "headers": {k.lower(): v for k, v in self.headers.items()}, "accion": action}
-        if action == "lento":
-            time.sleep(2)
+        if action == "lento" or (action.startswith("lento") and action[5:].isdigit()):
+            time.sleep(int(action[5:] or 2))
             action = "aceptar"
         if action == "error500":
             record(n, info)

@@ -2,6 +2,7 @@
 // the loopback TicketBAI authority.
 #include "tax/services/ServidorTributario.h"
 #include "tax/services/TicketBAIFixture.h"
+#include "tax/services/EnvioTrasFacturar.h"
 #include "tax/windows/RegistroServiciosTributarios.h"
 #include "tax/windows/ProgresoEnvioTBAI.h"
 #include "tax/windows/TfTBAISRVE.h"
@@ -475,6 +476,55 @@ TEST_P(VentanaEnvioTBAI, SendingRunsOffTheWindowThreadAndCancelWaitsForTheReques
     }
     // Not sent, still listed and selected for the next run.
     EXPECT_EQ(v->Seleccion().Seleccionadas(), (QStringList{"7002||Pendiente", "7003||Pendiente"}));
+}
+
+// The invoices handed over by invoicing go with the batch sending's progress window while the
+// windows stay usable; the batch window sends nothing of its own meanwhile; the cancel lets the
+// request in flight finish and leaves the invoice queued behind it pending, as the report says.
+TEST_P(VentanaEnvioTBAI, TheSendingAfterInvoicingShowsTheProgressAndItsCancel)
+{
+    RegistrarServiciosTributarios();
+    Factura(7001);
+    Linea(7001, 1, "Tornillos", 2, 50, 100);
+    ASSERT_EQ(tbai->FirmarTicketBAI(7001), "");
+    Factura(7002, 7001);
+    Linea(7002, 1, "Tornillos", 2, 50, 100);
+    ASSERT_EQ(tbai->FirmarTicketBAI(7002), "");
+    auto v = Ventana();
+    servidor.Guion({"lento"});
+    TEnvioTrasFacturar& envio = tbai->EnvioTrasFacturar();
+    // The second waits behind the first, of its chain and on its way.
+    EXPECT_EQ(envio.Encolar(7001), "");
+    EXPECT_EQ(envio.Encolar(7002), "");
+    bool cancelado = false, usable = false;
+    QTimer t;
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        QProgressDialog* progreso = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == TProgresoEnvioTBAI::kNombre && w->isVisible())
+                progreso = qobject_cast<QProgressDialog*>(w);
+        if (cancelado || !progreso || servidor.Peticiones() == 0)
+            return;
+        usable = v->isEnabled();
+        v->pbEnviar_Datos->click();
+        progreso->findChild<QPushButton*>()->click();
+        cancelado = true;
+    });
+    t.start(20);
+    QElapsedTimer reloj;
+    reloj.start();
+    while (envio.EnCurso() && reloj.elapsed() < 60000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    t.stop();
+    EXPECT_TRUE(cancelado);
+    EXPECT_TRUE(usable);
+    EXPECT_TRUE(MensajeMostrado("Se están enviando las facturas recién hechas."));
+    EXPECT_EQ(servidor.Peticiones(), 1);
+    EXPECT_EQ(Situacion(7001), "Enviado-Correcto");
+    EXPECT_EQ(Situacion(7002), "Pendiente");
+    EXPECT_TRUE(MensajeMostrado("Envío cancelado: las facturas 7002 quedan pendientes de envío"));
+    TMDTicketBAI::AvisoPendientes() = nullptr;
+    TEnvioTrasFacturar::Seguimiento() = nullptr;
 }
 
 // "Ordenar Por" offers every column after the selection mark, the worked-out ones included,
