@@ -22,6 +22,8 @@ answers follows the script file "guion" in the folder, one action per request (d
   sinid, gzmalo -- (batuz) answer without identifier header / with a body that is not gzip
   error500     -- reads the request and answers HTTP 500 without acting on it
   lento        -- answers as "aceptar" after two seconds
+  colgar:N     -- holds the request N seconds (any service: alta, anulacion, kontsulta), then acts
+                  and answers as "aceptar"; a client that gave up meanwhile finds it registered
 A registration already registered is answered as a duplicate (code 005) and not registered twice.
 A chained registration must quote the signature of a record the service holds: otherwise it is
 rejected with 004 and not registered. A Zuzendu remedy ("SUBSANAR") of a registration passes the
@@ -278,6 +280,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         info = {"path": self.path, "headers": {k.lower(): v for k, v in self.headers.items()}, "accion": action}
         if action == "lento":
             time.sleep(2)
+            action = "aceptar"
+        if action.startswith("colgar:"):
+            info["colgada"] = float(action.split(":", 1)[1])
+            time.sleep(info["colgada"])
             action = "aceptar"
         if action == "error500":
             record(n, info)
