@@ -7,6 +7,7 @@
 
 #include "platform/net/HTTPClient.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -22,8 +23,9 @@ public:
 
     // Before each invoice is sent.
     void Enviando(int NumeroFactura);
-    // Whether the user cancelled: no further invoice is sent.
-    bool Cancelado() const { return m_cancelado; }
+    // Whether the user cancelled: no further invoice is sent, and a query or a pause between
+    // repetitions in course stops. Asked from the request's thread too.
+    bool Cancelado() const { return m_cancelado.load(); }
     // Runs the request on a thread of its own and waits for it, the calling thread's events
     // served meanwhile; answers its response or raises what it raised.
     THTTPResponse Ejecutar(const std::function<THTTPResponse()>& Peticion);
@@ -37,5 +39,5 @@ private:
     std::unique_ptr<QProgressDialog> m_dialogo;
     int m_total;
     int m_hechas = 0;
-    bool m_cancelado = false;
+    std::atomic<bool> m_cancelado{false};
 };
