@@ -126,7 +126,10 @@ QString MotivoAlerta(const QString& alerta, const QString& cliente)
         return QStringLiteral("el servidor no reconoce la autoridad que emitió el certificado de cliente %1")
             .arg(cliente);
     if (a.contains(QLatin1String("certificate required")))
-        return QStringLiteral("el servidor exige un certificado de cliente y se ha presentado %1").arg(cliente);
+        return cliente == QLatin1String("ninguno")
+                   ? QStringLiteral("el servidor exige un certificado de cliente y no se ha presentado ninguno")
+                   : QStringLiteral("el servidor exige un certificado de cliente y no ha admitido el presentado (%1)")
+                         .arg(cliente);
     if (a.contains(QLatin1String("bad certificate")) || a.contains(QLatin1String("unsupported certificate")) ||
         a.contains(QLatin1String("certificate unknown")))
         return QStringLiteral("el servidor no admite el certificado de cliente %1").arg(cliente);

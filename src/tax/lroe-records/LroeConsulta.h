@@ -56,8 +56,8 @@
     TV_XML_CHILD(TicketBai, TXMLTicketBaiType_tiposconsulta)                                       \
     TV_XML_CHILD(SituacionRegistro, TXMLSituacionRegistroConsultaType_tiposconsulta)               \
     TV_XML_END                                                                                     \
-    TV_XML_LIST_VIEW(TXMLRegistrosConsultaType_tiposconsulta, TXMLRegistroConsultaType_tiposconsulta, \
-                     ItemTag)                                                                      \
+    TV_XML_LIST_VIEW(TXMLRegistrosConsultaType_tiposconsulta,                                      \
+                     TXMLRegistroConsultaType_tiposconsulta, ItemTag)                              \
     TV_XML_END                                                                                     \
     TV_XML_NODE_VIEW(RootType)                                                                     \
     TV_XML_CHILD(Cabecera, CabeceraType)                                                           \
@@ -75,7 +75,8 @@ inline constexpr char Namespace[] =
 TV_LROE_CONSULTA_PETICION(TXMLLROEPJ240FacturasEmitidasConSGConsultaPeticion,
                           TXMLCabecera240Type_tiposcomplejos, FiltroConsultaFacturasEmitidasConSG)
 
-TXMLLROEPJ240FacturasEmitidasConSGConsultaPeticion NewLROEPJ240FacturasEmitidasConSGConsultaPeticion();
+TXMLLROEPJ240FacturasEmitidasConSGConsultaPeticion
+NewLROEPJ240FacturasEmitidasConSGConsultaPeticion();
 } // namespace LROE_PJ_240_1_1_FacturasEmitidas_ConSG_ConsultaPeticion_V1_0_0
 
 // Model 140, query request, version 1.0.0
@@ -88,7 +89,8 @@ inline constexpr char Namespace[] =
 TV_LROE_CONSULTA_PETICION(TXMLLROEPF140IngresosConFacturaConSGConsultaPeticion,
                           TXMLCabecera140Type_tiposcomplejos, FiltroConsultaIngresosConSG)
 
-TXMLLROEPF140IngresosConFacturaConSGConsultaPeticion NewLROEPF140IngresosConFacturaConSGConsultaPeticion();
+TXMLLROEPF140IngresosConFacturaConSGConsultaPeticion
+NewLROEPF140IngresosConFacturaConSGConsultaPeticion();
 } // namespace LROE_PF_140_1_1_Ingresos_ConfacturaConSG_ConsultaPeticion_V1_0_0
 
 // Model 240, query answer, version 1.0.1

@@ -21,7 +21,8 @@ namespace
 {
 
 // The invoice by series and number as its record names it, the first page.
-template <class Filtro> void FiltrarFactura(const Filtro& f, const QString& serie, const QString& numero)
+template <class Filtro>
+void FiltrarFactura(const Filtro& f, const QString& serie, const QString& numero)
 {
     if (!serie.isEmpty())
         f.CabeceraFactura().SetSerieFactura(serie);
@@ -42,7 +43,8 @@ QList<TMDTicketBAI::TRegistroLROEConsultado> LeerConsultados(const Lista& lista)
     return r;
 }
 
-template <class Raiz> QList<TMDTicketBAI::TRegistroLROEConsultado> LeerRespuesta(const Raiz& raiz, const char* lista)
+template <class Raiz>
+QList<TMDTicketBAI::TRegistroLROEConsultado> LeerRespuesta(const Raiz& raiz, const char* lista)
 {
     if (!raiz.Has(lista))
         return {};
@@ -55,8 +57,8 @@ template <class Raiz> QList<TMDTicketBAI::TRegistroLROEConsultado> LeerRespuesta
 } // namespace
 
 QList<TMDTicketBAI::TRegistroLROEConsultado>
-TMDTicketBAI::ConsultarLROE(bool m240, const TRegistroPropio& propio, const QString& url, QString& Peticion,
-                            QString& MsgError)
+TMDTicketBAI::ConsultarLROE(bool m240, const TRegistroPropio& propio, const QString& url,
+                            QString& Peticion, QString& MsgError)
 {
     const QString ejercicio = QString::number(propio.Fecha.year());
     const QString nif = Parametro(QStringLiteral("CIF"));
@@ -75,9 +77,10 @@ TMDTicketBAI::ConsultarLROE(bool m240, const TRegistroPropio& propio, const QStr
     }
     Peticion = TMDEnvioBatuz::FormatearXML(xml);
     const QString modelo = m240 ? QStringLiteral("240") : QStringLiteral("140");
-    const QString libro = m240 ? QStringLiteral("FE_CSG_CONSULTA") : QStringLiteral("FE_CF_CSG_CONSULTA");
-    const QString respuesta =
-        BatuzPreparado().EnviarXML(Peticion, modelo, libro, QStringLiteral("1.1"), ejercicio, url, true);
+    const QString libro =
+        m240 ? QStringLiteral("FE_CSG_CONSULTA") : QStringLiteral("FE_CF_CSG_CONSULTA");
+    const QString respuesta = BatuzPreparado().EnviarXML(
+        Peticion, modelo, libro, QStringLiteral("1.1"), ejercicio, url, true);
     const auto borrar = qScopeGuard([&respuesta] { TMDEnvioBatuz::EliminarRespuesta(respuesta); });
     if (respuesta.startsWith(QLatin1String("Error"))) {
         // The transport's own failures read "Error| ...".
@@ -85,38 +88,46 @@ TMDTicketBAI::ConsultarLROE(bool m240, const TRegistroPropio& propio, const QStr
         return {};
     }
     try {
-        return m240 ? LeerRespuesta(RespConsulta240::LoadLROEPJ240FacturasEmitidasConSGConsultaRespuesta(respuesta),
-                                    "FacturasEmitidas")
-                    : LeerRespuesta(RespConsulta140::LoadLROEPF140IngresosConFacturaConSGConsultaRespuesta(respuesta),
-                                    "Ingresos");
+        return m240 ? LeerRespuesta(
+                          RespConsulta240::LoadLROEPJ240FacturasEmitidasConSGConsultaRespuesta(
+                              respuesta),
+                          "FacturasEmitidas")
+                    : LeerRespuesta(
+                          RespConsulta140::LoadLROEPF140IngresosConFacturaConSGConsultaRespuesta(
+                              respuesta),
+                          "Ingresos");
     } catch (const std::exception& e) {
-        MsgError = tributario::Error(QStringLiteral("la respuesta de la consulta de LROE no se puede leer: ") +
-                                     QString::fromUtf8(e.what()));
+        MsgError = tributario::Error(
+            QStringLiteral("la respuesta de la consulta de LROE no se puede leer: ") +
+            QString::fromUtf8(e.what()));
         return {};
     }
 }
 
-TMDTicketBAI::TConciliacion TMDTicketBAI::SegunConsultaLROE(const TRegistroPropio& propio, bool anulacion,
+TMDTicketBAI::TConciliacion TMDTicketBAI::SegunConsultaLROE(const TRegistroPropio& propio,
+                                                            bool anulacion,
                                                             const TConfiguracionTBAI& cfg)
 {
     TConciliacion c{situaciontbai::DuplicadoPorVerificar, {}, {}};
     const QString url = cfg.GetParametroTBAI(QStringLiteral("URLKontsulta"), false);
     if (url.isEmpty()) {
-        c.Motivo = MotivoSinVerificar(tributario::Error(
-            QStringLiteral("la configuración de TicketBAI no tiene la dirección del servicio de consulta "
-                           "(URLKontsulta)")));
+        c.Motivo = MotivoSinVerificar(tributario::Error(QStringLiteral(
+            "la configuración de TicketBAI no tiene la dirección del servicio de consulta "
+            "(URLKontsulta)")));
         return c;
     }
     QString error;
     const bool m240 = cfg.OrganismoTributario().contains(QLatin1String("240"));
-    const QList<TRegistroLROEConsultado> items = ConsultarLROE(m240, propio, url, c.Consulta, error);
+    const QList<TRegistroLROEConsultado> items =
+        ConsultarLROE(m240, propio, url, c.Consulta, error);
     for (const TRegistroLROEConsultado& item : items) {
         if (item.Serie != propio.Serie || item.Numero != propio.Numero)
             continue;
         const QString otro = identificadortbai::Identificador(
             propio.Nif, QDate::fromString(item.Fecha, QStringLiteral("dd-MM-yyyy")), item.Firma);
-        TConciliacion r = propio.Misma(item.Firma, otro) ? SegunRegistroPropio(anulacion, item.Estado, propio.Identificador)
-                                                         : OtroRegistro(anulacion, propio, otro);
+        TConciliacion r = propio.Misma(item.Firma, otro)
+                              ? SegunRegistroPropio(anulacion, item.Estado, propio.Identificador)
+                              : OtroRegistro(anulacion, propio, otro);
         if (!anulacion && r.Situacion == QLatin1String("Enviado-Correcto") &&
             situaciontbai::EsAceptadoConErrores(item.Estado))
             r.Situacion = QStringLiteral("Enviado-Parcial");

@@ -217,10 +217,9 @@ QString TMDTicketBAI::ProcesarRespuestaLROE(const QList<TRegistroLROE>& registro
     if (!contable && libro.Clase != TLibroLROE::Detallada)
         for (const TRegistroLROE& r : registros) {
             const QString documento = facturas.value((r.Serie + r.Numero).toLower());
+            const QString accion = libro.Clase == TLibroLROE::Baja ? kAccionAnular : kAccionEnviar;
             if (r.Codigo == situaciontbai::CodigoDuplicadoLROE && !documento.isEmpty())
-                verificados.insert(documento, ConciliarDuplicado(documento.toInt(), libro.Clase == TLibroLROE::Baja
-                                                                                    ? kAccionAnular
-                                                                                    : kAccionEnviar));
+                verificados.insert(documento, ConciliarDuplicado(documento.toInt(), accion));
         }
     QString prefijoContable;
     if (contable && !CFactura().PrefijoContable(prefijoContable))
@@ -246,9 +245,9 @@ QString TMDTicketBAI::ProcesarRespuestaLROE(const QList<TRegistroLROE>& registro
             return false;
         for (const TRegistroLROE& r : registros) {
             const QString documento = facturas.value((r.Serie + r.Numero).toLower());
-            const QString veredicto = r.Estado == QLatin1String("Correcto") ? QStringLiteral("-Correcto")
-                                      : situaciontbai::EsAceptadoConErrores(r.Estado)    ? QStringLiteral("-Parcial")
-                                                                          : QStringLiteral("-Incorrecto");
+            const QString veredicto = r.Estado == QLatin1String("Correcto")          ? QStringLiteral("-Correcto")
+                                      : situaciontbai::EsAceptadoConErrores(r.Estado) ? QStringLiteral("-Parcial")
+                                                                                      : QStringLiteral("-Incorrecto");
             const QString problema = QLatin1Char('|') + r.Codigo + QLatin1Char('|') + r.Descripcion;
             if (contable) {
                 // An entry of the VAT book: "year|number"; its book state and the invoice's.

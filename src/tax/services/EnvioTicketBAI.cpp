@@ -233,7 +233,7 @@ QString TMDTicketBAI::EnviarAraba(int n, const QString& accion, const QString& u
             situacion = c.Situacion;
             resultado += (mensajes.isEmpty() ? QStringLiteral("|") : QStringLiteral(", ")) + c.Motivo;
         }
-    } catch (const xmlbind::EXMLBindingError& e) {
+    } catch (const xmlbind::EXMLBindingError&) {
         // Kept in the log as received; the invoice stays as it was, to be sent again.
         const QString r = Registrar(n, accion, registro, texto, QString());
         return r.startsWith(QLatin1String("Error"))

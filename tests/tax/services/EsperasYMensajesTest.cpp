@@ -4,6 +4,7 @@
 // what they are, one reason per line of the batch report.
 #include "EnvioTBAIFixture.h"
 #include "tax/services/EnvioLoteTBAI.h"
+#include "tax/services/ReintentosEnvio.h"
 #include "tax/services/SituacionTBAI.h"
 
 #include <QElapsedTimer>
@@ -43,16 +44,19 @@ protected:
             *tbai, {enviolotetbai::Clave(7001, "", Situacion(7001))}, {}, cancelado);
         ASSERT_TRUE(trasCancelar.isValid());
         EXPECT_LT(trasCancelar.elapsed(), 1000);
-        EXPECT_TRUE(informe.startsWith("7001|Error: la factura sigue pendiente de verificar")) << qPrintable(informe);
+        EXPECT_TRUE(informe.startsWith("7001|Error: la factura sigue pendiente de verificar"))
+            << qPrintable(informe);
         EXPECT_EQ(servidor.Peticiones(), 3);
         EXPECT_EQ(Situacion(7001), situaciontbai::DuplicadoPorVerificar);
         // The cancel belonged to that run only.
         EXPECT_FALSE(tbai->Reintentos.Cancelado);
 
         // Nobody listening: one attempt, no pause.
-        memo.replace(servidor.Url("kontsulta"), QString("https://127.0.0.1:%1/kontsulta").arg(PuertoLibre()));
+        memo.replace(servidor.Url("kontsulta"),
+                     QString("https://127.0.0.1:%1/kontsulta").arg(PuertoLibre()));
         const QString rechazada = tbai->EnviarTicketBAI(7001, "Verificar");
-        EXPECT_TRUE(rechazada.startsWith("Error: la factura sigue pendiente de verificar")) << qPrintable(rechazada);
+        EXPECT_TRUE(rechazada.startsWith("Error: la factura sigue pendiente de verificar"))
+            << qPrintable(rechazada);
         EXPECT_TRUE(pausas.isEmpty());
         EXPECT_EQ(Situacion(7001), situaciontbai::DuplicadoPorVerificar);
         EXPECT_EQ(Enlaces(7001), enlaces);
@@ -71,6 +75,43 @@ TEST_P(EsperasTBAI, TheLroeQueryIsAskedOncePerRunAndCancelEndsTheRun)
 
 INSTANTIATE_FOR_ENGINES(EsperasTBAI);
 
+// A query is asked again only when the service says to try later, and a pause before it ends
+// as soon as the run is cancelled.
+TEST(ReintentosEnvio, OnlyATryLaterAnswerAsksAgainAndACancelCutsThePause)
+{
+    TReintentosEnvio r;
+    r.PausaInicialMs = 10000;
+    int posts = 0;
+    const auto ocupado = [&posts] {
+        ++posts;
+        THTTPResponse respuesta;
+        respuesta.StatusCode = posts < 3 ? 503 : 200;
+        return respuesta;
+    };
+    QList<int> pausas;
+    r.Esperar = [&pausas](int ms) { pausas << ms; };
+    EXPECT_EQ(r.EjecutarConsulta(ocupado).StatusCode, 200);
+    EXPECT_EQ(posts, 3);
+    EXPECT_EQ(pausas, (QList<int>{10000, 16000}));
+    // A post is never asked again for an answer, whatever it says.
+    posts = 0;
+    EXPECT_EQ(r.Ejecutar(ocupado).StatusCode, 503);
+    EXPECT_EQ(posts, 1);
+
+    // The thread's own pause, cancelled a fifth of a second in: the answer it had, at once.
+    r.Esperar = nullptr;
+    QElapsedTimer reloj;
+    reloj.start();
+    r.Cancelado = [&reloj] { return reloj.elapsed() > 200; };
+    posts = 0;
+    EXPECT_EQ(r.EjecutarConsulta(ocupado).StatusCode, 503);
+    EXPECT_EQ(posts, 1);
+    EXPECT_LT(reloj.elapsed(), 1000);
+    // Once cancelled nothing more is asked.
+    EXPECT_THROW(r.EjecutarConsulta(ocupado), ENetHTTPClientException);
+    EXPECT_EQ(posts, 1);
+}
+
 // ---- Bizkaia: duplicates verified by the LROE query ----
 
 class VerificacionLROE : public EnvioLROE
@@ -86,21 +127,28 @@ TEST_P(VerificacionLROE, ADuplicateIsSettledByWhatTheAuthorityHolds)
     struct Caso {
         const char* organismo;
         const char* accion;
-        bool registrada;    // the authority holds the invoice's record
+        bool registrada;      // the authority holds the invoice's record
         const char* consulta; // the query's fault ("sinurl": no query address)
         const char* situacion;
         const char* motivo;
         const char* siguiente; // the state once the next run's query is answered; "" not asked
     };
     const Caso casos[] = {
-        {"Bizkaia-240", "Enviar", true, "aceptar", "Enviado-Correcto", "la Hacienda ya tenía registrada esta factura", ""},
-        {"Bizkaia-140", "Enviar", true, "aceptar", "Enviado-Correcto", "la Hacienda ya tenía registrada esta factura", ""},
-        {"Bizkaia-240", "Anular", true, "aceptar", "Anulado-Correcto", "la Hacienda ya tenía anulada esta factura", ""},
-        {"Bizkaia-240", "Enviar", true, "otra", "Enviado-Incorrecto", "la Hacienda tiene registrada otra factura con la serie \"7\" y el número", ""},
+        {"Bizkaia-240", "Enviar", true, "aceptar", "Enviado-Correcto",
+         "la Hacienda ya tenía registrada esta factura", ""},
+        {"Bizkaia-140", "Enviar", true, "aceptar", "Enviado-Correcto",
+         "la Hacienda ya tenía registrada esta factura", ""},
+        {"Bizkaia-240", "Anular", true, "aceptar", "Anulado-Correcto",
+         "la Hacienda ya tenía anulada esta factura", ""},
+        {"Bizkaia-240", "Enviar", true, "otra", "Enviado-Incorrecto",
+         "la Hacienda tiene registrada otra factura con la serie \"7\" y el número", ""},
         {"Bizkaia-240", "Enviar", false, "aceptar", "Duplicado - pendiente de verificar",
-         "la Hacienda dice tener ya el registro pero la consulta no devuelve la factura", "Duplicado - pendiente de verificar"},
-        {"Bizkaia-240", "Enviar", true, "cortar", "Duplicado - pendiente de verificar", "no se ha podido consultar", "Enviado-Correcto"},
-        {"Bizkaia-240", "Enviar", true, "sinurl", "Duplicado - pendiente de verificar", "(URLKontsulta)", "Enviado-Correcto"},
+         "la Hacienda dice tener ya el registro pero la consulta no devuelve la factura",
+         "Duplicado - pendiente de verificar"},
+        {"Bizkaia-240", "Enviar", true, "cortar", "Duplicado - pendiente de verificar",
+         "no se ha podido consultar", "Enviado-Correcto"},
+        {"Bizkaia-240", "Enviar", true, "sinurl", "Duplicado - pendiente de verificar",
+         "(URLKontsulta)", "Enviado-Correcto"},
     };
     ASSERT_TRUE(servidor.Iniciar("batuz"));
     Ejecutar("INSERT INTO ARTICULO (Codigo, CodigoEpigrafe) VALUES ('A', '')");
@@ -130,7 +178,8 @@ TEST_P(VerificacionLROE, ADuplicateIsSettledByWhatTheAuthorityHolds)
         servidor.Guion({c.registrada ? "aceptar" : "duplicado", sinUrl ? "aceptar" : c.consulta});
         const int antes = servidor.Peticiones();
         const QString r = tbai->EnviarTicketBAI(n, c.accion);
-        EXPECT_TRUE(r.contains(QString("%1|B4_2000003|Registro duplicado.").arg(n))) << qPrintable(r);
+        EXPECT_TRUE(r.contains(QString("%1|B4_2000003|Registro duplicado.").arg(n)))
+            << qPrintable(r);
         EXPECT_TRUE(r.contains(QString::fromUtf8(c.motivo))) << qPrintable(r);
         EXPECT_EQ(Situacion(n), c.situacion);
         SinEstadoSinRespuesta(n);
@@ -140,9 +189,11 @@ TEST_P(VerificacionLROE, ADuplicateIsSettledByWhatTheAuthorityHolds)
         if (QString(c.consulta) != "cortar" && !sinUrl) {
             const QJsonObject consulta = servidor.Peticion(despues);
             EXPECT_EQ(consulta["esquema"].toString(), "");
-            EXPECT_EQ(consulta["consulta"].toObject()["numero"].toString(), QString::number(n).right(3));
+            EXPECT_EQ(consulta["consulta"].toObject()["numero"].toString(),
+                      QString::number(n).right(3));
             EXPECT_EQ(consulta["consulta"].toObject()["operacion"].toString(), "C00");
-            EXPECT_EQ(consulta["data"].toObject()["drs"].toObject()["mode"].toString(), QString(c.organismo).right(3));
+            EXPECT_EQ(consulta["data"].toObject()["drs"].toObject()["mode"].toString(),
+                      QString(c.organismo).right(3));
         }
         if (sinUrl)
             memo.replace("URLKontsulta=\r\n", "URLKontsulta=" + url + "\r\n");
@@ -188,13 +239,28 @@ TEST_P(MensajesTBAI, EachFaultIsToldForWhatItIs)
         const char* mensaje;
     };
     const Caso casos[] = {
-        {"HTML error page", "Araba", "error500html", "Demo", {},
-         "Error: el servicio TicketBAI no ha dado una respuesta válida (HTTP 500): 500 Internal Server Error"},
-        {"expired client certificate, TLS 1.2", "Araba", "aceptar", caducado, {},
+        {"HTML error page",
+         "Araba",
+         "error500html",
+         "Demo",
+         {},
+         "Error: el servicio TicketBAI no ha dado una respuesta válida (HTTP 500): 500 Internal "
+         "Server Error"},
+        {"expired client certificate, TLS 1.2",
+         "Araba",
+         "aceptar",
+         caducado,
+         {},
          "el servidor dice que el certificado de cliente «Cliente Caducado» ha caducado"},
-        {"client certificate of an unknown authority", "Araba", "aceptar", ajeno, {},
-         "el servidor no reconoce la autoridad que emitió el certificado de cliente «Cliente Ajeno»"},
-        {"server certificate not trusted", "Araba", "aceptar", "Demo", servidor.Carpeta.File("cliente.pem"),
+        {"client certificate of an unknown authority",
+         "Araba",
+         "aceptar",
+         ajeno,
+         {},
+         "el servidor no reconoce la autoridad que emitió el certificado de cliente «Cliente "
+         "Ajeno»"},
+        {"server certificate not trusted", "Araba", "aceptar", "Demo",
+         servidor.Carpeta.File("cliente.pem"),
          "el certificado del servidor no es de una autoridad de confianza"},
     };
     Firmada();
@@ -217,8 +283,9 @@ TEST_P(MensajesTBAI, EachFaultIsToldForWhatItIs)
     servidor.Guion({"error500html"});
     QString msg;
     tbai->ConsultarTicketBAI(2024, 7001, {}, {}, msg);
-    EXPECT_EQ(msg, QString::fromUtf8("Error: el servicio Kontsulta no ha dado una respuesta válida (HTTP 500): "
-                                     "500 Internal Server Error"));
+    EXPECT_EQ(msg, QString::fromUtf8(
+                       "Error: el servicio Kontsulta no ha dado una respuesta válida (HTTP 500): "
+                       "500 Internal Server Error"));
 }
 
 TEST_P(MensajesTBAI, TheLroeServiceBehindAnErrorPageIsToldByItsStatus)
@@ -227,8 +294,9 @@ TEST_P(MensajesTBAI, TheLroeServiceBehindAnErrorPageIsToldByItsStatus)
     Firmada();
     servidor.Guion({"error500html"});
     const QString r = tbai->EnviarTicketBAI(7001, "Enviar");
-    EXPECT_EQ(r, QString::fromUtf8("Error: el servicio LROE no ha dado una respuesta válida (HTTP 500): "
-                                   "500 Internal Server Error"));
+    EXPECT_EQ(
+        r, QString::fromUtf8("Error: el servicio LROE no ha dado una respuesta válida (HTTP 500): "
+                             "500 Internal Server Error"));
     EXPECT_EQ(Situacion(7001), "Pendiente");
 }
 
@@ -246,14 +314,18 @@ TEST_P(MensajesTBAI, TheBatchReportHasOneReasonPerLine)
     servidor.Guion({"error500html"});
     const QStringList lineas = enviolotetbai::EnviarSeleccion(*tbai, claves).split("\r\n");
     ASSERT_EQ(lineas.size(), 5) << qPrintable(lineas.join("\n"));
-    EXPECT_EQ(lineas[0], QString::fromUtf8("7001|Error: el servicio TicketBAI no ha dado una respuesta válida (HTTP "
-                                           "500): 500 Internal Server Error"));
+    EXPECT_EQ(
+        lineas[0],
+        QString::fromUtf8("7001|Error: el servicio TicketBAI no ha dado una respuesta válida (HTTP "
+                          "500): 500 Internal Server Error"));
     for (int i = 1; i < 5; ++i)
-        EXPECT_EQ(lineas[i], QString::fromUtf8("%1|Error: la factura no se envía todavía: la factura anterior %2 de su "
-                                               "cadena no está registrada en la Hacienda (Pendiente); se enviará "
-                                               "después de ella")
-                                 .arg(7001 + i)
-                                 .arg(7000 + i));
+        EXPECT_EQ(lineas[i],
+                  QString::fromUtf8(
+                      "%1|Error: la factura no se envía todavía: la factura anterior %2 de su "
+                      "cadena no está registrada en la Hacienda (Pendiente); se enviará "
+                      "después de ella")
+                      .arg(7001 + i)
+                      .arg(7000 + i));
     for (int n = 7001; n <= 7005; ++n)
         EXPECT_EQ(Situacion(n), "Pendiente");
 }
