@@ -9,10 +9,11 @@
 #include <memory>
 
 ENetHTTPClientException::ENetHTTPClientException(const QString& message, bool noLlegoAlServidor,
-                                                 bool rechazoDelServidor)
+                                                 bool rechazoDelServidor, bool cancelada)
     : std::runtime_error(message.toStdString())
     , m_noLlego(noLlegoAlServidor)
     , m_rechazo(rechazoDelServidor)
+    , m_cancelada(cancelada)
 {
 }
 
@@ -100,7 +101,55 @@ bool RechazoDelServidor(CURLcode rc, const QString& detalle, QString& alerta)
     alerta = m.hasMatch() ? m.captured(1).trimmed() : QString();
     if (rc == CURLE_SSL_CONNECT_ERROR)
         return true;
+    // libcurl files the server's "certificate expired" alert (our certificate, then) under a
+    // failed check of the server's certificate, with this text of its own where the check
+    // itself passed ("SSL certificate problem: ..." where it did not).
+    if (rc == CURLE_PEER_FAILED_VERIFICATION &&
+        detalle.startsWith(QLatin1String("SSL certificate verification failed"))) {
+        if (alerta.isEmpty())
+            alerta = QStringLiteral("certificate expired");
+        return true;
+    }
     return (rc == CURLE_RECV_ERROR || rc == CURLE_SEND_ERROR) && !alerta.isEmpty();
+}
+
+// What the server's alert says of the client certificate, for the user; empty for an alert that
+// names no fault of it.
+QString MotivoAlerta(const QString& alerta, const QString& cliente)
+{
+    const QString a = alerta.toLower();
+    if (a.contains(QLatin1String("expired")))
+        return QStringLiteral("el servidor dice que el certificado de cliente %1 ha caducado").arg(cliente);
+    if (a.contains(QLatin1String("revoked")))
+        return QStringLiteral("el servidor dice que el certificado de cliente %1 ha sido revocado").arg(cliente);
+    if (a.contains(QLatin1String("unknown ca")))
+        return QStringLiteral("el servidor no reconoce la autoridad que emitió el certificado de cliente %1")
+            .arg(cliente);
+    if (a.contains(QLatin1String("certificate required")))
+        return cliente == QLatin1String("ninguno")
+                   ? QStringLiteral("el servidor exige un certificado de cliente y no se ha presentado ninguno")
+                   : QStringLiteral("el servidor exige un certificado de cliente y no ha admitido el presentado (%1)")
+                         .arg(cliente);
+    if (a.contains(QLatin1String("bad certificate")) || a.contains(QLatin1String("unsupported certificate")) ||
+        a.contains(QLatin1String("certificate unknown")))
+        return QStringLiteral("el servidor no admite el certificado de cliente %1").arg(cliente);
+    return {};
+}
+
+// What the local check of the server's certificate found, for the user.
+QString MotivoCertificadoServidor(const QString& detalle)
+{
+    const QString d = detalle.toLower();
+    if (d.contains(QLatin1String("certificate has expired")))
+        return QStringLiteral("el certificado del servidor ha caducado");
+    if (d.contains(QLatin1String("not yet valid")))
+        return QStringLiteral("el certificado del servidor aún no es válido");
+    if (d.contains(QLatin1String("revoked")))
+        return QStringLiteral("el certificado del servidor ha sido revocado");
+    if (d.contains(QLatin1String("hostname mismatch")) || d.contains(QLatin1String("does not match")) ||
+        d.contains(QLatin1String("no alternative certificate subject name")))
+        return QStringLiteral("el certificado del servidor no corresponde a esa dirección");
+    return QStringLiteral("el certificado del servidor no es de una autoridad de confianza");
 }
 
 // What failed, for the user, in Spanish: which certificate and why, rather than the TLS
@@ -110,6 +159,10 @@ QString TextoFallo(CURLcode rc, const QString& destino, const QString& detalle, 
 {
     const QString cliente = certificado.isEmpty() ? QStringLiteral("ninguno")
                                                   : QStringLiteral("\u00AB%1\u00BB").arg(certificado);
+    const QString motivoAlerta = rechazo ? MotivoAlerta(alerta, cliente) : QString();
+    if (!motivoAlerta.isEmpty())
+        return QStringLiteral("El servidor %1 ha rechazado la conexión segura (alerta \"%2\"): %3. (%4)")
+            .arg(destino, alerta, motivoAlerta, detalle);
     if (rechazo)
         return QStringLiteral("El servidor %1 ha rechazado la conexión segura (%2): lo normal es que no admita "
                               "el certificado de cliente presentado (%3); revise que es el certificado que el "
@@ -120,16 +173,47 @@ QString TextoFallo(CURLcode rc, const QString& destino, const QString& detalle, 
                  cliente, detalle);
     switch (rc) {
     case CURLE_PEER_FAILED_VERIFICATION:
-        return QStringLiteral("No se ha podido comprobar el certificado del servidor %1: no es de una "
-                              "autoridad de confianza o no corresponde a esa dirección; revise la dirección "
-                              "del servicio y las autoridades de confianza configuradas. (%2)")
-            .arg(destino, detalle);
+        return QStringLiteral("No se ha podido comprobar el certificado del servidor %1: %2; revise la "
+                              "dirección del servicio y las autoridades de confianza configuradas. (%3)")
+            .arg(destino, MotivoCertificadoServidor(detalle), detalle);
     case CURLE_SSL_CERTPROBLEM:
         return QStringLiteral("No se puede usar el certificado de cliente %1 para conectar con %2. (%3)")
             .arg(cliente, destino, detalle);
     default:
         return QStringLiteral("Error en la petición HTTP a %1: %2").arg(destino, detalle);
     }
+}
+
+// Runs the transfer, asking `cancelado` between short waits: libcurl's own wait for an idle
+// connection lasts up to a second.
+CURLcode Transferir(CURL* c, const std::function<bool()>& cancelado, bool& cancelada)
+{
+    if (!cancelado)
+        return curl_easy_perform(c);
+    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(), &curl_multi_cleanup);
+    if (!multi || curl_multi_add_handle(multi.get(), c) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    int activas = 1;
+    CURLcode rc = CURLE_OK;
+    while (activas > 0) {
+        if (curl_multi_perform(multi.get(), &activas) != CURLM_OK) {
+            rc = CURLE_RECV_ERROR;
+            break;
+        }
+        if (activas == 0)
+            break;
+        if (cancelado()) {
+            cancelada = true;
+            break;
+        }
+        curl_multi_poll(multi.get(), nullptr, 0, 100, nullptr);
+    }
+    int quedan = 0;
+    while (CURLMsg* m = curl_multi_info_read(multi.get(), &quedan))
+        if (m->msg == CURLMSG_DONE && m->easy_handle == c)
+            rc = m->data.result;
+    curl_multi_remove_handle(multi.get(), c);
+    return rc;
 }
 
 // Key material is wiped from our memory once the transfer is over.
@@ -263,7 +347,12 @@ THTTPResponse THTTPClient::Execute(const QByteArray& Method, const QString& URL,
         curl_easy_setopt(c, CURLOPT_SSLKEYTYPE, "PEM");
         curl_easy_setopt(c, CURLOPT_SSLKEY_BLOB, &keyBlob);
     }
-    const CURLcode rc = curl_easy_perform(c);
+    bool cancelada = false;
+    const CURLcode rc = Transferir(c, Cancelado, cancelada);
+    if (cancelada)
+        throw ENetHTTPClientException(QStringLiteral("Petición a %1 cancelada por el usuario")
+                                          .arg(URL.section(QLatin1Char('?'), 0, 0)),
+                                      false, false, true);
     if (cuerpo.Excedido)
         throw ENetHTTPClientException(QStringLiteral("La respuesta de %1 supera el tamaño máximo de %2 bytes")
                                           .arg(URL.section(QLatin1Char('?'), 0, 0))

@@ -36,7 +36,7 @@ class ENetHTTPClientException : public std::runtime_error
 {
 public:
     explicit ENetHTTPClientException(const QString& message, bool noLlegoAlServidor = false,
-                                     bool rechazoDelServidor = false);
+                                     bool rechazoDelServidor = false, bool cancelada = false);
     QString Message() const { return QString::fromUtf8(what()); }
     // True only when the request certainly never reached the server (name resolution,
     // connection, TLS handshake or sending failed, or the connection time-out expired): the
@@ -48,10 +48,13 @@ public:
     // often for a client certificate it does not accept). The same request would be refused
     // again, so it is never repeated.
     bool RechazoDelServidor() const { return m_rechazo; }
+    // True when the caller's Cancelado stopped the transfer.
+    bool Cancelada() const { return m_cancelada; }
 
 private:
     bool m_noLlego;
     bool m_rechazo;
+    bool m_cancelada;
 };
 
 struct THTTPResponse {
@@ -74,6 +77,9 @@ public:
     QByteArray Accept;
     QByteArray UserAgent = QByteArrayLiteral("Tarvelo");
     QList<QPair<QByteArray, QByteArray>> CustomHeaders;
+    // Asked on the transferring thread about every tenth of a second while the transfer runs;
+    // once it answers true the transfer stops and fails (ENetHTTPClientException::Cancelada).
+    std::function<bool()> Cancelado;
 
     // The client certificate by thumbprint; when empty, OnNeedClientCertificate (if set) chooses
     // one: AnIndex starts at -1 (no certificate) and may be set to an entry of the list.

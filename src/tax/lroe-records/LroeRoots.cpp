@@ -2,6 +2,7 @@
 
 #include "tax/lroe-records/LroeCapitulo11.h"
 #include "tax/lroe-records/LroeCapitulo12.h"
+#include "tax/lroe-records/LroeConsulta.h"
 
 // Each expands inside its binding's namespace, whose RootTag and Namespace it binds.
 #define TV_LROE_NEW(Root)                                                                          \
@@ -62,4 +63,20 @@ TV_LROE_NEW(LROEPF140IngresosConFacturaSinSGAltaModifPeticion)
 namespace LROE_PF_140_1_2_Ingresos_ConfacturaSinSG_AltaModifRespuesta_V1_0_1
 {
 TV_LROE_LOAD(LROEPF140IngresosConFacturaSinSGAltaModifRespuesta)
+}
+namespace LROE_PJ_240_1_1_FacturasEmitidas_ConSG_ConsultaPeticion_V1_0_0
+{
+TV_LROE_NEW(LROEPJ240FacturasEmitidasConSGConsultaPeticion)
+}
+namespace LROE_PF_140_1_1_Ingresos_ConfacturaConSG_ConsultaPeticion_V1_0_0
+{
+TV_LROE_NEW(LROEPF140IngresosConFacturaConSGConsultaPeticion)
+}
+namespace LROE_PJ_240_1_1_FacturasEmitidas_ConSG_ConsultaRespuesta_V1_0_1
+{
+TV_LROE_LOAD(LROEPJ240FacturasEmitidasConSGConsultaRespuesta)
+}
+namespace LROE_PF_140_1_1_Ingresos_ConfacturaConSG_ConsultaRespuesta_V1_0_1
+{
+TV_LROE_LOAD(LROEPF140IngresosConFacturaConSGConsultaRespuesta)
 }

@@ -186,3 +186,24 @@
     TV_XML_TEXT(BaseImponibleACoste)                                                               \
     TV_XML_CHILD(Claves, ClavesType)                                                               \
     TV_XML_END
+
+namespace lroe
+{
+
+// The header of a chapter 1.1 message (model "240" or "140"; operation "A00" registration,
+// "AN0" cancellation, "C00" query) for the company of that tax id and name.
+template <class Cabecera>
+void EscribirCabecera(const Cabecera& c, const char* modelo, const char* operacion, const QString& ejercicio,
+                      const QString& nif, const QString& nombre)
+{
+    c.SetModelo(QString::fromLatin1(modelo));
+    c.SetCapitulo(QStringLiteral("1"));
+    c.SetSubcapitulo(QStringLiteral("1.1"));
+    c.SetOperacion(QString::fromLatin1(operacion));
+    c.SetVersion(QStringLiteral("1.0"));
+    c.SetEjercicio(ejercicio.trimmed().toInt());
+    c.ObligadoTributario().SetNIF(nif);
+    c.ObligadoTributario().SetApellidosNombreRazonSocial(nombre);
+}
+
+} // namespace lroe

@@ -25,25 +25,6 @@ struct TMDCFactura::TDocumentoLROE {
     QString TipoFuncion, SituacionInmueble, ReferenciaCatastral;
 };
 
-namespace
-{
-
-template <class Cabecera>
-void EscribirCabecera(const Cabecera& c, const char* modelo, const char* operacion,
-                      const QString& ejercicio, const QString& nif, const QString& nombre)
-{
-    c.SetModelo(QString::fromLatin1(modelo));
-    c.SetCapitulo(QStringLiteral("1"));
-    c.SetSubcapitulo(QStringLiteral("1.1"));
-    c.SetOperacion(QString::fromLatin1(operacion));
-    c.SetVersion(QStringLiteral("1.0"));
-    c.SetEjercicio(ejercicio.trimmed().toInt());
-    c.ObligadoTributario().SetNIF(nif);
-    c.ObligadoTributario().SetApellidosNombreRazonSocial(nombre);
-}
-
-} // namespace
-
 QString TMDCFactura::Parametro(const QString& nombre) const
 {
     return ParametroGeneral ? ParametroGeneral(nombre) : QString();
@@ -122,7 +103,7 @@ QString TMDCFactura::GetXML_CSG_240(const QString& EjFactura, const QString& Lis
                                     QString& ListaDocumentos)
 {
     const auto raiz = Alta240::NewLROEPJ240FacturasEmitidasConSGAltaPeticion();
-    EscribirCabecera(raiz.Cabecera(), "240", "A00", EjFactura, Parametro(QStringLiteral("CIF")),
+    lroe::EscribirCabecera(raiz.Cabecera(), "240", "A00", EjFactura, Parametro(QStringLiteral("CIF")),
                      Parametro(QStringLiteral("RazonSocial")));
     RecorrerDocumentosLROE(
         ListaFacturas, EsFacturaContable, true, ListaFacturasProcesadas, ListaDocumentos,
@@ -143,7 +124,7 @@ QString TMDCFactura::GetXML_CSG_140(const QString& EjFactura, const QString& Lis
                                     QString& ListaDocumentos)
 {
     const auto raiz = Alta140::NewLROEPF140IngresosConFacturaConSGAltaPeticion();
-    EscribirCabecera(raiz.Cabecera(), "140", "A00", EjFactura, Parametro(QStringLiteral("CIF")),
+    lroe::EscribirCabecera(raiz.Cabecera(), "140", "A00", EjFactura, Parametro(QStringLiteral("CIF")),
                      Parametro(QStringLiteral("RazonSocial")));
     const QString regimen = RegimenIva ? RegimenIva() : QString();
     const bool ingresoAparte = regimen == QLatin1String("Recargo de Equivalencia") ||
@@ -189,7 +170,7 @@ QString TMDCFactura::GetXML_CSG_240_Anulada(const QString& ListaFacturas, const 
                                             QString& ListaDocumentos)
 {
     const auto raiz = Anula240::NewLROEPJ240FacturasEmitidasConSGAnulacionPeticion();
-    EscribirCabecera(raiz.Cabecera(), "240", "AN0", EjFactura, Parametro(QStringLiteral("CIF")),
+    lroe::EscribirCabecera(raiz.Cabecera(), "240", "AN0", EjFactura, Parametro(QStringLiteral("CIF")),
                      Parametro(QStringLiteral("RazonSocial")));
     RecorrerDocumentosLROE(ListaFacturas, EsFacturaContable, false, ListaFacturasProcesadas,
                            ListaDocumentos, [&](const TDocumentoLROE& d) {
@@ -205,7 +186,7 @@ QString TMDCFactura::GetXML_CSG_140_Anulada(const QString& ListaFacturas, const 
                                             QString& ListaDocumentos)
 {
     const auto raiz = Anula140::NewLROEPF140IngresosConFacturaConSGAnulacionPeticion();
-    EscribirCabecera(raiz.Cabecera(), "140", "AN0", EjFactura, Parametro(QStringLiteral("CIF")),
+    lroe::EscribirCabecera(raiz.Cabecera(), "140", "AN0", EjFactura, Parametro(QStringLiteral("CIF")),
                      Parametro(QStringLiteral("RazonSocial")));
     RecorrerDocumentosLROE(ListaFacturas, EsFacturaContable, false, ListaFacturasProcesadas,
                            ListaDocumentos, [&](const TDocumentoLROE& d) {

@@ -167,7 +167,7 @@ QString TMDEnvioBatuz::EsquemaLibro(const QString& Formato, const QString& TipoL
 
 QString TMDEnvioBatuz::EnviarXML(const QString& XML, const QString& Formato,
                                  const QString& TipoLibro, const QString& Capitulo,
-                                 const QString& Ejercicio, const QString& URL)
+                                 const QString& Ejercicio, const QString& URL, bool Consulta)
 {
     QString error;
     const QString esquema = EsquemaLibro(Formato, TipoLibro, error);
@@ -198,7 +198,7 @@ QString TMDEnvioBatuz::EnviarXML(const QString& XML, const QString& Formato,
         ParametroGeneral ? ParametroGeneral(QStringLiteral("CIF")) : QString(),
         ParametroGeneral ? ParametroGeneral(QStringLiteral("RazonSocial")) : QString());
     const QString resultado =
-        Publicar(carpeta.path(), Leer(pathPeticion + QStringLiteral(".gz")), URL, datos);
+        Publicar(carpeta.path(), Leer(pathPeticion + QStringLiteral(".gz")), URL, datos, Consulta);
     QFile::remove(pathPeticion);
     QFile::remove(pathPeticion + QStringLiteral(".gz"));
     if (!resultado.startsWith(QLatin1String("Error")))
@@ -207,11 +207,12 @@ QString TMDEnvioBatuz::EnviarXML(const QString& XML, const QString& Formato,
 }
 
 QString TMDEnvioBatuz::Publicar(const QString& carpeta, const QByteArray& cuerpo, const QString& URL,
-                                const QByteArray& datos)
+                                const QByteArray& datos, bool consulta)
 {
     THTTPClient cliente = ClienteOrganismoTributario(
         HuellaCertificadoOrganismo ? HuellaCertificadoOrganismo() : QString(), CAServidor,
-        TiempoEsperaConexionMs, TiempoEsperaRespuestaMs);
+        TiempoEsperaConexionMs, TiempoEsperaRespuestaMs,
+        consulta ? Reintentos.Cancelado : std::function<bool()>());
     cliente.ContentType = QByteArrayLiteral("application/octet-stream");
     cliente.Accept = QByteArrayLiteral("*/*");
     // The body is kept as it arrives (the client does not decode it): it is gunzipped here.
@@ -223,7 +224,8 @@ QString TMDEnvioBatuz::Publicar(const QString& carpeta, const QByteArray& cuerpo
                              {"eus-bizkaia-n3-data", datos}};
     THTTPResponse r;
     try {
-        const auto peticion = [&] { return Reintentos.Ejecutar([&] { return cliente.Post(URL, cuerpo); }); };
+        const auto post = [&] { return cliente.Post(URL, cuerpo); };
+        const auto peticion = [&] { return consulta ? Reintentos.EjecutarConsulta(post) : Reintentos.Ejecutar(post); };
         r = Transporte ? Transporte(peticion) : peticion();
     } catch (const ENetHTTPClientException& e) {
         return ComoErrorTransporte(
@@ -239,6 +241,9 @@ QString TMDEnvioBatuz::Publicar(const QString& carpeta, const QByteArray& cuerpo
     if (r.StatusCode == 403)
         resultado += QStringLiteral(" (HTTP 403: el servidor ha denegado la solicitud; puede haber "
                                     "sido bloqueado)");
+    // No verdict at all: not the authority's service that answered.
+    else if (r.HeaderValue("eus-bizkaia-n3-tipo-respuesta").isEmpty() && r.StatusCode != 200)
+        return Error(tributario::RespuestaAjena(QStringLiteral("LROE"), r.StatusCode, r.Content));
     const QString identificador =
         NombreSeguro(QString::fromUtf8(r.HeaderValue("eus-bizkaia-n3-identificativo")));
     if (identificador.isEmpty())

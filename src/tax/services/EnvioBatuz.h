@@ -27,8 +27,11 @@ public:
     // Sends a request; answers the full path of the answer's XML file, or a text beginning
     // "Error" (the authority's verdict "Error: type|code-message", or a transport failure
     // "Error| ...").
+    // `Consulta`: a query, asked once per run (TReintentosEnvio::EjecutarConsulta) and stopped
+    // in course by the run's cancel.
     QString EnviarXML(const QString& XML, const QString& Formato, const QString& TipoLibro,
-                      const QString& Capitulo, const QString& Ejercicio, const QString& URL);
+                      const QString& Capitulo, const QString& Ejercicio, const QString& URL,
+                      bool Consulta = false);
     // Removes an answer file returned by EnviarXML, and its sending's folder.
     static void EliminarRespuesta(const QString& Path);
 
@@ -54,5 +57,5 @@ public:
 private:
     QString EsquemaLibro(const QString& Formato, const QString& TipoLibro, QString& error) const;
     QString Publicar(const QString& carpeta, const QByteArray& cuerpo, const QString& URL,
-                     const QByteArray& datos);
+                     const QByteArray& datos, bool consulta);
 };

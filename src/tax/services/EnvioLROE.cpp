@@ -60,14 +60,6 @@ const auto kIdCapitulo11 = [](const auto& r) { return r.Identificador().IDFactur
 const auto kIdFactura = [](const auto& r) { return r.IDFactura(); };
 const auto kIdIngreso = [](const auto& r) { return r.IDIngreso(); };
 
-// The authority's schemas spell the partial acceptance "AceptadoConErrores"; the spaced form is
-// kept for answers written that way.
-bool EsAceptadoConErrores(const QString& estado)
-{
-    return estado == QLatin1String("AceptadoConErrores") ||
-           estado == QLatin1String("Aceptado con errores");
-}
-
 // Chapter 1.2 registers ("Alta") or modifies.
 QString PrefijoDetallada(const QString& accion)
 {
@@ -126,18 +118,7 @@ QString TMDTicketBAI::EnviarLROE(int n, const QString& accion, const QString& ur
     if (procesadas.isEmpty())
         return {};
 
-    TMDEnvioBatuz& batuz = EnvioBatuz();
-    batuz.ParametroGeneral = [this](const QString& nombre) { return Parametro(nombre); };
-    batuz.HuellaCertificadoOrganismo = [this] {
-        return HuellaCertificadoOrganismo
-                   ? HuellaCertificadoOrganismo()
-                   : (m_modulo ? m_modulo->GetHuellaDigitalCertificadoOrganismoTributario() : QString());
-    };
-    batuz.CAServidor = CAServidor;
-    batuz.TiempoEsperaConexionMs = TiempoEsperaConexionMs;
-    batuz.TiempoEsperaRespuestaMs = TiempoEsperaRespuestaMs;
-    batuz.Reintentos = Reintentos;
-    batuz.Transporte = Transporte;
+    TMDEnvioBatuz& batuz = BatuzPreparado();
     const QString texto = TMDEnvioBatuz::FormatearXML(xml);
     Paso("enviar");
     const QString capitulo = detallada ? QStringLiteral("1.2") : QStringLiteral("1.1");
@@ -158,6 +139,23 @@ QString TMDTicketBAI::EnviarLROE(int n, const QString& accion, const QString& ur
         resultado = alta ? ProcesarRespuesta_CSG_140(respuesta, procesadas, lroeAccion, texto, documentos, false)
                          : ProcesarRespuesta_CSG_140_Anulada(respuesta, procesadas, lroeAccion, texto, documentos, false);
     return resultado;
+}
+
+TMDEnvioBatuz& TMDTicketBAI::BatuzPreparado()
+{
+    TMDEnvioBatuz& batuz = EnvioBatuz();
+    batuz.ParametroGeneral = [this](const QString& nombre) { return Parametro(nombre); };
+    batuz.HuellaCertificadoOrganismo = [this] {
+        return HuellaCertificadoOrganismo
+                   ? HuellaCertificadoOrganismo()
+                   : (m_modulo ? m_modulo->GetHuellaDigitalCertificadoOrganismoTributario() : QString());
+    };
+    batuz.CAServidor = CAServidor;
+    batuz.TiempoEsperaConexionMs = TiempoEsperaConexionMs;
+    batuz.TiempoEsperaRespuestaMs = TiempoEsperaRespuestaMs;
+    batuz.Reintentos = Reintentos;
+    batuz.Transporte = Transporte;
+    return batuz;
 }
 
 #define TV_PROCESAR_RESPUESTA(Metodo, Ns, Load, Id, Tipo, Prefijo, Libro, Clase)                     \
@@ -213,6 +211,16 @@ QString TMDTicketBAI::ProcesarRespuestaLROE(const QList<TRegistroLROE>& registro
         if (igual > 0)
             facturas.insert(linea.left(igual).trimmed().toLower(), linea.mid(igual + 1).trimmed());
     }
+    // A record the authority says it already holds is asked about before anything is written:
+    // what it holds decides the state (a query, outside the transaction).
+    QHash<QString, TConciliacion> verificados;
+    if (!contable && libro.Clase != TLibroLROE::Detallada)
+        for (const TRegistroLROE& r : registros) {
+            const QString documento = facturas.value((r.Serie + r.Numero).toLower());
+            const QString accion = libro.Clase == TLibroLROE::Baja ? kAccionAnular : kAccionEnviar;
+            if (r.Codigo == situaciontbai::CodigoDuplicadoLROE && !documento.isEmpty())
+                verificados.insert(documento, ConciliarDuplicado(documento.toInt(), accion));
+        }
     QString prefijoContable;
     if (contable && !CFactura().PrefijoContable(prefijoContable))
         return Error(QStringLiteral("la empresa contable no tiene un nombre de base de datos válido"));
@@ -237,9 +245,9 @@ QString TMDTicketBAI::ProcesarRespuestaLROE(const QList<TRegistroLROE>& registro
             return false;
         for (const TRegistroLROE& r : registros) {
             const QString documento = facturas.value((r.Serie + r.Numero).toLower());
-            const QString veredicto = r.Estado == QLatin1String("Correcto") ? QStringLiteral("-Correcto")
-                                      : EsAceptadoConErrores(r.Estado)    ? QStringLiteral("-Parcial")
-                                                                          : QStringLiteral("-Incorrecto");
+            const QString veredicto = r.Estado == QLatin1String("Correcto")          ? QStringLiteral("-Correcto")
+                                      : situaciontbai::EsAceptadoConErrores(r.Estado) ? QStringLiteral("-Parcial")
+                                                                                      : QStringLiteral("-Incorrecto");
             const QString problema = QLatin1Char('|') + r.Codigo + QLatin1Char('|') + r.Descripcion;
             if (contable) {
                 // An entry of the VAT book: "year|number"; its book state and the invoice's.
@@ -277,8 +285,12 @@ QString TMDTicketBAI::ProcesarRespuestaLROE(const QList<TRegistroLROE>& registro
                 resultado += kCRLF + r.Numero + QStringLiteral("|Error al procesar la respuesta del NIF/Registro");
                 continue;
             }
-            const QString situacion = libro.Prefijo + veredicto;
-            if (veredicto == QLatin1String("-Correcto"))
+            const auto verificado = verificados.constFind(documento);
+            const QString situacion =
+                verificado != verificados.cend() ? verificado->Situacion : libro.Prefijo + veredicto;
+            if (verificado != verificados.cend())
+                resultado += kCRLF + documento + problema + QStringLiteral(": ") + verificado->Motivo;
+            else if (veredicto == QLatin1String("-Correcto"))
                 // Added to the report, never in place of the lines of other records.
                 resultado += (resultado.isEmpty() ? QString() : kCRLF) + situacion;
             else

@@ -5,7 +5,8 @@
 #include "tax/services/SituacionTBAI.h"
 #include "tax/services/TMDTicketBAI.h"
 
-#include <QMap>
+#include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace enviolotetbai
 {
@@ -167,8 +168,23 @@ QStringList EstadosActuales(TMDTicketBAI& MD, int numero)
     return {r.rows[0][0].toString(), r.rows[0][1].toString()};
 }
 
+// A sending's result on one line of the report: the lines of a result (an LROE answer gives
+// one per record, each "number|code|description") joined, the invoice's own number not repeated.
+QString EnUnaLinea(int numero, const QString& resultado)
+{
+    const QString propio = QString::number(numero) + QLatin1Char('|');
+    QStringList partes;
+    for (QString parte : resultado.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
+        if (parte.startsWith(propio))
+            parte.remove(0, propio.size());
+        partes << parte.trimmed();
+    }
+    return partes.join(QStringLiteral(" - "));
+}
+
 // One run over the selection: each chain's registrations go in chain order, and a chain stops
-// at the first record the authority did not register, the later ones reported with its reason.
+// at the first record the authority did not register; the later ones are reported as waiting
+// for it, by its number (its reason is on its own line).
 class TEnvioLote
 {
 public:
@@ -197,10 +213,7 @@ public:
         if (m_alEnviar)
             m_alEnviar(numero);
         const QString r = m_md.EnviarTicketBAI(numero, accion);
-        m_informe << QString::number(numero) + QLatin1Char('|') + r;
-        estados = EstadosActuales(m_md, numero);
-        if (!situaciontbai::Registrada(estados[1]))
-            m_fallos.insert(numero, r.isEmpty() ? estados[1] : r);
+        m_informe << QString::number(numero) + QLatin1Char('|') + EnUnaLinea(numero, r);
     }
 
     QString Informe() const { return m_informe.join(QStringLiteral("\r\n")); }
@@ -222,12 +235,9 @@ private:
         error.clear();
         const QList<int> faltan = m_md.AnterioresSinRegistrar(numero, error, {}, 1);
         QString motivo = QStringLiteral("Error: la factura no se envía todavía: ") + espera;
-        if (!faltan.isEmpty() && m_fallos.contains(faltan.first()))
-            motivo += QStringLiteral(". Motivo: ") + m_fallos.value(faltan.first());
-        else if (!faltan.isEmpty() && !m_seleccionadas.contains(faltan.first()))
+        if (!faltan.isEmpty() && !m_seleccionadas.contains(faltan.first()))
             motivo += QStringLiteral(". Seleccione también la factura %1").arg(faltan.first());
-        m_informe << QString::number(numero) + QLatin1Char('|') + motivo;
-        m_fallos.insert(numero, motivo);
+        m_informe << QString::number(numero) + QLatin1Char('|') + EnUnaLinea(numero, motivo);
         return false;
     }
 
@@ -236,7 +246,6 @@ private:
     std::function<void(int)> m_alEnviar;
     std::function<bool()> m_cancelado;
     QList<int> m_hechas;
-    QMap<int, QString> m_fallos;
     QStringList m_informe;
 };
 } // namespace
@@ -250,6 +259,10 @@ QString EnviarSeleccion(TMDTicketBAI& MD, const QStringList& Claves,
         if (!numeros.contains(numero))
             numeros << numero;
     }
+    // The run's cancel reaches the requests for the run only.
+    const std::function<bool()> antes = MD.Reintentos.Cancelado;
+    MD.Reintentos.Cancelado = Cancelado;
+    const auto restaurar = qScopeGuard([&] { MD.Reintentos.Cancelado = antes; });
     TEnvioLote lote(MD, numeros, AlEnviar, Cancelado);
     for (int numero : numeros)
         lote.Enviar(numero);

@@ -69,9 +69,11 @@ QString SentenciaLista(const QString& Filtro, const QString& Ordenacion,
 // Sends the selected invoices one after another with the action their current states ask for;
 // the report lines "number|result". Within a chain the registrations go in chain order
 // whatever the order of the marks, and the chain stops at the first record the authority did
-// not register: the later ones are reported with its reason and left as they were. `AlEnviar`
-// is told each number first; once `Cancelado` answers true no further invoice is sent (each
-// one left is reported so).
+// not register: the later ones are reported as waiting for it, by its number, and left as they
+// were. One line per invoice, whatever its result holds. `AlEnviar` is told each number first;
+// once `Cancelado` answers true no further invoice is sent (each one left is reported so), and
+// a query or a pause between repetitions in course ends (it is asked from the request's
+// thread too).
 QString EnviarSeleccion(TMDTicketBAI& MD, const QStringList& Claves,
                         const std::function<void(int)>& AlEnviar = {},
                         const std::function<bool()>& Cancelado = {});

@@ -92,13 +92,10 @@ QString TMDTicketBAI::EnviarTicketBAI(int NumeroFactura, const QString& Accion)
     }
     const QString clave = Accion == kAccionEnviar ? QStringLiteral("URLAlta") : QStringLiteral("URLAnulacion");
     const QString url = cfg.GetParametroTBAI(clave, false);
-    if (bizkaia)
-        return Accion == kAccionVerificar
-                   ? Error(QStringLiteral("la verificación de un registro duplicado se hace con la consulta "
-                                          "de TicketBAI de Araba y Gipuzkoa"))
-                   : EnviarLROE(NumeroFactura, Accion, url, cfg);
     if (verificar)
         return VerificarDuplicado(NumeroFactura);
+    if (bizkaia)
+        return EnviarLROE(NumeroFactura, Accion, url, cfg);
     // A registration the authority refused was not registered: the correction service takes
     // it again (a remedy of a rejected record), with the chain data of the record as signed.
     if (Accion == kAccionModificarAlta)
@@ -236,13 +233,13 @@ QString TMDTicketBAI::EnviarAraba(int n, const QString& accion, const QString& u
             situacion = c.Situacion;
             resultado += (mensajes.isEmpty() ? QStringLiteral("|") : QStringLiteral(", ")) + c.Motivo;
         }
-    } catch (const xmlbind::EXMLBindingError& e) {
+    } catch (const xmlbind::EXMLBindingError&) {
         // Kept in the log as received; the invoice stays as it was, to be sent again.
         const QString r = Registrar(n, accion, registro, texto, QString());
         return r.startsWith(QLatin1String("Error"))
                    ? r
-                   : Error(QStringLiteral("la respuesta del servicio no se puede leer: ") +
-                           QString::fromUtf8(e.what()));
+                   : Error(tributario::RespuestaAjena(QStringLiteral("TicketBAI"), respuesta.StatusCode,
+                                                      respuesta.Content));
     }
     if (situacion.endsWith(QLatin1String("-Incorrecto")))
         GuardarCopiaDiagnostico(NombreCopiaEnvio(n), registro);

@@ -1,4 +1,5 @@
-// Kontsulta: the invoices the authority of Araba or Gipuzkoa holds for the company, page by page.
+// Kontsulta: the invoices the authority of Araba or Gipuzkoa holds for the company, page by page,
+// and what a duplicate's verification makes of them (on either road).
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/module/TModuloDatos.h"
@@ -73,6 +74,8 @@ TMDTicketBAI::ResultadoKontsulta TMDTicketBAI::ConsultarTicketBAI(int Ejercicio,
     hasta.replace(QLatin1Char('/'), QLatin1Char('-'));
 
     THTTPClient cliente = ClienteServicio();
+    // A query changes nothing at the authority: the run's cancel stops it in course.
+    cliente.Cancelado = Reintentos.Cancelado;
     cliente.ContentType = QByteArrayLiteral("application/xml;charset=UTF-8");
     cliente.Accept = QByteArrayLiteral("*/*");
     for (int pagina = 1;; ++pagina) {
@@ -110,11 +113,9 @@ TMDTicketBAI::ResultadoKontsulta TMDTicketBAI::ConsultarTicketBAI(int Ejercicio,
             } else {
                 mas = QStringLiteral("N");
             }
-        } catch (const xmlbind::EXMLBindingError& e) {
-            MsgError = Error(QStringLiteral("la respuesta del servicio Kontsulta no se puede leer "
-                                            "(HTTP %1): %2")
-                                 .arg(respuesta.StatusCode)
-                                 .arg(QString::fromUtf8(e.what())));
+        } catch (const xmlbind::EXMLBindingError&) {
+            MsgError = Error(tributario::RespuestaAjena(QStringLiteral("Kontsulta"), respuesta.StatusCode,
+                                                        respuesta.Content));
             return resultado;
         }
         // A page without items or pagination ends the query whatever it says of more pages.
@@ -148,49 +149,81 @@ TMDTicketBAI::TConciliacion TMDTicketBAI::SegunRegistroPropio(bool anulacion, co
             {}};
 }
 
-TMDTicketBAI::TConciliacion TMDTicketBAI::ConciliarDuplicado(int n, const QString& accion)
+std::optional<TMDTicketBAI::TRegistroPropio> TMDTicketBAI::RegistroPropio(int n)
 {
-    const bool anulacion = accion != kAccionEnviar;
-    TConciliacion c{situaciontbai::DuplicadoPorVerificar, {}};
     const TSqlResult r = m_db ? m_db->Conexion().Execute(
                                     QStringLiteral("SELECT Fecha, FirmaFactura FROM FACTURA WHERE NumeroFactura = ?"), {n})
                               : TSqlResult();
-    if (!r.ok || r.rows.isEmpty() || !m_modulo) {
-        c.Motivo = QStringLiteral("la Hacienda ya tiene un registro de la factura y no se ha podido leer la factura "
-                                  "para comprobarlo");
-        return c;
-    }
-    const QDate fecha = r.rows[0][0].toDateTime().date();
-    const QString firma = r.rows[0][1].toString();
-    QString error;
-    const ResultadoKontsulta items = ConsultarTicketBAI(fecha.year(), n, {}, {}, error);
-    c.Consulta = PeticionKontsulta(fecha.year(), n, {}, {}, 1);
+    if (!r.ok || r.rows.isEmpty() || !m_modulo)
+        return std::nullopt;
+    TRegistroPropio p;
+    p.Fecha = r.rows[0][0].toDateTime().date();
+    p.Firma = r.rows[0][1].toString();
     const int serie = m_modulo->GetSerie(QString::number(n), QString());
-    const QString serieTexto = serie > 0 ? QString::number(serie) : QString();
-    const QString numero = registrotbai::NumeroSinSerie(n, serie);
-    const QString identificador = identificadortbai::Identificador(
-        ValorClave(QStringLiteral("CIF"), m_modulo->GetDatosEmpresaContable(n)), fecha, firma);
+    p.Serie = serie > 0 ? QString::number(serie) : QString();
+    p.Numero = registrotbai::NumeroSinSerie(n, serie);
+    p.Nif = ValorClave(QStringLiteral("CIF"), m_modulo->GetDatosEmpresaContable(n));
+    p.Identificador = identificadortbai::Identificador(p.Nif, p.Fecha, p.Firma);
+    return p;
+}
+
+bool TMDTicketBAI::TRegistroPropio::Misma(const QString& valorFirma, const QString& identificador) const
+{
+    return !Firma.isEmpty() && (valorFirma.left(100) == Firma.left(100) || identificador == Identificador);
+}
+
+TMDTicketBAI::TConciliacion TMDTicketBAI::OtroRegistro(bool anulacion, const TRegistroPropio& propio,
+                                                       const QString& identificadorOtro)
+{
+    return {anulacion ? QStringLiteral("Anulado-Incorrecto") : QStringLiteral("Enviado-Incorrecto"),
+            QStringLiteral("la Hacienda tiene registrada otra factura con la serie \"%1\" y el número "
+                           "\"%2\" (identificador %3): revise la numeración antes de corregirla")
+                .arg(propio.Serie, propio.Numero, identificadorOtro),
+            {}};
+}
+
+QString TMDTicketBAI::MotivoSinVerificar(const QString& error)
+{
+    return error.isEmpty() ? QStringLiteral("la Hacienda dice tener ya el registro pero la consulta no devuelve "
+                                            "la factura")
+                           : QStringLiteral("la Hacienda dice tener ya el registro y no se ha podido consultar: ") +
+                                 error.mid(error.startsWith(QLatin1String("Error: ")) ? 7 : 0);
+}
+
+TMDTicketBAI::TConciliacion TMDTicketBAI::ConciliarDuplicado(int n, const QString& accion)
+{
+    const bool anulacion = accion != kAccionEnviar;
+    const std::optional<TRegistroPropio> propio = RegistroPropio(n);
+    if (!propio)
+        return {situaciontbai::DuplicadoPorVerificar,
+                QStringLiteral("la Hacienda ya tiene un registro de la factura y no se ha podido leer la factura "
+                               "para comprobarlo"),
+                {}};
+    const TConfiguracionTBAI cfg = Configuracion();
+    if (cfg.OrganismoTributario().contains(QLatin1String("Bizkaia")))
+        return SegunConsultaLROE(*propio, anulacion, cfg);
+    return SegunKontsulta(n, *propio, anulacion);
+}
+
+TMDTicketBAI::TConciliacion TMDTicketBAI::SegunKontsulta(int n, const TRegistroPropio& propio, bool anulacion)
+{
+    TConciliacion c{situaciontbai::DuplicadoPorVerificar, {}};
+    QString error;
+    const int ejercicio = propio.Fecha.year();
+    const ResultadoKontsulta items = ConsultarTicketBAI(ejercicio, n, {}, {}, error);
+    c.Consulta = PeticionKontsulta(ejercicio, n, {}, {}, 1);
     for (const TItemKontsulta& item : items) {
         const auto datos = item.DatosFactura();
-        if (datos.CabeceraFactura().SerieFactura() != serieTexto || datos.CabeceraFactura().NumFactura() != numero)
+        if (datos.CabeceraFactura().SerieFactura() != propio.Serie ||
+            datos.CabeceraFactura().NumFactura() != propio.Numero)
             continue;
-        const bool misma = !firma.isEmpty() && (datos.SignatureValue().left(100) == firma.left(100) ||
-                                                datos.IdentificadorTBAI() == identificador);
-        if (misma) {
-            TConciliacion propio = SegunRegistroPropio(anulacion, item.SituacionRegistro().Estado(), identificador);
-            propio.Consulta = c.Consulta;
-            return propio;
-        }
-        c.Situacion = anulacion ? QStringLiteral("Anulado-Incorrecto") : QStringLiteral("Enviado-Incorrecto");
-        c.Motivo = QStringLiteral("la Hacienda tiene registrada otra factura con la serie \"%1\" y el número "
-                                  "\"%2\" (identificador %3): revise la numeración antes de corregirla")
-                       .arg(serieTexto, numero, datos.IdentificadorTBAI());
-        return c;
+        TConciliacion r = propio.Misma(datos.SignatureValue(), datos.IdentificadorTBAI())
+                              ? SegunRegistroPropio(anulacion, item.SituacionRegistro().Estado(), propio.Identificador)
+                              : OtroRegistro(anulacion, propio, datos.IdentificadorTBAI());
+        r.Consulta = c.Consulta;
+        return r;
     }
-    c.Motivo = error.isEmpty() ? QStringLiteral("la Hacienda dice tener ya el registro pero la consulta no devuelve "
-                                                "la factura")
-                               : QStringLiteral("la Hacienda dice tener ya el registro y no se ha podido consultar: ") +
-                                     error.mid(error.startsWith(QLatin1String("Error: ")) ? 7 : 0);
+    c.Motivo = MotivoSinVerificar(error);
     return c;
 }
 

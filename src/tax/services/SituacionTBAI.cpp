@@ -25,6 +25,11 @@ bool EsCodigoDuplicado(const QStringList& codigos)
     return codigos.contains(QStringLiteral("005"));
 }
 
+bool EsAceptadoConErrores(const QString& estadoLROE)
+{
+    return estadoLROE == QLatin1String("AceptadoConErrores") || estadoLROE == QLatin1String("Aceptado con errores");
+}
+
 bool Registrada(const QString& s)
 {
     if (s.startsWith(QLatin1String("Enviado-")))

@@ -21,6 +21,11 @@ inline const QString DuplicadoPorVerificar = QStringLiteral("Duplicado - pendien
 bool EsCodigoEspera(const QStringList& codigos);
 // Whether the authority answered that it already holds the record ("005").
 bool EsCodigoDuplicado(const QStringList& codigos);
+// The LROE road's: a record's error code "B4_2000003" (already registered), and its state of a
+// partial acceptance (the schemas' "AceptadoConErrores"; the spaced form kept for answers
+// written that way).
+inline const QString CodigoDuplicadoLROE = QStringLiteral("B4_2000003");
+bool EsAceptadoConErrores(const QString& estadoLROE);
 // Whether the authority holds the invoice's registration: accepted (with or without warnings),
 // modified or cancelled since. A pending, rejected or unverified record is not held, and the
 // records chained after it wait for it.

@@ -214,6 +214,11 @@ public:
     ResultadoKontsulta ConsultarTicketBAI(int Ejercicio, int NumeroFactura, const QString& DesdeFecha,
                                           const QString& HastaFecha, QString& MsgError);
     int MaxPaginasKontsulta = 500;
+    // One record the Bizkaia authority's LROE query answered: its invoice, date ("dd-mm-yyyy"),
+    // the first 100 characters of its signature value and the state of its registration.
+    struct TRegistroLROEConsultado {
+        QString Serie, Numero, Fecha, Firma, Estado;
+    };
 
     // Signed invoices still to be sent: signed (a chain link), not self-billed, and pending,
     // refused, partly accepted, never answered, or cancelled while still registered. Empty
@@ -353,8 +358,10 @@ private:
                                   bool contable);
     QString Registrar(int n, const QString& accion, const QByteArray& registro,
                       const QString& respuesta, const QString& situacion);
-    // What the authority holds of an invoice it answered as a duplicate (code "005"), by a
-    // Kontsulta query of its series and number: the state ("Enviado-Correcto" or
+    // What the authority holds of an invoice it answered as a duplicate (code "005"; for
+    // Bizkaia "B4_2000003"), by a query of its series and number (Kontsulta; for Bizkaia the
+    // LROE query of the invoice's model, chapter 1.1, at URLKontsulta): the state
+    // ("Enviado-Correcto" or
     // "Anulado-Correcto" when it holds this very record, "Enviado-Incorrecto" /
     // "Anulado-Incorrecto" when another record under that number, else "Duplicado - pendiente
     // de verificar"), the reason for the user and the query sent.
@@ -365,6 +372,28 @@ private:
     };
     TConciliacion ConciliarDuplicado(int n, const QString& accion);
     static TConciliacion SegunRegistroPropio(bool anulacion, const QString& estado, const QString& identificador);
+    // Invoice n as its records name it at the authority: date, chain link, series and number
+    // texts, TicketBAI identifier; none when it cannot be read.
+    struct TRegistroPropio {
+        QDate Fecha;
+        QString Nif, Firma, Serie, Numero, Identificador;
+        // Whether a record held (its signature value, or its identifier) is this one.
+        bool Misma(const QString& valorFirma, const QString& identificador) const;
+    };
+    std::optional<TRegistroPropio> RegistroPropio(int n);
+    // Another record held under the invoice's series and number.
+    static TConciliacion OtroRegistro(bool anulacion, const TRegistroPropio& propio, const QString& identificadorOtro);
+    // The reason of a duplicate left to verify: the query did not show the invoice, or could not
+    // be made (`error`).
+    static QString MotivoSinVerificar(const QString& error);
+    TConciliacion SegunKontsulta(int n, const TRegistroPropio& propio, bool anulacion);
+    TConciliacion SegunConsultaLROE(const TRegistroPropio& propio, bool anulacion, const TConfiguracionTBAI& cfg);
+    // The records the LROE query answered under the invoice's series and number; MsgError
+    // "Error: ..." when it could not be asked or read. `Peticion`: the request as sent.
+    QList<TRegistroLROEConsultado> ConsultarLROE(bool m240, const TRegistroPropio& propio, const QString& url,
+                                                 QString& Peticion, QString& MsgError);
+    // The Batuz transport with this module's certificate, deadlines, repetitions and transport.
+    TMDEnvioBatuz& BatuzPreparado();
 
     TXOQDatabase* m_db;
     TModuloDatos* m_modulo;

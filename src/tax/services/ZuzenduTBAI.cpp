@@ -138,11 +138,9 @@ QString TMDTicketBAI::EnviarZUZENDU(int NumeroFactura, const QString& Situacion,
         }
         estado = salida.Estado();
         resultado = salida.Descripcion();
-    } catch (const xmlbind::EXMLBindingError& e) {
+    } catch (const xmlbind::EXMLBindingError&) {
         GuardarCopiaDiagnostico(NombreCopiaCorreccion(n), registro);
-        return Error(QStringLiteral("la respuesta del servicio Zuzendu no se puede leer (HTTP %1): %2")
-                         .arg(respuesta.StatusCode)
-                         .arg(QString::fromUtf8(e.what())));
+        return Error(tributario::RespuestaAjena(QStringLiteral("Zuzendu"), respuesta.StatusCode, respuesta.Content));
     }
     if (!mensajes.isEmpty())
         resultado += QLatin1Char('|') + mensajes.join(QStringLiteral(", "));

@@ -6,6 +6,7 @@
 
 #include "tax/services/SeguimientoEnvioTBAI.h"
 
+#include <atomic>
 #include <memory>
 
 class QProgressDialog;
@@ -20,7 +21,8 @@ public:
 
     void Enviando(int NumeroFactura) override;
     void Anadidas(int Cuantas) override;
-    bool Cancelado() const override { return m_cancelado; }
+    // Asked from the request's thread too (a query or a pause between repetitions stops).
+    bool Cancelado() const override { return m_cancelado.load(); }
 
     // The window's name, for whoever looks for it among the top-level windows.
     static const char* const kNombre;
@@ -31,5 +33,5 @@ private:
     std::unique_ptr<QProgressDialog> m_dialogo;
     int m_total;
     int m_hechas = 0;
-    bool m_cancelado = false;
+    std::atomic<bool> m_cancelado{false};
 };

@@ -1,8 +1,7 @@
 // Sending of the signed records to the loopback authorities: the TicketBAI road of Araba and
 // Gipuzkoa and the LROE road of Bizkaia, their answers, and faults at every step; on both
 // engines.
-#include "ServidorTributario.h"
-#include "TicketBAIFixture.h"
+#include "EnvioTBAIFixture.h"
 #include "core/data/routines/ArchivosTemporales.h"
 #include "support/SchemaCheck.h"
 #include "tax/services/EnvioBatuz.h"
@@ -10,113 +9,6 @@
 #include "tax/services/SituacionTBAI.h"
 
 #include <QDirIterator>
-
-#include <openssl/evp.h>
-#include <openssl/pkcs12.h>
-#include <openssl/rsa.h>
-#include <openssl/x509.h>
-
-class EnvioTicketBAI : public TicketBAITest
-{
-protected:
-    void SetUp() override
-    {
-        TicketBAITest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        for (const char* t : {"QMANAGER", "PARAFACT"})
-            Tabla(QString::fromLatin1(t));
-        ASSERT_TRUE(servidor.Preparar());
-        tbai->CAServidor = servidor.CA();
-        tbai->HuellaCertificadoOrganismo = [this] { return huellaOrganismo; };
-        tbai->TiempoEsperaConexionMs = kPlazoRespuestaMs;
-        tbai->TiempoEsperaRespuestaMs = kPlazoRespuestaMs;
-        tbai->Reintentos.Esperar = [this](int ms) {
-            pausas << ms;
-            if (alEsperar)
-                alEsperar();
-        };
-        memo += "URLAlta=" + servidor.Url("alta") + "\r\nURLAnulacion=" + servidor.Url("anula") +
-                "\r\nURLAltaPruebas=" + servidor.Url("altapruebas") + "\r\n";
-        DireccionKontsulta(servidor.Url("kontsulta"));
-    }
-
-    // Invoice 7001 signed and waiting.
-    void Firmada(int n = 7001, int anterior = 0)
-    {
-        Factura(n, anterior);
-        Linea(n, 1, "Tornillos", 2, 50, 100);
-        ASSERT_EQ(tbai->FirmarTicketBAI(n), "");
-    }
-    // Sends with `guion` as the server's next action. A request the server holds unanswered
-    // ("esperar", "registrar_esperar") is sent with the short deadline, and the sending is
-    // over once the server has finished with it.
-    QString EnviarCon(const QString& guion, int n, const QString& accion)
-    {
-        servidor.Guion({guion});
-        if (!guion.endsWith("esperar"))
-            return tbai->EnviarTicketBAI(n, accion);
-        const int peticion = servidor.Peticiones() + 1;
-        tbai->TiempoEsperaRespuestaMs = kPlazoEstancadaMs;
-        const QString r = tbai->EnviarTicketBAI(n, accion);
-        tbai->TiempoEsperaRespuestaMs = kPlazoRespuestaMs;
-        EXPECT_TRUE(servidor.Atendida(peticion)) << "the server never recorded the held request";
-        // The client gave up on its own deadline, after the request had left.
-        EXPECT_TRUE(r.contains("timed out after")) << qPrintable(r);
-        EXPECT_EQ(servidor.Peticiones(), peticion);
-        return r;
-    }
-    int Logs() { return Leer("SELECT COUNT(*) FROM LOGSII").toInt(); }
-    int Enlaces(int n)
-    {
-        return Leer("SELECT COUNT(*) FROM RELACION WHERE NombreTablaA = 'FACTURA' AND ClaveTablaA = ? "
-                    "AND NombreTablaB = 'LOGSII'",
-                    {QString::number(n)})
-            .toInt();
-    }
-    // No invoice is marked sent or cancelled without a logged answer linked to it.
-    void SinEstadoSinRespuesta(int n)
-    {
-        const QString s = Situacion(n);
-        if (s.endsWith("-Correcto") || s.endsWith("-Parcial")) {
-            EXPECT_GE(Enlaces(n), 1) << qPrintable(s);
-        }
-    }
-
-    // A self-issued client certificate put in the store (valid for a day, or expired since
-    // yesterday); its thumbprint.
-    static QString CertificadoCliente(const QString& nombre, bool caducado)
-    {
-        EVP_PKEY* clave = EVP_RSA_gen(2048);
-        X509* x = X509_new();
-        ASN1_INTEGER_set(X509_get_serialNumber(x), 7);
-        X509_gmtime_adj(X509_getm_notBefore(x), caducado ? -2 * 86400 : -3600);
-        X509_gmtime_adj(X509_getm_notAfter(x), caducado ? -86400 : 86400);
-        X509_set_pubkey(x, clave);
-        const QByteArray cn = nombre.toUtf8();
-        X509_NAME_add_entry_by_txt(X509_get_subject_name(x), "CN", MBSTRING_UTF8,
-                                   reinterpret_cast<const unsigned char*>(cn.constData()), -1, -1, 0);
-        X509_set_issuer_name(x, X509_get_subject_name(x));
-        X509_sign(x, clave, EVP_sha256());
-        PKCS12* p12 = PKCS12_create("clave", "c", clave, x, nullptr, 0, 0, 0, 0, 0);
-        unsigned char* der = nullptr;
-        const int largo = p12 ? i2d_PKCS12(p12, &der) : 0;
-        const QByteArray datos(reinterpret_cast<const char*>(der), largo > 0 ? largo : 0);
-        OPENSSL_free(der);
-        PKCS12_free(p12);
-        X509_free(x);
-        EVP_PKEY_free(clave);
-        QString error;
-        const QString huella = TAlmacenCertificados::Importar(datos, "clave", &error);
-        EXPECT_FALSE(huella.isEmpty()) << qPrintable(error);
-        return huella;
-    }
-
-    TServidorTributario servidor;
-    QString huellaOrganismo = "Demo";
-    QList<int> pausas;
-    std::function<void()> alEsperar;
-};
 
 // ---- TicketBAI road (Araba, Gipuzkoa) ----
 
@@ -480,7 +372,9 @@ TEST_P(EnvioTicketBAI, TheChainIsSentInOrderAndARefusedRecordIsRemedied)
                                          .arg(tres)
                                          .arg(dos)))
             << qPrintable(informe);
-        EXPECT_TRUE(informe.contains(". Motivo: ")) << qPrintable(informe);
+        // One line per invoice: the held one names the invoice it waits for, not its reason.
+        EXPECT_EQ(informe.split("\r\n").size(), 2) << qPrintable(informe);
+        EXPECT_FALSE(informe.section("\r\n", 1).contains(fallo.mid(7, 20))) << qPrintable(informe);
         EXPECT_EQ(Situacion(dos), c.tras);
         EXPECT_EQ(Situacion(tres), "Pendiente");
         // With the service answering, 2 is registered and the chain goes on with 3.
@@ -522,24 +416,6 @@ TEST(RetirarPrefijoRespuesta, OnlyADeclaredPrefixIsRemoved)
 INSTANTIATE_FOR_ENGINES(EnvioTicketBAI);
 
 // ---- LROE road (Bizkaia) ----
-
-class EnvioLROE : public EnvioTicketBAI
-{
-protected:
-    void SetUp() override
-    {
-        EnvioTicketBAI::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        parametros["OrganismoTributario"] = "Bizkaia-240";
-        parametros["CIF"] = "B00000034";
-        parametros["RazonSocial"] = "Empresa & Cía";
-    }
-    QString Log(const char* columna)
-    {
-        return Leer(QString("SELECT %1 FROM LOGSII ORDER BY Id DESC").arg(columna)).toString();
-    }
-};
 
 TEST_P(EnvioLROE, SubmissionsOfBothModelsAreValidAndTheirAnswersRecorded)
 {
@@ -636,8 +512,11 @@ TEST_P(EnvioLROE, AStallOrAKillAtEveryStepLeavesNoStateWithoutItsAnswer)
         }
     }
     tbai->PuntoControl = nullptr;
-    EXPECT_EQ(servidor.Peticiones(), 3);
-    EXPECT_NE(Situacion(7001), "Enviado-Correcto");
+    // The resend after the kill that followed the registration is answered as a duplicate and
+    // settled by the query, which shows this very record: never taken as accepted unasked.
+    EXPECT_EQ(servidor.Peticiones(), 4);
+    EXPECT_EQ(servidor.Peticion(4)["consulta"].toObject()["numero"].toString(), "001");
+    EXPECT_EQ(Situacion(7001), "Enviado-Correcto");
     EXPECT_EQ(servidor.Peticion(3)["registradas"].toInt(), 1);
     EXPECT_EQ(servidor.Peticion(3)["peticion"], servidor.Peticion(2)["peticion"]);
     // The killed sendings took their answer files with them.
@@ -671,16 +550,18 @@ TEST_P(EnvioLROE, TransportFailuresAndVerdictsLeaveTheInvoicePending)
     EXPECT_EQ(Situacion(7001), "Enviado-Incorrecto");
     EXPECT_EQ(Enlaces(7001), 1);
     EXPECT_EQ(tbai->EnviarTicketBAI(7001, "Enviar"), "Enviado-Correcto");
-    // Registered once: the next submission of it is refused as a duplicate, never accepted.
+    // Registered once: the next submission of it is refused as a duplicate, and the query of
+    // what the authority holds settles it.
     Ejecutar("UPDATE FACTURA SET SituacionTBAI = 'Pendiente'");
     const QString dup = tbai->EnviarTicketBAI(7001, "Enviar");
     EXPECT_TRUE(dup.contains("Registro duplicado")) << qPrintable(dup);
-    EXPECT_EQ(Situacion(7001), "Enviado-Incorrecto");
-    EXPECT_EQ(servidor.Peticion(servidor.Peticiones())["registradas"].toInt(), 1);
+    EXPECT_EQ(Situacion(7001), "Enviado-Correcto");
+    EXPECT_EQ(servidor.Peticion(servidor.Peticiones() - 1)["registradas"].toInt(), 1);
+    EXPECT_TRUE(servidor.Peticion(servidor.Peticiones()).contains("consulta"));
     // Every post carried the same invoice file.
     const QString primero = servidor.Peticion(1)["peticion"].toString();
     for (int i = 2; i <= servidor.Peticiones(); ++i)
-        if (!servidor.Peticion(i)["peticion"].toString().isEmpty()) {
+        if (!servidor.Peticion(i)["peticion"].toString().isEmpty() && !servidor.Peticion(i).contains("consulta")) {
             EXPECT_EQ(servidor.Peticion(i)["peticion"].toString(), primero) << i;
         }
 

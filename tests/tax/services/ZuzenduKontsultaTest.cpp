@@ -293,8 +293,10 @@ TEST_P(CorreccionesTBAI, PagingIsBoundedAndFailuresAreReportedWithWhatWasRead)
         // No pagination data, or the authority's refusal without items, ends the paging.
         {{"sinpaginacion"}, {"1"}, 1, ""},
         {{"errorconsulta"}, {}, 1, "Error: Consulta no permitida"},
-        // A transient cut is asked again; the pages go on.
-        {{"aceptar", "cortar", "aceptar", "aceptar"}, {"1", "2", "3"}, 4, "Error: la consulta no ha terminado"},
+        // A cut is the query's answer for this run: what was read and the error, asked once.
+        {{"aceptar", "cortar", "aceptar"}, {"1"}, 2, "Error: "},
+        // Only a service that says to try later is asked again; the pages go on.
+        {{"aceptar", "ocupado", "aceptar", "aceptar"}, {"1", "2", "3"}, 4, "Error: la consulta no ha terminado"},
     };
     int total = 0;
     for (const Caso& c : casos) {
@@ -310,7 +312,7 @@ TEST_P(CorreccionesTBAI, PagingIsBoundedAndFailuresAreReportedWithWhatWasRead)
 
     // The service gone after the first page: its items and the transport error.
     tbai->MaxPaginasKontsulta = 10;
-    servidor.Guion({"aceptar", "cortar", "cortar", "cortar", "cortar", "cortar", "cortar"});
+    servidor.Guion({"aceptar", "cortar"});
     const auto r = tbai->ConsultarTicketBAI(2024, 0, "01/01/2024", "31/12/2024", msg);
     EXPECT_EQ(Numeros(r), QStringList({"1"}));
     EXPECT_TRUE(msg.startsWith("Error: ")) << qPrintable(msg);

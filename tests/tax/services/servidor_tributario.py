@@ -21,7 +21,11 @@ answers follows the script file "guion" in the folder, one action per request (d
                   is lost after the authority acted
   sinid, gzmalo -- (batuz) answer without identifier header / with a body that is not gzip
   error500     -- reads the request and answers HTTP 500 without acting on it
+  error500html -- the same with an HTML error page, as a front server answers
+  ocupado      -- answers HTTP 503 with "Retry-After" (try later) without acting on it
   lento, lentoN -- answers as "aceptar" after two seconds / N seconds
+  colgar:N     -- holds the request N seconds (any service: alta, anulacion, kontsulta), then acts
+                  and answers as "aceptar"; a client that gave up meanwhile finds it registered
 A registration already registered is answered as a duplicate (code 005) and not registered twice.
 A chained registration must quote the signature of a record the service holds: otherwise it is
 rejected with 004 and not registered. A Zuzendu remedy ("SUBSANAR") of a registration passes the
@@ -39,6 +43,16 @@ characters of signature value, "Anulado" once cancelled). Kontsulta answers besi
   sinfin       -- the page's invoices with "more pages" whatever the page
   sinpaginacion -- the page's invoices without pagination data
   errorconsulta -- the authority's own error report, no invoices and "more pages"
+In "batuz" mode a registration already held is answered with the official sample's duplicate
+verdict (tests/support/samples/LROE_240_FacturasEmitidasConSG_Incorrecta.xml, code B4_2000003)
+and not registered twice; "duplicado" answers so without registering anything. It also serves the
+LROE query of the chapter 1.1 books of both models: the records it registered, filtered by the
+request's series and number, each answered from its own TicketBAI file and checked against the
+official query answer schema. Query answers besides the default:
+  otra         -- the records held under the series and number are another record (another
+                  signature value)
+A client certificate issued by an authority in "clientes_extra.pem" of the folder (when present at
+start) is judged as the demonstration certificate is: trusted, and refused when expired.
 Usage: servidor_tributario.py port cert key client_ca mode folder xsd_folder catalog trusted_pem
 """
 import base64, gzip, http.server, json, os, socketserver, ssl, subprocess, sys, threading, time
@@ -48,7 +62,8 @@ from retencion import hold_unanswered, write_whole
 
 PORT, CERT, KEY, CLIENT_CA, MODE, FOLDER, XSD, CATALOG, TRUSTED = sys.argv[1:10]
 LOCK = threading.Lock()
-STATE = {"n": 0, "registered": set(), "held": {}}
+STATE = {"n": 0, "registered": set(), "held": {}, "lroe": {}}
+RENTA = {}  # the Renta of each 140 income of the request being read, by its TicketBai element
 LROE_NS = "https://www.batuz.eus/fitxategiak/batuz/LROE/esquemas/"
 TBAI_XSD = {"TicketBai": "ticketbai/ticketBaiV1-2.xsd", "AnulaTicketBai": "ticketbai/Anula_ticketBaiV1-2.xsd",
             "SubsanacionModificacionTicketBAI": "ticketbai/ZuzenduAlta_ticketBaiV1-0.xsd",
@@ -175,7 +190,7 @@ def lroe_answer(req_root, records, action, ejercicio):
     regs = ""
     for serie, num, fecha, dup in records:
         if dup:
-            sit = "<EstadoRegistro>Incorrecto</EstadoRegistro><CodigoErrorRegistro>B4_2000003</CodigoErrorRegistro><DescripcionErrorRegistroES>Registro duplicado</DescripcionErrorRegistroES>"
+            sit = SITUACION_DUPLICADO
         elif action == "parcial":
             sit = "<EstadoRegistro>AceptadoConErrores</EstadoRegistro><CodigoErrorRegistro>B4_1000001</CodigoErrorRegistro><DescripcionErrorRegistroES>Aviso</DescripcionErrorRegistroES>"
         elif action == "rechazar":
@@ -193,6 +208,84 @@ def lroe_answer(req_root, records, action, ejercicio):
     xml = ('<ns2:%s xmlns:ns2="%s%s.xsd">%s<DatosPresentacion><FechaPresentacion>%s</FechaPresentacion>'
            '<NIFPresentador>B00000034</NIFPresentador></DatosPresentacion><Registros>%s</Registros></ns2:%s>'
            % (tag, LROE_NS, schema, cab_xml, time.strftime("%d-%m-%Y %H:%M:%S"), regs, tag))
+    err = xmllint(xml.encode(), "lroe/%s.xsd" % schema)
+    if err:
+        open(os.path.join(FOLDER, "respuesta_invalida"), "a").write(err)
+    return xml.encode()
+
+
+def sample_duplicate():
+    """The duplicate verdict of the authority's published sample answer, as it stands."""
+    path = os.path.join(XSD, "..", "..", "tests", "support", "samples", "LROE_240_FacturasEmitidasConSG_Incorrecta.xml")
+    sit = ET.parse(path).getroot().find("Registros/Registro/SituacionRegistro")
+    return "".join(ET.tostring(c, encoding="unicode").strip() for c in sit)
+
+
+SITUACION_DUPLICADO = sample_duplicate()
+LROE_CONSULTA = {
+    "LROEPJ240FacturasEmitidasConSGConsultaPeticion": ("lroe/LROE_PJ_240_1_1_FacturasEmitidas_ConSG_ConsultaPeticion_V1_0_0.xsd", "LROEPJ240FacturasEmitidasConSGConsultaRespuesta", "LROE_PJ_240_1_1_FacturasEmitidas_ConSG_ConsultaRespuesta_V1_0_1", "FiltroConsultaFacturasEmitidasConSG", "240", "FacturasEmitidas", "FacturaEmitida"),
+    "LROEPF140IngresosConFacturaConSGConsultaPeticion": ("lroe/LROE_PF_140_1_1_Ingresos_ConfacturaConSG_ConsultaPeticion_V1_0_0.xsd", "LROEPF140IngresosConFacturaConSGConsultaRespuesta", "LROE_PF_140_1_1_Ingresos_ConfacturaConSG_ConsultaRespuesta_V1_0_1", "FiltroConsultaIngresosConSG", "140", "Ingresos", "Ingreso"),
+}
+
+
+def pick(el, names):
+    """The children of el named in `names`, in that order, as XML text."""
+    out = ""
+    for name in names:
+        for c in el.findall(name):
+            out += ET.tostring(c, encoding="unicode").strip()
+    return out
+
+
+def tbai_as_held(record, firma):
+    """The TicketBai block of the LROE query answer for a TicketBAI file the authority holds."""
+    root = ET.fromstring(record)
+    for el in root.iter():
+        el.tag = local(el.tag)
+    factura, huella = root.find("Factura"), root.find("HuellaTBAI")
+    datos = factura.find("DatosFactura")
+    software = huella.find("Software")
+    # The query's recipients carry no address.
+    for destinatario in root.iter("IDDestinatario"):
+        for c in list(destinatario):
+            if c.tag not in ("NIF", "IDOtro", "ApellidosNombreRazonSocial", "CodigoPostal"):
+                destinatario.remove(c)
+    return ("<TicketBai><Cabecera><IDVersionTBAI>%s</IDVersionTBAI></Cabecera><Sujetos>%s</Sujetos>"
+            "<Factura>%s<DatosFactura>%s</DatosFactura>%s</Factura><HuellaTBAI>%s<Software>%s</Software></HuellaTBAI>"
+            "<Signature>%s</Signature></TicketBai>"
+            % (root.findtext("Cabecera/IDVersionTBAI"),
+               pick(root.find("Sujetos"), ["Emisor", "Destinatarios", "VariosDestinatarios", "EmitidaPorTercerosODestinatario"]),
+               pick(factura, ["CabeceraFactura"]),
+               pick(datos, ["FechaOperacion", "DescripcionFactura", "ImporteTotalFactura", "RetencionSoportada", "BaseImponibleACoste", "Claves"]),
+               pick(factura, ["TipoDesglose"]), pick(huella, ["EncadenamientoFacturaAnterior"]),
+               pick(software, ["EntidadDesarrolladora", "Nombre", "Version"]), firma))
+
+
+def lroe_consulta_answer(req, action, info):
+    """One page of the chapter 1.1 records held, as the LROE query service answers."""
+    _, tag, schema, filtro_tag, model, lista, item = LROE_CONSULTA[local(req.tag)]
+    filtro = req.find(filtro_tag)
+    serie, num = filtro.findtext("CabeceraFactura/SerieFactura"), filtro.findtext("CabeceraFactura/NumFactura")
+    info["consulta"] = {"serie": serie, "numero": num, "pagina": filtro.findtext("NumPaginaConsulta"),
+                        "operacion": req.findtext("Cabecera/Operacion")}
+    now = time.strftime("%d-%m-%Y %H:%M:%S")
+    items = ""
+    for (m, s, n), held in sorted(STATE["lroe"].items()):
+        if m != model or (num is not None and n != num) or (serie is not None and s != serie):
+            continue
+        firma = "OTRA" + signature_value(held["ticketbai"])[4:] if action == "otra" else signature_value(held["ticketbai"])
+        items += ("<%s>%s%s<DatosPresentacion><FechaPresentacionAlta>%s</FechaPresentacionAlta>"
+                  "<NIFPresentadorUltModificacion>B00000034</NIFPresentadorUltModificacion>"
+                  "<FechaPresentacionUltModificacion>%s</FechaPresentacionUltModificacion>"
+                  "<ModoPresentacionUltModificacion>WS</ModoPresentacionUltModificacion></DatosPresentacion>"
+                  "<SituacionRegistro><EstadoRegistro>%s</EstadoRegistro></SituacionRegistro></%s>"
+                  % (item, tbai_as_held(held["ticketbai"], firma), held["renta"], now, now,
+                     held.get("estado", "Correcto"), item))
+    cab = ET.tostring(req.find("Cabecera"), encoding="unicode").strip()
+    xml = ('<ns2:%s xmlns:ns2="%s%s.xsd">%s<ResultadoConsulta><FechaConsulta>%s</FechaConsulta>'
+           '<NumPaginaConsulta>1</NumPaginaConsulta><ExistenRegistros>%s</ExistenRegistros></ResultadoConsulta>%s</ns2:%s>'
+           % (tag, LROE_NS, schema, cab, now, "S" if items else "N",
+              ("<%s>%s</%s>" % (lista, items, lista)) if items else "", tag))
     err = xmllint(xml.encode(), "lroe/%s.xsd" % schema)
     if err:
         open(os.path.join(FOLDER, "respuesta_invalida"), "a").write(err)
@@ -279,10 +372,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if action == "lento" or (action.startswith("lento") and action[5:].isdigit()):
             time.sleep(int(action[5:] or 2))
             action = "aceptar"
-        if action == "error500":
+        if action.startswith("colgar:"):
+            info["colgada"] = float(action.split(":", 1)[1])
+            time.sleep(info["colgada"])
+            action = "aceptar"
+        if action in ("error500", "error500html", "ocupado"):
             record(n, info)
             texto = b"Error interno del servidor"
-            self.send_response(500)
+            self.send_response(503 if action == "ocupado" else 500)
+            if action == "ocupado":
+                texto = b"Servicio no disponible temporalmente"
+                self.send_header("Retry-After", "1")
+            if action == "error500html":
+                texto = (b"<!DOCTYPE html>\n<html><head><title>500 Internal Server Error</title></head>"
+                         b"<body><h1>Internal Server Error</h1></body></html>\n")
+                self.send_header("Content-Type", "text/html")
             self.send_header("Content-Length", str(len(texto)))
             self.end_headers()
             self.wfile.write(texto)
@@ -337,6 +441,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         ns = "urn:ticketbai:anulacion" if root == "AnulaTicketBai" and action != "emision" else "urn:ticketbai:emision"
         return tbai_answer(action, duplicate, ns), [("Content-Type", "application/xml;charset=UTF-8")]
 
+    def lroe_consulta(self, xml, root, action, info):
+        info["esquema"] = xmllint(xml, LROE_CONSULTA[local(root.tag)][0])
+        info["data"] = json.loads(info["headers"].get("eus-bizkaia-n3-data", "null"))
+        headers = [("eus-bizkaia-n3-tipo-respuesta", "Correcto"), ("eus-bizkaia-n3-codigo-respuesta", ""),
+                   ("eus-bizkaia-n3-mensaje-respuesta", ""), ("eus-bizkaia-n3-identificativo", "20240001c")]
+        with LOCK:
+            answer = lroe_consulta_answer(root, action, info)
+        return gzip.compress(answer), headers
+
     def zuzendu(self, body, root, action, info):
         info["esquema"] = xmllint(body, TBAI_XSD[root])
         el = ET.fromstring(body)
@@ -370,10 +483,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
         xml = gzip.decompress(body)
         info["peticion"] = xml.decode("utf-8")
         root = ET.fromstring(xml)
+        if local(root.tag) in LROE_CONSULTA:
+            return self.lroe_consulta(xml, root, action, info)
         xsd = LROE_REQ[local(root.tag)][0]
         info["esquema"] = xmllint(xml, xsd)
         field = LROE_REQ[local(root.tag)][3]
         records = []
+        RENTA.clear()
+        for ingreso in root.iter("Ingreso"):
+            tb, renta = ingreso.find("TicketBai"), ingreso.find("Renta")
+            if tb is not None and renta is not None:
+                RENTA[id(tb)] = ET.tostring(renta, encoding="unicode")
         with LOCK:
             for el in root.iter():
                 if el.tag == field:
@@ -383,9 +503,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
                         serie, num, fecha = invoice_id(base64.b64decode(el.text))
                     key = (local(root.tag), serie, num)
                     # A modification replaces what was registered; only a second registration is a duplicate.
-                    dup = key in STATE["registered"] and root.findtext("Cabecera/Operacion") != "M00"
+                    dup = (key in STATE["registered"] and root.findtext("Cabecera/Operacion") != "M00") \
+                        or action == "duplicado"
                     if not dup and action in ("aceptar", "parcial") and not info["esquema"]:
                         STATE["registered"].add(key)
+                        model = LROE_REQ[local(root.tag)][4]
+                        if field == "TicketBai":
+                            STATE["lroe"][(model, serie, num)] = {
+                                "ticketbai": base64.b64decode(el.text), "renta": RENTA.get(id(el), "")}
+                        elif field == "AnulacionTicketBai" and (model, serie, num) in STATE["lroe"]:
+                            STATE["lroe"][(model, serie, num)]["estado"] = "Anulado"
                     records.append((serie, num, fecha, dup))
             info["registradas"] = len(STATE["registered"])
         headers = [("eus-bizkaia-n3-tipo-respuesta", "Correcto"), ("eus-bizkaia-n3-codigo-respuesta", ""),
@@ -413,6 +540,8 @@ ctx.maximum_version = ssl.TLSVersion.TLSv1_2
 ctx.load_cert_chain(CERT, KEY)
 ctx.verify_mode = ssl.CERT_REQUIRED
 ctx.load_verify_locations(CLIENT_CA)
+if os.path.exists(os.path.join(FOLDER, "clientes_extra.pem")):
+    ctx.load_verify_locations(os.path.join(FOLDER, "clientes_extra.pem"))
 srv = Server(("127.0.0.1", int(PORT)), Handler)
 srv.socket = ctx.wrap_socket(srv.socket, server_side=True)
 print("LISTO", flush=True)
