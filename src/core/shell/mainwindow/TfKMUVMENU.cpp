@@ -8,14 +8,15 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQTable.h"
-#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/DatosIniciales.h"
 #include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/AspectoForm.h"
 #include "core/shell/framework/CreacionBaseDatos.h"
 #include "core/shell/framework/EventosAplicacion.h"
 #include "core/shell/framework/InformeValidacion.h"
 #include "core/shell/framework/MenusDibujados.h"
+#include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/ServiciosFramework.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/framework/UtilidadesVentanas.h"
@@ -25,7 +26,6 @@
 #include "core/shell/mainwindow/LanzadorProgramas.h"
 #include "core/shell/mainwindow/MenuLateral.h"
 #include "core/shell/mainwindow/PersonalizacionMenu.h"
-#include "core/shell/framework/RegistroClases.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/shell/startup/RutinasGenerales.h"
 #include "platform/base/AyudaSistema.h"
@@ -172,6 +172,10 @@ TfKMUVMENU::TfKMUVMENU(QWidget* parent)
     BarraMenu = MainMenu1->Barra(this);
     AreaMDI = new QMdiArea(this);
     AreaMDI->setObjectName(QStringLiteral("AreaMDI"));
+    // A window taller or wider than the area (on a 1366 x 768 screen some are) is scrolled
+    // into view: the commands at its foot stay within reach.
+    AreaMDI->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    AreaMDI->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Image1 = new QLabel(AreaMDI);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->hide();
@@ -488,7 +492,8 @@ bool TfKMUVMENU::AbrirTablaEmpresa()
     };
     // The company starts with its currency, VAT rates, countries, payment terms and series.
     opciones.DatosInicialesEmpresa = [&general, opciones](int codigo, QString& motivo) {
-        return CrearDatosIniciales(general, fGENEINIC->DatabaseNameEmpresa(codigo), motivo, opciones);
+        return CrearDatosIniciales(general, fGENEINIC->DatabaseNameEmpresa(codigo), motivo,
+                                   opciones);
     };
     QString nombre = Empresa->TableName();
     if (!CreacionTablaOK(nombre, general, QString(), -1, opciones))
@@ -654,8 +659,8 @@ QStringList TfKMUVMENU::EmpresasDelUsuario() const
     const QString lista =
         ModuloDatos->LeerConfiguracionUsuario(CodigoUsuarioActivo, QStringLiteral("Empresas"));
     // Only numbers reach the condition of the search.
-    for (const QString& linea : lista.split(QRegularExpression(QStringLiteral("[\\r\\n]+")),
-                                            Qt::SkipEmptyParts)) {
+    for (const QString& linea :
+         lista.split(QRegularExpression(QStringLiteral("[\\r\\n]+")), Qt::SkipEmptyParts)) {
         bool ok = false;
         const int codigo = linea.trimmed().toInt(&ok);
         if (ok)
@@ -853,9 +858,8 @@ void TfKMUVMENU::VerificacionFirmaElectronica1Click(QObject*)
 {
     if (!ModuloDatos || !fGENEINIC)
         return;
-    const QString archivo =
-        ModuloDatos->ElegirArchivo(QString(), QStringLiteral("Todos los archivos (*.*)|*.*"),
-                                   QStringLiteral("*.*"), false);
+    const QString archivo = ModuloDatos->ElegirArchivo(
+        QString(), QStringLiteral("Todos los archivos (*.*)|*.*"), QStringLiteral("*.*"), false);
     if (archivo.isEmpty())
         return;
     QString resultado;

@@ -19,6 +19,8 @@
 #include <QAction>
 #include <QFile>
 #include <QMdiArea>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -56,10 +58,7 @@ protected:
         qputenv("PATH", m_path);
         TVentanaPrincipalPrueba::TearDown();
     }
-    void Visor()
-    {
-        Script(m_bin.File("xchm"), GuionQueAnotaArgumentos(Salida()).section('\n', 1));
-    }
+    void Visor() { Script(m_bin.File("xchm"), GuionQueAnotaArgumentos(Salida()).section('\n', 1)); }
     QString Salida() const { return m_salida.File("args.txt"); }
     QStringList Recibidos()
     {
@@ -269,10 +268,9 @@ TEST_F(TVentanaPrincipalPrueba, RestartPassesNoPasswordAndTheNewRunAsks)
     qputenv("TARVELO_ARCHIVO_SESION", "/tmp/sesion-heredada");
     TTempFolder bin;
     const QString salida = bin.File("salida.txt");
-    Script(bin.File("tarvelo"),
-           "{ for a in \"$@\"; do printf 'ARG %s\\n' \"$a\"; done; "
-           "printf 'SESION [%s]\\n' \"$TARVELO_ARCHIVO_SESION\"; } > '" +
-               salida + "'; echo fin >> '" + salida + "'");
+    Script(bin.File("tarvelo"), "{ for a in \"$@\"; do printf 'ARG %s\\n' \"$a\"; done; "
+                                "printf 'SESION [%s]\\n' \"$TARVELO_ARCHIVO_SESION\"; } > '" +
+                                    salida + "'; echo fin >> '" + salida + "'");
     const bool iniciado = IniciarProgramaSinClave(bin.File("tarvelo"));
     qunsetenv("TARVELO_ARCHIVO_SESION");
     ASSERT_TRUE(iniciado);
@@ -400,3 +398,23 @@ TEST_F(TVentanaPrincipalPrueba, SideMenuButtonsShowTheirOwnIconsInThePlainLook)
 }
 
 } // namespace
+
+// On a 1366 x 768 screen a window taller than the area is scrolled into view: the button at its
+// foot can be brought within the area.
+TEST_F(AyudaMenuTest, AWindowTallerThanTheAreaIsScrolledToItsFoot)
+{
+    Mostrar();
+    m_ventana->resize(1366, 768);
+    TForm* f = AbrirVentana("Alta");
+    auto* pie = new QPushButton(QStringLiteral("Listar"), f);
+    f->Marco()->setGeometry(0, 0, 700, 1100);
+    pie->setGeometry(20, 1040, 80, 24);
+    QCoreApplication::processEvents();
+    QScrollBar* barra = m_ventana->AreaMDI->verticalScrollBar();
+    ASSERT_TRUE(barra->isVisible()) << "the area shows no scroll bar";
+    ASSERT_GT(barra->maximum(), 0);
+    barra->setValue(barra->maximum());
+    QCoreApplication::processEvents();
+    const QRect enArea(pie->mapTo(m_ventana->AreaMDI->viewport(), QPoint(0, 0)), pie->size());
+    EXPECT_TRUE(m_ventana->AreaMDI->viewport()->rect().contains(enArea)) << enArea.y();
+}
