@@ -48,7 +48,7 @@ const QStringList& ClavesSecretasParametrosGenerales();
 // found in clear, or in the old scrambled form, is re-written encrypted at this read, in the row
 // that still holds it.
 QString LeerSecretoColumna(TSqlConnection& Conexion, const QString& Tabla, const QString& Columna);
-// Stores Claro encrypted in that column. False, after a warning, when it cannot be encrypted or
-// written; the column then keeps what it had.
+// Stores Claro encrypted in that column of the table's row (none is added). False, after a
+// warning, when it cannot be encrypted or written; the column then keeps what it had.
 bool GuardarSecretoColumna(TSqlConnection& Conexion, const QString& Tabla, const QString& Columna,
                            const QString& Claro);
