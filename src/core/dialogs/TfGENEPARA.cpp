@@ -292,8 +292,9 @@ bool TfGENEPARA::ValidarAntesDeGrabar()
     // version, is encrypted at this save.
     for (const char* columna : {"CfgCorreoElectronico", "CfgIAG"}) {
         TField* campo = Table1->FieldByName(QString::fromLatin1(columna));
-        const QString protegido =
-            ProtegerSecretosMemo(campo->AsString(), ClavesSecretasParametrosGenerales());
+        QString protegido;
+        if (!ProtegerSecretosMemo(campo->AsString(), ClavesSecretasParametrosGenerales(), protegido))
+            return false;
         if (EnEdicion() && protegido != campo->AsString())
             campo->SetAsString(protegido);
     }
@@ -368,8 +369,9 @@ void TfGENEPARA::BuscarDatosDBEdit(QObject* Sender)
         enClaro, QStringLiteral("Instrucciones"), QStringLiteral("Campo;Valor"),
         correo ? TParametrosGenerales::OpcionesCorreo() : TParametrosGenerales::OpcionesAsistente(),
         QStringLiteral("Formato=0,0,450,0"));
-    if (texto != enClaro)
-        campo->SetAsString(ProtegerSecretosMemo(texto, ClavesSecretasParametrosGenerales()));
+    QString protegido;
+    if (texto != enClaro && ProtegerSecretosMemo(texto, ClavesSecretasParametrosGenerales(), protegido))
+        campo->SetAsString(protegido);
 }
 
 void TfGENEPARA::EditTipoLetraListadosDblClick(QObject*)

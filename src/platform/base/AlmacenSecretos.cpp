@@ -131,8 +131,11 @@ TLectura CrearClave(TEstado& e, QByteArray& clave, QString& error)
     case TCreacionPrivada::Fallo:
         break;
     }
-    error = QStringLiteral("No se ha podido crear el archivo de clave de los secretos ") +
-            RutaClave(e) + QStringLiteral(".");
+    // What the user can mend: the folder must be theirs and writable; the file is made 0600.
+    error = QStringLiteral("No se ha podido crear el archivo de clave de los secretos %1. "
+                           "Compruebe que la carpeta %2 existe, es de su usuario y este puede "
+                           "escribir en ella (modo 0700); el archivo se crea con modo 0600.")
+                .arg(RutaClave(e), CarpetaClave(e));
     return TLectura::Error;
 }
 

@@ -347,8 +347,7 @@ QString OpcionesConexionEDI()
 // The FTP password goes through the program's one treatment of secrets in settings memos.
 bool ProtegerConexionEDI(const QString& Memo, QString& Resultado)
 {
-    Resultado = ProtegerSecretosMemo(Memo, {kClaveAccesoFTP});
-    return true;
+    return ProtegerSecretosMemo(Memo, {kClaveAccesoFTP}, Resultado);
 }
 
 QString ConexionEDIEnClaro(const QString& Memo)

@@ -90,9 +90,9 @@ QString LineasConexionEDIPorDefecto();
 QString OpcionesConexionEDI();
 // The EDI key holding the partner's FTP password.
 extern const QString kClaveAccesoFTP;
-// The memo with the FTP password scrambled behind a marker (a value already protected, or
-// empty, stays as it is). False when the password holds characters that cannot be scrambled;
-// the memo is then left as it was.
+// The memo with the FTP password encrypted behind a marker (a value already protected, or
+// empty, stays as it is). False (the reason shown) when it cannot be encrypted; the memo is
+// then left as it was.
 bool ProtegerConexionEDI(const QString& Memo, QString& Resultado);
 // The memo with the FTP password in clear, for the masked editor.
 QString ConexionEDIEnClaro(const QString& Memo);

@@ -79,11 +79,11 @@ QStringList PlantillaConClavesActuales(const QStringList& Plantilla, const QStri
     return resultado;
 }
 
-QString ComponerMemo(const QString& Configuracion, const QStringList& Plantilla)
+bool ComponerMemo(const QString& Configuracion, const QStringList& Plantilla, QString& Memo)
 {
     const QString memo = kConfiguracion + kCRLF + Configuracion + kCRLF + kPlantilla + kCRLF +
                          Plantilla.join(kCRLF);
-    return ProtegerSecretosMemo(memo, ClavesSecretas());
+    return ProtegerSecretosMemo(memo, ClavesSecretas(), Memo);
 }
 
 QString MemoEnClaro(const QString& Memo)

@@ -20,8 +20,8 @@ QStringList LineasSeccion(const QString& Memo, const QString& Seccion);
 // The template with every key of the current lines that it lacks appended, empty.
 QStringList PlantillaConClavesActuales(const QStringList& Plantilla, const QStringList& Actuales);
 // The memo rebuilt from the edited "[Configuracion]" lines and the kept "[Plantilla]" lines,
-// the secrets stored scrambled.
-QString ComponerMemo(const QString& Configuracion, const QStringList& Plantilla);
+// the secrets stored encrypted. False (the reason shown) when they cannot be encrypted.
+bool ComponerMemo(const QString& Configuracion, const QStringList& Plantilla, QString& Memo);
 // The memo with the secrets in clear, for the editor.
 QString MemoEnClaro(const QString& Memo);
 // The memo as an add with duplication or a copy leaves it: without the secret keys.

@@ -1209,11 +1209,8 @@ void TfFACTCLIE::EditarConexionEDI()
     if (r == QLatin1String("Cancelada"))
         return;
     QString protegido;
-    if (!ProtegerConexionEDI(r, protegido)) {
-        MensajeAviso(QStringLiteral("¡ La clave de acceso FTP contiene caracteres que no se pueden "
-                                    "guardar !"));
+    if (!ProtegerConexionEDI(r, protegido))
         return;
-    }
     if (protegido != campo->AsString())
         campo->SetAsString(protegido);
 }

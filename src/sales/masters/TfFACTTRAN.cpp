@@ -142,7 +142,9 @@ void TfFACTTRAN::EditCfgServicioWebDblClick(QObject*)
                   configuracion.join(kCRLF), QStringLiteral("Configuración del servicio web"),
                   QStringLiteral("Campo;Valor"), OpcionesConfiguracion(Impresoras()).join(kCRLF),
                   kFormato);
-    campo->SetValue(ComponerMemo(resultado, plantilla));
+    QString compuesto;
+    if (ComponerMemo(resultado, plantilla, compuesto))
+        campo->SetValue(compuesto);
 }
 
 void TfFACTTRAN::AsignarImpresoraLocal1Click(QObject*)

@@ -42,9 +42,9 @@ QStringList Opciones()
     return opciones;
 }
 
-QString MemoProtegido(const QString& Memo)
+bool MemoProtegido(const QString& Memo, QString& Protegido)
 {
-    return ProtegerSecretosMemo(Memo, ClavesSecretas());
+    return ProtegerSecretosMemo(Memo, ClavesSecretas(), Protegido);
 }
 
 QString MemoEnClaro(const QString& Memo)

@@ -19,8 +19,9 @@ QStringList Plantilla();
 // keys typed masked.
 QStringList Opciones();
 
-// The memo as it is stored: the secret values scrambled (already scrambled ones untouched).
-QString MemoProtegido(const QString& Memo);
+// The memo as it is stored: the secret values encrypted (already encrypted ones untouched).
+// False (the reason shown) when they cannot be encrypted: the memo is then not to be saved.
+bool MemoProtegido(const QString& Memo, QString& Protegido);
 // The memo with the secret values in clear, for the editor only.
 QString MemoEnClaro(const QString& Memo);
 // The clear value of a key of the memo ("" when missing).

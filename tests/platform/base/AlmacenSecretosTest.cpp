@@ -154,6 +154,25 @@ TEST_F(AlmacenSecretosTest, WrongKeyAlteredOrDamagedValuesAreRefusedNotGarbled)
     EXPECT_FALSE(QFile::exists(carpeta.File("vacia/SECRETOS.KEY")));
 }
 
+// A key that cannot be made (its folder cannot be created: a file stands in its way) encrypts
+// nothing, and the reason names the folder and the modes the user has to give it.
+TEST_F(AlmacenSecretosTest, AKeyThatCannotBeMadeRefusesTheSecretAndSaysWhatToMend)
+{
+    QFile estorbo(carpeta.File("archivo"));
+    ASSERT_TRUE(estorbo.open(QIODevice::WriteOnly));
+    estorbo.close();
+    const QString sinClave = carpeta.File("archivo/datos");
+    AlmacenSecretos::EstablecerCarpeta(sinClave);
+    QString almacenado = "antes", error;
+    EXPECT_FALSE(AlmacenSecretos::Cifrar("pw-1", almacenado, &error));
+    EXPECT_TRUE(almacenado.isEmpty());
+    EXPECT_TRUE(error.contains(sinClave)) << error.toStdString();
+    EXPECT_TRUE(error.contains("0700")) << error.toStdString();
+    EXPECT_TRUE(error.contains("0600")) << error.toStdString();
+    EXPECT_FALSE(error.contains("pw-1"));
+    EXPECT_FALSE(QFileInfo::exists(sinClave + "/SECRETOS.KEY"));
+}
+
 TEST_F(AlmacenSecretosTest, AKeyGivenToTheSecretServiceStaysThereAndIsNeverReplaced)
 {
     TServicioFalso servicio;

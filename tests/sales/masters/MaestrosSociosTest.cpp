@@ -352,9 +352,10 @@ TEST_P(ServicioWeb, TheMemoGetsBothSectionsKeepsUnknownKeysAndHidesTheSecrets)
 
 TEST_P(ServicioWeb, ADuplicatedCarrierLeavesTheSecretsBehind)
 {
-    Sql("INSERT INTO TRANSPRT (Codigo, Nombre, CfgServicioWeb) VALUES (1, 'T', ?)",
-        {ReglasTransportista::ComponerMemo("URL=https://x\r\nUsuario=u\r\nClaveAcceso=c",
-                                           {"Peso=1"})});
+    QString memo;
+    ASSERT_TRUE(ReglasTransportista::ComponerMemo("URL=https://x\r\nUsuario=u\r\nClaveAcceso=c",
+                                                  {"Peso=1"}, memo));
+    Sql("INSERT INTO TRANSPRT (Codigo, Nombre, CfgServicioWeb) VALUES (1, 'T', ?)", {memo});
     auto w = Abrir<TfFACTTRAN>();
     w->Agregar->SetChecked(true);
     w->Agregar->SetCaption("&Agregar con Duplicación");

@@ -112,12 +112,15 @@ protected:
     }
     QString Configuracion(const QString& caducidad)
     {
-        // Stored as the parameters window stores it: the key scrambled.
-        return ClavesTPVVirtual::MemoProtegido(
+        // Stored as the parameters window stores it: the key encrypted.
+        QString protegido;
+        EXPECT_TRUE(ClavesTPVVirtual::MemoProtegido(
             "URLServicioWeb=https://pasarela.test/sis/services/SerClsWSEntrada\r\n"
             "URLServicioWebConsultas=https://pasarela.test/apl02/services/SerClsWSConsulta\r\n"
             "ClaveSHA256=" + clave + "\r\nCodigoComercio=999008881\r\nMoneda=978\r\n"
-            "Terminal=1\r\nTipoTransaccion=F\r\nCaducidadEnlace=" + caducidad + "\r\nCodigoFPago=5");
+            "Terminal=1\r\nTipoTransaccion=F\r\nCaducidadEnlace=" + caducidad + "\r\nCodigoFPago=5",
+            protegido));
+        return protegido;
     }
     // The order's request moment; empty while it has none (null or the empty date).
     QString FechaSolicitud()

@@ -42,10 +42,14 @@ protected:
         QByteArray clave(24, '\0');
         for (char& c : clave)
             c = char(QRandomGenerator::global()->bounded(256));
+        QString cfgTPV;
+        ASSERT_TRUE(ClavesTPVVirtual::MemoProtegido(
+            "ClaveSHA256=" + QString::fromLatin1(clave.toBase64()) +
+                "\r\nCodigoComercio=999008881\r\nMoneda=978\r\nTerminal=1\r\n"
+                "TipoTransaccion=F\r\nCaducidadEnlace=3\r\nCodigoFPago=5",
+            cfgTPV));
         Ejecutar("INSERT INTO PARAPEDI (IdRegistro, CfgTPVVirtual, ErroresTPVVirtual) VALUES (1, ?, '')",
-                 {ClavesTPVVirtual::MemoProtegido("ClaveSHA256=" + QString::fromLatin1(clave.toBase64()) +
-                                                  "\r\nCodigoComercio=999008881\r\nMoneda=978\r\nTerminal=1\r\n"
-                                                  "TipoTransaccion=F\r\nCaducidadEnlace=3\r\nCodigoFPago=5")});
+                 {cfgTPV});
         Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, DirecCorreoElectronico, Instrucciones) "
                  "VALUES (1, 'Cliente Uno', 'a@x', '')");
         Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, CodigoCliente, CodigoFPago, CodigoMoneda, Cambio, "

@@ -30,13 +30,15 @@ TEST_P(ParametrosPedidoTest, LasClavesDeFirmaSeGuardanCifradasYSeLeenEnClaro)
 {
     const QString enClaro = "URLServicioWeb=https://pasarela/x\r\nClaveSHA256=sq7HjrUOBfKmC576ILgskD5srU870gJ7"
                             "\r\nClaveSecreta=ñandú=1\r\nCodigoComercio=999008881\r\nOtra=sigue";
-    const QString guardado = ClavesTPVVirtual::MemoProtegido(enClaro);
+    QString guardado, otraVez;
+    ASSERT_TRUE(ClavesTPVVirtual::MemoProtegido(enClaro, guardado));
     EXPECT_FALSE(guardado.contains("sq7HjrUOBfKmC576ILgskD5srU870gJ7"));
     EXPECT_FALSE(guardado.contains("ñandú"));
     EXPECT_TRUE(guardado.contains("ClaveSHA256=" + kMarcaSecretoMemo));
     EXPECT_TRUE(guardado.contains("CodigoComercio=999008881\r\nOtra=sigue"));
     // Scrambling twice changes nothing more, and the editor gets the clear text back.
-    EXPECT_EQ(ClavesTPVVirtual::MemoProtegido(guardado), guardado);
+    ASSERT_TRUE(ClavesTPVVirtual::MemoProtegido(guardado, otraVez));
+    EXPECT_EQ(otraVez, guardado);
     EXPECT_EQ(ClavesTPVVirtual::MemoEnClaro(guardado), enClaro);
 
     CrearParametrosPedidoSiVacio(Empresa());

@@ -148,7 +148,10 @@ void TModuloDatos::GrabarConfiguracionUsuario(const QString& CodUsuario,
         // A user's own mail password rests encrypted like the company's.
         const bool secreto =
             ClavesSecretasParametrosGenerales().contains(NombreVariable, Qt::CaseInsensitive);
-        AsignarValorClave(NombreVariable, secreto ? ProtegerValorSecreto(Valor) : Valor, lineas);
+        QString almacenado = Valor;
+        if (secreto && !ProtegerValorSecreto(Valor, almacenado))
+            return;
+        AsignarValorClave(NombreVariable, almacenado, lineas);
         QString memo = lineas.join(kCRLF);
         const QString doble = kCRLF + kCRLF;
         while (memo.contains(doble))

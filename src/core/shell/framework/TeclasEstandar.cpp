@@ -784,12 +784,9 @@ void TTeclasEstandar::AccesoMensajeriaInterna(const QString& Parametros)
     const TConfiguracionInicio& cfg = ConfiguracionInicio();
     if (cfg.MensajeriaInternaActivada != QLatin1String("SI") || !Servicios.EjecutarPrograma)
         return;
-    // The log-in password is never kept after the log-in, so the messaging program always
-    // asks for it itself.
-    const QString clave = TModuloDatos::ClaveAccesoUsuarioActivo.isEmpty()
-                              ? QStringLiteral("Indefinida")
-                              : TModuloDatos::ClaveAccesoUsuarioActivo;
-    QStringList argumentos{CodigoUsuarioActivo, clave};
+    // The messaging program always asks for the password itself: none goes on its command
+    // line, where any local user could read it.
+    QStringList argumentos{CodigoUsuarioActivo, QStringLiteral("Indefinida")};
     if (!Parametros.isEmpty())
         argumentos << Parametros;
     Servicios.EjecutarPrograma(cfg.CarpetaPrograma + QStringLiteral("QUIBOWIN.EXE"), argumentos);

@@ -423,11 +423,8 @@ std::function<void()>& ReinicioAplicacion()
         // password never goes on a command line (others can read it there): the main program
         // installs the restart that hands it over in a private session file; this one lets
         // the new run ask for it.
-        QStringList argumentos;
-        for (const QString& a : ArgumentosEntrada(CodigoUsuarioActivo, cfg))
-            if (!a.startsWith(QLatin1String("P=")))
-                argumentos << a;
-        if (ExecuteWindowsProgram(QCoreApplication::applicationFilePath(), argumentos))
+        if (ExecuteWindowsProgram(QCoreApplication::applicationFilePath(),
+                                  ArgumentosEntrada(CodigoUsuarioActivo, cfg)))
             QCoreApplication::exit(0);
     };
     return reinicio;

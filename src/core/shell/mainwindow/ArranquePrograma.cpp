@@ -97,13 +97,9 @@ bool EscribirPrimeraConfiguracion(const QString& Archivo)
 bool IniciarProgramaSinClave(const QString& Programa)
 {
     const TConfiguracionInicio& cfg = ConfiguracionInicio();
-    QStringList argumentos;
-    for (const QString& a : ArgumentosEntrada(CodigoUsuarioActivo, cfg))
-        if (!a.startsWith(QLatin1String("P=")))
-            argumentos << a;
     QProcess proceso;
     proceso.setProgram(Programa);
-    proceso.setArguments(argumentos);
+    proceso.setArguments(ArgumentosEntrada(CodigoUsuarioActivo, cfg));
     if (!cfg.CarpetaPrograma.isEmpty())
         proceso.setWorkingDirectory(cfg.CarpetaPrograma);
     // A session file handed down by whoever started this run is not passed on.

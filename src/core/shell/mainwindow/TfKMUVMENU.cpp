@@ -905,10 +905,7 @@ QString HtmlVerificacionFirma(const QString& Archivo, const QString& Resultado)
 void TfKMUVMENU::AplicacionesEspeciales1Click(QObject*)
 {
     // The session's user goes along; the password never goes on another program's command line.
-    QStringList argumentos;
-    for (const QString& a : ArgumentosEntrada(CodigoUsuarioActivo))
-        if (!a.startsWith(QLatin1String("P=")))
-            argumentos << a;
+    const QStringList argumentos = ArgumentosEntrada(CodigoUsuarioActivo);
     const QString carpeta = ConfiguracionInicio().CarpetaPrograma;
     QDir::setCurrent(carpeta);
     ExecuteWindowsProgram(carpeta + QStringLiteral("ESPETarvelo"), argumentos);

@@ -1,6 +1,5 @@
 #include "core/shell/startup/ConfiguracionInicio.h"
 
-#include "core/shell/startup/EncriptadorXOQ.h"
 #include "platform/base/MessageSink.h"
 
 #include <QCoreApplication>
@@ -92,12 +91,10 @@ void AplicarEscalaInterfaz(TConfiguracionInicio& cfg, const QString& magnificaci
 
 QStringList ArgumentosEntrada(const QString& codigoUsuarioActivo, const TConfiguracionInicio& cfg)
 {
-    QString clave;
-    // A password that cannot be scrambled is not passed on: the sibling program asks for it.
-    EncriptarTextoXOQ(cfg.ClaveUsuarioInicio, QString(), clave);
+    // No password: any local user can read a process's command line.
     return {QStringLiteral("U=") + codigoUsuarioActivo,
             QStringLiteral("I=") + cfg.ArchivoConfiguracionParametro,
-            QStringLiteral("T=") + cfg.IdiomaInicio, QStringLiteral("P=") + clave};
+            QStringLiteral("T=") + cfg.IdiomaInicio};
 }
 
 QString GetParametrosEntrada(const QString& codigoUsuarioActivo, const TConfiguracionInicio& cfg)

@@ -139,9 +139,10 @@ void AplicarEscalaInterfaz(TConfiguracionInicio& cfg, const QString& magnificaci
 QString LiteralFechaVaciaDeFormato(const QString& formatoFechaSQL);
 
 // The command-line values of the session, so that sibling programs start with the same user,
-// configuration file and language: " U=user I=file T=language P=scrambled" (every item
-// present, each after one blank). A password that cannot be scrambled is left out (empty
-// "P=") after a warning.
+// configuration file and language: " U=user I=file T=language" (every item present, each after
+// one blank). Never the password: a command line is readable by every local user. A program
+// started for this session asks for it, or reads it from a private session file
+// (AccesoUsuario.h).
 QString GetParametrosEntrada(const QString& codigoUsuarioActivo,
                              const TConfiguracionInicio& cfg = ConfiguracionInicio());
 // The same values as a list of program arguments, for starting a process without a shell.

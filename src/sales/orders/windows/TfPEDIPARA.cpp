@@ -67,8 +67,8 @@ void TfPEDIPARA::EditCfgTPVVirtualDblClick(QObject*)
     // A cancelled editor leaves the memo exactly as it was, keys of other uses included.
     if (editadas == QLatin1String("Cancelada"))
         return;
-    const QString protegido = ClavesTPVVirtual::MemoProtegido(editadas);
-    if (protegido != campo->AsString())
+    QString protegido;
+    if (ClavesTPVVirtual::MemoProtegido(editadas, protegido) && protegido != campo->AsString())
         campo->SetAsString(protegido);
 }
 
@@ -78,7 +78,9 @@ bool TfPEDIPARA::ValidarAntesDeGrabar()
     if (!EnEdicion())
         return true;
     TField* campo = Table1->FieldByName(QStringLiteral("CfgTPVVirtual"));
-    const QString protegido = ClavesTPVVirtual::MemoProtegido(campo->AsString());
+    QString protegido;
+    if (!ClavesTPVVirtual::MemoProtegido(campo->AsString(), protegido))
+        return false;
     if (protegido != campo->AsString())
         campo->SetAsString(protegido);
     return true;

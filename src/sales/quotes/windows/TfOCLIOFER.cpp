@@ -4,6 +4,7 @@
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/RutinasRejilla.h"
+#include "core/data/module/SecretosMemo.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/masters/BotonDocumentacion.h"
@@ -720,11 +721,15 @@ void TfOCLIOFER::pbEnviar_ZNEClick(QObject*)
     const auto& enviar = TMDFacturacion::ZoveNet().EnviarDocumentoZoveNet;
     if (numero == 0 || !enviar)
         return;
-    const TSqlResult p = m_ofertas->Database()->Conexion().Execute(
-        QStringLiteral("SELECT CodigoUsuarioZOVENET, ClaveAccesoZOVENET FROM PARAODET"));
-    // The access code is only looked at for being there; it is never shown or kept.
-    const bool configurado = p.ok && !p.rows.isEmpty() && !p.rows[0].value(0).toString().trimmed().isEmpty() &&
-                             !p.rows[0].value(1).toString().trimmed().isEmpty();
+    TSqlConnection& conexion = m_ofertas->Database()->Conexion();
+    const TSqlResult p = conexion.Execute(QStringLiteral("SELECT CodigoUsuarioZOVENET FROM PARAODET"));
+    // The access key is only looked at for being there; it is never shown or kept. Reading it
+    // through the secrets' store encrypts one still kept in clear.
+    const bool configurado =
+        p.ok && !p.rows.isEmpty() && !p.rows[0].value(0).toString().trimmed().isEmpty() &&
+        !LeerSecretoColumna(conexion, QStringLiteral("PARAODET"), QStringLiteral("ClaveAccesoZOVENET"))
+             .trimmed()
+             .isEmpty();
     if (!configurado) {
         MensajeAviso(QStringLiteral("No tiene configurado el servicio de ZNE correctamente."));
         return;

@@ -1,5 +1,6 @@
 #include "core/shell/framework/TeclasEstandar.h"
 
+#include "core/data/module/TModuloDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/base/MessageSink.h"
 #include "platform/db/dataset/DataSource.h"
@@ -342,11 +343,16 @@ TEST_F(TeclasEstandar, CtrlMStartsTheMessagingProgramOnlyWhenEnabled)
     QTest::keyClick(m_form->Edit1, Qt::Key_M, Qt::ControlModifier);
     EXPECT_TRUE(llamadas.isEmpty());
     cfg.MensajeriaInternaActivada = QStringLiteral("SI");
+    // Not even a password at hand goes on the messaging program's command line.
+    const QString clave = TModuloDatos::ClaveAccesoUsuarioActivo;
+    TModuloDatos::ClaveAccesoUsuarioActivo = QStringLiteral("pw-visible");
     QTest::keyClick(m_form->Edit1, Qt::Key_M, Qt::ControlModifier);
+    TModuloDatos::ClaveAccesoUsuarioActivo = clave;
     cfg = anterior;
     ASSERT_EQ(llamadas.size(), 1);
     EXPECT_TRUE(llamadas[0].startsWith(QStringLiteral("QUIBOWIN.EXE ")));
     EXPECT_TRUE(llamadas[0].endsWith(QStringLiteral(" Indefinida")));
+    EXPECT_FALSE(llamadas[0].contains(QStringLiteral("pw-visible")));
 }
 
 // A form with a grid over rows in memory: code, name, amount and a time of day.

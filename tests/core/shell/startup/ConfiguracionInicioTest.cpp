@@ -1,5 +1,6 @@
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "core/shell/startup/EncriptadorXOQ.h"
+#include "core/shell/startup/SecretosConfiguracion.h"
 #include "platform/base/AlmacenSecretos.h"
 #include "platform/base/IniFile.h"
 #include "platform/base/MessageSink.h"
@@ -427,7 +428,9 @@ TEST(LiteralFechaVacia, FollowsTheSqlDateFormat)
     EXPECT_EQ(LiteralFechaVaciaDeFormato("mm/dd/yyyy"), "12/30/1899 00:00:00");
 }
 
-TEST(GetParametrosEntrada, EveryItemPresentWithTheActiveUser)
+// The arguments a sibling program is started with: the session's user, file and language,
+// never the password (not even scrambled), which a command line would show to every local user.
+TEST(GetParametrosEntrada, EveryItemPresentWithTheActiveUserAndNoPassword)
 {
     THeadlessMessageSink sink;
     TMensajeria::Instance().SetSink(&sink);
@@ -436,14 +439,21 @@ TEST(GetParametrosEntrada, EveryItemPresentWithTheActiveUser)
     cfg.ClaveUsuarioInicio = "Pw1";
     cfg.ArchivoConfiguracionParametro = "OTRO.INI";
     cfg.IdiomaInicio = "EUS";
-    EXPECT_EQ(GetParametrosEntrada("ACTIVO", cfg), " U=ACTIVO I=OTRO.INI T=EUS P=038064018");
-    EXPECT_EQ(ArgumentosEntrada("ACTIVO", cfg),
-              QStringList({"U=ACTIVO", "I=OTRO.INI", "T=EUS", "P=038064018"}));
-    EXPECT_EQ(GetParametrosEntrada("", TConfiguracionInicio()), " U= I= T= P=");
+    EXPECT_EQ(GetParametrosEntrada("ACTIVO", cfg), " U=ACTIVO I=OTRO.INI T=EUS");
+    EXPECT_EQ(ArgumentosEntrada("ACTIVO", cfg), QStringList({"U=ACTIVO", "I=OTRO.INI", "T=EUS"}));
+    EXPECT_EQ(GetParametrosEntrada("", TConfiguracionInicio()), " U= I= T=");
+    for (const QString& clave : {QStringLiteral("contraseña"), QStringLiteral("€uro")}) {
+        cfg.ClaveUsuarioInicio = clave;
+        for (const QString& a : ArgumentosEntrada("ACTIVO", cfg)) {
+            EXPECT_FALSE(a.startsWith("P=", Qt::CaseInsensitive)) << qPrintable(a);
+            EXPECT_FALSE(a.contains(clave)) << qPrintable(a);
+        }
+    }
     EXPECT_TRUE(sink.Shown().isEmpty());
 
-    // The session's values read back by the command-line parser of the sibling program.
-    cfg.ClaveUsuarioInicio = "contraseña";
+    // The session's values read back by the command-line parser of the sibling program: the
+    // user without a password, which the started program asks for or reads from its private
+    // session file.
     TConfiguracionInicio hermano;
     TEntornoInicio entorno;
     TTempFolder temporal;
@@ -451,12 +461,7 @@ TEST(GetParametrosEntrada, EveryItemPresentWithTheActiveUser)
     entorno.Argumentos = ArgumentosEntrada("ACTIVO", cfg);
     LeerConfiguracionInicio("AnularModalidadCoat=SI", entorno, hermano);
     EXPECT_EQ(hermano.CodigoUsuarioInicio, "ACTIVO");
-    EXPECT_EQ(hermano.ClaveUsuarioInicio, "contraseña");
-
-    // A password that cannot be scrambled is not passed on.
-    cfg.ClaveUsuarioInicio = "€uro";
-    EXPECT_EQ(GetParametrosEntrada("ACTIVO", cfg), " U=ACTIVO I=OTRO.INI T=EUS P=");
-    EXPECT_EQ(sink.Shown().size(), 1);
+    EXPECT_EQ(hermano.ClaveUsuarioInicio, "");
     TMensajeria::Instance().SetSink(nullptr);
 }
 
@@ -515,6 +520,35 @@ TEST_F(ConfiguracionInicioTest, OldScrambledPasswordsAreReadThenRestEncrypted)
     EXPECT_EQ(segunda.ClaveUsuarioSQL, "Pw1");
     EXPECT_EQ(segunda.ClaveAlmacenCertificados, "Alm-1");
     EXPECT_EQ(TIniFile(archivoDatos()).ReadString(kSQL, "ClaveUsuarioSQL", {}), sql);
+}
+
+// Without a key to encrypt with, the file never gets a password in clear: an old scrambled one
+// still reads and stays as it was, a new one is not written, and the warning says which folder
+// and modes to mend.
+TEST_F(ConfiguracionInicioTest, WithoutAKeyNoPasswordGoesIntoTheFileInClear)
+{
+    const QString archivo = temporal.File("XOQWIN.INI");
+    TIniFile ini(archivo);
+    ASSERT_TRUE(ini.WriteString(kSQL, "ClaveUsuarioSQL", Scrambled("Pw1")));
+    QFile estorbo(temporal.File("archivo"));
+    ASSERT_TRUE(estorbo.open(QIODevice::WriteOnly));
+    estorbo.close();
+    const QString sinClave = temporal.File("archivo/datos");
+    AlmacenSecretos::EstablecerCarpeta(sinClave);
+    EXPECT_EQ(LeerSecretoConfiguracion(ini, kSQL, "ClaveUsuarioSQL"), "Pw1");
+    EXPECT_FALSE(GuardarSecretoConfiguracion(ini, kSQL, "ClaveUsuarioSQL", "Nueva-1"));
+    AlmacenSecretos::EstablecerCarpeta(QString());
+    EXPECT_EQ(TIniFile(archivo).ReadString(kSQL, "ClaveUsuarioSQL", {}), Scrambled("Pw1"));
+    ASSERT_EQ(sink.Shown().size(), 2);
+    for (const auto& aviso : sink.Shown()) {
+        EXPECT_TRUE(aviso.text.contains("ClaveUsuarioSQL")) << aviso.text.toStdString();
+        EXPECT_TRUE(aviso.text.contains(sinClave)) << aviso.text.toStdString();
+        EXPECT_TRUE(aviso.text.contains("0700")) << aviso.text.toStdString();
+        EXPECT_FALSE(aviso.text.contains("Pw1") || aviso.text.contains("Nueva-1"));
+    }
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("Nueva-1"));
 }
 
 TEST_F(ConfiguracionInicioTest, APasswordEncryptedElsewhereIsRefusedWithAWarning)

@@ -635,10 +635,12 @@ TEST_P(VentanaPedidos, PaymentByLinkPageLightAndRequest)
     QByteArray clave(24, '\0');
     for (int i = 0; i < clave.size(); ++i)
         clave[i] = char(i * 37 + 11);
-    Ejecutar("UPDATE PARAPEDI SET CfgTPVVirtual = ?",
-             {ClavesTPVVirtual::MemoProtegido("ClaveSHA256=" + QString::fromLatin1(clave.toBase64()) +
-                                              "\r\nCodigoComercio=1\r\nMoneda=978\r\nTerminal=1\r\n"
-                                              "CaducidadEnlace=3\r\nCodigoFPago=5")});
+    QString cfgTPV;
+    ASSERT_TRUE(ClavesTPVVirtual::MemoProtegido("ClaveSHA256=" + QString::fromLatin1(clave.toBase64()) +
+                                                    "\r\nCodigoComercio=1\r\nMoneda=978\r\nTerminal=1\r\n"
+                                                    "CaducidadEnlace=3\r\nCodigoFPago=5",
+                                                cfgTPV));
+    Ejecutar("UPDATE PARAPEDI SET CfgTPVVirtual = ?", {cfgTPV});
     Ejecutar("UPDATE CLIENTE SET DirecCorreoElectronico = 'a@x'");
     ASSERT_TRUE(Linea("A", 2, 10));
     QStringList llamadas;

@@ -9,6 +9,7 @@
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/InteraccionDatos.h"
+#include "core/data/module/SecretosMemo.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/base/MessageSink.h"
@@ -431,6 +432,9 @@ TEST_P(VentanaOfertas, ZoveNetSendingNeedsTheSenderAndTheConfiguration)
     sink.Script({"NO"});
     w->pbEnviar_ZNEClick();
     EXPECT_TRUE(enviados.isEmpty());
+    // The access key left in clear is encrypted once it has been read.
+    const QString clave = Leer("SELECT ClaveAccesoZOVENET FROM PARAODET").toString();
+    EXPECT_TRUE(clave.startsWith(kMarcaSecretoCifrado)) << qPrintable(clave);
     sink.Script({"SI"});
     w->pbEnviar_ZNEClick();
     EXPECT_EQ(enviados, QStringList{"Oferta:3"});

@@ -9,7 +9,8 @@
 #include "core/data/module/InteraccionDatos.h"
 #include "core/data/components/SesionDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
-#include "core/shell/startup/EncriptadorXOQ.h"
+#include "platform/base/AlmacenSecretos.h"
+#include "platform/base/SistemaOperativo.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/DataSet.h"
 #include "platform/office/AyudanteDocumentos.h"
@@ -378,24 +379,24 @@ bool TModuloDatos::EndAudioRecorder(QObject* MediaPlayer, const QString& NombreA
 void TModuloDatos::MostrarDashboardSB(const QString& Parametros, const QString& Configuracion)
 {
     const TConfiguracionInicio& cfg = ConfiguracionInicio();
-    // The session file holds the scrambled password: it is readable by the user alone and
-    // removed once the viewer ends; no password goes on the command line.
+    // The session file is made readable by the user alone in one step and removed once the
+    // viewer ends; a password in it is encrypted with the secrets' key of this installation,
+    // which the viewer reads too. No password goes on the command line, nor in clear anywhere.
+    QString clave, error;
+    if (!AlmacenSecretos::Cifrar(ClaveAccesoUsuarioActivo, clave, &error)) {
+        MensajeAviso(QStringLiteral("¡ No se ha podido iniciar el visor de cuadros de mando ! ") + error);
+        return;
+    }
     const QString archivo =
         QDir(cfg.CarpetaTemporal)
             .filePath(QStringLiteral("SB_") + NuevoGUID() + QStringLiteral(".TMP"));
-    QString clave;
-    EncriptarTextoXOQ(ClaveAccesoUsuarioActivo, QString(), clave);
-    {
-        QFile f(archivo);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return;
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        f.write((QStringLiteral("__CodigoUsuario=") + CodigoUsuarioActivo + kCRLF +
-                 QStringLiteral("__ClaveAcceso=") + clave + kCRLF +
-                 QStringLiteral("__CodigoEmpresa=") + QString::number(CodigoEmpresaActiva) + kCRLF +
-                 Configuracion)
-                    .toUtf8());
-    }
+    const QByteArray sesion =
+        (QStringLiteral("__CodigoUsuario=") + CodigoUsuarioActivo + kCRLF +
+         QStringLiteral("__ClaveAcceso=") + clave + kCRLF + QStringLiteral("__CodigoEmpresa=") +
+         QString::number(CodigoEmpresaActiva) + kCRLF + Configuracion)
+            .toUtf8();
+    if (CrearArchivoPrivadoNuevo(archivo, sesion) != TCreacionPrivada::Creado)
+        return;
     QStringList argumentos = QProcess::splitCommand(Parametros);
     argumentos << QStringLiteral("C=") + archivo;
     if (!cfg.ArchivoConfiguracion.isEmpty())

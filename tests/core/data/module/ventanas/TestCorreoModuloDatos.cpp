@@ -11,6 +11,8 @@
 #include "platform/net/HTTPClient.h"
 #include "support/TempFolder.h"
 
+#include <QFile>
+
 namespace
 {
 
@@ -80,6 +82,30 @@ TEST_P(TestCorreoModuloDatos, PersonalMailPasswordRestsEncryptedAndReachesTheMai
     EXPECT_FALSE(fila.contains("nueva-2"));
     EXPECT_TRUE(fila.contains("ClaveAccesoSMTP=" + kMarcaSecretoMemo)) << qPrintable(fila);
     EXPECT_EQ(ValorClave("ClaveAccesoSMTP", modulo->GetCfgCorreoElectronico("LUIS")), "nueva-2");
+}
+
+// Without a key to encrypt with (its folder cannot be made), a personal mail password is
+// refused: the row keeps what it had, and the user is told which folder and modes to mend.
+TEST_P(TestCorreoModuloDatos, WithoutAKeyAPersonalMailPasswordIsRefusedNotKeptInClear)
+{
+    Usuarios({{"LUIS", "Normal", "", "ServidorSMTP=smtp.luis"}});
+    Empresa({});
+    const QString antes =
+        ValorGeneral("SELECT Configuracion FROM USUARIO WHERE Codigo = ?", {"LUIS"}).toString();
+    TTempFolder temporal;
+    QFile estorbo(temporal.File("archivo"));
+    ASSERT_TRUE(estorbo.open(QIODevice::WriteOnly));
+    estorbo.close();
+    const QString propia = AlmacenSecretos::RutaArchivoClave().section('/', 0, -2);
+    const QString sinClave = temporal.File("archivo/datos");
+    AlmacenSecretos::EstablecerCarpeta(sinClave);
+    modulo->GrabarConfiguracionUsuario("LUIS", "ClaveAccesoSMTP", "nueva-2");
+    AlmacenSecretos::EstablecerCarpeta(propia);
+    EXPECT_EQ(ValorGeneral("SELECT Configuracion FROM USUARIO WHERE Codigo = ?", {"LUIS"}).toString(),
+              antes);
+    EXPECT_TRUE(MensajeMostrado(sinClave));
+    EXPECT_TRUE(MensajeMostrado("0700"));
+    EXPECT_FALSE(MensajeMostrado("nueva-2"));
 }
 
 TEST_P(TestCorreoModuloDatos, SubjectAndBodyOfDocumentEMails)

@@ -4,12 +4,15 @@
 
 #include "core/data/components/TXOQTable.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/data/module/TModuloDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
+#include "platform/base/AlmacenSecretos.h"
 #include "platform/db/dataset/MemoryDataSet.h"
 #include "platform/office/GrabadorAudio.h"
 #include "support/TablasDefinidas.h"
 #include "support/TempFolder.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace
@@ -154,5 +157,57 @@ TEST_P(Utilidades2, RecorderStartsFromTheMinimalWaveFile)
 }
 
 INSTANTIATE_FOR_ENGINES(Utilidades2);
+
+// The BI viewer's session file: readable by the user alone from the start, removed once the
+// viewer ends, and a log-on password in it only in the secrets' encrypted form, never on the
+// viewer's command line; without a key to encrypt with, the viewer is not started.
+TEST_P(Utilidades2, TheViewersSessionFileIsPrivateAndHoldsNoPasswordInClear)
+{
+    if (Pg())
+        GTEST_SKIP() << "no database involved";
+    const QString propia = AlmacenSecretos::RutaArchivoClave().section('/', 0, -2);
+    AlmacenSecretos::EstablecerCarpeta(carpeta.File("datos"));
+    ConfiguracionInicio().CarpetaPrograma = carpeta.Path() + "/";
+    QDir().mkpath(carpeta.File("SmartBoard"));
+    const QString visor = carpeta.File("SmartBoard/SmartBoard");
+    const QString salida = carpeta.File("visto.txt");
+    {
+        QFile f(visor);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("#!/bin/sh\nfor a in \"$@\"; do echo \"ARG $a\"; case \"$a\" in C=*) "
+                 "stat -c 'MODO %a' \"${a#C=}\"; cat \"${a#C=}\";; esac; done > '" + salida + "'\n")
+                    .toUtf8());
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    const QString anterior = TModuloDatos::ClaveAccesoUsuarioActivo;
+    TModuloDatos::ClaveAccesoUsuarioActivo = "visor-Pw1";
+    auto leido = [&] {
+        QFile f(salida);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    modulo->MostrarDashboardSB("Panel=1", "Cuadro=Ventas");
+    const QString visto = leido();
+    EXPECT_TRUE(visto.contains("MODO 600")) << qPrintable(visto);
+    EXPECT_TRUE(visto.contains("__ClaveAcceso=" + kMarcaSecretoCifrado)) << qPrintable(visto);
+    EXPECT_TRUE(visto.contains("Cuadro=Ventas")) << qPrintable(visto);
+    EXPECT_FALSE(visto.contains("visor-Pw1")) << qPrintable(visto);
+    EXPECT_TRUE(QDir(carpeta.Path()).entryList({"SB_*"}).isEmpty());
+
+    // No key can be made (a file stands where its folder should be): refused and said.
+    QFile::remove(salida);
+    QFile estorbo(carpeta.File("archivo"));
+    ASSERT_TRUE(estorbo.open(QIODevice::WriteOnly));
+    estorbo.close();
+    AlmacenSecretos::EstablecerCarpeta(carpeta.File("archivo/datos"));
+    modulo->MostrarDashboardSB("Panel=1", "Cuadro=Ventas");
+    EXPECT_FALSE(QFile::exists(salida));
+    EXPECT_TRUE(QDir(carpeta.Path()).entryList({"SB_*"}).isEmpty());
+    ASSERT_EQ(sink.Shown().size(), 1);
+    EXPECT_TRUE(sink.Shown().first().text.contains(carpeta.File("archivo/datos")));
+    EXPECT_FALSE(sink.Shown().first().text.contains("visor-Pw1"));
+
+    TModuloDatos::ClaveAccesoUsuarioActivo = anterior;
+    AlmacenSecretos::EstablecerCarpeta(propia);
+}
 
 } // namespace
