@@ -43,19 +43,47 @@ bool EsUtf8(const QByteArray& bytes)
     return !utf8.hasError();
 }
 
-bool PareceWindows1252(const QByteArray& bytes)
+qsizetype PrimerByteNoUtf8(const QByteArray& bytes)
 {
-    bool propios = false;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80 || b >= 0xA0)
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char c = b[i];
+        if (c < 0x80) {
+            ++i;
             continue;
-        // Unassigned in the code page: these bytes are no Windows-1252 text either.
-        if (kWindows1252Alto[b - 0x80] == b)
-            return false;
-        propios = true;
+        }
+        // The length of the sequence and the range its second byte must fall in (the narrower
+        // ranges shut out overlong forms, surrogates and code points beyond U+10FFFF).
+        int largo = 0;
+        unsigned char min = 0x80, max = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF)
+            largo = 2;
+        else if (c >= 0xE0 && c <= 0xEF) {
+            largo = 3;
+            if (c == 0xE0)
+                min = 0xA0;
+            else if (c == 0xED)
+                max = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            largo = 4;
+            if (c == 0xF0)
+                min = 0x90;
+            else if (c == 0xF4)
+                max = 0x8F;
+        } else
+            return i;
+        for (int k = 1; k < largo; ++k) {
+            if (i + k >= n)
+                return i;
+            const unsigned char s = b[i + k];
+            if (k == 1 ? (s < min || s > max) : (s < 0x80 || s > 0xBF))
+                return i;
+        }
+        i += largo;
     }
-    return propios && !EsUtf8(bytes);
+    return -1;
 }
 
 QStringList DividirLineas(const QString& texto)

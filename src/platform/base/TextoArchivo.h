@@ -15,11 +15,10 @@ QString DecodificarTextoArchivo(QByteArray bytes);
 QString DecodificarWindows1252(const QByteArray& bytes);
 // Whether the bytes are UTF-8 throughout (a byte-order mark included).
 bool EsUtf8(const QByteArray& bytes);
-// Whether bytes that are not UTF-8 show themselves to be Windows-1252: they hold printable
-// characters of 0x80..0x9F that only that code page has (the euro sign, typographic quotes and
-// dashes; in Latin-1 they are control characters no text holds) and none of its unassigned
-// bytes. A text with only Latin-1 letters cannot be told from Latin-1 and is not recognised.
-bool PareceWindows1252(const QByteArray& bytes);
+// Where the bytes stop being UTF-8: the offset of the first byte that does not start a
+// well-formed sequence (an overlong form, a surrogate or a code point beyond U+10FFFF included),
+// -1 when they are UTF-8 throughout.
+qsizetype PrimerByteNoUtf8(const QByteArray& bytes);
 // The lines of a text, whatever ends them: CR LF, LF, or a lone CR (older Mac files). A final
 // line end gives no extra line.
 QStringList DividirLineas(const QString& texto);

@@ -16,6 +16,7 @@
 #include "platform/db/dataset/DataSet.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QTextStream>
 
 namespace
@@ -262,7 +263,7 @@ struct TFilaFichero {
 // value in its neighbour's field); each must be a value of its field, and its characters the
 // file's own (`ilegible`: the file is not UTF-8 and was not taken as Windows-1252).
 QString FalloFila(const TFilaFichero& fila, const TFormaFila& forma, const TSeparadores& sep,
-                  bool ilegible)
+                  bool ilegible, const TModuloDatos::TComprobacionValorImportado& comprobar)
 {
     const QString linea = QStringLiteral("Línea %1").arg(fila.Linea);
     const auto nombre = [&](int i) {
@@ -290,7 +291,10 @@ QString FalloFila(const TFilaFichero& fila, const TFormaFila& forma, const TSepa
                    QStringLiteral(": el texto no es UTF-8 y el fichero no está declarado "
                                   "como Windows-1252");
     for (const TAsignacion& a : forma.Asignaciones) {
-        const QString motivo = ValorNoAdmitido(a.Campo, ValorImportado(valores, a.Posicion, sep));
+        const QString valor = ValorImportado(valores, a.Posicion, sep);
+        QString motivo = ValorNoAdmitido(a.Campo, valor);
+        if (motivo.isEmpty() && comprobar)
+            motivo = comprobar(fila.EsLinea, a.Campo->FieldName(), valor);
         if (!motivo.isEmpty())
             return linea + QStringLiteral(", campo ") + a.Campo->FieldName() + QStringLiteral(": ") +
                    motivo;
@@ -302,7 +306,9 @@ QString FalloFila(const TFilaFichero& fila, const TFormaFila& forma, const TSepa
 // (`Fallos`: one entry per line at fault).
 QList<TFilaFichero> FilasFichero(const QStringList& Lineas, int Primera, const TSeparadores& Sep,
                                  int k, bool ConLineas, const TFormaFila& FormaCabecera,
-                                 const TFormaFila& FormaLinea, bool Ilegible, QStringList& Fallos)
+                                 const TFormaFila& FormaLinea, bool Ilegible,
+                                 const TModuloDatos::TComprobacionValorImportado& Comprobar,
+                                 QStringList& Fallos)
 {
     for (int n = 0; n < Primera; ++n)
         if (Ilegible && Lineas[n].contains(QChar::ReplacementCharacter))
@@ -318,7 +324,7 @@ QList<TFilaFichero> FilasFichero(const QStringList& Lineas, int Primera, const T
         fila.M = k < fila.Valores.size() ? fila.Valores[k] : QString();
         fila.EsLinea = ConLineas && fila.M != QLatin1String("0");
         const QString fallo =
-            FalloFila(fila, fila.EsLinea ? FormaLinea : FormaCabecera, Sep, Ilegible);
+            FalloFila(fila, fila.EsLinea ? FormaLinea : FormaCabecera, Sep, Ilegible, Comprobar);
         if (!fallo.isEmpty())
             Fallos << fallo;
         filas << fila;
@@ -337,27 +343,53 @@ QString TextoFallos(const QStringList& Fallos)
     return texto;
 }
 
-// The text of a record-exchange file. Files written by this program are UTF-8; a file in
-// Windows-1252 (written by older programs on Windows) is read as such when the options declare
-// it ("Codificacion=Windows-1252"), when its characters show it, or when the user says so. Any
-// other file is read as UTF-8 with its unreadable bytes marked (`ilegible`), so that the rows
-// holding them are refused by line and field instead of being stored with the marks.
+// Where a file stops being UTF-8, for the user: its line (any line end counted) and the byte
+// within it.
+QString LugarNoUtf8(const QByteArray& bytes, qsizetype posicion)
+{
+    int linea = 1;
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < posicion; ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        if (c == '\r' && i + 1 < posicion && bytes[i + 1] == '\n')
+            ++i;
+        ++linea;
+        inicio = i + 1;
+    }
+    return QStringLiteral("línea %1, byte %2 (0x%3)")
+        .arg(linea)
+        .arg(posicion - inicio + 1)
+        .arg(QString::number(static_cast<unsigned char>(bytes[posicion]), 16)
+                 .toUpper()
+                 .rightJustified(2, QLatin1Char('0')));
+}
+
+// The text of a record-exchange file. It is UTF-8 only when it is UTF-8 whole: a single byte
+// that is not (a stray Windows-1252 letter) would otherwise be stored as garbled letters, and
+// Windows-1252 is never guessed from its characters, since UTF-8's own letters hold the bytes
+// that code page prints. It is read as Windows-1252 when the options declare it
+// ("Codificacion=Windows-1252") or when the user, told where the file stops being UTF-8, says
+// so. Otherwise it is read as UTF-8 with its unreadable bytes marked (`ilegible`), so that the
+// rows holding them are refused by line and field and nothing is written.
 QString TextoFichero(QByteArray bytes, const QString& Opciones, bool& ilegible)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    ilegible = !EsUtf8(bytes);
+    const qsizetype fallo = PrimerByteNoUtf8(bytes);
+    ilegible = fallo >= 0;
     if (!ilegible)
         return QString::fromUtf8(bytes);
     bool windows1252 =
         ValorOpcionHastaComa(Opciones, QStringLiteral("Codificacion=")).trimmed().compare(
-            QLatin1String("Windows-1252"), Qt::CaseInsensitive) == 0 ||
-        PareceWindows1252(bytes);
+            QLatin1String("Windows-1252"), Qt::CaseInsensitive) == 0;
     if (!windows1252 && !Tiene(Opciones, "SinDialogo")) {
         QString respuesta = QStringLiteral("NO");
         windows1252 = MensajeConfirmacion(
-                          QStringLiteral("El fichero no está en UTF-8. ¿Está escrito en "
-                                         "Windows-1252 (ANSI)?"),
+                          QStringLiteral("El fichero no está en UTF-8 (%1). ¿Está escrito en "
+                                         "Windows-1252 (ANSI)?")
+                              .arg(LugarNoUtf8(bytes, fallo)),
                           QStringLiteral("NO"), respuesta) == QLatin1String("SI");
     }
     if (!windows1252)
@@ -477,7 +509,8 @@ void TModuloDatos::ExportarRegistros(TDataSet* DataSetCab, TDataSet* DataSetLin,
 
 QString TModuloDatos::ImportarRegistros(TDataSet* DataSetCab, TDataSet* DataSetLin,
                                         const QString& NombreFicheroPorDefecto,
-                                        const QString& Opciones)
+                                        const QString& Opciones,
+                                        const TComprobacionValorImportado& Comprobar)
 {
     if (!DataSetCab || !DataSetCab->Active()) {
         MensajeAviso(kAvisoInactiva);
@@ -508,8 +541,10 @@ QString TModuloDatos::ImportarRegistros(TDataSet* DataSetCab, TDataSet* DataSetL
     bool ilegible = false;
     const QStringList lineas = DividirLineas(TextoFichero(archivo.readAll(), Opciones, ilegible));
     archivo.close();
-    if (lineas.isEmpty())
+    if (std::all_of(lineas.cbegin(), lineas.cend(), [](const QString& l) { return l.isEmpty(); })) {
+        MensajeAviso(QStringLiteral("El archivo está vacío"));
         return elegido;
+    }
     QStringList H, L;
     int primera = 0;
     if (lineas[0].contains(QLatin1String("CamposCabecera="))) {
@@ -532,7 +567,8 @@ QString TModuloDatos::ImportarRegistros(TDataSet* DataSetCab, TDataSet* DataSetL
     // stored as it stands is refused whole.
     QStringList fallos;
     const QList<TFilaFichero> filas = FilasFichero(lineas, primera, sep, k, DataSetLin != nullptr,
-                                                   formaCabecera, formaLinea, ilegible, fallos);
+                                                   formaCabecera, formaLinea, ilegible, Comprobar,
+                                                   fallos);
     if (!fallos.isEmpty()) {
         MensajeAviso(TextoFallos(fallos));
         return elegido;

@@ -91,7 +91,7 @@ bool TImportacionTextoDocumentos::Importar(TModuloDatos& Modulo, const QString& 
                 ++m_filas;
             },
             false);
-        const QString fichero = Modulo.ImportarRegistros(m_cabeceras, m_lineas, Fichero);
+        const QString fichero = Modulo.ImportarRegistros(m_cabeceras, m_lineas, Fichero, {}, ComprobarValor);
         AnotarFilaRechazada();
         // Cancelled, unreadable or empty: the record exchange said why, when there is a why.
         filas = fichero.isEmpty() ? 0 : FilasDatosImportacion(fichero);

@@ -245,8 +245,8 @@ TEST_P(Intercambio, StoppingAtARefusedRowLeavesNothingWritten)
     EXPECT_EQ(cab->DataSet()->RecordCount(), 1);
 }
 
-// Line ends of any kind, and Windows-1252 text when the options declare it or its characters
-// show it, import as they were written.
+// Line ends of any kind, and Windows-1252 text when the options declare it, import as they
+// were written.
 TEST_P(Intercambio, LineEndsAndWindows1252AreReadAsWritten)
 {
     struct TCaso {
@@ -260,7 +260,6 @@ TEST_P(Intercambio, LineEndsAndWindows1252AreReadAsWritten)
         {"LF only", "7|0|C7|nota|\n7|1|PERNO|4|\n", "SinDialogo", "7|C7|nota#7|1|PERNO|4"},
         {"declared Windows-1252", "7|0|Mu\xF1oz|Jos\xE9|\r\n7|1|CA\xD1O|1|\r\n", "SinDialogo,Codificacion=Windows-1252",
          "7|Muñoz|José#7|1|CAÑO|1"},
-        {"detected Windows-1252", "7|0|Mu\xF1oz|\x93" "a\x94 \x80|\r\n", "SinDialogo", "7|Muñoz|“a” €#"},
         {"UTF-8 with its mark", "\xEF\xBB\xBF" "7|0|Muñoz||\r\n", "SinDialogo", "7|Muñoz|#"},
     };
     const QString fichero = carpeta.File("BIEN.TXT");
@@ -276,6 +275,90 @@ TEST_P(Intercambio, LineEndsAndWindows1252AreReadAsWritten)
         EXPECT_EQ(Contenido(), c.contenido);
         EXPECT_TRUE(sink.Shown().isEmpty()) << qPrintable(sink.Shown().value(0).text);
     }
+}
+
+// A file is UTF-8 only when it is UTF-8 whole: otherwise the user is asked, told the first line
+// and byte that is not, and "NO" writes nothing; Windows-1252 is never guessed. An empty file is
+// said to be so.
+TEST_P(Intercambio, EncodingIsAskedAndAnEmptyFileSaid)
+{
+    struct TCaso {
+        const char* nombre;
+        QByteArray texto;
+        QStringList respuestas; // after "¿Realmente desea importar…?"
+        QString pregunta;        // the encoding question, empty when none is asked
+        QString contenido;       // the tables afterwards ("" for as they were)
+        QString aviso;           // the last message shown
+    };
+    const TCaso casos[] = {
+        {"valid UTF-8", "7|0|Muñoz|nota|\r\n7|1|CAÑO|1|\r\n", {}, "", "7|Muñoz|nota#7|1|CAÑO|1", ""},
+        {"UTF-8 with one stray byte, NO", "7|0|Muñoz|nota|\r\n7|1|CA\xD1O|1|\r\n", {"NO"},
+         "El fichero no está en UTF-8 (línea 2, byte 7 (0xD1))", "", "campo Articulo: el texto no es UTF-8"},
+        {"Windows-1252 letters, NO", "7|0|Mu\xF1oz|\x93" "a\x94 \x80|\r\n", {"NO"},
+         "(línea 1, byte 7 (0xF1))", "", "campo Cliente: el texto no es UTF-8"},
+        {"Windows-1252 letters, SI", "7|0|Mu\xF1oz|\x93" "a\x94 \x80|\r\n", {"SI"}, "(línea 1, byte 7 (0xF1))",
+         "7|Muñoz|“a” €#", ""},
+        {"a lone CR before the stray byte", "7|0|C7||\r7|1|\xC3|1|\r", {"NO"}, "(línea 2, byte 5 (0xC3))", "",
+         "no es UTF-8"},
+        {"empty", "", {}, "", "", "El archivo está vacío"},
+        {"only line ends", "\r\n\r\n", {}, "", "", "El archivo está vacío"},
+        {"only a byte-order mark", "\xEF\xBB\xBF", {}, "", "", "El archivo está vacío"},
+    };
+    const QString fichero = carpeta.File("CODIF.TXT");
+    modulo->DialogoArchivo = [&](const QString&, const QString&, const QString&, bool) { return fichero; };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Vaciar();
+        const QString vacio = Contenido();
+        QFile f(fichero);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.texto);
+        f.close();
+        sink.Clear();
+        sink.Script(QStringList{"SI"} + c.respuestas);
+        modulo->ImportarRegistros(cab->DataSet(), lin->DataSet(), fichero, "ConDelimitadorStd");
+        EXPECT_EQ(Contenido(), QString(c.contenido).isEmpty() ? vacio : c.contenido);
+        QStringList preguntas;
+        for (const auto& e : sink.Shown())
+            if (e.text.contains("UTF-8") && e.text.contains("Windows-1252 (ANSI)"))
+                preguntas << e.text;
+        if (c.pregunta.isEmpty())
+            EXPECT_TRUE(preguntas.isEmpty()) << qPrintable(preguntas.value(0));
+        else {
+            ASSERT_EQ(preguntas.size(), 1);
+            EXPECT_TRUE(preguntas[0].contains(c.pregunta)) << qPrintable(preguntas[0]);
+        }
+        if (!c.aviso.isEmpty())
+            EXPECT_TRUE(sink.Shown().back().text.contains(c.aviso)) << qPrintable(sink.Shown().back().text);
+    }
+    modulo->DialogoArchivo = nullptr;
+}
+
+// Each value passes the caller's check of what it names before anything is written: one
+// refused value refuses the file whole, naming its line and field.
+TEST_P(Intercambio, ValuesTheCallerRefusesRefuseTheWholeFile)
+{
+    Vaciar();
+    const QString vacio = Contenido();
+    const QString fichero = carpeta.File("REFS.TXT");
+    QFile f(fichero);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("7|0|C7|nota|\r\n7|1|PERNO|4|\r\n7|2|NOEXISTE|1|\r\n");
+    f.close();
+    QStringList vistos;
+    const auto comprobar = [&](bool EsLinea, const QString& Campo, const QString& Valor) {
+        vistos << QString("%1:%2=%3").arg(EsLinea).arg(Campo, Valor);
+        return EsLinea && Campo == "Articulo" && Valor == "NOEXISTE" ? QString("no existe el artículo 'NOEXISTE'")
+                                                                     : QString();
+    };
+    sink.Clear();
+    modulo->ImportarRegistros(cab->DataSet(), lin->DataSet(), fichero, "SinDialogo", comprobar);
+    EXPECT_EQ(Contenido(), vacio);
+    ASSERT_FALSE(sink.Shown().isEmpty());
+    EXPECT_TRUE(sink.Shown().front().text.contains("Línea 3, campo Articulo: no existe el artículo 'NOEXISTE'"))
+        << qPrintable(sink.Shown().front().text);
+    EXPECT_TRUE(vistos.contains("0:Cliente=C7")) << qPrintable(vistos.join(' '));
+    EXPECT_TRUE(vistos.contains("1:Articulo=PERNO")) << qPrintable(vistos.join(' '));
 }
 
 TEST_P(Intercambio, ClipboardPastesEachValueIntoItsField)
