@@ -322,14 +322,15 @@ TEST_P(Intercambio, EncodingIsAskedAndAnEmptyFileSaid)
         for (const auto& e : sink.Shown())
             if (e.text.contains("UTF-8") && e.text.contains("Windows-1252 (ANSI)"))
                 preguntas << e.text;
-        if (c.pregunta.isEmpty())
+        if (c.pregunta.isEmpty()) {
             EXPECT_TRUE(preguntas.isEmpty()) << qPrintable(preguntas.value(0));
-        else {
+        } else {
             ASSERT_EQ(preguntas.size(), 1);
             EXPECT_TRUE(preguntas[0].contains(c.pregunta)) << qPrintable(preguntas[0]);
         }
-        if (!c.aviso.isEmpty())
+        if (!c.aviso.isEmpty()) {
             EXPECT_TRUE(sink.Shown().back().text.contains(c.aviso)) << qPrintable(sink.Shown().back().text);
+        }
     }
     modulo->DialogoArchivo = nullptr;
 }

@@ -351,6 +351,70 @@ TEST_P(VentanaPedidosC, PedidosAFicheroDeTextoYVuelta)
     EXPECT_FALSE(QFile::exists(fichero));
 }
 
+// The import checks what the window checks when the value is typed: an unknown supplier,
+// currency or article refuses the file whole, naming its line and field.
+TEST_P(VentanaPedidosC, ImportacionRechazaProveedorMonedaOArticuloDesconocidos)
+{
+    TTempFolder carpeta;
+    const QString fichero = carpeta.File("PEDIDOSC.TXT");
+    Ejecutar("UPDATE PARAGENE SET CaracterSeparadorASCII = '@', CaracterSeparadorCRLF = '~'");
+    modulo->ParamGeneralesAfterPost();
+    modulo->DialogoArchivo = [&](const QString&, const QString&, const QString&, bool) { return fichero; };
+    const auto olvidar = qScopeGuard([this] { modulo->DialogoArchivo = nullptr; });
+    ASSERT_TRUE(Linea("A", 2.5, 10.25)) << qPrintable(Ultimo());
+    Ejecutar("UPDATE PEDIDOC SET CodigoMoneda = 1 WHERE NumeroPedido = 3");
+    w->pbRefrescarClick();
+    ASSERT_TRUE(w->Table1->Locate("NumeroPedido", 3));
+    sink.Script({"SI"}); // with the field-list lines
+    w->pbExportar->click();
+    QFile leido(fichero);
+    ASSERT_TRUE(leido.open(QIODevice::ReadOnly)) << qPrintable(Ultimo());
+    const QStringList exportadas = QString::fromUtf8(leido.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    leido.close();
+    ASSERT_EQ(exportadas.size(), 4);
+    const QStringList camposCabecera = QString(exportadas[0]).remove("CamposCabecera=").split('@');
+    const QStringList camposLinea = QString(exportadas[1]).remove("CamposLinea=").split('@');
+    const struct {
+        const char* campo;
+        bool linea;
+        const char* valor;
+        const char* motivo;
+    } casos[] = {
+        {"CodigoProveedor", false, "99999", "Línea 3, campo CodigoProveedor: no existe el proveedor '99999'"},
+        {"CodigoMoneda", false, "77", "Línea 3, campo CodigoMoneda: no existe la moneda '77'"},
+        {"CodigoArticulo", true, "NOEXISTE", "Línea 4, campo CodigoArticulo: no existe el artículo 'NOEXISTE'"},
+    };
+    const QString antes = Filas("SELECT NumeroPedido FROM PEDIDOC ORDER BY NumeroPedido");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.campo);
+        QStringList filas = exportadas;
+        for (int i : {2, 3}) {
+            QStringList valores = filas[i].split('@');
+            valores[0] = "7";
+            const int n = int((c.linea ? camposLinea : camposCabecera).indexOf(c.campo));
+            if ((i == 3) == c.linea) {
+                ASSERT_GE(n, 0);
+                valores[n] = c.valor;
+            }
+            filas[i] = valores.join('@');
+        }
+        {
+            QFile f(fichero);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write((filas.join("\r\n") + "\r\n").toUtf8());
+        }
+        sink.Clear();
+        sink.Script({"SI"});
+        w->pbImportar->click();
+        bool dicho = false;
+        for (const auto& e : sink.Shown())
+            dicho = dicho || (e.text.startsWith("¡No se ha importado ningún registro!") && e.text.contains(c.motivo));
+        EXPECT_TRUE(dicho) << qPrintable(Ultimo());
+        EXPECT_EQ(Filas("SELECT NumeroPedido FROM PEDIDOC ORDER BY NumeroPedido"), antes);
+        EXPECT_EQ(Leer("SELECT COUNT(*) FROM LPEDIDOC WHERE NumeroPedido = 7").toInt(), 0);
+    }
+}
+
 // A line typed with keys and clicks under a currency whose abbreviation titles the price column:
 // leaving the quantity puts the supplier's price (0 without a specification or a former
 // purchase), and the price typed after it is the one saved, the specification not applied again.
