@@ -19,15 +19,17 @@ bool TReferenciasImportacionC::Existe(const QString& Sql, const QVariant& Valor)
 QString TReferenciasImportacionC::Comprobar(bool EsLinea, const QString& Campo, const QString& Valor)
 {
     const QString valor = Valor.trimmed();
-    if (!EsLinea && Campo == QLatin1String("CodigoProveedor")) {
+    // Field names as the engine gives them (PostgreSQL folds unquoted names to lower case).
+    const auto es = [&Campo](const char* Nombre) { return Campo.compare(QLatin1String(Nombre), Qt::CaseInsensitive) == 0; };
+    if (!EsLinea && es("CodigoProveedor")) {
         m_proveedor = valor.toInt();
         if (!Existe(QStringLiteral("SELECT Codigo FROM PROVEEDR WHERE Codigo = ?"), m_proveedor))
             return QStringLiteral("no existe el proveedor '%1'").arg(valor);
-    } else if (!EsLinea && Campo == QLatin1String("CodigoMoneda")) {
+    } else if (!EsLinea && es("CodigoMoneda")) {
         // An empty currency is the company's own, as in the window.
         if (!valor.isEmpty() && !Existe(QStringLiteral("SELECT Codigo FROM MONEDA WHERE Codigo = ?"), valor.toInt()))
             return QStringLiteral("no existe la moneda '%1'").arg(valor);
-    } else if (EsLinea && Campo == QLatin1String("CodigoArticulo") && EsDestinoLibre(valor)) {
+    } else if (EsLinea && es("CodigoArticulo") && EsDestinoLibre(valor)) {
         // Without a supplier the lookup would open the supplier search: only the article's codes.
         QString real;
         const bool existe = m_proveedor != 0 ? m_almacen.ExisteCodigoProveedorArticulo(m_proveedor, valor, real)

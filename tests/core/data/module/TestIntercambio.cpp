@@ -329,7 +329,7 @@ TEST_P(Intercambio, EncodingIsAskedAndAnEmptyFileSaid)
             EXPECT_TRUE(preguntas[0].contains(c.pregunta)) << qPrintable(preguntas[0]);
         }
         if (!c.aviso.isEmpty()) {
-            EXPECT_TRUE(sink.Shown().back().text.contains(c.aviso)) << qPrintable(sink.Shown().back().text);
+            EXPECT_TRUE(sink.Shown().back().text.contains(c.aviso, Qt::CaseInsensitive)) << qPrintable(sink.Shown().back().text);
         }
     }
     modulo->DialogoArchivo = nullptr;
@@ -348,18 +348,19 @@ TEST_P(Intercambio, ValuesTheCallerRefusesRefuseTheWholeFile)
     f.close();
     QStringList vistos;
     const auto comprobar = [&](bool EsLinea, const QString& Campo, const QString& Valor) {
-        vistos << QString("%1:%2=%3").arg(EsLinea).arg(Campo, Valor);
-        return EsLinea && Campo == "Articulo" && Valor == "NOEXISTE" ? QString("no existe el artículo 'NOEXISTE'")
+        vistos << QString("%1:%2=%3").arg(EsLinea).arg(Campo.toLower(), Valor);
+        return EsLinea && Campo.toLower() == "articulo" && Valor == "NOEXISTE" ? QString("no existe el artículo 'NOEXISTE'")
                                                                      : QString();
     };
     sink.Clear();
     modulo->ImportarRegistros(cab->DataSet(), lin->DataSet(), fichero, "SinDialogo", comprobar);
     EXPECT_EQ(Contenido(), vacio);
     ASSERT_FALSE(sink.Shown().isEmpty());
-    EXPECT_TRUE(sink.Shown().front().text.contains("Línea 3, campo Articulo: no existe el artículo 'NOEXISTE'"))
+    EXPECT_TRUE(sink.Shown().front().text.contains("Línea 3, campo Articulo: no existe el artículo 'NOEXISTE'",
+                                                   Qt::CaseInsensitive))
         << qPrintable(sink.Shown().front().text);
-    EXPECT_TRUE(vistos.contains("0:Cliente=C7")) << qPrintable(vistos.join(' '));
-    EXPECT_TRUE(vistos.contains("1:Articulo=PERNO")) << qPrintable(vistos.join(' '));
+    EXPECT_TRUE(vistos.contains("0:cliente=C7")) << qPrintable(vistos.join(' '));
+    EXPECT_TRUE(vistos.contains("1:articulo=PERNO")) << qPrintable(vistos.join(' '));
 }
 
 TEST_P(Intercambio, ClipboardPastesEachValueIntoItsField)

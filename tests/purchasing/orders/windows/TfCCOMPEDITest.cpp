@@ -16,6 +16,7 @@
 #include "platform/ui/grid/DBGrid.h"
 #include "purchasing/orders/windows/RegistroCompras.h"
 #include "purchasing/orders/windows/TfCCOMPEDI.h"
+#include "purchasing/CasosImportacionTexto.h"
 #include "support/TempFolder.h"
 
 #include <QApplication>
@@ -351,9 +352,10 @@ TEST_P(VentanaPedidosC, PedidosAFicheroDeTextoYVuelta)
     EXPECT_FALSE(QFile::exists(fichero));
 }
 
-// The import checks what the window checks when the value is typed: an unknown supplier,
-// currency or article refuses the file whole, naming its line and field.
-TEST_P(VentanaPedidosC, ImportacionRechazaProveedorMonedaOArticuloDesconocidos)
+// The import reads a file only as the user says when it is not UTF-8 whole, says when it is
+// empty, and checks what the window checks when the value is typed: each refusal leaves nothing
+// behind and names the line and field.
+TEST_P(VentanaPedidosC, ImportacionDeFicherosDeTexto)
 {
     TTempFolder carpeta;
     const QString fichero = carpeta.File("PEDIDOSC.TXT");
@@ -372,46 +374,34 @@ TEST_P(VentanaPedidosC, ImportacionRechazaProveedorMonedaOArticuloDesconocidos)
     const QStringList exportadas = QString::fromUtf8(leido.readAll()).split("\r\n", Qt::SkipEmptyParts);
     leido.close();
     ASSERT_EQ(exportadas.size(), 4);
-    const QStringList camposCabecera = QString(exportadas[0]).remove("CamposCabecera=").split('@');
-    const QStringList camposLinea = QString(exportadas[1]).remove("CamposLinea=").split('@');
-    const struct {
-        const char* campo;
-        bool linea;
-        const char* valor;
-        const char* motivo;
-    } casos[] = {
-        {"CodigoProveedor", false, "99999", "Línea 3, campo CodigoProveedor: no existe el proveedor '99999'"},
-        {"CodigoMoneda", false, "77", "Línea 3, campo CodigoMoneda: no existe la moneda '77'"},
-        {"CodigoArticulo", true, "NOEXISTE", "Línea 4, campo CodigoArticulo: no existe el artículo 'NOEXISTE'"},
+    const auto todo = [&] {
+        return Filas("SELECT NumeroPedido FROM PEDIDOC ORDER BY NumeroPedido") + "|" +
+               Filas("SELECT NumeroPedido, Linea FROM LPEDIDOC ORDER BY NumeroPedido, Linea");
     };
-    const QString antes = Filas("SELECT NumeroPedido FROM PEDIDOC ORDER BY NumeroPedido");
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.campo);
-        QStringList filas = exportadas;
-        for (int i : {2, 3}) {
-            QStringList valores = filas[i].split('@');
-            valores[0] = "7";
-            const int n = int((c.linea ? camposLinea : camposCabecera).indexOf(c.campo));
-            if ((i == 3) == c.linea) {
-                ASSERT_GE(n, 0);
-                valores[n] = c.valor;
-            }
-            filas[i] = valores.join('@');
-        }
+    int numero = 10;
+    for (const TCasoImportacionTexto& c : CasosImportacionTexto()) {
+        SCOPED_TRACE(c.Nombre);
+        QByteArray bytes;
+        ASSERT_TRUE(FicheroImportacionTexto(exportadas, "@", ++numero, c, bytes));
+        const QString antes = todo();
         {
             QFile f(fichero);
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write((filas.join("\r\n") + "\r\n").toUtf8());
+            f.write(bytes);
         }
         sink.Clear();
-        sink.Script({"SI"});
+        sink.Script(QStringList{"SI"} + c.Respuestas);
         w->pbImportar->click();
-        bool dicho = false;
-        for (const auto& e : sink.Shown())
-            dicho = dicho || (e.text.startsWith("¡No se ha importado ningún registro!") && e.text.contains(c.motivo));
+        bool dicho = c.Motivo.isEmpty();
+        for (const auto& e : sink.Shown()) {
+            dicho = dicho || e.text.contains(c.Motivo);
+            EXPECT_FALSE(c.Graba && e.text.startsWith("¡No se ha importado")) << qPrintable(e.text);
+        }
         EXPECT_TRUE(dicho) << qPrintable(Ultimo());
-        EXPECT_EQ(Filas("SELECT NumeroPedido FROM PEDIDOC ORDER BY NumeroPedido"), antes);
-        EXPECT_EQ(Leer("SELECT COUNT(*) FROM LPEDIDOC WHERE NumeroPedido = 7").toInt(), 0);
+        EXPECT_EQ(Filas("SELECT COUNT(*) FROM LPEDIDOC WHERE NumeroPedido = ?", {numero}), c.Graba ? "1" : "0");
+        if (!c.Graba) {
+            EXPECT_EQ(todo(), antes);
+        }
     }
 }
 
