@@ -107,3 +107,50 @@ QStringList DividirLineas(const QString& texto)
         lineas.removeLast();
     return lineas;
 }
+
+TLectorLineas::TLectorLineas(QIODevice& Dispositivo)
+    : m_dispositivo(Dispositivo)
+{
+}
+
+bool TLectorLineas::Llenar()
+{
+    constexpr qint64 kTrozo = 1 << 16;
+    m_trozo = m_dispositivo.read(kTrozo);
+    m_pos = 0;
+    if (m_inicio && m_trozo.startsWith("\xEF\xBB\xBF"))
+        m_pos = 3;
+    m_inicio = false;
+    return m_pos < m_trozo.size();
+}
+
+bool TLectorLineas::Siguiente(QByteArray& Linea)
+{
+    Linea.clear();
+    while (m_pos < m_trozo.size() || Llenar()) {
+        if (m_trasCR) {
+            m_trasCR = false;
+            if (m_trozo.at(m_pos) == '\n') {
+                ++m_pos;
+                continue;
+            }
+        }
+        const char* datos = m_trozo.constData();
+        qsizetype fin = m_pos;
+        while (fin < m_trozo.size() && datos[fin] != '\r' && datos[fin] != '\n')
+            ++fin;
+        Linea.append(datos + m_pos, fin - m_pos);
+        m_pos = fin;
+        if (fin == m_trozo.size())
+            continue;
+        m_trasCR = datos[fin] == '\r';
+        ++m_pos;
+        ++m_numero;
+        return true;
+    }
+    // A last line without its end counts; nothing after a final line end is a line.
+    if (Linea.isEmpty())
+        return false;
+    ++m_numero;
+    return true;
+}

@@ -4,6 +4,7 @@
 // is Windows-1252.
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -22,3 +23,27 @@ qsizetype PrimerByteNoUtf8(const QByteArray& bytes);
 // The lines of a text, whatever ends them: CR LF, LF, or a lone CR (older Mac files). A final
 // line end gives no extra line.
 QStringList DividirLineas(const QString& texto);
+
+// The lines of a file read one at a time, whatever ends them (as DividirLineas splits them),
+// holding no more than the line being read: a file of any size is read in the memory of its
+// longest line. A UTF-8 byte-order mark opening the file is left out.
+class TLectorLineas
+{
+public:
+    explicit TLectorLineas(QIODevice& Dispositivo);
+    // The next line without its end; false at the end of the file or when it cannot be read
+    // (the device's error then tells).
+    bool Siguiente(QByteArray& Linea);
+    // The number of the line last read, from 1.
+    int Numero() const { return m_numero; }
+
+private:
+    bool Llenar();
+
+    QIODevice& m_dispositivo;
+    QByteArray m_trozo;
+    qsizetype m_pos = 0;
+    int m_numero = 0;
+    bool m_inicio = true;
+    bool m_trasCR = false; // the last line ended in CR: an LF after it is the same line end
+};

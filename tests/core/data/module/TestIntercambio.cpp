@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <cstring>
+#include <malloc.h>
 
 namespace
 {
@@ -361,6 +362,72 @@ TEST_P(Intercambio, ValuesTheCallerRefusesRefuseTheWholeFile)
         << qPrintable(sink.Shown().front().text);
     EXPECT_TRUE(vistos.contains("0:cliente=C7")) << qPrintable(vistos.join(' '));
     EXPECT_TRUE(vistos.contains("1:articulo=PERNO")) << qPrintable(vistos.join(' '));
+}
+
+// The kernel's peak resident size of this process, in KB (0 where it is not told).
+long PicoMemoriaKB()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& linea : status.readAll().split('\n'))
+        if (linea.startsWith("VmHWM:"))
+            return linea.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// A large file is read and checked line by line, never held whole: refused at its last line,
+// a 20 MB file (memos of 1 MB among many small rows) takes the memory of a few copies of its
+// largest record (held whole, the file took over 100 MB); imported, what it takes beyond that
+// is the rows the datasets hold to show them.
+TEST_P(Intercambio, ALargeFileTakesMemoryByItsLargestRecord)
+{
+    constexpr int kMemos = 20;
+    const QString fichero = carpeta.File("GRANDE.TXT");
+    const struct {
+        const char* nombre;
+        QByteArray final;
+        long limiteMB;
+        const char* contenido;
+    } casos[] = {
+        {"refused at its last line", "1|9|PERNO|abc|\r\n", 16, "0#0"},
+        {"imported", "", 5 * kMemos, "2000#2000"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        {
+            QFile f(fichero);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            const QByteArray memo(1 << 20, 'x');
+            for (int n = 1; n <= 2000; ++n) {
+                f.write(QByteArray::number(n) + "|0|C|" + (n % 100 == 0 ? memo : "nota") + "|\r\n");
+                f.write(QByteArray::number(n) + "|1|PERNO|4|\r\n");
+            }
+            f.write(c.final);
+        }
+        Vaciar();
+        // The peak is started again from what the process holds now (Linux: "5" to
+        // clear_refs), the memory the allocator keeps from earlier work given back first.
+        malloc_trim(0);
+        QFile reinicio("/proc/self/clear_refs");
+        if (!reinicio.open(QIODevice::WriteOnly) || reinicio.write("5") != 1)
+            GTEST_SKIP() << "the peak resident size cannot be measured here";
+        reinicio.close();
+        const long antes = PicoMemoriaKB();
+        sink.Clear();
+        modulo->ImportarRegistros(cab->DataSet(), lin->DataSet(), fichero, "SinDialogo");
+        const long usados = (PicoMemoriaKB() - antes) / 1024;
+        EXPECT_EQ(modulo->EjecutarSentenciaSQL("SELECT COUNT(*) FROM ALBARAN") + "#" +
+                      modulo->EjecutarSentenciaSQL("SELECT COUNT(*) FROM LINALB"),
+                  c.contenido);
+        if (c.final.isEmpty()) {
+            EXPECT_EQ(modulo->EjecutarSentenciaSQL("SELECT LENGTH(Notas) FROM ALBARAN WHERE Numero = 2000"), "1048576");
+        } else {
+            EXPECT_TRUE(sink.Shown().value(0).text.contains("Línea 4001, campo Cantidad: 'abc'", Qt::CaseInsensitive))
+                << qPrintable(sink.Shown().value(0).text.left(300));
+        }
+        EXPECT_LT(usados, c.limiteMB) << "MB of peak memory for a file of " << kMemos << " MB";
+    }
 }
 
 TEST_P(Intercambio, ClipboardPastesEachValueIntoItsField)
