@@ -86,6 +86,28 @@ qsizetype PrimerByteNoUtf8(const QByteArray& bytes)
     return -1;
 }
 
+TLugarNoUtf8 LugarNoUtf8(const QByteArray& bytes)
+{
+    TLugarNoUtf8 lugar;
+    const qsizetype posicion = PrimerByteNoUtf8(bytes);
+    if (posicion < 0)
+        return lugar;
+    lugar.Linea = 1;
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < posicion; ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        if (c == '\r' && i + 1 < posicion && bytes[i + 1] == '\n')
+            ++i;
+        ++lugar.Linea;
+        inicio = i + 1;
+    }
+    lugar.Byte = posicion - inicio + 1;
+    lugar.Valor = static_cast<unsigned char>(bytes[posicion]);
+    return lugar;
+}
+
 QStringList DividirLineas(const QString& texto)
 {
     // Split at CR LF, CR or LF by hand: a memo's keys are looked up line by line for every

@@ -20,6 +20,14 @@ bool EsUtf8(const QByteArray& bytes);
 // well-formed sequence (an overlong form, a surrogate or a code point beyond U+10FFFF included),
 // -1 when they are UTF-8 throughout.
 qsizetype PrimerByteNoUtf8(const QByteArray& bytes);
+// Where bytes stop being UTF-8, as the user is told: the line (from 1, whatever ends the lines
+// before it), the byte within it (from 1) and its value; Linea 0 when they are UTF-8 throughout.
+struct TLugarNoUtf8 {
+    int Linea = 0;
+    qsizetype Byte = 0;
+    unsigned char Valor = 0;
+};
+TLugarNoUtf8 LugarNoUtf8(const QByteArray& bytes);
 // The lines of a text, whatever ends them: CR LF, LF, or a lone CR (older Mac files). A final
 // line end gives no extra line.
 QStringList DividirLineas(const QString& texto);

@@ -89,4 +89,25 @@ TEST(TextoArchivoTest, PrimerByteNoUtf8)
         EXPECT_EQ(PrimerByteNoUtf8(c.bytes), c.posicion) << c.bytes.toHex().toStdString();
 }
 
+// Where a text stops being UTF-8 as the user is told: its line, whatever ends the lines before,
+// and the byte within it.
+TEST(TextoArchivoTest, LugarNoUtf8)
+{
+    const struct {
+        QByteArray bytes;
+        int linea;
+        qsizetype byte;
+        unsigned char valor;
+    } casos[] = {
+        {"Ñandú\r\n", 0, 0, 0}, {"Ca\xF1o", 1, 3, 0xF1}, {"a\r\nb\xF1", 2, 2, 0xF1},
+        {"a\rb\nc\r\n\r\xC3(", 5, 1, 0xC3},
+    };
+    for (const auto& c : casos) {
+        const TLugarNoUtf8 lugar = LugarNoUtf8(c.bytes);
+        EXPECT_EQ(lugar.Linea, c.linea) << c.bytes.toHex().toStdString();
+        EXPECT_EQ(lugar.Byte, c.byte) << c.bytes.toHex().toStdString();
+        EXPECT_EQ(lugar.Valor, c.valor) << c.bytes.toHex().toStdString();
+    }
+}
+
 } // namespace

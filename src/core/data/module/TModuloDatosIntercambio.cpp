@@ -325,12 +325,10 @@ QString TextoFallos(const TFallos& Fallos)
 }
 
 // What the first reading of a file finds: whether any line holds something, and where the file
-// stops being UTF-8 (line 0: it is UTF-8 whole).
+// stops being UTF-8.
 struct TExamenFichero {
     bool Vacio = true;
-    int LineaNoUtf8 = 0;
-    qsizetype ByteNoUtf8 = 0;
-    unsigned char Byte = 0;
+    TLugarNoUtf8 NoUtf8;
 };
 
 TExamenFichero ExaminarFichero(QFile& Archivo)
@@ -340,43 +338,33 @@ TExamenFichero ExaminarFichero(QFile& Archivo)
     QByteArray linea;
     while (lector.Siguiente(linea)) {
         examen.Vacio = examen.Vacio && linea.isEmpty();
-        if (examen.LineaNoUtf8 != 0)
+        if (examen.NoUtf8.Linea != 0)
             continue;
         // UTF-8 sequences hold no line end: the file is UTF-8 whole when each line is.
-        if (const qsizetype i = PrimerByteNoUtf8(linea); i >= 0) {
-            examen.LineaNoUtf8 = lector.Numero();
-            examen.ByteNoUtf8 = i + 1;
-            examen.Byte = static_cast<unsigned char>(linea[i]);
+        if (const TLugarNoUtf8 lugar = LugarNoUtf8(linea); lugar.Linea != 0) {
+            examen.NoUtf8 = lugar;
+            examen.NoUtf8.Linea = lector.Numero();
         }
     }
     return examen;
 }
 
 // How a record-exchange file is read. It is UTF-8 only when it is UTF-8 whole: a single byte
-// that is not (a stray Windows-1252 letter) would otherwise be stored as garbled letters, and
-// Windows-1252 is never guessed from its characters, since UTF-8's own letters hold the bytes
-// that code page prints. It is read as Windows-1252 when the options declare it
+// that is not (a stray Windows-1252 letter) would otherwise be stored as garbled letters. It is
+// read as Windows-1252 when the options declare it
 // ("Codificacion=Windows-1252") or when the user, told where the file stops being UTF-8, says
 // so. Otherwise it is read as UTF-8 with its unreadable bytes marked (`ilegible`), so that the
 // rows holding them are refused by line and field and nothing is written.
 bool LeerComoWindows1252(const TExamenFichero& Examen, const QString& Opciones, bool& ilegible)
 {
-    ilegible = Examen.LineaNoUtf8 != 0;
+    ilegible = Examen.NoUtf8.Linea != 0;
     if (!ilegible)
         return false;
     bool windows1252 =
         ValorOpcionHastaComa(Opciones, QStringLiteral("Codificacion=")).trimmed().compare(
             QLatin1String("Windows-1252"), Qt::CaseInsensitive) == 0;
-    if (!windows1252 && !Tiene(Opciones, "SinDialogo")) {
-        QString respuesta = QStringLiteral("NO");
-        windows1252 = MensajeConfirmacion(
-                          QStringLiteral("El fichero no está en UTF-8 (línea %1, byte %2 (0x%3)). "
-                                         "¿Está escrito en Windows-1252 (ANSI)?")
-                              .arg(Examen.LineaNoUtf8)
-                              .arg(Examen.ByteNoUtf8)
-                              .arg(QString::number(Examen.Byte, 16).toUpper().rightJustified(2, QLatin1Char('0'))),
-                          QStringLiteral("NO"), respuesta) == QLatin1String("SI");
-    }
+    if (!windows1252 && !Tiene(Opciones, "SinDialogo"))
+        windows1252 = ConfirmarWindows1252(Examen.NoUtf8);
     ilegible = !windows1252;
     return windows1252;
 }
