@@ -35,14 +35,6 @@ QString DecodificarTextoArchivo(QByteArray bytes)
     return DecodificarWindows1252(bytes);
 }
 
-bool EsUtf8(const QByteArray& bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    // The decoder reads when its result becomes a text.
-    const QString texto = utf8.decode(bytes);
-    return !utf8.hasError();
-}
-
 qsizetype PrimerByteNoUtf8(const QByteArray& bytes)
 {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());

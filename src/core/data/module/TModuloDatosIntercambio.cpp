@@ -351,9 +351,8 @@ TExamenFichero ExaminarFichero(QFile& Archivo)
 
 // How a record-exchange file is read. It is UTF-8 only when it is UTF-8 whole: a single byte
 // that is not (a stray Windows-1252 letter) would otherwise be stored as garbled letters. It is
-// read as Windows-1252 when the options declare it
-// ("Codificacion=Windows-1252") or when the user, told where the file stops being UTF-8, says
-// so. Otherwise it is read as UTF-8 with its unreadable bytes marked (`ilegible`), so that the
+// read as Windows-1252 when the options declare it ("Codificacion=Windows-1252") or when the
+// user, told where the file stops being UTF-8, says so. Otherwise it is read as UTF-8 with its unreadable bytes marked (`ilegible`), so that the
 // rows holding them are refused by line and field and nothing is written.
 bool LeerComoWindows1252(const TExamenFichero& Examen, const QString& Opciones, bool& ilegible)
 {
