@@ -35,10 +35,10 @@ public:
     // from the sales data module and the receipt's total from the purchasing data module.
     std::function<double(TOrigen Origen, int Numero)> TotalDocumento;
 
-    // The answers to "Ejercicio:" and "Mes:": the current year or month for an answer that is
-    // empty, not an integer, not four characters long (the year) or outside 1 to 12 (the month).
-    static int EjercicioRespondido(const QString& Respuesta, const QDate& Hoy);
-    static int MesRespondido(const QString& Respuesta, const QDate& Hoy);
+    // The answers to "Ejercicio:" (four digits) and "Mes:" (1 to 12); 0 for any other answer,
+    // which is asked again: a period put in its place would import another month.
+    static int EjercicioRespondido(const QString& Respuesta);
+    static int MesRespondido(const QString& Respuesta);
 
     // The flow an origin makes.
     static QString TipoTransaccion(TOrigen Origen);

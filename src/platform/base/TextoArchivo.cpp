@@ -35,27 +35,69 @@ QString DecodificarTextoArchivo(QByteArray bytes)
     return DecodificarWindows1252(bytes);
 }
 
-bool EsUtf8(const QByteArray& bytes)
+qsizetype PrimerByteNoUtf8(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    // The decoder reads when its result becomes a text.
-    const QString texto = utf8.decode(bytes);
-    return !utf8.hasError();
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char c = b[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        // The length of the sequence and the range its second byte must fall in (the narrower
+        // ranges shut out overlong forms, surrogates and code points beyond U+10FFFF).
+        int largo = 0;
+        unsigned char min = 0x80, max = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF)
+            largo = 2;
+        else if (c >= 0xE0 && c <= 0xEF) {
+            largo = 3;
+            if (c == 0xE0)
+                min = 0xA0;
+            else if (c == 0xED)
+                max = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            largo = 4;
+            if (c == 0xF0)
+                min = 0x90;
+            else if (c == 0xF4)
+                max = 0x8F;
+        } else
+            return i;
+        for (int k = 1; k < largo; ++k) {
+            if (i + k >= n)
+                return i;
+            const unsigned char s = b[i + k];
+            if (k == 1 ? (s < min || s > max) : (s < 0x80 || s > 0xBF))
+                return i;
+        }
+        i += largo;
+    }
+    return -1;
 }
 
-bool PareceWindows1252(const QByteArray& bytes)
+TLugarNoUtf8 LugarNoUtf8(const QByteArray& bytes)
 {
-    bool propios = false;
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80 || b >= 0xA0)
+    TLugarNoUtf8 lugar;
+    const qsizetype posicion = PrimerByteNoUtf8(bytes);
+    if (posicion < 0)
+        return lugar;
+    lugar.Linea = 1;
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < posicion; ++i) {
+        const char c = bytes[i];
+        if (c != '\r' && c != '\n')
             continue;
-        // Unassigned in the code page: these bytes are no Windows-1252 text either.
-        if (kWindows1252Alto[b - 0x80] == b)
-            return false;
-        propios = true;
+        if (c == '\r' && i + 1 < posicion && bytes[i + 1] == '\n')
+            ++i;
+        ++lugar.Linea;
+        inicio = i + 1;
     }
-    return propios && !EsUtf8(bytes);
+    lugar.Byte = posicion - inicio + 1;
+    lugar.Valor = static_cast<unsigned char>(bytes[posicion]);
+    return lugar;
 }
 
 QStringList DividirLineas(const QString& texto)
@@ -78,4 +120,51 @@ QStringList DividirLineas(const QString& texto)
     if (lineas.back().isEmpty())
         lineas.removeLast();
     return lineas;
+}
+
+TLectorLineas::TLectorLineas(QIODevice& Dispositivo)
+    : m_dispositivo(Dispositivo)
+{
+}
+
+bool TLectorLineas::Llenar()
+{
+    constexpr qint64 kTrozo = 1 << 16;
+    m_trozo = m_dispositivo.read(kTrozo);
+    m_pos = 0;
+    if (m_inicio && m_trozo.startsWith("\xEF\xBB\xBF"))
+        m_pos = 3;
+    m_inicio = false;
+    return m_pos < m_trozo.size();
+}
+
+bool TLectorLineas::Siguiente(QByteArray& Linea)
+{
+    Linea.clear();
+    while (m_pos < m_trozo.size() || Llenar()) {
+        if (m_trasCR) {
+            m_trasCR = false;
+            if (m_trozo.at(m_pos) == '\n') {
+                ++m_pos;
+                continue;
+            }
+        }
+        const char* datos = m_trozo.constData();
+        qsizetype fin = m_pos;
+        while (fin < m_trozo.size() && datos[fin] != '\r' && datos[fin] != '\n')
+            ++fin;
+        Linea.append(datos + m_pos, fin - m_pos);
+        m_pos = fin;
+        if (fin == m_trozo.size())
+            continue;
+        m_trasCR = datos[fin] == '\r';
+        ++m_pos;
+        ++m_numero;
+        return true;
+    }
+    // A last line without its end counts; nothing after a final line end is a line.
+    if (Linea.isEmpty())
+        return false;
+    ++m_numero;
+    return true;
 }

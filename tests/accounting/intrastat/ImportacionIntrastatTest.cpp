@@ -166,15 +166,17 @@ TEST_P(ImportacionIntrastat, EntradasConPaisDeOrigen)
     EXPECT_EQ(importacion->Importar(TI::Albaranes, 2024, 2).Importadas, 0);
 }
 
+// A year is four digits and a month 1 to 12; any other answer is 0 (asked again), never the
+// current period.
 TEST(ImportacionIntrastatPeriodo, Respuestas)
 {
-    const QDate hoy(2026, 5, 17);
     const struct { QString respuesta; int ejercicio, mes; } casos[] = {
-        {"2024", 2024, 5}, {"24", 2026, 5}, {"", 2026, 5}, {"x", 2026, 5}, {"13", 2026, 5}, {"12", 2026, 12},
-        {"1", 2026, 1}, {"0", 2026, 5}, {" 2023 ", 2023, 5}};
+        {"2024", 2024, 0}, {"24", 0, 0}, {"", 0, 0}, {"x", 0, 0}, {"13", 0, 0}, {"12", 0, 12},
+        {"1", 0, 1}, {"0", 0, 0}, {" 2023 ", 2023, 0}, {"2O23", 0, 0}, {"+202", 0, 0}, {"0999", 0, 0},
+        {"-1", 0, 0}};
     for (const auto& c : casos) {
-        EXPECT_EQ(TI::EjercicioRespondido(c.respuesta, hoy), c.ejercicio) << qPrintable(c.respuesta);
-        EXPECT_EQ(TI::MesRespondido(c.respuesta, hoy), c.mes) << qPrintable(c.respuesta);
+        EXPECT_EQ(TI::EjercicioRespondido(c.respuesta), c.ejercicio) << qPrintable(c.respuesta);
+        EXPECT_EQ(TI::MesRespondido(c.respuesta), c.mes) << qPrintable(c.respuesta);
     }
 }
 

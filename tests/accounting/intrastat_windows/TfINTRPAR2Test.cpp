@@ -131,6 +131,47 @@ TEST_P(VentanasIntrastat, ImportarAlbaranesDelMesPreguntado)
     EXPECT_EQ(Claves(w), "Expedicion/1");
 }
 
+// A wrong year or month is said so and asked again, never replaced by the current one; an
+// empty answer imports nothing.
+TEST_P(VentanasIntrastat, PeriodoMalRespondidoSePreguntaOtraVez)
+{
+    Ejecutar("INSERT INTO ARTICULO (Codigo, CodigoMercancia, MasaNeta) VALUES ('A', '8471', 1)");
+    Ejecutar("INSERT INTO CLIENTE (Codigo, Origen, CodigoEstadoIS) VALUES (1, 'Intracomunitario', 'FR')");
+    Ejecutar("INSERT INTO ALBARAN (NumeroAlbaran, CodigoCliente, Fecha, CodigoMoneda, Cambio) VALUES "
+             "(7, 1, '2023-11-02', 1, 1)");
+    Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Importe, Cantidad) VALUES (7, 1, 'A', 10, 1)");
+    TfINTRPAR2 w;
+    w.Hoy = [] { return QDate(2024, 3, 15); };
+    w.Importacion()->TotalDocumento = [](TImportacionIntrastat::TOrigen, int) { return 10.0; };
+    w.show();
+    QApplication::processEvents();
+    const struct {
+        const char* nombre;
+        QStringList respuestas;
+        QStringList avisos;
+        const char* filas;
+    } casos[] = {
+        {"empty year", {""}, {}, ""},
+        {"empty month", {"2023", ""}, {}, ""},
+        {"letter O in the year, then a month too big",
+         {"2O23", "2023", "13", "11"},
+         {"¡ El ejercicio debe tener 4 cifras !", "¡ El mes debe estar entre 1 y 12 !"},
+         "Expedicion,2023,11"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sink.Clear();
+        sink.Script(c.respuestas);
+        w.pbImportar_Albaranes->click();
+        QStringList avisos;
+        for (const auto& e : sink.Shown())
+            if (e.text.startsWith("¡ El "))
+                avisos << e.text;
+        EXPECT_EQ(avisos, c.avisos);
+        EXPECT_EQ(Filas("SELECT TipoTransaccion, Ejercicio, Mes FROM INTRSTAT"), c.filas);
+    }
+}
+
 TEST_P(VentanasIntrastat, LaRejillaEmpiezaVaciaYMuestraLoPreseleccionado)
 {
     Item({1});

@@ -1,10 +1,26 @@
 #include "platform/base/TextoArchivo.h"
 
+#include <QBuffer>
 #include <QStringList>
 #include <gtest/gtest.h>
 
 namespace
 {
+
+// The lines a file holds as the line reader gives them, each checked to carry its number.
+QStringList LineasLeidas(QByteArray bytes)
+{
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    TLectorLineas lector(buffer);
+    QStringList lineas;
+    QByteArray linea;
+    while (lector.Siguiente(linea)) {
+        lineas << QString::fromUtf8(linea);
+        EXPECT_EQ(lector.Numero(), lineas.size());
+    }
+    return lineas;
+}
 
 // A text's lines: split at CR LF, a lone CR or a lone LF, a last empty line (the text's final
 // line end) dropped, empty lines inside kept.
@@ -27,8 +43,71 @@ TEST(TextoArchivoTest, DividirLineasPorCadaFinDeLinea)
         {QStringLiteral("\r\na"), {QString(), QStringLiteral("a")}},
         {QStringLiteral("a\r"), {QStringLiteral("a")}},
     };
-    for (const auto& c : casos)
+    for (const auto& c : casos) {
         EXPECT_EQ(DividirLineas(c.texto), c.lineas) << c.texto.toStdString();
+        EXPECT_EQ(LineasLeidas(c.texto.toUtf8()), c.lineas) << c.texto.toStdString();
+    }
+}
+
+// A file read line by line gives the lines its whole text splits into, a line end or a line
+// across the reader's 64 KB pieces included, and the number of each; a byte-order mark opening
+// the file is left out.
+TEST(TextoArchivoTest, LectorLineasComoElTextoEntero)
+{
+    const QByteArray largo(70000, 'x');
+    const QByteArray hasta(65535, 'y');
+    const struct {
+        const char* nombre;
+        QByteArray bytes;
+        QStringList lineas;
+    } casos[] = {
+        {"a mark", "\xEF\xBB\xBF" "a\r\nb", {"a", "b"}},
+        {"only a mark", "\xEF\xBB\xBF", {}},
+        {"a line longer than a piece", largo + "\r\nz", {QString::fromLatin1(largo), "z"}},
+        {"CR LF across two pieces", hasta + "\r\nz\r", {QString::fromLatin1(hasta), "z"}},
+        {"CR then an empty line across two pieces", hasta + "\r\rz", {QString::fromLatin1(hasta), QString(), "z"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(LineasLeidas(c.bytes), c.lineas);
+    }
+}
+
+// The first byte that does not start a well-formed UTF-8 sequence: a stray Windows-1252 letter,
+// a cut sequence, an overlong form, a surrogate, a code point beyond U+10FFFF.
+TEST(TextoArchivoTest, PrimerByteNoUtf8)
+{
+    const struct {
+        QByteArray bytes;
+        qsizetype posicion;
+    } casos[] = {
+        {"", -1}, {"Ñandú €", -1}, {"\xF0\x9F\x98\x80", -1}, {"Ca\xF1o", 2}, {"Ñ\xD1", 2},
+        {"ab\xC3", 2}, {"\xC3(", 0}, {"\xC0\x80", 0}, {"\xE0\x80\x80", 0}, {"\xED\xA0\x80", 0},
+        {"\xF4\x90\x80\x80", 0}, {"\x80", 0}, {"x\xE2\x82", 1},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(PrimerByteNoUtf8(c.bytes), c.posicion) << c.bytes.toHex().toStdString();
+}
+
+// Where a text stops being UTF-8 as the user is told: its line, whatever ends the lines before,
+// and the byte within it.
+TEST(TextoArchivoTest, LugarNoUtf8)
+{
+    const struct {
+        QByteArray bytes;
+        int linea;
+        qsizetype byte;
+        unsigned char valor;
+    } casos[] = {
+        {"Ñandú\r\n", 0, 0, 0}, {"Ca\xF1o", 1, 3, 0xF1}, {"a\r\nb\xF1", 2, 2, 0xF1},
+        {"a\rb\nc\r\n\r\xC3(", 5, 1, 0xC3},
+    };
+    for (const auto& c : casos) {
+        const TLugarNoUtf8 lugar = LugarNoUtf8(c.bytes);
+        EXPECT_EQ(lugar.Linea, c.linea) << c.bytes.toHex().toStdString();
+        EXPECT_EQ(lugar.Byte, c.byte) << c.bytes.toHex().toStdString();
+        EXPECT_EQ(lugar.Valor, c.valor) << c.bytes.toHex().toStdString();
+    }
 }
 
 } // namespace

@@ -56,6 +56,22 @@ QList<TColumnaMaestro> Columnas()
             c("DocumentoOrigen", "Doc. Origen"),
             c("NIFOperador", "NIF Operador")};
 }
+
+// A period number asked until it is answered as it must be (each wrong answer says why and the
+// current one is proposed again); 0 when the answer is left empty (the import is not made).
+int PeriodoPreguntado(const QString& Pregunta, int Actual, int (*Leer)(const QString&), const QString& Error)
+{
+    for (;;) {
+        QString respuesta = QString::number(Actual);
+        MensajePeticion(Pregunta, respuesta);
+        if (respuesta.trimmed().isEmpty())
+            return 0;
+        if (const int valor = Leer(respuesta); valor != 0)
+            return valor;
+        MensajeAviso(Error);
+    }
+}
+
 } // namespace
 
 TfINTRPAR2::TfINTRPAR2(QWidget* parent)
@@ -272,12 +288,13 @@ void TfINTRPAR2::Importar(TImportacionIntrastat::TOrigen Origen)
         return;
     }
     const QDate hoy = Hoy();
-    QString ejercicio = QString::number(hoy.year());
-    MensajePeticion(QStringLiteral("Ejercicio:"), ejercicio);
-    QString mes = QString::number(hoy.month());
-    MensajePeticion(QStringLiteral("Mes:"), mes);
-    const int anio = TImportacionIntrastat::EjercicioRespondido(ejercicio, hoy);
-    const int numeroMes = TImportacionIntrastat::MesRespondido(mes, hoy);
+    const int anio = PeriodoPreguntado(QStringLiteral("Ejercicio:"), hoy.year(), &TImportacionIntrastat::EjercicioRespondido,
+                                       QStringLiteral("¡ El ejercicio debe tener 4 cifras !"));
+    const int numeroMes = anio == 0 ? 0
+                                    : PeriodoPreguntado(QStringLiteral("Mes:"), hoy.month(), &TImportacionIntrastat::MesRespondido,
+                                                        QStringLiteral("¡ El mes debe estar entre 1 y 12 !"));
+    if (numeroMes == 0)
+        return;
     EsImportacionDatos = true;
     const TImportacionIntrastat::TResultado r = m_importacion->Importar(Origen, anio, numeroMes);
     EsImportacionDatos = false;

@@ -476,13 +476,20 @@ public:
     void ExportarRegistros(TDataSet* DataSetCab, TDataSet* DataSetLin,
                            const QString& NombreFicheroPorDefecto, const QString& Opciones = {});
     // The file name chosen in the open dialog ("" with "SinDialogo" or when cancelled).
-    // A file is read whole before anything is written and refused whole, with the line and
+    // A file is checked whole before anything is written and refused whole, with the line and
     // field at fault, when a row cannot be stored as it stands (a value that is not one of its
     // field, a value missing or left over, text that is not UTF-8); its rows are then written
-    // in one transaction. A Windows-1252 file is read as such with the option
-    // "Codificacion=Windows-1252", when its characters show it, or when the user says so.
+    // in one transaction. It is read line by line (again for each step), never held whole: it
+    // takes the memory of its longest line. A file that is not UTF-8 whole is read as
+    // Windows-1252 with the option "Codificacion=Windows-1252" or when the user, told its first
+    // line and byte that is not UTF-8, says so. An empty file is said to be so. Comprobar is the caller's check of each
+    // value against what it names (an unknown supplier or article refused as a value of the
+    // wrong kind is: the file refused whole, naming the line and field).
+    using TComprobacionValorImportado =
+        std::function<QString(bool EsLinea, const QString& Campo, const QString& Valor)>;
     QString ImportarRegistros(TDataSet* DataSetCab, TDataSet* DataSetLin,
-                              const QString& NombreFicheroPorDefecto, const QString& Opciones = {});
+                              const QString& NombreFicheroPorDefecto, const QString& Opciones = {},
+                              const TComprobacionValorImportado& Comprobar = {});
     // The row clipboard of the whole program (the last row copied).
     QString CopiarRegistroAlBuffer(TDataSet* DataSet);
     QString CopiarRegistroAlBufferConNombres(TDataSet* DataSet, const QString& Opciones = {});

@@ -262,7 +262,7 @@ struct TFilaFichero {
 // value in its neighbour's field); each must be a value of its field, and its characters the
 // file's own (`ilegible`: the file is not UTF-8 and was not taken as Windows-1252).
 QString FalloFila(const TFilaFichero& fila, const TFormaFila& forma, const TSeparadores& sep,
-                  bool ilegible)
+                  bool ilegible, const TModuloDatos::TComprobacionValorImportado& comprobar)
 {
     const QString linea = QStringLiteral("Línea %1").arg(fila.Linea);
     const auto nombre = [&](int i) {
@@ -290,7 +290,10 @@ QString FalloFila(const TFilaFichero& fila, const TFormaFila& forma, const TSepa
                    QStringLiteral(": el texto no es UTF-8 y el fichero no está declarado "
                                   "como Windows-1252");
     for (const TAsignacion& a : forma.Asignaciones) {
-        const QString motivo = ValorNoAdmitido(a.Campo, ValorImportado(valores, a.Posicion, sep));
+        const QString valor = ValorImportado(valores, a.Posicion, sep);
+        QString motivo = ValorNoAdmitido(a.Campo, valor);
+        if (motivo.isEmpty() && comprobar)
+            motivo = comprobar(fila.EsLinea, a.Campo->FieldName(), valor);
         if (!motivo.isEmpty())
             return linea + QStringLiteral(", campo ") + a.Campo->FieldName() + QStringLiteral(": ") +
                    motivo;
@@ -298,124 +301,190 @@ QString FalloFila(const TFilaFichero& fila, const TFormaFila& forma, const TSepa
     return {};
 }
 
-// The data rows of the file's lines from `primera` on, with what keeps each from being stored
-// (`Fallos`: one entry per line at fault).
-QList<TFilaFichero> FilasFichero(const QStringList& Lineas, int Primera, const TSeparadores& Sep,
-                                 int k, bool ConLineas, const TFormaFila& FormaCabecera,
-                                 const TFormaFila& FormaLinea, bool Ilegible, QStringList& Fallos)
-{
-    for (int n = 0; n < Primera; ++n)
-        if (Ilegible && Lineas[n].contains(QChar::ReplacementCharacter))
-            Fallos << QStringLiteral("Línea %1: los nombres de los campos no son UTF-8").arg(n + 1);
-    QList<TFilaFichero> filas;
-    for (int n = Primera; n < Lineas.size(); ++n) {
-        if (Lineas[n].isEmpty())
-            continue;
-        TFilaFichero fila;
-        fila.Linea = n + 1;
-        fila.Valores = Sep.S.isEmpty() ? QStringList{Lineas[n]} : Lineas[n].split(Sep.S);
-        fila.R = fila.Valores.mid(0, qMax(k, 1)).join(QLatin1Char('/'));
-        fila.M = k < fila.Valores.size() ? fila.Valores[k] : QString();
-        fila.EsLinea = ConLineas && fila.M != QLatin1String("0");
-        const QString fallo =
-            FalloFila(fila, fila.EsLinea ? FormaLinea : FormaCabecera, Sep, Ilegible);
-        if (!fallo.isEmpty())
-            Fallos << fallo;
-        filas << fila;
+// The faults that keep a file from being stored: the first few, to be shown, and how many.
+struct TFallos {
+    static constexpr int kMostrados = 10;
+    QStringList Primeros;
+    int Total = 0;
+    void Anotar(const QString& Fallo)
+    {
+        if (Primeros.size() < kMostrados)
+            Primeros << Fallo;
+        ++Total;
     }
-    return filas;
-}
+};
 
-QString TextoFallos(const QStringList& Fallos)
+QString TextoFallos(const TFallos& Fallos)
 {
-    constexpr int kMostrados = 10;
     QString texto = QStringLiteral("¡No se ha importado ningún registro! El fichero tiene datos "
                                    "que no pueden grabarse tal como están:") +
-                    kCRLF + Fallos.mid(0, kMostrados).join(kCRLF);
-    if (Fallos.size() > kMostrados)
-        texto += kCRLF + QStringLiteral("(y %1 más)").arg(Fallos.size() - kMostrados);
+                    kCRLF + Fallos.Primeros.join(kCRLF);
+    if (Fallos.Total > Fallos.Primeros.size())
+        texto += kCRLF + QStringLiteral("(y %1 más)").arg(Fallos.Total - Fallos.Primeros.size());
     return texto;
 }
 
-// The text of a record-exchange file. Files written by this program are UTF-8; a file in
-// Windows-1252 (written by older programs on Windows) is read as such when the options declare
-// it ("Codificacion=Windows-1252"), when its characters show it, or when the user says so. Any
-// other file is read as UTF-8 with its unreadable bytes marked (`ilegible`), so that the rows
-// holding them are refused by line and field instead of being stored with the marks.
-QString TextoFichero(QByteArray bytes, const QString& Opciones, bool& ilegible)
+// What the first reading of a file finds: whether any line holds something, and where the file
+// stops being UTF-8.
+struct TExamenFichero {
+    bool Vacio = true;
+    TLugarNoUtf8 NoUtf8;
+};
+
+TExamenFichero ExaminarFichero(QFile& Archivo)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    ilegible = !EsUtf8(bytes);
-    if (!ilegible)
-        return QString::fromUtf8(bytes);
-    bool windows1252 =
-        ValorOpcionHastaComa(Opciones, QStringLiteral("Codificacion=")).trimmed().compare(
-            QLatin1String("Windows-1252"), Qt::CaseInsensitive) == 0 ||
-        PareceWindows1252(bytes);
-    if (!windows1252 && !Tiene(Opciones, "SinDialogo")) {
-        QString respuesta = QStringLiteral("NO");
-        windows1252 = MensajeConfirmacion(
-                          QStringLiteral("El fichero no está en UTF-8. ¿Está escrito en "
-                                         "Windows-1252 (ANSI)?"),
-                          QStringLiteral("NO"), respuesta) == QLatin1String("SI");
+    TExamenFichero examen;
+    TLectorLineas lector(Archivo);
+    QByteArray linea;
+    while (lector.Siguiente(linea)) {
+        examen.Vacio = examen.Vacio && linea.isEmpty();
+        if (examen.NoUtf8.Linea != 0)
+            continue;
+        // UTF-8 sequences hold no line end: the file is UTF-8 whole when each line is.
+        if (const TLugarNoUtf8 lugar = LugarNoUtf8(linea); lugar.Linea != 0) {
+            examen.NoUtf8 = lugar;
+            examen.NoUtf8.Linea = lector.Numero();
+        }
     }
-    if (!windows1252)
-        return QString::fromUtf8(bytes);
-    ilegible = false;
-    return DecodificarWindows1252(bytes);
+    return examen;
 }
 
-// The rows of a file that passed its reading, in one transaction: each row in a savepoint of its
-// own, so that a row the database refuses (a key taken) can be left out while the user lets the
-// import go on. Stopping at the first refusal gives back every row written before it.
-bool GrabarFilas(TXOQDatabase* db, TDataSet* DataSetCab, TDataSet* DataSetLin,
-                 const QList<TFilaFichero>& Filas, const TFormaFila& FormaCabecera,
-                 const TFormaFila& FormaLinea, const TSeparadores& Sep, QStringList& Errores)
+// How a record-exchange file is read. It is UTF-8 only when it is UTF-8 whole: a single byte
+// that is not (a stray Windows-1252 letter) would otherwise be stored as garbled letters. It is
+// read as Windows-1252 when the options declare it ("Codificacion=Windows-1252") or when the
+// user, told where the file stops being UTF-8, says so. Otherwise it is read as UTF-8 with its unreadable bytes marked (`ilegible`), so that the
+// rows holding them are refused by line and field and nothing is written.
+bool LeerComoWindows1252(const TExamenFichero& Examen, const QString& Opciones, bool& ilegible)
+{
+    ilegible = Examen.NoUtf8.Linea != 0;
+    if (!ilegible)
+        return false;
+    bool windows1252 =
+        ValorOpcionHastaComa(Opciones, QStringLiteral("Codificacion=")).trimmed().compare(
+            QLatin1String("Windows-1252"), Qt::CaseInsensitive) == 0;
+    if (!windows1252 && !Tiene(Opciones, "SinDialogo"))
+        windows1252 = ConfirmarWindows1252(Examen.NoUtf8);
+    ilegible = !windows1252;
+    return windows1252;
+}
+
+// How the file's rows are read: its encoding, its separators, the lines its field lists take
+// and the header's marker position.
+struct TLecturaFilas {
+    bool Windows1252 = false;
+    TSeparadores Sep;
+    int Primera = 0;
+    int k = 0;
+    bool ConLineas = false;
+
+    QString Texto(const QByteArray& Linea) const
+    {
+        return Windows1252 ? DecodificarWindows1252(Linea) : QString::fromUtf8(Linea);
+    }
+};
+
+// The field lists that may open a file ("CamposCabecera=", then "CamposLinea="), as lines read.
+QStringList ListasCampos(QFile& Archivo, const TLecturaFilas& Lectura)
+{
+    QStringList listas;
+    TLectorLineas lector(Archivo);
+    QByteArray linea;
+    if (!lector.Siguiente(linea) || !Lectura.Texto(linea).contains(QLatin1String("CamposCabecera=")))
+        return listas;
+    listas << Lectura.Texto(linea);
+    if (lector.Siguiente(linea) && Lectura.Texto(linea).contains(QLatin1String("CamposLinea=")))
+        listas << Lectura.Texto(linea);
+    return listas;
+}
+
+// Reads the file's data rows from its start, one at a time, each handed to Hacer until it says
+// to stop (false). False when the file could not be read to its end.
+bool RecorrerFilas(QFile& Archivo, const TLecturaFilas& Lectura,
+                   const std::function<bool(const TFilaFichero&)>& Hacer)
+{
+    if (!Archivo.seek(0))
+        return false;
+    TLectorLineas lector(Archivo);
+    QByteArray linea;
+    while (lector.Siguiente(linea)) {
+        if (lector.Numero() <= Lectura.Primera || linea.isEmpty())
+            continue;
+        TFilaFichero fila;
+        fila.Linea = lector.Numero();
+        const QString texto = Lectura.Texto(linea);
+        linea.clear();
+        fila.Valores = Lectura.Sep.S.isEmpty() ? QStringList{texto} : texto.split(Lectura.Sep.S);
+        fila.R = fila.Valores.mid(0, qMax(Lectura.k, 1)).join(QLatin1Char('/'));
+        fila.M = Lectura.k < fila.Valores.size() ? fila.Valores[Lectura.k] : QString();
+        fila.EsLinea = Lectura.ConLineas && fila.M != QLatin1String("0");
+        if (!Hacer(fila))
+            return true;
+    }
+    return Archivo.error() == QFileDevice::NoError;
+}
+
+// Stores one row of a file that passed its reading, in a savepoint of its own inside the
+// import's transaction, so that a row the database refuses (a key taken) can be left out while
+// the user lets the import go on. False when the user stops at a refusal (asked once).
+bool GrabarFila(TXOQDatabase* db, TDataSet* DataSetCab, TDataSet* DataSetLin, const TFilaFichero& fila,
+                const TFormaFila& FormaCabecera, const TFormaFila& FormaLinea, const TSeparadores& Sep,
+                QStringList& Errores, bool& preguntado)
+{
+    TDataSet* destino = fila.EsLinea ? DataSetLin : DataSetCab;
+    TRecorridoTabla filas(destino);
+    TPuntoGuardado punto(db);
+    try {
+        filas.Append();
+        LlenarFila(fila.EsLinea ? FormaLinea : FormaCabecera, fila.Valores, Sep);
+        filas.Post();
+        if (punto.Confirmar())
+            return true;
+        throw EDatabaseError(kTransaccionIncompleta);
+    } catch (const std::exception& e) {
+        punto.Fallar();
+        const QString motivo = QString::fromUtf8(e.what());
+        if (destino->State() == dsInsert || destino->State() == dsEdit)
+            destino->Cancel();
+        const QString& R = fila.R;
+        const QString& M = fila.M;
+        const QString registro = fila.EsLinea ? QStringLiteral("registro/línea ") + R + "/" + M
+                                              : QStringLiteral("registro ") + R;
+        if (Errores.size() <= 1000)
+            Errores << QString::number(Errores.size() + 1) + QStringLiteral(" - Error grabando el ") +
+                           registro + QStringLiteral(". Motivo: ") + motivo;
+        if (preguntado)
+            return true;
+        preguntado = true;
+        const QString texto =
+            fila.EsLinea ? QStringLiteral("¡Imposible grabar el registro/línea ") + R + "/" + M +
+                               QStringLiteral("!. ¿Desea continuar?. (Motivo: ") + motivo + ")"
+                         : QStringLiteral("¡Imposible grabar el registro ") + R +
+                               QStringLiteral("!. ¿Desea continuar?.") + kCRLF +
+                               QStringLiteral("(Motivo: ") + motivo + ")";
+        QString respuesta = QStringLiteral("NO");
+        return MensajeConfirmacion(texto, QStringLiteral("NO"), respuesta) != QLatin1String("NO");
+    }
+}
+
+// The rows of a file that passed its checks, read again and written in one transaction: each
+// row in a savepoint of its own (GrabarFila). Stopping at a refusal gives back every row written
+// before it; so does a file that can no longer be read to its end.
+bool GrabarFichero(TXOQDatabase* db, QFile& Archivo, const TLecturaFilas& Lectura, TDataSet* DataSetCab,
+                   TDataSet* DataSetLin, const TFormaFila& FormaCabecera, const TFormaFila& FormaLinea,
+                   QStringList& Errores)
 {
     if (!db)
         return false;
     TTransaccion transaccion(db);
-    bool preguntado = false;
-    for (const TFilaFichero& fila : Filas) {
-        TDataSet* destino = fila.EsLinea ? DataSetLin : DataSetCab;
-        TRecorridoTabla filas(destino);
-        TPuntoGuardado punto(db);
-        try {
-            filas.Append();
-            LlenarFila(fila.EsLinea ? FormaLinea : FormaCabecera, fila.Valores, Sep);
-            filas.Post();
-            if (punto.Confirmar())
-                continue;
-            throw EDatabaseError(kTransaccionIncompleta);
-        } catch (const std::exception& e) {
-            punto.Fallar();
-            const QString motivo = QString::fromUtf8(e.what());
-            if (destino->State() == dsInsert || destino->State() == dsEdit)
-                destino->Cancel();
-            const QString& R = fila.R;
-            const QString& M = fila.M;
-            const QString registro = fila.EsLinea ? QStringLiteral("registro/línea ") + R + "/" + M
-                                                  : QStringLiteral("registro ") + R;
-            if (Errores.size() <= 1000)
-                Errores << QString::number(Errores.size() + 1) +
-                               QStringLiteral(" - Error grabando el ") + registro +
-                               QStringLiteral(". Motivo: ") + motivo;
-            if (preguntado)
-                continue;
-            preguntado = true;
-            const QString texto =
-                fila.EsLinea ? QStringLiteral("¡Imposible grabar el registro/línea ") + R + "/" + M +
-                                   QStringLiteral("!. ¿Desea continuar?. (Motivo: ") + motivo + ")"
-                             : QStringLiteral("¡Imposible grabar el registro ") + R +
-                                   QStringLiteral("!. ¿Desea continuar?.") + kCRLF +
-                                   QStringLiteral("(Motivo: ") + motivo + ")";
-            QString respuesta = QStringLiteral("NO");
-            if (MensajeConfirmacion(texto, QStringLiteral("NO"), respuesta) == QLatin1String("NO"))
-                return transaccion.Fallar();
-        }
-    }
-    return transaccion.Confirmar();
+    bool preguntado = false, seguir = true;
+    const bool leido = RecorrerFilas(Archivo, Lectura, [&](const TFilaFichero& fila) {
+        seguir = GrabarFila(db, DataSetCab, DataSetLin, fila, FormaCabecera, FormaLinea, Lectura.Sep, Errores,
+                            preguntado);
+        return seguir;
+    });
+    if (!leido)
+        Errores << QStringLiteral("¡ El fichero ASCII origen no ha podido leerse hasta el final !");
+    return leido && seguir ? transaccion.Confirmar() : transaccion.Fallar();
 }
 
 } // namespace
@@ -477,7 +546,8 @@ void TModuloDatos::ExportarRegistros(TDataSet* DataSetCab, TDataSet* DataSetLin,
 
 QString TModuloDatos::ImportarRegistros(TDataSet* DataSetCab, TDataSet* DataSetLin,
                                         const QString& NombreFicheroPorDefecto,
-                                        const QString& Opciones)
+                                        const QString& Opciones,
+                                        const TComprobacionValorImportado& Comprobar)
 {
     if (!DataSetCab || !DataSetCab->Active()) {
         MensajeAviso(kAvisoInactiva);
@@ -505,35 +575,56 @@ QString TModuloDatos::ImportarRegistros(TDataSet* DataSetCab, TDataSet* DataSetL
         MensajeAviso(QStringLiteral("¡ El fichero ASCII origen no está preparado !"));
         return elegido;
     }
-    bool ilegible = false;
-    const QStringList lineas = DividirLineas(TextoFichero(archivo.readAll(), Opciones, ilegible));
-    archivo.close();
-    if (lineas.isEmpty())
+    // The file is read line by line, once for each step, and never held whole: a file of any
+    // size takes the memory of its longest line.
+    const TExamenFichero examen = ExaminarFichero(archivo);
+    if (archivo.error() != QFileDevice::NoError) {
+        MensajeAviso(QStringLiteral("¡ El fichero ASCII origen no está preparado !"));
         return elegido;
-    QStringList H, L;
-    int primera = 0;
-    if (lineas[0].contains(QLatin1String("CamposCabecera="))) {
-        H = QString(lineas[0]).remove(QLatin1String("CamposCabecera=")).split(sep.S);
-        primera = 1;
-        if (lineas.size() > 1 && lineas[1].contains(QLatin1String("CamposLinea="))) {
-            L = QString(lineas[1]).remove(QLatin1String("CamposLinea=")).split(sep.S);
-            primera = 2;
-        }
     }
+    if (examen.Vacio) {
+        MensajeAviso(QStringLiteral("El archivo está vacío"));
+        return elegido;
+    }
+    TLecturaFilas lectura;
+    bool ilegible = false;
+    lectura.Windows1252 = LeerComoWindows1252(examen, Opciones, ilegible);
+    lectura.Sep = sep;
+    QStringList H, L;
+    archivo.seek(0);
+    const QStringList listas = ListasCampos(archivo, lectura);
+    TFallos fallos;
+    for (int n = 0; n < listas.size(); ++n)
+        if (ilegible && listas[n].contains(QChar::ReplacementCharacter))
+            fallos.Anotar(QStringLiteral("Línea %1: los nombres de los campos no son UTF-8").arg(n + 1));
+    if (!listas.isEmpty())
+        H = QString(listas[0]).remove(QLatin1String("CamposCabecera=")).split(sep.S);
+    if (listas.size() > 1)
+        L = QString(listas[1]).remove(QLatin1String("CamposLinea=")).split(sep.S);
+    lectura.Primera = int(listas.size());
     TEsperaDatos cursor;
     TRecorridoTabla cab(DataSetCab);
-    const int k = cab.CamposIndice();
+    lectura.k = cab.CamposIndice();
+    lectura.ConLineas = DataSetLin != nullptr;
     const bool nuevo = Tiene(Opciones, "Nuevo");
-    const TFormaFila formaCabecera = FormaFila(DataSetCab, H, k, DataSetLin != nullptr, nuevo, false);
+    const TFormaFila formaCabecera = FormaFila(DataSetCab, H, lectura.k, DataSetLin != nullptr, nuevo, false);
     const TFormaFila formaLinea =
-        DataSetLin ? FormaFila(DataSetLin, L, k, true, nuevo, true) : TFormaFila{};
+        DataSetLin ? FormaFila(DataSetLin, L, lectura.k, true, nuevo, true) : TFormaFila{};
 
-    // The whole file is read before anything is written: a file with a row that cannot be
+    // The whole file is checked before anything is written: a file with a row that cannot be
     // stored as it stands is refused whole.
-    QStringList fallos;
-    const QList<TFilaFichero> filas = FilasFichero(lineas, primera, sep, k, DataSetLin != nullptr,
-                                                   formaCabecera, formaLinea, ilegible, fallos);
-    if (!fallos.isEmpty()) {
+    const bool leido = RecorrerFilas(archivo, lectura, [&](const TFilaFichero& fila) {
+        const QString fallo =
+            FalloFila(fila, fila.EsLinea ? formaLinea : formaCabecera, sep, ilegible, Comprobar);
+        if (!fallo.isEmpty())
+            fallos.Anotar(fallo);
+        return true;
+    });
+    if (!leido) {
+        MensajeAviso(QStringLiteral("¡ El fichero ASCII origen no está preparado !"));
+        return elegido;
+    }
+    if (fallos.Total > 0) {
         MensajeAviso(TextoFallos(fallos));
         return elegido;
     }
@@ -541,9 +632,8 @@ QString TModuloDatos::ImportarRegistros(TDataSet* DataSetCab, TDataSet* DataSetL
     const bool filtrada = cab.Filtered();
     cab.SetFiltered(false);
     QStringList errores;
-    const bool grabado =
-        GrabarFilas(SesionDatos() ? SesionDatos()->Database : nullptr, DataSetCab, DataSetLin, filas,
-                    formaCabecera, formaLinea, sep, errores);
+    const bool grabado = GrabarFichero(SesionDatos() ? SesionDatos()->Database : nullptr, archivo, lectura,
+                                       DataSetCab, DataSetLin, formaCabecera, formaLinea, errores);
     cab.SetFiltered(filtrada);
     if (!grabado) {
         // Rows posted before the stop are gone with the transaction: the datasets show the

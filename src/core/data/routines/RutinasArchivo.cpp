@@ -3,6 +3,7 @@
 #include "platform/base/Proceso.h"
 #include "platform/base/Registro.h"
 #include "platform/base/SistemaOperativo.h"
+#include "platform/base/TextoArchivo.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -72,6 +73,17 @@ QScreen* PantallaPrincipal()
 }
 
 } // namespace
+
+bool ConfirmarWindows1252(const TLugarNoUtf8& Lugar)
+{
+    QString respuesta = QStringLiteral("NO");
+    return MensajeConfirmacion(QStringLiteral("El fichero no está en UTF-8 (línea %1, byte %2 (0x%3)). "
+                                              "¿Está escrito en Windows-1252 (ANSI)?")
+                                   .arg(Lugar.Linea)
+                                   .arg(Lugar.Byte)
+                                   .arg(QString::number(Lugar.Valor, 16).toUpper().rightJustified(2, QLatin1Char('0'))),
+                               QStringLiteral("NO"), respuesta) == QLatin1String("SI");
+}
 
 // Copies through a temporary file beside the destination, so a failed copy never leaves the
 // old destination deleted and copying a file onto itself loses nothing.

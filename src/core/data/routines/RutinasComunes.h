@@ -21,6 +21,7 @@
 #include "platform/db/dataset/Field.h"
 
 class QObject;
+struct TLugarNoUtf8;
 
 // ---- Messages (silent mode: see TMensajeria::GradoSilencioProceso) ----
 void MensajeInformacion(const QString& Texto);
@@ -135,6 +136,10 @@ bool EsTablaTemporal(const QString& Tabla);
 QString DescripcionRangos(const QStringList& Lineas);
 
 // ---- Files, processes and the system ----
+// Whether a file the user chose, which stops being UTF-8 at Lugar, is written in Windows-1252:
+// the user is asked, told where ("NO" proposed, and taken while silent). A file is never read
+// as Windows-1252 on a guess: UTF-8's own letters hold the bytes that code page prints.
+bool ConfirmarWindows1252(const TLugarNoUtf8& Lugar);
 bool CopiarArchivo(const QString& Origen, const QString& Destino);
 bool EliminarArchivos(const QString& Patron);
 QStringList ListaArchivosCarpeta(const QStringList& Patrones);

@@ -13,18 +13,19 @@ int FilasDatosImportacion(const QString& Fichero)
     QFile archivo(Fichero);
     if (!archivo.open(QIODevice::ReadOnly))
         return -1;
-    // Lines as the import reads them, whatever ends them.
-    const QStringList lineas = DividirLineas(DecodificarTextoArchivo(archivo.readAll()));
+    // Lines as the import reads them, whatever ends them, one at a time: the file may be large.
+    TLectorLineas lector(archivo);
+    QByteArray linea;
     int filas = 0;
     bool listaCabecera = false;
-    for (int n = 0; n < lineas.size(); ++n) {
-        const QString& linea = lineas[n];
-        const bool lista = (n == 0 && (listaCabecera = linea.contains(QLatin1String("CamposCabecera=")))) ||
-                           (n == 1 && listaCabecera && linea.contains(QLatin1String("CamposLinea=")));
+    while (lector.Siguiente(linea)) {
+        const int n = lector.Numero();
+        const bool lista = (n == 1 && (listaCabecera = linea.contains("CamposCabecera="))) ||
+                           (n == 2 && listaCabecera && linea.contains("CamposLinea="));
         if (!linea.isEmpty() && !lista)
             ++filas;
     }
-    return filas;
+    return archivo.error() == QFileDevice::NoError ? filas : -1;
 }
 
 TEventosImportacion::TEventosImportacion(TDataSet* DataSet, const TDataSet::TDataSetNotifyEvent& Antes,
@@ -91,7 +92,7 @@ bool TImportacionTextoDocumentos::Importar(TModuloDatos& Modulo, const QString& 
                 ++m_filas;
             },
             false);
-        const QString fichero = Modulo.ImportarRegistros(m_cabeceras, m_lineas, Fichero);
+        const QString fichero = Modulo.ImportarRegistros(m_cabeceras, m_lineas, Fichero, {}, ComprobarValor);
         AnotarFilaRechazada();
         // Cancelled, unreadable or empty: the record exchange said why, when there is a why.
         filas = fichero.isEmpty() ? 0 : FilasDatosImportacion(fichero);

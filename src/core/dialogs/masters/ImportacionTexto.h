@@ -52,6 +52,9 @@ public:
     // The window's checks of a line row, once the row is under its document and before the
     // dataset stores it; a refusal goes through Rechazar.
     std::function<void(TDataSet* Linea)> ComprobarLinea;
+    // The window's check of each value of the file against what it names, before anything is
+    // written (TModuloDatos::ImportarRegistros' Comprobar): a refusal refuses the file whole.
+    std::function<QString(bool EsLinea, const QString& Campo, const QString& Valor)> ComprobarValor;
 
     // Reads the file (Fichero: the name proposed to the user) with the import's events in front
     // of the datasets' own. False when it was cancelled or the file holds no row (Error empty),

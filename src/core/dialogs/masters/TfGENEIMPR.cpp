@@ -285,8 +285,15 @@ void TfGENEIMPR::pbImportarClick(QObject*)
         MensajeAviso(QStringLiteral("¡ No se puede leer el archivo ") + archivo + " !");
         return;
     }
-    // Formats kept by older Windows programs come in the ANSI code page; ours in UTF-8.
-    const QString texto = DecodificarTextoArchivo(f.readAll());
+    // Formats kept by older Windows programs come in the ANSI code page, as the user says;
+    // ours in UTF-8.
+    const QByteArray bytes = f.readAll();
+    const TLugarNoUtf8 noUtf8 = bytes.startsWith("\xFF\xFE") ? TLugarNoUtf8{} : LugarNoUtf8(bytes);
+    if (noUtf8.Linea != 0 && !ConfirmarWindows1252(noUtf8)) {
+        MensajeAviso(QStringLiteral("¡ El archivo no está en UTF-8: no se ha importado !"));
+        return;
+    }
+    const QString texto = noUtf8.Linea != 0 ? DecodificarWindows1252(bytes) : DecodificarTextoArchivo(bytes);
     if (Table1->State() == dsBrowse)
         Table1->Edit();
     Table1->FieldByName(QStringLiteral("Instrucciones"))->SetAsString(texto);

@@ -12,6 +12,7 @@
 #include "core/dialogs/masters/ImportacionTexto.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/Field.h"
+#include "purchasing/orders/ReferenciasImportacionC.h"
 #include "purchasing/orders/LineasPedidoC.h"
 #include "purchasing/orders/TMDCompras.h"
 
@@ -74,6 +75,10 @@ void TfCCOMPEDI::pbImportarClick(QObject*)
     TImportacionTextoDocumentos importacion(Table1->DataSet(), Table2->DataSet(), QStringLiteral("Pedido"),
                                             kNumeroPedidoTexto,
                                             QStringLiteral("la línea no sigue a la cabecera de un pedido grabado del fichero."));
+    TReferenciasImportacionC referencias(BaseDatosPrograma()->Conexion(), *m_almacen);
+    importacion.ComprobarValor = [&referencias](bool EsLinea, const QString& Campo, const QString& Valor) {
+        return referencias.Comprobar(EsLinea, Campo, Valor);
+    };
     importacion.ComprobarLinea = [this, &importacion](TDataSet* ds) {
         QVariantMap valores = ValoresRegistro(ds);
         const QVariantMap leidos = valores;

@@ -10,6 +10,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/masters/ImportacionTexto.h"
 #include "platform/db/dataset/Field.h"
+#include "purchasing/orders/ReferenciasImportacionC.h"
 
 #include <QFileDialog>
 #include <QScopeGuard>
@@ -45,6 +46,10 @@ void TfCCOMRECE::pbImportarClick(QObject*)
                                             kNumeroRegistroTexto,
                                             QStringLiteral("la línea no sigue a la cabecera de un registro grabado del "
                                                            "fichero."));
+    TReferenciasImportacionC referencias(BaseDatosPrograma()->Conexion(), *m_almacen);
+    importacion.ComprobarValor = [&referencias](bool EsLinea, const QString& Campo, const QString& Valor) {
+        return referencias.Comprobar(EsLinea, Campo, Valor);
+    };
     importacion.ComprobarLinea = [&importacion](TDataSet* ds) {
         const int linea = ds->FieldByName(QStringLiteral("Linea"))->AsInteger();
         if (linea < 1 || linea > 8999)

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <cstring>
+#include <malloc.h>
 
 namespace
 {
@@ -247,8 +248,8 @@ TEST_P(Intercambio, StoppingAtARefusedRowLeavesNothingWritten)
     EXPECT_EQ(cab->DataSet()->RecordCount(), 1);
 }
 
-// Line ends of any kind, and Windows-1252 text when the options declare it or its characters
-// show it, import as they were written.
+// Line ends of any kind, and Windows-1252 text when the options declare it, import as they
+// were written.
 TEST_P(Intercambio, LineEndsAndWindows1252AreReadAsWritten)
 {
     struct TCaso {
@@ -262,7 +263,6 @@ TEST_P(Intercambio, LineEndsAndWindows1252AreReadAsWritten)
         {"LF only", "7|0|C7|nota|\n7|1|PERNO|4|\n", "SinDialogo", "7|C7|nota#7|1|PERNO|4"},
         {"declared Windows-1252", "7|0|Mu\xF1oz|Jos\xE9|\r\n7|1|CA\xD1O|1|\r\n", "SinDialogo,Codificacion=Windows-1252",
          "7|Muñoz|José#7|1|CAÑO|1"},
-        {"detected Windows-1252", "7|0|Mu\xF1oz|\x93" "a\x94 \x80|\r\n", "SinDialogo", "7|Muñoz|“a” €#"},
         {"UTF-8 with its mark", "\xEF\xBB\xBF" "7|0|Muñoz||\r\n", "SinDialogo", "7|Muñoz|#"},
     };
     const QString fichero = carpeta.File("BIEN.TXT");
@@ -277,6 +277,158 @@ TEST_P(Intercambio, LineEndsAndWindows1252AreReadAsWritten)
         modulo->ImportarRegistros(cab->DataSet(), lin->DataSet(), fichero, c.opciones);
         EXPECT_EQ(Contenido(), c.contenido);
         EXPECT_TRUE(sink.Shown().isEmpty()) << qPrintable(sink.Shown().value(0).text);
+    }
+}
+
+// A file is UTF-8 only when it is UTF-8 whole: otherwise the user is asked, told the first line
+// and byte that is not, and "NO" writes nothing; Windows-1252 is never guessed. An empty file is
+// said to be so.
+TEST_P(Intercambio, EncodingIsAskedAndAnEmptyFileSaid)
+{
+    struct TCaso {
+        const char* nombre;
+        QByteArray texto;
+        QStringList respuestas; // after "¿Realmente desea importar…?"
+        QString pregunta;        // the encoding question, empty when none is asked
+        QString contenido;       // the tables afterwards ("" for as they were)
+        QString aviso;           // the last message shown
+    };
+    const TCaso casos[] = {
+        {"valid UTF-8", "7|0|Muñoz|nota|\r\n7|1|CAÑO|1|\r\n", {}, "", "7|Muñoz|nota#7|1|CAÑO|1", ""},
+        {"UTF-8 with one stray byte, NO", "7|0|Muñoz|nota|\r\n7|1|CA\xD1O|1|\r\n", {"NO"},
+         "El fichero no está en UTF-8 (línea 2, byte 7 (0xD1))", "", "campo Articulo: el texto no es UTF-8"},
+        {"Windows-1252 letters, NO", "7|0|Mu\xF1oz|\x93" "a\x94 \x80|\r\n", {"NO"},
+         "(línea 1, byte 7 (0xF1))", "", "campo Cliente: el texto no es UTF-8"},
+        {"Windows-1252 letters, SI", "7|0|Mu\xF1oz|\x93" "a\x94 \x80|\r\n", {"SI"}, "(línea 1, byte 7 (0xF1))",
+         "7|Muñoz|“a” €#", ""},
+        {"a lone CR before the stray byte", "7|0|C7||\r7|1|\xC3|1|\r", {"NO"}, "(línea 2, byte 5 (0xC3))", "",
+         "no es UTF-8"},
+        {"empty", "", {}, "", "", "El archivo está vacío"},
+        {"only line ends", "\r\n\r\n", {}, "", "", "El archivo está vacío"},
+        {"only a byte-order mark", "\xEF\xBB\xBF", {}, "", "", "El archivo está vacío"},
+    };
+    const QString fichero = carpeta.File("CODIF.TXT");
+    modulo->DialogoArchivo = [&](const QString&, const QString&, const QString&, bool) { return fichero; };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Vaciar();
+        const QString vacio = Contenido();
+        QFile f(fichero);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.texto);
+        f.close();
+        sink.Clear();
+        sink.Script(QStringList{"SI"} + c.respuestas);
+        modulo->ImportarRegistros(cab->DataSet(), lin->DataSet(), fichero, "ConDelimitadorStd");
+        EXPECT_EQ(Contenido(), QString(c.contenido).isEmpty() ? vacio : c.contenido);
+        QStringList preguntas;
+        for (const auto& e : sink.Shown())
+            if (e.text.contains("UTF-8") && e.text.contains("Windows-1252 (ANSI)"))
+                preguntas << e.text;
+        if (c.pregunta.isEmpty()) {
+            EXPECT_TRUE(preguntas.isEmpty()) << qPrintable(preguntas.value(0));
+        } else {
+            ASSERT_EQ(preguntas.size(), 1);
+            EXPECT_TRUE(preguntas[0].contains(c.pregunta)) << qPrintable(preguntas[0]);
+        }
+        if (!c.aviso.isEmpty()) {
+            EXPECT_TRUE(sink.Shown().back().text.contains(c.aviso, Qt::CaseInsensitive)) << qPrintable(sink.Shown().back().text);
+        }
+    }
+    modulo->DialogoArchivo = nullptr;
+}
+
+// Each value passes the caller's check of what it names before anything is written: one
+// refused value refuses the file whole, naming its line and field.
+TEST_P(Intercambio, ValuesTheCallerRefusesRefuseTheWholeFile)
+{
+    Vaciar();
+    const QString vacio = Contenido();
+    const QString fichero = carpeta.File("REFS.TXT");
+    QFile f(fichero);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("7|0|C7|nota|\r\n7|1|PERNO|4|\r\n7|2|NOEXISTE|1|\r\n");
+    f.close();
+    QStringList vistos;
+    const auto comprobar = [&](bool EsLinea, const QString& Campo, const QString& Valor) {
+        vistos << QString("%1:%2=%3").arg(EsLinea).arg(Campo.toLower(), Valor);
+        return EsLinea && Campo.toLower() == "articulo" && Valor == "NOEXISTE" ? QString("no existe el artículo 'NOEXISTE'")
+                                                                     : QString();
+    };
+    sink.Clear();
+    modulo->ImportarRegistros(cab->DataSet(), lin->DataSet(), fichero, "SinDialogo", comprobar);
+    EXPECT_EQ(Contenido(), vacio);
+    ASSERT_FALSE(sink.Shown().isEmpty());
+    EXPECT_TRUE(sink.Shown().front().text.contains("Línea 3, campo Articulo: no existe el artículo 'NOEXISTE'",
+                                                   Qt::CaseInsensitive))
+        << qPrintable(sink.Shown().front().text);
+    EXPECT_TRUE(vistos.contains("0:cliente=C7")) << qPrintable(vistos.join(' '));
+    EXPECT_TRUE(vistos.contains("1:articulo=PERNO")) << qPrintable(vistos.join(' '));
+}
+
+// The kernel's peak resident size of this process, in KB (0 where it is not told).
+long PicoMemoriaKB()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& linea : status.readAll().split('\n'))
+        if (linea.startsWith("VmHWM:"))
+            return linea.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// A large file is read and checked line by line, never held whole: refused at its last line,
+// a 20 MB file (memos of 1 MB among many small rows) takes the memory of a few copies of its
+// largest record (held whole, the file took over 100 MB); imported, what it takes beyond that
+// is the rows the datasets hold to show them.
+TEST_P(Intercambio, ALargeFileTakesMemoryByItsLargestRecord)
+{
+    constexpr int kMemos = 20;
+    const QString fichero = carpeta.File("GRANDE.TXT");
+    const struct {
+        const char* nombre;
+        QByteArray final;
+        long limiteMB;
+        const char* contenido;
+    } casos[] = {
+        {"refused at its last line", "1|9|PERNO|abc|\r\n", 16, "0#0"},
+        {"imported", "", 5 * kMemos, "2000#2000"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        {
+            QFile f(fichero);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            const QByteArray memo(1 << 20, 'x');
+            for (int n = 1; n <= 2000; ++n) {
+                f.write(QByteArray::number(n) + "|0|C|" + (n % 100 == 0 ? memo : "nota") + "|\r\n");
+                f.write(QByteArray::number(n) + "|1|PERNO|4|\r\n");
+            }
+            f.write(c.final);
+        }
+        Vaciar();
+        // The peak is started again from what the process holds now (Linux: "5" to
+        // clear_refs), the memory the allocator keeps from earlier work given back first.
+        malloc_trim(0);
+        QFile reinicio("/proc/self/clear_refs");
+        if (!reinicio.open(QIODevice::WriteOnly) || reinicio.write("5") != 1)
+            GTEST_SKIP() << "the peak resident size cannot be measured here";
+        reinicio.close();
+        const long antes = PicoMemoriaKB();
+        sink.Clear();
+        modulo->ImportarRegistros(cab->DataSet(), lin->DataSet(), fichero, "SinDialogo");
+        const long usados = (PicoMemoriaKB() - antes) / 1024;
+        EXPECT_EQ(modulo->EjecutarSentenciaSQL("SELECT COUNT(*) FROM ALBARAN") + "#" +
+                      modulo->EjecutarSentenciaSQL("SELECT COUNT(*) FROM LINALB"),
+                  c.contenido);
+        if (c.final.isEmpty()) {
+            EXPECT_EQ(modulo->EjecutarSentenciaSQL("SELECT LENGTH(Notas) FROM ALBARAN WHERE Numero = 2000"), "1048576");
+        } else {
+            EXPECT_TRUE(sink.Shown().value(0).text.contains("Línea 4001, campo Cantidad: 'abc'", Qt::CaseInsensitive))
+                << qPrintable(sink.Shown().value(0).text.left(300));
+        }
+        EXPECT_LT(usados, c.limiteMB) << "MB of peak memory for a file of " << kMemos << " MB";
     }
 }
 

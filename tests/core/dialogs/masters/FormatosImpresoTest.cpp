@@ -169,8 +169,9 @@ TEST_P(FormatosImpreso, TestPrintShowsReferencesAndExportImportKeepsTheText)
     EXPECT_EQ(QString::fromUtf8(g.readAll()), instrucciones);
 }
 
-// Formats kept by older Windows programs are in the ANSI code page: the import tells them from
-// UTF-8 by their bytes.
+// Formats kept by older Windows programs are in the ANSI code page: a file that is not UTF-8
+// whole is read so when the user says it is, told where it stops being UTF-8; "NO" leaves the
+// format as it was.
 TEST_P(FormatosImpreso, ImportReadsAnsiAndUtf8Files)
 {
     Formato("PRU", "antes");
@@ -182,22 +183,34 @@ TEST_P(FormatosImpreso, ImportReadsAnsiAndUtf8Files)
         return archivo;
     };
     const QString esperado = QStringLiteral("[CABECERA]\r\nText=10;10;0;Año 5 € “x”\r\n");
+    const QByteArray ansi("[CABECERA]\r\nText=10;10;0;A\xF1o 5 \x80 \x93x\x94\r\n");
     struct Caso {
         const char* nombre;
         QByteArray bytes;
+        QStringList respuestas;
+        bool preguntado;
     };
-    for (const Caso& c : {Caso{"ANSI", QByteArray("[CABECERA]\r\nText=10;10;0;A\xF1o 5 \x80 \x93x\x94\r\n")},
-                          Caso{"UTF-8", esperado.toUtf8()},
-                          Caso{"UTF-8 con marca", "\xEF\xBB\xBF" + esperado.toUtf8()}}) {
+    for (const Caso& c : {Caso{"ANSI, NO", ansi, {"NO"}, true}, Caso{"ANSI, SI", ansi, {"SI"}, true},
+                          Caso{"UTF-8", esperado.toUtf8(), {}, false},
+                          Caso{"UTF-8 con marca", "\xEF\xBB\xBF" + esperado.toUtf8(), {}, false}}) {
+        SCOPED_TRACE(c.nombre);
+        Sql("UPDATE IMPRESO SET Instrucciones = 'antes' WHERE Codigo = 'PRU'");
+        w->pbRefrescarClick();
+        ASSERT_TRUE(w->Posicionar("PRU"));
         QFile f(archivo);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(c.bytes);
         f.close();
+        sink.Clear();
+        sink.Script(c.respuestas);
         w->pbImportarClick();
+        bool preguntado = false;
+        for (const auto& e : sink.Shown())
+            preguntado = preguntado || e.text.contains("no está en UTF-8 (línea 2, byte 15 (0xF1))");
+        EXPECT_EQ(preguntado, c.preguntado);
         w->pbConformeClick();
         EXPECT_EQ(Sql("SELECT Instrucciones FROM IMPRESO WHERE Codigo = 'PRU'").rows.value(0).value(0).toString(),
-                  esperado)
-            << c.nombre;
+                  c.respuestas.value(0) == "NO" ? QStringLiteral("antes") : esperado);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/ui/grid/DBGrid.h"
 #include "purchasing/orders/windows/RegistroCompras.h"
 #include "purchasing/orders/windows/TfCCOMPEDI.h"
+#include "purchasing/CasosImportacionTexto.h"
 #include "support/TempFolder.h"
 
 #include <QApplication>
@@ -349,6 +350,59 @@ TEST_P(VentanaPedidosC, PedidosAFicheroDeTextoYVuelta)
                          "Descripcion."))
         << qPrintable(Ultimo());
     EXPECT_FALSE(QFile::exists(fichero));
+}
+
+// The import reads a file only as the user says when it is not UTF-8 whole, says when it is
+// empty, and checks what the window checks when the value is typed: each refusal leaves nothing
+// behind and names the line and field.
+TEST_P(VentanaPedidosC, ImportacionDeFicherosDeTexto)
+{
+    TTempFolder carpeta;
+    const QString fichero = carpeta.File("PEDIDOSC.TXT");
+    Ejecutar("UPDATE PARAGENE SET CaracterSeparadorASCII = '@', CaracterSeparadorCRLF = '~'");
+    modulo->ParamGeneralesAfterPost();
+    modulo->DialogoArchivo = [&](const QString&, const QString&, const QString&, bool) { return fichero; };
+    const auto olvidar = qScopeGuard([this] { modulo->DialogoArchivo = nullptr; });
+    ASSERT_TRUE(Linea("A", 2.5, 10.25)) << qPrintable(Ultimo());
+    Ejecutar("UPDATE PEDIDOC SET CodigoMoneda = 1 WHERE NumeroPedido = 3");
+    w->pbRefrescarClick();
+    ASSERT_TRUE(w->Table1->Locate("NumeroPedido", 3));
+    sink.Script({"SI"}); // with the field-list lines
+    w->pbExportar->click();
+    QFile leido(fichero);
+    ASSERT_TRUE(leido.open(QIODevice::ReadOnly)) << qPrintable(Ultimo());
+    const QStringList exportadas = QString::fromUtf8(leido.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    leido.close();
+    ASSERT_EQ(exportadas.size(), 4);
+    const auto todo = [&] {
+        return Filas("SELECT NumeroPedido FROM PEDIDOC ORDER BY NumeroPedido") + "|" +
+               Filas("SELECT NumeroPedido, Linea FROM LPEDIDOC ORDER BY NumeroPedido, Linea");
+    };
+    int numero = 10;
+    for (const TCasoImportacionTexto& c : CasosImportacionTexto()) {
+        SCOPED_TRACE(c.Nombre);
+        QByteArray bytes;
+        ASSERT_TRUE(FicheroImportacionTexto(exportadas, "@", ++numero, c, bytes));
+        const QString antes = todo();
+        {
+            QFile f(fichero);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        }
+        sink.Clear();
+        sink.Script(QStringList{"SI"} + c.Respuestas);
+        w->pbImportar->click();
+        bool dicho = c.Motivo.isEmpty();
+        for (const auto& e : sink.Shown()) {
+            dicho = dicho || e.text.contains(c.Motivo);
+            EXPECT_FALSE(c.Graba && e.text.startsWith("¡No se ha importado")) << qPrintable(e.text);
+        }
+        EXPECT_TRUE(dicho) << qPrintable(Ultimo());
+        EXPECT_EQ(Filas("SELECT COUNT(*) FROM LPEDIDOC WHERE NumeroPedido = ?", {numero}), c.Graba ? "1" : "0");
+        if (!c.Graba) {
+            EXPECT_EQ(todo(), antes);
+        }
+    }
 }
 
 // A line typed with keys and clicks under a currency whose abbreviation titles the price column:

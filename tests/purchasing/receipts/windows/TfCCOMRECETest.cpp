@@ -15,6 +15,7 @@
 #include "purchasing/receipts/windows/TfCCOMIPED.h"
 #include "purchasing/receipts/windows/TfCCOMRECE.h"
 
+#include "purchasing/CasosImportacionTexto.h"
 #include "support/TempFolder.h"
 
 #include <QApplication>
@@ -310,6 +311,57 @@ TEST_P(VentanaEntradas, RegistrosAFicheroDeTextoYDeVuelta)
     EXPECT_EQ(Filas("SELECT Linea, Precio, Importe FROM LENTRADA WHERE NumeroRegistro = 7"), "1,12.5,25");
     EXPECT_EQ(Filas("SELECT TipoMovimiento, Cantidad, Precio FROM MOVIMTO WHERE NumeroDocumento = 7"), "EC,2,12.5");
     EXPECT_EQ(w->RegistroActual(), 7);
+}
+
+// The import reads a file only as the user says when it is not UTF-8 whole, says when it is
+// empty, and checks what the window checks when the value is typed: each refusal leaves no
+// receipt, line or movement behind and names the line and field.
+TEST_P(VentanaEntradas, ImportacionDeFicherosDeTexto)
+{
+    TTempFolder carpeta;
+    const QString fichero = carpeta.File("ENTRADA.TXT");
+    Ejecutar("UPDATE PARAGENE SET CaracterSeparadorASCII = '@'");
+    modulo->ParamGeneralesAfterPost();
+    modulo->DialogoArchivo = [&](const QString&, const QString&, const QString&, bool) { return fichero; };
+    const auto olvidar = qScopeGuard([this] { modulo->DialogoArchivo = nullptr; });
+    ASSERT_TRUE(LineaRejilla("A", 2, 10));
+    sink.Script({"SI"}); // with the field-list lines
+    w->pbExportar->click();
+    QFile leido(fichero);
+    ASSERT_TRUE(leido.open(QIODevice::ReadOnly));
+    const QStringList exportadas = QString::fromUtf8(leido.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    leido.close();
+    ASSERT_EQ(exportadas.size(), 4);
+    const auto todo = [&] {
+        return Filas("SELECT NumeroRegistro FROM ENTRADA ORDER BY NumeroRegistro") + "|" +
+               Filas("SELECT NumeroRegistro, Linea FROM LENTRADA ORDER BY NumeroRegistro, Linea") + "|" +
+               Filas("SELECT Numero FROM MOVIMTO ORDER BY Numero");
+    };
+    int numero = 10;
+    for (const TCasoImportacionTexto& c : CasosImportacionTexto()) {
+        SCOPED_TRACE(c.Nombre);
+        QByteArray bytes;
+        ASSERT_TRUE(FicheroImportacionTexto(exportadas, "@", ++numero, c, bytes));
+        const QString antes = todo();
+        {
+            QFile f(fichero);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        }
+        sink.Clear();
+        sink.Script(QStringList{"SI"} + c.Respuestas);
+        w->pbImportar->click();
+        bool dicho = c.Motivo.isEmpty();
+        for (const auto& e : sink.Shown()) {
+            dicho = dicho || e.text.contains(c.Motivo);
+            EXPECT_FALSE(c.Graba && e.text.startsWith("¡No se ha importado")) << qPrintable(e.text);
+        }
+        EXPECT_TRUE(dicho) << qPrintable(sink.Shown().isEmpty() ? QString() : sink.Shown().back().text);
+        EXPECT_EQ(Filas("SELECT COUNT(*) FROM LENTRADA WHERE NumeroRegistro = ?", {numero}), c.Graba ? "1" : "0");
+        if (!c.Graba) {
+            EXPECT_EQ(todo(), antes);
+        }
+    }
 }
 
 TEST_P(VentanaEntradas, DocumentoDelProveedorPorElIntercambioEDI)

@@ -1,0 +1,63 @@
+#pragma once
+// The files a purchase document's text import (orders, receipts) is tried with, each made from
+// the window's own export with its field lists (the two lists, one header row, one line row)
+// renumbered: the encodings, the line ends, an empty file, and the supplier,
+// currency and article the window would refuse when typed.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct TCasoImportacionTexto {
+    const char* Nombre;
+    const char* Campo; // the value replaced ("" for none)
+    bool EnLinea;      // in the line row, else in the header row
+    QByteArray Valor;
+    QByteArray FinLinea; // empty: the file is empty
+    QStringList Respuestas; // after "¿Realmente desea importar…?"
+    bool Graba;
+    QString Motivo; // in a message shown ("" for none looked for)
+};
+
+inline QList<TCasoImportacionTexto> CasosImportacionTexto()
+{
+    return {
+        {"valid UTF-8", "Descripcion", true, "Caño ñandú", "\r\n", {}, true, ""},
+        {"UTF-8 with one stray byte, NO", "Descripcion", true, "Ca\xF1o ñandú", "\r\n", {"NO"}, false,
+         "campo Descripcion: el texto no es UTF-8"},
+        {"Latin-1, SI", "Descripcion", true, "Ca\xF1o", "\r\n", {"SI"}, true, ""},
+        {"empty", "", false, "", "", {}, false, "El archivo está vacío"},
+        {"CR only", "", false, "", "\r", {}, true, ""},
+        {"unknown supplier", "CodigoProveedor", false, "99999", "\r\n", {}, false,
+         "Línea 3, campo CodigoProveedor: no existe el proveedor '99999'"},
+        {"unknown currency", "CodigoMoneda", false, "77", "\r\n", {}, false,
+         "Línea 3, campo CodigoMoneda: no existe la moneda '77'"},
+        {"unknown article", "CodigoArticulo", true, "NOEXISTE", "\r\n", {}, false,
+         "Línea 4, campo CodigoArticulo: no existe el artículo 'NOEXISTE'"},
+    };
+}
+
+// The bytes of a case's file from the four exported lines, the document under Numero; false
+// when the field is not there.
+inline bool FicheroImportacionTexto(const QStringList& Exportadas, const QString& Separador, int Numero,
+                                    const TCasoImportacionTexto& Caso, QByteArray& Fichero)
+{
+    Fichero.clear();
+    if (Caso.FinLinea.isEmpty())
+        return true;
+    const QStringList campos =
+        QString(Exportadas.value(Caso.EnLinea ? 1 : 0)).section(QLatin1Char('='), 1).split(Separador);
+    const int n = QString(Caso.Campo).isEmpty() ? -1 : int(campos.indexOf(QString::fromLatin1(Caso.Campo)));
+    if (n < 0 && !QString(Caso.Campo).isEmpty())
+        return false;
+    for (int i = 0; i < Exportadas.size(); ++i) {
+        QList<QByteArray> valores = Exportadas[i].toUtf8().split(Separador.toUtf8().at(0));
+        if (i >= 2)
+            valores[0] = QByteArray::number(Numero);
+        if (n >= 0 && i == (Caso.EnLinea ? 3 : 2))
+            valores[n] = Caso.Valor;
+        Fichero += valores.join(Separador.toUtf8().at(0)) + Caso.FinLinea;
+    }
+    return true;
+}
