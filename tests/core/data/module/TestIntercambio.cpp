@@ -419,11 +419,11 @@ TEST_P(Intercambio, ALargeFileTakesMemoryByItsLargestRecord)
         sink.Clear();
         modulo->ImportarRegistros(cab->DataSet(), lin->DataSet(), fichero, "SinDialogo");
         const long usados = (PicoMemoriaKB() - antes) / 1024;
-        EXPECT_EQ(modulo->EjecutarSentenciaSQL("SELECT COUNT(*) FROM ALBARAN") + "#" +
-                      modulo->EjecutarSentenciaSQL("SELECT COUNT(*) FROM LINALB"),
+        EXPECT_EQ(modulo->EjecutarSentenciaSQL("SELECT COUNT(*) FROM PRUALBARAN") + "#" +
+                      modulo->EjecutarSentenciaSQL("SELECT COUNT(*) FROM PRULINALB"),
                   c.contenido);
         if (c.final.isEmpty()) {
-            EXPECT_EQ(modulo->EjecutarSentenciaSQL("SELECT LENGTH(Notas) FROM ALBARAN WHERE Numero = 2000"), "1048576");
+            EXPECT_EQ(modulo->EjecutarSentenciaSQL("SELECT LENGTH(Notas) FROM PRUALBARAN WHERE Numero = 2000"), "1048576");
         } else {
             EXPECT_TRUE(sink.Shown().value(0).text.contains("Línea 4001, campo Cantidad: 'abc'", Qt::CaseInsensitive))
                 << qPrintable(sink.Shown().value(0).text.left(300));
