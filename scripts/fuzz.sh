@@ -15,14 +15,22 @@ build="${TARVELO_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${1:-300}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_translator fuzz_filter fuzz_ini fuzz_xml_bindings
-                                      fuzz_print_format fuzz_record_import)
+# By default every target of fuzz/ (one source fuzz/fuzz_*.cpp each), so a new one is never left out.
+if [ ${#targets[@]} -eq 0 ]; then
+  for f in "$root"/fuzz/fuzz_*.cpp; do targets+=("$(basename "$f" .cpp)"); done
+fi
 command -v clang++ >/dev/null || { echo "fuzz.sh needs clang (apt-get install clang)" >&2; exit 2; }
 
 flags="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 if [ ! -f "$build/build.ninja" ]; then
+  # As the main build: light optimisation, line-only debug information (none in CI, which reads
+  # no backtrace and pays for every byte of it in the compile and the links).
+  debug="-g1"
+  [ "${CI:-}" = "true" ] && debug="-g0"
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTARVELO_FUZZ=ON -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags"
+    -DTARVELO_FUZZ=ON -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 $debug -DNDEBUG" \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 $debug -DNDEBUG"
 fi
 cmake --build "$build" --parallel "${TARVELO_JOBS:-3}" --target "${targets[@]}"
 
