@@ -4,6 +4,7 @@
 #include "platform/base/SaltoLinea.h"
 
 #include <QList>
+#include <QtNumeric>
 #include <QStringList>
 
 #include <libxml/parser.h>
@@ -122,10 +123,12 @@ QString RespuestasTPVVirtual::TextoConsulta(const QString& Texto,
             else if (nombre == QLatin1String("Ds_Hour"))
                 lineas << QStringLiteral("Hora=") + valor;
             else if (nombre == QLatin1String("Ds_Amount")) {
+                // Whole cents; a number past what an amount holds is shown as it came.
                 bool ok = false;
                 const qint64 centimos = valor.toLongLong(&ok);
-                lineas << QStringLiteral("Importe=") +
-                              (ok ? TImporte::DeMillonesimas(centimos * (TImporte::kEscala / 100)).Texto() : valor);
+                qint64 millonesimas = 0;
+                ok = ok && !qMulOverflow(centimos, qint64(TImporte::kEscala / 100), &millonesimas);
+                lineas << QStringLiteral("Importe=") + (ok ? TImporte::DeMillonesimas(millonesimas).Texto() : valor);
             } else if (nombre == QLatin1String("Ds_Response"))
                 lineas << QStringLiteral("Código Respuesta=") + valor
                        << QStringLiteral("Texto Respuesta=") + TextoCodigo(valor);
