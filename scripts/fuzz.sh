@@ -15,14 +15,23 @@ build="${TARVELO_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${1:-300}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_translator fuzz_filter fuzz_ini fuzz_xml_bindings
-                                      fuzz_print_format fuzz_record_import)
+# By default every target of fuzz/ (one source fuzz/fuzz_*.cpp each), so a new one is never left out.
+if [ ${#targets[@]} -eq 0 ]; then
+  for f in "$root"/fuzz/fuzz_*.cpp; do targets+=("$(basename "$f" .cpp)"); done
+fi
+"$root/scripts/deps.sh"
 command -v clang++ >/dev/null || { echo "fuzz.sh needs clang (apt-get install clang)" >&2; exit 2; }
 
 flags="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 if [ ! -f "$build/build.ninja" ]; then
+  # As the main build: light optimisation, line-only debug information (none in CI, which reads
+  # no backtrace and pays for every byte of it in the compile and the links).
+  debug="-g1"
+  [ "${CI:-}" = "true" ] && debug="-g0"
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTARVELO_FUZZ=ON -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags"
+    -DTARVELO_FUZZ=ON -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 $debug -DNDEBUG" \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 $debug -DNDEBUG"
 fi
 cmake --build "$build" --parallel "${TARVELO_JOBS:-3}" --target "${targets[@]}"
 
@@ -30,6 +39,9 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 declare -A max_len=([fuzz_translator]=65536 [fuzz_filter]=65536)
+# CI's log keeps each target's start and final figures, not every input that found something new.
+quiet=()
+[ "${CI:-}" = "true" ] && quiet=(-verbosity=0)
 failed=()
 for t in "${targets[@]}"; do
   corpus="$build/corpus/$t"
@@ -38,7 +50,7 @@ for t in "${targets[@]}"; do
   echo "== $t: ${seconds}s"
   limit=()
   [ -z "${max_len[$t]:-}" ] || limit=(-max_len="${max_len[$t]}")
-  if ! "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 "${limit[@]}" \
+  if ! "$build/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 "${limit[@]}" "${quiet[@]}" \
         -artifact_prefix="$crashes/" -print_final_stats=1 "$corpus" "$root/fuzz/corpus/$t"; then
     failed+=("$t")
   fi

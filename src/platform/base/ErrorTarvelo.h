@@ -6,19 +6,38 @@
 
 #include <QByteArray>
 #include <QString>
-#include <source_location>
 #include <stdexcept>
+
+// Where a call was written, taken at the caller by the default argument TLugarFuente::current().
+// The compiler's own builtins rather than std::source_location: the clang that Debian ships
+// (14) cannot compile libstdc++'s <source_location>, and the fuzz targets are built with it.
+struct TLugarFuente
+{
+    static constexpr TLugarFuente current(const char* file = __builtin_FILE(),
+                                          unsigned line = __builtin_LINE(),
+                                          const char* function = __builtin_FUNCTION()) noexcept
+    {
+        return TLugarFuente{file, line, function};
+    }
+    constexpr const char* file_name() const noexcept { return m_file; }
+    constexpr unsigned line() const noexcept { return m_line; }
+    constexpr const char* function_name() const noexcept { return m_function; }
+
+    const char* m_file = "";
+    unsigned m_line = 0;
+    const char* m_function = "";
+};
 
 class ETarveloError : public std::runtime_error
 {
 public:
     explicit ETarveloError(const QString& message,
-                           std::source_location where = std::source_location::current())
+                           TLugarFuente where = TLugarFuente::current())
         : std::runtime_error(message.toStdString()), m_message(message), m_where(where)
     {
     }
     const QString& Message() const { return m_message; }
-    const std::source_location& Where() const { return m_where; }
+    const TLugarFuente& Where() const { return m_where; }
     // "file:line (function)" of the raise.
     QString Lugar() const
     {
@@ -30,5 +49,5 @@ public:
 
 private:
     QString m_message;
-    std::source_location m_where;
+    TLugarFuente m_where;
 };

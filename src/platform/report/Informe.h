@@ -173,7 +173,11 @@ private:
     // its lines broken once for all three (and again only when the value, mask, font or width
     // changed). A number's text is written into the storage of the one before when nothing
     // else holds that (a page written straight into its PDF keeps no text).
+    // Both structs declare their constructor: std::optional's members below are instantiated
+    // before the defaults of a nested struct are read, and clang then finds it not
+    // default-constructible (emplace() refused).
     struct TUltimoTexto {
+        TUltimoTexto() {}
         QVariant Valor;
         QString Formato;
         QString Texto;
@@ -182,6 +186,7 @@ private:
     // The lines of the last text and the width each takes, measured once for the band's
     // height and for the drawing that places them.
     struct TUltimasLineas {
+        TUltimasLineas() {}
         quint64 Version = 0; // of the text they were made from (TUltimoTexto::Version)
         TFuenteInforme Fuente;
         double Ancho = 0;

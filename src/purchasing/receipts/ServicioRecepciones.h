@@ -10,6 +10,7 @@
 // exactly them and never another document's movements of the same number and line.
 
 #include "platform/base/Importe.h"
+#include "purchasing/receipts/EnlaceRecepcion.h"
 
 #include <QDateTime>
 #include <QList>
@@ -53,16 +54,6 @@ struct TLineaEntrada
     double Cantidad = 0, Cantidad2 = 0, PorcentajeIVA = 0, PorcentajeRgo = 0;
     TImporte Precio, Dto1, Dto2, Dto3, Importe;
     int NumeroPedido = 0, LineaPedido = 0, NumeroMovimiento = 0, CodigoProveedor = 0;
-};
-
-// A manufacturing-order operation or work-order link of a receipt line ("OF:55/2", "OT:7",
-// "UC:7/3"), read into whole numbers; Valido false when the text does not parse.
-struct TEnlaceRecepcion
-{
-    QString Prefijo; // "OF:", "OT:", "UC:", "UE:"
-    int Orden = 0, Secuencia = 0;
-    bool ConSecuencia = false, Valido = false;
-    static TEnlaceRecepcion Leer(const QString& Codigo);
 };
 
 // What production does with a receipt line: posting and undoing the work part of an external

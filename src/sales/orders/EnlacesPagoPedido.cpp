@@ -2,18 +2,17 @@
 #include "sales/orders/EnlacesPagoPedido.h"
 
 #include "sales/orders/ClavesTPVVirtual.h"
+#include "sales/orders/RespuestasTPVVirtual.h"
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/routines/ArchivosTemporales.h"
 #include "core/data/routines/RutinasComunes.h"
-#include "platform/base/SaltoLinea.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/helperlib/TbcUtilidades.h"
 #include "sales/engine/TMDFacturacion.h"
 
 #include <QSaveFile>
 
-#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <memory>
@@ -67,63 +66,6 @@ QByteArray MensajeFirmadoPago(const char* Raiz, const QByteArray& Firmado, const
 {
     return QByteArray("<") + Raiz + ">" + Firmado + HojaPago(EtiquetaFirma, Firma) +
            HojaPago(EtiquetaVersion, QString::fromLatin1(kVersionFirma)) + "</" + Raiz + ">";
-}
-
-// An answer of the gateway: no network, no DTD, no entities; a document carrying a DTD is not
-// read at all. Null when it is not well-formed XML.
-TDocPago LeerRespuestaPago(const QString& Texto)
-{
-    const QByteArray bytes = Texto.toUtf8();
-    TDocPago doc(xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, "UTF-8",
-                               XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC));
-    if (doc && (doc->intSubset || doc->extSubset || !xmlDocGetRootElement(doc.get())))
-        doc.reset();
-    return doc;
-}
-
-bool EsElementoPago(const xmlNode* n, const char* Nombre)
-{
-    return n && n->type == XML_ELEMENT_NODE && xmlStrcmp(n->name, XPago(Nombre)) == 0;
-}
-
-xmlNode* HijoPago(xmlNode* Padre, const char* Nombre)
-{
-    for (xmlNode* n = Padre ? Padre->children : nullptr; n; n = n->next)
-        if (EsElementoPago(n, Nombre))
-            return n;
-    return nullptr;
-}
-
-// Every element of that name below (and including) n, in document order.
-void BuscarPago(xmlNode* n, const char* Nombre, QList<xmlNode*>& Encontrados)
-{
-    for (; n; n = n->next) {
-        if (EsElementoPago(n, Nombre))
-            Encontrados << n;
-        BuscarPago(n->children, Nombre, Encontrados);
-    }
-}
-
-QString ContenidoPago(xmlNode* n)
-{
-    if (!n)
-        return {};
-    xmlChar* t = xmlNodeGetContent(n);
-    const QString r = QString::fromUtf8(reinterpret_cast<const char*>(t)).trimmed();
-    xmlFree(t);
-    return r;
-}
-
-QString NombreEstadoPago(const QString& Letra)
-{
-    static const QList<std::pair<QString, QString>> nombres = {
-        {"P", "En Proceso"},         {"F", "Finalizado"},        {"T", "Sin Respuesta"},
-        {"E", "Error de Formato"},   {"S", "Solicitada"},        {"I", "Incidencia Especial"},
-        {"W", "Estado Temporal"}};
-    for (const auto& [l, nombre] : nombres)
-        if (l == Letra)
-            return nombre;
-    return {};
 }
 
 // The merchant's signing key in clear: it rests scrambled in the settings and is never logged
@@ -300,11 +242,7 @@ QString TEnlacesPagoPedido::EnviarSolicitudPagoDePedidoATPVVirtual(int NumeroPed
     if (!Servicio().trataPeticion(ValorClave(QStringLiteral("URLServicioWeb"), cfg), QString::fromUtf8(peticion),
                                   respuesta, error))
         return ErrorPago(error.isEmpty() ? QStringLiteral("El TPV Virtual no ha respondido.") : error);
-    const TDocPago doc = LeerRespuestaPago(respuesta);
-    QList<xmlNode*> retornos;
-    if (doc)
-        BuscarPago(xmlDocGetRootElement(doc.get()), "RETORNOXML", retornos);
-    const QString codigo = retornos.isEmpty() ? QString() : ContenidoPago(HijoPago(retornos.first(), "CODIGO"));
+    const QString codigo = RespuestasTPVVirtual::CodigoSolicitud(respuesta);
     bool numerico = false;
     const int numero = codigo.toInt(&numerico);
     if (codigo.startsWith(QLatin1String("SIS")) || (numerico && numero >= 101)) {
@@ -337,59 +275,16 @@ QString TEnlacesPagoPedido::ConsultaSituacionPagoDePedidoTPVVirtual(int NumeroPe
                                         QString::fromUtf8(PeticionConsulta(version, firma)), respuesta, error))
         return ErrorPago(error.isEmpty() ? QStringLiteral("El TPV Virtual no ha respondido.") : error);
     if (respuesta.contains(QLatin1String("<ErrorMsg>"))) {
-        const TDocPago doc = LeerRespuestaPago(respuesta);
-        xmlNode* raiz = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
-        const QString codigo =
-            EsElementoPago(raiz, "Messages")
-                ? ContenidoPago(HijoPago(HijoPago(HijoPago(HijoPago(raiz, "Version"), "Message"), "ErrorMsg"), "Ds_ErrorCode"))
-                : QString();
+        const QString codigo = RespuestasTPVVirtual::CodigoErrorConsulta(respuesta);
         return ErrorPago(GetTextoErroresTPVVirtual(codigo, QStringLiteral("IncluirCodigo")));
     }
-    if (!LeerRespuestaPago(respuesta))
+    if (!RespuestasTPVVirtual::Legible(respuesta))
         return ErrorPago(QStringLiteral("La respuesta del TPV Virtual no es un documento XML válido."));
     return FormatearTextoConsultaTPVVirtual(respuesta);
 }
 
 QString TEnlacesPagoPedido::FormatearTextoConsultaTPVVirtual(const QString& Texto)
 {
-    const TDocPago doc = LeerRespuestaPago(Texto);
-    if (!doc)
-        return {};
-    QList<xmlNode*> respuestas;
-    BuscarPago(xmlDocGetRootElement(doc.get()), "Response", respuestas);
-    QString salida;
-    for (xmlNode* r : respuestas) {
-        for (xmlNode* n = r->children; n; n = n->next) {
-            if (n->type != XML_ELEMENT_NODE)
-                continue;
-            const QString nombre = QString::fromUtf8(reinterpret_cast<const char*>(n->name));
-            const QString valor = ContenidoPago(n);
-            QStringList lineas;
-            if (nombre == QLatin1String("Ds_Order"))
-                lineas << QStringLiteral("Numero Pedido=") + valor;
-            else if (nombre == QLatin1String("Ds_Date"))
-                lineas << QStringLiteral("Fecha=") + valor.section('-', 2, 2) + '/' + valor.section('-', 1, 1) + '/' +
-                              valor.section('-', 0, 0);
-            else if (nombre == QLatin1String("Ds_Hour"))
-                lineas << QStringLiteral("Hora=") + valor;
-            else if (nombre == QLatin1String("Ds_Amount")) {
-                bool ok = false;
-                const qint64 centimos = valor.toLongLong(&ok);
-                lineas << QStringLiteral("Importe=") +
-                              (ok ? TImporte::DeMillonesimas(centimos * (TImporte::kEscala / 100)).Texto() : valor);
-            } else if (nombre == QLatin1String("Ds_Response"))
-                lineas << QStringLiteral("Código Respuesta=") + valor
-                       << QStringLiteral("Texto Respuesta=") + GetTextoErroresTPVVirtual(valor, {});
-            else if (nombre == QLatin1String("Ds_SecurePayment"))
-                lineas << QStringLiteral("Pago Seguro=") + (valor.toInt() != 0 ? QStringLiteral("SI") : QStringLiteral("NO"));
-            else if (nombre == QLatin1String("Ds_TransactionType"))
-                lineas << QStringLiteral("Tipo Operación=") + valor;
-            else if (nombre == QLatin1String("Ds_State") && !NombreEstadoPago(valor).isEmpty())
-                lineas << QStringLiteral("Estado=") + NombreEstadoPago(valor);
-            for (const QString& l : lineas)
-                salida += l + kCRLF;
-        }
-        salida += QStringLiteral("--------") + kCRLF;
-    }
-    return salida;
+    return RespuestasTPVVirtual::TextoConsulta(
+        Texto, [this](const QString& Codigo) { return GetTextoErroresTPVVirtual(Codigo, {}); });
 }

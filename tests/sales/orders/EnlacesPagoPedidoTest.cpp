@@ -282,6 +282,20 @@ TEST_P(EnlacesPagoPedidoTest, ConsultaDeSituacion)
     EXPECT_EQ(FechaSolicitud(), "");
 }
 
+// An amount in cents past what an amount holds (it overflowed the conversion to millionths) is
+// shown as the gateway wrote it; the largest one that fits still converts.
+TEST_P(EnlacesPagoPedidoTest, ImporteDeConsultaFueraDeRango)
+{
+    for (const auto& [centimos, importe] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"9223372036854775807", "9223372036854775807"},
+             {"-922337203685478", "-922337203685478"},
+             {"922337203685477", "9223372036854,77"}}) {
+        const QString texto = enlaces->FormatearTextoConsultaTPVVirtual(
+            QString("<Messages><Response><Ds_Amount>%1</Ds_Amount></Response></Messages>").arg(centimos));
+        EXPECT_EQ(texto, QString("Importe=%1\r\n--------\r\n").arg(importe)) << centimos;
+    }
+}
+
 TEST_P(EnlacesPagoPedidoTest, TextosDeRespuesta)
 {
     for (const auto& [codigo, opciones, texto] : std::initializer_list<std::tuple<const char*, const char*, const char*>>{

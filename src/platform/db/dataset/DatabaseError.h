@@ -15,7 +15,7 @@ class EDatabaseError : public ETarveloError
 public:
     explicit EDatabaseError(const QString& message,
                             TSqlErrorCategory category = TSqlErrorCategory::Other,
-                            std::source_location where = std::source_location::current())
+                            TLugarFuente where = TLugarFuente::current())
         : ETarveloError(message, where), m_category(category)
     {
     }
@@ -31,7 +31,7 @@ class ERegistroModificado : public EDatabaseError
 {
 public:
     explicit ERegistroModificado(const QString& message,
-                                 std::source_location where = std::source_location::current())
+                                 TLugarFuente where = TLugarFuente::current())
         : EDatabaseError(message, TSqlErrorCategory::Other, where)
     {
     }
@@ -40,21 +40,21 @@ public:
 class EAbort : public EDatabaseError
 {
 public:
-    EAbort(std::source_location where = std::source_location::current())
+    EAbort(TLugarFuente where = TLugarFuente::current())
         : EDatabaseError(QStringLiteral("Operation aborted"), TSqlErrorCategory::Other, where)
     {
     }
 };
 
 // Raises the silent exception, as the library's Abort did.
-[[noreturn]] inline void Abort(std::source_location where = std::source_location::current())
+[[noreturn]] inline void Abort(TLugarFuente where = TLugarFuente::current())
 {
     throw EAbort(where);
 }
 
 // Raises an error whose text begins with the component's name, as the library's did.
 [[noreturn]] inline void DatabaseError(const QString& message, const QString& componentName = {},
-                                       std::source_location where = std::source_location::current())
+                                       TLugarFuente where = TLugarFuente::current())
 {
     throw EDatabaseError(componentName.isEmpty() ? message : componentName + ": " + message,
                          TSqlErrorCategory::Other, where);
