@@ -3,6 +3,7 @@
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/Transaccion.h"
+#include "core/data/module/Numeracion.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/RegistroModulos.h"
@@ -275,12 +276,20 @@ bool TMDAlmacen::InsertarEnTransaccion(TMovimientoNuevo& m, int& Numero, QString
     return true;
 }
 
-// Numbers are the highest plus one; a number another workstation took first is taken again.
+// Numbers come from the company's movement counter inside the movement's transaction, so that
+// posts of different articles do not take the same one; a number another workstation still
+// took first (written past the counter) is taken again.
 bool TMDAlmacen::InsertarFila(const TMovimientoNuevo& m, const QString& Lote, double Cantidad,
                               double Importe, int& Numero, QString& Error)
 {
+    TNumeracion numeracion(Conexion());
     for (int intento = 0; intento < kMaxReintentosNumero; ++intento) {
-        Numero = Valor(QStringLiteral("SELECT MAX(Numero) FROM MOVIMTO")).toInt() + 1;
+        bool fallo = false;
+        Numero = int(numeracion.SiguienteContador(QStringLiteral("MOVIMTO"), QStringLiteral("Numero"), &fallo));
+        if (fallo) {
+            Error = Conexion().LastError();
+            return false;
+        }
         const TSqlResult r = Ejecutar(
             QStringLiteral("INSERT INTO MOVIMTO (Numero, CodigoArticulo, Fecha, Hora, TipoMovimiento,"
                            " CodigoCuenta, CodigoAlmacen, Cantidad, Precio, Importe, NumeroDocumento,"

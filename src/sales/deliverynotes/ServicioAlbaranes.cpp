@@ -562,11 +562,7 @@ QString TNumerosAlbaran::SerieCompleta() const
 {
     if (!Serie)
         return QStringLiteral("¡ No quedan números libres para el albarán !");
-    const TSeriesRange rango = Serie->Rango();
-    return QStringLiteral("¡ La Serie %1 está completa: no quedan números libres entre el %2 y el %3 !")
-        .arg(Serie->Codigo)
-        .arg(rango.from)
-        .arg(rango.to);
+    return TNumeracion::SerieCompleta(*Serie);
 }
 
 TNumerosAlbaran TServicioAlbaranes::NumerosDesde(int Inicial)

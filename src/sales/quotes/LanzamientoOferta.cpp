@@ -281,7 +281,7 @@ void TLanzamientoOferta::CrearCabecera(int NumeroOferta, qint64 Serie, int Forma
                                               pedido);
         });
     if (!numerado.Ok())
-        FalloLanzamiento(numerado.SinNumero ? QStringLiteral("¡ No existe la Serie !")
+        FalloLanzamiento(numerado.SinNumero ? d->pedidos.MotivoSinNumero(Serie)
                                             : numerado.Fallo.error);
     Resultado.NumeroPedido = int(numerado.Numero);
     d->Progreso(QStringLiteral("Creando Pedido ") + QString::number(Resultado.NumeroPedido));

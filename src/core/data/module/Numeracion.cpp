@@ -108,6 +108,7 @@ qint64 TNumeracion::Siguiente(const QString& Tabla, const QString& Columna, cons
 qint64 TNumeracion::Siguiente(const QString& Tabla, const QString& Columna, const TSeriesRange& Rango,
                               const QString& Condicion, const QVariantList& Valores, qint64 Vacio, bool* Fallo)
 {
+    EsperarNumeracion(Tabla);
     QVariantList v = Valores;
     v << Rango.from << Rango.to;
     const TSqlResult r = m_conexion.Execute(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3%1 >= ? AND %1 <= ?")
@@ -129,12 +130,71 @@ qint64 TNumeracion::Siguiente(const QString& Tabla, const QString& Columna, cons
 
 qint64 TNumeracion::Siguiente(const QString& Tabla, const QString& Columna, bool* Fallo)
 {
+    EsperarNumeracion(Tabla);
     const TSqlResult r = m_conexion.Execute(QStringLiteral("SELECT MAX(%1) FROM %2").arg(Columna, Tabla));
     if (Fallo)
         *Fallo = !r.ok;
     if (!r.ok)
         return -1;
     return (r.rows.isEmpty() ? 0 : r.rows[0][0].toLongLong()) + 1;
+}
+
+void TNumeracion::EsperarNumeracion(const QString& Tabla)
+{
+    if (m_conexion.Engine() != TSqlEngine::PostgreSQL || !m_conexion.InTransaction())
+        return;
+    // One key per database and table: the companies' schemas number apart. A lock that cannot
+    // be taken leaves the retry to cure what it would have spared.
+    m_conexion.ExecuteNative(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"),
+                             {QStringLiteral("numeracion.") + m_conexion.DatabaseName().toLower() + QLatin1Char('.') +
+                              Tabla.toLower()});
+}
+
+qint64 TNumeracion::SiguienteContador(const QString& Tabla, const QString& Columna, bool* Fallo)
+{
+    if (m_conexion.Engine() != TSqlEngine::PostgreSQL)
+        return Siguiente(Tabla, Columna, Fallo);
+    const QString secuencia = m_conexion.PhysicalDatabase(m_conexion.DatabaseName()) + QLatin1Char('.') +
+                              (Tabla + QLatin1Char('_') + Columna + QStringLiteral("_contador")).toLower();
+    const QString tomar = QStringLiteral("SELECT nextval('%1'), (SELECT MAX(%2) FROM %3)").arg(secuencia, Columna, Tabla);
+    TSqlResult r;
+    {
+        // A database that has no counter yet makes it; the failed read must not spoil the
+        // movement's transaction.
+        TStatementsFailAlone sola;
+        r = m_conexion.ExecuteNative(tomar);
+        if (!r.ok && r.nativeCode == QLatin1String("42P01") &&
+            m_conexion.ExecuteNative(QStringLiteral("CREATE SEQUENCE IF NOT EXISTS %1").arg(secuencia)).ok)
+            r = m_conexion.ExecuteNative(tomar);
+    }
+    if (Fallo)
+        *Fallo = !r.ok || r.rows.isEmpty();
+    if (!r.ok || r.rows.isEmpty())
+        return -1;
+    const qint64 contador = r.rows[0][0].toLongLong();
+    const qint64 ultimo = r.rows[0][1].toLongLong();
+    if (contador > ultimo)
+        return contador;
+    // Numbers written past the counter (a copy, an older version): it jumps over them.
+    const TSqlResult s = m_conexion.ExecuteNative(QStringLiteral("SELECT setval('%1', ?)").arg(secuencia), {ultimo + 1});
+    if (Fallo)
+        *Fallo = !s.ok;
+    return s.ok ? ultimo + 1 : -1;
+}
+
+QString TNumeracion::SerieCompleta(const TSerie& Serie)
+{
+    const TSeriesRange rango = Serie.Rango();
+    return QStringLiteral("¡ La Serie %1 está completa: no quedan números libres entre el %2 y el %3 !")
+        .arg(Serie.Codigo)
+        .arg(rango.from)
+        .arg(rango.to);
+}
+
+QString TNumeracion::MotivoSinNumero(qint64 CodigoSerie)
+{
+    const std::optional<TSerie> serie = Serie(CodigoSerie);
+    return serie ? SerieCompleta(*serie) : QStringLiteral("¡ No existe la Serie !");
 }
 
 TNumeracion::TResultado TNumeracion::InsertarConReintento(const std::function<qint64(int)>& Numero,
@@ -157,7 +217,11 @@ TNumeracion::TResultado TNumeracion::InsertarConReintento(const std::function<qi
         }
         if (resultado.Fallo.ok || resultado.Fallo.category != TSqlErrorCategory::DuplicateKey)
             return resultado;
-        if (MaximoIntentos > 0 && resultado.Intentos >= MaximoIntentos)
+        if (MaximoIntentos > 0 && resultado.Intentos >= MaximoIntentos) {
+            resultado.Fallo.error = QStringLiteral("¡ No se ha podido asignar un número libre tras %1 intentos: "
+                                                   "otros puestos los han tomado !")
+                                        .arg(resultado.Intentos);
             return resultado;
+        }
     }
 }

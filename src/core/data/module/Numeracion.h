@@ -98,6 +98,31 @@ public:
                      const QVariantList& Valores, qint64 Vacio, bool* Fallo = nullptr);
     // The number after the highest in the whole table (1 for an empty one); -1 on failure.
     qint64 Siguiente(const QString& Tabla, const QString& Columna, bool* Fallo = nullptr);
+    // Every Siguiente above, inside a transaction on PostgreSQL, first waits for the numbering of
+    // `Tabla` in this database (an advisory lock the transaction holds until it ends): another
+    // workstation's number is committed before this one reads the highest, so the next number
+    // is free and the retry is for numbers written past the service. SQLite's transaction
+    // already keeps every other writer out. Public for a caller that reads the highest itself.
+    void EsperarNumeracion(const QString& Tabla);
+
+    // A number drawn from the table's own counter, for numbers that name a row and belong to no
+    // series (stock movements): on PostgreSQL a sequence of the database that never waits for
+    // another transaction, kept above the highest number written (a number written past it is
+    // skipped); on SQLite the highest plus one (its transaction keeps the other writers out).
+    // -1 on failure.
+    qint64 SiguienteContador(const QString& Tabla, const QString& Columna, bool* Fallo = nullptr);
+
+    // What a user is told when a series has no free number left; and when a numbered insert
+    // found no number in the series of that code: full, or no such series.
+    static QString SerieCompleta(const TSerie& Serie);
+    QString MotivoSinNumero(qint64 CodigoSerie);
+    // The number a "reassign" takes after `Numero`, taken by another workstation: the next one
+    // of the series' range, never past its end (that one belongs to the next series); -1 when
+    // the range has no number after it.
+    static qint64 Reasignado(const TSeriesRange& Rango, qint64 Numero)
+    {
+        return Rango.Holds(Numero + 1) ? Numero + 1 : -1;
+    }
 
     // The outcome of a numbered insert: the number written, or why none was.
     struct TResultado {
@@ -109,7 +134,9 @@ public:
     };
     // Writes a row under `Numero(intento)` (intento from 0), the next try only when the engine
     // refused the key as a duplicate (another workstation took the number), at most
-    // `MaximoIntentos` tries (0: no limit). A number of 0 or less ends it without a row.
+    // `MaximoIntentos` tries (0: no limit). A number of 0 or less ends it without a row. When
+    // every try was refused as a duplicate, `Fallo.error` says so in the user's words instead of
+    // the engine's constraint text (its category and native texts stay).
     static TResultado InsertarConReintento(const std::function<qint64(int Intento)>& Numero,
                                            const std::function<TSqlResult(qint64 Numero)>& Insertar,
                                            int MaximoIntentos);
