@@ -287,7 +287,8 @@ bool TMDAlmacen::InsertarFila(const TMovimientoNuevo& m, const QString& Lote, do
         bool fallo = false;
         Numero = int(numeracion.SiguienteContador(QStringLiteral("MOVIMTO"), QStringLiteral("Numero"), &fallo));
         if (fallo) {
-            Error = Conexion().LastError();
+            Error = QStringLiteral("¡No se ha podido numerar el movimiento del artículo %1! %2")
+                        .arg(m.articulo, Conexion().LastError());
             return false;
         }
         const TSqlResult r = Ejecutar(

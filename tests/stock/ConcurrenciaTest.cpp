@@ -75,7 +75,7 @@ TEST_P(ConcurrenciaStock, ArticulosDistintosAPlenaVelocidad)
             QString fallo;
             if (!modulo.InsertarMovimiento(articulo, Dia(1), Hora(9, i / 60, i % 60), "EC", 0, {}, 1, TImporte(2),
                                            TImporte(2), 0, 0, {}, {}, {}, {}, {}, {}, numero, fallo))
-                return fallo;
+                return fallo.isEmpty() ? QStringLiteral("refused") : fallo;
         }
         return QString();
     });

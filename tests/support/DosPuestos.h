@@ -18,7 +18,7 @@ inline QStringList DosPuestosALaVez(const TSqlConnectionParams& Params,
     const auto puesto = [&](int n) -> QString {
         TXOQDatabase db;
         if (!db.Conexion().Open(Params))
-            return db.Conexion().LastError();
+            return QStringLiteral("open: ") + db.Conexion().LastError();
         const QString error = Puesto(n, db);
         db.Conexion().Close();
         return error;

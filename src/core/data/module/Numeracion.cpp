@@ -160,12 +160,14 @@ qint64 TNumeracion::SiguienteContador(const QString& Tabla, const QString& Colum
     TSqlResult r;
     {
         // A database that has no counter yet makes it; the failed read must not spoil the
-        // movement's transaction.
+        // movement's transaction. Another workstation making it at the same moment makes this
+        // one's fail once it commits: then the counter is there to read.
         TStatementsFailAlone sola;
         r = m_conexion.ExecuteNative(tomar);
-        if (!r.ok && r.nativeCode == QLatin1String("42P01") &&
-            m_conexion.ExecuteNative(QStringLiteral("CREATE SEQUENCE IF NOT EXISTS %1").arg(secuencia)).ok)
+        if (!r.ok && r.nativeCode == QLatin1String("42P01")) {
+            m_conexion.ExecuteNative(QStringLiteral("CREATE SEQUENCE IF NOT EXISTS %1").arg(secuencia));
             r = m_conexion.ExecuteNative(tomar);
+        }
     }
     if (Fallo)
         *Fallo = !r.ok || r.rows.isEmpty();
