@@ -594,10 +594,8 @@ bool TServicioAlbaranes::NumeroNuevo(const QString& TextoSerie, int& Numero, int
     Numero = fila.isEmpty() ? -1 : m_facturacion.NuevoNumeroAlbaran(serie);
     if (Numero < 0) {
         // A series whose range has no number left is there, but cannot take the note.
-        const std::optional<TSerie> completa =
-            fila.isEmpty() ? std::nullopt : TNumeracion(m_db->Conexion()).Serie(serie);
-        Error = completa && completa->ConDigitos ? TNumerosAlbaran{0, completa}.SerieCompleta()
-                                                 : QStringLiteral("¡ No existe la Serie !");
+        Error = fila.isEmpty() ? QStringLiteral("¡ No existe la Serie !")
+                               : TNumeracion(m_db->Conexion()).MotivoSinNumero(serie);
         return false;
     }
     FormaPagoSerie = fila.value("FormaPago").toInt();

@@ -195,8 +195,9 @@ QString TNumeracion::SerieCompleta(const TSerie& Serie)
 
 QString TNumeracion::MotivoSinNumero(qint64 CodigoSerie)
 {
+    // A series without a digit count numbers with nine digits: it is not taken as full.
     const std::optional<TSerie> serie = Serie(CodigoSerie);
-    return serie ? SerieCompleta(*serie) : QStringLiteral("¡ No existe la Serie !");
+    return serie && serie->ConDigitos ? SerieCompleta(*serie) : QStringLiteral("¡ No existe la Serie !");
 }
 
 TNumeracion::TResultado TNumeracion::InsertarConReintento(const std::function<qint64(int)>& Numero,

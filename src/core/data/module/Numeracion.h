@@ -112,8 +112,9 @@ public:
     // -1 on failure.
     qint64 SiguienteContador(const QString& Tabla, const QString& Columna, bool* Fallo = nullptr);
 
-    // What a user is told when a series has no free number left; and when a numbered insert
-    // found no number in the series of that code: full, or no such series.
+    // What a user is told when a series has no free number left; and when a numbered insert or a
+    // new document found no number in the series of that code: full (a series with its digit
+    // count), or no such series.
     static QString SerieCompleta(const TSerie& Serie);
     QString MotivoSinNumero(qint64 CodigoSerie);
     // The number a "reassign" takes after `Numero`, taken by another workstation: the next one
