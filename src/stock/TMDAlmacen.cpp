@@ -153,6 +153,10 @@ void TMDAlmacen::BloquearArticulo(const QString& CodigoArticulo)
 {
     if (Conexion().Engine() != TSqlEngine::PostgreSQL)
         return; // SQLite: the transaction already holds the database's write lock
+    // The movements' numbering first, always before an article: posts of different articles then
+    // take numbers in turn, and a document of several articles cannot hold one article while
+    // waiting for the numbering that another post holds with the next article.
+    TNumeracion(Conexion()).EsperarNumeracion(QStringLiteral("MOVIMTO"));
     const TSqlResult r = Conexion().ExecuteNative(
         QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(current_schema()), hashtext(?))"),
         {CodigoArticulo});
@@ -276,16 +280,16 @@ bool TMDAlmacen::InsertarEnTransaccion(TMovimientoNuevo& m, int& Numero, QString
     return true;
 }
 
-// Numbers come from the company's movement counter inside the movement's transaction, so that
-// posts of different articles do not take the same one; a number another workstation still
-// took first (written past the counter) is taken again.
+// Numbers are the highest plus one, read under the movement numbering's lock (BloquearArticulo
+// took it): a number another workstation still took first (written past the service) is taken
+// again.
 bool TMDAlmacen::InsertarFila(const TMovimientoNuevo& m, const QString& Lote, double Cantidad,
                               double Importe, int& Numero, QString& Error)
 {
     TNumeracion numeracion(Conexion());
     for (int intento = 0; intento < kMaxReintentosNumero; ++intento) {
         bool fallo = false;
-        Numero = int(numeracion.SiguienteContador(QStringLiteral("MOVIMTO"), QStringLiteral("Numero"), &fallo));
+        Numero = int(numeracion.Siguiente(QStringLiteral("MOVIMTO"), QStringLiteral("Numero"), &fallo));
         if (fallo) {
             Error = QStringLiteral("¡No se ha podido numerar el movimiento del artículo %1! %2")
                         .arg(m.articulo, Conexion().LastError());

@@ -282,7 +282,7 @@ void TLanzamientoOferta::CrearCabecera(int NumeroOferta, qint64 Serie, int Forma
         });
     if (!numerado.Ok())
         FalloLanzamiento(numerado.SinNumero ? d->pedidos.MotivoSinNumero(Serie)
-                                            : numerado.Fallo.error);
+                                            : numerado.Motivo());
     Resultado.NumeroPedido = int(numerado.Numero);
     d->Progreso(QStringLiteral("Creando Pedido ") + QString::number(Resultado.NumeroPedido));
     const QString aviso = TextoValor(ValorDocumentoVenta(

@@ -35,7 +35,7 @@ protected:
                 });
                 if (!r.Ok()) {
                     db.Conexion().Rollback();
-                    return r.SinNumero ? suyos.MotivoSinNumero(Serie) : r.Fallo.error;
+                    return r.SinNumero ? suyos.MotivoSinNumero(Serie) : r.Motivo();
                 }
                 if (!db.Conexion().Commit())
                     return db.Conexion().LastError();

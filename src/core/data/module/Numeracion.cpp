@@ -150,40 +150,6 @@ void TNumeracion::EsperarNumeracion(const QString& Tabla)
                               Tabla.toLower()});
 }
 
-qint64 TNumeracion::SiguienteContador(const QString& Tabla, const QString& Columna, bool* Fallo)
-{
-    if (m_conexion.Engine() != TSqlEngine::PostgreSQL)
-        return Siguiente(Tabla, Columna, Fallo);
-    const QString secuencia = m_conexion.PhysicalDatabase(m_conexion.DatabaseName()) + QLatin1Char('.') +
-                              (Tabla + QLatin1Char('_') + Columna + QStringLiteral("_contador")).toLower();
-    const QString tomar = QStringLiteral("SELECT nextval('%1'), (SELECT MAX(%2) FROM %3)").arg(secuencia, Columna, Tabla);
-    TSqlResult r;
-    {
-        // A database that has no counter yet makes it; the failed read must not spoil the
-        // movement's transaction. Another workstation making it at the same moment makes this
-        // one's fail once it commits: then the counter is there to read.
-        TStatementsFailAlone sola;
-        r = m_conexion.ExecuteNative(tomar);
-        if (!r.ok && r.nativeCode == QLatin1String("42P01")) {
-            m_conexion.ExecuteNative(QStringLiteral("CREATE SEQUENCE IF NOT EXISTS %1").arg(secuencia));
-            r = m_conexion.ExecuteNative(tomar);
-        }
-    }
-    if (Fallo)
-        *Fallo = !r.ok || r.rows.isEmpty();
-    if (!r.ok || r.rows.isEmpty())
-        return -1;
-    const qint64 contador = r.rows[0][0].toLongLong();
-    const qint64 ultimo = r.rows[0][1].toLongLong();
-    if (contador > ultimo)
-        return contador;
-    // Numbers written past the counter (a copy, an older version): it jumps over them.
-    const TSqlResult s = m_conexion.ExecuteNative(QStringLiteral("SELECT setval('%1', ?)").arg(secuencia), {ultimo + 1});
-    if (Fallo)
-        *Fallo = !s.ok;
-    return s.ok ? ultimo + 1 : -1;
-}
-
 QString TNumeracion::SerieCompleta(const TSerie& Serie)
 {
     const TSeriesRange rango = Serie.Rango();
@@ -198,6 +164,17 @@ QString TNumeracion::MotivoSinNumero(qint64 CodigoSerie)
     // A series without a digit count numbers with nine digits: it is not taken as full.
     const std::optional<TSerie> serie = Serie(CodigoSerie);
     return serie && serie->ConDigitos ? SerieCompleta(*serie) : QStringLiteral("¡ No existe la Serie !");
+}
+
+QString TNumeracion::TResultado::Motivo() const
+{
+    if (SinNumero || Fallo.ok)
+        return {};
+    if (Fallo.category == TSqlErrorCategory::DuplicateKey)
+        return QStringLiteral("¡ No se ha podido asignar un número libre tras %1 intentos: otros puestos los han "
+                              "tomado !")
+            .arg(Intentos);
+    return Fallo.error;
 }
 
 TNumeracion::TResultado TNumeracion::InsertarConReintento(const std::function<qint64(int)>& Numero,
@@ -220,11 +197,7 @@ TNumeracion::TResultado TNumeracion::InsertarConReintento(const std::function<qi
         }
         if (resultado.Fallo.ok || resultado.Fallo.category != TSqlErrorCategory::DuplicateKey)
             return resultado;
-        if (MaximoIntentos > 0 && resultado.Intentos >= MaximoIntentos) {
-            resultado.Fallo.error = QStringLiteral("¡ No se ha podido asignar un número libre tras %1 intentos: "
-                                                   "otros puestos los han tomado !")
-                                        .arg(resultado.Intentos);
+        if (MaximoIntentos > 0 && resultado.Intentos >= MaximoIntentos)
             return resultado;
-        }
     }
 }

@@ -105,13 +105,6 @@ public:
     // already keeps every other writer out. Public for a caller that reads the highest itself.
     void EsperarNumeracion(const QString& Tabla);
 
-    // A number drawn from the table's own counter, for numbers that name a row and belong to no
-    // series (stock movements): on PostgreSQL a sequence of the database that never waits for
-    // another transaction, kept above the highest number written (a number written past it is
-    // skipped); on SQLite the highest plus one (its transaction keeps the other writers out).
-    // -1 on failure.
-    qint64 SiguienteContador(const QString& Tabla, const QString& Columna, bool* Fallo = nullptr);
-
     // What a user is told when a series has no free number left; and when a numbered insert or a
     // new document found no number in the series of that code: full (a series with its digit
     // count), or no such series.
@@ -132,12 +125,14 @@ public:
         bool SinNumero = false; // `Numero` gave no number (a full series)
         TSqlResult Fallo;       // the last refused insert when it failed
         bool Ok() const { return !SinNumero && Fallo.ok; }
+        // Why no row was written, for the user: every try refused because other workstations
+        // took the numbers is said in words, never with the engine's constraint text; another
+        // failure gives the connection's message. Empty for a full series (the caller says it).
+        QString Motivo() const;
     };
     // Writes a row under `Numero(intento)` (intento from 0), the next try only when the engine
     // refused the key as a duplicate (another workstation took the number), at most
-    // `MaximoIntentos` tries (0: no limit). A number of 0 or less ends it without a row. When
-    // every try was refused as a duplicate, `Fallo.error` says so in the user's words instead of
-    // the engine's constraint text (its category and native texts stay).
+    // `MaximoIntentos` tries (0: no limit). A number of 0 or less ends it without a row.
     static TResultado InsertarConReintento(const std::function<qint64(int Intento)>& Numero,
                                            const std::function<TSqlResult(qint64 Numero)>& Insertar,
                                            int MaximoIntentos);

@@ -129,7 +129,7 @@ QString DocumentoEnSerie(TSqlConnection& conexion, const TSeriesRange& rango, in
         *intentos = r.Intentos;
     if (!r.Ok()) {
         conexion.Rollback();
-        return r.SinNumero ? QStringLiteral("sin numero") : r.Fallo.error;
+        return r.SinNumero ? QStringLiteral("sin numero") : r.Motivo();
     }
     return conexion.Commit() ? QString() : conexion.LastError();
 }
@@ -178,22 +178,6 @@ TEST_P(NumeracionTest, TheLastNumberOfASeriesGoesToOneWorkstation)
     EXPECT_EQ(TNumeracion::Reasignado(rango, 1299), -1);
 }
 
-// Numbers that name rows of no series come from the table's own counter: it never hands out a
-// number twice, and jumps over one written past it.
-TEST_P(NumeracionTest, TheCounterKeepsAboveTheHighestNumber)
-{
-    TNumeracion numeracion(*c);
-    ASSERT_TRUE(c->BeginTransaction());
-    const qint64 primero = numeracion.SiguienteContador("DOCUMENTO", "Numero");
-    EXPECT_GE(primero, 1);
-    ASSERT_TRUE(c->Execute("INSERT INTO DOCUMENTO (Numero, Puesto) VALUES (?, 1)", {primero}).ok);
-    ASSERT_TRUE(c->Commit());
-    Exec("INSERT INTO DOCUMENTO (Numero, Puesto) VALUES (500, 0)");
-    EXPECT_EQ(numeracion.SiguienteContador("DOCUMENTO", "Numero"), 501);
-    const qint64 siguiente = numeracion.SiguienteContador("DOCUMENTO", "Numero");
-    EXPECT_EQ(siguiente, Pg() ? 502 : 501); // PostgreSQL's counter has handed 501 out
-}
-
 TEST_P(NumeracionTest, OnlyADuplicateKeyIsRetriedAndNoMoreThanTheLimit)
 {
     Exec("INSERT INTO DOCUMENTO (Numero, Puesto) VALUES (1, 1)");
@@ -205,7 +189,7 @@ TEST_P(NumeracionTest, OnlyADuplicateKeyIsRetriedAndNoMoreThanTheLimit)
     EXPECT_EQ(llenos.Intentos, 4);
     EXPECT_EQ(SqlErrorCategoryName(llenos.Fallo.category), "DuplicateKey");
     // The user is told in words, never the constraint's text.
-    EXPECT_EQ(llenos.Fallo.error,
+    EXPECT_EQ(llenos.Motivo(),
               "¡ No se ha podido asignar un número libre tras 4 intentos: otros puestos los han tomado !");
 
     // A failure whose value holds the words "PRIMARY KEY" is no collision: one try only.
