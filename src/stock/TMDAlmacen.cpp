@@ -3,6 +3,7 @@
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/Transaccion.h"
+#include "core/data/module/Numeracion.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/RegistroModulos.h"
@@ -152,6 +153,10 @@ void TMDAlmacen::BloquearArticulo(const QString& CodigoArticulo)
 {
     if (Conexion().Engine() != TSqlEngine::PostgreSQL)
         return; // SQLite: the transaction already holds the database's write lock
+    // The movements' numbering first, always before an article: posts of different articles then
+    // take numbers in turn, and a document of several articles cannot hold one article while
+    // waiting for the numbering that another post holds with the next article.
+    TNumeracion(Conexion()).EsperarNumeracion(QStringLiteral("MOVIMTO"));
     const TSqlResult r = Conexion().ExecuteNative(
         QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(current_schema()), hashtext(?))"),
         {CodigoArticulo});
@@ -275,12 +280,21 @@ bool TMDAlmacen::InsertarEnTransaccion(TMovimientoNuevo& m, int& Numero, QString
     return true;
 }
 
-// Numbers are the highest plus one; a number another workstation took first is taken again.
+// Numbers are the highest plus one, read under the movement numbering's lock (BloquearArticulo
+// took it): a number another workstation still took first (written past the service) is taken
+// again.
 bool TMDAlmacen::InsertarFila(const TMovimientoNuevo& m, const QString& Lote, double Cantidad,
                               double Importe, int& Numero, QString& Error)
 {
+    TNumeracion numeracion(Conexion());
     for (int intento = 0; intento < kMaxReintentosNumero; ++intento) {
-        Numero = Valor(QStringLiteral("SELECT MAX(Numero) FROM MOVIMTO")).toInt() + 1;
+        bool fallo = false;
+        Numero = int(numeracion.Siguiente(QStringLiteral("MOVIMTO"), QStringLiteral("Numero"), &fallo));
+        if (fallo) {
+            Error = QStringLiteral("¡No se ha podido numerar el movimiento del artículo %1! %2")
+                        .arg(m.articulo, Conexion().LastError());
+            return false;
+        }
         const TSqlResult r = Ejecutar(
             QStringLiteral("INSERT INTO MOVIMTO (Numero, CodigoArticulo, Fecha, Hora, TipoMovimiento,"
                            " CodigoCuenta, CodigoAlmacen, Cantidad, Precio, Importe, NumeroDocumento,"

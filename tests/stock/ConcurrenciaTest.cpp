@@ -1,7 +1,9 @@
-// Two workstations posting movements of one article at once, one of them back-dated.
+// Two workstations posting movements of one article at once, one of them back-dated; and of
+// different articles at full speed.
 #include "AlmacenFixture.h"
 
 #include "core/data/components/TXOQDatabase.h"
+#include "support/DosPuestos.h"
 
 #include <QScopeGuard>
 
@@ -56,6 +58,37 @@ TEST_P(ConcurrenciaStock, NumerosDistintosYSaldosCorrectos)
     for (int i = 0; i < antes.rows.size(); ++i)
         for (int c = 1; c < 4; ++c)
             EXPECT_NEAR(antes.rows[i][c].toDouble(), despues.rows[i][c].toDouble(), 2e-6) << i << " " << c;
+}
+
+// Posts of different articles do not wait for each other's article, yet never take the same
+// movement number: none is refused, and each article's balances run in its own order.
+TEST_P(ConcurrenciaStock, ArticulosDistintosAPlenaVelocidad)
+{
+    Articulo("A");
+    Articulo("B");
+    constexpr int kMovimientos = 300;
+    const QStringList errores = DosPuestosALaVez(Params(Empresa().DatabaseName()), [](int puesto, TXOQDatabase& db) {
+        TMDAlmacen modulo(nullptr, &db);
+        const QString articulo = puesto == 0 ? "A" : "B";
+        for (int i = 0; i < kMovimientos; ++i) {
+            int numero = 0;
+            QString fallo;
+            if (!modulo.InsertarMovimiento(articulo, Dia(1), Hora(9, i / 60, i % 60), "EC", 0, {}, 1, TImporte(2),
+                                           TImporte(2), 0, 0, {}, {}, {}, {}, {}, {}, numero, fallo))
+                return fallo.isEmpty() ? QStringLiteral("refused") : fallo;
+        }
+        return QString();
+    });
+    EXPECT_EQ(errores, (QStringList{"", ""}));
+    EXPECT_EQ(Leer("SELECT COUNT(DISTINCT Numero) FROM MOVIMTO").toInt(), 2 * kMovimientos);
+    for (const char* articulo : {"A", "B"}) {
+        // The n-th entry of one unit leaves n units.
+        const TSqlResult r = Empresa().Execute(
+            "SELECT StockArticulo FROM MOVIMTO WHERE CodigoArticulo = ? ORDER BY Fecha, Hora, Numero", {articulo});
+        ASSERT_EQ(r.rows.size(), kMovimientos) << articulo;
+        for (int i = 0; i < r.rows.size(); ++i)
+            ASSERT_DOUBLE_EQ(r.rows[i][0].toDouble(), i + 1) << articulo << " " << i;
+    }
 }
 
 // A sink that runs `AlPreguntar` while a prompt is on screen, before it answers.

@@ -2,6 +2,7 @@
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
+#include "core/data/module/Numeracion.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlCatalogue.h"
@@ -70,6 +71,17 @@ QString TCabeceraPedidoC::ComprobarNumero(qint64 Numero)
 {
     return Numero < 1 || Numero > kNumeroMaximo ? QStringLiteral("¡ El valor debe estar entre 1 y 999999999 !")
                                                 : QString();
+}
+
+qint64 TCabeceraPedidoC::NumeroReasignado(qint64 Numero, QString& Error)
+{
+    TNumeracion numeracion(Conexion());
+    const std::optional<TSerie> serie =
+        SeriesActivas() ? numeracion.Serie(numeracion.SerieDeNumero(Numero)) : std::nullopt;
+    const qint64 siguiente = TNumeracion::Reasignado(serie ? serie->Rango() : TSeriesRange{1, kNumeroMaximo}, Numero);
+    if (siguiente < 0)
+        Error = serie ? TNumeracion::SerieCompleta(*serie) : ComprobarNumero(Numero + 1);
+    return siguiente;
 }
 
 TCabeceraPedidoC::TComprobacion TCabeceraPedidoC::ComprobarCabecera(const QVariantMap& Cabecera,

@@ -41,6 +41,10 @@ public:
                      QString& Error);
     // The refusal of a number outside 1..999999999; empty when it may stand.
     static QString ComprobarNumero(qint64 Numero);
+    // The number a new order takes when another workstation took `Numero` and the user asks
+    // for another: the next one of the series holding `Numero` (with series), never past its
+    // end; -1 with Error set ("¡ La Serie … está completa …") when there is none.
+    qint64 NumeroReasignado(qint64 Numero, QString& Error);
 
     // What a check found: Errores refuse (each already a message), Informaciones and Avisos
     // are shown and let the record through.

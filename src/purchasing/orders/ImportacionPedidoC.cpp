@@ -63,9 +63,9 @@ bool InsertarCabeceraPedidoC(TSqlConnection& Conexion, TMDCompras& Compras, qint
         },
         kIntentosNumeroImp);
     if (!r.Ok()) {
-        Error = r.SinNumero ? QStringLiteral("¡ No existe la Serie !")
+        Error = r.SinNumero ? TNumeracion(Conexion).MotivoSinNumero(Serie)
                             : QStringLiteral("¡No ha sido posible grabar el pedido!") +
-                                  (r.Fallo.error.isEmpty() ? QString() : QStringLiteral(" ") + r.Fallo.error);
+                                  (r.Motivo().isEmpty() ? QString() : QStringLiteral(" ") + r.Motivo());
         return false;
     }
     Numero = int(r.Numero);

@@ -190,7 +190,7 @@ bool CrearCabeceraGenerada(TMDCompras& M, const TPeticionGenerada& P, int Provee
         },
         kIntentosNumeroPedidoC);
     if (!r.Ok()) {
-        Motivo = kErrorCabecera + (r.Fallo.ok ? QString() : QStringLiteral(" ") + r.Fallo.error);
+        Motivo = kErrorCabecera + (r.Fallo.ok ? QString() : QStringLiteral(" ") + r.Motivo());
         return false;
     }
     Cab.Numero = int(r.Numero);
@@ -287,7 +287,7 @@ int InsertarLineaGenerada(TSqlConnection& c, TMDAlmacen& A, const TPeticionGener
         },
         kIntentosNumeroPedidoC);
     if (!r.Ok()) {
-        Motivo = r.Fallo.error;
+        Motivo = r.Motivo();
         return 0;
     }
     return int(r.Numero);

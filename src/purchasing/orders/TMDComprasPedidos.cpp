@@ -92,6 +92,8 @@ bool NumeroNuevoCompras(TSqlConnection& c, bool Series, const QString& TextoSeri
         return false;
     bool error = false;
     Numero = Siguiente(serie, &error);
+    if (!error && Numero <= 0)
+        Error = TNumeracion(c).MotivoSinNumero(serie);
     if (error || Numero <= 0)
         return false;
     FormaPagoSerie = r.rows[0].value(0).toInt();

@@ -673,7 +673,7 @@ bool TServicioRecepciones::GrabarCabecera(TCabeceraEntrada& Cabecera, QString& E
             10);
         if (!r.Ok())
             return Falla(Error, r.SinNumero ? QStringLiteral("¡ El valor debe estar entre 1 y 999999999 !")
-                                            : r.Fallo.error) ||
+                                            : r.Motivo()) ||
                    t.Fallar();
         return t.Confirmar() || Falla(Error, kTransaccionIncompleta);
     }

@@ -562,11 +562,7 @@ QString TNumerosAlbaran::SerieCompleta() const
 {
     if (!Serie)
         return QStringLiteral("¡ No quedan números libres para el albarán !");
-    const TSeriesRange rango = Serie->Rango();
-    return QStringLiteral("¡ La Serie %1 está completa: no quedan números libres entre el %2 y el %3 !")
-        .arg(Serie->Codigo)
-        .arg(rango.from)
-        .arg(rango.to);
+    return TNumeracion::SerieCompleta(*Serie);
 }
 
 TNumerosAlbaran TServicioAlbaranes::NumerosDesde(int Inicial)
@@ -598,10 +594,8 @@ bool TServicioAlbaranes::NumeroNuevo(const QString& TextoSerie, int& Numero, int
     Numero = fila.isEmpty() ? -1 : m_facturacion.NuevoNumeroAlbaran(serie);
     if (Numero < 0) {
         // A series whose range has no number left is there, but cannot take the note.
-        const std::optional<TSerie> completa =
-            fila.isEmpty() ? std::nullopt : TNumeracion(m_db->Conexion()).Serie(serie);
-        Error = completa && completa->ConDigitos ? TNumerosAlbaran{0, completa}.SerieCompleta()
-                                                 : QStringLiteral("¡ No existe la Serie !");
+        Error = fila.isEmpty() ? QStringLiteral("¡ No existe la Serie !")
+                               : TNumeracion(m_db->Conexion()).MotivoSinNumero(serie);
         return false;
     }
     FormaPagoSerie = fila.value("FormaPago").toInt();

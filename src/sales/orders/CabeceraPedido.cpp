@@ -62,7 +62,9 @@ bool TCabeceraPedido::NumeroNuevo(const QString& TextoSerie, qint64& Numero, int
         return true;
     FormaPagoSerie = 0;
     ModalidadIVASerie.clear();
-    Error = QStringLiteral("¡ No existe la Serie !");
+    bool ok = false;
+    const qint64 serie = TextoSerie.trimmed().toLongLong(&ok);
+    Error = SeriesActivas() && ok ? m_pedidos.MotivoSinNumero(serie) : QStringLiteral("¡ No existe la Serie !");
     return false;
 }
 

@@ -144,7 +144,7 @@ qint64 TDuplicacionPedido::Copiar(int NumeroRegistro, const TDatosDuplicacionPed
                     ? m_pedidos.InsertarPedidoNumerado(Datos.CodigoSerie, insertar)
                     : TMDPedidos::InsertarPedidoDesde(Datos.Numero, insertar);
             if (!numerado.Ok()) {
-                Error = numerado.SinNumero ? QStringLiteral("¡No existe la Serie!") : numerado.Fallo.error;
+                Error = numerado.SinNumero ? m_pedidos.MotivoSinNumero(Datos.CodigoSerie) : numerado.Motivo();
                 return false;
             }
             copia = numerado.Numero;

@@ -166,7 +166,7 @@ bool TImportacionOfertasPedido::CrearCabecera(const TDatosImportacionOfertas& Da
         Datos.CodigoSerie >= 0 ? m_pedidos.InsertarPedidoNumerado(Datos.CodigoSerie, insertar)
                                : TMDPedidos::InsertarPedidoDesde(m_pedidos.NuevoNumeroRegistro(0), insertar);
     if (!numerado.Ok()) {
-        Resultado.Error = numerado.SinNumero ? QStringLiteral("¡ No existe la Serie !") : numerado.Fallo.error;
+        Resultado.Error = numerado.SinNumero ? m_pedidos.MotivoSinNumero(Datos.CodigoSerie) : numerado.Motivo();
         return false;
     }
     Resultado.NumeroRegistro = static_cast<int>(numerado.Numero);

@@ -592,7 +592,7 @@ bool TPedidosPorArticulo::CrearCabecera(const QVariantMap& Linea, const TDestino
     };
     const TNumeracion::TResultado numerado = d->pedidos.InsertarPedidoNumerado(serie, insertar);
     if (!numerado.Ok()) {
-        Resultado.Error = numerado.SinNumero ? QStringLiteral("¡ No existe la Serie !")
+        Resultado.Error = numerado.SinNumero ? d->pedidos.MotivoSinNumero(serie)
                                              : QStringLiteral("¡Imposible grabar el Número de Registro!");
         return false;
     }

@@ -112,6 +112,9 @@ public:
     // Whether orders are numbered by series (PARAPEDI.Series "SI", read afresh); false with
     // Fallo set when the parameters cannot be read.
     bool NumeracionPorSeries(bool* Fallo = nullptr);
+    // Why a numbered insert of that series found no number: the series is full, or there is
+    // no such series.
+    QString MotivoSinNumero(qint64 CodigoSerie);
     // Writes a new order under the next number of the series: Insertar writes the rows under
     // the number it is given; when another workstation took that number meanwhile (the engine
     // reports a duplicate key) the next one is tried, a bounded number of times.

@@ -128,6 +128,11 @@ bool TMDPedidos::NumeracionPorSeries(bool* Fallo)
     return ok && series == QLatin1String("SI");
 }
 
+QString TMDPedidos::MotivoSinNumero(qint64 CodigoSerie)
+{
+    return TNumeracion(m_db->Conexion()).MotivoSinNumero(CodigoSerie);
+}
+
 TNumeracion::TResultado TMDPedidos::InsertarPedidoNumerado(qint64 CodigoSerie,
                                                            const std::function<TSqlResult(qint64)>& Insertar)
 {

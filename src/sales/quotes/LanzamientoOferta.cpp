@@ -281,8 +281,8 @@ void TLanzamientoOferta::CrearCabecera(int NumeroOferta, qint64 Serie, int Forma
                                               pedido);
         });
     if (!numerado.Ok())
-        FalloLanzamiento(numerado.SinNumero ? QStringLiteral("¡ No existe la Serie !")
-                                            : numerado.Fallo.error);
+        FalloLanzamiento(numerado.SinNumero ? d->pedidos.MotivoSinNumero(Serie)
+                                            : numerado.Motivo());
     Resultado.NumeroPedido = int(numerado.Numero);
     d->Progreso(QStringLiteral("Creando Pedido ") + QString::number(Resultado.NumeroPedido));
     const QString aviso = TextoValor(ValorDocumentoVenta(

@@ -4,8 +4,10 @@
 
 #include "core/data/components/Transaccion.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
+#include "purchasing/orders/ImportacionPedidoC.h"
 #include "platform/net/SMTPClient.h"
 #include "platform/net/ServidoresPrueba.h"
+#include "support/DosPuestos.h"
 
 #include <QJsonArray>
 
@@ -101,6 +103,42 @@ TEST_P(PedidosCompras, NumerosDePedidoYSolicitud)
         Tabla(QLatin1String(d.tabla));
         Ejecutar("UPDATE PARACCOM SET SeriesPedidosC = 'NO', SeriesSolicitudes = 'NO'");
     }
+}
+
+// Two workstations writing orders of one series at full speed, each order in its own
+// transaction: no refusal, no repeat, no gap; the series' last number goes to one of them and
+// the other is told the series is full.
+TEST_P(PedidosCompras, DosPuestosAPlenaVelocidad)
+{
+    Series("SeriesPedidosC");
+    const auto dosPuestos = [&](qint64 serie, int pedidos) {
+        return DosPuestosALaVez(Params(m_main), [&](int, TXOQDatabase& db) {
+            TMDCompras suyas(&db);
+            for (int i = 0; i < pedidos; ++i) {
+                int numero = 0;
+                QString error;
+                if (!db.Conexion().BeginTransaction())
+                    return db.Conexion().LastError();
+                if (!InsertarCabeceraPedidoC(db.Conexion(), suyas, serie,
+                                             {{"CodigoProveedor", 30}, {"Estado", "Pendiente"}}, numero, error)) {
+                    db.Conexion().Rollback();
+                    return error;
+                }
+                if (!db.Conexion().Commit())
+                    return db.Conexion().LastError();
+            }
+            return QString();
+        });
+    };
+    constexpr int kPedidos = 1500;
+    EXPECT_EQ(dosPuestos(3, kPedidos), (QStringList{"", ""}));
+    EXPECT_EQ(TiradaNumeros(Empresa(), "PEDIDOC", "NumeroPedido", 300000000),
+              QStringLiteral("%1 %1 300000001 %2").arg(2 * kPedidos).arg(300000000 + 2 * kPedidos));
+    PedidoC(6998);
+    const QStringList finales = dosPuestos(6, 1);
+    EXPECT_EQ(QSet<QString>(finales.begin(), finales.end()),
+              (QSet<QString>{"", "¡ La Serie 6 está completa: no quedan números libres entre el 6000 y el 6999 !"}));
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM PEDIDOC WHERE NumeroPedido BETWEEN 6999 AND 7999").toInt(), 1);
 }
 
 TEST_P(PedidosCompras, TotalesDelPedido)

@@ -60,6 +60,11 @@ TEST_P(ReglasPedidoC, NumerosDePedidoConYSinSerie)
         EXPECT_EQ(error, "¡ No existe la Serie !");
         EXPECT_EQ(forma, 0);
     }
+    // A full series says so.
+    Ejecutar("INSERT INTO SERIE (Codigo, NumeroDigitos) VALUES (6, 4)");
+    PedidoC(6999);
+    EXPECT_FALSE(cabecera->NumeroNuevo("6", numero, forma, modalidad, error));
+    EXPECT_EQ(error, "¡ La Serie 6 está completa: no quedan números libres entre el 6000 y el 6999 !");
     for (qint64 n : {0LL, 1000000000LL, -5LL})
         EXPECT_EQ(TCabeceraPedidoC::ComprobarNumero(n), "¡ El valor debe estar entre 1 y 999999999 !") << n;
     for (qint64 n : {1LL, 999999999LL})

@@ -4,6 +4,7 @@
 // write leaving everything as it was.
 #include "purchasing/receipts/EntradasFixture.h"
 #include "purchasing/receipts/TotalesRegEntrada.h"
+#include "support/DosPuestos.h"
 
 class RegistroEntradas : public EntradasTest
 {
@@ -35,6 +36,30 @@ TEST_P(RegistroEntradas, FechaDeLaCabecera)
     QString error;
     ASSERT_TRUE(servicio->GrabarCabecera(otra, error)) << qPrintable(error);
     EXPECT_EQ(otra.NumeroRegistro, 2);
+}
+
+// Two workstations storing receipts at full speed: none refused, numbered from 1 with no repeat
+// and no gap.
+TEST_P(RegistroEntradas, DosPuestosAPlenaVelocidad)
+{
+    constexpr int kEntradas = 1500;
+    const QStringList errores = DosPuestosALaVez(Params(m_main), [&](int puesto, TXOQDatabase& db) {
+        TMDCompras suyas(&db);
+        TMDAlmacen almacenSuyo(nullptr, &db);
+        TServicioRecepciones recepciones(&db, &suyas, &almacenSuyo);
+        for (int i = 0; i < kEntradas; ++i) {
+            TCabeceraEntrada e;
+            e.Fecha = QDateTime(QDate(2026, 3, 2), QTime(0, 0));
+            e.CodigoProveedor = 30 + puesto;
+            QString error;
+            if (!recepciones.GrabarCabecera(e, error))
+                return error;
+        }
+        return QString();
+    });
+    EXPECT_EQ(errores, (QStringList{"", ""}));
+    EXPECT_EQ(TiradaNumeros(Empresa(), "ENTRADA", "NumeroRegistro", 0),
+              QStringLiteral("%1 %1 1 %1").arg(2 * kEntradas));
 }
 
 TEST_P(RegistroEntradas, MovimientoDeLaLinea)

@@ -56,6 +56,8 @@ TEST_P(CabeceraPedidoTest, NumeroConYSinSeries)
         EXPECT_EQ(cabecera->NumeroNuevo(c.serie, numero, formaPago, modalidad, error), c.numero > 0);
         if (c.numero > 0)
             EXPECT_EQ(numero, c.numero);
+        else if (c.serie == "5") // full
+            EXPECT_EQ(error, "¡ La Serie 5 está completa: no quedan números libres entre el 500000 y el 599999 !");
         else
             EXPECT_EQ(error, "¡ No existe la Serie !");
         EXPECT_EQ(formaPago, c.formaPago);

@@ -5,6 +5,7 @@
 
 #include "platform/db/dataset/ADOQuery.h"
 #include "platform/db/dataset/Field.h"
+#include "support/DosPuestos.h"
 
 class NumeracionTotalesPedidoTest : public PedidosTest
 {
@@ -18,7 +19,46 @@ protected:
         Ejecutar("INSERT INTO SERIE (Codigo, NumeroDigitos) VALUES (12, 6), (7, 3), (8, 10), (5, 6)");
     }
     void Cabecera(int numero) { Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, CodigoCliente) VALUES (?, 1)", {numero}); }
+
+    // `Pedidos` orders of the series written by each of two workstations at once, each in its own
+    // transaction as the order's roads write them; each workstation's first refusal.
+    QStringList DosPuestos(qint64 Serie, int Pedidos)
+    {
+        return DosPuestosALaVez(Params(m_main), [&](int puesto, TXOQDatabase& db) {
+            TMDPedidos suyos(&db, *facturacion);
+            for (int i = 0; i < Pedidos; ++i) {
+                if (!db.Conexion().BeginTransaction())
+                    return db.Conexion().LastError();
+                const TNumeracion::TResultado r = suyos.InsertarPedidoNumerado(Serie, [&](qint64 numero) {
+                    return db.Conexion().Execute("INSERT INTO PEDIDO (NumeroRegistro, CodigoCliente) VALUES (?, ?)",
+                                                 {numero, puesto + 1});
+                });
+                if (!r.Ok()) {
+                    db.Conexion().Rollback();
+                    return r.SinNumero ? suyos.MotivoSinNumero(Serie) : r.Motivo();
+                }
+                if (!db.Conexion().Commit())
+                    return db.Conexion().LastError();
+            }
+            return QString();
+        });
+    }
 };
+
+// Two workstations at full speed: no refusal, no repeat, no gap; at the end of a series one
+// takes the last number and the other is told the series is full.
+TEST_P(NumeracionTotalesPedidoTest, DosPuestosAPlenaVelocidad)
+{
+    constexpr int kPedidos = 1500;
+    EXPECT_EQ(DosPuestos(12, kPedidos), (QStringList{"", ""}));
+    EXPECT_EQ(TiradaNumeros(Empresa(), "PEDIDO", "NumeroRegistro", 120000),
+              QStringLiteral("%1 %1 120001 %2").arg(2 * kPedidos).arg(120000 + 2 * kPedidos));
+    Cabecera(599998);
+    const QStringList finales = DosPuestos(5, 1);
+    EXPECT_EQ(QSet<QString>(finales.begin(), finales.end()),
+              (QSet<QString>{"", "¡ La Serie 5 está completa: no quedan números libres entre el 500000 y el 599999 !"}));
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM PEDIDO WHERE NumeroRegistro >= 599999").toInt(), 1);
+}
 
 TEST_P(NumeracionTotalesPedidoTest, NumeroPorSerie)
 {

@@ -108,6 +108,7 @@ qint64 TNumeracion::Siguiente(const QString& Tabla, const QString& Columna, cons
 qint64 TNumeracion::Siguiente(const QString& Tabla, const QString& Columna, const TSeriesRange& Rango,
                               const QString& Condicion, const QVariantList& Valores, qint64 Vacio, bool* Fallo)
 {
+    EsperarNumeracion(Tabla);
     QVariantList v = Valores;
     v << Rango.from << Rango.to;
     const TSqlResult r = m_conexion.Execute(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3%1 >= ? AND %1 <= ?")
@@ -129,12 +130,51 @@ qint64 TNumeracion::Siguiente(const QString& Tabla, const QString& Columna, cons
 
 qint64 TNumeracion::Siguiente(const QString& Tabla, const QString& Columna, bool* Fallo)
 {
+    EsperarNumeracion(Tabla);
     const TSqlResult r = m_conexion.Execute(QStringLiteral("SELECT MAX(%1) FROM %2").arg(Columna, Tabla));
     if (Fallo)
         *Fallo = !r.ok;
     if (!r.ok)
         return -1;
     return (r.rows.isEmpty() ? 0 : r.rows[0][0].toLongLong()) + 1;
+}
+
+void TNumeracion::EsperarNumeracion(const QString& Tabla)
+{
+    if (m_conexion.Engine() != TSqlEngine::PostgreSQL || !m_conexion.InTransaction())
+        return;
+    // One key per database and table: the companies' schemas number apart. A lock that cannot
+    // be taken leaves the retry to cure what it would have spared.
+    m_conexion.ExecuteNative(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?))"),
+                             {QStringLiteral("numeracion.") + m_conexion.DatabaseName().toLower() + QLatin1Char('.') +
+                              Tabla.toLower()});
+}
+
+QString TNumeracion::SerieCompleta(const TSerie& Serie)
+{
+    const TSeriesRange rango = Serie.Rango();
+    return QStringLiteral("¡ La Serie %1 está completa: no quedan números libres entre el %2 y el %3 !")
+        .arg(Serie.Codigo)
+        .arg(rango.from)
+        .arg(rango.to);
+}
+
+QString TNumeracion::MotivoSinNumero(qint64 CodigoSerie)
+{
+    // A series without a digit count numbers with nine digits: it is not taken as full.
+    const std::optional<TSerie> serie = Serie(CodigoSerie);
+    return serie && serie->ConDigitos ? SerieCompleta(*serie) : QStringLiteral("¡ No existe la Serie !");
+}
+
+QString TNumeracion::TResultado::Motivo() const
+{
+    if (SinNumero || Fallo.ok)
+        return {};
+    if (Fallo.category == TSqlErrorCategory::DuplicateKey)
+        return QStringLiteral("¡ No se ha podido asignar un número libre tras %1 intentos: otros puestos los han "
+                              "tomado !")
+            .arg(Intentos);
+    return Fallo.error;
 }
 
 TNumeracion::TResultado TNumeracion::InsertarConReintento(const std::function<qint64(int)>& Numero,

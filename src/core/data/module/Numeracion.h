@@ -98,6 +98,25 @@ public:
                      const QVariantList& Valores, qint64 Vacio, bool* Fallo = nullptr);
     // The number after the highest in the whole table (1 for an empty one); -1 on failure.
     qint64 Siguiente(const QString& Tabla, const QString& Columna, bool* Fallo = nullptr);
+    // Every Siguiente above, inside a transaction on PostgreSQL, first waits for the numbering of
+    // `Tabla` in this database (an advisory lock the transaction holds until it ends): another
+    // workstation's number is committed before this one reads the highest, so the next number
+    // is free and the retry is for numbers written past the service. SQLite's transaction
+    // already keeps every other writer out. Public for a caller that reads the highest itself.
+    void EsperarNumeracion(const QString& Tabla);
+
+    // What a user is told when a series has no free number left; and when a numbered insert or a
+    // new document found no number in the series of that code: full (a series with its digit
+    // count), or no such series.
+    static QString SerieCompleta(const TSerie& Serie);
+    QString MotivoSinNumero(qint64 CodigoSerie);
+    // The number a "reassign" takes after `Numero`, taken by another workstation: the next one
+    // of the series' range, never past its end (that one belongs to the next series); -1 when
+    // the range has no number after it.
+    static qint64 Reasignado(const TSeriesRange& Rango, qint64 Numero)
+    {
+        return Rango.Holds(Numero + 1) ? Numero + 1 : -1;
+    }
 
     // The outcome of a numbered insert: the number written, or why none was.
     struct TResultado {
@@ -106,6 +125,10 @@ public:
         bool SinNumero = false; // `Numero` gave no number (a full series)
         TSqlResult Fallo;       // the last refused insert when it failed
         bool Ok() const { return !SinNumero && Fallo.ok; }
+        // Why no row was written, for the user: every try refused because other workstations
+        // took the numbers is said in words, never with the engine's constraint text; another
+        // failure gives the connection's message. Empty for a full series (the caller says it).
+        QString Motivo() const;
     };
     // Writes a row under `Numero(intento)` (intento from 0), the next try only when the engine
     // refused the key as a duplicate (another workstation took the number), at most

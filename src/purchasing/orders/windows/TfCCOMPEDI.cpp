@@ -395,7 +395,14 @@ bool TfCCOMPEDI::TratarFalloGrabacion(TEstadoMaestro EstadoGrabacion, const std:
     while (MensajeConfirmacion(QStringLiteral("¡El pedido ") + numero->AsString() +
                                    QStringLiteral(" ya existe!. ¿Desea que se reasigne uno nuevo?"),
                                QStringLiteral("NO"), respuesta) == QLatin1String("SI")) {
-        numero->SetValue(numero->AsInteger() + 1);
+        QString error;
+        const qint64 siguiente = m_cabecera->NumeroReasignado(numero->AsInteger(), error);
+        if (siguiente < 0) {
+            // The order stays as typed: the user may give it a number of another series.
+            MensajeAviso(error);
+            return true;
+        }
+        numero->SetValue(siguiente);
         try {
             if (EnTransaccion(BaseDatosPrograma(), [this] {
                     Table1->Post();

@@ -3,6 +3,7 @@
 // the series functions' one list.
 #include "core/data/module/Numeracion.h"
 #include "platform/db/DbEngineFixture.h"
+#include "support/DosPuestos.h"
 #include "support/TablasDefinidas.h"
 
 #include <QSet>
@@ -112,6 +113,71 @@ TEST_P(NumeracionTest, AFullSeriesAnswersMinusOneAndWritesNothing)
     EXPECT_EQ(numeracion.Siguiente("DOCUMENTO", "Numero"), 12346);
 }
 
+// One document as a workstation writes it: its own transaction, the number read inside it.
+QString DocumentoEnSerie(TSqlConnection& conexion, const TSeriesRange& rango, int puesto, int* intentos = nullptr)
+{
+    TNumeracion numeracion(conexion);
+    if (!conexion.BeginTransaction())
+        return conexion.LastError();
+    const TNumeracion::TResultado r = TNumeracion::InsertarConReintento(
+        [&](int) { return numeracion.Siguiente("DOCUMENTO", "Numero", rango); },
+        [&](qint64 numero) {
+            return conexion.Execute("INSERT INTO DOCUMENTO (Numero, Puesto) VALUES (?, ?)", {numero, puesto});
+        },
+        3);
+    if (intentos)
+        *intentos = r.Intentos;
+    if (!r.Ok()) {
+        conexion.Rollback();
+        return r.SinNumero ? QStringLiteral("sin numero") : r.Motivo();
+    }
+    return conexion.Commit() ? QString() : conexion.LastError();
+}
+
+// Two workstations at full speed in one series: the second waits for the first's number instead
+// of racing it, so every document is written at its first try, with no gap and no repeat.
+TEST_P(NumeracionTest, TwoWorkstationsAtFullSpeedNeverRetry)
+{
+    Exec("INSERT INTO SERIE (Codigo, NumeroDigitos, Funcion) VALUES (3, 6, 'Pedidos')");
+    const TSeriesRange rango = TNumeracion(*c).Serie(3)->Rango();
+    constexpr int kDocumentos = 1500;
+    int reintentos[2] = {0, 0};
+    const QStringList errores = DosPuestosALaVez(Params(m_main), [&](int puesto, TXOQDatabase& db) {
+        for (int i = 0; i < kDocumentos; ++i) {
+            int intentos = 0;
+            const QString error = DocumentoEnSerie(db.Conexion(), rango, puesto, &intentos);
+            if (!error.isEmpty())
+                return error;
+            reintentos[puesto] += intentos - 1;
+        }
+        return QString();
+    });
+    EXPECT_EQ(errores, (QStringList{"", ""}));
+    EXPECT_EQ(reintentos[0] + reintentos[1], 0);
+    EXPECT_EQ(TiradaNumeros(*c, "DOCUMENTO", "Numero", rango.from),
+              QStringLiteral("%1 %1 %2 %3").arg(2 * kDocumentos).arg(rango.from + 1).arg(rango.from + 2 * kDocumentos));
+}
+
+// The last number of a series goes to one workstation; the other is refused with the series'
+// words, and nothing spills into the next series.
+TEST_P(NumeracionTest, TheLastNumberOfASeriesGoesToOneWorkstation)
+{
+    TNumeracion numeracion(*c);
+    const TSeriesRange rango = numeracion.Serie(12)->Rango();
+    Exec("INSERT INTO DOCUMENTO (Numero, Puesto) VALUES (1298, 0)");
+    const QStringList errores = DosPuestosALaVez(Params(m_main), [&](int puesto, TXOQDatabase& db) {
+        return DocumentoEnSerie(db.Conexion(), rango, puesto + 1);
+    });
+    EXPECT_EQ(QSet<QString>(errores.begin(), errores.end()), (QSet<QString>{"", "sin numero"}));
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM DOCUMENTO WHERE Numero = 1299").toInt(), 1);
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM DOCUMENTO WHERE Numero > 1299").toInt(), 0);
+    EXPECT_EQ(numeracion.MotivoSinNumero(12),
+              "¡ La Serie 12 está completa: no quedan números libres entre el 1200 y el 1299 !");
+    EXPECT_EQ(numeracion.MotivoSinNumero(77), "¡ No existe la Serie !");
+    EXPECT_EQ(TNumeracion::Reasignado(rango, 1298), 1299);
+    EXPECT_EQ(TNumeracion::Reasignado(rango, 1299), -1);
+}
+
 TEST_P(NumeracionTest, OnlyADuplicateKeyIsRetriedAndNoMoreThanTheLimit)
 {
     Exec("INSERT INTO DOCUMENTO (Numero, Puesto) VALUES (1, 1)");
@@ -122,6 +188,9 @@ TEST_P(NumeracionTest, OnlyADuplicateKeyIsRetriedAndNoMoreThanTheLimit)
     EXPECT_FALSE(llenos.Ok());
     EXPECT_EQ(llenos.Intentos, 4);
     EXPECT_EQ(SqlErrorCategoryName(llenos.Fallo.category), "DuplicateKey");
+    // The user is told in words, never the constraint's text.
+    EXPECT_EQ(llenos.Motivo(),
+              "¡ No se ha podido asignar un número libre tras 4 intentos: otros puestos los han tomado !");
 
     // A failure whose value holds the words "PRIMARY KEY" is no collision: one try only.
     const TNumeracion::TResultado largo = TNumeracion::InsertarConReintento(

@@ -221,6 +221,28 @@ TEST_P(VentanaPedidosC, NumeroTomadoSeReasigna)
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM PEDIDOC").toInt(), 5);
 }
 
+// At the end of a series the reassigned number stays in it: the series' last number taken, the
+// order is refused with the series' words instead of being saved under the next series' first.
+TEST_P(VentanaPedidosC, ReasignarAlFinalDeLaSerie)
+{
+    Ejecutar("INSERT INTO SERIE (Codigo, NumeroDigitos) VALUES (1, 4), (2, 4)");
+    w->AgregarClick();
+    Ejecutar("UPDATE PARACCOM SET SeriesPedidosC = 'SI'");
+    w->Table1->FieldByName("NumeroPedido")->SetValue(1999);
+    w->Table1->FieldByName("CodigoProveedor")->SetValue(30);
+    PedidoC(1999);
+    sink.Script({"SI"});
+    w->pbConformeClick();
+    EXPECT_TRUE(Mostrado("¡El pedido 1999 ya existe!. ¿Desea que se reasigne uno nuevo?"));
+    EXPECT_TRUE(Mostrado("¡ La Serie 1 está completa: no quedan números libres entre el 1000 y el 1999 !"));
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM PEDIDOC WHERE NumeroPedido >= 2000").toInt(), 0);
+    // The order is still being typed: given a number of its own, it is saved.
+    EXPECT_EQ(w->Table1->State(), dsInsert);
+    w->Table1->FieldByName("NumeroPedido")->SetValue(2001);
+    w->pbConformeClick();
+    EXPECT_EQ(Leer("SELECT CodigoProveedor FROM PEDIDOC WHERE NumeroPedido = 2001").toInt(), 30);
+}
+
 TEST_P(VentanaPedidosC, GuardasProveedorYMoneda)
 {
     ASSERT_TRUE(Linea("A", 1, 7));
