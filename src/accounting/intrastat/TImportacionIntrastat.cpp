@@ -11,7 +11,6 @@
 #include "purchasing/orders/TMDCompras.h"
 #include "sales/engine/TMDFacturacion.h"
 
-#include <algorithm>
 #include <QHash>
 
 #include <array>
@@ -153,22 +152,6 @@ TImportacionIntrastat::TImportacionIntrastat(TXOQDatabase* Database, int Empresa
     , m_db(Database)
     , m_prefijo(TMDFacturacion::PrefijoEmpresaContable(EmpresaContable))
 {
-}
-
-int TImportacionIntrastat::EjercicioRespondido(const QString& Respuesta)
-{
-    const QString r = Respuesta.trimmed();
-    const bool cifras = r.size() == 4 && std::all_of(r.cbegin(), r.cend(), [](QChar c) {
-                            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-                        });
-    return cifras && r.toInt() >= 1000 ? r.toInt() : 0;
-}
-
-int TImportacionIntrastat::MesRespondido(const QString& Respuesta)
-{
-    bool ok = false;
-    const int m = Respuesta.trimmed().toInt(&ok);
-    return ok && m >= 1 && m <= 12 ? m : 0;
 }
 
 QString TImportacionIntrastat::TipoTransaccion(TOrigen o)

@@ -173,7 +173,8 @@ TEST(ImportacionIntrastatPeriodo, Respuestas)
     const struct { QString respuesta; int ejercicio, mes; } casos[] = {
         {"2024", 2024, 0}, {"24", 0, 0}, {"", 0, 0}, {"x", 0, 0}, {"13", 0, 0}, {"12", 0, 12},
         {"1", 0, 1}, {"0", 0, 0}, {" 2023 ", 2023, 0}, {"2O23", 0, 0}, {"+202", 0, 0}, {"0999", 0, 0},
-        {"-1", 0, 0}};
+        {"-1", 0, 0}, {"+5", 0, 0}, {"05", 0, 5}, {QString::fromLatin1("1\0", 2), 0, 0},
+        {QString::fromLatin1("1\0" "9", 3), 0, 0}};
     for (const auto& c : casos) {
         EXPECT_EQ(TI::EjercicioRespondido(c.respuesta), c.ejercicio) << qPrintable(c.respuesta);
         EXPECT_EQ(TI::MesRespondido(c.respuesta), c.mes) << qPrintable(c.respuesta);
