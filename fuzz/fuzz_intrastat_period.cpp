@@ -1,6 +1,6 @@
 // Answers of any content to the Intrastat import's "Ejercicio:" and "Mes:" questions: a year
-// taken is the answer's own four digits read back, a month taken is 1 to 12 and the number typed, and anything else
-// is 0 (asked again). A crash is a finding.
+// taken is the answer's own four digits read back, a month taken is 1 to 12 and the digits
+// typed, and anything else is 0 (asked again). A crash is a finding.
 #include "FuzzSupport.h"
 #include "accounting/intrastat/TImportacionIntrastat.h"
 
