@@ -4,10 +4,16 @@
 // renumbered: the encodings, the line ends, an empty file, and the supplier,
 // currency and article the window would refuse when typed.
 
+#include "platform/base/MessageSink.h"
+
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
+
+#include <functional>
 
 struct TCasoImportacionTexto {
     const char* Nombre;
@@ -60,4 +66,26 @@ inline bool FicheroImportacionTexto(const QStringList& Exportadas, const QString
         Fichero += valores.join(Separador.toUtf8().at(0)) + Caso.FinLinea;
     }
     return true;
+}
+
+// One case tried through a window's import: its file written, "SI" to the import's question and
+// the case's answers scripted, then Importar run. A case with a reason must show it among its
+// messages; one that writes must show no "not imported".
+inline void ImportarCasoTexto(const TCasoImportacionTexto& Caso, const QByteArray& Bytes, const QString& Fichero,
+                              THeadlessMessageSink& Sink, const std::function<void()>& Importar)
+{
+    {
+        QFile f(Fichero);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(Bytes);
+    }
+    Sink.Clear();
+    Sink.Script(QStringList{"SI"} + Caso.Respuestas);
+    Importar();
+    bool dicho = Caso.Motivo.isEmpty();
+    for (const auto& e : Sink.Shown()) {
+        dicho = dicho || e.text.contains(Caso.Motivo);
+        EXPECT_FALSE(Caso.Graba && e.text.startsWith("¡No se ha importado")) << qPrintable(e.text);
+    }
+    EXPECT_TRUE(dicho) << qPrintable(Sink.Shown().isEmpty() ? QString() : Sink.Shown().last().text);
 }

@@ -343,20 +343,7 @@ TEST_P(VentanaEntradas, ImportacionDeFicherosDeTexto)
         QByteArray bytes;
         ASSERT_TRUE(FicheroImportacionTexto(exportadas, "@", ++numero, c, bytes));
         const QString antes = todo();
-        {
-            QFile f(fichero);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(bytes);
-        }
-        sink.Clear();
-        sink.Script(QStringList{"SI"} + c.Respuestas);
-        w->pbImportar->click();
-        bool dicho = c.Motivo.isEmpty();
-        for (const auto& e : sink.Shown()) {
-            dicho = dicho || e.text.contains(c.Motivo);
-            EXPECT_FALSE(c.Graba && e.text.startsWith("¡No se ha importado")) << qPrintable(e.text);
-        }
-        EXPECT_TRUE(dicho) << qPrintable(sink.Shown().isEmpty() ? QString() : sink.Shown().back().text);
+        ImportarCasoTexto(c, bytes, fichero, sink, [&] { w->pbImportar->click(); });
         EXPECT_EQ(Filas("SELECT COUNT(*) FROM LENTRADA WHERE NumeroRegistro = ?", {numero}), c.Graba ? "1" : "0");
         if (!c.Graba) {
             EXPECT_EQ(todo(), antes);
