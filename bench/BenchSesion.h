@@ -32,3 +32,26 @@ inline TXOQDatabase* AbrirSesionBench(TSesionDatos& sesion, const QString& carpe
     }
     return database;
 }
+
+// Statements the PostgreSQL server ran in this benchmark's database since the last
+// ReiniciarSentenciasBench (pg_stat_statements, loaded by the server's
+// shared_preload_libraries); -1 on SQLite or when the extension is not there. The counting
+// statements themselves are left out.
+inline void ReiniciarSentenciasBench(TXOQDatabase* database)
+{
+    if (database->Conexion().Engine() == TSqlEngine::PostgreSQL)
+        database->Conexion().Execute("SELECT pg_stat_statements_reset()");
+}
+
+inline qint64 SentenciasBench(TXOQDatabase* database)
+{
+    if (database->Conexion().Engine() != TSqlEngine::PostgreSQL)
+        return -1;
+    const TSqlResult r = database->Conexion().Execute(
+        "SELECT COALESCE(SUM(calls), 0) FROM pg_stat_statements "
+        "WHERE dbid = (SELECT oid FROM pg_database WHERE datname = current_database()) "
+        "AND query NOT LIKE '%pg_stat_statements%'");
+    if (!r.ok || r.rows.isEmpty())
+        return -1;
+    return r.rows.first().first().toLongLong();
+}
