@@ -1,0 +1,5 @@
+#include "production/core/windows/RegistroProduccion.h"
+
+void RegistrarProduccion()
+{
+}
