@@ -46,7 +46,7 @@ protected:
                  "VALUES (?, ?, ?, ?, ?)",
                  {orden, secuencia, componente, operacion, cantidad});
     }
-    // A work part of an operation; the hour tells parts of one day apart.
+    // A work part of an operation (numbered in the order written).
     struct TParte
     {
         int orden = 1, secuencia = 10;
@@ -66,10 +66,38 @@ protected:
                  "CodigoComponente, NumeroOperacion, CantidadTerminada, CantidadDefectuosas, CantidadRecuperable, "
                  "TiempoPreparacion, TiempoEjecucion, TiempoOperario, Tarifa, TarifaOperario, Importe, "
                  "GradoAvance, PiezasContables, NumeroInformeInspeccion) "
-                 "VALUES (1, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                 {p.fecha, Hora(p.hora), p.orden, p.secuencia, p.componente, p.operacion, p.terminada,
+                 "VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                 {p.fecha, Hora(p.hora), ++m_partes, p.orden, p.secuencia, p.componente, p.operacion, p.terminada,
                   p.defectuosas, p.recuperable, p.preparacion, p.ejecucion, p.operario, p.tarifa,
                   p.tarifaOperario, p.importe, p.grado, p.contables, p.informe});
     }
+    void Ruta(const QString& articulo, const QString& ruta, const QString& situacion = QStringLiteral("En Vigor"))
+    {
+        Ejecutar("INSERT INTO RUTA (CodigoArticulo, CodigoRuta, Situacion) VALUES (?, ?, ?)", {articulo, ruta, situacion});
+    }
+    // A status answer as text: "-" for an empty place, numbers as numbers, texts in quotes,
+    // dates as their day; places joined by "|".
+    static QString Texto(const QVariantList& valores)
+    {
+        QStringList t;
+        for (const QVariant& v : valores) {
+            if (v.isNull())
+                t << QStringLiteral("-");
+            else if (v.typeId() == QMetaType::QString)
+                t << "'" + v.toString() + "'";
+            else if (v.typeId() == QMetaType::QDateTime)
+                t << v.toDateTime().date().toString(Qt::ISODate);
+            else
+                t << QString::number(v.toDouble());
+        }
+        return t.join('|');
+    }
+    static QString Texto(const std::optional<QVariantList>& valores)
+    {
+        return valores ? Texto(*valores) : QStringLiteral("none");
+    }
     std::unique_ptr<TMDProduccion> produccion;
+
+private:
+    int m_partes = 0;
 };
