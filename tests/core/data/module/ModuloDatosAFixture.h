@@ -83,6 +83,39 @@ protected:
         return nombre;
     }
 
+    // The database refuses the write `evento` ("INSERT", "UPDATE") on `tabla` of every row that
+    // meets `condicion` (over NEW), from now on.
+    void Averia(const QString& tabla, const QString& evento, const QString& condicion = "1 = 1")
+    {
+        const QString nombre = "averia_" + tabla.toLower() + "_" + evento.toLower();
+        if (Empresa().Engine() == TSqlEngine::PostgreSQL) {
+            ASSERT_TRUE(Empresa()
+                            .ExecuteNative("CREATE OR REPLACE FUNCTION " + nombre + "() RETURNS trigger AS $$ BEGIN IF " +
+                                           condicion + " THEN RAISE EXCEPTION 'averia'; END IF; RETURN NEW; "
+                                                       "END $$ LANGUAGE plpgsql")
+                            .ok);
+            ASSERT_TRUE(Empresa()
+                            .ExecuteNative("CREATE TRIGGER " + nombre + " BEFORE " + evento + " ON " +
+                                           tabla.toLower() + " FOR EACH ROW EXECUTE FUNCTION " + nombre + "()")
+                            .ok);
+        } else {
+            ASSERT_TRUE(Empresa()
+                            .ExecuteNative("CREATE TRIGGER " + nombre + " BEFORE " + evento + " ON " + tabla +
+                                           " WHEN " + condicion + " BEGIN SELECT RAISE(ABORT, 'averia'); END")
+                            .ok);
+        }
+    }
+
+    void QuitarAveria(const QString& tabla, const QString& evento)
+    {
+        const QString nombre = "averia_" + tabla.toLower() + "_" + evento.toLower();
+        ASSERT_TRUE(Empresa()
+                        .ExecuteNative("DROP TRIGGER " + nombre +
+                                       (Empresa().Engine() == TSqlEngine::PostgreSQL ? " ON " + tabla.toLower()
+                                                                                      : QString()))
+                        .ok);
+    }
+
     TSqlConnection& General() { return sesion->DatabaseGeneral->Conexion(); }
     TSqlConnection& Empresa() { return sesion->Database->Conexion(); }
 
