@@ -55,9 +55,10 @@ bool TMDProduccion::EsPieza(const QString& CodigoArticulo, const QString& Codigo
 {
     if (CodigoArticulo.isEmpty())
         return false;
+    // A component made by the standard route may hold no route code at all.
     return TextoValorRecortado(PrimerValorRuta(Conexion().Execute(
-               QStringLiteral("SELECT Tipo FROM COMPONEN WHERE CodigoComponente = ? AND CodigoRutaComponente = ? AND "
-                              "CodigoArticulo = ? AND CodigoRuta = ? ORDER BY NumeroSecuencia LIMIT 1"),
+               QStringLiteral("SELECT Tipo FROM COMPONEN WHERE CodigoComponente = ? AND COALESCE(CodigoRutaComponente, "
+                              "'') = ? AND CodigoArticulo = ? AND CodigoRuta = ? ORDER BY NumeroSecuencia LIMIT 1"),
                {CodigoComponente, CodigoRutaComponente, CodigoArticulo, CodigoRuta}))) == QLatin1String("Pieza");
 }
 
