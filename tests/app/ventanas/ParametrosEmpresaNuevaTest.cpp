@@ -10,6 +10,7 @@
 #include "platform/base/Reloj.h"
 #include "platform/db/SqlCatalogue.h"
 #include "platform/ui/Form.h"
+#include "production/core/TMDProduccion.h"
 #include "purchasing/orders/CabeceraPedidoC.h"
 #include "purchasing/orders/LineasPedidoC.h"
 #include "purchasing/orders/TMDCompras.h"
@@ -140,6 +141,16 @@ const QList<TCasoParametros>& CasosParametros()
           {"SeriesSolicitudes", "NO"},
           {"CfgDescripcionSolicitud", kDescripcionCompleta},
           {"CfgDescripcionOferta", kDescripcionCompleta}}},
+        {"PARAPROD",
+         nullptr,
+         [] { MDProduccion()->Parametro(QStringLiteral("Series")); },
+         {{"IdRegistro", "1"},
+          {"UnidadTiempo", "Horas"},
+          {"ActividadStandard", "100"},
+          {"IntervaloSecuencia", "10"},
+          {"UtilizarSoloRutaStd", "NO"},
+          {"TipoLanzamiento", "Todos los Niveles"},
+          {"Series", "NO"}}},
     };
     return casos;
 }
