@@ -7,7 +7,8 @@ namespace
 class EstandaresTiempo : public ProduccionTest
 {
 protected:
-    void CodigoOperacion(const QString& codigo, const QString& unidad, double base, double maxima, double previsto = 0)
+    void CodigoOperacion(const QString& codigo, const QString& unidad, double base, double maxima,
+                         double previsto = 0)
     {
         Ejecutar("INSERT INTO CODIGOOP (Codigo, UnidadTiempo, TiempoBase, ActividadMaxima, TiempoEjecucionPrev) "
                  "VALUES (?, ?, ?, ?, ?)",
@@ -20,7 +21,8 @@ protected:
     }
     void DiaCalendario(int calendario, int dia, int horario)
     {
-        Ejecutar("INSERT INTO CALENDAR (Codigo, Fecha, NumeroHorario) VALUES (?, ?, ?)", {calendario, Dia(dia), horario});
+        Ejecutar("INSERT INTO CALENDAR (Codigo, Fecha, NumeroHorario) VALUES (?, ?, ?)",
+                 {calendario, Dia(dia), horario});
     }
     void DiaCentro(const QString& centro, int calendario, int dia, int horario, int actividad = 0)
     {
@@ -38,8 +40,8 @@ TEST_P(EstandaresTiempo, MaximumActivityTimes)
         QString unidad;
         double base, maxima, tiempo;
     } casos[] = {
-        {"Horas", 2, 125, 1.6},   {"P/Hora", 40, 125, 50},    {"Horas", 2, 0, 0},
-        {"Horas", 1.005, 100, 1.01}, {"P/Hora", 0.125, 100, 0.13}, {"Horas", 1, 3, 33.33},
+        {"Horas", 2, 125, 1.6},       {"P/Hora", 40, 125, 50},      {"Horas", 2, 0, 0},
+        {"Horas", 1.005, 100, 1.01},  {"P/Hora", 0.125, 100, 0.13}, {"Horas", 1, 3, 33.33},
         {"P/Hora", 2.675, 100, 2.68}, {"Horas", 1.1, 7, 15.71},
     };
     int n = 0;
@@ -68,8 +70,8 @@ TEST_P(EstandaresTiempo, TimeAtTheStandardActivity)
     const struct {
         double tiempo, actividad, estandar;
     } casos[] = {
-        {3, 120, 2.5},         {1.00005, 100, 1.0001}, {-1.00005, 100, -1.0001}, {10, 3, 333.3333},
-        {2, 3, 66.6667},       {0.00015, 100, 0.0002}, {1.23456, 100, 1.2346},   {3, 0, 3},
+        {3, 120, 2.5},   {1.00005, 100, 1.0001}, {-1.00005, 100, -1.0001}, {10, 3, 333.3333},
+        {2, 3, 66.6667}, {0.00015, 100, 0.0002}, {1.23456, 100, 1.2346},   {3, 0, 3},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tiempo);

@@ -73,7 +73,8 @@ protected:
     }
     void Ruta(const QString& articulo, const QString& ruta, const QString& situacion = QStringLiteral("En Vigor"))
     {
-        Ejecutar("INSERT INTO RUTA (CodigoArticulo, CodigoRuta, Situacion) VALUES (?, ?, ?)", {articulo, ruta, situacion});
+        Ejecutar("INSERT INTO RUTA (CodigoArticulo, CodigoRuta, Situacion) VALUES (?, ?, ?)",
+                 {articulo, ruta, situacion});
     }
     // A status answer as text: "-" for an empty place, numbers as numbers, texts in quotes,
     // dates as their day; places joined by "|".

@@ -64,18 +64,14 @@ bool TMDProduccion::EsPieza(const QString& CodigoArticulo, const QString& Codigo
 
 bool TMDProduccion::TieneExplosion(const QString& CodigoArticulo, const QString& CodigoRuta)
 {
-    return !PrimerValorRuta(Conexion().Execute(
-                                QStringLiteral("SELECT 1 FROM COMPONEN WHERE CodigoArticulo = ? AND CodigoRuta = ? LIMIT 1"),
-                                {CodigoArticulo, CodigoRuta}))
-                .isNull();
+    const QString sql = QStringLiteral("SELECT 1 FROM COMPONEN WHERE CodigoArticulo = ? AND CodigoRuta = ? LIMIT 1");
+    return !PrimerValorRuta(Conexion().Execute(sql, {CodigoArticulo, CodigoRuta})).isNull();
 }
 
 bool TMDProduccion::TieneImplosion(const QString& CodigoArticulo, const QString& CodigoRuta)
 {
-    return !PrimerValorRuta(Conexion().Execute(
-                                QStringLiteral("SELECT 1 FROM COMPONEN WHERE CodigoComponente = ? AND CodigoRuta = ? LIMIT 1"),
-                                {CodigoArticulo, CodigoRuta}))
-                .isNull();
+    const QString sql = QStringLiteral("SELECT 1 FROM COMPONEN WHERE CodigoComponente = ? AND CodigoRuta = ? LIMIT 1");
+    return !PrimerValorRuta(Conexion().Execute(sql, {CodigoArticulo, CodigoRuta})).isNull();
 }
 
 bool TMDProduccion::ExistenDiscontinuidadesEnRuta(const QString& CodigoArticulo, const QString& CodigoRuta)
