@@ -568,6 +568,8 @@ def header(m, source):
          "",
          f"namespace {m.name}",
          "{"]
+    for name in m.records:
+        o.append(f"struct {name};")
     for name in m.order:
         if name in m.aliases:
             o.append(f"using {name} = {cpp_type(m, m.aliases[name][0])};")
@@ -578,8 +580,6 @@ def header(m, source):
             o.append(f"bool LeerTextoSoap(const QString& t, {name}& v);")
         elif name in m.arrays:
             o.append(f"using {name} = {cpp_type(m, name)};")
-    for name in m.records:
-        o.append(f"struct {name};")
     o.append("")
     for name in record_order(m):
         r = m.records[name]

@@ -12,12 +12,6 @@
 
 namespace SWEBSecurity
 {
-enum class tTimestampFault { wsu_MessageExpired };
-QString TextoSoap(tTimestampFault v);
-bool LeerTextoSoap(const QString& t, tTimestampFault& v);
-using Id = QString;
-using Created = soap::TFechaHora;
-using Expires = soap::TFechaHora;
 struct Username;
 struct AttributedString;
 struct Password;
@@ -25,6 +19,12 @@ struct Nonce;
 struct UsernameToken;
 struct Security;
 struct Timestamp;
+enum class tTimestampFault { wsu_MessageExpired };
+QString TextoSoap(tTimestampFault v);
+bool LeerTextoSoap(const QString& t, tTimestampFault& v);
+using Id = QString;
+using Created = soap::TFechaHora;
+using Expires = soap::TFechaHora;
 
 struct Username {
     QString Text{};

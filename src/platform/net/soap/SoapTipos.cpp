@@ -183,6 +183,11 @@ TVariante TVariante::DeLista(std::vector<TVariante> lista)
     return v;
 }
 
+bool TVariante::operator==(const TVariante& o) const
+{
+    return Tipo == o.Tipo && Texto == o.Texto && Lista == o.Lista;
+}
+
 QString TextoSoap(const QString& v) { return v; }
 QString TextoSoap(qint32 v) { return QString::number(v); }
 QString TextoSoap(qint64 v) { return QString::number(v); }

@@ -82,7 +82,8 @@ struct TVariante {
     static TVariante DeTexto(const QString& texto);
     static TVariante DeLista(std::vector<TVariante> lista);
     bool EsNulo() const { return Tipo == TTipo::Nulo; }
-    bool operator==(const TVariante& o) const = default;
+    // The same value: the element names that came with it do not count.
+    bool operator==(const TVariante& o) const;
 };
 
 // One XML element passed through unchanged (serialized, UTF-8). Empty: no element.
