@@ -138,16 +138,23 @@ void TClienteSoap::Invocar(const TLlamada& llamada)
     if (AlRecibir)
         AlRecibir(Enmascarar(respuesta.Content, secretos));
 
-    const bool exito = respuesta.StatusCode >= 200 && respuesta.StatusCode < 300;
+    LeerRespuestaSoap(respuesta.Content, respuesta.StatusCode, llamada, Servicio, TamanoMaximo, secretos);
+}
+
+void LeerRespuestaSoap(const QByteArray& contenido, int estadoHttp,
+                       const TClienteSoap::TLlamada& llamada, const QString& servicio,
+                       qint64 limite, const QStringList& secretos)
+{
+    const bool exito = estadoHttp >= 200 && estadoHttp < 300;
     const QString estado = QStringLiteral("El servicio %1 ha respondido con el estado HTTP %2")
-                               .arg(Servicio)
-                               .arg(respuesta.StatusCode);
+                               .arg(servicio)
+                               .arg(estadoHttp);
     TDocumentoXml doc;
     try {
-        doc = TDocumentoXml::Leer(respuesta.Content, TamanoMaximo);
+        doc = TDocumentoXml::Leer(contenido, limite);
     } catch (const ESoapRespuesta&) {
         if (!exito)
-            throw ESoapTransporte(estado, false, false, respuesta.StatusCode);
+            throw ESoapTransporte(estado, false, false, estadoHttp);
         throw;
     }
     const TNodo envelope = doc.Raiz();
@@ -155,16 +162,16 @@ void TClienteSoap::Invocar(const TLlamada& llamada)
     if (envelope.Nombre() != QLatin1String("Envelope") ||
         envelope.EspacioUri() != QLatin1String(kEspacioEnvelope) || !cuerpo) {
         if (!exito)
-            throw ESoapTransporte(estado, false, false, respuesta.StatusCode);
-        throw ESoapRespuesta(QStringLiteral("La respuesta del servicio %1 no es un sobre SOAP 1.1").arg(Servicio));
+            throw ESoapTransporte(estado, false, false, estadoHttp);
+        throw ESoapRespuesta(QStringLiteral("La respuesta del servicio %1 no es un sobre SOAP 1.1").arg(servicio));
     }
     LanzarSiFallo(cuerpo, llamada, secretos);
     if (!exito)
-        throw ESoapTransporte(estado, false, false, respuesta.StatusCode);
+        throw ESoapTransporte(estado, false, false, estadoHttp);
     const std::vector<TNodo> elementos = cuerpo.Elementos();
     if (llamada.Respuesta) {
         if (elementos.empty())
-            throw ESoapRespuesta(QStringLiteral("La respuesta del servicio %1 no trae resultado").arg(Servicio));
+            throw ESoapRespuesta(QStringLiteral("La respuesta del servicio %1 no trae resultado").arg(servicio));
         try {
             llamada.Respuesta(elementos.front());
         } catch (const ESoap&) {

@@ -76,6 +76,14 @@ private:
     std::atomic<bool> m_cancelado{false};
 };
 
+// What an answer of HTTP status `estadoHttp` means for the call: the body's element handed to
+// llamada.Respuesta, or ESoapFault (any status), ESoapTransporte (another status without a
+// fault) or ESoapRespuesta (no SOAP 1.1 envelope, or a value its type does not read). Texts
+// of faults are masked with `secretos`.
+void LeerRespuestaSoap(const QByteArray& contenido, int estadoHttp,
+                       const TClienteSoap::TLlamada& llamada, const QString& servicio,
+                       qint64 limite, const QStringList& secretos);
+
 // Masks every secret in a text taken from the wire or an error.
 QByteArray Enmascarar(QByteArray texto, const QStringList& secretos);
 } // namespace soap
