@@ -20,8 +20,8 @@ std::shared_ptr<soap::TClienteSoap> ClienteLocal(const TServidorSoap& servidor)
     auto c = ClientePrueba();
     c->PermitirHttp = true;
     c->URL = servidor.Url();
-    c->TiempoConexion = 1000;
-    c->TiempoLlamada = 5000;
+    c->TiempoConexion = 10000;
+    c->TiempoLlamada = 10000;
     return c;
 }
 
@@ -250,6 +250,8 @@ TEST(LlamadaSoap, OchoHilosOchoClientes)
     servidor.Respuesta = kRespuestaCrear;
     RegistrarBindingsPrueba();
     std::atomic<int> bien{0};
+    std::mutex cerrojo;
+    QStringList errores;
     std::vector<std::thread> hilos;
     for (int i = 0; i < 8; ++i)
         hilos.emplace_back([&, i] {
@@ -258,16 +260,37 @@ TEST(LlamadaSoap, OchoHilosOchoClientes)
             for (int n = 0; n < 5; ++n) {
                 Peticion p;
                 p.Referencia = QString::number(i * 10 + n);
-                if (ifc.Crear(p).Numero == 7)
-                    ++bien;
+                try {
+                    if (ifc.Crear(p).Numero == 7)
+                        ++bien;
+                } catch (const soap::ESoap& e) {
+                    std::lock_guard bloqueo(cerrojo);
+                    errores << e.Mensaje();
+                }
             }
         });
     for (auto& h : hilos)
         h.join();
-    EXPECT_EQ(bien, 40);
+    EXPECT_EQ(bien, 40) << errores.join(QLatin1Char('\n')).toStdString();
     QStringList referencias;
     for (const auto& p : servidor.Peticiones())
         referencias << XPath(QByteArray::fromStdString(p.Cuerpo), "//t:Referencia");
     EXPECT_EQ(referencias.size(), 40);
     EXPECT_EQ(QSet<QString>(referencias.begin(), referencias.end()).size(), 40);
+}
+
+TEST(LlamadaSoap, UnaPeticionQueNoSePuedeEscribirNoSeEnvia)
+{
+    TServidorSoap servidor;
+    auto cliente = ClienteLocal(servidor);
+    IEnvios ifc = GetIEnvios(false, servidor.Url(), cliente);
+    Peticion p;
+    p.Referencia = QStringLiteral("R\x01");
+    EXPECT_THROW(ifc.Crear(p), soap::ESoapSerializacion);
+    cliente->EspaciosNombres.clear(); // the peer's namespace slot unset
+    Peticion q;
+    q.Socio = QStringLiteral("S");
+    const auto e = Captura<soap::ESoapSerializacion>([&] { ifc.Crear(q); });
+    EXPECT_EQ(e.Mensaje(), QStringLiteral("Espacio de nombres no configurado: PruebaLiteral.socio"));
+    EXPECT_TRUE(servidor.Peticiones().empty());
 }

@@ -28,11 +28,29 @@ bool EsElemento(xmlNodePtr n, const char* nombre)
 // entity substituted, and libxml2's own limits on depth and sizes kept (no XML_PARSE_HUGE).
 constexpr int kOpcionesSeguras = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
 
+// Whether XML 1.0 can carry the text: no control characters but tab and line ends, no lone
+// surrogates, no U+FFFE or U+FFFF. libxml2 would write them as references no parser reads.
+void ComprobarTextoXml(const QString& texto)
+{
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t c = texto.at(i).unicode();
+        bool valido = c >= 0x20 || c == 0x09 || c == 0x0A || c == 0x0D;
+        if (QChar::isHighSurrogate(c))
+            valido = i + 1 < texto.size() && QChar::isLowSurrogate(texto.at(++i).unicode());
+        else if (QChar::isLowSurrogate(c) || c == 0xFFFE || c == 0xFFFF)
+            valido = false;
+        if (!valido)
+            throw ESoapSerializacion(
+                QStringLiteral("Un texto de la petición tiene un carácter que XML no admite (U+%1)")
+                    .arg(int(c), 4, 16, QLatin1Char('0')));
+    }
+}
+
 xmlDocPtr LeerSeguro(const QByteArray& xml)
 {
     if (xml.size() > INT_MAX)
         return nullptr;
-    xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, "UTF-8", kOpcionesSeguras);
+    xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr, kOpcionesSeguras);
     if (doc && (doc->intSubset || doc->extSubset)) {
         xmlFreeDoc(doc);
         return nullptr;
@@ -106,6 +124,7 @@ void TEscritor::Texto(const QString& texto, bool secreto)
 {
     if (secreto && !m_enmascarar && !texto.isEmpty())
         m_secretos << texto;
+    ComprobarTextoXml(texto);
     const QString t = secreto && m_enmascarar ? kSecretoOculto : texto;
     if (!t.isEmpty())
         xmlNodeAddContent(m_actual, X(t.toUtf8()));
@@ -122,6 +141,7 @@ void TEscritor::Atributo(const QString& ns, const QString& nombre, const QString
 void TEscritor::AtributoEn(xmlNodePtr nodo, xmlNsPtr ns, const QString& nombre,
                            const QString& valor)
 {
+    ComprobarTextoXml(valor);
     xmlNewNsProp(nodo, ns, X(nombre.toUtf8()), X(valor.toUtf8()));
 }
 
