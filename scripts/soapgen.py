@@ -307,8 +307,8 @@ def check(m):
             raise DescriptorError(f"line {r.line}: unknown base {r.base}")
         for mb in r.members:
             check_member(m, mb, slot, typed)
-        if r.simple and len(r.members) != 1:
-            raise DescriptorError(f"line {r.line}: a simple registro has one member")
+        if r.simple and (len(r.members) != 1 or kind(m, r.members[0].type) not in ("simple", "enum")):
+            raise DescriptorError(f"line {r.line}: a simple registro has one member of a simple type")
         for _, t in r.fields:
             typed(t, f"line {r.line}")
         inherited = {mb.name for mb in chain_members(m, r)}
