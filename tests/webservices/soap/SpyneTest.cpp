@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
 class Spyne : public ::testing::Test
 {
 protected:
@@ -43,7 +41,6 @@ protected:
     static inline int s_puerto = 0;
     static inline bool s_listo = false;
 };
-} // namespace
 
 TEST_F(Spyne, UnaOperacionLiteralConUnRegistro)
 {
