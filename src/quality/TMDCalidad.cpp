@@ -16,7 +16,9 @@ TMDCalidad* MDCalidad()
 
 QString TextoComoColumnaCalidad(TSqlConnection& Conexion, const QString& Expresion)
 {
-    return Conexion.Engine() == TSqlEngine::PostgreSQL ? QStringLiteral("CAST(") + Expresion + QStringLiteral(" AS citext)")
+    // "::citext" rather than CAST: the statements are translated, and the translation knows the
+    // server's own types only.
+    return Conexion.Engine() == TSqlEngine::PostgreSQL ? QStringLiteral("(") + Expresion + QStringLiteral(")::citext")
                                                        : Expresion;
 }
 

@@ -29,15 +29,6 @@ QDate PedirFechaProximaCalibracion(const QString& CodigoEquipo)
     }
 }
 
-// The gauges whose notice period has begun by the bound date: the next date less the days of
-// notice, in each engine's date arithmetic.
-QString CondicionAviso(TSqlConnection& c)
-{
-    return c.Engine() == TSqlEngine::PostgreSQL
-               ? QStringLiteral("FechaProximaCalibracion - COALESCE(DiasAntelacion, 0) * INTERVAL '1 day' <= ?")
-               : QStringLiteral("julianday(FechaProximaCalibracion) - COALESCE(DiasAntelacion, 0) <= julianday(?)");
-}
-
 } // namespace
 
 QDateTime TMDCalidad::FechaUltimaCalibracion(const QString& CodigoEquipo) const
@@ -69,13 +60,13 @@ bool TMDCalidad::AjustaFechaProximaCalibracion(const QString& CodigoEquipo) cons
 
 QString TMDCalidad::GetEquiposSinCalibrar(const QDateTime& DesdeFecha) const
 {
-    TSqlConnection& c = Conexion();
-    // A next date or a withdrawal date at the empty date (or before it) is none.
-    const TSqlResult r = c.Execute(
+    // A next date or a withdrawal date at the empty date (or before it) is none; the notice
+    // period is taken off the next date by each engine's date arithmetic.
+    const TSqlResult r = Conexion().Execute(
         QStringLiteral("SELECT FechaProximaCalibracion, CodigoEquipo, Descripcion FROM EQUIPO "
-                       "WHERE FechaProximaCalibracion IS NOT NULL AND FechaProximaCalibracion > ? AND ") +
-            CondicionAviso(c) +
-            QStringLiteral(" AND (FechaBaja IS NULL OR FechaBaja <= ?) ORDER BY FechaProximaCalibracion, CodigoEquipo"),
+                       "WHERE FechaProximaCalibracion IS NOT NULL AND FechaProximaCalibracion > ? "
+                       "AND DATEADD(day, -COALESCE(DiasAntelacion, 0), FechaProximaCalibracion) <= ? "
+                       "AND (FechaBaja IS NULL OR FechaBaja <= ?) ORDER BY FechaProximaCalibracion, CodigoEquipo"),
         {FechaVacia(), DesdeFecha, FechaVacia()});
     QStringList lineas;
     if (r.ok)
