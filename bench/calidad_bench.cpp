@@ -3,8 +3,8 @@
 // PostgreSQL:
 //   - the pending inspections of a manufactured lot (the delivery-note entry asks it for every
 //     line of a lot) over 1,000,000 stock movements and 200,000 inspection reports, asked for
-//     400 lots: the bare select is the join of the lot's "EOF" movements to its orders' pending
-//     reports by the reports' document index;
+//     400 lots (half of them with a pending report): the bare select is the lot's first "EOF"
+//     movement with a pending report of its order, searched by the reports' document index;
 //   - a supplier's rating over 10,000 receipts of 5 lines (a third with line reports, a third
 //     with receipt reports, a third with none): the bare select computes the weighted points and
 //     their count in one grouped statement.
@@ -28,9 +28,9 @@ constexpr int kRondas = 5;
 QDateTime Dia(int m, int d) { return QDateTime(QDate(2027, m, d), QTime(0, 0)); }
 
 // Movement i: one in ten an "EOF" entry of order i / 10 for lot i % kLotes of article "A"; the
-// rest sales of other articles. Order n has the reports "OF:n/10" and "OF:n/20": pending only for
-// orders that are multiples of 7 at sequence 20 (and then only when n < kInformesOF / 2).
-bool OrdenPendiente(int orden) { return orden % 7 == 0 && orden < kInformesOF / 2; }
+// rest sales of other articles. Order n has the reports "OF:n/10" and "OF:n/20": pending only at
+// sequence 20 of the orders of even lots that are multiples of 7 (n < kInformesOF / 2).
+bool OrdenPendiente(int orden) { return orden % 7 == 0 && orden % kLotes % 2 == 0 && orden < kInformesOF / 2; }
 
 QString Lote(int i) { return QStringLiteral("L%1").arg(i % kLotes, 4, 10, QLatin1Char('0')); }
 
@@ -103,8 +103,7 @@ void Cargar(TSqlConnection& c)
     c.ExecuteNative("ANALYZE");
 }
 
-// The lots asked: every lot L of the EOF movements whose orders (L, L + kLotes, ...) include a
-// pending one, and the others alike.
+// Whether one of the lot's orders (L, L + kLotes, ...) has a pending report.
 bool LotePendiente(int lote)
 {
     for (int orden = lote; orden < kMovimientos / 10; orden += kLotes)
@@ -119,12 +118,17 @@ QString Texto(TSqlConnection& c, const QString& x)
     return c.Engine() == TSqlEngine::PostgreSQL ? "(" + x + ")::citext" : x;
 }
 
+// The lot's "EOF" movements with a pending report of their order, the first one: a semi-join,
+// which both engines plan as a search of the reports' index for each movement (as a plain join
+// PostgreSQL reckoned a range over the index at a fixed share of the table and scanned the
+// reports once for each of the lot's movements).
 QString SentenciaPendientesDesnuda(TSqlConnection& c)
 {
     const QString orden = "'OF:' || CAST(M.NumeroDocumento AS VARCHAR(20))";
-    return "SELECT I.NumeroDocumento FROM MOVIMTO M JOIN INSPECC I ON I.NumeroDocumento >= " + Texto(c, orden + " || '/'") +
-           " AND I.NumeroDocumento < " + Texto(c, orden + " || '0'") +
-           " WHERE M.CodigoArticulo = ? AND M.NumeroLote = ? AND M.TipoMovimiento = 'EOF' AND I.Estado = 'Pendiente'";
+    return "SELECT M.NumeroDocumento FROM MOVIMTO M WHERE M.CodigoArticulo = ? AND M.NumeroLote = ? "
+           "AND M.TipoMovimiento = 'EOF' AND EXISTS (SELECT 1 FROM INSPECC I WHERE I.NumeroDocumento >= " +
+           Texto(c, orden + " || '/'") + " AND I.NumeroDocumento < " + Texto(c, orden + " || '0'") +
+           " AND I.Estado = 'Pendiente') LIMIT 1";
 }
 
 // T and W of the rating in one grouped statement: each positive line's reports (or 0 points)
@@ -193,14 +197,14 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
     qint64 sentencias = 0, sentenciasServidor = 0;
     for (int ronda = 0; ronda < kRondas; ++ronda) {
         pendientes = 0;
-        const qint64 antes = c.StatementCount();
         ReiniciarSentenciasBench(&db);
+        const qint64 antes = c.StatementCount();
         caminoP.Anotar(Milisegundos([&] {
             for (int lote : lotes)
                 pendientes += calidad.TieneInspeccionesPendientes("A", Lote(lote));
         }));
-        sentenciasServidor = SentenciasBench(&db);
         sentencias = c.StatementCount() - antes;
+        sentenciasServidor = SentenciasBench(&db);
         pendientesDesnudos = 0;
         baseP.Anotar(Milisegundos([&] {
             for (int lote : lotes) {
@@ -225,11 +229,11 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
     double iqs = 0, iqsDesnudo = 0;
     QString categoria;
     for (int ronda = 0; ronda < kRondas; ++ronda) {
-        const qint64 antes = c.StatementCount();
         ReiniciarSentenciasBench(&db);
+        const qint64 antes = c.StatementCount();
         caminoV.Anotar(Milisegundos([&] { categoria = calidad.CategoriaProveedor(30, desde, hasta, iqs); }));
-        sentenciasServidor = SentenciasBench(&db);
         sentencias = c.StatementCount() - antes;
+        sentenciasServidor = SentenciasBench(&db);
         baseV.Anotar(Milisegundos([&] {
             const TSqlResult r = c.ExecuteNative(desnudaValoracion, {desde, hasta});
             BenchCheck(r.ok && !r.rows.isEmpty(), qPrintable(r.error));

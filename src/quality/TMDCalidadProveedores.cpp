@@ -14,13 +14,14 @@ namespace
 
 constexpr int kPuntosMaximos = 100;
 
-// The counters of one receipt: its lines with a positive quantity, and the demerit points of
-// its reports by the document they name (the receipt alone, or "receipt/line").
+// The counters of one receipt: its lines with a positive quantity and the demerit points of
+// their reports, whether it has reports of its lines at all (of any line), and the points of
+// the reports of the whole receipt.
 struct TRecepcionValorada {
-    QList<QString> Lineas;
+    QSet<qint64> Lineas;
+    QHash<qint64, QList<int>> InformesLinea;
     bool TieneInformesLinea = false;
     QList<int> InformesRecepcion;
-    QHash<QString, QList<int>> InformesLinea;
 };
 
 int PuntosLimitados(const QVariant& Puntos)
@@ -28,47 +29,54 @@ int PuntosLimitados(const QVariant& Puntos)
     return qBound(0, int(NumeroValor(Puntos)), kPuntosMaximos);
 }
 
-// The period's receipts of the supplier with their positive lines (kind 0) and every report
-// whose link begins with a receipt's number (kind 1): the link is the number alone or the
-// number, "/" and anything, which C++ tells apart. A link is compared as its column is, by the
-// index of INSPECC on NumeroDocumento: the texts from the number up to the number followed by
-// "0", the character after "/".
+// The period's receipts of the supplier in three kinds of rows: each positive line with each
+// report of its link, receipt + "/" + line (kind 0; no report: a null number); each report of
+// the whole receipt (kind 1); the receipts with a report of any line, a link beginning with
+// receipt + "/" (kind 2). Each link is searched by the index of INSPECC on NumeroDocumento,
+// by equality or, for the prefix, as the texts from receipt + "/" up to receipt + "0" (the
+// character after "/"); the prefix is asked as an EXISTS, which both engines plan as one
+// search a receipt.
 QString SentenciaValoracion(TSqlConnection& c)
 {
     const QString numero = QStringLiteral("CAST(E.NumeroRegistro AS VARCHAR(20))");
     const QString periodo =
         QStringLiteral(" WHERE E.CodigoProveedor = ? AND E.Fecha >= ? AND E.Fecha <= ?");
-    return QStringLiteral("SELECT 0, E.NumeroRegistro, L.Linea, NULL, NULL FROM ENTRADA E "
-                          "LEFT JOIN LENTRADA L ON L.NumeroRegistro = E.NumeroRegistro AND L.Cantidad > 0") +
-           periodo +
-           QStringLiteral(" UNION ALL SELECT 1, E.NumeroRegistro, NULL, I.NumeroDocumento, I.PuntosDemerito "
-                          "FROM ENTRADA E JOIN INSPECC I ON I.NumeroDocumento >= ") +
-           TextoComoColumnaCalidad(c, numero) + QStringLiteral(" AND I.NumeroDocumento < ") +
-           TextoComoColumnaCalidad(c, numero + QStringLiteral(" || '0'")) + periodo;
+    return QStringLiteral("SELECT 0, E.NumeroRegistro, L.Linea, I.NumeroInforme, I.PuntosDemerito FROM ENTRADA E "
+                          "JOIN LENTRADA L ON L.NumeroRegistro = E.NumeroRegistro AND L.Cantidad > 0 "
+                          "LEFT JOIN INSPECC I ON I.NumeroDocumento = ") +
+           TextoComoColumnaCalidad(c, numero + QStringLiteral(" || '/' || CAST(L.Linea AS VARCHAR(20))")) + periodo +
+           QStringLiteral(" UNION ALL SELECT 1, E.NumeroRegistro, NULL, I.NumeroInforme, I.PuntosDemerito FROM ENTRADA E "
+                          "JOIN INSPECC I ON I.NumeroDocumento = ") +
+           TextoComoColumnaCalidad(c, numero) + periodo +
+           QStringLiteral(" UNION ALL SELECT 2, E.NumeroRegistro, NULL, NULL, NULL FROM ENTRADA E") + periodo +
+           QStringLiteral(" AND EXISTS (SELECT 1 FROM INSPECC I WHERE I.NumeroDocumento >= ") +
+           TextoComoColumnaCalidad(c, numero + QStringLiteral(" || '/'")) + QStringLiteral(" AND I.NumeroDocumento < ") +
+           TextoComoColumnaCalidad(c, numero + QStringLiteral(" || '0'")) + QStringLiteral(")");
 }
 
 void AnotarFila(QHash<qint64, TRecepcionValorada>& Recepciones, const QVector<QVariant>& Fila)
 {
-    const qint64 numero = Fila[1].toLongLong();
-    TRecepcionValorada& r = Recepciones[numero];
-    if (Fila[0].toInt() == 0) {
-        if (!Fila[2].isNull())
-            r.Lineas << QString::number(Fila[2].toLongLong());
-        return;
+    TRecepcionValorada& r = Recepciones[Fila[1].toLongLong()];
+    switch (Fila[0].toInt()) {
+    case 0: {
+        const qint64 linea = Fila[2].toLongLong();
+        r.Lineas.insert(linea);
+        if (!Fila[3].isNull())
+            r.InformesLinea[linea] << PuntosLimitados(Fila[4]);
+        break;
     }
-    const QString resto = TextoValorRecortado(Fila[3]).mid(QString::number(numero).size());
-    if (resto.isEmpty())
+    case 1:
         r.InformesRecepcion << PuntosLimitados(Fila[4]);
-    else if (resto.startsWith(QLatin1Char('/'))) {
+        break;
+    default:
         r.TieneInformesLinea = true;
-        r.InformesLinea[resto.mid(1)] << PuntosLimitados(Fila[4]);
     }
 }
 
 void Contar(const TRecepcionValorada& r, std::array<qint64, kPuntosMaximos + 1>& Contadores)
 {
     if (r.TieneInformesLinea) {
-        for (const QString& linea : r.Lineas) {
+        for (qint64 linea : r.Lineas) {
             const auto it = r.InformesLinea.constFind(linea);
             if (it == r.InformesLinea.constEnd())
                 ++Contadores[0];
@@ -103,7 +111,7 @@ QString TMDCalidad::CategoriaProveedor(qint32 CodigoProveedor, const QDateTime& 
     TEsperaDatos espera;
     TSqlConnection& c = Conexion();
     const QVariantList periodo{CodigoProveedor, DesdeFecha, HastaFecha};
-    const TSqlResult r = c.Execute(SentenciaValoracion(c), periodo + periodo);
+    const TSqlResult r = c.Execute(SentenciaValoracion(c), periodo + periodo + periodo);
     QHash<qint64, TRecepcionValorada> recepciones;
     if (r.ok)
         for (const QVector<QVariant>& fila : r.rows)
