@@ -160,6 +160,8 @@ TEST_P(Calidad, InspeccionesPendientesDelLote)
     movimiento("A", "L1", "EOF", 12);
     movimiento("A", "L2", "EC", 40);
     movimiento("A", "L3", "EOF", 13);
+    for (int orden = 20; orden < 30; ++orden)
+        movimiento("A", "L3", "EOF", orden);
     Informe("OF:12/10", 0, "Terminado");
     Informe("OF:123/1", 0, "Pendiente");  // another order's
     Informe("OF:1/2", 0, "Pendiente");
@@ -174,8 +176,12 @@ TEST_P(Calidad, InspeccionesPendientesDelLote)
                  {"A", "L3", true}, {"B", "L3", false}};
     for (const Caso& c : casos) {
         progreso.clear();
+        const qint64 antes = Empresa().StatementCount();
         EXPECT_EQ(calidad->TieneInspeccionesPendientes(c.articulo, c.lote), c.pendientes) << c.articulo << c.lote;
-        if (!*c.articulo || !*c.lote)
+        const bool preguntado = *c.articulo && *c.lote;
+        // One statement over the lot's orders, whatever their number.
+        EXPECT_EQ(Empresa().StatementCount() - antes, preguntado ? 1 : 0) << c.articulo << c.lote;
+        if (!preguntado)
             EXPECT_TRUE(progreso.isEmpty());
         else
             EXPECT_EQ(progreso.join(' '), "ON:Comprobando Inspecciones Pendientes OFF:Comprobando Inspecciones Pendientes");
