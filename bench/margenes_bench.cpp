@@ -114,8 +114,9 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
         BenchCheckCount(r.Lineas, kLineas, "líneas");
     BenchCheckCount(g_cifras[1].Filas, kLineas * 6, "filas de las rutas");
     BenchCheck(std::abs(g_cifras[0].Coste - kLineas * kCosteLinea) < 1e-6, "coste de las líneas");
-    std::printf("%s: costes de una oferta de %d líneas con rutas: programa %.2f ms, lectura desnuda %.2f ms, %.2fx\n",
-                motor, kLineas, m.Ms[0], m.Ms[1], m.Ms[0] / m.Ms[1]);
+    std::printf("%s: costes de una oferta de %d líneas con rutas: programa %.2f ms (%lld sentencias en 25 lecturas), "
+                "lectura desnuda %.2f ms (%lld), %.2fx\n",
+                motor, kLineas, m.Ms[0], m.Sentencias[0], m.Ms[1], m.Sentencias[1], m.Ms[0] / m.Ms[1]);
     std::fflush(stdout);
 }
 
