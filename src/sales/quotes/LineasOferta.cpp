@@ -575,8 +575,9 @@ bool TLineasOferta::InsertarLineaAntes(int NumeroOferta, int Linea, TResultadoLi
             Paso(tabla);
             const QString t = QLatin1String(tabla);
             const TSqlResult claves = d->Ejecutar(
-                QStringLiteral("SELECT DISTINCT NumeroDocumento FROM %1 WHERE NumeroDocumento LIKE ?").arg(t),
-                {QString::number(NumeroOferta) + QStringLiteral("/%")});
+                QStringLiteral("SELECT DISTINCT NumeroDocumento FROM %1 WHERE ").arg(t) +
+                    CondicionDocumentosOferta(QStringLiteral("NumeroDocumento")),
+                ValoresDocumentosOferta(NumeroOferta));
             // Every key moves through a key of its line past the temporary offset, as the lines
             // do: a key moved straight onto the next line's would collide with it on the way.
             TFilasLista aparte, destino;
