@@ -48,41 +48,38 @@ QString TMDContabilidad::ContabilizarContraasiento(int Ejercicio, int NumeroAsie
     if (escrita.rowsAffected != 1)
         return error(QStringLiteral("No existe el asiento ") + original);
 
-    const TSqlResult lineas = Ejecutar(QStringLiteral("SELECT NumeroApunte, CodigoCuenta, Fecha, ImporteDebe, "
-                                                      "ImporteHaber, Destino FROM ") +
-                                           apunte + QStringLiteral(" WHERE Ejercicio = ? AND NumeroAsiento = ? "
-                                                                   "ORDER BY NumeroApunte"),
-                                       {Ejercicio, NumeroAsiento});
-    if (!lineas.ok)
-        return error(lineas.error);
-    const QString copia =
+    // The copy of the lines is one statement and their balances go to the copy's own date, as
+    // every line's do, so that regenerating the balances from the journal gives the same
+    // figures; from here a failed statement fails the whole counter-entry.
+    TStatementFailureScope entero(Conexion(), TStatementFailure::WholeTransaction);
+    TLotePosteo lote(*this);
+    TSqlResult lineas;
+    if (!DevolverSaldosLineas(Ejercicio, NumeroAsiento, Fecha, lineas))
+        return error(lineas.ok ? QStringLiteral("No se ha podido actualizar el saldo de las cuentas del asiento ") +
+                                     original
+                               : lineas.error);
+    const TSqlResult c = Ejecutar(
         QStringLiteral("INSERT INTO ") + apunte +
-        QStringLiteral(" (Ejercicio, NumeroAsiento, NumeroApunte, Fecha, NumeroDiario, CodigoCuenta, CodigoConcepto, "
-                       "Descripcion, NumeroDocumento, CodigoContrapartida, ImporteDebe, ImporteHaber, Destino, "
-                       "Destino2, Observaciones, Marca, ImporteOrigen, Tipo) "
-                       "SELECT ?, ?, NumeroApunte, ?, NumeroDiario, CodigoCuenta, 0, ?, '', CodigoContrapartida, "
-                       "-ImporteDebe, -ImporteHaber, Destino, Destino2, Observaciones, Marca, -ImporteOrigen, Tipo "
-                       "FROM ") +
-        apunte + QStringLiteral(" WHERE Ejercicio = ? AND NumeroAsiento = ? AND NumeroApunte = ?");
-    const QString descripcion = QStringLiteral("Contraasiento:") + original;
-    for (const auto& l : lineas.rows) {
-        const TSqlResult c = Ejecutar(copia, {ejercicio, numero, Fecha, descripcion, Ejercicio, NumeroAsiento, l[0]});
-        if (!c.ok || c.rowsAffected != 1)
-            return error(QStringLiteral("No se ha podido copiar el apunte ") + original + QLatin1Char('/') +
-                         l[0].toString() + QStringLiteral(". ") + c.error);
-        // The copy's balances go to its own date, as every line's do, so that regenerating
-        // the balances from the journal gives the same figures.
-        const QString cuenta = TextoValorRecortado(l[1]);
-        if (!cuenta.isEmpty() &&
-            !ActualizaSaldoCuenta(cuenta, Fecha, -TImporte::DeVariant(l[3]), -TImporte::DeVariant(l[4])))
-            return error(QStringLiteral("No se ha podido actualizar el saldo de la cuenta ") + cuenta);
-    }
+            QStringLiteral(" (Ejercicio, NumeroAsiento, NumeroApunte, Fecha, NumeroDiario, CodigoCuenta, "
+                           "CodigoConcepto, Descripcion, NumeroDocumento, CodigoContrapartida, ImporteDebe, "
+                           "ImporteHaber, Destino, Destino2, Observaciones, Marca, ImporteOrigen, Tipo) "
+                           "SELECT ?, ?, NumeroApunte, ?, NumeroDiario, CodigoCuenta, 0, ?, '', CodigoContrapartida, "
+                           "-ImporteDebe, -ImporteHaber, Destino, Destino2, Observaciones, Marca, -ImporteOrigen, Tipo "
+                           "FROM ") +
+            apunte + QStringLiteral(" WHERE Ejercicio = ? AND NumeroAsiento = ?"),
+        {ejercicio, numero, Fecha, QStringLiteral("Contraasiento:") + original, Ejercicio, NumeroAsiento});
+    if (!c.ok || c.rowsAffected != lineas.rows.size())
+        return error(QStringLiteral("No se han podido copiar los apuntes de ") + original + QStringLiteral(". ") +
+                     c.error);
     if (ParametroTexto(QStringLiteral("ContabilidadAnalitica")) == QLatin1String("SI")) {
         // The analytic entries linked to the cancelled lines go, with their balances.
-        for (const auto& l : lineas.rows) {
+        QList<int> enlazados;
+        for (const auto& l : std::as_const(lineas.rows)) {
             const int analitica = AsientoEnlazado(TextoValorRecortado(l[5]));
-            if (analitica == 0)
-                continue;
+            if (analitica != 0 && !enlazados.contains(analitica))
+                enlazados << analitica;
+        }
+        for (int analitica : std::as_const(enlazados)) {
             bool ok = false;
             const int existe = Escalar(QStringLiteral("SELECT COUNT(*) FROM ") + asiento +
                                            QStringLiteral(" WHERE Ejercicio = ? AND Numero = ?"),
@@ -95,6 +92,8 @@ QString TMDContabilidad::ContabilizarContraasiento(int Ejercicio, int NumeroAsie
                              QString::number(analitica));
         }
     }
+    if (!lote.Grabar())
+        return error(QStringLiteral("No se ha podido actualizar el saldo de las cuentas del asiento ") + original);
     if (!t.Confirmar())
         return QStringLiteral("Error: No se ha podido grabar el contraasiento de ") + original;
     return QString::number(ejercicio) + QLatin1Char('/') + QString::number(numero);
