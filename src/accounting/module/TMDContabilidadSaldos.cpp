@@ -37,9 +37,40 @@ QString Marcas(int n)
     return QStringLiteral("?,").repeated(n).chopped(1);
 }
 
-// SALDO rows a posting run's balances update with one statement: each row binds its code
-// twice and up to 26 amounts, well within what either engine binds at once.
-constexpr int kFilasSaldoPorSentencia = 200;
+// The SALDO rows a posting run's balance update writes with one statement (each binds its code
+// and 26 amounts: 2,700 values, whose text SQLite's connection translates once in a few tens
+// of milliseconds), and with the short statement of a single line's balances.
+constexpr int kFilasSaldo = 100;
+constexpr int kFilasSaldoPocas = 10;
+constexpr int kValoresFilaSaldo = 27;
+
+// UPDATE of SALDO from a list of Filas rows (code, debit and credit of months 1 to 12, their
+// sums) and the exercise; a month's NULL leaves its column as it is.
+QString SentenciaSumaSaldos(const QString& Saldo, int Filas)
+{
+    QStringList asignaciones;
+    int columna = 2;
+    for (int m = 1; m <= 12; ++m)
+        for (const QString& lado : {QStringLiteral("SaldoD"), QStringLiteral("SaldoH")}) {
+            const QString c = lado + QString::number(m);
+            const QString v = QStringLiteral("V.column") + QString::number(columna++);
+            asignaciones << c + QStringLiteral(" = CASE WHEN ") + v + QStringLiteral(" IS NULL THEN ") + c +
+                                QStringLiteral(" ELSE COALESCE(") + c + QStringLiteral(", 0) + ") + v +
+                                QStringLiteral(" END");
+        }
+    for (const QString& c : {QStringLiteral("SaldoD13"), QStringLiteral("SaldoH13")})
+        asignaciones << c + QStringLiteral(" = COALESCE(") + c + QStringLiteral(", 0) + V.column") +
+                            QString::number(columna++);
+    // A first row that matches no row names the list's types: the code as SALDO's own column, so
+    // that the codes compare as the column compares them (and through its key), the amounts as
+    // FLOAT.
+    const QString tipos = QStringLiteral("((SELECT CodigoCuenta FROM ") + Saldo + QStringLiteral(" WHERE 1 = 0)") +
+                          QStringLiteral(", CAST(NULL AS FLOAT)").repeated(26) + QLatin1Char(')');
+    const QString fila = QStringLiteral(", (?") + QStringLiteral(", ?").repeated(26) + QLatin1Char(')');
+    return QStringLiteral("UPDATE ") + Saldo + QStringLiteral(" SET ") + asignaciones.join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM (VALUES ") + tipos + fila.repeated(Filas) + QStringLiteral(") V WHERE ") + Saldo +
+           QStringLiteral(".Ejercicio = ? AND ") + Saldo + QStringLiteral(".CodigoCuenta = V.column1");
+}
 } // namespace
 
 bool TMDContabilidad::EsGrupo(const QString& CodigoCuenta) const
@@ -193,8 +224,8 @@ bool TMDContabilidad::SumarSaldosLote(const QMap<QPair<QString, int>, TMovimient
     for (auto it = Pendientes.constBegin(); it != Pendientes.constEnd(); ++it)
         porEjercicio[it.key().second] << qMakePair(it.key().first, &it.value());
     for (auto it = porEjercicio.constBegin(); it != porEjercicio.constEnd(); ++it)
-        for (qsizetype desde = 0; desde < it->size(); desde += kFilasSaldoPorSentencia)
-            if (!SumarSaldosTrozo(it.key(), it->mid(desde, kFilasSaldoPorSentencia)))
+        for (qsizetype desde = 0; desde < it->size(); desde += kFilasSaldo)
+            if (!SumarSaldosTrozo(it.key(), it->mid(desde, kFilasSaldo)))
                 return false;
     return true;
 }
@@ -209,40 +240,18 @@ bool TMDContabilidad::SumarSaldosTrozo(int Ejercicio, const QList<QPair<QString,
     if (Filas.isEmpty())
         return true;
     const QString saldo = Tabla(QStringLiteral("SALDO"));
-    QSet<int> conMovimiento;
-    for (const auto& f : Filas)
-        for (auto m = f.second->Meses.constBegin(); m != f.second->Meses.constEnd(); ++m)
-            conMovimiento.insert(m.key());
-    QList<int> meses(conMovimiento.begin(), conMovimiento.end());
-    std::sort(meses.begin(), meses.end());
-    // The movements travel as a list of rows (the code, debit and credit of each month of the
-    // slice, NULL where the row has none that month so that its column stays as it is, and
-    // their sums); the codes are also the key list, so that the rows are found by the key.
-    QStringList asignaciones;
-    int columna = 2;
-    for (int m : meses)
-        for (const QString& lado : {QStringLiteral("SaldoD"), QStringLiteral("SaldoH")}) {
-            const QString c = lado + QString::number(m);
-            const QString v = QStringLiteral("V.column") + QString::number(columna++);
-            asignaciones << c + QStringLiteral(" = CASE WHEN ") + v + QStringLiteral(" IS NULL THEN ") + c +
-                                QStringLiteral(" ELSE COALESCE(") + c + QStringLiteral(", 0) + ") + v +
-                                QStringLiteral(" END");
-        }
-    for (const QString& c : {QStringLiteral("SaldoD13"), QStringLiteral("SaldoH13")})
-        asignaciones << c + QStringLiteral(" = COALESCE(") + c + QStringLiteral(", 0) + V.column") +
-                            QString::number(columna++);
-    const QString fila = QStringLiteral("(?") + QStringLiteral(", ?").repeated(columna - 2) + QLatin1Char(')');
-    // The first row names the amounts' type for the whole list.
-    const QString primera = QStringLiteral("(?") + QStringLiteral(", CAST(? AS FLOAT)").repeated(columna - 2) +
-                            QLatin1Char(')');
     auto sumar = [&](const QList<QPair<QString, const TMovimientoSaldo*>>& filas) {
+        // The movements travel as a list of rows: the code, debit and credit of every month (NULL
+        // where the row has none that month, so that its column stays as it is) and their sums.
+        // The list always has the same length (rows of no code, which match none, fill it up), so
+        // that its statement is one text, translated and prepared once.
+        const int filasTexto = filas.size() <= kFilasSaldoPocas ? kFilasSaldoPocas : kFilasSaldo;
         QVariantList v;
-        QStringList tuplas;
+        v.reserve(filasTexto * kValoresFilaSaldo + 1);
         for (const auto& f : filas) {
-            tuplas << (tuplas.isEmpty() ? primera : fila);
             v << f.first;
             TImporte debe, haber;
-            for (int m : meses) {
+            for (int m = 1; m <= 12; ++m) {
                 const auto mov = f.second->Meses.constFind(m);
                 if (mov == f.second->Meses.constEnd()) {
                     v << QVariant() << QVariant();
@@ -254,15 +263,10 @@ bool TMDContabilidad::SumarSaldosTrozo(int Ejercicio, const QList<QPair<QString,
             }
             v << debe.AVariant() << haber.AVariant();
         }
+        for (qsizetype i = filas.size() * kValoresFilaSaldo; i < filasTexto * kValoresFilaSaldo; ++i)
+            v << QVariant();
         v << Ejercicio;
-        for (const auto& f : filas)
-            v << f.first;
-        const QString sql = QStringLiteral("UPDATE ") + saldo + QStringLiteral(" SET ") +
-                            asignaciones.join(QStringLiteral(", ")) + QStringLiteral(" FROM (VALUES ") +
-                            tuplas.join(QStringLiteral(", ")) + QStringLiteral(") V WHERE ") + saldo +
-                            QStringLiteral(".Ejercicio = ? AND ") + saldo + QStringLiteral(".CodigoCuenta IN (") +
-                            Marcas(int(filas.size())) + QStringLiteral(") AND LOWER(") + saldo +
-                            QStringLiteral(".CodigoCuenta) = LOWER(V.column1)");
+        const QString sql = SentenciaSumaSaldos(saldo, filasTexto);
         // A lock that times out fails the statement alone, so it may be tried again.
         TStatementsFailAlone solo;
         TSqlResult r;
