@@ -191,10 +191,12 @@ bool TMDContabilidad::DevolverSaldosLineas(int Ejercicio, int NumeroAsiento, con
                       {Ejercicio, NumeroAsiento});
     if (!Lineas.ok)
         return false;
-    for (const auto& l : std::as_const(Lineas.rows))
-        if (!ActualizaSaldoCuenta(TextoValorRecortado(l[1]), FechaSaldos.isValid() ? FechaSaldos : SqlDateTimeArgument(l[2]),
-                                  -TImporte::DeVariant(l[3]), -TImporte::DeVariant(l[4])))
+    for (const auto& l : std::as_const(Lineas.rows)) {
+        const QDateTime fecha = FechaSaldos.isValid() ? FechaSaldos : SqlDateTimeArgument(l[2]);
+        if (!ActualizaSaldoCuenta(TextoValorRecortado(l[1]), fecha, -TImporte::DeVariant(l[3]),
+                                  -TImporte::DeVariant(l[4])))
             return false;
+    }
     return true;
 }
 

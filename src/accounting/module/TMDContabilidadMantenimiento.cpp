@@ -226,11 +226,12 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
     }
     g << Ejercicio;
     const QString filtroGrupos = condicion(saldo + QLatin1Char('.'), grupos, false, g);
-    const TSqlResult grupo = Ejecutar(QStringLiteral("UPDATE ") + saldo + QStringLiteral(" SET ") + asignacionesGrupo +
-                                          QStringLiteral(" FROM (") + niveles.join(QStringLiteral(" UNION ALL ")) +
-                                          QStringLiteral(") Vista WHERE ") + saldo + QStringLiteral(".Ejercicio = ? AND ") +
-                                          saldo + QStringLiteral(".CodigoCuenta = Vista.Cuenta") + filtroGrupos,
-                                      g);
+    const TSqlResult grupo =
+        Ejecutar(QStringLiteral("UPDATE ") + saldo + QStringLiteral(" SET ") + asignacionesGrupo +
+                     QStringLiteral(" FROM (") + niveles.join(QStringLiteral(" UNION ALL ")) +
+                     QStringLiteral(") Vista WHERE ") + saldo + QStringLiteral(".Ejercicio = ? AND ") + saldo +
+                     QStringLiteral(".CodigoCuenta = Vista.Cuenta") + filtroGrupos,
+                 g);
     if (!grupo.ok)
         return t.Fallar();
     return t.Confirmar();

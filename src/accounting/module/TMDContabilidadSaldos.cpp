@@ -315,7 +315,8 @@ bool TMDContabilidad::SumarSaldosTrozo(int Ejercicio, const QList<QPair<QString,
 
 // The SALDO rows of the codes, all zero, in one statement; when another connection inserted
 // one of them meanwhile, row by row, a row already there counting as inserted.
-TSqlResult TMDContabilidad::InsertarSaldosCero(int Ejercicio, const QList<QPair<QString, const TMovimientoSaldo*>>& Filas)
+TSqlResult TMDContabilidad::InsertarSaldosCero(int Ejercicio,
+                                               const QList<QPair<QString, const TMovimientoSaldo*>>& Filas)
 {
     QString columnas = QStringLiteral("CodigoCuenta, Ejercicio, SaldoOrigen");
     QString ceros = QStringLiteral("(?, ?, 0");
