@@ -261,6 +261,10 @@ private:
     bool DesactualizarCadena(const TClaveParte& Primera, bool Silencioso);
     bool EliminarEntradas(const TParteLeida& Parte, int Numero, const QString& Tipo, bool Silencioso);
     void Avisar(const QString& Texto, bool Silencioso);
+    // Of the movement numbers a part names, those that are still its own (of its order and
+    // sequence and of one of the kinds): a number left in a column after its movement went
+    // may have been given to another movement since.
+    QList<int> MovimientosPropios(const TParteLeida& Parte, const QList<int>& Numeros, const QStringList& Tipos);
     // Runs a statement of a posting; a refusal aborts with Mensaje and the engine's reason.
     TSqlResult Escribir(const QString& Sql, const QVariantList& Valores, const QString& Mensaje);
     // A failure leaves the posting with the message.

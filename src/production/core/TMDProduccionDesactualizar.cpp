@@ -45,12 +45,12 @@ bool TMDProduccion::EliminarEntradas(const TParteLeida& p, int Numero, const QSt
     const QString columna = Tipo == QLatin1String("EOF") ? QStringLiteral("NumeroMovimientoEntrada")
                                                          : QStringLiteral("NumeroMovimientoDefect");
     const TSqlResult r = Conexion().Execute(
-        QStringLiteral("SELECT M.Numero FROM MOVIMTO M WHERE M.Numero = ? OR (M.NumeroDocumento = ? AND "
-                       "M.LineaDocumento = ? AND M.Fecha = ? AND M.Hora = ? AND M.TipoMovimiento = ? AND NOT EXISTS "
+        QStringLiteral("SELECT M.Numero FROM MOVIMTO M WHERE M.NumeroDocumento = ? AND M.LineaDocumento = ? AND "
+                       "M.TipoMovimiento = ? AND (M.Numero = ? OR (M.Fecha = ? AND M.Hora = ? AND NOT EXISTS "
                        "(SELECT 1 FROM PARTE P WHERE P.NumeroOrden = M.NumeroDocumento AND P.NumeroSecuencia = "
                        "M.LineaDocumento AND P.") +
-            columna + QStringLiteral(" = M.Numero)) ORDER BY M.Numero"),
-        {Numero, p.NumeroOrden, p.NumeroSecuencia, p.Clave.Fecha, p.Clave.Hora, Tipo});
+            columna + QStringLiteral(" = M.Numero))) ORDER BY M.Numero"),
+        {p.NumeroOrden, p.NumeroSecuencia, Tipo, Numero, p.Clave.Fecha, p.Clave.Hora});
     if (!r.ok) {
         Avisar(QStringLiteral("¡Movimiento %1 no eliminado!").arg(Numero), Silencioso);
         return false;
@@ -95,10 +95,10 @@ bool TMDProduccion::DesactualizarCadena(const TClaveParte& Primera, bool Silenci
                 if (p.NumeroMovimientoDefect != 0 &&
                     !EliminarEntradas(p, p.NumeroMovimientoDefect, QStringLiteral("EDF"), Silencioso))
                     return false;
-                for (int numero : MovimientosListados(p.NumeroMovimientoSalida)) {
-                    if (numero <= 0)
-                        continue;
-                    ejecutar(QStringLiteral("DELETE FROM PARTMAT WHERE NumeroMovimiento = ?"), {numero},
+                for (int numero : MovimientosPropios(p, MovimientosListados(p.NumeroMovimientoSalida),
+                                                     {QStringLiteral("SOF"), QStringLiteral("EDE")})) {
+                    ejecutar(QStringLiteral("DELETE FROM PARTMAT WHERE NumeroMovimiento = ? AND NumeroOrden = ?"),
+                             {numero, p.NumeroOrden},
                              QStringLiteral("¡Parte de materiales del movimiento %1 no eliminado!").arg(numero));
                     if (!AlmacenActivo()->EliminarMovimiento(numero)) {
                         Avisar(QStringLiteral("¡Movimiento %1 no eliminado!").arg(numero), Silencioso);

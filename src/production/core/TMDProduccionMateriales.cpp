@@ -74,7 +74,7 @@ QList<TLineaMaterial> TMDProduccion::LeerListaMateriales(const QString& Texto)
         l.Precio = TextoANumero(c.value(4).trimmed());
         l.Version = c.value(5).trimmed();
         l.NumeroLote = c.value(6).trimmed();
-        l.FechaCaducidad = c.value(7).trimmed().isEmpty() ? QDate() : TextoAFecha(c.value(7).trimmed());
+        l.FechaCaducidad = c.value(7).trimmed().isEmpty() ? QDate() : TextoAFechaHora(c.value(7).trimmed()).date();
         lineas << l;
     }
     return lineas;
@@ -87,10 +87,9 @@ void TMDProduccion::QuitarMaterialesListados(TParteLeida& p)
     const QList<int> listados = MovimientosListados(p.NumeroMovimientoSalida);
     if (listados.isEmpty())
         return;
-    for (int numero : listados) {
-        if (numero <= 0)
-            continue;
-        Escribir(QStringLiteral("DELETE FROM PARTMAT WHERE NumeroMovimiento = ?"), {numero},
+    for (int numero : MovimientosPropios(p, listados, {QStringLiteral("SOF"), QStringLiteral("EDE")})) {
+        Escribir(QStringLiteral("DELETE FROM PARTMAT WHERE NumeroMovimiento = ? AND NumeroOrden = ?"),
+                 {numero, p.NumeroOrden},
                  QStringLiteral("¡Error eliminando el movimiento de salida de materiales!. Motivo: "));
         if (!AlmacenActivo()->EliminarMovimiento(numero))
             Abortar(QStringLiteral("¡Error eliminando el movimiento de salida de materiales!"));

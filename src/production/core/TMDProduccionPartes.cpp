@@ -61,6 +61,29 @@ QList<int> MovimientosListados(const QString& Lista)
     return numeros;
 }
 
+QList<int> TMDProduccion::MovimientosPropios(const TParteLeida& p, const QList<int>& Numeros, const QStringList& Tipos)
+{
+    QVariantList valores{p.NumeroOrden, p.NumeroSecuencia};
+    QStringList numeros, tipos;
+    for (int n : Numeros)
+        if (n > 0)
+            numeros << QStringLiteral("?"), valores << n;
+    if (numeros.isEmpty())
+        return {};
+    for (const QString& t : Tipos)
+        tipos << QStringLiteral("?"), valores << t;
+    const TSqlResult r = Conexion().Execute(QStringLiteral("SELECT Numero FROM MOVIMTO WHERE NumeroDocumento = ? AND "
+                                                           "LineaDocumento = ? AND Numero IN (") +
+                                                numeros.join(QStringLiteral(", ")) +
+                                                QStringLiteral(") AND TipoMovimiento IN (") +
+                                                tipos.join(QStringLiteral(", ")) + QStringLiteral(") ORDER BY Numero"),
+                                            valores);
+    QList<int> propios;
+    for (const auto& f : r.rows)
+        propios << Entero(f[0]);
+    return propios;
+}
+
 TSqlResult TMDProduccion::Escribir(const QString& Sql, const QVariantList& Valores, const QString& Mensaje)
 {
     TSqlResult r = Conexion().Execute(Sql, Valores);
@@ -260,16 +283,18 @@ void TMDProduccion::EntradasParte(TEstadoPosteo& Estado, const TParteLeida& p)
     if (!ultima && p.CantidadDefectuosas == 0 && p.NumeroMovimientoDefect == 0)
         return;
     TSqlConnection& c = Conexion();
-    // The movements the part names that still exist keep their number and lot.
-    const TSqlResult existentes = c.Execute(QStringLiteral("SELECT Numero, NumeroLote FROM MOVIMTO WHERE Numero IN (?, ?)"),
-                                            {p.NumeroMovimientoEntrada, p.NumeroMovimientoDefect});
-    auto lote = [&](int numero) -> std::optional<QString> {
+    // The movements the part names that are still its entries keep their number and lot.
+    const TSqlResult existentes = c.Execute(
+        QStringLiteral("SELECT Numero, NumeroLote, TipoMovimiento FROM MOVIMTO WHERE Numero IN (?, ?) AND "
+                       "NumeroDocumento = ? AND LineaDocumento = ?"),
+        {p.NumeroMovimientoEntrada, p.NumeroMovimientoDefect, p.NumeroOrden, p.NumeroSecuencia});
+    auto lote = [&](int numero, const QString& tipo) -> std::optional<QString> {
         for (const auto& f : existentes.rows)
-            if (numero > 0 && Entero(f[0]) == numero)
+            if (numero > 0 && Entero(f[0]) == numero && TextoValorRecortado(f[2]) == tipo)
                 return TextoValor(f[1]);
         return std::nullopt;
     };
-    const std::optional<QString> loteEntrada = lote(p.NumeroMovimientoEntrada);
+    const std::optional<QString> loteEntrada = lote(p.NumeroMovimientoEntrada, QStringLiteral("EOF"));
     const QString loteNuevo = Estado.Lotes ? QStringLiteral("MANUAL") : QString();
     TImporte precio;
     if (Estado.Standard)
@@ -308,7 +333,7 @@ void TMDProduccion::EntradasParte(TEstadoPosteo& Estado, const TParteLeida& p)
             loteDefectuosas = TextoValor(
                 c.Execute(QStringLiteral("SELECT NumeroLote FROM MOVIMTO WHERE Numero = ?"), {numero}).rows.value(0).value(0));
     }
-    const std::optional<QString> loteDefecto = lote(p.NumeroMovimientoDefect);
+    const std::optional<QString> loteDefecto = lote(p.NumeroMovimientoDefect, QStringLiteral("EDF"));
     if (p.CantidadDefectuosas != 0 || loteDefecto)
         escribir(loteDefecto ? p.NumeroMovimientoDefect : 0, QStringLiteral("EDF"), p.CantidadDefectuosas,
                  loteDefecto.value_or(loteDefectuosas), QStringLiteral("NumeroMovimientoDefect"),
