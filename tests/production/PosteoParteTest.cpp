@@ -242,6 +242,23 @@ TEST_P(PosteoParte, ARefusedWriteLeavesEverythingAsBefore)
     EXPECT_NE(Leer("SELECT MIN(Precio) FROM MOVIMTO WHERE TipoMovimiento = 'EOF'").toDouble(), 99);
 }
 
+// With re-valuation every part of the last operation re-prices all the order's entries: in one
+// unit cost per sequence and one update, so its statements stay the same however many entries
+// the order has.
+TEST_P(PosteoParte, RevaluationStatementsDoNotGrowWithTheEntries)
+{
+    ParametroProduccion("RecalculoCosteAutomatico", "SI");
+    Op({.secuencia = 10, .operacion = 10});
+    Op({.secuencia = 20, .operacion = 20, .ejecucion = 0.1, .tarifa = 10});
+    QList<qint64> sentencias;
+    for (int i = 0; i < 8; ++i) {
+        const auto k = P({.hora = Hora(8, i), .secuencia = 20, .terminada = 5, .ejecucion = 0.5, .tarifa = 10});
+        sentencias << Sentencias([&] { EXPECT_EQ(Postear(k), ""); });
+    }
+    EXPECT_EQ(Leer("SELECT COUNT(DISTINCT Precio) FROM MOVIMTO").toInt(), 1);
+    EXPECT_EQ(sentencias[2], sentencias.last());
+}
+
 INSTANTIATE_FOR_ENGINES(PosteoParte);
 
 } // namespace
