@@ -35,6 +35,7 @@ struct TMDProduccion::TParteLeida
     QDateTime FechaFinal, HoraFinal;
     int NumeroMovimientoEntrada = 0, NumeroMovimientoDefect = 0;
     QString NumeroMovimientoSalida;
+    QString ModoTrabajo; // of the part's process centre
     std::optional<TOperacionParte> Operacion;
 };
 

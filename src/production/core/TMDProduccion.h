@@ -246,12 +246,14 @@ public:
 private:
     struct TEstadoPosteo;
     struct TParteLeida;
-    void RegistrarParte(TEstadoPosteo& Estado, const TClaveParte& Clave);
+    // Leida: the part as just read, when the caller has it.
+    void RegistrarParte(TEstadoPosteo& Estado, const TClaveParte& Clave, const TParteLeida* Leida = nullptr);
     TParteLeida LeerParte(const TClaveParte& Clave);
     void GenerarBonoParte(const TEstadoPosteo& Estado, const TParteLeida& Parte);
     void QuitarMaterialesListados(TParteLeida& Parte);
     void ConsumirMateriales(TEstadoPosteo& Estado, TParteLeida& Parte);
-    QList<TLineaMaterial> ProponerMateriales(TEstadoPosteo& Estado, const TParteLeida& Parte, bool Manuales);
+    QList<TLineaMaterial> ProponerMateriales(TEstadoPosteo& Estado, const TParteLeida& Parte,
+                                             const TSqlResult& Componentes, bool Manuales);
     void RegistrarMaterialesParte(TEstadoPosteo& Estado, TParteLeida& Parte, const QList<TLineaMaterial>& Lineas);
     void EntradasParte(TEstadoPosteo& Estado, const TParteLeida& Parte);
     void Revalorar(const TParteLeida& Parte);

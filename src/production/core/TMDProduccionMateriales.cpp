@@ -101,8 +101,27 @@ void TMDProduccion::QuitarMaterialesListados(TParteLeida& p)
 
 void TMDProduccion::ConsumirMateriales(TEstadoPosteo& Estado, TParteLeida& p)
 {
-    RegistrarMaterialesParte(Estado, p, ProponerMateriales(Estado, p, false));
-    QList<TLineaMaterial> manuales = ProponerMateriales(Estado, p, true);
+    // The operation's components, both passes at once: those consumed as they stand, then those
+    // entered by hand.
+    const TOperacionParte& o = *p.Operacion;
+    const QString pedido = Estado.MantenerStockEntradasComp
+                               ? QStringLiteral("0")
+                               : QStringLiteral("(SELECT L.NumeroPedido FROM LPEDIDOC L WHERE L.CodigoArticulo = "
+                                                "C.CodigoComponente AND L.Destino = ? ORDER BY L.NumeroPedido, L.Linea "
+                                                "LIMIT 1)");
+    QVariantList valores;
+    if (!Estado.MantenerStockEntradasComp)
+        valores << QStringLiteral("OF:%1/%2").arg(o.NumeroOrden).arg(o.NumeroSecuencia);
+    valores << o.NumeroOrden << o.CodigoComponente << o.NumeroOperacion;
+    const TSqlResult componentes = Conexion().Execute(
+        QStringLiteral("SELECT C.CodigoComponente, C.Descripcion, C.Cantidad, C.Tipo, C.Precio, ") + pedido +
+            QStringLiteral(", CASE WHEN C.DescuentoManual = 'SI' THEN 1 ELSE 0 END FROM CORDEN C WHERE C.NumeroOrden "
+                           "= ? AND C.CodigoArticulo = ? AND C.NumeroOperacion = ? ORDER BY C.NumeroSecuencia"),
+        valores);
+    if (!componentes.ok)
+        Abortar(QStringLiteral("¡Error leyendo los componentes de la operación!. Motivo: ") + componentes.error);
+    RegistrarMaterialesParte(Estado, p, ProponerMateriales(Estado, p, componentes, false));
+    QList<TLineaMaterial> manuales = ProponerMateriales(Estado, p, componentes, true);
     if (Estado.SinDtoMateriales || manuales.isEmpty())
         return;
     const QString definicion = DefinicionMaterialPropuesto(Estado.Versiones, Estado.Lotes);
@@ -115,36 +134,20 @@ void TMDProduccion::ConsumirMateriales(TEstadoPosteo& Estado, TParteLeida& p)
     RegistrarMaterialesParte(Estado, p, manuales);
 }
 
-QList<TLineaMaterial> TMDProduccion::ProponerMateriales(TEstadoPosteo& Estado, const TParteLeida& p, bool Manuales)
+QList<TLineaMaterial> TMDProduccion::ProponerMateriales(TEstadoPosteo& Estado, const TParteLeida& p,
+                                                       const TSqlResult& Componentes, bool Manuales)
 {
     const TOperacionParte& o = *p.Operacion;
     TSqlConnection& c = Conexion();
-    const QString destino = QStringLiteral("OF:%1/%2").arg(o.NumeroOrden).arg(o.NumeroSecuencia);
-    const QString pedido = Estado.MantenerStockEntradasComp
-                               ? QStringLiteral("0")
-                               : QStringLiteral("(SELECT L.NumeroPedido FROM LPEDIDOC L WHERE L.CodigoArticulo = "
-                                                "C.CodigoComponente AND L.Destino = ? ORDER BY L.NumeroPedido, L.Linea "
-                                                "LIMIT 1)");
-    QVariantList valores;
-    if (!Estado.MantenerStockEntradasComp)
-        valores << destino;
-    valores << o.NumeroOrden << o.CodigoComponente << o.NumeroOperacion;
-    const TSqlResult r = c.Execute(
-        QStringLiteral("SELECT C.CodigoComponente, C.Descripcion, C.Cantidad, C.Tipo, C.Precio, ") + pedido +
-            QStringLiteral(" FROM CORDEN C WHERE C.NumeroOrden = ? AND C.CodigoArticulo = ? AND C.NumeroOperacion = ? "
-                           "AND COALESCE(C.DescuentoManual, '') ") +
-            (Manuales ? QStringLiteral("= 'SI'") : QStringLiteral("<> 'SI'")) +
-            QStringLiteral(" ORDER BY C.NumeroSecuencia"),
-        valores);
-    if (!r.ok)
-        Abortar(QStringLiteral("¡Error leyendo los componentes de la operación!. Motivo: ") + r.error);
     QStringList reservados;
     for (const QString& l : QString(o.NumerosLoteReservados).replace(QLatin1Char('\r'), QLatin1Char('\n')).split(QLatin1Char('\n')))
         if (!l.trimmed().isEmpty())
             reservados << l.trimmed();
     const double piezas = p.CantidadTerminada + p.CantidadDefectuosas;
     QList<TLineaMaterial> lineas;
-    for (const auto& f : r.rows) {
+    for (const auto& f : Componentes.rows) {
+        if ((NumeroValor(f[6]) != 0) != Manuales)
+            continue;
         if (NumeroValor(f[5]) != 0)
             continue; // bought for this operation: it never entered stock
         TLineaMaterial base;

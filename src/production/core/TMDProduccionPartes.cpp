@@ -94,8 +94,24 @@ TSqlResult TMDProduccion::Escribir(const QString& Sql, const QVariantList& Valor
 
 TMDProduccion::TParteLeida TMDProduccion::LeerParte(const TClaveParte& Clave)
 {
+    // The part with its operation, the operation's order and the part's process centre, in one
+    // statement.
+    static const QString columnas = [] {
+        QStringList c = kColumnasParte.split(QStringLiteral(", "));
+        for (QString& n : c)
+            n.prepend(QStringLiteral("P."));
+        return c.join(QStringLiteral(", "));
+    }();
     const TSqlResult r = Conexion().Execute(
-        QStringLiteral("SELECT ") + kColumnasParte + QStringLiteral(" FROM PARTE") + kClaveParte, Clave.Valores());
+        QStringLiteral("SELECT ") + columnas +
+            QStringLiteral(", O.NumeroOrden, O.NumeroSecuencia, O.CodigoComponente, O.NumeroOperacion, "
+                           "O.CodigoProceso, O.TiempoPreparacionPrev, O.TiempoEjecucionPrev, O.UnidadTiempo, "
+                           "O.OperacionCronometrada, O.OperacionPERT, R.CodigoCliente, R.NumerosLoteReservados, "
+                           "R.Numero, C.ModoTrabajo FROM PARTE P LEFT JOIN OORDEN O ON O.NumeroOrden = P.NumeroOrden "
+                           "AND O.NumeroSecuencia = P.NumeroSecuencia LEFT JOIN ORDEN R ON R.Numero = O.NumeroOrden "
+                           "LEFT JOIN PROCESO C ON C.Codigo = P.CodigoProceso WHERE P.CodigoOperario = ? AND P.Fecha = "
+                           "? AND P.Hora = ? AND P.NumeroParte = ?"),
+        Clave.Valores());
     if (!r.ok)
         Abortar(QStringLiteral("Error abriendo la tabla ") + kTablaParte);
     if (r.rows.isEmpty())
@@ -122,28 +138,21 @@ TMDProduccion::TParteLeida TMDProduccion::LeerParte(const TClaveParte& Clave)
     p.NumeroMovimientoSalida = TextoValor(f[20]);
     p.CodigoComponente = TextoValor(f[21]);
     p.NumeroOperacion = Entero(f[22]);
-    const TSqlResult o = Conexion().Execute(
-        QStringLiteral("SELECT O.NumeroOrden, O.NumeroSecuencia, O.CodigoComponente, O.NumeroOperacion, "
-                       "O.CodigoProceso, O.TiempoPreparacionPrev, O.TiempoEjecucionPrev, O.UnidadTiempo, "
-                       "O.OperacionCronometrada, O.OperacionPERT, R.CodigoCliente, R.NumerosLoteReservados FROM "
-                       "OORDEN O JOIN ORDEN R ON R.Numero = O.NumeroOrden WHERE O.NumeroOrden = ? AND "
-                       "O.NumeroSecuencia = ?"),
-        {p.NumeroOrden, p.NumeroSecuencia});
-    if (o.ok && !o.rows.isEmpty()) {
-        const auto& v = o.rows[0];
-        p.Operacion = TOperacionParte{Entero(v[0]),
-                                      Entero(v[1]),
-                                      TextoValor(v[2]),
-                                      Entero(v[3]),
-                                      TextoValor(v[4]),
-                                      NumeroValor(v[5]),
-                                      NumeroValor(v[6]),
-                                      TextoValorRecortado(v[7]),
-                                      TextoValorRecortado(v[8]),
-                                      TextoValor(v[9]),
-                                      Entero(v[10]),
-                                      TextoValor(v[11])};
-    }
+    p.ModoTrabajo = TextoValorRecortado(f[36]);
+    // The operation counts only with its order.
+    if (!f[23].isNull() && !f[35].isNull())
+        p.Operacion = TOperacionParte{Entero(f[23]),
+                                      Entero(f[24]),
+                                      TextoValor(f[25]),
+                                      Entero(f[26]),
+                                      TextoValor(f[27]),
+                                      NumeroValor(f[28]),
+                                      NumeroValor(f[29]),
+                                      TextoValorRecortado(f[30]),
+                                      TextoValorRecortado(f[31]),
+                                      TextoValor(f[32]),
+                                      Entero(f[33]),
+                                      TextoValor(f[34])};
     return p;
 }
 
@@ -170,23 +179,19 @@ bool TMDProduccion::ActualizarParte(int CodigoOperario, const QDateTime& Fecha, 
     }
     estado.Lotes = EsSI(AlmacenActivo()->Parametros().ControlNumeroLote);
     estado.Versiones = EsSI(AlmacenActivo()->Parametros().ControlVersion);
-    RegistrarParte(estado, clave);
+    RegistrarParte(estado, clave, &parte);
     return true;
 }
 
-void TMDProduccion::RegistrarParte(TEstadoPosteo& Estado, const TClaveParte& Clave)
+void TMDProduccion::RegistrarParte(TEstadoPosteo& Estado, const TClaveParte& Clave, const TParteLeida* Leida)
 {
-    TParteLeida p = LeerParte(Clave);
+    TParteLeida p = Leida ? *Leida : LeerParte(Clave);
     Estado.Siguiente = false;
     if (p.Operacion) {
         const TOperacionParte& o = *p.Operacion;
         p.CodigoComponente = o.CodigoComponente;
         p.NumeroOperacion = o.NumeroOperacion;
-        if (p.NumeroInformeInspeccion == 0 &&
-            TextoValorRecortado(Conexion().Execute(QStringLiteral("SELECT ModoTrabajo FROM PROCESO WHERE Codigo = ?"),
-                                                   {p.CodigoProceso})
-                                    .rows.value(0)
-                                    .value(0)) == QLatin1String("VO-VOF-Prv")) {
+        if (p.NumeroInformeInspeccion == 0 && p.ModoTrabajo == QLatin1String("VO-VOF-Prv")) {
             const double q = p.CantidadTerminada + p.CantidadDefectuosas + p.CantidadRecuperable;
             if (o.UnidadTiempo != QLatin1String("P/Hora"))
                 p.TiempoEjecucion = Redondear(2, q * o.TiempoEjecucionPrev);
