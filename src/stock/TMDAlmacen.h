@@ -631,8 +631,10 @@ public:
     // the article does not exist or another session holds it and the user does not retry.
     bool HaBloqueadoArticulo(const QString& CodigoArticulo);
     // The unit cost of a manufacturing order's sequence, answered by the production module;
-    // unset, an order has no cost of its own.
+    // unset, the program's (CosteUnitarioOrdenPrograma); with neither, an order has no cost of
+    // its own.
     std::function<TImporte(int NumeroOrden, int Secuencia)> CosteUnitarioOrden;
+    static std::function<TImporte(int NumeroOrden, int Secuencia)>& CosteUnitarioOrdenPrograma();
     // Forgets which manufacturing tables were found missing: a company may start manufacturing
     // (its tables created) while the program runs, and an enquiry applied anew must see it.
     void OlvidarTablasFabricacion() { m_tablasFabricacion.Presentes.clear(); }

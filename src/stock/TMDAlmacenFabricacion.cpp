@@ -28,14 +28,20 @@ bool TMDAlmacen::AsignarPrecioMovimiento(int NumeroMovimiento)
         precio = TImporte::DeDouble(
             Valor(QStringLiteral("SELECT PrecioStandard FROM ARTICULO WHERE Codigo = ?"), {articulo})
                 .toDouble());
-    else if (CosteUnitarioOrden)
-        precio = CosteUnitarioOrden(v[2].toInt(), v[3].toInt());
+    else if (const auto& coste = CosteUnitarioOrden ? CosteUnitarioOrden : CosteUnitarioOrdenPrograma())
+        precio = coste(v[2].toInt(), v[3].toInt());
     if (precio.EsCero() && Unidades.PrecioCosteMontaje)
         precio = Unidades.PrecioCosteMontaje(articulo, QString());
     return Ejecutar(QStringLiteral("UPDATE MOVIMTO SET Precio = ?, Importe = ? WHERE Numero = ?"),
                     {RedondearLibro(precio.ADouble()),
                      RedondearLibro(precio.ADouble() * v[4].toDouble()), NumeroMovimiento})
         .ok;
+}
+
+std::function<TImporte(int, int)>& TMDAlmacen::CosteUnitarioOrdenPrograma()
+{
+    static std::function<TImporte(int, int)> coste;
+    return coste;
 }
 
 // PostgreSQL: the row lock of the caller's transaction, asked without waiting so that the user

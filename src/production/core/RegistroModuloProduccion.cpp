@@ -3,8 +3,11 @@
 #include "core/data/components/SesionDatos.h"
 #include "core/data/module/RegistroModulos.h"
 #include "production/core/ParametrosProduccion.h"
+#include "production/core/RecepcionesProduccion.h"
 #include "production/core/TMDProduccion.h"
 #include "production/core/TMDProduccionExt.h"
+#include "sales/orders/ServicioProduccion.h"
+#include "stock/TMDAlmacen.h"
 
 void RegistrarModuloProduccion()
 {
@@ -14,4 +17,27 @@ void RegistrarModuloProduccion()
                              [](QObject* Owner) { return new TMDProduccion(SesionDatos()->Database, Owner); });
     registro.RegistrarModulo(QStringLiteral("TMDProduccionExt"),
                              [](QObject* Owner) { return new TMDProduccionExt(Owner); });
+    InstalarServiciosProduccion();
+}
+
+void InstalarServiciosProduccion()
+{
+    // The quotes re-post the parts of an operation whose component changed; a posting that
+    // fails answers false and the quote's transaction rolls back.
+    ServicioProduccion().ActualizarParte = [](int CodigoOperario, int NumeroParte, const QDateTime& Hora,
+                                              const QDate& Fecha) {
+        TMDProduccion* produccion = MDProduccion();
+        if (!produccion)
+            return false;
+        try {
+            return produccion->ActualizarParte(CodigoOperario, QDateTime(Fecha, QTime(0, 0)), Hora, NumeroParte);
+        } catch (const EAbortParte&) {
+            return false;
+        }
+    };
+    TServicioRecepciones::Produccion() = std::make_shared<TRecepcionesProduccion>();
+    TMDAlmacen::CosteUnitarioOrdenPrograma() = [](int NumeroOrden, int Secuencia) {
+        TMDProduccion* produccion = MDProduccion();
+        return produccion ? produccion->CalculaPrecioCosteUnitario(NumeroOrden, Secuencia) : TImporte();
+    };
 }

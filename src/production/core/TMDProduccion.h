@@ -6,18 +6,68 @@
 // database, on the caller's connection and inside the transaction the caller has open; it keeps
 // no state between calls and runs without windows.
 
+#include "platform/base/Importe.h"
+#include "platform/db/dataset/DatabaseError.h"
+
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
 
 class TXOQDatabase;
 class TSqlConnection;
 class TMDAlmacen;
+struct TSqlResult;
+
+// The silent abort of a posting, with the reason the caller shows or passes on.
+class EAbortParte : public EAbort
+{
+public:
+    explicit EAbortParte(const QString& Motivo) : m_motivo(Motivo) {}
+    const QString& Motivo() const { return m_motivo; }
+
+private:
+    QString m_motivo;
+};
+
+// The per-piece figures of a unit cost.
+struct TDesgloseCoste
+{
+    TImporte TrabajosInternos, TrabajosExternos, Materiales;
+};
+
+// The theoretical and real cost of an order (or of one of its components), bucket by bucket.
+struct TCostesOF
+{
+    TImporte TeoricoPreparacion, RealPreparacion, TeoricoEjecucion, RealEjecucion, TeoricoExterior, RealExterior,
+        TeoricoMateriales, RealMateriales, TeoricoDefectuosas, RealDefectuosas, TeoricoDesperdicio, RealDesperdicio,
+        TeoricoDirecto, RealDirecto, TeoricoOperario, RealOperario;
+};
+
+// One material a work part consumes: what the proposal dialog shows as a line.
+struct TLineaMaterial
+{
+    QString CodigoArticulo, Descripcion, Tipo;
+    double Cantidad = 0, Precio = 0;
+    QString Version, NumeroLote;
+    QDate FechaCaducidad;
+    bool operator==(const TLineaMaterial&) const = default;
+};
+
+// The key of a work part.
+struct TClaveParte
+{
+    int CodigoOperario = 0;
+    QDateTime Fecha, Hora;
+    int NumeroParte = 0;
+    QVariantList Valores() const { return {CodigoOperario, Fecha, Hora, NumeroParte}; }
+};
 
 // The program creates one at each company start (registered as "TMDProduccion"); callers reach
 // it with MDProduccion().
@@ -32,6 +82,8 @@ public:
     // The stock service asked for pending receipts and the stock parameters (the program's
     // when null).
     TMDAlmacen* Almacen = nullptr;
+    // The stock service it works with.
+    TMDAlmacen* AlmacenActivo() const;
 
     // ---- Companion module ----
     // Whether an operation is handed to the companion module (its name in the redirect list,
@@ -145,9 +197,82 @@ public:
     // Whether the centre has a calendar day for the date (its own or its calendar's).
     bool HayCalendarioProceso(const QString& CodigoProceso, const QDate& Fecha);
 
+    // ---- Unit cost and order costing ----
+    // The planned unit cost of the operation (every operation of its component up to it costed
+    // for its quantity, and their materials at average price); 0 for order 0 or no operation.
+    TImporte CalculaPrecioCosteUnitarioDesglosadoTeorico(int NumeroOrden, int NumeroSecuencia,
+                                                         TDesgloseCoste& Desglose);
+    TImporte CalculaPrecioCosteUnitarioTeorico(int NumeroOrden, int NumeroSecuencia);
+    // The real unit cost of the operation from the work and material parts of its component's
+    // operations up to it, dated up to Fecha (invalid: no limit).
+    TImporte CalculaPrecioCosteUnitarioDesglosado(int NumeroOrden, int NumeroSecuencia, TDesgloseCoste& Desglose,
+                                                  const QDateTime& Fecha = {});
+    TImporte CalculaPrecioCosteUnitario(int NumeroOrden, int NumeroSecuencia, const QDateTime& Fecha = {});
+    // The order's costs (of the component when one is given) up to Fecha (invalid: no limit).
+    TCostesOF CalculaCostesOF(int NumeroOrden, const QString& CodigoComponente = {}, const QDateTime& Fecha = {});
+    // Re-prices the order's finished and defective entries of the component at the unit cost of
+    // their sequence (or the standard price) and rebuilds the balances from the earliest one.
+    // True when all were re-priced (or for order 0).
+    bool RecalculaEntradas(int NumeroOrden, const QString& CodigoComponente);
+    // The same for every component with entries posted at or after the moment.
+    bool RecalculaEntradasPosteriores(int NumeroOrden, const QDateTime& Fecha, const QDateTime& Hora);
+
+    // ---- Posting and unposting of work parts ----
+    // Posts the work part inside the caller's transaction (none is begun): completion from its
+    // operation, the bonus voucher, the materials, the finished and defective entries, the
+    // re-valuation and the successor part of a "Sig:3" operation. A part already posted is
+    // posted afresh (its voucher and material movements replaced). True, or EAbortParte with the
+    // reason; the caller rolls back.
+    bool ActualizarParte(int CodigoOperario, const QDateTime& Fecha, const QDateTime& Hora, int NumeroParte = 0);
+    // Undoes a posting: voucher, entries, materials, and the successor parts it created
+    // (deleted). False after the warning (none while the data module deletes many records).
+    bool DesactualizarParte(int CodigoOperario, const QDateTime& Fecha, const QDateTime& Hora, int NumeroParte = 0);
+    // Moves the counting of the operation's pieces between its work parts and an inspection
+    // report: each part that still counts as the report says it should not is unposted, flipped
+    // and posted again, alone under a savepoint; one that fails is left as it was and reported.
+    void AjustaPiezasContablesPartes(int NumeroOrden, int NumeroSecuencia);
+    // Finished quantity of a component (empty: the order's article) up to a date; 0 without
+    // operations.
+    double CantidadRealizada(int NumeroOrden, const QString& CodigoComponente, const QDateTime& Fecha = {});
+
+    // The proposal dialog of hand-entered materials (the data module's list editor when
+    // unset): the definition text and the lines as text; the lines confirmed.
+    std::function<QString(const QString& Parametros, const QString& Lineas)> EditorMateriales;
+    // The lines of a material list as the list editor shows them ("|"-separated fields, numbers
+    // and dates in the program's Spanish format) and back.
+    static QString TextoListaMateriales(const QList<TLineaMaterial>& Lineas);
+    static QList<TLineaMaterial> LeerListaMateriales(const QString& Texto);
+
 private:
+    struct TEstadoPosteo;
+    struct TParteLeida;
+    // Leida: the part as just read, when the caller has it.
+    void RegistrarParte(TEstadoPosteo& Estado, const TClaveParte& Clave, const TParteLeida* Leida = nullptr);
+    TParteLeida LeerParte(const TClaveParte& Clave);
+    void GenerarBonoParte(const TEstadoPosteo& Estado, const TParteLeida& Parte);
+    void QuitarMaterialesListados(TParteLeida& Parte);
+    void ConsumirMateriales(TEstadoPosteo& Estado, TParteLeida& Parte);
+    QList<TLineaMaterial> ProponerMateriales(TEstadoPosteo& Estado, const TParteLeida& Parte,
+                                             const TSqlResult& Componentes, bool Manuales);
+    void RegistrarMaterialesParte(TEstadoPosteo& Estado, TParteLeida& Parte, const QList<TLineaMaterial>& Lineas);
+    void EntradasParte(TEstadoPosteo& Estado, const TParteLeida& Parte);
+    void Revalorar(const TParteLeida& Parte);
+    void ParteSiguiente(TEstadoPosteo& Estado, const TParteLeida& Parte);
+    bool RecalculaEntradasSalvo(int NumeroOrden, const QDateTime& Fecha, const QDateTime& Hora,
+                                const QString& YaRecalculado);
+    bool DesactualizarCadena(const TClaveParte& Primera, bool Silencioso);
+    bool EliminarEntradas(const TParteLeida& Parte, int Numero, const QString& Tipo, bool Silencioso);
+    void Avisar(const QString& Texto, bool Silencioso);
+    // Of the movement numbers a part names, those that are still its own (of its order and
+    // sequence and of one of the kinds): a number left in a column after its movement went
+    // may have been given to another movement since.
+    QList<int> MovimientosPropios(const TParteLeida& Parte, const QList<int>& Numeros, const QStringList& Tipos);
+    // Runs a statement of a posting; a refusal aborts with Mensaje and the engine's reason.
+    TSqlResult Escribir(const QString& Sql, const QVariantList& Valores, const QString& Mensaje);
+    // A failure leaves the posting with the message.
+    [[noreturn]] static void Abortar(const QString& Motivo) { throw EAbortParte(Motivo); }
+
     TXOQDatabase* m_db;
-    TMDAlmacen* AlmacenActivo() const;
     double ActividadStandard();
     // The calendar a centre works by; none for a missing centre or calendar.
     std::optional<int> CalendarioCentro(const QString& CodigoProceso, bool& Exterior);

@@ -1,0 +1,54 @@
+#pragma once
+// What one posting of work parts reads once and carries down its chain of successor parts,
+// and a work part as the posting reads it. Private to the production module's sources.
+#include "production/core/TMDProduccion.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The order operation a part reports on, with its order's customer and reserved lots.
+struct TOperacionParte
+{
+    int NumeroOrden = 0, NumeroSecuencia = 0;
+    QString CodigoComponente;
+    int NumeroOperacion = 0;
+    QString CodigoProceso;
+    double TiempoPreparacionPrev = 0, TiempoEjecucionPrev = 0;
+    QString UnidadTiempo, OperacionCronometrada, OperacionPERT;
+    int CodigoCliente = 0;
+    QString NumerosLoteReservados;
+};
+
+struct TMDProduccion::TParteLeida
+{
+    TClaveParte Clave;
+    int NumeroOrden = 0, NumeroSecuencia = 0;
+    QString CodigoProceso, CodigoComponente;
+    int NumeroOperacion = 0;
+    double CantidadTerminada = 0, CantidadDefectuosas = 0, CantidadRecuperable = 0;
+    double TiempoPreparacion = 0, TiempoEjecucion = 0;
+    QString GradoAvance, PiezasContables;
+    int NumeroInformeInspeccion = 0, CodigoIncidencia = 0;
+    QDateTime FechaFinal, HoraFinal;
+    int NumeroMovimientoEntrada = 0, NumeroMovimientoDefect = 0;
+    QString NumeroMovimientoSalida;
+    QString ModoTrabajo; // of the part's process centre
+    std::optional<TOperacionParte> Operacion;
+};
+
+struct TMDProduccion::TEstadoPosteo
+{
+    QString Almacen;
+    // Production parameters and stock switches, read once for the whole chain.
+    bool Revalorar = false, Standard = false, MantenerStockEntradasComp = false, SinDtoMateriales = false;
+    int OperarioPorDefecto = 0;
+    bool Lotes = false, Versiones = false;
+    // The successor flag of the part being posted.
+    bool Siguiente = false;
+};
+
+// The movement numbers a part lists in NumeroMovimientoSalida (one a line).
+QList<int> MovimientosListados(const QString& Lista);

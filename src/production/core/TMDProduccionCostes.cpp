@@ -1,0 +1,418 @@
+// Unit costs of order operations, the costs of an order by bucket, and the re-pricing of the
+// stock entries an order produced. Every read is one statement for all the operations it
+// covers: the work parts and the material parts of a component's operations are each read
+// grouped (or joined) once, never once per operation or per part.
+#include "production/core/TMDProduccion.h"
+
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
+#include "platform/db/SqlServerObjects.h"
+#include "stock/LibroMovimientos.h"
+#include "stock/TMDAlmacen.h"
+
+#include <QHash>
+#include <cmath>
+
+namespace
+{
+
+const QString kPrecioStandard = QStringLiteral("A Precio Standard");
+const QString kDesperdicio = QStringLiteral("Desperdicio");
+
+TImporte ImporteDe(double Valor)
+{
+    return std::isfinite(Valor) ? TImporte::DeDouble(Valor) : TImporte();
+}
+
+// A quotient of amounts; none when the divisor is zero.
+TImporte Dividido(const TImporte& Importe, double Divisor)
+{
+    const TImporte d = ImporteDe(Divisor);
+    return d.EsCero() ? TImporte() : Importe / d;
+}
+
+// The planned hours of an internal operation for a quantity; none when "P/Hora" has no
+// execution time (then not even its preparation counts for the unit cost).
+std::optional<double> HorasPrevistas(double Cantidad, double Preparacion, double Ejecucion, const QString& Unidad)
+{
+    if (Unidad.trimmed() != QLatin1String("P/Hora"))
+        return Ejecucion * Cantidad + Preparacion;
+    if (Ejecucion == 0)
+        return std::nullopt;
+    return Cantidad / Ejecucion + Preparacion;
+}
+
+double FactorCompra(double Factor)
+{
+    return Factor > 0 ? Factor : 1;
+}
+
+// The value of a material part: its movement's amount, its own amount when it has one, or the
+// material's standard price under standard costing.
+TImporte ValorParteMaterial(double Cantidad, double Importe, const QVariant& ImporteMovimiento,
+                            double PrecioStandard, bool Standard)
+{
+    if (Standard)
+        return ImporteDe(PrecioStandard * Cantidad);
+    if (Importe != 0)
+        return ImporteDe(Importe);
+    return ImporteDe(NumeroValor(ImporteMovimiento));
+}
+
+} // namespace
+
+TImporte TMDProduccion::CalculaPrecioCosteUnitarioTeorico(int NumeroOrden, int NumeroSecuencia)
+{
+    TDesgloseCoste d;
+    return CalculaPrecioCosteUnitarioDesglosadoTeorico(NumeroOrden, NumeroSecuencia, d);
+}
+
+TImporte TMDProduccion::CalculaPrecioCosteUnitarioDesglosadoTeorico(int NumeroOrden, int NumeroSecuencia,
+                                                                    TDesgloseCoste& Desglose)
+{
+    Desglose = {};
+    if (NumeroOrden == 0)
+        return {};
+    TSqlConnection& c = Conexion();
+    const TSqlResult o = c.Execute(QStringLiteral("SELECT CodigoComponente, NumeroOperacion, Cantidad FROM OORDEN "
+                                                  "WHERE NumeroOrden = ? AND NumeroSecuencia = ?"),
+                                   {NumeroOrden, NumeroSecuencia});
+    if (!o.ok || o.rows.isEmpty())
+        return {};
+    const QString componente = TextoValor(o.rows[0][0]);
+    const int operacion = int(NumeroValor(o.rows[0][1]));
+    const double q = NumeroValor(o.rows[0][2]);
+    const TSqlResult ops = c.Execute(
+        QStringLiteral("SELECT NumeroOperacion, TipoOperacion, Tarifa, FactorConversionCompra, TiempoPreparacionPrev, "
+                       "TiempoEjecucionPrev, UnidadTiempo FROM OORDEN WHERE NumeroOrden = ? AND CodigoComponente = ? "
+                       "AND NumeroOperacion <= ? ORDER BY NumeroOperacion, NumeroSecuencia"),
+        {NumeroOrden, componente, operacion});
+    // The materials of all those operations at once, summed per operation.
+    const TSqlResult mats = c.Execute(
+        QStringLiteral("SELECT NumeroOperacion, CodigoComponente, Cantidad, Tipo FROM CORDEN WHERE NumeroOrden = ? "
+                       "AND CodigoArticulo = ? AND NumeroOperacion <= ?"),
+        {NumeroOrden, componente, operacion});
+    const bool conDesperdicio = EsSI(TextoValor(Parametro(QStringLiteral("IncluirDesperdicioEnCoste"))));
+    QHash<int, TImporte> materiales;
+    QHash<QString, TImporte> precios;
+    for (const auto& m : mats.rows) {
+        const QString codigo = TextoValor(m[1]);
+        const bool desperdicio = TextoValor(m[3]).trimmed() == kDesperdicio;
+        if (desperdicio && !conDesperdicio)
+            continue;
+        if (!precios.contains(codigo))
+            precios[codigo] = AlmacenActivo()->PrecioMedio(codigo);
+        const TImporte valor = ImporteDe(NumeroValor(m[2])) * precios[codigo];
+        materiales[int(NumeroValor(m[0]))] += desperdicio ? -valor : valor;
+    }
+    for (const auto& f : ops.rows) {
+        const double tarifa = NumeroValor(f[2]);
+        if (TextoValor(f[1]).trimmed() == QLatin1String("Externa")) {
+            if (q != 0)
+                Desglose.TrabajosExternos += Dividido(ImporteDe(tarifa * q * FactorCompra(NumeroValor(f[3]))), q);
+        } else if (const auto horas = HorasPrevistas(q, NumeroValor(f[4]), NumeroValor(f[5]), TextoValor(f[6]));
+                   horas && q != 0) {
+            Desglose.TrabajosInternos += Dividido(ImporteDe(tarifa * *horas), q);
+        }
+        // Component quantities are per unit already.
+        const TImporte m = materiales.take(int(NumeroValor(f[0])));
+        if (!m.EsCero() && q != 0)
+            Desglose.Materiales += m;
+    }
+    return Desglose.TrabajosInternos + Desglose.TrabajosExternos + Desglose.Materiales;
+}
+
+TImporte TMDProduccion::CalculaPrecioCosteUnitario(int NumeroOrden, int NumeroSecuencia, const QDateTime& Fecha)
+{
+    TDesgloseCoste d;
+    return CalculaPrecioCosteUnitarioDesglosado(NumeroOrden, NumeroSecuencia, d, Fecha);
+}
+
+TImporte TMDProduccion::CalculaPrecioCosteUnitarioDesglosado(int NumeroOrden, int NumeroSecuencia,
+                                                             TDesgloseCoste& Desglose, const QDateTime& Fecha)
+{
+    Desglose = {};
+    if (NumeroOrden == 0)
+        return {};
+    TSqlConnection& c = Conexion();
+    const TSqlResult o = c.Execute(QStringLiteral("SELECT CodigoComponente, NumeroOperacion FROM OORDEN "
+                                                  "WHERE NumeroOrden = ? AND NumeroSecuencia = ?"),
+                                   {NumeroOrden, NumeroSecuencia});
+    if (!o.ok || o.rows.isEmpty() || TextoValor(o.rows[0][0]).isEmpty())
+        return {};
+    const QString componente = TextoValor(o.rows[0][0]);
+    const int operacion = int(NumeroValor(o.rows[0][1]));
+    const QString limite = Fecha.isValid() ? QStringLiteral(" AND P.Fecha <= ?") : QString();
+    QVariantList valores{NumeroOrden, componente, operacion};
+    if (Fecha.isValid())
+        valores << Fecha;
+    const TSqlResult ops = c.Execute(QStringLiteral("SELECT DISTINCT NumeroOperacion FROM OORDEN WHERE NumeroOrden = ? "
+                                                    "AND CodigoComponente = ? AND NumeroOperacion <= ? "
+                                                    "ORDER BY NumeroOperacion"),
+                                     {NumeroOrden, componente, operacion});
+    const TSqlResult trabajos = c.Execute(
+        QStringLiteral(
+            "SELECT P.NumeroOperacion, SUM(CASE WHEN P.CodigoOperario = 0 THEN COALESCE(P.Importe, 0) ELSE 0 END) AS "
+            "CosteTrabajosExternos, SUM(CASE WHEN P.CodigoOperario = 0 THEN 0 ELSE (CASE WHEN "
+            "COALESCE(P.NumeroInformeInspeccion, 0) <> 0 THEN 0 ELSE COALESCE(P.Tarifa, 0) * "
+            "(COALESCE(P.TiempoPreparacion, 0) + COALESCE(P.TiempoEjecucion, 0)) END) + COALESCE(P.TiempoOperario, "
+            "0) * COALESCE(P.TarifaOperario, 0) + COALESCE(P.Importe, 0) END) AS CosteTrabajosInternos, SUM(CASE WHEN "
+            "P.PiezasContables = 'SI' THEN COALESCE(P.CantidadTerminada, 0) + COALESCE(P.CantidadDefectuosas, 0) "
+            "ELSE 0 END) AS Cantidad FROM PARTE P WHERE P.NumeroOrden = ? AND P.CodigoComponente = ? AND "
+            "P.NumeroOperacion <= ?") +
+            limite + QStringLiteral(" GROUP BY P.NumeroOperacion"),
+        valores);
+    const TSqlResult mats = c.Execute(
+        QStringLiteral("SELECT P.NumeroOperacion, P.Cantidad, P.Importe, M.Importe, A.PrecioStandard, "
+                       "(SELECT C.Tipo FROM CORDEN C WHERE C.NumeroOrden = P.NumeroOrden AND C.CodigoComponente = "
+                       "P.CodigoMaterial ORDER BY C.CodigoArticulo, C.NumeroSecuencia LIMIT 1) FROM PARTMAT P "
+                       "LEFT JOIN MOVIMTO M ON M.Numero = P.NumeroMovimiento AND P.NumeroMovimiento <> 0 "
+                       "LEFT JOIN ARTICULO A ON A.Codigo = P.CodigoMaterial WHERE P.NumeroOrden = ? AND "
+                       "P.CodigoComponente = ? AND P.NumeroOperacion <= ?") +
+            limite,
+        valores);
+    const bool standard = TextoValor(Parametro(QStringLiteral("TipoCalculoCostes"))).trimmed() == kPrecioStandard;
+    const bool conDesperdicio = EsSI(TextoValor(Parametro(QStringLiteral("IncluirDesperdicioEnCoste"))));
+    struct TTrabajo {
+        TImporte Externo, Interno;
+        double Cantidad = 0;
+    };
+    QHash<int, TTrabajo> porOperacion;
+    for (const auto& f : trabajos.rows)
+        porOperacion[int(NumeroValor(f[0]))] = {ImporteDe(NumeroValor(f[1])), ImporteDe(NumeroValor(f[2])),
+                                                NumeroValor(f[3])};
+    QHash<int, TImporte> materiales;
+    for (const auto& f : mats.rows) {
+        const TImporte valor =
+            ValorParteMaterial(NumeroValor(f[1]), NumeroValor(f[2]), f[3], NumeroValor(f[4]), standard);
+        if (TextoValor(f[5]).trimmed() == kDesperdicio) {
+            if (conDesperdicio)
+                materiales[int(NumeroValor(f[0]))] -= valor;
+        } else {
+            materiales[int(NumeroValor(f[0]))] += valor;
+        }
+    }
+    TImporte ti, te, tm;
+    double q = 0;
+    for (const auto& f : ops.rows) {
+        const int k = int(NumeroValor(f[0]));
+        const TTrabajo t = porOperacion.value(k);
+        q = t.Cantidad;
+        if (!t.Interno.EsCero()) {
+            Desglose.TrabajosInternos += Dividido(t.Interno, q);
+            ti += t.Interno;
+        }
+        if (!t.Externo.EsCero()) {
+            Desglose.TrabajosExternos += Dividido(t.Externo, q);
+            te += t.Externo;
+        }
+        const TImporte m = materiales.value(k);
+        if (!m.EsCero()) {
+            Desglose.Materiales += Dividido(m, q);
+            tm += m;
+        }
+    }
+    if (EsSI(TextoValor(Parametro(QStringLiteral("CalculoCosteUnGlobal"))))) {
+        const TImporte total = ti + te + tm;
+        return q == 0 ? total : Dividido(total, q);
+    }
+    return Desglose.TrabajosInternos + Desglose.TrabajosExternos + Desglose.Materiales;
+}
+
+TCostesOF TMDProduccion::CalculaCostesOF(int NumeroOrden, const QString& CodigoComponente, const QDateTime& Fecha)
+{
+    TCostesOF k;
+    if (NumeroOrden == 0)
+        return k;
+    TSqlConnection& c = Conexion();
+    const TSqlResult orden =
+        c.Execute(QStringLiteral("SELECT CodigoArticulo, Fecha, CostoDirecto1, CostoDirecto2, CostoDirecto3, "
+                                 "CostoDirecto4, CostoDirecto5, CostoDirecto6, CostoDirecto7 FROM ORDEN WHERE Numero = ?"),
+                  {NumeroOrden});
+    if (!orden.ok || orden.rows.isEmpty())
+        return k;
+    const QDateTime hasta = Fecha.isValid() ? Fecha : QDateTime(QDate(9940, 12, 31), QTime(0, 0));
+    const bool conComponente = !CodigoComponente.isEmpty();
+    const QString porComponente = conComponente ? QStringLiteral(" AND CodigoComponente = ?") : QString();
+    QVariantList deOrden{NumeroOrden};
+    if (conComponente)
+        deOrden << CodigoComponente;
+    const bool standard = TextoValor(Parametro(QStringLiteral("TipoCalculoCostes"))).trimmed() == kPrecioStandard;
+
+    // Planned operations, each for its own planned quantity.
+    const TSqlResult ops = c.Execute(QStringLiteral("SELECT TipoOperacion, Cantidad, TiempoPreparacionPrev, "
+                                                    "TiempoEjecucionPrev, UnidadTiempo, Tarifa, FactorConversionCompra "
+                                                    "FROM OORDEN WHERE NumeroOrden = ?") +
+                                         porComponente + QStringLiteral(" ORDER BY NumeroOrden, NumeroSecuencia"),
+                                     deOrden);
+    for (const auto& f : ops.rows) {
+        const double q = NumeroValor(f[1]), tarifa = NumeroValor(f[5]), ejecucion = NumeroValor(f[3]);
+        if (TextoValor(f[0]).trimmed() == QLatin1String("Interna")) {
+            k.TeoricoPreparacion += ImporteDe(NumeroValor(f[2]) * tarifa);
+            if (TextoValor(f[4]).trimmed() != QLatin1String("P/Hora"))
+                k.TeoricoEjecucion += ImporteDe(q * ejecucion * tarifa);
+            else if (ejecucion != 0)
+                k.TeoricoEjecucion += ImporteDe(tarifa * q / ejecucion);
+        } else {
+            k.TeoricoExterior += ImporteDe(q * tarifa * FactorCompra(NumeroValor(f[6])));
+        }
+    }
+
+    // Real work, from the parts dated up to the limit.
+    QVariantList partes = deOrden;
+    partes << hasta;
+    const TSqlResult trabajos = c.Execute(
+        QStringLiteral("SELECT SUM(CASE WHEN CodigoOperario = 0 THEN COALESCE(Importe, 0) ELSE 0 END), "
+                       "SUM(CASE WHEN CodigoOperario = 0 THEN 0 ELSE COALESCE(TiempoPreparacion, 0) * "
+                       "COALESCE(Tarifa, 0) END), SUM(CASE WHEN CodigoOperario = 0 THEN 0 ELSE COALESCE(Importe, 0) + "
+                       "(CASE WHEN COALESCE(NumeroInformeInspeccion, 0) <> 0 THEN 0 ELSE COALESCE(TiempoEjecucion, 0) "
+                       "* COALESCE(Tarifa, 0) END) END), SUM(CASE WHEN CodigoOperario = 0 THEN 0 ELSE "
+                       "COALESCE(TiempoOperario, 0) * COALESCE(TarifaOperario, 0) END) FROM PARTE WHERE NumeroOrden = ?") +
+            porComponente + QStringLiteral(" AND Fecha <= ?"),
+        partes);
+    if (trabajos.ok && !trabajos.rows.isEmpty()) {
+        const auto& t = trabajos.rows[0];
+        k.RealExterior = ImporteDe(NumeroValor(t[0]));
+        k.RealPreparacion = ImporteDe(NumeroValor(t[1]));
+        k.RealEjecucion = ImporteDe(NumeroValor(t[2]));
+        k.RealOperario = ImporteDe(NumeroValor(t[3]));
+    }
+
+    // Real materials: a sub-assembly's materials belong to the whole order through its own parts.
+    const TSqlResult mats = c.Execute(
+        QStringLiteral("SELECT P.Cantidad, P.Importe, M.Importe, A.PrecioStandard, (SELECT C.Tipo FROM CORDEN C "
+                       "WHERE C.NumeroOrden = P.NumeroOrden AND C.CodigoComponente = P.CodigoMaterial ORDER BY "
+                       "C.CodigoArticulo, C.NumeroSecuencia LIMIT 1) FROM PARTMAT P LEFT JOIN MOVIMTO M ON P.NumeroMovimiento "
+                       "= M.Numero AND P.NumeroMovimiento <> 0 LEFT JOIN ARTICULO A ON P.CodigoMaterial = A.Codigo "
+                       "WHERE P.NumeroOrden = ?") +
+            (conComponente ? QStringLiteral(" AND P.CodigoComponente = ?") : QString()) +
+            QStringLiteral(" AND P.Fecha <= ?"),
+        partes);
+    for (const auto& f : mats.rows) {
+        const TImporte valor = ValorParteMaterial(NumeroValor(f[0]), NumeroValor(f[1]), f[2], NumeroValor(f[3]), standard);
+        const QString tipo = TextoValor(f[4]).trimmed();
+        if (tipo == kDesperdicio)
+            k.RealDesperdicio += valor;
+        else if (tipo.isEmpty() || tipo == QLatin1String("Pieza") || (tipo == QLatin1String("Conjunto") && conComponente))
+            k.RealMateriales += valor;
+    }
+
+    // Defective pieces taken into stock.
+    k.RealDefectuosas = ImporteDe(NumeroValor(c.Execute(
+        QStringLiteral("SELECT SUM(Importe) FROM MOVIMTO WHERE NumeroDocumento = ? AND Fecha <= ? AND TipoMovimiento = "
+                       "'EDF' AND LineaDocumento IN (SELECT NumeroSecuencia FROM OORDEN WHERE NumeroOrden = ?") +
+            porComponente + QStringLiteral(")"),
+        conComponente ? QVariantList{NumeroOrden, hasta, NumeroOrden, CodigoComponente}
+                      : QVariantList{NumeroOrden, hasta, NumeroOrden}).rows.value(0).value(0)));
+
+    // Planned materials and waste, for the quantity made of the article that consumes them.
+    const TSqlResult componentes = c.Execute(
+        QStringLiteral("SELECT C.CodigoArticulo, C.CodigoComponente, C.Cantidad, C.Precio, C.Tipo, A.PrecioStandard, "
+                       "(SELECT MAX(O.Cantidad) FROM OORDEN O WHERE O.NumeroOrden = C.NumeroOrden AND "
+                       "O.CodigoComponente = C.CodigoArticulo) FROM CORDEN C LEFT JOIN ARTICULO A ON "
+                       "C.CodigoComponente = A.Codigo WHERE C.NumeroOrden = ?") +
+            (conComponente ? QStringLiteral(" AND C.CodigoArticulo = ?") : QString()) +
+            QStringLiteral(" ORDER BY C.NumeroOrden, C.CodigoArticulo, C.NumeroSecuencia"),
+        deOrden);
+    const QDate fechaOrden = SqlDateTimeArgument(orden.rows[0][1]).date();
+    QHash<QString, TImporte> medios;
+    for (const auto& f : componentes.rows) {
+        const QString tipo = TextoValor(f[4]).trimmed();
+        if (tipo != QLatin1String("Pieza") && tipo != kDesperdicio && !(tipo == QLatin1String("Conjunto") && conComponente))
+            continue;
+        const QString codigo = TextoValor(f[1]);
+        TImporte precio;
+        if (codigo.isEmpty())
+            precio = ImporteDe(NumeroValor(f[3]));
+        else if (standard)
+            precio = ImporteDe(NumeroValor(f[5]));
+        else {
+            if (!medios.contains(codigo))
+                medios[codigo] = AlmacenActivo()->PrecioMedioFecha(codigo, fechaOrden);
+            precio = medios[codigo];
+        }
+        const TImporte valor = ImporteDe(NumeroValor(f[2]) * NumeroValor(f[6])) * precio;
+        (tipo == kDesperdicio ? k.TeoricoDesperdicio : k.TeoricoMateriales) += valor;
+    }
+
+    // Direct costs belong to the order's own article.
+    if (!conComponente || CodigoComponente == TextoValor(orden.rows[0][0]))
+        for (int i = 2; i <= 8; ++i)
+            k.RealDirecto += ImporteDe(NumeroValor(orden.rows[0][i]));
+    return k;
+}
+
+bool TMDProduccion::RecalculaEntradas(int NumeroOrden, const QString& CodigoComponente)
+{
+    if (NumeroOrden == 0)
+        return true;
+    TSqlConnection& c = Conexion();
+    const bool standard = TextoValor(Parametro(QStringLiteral("TipoCalculoCostes"))).trimmed() == kPrecioStandard;
+    const TSqlResult articulo = c.Execute(
+        QStringLiteral("SELECT PrecioStandard, Comportamiento FROM ARTICULO WHERE Codigo = ?"), {CodigoComponente});
+    if (!articulo.ok)
+        return false;
+    const QVector<QVariant> fila = articulo.rows.value(0);
+    const TSqlResult entradas = c.Execute(
+        QStringLiteral("SELECT Numero, Fecha, Hora, CodigoAlmacen, NumeroLote, Version, Ubicacion, Cantidad, "
+                       "LineaDocumento FROM MOVIMTO WHERE TipoMovimiento IN ('EOF', 'EDF') AND NumeroDocumento = ? "
+                       "AND CodigoArticulo = ? ORDER BY Fecha, Hora, Numero"),
+        {NumeroOrden, CodigoComponente});
+    if (!entradas.ok)
+        return false;
+    if (entradas.rows.isEmpty())
+        return true;
+    // One unit cost per sequence, one update for all the entries.
+    QHash<int, TImporte> precios;
+    TFilasLista filas;
+    for (const auto& e : entradas.rows) {
+        const int linea = int(NumeroValor(e[8]));
+        if (!precios.contains(linea))
+            precios[linea] = standard ? ImporteDe(NumeroValor(fila.value(0))) : CalculaPrecioCosteUnitario(NumeroOrden, linea);
+        const TImporte precio = precios[linea];
+        filas << QVariantList{e[0], precio.ADouble(), RedondearLibro(precio.ADouble() * NumeroValor(e[7]))};
+    }
+    if (!ActualizarDesdeLista(c, QStringLiteral("MOVIMTO"), {{QStringLiteral("Numero"), QStringLiteral("integer")}},
+                              {{QStringLiteral("Precio"), QStringLiteral("float8")},
+                               {QStringLiteral("Importe"), QStringLiteral("float8")}},
+                              filas))
+        return false;
+    const QString comportamiento = TextoValor(fila.value(1)).trimmed();
+    if (comportamiento == QLatin1String("Sin Movimientos") || comportamiento == QLatin1String("Sin Stock"))
+        return true;
+    // A price moves the article's value and average price, never a warehouse's, lot's, version's
+    // or location's quantity: one regeneration of the article's own balances from the earliest
+    // entry leaves what one after each entry would. From its moment, not from the entry itself:
+    // a regeneration from a defective-pieces entry ends at it.
+    const auto& primera = entradas.rows[0];
+    return AlmacenActivo()->RegeneraMovimientos(CodigoComponente, {}, {}, {}, {}, SqlDateTimeArgument(primera[1]),
+                                                SqlDateTimeArgument(primera[2]), 0);
+}
+
+bool TMDProduccion::RecalculaEntradasPosteriores(int NumeroOrden, const QDateTime& Fecha, const QDateTime& Hora)
+{
+    return RecalculaEntradasSalvo(NumeroOrden, Fecha, Hora, {});
+}
+
+// The component just re-priced by the posting is not re-priced a second time.
+bool TMDProduccion::RecalculaEntradasSalvo(int NumeroOrden, const QDateTime& Fecha, const QDateTime& Hora,
+                                           const QString& YaRecalculado)
+{
+    const TSqlResult r = Conexion().Execute(
+        QStringLiteral("SELECT DISTINCT CodigoComponente FROM PARTE WHERE NumeroOrden = ? AND "
+                       "(COALESCE(NumeroMovimientoEntrada, 0) <> 0 OR COALESCE(NumeroMovimientoDefect, 0) <> 0) AND "
+                       "(Fecha > ? OR (Fecha = ? AND Hora >= ?)) ORDER BY CodigoComponente"),
+        {NumeroOrden, Fecha, Fecha, Hora});
+    if (!r.ok)
+        return false;
+    for (const auto& f : r.rows) {
+        const QString componente = TextoValor(f[0]);
+        if (!YaRecalculado.isNull() && componente == YaRecalculado)
+            continue;
+        if (!RecalculaEntradas(NumeroOrden, componente))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,442 @@
+// Posting of work parts: completion from the operation, the bonus voucher, the finished and
+// defective entries, the re-valuation and the successor part of a "Sig:3" operation. The
+// materials are in TMDProduccionMateriales.cpp. Everything runs in the caller's transaction;
+// the first failure raises EAbortParte and the caller rolls back.
+#include "production/core/PosteoPartes.h"
+
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/module/Numeracion.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/db/SqlServerObjects.h"
+#include "stock/TMDAlmacen.h"
+
+#include <cmath>
+
+namespace
+{
+
+// How many numbers or seconds a successor part or a voucher tries while other workstations
+// hold the keys it tried.
+constexpr int kIntentosClave = 20;
+
+const QString kTablaParte = QStringLiteral("PARTE");
+
+// The columns of PARTE the posting reads, in the order TParteLeida takes them.
+const QString kColumnasParte = QStringLiteral(
+    "CodigoOperario, Fecha, Hora, NumeroParte, NumeroOrden, NumeroSecuencia, CodigoProceso, CantidadTerminada, "
+    "CantidadDefectuosas, CantidadRecuperable, TiempoPreparacion, TiempoEjecucion, GradoAvance, PiezasContables, "
+    "NumeroInformeInspeccion, CodigoIncidencia, FechaFinal, HoraFinal, NumeroMovimientoEntrada, "
+    "NumeroMovimientoDefect, NumeroMovimientoSalida, CodigoComponente, NumeroOperacion");
+
+const QString kClaveParte =
+    QStringLiteral(" WHERE CodigoOperario = ? AND Fecha = ? AND Hora = ? AND NumeroParte = ?");
+
+int Entero(const QVariant& v)
+{
+    return int(NumeroValor(v));
+}
+
+// The part's moment moved on by seconds: the day changes past midnight.
+void MomentoMasSegundos(const QDateTime& Fecha, const QDateTime& Hora, int Segundos, QDateTime& NuevaFecha,
+                        QDateTime& NuevaHora)
+{
+    const QDateTime momento = QDateTime(Fecha.date(), Hora.time()).addSecs(Segundos);
+    NuevaFecha = QDateTime(momento.date(), QTime(0, 0));
+    NuevaHora = QDateTime(FechaVacia().date(), momento.time());
+}
+
+} // namespace
+
+QList<int> MovimientosListados(const QString& Lista)
+{
+    QList<int> numeros;
+    for (const QString& linea : QString(Lista).replace(QLatin1Char('\r'), QLatin1Char('\n')).split(QLatin1Char('\n'))) {
+        if (linea.trimmed().isEmpty())
+            continue;
+        bool ok = false;
+        const int n = linea.trimmed().toInt(&ok);
+        numeros << (ok ? n : 0);
+    }
+    return numeros;
+}
+
+QList<int> TMDProduccion::MovimientosPropios(const TParteLeida& p, const QList<int>& Numeros, const QStringList& Tipos)
+{
+    QVariantList valores{p.NumeroOrden, p.NumeroSecuencia};
+    QStringList numeros, tipos;
+    for (int n : Numeros)
+        if (n > 0)
+            numeros << QStringLiteral("?"), valores << n;
+    if (numeros.isEmpty())
+        return {};
+    for (const QString& t : Tipos)
+        tipos << QStringLiteral("?"), valores << t;
+    const TSqlResult r = Conexion().Execute(QStringLiteral("SELECT Numero FROM MOVIMTO WHERE NumeroDocumento = ? AND "
+                                                           "LineaDocumento = ? AND Numero IN (") +
+                                                numeros.join(QStringLiteral(", ")) +
+                                                QStringLiteral(") AND TipoMovimiento IN (") +
+                                                tipos.join(QStringLiteral(", ")) + QStringLiteral(") ORDER BY Numero"),
+                                            valores);
+    QList<int> propios;
+    for (const auto& f : r.rows)
+        propios << Entero(f[0]);
+    return propios;
+}
+
+TSqlResult TMDProduccion::Escribir(const QString& Sql, const QVariantList& Valores, const QString& Mensaje)
+{
+    TSqlResult r = Conexion().Execute(Sql, Valores);
+    if (!r.ok)
+        Abortar(Mensaje + r.error);
+    return r;
+}
+
+TMDProduccion::TParteLeida TMDProduccion::LeerParte(const TClaveParte& Clave)
+{
+    // The part with its operation, the operation's order and the part's process centre, in one
+    // statement.
+    static const QString columnas = [] {
+        QStringList c = kColumnasParte.split(QStringLiteral(", "));
+        for (QString& n : c)
+            n.prepend(QStringLiteral("P."));
+        return c.join(QStringLiteral(", "));
+    }();
+    const TSqlResult r = Conexion().Execute(
+        QStringLiteral("SELECT ") + columnas +
+            QStringLiteral(", O.NumeroOrden, O.NumeroSecuencia, O.CodigoComponente, O.NumeroOperacion, "
+                           "O.CodigoProceso, O.TiempoPreparacionPrev, O.TiempoEjecucionPrev, O.UnidadTiempo, "
+                           "O.OperacionCronometrada, O.OperacionPERT, R.CodigoCliente, R.NumerosLoteReservados, "
+                           "R.Numero, C.ModoTrabajo FROM PARTE P LEFT JOIN OORDEN O ON O.NumeroOrden = P.NumeroOrden "
+                           "AND O.NumeroSecuencia = P.NumeroSecuencia LEFT JOIN ORDEN R ON R.Numero = O.NumeroOrden "
+                           "LEFT JOIN PROCESO C ON C.Codigo = P.CodigoProceso WHERE P.CodigoOperario = ? AND P.Fecha = "
+                           "? AND P.Hora = ? AND P.NumeroParte = ?"),
+        Clave.Valores());
+    if (!r.ok)
+        Abortar(QStringLiteral("Error abriendo la tabla ") + kTablaParte);
+    if (r.rows.isEmpty())
+        Abortar(QStringLiteral("Registro no encontrado en la tabla PARTE"));
+    const auto& f = r.rows[0];
+    TParteLeida p;
+    p.Clave = {Entero(f[0]), SqlDateTimeArgument(f[1]), SqlDateTimeArgument(f[2]), Entero(f[3])};
+    p.NumeroOrden = Entero(f[4]);
+    p.NumeroSecuencia = Entero(f[5]);
+    p.CodigoProceso = TextoValor(f[6]);
+    p.CantidadTerminada = NumeroValor(f[7]);
+    p.CantidadDefectuosas = NumeroValor(f[8]);
+    p.CantidadRecuperable = NumeroValor(f[9]);
+    p.TiempoPreparacion = NumeroValor(f[10]);
+    p.TiempoEjecucion = NumeroValor(f[11]);
+    p.GradoAvance = TextoValor(f[12]);
+    p.PiezasContables = TextoValorRecortado(f[13]);
+    p.NumeroInformeInspeccion = Entero(f[14]);
+    p.CodigoIncidencia = Entero(f[15]);
+    p.FechaFinal = SqlDateTimeArgument(f[16]);
+    p.HoraFinal = SqlDateTimeArgument(f[17]);
+    p.NumeroMovimientoEntrada = Entero(f[18]);
+    p.NumeroMovimientoDefect = Entero(f[19]);
+    p.NumeroMovimientoSalida = TextoValor(f[20]);
+    p.CodigoComponente = TextoValor(f[21]);
+    p.NumeroOperacion = Entero(f[22]);
+    p.ModoTrabajo = TextoValorRecortado(f[36]);
+    // The operation counts only with its order.
+    if (!f[23].isNull() && !f[35].isNull())
+        p.Operacion = TOperacionParte{Entero(f[23]),
+                                      Entero(f[24]),
+                                      TextoValor(f[25]),
+                                      Entero(f[26]),
+                                      TextoValor(f[27]),
+                                      NumeroValor(f[28]),
+                                      NumeroValor(f[29]),
+                                      TextoValorRecortado(f[30]),
+                                      TextoValorRecortado(f[31]),
+                                      TextoValor(f[32]),
+                                      Entero(f[33]),
+                                      TextoValor(f[34])};
+    return p;
+}
+
+bool TMDProduccion::ActualizarParte(int CodigoOperario, const QDateTime& Fecha, const QDateTime& Hora,
+                                    int NumeroParte)
+{
+    // Any failure undoes the whole posting, so a failed statement may fail the transaction.
+    TStatementFailureScope todo(Conexion(), TStatementFailure::WholeTransaction);
+    const TClaveParte clave{CodigoOperario, Fecha, Hora, NumeroParte};
+    const TParteLeida parte = LeerParte(clave);
+    TEstadoPosteo estado;
+    estado.Almacen = CodigoAlmacenOF(parte.NumeroOrden);
+    const TSqlResult p = Conexion().Execute(
+        QStringLiteral("SELECT RecalculoCosteAutomatico, TipoCalculoCostes, OperarioPorDefecto, "
+                       "MantenerStockEntradasComp, SolicitarDtoMateriales FROM PARAPROD ORDER BY IdRegistro DESC "
+                       "LIMIT 1"));
+    if (p.ok && !p.rows.isEmpty()) {
+        const auto& v = p.rows[0];
+        estado.Revalorar = EsSI(TextoValorRecortado(v[0]));
+        estado.Standard = TextoValorRecortado(v[1]) == QLatin1String("A Precio Standard");
+        estado.OperarioPorDefecto = Entero(v[2]);
+        estado.MantenerStockEntradasComp = EsSI(TextoValorRecortado(v[3]));
+        estado.SinDtoMateriales = TextoValorRecortado(v[4]) == QLatin1String("NO");
+    }
+    estado.Lotes = EsSI(AlmacenActivo()->Parametros().ControlNumeroLote);
+    estado.Versiones = EsSI(AlmacenActivo()->Parametros().ControlVersion);
+    RegistrarParte(estado, clave, &parte);
+    return true;
+}
+
+void TMDProduccion::RegistrarParte(TEstadoPosteo& Estado, const TClaveParte& Clave, const TParteLeida* Leida)
+{
+    TParteLeida p = Leida ? *Leida : LeerParte(Clave);
+    Estado.Siguiente = false;
+    if (p.Operacion) {
+        const TOperacionParte& o = *p.Operacion;
+        p.CodigoComponente = o.CodigoComponente;
+        p.NumeroOperacion = o.NumeroOperacion;
+        if (p.NumeroInformeInspeccion == 0 && p.ModoTrabajo == QLatin1String("VO-VOF-Prv")) {
+            const double q = p.CantidadTerminada + p.CantidadDefectuosas + p.CantidadRecuperable;
+            if (o.UnidadTiempo != QLatin1String("P/Hora"))
+                p.TiempoEjecucion = Redondear(2, q * o.TiempoEjecucionPrev);
+            else if (o.TiempoEjecucionPrev != 0)
+                p.TiempoEjecucion = Redondear(2, q / o.TiempoEjecucionPrev);
+        }
+        Escribir(QStringLiteral("UPDATE PARTE SET CodigoComponente = ?, NumeroOperacion = ?, TiempoEjecucion = ?") +
+                     kClaveParte,
+                 QVariantList{p.CodigoComponente, p.NumeroOperacion, p.TiempoEjecucion} + Clave.Valores(),
+                 QStringLiteral("Error abriendo la tabla PARTE. Motivo: "));
+        Estado.Siguiente = o.OperacionPERT.contains(QLatin1String("Sig:3"));
+    }
+    if (Clave.CodigoOperario != 0) {
+        // A part posted again replaces its voucher.
+        Escribir(QStringLiteral("DELETE FROM BONO") + kClaveParte, Clave.Valores(),
+                 QStringLiteral("¡ Bono no Eliminado !. Motivo: "));
+        if (p.GradoAvance == QLatin1String("1") || p.TiempoPreparacion != 0 || p.TiempoEjecucion != 0 ||
+            p.CantidadTerminada != 0)
+            GenerarBonoParte(Estado, p);
+    }
+    if (p.PiezasContables != QLatin1String("NO")) {
+        QuitarMaterialesListados(p);
+        if (p.Operacion)
+            ConsumirMateriales(Estado, p);
+        EntradasParte(Estado, p);
+        if (Estado.Revalorar)
+            Revalorar(p);
+    }
+    if (Estado.Siguiente)
+        ParteSiguiente(Estado, p);
+}
+
+void TMDProduccion::GenerarBonoParte(const TEstadoPosteo&, const TParteLeida& p)
+{
+    TSqlConnection& c = Conexion();
+    const TSqlResult prima = c.Execute(QStringLiteral(
+        "SELECT ActANoControl, ActParadaImputable, ActParadaNoImputable FROM PARAPRIM WHERE IdRegistro = 1"));
+    // Without bonus parameters the activity stays empty.
+    const bool conPrima = prima.ok && !prima.rows.isEmpty();
+    auto actividad = [&](int i) { return conPrima ? QVariant(NumeroValor(prima.rows[0][i])) : QVariant(); };
+    QVariant previsto, unidad, tiempo, tipo, act;
+    if (p.Operacion) {
+        if (p.TiempoPreparacion == 0) {
+            previsto = p.Operacion->TiempoEjecucionPrev;
+            unidad = p.Operacion->UnidadTiempo;
+            tiempo = p.TiempoEjecucion;
+            if (EsSI(p.Operacion->OperacionCronometrada))
+                tipo = QStringLiteral("A Prima");
+            else
+                tipo = QStringLiteral("A No Control"), act = actividad(0);
+        } else {
+            previsto = p.Operacion->TiempoPreparacionPrev;
+            unidad = QStringLiteral("Horas");
+            tiempo = p.TiempoPreparacion;
+            tipo = QStringLiteral("A No Control");
+            act = actividad(0);
+        }
+    }
+    if (p.CodigoIncidencia != 0) {
+        const TSqlResult inc =
+            c.Execute(QStringLiteral("SELECT Imputable FROM INCIDENC WHERE Codigo = ?"), {p.CodigoIncidencia});
+        const bool imputable = !inc.ok || inc.rows.isEmpty() || EsSI(TextoValorRecortado(inc.rows[0][0]));
+        tipo = imputable ? QStringLiteral("Parada Imputable") : QStringLiteral("Parada No Imputable");
+        act = actividad(imputable ? 1 : 2);
+        tiempo = p.TiempoEjecucion;
+    }
+    const double cantidad = p.CantidadTerminada + p.CantidadDefectuosas + p.CantidadRecuperable;
+    TNumeracion numeracion(c);
+    qint64 primero = 0;
+    const auto r = TNumeracion::InsertarConReintento(
+        [&](int intento) {
+            if (intento == 0)
+                primero = numeracion.Siguiente(QStringLiteral("BONO"), QStringLiteral("NumeroBono"));
+            return primero <= 0 ? primero : primero + intento;
+        },
+        [&](qint64 numero) {
+            return c.Execute(QStringLiteral("INSERT INTO BONO (NumeroBono, CodigoOperario, Fecha, Hora, NumeroParte, "
+                                            "FechaFinal, HoraFinal, TiempoPrevisto, UnidadTiempo, Tiempo, TipoTrabajo, "
+                                            "Actividad, Cantidad) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                             {numero, p.Clave.CodigoOperario, p.Clave.Fecha, p.Clave.Hora, p.Clave.NumeroParte,
+                              p.FechaFinal.isValid() ? QVariant(p.FechaFinal) : QVariant(),
+                              p.HoraFinal.isValid() ? QVariant(p.HoraFinal) : QVariant(), previsto, unidad, tiempo,
+                              tipo, act, cantidad});
+        },
+        kIntentosClave);
+    if (!r.Ok())
+        Abortar(QStringLiteral("¡Bono no registrado!. Motivo: ") +
+                (r.SinNumero ? QStringLiteral("no hay número de bono") : r.Motivo()));
+}
+
+void TMDProduccion::EntradasParte(TEstadoPosteo& Estado, const TParteLeida& p)
+{
+    const bool ultima = EsUltimaOperacion(p.NumeroOrden, p.NumeroSecuencia);
+    if (!ultima && p.CantidadDefectuosas == 0 && p.NumeroMovimientoDefect == 0)
+        return;
+    TSqlConnection& c = Conexion();
+    // The movements the part names that are still its entries keep their number and lot.
+    const TSqlResult existentes = c.Execute(
+        QStringLiteral("SELECT Numero, NumeroLote, TipoMovimiento FROM MOVIMTO WHERE Numero IN (?, ?) AND "
+                       "NumeroDocumento = ? AND LineaDocumento = ?"),
+        {p.NumeroMovimientoEntrada, p.NumeroMovimientoDefect, p.NumeroOrden, p.NumeroSecuencia});
+    auto lote = [&](int numero, const QString& tipo) -> std::optional<QString> {
+        for (const auto& f : existentes.rows)
+            if (numero > 0 && Entero(f[0]) == numero && TextoValorRecortado(f[2]) == tipo)
+                return TextoValor(f[1]);
+        return std::nullopt;
+    };
+    const std::optional<QString> loteEntrada = lote(p.NumeroMovimientoEntrada, QStringLiteral("EOF"));
+    const QString loteNuevo = Estado.Lotes ? QStringLiteral("MANUAL") : QString();
+    TImporte precio;
+    if (Estado.Standard)
+        precio = TImporte::DeDouble(NumeroValor(
+            c.Execute(QStringLiteral("SELECT PrecioStandard FROM ARTICULO WHERE Codigo = ?"), {p.CodigoComponente})
+                .rows.value(0)
+                .value(0)));
+    else
+        precio = CalculaPrecioCosteUnitario(p.NumeroOrden, p.NumeroSecuencia);
+    const int cliente = p.Operacion ? p.Operacion->CodigoCliente : 0;
+    const QString proceso = p.Operacion ? p.Operacion->CodigoProceso : p.CodigoProceso;
+    const QString version = VersionComponenteOF(p.NumeroOrden, p.CodigoComponente);
+    const QString ubicacion = AlmacenActivo()->UbicacionSalidaProceso(proceso);
+    auto escribir = [&](int numero, const QString& tipo, double cantidad, const QString& loteMovimiento,
+                        const QString& columna, const QString& mensaje) {
+        int nuevo = 0;
+        QString error;
+        if (!AlmacenActivo()->ActualizarMovimiento(numero, p.CodigoComponente, p.Clave.Fecha, p.Clave.Hora, tipo,
+                                                   cliente, Estado.Almacen, cantidad, precio,
+                                                   precio * TImporte::DeDouble(cantidad), p.NumeroOrden,
+                                                   p.NumeroSecuencia, loteMovimiento, {}, version, {}, ubicacion, nuevo,
+                                                   error))
+            Abortar(mensaje + error);
+        Escribir(QStringLiteral("UPDATE PARTE SET ") + columna + QStringLiteral(" = ?") + kClaveParte,
+                 QVariantList{nuevo} + p.Clave.Valores(), mensaje);
+        return nuevo;
+    };
+    QString loteDefectuosas = loteEntrada.value_or(loteNuevo);
+    if (ultima && (p.CantidadTerminada != 0 || loteEntrada)) {
+        const int numero = escribir(loteEntrada ? p.NumeroMovimientoEntrada : 0, QStringLiteral("EOF"),
+                                    p.CantidadTerminada, loteEntrada.value_or(loteNuevo),
+                                    QStringLiteral("NumeroMovimientoEntrada"),
+                                    QStringLiteral("¡Movimiento EOF no actualizado!. Motivo: "));
+        // Defective pieces go into the lot the finished ones were given.
+        if (!loteEntrada && Estado.Lotes)
+            loteDefectuosas = TextoValor(
+                c.Execute(QStringLiteral("SELECT NumeroLote FROM MOVIMTO WHERE Numero = ?"), {numero}).rows.value(0).value(0));
+    }
+    const std::optional<QString> loteDefecto = lote(p.NumeroMovimientoDefect, QStringLiteral("EDF"));
+    if (p.CantidadDefectuosas != 0 || loteDefecto)
+        escribir(loteDefecto ? p.NumeroMovimientoDefect : 0, QStringLiteral("EDF"), p.CantidadDefectuosas,
+                 loteDefecto.value_or(loteDefectuosas), QStringLiteral("NumeroMovimientoDefect"),
+                 QStringLiteral("¡Movimiento EDF no actualizado!. Motivo: "));
+}
+
+void TMDProduccion::Revalorar(const TParteLeida& p)
+{
+    if (!RecalculaEntradas(p.NumeroOrden, p.CodigoComponente))
+        Abortar(QStringLiteral("¡Error en el recálculo de entradas"));
+    if (!RecalculaEntradasSalvo(p.NumeroOrden, p.Clave.Fecha, p.Clave.Hora, p.CodigoComponente))
+        Abortar(QStringLiteral("¡Error en el recálculo de entradas posteriores"));
+}
+
+void TMDProduccion::ParteSiguiente(TEstadoPosteo& Estado, const TParteLeida& p)
+{
+    if (GradoAvanceOperacion(p.NumeroOrden, p.NumeroSecuencia) < QLatin1String("2"))
+        return;
+    TSqlConnection& c = Conexion();
+    const TSqlResult s = c.Execute(
+        QStringLiteral("SELECT NumeroSecuencia, CodigoComponente, NumeroOperacion, CodigoProceso, "
+                       "TiempoPreparacionPrev, TiempoEjecucionPrev, UnidadTiempo, TipoOperacion, Tarifa, "
+                       "FactorConversionCompra, CantidadLote FROM OORDEN WHERE NumeroOrden = ? AND NumeroSecuencia > ? "
+                       "AND CodigoComponente = ? ORDER BY NumeroSecuencia LIMIT 1"),
+        {p.NumeroOrden, p.NumeroSecuencia, p.Operacion ? p.Operacion->CodigoComponente : p.CodigoComponente});
+    if (!s.ok || s.rows.isEmpty())
+        return;
+    const auto& o = s.rows[0];
+    const bool externa = TextoValorRecortado(o[7]) == QLatin1String("Externa");
+    const double terminada = p.CantidadTerminada, tarifa = NumeroValor(o[8]), factor = NumeroValor(o[9]),
+                 lote = NumeroValor(o[10]), ejecucionPrev = NumeroValor(o[5]);
+    const QString unidad = TextoValorRecortado(o[6]);
+    QVariant ejecucion;
+    if (unidad == QLatin1String("Horas"))
+        ejecucion = terminada * ejecucionPrev;
+    else if (unidad == QLatin1String("P/Hora") && ejecucionPrev != 0)
+        ejecucion = terminada / ejecucionPrev;
+    QVariant importe;
+    if (externa) {
+        if (lote > 0)
+            importe = tarifa * std::ceil(terminada / lote);
+        else
+            importe = tarifa * terminada * (factor != 0 ? factor : 1);
+    }
+    const QVariant preparacion = p.GradoAvance == QLatin1String("3") ? QVariant(NumeroValor(o[4])) : QVariant();
+    const QVariantList datos{Entero(o[0]), TextoValor(o[1]), Entero(o[2]), TextoValor(o[3]), p.GradoAvance,
+                             terminada, preparacion, ejecucion, tarifa, importe};
+    const QString columnas = QStringLiteral("NumeroSecuencia = ?, CodigoComponente = ?, NumeroOperacion = ?, "
+                                            "CodigoProceso = ?, GradoAvance = ?, CantidadTerminada = ?, "
+                                            "TiempoPreparacion = ?, TiempoEjecucion = ?, Tarifa = ?, Importe = ?");
+
+    // A part posted again posts again the successor it created before, never a second one.
+    const TSqlResult enlace = c.Execute(
+        QStringLiteral("SELECT L.CodigoOperario, L.Fecha, L.Hora, L.NumeroParte FROM PARTESIG L JOIN PARTE P ON "
+                       "P.CodigoOperario = L.CodigoOperario AND P.Fecha = L.Fecha AND P.Hora = L.Hora AND "
+                       "P.NumeroParte = L.NumeroParte WHERE L.CodigoOperarioOrigen = ? AND L.FechaOrigen = ? AND "
+                       "L.HoraOrigen = ? AND L.NumeroParteOrigen = ?"),
+        p.Clave.Valores());
+    if (enlace.ok && !enlace.rows.isEmpty()) {
+        const auto& e = enlace.rows[0];
+        const TClaveParte previa{Entero(e[0]), SqlDateTimeArgument(e[1]), SqlDateTimeArgument(e[2]), Entero(e[3])};
+        Escribir(QStringLiteral("UPDATE PARTE SET NumeroOrden = ?, ") + columnas + kClaveParte,
+                 QVariantList{p.NumeroOrden} + datos + previa.Valores(), QStringLiteral("Error abriendo la tabla PARTE. Motivo: "));
+        RegistrarParte(Estado, previa);
+        return;
+    }
+
+    TClaveParte nueva{externa ? 0 : Estado.OperarioPorDefecto, p.Clave.Fecha, p.Clave.Hora, 0};
+    const bool numerado = p.Clave.NumeroParte != 0;
+    TNumeracion numeracion(c);
+    qint64 primero = 0;
+    const auto r = TNumeracion::InsertarConReintento(
+        [&](int intento) -> qint64 {
+            if (!numerado) {
+                // An unnumbered successor lies one second after its part, and a second more
+                // for each key another part holds.
+                MomentoMasSegundos(p.Clave.Fecha, p.Clave.Hora, intento + 1, nueva.Fecha, nueva.Hora);
+                return intento + 1;
+            }
+            if (intento == 0)
+                primero = numeracion.Siguiente(kTablaParte, QStringLiteral("NumeroParte"));
+            nueva.NumeroParte = primero <= 0 ? 0 : int(primero + intento);
+            return primero <= 0 ? primero : primero + intento;
+        },
+        [&](qint64) {
+            return c.Execute(QStringLiteral("INSERT INTO PARTE (CodigoOperario, Fecha, Hora, NumeroParte, NumeroOrden, "
+                                            "NumeroSecuencia, CodigoComponente, NumeroOperacion, CodigoProceso, "
+                                            "GradoAvance, CantidadTerminada, TiempoPreparacion, TiempoEjecucion, "
+                                            "Tarifa, Importe, PiezasContables) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                            "?, ?, ?, ?, ?, 'SI')"),
+                             nueva.Valores() + QVariantList{p.NumeroOrden} + datos);
+        },
+        kIntentosClave);
+    if (!r.Ok())
+        Abortar(QStringLiteral("¡ Parte de la Siguiente Secuencia no registrado !. Motivo: ") +
+                (r.SinNumero ? QStringLiteral("no hay número de parte") : r.Motivo()));
+    Escribir(QStringLiteral("INSERT INTO PARTESIG (CodigoOperario, Fecha, Hora, NumeroParte, CodigoOperarioOrigen, "
+                            "FechaOrigen, HoraOrigen, NumeroParteOrigen) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+             nueva.Valores() + p.Clave.Valores(), QStringLiteral("¡ Parte de la Siguiente Secuencia no registrado !. Motivo: "));
+    RegistrarParte(Estado, nueva);
+}

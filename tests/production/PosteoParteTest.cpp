@@ -1,0 +1,264 @@
+// Posting a work part: derived times, vouchers, finished and defective entries, successor
+// parts, the failures' messages, and a refused write at each step undone whole by the caller.
+#include "PosteoFixture.h"
+
+#include "platform/db/SqlServerObjects.h"
+
+namespace
+{
+
+class PosteoParte : public PosteoTest
+{
+protected:
+    void SetUp() override
+    {
+        PosteoTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Orden(1);
+    }
+    void Limpiar()
+    {
+        for (const char* t : {"OORDEN", "PARTE", "BONO", "MOVIMTO", "PARTMAT", "PARTESIG", "CORDEN"})
+            Ejecutar(QStringLiteral("DELETE FROM ") + t);
+    }
+    // The parts of the order as "sequence@time#number/operator", in key order.
+    QString Partes()
+    {
+        const TSqlResult r = Empresa().Execute("SELECT NumeroSecuencia, Hora, NumeroParte, CodigoOperario FROM PARTE "
+                                               "ORDER BY NumeroSecuencia, Fecha, Hora, NumeroParte");
+        QStringList t;
+        for (const auto& f : r.rows)
+            t << QString("%1@%2#%3/%4")
+                     .arg(f[0].toInt())
+                     .arg(SqlDateTimeArgument(f[1]).time().toString("hh:mm:ss"))
+                     .arg(f[2].toInt())
+                     .arg(f[3].toInt());
+        return t.join(' ');
+    }
+    QString Movimientos()
+    {
+        return Filas("SELECT TipoMovimiento, Cantidad FROM MOVIMTO ORDER BY Numero");
+    }
+};
+
+TEST_P(PosteoParte, ExecutionTimeDerivedFromQuantities)
+{
+    struct Caso {
+        const char* unidad;
+        double prevista, esperada;
+    };
+    // 25 + 3 + 2 pieces: at 60 an hour 0.5 h; at 0.02 h a piece 0.6 h; no rate: as entered.
+    const Caso casos[] = {{"P/Hora", 60, 0.5}, {"Horas", 0.02, 0.6}, {"P/Hora", 0, 1.25}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.unidad);
+        Limpiar();
+        Op({.unidad = c.unidad, .ejecucion = c.prevista, .proceso = "VO"});
+        const auto k = P({.proceso = "VO", .terminada = 25, .defectuosas = 3, .recuperable = 2, .ejecucion = 1.25});
+        EXPECT_EQ(Postear(k), "");
+        EXPECT_DOUBLE_EQ(Leer("SELECT TiempoEjecucion FROM PARTE").toDouble(), c.esperada);
+    }
+}
+
+TEST_P(PosteoParte, BonusVoucherByOperatorProgressAndIncidence)
+{
+    Ejecutar("INSERT INTO INCIDENC (Codigo, Descripcion, Imputable) VALUES (3, 'Averia', 'NO')");
+    struct Caso {
+        const char* nombre;
+        int operario;
+        const char* grado;
+        double terminada;
+        int incidencia;
+        bool sinPrima;
+        const char* bono; // "kind,activity" or "" for none
+    };
+    const Caso casos[] = {
+        {"started with nothing done", 1, "1", 0, 0, false, "A No Control,80"},
+        {"advanced with nothing done", 1, "2", 0, 0, false, ""},
+        {"a supplier's part", 0, "3", 5, 0, false, ""},
+        {"unknown incidence", 1, "2", 5, 9, false, "Parada Imputable,70"},
+        {"non-chargeable incidence", 1, "2", 5, 3, false, "Parada No Imputable,60"},
+        {"no bonus parameters", 1, "2", 5, 0, true, "A No Control,-"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Limpiar();
+        if (c.sinPrima)
+            Ejecutar("DELETE FROM PARAPRIM");
+        Op({});
+        const auto k = P({.operario = c.operario, .terminada = c.terminada, .grado = c.grado, .incidencia = c.incidencia});
+        EXPECT_EQ(Postear(k), "");
+        EXPECT_EQ(Filas("SELECT TipoTrabajo, Actividad FROM BONO"), c.bono);
+        // Posting again replaces the voucher.
+        EXPECT_EQ(Postear(k), "");
+        EXPECT_EQ(Filas("SELECT TipoTrabajo, Actividad FROM BONO"), c.bono);
+    }
+}
+
+TEST_P(PosteoParte, FinishedPiecesOnTheLastOperationDefectiveOnAny)
+{
+    struct Caso {
+        int secuencia;
+        const char* movimientos;
+    };
+    const Caso casos[] = {{10, "EDF,2"}, {20, "EOF,8;EDF,2"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.secuencia);
+        Limpiar();
+        Op({.secuencia = 10, .operacion = 10});
+        Op({.secuencia = 20, .operacion = 20});
+        const auto k = P({.secuencia = c.secuencia, .terminada = 8, .defectuosas = 2});
+        EXPECT_EQ(Postear(k), "");
+        EXPECT_EQ(Movimientos(), c.movimientos);
+        EXPECT_EQ(Postear(k), "");
+        EXPECT_EQ(Movimientos(), c.movimientos);
+    }
+    // Standard costing without a standard price values the entries at 0.
+    ParametroProduccion("TipoCalculoCostes", "A Precio Standard");
+    EXPECT_EQ(Postear({1, Dia(2), Hora(8), 0}), "");
+    EXPECT_EQ(Filas("SELECT Precio, Importe FROM MOVIMTO ORDER BY Numero"), "0,0;0,0");
+}
+
+TEST_P(PosteoParte, LotControlEntersUnderTheProposedLotAndKeepsIt)
+{
+    Parametros({{"ControlNumeroLote", "SI"}, {"PrefijoNLote", "L"}});
+    Op({});
+    const auto k = P({.terminada = 8, .defectuosas = 2});
+    EXPECT_EQ(Postear(k), "");
+    const QString lotes = Filas("SELECT NumeroLote FROM MOVIMTO ORDER BY Numero");
+    EXPECT_FALSE(lotes.contains("MANUAL"));
+    EXPECT_FALSE(lotes.startsWith(","));
+    const QStringList dos = lotes.split(';');
+    ASSERT_EQ(dos.size(), 2);
+    EXPECT_EQ(dos[0], dos[1]);
+    Ejecutar("UPDATE PARTE SET CantidadTerminada = 9");
+    EXPECT_EQ(Postear(k), "");
+    EXPECT_EQ(Filas("SELECT NumeroLote FROM MOVIMTO ORDER BY Numero"), lotes);
+    EXPECT_EQ(Movimientos(), "EOF,9;EDF,2");
+}
+
+TEST_P(PosteoParte, SuccessorChain)
+{
+    ParametroProduccion("OperarioPorDefecto", 7);
+    struct Caso {
+        const char* nombre;
+        int numero;
+        const char* grado;
+        bool ocupado;
+        const char* partes;
+    };
+    const Caso casos[] = {
+        {"numbered: next numbers, same moment", 5, "2", false, "10@08:00:00#5/1 20@08:00:00#6/7 30@08:00:00#7/7"},
+        {"unnumbered: a second later each", 0, "3", false, "10@08:00:00#0/1 20@08:00:01#0/7 30@08:00:02#0/7"},
+        {"unnumbered past a taken moment", 0, "2", true,
+         "10@08:00:00#0/1 20@08:00:02#0/7 30@08:00:03#0/7 40@08:00:01#0/7"},
+        {"only started: none", 0, "1", false, "10@08:00:00#0/1"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Limpiar();
+        Op({.secuencia = 10, .operacion = 10, .pert = "Ant:1,Sig:3"});
+        Op({.secuencia = 20, .operacion = 20, .pert = "Sig:3"});
+        Op({.secuencia = 30, .operacion = 30});
+        if (c.ocupado) // another order's part holds the first second
+            P({.operario = 7, .hora = Hora(8, 0, 1), .orden = 2, .secuencia = 40});
+        const auto k = P({.numero = c.numero, .terminada = 5, .grado = c.grado});
+        EXPECT_EQ(Postear(k), "");
+        EXPECT_EQ(Partes(), c.partes);
+        // Posting the first part again posts its successors again, creating none.
+        EXPECT_EQ(Postear(k), "");
+        EXPECT_EQ(Partes(), c.partes);
+    }
+}
+
+TEST_P(PosteoParte, SuccessorOfAnExternalOperationIsPricedByLots)
+{
+    Op({.secuencia = 10, .operacion = 10, .pert = "Sig:3"});
+    Op({.secuencia = 20, .operacion = 20, .tipo = "Externa", .tarifa = 12, .lote = 100});
+    // A part that does not count its pieces gets its voucher and its successor, and moves nothing.
+    const auto k = P({.terminada = 250, .grado = "3", .contables = "NO"});
+    EXPECT_EQ(Postear(k), "");
+    EXPECT_EQ(Filas("SELECT CodigoOperario, CantidadTerminada, Tarifa, Importe, PiezasContables FROM PARTE WHERE "
+                    "NumeroSecuencia = 20"),
+              "0,250,12,36,SI"); // ceil(250 / 100) × 12
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM BONO").toInt(), 1);
+    EXPECT_EQ(Movimientos(), "EOF,250"); // the successor counts
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO WHERE LineaDocumento = 10").toInt(), 0);
+}
+
+TEST_P(PosteoParte, FailuresAbortWithTheirMessage)
+{
+    Op({});
+    EXPECT_EQ(Postear({1, Dia(9), Hora(8), 0}), "Registro no encontrado en la tabla PARTE");
+    const auto k = P({.terminada = 8, .defectuosas = 2});
+    for (const char* tipo : {"EOF", "EDF"}) {
+        Averia("MOVIMTO", "INSERT", QString("NEW.TipoMovimiento = '%1'").arg(tipo));
+        EXPECT_TRUE(Postear(k).startsWith(QString("¡Movimiento %1 no actualizado!. Motivo: ").arg(tipo)));
+        QuitarAveria("MOVIMTO", "INSERT");
+    }
+    EXPECT_EQ(Movimientos(), "");
+}
+
+// A part of operation 10 that consumes M, writes its voucher and the successor of operation 20,
+// whose finished pieces enter and re-price an earlier entry of the order.
+TEST_P(PosteoParte, ARefusedWriteLeavesEverythingAsBefore)
+{
+    ParametroProduccion("RecalculoCosteAutomatico", "SI");
+    ParametroProduccion("OperarioPorDefecto", 7);
+    Articulo("M");
+    Insertar({.articulo = "M", .fecha = Dia(1), .cantidad = 100, .precio = 2});
+    Op({.secuencia = 10, .operacion = 10, .pert = "Sig:3"});
+    Op({.secuencia = 20, .operacion = 20, .ejecucion = 0.1, .tarifa = 10});
+    Comp(1, "P", 1, "M", 1, 10);
+    Insertar({.articulo = "P", .fecha = Dia(1), .tipo = "EOF", .cantidad = 1, .precio = 99, .documento = 1,
+              .linea = 20});
+    const auto k = P({.terminada = 5, .ejecucion = 1, .tarifa = 10, .grado = "3"});
+    struct Caso {
+        const char* tabla;
+        const char* evento;
+        const char* condicion;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {"BONO", "INSERT", "1 = 1", "¡Bono no registrado!"},
+        {"MOVIMTO", "INSERT", "NEW.TipoMovimiento = 'SOF'", "¡Error insertando movimiento!"},
+        {"PARTMAT", "INSERT", "1 = 1", "¡Parte de materiales no registrado!"},
+        {"PARTE", "INSERT", "1 = 1", "¡ Parte de la Siguiente Secuencia no registrado !"},
+        {"MOVIMTO", "UPDATE", "NEW.Precio <> OLD.Precio AND OLD.Precio = 99", "¡Error en el recálculo de entradas"},
+    };
+    const QString antes = Foto();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tabla);
+        Averia(c.tabla, c.evento, c.condicion);
+        EXPECT_TRUE(Postear(k).startsWith(QString::fromUtf8(c.mensaje))) << qPrintable(Postear(k));
+        EXPECT_EQ(Foto(), antes);
+        QuitarAveria(c.tabla, c.evento);
+    }
+    EXPECT_EQ(Postear(k), "");
+    EXPECT_EQ(Filas("SELECT TipoMovimiento, Cantidad FROM MOVIMTO WHERE NumeroDocumento = 1 ORDER BY Numero"),
+              "EOF,1;SOF,5;EOF,5");
+    // Both entries of the order at the sequence's one unit cost.
+    EXPECT_EQ(Leer("SELECT COUNT(DISTINCT Precio) FROM MOVIMTO WHERE TipoMovimiento = 'EOF'").toInt(), 1);
+    EXPECT_NE(Leer("SELECT MIN(Precio) FROM MOVIMTO WHERE TipoMovimiento = 'EOF'").toDouble(), 99);
+}
+
+// With re-valuation every part of the last operation re-prices all the order's entries: in one
+// unit cost per sequence and one update, so its statements stay the same however many entries
+// the order has.
+TEST_P(PosteoParte, RevaluationStatementsDoNotGrowWithTheEntries)
+{
+    ParametroProduccion("RecalculoCosteAutomatico", "SI");
+    Op({.secuencia = 10, .operacion = 10});
+    Op({.secuencia = 20, .operacion = 20, .ejecucion = 0.1, .tarifa = 10});
+    QList<qint64> sentencias;
+    for (int i = 0; i < 8; ++i) {
+        const auto k = P({.hora = Hora(8, i), .secuencia = 20, .terminada = 5, .ejecucion = 0.5, .tarifa = 10});
+        sentencias << Sentencias([&] { EXPECT_EQ(Postear(k), ""); });
+    }
+    EXPECT_EQ(Leer("SELECT COUNT(DISTINCT Precio) FROM MOVIMTO").toInt(), 1);
+    EXPECT_EQ(sentencias[2], sentencias.last());
+}
+
+INSTANTIATE_FOR_ENGINES(PosteoParte);
+
+} // namespace
