@@ -618,6 +618,9 @@ def header(m, source):
         else:
             base = ""
         o.append(f"struct {name}{base} {{")
+        o.append(f"    // The schema's name of the type and the namespace slot it is registered in.")
+        o.append(f"    static constexpr char kNombreXml[] = {q(r.xml)};")
+        o.append(f"    static constexpr char kEspacio[] = {q(m.name + '.' + r.ns if r.ns else '')};")
         for mb in r.members:
             o.append(f"    {optional_type(m, mb)} {mb.name}{{}};")
         for fname, ftype in r.fields:
@@ -939,26 +942,27 @@ def round_trip(m, descriptor, include):
             o.append("    (void)r;")
         o.append("}")
         o.append("")
-    o += ["template <class T> QByteArray Escrito(const T& r, const char* slot, const char* xml)",
+    o += ["template <class T> QByteArray Escrito(const T& r)",
           "{",
           "    soap::TClienteSoap cliente;",
           "    soap::TEscritor e([&](const QString& s) { return cliente.Espacio(s); }, false);",
           "    e.AbrirCuerpo();",
-          "    e.Abrir(*slot ? e.Espacio(QLatin1String(slot)) : QString(), QLatin1String(xml));",
+          "    e.Abrir(*T::kEspacio ? e.Espacio(QLatin1String(T::kEspacio)) : QString(),",
+          "            QLatin1String(T::kNombreXml));",
           "    EscribirContenido(e, r);",
           "    e.Cerrar();",
           "    return e.Documento();",
           "}",
           "",
-          "template <class T> void IdaVuelta(const char* slot, const char* xml)",
+          "template <class T> void IdaVuelta()",
           "{",
           "    T r;",
           "    Rellenar(r);",
-          "    const QByteArray escrito = Escrito(r, slot, xml);",
+          "    const QByteArray escrito = Escrito(r);",
           "    const soap::TDocumentoXml doc = soap::TDocumentoXml::Leer(escrito, 0);",
           "    T leido;",
-          "    LeerContenido(doc.Raiz().Hijo(\"Body\").Hijo(xml), leido);",
-          "    EXPECT_EQ(Escrito(leido, slot, xml), escrito) << xml;",
+          "    LeerContenido(doc.Raiz().Hijo(\"Body\").Hijo(T::kNombreXml), leido);",
+          "    EXPECT_EQ(Escrito(leido), escrito) << T::kNombreXml;",
           "}",
           f"}} // namespace {space}",
           "",
@@ -966,9 +970,7 @@ def round_trip(m, descriptor, include):
           "{",
           f"    ::{m.name}::Registrar{m.name}();"]
     for name in order:
-        r = m.records[name]
-        slot = f"{m.name}.{r.ns}" if r.ns else ""
-        o.append(f"    {space}::IdaVuelta<::{m.name}::{name}>({q(slot)}, {q(r.xml)});")
+        o.append(f"    {space}::IdaVuelta<::{m.name}::{name}>();")
     o.append("}")
     return "\n".join(o) + "\n"
 

@@ -407,6 +407,9 @@ using Array_Of_string = std::vector<QString>;
 using Array_Of_string_ShipmentMsgResponse = std::vector<QString>;
 
 struct docTypeRef_ClientDetailType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_ClientDetailType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.DeleteShipmentRequest";
     std::optional<QString> sso{};
     std::optional<QString> plant{};
 };
@@ -414,6 +417,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_ClientDetailType& r)
 void LeerContenido(const soap::TNodo& n, docTypeRef_ClientDetailType& r);
 
 struct ServiceHeaderType2 {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "ServiceHeaderType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.DeleteShipmentRequest";
     std::optional<soap::TFechaHora> MessageTime{};
     std::optional<QString> MessageReference{};
     std::optional<QString> WebstorePlatform{};
@@ -427,12 +433,18 @@ void EscribirContenido(soap::TEscritor& e, const ServiceHeaderType2& r);
 void LeerContenido(const soap::TNodo& n, ServiceHeaderType2& r);
 
 struct RequestType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "RequestType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.DeleteShipmentRequest";
     std::optional<::SerDHLExpressRateBook::ServiceHeaderType2> ServiceHeader{};
 };
 void EscribirContenido(soap::TEscritor& e, const RequestType& r);
 void LeerContenido(const soap::TNodo& n, RequestType& r);
 
 struct docTypeRef_DeleteRequestType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_DeleteRequestType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.DeleteShipmentRequest";
     std::optional<::SerDHLExpressRateBook::docTypeRef_ClientDetailType> ClientDetail{};
     std::optional<::SerDHLExpressRateBook::RequestType> Request{};
     soap::TFecha PickupDate{};
@@ -445,11 +457,17 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_DeleteRequestType& r
 void LeerContenido(const soap::TNodo& n, docTypeRef_DeleteRequestType& r);
 
 struct DeleteRequest : ::SerDHLExpressRateBook::docTypeRef_DeleteRequestType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "DeleteRequest";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.DeleteShipmentRequest";
 };
 void EscribirContenido(soap::TEscritor& e, const DeleteRequest& r);
 void LeerContenido(const soap::TNodo& n, DeleteRequest& r);
 
 struct ServiceHeaderType6 {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "ServiceHeaderType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.DeleteShipmentResponse";
     soap::TFechaHora MessageTime{};
     std::optional<QString> MessageReference{};
     QString ServiceInvocationID{};
@@ -458,12 +476,18 @@ void EscribirContenido(soap::TEscritor& e, const ServiceHeaderType6& r);
 void LeerContenido(const soap::TNodo& n, ServiceHeaderType6& r);
 
 struct ResponseType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "ResponseType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.DeleteShipmentResponse";
     std::optional<::SerDHLExpressRateBook::ServiceHeaderType6> ServiceHeader{};
 };
 void EscribirContenido(soap::TEscritor& e, const ResponseType& r);
 void LeerContenido(const soap::TNodo& n, ResponseType& r);
 
 struct docTypeRef_NotificationType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_NotificationType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.DeleteShipmentResponse";
     std::optional<soap::TDecimal> code{};
     QString Message_{};
 };
@@ -471,6 +495,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_NotificationType& r)
 void LeerContenido(const soap::TNodo& n, docTypeRef_NotificationType& r);
 
 struct docTypeRef_DeleteResponseType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_DeleteResponseType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.DeleteShipmentResponse";
     std::optional<::SerDHLExpressRateBook::ResponseType> Response{};
     std::optional<::SerDHLExpressRateBook::docTypeRef_NotificationType> Notification{};
 };
@@ -478,11 +505,17 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_DeleteResponseType& 
 void LeerContenido(const soap::TNodo& n, docTypeRef_DeleteResponseType& r);
 
 struct DeleteResponse : ::SerDHLExpressRateBook::docTypeRef_DeleteResponseType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "DeleteResponse";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.DeleteShipmentResponse";
 };
 void EscribirContenido(soap::TEscritor& e, const DeleteResponse& r);
 void LeerContenido(const soap::TNodo& n, DeleteResponse& r);
 
 struct ServiceHeaderType3 {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "ServiceHeaderType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     std::optional<soap::TFechaHora> MessageTime{};
     std::optional<QString> MessageReference{};
     std::optional<QString> WebstorePlatform{};
@@ -496,12 +529,18 @@ void EscribirContenido(soap::TEscritor& e, const ServiceHeaderType3& r);
 void LeerContenido(const soap::TNodo& n, ServiceHeaderType3& r);
 
 struct Request {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "Request";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     std::optional<::SerDHLExpressRateBook::ServiceHeaderType3> ServiceHeader{};
 };
 void EscribirContenido(soap::TEscritor& e, const Request& r);
 void LeerContenido(const soap::TNodo& n, Request& r);
 
 struct docTypeRef_ClientDetailType2 {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_ClientDetailType2";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     std::optional<QString> sso{};
     std::optional<QString> plant{};
 };
@@ -509,6 +548,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_ClientDetailType2& r
 void LeerContenido(const soap::TNodo& n, docTypeRef_ClientDetailType2& r);
 
 struct ShipmentPrepaidTotalCharge {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "ShipmentPrepaidTotalCharge";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     QString CurrencyCode{};
     soap::TDecimal Amount{};
     QString PaymentMethod{};
@@ -517,6 +559,9 @@ void EscribirContenido(soap::TEscritor& e, const ShipmentPrepaidTotalCharge& r);
 void LeerContenido(const soap::TNodo& n, ShipmentPrepaidTotalCharge& r);
 
 struct Billing {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "Billing";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     QString ShipperAccountNumber{};
     ::SerDHLExpressRateBook::ShipmentPaymentType ShippingPaymentType{};
     std::optional<QString> BillingAccountNumber{};
@@ -527,12 +572,18 @@ void EscribirContenido(soap::TEscritor& e, const Billing& r);
 void LeerContenido(const soap::TNodo& n, Billing& r);
 
 struct PaymentMethods {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "PaymentMethods";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     QString PaymentMethod{};
 };
 void EscribirContenido(soap::TEscritor& e, const PaymentMethods& r);
 void LeerContenido(const soap::TNodo& n, PaymentMethods& r);
 
 struct Service {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "Service";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     QString ServiceType{};
     std::optional<soap::TDecimal> ServiceValue{};
     std::optional<QString> CurrencyCode{};
@@ -546,6 +597,9 @@ void EscribirContenido(soap::TEscritor& e, const Service& r);
 void LeerContenido(const soap::TNodo& n, Service& r);
 
 struct DocumentImage2 {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "DocumentImage";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     std::optional<::SerDHLExpressRateBook::DocumentImageType> DocumentImageType{};
     QByteArray DocumentImage{};
     std::optional<::SerDHLExpressRateBook::DocumentImageFormat> DocumentImageFormat{};
@@ -554,6 +608,9 @@ void EscribirContenido(soap::TEscritor& e, const DocumentImage2& r);
 void LeerContenido(const soap::TNodo& n, DocumentImage2& r);
 
 struct CustomerLogo {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "CustomerLogo";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     QByteArray LogoImage{};
     ::SerDHLExpressRateBook::LogoImageFormat LogoImageFormat{};
 };
@@ -561,6 +618,9 @@ void EscribirContenido(soap::TEscritor& e, const CustomerLogo& r);
 void LeerContenido(const soap::TNodo& n, CustomerLogo& r);
 
 struct CustomerBarcode {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "CustomerBarcode";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     std::optional<QString> BarcodeType{};
     std::optional<QString> BarcodeContent{};
     std::optional<QString> TextBelowBarcode{};
@@ -569,6 +629,9 @@ void EscribirContenido(soap::TEscritor& e, const CustomerBarcode& r);
 void LeerContenido(const soap::TNodo& n, CustomerBarcode& r);
 
 struct DetachOptions {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "DetachOptions";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     std::optional<::SerDHLExpressRateBook::AllInOnePDF> AllInOnePDF{};
     std::optional<::SerDHLExpressRateBook::SplitShipmentReceiptAndCustomsInvoice> SplitShipmentReceiptAndCustomsInvoice{};
     std::optional<::SerDHLExpressRateBook::SplitTransportLabelAndWaybillDocument> SplitTransportLabelAndWaybillDocument{};
@@ -579,6 +642,9 @@ void EscribirContenido(soap::TEscritor& e, const DetachOptions& r);
 void LeerContenido(const soap::TNodo& n, DetachOptions& r);
 
 struct LabelOptions {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "LabelOptions";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     std::optional<::SerDHLExpressRateBook::CustomerLogo> CustomerLogo{};
     std::optional<::SerDHLExpressRateBook::CustomerBarcode> CustomerBarcode{};
     std::optional<soap::TDecimal> PrinterDPI{};
@@ -601,6 +667,9 @@ void EscribirContenido(soap::TEscritor& e, const LabelOptions& r);
 void LeerContenido(const soap::TNodo& n, LabelOptions& r);
 
 struct ShipmentReferenceType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "ShipmentReferenceType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     QString ShipmentReference{};
     std::optional<QString> ShipmentReferenceType_{};
 };
@@ -608,6 +677,9 @@ void EscribirContenido(soap::TEscritor& e, const ShipmentReferenceType& r);
 void LeerContenido(const soap::TNodo& n, ShipmentReferenceType& r);
 
 struct docTypeRef_ShipmentInfoType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_ShipmentInfoType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     ::SerDHLExpressRateBook::DropOffType DropOffType{};
     QString ServiceType{};
     std::optional<QString> LocalServiceType{};
@@ -643,6 +715,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_ShipmentInfoType& r)
 void LeerContenido(const soap::TNodo& n, docTypeRef_ShipmentInfoType& r);
 
 struct docTypeRef_CommoditiesType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_CommoditiesType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     QString Description{};
     std::optional<soap::TDecimal> CustomsValue{};
     std::optional<QString> USFilingTypeValue{};
@@ -651,6 +726,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_CommoditiesType& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_CommoditiesType& r);
 
 struct ItemReference {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "ItemReference";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     QString ItemReferenceType{};
     QString ItemReferenceNumber{};
 };
@@ -658,6 +736,9 @@ void EscribirContenido(soap::TEscritor& e, const ItemReference& r);
 void LeerContenido(const soap::TNodo& n, ItemReference& r);
 
 struct CustomsPaperwork {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "CustomsPaperwork";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     QString CustomsPaperworkType{};
     QString CustomsPaperworkID{};
 };
@@ -665,6 +746,9 @@ void EscribirContenido(soap::TEscritor& e, const CustomsPaperwork& r);
 void LeerContenido(const soap::TNodo& n, CustomsPaperwork& r);
 
 struct ExportLineItemType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "ExportLineItemType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     std::optional<QString> CommodityCode{};
     std::optional<QString> ImportCommodityCode{};
     std::optional<QString> ExportReasonType{};
@@ -686,12 +770,18 @@ void EscribirContenido(soap::TEscritor& e, const ExportLineItemType& r);
 void LeerContenido(const soap::TNodo& n, ExportLineItemType& r);
 
 struct InvoiceDeclarationText {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "InvoiceDeclarationText";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     QString DeclarationText{};
 };
 void EscribirContenido(soap::TEscritor& e, const InvoiceDeclarationText& r);
 void LeerContenido(const soap::TNodo& n, InvoiceDeclarationText& r);
 
 struct CustomsDocument {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "CustomsDocument";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     QString CustomsDocumentType{};
     QString CustomsDocumentID{};
 };
@@ -699,6 +789,9 @@ void EscribirContenido(soap::TEscritor& e, const CustomsDocument& r);
 void LeerContenido(const soap::TNodo& n, CustomsDocument& r);
 
 struct InvoiceSignatureDetails {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "InvoiceSignatureDetails";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     std::optional<QString> SignatureName{};
     std::optional<QString> SignatureTitle{};
     std::optional<QByteArray> SignatureImage{};
@@ -707,6 +800,9 @@ void EscribirContenido(soap::TEscritor& e, const InvoiceSignatureDetails& r);
 void LeerContenido(const soap::TNodo& n, InvoiceSignatureDetails& r);
 
 struct OtherCharge {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "OtherCharge";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     std::optional<QString> Caption{};
     soap::TDecimal ChargeValue{};
     std::optional<QString> ChargeType{};
@@ -715,12 +811,18 @@ void EscribirContenido(soap::TEscritor& e, const OtherCharge& r);
 void LeerContenido(const soap::TNodo& n, OtherCharge& r);
 
 struct Remark {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "Remark";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     QString RemarkDescription{};
 };
 void EscribirContenido(soap::TEscritor& e, const Remark& r);
 void LeerContenido(const soap::TNodo& n, Remark& r);
 
 struct CustomerDataTextEntry {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "CustomerDataTextEntry";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     QString CustomerDataTextNumber{};
     QString CustomerDataText{};
 };
@@ -728,6 +830,9 @@ void EscribirContenido(soap::TEscritor& e, const CustomerDataTextEntry& r);
 void LeerContenido(const soap::TNodo& n, CustomerDataTextEntry& r);
 
 struct InvoiceReference {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "InvoiceReference";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     QString InvoiceReferenceType{};
     QString InvoiceReferenceNumber{};
 };
@@ -735,6 +840,9 @@ void EscribirContenido(soap::TEscritor& e, const InvoiceReference& r);
 void LeerContenido(const soap::TNodo& n, InvoiceReference& r);
 
 struct ExportDeclaration {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "ExportDeclaration";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     std::optional<QString> DestinationPort{};
     std::optional<QString> ExporterCode{};
     std::optional<QString> ExporterID{};
@@ -767,6 +875,9 @@ void EscribirContenido(soap::TEscritor& e, const ExportDeclaration& r);
 void LeerContenido(const soap::TNodo& n, ExportDeclaration& r);
 
 struct docTypeRef_InternationDetailType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_InternationDetailType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     std::optional<::SerDHLExpressRateBook::docTypeRef_CommoditiesType> Commodities{};
     std::optional<::SerDHLExpressRateBook::Content> Content{};
     std::optional<::SerDHLExpressRateBook::ExportDeclaration> ExportDeclaration{};
@@ -775,6 +886,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_InternationDetailTyp
 void LeerContenido(const soap::TNodo& n, docTypeRef_InternationDetailType& r);
 
 struct docTypeRef_OnDemandDeliveryOptions {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_OnDemandDeliveryOptions";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     ::SerDHLExpressRateBook::DeliveryOption DeliveryOption{};
     std::optional<QString> Location{};
     std::optional<QString> Instructions{};
@@ -790,6 +904,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_OnDemandDeliveryOpti
 void LeerContenido(const soap::TNodo& n, docTypeRef_OnDemandDeliveryOptions& r);
 
 struct docTypeRef_ContactType3 {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_ContactType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     QString PersonName{};
     QString CompanyName{};
     QString PhoneNumber{};
@@ -800,6 +917,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_ContactType3& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_ContactType3& r);
 
 struct docTypeRef_AddressType3 {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_AddressType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     QString StreetLines{};
     std::optional<QString> StreetName{};
     std::optional<QString> BuildingName{};
@@ -816,6 +936,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_AddressType3& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_AddressType3& r);
 
 struct docTypeRef_RegistrationNumber {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_RegistrationNumber";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     QString Number{};
     QString NumberTypeCode{};
     QString NumberIssuerCountryCode{};
@@ -824,6 +947,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_RegistrationNumber& 
 void LeerContenido(const soap::TNodo& n, docTypeRef_RegistrationNumber& r);
 
 struct docTypeRef_BankDetail {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_BankDetail";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     std::optional<QString> BankName{};
     std::optional<QString> BankSettlementAccountNumberInLocalCurrency{};
     std::optional<QString> BankSettlementAccountNumberInForeignCurrency{};
@@ -832,12 +958,18 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_BankDetail& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_BankDetail& r);
 
 struct docTypeRef_BankDetails {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_BankDetails";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     std::optional<::SerDHLExpressRateBook::docTypeRef_BankDetail> BankDetail{};
 };
 void EscribirContenido(soap::TEscritor& e, const docTypeRef_BankDetails& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_BankDetails& r);
 
 struct docTypeRef_ContactInfoType2 {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_ContactInfoType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     std::optional<::SerDHLExpressRateBook::docTypeRef_ContactType3> Contact{};
     std::optional<::SerDHLExpressRateBook::docTypeRef_AddressType3> Address{};
     std::optional<std::vector<::SerDHLExpressRateBook::docTypeRef_RegistrationNumber>> RegistrationNumbers{};
@@ -848,6 +980,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_ContactInfoType2& r)
 void LeerContenido(const soap::TNodo& n, docTypeRef_ContactInfoType2& r);
 
 struct docTypeRef_ContactType1 {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_ContactType1";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     QString PersonName{};
     QString CompanyName{};
     QString PhoneNumber{};
@@ -858,6 +993,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_ContactType1& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_ContactType1& r);
 
 struct docTypeRef_AddressType1 {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_AddressType1";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     QString StreetLines{};
     std::optional<QString> StreetName{};
     std::optional<QString> BuildingName{};
@@ -876,6 +1014,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_AddressType1& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_AddressType1& r);
 
 struct docTypeRef_ContactInfoType1 {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_ContactInfoType1";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     std::optional<::SerDHLExpressRateBook::docTypeRef_ContactType1> Contact{};
     std::optional<::SerDHLExpressRateBook::docTypeRef_AddressType1> Address{};
     std::optional<std::vector<::SerDHLExpressRateBook::docTypeRef_RegistrationNumber>> RegistrationNumbers{};
@@ -886,6 +1027,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_ContactInfoType1& r)
 void LeerContenido(const soap::TNodo& n, docTypeRef_ContactInfoType1& r);
 
 struct docTypeRef_ShipType3 {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_ShipType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     std::optional<::SerDHLExpressRateBook::docTypeRef_ContactInfoType2> Shipper{};
     std::optional<::SerDHLExpressRateBook::docTypeRef_ContactInfoType2> Pickup{};
     std::optional<::SerDHLExpressRateBook::docTypeRef_ContactInfoType2> BookingRequestor{};
@@ -900,6 +1044,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_ShipType3& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_ShipType3& r);
 
 struct docTypeRef_DimensionsType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_DimensionsType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     soap::TDecimal Length{};
     soap::TDecimal Width{};
     soap::TDecimal Height{};
@@ -908,6 +1055,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_DimensionsType& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_DimensionsType& r);
 
 struct LabelBarcode {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "LabelBarcode";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     QString BarcodeNumber{};
     std::optional<QString> BarcodeType{};
     QString BarcodeContent{};
@@ -917,6 +1067,9 @@ void EscribirContenido(soap::TEscritor& e, const LabelBarcode& r);
 void LeerContenido(const soap::TNodo& n, LabelBarcode& r);
 
 struct LabelTextEntry {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "LabelTextEntry";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     QString LabelNumber{};
     QString LabelCaption{};
     QString LabelDescription{};
@@ -925,6 +1078,9 @@ void EscribirContenido(soap::TEscritor& e, const LabelTextEntry& r);
 void LeerContenido(const soap::TNodo& n, LabelTextEntry& r);
 
 struct BespokeLabelData {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "BespokeLabelData";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     std::optional<std::vector<::SerDHLExpressRateBook::LabelBarcode>> LabelBarcodes{};
     std::optional<std::vector<::SerDHLExpressRateBook::LabelTextEntry>> LabelTextEntries{};
     std::optional<QString> LabelDescription{};
@@ -933,6 +1089,9 @@ void EscribirContenido(soap::TEscritor& e, const BespokeLabelData& r);
 void LeerContenido(const soap::TNodo& n, BespokeLabelData& r);
 
 struct PackageReferenceType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "PackageReferenceType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     QString PackageReference{};
     std::optional<QString> PackageReferenceType_{};
 };
@@ -940,6 +1099,9 @@ void EscribirContenido(soap::TEscritor& e, const PackageReferenceType& r);
 void LeerContenido(const soap::TNodo& n, PackageReferenceType& r);
 
 struct docTypeRef_RequestedPackagesType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_RequestedPackagesType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     qint64 number{};
     std::optional<soap::TDecimal> InsuredValue{};
     soap::TDecimal Weight{};
@@ -958,6 +1120,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_RequestedPackagesTyp
 void LeerContenido(const soap::TNodo& n, docTypeRef_RequestedPackagesType& r);
 
 struct docTypeRef_Content {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_Content";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     QString ContentID{};
     std::optional<QString> DryIceTotalNetWeight{};
     std::optional<QString> UNCode{};
@@ -966,6 +1131,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_Content& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_Content& r);
 
 struct docTypeRef_ShipmentNotification {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_ShipmentNotification";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     ::SerDHLExpressRateBook::NotificationMethod NotificationMethod{};
     std::optional<QString> EmailAddress{};
     std::optional<QString> BespokeMessage{};
@@ -976,6 +1144,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_ShipmentNotification
 void LeerContenido(const soap::TNodo& n, docTypeRef_ShipmentNotification& r);
 
 struct docTypeRef_RequestedShipmentType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_RequestedShipmentType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     std::optional<::SerDHLExpressRateBook::docTypeRef_ShipmentInfoType> ShipmentInfo{};
     QString ShipTimestamp{};
     std::optional<QString> PickupLocationCloseTime{};
@@ -995,6 +1166,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_RequestedShipmentTyp
 void LeerContenido(const soap::TNodo& n, docTypeRef_RequestedShipmentType& r);
 
 struct docTypeRef_ProcessShipmentRequestType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_ProcessShipmentRequestType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
     std::optional<QString> MessageId{};
     std::optional<::SerDHLExpressRateBook::Request> Request{};
     std::optional<::SerDHLExpressRateBook::docTypeRef_ClientDetailType2> ClientDetail{};
@@ -1004,11 +1178,17 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_ProcessShipmentReque
 void LeerContenido(const soap::TNodo& n, docTypeRef_ProcessShipmentRequestType& r);
 
 struct ShipmentRequest : ::SerDHLExpressRateBook::docTypeRef_ProcessShipmentRequestType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "ShipmentRequest";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgRequest";
 };
 void EscribirContenido(soap::TEscritor& e, const ShipmentRequest& r);
 void LeerContenido(const soap::TNodo& n, ShipmentRequest& r);
 
 struct ServiceHeaderType5 {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "ServiceHeaderType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgResponse";
     soap::TFechaHora MessageTime{};
     std::optional<QString> MessageReference{};
     std::optional<QString> ServiceInvocationID{};
@@ -1017,12 +1197,18 @@ void EscribirContenido(soap::TEscritor& e, const ServiceHeaderType5& r);
 void LeerContenido(const soap::TNodo& n, ServiceHeaderType5& r);
 
 struct docTypeRef_Response {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_Response";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgResponse";
     std::optional<::SerDHLExpressRateBook::ServiceHeaderType5> ServiceHeader{};
 };
 void EscribirContenido(soap::TEscritor& e, const docTypeRef_Response& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_Response& r);
 
 struct docTypeRef_NotificationType2 {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_NotificationType2";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgResponse";
     std::optional<soap::TDecimal> code{};
     QString Message_{};
 };
@@ -1030,6 +1216,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_NotificationType2& r
 void LeerContenido(const soap::TNodo& n, docTypeRef_NotificationType2& r);
 
 struct docTypeRef_WarningType2 {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_WarningType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgResponse";
     std::optional<soap::TDecimal> code{};
     QString Message_{};
 };
@@ -1037,6 +1226,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_WarningType2& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_WarningType2& r);
 
 struct QRCode {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "QRCode";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgResponse";
     QString ImageFormat{};
     QByteArray Image{};
 };
@@ -1044,6 +1236,9 @@ void EscribirContenido(soap::TEscritor& e, const QRCode& r);
 void LeerContenido(const soap::TNodo& n, QRCode& r);
 
 struct docTypeRef_PackageResultType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_PackageResultType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgResponse";
     std::optional<qint32> number{};
     QString TrackingNumber{};
     std::optional<soap::TDecimal> VolumetricWeight{};
@@ -1053,6 +1248,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_PackageResultType& r
 void LeerContenido(const soap::TNodo& n, docTypeRef_PackageResultType& r);
 
 struct docTypeRef_LabelImageType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_LabelImageType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgResponse";
     QString LabelImageFormat{};
     QString GraphicImage{};
     std::optional<QByteArray> HTMLImage{};
@@ -1061,6 +1259,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_LabelImageType& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_LabelImageType& r);
 
 struct docTypeRef_Document {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_Document";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgResponse";
     QString DocumentName{};
     QString DocumentFormat{};
     QByteArray DocumentImage{};
@@ -1069,6 +1270,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_Document& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_Document& r);
 
 struct docTypeRef_ChargeType2 {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_ChargeType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgResponse";
     std::optional<QString> ChargeCode{};
     QString ChargeType{};
     QString ChargeAmount{};
@@ -1077,6 +1281,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_ChargeType2& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_ChargeType2& r);
 
 struct docTypeRef_TotalNet {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_TotalNet";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgResponse";
     QString type_{};
     QString Currency{};
     QString Amount{};
@@ -1086,6 +1293,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_TotalNet& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_TotalNet& r);
 
 struct docTypeRef_OriginServiceAreaType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_OriginServiceAreaType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgResponse";
     std::optional<QString> FacilityCode{};
     std::optional<QString> ServiceAreaCode{};
     std::optional<QString> OutboundSortCode{};
@@ -1094,6 +1304,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_OriginServiceAreaTyp
 void LeerContenido(const soap::TNodo& n, docTypeRef_OriginServiceAreaType& r);
 
 struct docTypeRef_DestinationServiceAreaType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_DestinationServiceAreaType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgResponse";
     std::optional<QString> FacilityCode{};
     std::optional<QString> ServiceAreaCode{};
     std::optional<QString> InboundSortCode{};
@@ -1102,6 +1315,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_DestinationServiceAr
 void LeerContenido(const soap::TNodo& n, docTypeRef_DestinationServiceAreaType& r);
 
 struct docTypeRef_ContactType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_ContactType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgResponse";
     QString PersonName{};
     QString CompanyName{};
 };
@@ -1109,6 +1325,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_ContactType& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_ContactType& r);
 
 struct docTypeRef_AddressType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_AddressType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgResponse";
     QString StreetLines{};
     std::optional<QString> StreetName{};
     std::optional<QString> BuildingName{};
@@ -1125,6 +1344,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_AddressType& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_AddressType& r);
 
 struct docTypeRef_ContactInfoType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_ContactInfoType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgResponse";
     std::optional<::SerDHLExpressRateBook::docTypeRef_ContactType> Contact{};
     std::optional<::SerDHLExpressRateBook::docTypeRef_AddressType> Address{};
 };
@@ -1132,6 +1354,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_ContactInfoType& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_ContactInfoType& r);
 
 struct docTypeRef_ShipType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_ShipType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgResponse";
     std::optional<::SerDHLExpressRateBook::docTypeRef_ContactInfoType> Shipper{};
     std::optional<::SerDHLExpressRateBook::docTypeRef_ContactInfoType> Recipient{};
 };
@@ -1139,6 +1364,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_ShipType& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_ShipType& r);
 
 struct AdditionalInformation2 {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "AdditionalInformation";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgResponse";
     QString BillingCode{};
     std::optional<::SerDHLExpressRateBook::docTypeRef_OriginServiceAreaType> OriginServiceArea{};
     std::optional<::SerDHLExpressRateBook::docTypeRef_DestinationServiceAreaType> DestinationServiceArea{};
@@ -1155,6 +1383,9 @@ void EscribirContenido(soap::TEscritor& e, const AdditionalInformation2& r);
 void LeerContenido(const soap::TNodo& n, AdditionalInformation2& r);
 
 struct docTypeRef_TrackingNumberBarcode {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_TrackingNumberBarcode";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgResponse";
     std::optional<qint32> number{};
     QByteArray TrackingNumberBarcodeContent{};
 };
@@ -1162,6 +1393,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_TrackingNumberBarcod
 void LeerContenido(const soap::TNodo& n, docTypeRef_TrackingNumberBarcode& r);
 
 struct BarcodeInfo {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "BarcodeInfo";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgResponse";
     std::optional<QByteArray> ShipmentIdentificationNumberBarcodeContent{};
     std::optional<std::vector<::SerDHLExpressRateBook::docTypeRef_TrackingNumberBarcode>> TrackingNumberBarcodes{};
     std::optional<QByteArray> OriginDestinationServiceTypeBarcodeContent{};
@@ -1171,6 +1405,9 @@ void EscribirContenido(soap::TEscritor& e, const BarcodeInfo& r);
 void LeerContenido(const soap::TNodo& n, BarcodeInfo& r);
 
 struct EstimatedDeliveryDate {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "EstimatedDeliveryDate";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgResponse";
     std::optional<soap::TFechaHora> EstimatedDeliveryDate_{};
     std::optional<::SerDHLExpressRateBook::EstimatedDeliveryType> EstimatedDeliveryType{};
 };
@@ -1178,6 +1415,9 @@ void EscribirContenido(soap::TEscritor& e, const EstimatedDeliveryDate& r);
 void LeerContenido(const soap::TNodo& n, EstimatedDeliveryDate& r);
 
 struct PickupDetails {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "PickupDetails";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgResponse";
     std::optional<soap::TFechaHora> CutoffTime{};
     std::optional<QString> CutoffTimeGMT{};
     std::optional<QString> CutoffTimeOffset{};
@@ -1193,6 +1433,9 @@ void EscribirContenido(soap::TEscritor& e, const PickupDetails& r);
 void LeerContenido(const soap::TNodo& n, PickupDetails& r);
 
 struct docTypeRef_ShipmentDetailType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_ShipmentDetailType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgResponse";
     std::optional<::SerDHLExpressRateBook::docTypeRef_Response> Response{};
     std::vector<::SerDHLExpressRateBook::docTypeRef_NotificationType2> Notification{};
     std::optional<std::vector<::SerDHLExpressRateBook::docTypeRef_WarningType2>> Warning{};
@@ -1212,11 +1455,17 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_ShipmentDetailType& 
 void LeerContenido(const soap::TNodo& n, docTypeRef_ShipmentDetailType& r);
 
 struct ShipmentResponse : ::SerDHLExpressRateBook::docTypeRef_ShipmentDetailType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "ShipmentResponse";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.ShipmentMsgResponse";
 };
 void EscribirContenido(soap::TEscritor& e, const ShipmentResponse& r);
 void LeerContenido(const soap::TNodo& n, ShipmentResponse& r);
 
 struct docTypeRef_ClientDetailType3 {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_ClientDetailType3";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgRequest";
     std::optional<QString> sso{};
     std::optional<QString> plant{};
 };
@@ -1224,6 +1473,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_ClientDetailType3& r
 void LeerContenido(const soap::TNodo& n, docTypeRef_ClientDetailType3& r);
 
 struct ServiceHeaderType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "ServiceHeaderType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgRequest";
     std::optional<soap::TFechaHora> MessageTime{};
     std::optional<QString> MessageReference{};
     std::optional<QString> WebstorePlatform{};
@@ -1237,12 +1489,18 @@ void EscribirContenido(soap::TEscritor& e, const ServiceHeaderType& r);
 void LeerContenido(const soap::TNodo& n, ServiceHeaderType& r);
 
 struct RequestType2 {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "RequestType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgRequest";
     std::optional<::SerDHLExpressRateBook::ServiceHeaderType> ServiceHeader{};
 };
 void EscribirContenido(soap::TEscritor& e, const RequestType2& r);
 void LeerContenido(const soap::TNodo& n, RequestType2& r);
 
 struct docTypeRef_ContactType2 {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_ContactType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgRequest";
     QString PersonName{};
     QString CompanyName{};
     QString PhoneNumber{};
@@ -1253,6 +1511,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_ContactType2& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_ContactType2& r);
 
 struct docTypeRef_AddressType2 {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_AddressType2";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgRequest";
     std::optional<QString> StreetLines{};
     std::optional<QString> StreetLines2{};
     std::optional<QString> StreetLines3{};
@@ -1269,6 +1530,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_AddressType2& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_AddressType2& r);
 
 struct docTypeRef_ShipType2 {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_ShipType2";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgRequest";
     std::optional<::SerDHLExpressRateBook::docTypeRef_AddressType2> Shipper{};
     std::optional<::SerDHLExpressRateBook::docTypeRef_AddressType2> Recipient{};
 };
@@ -1276,12 +1540,18 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_ShipType2& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_ShipType2& r);
 
 struct docTypeRef_WeightType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_WeightType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgRequest";
     soap::TDecimal Value{};
 };
 void EscribirContenido(soap::TEscritor& e, const docTypeRef_WeightType& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_WeightType& r);
 
 struct docTypeRef_DimensionsType2 {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_DimensionsType2";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgRequest";
     soap::TDecimal Length{};
     soap::TDecimal Width{};
     soap::TDecimal Height{};
@@ -1290,6 +1560,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_DimensionsType2& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_DimensionsType2& r);
 
 struct docTypeRef_RequestedPackagesType2 {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_RequestedPackagesType2";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgRequest";
     std::optional<qint32> number{};
     std::optional<::SerDHLExpressRateBook::docTypeRef_WeightType> Weight{};
     std::optional<::SerDHLExpressRateBook::docTypeRef_DimensionsType2> Dimensions{};
@@ -1299,6 +1572,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_RequestedPackagesTyp
 void LeerContenido(const soap::TNodo& n, docTypeRef_RequestedPackagesType2& r);
 
 struct Billing2 {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "Billing2";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgRequest";
     QString ShipperAccountNumber{};
     ::SerDHLExpressRateBook::ShipmentPaymentType2 ShippingPaymentType{};
     std::optional<QString> BillingAccountNumber{};
@@ -1307,6 +1583,9 @@ void EscribirContenido(soap::TEscritor& e, const Billing2& r);
 void LeerContenido(const soap::TNodo& n, Billing2& r);
 
 struct Service2 {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "Service2";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgRequest";
     QString ServiceType{};
     std::optional<QString> LocalServiceType{};
     std::optional<soap::TDecimal> ServiceValue{};
@@ -1320,6 +1599,9 @@ void EscribirContenido(soap::TEscritor& e, const Service2& r);
 void LeerContenido(const soap::TNodo& n, Service2& r);
 
 struct ProductAndServices {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "ProductAndServices";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgRequest";
     QString ServiceType{};
     std::optional<QString> LocalServiceType{};
     std::optional<std::vector<::SerDHLExpressRateBook::Service2>> SpecialServices{};
@@ -1328,6 +1610,9 @@ void EscribirContenido(soap::TEscritor& e, const ProductAndServices& r);
 void LeerContenido(const soap::TNodo& n, ProductAndServices& r);
 
 struct GoodsCharacteristicType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "GoodsCharacteristicType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgRequest";
     QString CharacteristicCode{};
     QString CharacteristicValue{};
 };
@@ -1335,6 +1620,9 @@ void EscribirContenido(soap::TEscritor& e, const GoodsCharacteristicType& r);
 void LeerContenido(const soap::TNodo& n, GoodsCharacteristicType& r);
 
 struct AdditionalQuantityDefinitionType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "AdditionalQuantityDefinitionType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgRequest";
     soap::TDecimal AdditionalQuantity{};
     QString AdditionalQuantityType{};
 };
@@ -1342,6 +1630,9 @@ void EscribirContenido(soap::TEscritor& e, const AdditionalQuantityDefinitionTyp
 void LeerContenido(const soap::TNodo& n, AdditionalQuantityDefinitionType& r);
 
 struct ItemType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "ItemType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgRequest";
     std::optional<qint64> ItemNumber{};
     std::optional<QString> Description{};
     std::optional<QString> Remark{};
@@ -1365,6 +1656,9 @@ void EscribirContenido(soap::TEscritor& e, const ItemType& r);
 void LeerContenido(const soap::TNodo& n, ItemType& r);
 
 struct ChargesType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "ChargesType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgRequest";
     ::SerDHLExpressRateBook::ChargeType ChargeType{};
     soap::TDecimal ChargeAmount{};
     QString CurrencyCode{};
@@ -1373,6 +1667,9 @@ void EscribirContenido(soap::TEscritor& e, const ChargesType& r);
 void LeerContenido(const soap::TNodo& n, ChargesType& r);
 
 struct LandedCostType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "LandedCostType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgRequest";
     ::SerDHLExpressRateBook::GetItemCostBreakdown2 GetItemCostBreakdown{};
     QString ShipmentCurrencyCode{};
     std::optional<::SerDHLExpressRateBook::ShipmentPurpose2> ShipmentPurpose{};
@@ -1385,6 +1682,9 @@ void EscribirContenido(soap::TEscritor& e, const LandedCostType& r);
 void LeerContenido(const soap::TNodo& n, LandedCostType& r);
 
 struct docTypeRef_RequestedShipmentType2 {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_RequestedShipmentType2";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgRequest";
     std::optional<::SerDHLExpressRateBook::GetRateEstimates2> GetRateEstimates{};
     std::optional<::SerDHLExpressRateBook::GetDetailedRateBreakdown2> GetDetailedRateBreakdown{};
     std::optional<::SerDHLExpressRateBook::IncludeAdditionalCurrencies2> IncludeAdditionalCurrencies{};
@@ -1415,6 +1715,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_RequestedShipmentTyp
 void LeerContenido(const soap::TNodo& n, docTypeRef_RequestedShipmentType2& r);
 
 struct docTypeRef_RateRequestType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_RateRequestType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgRequest";
     std::optional<::SerDHLExpressRateBook::docTypeRef_ClientDetailType3> ClientDetail{};
     std::optional<::SerDHLExpressRateBook::RequestType2> Request{};
     std::optional<::SerDHLExpressRateBook::docTypeRef_RequestedShipmentType2> RequestedShipment{};
@@ -1423,11 +1726,17 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_RateRequestType& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_RateRequestType& r);
 
 struct RateRequest : ::SerDHLExpressRateBook::docTypeRef_RateRequestType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "RateRequest";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgRequest";
 };
 void EscribirContenido(soap::TEscritor& e, const RateRequest& r);
 void LeerContenido(const soap::TNodo& n, RateRequest& r);
 
 struct ServiceHeaderType4 {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "ServiceHeaderType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgResponse";
     std::optional<soap::TFechaHora> MessageTime{};
     std::optional<QString> MessageReference{};
     QString ServiceInvocationID{};
@@ -1436,6 +1745,9 @@ void EscribirContenido(soap::TEscritor& e, const ServiceHeaderType4& r);
 void LeerContenido(const soap::TNodo& n, ServiceHeaderType4& r);
 
 struct docTypeRef_NotificationType3 {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_NotificationType3";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgResponse";
     std::optional<QString> code{};
     std::optional<QString> src{};
     QString Message_{};
@@ -1444,6 +1756,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_NotificationType3& r
 void LeerContenido(const soap::TNodo& n, docTypeRef_NotificationType3& r);
 
 struct docTypeRef_WarningType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_WarningType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgResponse";
     std::optional<QString> code{};
     QString Message_{};
 };
@@ -1451,6 +1766,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_WarningType& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_WarningType& r);
 
 struct docTypeRef_TotalNetType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_TotalNetType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgResponse";
     std::optional<QString> type_{};
     QString Currency{};
     QString Amount{};
@@ -1459,11 +1777,17 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_TotalNetType& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_TotalNetType& r);
 
 struct TotalNet : ::SerDHLExpressRateBook::docTypeRef_TotalNetType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "TotalNet";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgResponse";
 };
 void EscribirContenido(soap::TEscritor& e, const TotalNet& r);
 void LeerContenido(const soap::TNodo& n, TotalNet& r);
 
 struct Breakdown {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "Breakdown";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgResponse";
     std::optional<QString> ChargeType{};
     std::optional<QString> Type_{};
     std::optional<QString> Amount{};
@@ -1474,6 +1798,9 @@ void EscribirContenido(soap::TEscritor& e, const Breakdown& r);
 void LeerContenido(const soap::TNodo& n, Breakdown& r);
 
 struct docTypeRef_ChargeType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_ChargeType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgResponse";
     std::optional<QString> ChargeCode{};
     std::optional<QString> LocalChargeCode{};
     QString ChargeType{};
@@ -1490,6 +1817,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_ChargeType& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_ChargeType& r);
 
 struct docTypeRef_ChargesType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_ChargesType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgResponse";
     std::optional<QString> type_{};
     QString Currency{};
     std::vector<::SerDHLExpressRateBook::docTypeRef_ChargeType> Charge{};
@@ -1498,11 +1828,17 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_ChargesType& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_ChargesType& r);
 
 struct Charges : ::SerDHLExpressRateBook::docTypeRef_ChargesType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "Charges";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgResponse";
 };
 void EscribirContenido(soap::TEscritor& e, const Charges& r);
 void LeerContenido(const soap::TNodo& n, Charges& r);
 
 struct TotalChargeType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "TotalChargeType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgResponse";
     QString Type_{};
     QString Amount{};
 };
@@ -1510,6 +1846,9 @@ void EscribirContenido(soap::TEscritor& e, const TotalChargeType& r);
 void LeerContenido(const soap::TNodo& n, TotalChargeType& r);
 
 struct docTypeRef_TotalChargeTypes {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_TotalChargeTypes";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgResponse";
     std::optional<QString> type_{};
     QString Currency{};
     std::vector<::SerDHLExpressRateBook::TotalChargeType> TotalChargeType{};
@@ -1518,6 +1857,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_TotalChargeTypes& r)
 void LeerContenido(const soap::TNodo& n, docTypeRef_TotalChargeTypes& r);
 
 struct Notification {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "Notification";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgResponse";
     std::optional<QString> Code{};
     std::optional<QString> Message_{};
     std::optional<QString> DetailedMessage{};
@@ -1526,6 +1868,9 @@ void EscribirContenido(soap::TEscritor& e, const Notification& r);
 void LeerContenido(const soap::TNodo& n, Notification& r);
 
 struct docTypeRef_ItemType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_ItemType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgResponse";
     qint64 ItemNumber{};
     std::vector<::SerDHLExpressRateBook::docTypeRef_ChargeType> Charge{};
     std::optional<::SerDHLExpressRateBook::Notification> Notification{};
@@ -1534,6 +1879,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_ItemType& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_ItemType& r);
 
 struct docTypeRef_ServiceAreaType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_ServiceAreaType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgResponse";
     std::optional<QString> FacilityCode{};
     std::optional<QString> ServiceAreaCode{};
 };
@@ -1541,6 +1889,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_ServiceAreaType& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_ServiceAreaType& r);
 
 struct docTypeRef_ServiceType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_ServiceType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgResponse";
     std::optional<QString> type_{};
     std::optional<::SerDHLExpressRateBook::_x0040_account> account{};
     std::vector<::SerDHLExpressRateBook::TotalNet> TotalNet{};
@@ -1576,6 +1927,9 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_ServiceType& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_ServiceType& r);
 
 struct ExchangeRate {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "ExchangeRate";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgResponse";
     QString Rate{};
     QString Currency{};
     QString BaseCurrency{};
@@ -1584,6 +1938,9 @@ void EscribirContenido(soap::TEscritor& e, const ExchangeRate& r);
 void LeerContenido(const soap::TNodo& n, ExchangeRate& r);
 
 struct docTypeRef_ProviderType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_ProviderType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgResponse";
     std::optional<QString> code{};
     std::optional<::SerDHLExpressRateBook::ServiceHeaderType4> ServiceHeader{};
     std::vector<::SerDHLExpressRateBook::docTypeRef_NotificationType3> Notification{};
@@ -1595,12 +1952,18 @@ void EscribirContenido(soap::TEscritor& e, const docTypeRef_ProviderType& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_ProviderType& r);
 
 struct docTypeRef_RateResponseType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "docTypeRef_RateResponseType";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgResponse";
     std::optional<::SerDHLExpressRateBook::docTypeRef_ProviderType> Provider{};
 };
 void EscribirContenido(soap::TEscritor& e, const docTypeRef_RateResponseType& r);
 void LeerContenido(const soap::TNodo& n, docTypeRef_RateResponseType& r);
 
 struct RateResponse : ::SerDHLExpressRateBook::docTypeRef_RateResponseType {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "RateResponse";
+    static constexpr char kEspacio[] = "SerDHLExpressRateBook.RateMsgResponse";
 };
 void EscribirContenido(soap::TEscritor& e, const RateResponse& r);
 void LeerContenido(const soap::TNodo& n, RateResponse& r);
