@@ -3,14 +3,14 @@
 <Module>.soap, on the runtime of src/platform/net/soap.
 
 Usage: soapgen.py [--check] FILE.soap ...
-  --check       writes nothing; fails (exit 1) naming every file that regenerating would change.
+  --check  writes nothing; fails (exit 1) naming every file that regenerating would change.
 
 The descriptor, one item a line ("#" starts a comment; indentation is free):
 
   modulo NAME                          the C++ namespace and the files' name
   elementos unqualified                every child element is written without namespace
                                        (a schema without elementFormDefault="qualified"),
-                                       save members with ns= or ref
+                                       except members with ns= or ref
   idavuelta PATH                       also writes PATH (relative to the descriptor): a test that
                                        fills every record (every optional member set, two items
                                        in every array), writes it, reads it back and writes it

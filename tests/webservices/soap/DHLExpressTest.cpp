@@ -50,6 +50,8 @@ TEST(DHLExpress, DireccionPorDefectoEspaciosYAccionesDelServicio)
     EXPECT_EQ(QUrl(cliente->URL).path(), QStringLiteral("/sndpt/expressRateBook"));
     EXPECT_EQ(cliente->Servicio, QStringLiteral("gblExpressRateBook"));
     EXPECT_EQ(cliente->Codificacion, QStringLiteral("utf-8"));
+    // Room for several labels of hundreds of KB in one answer.
+    EXPECT_EQ(cliente->TamanoMaximo, 32LL * 1024 * 1024);
     dhl::GetgblExpressRateBook(false, QStringLiteral("https://pruebas.dhl.test/x"), cliente);
     EXPECT_EQ(cliente->URL, QStringLiteral("https://pruebas.dhl.test/x"));
     EXPECT_EQ(QString::fromLatin1(dhl::kgblExpressRateBookWSDL), kEndpointDhl + QStringLiteral("?wsdl"));
