@@ -8,18 +8,29 @@ Usage: soapgen.py [--check] FILE.soap ...
 The descriptor, one item a line ("#" starts a comment; indentation is free):
 
   modulo NAME                          the C++ namespace and the files' name
+  elementos unqualified                every child element is written without namespace
+                                       (a schema without elementFormDefault="qualified"),
+                                       except members with ns= or ref
+  idavuelta PATH                       also writes PATH (relative to the descriptor): a test that
+                                       fills every record (every optional member set, two items
+                                       in every array), writes it, reads it back and writes it
+                                       again; both texts must be equal
   espacio SLOT [URI]                   a namespace slot, with its URI or, without, set by the
                                        peer (the client's EspaciosNombres["NAME.SLOT"])
-  tipo NAME TYPE [ns=SLOT]             a named type (restriction): an alias of TYPE
-  enum NAME [ns=SLOT] ID[=LITERAL] ... an enumeration; the first identifier is the default
+  tipo NAME TYPE [ns=SLOT] [xml=X]     a named type (restriction): an alias of TYPE
+  enum NAME [ns=SLOT] [xml=X] ID[=LITERAL] ...
+                                       an enumeration; the first identifier is the default
+                                       (xml=: the schema's type name where it differs, which
+                                       no message carries)
   arreglo NAME ITEMTYPE [ns=SLOT]      an array type (std::vector)
   registro NAME [base=RECORD|cabecera] [ns=SLOT] [xml=XMLNAME] [simple] [propio]
       miembro NAME TYPE [MARK ...] [xml=X] [ns=SLOT] [item=X]
       campo NAME TYPE                  a field that is no member (written by a hand-written step)
       secreto MEMBER                   an inherited member that is secret in this record
   interfaz NAME ns=SLOT estilo=literal|wrapped [codificacion=LABEL] [servicio=TEXT]
-           [accion=ninguna|lista|PATTERN]
+           [puerto=TEXT] [accion=ninguna|lista|PATTERN]
       endpoint URL                     the default endpoint (https://host/path), or
+      wsdl URL                         the published description's location (a value only)
       ruta PATH                        the default path on the client's HostPorDefecto
       cabecera RECORD                  a header record the service declares
       operacion NAME [PARAM -> RESULT] [retorno=XML:TYPE] [accion=ACTION] [fallo=RECORD]
@@ -95,12 +106,13 @@ class Interface:
         self.style = opts.pop("estilo", "literal")
         self.encoding = opts.pop("codificacion", "")
         self.service = opts.pop("servicio", name)
+        self.port = opts.pop("puerto", None)
         self.action = opts.pop("accion", "ninguna")
         if opts:
             raise DescriptorError(f"line {line}: unknown option {sorted(opts)[0]}")
         if self.style not in ("literal", "wrapped"):
             raise DescriptorError(f"line {line}: unknown style {self.style}")
-        self.endpoint = self.path = None
+        self.endpoint = self.path = self.wsdl = None
         self.headers, self.ops = [], []
 
 
@@ -114,6 +126,8 @@ class Module:
         self.records = {}
         self.order = []  # declaration order of named things
         self.interfaces = []
+        self.unqualified = False
+        self.round_trip = None
 
 
 def split(line, number):
@@ -148,6 +162,13 @@ def parse(text):
         if key == "modulo":
             need(1)
             m.name = args[0]
+        elif key == "elementos":
+            if args != ["unqualified"]:
+                raise DescriptorError(f"line {number}: elementos unqualified")
+            m.unqualified = True
+        elif key == "idavuelta":
+            need(1)
+            m.round_trip = args[0]
         elif key == "espacio":
             need(1)
             m.slots.append((args[0], args[1] if len(args) > 1 else None))
@@ -162,6 +183,8 @@ def parse(text):
             for t in args[1:]:
                 if t.startswith("ns="):
                     ns = t[3:]
+                elif t.startswith("xml="):
+                    pass  # the schema's type name: no element or attribute carries it
                 elif "=" in t:
                     values.append(tuple(t.split("=", 1)))
                 else:
@@ -211,7 +234,7 @@ def parse(text):
             interface = Interface(rest[0], opts, number)
             m.interfaces.append(interface)
             record = operation = None
-        elif key in ("endpoint", "ruta", "cabecera", "operacion"):
+        elif key in ("endpoint", "ruta", "wsdl", "cabecera", "operacion"):
             need(1)
             if not interface:
                 raise DescriptorError(f"line {number}: {key} outside an interfaz")
@@ -219,6 +242,8 @@ def parse(text):
                 interface.endpoint = args[0]
             elif key == "ruta":
                 interface.path = args[0]
+            elif key == "wsdl":
+                interface.wsdl = args[0]
             elif key == "cabecera":
                 interface.headers.append(args[0])
             else:
@@ -307,6 +332,9 @@ def check(m):
             raise DescriptorError(f"line {r.line}: unknown base {r.base}")
         for mb in r.members:
             check_member(m, mb, slot, typed)
+            if mb.name == r.name:
+                raise DescriptorError(f"line {mb.line}: a member named like its registro "
+                                      f"({mb.name}_ xml={mb.name})")
         if r.simple and (len(r.members) != 1 or kind(m, r.members[0].type) not in ("simple", "enum")):
             raise DescriptorError(f"line {r.line}: a simple registro has one member of a simple type")
         for _, t in r.fields:
@@ -394,7 +422,7 @@ def member_ns(m, mb, owner_ns):
         return None
     if "ref" in mb.marks:
         return type_ns(m, mb.type)
-    return owner_ns
+    return None if m.unqualified else owner_ns
 
 
 def write_value(m, t, v, ns, xml, secret, out, ind):
@@ -590,6 +618,9 @@ def header(m, source):
         else:
             base = ""
         o.append(f"struct {name}{base} {{")
+        o.append(f"    // The schema's name of the type and the namespace slot it is registered in.")
+        o.append(f"    static constexpr char kNombreXml[] = {q(r.xml)};")
+        o.append(f"    static constexpr char kEspacio[] = {q(m.name + '.' + r.ns if r.ns else '')};")
         for mb in r.members:
             o.append(f"    {optional_type(m, mb)} {mb.name}{{}};")
         for fname, ftype in r.fields:
@@ -615,6 +646,14 @@ def header(m, source):
         o.append("private:")
         o.append("    std::shared_ptr<soap::TClienteSoap> m_cliente;")
         o.append("};")
+        if i.wsdl:
+            o.append("// The published description's values: its location (never loaded: the getter takes")
+            o.append("// an address), its endpoint, service and port.")
+            o.append(f"inline constexpr const char k{i.name}WSDL[] = {q(i.wsdl)};")
+            if i.endpoint:
+                o.append(f"inline constexpr const char k{i.name}Endpoint[] = {q(i.endpoint)};")
+            o.append(f"inline constexpr const char k{i.name}Servicio[] = {q(i.service)};")
+            o.append(f"inline constexpr const char k{i.name}Puerto[] = {q(i.port or i.service)};")
         o.append(f"{i.name} Get{i.name}(bool UseWSDL, const QString& Addr,")
         o.append(f"    std::shared_ptr<soap::TClienteSoap> RIO = {{}});")
         o.append("")
@@ -838,13 +877,116 @@ def source(m, descriptor):
     return "\n".join(o) + "\n"
 
 
+FILL = {
+    "QString": "QStringLiteral(\"{v}\")", "qint32": "7", "qint64": "Q_INT64_C(8000000001)",
+    "double": "2.5", "bool": "true", "QByteArray": "QByteArrayLiteral(\"\\x01{v}\")",
+    "TDecimal": "soap::TDecimal::DeTexto(QStringLiteral(\"12.50\"))",
+    "TFechaHora": "soap::TFechaHora::DeTexto(QStringLiteral(\"2026-12-29T10:11:12.345+01:00\"))",
+    "TFecha": "soap::TFecha::DeTexto(QStringLiteral(\"2026-12-29\"))",
+    "TVariante": "soap::TVariante::DeTexto(QStringLiteral(\"{v}\"))",
+    "TFragmentoXml": "soap::TFragmentoXml::DeTexto(QByteArrayLiteral(\"<f>{v}</f>\"))",
+}
+
+
+def fill_value(m, t, v):
+    """A C++ expression of a filled value of non-record type t."""
+    t = resolve(m, t)
+    if t in m.enums:
+        return f"::{m.name}::{t}::{m.enums[t][1][-1][0]}"
+    return FILL[t].replace("{v}", v)
+
+
+def fill_member(m, mb, o):
+    t = resolve(m, mb.type)
+    target = f"r.{mb.name}"
+    if t in m.arrays:
+        item = resolve(m, m.arrays[t][0])
+        o.append(f"    {target} = {cpp_type(m, t)}(2);")
+        ref = f"(*{target})" if "optional" in mb.marks else target
+        o.append(f"    for (auto& i : {ref})")
+        if item in m.records:
+            o.append("        Rellenar(i);")
+        else:
+            o.append(f"        i = {fill_value(m, item, mb.xml)};")
+    elif t in m.records:
+        o.append(f"    Rellenar({target}.emplace());")
+    else:
+        o.append(f"    {target} = {fill_value(m, t, mb.xml)};")
+
+
+def round_trip(m, descriptor, include):
+    space = f"IdaVuelta{m.name}"
+    o = [f"// Generated by scripts/soapgen.py from {descriptor}: do not edit, change the descriptor",
+         "// and run the generator again.",
+         "// Every record filled (each optional member set, two items in every array), written, read",
+         "// back and written again: the two texts are equal, so nothing is lost or changed on the way.",
+         f'#include "{include}"',
+         "",
+         "#include <gtest/gtest.h>",
+         "",
+         f"namespace {space}",
+         "{"]
+    order = record_order(m)
+    for name in order:
+        o.append(f"void Rellenar(::{m.name}::{name}& r);")
+    o.append("")
+    for name in order:
+        r = m.records[name]
+        o.append(f"void Rellenar(::{m.name}::{name}& r)")
+        o.append("{")
+        if r.base and r.base != "cabecera":
+            o.append(f"    Rellenar(static_cast<::{m.name}::{r.base}&>(r));")
+        for mb in r.members:
+            fill_member(m, mb, o)
+        if not r.members and not (r.base and r.base != "cabecera"):
+            o.append("    (void)r;")
+        o.append("}")
+        o.append("")
+    o += ["template <class T> QByteArray Escrito(const T& r)",
+          "{",
+          "    soap::TClienteSoap cliente;",
+          "    soap::TEscritor e([&](const QString& s) { return cliente.Espacio(s); }, false);",
+          "    e.AbrirCuerpo();",
+          "    e.Abrir(*T::kEspacio ? e.Espacio(QLatin1String(T::kEspacio)) : QString(),",
+          "            QLatin1String(T::kNombreXml));",
+          "    EscribirContenido(e, r);",
+          "    e.Cerrar();",
+          "    return e.Documento();",
+          "}",
+          "",
+          "template <class T> void IdaVuelta()",
+          "{",
+          "    T r;",
+          "    Rellenar(r);",
+          "    const QByteArray escrito = Escrito(r);",
+          "    const soap::TDocumentoXml doc = soap::TDocumentoXml::Leer(escrito, 0);",
+          "    T leido;",
+          "    LeerContenido(doc.Raiz().Hijo(\"Body\").Hijo(T::kNombreXml), leido);",
+          "    EXPECT_EQ(Escrito(leido), escrito) << T::kNombreXml;",
+          "}",
+          f"}} // namespace {space}",
+          "",
+          f"TEST({space}, CadaRegistroSeLeeComoSeEscribio)",
+          "{",
+          f"    ::{m.name}::Registrar{m.name}();"]
+    for name in order:
+        o.append(f"    {space}::IdaVuelta<::{m.name}::{name}>();")
+    o.append("}")
+    return "\n".join(o) + "\n"
+
+
 def generate(path):
     with open(path, encoding="utf-8") as f:
         m = parse(f.read())
     folder = os.path.dirname(os.path.abspath(path))
     name = os.path.basename(path)
-    return {os.path.join(folder, m.name + ".h"): header(m, name),
-            os.path.join(folder, m.name + ".cpp"): source(m, name)}
+    outputs = {os.path.join(folder, m.name + ".h"): header(m, name),
+               os.path.join(folder, m.name + ".cpp"): source(m, name)}
+    if m.round_trip:
+        parts = os.path.join(folder, m.name + ".h").split(os.sep + "src" + os.sep)
+        include = parts[-1] if len(parts) > 1 else m.name + ".h"
+        outputs[os.path.normpath(os.path.join(folder, m.round_trip))] = round_trip(m, name, include)
+    return outputs
 
 
 def main(argv):

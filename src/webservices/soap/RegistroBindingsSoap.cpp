@@ -3,6 +3,7 @@
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/net/HTTPClient.h"
 #include "webservices/soap/SWEBSecurity.h"
+#include "webservices/soap/SerDHLExpressRateBook.h"
 
 void RegistrarBindingsSoap()
 {
@@ -10,4 +11,5 @@ void RegistrarBindingsSoap()
     InstalarFuenteProxyServiciosWeb(
         [] { return ConfiguracionInicio().Valor(QStringLiteral("ProxyServiciosWeb")).trimmed(); });
     SWEBSecurity::RegistrarSWEBSecurity();
+    SerDHLExpressRateBook::RegistrarSerDHLExpressRateBook();
 }

@@ -27,12 +27,18 @@ using Created = soap::TFechaHora;
 using Expires = soap::TFechaHora;
 
 struct Username {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "Username";
+    static constexpr char kEspacio[] = "SWEBSecurity.secext";
     QString Text{};
 };
 void EscribirContenido(soap::TEscritor& e, const Username& r);
 void LeerContenido(const soap::TNodo& n, Username& r);
 
 struct AttributedString {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "AttributedString";
+    static constexpr char kEspacio[] = "SWEBSecurity.secext";
     QString Text{};
     std::optional<::SWEBSecurity::Id> Id{};
 };
@@ -40,18 +46,27 @@ void EscribirContenido(soap::TEscritor& e, const AttributedString& r);
 void LeerContenido(const soap::TNodo& n, AttributedString& r);
 
 struct Password : ::SWEBSecurity::AttributedString {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "Password";
+    static constexpr char kEspacio[] = "SWEBSecurity.secext";
     std::optional<QString> Type_{};
 };
 void EscribirContenido(soap::TEscritor& e, const Password& r);
 void LeerContenido(const soap::TNodo& n, Password& r);
 
 struct Nonce : ::SWEBSecurity::AttributedString {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "Nonce";
+    static constexpr char kEspacio[] = "SWEBSecurity.secext";
     std::optional<QString> EncodingType{};
 };
 void EscribirContenido(soap::TEscritor& e, const Nonce& r);
 void LeerContenido(const soap::TNodo& n, Nonce& r);
 
 struct UsernameToken {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "UsernameToken";
+    static constexpr char kEspacio[] = "SWEBSecurity.secext";
     std::optional<::SWEBSecurity::Username> Username{};
     std::optional<::SWEBSecurity::Password> Password{};
     std::optional<::SWEBSecurity::Nonce> Nonce{};
@@ -64,6 +79,9 @@ void LeerContenido(const soap::TNodo& n, UsernameToken& r);
 void ObjectToSOAP(soap::TEscritor& e, const UsernameToken& r);
 
 struct Security : soap::TCabecera {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "Security";
+    static constexpr char kEspacio[] = "SWEBSecurity.secext";
     std::optional<::SWEBSecurity::UsernameToken> UsernameToken{};
     void EscribirCabecera(soap::TEscritor& e) const override;
 };
@@ -71,6 +89,9 @@ void EscribirContenido(soap::TEscritor& e, const Security& r);
 void LeerContenido(const soap::TNodo& n, Security& r);
 
 struct Timestamp {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "Timestamp";
+    static constexpr char kEspacio[] = "SWEBSecurity.utility";
     std::optional<::SWEBSecurity::Created> Created{};
     std::optional<::SWEBSecurity::Expires> Expires{};
     ::SWEBSecurity::Id Id{};

@@ -304,6 +304,8 @@ TEST(ConvencionesSoap, ElGeneradorRechazaTiposYMarcasDesconocidos)
         {"  miembro M QString opcional\n", "unknown mark opcional"},
         {"  miembro M QString ns=b\n", "unknown espacio b"},
         {"  miembro M QString attribute item=x\n", "item= on a member that is no array"},
+        {"  miembro R QString\n", "a member named like its registro"},
+        {"elementos qualified\n", "elementos unqualified"},
     };
     for (const auto& caso : casos) {
         const auto [codigo, error] = Generar(cabeza + QString::fromLatin1(caso.Linea));

@@ -18,6 +18,9 @@ using ArrayOfString = std::vector<QString>;
 using ArrayOfColumna = std::vector<::PruebaEnvuelta::Columna>;
 
 struct Columna {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "Columna";
+    static constexpr char kEspacio[] = "PruebaEnvuelta.svc";
     QString name_{};
     QString value{};
 };
@@ -25,6 +28,9 @@ void EscribirContenido(soap::TEscritor& e, const Columna& r);
 void LeerContenido(const soap::TNodo& n, Columna& r);
 
 struct Resultado {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "Resultado";
+    static constexpr char kEspacio[] = "PruebaEnvuelta.svc";
     qint32 Codigo{};
     soap::TVariante Info{};
     std::optional<soap::TFragmentoXml> Doc{};

@@ -27,6 +27,9 @@ using ArrayOfLinea = std::vector<::PruebaLiteral::Linea>;
 using ArrayOfString = std::vector<QString>;
 
 struct Linea {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "Linea";
+    static constexpr char kEspacio[] = "PruebaLiteral.tipos";
     qint32 Numero{};
     std::optional<QString> Descripcion{};
 };
@@ -34,6 +37,9 @@ void EscribirContenido(soap::TEscritor& e, const Linea& r);
 void LeerContenido(const soap::TNodo& n, Linea& r);
 
 struct Importe {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "Importe";
+    static constexpr char kEspacio[] = "PruebaLiteral.tipos";
     soap::TDecimal Valor{};
     std::optional<QString> Moneda{};
 };
@@ -41,6 +47,9 @@ void EscribirContenido(soap::TEscritor& e, const Importe& r);
 void LeerContenido(const soap::TNodo& n, Importe& r);
 
 struct Base {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "Base";
+    static constexpr char kEspacio[] = "PruebaLiteral.tipos";
     ::PruebaLiteral::Codigo Id{};
     QString Referencia{};
 };
@@ -48,6 +57,9 @@ void EscribirContenido(soap::TEscritor& e, const Base& r);
 void LeerContenido(const soap::TNodo& n, Base& r);
 
 struct Peticion : ::PruebaLiteral::Base {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "PeticionEnvio";
+    static constexpr char kEspacio[] = "PruebaLiteral.svc";
     std::optional<QString> Nota{};
     ::PruebaLiteral::TipoServicio Servicio{};
     std::optional<::PruebaLiteral::Importe> Importe{};
@@ -70,6 +82,9 @@ void EscribirContenido(soap::TEscritor& e, const Peticion& r);
 void LeerContenido(const soap::TNodo& n, Peticion& r);
 
 struct Respuesta {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "RespuestaEnvio";
+    static constexpr char kEspacio[] = "PruebaLiteral.svc";
     std::optional<::PruebaLiteral::TipoServicio> Estado{};
     qint32 Numero{};
     std::optional<QString> Texto{};
@@ -83,6 +98,9 @@ void EscribirContenido(soap::TEscritor& e, const Respuesta& r);
 void LeerContenido(const soap::TNodo& n, Respuesta& r);
 
 struct ErrorServicio {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "ErrorServicio";
+    static constexpr char kEspacio[] = "PruebaLiteral.svc";
     qint32 Codigo{};
     QString Message_{};
 };
@@ -90,6 +108,9 @@ void EscribirContenido(soap::TEscritor& e, const ErrorServicio& r);
 void LeerContenido(const soap::TNodo& n, ErrorServicio& r);
 
 struct UserId : soap::TCabecera {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "UserId";
+    static constexpr char kEspacio[] = "PruebaLiteral.svc";
     QString Valor{};
     void EscribirCabecera(soap::TEscritor& e) const override;
 };

@@ -17,6 +17,9 @@ struct PesarResponse;
 using stringArray = std::vector<QString>;
 
 struct Paquete {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "Pesar";
+    static constexpr char kEspacio[] = "PruebaSpyne.tns";
     std::optional<QString> Referencia{};
     std::optional<qint32> Peso{};
 };
@@ -24,6 +27,9 @@ void EscribirContenido(soap::TEscritor& e, const Paquete& r);
 void LeerContenido(const soap::TNodo& n, Paquete& r);
 
 struct PesarResponse : ::PruebaSpyne::Paquete {
+    // The schema's name of the type and the namespace slot it is registered in.
+    static constexpr char kNombreXml[] = "PesarResponse";
+    static constexpr char kEspacio[] = "PruebaSpyne.tns";
 };
 void EscribirContenido(soap::TEscritor& e, const PesarResponse& r);
 void LeerContenido(const soap::TNodo& n, PesarResponse& r);

@@ -63,7 +63,8 @@ inline QByteArray Sobre(const std::function<void(soap::TEscritor&)>& cuerpo, boo
 }
 
 // The texts of the nodes an XPath expression selects (an attribute's value, an element's text),
-// with the prefixes env, xsi, s, t, w, so, wsse and wsu; "count(...)" answers its number.
+// with the prefixes env, xsi, s, t, w, so, wsse, wsu and DHL Express's request namespaces dsq
+// (shipment), drq (rate) and ddq (delete); "count(...)" answers its number.
 inline QStringList XPath(const QByteArray& xml, const char* expresion)
 {
     QStringList r;
@@ -75,7 +76,10 @@ inline QStringList XPath(const QByteArray& xml, const char* expresion)
         {"env", "http://schemas.xmlsoap.org/soap/envelope/"},
         {"xsi", "http://www.w3.org/2001/XMLSchema-instance"},
         {"s", kNsLiteral}, {"t", kNsTipos}, {"w", kNsEnvuelta}, {"so", kNsSocio},
-        {"wsse", kNsSecext}, {"wsu", kNsUtility}};
+        {"wsse", kNsSecext}, {"wsu", kNsUtility},
+        {"dsq", "http://scxgxtt.phx-dc.dhl.com/euExpressRateBook/ShipmentMsgRequest"},
+        {"drq", "http://scxgxtt.phx-dc.dhl.com/euExpressRateBook/RateMsgRequest"},
+        {"ddq", "http://scxgxtt.phx-dc.dhl.com/euExpressRateBook/DeleteShipmentRequest"}};
     for (const auto& [p, u] : prefijos)
         xmlXPathRegisterNs(ctx, BAD_CAST p, BAD_CAST u);
     xmlXPathObjectPtr res = xmlXPathEvalExpression(BAD_CAST expresion, ctx);
