@@ -2,6 +2,7 @@
 
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
+#include "core/data/components/SesionDatos.h"
 #include "core/data/components/Transaccion.h"
 #include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/TModuloDatos.h"
@@ -132,7 +133,7 @@ TfPRODRUTA::~TfPRODRUTA()
 TRutaProduccion& TfPRODRUTA::Rutas()
 {
     if (!m_rutas)
-        m_rutas = std::make_unique<TRutaProduccion>(fGENEINIC ? fGENEINIC->Database : nullptr);
+        m_rutas = std::make_unique<TRutaProduccion>(Table1->Database() ? Table1->Database() : SesionDatos()->Database);
     return *m_rutas;
 }
 
