@@ -323,6 +323,37 @@ TEST_P(VentanaRutas, ARoutingShownCostsTheSameStatementsForManyRows)
     EXPECT_LE(muchas, 30);
 }
 
+TEST_P(VentanaRutas, DuplicatesUnderTheRouteTypedAndRefusesTheProposedOne)
+{
+    Ruta("P", "");
+    Operacion("P", "", 1);
+    Alternativa("P", "", 1, 1, "G1\r\nit's");
+    Abrir();
+    // The route-sheet listing is not in the program: its button stays off.
+    EXPECT_FALSE(w->pbImprimir->isEnabled());
+    // Same article, route typed "B".
+    sink.Script({"NO", "B"});
+    w->pbDuplicarClick();
+    EXPECT_FALSE(w->EstaDuplicando);
+    EXPECT_EQ(w->RutaActual().CodigoRuta, "B");
+    EXPECT_EQ(Leer("SELECT TextoAviso FROM OPERALT WHERE CodigoArticulo = 'P' AND CodigoRuta = 'B'").toString(),
+              "G1\r\nit's");
+    // The proposal, the highest route, exists already.
+    sink.Clear();
+    sink.Script({"NO"});
+    w->pbDuplicarClick();
+    EXPECT_TRUE(MostradoEn(sink, "Ya existe la ruta"));
+    EXPECT_FALSE(w->EstaDuplicando);
+    EXPECT_EQ(Cuenta("RUTA"), 2);
+    // The checks work again afterwards.
+    w->Table1->Edit();
+    w->Table1->FieldByName("CodigoArticulo")->SetValue("NADA");
+    sink.Clear();
+    EXPECT_FALSE(w->ValidacionDatos(w->EditCodigoArticulo));
+    EXPECT_TRUE(MostradoEn(sink, "¡El artículo no existe!"));
+    w->pbCancelarClick();
+}
+
 INSTANTIATE_FOR_ENGINES(VentanaRutasEmpresaNueva);
 INSTANTIATE_FOR_ENGINES(VentanaRutas);
 
