@@ -107,7 +107,6 @@ public:
     Q_INVOKABLE void PegarOperacionesyComponentes1Click(QObject* Sender = nullptr);
     Q_INVOKABLE void PegarOperaciones1Click(QObject* Sender = nullptr);
     Q_INVOKABLE void PegarComponentes1Click(QObject* Sender = nullptr);
-    Q_INVOKABLE void AsignarOperacionPERTClick(QObject* Sender = nullptr);
     Q_INVOKABLE void BuscarRutaEnClick(QObject* Sender = nullptr);
     Q_INVOKABLE void PopupMenu1Popup(QObject* Sender = nullptr);
     // "0" asks the new route code; any other text is the new code.

@@ -1,4 +1,4 @@
-// The routing master's popup commands: copy and paste between routings, PERT marks, the search
+// The routing master's popup commands: copy and paste between routings, the search
 // of a routing by its operations or components, the duplication and the print button.
 #include "production/masters/windows/TfPRODRUTA.h"
 
@@ -12,11 +12,6 @@
 
 #include <QApplication>
 #include <QScopeGuard>
-
-namespace
-{
-const char* const kMarcasPERT[] = {"Ant:1", "Ant:3", "Sig:3"};
-} // namespace
 
 void TfPRODRUTA::CrearMenuContextual()
 {
@@ -37,13 +32,13 @@ void TfPRODRUTA::CrearMenuContextual()
     PegarComponentes1 = item("PegarComponentes1", "Pegar C&omponentes", [this](QObject* s) { PegarComponentes1Click(s); });
     const char* pert[] = {"PERT: Operación Anterior Iniciada Requerida", "PERT: Operación Anterior Finalizada Requerida",
                           "PERT: Forzar la Finalización de la Operación Siguiente"};
+    // The PERT marks and the specification are the supplier-operation and PERT commands' own,
+    // which enter their actions on these items.
     for (int i = 0; i < 3; ++i) {
-        TMenuItem* m = item(QStringLiteral("PERT%1").arg(i + 1).toLatin1().constData(), pert[i],
-                            [this](QObject* s) { AsignarOperacionPERTClick(s); });
+        TMenuItem* m = item(QStringLiteral("PERT%1").arg(i + 1).toLatin1().constData(), pert[i], {});
         m->Tag = i;
         ItemsPERT << m;
     }
-    // The specification is written in the supplier-operation window, which takes it over.
     GenerarEspecificacionProveedorOperacion1 =
         item("GenerarEspecificacionProveedorOperacion1", "Generar una Especificación Proveedor-Operación", {});
     BuscarRutaEnOperaciones1 = item("BuscarRutaEnOperaciones1", "Buscar una Ruta en la tabla de Operaciones",
@@ -114,26 +109,6 @@ void TfPRODRUTA::PegarOperaciones1Click(QObject*)
 void TfPRODRUTA::PegarComponentes1Click(QObject*)
 {
     Pegar(false, true);
-}
-
-void TfPRODRUTA::AsignarOperacionPERTClick(QObject* Sender)
-{
-    QWidget* foco = QApplication::focusWidget();
-    TXOQTable* tabla = foco == DBGrid1 ? Table2 : foco == DBGrid3 ? Table4 : nullptr;
-    auto* item = qobject_cast<TMenuItem*>(Sender);
-    if (!tabla || !item || !tabla->Active() || item->Tag < 0 || item->Tag > 2)
-        return;
-    try {
-        if (tabla->State() == dsBrowse)
-            tabla->Edit();
-    } catch (const std::exception&) {
-        return;
-    }
-    TField* f = tabla->FieldByName(QStringLiteral("OperacionPERT"));
-    const QString actual = f->AsString().trimmed();
-    QString texto = (actual.isEmpty() ? QString() : actual + QLatin1Char(',')) + QLatin1String(kMarcasPERT[item->Tag]);
-    ReemplazarTexto(QStringLiteral(",,"), QStringLiteral(","), texto);
-    f->SetValue(texto);
 }
 
 void TfPRODRUTA::BuscarRutaEnClick(QObject* Sender)

@@ -157,6 +157,27 @@ TEST_P(VentanaRutas, NewRoutingThenOperationsOneAfterAnother)
     w->pbCancelarClick();
 }
 
+TEST_P(VentanaRutas, AStandardRoutingIsStoredWithTheEmptyRoute)
+{
+    Abrir();
+    w->AgregarClick();
+    w->Table1->FieldByName("CodigoArticulo")->SetValue("S");
+    w->EditCodigoArticulo->setText("S");
+    ASSERT_TRUE(w->CampoClaveP1Exit());
+    ASSERT_TRUE(w->CampoClaveExit());
+    w->pbConformeClick();
+    ASSERT_EQ(w->Estado(), TEstadoMaestro::Consulta);
+    EXPECT_EQ(Cuenta("RUTA", "CodigoArticulo = 'S' AND CodigoRuta = ''"), 1);
+    // Its operations are found under it.
+    w->Table2->Append();
+    w->Table2->FieldByName("CodigoProceso")->SetValue("CNC");
+    ASSERT_TRUE(w->GrabarFila(w->Table2));
+    EXPECT_EQ(Cuenta("OPERCION", "CodigoArticulo = 'S' AND CodigoRuta = ''"), 1);
+    Procesar();
+    w->pbCancelarClick();
+    EXPECT_EQ(w->Table2->IsEmpty(), false);
+}
+
 TEST_P(VentanaRutas, PopupItemsFollowTheGridAndTheOperation)
 {
     Ruta("P", "");
@@ -181,11 +202,6 @@ TEST_P(VentanaRutas, PopupItemsFollowTheGridAndTheOperation)
     EXPECT_EQ(items(), "PPPE-");
     w->CopiarOperacionesyComponentes1Click();
     EXPECT_EQ(items(), "PPPEV");
-    // A PERT mark is appended after a comma.
-    w->AsignarOperacionPERTClick(w->ItemsPERT[0]);
-    w->AsignarOperacionPERTClick(w->ItemsPERT[2]);
-    EXPECT_EQ(w->Table2->FieldByName("OperacionPERT")->AsString(), "Ant:1,Sig:3");
-    w->pbCancelarClick();
     w->PageControl1->setCurrentIndex(1);
     w->DBGrid2->setFocus();
     Procesar();
