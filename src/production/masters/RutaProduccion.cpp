@@ -356,12 +356,11 @@ void TRutaProduccion::ComprobarComponente(QVariantMap& Fila, const TDisparoRuta&
     const QString componente = TextoFila(Fila, "CodigoComponente");
     const QString tipo = TextoFila(Fila, "Tipo");
     if (aplica("CodigoComponente")) {
-        if (componente.compare(TextoFila(Fila, "CodigoArticulo"), Qt::CaseInsensitive) == 0)
+        if (!componente.isEmpty() && componente.compare(TextoFila(Fila, "CodigoArticulo"), Qt::CaseInsensitive) == 0)
             R.Errores << QStringLiteral("¡No puede introducir como componente el mismo artículo padre!");
-        const QVariant descripcion =
-            d->Valor(QStringLiteral("SELECT Descripcion FROM ARTICULO WHERE Codigo = ?"), {componente});
-        if (componente.isEmpty() ||
-            !d->Existe(QStringLiteral("SELECT Codigo FROM ARTICULO WHERE Codigo = ?"), {componente})) {
+        const QVariant descripcion = d->Valor(
+            QStringLiteral("SELECT COALESCE(Descripcion, '') FROM ARTICULO WHERE Codigo = ?"), {componente});
+        if (componente.isEmpty() || descripcion.isNull()) {
             R.Errores << QStringLiteral("¡ No existe el Componente !");
         } else {
             Fila.insert("Descripcion", TextoValor(descripcion));
