@@ -182,6 +182,8 @@ void TfPRODRUTA::CrearCabecera()
     EditSituacion->SetItems({QStringLiteral("En Vigor"), kDiscontinuada});
     EditSituacion->SetStyle(csDropDownList);
     edit(EditSustituyeACodigoRuta, "EditSustituyeACodigoRuta", "SustituyeACodigoRuta", "Sustituye A", derecha);
+    EditCodigoArticulo->OnDblClick = [this](QObject* s) { BuscarDatosDBEdit(s); };
+    EditCodigoRuta->OnDblClick = [this](QObject* s) { BuscarDatosDBEdit(s); };
     EditCodigoArticulo->OnExit = [this](QObject*) {
         if (!CampoClaveP1Exit() && Estado() == TEstadoMaestro::Insercion)
             QTimer::singleShot(0, EditCodigoArticulo, [this] { EditCodigoArticulo->setFocus(Qt::OtherFocusReason); });
@@ -565,6 +567,20 @@ bool TfPRODRUTA::CampoClaveExit()
         return false;
     }
     return true;
+}
+
+void TfPRODRUTA::BuscarDatosDBEdit(QObject* Sender)
+{
+    // Only while a new routing is typed: the article's code, or the chosen routing's route code.
+    if (Estado() != TEstadoMaestro::Insercion || !Buscar || (Sender != EditCodigoArticulo && Sender != EditCodigoRuta))
+        return;
+    const bool articulo = Sender == EditCodigoArticulo;
+    const QVariant elegido = Buscar(articulo ? QStringLiteral("ARTICULO") : QStringLiteral("RUTA"), {});
+    const QVariantList clave = elegido.toList();
+    if (elegido.isNull() || clave.size() < (articulo ? 1 : 2))
+        return;
+    Table1->FieldByName(articulo ? QStringLiteral("CodigoArticulo") : QStringLiteral("CodigoRuta"))
+        ->SetValue(TextoValor(clave[articulo ? 0 : 1]).trimmed());
 }
 
 // ---------------------------------------------------------------------------------------------

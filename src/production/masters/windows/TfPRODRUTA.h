@@ -111,6 +111,8 @@ public:
     Q_INVOKABLE void PopupMenu1Popup(QObject* Sender = nullptr);
     // "0" asks the new route code; any other text is the new code.
     Q_INVOKABLE void DuplicarRuta(const QString& NuevoCodigoRuta);
+    // Double click on the article or route edit of a new routing: its search.
+    Q_INVOKABLE void BuscarDatosDBEdit(QObject* Sender);
     // Leaving the article and route edits of a new routing.
     bool CampoClaveP1Exit();
     bool CampoClaveExit();

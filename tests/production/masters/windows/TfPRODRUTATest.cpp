@@ -178,6 +178,39 @@ TEST_P(VentanaRutas, AStandardRoutingIsStoredWithTheEmptyRoute)
     EXPECT_EQ(w->Table2->IsEmpty(), false);
 }
 
+TEST_P(VentanaRutas, HeaderSearchesAndTheGeneralUpdateOfAComponentsRoute)
+{
+    Ruta("P", "");
+    Ruta("S", "R1");
+    Ruta("S", "R2");
+    Componente("P", "", 10, "S", 0, "Conjunto", "R1");
+    Componente("C1", "", 10, "S", 0, "Conjunto", "R1");
+    Abrir();
+    // The route search of a new routing fills only the route code.
+    w->Buscar = [](const QString& tabla, const QString&) {
+        return tabla == "RUTA" ? QVariant(QVariantList{"S", "R2"}) : QVariant(QVariantList{"C1"});
+    };
+    w->BuscarDatosDBEdit(w->EditCodigoRuta);
+    EXPECT_EQ(w->Estado(), TEstadoMaestro::Consulta); // not while browsing
+    w->AgregarClick();
+    w->BuscarDatosDBEdit(w->EditCodigoArticulo);
+    w->BuscarDatosDBEdit(w->EditCodigoRuta);
+    EXPECT_EQ(w->Table1->FieldByName("CodigoArticulo")->AsString(), "C1");
+    EXPECT_EQ(w->Table1->FieldByName("CodigoRuta")->AsString(), "R2");
+    w->pbCancelarClick();
+    // A component's route changed and answered "SI": every routing that uses it takes it.
+    ASSERT_TRUE(w->Table1->Locate("CodigoArticulo;CodigoRuta", QVariantList{"P", ""}));
+    w->PageControl1->setCurrentIndex(1);
+    w->Table3->Edit();
+    w->Table3->FieldByName("CodigoRutaComponente")->SetValue("R2");
+    sink.Clear();
+    sink.Script({"SI"});
+    ASSERT_TRUE(w->GrabarFila(w->Table3));
+    // The row just posted has it already: one row changed.
+    EXPECT_TRUE(MostradoEn(sink, "1 Registros Actualizados "));
+    EXPECT_EQ(Cuenta("COMPONEN", "CodigoRutaComponente = 'R2'"), 2);
+}
+
 TEST_P(VentanaRutas, PopupItemsFollowTheGridAndTheOperation)
 {
     Ruta("P", "");
