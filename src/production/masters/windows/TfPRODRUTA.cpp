@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
@@ -293,6 +294,15 @@ void TfPRODRUTA::CrearPaginas()
                                operacion);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->Columns[1]->ReadOnly = true;
+    const auto etiquetas = [](QWidget* Pagina, std::initializer_list<QLabel**> Etiquetas) {
+        auto* fila = new QHBoxLayout;
+        for (QLabel** e : Etiquetas) {
+            *e = new QLabel(Pagina);
+            fila->addWidget(*e, 1);
+        }
+        static_cast<QVBoxLayout*>(Pagina->layout())->addLayout(fila);
+    };
+    etiquetas(paginaOperaciones, {&LabelProcesoOperacion, &LabelOperarioOperacion});
     PageControl1->addTab(paginaOperaciones, QStringLiteral("Operaciones"));
     auto* paginaComponentes = new QWidget(PageControl1);
     DBGrid2 = CrearRejilla(paginaComponentes, Table3, DataSource3,
@@ -313,6 +323,8 @@ void TfPRODRUTA::CrearPaginas()
     alternativa[5].second = "T.Preparc";
     DBGrid3 = CrearRejilla(paginaAlternativas, Table4, DataSource4, alternativa);
     DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
+    etiquetas(paginaAlternativas, {&LabelProcesoAlternativa, &LabelOperarioAlternativa, &LabelNumeroOperacion});
+    Table4->DataSet()->AfterScroll = [this](TDataSet*) { MostrarNombres(Table4, FilaActual(Table4)); };
     PageControl1->addTab(paginaAlternativas, QStringLiteral("Op.Alternativas"));
     auto* paginaObservaciones = new QWidget(PageControl1);
     EditObservaciones = new TDBMemo(paginaObservaciones);
@@ -437,8 +449,32 @@ void TfPRODRUTA::RegistroCambiado()
     EditSituacion->setPalette(paleta);
 }
 
+void TfPRODRUTA::MostrarNombres(TXOQTable* Tabla, const QVariantMap& Fila)
+{
+    const TTablaRuta tabla = TablaDe(Tabla);
+    if (tabla != TTablaRuta::Operaciones && tabla != TTablaRuta::Alternativas)
+        return;
+    const bool operacion = tabla == TTablaRuta::Operaciones;
+    const bool hayFila = Tabla->Active() && (!Tabla->IsEmpty() || Tabla->State() == dsInsert);
+    // The names a check just filled, else those read with the routing's rows.
+    const auto nombre = [&](const char* Campo) {
+        const QString lleno = TextoValor(Fila.value(QLatin1String(Campo))).trimmed();
+        return hayFila ? (lleno.isEmpty() ? TextoValor(DatoCalculado(tabla, Fila, QLatin1String(Campo))).trimmed() : lleno)
+                       : QString();
+    };
+    (operacion ? LabelProcesoOperacion : LabelProcesoAlternativa)
+        ->setText(QStringLiteral("Centro Proceso: ") + nombre("DescripcionProceso"));
+    (operacion ? LabelOperarioOperacion : LabelOperarioAlternativa)
+        ->setText(QStringLiteral("Operario: ") + nombre("NombreOperario"));
+    if (!operacion)
+        LabelNumeroOperacion->setText(QStringLiteral("Número Operación: ") +
+                                      (hayFila ? TextoValor(Fila.value(QStringLiteral("NumeroOperacion"))) : QString()));
+}
+
 void TfPRODRUTA::OperacionCambiada()
 {
+    if (Table2 && Table2->Active())
+        MostrarNombres(Table2, FilaActual(Table2));
     if (!Table4 || !Table4->Active())
         return;
     const TClaveRutaProduccion ruta = RutaActual();
@@ -612,6 +648,7 @@ bool TfPRODRUTA::ComprobarTabla(TXOQTable* Tabla, const TDisparoRuta& Disparo)
     const TComprobacionRuta r =
         Rutas().Comprobar(tabla, fila, anterior, d, tabla == TTablaRuta::Alternativas ? FilaActual(Table2) : QVariantMap{});
     EscribirFila(Tabla, fila);
+    MostrarNombres(Tabla, fila);
     for (const QString& e : r.Errores)
         MensajeAviso(e);
     return r.Valida();

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
 class QLineEdit;
 class QTabWidget;
 class TDBComboBox;
@@ -55,6 +56,13 @@ public:
     TRejillaRuta* DBGrid2 = nullptr; // components
     TRejillaRuta* DBGrid3 = nullptr; // alternatives
     TDBMemo* EditObservaciones = nullptr;
+    // Below the operations and the alternatives: the current row's centre or supplier, its
+    // operator, and the alternatives' operation.
+    QLabel* LabelProcesoOperacion = nullptr;
+    QLabel* LabelOperarioOperacion = nullptr;
+    QLabel* LabelProcesoAlternativa = nullptr;
+    QLabel* LabelOperarioAlternativa = nullptr;
+    QLabel* LabelNumeroOperacion = nullptr;
     QPushButton* pbImprimir = nullptr;
     QPushButton* pbDuplicar = nullptr;
     TPopupMenu* PopupMenu1 = nullptr;
@@ -158,6 +166,7 @@ private:
     void CrearMenuContextual();
     void RegistroCambiado();
     void OperacionCambiada();
+    void MostrarNombres(TXOQTable* Tabla, const QVariantMap& Fila);
     void LeerDatosCalculados();
     void NuevaFilaDetalle(TXOQTable* Tabla, TDataSet* DataSet);
     void DespuesDeGrabarDetalle(TXOQTable* Tabla);

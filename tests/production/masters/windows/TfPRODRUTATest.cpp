@@ -19,6 +19,7 @@
 #include "support/DefinicionesPrueba.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTabWidget>
 
 namespace
@@ -263,11 +264,14 @@ TEST_P(VentanaRutas, AltMarkAndDiscontinuedSituationInRed)
     Ruta("S", "");
     Operacion("P", "", 1);
     Operacion("P", "", 2);
+    Ejecutar("UPDATE OPERCION SET CodigoProceso = 'CNC'");
     Alternativa("P", "", 2, 1);
     Abrir();
     EXPECT_EQ(w->EditSituacion->palette().color(QPalette::Text), QColor(Qt::red));
     ASSERT_TRUE(w->Table2->Locate("NumeroOperacion", 2));
     EXPECT_EQ(w->Table2->FieldByName("TieneOpAlt")->AsString(), "SI");
+    EXPECT_EQ(w->LabelProcesoOperacion->text(), "Centro Proceso: Torno CNC");
+    EXPECT_EQ(w->LabelNumeroOperacion->text(), "Número Operación: 2");
     ASSERT_TRUE(w->Table2->Locate("NumeroOperacion", 1));
     EXPECT_EQ(w->Table2->FieldByName("TieneOpAlt")->AsString(), "");
     EXPECT_EQ(TRejillaRuta::TextoMemoCelda("G1\r\nG2"), "G1...");
