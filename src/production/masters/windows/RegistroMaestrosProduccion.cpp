@@ -1,0 +1,9 @@
+#include "production/masters/windows/RegistroMaestrosProduccion.h"
+
+#include "core/shell/framework/RegistroClases.h"
+#include "production/masters/windows/TfPRODRUTA.h"
+
+void RegistrarMaestrosProduccion()
+{
+    RegistrarClaseVentana<TfPRODRUTA>(QStringLiteral("TfPRODRUTA"));
+}
