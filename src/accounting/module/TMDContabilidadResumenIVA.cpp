@@ -17,6 +17,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -869,6 +870,7 @@ struct TClasesCompra {
 // What the summary takes of a received invoice.
 struct TRecibidaResumen {
     int Ejercicio = 0, Numero = 0, Moneda = 0;
+    qint64 OrdenNumero = 0, OrdenEjercicio = 0; // the book's order
     double Cambio = 0;
     QString Origen, Anticipo, Rectificada;
     QVariant NumeroAsiento, FechaAsiento, FechaPago;
@@ -891,12 +893,13 @@ bool LeerRecibidasResumen(TMDContabilidad& Modulo, const QString& Pago, const TC
                        "R.NumeroAsiento, R.NumeroFacturaRectificada, A.Fecha AS FechaAsiento, ") +
         Pago + QStringLiteral(" AS FechaPago, ") + columnas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
         Modulo.Tabla(QStringLiteral("RECIBIDA")) + QStringLiteral(" R LEFT JOIN ") + Modulo.Tabla(QStringLiteral("ASIENTO")) +
-        QStringLiteral(" A ON A.Numero = R.NumeroAsiento AND A.Ejercicio = R.Ejercicio WHERE ") + w.Texto() +
-        QStringLiteral(" ORDER BY R.NumeroDocumento, R.Ejercicio");
-    return ForEachTranslatedRow(Modulo.Conexion(), sql, w.v, [&](const TSqlTypedRow& r) {
+        QStringLiteral(" A ON A.Numero = R.NumeroAsiento AND A.Ejercicio = R.Ejercicio WHERE ") + w.Texto();
+    const bool leidas = ForEachTranslatedRow(Modulo.Conexion(), sql, w.v, [&](const TSqlTypedRow& r) {
         TRecibidaResumen f;
         f.Ejercicio = r.Value(0).toInt();
         f.Numero = r.Value(1).toInt();
+        f.OrdenEjercicio = r.Value(0).toLongLong();
+        f.OrdenNumero = r.Value(1).toLongLong();
         f.Origen = TextoValorRecortado(r.Value(2));
         f.Anticipo = TextoValorRecortado(r.Value(3));
         f.Moneda = r.Value(4).toInt();
@@ -911,6 +914,12 @@ bool LeerRecibidasResumen(TMDContabilidad& Modulo, const QString& Pago, const TC
         Facturas.push_back(std::move(f));
         return true;
     });
+    // In the book's order by number and year, sorted here rather than by the server, which
+    // would sort every column of every invoice.
+    std::stable_sort(Facturas.begin(), Facturas.end(), [](const TRecibidaResumen& a, const TRecibidaResumen& b) {
+        return a.OrdenNumero != b.OrdenNumero ? a.OrdenNumero < b.OrdenNumero : a.OrdenEjercicio < b.OrdenEjercicio;
+    });
+    return leidas;
 }
 } // namespace
 
