@@ -11,7 +11,6 @@
 #include "platform/base/Reloj.h"
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
-#include "platform/db/SqlTypedRows.h"
 #include "platform/ui/Controles.h"
 
 #include <QApplication>
@@ -85,54 +84,6 @@ QString Entre(const QString& Identificador)
     return QLatin1Char('[') + Identificador + QLatin1Char(']');
 }
 
-// A key field's text as a field of the table's data set gives it (TField::AsString), for the
-// values it keeps as they are: texts and whole numbers. False for any other kind of value.
-bool TextoClaveSimple(const QVariant& Valor, QString& Texto)
-{
-    if (Valor.isNull()) {
-        Texto.clear();
-        return true;
-    }
-    switch (Valor.typeId()) {
-    case QMetaType::QString:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        Texto = Valor.toString();
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The keys of an owner table whose key fields hold texts and whole numbers, read straight
-// from the engine: the search reads every row of every owner. False, with nothing to go on,
-// when a key holds another kind of value (dates, decimals: their texts are the data set's).
-bool ClavesSimplesDeTabla(TSqlConnection& Conexion, const QString& Sql, int Campos, QSet<QString>& Claves,
-                          bool& Simples, QString& Error)
-{
-    Simples = true;
-    QStringList valores;
-    QString texto;
-    const bool ok = ForEachTranslatedRow(
-        Conexion, Sql, {},
-        [&](const TSqlTypedRow& f) {
-            valores.clear();
-            for (int i = 0; i < Campos; ++i) {
-                if (!TextoClaveSimple(f.Value(i), texto)) {
-                    Simples = false;
-                    return false;
-                }
-                valores << texto;
-            }
-            Claves.insert(Campos == 1 ? valores.first() : valores.join(QLatin1Char('|')));
-            return true;
-        },
-        &Error);
-    return ok || !Simples;
-}
-
 // The keys of every row of an owner table, built as the writers of the links build them.
 bool ClavesDeTabla(const QString& Tabla, const QStringList& Campos, QSet<QString>& Claves,
                    QString& Error)
@@ -140,17 +91,10 @@ bool ClavesDeTabla(const QString& Tabla, const QStringList& Campos, QSet<QString
     QStringList columnas;
     for (const QString& c : Campos)
         columnas << Entre(c);
-    const QString sql = QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) +
-                        QStringLiteral(" FROM ") + Entre(Tabla);
-    bool simples = true;
-    if (!ClavesSimplesDeTabla(*ConexionSesion(), sql, int(Campos.size()), Claves, simples, Error))
-        return false;
-    if (simples)
-        return true;
-    Claves.clear();
     TXOQQuery consulta;
     consulta.SetDatabaseName(SesionDatos()->Database->DatabaseName());
-    consulta.SQL().SetText(sql);
+    consulta.SQL().SetText(QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) +
+                           QStringLiteral(" FROM ") + Entre(Tabla));
     try {
         consulta.Open();
         for (consulta.First(); !consulta.Eof(); consulta.Next())
@@ -327,24 +271,20 @@ TfGENEBIRR::THuerfanos TfGENEBIRR::BuscarHuerfanos(const QString& TablaEnlaces,
             h.Errores << tabla + QStringLiteral(": ") + error;
             continue;
         }
-        // The links are checked as they come: a table's may be many.
-        QStringList huerfanos;
-        const bool leidos = ForEachTranslatedRow(
-            *c, "SELECT DISTINCT ClaveTabla FROM " + TablaEnlaces + " WHERE NombreTabla = ?", {fila.value(0)},
-            [&](const TSqlTypedRow& enlace) {
-                const QString clave = enlace.Value(0).toString();
-                // Links written with ";" between the key fields are read with "|".
-                if (!claves.contains(clave) &&
-                    !claves.contains(QString(clave).replace(QLatin1Char(';'), QLatin1Char('|'))))
-                    huerfanos << fila.value(0).toString() + QLatin1Char('|') + clave;
-                return true;
-            },
-            &error);
-        if (!leidos) {
-            h.Errores << tabla + QStringLiteral(": ") + error;
+        const TSqlResult enlaces =
+            c->Execute("SELECT DISTINCT ClaveTabla FROM " + TablaEnlaces + " WHERE NombreTabla = ?",
+                       {fila.value(0)});
+        if (!enlaces.ok) {
+            h.Errores << tabla + QStringLiteral(": ") + enlaces.error;
             continue;
         }
-        h.Filas << huerfanos;
+        for (const auto& enlace : enlaces.rows) {
+            const QString clave = enlace.value(0).toString();
+            // Links written with ";" between the key fields are read with "|".
+            if (!claves.contains(clave) &&
+                !claves.contains(QString(clave).replace(QLatin1Char(';'), QLatin1Char('|'))))
+                h.Filas << fila.value(0).toString() + QLatin1Char('|') + clave;
+        }
     }
     return h;
 }
