@@ -8,7 +8,8 @@
 //  - the orphan search over M links and M attachments of an owner of M rows (1 in 100 without
 //    owner), against the bare LEFT JOIN that finds the same orphans.
 // Each run checks the rows it copied or found. Arguments: the number of headers (default
-// 100000) and "SQLite" or "PostgreSQL" to run one engine alone.
+// 100000), "SQLite" or "PostgreSQL" to run one engine alone, and "enlaces=M" for the links of
+// the orphan search (default 200000). The search prints the statements it sent.
 #include "BenchCheck.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/TXOQTable.h"
@@ -26,7 +27,7 @@ namespace
 {
 
 constexpr int kLineas = 10;
-constexpr int kEnlaces = 200000;
+long long kEnlaces = 200000; // or "enlaces=M"
 
 QString Serie(const TSqlConnection& c, long long n)
 {
@@ -195,15 +196,18 @@ void Motor(const char* titulo, TfGENEINIC& marco, TSqlConnectionParams p, const 
         });
         BenchCheckCount(bare, huerfanos, "orphans of the bare join");
         TfGENEBIRR::THuerfanos h;
+        qint64 sentencias = 0;
         const double msBusqueda = MejorMilisegundos([&] {
+            const qint64 antes = c.StatementCount();
             h = TfGENEBIRR::BuscarHuerfanos(tabla, QString(tabla) == QLatin1String("BLOBTAB")
                                                        ? QDate(2026, 1, 1)
                                                        : QDate());
+            sentencias = c.StatementCount() - antes;
         });
         BenchCheck(h.Errores.isEmpty(), qPrintable(h.Errores.join("; ")));
         BenchCheckCount(h.Filas.size(), huerfanos, "orphans found");
-        std::printf("  orphans of %-8s bare LEFT JOIN %8.1f ms, search %8.1f ms  (x%.2f)\n",
-                    tabla, msBareJoin, msBusqueda, msBusqueda / msBareJoin);
+        std::printf("  orphans of %-8s %lld links, bare LEFT JOIN %8.1f ms, search %8.1f ms, %lld statements  (x%.2f)\n",
+                    tabla, kEnlaces, msBareJoin, msBusqueda, sentencias, msBusqueda / msBareJoin);
     }
     ModuloDatos = nullptr;
     c.Close();
@@ -219,8 +223,11 @@ int main(int argc, char** argv)
     QString solo;
     for (int i = 1; i < argc; ++i) {
         bool numero = false;
-        const long long v = QString::fromLocal8Bit(argv[i]).toLongLong(&numero);
-        if (numero && v > 1)
+        const QString argumento = QString::fromLocal8Bit(argv[i]);
+        const long long v = argumento.toLongLong(&numero);
+        if (argumento.startsWith(QLatin1String("enlaces=")))
+            kEnlaces = std::max(100LL, argumento.mid(8).toLongLong());
+        else if (numero && v > 1)
             n = v;
         else
             solo = QString::fromLocal8Bit(argv[i]);

@@ -2,7 +2,9 @@
 // (three origins, three rates; the received ones split into goods, expenses with a
 // non-deductible part and investment goods), filled into the caller's tables, against the bare
 // grouped select of both books in the same run, on SQLite and, when TARVELO_TEST_PG_HOST is set,
-// PostgreSQL. Checked: the summed bases of each summary equal the books' sums.
+// PostgreSQL. Checked: the summed bases of each summary equal the books' sums. Argument: the
+// number of invoices of each book (20,000 by default). Prints the statements each summary sent.
+#include "BenchSesion.h"
 #include "FacturacionBench.h"
 
 #include "accounting/module/ObjetosServidorContabilidad.h"
@@ -10,7 +12,7 @@
 
 namespace
 {
-constexpr int kFacturas = 20000;
+int kFacturas = 20000; // or the first argument
 constexpr int kEjercicio = 2026;
 
 const char* kOrigenes[] = {"Nacional", "Intracomunitario", "Extracomunitario"};
@@ -115,22 +117,40 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
     TMDContabilidad conta(&db);
     const QString comunes = QStringLiteral("OrigenDocumentos=Nacional,Intracomunitario,Extracomunitario,\r\n"
                                            "ListarSinContabilizar=SI\r\nListarContabilizadas=SI\r\n");
+    qint64 sentenciasVentas = 0, sentenciasCompras = 0;
     const double ventas = MejorMilisegundos([&] {
+        const qint64 antes = c.StatementCount();
         BenchCheck(conta.CalculaResumenIVAVentas(QStringLiteral("TMPRESV"), comunes), "resumen de emitidas");
+        sentenciasVentas = c.StatementCount() - antes;
     });
     const double compras = MejorMilisegundos([&] {
+        const qint64 antes = c.StatementCount();
         BenchCheck(conta.CalculaResumenIVACompras(QStringLiteral("TMPRESC"),
                                                   comunes + QStringLiteral("ListarCompras=SI\r\nListarGastos=SI\r\n"
                                                                            "ListarInversiones=SI")),
                    "resumen de recibidas");
+        sentenciasCompras = c.StatementCount() - antes;
     });
+    // The statements the server ran for one more summary of each book (PostgreSQL).
+    ReiniciarSentenciasBench(&db);
+    BenchCheck(conta.CalculaResumenIVAVentas(QStringLiteral("TMPRESV"), comunes), "resumen de emitidas");
+    const qint64 servidorVentas = SentenciasBench(&db);
+    ReiniciarSentenciasBench(&db);
+    BenchCheck(conta.CalculaResumenIVACompras(QStringLiteral("TMPRESC"),
+                                              comunes + QStringLiteral("ListarCompras=SI\r\nListarGastos=SI\r\n"
+                                                                       "ListarInversiones=SI")),
+               "resumen de recibidas");
+    const qint64 servidorCompras = SentenciasBench(&db);
+    if (servidorVentas >= 0)
+        std::printf("%s: sentencias en el servidor: emitidas %lld, recibidas %lld\n", motor, servidorVentas,
+                    servidorCompras);
     BenchCheck(std::abs(SumaResumen(c, "TMPRESV") - emitidas) < 0.005, "bases del resumen de emitidas");
     BenchCheck(std::abs(SumaResumen(c, "TMPRESC") - recibidas) < 0.005, "bases del resumen de recibidas");
     bench::BorrarBase(c);
-    std::printf("%s: emitidas %d facturas %.0f ms (select agrupada %.0f ms, x%.2f); recibidas %.0f ms (select agrupada "
-                "%.0f ms, x%.2f); total x%.2f\n",
-                motor, kFacturas, ventas, msEmitidas, ventas / msEmitidas, compras, msRecibidas, compras / msRecibidas,
-                (ventas + compras) / (msEmitidas + msRecibidas));
+    std::printf("%s: emitidas %d facturas %.0f ms, %lld sentencias (select agrupada %.0f ms, x%.2f); recibidas %.0f ms, "
+                "%lld sentencias (select agrupada %.0f ms, x%.2f); total x%.2f\n",
+                motor, kFacturas, ventas, sentenciasVentas, msEmitidas, ventas / msEmitidas, compras, sentenciasCompras,
+                msRecibidas, compras / msRecibidas, (ventas + compras) / (msEmitidas + msRecibidas));
 }
 } // namespace
 
@@ -140,6 +160,8 @@ int main(int argc, char** argv)
     RegistrarObjetosServidorVentas();
     RegistrarObjetosServidorContabilidad();
     TModuloDatos::DecimalesMonedaBase = 2;
+    if (argc > 1)
+        kFacturas = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
     QTemporaryDir carpeta;
     for (const auto& [params, motor] : bench::Motores(carpeta.path()))
         Medir(params, motor);

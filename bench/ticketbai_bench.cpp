@@ -1,6 +1,8 @@
 // Cost of the record bindings against bare libxml2: building and serializing 10,000 invoice
 // records, and parsing and reading a multi-megabyte query answer. Prints each time and its ratio
-// (best of three runs), and fails when a side did not process what it should have.
+// (best of three runs), and fails when a side did not process what it should have. Argument: the
+// invoices of the query answer (20,000 by default; the parser takes answers up to 64 MB, about
+// 175,000 invoices). No database: no statements.
 
 #include "tax/ticketbai-records/KontsultaTicketBAI.h"
 #include "tax/ticketbai-records/TicketBaiV12.h"
@@ -102,7 +104,7 @@ QByteArray QueryAnswer(int facturas)
     return text + "</FacturasEmitidas></KontsultaTicketBAIResponse>";
 }
 
-constexpr int Answers = 20000;
+int Answers = 20000; // invoices of the query answer, or the first argument
 constexpr int Runs = 3;
 
 [[noreturn]] void Fail(const char* what)
@@ -131,8 +133,10 @@ void Report(const char* what, qint64 bindingNs, qint64 bareNs)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc > 1)
+        Answers = std::max(1, std::atoi(argv[1]));
     xmlInitParser();
     qsizetype built = 0, builtBare = 0;
     const qint64 binding = Best([&] {

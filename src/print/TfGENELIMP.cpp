@@ -17,6 +17,7 @@
 #include "platform/report/RenderizadorPagina.h"
 #include "print/ControlImpresion.h"
 #include "print/FlujoASCII.h"
+#include "print/LineasDocumentos.h"
 #include "print/MapeoDispositivo.h"
 #include "print/TablasEnlazadas.h"
 
@@ -334,6 +335,12 @@ TDataSet* TfGENELIMP::LineasDocumento()
             return nullptr;
         clave << f->Value();
     }
+    if (LineasEnUnaLectura) {
+        if (!m_lineas)
+            m_lineas = std::make_unique<TLineasDocumentos>(*LTemporal, CamposMaestros());
+        m_lineas->Mostrar(clave);
+        return m_lineas.get();
+    }
     LTemporal->Mostrar100Percent = true;
     LTemporal->SetRange(clave, clave);
     LTemporal->First();
@@ -436,6 +443,7 @@ TResultadoImpresion TfGENELIMP::Render(TSalidaImpreso* salidaForzada)
     m_motor.IniciarEjecucion();
     Impreso.IniciarEjecucion();
     m_codigoCargado.clear();
+    m_lineas.reset(); // the caller may have filled its tables again
     QString impresora = ImpresoraIncondicional;
     try {
         Temporal->Mostrar100Percent = true;

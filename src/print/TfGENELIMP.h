@@ -25,6 +25,7 @@ class QScrollArea;
 class QSpinBox;
 class QToolButton;
 class TSqlConnection;
+class TLineasDocumentos;
 class TTablasEnlazadas;
 class TXOQTable;
 
@@ -57,6 +58,10 @@ public:
     TXOQTable* LTemporal = nullptr;
     // Forced output: a printer name, or "PDF:" followed by the PDF file to produce.
     QString ImpresoraIncondicional;
+    // The lines of every document read in one statement when a run starts, instead of one
+    // range per document: for callers whose lines table holds the run's lines alone, with a
+    // master key of numbers.
+    bool LineasEnUnaLectura = false;
 
     // Prints the documents of Temporal; also answers what happened (the call keeps its shape:
     // callers that only print may ignore it). A silent skip is added to the process messages.
@@ -172,6 +177,7 @@ private:
 
     TMotorImpreso m_motor;
     std::unique_ptr<TTablasEnlazadas> m_enlaces;
+    std::unique_ptr<TLineasDocumentos> m_lineas; // the run's lines (LineasEnUnaLectura)
     TSalidaVistaPrevia m_vista;
     QTemporaryDir m_temporal; // private: the run's partial files
     QString m_codigoCargado;

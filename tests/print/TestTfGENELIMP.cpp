@@ -189,6 +189,33 @@ TEST_P(EngineForm, InvoiceToPdfFileAndToPrinterGiveTheSamePagesAndTexts)
         EXPECT_TRUE(textoImpreso.contains(t)) << qPrintable(t);
 }
 
+TEST_P(EngineForm, LinesReadOnceGiveTheSamePagesAsARangePerDocument)
+{
+    // Documents of 25 lines, of none and of one.
+    Documentos(4, 25);
+    ASSERT_TRUE(c->Execute(QStringLiteral("DELETE FROM LINTEMP WHERE Numero = 2 OR (Numero = 3 AND Linea > 1)")).ok);
+    auto imprimir = [&](bool unaLectura, const QString& nombre, qint64& sentencias) {
+        const QString pdf = carpeta.File(nombre);
+        auto f = Forma();
+        f->LineasEnUnaLectura = unaLectura;
+        f->ImpresoraIncondicional = "PDF:" + pdf;
+        TSqlConnection* conexion = f->LTemporal->Conexion();
+        const qint64 antes = conexion->StatementCount();
+        EXPECT_EQ(f->ImprimirDocumento(), TResultadoImpresion::Impreso);
+        sentencias = conexion->StatementCount() - antes;
+        EXPECT_EQ(PaginasPdf(pdf), 6);
+        return TextoPdf(pdf);
+    };
+    qint64 porDocumento = 0, unaVez = 0;
+    const QString rangos = imprimir(false, "rangos.pdf", porDocumento);
+    const QString lectura = imprimir(true, "lectura.pdf", unaVez);
+    EXPECT_EQ(lectura, rangos);
+    EXPECT_TRUE(lectura.contains("Cliente 2"));
+    EXPECT_TRUE(lectura.contains("37,50"));
+    // One read of the lines for the run instead of one per document.
+    EXPECT_LE(unaVez + 3, porDocumento);
+}
+
 // The company data the global-parameters window writes (PARAGENE) and the active company's name
 // reach every format as variables: read from the company database itself, no stand-in.
 TEST_P(EngineForm, CompanyDataOfTheGeneralParametersPrintAsVariables)

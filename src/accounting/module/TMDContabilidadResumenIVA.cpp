@@ -12,9 +12,14 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlServerObjects.h"
+#include "platform/db/SqlTypedRows.h"
 #include "sales/engine/TMDFacturacion.h"
 
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <array>
+#include <vector>
 
 // The rows of a summary by key, in the order they were first met.
 struct TMDContabilidad::TResumenIVA {
@@ -28,24 +33,31 @@ struct TMDContabilidad::TResumenIVA {
     bool ConRegimen = false;
     bool PorcentajesComoTexto = true;
     QList<TFila> Filas;
-    QHash<QString, int> Indice;
+    // A row's key: its rates by value (equal values write equal texts), found for every slot of
+    // every invoice without writing them.
+    struct TClave {
+        QString Regimen, Origen;
+        std::int64_t PIVA, PRgo;
+        bool operator==(const TClave&) const = default;
+        friend size_t qHash(const TClave& c, size_t Semilla = 0)
+        {
+            return qHashMulti(Semilla, c.Regimen, c.Origen, c.PIVA, c.PRgo);
+        }
+    };
+    QHash<TClave, int> Indice;
 
     TFila* Buscar(const QString& Regimen, const QString& Origen, const TImporte& PIVA, const TImporte& PRgo)
     {
-        const auto it = Indice.constFind(Clave(Regimen, Origen, PIVA, PRgo));
+        const auto it = Indice.constFind(TClave{Regimen, Origen, PIVA.Millonesimas(), PRgo.Millonesimas()});
         return it == Indice.constEnd() ? nullptr : &Filas[*it];
     }
     TFila& Fila(const QString& Regimen, const QString& Origen, const TImporte& PIVA, const TImporte& PRgo)
     {
         if (TFila* f = Buscar(Regimen, Origen, PIVA, PRgo))
             return *f;
-        Indice.insert(Clave(Regimen, Origen, PIVA, PRgo), Filas.size());
+        Indice.insert(TClave{Regimen, Origen, PIVA.Millonesimas(), PRgo.Millonesimas()}, Filas.size());
         Filas.append({Regimen, Origen, PIVA, PRgo, {}});
         return Filas.last();
-    }
-    static QString Clave(const QString& Regimen, const QString& Origen, const TImporte& PIVA, const TImporte& PRgo)
-    {
-        return Regimen + QChar(0x1f) + Origen + QChar(0x1f) + PIVA.Texto() + QChar(0x1f) + PRgo.Texto();
     }
 };
 
@@ -214,12 +226,11 @@ bool TramoVacio(const TFilasResumen& f, int i, int s)
 
 // The posting filter of a book row: a posted row within the posting dates (when listed), an
 // unposted one when those are listed.
-bool PasaContabilizacion(const TFilasResumen& f, int i, const TParametrosResumen& p, const QDate& Desde,
-                         const QDate& Hasta, bool SinLimiteFechas)
+bool PasaContabilizacion(const QVariant& NumeroAsiento, const QVariant& FechaAsiento, const TParametrosResumen& p,
+                         const QDate& Desde, const QDate& Hasta, bool SinLimiteFechas)
 {
-    const QDateTime asiento = SqlDateTimeArgument(f.Valor(i, QStringLiteral("FechaAsiento")));
-    const bool contabilizada = f.Valor(i, QStringLiteral("NumeroAsiento")).toInt() != 0 && asiento.isValid() &&
-                               !EsFechaVacia(asiento);
+    const QDateTime asiento = SqlDateTimeArgument(FechaAsiento);
+    const bool contabilizada = NumeroAsiento.toInt() != 0 && asiento.isValid() && !EsFechaVacia(asiento);
     if (!contabilizada)
         return p.Si(QStringLiteral("ListarSinContabilizar"));
     if (SinLimiteFechas)
@@ -227,6 +238,13 @@ bool PasaContabilizacion(const TFilasResumen& f, int i, const TParametrosResumen
     if (!p.Si(QStringLiteral("ListarContabilizadas")))
         return false;
     return !((Desde.isValid() && asiento.date() < Desde) || (Hasta.isValid() && asiento.date() > Hasta));
+}
+
+bool PasaContabilizacion(const TFilasResumen& f, int i, const TParametrosResumen& p, const QDate& Desde,
+                         const QDate& Hasta, bool SinLimiteFechas)
+{
+    return PasaContabilizacion(f.Valor(i, QStringLiteral("NumeroAsiento")), f.Valor(i, QStringLiteral("FechaAsiento")),
+                               p, Desde, Hasta, SinLimiteFechas);
 }
 
 // The posting filter of PasaContabilizacion as a condition on the issued book (E) and its
@@ -773,34 +791,43 @@ struct TTramoCompra {
     TImporte PorcentajeIVA, PorcentajeRgo, ImporteIVA, ImporteRgo;
 };
 
-TTramoCompra LeerTramoCompra(const TFilasResumen& f, int i, int s)
+// An invoice's three slots.
+using TTramosCompra = std::array<TTramoCompra, 3>;
+
+// The columns of a slot, in TTramoCompra's order; a summary reads them for every invoice.
+const QStringList& ColumnasTramoCompra(int s)
 {
-    // The columns' names, written once: a summary reads them for every invoice.
-    static const QStringList prefijos{QStringLiteral("BaseInversiones"), QStringLiteral("BaseCompras"),
-                                      QStringLiteral("BaseDeducible"),   QStringLiteral("BaseNoDeducible"),
-                                      QStringLiteral("PorcentajeIVA"),   QStringLiteral("PorcentajeRgo"),
-                                      kIVA,                              kRgo};
     static const QList<QStringList> nombres = [] {
         QList<QStringList> n;
         for (int t = 1; t <= 3; ++t) {
             QStringList tramo;
-            for (const QString& p : prefijos)
+            for (const QString& p : {QStringLiteral("BaseInversiones"), QStringLiteral("BaseCompras"),
+                                     QStringLiteral("BaseDeducible"), QStringLiteral("BaseNoDeducible"),
+                                     QStringLiteral("PorcentajeIVA"), QStringLiteral("PorcentajeRgo"), kIVA, kRgo})
                 tramo << p + N(t);
             n << tramo;
         }
         return n;
     }();
-    const QStringList& c = nombres[s - 1];
-    TTramoCompra t;
-    t.Inversiones = f.Importe(i, c[0]);
-    t.Compras = f.Importe(i, c[1]);
-    t.Deducible = f.Importe(i, c[2]);
-    t.NoDeducible = f.Importe(i, c[3]);
-    t.PorcentajeIVA = f.Importe(i, c[4]);
-    t.PorcentajeRgo = f.Importe(i, c[5]);
-    t.ImporteIVA = f.Importe(i, c[6]);
-    t.ImporteRgo = f.Importe(i, c[7]);
+    return nombres[s - 1];
+}
+
+// The slots from their amounts in TTramoCompra's order (Importe(k) for k = 8 * slot + field).
+template <class Importe> TTramosCompra TramosCompra(const Importe& Valor)
+{
+    TTramosCompra t;
+    for (int s = 0; s < 3; ++s) {
+        TImporte* campos[] = {&t[s].Inversiones, &t[s].Compras,       &t[s].Deducible,  &t[s].NoDeducible,
+                              &t[s].PorcentajeIVA, &t[s].PorcentajeRgo, &t[s].ImporteIVA, &t[s].ImporteRgo};
+        for (int k = 0; k < 8; ++k)
+            *campos[k] = Valor(8 * s + k);
+    }
     return t;
+}
+
+TTramosCompra LeerTramosCompra(const TFilasResumen& f, int i)
+{
+    return TramosCompra([&](int k) { return f.Importe(i, ColumnasTramoCompra(k / 8 + 1)[k % 8]); });
 }
 
 // A base counts when it is not zero to the fifth decimal.
@@ -821,11 +848,10 @@ QString TodasLasBasesCompra()
 // Which kinds of purchase a summary lists, and whether an invoice is taken by them.
 struct TClasesCompra {
     bool Inversiones, Compras, Gastos;
-    bool Toma(const TFilasResumen& f, int i) const
+    bool Toma(const TTramosCompra& Tramos) const
     {
         bool inv = false, com = false, gas = false, alguna = false;
-        for (int s = 1; s <= 3; ++s) {
-            const TTramoCompra t = LeerTramoCompra(f, i, s);
+        for (const TTramoCompra& t : Tramos) {
             inv = inv || Presente(t.Inversiones);
             com = com || Presente(t.Compras);
             gas = gas || Presente(t.Deducible) || Presente(t.NoDeducible);
@@ -841,6 +867,60 @@ struct TClasesCompra {
         return Compras && !alguna;
     }
 };
+// What the summary takes of a received invoice.
+struct TRecibidaResumen {
+    int Ejercicio = 0, Numero = 0, Moneda = 0;
+    qint64 OrdenNumero = 0, OrdenEjercicio = 0; // the book's order
+    double Cambio = 0;
+    QString Origen, Anticipo, Rectificada;
+    QVariant NumeroAsiento, FechaAsiento, FechaPago;
+    TTramosCompra Tramos;
+};
+
+// The received invoices of the conditions (R the book, A its entry; `Pago` the expression of
+// the payment's posting date), in the book's order, streamed from the engine: a summary reads
+// every invoice of its period, and its amounts alone are three quarters of what it reads.
+bool LeerRecibidasResumen(TMDContabilidad& Modulo, const QString& Pago, const TCondicionesResumen& w,
+                          std::vector<TRecibidaResumen>& Facturas)
+{
+    constexpr int kTramos = 10; // the first column of the slots
+    QStringList columnas;
+    for (int s = 1; s <= 3; ++s)
+        for (const QString& c : ColumnasTramoCompra(s))
+            columnas << QStringLiteral("R.") + c;
+    const QString sql =
+        QStringLiteral("SELECT R.Ejercicio, R.NumeroDocumento, R.Origen, R.Anticipo, R.CodigoMoneda, R.Cambio, "
+                       "R.NumeroAsiento, R.NumeroFacturaRectificada, A.Fecha AS FechaAsiento, ") +
+        Pago + QStringLiteral(" AS FechaPago, ") + columnas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+        Modulo.Tabla(QStringLiteral("RECIBIDA")) + QStringLiteral(" R LEFT JOIN ") + Modulo.Tabla(QStringLiteral("ASIENTO")) +
+        QStringLiteral(" A ON A.Numero = R.NumeroAsiento AND A.Ejercicio = R.Ejercicio WHERE ") + w.Texto();
+    const bool leidas = ForEachTranslatedRow(Modulo.Conexion(), sql, w.v, [&](const TSqlTypedRow& r) {
+        TRecibidaResumen f;
+        f.Ejercicio = r.Value(0).toInt();
+        f.Numero = r.Value(1).toInt();
+        f.OrdenEjercicio = r.Value(0).toLongLong();
+        f.OrdenNumero = r.Value(1).toLongLong();
+        f.Origen = TextoValorRecortado(r.Value(2));
+        f.Anticipo = TextoValorRecortado(r.Value(3));
+        f.Moneda = r.Value(4).toInt();
+        f.Cambio = r.Value(5).toDouble();
+        f.NumeroAsiento = r.Value(6);
+        f.Rectificada = TextoValorRecortado(r.Value(7));
+        f.FechaAsiento = r.Value(8);
+        f.FechaPago = r.Value(9);
+        f.Tramos = TramosCompra([&](int k) {
+            return r.IsNull(kTramos + k) ? TImporte() : TImporte::DeDouble(r.Double(kTramos + k));
+        });
+        Facturas.push_back(std::move(f));
+        return true;
+    });
+    // In the book's order by number and year, sorted here rather than by the server, which
+    // would sort every column of every invoice.
+    std::stable_sort(Facturas.begin(), Facturas.end(), [](const TRecibidaResumen& a, const TRecibidaResumen& b) {
+        return a.OrdenNumero != b.OrdenNumero ? a.OrdenNumero < b.OrdenNumero : a.OrdenEjercicio < b.OrdenEjercicio;
+    });
+    return leidas;
+}
 } // namespace
 
 bool TMDContabilidad::CalculaResumenIVACompras(const QString& Temporal, const QString& Parametros)
@@ -989,31 +1069,20 @@ bool TMDContabilidad::CalculaResumenIVACompras(const QString& Temporal, const QS
                            QStringLiteral(" P WHERE P.NumeroDocumento = CAST(R.Ejercicio AS VARCHAR) + '/' + "
                                           "CAST(R.NumeroDocumento AS VARCHAR) + '/1')")
                      : QStringLiteral("NULL");
-        const TSqlResult r = Ejecutar(
-            QStringLiteral("SELECT R.Ejercicio, R.NumeroDocumento, R.Origen, R.Anticipo, R.CodigoMoneda, R.Cambio, "
-                           "R.NumeroAsiento, R.NumeroFacturaRectificada, A.Fecha AS FechaAsiento, ") +
-                pago + QStringLiteral(" AS FechaPago, ") + Tramos(QStringLiteral("R.")) + QStringLiteral(", ") +
-                TodasLasBasesCompra() + QStringLiteral(" FROM ") + Tabla(QStringLiteral("RECIBIDA")) +
-                QStringLiteral(" R LEFT JOIN ") + Tabla(QStringLiteral("ASIENTO")) +
-                QStringLiteral(" A ON A.Numero = R.NumeroAsiento AND A.Ejercicio = R.Ejercicio WHERE ") + w.Texto() +
-                QStringLiteral(" ORDER BY R.NumeroDocumento, R.Ejercicio"),
-            w.v);
-        if (!r.ok)
+        std::vector<TRecibidaResumen> facturas;
+        if (!LeerRecibidasResumen(*this, pago, w, facturas))
             return false;
-        const TFilasResumen f(r);
         static const QStringList modelos{QStringLiteral("390M"), QStringLiteral("M303"), QStringLiteral("303M"),
                                          QStringLiteral("330G"), QStringLiteral("303N"), QStringLiteral("303A"),
                                          QStringLiteral("300G")};
-        for (int i = 0; i < f.r.rows.size(); ++i) {
-            const int ejercicio = f.Valor(i, QStringLiteral("Ejercicio")).toInt();
-            const int numero = f.Valor(i, QStringLiteral("NumeroDocumento")).toInt();
-            if (excluidas.Contiene(ejercicio, numero) || !clases.Toma(f, i))
+        QHash<int, int> decimalesMoneda; // each currency's decimals read once
+        for (const TRecibidaResumen& f : facturas) {
+            if (excluidas.Contiene(f.Ejercicio, f.Numero) || !clases.Toma(f.Tramos))
                 continue;
-            const QString origen = f.Texto(i, QStringLiteral("Origen"));
-            const bool anticipo = f.Texto(i, QStringLiteral("Anticipo")) == QLatin1String("SI");
-            if (esModelo && origen != QLatin1String("Nacional") && !anticipo) {
+            const bool anticipo = f.Anticipo == QLatin1String("SI");
+            if (esModelo && f.Origen != QLatin1String("Nacional") && !anticipo) {
                 // Dated by the posting of its payment.
-                const QDateTime pagada = SqlDateTimeArgument(f.Valor(i, QStringLiteral("FechaPago")));
+                const QDateTime pagada = SqlDateTimeArgument(f.FechaPago);
                 if (!pagada.isValid() || EsFechaVacia(pagada) ||
                     (desdeContable.isValid() && pagada.date() < desdeContable) ||
                     (hastaContable.isValid() && pagada.date() > hastaContable))
@@ -1021,19 +1090,20 @@ bool TMDContabilidad::CalculaResumenIVACompras(const QString& Temporal, const QS
             } else {
                 if (anticipo && !p.Si(QStringLiteral("ListarAnticipos")))
                     continue;
-                if (!PasaContabilizacion(f, i, p, desdeContable, hastaContable, false))
+                if (!PasaContabilizacion(f.NumeroAsiento, f.FechaAsiento, p, desdeContable, hastaContable, false))
                     continue;
             }
-            QString etiqueta = origen;
-            if (modelos.contains(procedencia) && origen == QLatin1String("Autofactura"))
+            QString etiqueta = f.Origen;
+            if (modelos.contains(procedencia) && f.Origen == QLatin1String("Autofactura"))
                 etiqueta = QStringLiteral("Autofactura (") +
-                           GetOrigenAutofactura(ejercicio, numero, QStringLiteral("RECIBIDA")) + QLatin1Char(')');
-            if (desglosar && RectificaAlgo(f.Texto(i, QStringLiteral("NumeroFacturaRectificada"))))
+                           GetOrigenAutofactura(f.Ejercicio, f.Numero, QStringLiteral("RECIBIDA")) + QLatin1Char(')');
+            if (desglosar && RectificaAlgo(f.Rectificada))
                 etiqueta += QStringLiteral(" - Rectificativas");
-            const int d = decimales(f.Valor(i, QStringLiteral("CodigoMoneda")).toInt());
-            const double cambio = f.Valor(i, QStringLiteral("Cambio")).toDouble();
-            for (int s = 1; s <= 3; ++s)
-                tramo(regimen, etiqueta, LeerTramoCompra(f, i, s), d, cambio, 1, 1);
+            auto d = decimalesMoneda.constFind(f.Moneda);
+            if (d == decimalesMoneda.constEnd())
+                d = decimalesMoneda.insert(f.Moneda, decimales(f.Moneda));
+            for (const TTramoCompra& t : f.Tramos)
+                tramo(regimen, etiqueta, t, *d, f.Cambio, 1, 1);
         }
     }
 
@@ -1058,12 +1128,13 @@ bool TMDContabilidad::CalculaResumenIVACompras(const QString& Temporal, const QS
         const TFilasResumen b(pagos);
         for (int i = 0; i < b.r.rows.size(); ++i) {
             TImporte total;
-            if (!clases.Toma(b, i) || !TotalParaCuota(b, i, Efecto(b, i), total, AvisosResumenIVA))
+            const TTramosCompra tramos = LeerTramosCompra(b, i);
+            if (!clases.Toma(tramos) || !TotalParaCuota(b, i, Efecto(b, i), total, AvisosResumenIVA))
                 continue;
             const int d = decimales(b.Valor(i, QStringLiteral("CodigoMoneda")).toInt());
             const double cambio = b.Valor(i, QStringLiteral("Cambio")).toDouble();
-            for (int s = 1; s <= 3; ++s)
-                tramo(QStringLiteral("RECC"), b.Texto(i, QStringLiteral("Origen")), LeerTramoCompra(b, i, s), d, cambio,
+            for (const TTramoCompra& t : tramos)
+                tramo(QStringLiteral("RECC"), b.Texto(i, QStringLiteral("Origen")), t, d, cambio,
                       b.Importe(i, QStringLiteral("Importe")), total);
         }
     }

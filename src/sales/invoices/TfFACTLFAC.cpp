@@ -437,6 +437,7 @@ void TfFACTLFAC::Listar()
     motor->LTemporal->SetTableName(m_tablaLineas);
     motor->LTemporal->SetIndexFieldNames(QStringLiteral("NumeroFactura;Linea;LineaMemo"));
     motor->LTemporal->SetMasterFields(QStringLiteral("NumeroFactura"));
+    motor->LineasEnUnaLectura = true; // the lines table holds this run's invoices alone
     const TResultadoImpresion impresion = motor->ImprimirDocumento();
     m_impreso = impresion == TResultadoImpresion::Impreso || impresion == TResultadoImpresion::Parcial;
     motor->Temporal->Close();

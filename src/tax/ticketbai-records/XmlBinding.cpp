@@ -271,20 +271,20 @@ TXMLDocument::TListIndex& TXMLDocument::ListIndex(xmlNodePtr holder, const char*
             return index;
     h.lists.emplace_back();
     h.lists.back().tag = tag;
+    h.lists.back().holderVersion = &h.version;
     return h.lists.back();
 }
 
 bool TXMLDocument::Current(xmlNodePtr holder, const TListIndex& index) const
 {
-    const auto it = m_holders.find(holder);
-    return index.built && it != m_holders.end() && index.version == it->second.version &&
-           index.first == holder->children && index.last == holder->last;
+    return index.built && index.version == *index.holderVersion && index.first == holder->children &&
+           index.last == holder->last;
 }
 
 void TXMLDocument::Stamp(xmlNodePtr holder, TListIndex& index)
 {
     index.built = true;
-    index.version = m_holders[holder].version;
+    index.version = *index.holderVersion;
     index.first = holder->children;
     index.last = holder->last;
 }
@@ -445,7 +445,7 @@ xmlNodePtr TXMLNode::ChildElement(const char* tag) const
 
 QString TXMLNode::ReadText(const char* tag) const
 {
-    return TXMLNode(m_doc, ChildElement(tag)).Text();
+    return Q(SingleTextNode(ChildElement(tag))->content);
 }
 
 void TXMLNode::WriteText(const char* tag, const QString& value) const
@@ -512,7 +512,9 @@ bool IsItem(xmlNodePtr holder, xmlNodePtr node, const char* tag)
 
 TXMLDocument::TListIndex& TXMLNodeCollection::Index() const
 {
-    TXMLDocument::TListIndex& index = m_doc->ListIndex(m_element, m_itemTag);
+    if (!m_index)
+        m_index = &m_doc->ListIndex(m_element, m_itemTag);
+    TXMLDocument::TListIndex& index = *m_index;
     if (!m_doc->Current(m_element, index)) {
         index.items.clear();
         for (xmlNodePtr c = m_element->children; c; c = c->next)

@@ -14,6 +14,7 @@
 #include <libxml/tree.h>
 
 #include <exception>
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -69,9 +70,12 @@ public:
     // The items of one list (the holder's children that bear the item tag), kept between
     // calls so that Count and Items(i) do not walk the children: reading a whole list is
     // linear. An index is used only while its holder has not changed since it was taken.
+    // An index stays where it is for the document's life, so a list view keeps it between
+    // calls instead of looking it up for every item.
     struct TListIndex {
         std::string tag;
         quint64 version = 0;
+        const quint64* holderVersion = nullptr; // its holder's count of changes
         xmlNodePtr first = nullptr; // the holder's first and last child when taken
         xmlNodePtr last = nullptr;
         bool built = false;
@@ -89,7 +93,7 @@ public:
 private:
     struct THolder {
         quint64 version = 1;
-        std::vector<TListIndex> lists;
+        std::list<TListIndex> lists; // never moved: views keep pointers to them
     };
     xmlDocPtr m_doc;
     std::vector<xmlNodePtr> m_retired;
@@ -168,6 +172,7 @@ public:
 protected:
     // The list's index, taken again when the holder changed.
     TXMLDocument::TListIndex& Index() const;
+    mutable TXMLDocument::TListIndex* m_index = nullptr; // found once per view
     xmlNodePtr ItemElement(int index) const;
     xmlNodePtr AddItemElement() const;
     xmlNodePtr InsertItemElement(int index) const;

@@ -185,6 +185,53 @@ TEST_P(ResumenIVA, RecibidasDeduciblesYRedondeo)
               "Nacional - Gastos,50,10.5,10.5,0");
 }
 
+TEST_P(ResumenIVA, RecibidasPorMonedaYContabilizacion)
+{
+    // VAT rounded to each invoice's currency: 21 % of 10,50 is 2,21 in euros, 2 in a currency
+    // without decimals; the VAT recorded matches, so no rounding difference is placed.
+    Ejecutar("INSERT INTO MONEDA (Codigo, Descripcion, Cambio, Decimales) VALUES (2, 'Sin decimales', 1, 0)");
+    Ejecutar("INSERT INTO ASIENTO (Ejercicio, Numero, Fecha, NumeroDiario, Tipo) VALUES (2024, 50, ?, 1, 'Normal')",
+             {QDateTime(QDate(2024, 5, 10), QTime())});
+    auto compras = [&](int desde, int cuantas) {
+        for (int n = desde; n < desde + cuantas; ++n) {
+            const bool sinDecimales = n % 2 == 0;
+            Compra(n, "Nacional", 10.5, sinDecimales ? 2 : 2.21, "BaseCompras1 = 10.5");
+            Ejecutar("UPDATE RECIBIDA SET CodigoMoneda = ?, NumeroAsiento = ? WHERE NumeroDocumento = ?",
+                     {sinDecimales ? 2 : 1, n == 1 ? 50 : 0, n});
+        }
+    };
+    compras(1, 4);
+    const QStringList comunes{"OrigenDocumentos=Nacional,", "ListarCompras=SI"};
+    const struct {
+        QStringList parametros;
+        const char* filas;
+    } casos[] = {
+        {{"ListarSinContabilizar=SI"}, "Nacional - Compras,21,31.5,6.21,6.21"},
+        {{"ListarContabilizadas=SI", "DesdeFechaContable=01/05/2024", "HastaFechaContable=31/05/2024"},
+         "Nacional - Compras,21,10.5,2.21,2.21"},
+        {{"ListarContabilizadas=SI", "ListarSinContabilizar=SI", "DesdeDocumento=2", "HastaDocumento=2"},
+         "Nacional - Compras,21,10.5,2,2"},
+        {{"ListarContabilizadas=SI", "DesdeFechaContable=01/06/2024"}, ""},
+        {{"ListarSinContabilizar=SI", "DesdeDocumento=5"}, ""},
+    };
+    for (const auto& c : casos) {
+        ASSERT_TRUE(conta->CalculaResumenIVACompras("TMPRESC", Parametros(comunes + c.parametros)));
+        EXPECT_EQ(Filas("SELECT Origen, PorcentajeIVA, BaseImponible, ImporteIVA, Cuota FROM TMPRESC"), c.filas)
+            << qPrintable(c.parametros.join(' '));
+    }
+    // The statements do not grow with the invoices: each currency's decimals are read once.
+    TSqlConnection& conexion = sesion->Database->Conexion();
+    const auto sentencias = [&] {
+        const qint64 antes = conexion.StatementCount();
+        EXPECT_TRUE(conta->CalculaResumenIVACompras("TMPRESC", Parametros(comunes + QStringList{"ListarSinContabilizar=SI"})));
+        return conexion.StatementCount() - antes;
+    };
+    const qint64 cuatro = sentencias();
+    compras(5, 20);
+    EXPECT_EQ(sentencias(), cuatro);
+    EXPECT_EQ(Filas("SELECT BaseImponible, ImporteIVA FROM TMPRESC"), "241.5,48.31");
+}
+
 TEST_P(ResumenIVA, RecibidasPorCajaYPorPago)
 {
     Compra(6, "Nacional", 100, 21, "BaseCompras1 = 100, IvaCaja = 'SI'");

@@ -109,6 +109,21 @@ TEST_P(Irregularidades, OnlyTrueOrphansAreListedAndTheyGoAfterConfirmation)
     }
 }
 
+TEST_P(Irregularidades, KeysOfTextsAndNumbersAreComparedAsTheRecordsWriteThem)
+{
+    Crear("DUENOMIX", {"Serie varchar(5)", "Numero int", "Nombre varchar(20)"}, {"Serie", "Numero"});
+    Sql("INSERT INTO DUENOMIX (Serie, Numero, Nombre) VALUES ('A', 1, 'x'), ('b', 20, 'y')");
+    ASSERT_EQ(Claves("DUENOMIX"), QStringList({"A|1", "b|20"}));
+    for (const QString clave : {"A|1", "A;1", "b|20", "A|01", "b|2", "A|1|"})
+        Enlace("DOCUTRON", "DUENOMIX", clave);
+    QStringList filas = TfGENEBIRR::BuscarHuerfanos("DOCUTRON").Filas;
+    filas.sort();
+    EXPECT_EQ(filas, QStringList({"DUENOMIX|A|01", "DUENOMIX|A|1|", "DUENOMIX|b|2"}));
+    // An owner without rows leaves every link of it orphan.
+    Sql("DELETE FROM DUENOMIX");
+    EXPECT_EQ(TfGENEBIRR::BuscarHuerfanos("DOCUTRON").Filas.size(), 6);
+}
+
 TEST_P(Irregularidades, NamesThatAreNoTableAreNeitherReadNorDeleted)
 {
     Enlace("DOCUTRON", "NOEXISTE", "1");

@@ -408,6 +408,36 @@ TEST(XmlBindingEngine, ItemsAfterInsertsAndDeletionsAtFrontMiddleAndEnd)
     }
 }
 
+// Views of several lists of one holder, each keeping its list's index, read right whatever
+// the other lists are asked and changed in between.
+TEST(XmlBindingEngine, ListsOfOneHolderKeepTheirItemsApart)
+{
+    const auto doc = xmlbind::ParseXml("<r><a>1</a><b>x</b><a>2</a><c>y</c><a>3</a></r>");
+    const xmlNodePtr holder = xmlDocGetRootElement(doc->raw());
+    const auto texts = [](const xmlbind::TXMLNodeCollection& list) {
+        QStringList t;
+        for (int i = 0; i < list.Count(); ++i)
+            t << list.Nodes(i).Text();
+        return t;
+    };
+    const xmlbind::TXMLNodeCollection a(doc, holder, "a");
+    EXPECT_EQ(texts(a), QStringList({"1", "2", "3"}));
+    std::vector<xmlbind::TXMLNodeCollection> others;
+    for (const char* tag : {"b", "c", "d", "e", "f", "g", "h", "i", "j"}) {
+        others.emplace_back(doc, holder, tag);
+        EXPECT_EQ(texts(a), QStringList({"1", "2", "3"})) << tag;
+    }
+    EXPECT_EQ(texts(others[0]), QStringList({"x"}));
+    EXPECT_EQ(texts(others[1]), QStringList({"y"}));
+    EXPECT_EQ(others[2].Count(), 0);
+    const xmlbind::TXMLList<xmlbind::TXMLNode> nuevos(doc, holder, "a");
+    nuevos.Add().SetText("4");
+    others[0].Delete(0);
+    EXPECT_EQ(texts(a), QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(others[0].Count(), 0);
+    EXPECT_EQ(texts(others[1]), QStringList({"y"}));
+}
+
 TEST(XmlBindingEngine, ListOfRepeatedElementLivesAmongItsParentsChildren)
 {
     auto salida =
