@@ -212,6 +212,33 @@ TEST_P(SqlConnectionTest, ThreePartNamesReachAnotherLogicalDatabase)
     EXPECT_EQ(Value("SELECT COUNT(*) FROM " + m_main + ".dbo.CLIENTE").toInt(), 4);
 }
 
+// The same connection closed and opened again on the other engine speaks the new one: names
+// qualified by the database, the catalogue's answer and the translated constructs.
+TEST_P(SqlConnectionTest, AConnectionOpenedAgainOnTheOtherEngineSpeaksIt)
+{
+    if (!Pg())
+        return; // it takes both engines; the PostgreSQL run has them
+    TSqlConnectionParams sqlite = Params(m_main);
+    sqlite.engine = TSqlEngine::SQLite;
+    const TSqlConnectionParams engines[] = {sqlite, Params(m_main), sqlite};
+    TSqlConnection both;
+    for (const TSqlConnectionParams& p : engines) {
+        const char* engine = p.engine == TSqlEngine::SQLite ? "SQLite" : "PostgreSQL";
+        if (!both.Open(p)) {
+            ASSERT_TRUE(both.CreateDatabase(m_main)) << engine << ": " << qPrintable(both.LastError());
+            ASSERT_TRUE(both.ChangeDatabase(m_main)) << engine << ": " << qPrintable(both.LastError());
+        }
+        EXPECT_EQ(both.Engine(), p.engine);
+        if (!both.Catalogue().TableExists("CLIENTE"))
+            CreateClientes(&both);
+        const TSqlResult r = both.Execute("SELECT TOP 1 COUNT(*), MAX(LEN(ISNULL(Notas, ''))) FROM " + m_main +
+                                          ".dbo.CLIENTE WHERE Nombre LIKE 'b%'");
+        ASSERT_TRUE(r.ok) << engine << ": " << qPrintable(r.error);
+        EXPECT_EQ(r.rows[0][0].toInt(), 1) << engine;
+        both.Close();
+    }
+}
+
 TEST_P(SqlConnectionTest, TextComparisonIgnoresCaseButCodeRangesKeepByteOrder)
 {
     CreateClientes();
