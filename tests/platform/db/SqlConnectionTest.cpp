@@ -1705,19 +1705,21 @@ TEST_P(SqlConnectionTest, BoundListsCompareAColumnWithManyValuesInOneParameterOn
         {"Codigo", "integer", {3, 1, 99, QVariant()}, {1, 3}},
         {"Nombre", "citext", {"CHARLIE", raro, "nadie"}, {3, 7}}, // without regard to case, as "=" compares
     };
-    for (const Caso& k : casos) {
-        const TListaLigada lista = ListaLigada(*c, k.valores, k.tipo);
-        // PostgreSQL takes the list as one array, whatever its length.
-        EXPECT_EQ(lista.Valores.size(), Pg() ? 1 : k.valores.size());
-        const TSqlResult r = c->Execute(QString("SELECT Codigo FROM CLIENTE WHERE %1%2 ORDER BY Codigo")
-                                            .arg(k.columna, lista.Condicion),
-                                        lista.Valores);
-        ASSERT_TRUE(r.ok) << qPrintable(r.error);
-        QList<int> codigos;
-        for (const auto& fila : r.rows)
-            codigos << fila[0].toInt();
-        EXPECT_EQ(codigos, k.codigos) << k.columna;
-    }
+    // Compared as a filter or looked up by the column: the same rows.
+    for (const auto ligar : {ListaLigada, ListaLigadaPorClave})
+        for (const Caso& k : casos) {
+            const TListaLigada lista = ligar(*c, k.valores, k.tipo);
+            // PostgreSQL takes the list as one array, whatever its length.
+            EXPECT_EQ(lista.Valores.size(), Pg() ? 1 : k.valores.size());
+            const TSqlResult r = c->Execute(QString("SELECT Codigo FROM CLIENTE WHERE %1%2 ORDER BY Codigo")
+                                                .arg(k.columna, lista.Condicion),
+                                            lista.Valores);
+            ASSERT_TRUE(r.ok) << qPrintable(r.error);
+            QList<int> codigos;
+            for (const auto& fila : r.rows)
+                codigos << fila[0].toInt();
+            EXPECT_EQ(codigos, k.codigos) << k.columna << qPrintable(lista.Condicion);
+        }
 }
 
 TEST_P(SqlConnectionTest, SessionIdsAreUniqueAmongOpenConnections)
