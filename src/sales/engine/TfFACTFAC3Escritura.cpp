@@ -52,22 +52,18 @@ TModo ModoEscritura(const QString& Modalidad, const QString& ModalidadFacturacio
     return {modo.isEmpty() ? QStringLiteral("Normal") : modo};
 }
 
-// The tables a run wrote get their figures once it is over (the next run and the listing of
-// what it wrote are planned for the rows they hold now): the invoices and bills it wrote, the
-// lines it marked.
+// The tables a run filled get their figures once it is over (the next run, the posting and the
+// listing of what it wrote are planned for the rows they hold now): the invoices and their
+// bills. The notes' lines only had their invoice numbers set, which their index answers.
 void EstadisticasTrasFacturar(TSqlConnection& Conexion, const std::map<int, TfFACTFAC3::TFacturaPreparada>& Facturas,
                               bool Provisional)
 {
     if (Conexion.InTransaction())
         return; // the caller's transaction: its writes are not over yet
-    qint64 facturas = 0, lineas = 0;
+    qint64 facturas = 0;
     for (const auto& [numero, factura] : Facturas)
-        if (factura.NumeroFacturaReal > 0 && !factura.FirmaRechazada) {
-            ++facturas;
-            lineas += factura.Lineas.size();
-        }
+        facturas += factura.NumeroFacturaReal > 0 && !factura.FirmaRechazada;
     ActualizarEstadisticas(Conexion, {{Provisional ? QStringLiteral("FACTURA2") : QStringLiteral("FACTURA"), facturas},
-                                      {QStringLiteral("LALBARAN"), lineas},
                                       {QStringLiteral("COBRO"), Provisional ? 0 : facturas}});
 }
 
