@@ -23,7 +23,22 @@ struct TCuentaCestas
 {
     qint64 Filas = 0, Decididas = 0;
     double Total = 0, Ms = 0;
+    // The first list, on tables the engine has no figures of yet (as the first day after a bulk
+    // load), and the statements of one list.
+    double PrimeraMs = 0;
+    qint64 Sentencias = 0;
 };
+
+// The best of three lists, after the first timed alone; the statements of the last.
+template <typename F> void MedirLista(TSqlConnection& c, TCuentaCestas& Cuenta, F&& Listar)
+{
+    Cuenta.PrimeraMs = Milisegundos(Listar);
+    const double mejor = std::min(Cuenta.PrimeraMs, MejorMilisegundos(Listar, 2));
+    const qint64 antes = c.StatementCount();
+    Listar();
+    Cuenta.Sentencias = c.StatementCount() - antes;
+    Cuenta.Ms = mejor;
+}
 TCuentaCestas g_cestas[2];
 double g_msAceptar = 0;
 
@@ -88,7 +103,7 @@ double ListaPrograma(TXOQDatabase& db)
     TSqlConnection& c = db.Conexion();
     TCuentaCestas& cuenta = g_cestas[0];
     const TSeleccionPedidosWeb s = SeleccionCestas();
-    cuenta.Ms = MejorMilisegundos([&] {
+    MedirLista(c, cuenta, [&] {
         QVariantList valores;
         const TSqlResult r = c.Execute(SqlConsultaPedidosWeb(s, valores), valores);
         BenchCheck(r.ok, qPrintable("cestas: " + r.error));
@@ -96,7 +111,9 @@ double ListaPrograma(TXOQDatabase& db)
         TFilasPedidosWeb filas = r.rows;
         BenchCheck(CompletarPedidosWeb(c, s, false, "EUR", nullptr, campos, filas).isEmpty(), "totales");
         const int total = int(campos.indexOf("TotalPedido")), estado = int(campos.indexOf("EstadoGlobal"));
-        cuenta = {filas.size(), 0, 0, cuenta.Ms};
+        cuenta.Filas = filas.size();
+        cuenta.Decididas = 0;
+        cuenta.Total = 0;
         for (const auto& f : filas) {
             cuenta.Total += f[total].toDouble();
             const QString e = f[estado].toString();
@@ -123,7 +140,7 @@ double ListaPrograma(TXOQDatabase& db)
 double ListaDesnuda(TSqlConnection& c)
 {
     TCuentaCestas& cuenta = g_cestas[1];
-    cuenta.Ms = MejorMilisegundos([&] {
+    MedirLista(c, cuenta, [&] {
         const TSqlResult r = c.Execute(
             "SELECT W.*, M.Abreviatura, T.Importe, E.ParametrosAccion FROM PEDIWEB W "
             "LEFT JOIN MONEDA M ON M.Codigo = W.CodigoMoneda "
@@ -136,7 +153,9 @@ double ListaDesnuda(TSqlConnection& c)
             "AND E.Accion = 'CambiarEstadoPedidoWeb' ORDER BY W.NumeroRegistro DESC");
         BenchCheck(r.ok, qPrintable("cestas: " + r.error));
         const int importe = int(r.columns.size()) - 2, evento = int(r.columns.size()) - 1;
-        cuenta = {r.rows.size(), 0, 0, cuenta.Ms};
+        cuenta.Filas = r.rows.size();
+        cuenta.Decididas = 0;
+        cuenta.Total = 0;
         for (const auto& f : r.rows) {
             cuenta.Total += f[importe].toDouble();
             const QString e = f[evento].toString().trimmed();
@@ -158,6 +177,10 @@ void MedirCestas(const TSqlConnectionParams& base, const char* motor)
     }
     std::printf("%s: lista de %d cestas de %d líneas: programa %.1f ms, lectura desnuda %.1f ms, %.2fx\n", motor,
                 kCestas, kLineasCesta, g_cestas[0].Ms, g_cestas[1].Ms, g_cestas[0].Ms / g_cestas[1].Ms);
+    std::printf("%s: la primera lista, sin estadísticas de las tablas: programa %.1f ms, lectura desnuda %.1f ms, "
+                "%.2fx; sentencias de una lista: programa %lld, lectura desnuda %lld\n",
+                motor, g_cestas[0].PrimeraMs, g_cestas[1].PrimeraMs, g_cestas[0].PrimeraMs / g_cestas[1].PrimeraMs,
+                g_cestas[0].Sentencias, g_cestas[1].Sentencias);
     std::printf("%s: aceptación de %d cestas: %.2f ms por cesta\n", motor, kAceptadas, g_msAceptar / kAceptadas);
     std::fflush(stdout);
 }

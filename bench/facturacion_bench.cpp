@@ -1,7 +1,7 @@
 // Batch invoicing of 10,000 delivery notes of one line each (TicketBAI off, bills on) by the
-// invoicing engine, against the bare statements it amounts to (per invoice, in one
-// transaction: insert the invoice row, mark the line, insert the bill), on SQLite and, when
-// TARVELO_TEST_PG_HOST is set, PostgreSQL. Both runs are checked: the invoice count, each line
+// invoicing engine, against the bare statements it amounts to (per invoice: insert the invoice
+// row, mark the line, insert the bill; one transaction per 500 invoices, as the engine commits),
+// on SQLite and, when TARVELO_TEST_PG_HOST is set, PostgreSQL. Both runs are checked: the invoice count, each line
 // marked once, the sum of TotalFactura and of the bills.
 #include "FacturacionBench.h"
 #include "sales/engine/TMDFacturacion.h"
@@ -15,6 +15,9 @@ using bench::Ejecutar;
 using bench::Numero;
 
 int kAlbaranes = 10000; // or the first argument
+
+// The invoices of one transaction: the engine's group (TfFACTFAC3::FacturasPorGrupo).
+constexpr int kFacturasPorTransaccion = 500;
 
 double ImporteLinea(int albaran) { return 1 + (albaran % 100) / 100.0; }
 
@@ -38,6 +41,7 @@ double Motor(TXOQDatabase& db)
     // One process alone: the cross-workstation lock is not what is measured.
     m.TomarBloqueo = [](const QString&) { return true; };
     m.LiberarBloqueo = [] {};
+    BenchCheckCount(m.FacturasPorGrupo, kFacturasPorTransaccion, "facturas por transacción del motor");
     return Milisegundos([&] {
         for (int n = 1; n <= kAlbaranes; ++n) {
             TfFACTFAC3::TFilaTemporal f;
@@ -57,14 +61,16 @@ double Motor(TXOQDatabase& db)
     });
 }
 
-// The same rows written by hand: the invoice row with its totals, the line mark, the bill.
+// The same rows written by hand: the invoice row with its totals, the line mark, the bill;
+// committed every kFacturasPorTransaccion invoices, as the engine commits its groups.
 double Desnudo(TSqlConnection& c)
 {
     return Milisegundos([&] {
         for (int n = 1; n <= kAlbaranes; ++n) {
             const double base = ImporteLinea(n);
             const double iva = std::round(base * 21) / 100.0;
-            BenchCheck(c.BeginTransaction(), "transacción");
+            if (!c.InTransaction())
+                BenchCheck(c.BeginTransaction(), "transacción");
             Ejecutar(c,
                      "INSERT INTO FACTURA (NumeroFactura, Fecha, CodigoCliente, CodigoFPago, CodigoMoneda, Cambio, "
                      "Nombre, CIF, Origen, BaseImponible1, PorcentajeIVA1, ImporteIVA1, ImporteBruto, TotalFactura, "
@@ -80,7 +86,8 @@ double Desnudo(TSqlConnection& c)
             Ejecutar(c, "INSERT INTO COBRO (Ejercicio, NumeroEfecto, NumeroOrden, FechaVencimiento, Importe, Situacion) "
                         "VALUES (2026, ?, 1, '2026-04-09', ?, 'Remesable')",
                      {n, base + iva});
-            BenchCheck(c.Commit(), "confirmación");
+            if (n % kFacturasPorTransaccion == 0 || n == kAlbaranes)
+                BenchCheck(c.Commit(), "confirmación");
         }
     });
 }
@@ -108,8 +115,8 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
     const bench::TMedidaCaminos m =
         bench::MedirCaminos(base, {"facbench", "el motor y las sentencias facturan lo mismo", Preparar, Motor, Desnudo, Comprobar});
     for (int i = 0; i < 2; ++i)
-        std::printf("%s %s: %.1f sentencias por factura\n", motor, i == 0 ? "motor" : "sentencias",
-                    double(m.Sentencias[i]) / kAlbaranes);
+        std::printf("%s %s: %lld sentencias, %.2f por factura\n", motor, i == 0 ? "motor" : "sentencias",
+                    qlonglong(m.Sentencias[i]), double(m.Sentencias[i]) / kAlbaranes);
     std::printf("%s: motor %.0f ms, sentencias %.0f ms, proporción %.2f (total %.2f)\n", motor, m.Ms[0], m.Ms[1],
                 m.Ms[0] / m.Ms[1], m.Total[0]);
 }

@@ -229,10 +229,10 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
                                    kRondas});
     std::printf("%s: %d albaranes, %d líneas, %d facturas (importe %.2f)\n", motor, kAlbaranes, kAlbaranes * kLineas,
                 kAlbaranes, m.Total[0]);
-    std::printf("%s: lotes %.0f ms (%.1f sentencias y %.1f idas y vueltas por factura), conjuntos %.0f ms (%.3f "
-                "sentencias por factura), proporción %.1f\n",
-                motor, m.Ms[0], double(m.Sentencias[0]) / kAlbaranes, double(m.Idas[0]) / kAlbaranes, m.Ms[1],
-                double(m.Sentencias[1]) / kAlbaranes, m.Ms[0] / m.Ms[1]);
+    std::printf("%s: lotes %.0f ms (%lld sentencias, %.3f por factura; %.1f idas y vueltas por factura), conjuntos "
+                "%.0f ms (%lld sentencias), proporción %.1f\n",
+                motor, m.Ms[0], m.Sentencias[0], double(m.Sentencias[0]) / kAlbaranes, double(m.Idas[0]) / kAlbaranes,
+                m.Ms[1], m.Sentencias[1], m.Ms[0] / m.Ms[1]);
     std::printf("%s: las mismas filas (cabeceras completas, líneas, efectos) con sentencias %.0f ms (%lld sentencias), "
                 "proporción %.1f\n",
                 motor, m.Ms[2], m.Sentencias[2], m.Ms[0] / m.Ms[2]);

@@ -8,6 +8,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlEstadisticas.h"
 #include "platform/db/SqlServerObjects.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "stock/TMDAlmacen.h"
@@ -189,6 +190,9 @@ int TContabilizacionVentas::ProcesarFacturas(const TOpcionesEnlaceVentas& Opcion
             Listado();
         ensayo->Fallar();
     }
+    if (!ensayo) // each invoice wrote at least one row of each
+        ActualizarEstadisticas(m_conta.Conexion(), {{m_conta.Tabla("ASIENTO"), hechas}, {m_conta.Tabla("APUNTE"), hechas},
+                                                    {m_conta.Tabla("EMITIDA"), hechas}, {m_conta.Tabla("SALDO"), hechas}});
     m_conta.OlvidarRepartosSolicitados();
     m_precargado = false;
     m_lineasRun.clear();

@@ -586,6 +586,20 @@ public:
         while (!outOfLineOrder.isEmpty())
             ForgetOutOfLine(outOfLineOrder.front());
     }
+    // What was worked out for the engine and database of the connection that closed: opened
+    // again, maybe on the other engine, the connection works it out afresh for its new one.
+    void ForgetEngine()
+    {
+        translator.reset();
+        catalogue.reset();
+        columnTypes.clear();
+        spellings.clear();
+        spellingsLoaded = false;
+        checkedSchemas.clear();
+        checkedGeneration = -1;
+        udfs.clear(); // their SQLite handle has closed
+        udfGeneration = -1;
+    }
     // The driver's libpq connection (PostgreSQL), or null.
     PGconn* PgConnection() const
     {
@@ -1953,7 +1967,7 @@ void TSqlConnection::Close()
     d->inTransaction = false;
     d->statementPoint = TSqlConnectionPrivate::TStatementPoint::None;
     d->attached.clear();
-    d->catalogue.reset();
+    d->ForgetEngine();
     if (d->slot >= 0) {
         UsedSlots().remove(d->slot);
         d->slot = -1;

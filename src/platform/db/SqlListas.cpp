@@ -466,6 +466,15 @@ TListaLigada ListaLigada(const TSqlConnection& Conexion, const QVariantList& Val
             {QString::fromUtf8(ArrayTexto(int(Valores.size()), [&](int i) -> const QVariant& { return Valores[i]; }))}};
 }
 
+TListaLigada ListaLigadaPorClave(const TSqlConnection& Conexion, const QVariantList& Valores,
+                                 const QString& TipoPostgres)
+{
+    TListaLigada lista = ListaLigada(Conexion, Valores, TipoPostgres);
+    if (Conexion.Engine() == TSqlEngine::PostgreSQL)
+        lista.Condicion = QStringLiteral(" IN (SELECT unnest(?::%1 ARRAY))").arg(TipoPostgres);
+    return lista;
+}
+
 QString ArrayPostgres(const TFilasLista& Filas, int Columna)
 {
     return QString::fromUtf8(ArrayDe(Leidas(Filas), Columna, 0, int(Filas.size())));

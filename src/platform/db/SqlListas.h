@@ -63,6 +63,15 @@ struct TListaLigada
     QVariantList Valores;
 };
 TListaLigada ListaLigada(const TSqlConnection& Conexion, const QVariantList& Valores, const QString& TipoPostgres);
+// As ListaLigada, for a column by whose index the list's rows are to be found: on PostgreSQL
+// " IN (SELECT unnest(?::type ARRAY))", which the planner takes as rows to look up one by one
+// whatever it guesses of the statement's other conditions. Compared with = ANY() or an IN list,
+// the list may instead be a filter checked against every row another condition's index finds
+// (a plan kept for the statement, made without its values, takes a bound range for a narrow
+// one), and a statement run for each slice of a long list then reads the whole range again
+// each time.
+TListaLigada ListaLigadaPorClave(const TSqlConnection& Conexion, const QVariantList& Valores,
+                                 const QString& TipoPostgres);
 
 // A column that an update of a row fills when it holds NULL, and the value it takes then.
 struct TColumnaSiNula

@@ -5,6 +5,7 @@
 #include "core/data/module/InteraccionDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlEstadisticas.h"
 #include "purchasing/orders/TMDCompras.h"
 #include "purchasing/receipts/ServicioRecepciones.h"
 #include "stock/TMDAlmacen.h"
@@ -138,5 +139,8 @@ bool TImportacionPedidosEntrada::Importar(const TPeticionImportacionPedidos& p, 
     // The receipt's entry once for the whole round.
     if (!m_servicio.ModificarAsiento(NumeroRegistro, Error))
         return t.Fallar();
+    ActualizarEstadisticas(con, {{"LENTRADA", p.Lineas.size()},
+                                 {"LENTRMOV", p.Lineas.size()},
+                                 {"LPEDIDOC", p.Lineas.size()}});
     return t.Confirmar() || FallaImportacion(Error, kTransaccionIncompleta);
 }

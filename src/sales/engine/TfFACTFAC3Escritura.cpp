@@ -10,6 +10,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/InteraccionDatos.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlEstadisticas.h"
 #include "platform/db/SqlListas.h"
 #include "sales/engine/FacturacionComun.h"
 #include "sales/engine/ServiciosTributariosVentas.h"
@@ -49,6 +50,21 @@ TModo ModoEscritura(const QString& Modalidad, const QString& ModalidadFacturacio
     // A queued mode writes as its base mode; only the sending is queued.
     modo.remove(QStringLiteral(" (Async)"));
     return {modo.isEmpty() ? QStringLiteral("Normal") : modo};
+}
+
+// The tables a run filled get their figures once it is over (the next run, the posting and the
+// listing of what it wrote are planned for the rows they hold now): the invoices and their
+// bills. The notes' lines only had their invoice numbers set, which their index answers.
+void EstadisticasTrasFacturar(TSqlConnection& Conexion, const std::map<int, TfFACTFAC3::TFacturaPreparada>& Facturas,
+                              bool Provisional)
+{
+    if (Conexion.InTransaction())
+        return; // the caller's transaction: its writes are not over yet
+    qint64 facturas = 0;
+    for (const auto& [numero, factura] : Facturas)
+        facturas += factura.NumeroFacturaReal > 0 && !factura.FirmaRechazada;
+    ActualizarEstadisticas(Conexion, {{Provisional ? QStringLiteral("FACTURA2") : QStringLiteral("FACTURA"), facturas},
+                                      {QStringLiteral("COBRO"), Provisional ? 0 : facturas}});
 }
 
 // A line to mark: its note, its number and the invoice it goes to.
@@ -320,6 +336,7 @@ void TfFACTFAC3::ActualizarFacturas(const QString& Modalidad, QString& Resultado
             confirmar();
     }
     confirmar();
+    EstadisticasTrasFacturar(Conexion(), TMPFactura, provisional);
 }
 
 bool TfFACTFAC3::ConIntrastat(const TFacturaPreparada& Factura)

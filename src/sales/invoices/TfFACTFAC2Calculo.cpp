@@ -458,11 +458,12 @@ void TCalculoFacturacionLotes::LeerLineasNotas(QList<int> Notas, bool Completas)
         std::map<int, QVector<QVariant>> cabeceras;
         QList<QVector<QVariant>> paraMotor;
         QString error;
+        // The notes found by their key, each slice alike however many the run has.
+        const TListaLigada lista = ListaLigadaPorClave(Conexion(), trozo, QStringLiteral("integer"));
         const bool ok = ForEachTranslatedRow(
-            Conexion(),
-            sql + QStringLiteral(" AND A.NumeroAlbaran IN (") + MarcadoresLista(int(trozo.size())) +
-                QStringLiteral(") ORDER BY A.NumeroAlbaran, L.Linea"),
-            inicio + trozo,
+            Conexion(), sql + QStringLiteral(" AND A.NumeroAlbaran") + lista.Condicion +
+                            QStringLiteral(" ORDER BY A.NumeroAlbaran, L.Linea"),
+            inicio + lista.Valores,
             [&](const TSqlTypedRow& f) {
                 const int nota = int(f.Int(15));
                 if (Completas) {

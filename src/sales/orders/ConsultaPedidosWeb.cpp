@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include <iterator>
 
 namespace
@@ -19,26 +21,82 @@ const char* const kColumnasListaCestas[] = {
 constexpr int kNumeroCesta = 0;
 constexpr int kEstadoCesta = 10;
 constexpr int kColumnasListaN = int(std::size(kColumnasListaCestas));
-// After them: Gestionado, the currency's abbreviation, then the totals' header columns.
-constexpr int kGestionadoCesta = kColumnasListaN;
-constexpr int kAbreviaturaCesta = kColumnasListaN + 1;
-constexpr int kTotalesCesta = kColumnasListaN + 2;
+// After them: the currency's abbreviation, then the totals' header columns.
+constexpr int kAbreviaturaCesta = kColumnasListaN;
+constexpr int kTotalesCesta = kColumnasListaN + 1;
 
 // Each basket's latest decision event: the latest date, the latest time on it, and of the
 // events at that moment one decision (the greatest text, so that the answer does not depend
-// on the engine). EVENTO keys the basket by its number as text.
-QString UnionDecisionCesta(QVariantList& Valores)
+// on the engine). EVENTO keys the basket by its number as text. The events of the action are
+// grouped by their moment in one statement with no join, and the latest is picked here: joined
+// to the baskets as grouped sub-queries, tables without the engine's figures yet (the first day
+// after a bulk load) had PostgreSQL estimate each side at one row and run the grouping again
+// for every basket (a minute for 5,000 baskets instead of a tenth of a second).
+QString SqlDecisionesCestas(QVariantList& Valores)
 {
-    Valores << kAccionDecisionCesta << kAccionDecisionCesta << kAccionDecisionCesta;
-    return QStringLiteral(
-        " LEFT JOIN (SELECT E.ClaveParametrosAccion AS Clave, MAX(E.ParametrosAccion) AS Decision FROM EVENTO E"
-        " INNER JOIN (SELECT F.ClaveParametrosAccion AS Clave, F.Fecha AS Fecha, MAX(F.Hora) AS Hora FROM EVENTO F"
-        " INNER JOIN (SELECT ClaveParametrosAccion AS Clave, MAX(Fecha) AS Fecha FROM EVENTO WHERE Accion = ?"
-        " GROUP BY ClaveParametrosAccion) UF ON UF.Clave = F.ClaveParametrosAccion AND UF.Fecha = F.Fecha"
-        " WHERE F.Accion = ? GROUP BY F.ClaveParametrosAccion, F.Fecha) UH"
-        " ON UH.Clave = E.ClaveParametrosAccion AND UH.Fecha = E.Fecha AND UH.Hora = E.Hora"
-        " WHERE E.Accion = ? GROUP BY E.ClaveParametrosAccion) D"
-        " ON D.Clave = CAST(W.NumeroRegistro AS VARCHAR(20))");
+    Valores << kAccionDecisionCesta;
+    return QStringLiteral("SELECT ClaveParametrosAccion, Fecha, Hora, MAX(ParametrosAccion) FROM EVENTO "
+                          "WHERE Accion = ? AND Fecha IS NOT NULL GROUP BY ClaveParametrosAccion, Fecha, Hora");
+}
+
+// The decision of each basket key that has one (it may be null): of the key's latest date, the
+// events of the latest time on it (a latest date whose events have no time gives none).
+QHash<QString, QVariant> DecisionesCestas(const TSqlResult& Momentos)
+{
+    struct TUltimo {
+        QDateTime Fecha, Hora;
+        QVariant Decision;
+    };
+    QHash<QString, TUltimo> ultimos;
+    for (const auto& m : Momentos.rows) {
+        const QDateTime fecha = m.value(1).toDateTime(), hora = m.value(2).toDateTime();
+        TUltimo& u = ultimos[m.value(0).toString()];
+        if (u.Fecha.isValid() && fecha < u.Fecha)
+            continue;
+        if (!u.Fecha.isValid() || fecha > u.Fecha)
+            u = {fecha, QDateTime(), QVariant()};
+        if (!m.value(2).isNull() && (!u.Hora.isValid() || hora > u.Hora))
+            u = {fecha, hora, m.value(3)};
+    }
+    QHash<QString, QVariant> decisiones;
+    for (auto it = ultimos.cbegin(); it != ultimos.cend(); ++it)
+        if (it->Hora.isValid())
+            decisiones.insert(it.key(), it->Decision);
+    return decisiones;
+}
+
+// A text as the server's TRIM leaves it: without the spaces at either end.
+QString SinEspacios(const QString& Texto)
+{
+    qsizetype desde = 0, hasta = Texto.size();
+    while (desde < hasta && Texto[desde] == QLatin1Char(' '))
+        ++desde;
+    while (hasta > desde && Texto[hasta - 1] == QLatin1Char(' '))
+        --hasta;
+    return Texto.mid(desde, hasta - desde);
+}
+
+// The state condition: a "No Validado" basket by its stored state; the other ticked stored
+// states when undecided, or decided as a ticked decision box says. A stored state compares as
+// its column does (without regard to case), a decision as the trimmed text it is.
+bool CumpleEstadosCestas(const TSeleccionPedidosWeb& s, const QString& Estado, const QVariant& Decision)
+{
+    const auto es = [&Estado](const char* e) { return Estado.compare(QLatin1String(e), Qt::CaseInsensitive) == 0; };
+    if (s.NoValidado && es("No Validado"))
+        return true;
+    const std::pair<bool, const char*> almacenados[] = {
+        {s.Validado, "Validado"}, {s.PendientePago, "Pendiente Pago"}, {s.Pagado, "Pagado"}, {s.ErrorPago, "Error Pago"}};
+    if (std::none_of(std::begin(almacenados), std::end(almacenados),
+                     [&es](const auto& a) { return a.first && es(a.second); }))
+        return false;
+    if (Decision.isNull())
+        return true;
+    const QString decision = SinEspacios(Decision.toString());
+    if (decision == QLatin1String("Aceptado"))
+        return s.Aceptado;
+    if (decision == QLatin1String("Rechazado"))
+        return s.Rechazado;
+    return true;
 }
 
 QString RangoCestas(const QString& Campo, const QVariant& Desde, const QVariant& Hasta, bool AdmiteNulos,
@@ -49,39 +107,8 @@ QString RangoCestas(const QString& Campo, const QVariant& Desde, const QVariant&
     return AdmiteNulos ? QStringLiteral("(") + c + QStringLiteral(" OR ") + Campo + QStringLiteral(" IS NULL)") : c;
 }
 
-// The state condition: a "No Validado" basket by its stored state; the other ticked stored
-// states when undecided, or decided as a ticked decision box says.
-QString CondicionEstadosCestas(const TSeleccionPedidosWeb& s, QVariantList& Valores)
-{
-    QString condicion = QStringLiteral("(1 = 2)");
-    if (s.NoValidado) {
-        condicion = QStringLiteral("(W.Estado = ?)");
-        Valores << QStringLiteral("No Validado");
-    }
-    QStringList marcas;
-    QVariantList estados;
-    const std::pair<bool, const char*> almacenados[] = {
-        {s.Validado, "Validado"}, {s.PendientePago, "Pendiente Pago"}, {s.Pagado, "Pagado"}, {s.ErrorPago, "Error Pago"}};
-    for (const auto& [marcado, estado] : almacenados)
-        if (marcado) {
-            marcas << QStringLiteral("?");
-            estados << QString::fromLatin1(estado);
-        }
-    if (marcas.isEmpty())
-        return condicion;
-    Valores << estados << QStringLiteral("Aceptado") << QStringLiteral("Rechazado");
-    QString decidido = QStringLiteral("D.Decision IS NULL OR TRIM(D.Decision) NOT IN (?, ?)");
-    for (const auto& [marcado, decision] : {std::pair{s.Aceptado, "Aceptado"}, std::pair{s.Rechazado, "Rechazado"}})
-        if (marcado) {
-            decidido += QStringLiteral(" OR TRIM(D.Decision) = ?");
-            Valores << QString::fromLatin1(decision);
-        }
-    return QStringLiteral("(") + condicion + QStringLiteral(" OR (W.Estado IN (") + marcas.join(QLatin1Char(',')) +
-           QStringLiteral(") AND (") + decidido + QStringLiteral(")))");
-}
-
-// The ranges and, with Estados, the state condition (which needs the decision join D).
-QString CondicionCestas(const TSeleccionPedidosWeb& s, QVariantList& Valores, bool Estados = true)
+// The ranges of the selection (the states are kept of the baskets read, with their decisions).
+QString CondicionCestas(const TSeleccionPedidosWeb& s, QVariantList& Valores)
 {
     QStringList c;
     c << RangoCestas(QStringLiteral("W.NumeroRegistro"), s.DesdeRegistro, s.HastaRegistro, false, Valores)
@@ -90,8 +117,6 @@ QString CondicionCestas(const TSeleccionPedidosWeb& s, QVariantList& Valores, bo
       << RangoCestas(QStringLiteral("W.CodigoResponsableCuenta"), s.DesdeResponsable, s.HastaResponsable,
                      s.DesdeResponsable == 0, Valores)
       << RangoCestas(QStringLiteral("W.Fecha"), s.DesdeFecha, s.HastaFecha, false, Valores);
-    if (Estados)
-        c << CondicionEstadosCestas(s, Valores);
     return c.join(QStringLiteral(" AND "));
 }
 
@@ -130,11 +155,11 @@ QString SqlConsultaPedidosWeb(const TSeleccionPedidosWeb& Seleccion, QVariantLis
     QStringList columnas;
     for (const char* c : kColumnasListaCestas)
         columnas << QStringLiteral("W.") + QLatin1String(c);
-    columnas << QStringLiteral("D.Decision") << QStringLiteral("M.Abreviatura");
+    columnas << QStringLiteral("M.Abreviatura");
     for (const QString& c : ColumnasTotalesCesta())
         columnas << QStringLiteral("W.") + c;
     QString sql = QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) + QStringLiteral(" FROM PEDIWEB W") +
-                  QStringLiteral(" LEFT JOIN MONEDA M ON M.Codigo = W.CodigoMoneda") + UnionDecisionCesta(Valores);
+                  QStringLiteral(" LEFT JOIN MONEDA M ON M.Codigo = W.CodigoMoneda");
     return sql + QStringLiteral(" WHERE ") + CondicionCestas(Seleccion, Valores) + QStringLiteral(" ORDER BY ") +
            OrdenCestas(Seleccion.Orden);
 }
@@ -152,7 +177,7 @@ QString SqlLineasPedidosWeb(const TSeleccionPedidosWeb& Seleccion, QVariantList&
            QStringLiteral(", SUM(L.Importe), L.PorcentajeIVA, L.PorcentajeRgo, 1, SUM(L.Cantidad * A.MasaNeta)"
                           " FROM LPEDIWEB L INNER JOIN ARTICULO A ON A.Codigo = L.CodigoArticulo"
                           " WHERE L.NumeroRegistro IN (SELECT W.NumeroRegistro FROM PEDIWEB W WHERE ") +
-           CondicionCestas(Seleccion, Valores, false) + QStringLiteral(") GROUP BY L.NumeroRegistro, ") + tramo +
+           CondicionCestas(Seleccion, Valores) + QStringLiteral(") GROUP BY L.NumeroRegistro, ") + tramo +
            QStringLiteral(", L.PorcentajeIVA, L.PorcentajeRgo ORDER BY L.NumeroRegistro");
 }
 
@@ -171,6 +196,11 @@ QString CompletarPedidosWeb(TSqlConnection& Conexion, const TSeleccionPedidosWeb
     const TSqlResult lineas = Conexion.Execute(SqlLineasPedidosWeb(Seleccion, valores), valores);
     if (!lineas.ok)
         return lineas.error;
+    QVariantList valoresDecisiones;
+    const TSqlResult momentos = Conexion.Execute(SqlDecisionesCestas(valoresDecisiones), valoresDecisiones);
+    if (!momentos.ok)
+        return momentos.error;
+    const QHash<QString, QVariant> decisiones = DecisionesCestas(momentos);
 
     QHash<int, int> decimales;
     for (const auto& m : monedas.rows)
@@ -195,20 +225,26 @@ QString CompletarPedidosWeb(TSqlConnection& Conexion, const TSeleccionPedidosWeb
            << QStringLiteral("EstadoGlobal") << QStringLiteral("AbreviaturaMoneda") << QStringLiteral("BaseImponibleBase")
            << QStringLiteral("TotalPedidoBase");
     const int totalesN = int(ColumnasTotalesCesta().size());
-    for (QVector<QVariant>& h : Filas) {
+    TFilasPedidosWeb filas;
+    filas.reserve(Filas.size());
+    for (const QVector<QVariant>& h : std::as_const(Filas)) {
+        const QVariant gestionado = decisiones.value(QString::number(h.value(kNumeroCesta).toLongLong()));
+        if (!CumpleEstadosCestas(Seleccion, TextoValor(h.value(kEstadoCesta)), gestionado))
+            continue;
         const QVector<QVariant> cabecera = h.mid(kTotalesCesta, totalesN);
         const QVector<QVector<QVariant>> suyas = porCesta.value(h.value(kNumeroCesta).toInt());
         const TTotalesVenta propio = TotalesCesta(cabecera, suyas, entorno, false);
         const TTotalesVenta base = TotalesCestaEnMonedaBase(propio, cabecera, entorno);
         const TTotalesVenta& mostrado = EnMonedaBase ? base : propio;
-        const QString decision = TextoValor(h.value(kGestionadoCesta));
+        const QString decision = TextoValor(gestionado);
         QVector<QVariant> fila = h.mid(0, kColumnasListaN);
         fila << (decision.isEmpty() ? QVariant() : QVariant(decision)) << mostrado.BaseImponible().ADouble()
              << mostrado.Total.ADouble() << EstadoPedidoWeb(TextoValor(h.value(kEstadoCesta)), decision).Global
              << (EnMonedaBase ? AbreviaturaMonedaBase : TextoValor(h.value(kAbreviaturaCesta)))
              << base.BaseImponible().ADouble() << base.Total.ADouble();
-        h = fila;
+        filas << std::move(fila);
     }
+    Filas = std::move(filas);
     return {};
 }
 

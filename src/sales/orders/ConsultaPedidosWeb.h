@@ -1,9 +1,9 @@
 #pragma once
-// What the web basket management reads and does, without windows: the list of baskets of a
-// selection as one bound statement (each basket's latest decision event by a grouped
-// sub-query, the currency by a join), completed in C++ with each basket's totals by the one
-// basket totals rule over the lines read by one more statement, and its global state by the
-// basket state model; and the acceptance or rejection of a batch of baskets, one transaction per
+// What the web basket management reads and does, without windows: the baskets of a selection's
+// ranges as one bound statement (the currency by a join), completed in C++ with each basket's
+// latest decision event (the events' moments read by one more statement), kept when their
+// state takes the selection's boxes, with their totals by the one basket totals rule over the
+// lines read by one more statement, and their global state by the basket state model; and the acceptance or rejection of a batch of baskets, one transaction per
 // basket, the answer e-mail after each commit.
 
 #include "sales/orders/PedidosWeb.h"
@@ -41,13 +41,15 @@ struct TSeleccionPedidosWeb
     bool EstadoMarcado(const QString& EstadoGlobal) const;
 };
 
-// The statement of the baskets of the selection, in the selection's order; the values are
-// appended to Valores. Its rows go through CompletarPedidosWeb with the same values.
+// The statement of the baskets of the selection's ranges, in the selection's order; the values
+// are appended to Valores. Its rows go through CompletarPedidosWeb, which keeps those of the
+// selection's states.
 QString SqlConsultaPedidosWeb(const TSeleccionPedidosWeb& Seleccion, QVariantList& Valores);
 // The lines the totals read of the baskets of the same ranges, added up per basket and rate pair.
 QString SqlLineasPedidosWeb(const TSeleccionPedidosWeb& Seleccion, QVariantList& Valores);
 
-// Completes the statement's rows: BaseImponible and TotalPedido (in the basket's currency, or
+// Keeps the statement's rows whose stored state and latest decision take the selection's state
+// boxes, each completed: Gestionado (its latest decision), BaseImponible and TotalPedido (in the basket's currency, or
 // the base currency with EnMonedaBase), the same in the base currency (BaseImponibleBase,
 // TotalPedidoBase), AbreviaturaMoneda (the base currency's with EnMonedaBase, else the basket's,
 // empty when unknown) and EstadoGlobal. The lines are read by one statement, added up per rate

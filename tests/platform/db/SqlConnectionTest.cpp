@@ -212,6 +212,33 @@ TEST_P(SqlConnectionTest, ThreePartNamesReachAnotherLogicalDatabase)
     EXPECT_EQ(Value("SELECT COUNT(*) FROM " + m_main + ".dbo.CLIENTE").toInt(), 4);
 }
 
+// The same connection closed and opened again on the other engine speaks the new one: names
+// qualified by the database, the catalogue's answer and the translated constructs.
+TEST_P(SqlConnectionTest, AConnectionOpenedAgainOnTheOtherEngineSpeaksIt)
+{
+    if (!Pg())
+        return; // it takes both engines; the PostgreSQL run has them
+    TSqlConnectionParams sqlite = Params(m_main);
+    sqlite.engine = TSqlEngine::SQLite;
+    const TSqlConnectionParams engines[] = {sqlite, Params(m_main), sqlite};
+    TSqlConnection both;
+    for (const TSqlConnectionParams& p : engines) {
+        const char* engine = p.engine == TSqlEngine::SQLite ? "SQLite" : "PostgreSQL";
+        if (!both.Open(p)) {
+            ASSERT_TRUE(both.CreateDatabase(m_main)) << engine << ": " << qPrintable(both.LastError());
+            ASSERT_TRUE(both.ChangeDatabase(m_main)) << engine << ": " << qPrintable(both.LastError());
+        }
+        EXPECT_EQ(both.Engine(), p.engine);
+        if (!both.Catalogue().TableExists("CLIENTE"))
+            CreateClientes(&both);
+        const TSqlResult r = both.Execute("SELECT TOP 1 COUNT(*), MAX(LEN(ISNULL(Notas, ''))) FROM " + m_main +
+                                          ".dbo.CLIENTE WHERE Nombre LIKE 'b%'");
+        ASSERT_TRUE(r.ok) << engine << ": " << qPrintable(r.error);
+        EXPECT_EQ(r.rows[0][0].toInt(), 1) << engine;
+        both.Close();
+    }
+}
+
 TEST_P(SqlConnectionTest, TextComparisonIgnoresCaseButCodeRangesKeepByteOrder)
 {
     CreateClientes();
@@ -1678,19 +1705,21 @@ TEST_P(SqlConnectionTest, BoundListsCompareAColumnWithManyValuesInOneParameterOn
         {"Codigo", "integer", {3, 1, 99, QVariant()}, {1, 3}},
         {"Nombre", "citext", {"CHARLIE", raro, "nadie"}, {3, 7}}, // without regard to case, as "=" compares
     };
-    for (const Caso& k : casos) {
-        const TListaLigada lista = ListaLigada(*c, k.valores, k.tipo);
-        // PostgreSQL takes the list as one array, whatever its length.
-        EXPECT_EQ(lista.Valores.size(), Pg() ? 1 : k.valores.size());
-        const TSqlResult r = c->Execute(QString("SELECT Codigo FROM CLIENTE WHERE %1%2 ORDER BY Codigo")
-                                            .arg(k.columna, lista.Condicion),
-                                        lista.Valores);
-        ASSERT_TRUE(r.ok) << qPrintable(r.error);
-        QList<int> codigos;
-        for (const auto& fila : r.rows)
-            codigos << fila[0].toInt();
-        EXPECT_EQ(codigos, k.codigos) << k.columna;
-    }
+    // Compared as a filter or looked up by the column: the same rows.
+    for (const auto ligar : {ListaLigada, ListaLigadaPorClave})
+        for (const Caso& k : casos) {
+            const TListaLigada lista = ligar(*c, k.valores, k.tipo);
+            // PostgreSQL takes the list as one array, whatever its length.
+            EXPECT_EQ(lista.Valores.size(), Pg() ? 1 : k.valores.size());
+            const TSqlResult r = c->Execute(QString("SELECT Codigo FROM CLIENTE WHERE %1%2 ORDER BY Codigo")
+                                                .arg(k.columna, lista.Condicion),
+                                            lista.Valores);
+            ASSERT_TRUE(r.ok) << qPrintable(r.error);
+            QList<int> codigos;
+            for (const auto& fila : r.rows)
+                codigos << fila[0].toInt();
+            EXPECT_EQ(codigos, k.codigos) << k.columna << qPrintable(lista.Condicion);
+        }
 }
 
 TEST_P(SqlConnectionTest, SessionIdsAreUniqueAmongOpenConnections)

@@ -167,6 +167,40 @@ TEST_P(GestionPedidosWebTest, DecisionBoxesWidenTheStoredStatesAndNeverSelectAlo
     EXPECT_EQ(Lista(s), QStringList({"2:Validado"}));
 }
 
+// A basket's decision is that of the events at the latest time of its latest date, the greatest
+// text of them, trimmed; a latest date whose events have no time leaves it undecided.
+TEST_P(GestionPedidosWebTest, TheDecisionIsThatOfTheLatestMomentOfTheLatestDate)
+{
+    for (int n = 1; n <= 7; ++n)
+        Cesta(n, "Pagado");
+    Evento(1, "Aceptado", "2026-04-02", "10:00:00");
+    Evento(1, "Rechazado", "2026-04-01", "23:00:00"); // a later time of an earlier date
+    Evento(2, "Aceptado", "2026-04-02", "10:00:00");
+    Evento(2, "Rechazado", "2026-04-02", "10:00:00"); // the same moment: the greatest text
+    Evento(3, " Aceptado  ", "2026-04-02", "10:00:00");
+    Evento(4, "Aceptado", "2026-04-02", "10:00:00");
+    Evento(5, "Rechazado", "2026-04-02", "10:00:00");
+    for (int n : {4, 5})
+        Ejecutar("INSERT INTO EVENTO (Codigo, Fecha, Hora, Accion, ParametrosAccion, ClaveParametrosAccion) "
+                 "VALUES (?, '2026-04-03', NULL, 'CambiarEstadoPedidoWeb', 'Pendiente', ?)",
+                 {QString("sin hora %1").arg(n), QString::number(n)});
+    Evento(6, "Rechazado", "2026-04-02", "10:00:00");
+    Evento(6, "Pendiente", "2026-04-02", "11:00:00");
+    Evento(7, "Rechazado", "2026-04-02", "10:00:00");
+    const auto numeros = [this](const TSeleccionPedidosWeb& s) {
+        QStringList n;
+        for (const QString& f : Lista(s))
+            n << f.section(':', 0, 0);
+        return n.join(' ');
+    };
+    TSeleccionPedidosWeb s = Seleccion();
+    s.Aceptado = true;
+    EXPECT_EQ(numeros(s), "6 5 4 3 1");
+    s.Aceptado = false;
+    s.Rechazado = true;
+    EXPECT_EQ(numeros(s), "7 6 5 4 2");
+}
+
 TEST_P(GestionPedidosWebTest, TotalsAsTheBasketsOwnInFewStatements)
 {
     for (int n = 1; n <= 60; ++n) {

@@ -10,6 +10,7 @@
 #include "core/data/components/TXOQTable.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
+#include "platform/db/SqlEstadisticas.h"
 #include "core/data/module/TablasTemporales.h"
 #include "core/data/module/InteraccionDatos.h"
 #include "core/data/components/SesionDatos.h"
@@ -881,6 +882,8 @@ bool TModuloDatos::CopiarRegistros(TXOQTable* TablaOrigen, const QString& BaseDa
             if (UltimaSentenciaFallida())
                 return false;
         }
+        if (QString e; TSqlConnection* c = ConexionSQL(QStringLiteral("Database"), e))
+            ActualizarEstadisticas(*c, {{destino, kFilasDesconocidas}});
         return true;
     });
 }
