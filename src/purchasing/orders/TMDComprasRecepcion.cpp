@@ -124,12 +124,41 @@ QString TMDCompras::InsertarMovimientoRegistroEntrada(const TMovimientoRegistroE
     if (EsDestinoOF(d.CodigoArticulo) || EsDestinoOT(d.CodigoArticulo) || EsDestinoUC(d.CodigoArticulo) ||
         EsDestinoUE(d.CodigoArticulo))
         return {};
+    TTransaccion t(m_db);
+    int numero = 0;
+    const QString error = InsertarMovimientoLineaEntrada(d, Opciones, numero);
+    if (!error.isEmpty()) {
+        t.Fallar();
+        return error;
+    }
+    const TSqlResult r =
+        Conexion().Execute(QStringLiteral("UPDATE LENTRADA SET NumeroMovimiento = ? WHERE NumeroRegistro = ? "
+                                                "AND Linea = ?"),
+                                 {numero, d.NumeroRegistro, d.Linea});
+    if (!r.ok) {
+        t.Fallar();
+        return ErrorMovimientoCompra(r.error);
+    }
+    if (!t.Confirmar())
+        return ErrorMovimientoCompra(QStringLiteral("la transacción no se ha completado"));
+    return QString::number(numero);
+}
+
+QString TMDCompras::InsertarMovimientoLineaEntrada(const TMovimientoRegistroEntrada& d, const QString& Opciones,
+                                                   int& Numero)
+{
+    Numero = 0;
+    if (EsDestinoOF(d.CodigoArticulo) || EsDestinoOT(d.CodigoArticulo) || EsDestinoUC(d.CodigoArticulo) ||
+        EsDestinoUE(d.CodigoArticulo))
+        return {};
     TMDAlmacen* almacen = MDAlmacen();
     if (!almacen || !ModuloDatos)
         return ErrorMovimientoCompra(QStringLiteral("el módulo de almacén no está disponible"));
     const QString opciones =
         Opciones.contains(QLatin1String("SinRegeneracion")) ? QStringLiteral("SinRegeneracion") : QString();
-    const bool alternativa = almacen->TieneUnidadAlternativa(d.CodigoArticulo, QStringLiteral("Compra"));
+    const bool alternativa = d.UnidadAlternativa ? *d.UnidadAlternativa
+                                                 : almacen->TieneUnidadAlternativa(d.CodigoArticulo,
+                                                                                   QStringLiteral("Compra"));
     const double cantidad = alternativa ? d.Cantidad2 : d.Cantidad;
     const QString tipo = cantidad < 0 ? QStringLiteral("SDC") : QStringLiteral("EC");
     // Both prices go to the base currency by the one conversion rule.
@@ -146,27 +175,15 @@ QString TMDCompras::InsertarMovimientoRegistroEntrada(const TMovimientoRegistroE
     if (EsSI(almacen->Parametros().ControlAlmacenes) && almacenEntrada.isEmpty())
         almacenEntrada = almacen->Parametros().AlmacenEntrada;
 
-    TTransaccion t(m_db);
-    int numero = 0;
     QString error;
     if (!almacen->InsertarMovimiento(d.CodigoArticulo, d.Fecha, d.Hora, tipo, d.CodigoProveedor, almacenEntrada,
                                      std::fabs(cantidad), precio, importe.Abs(), d.NumeroRegistro, d.Linea,
-                                     d.NumeroLote, d.FechaCaducidad, d.Version, {}, d.Ubicacion, opciones, numero,
+                                     d.NumeroLote, d.FechaCaducidad, d.Version, {}, d.Ubicacion, opciones, Numero,
                                      error)) {
-        t.Fallar();
+        Numero = 0;
         return ErrorMovimientoCompra(error);
     }
-    const TSqlResult r =
-        Conexion().Execute(QStringLiteral("UPDATE LENTRADA SET NumeroMovimiento = ? WHERE NumeroRegistro = ? "
-                                                "AND Linea = ?"),
-                                 {numero, d.NumeroRegistro, d.Linea});
-    if (!r.ok) {
-        t.Fallar();
-        return ErrorMovimientoCompra(r.error);
-    }
-    if (!t.Confirmar())
-        return ErrorMovimientoCompra(QStringLiteral("la transacción no se ha completado"));
-    return QString::number(numero);
+    return {};
 }
 
 QString TMDCompras::InsertarMovimientoAlbaranConsignacion(const TMovimientoAlbaranConsignacion& d,

@@ -4,11 +4,15 @@
 #include "core/data/components/Transaccion.h"
 #include "core/data/module/InteraccionDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/data/module/TModuloDatos.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
 #include "purchasing/orders/TMDCompras.h"
 #include "purchasing/receipts/ServicioRecepciones.h"
+#include "stock/ReglasPendientes.h"
 #include "stock/TMDAlmacen.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace
@@ -24,6 +28,35 @@ bool FallaImportacion(QString& Error, const QString& Motivo)
 QString DestinoRecepcion(const QString& Destino)
 {
     return Destino.contains(QLatin1String("PP:")) ? ExtraerElemento(1, Destino, QStringLiteral(",")) : Destino;
+}
+// The chosen lines' rows of their orders, by order and line, read a list of orders at a time.
+bool LeerLineasPedido(TSqlConnection& con, const QList<TLineaPedidoCRecepcion>& Elegidas,
+                      QHash<QPair<int, int>, QVector<QVariant>>& Leidas, QString& Error)
+{
+    QList<int> pedidos;
+    QSet<QPair<int, int>> elegidas;
+    for (const TLineaPedidoCRecepcion& s : Elegidas) {
+        if (!pedidos.contains(s.NumeroPedido))
+            pedidos << s.NumeroPedido;
+        elegidas.insert(qMakePair(s.NumeroPedido, s.Linea));
+    }
+    for (const QVariantList& trozo : TrozosLista(pedidos)) {
+        const TListaLigada lista = ListaLigada(con, trozo, QStringLiteral("integer"));
+        const TSqlResult r = con.Execute(
+            QStringLiteral("SELECT CodigoArticulo, Version, Descripcion, DescripcionAmpliada, Precio, Dto1, Dto2, Dto3, "
+                           "PorcentajeIVA, PorcentajeRgo, Destino, DestinoContable, DestinoContable2, NumeroPedido, "
+                           "Linea FROM LPEDIDOC WHERE NumeroPedido") +
+                lista.Condicion,
+            lista.Valores);
+        if (!r.ok)
+            return FallaImportacion(Error, r.error);
+        for (const auto& f : r.rows) {
+            const QPair<int, int> clave(f[13].toInt(), f[14].toInt());
+            if (elegidas.contains(clave))
+                Leidas.insert(clave, f);
+        }
+    }
+    return true;
 }
 } // namespace
 
@@ -73,22 +106,25 @@ bool TImportacionPedidosEntrada::Importar(const TPeticionImportacionPedidos& p, 
         NumeroRegistro = cabecera.NumeroRegistro;
     }
     const QString ubicacion = p.CodigoAlmacen.isEmpty() ? QString() : m_almacen->UbicacionEntradaAlmacen(p.CodigoAlmacen);
+    QHash<QPair<int, int>, QVector<QVariant>> leidas;
+    if (!LeerLineasPedido(con, p.Lineas, leidas, Error))
+        return t.Fallar();
+    // The currency's decimals and each article's purchase unit read once for the round.
+    const int decimales = ModuloDatos ? ModuloDatos->DecimalesMoneda(cabecera.CodigoMoneda) : 0;
+    QHash<QString, bool> alternativas;
+    const int primera = m_servicio.SiguienteLinea(NumeroRegistro);
+    QList<TLineaEntrada> lineas;
+    TFilasLista estados;
     QList<int> pedidos;
     for (const TLineaPedidoCRecepcion& s : p.Lineas) {
         progreso.Texto(QStringLiteral("Importando Pedido %1 Linea %2").arg(s.NumeroPedido).arg(s.Linea));
-        const TSqlResult r = con.Execute(
-            QStringLiteral("SELECT CodigoArticulo, Version, Descripcion, DescripcionAmpliada, Precio, Dto1, Dto2, Dto3, "
-                           "PorcentajeIVA, PorcentajeRgo, Destino, DestinoContable, DestinoContable2 FROM LPEDIDOC "
-                           "WHERE NumeroPedido = ? AND Linea = ?"),
-            {s.NumeroPedido, s.Linea});
-        if (!r.ok)
-            return FallaImportacion(Error, r.error) || t.Fallar();
-        if (r.rows.isEmpty())
+        const auto leida = leidas.constFind(qMakePair(s.NumeroPedido, s.Linea));
+        if (leida == leidas.constEnd())
             continue;
-        const auto& f = r.rows[0];
+        const QVector<QVariant>& f = *leida;
         TLineaEntrada l;
         l.NumeroRegistro = NumeroRegistro;
-        l.Linea = m_servicio.SiguienteLinea(NumeroRegistro);
+        l.Linea = primera < 0 ? -1 : primera + int(lineas.size());
         l.CodigoAlmacenEntrada = p.CodigoAlmacen;
         l.CodigoArticulo = TextoValorRecortado(f[0]);
         l.Version = TextoValorRecortado(f[1]);
@@ -96,14 +132,18 @@ bool TImportacionPedidosEntrada::Importar(const TPeticionImportacionPedidos& p, 
         l.Descripcion = TextoValorRecortado(f[2]);
         l.DescripcionAmpliada = f[3].toString();
         l.Cantidad = s.Cantidad;
-        if (m_almacen->TieneUnidadAlternativa(l.CodigoArticulo, QStringLiteral("Compra")))
+        auto alternativa = alternativas.find(l.CodigoArticulo);
+        if (alternativa == alternativas.end())
+            alternativa = alternativas.insert(
+                l.CodigoArticulo, m_almacen->TieneUnidadAlternativa(l.CodigoArticulo, QStringLiteral("Compra")));
+        if (*alternativa)
             l.Cantidad2 = m_almacen->ConvertirCantidad(s.Cantidad, l.CodigoArticulo, QStringLiteral("CompraAMedida"));
         l.Precio = TImporte::DeVariant(f[4]);
         l.Dto1 = TImporte::DeVariant(f[5]);
         l.Dto2 = TImporte::DeVariant(f[6]);
         l.Dto3 = TImporte::DeVariant(f[7]);
-        l.Importe = m_almacen->CalculaImporteLinea(l.Cantidad, l.Precio.ADouble(), l.Dto1.ADouble(), l.Dto2.ADouble(),
-                                                   l.Dto3.ADouble(), cabecera.CodigoMoneda);
+        l.Importe = TImporte::DeDouble(ImporteLineaDecimales(l.Cantidad, l.Precio.ADouble(), l.Dto1.ADouble(),
+                                                             l.Dto2.ADouble(), l.Dto3.ADouble(), decimales));
         l.PorcentajeIVA = NumeroValor(f[8]);
         l.PorcentajeRgo = NumeroValor(f[9]);
         l.Destino = DestinoRecepcion(TextoValorRecortado(f[10]));
@@ -115,17 +155,21 @@ bool TImportacionPedidosEntrada::Importar(const TPeticionImportacionPedidos& p, 
         l.FechaCaducidad = s.FechaCaducidad;
         if (l.NumeroLote.isEmpty() && l.Linea > 0)
             l.NumeroLote = m_almacen->AsignaNumeroLoteAutomatico(QStringLiteral("EC"), NumeroRegistro, l.Linea);
-        if (!m_servicio.GrabarLinea(l, Error, QStringLiteral("ImportacionPedidos;SinAsiento")))
-            return t.Fallar();
-        const TSqlResult e = con.Execute(
-            QStringLiteral("UPDATE LPEDIDOC SET Estado = ? WHERE NumeroPedido = ? AND Linea = ?"),
-            {s.Estado, s.NumeroPedido, s.Linea});
-        if (!e.ok)
-            return FallaImportacion(Error, QStringLiteral("¡ El estado del pedido no ha sido actualizado !")) ||
-                   t.Fallar();
+        lineas << l;
+        estados << QVariantList{s.NumeroPedido, s.Linea, s.Estado};
         if (!pedidos.contains(s.NumeroPedido))
             pedidos << s.NumeroPedido;
     }
+    if (!m_servicio.GrabarLineasNuevas(lineas, alternativas, Error))
+        return t.Fallar();
+    // The order lines take the states chosen, a list at a time.
+    QString fallo;
+    if (!ActualizarDesdeLista(con, QStringLiteral("LPEDIDOC"),
+                              {{QStringLiteral("NumeroPedido"), QStringLiteral("integer")},
+                               {QStringLiteral("Linea"), QStringLiteral("integer")}},
+                              {{QStringLiteral("Estado"), QStringLiteral("text")}}, estados, &fallo))
+        return FallaImportacion(Error, QStringLiteral("¡ El estado del pedido no ha sido actualizado !")) ||
+               t.Fallar();
     // Not one chosen line was there to import (another workstation removed them meanwhile): a
     // receipt with no lines would keep its number for nothing.
     if (pedidos.isEmpty())
