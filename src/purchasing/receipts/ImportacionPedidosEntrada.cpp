@@ -60,6 +60,38 @@ bool LeerLineasPedido(TSqlConnection& con, const QList<TLineaPedidoCRecepcion>& 
 }
 } // namespace
 
+// The lines stored together, then the order lines' states a list at a time.
+bool TImportacionPedidosEntrada::GrabarJuntas(QList<TLineaEntrada>& Lineas, const QHash<QString, bool>& Alternativas,
+                                              const TFilasLista& Estados, QString& Error)
+{
+    if (!m_servicio.GrabarLineasNuevas(Lineas, Alternativas, Error))
+        return false;
+    return ActualizarDesdeLista(m_db->Conexion(), QStringLiteral("LPEDIDOC"),
+                                {{QStringLiteral("NumeroPedido"), QStringLiteral("integer")},
+                                 {QStringLiteral("Linea"), QStringLiteral("integer")}},
+                                {{QStringLiteral("Estado"), QStringLiteral("text")}}, Estados) ||
+           FallaImportacion(Error, QStringLiteral("¡ El estado del pedido no ha sido actualizado !"));
+}
+
+// Each line stored with what it brings along, its order line taking its state before the next
+// line is stored: what an operation still awaits (a later line's part) counts the order lines
+// still pending.
+bool TImportacionPedidosEntrada::GrabarUnaAUna(QList<TLineaEntrada>& Lineas, const TFilasLista& Estados,
+                                               QString& Error)
+{
+    for (int i = 0; i < Lineas.size(); ++i) {
+        if (!m_servicio.GrabarLinea(Lineas[i], Error, QStringLiteral("ImportacionPedidos;SinAsiento")))
+            return false;
+        const QVariantList& e = Estados[i];
+        if (!m_db->Conexion()
+                 .Execute(QStringLiteral("UPDATE LPEDIDOC SET Estado = ? WHERE NumeroPedido = ? AND Linea = ?"),
+                          {e[2], e[0], e[1]})
+                 .ok)
+            return FallaImportacion(Error, QStringLiteral("¡ El estado del pedido no ha sido actualizado !"));
+    }
+    return true;
+}
+
 TImportacionPedidosEntrada::TImportacionPedidosEntrada(TXOQDatabase* Database, TServicioRecepciones& Servicio,
                                                        TMDCompras* Compras, TMDAlmacen* Almacen)
     : m_db(Database), m_servicio(Servicio), m_compras(Compras), m_almacen(Almacen)
@@ -160,16 +192,11 @@ bool TImportacionPedidosEntrada::Importar(const TPeticionImportacionPedidos& p, 
         if (!pedidos.contains(s.NumeroPedido))
             pedidos << s.NumeroPedido;
     }
-    if (!m_servicio.GrabarLineasNuevas(lineas, alternativas, Error))
+    bool juntas = false;
+    if (!m_servicio.PuedenGrabarseJuntas(cabecera.CodigoProveedor, lineas, juntas, Error))
         return t.Fallar();
-    // The order lines take the states chosen, a list at a time.
-    QString fallo;
-    if (!ActualizarDesdeLista(con, QStringLiteral("LPEDIDOC"),
-                              {{QStringLiteral("NumeroPedido"), QStringLiteral("integer")},
-                               {QStringLiteral("Linea"), QStringLiteral("integer")}},
-                              {{QStringLiteral("Estado"), QStringLiteral("text")}}, estados, &fallo))
-        return FallaImportacion(Error, QStringLiteral("¡ El estado del pedido no ha sido actualizado !")) ||
-               t.Fallar();
+    if (juntas ? !GrabarJuntas(lineas, alternativas, estados, Error) : !GrabarUnaAUna(lineas, estados, Error))
+        return t.Fallar();
     // Not one chosen line was there to import (another workstation removed them meanwhile): a
     // receipt with no lines would keep its number for nothing.
     if (pedidos.isEmpty())

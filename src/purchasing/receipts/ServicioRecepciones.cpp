@@ -583,10 +583,10 @@ bool TServicioRecepciones::GrabarLinea(TLineaEntrada& l, QString& Error, const Q
     return t.Confirmar() || Falla(Error, kTransaccionIncompleta);
 }
 
-bool TServicioRecepciones::LineasSinEnlaces(const TCabeceraEntrada& c, const QList<TLineaEntrada>& Lineas,
-                                           bool& EnLista, QString& Error)
+bool TServicioRecepciones::PuedenGrabarseJuntas(int CodigoProveedor, const QList<TLineaEntrada>& Lineas,
+                                               bool& Juntas, QString& Error)
 {
-    EnLista = false;
+    Juntas = false;
     QList<QString> articulos;
     for (const TLineaEntrada& l : Lineas) {
         if (EsDestinoOF(l.CodigoArticulo) || NecesitaProduccion(l))
@@ -597,7 +597,7 @@ bool TServicioRecepciones::LineasSinEnlaces(const TCabeceraEntrada& c, const QLi
     // A consignment article of a supplier with a consignment warehouse moves its components
     // too (InsertarMovimientosConsignacion): such a receipt is stored line by line.
     const TSqlResult p = Conexion().Execute(
-        QStringLiteral("SELECT CodigoAlmacenConsignacion FROM PROVEEDR WHERE Codigo = ?"), {c.CodigoProveedor});
+        QStringLiteral("SELECT CodigoAlmacenConsignacion FROM PROVEEDR WHERE Codigo = ?"), {CodigoProveedor});
     if (!p.ok)
         return Falla(Error, p.error);
     if (!p.rows.isEmpty() && !Texto(p.rows[0][0]).isEmpty()) {
@@ -613,7 +613,7 @@ bool TServicioRecepciones::LineasSinEnlaces(const TCabeceraEntrada& c, const QLi
                     return true;
         }
     }
-    EnLista = true;
+    Juntas = true;
     return true;
 }
 
@@ -643,15 +643,6 @@ bool TServicioRecepciones::GrabarLineasNuevas(QList<TLineaEntrada>& Lineas,
     TCabeceraEntrada c;
     if (!LeerCabecera(Lineas.first().NumeroRegistro, c))
         return Falla(Error, QStringLiteral("¡No existe el registro de entrada!")) || t.Fallar();
-    bool enLista = false;
-    if (!LineasSinEnlaces(c, Lineas, enLista, Error))
-        return t.Fallar();
-    if (!enLista) {
-        for (TLineaEntrada& l : Lineas)
-            if (!GrabarLinea(l, Error, QStringLiteral("ImportacionPedidos;SinAsiento")))
-                return t.Fallar();
-        return t.Confirmar() || Falla(Error, kTransaccionIncompleta);
-    }
     TFilasLista filas;
     QVariantList movimientos;
     for (TLineaEntrada& l : Lineas) {

@@ -108,14 +108,16 @@ public:
     // import sets the order states itself), "SinAsiento" (the caller rebuilds the entry once at
     // its end), "Nueva" (a line typed as new: refused when its number exists). Linea 0 takes the next line number. False, with Error, when nothing was stored.
     bool GrabarLinea(TLineaEntrada& Linea, QString& Error, const QString& Opciones = {});
-    // New lines of one receipt stored together, numbered as given, as GrabarLinea stores each
-    // with "ImportacionPedidos;SinAsiento" (the import of order lines): the header read once,
-    // each line's movement through the stock module, the lines written and their movements
-    // recorded a list at a time, the eco-tax lines once. When a line needs production (an
-    // operation's part, a destination's materials) or a consignment transfer, every line goes
-    // through GrabarLinea instead. UnidadAlternativa: whether an article moves its alternative
-    // purchase unit, for the articles the caller read. False, with Error, when nothing was
-    // stored.
+    // Whether new lines of the supplier's receipt can be stored together (GrabarLineasNuevas):
+    // none needs production (an operation's part, a destination's materials) or a consignment
+    // transfer. False, with Error, when the articles cannot be read.
+    bool PuedenGrabarseJuntas(int CodigoProveedor, const QList<TLineaEntrada>& Lineas, bool& Juntas, QString& Error);
+    // New lines of one receipt that PuedenGrabarseJuntas, numbered as given, stored as
+    // GrabarLinea stores each with "ImportacionPedidos;SinAsiento" (the import of order lines):
+    // the header read once, each line's movement through the stock module, the lines written and
+    // their movements recorded a list at a time, the eco-tax lines once. UnidadAlternativa:
+    // whether an article moves its alternative purchase unit, for the articles the caller read.
+    // False, with Error, when nothing was stored.
     bool GrabarLineasNuevas(QList<TLineaEntrada>& Lineas, const QHash<QString, bool>& UnidadAlternativa,
                             QString& Error);
     // Deletes a line with what it moved; its order line's state is worked out again from what
@@ -152,9 +154,6 @@ private:
     bool InsertarMovimientosConsignacion(const TCabeceraEntrada& Cabecera, const TLineaEntrada& Linea,
                                          QString& Error);
     bool RegistrarMovimiento(const TLineaEntrada& Linea, int NumeroMovimiento, QString& Error);
-    // Whether every one of the new lines can be stored with the others (GrabarLineasNuevas).
-    bool LineasSinEnlaces(const TCabeceraEntrada& Cabecera, const QList<TLineaEntrada>& Lineas, bool& EnLista,
-                          QString& Error);
     bool EliminarMovimientosLinea(int NumeroRegistro, int Linea, QString& Error);
     // The part of an external operation; finished ("3") when the line covers what was still
     // pending receipt for the operation before the line was written.

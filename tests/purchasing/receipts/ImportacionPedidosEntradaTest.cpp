@@ -300,4 +300,27 @@ TEST_P(ImportacionPedidosEntrada, LineasJuntasFallanEnteras)
     EXPECT_EQ(Estado(), antes);
 }
 
+// Lines of an operation go one by one, each order line taking its chosen state before the next
+// is stored: an order line closed short no longer counts as awaited, so the part of the next
+// line finishes the operation.
+TEST_P(ImportacionPedidosEntrada, OperacionUnaAUnaConElEstadoDeCadaLinea)
+{
+    Ejecutar("INSERT INTO OORDEN (NumeroOrden, NumeroSecuencia, CodigoComponente, NumeroOperacion, CantidadLote) "
+             "VALUES (55, 2, 'P1', 20, 0)");
+    PedidoC(76);
+    LineaPedidoC(76, 1, "OF:55/2", 60, 5, "OF:55/2");
+    LineaPedidoC(76, 2, "OF:55/2", 40, 5, "OF:55/2");
+    QList<TLineaPedidoCRecepcion> lineas = seleccion->LineasPendientes(30, 76);
+    TSeleccionPedidosC::MarcarPedido(lineas, 76, true);
+    ASSERT_EQ(lineas.size(), 2);
+    lineas[0].Cantidad = 50; // closed short
+    lineas[0].Estado = "Terminado";
+    int registro = 0;
+    QString error;
+    ASSERT_TRUE(importacion->Importar(Peticion(lineas), registro, error)) << qPrintable(error);
+    EXPECT_EQ(Filas("SELECT CantidadTerminada, GradoAvance FROM PARTE ORDER BY Hora"), "50,2\n40,3");
+    EXPECT_EQ(EstadoLineaPedido(76, 1), "Terminado");
+    EXPECT_EQ(EstadoLineaPedido(76, 2), "Terminado");
+}
+
 INSTANTIATE_FOR_ENGINES(ImportacionPedidosEntrada);
