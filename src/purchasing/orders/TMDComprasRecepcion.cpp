@@ -26,6 +26,13 @@ QVariant PrimerValorRecepcion(const TSqlResult& r, int Columna = 0)
     return r.ok && !r.rows.isEmpty() && r.rows[0].size() > Columna ? r.rows[0][Columna] : QVariant();
 }
 
+// Operations and work-order units move no stock.
+bool SinStockRecepcion(const QString& CodigoArticulo)
+{
+    return EsDestinoOF(CodigoArticulo) || EsDestinoOT(CodigoArticulo) || EsDestinoUC(CodigoArticulo) ||
+           EsDestinoUE(CodigoArticulo);
+}
+
 // A whole number of a key text ("12", " 7 "); 0 when it is not one.
 int EnteroClaveRecepcion(const QString& Texto)
 {
@@ -120,9 +127,7 @@ QString TMDCompras::SituacionRegistroEntrada(int NumeroRegistro)
 
 QString TMDCompras::InsertarMovimientoRegistroEntrada(const TMovimientoRegistroEntrada& d, const QString& Opciones)
 {
-    // Operations and work-order units move no stock.
-    if (EsDestinoOF(d.CodigoArticulo) || EsDestinoOT(d.CodigoArticulo) || EsDestinoUC(d.CodigoArticulo) ||
-        EsDestinoUE(d.CodigoArticulo))
+    if (SinStockRecepcion(d.CodigoArticulo))
         return {};
     TTransaccion t(m_db);
     int numero = 0;
@@ -148,8 +153,7 @@ QString TMDCompras::InsertarMovimientoLineaEntrada(const TMovimientoRegistroEntr
                                                    int& Numero)
 {
     Numero = 0;
-    if (EsDestinoOF(d.CodigoArticulo) || EsDestinoOT(d.CodigoArticulo) || EsDestinoUC(d.CodigoArticulo) ||
-        EsDestinoUE(d.CodigoArticulo))
+    if (SinStockRecepcion(d.CodigoArticulo))
         return {};
     TMDAlmacen* almacen = MDAlmacen();
     if (!almacen || !ModuloDatos)

@@ -3,8 +3,8 @@
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
 #include "core/data/module/InteraccionDatos.h"
-#include "core/data/routines/RutinasComunes.h"
 #include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
 #include "purchasing/orders/TMDCompras.h"
@@ -29,6 +29,7 @@ QString DestinoRecepcion(const QString& Destino)
 {
     return Destino.contains(QLatin1String("PP:")) ? ExtraerElemento(1, Destino, QStringLiteral(",")) : Destino;
 }
+
 // The chosen lines' rows of their orders, by order and line, read a list of orders at a time.
 bool LeerLineasPedido(TSqlConnection& con, const QList<TLineaPedidoCRecepcion>& Elegidas,
                       QHash<QPair<int, int>, QVector<QVariant>>& Leidas, QString& Error)

@@ -14,6 +14,8 @@
 #include "purchasing/receipts/TotalesRegEntrada.h"
 #include "stock/TMDAlmacen.h"
 
+#include <QSet>
+
 #include <cmath>
 
 namespace
@@ -588,11 +590,14 @@ bool TServicioRecepciones::PuedenGrabarseJuntas(int CodigoProveedor, const QList
 {
     Juntas = false;
     QList<QString> articulos;
+    QSet<QString> vistos;
     for (const TLineaEntrada& l : Lineas) {
         if (EsDestinoOF(l.CodigoArticulo) || NecesitaProduccion(l))
             return true;
-        if (!l.CodigoArticulo.isEmpty() && !EsEnlaceSinStock(l.CodigoArticulo) && !articulos.contains(l.CodigoArticulo))
+        if (!l.CodigoArticulo.isEmpty() && !EsEnlaceSinStock(l.CodigoArticulo) && !vistos.contains(l.CodigoArticulo)) {
+            vistos.insert(l.CodigoArticulo);
             articulos << l.CodigoArticulo;
+        }
     }
     // A consignment article of a supplier with a consignment warehouse moves its components
     // too (InsertarMovimientosConsignacion): such a receipt is stored line by line.
