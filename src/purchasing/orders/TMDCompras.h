@@ -194,6 +194,11 @@ public:
     // the reason.
     QString InsertarMovimientoLineaEntrada(const TMovimientoRegistroEntrada& Datos, const QString& Opciones,
                                            int& Numero);
+    // The same movements of a receipt's lines written together (TMDAlmacen::InsertarMovimientos):
+    // empty and each line's Numeros (0 when it moves no stock), or "Error: " and the reason
+    // (the caller rolls back).
+    QString InsertarMovimientosLineasEntrada(const QList<TMovimientoRegistroEntrada>& Datos, const QString& Opciones,
+                                             QVector<int>& Numeros);
 
     // The two stock movements of a consignment delivery-note line.
     struct TMovimientoAlbaranConsignacion

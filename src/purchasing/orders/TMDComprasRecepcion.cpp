@@ -149,23 +149,17 @@ QString TMDCompras::InsertarMovimientoRegistroEntrada(const TMovimientoRegistroE
     return QString::number(numero);
 }
 
-QString TMDCompras::InsertarMovimientoLineaEntrada(const TMovimientoRegistroEntrada& d, const QString& Opciones,
-                                                   int& Numero)
+namespace
 {
-    Numero = 0;
-    if (SinStockRecepcion(d.CodigoArticulo))
-        return {};
-    TMDAlmacen* almacen = MDAlmacen();
-    if (!almacen || !ModuloDatos)
-        return ErrorMovimientoCompra(QStringLiteral("el módulo de almacén no está disponible"));
-    const QString opciones =
-        Opciones.contains(QLatin1String("SinRegeneracion")) ? QStringLiteral("SinRegeneracion") : QString();
+// The stock movement of a receipt line: the entry ("EC") or the return ("SDC") of its quantity in
+// the purchase unit it moves, both prices in the base currency by the one conversion rule.
+TMDAlmacen::TMovimientoLista MovimientoAlmacenEntrada(TMDAlmacen& almacen,
+                                                      const TMDCompras::TMovimientoRegistroEntrada& d)
+{
     const bool alternativa = d.UnidadAlternativa ? *d.UnidadAlternativa
-                                                 : almacen->TieneUnidadAlternativa(d.CodigoArticulo,
-                                                                                   QStringLiteral("Compra"));
+                                                 : almacen.TieneUnidadAlternativa(d.CodigoArticulo,
+                                                                                  QStringLiteral("Compra"));
     const double cantidad = alternativa ? d.Cantidad2 : d.Cantidad;
-    const QString tipo = cantidad < 0 ? QStringLiteral("SDC") : QStringLiteral("EC");
-    // Both prices go to the base currency by the one conversion rule.
     const TImporte importe = TImporte::DeDouble(ModuloDatos->ValorAlCambio(d.Importe.ADouble(), d.Cambio));
     TImporte precio;
     if (!alternativa && d.Dto1.EsCero() && d.Dto2.EsCero() && d.Dto3.EsCero()) {
@@ -176,17 +170,73 @@ QString TMDCompras::InsertarMovimientoLineaEntrada(const TMovimientoRegistroEntr
         precio = std::isfinite(unitario) ? TImporte::DeDouble(unitario) : TImporte();
     }
     QString almacenEntrada = d.CodigoAlmacenEntrada;
-    if (EsSI(almacen->Parametros().ControlAlmacenes) && almacenEntrada.isEmpty())
-        almacenEntrada = almacen->Parametros().AlmacenEntrada;
+    if (EsSI(almacen.Parametros().ControlAlmacenes) && almacenEntrada.isEmpty())
+        almacenEntrada = almacen.Parametros().AlmacenEntrada;
+    TMDAlmacen::TMovimientoLista m;
+    m.CodigoArticulo = d.CodigoArticulo;
+    m.Fecha = d.Fecha;
+    m.Hora = d.Hora;
+    m.TipoMovimiento = cantidad < 0 ? QStringLiteral("SDC") : QStringLiteral("EC");
+    m.CodigoCuenta = d.CodigoProveedor;
+    m.CodigoAlmacen = almacenEntrada;
+    m.Cantidad = std::fabs(cantidad);
+    m.Precio = precio;
+    m.Importe = importe.Abs();
+    m.NumeroDocumento = d.NumeroRegistro;
+    m.LineaDocumento = d.Linea;
+    m.NumeroLote = d.NumeroLote;
+    m.FechaCaducidad = d.FechaCaducidad;
+    m.Version = d.Version;
+    m.Ubicacion = d.Ubicacion;
+    return m;
+}
 
+QString OpcionesMovimientoEntrada(const QString& Opciones)
+{
+    return Opciones.contains(QLatin1String("SinRegeneracion")) ? QStringLiteral("SinRegeneracion") : QString();
+}
+} // namespace
+
+QString TMDCompras::InsertarMovimientoLineaEntrada(const TMovimientoRegistroEntrada& d, const QString& Opciones,
+                                                   int& Numero)
+{
+    Numero = 0;
+    if (SinStockRecepcion(d.CodigoArticulo))
+        return {};
+    TMDAlmacen* almacen = MDAlmacen();
+    if (!almacen || !ModuloDatos)
+        return ErrorMovimientoCompra(QStringLiteral("el módulo de almacén no está disponible"));
+    const TMDAlmacen::TMovimientoLista m = MovimientoAlmacenEntrada(*almacen, d);
     QString error;
-    if (!almacen->InsertarMovimiento(d.CodigoArticulo, d.Fecha, d.Hora, tipo, d.CodigoProveedor, almacenEntrada,
-                                     std::fabs(cantidad), precio, importe.Abs(), d.NumeroRegistro, d.Linea,
-                                     d.NumeroLote, d.FechaCaducidad, d.Version, {}, d.Ubicacion, opciones, Numero,
-                                     error)) {
+    if (!almacen->InsertarMovimiento(m.CodigoArticulo, m.Fecha, m.Hora, m.TipoMovimiento, m.CodigoCuenta,
+                                     m.CodigoAlmacen, m.Cantidad, m.Precio, m.Importe, m.NumeroDocumento,
+                                     m.LineaDocumento, m.NumeroLote, m.FechaCaducidad, m.Version, {}, m.Ubicacion,
+                                     OpcionesMovimientoEntrada(Opciones), Numero, error)) {
         Numero = 0;
         return ErrorMovimientoCompra(error);
     }
+    return {};
+}
+
+QString TMDCompras::InsertarMovimientosLineasEntrada(const QList<TMovimientoRegistroEntrada>& Datos,
+                                                     const QString& Opciones, QVector<int>& Numeros)
+{
+    Numeros.fill(0, Datos.size());
+    TMDAlmacen* almacen = MDAlmacen();
+    if (!almacen || !ModuloDatos)
+        return ErrorMovimientoCompra(QStringLiteral("el módulo de almacén no está disponible"));
+    QList<TMDAlmacen::TMovimientoLista> movimientos;
+    QVector<int> posiciones;
+    for (int i = 0; i < Datos.size(); ++i)
+        if (!SinStockRecepcion(Datos[i].CodigoArticulo)) {
+            movimientos << MovimientoAlmacenEntrada(*almacen, Datos[i]);
+            posiciones << i;
+        }
+    QString error;
+    if (!almacen->InsertarMovimientos(movimientos, OpcionesMovimientoEntrada(Opciones), error))
+        return ErrorMovimientoCompra(error);
+    for (int k = 0; k < posiciones.size(); ++k)
+        Numeros[posiciones[k]] = movimientos[k].NumeroMovimiento;
     return {};
 }
 

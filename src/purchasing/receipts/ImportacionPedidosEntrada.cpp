@@ -144,7 +144,10 @@ bool TImportacionPedidosEntrada::Importar(const TPeticionImportacionPedidos& p, 
         return t.Fallar();
     // The currency's decimals and each article's purchase unit read once for the round.
     const int decimales = ModuloDatos ? ModuloDatos->DecimalesMoneda(cabecera.CodigoMoneda) : 0;
-    QHash<QString, bool> alternativas;
+    QStringList articulos;
+    for (const QVector<QVariant>& f : leidas)
+        articulos << TextoValorRecortado(f[0]);
+    const QHash<QString, bool> alternativas = m_almacen->TienenUnidadAlternativa(articulos, QStringLiteral("Compra"));
     const int primera = m_servicio.SiguienteLinea(NumeroRegistro);
     QList<TLineaEntrada> lineas;
     TFilasLista estados;
@@ -165,11 +168,7 @@ bool TImportacionPedidosEntrada::Importar(const TPeticionImportacionPedidos& p, 
         l.Descripcion = TextoValorRecortado(f[2]);
         l.DescripcionAmpliada = f[3].toString();
         l.Cantidad = s.Cantidad;
-        auto alternativa = alternativas.find(l.CodigoArticulo);
-        if (alternativa == alternativas.end())
-            alternativa = alternativas.insert(
-                l.CodigoArticulo, m_almacen->TieneUnidadAlternativa(l.CodigoArticulo, QStringLiteral("Compra")));
-        if (*alternativa)
+        if (alternativas.value(l.CodigoArticulo))
             l.Cantidad2 = m_almacen->ConvertirCantidad(s.Cantidad, l.CodigoArticulo, QStringLiteral("CompraAMedida"));
         l.Precio = TImporte::DeVariant(f[4]);
         l.Dto1 = TImporte::DeVariant(f[5]);

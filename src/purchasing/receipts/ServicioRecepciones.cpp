@@ -648,27 +648,37 @@ bool TServicioRecepciones::GrabarLineasNuevas(QList<TLineaEntrada>& Lineas,
     TCabeceraEntrada c;
     if (!LeerCabecera(Lineas.first().NumeroRegistro, c))
         return Falla(Error, QStringLiteral("¡No existe el registro de entrada!")) || t.Fallar();
-    TFilasLista filas;
-    QVariantList movimientos;
+    // The lines' movements written together, in line order.
+    QList<TMDCompras::TMovimientoRegistroEntrada> datos;
+    QList<TLineaEntrada*> conMovimiento;
     for (TLineaEntrada& l : Lineas) {
         if (l.Linea <= 0 || l.Linea >= kPrimeraLineaEco)
             return Falla(Error, QStringLiteral("¡ El valor debe estar entre 1 y 8999 !")) || t.Fallar();
         l.CodigoProveedor = c.CodigoProveedor;
         l.NumeroMovimiento = 0;
-        if (!l.CodigoArticulo.isEmpty() && !EsEnlaceSinStock(l.CodigoArticulo)) {
-            TMDCompras::TMovimientoRegistroEntrada d = DatosMovimientoLinea(c, l);
-            const auto alternativa = UnidadAlternativa.constFind(l.CodigoArticulo);
-            if (alternativa != UnidadAlternativa.constEnd())
-                d.UnidadAlternativa = *alternativa;
-            const QString fallo = m_compras->InsertarMovimientoLineaEntrada(d, {}, l.NumeroMovimiento);
-            if (!fallo.isEmpty())
-                return Falla(Error, QStringLiteral("¡ Movimiento no registrado !") + QLatin1Char(' ') + fallo) ||
-                       t.Fallar();
-            if (l.NumeroMovimiento != 0)
-                movimientos << l.NumeroMovimiento;
-        }
-        filas << ValoresLinea(l);
+        if (l.CodigoArticulo.isEmpty() || EsEnlaceSinStock(l.CodigoArticulo))
+            continue;
+        TMDCompras::TMovimientoRegistroEntrada d = DatosMovimientoLinea(c, l);
+        const auto alternativa = UnidadAlternativa.constFind(l.CodigoArticulo);
+        if (alternativa != UnidadAlternativa.constEnd())
+            d.UnidadAlternativa = *alternativa;
+        datos << d;
+        conMovimiento << &l;
     }
+    QVector<int> numeros;
+    const QString sinMovimiento = m_compras->InsertarMovimientosLineasEntrada(datos, {}, numeros);
+    if (!sinMovimiento.isEmpty())
+        return Falla(Error, QStringLiteral("¡ Movimiento no registrado !") + QLatin1Char(' ') + sinMovimiento) ||
+               t.Fallar();
+    QVariantList movimientos;
+    for (int k = 0; k < conMovimiento.size(); ++k) {
+        conMovimiento[k]->NumeroMovimiento = numeros[k];
+        if (numeros[k] != 0)
+            movimientos << numeros[k];
+    }
+    TFilasLista filas;
+    for (const TLineaEntrada& l : Lineas)
+        filas << ValoresLinea(l);
     QString fallo;
     if (!InsertarLista(Conexion(), QStringLiteral("LENTRADA"), ColumnasListaLinea(), filas, &fallo))
         return Falla(Error, fallo) || t.Fallar();
