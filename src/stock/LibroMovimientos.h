@@ -160,10 +160,15 @@ bool LeerMovimientosDesde(TSqlConnection& Conexion, const QString& Articulo, con
 // What RegenerarLibro from each of the points in turn leaves (the movements of one article
 // just written, in the order they were written; none a defective-parts entry), in one pass:
 // a row takes the values of the last of those regenerations that reached it, which started
-// from the stored, rounded values of the rows before its point. In the caller's transaction.
+// from the stored, rounded values of the rows before its point. The rows whose values change
+// are added to Cambiadas for EscribirLibro, which writes those of many articles together.
 bool RegenerarLibroPuntos(TSqlConnection& Conexion, const QVector<TPuntoRegeneracion>& Puntos,
                           const TControlStock& Control, int DecimalesImporte,
-                          QString* Error = nullptr);
+                          QVector<TMovimientoLibro>& Cambiadas, QString* Error = nullptr);
+// Writes the regenerated values of the rows back by number.
+bool EscribirLibro(TSqlConnection& Conexion, const QVector<TMovimientoLibro>& Filas,
+                   QString* Error = nullptr);
+
 // The regeneration: rewrites the balances, average price and valued prices of every movement
 // of the article from the point; only the rows whose values change are written.
 // `FilasEscritas` receives the number of rows the pass went over.

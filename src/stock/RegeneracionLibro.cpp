@@ -13,6 +13,7 @@
 #include <charconv>
 #include <functional>
 #include <iterator>
+#include <numeric>
 
 namespace
 {
@@ -314,7 +315,8 @@ struct TSaldoLlevado {
 } // namespace
 
 bool RegenerarLibroPuntos(TSqlConnection& Conexion, const QVector<TPuntoRegeneracion>& Puntos,
-                          const TControlStock& Control, int DecimalesImporte, QString* Error)
+                          const TControlStock& Control, int DecimalesImporte,
+                          QVector<TMovimientoLibro>& Cambiadas, QString* Error)
 {
     if (Puntos.isEmpty())
         return true;
@@ -346,7 +348,6 @@ bool RegenerarLibroPuntos(TSqlConnection& Conexion, const QVector<TPuntoRegenera
     TConsultasEnMemoria consultas(Conexion, primero.articulo, filas, primero.fecha);
     TEstadoLibro estado = inicio.estado;
     int alcanzado = -1;
-    QVector<int> cambiadas;
     for (int i = IndiceInicioRegeneracion(filas, primero, inicio); i < filas.size(); ++i) {
         TMovimientoLibro& f = filas[i];
         // A later regeneration starts from the row before its point as it was stored.
@@ -383,7 +384,14 @@ bool RegenerarLibroPuntos(TSqlConnection& Conexion, const QVector<TPuntoRegenera
                 llevados[d]->ultimo = f.stock[d];
             }
         if (f.valoresNulos || !(TValoresEscritos::De(f) == antes))
-            cambiadas.append(i);
+            Cambiadas.append(f);
     }
-    return EscribirCambiadas(Conexion, filas, cambiadas, Error);
+    return true;
+}
+
+bool EscribirLibro(TSqlConnection& Conexion, const QVector<TMovimientoLibro>& Filas, QString* Error)
+{
+    QVector<int> todas(Filas.size());
+    std::iota(todas.begin(), todas.end(), 0);
+    return EscribirCambiadas(Conexion, Filas, todas, Error);
 }

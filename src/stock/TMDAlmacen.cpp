@@ -562,11 +562,13 @@ bool TMDAlmacen::RegenerarLista(const QVector<TMovimientoNuevo>& Movimientos, co
             articulos << m.articulo;
         puntos[m.articulo] << punto;
     }
+    // Each article's rows are its own: all of them go back together.
+    QVector<TMovimientoLibro> cambiadas;
     for (const QString& a : articulos)
         if (!RegenerarLibroPuntos(Conexion(), puntos.value(a), m_parametros.Control(),
-                                  TModuloDatos::DecimalesMonedaBase, &Error))
+                                  TModuloDatos::DecimalesMonedaBase, cambiadas, &Error))
             return false;
-    return true;
+    return EscribirLibro(Conexion(), cambiadas, &Error);
 }
 
 // Under warehouse control a movement needs a warehouse: asked for while none is given (a
