@@ -169,7 +169,8 @@ void TMDAlmacen::BloquearArticulo(const QString& CodigoArticulo)
 
 // ---- Insertion ----
 
-TMDAlmacen::TMovimientoNuevo TMDAlmacen::MovimientoNuevo(const TMovimientoLista& d, const QString& Comportamiento,
+TMDAlmacen::TMovimientoNuevo TMDAlmacen::MovimientoNuevo(const TMovimientoLista& d,
+                                                         const QString& Comportamiento,
                                                          const QString& Opciones) const
 {
     TMovimientoNuevo m;
@@ -212,10 +213,11 @@ bool TMDAlmacen::InsertarMovimiento(const QString& CodigoArticulo, const QDateTi
     const QString comportamiento = Comportamiento(CodigoArticulo);
     if (comportamiento == QLatin1String("Sin Movimientos"))
         return true;
-    TMovimientoNuevo m = MovimientoNuevo({CodigoArticulo, Fecha, Hora, TipoMovimiento, CodigoCuenta, CodigoAlmacen,
-                                          Cantidad, Precio, Importe, NumeroDocumento, LineaDocumento, NumeroLote,
-                                          FechaCaducidad, Version, Observaciones, Ubicacion},
-                                         comportamiento, Opciones);
+    TMovimientoNuevo m =
+        MovimientoNuevo({CodigoArticulo, Fecha, Hora, TipoMovimiento, CodigoCuenta, CodigoAlmacen,
+                         Cantidad, Precio, Importe, NumeroDocumento, LineaDocumento, NumeroLote,
+                         FechaCaducidad, Version, Observaciones, Ubicacion},
+                        comportamiento, Opciones);
     const bool entradaOF = m.tipo == QLatin1String("EOF") || m.tipo == QLatin1String("EDF");
     m.numerosSerie = EsSI(m_parametros.ControlNumeroLote) && entradaOF && std::trunc(m.cantidad) != 0 &&
                      Valor(QStringLiteral("SELECT ControlNumerosSerie FROM ARTICULO WHERE Codigo = ?"),
@@ -372,13 +374,15 @@ QStringList DistintosLista(const QStringList& Valores)
 }
 } // namespace
 
-QHash<QString, QString> TMDAlmacen::Comportamientos(const QStringList& CodigosArticulo, QString& Error)
+QHash<QString, QString> TMDAlmacen::Comportamientos(const QStringList& CodigosArticulo,
+                                                    QString& Error)
 {
     QHash<QString, QString> leidos;
     for (const QVariantList& trozo : TrozosLista(CodigosArticulo)) {
         const TListaLigada lista = ListaLigada(Conexion(), trozo, QStringLiteral("text"));
         const TSqlResult r =
-            Ejecutar(QStringLiteral("SELECT Codigo, Comportamiento FROM ARTICULO WHERE Codigo") + lista.Condicion,
+            Ejecutar(QStringLiteral("SELECT Codigo, Comportamiento FROM ARTICULO WHERE Codigo") +
+                         lista.Condicion,
                      lista.Valores);
         if (!r.ok) {
             Error = r.error;
@@ -423,7 +427,8 @@ bool TMDAlmacen::InsertarMovimientos(QList<TMovimientoLista>& Movimientos, const
             articulos << d.CodigoArticulo;
     }
     QString error;
-    const QHash<QString, QString> comportamientos = Comportamientos(DistintosLista(articulos), error);
+    const QHash<QString, QString> comportamientos =
+        Comportamientos(DistintosLista(articulos), error);
     if (!error.isEmpty()) {
         MensajeError = error;
         return false;
@@ -449,10 +454,11 @@ bool TMDAlmacen::InsertarMovimientos(QList<TMovimientoLista>& Movimientos, const
     if (unoAUno)
         return EnTransaccion(m_db, [&] {
             for (TMovimientoLista& d : Movimientos)
-                if (!InsertarMovimiento(d.CodigoArticulo, d.Fecha, d.Hora, d.TipoMovimiento, d.CodigoCuenta,
-                                        d.CodigoAlmacen, d.Cantidad, d.Precio, d.Importe, d.NumeroDocumento,
-                                        d.LineaDocumento, d.NumeroLote, d.FechaCaducidad, d.Version,
-                                        d.Observaciones, d.Ubicacion, Opciones, d.NumeroMovimiento, MensajeError))
+                if (!InsertarMovimiento(d.CodigoArticulo, d.Fecha, d.Hora, d.TipoMovimiento,
+                                        d.CodigoCuenta, d.CodigoAlmacen, d.Cantidad, d.Precio,
+                                        d.Importe, d.NumeroDocumento, d.LineaDocumento,
+                                        d.NumeroLote, d.FechaCaducidad, d.Version, d.Observaciones,
+                                        d.Ubicacion, Opciones, d.NumeroMovimiento, MensajeError))
                     return false;
             return true;
         });
@@ -464,7 +470,8 @@ bool TMDAlmacen::InsertarMovimientos(QList<TMovimientoLista>& Movimientos, const
     if (nuevos.isEmpty())
         return true;
     QVector<int> numeros;
-    const bool ok = EnTransaccion(m_db, [&] { return InsertarListaEnTransaccion(nuevos, numeros, error); });
+    const bool ok =
+        EnTransaccion(m_db, [&] { return InsertarListaEnTransaccion(nuevos, numeros, error); });
     if (!ok) {
         MensajeError = error;
         return false;
@@ -476,8 +483,8 @@ bool TMDAlmacen::InsertarMovimientos(QList<TMovimientoLista>& Movimientos, const
 
 // The list's own statements fail only when the whole list must: none takes a statement
 // savepoint, and the caller rolls back.
-bool TMDAlmacen::InsertarListaEnTransaccion(QVector<TMovimientoNuevo>& Movimientos, QVector<int>& Numeros,
-                                            QString& Error)
+bool TMDAlmacen::InsertarListaEnTransaccion(QVector<TMovimientoNuevo>& Movimientos,
+                                            QVector<int>& Numeros, QString& Error)
 {
     TStatementFailureScope entera(Conexion(), TStatementFailure::WholeTransaction);
     QStringList articulos, almacenes;
@@ -488,19 +495,21 @@ bool TMDAlmacen::InsertarListaEnTransaccion(QVector<TMovimientoNuevo>& Movimient
     BloquearArticulos(DistintosLista(articulos));
     for (const QString& par : DistintosLista(almacenes))
         AsegurarAlmacen(par.section(QChar(0x1f), 0, 0), par.section(QChar(0x1f), 1));
-    return InsertarFilasLista(Movimientos, Numeros, Error) && RegenerarLista(Movimientos, Numeros, Error);
+    return InsertarFilasLista(Movimientos, Numeros, Error) &&
+           RegenerarLista(Movimientos, Numeros, Error);
 }
 
 // The list numbered from the highest plus one in list order, as InsertarFila numbers each; when
 // another workstation wrote a number past the numbering, the whole list is numbered again.
-bool TMDAlmacen::InsertarFilasLista(const QVector<TMovimientoNuevo>& Movimientos, QVector<int>& Numeros,
-                                    QString& Error)
+bool TMDAlmacen::InsertarFilasLista(const QVector<TMovimientoNuevo>& Movimientos,
+                                    QVector<int>& Numeros, QString& Error)
 {
     const QString& articulo = Movimientos.first().articulo;
     TNumeracion numeracion(Conexion());
     for (int intento = 0; intento < kMaxReintentosNumero; ++intento) {
         bool fallo = false;
-        const int primero = int(numeracion.Siguiente(QStringLiteral("MOVIMTO"), QStringLiteral("Numero"), &fallo));
+        const int primero =
+            int(numeracion.Siguiente(QStringLiteral("MOVIMTO"), QStringLiteral("Numero"), &fallo));
         if (fallo) {
             Error = QStringLiteral("¡No se ha podido numerar el movimiento del artículo %1! %2")
                         .arg(articulo, Conexion().LastError());
@@ -510,9 +519,9 @@ bool TMDAlmacen::InsertarFilasLista(const QVector<TMovimientoNuevo>& Movimientos
         TFilasLista filas;
         for (const TMovimientoNuevo& m : Movimientos) {
             Numeros << primero + int(filas.size());
-            filas << QVariantList{Numeros.last(), m.articulo,  m.fecha,    m.hora.AVariant(), m.tipo,
-                                  m.cuenta,       m.almacen,   m.cantidad, m.precio,          m.importe,
-                                  m.documento,    m.linea,     m.lote,     m.version,         m.caducidad,
+            filas << QVariantList{Numeros.last(), m.articulo, m.fecha, m.hora.AVariant(), m.tipo,
+                                  m.cuenta, m.almacen, m.cantidad, m.precio, m.importe,
+                                  m.documento, m.linea, m.lote, m.version, m.caducidad,
                                   m.observaciones, m.ubicacion, QStringLiteral("SI")};
         }
         // The one statement that may fail on purpose (a number taken): under a savepoint of its
@@ -521,7 +530,8 @@ bool TMDAlmacen::InsertarFilasLista(const QVector<TMovimientoNuevo>& Movimientos
         TSqlErrorCategory categoria = TSqlErrorCategory::None;
         QString motivo;
         if (EnPuntoGuardado(Conexion(), QStringLiteral("movimientos_lista"), [&] {
-                if (InsertarLista(Conexion(), QStringLiteral("MOVIMTO"), ColumnasMovimientoLista(), filas, &motivo))
+                if (InsertarLista(Conexion(), QStringLiteral("MOVIMTO"), ColumnasMovimientoLista(),
+                                  filas, &motivo))
                     return true;
                 categoria = Conexion().LastErrorCategory();
                 return false;
@@ -532,16 +542,17 @@ bool TMDAlmacen::InsertarFilasLista(const QVector<TMovimientoNuevo>& Movimientos
             return false;
         }
     }
-    Error = QStringLiteral("¡No se ha podido numerar el movimiento del artículo %1 tras %2 intentos!")
-                .arg(articulo)
-                .arg(kMaxReintentosNumero);
+    Error =
+        QStringLiteral("¡No se ha podido numerar el movimiento del artículo %1 tras %2 intentos!")
+            .arg(articulo)
+            .arg(kMaxReintentosNumero);
     return false;
 }
 
 // Each article's ledger regenerated once from the earliest of its movements, as the
 // regenerations after each movement in turn would leave it.
-bool TMDAlmacen::RegenerarLista(const QVector<TMovimientoNuevo>& Movimientos, const QVector<int>& Numeros,
-                                QString& Error)
+bool TMDAlmacen::RegenerarLista(const QVector<TMovimientoNuevo>& Movimientos,
+                                const QVector<int>& Numeros, QString& Error)
 {
     QStringList articulos;
     QHash<QString, QVector<TPuntoRegeneracion>> puntos;

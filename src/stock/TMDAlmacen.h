@@ -378,7 +378,8 @@ public:
                         QString& UnidadCompra, QString& UnidadVenta);
     bool TieneUnidadAlternativa(const QString& CodigoArticulo, const QString& Modo);
     // TieneUnidadAlternativa of each article of the list, the articles read in one go.
-    QHash<QString, bool> TienenUnidadAlternativa(const QStringList& CodigosArticulo, const QString& Modo);
+    QHash<QString, bool> TienenUnidadAlternativa(const QStringList& CodigosArticulo,
+                                                 const QString& Modo);
     bool TieneTarifasEnUnidadAlternativa(const QString& CodigoArticulo, const QString& Modo);
 
     bool ExisteCodigoArticulo(const QString& CualquierCodigo, QString& CodigoArticulo);

@@ -110,12 +110,15 @@ bool TMDAlmacen::TieneUnidadAlternativa(const QString& CodigoArticulo, const QSt
     return enCompra || enVenta;
 }
 
-QHash<QString, bool> TMDAlmacen::TienenUnidadAlternativa(const QStringList& CodigosArticulo, const QString& Modo)
+QHash<QString, bool> TMDAlmacen::TienenUnidadAlternativa(const QStringList& CodigosArticulo,
+                                                         const QString& Modo)
 {
     const bool enCompra =
-        ParamGeneral(QStringLiteral("CantidadUdAltCompra")) == QLatin1String("SI") && Modo == QLatin1String("Compra");
+        ParamGeneral(QStringLiteral("CantidadUdAltCompra")) == QLatin1String("SI") &&
+        Modo == QLatin1String("Compra");
     const bool enVenta =
-        ParamGeneral(QStringLiteral("CantidadUdAltVenta")) == QLatin1String("SI") && Modo == QLatin1String("Venta");
+        ParamGeneral(QStringLiteral("CantidadUdAltVenta")) == QLatin1String("SI") &&
+        Modo == QLatin1String("Venta");
     QHash<QString, bool> tienen;
     QStringList leer;
     QSet<QString> vistos;
@@ -133,10 +136,11 @@ QHash<QString, bool> TMDAlmacen::TienenUnidadAlternativa(const QStringList& Codi
     QHash<QString, bool> leidas;
     for (const QVariantList& trozo : TrozosLista(leer)) {
         const TListaLigada lista = ListaLigada(Conexion(), trozo, QStringLiteral("text"));
-        const TSqlResult r = Conexion().Execute(
-            QStringLiteral("SELECT Codigo, UnidadAlternativaCompra, UnidadAlternativaVenta FROM ARTICULO WHERE Codigo") +
-                lista.Condicion,
-            lista.Valores);
+        const TSqlResult r =
+            Conexion().Execute(QStringLiteral("SELECT Codigo, UnidadAlternativaCompra, "
+                                              "UnidadAlternativaVenta FROM ARTICULO WHERE Codigo") +
+                                   lista.Condicion,
+                               lista.Valores);
         for (const auto& f : r.ok ? r.rows : QVector<QVector<QVariant>>())
             leidas.insert(f[0].toString(), (enCompra && !ValorATexto(f[1]).isEmpty()) ||
                                                (enVenta && !ValorATexto(f[2]).isEmpty()));

@@ -197,8 +197,8 @@ public:
     // The same movements of a receipt's lines written together (TMDAlmacen::InsertarMovimientos):
     // empty and each line's Numeros (0 when it moves no stock), or "Error: " and the reason
     // (the caller rolls back).
-    QString InsertarMovimientosLineasEntrada(const QList<TMovimientoRegistroEntrada>& Datos, const QString& Opciones,
-                                             QVector<int>& Numeros);
+    QString InsertarMovimientosLineasEntrada(const QList<TMovimientoRegistroEntrada>& Datos,
+                                             const QString& Opciones, QVector<int>& Numeros);
 
     // The two stock movements of a consignment delivery-note line.
     struct TMovimientoAlbaranConsignacion

@@ -153,12 +153,13 @@ namespace
 {
 // The stock movement of a receipt line: the entry ("EC") or the return ("SDC") of its quantity in
 // the purchase unit it moves, both prices in the base currency by the one conversion rule.
-TMDAlmacen::TMovimientoLista MovimientoAlmacenEntrada(TMDAlmacen& almacen,
-                                                      const TMDCompras::TMovimientoRegistroEntrada& d)
+TMDAlmacen::TMovimientoLista
+MovimientoAlmacenEntrada(TMDAlmacen& almacen, const TMDCompras::TMovimientoRegistroEntrada& d)
 {
-    const bool alternativa = d.UnidadAlternativa ? *d.UnidadAlternativa
-                                                 : almacen.TieneUnidadAlternativa(d.CodigoArticulo,
-                                                                                  QStringLiteral("Compra"));
+    const bool alternativa =
+        d.UnidadAlternativa
+            ? *d.UnidadAlternativa
+            : almacen.TieneUnidadAlternativa(d.CodigoArticulo, QStringLiteral("Compra"));
     const double cantidad = alternativa ? d.Cantidad2 : d.Cantidad;
     const TImporte importe = TImporte::DeDouble(ModuloDatos->ValorAlCambio(d.Importe.ADouble(), d.Cambio));
     TImporte precio;
@@ -193,12 +194,13 @@ TMDAlmacen::TMovimientoLista MovimientoAlmacenEntrada(TMDAlmacen& almacen,
 
 QString OpcionesMovimientoEntrada(const QString& Opciones)
 {
-    return Opciones.contains(QLatin1String("SinRegeneracion")) ? QStringLiteral("SinRegeneracion") : QString();
+    return Opciones.contains(QLatin1String("SinRegeneracion")) ? QStringLiteral("SinRegeneracion")
+                                                               : QString();
 }
 } // namespace
 
-QString TMDCompras::InsertarMovimientoLineaEntrada(const TMovimientoRegistroEntrada& d, const QString& Opciones,
-                                                   int& Numero)
+QString TMDCompras::InsertarMovimientoLineaEntrada(const TMovimientoRegistroEntrada& d,
+                                                   const QString& Opciones, int& Numero)
 {
     Numero = 0;
     if (SinStockRecepcion(d.CodigoArticulo))
@@ -208,9 +210,10 @@ QString TMDCompras::InsertarMovimientoLineaEntrada(const TMovimientoRegistroEntr
         return ErrorMovimientoCompra(QStringLiteral("el módulo de almacén no está disponible"));
     const TMDAlmacen::TMovimientoLista m = MovimientoAlmacenEntrada(*almacen, d);
     QString error;
-    if (!almacen->InsertarMovimiento(m.CodigoArticulo, m.Fecha, m.Hora, m.TipoMovimiento, m.CodigoCuenta,
-                                     m.CodigoAlmacen, m.Cantidad, m.Precio, m.Importe, m.NumeroDocumento,
-                                     m.LineaDocumento, m.NumeroLote, m.FechaCaducidad, m.Version, {}, m.Ubicacion,
+    if (!almacen->InsertarMovimiento(m.CodigoArticulo, m.Fecha, m.Hora, m.TipoMovimiento,
+                                     m.CodigoCuenta, m.CodigoAlmacen, m.Cantidad, m.Precio,
+                                     m.Importe, m.NumeroDocumento, m.LineaDocumento, m.NumeroLote,
+                                     m.FechaCaducidad, m.Version, {}, m.Ubicacion,
                                      OpcionesMovimientoEntrada(Opciones), Numero, error)) {
         Numero = 0;
         return ErrorMovimientoCompra(error);

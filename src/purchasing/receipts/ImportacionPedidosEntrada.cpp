@@ -147,7 +147,8 @@ bool TImportacionPedidosEntrada::Importar(const TPeticionImportacionPedidos& p, 
     QStringList articulos;
     for (const QVector<QVariant>& f : leidas)
         articulos << TextoValorRecortado(f[0]);
-    const QHash<QString, bool> alternativas = m_almacen->TienenUnidadAlternativa(articulos, QStringLiteral("Compra"));
+    const QHash<QString, bool> alternativas =
+        m_almacen->TienenUnidadAlternativa(articulos, QStringLiteral("Compra"));
     const int primera = m_servicio.SiguienteLinea(NumeroRegistro);
     QList<TLineaEntrada> lineas;
     TFilasLista estados;

@@ -668,7 +668,8 @@ bool TServicioRecepciones::GrabarLineasNuevas(QList<TLineaEntrada>& Lineas,
     QVector<int> numeros;
     const QString sinMovimiento = m_compras->InsertarMovimientosLineasEntrada(datos, {}, numeros);
     if (!sinMovimiento.isEmpty())
-        return Falla(Error, QStringLiteral("¡ Movimiento no registrado !") + QLatin1Char(' ') + sinMovimiento) ||
+        return Falla(Error, QStringLiteral("¡ Movimiento no registrado !") + QLatin1Char(' ') +
+                                sinMovimiento) ||
                t.Fallar();
     QVariantList movimientos;
     for (int k = 0; k < conMovimiento.size(); ++k) {
