@@ -11,6 +11,7 @@
 #include "platform/db/SqlServerObjects.h"
 #include "stock/TMDAlmacen.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -225,6 +226,9 @@ QString TMDCompras::InsertarMovimientosLineasEntrada(const QList<TMovimientoRegi
                                                      const QString& Opciones, QVector<int>& Numeros)
 {
     Numeros.fill(0, Datos.size());
+    if (std::all_of(Datos.begin(), Datos.end(),
+                    [](const auto& d) { return SinStockRecepcion(d.CodigoArticulo); }))
+        return {};
     TMDAlmacen* almacen = MDAlmacen();
     if (!almacen || !ModuloDatos)
         return ErrorMovimientoCompra(QStringLiteral("el módulo de almacén no está disponible"));
