@@ -1,7 +1,7 @@
 // Goods receipts: a receipt of 200 purchase-order lines imported through the order picker's
-// service (the pending lines and the chosen order lines read in one statement each, every
-// line's movement through the stock module, the lines, their movement records and the order
-// states written a list at a time, the journal entry once, all in one transaction; the
+// service (the pending lines and the chosen order lines read in one statement each, the lines'
+// movements written by the stock module as one list, the lines, their movement records and the
+// order states written a list at a time, the journal entry once, all in one transaction; the
 // statements counted by the connection and, on PostgreSQL, by the server), against the bare inserts
 // of the header, its lines and their movements in one transaction, in the same run, on SQLite
 // and, when TARVELO_TEST_PG_HOST is set, PostgreSQL. Checked: 200 lines and movements on both

@@ -481,12 +481,12 @@ bool TMDAlmacen::InsertarMovimientos(QList<TMovimientoLista>& Movimientos, const
     return true;
 }
 
-// The list's own statements fail only when the whole list must: none takes a statement
-// savepoint, and the caller rolls back.
+// A warehouse that cannot be given the article is told and the movement still written, as
+// InsertarMovimiento does, so its statements fail alone; the list's own statements fail only
+// when the whole list must: none takes a statement savepoint, and the caller rolls back.
 bool TMDAlmacen::InsertarListaEnTransaccion(QVector<TMovimientoNuevo>& Movimientos,
                                             QVector<int>& Numeros, QString& Error)
 {
-    TStatementFailureScope entera(Conexion(), TStatementFailure::WholeTransaction);
     QStringList articulos, almacenes;
     for (const TMovimientoNuevo& m : Movimientos) {
         articulos << m.articulo;
@@ -495,6 +495,7 @@ bool TMDAlmacen::InsertarListaEnTransaccion(QVector<TMovimientoNuevo>& Movimient
     BloquearArticulos(DistintosLista(articulos));
     for (const QString& par : DistintosLista(almacenes))
         AsegurarAlmacen(par.section(QChar(0x1f), 0, 0), par.section(QChar(0x1f), 1));
+    TStatementFailureScope entera(Conexion(), TStatementFailure::WholeTransaction);
     return InsertarFilasLista(Movimientos, Numeros, Error) &&
            RegenerarLista(Movimientos, Numeros, Error);
 }
