@@ -5,7 +5,10 @@
 // lines and VAT book rows, also one transaction per invoice, in the same run, on SQLite and,
 // when TARVELO_TEST_PG_HOST is set, PostgreSQL. Checks the number of entries, that every entry
 // balances and that the balances of each account equal the grouped sums of its lines; reports
-// statements per journal line.
+// statements per journal line and the statements the server ran for each road (PostgreSQL).
+// Runs at 1,000 and 10,000 invoices (the first argument, if given, is the list of sizes:
+// "1000,10000").
+#include "BenchSesion.h"
 #include "FacturacionBench.h"
 
 #include "accounting/module/ContabilizacionVentas.h"
@@ -17,7 +20,8 @@
 
 namespace
 {
-constexpr int kFacturas = 1000;
+int Facturas = 1000; // the size of the run being measured
+int Ronda = 0;       // which size: each has databases of its own
 constexpr int kLineas = 12;
 constexpr int kLineasAsiento = 6; // customer, four sales accounts, VAT
 constexpr int kEjercicio = 2026;
@@ -68,7 +72,7 @@ void Preparar(TSqlConnection& c, bool Analitica)
                                 "Nombre, Origen, ImporteBruto, BaseImponible1, PorcentajeIVA1, ImporteIVA1, "
                                 "TotalFactura) VALUES (?, 1, ?, 1, 1, 'Cliente', 'Nacional', 1200, 1200, 21, 252, "
                                 "1452)",
-                                2, kFacturas,
+                                2, Facturas,
                                 [&](int i, QVariant* v) {
                                     v[0] = i + 1;
                                     v[1] = kFecha;
@@ -76,7 +80,7 @@ void Preparar(TSqlConnection& c, bool Analitica)
                qPrintable(c.LastError()));
     BenchCheck(c.ExecuteForRows("INSERT INTO ALBARAN (NumeroAlbaran, CodigoCliente, Fecha, CodigoMoneda, Cambio) "
                                 "VALUES (?, 1, ?, 1, 1)",
-                                2, kFacturas,
+                                2, Facturas,
                                 [&](int i, QVariant* v) {
                                     v[0] = i + 1;
                                     v[1] = kFecha;
@@ -84,7 +88,7 @@ void Preparar(TSqlConnection& c, bool Analitica)
                qPrintable(c.LastError()));
     BenchCheck(c.ExecuteForRows("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Descripcion, Importe, "
                                 "PorcentajeIVA, Cantidad, NumeroFactura) VALUES (?, ?, ?, 'Pieza', 100, 21, 1, ?)",
-                                4, kFacturas * kLineas,
+                                4, Facturas * kLineas,
                                 [&](int i, QVariant* v) {
                                     v[0] = i / kLineas + 1;
                                     v[1] = i % kLineas + 1;
@@ -102,7 +106,7 @@ double InsertarSinPrograma(TSqlConnection& c)
     const bool pg = c.Engine() == TSqlEngine::PostgreSQL;
     const QString fecha = pg ? QStringLiteral("?::timestamp") : QStringLiteral("?");
     return Milisegundos([&] {
-        for (int f = 1; f <= kFacturas; ++f) {
+        for (int f = 1; f <= Facturas; ++f) {
             BenchCheck(c.BeginTransaction(), "transacción desnuda");
             bench::Ejecutar(c, "INSERT INTO ASIENTO (Ejercicio, Numero, Fecha, NumeroDiario, Tipo) VALUES (?, ?, ?, 1, "
                                "'Normal')",
@@ -133,12 +137,12 @@ double InsertarSinPrograma(TSqlConnection& c)
 
 void Comprobar(TSqlConnection& c)
 {
-    BenchCheckCount(int(bench::Numero(c, "SELECT COUNT(*) FROM ASIENTO WHERE Numero < 90000000")), kFacturas,
+    BenchCheckCount(int(bench::Numero(c, "SELECT COUNT(*) FROM ASIENTO WHERE Numero < 90000000")), Facturas,
                     "asientos");
     BenchCheckCount(int(bench::Numero(c, "SELECT COUNT(*) FROM (SELECT NumeroAsiento FROM APUNTE GROUP BY "
                                          "NumeroAsiento HAVING ABS(SUM(ImporteDebe) - SUM(ImporteHaber)) > 0.001) x")),
                     0, "asientos descuadrados");
-    BenchCheckCount(int(bench::Numero(c, "SELECT COUNT(*) FROM EMITIDA")), kFacturas, "libro de IVA");
+    BenchCheckCount(int(bench::Numero(c, "SELECT COUNT(*) FROM EMITIDA")), Facturas, "libro de IVA");
     const TSqlResult r = c.Execute(
         "SELECT S.CodigoCuenta, S.SaldoD13, S.SaldoH13, A.D, A.H FROM SALDO S JOIN (SELECT CodigoCuenta, "
         "SUM(ImporteDebe) AS D, SUM(ImporteHaber) AS H FROM APUNTE WHERE Ejercicio = ? GROUP BY CodigoCuenta) A "
@@ -154,16 +158,19 @@ void Comprobar(TSqlConnection& c)
 
 void Medir(const TSqlConnectionParams& base, const char* motor, bool Analitica)
 {
-    TSqlConnection desnuda;
-    bench::AbrirBase(desnuda, base, "enlacebench", Analitica ? 2 : 0);
+    TXOQDatabase dbDesnuda;
+    TSqlConnection& desnuda = dbDesnuda.Conexion();
+    bench::AbrirBase(desnuda, base, "enlacebench", Ronda * 4 + (Analitica ? 2 : 0));
     Preparar(desnuda, Analitica);
+    ReiniciarSentenciasBench(&dbDesnuda);
     const double inserciones = InsertarSinPrograma(desnuda);
+    const qint64 servidorDesnuda = SentenciasBench(&dbDesnuda);
     bench::BorrarBase(desnuda);
     desnuda.Close();
 
     TXOQDatabase db;
     TSqlConnection& c = db.Conexion();
-    bench::AbrirBase(c, base, "enlacebench", Analitica ? 3 : 1);
+    bench::AbrirBase(c, base, "enlacebench", Ronda * 4 + (Analitica ? 3 : 1));
     Preparar(c, Analitica);
     TMDContabilidad conta(&db);
     TMDFacturacion facturacion(nullptr, &db);
@@ -177,15 +184,24 @@ void Medir(const TSqlConnectionParams& base, const char* motor, bool Analitica)
     o.DesdeFecha = QDate(2026, 1, 1);
     o.HastaFecha = QDate(2026, 12, 31);
     const qint64 antes = c.StatementCount();
+    ReiniciarSentenciasBench(&db);
     int hechas = 0;
     const double posteo = Milisegundos([&] { hechas = enlace.ProcesarFacturas(o); });
+    const qint64 servidor = SentenciasBench(&db);
     const qint64 sentencias = c.StatementCount() - antes;
-    BenchCheckCount(hechas, kFacturas, "facturas contabilizadas");
+    BenchCheckCount(hechas, Facturas, "facturas contabilizadas");
     Comprobar(c);
     bench::BorrarBase(c);
-    std::printf("%s%s: %d facturas de %d líneas %.0f ms (inserciones %.0f ms), x%.2f; %.1f sentencias por apunte\n",
-                motor, Analitica ? " con analítica" : "", kFacturas, kLineas, posteo, inserciones, posteo / inserciones,
-                double(sentencias) / (kFacturas * kLineasAsiento));
+    std::printf("%s%s: %d facturas de %d líneas %.0f ms (inserciones %.0f ms), x%.2f; %.1f sentencias por apunte",
+                motor, Analitica ? " con analítica" : "", Facturas, kLineas, posteo, inserciones, posteo / inserciones,
+                double(sentencias) / (Facturas * kLineasAsiento));
+    // The server's count takes in the savepoints and transaction commands as well.
+    if (servidor >= 0)
+        std::printf("; servidor %lld sentencias (%.1f por factura), desnudas %lld (%.1f), x%.2f",
+                    static_cast<long long>(servidor), double(servidor) / Facturas,
+                    static_cast<long long>(servidorDesnuda), double(servidorDesnuda) / Facturas,
+                    servidorDesnuda > 0 ? double(servidor) / double(servidorDesnuda) : 0.0);
+    std::printf("\n");
     std::fflush(stdout);
 }
 } // namespace
@@ -196,9 +212,19 @@ int main(int argc, char** argv)
     RegistrarObjetosServidorVentas();
     RegistrarObjetosServidorContabilidad();
     TModuloDatos::DecimalesMonedaBase = 2;
+    QList<int> tamanos{1000, 10000};
+    if (argc > 1) {
+        tamanos.clear();
+        for (const QString& t : QString::fromLocal8Bit(argv[1]).split(QLatin1Char(',')))
+            tamanos << t.toInt();
+    }
     QTemporaryDir carpeta;
-    for (const auto& [params, motor] : bench::Motores(carpeta.path()))
-        for (bool analitica : {false, true})
-            Medir(params, motor, analitica);
+    for (int tamano : tamanos) {
+        Facturas = tamano;
+        ++Ronda;
+        for (const auto& [params, motor] : bench::Motores(carpeta.path()))
+            for (bool analitica : {false, true})
+                Medir(params, motor, analitica);
+    }
     return 0;
 }

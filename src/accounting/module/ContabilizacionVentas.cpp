@@ -117,6 +117,7 @@ int TContabilizacionVentas::ProcesarFacturas(const TOpcionesEnlaceVentas& Opcion
     }
 
     m_modalidades.clear();
+    m_funcionesSerie.clear();
     m_clientes.clear();
     Precargar(facturas, condicion, valores);
     int hechas = 0;
@@ -156,6 +157,11 @@ int TContabilizacionVentas::ProcesarFacturas(const TOpcionesEnlaceVentas& Opcion
         const bool primero = EsPrimerAsiento;
         bool bien = false;
         try {
+            // Any failure undoes the whole invoice (its transaction, or its savepoint in a dry
+            // run): a statement needs no savepoint of its own. The steps that recover from a
+            // failed statement (an entry number another workstation took, a locked balance)
+            // keep theirs.
+            TStatementFailureScope todaLaFactura(m_db->Conexion(), TStatementFailure::WholeTransaction);
             if (ensayo) {
                 TPuntoGuardado p(m_db);
                 ContabilizarFactura(f);
@@ -197,6 +203,7 @@ int TContabilizacionVentas::ProcesarFacturas(const TOpcionesEnlaceVentas& Opcion
     m_precargado = false;
     m_lineasRun.clear();
     m_especificacionesRun.clear();
+    m_funcionesSerie.clear();
     if (Estado)
         Estado(QString());
     return hechas;
@@ -270,6 +277,32 @@ void TContabilizacionVentas::Precargar(const QList<TFilaFactura>& Facturas, cons
     if (!m_op.ForzarCuentaVentas && m_almacen)
         m_especificacionesRun = m_almacen->MirarEspecificacionesCliente(pares, QStringLiteral("CuentaVentas"));
     m_precargado = true;
+    PrecargarSeries(Condicion, Valores);
+}
+
+void TContabilizacionVentas::PrecargarSeries(const QString& Condicion, const QVariantList& Valores)
+{
+    // The VAT mode of the series of every delivery note of the selection and the function of
+    // every invoice's series, one statement each for the run; what they do not answer is read
+    // alone when needed.
+    TSqlConnection& c = m_db->Conexion();
+    const TSqlResult modalidades = c.Execute(
+        QStringLiteral("SELECT A.NumeroAlbaran, (SELECT ModalidadIVA FROM SERIE WHERE Codigo = "
+                       "dbo.fnTelvan_GetSerie(A.NumeroAlbaran, '')) FROM (SELECT DISTINCT NumeroAlbaran FROM LALBARAN "
+                       "WHERE NumeroFactura IN (SELECT NumeroFactura FROM FACTURA WHERE ") +
+            Condicion + QStringLiteral(")) A"),
+        Valores);
+    if (modalidades.ok)
+        for (const auto& f : modalidades.rows)
+            m_modalidades.insert(f[0].toInt(), f[1].toString().trimmed());
+    const TSqlResult funciones = c.Execute(
+        QStringLiteral("SELECT NumeroFactura, (SELECT Funcion FROM SERIE WHERE Codigo = "
+                       "dbo.fnTelvan_GetSerie(FACTURA.NumeroFactura, '')) FROM FACTURA WHERE ") +
+            Condicion,
+        Valores);
+    if (funciones.ok)
+        for (const auto& f : funciones.rows)
+            m_funcionesSerie.insert(f[0].toInt(), TextoValorRecortado(f[1]));
 }
 
 void TContabilizacionVentas::CalcularDesgloseVentas(const TFilaFactura& Factura)
@@ -644,9 +677,12 @@ bool TContabilizacionVentas::GrabarEmitida(const TFilaFactura& F, const QString&
     QDateTime operacion = m_facturacion.FechaUltimaOperacion(numero, {});
     if (EsFechaVacia(operacion))
         operacion = fecha;
-    const TSqlResult s = c.Execute(
-        QStringLiteral("SELECT Funcion FROM SERIE WHERE Codigo = dbo.fnTelvan_GetSerie(?, '')"), {numero});
-    const QString funcion = s.ok && !s.rows.isEmpty() ? TextoValorRecortado(s.rows[0][0]) : QString();
+    QString funcion = m_funcionesSerie.value(numero);
+    if (!m_funcionesSerie.contains(numero)) {
+        const TSqlResult s = c.Execute(
+            QStringLiteral("SELECT Funcion FROM SERIE WHERE Codigo = dbo.fnTelvan_GetSerie(?, '')"), {numero});
+        funcion = s.ok && !s.rows.isEmpty() ? TextoValorRecortado(s.rows[0][0]) : QString();
+    }
     // Invoices of a tickets customer record the range of tickets (delivery notes) they gather.
     int ticketDesde = 0, ticketHasta = 0;
     if (DatosCliente(Entero(F, "CodigoCliente")).Tickets) {

@@ -128,6 +128,7 @@ private:
     TMDAlmacen* m_almacen;
     QHash<QPair<int, QString>, QVariant> Especificaciones(int Cliente, const QVector<QVector<QVariant>>& Lineas);
     void Precargar(const QList<TFilaFactura>& Facturas, const QString& Condicion, const QVariantList& Valores);
+    void PrecargarSeries(const QString& Condicion, const QVariantList& Valores);
 
     TOpcionesEnlaceVentas m_op;
     int m_siguienteAsiento = 1;
@@ -137,6 +138,8 @@ private:
     QHash<int, QVector<QVector<QVariant>>> m_lineasRun;
     QHash<QPair<int, QString>, QVariant> m_especificacionesRun;
     QHash<int, QString> m_modalidades;
+    // The function of each selected invoice's series, read with the run's selection.
+    QHash<int, QString> m_funcionesSerie;
     QHash<int, int> m_decimales;
     QHash<int, TDatosCliente> m_clientes;
 };

@@ -45,8 +45,11 @@ constexpr int kFilasSaldoPocas = 10;
 constexpr int kValoresFilaSaldo = 27;
 
 // UPDATE of SALDO from a list of Filas rows (code, debit and credit of months 1 to 12, their
-// sums) and the exercise; a month's NULL leaves its column as it is.
-QString SentenciaSumaSaldos(const QString& Saldo, int Filas)
+// sums) and the exercise; a month's NULL leaves its column as it is. On PostgreSQL the rows are
+// first locked in the order of their codes, whatever order the join visits them in: two
+// postings of the same accounts then queue on the first they share, and never hold one each
+// of two rows the other waits for.
+QString SentenciaSumaSaldos(const QString& Saldo, int Filas, bool BloquearEnOrden)
 {
     QStringList asignaciones;
     int columna = 2;
@@ -67,9 +70,19 @@ QString SentenciaSumaSaldos(const QString& Saldo, int Filas)
     const QString tipos = QStringLiteral("((SELECT CodigoCuenta FROM ") + Saldo + QStringLiteral(" WHERE 1 = 0)") +
                           QStringLiteral(", CAST(NULL AS FLOAT)").repeated(26) + QLatin1Char(')');
     const QString fila = QStringLiteral(", (?") + QStringLiteral(", ?").repeated(26) + QLatin1Char(')');
-    return QStringLiteral("UPDATE ") + Saldo + QStringLiteral(" SET ") + asignaciones.join(QStringLiteral(", ")) +
-           QStringLiteral(" FROM (VALUES ") + tipos + fila.repeated(Filas) + QStringLiteral(") V WHERE ") + Saldo +
-           QStringLiteral(".Ejercicio = ? AND ") + Saldo + QStringLiteral(".CodigoCuenta = V.column1");
+    const QString lista = QStringLiteral("(VALUES ") + tipos + fila.repeated(Filas) + QLatin1Char(')');
+    const QString asignar = QStringLiteral("UPDATE ") + Saldo + QStringLiteral(" SET ") +
+                            asignaciones.join(QStringLiteral(", "));
+    const QString condicion =
+        Saldo + QStringLiteral(".Ejercicio = ? AND ") + Saldo + QStringLiteral(".CodigoCuenta = V.column1");
+    const QString sentencia = asignar + QStringLiteral(" FROM ") + lista + QStringLiteral(" V WHERE ") + condicion;
+    if (!BloquearEnOrden)
+        return sentencia;
+    // Every row the update writes has come out of the locked list first (the list's codes bound
+    // again), so each is locked before the update reaches it, in the list's order.
+    return sentencia + QStringLiteral(" AND ") + Saldo + QStringLiteral(".CodigoCuenta IN (SELECT CodigoCuenta FROM ") +
+           Saldo + QStringLiteral(" WHERE Ejercicio = ? AND CodigoCuenta IN (") + Marcas(Filas) +
+           QStringLiteral(") ORDER BY CodigoCuenta FOR UPDATE)");
 }
 } // namespace
 
@@ -223,6 +236,11 @@ bool TMDContabilidad::SumarSaldosLote(const QMap<QPair<QString, int>, TMovimient
     QMap<int, QList<QPair<QString, const TMovimientoSaldo*>>> porEjercicio;
     for (auto it = Pendientes.constBegin(); it != Pendientes.constEnd(); ++it)
         porEjercicio[it.key().second] << qMakePair(it.key().first, &it.value());
+    // Slices in the order of the codes as the column compares them (without case), the order
+    // each slice's statement locks its rows in.
+    for (auto& filas : porEjercicio)
+        std::stable_sort(filas.begin(), filas.end(),
+                         [](const auto& a, const auto& b) { return a.first.toCaseFolded() < b.first.toCaseFolded(); });
     for (auto it = porEjercicio.constBegin(); it != porEjercicio.constEnd(); ++it)
         for (qsizetype desde = 0; desde < it->size(); desde += kFilasSaldo)
             if (!SumarSaldosTrozo(it.key(), it->mid(desde, kFilasSaldo)))
@@ -265,8 +283,14 @@ bool TMDContabilidad::SumarSaldosTrozo(int Ejercicio, const QList<QPair<QString,
         }
         for (qsizetype i = filas.size() * kValoresFilaSaldo; i < filasTexto * kValoresFilaSaldo; ++i)
             v << QVariant();
+        const bool enOrden = Conexion().Engine() == TSqlEngine::PostgreSQL;
         v << Ejercicio;
-        const QString sql = SentenciaSumaSaldos(saldo, filasTexto);
+        if (enOrden) {
+            v << Ejercicio;
+            for (qsizetype i = 0; i < filasTexto; ++i)
+                v << (i < filas.size() ? QVariant(filas[i].first) : QVariant());
+        }
+        const QString sql = SentenciaSumaSaldos(saldo, filasTexto, enOrden);
         // A lock that times out fails the statement alone, so it may be tried again.
         TStatementsFailAlone solo;
         TSqlResult r;

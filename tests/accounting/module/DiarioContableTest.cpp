@@ -5,6 +5,9 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
+#include "support/EsperaBloqueo.h"
+
+#include <future>
 
 class DiarioContable : public ContabilidadTest
 {
@@ -215,6 +218,63 @@ TEST_P(DiarioContableConcurrente, NumeroTomadoPorOtraConexion)
     otra.Close();
     EXPECT_EQ(Filas("SELECT Numero FROM ASIENTO ORDER BY Numero"), "2\n3");
     EXPECT_EQ(Saldo("430001", 2026, 3), "5,0,5,0");
+}
+
+// Two workstations post the same accounts, each naming them in the opposite order, while a third
+// session holds the first account's balance: both queue on it and both commit, neither holding
+// one balance the other waits for.
+TEST_P(DiarioContableConcurrente, SaldosCompartidosEnOrdenOpuesto)
+{
+    if (!Pg())
+        GTEST_SKIP() << "row locks of two sessions: PostgreSQL";
+    const QStringList cuentas{"430001", "430002", "700001"};
+    Cuentas(cuentas);
+    // The rows are there, so that the postings update them and wait for each other's locks.
+    {
+        TTransaccion t(sesion->Database);
+        TMDContabilidad::TLotePosteo lote(*conta);
+        for (const QString& c : cuentas)
+            ASSERT_TRUE(conta->ActualizaSaldoCuenta(c, InicioDia({2026, 3, 10}), I("1"), {}));
+        ASSERT_TRUE(lote.Grabar());
+        ASSERT_TRUE(t.Confirmar());
+    }
+    const TSqlConnectionParams params = Empresa().Params();
+    const auto puesto = [&](QStringList orden, std::promise<QVariant>* pid) -> QString {
+        TXOQDatabase db;
+        if (!db.Conexion().Open(params)) {
+            pid->set_value({});
+            return "open: " + db.Conexion().LastError();
+        }
+        pid->set_value(db.Conexion().Execute("SELECT pg_backend_pid()").rows.value(0).value(0));
+        TMDContabilidad modulo(&db);
+        QString error;
+        {
+            TTransaccion t(&db);
+            TMDContabilidad::TLotePosteo lote(modulo);
+            for (const QString& c : orden)
+                if (!modulo.ActualizaSaldoCuenta(c, InicioDia({2026, 3, 11}), I("2"), {}))
+                    error = "saldo " + c;
+            if (!lote.Grabar())
+                error = "grabar";
+            if (!t.Confirmar() && error.isEmpty())
+                error = "confirmar";
+        }
+        db.Conexion().Close();
+        return error;
+    };
+    // A third session holds the first account's balance until both postings wait.
+    ASSERT_TRUE(Empresa().BeginTransaction());
+    ASSERT_TRUE(Empresa().Execute("SELECT CodigoCuenta FROM SALDO WHERE CodigoCuenta = '430001' FOR UPDATE").ok);
+    std::promise<QVariant> pidA, pidB;
+    auto a = std::async(std::launch::async, puesto, QStringList{"430001", "430002", "700001"}, &pidA);
+    EXPECT_TRUE(EsperaUnBloqueo(Empresa(), pidA.get_future().get()));
+    auto b = std::async(std::launch::async, puesto, QStringList{"700001", "430002", "430001"}, &pidB);
+    EXPECT_TRUE(EsperaUnBloqueo(Empresa(), pidB.get_future().get()));
+    ASSERT_TRUE(Empresa().Commit());
+    EXPECT_EQ(a.get(), "");
+    EXPECT_EQ(b.get(), "");
+    for (const QString& c : cuentas)
+        EXPECT_EQ(Saldo(c, 2026, 3), "5,0,5,0") << qPrintable(c);
 }
 
 INSTANTIATE_FOR_ENGINES(DiarioContableConcurrente);
