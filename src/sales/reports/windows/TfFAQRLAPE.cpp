@@ -75,12 +75,11 @@ void TfFAQRLAPE::ConstruirBandas()
     const bool prefijo = ConGrupoPrefijoAlbaranes(c);
     TInforme& r = FMarco.Informe();
     for (const TColumnaAlbaranesClasificados& k : kColumnasAlbaranesClasificados) {
+        // The code column's title (LBCodigo) names what the detail shows there.
         const bool codigo = QLatin1String(k.Campo) == QLatin1String("QRCodigo");
-        TEtiquetaInforme& t = FMarco.TituloColumna(
-            k.X, k.Ancho, codigo && porArticulo ? QStringLiteral("N.Albarán/Línea") : QString::fromUtf8(k.Titulo),
-            k.Numero ? TAlineacion::Derecha : TAlineacion::Izquierda);
-        if (codigo)
-            t.Nombre = QStringLiteral("LBCodigo");
+        FMarco.TituloColumna(k.X, k.Ancho,
+                             codigo && porArticulo ? QStringLiteral("N.Albarán/Línea") : QString::fromUtf8(k.Titulo),
+                             k.Numero ? TAlineacion::Derecha : TAlineacion::Izquierda);
     }
     const auto sumas = [this](TBandaInforme& banda, const QString& texto, const QString& nombre) {
         FMarco.Etiqueta(banda, 0, 100, texto).Nombre = nombre;
