@@ -87,9 +87,10 @@ void ValorarAlbaranesClasificados(const QString& Valoracion, const QVector<QVari
             l.PrecioLinea = ModuloDatos->ValorAlCambio(precio, cambio, QStringLiteral("SinRedondeo"));
             l.ImporteLinea = ModuloDatos->ValorAlCambio(importe, cambio);
         } else {
+            // Without the central module the rate is read as the module reads it by default.
             const double c = cambio == 0 ? 1 : cambio;
-            l.PrecioLinea = precio / c;
-            l.ImporteLinea = Redondear(2, importe / c);
+            l.PrecioLinea = precio * c;
+            l.ImporteLinea = Redondear(2, importe * c);
         }
     }
 }

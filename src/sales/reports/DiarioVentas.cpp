@@ -104,7 +104,7 @@ struct TConversionDiario
         if (original)
             return v;
         return ModuloDatos ? TImporte::DeDouble(ModuloDatos->ValorAlCambio(v.ADouble(), cambio))
-                           : TImporte::DeDouble(v.ADouble() / (cambio == 0 ? 1 : cambio)).Redondeado(2);
+                           : TImporte::DeDouble(v.ADouble() * (cambio == 0 ? 1 : cambio)).Redondeado(2);
     }
 };
 
