@@ -58,7 +58,8 @@ QString SqlAlbaranesClasificados(const TSeleccionAlbaranesClasificados& S, QVari
         w.SinNoComputables(QStringLiteral("NC.NumeroAlbaran = L.NumeroAlbaran AND NC.Linea = L.Linea"), S.DesdeFecha,
                            S.HastaFecha);
     Valores = w.Valores();
-    return QLatin1String(kSelectAlbaranesClasificados) + w.Sql() + OrdenAlbaranesClasificados(S.TipoClasificacion);
+    return w.Con() + QLatin1String(kSelectAlbaranesClasificados) + w.Sql() +
+           OrdenAlbaranesClasificados(S.TipoClasificacion);
 }
 
 // A code as the captions write it: 0 when the note holds none.

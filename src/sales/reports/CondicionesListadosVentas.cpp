@@ -64,11 +64,15 @@ void TCondicionesListadoVentas::Entre(const QString& Columna, const QVariant& De
 
 void TCondicionesListadoVentas::SinNoComputables(const QString& Enlace, const QDate& Desde, const QDate& Hasta)
 {
+    // The view's rows of the range are read once, before the listing's rows: a lookup per row
+    // into the view would read the whole view again for each of them.
     TCondicionesListadoVentas fechas;
-    fechas.Fecha(QStringLiteral("NC.Fecha"), Desde, Hasta);
-    FCondiciones << QStringLiteral("NOT EXISTS (SELECT 1 FROM dbo.vwTelvan_AlbaranesNoComputables NC WHERE ") + Enlace +
-                        QStringLiteral(" AND ") + fechas.Sql() + QLatin1Char(')');
-    FValores << fechas.Valores();
+    fechas.Fecha(QStringLiteral("V.Fecha"), Desde, Hasta);
+    FCon = QStringLiteral("WITH NC AS MATERIALIZED (SELECT V.NumeroAlbaran, V.Linea, V.NumeroFacturaRectificada FROM "
+                          "dbo.vwTelvan_AlbaranesNoComputables V WHERE ") +
+           fechas.Sql() + QStringLiteral(") ");
+    FValoresCon = fechas.Valores();
+    FCondiciones << QStringLiteral("NOT EXISTS (SELECT 1 FROM NC WHERE ") + Enlace + QLatin1Char(')');
 }
 
 void TCondicionesListadoVentas::Agregar(const QString& Condicion, const QVariantList& Valores)
@@ -76,6 +80,8 @@ void TCondicionesListadoVentas::Agregar(const QString& Condicion, const QVariant
     FCondiciones << Condicion;
     FValores << Valores;
 }
+
+QVariantList TCondicionesListadoVentas::Valores() const { return FValoresCon + FValores; }
 
 QString TCondicionesListadoVentas::Sql() const
 {

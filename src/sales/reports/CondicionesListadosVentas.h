@@ -22,18 +22,25 @@ public:
     // Both bounds of a range, NULL never admitted (the pairs ">=" and "<=" of a plain filter).
     void Entre(const QString& Columna, const QVariant& Desde, const QVariant& Hasta);
     // Leaves out the rows that the view of non-computable delivery notes of the date range
-    // names: Enlace ties the view's columns (alias NC) to the listing's rows.
+    // names: Enlace ties the view's columns (alias NC) to the listing's rows. The statement
+    // then starts with Con().
     void SinNoComputables(const QString& Enlace, const QDate& Desde, const QDate& Hasta);
     // A condition of the listing's own, with its values.
     void Agregar(const QString& Condicion, const QVariantList& Valores = {});
 
     // The conditions joined by " AND " ("1 = 1" when none).
     QString Sql() const;
-    const QVariantList& Valores() const { return FValores; }
+    // What goes before the statement's SELECT (empty unless the non-computable notes are left
+    // out).
+    const QString& Con() const { return FCon; }
+    // The values of Con() and of Sql(), in that order.
+    QVariantList Valores() const;
 
 private:
     QStringList FCondiciones;
     QVariantList FValores;
+    QString FCon;
+    QVariantList FValoresCon;
 };
 
 // The first day after a date (the open upper bound of that whole day).

@@ -76,7 +76,7 @@ QString SqlDiarioVentas(const TSeleccionDiarioVentas& S, TModuloDatos* Modulo, Q
             w.Agregar(where.trimmed());
     }
     Valores = w.Valores();
-    return QLatin1String(kSelectDiarioVentas) + join +
+    return w.Con() + QLatin1String(kSelectDiarioVentas) + join +
            QStringLiteral(" LEFT JOIN CLIENTE C ON C.Codigo = F.CodigoCliente WHERE ") + w.Sql() +
            QStringLiteral(" ORDER BY F.NumeroFactura, F.Fecha");
 }
