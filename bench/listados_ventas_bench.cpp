@@ -9,6 +9,7 @@
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/reports/AlbaranesClasificados.h"
 #include "sales/reports/RiesgosClientes.h"
+#include "stock/ObjetosServidorPendientes.h"
 
 namespace
 {
@@ -17,15 +18,22 @@ using bench::Ejecutar;
 constexpr int kLineasNota = 10;
 constexpr int kClientesNotas = 1000;
 constexpr int kClientesRiesgo = 20000;
+// The sizes of the classified listing; with the argument "riesgos" none (only the risk listing).
+std::vector<int> kLineasClasificado{50000, 200000};
 
 void Parametros(TSqlConnection& c)
 {
-    bench::CrearTablas(c, {"PARAGENE", "PARAFACT", "MONEDA", "CLIENTE", "ALBARAN", "LALBARAN", "AGENTE", "RESPCTA",
-                           "AGRPCION", "PEDIDO", "LPEDIDO", "COBRO", "SERIE"});
-    Ejecutar(c, "INSERT INTO PARAGENE (IdRegistro, CodigoMonedaBase, TipoCambioInvertido) VALUES (1, 1, 'NO')");
-    Ejecutar(c, "INSERT INTO PARAFACT (IdRegistro, Series, ControlRiesgosCliente, LimiteRiesgoPorDefecto) "
-                "VALUES (1, 'NO', 'SI', 1000)");
-    Ejecutar(c, "INSERT INTO MONEDA (Codigo, Descripcion, Abreviatura, Cambio, Decimales) VALUES (1, 'Euro', 'EUR', 1, 2)");
+    bench::CrearTablas(c, {"PARAGENE", "PARAFACT", "MONEDA", "CLIENTE", "ALBARAN", "LALBARAN",
+                           "AGENTE", "RESPCTA", "AGRPCION", "PEDIDO", "LPEDIDO", "COBRO", "SERIE",
+                           "ARTICULO"});
+    Ejecutar(c, "INSERT INTO PARAGENE (IdRegistro, CodigoMonedaBase, TipoCambioInvertido) VALUES "
+                "(1, 1, 'NO')");
+    Ejecutar(
+        c,
+        "INSERT INTO PARAFACT (IdRegistro, Series, ControlRiesgosCliente, LimiteRiesgoPorDefecto) "
+        "VALUES (1, 'NO', 'SI', 1000)");
+    Ejecutar(c, "INSERT INTO MONEDA (Codigo, Descripcion, Abreviatura, Cambio, Decimales) VALUES "
+                "(1, 'Euro', 'EUR', 1, 2)");
 }
 
 // Customers 1..Clientes; notes 1..Notas of Lineas lines (quantity 2, price 2.5, amount 5, VAT 21)
@@ -41,9 +49,11 @@ void Cargar(TSqlConnection& c, int Clientes, int Notas, int Lineas, double Cambi
                                 "'2026-04-01 00:00:00')")
                      .arg(n);
         }
-        Ejecutar(c, "INSERT INTO CLIENTE (Codigo, Nombre, CuentaContable, LimiteRiesgo) VALUES " + v.join(','));
+        Ejecutar(c, "INSERT INTO CLIENTE (Codigo, Nombre, CuentaContable, LimiteRiesgo) VALUES " +
+                        v.join(','));
         if (Cobros)
-            Ejecutar(c, "INSERT INTO COBRO (Ejercicio, NumeroEfecto, NumeroOrden, Importe, Cambio, Situacion, "
+            Ejecutar(c, "INSERT INTO COBRO (Ejercicio, NumeroEfecto, NumeroOrden, Importe, Cambio, "
+                        "Situacion, "
                         "CodigoCuenta, FechaFactura, FechaVencimiento) VALUES " +
                             b.join(','));
     }
@@ -55,21 +65,25 @@ void Cargar(TSqlConnection& c, int Clientes, int Notas, int Lineas, double Cambi
                      .arg(1 + n % Clientes)
                      .arg(Cambio);
             for (int i = 1; i <= Lineas; ++i)
-                l << QStringLiteral("(%1, %2, 'AL', 'A%2', 'Articulo', 2, 2.5, 0, 5, 21, 0, 0)").arg(n).arg(i);
+                l << QStringLiteral("(%1, %2, 'AL', 'A%2', 'Articulo', 2, 2.5, 0, 5, 21, 0, 0)")
+                         .arg(n)
+                         .arg(i);
         }
-        Ejecutar(c, "INSERT INTO ALBARAN (NumeroAlbaran, Fecha, CodigoCliente, CodigoMoneda, Cambio, Nombre, SuPedido) "
+        Ejecutar(c, "INSERT INTO ALBARAN (NumeroAlbaran, Fecha, CodigoCliente, CodigoMoneda, "
+                    "Cambio, Nombre, SuPedido) "
                     "VALUES " +
                         a.join(','));
-        Ejecutar(c, "INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoAlmacenSalida, CodigoArticulo, Descripcion, "
-                    "Cantidad, Precio, Dto1, Importe, PorcentajeIVA, PorcentajeRgo, NumeroFactura) VALUES " +
+        Ejecutar(c, "INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoAlmacenSalida, "
+                    "CodigoArticulo, Descripcion, "
+                    "Cantidad, Precio, Dto1, Importe, PorcentajeIVA, PorcentajeRgo, NumeroFactura) "
+                    "VALUES " +
                         l.join(','));
     }
     BenchCheck(c.Commit(), "carga");
     Ejecutar(c, "ANALYZE");
 }
 
-struct TCuenta
-{
+struct TCuenta {
     qint64 Filas = 0;
     double Cantidad = 0, Importe = 0, Ms = 0;
 };
@@ -95,10 +109,14 @@ void Clasificado(TSqlConnection& c, int Lineas, const char* motor)
     };
     const auto leerDesnudo = [&] {
         const TSqlResult r = c.Execute(
-            "SELECT L.NumeroAlbaran, L.Linea, L.CodigoAlmacenSalida, L.CodigoArticulo, L.Descripcion, L.Cantidad, "
-            "L.Precio, L.Dto1, L.Importe, L.NumeroFactura, A.CodigoCliente, A.Fecha, A.Nombre, A.SuPedido, A.Cambio, "
-            "C.Nombre FROM LALBARAN L JOIN ALBARAN A ON L.NumeroAlbaran = A.NumeroAlbaran LEFT JOIN CLIENTE C ON "
-            "C.Codigo = A.CodigoCliente WHERE A.Fecha >= ? AND A.Fecha < ? AND (L.NumeroFactura = 0 OR "
+            "SELECT L.NumeroAlbaran, L.Linea, L.CodigoAlmacenSalida, L.CodigoArticulo, "
+            "L.Descripcion, L.Cantidad, "
+            "L.Precio, L.Dto1, L.Importe, L.NumeroFactura, A.CodigoCliente, A.Fecha, A.Nombre, "
+            "A.SuPedido, A.Cambio, "
+            "C.Nombre FROM LALBARAN L JOIN ALBARAN A ON L.NumeroAlbaran = A.NumeroAlbaran LEFT "
+            "JOIN CLIENTE C ON "
+            "C.Codigo = A.CodigoCliente WHERE A.Fecha >= ? AND A.Fecha < ? AND (L.NumeroFactura = "
+            "0 OR "
             "L.NumeroFactura IS NULL) ORDER BY A.CodigoCliente, L.NumeroAlbaran, L.Linea",
             {QDateTime(QDate(2026, 1, 1), QTime(0, 0)), QDateTime(QDate(2027, 1, 1), QTime(0, 0))});
         BenchCheck(r.ok, qPrintable("líneas: " + r.error));
@@ -120,7 +138,8 @@ void Clasificado(TSqlConnection& c, int Lineas, const char* motor)
         BenchCheck(std::abs(k.Cantidad - 2.0 * Lineas) < 1e-6, "cantidad");
         BenchCheck(std::abs(k.Importe - 10.0 * Lineas) < 0.005, "importe en moneda base");
     }
-    std::printf("%s: listado clasificado por cliente en moneda base de %d líneas: programa %.1f ms, lectura "
+    std::printf("%s: listado clasificado por cliente en moneda base de %d líneas: programa %.1f "
+                "ms, lectura "
                 "desnuda %.1f ms, %.2fx\n",
                 motor, Lineas, programa.Ms, desnudo.Ms, programa.Ms / desnudo.Ms);
     std::fflush(stdout);
@@ -136,23 +155,27 @@ void Riesgos(TXOQDatabase& db, const char* motor)
     const auto leerPrograma = [&] {
         QVector<TFilaRiesgoCliente> filas;
         QString error;
-        BenchCheck(FilasRiesgosClientes(facturacion, s, filas, error), qPrintable("riesgos: " + error));
+        const bool leidas = FilasRiesgosClientes(facturacion, s, filas, error);
+        const QByteArray motivo = ("riesgos: " + error).toLocal8Bit();
+        BenchCheck(leidas, motivo.constData());
         programa.Filas = filas.size();
         programa.Importe = 0;
         for (const auto& f : filas)
             programa.Importe += f.RiesgoCurso.ADouble();
     };
     const auto leerDesnudo = [&] {
-        const TSqlResult clientes =
-            c.Execute("SELECT Codigo, Nombre, LimiteRiesgo FROM CLIENTE WHERE Codigo >= ? AND Codigo <= ? ORDER BY "
-                      "Codigo",
-                      {0, 999999999});
-        const TSqlResult notas = c.Execute(
-            "SELECT A.CodigoCliente, SUM(L.Importe * (1 + L.PorcentajeIVA / 100.0)) FROM LALBARAN L JOIN ALBARAN A "
-            "ON L.NumeroAlbaran = A.NumeroAlbaran WHERE L.NumeroFactura = 0 GROUP BY A.CodigoCliente");
-        const TSqlResult cobros =
-            c.Execute("SELECT cli.Codigo, SUM(co.Importe) FROM COBRO co JOIN CLIENTE cli ON co.CodigoCuenta = "
-                      "cli.CuentaContable GROUP BY cli.Codigo");
+        const TSqlResult clientes = c.Execute("SELECT Codigo, Nombre, LimiteRiesgo FROM CLIENTE "
+                                              "WHERE Codigo >= ? AND Codigo <= ? ORDER BY "
+                                              "Codigo",
+                                              {0, 999999999});
+        const TSqlResult notas =
+            c.Execute("SELECT A.CodigoCliente, SUM(L.Importe * (1 + L.PorcentajeIVA / 100.0)) FROM "
+                      "LALBARAN L JOIN ALBARAN A "
+                      "ON L.NumeroAlbaran = A.NumeroAlbaran WHERE L.NumeroFactura = 0 GROUP BY "
+                      "A.CodigoCliente");
+        const TSqlResult cobros = c.Execute("SELECT cli.Codigo, SUM(co.Importe) FROM COBRO co JOIN "
+                                            "CLIENTE cli ON co.CodigoCuenta = "
+                                            "cli.CuentaContable GROUP BY cli.Codigo");
         BenchCheck(clientes.ok && notas.ok && cobros.ok, "sumas agrupadas");
         desnudo.Filas = clientes.rows.size();
         desnudo.Importe = 0;
@@ -170,7 +193,8 @@ void Riesgos(TXOQDatabase& db, const char* motor)
         // Each customer: a note of two lines of 5 at 21 % (12,10) and a bill of 7.
         BenchCheck(std::abs(k.Importe - 19.10 * kClientesRiesgo) < 0.01, "riesgo total");
     }
-    std::printf("%s: listado de riesgos de %d clientes: programa %.1f ms, sumas agrupadas desnudas %.1f ms, %.2fx\n",
+    std::printf("%s: listado de riesgos de %d clientes: programa %.1f ms, sumas agrupadas desnudas "
+                "%.1f ms, %.2fx\n",
                 motor, kClientesRiesgo, programa.Ms, desnudo.Ms, programa.Ms / desnudo.Ms);
     std::fflush(stdout);
 }
@@ -180,7 +204,7 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
     TModuloDatos modulo;
     ModuloDatos = &modulo;
     int n = 0;
-    for (const int lineas : {50000, 200000}) {
+    for (const int lineas : kLineasClasificado) {
         TXOQDatabase db;
         bench::AbrirBase(db.Conexion(), base, "blvc", n++);
         Parametros(db.Conexion());
@@ -200,6 +224,11 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
 
 int main(int argc, char** argv)
 {
+    RegistrarObjetosServidorPendientes();
+    if (argc > 1 && QByteArray(argv[1]) == "riesgos") {
+        kLineasClasificado.clear();
+        --argc;
+    }
     int sinUso = 0;
     return bench::EjecutarBenchFacturacion(argc, argv, sinUso, Medir);
 }

@@ -10,18 +10,44 @@
 namespace
 {
 enum ColumnaAlbaranesClasificados {
-    kAcAlbaran, kAcLinea, kAcAlmacen, kAcArticulo, kAcDescripcion, kAcCantidad, kAcPrecio, kAcDto1, kAcImporte,
-    kAcFactura, kAcCliente, kAcAgente, kAcResponsable, kAcFecha, kAcNombreAlbaran, kAcSuPedido, kAcCambio,
-    kAcExisteCliente, kAcNombreCliente, kAcExisteAgente, kAcNombreAgente, kAcExisteResponsable,
-    kAcNombreResponsable, kAcExisteAgrupacion, kAcAgrupacion
+    kAcAlbaran,
+    kAcLinea,
+    kAcAlmacen,
+    kAcArticulo,
+    kAcDescripcion,
+    kAcCantidad,
+    kAcPrecio,
+    kAcDto1,
+    kAcImporte,
+    kAcFactura,
+    kAcCliente,
+    kAcAgente,
+    kAcResponsable,
+    kAcFecha,
+    kAcNombreAlbaran,
+    kAcSuPedido,
+    kAcCambio,
+    kAcExisteCliente,
+    kAcNombreCliente,
+    kAcExisteAgente,
+    kAcNombreAgente,
+    kAcExisteResponsable,
+    kAcNombreResponsable,
+    kAcExisteAgrupacion,
+    kAcAgrupacion
 };
 
 const char* const kSelectAlbaranesClasificados =
-    "SELECT L.NumeroAlbaran, L.Linea, L.CodigoAlmacenSalida, L.CodigoArticulo, L.Descripcion, L.Cantidad, "
-    "L.Precio, L.Dto1, L.Importe, L.NumeroFactura, A.CodigoCliente, A.CodigoAgente, A.CodigoResponsableCuenta, "
-    "A.Fecha, A.Nombre, A.SuPedido, A.Cambio, C.Codigo, C.Nombre, AG.Codigo, AG.Nombre, R.Codigo, R.Nombre, "
-    "AGR.Codigo, AGR.Descripcion FROM LALBARAN L JOIN ALBARAN A ON L.NumeroAlbaran = A.NumeroAlbaran "
-    "LEFT JOIN CLIENTE C ON C.Codigo = A.CodigoCliente LEFT JOIN AGENTE AG ON AG.Codigo = A.CodigoAgente "
+    "SELECT L.NumeroAlbaran, L.Linea, L.CodigoAlmacenSalida, L.CodigoArticulo, L.Descripcion, "
+    "L.Cantidad, "
+    "L.Precio, L.Dto1, L.Importe, L.NumeroFactura, A.CodigoCliente, A.CodigoAgente, "
+    "A.CodigoResponsableCuenta, "
+    "A.Fecha, A.Nombre, A.SuPedido, A.Cambio, C.Codigo, C.Nombre, AG.Codigo, AG.Nombre, R.Codigo, "
+    "R.Nombre, "
+    "AGR.Codigo, AGR.Descripcion FROM LALBARAN L JOIN ALBARAN A ON L.NumeroAlbaran = "
+    "A.NumeroAlbaran "
+    "LEFT JOIN CLIENTE C ON C.Codigo = A.CodigoCliente LEFT JOIN AGENTE AG ON AG.Codigo = "
+    "A.CodigoAgente "
     "LEFT JOIN RESPCTA R ON R.Codigo = A.CodigoResponsableCuenta "
     "LEFT JOIN AGRPCION AGR ON AGR.Codigo = A.CodigoAgrupacion WHERE ";
 
@@ -49,21 +75,26 @@ QString SqlAlbaranesClasificados(const TSeleccionAlbaranesClasificados& S, QVari
     w.Entero(QStringLiteral("A.CodigoResponsableCuenta"), S.DesdeCodigoResponsableCuenta,
              S.HastaCodigoResponsableCuenta);
     w.Texto(QStringLiteral("A.CodigoAgrupacion"), S.DesdeCodigoAgrupacion, S.HastaCodigoAgrupacion);
-    w.Texto(QStringLiteral("L.CodigoArticulo"), S.DesdeCodigoArticulo.left(20), S.HastaCodigoArticulo.left(20));
+    w.Texto(QStringLiteral("L.CodigoArticulo"), S.DesdeCodigoArticulo.left(20),
+            S.HastaCodigoArticulo.left(20));
     if (S.ListarPendientes && !S.ListarFacturados)
         w.Agregar(QStringLiteral("(L.NumeroFactura = 0 OR L.NumeroFactura IS NULL)"));
     else if (S.ListarFacturados && !S.ListarPendientes)
         w.Agregar(QStringLiteral("(L.NumeroFactura <> 0 AND L.NumeroFactura IS NOT NULL)"));
     if (S.ExcluirNoComputables)
-        w.SinNoComputables(QStringLiteral("NC.NumeroAlbaran = L.NumeroAlbaran AND NC.Linea = L.Linea"), S.DesdeFecha,
-                           S.HastaFecha);
+        w.SinNoComputables(
+            QStringLiteral("NC.NumeroAlbaran = L.NumeroAlbaran AND NC.Linea = L.Linea"),
+            S.DesdeFecha, S.HastaFecha);
     Valores = w.Valores();
     return w.Con() + QLatin1String(kSelectAlbaranesClasificados) + w.Sql() +
            OrdenAlbaranesClasificados(S.TipoClasificacion);
 }
 
 // A code as the captions write it: 0 when the note holds none.
-QString CodigoAlbaranesClasificados(const QVariant& v) { return QString::number(v.toLongLong()); }
+QString CodigoAlbaranesClasificados(const QVariant& v)
+{
+    return QString::number(v.toLongLong());
+}
 
 // A master's name after its code, when the master has the row.
 QString CodigoYNombreAlbaranes(const QVector<QVariant>& f, int Codigo, int Existe, int Nombre)
@@ -74,7 +105,8 @@ QString CodigoYNombreAlbaranes(const QVector<QVariant>& f, int Codigo, int Exist
 
 // The price through the same conversion as the amount, unrounded: a rate of 0 counts as 1 for
 // both, so that price and amount agree.
-void ValorarAlbaranesClasificados(const QString& Valoracion, const QVector<QVariant>& f, TLineaAlbaranClasificado& l)
+void ValorarAlbaranesClasificados(const QString& Valoracion, const QVector<QVariant>& f,
+                                  TLineaAlbaranClasificado& l)
 {
     const double precio = f[kAcPrecio].toDouble(), importe = f[kAcImporte].toDouble();
     if (Valoracion == QLatin1String("En Moneda Original")) {
@@ -85,7 +117,8 @@ void ValorarAlbaranesClasificados(const QString& Valoracion, const QVector<QVari
         const double cambio = f[kAcCambio].isNull() ? 1 : f[kAcCambio].toDouble();
         l.Dto1Linea = f[kAcDto1].toDouble();
         if (ModuloDatos) {
-            l.PrecioLinea = ModuloDatos->ValorAlCambio(precio, cambio, QStringLiteral("SinRedondeo"));
+            l.PrecioLinea =
+                ModuloDatos->ValorAlCambio(precio, cambio, QStringLiteral("SinRedondeo"));
             l.ImporteLinea = ModuloDatos->ValorAlCambio(importe, cambio);
         } else {
             // Without the central module the rate is read as the module reads it by default.
@@ -96,7 +129,8 @@ void ValorarAlbaranesClasificados(const QString& Valoracion, const QVector<QVari
     }
 }
 
-void RotularAlbaranesClasificados(const QString& c, const QVector<QVariant>& f, TLineaAlbaranClasificado& l)
+void RotularAlbaranesClasificados(const QString& c, const QVector<QVariant>& f,
+                                  TLineaAlbaranClasificado& l)
 {
     const QString numero = QString::number(l.NumeroAlbaran);
     const QString fecha = rutinas::FechaHoraATexto(SqlDateTimeArgument(f[kAcFecha]));
@@ -106,13 +140,16 @@ void RotularAlbaranesClasificados(const QString& c, const QVector<QVariant>& f, 
     if (c == QLatin1String("Cliente")) {
         l.ClaveGrupoPrefijo = cliente;
         l.DescripcionGrupoPrefijo =
-            cliente + QStringLiteral(" - ") + (f[kAcExisteCliente].isNull() ? nombre : f[kAcNombreCliente].toString());
+            cliente + QStringLiteral(" - ") +
+            (f[kAcExisteCliente].isNull() ? nombre : f[kAcNombreCliente].toString());
     } else if (c == QLatin1String("ResponsableCuenta")) {
         l.ClaveGrupoPrefijo = CodigoAlbaranesClasificados(f[kAcResponsable]);
-        l.DescripcionGrupoPrefijo = CodigoYNombreAlbaranes(f, kAcResponsable, kAcExisteResponsable, kAcNombreResponsable);
+        l.DescripcionGrupoPrefijo =
+            CodigoYNombreAlbaranes(f, kAcResponsable, kAcExisteResponsable, kAcNombreResponsable);
     } else if (c == QLatin1String("Agente")) {
         l.ClaveGrupoPrefijo = CodigoAlbaranesClasificados(f[kAcAgente]);
-        l.DescripcionGrupoPrefijo = CodigoYNombreAlbaranes(f, kAcAgente, kAcExisteAgente, kAcNombreAgente);
+        l.DescripcionGrupoPrefijo =
+            CodigoYNombreAlbaranes(f, kAcAgente, kAcExisteAgente, kAcNombreAgente);
     }
     l.ClaveGrupo = numero;
     l.Codigo = l.CodigoArticulo;
@@ -122,25 +159,27 @@ void RotularAlbaranesClasificados(const QString& c, const QVector<QVariant>& f, 
         l.ClaveGrupo = l.CodigoArticulo;
         l.DescripcionGrupo = l.CodigoArticulo + QStringLiteral(" - ") + l.Descripcion;
         l.Codigo = numero + QLatin1Char('/') + QString::number(l.Linea);
-        l.DescripcionDetalle =
-            QStringLiteral("Cliente: ") + cliente + QLatin1Char('-') + nombre + QStringLiteral(", Su Pedido: ") + suPedido;
+        l.DescripcionDetalle = QStringLiteral("Cliente: ") + cliente + QLatin1Char('-') + nombre +
+                               QStringLiteral(", Su Pedido: ") + suPedido;
     } else if (c == QLatin1String("Albaran")) {
-        l.DescripcionGrupo = cabecera + QStringLiteral(",  Cliente: ") + cliente + QStringLiteral(" - ") + nombre +
-                             QStringLiteral(",  Su Pedido: ") + suPedido;
+        l.DescripcionGrupo = cabecera + QStringLiteral(",  Cliente: ") + cliente +
+                             QStringLiteral(" - ") + nombre + QStringLiteral(",  Su Pedido: ") +
+                             suPedido;
         if (!f[kAcExisteAgrupacion].isNull())
             l.DescripcionGrupo += QStringLiteral(",  T.Agrupación: ") + f[kAcAgrupacion].toString();
     } else if (c == QLatin1String("Cliente")) {
         l.DescripcionGrupo = cabecera + QStringLiteral(",  Su Pedido: ") + suPedido;
     } else {
-        l.DescripcionGrupo = cabecera + QStringLiteral(", Cliente: ") + cliente + QStringLiteral(" - ") + nombre +
-                             QStringLiteral(",  Su Pedido: ") + suPedido;
+        l.DescripcionGrupo = cabecera + QStringLiteral(", Cliente: ") + cliente +
+                             QStringLiteral(" - ") + nombre + QStringLiteral(",  Su Pedido: ") +
+                             suPedido;
     }
 }
 } // namespace
 
-QVector<TLineaAlbaranClasificado> LineasAlbaranesClasificados(TSqlConnection& Conexion,
-                                                              const TSeleccionAlbaranesClasificados& S,
-                                                              QString& Error)
+QVector<TLineaAlbaranClasificado>
+LineasAlbaranesClasificados(TSqlConnection& Conexion, const TSeleccionAlbaranesClasificados& S,
+                            QString& Error)
 {
     QVariantList valores;
     const TSqlResult r = Conexion.Execute(SqlAlbaranesClasificados(S, valores), valores);
@@ -168,14 +207,16 @@ QVector<TLineaAlbaranClasificado> LineasAlbaranesClasificados(TSqlConnection& Co
 
 QString TituloAlbaranesClasificados(const TSeleccionAlbaranesClasificados& S)
 {
-    return QStringLiteral("Listado de Albaranes por ") + S.TipoClasificacion + QStringLiteral(" (") +
-           rutinas::FechaHoraATexto(InicioDia(S.DesdeFecha)) + QStringLiteral(" - ") +
-           rutinas::FechaHoraATexto(InicioDia(S.HastaFecha)) + QLatin1Char(')');
+    return QStringLiteral("Listado de Albaranes por ") + S.TipoClasificacion +
+           QStringLiteral(" (") + rutinas::FechaHoraATexto(InicioDia(S.DesdeFecha)) +
+           QStringLiteral(" - ") + rutinas::FechaHoraATexto(InicioDia(S.HastaFecha)) +
+           QLatin1Char(')');
 }
 
 bool ConGrupoPrefijoAlbaranes(const QString& c)
 {
-    return c == QLatin1String("Cliente") || c == QLatin1String("Agente") || c == QLatin1String("ResponsableCuenta");
+    return c == QLatin1String("Cliente") || c == QLatin1String("Agente") ||
+           c == QLatin1String("ResponsableCuenta");
 }
 
 QString EtiquetaGrupoPrefijoAlbaranes(const QString& c)

@@ -13,8 +13,7 @@
 
 class TSqlConnection;
 
-struct TLineaAlbaranClasificado
-{
+struct TLineaAlbaranClasificado {
     qint64 NumeroAlbaran = 0;
     int Linea = 0;
     QString CodigoAlmacenSalida, CodigoArticulo, Descripcion;
@@ -29,9 +28,9 @@ struct TLineaAlbaranClasificado
 };
 
 // The lines in the order of the classification; Error tells why they could not be read.
-QVector<TLineaAlbaranClasificado> LineasAlbaranesClasificados(TSqlConnection& Conexion,
-                                                              const TSeleccionAlbaranesClasificados& S,
-                                                              QString& Error);
+QVector<TLineaAlbaranClasificado>
+LineasAlbaranesClasificados(TSqlConnection& Conexion, const TSeleccionAlbaranesClasificados& S,
+                            QString& Error);
 
 // The report's title for a selection.
 QString TituloAlbaranesClasificados(const TSeleccionAlbaranesClasificados& S);

@@ -14,25 +14,42 @@
 namespace
 {
 enum ColumnaDiarioVentas {
-    kDvFactura, kDvFecha, kDvCliente, kDvCambio, kDvNombre, kDvRazonSocial, kDvCIF, kDvOrigen, kDvRetencion,
-    kDvExisteCliente, kDvNombreCliente, kDvRazonSocialCliente, kDvBases
+    kDvFactura,
+    kDvFecha,
+    kDvCliente,
+    kDvCambio,
+    kDvNombre,
+    kDvRazonSocial,
+    kDvCIF,
+    kDvOrigen,
+    kDvRetencion,
+    kDvExisteCliente,
+    kDvNombreCliente,
+    kDvRazonSocialCliente,
+    kDvBases
 };
 // Then, for k = 1..3: base, VAT rate, VAT, surcharge rate, surcharge.
 const char* const kSelectDiarioVentas =
-    "SELECT F.NumeroFactura, F.Fecha, F.CodigoCliente, F.Cambio, F.Nombre, F.RazonSocial, F.CIF, F.Origen, "
+    "SELECT F.NumeroFactura, F.Fecha, F.CodigoCliente, F.Cambio, F.Nombre, F.RazonSocial, F.CIF, "
+    "F.Origen, "
     "F.ImporteRetencionIRPF, C.Codigo, C.Nombre, C.RazonSocial, "
     "F.BaseImponible1, F.PorcentajeIVA1, F.ImporteIVA1, F.PorcentajeRgo1, F.ImporteRgo1, "
     "F.BaseImponible2, F.PorcentajeIVA2, F.ImporteIVA2, F.PorcentajeRgo2, F.ImporteRgo2, "
-    "F.BaseImponible3, F.PorcentajeIVA3, F.ImporteIVA3, F.PorcentajeRgo3, F.ImporteRgo3 FROM FACTURA F ";
+    "F.BaseImponible3, F.PorcentajeIVA3, F.ImporteIVA3, F.PorcentajeRgo3, F.ImporteRgo3 FROM "
+    "FACTURA F ";
 
 // The origins in the order the listing tests them, with their boxes.
 QStringList OrigenesDiarioVentas(const TSeleccionDiarioVentas& S)
 {
     const std::pair<bool, const char*> origenes[] = {
-        {S.ListarNacionales, "Nacional"},           {S.ListarIntracomunitarias, "Intracomunitario"},
-        {S.ListarExtracomunitarias, "Extracomunitario"}, {S.ListarExtracomunitariasSP, "Extracomunitario SP"},
-        {S.ListarInversionSP, "Inversion SP"},      {S.ListarIntracomunitariasSP, "Intracomunitario SP"},
-        {S.ListarPlazaExenta, "Plaza-Exenta"},      {S.ListarREGE, "REGE"}};
+        {S.ListarNacionales, "Nacional"},
+        {S.ListarIntracomunitarias, "Intracomunitario"},
+        {S.ListarExtracomunitarias, "Extracomunitario"},
+        {S.ListarExtracomunitariasSP, "Extracomunitario SP"},
+        {S.ListarInversionSP, "Inversion SP"},
+        {S.ListarIntracomunitariasSP, "Intracomunitario SP"},
+        {S.ListarPlazaExenta, "Plaza-Exenta"},
+        {S.ListarREGE, "REGE"}};
     QStringList lista;
     for (const auto& [marcado, origen] : origenes)
         if (marcado)
@@ -40,7 +57,8 @@ QStringList OrigenesDiarioVentas(const TSeleccionDiarioVentas& S)
     return lista;
 }
 
-QString SqlDiarioVentas(const TSeleccionDiarioVentas& S, TModuloDatos* Modulo, QVariantList& Valores)
+QString SqlDiarioVentas(const TSeleccionDiarioVentas& S, TModuloDatos* Modulo,
+                        QVariantList& Valores)
 {
     TCondicionesListadoVentas w;
     w.Entero(QStringLiteral("F.NumeroFactura"), S.DesdeNumeroFactura, S.HastaNumeroFactura);
@@ -52,26 +70,32 @@ QString SqlDiarioVentas(const TSeleccionDiarioVentas& S, TModuloDatos* Modulo, Q
     w.Entero(QStringLiteral("F.CodigoResponsableCuenta"), S.DesdeCodigoResponsableCuenta,
              S.HastaCodigoResponsableCuenta);
     if (S.ExcluirNoComputables)
-        w.SinNoComputables(QStringLiteral("NC.NumeroFacturaRectificada = CAST(F.NumeroFactura AS VARCHAR(20))"),
-                           S.DesdeFecha, S.HastaFecha);
+        w.SinNoComputables(
+            QStringLiteral("NC.NumeroFacturaRectificada = CAST(F.NumeroFactura AS VARCHAR(20))"),
+            S.DesdeFecha, S.HastaFecha);
     // With no origin ticked no origin condition is added: the ranges decide.
     const QStringList origenes = OrigenesDiarioVentas(S);
     if (!origenes.isEmpty()) {
         QVariantList v;
         for (const QString& o : origenes)
             v << o;
-        w.Agregar(QStringLiteral("F.Origen IN (") + MarcadoresLista(int(origenes.size())) + QLatin1Char(')'), v);
+        w.Agregar(QStringLiteral("F.Origen IN (") + MarcadoresLista(int(origenes.size())) +
+                      QLatin1Char(')'),
+                  v);
     }
     // An invoice that holds no mark is neither an advance nor cancelled.
     if (!S.ListarAnticipos)
-        w.Agregar(QStringLiteral("(F.Anticipo IS NULL OR F.Anticipo <> ?)"), {QStringLiteral("SI")});
+        w.Agregar(QStringLiteral("(F.Anticipo IS NULL OR F.Anticipo <> ?)"),
+                  {QStringLiteral("SI")});
     if (!S.ListarAnuladas)
-        w.Agregar(QStringLiteral("(F.Situacion IS NULL OR F.Situacion <> ?)"), {QStringLiteral("Anulada")});
+        w.Agregar(QStringLiteral("(F.Situacion IS NULL OR F.Situacion <> ?)"),
+                  {QStringLiteral("Anulada")});
     QString join;
     if (Modulo && !S.RangosGruposAnalisis.trimmed().isEmpty()) {
         QString where;
-        Modulo->AsignaCondicionesSQLGA(S.RangosGruposAnalisis,
-                                       QStringLiteral("CLIENTE=F.CodigoCliente\r\nAGENTE=F.CodigoAgente"), join, where);
+        Modulo->AsignaCondicionesSQLGA(
+            S.RangosGruposAnalisis,
+            QStringLiteral("CLIENTE=F.CodigoCliente\r\nAGENTE=F.CodigoAgente"), join, where);
         if (!where.trimmed().isEmpty())
             w.Agregar(where.trimmed());
     }
@@ -95,27 +119,29 @@ QString NombreDiarioVentas(const QVector<QVariant>& f)
 }
 
 // An amount of the invoice in the listing's currency.
-struct TConversionDiario
-{
+struct TConversionDiario {
     double cambio;
     bool original;
     TImporte operator()(const TImporte& v) const
     {
         if (original)
             return v;
-        return ModuloDatos ? TImporte::DeDouble(ModuloDatos->ValorAlCambio(v.ADouble(), cambio))
-                           : TImporte::DeDouble(v.ADouble() * (cambio == 0 ? 1 : cambio)).Redondeado(2);
+        return ModuloDatos
+                   ? TImporte::DeDouble(ModuloDatos->ValorAlCambio(v.ADouble(), cambio))
+                   : TImporte::DeDouble(v.ADouble() * (cambio == 0 ? 1 : cambio)).Redondeado(2);
     }
 };
 
 QString FechasTituloDiario(const TSeleccionDiarioVentas& S)
 {
-    return QStringLiteral(" (") + rutinas::FechaHoraATexto(InicioDia(S.DesdeFecha)) + QStringLiteral(" - ") +
-           rutinas::FechaHoraATexto(InicioDia(S.HastaFecha)) + QLatin1Char(')');
+    return QStringLiteral(" (") + rutinas::FechaHoraATexto(InicioDia(S.DesdeFecha)) +
+           QStringLiteral(" - ") + rutinas::FechaHoraATexto(InicioDia(S.HastaFecha)) +
+           QLatin1Char(')');
 }
 } // namespace
 
-QVector<TFacturaDiarioVentas> FacturasDiarioVentas(TSqlConnection& Conexion, const TSeleccionDiarioVentas& S,
+QVector<TFacturaDiarioVentas> FacturasDiarioVentas(TSqlConnection& Conexion,
+                                                   const TSeleccionDiarioVentas& S,
                                                    TModuloDatos* Modulo, QString& Error)
 {
     QVariantList valores;
@@ -195,8 +221,10 @@ bool ResumenBasesDiario(const QVector<TFacturaDiarioVentas>& Facturas, bool EnMo
             }
         // The withholding spreads over the rows by their bases; what is payable, the journal's
         // figure, by what each row leaves once its share of the withholding is taken.
-        const QList<TImporte> retencionesOriginales = f.Retencion.RepartirProporcional(bases, sumaBases, 2);
-        const QList<TImporte> retenciones = diario.Retencion.RepartirProporcional(bases, sumaBases, 2);
+        const QList<TImporte> retencionesOriginales =
+            f.Retencion.RepartirProporcional(bases, sumaBases, 2);
+        const QList<TImporte> retenciones =
+            diario.Retencion.RepartirProporcional(bases, sumaBases, 2);
         for (qsizetype i = 0; i < usadas.size(); ++i) {
             const int k = usadas[i];
             brutos << f.Bases[k] + f.ImportesIVA[k] + f.ImportesRgo[k] - retencionesOriginales[i];

@@ -18,8 +18,7 @@ class TModuloDatos;
 class TSqlConnection;
 
 // An invoice as it was read, in its own currency.
-struct TFacturaDiarioVentas
-{
+struct TFacturaDiarioVentas {
     qint64 NumeroFactura = 0;
     QDateTime Fecha;
     qint64 CodigoCliente = 0;
@@ -33,15 +32,13 @@ struct TFacturaDiarioVentas
 };
 
 // A tax row of the journal: a base with its VAT or its surcharge.
-struct TFilaIVADiario
-{
+struct TFilaIVADiario {
     TImporte Base, Cuota;
     double Porcentaje = 0;
 };
 
 // An invoice's block of the journal, in the listing's currency.
-struct TLineaDiarioVentas
-{
+struct TLineaDiarioVentas {
     // T: the bases with their VAT and surcharge (not the stored total); W: the withholding;
     // P: T - W.
     TImporte Total, Retencion, APagar;
@@ -51,15 +48,15 @@ struct TLineaDiarioVentas
 };
 
 // A row of the summary of bases.
-struct TFilaResumenBases
-{
+struct TFilaResumenBases {
     QString Origen, PorcentajeIVA, PorcentajeRgo;
     TImporte BaseImponible, ImporteIVA, ImporteRgo, Cuota, ImporteRetencionIRPF, TotalAPagar;
 };
 
 // The invoices of the selection by number; Error tells why they could not be read. The
 // analysis groups become conditions through Modulo (none without it).
-QVector<TFacturaDiarioVentas> FacturasDiarioVentas(TSqlConnection& Conexion, const TSeleccionDiarioVentas& S,
+QVector<TFacturaDiarioVentas> FacturasDiarioVentas(TSqlConnection& Conexion,
+                                                   const TSeleccionDiarioVentas& S,
                                                    TModuloDatos* Modulo, QString& Error);
 // An invoice's journal block (converted to the base currency unless EnMonedaOriginal).
 TLineaDiarioVentas LineaDiarioVentas(const TFacturaDiarioVentas& F, bool EnMonedaOriginal);
@@ -68,7 +65,8 @@ TLineaDiarioVentas LineaDiarioVentas(const TFacturaDiarioVentas& F, bool EnMoned
 // totals are the journal's. Cancelado is asked before each invoice: true stops and answers
 // false.
 bool ResumenBasesDiario(const QVector<TFacturaDiarioVentas>& Facturas, bool EnMonedaOriginal,
-                        QVector<TFilaResumenBases>& Filas, const std::function<bool()>& Cancelado = {});
+                        QVector<TFilaResumenBases>& Filas,
+                        const std::function<bool()>& Cancelado = {});
 
 // A rate rounded to two decimals as the listings write it (21, 1,4): the summary's key.
 QString TextoTasaDiario(double Tasa);

@@ -9,17 +9,35 @@
 namespace
 {
 enum ColumnaEnviosTransportista {
-    kEtTransporte, kEtAlbaran, kEtFecha, kEtCliente, kEtNombre, kEtDireccion, kEtCodigoPostal, kEtPoblacion,
-    kEtProvincia, kEtPais, kEtPortes, kEtEmbalaje, kEtTipoPortes, kEtTipoEmbalaje, kEtPesoNeto, kEtPesoBruto,
-    kEtBultos, kEtVolumen, kEtExisteTransportista, kEtNombreTransportista
+    kEtTransporte,
+    kEtAlbaran,
+    kEtFecha,
+    kEtCliente,
+    kEtNombre,
+    kEtDireccion,
+    kEtCodigoPostal,
+    kEtPoblacion,
+    kEtProvincia,
+    kEtPais,
+    kEtPortes,
+    kEtEmbalaje,
+    kEtTipoPortes,
+    kEtTipoEmbalaje,
+    kEtPesoNeto,
+    kEtPesoBruto,
+    kEtBultos,
+    kEtVolumen,
+    kEtExisteTransportista,
+    kEtNombreTransportista
 };
 
 QString MembreteEnviosTransportista(const QVector<QVariant>& f)
 {
     const QString crlf = QStringLiteral("\r\n");
-    return f[kEtNombre].toString() + crlf + f[kEtDireccion].toString() + crlf + f[kEtCodigoPostal].toString() +
-           QLatin1Char(' ') + f[kEtPoblacion].toString() + QStringLiteral(" - ") + f[kEtProvincia].toString() +
-           QLatin1Char(' ') + f[kEtPais].toString() + crlf + f[kEtTipoEmbalaje].toString();
+    return f[kEtNombre].toString() + crlf + f[kEtDireccion].toString() + crlf +
+           f[kEtCodigoPostal].toString() + QLatin1Char(' ') + f[kEtPoblacion].toString() +
+           QStringLiteral(" - ") + f[kEtProvincia].toString() + QLatin1Char(' ') +
+           f[kEtPais].toString() + crlf + f[kEtTipoEmbalaje].toString();
 }
 } // namespace
 
@@ -37,10 +55,14 @@ bool EnviosPorTransportista(TSqlConnection& Conexion, const TSeleccionEnviosTran
     w.Entre(QStringLiteral("A.CodigoCliente"), S.DesdeCliente, S.HastaCliente);
     w.Entre(QStringLiteral("A.CodigoTransporte"), S.DesdeTransportista, S.HastaTransportista);
     const TSqlResult r = Conexion.Execute(
-        QStringLiteral("SELECT A.CodigoTransporte, A.NumeroAlbaran, A.Fecha, A.CodigoCliente, A.Nombre, A.Direccion, "
-                       "A.CodigoPostal, A.Poblacion, A.Provincia, A.Pais, A.ImportePortes, A.ImporteEmbalaje, "
-                       "A.TipoPortes, A.TipoEmbalaje, A.PesoNeto, A.PesoBruto, A.NumeroBultos, A.Volumen, T.Codigo, "
-                       "T.Nombre FROM ALBARAN A LEFT JOIN TRANSPRT T ON T.Codigo = A.CodigoTransporte WHERE ") +
+        QStringLiteral(
+            "SELECT A.CodigoTransporte, A.NumeroAlbaran, A.Fecha, A.CodigoCliente, A.Nombre, "
+            "A.Direccion, "
+            "A.CodigoPostal, A.Poblacion, A.Provincia, A.Pais, A.ImportePortes, A.ImporteEmbalaje, "
+            "A.TipoPortes, A.TipoEmbalaje, A.PesoNeto, A.PesoBruto, A.NumeroBultos, A.Volumen, "
+            "T.Codigo, "
+            "T.Nombre FROM ALBARAN A LEFT JOIN TRANSPRT T ON T.Codigo = A.CodigoTransporte "
+            "WHERE ") +
             w.Sql() + QStringLiteral(" ORDER BY A.CodigoTransporte, A.NumeroAlbaran"),
         w.Valores());
     if (!r.ok) {
@@ -59,7 +81,8 @@ bool EnviosPorTransportista(TSqlConnection& Conexion, const TSeleccionEnviosTran
         e.NumeroAlbaran = f[kEtAlbaran].toLongLong();
         e.FechaAlbaran = SqlDateTimeArgument(f[kEtFecha]);
         e.CodigoCliente = f[kEtCliente].toLongLong();
-        e.NombreCliente = S.DetallarMembrete ? MembreteEnviosTransportista(f) : f[kEtNombre].toString();
+        e.NombreCliente =
+            S.DetallarMembrete ? MembreteEnviosTransportista(f) : f[kEtNombre].toString();
         e.TipoPortes = f[kEtTipoPortes].toString();
         e.TipoEmbalaje = f[kEtTipoEmbalaje].toString();
         if (S.ValoracionPortes)
@@ -70,7 +93,8 @@ bool EnviosPorTransportista(TSqlConnection& Conexion, const TSeleccionEnviosTran
         e.NumeroBultos = f[kEtBultos].toDouble();
         e.Volumen = f[kEtVolumen].toDouble();
         if (!f[kEtExisteTransportista].isNull())
-            e.Transportista = f[kEtExisteTransportista].toString() + QLatin1Char(' ') + f[kEtNombreTransportista].toString();
+            e.Transportista = f[kEtExisteTransportista].toString() + QLatin1Char(' ') +
+                              f[kEtNombreTransportista].toString();
         Filas.append(e);
     }
     return true;
@@ -78,6 +102,7 @@ bool EnviosPorTransportista(TSqlConnection& Conexion, const TSeleccionEnviosTran
 
 QString TituloEnviosTransportista(const TSeleccionEnviosTransportista& S)
 {
-    return QStringLiteral("Listado de Envíos por Transportista (") + rutinas::FechaHoraATexto(InicioDia(S.DesdeFecha)) +
-           QStringLiteral(" - ") + rutinas::FechaHoraATexto(InicioDia(S.HastaFecha)) + QLatin1Char(')');
+    return QStringLiteral("Listado de Envíos por Transportista (") +
+           rutinas::FechaHoraATexto(InicioDia(S.DesdeFecha)) + QStringLiteral(" - ") +
+           rutinas::FechaHoraATexto(InicioDia(S.HastaFecha)) + QLatin1Char(')');
 }

@@ -15,8 +15,7 @@
 
 class TSqlConnection;
 
-struct TEnvioTransportista
-{
+struct TEnvioTransportista {
     int CodigoTransporte = 0;
     qint64 NumeroAlbaran = 0;
     QDateTime FechaAlbaran;

@@ -30,11 +30,13 @@ bool FilasRiesgosClientes(TMDFacturacion& Facturacion, const TSeleccionRiesgosCl
 {
     Filas.clear();
     const auto codigo = [](qint64 v) {
-        return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+        return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(),
+                                      std::numeric_limits<int>::max()));
     };
     const int desde = codigo(S.DesdeCliente), hasta = codigo(S.HastaCliente);
     const TSqlResult r = Facturacion.Conexion().Execute(
-        QStringLiteral("SELECT Codigo, Nombre, LimiteRiesgo FROM CLIENTE WHERE Codigo >= ? AND Codigo <= ? ORDER BY Codigo"),
+        QStringLiteral("SELECT Codigo, Nombre, LimiteRiesgo FROM CLIENTE WHERE Codigo >= ? AND "
+                       "Codigo <= ? ORDER BY Codigo"),
         {desde, hasta});
     if (!r.ok) {
         Error = r.error;
@@ -43,7 +45,8 @@ bool FilasRiesgosClientes(TMDFacturacion& Facturacion, const TSeleccionRiesgosCl
     QHash<int, TImporte> riesgos;
     if (!Facturacion.RiesgosEnCurso(desde, hasta, riesgos, Error))
         return false;
-    const TImporte porDefecto = TImporte::DeVariant(Facturacion.Parametro(QStringLiteral("LimiteRiesgoPorDefecto")));
+    const TImporte porDefecto =
+        TImporte::DeVariant(Facturacion.Parametro(QStringLiteral("LimiteRiesgoPorDefecto")));
     for (const auto& f : r.rows) {
         const TImporte propio = TImporte::DeVariant(f[2]);
         if (S.ListarSoloClientesConRiesgoAsignado && propio.EsCero())

@@ -12,8 +12,7 @@
 
 class TMDFacturacion;
 
-struct TFilaRiesgoCliente
-{
+struct TFilaRiesgoCliente {
     int Codigo = 0;
     QString Nombre;
     TImporte LimiteRiesgo, RiesgoCurso, Diferencia;

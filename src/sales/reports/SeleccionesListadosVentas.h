@@ -6,8 +6,7 @@
 #include <QString>
 
 // The classified delivery-note listing.
-struct TSeleccionAlbaranesClasificados
-{
+struct TSeleccionAlbaranesClasificados {
     qint64 DesdeNumeroAlbaran = 0, HastaNumeroAlbaran = 999999999;
     QDate DesdeFecha, HastaFecha;
     qint64 DesdeCodigoCliente = 0, HastaCodigoCliente = 999999999;
@@ -26,8 +25,7 @@ struct TSeleccionAlbaranesClasificados
 };
 
 // The sales journal and its summary of bases (both reports read the same selection).
-struct TSeleccionDiarioVentas
-{
+struct TSeleccionDiarioVentas {
     qint64 DesdeNumeroFactura = 0, HastaNumeroFactura = 999999999;
     qint64 DesdeCodigoCliente = 0, HastaCodigoCliente = 999999999;
     QDate DesdeFecha, HastaFecha;
@@ -39,12 +37,12 @@ struct TSeleccionDiarioVentas
     bool ListarNacionales = true, ListarIntracomunitarias = true, ListarIntracomunitariasSP = true,
          ListarExtracomunitarias = true, ListarExtracomunitariasSP = true, ListarInversionSP = true,
          ListarPlazaExenta = true, ListarREGE = true;
-    bool EnMonedaOriginal = false, ListarAnticipos = true, ListarAnuladas = false, ExcluirNoComputables = true;
+    bool EnMonedaOriginal = false, ListarAnticipos = true, ListarAnuladas = false,
+         ExcluirNoComputables = true;
 };
 
 // The customer risk listing.
-struct TSeleccionRiesgosClientes
-{
+struct TSeleccionRiesgosClientes {
     qint64 DesdeCliente = 0, HastaCliente = 999999999;
     double DesdeLimiteRiesgo = 0, HastaLimiteRiesgo = 999999999999.0;
     double DesdeRiesgoCurso = 0, HastaRiesgoCurso = 999999999999.0;
@@ -52,8 +50,7 @@ struct TSeleccionRiesgosClientes
 };
 
 // The shipments by carrier listing.
-struct TSeleccionEnviosTransportista
-{
+struct TSeleccionEnviosTransportista {
     qint64 DesdeAlbaran = 0, HastaAlbaran = 999999999;
     qint64 DesdeCliente = 0, HastaCliente = 999999999;
     QDate DesdeFecha, HastaFecha;

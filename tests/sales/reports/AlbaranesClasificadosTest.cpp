@@ -20,8 +20,9 @@ protected:
         Ejecutar("INSERT INTO RESPCTA (Codigo, Nombre) VALUES (3, 'Resp Tres')");
         Ejecutar("INSERT INTO AGRPCION (Codigo, Descripcion) VALUES ('G1', 'Grupo Uno')");
         Nota(10, 1);
-        Ejecutar("UPDATE ALBARAN SET CodigoAgente = 2, CodigoResponsableCuenta = 3, CodigoFPago = 1, "
-                 "CodigoAgrupacion = 'G1' WHERE NumeroAlbaran = 10");
+        Ejecutar(
+            "UPDATE ALBARAN SET CodigoAgente = 2, CodigoResponsableCuenta = 3, CodigoFPago = 1, "
+            "CodigoAgrupacion = 'G1' WHERE NumeroAlbaran = 10");
         LineaNota(10, 1, "A", 2, 10);
         LineaNota(10, 2, "B", 1, 5);
         Nota(11, 0); // no customer, agent, manager, payment method or grouping
@@ -53,15 +54,15 @@ TEST_P(AlbaranesClasificados, SituacionesYRangosAbiertos)
     s.ListarPendientes = false;
     EXPECT_EQ(Lineas(s), QStringList({"11/1"}));
     s.ListarPendientes = true;
-    const struct
-    {
+    const struct {
         std::function<void(TSeleccionAlbaranesClasificados&)> cambio;
         QStringList esperadas;
     } casos[] = {
         {[](auto& x) { x.DesdeCodigoCliente = x.HastaCodigoCliente = 5; }, {}},
         {[](auto& x) { x.DesdeCodigoCliente = x.HastaCodigoCliente = 1; }, {"10/1", "10/2"}},
         {[](auto& x) { x.DesdeCodigoAgente = 1; }, {"10/1", "10/2"}},
-        {[](auto& x) { x.DesdeCodigoResponsableCuenta = x.HastaCodigoResponsableCuenta = 3; }, {"10/1", "10/2"}},
+        {[](auto& x) { x.DesdeCodigoResponsableCuenta = x.HastaCodigoResponsableCuenta = 3; },
+         {"10/1", "10/2"}},
         {[](auto& x) { x.DesdeCodigoFPago = 1; }, {"10/1", "10/2"}},
         {[](auto& x) { x.DesdeCodigoAgrupacion = "G"; }, {"10/1", "10/2"}},
         {[](auto& x) { x.DesdeCodigoArticulo = x.HastaCodigoArticulo = "B"; }, {"10/2"}},
@@ -105,7 +106,8 @@ TEST_P(AlbaranesClasificados, TresValoraciones)
         s.TipoValoracion = valoracion;
         QStringList r;
         for (const auto& l : LineasAlbaranesClasificados(Empresa(), s, error))
-            r << QString::number(l.PrecioLinea, 'f', 4) + " " + QString::number(l.ImporteLinea, 'f', 2);
+            r << QString::number(l.PrecioLinea, 'f', 4) + " " +
+                     QString::number(l.ImporteLinea, 'f', 2);
         return r;
     };
     EXPECT_EQ(valores("Sin Valorar"), QStringList({"0.0000 0.00", "0.0000 0.00"}));
@@ -121,21 +123,42 @@ TEST_P(AlbaranesClasificados, TresValoraciones)
 TEST_P(AlbaranesClasificados, RotulosDeLasCincoClasificaciones)
 {
     s.ListarFacturados = true;
-    const struct
-    {
+    const struct {
         const char* clasificacion;
         QString prefijo, grupo, codigo, descripcion; // of the first line
         QStringList orden;
     } casos[] = {
-        {"Albaran", "", "10, Fecha: 10/03/2026,  Cliente: 1 - Nombre Albaran 10,  Su Pedido: SP10,  T.Agrupación: Grupo Uno",
-         "A", "Desc A", {"10/1", "10/2", "11/1"}},
-        {"Cliente", "0 - Nombre Albaran 11", "11, Fecha: 10/03/2026,  Su Pedido: SP11", "A", "Desc A",
+        {"Albaran",
+         "",
+         "10, Fecha: 10/03/2026,  Cliente: 1 - Nombre Albaran 10,  Su Pedido: SP10,  T.Agrupación: "
+         "Grupo Uno",
+         "A",
+         "Desc A",
+         {"10/1", "10/2", "11/1"}},
+        {"Cliente",
+         "0 - Nombre Albaran 11",
+         "11, Fecha: 10/03/2026,  Su Pedido: SP11",
+         "A",
+         "Desc A",
          {"11/1", "10/1", "10/2"}},
-        {"Articulo", "", "A - Desc A", "10/1", "Cliente: 1-Nombre Albaran 10, Su Pedido: SP10", {"10/1", "11/1", "10/2"}},
-        {"Agente", "0", "11, Fecha: 10/03/2026, Cliente: 0 - Nombre Albaran 11,  Su Pedido: SP11", "A", "Desc A",
+        {"Articulo",
+         "",
+         "A - Desc A",
+         "10/1",
+         "Cliente: 1-Nombre Albaran 10, Su Pedido: SP10",
+         {"10/1", "11/1", "10/2"}},
+        {"Agente",
+         "0",
+         "11, Fecha: 10/03/2026, Cliente: 0 - Nombre Albaran 11,  Su Pedido: SP11",
+         "A",
+         "Desc A",
          {"11/1", "10/1", "10/2"}},
-        {"ResponsableCuenta", "0", "11, Fecha: 10/03/2026, Cliente: 0 - Nombre Albaran 11,  Su Pedido: SP11", "A",
-         "Desc A", {"11/1", "10/1", "10/2"}},
+        {"ResponsableCuenta",
+         "0",
+         "11, Fecha: 10/03/2026, Cliente: 0 - Nombre Albaran 11,  Su Pedido: SP11",
+         "A",
+         "Desc A",
+         {"11/1", "10/1", "10/2"}},
     };
     QString error;
     for (const auto& c : casos) {
@@ -153,7 +176,8 @@ TEST_P(AlbaranesClasificados, RotulosDeLasCincoClasificaciones)
         EXPECT_EQ(primera->DescripcionDetalle, c.descripcion);
         EXPECT_EQ(ConGrupoPrefijoAlbaranes(c.clasificacion), !c.prefijo.isEmpty());
     }
-    EXPECT_EQ(TituloAlbaranesClasificados(s), "Listado de Albaranes por ResponsableCuenta (01/01/2026 - 31/12/2026)");
+    EXPECT_EQ(TituloAlbaranesClasificados(s),
+              "Listado de Albaranes por ResponsableCuenta (01/01/2026 - 31/12/2026)");
     // Under the customer, the master's name; the agent and manager with theirs.
     const auto prefijoDe10 = [&](const char* clasificacion) {
         s.TipoClasificacion = clasificacion;
@@ -172,7 +196,8 @@ TEST_P(AlbaranesClasificados, NoComputablesFueraLineaALinea)
     s.ListarFacturados = true;
     // None in the view: nothing is left out.
     EXPECT_EQ(Lineas(s).size(), 3);
-    Ejecutar("UPDATE ALBARAN SET TipoFacturaRectificativa = 'Sustitucion', NumeroFacturaRectificada = '900' "
+    Ejecutar("UPDATE ALBARAN SET TipoFacturaRectificativa = 'Sustitucion', "
+             "NumeroFacturaRectificada = '900' "
              "WHERE NumeroAlbaran = 10");
     EXPECT_EQ(Lineas(s), QStringList({"11/1"}));
     s.ExcluirNoComputables = false;

@@ -41,8 +41,14 @@ protected:
     {
         QStringList r;
         for (const auto& f : filas)
-            r << QStringList{f.Origen, f.PorcentajeIVA, f.PorcentajeRgo, f.BaseImponible.Texto(2), f.ImporteIVA.Texto(2),
-                             f.ImporteRgo.Texto(2), f.Cuota.Texto(2), f.ImporteRetencionIRPF.Texto(2),
+            r << QStringList{f.Origen,
+                             f.PorcentajeIVA,
+                             f.PorcentajeRgo,
+                             f.BaseImponible.Texto(2),
+                             f.ImporteIVA.Texto(2),
+                             f.ImporteRgo.Texto(2),
+                             f.Cuota.Texto(2),
+                             f.ImporteRetencionIRPF.Texto(2),
                              f.TotalAPagar.Texto(2)}
                      .join(' ');
         return r.join('\n');
@@ -113,9 +119,11 @@ TEST_P(DiarioVentas, CondicionesDeLaSeleccion)
     Ejecutar("UPDATE FACTURA SET Anticipo = NULL, Situacion = NULL WHERE NumeroFactura = 6");
     // Invoice 3's last operation is its note's date, the first of March; the others', the end of
     // their period.
-    Ejecutar("UPDATE FACTURA SET FechaInicioPeriodo = NULL, FechaFinalPeriodo = NULL WHERE NumeroFactura = 3");
+    Ejecutar("UPDATE FACTURA SET FechaInicioPeriodo = NULL, FechaFinalPeriodo = NULL WHERE "
+             "NumeroFactura = 3");
     Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, NumeroFactura) VALUES (50, 1, 3)");
-    Ejecutar("INSERT INTO ALBARAN (NumeroAlbaran, Fecha, CodigoCliente) VALUES (50, '2026-03-01', 1)");
+    Ejecutar(
+        "INSERT INTO ALBARAN (NumeroAlbaran, Fecha, CodigoCliente) VALUES (50, '2026-03-01', 1)");
     EXPECT_EQ(Numeros(), QStringList({"1", "3", "5", "6"}));
     s.ListarAnuladas = true;
     s.ListarAnticipos = false;
@@ -124,7 +132,8 @@ TEST_P(DiarioVentas, CondicionesDeLaSeleccion)
     EXPECT_EQ(Numeros(), QStringList({"3"}));
     // No origin ticked: no origin condition, the ranges decide.
     s.ListarIntracomunitarias = s.ListarIntracomunitariasSP = s.ListarExtracomunitarias =
-        s.ListarExtracomunitariasSP = s.ListarInversionSP = s.ListarPlazaExenta = s.ListarREGE = false;
+        s.ListarExtracomunitariasSP = s.ListarInversionSP = s.ListarPlazaExenta = s.ListarREGE =
+            false;
     EXPECT_EQ(Numeros(), QStringList({"1", "3", "4", "6"}));
     s.DesdeFechaUltimaOperacion = QDate(2026, 3, 2);
     EXPECT_EQ(Numeros(), QStringList({"1", "4", "6"}));
@@ -132,7 +141,8 @@ TEST_P(DiarioVentas, CondicionesDeLaSeleccion)
     EXPECT_EQ(Numeros(), QStringList());
     s.DesdeFechaUltimaOperacion = QDate(2026, 1, 1);
     // A note that replaces invoice 1 makes it non-computable.
-    Ejecutar("UPDATE ALBARAN SET TipoFacturaRectificativa = 'Sustitucion', NumeroFacturaRectificada = '1' "
+    Ejecutar("UPDATE ALBARAN SET TipoFacturaRectificativa = 'Sustitucion', "
+             "NumeroFacturaRectificada = '1' "
              "WHERE NumeroAlbaran = 50");
     EXPECT_EQ(Numeros(), QStringList({"3", "4", "6"}));
     s.ExcluirNoComputables = false;

@@ -19,7 +19,8 @@ QGroupBox* PanelListadoVentas(QWidget* Ventana, QFormLayout* Campos, const QStri
     return g;
 }
 
-QRadioButton* BotonListadoVentas(QGroupBox* Panel, const char* Nombre, const QString& Texto, bool Marcado)
+QRadioButton* BotonListadoVentas(QGroupBox* Panel, const char* Nombre, const QString& Texto,
+                                 bool Marcado)
 {
     auto* b = new QRadioButton(Texto, Panel);
     b->setObjectName(QLatin1String(Nombre));
@@ -28,7 +29,8 @@ QRadioButton* BotonListadoVentas(QGroupBox* Panel, const char* Nombre, const QSt
     return b;
 }
 
-TCheckBox* CajaListadoVentas(QGroupBox* Panel, const char* Nombre, const QString& Texto, bool Marcada)
+TCheckBox* CajaListadoVentas(QGroupBox* Panel, const char* Nombre, const QString& Texto,
+                             bool Marcada)
 {
     auto* c = new TCheckBox(Panel, Texto);
     c->SetName(QLatin1String(Nombre));
@@ -40,7 +42,8 @@ TCheckBox* CajaListadoVentas(QGroupBox* Panel, const char* Nombre, const QString
 QString FechaInicialListadoVentas(int Dia, int Mes, bool DosCifras)
 {
     const QDate hoy = Reloj::Hoy();
-    const QString anio = DosCifras ? QString::number(AnioDosCifras(hoy).toInt()) : QString::number(hoy.year());
+    const QString anio =
+        DosCifras ? QString::number(AnioDosCifras(hoy).toInt()) : QString::number(hoy.year());
     return QString::number(Dia) + QLatin1Char('/') + QString::number(Mes) + QLatin1Char('/') + anio;
 }
 
@@ -54,7 +57,8 @@ TOpcionesListadoBandas SalidaListadoVentas(const TfListadoSeleccion& Ventana, bo
     return o;
 }
 
-bool LeerFilasListadoVentas(const QString& Titulo, const std::function<qsizetype(QString& Error)>& Leer)
+bool LeerFilasListadoVentas(const QString& Titulo,
+                            const std::function<qsizetype(QString& Error)>& Leer)
 {
     QString error;
     if (ModuloDatos)

@@ -17,8 +17,10 @@ class TfListadoSeleccion;
 
 // A titled panel of options in a row of Campos; its buttons and boxes go side by side.
 QGroupBox* PanelListadoVentas(QWidget* Ventana, QFormLayout* Campos, const QString& Titulo);
-QRadioButton* BotonListadoVentas(QGroupBox* Panel, const char* Nombre, const QString& Texto, bool Marcado = false);
-TCheckBox* CajaListadoVentas(QGroupBox* Panel, const char* Nombre, const QString& Texto, bool Marcada);
+QRadioButton* BotonListadoVentas(QGroupBox* Panel, const char* Nombre, const QString& Texto,
+                                 bool Marcado = false);
+TCheckBox* CajaListadoVentas(QGroupBox* Panel, const char* Nombre, const QString& Texto,
+                             bool Marcada);
 
 // "dia/mes/" and this year: with two digits written as a number (2005 gives "5"), else four.
 QString FechaInicialListadoVentas(int Dia, int Mes, bool DosCifras);
@@ -28,7 +30,8 @@ TOpcionesListadoBandas SalidaListadoVentas(const TfListadoSeleccion& Ventana, bo
 
 // A report's rows read under the progress window: false after the read's error, or after "No
 // existen datos para listar" when there is none.
-bool LeerFilasListadoVentas(const QString& Titulo, const std::function<qsizetype(QString& Error)>& Leer);
+bool LeerFilasListadoVentas(const QString& Titulo,
+                            const std::function<qsizetype(QString& Error)>& Leer);
 
 // The listings' mask for amounts, weights and quantities (nothing for zero).
 inline const QString kMascaraListadoVentas = QStringLiteral("#,###.##");

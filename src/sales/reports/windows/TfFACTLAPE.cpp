@@ -9,7 +9,8 @@
 #include <QRadioButton>
 
 TfFACTLAPE::TfFACTLAPE(QWidget* parent, TMDFacturacion* Facturacion)
-    : TfListadoSeleccion(parent, QStringLiteral("fFACTLAPE"), QStringLiteral("Listado Clasificado de Albaranes"))
+    : TfListadoSeleccion(parent, QStringLiteral("fFACTLAPE"),
+                         QStringLiteral("Listado Clasificado de Albaranes"))
     , m_facturacion(Facturacion ? Facturacion : MDFacturacion())
 {
     const TCamposRango rango = Rango();
@@ -17,38 +18,49 @@ TfFACTLAPE::TfFACTLAPE(QWidget* parent, TMDFacturacion* Facturacion)
     rango(HastaAlbaran, "HastaAlbaran", QStringLiteral("Hasta"), QStringLiteral("999999999"), 9);
     rango(DesdeFechaAlbaran, "DesdeFechaAlbaran", QStringLiteral("Desde Fecha Albarán"),
           FechaInicialListadoVentas(1, 1, true), 10);
-    rango(HastaFechaAlbaran, "HastaFechaAlbaran", QStringLiteral("Hasta"), FechaInicialListadoVentas(31, 12, true), 10);
+    rango(HastaFechaAlbaran, "HastaFechaAlbaran", QStringLiteral("Hasta"),
+          FechaInicialListadoVentas(31, 12, true), 10);
     rango(DesdeCliente, "DesdeCliente", QStringLiteral("Desde Cliente"), QStringLiteral("0"), 9);
     rango(HastaCliente, "HastaCliente", QStringLiteral("Hasta"), QStringLiteral("999999999"), 9);
     rango(DesdeArticulo, "DesdeArticulo", QStringLiteral("Desde Artículo"), {}, 30);
-    rango(HastaArticulo, "HastaArticulo", QStringLiteral("Hasta"), QString(30, QLatin1Char('z')), 30);
-    rango(DesdeFormaPago, "DesdeFormaPago", QStringLiteral("Desde F.Pago"), QStringLiteral("0"), 20);
+    rango(HastaArticulo, "HastaArticulo", QStringLiteral("Hasta"), QString(30, QLatin1Char('z')),
+          30);
+    rango(DesdeFormaPago, "DesdeFormaPago", QStringLiteral("Desde F.Pago"), QStringLiteral("0"),
+          20);
     rango(HastaFormaPago, "HastaFormaPago", QStringLiteral("Hasta"), QStringLiteral("9999"), 20);
     rango(DesdeTipoAgrupacion, "DesdeTipoAgrupacion", QStringLiteral("Desde T.Agrupación"), {}, 20);
-    rango(HastaTipoAgrupacion, "HastaTipoAgrupacion", QStringLiteral("Hasta"), QStringLiteral("zz"), 20);
-    rango(DesdeCodigoAgente, "DesdeCodigoAgente", QStringLiteral("Desde Agente"), QStringLiteral("0"), 20);
-    rango(HastaCodigoAgente, "HastaCodigoAgente", QStringLiteral("Hasta"), QStringLiteral("9999"), 20);
-    rango(DesdeResponsableCuenta, "DesdeResponsableCuenta", QStringLiteral("Desde Responsable"), QStringLiteral("0"),
+    rango(HastaTipoAgrupacion, "HastaTipoAgrupacion", QStringLiteral("Hasta"), QStringLiteral("zz"),
           20);
-    rango(HastaResponsableCuenta, "HastaResponsableCuenta", QStringLiteral("Hasta"), QStringLiteral("9999"), 20);
-    QGroupBox* clasificacion = PanelListadoVentas(this, Campos(), QStringLiteral("Tipo Clasificación"));
-    PorAlbaran = BotonListadoVentas(clasificacion, "PorAlbaran", QStringLiteral("Por Nº Albarán"), true);
+    rango(DesdeCodigoAgente, "DesdeCodigoAgente", QStringLiteral("Desde Agente"),
+          QStringLiteral("0"), 20);
+    rango(HastaCodigoAgente, "HastaCodigoAgente", QStringLiteral("Hasta"), QStringLiteral("9999"),
+          20);
+    rango(DesdeResponsableCuenta, "DesdeResponsableCuenta", QStringLiteral("Desde Responsable"),
+          QStringLiteral("0"), 20);
+    rango(HastaResponsableCuenta, "HastaResponsableCuenta", QStringLiteral("Hasta"),
+          QStringLiteral("9999"), 20);
+    QGroupBox* clasificacion =
+        PanelListadoVentas(this, Campos(), QStringLiteral("Tipo Clasificación"));
+    PorAlbaran =
+        BotonListadoVentas(clasificacion, "PorAlbaran", QStringLiteral("Por Nº Albarán"), true);
     PorCliente = BotonListadoVentas(clasificacion, "PorCliente", QStringLiteral("Por Cliente"));
     PorArticulo = BotonListadoVentas(clasificacion, "PorArticulo", QStringLiteral("Por Artículo "));
     PorAgente = BotonListadoVentas(clasificacion, "PorAgente", QStringLiteral("Por Agente"));
-    PorResponsableCuenta = BotonListadoVentas(clasificacion, "PorResponsableCuenta", QStringLiteral("Por Responsable"));
+    PorResponsableCuenta = BotonListadoVentas(clasificacion, "PorResponsableCuenta",
+                                              QStringLiteral("Por Responsable"));
     QGroupBox* valoracion = PanelListadoVentas(this, Campos(), QStringLiteral("Valoración"));
     SinValorar = BotonListadoVentas(valoracion, "SinValorar", QStringLiteral("Sin valorar"), true);
     EnMonedaBase = BotonListadoVentas(valoracion, "EnMonedaBase", QStringLiteral("En Moneda Base"));
-    EnMonedaOriginal = BotonListadoVentas(valoracion, "EnMonedaOriginal", QStringLiteral("En Moneda Original"));
+    EnMonedaOriginal =
+        BotonListadoVentas(valoracion, "EnMonedaOriginal", QStringLiteral("En Moneda Original"));
     QGroupBox* situacion = PanelListadoVentas(this, Campos(), QStringLiteral("Situación"));
     Pendientes = CajaListadoVentas(situacion, "Pendientes", QStringLiteral("Pendientes"), true);
     Facturados = CajaListadoVentas(situacion, "Facturados", QStringLiteral("Facturados"), false);
     QGroupBox* opciones = PanelListadoVentas(this, Campos(), QStringLiteral("Opciones"));
-    ImprimirSoloTotales =
-        CajaListadoVentas(opciones, "ImprimirSoloTotales", QStringLiteral("Imprimir Sólo Totales"), false);
-    ExcluirNoComputables =
-        CajaListadoVentas(opciones, "ExcluirNoComputables", QStringLiteral("Excluir No Computables"), true);
+    ImprimirSoloTotales = CajaListadoVentas(opciones, "ImprimirSoloTotales",
+                                            QStringLiteral("Imprimir Sólo Totales"), false);
+    ExcluirNoComputables = CajaListadoVentas(opciones, "ExcluirNoComputables",
+                                             QStringLiteral("Excluir No Computables"), true);
     Completar(true);
     pbListar->setToolTip(QStringLiteral("Listar por impresora o visualizar en pantalla"));
     pbSalir->setToolTip(QStringLiteral("Salir sin listar"));
@@ -66,8 +78,8 @@ bool TfFACTLAPE::DatosCorrectos()
                                        {HastaCodigoAgente, "Hasta Agente"},
                                        {DesdeResponsableCuenta, "Desde Responsable de Cuenta"},
                                        {HastaResponsableCuenta, "Hasta Responsable de Cuenta"}},
-                                      DesdeFechaAlbaran, QStringLiteral("Desde Fecha Albaran"), HastaFechaAlbaran,
-                                      QStringLiteral("Hasta Fecha Albaran"));
+                                      DesdeFechaAlbaran, QStringLiteral("Desde Fecha Albaran"),
+                                      HastaFechaAlbaran, QStringLiteral("Hasta Fecha Albaran"));
     // The situation is told even after a field's message.
     if (!Pendientes->Checked() && !Facturados->Checked()) {
         MensajeAviso(QStringLiteral("¡Debe escoger al menos una opción en el campo Situación!"));

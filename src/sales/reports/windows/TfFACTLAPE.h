@@ -25,8 +25,8 @@ public:
     TEdit *DesdeTipoAgrupacion = nullptr, *HastaTipoAgrupacion = nullptr;
     TEdit *DesdeCodigoAgente = nullptr, *HastaCodigoAgente = nullptr;
     TEdit *DesdeResponsableCuenta = nullptr, *HastaResponsableCuenta = nullptr;
-    QRadioButton *PorAlbaran = nullptr, *PorCliente = nullptr, *PorArticulo = nullptr, *PorAgente = nullptr,
-                 *PorResponsableCuenta = nullptr;
+    QRadioButton *PorAlbaran = nullptr, *PorCliente = nullptr, *PorArticulo = nullptr,
+                 *PorAgente = nullptr, *PorResponsableCuenta = nullptr;
     QRadioButton *SinValorar = nullptr, *EnMonedaBase = nullptr, *EnMonedaOriginal = nullptr;
     TCheckBox *Pendientes = nullptr, *Facturados = nullptr;
     TCheckBox *ImprimirSoloTotales = nullptr, *ExcluirNoComputables = nullptr;

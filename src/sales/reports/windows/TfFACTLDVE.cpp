@@ -13,7 +13,8 @@
 #include <QRadioButton>
 
 TfFACTLDVE::TfFACTLDVE(QWidget* parent, TMDFacturacion* Facturacion)
-    : TfListadoSeleccion(parent, QStringLiteral("fFACTLDVE"), QStringLiteral("Listado del Diario de Ventas"))
+    : TfListadoSeleccion(parent, QStringLiteral("fFACTLDVE"),
+                         QStringLiteral("Listado del Diario de Ventas"))
     , m_facturacion(Facturacion ? Facturacion : MDFacturacion())
 {
     const TCamposRango rango = Rango();
@@ -23,44 +24,56 @@ TfFACTLDVE::TfFACTLDVE(QWidget* parent, TMDFacturacion* Facturacion)
     rango(HastaCliente, "HastaCliente", QStringLiteral("Hasta"), QStringLiteral("999999999"), 9);
     rango(DesdeFechaFactura, "DesdeFechaFactura", QStringLiteral("Desde Fecha Factura"),
           FechaInicialListadoVentas(1, 1, false), 10);
-    rango(HastaFechaFactura, "HastaFechaFactura", QStringLiteral("Hasta"), FechaInicialListadoVentas(31, 12, false), 10);
+    rango(HastaFechaFactura, "HastaFechaFactura", QStringLiteral("Hasta"),
+          FechaInicialListadoVentas(31, 12, false), 10);
     rango(DesdeFechaOperacion, "DesdeFechaOperacion", QStringLiteral("Desde Fecha Operación"),
           FechaInicialListadoVentas(1, 1, false), 10);
-    rango(HastaFechaOperacion, "HastaFechaOperacion", QStringLiteral("Hasta"), FechaInicialListadoVentas(31, 12, false),
-          10);
+    rango(HastaFechaOperacion, "HastaFechaOperacion", QStringLiteral("Hasta"),
+          FechaInicialListadoVentas(31, 12, false), 10);
     rango(DesdeAgente, "DesdeAgente", QStringLiteral("Desde Agente"), QStringLiteral("0"), 4);
     rango(HastaAgente, "HastaAgente", QStringLiteral("Hasta"), QStringLiteral("9999"), 4);
-    rango(DesdeResponsableCuenta, "DesdeResponsableCuenta", QStringLiteral("Desde Responsable"), QStringLiteral("0"), 4);
-    rango(HastaResponsableCuenta, "HastaResponsableCuenta", QStringLiteral("Hasta"), QStringLiteral("9999"), 4);
+    rango(DesdeResponsableCuenta, "DesdeResponsableCuenta", QStringLiteral("Desde Responsable"),
+          QStringLiteral("0"), 4);
+    rango(HastaResponsableCuenta, "HastaResponsableCuenta", QStringLiteral("Hasta"),
+          QStringLiteral("9999"), 4);
     pbRangoGruposAnalisis = new TButton(this, QStringLiteral("Desde-Hasta Grupo de Análisis"));
     pbRangoGruposAnalisis->SetName(QStringLiteral("pbRangoGruposAnalisis"));
-    connect(pbRangoGruposAnalisis, &QPushButton::clicked, this, [this] { pbRangoGruposAnalisisClick(); });
+    connect(pbRangoGruposAnalisis, &QPushButton::clicked, this,
+            [this] { pbRangoGruposAnalisisClick(); });
     Campos()->addRow(pbRangoGruposAnalisis);
     QGroupBox* origen = PanelListadoVentas(this, Campos(), QStringLiteral("Origen Documentos"));
-    ListarFacturasNacionales = CajaListadoVentas(origen, "ListarFacturasNacionales", QStringLiteral("Nacional"), true);
-    ListarFacturasIntracomunitarias =
-        CajaListadoVentas(origen, "ListarFacturasIntracomunitarias", QStringLiteral("Intracomunitario"), true);
-    ListarFacturasIntracomunitariasSP =
-        CajaListadoVentas(origen, "ListarFacturasIntracomunitariasSP", QStringLiteral("Intracomunitario SP"), true);
-    ListarFacturasExtracomunitarias =
-        CajaListadoVentas(origen, "ListarFacturasExtracomunitarias", QStringLiteral("Extracomunitario"), true);
-    ListarFacturasInversionSP =
-        CajaListadoVentas(origen, "ListarFacturasInversionSP", QStringLiteral("Inversión SP"), true);
-    ListarFacturasPlazaExenta =
-        CajaListadoVentas(origen, "ListarFacturasPlazaExenta", QStringLiteral("Plaza-Exenta"), true);
-    ListarFacturasExtracomunitariasSP =
-        CajaListadoVentas(origen, "ListarFacturasExtracomunitariasSP", QStringLiteral("Extracomunitario SP"), true);
-    ListarFacturasREGE = CajaListadoVentas(origen, "ListarFacturasREGE", QStringLiteral("REGE"), true);
+    ListarFacturasNacionales =
+        CajaListadoVentas(origen, "ListarFacturasNacionales", QStringLiteral("Nacional"), true);
+    ListarFacturasIntracomunitarias = CajaListadoVentas(origen, "ListarFacturasIntracomunitarias",
+                                                        QStringLiteral("Intracomunitario"), true);
+    ListarFacturasIntracomunitariasSP = CajaListadoVentas(
+        origen, "ListarFacturasIntracomunitariasSP", QStringLiteral("Intracomunitario SP"), true);
+    ListarFacturasExtracomunitarias = CajaListadoVentas(origen, "ListarFacturasExtracomunitarias",
+                                                        QStringLiteral("Extracomunitario"), true);
+    ListarFacturasInversionSP = CajaListadoVentas(origen, "ListarFacturasInversionSP",
+                                                  QStringLiteral("Inversión SP"), true);
+    ListarFacturasPlazaExenta = CajaListadoVentas(origen, "ListarFacturasPlazaExenta",
+                                                  QStringLiteral("Plaza-Exenta"), true);
+    ListarFacturasExtracomunitariasSP = CajaListadoVentas(
+        origen, "ListarFacturasExtracomunitariasSP", QStringLiteral("Extracomunitario SP"), true);
+    ListarFacturasREGE =
+        CajaListadoVentas(origen, "ListarFacturasREGE", QStringLiteral("REGE"), true);
     QGroupBox* opciones = PanelListadoVentas(this, Campos(), QStringLiteral("Opciones"));
-    ListarDetalle = CajaListadoVentas(opciones, "ListarDetalle", QStringLiteral("Listar Detalle"), true);
-    ListarResumen = CajaListadoVentas(opciones, "ListarResumen", QStringLiteral("Listar Resumen De Bases"), true);
-    ListarAnticipos = CajaListadoVentas(opciones, "ListarAnticipos", QStringLiteral("Listar Anticipos"), true);
-    ListarAnuladas = CajaListadoVentas(opciones, "ListarAnuladas", QStringLiteral("Listar Anuladas"), false);
-    ExcluirNoComputables =
-        CajaListadoVentas(opciones, "ExcluirNoComputables", QStringLiteral("Excluir No Computables"), true);
+    ListarDetalle =
+        CajaListadoVentas(opciones, "ListarDetalle", QStringLiteral("Listar Detalle"), true);
+    ListarResumen = CajaListadoVentas(opciones, "ListarResumen",
+                                      QStringLiteral("Listar Resumen De Bases"), true);
+    ListarAnticipos =
+        CajaListadoVentas(opciones, "ListarAnticipos", QStringLiteral("Listar Anticipos"), true);
+    ListarAnuladas =
+        CajaListadoVentas(opciones, "ListarAnuladas", QStringLiteral("Listar Anuladas"), false);
+    ExcluirNoComputables = CajaListadoVentas(opciones, "ExcluirNoComputables",
+                                             QStringLiteral("Excluir No Computables"), true);
     QGroupBox* valoracion = PanelListadoVentas(this, Campos(), QStringLiteral("Valoración"));
-    EnMonedaBase = BotonListadoVentas(valoracion, "EnMonedaBase", QStringLiteral("En Moneda Base"), true);
-    EnMonedaOriginal = BotonListadoVentas(valoracion, "EnMonedaOriginal", QStringLiteral("En Moneda Original"));
+    EnMonedaBase =
+        BotonListadoVentas(valoracion, "EnMonedaBase", QStringLiteral("En Moneda Base"), true);
+    EnMonedaOriginal =
+        BotonListadoVentas(valoracion, "EnMonedaOriginal", QStringLiteral("En Moneda Original"));
     Completar(true);
     pbListar->setToolTip(QStringLiteral("Listar por impresora o visualizar en pantalla"));
     pbSalir->setToolTip(QStringLiteral("Salir sin listar"));
@@ -71,8 +84,8 @@ TfFACTLDVE::~TfFACTLDVE() = default;
 void TfFACTLDVE::pbRangoGruposAnalisisClick(QObject*)
 {
     if (ModuloDatos)
-        GruposAnalisisSeleccionados =
-            ModuloDatos->SeleccionGruposAnalisis(QStringLiteral("Cliente,Agente"), GruposAnalisisSeleccionados);
+        GruposAnalisisSeleccionados = ModuloDatos->SeleccionGruposAnalisis(
+            QStringLiteral("Cliente,Agente"), GruposAnalisisSeleccionados);
 }
 
 bool TfFACTLDVE::DatosCorrectos()

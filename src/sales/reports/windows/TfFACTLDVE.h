@@ -25,9 +25,10 @@ public:
     TEdit *DesdeResponsableCuenta = nullptr, *HastaResponsableCuenta = nullptr;
     TButton* pbRangoGruposAnalisis = nullptr;
     TCheckBox *ListarFacturasNacionales = nullptr, *ListarFacturasIntracomunitarias = nullptr,
-              *ListarFacturasIntracomunitariasSP = nullptr, *ListarFacturasExtracomunitarias = nullptr,
-              *ListarFacturasInversionSP = nullptr, *ListarFacturasPlazaExenta = nullptr,
-              *ListarFacturasExtracomunitariasSP = nullptr, *ListarFacturasREGE = nullptr;
+              *ListarFacturasIntracomunitariasSP = nullptr,
+              *ListarFacturasExtracomunitarias = nullptr, *ListarFacturasInversionSP = nullptr,
+              *ListarFacturasPlazaExenta = nullptr, *ListarFacturasExtracomunitariasSP = nullptr,
+              *ListarFacturasREGE = nullptr;
     TCheckBox *ListarDetalle = nullptr, *ListarResumen = nullptr, *ListarAnticipos = nullptr,
               *ListarAnuladas = nullptr, *ExcluirNoComputables = nullptr;
     QRadioButton *EnMonedaBase = nullptr, *EnMonedaOriginal = nullptr;

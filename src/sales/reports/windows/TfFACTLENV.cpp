@@ -10,7 +10,8 @@
 #include <QGroupBox>
 
 TfFACTLENV::TfFACTLENV(QWidget* parent, TMDFacturacion* Facturacion)
-    : TfListadoSeleccion(parent, QStringLiteral("fFACTLENV"), QStringLiteral("Listado de Envíos por Transportista"))
+    : TfListadoSeleccion(parent, QStringLiteral("fFACTLENV"),
+                         QStringLiteral("Listado de Envíos por Transportista"))
     , m_facturacion(Facturacion ? Facturacion : MDFacturacion())
 {
     const TCamposRango rango = Rango();
@@ -20,21 +21,27 @@ TfFACTLENV::TfFACTLENV(QWidget* parent, TMDFacturacion* Facturacion)
     rango(HastaCliente, "HastaCliente", QStringLiteral("Hasta"), QStringLiteral("999999999"), 9);
     rango(DesdeFechaAlbaran, "DesdeFechaAlbaran", QStringLiteral("Desde Fecha Albarán"),
           FechaInicialListadoVentas(1, 1, true), 10);
-    rango(HastaFechaAlbaran, "HastaFechaAlbaran", QStringLiteral("Hasta"), FechaInicialListadoVentas(31, 12, true), 10);
-    rango(DesdeTransportista, "DesdeTransportista", QStringLiteral("Desde Transportista"), QStringLiteral("0"), 4);
-    rango(HastaTransportista, "HastaTransportista", QStringLiteral("Hasta"), QStringLiteral("9999"), 4);
+    rango(HastaFechaAlbaran, "HastaFechaAlbaran", QStringLiteral("Hasta"),
+          FechaInicialListadoVentas(31, 12, true), 10);
+    rango(DesdeTransportista, "DesdeTransportista", QStringLiteral("Desde Transportista"),
+          QStringLiteral("0"), 4);
+    rango(HastaTransportista, "HastaTransportista", QStringLiteral("Hasta"), QStringLiteral("9999"),
+          4);
     TipoPortes = new TComboBox(this);
     TipoPortes->SetName(QStringLiteral("TipoPortes"));
     TipoPortes->SetStyle(csDropDown);
-    TipoPortes->SetItems({QStringLiteral("Todos"), QStringLiteral("Debidos"), QStringLiteral("Pagados"),
-                          QStringLiteral("En Factura"), QStringLiteral("Reposición")});
+    TipoPortes->SetItems({QStringLiteral("Todos"), QStringLiteral("Debidos"),
+                          QStringLiteral("Pagados"), QStringLiteral("En Factura"),
+                          QStringLiteral("Reposición")});
     TipoPortes->SetItemIndex(0);
     Campos()->addRow(QStringLiteral("Tipo de Portes"), TipoPortes);
     QGroupBox* opciones = PanelListadoVentas(this, Campos(), QStringLiteral("Opciones"));
-    SaltoPagina = CajaListadoVentas(opciones, "SaltoPagina", QStringLiteral("Salto de Página"), true);
-    DetallarMembrete =
-        CajaListadoVentas(opciones, "DetallarMembrete", QStringLiteral("Detallar Membrete del Cliente"), false);
-    ValoracionPortes = CajaListadoVentas(opciones, "ValoracionPortes", QStringLiteral("Valoración de Portes"), false);
+    SaltoPagina =
+        CajaListadoVentas(opciones, "SaltoPagina", QStringLiteral("Salto de Página"), true);
+    DetallarMembrete = CajaListadoVentas(opciones, "DetallarMembrete",
+                                         QStringLiteral("Detallar Membrete del Cliente"), false);
+    ValoracionPortes = CajaListadoVentas(opciones, "ValoracionPortes",
+                                         QStringLiteral("Valoración de Portes"), false);
     Completar(true);
     pbListar->setToolTip(QStringLiteral("Listar por impresora o visualizar en pantalla"));
     pbSalir->setToolTip(QStringLiteral("Salir sin listar"));
@@ -50,8 +57,8 @@ bool TfFACTLENV::DatosCorrectos()
                           {HastaCliente, "Hasta Cliente"},
                           {DesdeAlbaran, "Desde Albaran"},
                           {HastaAlbaran, "Hasta Albaran"}},
-                         DesdeFechaAlbaran, QStringLiteral("Desde Fecha Albaran"), HastaFechaAlbaran,
-                         QStringLiteral("Hasta Fecha Albaran"));
+                         DesdeFechaAlbaran, QStringLiteral("Desde Fecha Albaran"),
+                         HastaFechaAlbaran, QStringLiteral("Hasta Fecha Albaran"));
 }
 
 TSeleccionEnviosTransportista TfFACTLENV::Seleccion() const

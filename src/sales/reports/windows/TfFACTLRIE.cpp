@@ -9,16 +9,23 @@
 #include <QGroupBox>
 
 TfFACTLRIE::TfFACTLRIE(QWidget* parent, TMDFacturacion* Facturacion)
-    : TfListadoSeleccion(parent, QStringLiteral("fFACTLRIE"), QStringLiteral("Listado de Riesgos de Clientes"))
+    : TfListadoSeleccion(parent, QStringLiteral("fFACTLRIE"),
+                         QStringLiteral("Listado de Riesgos de Clientes"))
     , m_facturacion(Facturacion ? Facturacion : MDFacturacion())
 {
     const TCamposRango rango = Rango();
-    rango(DesdeCliente, "DesdeCliente", QStringLiteral("Desde Cliente"), QStringLiteral("0"), 32767);
-    rango(HastaCliente, "HastaCliente", QStringLiteral("Hasta"), QStringLiteral("999999999"), 32767);
-    rango(DesdeLimiteRiesgo, "DesdeLimiteRiesgo", QStringLiteral("Desde Límite de Riesgo"), QStringLiteral("0"), 32767);
-    rango(HastaLimiteRiesgo, "HastaLimiteRiesgo", QStringLiteral("Hasta"), QStringLiteral("999999999999"), 32767);
-    rango(DesdeRiesgoCurso, "DesdeRiesgoCurso", QStringLiteral("Desde Riesgo en Curso"), QStringLiteral("0"), 32767);
-    rango(HastaRiesgoCurso, "HastaRiesgoCurso", QStringLiteral("Hasta"), QStringLiteral("999999999999"), 32767);
+    rango(DesdeCliente, "DesdeCliente", QStringLiteral("Desde Cliente"), QStringLiteral("0"),
+          32767);
+    rango(HastaCliente, "HastaCliente", QStringLiteral("Hasta"), QStringLiteral("999999999"),
+          32767);
+    rango(DesdeLimiteRiesgo, "DesdeLimiteRiesgo", QStringLiteral("Desde Límite de Riesgo"),
+          QStringLiteral("0"), 32767);
+    rango(HastaLimiteRiesgo, "HastaLimiteRiesgo", QStringLiteral("Hasta"),
+          QStringLiteral("999999999999"), 32767);
+    rango(DesdeRiesgoCurso, "DesdeRiesgoCurso", QStringLiteral("Desde Riesgo en Curso"),
+          QStringLiteral("0"), 32767);
+    rango(HastaRiesgoCurso, "HastaRiesgoCurso", QStringLiteral("Hasta"),
+          QStringLiteral("999999999999"), 32767);
     QGroupBox* opciones = PanelListadoVentas(this, Campos(), QStringLiteral("Opciones"));
     ListarSoloClientesConRiesgoAsignado =
         CajaListadoVentas(opciones, "ListarSoloClientesConRiesgoAsignado",

@@ -6,22 +6,22 @@
 namespace
 {
 // The columns of the detail, under the page header's titles (mm from the left margin).
-struct TColumnaAlbaranesClasificados
-{
+struct TColumnaAlbaranesClasificados {
     const char* Campo;
     const char* Titulo;
     double X, Ancho;
     bool Numero;
 };
 const TColumnaAlbaranesClasificados kColumnasAlbaranesClasificados[] = {
-    {"CodigoAlmacenSalida", "Al", 0, 10, false}, {"QRCodigo", "Artículo", 11, 30, false},
+    {"CodigoAlmacenSalida", "Al", 0, 10, false},     {"QRCodigo", "Artículo", 11, 30, false},
     {"QRDescripcion", "Descripción", 42, 70, false}, {"Cantidad", "Cantidad", 113, 18, true},
-    {"PrecioLinea", "Precio", 132, 16, true},    {"Dto1Linea", "Dto", 149, 10, true},
-    {"ImporteLinea", "Importe", 160, 18, true},  {"NumeroFactura", "Factura", 179, 11, true},
+    {"PrecioLinea", "Precio", 132, 16, true},        {"Dto1Linea", "Dto", 149, 10, true},
+    {"ImporteLinea", "Importe", 160, 18, true},      {"NumeroFactura", "Factura", 179, 11, true},
 };
 } // namespace
 
-TfFAQRLAPE::TfFAQRLAPE(const TSeleccionAlbaranesClasificados& Seleccion, const TOpcionesListadoBandas& Salida)
+TfFAQRLAPE::TfFAQRLAPE(const TSeleccionAlbaranesClasificados& Seleccion,
+                       const TOpcionesListadoBandas& Salida)
     : FSeleccion(Seleccion)
     , FMarco([&] {
         TOpcionesListadoBandas o = Salida;
@@ -35,15 +35,16 @@ TfFAQRLAPE::~TfFAQRLAPE() = default;
 
 void TfFAQRLAPE::QuickReportBeforePrint(TSqlConnection& Conexion, bool& PrintReport)
 {
-    PrintReport = LeerFilasListadoVentas(QStringLiteral("Listado de Albaranes"), [&](QString& Error) {
-        FLineas = LineasAlbaranesClasificados(Conexion, FSeleccion, Error);
-        return FLineas.size();
-    });
+    PrintReport =
+        LeerFilasListadoVentas(QStringLiteral("Listado de Albaranes"), [&](QString& Error) {
+            FLineas = LineasAlbaranesClasificados(Conexion, FSeleccion, Error);
+            return FLineas.size();
+        });
     if (!PrintReport)
         return;
     QVector<TFieldDef> columnas;
-    for (const char* n : {"ClaveGrupoPrefijo", "DescripcionGrupoPrefijo", "ClaveGrupo", "DescripcionGrupo",
-                          "CodigoAlmacenSalida", "QRCodigo", "QRDescripcion"})
+    for (const char* n : {"ClaveGrupoPrefijo", "DescripcionGrupoPrefijo", "ClaveGrupo",
+                          "DescripcionGrupo", "CodigoAlmacenSalida", "QRCodigo", "QRDescripcion"})
         columnas.append({QLatin1String(n), ftString, 400});
     columnas.append({QStringLiteral("NumeroFactura"), ftInteger, 0});
     for (const char* n : {"Cantidad", "PrecioLinea", "Dto1Linea", "ImporteLinea"})
@@ -61,12 +62,24 @@ TRecordValues TfFAQRLAPE::LAlbaranCalcFields(const TLineaAlbaranClasificado& l) 
 {
     // An invoice number of 0 is no invoice: the column stays blank.
     const QVariant factura = l.NumeroFactura.toLongLong() == 0 ? QVariant() : l.NumeroFactura;
-    return {l.ClaveGrupoPrefijo, l.DescripcionGrupoPrefijo, l.ClaveGrupo, l.DescripcionGrupo, l.CodigoAlmacenSalida,
-            l.Codigo,           l.DescripcionDetalle,      factura,      l.Cantidad,         l.PrecioLinea,
-            l.Dto1Linea,        l.ImporteLinea};
+    return {l.ClaveGrupoPrefijo,
+            l.DescripcionGrupoPrefijo,
+            l.ClaveGrupo,
+            l.DescripcionGrupo,
+            l.CodigoAlmacenSalida,
+            l.Codigo,
+            l.DescripcionDetalle,
+            factura,
+            l.Cantidad,
+            l.PrecioLinea,
+            l.Dto1Linea,
+            l.ImporteLinea};
 }
 
-int TfFAQRLAPE::Ejecutar() { return FMarco.Ejecutar(FDatos.get()); }
+int TfFAQRLAPE::Ejecutar()
+{
+    return FMarco.Ejecutar(FDatos.get());
+}
 
 void TfFAQRLAPE::ConstruirBandas()
 {
@@ -78,7 +91,8 @@ void TfFAQRLAPE::ConstruirBandas()
         // The code column's title (LBCodigo) names what the detail shows there.
         const bool codigo = QLatin1String(k.Campo) == QLatin1String("QRCodigo");
         FMarco.TituloColumna(k.X, k.Ancho,
-                             codigo && porArticulo ? QStringLiteral("N.Albarán/Línea") : QString::fromUtf8(k.Titulo),
+                             codigo && porArticulo ? QStringLiteral("N.Albarán/Línea")
+                                                   : QString::fromUtf8(k.Titulo),
                              k.Numero ? TAlineacion::Derecha : TAlineacion::Izquierda);
     }
     const auto sumas = [this](TBandaInforme& banda, const QString& texto, const QString& nombre) {
@@ -89,40 +103,46 @@ void TfFAQRLAPE::ConstruirBandas()
     if (prefijo) {
         TBandaInforme& g = r.AgregarGrupo(QStringLiteral("ClaveGrupoPrefijo"), 6, 8);
         g.Nombre = QStringLiteral("BandaCabeceraPrefijo");
-        FMarco.Etiqueta(g, 0, 20, EtiquetaGrupoPrefijoAlbaranes(c)).Nombre = QStringLiteral("QRLGrupo");
+        FMarco.Etiqueta(g, 0, 20, EtiquetaGrupoPrefijoAlbaranes(c)).Nombre =
+            QStringLiteral("QRLGrupo");
         FMarco.Campo(g, 21, FMarco.Ancho() - 21, QStringLiteral("DescripcionGrupoPrefijo")).Nombre =
             QStringLiteral("QRDescripcionGrupoPrefijo");
         g.Pie->Nombre = QStringLiteral("BandaPiePrefijo");
         sumas(*g.Pie, SubtotalGrupoPrefijoAlbaranes(c), QStringLiteral("QRLSubtotal"));
-        g.Pie->Agregar<TFiguraInforme>(0, 6, FMarco.Ancho(), 0.5, TFiguraInforme::TForma::LineaHorizontal);
-        g.Pie->Agregar<TFiguraInforme>(0, 7, FMarco.Ancho(), 0.5, TFiguraInforme::TForma::LineaHorizontal);
+        g.Pie->Agregar<TFiguraInforme>(0, 6, FMarco.Ancho(), 0.5,
+                                       TFiguraInforme::TForma::LineaHorizontal);
+        g.Pie->Agregar<TFiguraInforme>(0, 7, FMarco.Ancho(), 0.5,
+                                       TFiguraInforme::TForma::LineaHorizontal);
     }
     TBandaInforme& g = r.AgregarGrupo(QStringLiteral("ClaveGrupo"), 6, 7);
     g.Nombre = QStringLiteral("BandaCabecera");
-    FMarco.Etiqueta(g, 0, 20, porArticulo ? QStringLiteral("Artículo:") : QStringLiteral("Albarán:")).Nombre =
-        QStringLiteral("LBGrupo");
+    FMarco
+        .Etiqueta(g, 0, 20, porArticulo ? QStringLiteral("Artículo:") : QStringLiteral("Albarán:"))
+        .Nombre = QStringLiteral("LBGrupo");
     FMarco.Campo(g, 21, FMarco.Ancho() - 21, QStringLiteral("DescripcionGrupo")).Nombre =
         QStringLiteral("QRDescripcionGrupo");
     g.Pie->Nombre = QStringLiteral("BandaPie");
     sumas(*g.Pie, QStringLiteral("Subtotal : "), QStringLiteral("QRLSubtotalGrupo"));
-    g.Pie->Agregar<TFiguraInforme>(0, 6, FMarco.Ancho(), 0.5, TFiguraInforme::TForma::LineaHorizontal);
+    g.Pie->Agregar<TFiguraInforme>(0, 6, FMarco.Ancho(), 0.5,
+                                   TFiguraInforme::TForma::LineaHorizontal);
 
-    TBandaInforme& detalle = r.AgregarBanda(TTipoBanda::Detalle, 5);
-    detalle.Nombre = QStringLiteral("BandaDetalle");
-    for (const TColumnaAlbaranesClasificados& k : kColumnasAlbaranesClasificados)
-        FMarco.Campo(detalle, k.X, k.Ancho, QLatin1String(k.Campo), k.Numero && QLatin1String(k.Campo) !=
-                                                                           QLatin1String("NumeroFactura")
-                                                                       ? kMascaraListadoVentas
-                                                                       : QString(),
-                     k.Numero ? TAlineacion::Derecha : TAlineacion::Izquierda);
+    // Only the totals: no detail band (the sums still add every line); under an outer group
+    // only its headers and subtotals, otherwise the delivery note's or article's stay too.
+    if (FSeleccion.SoloTotales) {
+        if (prefijo)
+            g.Visible = g.Pie->Visible = false;
+    } else {
+        TBandaInforme& detalle = r.AgregarBanda(TTipoBanda::Detalle, 5);
+        detalle.Nombre = QStringLiteral("BandaDetalle");
+        for (const TColumnaAlbaranesClasificados& k : kColumnasAlbaranesClasificados) {
+            const bool numero =
+                k.Numero && QLatin1String(k.Campo) != QLatin1String("NumeroFactura");
+            FMarco.Campo(detalle, k.X, k.Ancho, QLatin1String(k.Campo),
+                         numero ? kMascaraListadoVentas : QString(),
+                         k.Numero ? TAlineacion::Derecha : TAlineacion::Izquierda);
+        }
+    }
     TBandaInforme& sumario = r.AgregarBanda(TTipoBanda::Resumen, 8);
     sumario.Nombre = QStringLiteral("BandaSumario");
     sumas(sumario, QStringLiteral("Total Listado : "), QStringLiteral("QRLTotalListado"));
-    // Only the totals: by delivery note or article their headers and subtotals stay; under an
-    // outer group only its headers and subtotals do.
-    if (FSeleccion.SoloTotales) {
-        detalle.Visible = false;
-        if (prefijo)
-            g.Visible = g.Pie->Visible = false;
-    }
 }

@@ -16,7 +16,8 @@ class TSqlConnection;
 class TfFAQRLAPE
 {
 public:
-    TfFAQRLAPE(const TSeleccionAlbaranesClasificados& Seleccion, const TOpcionesListadoBandas& Salida);
+    TfFAQRLAPE(const TSeleccionAlbaranesClasificados& Seleccion,
+               const TOpcionesListadoBandas& Salida);
     ~TfFAQRLAPE();
 
     // Reads the lines and sets the bands up for the classification; with no line tells "No

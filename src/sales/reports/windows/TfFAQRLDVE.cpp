@@ -14,11 +14,18 @@ QString NombreFilaDiario(const char* Base, int Fila)
 }
 
 // Amounts with the amounts template of the general parameters; rates as "#.##".
-QString ImporteDiario(const TImporte& v) { return FormatoNumerico(2, v.ADouble()); }
-QString TasaDiario(double v) { return v == 0 ? QString() : TextoTasaDiario(v); }
+QString ImporteDiario(const TImporte& v)
+{
+    return FormatoNumerico(2, v.ADouble());
+}
+QString TasaDiario(double v)
+{
+    return v == 0 ? QString() : TextoTasaDiario(v);
+}
 } // namespace
 
-TfFAQRLDVE::TfFAQRLDVE(const TSeleccionDiarioVentas& Seleccion, const TOpcionesListadoBandas& Salida)
+TfFAQRLDVE::TfFAQRLDVE(const TSeleccionDiarioVentas& Seleccion,
+                       const TOpcionesListadoBandas& Salida)
     : FSeleccion(Seleccion)
     , FMarco([&] {
         TOpcionesListadoBandas o = Salida;
@@ -33,24 +40,29 @@ TfFAQRLDVE::~TfFAQRLDVE() = default;
 
 void TfFAQRLDVE::QuickReportBeforePrint(TSqlConnection& Conexion, bool& PrintReport)
 {
-    PrintReport = LeerFilasListadoVentas(QStringLiteral("Listado del Diario de Ventas"), [&](QString& Error) {
-        FFacturas = FacturasDiarioVentas(Conexion, FSeleccion, ModuloDatos, Error);
-        return FFacturas.size();
-    });
+    PrintReport =
+        LeerFilasListadoVentas(QStringLiteral("Listado del Diario de Ventas"), [&](QString& Error) {
+            FFacturas = FacturasDiarioVentas(Conexion, FSeleccion, ModuloDatos, Error);
+            return FFacturas.size();
+        });
     if (!PrintReport)
         return;
     CargarDatos();
     ConstruirBandas();
 }
 
-int TfFAQRLDVE::Ejecutar() { return FMarco.Ejecutar(FDatos.get()); }
+int TfFAQRLDVE::Ejecutar()
+{
+    return FMarco.Ejecutar(FDatos.get());
+}
 
 void TfFAQRLDVE::CargarDatos()
 {
     QVector<TFieldDef> columnas{{QStringLiteral("NumeroFactura"), ftInteger, 0},
                                 {QStringLiteral("Fecha"), ftDateTime, 0},
                                 {QStringLiteral("Filas"), ftInteger, 0}};
-    for (const char* n : {"QRNombre", "CIF", "Origen", "QRTotalFactura", "QRImporteRetencionIRPF", "QRTotalAPagar"})
+    for (const char* n :
+         {"QRNombre", "CIF", "Origen", "QRTotalFactura", "QRImporteRetencionIRPF", "QRTotalAPagar"})
         columnas.append({QLatin1String(n), ftString, 200});
     for (int i = 0; i < kFilasIVA; ++i)
         for (const char* n : {"QRBaseImponible", "QRPorcentajeIVA", "QRCuota"})
@@ -64,8 +76,15 @@ void TfFAQRLDVE::CargarDatos()
         TotalTotalAPagar += l.APagar;
         TotalBaseImponible += l.SumaBases;
         TotalCuota += l.SumaCuotas;
-        TRecordValues v{f.NumeroFactura,  f.Fecha,           int(l.Filas.size()), f.Nombre, f.CIF, f.Origen,
-                        ImporteDiario(l.Total), ImporteDiario(l.Retencion), ImporteDiario(l.APagar)};
+        TRecordValues v{f.NumeroFactura,
+                        f.Fecha,
+                        int(l.Filas.size()),
+                        f.Nombre,
+                        f.CIF,
+                        f.Origen,
+                        ImporteDiario(l.Total),
+                        ImporteDiario(l.Retencion),
+                        ImporteDiario(l.APagar)};
         for (int i = 0; i < kFilasIVA; ++i) {
             const bool hay = i < l.Filas.size();
             v << (hay ? ImporteDiario(l.Filas[i].Base) : QString())
@@ -81,8 +100,7 @@ void TfFAQRLDVE::CargarDatos()
 void TfFAQRLDVE::ConstruirBandas()
 {
     TInforme& r = FMarco.Informe();
-    struct TColumna
-    {
+    struct TColumna {
         const char* campo;
         const char* titulo;
         double x, ancho;
@@ -106,11 +124,13 @@ void TfFAQRLDVE::ConstruirBandas()
     FDetalle->Nombre = QStringLiteral("BandaDetalle");
     for (const TColumna& c : columnas) {
         const QString campo = QString::fromUtf8(c.campo);
-        const bool filaIVA = campo == QLatin1String("QRBaseImponible") || campo == QLatin1String("QRPorcentajeIVA") ||
+        const bool filaIVA = campo == QLatin1String("QRBaseImponible") ||
+                             campo == QLatin1String("QRPorcentajeIVA") ||
                              campo == QLatin1String("QRCuota");
         for (int i = 0; i < (filaIVA ? kFilasIVA : 1); ++i) {
-            TCampoInforme& e = FMarco.Campo(*FDetalle, c.x, c.ancho, filaIVA ? NombreFilaDiario(c.campo, i) : campo,
-                                            {}, c.derecha ? TAlineacion::Derecha : TAlineacion::Izquierda);
+            TCampoInforme& e = FMarco.Campo(
+                *FDetalle, c.x, c.ancho, filaIVA ? NombreFilaDiario(c.campo, i) : campo, {},
+                c.derecha ? TAlineacion::Derecha : TAlineacion::Izquierda);
             e.Y += kAltoFilaIVA * i;
         }
     }
@@ -118,11 +138,11 @@ void TfFAQRLDVE::ConstruirBandas()
     TBandaInforme& totales = r.AgregarBanda(TTipoBanda::Resumen, 8);
     totales.Nombre = QStringLiteral("BandaTotales");
     FMarco.Etiqueta(totales, 35, 60, QStringLiteral("Totales :"));
-    for (const auto& [nombre, x, ancho] : {std::tuple{"QRTotalTotalFactura", 129.0, 22.0},
-                                           std::tuple{"QRTotalBaseImponible", 152.0, 22.0},
-                                           std::tuple{"QRTotalCuota", 186.0, 20.0},
-                                           std::tuple{"QRTotalImporteRetencionIRPF", 207.0, 18.0},
-                                           std::tuple{"QRTotalTotalAPagar", 226.0, 22.0}}) {
+    for (const auto& [nombre, x, ancho] :
+         {std::tuple{"QRTotalTotalFactura", 129.0, 22.0},
+          std::tuple{"QRTotalBaseImponible", 152.0, 22.0}, std::tuple{"QRTotalCuota", 186.0, 20.0},
+          std::tuple{"QRTotalImporteRetencionIRPF", 207.0, 18.0},
+          std::tuple{"QRTotalTotalAPagar", 226.0, 22.0}}) {
         TEtiquetaInforme& e = FMarco.Etiqueta(totales, x, ancho, {});
         e.Nombre = QLatin1String(nombre);
         e.Alineacion = TAlineacion::Derecha;
@@ -139,8 +159,8 @@ void TfFAQRLDVE::DetailBeforePrint(TBandaInforme& Banda, bool&)
 
 void TfFAQRLDVE::BandaTotalesBeforePrint(TBandaInforme&, bool&)
 {
-    const TImporte valores[] = {TotalTotalFactura, TotalBaseImponible, TotalCuota, TotalImporteRetencionIRPF,
-                                TotalTotalAPagar};
+    const TImporte valores[] = {TotalTotalFactura, TotalBaseImponible, TotalCuota,
+                                TotalImporteRetencionIRPF, TotalTotalAPagar};
     for (qsizetype i = 0; i < FTotales.size(); ++i)
         FTotales[i]->Caption = ImporteDiario(valores[i]);
 }

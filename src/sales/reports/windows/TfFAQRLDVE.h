@@ -36,7 +36,8 @@ private:
     QVector<TFacturaDiarioVentas> FFacturas;
     QVector<TLineaDiarioVentas> FLineas;
     std::unique_ptr<TDatosConsulta> FDatos;
-    TImporte TotalTotalFactura, TotalBaseImponible, TotalCuota, TotalTotalAPagar, TotalImporteRetencionIRPF;
+    TImporte TotalTotalFactura, TotalBaseImponible, TotalCuota, TotalTotalAPagar,
+        TotalImporteRetencionIRPF;
     TBandaInforme* FDetalle = nullptr;
     QVector<TEtiquetaInforme*> FTotales;
     void CargarDatos();

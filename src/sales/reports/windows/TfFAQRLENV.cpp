@@ -9,24 +9,29 @@
 
 namespace
 {
-struct TColumnaEnvios
-{
+struct TColumnaEnvios {
     const char* campo;
     const char* titulo;
     double x, ancho;
     bool suma;
 };
 const TColumnaEnvios kColumnasEnvios[] = {
-    {"CodigoCliente", "Cliente", 0, 14, false},   {"NombreCliente", "Nombre", 15, 55, false},
-    {"NumeroAlbaran", "Albarán", 71, 15, false},  {"FechaAlbaran", "Fecha", 87, 16, false},
-    {"TipoPortes", "T.Portes", 104, 14, false},   {"ImportePortes", "I.Portes", 119, 13, true},
-    {"ImporteEmbalaje", "I. Embalaje", 133, 13, true}, {"NumeroBultos", "Bult", 147, 9, true},
-    {"PesoBruto", "P.Bruto", 157, 11, true},      {"PesoNeto", "P.Neto", 169, 11, true},
+    {"CodigoCliente", "Cliente", 0, 14, false},
+    {"NombreCliente", "Nombre", 15, 55, false},
+    {"NumeroAlbaran", "Albarán", 71, 15, false},
+    {"FechaAlbaran", "Fecha", 87, 16, false},
+    {"TipoPortes", "T.Portes", 104, 14, false},
+    {"ImportePortes", "I.Portes", 119, 13, true},
+    {"ImporteEmbalaje", "I. Embalaje", 133, 13, true},
+    {"NumeroBultos", "Bult", 147, 9, true},
+    {"PesoBruto", "P.Bruto", 157, 11, true},
+    {"PesoNeto", "P.Neto", 169, 11, true},
     {"Volumen", "Vol", 181, 9, true},
 };
 } // namespace
 
-TfFAQRLENV::TfFAQRLENV(const TSeleccionEnviosTransportista& Seleccion, const TOpcionesListadoBandas& Salida)
+TfFAQRLENV::TfFAQRLENV(const TSeleccionEnviosTransportista& Seleccion,
+                       const TOpcionesListadoBandas& Salida)
     : FSeleccion(Seleccion)
     , FMarco([&] {
         TOpcionesListadoBandas o = Salida;
@@ -60,19 +65,24 @@ void TfFAQRLENV::QuickReportBeforePrint(TSqlConnection& Conexion, bool& PrintRep
                                 {QStringLiteral("NombreCliente"), ftMemo, 10},
                                 {QStringLiteral("TipoPortes"), ftString, 10},
                                 {QStringLiteral("TipoEmbalaje"), ftString, 30}};
-    for (const char* n : {"ImportePortes", "ImporteEmbalaje", "NumeroBultos", "PesoBruto", "PesoNeto", "Volumen"})
+    for (const char* n :
+         {"ImportePortes", "ImporteEmbalaje", "NumeroBultos", "PesoBruto", "PesoNeto", "Volumen"})
         columnas.append({QLatin1String(n), ftFloat, 0});
     QVector<TRecordValues> filas;
     for (const TEnvioTransportista& e : FFilas)
-        filas.append({e.CodigoTransporte, e.Transportista, e.NumeroAlbaran, e.FechaAlbaran, e.CodigoCliente,
-                      e.NombreCliente, e.TipoPortes, e.TipoEmbalaje, e.ImportePortes, e.ImporteEmbalaje,
-                      e.NumeroBultos, e.PesoBruto, e.PesoNeto, e.Volumen});
+        filas.append({e.CodigoTransporte, e.Transportista, e.NumeroAlbaran, e.FechaAlbaran,
+                      e.CodigoCliente, e.NombreCliente, e.TipoPortes, e.TipoEmbalaje,
+                      e.ImportePortes, e.ImporteEmbalaje, e.NumeroBultos, e.PesoBruto, e.PesoNeto,
+                      e.Volumen});
     Temporal = std::make_unique<TDatosConsulta>();
     Temporal->Cargar(columnas, filas);
     ConstruirBandas();
 }
 
-int TfFAQRLENV::Ejecutar() { return FMarco.Ejecutar(Temporal.get()); }
+int TfFAQRLENV::Ejecutar()
+{
+    return FMarco.Ejecutar(Temporal.get());
+}
 
 void TfFAQRLENV::ConstruirBandas()
 {
@@ -90,10 +100,12 @@ void TfFAQRLENV::ConstruirBandas()
     grupo.Nombre = QStringLiteral("BandaCabecera");
     grupo.ForzarNuevaPagina = FSeleccion.SaltoPagina;
     FMarco.Etiqueta(grupo, 0, 25, QStringLiteral("Transportista:"));
-    FMarco.Campo(grupo, 26, 120, QStringLiteral("Transportista")).Fuente.Estilo = TFontStyle::fsBold;
+    FMarco.Campo(grupo, 26, 120, QStringLiteral("Transportista")).Fuente.Estilo =
+        TFontStyle::fsBold;
     grupo.Pie->Nombre = QStringLiteral("BandaPie");
     sumas(*grupo.Pie, QStringLiteral("Total Transportista : "));
-    grupo.Pie->Agregar<TFiguraInforme>(0, 6, FMarco.Ancho(), 0.5, TFiguraInforme::TForma::LineaHorizontal);
+    grupo.Pie->Agregar<TFiguraInforme>(0, 6, FMarco.Ancho(), 0.5,
+                                       TFiguraInforme::TForma::LineaHorizontal);
     TBandaInforme& detalle = r.AgregarBanda(TTipoBanda::Detalle, 5);
     detalle.Nombre = QStringLiteral("BandaDetalle");
     for (const TColumnaEnvios& c : kColumnasEnvios) {

@@ -15,7 +15,8 @@ class TSqlConnection;
 class TfFAQRLENV
 {
 public:
-    TfFAQRLENV(const TSeleccionEnviosTransportista& Seleccion, const TOpcionesListadoBandas& Salida);
+    TfFAQRLENV(const TSeleccionEnviosTransportista& Seleccion,
+               const TOpcionesListadoBandas& Salida);
     ~TfFAQRLENV();
 
     // Gathers the notes (Esc stops it); with none, or once cancelled, clears PrintReport.

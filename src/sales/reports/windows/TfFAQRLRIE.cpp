@@ -4,7 +4,8 @@
 #include "core/dialogs/DatosConsulta.h"
 #include "sales/reports/windows/ControlesListadosVentas.h"
 
-TfFAQRLRIE::TfFAQRLRIE(const TSeleccionRiesgosClientes& Seleccion, const TOpcionesListadoBandas& Salida)
+TfFAQRLRIE::TfFAQRLRIE(const TSeleccionRiesgosClientes& Seleccion,
+                       const TOpcionesListadoBandas& Salida)
     : FSeleccion(Seleccion)
     , FMarco([&] {
         TOpcionesListadoBandas o = Salida;
@@ -29,24 +30,28 @@ void TfFAQRLRIE::QuickReportBeforePrint(TMDFacturacion& Facturacion, bool& Print
     PrintReport = !FFilas.isEmpty();
     if (!PrintReport)
         return;
-    QVector<TFieldDef> columnas{{QStringLiteral("Codigo"), ftInteger, 0}, {QStringLiteral("Nombre"), ftString, 40}};
+    QVector<TFieldDef> columnas{{QStringLiteral("Codigo"), ftInteger, 0},
+                                {QStringLiteral("Nombre"), ftString, 40}};
     for (const char* n : {"LimiteRiesgo", "RiesgoCurso", "Diferencia"})
         columnas.append({QLatin1String(n), ftFloat, 0});
     QVector<TRecordValues> filas;
     for (const TFilaRiesgoCliente& f : FFilas)
-        filas.append({f.Codigo, f.Nombre, f.LimiteRiesgo.ADouble(), f.RiesgoCurso.ADouble(), f.Diferencia.ADouble()});
+        filas.append({f.Codigo, f.Nombre, f.LimiteRiesgo.ADouble(), f.RiesgoCurso.ADouble(),
+                      f.Diferencia.ADouble()});
     Temporal = std::make_unique<TDatosConsulta>();
     Temporal->Cargar(columnas, filas);
     ConstruirBandas();
 }
 
-int TfFAQRLRIE::Ejecutar() { return FMarco.Ejecutar(Temporal.get()); }
+int TfFAQRLRIE::Ejecutar()
+{
+    return FMarco.Ejecutar(Temporal.get());
+}
 
 void TfFAQRLRIE::ConstruirBandas()
 {
     TInforme& r = FMarco.Informe();
-    const struct
-    {
+    const struct {
         const char* campo;
         const char* titulo;
         double x, ancho;
@@ -61,7 +66,8 @@ void TfFAQRLRIE::ConstruirBandas()
         const bool numero = c.x > 100;
         FMarco.TituloColumna(c.x, c.ancho, QString::fromUtf8(c.titulo),
                              numero ? TAlineacion::Derecha : TAlineacion::Izquierda);
-        FMarco.Campo(detalle, c.x, c.ancho, QLatin1String(c.campo), numero ? kMascaraListadoVentas : QString(),
+        FMarco.Campo(detalle, c.x, c.ancho, QLatin1String(c.campo),
+                     numero ? kMascaraListadoVentas : QString(),
                      numero ? TAlineacion::Derecha : TAlineacion::Izquierda);
     }
     TBandaInforme& sumario = r.AgregarBanda(TTipoBanda::Resumen, 8);

@@ -37,10 +37,13 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         anio = Reloj::Hoy().year();
-        modulo->ProveedorNombreEmpresaActiva = [] { return QStringLiteral("TARVELO PRUEBAS, S.L."); };
+        modulo->ProveedorNombreEmpresaActiva = [] {
+            return QStringLiteral("TARVELO PRUEBAS, S.L.");
+        };
         fechaHoraAnterior = ConfiguracionInicio().DesactivarFechaHoraEnListados;
-        Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, LimiteRiesgo) VALUES (1, 'Cliente Uno', 500), "
-                 "(2, 'Cliente Dos', 100)");
+        Ejecutar(
+            "INSERT INTO CLIENTE (Codigo, Nombre, LimiteRiesgo) VALUES (1, 'Cliente Uno', 500), "
+            "(2, 'Cliente Dos', 100)");
         Ejecutar("INSERT INTO TRANSPRT (Codigo, Nombre) VALUES (3, 'Camiones')");
         for (int n = 1; n <= 40; ++n) {
             Nota(n, n <= 20 ? 1 : 2, QString("%1-03-10").arg(anio));
@@ -88,8 +91,8 @@ protected:
         t->setInterval(0);
         QObject::connect(t, &QTimer::timeout, [t, Accion] {
             for (QWidget* v : QApplication::topLevelWidgets())
-                if (auto* p = qobject_cast<TfGENEPREV*>(v); p && p->isVisible() &&
-                                                            p->SituacionImpresion == "Finalizada") {
+                if (auto* p = qobject_cast<TfGENEPREV*>(v);
+                    p && p->isVisible() && p->SituacionImpresion == "Finalizada") {
                     t->stop();
                     t->deleteLater();
                     Accion();
@@ -108,18 +111,25 @@ TEST_P(ListadosVentasVentanas, AbrenPorSuNombreSinMensajes)
 {
     RegistrarListadosVentas();
     const QString dos = QString::number(anio % 100);
-    const struct
-    {
+    const struct {
         const char* clase;
         const char* nombre;
         const char* titulo;
         QStringList fechas;
     } casos[] = {
-        {"TfFACTLAPE", "fFACTLAPE", "Listado Clasificado de Albaranes", {"1/1/" + dos, "31/12/" + dos}},
-        {"TfFACTLDVE", "fFACTLDVE", "Listado del Diario de Ventas",
+        {"TfFACTLAPE",
+         "fFACTLAPE",
+         "Listado Clasificado de Albaranes",
+         {"1/1/" + dos, "31/12/" + dos}},
+        {"TfFACTLDVE",
+         "fFACTLDVE",
+         "Listado del Diario de Ventas",
          {QString("1/1/%1").arg(anio), QString("31/12/%1").arg(anio)}},
         {"TfFACTLRIE", "fFACTLRIE", "Listado de Riesgos de Clientes", {}},
-        {"TfFACTLENV", "fFACTLENV", "Listado de Envíos por Transportista", {"1/1/" + dos, "31/12/" + dos}},
+        {"TfFACTLENV",
+         "fFACTLENV",
+         "Listado de Envíos por Transportista",
+         {"1/1/" + dos, "31/12/" + dos}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.clase);
@@ -140,8 +150,9 @@ TEST_P(ListadosVentasVentanas, AbrenPorSuNombreSinMensajes)
             EXPECT_EQ(fechas.mid(0, 2), c.fechas);
     }
     TfFACTLRIE r(nullptr, facturacion.get());
-    EXPECT_EQ(QStringList({r.DesdeCliente->Text(), r.HastaCliente->Text(), r.HastaLimiteRiesgo->Text()}),
-              QStringList({"0", "999999999", "999999999999"}));
+    EXPECT_EQ(
+        QStringList({r.DesdeCliente->Text(), r.HastaCliente->Text(), r.HastaLimiteRiesgo->Text()}),
+        QStringList({"0", "999999999", "999999999999"}));
     EXPECT_TRUE(r.ListarSoloClientesConRiesgoAsignado->Checked());
     TfFACTLENV e;
     EXPECT_EQ(e.TipoPortes->Text(), "Todos");
@@ -160,12 +171,12 @@ TEST_P(ListadosVentasVentanas, IntroPasaAlCampoSiguienteYComprobacionesEnOrden)
     QApplication::processEvents();
     QTest::keyClick(w.DesdeAlbaran, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), w.HastaAlbaran);
-    const struct
-    {
+    const struct {
         std::function<void(TfFACTLAPE&)> preparar;
         QStringList avisos;
     } casos[] = {
-        {[](TfFACTLAPE& v) { v.HastaAlbaran->SetText("x"); }, {"¡El valor de Hasta Albaran es incorrecto! Repita por favor."}},
+        {[](TfFACTLAPE& v) { v.HastaAlbaran->SetText("x"); },
+         {"¡El valor de Hasta Albaran es incorrecto! Repita por favor."}},
         {[](TfFACTLAPE& v) {
              v.HastaResponsableCuenta->SetText("");
              v.DesdeFechaAlbaran->SetText("1/1/1890");
@@ -209,18 +220,56 @@ TEST_P(ListadosVentasVentanas, ClasificadoPorClienteEnPdf)
     const QString texto = Texto(pdf);
     const QStringList paginas = texto.split('\f', Qt::SkipEmptyParts);
     EXPECT_TRUE(EnOrden(paginas[0], {"Listado de Albaranes por Cliente", "TARVELO PRUEBAS, S.L.",
-                                     "RESTRICCIONES Y OPCIONES DEL LISTADO", "Desde Albaran: 0", "Por Cliente",
-                                     "En Moneda Original", "Cantidad", "CLIENTE:", "1 - Cliente Uno", "Albarán:",
-                                     "1, Fecha:"}))
+                                     "RESTRICCIONES Y OPCIONES DEL LISTADO", "Desde Albaran: 0",
+                                     "Por Cliente", "En Moneda Original", "Cantidad",
+                                     "CLIENTE:", "1 - Cliente Uno", "Albarán:", "1, Fecha:"}))
         << qPrintable(paginas[0]);
     EXPECT_EQ(texto.count("RESTRICCIONES Y OPCIONES"), 1);
     EXPECT_FALSE(texto.contains("Impreso el"));
     // 20 notes of 3 units and 20,00 each per customer.
     EXPECT_TRUE(EnOrden(texto, {"Subtotal :", "3", "20", "Subtotal del Cliente :", "60", "400",
-                                "CLIENTE:", "2 - Cliente Dos", "Subtotal del Cliente :", "60", "400",
-                                "Total Listado :", "120", "800"}))
+                                "CLIENTE:", "2 - Cliente Dos", "Subtotal del Cliente :", "60",
+                                "400", "Total Listado :", "120", "800"}))
         << qPrintable(texto);
     EXPECT_FALSE(w.RestriccionesListado.contains("Visualización"));
+}
+
+TEST_P(ListadosVentasVentanas, SoloTotalesPorClasificacion)
+{
+    // Under an outer group only its headers and subtotals; otherwise the inner ones stay.
+    const struct {
+        const char* boton;
+        QStringList estan, faltan;
+    } casos[] = {
+        {"PorAlbaran", {"Albarán:", "Subtotal :", "Total Listado :"}, {"Desc A", "CLIENTE:"}},
+        {"PorArticulo",
+         {"Artículo:", "A - Desc A", "Subtotal :", "Total Listado :"},
+         {"Cliente: 1-"}},
+        {"PorCliente",
+         {"CLIENTE:", "Subtotal del Cliente :", "Total Listado :"},
+         {"Albarán:", "Subtotal :", "Desc A"}},
+        {"PorAgente",
+         {"AGENTE:", "Subtotal del Agente :", "Total Listado :"},
+         {"Albarán:", "Subtotal :", "Desc A"}},
+        {"PorResponsableCuenta",
+         {"RESP.:", "Subtotal del Responsable :", "Total Listado :"},
+         {"Albarán:", "Subtotal :", "Desc A"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.boton);
+        TfFACTLAPE w(nullptr, facturacion.get());
+        w.findChild<QRadioButton*>(c.boton)->setChecked(true);
+        w.ImprimirSoloTotales->SetChecked(true);
+        const QString pdf = carpeta.File(QString("%1.pdf").arg(c.boton));
+        w.ImpresoraIncondicional = "PDF:" + pdf;
+        w.pbListarClick();
+        const QString texto = Texto(pdf);
+        for (const QString& e : c.estan)
+            EXPECT_TRUE(texto.contains(e)) << qPrintable(e);
+        for (const QString& f : c.faltan)
+            EXPECT_FALSE(texto.contains(f)) << qPrintable(f);
+        EXPECT_TRUE(texto.contains("120")) << qPrintable(texto); // the quantities, not valued
+    }
 }
 
 TEST_P(ListadosVentasVentanas, ListarOtraVezYCerrarMientrasSeVe)
@@ -253,15 +302,57 @@ TEST_P(ListadosVentasVentanas, DiarioYResumenUnoTrasOtro)
     EXPECT_EQ(w.InformesCreados, QStringList({"TfFAQRLDVE", "TfFAQRLDV2"}));
     const QString t = Texto(diario);
     // Amounts with the amounts template (none set: as short as they go), rates as "#.##".
-    EXPECT_TRUE(EnOrden(t, {"Listado del Diario de Ventas", "Factura", "A Pagar", "1 - Cliente Factura", "176,7",
-                            "100", "21", "21", "15", "161,7", "Nacional", "50", "10", "5", "50", "1,4", "0,7",
-                            "Totales :", "176,7", "150", "26,7", "15", "161,7"}))
+    EXPECT_TRUE(EnOrden(t, {"Listado del Diario de Ventas",
+                            "Factura",
+                            "A Pagar",
+                            "1 - Cliente Factura",
+                            "176,7",
+                            "100",
+                            "21",
+                            "21",
+                            "15",
+                            "161,7",
+                            "Nacional",
+                            "50",
+                            "10",
+                            "5",
+                            "50",
+                            "1,4",
+                            "0,7",
+                            "Totales :",
+                            "176,7",
+                            "150",
+                            "26,7",
+                            "15",
+                            "161,7"}))
         << qPrintable(t);
     // Two rows, the withholding shared by the bases; "#,###.##" writes 0,70 as ",7".
     const QString r = Texto(resumen);
-    EXPECT_TRUE(EnOrden(r, {"Resumen de Bases del Diario de Ventas", "Nacional", "50", "10", "5", "1,4", ",7", "5,7",
-                            "5", "50,7", "Nacional", "100", "21", "21", "0", "21", "10", "111", "Totales :", "150",
-                            "26", ",7", "26,7", "15", "161,7"}))
+    EXPECT_TRUE(EnOrden(r, {"Resumen de Bases del Diario de Ventas",
+                            "Nacional",
+                            "50",
+                            "10",
+                            "5",
+                            "1,4",
+                            ",7",
+                            "5,7",
+                            "5",
+                            "50,7",
+                            "Nacional",
+                            "100",
+                            "21",
+                            "21",
+                            "0",
+                            "21",
+                            "10",
+                            "111",
+                            "Totales :",
+                            "150",
+                            "26",
+                            ",7",
+                            "26,7",
+                            "15",
+                            "161,7"}))
         << qPrintable(r);
     // Only the summary; neither.
     w.ListarDetalle->SetChecked(false);
@@ -300,9 +391,9 @@ TEST_P(ListadosVentasVentanas, RiesgosYEnviosEnPdf)
     r.pbListarClick();
     ASSERT_EQ(r.FilasListadas.size(), 2);
     // Customer 1: 20 notes of 20,00 at 21 % = 484,00 over its limit 500; customer 2 over 100.
-    EXPECT_TRUE(EnOrden(Texto(riesgos), {"Listado de Riesgos de Clientes", "Cliente", "Diferencia", "1", "Cliente Uno",
-                                         "500", "484", "16", "2", "Cliente Dos", "100", "484", "-384", "Total :", "968",
-                                         "-368"}))
+    EXPECT_TRUE(EnOrden(Texto(riesgos), {"Listado de Riesgos de Clientes", "Cliente", "Diferencia",
+                                         "1", "Cliente Uno", "500", "484", "16", "2", "Cliente Dos",
+                                         "100", "484", "-384", "Total :", "968", "-368"}))
         << qPrintable(Texto(riesgos));
 
     for (const bool salto : {true, false}) {
@@ -315,9 +406,9 @@ TEST_P(ListadosVentasVentanas, RiesgosYEnviosEnPdf)
         // Each carrier and the final totals on a page of their own.
         EXPECT_EQ(e.PaginasPDF, salto ? 3 : 1);
         const QString t = Texto(envios);
-        EXPECT_TRUE(EnOrden(t, {"Listado de Envíos por Transportista", "Transportista:", "3 Camiones",
-                                "Total Transportista :", "Transportista:", "Total Transportista :",
-                                "Total Listado :"}))
+        EXPECT_TRUE(EnOrden(t, {"Listado de Envíos por Transportista",
+                                "Transportista:", "3 Camiones", "Total Transportista :",
+                                "Transportista:", "Total Transportista :", "Total Listado :"}))
             << qPrintable(t);
     }
 }
