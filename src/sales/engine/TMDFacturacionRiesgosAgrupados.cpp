@@ -209,30 +209,32 @@ bool TMDFacturacion::RiesgosEnCurso(int DesdeCliente, int HastaCliente,
         QStringLiteral(" A.CodigoCliente >= ? AND A.CodigoCliente <= ? AND (A.CodigoAlmacenEntrada "
                        "= '' OR A.CodigoAlmacenEntrada IS NULL)") +
         (conFecha ? QStringLiteral(" AND A.Fecha >= ?") : QString());
-    ok =
-        ok &&
-        calculo.Albaranes(
-            QStringLiteral(
-                "SELECT A.NumeroAlbaran, A.CodigoCliente, A.DtoComercial, A.DtoEspecial, "
-                "A.DtoPPago, "
-                "A.RgoFinanciacion, A.PorcentajeRetencionIRPF, A.ImporteEmbalaje, A.ImportePortes, "
-                "A.TipoPortes, A.Seguros, A.Fletes, A.PorcentajeIVAPortes, A.PorcentajeRgoPortes, "
-                "A.CodigoMoneda, A.Cambio, S.ModalidadIVA FROM ALBARAN A LEFT JOIN SERIE S ON "
-                "S.Codigo = "
-                "dbo.fnTelvan_GetSerie(A.NumeroAlbaran, '') WHERE") +
-                rango +
-                QStringLiteral(" AND EXISTS (SELECT 1 FROM LALBARAN P WHERE P.NumeroAlbaran = "
-                               "A.NumeroAlbaran AND "
-                               "(P.NumeroFactura = 0 OR P.NumeroFactura IS NULL))"),
-            QStringLiteral(
-                "SELECT L.NumeroAlbaran, L.Linea, L.Importe, L.PorcentajeIVA, L.PorcentajeRgo, "
-                "L.Cantidad, "
-                "AR.MasaNeta, COALESCE(L.NumeroFactura, 0) FROM LALBARAN L JOIN ALBARAN A ON "
-                "L.NumeroAlbaran = A.NumeroAlbaran LEFT JOIN ARTICULO AR ON AR.Codigo = "
-                "L.CodigoArticulo "
-                "WHERE") +
-                rango + QStringLiteral(" ORDER BY L.NumeroAlbaran, L.Linea"),
-            valores);
+    // A series' VAT mode changes a note's total only when its prices include VAT: with no such
+    // series none is looked up.
+    const TSqlResult incluido = Conexion().Execute(QStringLiteral(
+        "SELECT COUNT(*) FROM SERIE WHERE LOWER(TRIM(ModalidadIVA)) = 'iva incluido'"));
+    const bool modalidad = !incluido.ok || incluido.rows.value(0).value(0).toInt() > 0;
+    const QString cabeceras =
+        QStringLiteral(
+            "SELECT A.NumeroAlbaran, A.CodigoCliente, A.DtoComercial, A.DtoEspecial, "
+            "A.DtoPPago, A.RgoFinanciacion, A.PorcentajeRetencionIRPF, A.ImporteEmbalaje, "
+            "A.ImportePortes, A.TipoPortes, A.Seguros, A.Fletes, A.PorcentajeIVAPortes, "
+            "A.PorcentajeRgoPortes, A.CodigoMoneda, A.Cambio, ") +
+        (modalidad ? QStringLiteral("S.ModalidadIVA FROM ALBARAN A LEFT JOIN SERIE S ON S.Codigo = "
+                                    "dbo.fnTelvan_GetSerie(A.NumeroAlbaran, '')")
+                   : QStringLiteral("NULL FROM ALBARAN A")) +
+        QStringLiteral(" WHERE") + rango +
+        QStringLiteral(
+            " AND EXISTS (SELECT 1 FROM LALBARAN P WHERE P.NumeroAlbaran = A.NumeroAlbaran "
+            "AND (P.NumeroFactura = 0 OR P.NumeroFactura IS NULL))");
+    const QString lineas =
+        QStringLiteral(
+            "SELECT L.NumeroAlbaran, L.Linea, L.Importe, L.PorcentajeIVA, L.PorcentajeRgo, "
+            "L.Cantidad, AR.MasaNeta, COALESCE(L.NumeroFactura, 0) FROM LALBARAN L JOIN "
+            "ALBARAN A ON L.NumeroAlbaran = A.NumeroAlbaran LEFT JOIN ARTICULO AR ON "
+            "AR.Codigo = L.CodigoArticulo WHERE") +
+        rango + QStringLiteral(" ORDER BY L.NumeroAlbaran, L.Linea");
+    ok = ok && calculo.Albaranes(cabeceras, lineas, valores);
     // The bills are where this company's invoices write them.
     ok = ok &&
          calculo.Cobros(

@@ -89,6 +89,14 @@ TEST_P(RiesgosYEnvios, RiesgoAgrupadoIgualAlDeCadaCliente)
             EXPECT_FALSE(riesgos.value(2).EsCero());
         }
     }
+    // With a series whose prices include VAT the notes' series are looked up: the same figures.
+    Ejecutar("INSERT INTO SERIE (Codigo, ModalidadIVA) VALUES (7, 'IVA Incluido')");
+    for (int cliente = 1; cliente <= 2; ++cliente) {
+        QHash<int, TImporte> riesgos;
+        QString error;
+        ASSERT_TRUE(facturacion->RiesgosEnCurso(cliente, cliente, riesgos, error)) << qPrintable(error);
+        EXPECT_EQ(riesgos.value(cliente).Texto(2), facturacion->RiesgoEnCurso(cliente).Texto(2));
+    }
     // Counted from a date: the bills before it and the documents before it drop alike.
     Parametro("RiesgosDesdeFecha", QDateTime(QDate(2026, 3, 5), QTime(0, 0)));
     QHash<int, TImporte> riesgos;
