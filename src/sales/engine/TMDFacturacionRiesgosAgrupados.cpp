@@ -227,12 +227,12 @@ bool TMDFacturacion::RiesgosEnCurso(int DesdeCliente, int HastaCliente,
         QStringLiteral(
             " AND EXISTS (SELECT 1 FROM LALBARAN P WHERE P.NumeroAlbaran = A.NumeroAlbaran "
             "AND (P.NumeroFactura = 0 OR P.NumeroFactura IS NULL))");
+    // The articles' net mass weighs the note, it does not change its total: not read.
     const QString lineas =
         QStringLiteral(
             "SELECT L.NumeroAlbaran, L.Linea, L.Importe, L.PorcentajeIVA, L.PorcentajeRgo, "
-            "L.Cantidad, AR.MasaNeta, COALESCE(L.NumeroFactura, 0) FROM LALBARAN L JOIN "
-            "ALBARAN A ON L.NumeroAlbaran = A.NumeroAlbaran LEFT JOIN ARTICULO AR ON "
-            "AR.Codigo = L.CodigoArticulo WHERE") +
+            "L.Cantidad, NULL, COALESCE(L.NumeroFactura, 0) FROM LALBARAN L JOIN ALBARAN A ON "
+            "L.NumeroAlbaran = A.NumeroAlbaran WHERE") +
         rango + QStringLiteral(" ORDER BY L.NumeroAlbaran, L.Linea");
     ok = ok && calculo.Albaranes(cabeceras, lineas, valores);
     // The bills are where this company's invoices write them.
