@@ -81,12 +81,12 @@ void TCondicionesListadoVentas::SinNoComputables(const QString& Enlace, const QD
     // into the view would read the whole view again for each of them.
     TCondicionesListadoVentas fechas;
     fechas.Fecha(QStringLiteral("V.Fecha"), Desde, Hasta);
-    FCon = QStringLiteral("WITH NC AS MATERIALIZED (SELECT V.NumeroAlbaran, V.Linea, "
+    FCon = QStringLiteral("WITH NoComputables AS MATERIALIZED (SELECT V.NumeroAlbaran, V.Linea, "
                           "V.NumeroFacturaRectificada FROM "
                           "dbo.vwTelvan_AlbaranesNoComputables V WHERE ") +
            fechas.Sql() + QStringLiteral(") ");
     FValoresCon = fechas.Valores();
-    FCondiciones << QStringLiteral("NOT EXISTS (SELECT 1 FROM NC WHERE ") + Enlace +
+    FCondiciones << QStringLiteral("NOT EXISTS (SELECT 1 FROM NoComputables NC WHERE ") + Enlace +
                         QLatin1Char(')');
 }
 
