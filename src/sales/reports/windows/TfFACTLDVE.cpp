@@ -2,6 +2,7 @@
 
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/ListadoBandas.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/DialogoMensajes.h"
 #include "sales/engine/TMDFacturacion.h"
@@ -11,6 +12,8 @@
 
 #include <QFormLayout>
 #include <QRadioButton>
+
+#include <optional>
 
 TfFACTLDVE::TfFACTLDVE(QWidget* parent, TMDFacturacion* Facturacion)
     : TfListadoSeleccion(parent, QStringLiteral("fFACTLDVE"),
@@ -146,6 +149,14 @@ void TfFACTLDVE::Listar()
         return;
     const TSeleccionDiarioVentas s = Seleccion();
     ListadoCancelado = false;
+    // On paper the printer is chosen once for both reports; cancelled there, none is made.
+    std::optional<TTandaImpresionListados> tanda;
+    if (!VisualizacionPrevia->Checked() &&
+        !ImpresoraIncondicional.startsWith(QLatin1String("PDF:"))) {
+        tanda.emplace(QStringLiteral("Listado del Diario de Ventas"));
+        if (!tanda->Aceptada())
+            return;
+    }
     if (ListarDetalle->Checked())
         ListarDiario(s);
     // Cancelled while the journal was shown or printed: no summary.

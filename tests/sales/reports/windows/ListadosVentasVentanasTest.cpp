@@ -3,8 +3,8 @@
 // their order, a second "Listar" and closing refused while a preview is open, and real PDFs
 // checked with qpdf and read back with pdftotext (the restrictions on page 1 only above the
 // column titles, no print date with the setting, group subtotals and "Total Listado"; the
-// journal and its summary one after the other, the summary left out once cancelled; the risk
-// totals; a page per carrier).
+// journal and its summary one after the other, on paper behind one print dialog, the summary
+// left out once cancelled; the risk totals; a page per carrier).
 #include "sales/reports/ListadosVentasFixture.h"
 
 #include "core/dialogs/TfGENEPREV.h"
@@ -12,8 +12,10 @@
 #include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/base/Reloj.h"
+#include "platform/report/Informe.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/DialogoMensajes.h"
+#include "platform/ui/DialogosEstandar.h"
 #include "sales/reports/windows/RegistroListadosVentas.h"
 #include "sales/reports/windows/TfFACTLAPE.h"
 #include "sales/reports/windows/TfFACTLDVE.h"
@@ -380,6 +382,56 @@ TEST_P(ListadosVentasVentanas, CanceladoEntreElDiarioYElResumen)
     EXPECT_EQ(w.InformesCreados, QStringList({"TfFAQRLDVE"}));
     EXPECT_EQ(w.LineasDiario.size(), 1);
     EXPECT_TRUE(w.FilasResumen.isEmpty());
+}
+
+// On paper the printer is asked once for the journal and its summary; cancelled there, no
+// report is made; with neither report the dialog still opens.
+TEST_P(ListadosVentasVentanas, DiarioYResumenEnPapelTrasUnSoloDialogo)
+{
+    Factura(1, {{100, 21, 0}}, 0, "Nacional", 1, QString("%1-03-15").arg(anio));
+    Ejecutar("UPDATE FACTURA SET FechaInicioPeriodo = ?, FechaFinalPeriodo = ?",
+             {QDateTime(QDate(anio, 3, 1), QTime()), QDateTime(QDate(anio, 3, 31), QTime())});
+    // The per-report dialog of the module is not the one asked.
+    modulo->DialogoImpresion = [](TInforme& i) {
+        ADD_FAILURE() << qPrintable(i.Titulo);
+        return false;
+    };
+    if (!modulo->PrintDialog1)
+        modulo->CrearDialogosCompartidos();
+    int preguntas = 0;
+    bool aceptar = true;
+    const TRespuestaDialogos respuesta([&](TCommonDialog& d) {
+        ++preguntas;
+        auto* imprimir = qobject_cast<TPrintDialog*>(&d);
+        EXPECT_EQ(imprimir, modulo->PrintDialog1);
+        if (!imprimir || !aceptar)
+            return false;
+        imprimir->PrintToFile = true;
+        imprimir->FileName = carpeta.File("papel.pdf");
+        return true;
+    });
+    TfFACTLDVE w(nullptr, facturacion.get());
+    w.VisualizacionPrevia->SetChecked(false);
+    w.pbListarClick();
+    EXPECT_EQ(preguntas, 1);
+    EXPECT_EQ(w.InformesCreados, QStringList({"TfFAQRLDVE", "TfFAQRLDV2"}));
+    EXPECT_EQ(w.LineasDiario.size(), 1);
+    EXPECT_EQ(w.FilasResumen.size(), 1);
+    // Both went to the file chosen; the summary, printed last, is what it holds.
+    EXPECT_TRUE(Texto(carpeta.File("papel.pdf")).contains("Resumen de Bases del Diario de Ventas"));
+    aceptar = false;
+    w.pbListarClick();
+    EXPECT_EQ(preguntas, 2);
+    EXPECT_TRUE(w.InformesCreados.isEmpty());
+    EXPECT_TRUE(w.LineasDiario.isEmpty());
+    w.ListarDetalle->SetChecked(false);
+    w.ListarResumen->SetChecked(false);
+    aceptar = true;
+    w.pbListarClick();
+    EXPECT_EQ(preguntas, 3);
+    EXPECT_TRUE(w.InformesCreados.isEmpty());
+    EXPECT_FALSE(w.Listando);
+    modulo->DialogoImpresion = nullptr;
 }
 
 TEST_P(ListadosVentasVentanas, RiesgosYEnviosEnPdf)
