@@ -10,7 +10,9 @@
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/report/DestinosInforme.h"
 #include "platform/ui/DialogoMensajes.h"
+#include "platform/ui/DialogosEstandar.h"
 
+#include <QPrinter>
 #include <QWidget>
 
 namespace
@@ -20,6 +22,8 @@ constexpr TColor kNavyListadoBandas = 0x800000;
 constexpr TColor kMaroonListadoBandas = 0x000080;
 constexpr double kAltoLogoListadoBandas = 18;
 constexpr double kAltoCabeceraListadoBandas = 28;
+
+const TTandaImpresionListados* TandaEnCursoListadoBandas = nullptr;
 
 QString NombreEmpresaListadoBandas()
 {
@@ -182,11 +186,41 @@ int TListadoBandas::Ejecutar(TDataSet* Datos)
     if (FOpciones.ImpresoraIncondicional.startsWith(QLatin1String("PDF:")))
         return EjecutarInforme::Pdf(r, FOpciones.ImpresoraIncondicional.mid(4));
     if (!FOpciones.Previsualizar) {
-        if (ModuloDatos)
+        if (const TTandaImpresionListados* tanda = TTandaImpresionListados::Actual()) {
+            if (tanda->Aceptada() && ModuloDatos && ModuloDatos->PrintDialog1) {
+                QPrinter& impresora = ModuloDatos->PrintDialog1->Impresora();
+                impresora.setDocName(r.Titulo);
+                EjecutarInforme::Imprimir(r, impresora);
+            }
+        } else if (ModuloDatos) {
             ModuloDatos->ImprimirQR(&r);
+        }
         return 0;
     }
     // The report lives in this frame: the preview is waited for before the frame goes.
     TfGENEPREV::MostrarYEsperar(r);
     return 0;
+}
+
+TTandaImpresionListados::TTandaImpresionListados(const QString& Documento)
+{
+    if (TandaEnCursoListadoBandas) {
+        FAceptada = TandaEnCursoListadoBandas->Aceptada();
+        return;
+    }
+    FPropia = true;
+    TandaEnCursoListadoBandas = this;
+    FAceptada = ModuloDatos && ModuloDatos->PrintDialog1 &&
+                ModuloDatos->EjecutarDialogoImpresion(Documento);
+}
+
+TTandaImpresionListados::~TTandaImpresionListados()
+{
+    if (FPropia)
+        TandaEnCursoListadoBandas = nullptr;
+}
+
+const TTandaImpresionListados* TTandaImpresionListados::Actual()
+{
+    return TandaEnCursoListadoBandas;
 }

@@ -72,3 +72,25 @@ private:
     void ConstruirRestricciones();
     void ConstruirPie();
 };
+
+// A run of several listings printed behind one print dialog: the module's print dialog is asked
+// once when the run starts and, while the run lives, the frames that print (no preview, no
+// "PDF:" file) go to the printer chosen there without asking again. A run the user cancelled
+// prints nothing. Runs do not nest: an inner one leaves the outer one in charge.
+class TTandaImpresionListados
+{
+public:
+    explicit TTandaImpresionListados(const QString& Documento);
+    ~TTandaImpresionListados();
+    TTandaImpresionListados(const TTandaImpresionListados&) = delete;
+    TTandaImpresionListados& operator=(const TTandaImpresionListados&) = delete;
+
+    // Whether the dialog was accepted (the run's listings may print).
+    bool Aceptada() const { return FAceptada; }
+    // The run in course, or none.
+    static const TTandaImpresionListados* Actual();
+
+private:
+    bool FAceptada = false;
+    bool FPropia = false;
+};

@@ -266,6 +266,10 @@ public:
     // The same; Ok (when given) false when the risk could not be computed.
     TImporte RiesgoEnCurso(int CodigoCliente, bool* Ok = nullptr);
     TImporte RiesgoEnCurso(int CodigoCliente, QString& ListaDocumentos, bool* Ok = nullptr);
+    // The figure RiesgoEnCurso gives, for every customer of a code range at once: one grouped
+    // statement per source (orders, delivery-note lines, bills). Customers with no risk are
+    // left out of Riesgos. False, with Error, when a statement fails or a total cannot be read.
+    bool RiesgosEnCurso(int DesdeCliente, int HastaCliente, QHash<int, TImporte>& Riesgos, QString& Error);
     // Whether the risk exceeds the customer's limit (0: the default limit; below 0: never). A
     // risk or limit that cannot be read counts as in risk.
     bool EstaEnRiesgo(int CodigoCliente);

@@ -1,0 +1,61 @@
+#pragma once
+// The selections of the sales listings as typed values: what a selection window hands its
+// report for one run, written just before the run and only read by it.
+
+#include <QDate>
+#include <QString>
+
+// The classified delivery-note listing.
+struct TSeleccionAlbaranesClasificados {
+    qint64 DesdeNumeroAlbaran = 0, HastaNumeroAlbaran = 999999999;
+    QDate DesdeFecha, HastaFecha;
+    qint64 DesdeCodigoCliente = 0, HastaCodigoCliente = 999999999;
+    // At most 20 characters each (the window cuts what is typed).
+    QString DesdeCodigoArticulo, HastaCodigoArticulo = QString(20, QLatin1Char('z'));
+    qint64 DesdeCodigoFPago = 0, HastaCodigoFPago = 9999;
+    QString DesdeCodigoAgrupacion, HastaCodigoAgrupacion = QStringLiteral("zz");
+    qint64 DesdeCodigoAgente = 0, HastaCodigoAgente = 9999;
+    qint64 DesdeCodigoResponsableCuenta = 0, HastaCodigoResponsableCuenta = 9999;
+    bool ListarPendientes = true, ListarFacturados = false;
+    bool SoloTotales = false, ExcluirNoComputables = true;
+    // "Sin Valorar", "En Moneda Base" or "En Moneda Original".
+    QString TipoValoracion = QStringLiteral("Sin Valorar");
+    // "Albaran", "Cliente", "Articulo", "ResponsableCuenta" or "Agente".
+    QString TipoClasificacion = QStringLiteral("Albaran");
+};
+
+// The sales journal and its summary of bases (both reports read the same selection).
+struct TSeleccionDiarioVentas {
+    qint64 DesdeNumeroFactura = 0, HastaNumeroFactura = 999999999;
+    qint64 DesdeCodigoCliente = 0, HastaCodigoCliente = 999999999;
+    QDate DesdeFecha, HastaFecha;
+    QDate DesdeFechaUltimaOperacion, HastaFechaUltimaOperacion;
+    qint64 DesdeCodigoAgente = 0, HastaCodigoAgente = 9999;
+    qint64 DesdeCodigoResponsableCuenta = 0, HastaCodigoResponsableCuenta = 9999;
+    // Analysis-group ranges, one line per category: "category|from|to".
+    QString RangosGruposAnalisis;
+    bool ListarNacionales = true, ListarIntracomunitarias = true, ListarIntracomunitariasSP = true,
+         ListarExtracomunitarias = true, ListarExtracomunitariasSP = true, ListarInversionSP = true,
+         ListarPlazaExenta = true, ListarREGE = true;
+    bool EnMonedaOriginal = false, ListarAnticipos = true, ListarAnuladas = false,
+         ExcluirNoComputables = true;
+};
+
+// The customer risk listing.
+struct TSeleccionRiesgosClientes {
+    qint64 DesdeCliente = 0, HastaCliente = 999999999;
+    double DesdeLimiteRiesgo = 0, HastaLimiteRiesgo = 999999999999.0;
+    double DesdeRiesgoCurso = 0, HastaRiesgoCurso = 999999999999.0;
+    bool ListarSoloClientesConRiesgoAsignado = true;
+};
+
+// The shipments by carrier listing.
+struct TSeleccionEnviosTransportista {
+    qint64 DesdeAlbaran = 0, HastaAlbaran = 999999999;
+    qint64 DesdeCliente = 0, HastaCliente = 999999999;
+    QDate DesdeFecha, HastaFecha;
+    qint64 DesdeTransportista = 0, HastaTransportista = 9999;
+    // "Todos" lists every kind; any other text must equal the note's exactly.
+    QString TipoPortes = QStringLiteral("Todos");
+    bool SaltoPagina = true, DetallarMembrete = false, ValoracionPortes = false;
+};

@@ -1,0 +1,37 @@
+#pragma once
+// What the sales listing windows and reports build alike: their option panels, the default
+// dates of a range, the output of a run and the read of a report's rows before it prints.
+
+#include "core/dialogs/ListadoBandas.h"
+
+#include <QString>
+
+#include <functional>
+
+class QFormLayout;
+class QGroupBox;
+class QRadioButton;
+class QWidget;
+class TCheckBox;
+class TfListadoSeleccion;
+
+// A titled panel of options in a row of Campos; its buttons and boxes go side by side.
+QGroupBox* PanelListadoVentas(QWidget* Ventana, QFormLayout* Campos, const QString& Titulo);
+QRadioButton* BotonListadoVentas(QGroupBox* Panel, const char* Nombre, const QString& Texto,
+                                 bool Marcado = false);
+TCheckBox* CajaListadoVentas(QGroupBox* Panel, const char* Nombre, const QString& Texto,
+                             bool Marcada);
+
+// "dia/mes/" and this year: with two digits written as a number (2005 gives "5"), else four.
+QString FechaInicialListadoVentas(int Dia, int Mes, bool DosCifras);
+
+// The output a window's run asks for (preview, printer or the PDF forced on it).
+TOpcionesListadoBandas SalidaListadoVentas(const TfListadoSeleccion& Ventana, bool Apaisado);
+
+// A report's rows read under the progress window: false after the read's error, or after "No
+// existen datos para listar" when there is none.
+bool LeerFilasListadoVentas(const QString& Titulo,
+                            const std::function<qsizetype(QString& Error)>& Leer);
+
+// The listings' mask for amounts, weights and quantities (nothing for zero).
+inline const QString kMascaraListadoVentas = QStringLiteral("#,###.##");

@@ -1,0 +1,15 @@
+#include "sales/reports/windows/RegistroListadosVentas.h"
+
+#include "core/shell/framework/RegistroClases.h"
+#include "sales/reports/windows/TfFACTLAPE.h"
+#include "sales/reports/windows/TfFACTLDVE.h"
+#include "sales/reports/windows/TfFACTLENV.h"
+#include "sales/reports/windows/TfFACTLRIE.h"
+
+void RegistrarListadosVentas()
+{
+    RegistrarClaseVentana<TfFACTLAPE>(QStringLiteral("TfFACTLAPE"));
+    RegistrarClaseVentana<TfFACTLDVE>(QStringLiteral("TfFACTLDVE"));
+    RegistrarClaseVentana<TfFACTLRIE>(QStringLiteral("TfFACTLRIE"));
+    RegistrarClaseVentana<TfFACTLENV>(QStringLiteral("TfFACTLENV"));
+}

@@ -1,0 +1,3 @@
+#pragma once
+// The sales listing windows entered into the class registry by class name.
+void RegistrarListadosVentas();

@@ -1,0 +1,468 @@
+// The four sales listing windows on both engines, driven through their widgets: opening by
+// class name with their initial values and no message, Enter to the next field, the checks in
+// their order, a second "Listar" and closing refused while a preview is open, and real PDFs
+// checked with qpdf and read back with pdftotext (the restrictions on page 1 only above the
+// column titles, no print date with the setting, group subtotals and "Total Listado"; the
+// journal and its summary one after the other, on paper behind one print dialog, the summary
+// left out once cancelled; the risk totals; a page per carrier).
+#include "sales/reports/ListadosVentasFixture.h"
+
+#include "core/dialogs/TfGENEPREV.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "core/shell/framework/TeclasEstandar.h"
+#include "core/shell/startup/ConfiguracionInicio.h"
+#include "platform/base/Reloj.h"
+#include "platform/report/Informe.h"
+#include "platform/ui/Controles.h"
+#include "platform/ui/DialogoMensajes.h"
+#include "platform/ui/DialogosEstandar.h"
+#include "sales/reports/windows/RegistroListadosVentas.h"
+#include "sales/reports/windows/TfFACTLAPE.h"
+#include "sales/reports/windows/TfFACTLDVE.h"
+#include "sales/reports/windows/TfFACTLENV.h"
+#include "sales/reports/windows/TfFACTLRIE.h"
+#include "support/HerramientasExternas.h"
+#include "support/TempFolder.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+class ListadosVentasVentanas : public ListadosVentasTest
+{
+protected:
+    void SetUp() override
+    {
+        ListadosVentasTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        anio = Reloj::Hoy().year();
+        modulo->ProveedorNombreEmpresaActiva = [] {
+            return QStringLiteral("TARVELO PRUEBAS, S.L.");
+        };
+        fechaHoraAnterior = ConfiguracionInicio().DesactivarFechaHoraEnListados;
+        Ejecutar(
+            "INSERT INTO CLIENTE (Codigo, Nombre, LimiteRiesgo) VALUES (1, 'Cliente Uno', 500), "
+            "(2, 'Cliente Dos', 100)");
+        Ejecutar("INSERT INTO TRANSPRT (Codigo, Nombre) VALUES (3, 'Camiones')");
+        for (int n = 1; n <= 40; ++n) {
+            Nota(n, n <= 20 ? 1 : 2, QString("%1-03-10").arg(anio));
+            LineaNota(n, 1, "A", 1, 10);
+            LineaNota(n, 2, "B", 2, 5);
+        }
+        Ejecutar("UPDATE ALBARAN SET CodigoTransporte = 3 WHERE NumeroAlbaran <= 5");
+        Ejecutar("UPDATE ALBARAN SET CodigoTransporte = 4 WHERE NumeroAlbaran > 5");
+    }
+    void TearDown() override
+    {
+        if (modulo)
+            modulo->ProveedorNombreEmpresaActiva = nullptr;
+        ConfiguracionInicio().DesactivarFechaHoraEnListados = fechaHoraAnterior;
+        ListadoCancelado = false;
+        ListadosVentasTest::TearDown();
+    }
+    QString Texto(const QString& pdf)
+    {
+        EXPECT_EQ(EjecutarHerramienta("qpdf", {"--check", pdf}).Codigo, 0);
+        return QString::fromUtf8(EjecutarHerramienta("pdftotext", {"-layout", pdf, "-"}).Salida);
+    }
+    static bool EnOrden(const QString& texto, const QStringList& partes)
+    {
+        qsizetype desde = 0;
+        for (const QString& p : partes) {
+            desde = texto.indexOf(p, desde);
+            if (desde < 0)
+                return false;
+            desde += p.size();
+        }
+        return true;
+    }
+    QStringList Avisos()
+    {
+        QStringList a;
+        for (const auto& e : sink.Shown())
+            a << e.text;
+        return a;
+    }
+    // Runs Accion once the preview a run opens is shown, then leaves it with "Salir".
+    void AlAbrirseLaVista(const std::function<void()>& Accion)
+    {
+        auto* t = new QTimer;
+        t->setInterval(0);
+        QObject::connect(t, &QTimer::timeout, [t, Accion] {
+            for (QWidget* v : QApplication::topLevelWidgets())
+                if (auto* p = qobject_cast<TfGENEPREV*>(v);
+                    p && p->isVisible() && p->SituacionImpresion == "Finalizada") {
+                    t->stop();
+                    t->deleteLater();
+                    Accion();
+                    QTest::mouseClick(p->pbSalir, Qt::LeftButton);
+                    return;
+                }
+        });
+        t->start();
+    }
+    TTempFolder carpeta;
+    int anio = 0;
+    QString fechaHoraAnterior;
+};
+
+TEST_P(ListadosVentasVentanas, AbrenPorSuNombreSinMensajes)
+{
+    RegistrarListadosVentas();
+    const QString dos = QString::number(anio % 100);
+    const struct {
+        const char* clase;
+        const char* nombre;
+        const char* titulo;
+        QStringList fechas;
+    } casos[] = {
+        {"TfFACTLAPE",
+         "fFACTLAPE",
+         "Listado Clasificado de Albaranes",
+         {"1/1/" + dos, "31/12/" + dos}},
+        {"TfFACTLDVE",
+         "fFACTLDVE",
+         "Listado del Diario de Ventas",
+         {QString("1/1/%1").arg(anio), QString("31/12/%1").arg(anio)}},
+        {"TfFACTLRIE", "fFACTLRIE", "Listado de Riesgos de Clientes", {}},
+        {"TfFACTLENV",
+         "fFACTLENV",
+         "Listado de Envíos por Transportista",
+         {"1/1/" + dos, "31/12/" + dos}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.clase);
+        sink.Clear();
+        std::unique_ptr<TForm> f(TRegistroClases::Instance().CrearVentana(c.clase));
+        ASSERT_NE(f, nullptr);
+        f->show();
+        QApplication::processEvents();
+        EXPECT_EQ(f->objectName(), c.nombre);
+        EXPECT_EQ(f->Caption(), c.titulo);
+        EXPECT_TRUE(Avisos().isEmpty()) << qPrintable(Avisos().join('\n'));
+        const auto edits = f->findChildren<TEdit*>();
+        QStringList fechas;
+        for (TEdit* e : edits)
+            if (e->objectName().contains("Fecha"))
+                fechas << e->Text();
+        if (!c.fechas.isEmpty())
+            EXPECT_EQ(fechas.mid(0, 2), c.fechas);
+    }
+    TfFACTLRIE r(nullptr, facturacion.get());
+    EXPECT_EQ(
+        QStringList({r.DesdeCliente->Text(), r.HastaCliente->Text(), r.HastaLimiteRiesgo->Text()}),
+        QStringList({"0", "999999999", "999999999999"}));
+    EXPECT_TRUE(r.ListarSoloClientesConRiesgoAsignado->Checked());
+    TfFACTLENV e;
+    EXPECT_EQ(e.TipoPortes->Text(), "Todos");
+    EXPECT_TRUE(e.SaltoPagina->Checked());
+    EXPECT_FALSE(e.DetallarMembrete->Checked() || e.ValoracionPortes->Checked());
+}
+
+TEST_P(ListadosVentasVentanas, IntroPasaAlCampoSiguienteYComprobacionesEnOrden)
+{
+    TfFACTLAPE w(nullptr, facturacion.get());
+    TTeclasEstandar teclas;
+    teclas.Instalar(&w);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.DesdeAlbaran->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(w.DesdeAlbaran, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.HastaAlbaran);
+    const struct {
+        std::function<void(TfFACTLAPE&)> preparar;
+        QStringList avisos;
+    } casos[] = {
+        {[](TfFACTLAPE& v) { v.HastaAlbaran->SetText("x"); },
+         {"¡El valor de Hasta Albaran es incorrecto! Repita por favor."}},
+        {[](TfFACTLAPE& v) {
+             v.HastaResponsableCuenta->SetText("");
+             v.DesdeFechaAlbaran->SetText("1/1/1890");
+         },
+         {"¡El valor de Hasta Responsable de Cuenta es incorrecto! Repita por favor."}},
+        {[](TfFACTLAPE& v) { v.HastaFechaAlbaran->SetText("32/1/26"); },
+         {"¡La fecha de Hasta Fecha Albaran es incorrecta! Repita por favor."}},
+        // The situation is told also after a field's message.
+        {[](TfFACTLAPE& v) {
+             v.DesdeCliente->SetText("a");
+             v.Pendientes->SetChecked(false);
+         },
+         {"¡El valor de Desde Cliente es incorrecto! Repita por favor.",
+          "¡Debe escoger al menos una opción en el campo Situación!"}},
+    };
+    for (const auto& c : casos) {
+        TfFACTLAPE v(nullptr, facturacion.get());
+        v.ImpresoraIncondicional = "PDF:" + carpeta.File("c.pdf");
+        c.preparar(v);
+        sink.Clear();
+        v.pbListarClick();
+        EXPECT_EQ(Avisos(), c.avisos);
+        EXPECT_TRUE(v.LineasListadas.isEmpty());
+        EXPECT_FALSE(v.Listando);
+    }
+}
+
+TEST_P(ListadosVentasVentanas, ClasificadoPorClienteEnPdf)
+{
+    Ejecutar("UPDATE PARAGENE SET ListarRestricciones = 'SI'");
+    modulo->ParamGeneralesAfterPost();
+    ConfiguracionInicio().DesactivarFechaHoraEnListados = "SI";
+    TfFACTLAPE w(nullptr, facturacion.get());
+    w.PorCliente->setChecked(true);
+    w.EnMonedaOriginal->setChecked(true);
+    const QString pdf = carpeta.File("clasificado.pdf");
+    w.ImpresoraIncondicional = "PDF:" + pdf;
+    w.pbListarClick();
+    ASSERT_EQ(w.LineasListadas.size(), 80);
+    ASSERT_GT(w.PaginasPDF, 1);
+    const QString texto = Texto(pdf);
+    const QStringList paginas = texto.split('\f', Qt::SkipEmptyParts);
+    EXPECT_TRUE(EnOrden(paginas[0], {"Listado de Albaranes por Cliente", "TARVELO PRUEBAS, S.L.",
+                                     "RESTRICCIONES Y OPCIONES DEL LISTADO", "Desde Albaran: 0",
+                                     "Por Cliente", "En Moneda Original", "Cantidad",
+                                     "CLIENTE:", "1 - Cliente Uno", "Albarán:", "1, Fecha:"}))
+        << qPrintable(paginas[0]);
+    EXPECT_EQ(texto.count("RESTRICCIONES Y OPCIONES"), 1);
+    EXPECT_FALSE(texto.contains("Impreso el"));
+    // 20 notes of 3 units and 20,00 each per customer.
+    EXPECT_TRUE(EnOrden(texto, {"Subtotal :", "3", "20", "Subtotal del Cliente :", "60", "400",
+                                "CLIENTE:", "2 - Cliente Dos", "Subtotal del Cliente :", "60",
+                                "400", "Total Listado :", "120", "800"}))
+        << qPrintable(texto);
+    EXPECT_FALSE(w.RestriccionesListado.contains("Visualización"));
+}
+
+TEST_P(ListadosVentasVentanas, SoloTotalesPorClasificacion)
+{
+    // Under an outer group only its headers and subtotals; otherwise the inner ones stay.
+    const struct {
+        const char* boton;
+        QStringList estan, faltan;
+    } casos[] = {
+        {"PorAlbaran", {"Albarán:", "Subtotal :", "Total Listado :"}, {"Desc A", "CLIENTE:"}},
+        {"PorArticulo",
+         {"Artículo:", "A - Desc A", "Subtotal :", "Total Listado :"},
+         {"Cliente: 1-"}},
+        {"PorCliente",
+         {"CLIENTE:", "Subtotal del Cliente :", "Total Listado :"},
+         {"Albarán:", "Subtotal :", "Desc A"}},
+        {"PorAgente",
+         {"AGENTE:", "Subtotal del Agente :", "Total Listado :"},
+         {"Albarán:", "Subtotal :", "Desc A"}},
+        {"PorResponsableCuenta",
+         {"RESP.:", "Subtotal del Responsable :", "Total Listado :"},
+         {"Albarán:", "Subtotal :", "Desc A"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.boton);
+        TfFACTLAPE w(nullptr, facturacion.get());
+        w.findChild<QRadioButton*>(c.boton)->setChecked(true);
+        w.ImprimirSoloTotales->SetChecked(true);
+        const QString pdf = carpeta.File(QString("%1.pdf").arg(c.boton));
+        w.ImpresoraIncondicional = "PDF:" + pdf;
+        w.pbListarClick();
+        const QString texto = Texto(pdf);
+        for (const QString& e : c.estan)
+            EXPECT_TRUE(texto.contains(e)) << qPrintable(e);
+        for (const QString& f : c.faltan)
+            EXPECT_FALSE(texto.contains(f)) << qPrintable(f);
+        EXPECT_TRUE(texto.contains("120")) << qPrintable(texto); // the quantities, not valued
+    }
+}
+
+TEST_P(ListadosVentasVentanas, ListarOtraVezYCerrarMientrasSeVe)
+{
+    TfFACTLAPE w(nullptr, facturacion.get());
+    w.show();
+    bool otraVez = false, cerrada = true;
+    AlAbrirseLaVista([&] {
+        w.pbListarClick(); // returns at once: the run is still on
+        otraVez = w.Listando;
+        cerrada = w.close();
+    });
+    w.pbListarClick();
+    EXPECT_TRUE(otraVez);
+    EXPECT_FALSE(cerrada);
+    EXPECT_FALSE(w.Listando);
+    EXPECT_EQ(w.LineasListadas.size(), 80);
+}
+
+TEST_P(ListadosVentasVentanas, DiarioYResumenUnoTrasOtro)
+{
+    Factura(1, {{100, 21, 0}, {50, 10, 1.4}}, 15, "Nacional", 1, QString("%1-03-15").arg(anio));
+    Ejecutar("UPDATE FACTURA SET FechaInicioPeriodo = ?, FechaFinalPeriodo = ?",
+             {QDateTime(QDate(anio, 3, 1), QTime()), QDateTime(QDate(anio, 3, 31), QTime())});
+    TfFACTLDVE w(nullptr, facturacion.get());
+    const QString diario = carpeta.File("diario.pdf"), resumen = carpeta.File("resumen.pdf");
+    w.ImpresoraIncondicional = "PDF:" + diario;
+    w.ImpresoraIncondicionalResumen = "PDF:" + resumen;
+    w.pbListarClick();
+    EXPECT_EQ(w.InformesCreados, QStringList({"TfFAQRLDVE", "TfFAQRLDV2"}));
+    const QString t = Texto(diario);
+    // Amounts with the amounts template (none set: as short as they go), rates as "#.##".
+    EXPECT_TRUE(EnOrden(t, {"Listado del Diario de Ventas",
+                            "Factura",
+                            "A Pagar",
+                            "1 - Cliente Factura",
+                            "176,7",
+                            "100",
+                            "21",
+                            "21",
+                            "15",
+                            "161,7",
+                            "Nacional",
+                            "50",
+                            "10",
+                            "5",
+                            "50",
+                            "1,4",
+                            "0,7",
+                            "Totales :",
+                            "176,7",
+                            "150",
+                            "26,7",
+                            "15",
+                            "161,7"}))
+        << qPrintable(t);
+    // Two rows, the withholding shared by the bases; "#,###.##" writes 0,70 as ",7".
+    const QString r = Texto(resumen);
+    EXPECT_TRUE(EnOrden(r, {"Resumen de Bases del Diario de Ventas",
+                            "Nacional",
+                            "50",
+                            "10",
+                            "5",
+                            "1,4",
+                            ",7",
+                            "5,7",
+                            "5",
+                            "50,7",
+                            "Nacional",
+                            "100",
+                            "21",
+                            "21",
+                            "0",
+                            "21",
+                            "10",
+                            "111",
+                            "Totales :",
+                            "150",
+                            "26",
+                            ",7",
+                            "26,7",
+                            "15",
+                            "161,7"}))
+        << qPrintable(r);
+    // Only the summary; neither.
+    w.ListarDetalle->SetChecked(false);
+    w.pbListarClick();
+    EXPECT_EQ(w.InformesCreados, QStringList({"TfFAQRLDV2"}));
+    w.ListarResumen->SetChecked(false);
+    w.pbListarClick();
+    EXPECT_TRUE(w.InformesCreados.isEmpty());
+    // A last-operation range that leaves every invoice out.
+    w.ListarDetalle->SetChecked(true);
+    w.DesdeFechaOperacion->SetText(QString("1/4/%1").arg(anio));
+    sink.Clear();
+    w.pbListarClick();
+    EXPECT_EQ(Avisos(), QStringList({"No existen datos para listar"}));
+}
+
+TEST_P(ListadosVentasVentanas, CanceladoEntreElDiarioYElResumen)
+{
+    Factura(1, {{100, 21, 0}}, 0, "Nacional", 1, QString("%1-03-15").arg(anio));
+    Ejecutar("UPDATE FACTURA SET FechaInicioPeriodo = ?, FechaFinalPeriodo = ?",
+             {QDateTime(QDate(anio, 3, 1), QTime()), QDateTime(QDate(anio, 3, 31), QTime())});
+    TfFACTLDVE w(nullptr, facturacion.get());
+    AlAbrirseLaVista([] { ListadoCancelado = true; });
+    w.pbListarClick();
+    EXPECT_EQ(w.InformesCreados, QStringList({"TfFAQRLDVE"}));
+    EXPECT_EQ(w.LineasDiario.size(), 1);
+    EXPECT_TRUE(w.FilasResumen.isEmpty());
+}
+
+// On paper the printer is asked once for the journal and its summary; cancelled there, no
+// report is made; with neither report the dialog still opens.
+TEST_P(ListadosVentasVentanas, DiarioYResumenEnPapelTrasUnSoloDialogo)
+{
+    Factura(1, {{100, 21, 0}}, 0, "Nacional", 1, QString("%1-03-15").arg(anio));
+    Ejecutar("UPDATE FACTURA SET FechaInicioPeriodo = ?, FechaFinalPeriodo = ?",
+             {QDateTime(QDate(anio, 3, 1), QTime()), QDateTime(QDate(anio, 3, 31), QTime())});
+    // The per-report dialog of the module is not the one asked.
+    modulo->DialogoImpresion = [](TInforme& i) {
+        ADD_FAILURE() << qPrintable(i.Titulo);
+        return false;
+    };
+    if (!modulo->PrintDialog1)
+        modulo->CrearDialogosCompartidos();
+    int preguntas = 0;
+    bool aceptar = true;
+    const TRespuestaDialogos respuesta([&](TCommonDialog& d) {
+        ++preguntas;
+        auto* imprimir = qobject_cast<TPrintDialog*>(&d);
+        EXPECT_EQ(imprimir, modulo->PrintDialog1);
+        if (!imprimir || !aceptar)
+            return false;
+        imprimir->PrintToFile = true;
+        imprimir->FileName = carpeta.File("papel.pdf");
+        return true;
+    });
+    TfFACTLDVE w(nullptr, facturacion.get());
+    w.VisualizacionPrevia->SetChecked(false);
+    w.pbListarClick();
+    EXPECT_EQ(preguntas, 1);
+    EXPECT_EQ(w.InformesCreados, QStringList({"TfFAQRLDVE", "TfFAQRLDV2"}));
+    EXPECT_EQ(w.LineasDiario.size(), 1);
+    EXPECT_EQ(w.FilasResumen.size(), 1);
+    // Both went to the file chosen; the summary, printed last, is what it holds.
+    EXPECT_TRUE(Texto(carpeta.File("papel.pdf")).contains("Resumen de Bases del Diario de Ventas"));
+    aceptar = false;
+    w.pbListarClick();
+    EXPECT_EQ(preguntas, 2);
+    EXPECT_TRUE(w.InformesCreados.isEmpty());
+    EXPECT_TRUE(w.LineasDiario.isEmpty());
+    w.ListarDetalle->SetChecked(false);
+    w.ListarResumen->SetChecked(false);
+    aceptar = true;
+    w.pbListarClick();
+    EXPECT_EQ(preguntas, 3);
+    EXPECT_TRUE(w.InformesCreados.isEmpty());
+    EXPECT_FALSE(w.Listando);
+    modulo->DialogoImpresion = nullptr;
+}
+
+TEST_P(ListadosVentasVentanas, RiesgosYEnviosEnPdf)
+{
+    Parametro("ControlRiesgosCliente", "SI");
+    TfFACTLRIE r(nullptr, facturacion.get());
+    const QString riesgos = carpeta.File("riesgos.pdf");
+    r.ImpresoraIncondicional = "PDF:" + riesgos;
+    r.pbListarClick();
+    ASSERT_EQ(r.FilasListadas.size(), 2);
+    // Customer 1: 20 notes of 20,00 at 21 % = 484,00 over its limit 500; customer 2 over 100.
+    EXPECT_TRUE(EnOrden(Texto(riesgos), {"Listado de Riesgos de Clientes", "Cliente", "Diferencia",
+                                         "1", "Cliente Uno", "500", "484", "16", "2", "Cliente Dos",
+                                         "100", "484", "-384", "Total :", "968", "-368"}))
+        << qPrintable(Texto(riesgos));
+
+    for (const bool salto : {true, false}) {
+        TfFACTLENV e(nullptr, facturacion.get());
+        e.SaltoPagina->SetChecked(salto);
+        const QString envios = carpeta.File("envios.pdf");
+        e.ImpresoraIncondicional = "PDF:" + envios;
+        e.pbListarClick();
+        ASSERT_EQ(e.FilasListadas.size(), 40);
+        // Each carrier and the final totals on a page of their own.
+        EXPECT_EQ(e.PaginasPDF, salto ? 3 : 1);
+        const QString t = Texto(envios);
+        EXPECT_TRUE(EnOrden(t, {"Listado de Envíos por Transportista",
+                                "Transportista:", "3 Camiones", "Total Transportista :",
+                                "Transportista:", "Total Transportista :", "Total Listado :"}))
+            << qPrintable(t);
+    }
+}
+
+INSTANTIATE_FOR_ENGINES(ListadosVentasVentanas);
