@@ -64,7 +64,8 @@ inline QByteArray Sobre(const std::function<void(soap::TEscritor&)>& cuerpo, boo
 
 // The texts of the nodes an XPath expression selects (an attribute's value, an element's text),
 // with the prefixes env, xsi, s, t, w, so, wsse, wsu and DHL Express's request namespaces dsq
-// (shipment), drq (rate) and ddq (delete); "count(...)" answers its number.
+// (shipment), drq (rate) and ddq (delete), XPO's xs (service) and xc (data contracts);
+// "count(...)" answers its number.
 inline QStringList XPath(const QByteArray& xml, const char* expresion)
 {
     QStringList r;
@@ -79,7 +80,9 @@ inline QStringList XPath(const QByteArray& xml, const char* expresion)
         {"wsse", kNsSecext}, {"wsu", kNsUtility},
         {"dsq", "http://scxgxtt.phx-dc.dhl.com/euExpressRateBook/ShipmentMsgRequest"},
         {"drq", "http://scxgxtt.phx-dc.dhl.com/euExpressRateBook/RateMsgRequest"},
-        {"ddq", "http://scxgxtt.phx-dc.dhl.com/euExpressRateBook/DeleteShipmentRequest"}};
+        {"ddq", "http://scxgxtt.phx-dc.dhl.com/euExpressRateBook/DeleteShipmentRequest"},
+        {"xs", "http://tempuri.org/"},
+        {"xc", "http://schemas.datacontract.org/2004/07/XPOTrackAndTrace.MessageContracts"}};
     for (const auto& [p, u] : prefijos)
         xmlXPathRegisterNs(ctx, BAD_CAST p, BAD_CAST u);
     xmlXPathObjectPtr res = xmlXPathEvalExpression(BAD_CAST expresion, ctx);
@@ -108,12 +111,36 @@ inline QString Cuenta(const QByteArray& xml, const std::string& ruta)
     return XPath(xml, ("count(" + ruta + ")").c_str()).value(0);
 }
 
+// A literal request's envelope as its binding's operation writes the body: the record's
+// element under its XML name in its namespace, with the bindings' defaults for the slots.
+template <class T> QByteArray SobreRegistro(const T& r, bool enmascarar = false)
+{
+    RegistrarBindingsSoap();
+    soap::TClienteSoap cliente;
+    return Sobre(
+        [&](soap::TEscritor& e) {
+            e.Abrir(e.Espacio(QLatin1String(T::kEspacio)), QLatin1String(T::kNombreXml));
+            EscribirContenido(e, r);
+            e.Cerrar();
+        },
+        enmascarar, cliente);
+}
+
 // An answer envelope around a body text.
 inline std::string SobreRespuesta(const std::string& cuerpo)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
            "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
            "<soap:Body>" + cuerpo + "</soap:Body></soap:Envelope>";
+}
+
+// An answer's body element read as a literal operation reads its result.
+template <class T> T LeidoRegistro(const std::string& cuerpo)
+{
+    const auto doc = soap::TDocumentoXml::Leer(QByteArray::fromStdString(SobreRespuesta(cuerpo)), 0);
+    T r;
+    LeerContenido(doc.Raiz().Hijo("Body").Hijo(T::kNombreXml), r);
+    return r;
 }
 
 inline std::string SobreFallo(const std::string& cadena, const std::string& detalle = {})
