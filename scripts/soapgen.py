@@ -315,6 +315,15 @@ def type_ns(m, t):
     return None
 
 
+def is_header(m, name):
+    """A record deriving from the header base, directly or through other records (a leaf
+    adding nothing to its header type travels as it)."""
+    r = m.records.get(name)
+    while r and r.base and r.base != "cabecera":
+        r = m.records.get(r.base)
+    return bool(r and r.base == "cabecera")
+
+
 def check(m):
     slots = {s for s, _ in m.slots}
     def slot(s, where):
@@ -354,7 +363,7 @@ def check(m):
         if i.action == "lista" and any(o.action is None for o in i.ops):
             raise DescriptorError(f"interfaz {i.name}: accion=lista needs accion= on every operacion")
         for h in i.headers:
-            if h not in m.records or m.records[h].base != "cabecera":
+            if not is_header(m, h):
                 raise DescriptorError(f"interfaz {i.name}: {h} is no header registro")
         for o in i.ops:
             for t in (o.param, o.result, o.fault):
@@ -953,7 +962,13 @@ def round_trip(m, descriptor, include):
         o.append("")
     o += ["template <class T> QByteArray Escrito(const T& r)",
           "{",
-          "    soap::TClienteSoap cliente;",
+          "    soap::TClienteSoap cliente;"]
+    # A namespace the peer gives gets a test value of its own.
+    for slot, uri in m.slots:
+        if not uri:
+            o.append(f"    cliente.EspaciosNombres.insert(QStringLiteral({q(m.name + '.' + slot)}), "
+                     f"QStringLiteral({q('urn:idavuelta:' + slot)}));")
+    o += [
           "    soap::TEscritor e([&](const QString& s) { return cliente.Espacio(s); }, false);",
           "    e.AbrirCuerpo();",
           "    e.Abrir(*T::kEspacio ? e.Espacio(QLatin1String(T::kEspacio)) : QString(),",

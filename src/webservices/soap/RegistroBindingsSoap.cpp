@@ -4,6 +4,7 @@
 #include "platform/net/HTTPClient.h"
 #include "webservices/soap/SWEBSecurity.h"
 #include "webservices/soap/SerDHLExpressRateBook.h"
+#include "webservices/soap/SerMRW.h"
 #include "webservices/soap/SerXPO.h"
 
 void RegistrarBindingsSoap()
@@ -13,5 +14,6 @@ void RegistrarBindingsSoap()
         [] { return ConfiguracionInicio().Valor(QStringLiteral("ProxyServiciosWeb")).trimmed(); });
     SWEBSecurity::RegistrarSWEBSecurity();
     SerDHLExpressRateBook::RegistrarSerDHLExpressRateBook();
+    SerMRW::RegistrarSerMRW();
     SerXPO::RegistrarSerXPO();
 }

@@ -37,6 +37,9 @@ inline const char* const kNsSecext =
 inline const char* const kNsUtility =
     "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-utility-1.0.xsd";
 
+// MRW's namespace is the carrier's to give: the tests' clients set this one.
+inline const char* const kNsMrw = "http://mrw.prueba.test/";
+
 inline void RegistrarBindingsPrueba()
 {
     RegistrarBindingsSoap();
@@ -64,7 +67,8 @@ inline QByteArray Sobre(const std::function<void(soap::TEscritor&)>& cuerpo, boo
 
 // The texts of the nodes an XPath expression selects (an attribute's value, an element's text),
 // with the prefixes env, xsi, s, t, w, so, wsse, wsu and DHL Express's request namespaces dsq
-// (shipment), drq (rate) and ddq (delete), XPO's xs (service) and xc (data contracts);
+// (shipment), drq (rate) and ddq (delete), XPO's xs (service) and xc (data contracts), MRW's m
+// (the test value of its namespace);
 // "count(...)" answers its number.
 inline QStringList XPath(const QByteArray& xml, const char* expresion)
 {
@@ -82,7 +86,8 @@ inline QStringList XPath(const QByteArray& xml, const char* expresion)
         {"drq", "http://scxgxtt.phx-dc.dhl.com/euExpressRateBook/RateMsgRequest"},
         {"ddq", "http://scxgxtt.phx-dc.dhl.com/euExpressRateBook/DeleteShipmentRequest"},
         {"xs", "http://tempuri.org/"},
-        {"xc", "http://schemas.datacontract.org/2004/07/XPOTrackAndTrace.MessageContracts"}};
+        {"xc", "http://schemas.datacontract.org/2004/07/XPOTrackAndTrace.MessageContracts"},
+        {"m", kNsMrw}};
     for (const auto& [p, u] : prefijos)
         xmlXPathRegisterNs(ctx, BAD_CAST p, BAD_CAST u);
     xmlXPathObjectPtr res = xmlXPathEvalExpression(BAD_CAST expresion, ctx);
@@ -111,19 +116,27 @@ inline QString Cuenta(const QByteArray& xml, const std::string& ruta)
     return XPath(xml, ("count(" + ruta + ")").c_str()).value(0);
 }
 
+// A client with the tests' values of the namespaces the carriers give.
+inline std::shared_ptr<soap::TClienteSoap> ClienteCarrier()
+{
+    auto c = std::make_shared<soap::TClienteSoap>();
+    c->EspaciosNombres.insert(QStringLiteral("SerMRW.mrw"), QString::fromLatin1(kNsMrw));
+    return c;
+}
+
 // A literal request's envelope as its binding's operation writes the body: the record's
-// element under its XML name in its namespace, with the bindings' defaults for the slots.
+// element under its XML name in its namespace, through ClienteCarrier's slots.
 template <class T> QByteArray SobreRegistro(const T& r, bool enmascarar = false)
 {
     RegistrarBindingsSoap();
-    soap::TClienteSoap cliente;
+    const auto cliente = ClienteCarrier();
     return Sobre(
         [&](soap::TEscritor& e) {
             e.Abrir(e.Espacio(QLatin1String(T::kEspacio)), QLatin1String(T::kNombreXml));
             EscribirContenido(e, r);
             e.Cerrar();
         },
-        enmascarar, cliente);
+        enmascarar, *cliente);
 }
 
 // An answer envelope around a body text.
