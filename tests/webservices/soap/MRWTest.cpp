@@ -1,10 +1,10 @@
 // MRW's shipment binding: the actions on the namespace the carrier client gives, the shapes of
 // its wrappers and records, the decoding of its results, and calls with the AuthInfo header to a
 // loopback TLS fake of the service.
+#include "MRWPrueba.h"
 #include "SoapPrueba.h"
 #include "platform/net/ServidoresPrueba.h"
 #include "support/TempFolder.h"
-#include "webservices/soap/SerMRW.h"
 
 #include <gtest/gtest.h>
 #include <type_traits>
@@ -25,8 +25,6 @@ void Rellenar(::SerMRW::PointsResponse& r);
 
 namespace
 {
-namespace mrw = SerMRW;
-
 // The names of the record's children, in order, as written.
 template <class T> QStringList NombresMrw(const T& r)
 {
@@ -44,40 +42,6 @@ template <class T> QStringList NombresRellenos()
     T r;
     IdaVueltaSerMRW::Rellenar(r);
     return NombresMrw(r);
-}
-
-mrw::TransmEnvio EnvioMrw()
-{
-    mrw::TransmEnvio w;
-    auto& r = w.request.emplace();
-    auto& entrega = r.DatosEntrega.emplace();
-    auto& d = entrega.Direccion.emplace();
-    d.Via = QStringLiteral("Calle Mayor 5");
-    d.CodigoPostal = QStringLiteral("28013");
-    d.Poblacion = QStringLiteral("Madrid");
-    entrega.Nif = QStringLiteral("B12345678");
-    entrega.Nombre = QStringLiteral("Ferreteria Centro SL");
-    entrega.Telefono = QStringLiteral("910000000");
-    entrega.ALaAtencionDe = QStringLiteral("Marta Ruiz");
-    auto& s = r.DatosServicio.emplace();
-    s.Fecha = QStringLiteral("30/12/2026");
-    s.Referencia = QStringLiteral("ALB-000123");
-    s.CodigoServicio = QStringLiteral("0800");
-    s.Frecuencia = QStringLiteral("1");
-    s.NumeroBultos = QStringLiteral("1");
-    s.Peso = QStringLiteral("12");
-    return w;
-}
-
-std::shared_ptr<mrw::AuthInfo> CabeceraMrw(const QString& usuario = QStringLiteral("tarvelo"))
-{
-    auto a = std::make_shared<mrw::AuthInfo>();
-    a->CodigoFranquicia = QStringLiteral("02700");
-    a->CodigoAbonado = QStringLiteral("123456");
-    a->CodigoDepartamento = QString();
-    a->UserName = usuario;
-    a->Password = QStringLiteral("clave-mrw");
-    return a;
 }
 
 std::string RespuestaMrw(const std::string& envoltorio, const std::string& resultado,
