@@ -5,6 +5,7 @@
 #include "webservices/soap/SWEBSecurity.h"
 #include "webservices/soap/SerDHLExpressRateBook.h"
 #include "webservices/soap/SerMRW.h"
+#include "webservices/soap/SerTOURLINE.h"
 #include "webservices/soap/SerXPO.h"
 
 void RegistrarBindingsSoap()
@@ -15,5 +16,6 @@ void RegistrarBindingsSoap()
     SWEBSecurity::RegistrarSWEBSecurity();
     SerDHLExpressRateBook::RegistrarSerDHLExpressRateBook();
     SerMRW::RegistrarSerMRW();
+    SerTOURLINE::RegistrarSerTOURLINE();
     SerXPO::RegistrarSerXPO();
 }

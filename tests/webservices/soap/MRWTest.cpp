@@ -26,22 +26,11 @@ void Rellenar(::SerMRW::PointsResponse& r);
 namespace
 {
 // The names of the record's children, in order, as written.
-template <class T> QStringList NombresMrw(const T& r)
-{
-    const QByteArray xml = SobreRegistro(r);
-    QStringList nombres;
-    const int n = Cuenta(xml, "/env:Envelope/env:Body/*/*").toInt();
-    for (int i = 1; i <= n; ++i)
-        nombres << XPath(
-            xml, ("local-name(/env:Envelope/env:Body/*/*[" + std::to_string(i) + "])").c_str());
-    return nombres;
-}
-
-template <class T> QStringList NombresRellenos()
+template <class T> QStringList RellenosMrw()
 {
     T r;
     IdaVueltaSerMRW::Rellenar(r);
-    return NombresMrw(r);
+    return NombresHijos(r);
 }
 
 std::string RespuestaMrw(const std::string& envoltorio, const std::string& resultado,
@@ -107,7 +96,7 @@ TEST(MRW, FormasDeLasPeticiones)
     // A label request with only the shipment number: it and the two margins, always written.
     mrw::GetEtiquetaEnvio etiqueta;
     etiqueta.request.emplace().NumeroEnvio = QStringLiteral("0270012345678");
-    EXPECT_EQ(NombresMrw(etiqueta.request.value()),
+    EXPECT_EQ(NombresHijos(etiqueta.request.value()),
               (QStringList{QStringLiteral("NumeroEnvio"), QStringLiteral("ReportTopMargin"),
                            QStringLiteral("ReportLeftMargin")}));
     EXPECT_EQ(XPath(SobreRegistro(etiqueta),
@@ -115,14 +104,14 @@ TEST(MRW, FormasDeLasPeticiones)
               (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
 
     // The later flat request repeats the 45 members of the first in place and adds four.
-    QStringList esperado = NombresRellenos<mrw::TransmitirEnvioRequest>();
+    QStringList esperado = RellenosMrw<mrw::TransmitirEnvioRequest>();
     ASSERT_EQ(esperado.size(), 45);
     esperado.insert(esperado.indexOf(QStringLiteral("Mascara_Tipos")),
                     QStringLiteral("SeguroOpcional"));
     esperado.insert(esperado.indexOf(QStringLiteral("Bultos")), QStringLiteral("ListaBultos"));
     esperado.insert(esperado.indexOf(QStringLiteral("Fecha")) + 1, QStringLiteral("NumeroAlbaran"));
     esperado.prepend(QStringLiteral("DatosRecogida"));
-    EXPECT_EQ(NombresRellenos<mrw::TransmitirEnvioECRequest>(), esperado);
+    EXPECT_EQ(RellenosMrw<mrw::TransmitirEnvioECRequest>(), esperado);
 
     // Bultos: the number of packages as text in the flat requests, the packages themselves in
     // the international service data.
@@ -141,18 +130,18 @@ TEST(MRW, FormasDeLasPeticiones)
               QStringLiteral("2"));
     mrw::PointRequest punto;
     punto.codigoPoint = QStringLiteral("P1");
-    EXPECT_EQ(NombresMrw(punto), QStringList{QStringLiteral("codigoPoint")});
+    EXPECT_EQ(NombresHijos(punto), QStringList{QStringLiteral("codigoPoint")});
 }
 
 TEST(MRW, ResultadosConEstadoYMensajePrimeroYSusNombresSinElDos)
 {
-    const QList<QStringList> primeros = {NombresRellenos<mrw::TransmitirEnvioResponse2>(),
-                                         NombresRellenos<mrw::TransmitirEnvioECResponse2>(),
-                                         NombresRellenos<mrw::TransmEnvioResponse2>(),
-                                         NombresRellenos<mrw::TransEnvioECResponse>(),
-                                         NombresRellenos<mrw::EtiquetaEnvioResponse>(),
-                                         NombresRellenos<mrw::CancelarEnvioResponse2>(),
-                                         NombresRellenos<mrw::PointsResponse>()};
+    const QList<QStringList> primeros = {RellenosMrw<mrw::TransmitirEnvioResponse2>(),
+                                         RellenosMrw<mrw::TransmitirEnvioECResponse2>(),
+                                         RellenosMrw<mrw::TransmEnvioResponse2>(),
+                                         RellenosMrw<mrw::TransEnvioECResponse>(),
+                                         RellenosMrw<mrw::EtiquetaEnvioResponse>(),
+                                         RellenosMrw<mrw::CancelarEnvioResponse2>(),
+                                         RellenosMrw<mrw::PointsResponse>()};
     for (const QStringList& nombres : primeros)
         EXPECT_EQ(nombres.mid(0, 2),
                   (QStringList{QStringLiteral("Estado"), QStringLiteral("Mensaje")}))

@@ -37,8 +37,9 @@ inline const char* const kNsSecext =
 inline const char* const kNsUtility =
     "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-utility-1.0.xsd";
 
-// MRW's namespace is the carrier's to give: the tests' clients set this one.
+// MRW's and TOURLINE's namespaces are the carriers' to give: the tests' clients set these.
 inline const char* const kNsMrw = "http://mrw.prueba.test/";
+inline const char* const kNsTourline = "http://tourline.prueba.test";
 
 inline void RegistrarBindingsPrueba()
 {
@@ -68,7 +69,8 @@ inline QByteArray Sobre(const std::function<void(soap::TEscritor&)>& cuerpo, boo
 // The texts of the nodes an XPath expression selects (an attribute's value, an element's text),
 // with the prefixes env, xsi, s, t, w, so, wsse, wsu and DHL Express's request namespaces dsq
 // (shipment), drq (rate) and ddq (delete), XPO's xs (service) and xc (data contracts), MRW's m
-// (the test value of its namespace);
+// (the test value of its namespace), TOURLINE's tl (service, the test value), tc (data
+// contracts), tm (common model) and ta (arrays);
 // "count(...)" answers its number.
 inline QStringList XPath(const QByteArray& xml, const char* expresion)
 {
@@ -87,7 +89,10 @@ inline QStringList XPath(const QByteArray& xml, const char* expresion)
         {"ddq", "http://scxgxtt.phx-dc.dhl.com/euExpressRateBook/DeleteShipmentRequest"},
         {"xs", "http://tempuri.org/"},
         {"xc", "http://schemas.datacontract.org/2004/07/XPOTrackAndTrace.MessageContracts"},
-        {"m", kNsMrw}};
+        {"m", kNsMrw}, {"tl", kNsTourline},
+        {"tc", "http://schemas.datacontract.org/2004/07/TourlineWCFModels"},
+        {"tm", "http://schemas.datacontract.org/2004/07/CTTCommonInterfaceModel"},
+        {"ta", "http://schemas.microsoft.com/2003/10/Serialization/Arrays"}};
     for (const auto& [p, u] : prefijos)
         xmlXPathRegisterNs(ctx, BAD_CAST p, BAD_CAST u);
     xmlXPathObjectPtr res = xmlXPathEvalExpression(BAD_CAST expresion, ctx);
@@ -121,6 +126,7 @@ inline std::shared_ptr<soap::TClienteSoap> ClienteCarrier()
 {
     auto c = std::make_shared<soap::TClienteSoap>();
     c->EspaciosNombres.insert(QStringLiteral("SerMRW.mrw"), QString::fromLatin1(kNsMrw));
+    c->EspaciosNombres.insert(QStringLiteral("SerTOURLINE.servicio"), QString::fromLatin1(kNsTourline));
     return c;
 }
 
@@ -137,6 +143,17 @@ template <class T> QByteArray SobreRegistro(const T& r, bool enmascarar = false)
             e.Cerrar();
         },
         enmascarar, *cliente);
+}
+
+// The local names of a record's children, in the order they are written.
+template <class T> QStringList NombresHijos(const T& r)
+{
+    const QByteArray xml = SobreRegistro(r);
+    QStringList nombres;
+    const int n = Cuenta(xml, "/env:Envelope/env:Body/*/*").toInt();
+    for (int i = 1; i <= n; ++i)
+        nombres << XPath(xml, ("local-name(/env:Envelope/env:Body/*/*[" + std::to_string(i) + "])").c_str());
+    return nombres;
 }
 
 // An answer envelope around a body text.
