@@ -2,9 +2,9 @@
 // operations, the orders, namespaces and arrays of its records, the decoding of its answers,
 // and calls with the UserId and Password headers to a loopback TLS fake of the service.
 #include "SoapPrueba.h"
+#include "TOURLINEPrueba.h"
 #include "platform/net/ServidoresPrueba.h"
 #include "support/TempFolder.h"
-#include "webservices/soap/SerTOURLINE.h"
 
 #include <gtest/gtest.h>
 #include <type_traits>
@@ -24,8 +24,6 @@ void Rellenar(::SerTOURLINE::EventosEnvio2& r);
 
 namespace
 {
-namespace tl = SerTOURLINE;
-
 template <class T> QStringList RellenosTourline()
 {
     T r;
@@ -37,31 +35,6 @@ template <class T> QStringList RellenosTourline()
 template <class R, class P> constexpr bool Responde(R (tl::IService1::*)(const P&), R*, P*)
 {
     return true;
-}
-
-tl::PutExpeditionRequest ExpedicionTourline()
-{
-    tl::PutExpeditionRequest r;
-    r.AgencyClientCode = QStringLiteral("0001");
-    r.AgencyOriginCode = QStringLiteral("280");
-    r.ClientCode = QStringLiteral("C123");
-    r.ClientReference = QStringLiteral("ALB-000123");
-    r.ContactName = QStringLiteral("Ane Etxeberria");
-    r.IgnoreError = false;
-    r.PackagesNum = 2;
-    r.Weight = soap::TDecimal::DeTexto(QStringLiteral("12.5"));
-    r.ShippingDate = soap::TFechaHora::DeTexto(QStringLiteral("2026-12-30T10:00:00+01:00"));
-    return r;
-}
-
-void ConCabeceras(soap::TClienteSoap& c, const QString& usuario, const QString& clave)
-{
-    auto u = std::make_shared<tl::UserId>();
-    u->Value = usuario;
-    auto p = std::make_shared<tl::Password>();
-    p->Value = clave;
-    c.Cabeceras.push_back(u);
-    c.Cabeceras.push_back(p);
 }
 
 std::string RespuestaTourline(const std::string& nombre, const std::string& contenido)
@@ -78,6 +51,19 @@ TEST(TOURLINE, AccionesConElNombreDeLaOperacionYRegistrosCompartidos)
     const soap::TInterfazSoap& i =
         soap::TRegistroSoap::Instancia().Interfaz(QStringLiteral("SerTOURLINE.IService1"));
     ASSERT_EQ(i.Operaciones.size(), 41);
+    // The published constants of .NET's DataContractSerializer (System.Runtime.Serialization):
+    // the data-contract namespace base "http://schemas.datacontract.org/2004/07/" followed by
+    // the contract's CLR namespace, and the collections' namespace
+    // "http://schemas.microsoft.com/2003/10/Serialization/Arrays".
+    const auto cliente = ClienteCarrier();
+    EXPECT_EQ(cliente->Espacio(QStringLiteral("SerTOURLINE.contratos")),
+              QStringLiteral("http://schemas.datacontract.org/2004/07/TourlineWCFModels"));
+    EXPECT_EQ(cliente->Espacio(QStringLiteral("SerTOURLINE.comun")),
+              QStringLiteral("http://schemas.datacontract.org/2004/07/CTTCommonInterfaceModel"));
+    EXPECT_EQ(cliente->Espacio(QStringLiteral("SerTOURLINE.arreglos")),
+              QStringLiteral("http://schemas.microsoft.com/2003/10/Serialization/Arrays"));
+    EXPECT_THROW(soap::TClienteSoap().Espacio(QStringLiteral("SerTOURLINE.servicio")),
+                 soap::ESoapSerializacion);
     EXPECT_EQ(i.Cabeceras, (QStringList{QStringLiteral("UserId"), QStringLiteral("Password")}));
     const struct {
         int Slot;
