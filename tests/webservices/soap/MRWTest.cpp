@@ -69,7 +69,7 @@ TEST(MRW, AccionesConElNombreDelEnvoltorioSobreElEspacioDelCliente)
     // Without the carrier's namespace nothing can be written; without a host there is no address.
     soap::TClienteSoap sinEspacio;
     EXPECT_THROW(sinEspacio.Espacio(QStringLiteral("SerMRW.mrw")), soap::ESoapSerializacion);
-    auto cliente = ClienteCarrier();
+    auto cliente = ClienteTransportista();
     mrw::GetMRWEnvioSoap(false, QString(), cliente);
     EXPECT_TRUE(cliente->URL.isEmpty());
     cliente->HostPorDefecto = QStringLiteral("https://mrw.prueba.test");
@@ -189,7 +189,7 @@ TEST(MRW, LlamadasPorTlsConAuthInfoYLaClaveOculta)
     TServidorSoap servidor(carpeta.File(QStringLiteral("mrw.pem")).toStdString(),
                            carpeta.File(QStringLiteral("mrw.key")).toStdString());
     RegistrarBindingsSoap();
-    auto cliente = ClienteCarrier();
+    auto cliente = ClienteTransportista();
     cliente->CAFile = carpeta.File(QStringLiteral("mrw.pem"));
     cliente->Proxy.clear();
     QList<QByteArray> trafico;

@@ -41,7 +41,7 @@ TEST(ReferenciaZeep, MRWTransmEnvioConAuthInfo)
         GTEST_SKIP() << "python3-zeep no está instalado";
     TServidorSoap servidor;
     RegistrarBindingsSoap();
-    auto cliente = ClienteCarrier();
+    auto cliente = ClienteTransportista();
     cliente->PermitirHttp = true;
     cliente->Proxy.clear();
     servidor.Respuesta =
@@ -63,7 +63,7 @@ TEST(ReferenciaZeep, TOURLINEPutExpeditionConAmbasCabecerasYEtiquetas)
         GTEST_SKIP() << "python3-zeep no está instalado";
     TServidorSoap servidor;
     RegistrarBindingsSoap();
-    auto cliente = ClienteCarrier();
+    auto cliente = ClienteTransportista();
     cliente->PermitirHttp = true;
     cliente->Proxy.clear();
     servidor.Respuesta =

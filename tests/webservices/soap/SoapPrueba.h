@@ -122,7 +122,7 @@ inline QString Cuenta(const QByteArray& xml, const std::string& ruta)
 }
 
 // A client with the tests' values of the namespaces the carriers give.
-inline std::shared_ptr<soap::TClienteSoap> ClienteCarrier()
+inline std::shared_ptr<soap::TClienteSoap> ClienteTransportista()
 {
     auto c = std::make_shared<soap::TClienteSoap>();
     c->EspaciosNombres.insert(QStringLiteral("SerMRW.mrw"), QString::fromLatin1(kNsMrw));
@@ -131,11 +131,11 @@ inline std::shared_ptr<soap::TClienteSoap> ClienteCarrier()
 }
 
 // A literal request's envelope as its binding's operation writes the body: the record's
-// element under its XML name in its namespace, through ClienteCarrier's slots.
+// element under its XML name in its namespace, through ClienteTransportista's slots.
 template <class T> QByteArray SobreRegistro(const T& r, bool enmascarar = false)
 {
     RegistrarBindingsSoap();
-    const auto cliente = ClienteCarrier();
+    const auto cliente = ClienteTransportista();
     return Sobre(
         [&](soap::TEscritor& e) {
             e.Abrir(e.Espacio(QLatin1String(T::kEspacio)), QLatin1String(T::kNombreXml));

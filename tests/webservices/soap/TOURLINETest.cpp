@@ -55,7 +55,7 @@ TEST(TOURLINE, AccionesConElNombreDeLaOperacionYRegistrosCompartidos)
     // the data-contract namespace base "http://schemas.datacontract.org/2004/07/" followed by
     // the contract's CLR namespace, and the collections' namespace
     // "http://schemas.microsoft.com/2003/10/Serialization/Arrays".
-    const auto cliente = ClienteCarrier();
+    const auto cliente = ClienteTransportista();
     EXPECT_EQ(cliente->Espacio(QStringLiteral("SerTOURLINE.contratos")),
               QStringLiteral("http://schemas.datacontract.org/2004/07/TourlineWCFModels"));
     EXPECT_EQ(cliente->Espacio(QStringLiteral("SerTOURLINE.comun")),
@@ -222,7 +222,7 @@ TEST(TOURLINE, LlamadasPorTlsConAmbasCabeceras)
     TServidorSoap servidor(carpeta.File(QStringLiteral("tourline.pem")).toStdString(),
                            carpeta.File(QStringLiteral("tourline.key")).toStdString());
     RegistrarBindingsSoap();
-    auto cliente = ClienteCarrier();
+    auto cliente = ClienteTransportista();
     cliente->CAFile = carpeta.File(QStringLiteral("tourline.pem"));
     cliente->Proxy.clear();
     QList<QByteArray> trafico;
