@@ -29,10 +29,14 @@ The descriptor, one item a line ("#" starts a comment; indentation is free):
       secreto MEMBER                   an inherited member that is secret in this record
   interfaz NAME ns=SLOT estilo=literal|wrapped [codificacion=LABEL] [servicio=TEXT]
            [puerto=TEXT] [accion=ninguna|lista|PATTERN]
+                                       in PATTERN and in each operacion's accion=,
+                                       "%namespace%" is the interface's namespace as the
+                                       calling client has it (for a namespace the peer gives)
       endpoint URL                     the default endpoint (https://host/path), or
       wsdl URL                         the published description's location (a value only)
       ruta PATH                        the default path on the client's HostPorDefecto
-      cabecera RECORD                  a header record the service declares
+      cabecera RECORD                  a header record the service declares (deriving from
+                                       cabecera directly or through another registro)
       operacion NAME [PARAM -> RESULT] [retorno=XML:TYPE] [accion=ACTION] [fallo=RECORD]
           parametro NAME TYPE [MARK ...] [xml=X] [ns=SLOT] [item=X] [itemns=SLOT]
                                        (wrapped style)

@@ -309,6 +309,9 @@ TEST(ConvencionesSoap, ElGeneradorRechazaTiposYMarcasDesconocidos)
         {"  miembro M QString attribute item=x\n", "item= on a member that is no array"},
         {"  miembro R QString\n", "a member named like its registro"},
         {"elementos qualified\n", "elementos unqualified"},
+        {"  miembro M QString itemns=a\n", "itemns= without item="},
+        {"arreglo L QString ns=a\n  miembro M L item=s itemns=b\n", "unknown espacio b"},
+        {"interfaz I ns=a\n  cabecera R\n", "R is no header registro"},
     };
     for (const auto& caso : casos) {
         const auto [codigo, error] = Generar(cabeza + QString::fromLatin1(caso.Linea));
