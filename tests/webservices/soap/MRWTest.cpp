@@ -66,6 +66,23 @@ TEST(MRW, AccionesConElNombreDelEnvoltorioSobreElEspacioDelCliente)
                                            : operaciones[op];
         EXPECT_EQ(i.Accion(op), QStringLiteral("%namespace%") + esperada) << op;
     }
+    // Records shared by operations, and the two results of the same request.
+    static_assert(std::is_same_v<decltype(mrw::TransmEnvioEC::request),
+                                 std::optional<mrw::TransmEnvioRequest>>);
+    static_assert(std::is_same_v<decltype(mrw::TransmEnvio::request),
+                                 std::optional<mrw::TransmEnvioRequest>>);
+    static_assert(std::is_same_v<decltype(mrw::TransmEnvioResponse::TransmEnvioResult),
+                                 std::optional<mrw::TransmEnvioResponse2>>);
+    static_assert(std::is_same_v<decltype(mrw::TransmEnvioECResponse::TransmEnvioECResult),
+                                 std::optional<mrw::TransEnvioECResponse>>);
+    static_assert(std::is_same_v<
+                  decltype(mrw::TransmEnvioInternacionalResponse::TransmEnvioInternacionalResult),
+                  std::optional<mrw::TransmEnvioResponse2>>);
+    static_assert(std::is_same_v<decltype(mrw::GetEtiquetaEnvioInternacional::request),
+                                 std::optional<mrw::EtiquetaEnvioRequest>>);
+    static_assert(std::is_same_v<decltype(mrw::GetEtiquetaEnvioInternacionalResponse::
+                                              GetEtiquetaEnvioInternacionalResult),
+                                 std::optional<mrw::EtiquetaEnvioResponse>>);
     // Without the carrier's namespace nothing can be written; without a host there is no address.
     soap::TClienteSoap sinEspacio;
     EXPECT_THROW(sinEspacio.Espacio(QStringLiteral("SerMRW.mrw")), soap::ESoapSerializacion);
