@@ -24,21 +24,28 @@ The descriptor, one item a line ("#" starts a comment; indentation is free):
                                        no message carries)
   arreglo NAME ITEMTYPE [ns=SLOT]      an array type (std::vector)
   registro NAME [base=RECORD|cabecera] [ns=SLOT] [xml=XMLNAME] [simple] [propio]
-      miembro NAME TYPE [MARK ...] [xml=X] [ns=SLOT] [item=X]
+      miembro NAME TYPE [MARK ...] [xml=X] [ns=SLOT] [item=X] [itemns=SLOT]
       campo NAME TYPE                  a field that is no member (written by a hand-written step)
       secreto MEMBER                   an inherited member that is secret in this record
   interfaz NAME ns=SLOT estilo=literal|wrapped [codificacion=LABEL] [servicio=TEXT]
            [puerto=TEXT] [accion=ninguna|lista|PATTERN]
+                                       in PATTERN and in each operacion's accion=,
+                                       "%namespace%" is the interface's namespace as the
+                                       calling client has it (for a namespace the peer gives)
       endpoint URL                     the default endpoint (https://host/path), or
       wsdl URL                         the published description's location (a value only)
       ruta PATH                        the default path on the client's HostPorDefecto
-      cabecera RECORD                  a header record the service declares
+      cabecera RECORD                  a header record the service declares (deriving from
+                                       cabecera directly or through another registro)
       operacion NAME [PARAM -> RESULT] [retorno=XML:TYPE] [accion=ACTION] [fallo=RECORD]
-          parametro NAME TYPE [MARK ...] [xml=X] [ns=SLOT] [item=X]   (wrapped style)
+          parametro NAME TYPE [MARK ...] [xml=X] [ns=SLOT] [item=X] [itemns=SLOT]
+                                       (wrapped style)
 
 Types: QString qint32 qint64 double bool QByteArray TDecimal TFechaHora TFecha TVariante
 TFragmentoXml, and the descriptor's own. Marks: optional repeated attribute text nillable
-unqualified ref qualified secret (and item=X: an array written wrapped, items named X).
+unqualified ref qualified secret (and item=X: an array written wrapped, items named X, in
+the member's namespace unless itemns= gives theirs, as for a data contract's array whose
+items are in the array type's namespace).
 Record options: simple (its one member is the element's text), propio (a hand-written
 ObjectToSOAP runs after the generic writing, inside the element). An unknown type, mark or
 option is an error.
@@ -69,6 +76,9 @@ class Member:
         self.xml = opts.pop("xml", name)
         self.ns = opts.pop("ns", None)
         self.item = opts.pop("item", None)
+        self.itemns = opts.pop("itemns", None)
+        if self.itemns and not self.item:
+            raise DescriptorError(f"line {line}: itemns= without item=")
         if opts:
             raise DescriptorError(f"line {line}: unknown option {sorted(opts)[0]}")
         unknown = marks - MARKS
@@ -309,6 +319,15 @@ def type_ns(m, t):
     return None
 
 
+def is_header(m, name):
+    """A record deriving from the header base, directly or through other records (a leaf
+    adding nothing to its header type travels as it)."""
+    r = m.records.get(name)
+    while r and r.base and r.base != "cabecera":
+        r = m.records.get(r.base)
+    return bool(r and r.base == "cabecera")
+
+
 def check(m):
     slots = {s for s, _ in m.slots}
     def slot(s, where):
@@ -348,7 +367,7 @@ def check(m):
         if i.action == "lista" and any(o.action is None for o in i.ops):
             raise DescriptorError(f"interfaz {i.name}: accion=lista needs accion= on every operacion")
         for h in i.headers:
-            if h not in m.records or m.records[h].base != "cabecera":
+            if not is_header(m, h):
                 raise DescriptorError(f"interfaz {i.name}: {h} is no header registro")
         for o in i.ops:
             for t in (o.param, o.result, o.fault):
@@ -373,6 +392,7 @@ def chain_members(m, r):
 def check_member(m, mb, slot, typed):
     typed(mb.type, f"line {mb.line}")
     slot(mb.ns, f"line {mb.line}")
+    slot(mb.itemns, f"line {mb.line}")
     k = kind(m, mb.type)
     if mb.item and k != "array":
         raise DescriptorError(f"line {mb.line}: item= on a member that is no array")
@@ -471,7 +491,8 @@ def write_member(m, mb, v, owner_ns, out, ind, plain_record=False):
         if mb.item:
             body.append(f"e.Abrir({ns}, QStringLiteral({q(mb.xml)}));")
             inner = []
-            write_value(m, item, "i", ns, mb.item, secret, inner, "    ")
+            item_ns = ns_expr(m, mb.itemns) if mb.itemns else ns
+            write_value(m, item, "i", item_ns, mb.item, secret, inner, "    ")
             body.append(f"for (const auto& i : {val}) {{")
             body += inner
             body.append("}")
@@ -737,7 +758,8 @@ def source(m, descriptor):
             for mb in holder.members:
                 marks = set(mb.marks) | ({"secret"} if mb.name in r.secrets else set())
                 copy = Member(mb.name, mb.type, marks, {"xml": mb.xml, **({"ns": mb.ns} if mb.ns else {}),
-                                                       **({"item": mb.item} if mb.item else {})}, mb.line)
+                                                       **({"item": mb.item} if mb.item else {}),
+                                                       **({"itemns": mb.itemns} if mb.itemns else {})}, mb.line)
                 written.append((copy, holder.ns))
         for mb, owner in written:
             write_member(m, mb, f"r.{mb.name}", owner, o, "    ")
@@ -944,7 +966,13 @@ def round_trip(m, descriptor, include):
         o.append("")
     o += ["template <class T> QByteArray Escrito(const T& r)",
           "{",
-          "    soap::TClienteSoap cliente;",
+          "    soap::TClienteSoap cliente;"]
+    # A namespace the peer gives gets a test value of its own.
+    for slot, uri in m.slots:
+        if not uri:
+            o.append(f"    cliente.EspaciosNombres.insert(QStringLiteral({q(m.name + '.' + slot)}), "
+                     f"QStringLiteral({q('urn:idavuelta:' + slot)}));")
+    o += [
           "    soap::TEscritor e([&](const QString& s) { return cliente.Espacio(s); }, false);",
           "    e.AbrirCuerpo();",
           "    e.Abrir(*T::kEspacio ? e.Espacio(QLatin1String(T::kEspacio)) : QString(),",

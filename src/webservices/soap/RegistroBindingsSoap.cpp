@@ -4,6 +4,9 @@
 #include "platform/net/HTTPClient.h"
 #include "webservices/soap/SWEBSecurity.h"
 #include "webservices/soap/SerDHLExpressRateBook.h"
+#include "webservices/soap/SerMRW.h"
+#include "webservices/soap/SerTOURLINE.h"
+#include "webservices/soap/SerXPO.h"
 
 void RegistrarBindingsSoap()
 {
@@ -12,4 +15,7 @@ void RegistrarBindingsSoap()
         [] { return ConfiguracionInicio().Valor(QStringLiteral("ProxyServiciosWeb")).trimmed(); });
     SWEBSecurity::RegistrarSWEBSecurity();
     SerDHLExpressRateBook::RegistrarSerDHLExpressRateBook();
+    SerMRW::RegistrarSerMRW();
+    SerTOURLINE::RegistrarSerTOURLINE();
+    SerXPO::RegistrarSerXPO();
 }

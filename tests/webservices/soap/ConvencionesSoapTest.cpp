@@ -75,6 +75,9 @@ TEST(ConvencionesSoap, CadaMarcaEscribeLoQueDice)
         {"envuelto de textos",
          [](Peticion& p) { p.Etiquetas = {QStringLiteral("a"), QStringLiteral("b")}; },
          "p/s:Etiquetas/s:string", {"a", "b"}},
+        {"envuelto con los elementos en su propio espacio",
+         [](Peticion& p) { p.Marcas = ArrayOfString{QStringLiteral("m1"), QStringLiteral("m2")}; },
+         "p/s:Marcas/t:string", {"m1", "m2"}},
         {"sin calificar: sin espacio de nombres", [](Peticion& p) { p.Libre = QStringLiteral("x"); },
          "p/Libre", {"x"}},
         {"ref: en el espacio de su tipo", [](Peticion& p) { p.Codigo = QStringLiteral("C1"); },
@@ -306,6 +309,9 @@ TEST(ConvencionesSoap, ElGeneradorRechazaTiposYMarcasDesconocidos)
         {"  miembro M QString attribute item=x\n", "item= on a member that is no array"},
         {"  miembro R QString\n", "a member named like its registro"},
         {"elementos qualified\n", "elementos unqualified"},
+        {"  miembro M QString itemns=a\n", "itemns= without item="},
+        {"arreglo L QString ns=a\n  miembro M L item=s itemns=b\n", "unknown espacio b"},
+        {"interfaz I ns=a\n  cabecera R\n", "R is no header registro"},
     };
     for (const auto& caso : casos) {
         const auto [codigo, error] = Generar(cabeza + QString::fromLatin1(caso.Linea));

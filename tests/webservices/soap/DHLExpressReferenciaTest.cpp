@@ -24,20 +24,6 @@ void GuardarDhl(const QString& ruta, const QByteArray& texto)
     f.write(texto);
 }
 
-// The envelope the operation sends, with the request's element as the body.
-template <class T> QByteArray PeticionDhl(const T& r)
-{
-    RegistrarBindingsSoap();
-    soap::TClienteSoap cliente;
-    return Sobre(
-        [&](soap::TEscritor& e) {
-            e.Abrir(e.Espacio(QLatin1String(T::kEspacio)), QLatin1String(T::kNombreXml));
-            EscribirContenido(e, r);
-            e.Cerrar();
-        },
-        false, cliente);
-}
-
 // The body element of an envelope alone, as its own document.
 QByteArray CuerpoDhl(const QByteArray& sobre)
 {
@@ -71,9 +57,9 @@ TEST(DHLExpressReferencia, PeticionesYRespuestasValidanConLosEsquemasPublicados)
     TV_REQUIERE_PROGRAMAS("xmllint");
     TTempFolder carpeta;
     const std::vector<std::pair<QString, QByteArray>> cuerpos = {
-        {QStringLiteral("crear.xml"), CuerpoDhl(PeticionDhl(EnvioDhl()))},
-        {QStringLiteral("tarifa.xml"), CuerpoDhl(PeticionDhl(TarifaDhl()))},
-        {QStringLiteral("borrar.xml"), CuerpoDhl(PeticionDhl(BorradoDhl()))},
+        {QStringLiteral("crear.xml"), CuerpoDhl(SobreRegistro(EnvioDhl()))},
+        {QStringLiteral("tarifa.xml"), CuerpoDhl(SobreRegistro(TarifaDhl()))},
+        {QStringLiteral("borrar.xml"), CuerpoDhl(SobreRegistro(BorradoDhl()))},
         {QStringLiteral("creado.xml"),
          QByteArray::fromStdString(RespuestaEnvioDhl({{"0", "Success"}}, {PdfDhl(1000, 1), PdfDhl(1000, 2)}))},
         {QStringLiteral("rechazado.xml"), QByteArray::fromStdString(RespuestaEnvioDhl({{"1001", "Not available"}}, {}))},
@@ -94,9 +80,9 @@ TEST(DHLExpressReferencia, ZeepConstruyeLasMismasPeticionesYAcciones)
 {
     TV_REQUIERE(ZeepDisponible(), QStringLiteral("python3-zeep not installed"));
     TTempFolder carpeta;
-    GuardarDhl(carpeta.File(QStringLiteral("crear.xml")), PeticionDhl(EnvioDhl()));
-    GuardarDhl(carpeta.File(QStringLiteral("tarifa.xml")), PeticionDhl(TarifaDhl()));
-    GuardarDhl(carpeta.File(QStringLiteral("borrar.xml")), PeticionDhl(BorradoDhl()));
+    GuardarDhl(carpeta.File(QStringLiteral("crear.xml")), SobreRegistro(EnvioDhl()));
+    GuardarDhl(carpeta.File(QStringLiteral("tarifa.xml")), SobreRegistro(TarifaDhl()));
+    GuardarDhl(carpeta.File(QStringLiteral("borrar.xml")), SobreRegistro(BorradoDhl()));
     const soap::TInterfazSoap& i =
         soap::TRegistroSoap::Instancia().Interfaz(QStringLiteral("SerDHLExpressRateBook.gblExpressRateBook"));
     GuardarDhl(carpeta.File(QStringLiteral("acciones.txt")),

@@ -15,29 +15,6 @@ namespace
 const QString kEndpointDhl = QStringLiteral("https://wsbexpress.dhl.com/sndpt/expressRateBook");
 const QString kPatronDhl =
     QStringLiteral("euExpressRateBook_providerServices_ShipmentHandlingServices_Binder_");
-
-// A request's envelope as the binding's operation writes its body.
-template <class T> QByteArray SobreDhl(const T& r)
-{
-    RegistrarBindingsSoap();
-    soap::TClienteSoap cliente;
-    return Sobre(
-        [&](soap::TEscritor& e) {
-            e.Abrir(e.Espacio(QLatin1String(T::kEspacio)), QLatin1String(T::kNombreXml));
-            EscribirContenido(e, r);
-            e.Cerrar();
-        },
-        false, cliente);
-}
-
-// An answer's body element read as the operation reads it.
-template <class T> T LeidoDhl(const std::string& cuerpo)
-{
-    const auto doc = soap::TDocumentoXml::Leer(QByteArray::fromStdString(SobreRespuesta(cuerpo)), 0);
-    T r;
-    LeerContenido(doc.Raiz().Hijo("Body").Hijo(T::kNombreXml), r);
-    return r;
-}
 } // namespace
 
 TEST(DHLExpress, DireccionPorDefectoEspaciosYAccionesDelServicio)
@@ -75,7 +52,7 @@ TEST(DHLExpress, DireccionPorDefectoEspaciosYAccionesDelServicio)
 TEST(DHLExpress, BorradoConSusCuatroValoresYCabecerasDeServicioComoServiceHeaderType)
 {
     dhl::DeleteRequest r = BorradoDhl();
-    const QByteArray xml = SobreDhl(r);
+    const QByteArray xml = SobreRegistro(r);
     EXPECT_EQ(XPath(xml, "local-name(/env:Envelope/env:Body/ddq:DeleteRequest/*)"),
               QStringList{QStringLiteral("PickupDate")});
     EXPECT_EQ(XPath(xml, "/env:Envelope/env:Body/ddq:DeleteRequest/*[namespace-uri()='']"),
@@ -84,7 +61,7 @@ TEST(DHLExpress, BorradoConSusCuatroValoresYCabecerasDeServicioComoServiceHeader
     EXPECT_EQ(Cuenta(xml, "/env:Envelope/env:Body/ddq:DeleteRequest/*"), QStringLiteral("4"));
 
     r.Request.emplace().ServiceHeader.emplace().MessageReference = QStringLiteral("REF-1");
-    const QByteArray conCabecera = SobreDhl(r);
+    const QByteArray conCabecera = SobreRegistro(r);
     EXPECT_EQ(XPath(conCabecera, "/env:Envelope/env:Body/ddq:DeleteRequest/*[1]/ServiceHeader/MessageReference"),
               QStringList{QStringLiteral("REF-1")});
     for (const char* nombre : {dhl::ServiceHeaderType2::kNombreXml, dhl::ServiceHeaderType3::kNombreXml,
@@ -94,7 +71,7 @@ TEST(DHLExpress, BorradoConSusCuatroValoresYCabecerasDeServicioComoServiceHeader
     EXPECT_STREQ(dhl::docTypeRef_ShipType3::kNombreXml, "docTypeRef_ShipType");
     EXPECT_STREQ(dhl::RequestType2::kNombreXml, "RequestType");
 
-    const auto sinCodigo = LeidoDhl<dhl::DeleteResponse>(
+    const auto sinCodigo = LeidoRegistro<dhl::DeleteResponse>(
         std::string("<dr:DeleteResponse xmlns:dr=\"") + kNsDhl +
         "DeleteShipmentResponse\"><Response><ServiceHeader><MessageTime>2026-12-30T10:00:00+01:00</MessageTime>"
         "<ServiceInvocationID>20261230-1</ServiceInvocationID></ServiceHeader></Response>"
@@ -105,7 +82,7 @@ TEST(DHLExpress, BorradoConSusCuatroValoresYCabecerasDeServicioComoServiceHeader
     ASSERT_TRUE(sinCodigo.Response && sinCodigo.Response->ServiceHeader);
     EXPECT_EQ(sinCodigo.Response->ServiceHeader->ServiceInvocationID, QStringLiteral("20261230-1"));
     EXPECT_EQ(sinCodigo.Response->ServiceHeader->MessageTime.Texto(), QStringLiteral("2026-12-30T10:00:00+01:00"));
-    const auto conCodigo = LeidoDhl<dhl::DeleteResponse>(RespuestaBorradoDhl(" code=\"0\""));
+    const auto conCodigo = LeidoRegistro<dhl::DeleteResponse>(RespuestaBorradoDhl(" code=\"0\""));
     ASSERT_TRUE(conCodigo.Notification && conCodigo.Notification->code);
     EXPECT_EQ(conCodigo.Notification->code->Texto(), QStringLiteral("0"));
 }
@@ -137,7 +114,7 @@ TEST(DHLExpress, LiteralesDeLaPeticionDeEnvio)
     auto& d = r.RequestedShipment->InternationalDetail->ExportDeclaration.emplace();
     d.DocumentFunction = dhl::DocumentFunction::EXPORT_;
     d.ExportLineItems.emplace_back().QuantityUnitOfMeasurement = Q::_2GM;
-    const QByteArray xml = SobreDhl(r);
+    const QByteArray xml = SobreRegistro(r);
     const std::string envio = "/env:Envelope/env:Body/dsq:ShipmentRequest/RequestedShipment";
     EXPECT_EQ(XPath(xml, (envio + "/InternationalDetail/ExportDeclaration/ExportLineItems/ExportLineItem/"
                                   "QuantityUnitOfMeasurement").c_str()),
@@ -152,7 +129,7 @@ TEST(DHLExpress, BultosConSuNumeroYAvisosSoloCuandoHay)
 {
     dhl::ShipmentRequest r = EnvioDhl();
     const std::string envio = "/env:Envelope/env:Body/dsq:ShipmentRequest/RequestedShipment";
-    const QByteArray sinAvisos = SobreDhl(r);
+    const QByteArray sinAvisos = SobreRegistro(r);
     EXPECT_EQ(Cuenta(sinAvisos, envio + "/Packages"), QStringLiteral("1"));
     EXPECT_EQ(XPath(sinAvisos, (envio + "/Packages/RequestedPackages/@number").c_str()),
               (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
@@ -166,7 +143,7 @@ TEST(DHLExpress, BultosConSuNumeroYAvisosSoloCuandoHay)
     auto& avisos = r.RequestedShipment->ShipmentNotifications.emplace(2);
     avisos[0].EmailAddress = QStringLiteral("a@tarvelo.test");
     avisos[1].EmailAddress = QStringLiteral("b@tarvelo.test");
-    const QByteArray conAvisos = SobreDhl(r);
+    const QByteArray conAvisos = SobreRegistro(r);
     EXPECT_EQ(Cuenta(conAvisos, envio + "/ShipmentNotifications"), QStringLiteral("1"));
     EXPECT_EQ(XPath(conAvisos, (envio + "/ShipmentNotifications/ShipmentNotification/EmailAddress").c_str()),
               (QStringList{QStringLiteral("a@tarvelo.test"), QStringLiteral("b@tarvelo.test")}));
@@ -177,7 +154,7 @@ TEST(DHLExpress, BultosConSuNumeroYAvisosSoloCuandoHay)
 TEST(DHLExpress, RespuestaDeEnvioConAvisosBultosYEtiquetasEnOrden)
 {
     const std::vector<QByteArray> pdfs = {PdfDhl(2000, 1), PdfDhl(3000, 2), PdfDhl(4000, 3)};
-    const auto r = LeidoDhl<dhl::ShipmentResponse>(
+    const auto r = LeidoRegistro<dhl::ShipmentResponse>(
         RespuestaEnvioDhl({{"0", "Shipment created"}, {"0", "Pickup booked"}}, pdfs));
     ASSERT_EQ(r.Notification.size(), 2u);
     ASSERT_TRUE(r.Notification[0].code);
@@ -198,7 +175,7 @@ TEST(DHLExpress, RespuestaDeEnvioConAvisosBultosYEtiquetasEnOrden)
 
 TEST(DHLExpress, TarifasDeTresServiciosConDosGruposDeCargos)
 {
-    const auto r = LeidoDhl<dhl::RateResponse>(RespuestaTarifaDhl(2, true));
+    const auto r = LeidoRegistro<dhl::RateResponse>(RespuestaTarifaDhl(2, true));
     ASSERT_TRUE(r.Provider && r.Provider->Service);
     const auto& servicios = *r.Provider->Service;
     ASSERT_EQ(servicios.size(), 3u);
@@ -219,7 +196,7 @@ TEST(DHLExpress, TarifasDeTresServiciosConDosGruposDeCargos)
     ASSERT_EQ(r.Provider->Notification.size(), 1u);
     EXPECT_EQ(r.Provider->Notification[0].code, QStringLiteral("0"));
 
-    const QByteArray peticion = SobreDhl(TarifaDhl());
+    const QByteArray peticion = SobreRegistro(TarifaDhl());
     const std::string envio = "/env:Envelope/env:Body/drq:RateRequest/RequestedShipment";
     EXPECT_EQ(Cuenta(peticion, envio + "/Packages/RequestedPackages"), QStringLiteral("1"));
     EXPECT_EQ(XPath(peticion, (envio + "/Packages/RequestedPackages/@number").c_str()),

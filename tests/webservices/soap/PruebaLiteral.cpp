@@ -152,6 +152,13 @@ void EscribirContenido(soap::TEscritor& e, const Peticion& r)
         e.ElementoTexto(e.Espacio(QStringLiteral("PruebaLiteral.svc")), QStringLiteral("string"), TextoSoap(i));
     }
     e.Cerrar();
+    if (r.Marcas) {
+        e.Abrir(e.Espacio(QStringLiteral("PruebaLiteral.svc")), QStringLiteral("Marcas"));
+        for (const auto& i : *r.Marcas) {
+            e.ElementoTexto(e.Espacio(QStringLiteral("PruebaLiteral.tipos")), QStringLiteral("string"), TextoSoap(i));
+        }
+        e.Cerrar();
+    }
     e.ElementoTexto(QString(), QStringLiteral("Libre"), TextoSoap(r.Libre));
     e.ElementoTexto(e.Espacio(QStringLiteral("PruebaLiteral.tipos")), QStringLiteral("Codigo"), TextoSoap(r.Codigo));
     if (r.Fecha) {
@@ -245,6 +252,20 @@ void LeerContenido(const soap::TNodo& n, Peticion& r)
             }
         }
         r.Etiquetas = std::move(v);
+    }
+    if (const soap::TNodo h = n.Hijo("Marcas"); h && !h.EsNil()) {
+        std::vector<QString> v;
+        for (const soap::TNodo& i : h.Hijos("string")) {
+            v.emplace_back();
+            if (!i.EsNil()) {
+                {
+                    QString x{};
+                    soap::LeerValorTexto(i.Texto(), x, "Marcas");
+                    v.back() = x;
+                }
+            }
+        }
+        r.Marcas = std::move(v);
     }
     if (const soap::TNodo h = n.Hijo("Libre"); h && !h.EsNil()) {
         {

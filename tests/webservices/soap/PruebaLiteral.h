@@ -67,6 +67,7 @@ struct Peticion : ::PruebaLiteral::Base {
     std::vector<::PruebaLiteral::Linea> Lineas{};
     std::optional<std::vector<::PruebaLiteral::Linea>> Bultos{};
     std::vector<QString> Etiquetas{};
+    std::optional<std::vector<QString>> Marcas{};
     QString Libre{};
     ::PruebaLiteral::Codigo Codigo{};
     std::optional<soap::TFecha> Fecha{};

@@ -37,6 +37,10 @@ inline const char* const kNsSecext =
 inline const char* const kNsUtility =
     "http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-utility-1.0.xsd";
 
+// MRW's and TOURLINE's namespaces are the carriers' to give: the tests' clients set these.
+inline const char* const kNsMrw = "http://mrw.prueba.test/";
+inline const char* const kNsTourline = "http://tourline.prueba.test";
+
 inline void RegistrarBindingsPrueba()
 {
     RegistrarBindingsSoap();
@@ -64,7 +68,10 @@ inline QByteArray Sobre(const std::function<void(soap::TEscritor&)>& cuerpo, boo
 
 // The texts of the nodes an XPath expression selects (an attribute's value, an element's text),
 // with the prefixes env, xsi, s, t, w, so, wsse, wsu and DHL Express's request namespaces dsq
-// (shipment), drq (rate) and ddq (delete); "count(...)" answers its number.
+// (shipment), drq (rate) and ddq (delete), XPO's xs (service) and xc (data contracts), MRW's m
+// (the test value of its namespace), TOURLINE's tl (service, the test value), tc (data
+// contracts), tm (common model) and ta (arrays);
+// "count(...)" answers its number.
 inline QStringList XPath(const QByteArray& xml, const char* expresion)
 {
     QStringList r;
@@ -79,7 +86,13 @@ inline QStringList XPath(const QByteArray& xml, const char* expresion)
         {"wsse", kNsSecext}, {"wsu", kNsUtility},
         {"dsq", "http://scxgxtt.phx-dc.dhl.com/euExpressRateBook/ShipmentMsgRequest"},
         {"drq", "http://scxgxtt.phx-dc.dhl.com/euExpressRateBook/RateMsgRequest"},
-        {"ddq", "http://scxgxtt.phx-dc.dhl.com/euExpressRateBook/DeleteShipmentRequest"}};
+        {"ddq", "http://scxgxtt.phx-dc.dhl.com/euExpressRateBook/DeleteShipmentRequest"},
+        {"xs", "http://tempuri.org/"},
+        {"xc", "http://schemas.datacontract.org/2004/07/XPOTrackAndTrace.MessageContracts"},
+        {"m", kNsMrw}, {"tl", kNsTourline},
+        {"tc", "http://schemas.datacontract.org/2004/07/TourlineWCFModels"},
+        {"tm", "http://schemas.datacontract.org/2004/07/CTTCommonInterfaceModel"},
+        {"ta", "http://schemas.microsoft.com/2003/10/Serialization/Arrays"}};
     for (const auto& [p, u] : prefijos)
         xmlXPathRegisterNs(ctx, BAD_CAST p, BAD_CAST u);
     xmlXPathObjectPtr res = xmlXPathEvalExpression(BAD_CAST expresion, ctx);
@@ -108,12 +121,56 @@ inline QString Cuenta(const QByteArray& xml, const std::string& ruta)
     return XPath(xml, ("count(" + ruta + ")").c_str()).value(0);
 }
 
+// A client with the tests' values of the namespaces the carriers give.
+inline std::shared_ptr<soap::TClienteSoap> ClienteTransportista()
+{
+    auto c = std::make_shared<soap::TClienteSoap>();
+    c->EspaciosNombres.insert(QStringLiteral("SerMRW.mrw"), QString::fromLatin1(kNsMrw));
+    c->EspaciosNombres.insert(QStringLiteral("SerTOURLINE.servicio"), QString::fromLatin1(kNsTourline));
+    return c;
+}
+
+// A literal request's envelope as its binding's operation writes the body: the record's
+// element under its XML name in its namespace, through ClienteTransportista's slots.
+template <class T> QByteArray SobreRegistro(const T& r, bool enmascarar = false)
+{
+    RegistrarBindingsSoap();
+    const auto cliente = ClienteTransportista();
+    return Sobre(
+        [&](soap::TEscritor& e) {
+            e.Abrir(e.Espacio(QLatin1String(T::kEspacio)), QLatin1String(T::kNombreXml));
+            EscribirContenido(e, r);
+            e.Cerrar();
+        },
+        enmascarar, *cliente);
+}
+
+// The local names of a record's children, in the order they are written.
+template <class T> QStringList NombresHijos(const T& r)
+{
+    const QByteArray xml = SobreRegistro(r);
+    QStringList nombres;
+    const int n = Cuenta(xml, "/env:Envelope/env:Body/*/*").toInt();
+    for (int i = 1; i <= n; ++i)
+        nombres << XPath(xml, ("local-name(/env:Envelope/env:Body/*/*[" + std::to_string(i) + "])").c_str());
+    return nombres;
+}
+
 // An answer envelope around a body text.
 inline std::string SobreRespuesta(const std::string& cuerpo)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
            "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
            "<soap:Body>" + cuerpo + "</soap:Body></soap:Envelope>";
+}
+
+// An answer's body element read as a literal operation reads its result.
+template <class T> T LeidoRegistro(const std::string& cuerpo)
+{
+    const auto doc = soap::TDocumentoXml::Leer(QByteArray::fromStdString(SobreRespuesta(cuerpo)), 0);
+    T r;
+    LeerContenido(doc.Raiz().Hijo("Body").Hijo(T::kNombreXml), r);
+    return r;
 }
 
 inline std::string SobreFallo(const std::string& cadena, const std::string& detalle = {})

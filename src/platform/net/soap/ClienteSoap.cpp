@@ -121,8 +121,11 @@ void TClienteSoap::Invocar(const TLlamada& llamada)
     http.Proxy = Proxy;
     http.ContentType = QByteArrayLiteral("text/xml; charset=utf-8");
     http.Accept = QByteArrayLiteral("text/xml");
-    http.CustomHeaders.append({QByteArrayLiteral("SOAPAction"),
-                               '"' + interfaz.Accion(llamada.Operacion).toUtf8() + '"'});
+    // An action may begin with the interface's namespace where the peer sets that namespace.
+    QString accion = interfaz.Accion(llamada.Operacion);
+    if (accion.contains(QLatin1String("%namespace%")))
+        accion.replace(QLatin1String("%namespace%"), Espacio(interfaz.Espacio));
+    http.CustomHeaders.append({QByteArrayLiteral("SOAPAction"), '"' + accion.toUtf8() + '"'});
     http.Cancelado = [this] { return m_cancelado.load(); };
     THTTPResponse respuesta;
     try {

@@ -16,7 +16,8 @@ enum class TEstiloSoap {
 };
 
 enum class TFormaAccion {
-    Patron,  // one pattern with "%operationName%"
+    Patron,  // one pattern with "%operationName%"; "%namespace%", in a pattern or a listed
+             // action, is the interface's namespace for the calling client
     Lista,   // one action per operation, in operation order
     Ninguna, // SOAPAction ""
 };
