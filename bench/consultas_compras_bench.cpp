@@ -3,7 +3,10 @@
 // ordered) and the goods-receipt query over 100,000 lines (at two rates), each against the bare
 // set-based select of the same rows with their grouped sums in the same run, on SQLite and,
 // when TARVELO_TEST_PG_HOST is set, PostgreSQL. Checked on both roads: the row counts and the
-// pending quantity, the accepted amount and the amount in the base currency.
+// pending quantity, the accepted amount and the amount in the base currency. Each query's first
+// run, on tables just loaded and not yet analysed, is shown beside its best, with the statements
+// one run sends. A count of orders as argument (1,000: the sizes above; quotes and receipts
+// follow it).
 #include "FacturacionBench.h"
 #include "purchasing/orders/ConsultasCompras.h"
 #include "purchasing/receipts/ConsultaRecepciones.h"
@@ -15,14 +18,27 @@ using bench::Ejecutar;
 
 int kPedidos = 1000;
 constexpr int kLineas = 10;
-constexpr int kOfertas = 3000;
-constexpr int kRecepciones = 10000; // of 10 lines: 100,000 lines
+// With the orders' count given: three times as many quotes, ten times as many receipts.
+int kOfertas = 3000;
+int kRecepciones = 10000; // of 10 lines: 100,000 lines
 
 struct TCuenta {
     qint64 LineasPedido = 0, LineasOferta = 0, LineasRecepcion = 0;
     double Pendiente = 0, Aceptado = 0, ImporteBase = 0;
     double MsPedidos = 0, MsOfertas = 0, MsRecepciones = 0;
+    // Each query's first run (its tables just loaded, without statistics) and its statements.
+    double PrimeraPedidos = 0, PrimeraOfertas = 0, PrimeraRecepciones = 0;
+    double SentenciasPedidos = 0, SentenciasOfertas = 0, SentenciasRecepciones = 0;
 };
+
+// The first run and the best of three more; Sentencias: what one run sends.
+template <typename F> double PrimeraYMejor(TSqlConnection& c, F&& f, double& Primera, double& Sentencias)
+{
+    const qint64 antes = c.StatementCount();
+    Primera = Milisegundos(f);
+    Sentencias = double(c.StatementCount() - antes);
+    return MejorMilisegundos(f);
+}
 TCuenta g_cuenta[2];
 
 void Insertar(TSqlConnection& c, const QString& cabecera, const QStringList& filas)
@@ -176,7 +192,7 @@ double ConsultasPrograma(TXOQDatabase& db)
         BenchCheck(r.ok, qPrintable(r.error));
         Filas = TFilasValores(r.rows.begin(), r.rows.end());
     };
-    cuenta.MsPedidos = MejorMilisegundos([&] {
+    cuenta.MsPedidos = PrimeraYMejor(c, [&] {
         const TSeleccionLineasPedidoC s = SeleccionPedidos();
         QVariantList valores;
         TFilasValores filas;
@@ -186,8 +202,8 @@ double ConsultasPrograma(TXOQDatabase& db)
         BenchCheck(CompletarLineasPedidoC(c, s, campos, filas, error), qPrintable(error));
         cuenta.LineasPedido = filas.size();
         cuenta.Pendiente = Suma(campos, filas, "CantidadPendiente");
-    });
-    cuenta.MsOfertas = MejorMilisegundos([&] {
+    }, cuenta.PrimeraPedidos, cuenta.SentenciasPedidos);
+    cuenta.MsOfertas = PrimeraYMejor(c, [&] {
         const TSeleccionLineasOfertaP s = SeleccionOfertas();
         QVariantList valores;
         TFilasValores filas;
@@ -198,8 +214,8 @@ double ConsultasPrograma(TXOQDatabase& db)
         BenchCheck(CompletarLineasOfertaP(c, s, campos, filas, error), qPrintable(error));
         cuenta.LineasOferta = filas.size();
         cuenta.Aceptado = Suma(campos, filas, "ImporteAceptado");
-    });
-    cuenta.MsRecepciones = MejorMilisegundos([&] {
+    }, cuenta.PrimeraOfertas, cuenta.SentenciasOfertas);
+    cuenta.MsRecepciones = PrimeraYMejor(c, [&] {
         const TSeleccionRecepciones s = SeleccionRecepciones();
         QVariantList valores;
         TFilasValores filas;
@@ -209,7 +225,7 @@ double ConsultasPrograma(TXOQDatabase& db)
         BenchCheck(CompletarRecepciones(c, s, campos, filas, error), qPrintable(error));
         cuenta.LineasRecepcion = filas.size();
         cuenta.ImporteBase = Suma(campos, filas, "ImporteMonedaBase");
-    });
+    }, cuenta.PrimeraRecepciones, cuenta.SentenciasRecepciones);
     return cuenta.MsPedidos + cuenta.MsOfertas + cuenta.MsRecepciones;
 }
 
@@ -229,7 +245,7 @@ double ConsultasDesnudas(TSqlConnection& c)
         BenchCheck(false, nombre);
         return -1;
     };
-    cuenta.MsPedidos = MejorMilisegundos([&] {
+    cuenta.MsPedidos = PrimeraYMejor(c, [&] {
         const TSqlResult r = leer(
             "SELECT L.*, PV.Nombre AS NombreProveedor, P.Cambio AS CambioPedido, M.Decimales,"
             " COALESCE(S.Recibida, 0) AS Recibida, O.CodigoComponente FROM LPEDIDOC L"
@@ -247,8 +263,8 @@ double ConsultasDesnudas(TSqlConnection& c)
         cuenta.Pendiente = 0;
         for (const auto& f : r.rows)
             cuenta.Pendiente += std::max(0.0, f[cantidad].toDouble() - f[recibida].toDouble());
-    });
-    cuenta.MsOfertas = MejorMilisegundos([&] {
+    }, cuenta.PrimeraPedidos, cuenta.SentenciasPedidos);
+    cuenta.MsOfertas = PrimeraYMejor(c, [&] {
         const TSqlResult r = leer(
             "SELECT L.*, O.NuestraReferencia, O.CodigoProveedor, O.FechaValidez, O.Revision, "
             "O.Cambio AS CambioOferta,"
@@ -267,8 +283,8 @@ double ConsultasDesnudas(TSqlConnection& c)
         cuenta.Aceptado = 0;
         for (const auto& f : r.rows)
             cuenta.Aceptado += f[aceptada].toDouble() * f[precio].toDouble() * f[cambio].toDouble();
-    });
-    cuenta.MsRecepciones = MejorMilisegundos([&] {
+    }, cuenta.PrimeraOfertas, cuenta.SentenciasOfertas);
+    cuenta.MsRecepciones = PrimeraYMejor(c, [&] {
         const TSqlResult r = leer("SELECT L.*, E.CodigoMoneda, E.Cambio AS CambioEntrada, E.Fecha "
                                   "AS FechaEntrada, E.NumeroAlbaran,"
                                   " P.Nombre, M.Abreviatura FROM LENTRADA L INNER JOIN ENTRADA E "
@@ -282,12 +298,14 @@ double ConsultasDesnudas(TSqlConnection& c)
         cuenta.ImporteBase = 0;
         for (const auto& f : r.rows)
             cuenta.ImporteBase += f[importe].toDouble() * f[cambio].toDouble();
-    });
+    }, cuenta.PrimeraRecepciones, cuenta.SentenciasRecepciones);
     return cuenta.MsPedidos + cuenta.MsOfertas + cuenta.MsRecepciones;
 }
 
 void Medir(const TSqlConnectionParams& base, const char* motor)
 {
+    kOfertas = kPedidos * 3;
+    kRecepciones = kPedidos * 10;
     bench::TCaminos caminos{"bccom",           "los dos caminos no dan lo mismo",
                             Preparar,          ConsultasPrograma,
                             ConsultasDesnudas, [](TSqlConnection&) { return 0.0; }};
@@ -303,13 +321,20 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
         BenchCheck(std::abs(c.ImporteBase - kRecepciones * kLineas * 10 * 0.75) < 0.005,
                    "importe en moneda base");
     }
-    const auto linea = [motor](const char* que, double programa, double desnuda) {
-        std::printf("%s: %s: programa %.1f ms, lectura desnuda %.1f ms, %.2fx\n", motor, que,
-                    programa, desnuda, programa / desnuda);
+    const TCuenta &p = g_cuenta[0], &d = g_cuenta[1];
+    const auto linea = [motor](const char* que, qint64 filas, double programa, double desnuda, double primera,
+                               double primeraDesnuda, double sentencias, double sentenciasDesnudas) {
+        std::printf("%s: %s (%lld): programa %.1f ms, lectura desnuda %.1f ms, %.2fx; primera vez %.1f / %.1f ms; "
+                    "sentencias %.0f / %.0f\n",
+                    motor, que, static_cast<long long>(filas), programa, desnuda, programa / desnuda, primera,
+                    primeraDesnuda, sentencias, sentenciasDesnudas);
     };
-    linea("líneas de pedido (10.000)", g_cuenta[0].MsPedidos, g_cuenta[1].MsPedidos);
-    linea("líneas de oferta (30.000)", g_cuenta[0].MsOfertas, g_cuenta[1].MsOfertas);
-    linea("líneas de recepción (100.000)", g_cuenta[0].MsRecepciones, g_cuenta[1].MsRecepciones);
+    linea("líneas de pedido", p.LineasPedido, p.MsPedidos, d.MsPedidos, p.PrimeraPedidos, d.PrimeraPedidos,
+          p.SentenciasPedidos, d.SentenciasPedidos);
+    linea("líneas de oferta", p.LineasOferta, p.MsOfertas, d.MsOfertas, p.PrimeraOfertas, d.PrimeraOfertas,
+          p.SentenciasOfertas, d.SentenciasOfertas);
+    linea("líneas de recepción", p.LineasRecepcion, p.MsRecepciones, d.MsRecepciones, p.PrimeraRecepciones,
+          d.PrimeraRecepciones, p.SentenciasRecepciones, d.SentenciasRecepciones);
     std::fflush(stdout);
 }
 } // namespace

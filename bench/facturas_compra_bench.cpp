@@ -1,8 +1,8 @@
 // Supplier invoicing: 1,000 goods receipts of 10 lines each invoiced by the invoicing engine, one
 // invoice per receipt in a transaction of its own (its totals, its VAT-book row, the invoice,
-// its ten line marks and its three dues), against the bare inserts and updates it makes (the
-// VAT-book row, the invoice, the ten marks and the three dues of each receipt, one transaction
-// per receipt), in the same run, on SQLite and, when TARVELO_TEST_PG_HOST is set, PostgreSQL.
+// its lines marked in one update and its three dues), against the bare inserts and updates it
+// makes (the VAT-book row, the invoice, one update of the receipt's lines and the three dues of
+// each receipt, one transaction per receipt), in the same run, on SQLite and, when TARVELO_TEST_PG_HOST is set, PostgreSQL.
 // Checked on both roads: 1,000 invoices, every line marked once, the sum of the invoice totals.
 #include "FacturacionBench.h"
 
@@ -115,10 +115,8 @@ double SentenciasDesnudas(TSqlConnection& c)
                         "ImporteBruto, BaseImponible1, PorcentajeIVA1, ImporteIVA1, TotalFactura, Ejercicio, "
                         "NumeroDocumento, EmpresaContable) VALUES (30, ?, ?, 1, 1, 1, 100, 100, 21, 21, 121, 2026, ?, 0)",
                      {factura, fecha, n});
-            for (int l = 1; l <= kLineas; ++l)
-                Ejecutar(c, "UPDATE LENTRADA SET CodigoProveedor = 30, NumeroFactura = ? WHERE NumeroRegistro = ? AND "
-                            "Linea = ?",
-                         {factura, n, l});
+            Ejecutar(c, "UPDATE LENTRADA SET CodigoProveedor = 30, NumeroFactura = ? WHERE NumeroRegistro = ?",
+                     {factura, n});
             for (int o = 1; o <= 3; ++o)
                 Ejecutar(c, "INSERT INTO PAGO (Ejercicio, NumeroEfecto, NumeroOrden, FechaVencimiento, Importe, "
                             "Situacion, CodigoCuenta) VALUES (2026, ?, ?, ?, 40.33, 'Iniciativa Propia', '4000030')",
@@ -140,10 +138,12 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
     caminos.Sentencias = SentenciasDesnudas;
     caminos.Comprobar = [](TSqlConnection& c) { return bench::Numero(c, "SELECT SUM(TotalFactura) FROM FACTURAC"); };
     const bench::TMedidaCaminos m = bench::MedirCaminos(base, caminos);
-    std::printf("%s: %d entradas de %d líneas facturadas: motor %.1f ms (%.1f sentencias por factura), sentencias "
-                "desnudas %.1f ms (%.1f), %.2fx\n",
-                motor, kEntradas, kLineas, m.Ms[0], double(m.Sentencias[0]) / kEntradas, m.Ms[1],
-                double(m.Sentencias[1]) / kEntradas, m.Ms[0] / m.Ms[1]);
+    // Exchanges: what went to the engine, the connection's statement savepoints included.
+    std::printf("%s: %d entradas de %d líneas facturadas: motor %.1f ms (%.1f sentencias, %.1f intercambios por "
+                "factura), sentencias desnudas %.1f ms (%.1f, %.1f), %.2fx\n",
+                motor, kEntradas, kLineas, m.Ms[0], double(m.Sentencias[0]) / kEntradas,
+                double(m.Idas[0]) / kEntradas, m.Ms[1], double(m.Sentencias[1]) / kEntradas,
+                double(m.Idas[1]) / kEntradas, m.Ms[0] / m.Ms[1]);
     std::fflush(stdout);
 }
 } // namespace

@@ -1,9 +1,12 @@
 // Goods receipts: a receipt of 200 purchase-order lines imported through the order picker's
-// service (the pending lines read in one statement, every line stored with its movement, the
-// order states and the journal entry once, all in one transaction), against the bare inserts
+// service (the pending lines and the chosen order lines read in one statement each, the lines'
+// movements written by the stock module as one list, the lines, their movement records and the
+// order states written a list at a time, the journal entry once, all in one transaction; the
+// statements counted by the connection and, on PostgreSQL, by the server), against the bare inserts
 // of the header, its lines and their movements in one transaction, in the same run, on SQLite
 // and, when TARVELO_TEST_PG_HOST is set, PostgreSQL. Checked: 200 lines and movements on both
 // roads, every order line and the order "Terminado", the entry balanced.
+#include "BenchSesion.h"
 #include "FacturacionBench.h"
 
 #include "core/data/components/SesionDatos.h"
@@ -55,7 +58,7 @@ void Preparar(TSqlConnection& c)
                 "Precio, Dto1, Dto2, Dto3, Importe, PorcentajeIVA, Estado) VALUES " + lineas.join(','));
 }
 
-double ImportacionPrograma(TXOQDatabase& db, qint64& Sentencias)
+double ImportacionPrograma(TXOQDatabase& db, qint64& Sentencias, qint64& Servidor)
 {
     TSqlConnection& c = db.Conexion();
     TMDAlmacen almacen(nullptr, &db);
@@ -65,6 +68,7 @@ double ImportacionPrograma(TXOQDatabase& db, qint64& Sentencias)
     TServicioRecepciones servicio(&db, &compras, &almacen);
     TImportacionPedidosEntrada importacion(&db, servicio, &compras, &almacen);
     TSeleccionPedidosC seleccion(c);
+    ReiniciarSentenciasBench(&db);
     const qint64 antes = c.StatementCount();
     const double ms = Milisegundos([&] {
         QList<TLineaPedidoCRecepcion> elegidas = seleccion.LineasPendientes(30);
@@ -80,6 +84,7 @@ double ImportacionPrograma(TXOQDatabase& db, qint64& Sentencias)
         BenchCheck(ok, qPrintable("importación: " + error));
     });
     Sentencias = c.StatementCount() - antes;
+    Servidor = SentenciasBench(&db);
     TRegistroModulos::Instance().Instancia(QStringLiteral("TMDAlmacen")) = nullptr;
     BenchCheckCount(qint64(bench::Numero(c, "SELECT COUNT(*) FROM MOVIMTO WHERE TipoMovimiento = 'EC'")), kLineas,
                     "movimientos del programa");
@@ -94,8 +99,10 @@ double ImportacionPrograma(TXOQDatabase& db, qint64& Sentencias)
     return ms;
 }
 
-double InsercionesDesnudas(TSqlConnection& c, qint64& Sentencias)
+double InsercionesDesnudas(TXOQDatabase& db, qint64& Sentencias, qint64& Servidor)
 {
+    TSqlConnection& c = db.Conexion();
+    ReiniciarSentenciasBench(&db);
     const qint64 antes = c.StatementCount();
     const double ms = Milisegundos([&] {
         BenchCheck(c.BeginTransaction(), "transacción");
@@ -112,6 +119,7 @@ double InsercionesDesnudas(TSqlConnection& c, qint64& Sentencias)
         BenchCheck(c.Commit(), "confirmación");
     });
     Sentencias = c.StatementCount() - antes;
+    Servidor = SentenciasBench(&db);
     BenchCheckCount(qint64(bench::Numero(c, "SELECT COUNT(*) FROM MOVIMTO")), kLineas, "movimientos desnudos");
     BenchCheckCount(qint64(bench::Numero(c, "SELECT COUNT(*) FROM LENTRADA")), kLineas, "líneas desnudas");
     return ms;
@@ -120,7 +128,7 @@ double InsercionesDesnudas(TSqlConnection& c, qint64& Sentencias)
 void Medir(const TSqlConnectionParams& base, const char* motor)
 {
     double ms[2] = {};
-    qint64 sentencias[2] = {};
+    qint64 sentencias[2] = {}, servidor[2] = {};
     for (int i = 0; i < 2; ++i) {
         TSesionDatos sesion;
         TSqlConnection& c = sesion.Database->Conexion();
@@ -129,14 +137,17 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
         Preparar(c);
         TModuloDatos modulo;
         ModuloDatos = &modulo;
-        ms[i] = i == 0 ? ImportacionPrograma(*sesion.Database, sentencias[i]) : InsercionesDesnudas(c, sentencias[i]);
+        ms[i] = i == 0 ? ImportacionPrograma(*sesion.Database, sentencias[i], servidor[i])
+                       : InsercionesDesnudas(*sesion.Database, sentencias[i], servidor[i]);
         ModuloDatos = nullptr;
         bench::BorrarBase(c);
     }
-    std::printf("%s: recepción de %d líneas de pedido: importación %.1f ms (%.1f sentencias por línea), inserciones "
-                "desnudas %.1f ms (%.1f), %.2fx\n",
-                motor, kLineas, ms[0], double(sentencias[0]) / kLineas, ms[1], double(sentencias[1]) / kLineas,
-                ms[0] / ms[1]);
+    // The server's count (pg_stat_statements) takes in what the connection sends besides the
+    // statements themselves (its statement savepoints); -1 on SQLite.
+    std::printf("%s: recepción de %d líneas de pedido: importación %.1f ms (%.1f sentencias por línea, %lld en el "
+                "servidor), inserciones desnudas %.1f ms (%.1f, %lld), %.2fx\n",
+                motor, kLineas, ms[0], double(sentencias[0]) / kLineas, static_cast<long long>(servidor[0]), ms[1],
+                double(sentencias[1]) / kLineas, static_cast<long long>(servidor[1]), ms[0] / ms[1]);
     std::fflush(stdout);
 }
 } // namespace

@@ -144,8 +144,8 @@ void Redondear(TMovimientoLibro& f, int decimalesImporte)
 
 // The count replaces the stock (the row is an inventory).
 void AplicarInventario(TEstadoLibro& e, QVector<TMovimientoLibro>& filas, int i,
-                       const TPuntoRegeneracion& punto, const TControlStock& c,
-                       TConsultasInventario& consultas, bool llevada[])
+                       const TControlStock& c, TConsultasInventario& consultas,
+                       const bool llevada[])
 {
     TMovimientoLibro& f = filas[i];
     if (!c.lotes && !c.versiones && !c.ubicaciones) {
@@ -167,7 +167,6 @@ void AplicarInventario(TEstadoLibro& e, QVector<TMovimientoLibro>& filas, int i,
         e.stock = consultas.SumaInventarioDia(i, NumDimensiones);
         e.precioMedio = RedondearLibro(f.precio);
     }
-    Q_UNUSED(punto);
 }
 } // namespace
 
@@ -191,6 +190,11 @@ THoraMovimiento THoraMovimiento::DeHora(const QTime& Hora)
 QDateTime THoraMovimiento::AFechaHora() const
 {
     return QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addSecs(m_segundos);
+}
+
+bool DimensionControlada(const TControlStock& Control, int Dim)
+{
+    return ControlDimension(Control, Dim);
 }
 
 bool DimensionLlevada(const TMovimientoLibro& Fila, int Dim, const TPuntoRegeneracion& Punto,
@@ -220,23 +224,29 @@ bool LeerInicioRegeneracion(TSqlConnection& Conexion, const TPuntoRegeneracion& 
     Inicio.estado.precioMedio = RedondearLibro(NumeroValor(r.rows[0][1]));
     Inicio.fechaPrevio = r.rows[0][2].toDateTime().date();
     Inicio.numeroPrevio = r.rows[0][3].toInt();
-    for (int d = 0; d < NumDimensiones; ++d) {
-        if (Punto.dimension[d].isEmpty())
-            continue;
-        QVariantList p{Punto.articulo, Punto.dimension[d]};
-        p << ParametrosAntes(Punto);
-        const TSqlResult s = Conexion.Execute(
-            QStringLiteral("SELECT TOP 1 %1 FROM MOVIMTO WHERE CodigoArticulo = ? AND %2 = ?")
-                    .arg(QLatin1String(kColumnaStock[d]), QLatin1String(kColumnaDimension[d])) +
-                QLatin1String(kAntesDelPunto),
-            p);
-        if (!s.ok) {
-            if (Error)
-                *Error = s.error;
+    for (int d = 0; d < NumDimensiones; ++d)
+        if (!Punto.dimension[d].isEmpty() &&
+            !LeerSaldoDimensionAntes(Conexion, Punto, d, Inicio.estado.dimension[d], Error))
             return false;
-        }
-        Inicio.estado.dimension[d] = s.rows.isEmpty() ? 0.0 : NumeroValor(s.rows[0][0]);
+    return true;
+}
+
+bool LeerSaldoDimensionAntes(TSqlConnection& Conexion, const TPuntoRegeneracion& Punto, int Dim,
+                             double& Saldo, QString* Error)
+{
+    QVariantList p{Punto.articulo, Punto.dimension[Dim]};
+    p << ParametrosAntes(Punto);
+    const TSqlResult s = Conexion.Execute(
+        QStringLiteral("SELECT TOP 1 %1 FROM MOVIMTO WHERE CodigoArticulo = ? AND %2 = ?")
+                .arg(QLatin1String(kColumnaStock[Dim]), QLatin1String(kColumnaDimension[Dim])) +
+            QLatin1String(kAntesDelPunto),
+        p);
+    if (!s.ok) {
+        if (Error)
+            *Error = s.error;
+        return false;
     }
+    Saldo = s.rows.isEmpty() ? 0.0 : NumeroValor(s.rows[0][0]);
     return true;
 }
 
@@ -259,11 +269,19 @@ bool AplicarMovimiento(TEstadoLibro& Estado, QVector<TMovimientoLibro>& Filas, i
                        const TPuntoRegeneracion& Punto, const TControlStock& Control,
                        TConsultasInventario& Consultas, int DecimalesImporte)
 {
-    TMovimientoLibro& f = Filas[Indice];
     bool llevada[NumDimensiones];
     for (int d = 0; d < NumDimensiones; ++d)
-        llevada[d] = DimensionLlevada(f, d, Punto, Control);
+        llevada[d] = DimensionLlevada(Filas[Indice], d, Punto, Control);
+    AplicarMovimientoLlevando(Estado, Filas, Indice, llevada, Control, Consultas, DecimalesImporte);
+    const TMovimientoLibro& f = Filas[Indice];
+    return f.numero == Punto.numeroActual && EsTipoEntradaDefectuosas(f.tipo);
+}
 
+void AplicarMovimientoLlevando(TEstadoLibro& Estado, QVector<TMovimientoLibro>& Filas, int Indice,
+                               const bool llevada[NumDimensiones], const TControlStock& Control,
+                               TConsultasInventario& Consultas, int DecimalesImporte)
+{
+    TMovimientoLibro& f = Filas[Indice];
     const TTipoMovimiento* tipo = BuscarTipoMovimiento(f.tipo);
     if (tipo == nullptr) {
         // An unknown kind changes nothing: its stored values are written back and carried.
@@ -273,7 +291,7 @@ bool AplicarMovimiento(TEstadoLibro& Estado, QVector<TMovimientoLibro>& Filas, i
             if (llevada[d])
                 Estado.dimension[d] = f.stock[d];
     } else if (tipo->efecto == TEfectoStock::Inventario) {
-        AplicarInventario(Estado, Filas, Indice, Punto, Control, Consultas, llevada);
+        AplicarInventario(Estado, Filas, Indice, Control, Consultas, llevada);
     } else {
         const double s = Estado.stock;
         const double p = Estado.precioMedio;
@@ -299,7 +317,6 @@ bool AplicarMovimiento(TEstadoLibro& Estado, QVector<TMovimientoLibro>& Filas, i
         if (llevada[d])
             f.stock[d] = Estado.dimension[d];
     Redondear(f, DecimalesImporte);
-    return f.numero == Punto.numeroActual && EsTipoEntradaDefectuosas(f.tipo);
 }
 
 // The rows are read in each engine's own SQL: the dates come as whole seconds since 1970 and

@@ -124,6 +124,11 @@ double RedondearLibro(double Valor);
 bool LeerInicioRegeneracion(TSqlConnection& Conexion, const TPuntoRegeneracion& Punto,
                             TInicioLibro& Inicio, QString* Error = nullptr);
 
+// The balance of dimension `Dim` (the point's value of it) of the last movement before the
+// point; 0 when none. False when the query fails.
+bool LeerSaldoDimensionAntes(TSqlConnection& Conexion, const TPuntoRegeneracion& Punto, int Dim,
+                             double& Saldo, QString* Error = nullptr);
+
 // Index of the first row to process among the rows of the article from the point's date, in
 // ledger order; Filas.size() when none.
 int IndiceInicioRegeneracion(const QVector<TMovimientoLibro>& Filas,
@@ -136,6 +141,14 @@ bool AplicarMovimiento(TEstadoLibro& Estado, QVector<TMovimientoLibro>& Filas, i
                        const TPuntoRegeneracion& Punto, const TControlStock& Control,
                        TConsultasInventario& Consultas, int DecimalesImporte);
 
+// AplicarMovimiento with the dimension balances it carries given (`llevada`).
+void AplicarMovimientoLlevando(TEstadoLibro& Estado, QVector<TMovimientoLibro>& Filas, int Indice,
+                               const bool llevada[NumDimensiones], const TControlStock& Control,
+                               TConsultasInventario& Consultas, int DecimalesImporte);
+
+// Whether the parameters keep the balances of dimension `Dim`.
+bool DimensionControlada(const TControlStock& Control, int Dim);
+
 // Whether the row's balance of dimension `Dim` is carried by the regeneration.
 bool DimensionLlevada(const TMovimientoLibro& Fila, int Dim, const TPuntoRegeneracion& Punto,
                       const TControlStock& Control);
@@ -143,6 +156,18 @@ bool DimensionLlevada(const TMovimientoLibro& Fila, int Dim, const TPuntoRegener
 // Reads the rows of the article from the point's date, in ledger order.
 bool LeerMovimientosDesde(TSqlConnection& Conexion, const QString& Articulo, const QDate& Fecha,
                           QVector<TMovimientoLibro>& Filas, QString* Error = nullptr);
+
+// What RegenerarLibro from each of the points in turn leaves (the movements of one article
+// just written, in the order they were written; none a defective-parts entry), in one pass:
+// a row takes the values of the last of those regenerations that reached it, which started
+// from the stored, rounded values of the rows before its point. The rows whose values change
+// are added to Cambiadas for EscribirLibro, which writes those of many articles together.
+bool RegenerarLibroPuntos(TSqlConnection& Conexion, const QVector<TPuntoRegeneracion>& Puntos,
+                          const TControlStock& Control, int DecimalesImporte,
+                          QVector<TMovimientoLibro>& Cambiadas, QString* Error = nullptr);
+// Writes the regenerated values of the rows back by number.
+bool EscribirLibro(TSqlConnection& Conexion, const QVector<TMovimientoLibro>& Filas,
+                   QString* Error = nullptr);
 
 // The regeneration: rewrites the balances, average price and valued prices of every movement
 // of the article from the point; only the rows whose values change are written.

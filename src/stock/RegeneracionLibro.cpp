@@ -6,10 +6,14 @@
 
 #include "platform/db/SqlConnection.h"
 
+#include <QHash>
+#include <QPair>
+
 #include <algorithm>
 #include <charconv>
 #include <functional>
 #include <iterator>
+#include <numeric>
 
 namespace
 {
@@ -187,6 +191,21 @@ bool EscribirLoteArrays(TSqlConnection& c, const QVector<TMovimientoLibro>& fila
         *error = r.error;
     return r.ok;
 }
+
+// The rows whose values changed written back: SQLite's one prepared statement takes every row;
+// PostgreSQL's arrays go in batches.
+bool EscribirCambiadas(TSqlConnection& Conexion, const QVector<TMovimientoLibro>& filas,
+                       const QVector<int>& cambiadas, QString* Error)
+{
+    const bool pg = Conexion.Engine() == TSqlEngine::PostgreSQL;
+    const auto escribir = pg ? EscribirLoteArrays : EscribirFilasPreparadas;
+    const int lote = pg ? kFilasPorLote : int(cambiadas.size());
+    for (int desde = 0; desde < cambiadas.size(); desde += lote)
+        if (!escribir(Conexion, filas, cambiadas, desde,
+                      std::min<int>(cambiadas.size(), desde + lote), Error))
+            return false;
+    return true;
+}
 } // namespace
 
 namespace
@@ -246,16 +265,133 @@ bool RegenerarEnCurso(TSqlConnection& Conexion, const TPuntoRegeneracion& Punto,
     }
     if (FilasEscritas)
         *FilasEscritas = fin - primera;
-    if (cambiadas.isEmpty())
+    return EscribirCambiadas(Conexion, filas, cambiadas, Error);
+}
+
+// Whether a row is not before the point: a regeneration from the point rewrites it.
+bool NoAntesDelPunto(const TMovimientoLibro& f, const TPuntoRegeneracion& p)
+{
+    if (f.numero == p.numeroActual)
         return true;
-    // SQLite's one prepared statement takes every row; PostgreSQL's arrays go in batches.
-    const bool pg = Conexion.Engine() == TSqlEngine::PostgreSQL;
-    const auto escribir = pg ? EscribirLoteArrays : EscribirFilasPreparadas;
-    const int lote = pg ? kFilasPorLote : int(cambiadas.size());
-    for (int desde = 0; desde < cambiadas.size(); desde += lote)
-        if (!escribir(Conexion, filas, cambiadas, desde,
-                      std::min<int>(cambiadas.size(), desde + lote), Error))
-            return false;
+    return f.fecha != p.fecha ? f.fecha > p.fecha : !(f.hora < p.hora.MenosUnSegundo());
+}
+
+// The points of a pass by their start, each with its place in the writing order: the latest
+// place among those that the rows, taken in ledger order, have reached.
+class TPuntosAlcanzados
+{
+public:
+    void Anadir(const TPuntoRegeneracion& Punto, int Orden) { m_puntos.append({Punto, Orden}); }
+    void Ordenar()
+    {
+        std::stable_sort(m_puntos.begin(), m_puntos.end(), [](const auto& a, const auto& b) {
+            return std::pair(a.first.fecha, a.first.hora) < std::pair(b.first.fecha, b.first.hora);
+        });
+    }
+    const TPuntoRegeneracion& Primero() const { return m_puntos.first().first; }
+    // -1 while the row is before every point.
+    int Alcanzado(const TMovimientoLibro& Fila)
+    {
+        for (; m_siguiente < m_puntos.size() && NoAntesDelPunto(Fila, m_puntos[m_siguiente].first);
+             ++m_siguiente)
+            m_maximo = std::max(m_maximo, m_puntos[m_siguiente].second);
+        return m_maximo;
+    }
+
+private:
+    QVector<QPair<TPuntoRegeneracion, int>> m_puntos;
+    int m_siguiente = 0;
+    int m_maximo = -1;
+};
+
+// A dimension value's balance along the pass: the last value stored for it, and the one being
+// carried since the latest regeneration of it that the rows have reached.
+struct TSaldoLlevado {
+    TPuntosAlcanzados puntos;
+    double ultimo = 0;
+    double valor = 0;
+    int alcanzado = -1;
+};
+} // namespace
+
+bool RegenerarLibroPuntos(TSqlConnection& Conexion, const QVector<TPuntoRegeneracion>& Puntos,
+                          const TControlStock& Control, int DecimalesImporte,
+                          QVector<TMovimientoLibro>& Cambiadas, QString* Error)
+{
+    if (Puntos.isEmpty())
+        return true;
+    TPuntosAlcanzados alcanzados;
+    QHash<QString, TSaldoLlevado> saldos[NumDimensiones];
+    for (int k = 0; k < Puntos.size(); ++k) {
+        alcanzados.Anadir(Puntos[k], k);
+        for (int d = 0; d < NumDimensiones; ++d)
+            if (DimensionControlada(Control, d) && !Puntos[k].dimension[d].isEmpty())
+                saldos[d][Puntos[k].dimension[d]].puntos.Anadir(Puntos[k], k);
+    }
+    alcanzados.Ordenar();
+    TPuntoRegeneracion primero = alcanzados.Primero();
+    for (QString& v : primero.dimension)
+        v.clear();
+    TInicioLibro inicio;
+    QVector<TMovimientoLibro> filas;
+    if (!LeerInicioRegeneracion(Conexion, primero, inicio, Error) ||
+        !LeerMovimientosDesde(Conexion, primero.articulo, primero.fecha, filas, Error))
+        return false;
+    for (int d = 0; d < NumDimensiones; ++d)
+        for (auto s = saldos[d].begin(); s != saldos[d].end(); ++s) {
+            s->puntos.Ordenar();
+            TPuntoRegeneracion p = s->puntos.Primero();
+            p.dimension[d] = s.key();
+            if (!LeerSaldoDimensionAntes(Conexion, p, d, s->ultimo, Error))
+                return false;
+        }
+    TConsultasEnMemoria consultas(Conexion, primero.articulo, filas, primero.fecha);
+    TEstadoLibro estado = inicio.estado;
+    int alcanzado = -1;
+    for (int i = IndiceInicioRegeneracion(filas, primero, inicio); i < filas.size(); ++i) {
+        TMovimientoLibro& f = filas[i];
+        // A later regeneration starts from the row before its point as it was stored.
+        const int k = alcanzados.Alcanzado(f);
+        if (k > alcanzado) {
+            if (alcanzado >= 0) {
+                estado.stock = filas[i - 1].stockArticulo;
+                estado.precioMedio = RedondearLibro(filas[i - 1].precioMedio);
+            }
+            alcanzado = k;
+        }
+        bool llevada[NumDimensiones] = {};
+        TSaldoLlevado* llevados[NumDimensiones] = {};
+        for (int d = 0; d < NumDimensiones; ++d) {
+            const auto s = saldos[d].find(f.dimension[d]);
+            if (s == saldos[d].end())
+                continue;
+            const int kd = s->puntos.Alcanzado(f);
+            if (kd < 0)
+                continue;
+            if (kd > s->alcanzado) {
+                s->valor = s->ultimo;
+                s->alcanzado = kd;
+            }
+            llevada[d] = true;
+            llevados[d] = &*s;
+            estado.dimension[d] = s->valor;
+        }
+        const TValoresEscritos antes = TValoresEscritos::De(f);
+        AplicarMovimientoLlevando(estado, filas, i, llevada, Control, consultas, DecimalesImporte);
+        for (int d = 0; d < NumDimensiones; ++d)
+            if (llevados[d]) {
+                llevados[d]->valor = estado.dimension[d];
+                llevados[d]->ultimo = f.stock[d];
+            }
+        if (f.valoresNulos || !(TValoresEscritos::De(f) == antes))
+            Cambiadas.append(f);
+    }
     return true;
 }
-} // namespace
+
+bool EscribirLibro(TSqlConnection& Conexion, const QVector<TMovimientoLibro>& Filas, QString* Error)
+{
+    QVector<int> todas(Filas.size());
+    std::iota(todas.begin(), todas.end(), 0);
+    return EscribirCambiadas(Conexion, Filas, todas, Error);
+}

@@ -9,7 +9,10 @@
 #include "core/data/module/RegistroModulos.h"
 #include "platform/base/MessageSink.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
 #include "stock/TiposMovimiento.h"
+
+#include <QSet>
 
 #include <cmath>
 
@@ -166,6 +169,33 @@ void TMDAlmacen::BloquearArticulo(const QString& CodigoArticulo)
 
 // ---- Insertion ----
 
+TMDAlmacen::TMovimientoNuevo TMDAlmacen::MovimientoNuevo(const TMovimientoLista& d,
+                                                         const QString& Comportamiento,
+                                                         const QString& Opciones) const
+{
+    TMovimientoNuevo m;
+    m.articulo = d.CodigoArticulo;
+    m.fecha = SoloFecha(d.Fecha);
+    m.hora = THoraMovimiento::DeHora(d.Hora.time());
+    const TTipoMovimiento* tipo = BuscarTipoMovimiento(d.TipoMovimiento);
+    m.tipo = tipo ? QString::fromLatin1(tipo->codigo) : d.TipoMovimiento;
+    m.cuenta = d.CodigoCuenta;
+    m.almacen = d.CodigoAlmacen;
+    m.cantidad = RedondearLibro(d.Cantidad);
+    m.precio = d.Precio.ADouble();
+    m.importe = d.Importe.ADouble();
+    m.documento = d.NumeroDocumento;
+    m.linea = d.LineaDocumento;
+    m.lote = d.NumeroLote;
+    m.caducidad = d.FechaCaducidad.isValid() ? d.FechaCaducidad : FechaVacia();
+    m.version = d.Version;
+    m.observaciones = d.Observaciones;
+    m.ubicacion = d.Ubicacion;
+    m.regenerar = !Opciones.contains(QLatin1String("SinRegeneracion")) &&
+                  Comportamiento != QLatin1String("Sin Stock");
+    return m;
+}
+
 bool TMDAlmacen::InsertarMovimiento(const QString& CodigoArticulo, const QDateTime& Fecha,
                                     const QDateTime& Hora, const QString& TipoMovimiento,
                                     int CodigoCuenta, const QString& CodigoAlmacen,
@@ -183,26 +213,11 @@ bool TMDAlmacen::InsertarMovimiento(const QString& CodigoArticulo, const QDateTi
     const QString comportamiento = Comportamiento(CodigoArticulo);
     if (comportamiento == QLatin1String("Sin Movimientos"))
         return true;
-    TMovimientoNuevo m;
-    m.articulo = CodigoArticulo;
-    m.fecha = SoloFecha(Fecha);
-    m.hora = THoraMovimiento::DeHora(Hora.time());
-    m.tipo = BuscarTipoMovimiento(TipoMovimiento) ? QString::fromLatin1(BuscarTipoMovimiento(TipoMovimiento)->codigo)
-                                                 : TipoMovimiento;
-    m.cuenta = CodigoCuenta;
-    m.almacen = CodigoAlmacen;
-    m.cantidad = RedondearLibro(Cantidad);
-    m.precio = Precio.ADouble();
-    m.importe = Importe.ADouble();
-    m.documento = NumeroDocumento;
-    m.linea = LineaDocumento;
-    m.lote = NumeroLote;
-    m.caducidad = FechaCaducidad.isValid() ? FechaCaducidad : FechaVacia();
-    m.version = Version;
-    m.observaciones = Observaciones;
-    m.ubicacion = Ubicacion;
-    m.regenerar = !Opciones.contains(QLatin1String("SinRegeneracion")) &&
-                  comportamiento != QLatin1String("Sin Stock");
+    TMovimientoNuevo m =
+        MovimientoNuevo({CodigoArticulo, Fecha, Hora, TipoMovimiento, CodigoCuenta, CodigoAlmacen,
+                         Cantidad, Precio, Importe, NumeroDocumento, LineaDocumento, NumeroLote,
+                         FechaCaducidad, Version, Observaciones, Ubicacion},
+                        comportamiento, Opciones);
     const bool entradaOF = m.tipo == QLatin1String("EOF") || m.tipo == QLatin1String("EDF");
     m.numerosSerie = EsSI(m_parametros.ControlNumeroLote) && entradaOF && std::trunc(m.cantidad) != 0 &&
                      Valor(QStringLiteral("SELECT ControlNumerosSerie FROM ARTICULO WHERE Codigo = ?"),
@@ -314,6 +329,258 @@ bool TMDAlmacen::InsertarFila(const TMovimientoNuevo& m, const QString& Lote, do
     Error = QStringLiteral("¡No se ha podido numerar el movimiento del artículo %1 tras %2 intentos!")
                 .arg(m.articulo).arg(kMaxReintentosNumero);
     return false;
+}
+
+// ---- A list of movements ----
+
+namespace
+{
+// MOVIMTO's columns as InsertarFila writes them, for a bound list.
+const QList<TColumnaLista>& ColumnasMovimientoLista()
+{
+    static const QList<TColumnaLista> columnas = {
+        {QStringLiteral("Numero"), QStringLiteral("integer")},
+        {QStringLiteral("CodigoArticulo"), QStringLiteral("text")},
+        {QStringLiteral("Fecha"), QStringLiteral("timestamp")},
+        {QStringLiteral("Hora"), QStringLiteral("timestamp")},
+        {QStringLiteral("TipoMovimiento"), QStringLiteral("text")},
+        {QStringLiteral("CodigoCuenta"), QStringLiteral("integer")},
+        {QStringLiteral("CodigoAlmacen"), QStringLiteral("text")},
+        {QStringLiteral("Cantidad"), QStringLiteral("float8")},
+        {QStringLiteral("Precio"), QStringLiteral("float8")},
+        {QStringLiteral("Importe"), QStringLiteral("float8")},
+        {QStringLiteral("NumeroDocumento"), QStringLiteral("integer")},
+        {QStringLiteral("LineaDocumento"), QStringLiteral("integer")},
+        {QStringLiteral("NumeroLote"), QStringLiteral("text")},
+        {QStringLiteral("Version"), QStringLiteral("text")},
+        {QStringLiteral("FechaCaducidad"), QStringLiteral("timestamp")},
+        {QStringLiteral("Observaciones"), QStringLiteral("text")},
+        {QStringLiteral("Ubicacion"), QStringLiteral("text")},
+        {QStringLiteral("Auto"), QStringLiteral("text")}};
+    return columnas;
+}
+
+// The distinct values of a list, in their first order.
+QStringList DistintosLista(const QStringList& Valores)
+{
+    QStringList distintos;
+    QSet<QString> vistos;
+    for (const QString& v : Valores)
+        if (!vistos.contains(v)) {
+            vistos.insert(v);
+            distintos << v;
+        }
+    return distintos;
+}
+} // namespace
+
+QHash<QString, QString> TMDAlmacen::Comportamientos(const QStringList& CodigosArticulo,
+                                                    QString& Error)
+{
+    QHash<QString, QString> leidos;
+    for (const QVariantList& trozo : TrozosLista(CodigosArticulo)) {
+        const TListaLigada lista = ListaLigada(Conexion(), trozo, QStringLiteral("text"));
+        const TSqlResult r =
+            Ejecutar(QStringLiteral("SELECT Codigo, Comportamiento FROM ARTICULO WHERE Codigo") +
+                         lista.Condicion,
+                     lista.Valores);
+        if (!r.ok) {
+            Error = r.error;
+            return {};
+        }
+        for (const auto& f : r.rows)
+            leidos.insert(f[0].toString(), TextoValor(f[1]));
+    }
+    // A code the database matched otherwise than as written (its collation) is read as
+    // Comportamiento reads it.
+    QHash<QString, QString> comportamientos;
+    for (const QString& a : CodigosArticulo)
+        comportamientos.insert(a, leidos.contains(a) ? leidos.value(a) : Comportamiento(a));
+    return comportamientos;
+}
+
+// BloquearArticulo for every article of a list: the numbering first, then the articles in one
+// statement.
+void TMDAlmacen::BloquearArticulos(const QStringList& CodigosArticulo)
+{
+    if (Conexion().Engine() != TSqlEngine::PostgreSQL || CodigosArticulo.isEmpty())
+        return;
+    TNumeracion(Conexion()).EsperarNumeracion(QStringLiteral("MOVIMTO"));
+    TFilasLista articulos;
+    for (const QString& a : CodigosArticulo)
+        articulos << QVariantList{a};
+    const TSqlResult r = Conexion().ExecuteNative(
+        QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(current_schema()), hashtext(t.a))"
+                       " FROM unnest(?::text[]) WITH ORDINALITY AS t(a, n) ORDER BY t.n"),
+        {ArrayPostgres(articulos, 0)});
+    if (!r.ok)
+        throw std::runtime_error(r.error.toStdString());
+}
+
+bool TMDAlmacen::InsertarMovimientos(QList<TMovimientoLista>& Movimientos, const QString& Opciones,
+                                     QString& MensajeError)
+{
+    QStringList articulos;
+    for (TMovimientoLista& d : Movimientos) {
+        d.NumeroMovimiento = 0;
+        if (!d.CodigoArticulo.isEmpty() && !EsDestinoOF(d.CodigoArticulo))
+            articulos << d.CodigoArticulo;
+    }
+    QString error;
+    const QHash<QString, QString> comportamientos =
+        Comportamientos(DistintosLista(articulos), error);
+    if (!error.isEmpty()) {
+        MensajeError = error;
+        return false;
+    }
+    QVector<TMovimientoNuevo> nuevos;
+    QVector<int> posiciones;
+    bool unoAUno = false;
+    for (int i = 0; i < Movimientos.size() && !unoAUno; ++i) {
+        const TMovimientoLista& d = Movimientos[i];
+        if (d.CodigoArticulo.isEmpty() || EsDestinoOF(d.CodigoArticulo))
+            continue;
+        const QString comportamiento = comportamientos.value(d.CodigoArticulo);
+        if (comportamiento == QLatin1String("Sin Movimientos"))
+            continue;
+        TMovimientoNuevo m = MovimientoNuevo(d, comportamiento, Opciones);
+        // A work order's entry may take serial numbers or end its regeneration early, and a lot
+        // asked for or numbered on the way is the per-movement road's.
+        unoAUno = m.tipo == QLatin1String("EOF") || m.tipo == QLatin1String("EDF") ||
+                  m.lote == QLatin1String("AUTOMATICO") || m.lote == QLatin1String("MANUAL");
+        nuevos << m;
+        posiciones << i;
+    }
+    if (unoAUno)
+        return EnTransaccion(m_db, [&] {
+            for (TMovimientoLista& d : Movimientos)
+                if (!InsertarMovimiento(d.CodigoArticulo, d.Fecha, d.Hora, d.TipoMovimiento,
+                                        d.CodigoCuenta, d.CodigoAlmacen, d.Cantidad, d.Precio,
+                                        d.Importe, d.NumeroDocumento, d.LineaDocumento,
+                                        d.NumeroLote, d.FechaCaducidad, d.Version, d.Observaciones,
+                                        d.Ubicacion, Opciones, d.NumeroMovimiento, MensajeError))
+                    return false;
+            return true;
+        });
+    for (TMovimientoNuevo& m : nuevos)
+        if (!PedirAlmacen(m.articulo, m.almacen, error)) {
+            MensajeError = error;
+            return false;
+        }
+    if (nuevos.isEmpty())
+        return true;
+    QVector<int> numeros;
+    const bool ok =
+        EnTransaccion(m_db, [&] { return InsertarListaEnTransaccion(nuevos, numeros, error); });
+    if (!ok) {
+        MensajeError = error;
+        return false;
+    }
+    for (int k = 0; k < posiciones.size(); ++k)
+        Movimientos[posiciones[k]].NumeroMovimiento = numeros[k];
+    return true;
+}
+
+// A warehouse that cannot be given the article is told and the movement still written, as
+// InsertarMovimiento does, so its statements fail alone; the list's own statements fail only
+// when the whole list must: none takes a statement savepoint, and the caller rolls back.
+bool TMDAlmacen::InsertarListaEnTransaccion(QVector<TMovimientoNuevo>& Movimientos,
+                                            QVector<int>& Numeros, QString& Error)
+{
+    QStringList articulos, almacenes;
+    for (const TMovimientoNuevo& m : Movimientos) {
+        articulos << m.articulo;
+        almacenes << m.articulo + QChar(0x1f) + m.almacen;
+    }
+    BloquearArticulos(DistintosLista(articulos));
+    for (const QString& par : DistintosLista(almacenes))
+        AsegurarAlmacen(par.section(QChar(0x1f), 0, 0), par.section(QChar(0x1f), 1));
+    TStatementFailureScope entera(Conexion(), TStatementFailure::WholeTransaction);
+    return InsertarFilasLista(Movimientos, Numeros, Error) &&
+           RegenerarLista(Movimientos, Numeros, Error);
+}
+
+// The list numbered from the highest plus one in list order, as InsertarFila numbers each; when
+// another workstation wrote a number past the numbering, the whole list is numbered again.
+bool TMDAlmacen::InsertarFilasLista(const QVector<TMovimientoNuevo>& Movimientos,
+                                    QVector<int>& Numeros, QString& Error)
+{
+    const QString& articulo = Movimientos.first().articulo;
+    TNumeracion numeracion(Conexion());
+    for (int intento = 0; intento < kMaxReintentosNumero; ++intento) {
+        bool fallo = false;
+        const int primero =
+            int(numeracion.Siguiente(QStringLiteral("MOVIMTO"), QStringLiteral("Numero"), &fallo));
+        if (fallo) {
+            Error = QStringLiteral("¡No se ha podido numerar el movimiento del artículo %1! %2")
+                        .arg(articulo, Conexion().LastError());
+            return false;
+        }
+        Numeros.clear();
+        TFilasLista filas;
+        for (const TMovimientoNuevo& m : Movimientos) {
+            Numeros << primero + int(filas.size());
+            filas << QVariantList{Numeros.last(), m.articulo, m.fecha, m.hora.AVariant(), m.tipo,
+                                  m.cuenta, m.almacen, m.cantidad, m.precio, m.importe,
+                                  m.documento, m.linea, m.lote, m.version, m.caducidad,
+                                  m.observaciones, m.ubicacion, QStringLiteral("SI")};
+        }
+        // The one statement that may fail on purpose (a number taken): under a savepoint of its
+        // own, so that the list is tried again whole.
+        TStatementFailureScope sola(Conexion(), TStatementFailure::Alone);
+        TSqlErrorCategory categoria = TSqlErrorCategory::None;
+        QString motivo;
+        if (EnPuntoGuardado(Conexion(), QStringLiteral("movimientos_lista"), [&] {
+                if (InsertarLista(Conexion(), QStringLiteral("MOVIMTO"), ColumnasMovimientoLista(),
+                                  filas, &motivo))
+                    return true;
+                categoria = Conexion().LastErrorCategory();
+                return false;
+            }))
+            return true;
+        if (categoria != TSqlErrorCategory::DuplicateKey) {
+            Error = motivo;
+            return false;
+        }
+    }
+    Error =
+        QStringLiteral("¡No se ha podido numerar el movimiento del artículo %1 tras %2 intentos!")
+            .arg(articulo)
+            .arg(kMaxReintentosNumero);
+    return false;
+}
+
+// Each article's ledger regenerated once from the earliest of its movements, as the
+// regenerations after each movement in turn would leave it.
+bool TMDAlmacen::RegenerarLista(const QVector<TMovimientoNuevo>& Movimientos,
+                                const QVector<int>& Numeros, QString& Error)
+{
+    QStringList articulos;
+    QHash<QString, QVector<TPuntoRegeneracion>> puntos;
+    for (int k = 0; k < Movimientos.size(); ++k) {
+        const TMovimientoNuevo& m = Movimientos[k];
+        if (!m.regenerar)
+            continue;
+        TPuntoRegeneracion punto;
+        punto.articulo = m.articulo;
+        punto.dimension[DimAlmacen] = m.almacen;
+        punto.dimension[DimLote] = m.lote;
+        punto.dimension[DimVersion] = m.version;
+        punto.dimension[DimUbicacion] = m.ubicacion;
+        punto.fecha = m.fecha.date();
+        punto.hora = m.hora;
+        punto.numeroActual = Numeros[k];
+        if (!puntos.contains(m.articulo))
+            articulos << m.articulo;
+        puntos[m.articulo] << punto;
+    }
+    // Each article's rows are its own: all of them go back together.
+    QVector<TMovimientoLibro> cambiadas;
+    for (const QString& a : articulos)
+        if (!RegenerarLibroPuntos(Conexion(), puntos.value(a), m_parametros.Control(),
+                                  TModuloDatos::DecimalesMonedaBase, cambiadas, &Error))
+            return false;
+    return EscribirLibro(Conexion(), cambiadas, &Error);
 }
 
 // Under warehouse control a movement needs a warehouse: asked for while none is given (a

@@ -123,6 +123,37 @@ public:
                             const QString& Version, const QString& Observaciones,
                             const QString& Ubicacion, const QString& Opciones,
                             int& NumeroMovimiento, QString& MensajeError);
+    // A movement of a list for InsertarMovimientos: InsertarMovimiento's values, and the number
+    // it is given (0 when its article moves nothing).
+    struct TMovimientoLista
+    {
+        QString CodigoArticulo;
+        QDateTime Fecha;
+        QDateTime Hora;
+        QString TipoMovimiento;
+        int CodigoCuenta = 0;
+        QString CodigoAlmacen;
+        double Cantidad = 0;
+        TImporte Precio;
+        TImporte Importe;
+        int NumeroDocumento = 0;
+        int LineaDocumento = 0;
+        QString NumeroLote;
+        QDateTime FechaCaducidad;
+        QString Version;
+        QString Observaciones;
+        QString Ubicacion;
+        int NumeroMovimiento = 0;
+    };
+    // The movements as InsertarMovimiento would write them one after another (the same
+    // numbers, rows and ledger), written together: the articles' behaviour read in one go, one
+    // numbering step for the whole list, one insert, the ledger regenerated once per article
+    // and carried balance from its earliest movement. A list with a movement that asks for its
+    // lot or takes serial numbers is written one by one. In the caller's transaction (its own
+    // when none is open): when it answers false, with MensajeError, the caller rolls back (on
+    // PostgreSQL the transaction has failed whole).
+    bool InsertarMovimientos(QList<TMovimientoLista>& Movimientos, const QString& Opciones,
+                             QString& MensajeError);
     bool ModificarMovimiento(int NumeroMovimiento, const QString& CodigoArticulo,
                              const QDateTime& Fecha, const QDateTime& Hora,
                              const QString& TipoMovimiento, int CodigoCuenta,
@@ -346,6 +377,9 @@ public:
     void TextosUnidades(const QString& CodigoArticulo, QString& UnidadMedida,
                         QString& UnidadCompra, QString& UnidadVenta);
     bool TieneUnidadAlternativa(const QString& CodigoArticulo, const QString& Modo);
+    // TieneUnidadAlternativa of each article of the list, the articles read in one go.
+    QHash<QString, bool> TienenUnidadAlternativa(const QStringList& CodigosArticulo,
+                                                 const QString& Modo);
     bool TieneTarifasEnUnidadAlternativa(const QString& CodigoArticulo, const QString& Modo);
 
     bool ExisteCodigoArticulo(const QString& CualquierCodigo, QString& CodigoArticulo);
@@ -569,7 +603,17 @@ private:
     void LeerEspecificaciones(const QList<QPair<int, QString>>& Pares, const QString& Campos,
                               QHash<QPair<int, QString>, QVariant>& Resultado);
     struct TMovimientoNuevo;
+    TMovimientoNuevo MovimientoNuevo(const TMovimientoLista& Datos, const QString& Comportamiento,
+                                     const QString& Opciones) const;
     bool InsertarEnTransaccion(TMovimientoNuevo& m, int& Numero, QString& Error);
+    bool InsertarListaEnTransaccion(QVector<TMovimientoNuevo>& Movimientos, QVector<int>& Numeros,
+                                    QString& Error);
+    bool InsertarFilasLista(const QVector<TMovimientoNuevo>& Movimientos, QVector<int>& Numeros,
+                            QString& Error);
+    bool RegenerarLista(const QVector<TMovimientoNuevo>& Movimientos, const QVector<int>& Numeros,
+                        QString& Error);
+    QHash<QString, QString> Comportamientos(const QStringList& CodigosArticulo, QString& Error);
+    void BloquearArticulos(const QStringList& CodigosArticulo);
     bool InsertarFila(const TMovimientoNuevo& m, const QString& Lote, double Cantidad,
                       double Importe, int& Numero, QString& Error);
     bool PedirAlmacen(const QString& CodigoArticulo, QString& CodigoAlmacen, QString& Error);

@@ -5,6 +5,10 @@
 #include "stock/TMDAlmacen.h"
 
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
+
+#include <QSet>
 
 using namespace especificaciones;
 
@@ -104,6 +108,47 @@ bool TMDAlmacen::TieneUnidadAlternativa(const QString& CodigoArticulo, const QSt
     const bool enVenta = ParamGeneral(QStringLiteral("CantidadUdAltVenta")) == QLatin1String("SI") &&
                          Modo == QLatin1String("Venta") && !venta.isEmpty();
     return enCompra || enVenta;
+}
+
+QHash<QString, bool> TMDAlmacen::TienenUnidadAlternativa(const QStringList& CodigosArticulo,
+                                                         const QString& Modo)
+{
+    const bool enCompra =
+        ParamGeneral(QStringLiteral("CantidadUdAltCompra")) == QLatin1String("SI") &&
+        Modo == QLatin1String("Compra");
+    const bool enVenta =
+        ParamGeneral(QStringLiteral("CantidadUdAltVenta")) == QLatin1String("SI") &&
+        Modo == QLatin1String("Venta");
+    QHash<QString, bool> tienen;
+    QStringList leer;
+    QSet<QString> vistos;
+    for (const QString& a : CodigosArticulo) {
+        if (vistos.contains(a))
+            continue;
+        vistos.insert(a);
+        if (EsDestinoOF(a))
+            tienen.insert(a, TieneUnidadAlternativa(a, Modo));
+        else if (enCompra || enVenta)
+            leer << a;
+        else
+            tienen.insert(a, false);
+    }
+    QHash<QString, bool> leidas;
+    for (const QVariantList& trozo : TrozosLista(leer)) {
+        const TListaLigada lista = ListaLigada(Conexion(), trozo, QStringLiteral("text"));
+        const TSqlResult r =
+            Conexion().Execute(QStringLiteral("SELECT Codigo, UnidadAlternativaCompra, "
+                                              "UnidadAlternativaVenta FROM ARTICULO WHERE Codigo") +
+                                   lista.Condicion,
+                               lista.Valores);
+        for (const auto& f : r.ok ? r.rows : QVector<QVector<QVariant>>())
+            leidas.insert(f[0].toString(), (enCompra && !ValorATexto(f[1]).isEmpty()) ||
+                                               (enVenta && !ValorATexto(f[2]).isEmpty()));
+    }
+    // A code the database matched otherwise than as written (or a failed read) goes as one.
+    for (const QString& a : leer)
+        tienen.insert(a, leidas.contains(a) ? leidas.value(a) : TieneUnidadAlternativa(a, Modo));
+    return tienen;
 }
 
 bool TMDAlmacen::TieneTarifasEnUnidadAlternativa(const QString& CodigoArticulo, const QString& Modo)

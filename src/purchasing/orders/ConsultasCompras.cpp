@@ -53,7 +53,11 @@ const QList<TColumnaSentencia> kColumnasLineaOferta = {
     {"O.CodigoProveedor", "CodigoProveedor"},
     {"O.FechaValidez", "FechaValidez"},
     {"O.Revision", "Revision"},
-    {"A.Cantidad", "CantidadAceptada"},
+    // What orders took of the line, by the index of the order lines' quote columns: an
+    // indexed look-up per line whatever the planner estimates of a grouped table (before a
+    // bulk load has statistics it took one for a single row and nested loops over it).
+    {"(SELECT SUM(PA.Cantidad) FROM LPEDIDOC PA WHERE PA.NumeroOferta = L.NumeroOferta AND PA.LineaOferta = L.Linea)",
+     "CantidadAceptada"},
     {"PV.Nombre", "NombreProveedor"},
     {"O.Cambio", "X_Cambio"},
 };
@@ -183,13 +187,8 @@ QString SqlConsultaLineasOfertaP(const TSeleccionLineasOfertaP& S, TOrdenLineasO
         orden = QStringLiteral("O.NuestraReferencia, L.FechaOferta, O.NumeroOferta, L.Linea");
         break;
     }
-    // What orders took of each quote line, grouped once for all the rows.
     return QStringLiteral(
                "SELECT %1 FROM OFERTAP O JOIN LOFERTAP L ON O.NumeroOferta = L.NumeroOferta"
-               " LEFT JOIN (SELECT NumeroOferta, LineaOferta, SUM(Cantidad) AS Cantidad FROM "
-               "LPEDIDOC"
-               " WHERE NumeroOferta IS NOT NULL GROUP BY NumeroOferta, LineaOferta) A"
-               " ON A.NumeroOferta = L.NumeroOferta AND A.LineaOferta = L.Linea"
                " LEFT JOIN PROVEEDR PV ON PV.Codigo = O.CodigoProveedor%2 WHERE %3 ORDER BY %4")
         .arg(Expresiones(kColumnasLineaOferta), JoinGrupos, Unir(c, WhereGrupos), orden);
 }

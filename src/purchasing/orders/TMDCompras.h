@@ -181,12 +181,24 @@ public:
         QString CodigoAlmacenEntrada;
         int CodigoProveedor = 0, NumeroRegistro = 0, Linea = 0;
         QString NumeroLote, Version, Ubicacion;
+        // Whether the article moves its alternative purchase unit, when the caller has read it.
+        std::optional<bool> UnidadAlternativa;
     };
     // Writes the purchase entry ("EC") or the return to the supplier ("SDC", negative quantity)
     // of a receipt line and records its number on the line, in the caller's transaction (its
     // own when none is open). Answers the movement number, empty for an operation or work-order
     // line (no stock), or "Error: " and the reason (nothing written). Options: "SinRegeneracion".
     QString InsertarMovimientoRegistroEntrada(const TMovimientoRegistroEntrada& Datos, const QString& Opciones = {});
+    // The same movement without recording its number on the line (a caller that writes its
+    // lines afterwards): empty and Numero (0 when the article moves no stock), or "Error: " and
+    // the reason.
+    QString InsertarMovimientoLineaEntrada(const TMovimientoRegistroEntrada& Datos, const QString& Opciones,
+                                           int& Numero);
+    // The same movements of a receipt's lines written together (TMDAlmacen::InsertarMovimientos):
+    // empty and each line's Numeros (0 when it moves no stock), or "Error: " and the reason
+    // (the caller rolls back).
+    QString InsertarMovimientosLineasEntrada(const QList<TMovimientoRegistroEntrada>& Datos,
+                                             const QString& Opciones, QVector<int>& Numeros);
 
     // The two stock movements of a consignment delivery-note line.
     struct TMovimientoAlbaranConsignacion

@@ -11,6 +11,7 @@
 #include "platform/db/SqlServerObjects.h"
 #include "stock/TMDAlmacen.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -24,6 +25,13 @@ QString ErrorMovimientoCompra(const QString& Motivo)
 QVariant PrimerValorRecepcion(const TSqlResult& r, int Columna = 0)
 {
     return r.ok && !r.rows.isEmpty() && r.rows[0].size() > Columna ? r.rows[0][Columna] : QVariant();
+}
+
+// Operations and work-order units move no stock.
+bool SinStockRecepcion(const QString& CodigoArticulo)
+{
+    return EsDestinoOF(CodigoArticulo) || EsDestinoOT(CodigoArticulo) || EsDestinoUC(CodigoArticulo) ||
+           EsDestinoUE(CodigoArticulo);
 }
 
 // A whole number of a key text ("12", " 7 "); 0 when it is not one.
@@ -120,41 +128,14 @@ QString TMDCompras::SituacionRegistroEntrada(int NumeroRegistro)
 
 QString TMDCompras::InsertarMovimientoRegistroEntrada(const TMovimientoRegistroEntrada& d, const QString& Opciones)
 {
-    // Operations and work-order units move no stock.
-    if (EsDestinoOF(d.CodigoArticulo) || EsDestinoOT(d.CodigoArticulo) || EsDestinoUC(d.CodigoArticulo) ||
-        EsDestinoUE(d.CodigoArticulo))
+    if (SinStockRecepcion(d.CodigoArticulo))
         return {};
-    TMDAlmacen* almacen = MDAlmacen();
-    if (!almacen || !ModuloDatos)
-        return ErrorMovimientoCompra(QStringLiteral("el módulo de almacén no está disponible"));
-    const QString opciones =
-        Opciones.contains(QLatin1String("SinRegeneracion")) ? QStringLiteral("SinRegeneracion") : QString();
-    const bool alternativa = almacen->TieneUnidadAlternativa(d.CodigoArticulo, QStringLiteral("Compra"));
-    const double cantidad = alternativa ? d.Cantidad2 : d.Cantidad;
-    const QString tipo = cantidad < 0 ? QStringLiteral("SDC") : QStringLiteral("EC");
-    // Both prices go to the base currency by the one conversion rule.
-    const TImporte importe = TImporte::DeDouble(ModuloDatos->ValorAlCambio(d.Importe.ADouble(), d.Cambio));
-    TImporte precio;
-    if (!alternativa && d.Dto1.EsCero() && d.Dto2.EsCero() && d.Dto3.EsCero()) {
-        precio = TImporte::DeDouble(
-            ModuloDatos->ValorAlCambio(d.Precio.ADouble(), d.Cambio, QStringLiteral("SinRedondeo")));
-    } else {
-        const double unitario = importe.ADouble() / cantidad;
-        precio = std::isfinite(unitario) ? TImporte::DeDouble(unitario) : TImporte();
-    }
-    QString almacenEntrada = d.CodigoAlmacenEntrada;
-    if (EsSI(almacen->Parametros().ControlAlmacenes) && almacenEntrada.isEmpty())
-        almacenEntrada = almacen->Parametros().AlmacenEntrada;
-
     TTransaccion t(m_db);
     int numero = 0;
-    QString error;
-    if (!almacen->InsertarMovimiento(d.CodigoArticulo, d.Fecha, d.Hora, tipo, d.CodigoProveedor, almacenEntrada,
-                                     std::fabs(cantidad), precio, importe.Abs(), d.NumeroRegistro, d.Linea,
-                                     d.NumeroLote, d.FechaCaducidad, d.Version, {}, d.Ubicacion, opciones, numero,
-                                     error)) {
+    const QString error = InsertarMovimientoLineaEntrada(d, Opciones, numero);
+    if (!error.isEmpty()) {
         t.Fallar();
-        return ErrorMovimientoCompra(error);
+        return error;
     }
     const TSqlResult r =
         Conexion().Execute(QStringLiteral("UPDATE LENTRADA SET NumeroMovimiento = ? WHERE NumeroRegistro = ? "
@@ -167,6 +148,103 @@ QString TMDCompras::InsertarMovimientoRegistroEntrada(const TMovimientoRegistroE
     if (!t.Confirmar())
         return ErrorMovimientoCompra(QStringLiteral("la transacción no se ha completado"));
     return QString::number(numero);
+}
+
+namespace
+{
+// The stock movement of a receipt line: the entry ("EC") or the return ("SDC") of its quantity in
+// the purchase unit it moves, both prices in the base currency by the one conversion rule.
+TMDAlmacen::TMovimientoLista
+MovimientoAlmacenEntrada(TMDAlmacen& almacen, const TMDCompras::TMovimientoRegistroEntrada& d)
+{
+    const bool alternativa =
+        d.UnidadAlternativa
+            ? *d.UnidadAlternativa
+            : almacen.TieneUnidadAlternativa(d.CodigoArticulo, QStringLiteral("Compra"));
+    const double cantidad = alternativa ? d.Cantidad2 : d.Cantidad;
+    const TImporte importe = TImporte::DeDouble(ModuloDatos->ValorAlCambio(d.Importe.ADouble(), d.Cambio));
+    TImporte precio;
+    if (!alternativa && d.Dto1.EsCero() && d.Dto2.EsCero() && d.Dto3.EsCero()) {
+        precio = TImporte::DeDouble(
+            ModuloDatos->ValorAlCambio(d.Precio.ADouble(), d.Cambio, QStringLiteral("SinRedondeo")));
+    } else {
+        const double unitario = importe.ADouble() / cantidad;
+        precio = std::isfinite(unitario) ? TImporte::DeDouble(unitario) : TImporte();
+    }
+    QString almacenEntrada = d.CodigoAlmacenEntrada;
+    if (EsSI(almacen.Parametros().ControlAlmacenes) && almacenEntrada.isEmpty())
+        almacenEntrada = almacen.Parametros().AlmacenEntrada;
+    TMDAlmacen::TMovimientoLista m;
+    m.CodigoArticulo = d.CodigoArticulo;
+    m.Fecha = d.Fecha;
+    m.Hora = d.Hora;
+    m.TipoMovimiento = cantidad < 0 ? QStringLiteral("SDC") : QStringLiteral("EC");
+    m.CodigoCuenta = d.CodigoProveedor;
+    m.CodigoAlmacen = almacenEntrada;
+    m.Cantidad = std::fabs(cantidad);
+    m.Precio = precio;
+    m.Importe = importe.Abs();
+    m.NumeroDocumento = d.NumeroRegistro;
+    m.LineaDocumento = d.Linea;
+    m.NumeroLote = d.NumeroLote;
+    m.FechaCaducidad = d.FechaCaducidad;
+    m.Version = d.Version;
+    m.Ubicacion = d.Ubicacion;
+    return m;
+}
+
+QString OpcionesMovimientoEntrada(const QString& Opciones)
+{
+    return Opciones.contains(QLatin1String("SinRegeneracion")) ? QStringLiteral("SinRegeneracion")
+                                                               : QString();
+}
+} // namespace
+
+QString TMDCompras::InsertarMovimientoLineaEntrada(const TMovimientoRegistroEntrada& d,
+                                                   const QString& Opciones, int& Numero)
+{
+    Numero = 0;
+    if (SinStockRecepcion(d.CodigoArticulo))
+        return {};
+    TMDAlmacen* almacen = MDAlmacen();
+    if (!almacen || !ModuloDatos)
+        return ErrorMovimientoCompra(QStringLiteral("el módulo de almacén no está disponible"));
+    const TMDAlmacen::TMovimientoLista m = MovimientoAlmacenEntrada(*almacen, d);
+    QString error;
+    if (!almacen->InsertarMovimiento(m.CodigoArticulo, m.Fecha, m.Hora, m.TipoMovimiento,
+                                     m.CodigoCuenta, m.CodigoAlmacen, m.Cantidad, m.Precio,
+                                     m.Importe, m.NumeroDocumento, m.LineaDocumento, m.NumeroLote,
+                                     m.FechaCaducidad, m.Version, {}, m.Ubicacion,
+                                     OpcionesMovimientoEntrada(Opciones), Numero, error)) {
+        Numero = 0;
+        return ErrorMovimientoCompra(error);
+    }
+    return {};
+}
+
+QString TMDCompras::InsertarMovimientosLineasEntrada(const QList<TMovimientoRegistroEntrada>& Datos,
+                                                     const QString& Opciones, QVector<int>& Numeros)
+{
+    Numeros.fill(0, Datos.size());
+    if (std::all_of(Datos.begin(), Datos.end(),
+                    [](const auto& d) { return SinStockRecepcion(d.CodigoArticulo); }))
+        return {};
+    TMDAlmacen* almacen = MDAlmacen();
+    if (!almacen || !ModuloDatos)
+        return ErrorMovimientoCompra(QStringLiteral("el módulo de almacén no está disponible"));
+    QList<TMDAlmacen::TMovimientoLista> movimientos;
+    QVector<int> posiciones;
+    for (int i = 0; i < Datos.size(); ++i)
+        if (!SinStockRecepcion(Datos[i].CodigoArticulo)) {
+            movimientos << MovimientoAlmacenEntrada(*almacen, Datos[i]);
+            posiciones << i;
+        }
+    QString error;
+    if (!almacen->InsertarMovimientos(movimientos, OpcionesMovimientoEntrada(Opciones), error))
+        return ErrorMovimientoCompra(error);
+    for (int k = 0; k < posiciones.size(); ++k)
+        Numeros[posiciones[k]] = movimientos[k].NumeroMovimiento;
+    return {};
 }
 
 QString TMDCompras::InsertarMovimientoAlbaranConsignacion(const TMovimientoAlbaranConsignacion& d,

@@ -57,8 +57,12 @@ QString SqlConsultaRecepciones(const TSeleccionRecepciones& S, const QString& Jo
         c << QStringLiteral("(L.CodigoArticulo LIKE 'OF:%' OR ") + articulo + QStringLiteral(")");
     c << CondicionRangoParametros(QStringLiteral("E.Fecha"), S.DesdeFecha, S.HastaFecha, false,
                                   Valores)
-      << CondicionRangoParametros(QStringLiteral("L.NumeroPedido"), S.DesdePedido, S.HastaPedido,
-                                  S.DesdePedido == 0, Valores);
+      // The order range on the number plus nothing, which no index answers: on tables without
+      // statistics PostgreSQL took the receipts for a handful and, for each, ANDed the lines'
+      // index by receipt with the order index's range ORed with its nulls, which reads every
+      // line without an order again (18 - 25 s over 100,000 lines).
+      << CondicionRangoParametros(QStringLiteral("(L.NumeroPedido + 0)"), S.DesdePedido,
+                                  S.HastaPedido, S.DesdePedido == 0, Valores);
     if (!WhereGrupos.isEmpty())
         c << QStringLiteral("(") + WhereGrupos + QStringLiteral(")");
     return QStringLiteral("SELECT %1, %2 FROM LENTRADA L INNER JOIN ENTRADA E ON L.NumeroRegistro "

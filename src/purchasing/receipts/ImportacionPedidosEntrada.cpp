@@ -3,12 +3,16 @@
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
 #include "core/data/module/InteraccionDatos.h"
+#include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
 #include "purchasing/orders/TMDCompras.h"
 #include "purchasing/receipts/ServicioRecepciones.h"
+#include "stock/ReglasPendientes.h"
 #include "stock/TMDAlmacen.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace
@@ -25,7 +29,69 @@ QString DestinoRecepcion(const QString& Destino)
 {
     return Destino.contains(QLatin1String("PP:")) ? ExtraerElemento(1, Destino, QStringLiteral(",")) : Destino;
 }
+
+// The chosen lines' rows of their orders, by order and line, read a list of orders at a time.
+bool LeerLineasPedido(TSqlConnection& con, const QList<TLineaPedidoCRecepcion>& Elegidas,
+                      QHash<QPair<int, int>, QVector<QVariant>>& Leidas, QString& Error)
+{
+    QList<int> pedidos;
+    QSet<QPair<int, int>> elegidas;
+    for (const TLineaPedidoCRecepcion& s : Elegidas) {
+        if (!pedidos.contains(s.NumeroPedido))
+            pedidos << s.NumeroPedido;
+        elegidas.insert(qMakePair(s.NumeroPedido, s.Linea));
+    }
+    for (const QVariantList& trozo : TrozosLista(pedidos)) {
+        const TListaLigada lista = ListaLigada(con, trozo, QStringLiteral("integer"));
+        const TSqlResult r = con.Execute(
+            QStringLiteral("SELECT CodigoArticulo, Version, Descripcion, DescripcionAmpliada, Precio, Dto1, Dto2, Dto3, "
+                           "PorcentajeIVA, PorcentajeRgo, Destino, DestinoContable, DestinoContable2, NumeroPedido, "
+                           "Linea FROM LPEDIDOC WHERE NumeroPedido") +
+                lista.Condicion,
+            lista.Valores);
+        if (!r.ok)
+            return FallaImportacion(Error, r.error);
+        for (const auto& f : r.rows) {
+            const QPair<int, int> clave(f[13].toInt(), f[14].toInt());
+            if (elegidas.contains(clave))
+                Leidas.insert(clave, f);
+        }
+    }
+    return true;
+}
 } // namespace
+
+// The lines stored together, then the order lines' states a list at a time.
+bool TImportacionPedidosEntrada::GrabarJuntas(QList<TLineaEntrada>& Lineas, const QHash<QString, bool>& Alternativas,
+                                              const TFilasLista& Estados, QString& Error)
+{
+    if (!m_servicio.GrabarLineasNuevas(Lineas, Alternativas, Error))
+        return false;
+    return ActualizarDesdeLista(m_db->Conexion(), QStringLiteral("LPEDIDOC"),
+                                {{QStringLiteral("NumeroPedido"), QStringLiteral("integer")},
+                                 {QStringLiteral("Linea"), QStringLiteral("integer")}},
+                                {{QStringLiteral("Estado"), QStringLiteral("text")}}, Estados) ||
+           FallaImportacion(Error, QStringLiteral("¡ El estado del pedido no ha sido actualizado !"));
+}
+
+// Each line stored with what it brings along, its order line taking its state before the next
+// line is stored: what an operation still awaits (a later line's part) counts the order lines
+// still pending.
+bool TImportacionPedidosEntrada::GrabarUnaAUna(QList<TLineaEntrada>& Lineas, const TFilasLista& Estados,
+                                               QString& Error)
+{
+    for (int i = 0; i < Lineas.size(); ++i) {
+        if (!m_servicio.GrabarLinea(Lineas[i], Error, QStringLiteral("ImportacionPedidos;SinAsiento")))
+            return false;
+        const QVariantList& e = Estados[i];
+        if (!m_db->Conexion()
+                 .Execute(QStringLiteral("UPDATE LPEDIDOC SET Estado = ? WHERE NumeroPedido = ? AND Linea = ?"),
+                          {e[2], e[0], e[1]})
+                 .ok)
+            return FallaImportacion(Error, QStringLiteral("¡ El estado del pedido no ha sido actualizado !"));
+    }
+    return true;
+}
 
 TImportacionPedidosEntrada::TImportacionPedidosEntrada(TXOQDatabase* Database, TServicioRecepciones& Servicio,
                                                        TMDCompras* Compras, TMDAlmacen* Almacen)
@@ -73,22 +139,29 @@ bool TImportacionPedidosEntrada::Importar(const TPeticionImportacionPedidos& p, 
         NumeroRegistro = cabecera.NumeroRegistro;
     }
     const QString ubicacion = p.CodigoAlmacen.isEmpty() ? QString() : m_almacen->UbicacionEntradaAlmacen(p.CodigoAlmacen);
+    QHash<QPair<int, int>, QVector<QVariant>> leidas;
+    if (!LeerLineasPedido(con, p.Lineas, leidas, Error))
+        return t.Fallar();
+    // The currency's decimals and each article's purchase unit read once for the round.
+    const int decimales = ModuloDatos ? ModuloDatos->DecimalesMoneda(cabecera.CodigoMoneda) : 0;
+    QStringList articulos;
+    for (const QVector<QVariant>& f : leidas)
+        articulos << TextoValorRecortado(f[0]);
+    const QHash<QString, bool> alternativas =
+        m_almacen->TienenUnidadAlternativa(articulos, QStringLiteral("Compra"));
+    const int primera = m_servicio.SiguienteLinea(NumeroRegistro);
+    QList<TLineaEntrada> lineas;
+    TFilasLista estados;
     QList<int> pedidos;
     for (const TLineaPedidoCRecepcion& s : p.Lineas) {
         progreso.Texto(QStringLiteral("Importando Pedido %1 Linea %2").arg(s.NumeroPedido).arg(s.Linea));
-        const TSqlResult r = con.Execute(
-            QStringLiteral("SELECT CodigoArticulo, Version, Descripcion, DescripcionAmpliada, Precio, Dto1, Dto2, Dto3, "
-                           "PorcentajeIVA, PorcentajeRgo, Destino, DestinoContable, DestinoContable2 FROM LPEDIDOC "
-                           "WHERE NumeroPedido = ? AND Linea = ?"),
-            {s.NumeroPedido, s.Linea});
-        if (!r.ok)
-            return FallaImportacion(Error, r.error) || t.Fallar();
-        if (r.rows.isEmpty())
+        const auto leida = leidas.constFind(qMakePair(s.NumeroPedido, s.Linea));
+        if (leida == leidas.constEnd())
             continue;
-        const auto& f = r.rows[0];
+        const QVector<QVariant>& f = *leida;
         TLineaEntrada l;
         l.NumeroRegistro = NumeroRegistro;
-        l.Linea = m_servicio.SiguienteLinea(NumeroRegistro);
+        l.Linea = primera < 0 ? -1 : primera + int(lineas.size());
         l.CodigoAlmacenEntrada = p.CodigoAlmacen;
         l.CodigoArticulo = TextoValorRecortado(f[0]);
         l.Version = TextoValorRecortado(f[1]);
@@ -96,14 +169,14 @@ bool TImportacionPedidosEntrada::Importar(const TPeticionImportacionPedidos& p, 
         l.Descripcion = TextoValorRecortado(f[2]);
         l.DescripcionAmpliada = f[3].toString();
         l.Cantidad = s.Cantidad;
-        if (m_almacen->TieneUnidadAlternativa(l.CodigoArticulo, QStringLiteral("Compra")))
+        if (alternativas.value(l.CodigoArticulo))
             l.Cantidad2 = m_almacen->ConvertirCantidad(s.Cantidad, l.CodigoArticulo, QStringLiteral("CompraAMedida"));
         l.Precio = TImporte::DeVariant(f[4]);
         l.Dto1 = TImporte::DeVariant(f[5]);
         l.Dto2 = TImporte::DeVariant(f[6]);
         l.Dto3 = TImporte::DeVariant(f[7]);
-        l.Importe = m_almacen->CalculaImporteLinea(l.Cantidad, l.Precio.ADouble(), l.Dto1.ADouble(), l.Dto2.ADouble(),
-                                                   l.Dto3.ADouble(), cabecera.CodigoMoneda);
+        l.Importe = TImporte::DeDouble(ImporteLineaDecimales(l.Cantidad, l.Precio.ADouble(), l.Dto1.ADouble(),
+                                                             l.Dto2.ADouble(), l.Dto3.ADouble(), decimales));
         l.PorcentajeIVA = NumeroValor(f[8]);
         l.PorcentajeRgo = NumeroValor(f[9]);
         l.Destino = DestinoRecepcion(TextoValorRecortado(f[10]));
@@ -115,17 +188,16 @@ bool TImportacionPedidosEntrada::Importar(const TPeticionImportacionPedidos& p, 
         l.FechaCaducidad = s.FechaCaducidad;
         if (l.NumeroLote.isEmpty() && l.Linea > 0)
             l.NumeroLote = m_almacen->AsignaNumeroLoteAutomatico(QStringLiteral("EC"), NumeroRegistro, l.Linea);
-        if (!m_servicio.GrabarLinea(l, Error, QStringLiteral("ImportacionPedidos;SinAsiento")))
-            return t.Fallar();
-        const TSqlResult e = con.Execute(
-            QStringLiteral("UPDATE LPEDIDOC SET Estado = ? WHERE NumeroPedido = ? AND Linea = ?"),
-            {s.Estado, s.NumeroPedido, s.Linea});
-        if (!e.ok)
-            return FallaImportacion(Error, QStringLiteral("¡ El estado del pedido no ha sido actualizado !")) ||
-                   t.Fallar();
+        lineas << l;
+        estados << QVariantList{s.NumeroPedido, s.Linea, s.Estado};
         if (!pedidos.contains(s.NumeroPedido))
             pedidos << s.NumeroPedido;
     }
+    bool juntas = false;
+    if (!m_servicio.PuedenGrabarseJuntas(cabecera.CodigoProveedor, lineas, juntas, Error))
+        return t.Fallar();
+    if (juntas ? !GrabarJuntas(lineas, alternativas, estados, Error) : !GrabarUnaAUna(lineas, estados, Error))
+        return t.Fallar();
     // Not one chosen line was there to import (another workstation removed them meanwhile): a
     // receipt with no lines would keep its number for nothing.
     if (pedidos.isEmpty())

@@ -4,13 +4,15 @@
 // states chosen and their orders' states following: one transaction for the whole round, so
 // that one line that cannot be stored leaves nothing, the new header included.
 
+#include "platform/db/SqlListas.h"
 #include "purchasing/receipts/SeleccionPedidosC.h"
+#include "purchasing/receipts/ServicioRecepciones.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
-class TServicioRecepciones;
 class TMDCompras;
 class TMDAlmacen;
 class TXOQDatabase;
@@ -35,6 +37,11 @@ public:
     bool Importar(const TPeticionImportacionPedidos& Peticion, int& NumeroRegistro, QString& Error);
 
 private:
+    // Estados: per line, its order, order line and chosen state.
+    bool GrabarJuntas(QList<TLineaEntrada>& Lineas, const QHash<QString, bool>& Alternativas,
+                      const TFilasLista& Estados, QString& Error);
+    bool GrabarUnaAUna(QList<TLineaEntrada>& Lineas, const TFilasLista& Estados, QString& Error);
+
     TXOQDatabase* m_db;
     TServicioRecepciones& m_servicio;
     TMDCompras* m_compras;

@@ -8,10 +8,13 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
 #include "platform/db/SqlServerObjects.h"
 #include "purchasing/orders/TMDCompras.h"
 #include "purchasing/receipts/TotalesRegEntrada.h"
 #include "stock/TMDAlmacen.h"
+
+#include <QSet>
 
 #include <cmath>
 
@@ -301,10 +304,11 @@ bool TServicioRecepciones::EliminarMovimientosLinea(int NumeroRegistro, int Line
     return d.ok || Falla(Error, d.error);
 }
 
-bool TServicioRecepciones::InsertarMovimientoLinea(const TCabeceraEntrada& c, TLineaEntrada& l, QString& Error)
+namespace
 {
-    if (l.CodigoArticulo.isEmpty() || EsEnlaceSinStock(l.CodigoArticulo))
-        return true;
+// A line's movement as its header dates it and names its supplier.
+TMDCompras::TMovimientoRegistroEntrada DatosMovimientoLinea(const TCabeceraEntrada& c, const TLineaEntrada& l)
+{
     TMDCompras::TMovimientoRegistroEntrada d;
     d.CodigoArticulo = l.CodigoArticulo;
     d.Fecha = c.Fecha;
@@ -325,7 +329,15 @@ bool TServicioRecepciones::InsertarMovimientoLinea(const TCabeceraEntrada& c, TL
     d.NumeroLote = l.NumeroLote;
     d.Version = l.Version;
     d.Ubicacion = l.Ubicacion;
-    const QString numero = m_compras->InsertarMovimientoRegistroEntrada(d);
+    return d;
+}
+} // namespace
+
+bool TServicioRecepciones::InsertarMovimientoLinea(const TCabeceraEntrada& c, TLineaEntrada& l, QString& Error)
+{
+    if (l.CodigoArticulo.isEmpty() || EsEnlaceSinStock(l.CodigoArticulo))
+        return true;
+    const QString numero = m_compras->InsertarMovimientoRegistroEntrada(DatosMovimientoLinea(c, l));
     if (numero.startsWith(QLatin1String("Error")))
         return Falla(Error, QStringLiteral("¡ Movimiento no registrado !") + QLatin1Char(' ') + numero);
     if (numero.isEmpty())
@@ -569,6 +581,121 @@ bool TServicioRecepciones::GrabarLinea(TLineaEntrada& l, QString& Error, const Q
     if (!GenerarLineasImpuestoEcologico(l.NumeroRegistro, Error))
         return t.Fallar();
     if (!Opciones.contains(QLatin1String("SinAsiento")) && !ModificarAsiento(l.NumeroRegistro, Error))
+        return t.Fallar();
+    return t.Confirmar() || Falla(Error, kTransaccionIncompleta);
+}
+
+bool TServicioRecepciones::PuedenGrabarseJuntas(int CodigoProveedor, const QList<TLineaEntrada>& Lineas,
+                                               bool& Juntas, QString& Error)
+{
+    Juntas = false;
+    QList<QString> articulos;
+    QSet<QString> vistos;
+    for (const TLineaEntrada& l : Lineas) {
+        if (EsDestinoOF(l.CodigoArticulo) || NecesitaProduccion(l))
+            return true;
+        if (!l.CodigoArticulo.isEmpty() && !EsEnlaceSinStock(l.CodigoArticulo) && !vistos.contains(l.CodigoArticulo)) {
+            vistos.insert(l.CodigoArticulo);
+            articulos << l.CodigoArticulo;
+        }
+    }
+    // A consignment article of a supplier with a consignment warehouse moves its components
+    // too (InsertarMovimientosConsignacion): such a receipt is stored line by line.
+    const TSqlResult p = Conexion().Execute(
+        QStringLiteral("SELECT CodigoAlmacenConsignacion FROM PROVEEDR WHERE Codigo = ?"), {CodigoProveedor});
+    if (!p.ok)
+        return Falla(Error, p.error);
+    if (!p.rows.isEmpty() && !Texto(p.rows[0][0]).isEmpty()) {
+        for (const QVariantList& trozo : TrozosLista(articulos)) {
+            const TListaLigada lista = ListaLigada(Conexion(), trozo, QStringLiteral("text"));
+            const TSqlResult a = Conexion().Execute(
+                QStringLiteral("SELECT TraspasoConsignacion FROM ARTICULO WHERE Codigo") + lista.Condicion,
+                lista.Valores);
+            if (!a.ok)
+                return Falla(Error, a.error);
+            for (const auto& f : a.rows)
+                if (EsSI(Texto(f[0])))
+                    return true;
+        }
+    }
+    Juntas = true;
+    return true;
+}
+
+namespace
+{
+// LENTRADA's columns (kColumnasLinea) as a bound list takes them.
+QList<TColumnaLista> ColumnasListaLinea()
+{
+    static const char* const kTipos[] = {"integer", "integer", "text",    "text",    "text",    "text",    "timestamp",
+                                         "text",    "text",    "text",    "float8",  "float8",  "float8",  "float8",
+                                         "float8",  "float8",  "float8",  "float8",  "float8",  "text",    "text",
+                                         "text",    "integer", "integer", "integer", "text",    "integer"};
+    const QStringList nombres = QString::fromLatin1(kColumnasLinea).split(QStringLiteral(", "));
+    QList<TColumnaLista> columnas;
+    for (int i = 0; i < nombres.size(); ++i)
+        columnas << TColumnaLista{nombres[i], QLatin1String(kTipos[i])};
+    return columnas;
+}
+} // namespace
+
+bool TServicioRecepciones::GrabarLineasNuevas(QList<TLineaEntrada>& Lineas,
+                                              const QHash<QString, bool>& UnidadAlternativa, QString& Error)
+{
+    if (Lineas.isEmpty())
+        return true;
+    TTransaccion t(m_db);
+    TCabeceraEntrada c;
+    if (!LeerCabecera(Lineas.first().NumeroRegistro, c))
+        return Falla(Error, QStringLiteral("¡No existe el registro de entrada!")) || t.Fallar();
+    // The lines' movements written together, in line order.
+    QList<TMDCompras::TMovimientoRegistroEntrada> datos;
+    QList<TLineaEntrada*> conMovimiento;
+    for (TLineaEntrada& l : Lineas) {
+        if (l.Linea <= 0 || l.Linea >= kPrimeraLineaEco)
+            return Falla(Error, QStringLiteral("¡ El valor debe estar entre 1 y 8999 !")) || t.Fallar();
+        l.CodigoProveedor = c.CodigoProveedor;
+        l.NumeroMovimiento = 0;
+        if (l.CodigoArticulo.isEmpty() || EsEnlaceSinStock(l.CodigoArticulo))
+            continue;
+        TMDCompras::TMovimientoRegistroEntrada d = DatosMovimientoLinea(c, l);
+        const auto alternativa = UnidadAlternativa.constFind(l.CodigoArticulo);
+        if (alternativa != UnidadAlternativa.constEnd())
+            d.UnidadAlternativa = *alternativa;
+        datos << d;
+        conMovimiento << &l;
+    }
+    QVector<int> numeros;
+    const QString sinMovimiento = m_compras->InsertarMovimientosLineasEntrada(datos, {}, numeros);
+    if (!sinMovimiento.isEmpty())
+        return Falla(Error, QStringLiteral("¡ Movimiento no registrado !") + QLatin1Char(' ') +
+                                sinMovimiento) ||
+               t.Fallar();
+    QVariantList movimientos;
+    for (int k = 0; k < conMovimiento.size(); ++k) {
+        conMovimiento[k]->NumeroMovimiento = numeros[k];
+        if (numeros[k] != 0)
+            movimientos << numeros[k];
+    }
+    TFilasLista filas;
+    for (const TLineaEntrada& l : Lineas)
+        filas << ValoresLinea(l);
+    QString fallo;
+    if (!InsertarLista(Conexion(), QStringLiteral("LENTRADA"), ColumnasListaLinea(), filas, &fallo))
+        return Falla(Error, fallo) || t.Fallar();
+    // The movements recorded for their lines (each movement names its receipt and line).
+    for (const QVariantList& trozo : TrozosLista(movimientos)) {
+        const TListaLigada lista = ListaLigada(Conexion(), trozo, QStringLiteral("integer"));
+        const TSqlResult r = Conexion().Execute(
+            QStringLiteral("INSERT INTO LENTRMOV (NumeroRegistro, Linea, NumeroMovimiento, TipoMovimiento) "
+                           "SELECT NumeroDocumento, LineaDocumento, Numero, TipoMovimiento FROM MOVIMTO "
+                           "WHERE Numero") +
+                lista.Condicion,
+            lista.Valores);
+        if (!r.ok)
+            return Falla(Error, r.error) || t.Fallar();
+    }
+    if (!GenerarLineasImpuestoEcologico(c.NumeroRegistro, Error))
         return t.Fallar();
     return t.Confirmar() || Falla(Error, kTransaccionIncompleta);
 }

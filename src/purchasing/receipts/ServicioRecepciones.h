@@ -13,6 +13,7 @@
 #include "purchasing/receipts/EnlaceRecepcion.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QVariant>
 #include <QVector>
@@ -107,6 +108,18 @@ public:
     // import sets the order states itself), "SinAsiento" (the caller rebuilds the entry once at
     // its end), "Nueva" (a line typed as new: refused when its number exists). Linea 0 takes the next line number. False, with Error, when nothing was stored.
     bool GrabarLinea(TLineaEntrada& Linea, QString& Error, const QString& Opciones = {});
+    // Whether new lines of the supplier's receipt can be stored together (GrabarLineasNuevas):
+    // none needs production (an operation's part, a destination's materials) or a consignment
+    // transfer. False, with Error, when the articles cannot be read.
+    bool PuedenGrabarseJuntas(int CodigoProveedor, const QList<TLineaEntrada>& Lineas, bool& Juntas, QString& Error);
+    // New lines of one receipt that PuedenGrabarseJuntas, numbered as given, stored as
+    // GrabarLinea stores each with "ImportacionPedidos;SinAsiento" (the import of order lines):
+    // the header read once, each line's movement through the stock module, the lines written and
+    // their movements recorded a list at a time, the eco-tax lines once. UnidadAlternativa:
+    // whether an article moves its alternative purchase unit, for the articles the caller read.
+    // False, with Error, when nothing was stored.
+    bool GrabarLineasNuevas(QList<TLineaEntrada>& Lineas, const QHash<QString, bool>& UnidadAlternativa,
+                            QString& Error);
     // Deletes a line with what it moved; its order line's state is worked out again from what
     // the other receipts still cover.
     bool EliminarLinea(int NumeroRegistro, int Linea, QString& Error);

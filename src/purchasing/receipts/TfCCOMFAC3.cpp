@@ -8,6 +8,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
 #include "purchasing/orders/TMDCompras.h"
 #include "sales/engine/TMDFacturacion.h"
 
@@ -437,19 +438,30 @@ bool TfCCOMFAC3::InsertarFacturaC(const TFactura& f, QString& Error)
 }
 
 // Each line is marked only while it has no invoice yet: a line another run took meanwhile
-// fails the invoice instead of being counted twice.
+// fails the invoice instead of being counted twice. One statement per receipt of the invoice.
 bool TfCCOMFAC3::MarcarLineas(const TFactura& f, QString& Error)
 {
+    QList<int> entradas;
+    QMap<int, QList<int>> lineas;
     for (const TLineaFacturaC& l : f.Lineas) {
-        const TSqlResult r = Conexion().Execute(
-            QStringLiteral("UPDATE LENTRADA SET CodigoProveedor = ?, NumeroFactura = ? WHERE NumeroRegistro = ? AND "
-                           "Linea = ? AND COALESCE(NumeroFactura, '') = ''"),
-            {f.CodigoProveedor, f.NumeroFactura, l.NumeroRegistro, l.Linea});
-        if (!r.ok || r.rowsAffected != 1) {
-            Error = QStringLiteral("¡La entrada ") + QString::number(l.NumeroRegistro) +
-                    QStringLiteral(" no ha podido ser marcada con la factura ") + f.NumeroFactura +
-                    QStringLiteral("!. ") + r.error;
-            return false;
+        if (!lineas.contains(l.NumeroRegistro))
+            entradas << l.NumeroRegistro;
+        lineas[l.NumeroRegistro] << l.Linea;
+    }
+    for (int entrada : entradas) {
+        for (const QVariantList& trozo : TrozosLista(lineas.value(entrada))) {
+            const TListaLigada lista = ListaLigada(Conexion(), trozo, QStringLiteral("integer"));
+            const TSqlResult r = Conexion().Execute(
+                QStringLiteral("UPDATE LENTRADA SET CodigoProveedor = ?, NumeroFactura = ? WHERE NumeroRegistro = ? "
+                               "AND COALESCE(NumeroFactura, '') = '' AND Linea") +
+                    lista.Condicion,
+                QVariantList{f.CodigoProveedor, f.NumeroFactura, entrada} + lista.Valores);
+            if (!r.ok || r.rowsAffected != trozo.size()) {
+                Error = QStringLiteral("¡La entrada ") + QString::number(entrada) +
+                        QStringLiteral(" no ha podido ser marcada con la factura ") + f.NumeroFactura +
+                        QStringLiteral("!. ") + r.error;
+                return false;
+            }
         }
     }
     return true;

@@ -200,4 +200,127 @@ TEST_P(ImportacionPedidosEntrada, LineasDesaparecidasNoDejanCabeceraNiGastanNume
     EXPECT_EQ(NuevaEntrada(), siguiente);
 }
 
+// Plain order lines (no production, no consignment) are stored together; they write what
+// storing each line on its own writes: the lines, their movements and the record of them, the
+// order lines' states. One line, several, and lines after those a receipt already has.
+TEST_P(ImportacionPedidosEntrada, LineasJuntasComoUnaAUna)
+{
+    PedidoC(74);
+    LineaPedidoC(74, 1, "A", 3, 12.5);
+    LineaPedidoC(74, 2, "B", 2, 7);
+    LineaPedidoC(74, 3, "A", 1, 4);
+    PedidoC(75);
+    LineaPedidoC(75, 1, "B", 4, 3);
+    LineaPedidoC(75, 2, "A", 5, 2);
+    const auto cabecera = [&] {
+        TCabeceraEntrada c;
+        c.Fecha = QDateTime(QDate(2026, 3, 12), QTime(0, 0));
+        c.Hora = QDateTime(QDate(1899, 12, 30), QTime(9, 0));
+        c.CodigoProveedor = 30;
+        c.CodigoMoneda = 1;
+        QString error;
+        EXPECT_TRUE(servicio->GrabarCabecera(c, error)) << qPrintable(error);
+        return c.NumeroRegistro;
+    };
+    const auto escrito = [&](int registro) {
+        const QVariantList r{registro};
+        return Filas("SELECT Linea, CodigoArticulo, Cantidad, Cantidad2, Precio, Importe, Descripcion, PorcentajeIVA, "
+                     "NumeroPedido, LineaPedido, CodigoProveedor, CodigoAlmacenEntrada, NumeroLote "
+                     "FROM LENTRADA WHERE NumeroRegistro = ? ORDER BY Linea",
+                     r) +
+               "|" +
+               Filas("SELECT LineaDocumento, TipoMovimiento, CodigoArticulo, Cantidad, Precio, Importe, CodigoAlmacen, "
+                     "CodigoCuenta, Fecha, Hora FROM MOVIMTO WHERE NumeroDocumento = ? ORDER BY LineaDocumento",
+                     r) +
+               "|" +
+               Filas("SELECT L.Linea, M.TipoMovimiento FROM LENTRMOV M JOIN LENTRADA L ON L.NumeroRegistro = "
+                     "M.NumeroRegistro AND L.Linea = M.Linea AND L.NumeroMovimiento = M.NumeroMovimiento "
+                     "WHERE M.NumeroRegistro = ? ORDER BY L.Linea",
+                     r) +
+               "|" + Filas("SELECT COUNT(*) FROM LENTRMOV WHERE NumeroRegistro = ?", r);
+    };
+    struct Caso
+    {
+        const char* nombre;
+        int pedido;
+        bool conLinea; // into a receipt that already has a line
+    } casos[] = {{"una línea", 71, false}, {"varias", 74, false}, {"tras la del registro", 75, true}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QList<TLineaPedidoCRecepcion> lineas = seleccion->LineasPendientes(30, c.pedido);
+        TSeleccionPedidosC::MarcarPedido(lineas, c.pedido, true);
+        int registro = c.conLinea ? cabecera() : 0;
+        const int referencia = cabecera();
+        if (c.conLinea)
+            for (int destino : {registro, referencia}) {
+                TLineaEntrada previa = Linea(destino, "B", 1, 1);
+                ASSERT_GT(Grabar(previa), 0) << qPrintable(ultimoError);
+            }
+        QString error;
+        ASSERT_TRUE(importacion->Importar(Peticion(lineas, registro), registro, error)) << qPrintable(error);
+        // The same lines stored one by one into the reference receipt.
+        for (const TLineaPedidoCRecepcion& s : lineas) {
+            const double precio = Leer("SELECT Precio FROM LPEDIDOC WHERE NumeroPedido = ? AND Linea = ?",
+                                       {s.NumeroPedido, s.Linea}).toDouble();
+            TLineaEntrada l = Linea(referencia, Leer("SELECT CodigoArticulo FROM LPEDIDOC WHERE NumeroPedido = ? AND "
+                                                     "Linea = ?", {s.NumeroPedido, s.Linea}).toString(),
+                                    s.Cantidad, precio);
+            l.Linea = servicio->SiguienteLinea(referencia);
+            l.Descripcion = "L" + QString::number(s.Linea);
+            l.Ubicacion = almacen->UbicacionEntradaAlmacen("AL1");
+            l.PorcentajeIVA = 21;
+            l.NumeroPedido = s.NumeroPedido;
+            l.LineaPedido = s.Linea;
+            ASSERT_TRUE(servicio->GrabarLinea(l, error, "ImportacionPedidos;SinAsiento")) << qPrintable(error);
+        }
+        EXPECT_EQ(escrito(registro), escrito(referencia));
+        EXPECT_EQ(Leer("SELECT COUNT(*) FROM LENTRADA WHERE NumeroRegistro = ?", {registro}).toInt(),
+                  lineas.size() + (c.conLinea ? 1 : 0));
+        for (const TLineaPedidoCRecepcion& s : lineas)
+            EXPECT_EQ(EstadoLineaPedido(s.NumeroPedido, s.Linea), "Terminado");
+        EXPECT_EQ(Leer("SELECT Estado FROM PEDIDOC WHERE NumeroPedido = ?", {c.pedido}).toString(), "Terminado");
+    }
+}
+
+// A movement that cannot be written undoes the lines stored together, the header included.
+TEST_P(ImportacionPedidosEntrada, LineasJuntasFallanEnteras)
+{
+    PedidoC(74);
+    LineaPedidoC(74, 1, "A", 3);
+    LineaPedidoC(74, 2, "B", 2);
+    QList<TLineaPedidoCRecepcion> lineas = seleccion->LineasPendientes(30, 74);
+    TSeleccionPedidosC::MarcarPedido(lineas, 74, true);
+    const QString antes = Estado();
+    Averia("MOVIMTO", "INSERT", "NEW.CodigoArticulo = 'B'");
+    QString error;
+    int registro = 0;
+    EXPECT_FALSE(importacion->Importar(Peticion(lineas), registro, error));
+    QuitarAveria("MOVIMTO", "INSERT");
+    EXPECT_TRUE(error.startsWith("¡ Movimiento no registrado !")) << qPrintable(error);
+    EXPECT_EQ(Estado(), antes);
+}
+
+// Lines of an operation go one by one, each order line taking its chosen state before the next
+// is stored: an order line closed short no longer counts as awaited, so the part of the next
+// line finishes the operation.
+TEST_P(ImportacionPedidosEntrada, OperacionUnaAUnaConElEstadoDeCadaLinea)
+{
+    Ejecutar("INSERT INTO OORDEN (NumeroOrden, NumeroSecuencia, CodigoComponente, NumeroOperacion, CantidadLote) "
+             "VALUES (55, 2, 'P1', 20, 0)");
+    PedidoC(76);
+    LineaPedidoC(76, 1, "OF:55/2", 60, 5, "OF:55/2");
+    LineaPedidoC(76, 2, "OF:55/2", 40, 5, "OF:55/2");
+    QList<TLineaPedidoCRecepcion> lineas = seleccion->LineasPendientes(30, 76);
+    TSeleccionPedidosC::MarcarPedido(lineas, 76, true);
+    ASSERT_EQ(lineas.size(), 2);
+    lineas[0].Cantidad = 50; // closed short
+    lineas[0].Estado = "Terminado";
+    int registro = 0;
+    QString error;
+    ASSERT_TRUE(importacion->Importar(Peticion(lineas), registro, error)) << qPrintable(error);
+    EXPECT_EQ(Filas("SELECT CantidadTerminada, GradoAvance FROM PARTE ORDER BY Hora"), "50,2\n40,3");
+    EXPECT_EQ(EstadoLineaPedido(76, 1), "Terminado");
+    EXPECT_EQ(EstadoLineaPedido(76, 2), "Terminado");
+}
+
 INSTANTIATE_FOR_ENGINES(ImportacionPedidosEntrada);

@@ -1,0 +1,191 @@
+// A list of movements written together stores what writing them one by one stores: the same
+// numbers, rows and balances, whatever the articles, lots, warehouses and dates; a list that
+// fails leaves nothing once its caller rolls back.
+#include "AlmacenFixture.h"
+
+#include "core/data/components/TXOQDatabase.h"
+
+class InsercionLista : public AlmacenTest
+{
+protected:
+    struct TCasoLista {
+        const char* nombre;
+        QList<QPair<QString, QVariant>> parametros;
+        QList<TMov> previos; // the ledger before the list
+        QList<TMov> lista;
+    };
+
+    static QList<TCasoLista> Casos()
+    {
+        const QList<QPair<QString, QVariant>> almacenesYLotes = {{"ControlAlmacenes", "SI"},
+                                                                 {"ControlNumeroLote", "SI"}};
+        return {
+            {"una línea",
+             {},
+             {{.fecha = Dia(1), .cantidad = 10, .precio = 1}},
+             {{.fecha = Dia(5), .cantidad = 5, .precio = 2}}},
+            {"varias de un artículo, fechas atrás",
+             {},
+             {{.fecha = Dia(1), .cantidad = 10, .precio = 1},
+              {.fecha = Dia(10), .tipo = "SV", .cantidad = 3, .precio = 4}},
+             {{.fecha = Dia(5), .cantidad = 4, .precio = 2},
+              {.fecha = Dia(3), .hora = Hora(8), .cantidad = 2, .precio = 3},
+              {.fecha = Dia(12), .tipo = "SDC", .cantidad = 1, .precio = 2},
+              {.fecha = Dia(3), .hora = Hora(8), .cantidad = 1, .precio = 5}}},
+            {"varios artículos",
+             {},
+             {{.articulo = "B", .fecha = Dia(2), .cantidad = 7, .precio = 3},
+              {.fecha = Dia(9), .cantidad = 2, .precio = 1}},
+             {{.fecha = Dia(4), .cantidad = 3, .precio = 2},
+              {.articulo = "B", .fecha = Dia(1), .cantidad = 1, .precio = 6},
+              {.articulo = "S", .fecha = Dia(4), .cantidad = 2, .precio = 1},
+              {.articulo = "N", .fecha = Dia(4), .cantidad = 2, .precio = 1},
+              {.articulo = "", .fecha = Dia(4), .cantidad = 2, .precio = 1},
+              {.fecha = Dia(8), .tipo = "SV", .cantidad = 1, .precio = 9},
+              {.articulo = "B", .fecha = Dia(3), .cantidad = 2, .precio = 4}}},
+            {"lotes y almacenes",
+             almacenesYLotes,
+             {{.fecha = Dia(1), .cantidad = 10, .precio = 1, .almacen = "W1", .lote = "L1"},
+              {.fecha = Dia(6), .tipo = "SV", .cantidad = 2, .almacen = "W1", .lote = "L2"},
+              {.fecha = Dia(7), .cantidad = 4, .precio = 3, .almacen = "W2", .lote = "L1"}},
+             {{.fecha = Dia(5), .cantidad = 3, .precio = 2, .almacen = "W1", .lote = "L2"},
+              {.fecha = Dia(2), .cantidad = 1, .precio = 4, .almacen = "W2", .lote = "L1"},
+              {.fecha = Dia(8), .cantidad = 5, .precio = 1, .almacen = "W1", .lote = "L1"},
+              {.fecha = Dia(4), .cantidad = 2, .precio = 2, .almacen = "W1", .lote = "L2"},
+              {.fecha = Dia(3), .cantidad = 6, .precio = 2, .almacen = "W3", .lote = "L3"}}},
+            {"fechas atrás de un inventario",
+             {{"ControlAlmacenes", "SI"}},
+             {{.fecha = Dia(1), .cantidad = 10, .precio = 1, .almacen = "W1"},
+              {.fecha = Dia(3), .cantidad = 4, .precio = 2, .almacen = "W2"},
+              {.fecha = Dia(6), .tipo = "I", .cantidad = 8, .precio = 2, .almacen = "W1"},
+              {.fecha = Dia(9), .tipo = "SV", .cantidad = 1, .almacen = "W1"}},
+             {{.fecha = Dia(4), .cantidad = 2, .precio = 3, .almacen = "W1"},
+              {.fecha = Dia(2), .cantidad = 5, .precio = 2, .almacen = "W2"},
+              {.fecha = Dia(7), .cantidad = 1, .precio = 4, .almacen = "W1"}}},
+        };
+    }
+
+    using TFoto = QVector<QStringList>;
+
+    // Every column of every movement, nulls told apart from empty texts.
+    TFoto Foto()
+    {
+        const TSqlResult r =
+            Empresa().Execute("SELECT Numero, CodigoArticulo, Fecha, Hora, TipoMovimiento, "
+                              "CodigoCuenta, CodigoAlmacen, Cantidad,"
+                              " Precio, Importe, NumeroDocumento, LineaDocumento, NumeroLote, "
+                              "Version, FechaCaducidad, Observaciones,"
+                              " StockArticulo, StockAlmacen, StockLote, StockVersion, "
+                              "StockUbicacion, PrecioMedio, Ubicacion, Auto"
+                              " FROM MOVIMTO ORDER BY Numero");
+        EXPECT_TRUE(r.ok) << qPrintable(r.error);
+        TFoto foto;
+        for (const auto& f : r.rows) {
+            QStringList fila;
+            for (const QVariant& v : f)
+                fila << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+            foto << fila;
+        }
+        return foto;
+    }
+
+    static TMDAlmacen::TMovimientoLista DeLista(const TMov& m, int linea)
+    {
+        TMDAlmacen::TMovimientoLista d;
+        d.CodigoArticulo = m.articulo;
+        d.Fecha = m.fecha;
+        d.Hora = m.hora;
+        d.TipoMovimiento = m.tipo;
+        d.CodigoAlmacen = m.almacen;
+        d.Cantidad = m.cantidad;
+        d.Precio = TImporte::DeDouble(m.precio);
+        d.Importe = TImporte::DeDouble(m.precio * m.cantidad);
+        d.NumeroDocumento = 7;
+        d.LineaDocumento = linea;
+        d.NumeroLote = m.lote;
+        d.Version = m.version;
+        d.Ubicacion = m.ubicacion;
+        return d;
+    }
+
+    // The list written one by one, or together, in a transaction rolled back afterwards: the
+    // ledger it leaves and the numbers given.
+    TFoto Escribir(const QList<TMov>& lista, bool juntos, QList<int>& numeros)
+    {
+        sesion->Database->StartTransaction();
+        numeros.clear();
+        if (juntos) {
+            QList<TMDAlmacen::TMovimientoLista> movimientos;
+            for (int i = 0; i < lista.size(); ++i)
+                movimientos << DeLista(lista[i], i + 1);
+            QString error;
+            EXPECT_TRUE(almacen->InsertarMovimientos(movimientos, {}, error)) << qPrintable(error);
+            for (const auto& d : movimientos)
+                numeros << d.NumeroMovimiento;
+        } else {
+            for (int i = 0; i < lista.size(); ++i) {
+                const TMDAlmacen::TMovimientoLista d = DeLista(lista[i], i + 1);
+                int numero = 0;
+                QString error;
+                EXPECT_TRUE(almacen->InsertarMovimiento(
+                    d.CodigoArticulo, d.Fecha, d.Hora, d.TipoMovimiento, 0, d.CodigoAlmacen,
+                    d.Cantidad, d.Precio, d.Importe, d.NumeroDocumento, d.LineaDocumento,
+                    d.NumeroLote, {}, d.Version, {}, d.Ubicacion, {}, numero, error))
+                    << qPrintable(error);
+                numeros << numero;
+            }
+        }
+        const TFoto foto = Foto();
+        sesion->Database->Rollback();
+        return foto;
+    }
+};
+
+TEST_P(InsercionLista, IgualQueUnoAUno)
+{
+    Articulo("A");
+    Articulo("B");
+    Articulo("S", "Sin Stock");
+    Articulo("N", "Sin Movimientos");
+    for (const TCasoLista& caso : Casos()) {
+        SCOPED_TRACE(caso.nombre);
+        Ejecutar("DELETE FROM MOVIMTO");
+        Parametros({{"ControlAlmacenes", "NO"}, {"ControlNumeroLote", "NO"}});
+        Parametros(caso.parametros);
+        for (const TMov& m : caso.previos)
+            Insertar(m);
+        const TFoto antes = Foto();
+        QList<int> numerosUno, numerosLista;
+        const TFoto unoAUno = Escribir(caso.lista, false, numerosUno);
+        ASSERT_EQ(Foto(), antes) << "vuelta atrás";
+        const TFoto juntos = Escribir(caso.lista, true, numerosLista);
+        EXPECT_EQ(numerosLista, numerosUno);
+        ASSERT_EQ(juntos.size(), unoAUno.size());
+        EXPECT_GT(juntos.size(), antes.size());
+        for (int i = 0; i < juntos.size(); ++i)
+            EXPECT_EQ(juntos[i], unoAUno[i]) << "movimiento " << qPrintable(unoAUno[i].value(0));
+    }
+}
+
+// A movement that cannot be written halfway through the list: the list answers false and the
+// caller's rollback leaves the ledger as it was.
+TEST_P(InsercionLista, FalloAMitadNoDejaNada)
+{
+    Articulo("A");
+    Articulo("B");
+    Insertar({.fecha = Dia(1), .cantidad = 10, .precio = 1});
+    const TFoto antes = Foto();
+    QList<TMDAlmacen::TMovimientoLista> movimientos = {
+        DeLista({.fecha = Dia(2), .cantidad = 1, .precio = 2}, 1),
+        DeLista({.articulo = "B", .cantidad = 2, .precio = 1}, 2),
+        DeLista({.fecha = Dia(3), .cantidad = 1, .precio = 2}, 3)};
+    movimientos[1].NumeroLote = QString(40, QLatin1Char('X')); // longer than its column
+    sesion->Database->StartTransaction();
+    QString error;
+    EXPECT_FALSE(almacen->InsertarMovimientos(movimientos, {}, error));
+    EXPECT_FALSE(error.isEmpty());
+    sesion->Database->Rollback();
+    EXPECT_EQ(Foto(), antes);
+}
+
+INSTANTIATE_FOR_ENGINES(InsercionLista);
