@@ -108,7 +108,7 @@ QString InsertarMovimientosMateriales(TMDAlmacen& Almacen, QList<TMDAlmacen::TMo
 // without one), numbered one after another from the highest line of the order's component, a
 // block in each insert; a line number another workstation took numbers the block again.
 bool InsertarPartesMaterial(TSqlConnection& c, const TOperacionParte& o, const QList<TLineaMaterial>& Lineas,
-                                           const QList<TMDAlmacen::TMovimientoLista>& Movimientos, QString& Motivo)
+                            const QList<TMDAlmacen::TMovimientoLista>& Movimientos, QString& Motivo)
 {
     auto ultimaLinea = [&] {
         return qint64(NumeroValor(c.Execute(QStringLiteral("SELECT MAX(Linea) FROM PARTMAT WHERE NumeroOrden = ? AND "
