@@ -165,6 +165,25 @@ TEST(ListaMateriales, TheDialogTextKeepsNumbersAndDates)
     EXPECT_DOUBLE_EQ(leidas[0].Precio, 0.125);
 }
 
+// The materials' movements are written together; with a stock alert an article consumed twice
+// is still told from the stock its first line left, as when each line was written in turn.
+TEST_P(MaterialesParte, AStockAlertSeesTheEarlierLinesOfItsArticle)
+{
+    Parametros({{"AlertaStockArticulo", "Sin Stock"}});
+    Insertar({.articulo = "M", .fecha = Dia(1), .cantidad = 15});
+    Comp(1, "P", 1, "M", 1);
+    Comp(1, "P", 2, "M", 1);
+    Comp(1, "P", 3, "H", 1);
+    const auto k = Parte();
+    EXPECT_EQ(Postear(k), "");
+    EXPECT_EQ(Salidas(), "SOF,10,;SOF,10,;SOF,10,");
+    QStringList alertas;
+    for (const auto& m : sink.Shown())
+        if (m.text.startsWith("Alerta:"))
+            alertas << m.text;
+    EXPECT_EQ(alertas, QStringList({"Alerta: Artículo M sin stock", "Alerta: Artículo H sin stock"}));
+}
+
 INSTANTIATE_FOR_ENGINES(MaterialesParte);
 
 } // namespace

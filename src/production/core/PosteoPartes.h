@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 // The order operation a part reports on, with its order's customer and reserved lots.
@@ -36,6 +37,7 @@ struct TMDProduccion::TParteLeida
     int NumeroMovimientoEntrada = 0, NumeroMovimientoDefect = 0;
     QString NumeroMovimientoSalida;
     QString ModoTrabajo; // of the part's process centre
+    bool UltimaOperacion = false; // of its component in the order
     std::optional<TOperacionParte> Operacion;
 };
 
@@ -45,6 +47,9 @@ struct TMDProduccion::TEstadoPosteo
     // Production parameters and stock switches, read once for the whole chain.
     bool Revalorar = false, Standard = false, MantenerStockEntradasComp = false, SinDtoMateriales = false;
     int OperarioPorDefecto = 0;
+    // The bonus parameters' activities (no control, chargeable stop, non-chargeable stop); none
+    // without their row.
+    std::optional<std::array<double, 3>> Actividades;
     bool Lotes = false, Versiones = false;
     // The successor flag of the part being posted.
     bool Siguiente = false;

@@ -12,13 +12,18 @@
 #include "platform/db/SqlServerObjects.h"
 #include "stock/TMDAlmacen.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <optional>
 
 namespace
 {
 
 // How many line numbers a material part tries while other workstations hold them.
 constexpr int kIntentosLineaMaterial = 20;
+// Material parts written by one insert.
+constexpr int kPartesMaterialPorInsercion = 200;
 
 const QString kDesperdicioMaterial = QStringLiteral("Desperdicio");
 const QString kClaveParteMaterial =
@@ -36,6 +41,123 @@ QString DefinicionMaterialPropuesto(bool Versiones, bool Lotes)
            (Lotes ? QStringLiteral("NumeroLote,ftString,20;") + QStringLiteral("FechaCaducidad,ftDateTime,0;")
                   : QStringLiteral("NumeroLote,ftString,-1;") + QStringLiteral("FechaCaducidad,ftDateTime,-1;")) +
            crlf;
+}
+
+// The lots in stock of each article (the stock module's lot query), for all of them in one
+// statement: the query once per article, the parts told apart by their place and each in that
+// query's own order. Rows by article, without the place; nothing when the statement fails.
+std::optional<QHash<QString, QList<QVector<QVariant>>>> LotesEnStock(TSqlConnection& Conexion,
+                                                                      const QString& Almacen,
+                                                                      const QStringList& Articulos)
+{
+    QStringList partes, distintos;
+    QVariantList valores;
+    for (const QString& a : Articulos) {
+        if (distintos.contains(a))
+            continue;
+        partes << QStringLiteral("SELECT %1 AS Parte, L.* FROM (").arg(distintos.size()) +
+                      TMDAlmacen::SentenciaSQLMovLote(Almacen) + QStringLiteral(") L");
+        valores << TMDAlmacen::ParametrosMovLote(a, Almacen);
+        distintos << a;
+    }
+    QHash<QString, QList<QVector<QVariant>>> lotes;
+    if (partes.isEmpty())
+        return lotes;
+    const TSqlResult r =
+        Conexion.Execute(partes.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1, 4, 5, 6"), valores);
+    if (!r.ok)
+        return std::nullopt;
+    for (const auto& f : r.rows)
+        lotes[distintos.value(int(NumeroValor(f[0])))] << f.mid(1);
+    return lotes;
+}
+
+// The materials' movements written together; with a stock alert and an article twice in the
+// list one by one, since an alert reads the article's stock before its movement and the second
+// must see the first. Empty, or why they were not written.
+QString InsertarMovimientosMateriales(TMDAlmacen& Almacen, QList<TMDAlmacen::TMovimientoLista>& Movimientos)
+{
+    auto alerta = [&](const TMDAlmacen::TMovimientoLista& m) {
+        Almacen.ComprobacionAlertaStockArticulo(m.CodigoArticulo, m.CodigoAlmacen, m.Version, m.NumeroLote,
+                                                m.Ubicacion, m.Cantidad);
+    };
+    const QString aviso = Almacen.Parametros().AlertaStockArticulo;
+    QStringList articulos;
+    bool repetido = false;
+    for (const auto& m : Movimientos) {
+        repetido = repetido || articulos.contains(m.CodigoArticulo);
+        articulos << m.CodigoArticulo;
+    }
+    QString error;
+    if (repetido && !aviso.isEmpty() && aviso != QLatin1String("Ninguna")) {
+        for (auto& m : Movimientos) {
+            alerta(m);
+            QList<TMDAlmacen::TMovimientoLista> uno{m};
+            if (!Almacen.InsertarMovimientos(uno, {}, error))
+                return error;
+            m.NumeroMovimiento = uno.first().NumeroMovimiento;
+        }
+        return {};
+    }
+    for (const auto& m : Movimientos)
+        alerta(m);
+    return Almacen.InsertarMovimientos(Movimientos, {}, error) ? QString() : error;
+}
+
+// The material parts of a part's lines (Movimientos: each line's movement values and number, 0
+// without one), numbered one after another from the highest line of the order's component, a
+// block in each insert; a line number another workstation took numbers the block again.
+bool InsertarPartesMaterial(TSqlConnection& c, const TOperacionParte& o, const QList<TLineaMaterial>& Lineas,
+                            const QList<TMDAlmacen::TMovimientoLista>& Movimientos, QString& Motivo)
+{
+    auto ultimaLinea = [&] {
+        return qint64(NumeroValor(c.Execute(QStringLiteral("SELECT MAX(Linea) FROM PARTMAT WHERE NumeroOrden = ? AND "
+                                                           "CodigoComponente = ?"),
+                                            {o.NumeroOrden, o.CodigoComponente})
+                                      .rows.value(0)
+                                      .value(0)));
+    };
+    qint64 siguiente = ultimaLinea() + 1;
+    for (int desde = 0; desde < Lineas.size(); desde += kPartesMaterialPorInsercion) {
+        const int hasta = std::min(int(Lineas.size()), desde + kPartesMaterialPorInsercion);
+        const auto r = TNumeracion::InsertarConReintento(
+            [&](int intento) {
+                if (intento > 0)
+                    siguiente = ultimaLinea() + 1;
+                return siguiente;
+            },
+            [&](qint64 primera) {
+                QStringList filas;
+                QVariantList valores;
+                for (int i = desde; i < hasta; ++i) {
+                    const TLineaMaterial& l = Lineas[i];
+                    const TMDAlmacen::TMovimientoLista& m = Movimientos[i];
+                    const bool conArticulo = !l.CodigoArticulo.isEmpty();
+                    filas << (conArticulo ? QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, (SELECT A.Descripcion "
+                                                           "FROM ARTICULO A WHERE A.Codigo = ?), NULL, NULL)")
+                                          : QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                    valores << o.NumeroOrden << o.CodigoComponente << primera + (i - desde) << o.NumeroOperacion
+                            << l.CodigoArticulo << m.NumeroLote << m.Version << l.Cantidad << m.Fecha
+                            << m.NumeroMovimiento;
+                    if (conArticulo)
+                        valores << l.CodigoArticulo;
+                    else
+                        valores << l.Descripcion << l.Precio << l.Precio * l.Cantidad;
+                }
+                return c.Execute(QStringLiteral("INSERT INTO PARTMAT (NumeroOrden, CodigoComponente, Linea, "
+                                                "NumeroOperacion, CodigoMaterial, NumeroLote, Version, Cantidad, "
+                                                "Fecha, NumeroMovimiento, Descripcion, Precio, Importe) VALUES ") +
+                                     filas.join(QStringLiteral(", ")),
+                                 valores);
+            },
+            kIntentosLineaMaterial);
+        if (!r.Ok()) {
+            Motivo = r.Motivo();
+            return false;
+        }
+        siguiente = r.Numero + (hasta - desde);
+    }
+    return true;
 }
 
 } // namespace
@@ -138,79 +260,95 @@ QList<TLineaMaterial> TMDProduccion::ProponerMateriales(TEstadoPosteo& Estado, c
                                                        const TSqlResult& Componentes, bool Manuales)
 {
     const TOperacionParte& o = *p.Operacion;
-    TSqlConnection& c = Conexion();
     QStringList reservados;
     for (const QString& l : QString(o.NumerosLoteReservados).replace(QLatin1Char('\r'), QLatin1Char('\n')).split(QLatin1Char('\n')))
         if (!l.trimmed().isEmpty())
             reservados << l.trimmed();
     const double piezas = p.CantidadTerminada + p.CantidadDefectuosas;
-    QList<TLineaMaterial> lineas;
+    // Each component's lines in turn: the quantity asked and its reserved lots first, then the
+    // lots in stock of all components read in one statement, then each one's remainder.
+    struct TPropuesta
+    {
+        TLineaMaterial Base;
+        double Necesita = 0;
+        bool Desperdicio = false;
+        QList<TLineaMaterial> Lineas;
+        void Linea(double Cantidad, const QString& Lote, const QDate& Caducidad)
+        {
+            TLineaMaterial l = Base;
+            l.Cantidad = Cantidad;
+            l.NumeroLote = Lote;
+            l.FechaCaducidad = Caducidad;
+            Lineas << l;
+            Necesita -= Cantidad;
+        }
+    };
+    QList<TPropuesta> propuestas;
     for (const auto& f : Componentes.rows) {
         if ((NumeroValor(f[6]) != 0) != Manuales)
             continue;
         if (NumeroValor(f[5]) != 0)
             continue; // bought for this operation: it never entered stock
-        TLineaMaterial base;
-        base.CodigoArticulo = TextoValor(f[0]);
-        base.Descripcion = TextoValor(f[1]);
-        base.Tipo = TextoValorRecortado(f[3]);
-        base.Precio = NumeroValor(f[4]);
+        TPropuesta m;
+        m.Base.CodigoArticulo = TextoValor(f[0]);
+        m.Base.Descripcion = TextoValor(f[1]);
+        m.Base.Tipo = TextoValorRecortado(f[3]);
+        m.Base.Precio = NumeroValor(f[4]);
         if (Manuales && Estado.Versiones)
-            base.Version = VersionComponenteOF(o.NumeroOrden, base.CodigoArticulo);
-        double necesita = piezas * NumeroValor(f[2]);
+            m.Base.Version = VersionComponenteOF(o.NumeroOrden, m.Base.CodigoArticulo);
+        m.Necesita = piezas * NumeroValor(f[2]);
         if (Manuales && NumeroValor(f[2]) == 0) {
             QString respuesta = QStringLiteral("0");
-            MensajePeticion(QStringLiteral("Introduzca la cantidad para el componente ") + base.CodigoArticulo +
+            MensajePeticion(QStringLiteral("Introduzca la cantidad para el componente ") + m.Base.CodigoArticulo +
                                 QStringLiteral(" de la OF/Secuencia ") + QString::number(o.NumeroOrden) +
                                 QStringLiteral("/") + QString::number(o.NumeroSecuencia) + QStringLiteral(":"),
                             respuesta);
-            necesita = TextoANumero(respuesta) * piezas;
+            m.Necesita = TextoANumero(respuesta) * piezas;
         }
-        auto linea = [&](double cantidad, const QString& lote, const QDate& caducidad) {
-            TLineaMaterial l = base;
-            l.Cantidad = cantidad;
-            l.NumeroLote = lote;
-            l.FechaCaducidad = caducidad;
-            lineas << l;
-            necesita -= cantidad;
-        };
-        const bool desperdicio = base.Tipo == kDesperdicioMaterial;
-        if (Estado.Lotes && (Manuales || !desperdicio)) {
+        m.Desperdicio = m.Base.Tipo == kDesperdicioMaterial;
+        if (Estado.Lotes && (Manuales || !m.Desperdicio))
             for (const QString& reservado : reservados) {
-                if (necesita <= 0)
+                if (m.Necesita <= 0)
                     break;
-                if (ExtraerElemento(0, reservado, QStringLiteral(";")) != base.CodigoArticulo)
+                if (ExtraerElemento(0, reservado, QStringLiteral(";")) != m.Base.CodigoArticulo)
                     continue;
                 const QString lote = ExtraerElemento(1, reservado, QStringLiteral(";"));
-                const double stock = AlmacenActivo()->StockLote(base.CodigoArticulo, lote);
+                const double stock = AlmacenActivo()->StockLote(m.Base.CodigoArticulo, lote);
                 if (stock > 0)
-                    linea(std::min(stock, necesita), lote, AlmacenActivo()->FechaCaducidadLote(base.CodigoArticulo, lote));
+                    m.Linea(std::min(stock, m.Necesita), lote,
+                            AlmacenActivo()->FechaCaducidadLote(m.Base.CodigoArticulo, lote));
             }
-            if (necesita > 0) {
-                const TSqlResult lotes = c.Execute(TMDAlmacen::SentenciaSQLMovLote(Estado.Almacen),
-                                                   TMDAlmacen::ParametrosMovLote(base.CodigoArticulo, Estado.Almacen));
-                if (!lotes.ok)
-                    Abortar(Manuales ? QStringLiteral("Error con los movimientos de los lotes mas antiguos")
-                                     : QStringLiteral("Error filtrando los movimientos de lotes mas antiguos"));
-                for (const auto& m : lotes.rows) {
-                    if (necesita <= 0)
-                        break;
-                    const double stock = NumeroValor(m[5]);
-                    const QString lote = TextoValor(m[2]);
-                    if (stock > 0 && !reservados.contains(base.CodigoArticulo + QStringLiteral(";") + lote))
-                        linea(std::min(stock, necesita), lote, SqlDateTimeArgument(m[8]).date());
-                }
+        propuestas << m;
+    }
+    QStringList conLotes;
+    for (const TPropuesta& m : propuestas)
+        if (Estado.Lotes && (Manuales || !m.Desperdicio) && m.Necesita > 0)
+            conLotes << m.Base.CodigoArticulo;
+    const auto lotes = LotesEnStock(Conexion(), Estado.Almacen, conLotes);
+    if (!lotes)
+        Abortar(Manuales ? QStringLiteral("Error con los movimientos de los lotes mas antiguos")
+                         : QStringLiteral("Error filtrando los movimientos de lotes mas antiguos"));
+    QList<TLineaMaterial> lineas;
+    for (TPropuesta& m : propuestas) {
+        if (Estado.Lotes && (Manuales || !m.Desperdicio) && m.Necesita > 0)
+            for (const auto& f : lotes->value(m.Base.CodigoArticulo)) {
+                if (m.Necesita <= 0)
+                    break;
+                const double stock = NumeroValor(f[5]);
+                const QString lote = TextoValor(f[2]);
+                if (stock > 0 && !reservados.contains(m.Base.CodigoArticulo + QStringLiteral(";") + lote))
+                    m.Linea(std::min(stock, m.Necesita), lote, SqlDateTimeArgument(f[8]).date());
             }
+        if (m.Necesita != 0) {
+            QString lote;
+            if (!Manuales && Estado.Lotes && !m.Desperdicio)
+                MensajePeticion(QStringLiteral("¡El movimiento de salida del componente ") + m.Base.CodigoArticulo +
+                                    QStringLiteral(" no lleva número de lote!. ") +
+                                    QStringLiteral("Introduzca ahora el Número de Lote si lo desea: "),
+                                lote);
+            m.Linea(m.Necesita, lote.trimmed(), {});
         }
-        if (necesita == 0)
-            continue;
-        QString lote;
-        if (!Manuales && Estado.Lotes && !desperdicio)
-            MensajePeticion(QStringLiteral("¡El movimiento de salida del componente ") + base.CodigoArticulo +
-                                QStringLiteral(" no lleva número de lote!. ") +
-                                QStringLiteral("Introduzca ahora el Número de Lote si lo desea: "),
-                            lote);
-        linea(necesita, lote.trimmed(), {});
+        lineas << m.Lineas;
     }
     return lineas;
 }
@@ -221,60 +359,40 @@ void TMDProduccion::RegistrarMaterialesParte(TEstadoPosteo& Estado, TParteLeida&
     if (Lineas.isEmpty())
         return;
     const TOperacionParte& o = *p.Operacion;
-    TSqlConnection& c = Conexion();
     const QString ubicacion = AlmacenActivo()->UbicacionEntradaProceso(o.CodigoProceso);
-    auto ultimaLinea = [&] {
-        return qint64(NumeroValor(c.Execute(QStringLiteral("SELECT MAX(Linea) FROM PARTMAT WHERE NumeroOrden = ? AND "
-                                                           "CodigoComponente = ?"),
-                                            {o.NumeroOrden, o.CodigoComponente})
-                                      .rows.value(0)
-                                      .value(0)));
-    };
-    qint64 siguiente = ultimaLinea() + 1;
-    QString listado = p.NumeroMovimientoSalida;
+    QList<TMDAlmacen::TMovimientoLista> movimientos;
+    QList<TMDAlmacen::TMovimientoLista> lineas; // each line as its movement would be; Numero 0 without one
     for (const TLineaMaterial& l : Lineas) {
-        QString version = Estado.Versiones ? l.Version : QString();
-        if (Estado.Versiones && version.isEmpty())
-            version = VersionComponenteOF(o.NumeroOrden, l.CodigoArticulo);
-        const QString lote = Estado.Lotes ? l.NumeroLote : QString();
-        const QString tipo = l.Tipo == kDesperdicioMaterial ? QStringLiteral("EDE") : QStringLiteral("SOF");
-        int numero = 0;
-        if (!l.CodigoArticulo.isEmpty()) {
-            AlmacenActivo()->ComprobacionAlertaStockArticulo(l.CodigoArticulo, Estado.Almacen, version, lote,
-                                                             ubicacion, l.Cantidad);
-            QString error;
-            if (!AlmacenActivo()->InsertarMovimiento(l.CodigoArticulo, p.Clave.Fecha, p.Clave.Hora, tipo, 0,
-                                                     Estado.Almacen, l.Cantidad, TImporte(), TImporte(), o.NumeroOrden,
-                                                     o.NumeroSecuencia, lote, {}, version, {}, ubicacion, {}, numero,
-                                                     error))
-                Abortar(QStringLiteral("¡Error insertando movimiento!. Motivo: ") + error);
-        }
-        const bool conArticulo = !l.CodigoArticulo.isEmpty();
-        const auto r = TNumeracion::InsertarConReintento(
-            [&](int intento) {
-                if (intento > 0)
-                    siguiente = ultimaLinea() + 1;
-                return siguiente;
-            },
-            [&](qint64 linea) {
-                return c.Execute(
-                    QStringLiteral("INSERT INTO PARTMAT (NumeroOrden, CodigoComponente, Linea, NumeroOperacion, "
-                                   "CodigoMaterial, NumeroLote, Version, Cantidad, Fecha, NumeroMovimiento, "
-                                   "Descripcion, Precio, Importe) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ") +
-                        (conArticulo ? QStringLiteral("(SELECT A.Descripcion FROM ARTICULO A WHERE A.Codigo = ?), "
-                                                      "NULL, NULL)")
-                                     : QStringLiteral("?, ?, ?)")),
-                    QVariantList{o.NumeroOrden, o.CodigoComponente, linea, o.NumeroOperacion, l.CodigoArticulo, lote,
-                                 version, l.Cantidad, p.Clave.Fecha, numero} +
-                        (conArticulo ? QVariantList{l.CodigoArticulo}
-                                     : QVariantList{l.Descripcion, l.Precio, l.Precio * l.Cantidad}));
-            },
-            kIntentosLineaMaterial);
-        if (!r.Ok())
-            Abortar(QStringLiteral("¡Parte de materiales no registrado!. Motivo: ") + r.Motivo());
-        siguiente = r.Numero + 1;
-        listado += QString::number(numero) + QStringLiteral("\r\n");
+        TMDAlmacen::TMovimientoLista m;
+        m.CodigoArticulo = l.CodigoArticulo;
+        m.Fecha = p.Clave.Fecha;
+        m.Hora = p.Clave.Hora;
+        m.TipoMovimiento = l.Tipo == kDesperdicioMaterial ? QStringLiteral("EDE") : QStringLiteral("SOF");
+        m.CodigoAlmacen = Estado.Almacen;
+        m.Cantidad = l.Cantidad;
+        m.NumeroDocumento = o.NumeroOrden;
+        m.LineaDocumento = o.NumeroSecuencia;
+        m.NumeroLote = Estado.Lotes ? l.NumeroLote : QString();
+        m.Version = Estado.Versiones ? l.Version : QString();
+        if (Estado.Versiones && m.Version.isEmpty())
+            m.Version = VersionComponenteOF(o.NumeroOrden, l.CodigoArticulo);
+        m.Ubicacion = ubicacion;
+        lineas << m;
+        if (!l.CodigoArticulo.isEmpty())
+            movimientos << m;
     }
+    const QString error = InsertarMovimientosMateriales(*AlmacenActivo(), movimientos);
+    if (!error.isEmpty())
+        Abortar(QStringLiteral("¡Error insertando movimiento!. Motivo: ") + error);
+    QString listado = p.NumeroMovimientoSalida;
+    for (int i = 0, k = 0; i < lineas.size(); ++i) {
+        if (!Lineas[i].CodigoArticulo.isEmpty())
+            lineas[i].NumeroMovimiento = movimientos[k++].NumeroMovimiento;
+        listado += QString::number(lineas[i].NumeroMovimiento) + QStringLiteral("\r\n");
+    }
+    QString motivo;
+    if (!InsertarPartesMaterial(Conexion(), o, Lineas, lineas, motivo))
+        Abortar(QStringLiteral("¡Parte de materiales no registrado!. Motivo: ") + motivo);
     p.NumeroMovimientoSalida = listado;
     Escribir(QStringLiteral("UPDATE PARTE SET NumeroMovimientoSalida = ?") + kClaveParteMaterial,
              QVariantList{listado} + p.Clave.Valores(), QStringLiteral("¡Error insertando movimiento!. Motivo: "));

@@ -107,7 +107,9 @@ TMDProduccion::TParteLeida TMDProduccion::LeerParte(const TClaveParte& Clave)
             QStringLiteral(", O.NumeroOrden, O.NumeroSecuencia, O.CodigoComponente, O.NumeroOperacion, "
                            "O.CodigoProceso, O.TiempoPreparacionPrev, O.TiempoEjecucionPrev, O.UnidadTiempo, "
                            "O.OperacionCronometrada, O.OperacionPERT, R.CodigoCliente, R.NumerosLoteReservados, "
-                           "R.Numero, C.ModoTrabajo FROM PARTE P LEFT JOIN OORDEN O ON O.NumeroOrden = P.NumeroOrden "
+                           "R.Numero, C.ModoTrabajo, CASE WHEN EXISTS (SELECT 1 FROM OORDEN U WHERE U.NumeroOrden = "
+                           "P.NumeroOrden AND U.CodigoComponente = O.CodigoComponente AND U.NumeroSecuencia > "
+                           "P.NumeroSecuencia) THEN 0 ELSE 1 END FROM PARTE P LEFT JOIN OORDEN O ON O.NumeroOrden = P.NumeroOrden "
                            "AND O.NumeroSecuencia = P.NumeroSecuencia LEFT JOIN ORDEN R ON R.Numero = O.NumeroOrden "
                            "LEFT JOIN PROCESO C ON C.Codigo = P.CodigoProceso WHERE P.CodigoOperario = ? AND P.Fecha = "
                            "? AND P.Hora = ? AND P.NumeroParte = ?"),
@@ -139,6 +141,8 @@ TMDProduccion::TParteLeida TMDProduccion::LeerParte(const TClaveParte& Clave)
     p.CodigoComponente = TextoValor(f[21]);
     p.NumeroOperacion = Entero(f[22]);
     p.ModoTrabajo = TextoValorRecortado(f[36]);
+    // As EsUltimaOperacion tells it: no later operation of the part's component.
+    p.UltimaOperacion = p.NumeroOrden != 0 && Entero(f[37]) != 0;
     // The operation counts only with its order.
     if (!f[23].isNull() && !f[35].isNull())
         p.Operacion = TOperacionParte{Entero(f[23]),
@@ -165,17 +169,26 @@ bool TMDProduccion::ActualizarParte(int CodigoOperario, const QDateTime& Fecha, 
     const TParteLeida parte = LeerParte(clave);
     TEstadoPosteo estado;
     estado.Almacen = CodigoAlmacenOF(parte.NumeroOrden);
+    // The production and bonus parameters in one read: either row may be missing.
     const TSqlResult p = Conexion().Execute(
-        QStringLiteral("SELECT RecalculoCosteAutomatico, TipoCalculoCostes, OperarioPorDefecto, "
-                       "MantenerStockEntradasComp, SolicitarDtoMateriales FROM PARAPROD ORDER BY IdRegistro DESC "
-                       "LIMIT 1"));
+        QStringLiteral("SELECT Q.RecalculoCosteAutomatico, Q.TipoCalculoCostes, Q.OperarioPorDefecto, "
+                       "Q.MantenerStockEntradasComp, Q.SolicitarDtoMateriales, Q.Hay, X.IdRegistro, X.ActANoControl, "
+                       "X.ActParadaImputable, X.ActParadaNoImputable FROM (SELECT 1 AS Uno) U LEFT JOIN (SELECT "
+                       "RecalculoCosteAutomatico, TipoCalculoCostes, OperarioPorDefecto, MantenerStockEntradasComp, "
+                       "SolicitarDtoMateriales, 1 AS Hay FROM PARAPROD ORDER BY IdRegistro DESC LIMIT 1) Q ON 1 = 1 "
+                       "LEFT JOIN PARAPRIM X ON X.IdRegistro = 1"));
     if (p.ok && !p.rows.isEmpty()) {
         const auto& v = p.rows[0];
-        estado.Revalorar = EsSI(TextoValorRecortado(v[0]));
-        estado.Standard = TextoValorRecortado(v[1]) == QLatin1String("A Precio Standard");
-        estado.OperarioPorDefecto = Entero(v[2]);
-        estado.MantenerStockEntradasComp = EsSI(TextoValorRecortado(v[3]));
-        estado.SinDtoMateriales = TextoValorRecortado(v[4]) == QLatin1String("NO");
+        if (!v[5].isNull()) {
+            estado.Revalorar = EsSI(TextoValorRecortado(v[0]));
+            estado.Standard = TextoValorRecortado(v[1]) == QLatin1String("A Precio Standard");
+            estado.OperarioPorDefecto = Entero(v[2]);
+            estado.MantenerStockEntradasComp = EsSI(TextoValorRecortado(v[3]));
+            estado.SinDtoMateriales = TextoValorRecortado(v[4]) == QLatin1String("NO");
+        }
+        // Without bonus parameters the activity stays empty.
+        if (!v[6].isNull())
+            estado.Actividades = {NumeroValor(v[7]), NumeroValor(v[8]), NumeroValor(v[9])};
     }
     estado.Lotes = EsSI(AlmacenActivo()->Parametros().ControlNumeroLote);
     estado.Versiones = EsSI(AlmacenActivo()->Parametros().ControlVersion);
@@ -224,14 +237,10 @@ void TMDProduccion::RegistrarParte(TEstadoPosteo& Estado, const TClaveParte& Cla
         ParteSiguiente(Estado, p);
 }
 
-void TMDProduccion::GenerarBonoParte(const TEstadoPosteo&, const TParteLeida& p)
+void TMDProduccion::GenerarBonoParte(const TEstadoPosteo& Estado, const TParteLeida& p)
 {
     TSqlConnection& c = Conexion();
-    const TSqlResult prima = c.Execute(QStringLiteral(
-        "SELECT ActANoControl, ActParadaImputable, ActParadaNoImputable FROM PARAPRIM WHERE IdRegistro = 1"));
-    // Without bonus parameters the activity stays empty.
-    const bool conPrima = prima.ok && !prima.rows.isEmpty();
-    auto actividad = [&](int i) { return conPrima ? QVariant(NumeroValor(prima.rows[0][i])) : QVariant(); };
+    auto actividad = [&](int i) { return Estado.Actividades ? QVariant((*Estado.Actividades)[i]) : QVariant(); };
     QVariant previsto, unidad, tiempo, tipo, act;
     if (p.Operacion) {
         if (p.TiempoPreparacion == 0) {
@@ -284,7 +293,7 @@ void TMDProduccion::GenerarBonoParte(const TEstadoPosteo&, const TParteLeida& p)
 
 void TMDProduccion::EntradasParte(TEstadoPosteo& Estado, const TParteLeida& p)
 {
-    const bool ultima = EsUltimaOperacion(p.NumeroOrden, p.NumeroSecuencia);
+    const bool ultima = p.UltimaOperacion;
     if (!ultima && p.CantidadDefectuosas == 0 && p.NumeroMovimientoDefect == 0)
         return;
     TSqlConnection& c = Conexion();
