@@ -40,7 +40,10 @@ inline TXOQDatabase* AbrirSesionBench(TSesionDatos& sesion, const QString& carpe
 inline void ReiniciarSentenciasBench(TXOQDatabase* database)
 {
     if (database->Conexion().Engine() == TSqlEngine::PostgreSQL)
-        database->Conexion().Execute("SELECT pg_stat_statements_reset()");
+        // Only this database's counters: benchmarks of other databases may be running.
+        database->Conexion().Execute(
+            "SELECT pg_stat_statements_reset(0, "
+            "(SELECT oid FROM pg_database WHERE datname = current_database()), 0)");
 }
 
 inline qint64 SentenciasBench(TXOQDatabase* database)

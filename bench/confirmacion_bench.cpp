@@ -3,6 +3,7 @@
 // totals, against the bare statements that read the same orders and lines with the same
 // look-ups and totals in the same run, on SQLite and, when TARVELO_TEST_PG_HOST is set,
 // PostgreSQL. Checked on both roads: the header and line counts and the sum of the order totals.
+#include "BenchSesion.h"
 #include "FacturacionBench.h"
 #include "sales/orders/ConfirmacionPedidos.h"
 #include "stock/ObjetosServidorAlmacen.h"
@@ -18,6 +19,8 @@ using bench::Ejecutar;
 
 int kPedidos = 2000;
 constexpr int kLineasPedido = 10;
+// The statements the server ran for the program's three readings (-1 on SQLite).
+qint64 g_sentenciasServidor = -1;
 constexpr int kClientes = 20;
 
 struct TCuenta
@@ -74,7 +77,9 @@ TSeleccionConfirmacion SeleccionBench()
 double ConfirmacionPrograma(TXOQDatabase& db)
 {
     TMDAlmacen almacen(nullptr, &db);
-    return MejorMilisegundos([&] {
+    // Counted as a difference: a reset would clear the other benchmarks' counts on the shared server.
+    const qint64 antes = SentenciasBench(&db);
+    const double ms = MejorMilisegundos([&] {
         TConfirmacionPedidos confirmacion(db.Conexion(), almacen);
         TFilasConfirmacion filas;
         QString error;
@@ -85,6 +90,8 @@ double ConfirmacionPrograma(TXOQDatabase& db)
         for (const QVariantMap& f : filas.Cabeceras)
             c.Total += f.value("TotalPedido").toDouble();
     });
+    g_sentenciasServidor = antes < 0 ? -1 : SentenciasBench(&db) - antes;
+    return ms;
 }
 
 // The same rows by hand: the orders with their names and totals, the lines with their article,
@@ -137,10 +144,10 @@ void MedirConfirmacion(const TSqlConnectionParams& base, const char* motor)
     BenchCheckCount(g_cuenta[1].Lineas, qint64(kPedidos) * kLineasPedido, "líneas de la lectura desnuda");
     BenchCheck(std::abs(g_cuenta[0].Total - g_cuenta[1].Total) < 0.005, "los totales no coinciden");
     BenchCheck(std::abs(g_cuenta[0].Total - kPedidos * kLineasPedido * 12.1) < 0.01, "total esperado");
-    std::printf("%s: confirmación de %d pedidos de %d líneas: programa %.1f ms (%lld sentencias), lectura desnuda "
-                "%.1f ms (%lld), %.2fx (total %.2f)\n",
-                motor, kPedidos, kLineasPedido, m.Ms[0], m.Sentencias[0], m.Ms[1], m.Sentencias[1], m.Ms[0] / m.Ms[1],
-                g_cuenta[0].Total);
+    std::printf("%s: confirmación de %d pedidos de %d líneas: programa %.1f ms (%lld sentencias, %lld en el "
+                "servidor), lectura desnuda %.1f ms (%lld), %.2fx (total %.2f)\n",
+                motor, kPedidos, kLineasPedido, m.Ms[0], m.Sentencias[0], g_sentenciasServidor, m.Ms[1],
+                m.Sentencias[1], m.Ms[0] / m.Ms[1], g_cuenta[0].Total);
     std::fflush(stdout);
 }
 } // namespace

@@ -3,10 +3,16 @@
 // and the order query over the 2,000 orders with their totals, against the bare set-based
 // selects of the same rows with their grouped sums in the same run, on SQLite and, when
 // TARVELO_TEST_PG_HOST is set, PostgreSQL. Checked on both roads: the row counts, the pending
-// quantity and the sum of the order totals.
+// quantity and the sum of the order totals. Then the closing of the lines of a tenth of the
+// orders (each order one transaction: its lines "Terminado" when shipped, else "Anulado", and
+// its state), against the bare statements of the same transactions (an order's lines by one
+// UPDATE, its state by another).
+#include "BenchSesion.h"
 #include "FacturacionBench.h"
 #include "sales/orders/ConsultaPedidos.h"
 #include "stock/ObjetosServidorAlmacen.h"
+
+#include <QElapsedTimer>
 
 namespace
 {
@@ -156,10 +162,91 @@ void MedirConsultas(const TSqlConnectionParams& base, const char* motor)
                 g_cuenta[0].MsPedidos / g_cuenta[1].MsPedidos);
     std::fflush(stdout);
 }
+// ---- Closing ----
+
+int PedidosCierre() { return std::max(1, kPedidos / 10); }
+
+qint64 g_sentenciasServidor[2] = {-1, -1};
+
+// Every line of the first tenth of the orders; the even lines had 1 unit shipped.
+QVector<TLineaACerrar> LineasCierre()
+{
+    QVector<TLineaACerrar> lineas;
+    for (int n = 1; n <= PedidosCierre(); ++n)
+        for (int i = 1; i <= kLineasPedido; ++i)
+            lineas << TLineaACerrar{n, i, i % 2 == 0 ? 1.0 : 0.0};
+    return lineas;
+}
+
+double CierrePrograma(TXOQDatabase& db)
+{
+    const QVector<TLineaACerrar> lineas = LineasCierre();
+    // Counted as a difference: a reset would clear the other benchmarks' counts on the shared server.
+    const qint64 antes = SentenciasBench(&db);
+    QElapsedTimer reloj;
+    reloj.start();
+    const TResultadoCierre r = CerrarLineasPedido(&db, lineas, [&db](qint64 pedido, QString& error) {
+        const TSqlResult u =
+            db.Conexion().Execute("UPDATE PEDIDO SET Estado = 'Terminado' WHERE NumeroRegistro = ?", {pedido});
+        error = u.error;
+        return u.ok;
+    });
+    const double ms = reloj.nsecsElapsed() / 1e6;
+    g_sentenciasServidor[0] = antes < 0 ? -1 : SentenciasBench(&db) - antes;
+    BenchCheckCount(r.Cerradas, qint64(PedidosCierre()) * kLineasPedido, "líneas cerradas");
+    BenchCheck(r.Fallos.isEmpty(), "cierre sin fallos");
+    return ms;
+}
+
+double CierreDesnudo(TSqlConnection& c)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    for (int n = 1; n <= PedidosCierre(); ++n) {
+        BenchCheck(c.BeginTransaction(), "transacción");
+        Ejecutar(c, "UPDATE LPEDIDO SET Estado = CASE WHEN Linea IN (2, 4, 6, 8, 10) THEN 'Terminado' ELSE 'Anulado' END, "
+                    "Observaciones = 'Anulación automática de pedido' WHERE NumeroRegistro = ? AND Linea IN "
+                    "(1, 2, 3, 4, 5, 6, 7, 8, 9, 10)",
+                 {n});
+        Ejecutar(c, "UPDATE PEDIDO SET Estado = 'Terminado' WHERE NumeroRegistro = ?", {n});
+        BenchCheck(c.Commit(), "confirmación");
+    }
+    return reloj.nsecsElapsed() / 1e6;
+}
+
+double ComprobarCierre(TSqlConnection& c)
+{
+    const TSqlResult r = c.Execute(
+        "SELECT (SELECT SUM(CASE Estado WHEN 'Anulado' THEN 1 WHEN 'Terminado' THEN 2 ELSE 0 END) FROM LPEDIDO "
+        "WHERE Observaciones = 'Anulación automática de pedido'), "
+        "(SELECT COUNT(*) FROM PEDIDO WHERE Estado = 'Terminado')");
+    BenchCheck(r.ok && !r.rows.isEmpty(), "comprobación del cierre");
+    return r.rows[0][0].toDouble() + 1000 * r.rows[0][1].toDouble();
+}
+
+void MedirCierre(const TSqlConnectionParams& base, const char* motor)
+{
+    bench::TCaminos caminos{"bcier", "los dos cierres no dejan lo mismo", PrepararConsultas, CierrePrograma,
+                            CierreDesnudo, ComprobarCierre};
+    const bench::TMedidaCaminos m = bench::MedirCaminos(base, caminos);
+    BenchCheck(std::abs(m.Total[0] - (PedidosCierre() * (5 * 1 + 5 * 2) + 1000.0 * PedidosCierre())) < 0.005,
+               "líneas y pedidos cerrados");
+    std::printf("%s: cierre de %d pedidos de %d líneas: programa %.1f ms (%lld sentencias, %lld en el servidor), "
+                "desnudo %.1f ms (%lld), %.2fx\n",
+                motor, PedidosCierre(), kLineasPedido, m.Ms[0], m.Sentencias[0], g_sentenciasServidor[0], m.Ms[1],
+                m.Sentencias[1], m.Ms[0] / m.Ms[1]);
+    std::fflush(stdout);
+}
+
+void Medir(const TSqlConnectionParams& base, const char* motor)
+{
+    MedirConsultas(base, motor);
+    MedirCierre(base, motor);
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     RegistrarObjetosServidorAlmacen();
-    return bench::EjecutarBenchFacturacion(argc, argv, kPedidos, MedirConsultas);
+    return bench::EjecutarBenchFacturacion(argc, argv, kPedidos, Medir);
 }

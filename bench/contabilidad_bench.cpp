@@ -1,10 +1,12 @@
-// The accounting module's posting and balance regeneration: 12,000 journal lines over 2,000
+// The accounting module's posting and balance regeneration: 1,200 journal lines over 2,000
 // accounts under three levels of groups posted through the module (header, lines, balances of
-// each account and its groups), then the balances of the exercise regenerated from 200,000
-// journal lines. Measured against the bare inserts of the same headers and lines and one
-// grouped SUM of the journal, in the same run, on SQLite and, when TARVELO_TEST_PG_HOST is set,
-// PostgreSQL. The regenerated balances are checked against the grouped sums, account by
-// account and group by group.
+// each account and its groups), then the balances of the exercise regenerated from 20,000
+// journal lines; and the same at ten times the lines (12,000 and 200,000). Measured against the
+// bare inserts of the same headers and lines and one grouped SUM of the journal, in the same
+// run, on SQLite and, when TARVELO_TEST_PG_HOST is set, PostgreSQL, with the statements each
+// road sent to the server there. The regenerated balances are checked against the grouped
+// sums, account by account and group by group.
+#include "BenchSesion.h"
 #include "FacturacionBench.h"
 
 #include "accounting/module/TMDContabilidad.h"
@@ -15,8 +17,8 @@
 namespace
 {
 constexpr int kCuentas = 2000;
-constexpr int kLineasPosteadas = 12000;
-constexpr int kLineasTotales = 200000;
+constexpr int kLineasPosteadas = 1200; // times the size
+constexpr int kLineasTotales = 20000;  // times the size
 constexpr int kEjercicio = 2026;
 
 // Detail account i: "4", two group digits and three more; its groups "4", "4d" and "4dd".
@@ -100,13 +102,13 @@ double InsertarSinModulo(TSqlConnection& c, int Desde, int Hasta)
 }
 
 // The program's road: numbers, headers and lines through the module, in one transaction.
-double PostearConModulo(TXOQDatabase& db)
+double PostearConModulo(TXOQDatabase& db, int Lineas)
 {
     TMDContabilidad conta(&db);
     return Milisegundos([&] {
         TTransaccion t(&db);
         TMDContabilidad::TLotePosteo lote(conta);
-        for (int n = 0; n < kLineasPosteadas; n += 2) {
+        for (int n = 0; n < Lineas; n += 2) {
             const TLinea d = Linea(n), h = Linea(n + 1);
             BenchCheckCount(conta.AgregarAsiento(kEjercicio, d.asiento, InicioDia(d.fecha), 1, QStringLiteral("Normal")),
                             d.asiento, "número de asiento");
@@ -152,32 +154,42 @@ QHash<QString, QPair<qint64, qint64>> SumasAgrupadas(TSqlConnection& c, double& 
     return sumas;
 }
 
-void Medir(const TSqlConnectionParams& base, const char* motor)
+void Medir(const TSqlConnectionParams& base, const char* motor, int Escala)
 {
-    // Bare: the 12,000 lines inserted, the rest loaded, one grouped SUM.
-    TSqlConnection desnuda;
-    bench::AbrirBase(desnuda, base, "contabench", 0);
+    const int posteadas = kLineasPosteadas * Escala, totales = kLineasTotales * Escala;
+    // Bare: the posted lines inserted, the rest loaded, one grouped SUM.
+    TXOQDatabase dbDesnuda;
+    TSqlConnection& desnuda = dbDesnuda.Conexion();
+    bench::AbrirBase(desnuda, base, "contabench", 2 * Escala);
     Preparar(desnuda);
-    const double inserciones = InsertarSinModulo(desnuda, 0, kLineasPosteadas);
-    InsertarSinModulo(desnuda, kLineasPosteadas, kLineasTotales);
+    ReiniciarSentenciasBench(&dbDesnuda);
+    const double inserciones = InsertarSinModulo(desnuda, 0, posteadas);
+    const qint64 sentenciasInserciones = SentenciasBench(&dbDesnuda);
+    InsertarSinModulo(desnuda, posteadas, totales);
     double suma = 0;
+    ReiniciarSentenciasBench(&dbDesnuda);
     const auto esperadas = SumasAgrupadas(desnuda, suma);
+    const qint64 sentenciasSuma = SentenciasBench(&dbDesnuda);
     bench::BorrarBase(desnuda);
     desnuda.Close();
 
-    // The program: the 12,000 lines posted, the same rest loaded bare, then the regeneration.
+    // The program: the lines posted, the same rest loaded bare, then the regeneration.
     TXOQDatabase db;
     TSqlConnection& c = db.Conexion();
-    bench::AbrirBase(c, base, "contabench", 1);
+    bench::AbrirBase(c, base, "contabench", 2 * Escala + 1);
     const int codigos = Preparar(c);
-    const double posteo = PostearConModulo(db);
-    InsertarSinModulo(c, kLineasPosteadas, kLineasTotales);
+    ReiniciarSentenciasBench(&db);
+    const double posteo = PostearConModulo(db, posteadas);
+    const qint64 sentenciasPosteo = SentenciasBench(&db);
+    InsertarSinModulo(c, posteadas, totales);
     TMDContabilidad conta(&db);
     BenchCheck(conta.CrearSaldosInexistentes(kEjercicio), "saldos inexistentes");
-    c.ExecuteNative(c.Engine() == TSqlEngine::PostgreSQL ? "ANALYZE" : "ANALYZE");
+    c.ExecuteNative("ANALYZE");
+    ReiniciarSentenciasBench(&db);
     const double regeneracion = Milisegundos([&] {
         BenchCheck(conta.RegenerarSaldosCuentas(kEjercicio, QStringLiteral("Todo")), "regeneración");
     });
+    const qint64 sentenciasRegeneracion = SentenciasBench(&db);
     const TSqlResult saldos = c.Execute("SELECT CodigoCuenta, SaldoD13, SaldoH13, " +
                                             QStringLiteral("SaldoD1 + SaldoD2 + SaldoD3 + SaldoD4 + SaldoD5 + SaldoD6 + "
                                                            "SaldoD7 + SaldoD8 + SaldoD9 + SaldoD10 + SaldoD11 + SaldoD12 ") +
@@ -194,10 +206,13 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
     }
     BenchCheckCount(comprobadas, codigos, "saldos comprobados");
     bench::BorrarBase(c);
-    std::printf("%s: posteo de %d apuntes %.0f ms (inserciones %.0f ms, x%.2f); regeneración de %d apuntes %.0f ms "
-                "(suma agrupada %.0f ms, x%.2f); total x%.2f\n",
-                motor, kLineasPosteadas, posteo, inserciones, posteo / inserciones, kLineasTotales, regeneracion, suma,
-                regeneracion / suma, (posteo + regeneracion) / (inserciones + suma));
+    std::printf("%s x%d: posteo de %d apuntes %.0f ms (inserciones %.0f ms, x%.2f; sentencias %lld / %lld); "
+                "regeneración de %d apuntes %.0f ms (suma agrupada %.0f ms, x%.2f; sentencias %lld / %lld); "
+                "total x%.2f\n",
+                motor, Escala, posteadas, posteo, inserciones, posteo / inserciones, sentenciasPosteo,
+                sentenciasInserciones, totales, regeneracion, suma, regeneracion / suma, sentenciasRegeneracion,
+                sentenciasSuma, (posteo + regeneracion) / (inserciones + suma));
+    std::fflush(stdout);
 }
 } // namespace
 
@@ -208,6 +223,7 @@ int main(int argc, char** argv)
     TModuloDatos::DecimalesMonedaBase = 2;
     QTemporaryDir carpeta;
     for (const auto& [params, motor] : bench::Motores(carpeta.path()))
-        Medir(params, motor);
+        for (int escala : {1, 10})
+            Medir(params, motor, escala);
     return 0;
 }

@@ -114,25 +114,37 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
         BenchCheckCount(r.Lineas, kLineas, "líneas");
     BenchCheckCount(g_cifras[1].Filas, kLineas * 6, "filas de las rutas");
     BenchCheck(std::abs(g_cifras[0].Coste - kLineas * kCosteLinea) < 1e-6, "coste de las líneas");
-    std::printf("%s: costes de una oferta de %d líneas con rutas: programa %.2f ms, lectura desnuda %.2f ms, %.2fx\n",
-                motor, kLineas, m.Ms[0], m.Ms[1], m.Ms[0] / m.Ms[1]);
+    std::printf("%s: costes de una oferta de %d líneas con rutas: programa %.2f ms (%lld sentencias en 25 lecturas), "
+                "lectura desnuda %.2f ms (%lld), %.2fx\n",
+                motor, kLineas, m.Ms[0], m.Sentencias[0], m.Ms[1], m.Sentencias[1], m.Ms[0] / m.Ms[1]);
     std::fflush(stdout);
 }
 
-// A million evaluations of two formulas with variables, against the same arithmetic in C++.
+// A million evaluations of two formulas with variables, read once before them (as a run over
+// a document's margin lines reads each formula) and read again at every evaluation from their
+// text with the variables' text, against the same arithmetic in C++.
 void Evaluaciones()
 {
     constexpr int kEvaluaciones = 1000000;
-    const QString variables = TextoVariablesFormula({{"VARIABLE", 34}, {"Subtotal", 1234}});
+    const QString formulas[] = {QStringLiteral("Subtotal*5/100+VARIABLE"),
+                                QStringLiteral("(Subtotal - VARIABLE) x 0,05 # 7")};
     QElapsedTimer reloj;
     reloj.start();
+    const TFormulaMargen leidas[] = {TFormulaMargen(formulas[0], {"VARIABLE", "Subtotal"}),
+                                     TFormulaMargen(formulas[1], {"VARIABLE", "Subtotal"})};
+    const QVector<double> valores{34, 1234};
     double suma = 0;
     for (int i = 0; i < kEvaluaciones; ++i)
-        suma += EvaluarExpresion(i % 2 ? QStringLiteral("(Subtotal - VARIABLE) x 0,05 # 7")
-                                       : QStringLiteral("Subtotal*5/100+VARIABLE"),
-                                 variables);
+        suma += leidas[i % 2].Evaluar(valores);
     const double ms = reloj.nsecsElapsed() / 1e6;
     BenchCheck(std::abs(suma - kEvaluaciones / 2 * (63 + 95.7)) < 1e-3, "suma de las evaluaciones");
+    reloj.restart();
+    const QString variables = TextoVariablesFormula({{"VARIABLE", 34}, {"Subtotal", 1234}});
+    double sumaTexto = 0;
+    for (int i = 0; i < kEvaluaciones; ++i)
+        sumaTexto += EvaluarExpresion(formulas[i % 2], variables);
+    const double msTexto = reloj.nsecsElapsed() / 1e6;
+    BenchCheck(sumaTexto == suma, "suma de las evaluaciones del texto");
     reloj.restart();
     volatile double subtotal = 1234, variable = 34;
     double directa = 0;
@@ -140,8 +152,9 @@ void Evaluaciones()
         directa += i % 2 ? 7 * RedondearEntero((subtotal - variable) * 0.05 / 7) : subtotal * 5 / 100 + variable;
     const double msDirecta = reloj.nsecsElapsed() / 1e6;
     BenchCheck(std::abs(directa - suma) < 1e-3, "suma de la aritmética directa");
-    std::printf("%d evaluaciones de fórmulas: %.0f ms (%.2f µs cada una), aritmética en C++ %.2f ms, %.0fx\n",
-                kEvaluaciones, ms, ms * 1000 / kEvaluaciones, msDirecta, ms / msDirecta);
+    std::printf("%d evaluaciones de fórmulas leídas una vez: %.1f ms (%.3f µs cada una), %.1fx; leídas del texto "
+                "cada vez: %.0f ms, %.0fx; aritmética en C++ %.2f ms\n",
+                kEvaluaciones, ms, ms * 1000 / kEvaluaciones, ms / msDirecta, msTexto, msTexto / msDirecta, msDirecta);
     std::fflush(stdout);
 }
 } // namespace

@@ -3,13 +3,18 @@
 // texts) and the quote's totals, against the
 // bare select of the same lines in the same run, on SQLite and, when TARVELO_TEST_PG_HOST is
 // set, PostgreSQL. Checked on both roads: 200 lines and their amount; on the program's road
-// also 200 routing flags, the totals' subtotal and a repair that found nothing to change.
+// also 200 routing flags, the totals' subtotal and a repair that found nothing to change. Then
+// a line inserted before the quote's first: every line and the document keys of its routings
+// (header, operation, component) move on by one, against the bare set-based statements that
+// move the same rows (two UPDATEs per table, through the same temporary offset).
+#include "BenchSesion.h"
 #include "FacturacionBench.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/quotes/LineasOferta.h"
 #include "sales/quotes/RutaAuxiliar.h"
 #include "sales/quotes/TMDOfertas.h"
 
+#include <QElapsedTimer>
 #include <cmath>
 
 namespace
@@ -31,7 +36,8 @@ TCifrasApertura g_cifras[2];
 void Preparar(TSqlConnection& c)
 {
     bench::CrearTablas(c, {"PARAGENE", "PARAFACT", "SERIE", "MONEDA", "CLIENTE", "ARTICULO", "OFERTA", "LOFERTA",
-                           "PARAOCLI", "RUTAAUX", "OPERAUX", "COMPOAUX", "OPALTAUX", "MARGEN", "MOTDENOF", "BLOBTAB"});
+                           "PARAOCLI", "RUTAAUX", "OPERAUX", "COMPOAUX", "OPALTAUX", "MARGEN", "MOTDENOF", "BLOBTAB",
+                           "MARGNAUX", "PEDIDO", "LPEDIDO"});
     Ejecutar(c, "INSERT INTO PARAGENE (IdRegistro, CodigoMonedaBase) VALUES (1, 1)");
     Ejecutar(c, "INSERT INTO MONEDA (Codigo, Descripcion, Cambio, Decimales) VALUES (1, 'Euro', 1, 2)");
     Ejecutar(c, "INSERT INTO PARAOCLI (IdRegistro, RutasAuxiliaresActivadas) VALUES (1, 'SI')");
@@ -115,9 +121,93 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
                 motor, kLineas, m.Ms[0], m.Ms[1], m.Ms[0] / m.Ms[1]);
     std::fflush(stdout);
 }
+// ---- Inserting a line ----
+
+qint64 g_sentenciasInsercion = -1;
+
+double InsercionPrograma(TXOQDatabase& db)
+{
+    TMDFacturacion facturacion(nullptr, &db);
+    TMDOfertas ofertas(&db);
+    TLineasOferta lineas(&db, facturacion, ofertas);
+    // Counted as a difference: a reset would clear the other benchmarks' counts on the shared server.
+    const qint64 antes = SentenciasBench(&db);
+    QElapsedTimer reloj;
+    reloj.start();
+    TResultadoLineaOferta r;
+    BenchCheck(lineas.InsertarLineaAntes(kOferta, 1, r), qPrintable("inserción: " + r.Error));
+    const double ms = reloj.nsecsElapsed() / 1e6;
+    g_sentenciasInsercion = antes < 0 ? -1 : SentenciasBench(&db) - antes;
+    return ms;
+}
+
+double InsercionDesnuda(TSqlConnection& c)
+{
+    const QString prefijo = QStringLiteral("%1/").arg(kOferta);
+    QElapsedTimer reloj;
+    reloj.start();
+    BenchCheck(c.BeginTransaction(), "transacción");
+    Ejecutar(c, "UPDATE LOFERTA SET Linea = Linea + 10000 WHERE NumeroOferta = ? AND Linea >= 1 AND Linea < 9000",
+             {kOferta});
+    Ejecutar(c, "UPDATE LOFERTA SET Linea = Linea - 9999 WHERE NumeroOferta = ? AND Linea >= 10000", {kOferta});
+    for (const char* t : {"RUTAAUX", "OPERAUX", "COMPOAUX"}) {
+        Ejecutar(c, QStringLiteral("UPDATE %1 SET NumeroDocumento = ? || CAST(CAST(SUBSTR(NumeroDocumento, ?) AS "
+                                   "INTEGER) + 10001 AS VARCHAR(10)) WHERE NumeroDocumento LIKE ?")
+                        .arg(QLatin1String(t)),
+                 {prefijo, prefijo.size() + 1, prefijo + '%'});
+        Ejecutar(c, QStringLiteral("UPDATE %1 SET NumeroDocumento = ? || CAST(CAST(SUBSTR(NumeroDocumento, ?) AS "
+                                   "INTEGER) - 10000 AS VARCHAR(10)) WHERE NumeroDocumento LIKE ?")
+                        .arg(QLatin1String(t)),
+                 {prefijo, prefijo.size() + 1, prefijo + '%'});
+    }
+    BenchCheck(c.Commit(), "confirmación");
+    return reloj.nsecsElapsed() / 1e6;
+}
+
+// The lines and keys after the move: the sum of the quote's line numbers and of the lines of
+// its routing keys, and the other quote's keys left as they were.
+double ComprobarInsercion(TSqlConnection& c)
+{
+    double total = 0;
+    const TSqlResult l = c.Execute("SELECT SUM(Linea) FROM LOFERTA WHERE NumeroOferta = ?", {kOferta});
+    BenchCheck(l.ok && !l.rows.isEmpty(), "líneas movidas");
+    total += l.rows[0][0].toDouble();
+    for (const char* t : {"RUTAAUX", "OPERAUX", "COMPOAUX"}) {
+        const TSqlResult r = c.Execute(QStringLiteral("SELECT NumeroDocumento FROM %1").arg(QLatin1String(t)));
+        BenchCheck(r.ok, t);
+        for (const auto& f : r.rows) {
+            const QStringList partes = f[0].toString().trimmed().split(QLatin1Char('/'));
+            total += partes.value(0).toInt() == kOferta ? partes.value(1).toDouble() : 1e6;
+        }
+    }
+    return total;
+}
+
+void MedirInsercion(const TSqlConnectionParams& base, const char* motor)
+{
+    bench::TCaminos caminos{"bofti", "las dos inserciones no dejan lo mismo", Preparar, InsercionPrograma,
+                            InsercionDesnuda, ComprobarInsercion};
+    caminos.Rondas = 3;
+    const bench::TMedidaCaminos m = bench::MedirCaminos(base, caminos);
+    // Lines 2 to kLineas + 1, each in LOFERTA and three routing tables; the other quote's keys
+    // in RUTAAUX and OPERAUX.
+    const double lineas = double(kLineas) * (kLineas + 3) / 2;
+    BenchCheck(std::abs(m.Total[0] - (4 * lineas + 2e6 * kLineas)) < 0.005, "líneas y claves movidas");
+    std::printf("%s: inserción antes de la primera de %d líneas con rutas: programa %.2f ms (%lld sentencias, %lld en "
+                "el servidor), desnudo %.2f ms (%lld), %.2fx\n",
+                motor, kLineas, m.Ms[0], m.Sentencias[0], g_sentenciasInsercion, m.Ms[1], m.Sentencias[1],
+                m.Ms[0] / m.Ms[1]);
+    std::fflush(stdout);
+}
+
+void MedirTodo(const TSqlConnectionParams& base, const char* motor)
+{
+    Medir(base, motor);
+    MedirInsercion(base, motor);
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return bench::EjecutarBenchFacturacion(argc, argv, kLineas, Medir);
+    return bench::EjecutarBenchFacturacion(argc, argv, kLineas, MedirTodo);
 }

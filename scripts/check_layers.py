@@ -57,14 +57,14 @@ _NOT_AN_AREA = ("core", "platform")
 
 # The breaches the tree keeps until the work that removes them is done, as (where, rule, what
 # it reaches, why): where is a file under src/ or a library's folder (then it covers every file
-# of the library and its declarations); rule is "declared", "layer", "data", "area" or "uses";
-# what it reaches is a library's folder (or a folder under it) or Qt6::Widgets. Each entry
-# names the exact file or library, so a new breach of the same kind is still refused, and an
-# entry the tree no longer needs fails the check until it is removed. A data module made a
-# data library while parts of it still reach the windows lists them here, e.g.
+# of the library and its declarations); rule is "declared", "layer", "data", "area", "uses" or
+# "library" (a header of a folder that is no library); what it reaches is a library's folder
+# (or a folder under it) or Qt6::Widgets. Each entry names the exact file or library, so a new
+# breach of the same kind is still refused, and an entry the tree no longer needs fails the
+# check until it is removed. A data module made a data library while parts of it still reach
+# the windows lists them here, e.g.
 # ("sales/engine", "data", "core/shell/framework", why).
-ALLOWED = [
-]
+ALLOWED = []
 
 _QT_INCLUDE_DIRS = ["/usr/include/x86_64-linux-gnu/qt6", "/usr/include/qt6",
                     "/usr/include/aarch64-linux-gnu/qt6"]
@@ -419,7 +419,7 @@ class Checker:
                     shown += f", whose code {target_name(other)} compiles"
                 where = f"src/{path} includes {shown}"
                 if other not in self.libraries:
-                    self.errors.append(f"{where}: src/{other} is no library")
+                    self.refuse(path, "library", other, f"{where}: src/{other} is no library")
                     continue
                 self.check_uses(path, folder, other, where)
                 other_rank, other_layer = layer_of(other)

@@ -80,6 +80,21 @@ class CheckLayers(unittest.TestCase):
                       "not declare tv_data_module", errors)
         self.assertIn("src/base/Base.h includes other/Other.h: src/other is no library", errors)
 
+    def test_a_header_of_a_folder_that_is_no_library_may_be_allowed(self):
+        files = dict(GOOD_FILES)
+        files["base/Base.h"] = '#pragma once\n#include "other/Other.h"\n'
+        files["other/Other.h"] = "#pragma once\n"
+        with tempfile.TemporaryDirectory() as root:
+            make_tree(root, GOOD_CMAKE, files)
+            allowed = [("base/Base.h", "library", "other", "until other is a library")]
+            self.assertEqual(check_layers.check(root, allowed=allowed), [])
+            # Another file reaching it is still refused.
+            files["data/rows/Rows.h"] = '#pragma once\n#include "other/Other.h"\n'
+        with tempfile.TemporaryDirectory() as root:
+            make_tree(root, GOOD_CMAKE, files)
+            self.assertEqual(check_layers.check(root, allowed=allowed),
+                             ["src/data/rows/Rows.h includes other/Other.h: src/other is no library"])
+
 
 
 

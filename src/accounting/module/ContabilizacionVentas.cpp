@@ -119,6 +119,9 @@ int TContabilizacionVentas::ProcesarFacturas(const TOpcionesEnlaceVentas& Opcion
     m_clientes.clear();
     Precargar(facturas, condicion, valores);
     int hechas = 0;
+    // The chart is read once for the whole run (the groups and analytic type of every
+    // account); each invoice still writes its own balances before its transaction ends.
+    TMDContabilidad::TLotePosteo plan(m_conta);
     // A dry run lives in one transaction that is never kept; each invoice is a savepoint in it,
     // so that one that fails is not listed.
     std::unique_ptr<TTransaccion> ensayo;
@@ -545,8 +548,8 @@ void TContabilizacionVentas::ContabilizarFactura(const TFilaFactura& Factura)
         Estado(QStringLiteral("Procesando Factura ") + QString::number(numero));
     const QDateTime fecha = FechaAsiento(Factura);
     const TImporte retencionObra = m_facturacion.CalculaImporteRetencionObra(numero);
-    // The balances of the invoice's lines are gathered per account and written once, before
-    // the invoice's transaction ends.
+    // The balances of the invoice's lines are gathered per account and written together,
+    // before the invoice's transaction ends.
     TMDContabilidad::TLotePosteo lote(m_conta);
     EscribirFactura(Factura, fecha, retencionObra);
     if (!lote.Grabar())

@@ -137,12 +137,14 @@ public:
     // Adds a movement to the balances of the account and of every existing group above it.
     bool ActualizaSaldoCuenta(const QString& CodigoCuenta, const QDateTime& Fecha, const TImporte& ImporteDebe,
                               const TImporte& ImporteHaber);
-    // A posting run's balances: while one lives, the module reads the groups of each account
-    // once, and gathers the movements of the run's lines per account or group and exercise
-    // instead of updating SALDO at every line; Grabar adds them with one relative update per
-    // row, in the run's transaction (call it before the commit). Balances read meanwhile do not
-    // hold the run's lines yet. A run that ends with movements not written marks the open
-    // transaction failed, so that no line stands without its balances.
+    // A posting run's balances: while one lives, the module reads the chart once (the groups of
+    // each account and its analytic type come from it), and gathers the movements of the run's
+    // lines per account or group and exercise instead of updating SALDO at every line; Grabar
+    // adds them with relative updates of a slice of rows each, in the run's transaction (call
+    // it before the commit). Balances read meanwhile do not hold the run's lines yet. A run
+    // (or a run within another) that ends with movements not written marks the open
+    // transaction failed and forgets them, so that no line stands without its balances and no
+    // later Grabar writes them.
     class TLotePosteo
     {
     public:
@@ -289,6 +291,18 @@ private:
         QMap<int, QPair<TImporte, TImporte>> Meses;
     };
     bool SaldoDeGrupo(const QStringList& Codigos, int Ejercicio, const TMovimientoSaldo& Movimiento);
+    // A posting run's gathered movements added to their SALDO rows, a slice of rows of one
+    // exercise per statement; the rows missing are inserted first.
+    bool SumarSaldosLote(const QMap<QPair<QString, int>, TMovimientoSaldo>& Pendientes);
+    bool SumarSaldosTrozo(int Ejercicio, const QList<QPair<QString, const TMovimientoSaldo*>>& Filas);
+    TSqlResult InsertarSaldosCero(int Ejercicio, const QList<QPair<QString, const TMovimientoSaldo*>>& Filas);
+    // The codes of the chart that hold the balances of an account during a posting run: the
+    // account and every group above it, from the chart read once per run. False when the chart
+    // cannot be read.
+    bool NivelesLote(const QString& Codigo, QStringList& Niveles);
+    // Takes back the balances of an entry's lines into the posting run (FechaSaldos: the date
+    // they go to, each line's own when invalid); the lines, empty when the read failed.
+    bool DevolverSaldosLineas(int Ejercicio, int NumeroAsiento, const QDateTime& FechaSaldos, TSqlResult& Lineas);
     bool TestMascaraOK(int NumeroMascara, const QStringList& Funciones, QStringList& Cuentas, QList<int>& Conceptos);
     // The report lines of a range (report, elements), the reports' own groups ("report=group"),
     // and the chart's codes: every code, the detail accounts sorted, the groups in code order.
@@ -311,7 +325,10 @@ private:
     QHash<QDate, int> m_ejercicios;
     bool m_lote = false;
     QHash<QString, QStringList> m_gruposCuenta;                  // during a TLotePosteo
-    QHash<QString, QString> m_repartoCuenta;                     // during a TLotePosteo
+    // During a TLotePosteo, once read: the chart by case-folded code, its code as the chart
+    // spells it and its analytic type.
+    bool m_planLeido = false;
+    QHash<QString, QPair<QString, QString>> m_planLote;
     QMap<QPair<QString, int>, TMovimientoSaldo> m_saldosPendientes; // during a TLotePosteo
     QStringList m_tablasDestino{QStringLiteral(""), QStringLiteral("")};
 

@@ -56,15 +56,17 @@ int TMDContabilidad::AgregarApunteYAnalitica(const TApunte& Apunte, const QStrin
     return numero;
 }
 
-// Within a posting run the balance update has already read the account's analytic type; an
-// account without one (or missing from the chart) is not distributed, so the line need not be
-// read back. Outside a run, or for an account not read yet, the line's own read decides.
+// Within a posting run the balance update has already read the chart with the accounts'
+// analytic types; an account without one (or missing from the chart) is not distributed, so the
+// line need not be read back. Outside a run, or before the chart is read, the line's own read
+// decides.
 bool TMDContabilidad::CuentaSinReparto(const QString& CodigoCuenta) const
 {
-    if (!m_lote)
+    const QString codigo = CodigoCuenta.trimmed().left(10);
+    if (!m_lote || !m_planLeido || codigo.isEmpty())
         return false;
-    const auto tipo = m_repartoCuenta.constFind(CodigoCuenta.trimmed().left(10));
-    return tipo != m_repartoCuenta.constEnd() && (tipo->isEmpty() || *tipo == QLatin1String("Ninguno"));
+    const auto cuenta = m_planLote.constFind(codigo.toCaseFolded());
+    return cuenta == m_planLote.constEnd() || cuenta->second.isEmpty() || cuenta->second == QLatin1String("Ninguno");
 }
 
 bool TMDContabilidad::LeerLineaAnalitica(int Ejercicio, int NumeroAsiento, int NumeroApunte, TLineaAnalitica& Linea)

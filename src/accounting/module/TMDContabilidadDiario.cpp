@@ -181,30 +181,43 @@ bool TMDContabilidad::CuadreAsientoOK(int Ejercicio, int NumeroAsiento, TImporte
     return EsCeroContable(DescuadreDebe);
 }
 
+bool TMDContabilidad::DevolverSaldosLineas(int Ejercicio, int NumeroAsiento, const QDateTime& FechaSaldos,
+                                           TSqlResult& Lineas)
+{
+    Lineas = Ejecutar(QStringLiteral("SELECT NumeroApunte, CodigoCuenta, Fecha, ImporteDebe, ImporteHaber, Destino "
+                                     "FROM ") +
+                          Tabla(QStringLiteral("APUNTE")) +
+                          QStringLiteral(" WHERE Ejercicio = ? AND NumeroAsiento = ? ORDER BY NumeroApunte"),
+                      {Ejercicio, NumeroAsiento});
+    if (!Lineas.ok)
+        return false;
+    for (const auto& l : std::as_const(Lineas.rows)) {
+        const QDateTime fecha = FechaSaldos.isValid() ? FechaSaldos : SqlDateTimeArgument(l[2]);
+        if (!ActualizaSaldoCuenta(TextoValorRecortado(l[1]), fecha, -TImporte::DeVariant(l[3]),
+                                  -TImporte::DeVariant(l[4])))
+            return false;
+    }
+    return true;
+}
+
 bool TMDContabilidad::EliminarAsiento(int Ejercicio, int NumeroAsiento)
 {
     TTransaccion t(m_db);
-    const QString apunte = Tabla(QStringLiteral("APUNTE"));
-    const TSqlResult lineas = Ejecutar(QStringLiteral("SELECT NumeroApunte, Fecha, ImporteDebe, ImporteHaber, CodigoCuenta "
-                                                      "FROM ") +
-                                           apunte + QStringLiteral(" WHERE Ejercicio = ? AND NumeroAsiento = ? "
-                                                                   "ORDER BY NumeroApunte"),
-                                       {Ejercicio, NumeroAsiento});
-    if (!lineas.ok)
+    // The lines go in one statement and their balances in one update per slice of SALDO rows;
+    // a failed statement fails the whole transaction, as the deletion stands or falls whole.
+    TStatementFailureScope entero(Conexion(), TStatementFailure::WholeTransaction);
+    TLotePosteo lote(*this);
+    TSqlResult lineas;
+    if (!DevolverSaldosLineas(Ejercicio, NumeroAsiento, {}, lineas))
         return t.Fallar();
     const QString clave = QString::number(Ejercicio) + QLatin1Char('/') + QString::number(NumeroAsiento);
-    for (const auto& l : lineas.rows) {
-        const TSqlResult d = Ejecutar(QStringLiteral("DELETE FROM ") + apunte +
-                                          QStringLiteral(" WHERE Ejercicio = ? AND NumeroAsiento = ? AND NumeroApunte = ?"),
-                                      {Ejercicio, NumeroAsiento, l[0]});
-        if (!d.ok) {
-            MensajeAviso(QStringLiteral("¡No se ha podido eliminar el Apunte: ") + clave + QLatin1Char('/') +
-                         l[0].toString() + QStringLiteral("!"));
-            return t.Fallar();
-        }
-        if (!ActualizaSaldoCuenta(TextoValorRecortado(l[4]), SqlDateTimeArgument(l[1]), -TImporte::DeVariant(l[2]),
-                                  -TImporte::DeVariant(l[3])))
-            return t.Fallar();
+    const TSqlResult apuntes = Ejecutar(QStringLiteral("DELETE FROM ") + Tabla(QStringLiteral("APUNTE")) +
+                                            QStringLiteral(" WHERE Ejercicio = ? AND NumeroAsiento = ?"),
+                                        {Ejercicio, NumeroAsiento});
+    // A line another workstation added meanwhile has no balance taken back here: it stops it.
+    if (!apuntes.ok || apuntes.rowsAffected != lineas.rows.size()) {
+        MensajeAviso(QStringLiteral("¡No se han podido eliminar los Apuntes: ") + clave + QStringLiteral("!"));
+        return t.Fallar();
     }
     const TSqlResult d = Ejecutar(QStringLiteral("DELETE FROM ") + Tabla(QStringLiteral("ASIENTO")) +
                                       QStringLiteral(" WHERE Ejercicio = ? AND Numero = ?"),
@@ -214,6 +227,8 @@ bool TMDContabilidad::EliminarAsiento(int Ejercicio, int NumeroAsiento)
             MensajeAviso(QStringLiteral("¡No se ha podido eliminar el Asiento: ") + clave + QStringLiteral("!"));
         return t.Fallar();
     }
+    if (!lote.Grabar())
+        return t.Fallar();
     return t.Confirmar();
 }
 

@@ -9,6 +9,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlServerObjects.h"
+#include "platform/db/SqlTextFolding.h"
 
 
 namespace
@@ -48,41 +49,38 @@ QString TMDContabilidad::ContabilizarContraasiento(int Ejercicio, int NumeroAsie
     if (escrita.rowsAffected != 1)
         return error(QStringLiteral("No existe el asiento ") + original);
 
-    const TSqlResult lineas = Ejecutar(QStringLiteral("SELECT NumeroApunte, CodigoCuenta, Fecha, ImporteDebe, "
-                                                      "ImporteHaber, Destino FROM ") +
-                                           apunte + QStringLiteral(" WHERE Ejercicio = ? AND NumeroAsiento = ? "
-                                                                   "ORDER BY NumeroApunte"),
-                                       {Ejercicio, NumeroAsiento});
-    if (!lineas.ok)
-        return error(lineas.error);
-    const QString copia =
+    // The copy of the lines is one statement and their balances go to the copy's own date, as
+    // every line's do, so that regenerating the balances from the journal gives the same
+    // figures; from here a failed statement fails the whole counter-entry.
+    TStatementFailureScope entero(Conexion(), TStatementFailure::WholeTransaction);
+    TLotePosteo lote(*this);
+    TSqlResult lineas;
+    if (!DevolverSaldosLineas(Ejercicio, NumeroAsiento, Fecha, lineas))
+        return error(lineas.ok ? QStringLiteral("No se ha podido actualizar el saldo de las cuentas del asiento ") +
+                                     original
+                               : lineas.error);
+    const TSqlResult c = Ejecutar(
         QStringLiteral("INSERT INTO ") + apunte +
-        QStringLiteral(" (Ejercicio, NumeroAsiento, NumeroApunte, Fecha, NumeroDiario, CodigoCuenta, CodigoConcepto, "
-                       "Descripcion, NumeroDocumento, CodigoContrapartida, ImporteDebe, ImporteHaber, Destino, "
-                       "Destino2, Observaciones, Marca, ImporteOrigen, Tipo) "
-                       "SELECT ?, ?, NumeroApunte, ?, NumeroDiario, CodigoCuenta, 0, ?, '', CodigoContrapartida, "
-                       "-ImporteDebe, -ImporteHaber, Destino, Destino2, Observaciones, Marca, -ImporteOrigen, Tipo "
-                       "FROM ") +
-        apunte + QStringLiteral(" WHERE Ejercicio = ? AND NumeroAsiento = ? AND NumeroApunte = ?");
-    const QString descripcion = QStringLiteral("Contraasiento:") + original;
-    for (const auto& l : lineas.rows) {
-        const TSqlResult c = Ejecutar(copia, {ejercicio, numero, Fecha, descripcion, Ejercicio, NumeroAsiento, l[0]});
-        if (!c.ok || c.rowsAffected != 1)
-            return error(QStringLiteral("No se ha podido copiar el apunte ") + original + QLatin1Char('/') +
-                         l[0].toString() + QStringLiteral(". ") + c.error);
-        // The copy's balances go to its own date, as every line's do, so that regenerating
-        // the balances from the journal gives the same figures.
-        const QString cuenta = TextoValorRecortado(l[1]);
-        if (!cuenta.isEmpty() &&
-            !ActualizaSaldoCuenta(cuenta, Fecha, -TImporte::DeVariant(l[3]), -TImporte::DeVariant(l[4])))
-            return error(QStringLiteral("No se ha podido actualizar el saldo de la cuenta ") + cuenta);
-    }
+            QStringLiteral(" (Ejercicio, NumeroAsiento, NumeroApunte, Fecha, NumeroDiario, CodigoCuenta, "
+                           "CodigoConcepto, Descripcion, NumeroDocumento, CodigoContrapartida, ImporteDebe, "
+                           "ImporteHaber, Destino, Destino2, Observaciones, Marca, ImporteOrigen, Tipo) "
+                           "SELECT ?, ?, NumeroApunte, ?, NumeroDiario, CodigoCuenta, 0, ?, '', CodigoContrapartida, "
+                           "-ImporteDebe, -ImporteHaber, Destino, Destino2, Observaciones, Marca, -ImporteOrigen, Tipo "
+                           "FROM ") +
+            apunte + QStringLiteral(" WHERE Ejercicio = ? AND NumeroAsiento = ?"),
+        {ejercicio, numero, Fecha, QStringLiteral("Contraasiento:") + original, Ejercicio, NumeroAsiento});
+    if (!c.ok || c.rowsAffected != lineas.rows.size())
+        return error(QStringLiteral("No se han podido copiar los apuntes de ") + original + QStringLiteral(". ") +
+                     c.error);
     if (ParametroTexto(QStringLiteral("ContabilidadAnalitica")) == QLatin1String("SI")) {
         // The analytic entries linked to the cancelled lines go, with their balances.
-        for (const auto& l : lineas.rows) {
+        QList<int> enlazados;
+        for (const auto& l : std::as_const(lineas.rows)) {
             const int analitica = AsientoEnlazado(TextoValorRecortado(l[5]));
-            if (analitica == 0)
-                continue;
+            if (analitica != 0 && !enlazados.contains(analitica))
+                enlazados << analitica;
+        }
+        for (int analitica : std::as_const(enlazados)) {
             bool ok = false;
             const int existe = Escalar(QStringLiteral("SELECT COUNT(*) FROM ") + asiento +
                                            QStringLiteral(" WHERE Ejercicio = ? AND Numero = ?"),
@@ -95,6 +93,8 @@ QString TMDContabilidad::ContabilizarContraasiento(int Ejercicio, int NumeroAsie
                              QString::number(analitica));
         }
     }
+    if (!lote.Grabar())
+        return error(QStringLiteral("No se ha podido actualizar el saldo de las cuentas del asiento ") + original);
     if (!t.Confirmar())
         return QStringLiteral("Error: No se ha podido grabar el contraasiento de ") + original;
     return QString::number(ejercicio) + QLatin1Char('/') + QString::number(numero);
@@ -165,27 +165,43 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
     v << Ejercicio << InicioDia(GetFechaInicioEjercicio(Ejercicio)) << InicioDia(GetFechaFinEjercicio(Ejercicio).addDays(1));
     const QString filtroLineas = condicion(QString(), cuentas, true, v);
     v << Ejercicio;
+    // The lines are grouped by the lower-case text of their account, which groups them as the
+    // column compares codes: grouping by the column itself sorts or hashes by its case-blind
+    // comparison at every step (five times the time on PostgreSQL). One code of each group, as
+    // the column holds it, finds its SALDO row through the key.
+    const QString codigo = LowerCaseText(QStringLiteral("CodigoCuenta"));
     const TSqlResult detalle = Ejecutar(
         QStringLiteral("UPDATE ") + saldo + QStringLiteral(" SET ") + asignaciones +
-            QStringLiteral(" FROM (SELECT CodigoCuenta") + sumas +
-            QStringLiteral(" FROM (SELECT CodigoCuenta, YEAR(Fecha) * 100 + MONTH(Fecha) AS Periodo, "
+            QStringLiteral(" FROM (SELECT MIN(Cuenta) AS Cuenta") + sumas + QStringLiteral(" FROM (SELECT ") + codigo +
+            QStringLiteral(" AS Codigo, MIN(CodigoCuenta) AS Cuenta, YEAR(Fecha) * 100 + MONTH(Fecha) AS Periodo, "
                            "SUM(ImporteDebe) AS D, SUM(ImporteHaber) AS H FROM ") +
             apunte + QStringLiteral(" WHERE Ejercicio = ? AND Fecha >= ? AND Fecha < ?") + filtroLineas +
-            QStringLiteral(" GROUP BY CodigoCuenta, YEAR(Fecha) * 100 + MONTH(Fecha)) Meses GROUP BY CodigoCuenta) "
-                           "Vista WHERE ") +
-            saldo + QStringLiteral(".Ejercicio = ? AND ") + saldo + QStringLiteral(".CodigoCuenta = Vista.CodigoCuenta"),
+            QStringLiteral(" GROUP BY ") + codigo +
+            QStringLiteral(", YEAR(Fecha) * 100 + MONTH(Fecha)) Meses GROUP BY Codigo) Vista WHERE ") + saldo +
+            QStringLiteral(".Ejercicio = ? AND ") + saldo + QStringLiteral(".CodigoCuenta = Vista.Cuenta"),
         v);
     if (!detalle.ok)
         return t.Fallar();
     if (!todo && grupos.isEmpty())
         return t.Confirmar();
 
-    // 2. Groups: the sums of the detail accounts below each one.
+    // 2. Groups: the sums of the detail accounts below each one, the detail rows grouped by
+    // the beginning of their code of each length a group has, so that each group's row is
+    // found by its code instead of comparing every group with every account.
+    QList<int> longitudes;
+    if (todo) {
+        for (int n = 1; n < digitos; ++n)
+            longitudes << n;
+    } else {
+        for (const QString& c : std::as_const(grupos))
+            if (c.size() <= digitos && !longitudes.contains(int(c.size())))
+                longitudes << int(c.size());
+    }
     QString sumasGrupo, asignacionesGrupo;
     for (int m = 1; m <= 13; ++m)
         for (const QString& lado : {QStringLiteral("D"), QStringLiteral("H")}) {
             const QString col = QStringLiteral("Saldo") + lado + QString::number(m);
-            sumasGrupo += QStringLiteral(", SUM(COALESCE(S2.") + col + QStringLiteral(", 0)) AS Sum") + col;
+            sumasGrupo += QStringLiteral(", SUM(COALESCE(") + col + QStringLiteral(", 0)) AS Sum") + col;
             asignacionesGrupo += (asignacionesGrupo.isEmpty() ? QString() : QStringLiteral(", ")) + col +
                                  QStringLiteral(" = COALESCE(Vista.Sum") + col + QStringLiteral(", 0)");
         }
@@ -196,18 +212,26 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
                                            vCerosGrupo);
     if (!ceroGrupos.ok)
         return t.Fallar();
-    QVariantList g{digitos, Ejercicio};
-    const QString filtroGrupos = condicion(QStringLiteral("S."), grupos, false, g);
+    if (longitudes.isEmpty())
+        return t.Confirmar();
+    QStringList niveles;
+    QVariantList g;
+    for (int n : std::as_const(longitudes)) {
+        const QString inicio = QStringLiteral("LEFT(CodigoCuenta, ") + QString::number(n) + QLatin1Char(')');
+        niveles << QStringLiteral("SELECT MIN(") + inicio + QStringLiteral(") AS Cuenta") + sumasGrupo +
+                       QStringLiteral(" FROM ") + saldo +
+                       QStringLiteral(" WHERE Ejercicio = ? AND LEN(CodigoCuenta) = ? GROUP BY ") +
+                       LowerCaseText(inicio);
+        g << Ejercicio << digitos;
+    }
     g << Ejercicio;
-    const TSqlResult grupo = Ejecutar(
-        QStringLiteral("UPDATE ") + saldo + QStringLiteral(" SET ") + asignacionesGrupo +
-            QStringLiteral(" FROM (SELECT S.CodigoCuenta") + sumasGrupo + QStringLiteral(" FROM ") + saldo +
-            QStringLiteral(" S JOIN ") + saldo +
-            QStringLiteral(" S2 ON S.Ejercicio = S2.Ejercicio AND LEFT(S2.CodigoCuenta, LEN(S.CodigoCuenta)) = "
-                           "S.CodigoCuenta AND LEN(S2.CodigoCuenta) = ? WHERE S.Ejercicio = ?") +
-            filtroGrupos + QStringLiteral(" GROUP BY S.CodigoCuenta) Vista WHERE ") + saldo +
-            QStringLiteral(".Ejercicio = ? AND ") + saldo + QStringLiteral(".CodigoCuenta = Vista.CodigoCuenta"),
-        g);
+    const QString filtroGrupos = condicion(saldo + QLatin1Char('.'), grupos, false, g);
+    const TSqlResult grupo =
+        Ejecutar(QStringLiteral("UPDATE ") + saldo + QStringLiteral(" SET ") + asignacionesGrupo +
+                     QStringLiteral(" FROM (") + niveles.join(QStringLiteral(" UNION ALL ")) +
+                     QStringLiteral(") Vista WHERE ") + saldo + QStringLiteral(".Ejercicio = ? AND ") + saldo +
+                     QStringLiteral(".CodigoCuenta = Vista.Cuenta") + filtroGrupos,
+                 g);
     if (!grupo.ok)
         return t.Fallar();
     return t.Confirmar();

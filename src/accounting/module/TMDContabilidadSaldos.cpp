@@ -12,6 +12,8 @@
 #include <QMap>
 #include <QSet>
 
+#include <algorithm>
+
 #include <memory>
 #include <utility>
 
@@ -33,6 +35,41 @@ QString SumaColumnas(const QString& Columna, int Desde, int Hasta)
 QString Marcas(int n)
 {
     return QStringLiteral("?,").repeated(n).chopped(1);
+}
+
+// The SALDO rows a posting run's balance update writes with one statement (each binds its code
+// and 26 amounts: 2,700 values, whose text SQLite's connection translates once in a few tens
+// of milliseconds), and with the short statement of a single line's balances.
+constexpr int kFilasSaldo = 100;
+constexpr int kFilasSaldoPocas = 10;
+constexpr int kValoresFilaSaldo = 27;
+
+// UPDATE of SALDO from a list of Filas rows (code, debit and credit of months 1 to 12, their
+// sums) and the exercise; a month's NULL leaves its column as it is.
+QString SentenciaSumaSaldos(const QString& Saldo, int Filas)
+{
+    QStringList asignaciones;
+    int columna = 2;
+    for (int m = 1; m <= 12; ++m)
+        for (const QString& lado : {QStringLiteral("SaldoD"), QStringLiteral("SaldoH")}) {
+            const QString c = lado + QString::number(m);
+            const QString v = QStringLiteral("V.column") + QString::number(columna++);
+            asignaciones << c + QStringLiteral(" = CASE WHEN ") + v + QStringLiteral(" IS NULL THEN ") + c +
+                                QStringLiteral(" ELSE COALESCE(") + c + QStringLiteral(", 0) + ") + v +
+                                QStringLiteral(" END");
+        }
+    for (const QString& c : {QStringLiteral("SaldoD13"), QStringLiteral("SaldoH13")})
+        asignaciones << c + QStringLiteral(" = COALESCE(") + c + QStringLiteral(", 0) + V.column") +
+                            QString::number(columna++);
+    // A first row that matches no row names the list's types: the code as SALDO's own column, so
+    // that the codes compare as the column compares them (and through its key), the amounts as
+    // FLOAT.
+    const QString tipos = QStringLiteral("((SELECT CodigoCuenta FROM ") + Saldo + QStringLiteral(" WHERE 1 = 0)") +
+                          QStringLiteral(", CAST(NULL AS FLOAT)").repeated(26) + QLatin1Char(')');
+    const QString fila = QStringLiteral(", (?") + QStringLiteral(", ?").repeated(26) + QLatin1Char(')');
+    return QStringLiteral("UPDATE ") + Saldo + QStringLiteral(" SET ") + asignaciones.join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM (VALUES ") + tipos + fila.repeated(Filas) + QStringLiteral(") V WHERE ") + Saldo +
+           QStringLiteral(".Ejercicio = ? AND ") + Saldo + QStringLiteral(".CodigoCuenta = V.column1");
 }
 } // namespace
 
@@ -71,24 +108,58 @@ TMDContabilidad::TLotePosteo::TLotePosteo(TMDContabilidad& Modulo) : m_modulo(Mo
 
 TMDContabilidad::TLotePosteo::~TLotePosteo()
 {
+    if (!m_modulo.m_saldosPendientes.isEmpty()) {
+        m_modulo.m_db->MarcarTransaccionFallida();
+        m_modulo.m_saldosPendientes.clear();
+    }
     if (!m_propio)
         return;
-    if (!m_modulo.m_saldosPendientes.isEmpty())
-        m_modulo.m_db->MarcarTransaccionFallida();
     m_modulo.m_lote = false;
+    m_modulo.m_planLeido = false;
+    m_modulo.m_planLote.clear();
     m_modulo.m_gruposCuenta.clear();
-    m_modulo.m_repartoCuenta.clear();
-    m_modulo.m_saldosPendientes.clear();
 }
 
 bool TMDContabilidad::TLotePosteo::Grabar()
 {
     const auto pendientes = std::exchange(m_modulo.m_saldosPendientes, {});
-    for (auto it = pendientes.constBegin(); it != pendientes.constEnd(); ++it)
-        if (!m_modulo.SaldoDeGrupo({it.key().first}, it.key().second, it.value())) {
-            m_modulo.m_db->MarcarTransaccionFallida();
+    if (m_modulo.SumarSaldosLote(pendientes))
+        return true;
+    m_modulo.m_db->MarcarTransaccionFallida();
+    return false;
+}
+
+bool TMDContabilidad::NivelesLote(const QString& Codigo, QStringList& Niveles)
+{
+    const auto guardados = m_gruposCuenta.constFind(Codigo);
+    if (guardados != m_gruposCuenta.constEnd()) {
+        Niveles = *guardados;
+        return true;
+    }
+    if (!m_planLeido) {
+        const TSqlResult plan =
+            Ejecutar(QStringLiteral("SELECT Codigo, TipoRepartoAnalitica FROM ") + Tabla(QStringLiteral("CUENTA")));
+        if (!plan.ok) {
+            MensajeAviso(QStringLiteral("¡No se han podido leer las cuentas de ") + Codigo + QStringLiteral("!: ") +
+                         plan.error);
             return false;
         }
+        m_planLote.reserve(plan.rows.size());
+        for (const auto& f : plan.rows) {
+            const QString codigo = TextoValorRecortado(f[0]);
+            m_planLote.insert(codigo.toCaseFolded(), {codigo, TextoValorRecortado(f[1])});
+        }
+        m_planLeido = true;
+    }
+    // Codes compare without case in the chart, as the engines compare them.
+    Niveles.clear();
+    const QString plegado = Codigo.toCaseFolded();
+    for (int n = plegado.size(); n >= 1; --n) {
+        const auto c = m_planLote.constFind(plegado.left(n));
+        if (c != m_planLote.constEnd())
+            Niveles << c->first;
+    }
+    m_gruposCuenta.insert(Codigo, Niveles);
     return true;
 }
 
@@ -107,39 +178,9 @@ bool TMDContabilidad::ActualizaSaldoCuenta(const QString& CodigoCuenta, const QD
     }
     // The account and every group above it that exists in the chart.
     QStringList niveles;
-    const auto guardados = m_gruposCuenta.constFind(codigo);
-    if (m_lote && guardados != m_gruposCuenta.constEnd()) {
-        niveles = *guardados;
-    } else {
-        QVariantList prefijos;
-        for (int n = codigo.size(); n >= 1; --n)
-            prefijos << codigo.left(n);
-        // The account's own row brings its analytic type along, so that the analytic road of
-        // the run's lines needs no read of its own for accounts without distribution.
-        const TSqlResult existentes = Ejecutar(QStringLiteral("SELECT Codigo, TipoRepartoAnalitica FROM ") +
-                                                   Tabla(QStringLiteral("CUENTA")) +
-                                                   QStringLiteral(" WHERE Codigo IN (") + Marcas(prefijos.size()) +
-                                                   QLatin1Char(')'),
-                                               prefijos);
-        if (!existentes.ok) {
-            MensajeAviso(QStringLiteral("¡No se han podido leer las cuentas de ") + codigo + QStringLiteral("!: ") +
-                         existentes.error);
-            return false;
-        }
-        QString reparto;
-        for (const auto& f : existentes.rows) {
-            niveles << TextoValorRecortado(f[0]);
-            if (niveles.last() == codigo)
-                reparto = TextoValorRecortado(f[1]);
-        }
-        if (m_lote) {
-            m_gruposCuenta.insert(codigo, niveles);
-            m_repartoCuenta.insert(codigo, reparto);
-        }
-    }
-    if (niveles.isEmpty())
-        return true;
     if (m_lote) {
+        if (!NivelesLote(codigo, niveles))
+            return false;
         for (const QString& nivel : std::as_const(niveles)) {
             auto& mov = m_saldosPendientes[{nivel, ejercicio}].Meses[mes];
             mov.first += ImporteDebe;
@@ -147,97 +188,163 @@ bool TMDContabilidad::ActualizaSaldoCuenta(const QString& CodigoCuenta, const QD
         }
         return true;
     }
+    QVariantList prefijos;
+    for (int n = codigo.size(); n >= 1; --n)
+        prefijos << codigo.left(n);
+    const TSqlResult existentes = Ejecutar(QStringLiteral("SELECT Codigo FROM ") + Tabla(QStringLiteral("CUENTA")) +
+                                               QStringLiteral(" WHERE Codigo IN (") + Marcas(prefijos.size()) +
+                                               QLatin1Char(')'),
+                                           prefijos);
+    if (!existentes.ok) {
+        MensajeAviso(QStringLiteral("¡No se han podido leer las cuentas de ") + codigo + QStringLiteral("!: ") +
+                     existentes.error);
+        return false;
+    }
+    for (const auto& f : existentes.rows)
+        niveles << TextoValorRecortado(f[0]);
+    if (niveles.isEmpty())
+        return true;
     TMovimientoSaldo movimiento;
     movimiento.Meses.insert(mes, {ImporteDebe, ImporteHaber});
     return SaldoDeGrupo(niveles, ejercicio, movimiento);
 }
 
 // Adds the movements to the SALDO rows of the codes, each month's and their sum to column 13.
-// A missing row is inserted first (a row another connection inserted meanwhile counts as
-// there); each update adds to what the row holds, so concurrent postings add up. A row locked
-// by another connection is tried again a few times, then the update fails.
 bool TMDContabilidad::SaldoDeGrupo(const QStringList& codigos, int Ejercicio, const TMovimientoSaldo& Movimiento)
 {
+    QList<QPair<QString, const TMovimientoSaldo*>> filas;
+    for (const QString& c : codigos)
+        filas << qMakePair(c, &Movimiento);
+    return SumarSaldosTrozo(Ejercicio, filas);
+}
+
+bool TMDContabilidad::SumarSaldosLote(const QMap<QPair<QString, int>, TMovimientoSaldo>& Pendientes)
+{
+    QMap<int, QList<QPair<QString, const TMovimientoSaldo*>>> porEjercicio;
+    for (auto it = Pendientes.constBegin(); it != Pendientes.constEnd(); ++it)
+        porEjercicio[it.key().second] << qMakePair(it.key().first, &it.value());
+    for (auto it = porEjercicio.constBegin(); it != porEjercicio.constEnd(); ++it)
+        for (qsizetype desde = 0; desde < it->size(); desde += kFilasSaldo)
+            if (!SumarSaldosTrozo(it.key(), it->mid(desde, kFilasSaldo)))
+                return false;
+    return true;
+}
+
+// Adds the movements of each row to the SALDO row of its code, each month's and their sum to
+// column 13, in one statement for all of them. A missing row is inserted first (a row another
+// connection inserted meanwhile counts as there); each update adds to what the row holds, so
+// concurrent postings add up. A row locked by another connection is tried again a few times,
+// then the update fails.
+bool TMDContabilidad::SumarSaldosTrozo(int Ejercicio, const QList<QPair<QString, const TMovimientoSaldo*>>& Filas)
+{
+    if (Filas.isEmpty())
+        return true;
     const QString saldo = Tabla(QStringLiteral("SALDO"));
-    QString asignaciones;
-    QVariantList importes;
-    TImporte debe, haber;
-    auto sumarColumna = [&](const QString& columna, const TImporte& importe) {
-        asignaciones += (asignaciones.isEmpty() ? QString() : QStringLiteral(", ")) + columna +
-                        QStringLiteral(" = COALESCE(") + columna + QStringLiteral(", 0) + ?");
-        importes << importe.AVariant();
-    };
-    for (auto it = Movimiento.Meses.constBegin(); it != Movimiento.Meses.constEnd(); ++it) {
-        sumarColumna(QStringLiteral("SaldoD") + QString::number(it.key()), it.value().first);
-        sumarColumna(QStringLiteral("SaldoH") + QString::number(it.key()), it.value().second);
-        debe += it.value().first;
-        haber += it.value().second;
-    }
-    sumarColumna(QStringLiteral("SaldoD13"), debe);
-    sumarColumna(QStringLiteral("SaldoH13"), haber);
-    const QString actualizar = QStringLiteral("UPDATE ") + saldo + QStringLiteral(" SET ") + asignaciones +
-                               QStringLiteral(" WHERE Ejercicio = ? AND CodigoCuenta IN (");
-    auto sumar = [&](const QStringList& filas) {
-        QVariantList v = importes;
+    auto sumar = [&](const QList<QPair<QString, const TMovimientoSaldo*>>& filas) {
+        // The movements travel as a list of rows: the code, debit and credit of every month (NULL
+        // where the row has none that month, so that its column stays as it is) and their sums.
+        // The list always has the same length (rows of no code, which match none, fill it up), so
+        // that its statement is one text, translated and prepared once.
+        const int filasTexto = filas.size() <= kFilasSaldoPocas ? kFilasSaldoPocas : kFilasSaldo;
+        QVariantList v;
+        v.reserve(filasTexto * kValoresFilaSaldo + 1);
+        for (const auto& f : filas) {
+            v << f.first;
+            TImporte debe, haber;
+            for (int m = 1; m <= 12; ++m) {
+                const auto mov = f.second->Meses.constFind(m);
+                if (mov == f.second->Meses.constEnd()) {
+                    v << QVariant() << QVariant();
+                    continue;
+                }
+                v << mov->first.AVariant() << mov->second.AVariant();
+                debe += mov->first;
+                haber += mov->second;
+            }
+            v << debe.AVariant() << haber.AVariant();
+        }
+        for (qsizetype i = filas.size() * kValoresFilaSaldo; i < filasTexto * kValoresFilaSaldo; ++i)
+            v << QVariant();
         v << Ejercicio;
-        for (const QString& c : filas)
-            v << c;
+        const QString sql = SentenciaSumaSaldos(saldo, filasTexto);
+        // A lock that times out fails the statement alone, so it may be tried again.
+        TStatementsFailAlone solo;
         TSqlResult r;
         for (int intento = 0; intento <= ReintentosBloqueo; ++intento) {
-            r = Ejecutar(actualizar + Marcas(filas.size()) + QLatin1Char(')'), v);
+            r = Ejecutar(sql, v);
             if (r.ok || r.category != TSqlErrorCategory::Busy)
                 break;
         }
         return r;
     };
     auto fallo = [&](const TSqlResult& r) {
-        MensajeAviso(QStringLiteral("¡No se ha podido actualizar el saldo de la cuenta ") + codigos.first() +
+        MensajeAviso(QStringLiteral("¡No se ha podido actualizar el saldo de la cuenta ") + Filas.first().first +
                      QStringLiteral("!: ") + r.error);
         return false;
     };
-    const TSqlResult r = sumar(codigos);
+    const TSqlResult r = sumar(Filas);
     if (!r.ok)
         return fallo(r);
-    if (r.rowsAffected == codigos.size())
+    if (r.rowsAffected == Filas.size())
         return true;
-    // Some rows are missing: find them, insert them, and add the movement to those.
+    // Some rows are missing: find them, insert them, and add the movements to those.
     QVariantList claves{Ejercicio};
-    for (const QString& c : codigos)
-        claves << c;
+    for (const auto& f : Filas)
+        claves << f.first;
     const TSqlResult hay = Ejecutar(QStringLiteral("SELECT CodigoCuenta FROM ") + saldo +
                                         QStringLiteral(" WHERE Ejercicio = ? AND CodigoCuenta IN (") +
-                                        Marcas(codigos.size()) + QLatin1Char(')'),
+                                        Marcas(int(Filas.size())) + QLatin1Char(')'),
                                     claves);
     if (!hay.ok)
         return fallo(hay);
     QSet<QString> presentes;
     for (const auto& f : hay.rows)
-        presentes.insert(TextoValorRecortado(f[0]));
-    QStringList nuevas;
-    for (const QString& c : codigos)
-        if (!presentes.contains(c))
-            nuevas << c;
+        presentes.insert(TextoValorRecortado(f[0]).toCaseFolded());
+    QList<QPair<QString, const TMovimientoSaldo*>> nuevas;
+    for (const auto& f : Filas)
+        if (!presentes.contains(f.first.toCaseFolded()))
+            nuevas << f;
+    if (nuevas.isEmpty())
+        return true;
+    const TSqlResult ins = InsertarSaldosCero(Ejercicio, nuevas);
+    if (!ins.ok)
+        return fallo(ins);
+    const TSqlResult r2 = sumar(nuevas);
+    return r2.ok ? true : fallo(r2);
+}
+
+// The SALDO rows of the codes, all zero, in one statement; when another connection inserted
+// one of them meanwhile, row by row, a row already there counting as inserted.
+TSqlResult TMDContabilidad::InsertarSaldosCero(int Ejercicio,
+                                               const QList<QPair<QString, const TMovimientoSaldo*>>& Filas)
+{
     QString columnas = QStringLiteral("CodigoCuenta, Ejercicio, SaldoOrigen");
-    QString ceros = QStringLiteral("?, ?, 0");
+    QString ceros = QStringLiteral("(?, ?, 0");
     for (int i = 1; i <= 13; ++i) {
         columnas += QStringLiteral(", SaldoD") + QString::number(i) + QStringLiteral(", SaldoH") + QString::number(i);
         ceros += QStringLiteral(", 0, 0");
     }
-    for (const QString& c : nuevas) {
-        TSqlResult ins;
-        {
-            TStatementsFailAlone solo;
-            ins = Ejecutar(QStringLiteral("INSERT INTO ") + saldo + QStringLiteral(" (") + columnas +
-                               QStringLiteral(") VALUES (") + ceros + QLatin1Char(')'),
-                           {c, Ejercicio});
-        }
-        if (!ins.ok && ins.category != TSqlErrorCategory::DuplicateKey)
-            return fallo(ins);
+    ceros += QLatin1Char(')');
+    const QString insertar =
+        QStringLiteral("INSERT INTO ") + Tabla(QStringLiteral("SALDO")) + QStringLiteral(" (") + columnas +
+        QStringLiteral(") VALUES ");
+    auto insertarFilas = [&](const QList<QPair<QString, const TMovimientoSaldo*>>& filas) {
+        QVariantList v;
+        for (const auto& f : filas)
+            v << f.first << Ejercicio;
+        TStatementsFailAlone solo;
+        return Ejecutar(insertar + (ceros + QStringLiteral(", ")).repeated(int(filas.size())).chopped(2), v);
+    };
+    TSqlResult r = insertarFilas(Filas);
+    if (r.ok || r.category != TSqlErrorCategory::DuplicateKey)
+        return r;
+    for (const auto& f : Filas) {
+        r = insertarFilas({f});
+        if (!r.ok && r.category != TSqlErrorCategory::DuplicateKey)
+            return r;
     }
-    if (nuevas.isEmpty())
-        return true;
-    const TSqlResult r2 = sumar(nuevas);
-    return r2.ok ? true : fallo(r2);
+    r.ok = true;
+    return r;
 }
 
 // ---- Balance queries ----

@@ -28,6 +28,7 @@
 #include <QSqlResult>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cctype>
 #include <charconv>
@@ -1904,7 +1905,8 @@ TSqlResult TSqlConnectionPrivate::RunProcedure(const TSqlTranslation& tr, const 
 TSqlConnection::TSqlConnection() : d(std::make_unique<TSqlConnectionPrivate>())
 {
     d->self = this;
-    static int counter = 0;
+    // Connections are made on worker threads too; a shared name would replace a live one.
+    static std::atomic<int> counter{0};
     d->connectionName = QStringLiteral("tv_db_%1").arg(++counter);
 }
 

@@ -184,6 +184,20 @@ QString TextoFallo(CURLcode rc, const QString& destino, const QString& detalle, 
     }
 }
 
+// libcurl's progress callback: it asks the caller's Cancelado inside libcurl's own waits too,
+// so a cancel ends the transfer there and then.
+int ProgresoCancelable(void* datos, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto* cancelado = static_cast<const std::function<bool()>*>(datos);
+    return (*cancelado)() ? 1 : 0;
+}
+
+std::function<QString()>& FuenteProxy()
+{
+    static std::function<QString()> fuente;
+    return fuente;
+}
+
 // Runs the transfer, asking `cancelado` between short waits: libcurl's own wait for an idle
 // connection lasts up to a second.
 CURLcode Transferir(CURL* c, const std::function<bool()>& cancelado, bool& cancelada)
@@ -213,6 +227,8 @@ CURLcode Transferir(CURL* c, const std::function<bool()>& cancelado, bool& cance
         if (m->msg == CURLMSG_DONE && m->easy_handle == c)
             rc = m->data.result;
     curl_multi_remove_handle(multi.get(), c);
+    if (rc == CURLE_ABORTED_BY_CALLBACK)
+        cancelada = true;
     return rc;
 }
 
@@ -236,6 +252,21 @@ TCertificate DeCertificado(const TCertificado& c)
 }
 
 } // namespace
+
+QString ProxyServiciosWeb()
+{
+    return FuenteProxy() ? FuenteProxy()() : QString();
+}
+
+void InstalarFuenteProxyServiciosWeb(std::function<QString()> fuente)
+{
+    FuenteProxy() = std::move(fuente);
+}
+
+THTTPClient::THTTPClient()
+    : Proxy(ProxyServiciosWeb())
+{
+}
 
 TCertificateList THTTPClient::StoreCertificates()
 {
@@ -323,6 +354,10 @@ THTTPResponse THTTPClient::Execute(const QByteArray& Method, const QString& URL,
     const QByteArray caFile = CAFile.toLocal8Bit();
     if (!caFile.isEmpty())
         curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
+    // An empty proxy is "none" to libcurl, which then reads no proxy variable of the
+    // environment either.
+    const QByteArray proxy = Proxy.trimmed().toUtf8();
+    curl_easy_setopt(c, CURLOPT_PROXY, proxy.constData());
     curl_easy_setopt(c, CURLOPT_USERAGENT, UserAgent.constData());
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBody);
@@ -346,6 +381,11 @@ THTTPResponse THTTPClient::Execute(const QByteArray& Method, const QString& URL,
         curl_easy_setopt(c, CURLOPT_SSLCERT_BLOB, &certBlob);
         curl_easy_setopt(c, CURLOPT_SSLKEYTYPE, "PEM");
         curl_easy_setopt(c, CURLOPT_SSLKEY_BLOB, &keyBlob);
+    }
+    if (Cancelado) {
+        curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, ProgresoCancelable);
+        curl_easy_setopt(c, CURLOPT_XFERINFODATA, &Cancelado);
     }
     bool cancelada = false;
     const CURLcode rc = Transferir(c, Cancelado, cancelada);

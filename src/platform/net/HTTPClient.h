@@ -80,6 +80,12 @@ public:
     // Asked on the transferring thread about every tenth of a second while the transfer runs;
     // once it answers true the transfer stops and fails (ENetHTTPClientException::Cancelada).
     std::function<bool()> Cancelado;
+    // The proxy of the transfers ("host:port", "http://host:port"); empty goes straight to the
+    // server, whatever the environment's proxy variables say. It starts as the program's
+    // setting for the web services (ProxyServiciosWeb()).
+    QString Proxy;
+
+    THTTPClient();
 
     // The client certificate by thumbprint; when empty, OnNeedClientCertificate (if set) chooses
     // one: AnIndex starts at -1 (no certificate) and may be set to an entry of the list.
@@ -104,3 +110,9 @@ private:
     // The thumbprint of the client certificate to present, empty for none.
     QString ChosenThumbprint();
 };
+
+// The program's proxy for the web services: the key "ProxyServiciosWeb" of the section
+// "Configuración" of the configuration file, read through the source installed at start-up
+// (before any transfer; the layer that reads the configuration installs it). Empty without one.
+QString ProxyServiciosWeb();
+void InstalarFuenteProxyServiciosWeb(std::function<QString()> fuente);

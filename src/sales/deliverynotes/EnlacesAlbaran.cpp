@@ -34,6 +34,12 @@ bool FacturasDelCliente(TXOQDatabase* db, const QString& Facturas, int CodigoCli
 
 } // namespace
 
+TCalidadAlbaranes& CalidadAlbaranes()
+{
+    static TCalidadAlbaranes calidad;
+    return calidad;
+}
+
 TEnlacesAlbaran EnlacesAlbaranPorDefecto(TXOQDatabase* Database, TMDFacturacion* Facturacion)
 {
     TEnlacesAlbaran e;
@@ -47,7 +53,14 @@ TEnlacesAlbaran EnlacesAlbaranPorDefecto(TXOQDatabase* Database, TMDFacturacion*
     e.AsignaEstadoPendienteLPedido = [pedidos](int NumeroRegistro, int Linea) {
         return pedidos->AsignaEstadoPendienteLPedido(NumeroRegistro, Linea);
     };
-    e.TieneInspeccionesPendientes = [](const QString&, const QString&) { return false; };
+    e.TieneInspeccionesPendientes = [Database](const QString& CodigoArticulo, const QString& NumeroLote) {
+        const auto& calidad = CalidadAlbaranes().TieneInspeccionesPendientes;
+        return calidad && calidad(Database, CodigoArticulo, NumeroLote);
+    };
+    e.ModoBusquedaCertificados = [Database] {
+        const auto& calidad = CalidadAlbaranes().ModoBusquedaCertificados;
+        return calidad ? calidad(Database) : QString();
+    };
     e.ValidarNumeroFacturaRectificada = [Database](const QString& Facturas, int CodigoCliente, double,
                                                    const QString&) {
         return FacturasDelCliente(Database, Facturas, CodigoCliente);

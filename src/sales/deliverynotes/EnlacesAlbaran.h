@@ -41,8 +41,19 @@ struct TEnlacesAlbaran
     std::function<bool(const QString& Pregunta)> Confirmar;
 };
 
-// The program's own answers: order states through the order module (TMDPedidos), no pending
-// inspections while the quality area is not part of the program, rectified invoices looked up
-// in FACTURA, stock and freight through the sales module, questions through the message
-// routines.
+// The quality area's answers to the delivery notes (one per process, installed by that area
+// when it registers), each asked on the note's database.
+struct TCalidadAlbaranes
+{
+    std::function<bool(TXOQDatabase* Database, const QString& CodigoArticulo, const QString& NumeroLote)>
+        TieneInspeccionesPendientes;
+    std::function<QString(TXOQDatabase* Database)> ModoBusquedaCertificados;
+};
+TCalidadAlbaranes& CalidadAlbaranes();
+
+// The program's own answers: order states through the order module (TMDPedidos), pending
+// inspections and the certificates' search mode from the quality area (while it has installed
+// none, no lot has pending inspections and certificates trace the article and its lot),
+// rectified invoices looked up in FACTURA, stock and freight through the sales module,
+// questions through the message routines.
 TEnlacesAlbaran EnlacesAlbaranPorDefecto(TXOQDatabase* Database, TMDFacturacion* Facturacion);

@@ -8,6 +8,8 @@
 #include "stock/TablasListado.h"
 #include "stock/TMDAlmacen.h"
 
+#include <QSet>
+
 namespace
 {
 using TColumnaConfirmacion = TColumnaTablaListado;
@@ -204,6 +206,7 @@ bool TConfirmacionPedidos::Leer(const TSeleccionConfirmacion& s, TFilasConfirmac
         Error = lineas.error;
         return false;
     }
+    RecordarCodigosCliente(lineas);
 
     int l = 0;
     for (int i = 0; i < pedidos.rows.size(); ++i) {
@@ -335,6 +338,39 @@ QVariantMap TConfirmacionPedidos::Linea(const QVariantMap& l, int Contador, cons
         r[QStringLiteral("CodigoEnvaseInterno")] = TextoFila(l, "X_CodigoEnvaseInterno");
     }
     return r;
+}
+
+// The customer's codes of every customer and article of the lines, asked for all the pairs at
+// once; a pair the batched look-up leaves out is asked alone when its line is made.
+void TConfirmacionPedidos::RecordarCodigosCliente(const TSqlResult& Lineas)
+{
+    const auto columna = [&Lineas](const char* Nombre) {
+        int indice = -1;
+        for (int c = 0; c < Lineas.columns.size(); ++c)
+            if (Lineas.columns[c].name.compare(QLatin1String(Nombre), Qt::CaseInsensitive) == 0)
+                indice = c;
+        return indice;
+    };
+    const int cliente = columna("X_Cliente"), articulo = columna("X_Articulo"), codigo = columna("CodigoArticulo");
+    if (cliente < 0 || articulo < 0 || codigo < 0)
+        return;
+    QList<QPair<int, QString>> pares;
+    QSet<QPair<int, QString>> vistos;
+    for (const QVector<QVariant>& f : Lineas.rows) {
+        const QPair<int, QString> par(f[cliente].toInt(), f[codigo].toString());
+        if (f[articulo].isNull() || m_codigosCliente.contains(par) || vistos.contains(par))
+            continue;
+        vistos.insert(par);
+        pares << par;
+    }
+    if (pares.isEmpty())
+        return;
+    const auto especificaciones =
+        m_almacen.MirarEspecificacionesCliente(pares, QStringLiteral("CodigoAlternativo;VersionAlternativa"));
+    for (auto it = especificaciones.constBegin(); it != especificaciones.constEnd(); ++it) {
+        const QVariantList e = it.value().toList();
+        m_codigosCliente.insert(it.key(), {e.value(0).toString(), e.value(1).toString()});
+    }
 }
 
 // The customer-article specification is the stock module's rule (the article, the groups' and

@@ -16,6 +16,7 @@
 
 class TMDAlmacen;
 class TSqlConnection;
+struct TSqlResult;
 
 // What the confirmation lists: the ranges and the window's options.
 struct TSeleccionConfirmacion
@@ -73,6 +74,7 @@ private:
     QVariantMap Linea(const QVariantMap& l, int Contador, const QString& CfgDescripcion,
                       const TSeleccionConfirmacion& s);
     QPair<QString, QString> CodigosCliente(int Cliente, const QString& Articulo);
+    void RecordarCodigosCliente(const TSqlResult& Lineas);
 
     TSqlConnection& m_empresa;
     TMDAlmacen& m_almacen;

@@ -4,12 +4,14 @@
 #include "core/data/components/Transaccion.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
 #include "platform/db/SqlSeriesRange.h"
 #include "sales/engine/TotalesVenta.h"
 #include "sales/orders/TMDCommonTarvelo.h"
 #include "stock/ReglasPendientes.h"
 
 #include <QHash>
+#include <QMap>
 
 #include <algorithm>
 #include <exception>
@@ -117,6 +119,28 @@ void CompletarLineasPedido(QStringList& Campos, TFilasPedidos& Filas)
     QuitarColumnasOcultas(Campos, Filas);
 }
 
+namespace
+{
+const QList<TColumnaLista> kClavesCierre{{QStringLiteral("NumeroRegistro"), QStringLiteral("integer")},
+                                         {QStringLiteral("Linea"), QStringLiteral("integer")}};
+const QList<TColumnaLista> kColumnasCierre{{QStringLiteral("Estado"), QStringLiteral("text")},
+                                           {QStringLiteral("Observaciones"), QStringLiteral("text")}};
+
+// The rows of an order's closed lines, all written by one statement: a line chosen twice takes
+// its last state, as when each was written in turn.
+TFilasLista FilasCierre(qint64 Pedido, const QVector<TLineaACerrar>& Lineas)
+{
+    QMap<int, QString> estados;
+    for (const TLineaACerrar& l : Lineas)
+        estados.insert(l.Linea, l.CantidadEnviada != 0 ? kEstadoTerminado : kEstadoAnulado);
+    TFilasLista filas;
+    filas.reserve(estados.size());
+    for (auto it = estados.constBegin(); it != estados.constEnd(); ++it)
+        filas << QVariantList{Pedido, it.key(), it.value(), QStringLiteral("Anulación automática de pedido")};
+    return filas;
+}
+} // namespace
+
 TResultadoCierre CerrarLineasPedido(TXOQDatabase* Db, const QVector<TLineaACerrar>& Lineas,
                                     const std::function<bool(qint64 NumeroRegistro, QString& Error)>& RecalcularEstado)
 {
@@ -133,16 +157,10 @@ TResultadoCierre CerrarLineasPedido(TXOQDatabase* Db, const QVector<TLineaACerra
         QString error;
         try {
             TTransaccion t(Db);
-            for (const TLineaACerrar& l : porPedido.value(pedido)) {
-                const TSqlResult u = Db->Conexion().Execute(
-                    QStringLiteral("UPDATE LPEDIDO SET Estado = ?, Observaciones = 'Anulación automática de pedido'"
-                                   " WHERE NumeroRegistro = ? AND Linea = ?"),
-                    {l.CantidadEnviada != 0 ? kEstadoTerminado : kEstadoAnulado, pedido, l.Linea});
-                if (!u.ok) {
-                    error = u.error;
-                    break;
-                }
-            }
+            if (!ActualizarDesdeLista(Db->Conexion(), QStringLiteral("LPEDIDO"), kClavesCierre, kColumnasCierre,
+                                      FilasCierre(pedido, porPedido.value(pedido)), &error) &&
+                error.isEmpty())
+                error = QStringLiteral("no se pudo cerrar las líneas");
             if (error.isEmpty() && !RecalcularEstado(pedido, error) && error.isEmpty())
                 error = QStringLiteral("no se pudo asignar el estado del pedido");
             if (!error.isEmpty())

@@ -92,23 +92,157 @@ bool EmparejarParentesis(const QString& t, QVector<bool>& Cierra)
     return abiertos.isEmpty();
 }
 
+// The first character that stands for a variable in a formula read for its names: a private
+// use character, which no value text holds and no operator reads.
+constexpr char16_t kPrimerMarcador = 0xE000;
+constexpr char16_t kUltimoMarcador = 0xF8FF;
+
+bool EsMarcador(QChar c) { return c.unicode() >= kPrimerMarcador && c.unicode() <= kUltimoMarcador; }
+
+// What a variable's value is as the formula reads its text (TextoValorFormula read back).
+double ValorVariable(double Valor) { return std::isfinite(Valor) && Valor != 0 ? Valor : 0; }
+
+} // namespace
+
+// The formula as the reader left it: sums of terms, each term its first operand and the factors
+// applied to it from the left. Groups are sums of their own, referred to by their index.
+struct TFormulaMargen::TArbol
+{
+    struct TPieza
+    {
+        QString Texto;
+        int Grupo = -1;
+    };
+    struct TOperando
+    {
+        enum class TTipo : quint8 { Numero, Variable, Grupo, Piezas };
+        TTipo Tipo = TTipo::Numero;
+        double Valor = 1;
+        int Indice = -1;
+        // A Numero read from a text that was no number: reported when evaluated.
+        QString NoNumero;
+        // Characters and groups read as one number once the groups' values are written in.
+        QVector<TPieza> Piezas;
+    };
+    struct TFactor
+    {
+        QChar Operador;
+        double Signo = 1;
+        TOperando Operando;
+    };
+    struct TTermino
+    {
+        double Signo = 1;
+        TOperando Primero;
+        QVector<TFactor> Factores;
+    };
+    struct TSuma
+    {
+        QVector<TTermino> Terminos;
+    };
+
+    QVector<TSuma> Sumas;
+    // A blank formula, or one whose grouping cannot be resolved, is 0.
+    bool Cero = false;
+    // False when a variable's mark stands within a longer operand.
+    bool PorVariables = true;
+    int Variables = 0;
+
+    double Evaluar(const QVector<double>& Valores, QStringList* NoNumeros) const
+    {
+        if (Cero || Sumas.isEmpty())
+            return 0;
+        return NumeroValidoODefecto(Suma(int(Sumas.size()) - 1, Valores, NoNumeros), 0);
+    }
+
+private:
+    double Suma(int Indice, const QVector<double>& Valores, QStringList* NoNumeros) const
+    {
+        double total = 0;
+        for (const TTermino& t : Sumas.at(Indice).Terminos) {
+            double signo = t.Signo;
+            double valor = Operando(t.Primero, Valores, NoNumeros);
+            // A negative value that begins a term is read as its sign, which applies to the
+            // whole term.
+            if (t.Primero.Tipo == TOperando::TTipo::Variable && valor < 0) {
+                signo = -signo;
+                valor = -valor;
+            }
+            for (const TFactor& f : t.Factores) {
+                const double operando = f.Signo * Operando(f.Operando, Valores, NoNumeros);
+                if (f.Operador == QLatin1Char('*'))
+                    valor *= operando;
+                else if (f.Operador == QLatin1Char('/'))
+                    valor = NumeroValidoODefecto(valor / operando, 0);
+                else
+                    valor = RedondearMultiplo(operando, valor);
+            }
+            total += signo * valor;
+        }
+        return total;
+    }
+
+    double Operando(const TOperando& o, const QVector<double>& Valores, QStringList* NoNumeros) const
+    {
+        switch (o.Tipo) {
+        case TOperando::TTipo::Variable:
+            return ValorVariable(Valores.value(o.Indice));
+        case TOperando::TTipo::Grupo:
+            return Suma(o.Indice, Valores, NoNumeros);
+        case TOperando::TTipo::Piezas: {
+            QString texto;
+            for (const TPieza& p : o.Piezas)
+                texto += p.Grupo < 0 ? p.Texto : TextoValorFormula(Suma(p.Grupo, Valores, NoNumeros));
+            double valor = 0;
+            if (LeerOperando(texto, valor))
+                return valor;
+            Anotar(texto, NoNumeros);
+            return 1;
+        }
+        case TOperando::TTipo::Numero:
+            break;
+        }
+        if (!o.NoNumero.isEmpty())
+            Anotar(o.NoNumero, NoNumeros);
+        return o.Valor;
+    }
+
+    static void Anotar(const QString& Texto, QStringList* NoNumeros)
+    {
+        if (NoNumeros && !NoNumeros->contains(Texto))
+            NoNumeros->append(Texto);
+    }
+};
+
+namespace
+{
+
+using TArbolFormula = TFormulaMargen::TArbol;
+
+// Reads a normalised formula into its tree. With Variables, each of the first Variables marks
+// stands for a variable where it is an operand of its own.
 class TLectorFormula
 {
 public:
-    TLectorFormula(const QString& Texto, const QVector<bool>& Cierra, QStringList* NoNumeros)
-        : t(Texto), cierra(Cierra), noNumeros(NoNumeros)
+    TLectorFormula(const QString& Texto, const QVector<bool>& Cierra, TArbolFormula& Arbol)
+        : t(Texto), cierra(Cierra), arbol(Arbol)
     {
     }
 
-    // Terms up to the end of the text or the ")" that closes the group being read.
-    double Suma()
+    // Terms up to the end of the text or the ")" that closes the group being read; the index
+    // of the sum in the tree.
+    int Suma()
     {
-        double total = 0;
+        TArbolFormula::TSuma suma;
         do {
-            const double signo = Signos();
-            total += signo * Termino();
+            TArbolFormula::TTermino termino;
+            termino.Signo = Signos();
+            termino.Primero = Operando();
+            Factores(termino);
+            suma.Terminos << termino;
         } while (p < t.size() && EsSigno(t.at(p)));
-        return total;
+        arbol.Sumas << suma;
+        return int(arbol.Sumas.size()) - 1;
     }
 
 private:
@@ -122,39 +256,35 @@ private:
         return signo;
     }
 
-    double Termino()
+    void Factores(TArbolFormula::TTermino& Termino)
     {
-        double valor = Operando();
         while (p < t.size() && EsOperadorFactor(t.at(p))) {
-            const QChar operador = t.at(p++);
-            const double signo = Signos();
-            const double operando = signo * Operando();
-            if (operador == QLatin1Char('*'))
-                valor *= operando;
-            else if (operador == QLatin1Char('/'))
-                valor = NumeroValidoODefecto(valor / operando, 0);
-            else
-                valor = RedondearMultiplo(operando, valor);
+            TArbolFormula::TFactor f;
+            f.Operador = t.at(p++);
+            f.Signo = Signos();
+            f.Operando = Operando();
+            Termino.Factores << f;
         }
-        return valor;
     }
 
     // Characters and groups up to the next operator. A group alone is its value; text around a
     // group is read with the group's value written in, as a number.
-    double Operando()
+    TArbolFormula::TOperando Operando()
     {
+        TArbolFormula::TOperando o;
         QString texto;
         int grupos = 0, caracteres = 0;
-        double valorGrupo = 0;
         while (p < t.size()) {
             const QChar c = t.at(p);
             if (EsSigno(c) || EsOperadorFactor(c) || cierra[p])
                 break;
             if (c == QLatin1Char('(')) {
                 ++p;
-                valorGrupo = Suma();
+                if (!texto.isEmpty())
+                    o.Piezas << TArbolFormula::TPieza{texto, -1};
+                texto.clear();
+                o.Piezas << TArbolFormula::TPieza{QString(), Suma()};
                 ++p; // its ")": the grouping was checked before reading
-                texto += TextoValorFormula(valorGrupo);
                 ++grupos;
                 continue;
             }
@@ -162,25 +292,91 @@ private:
             ++caracteres;
             ++p;
         }
-        if (grupos == 1 && caracteres == 0)
-            return valorGrupo;
+        if (grupos == 1 && caracteres == 0) {
+            o.Tipo = TArbolFormula::TOperando::TTipo::Grupo;
+            o.Indice = o.Piezas.first().Grupo;
+            o.Piezas.clear();
+            return o;
+        }
+        if (grupos > 0) {
+            if (!texto.isEmpty())
+                o.Piezas << TArbolFormula::TPieza{texto, -1};
+            o.Tipo = TArbolFormula::TOperando::TTipo::Piezas;
+            for (const TArbolFormula::TPieza& pieza : o.Piezas)
+                MarcasSueltas(pieza.Texto);
+            return o;
+        }
         if (texto.isEmpty())
-            return 1;
-        double valor = 0;
-        if (LeerOperando(texto, valor))
-            return valor;
-        if (noNumeros && !noNumeros->contains(texto))
-            noNumeros->append(texto);
-        return 1;
+            return o;
+        if (texto.size() == 1 && Marca(texto.at(0)) >= 0) {
+            o.Tipo = TArbolFormula::TOperando::TTipo::Variable;
+            o.Indice = Marca(texto.at(0));
+            return o;
+        }
+        MarcasSueltas(texto);
+        if (!LeerOperando(texto, o.Valor)) {
+            o.Valor = 1;
+            o.NoNumero = texto;
+        }
+        return o;
+    }
+
+    // The variable a character marks; -1 when it marks none.
+    int Marca(QChar c) const
+    {
+        const int i = c.unicode() - kPrimerMarcador;
+        return i >= 0 && i < arbol.Variables ? i : -1;
+    }
+
+    // A mark within a longer operand: its value's text would be read as part of it.
+    void MarcasSueltas(const QString& Texto)
+    {
+        for (const QChar c : Texto)
+            if (Marca(c) >= 0)
+                arbol.PorVariables = false;
     }
 
     const QString& t;
     const QVector<bool>& cierra;
-    QStringList* noNumeros;
+    TArbolFormula& arbol;
     int p = 0;
 };
 
+// The tree of a text as the parser reads it (variables already marked).
+std::shared_ptr<TArbolFormula> LeerArbol(const QString& Texto, int Variables)
+{
+    auto arbol = std::make_shared<TArbolFormula>();
+    arbol->Variables = Variables;
+    const QString t = Normalizar(Texto);
+    QVector<bool> cierra;
+    arbol->Cero = t.isEmpty() || !EmparejarParentesis(t, cierra);
+    if (!arbol->Cero)
+        TLectorFormula(t, cierra, *arbol).Suma();
+    return arbol;
+}
+
+// Whether the variables' names can be marked in the formula for any value: a name must hold
+// nothing of a value's text (digits, a decimal comma, a minus sign), which could make a name
+// that follows it, nor what the variables text splits a line by; a mark must not be in the
+// formula already.
+bool SePuedenMarcar(const QString& Expresion, const QStringList& Nombres)
+{
+    if (Nombres.size() > kUltimoMarcador - kPrimerMarcador + 1)
+        return false;
+    for (const QChar c : Expresion)
+        if (EsMarcador(c))
+            return false;
+    for (const QString& n : Nombres)
+        for (const QChar c : n)
+            if (c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('-') || c == QLatin1Char('=') ||
+                c == QLatin1Char('\r') || c == QLatin1Char('\n') || EsMarcador(c))
+                return false;
+    return true;
+}
+
 } // namespace
+
+
 
 double RedondearMultiplo(double Paso, double Valor)
 {
@@ -189,13 +385,7 @@ double RedondearMultiplo(double Paso, double Valor)
 
 double EvaluarExpresionPlana(const QString& Texto, QStringList* NoNumeros)
 {
-    const QString t = Normalizar(Texto);
-    if (t.isEmpty())
-        return 0;
-    QVector<bool> cierra;
-    if (!EmparejarParentesis(t, cierra))
-        return 0;
-    return NumeroValidoODefecto(TLectorFormula(t, cierra, NoNumeros).Suma(), 0);
+    return LeerArbol(Texto, 0)->Evaluar({}, NoNumeros);
 }
 
 double EvaluarExpresion(const QString& Expresion, const QString& Variables, QStringList* NoNumeros)
@@ -208,6 +398,32 @@ double EvaluarExpresion(const QString& Expresion, const QString& Variables, QStr
             texto.replace(linea.left(igual), linea.mid(igual + 1));
     }
     return EvaluarExpresionPlana(texto, NoNumeros);
+}
+
+TFormulaMargen::TFormulaMargen(const QString& Expresion, const QStringList& Nombres)
+    : m_expresion(Expresion)
+    , m_nombres(Nombres)
+{
+    if (!SePuedenMarcar(Expresion, Nombres))
+        return;
+    // Each name is replaced in order, as EvaluarExpresion replaces it by its value's text.
+    QString texto = Expresion;
+    for (int i = 0; i < Nombres.size(); ++i)
+        if (!Nombres.at(i).isEmpty())
+            texto.replace(Nombres.at(i), QString(QChar(char16_t(kPrimerMarcador + i))));
+    auto arbol = LeerArbol(texto, int(Nombres.size()));
+    if (arbol->PorVariables)
+        m_arbol = std::move(arbol);
+}
+
+double TFormulaMargen::Evaluar(const QVector<double>& Valores, QStringList* NoNumeros) const
+{
+    if (m_arbol)
+        return m_arbol->Evaluar(Valores, NoNumeros);
+    QList<QPair<QString, double>> variables;
+    for (int i = 0; i < m_nombres.size(); ++i)
+        variables.append({m_nombres.at(i), Valores.value(i)});
+    return EvaluarExpresion(m_expresion, TextoVariablesFormula(variables), NoNumeros);
 }
 
 QString TextoValorFormula(double Valor)

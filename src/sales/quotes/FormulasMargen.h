@@ -20,6 +20,9 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVector>
+
+#include <memory>
 
 // Paso × the value / Paso rounded to a whole number (halves away from zero); Valor when Paso is 0.
 double RedondearMultiplo(double Paso, double Valor);
@@ -29,6 +32,27 @@ double RedondearMultiplo(double Paso, double Valor);
 double EvaluarExpresion(const QString& Expresion, const QString& Variables = {}, QStringList* NoNumeros = nullptr);
 // The same for a text without variables (parentheses allowed).
 double EvaluarExpresionPlana(const QString& Texto, QStringList* NoNumeros = nullptr);
+
+// A formula read once for the names of its variables, in the order a variables text would give
+// them, and then evaluated for any number of sets of their values: each evaluation gives what
+// EvaluarExpresion gives for the same formula and the variables text of those values
+// (TextoVariablesFormula), reporting the same operands that are no numbers, without reading
+// the text again. A formula in which a variable's value would be read as part of a longer
+// operand (a name joined to other characters or groups) is read again at each evaluation.
+class TFormulaMargen
+{
+public:
+    TFormulaMargen(const QString& Expresion, const QStringList& Nombres);
+    // Valores in the order of the names (a missing value counts as 0).
+    double Evaluar(const QVector<double>& Valores, QStringList* NoNumeros = nullptr) const;
+
+    struct TArbol;
+
+private:
+    QString m_expresion;
+    QStringList m_nombres;
+    std::shared_ptr<const TArbol> m_arbol;
+};
 
 // A value as the variables of a formula are written: "1234,5", "-0,25".
 QString TextoValorFormula(double Valor);

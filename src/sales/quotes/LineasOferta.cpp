@@ -4,6 +4,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/orders/EcotasasPedido.h"
 #include "sales/orders/EspecificacionLinea.h"
@@ -30,6 +31,9 @@ const QStringList kColumnasLineaOferta = {
 // carry its article; the margin lines do not.
 const char* const kTablasRuta[] = {"RUTAAUX", "OPERAUX", "COMPOAUX", "OPALTAUX"};
 const char* const kTablasDocumento[] = {"RUTAAUX", "OPERAUX", "COMPOAUX", "OPALTAUX", "MARGNAUX"};
+
+// The document key of the auxiliary tables, as a bound list's key and column.
+const QList<TColumnaLista> kClaveDocumento{{QStringLiteral("NumeroDocumento"), QStringLiteral("text")}};
 
 // Entered lines move through this offset while they make room for an insertion: a line number
 // plus one would collide with the next line's key on the way.
@@ -571,19 +575,24 @@ bool TLineasOferta::InsertarLineaAntes(int NumeroOferta, int Linea, TResultadoLi
             Paso(tabla);
             const QString t = QLatin1String(tabla);
             const TSqlResult claves = d->Ejecutar(
-                QStringLiteral("SELECT DISTINCT NumeroDocumento FROM %1 WHERE NumeroDocumento LIKE ?").arg(t),
-                {QString::number(NumeroOferta) + QStringLiteral("/%")});
-            QList<QPair<int, QVariant>> mover;
+                QStringLiteral("SELECT DISTINCT NumeroDocumento FROM %1 WHERE ").arg(t) +
+                    CondicionDocumentosOferta(QStringLiteral("NumeroDocumento")),
+                ValoresDocumentosOferta(NumeroOferta));
+            // Every key moves through a key of its line past the temporary offset, as the lines
+            // do: a key moved straight onto the next line's would collide with it on the way.
+            TFilasLista aparte, destino;
             for (const auto& f : claves.rows) {
                 const int l = LineaDeClave(f[0].toString(), NumeroOferta);
-                if (l >= Linea && l < kPrimeraLineaEcotasa)
-                    mover.append({l, f[0]});
+                if (l < Linea || l >= kPrimeraLineaEcotasa)
+                    continue;
+                const QString temporal = ClaveDocumento(NumeroOferta, l + 1 + kDesplazamientoTemporal);
+                aparte << QVariantList{f[0], temporal};
+                destino << QVariantList{temporal, ClaveDocumento(NumeroOferta, l + 1)};
             }
-            // From the highest line down, so that each key moves onto one already vacated.
-            std::sort(mover.begin(), mover.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-            for (const auto& [l, clave] : mover)
-                d->Ejecutar(QStringLiteral("UPDATE %1 SET NumeroDocumento = ? WHERE NumeroDocumento = ?").arg(t),
-                            {ClaveDocumento(NumeroOferta, l + 1), clave});
+            QString error;
+            if (!ActualizarDesdeLista(d->Conexion(), t, kClaveDocumento, kClaveDocumento, aparte, &error) ||
+                !ActualizarDesdeLista(d->Conexion(), t, kClaveDocumento, kClaveDocumento, destino, &error))
+                throw std::runtime_error(error.toStdString());
         }
         return true;
     });

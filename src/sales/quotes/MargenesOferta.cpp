@@ -10,6 +10,7 @@
 #include "sales/quotes/LineasOferta.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <stdexcept>
 
 namespace
@@ -139,10 +140,22 @@ TResultadoMargenes TMargenesOferta::ActualizarMargenes(const QString& NumeroDocu
         r.Error = kErrorMargenes;
         return r;
     }
+    // Each formula is read once for the run; each line's own VARIABLE goes first.
+    QStringList nombres{QStringLiteral("VARIABLE")};
+    QVector<double> valores{0};
+    for (const auto& [nombre, valor] : Variables) {
+        nombres << nombre;
+        valores << valor;
+    }
+    QHash<QString, TFormulaMargen> formulas;
     QStringList noNumeros;
     for (const QVector<QVariant>& l : lineas.rows) {
-        const double resultado =
-            ResultadoLinea(TextoValor(l[2]).trimmed(), NumeroValor(l[1]), Variables, &noNumeros);
+        const QString expresion = TextoValor(l[2]).trimmed();
+        auto formula = formulas.constFind(expresion);
+        if (formula == formulas.constEnd())
+            formula = formulas.insert(expresion, TFormulaMargen(expresion, nombres));
+        valores[0] = NumeroValor(l[1]);
+        const double resultado = formula->Evaluar(valores, &noNumeros);
         // Each line stands alone: one that cannot be written keeps its old result.
         d->Conexion().Execute(
             QStringLiteral("UPDATE MARGNAUX SET Resultado = ? WHERE NumeroDocumento = ? AND Linea = ?"),

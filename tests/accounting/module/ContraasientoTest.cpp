@@ -149,4 +149,96 @@ TEST_P(Contraasiento, CambiosYAperturas)
     EXPECT_EQ(conta->GetFechaUltimaApertura(2026, {2026, 1, 25}), QDate(2026, 1, 20));
 }
 
+// A counter-entry gives back what an entry took and deleting an entry takes back its own,
+// whatever its lines: none, one, a few on accounts and months of their own, more accounts
+// than one balance statement writes. The balances after the counter-entry are those
+// regenerated from the journal; deleting both entries leaves the balances as they were.
+TEST_P(Contraasiento, ContraasientoYEliminacionDeCualquierTamano)
+{
+    QStringList cuentas;
+    for (int i = 0; i < 130; ++i)
+        cuentas << QStringLiteral("43%1").arg(i, 4, 10, QLatin1Char('0'));
+    Cuentas(cuentas + QStringList{"4", "43", "7", "700000"});
+    ASSERT_TRUE(conta->CrearSaldosInexistentes(2026));
+    const QDate fechas[] = {{2026, 1, 5}, {2026, 3, 10}, {2026, 11, 30}, {2026, 12, 31}};
+    struct TCaso
+    {
+        const char* nombre;
+        int lineas;
+    };
+    const TCaso casos[] = {{"sin líneas", 0}, {"una línea", 1}, {"varias", 7}, {"muchas cuentas", 270}};
+    int numero = 2;
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString antes = Saldos();
+        const int asiento = numero;
+        {
+            TTransaccion t(sesion->Database);
+            TMDContabilidad::TLotePosteo lote(*conta);
+            ASSERT_EQ(conta->AgregarAsiento(2026, asiento, InicioDia({2026, 3, 10}), 1, "Normal"), asiento);
+            for (int i = 0; i < c.lineas; ++i) {
+                TMDContabilidad::TApunte a;
+                a.Ejercicio = 2026;
+                a.NumeroAsiento = asiento;
+                a.Fecha = InicioDia(fechas[i % 4]);
+                a.CodigoCuenta = i % 2 == 0 ? cuentas[(i / 2) % cuentas.size()] : QStringLiteral("700000");
+                (i % 3 == 0 ? a.ImporteHaber : a.ImporteDebe) = TImporte::DeDouble(1 + i % 13);
+                ASSERT_GT(conta->AgregarApunte(a), 0);
+            }
+            ASSERT_TRUE(lote.Grabar());
+            ASSERT_TRUE(t.Confirmar());
+        }
+        {
+            TTransaccion t(sesion->Database);
+            EXPECT_EQ(conta->ContabilizarContraasiento(2026, asiento, InicioDia({2026, 6, 15})),
+                      "2026/" + QString::number(asiento + 1));
+            EXPECT_TRUE(t.Confirmar());
+        }
+        EXPECT_EQ(Filas("SELECT COUNT(*) FROM APUNTE WHERE NumeroAsiento = ?", {asiento + 1}),
+                  QString::number(c.lineas));
+        const QString incremental = Saldos();
+        ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, "Todo"));
+        EXPECT_EQ(Saldos(), incremental);
+        EXPECT_TRUE(conta->EliminarAsiento(2026, asiento + 1));
+        EXPECT_TRUE(conta->EliminarAsiento(2026, asiento));
+        EXPECT_EQ(Saldos(), antes);
+        EXPECT_EQ(Filas("SELECT COUNT(*) FROM APUNTE"), "0");
+        EXPECT_EQ(Filas("SELECT COUNT(*) FROM ASIENTO"), "0");
+        numero += 2;
+    }
+}
+
+// A posting run's balances find the chart's account whatever the case of the line's code, add
+// to the row that is there and leave the months it does not move as they were (NULL among
+// them); rows missing are created with zeros.
+TEST_P(Contraasiento, LoteSobreFilasExistentesYMesesNulos)
+{
+    Cuentas({"4", "43", "43000a", "430001"});
+    Ejecutar("INSERT INTO SALDO (CodigoCuenta, Ejercicio, SaldoD3, SaldoH3, SaldoD5, SaldoD13, SaldoH13) "
+             "VALUES ('43000a', 2026, 1, 0, NULL, 1, 0)");
+    {
+        TTransaccion t(sesion->Database);
+        TMDContabilidad::TLotePosteo lote(*conta);
+        ASSERT_EQ(conta->AgregarAsiento(2026, 2, InicioDia({2026, 3, 10}), 1, "Normal"), 2);
+        for (const auto& [cuenta, debe, haber] : {std::tuple{"430001", 10, 0}, std::tuple{"43000A", 0, 10}}) {
+            TMDContabilidad::TApunte a;
+            a.Ejercicio = 2026;
+            a.NumeroAsiento = 2;
+            a.Fecha = InicioDia({2026, 3, 10});
+            a.CodigoCuenta = cuenta;
+            a.ImporteDebe = debe;
+            a.ImporteHaber = haber;
+            ASSERT_GT(conta->AgregarApunte(a), 0);
+        }
+        EXPECT_TRUE(lote.Grabar());
+        EXPECT_TRUE(t.Confirmar());
+    }
+    EXPECT_EQ(Saldo("43000a", 2026, 3), "1,10,1,10");
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM SALDO WHERE CodigoCuenta = '43000a' AND SaldoD5 IS NULL"), "1");
+    EXPECT_EQ(Saldo("430001", 2026, 3), "10,0,10,0");
+    EXPECT_EQ(Saldo("43", 2026, 3), "10,10,10,10");
+    EXPECT_EQ(Saldo("4", 2026, 5), "0,0,10,10");
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM SALDO"), "4");
+}
+
 INSTANTIATE_FOR_ENGINES(Contraasiento);

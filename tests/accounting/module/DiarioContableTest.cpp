@@ -157,6 +157,33 @@ TEST_P(DiarioContable, LoteDePosteo)
     EXPECT_EQ(Saldo("43", 2026, 3), "5,1,15,1");
 }
 
+// A run within a longer one (a posting run's invoice within the run's reading of the chart)
+// that ends without writing its balances fails its transaction and forgets them: the next
+// invoice's balances are its own.
+TEST_P(DiarioContable, LoteDentroDeOtroOlvidaLoNoGrabado)
+{
+    Cuentas({"4", "43", "430001"});
+    TMDContabilidad::TLotePosteo run(*conta);
+    {
+        TTransaccion t(sesion->Database);
+        {
+            TMDContabilidad::TLotePosteo lote(*conta);
+            ASSERT_GT(conta->AgregarApunte(Linea(2, "430001", I("10"), {})), 0);
+        } // without Grabar
+        EXPECT_TRUE(sesion->Database->TransaccionFallida());
+        t.Fallar();
+    }
+    {
+        TTransaccion t(sesion->Database);
+        TMDContabilidad::TLotePosteo lote(*conta);
+        ASSERT_GT(conta->AgregarApunte(Linea(3, "430001", I("7"), {})), 0);
+        EXPECT_TRUE(lote.Grabar());
+        EXPECT_TRUE(t.Confirmar());
+    }
+    EXPECT_EQ(Saldo("43", 2026, 3), "7,0,7,0");
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM APUNTE"), "1");
+}
+
 // Two workstations on one PostgreSQL database: the number proposed to this one was taken and
 // committed by the other meanwhile; the header goes under the next number and the outer
 // transaction still commits, lines and balances with it.

@@ -2,7 +2,8 @@
 // read through the program's own first read (the company's creation, its window opened by class
 // name as the menu opens it, or its data module's first question) and carries the values its
 // window shows and its readers act on. Then the road that broke without them: a purchase order's
-// new line takes the state "Pendiente" and the goods receipt's pending-order choice lists it.
+// new line takes the state "Pendiente" and the goods receipt's pending-order choice lists it. And
+// the quality area's answers to production, goods receipts and delivery notes on that company.
 #include "ProgramaCompletoTestSupport.h"
 
 #include "core/shell/framework/RegistroClases.h"
@@ -15,7 +16,11 @@
 #include "purchasing/orders/LineasPedidoC.h"
 #include "purchasing/orders/TMDCompras.h"
 #include "purchasing/orders/TMDOfProveedor.h"
+#include "production/core/RespuestasCalidad.h"
 #include "purchasing/receipts/SeleccionPedidosC.h"
+#include "purchasing/receipts/windows/TfCCOMRECE.h"
+#include "quality/TMDCalidad.h"
+#include "sales/deliverynotes/EnlacesAlbaran.h"
 #include "stock/TMDAlmacen.h"
 
 #include <QMdiArea>
@@ -151,6 +156,17 @@ const QList<TCasoParametros>& CasosParametros()
           {"UtilizarSoloRutaStd", "NO"},
           {"TipoLanzamiento", "Todos los Niveles"},
           {"Series", "NO"}}},
+        // Written when the company's quality module opens it.
+        {"PARACALI",
+         nullptr,
+         nullptr,
+         {{"IdRegistro", "1"},
+          {"GenerarInformesNC", "NO"},
+          {"GenerarInfInspPedidoC", "NO"},
+          {"GenerarInfInspRecepcion", "NO"},
+          {"GenerarInfInspOF", "NO"},
+          {"ModoBusquedaCertificados", ""},
+          {"NotificarEquiposACalibrar", "NO"}}},
     };
     return casos;
 }
@@ -282,6 +298,27 @@ TEST_P(ParametrosEmpresaNueva, LaLineaNuevaDeUnPedidoDeCompraQuedaPendienteYSeRe
     EXPECT_EQ(pendientes[0].NumeroPedido, numero);
     EXPECT_EQ(pendientes[0].CodigoArticulo, "A1");
     EXPECT_DOUBLE_EQ(pendientes[0].CantidadPendiente, 5);
+    EXPECT_EQ(MensajesDesde(antes), "");
+    EXPECT_EQ(m_terminaciones, 0);
+}
+
+// The quality area answers production, goods receipts and delivery notes from the new company's
+// parameters: nothing inspected, exempt, counted or pending.
+TEST_P(ParametrosEmpresaNueva, LaCalidadRespondeConSusParametros)
+{
+    ASSERT_NO_FATAL_FAILURE(PrimerArranque());
+    const qsizetype antes = m_mensajes.Shown().size();
+    ASSERT_TRUE(MDCalidad());
+    TXOQDatabase* db = m_arranque->Marco()->Database;
+    EXPECT_EQ(GenerarInfInspOF(db), "NO");
+    EXPECT_FALSE(EsInspeccionExenta(db, 30, "A1", "G1"));
+    EXPECT_FALSE(HayInspeccionConPiezasContables(db, 1, 10));
+    ASSERT_TRUE(TfCCOMRECE::RecepcionesInspeccionadas());
+    EXPECT_FALSE(TfCCOMRECE::RecepcionesInspeccionadas()());
+    const TCalidadAlbaranes& albaranes = CalidadAlbaranes();
+    ASSERT_TRUE(albaranes.TieneInspeccionesPendientes && albaranes.ModoBusquedaCertificados);
+    EXPECT_FALSE(albaranes.TieneInspeccionesPendientes(db, "A1", "L1"));
+    EXPECT_EQ(albaranes.ModoBusquedaCertificados(db), "");
     EXPECT_EQ(MensajesDesde(antes), "");
     EXPECT_EQ(m_terminaciones, 0);
 }

@@ -264,6 +264,14 @@ TEST_P(ConsultaPedidosTest, ClosingGivesUpLinesOneOrderAtATime)
     EXPECT_EQ(EstadoLinea(3, 1), "Anulado");
     EXPECT_EQ(EstadoLinea(3, 2), "Pendiente");
     EXPECT_EQ(EstadoCabecera(3), "Pendiente");
+    // A line chosen twice takes the state of its last choice, as when each was written in turn.
+    Pedido(4, "Pendiente", {"Pendiente"});
+    const TResultadoCierre dos = CerrarLineasPedido(sesion->Database, {{4, 1, 0}, {4, 1, 5}},
+                                                    [&](qint64 pedido, QString&) {
+                                                        return pedidos->AsignaEstadoPedido(int(pedido));
+                                                    });
+    EXPECT_EQ(dos.Cerradas, 2);
+    EXPECT_EQ(EstadoLinea(4, 1), "Terminado");
 }
 
 INSTANTIATE_FOR_ENGINES(ConsultaPedidosTest);

@@ -1,6 +1,7 @@
 // The formula language of margin lines: its table of cases, the worked example with variables,
 // the decided readings (signs in pairs, words that are no variable, zero divisors, the fixed
-// number format of variables) and 1,000 generated formulas against exact rational values.
+// number format of variables), 1,000 generated formulas against exact rational values, and a
+// formula read once against its text with the same values.
 #include "sales/quotes/FormulasMargen.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QTextStream>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -93,4 +95,48 @@ TEST(FormulasMargen, MilFormulasContraFracciones)
         ++leidas;
     }
     EXPECT_EQ(leidas, 1000);
+}
+
+// A formula read once gives, for every set of values, what the text with those values gives:
+// the same bits and the same operands reported. The formulas hold the variables in every
+// place of the language (alone, starting a term that a negative value turns round, after each
+// operator, in groups, joined to other characters, inside longer names) and the table's own
+// formulas; the values the fixed format writes with their own difficulties.
+TEST(FormulasMargen, LeidaUnaVezComoElTexto)
+{
+    const QStringList nombres = {"VARIABLE", "Subtotal", "VAR", "Precio.Neto"};
+    const char* const formulas[] = {
+        "(Subtotal - VARIABLE) x 0,05 # 7", "Subtotal*5/100+VARIABLE", "VARIABLE", "-VARIABLE", "--VARIABLE*3",
+        "VARIABLE#7", "VARIABLE/0+Subtotal", "Subtotal/VARIABLE", "10-VARIABLE*Subtotal#0,5", "3*-VARIABLE",
+        "VARIABLE#Subtotal", "(VARIABLE)", "((VARIABLE))*(Subtotal-VAR)", "2VARIABLE", "VARIABLE(2)",
+        "(2)VARIABLE", "VARIABLES*2", "VARIABLE,5", "Descuento*VARIABLE+Descuento", "VARmultiplicarVAR",
+        "Precio.Neto*2", "Precio,Neto", "VARIABLEVARIABLE", "VAR IABLE+1", "(2+3)(4)*VAR", "", "(VARIABLE",
+        "VARIABLE)*(2", "x", "Subtotal dividir VAR", "1.000,50*VAR", "VAR/VAR/0#0",
+    };
+    const double valores[][4] = {
+        {34, 1234, 2, 10},         {-5, 0.1 + 0.2, -0.0, 1e300},   {0, -7.5, 5e-324, -1e-7},
+        {123456789012345.67, -2.5, 3, 0.30000000000000004}, {std::nan(""), INFINITY, -INFINITY, 1},
+        {-25, 10, -0.5, 1.5},
+    };
+    for (const char* f : formulas) {
+        const TFormulaMargen formula(QString::fromUtf8(f), nombres);
+        for (const auto& v : valores) {
+            QList<QPair<QString, double>> variables;
+            for (int i = 0; i < nombres.size(); ++i)
+                variables.append({nombres[i], v[i]});
+            QStringList noNumerosTexto, noNumerosArbol;
+            const double texto =
+                EvaluarExpresion(QString::fromUtf8(f), TextoVariablesFormula(variables), &noNumerosTexto);
+            const double arbol = formula.Evaluar({v[0], v[1], v[2], v[3]}, &noNumerosArbol);
+            EXPECT_EQ(std::memcmp(&texto, &arbol, sizeof texto), 0)
+                << f << " con " << v[0] << ", " << v[1] << ": " << texto << " / " << arbol;
+            EXPECT_EQ(noNumerosTexto, noNumerosArbol) << f;
+        }
+    }
+    // The language's table read once without variables.
+    EXPECT_DOUBLE_EQ(TFormulaMargen("(2+3)*(4-1)", {}).Evaluar({}), 15);
+    EXPECT_DOUBLE_EQ(TFormulaMargen("3multiplicar2", {}).Evaluar({}), -6);
+    // Names a value's text could complete are read with the text at each evaluation.
+    const TFormulaMargen cifras("A1*2", {"A", "A1"});
+    EXPECT_DOUBLE_EQ(cifras.Evaluar({3, 5}), EvaluarExpresion("A1*2", "A=3\r\nA1=5\r\n"));
 }

@@ -193,6 +193,38 @@ TEST_P(LineasOfertaTest, InsercionAntesDeUnaLinea)
     EXPECT_EQ(Claves("MARGNAUX"), "1,1/1,1/2,1/4,1/5,1/6,10/3");
 }
 
+// The keys move as whole lists: a quote of one line, a position past every routing (nothing to
+// move) and a routing kept under an eco-tax line's number, which stays.
+TEST_P(LineasOfertaTest, InsercionMueveLasClavesComoLista)
+{
+    struct Caso
+    {
+        int lineas;
+        QStringList rutas;
+        int antes;
+        const char* claves;
+    };
+    const Caso casos[] = {
+        {1, {"7/1"}, 1, "7/2"},
+        {3, {"7/1"}, 2, "7/1"},
+        {3, {"7/1", "7/2", "7/3", "7/9000"}, 1, "7/2,7/3,7/4,7/9000"},
+        {2, {}, 1, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.claves);
+        for (const char* t : {"LOFERTA", "RUTAAUX", "OPERAUX", "COMPOAUX", "OPALTAUX", "MARGNAUX"})
+            Ejecutar(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        for (int l = 1; l <= c.lineas; ++l)
+            LineaOferta(7, l);
+        for (const QString& clave : c.rutas)
+            Ruta(clave);
+        TResultadoLineaOferta r;
+        ASSERT_TRUE(lineas->InsertarLineaAntes(7, c.antes, r)) << qPrintable(r.Error);
+        for (const char* t : {"RUTAAUX", "OPERAUX", "COMPOAUX", "OPALTAUX", "MARGNAUX"})
+            EXPECT_EQ(Claves(t), QString::fromLatin1(c.claves)) << t;
+    }
+}
+
 TEST_P(LineasOfertaTest, EliminacionDeUnaLineaConSuRuta)
 {
     for (int l = 1; l <= 3; ++l) {

@@ -1,0 +1,27 @@
+#include "quality/windows/RegistroCalidad.h"
+
+#include "core/data/routines/RutinasComunes.h"
+#include "purchasing/receipts/windows/TfCCOMRECE.h"
+#include "quality/TMDCalidad.h"
+#include "sales/deliverynotes/EnlacesAlbaran.h"
+
+void RegistrarCalidad()
+{
+    // Receipts are inspected when they generate inspection reports, always ("SI") or on demand
+    // ("OP").
+    TfCCOMRECE::RecepcionesInspeccionadas() = [] {
+        const TMDCalidad* calidad = MDCalidad();
+        if (!calidad)
+            return false;
+        const QString genera = calidad->Parametros().GenerarInfInspRecepcion;
+        return genera == QLatin1String("SI") || genera == QLatin1String("OP");
+    };
+    // A delivery note asks on its own database.
+    TCalidadAlbaranes& albaranes = CalidadAlbaranes();
+    albaranes.TieneInspeccionesPendientes = [](TXOQDatabase* Database, const QString& Articulo, const QString& Lote) {
+        return TMDCalidad(Database).TieneInspeccionesPendientes(Articulo, Lote);
+    };
+    albaranes.ModoBusquedaCertificados = [](TXOQDatabase* Database) {
+        return TMDCalidad(Database).Parametros().ModoBusquedaCertificados;
+    };
+}

@@ -1,0 +1,4 @@
+#pragma once
+// What the goods-receipt and delivery-note windows ask of quality, installed when the area
+// registers.
+void RegistrarCalidad();
