@@ -235,6 +235,11 @@ public:
     // operations.
     double CantidadRealizada(int NumeroOrden, const QString& CodigoComponente, const QDateTime& Fecha = {});
 
+    // ---- Inspection reports ----
+    // Creates the reports of a document link (InformesInspeccion.h) under the mode's keywords:
+    // one report with its lines for each plan that applies, each whole or not at all, in the
+    // caller's transaction (its own when none is open). The last report's number; 0 for none.
+    int GenerarInformeInspeccion(const QString& NumeroDocumento, const QString& Modo);
     // The proposal dialog of hand-entered materials (the data module's list editor when
     // unset): the definition text and the lines as text; the lines confirmed.
     std::function<QString(const QString& Parametros, const QString& Lineas)> EditorMateriales;
