@@ -227,7 +227,7 @@ TEST_P(GeneracionInspeccion, TwoReportsNumberedOneAfterTheOther)
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM INSPECC WHERE NumeroInforme IN (42, 43)").toInt(), 2);
     // No kind and no such receipt, or no "Generar": nothing.
     EXPECT_EQ(Generar("777"), 0);
-    EXPECT_EQ(Generar("500/1", "Cumplimentar"), 0);
+    EXPECT_EQ(Generar("500/1", ""), 0);
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM INSPECC").toInt(), 3);
 }
 

@@ -422,6 +422,9 @@ private:
             MensajeAviso(kInformeNoRegistrado);
             return TResultadoGama::Fallido;
         }
+        // A report completed here is posted at once.
+        if (terminado)
+            m_md.ActualizaInspeccion(int(r.Numero));
         // Lines: accepted when completing, or an "Auto" characteristic of a "SemiAuto" plan.
         const TSqlResult lineas = m_c.Execute(
             QStringLiteral("INSERT INTO LINSPECC (NumeroInforme, LineaGamaControl, NumeroLote, Estado, ") +
@@ -448,12 +451,44 @@ private:
 };
 } // namespace
 
+// The reports of the link that are still "Pendiente" under an "Auto" or "SemiAuto" plan get
+// their open lines accepted (a "SemiAuto" plan's "Auto" characteristics only); a report that
+// comes out "Terminado" is posted. The last such report's number.
+int TMDProduccion::CumplimentarInformesDocumento(const QString& NumeroDocumento)
+{
+    TSqlConnection& c = Conexion();
+    const TSqlResult r = c.Execute(QStringLiteral("SELECT I.NumeroInforme, I.CodigoGama, G.Modalidad FROM INSPECC I JOIN "
+                                                  "GCNTROL G ON G.Codigo = I.CodigoGama WHERE I.NumeroDocumento = ? AND "
+                                                  "I.Estado = 'Pendiente' AND G.Modalidad IN ('Auto', 'SemiAuto') "
+                                                  "ORDER BY I.NumeroInforme"),
+                                   {NumeroDocumento});
+    if (!r.ok)
+        return 0;
+    int ultimo = 0;
+    for (const QVariantList& f : r.rows) {
+        const int numero = f[0].toInt();
+        ultimo = numero;
+        c.Execute(QStringLiteral("UPDATE LINSPECC SET Estado = 'Aceptado' WHERE NumeroInforme = ? AND Estado = 'Pendiente' "
+                                 "AND (? = 1 OR EXISTS (SELECT 1 FROM LGCNTROL L WHERE L.Codigo = ? AND "
+                                 "L.Linea = LINSPECC.Linea AND L.Modalidad = 'Auto'))"),
+                  {numero, f[2].toString().trimmed() == QLatin1String("Auto") ? 1 : 0, f[1]});
+        AsignaEstadoInspeccion(numero);
+        const TSqlResult estado =
+            c.Execute(QStringLiteral("SELECT Estado FROM INSPECC WHERE NumeroInforme = ?"), {numero});
+        if (estado.ok && !estado.rows.isEmpty() && estado.rows.first()[0].toString().trimmed() == QLatin1String("Terminado"))
+            ActualizaInspeccion(numero);
+    }
+    return ultimo;
+}
+
 int TMDProduccion::GenerarInformeInspeccion(const QString& NumeroDocumento, const QString& Modo)
 {
     const TModoInspeccion modo = TModoInspeccion::Leer(Modo);
-    if (!modo.Generar)
-        return 0;
     TTransaccion t(m_db);
+    if (!modo.Generar) {
+        const int numero = modo.Cumplimentar ? CumplimentarInformesDocumento(NumeroDocumento) : 0;
+        return t.Confirmar() ? numero : 0;
+    }
     TGeneradorInspecciones generador(*this, modo);
     const int numero = generador.Generar(TEnlaceInspeccion::Leer(NumeroDocumento));
     return t.Confirmar() ? numero : 0;

@@ -4,7 +4,9 @@
 // unit, "PP:" purchase order "/" line, receipt "/" line, or a receipt alone. The kind is the
 // first prefix found anywhere in the text, in that order; a text of none is a receipt's.
 
+#include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 struct TEnlaceInspeccion {
     enum class TTipo { OF, OT, UI, UE, UC, PP, Recepcion };
@@ -26,4 +28,16 @@ struct TEnlaceInspeccion {
 struct TModoInspeccion {
     bool Generar = false, Cumplimentar = false, PorFrecuencia = false, Opcional = false;
     static TModoInspeccion Leer(const QString& Modo);
+};
+
+// An inspection report as its posting reads it.
+struct TInformeInspeccionLeido {
+    int Numero = 0;
+    QString Documento;
+    int Operario = 0;
+    QString Grado;
+    QDateTime Fecha;
+    QVariant Cantidad, Defectuosas, Recuperable;
+    QString PiezasContables;
+    QVariant Tiempo, Importe;
 };
