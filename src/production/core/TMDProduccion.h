@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class TXOQDatabase;
 class TSqlConnection;
@@ -260,6 +261,10 @@ public:
     // Deletes the reports of a document with their lines: its own and those of its lines or
     // operations (document + "/"); false when a deletion failed (nothing deleted).
     bool EliminarInformeInspeccion(const QString& NumeroDocumento);
+    // The non-conformity reports of an inspection ("II:" + its number): one for each of its
+    // defective ("Inutilidad"), retained ("Retenida") and recoverable ("Recuperable") quantities
+    // that is not 0, all or none. False when none was recorded.
+    bool GenerarInformeNoConformidad(const QString& NumeroDocumento);
     // The proposal dialog of hand-entered materials (the data module's list editor when
     // unset): the definition text and the lines as text; the lines confirmed.
     std::function<QString(const QString& Parametros, const QString& Lineas)> EditorMateriales;
@@ -270,6 +275,8 @@ public:
 
 private:
     int CumplimentarInformesDocumento(const QString& NumeroDocumento);
+    // The article and the customer or supplier an inspection's non-conformities name.
+    std::pair<QString, int> ArticuloYCuentaInspeccion(const TEnlaceInspeccion& Enlace);
     int OperarioInspeccion();
     bool MoverInspeccionARecepcion(TInformeInspeccionLeido& Informe, const TEnlaceInspeccion& Enlace);
     bool ParteInspeccion(const TInformeInspeccionLeido& Informe, const TEnlaceInspeccion& Enlace, int Operario,
