@@ -265,6 +265,14 @@ public:
     // defective ("Inutilidad"), retained ("Retenida") and recoverable ("Recuperable") quantities
     // that is not 0, all or none. False when none was recorded.
     bool GenerarInformeNoConformidad(const QString& NumeroDocumento);
+    // Moves the quantity a receipt line's report accepted from the quality warehouse to the
+    // exit warehouse by an "ST"/"ET" pair numbered as the report (line 0, remarks "II:" + the
+    // report), replacing the report's earlier pair; 0 only removes it. Nothing for a link
+    // without a line or a line that did not enter the quality warehouse. False, after the
+    // warning, when the pair could not be written (neither is left).
+    bool TraspasaMaterialInspeccionado(int NumeroInforme, const QString& NumeroDocumento, double Cantidad);
+    // Removes the report's pair of the article (never an ordinary transfer numbered alike).
+    bool EliminaTraspasosMaterialInspeccionado(int NumeroInforme, const QString& CodigoArticulo);
     // The proposal dialog of hand-entered materials (the data module's list editor when
     // unset): the definition text and the lines as text; the lines confirmed.
     std::function<QString(const QString& Parametros, const QString& Lineas)> EditorMateriales;

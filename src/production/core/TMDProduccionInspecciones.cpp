@@ -282,11 +282,20 @@ bool TMDProduccion::ParteInspeccion(const TInformeInspeccionLeido& Informe, cons
     return true;
 }
 
-bool TMDProduccion::RecepcionInspeccionada(const TInformeInspeccionLeido&, const TEnlaceInspeccion&)
+bool TMDProduccion::RecepcionInspeccionada(const TInformeInspeccionLeido& Informe, const TEnlaceInspeccion& Enlace)
 {
-    // The correction of a subcontracted receipt line and the transfer of inspected material
-    // are not part of this posting yet: the receipt stays as it was.
-    return true;
+    TSqlConnection& c = Conexion();
+    const TSqlResult linea = c.Execute(QStringLiteral("SELECT L.Destino FROM LENTRADA L JOIN ENTRADA E ON "
+                                                      "E.NumeroRegistro = L.NumeroRegistro WHERE L.NumeroRegistro = ? "
+                                                      "AND L.Linea = ?"),
+                                       {Enlace.Documento.toLongLong(), Enlace.Linea.toLongLong()});
+    if (!linea.ok || linea.rows.isEmpty())
+        return true;
+    // A subcontracted operation's receipt is corrected to the inspected quantity (not part of
+    // this posting yet); any other receipt moves the inspected material on.
+    if (EsDestinoOF(linea.rows.first()[0].toString()))
+        return true;
+    return TraspasaMaterialInspeccionado(Informe.Numero, Informe.Documento, Informe.Cantidad.toDouble());
 }
 
 void TMDProduccion::DesactualizaInspeccion(int NumeroInforme, const QString& DatosAnteriores)

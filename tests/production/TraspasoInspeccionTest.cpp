@@ -1,0 +1,75 @@
+// The inspected-material transfers on both engines: the accepted quantity moves from the
+// quality warehouse to the exit warehouse by one "ST"/"ET" pair per report, replaced when the
+// report is completed again, removed by 0, and never confused with an ordinary transfer.
+#include "production/ProduccionFixture.h"
+
+#include "platform/base/MessageSink.h"
+
+namespace
+{
+
+class TraspasoInspeccion : public ProduccionTest
+{
+protected:
+    void SetUp() override
+    {
+        ProduccionTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* t : {"INSPECC", "LINSPECC", "ENTRADA", "LENTRADA", "OPERARIO"})
+            Tabla(QString::fromLatin1(t));
+        Parametros({{"AlmacenCalidad", "CAL"}, {"AlmacenSalida", "SAL"}});
+        Articulo("A");
+        // The receipt's entries: line 1 into the quality warehouse, line 2 elsewhere.
+        Ejecutar("INSERT INTO MOVIMTO (Numero, CodigoArticulo, Fecha, Hora, TipoMovimiento, CodigoAlmacen, Cantidad, "
+                 "Precio, Importe, NumeroDocumento, LineaDocumento, NumeroLote) VALUES "
+                 "(1, 'A', ?, ?, 'EC', 'CAL', 10, 2, 20, 800, 1, 'L1'), (2, 'A', ?, ?, 'EC', 'SAL', 4, 2, 8, 800, 2, ''), "
+                 "(3, 'A', ?, ?, 'ST', 'SAL', 1, 2, 2, 5, 3, '')",
+                 {Dia(1), Hora(9), Dia(1), Hora(9), Dia(1), Hora(9)});
+        Ejecutar("INSERT INTO ENTRADA (NumeroRegistro, CodigoProveedor) VALUES (800, 30)");
+        Ejecutar("INSERT INTO LENTRADA (NumeroRegistro, Linea, CodigoArticulo, Cantidad, Destino) VALUES "
+                 "(800, 1, 'A', 10, ''), (800, 2, 'A', 4, '')");
+    }
+    QString Traspasos()
+    {
+        const TSqlResult r = Empresa().Execute(
+            "SELECT TipoMovimiento, CodigoAlmacen, Cantidad, NumeroDocumento, LineaDocumento, NumeroLote, Observaciones "
+            "FROM MOVIMTO WHERE TipoMovimiento IN ('ST', 'ET') ORDER BY Numero");
+        EXPECT_TRUE(r.ok) << qPrintable(r.error);
+        QStringList filas;
+        for (const QVariantList& f : r.rows) {
+            QStringList v;
+            for (const QVariant& x : f)
+                v << x.toString();
+            filas << v.join(',');
+        }
+        return filas.join('\n');
+    }
+};
+
+TEST_P(TraspasoInspeccion, OnePairOfTheLastQuantity)
+{
+    const QString ordinario = "ST,SAL,1,5,3,,";
+    ASSERT_TRUE(produccion->TraspasaMaterialInspeccionado(5, "800/1", 10));
+    ASSERT_TRUE(produccion->TraspasaMaterialInspeccionado(5, "800/1", 8));
+    EXPECT_EQ(Traspasos(), ordinario + "\nST,CAL,8,5,0,L1,II:5\nET,SAL,8,5,0,L1,II:5");
+    ASSERT_TRUE(produccion->TraspasaMaterialInspeccionado(5, "800/1", 0));
+    EXPECT_EQ(Traspasos(), ordinario);
+    // No line, or an entry outside the quality warehouse: nothing.
+    ASSERT_TRUE(produccion->TraspasaMaterialInspeccionado(5, "800", 3));
+    ASSERT_TRUE(produccion->TraspasaMaterialInspeccionado(5, "800/2", 3));
+    EXPECT_EQ(Traspasos(), ordinario);
+}
+
+TEST_P(TraspasoInspeccion, ACountedReceiptReportTransfersWhenPosted)
+{
+    Ejecutar("INSERT INTO OPERARIO (Codigo, Nombre) VALUES (7, 'Ana')");
+    Ejecutar("INSERT INTO INSPECC (NumeroInforme, NumeroDocumento, Cantidad, CodigoOperario, GradoAvance, "
+             "PiezasContables, Estado) VALUES (6, '800/1', 9, 7, '3', 'SI', 'Terminado')");
+    ASSERT_TRUE(produccion->ActualizaInspeccion(6));
+    EXPECT_EQ(Traspasos(), "ST,SAL,1,5,3,,\nST,CAL,9,6,0,L1,II:6\nET,SAL,9,6,0,L1,II:6");
+}
+
+INSTANTIATE_FOR_ENGINES(TraspasoInspeccion);
+
+} // namespace
