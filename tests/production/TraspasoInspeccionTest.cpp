@@ -70,6 +70,48 @@ TEST_P(TraspasoInspeccion, ACountedReceiptReportTransfersWhenPosted)
     EXPECT_EQ(Traspasos(), "ST,SAL,1,5,3,,\nST,CAL,9,6,0,L1,II:6\nET,SAL,9,6,0,L1,II:6");
 }
 
+// A subcontracted operation's receipt line inspected with fewer pieces: the line, its entry,
+// the material part the line wrote and that part's movement take the inspected quantity, and
+// the balances after them are rebuilt; the same quantity changes nothing.
+TEST_P(TraspasoInspeccion, CountedSubcontractedReceiptCorrectedToTheInspectedQuantity)
+{
+    Tabla("PARTMAT");
+    Tabla("PARTMATE");
+    Ejecutar("INSERT INTO OPERARIO (Codigo, Nombre) VALUES (7, 'Ana')");
+    Ejecutar("INSERT INTO MOVIMTO (Numero, CodigoArticulo, Fecha, Hora, TipoMovimiento, CodigoAlmacen, Cantidad, "
+             "NumeroDocumento, LineaDocumento) VALUES (10, 'A', ?, ?, 'EC', 'SAL', 10, 801, 1), "
+             "(11, 'A', ?, ?, 'SOF', 'SAL', 10, 1, 10), (12, 'A', ?, ?, 'EC', 'SAL', 1, 900, 1)",
+             {Dia(2), Hora(9), Dia(2), Hora(10), Dia(3), Hora(9)});
+    Ejecutar("INSERT INTO ENTRADA (NumeroRegistro, CodigoProveedor, Fecha) VALUES (801, 30, ?)", {Dia(2)});
+    Ejecutar("INSERT INTO LENTRADA (NumeroRegistro, Linea, CodigoArticulo, Cantidad, Destino, NumeroMovimiento) VALUES "
+             "(801, 1, 'A', 10, 'OF:1/10', 10)");
+    Ejecutar("INSERT INTO PARTMAT (NumeroOrden, CodigoComponente, Linea, CodigoMaterial, Cantidad, NumeroMovimiento, "
+             "Fecha) VALUES (1, 'P', 1, 'A', 10, 11, ?), (1, 'P', 2, 'A', 10, 0, ?)",
+             {Dia(2), Dia(2)});
+    Ejecutar("INSERT INTO PARTMATE (NumeroRegistro, Linea, NumeroOrden, CodigoComponente, LineaParte) VALUES "
+             "(801, 1, 1, 'P', 1)");
+    Ejecutar("INSERT INTO INSPECC (NumeroInforme, NumeroDocumento, Cantidad, CodigoOperario, GradoAvance, "
+             "PiezasContables, Estado) VALUES (6, '801/1', 10, 7, '3', 'SI', 'Terminado'), "
+             "(7, '801/1', 8, 7, '3', 'SI', 'Terminado')");
+    const auto foto = [this] {
+        return QString("%1 %2 %3 %4 %5")
+            .arg(Leer("SELECT Cantidad FROM LENTRADA WHERE NumeroRegistro = 801").toDouble())
+            .arg(Leer("SELECT Cantidad FROM MOVIMTO WHERE Numero = 10").toDouble())
+            .arg(Leer("SELECT Cantidad FROM PARTMAT WHERE Linea = 1").toDouble())
+            .arg(Leer("SELECT Cantidad FROM MOVIMTO WHERE Numero = 11").toDouble())
+            .arg(Leer("SELECT Cantidad FROM PARTMAT WHERE Linea = 2").toDouble());
+    };
+    ASSERT_TRUE(produccion->ActualizaInspeccion(6));
+    EXPECT_EQ(foto(), "10 10 10 10 10");
+    ASSERT_TRUE(produccion->ActualizaInspeccion(7));
+    EXPECT_EQ(foto(), "8 8 8 8 10");
+    // The balances are rebuilt from the corrected entry on; the fixture's earlier rows were
+    // written straight into the ledger without balances, so they start from 0: 8 - 8 + 1.
+    EXPECT_EQ(Leer("SELECT StockArticulo FROM MOVIMTO WHERE Numero = 10").toDouble(), 8);
+    EXPECT_EQ(Leer("SELECT StockArticulo FROM MOVIMTO WHERE Numero = 12").toDouble(), 1);
+    EXPECT_EQ(Traspasos(), "ST,SAL,1,5,3,,");
+}
+
 INSTANTIATE_FOR_ENGINES(TraspasoInspeccion);
 
 } // namespace

@@ -290,6 +290,7 @@ private:
     bool ParteInspeccion(const TInformeInspeccionLeido& Informe, const TEnlaceInspeccion& Enlace, int Operario,
                          QString& Grado);
     bool RecepcionInspeccionada(const TInformeInspeccionLeido& Informe, const TEnlaceInspeccion& Enlace);
+    bool CorregirMovimientoInspeccion(int NumeroMovimiento, const QVariant& Cantidad);
     struct TEstadoPosteo;
     struct TParteLeida;
     // Leida: the part as just read, when the caller has it.

@@ -282,20 +282,81 @@ bool TMDProduccion::ParteInspeccion(const TInformeInspeccionLeido& Informe, cons
     return true;
 }
 
+bool TMDProduccion::CorregirMovimientoInspeccion(int NumeroMovimiento, const QVariant& Cantidad)
+{
+    // The movement takes the inspected quantity and the balances after it are rebuilt, unless
+    // the article keeps none.
+    TSqlConnection& c = Conexion();
+    const QString fallo = QStringLiteral("¡Ha sido imposible editar el Movimiento ") + QString::number(NumeroMovimiento) +
+                          QStringLiteral("!");
+    const TSqlResult m = c.Execute(QStringLiteral("SELECT M.CodigoArticulo, M.CodigoAlmacen, M.NumeroLote, M.Version, "
+                                                  "M.Ubicacion, M.Fecha, M.Hora, A.Comportamiento FROM MOVIMTO M LEFT "
+                                                  "JOIN ARTICULO A ON A.Codigo = M.CodigoArticulo WHERE M.Numero = ?"),
+                                   {NumeroMovimiento});
+    if (!m.ok || m.rows.isEmpty() ||
+        !c.Execute(QStringLiteral("UPDATE MOVIMTO SET Cantidad = ? WHERE Numero = ?"), {Cantidad, NumeroMovimiento}).ok) {
+        MensajeAviso(fallo);
+        return false;
+    }
+    const QVariantList& f = m.rows.first();
+    const QString comportamiento = f[7].toString().trimmed();
+    if (comportamiento == QLatin1String("Sin Movimientos") || comportamiento == QLatin1String("Sin Stock"))
+        return true;
+    if (!AlmacenActivo()->RegeneraMovimientos(f[0].toString(), f[1].toString(), f[2].toString(), f[3].toString(),
+                                              f[4].toString(), f[5].toDateTime(), f[6].toDateTime(), NumeroMovimiento)) {
+        MensajeAviso(fallo);
+        return false;
+    }
+    return true;
+}
+
 bool TMDProduccion::RecepcionInspeccionada(const TInformeInspeccionLeido& Informe, const TEnlaceInspeccion& Enlace)
 {
     TSqlConnection& c = Conexion();
-    const TSqlResult linea = c.Execute(QStringLiteral("SELECT L.Destino FROM LENTRADA L JOIN ENTRADA E ON "
-                                                      "E.NumeroRegistro = L.NumeroRegistro WHERE L.NumeroRegistro = ? "
-                                                      "AND L.Linea = ?"),
-                                       {Enlace.Documento.toLongLong(), Enlace.Linea.toLongLong()});
+    const qint64 registro = Enlace.Documento.toLongLong();
+    const qint64 numeroLinea = Enlace.Linea.toLongLong();
+    const TSqlResult linea = c.Execute(QStringLiteral("SELECT L.Cantidad, L.Destino, L.NumeroMovimiento FROM LENTRADA L "
+                                                      "JOIN ENTRADA E ON E.NumeroRegistro = L.NumeroRegistro WHERE "
+                                                      "L.NumeroRegistro = ? AND L.Linea = ?"),
+                                       {registro, numeroLinea});
     if (!linea.ok || linea.rows.isEmpty())
         return true;
-    // A subcontracted operation's receipt is corrected to the inspected quantity (not part of
-    // this posting yet); any other receipt moves the inspected material on.
-    if (EsDestinoOF(linea.rows.first()[0].toString()))
+    const QVariantList& l = linea.rows.first();
+    if (!EsDestinoOF(l[1].toString()))
+        return TraspasaMaterialInspeccionado(Informe.Numero, Informe.Documento, Informe.Cantidad.toDouble());
+    if (l[0].toDouble() == Informe.Cantidad.toDouble())
         return true;
-    return TraspasaMaterialInspeccionado(Informe.Numero, Informe.Documento, Informe.Cantidad.toDouble());
+    // A subcontracted operation's receipt is corrected to the inspected quantity: the line,
+    // its entry, and the material part the line wrote with its movement.
+    const QString textoLinea = Enlace.Documento + QLatin1Char('/') + Enlace.Linea;
+    if (!c.Execute(QStringLiteral("UPDATE LENTRADA SET Cantidad = ? WHERE NumeroRegistro = ? AND Linea = ?"),
+                   {Informe.Cantidad, registro, numeroLinea})
+             .ok) {
+        MensajeAviso(QStringLiteral("¡Ha sido imposible editar la Línea de Entrada ") + textoLinea + QStringLiteral("!"));
+        return false;
+    }
+    if (l[2].toInt() != 0 && !CorregirMovimientoInspeccion(l[2].toInt(), Informe.Cantidad))
+        return false;
+    const TSqlResult parte = c.Execute(
+        QStringLiteral("SELECT P.NumeroOrden, P.CodigoComponente, P.Linea, P.NumeroMovimiento FROM PARTMATE E JOIN "
+                       "PARTMAT P ON P.NumeroOrden = E.NumeroOrden AND P.CodigoComponente = E.CodigoComponente AND "
+                       "P.Linea = E.LineaParte WHERE E.NumeroRegistro = ? AND E.Linea = ?"),
+        {registro, numeroLinea});
+    if (!parte.ok || parte.rows.size() != 1) {
+        MensajeAviso(QStringLiteral("¡No se ha encontrado el Parte de Materiales de la Línea de Entrada ") + textoLinea +
+                     QStringLiteral("!"));
+        return true;
+    }
+    const QVariantList& p = parte.rows.first();
+    if (!c.Execute(QStringLiteral("UPDATE PARTMAT SET Cantidad = ? WHERE NumeroOrden = ? AND CodigoComponente = ? AND "
+                                  "Linea = ?"),
+                   {Informe.Cantidad, p[0], p[1], p[2]})
+             .ok) {
+        MensajeAviso(QStringLiteral("¡Ha sido imposible editar el Parte de Materiales ") + p[0].toString() +
+                     QLatin1Char('/') + p[1].toString() + QLatin1Char('/') + p[2].toString() + QStringLiteral("!"));
+        return false;
+    }
+    return p[3].toInt() == 0 || CorregirMovimientoInspeccion(p[3].toInt(), Informe.Cantidad);
 }
 
 void TMDProduccion::DesactualizaInspeccion(int NumeroInforme, const QString& DatosAnteriores)
