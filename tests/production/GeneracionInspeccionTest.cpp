@@ -242,6 +242,19 @@ TEST_P(GeneracionInspeccion, AFailedLineWriteLeavesNoReport)
     EXPECT_TRUE(MensajeMostrado("¡Línea del Informe de Inspección no registrada!"));
 }
 
+TEST_P(GeneracionInspeccion, AFailedReportWriteLeavesNothing)
+{
+    Orden(12);
+    Operacion(12, 30, "P", 30, 8);
+    Ejecutar("UPDATE OORDEN SET CodigoGama = 'GN' WHERE NumeroOrden = 12");
+    Gama("GN", "Normal");
+    Ejecutar("ALTER TABLE INSPECC RENAME COLUMN CodigoGama TO GamaAnterior");
+    EXPECT_EQ(Generar("OF:12/30"), 0);
+    EXPECT_TRUE(MensajeMostrado("¡Informe de Inspección no registrado!"));
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM INSPECC").toInt(), 0);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LINSPECC").toInt(), 0);
+}
+
 INSTANTIATE_FOR_ENGINES(GeneracionInspeccion);
 
 } // namespace

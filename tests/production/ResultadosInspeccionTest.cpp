@@ -132,6 +132,19 @@ TEST_P(ResultadosInspeccion, InternalOperationAsksTheOperatorUntilOneExists)
     EXPECT_EQ(Texto("SELECT CodigoOperario, GradoAvance FROM INSPECC"), "7,2");
 }
 
+TEST_P(ResultadosInspeccion, APartThatCannotBeWrittenLeavesTheReportUnposted)
+{
+    Orden(1);
+    Op({});
+    Informe(1, "OF:1/10", {}, 0, "2");
+    Ejecutar("ALTER TABLE PARTE RENAME COLUMN NumeroInformeInspeccion TO InformeAnterior");
+    sink.Script({"7"});
+    EXPECT_FALSE(produccion->ActualizaInspeccion(1));
+    EXPECT_TRUE(MensajeMostrado("¡Error actualizando el parte de trabajo!"));
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM PARTE").toInt(), 0);
+    EXPECT_EQ(Texto("SELECT CodigoOperario, GradoAvance FROM INSPECC"), "0,2");
+}
+
 TEST_P(ResultadosInspeccion, TwoPartsOfOneReportUnpostedAndDeleted)
 {
     Orden(1);

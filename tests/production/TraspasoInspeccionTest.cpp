@@ -110,6 +110,14 @@ TEST_P(TraspasoInspeccion, CountedSubcontractedReceiptCorrectedToTheInspectedQua
     EXPECT_EQ(Leer("SELECT StockArticulo FROM MOVIMTO WHERE Numero = 10").toDouble(), 8);
     EXPECT_EQ(Leer("SELECT StockArticulo FROM MOVIMTO WHERE Numero = 12").toDouble(), 1);
     EXPECT_EQ(Traspasos(), "ST,SAL,1,5,3,,");
+
+    // A material part that cannot be corrected undoes the whole correction.
+    Ejecutar("UPDATE INSPECC SET Cantidad = 5 WHERE NumeroInforme = 7");
+    Ejecutar("ALTER TABLE PARTMAT RENAME COLUMN Cantidad TO CantidadAnterior");
+    EXPECT_FALSE(produccion->ActualizaInspeccion(7));
+    EXPECT_TRUE(MensajeMostrado("¡Ha sido imposible editar el Parte de Materiales 1/P/1!"));
+    EXPECT_EQ(Leer("SELECT Cantidad FROM LENTRADA WHERE NumeroRegistro = 801").toDouble(), 8);
+    EXPECT_EQ(Leer("SELECT Cantidad FROM MOVIMTO WHERE Numero = 10").toDouble(), 8);
 }
 
 INSTANTIATE_FOR_ENGINES(TraspasoInspeccion);
