@@ -4,6 +4,7 @@
 // and a failed write leaving neither a report nor its lines.
 #include "production/ProduccionFixture.h"
 
+#include "core/data/module/InteraccionDatos.h"
 #include "platform/base/MessageSink.h"
 #include "production/core/InformesInspeccion.h"
 #include "production/core/RespuestasCalidad.h"
@@ -240,6 +241,52 @@ TEST_P(GeneracionInspeccion, AFailedLineWriteLeavesNoReport)
     EXPECT_EQ(Generar("500/1"), 0);
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM INSPECC").toInt(), 0);
     EXPECT_TRUE(MensajeMostrado("¡Línea del Informe de Inspección no registrada!"));
+}
+
+TEST_P(GeneracionInspeccion, WorkOrdersAndTheirUnits)
+{
+    for (const char* t : {"ORDENF", "UDADINT", "UDADEXT", "UDADCOM"})
+        Tabla(QString::fromLatin1(t));
+    Gama("G1", "Normal");
+    Gama("G2", "Externa");
+    Ejecutar("INSERT INTO ORDENF (NumeroOrden, CodigoCliente, CodigoArticulo, Cantidad, FechaInicio) VALUES "
+             "(57, 44, 'W', 3, ?)",
+             {Dia(9)});
+    Ejecutar("INSERT INTO UDADINT (NumeroOrden, Unidad, Cantidad, CodigoGama) VALUES (57, 1, 2, 'G1'), (57, 2, 2, '')");
+    Ejecutar("INSERT INTO UDADEXT (NumeroOrden, Unidad, Cantidad, CodigoGama, CodigoProveedor) VALUES "
+             "(57, 3, 4, 'G1', 31), (57, 4, 4, 'G2', 31)");
+    Ejecutar("INSERT INTO UDADCOM (NumeroOrden, Unidad, Cantidad, CodigoGama, CodigoProveedor, CodigoArticulo) VALUES "
+             "(57, 5, 6, 'G1', 32, 'C')");
+    const TInteraccionDatos guardada = InteraccionDatos();
+    QStringList buscadas;
+    InteraccionDatos().BuscarRegistro = [&buscadas](const QString& tabla, const QString&) {
+        buscadas << tabla;
+        return QVariant(QVariantList{QStringLiteral("G1")});
+    };
+    EXPECT_EQ(Generar("OT:57"), 1);
+    EXPECT_EQ(buscadas, QStringList{"GCNTROL"});
+    // A unit without a plan, of an "Externa" plan, or a missing unit: none.
+    for (const char* enlace : {"UI:57/2", "UE:57/4", "UI:57/9", "OT:58"})
+        EXPECT_EQ(Generar(enlace), 0) << enlace;
+    EXPECT_EQ(Generar("UI:57/1"), 2);
+    EXPECT_EQ(Generar("UE:57/3"), 3);
+    EXPECT_EQ(Generar("UC:57/5"), 4);
+    // Silent: the plan is nobody's choice.
+    TMensajeria::Instance().SetGradoSilencioProceso("Silenciosa");
+    EXPECT_EQ(Generar("OT:57"), 0);
+    TMensajeria::Instance().GradoSilencioProceso.clear();
+    InteraccionDatos() = guardada;
+    const TSqlResult r = Empresa().Execute("SELECT NumeroDocumento, Cantidad, CodigoCuenta, CodigoArticulo, Fecha FROM "
+                                           "INSPECC ORDER BY NumeroInforme");
+    ASSERT_TRUE(r.ok) << qPrintable(r.error);
+    QStringList filas;
+    for (const QVariantList& f : r.rows)
+        filas << QString("%1 %2 %3 %4 %5")
+                     .arg(f[0].toString())
+                     .arg(f[1].toDouble())
+                     .arg(f[2].toInt())
+                     .arg(f[3].toString(), f[4].toDateTime() == Dia(9) ? "inicio" : "otra");
+    EXPECT_EQ(filas.join('\n'), "OT:57 3 44 W otra\nUI:57/1 2 0 W inicio\nUE:57/3 4 31 W inicio\nUC:57/5 6 32 C inicio");
 }
 
 TEST_P(GeneracionInspeccion, AFailedReportWriteLeavesNothing)
