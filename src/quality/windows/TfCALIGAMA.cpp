@@ -20,6 +20,7 @@
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -152,6 +153,7 @@ TfCALIGAMA::TfCALIGAMA(QWidget* parent)
         columna->Width = c.ancho;
     }
     Cuerpo()->layout()->addWidget(PageControl2);
+    connect(PageControl2, &QTabWidget::currentChanged, this, [this](int) { PageControl2Change(); });
 
     pbDuplicar = new QPushButton(PanelNavegador);
     pbDuplicar->setObjectName(QStringLiteral("pbDuplicar"));
@@ -468,6 +470,21 @@ void TfCALIGAMA::EditarEspecificacion()
     const QString nueva = EspecificacionNueva(campo->AsString(), desde, hasta);
     if (nueva != campo->AsString())
         campo->SetValue(nueva);
+}
+
+void TfCALIGAMA::PageControl2Change()
+{
+    // A line or history row being edited keeps its page.
+    const bool lineas = Table2->Active() && Table2->State() != dsBrowse;
+    const bool historico = Table3->Active() && Table3->State() != dsBrowse;
+    if (!lineas && !historico)
+        return;
+    const int pagina = lineas ? 0 : 1;
+    if (PageControl2->currentIndex() == pagina)
+        return;
+    MensajeAviso(QStringLiteral("¡Debe terminar la edición antes de cambiar de carpeta!"));
+    const QSignalBlocker bloqueo(PageControl2);
+    PageControl2->setCurrentIndex(pagina);
 }
 
 // ---- commands ----

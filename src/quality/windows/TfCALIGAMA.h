@@ -69,6 +69,8 @@ public:
     bool EliminarFilaDetalle(TXOQTable* Tabla, Qt::KeyboardModifiers Modificadores);
     // The checks on leaving the code edit; true when the focus may move on.
     bool SalirCodigo();
+    // The detail pages change only while neither grid is being edited.
+    void PageControl2Change();
 
     QList<TXOQTable*> TablasLineasCopia() const override { return {Table2, Table3}; }
 

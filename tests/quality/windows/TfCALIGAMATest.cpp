@@ -13,6 +13,7 @@
 #include "quality/windows/TfCALIGAMA.h"
 
 #include <QApplication>
+#include <QTabWidget>
 
 namespace
 {
@@ -122,6 +123,20 @@ TEST_P(VentanaGamas, NewPlanDefaultsAndLineModalityFromThePlan)
         EXPECT_EQ(w->Table2->FieldByName("Especificacion")->AsString(), "");
         w->pbCancelarClick();
     }
+}
+
+TEST_P(VentanaGamas, PageKeptWhileALineIsEdited)
+{
+    IrA("G1");
+    w->Table2->Edit();
+    sink.Clear();
+    w->PageControl2->setCurrentIndex(1);
+    EXPECT_EQ(w->PageControl2->currentIndex(), 0);
+    ASSERT_FALSE(sink.Shown().isEmpty());
+    EXPECT_EQ(sink.Shown().last().text, "¡Debe terminar la edición antes de cambiar de carpeta!");
+    w->pbCancelarClick();
+    w->PageControl2->setCurrentIndex(1);
+    EXPECT_EQ(w->PageControl2->currentIndex(), 1);
 }
 
 TEST_P(VentanaGamas, EmptyCodeAbandonsTheNewPlan)
