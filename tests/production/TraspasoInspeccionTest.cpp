@@ -70,6 +70,28 @@ TEST_P(TraspasoInspeccion, ACountedReceiptReportTransfersWhenPosted)
     EXPECT_EQ(Traspasos(), "ST,SAL,1,5,3,,\nST,CAL,9,6,0,L1,II:6\nET,SAL,9,6,0,L1,II:6");
 }
 
+TEST_P(TraspasoInspeccion, ARefusedTransferInLeavesNeitherMovement)
+{
+    ASSERT_TRUE(produccion->TraspasaMaterialInspeccionado(5, "800/1", 10));
+    // The exit warehouse refuses entries: the new pair cannot be written, the old one stays.
+    if (Pg()) {
+        // Written as the server reads it: the program's SQL has no function bodies.
+        for (const char* sql : {"CREATE FUNCTION rechazar_et() RETURNS trigger AS $$ BEGIN IF NEW.tipomovimiento = "
+                                "'ET' THEN RAISE EXCEPTION 'rechazado'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql",
+                                "CREATE TRIGGER rechazar_et BEFORE INSERT ON movimto FOR EACH ROW EXECUTE FUNCTION "
+                                "rechazar_et()"}) {
+            const TSqlResult r = Empresa().ExecuteNative(QString::fromLatin1(sql));
+            ASSERT_TRUE(r.ok) << qPrintable(r.error);
+        }
+    } else {
+        Ejecutar("CREATE TRIGGER rechazar_et BEFORE INSERT ON MOVIMTO WHEN NEW.TipoMovimiento = 'ET' "
+                 "BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+    }
+    EXPECT_FALSE(produccion->TraspasaMaterialInspeccionado(5, "800/1", 8));
+    EXPECT_TRUE(MensajeMostrado("¡Ha sido imposible traspasar los artículos desde el almacén de calidad!"));
+    EXPECT_EQ(Traspasos(), "ST,SAL,1,5,3,,\nST,CAL,10,5,0,L1,II:5\nET,SAL,10,5,0,L1,II:5");
+}
+
 // A subcontracted operation's receipt line inspected with fewer pieces: the line, its entry,
 // the material part the line wrote and that part's movement take the inspected quantity, and
 // the balances after them are rebuilt; the same quantity changes nothing.
