@@ -139,6 +139,23 @@ TEST_P(VentanaGamas, PageKeptWhileALineIsEdited)
     EXPECT_EQ(w->PageControl2->currentIndex(), 1);
 }
 
+TEST_P(VentanaGamas, CtrlDeleteRemovesOneLineOrHistoryRowAfterTheQuestion)
+{
+    IrA("G1");
+    sink.Script({"NO"});
+    EXPECT_FALSE(w->EliminarFilaDetalle(w->Table2, Qt::ControlModifier));
+    sink.Script({"SI"});
+    EXPECT_TRUE(w->EliminarFilaDetalle(w->Table2, Qt::ControlModifier));
+    sink.Script({"SI"});
+    EXPECT_TRUE(w->EliminarFilaDetalle(w->Table3, Qt::ControlModifier));
+    EXPECT_EQ(Contar("LGCNTROL", "G1"), 2);
+    EXPECT_EQ(Contar("HGCNTROL", "G1"), 1);
+    // Not while the grid's table is being edited.
+    w->Table2->Edit();
+    EXPECT_FALSE(w->EliminarFilaDetalle(w->Table2, Qt::ControlModifier));
+    w->pbCancelarClick();
+}
+
 TEST_P(VentanaGamas, EmptyCodeAbandonsTheNewPlan)
 {
     w->AgregarClick();
