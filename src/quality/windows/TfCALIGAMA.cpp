@@ -3,6 +3,7 @@
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/components/Transaccion.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/module/TablasTemporales.h"
 #include "core/data/routines/RutinasComunes.h"
@@ -470,6 +471,17 @@ void TfCALIGAMA::EditarEspecificacion()
     const QString nueva = EspecificacionNueva(campo->AsString(), desde, hasta);
     if (nueva != campo->AsString())
         campo->SetValue(nueva);
+}
+
+void TfCALIGAMA::BuscarDatosDBEdit(QObject* Sender)
+{
+    if (Sender != EditCodigo || Estado() != TEstadoMaestro::Insercion || !InteraccionDatos().BuscarRegistro)
+        return;
+    const QVariant elegido = InteraccionDatos().BuscarRegistro(QStringLiteral("ARTICULO"), QString());
+    if (elegido.isNull())
+        return;
+    const QVariantList claves = elegido.toList();
+    Table1->FieldByName(kCodigoGama)->SetValue((claves.isEmpty() ? elegido : claves.first()).toString());
 }
 
 void TfCALIGAMA::PageControl2Change()

@@ -69,6 +69,9 @@ public:
     bool EliminarFilaDetalle(TXOQTable* Tabla, Qt::KeyboardModifiers Modificadores);
     // The checks on leaving the code edit; true when the focus may move on.
     bool SalirCodigo();
+    // The look-up of the standard keys: while a new plan is entered, its code is chosen among
+    // the articles (a plan is usually coded like the article it serves).
+    Q_INVOKABLE void BuscarDatosDBEdit(QObject* Sender = nullptr);
     // The detail pages change only while neither grid is being edited.
     void PageControl2Change();
 

@@ -5,6 +5,7 @@
 #include "quality/CalidadFixture.h"
 
 #include "core/data/components/TXOQTable.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/db/dataset/Field.h"
@@ -154,6 +155,26 @@ TEST_P(VentanaGamas, CtrlDeleteRemovesOneLineOrHistoryRowAfterTheQuestion)
     w->Table2->Edit();
     EXPECT_FALSE(w->EliminarFilaDetalle(w->Table2, Qt::ControlModifier));
     w->pbCancelarClick();
+}
+
+TEST_P(VentanaGamas, NewPlanCodedLikeTheChosenArticle)
+{
+    const TInteraccionDatos guardada = InteraccionDatos();
+    QStringList buscadas;
+    InteraccionDatos().BuscarRegistro = [&buscadas](const QString& tabla, const QString&) {
+        buscadas << tabla;
+        return QVariant(QVariantList{QStringLiteral("ART-7")});
+    };
+    // Only while a new plan is entered.
+    w->BuscarDatosDBEdit(w->EditCodigo);
+    EXPECT_TRUE(buscadas.isEmpty());
+    w->AgregarClick();
+    w->BuscarDatosDBEdit(w->EditDescripcion);
+    w->BuscarDatosDBEdit(w->EditCodigo);
+    EXPECT_EQ(buscadas, QStringList{"ARTICULO"});
+    EXPECT_EQ(w->Table1->FieldByName("Codigo")->AsString(), "ART-7");
+    w->pbCancelarClick();
+    InteraccionDatos() = guardada;
 }
 
 TEST_P(VentanaGamas, EmptyCodeAbandonsTheNewPlan)
