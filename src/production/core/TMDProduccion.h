@@ -19,10 +19,13 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class TXOQDatabase;
 class TSqlConnection;
 class TMDAlmacen;
+struct TEnlaceInspeccion;
+struct TInformeInspeccionLeido;
 struct TSqlResult;
 
 // The silent abort of a posting, with the reason the caller shows or passes on.
@@ -235,6 +238,41 @@ public:
     // operations.
     double CantidadRealizada(int NumeroOrden, const QString& CodigoComponente, const QDateTime& Fecha = {});
 
+    // ---- Inspection reports ----
+    // Creates the reports of a document link (InformesInspeccion.h) under the mode's keywords:
+    // one report with its lines for each plan that applies, each whole or not at all, in the
+    // caller's transaction (its own when none is open). The last report's number; 0 for none.
+    int GenerarInformeInspeccion(const QString& NumeroDocumento, const QString& Modo);
+    // The report's state from its lines: "Pendiente" while one is, else "Retenido" when one is,
+    // else "Terminado"; a purchase-order report stays "Pendiente". False when the report is
+    // missing or the state could not be stored (after the warning); true for report 0.
+    bool AsignaEstadoInspeccion(int NumeroInforme);
+    // Gives every "Pendiente" or "Retenido" line of the report the state; when one took it and
+    // the state is "Aceptado" the report is posted; then its state is derived again.
+    void CumplimentaInspeccion(int NumeroInforme, const QString& Estado);
+    // Posts a finished report: a purchase-order report moves to the receipt line that received
+    // it, an operation's report posts a work part with the inspected quantities, and the
+    // operator and grade are stored. The operator is asked when the report has none; an empty
+    // answer or a silent run leaves the report unposted. False when nothing was posted.
+    bool ActualizaInspeccion(int NumeroInforme);
+    // Unposts and deletes the work parts an operation's report posted, for the report's
+    // operator and date or the previous ones ("CodigoOperario=" and "Fecha=" lines).
+    void DesactualizaInspeccion(int NumeroInforme, const QString& DatosAnteriores);
+    // Deletes the reports of a document with their lines: its own and those of its lines or
+    // operations (document + "/"); false when a deletion failed (nothing deleted).
+    bool EliminarInformeInspeccion(const QString& NumeroDocumento);
+    // The non-conformity reports of an inspection ("II:" + its number): one for each of its
+    // defective ("Inutilidad"), retained ("Retenida") and recoverable ("Recuperable") quantities
+    // that is not 0, all or none. False when none was recorded.
+    bool GenerarInformeNoConformidad(const QString& NumeroDocumento);
+    // Moves the quantity a receipt line's report accepted from the quality warehouse to the
+    // exit warehouse by an "ST"/"ET" pair numbered as the report (line 0, remarks "II:" + the
+    // report), replacing the report's earlier pair; 0 only removes it. Nothing for a link
+    // without a line or a line that did not enter the quality warehouse. False, after the
+    // warning, when the pair could not be written (neither is left).
+    bool TraspasaMaterialInspeccionado(int NumeroInforme, const QString& NumeroDocumento, double Cantidad);
+    // Removes the report's pair of the article (never an ordinary transfer numbered alike).
+    bool EliminaTraspasosMaterialInspeccionado(int NumeroInforme, const QString& CodigoArticulo);
     // The proposal dialog of hand-entered materials (the data module's list editor when
     // unset): the definition text and the lines as text; the lines confirmed.
     std::function<QString(const QString& Parametros, const QString& Lineas)> EditorMateriales;
@@ -244,6 +282,15 @@ public:
     static QList<TLineaMaterial> LeerListaMateriales(const QString& Texto);
 
 private:
+    int CumplimentarInformesDocumento(const QString& NumeroDocumento);
+    // The article and the customer or supplier an inspection's non-conformities name.
+    std::pair<QString, int> ArticuloYCuentaInspeccion(const TEnlaceInspeccion& Enlace);
+    int OperarioInspeccion();
+    bool MoverInspeccionARecepcion(TInformeInspeccionLeido& Informe, const TEnlaceInspeccion& Enlace);
+    bool ParteInspeccion(const TInformeInspeccionLeido& Informe, const TEnlaceInspeccion& Enlace, int Operario,
+                         QString& Grado);
+    bool RecepcionInspeccionada(const TInformeInspeccionLeido& Informe, const TEnlaceInspeccion& Enlace);
+    bool CorregirMovimientoInspeccion(int NumeroMovimiento, const QVariant& Cantidad);
     struct TEstadoPosteo;
     struct TParteLeida;
     // Leida: the part as just read, when the caller has it.

@@ -1,12 +1,19 @@
 #include "quality/windows/RegistroCalidad.h"
 
 #include "core/data/routines/RutinasComunes.h"
+#include "core/shell/framework/RegistroClases.h"
 #include "purchasing/receipts/windows/TfCCOMRECE.h"
 #include "quality/TMDCalidad.h"
+#include "quality/windows/EnlacesCalidadPedidoC.h"
+#include "quality/windows/TfCALIGAMA.h"
 #include "sales/deliverynotes/EnlacesAlbaran.h"
 
 void RegistrarCalidad()
 {
+    // Opened by name from the inspection window, not from the menu.
+    RegistrarClaseVentana<TfCALIGAMA>(QStringLiteral("TfCALIGAMA"));
+    // Purchase-order lines generate and delete their inspection reports.
+    TEnlacesCalidadPedidoC::Instalar();
     // Receipts are inspected when they generate inspection reports, always ("SI") or on demand
     // ("OP").
     TfCCOMRECE::RecepcionesInspeccionadas() = [] {
