@@ -6,6 +6,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/base/MessageSink.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "production/core/TMDProduccion.h"
 
@@ -98,7 +99,7 @@ bool EsCero(const QVariant& Valor)
 
 QDateTime Hoy()
 {
-    return QDateTime(QDate::currentDate(), QTime(0, 0));
+    return QDateTime(Reloj::Hoy(), QTime(0, 0));
 }
 
 // What one report is written with, beside its plan.

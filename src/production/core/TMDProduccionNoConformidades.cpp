@@ -7,6 +7,7 @@
 #include "core/data/components/Transaccion.h"
 #include "core/data/module/Numeracion.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 
 namespace
@@ -104,7 +105,7 @@ bool TMDProduccion::GenerarInformeNoConformidad(const QString& NumeroDocumento)
     const auto [articulo, cuenta] = ArticuloYCuentaInspeccion(enlace);
     const QString origen =
         enlace.Tipo == TEnlaceInspeccion::TTipo::OF ? QStringLiteral("Op.Interna") : QStringLiteral("Proveedor");
-    const QDateTime hoy(QDate::currentDate(), QTime(0, 0));
+    const QDateTime hoy(Reloj::Hoy(), QTime(0, 0));
     // The findings of one inspection are recorded together or not at all.
     TTransaccion t(m_db);
     const struct {
