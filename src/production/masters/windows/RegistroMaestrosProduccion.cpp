@@ -1,9 +1,11 @@
 #include "production/masters/windows/RegistroMaestrosProduccion.h"
 
 #include "core/shell/framework/RegistroClases.h"
+#include "production/masters/windows/TfPRODCOPE.h"
 #include "production/masters/windows/TfPRODRUTA.h"
 
 void RegistrarMaestrosProduccion()
 {
     RegistrarClaseVentana<TfPRODRUTA>(QStringLiteral("TfPRODRUTA"));
+    RegistrarClaseVentana<TfPRODCOPE>(QStringLiteral("TfPRODCOPE"));
 }
