@@ -61,6 +61,30 @@ TDiaCalendario TipoDia(const QHash<int, TDiaCalendario>& Personalizados, const Q
 
 TCalendarioCentro::TCalendarioCentro(TXOQDatabase* Database) : m_db(Database) {}
 
+namespace
+{
+QList<QPair<QVariant, QString>> ListaCodigos(TXOQDatabase* Database, const QString& Sql)
+{
+    QList<QPair<QVariant, QString>> lista;
+    if (!Database)
+        return lista;
+    const TSqlResult r = Database->Conexion().Execute(Sql);
+    for (const auto& f : r.rows)
+        lista.append({f.value(0), f.value(1).toString()});
+    return lista;
+}
+} // namespace
+
+QList<QPair<QVariant, QString>> TCalendarioCentro::Centros()
+{
+    return ListaCodigos(m_db, QStringLiteral("SELECT Codigo, Descripcion FROM PROCESO ORDER BY Codigo"));
+}
+
+QList<QPair<QVariant, QString>> TCalendarioCentro::Horarios()
+{
+    return ListaCodigos(m_db, QStringLiteral("SELECT Numero, Descripcion FROM HORARIO ORDER BY Numero"));
+}
+
 QHash<int, TDiaCalendario> TCalendarioCentro::LeerMes(const QString& Proceso, int Calendario, int Ano, int Mes)
 {
     QHash<int, TDiaCalendario> empresa, propios;

@@ -5,6 +5,9 @@
 
 #include <QDate>
 #include <QHash>
+#include <QList>
+#include <QPair>
+#include <QVariant>
 #include <QString>
 #include <QVector>
 
@@ -30,6 +33,11 @@ class TCalendarioCentro
 {
 public:
     explicit TCalendarioCentro(TXOQDatabase* Database);
+
+    // The process centres (code, description) and the schedules (number, description), in key
+    // order, for the window's lists.
+    QList<QPair<QVariant, QString>> Centros();
+    QList<QPair<QVariant, QString>> Horarios();
 
     // The days of the month the centre defines, by day number: personalised over company days.
     QHash<int, TDiaCalendario> LeerMes(const QString& Proceso, int Calendario, int Ano, int Mes);
