@@ -168,6 +168,30 @@ bool TEspecificacionesOperacion::CopiarPrecioRuta(const TClaveEspecificacionOper
     });
 }
 
+bool TEspecificacionesOperacion::GrabarDesdeRuta(const TClaveEspecificacionOperacion& Clave,
+                                                 const QVariantMap& Operacion, bool Sustituir, QString& Error)
+{
+    const QVariantList valores = {Operacion.value(QStringLiteral("Descripcion")),
+                                  Operacion.value(QStringLiteral("DescripcionAmpliada")),
+                                  PrecioDesdeRuta(NumeroDocumentoVenta(Operacion, QStringLiteral("Precio")),
+                                                  NumeroDocumentoVenta(Operacion, QStringLiteral("FactorConversionCompra")))};
+    return EnTransaccionDocumentoVenta(m_db, Error, [&] {
+        const TSqlResult r =
+            Sustituir ? m_db->Conexion().Execute(QStringLiteral("UPDATE PROVOPE SET Descripcion = ?, DescripcionAmpliada = ?, "
+                                                                "Precio = ?") +
+                                                     CondicionClave(),
+                                                 valores + Clave.Valores())
+                      : m_db->Conexion().Execute(QStringLiteral("INSERT INTO PROVOPE (CodigoProveedor, CodigoArticulo, "
+                                                                "CodigoRuta, NumeroOperacion, Descripcion, "
+                                                                "DescripcionAmpliada, Precio) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                                                 Clave.Valores() + valores);
+        if (!r.ok)
+            throw std::runtime_error(r.error.toStdString());
+        CopiarPrecios(CondicionClave().mid(7), Clave.Valores());
+        return true;
+    });
+}
+
 int TEspecificacionesOperacion::Cambiar(const QString& Condicion, QString& Error,
                                         const std::function<int(TCambiosMasivosEspecificacion&)>& Cambio)
 {

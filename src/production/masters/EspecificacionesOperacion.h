@@ -59,6 +59,12 @@ public:
     int AsignarPrecio(const QString& Condicion, double Precio, QString& Error);
     int IncrementarPrecio(const QString& Condicion, const TImporte& Porcentaje, int Decimales, QString& Error);
 
+    // A specification made from a routing operation: its description, long description and
+    // price (PrecioDesdeRuta) written over an existing one (Sustituir) or as a new one, and the
+    // price copied back into the routing, in one transaction. False with Error.
+    bool GrabarDesdeRuta(const TClaveEspecificacionOperacion& Clave, const QVariantMap& Operacion, bool Sustituir,
+                         QString& Error);
+
     // The price of a specification made from a routing operation: the operation's price over
     // its purchase factor (0 counting as 1), 2 decimals, so that the copy back gives the
     // operation's price again.
