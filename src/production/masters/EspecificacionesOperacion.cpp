@@ -113,6 +113,30 @@ QVariantMap TEspecificacionesOperacion::ValoresNuevoRango(const TClaveEspecifica
             {QStringLiteral("HastaCantidad"), 999999999.0}};
 }
 
+bool TEspecificacionesOperacion::EscribirRangos(const TClaveEspecificacionOperacion& Clave,
+                                                const QList<QVariantMap>& Rangos, QString& Error)
+{
+    return EnTransaccionDocumentoVenta(m_db, Error, [&] {
+        for (const QVariantMap& rango : Rangos) {
+            QStringList columnas = {QStringLiteral("CodigoProveedor"), QStringLiteral("CodigoArticulo"),
+                                    QStringLiteral("CodigoRuta"), QStringLiteral("NumeroOperacion")};
+            QVariantList valores = Clave.Valores();
+            for (auto it = rango.cbegin(); it != rango.cend(); ++it) {
+                columnas << it.key();
+                valores << it.value();
+            }
+            const TSqlResult r = m_db->Conexion().Execute(QStringLiteral("INSERT INTO PROVOPER (") +
+                                                              columnas.join(QStringLiteral(", ")) +
+                                                              QStringLiteral(") VALUES (") +
+                                                              MarcadoresLista(int(valores.size())) + QLatin1Char(')'),
+                                                          valores);
+            if (!r.ok)
+                throw std::runtime_error(r.error.toStdString());
+        }
+        return true;
+    });
+}
+
 bool TEspecificacionesOperacion::Eliminar(const TClaveEspecificacionOperacion& Clave, QString& Error)
 {
     return EnTransaccionDocumentoVenta(m_db, Error, [&] {

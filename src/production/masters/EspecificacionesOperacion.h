@@ -46,6 +46,9 @@ public:
     // The values of a new range of the specification: the line after its highest, the whole
     // span of dates and quantities.
     QVariantMap ValoresNuevoRango(const TClaveEspecificacionOperacion& Clave);
+    // Writes ranges of the specification (each a map of PROVOPER's columns besides the key), in
+    // the caller's transaction or its own. False with Error.
+    bool EscribirRangos(const TClaveEspecificacionOperacion& Clave, const QList<QVariantMap>& Rangos, QString& Error);
     // Deletes the specification's ranges and the specification. False with Error.
     bool Eliminar(const TClaveEspecificacionOperacion& Clave, QString& Error);
     // The specification's price copied into its routing operation when that is bought from its
