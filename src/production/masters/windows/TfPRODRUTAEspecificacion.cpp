@@ -85,8 +85,13 @@ void TfPRODRUTA::GenerarEspecificacionProveedorOperacionClick(QObject*)
         MensajeAviso(QStringLiteral("¡No ha sido posible grabar el registro!. Motivo: ") + error);
         return;
     }
-    // The specification is shown in its master when the program has it.
-    if (TRegistroClases::Instance().TieneVentana(QStringLiteral("TfPRODEOPA")))
-        if (TForm* ventana = TRegistroClases::Instance().CrearVentana(QStringLiteral("TfPRODEOPA"), nullptr))
-            ventana->show();
+    // The specification is shown in its master, on its row, when the program has it.
+    if (!TRegistroClases::Instance().TieneVentana(QStringLiteral("TfPRODEOPA")))
+        return;
+    TForm* ventana = TRegistroClases::Instance().CrearVentana(QStringLiteral("TfPRODEOPA"), nullptr);
+    if (!ventana)
+        return;
+    ventana->show();
+    if (auto* tabla = ventana->findChild<TXOQTable*>(QStringLiteral("Table1")); tabla && tabla->Active())
+        tabla->FindKey(clave.Valores());
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/Form.h"
 #include "production/masters/windows/RegistroMaestrosProduccion.h"
 #include "production/masters/windows/TRejillaRuta.h"
+#include "production/masters/windows/TfPRODEOPA.h"
 #include "production/masters/windows/TfPRODRUTA.h"
 #include "support/DefinicionesPrueba.h"
 
@@ -464,6 +465,16 @@ TEST_P(VentanaRutas, SpecificationFromAnExternalOperation)
     EXPECT_EQ(especificacion().toDouble(), 25);
     EXPECT_EQ(Leer("SELECT Precio FROM OPERCION WHERE NumeroOperacion = 2").toDouble(), 100);
     EXPECT_EQ(Cuenta("PROVOPE"), 1);
+    // Each generation shows the specification in its master, on its row.
+    QList<TfPRODEOPA*> ventanas;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<TfPRODEOPA*>(t))
+            ventanas << v;
+    EXPECT_EQ(ventanas.size(), 2);
+    for (TfPRODEOPA* v : ventanas) {
+        EXPECT_EQ(v->Table1->FieldByName("NumeroOperacion")->AsInteger(), 2);
+        delete v;
+    }
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaRutasEmpresaNueva);
