@@ -17,6 +17,7 @@
 #include "platform/ui/ControlesDatos.h"
 #include "production/masters/CentrosProceso.h"
 #include "production/masters/windows/TfPRODCAPR.h"
+#include "stock/TMDAlmacen.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -83,6 +84,29 @@ void TfPRODPROC::CrearGeneral()
                           {"UbicacionEntrada", "Ubicación Entrada"}});
     EditCodigoProcesoGenerico =
         NuevoEdit(general, QStringLiteral("CodigoProcesoGenerico"), QStringLiteral("Código Proceso Genérico"));
+    // Locations are typed only under location control; their search fills them either way, and
+    // a cancelled search empties them.
+    TMDAlmacen* almacen = MDAlmacen();
+    const bool ubicaciones = almacen && almacen->Parametros().ControlUbicaciones == QLatin1String("SI");
+    for (const auto& [campo, tabla] : {std::pair{"UbicacionSalida", "UBICCION"}, std::pair{"UbicacionEntrada", "UBICCION"},
+                                       std::pair{"CodigoProcesoGenerico", "PROCESO"}}) {
+        auto* edit = Cuerpo()->findChild<TDBEdit*>(QStringLiteral("Edit") + QLatin1String(campo));
+        if (!edit)
+            continue;
+        if (QLatin1String(tabla) == QLatin1String("UBICCION"))
+            edit->SetReadOnly(!ubicaciones);
+        edit->OnDblClick = [this, campo = QString::fromLatin1(campo), tabla = QString::fromLatin1(tabla)](QObject*) {
+            if (!Table1->Active() || Table1->IsEmpty())
+                return;
+            try {
+                if (Table1->State() == dsBrowse)
+                    Table1->Edit();
+            } catch (const std::exception&) {
+                return;
+            }
+            Table1->FieldByName(campo)->SetValue(PrimerValorBusqueda(BuscarRegistro(tabla, 0)));
+        };
+    }
     EditCodigoProcesoGenerico->OnExit = [this](QObject*) {
         if (Estado() == TEstadoMaestro::Consulta)
             return;

@@ -156,6 +156,14 @@ TEST_P(VentanaCentros, DefaultsOfANewCentreAlsoWithDuplication)
     w->pbCancelarClick();
 }
 
+TEST_P(VentanaCentros, LocationsTypedOnlyUnderLocationControl)
+{
+    Abrir();
+    for (const char* e : {"EditUbicacionSalida", "EditUbicacionEntrada"})
+        EXPECT_TRUE(w->findChild<TDBEdit*>(e)->ReadOnly()) << e;
+    EXPECT_FALSE(w->EditCodigoProcesoGenerico->ReadOnly());
+}
+
 TEST_P(VentanaCentros, AGenericCentreEqualToItselfIsRefused)
 {
     Abrir();
