@@ -5,9 +5,12 @@
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/BusquedaRegistros.h"
+#include "core/dialogs/TfGENEVMEM.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/dataset/DataSet.h"
+#include "production/masters/windows/EdicionFila.h"
 #include "platform/db/dataset/Field.h"
 #include "production/core/TMDProduccion.h"
 #include "production/masters/CodigosOperacion.h"
@@ -70,8 +73,17 @@ TfPRODCOPE::TfPRODCOPE(QWidget* parent)
     m_soloLectura = ModuloDatos && ModuloDatos->TipoAccesoPrograma(CodigoUsuarioActivo, Caption(),
                                                                    QStringLiteral("Silenciosa")) ==
                                        QLatin1String("Solo Lectura");
+    Buscar = [](const QString& Tabla, const QString&) { return BuscarRegistro(Tabla, 0); };
+    EditorMemo = [this](const QString& Titulo, const QString& Busqueda, const QString& Opciones, QString& Texto) {
+        TfGENEVMEM* visor = TfGENEVMEM::Instancia();
+        visor->DatosBusquedas = Busqueda;
+        Texto = visor->VisualizarAsignarCampoTexto(Table1->DataSet(), Titulo, m_campoMemo, Opciones);
+        return true;
+    };
     CrearCampos();
     CrearBotones();
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& i) { DobleClickColumna(CampoColumna(i.column())); });
     OcultarColumnasEdicion();
     Iniciar();
 }
@@ -155,6 +167,45 @@ bool TfPRODCOPE::ComprobarColumna(const QString& Campo)
 bool TfPRODCOPE::ComprobarFila()
 {
     return Avisar(m_codigos->Comprobar(FilaActual()));
+}
+
+void TfPRODCOPE::DobleClickColumna(const QString& Campo)
+{
+    if (m_soloLectura || !PonerFilaEnEdicion(Table1))
+        return;
+    TField* f = Table1->FieldByName(Campo);
+    const QString codigo = Table1->FieldByName(QStringLiteral("Codigo"))->AsString();
+    const bool interna = Table1->FieldByName(QStringLiteral("Tipo"))->AsString() == QLatin1String("Interna");
+    const QHash<QString, QString> busquedas = {{QStringLiteral("CodigoProceso"), interna ? QStringLiteral("PROCESO")
+                                                                                         : QStringLiteral("PROVEEDR")},
+                                               {QStringLiteral("CodigoGama"), QStringLiteral("GCNTROL")},
+                                               {QStringLiteral("CuentaCompras"), QStringLiteral("CUENTA")}};
+    if (busquedas.contains(Campo)) {
+        const QVariant r = Buscar ? Buscar(busquedas.value(Campo), {}) : QVariant();
+        const QString valor = r.canConvert<QVariantList>() && r.typeId() != QMetaType::QString
+                                  ? r.toList().value(0).toString()
+                                  : r.toString();
+        if (!valor.isEmpty())
+            f->SetValue(valor);
+        return;
+    }
+    const struct
+    {
+        const char *campo, *sufijo, *busqueda, *opciones;
+    } memos[] = {{"DescripcionAmpliada", " - Descripción Ampliada", "", ""},
+                 {"CodigoUtillaje", " - Utillajes", "UTILLAJE;0", ""},
+                 {"TextoAviso", " - Texto de Aviso", "", "CursorAlFinal"}};
+    for (const auto& m : memos) {
+        if (Campo != QLatin1String(m.campo) || !EditorMemo)
+            continue;
+        if (Campo == QLatin1String("TextoAviso") && f->AsString().isEmpty())
+            f->SetValue(QStringLiteral("Aviso por Defecto:\r\n\r\n"));
+        QString texto = f->AsString();
+        m_campoMemo = Campo;
+        if (EditorMemo(QStringLiteral("Código ") + codigo + QString::fromUtf8(m.sufijo), QString::fromLatin1(m.busqueda),
+                       QString::fromLatin1(m.opciones), texto))
+            f->SetValue(texto);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

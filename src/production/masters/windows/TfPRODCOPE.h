@@ -5,6 +5,7 @@
 
 #include "core/dialogs/masters/VentanaMaestroRejilla.h"
 
+#include <functional>
 #include <memory>
 
 class QPushButton;
@@ -22,6 +23,15 @@ public:
     QPushButton* pbAplicar2_SustituirOperacion = nullptr;
 
     TCodigosOperacion& Codigos() { return *m_codigos; }
+
+    // The record search (table, options) and the text viewer (title, look-up, options, text):
+    // the program's own by default; tests replace them.
+    std::function<QVariant(const QString& Tabla, const QString& Opciones)> Buscar;
+    std::function<bool(const QString& Titulo, const QString& Busqueda, const QString& Opciones, QString& Texto)>
+        EditorMemo;
+    // A double click on a column of the current row: the search of its code, or the viewer of
+    // its memo, the row put in edit.
+    void DobleClickColumna(const QString& Campo);
 
     // Both tools: Sender tells which one.
     Q_INVOKABLE void pbAplicar_ActualizarRutaClick(QObject* Sender = nullptr);
@@ -45,4 +55,6 @@ private:
     std::unique_ptr<TCodigosOperacion> m_codigos;
     std::unique_ptr<TMDProduccion> m_produccion;
     bool m_soloLectura = false;
+    // The memo the text viewer shows.
+    QString m_campoMemo;
 };

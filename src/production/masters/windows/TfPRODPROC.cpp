@@ -12,6 +12,7 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/base/Reloj.h"
 #include "platform/db/dataset/DataSet.h"
+#include "production/masters/windows/EdicionFila.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
@@ -96,14 +97,8 @@ void TfPRODPROC::CrearGeneral()
         if (QLatin1String(tabla) == QLatin1String("UBICCION"))
             edit->SetReadOnly(!ubicaciones);
         edit->OnDblClick = [this, campo = QString::fromLatin1(campo), tabla = QString::fromLatin1(tabla)](QObject*) {
-            if (!Table1->Active() || Table1->IsEmpty())
+            if (!PonerFilaEnEdicion(Table1))
                 return;
-            try {
-                if (Table1->State() == dsBrowse)
-                    Table1->Edit();
-            } catch (const std::exception&) {
-                return;
-            }
             Table1->FieldByName(campo)->SetValue(PrimerValorBusqueda(BuscarRegistro(tabla, 0)));
         };
     }

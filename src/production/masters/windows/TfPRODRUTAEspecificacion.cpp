@@ -8,6 +8,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/db/dataset/Field.h"
+#include "production/masters/windows/EdicionFila.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/Form.h"
 #include "production/masters/EspecificacionesOperacion.h"
@@ -26,14 +27,8 @@ void TfPRODRUTA::AsignarOperacionPERTClick(QObject* Sender)
     auto* item = qobject_cast<TMenuItem*>(Sender);
     QWidget* foco = QApplication::focusWidget();
     TXOQTable* tabla = foco == DBGrid1 ? Table2 : foco == DBGrid3 ? Table4 : nullptr;
-    if (!item || item->Tag < 0 || item->Tag > 2 || !tabla || !tabla->Active() || tabla->IsEmpty())
+    if (!item || item->Tag < 0 || item->Tag > 2 || !PonerFilaEnEdicion(tabla))
         return;
-    try {
-        if (tabla->State() == dsBrowse)
-            tabla->Edit();
-    } catch (const std::exception&) {
-        return;
-    }
     TField* campo = tabla->FieldByName(QStringLiteral("OperacionPERT"));
     QString texto, error;
     // A mark that would not fit is refused now: the post would fail and lose the row's edits.

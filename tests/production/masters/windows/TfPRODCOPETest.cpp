@@ -145,6 +145,37 @@ TEST_P(VentanaCodigos, AnExternalCodeRefusesACentreThatIsNoSupplier)
     w->pbCancelarClick();
 }
 
+TEST_P(VentanaCodigos, DoubleClickSearchesByKindAndOpensTheMemos)
+{
+    Abrir();
+    QStringList tablas;
+    w->Buscar = [&](const QString& tabla, const QString&) {
+        tablas << tabla;
+        return QVariant(QVariantList{tabla == "PROCESO" ? "CNC" : "7"});
+    };
+    QString titulo, opciones, inicial;
+    w->EditorMemo = [&](const QString& t, const QString&, const QString& o, QString& texto) {
+        titulo = t;
+        opciones = o;
+        inicial = texto;
+        texto += "Cuidado";
+        return true;
+    };
+    ASSERT_TRUE(w->Table1->FindKey({"B"}));
+    w->DobleClickColumna("CodigoProceso");
+    EXPECT_EQ(w->Table1->FieldByName("CodigoProceso")->AsString(), "7");
+    w->Table1->FieldByName("Tipo")->SetValue("Interna");
+    w->DobleClickColumna("CodigoProceso");
+    EXPECT_EQ(w->Table1->FieldByName("CodigoProceso")->AsString(), "CNC");
+    EXPECT_EQ(tablas, QStringList({"PROVEEDR", "PROCESO"}));
+    w->DobleClickColumna("TextoAviso");
+    EXPECT_EQ(titulo, "Código B - Texto de Aviso");
+    EXPECT_EQ(opciones, "CursorAlFinal");
+    EXPECT_EQ(inicial, "Aviso por Defecto:\r\n\r\n");
+    EXPECT_EQ(w->Table1->FieldByName("TextoAviso")->AsString(), "Aviso por Defecto:\r\n\r\nCuidado");
+    w->pbCancelarClick();
+}
+
 TEST_P(VentanaCodigos, AnEmptyCodeDropsTheNewRow)
 {
     Abrir();
