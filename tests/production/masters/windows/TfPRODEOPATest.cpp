@@ -140,8 +140,12 @@ TEST_P(VentanaEspecificaciones, RangesFollowTheirSpecification)
     EXPECT_EQ(w->EspecificacionRango->FieldByName("Linea")->AsInteger(), 3);
     EXPECT_EQ(w->EspecificacionRango->FieldByName("HastaFecha")->AsDateTime().date(), QDate(9940, 12, 31));
     EXPECT_EQ(w->EspecificacionRango->FieldByName("HastaCantidad")->AsFloat(), 999999999);
-    w->pbCancelarClick();
+    // Written from the grid, with the specification held meanwhile.
+    EXPECT_EQ(w->Table1->State(), dsEdit);
+    w->EspecificacionRango->Post();
+    w->pbConformeClick();
     ASSERT_EQ(w->Estado(), TEstadoMaestro::Consulta);
+    EXPECT_EQ(Cuenta("PROVOPER"), 2);
     sink.Script({"SI"});
     w->Eliminar1Click();
     EXPECT_EQ(Cuenta("PROVOPE"), 0);
@@ -190,6 +194,7 @@ TEST_P(VentanaEspecificaciones, TheSupplierQuoteWayIn)
         v->pbCancelarClick();
     delete v;
 }
+
 
 INSTANTIATE_FOR_ENGINES(VentanaEspecificacionesEmpresaNueva);
 INSTANTIATE_FOR_ENGINES(VentanaEspecificaciones);
