@@ -60,6 +60,7 @@ TfPRODEOPA::TfPRODEOPA(QWidget* parent)
     Table1->DataSet()->AfterPost = [this, despuesGrabar](TDataSet* ds) {
         if (despuesGrabar)
             despuesGrabar(ds);
+        m_ultimoProveedor = Table1->FieldByName(kCamposClave[0])->Value();
         QString error;
         const QList<QVariantMap> rangos = std::exchange(m_rangosPendientes, {});
         if (!m_especificaciones->EscribirRangos(ClaveEspecificacion(), rangos, error) ||
@@ -208,6 +209,13 @@ void TfPRODEOPA::RegistroCambiado()
         return;
     const QVariantList clave = ClaveEspecificacion().Valores();
     EspecificacionRango->SetRange(clave, clave);
+}
+
+QVariantMap TfPRODEOPA::ValoresNuevaFila() const
+{
+    if (m_ultimoProveedor.isNull())
+        return {};
+    return {{kCamposClave[0], m_ultimoProveedor}};
 }
 
 void TfPRODEOPA::EnfocarClave()

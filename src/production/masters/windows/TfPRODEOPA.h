@@ -51,6 +51,9 @@ protected:
     bool ComprobarFila() override;
     bool EliminarDependientes() override;
     bool EscrituraBloqueada() const override { return m_soloLectura; }
+    // A new specification starts with the supplier of the last one saved, so that several
+    // operations of one supplier are entered one after another.
+    QVariantMap ValoresNuevaFila() const override;
 
 private:
     void CrearCabecera();
@@ -65,4 +68,5 @@ private:
     bool m_soloLectura = false;
     // The ranges a new specification from a quote writes when it is saved.
     QList<QVariantMap> m_rangosPendientes;
+    QVariant m_ultimoProveedor;
 };

@@ -119,6 +119,8 @@ TEST_P(VentanaEspecificaciones, NewSpecificationThroughItsKeyAndAPost)
     // The same four values again are refused.
     if (w->Estado() != TEstadoMaestro::Insercion)
         w->AgregarClick();
+    // The next one starts with the supplier just saved.
+    EXPECT_EQ(w->Table1->FieldByName("CodigoProveedor")->AsInteger(), 7);
     for (auto [e, v] : {std::pair{w->EditCodigoProveedor, QVariant(7)}, std::pair{w->EditCodigoArticulo, QVariant("S")},
                         std::pair{w->EditCodigoRuta, QVariant("")}})
         ASSERT_TRUE(Salir(e, v));
