@@ -117,6 +117,11 @@ public:
     Q_INVOKABLE void PegarComponentes1Click(QObject* Sender = nullptr);
     Q_INVOKABLE void BuscarRutaEnClick(QObject* Sender = nullptr);
     Q_INVOKABLE void PopupMenu1Popup(QObject* Sender = nullptr);
+    // A PERT item (Sender, by its Tag) adds its mark to the operation or alternative of the
+    // focused grid, left in edit.
+    Q_INVOKABLE void AsignarOperacionPERTClick(QObject* Sender = nullptr);
+    // The current external operation becomes (or replaces) its supplier's specification.
+    Q_INVOKABLE void GenerarEspecificacionProveedorOperacionClick(QObject* Sender = nullptr);
     // "0" asks the new route code; any other text is the new code.
     Q_INVOKABLE void DuplicarRuta(const QString& NuevoCodigoRuta);
     // Double click on the article or route edit of a new routing: its search.

@@ -32,15 +32,15 @@ void TfPRODRUTA::CrearMenuContextual()
     PegarComponentes1 = item("PegarComponentes1", "Pegar C&omponentes", [this](QObject* s) { PegarComponentes1Click(s); });
     const char* pert[] = {"PERT: Operación Anterior Iniciada Requerida", "PERT: Operación Anterior Finalizada Requerida",
                           "PERT: Forzar la Finalización de la Operación Siguiente"};
-    // The PERT marks and the specification are the supplier-operation and PERT commands' own,
-    // which enter their actions on these items.
     for (int i = 0; i < 3; ++i) {
-        TMenuItem* m = item(QStringLiteral("PERT%1").arg(i + 1).toLatin1().constData(), pert[i], {});
+        TMenuItem* m = item(QStringLiteral("PERT%1").arg(i + 1).toLatin1().constData(), pert[i],
+                            [this](QObject* s) { AsignarOperacionPERTClick(s); });
         m->Tag = i;
         ItemsPERT << m;
     }
     GenerarEspecificacionProveedorOperacion1 =
-        item("GenerarEspecificacionProveedorOperacion1", "Generar una Especificación Proveedor-Operación", {});
+        item("GenerarEspecificacionProveedorOperacion1", "Generar una Especificación Proveedor-Operación",
+             [this](QObject* s) { GenerarEspecificacionProveedorOperacionClick(s); });
     BuscarRutaEnOperaciones1 = item("BuscarRutaEnOperaciones1", "Buscar una Ruta en la tabla de Operaciones",
                                     [this](QObject* s) { BuscarRutaEnClick(s); });
     BuscarRutaEnComponentes1 = item("BuscarRutaEnComponentes1", "Buscar una Ruta en la tabla de Componentes",

@@ -15,6 +15,7 @@
 #include "platform/ui/Form.h"
 #include "production/masters/windows/RegistroMaestrosProduccion.h"
 #include "production/masters/windows/TRejillaRuta.h"
+#include "production/masters/windows/TfPRODEOPA.h"
 #include "production/masters/windows/TfPRODRUTA.h"
 #include "support/DefinicionesPrueba.h"
 
@@ -405,6 +406,75 @@ TEST_P(VentanaRutas, DuplicatesUnderTheRouteTypedAndRefusesTheProposedOne)
     EXPECT_FALSE(w->ValidacionDatos(w->EditCodigoArticulo));
     EXPECT_TRUE(MostradoEn(sink, "¡El artículo no existe!"));
     w->pbCancelarClick();
+}
+
+TEST_P(VentanaRutas, PertMarksAddedToTheFocusedRow)
+{
+    Ruta("P", "");
+    Operacion("P", "", 1);
+    Abrir();
+    w->DBGrid1->setFocus();
+    Procesar();
+    ASSERT_EQ(QApplication::focusWidget(), w->DBGrid1);
+    w->AsignarOperacionPERTClick(w->ItemsPERT[0]);
+    EXPECT_EQ(w->Table2->FieldByName("OperacionPERT")->AsString(), "Ant:1");
+    w->AsignarOperacionPERTClick(w->ItemsPERT[1]);
+    EXPECT_EQ(w->Table2->FieldByName("OperacionPERT")->AsString(), "Ant:1,Ant:3");
+    EXPECT_EQ(w->Table2->State(), dsEdit);
+    // A mark past the column's 30 characters is refused; the row keeps what it had.
+    w->Table2->FieldByName("OperacionPERT")->SetValue("Ant:1,Ant:3,Sig:3,Ant:1,Ant:3");
+    sink.Clear();
+    w->AsignarOperacionPERTClick(w->ItemsPERT[2]);
+    EXPECT_EQ(w->Table2->FieldByName("OperacionPERT")->AsString(), "Ant:1,Ant:3,Sig:3,Ant:1,Ant:3");
+    ASSERT_FALSE(sink.Shown().isEmpty());
+    EXPECT_TRUE(sink.Shown().last().text.startsWith("String or binary data would be truncated."));
+    w->pbCancelarClick();
+}
+
+TEST_P(VentanaRutas, SpecificationFromAnExternalOperation)
+{
+    Ruta("P", "");
+    Operacion("P", "", 1);
+    Operacion("P", "", 2);
+    Ejecutar("UPDATE OPERCION SET TipoOperacion = 'Externa', CodigoProceso = '007', Precio = 100, "
+             "FactorConversionCompra = 4, Descripcion = 'Cincado' WHERE NumeroOperacion = 2");
+    Abrir();
+    const auto especificacion = [&] {
+        return Leer("SELECT Precio FROM PROVOPE WHERE CodigoProveedor = 7 AND CodigoArticulo = 'P' AND "
+                    "CodigoRuta = '' AND NumeroOperacion = 2")
+            .toString();
+    };
+    // No supplier: nothing; silent answers (the default "NO"): nothing.
+    w->GenerarEspecificacionProveedorOperacionClick();
+    ASSERT_TRUE(w->Table2->Locate("NumeroOperacion", 2));
+    w->GenerarEspecificacionProveedorOperacionClick();
+    EXPECT_EQ(Cuenta("PROVOPE"), 0);
+    // New: the price over the factor, so the routing keeps its price.
+    sink.Script({"SI"});
+    w->GenerarEspecificacionProveedorOperacionClick();
+    EXPECT_EQ(especificacion().toDouble(), 25);
+    EXPECT_EQ(Leer("SELECT Descripcion FROM PROVOPE").toString(), "Cincado");
+    EXPECT_EQ(Leer("SELECT Precio FROM OPERCION WHERE NumeroOperacion = 2").toDouble(), 100);
+    // "NO" to the replacement changes nothing; "SI" replaces it by the same rule.
+    Ejecutar("UPDATE PROVOPE SET Precio = 1");
+    sink.Script({"SI", "NO"});
+    w->GenerarEspecificacionProveedorOperacionClick();
+    EXPECT_EQ(especificacion().toDouble(), 1);
+    sink.Script({"SI", "SI"});
+    w->GenerarEspecificacionProveedorOperacionClick();
+    EXPECT_EQ(especificacion().toDouble(), 25);
+    EXPECT_EQ(Leer("SELECT Precio FROM OPERCION WHERE NumeroOperacion = 2").toDouble(), 100);
+    EXPECT_EQ(Cuenta("PROVOPE"), 1);
+    // Each generation shows the specification in its master, on its row.
+    QList<TfPRODEOPA*> ventanas;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<TfPRODEOPA*>(t))
+            ventanas << v;
+    EXPECT_EQ(ventanas.size(), 2);
+    for (TfPRODEOPA* v : ventanas) {
+        EXPECT_EQ(v->Table1->FieldByName("NumeroOperacion")->AsInteger(), 2);
+        delete v;
+    }
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaRutasEmpresaNueva);
