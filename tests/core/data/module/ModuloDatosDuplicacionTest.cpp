@@ -20,17 +20,12 @@ protected:
         m_cfg = ConfiguracionInicio();
         ConfiguracionInicio().PathBaseDatosGeneral = QStringLiteral(TARVELO_SOURCE_DIR "/data");
         // Orders, their lines and price lists (a text and a small-integer key) as the program
-        // defines them; lines whose article is unique are a table of the test, for a copy that
-        // cannot be stored.
+        // defines them.
         CrearTablasDefinidas(sesion->Database->Conexion(), {"PEDIDO", "LPEDIDO", "TARIFA"});
-        Exec("CREATE TABLE PRULINUNI (NumeroRegistro int, Linea smallint, CodigoArticulo "
-             "varchar(30), PRIMARY KEY (NumeroRegistro, Linea))");
-        Exec("CREATE UNIQUE INDEX PRULINUNI_2 ON PRULINUNI (CodigoArticulo)");
         Exec("INSERT INTO PEDIDO (NumeroRegistro, CodigoCliente, ImportePortes) "
              "VALUES (5, 1, 12.5)");
         Exec("INSERT INTO LPEDIDO (NumeroRegistro, Linea, CodigoArticulo) VALUES (5, 1, 'A'), "
              "(5, 2, 'B'), (6, 1, 'Z')");
-        Exec("INSERT INTO PRULINUNI VALUES (5, 1, 'U')");
         Exec("INSERT INTO TARIFA (CodigoArticulo, NumeroTarifa, AplicarIVA) VALUES ('A', 3, 'n')");
     }
     void TearDown() override
@@ -98,8 +93,10 @@ TEST_P(ModuloDatosDuplicacion, FailedStepLeavesNothing)
     EXPECT_TRUE(taken.startsWith("Error: ")) << qPrintable(taken);
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM LPEDIDO WHERE NumeroRegistro = 6"), 1);
 
+    // The second copy of the same lines meets the keys the first one wrote: the header and the
+    // first copy are undone with it.
     const QString linea =
-        modulo->DuplicarCabecerasLineasX("PEDIDO", {"5"}, {"LPEDIDO", "PRULINUNI"}, "9");
+        modulo->DuplicarCabecerasLineasX("PEDIDO", {"5"}, {"LPEDIDO", "LPEDIDO"}, "9");
     EXPECT_TRUE(linea.startsWith("Error: ")) << qPrintable(linea);
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM PEDIDO WHERE NumeroRegistro = 9"), 0);
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM LPEDIDO WHERE NumeroRegistro = 9"), 0);

@@ -78,28 +78,29 @@ TEST_P(ModuloDatosGruposAnalisis, SqlConditionsAliasesAndRun)
     EXPECT_TRUE(where.startsWith(" (") && where.endsWith(") ")) << qPrintable(where);
     EXPECT_TRUE(where.contains("GRA1.Codigo")) << qPrintable(where);
 
-    // Articles and customers as the program defines them (a customer's key is a number, the
-    // group assignment's key a text); the lines that point at them are a table of the test.
-    CrearTablasDefinidas(sesion->Database->Conexion(), {"ARTICULO", "CLIENTE"});
-    Exec("CREATE TABLE PRULINEA (Id int PRIMARY KEY, Articulo varchar(30), Cliente int)");
+    // Articles, customers and delivery-note lines as the program defines them (a customer's key
+    // is a number, the group assignment's key a text).
+    CrearTablasDefinidas(sesion->Database->Conexion(), {"ARTICULO", "CLIENTE", "LALBARAN"});
     Exec("INSERT INTO ARTICULO (Codigo) VALUES ('A1'), ('A2')");
     Exec("INSERT INTO CLIENTE (Codigo) VALUES (1), (2)");
-    Exec("INSERT INTO PRULINEA VALUES (1, 'A1', 1), (2, 'A2', 1), (3, 'A1', 2)");
+    Exec("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, CodigoCliente) "
+         "VALUES (1, 1, 'A1', 1), (1, 2, 'A2', 1), (1, 3, 'A1', 2)");
     Asignar("ARTICULO", "A1", "F2");
     Asignar("ARTICULO", "A2", "F1");
     Asignar("CLIENTE", "1", "Z1");
     Asignar("CLIENTE", "2", "F3");
-    modulo->AsignaCondicionesSQLGA("FAM|F2|F3\r\nZONA|Z1|Z1", "ARTICULO=L.Articulo", join, where);
-    const QString r = modulo->EjecutarSentenciaSQL("SELECT L.Id FROM PRULINEA L " + join +
-                                                   " WHERE " + where + " ORDER BY L.Id");
+    modulo->AsignaCondicionesSQLGA("FAM|F2|F3\r\nZONA|Z1|Z1", "ARTICULO=L.CodigoArticulo", join,
+                                   where);
+    const QString r = modulo->EjecutarSentenciaSQL("SELECT L.Linea FROM LALBARAN L " + join +
+                                                   " WHERE " + where + " ORDER BY L.Linea");
     EXPECT_EQ(r, "1\r\n3");
     // The numeric key of a customer meets the text key of its groups.
-    modulo->AsignaCondicionesSQLGA("ZONA|Z1|Z1", "CLIENTE=L.Cliente", join, where);
-    EXPECT_EQ(modulo->EjecutarSentenciaSQL("SELECT L.Id FROM PRULINEA L " + join + " WHERE " +
-                                           where + " ORDER BY L.Id"),
+    modulo->AsignaCondicionesSQLGA("ZONA|Z1|Z1", "CLIENTE=L.CodigoCliente", join, where);
+    EXPECT_EQ(modulo->EjecutarSentenciaSQL("SELECT L.Linea FROM LALBARAN L " + join + " WHERE " +
+                                           where + " ORDER BY L.Linea"),
               "1\r\n2");
 
-    modulo->AsignaCondicionesSQLGA("FAM||\r\n", "ARTICULO=L.Articulo", join, where);
+    modulo->AsignaCondicionesSQLGA("FAM||\r\n", "ARTICULO=L.CodigoArticulo", join, where);
     EXPECT_EQ(join, "");
     EXPECT_EQ(where, "");
 }
