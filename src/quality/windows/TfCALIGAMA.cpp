@@ -343,16 +343,7 @@ void TfCALIGAMA::AplicarEstadoDetalle()
     if (!DetalleEditando() || Estado() != TEstadoMaestro::Consulta)
         return;
     // A line or history row being edited holds the commands as an edited plan does.
-    for (const QStringList* lista : {&ComandosConsulta(), &ComandosEdicion()})
-        for (const QString& nombre : *lista) {
-            const bool habilitado = ComandoHabilitado(nombre, TEstadoMaestro::Edicion);
-            QObject* c = FindComponent(nombre);
-            if (auto* w = qobject_cast<QWidget*>(c))
-                w->setEnabled(habilitado);
-            else if (auto* m = qobject_cast<TMenuItem*>(c))
-                m->SetEnabled(habilitado);
-        }
-    AplicarEstadoMenuFicha(*this, TEstadoMaestro::Edicion, ModuloDatos != nullptr);
+    AplicarComandos(TEstadoMaestro::Edicion);
 }
 
 // ---- key ----

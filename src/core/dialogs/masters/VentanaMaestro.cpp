@@ -164,6 +164,12 @@ QString TfMaestro::ClaveActual() const
 void TfMaestro::AplicarEstado()
 {
     const TEstadoMaestro estado = Estado();
+    AplicarComandos(estado);
+    AplicarEstadoClave(ClaveEditable(estado));
+}
+
+void TfMaestro::AplicarComandos(TEstadoMaestro Estado)
+{
     const auto habilitar = [this](const QString& Nombre, bool Habilitado) {
         QObject* c = FindComponent(Nombre);
         if (auto* w = qobject_cast<QWidget*>(c))
@@ -173,14 +179,13 @@ void TfMaestro::AplicarEstado()
     };
     for (const QStringList* lista : {&ComandosConsulta(), &ComandosEdicion()})
         for (const QString& nombre : *lista)
-            habilitar(nombre, ComandoHabilitado(nombre, estado));
+            habilitar(nombre, ComandoHabilitado(nombre, Estado));
     // Commands served by windows of other parts stay off while those are not in the program.
-    AplicarEstadoMenuFicha(*this, estado, ModuloDatos != nullptr);
+    AplicarEstadoMenuFicha(*this, Estado, ModuloDatos != nullptr);
     // A user who may only read gets none of the commands that write, buttons or menu entries.
     if (EscrituraBloqueada())
         for (const QString& nombre : ComandosEscritura())
             habilitar(nombre, false);
-    AplicarEstadoClave(ClaveEditable(estado));
 }
 
 // ---- navigation ----

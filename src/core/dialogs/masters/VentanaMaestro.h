@@ -96,6 +96,9 @@ public:
     bool SalirClave(const QVariant& Valor);
 
 protected:
+    // The commands' state as in the given state: a window whose detail row is being typed holds
+    // them as while the record itself is edited.
+    void AplicarComandos(TEstadoMaestro Estado);
     TfMaestro(const QString& Clase, const QString& NombreTabla, const QString& CampoClaveTabla,
               TTipoClave TipoClave, QWidget* parent);
     // Opens the tables and applies the browse state; the window calls it once its body is

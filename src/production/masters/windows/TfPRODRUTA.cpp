@@ -511,16 +511,7 @@ void TfPRODRUTA::AplicarEdicion()
     if (!editando || Estado() != TEstadoMaestro::Consulta)
         return;
     // A row being typed holds the commands as an edited routing does.
-    for (const QStringList* lista : {&ComandosConsulta(), &ComandosEdicion()})
-        for (const QString& nombre : *lista) {
-            const bool habilitado = ComandoHabilitado(nombre, TEstadoMaestro::Edicion);
-            QObject* c = FindComponent(nombre);
-            if (auto* w = qobject_cast<QWidget*>(c))
-                w->setEnabled(habilitado);
-            else if (auto* m = qobject_cast<TMenuItem*>(c))
-                m->SetEnabled(habilitado);
-        }
-    AplicarEstadoMenuFicha(*this, TEstadoMaestro::Edicion, ModuloDatos != nullptr);
+    AplicarComandos(TEstadoMaestro::Edicion);
 }
 
 void TfPRODRUTA::EnfocarClave()

@@ -263,16 +263,7 @@ void TfOCLIMARG::AplicarEstadoLineas()
     if (!Table2 || !Table2->Active() || Table2->State() == dsBrowse || Estado() != TEstadoMaestro::Consulta)
         return;
     // A line being edited holds the commands as an edited template does.
-    for (const QStringList* lista : {&ComandosConsulta(), &ComandosEdicion()})
-        for (const QString& nombre : *lista) {
-            const bool habilitado = ComandoHabilitado(nombre, TEstadoMaestro::Edicion);
-            QObject* c = FindComponent(nombre);
-            if (auto* w = qobject_cast<QWidget*>(c))
-                w->setEnabled(habilitado);
-            else if (auto* m = qobject_cast<TMenuItem*>(c))
-                m->SetEnabled(habilitado);
-        }
-    AplicarEstadoMenuFicha(*this, TEstadoMaestro::Edicion, ModuloDatos != nullptr);
+    AplicarComandos(TEstadoMaestro::Edicion);
 }
 
 // ---- key ----
