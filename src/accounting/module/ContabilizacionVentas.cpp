@@ -196,9 +196,10 @@ int TContabilizacionVentas::ProcesarFacturas(const TOpcionesEnlaceVentas& Opcion
             Listado();
         ensayo->Fallar();
     }
-    if (!ensayo) // each invoice wrote at least one row of each
-        ActualizarEstadisticas(m_conta.Conexion(), {{m_conta.Tabla("ASIENTO"), hechas}, {m_conta.Tabla("APUNTE"), hechas},
-                                                    {m_conta.Tabla("EMITIDA"), hechas}, {m_conta.Tabla("SALDO"), hechas}});
+    // Each invoice wrote one EMITIDA row; the run's journal and balances have their figures
+    // gathered as the run below ends.
+    if (!ensayo)
+        ActualizarEstadisticas(m_conta.Conexion(), {{m_conta.Tabla("EMITIDA"), hechas}});
     m_conta.OlvidarRepartosSolicitados();
     m_precargado = false;
     m_lineasRun.clear();

@@ -144,7 +144,9 @@ public:
     // it before the commit). Balances read meanwhile do not hold the run's lines yet. A run
     // (or a run within another) that ends with movements not written marks the open
     // transaction failed and forgets them, so that no line stands without its balances and no
-    // later Grabar writes them.
+    // later Grabar writes them. The outermost run, as it ends without a failure, has the
+    // engine gather the figures of the journal and balance tables it wrote in bulk (a first
+    // day's posting is otherwise planned as the empty tables it found).
     class TLotePosteo
     {
     public:
@@ -330,6 +332,11 @@ private:
     bool m_planLeido = false;
     QHash<QString, QPair<QString, QString>> m_planLote;
     QMap<QPair<QString, int>, TMovimientoSaldo> m_saldosPendientes; // during a TLotePosteo
+    // During a TLotePosteo: the rows its writes added, changed or removed, by table; when the
+    // outermost run ends, the tables written in bulk have their figures gathered.
+    QHash<QString, qint64> m_filasLote;
+    void AnotarFilasLote(const QString& Tabla, qint64 Filas);
+    void EstadisticasLote();
     QStringList m_tablasDestino{QStringLiteral(""), QStringLiteral("")};
 
 public:

@@ -103,9 +103,12 @@ int TMDContabilidad::AgregarAsiento(int Ejercicio, int NumeroAsiento, const QDat
         return 0;
     const QString sql = QStringLiteral("INSERT INTO ") + Tabla(QStringLiteral("ASIENTO")) +
                         QStringLiteral(" (Ejercicio, Numero, Fecha, NumeroDiario, Tipo) VALUES (?, ?, ?, ?, ?)");
-    return InsertarCabeceraNumerada(NumeroAsiento, [&](int n) {
+    const int numero = InsertarCabeceraNumerada(NumeroAsiento, [&](int n) {
         return Ejecutar(sql, {Ejercicio, n, FechaAsiento, NumeroDiario, Tipo});
     });
+    if (numero != 0)
+        AnotarFilasLote(QStringLiteral("ASIENTO"), 1);
+    return numero;
 }
 
 int TMDContabilidad::AgregarApunte(const TApunte& a)
@@ -147,6 +150,7 @@ int TMDContabilidad::AgregarApunte(const TApunte& a)
                      QStringLiteral("!: ") + r.error);
         return t.Fallar(), -1;
     }
+    AnotarFilasLote(QStringLiteral("APUNTE"), 1);
     if (!ActualizaSaldoCuenta(a.CodigoCuenta, a.Fecha, debe, haber))
         return t.Fallar(), -1;
     return t.Confirmar() ? numero : -1;
@@ -227,6 +231,8 @@ bool TMDContabilidad::EliminarAsiento(int Ejercicio, int NumeroAsiento)
             MensajeAviso(QStringLiteral("¡No se ha podido eliminar el Asiento: ") + clave + QStringLiteral("!"));
         return t.Fallar();
     }
+    AnotarFilasLote(QStringLiteral("APUNTE"), apuntes.rowsAffected);
+    AnotarFilasLote(QStringLiteral("ASIENTO"), d.rowsAffected);
     if (!lote.Grabar())
         return t.Fallar();
     return t.Confirmar();

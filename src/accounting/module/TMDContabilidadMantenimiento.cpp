@@ -72,6 +72,8 @@ QString TMDContabilidad::ContabilizarContraasiento(int Ejercicio, int NumeroAsie
     if (!c.ok || c.rowsAffected != lineas.rows.size())
         return error(QStringLiteral("No se han podido copiar los apuntes de ") + original + QStringLiteral(". ") +
                      c.error);
+    AnotarFilasLote(QStringLiteral("ASIENTO"), 1);
+    AnotarFilasLote(QStringLiteral("APUNTE"), c.rowsAffected);
     if (ParametroTexto(QStringLiteral("ContabilidadAnalitica")) == QLatin1String("SI")) {
         // The analytic entries linked to the cancelled lines go, with their balances.
         QList<int> enlazados;

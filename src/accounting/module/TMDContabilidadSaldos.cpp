@@ -7,6 +7,7 @@
 #include "core/data/routines/CondicionesConsulta.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlEstadisticas.h"
 #include "platform/db/SqlServerObjects.h"
 
 #include <QMap>
@@ -127,6 +128,7 @@ TMDContabilidad::TLotePosteo::~TLotePosteo()
     }
     if (!m_propio)
         return;
+    m_modulo.EstadisticasLote();
     m_modulo.m_lote = false;
     m_modulo.m_planLeido = false;
     m_modulo.m_planLote.clear();
@@ -140,6 +142,27 @@ bool TMDContabilidad::TLotePosteo::Grabar()
         return true;
     m_modulo.m_db->MarcarTransaccionFallida();
     return false;
+}
+
+void TMDContabilidad::AnotarFilasLote(const QString& TablaModulo, qint64 Filas)
+{
+    if (m_lote && Filas > 0)
+        m_filasLote[TablaModulo] += Filas;
+}
+
+// A failed run's rows are not there: nothing to gather (and on PostgreSQL a failed transaction
+// refuses every statement). The figures are an aid to the planner: a refusal leaves the run's
+// writes as they are, and its statement fails alone.
+void TMDContabilidad::EstadisticasLote()
+{
+    const auto filas = std::exchange(m_filasLote, {});
+    if (filas.isEmpty() || m_db->TransaccionFallida())
+        return;
+    QList<TTablaEscrita> tablas;
+    for (auto it = filas.constBegin(); it != filas.constEnd(); ++it)
+        tablas << TTablaEscrita{Tabla(it.key()), it.value()};
+    TStatementsFailAlone solo;
+    ActualizarEstadisticas(Conexion(), tablas);
 }
 
 bool TMDContabilidad::NivelesLote(const QString& Codigo, QStringList& Niveles)
@@ -309,6 +332,7 @@ bool TMDContabilidad::SumarSaldosTrozo(int Ejercicio, const QList<QPair<QString,
     const TSqlResult r = sumar(Filas);
     if (!r.ok)
         return fallo(r);
+    AnotarFilasLote(QStringLiteral("SALDO"), r.rowsAffected);
     if (r.rowsAffected == Filas.size())
         return true;
     // Some rows are missing: find them, insert them, and add the movements to those.
@@ -334,7 +358,10 @@ bool TMDContabilidad::SumarSaldosTrozo(int Ejercicio, const QList<QPair<QString,
     if (!ins.ok)
         return fallo(ins);
     const TSqlResult r2 = sumar(nuevas);
-    return r2.ok ? true : fallo(r2);
+    if (!r2.ok)
+        return fallo(r2);
+    AnotarFilasLote(QStringLiteral("SALDO"), r2.rowsAffected);
+    return true;
 }
 
 // The SALDO rows of the codes, all zero, in one statement; when another connection inserted

@@ -32,9 +32,6 @@ const QStringList kColumnasLineaOferta = {
 const char* const kTablasRuta[] = {"RUTAAUX", "OPERAUX", "COMPOAUX", "OPALTAUX"};
 const char* const kTablasDocumento[] = {"RUTAAUX", "OPERAUX", "COMPOAUX", "OPALTAUX", "MARGNAUX"};
 
-// The document key of the auxiliary tables, as a bound list's key and column.
-const QList<TColumnaLista> kClaveDocumento{{QStringLiteral("NumeroDocumento"), QStringLiteral("text")}};
-
 // Entered lines move through this offset while they make room for an insertion: a line number
 // plus one would collide with the next line's key on the way.
 constexpr int kDesplazamientoTemporal = 10000;
@@ -579,23 +576,38 @@ bool TLineasOferta::InsertarLineaAntes(int NumeroOferta, int Linea, TResultadoLi
                     CondicionDocumentosOferta(QStringLiteral("NumeroDocumento")),
                 ValoresDocumentosOferta(NumeroOferta));
             // Every key moves through a key of its line past the temporary offset, as the lines
-            // do: a key moved straight onto the next line's would collide with it on the way.
-            TFilasLista aparte, destino;
+            // do: a key moved straight onto the next line's would collide with it on the way. The
+            // keys to move are chosen here (a key of the quote that names no line stays); each
+            // move is one statement that works the new key out of the old, so the rows are
+            // written once a move on both engines, as a set.
+            QVariantList mover, temporales;
             for (const auto& f : claves.rows) {
                 const int l = LineaDeClave(f[0].toString(), NumeroOferta);
                 if (l < Linea || l >= kPrimeraLineaEcotasa)
                     continue;
-                const QString temporal = ClaveDocumento(NumeroOferta, l + 1 + kDesplazamientoTemporal);
-                aparte << QVariantList{f[0], temporal};
-                destino << QVariantList{temporal, ClaveDocumento(NumeroOferta, l + 1)};
+                mover << f[0];
+                temporales << ClaveDocumento(NumeroOferta, l + 1 + kDesplazamientoTemporal);
             }
-            QString error;
-            if (!ActualizarDesdeLista(d->Conexion(), t, kClaveDocumento, kClaveDocumento, aparte, &error) ||
-                !ActualizarDesdeLista(d->Conexion(), t, kClaveDocumento, kClaveDocumento, destino, &error))
-                throw std::runtime_error(error.toStdString());
+            MoverClaves(t, NumeroOferta, mover, kDesplazamientoTemporal + 1);
+            MoverClaves(t, NumeroOferta, temporales, -kDesplazamientoTemporal);
         }
         return true;
     });
+}
+
+// Adds Diferencia to the line of each of the quote's document keys of the list, in one statement:
+// the new key is the quote's prefix and the line's number, as ClaveDocumento writes it.
+void TLineasOferta::MoverClaves(const QString& Tabla, int NumeroOferta, const QVariantList& Claves, int Diferencia)
+{
+    if (Claves.isEmpty())
+        return;
+    const QString prefijo = QString::number(NumeroOferta) + QLatin1Char('/');
+    const TListaLigada lista = ListaLigadaPorClave(d->Conexion(), Claves, QStringLiteral("citext"));
+    d->Ejecutar(QStringLiteral("UPDATE %1 SET NumeroDocumento = ? || CAST(CAST(SUBSTR(NumeroDocumento, ?) AS INTEGER) "
+                               "+ ? AS TEXT) WHERE NumeroDocumento")
+                        .arg(Tabla) +
+                    lista.Condicion,
+                QVariantList{prefijo, prefijo.size() + 1, Diferencia} + lista.Valores);
 }
 
 bool TLineasOferta::EliminarLinea(int NumeroOferta, int Linea, TResultadoLineaOferta& Resultado)

@@ -187,5 +187,6 @@ private:
     QString ParametroOfertas(const QString& Campo);
     QString ModalidadIVASerie(int NumeroOferta);
     void Paso(const char* Nombre);
+    void MoverClaves(const QString& Tabla, int NumeroOferta, const QVariantList& Claves, int Diferencia);
     std::unique_ptr<TDatos> d;
 };

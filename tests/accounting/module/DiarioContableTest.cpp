@@ -5,7 +5,9 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
+#include "platform/db/SqlEstadisticas.h"
 #include "support/EsperaBloqueo.h"
+#include "support/EstadisticasPrueba.h"
 
 #include <future>
 
@@ -158,6 +160,45 @@ TEST_P(DiarioContable, LoteDePosteo)
     }
     EXPECT_EQ(Filas("SELECT COUNT(*) FROM APUNTE WHERE NumeroAsiento = 3"), "0");
     EXPECT_EQ(Saldo("43", 2026, 3), "5,1,15,1");
+}
+
+// A posting run that writes lines in bulk leaves the journal with the engine's figures as it
+// ends, so that the first queries over a first day's posting are not planned for empty
+// tables; a deletion in bulk gathers them again. A run that fails gathers none.
+TEST_P(DiarioContable, LoteMasivoDejaEstadisticas)
+{
+    Cuentas({"4", "43", "430001", "700000"});
+    // Enough lines that each write, the deletion too, is a bulk write beside what the journal
+    // holds (PostgreSQL's rule: the minimum and a tenth of the table).
+    const int lineas = int(kFilasMinimasEstadisticas) + 30;
+    const auto postear = [&](int asiento) {
+        TTransaccion t(sesion->Database);
+        TMDContabilidad::TLotePosteo lote(*conta);
+        ASSERT_EQ(conta->AgregarAsiento(2026, asiento, InicioDia({2026, 3, 5}), 1, "Normal"), asiento);
+        for (int i = 0; i < lineas; ++i)
+            ASSERT_GT(conta->AgregarApunte(Linea(asiento, i % 2 ? "430001" : "700000", i % 2 ? I("1") : TImporte(),
+                                                 i % 2 ? TImporte() : I("1"), {2026, 3, 5})),
+                      0);
+        EXPECT_TRUE(lote.Grabar());
+        EXPECT_TRUE(t.Confirmar());
+    };
+    {
+        TTransaccion t(sesion->Database);
+        {
+            TMDContabilidad::TLotePosteo lote(*conta);
+            for (int i = 0; i < lineas; ++i)
+                ASSERT_GT(conta->AgregarApunte(Linea(2, "430001", I("1"), {})), 0);
+        } // without Grabar: the run fails, its lines are undone
+        t.Fallar();
+    }
+    EXPECT_LT(FilasSegunEstadisticas(Empresa(), "APUNTE"), 1);
+
+    postear(2);
+    EXPECT_EQ(FilasSegunEstadisticas(Empresa(), "APUNTE"), double(lineas));
+    postear(3);
+    EXPECT_EQ(FilasSegunEstadisticas(Empresa(), "APUNTE"), double(2 * lineas));
+    ASSERT_TRUE(conta->EliminarAsiento(2026, 2));
+    EXPECT_EQ(FilasSegunEstadisticas(Empresa(), "APUNTE"), double(lineas));
 }
 
 // A run within a longer one (a posting run's invoice within the run's reading of the chart)

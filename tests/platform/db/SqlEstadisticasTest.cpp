@@ -5,6 +5,7 @@
 
 #include "platform/db/SqlEstadisticas.h"
 #include "platform/db/SqlListas.h"
+#include "support/EstadisticasPrueba.h"
 
 namespace
 {
@@ -22,25 +23,7 @@ protected:
             << qPrintable(error);
     }
 
-    // The rows the engine's figures give a table of a database; -1 when it has none.
-    double FilasSegunEstadisticas(const QString& Base, const QString& Tabla)
-    {
-        const QString fisica = c->PhysicalDatabase(Base);
-        const TSqlResult r =
-            Pg() ? c->ExecuteNative("SELECT c.reltuples FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                    "WHERE n.nspname = ? AND c.relname = ?",
-                                    {fisica, Tabla.toLower()})
-                 : c->ExecuteNative(QString("SELECT COUNT(*), MAX(CAST(s.stat AS INTEGER)) FROM %1.sqlite_master m "
-                                            "JOIN %1.sqlite_stat1 s ON s.tbl = m.name WHERE m.name = ?")
-                                        .arg(fisica),
-                                    {Tabla});
-        if (!r.ok || r.rows.isEmpty())
-            return -1; // SQLite: no table of figures yet
-        if (Pg())
-            return r.rows[0][0].toDouble();
-        return r.rows[0][0].toInt() > 0 ? r.rows[0][1].toDouble() : -1;
-    }
-    double FilasSegunEstadisticas() { return FilasSegunEstadisticas(m_main, "CLIENTE"); }
+    double FilasSegunEstadisticas() { return ::FilasSegunEstadisticas(*c, "CLIENTE", m_main); }
 };
 
 TEST_P(SqlEstadisticasTest, ABulkWriteLeavesTheTablesWithTheirFigures)
@@ -80,7 +63,7 @@ TEST_P(SqlEstadisticasTest, AWriteOfRowsNotCountedIntoAnotherDatabaseIsAnalysed)
     CreateClientes(&general, "USUARIO");
     c.Open();
     EXPECT_TRUE(ActualizarEstadisticas(*c, {{otra + ".dbo.USUARIO", kFilasDesconocidas}}));
-    EXPECT_EQ(FilasSegunEstadisticas(otra, "USUARIO"), 4.0);
+    EXPECT_EQ(::FilasSegunEstadisticas(*c, "USUARIO", otra), 4.0);
 }
 
 INSTANTIATE_FOR_ENGINES(SqlEstadisticasTest);

@@ -193,7 +193,7 @@ TEST_P(LineasOfertaTest, InsercionAntesDeUnaLinea)
     EXPECT_EQ(Claves("MARGNAUX"), "1,1/1,1/2,1/4,1/5,1/6,10/3");
 }
 
-// The keys move as whole lists: a quote of one line, a position past every routing (nothing to
+// The keys move as whole sets: a quote of one line, a position past every routing (nothing to
 // move) and a routing kept under an eco-tax line's number, which stays.
 TEST_P(LineasOfertaTest, InsercionMueveLasClavesComoLista)
 {
@@ -209,6 +209,7 @@ TEST_P(LineasOfertaTest, InsercionMueveLasClavesComoLista)
         {3, {"7/1"}, 2, "7/1"},
         {3, {"7/1", "7/2", "7/3", "7/9000"}, 1, "7/2,7/3,7/4,7/9000"},
         {2, {}, 1, ""},
+        {2, {"7/1", "7/x"}, 1, "7/2,7/x"}, // a key of the quote that names no line stays
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.claves);
