@@ -10,6 +10,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlEstadisticas.h"
 #include "platform/db/SqlServerObjects.h"
+#include "sales/engine/ObjetosServidorVentas.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "stock/TMDAlmacen.h"
 
@@ -119,6 +120,9 @@ int TContabilizacionVentas::ProcesarFacturas(const TOpcionesEnlaceVentas& Opcion
     m_modalidades.clear();
     m_funcionesSerie.clear();
     m_clientes.clear();
+    m_ultimasNotas.clear();
+    m_ultimasNotasLeidas = false;
+    m_sinOperacion = {};
     Precargar(facturas, condicion, valores);
     int hechas = 0;
     // The chart is read once for the whole run (the groups and analytic type of every
@@ -205,6 +209,8 @@ int TContabilizacionVentas::ProcesarFacturas(const TOpcionesEnlaceVentas& Opcion
     m_lineasRun.clear();
     m_especificacionesRun.clear();
     m_funcionesSerie.clear();
+    m_ultimasNotas.clear();
+    m_ultimasNotasLeidas = false;
     if (Estado)
         Estado(QString());
     return hechas;
@@ -216,7 +222,7 @@ bool TContabilizacionVentas::TestFecha(const TFilaFactura& Factura)
     QDate fecha = SqlDateTimeArgument(Valor(Factura, "Fecha")).date();
     QString opciones = texto;
     if (m_op.FechaDelAsiento == kFechaOperacion)
-        fecha = m_facturacion.FechaUltimaOperacion(Entero(Factura, "NumeroFactura"), {}).date();
+        fecha = FechaOperacion(Factura).date();
     else if (m_op.FechaDelAsiento != kFechaFactura)
         opciones = QStringLiteral("EsFactura,") + texto;
     return m_conta.TestFechaContableOk(m_op.Ejercicio, fecha, opciones);
@@ -304,6 +310,34 @@ void TContabilizacionVentas::PrecargarSeries(const QString& Condicion, const QVa
     if (funciones.ok)
         for (const auto& f : funciones.rows)
             m_funcionesSerie.insert(f[0].toInt(), TextoValorRecortado(f[1]));
+    const TSqlResult notas = c.Execute(
+        QStringLiteral("SELECT L.NumeroFactura, MAX(A.Fecha) FROM LALBARAN L JOIN ALBARAN A ON L.NumeroAlbaran = "
+                       "A.NumeroAlbaran WHERE L.NumeroFactura IN (SELECT NumeroFactura FROM FACTURA WHERE ") +
+            Condicion + QStringLiteral(") GROUP BY L.NumeroFactura"),
+        Valores);
+    m_ultimasNotasLeidas = notas.ok;
+    if (notas.ok)
+        for (const auto& f : notas.rows)
+            m_ultimasNotas.insert(f[0].toInt(), SqlDateTimeArgument(f[1]));
+}
+
+// The date of the invoice's last operation by the sales engine's rule, from its row and the
+// latest date of its notes read with the run; an invoice without one takes the engine's answer
+// for none, asked once a run.
+QDateTime TContabilizacionVentas::FechaOperacion(const TFilaFactura& Factura)
+{
+    const int numero = Entero(Factura, "NumeroFactura");
+    if (!m_ultimasNotasLeidas)
+        return m_facturacion.FechaUltimaOperacion(numero, {});
+    const QDateTime fecha = FechaUltimaOperacionDe(
+        true, SqlDateTimeArgument(Valor(Factura, "FechaInicioPeriodo")),
+        SqlDateTimeArgument(Valor(Factura, "FechaFinalPeriodo")), SqlDateTimeArgument(Valor(Factura, "Fecha")),
+        m_ultimasNotas.value(numero), TMDFacturacion::EsEdicionObras());
+    if (fecha.isValid())
+        return fecha;
+    if (!m_sinOperacion.isValid())
+        m_sinOperacion = m_facturacion.FechaUltimaOperacion(numero, {});
+    return m_sinOperacion;
 }
 
 void TContabilizacionVentas::CalcularDesgloseVentas(const TFilaFactura& Factura)
@@ -423,12 +457,12 @@ QString TContabilizacionVentas::CuentaCliente(const TFilaFactura& Factura)
     return propia.isEmpty() ? varios : propia;
 }
 
-QDateTime TContabilizacionVentas::FechaAsiento(const TFilaFactura& Factura) const
+QDateTime TContabilizacionVentas::FechaAsiento(const TFilaFactura& Factura)
 {
     if (m_op.FechaDelAsiento == kFechaFactura)
         return SqlDateTimeArgument(Valor(Factura, "Fecha"));
     if (m_op.FechaDelAsiento == kFechaOperacion)
-        return m_facturacion.FechaUltimaOperacion(Entero(Factura, "NumeroFactura"), {});
+        return FechaOperacion(Factura);
     return InicioDia(TextoAFechaHora(m_op.FechaDelAsiento).date());
 }
 
@@ -675,7 +709,7 @@ bool TContabilizacionVentas::GrabarEmitida(const TFilaFactura& F, const QString&
     TSqlConnection& c = m_db->Conexion();
     const int numero = Entero(F, "NumeroFactura");
     const QDateTime fecha = SqlDateTimeArgument(Valor(F, "Fecha"));
-    QDateTime operacion = m_facturacion.FechaUltimaOperacion(numero, {});
+    QDateTime operacion = FechaOperacion(F);
     if (EsFechaVacia(operacion))
         operacion = fecha;
     QString funcion = m_funcionesSerie.value(numero);

@@ -109,7 +109,8 @@ private:
     // Read once per customer and run.
     const TDatosCliente& DatosCliente(int Codigo);
     QString CuentaCliente(const TFilaFactura& Factura);
-    QDateTime FechaAsiento(const TFilaFactura& Factura) const;
+    QDateTime FechaAsiento(const TFilaFactura& Factura);
+    QDateTime FechaOperacion(const TFilaFactura& Factura);
     bool TestFecha(const TFilaFactura& Factura);
     void Contraasientos(const TFilaFactura& Factura, const QDateTime& Fecha);
     // Counter-entries, entry, VAT book row, attachment and lines of one invoice.
@@ -140,6 +141,11 @@ private:
     QHash<int, QString> m_modalidades;
     // The function of each selected invoice's series, read with the run's selection.
     QHash<int, QString> m_funcionesSerie;
+    // The latest date of each selected invoice's delivery notes, read with the run's selection
+    // (an invoice without notes has none); the date of an invoice without any operation.
+    bool m_ultimasNotasLeidas = false;
+    QHash<int, QDateTime> m_ultimasNotas;
+    QDateTime m_sinOperacion;
     QHash<int, int> m_decimales;
     QHash<int, TDatosCliente> m_clientes;
 };

@@ -426,6 +426,17 @@ QDateTime FinPeriodoMensual(const QDateTime& Inicio, const QDateTime& Fin)
                : QDateTime();
 }
 
+QDateTime FechaUltimaOperacionDe(bool HayFactura, const QDateTime& InicioPeriodo, const QDateTime& FinPeriodo,
+                                 const QDateTime& FechaFactura, const QDateTime& UltimaNota, bool Obras)
+{
+    const QDateTime fin = HayFactura ? FinPeriodoMensual(InicioPeriodo, FinPeriodo) : QDateTime();
+    if (fin.isValid())
+        return fin;
+    if (UltimaNota.isValid())
+        return UltimaNota;
+    return Obras && HayFactura ? FechaFactura : QDateTime();
+}
+
 void RegistrarObjetosServidorVentas()
 {
     static bool registrados = false;

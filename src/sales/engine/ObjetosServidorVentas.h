@@ -29,5 +29,11 @@
 // the day before the same day of the next month); invalid otherwise.
 QDateTime FinPeriodoMensual(const QDateTime& Inicio, const QDateTime& Fin);
 
+// What fnTelvan_FechaUltimaOperacion answers, from figures already read: HayFactura when the
+// invoice's row was found (its period's ends and its own date), UltimaNota the latest date of
+// its delivery notes (invalid when it has none), Obras the works edition. Invalid for NULL.
+QDateTime FechaUltimaOperacionDe(bool HayFactura, const QDateTime& InicioPeriodo, const QDateTime& FinPeriodo,
+                                 const QDateTime& FechaFactura, const QDateTime& UltimaNota, bool Obras);
+
 // Adds them once per program (the sales engine's registration does it).
 void RegistrarObjetosServidorVentas();

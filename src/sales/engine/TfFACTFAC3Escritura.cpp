@@ -475,11 +475,13 @@ bool TfFACTFAC3::MarcarLineasJuntas(const QList<TEscritaEnGrupo>& Escritas)
             lineas.push_back({l.NumeroAlbaran, l.Linea, e.Numero});
     if (lineas.empty())
         return true;
-    // Spelt as comparisons the planner estimates from the column's statistics: as a function of
-    // the column it is taken to pass almost no line, and PostgreSQL then joins the list to a
-    // read of the whole table for each of its rows.
-    const QString libres = QStringLiteral(" AND (d.NumeroFactura = 0 OR d.NumeroFactura IS NULL) AND "
-                                          "(d.NumeroFacturaProvisional = 0 OR d.NumeroFacturaProvisional IS NULL)");
+    // Spelt as comparisons an index answers: as a function of the column SQLite would take it
+    // for one that passes almost no line.
+    const auto libres = [](const QString& Alias) {
+        return QStringLiteral(" AND (%1.NumeroFactura = 0 OR %1.NumeroFactura IS NULL) AND "
+                              "(%1.NumeroFacturaProvisional = 0 OR %1.NumeroFacturaProvisional IS NULL)")
+            .arg(Alias);
+    };
     // A note's lines are found by their key's range, a stretch of consecutive lines of a note in
     // one invoice at a time, not line by line. A stretch holds only lines of the list, so a count
     // of marked lines other than the list's means a line was taken meanwhile (or is not a whole
@@ -487,11 +489,19 @@ bool TfFACTFAC3::MarcarLineasJuntas(const QList<TEscritaEnGrupo>& Escritas)
     const TFilasLista tramos = TramosLineas(lineas);
     qint64 marcadas = 0;
     if (Conexion().Engine() == TSqlEngine::PostgreSQL) {
+        // Each stretch looks its lines up through the key, in a sub-query the planner may not
+        // merge into the join (OFFSET 0), and the update reaches them by their row address: the
+        // plan is the list's key look-ups whatever the table's figures. Joined to the table as a
+        // whole, a table without figures (loaded in bulk, not yet analysed) was estimated to hold
+        // a line or two free, and the list was compared with every free line (790 ms a slice of
+        // 500 invoices at 20,000 notes). A line another connection changed meanwhile has another
+        // address by then: it is not marked, and the count tells.
         const TSqlResult r = Conexion().ExecuteNative(
-            QStringLiteral("UPDATE LALBARAN AS d SET NumeroFactura = t.c0 FROM unnest(?::integer[], ?::integer[], "
-                           "?::integer[], ?::integer[]) AS t(c0, c1, c2, c3) WHERE d.NumeroAlbaran = t.c1 AND "
-                           "d.Linea BETWEEN t.c2 AND t.c3") +
-                libres,
+            QStringLiteral("UPDATE LALBARAN AS d SET NumeroFactura = x.f FROM (SELECT t.c0 AS f, l.ctid AS fila FROM "
+                           "unnest(?::integer[], ?::integer[], ?::integer[], ?::integer[]) AS t(c0, c1, c2, c3) CROSS "
+                           "JOIN LATERAL (SELECT e.ctid FROM LALBARAN AS e WHERE e.NumeroAlbaran = t.c1 AND e.Linea "
+                           "BETWEEN t.c2 AND t.c3") +
+                libres(QStringLiteral("e")) + QStringLiteral(" OFFSET 0) AS l) AS x WHERE d.ctid = x.fila"),
             {ArrayPostgres(tramos, 0), ArrayPostgres(tramos, 1), ArrayPostgres(tramos, 2), ArrayPostgres(tramos, 3)});
         if (!r.ok)
             return false;
@@ -511,7 +521,7 @@ bool TfFACTFAC3::MarcarLineasJuntas(const QList<TEscritaEnGrupo>& Escritas)
             !Conexion().ExecuteForRows(
                 QStringLiteral("UPDATE LALBARAN AS d SET NumeroFactura = ? WHERE d.NumeroAlbaran = ? AND d.Linea BETWEEN ? "
                                "AND ?") +
-                    libres,
+                    libres(QStringLiteral("d")),
                 4, int(tramos.size()),
                 [&tramos](int i, QVariant* v) {
                     for (int k = 0; k < 4; ++k)

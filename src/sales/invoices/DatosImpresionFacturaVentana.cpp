@@ -233,11 +233,11 @@ void TDatosImpresionFactura::LeerFechasVentana(TContexto& c, const QList<TFila>&
             if (!operacion)
                 continue;
             const bool periodo = !fila.value(2).isNull();
-            QDateTime fecha = periodo ? FinPeriodoMensual(FechaHora(fila.value(3)), FechaHora(fila.value(4))) : QDateTime();
+            const QDateTime inicio = FechaHora(fila.value(3)), fin = FechaHora(fila.value(4));
+            QDateTime fecha = periodo ? FinPeriodoMensual(inicio, fin) : QDateTime();
             if (!fecha.isValid())
-                fecha = join ? FechaHora(fila.value(6)) : UltimaNotaVentana(numero);
-            if (!fecha.isValid() && obras && periodo)
-                fecha = FechaHora(fila.value(5));
+                fecha = FechaUltimaOperacionDe(periodo, inicio, fin, FechaHora(fila.value(5)),
+                                               join ? FechaHora(fila.value(6)) : UltimaNotaVentana(numero), obras);
             if (!fecha.isValid()) {
                 // An invoice without operations takes one same date: asked for once.
                 if (!m_fechaMinima.isValid())

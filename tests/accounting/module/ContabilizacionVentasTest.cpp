@@ -106,6 +106,48 @@ TEST_P(ContabilizacionVentas, UnAsientoPorFacturaSegunLaMascara)
     EXPECT_EQ(Filas("SELECT SaldoD3, SaldoH3 FROM " + p + "SALDO WHERE CodigoCuenta = '477021'"), "0,95.83");
 }
 
+// The date of each invoice's last operation in its VAT book row is the sales engine's: the end of
+// a whole month's billing period, else its latest delivery note, else (none) the invoice's date;
+// the run reads the notes' dates once for its selection instead of asking for each invoice's.
+TEST_P(ContabilizacionVentas, FechaDeOperacionComoLaDelMotorDeVentas)
+{
+    Albaran(10, 1, "2026-02-03");
+    Albaran(11, 1, "2026-02-20");
+    LineaAlbaran(10, 1, 100, 21, "A", 1);
+    LineaAlbaran(11, 1, 100, 21, "A", 1);
+    Albaran(12, 1, "2026-02-25");
+    LineaAlbaran(12, 1, 100, 21, "A", 2);
+    const QVariantMap importes{{"ImporteBruto", 100}, {"BaseImponible1", 100}, {"PorcentajeIVA1", 21},
+                               {"ImporteIVA1", 21}, {"TotalFactura", 121}};
+    Factura(1, 1, importes);
+    QVariantMap mes = importes;
+    mes.insert("FechaInicioPeriodo", "2026-02-01");
+    mes.insert("FechaFinalPeriodo", "2026-02-28");
+    Factura(2, 1, mes);
+    Factura(3, 1, importes); // no notes, no period
+    QStringList delMotor;
+    for (int n = 1; n <= 3; ++n)
+        delMotor << facturacion->FechaUltimaOperacion(n, {}).date().toString(Qt::ISODate);
+    EXPECT_EQ(delMotor.join(','), "2026-02-20,2026-02-28,1899-12-30");
+    ASSERT_EQ(Procesar(), 3);
+    QStringList emitidas;
+    for (int n = 1; n <= 3; ++n)
+        emitidas << SqlDateTimeArgument(Leer("SELECT FechaOperacion FROM " + p + "EMITIDA WHERE NumeroDocumento = ?",
+                                             {n}))
+                        .date()
+                        .toString(Qt::ISODate);
+    EXPECT_EQ(emitidas.join(','), "2026-02-20,2026-02-28,2026-03-10");
+
+    // An entry dated by the operation: the end of its invoice's period.
+    Factura(4, 1, mes);
+    opciones.DesdeFactura = opciones.HastaFactura = 4;
+    opciones.FechaDelAsiento = "Fecha Operacion";
+    const int antes = Leer("SELECT MAX(Numero) FROM " + p + "ASIENTO").toInt();
+    ASSERT_EQ(Procesar(), 1);
+    EXPECT_EQ(SqlDateTimeArgument(Leer("SELECT Fecha FROM " + p + "ASIENTO WHERE Numero > ?", {antes})).date(),
+              QDate(2026, 2, 28));
+}
+
 // A delivery note of an "IVA Incluido" series brings its lines without their VAT: 121 at 21 %
 // is 100 of sales; a line of another series counts as it stands.
 TEST_P(ContabilizacionVentas, IVAIncluidoEnElDesglose)
