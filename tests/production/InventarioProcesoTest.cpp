@@ -52,6 +52,23 @@ TEST_P(InventarioProceso, TheLastOperationNeverCounts)
     EXPECT_DOUBLE_EQ(Valor(""), 0);
 }
 
+// P made as a sub-assembly of Q: with no later operation of P in progress, the pieces are
+// taken by the order's final operation, Q's last.
+TEST_P(InventarioProceso, ASubAssemblysPiecesGoToTheOrdersFinalOperation)
+{
+    Orden(3, "Q");
+    Op({.orden = 3, .secuencia = 10, .operacion = 10, .cantidad = 10, .ejecucion = 0.1, .tarifa = 10});
+    Op({.orden = 3, .secuencia = 20, .operacion = 20});
+    Op({.orden = 3, .secuencia = 30, .componente = "Q", .operacion = 10});
+    Op({.orden = 3, .secuencia = 40, .componente = "Q", .operacion = 20});
+    P({.orden = 3, .secuencia = 10, .terminada = 100});
+    P({.hora = Hora(9), .orden = 3, .secuencia = 40, .terminada = 30});
+    P({.hora = Hora(10), .orden = 3, .secuencia = 30, .terminada = 90});
+    Ejecutar("UPDATE PARTE SET CodigoComponente = 'P' WHERE NumeroSecuencia < 30");
+    Ejecutar("UPDATE PARTE SET CodigoComponente = 'Q' WHERE NumeroSecuencia >= 30");
+    EXPECT_DOUBLE_EQ(Valor(""), 70);
+}
+
 TEST_P(InventarioProceso, OrdersByStateAndNumber)
 {
     OrdenEnCurso(1, "Abierta", 100, 60, 0);

@@ -84,34 +84,29 @@ double TMDProduccion::GetInventarioPCArticulo(const QString& CodigoArticulo, con
     const TOpcionesInventario opciones = LeerOpcionesInventario(Opciones);
     TSqlConnection& c = Conexion();
     const bool conFecha = FechaInventario.isValid() && !EsFechaVacia(FechaInventario);
-    // The operations making the article with their order's article, and each order's final
-    // operation (the last of its own article), in one statement.
+    // The operations making the article, with their order's article.
     const TSqlResult ops = c.Execute(
-        QStringLiteral("SELECT T1.NumeroOrden, T1.NumeroSecuencia, T1.SituacionOrden, (SELECT MAX(F.NumeroSecuencia) "
-                       "FROM OORDEN F WHERE F.NumeroOrden = T1.NumeroOrden AND F.CodigoComponente = T2.CodigoArticulo) "
-                       "FROM OORDEN T1 JOIN ORDEN T2 ON T1.NumeroOrden = T2.Numero WHERE T1.CodigoComponente = ? ORDER BY "
-                       "T1.SituacionOrden, T1.NumeroOrden, T1.NumeroSecuencia"),
+        QStringLiteral("SELECT T1.NumeroOrden, T1.NumeroSecuencia, T1.SituacionOrden, T2.CodigoArticulo FROM OORDEN T1 "
+                       "JOIN ORDEN T2 ON T1.NumeroOrden = T2.Numero WHERE T1.CodigoComponente = ?"),
         {CodigoArticulo});
     if (!ops.ok || ops.rows.isEmpty())
         return 0;
-    // The parts of those orders summed per operation and component, in one statement.
+    const QString fecha = conFecha ? QStringLiteral(" AND P.Fecha <= ?") : QString();
+    const QVariantList valorFecha = conFecha ? QVariantList{FechaInventario} : QVariantList();
+    // The parts of those orders summed per operation in one statement: the counted pieces, and
+    // the progress of the article's own parts.
     const QString avance = opciones.IncluirDefectuosas ? QStringLiteral("P.CantidadTerminada + P.CantidadDefectuosas")
                                                        : QStringLiteral("P.CantidadTerminada");
-    QString sql = QStringLiteral(
-                      "SELECT P.NumeroOrden, P.NumeroSecuencia, P.CodigoComponente, SUM(CASE WHEN P.PiezasContables = "
-                      "'SI' THEN P.CantidadTerminada ELSE 0 END), SUM(CASE WHEN P.PiezasContables = 'SI' THEN "
-                      "P.CantidadDefectuosas ELSE 0 END), SUM(CASE WHEN P.GradoAvance <> '0' AND P.PiezasContables <> "
-                      "'NO' THEN %1 ELSE 0 END), SUM(CASE WHEN P.GradoAvance <> '0' AND P.PiezasContables <> 'NO' THEN 1 "
-                      "ELSE 0 END) FROM PARTE P WHERE P.NumeroOrden IN (SELECT O.NumeroOrden FROM OORDEN O WHERE "
-                      "O.CodigoComponente = ?)")
-                      .arg(avance);
-    QVariantList valores{CodigoArticulo};
-    if (conFecha) {
-        sql += QStringLiteral(" AND P.Fecha <= ?");
-        valores << FechaInventario;
-    }
-    sql += QStringLiteral(" GROUP BY P.NumeroOrden, P.NumeroSecuencia, P.CodigoComponente");
-    const TSqlResult partes = c.Execute(sql, valores);
+    const TSqlResult partes = c.Execute(
+        QStringLiteral("SELECT P.NumeroOrden, P.NumeroSecuencia, SUM(CASE WHEN P.PiezasContables = 'SI' THEN "
+                       "P.CantidadTerminada ELSE 0 END), SUM(CASE WHEN P.PiezasContables = 'SI' THEN "
+                       "P.CantidadDefectuosas ELSE 0 END), SUM(CASE WHEN P.CodigoComponente = ? AND P.GradoAvance <> '0' "
+                       "AND P.PiezasContables <> 'NO' THEN %1 ELSE 0 END), SUM(CASE WHEN P.CodigoComponente = ? AND "
+                       "P.GradoAvance <> '0' AND P.PiezasContables <> 'NO' THEN 1 ELSE 0 END) FROM PARTE P WHERE "
+                       "P.NumeroOrden IN (SELECT O.NumeroOrden FROM OORDEN O WHERE O.CodigoComponente = ?)%2 GROUP BY "
+                       "P.NumeroOrden, P.NumeroSecuencia")
+            .arg(avance, fecha),
+        QVariantList{CodigoArticulo, CodigoArticulo, CodigoArticulo} + valorFecha);
     if (!partes.ok)
         return 0;
     QHash<std::pair<int, int>, TSumasOperacion> sumas;
@@ -120,12 +115,10 @@ double TMDProduccion::GetInventarioPCArticulo(const QString& CodigoArticulo, con
     for (const auto& f : partes.rows) {
         const std::pair<int, int> clave{int(NumeroValor(f[0])), int(NumeroValor(f[1]))};
         TSumasOperacion& s = sumas[clave];
-        s.Terminada += NumeroValor(f[3]);
-        s.Defectuosas += NumeroValor(f[4]);
-        if (TextoValor(f[2]).compare(CodigoArticulo, Qt::CaseInsensitive) == 0 && NumeroValor(f[6]) > 0) {
-            s.Avance += NumeroValor(f[5]);
-            s.EnAvance = true;
-        }
+        s.Terminada = NumeroValor(f[2]);
+        s.Defectuosas = NumeroValor(f[3]);
+        s.Avance = NumeroValor(f[4]);
+        s.EnAvance = NumeroValor(f[5]) > 0;
     }
     for (auto it = sumas.cbegin(); it != sumas.cend(); ++it)
         if (it->EnAvance)
@@ -134,11 +127,42 @@ double TMDProduccion::GetInventarioPCArticulo(const QString& CodigoArticulo, con
         std::sort(lista.begin(), lista.end(), [](const auto& a, const auto& b) {
             return a.first != b.first ? a.first > b.first : a.second < b.second;
         });
-    // The last sequence of the article in each order, whatever its state.
-    QHash<int, int> ultima;
+    // The last sequence of the article in each order, whatever its state: the order's final
+    // operation too where the order makes the article.
+    QHash<int, int> ultima, final;
+    bool subconjunto = false;
     for (const auto& f : ops.rows) {
         const int o = int(NumeroValor(f[0])), s = int(NumeroValor(f[1]));
         ultima[o] = std::max(ultima.value(o), s);
+        if (TextoValor(f[3]).compare(CodigoArticulo, Qt::CaseInsensitive) == 0)
+            final[o] = 0;
+        else
+            subconjunto = true;
+    }
+    for (auto it = final.begin(); it != final.end(); ++it)
+        it.value() = ultima.value(it.key());
+    if (subconjunto) {
+        // Where the article is a sub-assembly, the final operation of the order's own article
+        // with its counted pieces, for all those orders in one statement.
+        const TSqlResult f = c.Execute(
+            QStringLiteral("SELECT F.NumeroOrden, F.Final, SUM(CASE WHEN P.PiezasContables = 'SI' THEN "
+                           "P.CantidadTerminada ELSE 0 END), SUM(CASE WHEN P.PiezasContables = 'SI' THEN "
+                           "P.CantidadDefectuosas ELSE 0 END) FROM (SELECT O.NumeroOrden, MAX(O.NumeroSecuencia) AS "
+                           "Final FROM OORDEN O JOIN ORDEN R ON R.Numero = O.NumeroOrden AND O.CodigoComponente = "
+                           "R.CodigoArticulo WHERE O.NumeroOrden IN (SELECT A.NumeroOrden FROM OORDEN A WHERE "
+                           "A.CodigoComponente = ?) GROUP BY O.NumeroOrden) F LEFT JOIN PARTE P ON P.NumeroOrden = "
+                           "F.NumeroOrden AND P.NumeroSecuencia = F.Final%1 GROUP BY F.NumeroOrden, F.Final")
+                .arg(fecha),
+            QVariantList{CodigoArticulo} + valorFecha);
+        for (const auto& r : f.rows) {
+            const int o = int(NumeroValor(r[0])), s = int(NumeroValor(r[1]));
+            if (final.contains(o))
+                continue;
+            final[o] = s;
+            TSumasOperacion& suma = sumas[{o, s}];
+            suma.Terminada = NumeroValor(r[2]);
+            suma.Defectuosas = NumeroValor(r[3]);
+        }
     }
 
     TImporte valor;
@@ -151,7 +175,7 @@ double TMDProduccion::GetInventarioPCArticulo(const QString& CodigoArticulo, con
         if (s >= ultima.value(o))
             continue; // the last operation hands its pieces to stock, not to a next one
         const QList<std::pair<double, int>>& lista = avances.value(o);
-        int siguiente = int(NumeroValor(f[3])); // the order's final operation when s has no next
+        int siguiente = final.value(o); // the order's final operation when s has no next
         for (int i = 0; i + 1 < lista.size(); ++i)
             if (lista[i].second == s) {
                 siguiente = lista[i + 1].second;
