@@ -2,6 +2,7 @@
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/module/RegistroModulos.h"
+#include "production/core/EnlacesProduccionCompras.h"
 #include "production/core/ParametrosProduccion.h"
 #include "production/core/RecepcionesProduccion.h"
 #include "production/core/TMDProduccion.h"
@@ -36,6 +37,9 @@ void InstalarServiciosProduccion()
         }
     };
     TServicioRecepciones::Produccion() = std::make_shared<TRecepcionesProduccion>();
+    // Purchasing's default parts of the operations it buys outside.
+    TMDCompras::ProduccionPrograma() = std::make_shared<TProduccionComprasProduccion>();
+    TEnlacesProduccionPedidoC::Instalar();
     TMDAlmacen::CosteUnitarioOrdenPrograma() = [](int NumeroOrden, int Secuencia) {
         TMDProduccion* produccion = MDProduccion();
         return produccion ? produccion->CalculaPrecioCosteUnitario(NumeroOrden, Secuencia) : TImporte();

@@ -238,6 +238,54 @@ public:
     // operations.
     double CantidadRealizada(int NumeroOrden, const QString& CodigoComponente, const QDateTime& Fecha = {});
 
+    // ---- Default work parts and PERT conditions ----
+    // Writes and posts a part that starts ("Iniciar Operacion") or finishes ("Finalizar
+    // Operacion", "Finalizar Operacion con Datos Standard": the planned figures still missing)
+    // the operation, numbered after the highest part (the next number while another workstation
+    // holds one), the part and its posting whole or not at all, in the caller's transaction (its
+    // own when none is open). True when posted, or with nothing to do (an operation already
+    // started, or missing); false after the warning. Generada receives the part's key.
+    bool GenerarPartePorDefecto(int CodigoOperario, int NumeroOrden, int NumeroSecuencia, const QDateTime& FechaInicio,
+                                const QDateTime& HoraInicio, const QDateTime& FechaFinal, const QDateTime& HoraFinal,
+                                const QString& Modo, TClaveParte* Generada = nullptr);
+    // Whether the operation's PERT conditions are met, each unmet one warned (prefixed with
+    // order "/" sequence ": " under "InformarOFSecuencia"); a condition on an operation number
+    // the component does not have ends the check.
+    bool ValidacionPERTOK(int NumeroOrden, int NumeroSecuencia, const QString& Opciones = {});
+
+    // ---- Closing and reopening orders ----
+    // Closes the order whole or not at all, in the caller's transaction (its own when none is
+    // open): its unfinished operations finished with default parts, the order, its operations
+    // and components "Cerrada", the closing date (0: the latest part's, today without parts) and,
+    // under "Imputar Costes Directos", the direct-cost entry. "Sin Preguntar" asks nothing about
+    // an unfinished last operation. True when closed, already closed or declined; false after
+    // the warning, or for a missing order.
+    bool CerrarOrden(int NumeroOrden, int CodigoOperario, const QDateTime& FechaFinalizacion, const QString& Modo);
+    // Opens a closed order again and removes its direct-cost entries, whole or not at all. True
+    // when reopened or with nothing to reopen; false after the warning.
+    bool ReabrirOrden(int NumeroOrden);
+    // Finishes every unfinished operation of the order with a default part (Modo passed on),
+    // the deepest components first, each component's operations in ascending sequence, all or
+    // none. True when all were finished.
+    bool CerrarOperaciones(int NumeroOrden, int CodigoOperario, const QDateTime& FechaParte, const QString& Modo);
+    // Re-values the entries of every manufactured component of the order (not its article's
+    // bought materials); one that fails is warned and the others go on.
+    void RecalcularCosteOrden(int NumeroOrden);
+
+    // ---- Work in progress and component optimisation ----
+    // The value at the date of the pieces each operation making the article finished and the
+    // next one has not taken ("Situacion", "NumerosOF", "IncluirDefectuosas", "TipoValoracion"
+    // options as Name=Value lines).
+    double GetInventarioPCArticulo(const QString& CodigoArticulo, const QDateTime& FechaInventario,
+                                   const QString& Opciones = {});
+    // Covers the sub-assemblies the listed orders make with their available stock: their
+    // operations' quantities drop by what is covered and their reserved quantities rise by what
+    // is taken, the availability read once and spent in list and tree order. An operation row
+    // that cannot be saved is warned and passed over.
+    void OptimizarComponentesOF(const QString& ListaOrdenes,
+                                const QString& ComposicionDisponible = QStringLiteral("Stock + Pte.Fabricar - Res.Fabricar"),
+                                bool MostrarMensajeProgreso = false);
+
     // ---- Inspection reports ----
     // Creates the reports of a document link (InformesInspeccion.h) under the mode's keywords:
     // one report with its lines for each plan that applies, each whole or not at all, in the
@@ -282,6 +330,13 @@ public:
     static QList<TLineaMaterial> LeerListaMateriales(const QString& Texto);
 
 private:
+    // The operations of the order's component tree by levels (see TMDProduccionCierre.cpp).
+    QList<std::pair<int, QString>> OperacionesArbolOF(int NumeroOrden, bool SoloConHijos);
+    // The direct-cost entry of a closing; Orden: the columns CerrarOrden read.
+    bool EntradaCostesDirectos(int NumeroOrden, const QList<QVariant>& Orden, QString& Motivo);
+    // Lowers the component's operations in the order by the covered quantity and reserves what
+    // was taken, each row under its own savepoint.
+    void CubrirOperacionesComponente(int NumeroOrden, const QString& CodigoComponente, double Cubierto, double Usado);
     int CumplimentarInformesDocumento(const QString& NumeroDocumento);
     // The article and the customer or supplier an inspection's non-conformities name.
     std::pair<QString, int> ArticuloYCuentaInspeccion(const TEnlaceInspeccion& Enlace);

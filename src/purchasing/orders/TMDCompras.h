@@ -117,6 +117,9 @@ public:
                                             QString& Error) = 0;
     };
     std::shared_ptr<TProduccionCompras> Produccion;
+    // The program's production answer, taken while Produccion is unset; the production area
+    // installs it at registration.
+    static std::shared_ptr<TProduccionCompras>& ProduccionPrograma();
     // Shows the section of a supplier's notice text of a kind ("Aviso de Pedido:"); the window
     // layer installs the program's viewer. Unset: no notice is shown.
     static std::function<void(const QString& Tipo, const QString& TextoAviso)>& MostrarAvisoProveedor();

@@ -294,6 +294,12 @@ int InsertarLineaGenerada(TSqlConnection& c, TMDAlmacen& A, const TPeticionGener
 }
 } // namespace
 
+std::shared_ptr<TMDCompras::TProduccionCompras>& TMDCompras::ProduccionPrograma()
+{
+    static std::shared_ptr<TProduccionCompras> produccion;
+    return produccion;
+}
+
 std::function<void(const QString&, const QString&)>& TMDCompras::MostrarAvisoProveedor()
 {
     static std::function<void(const QString&, const QString&)> aviso;
@@ -451,7 +457,8 @@ TMDCompras::TResultadoPedidoCompras TMDCompras::GeneraPedidoCompras(const TPetic
     if (esOperacion) {
         QString error = QStringLiteral("el servicio de producción no está disponible");
         const QDateTime ahora = QDateTime::currentDateTime();
-        if (!Produccion || !Produccion->GenerarPartePorDefecto(0, numeroOrden, secuencia,
+        const std::shared_ptr<TProduccionCompras> produccion = Produccion ? Produccion : ProduccionPrograma();
+        if (!produccion || !produccion->GenerarPartePorDefecto(0, numeroOrden, secuencia,
                                                                QDateTime(cab.Fecha.date(), ahora.time()),
                                                                QDateTime(cab.Fecha.date(), ahora.time()),
                                                                QStringLiteral("Iniciar Operacion"), error)) {

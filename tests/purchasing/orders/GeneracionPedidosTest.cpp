@@ -193,6 +193,21 @@ TEST_P(GeneracionPedidos, UnaAveriaNoDejaNada)
 
 // A receipt that reaches the ordered quantity ends the line; one lowered below it reopens the line
 // only when the user agrees; the order's state follows.
+// A purchasing module whose production member is unset takes the program's: the one the
+// production area installs; none installed, the operation's line is refused.
+TEST_P(GeneracionPedidos, SinProduccionPropiaTomaLaDelPrograma)
+{
+    compras->Produccion = nullptr;
+    const auto guardada = TMDCompras::ProduccionPrograma();
+    TMDCompras::ProduccionPrograma() = nullptr;
+    EXPECT_EQ(Generar("CodigoArticulo=OF:121/3\r\nCantidad=10").NumeroPedido, 0);
+    EXPECT_EQ(Filas("LPEDIDOC"), 0);
+    TMDCompras::ProduccionPrograma() = produccion;
+    EXPECT_EQ(Generar("CodigoArticulo=OF:121/3\r\nCantidad=10").LineaPedido, 1);
+    TMDCompras::ProduccionPrograma() = guardada;
+    EXPECT_EQ(produccion->partes, QStringList{"0 121/3 Iniciar Operacion"});
+}
+
 TEST_P(GeneracionPedidos, SituacionDeLaLineaTrasUnaRecepcion)
 {
     Ejecutar("INSERT INTO PEDIDOC (NumeroPedido, CodigoProveedor, Estado) VALUES (60, 30, 'Pendiente')");
