@@ -162,6 +162,12 @@ std::shared_ptr<TProduccionRecepciones>& TServicioRecepciones::Produccion()
     return produccion;
 }
 
+std::shared_ptr<TCalidadRecepciones>& TServicioRecepciones::Calidad()
+{
+    static std::shared_ptr<TCalidadRecepciones> calidad;
+    return calidad;
+}
+
 TServicioRecepciones::TServicioRecepciones(TXOQDatabase* Database, TMDCompras* Compras, TMDAlmacen* Almacen)
     : m_db(Database), m_compras(Compras), m_almacen(Almacen)
 {
@@ -582,7 +588,10 @@ bool TServicioRecepciones::GrabarLinea(TLineaEntrada& l, QString& Error, const Q
         return t.Fallar();
     if (!Opciones.contains(QLatin1String("SinAsiento")) && !ModificarAsiento(l.NumeroRegistro, Error))
         return t.Fallar();
-    return t.Confirmar() || Falla(Error, kTransaccionIncompleta);
+    if (!t.Confirmar())
+        return Falla(Error, kTransaccionIncompleta);
+    InformesLineaGrabada(l, !editada);
+    return true;
 }
 
 bool TServicioRecepciones::PuedenGrabarseJuntas(int CodigoProveedor, const QList<TLineaEntrada>& Lineas,
@@ -697,7 +706,11 @@ bool TServicioRecepciones::GrabarLineasNuevas(QList<TLineaEntrada>& Lineas,
     }
     if (!GenerarLineasImpuestoEcologico(c.NumeroRegistro, Error))
         return t.Fallar();
-    return t.Confirmar() || Falla(Error, kTransaccionIncompleta);
+    if (!t.Confirmar())
+        return Falla(Error, kTransaccionIncompleta);
+    for (const TLineaEntrada& l : Lineas)
+        InformesLineaGrabada(l, true);
+    return true;
 }
 
 bool TServicioRecepciones::EliminarLinea(int NumeroRegistro, int Linea, QString& Error)
@@ -707,6 +720,8 @@ bool TServicioRecepciones::EliminarLinea(int NumeroRegistro, int Linea, QString&
     TLineaEntrada a;
     if (!LeerCabecera(NumeroRegistro, c) || !LeerLinea(NumeroRegistro, Linea, a))
         return Falla(Error, QStringLiteral("¡No ha sido posible eliminar la línea!")) || t.Fallar();
+    if (!EliminarInformesLinea(NumeroRegistro, Linea, Error))
+        return t.Fallar();
     if (!a.NumeroFactura.isEmpty())
         return Falla(Error, QStringLiteral("La línea de registro: %1/%2 no puede eliminarse por estar asociada a la "
                                            "factura N. %3")
@@ -744,7 +759,8 @@ bool TServicioRecepciones::EliminarEntrada(int NumeroRegistro, QString& Error)
                t.Fallar();
     QList<QPair<int, int>> pedidos;
     for (const TLineaEntrada& a : LeerLineas(NumeroRegistro, true)) {
-        if (!DeshacerLinea(c, a, c.Fecha.date(), Error))
+        if ((a.Linea < kPrimeraLineaEco && !EliminarInformesLinea(NumeroRegistro, a.Linea, Error)) ||
+            !DeshacerLinea(c, a, c.Fecha.date(), Error))
             return t.Fallar();
         pedidos << qMakePair(a.NumeroPedido, a.LineaPedido);
     }
@@ -764,6 +780,25 @@ bool TServicioRecepciones::EliminarEntrada(int NumeroRegistro, QString& Error)
                                 QString::number(NumeroRegistro)) ||
                t.Fallar();
     return t.Confirmar() || Falla(Error, kTransaccionIncompleta);
+}
+
+bool TServicioRecepciones::ConfirmarEliminarEntrada(int NumeroRegistro, int Linea)
+{
+    auto calidad = Calidad();
+    return !calidad || calidad->ConfirmarEliminarEntrada(m_db, NumeroRegistro, Linea);
+}
+
+bool TServicioRecepciones::EliminarInformesLinea(int NumeroRegistro, int Linea, QString& Error)
+{
+    auto calidad = Calidad();
+    return !calidad || (calidad->PermiteEliminarLinea(m_db, NumeroRegistro, Linea, Error) &&
+                        calidad->EliminarInformesLinea(m_db, NumeroRegistro, Linea, Error));
+}
+
+void TServicioRecepciones::InformesLineaGrabada(const TLineaEntrada& Linea, bool Nueva)
+{
+    if (auto calidad = Calidad())
+        calidad->LineaGrabada(m_db, Linea, Nueva);
 }
 
 bool TServicioRecepciones::GrabarCabecera(TCabeceraEntrada& Cabecera, QString& Error)

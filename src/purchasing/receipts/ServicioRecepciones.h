@@ -78,6 +78,25 @@ public:
                                          const QDate& FechaIdentifica, QString& Error) = 0;
 };
 
+// What quality does with a receipt line's inspection reports (known by receipt "/" line):
+// the refusal of a line with a finished report, the reports deleted with the line, the question
+// before a whole receipt with reports is deleted and the automatic reports of a stored line.
+// Quality installs it; while none is installed a receipt has no reports and nothing is asked.
+class TCalidadRecepciones
+{
+public:
+    virtual ~TCalidadRecepciones() = default;
+    // Before a line is deleted: false, with Error, when its reports forbid it.
+    virtual bool PermiteEliminarLinea(TXOQDatabase* Database, int NumeroRegistro, int Linea, QString& Error) = 0;
+    // The line's reports, deleted in the line's deletion; false, with Error, when they could not be.
+    virtual bool EliminarInformesLinea(TXOQDatabase* Database, int NumeroRegistro, int Linea, QString& Error) = 0;
+    // Before a user deletes a whole receipt placed on a line: false when the deletion is declined.
+    virtual bool ConfirmarEliminarEntrada(TXOQDatabase* Database, int NumeroRegistro, int Linea) = 0;
+    // Once a line is stored (Nueva: for the first time): its automatic reports. A failure here
+    // leaves the stored line as it is.
+    virtual void LineaGrabada(TXOQDatabase* Database, const TLineaEntrada& Linea, bool Nueva) = 0;
+};
+
 class TServicioRecepciones
 {
 public:
@@ -85,6 +104,8 @@ public:
 
     // The production services every receipt uses (installed by the production area).
     static std::shared_ptr<TProduccionRecepciones>& Produccion();
+    // The quality services of every receipt (installed by the quality area).
+    static std::shared_ptr<TCalidadRecepciones>& Calidad();
 
     // A header from a row of its columns in their table order (NumeroRegistro ... VersionRegistro).
     static TCabeceraEntrada CabeceraDeFila(const QVector<QVariant>& Fila);
@@ -120,11 +141,14 @@ public:
     // False, with Error, when nothing was stored.
     bool GrabarLineasNuevas(QList<TLineaEntrada>& Lineas, const QHash<QString, bool>& UnidadAlternativa,
                             QString& Error);
-    // Deletes a line with what it moved; its order line's state is worked out again from what
-    // the other receipts still cover.
+    // Deletes a line with what it moved and its inspection reports; its order line's state is
+    // worked out again from what the other receipts still cover.
     bool EliminarLinea(int NumeroRegistro, int Linea, QString& Error);
-    // Deletes a whole receipt, its lines and its journal entry.
+    // Deletes a whole receipt, its lines (each as EliminarLinea deletes it) and its journal entry.
     bool EliminarEntrada(int NumeroRegistro, QString& Error);
+    // Whether the user lets a receipt placed on a line go when its reports ask (true without
+    // quality).
+    bool ConfirmarEliminarEntrada(int NumeroRegistro, int Linea);
 
     // "Pendiente", "ParcialmenteFacturado" or "Facturado".
     QString Situacion(int NumeroRegistro);
@@ -162,6 +186,10 @@ private:
     bool DesactualizarParteOperacionExterna(const TCabeceraEntrada& Cabecera, const TLineaEntrada& Anterior,
                                             const QDate& FechaIdentifica, QString& Error);
     bool NecesitaProduccion(const TLineaEntrada& Linea) const;
+    // A line's inspection reports before it goes: refused for a finished one, else deleted.
+    bool EliminarInformesLinea(int NumeroRegistro, int Linea, QString& Error);
+    // After the line's storing: its automatic reports.
+    void InformesLineaGrabada(const TLineaEntrada& Linea, bool Nueva);
     bool ActualizarPreciosMovimientos(const TCabeceraEntrada& Anterior, const TCabeceraEntrada& Actual,
                                       QString& Error);
     // The eco-tax lines of a national supplier's receipt rewritten from its lines' articles.

@@ -5,6 +5,7 @@
 #include "purchasing/receipts/windows/TfCCOMRECE.h"
 #include "quality/TMDCalidad.h"
 #include "quality/windows/EnlacesCalidadPedidoC.h"
+#include "quality/windows/RecepcionesCalidad.h"
 #include "quality/windows/TfCALIGAMA.h"
 #include "sales/deliverynotes/EnlacesAlbaran.h"
 
@@ -14,6 +15,8 @@ void RegistrarCalidad()
     RegistrarClaseVentana<TfCALIGAMA>(QStringLiteral("TfCALIGAMA"));
     // Purchase-order lines generate and delete their inspection reports.
     TEnlacesCalidadPedidoC::Instalar();
+    // Receipt lines generate, keep and delete their inspection reports.
+    TRecepcionesCalidad::Instalar();
     // Receipts are inspected when they generate inspection reports, always ("SI") or on demand
     // ("OP").
     TfCCOMRECE::RecepcionesInspeccionadas() = [] {

@@ -11,6 +11,7 @@
 #include "core/dialogs/masters/BotonDocumentacion.h"
 #include "core/dialogs/masters/GrabacionLineaMaestro.h"
 #include "core/grid/TXOQDBGrid.h"
+#include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/Field.h"
@@ -21,6 +22,7 @@
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
@@ -72,11 +74,50 @@ protected:
         }
         return TXOQDBGrid::TeclaGrid(event);
     }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        m_ventana->DBGrid1DblClick(m_tabla);
+        TXOQDBGrid::mouseDoubleClickEvent(event);
+    }
 
 private:
     TfCALIGAMA* m_ventana;
     TXOQTable* m_tabla;
 };
+
+// The characteristics grid's cells: the memos shown as TextoCeldaCaracteristica says; the
+// editors stay the grid's.
+class TDelegadoGamaControl : public TDelegadoRejilla
+{
+public:
+    explicit TDelegadoGamaControl(TDBGrid* Grid) : TDelegadoRejilla(Grid) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        TDelegadoRejilla::initStyleOption(option, index);
+        if (index.column() < Rejilla()->Columns.Count())
+            option->text = TfCALIGAMA::TextoCeldaCaracteristica(Rejilla()->Columns.Items(index.column())->FieldName,
+                                                                option->text);
+    }
+};
+
+QString TfCALIGAMA::TextoCeldaCaracteristica(const QString& Campo, const QString& Texto)
+{
+    if (Campo == QLatin1String("DescripcionAmpliada"))
+        return QStringLiteral(" ...");
+    if (Campo == QLatin1String("PlanReaccion"))
+        return QString(Texto).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    return Texto;
+}
+
+QString TfCALIGAMA::TextoMostrado(int FilaVista, int Columna) const
+{
+    if (Columna < 0 || Columna >= DBGrid1->Columns.Count())
+        return {};
+    const TColumn* columna = DBGrid1->Columns.Items(Columna);
+    return TextoCeldaCaracteristica(columna->FieldName, DBGrid1->TextoCelda(FilaVista, columna));
+}
 
 const QStringList& TfCALIGAMA::Modalidades()
 {
@@ -146,6 +187,7 @@ TfCALIGAMA::TfCALIGAMA(QWidget* parent)
                                      QStringLiteral("Seguridad")};
     DBGrid1->Columns[11]->PickList = {QStringLiteral("Auto"), QStringLiteral("Normal")};
     DBGrid1->OnEditButtonClick = [this](QObject* Sender) { DBGrid1EditButtonClick(Sender); };
+    DBGrid1->setItemDelegate(new TDelegadoGamaControl(DBGrid1));
     const TColumnaGama historico[] = {{"Linea", "Línea", 45}, {"Nivel", "Nivel", 60}, {"Modificacion", "Modificación", 300}};
     for (const TColumnaGama& c : historico) {
         TColumn* columna = DBGrid2->Columns.Add();
@@ -163,6 +205,12 @@ TfCALIGAMA::TfCALIGAMA(QWidget* parent)
     PanelNavegador->layout()->addWidget(pbDuplicar);
     connect(pbDuplicar, &QPushButton::clicked, this, [this] { pbDuplicarClick(pbDuplicar); });
     pbDocumentacionElectronica = CrearBotonDocumentacion(*this, PanelNavegador);
+    pbImprimir = new QPushButton(PanelNavegador);
+    pbImprimir->setObjectName(QStringLiteral("pbImprimir"));
+    pbImprimir->setText(QStringLiteral("Imprimir"));
+    pbImprimir->setToolTip(QStringLiteral("Imprimir la gama actual"));
+    PanelNavegador->layout()->addWidget(pbImprimir);
+    connect(pbImprimir, &QPushButton::clicked, this, [this] { pbImprimirClick(pbImprimir); });
 
     Table1->DataSet()->AfterScroll = [this](TDataSet*) { RegistroCambiado(); };
     Table1->DataSet()->AfterInsert = [this](TDataSet*) { RegistroCambiado(); };
@@ -301,6 +349,8 @@ void TfCALIGAMA::RegistroCambiado()
             tabla->SetRange({codigo}, {codigo});
     if (pbDocumentacionElectronica)
         MostrarBotonDocumentacion(*this, pbDocumentacionElectronica);
+    if (pbImprimir)
+        pbImprimir->setEnabled(TRegistroClases::Instance().TieneVentana(ClaseListado()));
 }
 
 QVariantMap TfCALIGAMA::ValoresNuevaFila() const
@@ -396,6 +446,19 @@ void TfCALIGAMA::NuevaFilaDetalle(TXOQTable* Tabla, TDataSet* DataSet)
 bool TfCALIGAMA::GrabarDetalle(TXOQTable* Tabla)
 {
     return GrabarLineaMaestro(Tabla, Tabla == Table2 ? static_cast<QWidget*>(DBGrid1) : DBGrid2);
+}
+
+bool TfCALIGAMA::DBGrid1DblClick(TXOQTable* Tabla)
+{
+    if (!Tabla->Active() || Tabla->IsEmpty() || Tabla->State() != dsBrowse)
+        return false;
+    try {
+        Tabla->Edit();
+    } catch (const std::exception&) {
+        MensajeAviso(QStringLiteral("¡El registro está bloqueado por otro usuario!"));
+        return false;
+    }
+    return Tabla->State() == dsEdit;
 }
 
 bool TfCALIGAMA::EliminarFilaDetalle(TXOQTable* Tabla, Qt::KeyboardModifiers Modificadores)
@@ -542,6 +605,20 @@ void TfCALIGAMA::pbDuplicarClick(QObject*)
         MensajeAviso(resultado.mid(7));
     Table1->Refresh();
     RegistroCambiado();
+}
+
+QWidget* TfCALIGAMA::pbImprimirClick(QObject*)
+{
+    if (!TRegistroClases::Instance().TieneVentana(ClaseListado()) || !Table1->Active() || Table1->IsEmpty())
+        return nullptr;
+    TForm* listado = TRegistroClases::Instance().CrearVentana(ClaseListado(), nullptr);
+    if (!listado)
+        return nullptr;
+    const QString codigo = CodigoActual();
+    listado->setProperty("DesdeGamaInicial", codigo);
+    listado->setProperty("HastaGamaInicial", codigo);
+    listado->show();
+    return listado;
 }
 
 void TfCALIGAMA::pbDocumentacionElectronicaClick(QObject*)

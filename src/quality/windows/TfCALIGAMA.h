@@ -39,6 +39,8 @@ public:
     TRejillaGamaControl* DBGrid2 = nullptr;
     QPushButton* pbDuplicar = nullptr;
     QPushButton* pbDocumentacionElectronica = nullptr;
+    // The control-plan listing of the current plan; enabled while the program has the listing.
+    QPushButton* pbImprimir = nullptr;
 
     // The plan modalities, exactly these.
     static const QStringList& Modalidades();
@@ -53,6 +55,16 @@ public:
     Q_INVOKABLE void DBGrid1EditButtonClick(QObject* Sender = nullptr);
     // Asks both bounds of the current line's specification and stores them.
     void EditarEspecificacion();
+    // What a characteristics cell shows of its stored text: the narrow extended description
+    // only " ...", the reaction plan on one line.
+    static QString TextoCeldaCaracteristica(const QString& Campo, const QString& Texto);
+    // The text the characteristics grid shows in a cell (a row of the grid, a column).
+    QString TextoMostrado(int FilaVista, int Columna) const;
+    // Opens the control-plan listing ranged to the current plan (properties "DesdeGamaInicial"
+    // and "HastaGamaInicial"); the listing window, nullptr when none was opened.
+    QWidget* pbImprimirClick(QObject* Sender = nullptr);
+    // The listing's class.
+    static QString ClaseListado() { return QStringLiteral("TfCALILGAM"); }
     // Copies the current plan with its lines under a code the user types.
     Q_INVOKABLE void pbDuplicarClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbDocumentacionElectronicaClick(QObject* Sender = nullptr);
@@ -65,6 +77,9 @@ public:
     // Saves the line or history row being edited (a new one starts the next); false when
     // nothing was saved.
     bool GrabarDetalle(TXOQTable* Tabla);
+    // A double click in a grid puts its current row into edit; false when it could not be
+    // (a row another user holds is said so).
+    bool DBGrid1DblClick(TXOQTable* Tabla);
     // Ctrl+Delete in a grid: asks and deletes its current row; false when nothing was deleted.
     bool EliminarFilaDetalle(TXOQTable* Tabla, Qt::KeyboardModifiers Modificadores);
     // The checks on leaving the code edit; true when the focus may move on.

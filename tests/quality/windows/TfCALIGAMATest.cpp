@@ -1,7 +1,9 @@
 // The control-plan master driven as real widgets over both engines: a new plan's defaults and
 // its lines' modality (only an "Auto" plan gives "Auto" lines), the specification's two
-// prompts, a plan deleted with its lines and history (the multiple deletion too), duplicated
-// without its history, and an empty code abandoning a new plan.
+// prompts, a plan deleted with its lines and history (the multiple deletion too, each plan
+// whole or not at all), duplicated without its history, an empty code abandoning a new plan,
+// rows edited by a double click, new plans and lines filled from the current ones while adding
+// duplicates, the memo cells as the grid shows them and the listing of the current plan.
 #include "quality/CalidadFixture.h"
 
 #include "core/data/components/TXOQTable.h"
@@ -14,7 +16,10 @@
 #include "quality/windows/TfCALIGAMA.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTest>
 
 namespace
 {
@@ -219,6 +224,149 @@ TEST_P(VentanaGamas, DuplicationCopiesLinesNotHistory)
     EXPECT_EQ(Leer("SELECT Descripcion FROM GCNTROL WHERE Codigo = 'G9'").toString(), "Eje");
     EXPECT_EQ(Contar("LGCNTROL", "G9"), 3);
     EXPECT_EQ(Contar("HGCNTROL", "G9"), 0);
+}
+
+TEST_P(VentanaGamas, MultipleDeletionTakesEachPlanWholeOrNotAtAll)
+{
+    // The last history row of G3 cannot be deleted: G3 stays with every line and history row,
+    // the other plans go whole.
+    if (Pg()) {
+        for (const char* sql : {"CREATE FUNCTION rechazar_hg() RETURNS trigger AS $$ BEGIN IF OLD.codigo = 'G3' AND "
+                                "OLD.linea = 2 THEN RAISE EXCEPTION 'rechazado'; END IF; RETURN OLD; END $$ LANGUAGE "
+                                "plpgsql",
+                                "CREATE TRIGGER rechazar_hg BEFORE DELETE ON hgcntrol FOR EACH ROW EXECUTE FUNCTION "
+                                "rechazar_hg()"}) {
+            const TSqlResult r = Empresa().ExecuteNative(QString::fromLatin1(sql));
+            ASSERT_TRUE(r.ok) << qPrintable(r.error);
+        }
+    } else {
+        Ejecutar("CREATE TRIGGER rechazar_hg BEFORE DELETE ON HGCNTROL WHEN OLD.Codigo = 'G3' AND OLD.Linea = 2 "
+                 "BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+    }
+    sink.Clear();
+    sink.Script({"SI", "SI", "SI", "SI"});
+    w->EliminacionMultiple1Click();
+    EXPECT_TRUE(MensajeMostrado("¡ Se ha producido un error eliminando el registro !"));
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM GCNTROL").toInt(), 1);
+    EXPECT_EQ(Contar("GCNTROL", "G3"), 1);
+    EXPECT_EQ(Contar("LGCNTROL", "G3"), 3);
+    EXPECT_EQ(Contar("HGCNTROL", "G3"), 2);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LGCNTROL").toInt(), 3);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM HGCNTROL").toInt(), 2);
+}
+
+TEST_P(VentanaGamas, DoubleClickEditsTheRowOfEitherGrid)
+{
+    IrA("G1");
+    const auto dobleClic = [this](const char* nombre) {
+        auto* grid = w->findChild<QTableView*>(QString::fromLatin1(nombre));
+        ASSERT_NE(grid, nullptr);
+        const QRect celda = grid->visualRect(grid->model()->index(0, 1));
+        ASSERT_TRUE(celda.isValid());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, celda.center());
+        QApplication::processEvents();
+    };
+    dobleClic("DBGrid1");
+    EXPECT_EQ(w->Table2->State(), dsEdit);
+    EXPECT_EQ(w->Table3->State(), dsBrowse);
+    w->pbCancelarClick();
+    w->PageControl2->setCurrentIndex(1);
+    QApplication::processEvents();
+    dobleClic("DBGrid2");
+    EXPECT_EQ(w->Table3->State(), dsEdit);
+    EXPECT_EQ(w->Table2->State(), dsBrowse);
+    w->pbCancelarClick();
+    // A plan without lines has no row to edit.
+    IrA("G2");
+    EXPECT_FALSE(w->DBGrid1DblClick(w->Table2));
+    EXPECT_EQ(w->Table2->State(), dsBrowse);
+}
+
+TEST_P(VentanaGamas, AddingWithDuplicationFillsFromTheCurrentPlanOrLine)
+{
+    Ejecutar("UPDATE GCNTROL SET NivelModificacion = 'C', Observaciones = 'Nota' WHERE Codigo = 'G1'");
+    Ejecutar("UPDATE LGCNTROL SET Modalidad = 'Auto', Instrumento = 'Calibre' WHERE Codigo = 'G1' AND Linea = 2");
+    w->Table1->Refresh();
+    IrA("G1");
+    w->Agregar->SetCaption("&Agregar con Duplicación");
+    ASSERT_TRUE(w->AgregarConDuplicacionActivo());
+    // A new plan: every column but the code from the current one.
+    w->AgregarClick();
+    ASSERT_EQ(w->Estado(), TEstadoMaestro::Insercion);
+    EXPECT_EQ(w->Table1->FieldByName("Codigo")->AsString(), "");
+    EXPECT_EQ(w->Table1->FieldByName("Descripcion")->AsString(), "Eje");
+    EXPECT_EQ(w->Table1->FieldByName("NivelModificacion")->AsString(), "C");
+    EXPECT_EQ(w->Table1->FieldByName("Observaciones")->AsString(), "Nota");
+    w->pbCancelarClick();
+    // A new line inserted at the current one: filled from it, under the plan, without its
+    // number.
+    IrA("G1");
+    ASSERT_TRUE(w->Table2->Locate("Linea", 2));
+    w->Table2->Insert();
+    EXPECT_EQ(w->Table2->FieldByName("Codigo")->AsString(), "G1");
+    EXPECT_TRUE(w->Table2->FieldByName("Linea")->IsNull() || w->Table2->FieldByName("Linea")->AsInteger() == 0);
+    EXPECT_EQ(w->Table2->FieldByName("Descripcion")->AsString(), "Cota 2");
+    EXPECT_EQ(w->Table2->FieldByName("Especificacion")->AsString(), "5...9");
+    EXPECT_EQ(w->Table2->FieldByName("Modalidad")->AsString(), "Auto");
+    EXPECT_EQ(w->Table2->FieldByName("Instrumento")->AsString(), "Calibre");
+    w->Table2->FieldByName("Linea")->SetValue(4);
+    EXPECT_TRUE(w->GrabarDetalle(w->Table2));
+    EXPECT_EQ(Leer("SELECT Descripcion || '|' || Modalidad FROM LGCNTROL WHERE Codigo = 'G1' AND Linea = 4").toString(),
+              "Cota 2|Auto");
+    w->pbCancelarClick();
+    // Without duplication a new line starts from the plan's defaults.
+    w->Agregar->SetCaption("&Agregar");
+    IrA("G1");
+    w->Table2->Append();
+    EXPECT_EQ(w->Table2->FieldByName("Descripcion")->AsString(), "");
+    EXPECT_EQ(w->Table2->FieldByName("Modalidad")->AsString(), "Normal");
+    w->pbCancelarClick();
+}
+
+TEST_P(VentanaGamas, MemoCellsAsTheGridShowsThem)
+{
+    Ejecutar("UPDATE LGCNTROL SET DescripcionAmpliada = 'Medir\r\nen frio', PlanReaccion = ? WHERE Codigo = 'G1' AND "
+             "Linea = 1",
+             {QString("Parar\r\nAvisar al jefe")});
+    w->Table1->Refresh();
+    IrA("G1");
+    ASSERT_GT(w->findChild<QTableView*>("DBGrid1")->model()->rowCount(), 1);
+    EXPECT_EQ(w->TextoMostrado(0, 1), "Cota 1");
+    EXPECT_EQ(w->TextoMostrado(0, 2), " ...");
+    EXPECT_EQ(w->TextoMostrado(0, 12), "Parar Avisar al jefe");
+    EXPECT_EQ(w->TextoMostrado(1, 2), " ...") << "an empty extended description too";
+    struct Caso {
+        const char* campo;
+        const char* texto;
+        const char* mostrado;
+    };
+    for (const Caso& c : {Caso{"DescripcionAmpliada", "", " ..."}, Caso{"PlanReaccion", "a\r\nb\r\nc", "a b c"},
+                          Caso{"PlanReaccion", "", ""}, Caso{"Observaciones", "x\r\ny", "x\r\ny"}})
+        EXPECT_EQ(TfCALIGAMA::TextoCeldaCaracteristica(c.campo, c.texto), c.mostrado) << c.campo;
+}
+
+// A stand-in for the control-plan listing: it keeps the range it was given.
+class ListadoGamasPrueba : public TForm
+{
+public:
+    explicit ListadoGamasPrueba(QWidget* parent = nullptr) : TForm(parent) {}
+};
+
+TEST_P(VentanaGamas, PrintOpensTheListingOfTheCurrentPlanOnceTheProgramHasIt)
+{
+    TRegistroClases::Instance().Eliminar(TfCALIGAMA::ClaseListado());
+    IrA("G1");
+    EXPECT_FALSE(w->pbImprimir->isEnabled());
+    EXPECT_EQ(w->pbImprimirClick(), nullptr);
+    RegistrarClaseVentana<ListadoGamasPrueba>(TfCALIGAMA::ClaseListado());
+    IrA("G3");
+    EXPECT_TRUE(w->pbImprimir->isEnabled());
+    std::unique_ptr<QWidget> listado(w->pbImprimirClick());
+    ASSERT_NE(listado, nullptr);
+    EXPECT_EQ(listado->property("DesdeGamaInicial").toString(), "G3");
+    EXPECT_EQ(listado->property("HastaGamaInicial").toString(), "G3");
+    EXPECT_TRUE(listado->isVisible());
+    TRegistroClases::Instance().Eliminar(TfCALIGAMA::ClaseListado());
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaGamas);

@@ -442,7 +442,11 @@ void TfCCOMRECE::Eliminar1Click(QObject*)
 {
     if (Estado() != TEstadoMaestro::Consulta || EditandoLinea() || RegistroActual() == 0)
         return;
-    if (Confirmado(Textos.PreguntaEliminar) && EliminarRegistroMultiple())
+    // The reports of the line the receipt is placed on ask once more; the multiple deletion
+    // does not ask.
+    if (Confirmado(Textos.PreguntaEliminar) &&
+        m_servicio->ConfirmarEliminarEntrada(RegistroActual(), LineaActual()) &&
+        EliminarRegistroMultiple())
         pbRefrescarClick();
 }
 
