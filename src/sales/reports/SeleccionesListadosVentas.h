@@ -59,3 +59,11 @@ struct TSeleccionEnviosTransportista {
     QString TipoPortes = QStringLiteral("Todos");
     bool SaltoPagina = true, DetallarMembrete = false, ValoracionPortes = false;
 };
+
+// The container statistics.
+struct TSeleccionEstadisticaEnvases {
+    QDate DesdeFecha, HastaFecha;
+    qint64 DesdeCliente = 0, HastaCliente = 999999999;
+    qint64 DesdeAlbaran = 0, HastaAlbaran = 999999999;
+    bool SaltoPagina = true;
+};

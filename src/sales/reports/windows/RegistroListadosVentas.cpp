@@ -1,6 +1,7 @@
 #include "sales/reports/windows/RegistroListadosVentas.h"
 
 #include "core/shell/framework/RegistroClases.h"
+#include "sales/reports/windows/TfFACTESEN.h"
 #include "sales/reports/windows/TfFACTLAPE.h"
 #include "sales/reports/windows/TfFACTLDVE.h"
 #include "sales/reports/windows/TfFACTLENV.h"
@@ -12,4 +13,5 @@ void RegistrarListadosVentas()
     RegistrarClaseVentana<TfFACTLDVE>(QStringLiteral("TfFACTLDVE"));
     RegistrarClaseVentana<TfFACTLRIE>(QStringLiteral("TfFACTLRIE"));
     RegistrarClaseVentana<TfFACTLENV>(QStringLiteral("TfFACTLENV"));
+    RegistrarClaseVentana<TfFACTESEN>(QStringLiteral("TfFACTESEN"));
 }

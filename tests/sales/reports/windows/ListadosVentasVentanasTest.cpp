@@ -17,6 +17,7 @@
 #include "platform/ui/DialogoMensajes.h"
 #include "platform/ui/DialogosEstandar.h"
 #include "sales/reports/windows/RegistroListadosVentas.h"
+#include "sales/reports/windows/TfFACTESEN.h"
 #include "sales/reports/windows/TfFACTLAPE.h"
 #include "sales/reports/windows/TfFACTLDVE.h"
 #include "sales/reports/windows/TfFACTLENV.h"
@@ -132,6 +133,7 @@ TEST_P(ListadosVentasVentanas, AbrenPorSuNombreSinMensajes)
          "fFACTLENV",
          "Listado de Envíos por Transportista",
          {"1/1/" + dos, "31/12/" + dos}},
+        {"TfFACTESEN", "fFACTESEN", "Estadística de Envases", {"1/1/" + dos, "31/12/" + dos}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.clase);
@@ -462,6 +464,65 @@ TEST_P(ListadosVentasVentanas, RiesgosYEnviosEnPdf)
                                 "Transportista:", "3 Camiones", "Total Transportista :",
                                 "Transportista:", "Total Transportista :", "Total Listado :"}))
             << qPrintable(t);
+    }
+}
+
+// The container statistics: the checks in their order, then a page per customer (or one page)
+// with the customer's header, the notes in number order and the count of each container.
+TEST_P(ListadosVentasVentanas, EstadisticaDeEnvasesEnPdf)
+{
+    for (const char* t : {"LPACKING", "ENVASE"})
+        Tabla(QString::fromLatin1(t));
+    Ejecutar("INSERT INTO ENVASE (Codigo, Descripcion) VALUES ('CAJA', 'Caja de carton')");
+    for (const auto& [albaran, linea, envase] :
+         {std::tuple{1, 1, "CAJA"}, std::tuple{1, 2, "CAJA"}, std::tuple{1, 3, "CAJA"},
+          std::tuple{22, 1, "PAL"}, std::tuple{21, 2, "CAJA"}})
+        Ejecutar("INSERT INTO LPACKING (NumeroAlbaran, Linea, LineaAlbaran, CodigoEnvase) VALUES "
+                 "(?, ?, ?, ?)",
+                 {albaran, linea, albaran == 21 ? 2 : 1, envase});
+    const struct {
+        std::function<void(TfFACTESEN&)> preparar;
+        const char* aviso;
+    } errores[] = {
+        {[](TfFACTESEN& v) { v.HastaCliente->SetText("x"); },
+         "¡El valor de Hasta Cliente es incorrecto! Repita por favor."},
+        {[](TfFACTESEN& v) {
+             v.DesdeAlbaran->SetText("");
+             v.HastaFecha->SetText("32/1/26");
+         },
+         "¡El valor de Desde Albaran es incorrecto! Repita por favor."},
+        {[](TfFACTESEN& v) { v.HastaFecha->SetText("32/1/26"); },
+         "¡La fecha de Hasta Fecha es incorrecta! Repita por favor."},
+    };
+    for (const auto& c : errores) {
+        TfFACTESEN v(nullptr, facturacion.get());
+        v.ImpresoraIncondicional = "PDF:" + carpeta.File("error.pdf");
+        c.preparar(v);
+        sink.Clear();
+        v.pbListarClick();
+        EXPECT_EQ(Avisos(), QStringList{QString::fromUtf8(c.aviso)});
+        EXPECT_TRUE(v.FilasListadas.isEmpty());
+        EXPECT_FALSE(v.Listando);
+    }
+    for (const bool salto : {true, false}) {
+        TfFACTESEN e(nullptr, facturacion.get());
+        EXPECT_TRUE(e.SaltoPagina->Checked());
+        e.SaltoPagina->SetChecked(salto);
+        const QString envases = carpeta.File("envases.pdf");
+        e.ImpresoraIncondicional = "PDF:" + envases;
+        sink.Clear();
+        e.pbListarClick();
+        EXPECT_TRUE(Avisos().isEmpty()) << qPrintable(Avisos().join('\n'));
+        ASSERT_EQ(e.FilasListadas.size(), 3);
+        EXPECT_EQ(e.FilasListadas[0].CantidadEnvases, 3);
+        EXPECT_EQ(e.PaginasPDF, salto ? 2 : 1);
+        const QString t = Texto(envases);
+        EXPECT_TRUE(EnOrden(t, {"Estadistica de Envases", "Nº Albaran", "Articulo", "Ref.Cliente",
+                                "Envase", "Cantidad", "Cliente:", "1", "Cliente Uno", "1", "A",
+                                "Desc A", "CAJA", "Caja de carton", "3", "Cliente:", "2",
+                                "Cliente Dos", "21", "B", "CAJA", "1", "22", "A", "PAL", "1"}))
+            << qPrintable(t);
+        EXPECT_FALSE(e.Listando);
     }
 }
 
