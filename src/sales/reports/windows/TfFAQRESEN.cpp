@@ -81,12 +81,7 @@ void TfFAQRESEN::ConstruirBandas()
                                  QLatin1String(c.campo) == QLatin1String("CantidadEnvases")
                                      ? TAlineacion::Derecha
                                      : TAlineacion::Izquierda);
-    TBandaInforme& grupo = r.AgregarGrupo(QStringLiteral("CodigoCliente"), 6, 2);
-    grupo.Nombre = QStringLiteral("BandaCabecera");
-    grupo.ForzarNuevaPagina = FSeleccion.SaltoPagina;
-    FMarco.Etiqueta(grupo, 0, 16, QStringLiteral("Cliente:"));
-    FMarco.Campo(grupo, 17, 20, QStringLiteral("CodigoCliente")).Fuente.Estilo = TFontStyle::fsBold;
-    FMarco.Campo(grupo, 38, 100, QStringLiteral("Nombre")).Fuente.Estilo = TFontStyle::fsBold;
+    GrupoClienteListadoVentas(FMarco, FSeleccion.SaltoPagina);
     TBandaInforme& detalle = r.AgregarBanda(TTipoBanda::Detalle, 5);
     detalle.Nombre = QStringLiteral("BandaDetalle");
     for (const TColumnaEnvases& c : kColumnasEnvases) {
