@@ -6,6 +6,7 @@
 #include "platform/db/SqlListas.h"
 #include "sales/orders/ConsultaPedidos.h"
 #include "sales/orders/TMDCommonTarvelo.h"
+#include "stock/CodigosAlternativos.h"
 #include "stock/ReglasPendientes.h"
 #include "stock/TMDAlmacen.h"
 
@@ -379,26 +380,6 @@ TLineaSeguimientoArticulo LineaSeguimientoArticulo(const QVector<QVariant>& f, c
     l.CantidadUltimoAlbaran = NumeroValor(f.value(kSaCantidadAlbaran));
     return l;
 }
-
-void CodigosAlternativosListado(TMDAlmacen& Almacen, QVector<TLineaSeguimientoArticulo>& Lineas)
-{
-    QList<QPair<int, QString>> pares;
-    QSet<QPair<int, QString>> vistos;
-    for (const TLineaSeguimientoArticulo& l : Lineas) {
-        const QPair<int, QString> par(int(l.CodigoCliente), l.CodigoArticulo);
-        if (!vistos.contains(par)) {
-            vistos.insert(par);
-            pares << par;
-        }
-    }
-    if (pares.isEmpty())
-        return;
-    const auto especificaciones = Almacen.MirarEspecificacionesCliente(pares, QStringLiteral("CodigoAlternativo"));
-    for (TLineaSeguimientoArticulo& l : Lineas) {
-        const QVariant v = especificaciones.value(qMakePair(int(l.CodigoCliente), l.CodigoArticulo));
-        l.CodigoAlternativo = TextoValor(v.toList().value(0));
-    }
-}
 } // namespace
 
 QVector<TLineaSeguimientoArticulo> LineasSeguimientoArticulo(TSqlConnection& Conexion,
@@ -429,6 +410,6 @@ QVector<TLineaSeguimientoArticulo> LineasSeguimientoArticulo(TSqlConnection& Con
                                                                      : a.Linea < b.Linea;
                      });
     if (Almacen)
-        CodigosAlternativosListado(*Almacen, lineas);
+        CodigosAlternativosFilas(*Almacen, lineas);
     return lineas;
 }

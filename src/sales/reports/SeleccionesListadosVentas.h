@@ -59,3 +59,26 @@ struct TSeleccionEnviosTransportista {
     QString TipoPortes = QStringLiteral("Todos");
     bool SaltoPagina = true, DetallarMembrete = false, ValoracionPortes = false;
 };
+
+// The container statistics.
+struct TSeleccionEstadisticaEnvases {
+    QDate DesdeFecha, HastaFecha;
+    qint64 DesdeCliente = 0, HastaCliente = 999999999;
+    qint64 DesdeAlbaran = 0, HastaAlbaran = 999999999;
+    bool SaltoPagina = true;
+};
+
+// The special prices listing.
+struct TSeleccionPreciosEspeciales {
+    qint64 DesdeCliente = 0, HastaCliente = 999999999;
+    QString DesdeArticulo, HastaArticulo = QString(30, QLatin1Char('z'));
+    // The day the ranges must be in force on.
+    QDate FechaReferencia;
+    double DesdeCantidad = 0, HastaCantidad = 999999999;
+    // Every price raised by this percentage and rounded to NumeroDecimales (0 leaves it as is).
+    double PorcentajeIncremento = 0;
+    int NumeroDecimales = 0;
+    // Analysis-group ranges of the customer and article categories: "category|from|to" lines.
+    QString RangosGruposAnalisis;
+    bool SaltoPagina = false;
+};

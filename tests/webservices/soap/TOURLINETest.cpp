@@ -6,7 +6,10 @@
 #include "platform/net/ServidoresPrueba.h"
 #include "support/TempFolder.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <map>
 #include <type_traits>
 
 // The generated round trip fills every member of a record; its filling serves here too.
@@ -20,6 +23,8 @@ void Rellenar(::SerTOURLINE::GetOperativeIncidenceRulesResponse& r);
 void Rellenar(::SerTOURLINE::EventosEnvioExt2& r);
 void Rellenar(::SerTOURLINE::EstadoEnvio2& r);
 void Rellenar(::SerTOURLINE::EventosEnvio2& r);
+void Rellenar(::SerTOURLINE::ChangeExpeditionRequest& r);
+void Rellenar(::SerTOURLINE::PutExpeditionRequest& r);
 } // namespace IdaVueltaSerTOURLINE
 
 namespace
@@ -35,6 +40,41 @@ template <class T> QStringList RellenosTourline()
 template <class R, class P> constexpr bool Responde(R (tl::IService1::*)(const P&), R*, P*)
 {
     return true;
+}
+
+// A record's members in the descriptor, each with whether it is marked nillable and its type.
+struct TMarcaNil {
+    QString Tipo;
+    bool Nillable = false;
+};
+std::map<QString, TMarcaNil> MarcasDescriptor(const QString& registro)
+{
+    QFile f(QStringLiteral(TARVELO_SOURCE_DIR "/src/webservices/soap/SerTOURLINE.soap"));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    std::map<QString, TMarcaNil> r;
+    bool dentro = false;
+    for (const QString& linea : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        const QStringList p = linea.section(QLatin1Char('#'), 0, 0)
+                                  .split(QRegularExpression(QStringLiteral("\\s+")),
+                                         Qt::SkipEmptyParts);
+        if (p.size() >= 2 && p[0] == QLatin1String("registro"))
+            dentro = p[1] == registro;
+        else if (dentro && p.size() >= 3 && p[0] == QLatin1String("miembro"))
+            r[p[1]] = {p[2], p.contains(QLatin1String("nillable"))};
+    }
+    return r;
+}
+
+// Every member of a record given as xsi:nil in the record's element.
+template <class T> std::string TodoNil(const QStringList& miembros)
+{
+    std::string cuerpo;
+    for (const QString& m : miembros)
+        cuerpo += "<" + m.toStdString() + " i:nil=\"true\"/>";
+    return "<" + std::string(T::kNombreXml) + " xmlns=\"" + kNsTourline +
+           "\" xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\">" + cuerpo + "</" +
+           T::kNombreXml + ">";
 }
 
 std::string RespuestaTourline(const std::string& nombre, const std::string& contenido)
@@ -277,4 +317,74 @@ TEST(TOURLINE, LlamadasPorTlsConAmbasCabeceras)
                   QStringList{QStringLiteral("********")});
         EXPECT_FALSE(trafico[int(i)].contains("clave-tourline"));
     }
+}
+
+// The change of a shipment has every member nillable; the registration of one has no nillable
+// boolean, decimal or date except three. The runtime never writes nil for an unset optional and
+// reads nil as absent, so both records travel alike: what this pins is the descriptor's marks
+// (the service's schema) and that neither record writes or keeps a nil.
+TEST(TOURLINE, NilDeChangeExpeditionFrenteAPutExpedition)
+{
+    const auto cambio = MarcasDescriptor(QStringLiteral("ChangeExpeditionRequest"));
+    const auto alta = MarcasDescriptor(QStringLiteral("PutExpeditionRequest"));
+    ASSERT_EQ(cambio.size(), 42u);
+    ASSERT_EQ(alta.size(), 60u);
+    for (const auto& [nombre, marca] : cambio)
+        EXPECT_TRUE(marca.Nillable) << nombre.toStdString();
+    const QStringList escalares{QStringLiteral("bool"), QStringLiteral("TDecimal"),
+                                QStringLiteral("TFechaHora")};
+    const QStringList excepciones{QStringLiteral("FinalManagement"),
+                                  QStringLiteral("IsShippingStatusPendent"),
+                                  QStringLiteral("RecipientIdentityVerification")};
+    for (const auto& [nombre, marca] : alta) {
+        const bool nillable = !escalares.contains(marca.Tipo) || excepciones.contains(nombre);
+        EXPECT_EQ(marca.Nillable, nillable && nombre != QLatin1String("ItemsNum"))
+            << nombre.toStdString();
+    }
+    // Like-named members on both sides of the line.
+    const struct {
+        const char* Miembro;
+        bool EnAlta;
+    } casos[] = {{"ClientCollectionValue", false}, {"DestinManageRequired", false},
+                 {"HasControl", false},            {"RefundValue", false},
+                 {"ShippingCostsDueValue", false}, {"FinalManagement", true},
+                 {"RecipientName", true},          {"AdditionalServices", true}};
+    for (const auto& c : casos) {
+        const QString m = QLatin1String(c.Miembro);
+        ASSERT_TRUE(cambio.count(m) && alta.count(m)) << c.Miembro;
+        EXPECT_TRUE(cambio.at(m).Nillable) << c.Miembro;
+        EXPECT_EQ(alta.at(m).Nillable, c.EnAlta) << c.Miembro;
+    }
+
+    // Writing: unset members are left out, never written nil; filled ones all written.
+    for (const QByteArray& vacio : {SobreRegistro(tl::ChangeExpeditionRequest{}),
+                                    SobreRegistro(tl::PutExpeditionRequest{})}) {
+        EXPECT_EQ(Cuenta(vacio, "/env:Envelope/env:Body/*/*"), QStringLiteral("0"));
+        EXPECT_EQ(Cuenta(vacio, "//@xsi:nil"), QStringLiteral("0"));
+    }
+    tl::ChangeExpeditionRequest cambioLleno;
+    IdaVueltaSerTOURLINE::Rellenar(cambioLleno);
+    tl::PutExpeditionRequest altaLlena;
+    IdaVueltaSerTOURLINE::Rellenar(altaLlena);
+    const QStringList miembrosCambio = NombresHijos(cambioLleno);
+    const QStringList miembrosAlta = NombresHijos(altaLlena);
+    EXPECT_EQ(miembrosCambio.size(), 42);
+    EXPECT_EQ(miembrosAlta.size(), 60);
+    EXPECT_EQ(Cuenta(SobreRegistro(cambioLleno), "//@xsi:nil"), QStringLiteral("0"));
+    EXPECT_EQ(Cuenta(SobreRegistro(altaLlena), "//@xsi:nil"), QStringLiteral("0"));
+
+    // Reading: nil on every member, nillable or not, reads as absent.
+    const auto cambioNil =
+        LeidoRegistro<tl::ChangeExpeditionRequest>(TodoNil<tl::ChangeExpeditionRequest>(miembrosCambio));
+    const auto altaNil =
+        LeidoRegistro<tl::PutExpeditionRequest>(TodoNil<tl::PutExpeditionRequest>(miembrosAlta));
+    EXPECT_FALSE(cambioNil.ClientCollectionValue);
+    EXPECT_FALSE(cambioNil.DestinManageRequired);
+    EXPECT_FALSE(cambioNil.AdditionalServices);
+    EXPECT_FALSE(altaNil.AdvancePayment);
+    EXPECT_FALSE(altaNil.FinalManagement);
+    EXPECT_FALSE(altaNil.FinalActionOperation);
+    EXPECT_FALSE(altaNil.ShippingDate);
+    EXPECT_EQ(Cuenta(SobreRegistro(cambioNil), "/env:Envelope/env:Body/*/*"), QStringLiteral("0"));
+    EXPECT_EQ(Cuenta(SobreRegistro(altaNil), "/env:Envelope/env:Body/*/*"), QStringLiteral("0"));
 }

@@ -76,3 +76,14 @@ bool LeerFilasListadoVentas(const QString& Titulo,
     }
     return true;
 }
+
+TBandaInforme& GrupoClienteListadoVentas(TListadoBandas& Marco, bool SaltoPagina)
+{
+    TBandaInforme& grupo = Marco.Informe().AgregarGrupo(QStringLiteral("CodigoCliente"), 6, 2);
+    grupo.Nombre = QStringLiteral("BandaCabecera");
+    grupo.ForzarNuevaPagina = SaltoPagina;
+    Marco.Etiqueta(grupo, 0, 16, QStringLiteral("Cliente:"));
+    Marco.Campo(grupo, 17, 20, QStringLiteral("CodigoCliente")).Fuente.Estilo = TFontStyle::fsBold;
+    Marco.Campo(grupo, 38, 100, QStringLiteral("Nombre")).Fuente.Estilo = TFontStyle::fsBold;
+    return grupo;
+}

@@ -33,5 +33,9 @@ TOpcionesListadoBandas SalidaListadoVentas(const TfListadoSeleccion& Ventana, bo
 bool LeerFilasListadoVentas(const QString& Titulo,
                             const std::function<qsizetype(QString& Error)>& Leer);
 
+// The customer group of a listing's report ("BandaCabecera"): "Cliente:", the customer's code
+// and name in bold, on a new page for each customer when asked; no totals below it.
+TBandaInforme& GrupoClienteListadoVentas(TListadoBandas& Marco, bool SaltoPagina);
+
 // The listings' mask for amounts, weights and quantities (nothing for zero).
 inline const QString kMascaraListadoVentas = QStringLiteral("#,###.##");

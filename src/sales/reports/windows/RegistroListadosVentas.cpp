@@ -1,9 +1,11 @@
 #include "sales/reports/windows/RegistroListadosVentas.h"
 
 #include "core/shell/framework/RegistroClases.h"
+#include "sales/reports/windows/TfFACTESEN.h"
 #include "sales/reports/windows/TfFACTLAPE.h"
 #include "sales/reports/windows/TfFACTLDVE.h"
 #include "sales/reports/windows/TfFACTLENV.h"
+#include "sales/reports/windows/TfFACTLPRE.h"
 #include "sales/reports/windows/TfFACTLRIE.h"
 
 void RegistrarListadosVentas()
@@ -12,4 +14,6 @@ void RegistrarListadosVentas()
     RegistrarClaseVentana<TfFACTLDVE>(QStringLiteral("TfFACTLDVE"));
     RegistrarClaseVentana<TfFACTLRIE>(QStringLiteral("TfFACTLRIE"));
     RegistrarClaseVentana<TfFACTLENV>(QStringLiteral("TfFACTLENV"));
+    RegistrarClaseVentana<TfFACTLPRE>(QStringLiteral("TfFACTLPRE"));
+    RegistrarClaseVentana<TfFACTESEN>(QStringLiteral("TfFACTESEN"));
 }

@@ -17,9 +17,11 @@
 #include "platform/ui/DialogoMensajes.h"
 #include "platform/ui/DialogosEstandar.h"
 #include "sales/reports/windows/RegistroListadosVentas.h"
+#include "sales/reports/windows/TfFACTESEN.h"
 #include "sales/reports/windows/TfFACTLAPE.h"
 #include "sales/reports/windows/TfFACTLDVE.h"
 #include "sales/reports/windows/TfFACTLENV.h"
+#include "sales/reports/windows/TfFACTLPRE.h"
 #include "sales/reports/windows/TfFACTLRIE.h"
 #include "support/HerramientasExternas.h"
 #include "support/TempFolder.h"
@@ -132,6 +134,11 @@ TEST_P(ListadosVentasVentanas, AbrenPorSuNombreSinMensajes)
          "fFACTLENV",
          "Listado de Envíos por Transportista",
          {"1/1/" + dos, "31/12/" + dos}},
+        {"TfFACTESEN", "fFACTESEN", "Estadística de Envases", {"1/1/" + dos, "31/12/" + dos}},
+        {"TfFACTLPRE",
+         "fFACTLPRE",
+         "Listado de Precios Especiales",
+         {Reloj::Hoy().toString("dd/MM/yyyy")}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.clase);
@@ -149,7 +156,7 @@ TEST_P(ListadosVentasVentanas, AbrenPorSuNombreSinMensajes)
             if (e->objectName().contains("Fecha"))
                 fechas << e->Text();
         if (!c.fechas.isEmpty())
-            EXPECT_EQ(fechas.mid(0, 2), c.fechas);
+            EXPECT_EQ(fechas.mid(0, c.fechas.size()), c.fechas);
     }
     TfFACTLRIE r(nullptr, facturacion.get());
     EXPECT_EQ(
@@ -463,6 +470,144 @@ TEST_P(ListadosVentasVentanas, RiesgosYEnviosEnPdf)
                                 "Transportista:", "Total Transportista :", "Total Listado :"}))
             << qPrintable(t);
     }
+}
+
+// The container statistics: the checks in their order, then a page per customer (or one page)
+// with the customer's header, the notes in number order and the count of each container.
+TEST_P(ListadosVentasVentanas, EstadisticaDeEnvasesEnPdf)
+{
+    for (const char* t : {"LPACKING", "ENVASE"})
+        Tabla(QString::fromLatin1(t));
+    Ejecutar("INSERT INTO ENVASE (Codigo, Descripcion) VALUES ('CAJA', 'Caja de carton')");
+    for (const auto& [albaran, linea, envase] :
+         {std::tuple{1, 1, "CAJA"}, std::tuple{1, 2, "CAJA"}, std::tuple{1, 3, "CAJA"},
+          std::tuple{22, 1, "PAL"}, std::tuple{21, 2, "CAJA"}})
+        Ejecutar("INSERT INTO LPACKING (NumeroAlbaran, Linea, LineaAlbaran, CodigoEnvase) VALUES "
+                 "(?, ?, ?, ?)",
+                 {albaran, linea, albaran == 21 ? 2 : 1, envase});
+    const struct {
+        std::function<void(TfFACTESEN&)> preparar;
+        const char* aviso;
+    } errores[] = {
+        {[](TfFACTESEN& v) { v.HastaCliente->SetText("x"); },
+         "¡El valor de Hasta Cliente es incorrecto! Repita por favor."},
+        {[](TfFACTESEN& v) {
+             v.DesdeAlbaran->SetText("");
+             v.HastaFecha->SetText("32/1/26");
+         },
+         "¡El valor de Desde Albaran es incorrecto! Repita por favor."},
+        {[](TfFACTESEN& v) { v.HastaFecha->SetText("32/1/26"); },
+         "¡La fecha de Hasta Fecha es incorrecta! Repita por favor."},
+    };
+    for (const auto& c : errores) {
+        TfFACTESEN v(nullptr, facturacion.get());
+        v.ImpresoraIncondicional = "PDF:" + carpeta.File("error.pdf");
+        c.preparar(v);
+        sink.Clear();
+        v.pbListarClick();
+        EXPECT_EQ(Avisos(), QStringList{QString::fromUtf8(c.aviso)});
+        EXPECT_TRUE(v.FilasListadas.isEmpty());
+        EXPECT_FALSE(v.Listando);
+    }
+    for (const bool salto : {true, false}) {
+        TfFACTESEN e(nullptr, facturacion.get());
+        EXPECT_TRUE(e.SaltoPagina->Checked());
+        e.SaltoPagina->SetChecked(salto);
+        const QString envases = carpeta.File("envases.pdf");
+        e.ImpresoraIncondicional = "PDF:" + envases;
+        sink.Clear();
+        e.pbListarClick();
+        EXPECT_TRUE(Avisos().isEmpty()) << qPrintable(Avisos().join('\n'));
+        ASSERT_EQ(e.FilasListadas.size(), 3);
+        EXPECT_EQ(e.FilasListadas[0].CantidadEnvases, 3);
+        EXPECT_EQ(e.PaginasPDF, salto ? 2 : 1);
+        const QString t = Texto(envases);
+        EXPECT_TRUE(EnOrden(t, {"Estadistica de Envases", "Nº Albaran", "Articulo", "Ref.Cliente",
+                                "Envase", "Cantidad", "Cliente:", "1", "Cliente Uno", "1", "A",
+                                "Desc A", "CAJA", "Caja de carton", "3", "Cliente:", "2",
+                                "Cliente Dos", "21", "B", "CAJA", "1", "22", "A", "PAL", "1"}))
+            << qPrintable(t);
+        EXPECT_FALSE(e.Listando);
+    }
+}
+
+// The special prices: the checks in their order, then each customer's specifications with
+// their ranges, the article's columns once per article and open dates blank; a page per
+// customer when asked; the analysis-group ranges chosen are kept for the run.
+TEST_P(ListadosVentasVentanas, PreciosEspecialesEnPdf)
+{
+    for (const char* t : {"CLIEARTI", "CLIEARTR", "TARIFA", "GRANTAB", "GRANALIS"})
+        Tabla(QString::fromLatin1(t));
+    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES ('A', 'Articulo A'), ('B', "
+             "'Articulo B')");
+    Ejecutar("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, PrecioVenta, DtoLinea1, "
+             "CodigoAlternativo) VALUES (1, 'A', 1.235, 0, 'SU-A'), (2, 'B', 3, 5, '')");
+    Ejecutar("INSERT INTO CLIEARTR (CodigoCliente, CodigoArticulo, Linea, DesdeFecha, HastaFecha, "
+             "DesdeCantidad, HastaCantidad, PrecioVenta, DtoLinea1) VALUES (1, 'A', 1, NULL, "
+             "NULL, 10, 20, 1.1, 2)");
+    TfFACTLPRE v(nullptr, facturacion.get());
+    EXPECT_EQ(QStringList({v.DesdeCliente->Text(), v.HastaArticulo->Text(), v.HastaCantidad->Text(),
+                           v.PorcentajeIncremento->Text(), v.NumeroDecimales->Text()}),
+              QStringList({"0", QString(30, 'z'), "999999999", "0", "0"}));
+    EXPECT_FALSE(v.SaltoPagina->Checked());
+    EXPECT_NE(v.findChild<TButton*>("pbRangoGruposAnalisis"), nullptr);
+    const struct {
+        std::function<void(TfFACTLPRE&)> preparar;
+        const char* aviso;
+    } errores[] = {
+        {[](TfFACTLPRE& w) {
+             w.HastaCantidad->SetText("1,5");
+             w.NumeroDecimales->SetText("x");
+         },
+         "¡El valor de Hasta Cantidad es incorrecto! Repita por favor."},
+        {[](TfFACTLPRE& w) {
+             w.NumeroDecimales->SetText("x");
+             w.FechaReferencia->SetText("31/2/2026");
+         },
+         "¡El valor de Numero Decimales es incorrecto! Repita por favor."},
+        {[](TfFACTLPRE& w) { w.FechaReferencia->SetText("31/2/2026"); },
+         "¡La fecha de Fecha Referencia es incorrecta! Repita por favor."},
+    };
+    for (const auto& c : errores) {
+        TfFACTLPRE w(nullptr, facturacion.get());
+        w.ImpresoraIncondicional = "PDF:" + carpeta.File("error.pdf");
+        c.preparar(w);
+        sink.Clear();
+        w.pbListarClick();
+        EXPECT_EQ(Avisos(), QStringList{QString::fromUtf8(c.aviso)});
+        EXPECT_TRUE(w.FilasListadas.isEmpty());
+        EXPECT_FALSE(w.Listando);
+    }
+    for (const bool salto : {false, true}) {
+        TfFACTLPRE w(nullptr, facturacion.get());
+        w.SaltoPagina->SetChecked(salto);
+        w.PorcentajeIncremento->SetText("10");
+        w.NumeroDecimales->SetText("2");
+        const QString precios = carpeta.File("precios.pdf");
+        w.ImpresoraIncondicional = "PDF:" + precios;
+        sink.Clear();
+        w.pbListarClick();
+        EXPECT_TRUE(Avisos().isEmpty()) << qPrintable(Avisos().join('\n'));
+        ASSERT_EQ(w.FilasListadas.size(), 3);
+        EXPECT_EQ(w.PaginasPDF, salto ? 2 : 1);
+        const QString t = Texto(precios);
+        EXPECT_TRUE(EnOrden(t, {"Listado de Precios Especiales", "Articulo", "Ref.Cliente",
+                                "Precio", "Dto3", "Desde Fecha", "Hasta Cant.", "Cliente:", "1",
+                                "Cliente Uno", "A", "Articulo A", "SU-A", "1,36", "1,21", "2",
+                                "10", "20", "Cliente:", "2", "Cliente Dos", "B", "Articulo B",
+                                "3,3", "5"}))
+            << qPrintable(t);
+        // The range shows its conditions alone: the article's code is printed once.
+        EXPECT_EQ(t.count("Articulo A"), 1) << qPrintable(t);
+    }
+    // Nothing to list is told, and no report is made.
+    TfFACTLPRE vacio(nullptr, facturacion.get());
+    vacio.ImpresoraIncondicional = "PDF:" + carpeta.File("vacio.pdf");
+    vacio.DesdeCliente->SetText("5");
+    sink.Clear();
+    vacio.pbListarClick();
+    EXPECT_EQ(Avisos(), QStringList{"No existen datos para listar"});
+    EXPECT_EQ(vacio.PaginasPDF, 0);
 }
 
 INSTANTIATE_FOR_ENGINES(ListadosVentasVentanas);
