@@ -1,0 +1,83 @@
+#pragma once
+// What the sources of the work-order data module share: the link texts of units, the LIKE
+// pattern of all an order's units, the reading of dates, numbers and grades from results, and
+// the date range of a situation.
+
+#include "core/data/routines/RutinasComunes.h"
+#include "platform/base/Importe.h"
+#include "platform/db/SqlConnection.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+namespace fabricacion
+{
+
+// "UC:" / "UE:" + order + "/" + unit: the destination of the purchase and receipt lines that
+// serve a unit; always bound, never spliced.
+inline QString DestinoUnidad(const char* Prefijo, int NumeroOrden, const QString& Unidad)
+{
+    return QLatin1String(Prefijo) + QString::number(NumeroOrden) + QLatin1Char('/') + Unidad;
+}
+
+// The LIKE pattern of every unit of the order under a prefix, its wildcards escaped for
+// " ESCAPE '\'".
+inline QString PatronUnidades(const char* Prefijo, int NumeroOrden)
+{
+    QString escapado;
+    for (const QChar c : DestinoUnidad(Prefijo, NumeroOrden, QString())) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escapado += QLatin1Char('\\');
+        escapado += c;
+    }
+    return escapado + QLatin1Char('%');
+}
+
+// A date read back from a result: the null date for NULL, an unreadable value or the empty date.
+inline QDateTime FechaHoraDeValor(const QVariant& Valor)
+{
+    if (Valor.isNull())
+        return {};
+    QDateTime f = Valor.typeId() == QMetaType::QDateTime ? Valor.toDateTime()
+                                                          : QDateTime::fromString(Valor.toString(), Qt::ISODate);
+    if (!f.isValid())
+        f = TextoAFechaHora(Valor.toString());
+    return f.isValid() ? f : QDateTime();
+}
+inline QDate FechaDeValor(const QVariant& Valor)
+{
+    const QDateTime f = FechaHoraDeValor(Valor);
+    return !f.isValid() || EsFechaVacia(f) ? QDate() : f.date();
+}
+
+// The first value of a one-row result (null when it failed or has none).
+inline QVariant Primero(const TSqlResult& r, int Columna = 0)
+{
+    return r.ok && !r.rows.isEmpty() && r.rows[0].size() > Columna ? r.rows[0][Columna] : QVariant();
+}
+
+// A grade read back: "0" for none.
+inline QString GradoDeValor(const QVariant& Valor)
+{
+    const QString g = TextoValorRecortado(Valor);
+    return g.isEmpty() ? QStringLiteral("0") : g;
+}
+
+// The condition and values of a date field between two days, both included.
+struct TRangoFechas
+{
+    QString Condicion;
+    QVariantList Valores;
+};
+inline TRangoFechas RangoFechas(const QString& Campo, const QDate& Desde, const QDate& Hasta)
+{
+    return {QStringLiteral(" AND ") + Campo + QStringLiteral(" >= ? AND ") + Campo + QStringLiteral(" < ?"),
+            {InicioDia(Desde), InicioDia(Hasta.addDays(1))}};
+}
+// The period of the short situation forms.
+inline QDate DesdeSinFechas() { return QDate(1980, 1, 1); }
+inline QDate HastaSinFechas() { return QDate(2100, 12, 31); }
+
+} // namespace fabricacion
