@@ -73,7 +73,9 @@ protected:
     }
     void TearDown() override
     {
-        modulo->SeleccionOpciones = nullptr;
+        // A skipped test has no data module.
+        if (modulo)
+            modulo->SeleccionOpciones = nullptr;
         w.reset();
         ModuloDatos = nullptr;
         RutaProduccionTest::TearDown();
