@@ -188,23 +188,32 @@ void TfEspecificacionTercero::CrearMenu()
     PopupMenu1 = new TPopupMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     const QString precio = Mayuscula(m_def.NombrePrecio);
-    const std::pair<QString, const char*> entradas[] = {
-        {QStringLiteral("&Filtrar Registros..."), "FiltrarRegistros1Click"},
-        {QStringLiteral("&Cancelar Filtros"), "CancelarFiltrosClick"},
-        {QStringLiteral("I&nicializar el Valor del Precio de ") + precio, "InicializarPrecioClick"},
-        {QStringLiteral("Asignar &Valor al Precio de ") + precio, "AsignarPrecioClick"},
-        {QStringLiteral("Incremento &Porcentual del Precio de ") + precio, "IncrementoPorcentualPrecioClick"},
-        {QStringLiteral("Inicializar el Valor de los &Descuentos"), "InicializarDescuentosClick"},
-        {QStringLiteral("Asignar Valor a los De&scuentos"), "AsignarDescuentosClick"}};
-    for (const auto& [titulo, operacion] : entradas) {
-        const char* op = operacion;
-        const bool masivo = QByteArray(op) != "FiltrarRegistros1Click" && QByteArray(op) != "CancelarFiltrosClick";
-        if (!m_def.Descuentos && QByteArray(op).contains("Descuentos"))
+    const struct
+    {
+        QString Titulo;
+        const char* Operacion;
+        const char* Nombre;
+        // A bulk change writes; the filter commands only read.
+        bool Escribe;
+    } entradas[] = {
+        {QStringLiteral("&Filtrar Registros..."), "FiltrarRegistros1Click", "FiltrarRegistros2", false},
+        {QStringLiteral("&Cancelar Filtros"), "CancelarFiltrosClick", "CancelarFiltros1", false},
+        {QStringLiteral("I&nicializar el Valor del Precio de ") + precio, "InicializarPrecioClick", "InicializarPrecio1",
+         true},
+        {QStringLiteral("Asignar &Valor al Precio de ") + precio, "AsignarPrecioClick", "AsignarPrecio1", true},
+        {QStringLiteral("Incremento &Porcentual del Precio de ") + precio, "IncrementoPorcentualPrecioClick",
+         "IncrementoPorcentualPrecio1", true},
+        {QStringLiteral("Inicializar el Valor de los &Descuentos"), "InicializarDescuentosClick",
+         "InicializarDescuentos1", true},
+        {QStringLiteral("Asignar Valor a los De&scuentos"), "AsignarDescuentosClick", "AsignarDescuentos1", true}};
+    for (const auto& e : entradas) {
+        if (!m_def.Descuentos && QByteArray(e.Operacion).contains("Descuentos"))
             continue;
-        auto* item = new TMenuItem(this, titulo);
-        item->SetName(QString::fromLatin1(op).replace(QLatin1String("Click"), QLatin1String("1")));
+        auto* item = new TMenuItem(this, e.Titulo);
+        item->SetName(QString::fromLatin1(e.Nombre));
         // A user who may only read gets no bulk change.
-        item->SetEnabled(!masivo || !EscrituraBloqueada());
+        item->SetEnabled(!e.Escribe || !EscrituraBloqueada());
+        const char* op = e.Operacion;
         item->OnClick = [this, op](QObject*) { QMetaObject::invokeMethod(this, op, Q_ARG(QObject*, nullptr)); };
         PopupMenu1->Items()->Add(item);
     }
