@@ -31,3 +31,12 @@ QString TCentrosProceso::ComprobarGenerico(const QVariantMap& Fila)
         return QStringLiteral("¡No existe el Codigo de Proceso Genérico!");
     return {};
 }
+
+QString TCentrosProceso::DescripcionUbicacion(const QString& Ubicacion)
+{
+    if (Ubicacion.trimmed().isEmpty())
+        return {};
+    return ValorDocumentoVenta(m_db->Conexion(), QStringLiteral("SELECT Descripcion FROM UBICCION WHERE Ubicacion = ?"),
+                               {Ubicacion})
+        .toString();
+}

@@ -1,6 +1,6 @@
 #pragma once
 // The rules of the process-centre master (PROCESO): the values a new centre starts with and the
-// check of its generic centre, and whether a code belongs to a stored centre (what a cancelled
+// check of its generic centre, the descriptions of its locations, and whether a code belongs to a stored centre (what a cancelled
 // new centre may remove under its code).
 
 #include <QString>
@@ -21,6 +21,8 @@ public:
     // stored centre.
     QString ComprobarGenerico(const QVariantMap& Fila);
     bool ExisteCentro(const QString& Codigo);
+    // The description of a stock location (UBICCION); empty for none or a missing one.
+    QString DescripcionUbicacion(const QString& Ubicacion);
 
 private:
     TXOQDatabase* m_db;

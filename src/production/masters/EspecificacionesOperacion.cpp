@@ -33,6 +33,8 @@ TTablaEspecificacion TablaEspecificacionOperacion()
     t.CampoPrecio = QStringLiteral("Precio");
     t.NoExisteTercero = QStringLiteral("No existe el Proveedor");
     t.NoExisteArticulo = QStringLiteral("No existe el Artículo");
+    t.ClavesExtra = {{QStringLiteral("CodigoRuta"), QStringLiteral("text")},
+                     {QStringLiteral("NumeroOperacion"), QStringLiteral("integer")}};
     return t;
 }
 
@@ -216,31 +218,21 @@ bool TEspecificacionesOperacion::GrabarDesdeRuta(const TClaveEspecificacionOpera
     });
 }
 
-int TEspecificacionesOperacion::Cambiar(const QString& Condicion, QString& Error,
-                                        const std::function<int(TCambiosMasivosEspecificacion&)>& Cambio)
+void TEspecificacionesOperacion::PrepararCambio(TCambiosMasivosEspecificacion& Cambios)
 {
-    Error.clear();
-    try {
-        TTransaccion t(m_db);
-        TCambiosMasivosEspecificacion cambios(m_db, TablaEspecificacionOperacion());
-        const int n = Cambio(cambios);
-        if (n < 0) {
-            Error = cambios.Error;
-            return t.Fallar(), -1;
-        }
-        // The routings take the new prices in the same transaction.
-        CopiarPrecios(Condicion, {});
-        if (PuntoControl)
-            PuntoControl();
-        if (!t.Confirmar()) {
-            Error = QStringLiteral("¡ La transacción no ha sido completada ! Inténtelo de nuevo.");
-            return -1;
-        }
-        return n;
-    } catch (const std::exception& e) {
-        Error = QString::fromStdString(e.what());
-        return -1;
-    }
+    // The routings take the new prices in the change's transaction.
+    Cambios.DespuesDeEscribir = [this](const QString& Condicion) { CopiarPrecios(Condicion, {}); };
+}
+
+int TEspecificacionesOperacion::Cambiar(QString& Error, const std::function<int(TCambiosMasivosEspecificacion&)>& Cambio)
+{
+    TCambiosMasivosEspecificacion cambios(m_db, TablaEspecificacionOperacion());
+    PrepararCambio(cambios);
+    if (PuntoControl)
+        cambios.PuntoControl = [this](int) { PuntoControl(); };
+    const int n = Cambio(cambios);
+    Error = n < 0 ? cambios.Error : QString();
+    return n;
 }
 
 int TEspecificacionesOperacion::InicializarPrecio(const QString& Condicion, QString& Error)
@@ -250,13 +242,13 @@ int TEspecificacionesOperacion::InicializarPrecio(const QString& Condicion, QStr
 
 int TEspecificacionesOperacion::AsignarPrecio(const QString& Condicion, double Precio, QString& Error)
 {
-    return Cambiar(Condicion, Error, [&](TCambiosMasivosEspecificacion& c) { return c.AsignarPrecio(Condicion, Precio); });
+    return Cambiar(Error, [&](TCambiosMasivosEspecificacion& c) { return c.AsignarPrecio(Condicion, Precio); });
 }
 
 int TEspecificacionesOperacion::IncrementarPrecio(const QString& Condicion, const TImporte& Porcentaje, int Decimales,
                                                   QString& Error)
 {
-    return Cambiar(Condicion, Error, [&](TCambiosMasivosEspecificacion& c) {
+    return Cambiar(Error, [&](TCambiosMasivosEspecificacion& c) {
         return c.IncrementarPrecio(Condicion, Porcentaje, Decimales);
     });
 }

@@ -76,9 +76,12 @@ public:
     // truncation message) when it would not fit the column's 30 characters.
     static bool AgregarMarcaPERT(const QString& Actual, const QString& Marca, QString& Resultado, QString& Error);
 
+    // Makes a bulk change of the specifications' prices carry the new prices into the routing
+    // operations bought from their suppliers, in the change's transaction.
+    void PrepararCambio(class TCambiosMasivosEspecificacion& Cambios);
+
 private:
-    int Cambiar(const QString& Condicion, QString& Error,
-                const std::function<int(class TCambiosMasivosEspecificacion&)>& Cambio);
+    int Cambiar(QString& Error, const std::function<int(TCambiosMasivosEspecificacion&)>& Cambio);
     // Copies the prices of the specifications passing Condicion into their routing operations.
     void CopiarPrecios(const QString& Condicion, const QVariantList& Parametros);
 

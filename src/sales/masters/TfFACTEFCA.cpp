@@ -156,7 +156,7 @@ void TfFACTEFCA::CrearPaginaRango()
     Rango = new TTabSheet(PageControl1, QStringLiteral("Rango"));
     Rango->setObjectName(QStringLiteral("Rango"));
     const TRejillaRangosEspecificacion r = CrearRejillaRangosEspecificacion(
-        this, Rango, {QStringLiteral("GACLIARR"), kGrupoCliente, kGrupoArticulo, Table1, DataSource1, false});
+        this, Rango, {QStringLiteral("GACLIARR"), {kGrupoCliente, kGrupoArticulo}, Table1, DataSource1, false, {}});
     EspecificacionRango = r.Tabla;
     DSEspecificacionRango = r.Fuente;
     DBGrid1 = r.Rejilla;

@@ -155,6 +155,20 @@ TEST_P(EspecificacionesOperacion, PercentageOnTheRowsPassingTheConditionWithThei
     EXPECT_EQ(PreciosRuta(), "0,5,0,0");
 }
 
+TEST_P(EspecificacionesOperacion, EachOperationOfOneSupplierAndArticleKeepsItsOwnPrice)
+{
+    // Three specifications share supplier and article and differ by routing or operation: each
+    // is increased from its own price (on PostgreSQL the rows are written back by their key).
+    Especificacion(7, "P", "", 1, 1);
+    Especificacion(7, "P", "", 2, 2);
+    Especificacion(7, "P", "R2", 1, 4);
+    QString error;
+    EXPECT_EQ(e->IncrementarPrecio("", TImporte::DeTexto("10"), 2, error), 3) << qPrintable(error);
+    EXPECT_EQ(PreciosEspecificaciones(), "1.1,2.2,4.4");
+    // Operation 1 at factor 2, operation 2 at factor 0; R2's is another supplier's.
+    EXPECT_EQ(PreciosRuta(), "2.2,2.2,5,5");
+}
+
 TEST_P(EspecificacionesOperacion, AFaultLeavesSpecificationsAndRoutingsAsBefore)
 {
     Especificacion(7, "P", "", 1, 10);

@@ -103,13 +103,30 @@ QString TCambiosMasivosEspecificacion::ExpresionRechazo(const QVariant& Digitos,
         .arg(kSinArticulo);
 }
 
+QList<TColumnaLista> TCambiosMasivosEspecificacion::Claves() const
+{
+    return QList<TColumnaLista>{{m_tabla.CampoTercero, QStringLiteral("integer")}, {kArticulo, QStringLiteral("text")}} +
+           m_tabla.ClavesExtra;
+}
+
+QString TCambiosMasivosEspecificacion::OrdenClaves() const
+{
+    QStringList orden;
+    for (const TColumnaLista& c : Claves())
+        orden << m_tabla.Tabla + QLatin1Char('.') + c.Nombre;
+    return orden.join(QStringLiteral(", "));
+}
+
 QString TCambiosMasivosEspecificacion::Motivo(const QVector<QVariant>& Fila) const
 {
     const int rechazo = Fila[kRechazo].toInt();
     const QString& texto = rechazo == kSinTercero    ? m_tabla.NoExisteTercero
                            : rechazo == kSinArticulo ? m_tabla.NoExisteArticulo
                                                      : m_tabla.CuentaIncorrecta;
-    return QStringLiteral("%1 (%2;%3)").arg(texto, Fila[kClave].toString(), Fila[kClave + 1].toString());
+    QStringList clave;
+    for (int i = kClave; i < Fila.size(); ++i)
+        clave << Fila[i].toString();
+    return QStringLiteral("%1 (%2)").arg(texto, clave.join(QLatin1Char(';')));
 }
 
 bool TCambiosMasivosEspecificacion::PrimerRechazo(const QString& Condicion, const QVariant& Digitos, QString& Rechazo)
@@ -121,8 +138,8 @@ bool TCambiosMasivosEspecificacion::PrimerRechazo(const QString& Condicion, cons
     const QString rechazo = ExpresionRechazo(Digitos, parametros);
     parametros += parametros;
     const TSqlResult r = m_db->Conexion().Execute(
-        QStringLiteral("SELECT TOP 1 %2, 0, %1.%3, %1.%4 FROM %1 WHERE %5(%2) <> 0 ORDER BY %1.%3, %1.%4")
-            .arg(t, rechazo, m_tabla.CampoTercero, kArticulo,
+        QStringLiteral("SELECT TOP 1 %2, 0, %3 FROM %1 WHERE %4(%2) <> 0 ORDER BY %3")
+            .arg(t, rechazo, OrdenClaves(),
                  Condicion.trimmed().isEmpty() ? QString() : QStringLiteral("(") + Condicion + QStringLiteral(") AND ")),
         parametros);
     if (!r.ok) {
@@ -136,7 +153,9 @@ bool TCambiosMasivosEspecificacion::PrimerRechazo(const QString& Condicion, cons
 QList<TColumnaSiNula> TCambiosMasivosEspecificacion::SiNulasPropias(const QList<TCambioColumna>& Cambios) const
 {
     // A column the change sets, or a key, is not filled again.
-    QStringList propias{m_tabla.CampoTercero, kArticulo};
+    QStringList propias;
+    for (const TColumnaLista& c : Claves())
+        propias << c.Nombre;
     for (const TCambioColumna& c : Cambios)
         propias << c.Nombre;
     QList<TColumnaSiNula> siNulas;
@@ -178,9 +197,11 @@ int TCambiosMasivosEspecificacion::ActualizarPorFilas(const QString& Condicion, 
     TSqlConnection& c = m_db->Conexion();
     const QString t = m_tabla.Tabla;
     QVariantList parametros;
+    // Every key field comes back: a row is written by its whole key, so that two
+    // specifications of one party and article (other extra keys) each keep their own price.
     const QString sql =
-        QStringLiteral("SELECT %2, %1.%5, %1.%3, %1.%4 FROM %1%6 ORDER BY %1.%3, %1.%4")
-            .arg(t, ExpresionRechazo(Digitos, parametros), m_tabla.CampoTercero, kArticulo, m_tabla.CampoPrecio,
+        QStringLiteral("SELECT %2, %1.%3, %4 FROM %1%5 ORDER BY %4")
+            .arg(t, ExpresionRechazo(Digitos, parametros), m_tabla.CampoPrecio, OrdenClaves(),
                  Condicion.trimmed().isEmpty() ? QString() : QStringLiteral(" WHERE (") + Condicion + QLatin1Char(')'));
     // The new price comes from the one read: no other workstation may change it between the
     // read and the write.
@@ -204,13 +225,14 @@ int TCambiosMasivosEspecificacion::ActualizarPorFilas(const QString& Condicion, 
             Error = Motivo(f);
             return -1;
         }
-        QVariantList fila{f[kClave], f[kClave + 1]};
+        QVariantList fila;
+        for (int i = kClave; i < f.size(); ++i)
+            fila << f[i];
         for (const TCambioColumna& cambio : Cambios)
             fila << (cambio.PorFila ? cambio.PorFila(f[kPrecio]) : cambio.Parametros.value(0));
         filas << fila;
     }
-    const QList<TColumnaLista> claves{{m_tabla.CampoTercero, QStringLiteral("integer")}, {kArticulo, QStringLiteral("text")}};
-    if (!ActualizarDesdeLista(c, t, claves, columnas, filas, &Error, SiNulas))
+    if (!ActualizarDesdeLista(c, t, Claves(), columnas, filas, &Error, SiNulas))
         return -1;
     return int(filas.size());
 }
@@ -246,6 +268,8 @@ int TCambiosMasivosEspecificacion::Cambiar(const QString& Condicion, const QList
         }
         if (escritas < 0)
             return t.Fallar(), -1;
+        if (DespuesDeEscribir)
+            DespuesDeEscribir(Condicion);
         if (PuntoControl)
             PuntoControl(escritas);
         if (!t.Confirmar()) {

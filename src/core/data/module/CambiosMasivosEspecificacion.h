@@ -27,6 +27,9 @@ struct TTablaEspecificacion
     QString Tabla, CampoTercero, TablaTercero;
     QString CampoPrecio, CampoCuenta;
     QString NoExisteTercero, NoExisteArticulo, CuentaIncorrecta;
+    // The key fields after the party and the article (with their PostgreSQL types), for a
+    // specification keyed by more than the two.
+    QList<TColumnaLista> ClavesExtra;
 };
 
 class TCambiosMasivosEspecificacion
@@ -48,6 +51,9 @@ public:
 
     // The columns a post fills when they hold NULL, with their value: the changed rows get them.
     QList<TColumnaSiNula> SiNulas;
+    // Run once the rows are written, in the change's transaction, with the change's condition:
+    // what the new prices carry with them elsewhere (an exception undoes the whole change).
+    std::function<void(const QString& Condicion)> DespuesDeEscribir;
     // Called once the rows are written, before the commit, with their number; an exception from
     // it undoes the whole change (a test proves it so).
     std::function<void(int Escritas)> PuntoControl;
@@ -83,6 +89,10 @@ private:
                            const QList<TColumnaSiNula>& SiNulas);
     // The columns a post fills that this change neither sets nor keys by.
     QList<TColumnaSiNula> SiNulasPropias(const QList<TCambioColumna>& Cambios) const;
+    // The key fields in order (party, article, then the extra ones), and as an ORDER BY list of
+    // the table's columns.
+    QList<TColumnaLista> Claves() const;
+    QString OrdenClaves() const;
 
     TXOQDatabase* m_db;
     TTablaEspecificacion m_tabla;

@@ -10,23 +10,28 @@
 
 namespace
 {
-// The number after the pair's last range line.
+// The number after the specification's last range line.
 int SiguienteLineaRango(const TDefinicionRangosEspecificacion& d)
 {
     TSqlConnection* conexion = d.Especificacion->Conexion();
     if (!conexion)
         return 1;
-    const TSqlResult r = conexion->Execute(QStringLiteral("SELECT MAX(Linea) FROM %1 WHERE %2 = ? AND %3 = ?")
-                                               .arg(d.TablaRangos, d.Clave1, d.Clave2),
-                                           {d.Especificacion->FieldByName(d.Clave1)->Value(),
-                                            d.Especificacion->FieldByName(d.Clave2)->Value()});
+    QStringList condicion;
+    QVariantList valores;
+    for (const QString& clave : d.Claves) {
+        condicion << clave + QStringLiteral(" = ?");
+        valores << d.Especificacion->FieldByName(clave)->Value();
+    }
+    const TSqlResult r = conexion->Execute(
+        QStringLiteral("SELECT MAX(Linea) FROM %1 WHERE %2").arg(d.TablaRangos, condicion.join(QStringLiteral(" AND "))),
+        valores);
     return (r.ok && !r.rows.isEmpty() ? r.rows[0][0].toInt() : 0) + 1;
 }
 
 void IniciarRango(TDataSet* Rango, const TDefinicionRangosEspecificacion& d)
 {
-    Rango->FieldByName(d.Clave1)->SetValue(d.Especificacion->FieldByName(d.Clave1)->Value());
-    Rango->FieldByName(d.Clave2)->SetValue(d.Especificacion->FieldByName(d.Clave2)->Value());
+    for (const QString& clave : d.Claves)
+        Rango->FieldByName(clave)->SetValue(d.Especificacion->FieldByName(clave)->Value());
     Rango->FieldByName(QStringLiteral("Linea"))->SetValue(SiguienteLineaRango(d));
     Rango->FieldByName(QStringLiteral("DesdeFecha"))->SetValue(QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
     Rango->FieldByName(QStringLiteral("HastaFecha"))->SetValue(QDateTime(QDate(9940, 12, 31), QTime(0, 0)));
@@ -42,7 +47,7 @@ TRejillaRangosEspecificacion CrearRejillaRangosEspecificacion(QWidget* Ventana, 
     r.Tabla = new TXOQTable(Ventana);
     r.Tabla->setObjectName(QStringLiteral("EspecificacionRango"));
     r.Tabla->SetTableName(Definicion.TablaRangos);
-    r.Tabla->SetMasterFields(Definicion.Clave1 + QLatin1Char(';') + Definicion.Clave2);
+    r.Tabla->SetMasterFields(Definicion.Claves.join(QLatin1Char(';')));
     r.Tabla->SetMasterSource(Definicion.FuenteEspecificacion);
     r.Fuente = new TXOQDataSource(Ventana);
     r.Fuente->setObjectName(QStringLiteral("DSEspecificacionRango"));
@@ -51,16 +56,20 @@ TRejillaRangosEspecificacion CrearRejillaRangosEspecificacion(QWidget* Ventana, 
     r.Rejilla = new TXOQDBGrid(Pagina);
     r.Rejilla->setObjectName(QStringLiteral("DBGrid1"));
     layout->addWidget(r.Rejilla);
-    QList<std::pair<const char*, const char*>> columnas{
-        {"DesdeFecha", "Desde Fecha"}, {"HastaFecha", "Hasta Fecha"}, {"DesdeCantidad", "Desde Cantidad"},
-        {"HastaCantidad", "Hasta Cantidad"}, {"PrecioVenta", "P.Venta"}, {"DtoLinea1", "%Dto 1"},
-        {"DtoLinea2", "%Dto 2"}, {"DtoLinea3", "%Dto 3"}, {"Comision", "Comisión"}};
+    QList<std::pair<QString, QString>> columnas = Definicion.Columnas;
+    if (columnas.isEmpty())
+        for (const auto& [campo, titulo] : {std::pair{"DesdeFecha", "Desde Fecha"}, std::pair{"HastaFecha", "Hasta Fecha"},
+                                            std::pair{"DesdeCantidad", "Desde Cantidad"},
+                                            std::pair{"HastaCantidad", "Hasta Cantidad"}, std::pair{"PrecioVenta", "P.Venta"},
+                                            std::pair{"DtoLinea1", "%Dto 1"}, std::pair{"DtoLinea2", "%Dto 2"},
+                                            std::pair{"DtoLinea3", "%Dto 3"}, std::pair{"Comision", "Comisión"}})
+            columnas.append({QString::fromLatin1(campo), QString::fromUtf8(titulo)});
     if (Definicion.ConObservaciones)
-        columnas.append(std::pair<const char*, const char*>{"Observaciones", "Observaciones"});
+        columnas.append({QStringLiteral("Observaciones"), QStringLiteral("Observaciones")});
     for (const auto& [campo, titulo] : columnas) {
         TColumn* columna = r.Rejilla->Columns.Add();
-        columna->FieldName = QString::fromLatin1(campo);
-        columna->Title.Caption = QString::fromUtf8(titulo);
+        columna->FieldName = campo;
+        columna->Title.Caption = titulo;
     }
     r.Rejilla->SetDataSource(r.Fuente);
     TXOQTable* tabla = r.Tabla;

@@ -31,10 +31,21 @@ void EnfocarEspecificacion(QWidget* Control)
 {
     QTimer::singleShot(0, Control, [Control] { Control->setFocus(Qt::OtherFocusReason); });
 }
+
+// The last key field is the one the master checks as its key.
+QString UltimaClave(const TDefinicionEspecificacionTercero& d)
+{
+    return d.ClavesExtra.isEmpty() ? kArticuloEspecificacion : d.ClavesExtra.last().Campo;
+}
+
+TTipoClave TipoUltimaClave(const TDefinicionEspecificacionTercero& d)
+{
+    return d.ClavesExtra.isEmpty() ? TTipoClave::Texto : d.ClavesExtra.last().Tipo;
+}
 } // namespace
 
 TfEspecificacionTercero::TfEspecificacionTercero(const TDefinicionEspecificacionTercero& Definicion, QWidget* parent)
-    : TfMaestro(Definicion.Clase, Definicion.Tabla, kArticuloEspecificacion, TTipoClave::Texto, parent)
+    : TfMaestro(Definicion.Clase, Definicion.Tabla, UltimaClave(Definicion), TipoUltimaClave(Definicion), parent)
     , m_def(Definicion)
 {
     Textos = m_def.Textos;
@@ -47,7 +58,19 @@ TfEspecificacionTercero::TfEspecificacionTercero(const TDefinicionEspecificacion
     };
     Table1->DataSet()->AddField(kNombreTercero, ftString, 40, fkCalculated);
     Table1->DataSet()->AddField(kDescripcionArticulo, ftString, 40, fkCalculated);
+    for (const TClaveEspecificacionTercero& c : m_def.ClavesExtra)
+        Table1->DataSet()->AddField(c.CampoNombre, ftString, 40, fkCalculated);
+    if (!m_def.ClavesExtra.isEmpty())
+        CamposClaveCompuesta = CamposClave();
     Table1->DataSet()->OnCalcFields = [this](TDataSet* ds) { CalcularNombres(ds); };
+}
+
+QStringList TfEspecificacionTercero::CamposClave() const
+{
+    QStringList campos{m_def.CampoTercero, kArticuloEspecificacion};
+    for (const TClaveEspecificacionTercero& c : m_def.ClavesExtra)
+        campos << c.Campo;
+    return campos;
 }
 
 TfEspecificacionTercero::~TfEspecificacionTercero()
@@ -99,25 +122,47 @@ void TfEspecificacionTercero::CrearCabecera()
         e->SetReadOnly(soloLectura);
         return e;
     };
-    EditCodigoTercero = edit(m_def.CampoTercero, m_def.CampoTercero, false);
-    EditNombreTercero = edit(kNombreTercero, kNombreTercero, true);
-    EditCodigoArticulo = edit(kArticuloEspecificacion, kArticuloEspecificacion, false);
-    EditDescripcionArticulo = edit(kDescripcionArticulo, kDescripcionArticulo, true);
-    rejilla->addWidget(new QLabel(m_def.EtiquetaTercero, panel), 0, 0);
-    rejilla->addWidget(EditCodigoTercero, 0, 1);
-    rejilla->addWidget(EditNombreTercero, 0, 2);
-    rejilla->addWidget(new QLabel(QStringLiteral("Código Artículo"), panel), 1, 0);
-    rejilla->addWidget(EditCodigoArticulo, 1, 1);
-    rejilla->addWidget(EditDescripcionArticulo, 1, 2);
-    EditCodigoTercero->OnExit = [this](QObject*) { SalirTercero(); };
-    EditCodigoArticulo->OnExit = [this](QObject*) { SalirArticulo(); };
-    for (auto [edit, tabla, campo] : {std::tuple{EditCodigoTercero, m_def.TablaTercero, m_def.CampoTercero},
-                                      std::tuple{EditCodigoArticulo, QStringLiteral("ARTICULO"), kArticuloEspecificacion}})
-        edit->OnDblClick = [this, tabla, campo](QObject*) {
-            const QVariant elegido = BuscarRegistroConFiltro(tabla, 0, {});
-            if (Estado() == TEstadoMaestro::Insercion && !elegido.isNull() && !elegido.toList().isEmpty())
-                Table1->FieldByName(campo)->SetValue(elegido.toList().value(0));
+    // Each key: its label, its edit, its name beside it, and the search of a double click.
+    struct TFilaClave
+    {
+        QString Campo, Etiqueta, Nombre, Tabla;
+        QStringList Busqueda;
+    };
+    QList<TFilaClave> filas{{m_def.CampoTercero, m_def.EtiquetaTercero, kNombreTercero, m_def.TablaTercero,
+                             {m_def.CampoTercero}},
+                            {kArticuloEspecificacion, QStringLiteral("Código Artículo"), kDescripcionArticulo,
+                             QStringLiteral("ARTICULO"), {kArticuloEspecificacion}}};
+    for (const TClaveEspecificacionTercero& c : m_def.ClavesExtra)
+        filas.append({c.Campo, c.Etiqueta, c.CampoNombre, c.TablaBusqueda, c.CamposBusqueda});
+    for (int i = 0; i < filas.size(); ++i) {
+        const TFilaClave& f = filas[i];
+        TDBEdit* clave = edit(f.Campo, f.Campo, false);
+        TDBEdit* nombre = edit(f.Nombre, f.Nombre, true);
+        nombre->setFocusPolicy(Qt::NoFocus);
+        EditsClave << clave;
+        EditsNombre << nombre;
+        rejilla->addWidget(new QLabel(f.Etiqueta, panel), i, 0);
+        rejilla->addWidget(clave, i, 1);
+        rejilla->addWidget(nombre, i, 2);
+        clave->OnExit = [this, i](QObject*) { SalirCampoClave(i); };
+        const QString tabla = f.Tabla;
+        const QStringList campos = f.Busqueda;
+        // A search fills the key only while a new specification is typed; a cancelled one
+        // changes nothing.
+        clave->OnDblClick = [this, tabla, campos](QObject*) {
+            if (Estado() != TEstadoMaestro::Insercion)
+                return;
+            const QVariantList elegido = BuscarRegistroConFiltro(tabla, 0, {}).toList();
+            if (Estado() != TEstadoMaestro::Insercion || elegido.isEmpty())
+                return;
+            for (int k = 0; k < campos.size() && k < elegido.size(); ++k)
+                Table1->FieldByName(campos[k])->SetValue(elegido[k]);
         };
+    }
+    EditCodigoTercero = EditsClave[0];
+    EditNombreTercero = EditsNombre[0];
+    EditCodigoArticulo = EditsClave[1];
+    EditDescripcionArticulo = EditsNombre[1];
     static_cast<QVBoxLayout*>(Cuerpo()->layout())->addWidget(panel);
 }
 
@@ -127,7 +172,7 @@ void TfEspecificacionTercero::CrearRangos(bool ConObservaciones)
     Rango->setObjectName(QStringLiteral("Rango"));
     const TRejillaRangosEspecificacion r = CrearRejillaRangosEspecificacion(
         this, Rango,
-        {m_def.TablaRangos, m_def.CampoTercero, kArticuloEspecificacion, Table1, DataSource1, ConObservaciones});
+        {m_def.TablaRangos, CamposClave(), Table1, DataSource1, ConObservaciones, m_def.ColumnasRango});
     EspecificacionRango = r.Tabla;
     DSEspecificacionRango = r.Fuente;
     DBGrid1 = r.Rejilla;
@@ -143,17 +188,32 @@ void TfEspecificacionTercero::CrearMenu()
     PopupMenu1 = new TPopupMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     const QString precio = Mayuscula(m_def.NombrePrecio);
-    const std::pair<QString, const char*> entradas[] = {
-        {QStringLiteral("&Filtrar Registros..."), "FiltrarRegistros1Click"},
-        {QStringLiteral("&Cancelar Filtros"), "CancelarFiltrosClick"},
-        {QStringLiteral("I&nicializar el Valor del Precio de ") + precio, "InicializarPrecioClick"},
-        {QStringLiteral("Asignar &Valor al Precio de ") + precio, "AsignarPrecioClick"},
-        {QStringLiteral("Incremento &Porcentual del Precio de ") + precio, "IncrementoPorcentualPrecioClick"},
-        {QStringLiteral("Inicializar el Valor de los &Descuentos"), "InicializarDescuentosClick"},
-        {QStringLiteral("Asignar Valor a los De&scuentos"), "AsignarDescuentosClick"}};
-    for (const auto& [titulo, operacion] : entradas) {
-        auto* item = new TMenuItem(this, titulo);
-        const char* op = operacion;
+    const struct
+    {
+        QString Titulo;
+        const char* Operacion;
+        const char* Nombre;
+        // A bulk change writes; the filter commands only read.
+        bool Escribe;
+    } entradas[] = {
+        {QStringLiteral("&Filtrar Registros..."), "FiltrarRegistros1Click", "FiltrarRegistros2", false},
+        {QStringLiteral("&Cancelar Filtros"), "CancelarFiltrosClick", "CancelarFiltros1", false},
+        {QStringLiteral("I&nicializar el Valor del Precio de ") + precio, "InicializarPrecioClick", "InicializarPrecio1",
+         true},
+        {QStringLiteral("Asignar &Valor al Precio de ") + precio, "AsignarPrecioClick", "AsignarPrecio1", true},
+        {QStringLiteral("Incremento &Porcentual del Precio de ") + precio, "IncrementoPorcentualPrecioClick",
+         "IncrementoPorcentualPrecio1", true},
+        {QStringLiteral("Inicializar el Valor de los &Descuentos"), "InicializarDescuentosClick",
+         "InicializarDescuentos1", true},
+        {QStringLiteral("Asignar Valor a los De&scuentos"), "AsignarDescuentosClick", "AsignarDescuentos1", true}};
+    for (const auto& e : entradas) {
+        if (!m_def.Descuentos && QByteArray(e.Operacion).contains("Descuentos"))
+            continue;
+        auto* item = new TMenuItem(this, e.Titulo);
+        item->SetName(QString::fromLatin1(e.Nombre));
+        // A user who may only read gets no bulk change.
+        item->SetEnabled(!e.Escribe || !EscrituraBloqueada());
+        const char* op = e.Operacion;
         item->OnClick = [this, op](QObject*) { QMetaObject::invokeMethod(this, op, Q_ARG(QObject*, nullptr)); };
         PopupMenu1->Items()->Add(item);
     }
@@ -173,6 +233,12 @@ void TfEspecificacionTercero::CalcularNombres(TDataSet* DataSet)
     DataSet->FieldByName(kDescripcionArticulo)
         ->SetValue(articulo.isEmpty() ? QVariant()
                                       : Primero(QStringLiteral("SELECT Descripcion FROM ARTICULO WHERE Codigo = ?"), {articulo}));
+    for (const TClaveEspecificacionTercero& c : m_def.ClavesExtra) {
+        QVariantList valores;
+        for (const QString& campo : c.CamposSql)
+            valores << DataSet->FieldByName(campo)->Value();
+        DataSet->FieldByName(c.CampoNombre)->SetValue(Primero(c.Sql, valores));
+    }
 }
 
 // The ranges go with their specification, in the deletion's transaction: when one cannot go,
@@ -180,12 +246,16 @@ void TfEspecificacionTercero::CalcularNombres(TDataSet* DataSet)
 bool TfEspecificacionTercero::EliminarDependientes()
 {
     TSqlConnection* conexion = Table1->Conexion();
+    QStringList condicion;
+    QVariantList valores;
+    for (const QString& campo : CamposClave()) {
+        condicion << campo + QStringLiteral(" = ?");
+        valores << Table1->FieldByName(campo)->Value();
+    }
     return conexion &&
            conexion
-               ->Execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND CodigoArticulo = ?")
-                             .arg(m_def.TablaRangos, m_def.CampoTercero),
-                         {Table1->FieldByName(m_def.CampoTercero)->Value(),
-                          Table1->FieldByName(kArticuloEspecificacion)->Value()})
+               ->Execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_def.TablaRangos, condicion.join(QStringLiteral(" AND "))),
+                         valores)
                .ok;
 }
 
@@ -208,14 +278,20 @@ bool TfEspecificacionTercero::ComprobarTercero()
     return false;
 }
 
+bool TfEspecificacionTercero::ExisteArticulo(const QString& Tecleado, QString& Codigo)
+{
+    if (m_def.ExisteArticulo)
+        return m_def.ExisteArticulo(Tecleado, Codigo);
+    Codigo = Table1->FieldByName(kArticuloEspecificacion)->AsString();
+    return Primero(QStringLiteral("SELECT Codigo FROM ARTICULO WHERE Codigo = ?"), {Tecleado}).isValid();
+}
+
 bool TfEspecificacionTercero::ComprobarArticulo()
 {
     QString codigo;
     const QString tecleado = Table1->FieldByName(kArticuloEspecificacion)->AsString().trimmed();
-    if (m_def.ExisteArticulo
-            ? m_def.ExisteArticulo(tecleado, codigo)
-            : Primero(QStringLiteral("SELECT Codigo FROM ARTICULO WHERE Codigo = ?"), {tecleado}).isValid()) {
-        if (m_def.ExisteArticulo && codigo != Table1->FieldByName(kArticuloEspecificacion)->AsString())
+    if (ExisteArticulo(tecleado, codigo)) {
+        if (codigo != Table1->FieldByName(kArticuloEspecificacion)->AsString())
             Table1->FieldByName(kArticuloEspecificacion)->SetValue(codigo);
         return true;
     }
@@ -239,57 +315,78 @@ bool TfEspecificacionTercero::ComprobarFila()
 {
     if (QApplication::focusWidget() == pbCancelar)
         return true;
-    if (!ComprobarTercero() || !ComprobarArticulo() || !ComprobarCuenta())
+    if (!ComprobarTercero() || !ComprobarArticulo())
+        return false;
+    for (const TClaveEspecificacionTercero& c : m_def.ClavesExtra) {
+        const QString aviso = ComprobarClaveExtra(c.Campo);
+        if (!aviso.isEmpty()) {
+            MensajeAviso(aviso);
+            return false;
+        }
+    }
+    if (!m_def.CampoCuenta.isEmpty() && !ComprobarCuenta())
         return false;
     // The next specification starts with this one's party.
     m_ultimoTercero = Table1->FieldByName(m_def.CampoTercero)->AsInteger();
     return true;
 }
 
-bool TfEspecificacionTercero::SalirTercero()
-{
-    if (Estado() == TEstadoMaestro::Consulta)
-        return true;
-    const QString texto = Table1->FieldByName(m_def.CampoTercero)->AsString().trimmed();
-    if (QApplication::focusWidget() == pbCancelar || texto.isEmpty()) {
-        Table1->Cancel();
-        return false;
-    }
-    bool ok = false;
-    const qlonglong codigo = texto.toLongLong(&ok);
-    if (!ok || codigo < 1 || codigo > m_def.MaximoTercero) {
-        MensajeAviso(m_def.FueraDeRangoTercero);
-        EnfocarEspecificacion(EditCodigoTercero);
-        return false;
-    }
-    if (ComprobarTercero())
-        return true;
-    EnfocarEspecificacion(EditCodigoTercero);
-    return false;
-}
+bool TfEspecificacionTercero::SalirTercero() { return SalirCampoClave(0); }
 
-bool TfEspecificacionTercero::SalirArticulo()
+bool TfEspecificacionTercero::SalirArticulo() { return SalirCampoClave(1); }
+
+bool TfEspecificacionTercero::SalirCampoClave(int Indice)
 {
     if (Estado() == TEstadoMaestro::Consulta)
         return true;
-    if (QApplication::focusWidget() == pbCancelar ||
-        Table1->FieldByName(kArticuloEspecificacion)->AsString().trimmed().isEmpty()) {
+    const QStringList campos = CamposClave();
+    const QString campo = campos.value(Indice);
+    const TClaveEspecificacionTercero* extra = Indice >= 2 ? &m_def.ClavesExtra[Indice - 2] : nullptr;
+    const QString texto = Table1->FieldByName(campo)->AsString().trimmed();
+    if (QApplication::focusWidget() == pbCancelar || (texto.isEmpty() && !(extra && extra->PuedeVacio))) {
         Table1->Cancel();
         return false;
     }
-    const bool correcto = ComprobarTercero() && ComprobarArticulo() &&
-                          (Estado() != TEstadoMaestro::Insercion ||
-                           SalirClave(Table1->FieldByName(kArticuloEspecificacion)->Value()));
+    bool correcto = true;
+    if (Indice == 0) {
+        bool ok = false;
+        const qlonglong codigo = texto.toLongLong(&ok);
+        if (!ok || codigo < 1 || codigo > m_def.MaximoTercero) {
+            MensajeAviso(m_def.FueraDeRangoTercero);
+            correcto = false;
+        } else {
+            correcto = ComprobarTercero();
+        }
+    } else if (Indice == 1) {
+        correcto = ComprobarTercero() && ComprobarArticulo();
+    } else {
+        const QString limite =
+            extra->Tipo == TTipoClave::Texto ? QString() : ComprobarLimiteClave(extra->Tipo, Table1->FieldByName(campo)->Value());
+        const QString aviso = limite.isEmpty() ? ComprobarClaveExtra(campo) : limite;
+        if (!aviso.isEmpty())
+            MensajeAviso(aviso);
+        correcto = aviso.isEmpty();
+    }
+    // The last key: a new specification may not repeat an existing one.
+    if (correcto && Indice == campos.size() - 1 && Estado() == TEstadoMaestro::Insercion)
+        correcto = SalirClave(Table1->FieldByName(campo)->Value());
     if (!correcto && Estado() != TEstadoMaestro::Consulta)
-        EnfocarEspecificacion(EditCodigoArticulo);
+        EnfocarEspecificacion(EditsClave.value(Indice));
     return correcto;
 }
 
 bool TfEspecificacionTercero::ExisteClave(const QVariant& Valor)
 {
-    return Primero(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND CodigoArticulo = ?")
-                       .arg(m_def.Tabla, m_def.CampoTercero),
-                   {Table1->FieldByName(m_def.CampoTercero)->Value(), Valor})
+    // The fields before the last as they stand, the last as typed.
+    const QStringList campos = CamposClave();
+    QStringList condicion;
+    QVariantList valores;
+    for (const QString& campo : campos) {
+        condicion << campo + QStringLiteral(" = ?");
+        valores << (campo == campos.last() ? Valor : Table1->FieldByName(campo)->Value());
+    }
+    return Primero(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(m_def.Tabla, condicion.join(QStringLiteral(" AND "))),
+                   valores)
                .toLongLong() > 0;
 }
 
@@ -300,7 +397,7 @@ void TfEspecificacionTercero::EnfocarClave()
 
 void TfEspecificacionTercero::AplicarEstadoClave(bool Editable)
 {
-    for (TDBEdit* edit : {EditCodigoTercero, EditCodigoArticulo}) {
+    for (TDBEdit* edit : EditsClave) {
         edit->SetReadOnly(!Editable);
         QPalette paleta = edit->palette();
         paleta.setColor(QPalette::Base, Editable ? QColor(Qt::white) : paleta.color(QPalette::Button));
@@ -333,19 +430,23 @@ bool TfEspecificacionTercero::PedirNumero(const QString& Texto, const QString& D
 int TfEspecificacionTercero::CambioMasivo(
     const QString& Titulo, const std::function<int(TCambiosMasivosEspecificacion&, const QString& Condicion)>& Cambio)
 {
-    if (Estado() != TEstadoMaestro::Consulta || !Table1->Active() || !Table1->Database())
+    if (EscrituraBloqueada() || Estado() != TEstadoMaestro::Consulta || !Table1->Active() || !Table1->Database())
         return 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString campos = m_def.CampoTercero + QLatin1Char(';') + kArticuloEspecificacion;
-    const QVariantList actual = Table1->IsEmpty() ? QVariantList()
-                                                  : QVariantList{Table1->FieldByName(m_def.CampoTercero)->Value(),
-                                                                 Table1->FieldByName(kArticuloEspecificacion)->Value()};
+    const QString campos = CamposClave().join(QLatin1Char(';'));
+    QVariantList actual;
+    if (!Table1->IsEmpty())
+        for (const QString& campo : CamposClave())
+            actual << Table1->FieldByName(campo)->Value();
+    QList<TColumnaLista> clavesExtra;
+    for (const TClaveEspecificacionTercero& c : m_def.ClavesExtra)
+        clavesExtra << TColumnaLista{c.Campo, c.Tipo == TTipoClave::Texto ? QStringLiteral("text") : QStringLiteral("integer")};
     if (ModuloDatos)
         ModuloDatos->MensajeProgreso(QStringLiteral("ON"), Titulo, QStringLiteral("Procesando..."));
     TCambiosMasivosEspecificacion servicio(Table1->Database(),
                                            {m_def.Tabla, m_def.CampoTercero, m_def.TablaTercero, m_def.CampoPrecio,
                                             m_def.CampoCuenta, m_def.NoExisteTercero, m_def.NoExisteArticulo,
-                                            m_def.CuentaIncorrecta});
+                                            m_def.CuentaIncorrecta, clavesExtra});
     // What a post of each row would give its empty columns.
     for (int i = 0; i < Table1->FieldCount(); ++i) {
         const TField* f = Table1->Fields(i);
@@ -354,6 +455,7 @@ int TfEspecificacionTercero::CambioMasivo(
             servicio.SiNulas << TColumnaSiNula{f->FieldName(), vacio};
     }
     servicio.PuntoControl = PuntoControlMasivo;
+    PrepararCambioMasivo(servicio);
     const int cambiadas = Cambio(servicio, Table1->CalculaRangoFiltro());
     Table1->Refresh();
     if (!actual.isEmpty())

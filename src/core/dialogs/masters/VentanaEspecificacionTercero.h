@@ -1,8 +1,9 @@
 #pragma once
 // The master of what has been agreed with one customer or supplier (the "party") for one
-// article: the party and the article are the key, typed only while a new specification is
-// entered (the article by any of its codes, stored as its own), the party's name and the
-// article's description beside them, the account checked against the accounting digits, the
+// article, or for something of the article a further key names (a routing operation): the
+// party, the article and those keys are the key, typed only while a new specification is
+// entered (the article by any of its codes, stored as its own), each beside a read-only edit
+// with its name (the party's name, the article's description ...), searched by a double click, the account checked against the accounting digits, the
 // ranges by date and quantity on a page of their own and going with their specification, and
 // five bulk changes of price and discounts over the specifications the window holds (all, or
 // those passing the user's filter). Each window names its tables, fields and texts and builds
@@ -24,6 +25,22 @@ class TTabSheet;
 class TXOQDBGrid;
 class TCambiosMasivosEspecificacion;
 
+// A key field after the party and the article.
+struct TClaveEspecificacionTercero
+{
+    QString Campo, Etiqueta;
+    TTipoClave Tipo = TTipoClave::Texto;
+    // Whether an empty value is a value (not the end of the new specification).
+    bool PuedeVacio = false;
+    // The read-only name beside the edit: a calculated field, the first column of Sql over the
+    // values of CamposSql.
+    QString CampoNombre, Sql;
+    QStringList CamposSql;
+    // The double click's search: the table and the key fields its chosen row's key values fill.
+    QString TablaBusqueda;
+    QStringList CamposBusqueda;
+};
+
 struct TDefinicionEspecificacionTercero
 {
     QString Clase, Tabla, TablaRangos;
@@ -40,6 +57,11 @@ struct TDefinicionEspecificacionTercero
     // The stock module's look-up of a typed article (its own code, EAN or alternative code),
     // giving the article's own code. Unset: the code as typed must exist in ARTICULO.
     std::function<bool(const QString& Tecleado, QString& Codigo)> ExisteArticulo;
+    QList<TClaveEspecificacionTercero> ClavesExtra;
+    // The range grid's columns (field, title); empty: the sales columns.
+    QList<std::pair<QString, QString>> ColumnasRango;
+    // Whether the pop-up menu offers the two bulk changes of the discounts.
+    bool Descuentos = true;
 };
 
 class TfEspecificacionTercero : public TfMaestro
@@ -53,6 +75,9 @@ public:
     TDBEdit* EditNombreTercero = nullptr;
     TDBEdit* EditDescripcionArticulo = nullptr;
     TDBEdit* EditCuenta = nullptr;
+    // Every key edit in key order (party, article, the extra keys) and the name edit beside each.
+    QList<TDBEdit*> EditsClave;
+    QList<TDBEdit*> EditsNombre;
     TPageControl* PageControl1 = nullptr;
     TTabSheet* General = nullptr;
     TTabSheet* Rango = nullptr;
@@ -74,6 +99,10 @@ public:
     bool SalirTercero();
     bool SalirArticulo();
     bool SalirRango();
+    // Leaving key edit Indice (of EditsClave): an empty value ends the new specification, a
+    // number must lie in its range, then the field's check; on the last key, a new
+    // specification whose key exists is refused. True when the focus may move on.
+    bool SalirCampoClave(int Indice);
 
     // ---- bulk changes ----
     Q_INVOKABLE void InicializarPrecioClick(QObject* Sender = nullptr);
@@ -109,6 +138,21 @@ protected:
     void EnfocarClave() override;
     void AplicarEstadoClave(bool Editable) override;
     bool ExisteClave(const QVariant& Valor) override;
+    // The check of an extra key field: its warning, "" when accepted (the window may change the
+    // field's value).
+    virtual QString ComprobarClaveExtra(const QString& Campo)
+    {
+        Q_UNUSED(Campo);
+        return {};
+    }
+    // The article typed: whether it exists, with its own code. By default the definition's
+    // look-up, or the code as typed in ARTICULO.
+    virtual bool ExisteArticulo(const QString& Tecleado, QString& Codigo);
+    // What a bulk change carries with it besides the specifications (set on the service before
+    // it runs).
+    virtual void PrepararCambioMasivo(TCambiosMasivosEspecificacion& Cambios) { Q_UNUSED(Cambios); }
+    // The key fields in order.
+    QStringList CamposClave() const;
 
 private:
     void CrearCabecera();

@@ -9,42 +9,51 @@
 #include <QRegularExpression>
 #include <QStyle>
 
-namespace
+TDelegadoMemosGris::TDelegadoMemosGris(TXOQDBGrid* Rejilla, const QStringList& CamposMemo)
+    : TDelegadoRejilla(Rejilla)
+    , m_rejilla(Rejilla)
+    , m_campos(CamposMemo)
 {
-bool EsColumnaMemoRuta(const QString& Campo)
-{
-    return Campo == QLatin1String("CodigoGama") || Campo == QLatin1String("CodigoUtillaje") ||
-           Campo == QLatin1String("TextoAviso");
 }
 
+QString TDelegadoMemosGris::CampoColumna(const QModelIndex& Indice) const
+{
+    if (Indice.column() < 0 || Indice.column() >= m_rejilla->Columns.Count())
+        return {};
+    return m_rejilla->Columns[Indice.column()]->FieldName;
+}
+
+void TDelegadoMemosGris::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    TDelegadoRejilla::initStyleOption(option, index);
+    if (!m_campos.contains(CampoColumna(index)))
+        return;
+    option->text = TRejillaRuta::TextoMemoCelda(index.data(Qt::DisplayRole).toString());
+    const int c = MejorarColorDatos(0x808080);
+    option->palette.setColor(QPalette::Text, QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff));
+}
+
+namespace
+{
 // The memo columns in grey, the mark of an operation with alternatives.
-class TDelegadoRejillaRuta : public TDelegadoRejilla
+class TDelegadoRejillaRuta : public TDelegadoMemosGris
 {
 public:
     explicit TDelegadoRejillaRuta(TRejillaRuta* Rejilla)
-        : TDelegadoRejilla(Rejilla)
-        , m_rejilla(Rejilla)
+        : TDelegadoMemosGris(Rejilla, {QStringLiteral("CodigoGama"), QStringLiteral("CodigoUtillaje"),
+                                       QStringLiteral("TextoAviso")})
     {
     }
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
-        TDelegadoRejilla::initStyleOption(option, index);
-        if (index.column() < 0 || index.column() >= m_rejilla->Columns.Count())
-            return;
-        const QString campo = m_rejilla->Columns[index.column()]->FieldName;
-        if (EsColumnaMemoRuta(campo)) {
-            option->text = TRejillaRuta::TextoMemoCelda(index.data(Qt::DisplayRole).toString());
-            const int c = MejorarColorDatos(0x808080);
-            option->palette.setColor(QPalette::Text, QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff));
-        } else if (campo == QLatin1String("TieneOpAlt") && index.data(Qt::DisplayRole).toString().trimmed() == "SI") {
+        TDelegadoMemosGris::initStyleOption(option, index);
+        if (CampoColumna(index) == QLatin1String("TieneOpAlt") &&
+            index.data(Qt::DisplayRole).toString().trimmed() == "SI") {
             option->icon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
             option->features |= QStyleOptionViewItem::HasDecoration;
             option->text.clear();
         }
     }
-
-private:
-    TRejillaRuta* m_rejilla;
 };
 } // namespace
 

@@ -7,7 +7,25 @@
 
 #include "core/grid/TXOQDBGrid.h"
 
+#include <QStringList>
+
 class TfPRODRUTA;
+
+// The cells of the given memo columns show their first line, "..." when more follow, in grey
+// (the theme's mapping); the grid's editors stay.
+class TDelegadoMemosGris : public TDelegadoRejilla
+{
+public:
+    TDelegadoMemosGris(TXOQDBGrid* Rejilla, const QStringList& CamposMemo);
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+protected:
+    QString CampoColumna(const QModelIndex& Indice) const;
+
+private:
+    TXOQDBGrid* m_rejilla;
+    QStringList m_campos;
+};
 
 class TRejillaRuta : public TXOQDBGrid
 {

@@ -2,6 +2,7 @@
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQTable.h"
+#include "core/data/module/TModuloDatos.h"
 #include "core/data/module/TablasTemporales.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/TfGENEINIC.h"
@@ -34,6 +35,12 @@ const QStringList kNombresMes = {QStringLiteral("Enero"),      QStringLiteral("F
 const QStringList kNombresDia = {QStringLiteral("Lunes"),  QStringLiteral("Martes"), QStringLiteral("Miércoles"),
                                  QStringLiteral("Jueves"), QStringLiteral("Viernes"), QStringLiteral("Sábado"),
                                  QStringLiteral("Domingo")};
+// The day and month names and the labels in the user's language.
+QString TraducidoCalendario(const QString& Texto)
+{
+    return ModuloDatos ? ModuloDatos->GetMsgIdioma(Texto) : Texto;
+}
+
 const QColor kColorDiaPersonalizado(255, 255, 210);
 const QColor kColorHorario(0xA6, 0xCA, 0xF0);
 
@@ -154,7 +161,7 @@ void TfPRODCAPR::CrearControles()
     SGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int c = 0; c < 7; ++c) {
         SGrid->setColumnWidth(c, 87);
-        SGrid->setItem(0, c, new QTableWidgetItem(kNombresDia[c]));
+        SGrid->setItem(0, c, new QTableWidgetItem(TraducidoCalendario(kNombresDia[c])));
     }
     for (int f = 0; f < 7; ++f)
         SGrid->setRowHeight(f, 35);
@@ -186,7 +193,7 @@ void TfPRODCAPR::CrearControles()
     layout->addWidget(pbEliminar_AnoActual, 1, 5);
     layout->addWidget(pbEliminar_MesActual, 1, 6);
     layout->addWidget(SGrid, 2, 0, 1, 8);
-    layout->addWidget(new QLabel(QStringLiteral("Horario:"), this), 3, 0);
+    layout->addWidget(new QLabel(TraducidoCalendario(QStringLiteral("Horario:")), this), 3, 0);
     layout->addWidget(ComboHorario, 3, 1, 1, 3);
     layout->addWidget(new QLabel(QStringLiteral("Actividad"), this), 3, 4);
     layout->addWidget(EditActividad, 3, 5);
@@ -200,7 +207,7 @@ QString TfPRODCAPR::CodigoProceso() const
 void TfPRODCAPR::RellenarCalendario()
 {
     EditAno->setText(QString::number(AnoCalendario));
-    EditMes->setText(kNombresMes.value(MesCalendario - 1));
+    EditMes->setText(TraducidoCalendario(kNombresMes.value(MesCalendario - 1)));
     m_celdas = CeldasMes(AnoCalendario, MesCalendario);
     // The month's days are read once, not for each painted cell.
     m_dias = m_calendario->LeerMes(CodigoProceso(), CodigoCalendario, AnoCalendario, MesCalendario);

@@ -11,6 +11,7 @@
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/dataset/DataSet.h"
 #include "production/masters/windows/EdicionFila.h"
+#include "production/masters/windows/TRejillaRuta.h"
 #include "platform/db/dataset/Field.h"
 #include "production/core/TMDProduccion.h"
 #include "production/masters/CodigosOperacion.h"
@@ -82,6 +83,9 @@ TfPRODCOPE::TfPRODCOPE(QWidget* parent)
     };
     CrearCampos();
     CrearBotones();
+    // The tools and the warning text show their first line in grey.
+    DBGrid1->setItemDelegate(
+        new TDelegadoMemosGris(DBGrid1, {QStringLiteral("CodigoUtillaje"), QStringLiteral("TextoAviso")}));
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& i) { DobleClickColumna(CampoColumna(i.column())); });
     OcultarColumnasEdicion();

@@ -20,6 +20,7 @@
 #include "production/masters/windows/TfPRODCAPR.h"
 #include "stock/TMDAlmacen.h"
 
+#include <QApplication>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -28,6 +29,15 @@ namespace
 {
 
 const QString kTablaCentros = QStringLiteral("PROCESO");
+
+// A read-only edit takes the button face's colour.
+void PintarSoloLectura(TDBEdit* Edit, bool SoloLectura)
+{
+    Edit->SetReadOnly(SoloLectura);
+    QPalette paleta = Edit->palette();
+    paleta.setColor(QPalette::Base, QApplication::palette().color(SoloLectura ? QPalette::Button : QPalette::Base));
+    Edit->setPalette(paleta);
+}
 
 QString PrimerValorBusqueda(const QVariant& v)
 {
@@ -69,6 +79,7 @@ TfPRODPROC::TfPRODPROC(QWidget* parent)
 TfPRODPROC::~TfPRODPROC()
 {
     Table1->DataSet()->AfterInsert = nullptr;
+    Table1->DataSet()->OnCalcFields = nullptr;
     GATablas->DataSet()->OnCalcFields = nullptr;
 }
 
@@ -83,6 +94,20 @@ void TfPRODPROC::CrearGeneral()
                           {"Actividad", "Actividad"},
                           {"UbicacionSalida", "Ubicación Salida"},
                           {"UbicacionEntrada", "Ubicación Entrada"}});
+    // The locations' descriptions beside them, read-only.
+    for (const char* campo : {"DescripcionUbicacionSalida", "DescripcionUbicacionEntrada"})
+        Table1->DataSet()->AddField(QString::fromLatin1(campo), ftString, 40, fkCalculated);
+    Table1->DataSet()->OnCalcFields = [this](TDataSet* ds) {
+        for (const char* ubicacion : {"UbicacionSalida", "UbicacionEntrada"})
+            ds->FieldByName(QStringLiteral("Descripcion") + QLatin1String(ubicacion))
+                ->SetValue(m_centros->DescripcionUbicacion(ds->FieldByName(QLatin1String(ubicacion))->AsString()));
+    };
+    for (const auto& [campo, etiqueta] : {std::pair{"DescripcionUbicacionSalida", "Descripción Ubicación Salida"},
+                                          std::pair{"DescripcionUbicacionEntrada", "Descripción Ubicación Entrada"}}) {
+        TDBEdit* descripcion = NuevoEdit(general, QString::fromLatin1(campo), QString::fromUtf8(etiqueta));
+        PintarSoloLectura(descripcion, true);
+        descripcion->setFocusPolicy(Qt::NoFocus);
+    }
     EditCodigoProcesoGenerico =
         NuevoEdit(general, QStringLiteral("CodigoProcesoGenerico"), QStringLiteral("Código Proceso Genérico"));
     // Locations are typed only under location control; their search fills them either way, and
@@ -95,7 +120,7 @@ void TfPRODPROC::CrearGeneral()
         if (!edit)
             continue;
         if (QLatin1String(tabla) == QLatin1String("UBICCION"))
-            edit->SetReadOnly(!ubicaciones);
+            PintarSoloLectura(edit, !ubicaciones);
         edit->OnDblClick = [this, campo = QString::fromLatin1(campo), tabla = QString::fromLatin1(tabla)](QObject*) {
             if (!PonerFilaEnEdicion(Table1))
                 return;

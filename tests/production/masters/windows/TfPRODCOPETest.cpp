@@ -12,6 +12,8 @@
 #include "platform/ui/Form.h"
 #include "production/masters/windows/RegistroMaestrosProduccion.h"
 #include "production/masters/windows/TfPRODCOPE.h"
+#include "production/masters/windows/TRejillaRuta.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "support/DefinicionesPrueba.h"
 
 #include <QApplication>
@@ -73,7 +75,9 @@ protected:
     }
     void TearDown() override
     {
-        modulo->SeleccionOpciones = nullptr;
+        // A skipped test has no data module.
+        if (modulo)
+            modulo->SeleccionOpciones = nullptr;
         w.reset();
         ModuloDatos = nullptr;
         RutaProduccionTest::TearDown();
@@ -221,6 +225,47 @@ TEST_P(VentanaCodigos, TheSubstitutionToolPutsTheNewCodeInPlace)
     w->pbAplicar2_SustituirOperacion->click();
     EXPECT_EQ(Texto("SELECT CodigoOperacion, TipoOperacion, Descripcion FROM OPERCION ORDER BY NumeroOperacion"),
               "B,Externa,Cincado | C,Interna,Op 2");
+}
+
+TEST_P(VentanaCodigos, MemoCellsShowTheirFirstLineInGrey)
+{
+    Ejecutar("UPDATE CODIGOOP SET CodigoUtillaje = ?, TextoAviso = ? WHERE Codigo = 'A'",
+             {QStringLiteral("T1\r\nT9"), QStringLiteral("Aviso")});
+    Abrir();
+    auto* delegado = dynamic_cast<TDelegadoMemosGris*>(w->DBGrid1->itemDelegate());
+    ASSERT_TRUE(delegado);
+    const auto columna = [this](const QString& campo) {
+        for (int i = 0; i < w->DBGrid1->Columns.Count(); ++i)
+            if (w->DBGrid1->Columns[i]->FieldName == campo)
+                return i;
+        return -1;
+    };
+    QAbstractItemModel* modelo = w->DBGrid1->model();
+    const auto fila = [&](const QString& codigo) {
+        for (int f = 0; f < modelo->rowCount(); ++f)
+            if (modelo->index(f, columna("Codigo")).data().toString() == codigo)
+                return f;
+        return -1;
+    };
+    const int gris = MejorarColorDatos(0x808080);
+    const QColor colorGris(gris & 0xff, (gris >> 8) & 0xff, (gris >> 16) & 0xff);
+    const struct
+    {
+        const char *codigo, *campo, *texto;
+        bool enGris;
+    } casos[] = {{"A", "CodigoUtillaje", "T1...", true},
+                 {"A", "TextoAviso", "Aviso", true},
+                 {"B", "CodigoUtillaje", "", true},
+                 {"A", "Descripcion", "Taladro", false}};
+    for (const auto& caso : casos) {
+        const QModelIndex i = modelo->index(fila(caso.codigo), columna(caso.campo));
+        ASSERT_TRUE(i.isValid()) << caso.campo;
+        QStyleOptionViewItem o;
+        o.palette = w->DBGrid1->palette();
+        delegado->initStyleOption(&o, i);
+        EXPECT_EQ(o.text, QString::fromUtf8(caso.texto)) << caso.codigo << caso.campo;
+        EXPECT_EQ(o.palette.color(QPalette::Text) == colorGris, caso.enGris) << caso.codigo << caso.campo;
+    }
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaCodigosEmpresaNueva);

@@ -16,6 +16,11 @@
 #include "production/masters/windows/TfPRODEOPA.h"
 #include "purchasing/orders/EspecificacionesOfertaP.h"
 #include "support/DefinicionesPrueba.h"
+#include "core/dialogs/DialogosTestSupport.h"
+#include "core/dialogs/TfGENEBUSG.h"
+#include "core/dialogs/CopiaBusqueda.h"
+#include "platform/ui/Controles.h"
+#include "platform/ui/DialogoMensajes.h"
 
 #include <QApplication>
 
@@ -197,6 +202,126 @@ TEST_P(VentanaEspecificaciones, TheSupplierQuoteWayIn)
     delete v;
 }
 
+
+TEST_P(VentanaEspecificaciones, NamesBesideTheKeysAndKeysTypedOnlyWhenNew)
+{
+    Ejecutar("UPDATE ARTICULO SET Descripcion = 'Pieza' WHERE Codigo = 'P'");
+    Ejecutar("UPDATE RUTA SET Descripcion = 'Ruta estándar' WHERE CodigoArticulo = 'P'");
+    Ejecutar("UPDATE OPERCION SET Descripcion = 'Cincado' WHERE CodigoArticulo = 'P'");
+    Ejecutar("INSERT INTO PROVOPE (CodigoProveedor, CodigoArticulo, CodigoRuta, NumeroOperacion, Precio) VALUES "
+             "(7, 'P', '', 1, 3)");
+    Abrir();
+    ASSERT_TRUE(w->Table1->FindKey({7, "P", "", 1}));
+    const struct
+    {
+        const char *edit, *texto;
+    } nombres[] = {{"EditNombreTercero", "Tratamientos"},
+                   {"EditDescripcionArticulo", "Pieza"},
+                   {"EditDescripcionRuta", "Ruta estándar"},
+                   {"EditDescripcionOperacion", "Cincado"}};
+    for (const auto& n : nombres) {
+        auto* e = w->findChild<TDBEdit*>(n.edit);
+        ASSERT_TRUE(e) << n.edit;
+        EXPECT_EQ(e->text(), QString::fromUtf8(n.texto)) << n.edit;
+        EXPECT_TRUE(e->ReadOnly()) << n.edit;
+    }
+    ASSERT_EQ(w->EditsClave.size(), 4);
+    for (TDBEdit* e : w->EditsClave)
+        EXPECT_TRUE(e->ReadOnly()) << qPrintable(e->objectName());
+    w->AgregarClick();
+    ASSERT_EQ(w->Estado(), TEstadoMaestro::Insercion);
+    for (TDBEdit* e : w->EditsClave)
+        EXPECT_FALSE(e->ReadOnly()) << qPrintable(e->objectName());
+    for (TDBEdit* e : w->EditsNombre)
+        EXPECT_TRUE(e->ReadOnly()) << qPrintable(e->objectName());
+    w->pbCancelarClick();
+}
+
+TEST_P(VentanaEspecificaciones, DoubleClickSearchesTheKeyOnlyOfANewSpecification)
+{
+    ConfiguracionInicio().BusquedaClasicaActivada = "NO";
+    Ejecutar("INSERT INTO PROVOPE (CodigoProveedor, CodigoArticulo, CodigoRuta, NumeroOperacion, Precio) VALUES "
+             "(7, 'P', '', 1, 3)");
+    Abrir();
+    ASSERT_TRUE(w->Table1->FindKey({7, "P", "", 1}));
+    // Browsing: no search opens, the key stays.
+    bool abierta = false;
+    QPointer<QTimer> cancelar = AlMostrar<TfGENEBUSG>([&abierta](TfGENEBUSG* f) {
+        abierta = true;
+        f->pbCancelar->click();
+    });
+    w->EditNumeroOperacion->OnDblClick(w->EditNumeroOperacion);
+    EXPECT_FALSE(abierta);
+    delete cancelar.data();
+    EXPECT_EQ(w->Table1->FieldByName("CodigoArticulo")->AsString(), "P");
+    // A new one: the operation's search fills article, routing and operation number.
+    w->AgregarClick();
+    ASSERT_EQ(w->Estado(), TEstadoMaestro::Insercion);
+    AlMostrar<TfGENEBUSG>([](TfGENEBUSG* f) {
+        f->pbBuscar->click();
+        for (f->ClientDataSet1->First(); !f->ClientDataSet1->Eof(); f->ClientDataSet1->Next())
+            if (f->ClientDataSet1->Fields(0)->AsString() == "S")
+                break;
+        f->pbAceptar->click();
+    });
+    w->EditNumeroOperacion->OnDblClick(w->EditNumeroOperacion);
+    EXPECT_EQ(w->Table1->FieldByName("CodigoArticulo")->AsString() + "|" +
+                  w->Table1->FieldByName("CodigoRuta")->AsString() + "|" +
+                  w->Table1->FieldByName("NumeroOperacion")->AsString(),
+              "S||1");
+    w->pbCancelarClick();
+    for (const char* clase : {"TfGENEBUSG", "TfGENEBUSQ"})
+        delete TRegistroClases::Instance().Instancia(clase).data();
+}
+
+TEST_P(VentanaEspecificaciones, LeavingTheRangeGridPostsTheRange)
+{
+    Ejecutar("INSERT INTO PROVOPE (CodigoProveedor, CodigoArticulo, CodigoRuta, NumeroOperacion, Precio) VALUES "
+             "(7, 'P', '', 1, 3), (7, 'S', '', 1, 4)");
+    Abrir();
+    ASSERT_TRUE(w->Table1->FindKey({7, "P", "", 1}));
+    w->EspecificacionRango->Append();
+    w->EspecificacionRango->FieldByName("Precio")->SetValue(2.5);
+    w->DBGrid1->OnExit(w->DBGrid1);
+    EXPECT_EQ(w->EspecificacionRango->State(), dsBrowse);
+    EXPECT_EQ(Leer("SELECT Precio FROM PROVOPER WHERE CodigoArticulo = 'P' AND Linea = 1").toDouble(), 2.5);
+    w->pbConformeClick();
+    // The ranges follow the specification shown.
+    ASSERT_TRUE(w->Table1->FindKey({7, "S", "", 1}));
+    EXPECT_TRUE(w->EspecificacionRango->IsEmpty());
+}
+
+TEST_P(VentanaEspecificaciones, MenuFiltersAndPriceToolsWithTheirProgress)
+{
+    Abrir();
+    for (const char* item : {"FiltrarRegistros2", "CancelarFiltros1", "InicializarPrecio1", "AsignarPrecio1",
+                             "IncrementoPorcentualPrecio1"}) {
+        auto* i = w->findChild<TMenuItem*>(item);
+        ASSERT_TRUE(i) << item;
+        EXPECT_TRUE(i->Enabled()) << item;
+    }
+    // Specifications have no discounts.
+    EXPECT_FALSE(w->findChild<TMenuItem*>("InicializarDescuentos1"));
+    Ejecutar("INSERT INTO PROVOPE (CodigoProveedor, CodigoArticulo, CodigoRuta, NumeroOperacion, Precio) VALUES "
+             "(7, 'P', '', 1, 10), (7, 'S', '', 1, 10)");
+    w->pbRefrescarClick();
+    QString titulo;
+    w->PuntoControlMasivo = [&titulo](int) {
+        if (TVentanaProgreso* v = TProgreso::Instance().Ventana())
+            titulo = v->Caption();
+    };
+    sink.Script({"SI", "7"});
+    w->AsignarPrecioClick();
+    EXPECT_EQ(titulo, "Asignando valor al Precio de Compra");
+    EXPECT_FALSE(TProgreso::Instance().Ventana());
+    EXPECT_EQ(Leer("SELECT SUM(Precio) FROM PROVOPE").toDouble(), 14);
+    // The routings take the new prices: P at factor 2, S at factor 0.
+    EXPECT_EQ(Leer("SELECT SUM(Precio) FROM OPERCION").toDouble(), 21);
+    w->Table1->SetFilter("CodigoArticulo = 'P'");
+    w->Table1->SetFiltered(true);
+    w->CancelarFiltrosClick();
+    EXPECT_FALSE(w->Table1->Filtered());
+}
 
 INSTANTIATE_FOR_ENGINES(VentanaEspecificacionesEmpresaNueva);
 INSTANTIATE_FOR_ENGINES(VentanaEspecificaciones);

@@ -21,6 +21,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QTableWidget>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -282,6 +284,52 @@ TEST_P(VentanaCentros, SpinsStopAtTheEndsAndTodayIsMarkedInItsMonth)
     EXPECT_TRUE(c->EsHoy(f, col));
     c->CambiarAno(1);
     EXPECT_FALSE(c->EsHoy(Celda(3).first, Celda(3).second));
+}
+
+TEST_P(VentanaCentros, LocationDescriptionsBesideTheLocations)
+{
+    Tabla("UBICCION");
+    Ejecutar("INSERT INTO UBICCION (Ubicacion, Descripcion) VALUES ('U1', 'Muelle de carga')");
+    // A location missing from the locations table shows no description.
+    Ejecutar("UPDATE PROCESO SET UbicacionSalida = 'U1', UbicacionEntrada = 'U9' WHERE Codigo = 'CNC'");
+    Abrir();
+    ASSERT_TRUE(w->Table1->FindKey({"CNC"}));
+    const struct
+    {
+        const char *edit, *texto;
+    } casos[] = {{"EditDescripcionUbicacionSalida", "Muelle de carga"}, {"EditDescripcionUbicacionEntrada", ""}};
+    for (const auto& caso : casos) {
+        auto* e = w->findChild<TDBEdit*>(caso.edit);
+        ASSERT_TRUE(e) << caso.edit;
+        EXPECT_EQ(e->text(), QString::fromUtf8(caso.texto)) << caso.edit;
+        EXPECT_TRUE(e->ReadOnly()) << caso.edit;
+    }
+}
+
+TEST_P(VentanaCentros, CalendarNamesInTheUsersLanguage)
+{
+    TModuloDatos::CacheTraducciones().clear();
+    Tabla("TXIDIOMA");
+    for (const auto& [es, en] : {std::pair{"Lunes", "Monday"}, std::pair{"Domingo", "Sunday"},
+                                 std::pair{"Septiembre", "September"}, std::pair{"Horario:", "Schedule:"}})
+        ASSERT_TRUE(General()
+                        .Execute("INSERT INTO TXIDIOMA (Idioma, ClaveTexto, Texto) VALUES ('EN', ?, ?)",
+                                 {QString::fromUtf8(es), QString::fromUtf8(en)})
+                        .ok);
+    ConfiguracionInicio().IdiomaInicio = "EN";
+    AbrirCalendario("CNC", 2024, 9);
+    const QString lunes = c->SGrid->item(0, 0)->text();
+    const QString domingo = c->SGrid->item(0, 6)->text();
+    const QString mes = c->EditMes->text();
+    bool horario = false;
+    for (QLabel* l : c->findChildren<QLabel*>())
+        horario = horario || l->text() == "Schedule:";
+    ConfiguracionInicio().IdiomaInicio.clear();
+    TModuloDatos::CacheTraducciones().clear();
+    EXPECT_EQ(lunes, "Monday");
+    EXPECT_EQ(domingo, "Sunday");
+    EXPECT_EQ(mes, "September");
+    EXPECT_TRUE(horario);
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaCentrosEmpresaNueva);
