@@ -1,0 +1,111 @@
+#pragma once
+// The time-and-attendance data module: the attendance parameters (PARAPRES), the terminals'
+// readings (LECTURA) and the clocking diary (MARCAJE), the schedule of an operator or a calendar
+// on a date, the schedule data of a day, the re-stamping of a clocking pair, and hours between
+// two moments by calendar and by clockings. It reads the rows each call needs in a constant
+// number of statements and hands them to the time engine (MotorPresencia.h); results are
+// values. It works on the data session's company database, inside the caller's transaction, and
+// runs without windows. The terminal line is addressed through this module too: its state is
+// kept here for the terminal operations.
+
+#include "production/attendance/MotorPresencia.h"
+#include "production/attendance/ParametrosPresencia.h"
+#include "production/core/ServicioPresencia.h"
+
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QTime>
+
+class TXOQDatabase;
+class TSqlConnection;
+
+// The program creates one at each company start (registered as "TMDPresencia"); callers reach
+// it with MDPresencia().
+class TMDPresencia : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TMDPresencia(TXOQDatabase* Database, QObject* Owner = nullptr);
+
+    TXOQDatabase* Database() const { return m_db; }
+    TSqlConnection& Conexion() const;
+
+    // Reads the parameters; the terminal line stays closed until a terminal operation opens it.
+    void ModuloDatosCreate();
+    // Reads PARAPRES again (its first row; empty values without one). False when it cannot be read.
+    bool LeerParametros();
+    const TParametrosPresencia& Parametros() const { return m_parametros; }
+
+    // ---- State ----
+    // The terminal line has been configured and opened.
+    bool ControlComunicacionesConfigurado = false;
+    // The reading window of the transfer in progress.
+    QDate FechaInicio, FechaFinal;
+    // The statistical calculation of hours has been prepared.
+    bool CalculoInicializado = false;
+
+    // ---- Companion module ----
+    // Whether an operation is handed to the companion (its name in the redirect list, which is
+    // empty in this system).
+    static bool MetodoExtImplementado(const QString& Metodo);
+
+    // ---- Conversions ----
+    static double HorasDecimales(const QDateTime& Hora) { return ::HorasDecimales(Hora); }
+    static QDateTime DecimalAHora(double Horas) { return ::DecimalAHora(Horas); }
+
+    // ---- Schedules and calendars ----
+    // The schedule of the operator on the date for the clockings from HoraPrimerMarcaje to
+    // HoraUltimoMarcaje (both 00:00: none); 0 when none.
+    int CalculaNumeroHorario(int CodigoOperario, const QDate& Fecha, const QTime& HoraPrimerMarcaje,
+                             const QTime& HoraUltimoMarcaje);
+    int CalculaNumeroHorarioCalendario(int CodigoCalendario, const QDate& Fecha, const QTime& HoraPrimerMarcaje,
+                                       const QTime& HoraUltimoMarcaje);
+    // The theoretical hours of the day's schedule (own calendar first); 0 when none.
+    double HorasPorTurno(int CodigoOperario, const QDate& Fecha);
+    double HorasPorTurnoCalendario(int CodigoCalendario, const QDate& Fecha);
+    // The schedule stamped on the operator's first entry, exit or incidence of the day that has
+    // an existing one: a day without clockings has none.
+    void CalcularDatosHorario(int CodigoOperario, const QDate& Fecha, TDatosHorario& Datos);
+    // Stamps the clocking and the entry it closes with the schedule of their span, both or
+    // neither. False (after its notice, for a failed write) when nothing was stamped.
+    bool ReasignarHorarios(int NumeroMarcaje);
+
+    // ---- Time by calendar ----
+    double CalculaTiempoSegunCalendario(int CodigoOperario, const QDate& FechaInicio, const QTime& HoraInicio,
+                                        const QDate& FechaFinal, const QTime& HoraFinal);
+    double CalculaTiempoCalendario(int CodigoCalendario, const QDate& FechaInicio, const QTime& HoraInicio,
+                                   const QDate& FechaFinal, const QTime& HoraFinal);
+    // Hours of the schedule's break within the worked span; 0 when it lies only partly inside.
+    static double TiempoParada(const QTime& HoraInicioParada, const QTime& HoraFinalParada,
+                               const QString& TipoTurno, const QTime& HoraEntrada, const QTime& HoraSalida);
+
+    // ---- Time by clockings ----
+    double CalculaTiempoSegunMarcajes(int CodigoOperario, const QDate& FechaInicio, const QTime& HoraInicio,
+                                      const QDate& FechaFinal, const QTime& HoraFinal);
+    double AplicarToleranciaEntrada(int NumeroHorario, const QTime& HoraEntrada, double ToleranciaHorarioEntrada);
+    static double AplicarMultiplo(double Horas, double Multiplo, double Direccion)
+    {
+        return ::AplicarMultiplo(Horas, Multiplo, Direccion);
+    }
+
+private:
+    // The schedules (all of HORARIO, one statement).
+    bool LeerHorarios(THorarios& Horarios);
+    // The operator's own and calendar days from Desde to Hasta, and whether it exists (one
+    // statement).
+    bool LeerCalendarioOperario(int CodigoOperario, const QDate& Desde, const QDate& Hasta,
+                                TCalendarioPeriodo& Calendario);
+    bool LeerCalendario(int CodigoCalendario, const QDate& Desde, const QDate& Hasta, TCalendarioPeriodo& Calendario);
+    // The schedules, the operator's (or calendar's) days from Desde to Hasta + 1 (a night span
+    // may take the next day's schedule) and the parameters that bear on them.
+    bool Contexto(int Codigo, bool PorCalendario, const QDate& Desde, const QDate& Hasta, TContextoPresencia& c);
+    // The operator's clockings from Desde to Hasta in date, time and number order.
+    bool LeerMarcajes(int CodigoOperario, const QDate& Desde, const QDate& Hasta, QList<TMarcajePresencia>& Marcajes);
+
+    TXOQDatabase* m_db;
+    TParametrosPresencia m_parametros;
+};
+
+// The attendance module of the open company; null before a company is open.
+TMDPresencia* MDPresencia();
