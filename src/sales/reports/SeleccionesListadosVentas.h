@@ -82,3 +82,10 @@ struct TSeleccionPreciosEspeciales {
     QString RangosGruposAnalisis;
     bool SaltoPagina = false;
 };
+
+// The container labels.
+struct TSeleccionEtiquetasEnvase {
+    QString DesdeEnvase, HastaEnvase = QString(30, QLatin1Char('z'));
+    // Labels per unit of each container's own count.
+    int CantidadEtiquetas = 1;
+};

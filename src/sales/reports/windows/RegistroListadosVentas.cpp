@@ -4,6 +4,7 @@
 #include "sales/reports/windows/TfFACTESEN.h"
 #include "sales/reports/windows/TfFACTLAPE.h"
 #include "sales/reports/windows/TfFACTLDVE.h"
+#include "sales/reports/windows/TfFACTLEEV.h"
 #include "sales/reports/windows/TfFACTLENV.h"
 #include "sales/reports/windows/TfFACTLPRE.h"
 #include "sales/reports/windows/TfFACTLRIE.h"
@@ -16,4 +17,5 @@ void RegistrarListadosVentas()
     RegistrarClaseVentana<TfFACTLENV>(QStringLiteral("TfFACTLENV"));
     RegistrarClaseVentana<TfFACTLPRE>(QStringLiteral("TfFACTLPRE"));
     RegistrarClaseVentana<TfFACTESEN>(QStringLiteral("TfFACTESEN"));
+    RegistrarClaseVentana<TfFACTLEEV>(QStringLiteral("TfFACTLEEV"));
 }

@@ -13,6 +13,7 @@
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/base/Reloj.h"
 #include "platform/report/Informe.h"
+#include "print/TfGENELIMP.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/DialogoMensajes.h"
 #include "platform/ui/DialogosEstandar.h"
@@ -20,6 +21,7 @@
 #include "sales/reports/windows/TfFACTESEN.h"
 #include "sales/reports/windows/TfFACTLAPE.h"
 #include "sales/reports/windows/TfFACTLDVE.h"
+#include "sales/reports/windows/TfFACTLEEV.h"
 #include "sales/reports/windows/TfFACTLENV.h"
 #include "sales/reports/windows/TfFACTLPRE.h"
 #include "sales/reports/windows/TfFACTLRIE.h"
@@ -135,6 +137,7 @@ TEST_P(ListadosVentasVentanas, AbrenPorSuNombreSinMensajes)
          "Listado de Envíos por Transportista",
          {"1/1/" + dos, "31/12/" + dos}},
         {"TfFACTESEN", "fFACTESEN", "Estadística de Envases", {"1/1/" + dos, "31/12/" + dos}},
+        {"TfFACTLEEV", "fFACTLEEV", "Listado de Etiquetas de Envase", {}},
         {"TfFACTLPRE",
          "fFACTLPRE",
          "Listado de Precios Especiales",
@@ -608,6 +611,75 @@ TEST_P(ListadosVentasVentanas, PreciosEspecialesEnPdf)
     vacio.pbListarClick();
     EXPECT_EQ(Avisos(), QStringList{"No existen datos para listar"});
     EXPECT_EQ(vacio.PaginasPDF, 0);
+}
+
+// The container labels: opened by class name as the containers master opens it, with its
+// container preselected; the count checked; six labels of a box from its counter printed
+// through the label format to a PDF read back; Esc during the fill prints nothing, though the
+// counter has moved on.
+TEST_P(ListadosVentasVentanas, EtiquetasDeEnvaseEnPdf)
+{
+    for (const char* t : {"IMPRESO", "CTRLIMPR", "NOMBTTEM", "ENVASE"})
+        Tabla(QString::fromLatin1(t));
+    PrevisualizarImpreso = false;
+    ImpresionSinDialogo = true;
+    Ejecutar("INSERT INTO IMPRESO (Codigo, Descripcion, TipoDocumento, Modo, Formato, "
+             "ControlImpresion, Instrucciones) VALUES ('EENV', 'Etiqueta', 'Etiqueta Envase', "
+             "'Grafico', 'A4', 'Ninguno', ?)",
+             {QStringLiteral("[CABECERA]\nFont=Arial;12\nText=10;10;0;ENVASE\n"
+                             "Camp=10;20;0;Descripcion\nCamp=10;30;0;CodigoEnvaseContador\n")});
+    Ejecutar("INSERT INTO ENVASE (Codigo, Descripcion, NumeroEtiquetas, ContadorEtiquetas) VALUES "
+             "('CAJA', 'Caja de carton', 3, 7), ('PALET', 'Palet', 1, 1)");
+    RegistrarListadosVentas();
+    std::unique_ptr<TForm> f(TRegistroClases::Instance().CrearVentana("TfFACTLEEV"));
+    auto* w = qobject_cast<TfFACTLEEV*>(f.get());
+    ASSERT_NE(w, nullptr);
+    w->setProperty("DesdeEnvase", "CAJA");
+    w->setProperty("HastaEnvase", "CAJA");
+    w->show();
+    QApplication::processEvents();
+    EXPECT_EQ(QStringList({w->DesdeEnvase->Text(), w->HastaEnvase->Text(),
+                           w->CantidadEtiquetas->Text()}),
+              QStringList({"CAJA", "CAJA", "1"}));
+    EXPECT_EQ(w->CodigosFormato(), QStringList{"EENV"});
+    w->DesdeEnvase->SetText("PALET");
+    w->DesdeEnvaseExit();
+    EXPECT_EQ(w->HastaEnvase->Text(), "PALET");
+    w->DesdeEnvase->SetText("CAJA");
+    w->HastaEnvase->SetText("CAJA");
+    w->CantidadEtiquetas->SetText("x");
+    sink.Clear();
+    w->pbListarClick();
+    EXPECT_EQ(Avisos(), QStringList{"¡El valor de Número Copias es incorrecto! Repita por favor."});
+    w->CantidadEtiquetas->SetText("2");
+    w->VisualizacionPrevia->SetChecked(false);
+    const QString pdf = carpeta.File("envases-etiquetas.pdf");
+    w->ImpresoraIncondicional = "PDF:" + pdf;
+    sink.Clear();
+    w->pbListarClick();
+    EXPECT_TRUE(Avisos().isEmpty()) << qPrintable(Avisos().join('\n'));
+    ASSERT_EQ(w->EtiquetasListadas.size(), 6);
+    const QString t = Texto(pdf);
+    EXPECT_TRUE(EnOrden(t, {"ENVASE", "Caja de carton", "CAJA00000007", "CAJA00000012"}))
+        << qPrintable(t);
+    EXPECT_EQ(Leer("SELECT ContadorEtiquetas FROM ENVASE WHERE Codigo = 'CAJA'").toInt(), 13);
+    EXPECT_FALSE(w->Listando);
+
+    // Esc pressed while the labels are written.
+    QTimer esc;
+    esc.setInterval(0);
+    QObject::connect(&esc, &QTimer::timeout, [] { EscapePulsado = true; });
+    esc.start();
+    const QString cancelado = carpeta.File("cancelado.pdf");
+    w->ImpresoraIncondicional = "PDF:" + cancelado;
+    w->pbListarClick();
+    esc.stop();
+    EscapePulsado = false;
+    EXPECT_TRUE(w->EtiquetasListadas.isEmpty());
+    EXPECT_FALSE(QFile::exists(cancelado));
+    EXPECT_EQ(Leer("SELECT ContadorEtiquetas FROM ENVASE WHERE Codigo = 'CAJA'").toInt(), 19);
+    EXPECT_FALSE(w->Listando);
+    ImpresionSinDialogo = false;
 }
 
 INSTANTIATE_FOR_ENGINES(ListadosVentasVentanas);
