@@ -89,3 +89,19 @@ struct TSeleccionEtiquetasEnvase {
     // Labels per unit of each container's own count.
     int CantidadEtiquetas = 1;
 };
+
+// The customer labels.
+struct TSeleccionEtiquetasClientes {
+    qint64 DesdeCliente = 0, HastaCliente = 999999999;
+    qint64 DesdeAgente = 0, HastaAgente = 9999;
+    qint64 DesdeResponsableCuenta = 0, HastaResponsableCuenta = 9999;
+    int NumeroCopias = 1;
+    // Analysis-group ranges of the customer and agent categories: "category|from|to" lines.
+    QString RangosGruposAnalisis;
+};
+
+// The agent labels.
+struct TSeleccionEtiquetasAgentes {
+    qint64 DesdeAgente = 0, HastaAgente = 9999;
+    int NumeroCopias = 1;
+};

@@ -3,8 +3,11 @@
 // dates of a range, the output of a run and the read of a report's rows before it prints.
 
 #include "core/dialogs/ListadoBandas.h"
+#include "stock/TablasListado.h"
 
 #include <QString>
+#include <QVariantList>
+#include <QVector>
 
 #include <functional>
 
@@ -39,3 +42,21 @@ TBandaInforme& GrupoClienteListadoVentas(TListadoBandas& Marco, bool SaltoPagina
 
 // The listings' mask for amounts, weights and quantities (nothing for zero).
 inline const QString kMascaraListadoVentas = QStringLiteral("#,###.##");
+
+// A label run through the print engine: the run table of the window (declared from its columns,
+// the first its key) on the general database, the rows written by bound lists and printed with
+// the format chosen, previewed or not, to the window's forced output. Esc while the rows are
+// taken prints nothing. Answers the rows printed (0 when nothing was).
+int ImprimirTablaEtiquetasVentas(const TfListadoSeleccion& Ventana, const QString& Formato,
+                                 const QString& Declaracion,
+                                 const QVector<TColumnaTablaListado>& Columnas,
+                                 const QVector<QVariantList>& Filas);
+template <size_t N>
+int ImprimirEtiquetasVentas(const TfListadoSeleccion& Ventana, const QString& Formato,
+                            const TColumnaTablaListado (&Columnas)[N],
+                            const QVector<QVariantList>& Filas)
+{
+    return ImprimirTablaEtiquetasVentas(
+        Ventana, Formato, DeclaracionTablaListado("Tabla Temporal", Columnas, 1, Columnas[0].nombre),
+        QVector<TColumnaTablaListado>(std::begin(Columnas), std::end(Columnas)), Filas);
+}

@@ -1,6 +1,8 @@
 #include "sales/reports/windows/RegistroListadosVentas.h"
 
 #include "core/shell/framework/RegistroClases.h"
+#include "sales/reports/windows/TfFACTEAGE.h"
+#include "sales/reports/windows/TfFACTECLI.h"
 #include "sales/reports/windows/TfFACTESEN.h"
 #include "sales/reports/windows/TfFACTLAPE.h"
 #include "sales/reports/windows/TfFACTLDVE.h"
@@ -18,4 +20,6 @@ void RegistrarListadosVentas()
     RegistrarClaseVentana<TfFACTLPRE>(QStringLiteral("TfFACTLPRE"));
     RegistrarClaseVentana<TfFACTESEN>(QStringLiteral("TfFACTESEN"));
     RegistrarClaseVentana<TfFACTLEEV>(QStringLiteral("TfFACTLEEV"));
+    RegistrarClaseVentana<TfFACTECLI>(QStringLiteral("TfFACTECLI"));
+    RegistrarClaseVentana<TfFACTEAGE>(QStringLiteral("TfFACTEAGE"));
 }

@@ -1,16 +1,11 @@
 #include "sales/reports/windows/TfFACTLEEV.h"
 
 #include "core/data/components/TXOQDatabase.h"
-#include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/TfGENEINIC.h"
-#include "platform/db/SqlListas.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/DialogoMensajes.h"
-#include "print/ImpresionListado.h"
-#include "stock/TablasListado.h"
+#include "sales/reports/windows/ControlesListadosVentas.h"
 
-#include <QCoreApplication>
-#include <QFocusEvent>
 #include <QShowEvent>
 
 namespace
@@ -21,11 +16,10 @@ const TColumnaTablaListado kColumnasEtiquetasEnvase[] = {{"NumeroEtiqueta", "ftI
                                                          {"CodigoEnvaseContador", "ftString", 38}};
 } // namespace
 
-TfFACTLEEV::TfFACTLEEV(QWidget* parent, TXOQDatabase* Empresa, TXOQDatabase* General)
+TfFACTLEEV::TfFACTLEEV(QWidget* parent, TXOQDatabase* Empresa)
     : TfListadoSeleccion(parent, QStringLiteral("fFACTLEEV"),
                          QStringLiteral("Listado de Etiquetas de Envase"))
     , m_empresa(Empresa ? Empresa : (fGENEINIC ? fGENEINIC->Database : nullptr))
-    , m_general(General ? General : (fGENEINIC ? fGENEINIC->DatabaseGeneral : nullptr))
 {
     CrearFormatoImpreso();
     const TCamposRango rango = Rango();
@@ -81,15 +75,7 @@ TSeleccionEtiquetasEnvase TfFACTLEEV::Seleccion() const
 void TfFACTLEEV::Listar()
 {
     EtiquetasListadas.clear();
-    if (!m_empresa || !m_general)
-        return;
-    ElegirImpresion(VisualizacionPrevia->Checked(), FormatoElegido());
-    TTablasListado tablas;
-    const QString tabla =
-        tablas.Crear(m_general->Conexion(), Name(), QStringLiteral("Temporal"),
-                     DeclaracionTablaListado("Tabla Temporal", kColumnasEtiquetasEnvase, 1,
-                                             "NumeroEtiqueta"));
-    if (tabla.isEmpty())
+    if (!m_empresa)
         return;
     // The counters advance whether the labels are then printed, previewed or stopped with Esc.
     QVector<TEtiquetaEnvase> etiquetas;
@@ -98,24 +84,9 @@ void TfFACTLEEV::Listar()
         MensajeError(error);
         return;
     }
-    EscapePulsado = false;
-    TFilasLista filas;
-    for (const TEtiquetaEnvase& e : etiquetas) {
-        QCoreApplication::processEvents();
-        if (EscapePulsado)
-            return;
+    QVector<QVariantList> filas;
+    for (const TEtiquetaEnvase& e : etiquetas)
         filas.append({e.NumeroEtiqueta, e.CodigoEnvase, e.Descripcion, e.CodigoEnvaseContador});
-    }
-    // The bound list takes the table's plain name (without its schema).
-    if (!InsertarLista(m_general->Conexion(), tabla.section(QLatin1Char('.'), -1),
-                       {{QStringLiteral("NumeroEtiqueta"), QStringLiteral("integer")},
-                        {QStringLiteral("CodigoEnvase"), QStringLiteral("text")},
-                        {QStringLiteral("Descripcion"), QStringLiteral("text")},
-                        {QStringLiteral("CodigoEnvaseContador"), QStringLiteral("text")}},
-                       filas, &error)) {
-        MensajeError(error);
-        return;
-    }
-    EtiquetasListadas = etiquetas;
-    ImprimirListado(ImpresoraIncondicional, tabla);
+    if (ImprimirEtiquetasVentas(*this, FormatoElegido(), kColumnasEtiquetasEnvase, filas) > 0)
+        EtiquetasListadas = etiquetas;
 }

@@ -13,8 +13,7 @@ class TfFACTLEEV : public TfListadoSeleccion
 {
     Q_OBJECT
 public:
-    explicit TfFACTLEEV(QWidget* parent = nullptr, TXOQDatabase* Empresa = nullptr,
-                        TXOQDatabase* General = nullptr);
+    explicit TfFACTLEEV(QWidget* parent = nullptr, TXOQDatabase* Empresa = nullptr);
     ~TfFACTLEEV() override;
 
     TEdit *DesdeEnvase = nullptr, *HastaEnvase = nullptr;
@@ -33,5 +32,4 @@ protected:
 
 private:
     TXOQDatabase* m_empresa = nullptr;
-    TXOQDatabase* m_general = nullptr;
 };

@@ -18,6 +18,8 @@
 #include "platform/ui/DialogoMensajes.h"
 #include "platform/ui/DialogosEstandar.h"
 #include "sales/reports/windows/RegistroListadosVentas.h"
+#include "sales/reports/windows/TfFACTEAGE.h"
+#include "sales/reports/windows/TfFACTECLI.h"
 #include "sales/reports/windows/TfFACTESEN.h"
 #include "sales/reports/windows/TfFACTLAPE.h"
 #include "sales/reports/windows/TfFACTLDVE.h"
@@ -138,6 +140,8 @@ TEST_P(ListadosVentasVentanas, AbrenPorSuNombreSinMensajes)
          {"1/1/" + dos, "31/12/" + dos}},
         {"TfFACTESEN", "fFACTESEN", "Estadística de Envases", {"1/1/" + dos, "31/12/" + dos}},
         {"TfFACTLEEV", "fFACTLEEV", "Listado de Etiquetas de Envase", {}},
+        {"TfFACTECLI", "fFACTECLI", "Listado de Etiquetas de Clientes", {}},
+        {"TfFACTEAGE", "fFACTEAGE", "Listado de Etiquetas de Agentes", {}},
         {"TfFACTLPRE",
          "fFACTLPRE",
          "Listado de Precios Especiales",
@@ -679,6 +683,58 @@ TEST_P(ListadosVentasVentanas, EtiquetasDeEnvaseEnPdf)
     EXPECT_FALSE(QFile::exists(cancelado));
     EXPECT_EQ(Leer("SELECT ContadorEtiquetas FROM ENVASE WHERE Codigo = 'CAJA'").toInt(), 19);
     EXPECT_FALSE(w->Listando);
+    ImpresionSinDialogo = false;
+}
+
+// The customer and agent labels through their formats to PDFs read back; the checks in order,
+// a missing format told with them.
+TEST_P(ListadosVentasVentanas, EtiquetasDeClientesYAgentesEnPdf)
+{
+    for (const char* t : {"IMPRESO", "CTRLIMPR", "NOMBTTEM", "GRANTAB", "GRANALIS"})
+        Tabla(QString::fromLatin1(t));
+    PrevisualizarImpreso = false;
+    ImpresionSinDialogo = true;
+    const QString formato = QStringLiteral("[CABECERA]\nFont=Arial;12\nText=10;10;0;ETIQUETA\n"
+                                           "Camp=10;20;0;Nombre\nCamp=10;30;0;Poblacion\n");
+    Ejecutar("INSERT INTO IMPRESO (Codigo, Descripcion, TipoDocumento, Modo, Formato, "
+             "ControlImpresion, Instrucciones) VALUES ('ECLI', 'Clientes', 'Etiqueta Cliente', "
+             "'Grafico', 'A4', 'Ninguno', ?), ('EAGE', 'Agentes', 'Etiqueta Agente', 'Grafico', "
+             "'A4', 'Ninguno', ?)",
+             {formato, formato});
+    Ejecutar("UPDATE CLIENTE SET Poblacion = 'Irun' WHERE Codigo = 1");
+    Ejecutar("INSERT INTO AGENTE (Codigo, Nombre, Poblacion) VALUES (4, 'Agente Cuatro', "
+             "'Zarautz')");
+    TfFACTECLI c(nullptr, facturacion.get());
+    EXPECT_EQ(c.CodigosFormato(), QStringList{"ECLI"});
+    c.HastaAgente->SetText("a");
+    c.EditFormatoImpreso->SetItemIndex(-1);
+    sink.Clear();
+    c.pbListarClick();
+    EXPECT_EQ(Avisos(), (QStringList{"¡Debe definir el Formato del Impreso",
+                                     "¡El valor de Hasta Agente es incorrecto! Repita por favor."}));
+    c.HastaAgente->SetText("9999");
+    c.EditFormatoImpreso->SetItemIndex(0);
+    c.VisualizacionPrevia->SetChecked(false);
+    const QString clientes = carpeta.File("clientes.pdf");
+    c.ImpresoraIncondicional = "PDF:" + clientes;
+    sink.Clear();
+    c.pbListarClick();
+    EXPECT_TRUE(Avisos().isEmpty()) << qPrintable(Avisos().join('\n'));
+    EXPECT_EQ(c.EtiquetasListadas, 2);
+    EXPECT_TRUE(EnOrden(Texto(clientes), {"ETIQUETA", "Cliente Uno", "Irun", "Cliente Dos"}))
+        << qPrintable(Texto(clientes));
+
+    TfFACTEAGE a(nullptr, facturacion.get());
+    EXPECT_EQ(a.CodigosFormato(), QStringList{"EAGE"});
+    EXPECT_EQ(a.NumeroCopias->Text(), "1");
+    a.VisualizacionPrevia->SetChecked(false);
+    const QString agentes = carpeta.File("agentes.pdf");
+    a.ImpresoraIncondicional = "PDF:" + agentes;
+    a.pbListarClick();
+    EXPECT_EQ(a.EtiquetasListadas, 1);
+    EXPECT_TRUE(EnOrden(Texto(agentes), {"ETIQUETA", "Agente Cuatro", "Zarautz"}))
+        << qPrintable(Texto(agentes));
+    EXPECT_FALSE(a.Listando || c.Listando);
     ImpresionSinDialogo = false;
 }
 
