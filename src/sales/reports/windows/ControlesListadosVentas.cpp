@@ -144,3 +144,19 @@ int ImprimirTablaEtiquetasVentas(const TfListadoSeleccion& Ventana, const QStrin
     ImprimirListado(Ventana.ImpresoraIncondicional, tabla);
     return int(filas.size());
 }
+
+TButton* BotonGruposAnalisisVentas(QWidget* Ventana, QFormLayout* Campos,
+                                   const std::function<void()>& Pulsado)
+{
+    auto* boton = new TButton(Ventana, QStringLiteral("Desde-Hasta Grupo de Análisis"));
+    boton->SetName(QStringLiteral("pbRangoGruposAnalisis"));
+    QObject::connect(boton, &QPushButton::clicked, Ventana, [Pulsado] { Pulsado(); });
+    Campos->addRow(boton);
+    return boton;
+}
+
+void ElegirGruposAnalisisVentas(const QString& Categorias, QString& Seleccionados)
+{
+    if (ModuloDatos)
+        Seleccionados = ModuloDatos->SeleccionGruposAnalisis(Categorias, Seleccionados);
+}

@@ -15,6 +15,7 @@ class QFormLayout;
 class QGroupBox;
 class QRadioButton;
 class QWidget;
+class TButton;
 class TCheckBox;
 class TfListadoSeleccion;
 
@@ -24,6 +25,14 @@ QRadioButton* BotonListadoVentas(QGroupBox* Panel, const char* Nombre, const QSt
                                  bool Marcado = false);
 TCheckBox* CajaListadoVentas(QGroupBox* Panel, const char* Nombre, const QString& Texto,
                              bool Marcada);
+
+// The button "Desde-Hasta Grupo de Análisis" (pbRangoGruposAnalisis) in a row of Campos; a
+// click runs Pulsado.
+TButton* BotonGruposAnalisisVentas(QWidget* Ventana, QFormLayout* Campos,
+                                   const std::function<void()>& Pulsado);
+// The analysis-group ranges of the categories chosen in the data module's dialog, starting from
+// those chosen before (kept without a data module).
+void ElegirGruposAnalisisVentas(const QString& Categorias, QString& Seleccionados);
 
 // "dia/mes/" and this year: with two digits written as a number (2005 gives "5"), else four.
 QString FechaInicialListadoVentas(int Dia, int Mes, bool DosCifras);

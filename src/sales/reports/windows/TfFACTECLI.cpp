@@ -24,11 +24,8 @@ TfFACTECLI::TfFACTECLI(QWidget* parent, TMDFacturacion* Facturacion)
     rango(HastaResponsableCuenta, "HastaResponsableCuenta", QStringLiteral("Hasta"),
           QStringLiteral("9999"), 4);
     rango(NumeroCopias, "NumeroCopias", QStringLiteral("Nº Copias"), QStringLiteral("1"), 32767);
-    pbRangoGruposAnalisis = new TButton(this, QStringLiteral("Desde-Hasta Grupo de Análisis"));
-    pbRangoGruposAnalisis->SetName(QStringLiteral("pbRangoGruposAnalisis"));
-    connect(pbRangoGruposAnalisis, &QPushButton::clicked, this,
-            [this] { pbRangoGruposAnalisisClick(); });
-    Campos()->addRow(pbRangoGruposAnalisis);
+    pbRangoGruposAnalisis =
+        BotonGruposAnalisisVentas(this, Campos(), [this] { pbRangoGruposAnalisisClick(); });
     CargarFormatos(m_facturacion ? &m_facturacion->Conexion() : nullptr,
                    QStringLiteral("Etiqueta Cliente"));
     Completar(true);
@@ -40,9 +37,7 @@ TfFACTECLI::~TfFACTECLI() = default;
 
 void TfFACTECLI::pbRangoGruposAnalisisClick(QObject*)
 {
-    if (ModuloDatos)
-        GruposAnalisisSeleccionados = ModuloDatos->SeleccionGruposAnalisis(
-            QStringLiteral("Cliente,Agente"), GruposAnalisisSeleccionados);
+    ElegirGruposAnalisisVentas(QStringLiteral("Cliente,Agente"), GruposAnalisisSeleccionados);
 }
 
 bool TfFACTECLI::DatosCorrectos()
