@@ -105,3 +105,12 @@ struct TSeleccionEtiquetasAgentes {
     qint64 DesdeAgente = 0, HastaAgente = 9999;
     int NumeroCopias = 1;
 };
+
+// The transport notes.
+struct TSeleccionTalonTransporte {
+    qint64 DesdeAlbaran = 0, HastaAlbaran = 999999999;
+    qint64 DesdeCliente = 0, HastaCliente = 999999999;
+    qint64 DesdeTransportista = 0, HastaTransportista = 9999;
+    QDate DesdeFecha, HastaFecha;
+    int NumeroCopias = 2;
+};

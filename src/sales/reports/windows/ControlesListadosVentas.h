@@ -60,12 +60,17 @@ int ImprimirTablaEtiquetasVentas(const TfListadoSeleccion& Ventana, const QStrin
                                  const QString& Declaracion,
                                  const QVector<TColumnaTablaListado>& Columnas,
                                  const QVector<QVariantList>& Filas);
+// Claves: how many leading columns make the key; Indice: the key's columns joined by ";" (the
+// first column when none is given).
 template <size_t N>
 int ImprimirEtiquetasVentas(const TfListadoSeleccion& Ventana, const QString& Formato,
                             const TColumnaTablaListado (&Columnas)[N],
-                            const QVector<QVariantList>& Filas)
+                            const QVector<QVariantList>& Filas, int Claves = 1,
+                            const char* Indice = nullptr)
 {
     return ImprimirTablaEtiquetasVentas(
-        Ventana, Formato, DeclaracionTablaListado("Tabla Temporal", Columnas, 1, Columnas[0].nombre),
+        Ventana, Formato,
+        DeclaracionTablaListado("Tabla Temporal", Columnas, Claves,
+                                Indice ? Indice : Columnas[0].nombre),
         QVector<TColumnaTablaListado>(std::begin(Columnas), std::end(Columnas)), Filas);
 }

@@ -10,6 +10,7 @@
 #include "sales/reports/windows/TfFACTLENV.h"
 #include "sales/reports/windows/TfFACTLPRE.h"
 #include "sales/reports/windows/TfFACTLRIE.h"
+#include "sales/reports/windows/TfFACTLTTR.h"
 
 void RegistrarListadosVentas()
 {
@@ -22,4 +23,5 @@ void RegistrarListadosVentas()
     RegistrarClaseVentana<TfFACTLEEV>(QStringLiteral("TfFACTLEEV"));
     RegistrarClaseVentana<TfFACTECLI>(QStringLiteral("TfFACTECLI"));
     RegistrarClaseVentana<TfFACTEAGE>(QStringLiteral("TfFACTEAGE"));
+    RegistrarClaseVentana<TfFACTLTTR>(QStringLiteral("TfFACTLTTR"));
 }

@@ -1,5 +1,6 @@
 #include "sales/reports/windows/TfFACTEAGE.h"
 
+#include "core/data/routines/RutinasComunes.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/DialogoMensajes.h"
 #include "sales/engine/TMDFacturacion.h"

@@ -1,6 +1,7 @@
 #include "sales/reports/windows/TfFACTECLI.h"
 
 #include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/DialogoMensajes.h"
 #include "sales/engine/TMDFacturacion.h"

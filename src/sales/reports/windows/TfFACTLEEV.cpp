@@ -1,6 +1,7 @@
 #include "sales/reports/windows/TfFACTLEEV.h"
 
 #include "core/data/components/TXOQDatabase.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/DialogoMensajes.h"

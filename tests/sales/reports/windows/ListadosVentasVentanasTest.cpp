@@ -17,6 +17,7 @@
 #include "platform/ui/Controles.h"
 #include "platform/ui/DialogoMensajes.h"
 #include "platform/ui/DialogosEstandar.h"
+#include "sales/reports/windows/ControlesListadosVentas.h"
 #include "sales/reports/windows/RegistroListadosVentas.h"
 #include "sales/reports/windows/TfFACTEAGE.h"
 #include "sales/reports/windows/TfFACTECLI.h"
@@ -27,6 +28,7 @@
 #include "sales/reports/windows/TfFACTLENV.h"
 #include "sales/reports/windows/TfFACTLPRE.h"
 #include "sales/reports/windows/TfFACTLRIE.h"
+#include "sales/reports/windows/TfFACTLTTR.h"
 #include "support/HerramientasExternas.h"
 #include "support/TempFolder.h"
 
@@ -142,6 +144,10 @@ TEST_P(ListadosVentasVentanas, AbrenPorSuNombreSinMensajes)
         {"TfFACTLEEV", "fFACTLEEV", "Listado de Etiquetas de Envase", {}},
         {"TfFACTECLI", "fFACTECLI", "Listado de Etiquetas de Clientes", {}},
         {"TfFACTEAGE", "fFACTEAGE", "Listado de Etiquetas de Agentes", {}},
+        {"TfFACTLTTR",
+         "fFACTLTTR",
+         "Listado de Talón de Transporte",
+         {"1/1/" + dos, "31/12/" + dos}},
         {"TfFACTLPRE",
          "fFACTLPRE",
          "Listado de Precios Especiales",
@@ -735,6 +741,36 @@ TEST_P(ListadosVentasVentanas, EtiquetasDeClientesYAgentesEnPdf)
     EXPECT_TRUE(EnOrden(Texto(agentes), {"ETIQUETA", "Agente Cuatro", "Zarautz"}))
         << qPrintable(Texto(agentes));
     EXPECT_FALSE(a.Listando || c.Listando);
+
+    // The transport notes: the notes of carrier 3 on one, those of the unknown carrier 4 on
+    // another, both copies asked for; the checks in their order.
+    Ejecutar("INSERT INTO IMPRESO (Codigo, Descripcion, TipoDocumento, Modo, Formato, "
+             "ControlImpresion, Instrucciones) VALUES ('TTR', 'Talon', 'Transporte', 'Grafico', "
+             "'A4', 'Ninguno', ?)",
+             {QStringLiteral("[CABECERA]\nFont=Arial;10\nText=10;10;0;TALON\n"
+                             "Camp=10;20;0;NombreTransportista\nCamp=10;30;0;Albaranes\n")});
+    TfFACTLTTR t(nullptr, facturacion.get());
+    EXPECT_EQ(t.NumeroCopias->Text(), "2");
+    t.NumeroCopias->SetText("z");
+    t.HastaFecha->SetText("x");
+    sink.Clear();
+    t.pbListarClick();
+    EXPECT_EQ(Avisos(), QStringList{"¡El valor de Número Copias es incorrecto! Repita por favor."});
+    t.NumeroCopias->SetText("2");
+    sink.Clear();
+    t.pbListarClick();
+    EXPECT_EQ(Avisos(), QStringList{"¡La fecha de Hasta Fecha es incorrecta! Repita por favor."});
+    t.HastaFecha->SetText(FechaInicialListadoVentas(31, 12, true));
+    t.HastaAlbaran->SetText("6");
+    t.VisualizacionPrevia->SetChecked(false);
+    const QString talones = carpeta.File("talones.pdf");
+    t.ImpresoraIncondicional = "PDF:" + talones;
+    sink.Clear();
+    t.pbListarClick();
+    EXPECT_TRUE(Avisos().isEmpty()) << qPrintable(Avisos().join('\n'));
+    EXPECT_EQ(t.TalonesListados, 2);
+    EXPECT_TRUE(EnOrden(Texto(talones), {"TALON", "Camiones", "1, 2, 3, 4, 5", "TALON", "6"}))
+        << qPrintable(Texto(talones));
     ImpresionSinDialogo = false;
 }
 
