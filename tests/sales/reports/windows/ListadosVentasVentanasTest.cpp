@@ -1,10 +1,11 @@
-// The four sales listing windows on both engines, driven through their widgets: opening by
+// The sales listing and label windows on both engines, driven through their widgets: opening by
 // class name with their initial values and no message, Enter to the next field, the checks in
 // their order, a second "Listar" and closing refused while a preview is open, and real PDFs
 // checked with qpdf and read back with pdftotext (the restrictions on page 1 only above the
 // column titles, no print date with the setting, group subtotals and "Total Listado"; the
 // journal and its summary one after the other, on paper behind one print dialog, the summary
-// left out once cancelled; the risk totals; a page per carrier).
+// left out once cancelled; the risk totals; a page per carrier; the container statistics and
+// special prices by customer; labels and transport notes through their print formats).
 #include "sales/reports/ListadosVentasFixture.h"
 
 #include "core/dialogs/TfGENEPREV.h"
