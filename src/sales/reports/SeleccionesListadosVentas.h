@@ -82,3 +82,35 @@ struct TSeleccionPreciosEspeciales {
     QString RangosGruposAnalisis;
     bool SaltoPagina = false;
 };
+
+// The container labels.
+struct TSeleccionEtiquetasEnvase {
+    QString DesdeEnvase, HastaEnvase = QString(30, QLatin1Char('z'));
+    // Labels per unit of each container's own count.
+    int CantidadEtiquetas = 1;
+};
+
+// The customer labels.
+struct TSeleccionEtiquetasClientes {
+    qint64 DesdeCliente = 0, HastaCliente = 999999999;
+    qint64 DesdeAgente = 0, HastaAgente = 9999;
+    qint64 DesdeResponsableCuenta = 0, HastaResponsableCuenta = 9999;
+    int NumeroCopias = 1;
+    // Analysis-group ranges of the customer and agent categories: "category|from|to" lines.
+    QString RangosGruposAnalisis;
+};
+
+// The agent labels.
+struct TSeleccionEtiquetasAgentes {
+    qint64 DesdeAgente = 0, HastaAgente = 9999;
+    int NumeroCopias = 1;
+};
+
+// The transport notes.
+struct TSeleccionTalonTransporte {
+    qint64 DesdeAlbaran = 0, HastaAlbaran = 999999999;
+    qint64 DesdeCliente = 0, HastaCliente = 999999999;
+    qint64 DesdeTransportista = 0, HastaTransportista = 9999;
+    QDate DesdeFecha, HastaFecha;
+    int NumeroCopias = 2;
+};

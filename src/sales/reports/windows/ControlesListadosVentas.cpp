@@ -2,10 +2,16 @@
 
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/data/components/TXOQDatabase.h"
 #include "core/dialogs/TfListadoSeleccion.h"
+#include "core/shell/framework/TeclasEstandar.h"
+#include "core/shell/framework/TfGENEINIC.h"
+#include "platform/db/SqlListas.h"
+#include "print/ImpresionListado.h"
 #include "platform/base/Reloj.h"
 #include "platform/ui/Controles.h"
 
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -86,4 +92,71 @@ TBandaInforme& GrupoClienteListadoVentas(TListadoBandas& Marco, bool SaltoPagina
     Marco.Campo(grupo, 17, 20, QStringLiteral("CodigoCliente")).Fuente.Estilo = TFontStyle::fsBold;
     Marco.Campo(grupo, 38, 100, QStringLiteral("Nombre")).Fuente.Estilo = TFontStyle::fsBold;
     return grupo;
+}
+
+namespace
+{
+// The element type of a run table's column in a bound list.
+QString TipoListaEtiquetas(const char* Tipo)
+{
+    const QLatin1String t(Tipo);
+    if (t == QLatin1String("ftInteger") || t == QLatin1String("ftSmallint"))
+        return QStringLiteral("integer");
+    if (t == QLatin1String("ftFloat"))
+        return QStringLiteral("float8");
+    if (t == QLatin1String("ftDateTime"))
+        return QStringLiteral("timestamp");
+    return QStringLiteral("text");
+}
+} // namespace
+
+int ImprimirTablaEtiquetasVentas(const TfListadoSeleccion& Ventana, const QString& Formato,
+                                 const QString& Declaracion,
+                                 const QVector<TColumnaTablaListado>& Columnas,
+                                 const QVector<QVariantList>& Filas)
+{
+    if (!fGENEINIC || !fGENEINIC->DatabaseGeneral)
+        return 0;
+    TSqlConnection& general = fGENEINIC->DatabaseGeneral->Conexion();
+    ElegirImpresion(Ventana.VisualizacionPrevia->Checked(), Formato);
+    TTablasListado tablas;
+    const QString tabla =
+        tablas.Crear(general, Ventana.Name(), QStringLiteral("Temporal"), Declaracion);
+    if (tabla.isEmpty())
+        return 0;
+    EscapePulsado = false;
+    TFilasLista filas;
+    for (const QVariantList& f : Filas) {
+        QCoreApplication::processEvents();
+        if (EscapePulsado)
+            return 0;
+        filas.append(f);
+    }
+    QList<TColumnaLista> columnas;
+    for (const TColumnaTablaListado& c : Columnas)
+        columnas.append({QLatin1String(c.nombre), TipoListaEtiquetas(c.tipo)});
+    QString error;
+    // The bound list takes the table's plain name (without its schema).
+    if (!InsertarLista(general, tabla.section(QLatin1Char('.'), -1), columnas, filas, &error)) {
+        MensajeError(error);
+        return 0;
+    }
+    ImprimirListado(Ventana.ImpresoraIncondicional, tabla);
+    return int(filas.size());
+}
+
+TButton* BotonGruposAnalisisVentas(QWidget* Ventana, QFormLayout* Campos,
+                                   const std::function<void()>& Pulsado)
+{
+    auto* boton = new TButton(Ventana, QStringLiteral("Desde-Hasta Grupo de Análisis"));
+    boton->SetName(QStringLiteral("pbRangoGruposAnalisis"));
+    QObject::connect(boton, &QPushButton::clicked, Ventana, [Pulsado] { Pulsado(); });
+    Campos->addRow(boton);
+    return boton;
+}
+
+void ElegirGruposAnalisisVentas(const QString& Categorias, QString& Seleccionados)
+{
+    if (ModuloDatos)
+        Seleccionados = ModuloDatos->SeleccionGruposAnalisis(Categorias, Seleccionados);
 }

@@ -3,8 +3,11 @@
 // dates of a range, the output of a run and the read of a report's rows before it prints.
 
 #include "core/dialogs/ListadoBandas.h"
+#include "stock/TablasListado.h"
 
 #include <QString>
+#include <QVariantList>
+#include <QVector>
 
 #include <functional>
 
@@ -12,6 +15,7 @@ class QFormLayout;
 class QGroupBox;
 class QRadioButton;
 class QWidget;
+class TButton;
 class TCheckBox;
 class TfListadoSeleccion;
 
@@ -21,6 +25,14 @@ QRadioButton* BotonListadoVentas(QGroupBox* Panel, const char* Nombre, const QSt
                                  bool Marcado = false);
 TCheckBox* CajaListadoVentas(QGroupBox* Panel, const char* Nombre, const QString& Texto,
                              bool Marcada);
+
+// The button "Desde-Hasta Grupo de Análisis" (pbRangoGruposAnalisis) in a row of Campos; a
+// click runs Pulsado.
+TButton* BotonGruposAnalisisVentas(QWidget* Ventana, QFormLayout* Campos,
+                                   const std::function<void()>& Pulsado);
+// The analysis-group ranges of the categories chosen in the data module's dialog, starting from
+// those chosen before (kept without a data module).
+void ElegirGruposAnalisisVentas(const QString& Categorias, QString& Seleccionados);
 
 // "dia/mes/" and this year: with two digits written as a number (2005 gives "5"), else four.
 QString FechaInicialListadoVentas(int Dia, int Mes, bool DosCifras);
@@ -39,3 +51,26 @@ TBandaInforme& GrupoClienteListadoVentas(TListadoBandas& Marco, bool SaltoPagina
 
 // The listings' mask for amounts, weights and quantities (nothing for zero).
 inline const QString kMascaraListadoVentas = QStringLiteral("#,###.##");
+
+// A label run through the print engine: the run table of the window (declared from its columns,
+// the first its key) on the general database, the rows written by bound lists and printed with
+// the format chosen, previewed or not, to the window's forced output. Esc while the rows are
+// taken prints nothing. Answers the rows printed (0 when nothing was).
+int ImprimirTablaEtiquetasVentas(const TfListadoSeleccion& Ventana, const QString& Formato,
+                                 const QString& Declaracion,
+                                 const QVector<TColumnaTablaListado>& Columnas,
+                                 const QVector<QVariantList>& Filas);
+// Claves: how many leading columns make the key; Indice: the key's columns joined by ";" (the
+// first column when none is given).
+template <size_t N>
+int ImprimirEtiquetasVentas(const TfListadoSeleccion& Ventana, const QString& Formato,
+                            const TColumnaTablaListado (&Columnas)[N],
+                            const QVector<QVariantList>& Filas, int Claves = 1,
+                            const char* Indice = nullptr)
+{
+    return ImprimirTablaEtiquetasVentas(
+        Ventana, Formato,
+        DeclaracionTablaListado("Tabla Temporal", Columnas, Claves,
+                                Indice ? Indice : Columnas[0].nombre),
+        QVector<TColumnaTablaListado>(std::begin(Columnas), std::end(Columnas)), Filas);
+}

@@ -1,12 +1,16 @@
 #include "sales/reports/windows/RegistroListadosVentas.h"
 
 #include "core/shell/framework/RegistroClases.h"
+#include "sales/reports/windows/TfFACTEAGE.h"
+#include "sales/reports/windows/TfFACTECLI.h"
 #include "sales/reports/windows/TfFACTESEN.h"
 #include "sales/reports/windows/TfFACTLAPE.h"
 #include "sales/reports/windows/TfFACTLDVE.h"
+#include "sales/reports/windows/TfFACTLEEV.h"
 #include "sales/reports/windows/TfFACTLENV.h"
 #include "sales/reports/windows/TfFACTLPRE.h"
 #include "sales/reports/windows/TfFACTLRIE.h"
+#include "sales/reports/windows/TfFACTLTTR.h"
 
 void RegistrarListadosVentas()
 {
@@ -16,4 +20,8 @@ void RegistrarListadosVentas()
     RegistrarClaseVentana<TfFACTLENV>(QStringLiteral("TfFACTLENV"));
     RegistrarClaseVentana<TfFACTLPRE>(QStringLiteral("TfFACTLPRE"));
     RegistrarClaseVentana<TfFACTESEN>(QStringLiteral("TfFACTESEN"));
+    RegistrarClaseVentana<TfFACTLEEV>(QStringLiteral("TfFACTLEEV"));
+    RegistrarClaseVentana<TfFACTECLI>(QStringLiteral("TfFACTECLI"));
+    RegistrarClaseVentana<TfFACTEAGE>(QStringLiteral("TfFACTEAGE"));
+    RegistrarClaseVentana<TfFACTLTTR>(QStringLiteral("TfFACTLTTR"));
 }

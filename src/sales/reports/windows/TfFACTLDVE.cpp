@@ -39,11 +39,8 @@ TfFACTLDVE::TfFACTLDVE(QWidget* parent, TMDFacturacion* Facturacion)
           QStringLiteral("0"), 4);
     rango(HastaResponsableCuenta, "HastaResponsableCuenta", QStringLiteral("Hasta"),
           QStringLiteral("9999"), 4);
-    pbRangoGruposAnalisis = new TButton(this, QStringLiteral("Desde-Hasta Grupo de Análisis"));
-    pbRangoGruposAnalisis->SetName(QStringLiteral("pbRangoGruposAnalisis"));
-    connect(pbRangoGruposAnalisis, &QPushButton::clicked, this,
-            [this] { pbRangoGruposAnalisisClick(); });
-    Campos()->addRow(pbRangoGruposAnalisis);
+    pbRangoGruposAnalisis =
+        BotonGruposAnalisisVentas(this, Campos(), [this] { pbRangoGruposAnalisisClick(); });
     QGroupBox* origen = PanelListadoVentas(this, Campos(), QStringLiteral("Origen Documentos"));
     ListarFacturasNacionales =
         CajaListadoVentas(origen, "ListarFacturasNacionales", QStringLiteral("Nacional"), true);
@@ -86,9 +83,7 @@ TfFACTLDVE::~TfFACTLDVE() = default;
 
 void TfFACTLDVE::pbRangoGruposAnalisisClick(QObject*)
 {
-    if (ModuloDatos)
-        GruposAnalisisSeleccionados = ModuloDatos->SeleccionGruposAnalisis(
-            QStringLiteral("Cliente,Agente"), GruposAnalisisSeleccionados);
+    ElegirGruposAnalisisVentas(QStringLiteral("Cliente,Agente"), GruposAnalisisSeleccionados);
 }
 
 bool TfFACTLDVE::DatosCorrectos()

@@ -1,6 +1,5 @@
 #include "sales/reports/windows/TfFACTLPRE.h"
 
-#include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/base/Reloj.h"
 #include "platform/ui/Controles.h"
@@ -30,11 +29,8 @@ TfFACTLPRE::TfFACTLPRE(QWidget* parent, TMDFacturacion* Facturacion)
           QStringLiteral("0"), 9);
     rango(NumeroDecimales, "NumeroDecimales", QStringLiteral("Nº Decimales"), QStringLiteral("0"),
           4);
-    pbRangoGruposAnalisis = new TButton(this, QStringLiteral("Desde-Hasta Grupo de Análisis"));
-    pbRangoGruposAnalisis->SetName(QStringLiteral("pbRangoGruposAnalisis"));
-    connect(pbRangoGruposAnalisis, &QPushButton::clicked, this,
-            [this] { pbRangoGruposAnalisisClick(); });
-    Campos()->addRow(pbRangoGruposAnalisis);
+    pbRangoGruposAnalisis =
+        BotonGruposAnalisisVentas(this, Campos(), [this] { pbRangoGruposAnalisisClick(); });
     QGroupBox* opciones = PanelListadoVentas(this, Campos(), QStringLiteral("Opciones"));
     SaltoPagina =
         CajaListadoVentas(opciones, "SaltoPagina", QStringLiteral("Salto de Página"), false);
@@ -47,9 +43,7 @@ TfFACTLPRE::~TfFACTLPRE() = default;
 
 void TfFACTLPRE::pbRangoGruposAnalisisClick(QObject*)
 {
-    if (ModuloDatos)
-        GruposAnalisisSeleccionados = ModuloDatos->SeleccionGruposAnalisis(
-            QStringLiteral("Articulo,Cliente"), GruposAnalisisSeleccionados);
+    ElegirGruposAnalisisVentas(QStringLiteral("Articulo,Cliente"), GruposAnalisisSeleccionados);
 }
 
 bool TfFACTLPRE::DatosCorrectos()

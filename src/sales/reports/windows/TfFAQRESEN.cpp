@@ -1,5 +1,6 @@
 #include "sales/reports/windows/TfFAQRESEN.h"
 
+#include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/DatosConsulta.h"
 #include "platform/ui/DialogoMensajes.h"
 #include "sales/reports/windows/ControlesListadosVentas.h"

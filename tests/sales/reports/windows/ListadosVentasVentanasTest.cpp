@@ -1,10 +1,11 @@
-// The four sales listing windows on both engines, driven through their widgets: opening by
+// The sales listing and label windows on both engines, driven through their widgets: opening by
 // class name with their initial values and no message, Enter to the next field, the checks in
 // their order, a second "Listar" and closing refused while a preview is open, and real PDFs
 // checked with qpdf and read back with pdftotext (the restrictions on page 1 only above the
 // column titles, no print date with the setting, group subtotals and "Total Listado"; the
 // journal and its summary one after the other, on paper behind one print dialog, the summary
-// left out once cancelled; the risk totals; a page per carrier).
+// left out once cancelled; the risk totals; a page per carrier; the container statistics and
+// special prices by customer; labels and transport notes through their print formats).
 #include "sales/reports/ListadosVentasFixture.h"
 
 #include "core/dialogs/TfGENEPREV.h"
@@ -13,16 +14,22 @@
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/base/Reloj.h"
 #include "platform/report/Informe.h"
+#include "print/TfGENELIMP.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/DialogoMensajes.h"
 #include "platform/ui/DialogosEstandar.h"
+#include "sales/reports/windows/ControlesListadosVentas.h"
 #include "sales/reports/windows/RegistroListadosVentas.h"
+#include "sales/reports/windows/TfFACTEAGE.h"
+#include "sales/reports/windows/TfFACTECLI.h"
 #include "sales/reports/windows/TfFACTESEN.h"
 #include "sales/reports/windows/TfFACTLAPE.h"
 #include "sales/reports/windows/TfFACTLDVE.h"
+#include "sales/reports/windows/TfFACTLEEV.h"
 #include "sales/reports/windows/TfFACTLENV.h"
 #include "sales/reports/windows/TfFACTLPRE.h"
 #include "sales/reports/windows/TfFACTLRIE.h"
+#include "sales/reports/windows/TfFACTLTTR.h"
 #include "support/HerramientasExternas.h"
 #include "support/TempFolder.h"
 
@@ -135,6 +142,13 @@ TEST_P(ListadosVentasVentanas, AbrenPorSuNombreSinMensajes)
          "Listado de Envíos por Transportista",
          {"1/1/" + dos, "31/12/" + dos}},
         {"TfFACTESEN", "fFACTESEN", "Estadística de Envases", {"1/1/" + dos, "31/12/" + dos}},
+        {"TfFACTLEEV", "fFACTLEEV", "Listado de Etiquetas de Envase", {}},
+        {"TfFACTECLI", "fFACTECLI", "Listado de Etiquetas de Clientes", {}},
+        {"TfFACTEAGE", "fFACTEAGE", "Listado de Etiquetas de Agentes", {}},
+        {"TfFACTLTTR",
+         "fFACTLTTR",
+         "Listado de Talón de Transporte",
+         {"1/1/" + dos, "31/12/" + dos}},
         {"TfFACTLPRE",
          "fFACTLPRE",
          "Listado de Precios Especiales",
@@ -608,6 +622,157 @@ TEST_P(ListadosVentasVentanas, PreciosEspecialesEnPdf)
     vacio.pbListarClick();
     EXPECT_EQ(Avisos(), QStringList{"No existen datos para listar"});
     EXPECT_EQ(vacio.PaginasPDF, 0);
+}
+
+// The container labels: opened by class name as the containers master opens it, with its
+// container preselected; the count checked; six labels of a box from its counter printed
+// through the label format to a PDF read back; Esc during the fill prints nothing, though the
+// counter has moved on.
+TEST_P(ListadosVentasVentanas, EtiquetasDeEnvaseEnPdf)
+{
+    for (const char* t : {"IMPRESO", "CTRLIMPR", "NOMBTTEM", "ENVASE"})
+        Tabla(QString::fromLatin1(t));
+    PrevisualizarImpreso = false;
+    ImpresionSinDialogo = true;
+    Ejecutar("INSERT INTO IMPRESO (Codigo, Descripcion, TipoDocumento, Modo, Formato, "
+             "ControlImpresion, Instrucciones) VALUES ('EENV', 'Etiqueta', 'Etiqueta Envase', "
+             "'Grafico', 'A4', 'Ninguno', ?)",
+             {QStringLiteral("[CABECERA]\nFont=Arial;12\nText=10;10;0;ENVASE\n"
+                             "Camp=10;20;0;Descripcion\nCamp=10;30;0;CodigoEnvaseContador\n")});
+    Ejecutar("INSERT INTO ENVASE (Codigo, Descripcion, NumeroEtiquetas, ContadorEtiquetas) VALUES "
+             "('CAJA', 'Caja de carton', 3, 7), ('PALET', 'Palet', 1, 1)");
+    RegistrarListadosVentas();
+    std::unique_ptr<TForm> f(TRegistroClases::Instance().CrearVentana("TfFACTLEEV"));
+    auto* w = qobject_cast<TfFACTLEEV*>(f.get());
+    ASSERT_NE(w, nullptr);
+    w->setProperty("DesdeEnvase", "CAJA");
+    w->setProperty("HastaEnvase", "CAJA");
+    w->show();
+    QApplication::processEvents();
+    EXPECT_EQ(QStringList({w->DesdeEnvase->Text(), w->HastaEnvase->Text(),
+                           w->CantidadEtiquetas->Text()}),
+              QStringList({"CAJA", "CAJA", "1"}));
+    EXPECT_EQ(w->CodigosFormato(), QStringList{"EENV"});
+    w->DesdeEnvase->SetText("PALET");
+    w->DesdeEnvaseExit();
+    EXPECT_EQ(w->HastaEnvase->Text(), "PALET");
+    w->DesdeEnvase->SetText("CAJA");
+    w->HastaEnvase->SetText("CAJA");
+    w->CantidadEtiquetas->SetText("x");
+    sink.Clear();
+    w->pbListarClick();
+    EXPECT_EQ(Avisos(), QStringList{"¡El valor de Número Copias es incorrecto! Repita por favor."});
+    w->CantidadEtiquetas->SetText("2");
+    w->VisualizacionPrevia->SetChecked(false);
+    const QString pdf = carpeta.File("envases-etiquetas.pdf");
+    w->ImpresoraIncondicional = "PDF:" + pdf;
+    sink.Clear();
+    w->pbListarClick();
+    EXPECT_TRUE(Avisos().isEmpty()) << qPrintable(Avisos().join('\n'));
+    ASSERT_EQ(w->EtiquetasListadas.size(), 6);
+    const QString t = Texto(pdf);
+    EXPECT_TRUE(EnOrden(t, {"ENVASE", "Caja de carton", "CAJA00000007", "CAJA00000012"}))
+        << qPrintable(t);
+    EXPECT_EQ(Leer("SELECT ContadorEtiquetas FROM ENVASE WHERE Codigo = 'CAJA'").toInt(), 13);
+    EXPECT_FALSE(w->Listando);
+
+    // Esc pressed while the labels are written.
+    QTimer esc;
+    esc.setInterval(0);
+    QObject::connect(&esc, &QTimer::timeout, [] { EscapePulsado = true; });
+    esc.start();
+    const QString cancelado = carpeta.File("cancelado.pdf");
+    w->ImpresoraIncondicional = "PDF:" + cancelado;
+    w->pbListarClick();
+    esc.stop();
+    EscapePulsado = false;
+    EXPECT_TRUE(w->EtiquetasListadas.isEmpty());
+    EXPECT_FALSE(QFile::exists(cancelado));
+    EXPECT_EQ(Leer("SELECT ContadorEtiquetas FROM ENVASE WHERE Codigo = 'CAJA'").toInt(), 19);
+    EXPECT_FALSE(w->Listando);
+    ImpresionSinDialogo = false;
+}
+
+// The customer and agent labels through their formats to PDFs read back; the checks in order,
+// a missing format told with them.
+TEST_P(ListadosVentasVentanas, EtiquetasDeClientesYAgentesEnPdf)
+{
+    for (const char* t : {"IMPRESO", "CTRLIMPR", "NOMBTTEM", "GRANTAB", "GRANALIS"})
+        Tabla(QString::fromLatin1(t));
+    PrevisualizarImpreso = false;
+    ImpresionSinDialogo = true;
+    const QString formato = QStringLiteral("[CABECERA]\nFont=Arial;12\nText=10;10;0;ETIQUETA\n"
+                                           "Camp=10;20;0;Nombre\nCamp=10;30;0;Poblacion\n");
+    Ejecutar("INSERT INTO IMPRESO (Codigo, Descripcion, TipoDocumento, Modo, Formato, "
+             "ControlImpresion, Instrucciones) VALUES ('ECLI', 'Clientes', 'Etiqueta Cliente', "
+             "'Grafico', 'A4', 'Ninguno', ?), ('EAGE', 'Agentes', 'Etiqueta Agente', 'Grafico', "
+             "'A4', 'Ninguno', ?)",
+             {formato, formato});
+    Ejecutar("UPDATE CLIENTE SET Poblacion = 'Irun' WHERE Codigo = 1");
+    Ejecutar("INSERT INTO AGENTE (Codigo, Nombre, Poblacion) VALUES (4, 'Agente Cuatro', "
+             "'Zarautz')");
+    TfFACTECLI c(nullptr, facturacion.get());
+    EXPECT_EQ(c.CodigosFormato(), QStringList{"ECLI"});
+    c.HastaAgente->SetText("a");
+    c.EditFormatoImpreso->SetItemIndex(-1);
+    sink.Clear();
+    c.pbListarClick();
+    EXPECT_EQ(Avisos(), (QStringList{"¡Debe definir el Formato del Impreso",
+                                     "¡El valor de Hasta Agente es incorrecto! Repita por favor."}));
+    c.HastaAgente->SetText("9999");
+    c.EditFormatoImpreso->SetItemIndex(0);
+    c.VisualizacionPrevia->SetChecked(false);
+    const QString clientes = carpeta.File("clientes.pdf");
+    c.ImpresoraIncondicional = "PDF:" + clientes;
+    sink.Clear();
+    c.pbListarClick();
+    EXPECT_TRUE(Avisos().isEmpty()) << qPrintable(Avisos().join('\n'));
+    EXPECT_EQ(c.EtiquetasListadas, 2);
+    EXPECT_TRUE(EnOrden(Texto(clientes), {"ETIQUETA", "Cliente Uno", "Irun", "Cliente Dos"}))
+        << qPrintable(Texto(clientes));
+
+    TfFACTEAGE a(nullptr, facturacion.get());
+    EXPECT_EQ(a.CodigosFormato(), QStringList{"EAGE"});
+    EXPECT_EQ(a.NumeroCopias->Text(), "1");
+    a.VisualizacionPrevia->SetChecked(false);
+    const QString agentes = carpeta.File("agentes.pdf");
+    a.ImpresoraIncondicional = "PDF:" + agentes;
+    a.pbListarClick();
+    EXPECT_EQ(a.EtiquetasListadas, 1);
+    EXPECT_TRUE(EnOrden(Texto(agentes), {"ETIQUETA", "Agente Cuatro", "Zarautz"}))
+        << qPrintable(Texto(agentes));
+    EXPECT_FALSE(a.Listando || c.Listando);
+
+    // The transport notes: the notes of carrier 3 on one, those of the unknown carrier 4 on
+    // another, both copies asked for; the checks in their order.
+    Ejecutar("INSERT INTO IMPRESO (Codigo, Descripcion, TipoDocumento, Modo, Formato, "
+             "ControlImpresion, Instrucciones) VALUES ('TTR', 'Talon', 'Transporte', 'Grafico', "
+             "'A4', 'Ninguno', ?)",
+             {QStringLiteral("[CABECERA]\nFont=Arial;10\nText=10;10;0;TALON\n"
+                             "Camp=10;20;0;NombreTransportista\nCamp=10;30;0;Albaranes\n")});
+    TfFACTLTTR t(nullptr, facturacion.get());
+    EXPECT_EQ(t.NumeroCopias->Text(), "2");
+    t.NumeroCopias->SetText("z");
+    t.HastaFecha->SetText("x");
+    sink.Clear();
+    t.pbListarClick();
+    EXPECT_EQ(Avisos(), QStringList{"¡El valor de Número Copias es incorrecto! Repita por favor."});
+    t.NumeroCopias->SetText("2");
+    sink.Clear();
+    t.pbListarClick();
+    EXPECT_EQ(Avisos(), QStringList{"¡La fecha de Hasta Fecha es incorrecta! Repita por favor."});
+    t.HastaFecha->SetText(FechaInicialListadoVentas(31, 12, true));
+    t.HastaAlbaran->SetText("6");
+    t.VisualizacionPrevia->SetChecked(false);
+    const QString talones = carpeta.File("talones.pdf");
+    t.ImpresoraIncondicional = "PDF:" + talones;
+    sink.Clear();
+    t.pbListarClick();
+    EXPECT_TRUE(Avisos().isEmpty()) << qPrintable(Avisos().join('\n'));
+    EXPECT_EQ(t.TalonesListados, 2);
+    EXPECT_TRUE(EnOrden(Texto(talones), {"TALON", "Camiones", "1, 2, 3, 4, 5", "TALON", "6"}))
+        << qPrintable(Texto(talones));
+    ImpresionSinDialogo = false;
 }
 
 INSTANTIATE_FOR_ENGINES(ListadosVentasVentanas);
