@@ -1,10 +1,9 @@
 #include "quality/windows/TfCALICINC.h"
 
-#include "core/data/routines/CondicionesConsulta.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/db/SqlConnection.h"
-#include "platform/db/SqlListas.h"
+#include "quality/ConsultaNoConformidades.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -14,8 +13,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableView>
-
-#include <iterator>
 
 namespace
 {
@@ -49,61 +46,11 @@ const QVector<TColumnaConsulta> kColumnasNoConformidad = {
     {"CantidadDocumento", "Cantidad Documento", 80, true},
 };
 
-// The report's stored columns but its notes (memo columns), as the statement reads them.
-const QStringList& ColumnasNoConformidad()
-{
-    static const QStringList columnas =
-        QString::fromLatin1("NumeroInforme,Fecha,Origen,NumeroDocumento,Situacion,Declarante,"
-                            "CodigoCuenta,CodigoArticulo,TipoNC,Cantidad,GrAnalisisDescripcionNC,"
-                            "GrAnalisisAccInmediataNC,GrAnalisisRepercusionNC,GrAnalisisMotivoNC,"
-                            "GrAnalisisAccCorrectoraNC,OpAccCorrectora,FechaPrevistaResolucion,"
-                            "FechaResolucion,Coste,OpCompAccCorrectora,FechaComprobacion,"
-                            "NumeroHDProveedor,NumeroHAccCorrectora,NumeroHReparacion,"
-                            "NumeroHPetDerogacion,DestinoPiezas")
-            .split(QLatin1Char(','));
-    return columnas;
-}
-
-// The names read with the rows, after the stored columns.
-const QStringList kNombresNoConformidad = {"NombreOperario", "NombreOperarioComprob",
-                                           "NombreCuenta", "DescripcionArticulo"};
-
 QDateTime FechaConsultaNoConformidad(const QLineEdit* e)
 {
     return InicioDia(TextoAFechaHora(e->text()).date());
 }
 
-// The key of a link of the kind: its document (and for "RE:", "AL:", "OF:" the line or
-// sequence after the first "/"), empty when the text is not of that kind or has no number.
-QPair<qint64, qint64> ClaveDocumentoNoConformidad(const QString& Prefijo, const QString& Documento)
-{
-    const QString dato = Prefijo.left(2);
-    bool ok = false;
-    const qint64 numero =
-        DatoDestino(dato, Documento.section(QLatin1Char('/'), 0, 0)).trimmed().toLongLong(&ok);
-    if (!ok)
-        return {-1, -1};
-    if (dato == QLatin1String("II"))
-        return {numero, 0};
-    bool lineaOk = false;
-    const qint64 linea = Documento.section(QLatin1Char('/'), 1, 1).trimmed().toLongLong(&lineaOk);
-    return lineaOk ? QPair<qint64, qint64>{numero, linea} : QPair<qint64, qint64>{-1, -1};
-}
-
-// What each kind of link reads: its table, the key columns and the quantity (and, for an
-// inspection report, its document).
-struct TLecturaDocumentoNC {
-    const char* prefijo;
-    const char* tabla;
-    const char* clave;
-    const char* linea;
-};
-const TLecturaDocumentoNC kLecturasNC[] = {
-    {"II:", "INSPECC", "NumeroInforme", nullptr},
-    {"RE:", "LENTRADA", "NumeroRegistro", "Linea"},
-    {"AL:", "LALBARAN", "NumeroAlbaran", "Linea"},
-    {"OF:", "OORDEN", "NumeroOrden", "NumeroSecuencia"},
-};
 } // namespace
 
 TfCALICINC::TfCALICINC(QWidget* parent)
@@ -210,130 +157,34 @@ bool TfCALICINC::ValidacionDatosOK()
 
 QString TfCALICINC::Sentencia(QVariantList& Valores, const QString&, const QString&)
 {
-    QStringList columnas;
-    for (const QString& c : ColumnasNoConformidad())
-        columnas << QStringLiteral("N.") + c;
-    QStringList condiciones;
-    condiciones << CondicionRangoParametros(
-        QStringLiteral("N.NumeroInforme"), EditDesdeInforme->text().trimmed().toLongLong(),
-        EditHastaInforme->text().trimmed().toLongLong(), false, Valores);
-    const QString documento =
-        CondicionRangoCodigo(QStringLiteral("N.NumeroDocumento"), EditDesdeDocumento->text(),
-                             EditHastaDocumento->text(), Valores);
-    if (!documento.isEmpty())
-        condiciones << documento;
-    condiciones << CondicionRangoParametros(
-        QStringLiteral("N.Fecha"), FechaConsultaNoConformidad(EditDesdeFecha),
-        FechaConsultaNoConformidad(EditHastaFecha), false, Valores);
-    if (Resueltos->isChecked() != NoResueltos->isChecked()) {
-        condiciones << QStringLiteral("N.Situacion = ?");
-        Valores << (Resueltos->isChecked() ? QStringLiteral("Resuelto")
-                                           : QStringLiteral("No Resuelto"));
-    } else if (!Resueltos->isChecked()) {
-        condiciones << QStringLiteral("(N.Situacion IS NULL OR N.Situacion = ?)");
-        Valores << QString();
-    }
-    QVariantList tipos;
+    TSeleccionNoConformidades s;
+    s.DesdeInforme = EditDesdeInforme->text().trimmed().toLongLong();
+    s.HastaInforme = EditHastaInforme->text().trimmed().toLongLong();
+    s.DesdeDocumento = EditDesdeDocumento->text();
+    s.HastaDocumento = EditHastaDocumento->text();
+    s.DesdeFecha = FechaConsultaNoConformidad(EditDesdeFecha);
+    s.HastaFecha = FechaConsultaNoConformidad(EditHastaFecha);
+    s.Resueltos = Resueltos->isChecked();
+    s.NoResueltos = NoResueltos->isChecked();
     for (const QCheckBox* c : Tipos())
         if (c->isChecked())
-            tipos << c->objectName();
-    if (tipos.isEmpty())
-        tipos << QString();
-    condiciones << QStringLiteral("N.TipoNC IN (") + MarcadoresLista(int(tipos.size())) +
-                       QLatin1Char(')');
-    Valores << tipos;
-    // The names come with the rows: an account is a supplier's for a report from a supplier,
-    // a customer's otherwise.
-    return QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) +
-           QStringLiteral(", O1.Nombre, O2.Nombre, CASE WHEN N.CodigoCuenta = 0 THEN NULL WHEN "
-                          "N.Origen = 'Proveedor' "
-                          "THEN P.Nombre ELSE C.Nombre END, A.Descripcion FROM NOCONFM N "
-                          "LEFT JOIN OPERARIO O1 ON O1.Codigo = N.OpAccCorrectora "
-                          "LEFT JOIN OPERARIO O2 ON O2.Codigo = N.OpCompAccCorrectora "
-                          "LEFT JOIN PROVEEDR P ON P.Codigo = N.CodigoCuenta "
-                          "LEFT JOIN CLIENTE C ON C.Codigo = N.CodigoCuenta "
-                          "LEFT JOIN ARTICULO A ON A.Codigo = N.CodigoArticulo WHERE ") +
-           condiciones.join(QStringLiteral(" AND ")) +
-           QStringLiteral(" ORDER BY N.Fecha, N.NumeroDocumento");
+            s.Tipos << c->objectName();
+    return ConsultaNoConformidades::Sentencia(s, Valores);
 }
 
 void TfCALICINC::CompletarFilas(TResultadoConsulta& Resultado)
 {
-    Resultado.Campos =
-        ColumnasNoConformidad() + kNombresNoConformidad +
-        QStringList{QStringLiteral("DocumentoRelacionado"), QStringLiteral("CantidadDocumento")};
-    const int documento = int(ColumnasNoConformidad().indexOf(QStringLiteral("NumeroDocumento")));
-    // Each row's link: the first kind its document holds, and its key.
-    struct TEnlaceFila {
-        int lectura = -1;
-        QPair<qint64, qint64> clave;
-    };
-    QVector<TEnlaceFila> enlaces(Resultado.Filas.size());
-    QVector<QList<qint64>> numeros(std::size(kLecturasNC));
-    for (int f = 0; f < Resultado.Filas.size(); ++f) {
-        QVector<QVariant>& fila = Resultado.Filas[f];
-        fila.resize(ColumnasNoConformidad().size() + kNombresNoConformidad.size() + 2);
-        const QString texto = fila[documento].toString();
-        for (int k = 0; k < int(std::size(kLecturasNC)); ++k) {
-            if (!texto.contains(QLatin1String(kLecturasNC[k].prefijo)))
-                continue;
-            const auto clave =
-                ClaveDocumentoNoConformidad(QLatin1String(kLecturasNC[k].prefijo), texto);
-            if (clave.first >= 0) {
-                enlaces[f] = {k, clave};
-                if (!numeros[k].contains(clave.first))
-                    numeros[k] << clave.first;
-            }
-            break;
-        }
-    }
-    TSqlConnection* c = Conexion();
-    if (!c)
-        return;
-    // One statement per kind (and per slice of a long list): the documents and quantities found.
-    QVector<QHash<QPair<qint64, qint64>, QPair<QVariant, QVariant>>> leidos(std::size(kLecturasNC));
-    for (int k = 0; k < int(std::size(kLecturasNC)); ++k) {
-        const TLecturaDocumentoNC& l = kLecturasNC[k];
-        const QString linea = l.linea ? QLatin1String(l.linea) : QStringLiteral("0");
-        const QString extra = l.linea ? QStringLiteral("NULL") : QStringLiteral("NumeroDocumento");
-        for (const QVariantList& trozo : TrozosLista(numeros[k])) {
-            const TListaLigada lista = ListaLigada(*c, trozo, QStringLiteral("integer"));
-            const TSqlResult r =
-                c->Execute(QStringLiteral("SELECT ") + QLatin1String(l.clave) +
-                               QStringLiteral(", ") + linea + QStringLiteral(", Cantidad, ") +
-                               extra + QStringLiteral(" FROM ") + QLatin1String(l.tabla) +
-                               QStringLiteral(" WHERE ") + QLatin1String(l.clave) + lista.Condicion,
-                           lista.Valores);
-            // A value that cannot be read leaves its fields empty.
-            for (const auto& v : r.rows)
-                leidos[k].insert({v[0].toLongLong(), v[1].toLongLong()}, {v[2], v[3]});
-        }
-    }
-    const int relacionado = int(Resultado.Campos.size()) - 2;
-    for (int f = 0; f < Resultado.Filas.size(); ++f) {
-        if (enlaces[f].lectura < 0)
-            continue;
-        const auto it = leidos[enlaces[f].lectura].constFind(enlaces[f].clave);
-        if (it == leidos[enlaces[f].lectura].constEnd())
-            continue;
-        Resultado.Filas[f][relacionado] = it->second;
-        Resultado.Filas[f][relacionado + 1] = it->first;
-    }
+    Resultado.Campos = ConsultaNoConformidades::Campos();
+    if (TSqlConnection* c = Conexion())
+        ConsultaNoConformidades::CompletarFilas(*c, Resultado.Filas);
 }
 
 bool TfCALICINC::FilaVisible(int Fila) const
 {
-    // An inspection's report shows while its inspection's document is in the related range, as
-    // the engines compare texts; one whose inspection cannot be read shows.
-    if (!Modelo->Valor(Fila, QStringLiteral("NumeroDocumento"))
-             .toString()
-             .contains(QLatin1String("II:")))
-        return true;
-    const QVariant relacionado = Modelo->Valor(Fila, QStringLiteral("DocumentoRelacionado"));
-    if (relacionado.isNull())
-        return true;
-    return CodigoEnRango(relacionado.toString(), EditDesdeDocRelacionado->text(),
-                         EditHastaDocRelacionado->text());
+    return ConsultaNoConformidades::EnRangoRelacionado(
+        Modelo->Valor(Fila, QStringLiteral("NumeroDocumento")).toString(),
+        Modelo->Valor(Fila, QStringLiteral("DocumentoRelacionado")),
+        EditDesdeDocRelacionado->text(), EditHastaDocRelacionado->text());
 }
 
 void TfCALICINC::IndiceOrdenacion(QString& Nombre, QStringList& Campos) const
