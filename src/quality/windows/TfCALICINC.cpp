@@ -127,6 +127,9 @@ TfCALICINC::TfCALICINC(QWidget* parent)
         connect(c, &QCheckBox::clicked, this, [this] { TipoSituacionClick(); });
     // The first title click sorts descending.
     ProximaOrdenacion.clear();
+    // Every report selected is shown, however many.
+    ConfirmarMuchasFilas = false;
+    TextoFalloConsulta = QStringLiteral("¡Imposible realizar la consulta!. Motivo: ");
 }
 
 QList<QCheckBox*> TfCALICINC::Tipos() const

@@ -222,6 +222,27 @@ TEST_P(ConsultaNoConformidades, TheEntryOpensOnlyOnceTheProgramHasIt)
     EXPECT_EQ(w->pbAccederA_InformeInspeccionClick(), nullptr);
 }
 
+TEST_P(ConsultaNoConformidades, EveryReportIsShownAndAFailedQueryShowsNone)
+{
+    // Past a thousand rows nothing is asked: every report selected is shown.
+    for (int bloque = 0; bloque < 11; ++bloque) {
+        QStringList filas;
+        for (int i = 0; i < 100; ++i)
+            filas << QString("(%1, '2026-05-01', 'No Resuelto', 'Normal', 1)")
+                         .arg(100 + bloque * 100 + i);
+        Ejecutar("INSERT INTO NOCONFM (NumeroInforme, Fecha, Situacion, TipoNC, Cantidad) VALUES " +
+                 filas.join(','));
+    }
+    sink.Clear();
+    w->pbAplicarClick();
+    EXPECT_TRUE(sink.Shown().isEmpty()) << qPrintable(sink.Shown().value(0).text);
+    EXPECT_EQ(w->FilasVisibles(), 1105);
+    Ejecutar("ALTER TABLE NOCONFM RENAME COLUMN Declarante TO DeclaranteAnterior");
+    w->pbAplicarClick();
+    EXPECT_TRUE(MensajeMostrado("¡Imposible realizar la consulta!. Motivo: "));
+    EXPECT_EQ(w->FilasVisibles(), 0);
+}
+
 INSTANTIATE_FOR_ENGINES(ConsultaNoConformidades);
 
 } // namespace
