@@ -310,8 +310,8 @@ void TVentanaConsultaVentas::EjecutarConsulta()
             CompletarFilas(r);
     }
     if (!r.Error.isEmpty())
-        MensajeAviso(QStringLiteral("¡Imposible ejecutar la sentencia SQL!. Motivo: ") + r.Error);
-    else if (c && ConfirmarFilasConsulta(int(r.Filas.size()))) {
+        MensajeAviso(TextoFalloConsulta + r.Error);
+    else if (c && (!ConfirmarMuchasFilas || ConfirmarFilasConsulta(int(r.Filas.size())))) {
         ClientDataSet1->SetFiltrado(true);
         Modelo->Cargar(r.Campos, r.Filas);
     }

@@ -131,6 +131,10 @@ protected:
     bool SituacionEnSentencia = false;
     // Choosing the analysis groups runs the query (otherwise they count from the next one).
     bool ConsultarTrasGrupos = false;
+    // More rows than kMaximoFilasSinConfirmar ask before they are shown.
+    bool ConfirmarMuchasFilas = true;
+    // The warning of a statement that failed, before its reason.
+    QString TextoFalloConsulta = QStringLiteral("¡Imposible ejecutar la sentencia SQL!. Motivo: ");
 
     // Builders of the selection panel.
     QLineEdit* Edit(const char* Nombre, const QString& Etiqueta, const QString& Inicial, int Fila, int Columna);

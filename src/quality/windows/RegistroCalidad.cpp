@@ -6,6 +6,7 @@
 #include "quality/TMDCalidad.h"
 #include "quality/windows/EnlacesCalidadPedidoC.h"
 #include "quality/windows/RecepcionesCalidad.h"
+#include "quality/windows/TfCALICINC.h"
 #include "quality/windows/TfCALIGAMA.h"
 #include "sales/deliverynotes/EnlacesAlbaran.h"
 
@@ -13,6 +14,8 @@ void RegistrarCalidad()
 {
     // Opened by name from the inspection window, not from the menu.
     RegistrarClaseVentana<TfCALIGAMA>(QStringLiteral("TfCALIGAMA"));
+    // Opened by name from the inspection and non-conformity windows.
+    RegistrarClaseVentana<TfCALICINC>(QStringLiteral("TfCALICINC"));
     // Purchase-order lines generate and delete their inspection reports.
     TEnlacesCalidadPedidoC::Instalar();
     // Receipt lines generate, keep and delete their inspection reports.

@@ -51,6 +51,7 @@ protected:
         registro.Instancia(QStringLiteral("TMDCompras")) = nullptr;
         registro.Instancia(QStringLiteral("TMDCalidad")) = nullptr;
         TfCCOMRECE::RecepcionesInspeccionadas() = nullptr;
+        TServicioRecepciones::Calidad().reset();
         calidad.reset();
         EntradasTest::TearDown();
     }

@@ -10,6 +10,7 @@
 #include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "purchasing/receipts/ServicioRecepciones.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/ControlesDatos.h"
 #include "quality/windows/RegistroCalidad.h"
@@ -55,6 +56,7 @@ protected:
     {
         w.reset();
         ModuloDatos = nullptr;
+        TServicioRecepciones::Calidad().reset();
         CalidadTest::TearDown();
     }
     int Contar(const QString& tabla, const QString& codigo)
