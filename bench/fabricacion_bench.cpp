@@ -6,7 +6,8 @@
 //   - the grades of a window of 500 internal units (one in ten a control unit) with three work
 //     parts each, against the bare grouped select of the parts' highest grades.
 // Both answers are checked (node count and order, each unit's grade) and the statements counted:
-// one per level of the tree, one for the window.
+// one per level of the tree (one per slice of a bound list's
+// values), one for the window.
 #include "BenchSesion.h"
 #include "FacturacionBench.h"
 
@@ -20,7 +21,7 @@ constexpr int kArbol = 1000;
 constexpr int kOtras = 20000;
 constexpr int kHijos = 3;
 constexpr int kUnidades = 500;
-constexpr int kRondas = 5;
+constexpr int kRondas = 9;
 
 // Node k of the tree (from 1): its parent is (k - 2) / 3 + 1, so level L holds 3^L nodes.
 int Padre(int k) { return k == 1 ? 0 : (k - 2) / kHijos + 1; }
@@ -139,7 +140,11 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
     BenchCheck(hijas == esperadas, "descendientes de la orden");
     BenchCheckCount(hijas.count(QLatin1Char('|')), kArbol, "nodos del árbol");
     BenchCheckCount(nodosDesnudos, kArbol, "nodos de los selects desnudos");
-    BenchCheckCount(sentencias, 7, "sentencias del árbol (una por nivel)");
+    // One statement a level (a level of more than a bound list's values takes one per slice).
+    int porNivel = 0;
+    for (int desde = 1, nivel = 1; desde <= kArbol; desde += nivel, nivel *= kHijos)
+        porNivel += (std::min(nivel, kArbol - desde + 1) + kValoresPorLista - 1) / kValoresPorLista;
+    BenchCheckCount(sentencias, porNivel, "sentencias del árbol (una por nivel)");
     std::printf("%s: árbol de %d órdenes de profundidad 6 entre %d: %.1f ms; selects desnudos por nivel %.1f ms; x%.2f "
                 "(mediana x%.2f); %lld sentencias\n",
                 motor, kArbol, kArbol + kOtras, caminoA.Mejor(), baseA.Mejor(), caminoA.Mejor() / baseA.Mejor(),
