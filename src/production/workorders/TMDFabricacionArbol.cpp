@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <functional>
+
 using namespace fabricacion;
 
 namespace
@@ -44,18 +46,26 @@ QString ClaveTexto(const QVariant& Valor, bool Plantillas)
     return Plantillas ? TextoValor(Valor).toCaseFolded() : QString::number(Valor.toLongLong());
 }
 
-// Rows of a table keyed by a list of nodes' keys, grouped by the key's text: one statement per
-// slice of keys. Sql has "%1" where the key column's list condition goes.
-QHash<QString, QList<QVector<QVariant>>> LeerPorClave(TSqlConnection& c, const QString& Sql, const QVariantList& Claves,
-                                                     bool Plantillas)
+// Each row of a table keyed by a list of nodes' keys (the key first): one statement per slice
+// of keys. Sql has "%1" where the key column's list condition goes.
+void RecorrerPorClave(TSqlConnection& c, const QString& Sql, const QVariantList& Claves, bool Plantillas,
+                      const std::function<void(const QVector<QVariant>& Fila)>& Fila)
 {
-    QHash<QString, QList<QVector<QVariant>>> filas;
     for (const QVariantList& trozo : TrozosLista(Claves)) {
         const TListaLigada l = ListaLigada(c, trozo, Plantillas ? QStringLiteral("citext") : QStringLiteral("integer"));
         const TSqlResult r = c.Execute(Sql.arg(l.Condicion), l.Valores);
         for (const auto& f : r.rows)
-            filas[ClaveTexto(f[0], Plantillas)].append(f);
+            Fila(f);
     }
+}
+
+// The same rows grouped by the key's text.
+QHash<QString, QList<QVector<QVariant>>> LeerPorClave(TSqlConnection& c, const QString& Sql, const QVariantList& Claves,
+                                                     bool Plantillas)
+{
+    QHash<QString, QList<QVector<QVariant>>> filas;
+    RecorrerPorClave(c, Sql, Claves, Plantillas,
+                     [&](const QVector<QVariant>& f) { filas[ClaveTexto(f[0], Plantillas)].append(f); });
     return filas;
 }
 
@@ -114,13 +124,9 @@ void TMDFabricacion::GetTreeViewOT(QString& ListaOrdenes, TArbolOrdenes& Arbol, 
         if (porLeer.isEmpty())
             break;
         QHash<QString, QStringList> hijos;
-        for (const QVariantList& trozo : TrozosLista(claves)) {
-            const TListaLigada l =
-                ListaLigada(Conexion(), trozo, plantillas ? QStringLiteral("citext") : QStringLiteral("integer"));
-            const TSqlResult r = Conexion().Execute(sql.arg(l.Condicion), l.Valores);
-            for (const auto& f : r.rows)
-                hijos[ClaveTexto(f[0], plantillas)].append(TextoValor(f[1]));
-        }
+        RecorrerPorClave(Conexion(), sql, claves, plantillas, [&](const QVector<QVariant>& f) {
+            hijos[ClaveTexto(f[0], plantillas)].append(TextoValor(f[1]));
+        });
         // Each added node is a line of its own, even after a list without a final line break.
         if (!ListaOrdenes.isEmpty() && !ListaOrdenes.endsWith(QLatin1Char('\n')))
             ListaOrdenes += QStringLiteral("\r\n");
