@@ -2,6 +2,7 @@
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/module/RegistroModulos.h"
+#include "production/workorders/MaterialesRecepcionOT.h"
 #include "production/workorders/ParametrosFabricacion.h"
 #include "production/workorders/TMDFabricacion.h"
 #include "production/workorders/TMDFabricacionExt.h"
@@ -15,4 +16,5 @@ void RegistrarModuloFabricacion()
     registro.RegistrarModulo(QStringLiteral("TMDFabricacionExt"),
                              [](QObject* Owner) { return new TMDFabricacionExt(Owner); },
                              TMomentoModulo::TrasVentanaLanzamiento);
+    InstalarMaterialesRecepcionOT();
 }

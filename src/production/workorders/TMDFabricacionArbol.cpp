@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <functional>
+
 using namespace fabricacion;
 
 namespace
@@ -44,18 +46,26 @@ QString ClaveTexto(const QVariant& Valor, bool Plantillas)
     return Plantillas ? TextoValor(Valor).toCaseFolded() : QString::number(Valor.toLongLong());
 }
 
-// Rows of a table keyed by a list of nodes' keys, grouped by the key's text: one statement per
-// slice of keys. Sql has "%1" where the key column's list condition goes.
-QHash<QString, QList<QVector<QVariant>>> LeerPorClave(TSqlConnection& c, const QString& Sql, const QVariantList& Claves,
-                                                     bool Plantillas)
+// Each row of a table keyed by a list of nodes' keys (the key first): one statement per slice
+// of keys. Sql has "%1" where the key column's list condition goes.
+void RecorrerPorClave(TSqlConnection& c, const QString& Sql, const QVariantList& Claves, bool Plantillas,
+                      const std::function<void(const QVector<QVariant>& Fila)>& Fila)
 {
-    QHash<QString, QList<QVector<QVariant>>> filas;
     for (const QVariantList& trozo : TrozosLista(Claves)) {
         const TListaLigada l = ListaLigada(c, trozo, Plantillas ? QStringLiteral("citext") : QStringLiteral("integer"));
         const TSqlResult r = c.Execute(Sql.arg(l.Condicion), l.Valores);
         for (const auto& f : r.rows)
-            filas[ClaveTexto(f[0], Plantillas)].append(f);
+            Fila(f);
     }
+}
+
+// The same rows grouped by the key's text.
+QHash<QString, QList<QVector<QVariant>>> LeerPorClave(TSqlConnection& c, const QString& Sql, const QVariantList& Claves,
+                                                     bool Plantillas)
+{
+    QHash<QString, QList<QVector<QVariant>>> filas;
+    RecorrerPorClave(c, Sql, Claves, Plantillas,
+                     [&](const QVector<QVariant>& f) { filas[ClaveTexto(f[0], Plantillas)].append(f); });
     return filas;
 }
 
@@ -75,6 +85,7 @@ void TMDFabricacion::GetTreeViewOT(QString& ListaOrdenes, TArbolOrdenes& Arbol, 
                                    : QStringLiteral("SELECT OrdenPrincipal, NumeroOrden FROM ORDENF WHERE "
                                                     "OrdenPrincipal%1 ORDER BY OrdenPrincipal, NumeroOrden");
     int nivel = 1;
+    int desde = 0; // the first node not read yet
     bool preguntado = false;
     for (;;) {
         // An order that names itself (or a cycle) grows one level a pass: ask once, then stop.
@@ -91,38 +102,38 @@ void TMDFabricacion::GetTreeViewOT(QString& ListaOrdenes, TArbolOrdenes& Arbol, 
             MensajeAviso(QStringLiteral("¡ El árbol de ésta Orden o Plantilla tiene un desarrollo excesivo !"));
             break;
         }
-        // Every node not yet read is read in one statement for the pass.
-        const int cuenta = Arbol.Cuenta();
+        // The nodes added by the last pass (all of them at first) are read in one statement: in
+        // the order they were added, which is their order in the tree.
+        const int hasta = Arbol.NumeroNodos();
         QList<int> porLeer;
         QVariantList claves;
         QSet<QString> vistas;
-        for (int i = 0; i < cuenta; ++i) {
-            nivel = qMax(nivel, Arbol.Nivel(i));
-            if (Arbol.TieneHijos(i) || Arbol.Marca(i))
-                continue;
-            Arbol.Marcar(i, 1);
-            const QVariant clave = ClaveNodo(Arbol.Texto(i), plantillas);
+        for (int nodo = desde; nodo < hasta; ++nodo) {
+            nivel = qMax(nivel, Arbol.NivelNodo(nodo));
+            const QVariant clave = ClaveNodo(Arbol.TextoNodo(nodo), plantillas);
             if (clave.isNull())
                 continue;
-            porLeer << i;
-            if (!vistas.contains(ClaveTexto(clave, plantillas))) {
-                vistas.insert(ClaveTexto(clave, plantillas));
+            porLeer << nodo;
+            const QString texto = ClaveTexto(clave, plantillas);
+            if (!vistas.contains(texto)) {
+                vistas.insert(texto);
                 claves << clave;
             }
         }
+        desde = hasta;
         if (porLeer.isEmpty())
             break;
-        const auto hijos = LeerPorClave(Conexion(), sql, claves, plantillas);
+        QHash<QString, QStringList> hijos;
+        RecorrerPorClave(Conexion(), sql, claves, plantillas, [&](const QVector<QVariant>& f) {
+            hijos[ClaveTexto(f[0], plantillas)].append(TextoValor(f[1]));
+        });
         // Each added node is a line of its own, even after a list without a final line break.
         if (!ListaOrdenes.isEmpty() && !ListaOrdenes.endsWith(QLatin1Char('\n')))
             ListaOrdenes += QStringLiteral("\r\n");
         bool agregados = false;
-        // From the last node back, so that the positions still to be filled stay where they were.
-        for (auto it = porLeer.crbegin(); it != porLeer.crend(); ++it) {
-            const QString clave = ClaveTexto(ClaveNodo(Arbol.Texto(*it), plantillas), plantillas);
-            for (const auto& f : hijos.value(clave)) {
-                const QString texto = TextoValor(f[1]);
-                Arbol.Agregar(*it, texto);
+        for (int nodo : porLeer) {
+            for (const QString& texto : hijos.value(ClaveTexto(ClaveNodo(Arbol.TextoNodo(nodo), plantillas), plantillas))) {
+                Arbol.AgregarNodo(nodo, texto);
                 ListaOrdenes += texto + QStringLiteral("\r\n");
                 agregados = true;
             }
@@ -156,18 +167,22 @@ bool TMDFabricacion::FillTreeViewUd(const QString& ListaOrdenes, TArbolOrdenes& 
     const QString clave = plantillas ? QStringLiteral("CodigoPlantilla") : QStringLiteral("NumeroOrden");
     const QString sufijo = plantillas ? QStringLiteral("P") : QString();
     // The nodes of the list, their unit nodes taken away first.
-    QStringList nodos;
+    QList<int> nodos;
     QVariantList claves;
     QSet<QString> vistas;
+    QHash<QString, int> primeros; // the first node of each text
+    for (int i = Arbol.Cuenta() - 1; i >= 0; --i)
+        primeros.insert(Arbol.Texto(i), Arbol.NodoDe(i));
     for (const QString& l : lineas) {
-        const int nodo = Arbol.Buscar(l);
+        const int nodo = primeros.value(l, -1);
         const QVariant k = ClaveNodo(l, plantillas);
         if (nodo < 0 || k.isNull() || vistas.contains(ClaveTexto(k, plantillas)))
             continue;
-        while (EsNodoOTConUnidades(Arbol, nodo))
-            Arbol.Eliminar(Arbol.Hijos(nodo).first());
+        while (!Arbol.HijosNodo(nodo).isEmpty() &&
+               Arbol.TextoNodo(Arbol.HijosNodo(nodo).first()).startsWith(QLatin1String("Ud.")))
+            Arbol.EliminarNodo(Arbol.HijosNodo(nodo).first());
         vistas.insert(ClaveTexto(k, plantillas));
-        nodos << l;
+        nodos << nodo;
         claves << k;
     }
     struct TClase
@@ -191,14 +206,14 @@ bool TMDFabricacion::FillTreeViewUd(const QString& ListaOrdenes, TArbolOrdenes& 
                             QStringLiteral("%1 ORDER BY ") +
                             QStringLiteral("%1, Unidad, %2, Descripcion").arg(clave, QLatin1String(k.columna));
         const auto filas = LeerPorClave(Conexion(), sql, claves, plantillas);
-        for (const QString& l : nodos) {
-            const QList<QVector<QVariant>> unidades = filas.value(ClaveTexto(ClaveNodo(l, plantillas), plantillas));
-            const int nodo = Arbol.Buscar(l);
+        for (int nodo : nodos) {
+            const QList<QVector<QVariant>> unidades =
+                filas.value(ClaveTexto(ClaveNodo(Arbol.TextoNodo(nodo), plantillas), plantillas));
             for (auto it = unidades.crbegin(); it != unidades.crend(); ++it) {
                 QString fila = TextoValor((*it)[1]) + QLatin1Char('|') + TextoValor((*it)[2]) + QLatin1Char('|') +
                                TextoValor((*it)[3]);
                 fila = fila.replace(QLatin1Char('|'), QStringLiteral(" · ")).trimmed();
-                Arbol.InsertarPrimero(nodo, QLatin1String(k.prefijo) + fila);
+                Arbol.AgregarNodo(nodo, QLatin1String(k.prefijo) + fila, true);
                 agregados = true;
             }
         }

@@ -44,6 +44,7 @@ struct TCifrasCompra
 struct TUnidadInt
 {
     QString Unidad;
+    QByteArray Clave;
     bool Control = false, Dependiente = false;
     QString Grado; // empty: no part
 };
@@ -67,48 +68,48 @@ QList<TUnidadInt> LeerUnidadesInt(TSqlConnection& c, int NumeroOrden)
         }
         const bool control = TextoValorRecortado(f[2]).compare(QLatin1String("Control"), Qt::CaseInsensitive) == 0;
         // A unit without a type is neither a control unit nor one a control unit covers.
-        unidades << TUnidadInt{TextoValor(f[1]), control, !f[2].isNull() && !control, {}};
+        const QString unidad = TextoValor(f[1]);
+        unidades << TUnidadInt{unidad, ClaveUnidad(unidad), control, !f[2].isNull() && !control, {}};
     }
     for (TUnidadInt& u : unidades)
-        u.Grado = grados.value(ClaveUnidad(u.Unidad));
+        u.Grado = grados.value(u.Clave);
     return unidades;
 }
 
-// The units a control unit covers: the units after it up to the next control unit.
-QList<const TUnidadInt*> Dependientes(const QList<TUnidadInt>& Unidades, const QString& UnidadControl)
+// The units a control unit covers: the units after it (from position Desde on, the first unit
+// whose code sorts after the control unit's) up to the next control unit.
+QList<const TUnidadInt*> DependientesDesde(const QList<TUnidadInt>& Unidades, qsizetype Desde)
 {
-    const QByteArray desde = ClaveUnidad(UnidadControl);
     QList<const TUnidadInt*> d;
-    for (const TUnidadInt& u : Unidades) {
-        if (ClaveUnidad(u.Unidad) <= desde)
-            continue;
-        if (u.Control)
-            break;
-        if (u.Dependiente)
-            d << &u;
-    }
+    for (qsizetype i = Desde; i < Unidades.size() && !Unidades[i].Control; ++i)
+        if (Unidades[i].Dependiente)
+            d << &Unidades[i];
     return d;
 }
 
-QString GradoUnidadInt(const QList<TUnidadInt>& Unidades, const QString& Unidad)
+QList<const TUnidadInt*> Dependientes(const QList<TUnidadInt>& Unidades, const QString& UnidadControl)
 {
-    const QByteArray clave = ClaveUnidad(Unidad);
-    for (const TUnidadInt& u : Unidades) {
-        if (ClaveUnidad(u.Unidad) != clave)
-            continue;
-        if (!u.Control)
-            return u.Grado.isEmpty() ? QStringLiteral("0") : u.Grado;
-        // The lowest of the dependents' highest grades; a dependent without parts counts "0".
-        const QList<const TUnidadInt*> d = Dependientes(Unidades, u.Unidad);
-        QString menor;
-        for (int i = 0; i < d.size(); ++i) {
-            const QString g = d[i]->Grado.isEmpty() ? QStringLiteral("0") : d[i]->Grado;
-            if (i == 0 || g < menor)
-                menor = g;
-        }
-        return menor.isEmpty() ? QStringLiteral("0") : menor;
+    const QByteArray desde = ClaveUnidad(UnidadControl);
+    qsizetype i = 0;
+    while (i < Unidades.size() && Unidades[i].Clave <= desde)
+        ++i;
+    return DependientesDesde(Unidades, i);
+}
+
+// A unit's grade: the highest of its parts; a control unit's the lowest of the highest grades
+// of the units it covers, a unit without parts counting "0".
+QString GradoUnidadInt(const QList<TUnidadInt>& Unidades, qsizetype Posicion)
+{
+    const TUnidadInt& u = Unidades[Posicion];
+    if (!u.Control)
+        return u.Grado.isEmpty() ? QStringLiteral("0") : u.Grado;
+    QString menor;
+    for (const TUnidadInt* d : DependientesDesde(Unidades, Posicion + 1)) {
+        const QString g = d->Grado.isEmpty() ? QStringLiteral("0") : d->Grado;
+        if (menor.isEmpty() || g < menor)
+            menor = g;
     }
-    return QStringLiteral("0");
+    return menor.isEmpty() ? QStringLiteral("0") : menor;
 }
 
 } // namespace
@@ -124,8 +125,14 @@ QHash<QString, QString> TMDFabricacion::GradosAvanceUnidades(int NumeroOrden, TT
     TSqlConnection& c = Conexion();
     if (Tipo == TTipoUnidad::INT) {
         const QList<TUnidadInt> unidades = LeerUnidadesInt(c, NumeroOrden);
-        for (const QString& u : Unidades)
-            grados[u] = GradoUnidadInt(unidades, u);
+        QHash<QByteArray, qsizetype> posiciones;
+        for (qsizetype i = 0; i < unidades.size(); ++i)
+            posiciones.insert(unidades[i].Clave, i);
+        for (const QString& u : Unidades) {
+            const qsizetype i = posiciones.value(ClaveUnidad(u), -1);
+            if (i >= 0)
+                grados[u] = GradoUnidadInt(unidades, i);
+        }
         return grados;
     }
     const bool com = Tipo == TTipoUnidad::COM;

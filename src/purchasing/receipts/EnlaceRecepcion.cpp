@@ -21,9 +21,19 @@ TEnlaceRecepcion TEnlaceRecepcion::Leer(const QString& Codigo)
     if (!ok || e.Orden <= 0)
         return e;
     if (partes.size() == 2) {
-        e.Secuencia = partes[1].trimmed().toInt(&ok);
-        if (!ok)
+        const QString segundo = partes[1].trimmed();
+        e.Secuencia = segundo.toInt(&ok);
+        // A work-order unit is named by its code, free text: a number or not.
+        const bool unidad = e.Prefijo == QLatin1String("UC:") || e.Prefijo == QLatin1String("UE:");
+        if (unidad) {
+            if (segundo.isEmpty())
+                return e;
+            e.Unidad = segundo;
+            if (!ok)
+                e.Secuencia = 0;
+        } else if (!ok) {
             return e;
+        }
         e.ConSecuencia = true;
     }
     e.Valido = true;

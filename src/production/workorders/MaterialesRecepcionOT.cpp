@@ -1,0 +1,170 @@
+#include "production/workorders/MaterialesRecepcionOT.h"
+
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/module/Numeracion.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "production/core/RecepcionesProduccion.h"
+#include "production/workorders/TMDFabricacion.h"
+#include "stock/TMDAlmacen.h"
+
+#include <cmath>
+#include <functional>
+
+namespace
+{
+
+constexpr int kIntentosParteOT = 20;
+constexpr double kToleranciaCantidad = 0.00001;
+
+// A text bound as a text, never as NULL: an empty description or unit compares equal to ''.
+QString NoNulo(const QString& Texto)
+{
+    return Texto.isNull() ? QStringLiteral("") : Texto;
+}
+
+bool Falla(QString& Error, const QString& Motivo)
+{
+    Error = Motivo;
+    return false;
+}
+
+// The order and unit a line's destination names; the unit empty for an "OT:" link or a unit
+// the order does not have. None when the work order does not exist either.
+struct TDestinoOT
+{
+    int Orden = 0;
+    QString Unidad;
+};
+
+std::optional<TDestinoOT> LeerDestinoOT(TSqlConnection& c, const QString& Destino)
+{
+    bool ok = false;
+    const int orden = DatoDestino(QStringLiteral("OT"), Destino).trimmed().toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    const QString unidad = DatoDestino(QStringLiteral("UC"), Destino);
+    const TSqlResult r = c.Execute(
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM UDADCOM WHERE NumeroOrden = ? AND Unidad = ?), "
+                       "(SELECT COUNT(*) FROM ORDENF WHERE NumeroOrden = ?)"),
+        {orden, unidad, orden});
+    if (!r.ok || r.rows.isEmpty())
+        return std::nullopt;
+    if (!unidad.isEmpty() && NumeroValor(r.rows[0][0]) > 0)
+        return TDestinoOT{orden, unidad};
+    if (NumeroValor(r.rows[0][1]) > 0)
+        return TDestinoOT{orden, NoNulo(QString())};
+    return std::nullopt;
+}
+
+// The quantity of a line in the stock unit: its second quantity when the article is bought in an
+// alternative unit.
+double CantidadLinea(TMDAlmacen* Almacen, const TLineaEntrada& Linea)
+{
+    return Almacen && Almacen->TieneUnidadAlternativa(Linea.CodigoArticulo, QStringLiteral("Compra")) ? Linea.Cantidad2
+                                                                                                       : Linea.Cantidad;
+}
+
+// Whether the article is a real one (not empty and not a link to an order or a unit).
+bool ArticuloConMovimiento(const QString& Articulo)
+{
+    return !Articulo.isEmpty() && !EsDestinoOT(Articulo) && !EsDestinoUC(Articulo) && !EsDestinoUE(Articulo);
+}
+
+// Runs Trabajo for the work order the line's destination names; nothing to do when it names none.
+bool ConDestino(TMDFabricacion* m, const TLineaEntrada& Linea, QString& Error,
+                const std::function<bool(TSqlConnection&, const TDestinoOT&)>& Trabajo)
+{
+    if (!m)
+        return Falla(Error, QStringLiteral("las órdenes de trabajo no están disponibles"));
+    const std::optional<TDestinoOT> d = LeerDestinoOT(m->Conexion(), Linea.Destino);
+    return !d || Trabajo(m->Conexion(), *d);
+}
+
+bool Generar(TMDFabricacion* m, TMDAlmacen* almacen, const TCabeceraEntrada& Cabecera, const TLineaEntrada& Linea,
+             TSqlConnection& c, const TDestinoOT* d, QString& Error)
+{
+    const QString noActualizado = QStringLiteral("¡ No ha sido posible actualizar el Parte de Materiales!");
+    const double q = CantidadLinea(almacen, Linea);
+    const double importe = ModuloDatos ? ModuloDatos->ValorAlCambio(Linea.Importe.ADouble(), Cabecera.Cambio)
+                                       : Linea.Importe.ADouble();
+    const double precio = q != 0 && std::isfinite(importe / q) ? importe / q : 0;
+    const int proveedor = Linea.CodigoProveedor ? Linea.CodigoProveedor : Cabecera.CodigoProveedor;
+    const auto r = TNumeracion::InsertarConReintento(
+        [&](int) { return TNumeracion(c).Siguiente(QStringLiteral("PARTMATF"), QStringLiteral("NumeroParte")); },
+        [&](qint64 numero) {
+            return c.Execute(QStringLiteral("INSERT INTO PARTMATF (NumeroParte, NumeroOrden, Unidad, CodigoArticulo, "
+                                            "Descripcion, Fecha, Hora, Cantidad, Precio, Importe, NumeroMovimiento, "
+                                            "CodigoProveedor) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
+                             {numero, d->Orden, d->Unidad, Linea.CodigoArticulo, Linea.Descripcion, Cabecera.Fecha,
+                              Cabecera.Hora, q, precio, importe, proveedor});
+        },
+        kIntentosParteOT);
+    if (!r.Ok())
+        return Falla(Error, noActualizado);
+    if (TextoValorRecortado(m->Parametro(QStringLiteral("GenerarMovimientoMaterial"))) == QLatin1String("NO") ||
+        !ArticuloConMovimiento(Linea.CodigoArticulo))
+        return true;
+    if (!almacen)
+        return Falla(Error, QStringLiteral("¡ Movimiento no registrado !"));
+    int movimiento = 0;
+    QString error;
+    if (!almacen->InsertarMovimiento(Linea.CodigoArticulo, Cabecera.Fecha, Cabecera.Hora, QStringLiteral("SOF"), 0,
+                                     almacen->Parametros().AlmacenFabricacion, q, TImporte(), TImporte(), d->Orden, 0,
+                                     {}, {}, {}, {}, almacen->UbicacionSalidaOT(d->Orden), {}, movimiento, error))
+        return Falla(Error, QStringLiteral("¡ Movimiento no registrado !"));
+    const TSqlResult u = c.Execute(QStringLiteral("UPDATE PARTMATF SET NumeroMovimiento = ? WHERE NumeroParte = ?"),
+                                   {movimiento, r.Numero});
+    return u.ok || Falla(Error, noActualizado);
+}
+
+bool Eliminar(TMDAlmacen* almacen, const TLineaEntrada& Linea, const QDate& FechaIdentifica, TSqlConnection& c,
+              const TDestinoOT* d, QString& Error)
+{
+    // The first part of the order's unit that this line wrote: its article, date, quantity and
+    // description.
+    const TSqlResult r = c.Execute(
+        QStringLiteral("SELECT NumeroParte, NumeroMovimiento FROM PARTMATF WHERE NumeroOrden = ? AND ") +
+            (d->Unidad.isEmpty() ? QStringLiteral("(Unidad = '' OR Unidad IS NULL)") : QStringLiteral("Unidad = ?")) +
+            QStringLiteral(" AND COALESCE(CodigoArticulo, '') = ? AND Fecha >= ? AND Fecha < ? AND "
+                           "ABS(Cantidad - ?) < ? AND COALESCE(Descripcion, '') = ? ORDER BY NumeroParte LIMIT 1"),
+        d->Unidad.isEmpty()
+            ? QVariantList{d->Orden, NoNulo(Linea.CodigoArticulo), InicioDia(FechaIdentifica),
+                           InicioDia(FechaIdentifica.addDays(1)), CantidadLinea(almacen, Linea), kToleranciaCantidad,
+                           NoNulo(Linea.Descripcion)}
+            : QVariantList{d->Orden, d->Unidad, NoNulo(Linea.CodigoArticulo), InicioDia(FechaIdentifica),
+                           InicioDia(FechaIdentifica.addDays(1)), CantidadLinea(almacen, Linea), kToleranciaCantidad,
+                           NoNulo(Linea.Descripcion)});
+    if (!r.ok)
+        return Falla(Error, r.error);
+    if (r.rows.isEmpty())
+        return true;
+    const int movimiento = int(NumeroValor(r.rows[0][1]));
+    if (movimiento > 0 && (!almacen || !almacen->EliminarMovimiento(movimiento)))
+        return Falla(Error, QStringLiteral("¡ Movimiento no Eliminado !"));
+    const TSqlResult b = c.Execute(QStringLiteral("DELETE FROM PARTMATF WHERE NumeroParte = ?"), {r.rows[0][0]});
+    return b.ok || Falla(Error, QStringLiteral("¡Parte de materiales no eliminado!"));
+}
+
+} // namespace
+
+void InstalarMaterialesRecepcionOT(std::function<TMDFabricacion*()> Modulo, std::function<TMDAlmacen*()> Almacen)
+{
+    if (!Modulo)
+        Modulo = [] { return MDFabricacion(); };
+    if (!Almacen)
+        Almacen = [] { return MDAlmacen(); };
+    TMaterialesOrdenTrabajo& hook = TRecepcionesProduccion::MaterialesOrdenTrabajo();
+    hook.Generar = [Modulo, Almacen](const TCabeceraEntrada& Cabecera, const TLineaEntrada& Linea, QString& Error) {
+        TMDFabricacion* m = Modulo();
+        return ConDestino(m, Linea, Error, [&](TSqlConnection& c, const TDestinoOT& d) {
+            return Generar(m, Almacen(), Cabecera, Linea, c, &d, Error);
+        });
+    };
+    hook.Eliminar = [Modulo, Almacen](const TCabeceraEntrada&, const TLineaEntrada& Linea, const QDate& FechaIdentifica,
+                                      QString& Error) {
+        return ConDestino(Modulo(), Linea, Error, [&](TSqlConnection& c, const TDestinoOT& d) {
+            return Eliminar(Almacen(), Linea, FechaIdentifica, c, &d, Error);
+        });
+    };
+}
