@@ -145,7 +145,7 @@ public:
     // (or a run within another) that ends with movements not written marks the open
     // transaction failed and forgets them, so that no line stands without its balances and no
     // later Grabar writes them. The outermost run, as it ends without a failure, has the
-    // engine gather the figures of the journal and balance tables it wrote in bulk (a first
+    // engine gather the figures of the journal and balance tables it filled in bulk (a first
     // day's posting is otherwise planned as the empty tables it found).
     class TLotePosteo
     {
@@ -332,8 +332,11 @@ private:
     bool m_planLeido = false;
     QHash<QString, QPair<QString, QString>> m_planLote;
     QMap<QPair<QString, int>, TMovimientoSaldo> m_saldosPendientes; // during a TLotePosteo
-    // During a TLotePosteo: the rows its writes added, changed or removed, by table; when the
-    // outermost run ends, the tables written in bulk have their figures gathered.
+    // During a TLotePosteo: the rows its writes added, by table; when the outermost run ends,
+    // the tables that grew in bulk have their figures gathered. Rows taken away or changed in
+    // place are not counted: figures that take a table for larger than it is cost a plan no
+    // more than its index reads, while those of the empty table it was turn a join over it into
+    // a read of it for every row of the other side.
     QHash<QString, qint64> m_filasLote;
     void AnotarFilasLote(const QString& Tabla, qint64 Filas);
     void EstadisticasLote();

@@ -231,8 +231,6 @@ bool TMDContabilidad::EliminarAsiento(int Ejercicio, int NumeroAsiento)
             MensajeAviso(QStringLiteral("¡No se ha podido eliminar el Asiento: ") + clave + QStringLiteral("!"));
         return t.Fallar();
     }
-    AnotarFilasLote(QStringLiteral("APUNTE"), apuntes.rowsAffected);
-    AnotarFilasLote(QStringLiteral("ASIENTO"), d.rowsAffected);
     if (!lote.Grabar())
         return t.Fallar();
     return t.Confirmar();

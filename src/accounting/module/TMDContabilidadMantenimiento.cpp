@@ -137,6 +137,9 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
     };
 
     TTransaccion t(m_db);
+    // The balances are rewritten whole or not at all: a failed statement fails the whole
+    // transaction, so none needs a savepoint of its own.
+    TStatementFailureScope entero(Conexion(), TStatementFailure::WholeTransaction);
     // 1. Detail accounts: the journal summed by account and calendar month in one pass over
     // the lines of the exercise's dates, then spread over the relative months.
     QString sumas, asignaciones, ceros;

@@ -332,7 +332,6 @@ bool TMDContabilidad::SumarSaldosTrozo(int Ejercicio, const QList<QPair<QString,
     const TSqlResult r = sumar(Filas);
     if (!r.ok)
         return fallo(r);
-    AnotarFilasLote(QStringLiteral("SALDO"), r.rowsAffected);
     if (r.rowsAffected == Filas.size())
         return true;
     // Some rows are missing: find them, insert them, and add the movements to those.
@@ -360,7 +359,7 @@ bool TMDContabilidad::SumarSaldosTrozo(int Ejercicio, const QList<QPair<QString,
     const TSqlResult r2 = sumar(nuevas);
     if (!r2.ok)
         return fallo(r2);
-    AnotarFilasLote(QStringLiteral("SALDO"), r2.rowsAffected);
+    AnotarFilasLote(QStringLiteral("SALDO"), nuevas.size());
     return true;
 }
 

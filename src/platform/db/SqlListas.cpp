@@ -475,6 +475,23 @@ TListaLigada ListaLigadaPorClave(const TSqlConnection& Conexion, const QVariantL
     return lista;
 }
 
+TTablaPorClaves TablaPorClaves(const TSqlConnection& Conexion, const QString& Tabla, const QString& Alias,
+                               const QString& Clave, const QVariantList& Valores, const QString& TipoPostgres)
+{
+    const TListaLigada lista = ListaLigada(Conexion, Valores, TipoPostgres);
+    if (Conexion.Engine() != TSqlEngine::PostgreSQL)
+        return {Tabla + QStringLiteral(" ") + Alias, {},
+                QStringLiteral(" AND ") + Alias + QLatin1Char('.') + Clave + lista.Condicion, lista.Valores};
+    // A value listed twice reads its row once, as the IN condition does.
+    const QString claves = Alias + QStringLiteral("_claves");
+    return {QStringLiteral("(SELECT DISTINCT unnest(?::%1 ARRAY) AS v) AS %2 CROSS JOIN LATERAL (SELECT * FROM %3 "
+                           "WHERE %4 = %2.v OFFSET 0) AS %5")
+                .arg(TipoPostgres, claves, Tabla, Clave, Alias),
+            lista.Valores,
+            {},
+            {}};
+}
+
 QString ArrayPostgres(const TFilasLista& Filas, int Columna)
 {
     return QString::fromUtf8(ArrayDe(Leidas(Filas), Columna, 0, int(Filas.size())));

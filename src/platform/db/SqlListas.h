@@ -73,6 +73,24 @@ TListaLigada ListaLigada(const TSqlConnection& Conexion, const QVariantList& Val
 TListaLigada ListaLigadaPorClave(const TSqlConnection& Conexion, const QVariantList& Valores,
                                  const QString& TipoPostgres);
 
+// The rows of a table whose key is one of a list's values, as the first table of a FROM clause
+// ("Tabla AS Alias" for what follows): on PostgreSQL the list drives the read, each of its values
+// looking its row up by the key in a sub-query the planner may not merge into the join, so that
+// no estimate of the statement's other conditions (a table without figures is estimated to hold a
+// row or two in any range) can make the list a filter checked against every row another index
+// finds; elsewhere the table itself and the list as an IN condition on the key. The values of
+// Desde go where it stands in the statement, those of Condicion (" AND Alias.Clave IN (...)" or
+// nothing) where it is added.
+struct TTablaPorClaves
+{
+    QString Desde;
+    QVariantList ValoresDesde;
+    QString Condicion;
+    QVariantList ValoresCondicion;
+};
+TTablaPorClaves TablaPorClaves(const TSqlConnection& Conexion, const QString& Tabla, const QString& Alias,
+                               const QString& Clave, const QVariantList& Valores, const QString& TipoPostgres);
+
 // A column that an update of a row fills when it holds NULL, and the value it takes then.
 struct TColumnaSiNula
 {

@@ -420,7 +420,9 @@ void TCalculoFacturacionLotes::LeerLineasNotas(QList<int> Notas, bool Completas)
                               "A.Cambio, A.DtoComercial, A.DtoEspecial, A.DtoPPago, A.RgoFinanciacion, "
                               "A.PorcentajeRetencionIRPF, L.NumeroAlbaran, L.Linea, L.Importe, L.PorcentajeIVA, "
                               "L.PorcentajeRgo");
-    sql += QStringLiteral(" FROM ALBARAN A");
+    // The notes are the first table, found by the slice's keys: TablaPorClaves goes here.
+    const QString seleccion = sql;
+    sql.clear();
     QVariantList inicio;
     if (central) {
         sql += QStringLiteral(" LEFT OUTER JOIN LCENTRAL LCN ON LCN.Codigo = ? AND LCN.CodigoCliente = A.CodigoCliente"
@@ -459,11 +461,12 @@ void TCalculoFacturacionLotes::LeerLineasNotas(QList<int> Notas, bool Completas)
         QList<QVector<QVariant>> paraMotor;
         QString error;
         // The notes found by their key, each slice alike however many the run has.
-        const TListaLigada lista = ListaLigadaPorClave(Conexion(), trozo, QStringLiteral("integer"));
+        const TTablaPorClaves notas = TablaPorClaves(Conexion(), QStringLiteral("ALBARAN"), QStringLiteral("A"),
+                                                     QStringLiteral("NumeroAlbaran"), trozo, QStringLiteral("integer"));
         const bool ok = ForEachTranslatedRow(
-            Conexion(), sql + QStringLiteral(" AND A.NumeroAlbaran") + lista.Condicion +
+            Conexion(), seleccion + QStringLiteral(" FROM ") + notas.Desde + sql + notas.Condicion +
                             QStringLiteral(" ORDER BY A.NumeroAlbaran, L.Linea"),
-            inicio + lista.Valores,
+            notas.ValoresDesde + inicio + notas.ValoresCondicion,
             [&](const TSqlTypedRow& f) {
                 const int nota = int(f.Int(15));
                 if (Completas) {

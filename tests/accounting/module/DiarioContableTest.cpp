@@ -164,12 +164,13 @@ TEST_P(DiarioContable, LoteDePosteo)
 
 // A posting run that writes lines in bulk leaves the journal with the engine's figures as it
 // ends, so that the first queries over a first day's posting are not planned for empty
-// tables; a deletion in bulk gathers them again. A run that fails gathers none.
+// tables; a run that fails gathers none, nor does a deletion (figures of more rows than a table
+// holds make no plan worse).
 TEST_P(DiarioContable, LoteMasivoDejaEstadisticas)
 {
     Cuentas({"4", "43", "430001", "700000"});
-    // Enough lines that each write, the deletion too, is a bulk write beside what the journal
-    // holds (PostgreSQL's rule: the minimum and a tenth of the table).
+    // Enough lines that each posting is a bulk write beside what the journal holds
+    // (PostgreSQL's rule: the minimum and a tenth of the table).
     const int lineas = int(kFilasMinimasEstadisticas) + 30;
     const auto postear = [&](int asiento) {
         TTransaccion t(sesion->Database);
@@ -198,7 +199,7 @@ TEST_P(DiarioContable, LoteMasivoDejaEstadisticas)
     postear(3);
     EXPECT_EQ(FilasSegunEstadisticas(Empresa(), "APUNTE"), double(2 * lineas));
     ASSERT_TRUE(conta->EliminarAsiento(2026, 2));
-    EXPECT_EQ(FilasSegunEstadisticas(Empresa(), "APUNTE"), double(lineas));
+    EXPECT_EQ(FilasSegunEstadisticas(Empresa(), "APUNTE"), double(2 * lineas));
 }
 
 // A run within a longer one (a posting run's invoice within the run's reading of the chart)

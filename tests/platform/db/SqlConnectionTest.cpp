@@ -1722,6 +1722,26 @@ TEST_P(SqlConnectionTest, BoundListsCompareAColumnWithManyValuesInOneParameterOn
         }
 }
 
+// A table's rows by a list of keys as the first table of a statement: the same rows as the key
+// compared with the list, a key listed twice read once, the statement's other joins and
+// conditions after it, its values where each part stands.
+TEST_P(SqlConnectionTest, TableRowsByAListOfKeysAsTheStatementsFirstTable)
+{
+    CreateClientes();
+    for (const QVariantList& claves : {QVariantList{3, 1, 3, 99}, QVariantList{2}}) {
+        const TTablaPorClaves t = TablaPorClaves(*c, "CLIENTE", "K", "Codigo", claves, "integer");
+        const TSqlResult r = c->Execute("SELECT K.Codigo, O.Codigo FROM " + t.Desde +
+                                            " JOIN CLIENTE O ON O.Codigo = K.Codigo WHERE K.Codigo <> ?" +
+                                            t.Condicion + " ORDER BY K.Codigo",
+                                        t.ValoresDesde + QVariantList{1} + t.ValoresCondicion);
+        ASSERT_TRUE(r.ok) << qPrintable(r.error);
+        QStringList filas;
+        for (const auto& f : r.rows)
+            filas << f[0].toString() + "/" + f[1].toString();
+        EXPECT_EQ(filas.join(','), claves.size() == 1 ? "2/2" : "3/3");
+    }
+}
+
 TEST_P(SqlConnectionTest, SessionIdsAreUniqueAmongOpenConnections)
 {
     std::set<int> ids{c->SessionId()};
