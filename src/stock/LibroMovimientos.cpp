@@ -3,8 +3,13 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/base/Importe.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
 #include "stock/TiposMovimiento.h"
 
+#include <QHash>
+#include <QMap>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -319,10 +324,12 @@ void AplicarMovimientoLlevando(TEstadoLibro& Estado, QVector<TMovimientoLibro>& 
     Redondear(f, DecimalesImporte);
 }
 
-// The rows are read in each engine's own SQL: the dates come as whole seconds since 1970 and
-// are turned into dates here, far cheaper than reading 200,000 date-times as values.
-bool LeerMovimientosDesde(TSqlConnection& Conexion, const QString& Articulo, const QDate& Fecha,
-                          QVector<TMovimientoLibro>& Filas, QString* Error)
+namespace
+{
+// The columns of a ledger row as LeerFilaLibro takes them, in each engine's own SQL: the dates
+// come as whole seconds since 1970 and are turned into dates here, far cheaper than reading
+// 200,000 date-times as values.
+QString ColumnasFilaLibro(const TSqlConnection& Conexion)
 {
     const bool pg = Conexion.Engine() == TSqlEngine::PostgreSQL;
     // PostgreSQL: whole days (as bigint: days before 1970 times 86400 overflow an integer) and
@@ -332,41 +339,165 @@ bool LeerMovimientosDesde(TSqlConnection& Conexion, const QString& Articulo, con
                              : QStringLiteral("CAST(strftime('%s', Fecha) AS INTEGER)");
     const QString hora = pg ? QStringLiteral("CAST(date_part('epoch', Hora) AS bigint)")
                             : QStringLiteral("CAST(strftime('%s', Hora) AS INTEGER)");
+    return QStringLiteral("Numero, ") + fecha + QStringLiteral(", ") + hora +
+           QStringLiteral(", TipoMovimiento, CodigoAlmacen, NumeroLote,"
+                          " Version, Ubicacion, Cantidad, Precio, Importe, StockArticulo,"
+                          " StockAlmacen, StockLote, StockVersion, StockUbicacion, PrecioMedio");
+}
+
+// A row of ColumnasFilaLibro, its first column at Desde.
+void LeerFilaLibro(const TSqlRow& v, int Desde, TMovimientoLibro& f)
+{
     constexpr qint64 kDia = 86400;
     constexpr qint64 kJuliano1970 = 2440588;
+    f.numero = int(v.Int(Desde));
+    const qint64 fecha = v.Int(Desde + 1);
+    f.fecha = QDate::fromJulianDay(kJuliano1970 + (fecha >= 0 ? fecha / kDia : -((-fecha + kDia - 1) / kDia)));
+    f.hora = THoraMovimiento(int(((v.Int(Desde + 2) % kDia) + kDia) % kDia));
+    f.tipo = v.Text(Desde + 3);
+    for (int d = 0; d < NumDimensiones; ++d)
+        f.dimension[d] = v.Text(Desde + 4 + d);
+    f.cantidad = v.Double(Desde + 8);
+    f.precio = v.Double(Desde + 9);
+    f.importe = v.Double(Desde + 10);
+    f.stockArticulo = v.Double(Desde + 11);
+    f.stock[DimAlmacen] = v.Double(Desde + 12);
+    f.stock[DimLote] = v.Double(Desde + 13);
+    f.stock[DimVersion] = v.Double(Desde + 14);
+    f.stock[DimUbicacion] = v.Double(Desde + 15);
+    f.precioMedio = v.Double(Desde + 16);
+    for (int c = Desde + 8; c <= Desde + 16 && !f.valoresNulos; ++c)
+        f.valoresNulos = v.IsNull(c);
+}
+
+// Parts of a read of many articles in one statement: within what either engine binds.
+constexpr int kPartesPorLectura = 200;
+} // namespace
+
+bool LeerMovimientosDesde(TSqlConnection& Conexion, const QString& Articulo, const QDate& Fecha,
+                          QVector<TMovimientoLibro>& Filas, QString* Error)
+{
     Filas.clear();
     // The rows are taken as they come: no copy of the whole answer.
     const bool ok = Conexion.ForEachRow(
-        QStringLiteral("SELECT Numero, ") + fecha + QStringLiteral(", ") + hora +
-            QStringLiteral(", TipoMovimiento, CodigoAlmacen, NumeroLote,"
-                           " Version, Ubicacion, Cantidad, Precio, Importe, StockArticulo,"
-                           " StockAlmacen, StockLote, StockVersion, StockUbicacion, PrecioMedio"
-                           " FROM MOVIMTO WHERE CodigoArticulo = ? AND Fecha >= ?"
+        QStringLiteral("SELECT ") + ColumnasFilaLibro(Conexion) +
+            QStringLiteral(" FROM MOVIMTO WHERE CodigoArticulo = ? AND Fecha >= ?"
                            " ORDER BY Fecha, Hora, Numero"),
         {Articulo, QDateTime(Fecha, QTime(0, 0))}, [&](const TSqlRow& v) {
-            TMovimientoLibro& f = Filas.emplace_back();
-            f.numero = int(v.Int(0));
-            const qint64 fecha = v.Int(1);
-            f.fecha = QDate::fromJulianDay(
-                kJuliano1970 + (fecha >= 0 ? fecha / kDia : -((-fecha + kDia - 1) / kDia)));
-            f.hora = THoraMovimiento(int(((v.Int(2) % kDia) + kDia) % kDia));
-            f.tipo = v.Text(3);
-            for (int d = 0; d < NumDimensiones; ++d)
-                f.dimension[d] = v.Text(4 + d);
-            f.cantidad = v.Double(8);
-            f.precio = v.Double(9);
-            f.importe = v.Double(10);
-            f.stockArticulo = v.Double(11);
-            f.stock[DimAlmacen] = v.Double(12);
-            f.stock[DimLote] = v.Double(13);
-            f.stock[DimVersion] = v.Double(14);
-            f.stock[DimUbicacion] = v.Double(15);
-            f.precioMedio = v.Double(16);
-            for (int c = 8; c <= 16 && !f.valoresNulos; ++c)
-                f.valoresNulos = v.IsNull(c);
+            LeerFilaLibro(v, 0, Filas.emplace_back());
             return true;
         });
     if (!ok && Error)
         *Error = Conexion.LastError();
     return ok;
+}
+
+// Each statement reads its parts (an article's start, a dimension balance, an article's rows)
+// told apart by their place; "LIMIT 1" in a derived table, which both engines take inside a
+// UNION ALL.
+bool LeerArticulosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas, QString* Error)
+{
+    // (reading, -1 for the article's start or the index of its balance)
+    QVector<QPair<int, int>> partes;
+    for (int i = 0; i < Lecturas.size(); ++i) {
+        TLecturaLibro& l = Lecturas[i];
+        l.Inicio = TInicioLibro();
+        l.Valores.fill(0.0, l.Saldos.size());
+        l.Filas.clear();
+        partes << qMakePair(i, -1);
+        for (int k = 0; k < l.Saldos.size(); ++k)
+            partes << qMakePair(i, k);
+    }
+    for (int desde = 0; desde < partes.size(); desde += kPartesPorLectura) {
+        const int hasta = std::min<int>(partes.size(), desde + kPartesPorLectura);
+        QStringList sql;
+        QVariantList valores;
+        for (int n = desde; n < hasta; ++n) {
+            const TLecturaLibro& l = Lecturas[partes[n].first];
+            const int k = partes[n].second;
+            const TPuntoRegeneracion& p = k < 0 ? l.Punto : l.Saldos[k].second;
+            const QString columnas =
+                k < 0 ? QStringLiteral("StockArticulo AS Saldo, PrecioMedio AS Medio")
+                      : QStringLiteral("%1 AS Saldo, 0.0 AS Medio").arg(QLatin1String(kColumnaStock[l.Saldos[k].first]));
+            const QString dimension =
+                k < 0 ? QString()
+                      : QStringLiteral(" AND %1 = ?").arg(QLatin1String(kColumnaDimension[l.Saldos[k].first]));
+            sql << QStringLiteral("SELECT %1 AS Parte, L.Saldo, L.Medio, L.Fecha, L.Numero FROM (SELECT ").arg(n) +
+                       columnas + QStringLiteral(", Fecha, Numero FROM MOVIMTO WHERE CodigoArticulo = ?") + dimension +
+                       QLatin1String(kAntesDelPunto) + QStringLiteral(" LIMIT 1) L");
+            valores << p.articulo;
+            if (k >= 0)
+                valores << p.dimension[l.Saldos[k].first];
+            valores << ParametrosAntes(p);
+        }
+        const TSqlResult r = Conexion.Execute(sql.join(QStringLiteral(" UNION ALL ")), valores);
+        if (!r.ok) {
+            if (Error)
+                *Error = r.error;
+            return false;
+        }
+        for (const auto& f : r.rows) {
+            const QPair<int, int> parte = partes.value(f[0].toInt(), qMakePair(-1, -1));
+            if (parte.first < 0)
+                continue;
+            TLecturaLibro& l = Lecturas[parte.first];
+            if (parte.second >= 0) {
+                l.Valores[parte.second] = NumeroValor(f[1]);
+                continue;
+            }
+            l.Inicio.hayPrevio = true;
+            l.Inicio.estado.stock = NumeroValor(f[1]);
+            l.Inicio.estado.precioMedio = RedondearLibro(NumeroValor(f[2]));
+            l.Inicio.fechaPrevio = f[3].toDateTime().date();
+            l.Inicio.numeroPrevio = f[4].toInt();
+        }
+    }
+    // The rows of every article from its point's date, in ledger order within each: the
+    // articles of a date as one bound list (on PostgreSQL one text whatever their number, which
+    // the server plans once), a part per date. A code names the article as the column compares
+    // it, without regard to case.
+    QHash<QString, QVector<int>> porCodigo;
+    QStringList codigos;
+    for (int i = 0; i < Lecturas.size(); ++i) {
+        const QString codigo = Lecturas[i].Punto.articulo.toCaseFolded();
+        if (!porCodigo.contains(codigo))
+            codigos << codigo;
+        porCodigo[codigo] << i;
+    }
+    QMap<QDate, QVariantList> porFecha;
+    for (const QString& codigo : codigos) {
+        const QVector<int>& lecturas = porCodigo[codigo];
+        QDate desde = Lecturas[lecturas.first()].Punto.fecha;
+        for (int i : lecturas)
+            desde = std::min(desde, Lecturas[i].Punto.fecha);
+        porFecha[desde] << Lecturas[lecturas.first()].Punto.articulo;
+    }
+    QStringList sql;
+    QVariantList valores;
+    for (auto f = porFecha.cbegin(); f != porFecha.cend(); ++f)
+        for (const QVariantList& trozo : TrozosLista(f.value())) {
+            const TListaLigada lista = ListaLigada(Conexion, trozo, QStringLiteral("citext"));
+            sql << QStringLiteral("SELECT CodigoArticulo AS A, ") + ColumnasFilaLibro(Conexion) +
+                       QStringLiteral(", Fecha AS F, Hora AS H FROM MOVIMTO WHERE CodigoArticulo") + lista.Condicion +
+                       QStringLiteral(" AND Fecha >= ?");
+            valores << lista.Valores << QDateTime(f.key(), QTime(0, 0));
+        }
+    const bool ok = Conexion.ForEachRow(
+        sql.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY A, F, H, Numero"), valores,
+        [&](const TSqlRow& v) {
+            TMovimientoLibro fila;
+            LeerFilaLibro(v, 1, fila);
+            for (int i : porCodigo.value(v.Text(0).toCaseFolded()))
+                // An article's rows from its own date: another article of the same code read
+                // from an earlier date shares the statement.
+                if (fila.fecha >= Lecturas[i].Punto.fecha)
+                    Lecturas[i].Filas << fila;
+            return true;
+        });
+    if (!ok) {
+        if (Error)
+            *Error = Conexion.LastError();
+        return false;
+    }
+    return true;
 }

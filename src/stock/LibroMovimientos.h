@@ -7,6 +7,7 @@
 // rows that changed.
 
 #include <QDate>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -157,6 +158,23 @@ bool DimensionLlevada(const TMovimientoLibro& Fila, int Dim, const TPuntoRegener
 bool LeerMovimientosDesde(TSqlConnection& Conexion, const QString& Articulo, const QDate& Fecha,
                           QVector<TMovimientoLibro>& Filas, QString* Error = nullptr);
 
+// What one article's regeneration reads before its pass, for LeerArticulosLibro: the start at
+// Punto (the article's values only) and its rows from Punto's date; and each balance of
+// Saldos (a dimension and a point whose value of it is given) before its point.
+struct TLecturaLibro
+{
+    TPuntoRegeneracion Punto;
+    QVector<QPair<int, TPuntoRegeneracion>> Saldos;
+    TInicioLibro Inicio;
+    QVector<double> Valores; // the balances of Saldos, in their order
+    QVector<TMovimientoLibro> Filas;
+};
+// LeerInicioRegeneracion, LeerSaldoDimensionAntes and LeerMovimientosDesde for many articles:
+// the starts and balances of all of them in one statement, their rows in another (a statement
+// more per 200 parts). False when a query fails.
+bool LeerArticulosLibro(TSqlConnection& Conexion, QVector<TLecturaLibro>& Lecturas,
+                        QString* Error = nullptr);
+
 // What RegenerarLibro from each of the points in turn leaves (the movements of one article
 // just written, in the order they were written; none a defective-parts entry), in one pass:
 // a row takes the values of the last of those regenerations that reached it, which started
@@ -165,6 +183,13 @@ bool LeerMovimientosDesde(TSqlConnection& Conexion, const QString& Articulo, con
 bool RegenerarLibroPuntos(TSqlConnection& Conexion, const QVector<TPuntoRegeneracion>& Puntos,
                           const TControlStock& Control, int DecimalesImporte,
                           QVector<TMovimientoLibro>& Cambiadas, QString* Error = nullptr);
+// RegenerarLibroPuntos for several articles (the points of each in the order they were
+// written), what each one reads read together (LeerArticulosLibro): a list of movements of many
+// articles costs two reads, not three for each article.
+bool RegenerarLibroPuntosArticulos(TSqlConnection& Conexion,
+                                   const QVector<QVector<TPuntoRegeneracion>>& Puntos,
+                                   const TControlStock& Control, int DecimalesImporte,
+                                   QVector<TMovimientoLibro>& Cambiadas, QString* Error = nullptr);
 // Writes the regenerated values of the rows back by number.
 bool EscribirLibro(TSqlConnection& Conexion, const QVector<TMovimientoLibro>& Filas,
                    QString* Error = nullptr);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <numeric>
+#include <vector>
 
 namespace
 {
@@ -314,44 +315,59 @@ struct TSaldoLlevado {
 };
 } // namespace
 
-bool RegenerarLibroPuntos(TSqlConnection& Conexion, const QVector<TPuntoRegeneracion>& Puntos,
-                          const TControlStock& Control, int DecimalesImporte,
-                          QVector<TMovimientoLibro>& Cambiadas, QString* Error)
+namespace
 {
-    if (Puntos.isEmpty())
-        return true;
+// One article's pass over its points: what it carries, and what it reads first.
+struct TPasoArticulo
+{
     TPuntosAlcanzados alcanzados;
     QHash<QString, TSaldoLlevado> saldos[NumDimensiones];
+    TPuntoRegeneracion primero;
+};
+
+// The points in their pass, and the reads the pass needs: the article's start at the earliest
+// point (its own values only) and each carried balance before that value's earliest point.
+void PrepararPaso(const QVector<TPuntoRegeneracion>& Puntos, const TControlStock& Control, TPasoArticulo& Paso,
+                  TLecturaLibro& Lectura)
+{
     for (int k = 0; k < Puntos.size(); ++k) {
-        alcanzados.Anadir(Puntos[k], k);
+        Paso.alcanzados.Anadir(Puntos[k], k);
         for (int d = 0; d < NumDimensiones; ++d)
             if (DimensionControlada(Control, d) && !Puntos[k].dimension[d].isEmpty())
-                saldos[d][Puntos[k].dimension[d]].puntos.Anadir(Puntos[k], k);
+                Paso.saldos[d][Puntos[k].dimension[d]].puntos.Anadir(Puntos[k], k);
     }
-    alcanzados.Ordenar();
-    TPuntoRegeneracion primero = alcanzados.Primero();
-    for (QString& v : primero.dimension)
+    Paso.alcanzados.Ordenar();
+    Paso.primero = Paso.alcanzados.Primero();
+    for (QString& v : Paso.primero.dimension)
         v.clear();
-    TInicioLibro inicio;
-    QVector<TMovimientoLibro> filas;
-    if (!LeerInicioRegeneracion(Conexion, primero, inicio, Error) ||
-        !LeerMovimientosDesde(Conexion, primero.articulo, primero.fecha, filas, Error))
-        return false;
+    Lectura.Punto = Paso.primero;
     for (int d = 0; d < NumDimensiones; ++d)
-        for (auto s = saldos[d].begin(); s != saldos[d].end(); ++s) {
+        for (auto s = Paso.saldos[d].begin(); s != Paso.saldos[d].end(); ++s) {
             s->puntos.Ordenar();
             TPuntoRegeneracion p = s->puntos.Primero();
             p.dimension[d] = s.key();
-            if (!LeerSaldoDimensionAntes(Conexion, p, d, s->ultimo, Error))
-                return false;
+            Lectura.Saldos << qMakePair(d, p);
         }
+}
+
+// The pass over the rows read: a row takes the values of the last of the regenerations that
+// reached it.
+void RecorrerPaso(TSqlConnection& Conexion, TPasoArticulo& Paso, TLecturaLibro& Lectura,
+                  const TControlStock& Control, int DecimalesImporte, QVector<TMovimientoLibro>& Cambiadas)
+{
+    int leido = 0;
+    for (int d = 0; d < NumDimensiones; ++d)
+        for (auto s = Paso.saldos[d].begin(); s != Paso.saldos[d].end(); ++s)
+            s->ultimo = Lectura.Valores.value(leido++);
+    QVector<TMovimientoLibro>& filas = Lectura.Filas;
+    const TPuntoRegeneracion& primero = Paso.primero;
     TConsultasEnMemoria consultas(Conexion, primero.articulo, filas, primero.fecha);
-    TEstadoLibro estado = inicio.estado;
+    TEstadoLibro estado = Lectura.Inicio.estado;
     int alcanzado = -1;
-    for (int i = IndiceInicioRegeneracion(filas, primero, inicio); i < filas.size(); ++i) {
+    for (int i = IndiceInicioRegeneracion(filas, primero, Lectura.Inicio); i < filas.size(); ++i) {
         TMovimientoLibro& f = filas[i];
         // A later regeneration starts from the row before its point as it was stored.
-        const int k = alcanzados.Alcanzado(f);
+        const int k = Paso.alcanzados.Alcanzado(f);
         if (k > alcanzado) {
             if (alcanzado >= 0) {
                 estado.stock = filas[i - 1].stockArticulo;
@@ -362,8 +378,8 @@ bool RegenerarLibroPuntos(TSqlConnection& Conexion, const QVector<TPuntoRegenera
         bool llevada[NumDimensiones] = {};
         TSaldoLlevado* llevados[NumDimensiones] = {};
         for (int d = 0; d < NumDimensiones; ++d) {
-            const auto s = saldos[d].find(f.dimension[d]);
-            if (s == saldos[d].end())
+            const auto s = Paso.saldos[d].find(f.dimension[d]);
+            if (s == Paso.saldos[d].end())
                 continue;
             const int kd = s->puntos.Alcanzado(f);
             if (kd < 0)
@@ -386,6 +402,34 @@ bool RegenerarLibroPuntos(TSqlConnection& Conexion, const QVector<TPuntoRegenera
         if (f.valoresNulos || !(TValoresEscritos::De(f) == antes))
             Cambiadas.append(f);
     }
+}
+} // namespace
+
+bool RegenerarLibroPuntos(TSqlConnection& Conexion, const QVector<TPuntoRegeneracion>& Puntos,
+                          const TControlStock& Control, int DecimalesImporte,
+                          QVector<TMovimientoLibro>& Cambiadas, QString* Error)
+{
+    return RegenerarLibroPuntosArticulos(Conexion, {Puntos}, Control, DecimalesImporte, Cambiadas, Error);
+}
+
+bool RegenerarLibroPuntosArticulos(TSqlConnection& Conexion,
+                                   const QVector<QVector<TPuntoRegeneracion>>& Puntos,
+                                   const TControlStock& Control, int DecimalesImporte,
+                                   QVector<TMovimientoLibro>& Cambiadas, QString* Error)
+{
+    std::vector<TPasoArticulo> pasos;
+    QVector<TLecturaLibro> lecturas;
+    for (const QVector<TPuntoRegeneracion>& p : Puntos)
+        if (!p.isEmpty()) {
+            pasos.emplace_back();
+            PrepararPaso(p, Control, pasos.back(), lecturas.emplace_back());
+        }
+    if (lecturas.isEmpty())
+        return true;
+    if (!LeerArticulosLibro(Conexion, lecturas, Error))
+        return false;
+    for (int i = 0; i < lecturas.size(); ++i)
+        RecorrerPaso(Conexion, pasos[size_t(i)], lecturas[i], Control, DecimalesImporte, Cambiadas);
     return true;
 }
 

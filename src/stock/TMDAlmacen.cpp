@@ -379,7 +379,9 @@ QHash<QString, QString> TMDAlmacen::Comportamientos(const QStringList& CodigosAr
 {
     QHash<QString, QString> leidos;
     for (const QVariantList& trozo : TrozosLista(CodigosArticulo)) {
-        const TListaLigada lista = ListaLigada(Conexion(), trozo, QStringLiteral("text"));
+        const TListaLigada lista = ListaLigada(Conexion(), trozo, QStringLiteral("citext"));
+        // The codes as the column's own citext: compared as text, the index on the codes
+        // cannot answer, and every article is read.
         const TSqlResult r =
             Ejecutar(QStringLiteral("SELECT Codigo, Comportamiento FROM ARTICULO WHERE Codigo") +
                          lista.Condicion,
@@ -570,17 +572,22 @@ bool TMDAlmacen::RegenerarLista(const QVector<TMovimientoNuevo>& Movimientos,
         punto.fecha = m.fecha.date();
         punto.hora = m.hora;
         punto.numeroActual = Numeros[k];
-        if (!puntos.contains(m.articulo))
-            articulos << m.articulo;
-        puntos[m.articulo] << punto;
+        // One pass per article as the ledger compares its codes, without regard to case: a
+        // code typed in two ways is one article, whose balances two passes over the same rows
+        // would each write (the second without the first one's lots).
+        const QString clave = m.articulo.toCaseFolded();
+        if (!puntos.contains(clave))
+            articulos << clave;
+        puntos[clave] << punto;
     }
-    // Each article's rows are its own: all of them go back together.
-    QVector<TMovimientoLibro> cambiadas;
+    // Each article's rows are its own: all of them are read together and go back together.
+    QVector<QVector<TPuntoRegeneracion>> porArticulo;
     for (const QString& a : articulos)
-        if (!RegenerarLibroPuntos(Conexion(), puntos.value(a), m_parametros.Control(),
-                                  TModuloDatos::DecimalesMonedaBase, cambiadas, &Error))
-            return false;
-    return EscribirLibro(Conexion(), cambiadas, &Error);
+        porArticulo << puntos.value(a);
+    QVector<TMovimientoLibro> cambiadas;
+    return RegenerarLibroPuntosArticulos(Conexion(), porArticulo, m_parametros.Control(),
+                                         TModuloDatos::DecimalesMonedaBase, cambiadas, &Error) &&
+           EscribirLibro(Conexion(), cambiadas, &Error);
 }
 
 // Under warehouse control a movement needs a warehouse: asked for while none is given (a

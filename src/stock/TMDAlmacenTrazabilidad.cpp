@@ -10,6 +10,7 @@
 #include "core/data/routines/RutinasInternas.h"
 #include "core/data/module/InteraccionDatos.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
 #include "platform/db/dataset/ADOQuery.h"
 #include "platform/db/dataset/Field.h"
 #include "stock/ReglasTrazabilidad.h"
@@ -258,6 +259,51 @@ QString TMDAlmacen::SentenciaSQLMovLote(const QString& CodigoAlmacen)
     if (!CodigoAlmacen.isEmpty())
         sql += QStringLiteral(" AND M1.CodigoAlmacen = ?");
     return sql + QStringLiteral(" ORDER BY M1.NumeroLote, M1.Fecha, M1.Hora");
+}
+
+std::optional<QHash<QString, QList<QVector<QVariant>>>> TMDAlmacen::MovimientosLoteArticulos(
+    const QString& CodigoAlmacen, const QStringList& CodigosArticulo)
+{
+    // The codes compare as the column compares them, without regard to case: each row goes to
+    // the article asked for.
+    QHash<QString, QString> pedidos;
+    QStringList distintos;
+    for (const QString& a : CodigosArticulo)
+        if (!pedidos.contains(a.toCaseFolded())) {
+            pedidos.insert(a.toCaseFolded(), a);
+            distintos << a;
+        }
+    QHash<QString, QList<QVector<QVariant>>> lotes;
+    if (distintos.isEmpty())
+        return lotes;
+    for (const QVariantList& trozo : TrozosLista(distintos)) {
+        const TListaLigada lista = ListaLigada(Conexion(), trozo, QStringLiteral("citext"));
+        // The rows of SentenciaSQLMovLote: each lot's last movement (the first one of the lot's
+        // index read backwards) not before the article's last inventory. Worded as values
+        // compared, not as rows that must not exist: PostgreSQL plans those anti-joins afresh at
+        // every run, in five times the time it then takes to run the statement.
+        QString sql = QStringLiteral(
+            "SELECT M1.Numero, M1.CodigoArticulo, M1.NumeroLote, M1.Fecha, M1.Hora, M1.StockLote,"
+            " M1.TipoMovimiento, M1.CodigoAlmacen, M1.FechaCaducidad, M1.Ubicacion FROM MOVIMTO M1"
+            " WHERE M1.CodigoArticulo") + lista.Condicion + QStringLiteral(
+            " AND M1.NumeroLote <> '' AND M1.StockLote > 0"
+            " AND M1.Numero = (SELECT M2.Numero FROM MOVIMTO M2 WHERE M2.CodigoArticulo = M1.CodigoArticulo"
+            " AND M2.NumeroLote = M1.NumeroLote ORDER BY M2.Fecha DESC, M2.Hora DESC, M2.Numero DESC LIMIT 1)"
+            " AND M1.Fecha >= COALESCE((SELECT MAX(I.Fecha) FROM MOVIMTO I WHERE I.CodigoArticulo ="
+            " M1.CodigoArticulo AND I.TipoMovimiento = 'I'), M1.Fecha)");
+        QVariantList valores = lista.Valores;
+        if (!CodigoAlmacen.isEmpty()) {
+            sql += QStringLiteral(" AND M1.CodigoAlmacen = ?");
+            valores << CodigoAlmacen;
+        }
+        const TSqlResult r = Conexion().Execute(
+            sql + QStringLiteral(" ORDER BY M1.CodigoArticulo, M1.NumeroLote, M1.Fecha, M1.Hora"), valores);
+        if (!r.ok)
+            return std::nullopt;
+        for (const auto& f : r.rows)
+            lotes[pedidos.value(TextoValor(f[1]).toCaseFolded(), TextoValor(f[1]))] << f;
+    }
+    return lotes;
 }
 
 QVariantList TMDAlmacen::ParametrosMovLote(const QString& CodigoArticulo, const QString& CodigoAlmacen)

@@ -86,6 +86,32 @@ TEST_P(MaterialesParte, LotsReservedFirstThenInStockThenTyped)
     }
 }
 
+// A part dated before later movements of its materials (one material with a later sale,
+// another with nothing after): the balances the posting leaves, article and lot, are those of a
+// full regeneration of both.
+TEST_P(MaterialesParte, ABackDatedPartLeavesTheBalancesOfAFullRegeneration)
+{
+    Parametros({{"ControlNumeroLote", "SI"}});
+    Insertar({.articulo = "M", .fecha = Dia(1), .cantidad = 20, .precio = 2, .lote = "L1"});
+    Insertar({.articulo = "M", .fecha = Dia(1), .hora = Hora(11), .cantidad = 50, .precio = 3, .lote = "L2"});
+    Insertar({.articulo = "M", .fecha = Dia(5), .tipo = "SV", .cantidad = 4, .lote = "L1"});
+    Insertar({.articulo = "M", .fecha = Dia(6), .cantidad = 6, .precio = 4, .lote = "L1"});
+    Insertar({.articulo = "H", .fecha = Dia(1), .cantidad = 9, .precio = 1, .lote = "K1"});
+    Comp(1, "P", 1, "M", 3);
+    Comp(1, "P", 2, "H", 0.5);
+    EXPECT_EQ(Postear(Parte()), ""); // 10 pieces on day 2
+    EXPECT_EQ(Salidas(), "SOF,22,L1;SOF,8,L2;SOF,5,K1"); // L1 as its last movement leaves it
+    const auto saldos = [&] {
+        return Filas("SELECT Numero, StockArticulo, StockLote, PrecioMedio, Importe FROM MOVIMTO WHERE CodigoArticulo "
+                     "IN ('M', 'H') ORDER BY Numero");
+    };
+    const QString dejados = saldos();
+    EXPECT_TRUE(almacen->RegeneraMovimientos("M|01/01/2000\r\nH|01/01/2000", {}).isEmpty());
+    EXPECT_EQ(saldos(), dejados);
+    // The later sale sees the stock the part took: 70 in, 30 out, then 4 sold.
+    EXPECT_DOUBLE_EQ(Leer("SELECT StockArticulo FROM MOVIMTO WHERE TipoMovimiento = 'SV'").toDouble(), 36);
+}
+
 TEST_P(MaterialesParte, BoughtComponentsWasteAndNoLotControl)
 {
     Parametros({{"ControlNumeroLote", "SI"}});

@@ -220,4 +220,47 @@ TEST_P(FuncionesStock, LaRegeneracionSoloEscribeLoQueCambia)
     EXPECT_FALSE(Leer("SELECT StockLote FROM MOVIMTO WHERE TipoMovimiento = 'SV'").isNull());
 }
 
+// The lots of several articles read together are each article's own lot query: each lot's
+// last movement with stock, none of a lot emptied or moved before the last inventory, the
+// rows given to the code as asked, in another case too.
+TEST_P(FuncionesStock, LotesDeVariosArticulosComoLosDeCadaUno)
+{
+    Parametros({{"ControlNumeroLote", "SI"}});
+    Articulo("A");
+    Articulo("B");
+    Articulo("C");
+    Insertar({.fecha = Dia(1), .tipo = "EC", .cantidad = 10, .precio = 2, .lote = "L1"});
+    Insertar({.fecha = Dia(3), .tipo = "SV", .cantidad = 4, .lote = "L1"});
+    Insertar({.fecha = Dia(2), .tipo = "EC", .cantidad = 5, .precio = 2, .lote = "L2"});
+    Insertar({.fecha = Dia(4), .tipo = "SV", .cantidad = 5, .lote = "L2"}); // emptied
+    Insertar({.fecha = Dia(4), .hora = Hora(9), .tipo = "EC", .cantidad = 1, .precio = 2, .lote = "L3"});
+    Insertar({.fecha = Dia(4), .hora = Hora(11), .tipo = "EC", .cantidad = 2, .precio = 2, .lote = "L3"});
+    Insertar({.articulo = "B", .fecha = Dia(1), .tipo = "EC", .cantidad = 3, .precio = 1, .lote = "K1"});
+    Insertar({.articulo = "B", .fecha = Dia(5), .tipo = "I", .cantidad = 8, .precio = 1, .lote = "K2"});
+    Insertar({.articulo = "B", .fecha = Dia(6), .tipo = "EC", .cantidad = 2, .precio = 1, .lote = "K3"});
+    Insertar({.articulo = "C", .fecha = Dia(2), .tipo = "EC", .cantidad = 4, .precio = 1});
+    auto filas = [](const QList<QVector<QVariant>>& r) {
+        QStringList t;
+        for (const auto& f : r)
+            t << f[0].toString() + ':' + f[2].toString() + ':' + QString::number(f[5].toDouble());
+        return t;
+    };
+    const auto juntos = almacen->MovimientosLoteArticulos({}, {"A", "b", "C", "A"});
+    ASSERT_TRUE(juntos.has_value());
+    EXPECT_EQ(juntos->size(), 2) << "C has no lots";
+    for (const QString& a : {QStringLiteral("A"), QStringLiteral("b")}) {
+        const TSqlResult uno = Empresa().Execute(TMDAlmacen::SentenciaSQLMovLote({}),
+                                                 TMDAlmacen::ParametrosMovLote(a, {}));
+        ASSERT_TRUE(uno.ok) << qPrintable(uno.error);
+        EXPECT_EQ(filas(juntos->value(a)), filas(uno.rows)) << qPrintable(a);
+    }
+    QStringList lotesA, lotesB;
+    for (const auto& f : juntos->value("A"))
+        lotesA << f[2].toString();
+    for (const auto& f : juntos->value("b"))
+        lotesB << f[2].toString();
+    EXPECT_EQ(lotesA, QStringList({"L1", "L3"}));
+    EXPECT_EQ(lotesB, QStringList({"K2", "K3"}));
+}
+
 INSTANTIATE_FOR_ENGINES(FuncionesStock);

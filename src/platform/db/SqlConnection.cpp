@@ -452,10 +452,13 @@ public:
     int statementTimeoutMs = 0;
     // Statements with bound values, prepared once and run again with new values (a window read
     // of the keyed table repeats the same text with the next key): the engine parses and plans
-    // them once. Keyed by the engine's text; the most recently used last.
+    // them once. Keyed by the engine's text; the most recently used last. Room for the texts of
+    // a whole document's posting (a work part's posting runs some forty, its stock movements'
+    // among them, for each part): with fewer, each part prepared most of them again, and
+    // PostgreSQL planned them again.
     QHash<QString, std::shared_ptr<QSqlQuery>> prepared;
     QStringList preparedOrder;
-    static constexpr int kMaxPrepared = 32;
+    static constexpr int kMaxPrepared = 128;
     // Reads without bound values that ran lately. One that runs again is kept prepared as well
     // (the first and last windows of a keyed table repeat the same text; parsing and planning
     // it cost as much as reading its rows); one-off texts never reach the kept ones. Only

@@ -166,13 +166,24 @@ TImporte TMDProduccion::CalculaPrecioCosteUnitarioDesglosado(int NumeroOrden, in
         valores);
     const TSqlResult mats = c.Execute(
         QStringLiteral("SELECT P.NumeroOperacion, P.Cantidad, P.Importe, M.Importe, A.PrecioStandard, "
-                       "(SELECT C.Tipo FROM CORDEN C WHERE C.NumeroOrden = P.NumeroOrden AND C.CodigoComponente = "
-                       "P.CodigoMaterial ORDER BY C.CodigoArticulo, C.NumeroSecuencia LIMIT 1) FROM PARTMAT P "
+                       "P.CodigoMaterial FROM PARTMAT P "
                        "LEFT JOIN MOVIMTO M ON M.Numero = P.NumeroMovimiento AND P.NumeroMovimiento <> 0 "
                        "LEFT JOIN ARTICULO A ON A.Codigo = P.CodigoMaterial WHERE P.NumeroOrden = ? AND "
                        "P.CodigoComponente = ? AND P.NumeroOperacion <= ?") +
             limite,
         valores);
+    // A material's kind is that of its first component row in the order (by article and
+    // sequence), read once for the order instead of once for each material part.
+    QHash<QString, QString> tipos;
+    if (!mats.rows.isEmpty())
+        for (const auto& f : c.Execute(QStringLiteral("SELECT CodigoComponente, Tipo FROM CORDEN WHERE NumeroOrden = ? "
+                                                      "ORDER BY CodigoArticulo, NumeroSecuencia"),
+                                       {NumeroOrden})
+                                 .rows) {
+            const QString codigo = TextoValor(f[0]).toCaseFolded();
+            if (!f[0].isNull() && !tipos.contains(codigo))
+                tipos.insert(codigo, TextoValor(f[1]).trimmed());
+        }
     const bool standard = TextoValor(Parametro(QStringLiteral("TipoCalculoCostes"))).trimmed() == kPrecioStandard;
     const bool conDesperdicio = EsSI(TextoValor(Parametro(QStringLiteral("IncluirDesperdicioEnCoste"))));
     struct TTrabajo {
@@ -187,7 +198,7 @@ TImporte TMDProduccion::CalculaPrecioCosteUnitarioDesglosado(int NumeroOrden, in
     for (const auto& f : mats.rows) {
         const TImporte valor =
             ValorParteMaterial(NumeroValor(f[1]), NumeroValor(f[2]), f[3], NumeroValor(f[4]), standard);
-        if (TextoValor(f[5]).trimmed() == kDesperdicio) {
+        if (!f[5].isNull() && tipos.value(TextoValor(f[5]).toCaseFolded()) == kDesperdicio) {
             if (conDesperdicio)
                 materiales[int(NumeroValor(f[0]))] -= valor;
         } else {

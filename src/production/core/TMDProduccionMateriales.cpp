@@ -43,35 +43,6 @@ QString DefinicionMaterialPropuesto(bool Versiones, bool Lotes)
            crlf;
 }
 
-// The lots in stock of each article (the stock module's lot query), for all of them in one
-// statement: the query once per article, the parts told apart by their place and each in that
-// query's own order. Rows by article, without the place; nothing when the statement fails.
-std::optional<QHash<QString, QList<QVector<QVariant>>>> LotesEnStock(TSqlConnection& Conexion,
-                                                                      const QString& Almacen,
-                                                                      const QStringList& Articulos)
-{
-    QStringList partes, distintos;
-    QVariantList valores;
-    for (const QString& a : Articulos) {
-        if (distintos.contains(a))
-            continue;
-        partes << QStringLiteral("SELECT %1 AS Parte, L.* FROM (").arg(distintos.size()) +
-                      TMDAlmacen::SentenciaSQLMovLote(Almacen) + QStringLiteral(") L");
-        valores << TMDAlmacen::ParametrosMovLote(a, Almacen);
-        distintos << a;
-    }
-    QHash<QString, QList<QVector<QVariant>>> lotes;
-    if (partes.isEmpty())
-        return lotes;
-    const TSqlResult r =
-        Conexion.Execute(partes.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1, 4, 5, 6"), valores);
-    if (!r.ok)
-        return std::nullopt;
-    for (const auto& f : r.rows)
-        lotes[distintos.value(int(NumeroValor(f[0])))] << f.mid(1);
-    return lotes;
-}
-
 // The materials' movements written together; with a stock alert and an article twice in the
 // list one by one, since an alert reads the article's stock before its movement and the second
 // must see the first. Empty, or why they were not written.
@@ -324,7 +295,7 @@ QList<TLineaMaterial> TMDProduccion::ProponerMateriales(TEstadoPosteo& Estado, c
     for (const TPropuesta& m : propuestas)
         if (Estado.Lotes && (Manuales || !m.Desperdicio) && m.Necesita > 0)
             conLotes << m.Base.CodigoArticulo;
-    const auto lotes = LotesEnStock(Conexion(), Estado.Almacen, conLotes);
+    const auto lotes = AlmacenActivo()->MovimientosLoteArticulos(Estado.Almacen, conLotes);
     if (!lotes)
         Abortar(Manuales ? QStringLiteral("Error con los movimientos de los lotes mas antiguos")
                          : QStringLiteral("Error filtrando los movimientos de lotes mas antiguos"));
