@@ -6,8 +6,9 @@
 // TARVELO_TEST_PG_HOST is set, PostgreSQL. Each road runs in one transaction rolled back at its
 // end, so every road finds the same ledger. Checked: the movements, material parts and
 // vouchers written, and the balances the postings left against a full regeneration of every
-// article they moved. Also printed: the statements of the last operation's part in each round,
-// which with re-valuation must not grow with the entries the order already has.
+// article they moved. Each road's best of three alternated rounds is reported. Also printed:
+// the statements of the last operation's part in each round, which with re-valuation must not
+// grow with the entries the order already has.
 #include "FacturacionBench.h"
 
 #include "core/data/components/SesionDatos.h"
@@ -28,6 +29,8 @@ constexpr int kLotes = 3;
 constexpr int kRondas = 3;
 constexpr int kArticulosRelleno = 2000;
 constexpr int kPartes = kOperaciones * kRondas;
+// Rounds of the three roads, alternated; each road's best is reported.
+constexpr int kRondasMedida = 3;
 // Messages (the finished pieces' lot) are answered without a screen.
 THeadlessMessageSink g_mensajes;
 
@@ -251,9 +254,18 @@ void Medir(const TSqlConnectionParams& base, const char* motor, int Movimientos)
     ModuloDatos = &modulo;
     TMDAlmacen almacen(nullptr, sesion.Database);
     TRegistroModulos::Instance().Instancia(QStringLiteral("TMDAlmacen")) = &almacen;
-    const TMedida desnudo = Desnudo(*sesion.Database);
-    const TMedida sin = Programa(*sesion.Database, almacen, false);
-    const TMedida con = Programa(*sesion.Database, almacen, true);
+    // The roads alternate over rounds, each kept at its best: one pass of a few hundred
+    // milliseconds swings by half on a busy machine.
+    TMedida desnudo, sin, con;
+    for (int ronda = 0; ronda < kRondasMedida; ++ronda) {
+        const auto mejor = [&](TMedida& m, const TMedida& nueva) {
+            if (ronda == 0 || nueva.Ms < m.Ms)
+                m = nueva;
+        };
+        mejor(desnudo, Desnudo(*sesion.Database));
+        mejor(sin, Programa(*sesion.Database, almacen, false));
+        mejor(con, Programa(*sesion.Database, almacen, true));
+    }
     TRegistroModulos::Instance().Instancia(QStringLiteral("TMDAlmacen")) = nullptr;
     ModuloDatos = nullptr;
     const auto ultimas = [](const TMedida& m) {
