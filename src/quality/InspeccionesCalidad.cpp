@@ -247,37 +247,46 @@ bool TServicioInspecciones::PuedeEliminarNoConformidades(int NumeroInforme, QStr
     return true;
 }
 
+bool TServicioInspecciones::ConfirmarEliminacion(int NumeroInforme, bool Multiple)
+{
+    return Multiple || !EsDocumentoRecepcion(Documento(NumeroInforme)) || Confirmado(kPreguntaRecepcion);
+}
+
+bool TServicioInspecciones::EliminarDependientes(int NumeroInforme, QString& Error)
+{
+    TTransaccion t(m_db);
+    if (!PuedeEliminarNoConformidades(NumeroInforme, Error))
+        return t.Fallar();
+    TSqlConnection& c = m_db->Conexion();
+    const TSqlResult lineas = c.Execute(QStringLiteral("DELETE FROM LINSPECC WHERE NumeroInforme = ?"), {NumeroInforme});
+    if (!lineas.ok)
+        return Fallar(t, Error, lineas.error);
+    m_produccion.DesactualizaInspeccion(NumeroInforme, {});
+    // A step that marked the transaction failed stops the deletion as one that raised.
+    if (Fallida())
+        return t.Fallar();
+    const TSqlResult nc =
+        c.Execute(QStringLiteral("DELETE FROM NOCONFM WHERE NumeroDocumento = ?"), {Enlace(NumeroInforme)});
+    if (!nc.ok)
+        return Fallar(t, Error, nc.error);
+    return !Fallida();
+}
+
 bool TServicioInspecciones::EliminarInforme(int NumeroInforme, bool Multiple)
 {
-    const QString documento = Documento(NumeroInforme);
-    if (!Multiple && EsDocumentoRecepcion(documento) && !Confirmado(kPreguntaRecepcion))
+    if (!ConfirmarEliminacion(NumeroInforme, Multiple))
         return false;
-    TSqlConnection& c = m_db->Conexion();
     QString error;
     bool eliminado = false;
     try {
         TTransaccion t(m_db);
-        eliminado = PuedeEliminarNoConformidades(NumeroInforme, error);
+        eliminado = EliminarDependientes(NumeroInforme, error);
         if (eliminado) {
-            const TSqlResult lineas =
-                c.Execute(QStringLiteral("DELETE FROM LINSPECC WHERE NumeroInforme = ?"), {NumeroInforme});
-            eliminado = lineas.ok;
-            error = lineas.error;
-        }
-        if (eliminado) {
-            m_produccion.DesactualizaInspeccion(NumeroInforme, {});
-            eliminado = !Fallida();
-        }
-        for (const QString& sql : {QStringLiteral("DELETE FROM NOCONFM WHERE NumeroDocumento = ?"),
-                                   QStringLiteral("DELETE FROM INSPECC WHERE NumeroInforme = ?")}) {
-            if (!eliminado)
-                break;
-            const TSqlResult r = c.Execute(sql, {sql.contains(QLatin1String("NOCONFM")) ? QVariant(Enlace(NumeroInforme))
-                                                                                       : QVariant(NumeroInforme)});
+            const TSqlResult r =
+                m_db->Conexion().Execute(QStringLiteral("DELETE FROM INSPECC WHERE NumeroInforme = ?"), {NumeroInforme});
             eliminado = r.ok;
             error = r.error;
         }
-        // A step that marked the transaction failed stops the deletion as one that raised.
         eliminado = eliminado && !Fallida() && t.Confirmar();
         if (!eliminado)
             t.Fallar();
@@ -285,13 +294,17 @@ bool TServicioInspecciones::EliminarInforme(int NumeroInforme, bool Multiple)
         error = QString::fromUtf8(e.what());
         eliminado = false;
     }
-    if (!eliminado) {
-        QString texto = QStringLiteral("¡Se ha producido un error eliminando el informe: ") +
-                        QString::number(NumeroInforme) + QStringLiteral("!");
-        if (!error.isEmpty())
-            texto += QStringLiteral(" Motivo: ") + error;
-        MensajeAviso(texto);
-        MensajeAviso(kTransaccionIncompleta);
-    }
+    if (!eliminado)
+        AvisarFalloEliminacion(NumeroInforme, error);
     return eliminado;
+}
+
+void TServicioInspecciones::AvisarFalloEliminacion(int NumeroInforme, const QString& Error)
+{
+    QString texto = QStringLiteral("¡Se ha producido un error eliminando el informe: ") + QString::number(NumeroInforme) +
+                    QStringLiteral("!");
+    if (!Error.isEmpty())
+        texto += QStringLiteral(" Motivo: ") + Error;
+    MensajeAviso(texto);
+    MensajeAviso(kTransaccionIncompleta);
 }

@@ -48,6 +48,12 @@ public:
     // non-conformities' right, then lines, withdrawal, non-conformities and the report in one
     // transaction. False (after the messages) when the report stays.
     bool EliminarInforme(int NumeroInforme, bool Multiple);
+    // The parts of the deletion, for a window that deletes the report row itself: the receipt
+    // question (true in a multiple deletion, which asked already), and everything but the row,
+    // in the caller's transaction (marked failed when false).
+    bool ConfirmarEliminacion(int NumeroInforme, bool Multiple);
+    bool EliminarDependientes(int NumeroInforme, QString& Error);
+    static void AvisarFalloEliminacion(int NumeroInforme, const QString& Error);
 
     // Whether the user may open the program of that title; nobody may while unset.
     std::function<bool(const QString& Titulo)> Autorizado;
