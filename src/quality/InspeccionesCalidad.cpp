@@ -247,6 +247,13 @@ bool TServicioInspecciones::PuedeEliminarNoConformidades(int NumeroInforme, QStr
     return true;
 }
 
+bool TServicioInspecciones::Cumplimentar(int NumeroInforme)
+{
+    TTransaccion t(m_db);
+    m_produccion.CumplimentaInspeccion(NumeroInforme, QStringLiteral("Aceptado"));
+    return Fallida() ? t.Fallar() : t.Confirmar();
+}
+
 bool TServicioInspecciones::ConfirmarEliminacion(int NumeroInforme, bool Multiple)
 {
     return Multiple || !EsDocumentoRecepcion(Documento(NumeroInforme)) || Confirmado(kPreguntaRecepcion);

@@ -55,6 +55,9 @@ public:
     bool EliminarDependientes(int NumeroInforme, QString& Error);
     static void AvisarFalloEliminacion(int NumeroInforme, const QString& Error);
 
+    // The open lines accepted and the report posted, in one transaction. False when undone.
+    bool Cumplimentar(int NumeroInforme);
+
     // Whether the user may open the program of that title; nobody may while unset.
     std::function<bool(const QString& Titulo)> Autorizado;
 
