@@ -8,6 +8,7 @@
 #include "quality/windows/RecepcionesCalidad.h"
 #include "quality/windows/TfCALICINC.h"
 #include "quality/windows/TfCALIGAMA.h"
+#include "quality/windows/TfCALIINSP.h"
 #include "sales/deliverynotes/EnlacesAlbaran.h"
 
 void RegistrarCalidad()
@@ -16,6 +17,8 @@ void RegistrarCalidad()
     RegistrarClaseVentana<TfCALIGAMA>(QStringLiteral("TfCALIGAMA"));
     // Opened by name from the inspection and non-conformity windows.
     RegistrarClaseVentana<TfCALICINC>(QStringLiteral("TfCALICINC"));
+    // Opened by name from the goods receipts and the non-conformity windows.
+    RegistrarClaseVentana<TfCALIINSP>(QStringLiteral("TfCALIINSP"));
     // Purchase-order lines generate and delete their inspection reports.
     TEnlacesCalidadPedidoC::Instalar();
     // Receipt lines generate, keep and delete their inspection reports.

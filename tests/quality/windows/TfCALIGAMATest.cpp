@@ -9,10 +9,12 @@
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/TModuloDatos.h"
+#include "core/dialogs/TfGENECOPI.h"
 #include "core/shell/framework/RegistroClases.h"
-#include "purchasing/receipts/ServicioRecepciones.h"
+#include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/ControlesDatos.h"
+#include "purchasing/receipts/ServicioRecepciones.h"
 #include "quality/windows/RegistroCalidad.h"
 #include "quality/windows/TfCALIGAMA.h"
 
@@ -36,13 +38,16 @@ protected:
         for (const char* t : {"LGCNTROL", "HGCNTROL", "BLOBTAB", "ARTICULO"})
             Tabla(QString::fromLatin1(t));
         Ejecutar("INSERT INTO GCNTROL (Codigo, Descripcion, Modalidad, PiezasContables) VALUES "
-                 "('G1', 'Eje', 'Normal', 'SI'), ('G2', 'Brida', 'Auto', 'NO'), ('G3', 'Tapa', 'Normal', 'SI')");
+                 "('G1', 'Eje', 'Normal', 'SI'), ('G2', 'Brida', 'Auto', 'NO'), ('G3', 'Tapa', "
+                 "'Normal', 'SI')");
         for (const char* g : {"G1", "G3"}) {
             for (int l = 1; l <= 3; ++l)
-                Ejecutar("INSERT INTO LGCNTROL (Codigo, Linea, Descripcion, Especificacion) VALUES (?, ?, ?, '5...9')",
+                Ejecutar("INSERT INTO LGCNTROL (Codigo, Linea, Descripcion, Especificacion) VALUES "
+                         "(?, ?, ?, '5...9')",
                          {QString::fromLatin1(g), l, QString("Cota %1").arg(l)});
             for (int l = 1; l <= 2; ++l)
-                Ejecutar("INSERT INTO HGCNTROL (Codigo, Linea, Nivel, Modificacion) VALUES (?, ?, 'A', 'Alta')",
+                Ejecutar("INSERT INTO HGCNTROL (Codigo, Linea, Nivel, Modificacion) VALUES (?, ?, "
+                         "'A', 'Alta')",
                          {QString::fromLatin1(g), l});
         }
         // The multiple deletion and the duplication are the central module's.
@@ -74,8 +79,8 @@ TEST_P(VentanaGamas, ProposalsOfTheSpecification)
         const char* desde;
         const char* hasta;
     };
-    for (const Caso& c : {Caso{"5...9", "5", "9"}, Caso{"10.5...12.5", "10", ""}, Caso{"10...", "10", ""},
-                          Caso{"...12", "", "12"}, Caso{"", "", ""}}) {
+    for (const Caso& c : {Caso{"5...9", "5", "9"}, Caso{"10.5...12.5", "10", ""},
+                          Caso{"10...", "10", ""}, Caso{"...12", "", "12"}, Caso{"", "", ""}}) {
         SCOPED_TRACE(c.valor);
         const auto [desde, hasta] = TfCALIGAMA::PropuestasEspecificacion(c.valor);
         EXPECT_EQ(desde, c.desde);
@@ -93,8 +98,8 @@ TEST_P(VentanaGamas, SpecificationEditedThroughItsTwoPrompts)
         const char* guardada;
     };
     // A cancelled prompt answers empty.
-    for (const Caso& c : {Caso{{"5", "9"}, "5...9"}, Caso{{"6", ""}, "6..."}, Caso{{"", ""}, "6..."},
-                          Caso{{"", "12"}, "...12"}}) {
+    for (const Caso& c : {Caso{{"5", "9"}, "5...9"}, Caso{{"6", ""}, "6..."},
+                          Caso{{"", ""}, "6..."}, Caso{{"", "12"}, "...12"}}) {
         SCOPED_TRACE(c.guardada);
         sink.Clear();
         sink.Script(c.respuestas);
@@ -103,7 +108,9 @@ TEST_P(VentanaGamas, SpecificationEditedThroughItsTwoPrompts)
         EXPECT_EQ(sink.Shown()[0].text, "Introduzca el valor Desde para Especificacion:");
         EXPECT_EQ(sink.Shown()[1].text, "Introduzca el valor Hasta para Especificacion:");
         w->pbConformeClick();
-        EXPECT_EQ(Leer("SELECT Especificacion FROM LGCNTROL WHERE Codigo = 'G1' AND Linea = 1").toString(), c.guardada);
+        EXPECT_EQ(Leer("SELECT Especificacion FROM LGCNTROL WHERE Codigo = 'G1' AND Linea = 1")
+                      .toString(),
+                  c.guardada);
     }
 }
 
@@ -119,10 +126,12 @@ TEST_P(VentanaGamas, NewPlanDefaultsAndLineModalityFromThePlan)
         const char* modalidadGama;
         const char* modalidadLinea;
     };
-    for (const Caso& c : {Caso{"Auto", "Auto"}, Caso{"Normal", "Normal"}, Caso{"SemiAuto", "Normal"},
-                          Caso{"Documento", "Normal"}, Caso{"Externa", "Normal"}}) {
+    for (const Caso& c :
+         {Caso{"Auto", "Auto"}, Caso{"Normal", "Normal"}, Caso{"SemiAuto", "Normal"},
+          Caso{"Documento", "Normal"}, Caso{"Externa", "Normal"}}) {
         SCOPED_TRACE(c.modalidadGama);
-        Ejecutar("UPDATE GCNTROL SET Modalidad = ? WHERE Codigo = 'G2'", {QString::fromLatin1(c.modalidadGama)});
+        Ejecutar("UPDATE GCNTROL SET Modalidad = ? WHERE Codigo = 'G2'",
+                 {QString::fromLatin1(c.modalidadGama)});
         w->Table1->Refresh();
         IrA("G2");
         w->Table2->Append();
@@ -233,16 +242,18 @@ TEST_P(VentanaGamas, MultipleDeletionTakesEachPlanWholeOrNotAtAll)
     // The last history row of G3 cannot be deleted: G3 stays with every line and history row,
     // the other plans go whole.
     if (Pg()) {
-        for (const char* sql : {"CREATE FUNCTION rechazar_hg() RETURNS trigger AS $$ BEGIN IF OLD.codigo = 'G3' AND "
-                                "OLD.linea = 2 THEN RAISE EXCEPTION 'rechazado'; END IF; RETURN OLD; END $$ LANGUAGE "
-                                "plpgsql",
-                                "CREATE TRIGGER rechazar_hg BEFORE DELETE ON hgcntrol FOR EACH ROW EXECUTE FUNCTION "
-                                "rechazar_hg()"}) {
+        for (const char* sql :
+             {"CREATE FUNCTION rechazar_hg() RETURNS trigger AS $$ BEGIN IF OLD.codigo = 'G3' AND "
+              "OLD.linea = 2 THEN RAISE EXCEPTION 'rechazado'; END IF; RETURN OLD; END $$ LANGUAGE "
+              "plpgsql",
+              "CREATE TRIGGER rechazar_hg BEFORE DELETE ON hgcntrol FOR EACH ROW EXECUTE FUNCTION "
+              "rechazar_hg()"}) {
             const TSqlResult r = Empresa().ExecuteNative(QString::fromLatin1(sql));
             ASSERT_TRUE(r.ok) << qPrintable(r.error);
         }
     } else {
-        Ejecutar("CREATE TRIGGER rechazar_hg BEFORE DELETE ON HGCNTROL WHEN OLD.Codigo = 'G3' AND OLD.Linea = 2 "
+        Ejecutar("CREATE TRIGGER rechazar_hg BEFORE DELETE ON HGCNTROL WHEN OLD.Codigo = 'G3' AND "
+                 "OLD.Linea = 2 "
                  "BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
     }
     sink.Clear();
@@ -286,8 +297,10 @@ TEST_P(VentanaGamas, DoubleClickEditsTheRowOfEitherGrid)
 
 TEST_P(VentanaGamas, AddingWithDuplicationFillsFromTheCurrentPlanOrLine)
 {
-    Ejecutar("UPDATE GCNTROL SET NivelModificacion = 'C', Observaciones = 'Nota' WHERE Codigo = 'G1'");
-    Ejecutar("UPDATE LGCNTROL SET Modalidad = 'Auto', Instrumento = 'Calibre' WHERE Codigo = 'G1' AND Linea = 2");
+    Ejecutar(
+        "UPDATE GCNTROL SET NivelModificacion = 'C', Observaciones = 'Nota' WHERE Codigo = 'G1'");
+    Ejecutar("UPDATE LGCNTROL SET Modalidad = 'Auto', Instrumento = 'Calibre' WHERE Codigo = 'G1' "
+             "AND Linea = 2");
     w->Table1->Refresh();
     IrA("G1");
     w->Agregar->SetCaption("&Agregar con Duplicación");
@@ -306,14 +319,17 @@ TEST_P(VentanaGamas, AddingWithDuplicationFillsFromTheCurrentPlanOrLine)
     ASSERT_TRUE(w->Table2->Locate("Linea", 2));
     w->Table2->Insert();
     EXPECT_EQ(w->Table2->FieldByName("Codigo")->AsString(), "G1");
-    EXPECT_TRUE(w->Table2->FieldByName("Linea")->IsNull() || w->Table2->FieldByName("Linea")->AsInteger() == 0);
+    EXPECT_TRUE(w->Table2->FieldByName("Linea")->IsNull() ||
+                w->Table2->FieldByName("Linea")->AsInteger() == 0);
     EXPECT_EQ(w->Table2->FieldByName("Descripcion")->AsString(), "Cota 2");
     EXPECT_EQ(w->Table2->FieldByName("Especificacion")->AsString(), "5...9");
     EXPECT_EQ(w->Table2->FieldByName("Modalidad")->AsString(), "Auto");
     EXPECT_EQ(w->Table2->FieldByName("Instrumento")->AsString(), "Calibre");
     w->Table2->FieldByName("Linea")->SetValue(4);
     EXPECT_TRUE(w->GrabarDetalle(w->Table2));
-    EXPECT_EQ(Leer("SELECT Descripcion || '|' || Modalidad FROM LGCNTROL WHERE Codigo = 'G1' AND Linea = 4").toString(),
+    EXPECT_EQ(Leer("SELECT Descripcion || '|' || Modalidad FROM LGCNTROL WHERE Codigo = 'G1' AND "
+                   "Linea = 4")
+                  .toString(),
               "Cota 2|Auto");
     w->pbCancelarClick();
     // Without duplication a new line starts from the plan's defaults.
@@ -327,7 +343,8 @@ TEST_P(VentanaGamas, AddingWithDuplicationFillsFromTheCurrentPlanOrLine)
 
 TEST_P(VentanaGamas, MemoCellsAsTheGridShowsThem)
 {
-    Ejecutar("UPDATE LGCNTROL SET DescripcionAmpliada = 'Medir\r\nen frio', PlanReaccion = ? WHERE Codigo = 'G1' AND "
+    Ejecutar("UPDATE LGCNTROL SET DescripcionAmpliada = 'Medir\r\nen frio', PlanReaccion = ? WHERE "
+             "Codigo = 'G1' AND "
              "Linea = 1",
              {QString("Parar\r\nAvisar al jefe")});
     w->Table1->Refresh();
@@ -342,16 +359,60 @@ TEST_P(VentanaGamas, MemoCellsAsTheGridShowsThem)
         const char* texto;
         const char* mostrado;
     };
-    for (const Caso& c : {Caso{"DescripcionAmpliada", "", " ..."}, Caso{"PlanReaccion", "a\r\nb\r\nc", "a b c"},
-                          Caso{"PlanReaccion", "", ""}, Caso{"Observaciones", "x\r\ny", "x\r\ny"}})
+    for (const Caso& c :
+         {Caso{"DescripcionAmpliada", "", " ..."}, Caso{"PlanReaccion", "a\r\nb\r\nc", "a b c"},
+          Caso{"PlanReaccion", "", ""}, Caso{"Observaciones", "x\r\ny", "x\r\ny"}})
         EXPECT_EQ(TfCALIGAMA::TextoCeldaCaracteristica(c.campo, c.texto), c.mostrado) << c.campo;
+}
+
+TEST_P(VentanaGamas, CopiedToAnotherCompanyWithTheirLinesAndHistory)
+{
+    const QString otra = BaseEmpresa2({"GCNTROL", "LGCNTROL", "HGCNTROL"});
+    // The framework reaches the other company as the program does, through the start-up
+    // configuration of this test's engine.
+    const TSqlConnectionParams p = Params(otra);
+    TConfiguracionInicio& cfg = ConfiguracionInicio();
+    cfg.CarpetaDatos = p.dataFolder + '/';
+    cfg.MotorBaseDatos = Pg() ? "PostgreSQL" : "SQLite";
+    if (Pg()) {
+        cfg.NombreServidorSQL = p.host + ':' + QString::number(p.port);
+        cfg.CodigoUsuarioSQL = p.user;
+        cfg.Claves.insert("basedatospostgresql", p.physicalDatabase);
+    }
+    cfg.PathBaseDatosGeneral = QStringLiteral(TARVELO_SOURCE_DIR "/data");
+    Usuarios({TUsuario("ANA", "Normal", {}, {}, {}, {}, {}, "1\r\n2")});
+    Tabla("EMPRESA");
+    ASSERT_TRUE(General().Execute("DELETE FROM EMPRESA").ok);
+    ASSERT_TRUE(General()
+                    .Execute("INSERT INTO EMPRESA (Codigo, Nombre) VALUES (1, 'Una'), (2, 'Otra')")
+                    .ok);
+    CodigoEmpresaActiva = 1;
+    CodigoUsuarioActivo = "ANA";
+    TfGENECOPI copia;
+    const bool copiado =
+        copia.CopiarAEmpresas(w->Table1, w->TablasLineasCopia(), {2}, "Agregar", false);
+    ASSERT_TRUE(copiado) << qPrintable(copia.Informe);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM " + otra + ".dbo.GCNTROL").toInt(), 3);
+    EXPECT_EQ(
+        Leer("SELECT COUNT(*) FROM " + otra + ".dbo.LGCNTROL WHERE Codigo IN ('G1', 'G3')").toInt(),
+        6);
+    EXPECT_EQ(
+        Leer("SELECT COUNT(*) FROM " + otra + ".dbo.HGCNTROL WHERE Codigo IN ('G1', 'G3')").toInt(),
+        4);
+    EXPECT_EQ(Leer("SELECT Especificacion FROM " + otra +
+                   ".dbo.LGCNTROL WHERE Codigo = 'G3' AND Linea = 2")
+                  .toString(),
+              "5...9");
 }
 
 // A stand-in for the control-plan listing: it keeps the range it was given.
 class ListadoGamasPrueba : public TForm
 {
 public:
-    explicit ListadoGamasPrueba(QWidget* parent = nullptr) : TForm(parent) {}
+    explicit ListadoGamasPrueba(QWidget* parent = nullptr)
+        : TForm(parent)
+    {
+    }
 };
 
 TEST_P(VentanaGamas, PrintOpensTheListingOfTheCurrentPlanOnceTheProgramHasIt)
