@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -72,7 +73,7 @@ void Comprobar(TSqlConnection& c, int n)
 
 void Medir(const TSqlConnectionParams& base, const char* motor)
 {
-    constexpr int kRepeticiones = 5;
+    constexpr int kRepeticiones = 9;
     for (int t = 0; t < gTamanos.size(); ++t) {
         const int n = gTamanos[t];
         TXOQDatabase db;
@@ -81,11 +82,15 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
         Cargar(c, n);
         TEspecificacionesOperacion especificaciones(&db);
         double ms[2] = {1e300, 1e300};
-        for (int r = 0; r < kRepeticiones; ++r)
+        // The shared machine's load moves single rounds: the best of each road and the median of
+        // the rounds' ratios are both shown.
+        std::vector<double> cocientes;
+        for (int r = 0; r < kRepeticiones; ++r) {
+            double ronda[2] = {0, 0};
             for (int camino = 0; camino < 2; ++camino) {
                 Ejecutar(c, "UPDATE PROVOPE SET Precio = TiempoEjecucionPrev");
                 Ejecutar(c, "UPDATE OPERCION SET Precio = 5");
-                ms[camino] = std::min(ms[camino], Milisegundos([&] {
+                ronda[camino] = Milisegundos([&] {
                     if (camino == 0) {
                         QString error;
                         BenchCheckCount(especificaciones.IncrementarPrecio("", TImporte(10), 2, error), n,
@@ -99,13 +104,17 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
                                     "OPERCION.NumeroOperacion AND P.CodigoProveedor = 7) WHERE CodigoProceso = '7'");
                         BenchCheck(c.Commit(), "confirmación");
                     }
-                }));
+                });
+                ms[camino] = std::min(ms[camino], ronda[camino]);
                 Comprobar(c, n);
             }
+            cocientes.push_back(ronda[0] / ronda[1]);
+        }
         bench::BorrarBase(c);
-        std::printf("%s: +10 %% sobre %d especificaciones con sus rutas: %.1f ms (%.3f ms cada mil) frente a %.1f ms "
-                    "(%.2fx)\n",
-                    motor, n, ms[0], ms[0] * 1000.0 / n, ms[1], ms[0] / ms[1]);
+        std::sort(cocientes.begin(), cocientes.end());
+        std::printf("%s: +10 %% sobre %d especificaciones con sus rutas: %.1f ms (%.1f ms cada mil) frente a %.1f ms "
+                    "(%.2fx, mediana %.2fx)\n",
+                    motor, n, ms[0], ms[0] * 1000.0 / n, ms[1], ms[0] / ms[1], cocientes[cocientes.size() / 2]);
         std::fflush(stdout);
     }
 }

@@ -410,6 +410,9 @@ void TfEspecificacionTercero::AplicarEstadoClave(bool Editable)
 
 bool TfEspecificacionTercero::Confirmar(const QString& Pregunta)
 {
+    // A user who may only read is asked nothing: no bulk change runs.
+    if (EscrituraBloqueada())
+        return false;
     QString respuesta;
     return MensajeConfirmacion(Pregunta, QStringLiteral("NO"), respuesta) == QLatin1String("SI");
 }

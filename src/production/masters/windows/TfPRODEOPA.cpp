@@ -166,6 +166,13 @@ QVariantMap TfPRODEOPA::ValoresNuevaFila() const
     return valores;
 }
 
+void TfPRODEOPA::AntesDeCancelar()
+{
+    if (EspecificacionRango->Active() &&
+        (EspecificacionRango->State() == dsInsert || EspecificacionRango->State() == dsEdit))
+        EspecificacionRango->Cancel();
+}
+
 bool TfPRODEOPA::SalirClave(TDBEdit* Edit)
 {
     return SalirCampoClave(int(EditsClave.indexOf(Edit)));

@@ -41,6 +41,8 @@ protected:
     // A new specification starts with the supplier of the last one saved (the base's rule) and
     // the standard routing.
     QVariantMap ValoresNuevaFila() const override;
+    // Cancelling the specification drops the range being typed with it.
+    void AntesDeCancelar() override;
 
 private:
     QVariantMap ClaveFila() const;

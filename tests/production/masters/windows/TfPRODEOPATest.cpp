@@ -4,6 +4,7 @@
 // filtered specifications, and the supplier-quote window's way in installed by the registration.
 #include "production/masters/RutaProduccionFixture.h"
 
+#include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/RegistroClases.h"
@@ -23,6 +24,9 @@
 #include "platform/ui/DialogoMensajes.h"
 
 #include <QApplication>
+
+#include <stdexcept>
+#include <utility>
 
 namespace
 {
@@ -321,6 +325,53 @@ TEST_P(VentanaEspecificaciones, MenuFiltersAndPriceToolsWithTheirProgress)
     w->Table1->SetFiltered(true);
     w->CancelarFiltrosClick();
     EXPECT_FALSE(w->Table1->Filtered());
+}
+
+TEST_P(VentanaEspecificaciones, ARangeNeedsItsSpecificationHeldAndGoesWithItsCancel)
+{
+    Ejecutar("INSERT INTO PROVOPE (CodigoProveedor, CodigoArticulo, CodigoRuta, NumeroOperacion, Precio) VALUES "
+             "(7, 'P', '', 1, 3)");
+    Abrir();
+    ASSERT_TRUE(w->Table1->FindKey({7, "P", "", 1}));
+    // Another workstation holds the specification: its edit is refused, so no range starts.
+    w->Table1->DataSet()->BeforeEdit = [](TDataSet*) { throw std::runtime_error("registro bloqueado"); };
+    sink.Clear();
+    EXPECT_ANY_THROW(w->EspecificacionRango->Append());
+    w->Table1->DataSet()->BeforeEdit = nullptr;
+    EXPECT_TRUE(AvisoDado(sink, "¡El registro está siendo utilizado por otro usuario!"));
+    EXPECT_EQ(w->EspecificacionRango->State(), dsBrowse);
+    EXPECT_EQ(w->Estado(), TEstadoMaestro::Consulta);
+    // Held: the range is typed, and cancelling the specification drops it too.
+    w->EspecificacionRango->Append();
+    w->EspecificacionRango->FieldByName("Precio")->SetValue(2);
+    w->pbCancelarClick();
+    EXPECT_EQ(w->EspecificacionRango->State(), dsBrowse);
+    EXPECT_EQ(w->Estado(), TEstadoMaestro::Consulta);
+    EXPECT_EQ(Cuenta("PROVOPER"), 0);
+}
+
+TEST_P(VentanaEspecificaciones, AReadOnlyUserGetsNoPriceTool)
+{
+    Tabla("USUARIO");
+    ASSERT_TRUE(General()
+                    .Execute("INSERT INTO USUARIO (Codigo, Categoria, ProgramasSoloLectura) VALUES ('LECTOR', 'Normal', ?)",
+                             {QStringLiteral("Maestro de Especificaciones Proveedor-Operación")})
+                    .ok);
+    Ejecutar("INSERT INTO PROVOPE (CodigoProveedor, CodigoArticulo, CodigoRuta, NumeroOperacion, Precio) VALUES "
+             "(7, 'P', '', 1, 10)");
+    const QString usuario = std::exchange(CodigoUsuarioActivo, QStringLiteral("LECTOR"));
+    Abrir();
+    CodigoUsuarioActivo = usuario;
+    for (const char* item : {"InicializarPrecio1", "AsignarPrecio1", "IncrementoPorcentualPrecio1"})
+        EXPECT_FALSE(w->findChild<TMenuItem*>(item)->Enabled()) << item;
+    EXPECT_TRUE(w->findChild<TMenuItem*>("FiltrarRegistros2")->Enabled());
+    // Reached by its name all the same, the tool asks nothing and writes nothing.
+    sink.Clear();
+    sink.Script({"SI", "3"});
+    w->AsignarPrecioClick();
+    sink.Script({});
+    EXPECT_TRUE(sink.Shown().isEmpty());
+    EXPECT_EQ(Leer("SELECT Precio FROM PROVOPE").toDouble(), 10);
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaEspecificacionesEmpresaNueva);

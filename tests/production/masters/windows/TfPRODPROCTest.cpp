@@ -304,6 +304,11 @@ TEST_P(VentanaCentros, LocationDescriptionsBesideTheLocations)
         EXPECT_EQ(e->text(), QString::fromUtf8(caso.texto)) << caso.edit;
         EXPECT_TRUE(e->ReadOnly()) << caso.edit;
     }
+    // A location changed while editing shows its description at once.
+    w->Table1->Edit();
+    w->Table1->FieldByName("UbicacionEntrada")->SetValue("U1");
+    EXPECT_EQ(w->Table1->FieldByName("DescripcionUbicacionEntrada")->AsString(), "Muelle de carga");
+    w->pbCancelarClick();
 }
 
 TEST_P(VentanaCentros, CalendarNamesInTheUsersLanguage)
