@@ -1,5 +1,6 @@
 #include "production/core/windows/TfPRODORDE.h"
 
+#include "core/data/components/FilasTabla.h"
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
@@ -162,22 +163,12 @@ TOrdenesFabricacion& TfPRODORDE::Ordenes()
 
 QVariantMap TfPRODORDE::FilaActual(TXOQTable* Tabla)
 {
-    QVariantMap fila;
-    if (!Tabla || !Tabla->Active())
-        return fila;
-    for (int i = 0; i < Tabla->FieldCount(); ++i)
-        if (Tabla->Fields(i)->FieldKind() == fkData)
-            fila.insert(Tabla->Fields(i)->FieldName(), Tabla->Fields(i)->Value());
-    return fila;
+    return FilaTabla(Tabla);
 }
 
 void TfPRODORDE::EscribirFila(TXOQTable* Tabla, const QVariantMap& Fila)
 {
-    for (auto it = Fila.cbegin(); it != Fila.cend(); ++it) {
-        TField* f = Tabla->FindField(it.key());
-        if (f && f->FieldKind() == fkData && f->Value() != it.value())
-            f->SetValue(it.value());
-    }
+    EscribirFilaTabla(Tabla, Fila);
 }
 
 int TfPRODORDE::NumeroActual() const
