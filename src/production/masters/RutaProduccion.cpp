@@ -7,6 +7,7 @@
 #include "platform/base/Reloj.h"
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
+#include "production/core/FilasProduccion.h"
 #include "production/core/TMDProduccion.h"
 #include "sales/orders/FilasDocumentoVenta.h"
 #include "stock/TMDAlmacen.h"
@@ -38,30 +39,14 @@ const QList<QPair<const char*, const char*>> kRellenoCodigoOperacion = {
     {"CodigoGama", "CodigoGama"},
     {"TextoAviso", "TextoAviso"}};
 
-QString TextoFila(const QVariantMap& Fila, const char* Campo)
-{
-    return TextoDocumentoVenta(Fila, QLatin1String(Campo)).trimmed();
-}
-
-double NumeroFila(const QVariantMap& Fila, const char* Campo)
-{
-    return NumeroDocumentoVenta(Fila, QLatin1String(Campo));
-}
+using FilasProduccion::LineasMemo;
+using FilasProduccion::NumeroFila;
+using FilasProduccion::TextoFila;
 
 // Key columns hold text, never NULL: an empty route is the empty text.
 QString TextoClave(const QString& Texto)
 {
     return Texto.isNull() ? QStringLiteral("") : Texto;
-}
-
-// The codes of a memo column, one per line.
-QStringList LineasMemo(const QString& Texto)
-{
-    QStringList codigos;
-    for (const QString& l : Texto.split(QRegularExpression(QStringLiteral("[\r\n]+"))))
-        if (!l.trimmed().isEmpty())
-            codigos << l.trimmed();
-    return codigos;
 }
 
 QString CondicionRuta()

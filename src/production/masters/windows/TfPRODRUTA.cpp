@@ -1,5 +1,6 @@
 #include "production/masters/windows/TfPRODRUTA.h"
 
+#include "core/data/components/FilasTabla.h"
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/components/SesionDatos.h"
@@ -366,22 +367,12 @@ QString TfPRODRUTA::ClaveRegistroRuta() const
 
 QVariantMap TfPRODRUTA::FilaActual(TXOQTable* Tabla)
 {
-    QVariantMap fila;
-    if (!Tabla || !Tabla->Active())
-        return fila;
-    for (int i = 0; i < Tabla->FieldCount(); ++i)
-        if (Tabla->Fields(i)->FieldKind() == fkData)
-            fila.insert(Tabla->Fields(i)->FieldName(), Tabla->Fields(i)->Value());
-    return fila;
+    return FilaTabla(Tabla);
 }
 
 void TfPRODRUTA::EscribirFila(TXOQTable* Tabla, const QVariantMap& Fila)
 {
-    for (auto it = Fila.cbegin(); it != Fila.cend(); ++it) {
-        TField* f = Tabla->FindField(it.key());
-        if (f && f->FieldKind() == fkData && f->Value() != it.value())
-            f->SetValue(it.value());
-    }
+    EscribirFilaTabla(Tabla, Fila);
 }
 
 QVariant TfPRODRUTA::DatoCalculado(TTablaRuta Tabla, const QVariantMap& Fila, const QString& Campo)

@@ -1,0 +1,9 @@
+#include "production/core/windows/RegistroOrdenesFabricacion.h"
+
+#include "core/shell/framework/RegistroClases.h"
+#include "production/core/windows/TfPRODORDE.h"
+
+void RegistrarOrdenesFabricacion()
+{
+    RegistrarClaseVentana<TfPRODORDE>(QStringLiteral("TfPRODORDE"));
+}

@@ -1,0 +1,131 @@
+#pragma once
+// "Mantenimiento de Ordenes de Fabricación": one manufacturing order at a time (ORDEN) with, on
+// its pages, the header, its operations, components, the alternatives of the current operation,
+// its direct costs and the operators' observations. Values are checked as they are left and
+// rows as they post, by the order service; deleting an order takes everything that hangs from
+// it in one transaction; an order may be duplicated with or without document series. Other
+// windows open it by class name and find their order on Table1 by Numero.
+
+#include "core/dialogs/masters/VentanaMaestro.h"
+#include "production/core/OrdenesFabricacion.h"
+
+#include <QVariantMap>
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+class TDBEdit;
+class TDBMemo;
+class TDBComboBox;
+class TMDProduccion;
+class TXOQDBGrid;
+
+class TfPRODORDE : public TfMaestro
+{
+    Q_OBJECT
+public:
+    explicit TfPRODORDE(QWidget* parent = nullptr);
+    ~TfPRODORDE() override;
+
+    // ---- components ----
+    TDBEdit* EditNumeroOrden = nullptr;
+    TDBEdit* EditDescripcion = nullptr;
+    TDBEdit* EditCantidad = nullptr;
+    TDBEdit* EditFecha = nullptr;
+    TDBEdit* EditCodigoArticulo = nullptr;
+    QLineEdit* EditDescripcionArticulo = nullptr;
+    TDBEdit* EditVersion = nullptr;
+    TDBEdit* EditCodigoRuta = nullptr;
+    TDBEdit* EditNumeroLote = nullptr;
+    TDBEdit* EditCodigoCliente = nullptr;
+    QLineEdit* EditNombreCliente = nullptr;
+    TDBEdit* EditNumeroPedido = nullptr;
+    TDBEdit* EditFechaEntrega = nullptr;
+    TDBEdit* EditSituacion = nullptr;
+    TDBEdit* EditOrdenPrincipal = nullptr;
+    TDBEdit* EditFechaFinal = nullptr;
+    TDBComboBox* EditTipoOrden = nullptr;
+    TDBMemo* EditObservaciones = nullptr;
+    TDBEdit* EditCodigoAlmacen = nullptr;
+    TDBEdit* EditFechaInicioPrevista = nullptr;
+    QList<QLabel*> LabelsCosteDirecto;
+    QTabWidget* PageControl1 = nullptr;
+    TXOQTable* Table2 = nullptr; // OORDEN
+    TXOQTable* Table3 = nullptr; // CORDEN
+    TXOQTable* Table4 = nullptr; // OORDALT
+    TXOQTable* Observaciones = nullptr; // OBSORDEN
+    TXOQDataSource* DataSource2 = nullptr;
+    TXOQDataSource* DataSource3 = nullptr;
+    TXOQDataSource* DataSource4 = nullptr;
+    TXOQDataSource* DataSourceObservaciones = nullptr;
+    TXOQDBGrid* DBGrid1 = nullptr; // operations
+    TXOQDBGrid* DBGrid2 = nullptr; // components
+    TXOQDBGrid* DBGrid3 = nullptr; // alternatives
+    TXOQDBGrid* DBGridObservaciones = nullptr;
+    QPushButton* pbImprimir = nullptr;
+    QPushButton* pbImprimir2_InformesInspeccion = nullptr;
+    QPushButton* pbDuplicar = nullptr;
+    QComboBox* cbAccesoConsultas = nullptr;
+    QPushButton* pbIrAConsulta = nullptr;
+
+    // ---- state ----
+    bool EstaDuplicando = false;
+    // NumeroPedido when the header's edit began; null while inserting (a new order links none).
+    QVariant PedidoAnterior;
+    QVariantMap DatosAnteriores;
+
+    TOrdenesFabricacion& Ordenes();
+    static QVariantMap FilaActual(TXOQTable* Tabla);
+    // The one validation routine: Disparo is the control or grid being left, the table about
+    // to post, or nullptr (the confirm button). False, after its warnings, keeps the focus or
+    // stops the post.
+    bool ValidacionDatos(QObject* Disparo);
+
+    // ---- handlers ----
+    Q_INVOKABLE void pbImprimirClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbImprimir2_InformesInspeccionClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbDuplicarClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbIrAConsultaClick(QObject* Sender = nullptr);
+    // The copy of the current order under Numero (0: the number is asked).
+    bool DuplicarOF(qint64 Numero);
+    // A tab change while operations or components are being typed goes back.
+    void PageControl1Change(int Indice);
+    // Saves the grid row being typed; false (after the message) when it stays.
+    bool GrabarFila(TXOQTable* Tabla);
+
+protected:
+    QVariantMap ValoresNuevaFila() const override;
+    bool ClaveNumerada() const override { return true; }
+    bool ComprobarFila() override;
+    QString MotivoNoEliminar() override;
+    bool EliminarDependientes() override;
+    bool EliminarRegistroMultiple() override;
+    QString PreguntaEliminacionMultiple() const override;
+    void EnfocarClave() override;
+    void AplicarEstadoClave(bool Editable) override;
+    bool EnRejilla() const override { return false; }
+    bool ContinuarTrasGrabar() const override { return false; }
+
+private:
+    void CrearCabecera();
+    void CrearPaginas();
+    void CrearBotones();
+    TXOQTable* CrearTabla(const QString& Nombre, const QString& TablaBD, TXOQDataSource*& Fuente, TTablaOrden Tipo);
+    TXOQDBGrid* CrearRejilla(const QString& Titulo, TXOQTable* Tabla, TXOQDataSource* Fuente, TTablaOrden Tipo,
+                             const QList<QPair<const char*, const char*>>& Columnas);
+    void RegistroCambiado();
+    void OperacionCambiada();
+    void NuevaFilaDetalle(TXOQTable* Tabla, TTablaOrden Tipo);
+    bool Comprobar(TTablaOrden Tipo, TXOQTable* Tabla, const TDisparoOrden& Disparo);
+    void Mostrar(const TComprobacionOrden& R);
+    void EscribirFila(TXOQTable* Tabla, const QVariantMap& Fila);
+    TTablaOrden TipoDe(const TXOQTable* Tabla) const;
+    int NumeroActual() const;
+
+    std::unique_ptr<TMDProduccion> m_produccion;
+    std::unique_ptr<TOrdenesFabricacion> m_ordenes;
+    bool m_moviendo = false;
+};
