@@ -45,6 +45,14 @@ TOpcionesListadoBandas SalidaListadoVentas(const TfListadoSeleccion& Ventana, bo
 bool LeerFilasListadoVentas(const QString& Titulo,
                             const std::function<qsizetype(QString& Error)>& Leer);
 
+// The same with Esc heard: Leer gets the question to ask before each row and answers false when
+// it stopped (with no error) or failed (with one); Filas tells how many rows it read. A
+// cancelled read says nothing more. False when nothing is to be printed.
+bool LeerFilasCancelablesListadoVentas(
+    const QString& Titulo,
+    const std::function<bool(QString& Error, const std::function<bool()>& Cancelado)>& Leer,
+    const std::function<qsizetype()>& Filas);
+
 // The customer group of a listing's report ("BandaCabecera"): "Cliente:", the customer's code
 // and name in bold, on a new page for each customer when asked; no totals below it.
 TBandaInforme& GrupoClienteListadoVentas(TListadoBandas& Marco, bool SaltoPagina);

@@ -22,6 +22,7 @@
 #include "sales/reports/windows/RegistroListadosVentas.h"
 #include "sales/reports/windows/TfFACTEAGE.h"
 #include "sales/reports/windows/TfFACTECLI.h"
+#include "sales/reports/windows/TfFACTEFME.h"
 #include "sales/reports/windows/TfFACTESEN.h"
 #include "sales/reports/windows/TfFACTLAPE.h"
 #include "sales/reports/windows/TfFACTLDVE.h"
@@ -34,6 +35,7 @@
 #include "support/TempFolder.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
@@ -153,6 +155,11 @@ TEST_P(ListadosVentasVentanas, AbrenPorSuNombreSinMensajes)
          "fFACTLPRE",
          "Listado de Precios Especiales",
          {Reloj::Hoy().toString("dd/MM/yyyy")}},
+        {"TfFACTEFME",
+         "fFACTEFME",
+         "Estadística de Facturación Mensual",
+         {QString("1/1/%1").arg(anio), QString("31/12/%1").arg(anio),
+          QString("1/1/%1").arg(anio - 1), QString("31/12/%1").arg(anio - 1)}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.clase);
@@ -543,6 +550,101 @@ TEST_P(ListadosVentasVentanas, EstadisticaDeEnvasesEnPdf)
             << qPrintable(t);
         EXPECT_FALSE(e.Listando);
     }
+}
+
+// The monthly invoicing statistics: its defaults, the category box enabled only for "Por Grupo
+// Análisis" (empty with no category configured), the date label following the period box, the
+// checks in their order (the comparison dates even without a comparison, the factor last), and
+// a run by central with its comparison: rows, group sums, totals and deviations in the PDF.
+TEST_P(ListadosVentasVentanas, FacturacionMensualEnPdf)
+{
+    for (const char* t : {"CENTRAL", "LCENTRAL", "GRANTAB", "GRANALIS"})
+        Tabla(QString::fromLatin1(t));
+    Ejecutar("INSERT INTO CENTRAL (Codigo, Nombre) VALUES (5, 'Central Cinco')");
+    Ejecutar("INSERT INTO LCENTRAL (Codigo, Linea, CodigoCliente) VALUES (5, 1, 2)");
+    for (const auto& [numero, fecha, cliente, bruto] :
+         {std::tuple{1, QString("%1-01-10").arg(anio), 1, 110.0},
+          std::tuple{2, QString("%1-02-10").arg(anio), 2, 30.0},
+          std::tuple{3, QString("%1-01-10").arg(anio - 1), 1, 100.0},
+          std::tuple{4, QString("%1-03-10").arg(anio - 1), 1, 40.0}})
+        Ejecutar("INSERT INTO FACTURA (NumeroFactura, Fecha, CodigoCliente, Nombre, Cambio, "
+                 "ImporteBruto) VALUES (?, ?, ?, ?, 1, ?)",
+                 {numero, fecha, cliente, QString("Cliente Fra %1").arg(cliente), bruto});
+    TfFACTEFME v(nullptr, facturacion.get());
+    EXPECT_TRUE(v.PorCliente->isChecked() && v.EnMonedaBase->isChecked() &&
+                v.EnImporteBruto->isChecked() && v.OrdenacionDescendente->isChecked());
+    EXPECT_TRUE(v.ExcluirNoComputables->Checked());
+    EXPECT_FALSE(v.Comparativa->Checked() || v.ConsiderarFechaPeriodoFacturacion->Checked());
+    EXPECT_EQ(QStringList({v.HastaCliente->Text(), v.HastaAgente->Text(),
+                           v.HastaCentralCompra->Text(), v.EditFactor->Text()}),
+              QStringList({"999999999", "9999", "9999", "1"}));
+    EXPECT_EQ(v.CategoriaGrupo->Items(), QStringList());
+    EXPECT_FALSE(v.CategoriaGrupo->isEnabled());
+    v.PorGrupoAnalisis->click();
+    EXPECT_TRUE(v.CategoriaGrupo->isEnabled());
+    v.PorCentral->click();
+    EXPECT_FALSE(v.CategoriaGrupo->isEnabled());
+    auto* etiqueta = v.findChild<QLabel*>("lbDesdeFecha");
+    ASSERT_NE(etiqueta, nullptr);
+    v.ConsiderarFechaPeriodoFacturacion->SetChecked(true);
+    EXPECT_EQ(etiqueta->text(), "Desde F.Periodo");
+    v.ConsiderarFechaPeriodoFacturacion->SetChecked(false);
+    EXPECT_EQ(etiqueta->text(), "Desde F.Factura");
+    const struct {
+        std::function<void(TfFACTEFME&)> preparar;
+        const char* aviso;
+    } errores[] = {
+        {[](TfFACTEFME& w) {
+             w.HastaResponsableCuenta->SetText("x");
+             w.DesdeFecha->SetText("32/1/2026");
+         },
+         "¡El valor de Hasta ResponsableCuenta es incorrecto! Repita por favor."},
+        {[](TfFACTEFME& w) {
+             w.HastaFechaComparativa->SetText("31/2/2025");
+             w.EditFactor->SetText("x");
+         },
+         "¡La fecha de Hasta Fecha Comparativa es incorrecta! Repita por favor."},
+        {[](TfFACTEFME& w) {
+             w.EditFactor->SetText("x");
+             w.DesdeCentralCompra->SetText("x");
+         },
+         "¡El valor de Factor es incorrecto! Repita por favor."},
+        {[](TfFACTEFME& w) {
+             w.HastaCentralCompra->SetText("x");
+             w.EditFactor->SetText("0");
+         },
+         "¡El valor de Hasta Central Compra es incorrecto! Repita por favor."},
+        {[](TfFACTEFME& w) { w.EditFactor->SetText("0"); },
+         "¡ El factor debe ser mayor o igual que 1 !"},
+    };
+    for (const auto& c : errores) {
+        TfFACTEFME w(nullptr, facturacion.get());
+        w.ImpresoraIncondicional = "PDF:" + carpeta.File("error.pdf");
+        c.preparar(w);
+        sink.Clear();
+        w.pbListarClick();
+        EXPECT_EQ(Avisos(), QStringList{QString::fromUtf8(c.aviso)});
+        EXPECT_TRUE(w.FilasListadas.isEmpty());
+        EXPECT_FALSE(w.Listando);
+    }
+    const QString pdf = carpeta.File("mensual.pdf");
+    v.ImpresoraIncondicional = "PDF:" + pdf;
+    v.Comparativa->SetChecked(true);
+    sink.Clear();
+    v.pbListarClick();
+    EXPECT_TRUE(Avisos().isEmpty()) << qPrintable(Avisos().join('\n'));
+    ASSERT_EQ(v.FilasListadas.size(), 2);
+    EXPECT_EQ(v.PaginasPDF, 1);
+    const QString t = Texto(pdf);
+    EXPECT_TRUE(EnOrden(t, {"Estadística de Facturación Mensual por Central", "Importes x 1.",
+                            "Comparativa (", "Cliente", "Nombre", "Enero", "Diciem.", "Total",
+                            "Central:", "0", "1", "Cliente Fra 1", "110", "110", "Comparativa :",
+                            "100", "40", "140", "Porcentaje Desviación :", "10%", "-100%",
+                            "-21", "Total Central:", "110", "Total Comparativa Central:",
+                            "Central:", "5", "Central Cinco", "2", "Cliente Fra 2", "30",
+                            "Total : ", "110", "30", "140", "Total Comparativa :"}))
+        << qPrintable(t);
+    EXPECT_FALSE(v.Listando);
 }
 
 // The special prices: the checks in their order, then each customer's specifications with
