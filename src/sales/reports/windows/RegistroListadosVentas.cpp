@@ -3,6 +3,7 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "sales/reports/windows/TfFACTEAGE.h"
 #include "sales/reports/windows/TfFACTECLI.h"
+#include "sales/reports/windows/TfFACTECON.h"
 #include "sales/reports/windows/TfFACTEFME.h"
 #include "sales/reports/windows/TfFACTESEN.h"
 #include "sales/reports/windows/TfFACTLAPE.h"
@@ -26,4 +27,5 @@ void RegistrarListadosVentas()
     RegistrarClaseVentana<TfFACTEAGE>(QStringLiteral("TfFACTEAGE"));
     RegistrarClaseVentana<TfFACTLTTR>(QStringLiteral("TfFACTLTTR"));
     RegistrarClaseVentana<TfFACTEFME>(QStringLiteral("TfFACTEFME"));
+    RegistrarClaseVentana<TfFACTECON>(QStringLiteral("TfFACTECON"));
 }

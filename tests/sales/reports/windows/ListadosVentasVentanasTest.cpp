@@ -22,6 +22,7 @@
 #include "sales/reports/windows/RegistroListadosVentas.h"
 #include "sales/reports/windows/TfFACTEAGE.h"
 #include "sales/reports/windows/TfFACTECLI.h"
+#include "sales/reports/windows/TfFACTECON.h"
 #include "sales/reports/windows/TfFACTEFME.h"
 #include "sales/reports/windows/TfFACTESEN.h"
 #include "sales/reports/windows/TfFACTLAPE.h"
@@ -155,6 +156,10 @@ TEST_P(ListadosVentasVentanas, AbrenPorSuNombreSinMensajes)
          "fFACTLPRE",
          "Listado de Precios Especiales",
          {Reloj::Hoy().toString("dd/MM/yyyy")}},
+        {"TfFACTECON",
+         "fFACTECON",
+         "Estadística de Consumo de Albaranes",
+         {"1/1/" + dos, "31/12/" + dos}},
         {"TfFACTEFME",
          "fFACTEFME",
          "Estadística de Facturación Mensual",
@@ -645,6 +650,90 @@ TEST_P(ListadosVentasVentanas, FacturacionMensualEnPdf)
                             "Total : ", "110", "30", "140", "Total Comparativa :"}))
         << qPrintable(t);
     EXPECT_FALSE(v.Listando);
+}
+
+// The delivery-note consumption: the name panel enabled with "Detallar Minoristas", the maximum
+// detail and the totals only clearing each other, the checks in their order (the central and
+// delivery-note ranges too), and runs by customer: each customer's articles with their
+// consumption and sums, and with "Imprimir Sólo Totales" the sums alone.
+TEST_P(ListadosVentasVentanas, ConsumoDeAlbaranesEnPdf)
+{
+    Tabla("LCENTRAL");
+    TfFACTECON v(nullptr, facturacion.get());
+    EXPECT_TRUE(v.PorCliente->isChecked() && v.ListarFacturado->Checked() &&
+                v.ListarNoFacturado->Checked() && v.ExcluirNoComputables->Checked());
+    EXPECT_EQ(QStringList({v.HastaArticulo->Text(), v.HastaAgrupacion->Text(),
+                           v.HastaNombre->Text(), v.HastaCentral->Text()}),
+              QStringList({QString(30, 'z'), "zz", QString(40, 'z'), "9999"}));
+    EXPECT_FALSE(v.PanelMinoristas->isEnabled());
+    v.DetallarMinoristas->SetChecked(true);
+    EXPECT_TRUE(v.PanelMinoristas->isEnabled());
+    v.DetallarMinoristas->SetChecked(false);
+    EXPECT_FALSE(v.PanelMinoristas->isEnabled());
+    v.MaximoNivelDetalle->SetChecked(true);
+    v.ImprimirSoloTotales->SetChecked(true);
+    EXPECT_FALSE(v.MaximoNivelDetalle->Checked());
+    v.MaximoNivelDetalle->SetChecked(true);
+    EXPECT_FALSE(v.ImprimirSoloTotales->Checked());
+    v.MaximoNivelDetalle->SetChecked(false);
+    const struct {
+        std::function<void(TfFACTECON&)> preparar;
+        const char* aviso;
+    } errores[] = {
+        {[](TfFACTECON& w) {
+             w.HastaResponsableCuenta->SetText("x");
+             w.DesdeFecha->SetText("32/1/26");
+         },
+         "¡El valor de Hasta Responsable de Cuenta es incorrecto! Repita por favor."},
+        {[](TfFACTECON& w) {
+             w.HastaFecha->SetText("32/1/26");
+             w.DesdeCentral->SetText("x");
+         },
+         "¡La fecha de Hasta Fecha es incorrecta! Repita por favor."},
+        {[](TfFACTECON& w) {
+             w.DesdeCentral->SetText("x");
+             w.HastaAlbaran->SetText("x");
+         },
+         "¡El valor de Desde Central Compra es incorrecto! Repita por favor."},
+        {[](TfFACTECON& w) { w.HastaCentral->SetText("1,5"); },
+         "¡El valor de Hasta Central Compra es incorrecto! Repita por favor."},
+        {[](TfFACTECON& w) { w.DesdeAlbaran->SetText("a"); },
+         "¡El valor de Desde Albaran es incorrecto! Repita por favor."},
+        {[](TfFACTECON& w) { w.HastaAlbaran->SetText(""); },
+         "¡El valor de Hasta Albaran es incorrecto! Repita por favor."},
+    };
+    for (const auto& c : errores) {
+        TfFACTECON w(nullptr, facturacion.get());
+        w.ImpresoraIncondicional = "PDF:" + carpeta.File("error.pdf");
+        c.preparar(w);
+        sink.Clear();
+        w.pbListarClick();
+        EXPECT_EQ(Avisos(), QStringList{QString::fromUtf8(c.aviso)});
+        EXPECT_TRUE(w.FilasListadas.isEmpty());
+        EXPECT_FALSE(w.Listando);
+    }
+    for (const bool totales : {false, true}) {
+        TfFACTECON w(nullptr, facturacion.get());
+        w.ImprimirSoloTotales->SetChecked(totales);
+        const QString pdf = carpeta.File("consumo.pdf");
+        w.ImpresoraIncondicional = "PDF:" + pdf;
+        sink.Clear();
+        w.pbListarClick();
+        EXPECT_TRUE(Avisos().isEmpty()) << qPrintable(Avisos().join('\n'));
+        ASSERT_EQ(w.FilasListadas.size(), 4);
+        EXPECT_EQ(w.PaginasPDF, 1);
+        const QString t = Texto(pdf);
+        const QStringList detalle{"A", "Desc A", "20", "200", "B", "Desc B", "40", "200"};
+        QStringList partes{"Estadística de Consumo de Albaranes (", "Artículo", "Descripción",
+                           "Albarán", "Cantidad", "Importe", "Cliente:", "1", "Cliente Uno"};
+        if (!totales)
+            partes << detalle;
+        partes << QStringList{"Consumo Parcial :", "60", "400", "Cliente:", "2", "Cliente Dos",
+                              "Consumo Parcial :", "60", "400", "Consumo Total :", "120", "800"};
+        EXPECT_TRUE(EnOrden(t, partes)) << qPrintable(t);
+        EXPECT_EQ(t.contains("Desc A"), !totales);
+        EXPECT_FALSE(w.Listando);
+    }
 }
 
 // The special prices: the checks in their order, then each customer's specifications with
