@@ -48,7 +48,12 @@ void TfFAQRLPRE::QuickReportBeforePrint(TSqlConnection& Conexion, bool& PrintRep
     PrintReport = LeerFilasCancelablesListadoVentas(
         kTituloPreciosEspeciales,
         [&](QString& Error, const std::function<bool()>& Cancelado) {
-            return FilasPreciosEspeciales(Conexion, ModuloDatos, FSeleccion, FFilas, Error, Cancelado);
+            return FilasPreciosEspeciales(
+                Conexion, ModuloDatos, FSeleccion, FFilas, Error, Cancelado,
+                [](const QString& Texto) {
+                    if (ModuloDatos)
+                        ModuloDatos->MensajeProgreso(QString(), kTituloPreciosEspeciales, Texto);
+                });
         },
         [this] { return FFilas.size(); });
     if (!PrintReport) {
