@@ -156,15 +156,7 @@ TSeleccionConsumoAlbaranes TfFACTECON::Seleccion() const
 
 void TfFACTECON::Listar()
 {
-    FilasListadas.clear();
-    PaginasPDF = 0;
-    if (!m_facturacion)
-        return;
-    TfFAQRECON informe(Seleccion(), SalidaListadoVentas(*this, false));
-    bool imprimir = true;
-    informe.QuickReportBeforePrint(m_facturacion->Conexion(), imprimir);
-    if (!imprimir)
-        return;
-    FilasListadas = informe.Filas();
-    PaginasPDF = informe.Ejecutar();
+    if (m_facturacion)
+        EjecutarInformeVentas<TfFAQRECON>(*this, Seleccion(), false, m_facturacion->Conexion(),
+                                       FilasListadas, PaginasPDF);
 }

@@ -216,15 +216,7 @@ TSeleccionFacturacionMensual TfFACTEFME::Seleccion() const
 
 void TfFACTEFME::Listar()
 {
-    FilasListadas.clear();
-    PaginasPDF = 0;
-    if (!m_facturacion)
-        return;
-    TfFAQREFME informe(Seleccion(), SalidaListadoVentas(*this, true));
-    bool imprimir = true;
-    informe.QuickReportBeforePrint(m_facturacion->Conexion(), imprimir);
-    if (!imprimir)
-        return;
-    FilasListadas = informe.Filas();
-    PaginasPDF = informe.Ejecutar();
+    if (m_facturacion)
+        EjecutarInformeVentas<TfFAQREFME>(*this, Seleccion(), true, m_facturacion->Conexion(),
+                                       FilasListadas, PaginasPDF);
 }
