@@ -75,18 +75,19 @@ void TCondicionesListadoVentas::Entre(const QString& Columna, const QVariant& De
 }
 
 void TCondicionesListadoVentas::SinNoComputables(const QString& Enlace, const QDate& Desde,
-                                                 const QDate& Hasta)
+                                                 const QDate& Hasta, const QString& Nombre)
 {
     // The view's rows of the range are read once, before the listing's rows: a lookup per row
     // into the view would read the whole view again for each of them.
     TCondicionesListadoVentas fechas;
     fechas.Fecha(QStringLiteral("V.Fecha"), Desde, Hasta);
-    FCon = QStringLiteral("WITH NoComputables AS MATERIALIZED (SELECT V.NumeroAlbaran, V.Linea, "
+    FCte = Nombre + QStringLiteral(" AS MATERIALIZED (SELECT V.NumeroAlbaran, V.Linea, "
                           "V.NumeroFacturaRectificada FROM "
                           "dbo.vwTelvan_AlbaranesNoComputables V WHERE ") +
-           fechas.Sql() + QStringLiteral(") ");
+           fechas.Sql() + QLatin1Char(')');
     FValoresCon = fechas.Valores();
-    FCondiciones << QStringLiteral("NOT EXISTS (SELECT 1 FROM NoComputables NC WHERE ") + Enlace +
+    FCondiciones << QStringLiteral("NOT EXISTS (SELECT 1 FROM ") + Nombre +
+                        QStringLiteral(" NC WHERE ") + Enlace +
                         QLatin1Char(')');
 }
 

@@ -23,8 +23,10 @@ public:
     void Entre(const QString& Columna, const QVariant& Desde, const QVariant& Hasta);
     // Leaves out the rows that the view of non-computable delivery notes of the date range
     // names: Enlace ties the view's columns (alias NC) to the listing's rows. The statement
-    // then starts with Con().
-    void SinNoComputables(const QString& Enlace, const QDate& Desde, const QDate& Hasta);
+    // then starts with Con(). Nombre names the view's rows read (two selections of one
+    // statement each read their own).
+    void SinNoComputables(const QString& Enlace, const QDate& Desde, const QDate& Hasta,
+                          const QString& Nombre = QStringLiteral("NoComputables"));
     // A condition of the listing's own, with its values.
     void Agregar(const QString& Condicion, const QVariantList& Valores = {});
 
@@ -32,14 +34,19 @@ public:
     QString Sql() const;
     // What goes before the statement's SELECT (empty unless the non-computable notes are left
     // out).
-    const QString& Con() const { return FCon; }
+    QString Con() const { return FCte.isEmpty() ? QString() : QStringLiteral("WITH ") + FCte + QLatin1Char(' '); }
+    // Con() without its WITH: the rows read, for a statement that joins several selections.
+    const QString& Cte() const { return FCte; }
     // The values of Con() and of Sql(), in that order.
     QVariantList Valores() const;
+    // The values of Cte() alone and of Sql() alone.
+    const QVariantList& ValoresCte() const { return FValoresCon; }
+    const QVariantList& ValoresCondiciones() const { return FValores; }
 
 private:
     QStringList FCondiciones;
     QVariantList FValores;
-    QString FCon;
+    QString FCte;
     QVariantList FValoresCon;
 };
 

@@ -143,7 +143,8 @@ double PrecioIncrementado(double Precio, const TSeleccionPreciosEspeciales& S)
 bool FilasPreciosEspeciales(TSqlConnection& Conexion, TModuloDatos* Modulo,
                             const TSeleccionPreciosEspeciales& S,
                             QVector<TFilaPrecioEspecial>& Filas, QString& Error,
-                            const std::function<bool()>& Cancelado)
+                            const std::function<bool()>& Cancelado,
+                            const std::function<void(const QString&)>& Progreso)
 {
     Filas.clear();
     QVariantList valores;
@@ -159,6 +160,9 @@ bool FilasPreciosEspeciales(TSqlConnection& Conexion, TModuloDatos* Modulo,
             return false;
         }
         Filas.append(FilaPrecioEspecial(f, S));
+        if (Progreso)
+            Progreso(QStringLiteral("Cliente: ") + QString::number(Filas.last().CodigoCliente) +
+                     QStringLiteral(" Articulo: ") + Filas.last().CodigoArticulo);
     }
     // The specification before its ranges; codes compared as the key index compares them.
     std::stable_sort(Filas.begin(), Filas.end(),

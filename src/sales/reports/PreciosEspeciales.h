@@ -34,8 +34,10 @@ double PrecioIncrementado(double Precio, const TSeleccionPreciosEspeciales& S);
 
 // The rows in customer, article and line order. Modulo builds the analysis-group conditions
 // (none without it); Cancelado is asked before each row (true stops and answers false, with no
-// Error). False with Error when the rows could not be read.
+// Error), then Progreso is told the row being taken ("Cliente: 1 Articulo: A"). False with Error
+// when the rows could not be read.
 bool FilasPreciosEspeciales(TSqlConnection& Conexion, TModuloDatos* Modulo,
                             const TSeleccionPreciosEspeciales& S,
                             QVector<TFilaPrecioEspecial>& Filas, QString& Error,
-                            const std::function<bool()>& Cancelado = {});
+                            const std::function<bool()>& Cancelado = {},
+                            const std::function<void(const QString&)>& Progreso = {});

@@ -114,3 +114,53 @@ struct TSeleccionTalonTransporte {
     QDate DesdeFecha, HastaFecha;
     int NumeroCopias = 2;
 };
+
+// The monthly invoicing statistics, with its optional comparison period.
+struct TSeleccionFacturacionMensual {
+    qint64 DesdeCliente = 0, HastaCliente = 999999999;
+    qint64 DesdeFactura = 0, HastaFactura = 999999999;
+    QDate DesdeFecha, HastaFecha;
+    // The months and the period taken from the end of the invoiced period instead of the date.
+    bool ConsiderarFechaPeriodoFacturacion = false;
+    qint64 DesdeAgente = 0, HastaAgente = 9999;
+    qint64 DesdeResponsableCuenta = 0, HastaResponsableCuenta = 9999;
+    // The customer's purchasing central (0 for none).
+    qint64 DesdeCentralCompra = 0, HastaCentralCompra = 9999;
+    bool ExcluirNoComputables = true;
+    // "Cliente", "GrupoAnalisis", "Agente", "Agente/Cliente", "Central" or "ResponsableCuenta".
+    QString TipoClasificacion = QStringLiteral("Cliente");
+    // The customers' analysis-group category of "GrupoAnalisis".
+    QString CategoriaGrupo;
+    bool EnMonedaOriginal = false, EnBaseImponible = false;
+    bool Comparativa = false;
+    QDate DesdeFechaComparativa, HastaFechaComparativa;
+    // Every amount divided by it (at least 1).
+    int Factor = 1;
+    // "Descendente", "Ascendente" or "Codigo".
+    QString Ordenacion = QStringLiteral("Descendente");
+    // Analysis-group ranges of the customer and agent categories: "category|from|to" lines.
+    QString RangosGruposAnalisis;
+};
+
+// The delivery-note consumption statistics.
+struct TSeleccionConsumoAlbaranes {
+    QString DesdeArticulo, HastaArticulo = QString(30, QLatin1Char('z'));
+    qint64 DesdeCliente = 0, HastaCliente = 999999999;
+    QDate DesdeFecha, HastaFecha;
+    qint64 DesdeAgente = 0, HastaAgente = 9999;
+    qint64 DesdeResponsableCuenta = 0, HastaResponsableCuenta = 9999;
+    // The customer's purchasing central (0 for none).
+    qint64 DesdeCentral = 0, HastaCentral = 9999;
+    qint64 DesdeAlbaran = 0, HastaAlbaran = 999999999;
+    QString DesdeAgrupacion, HastaAgrupacion = QStringLiteral("zz");
+    // "PorCliente" or "PorArticulo".
+    QString TipoClasificacion = QStringLiteral("PorCliente");
+    bool ListarFacturado = true, ListarNoFacturado = true, ExcluirNoComputables = true;
+    // One row per delivery note; only the totals printed; rows per price; the name written on
+    // the note instead of the customer's, within the name range.
+    bool MaximoNivelDetalle = false, ImprimirSoloTotales = false, MostrarPrecios = false,
+         DetallarMinoristas = false;
+    QString DesdeNombre, HastaNombre = QString(40, QLatin1Char('z'));
+    // Analysis-group ranges of articles, customers and agents: "category|from|to" lines.
+    QString RangosGruposAnalisis;
+};

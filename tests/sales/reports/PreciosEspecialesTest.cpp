@@ -194,4 +194,25 @@ TEST_P(PreciosEspeciales, GruposDeAnalisisYEscDetiene)
     EXPECT_TRUE(filas.isEmpty());
 }
 
+// Each row taken is told to the progress window, after Esc was asked and before the next row.
+TEST_P(PreciosEspeciales, ProgresoPorFila)
+{
+    Rango(2, "B", 1, FechaVacia(), FechaVacia(), 0, 5, 9);
+    TSeleccionPreciosEspeciales s = Seleccion();
+    s.DesdeCliente = s.HastaCliente = 2;
+    QStringList textos;
+    int preguntas = 0;
+    QVector<TFilaPrecioEspecial> filas;
+    QString error;
+    EXPECT_TRUE(FilasPreciosEspeciales(
+        Empresa(), modulo.get(), s, filas, error,
+        [&] {
+            textos << QString("?%1").arg(++preguntas);
+            return false;
+        },
+        [&](const QString& t) { textos << t; }));
+    EXPECT_EQ(textos, (QStringList{"?1", "Cliente: 2 Articulo: A", "?2", "Cliente: 2 Articulo: B",
+                                   "?3", "Cliente: 2 Articulo: B"}));
+}
+
 INSTANTIATE_FOR_ENGINES(PreciosEspeciales);

@@ -9,6 +9,7 @@
 #include "platform/db/SqlListas.h"
 #include "print/ImpresionListado.h"
 #include "platform/base/Reloj.h"
+#include "platform/ui/DialogoMensajes.h"
 #include "platform/ui/Controles.h"
 
 #include <QCoreApplication>
@@ -81,6 +82,25 @@ bool LeerFilasListadoVentas(const QString& Titulo,
         return false;
     }
     return true;
+}
+
+bool LeerFilasCancelablesListadoVentas(
+    const QString& Titulo,
+    const std::function<bool(QString& Error, const std::function<bool()>& Cancelado)>& Leer,
+    const std::function<qsizetype()>& Filas)
+{
+    ListadoCancelado = false;
+    bool cancelado = false;
+    const bool leidas = LeerFilasListadoVentas(Titulo, [&](QString& Error) {
+        cancelado = !Leer(Error,
+                          [] {
+                              QCoreApplication::processEvents();
+                              return ListadoCancelado;
+                          }) &&
+                    Error.isEmpty();
+        return cancelado ? qsizetype(1) : Filas();
+    });
+    return leidas && !cancelado;
 }
 
 TBandaInforme& GrupoClienteListadoVentas(TListadoBandas& Marco, bool SaltoPagina)

@@ -45,6 +45,34 @@ TOpcionesListadoBandas SalidaListadoVentas(const TfListadoSeleccion& Ventana, bo
 bool LeerFilasListadoVentas(const QString& Titulo,
                             const std::function<qsizetype(QString& Error)>& Leer);
 
+// The same with Esc heard: Leer gets the question to ask before each row and answers false when
+// it stopped (with no error) or failed (with one); Filas tells how many rows it read. A
+// cancelled read says nothing more. False when nothing is to be printed.
+bool LeerFilasCancelablesListadoVentas(
+    const QString& Titulo,
+    const std::function<bool(QString& Error, const std::function<bool()>& Cancelado)>& Leer,
+    const std::function<qsizetype()>& Filas);
+
+// A report's run from its window: the rows and pages of the last run cleared, the report made
+// for the selection and the window's output, its rows gathered from Fuente and, unless that
+// cleared printing, kept and printed (the pages of a PDF counted). TInforme has
+// QuickReportBeforePrint(Fuente, bool& PrintReport), Filas() and Ejecutar().
+template <class TInforme, class TSeleccion, class TFuente, class TFila>
+void EjecutarInformeVentas(const TfListadoSeleccion& Ventana, const TSeleccion& Seleccion,
+                           bool Apaisado, TFuente& Fuente, QVector<TFila>& FilasListadas,
+                           int& PaginasPDF)
+{
+    FilasListadas.clear();
+    PaginasPDF = 0;
+    TInforme informe(Seleccion, SalidaListadoVentas(Ventana, Apaisado));
+    bool imprimir = true;
+    informe.QuickReportBeforePrint(Fuente, imprimir);
+    if (!imprimir)
+        return;
+    FilasListadas = informe.Filas();
+    PaginasPDF = informe.Ejecutar();
+}
+
 // The customer group of a listing's report ("BandaCabecera"): "Cliente:", the customer's code
 // and name in bold, on a new page for each customer when asked; no totals below it.
 TBandaInforme& GrupoClienteListadoVentas(TListadoBandas& Marco, bool SaltoPagina);

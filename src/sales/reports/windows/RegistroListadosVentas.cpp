@@ -3,6 +3,8 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "sales/reports/windows/TfFACTEAGE.h"
 #include "sales/reports/windows/TfFACTECLI.h"
+#include "sales/reports/windows/TfFACTECON.h"
+#include "sales/reports/windows/TfFACTEFME.h"
 #include "sales/reports/windows/TfFACTESEN.h"
 #include "sales/reports/windows/TfFACTLAPE.h"
 #include "sales/reports/windows/TfFACTLDVE.h"
@@ -24,4 +26,6 @@ void RegistrarListadosVentas()
     RegistrarClaseVentana<TfFACTECLI>(QStringLiteral("TfFACTECLI"));
     RegistrarClaseVentana<TfFACTEAGE>(QStringLiteral("TfFACTEAGE"));
     RegistrarClaseVentana<TfFACTLTTR>(QStringLiteral("TfFACTLTTR"));
+    RegistrarClaseVentana<TfFACTEFME>(QStringLiteral("TfFACTEFME"));
+    RegistrarClaseVentana<TfFACTECON>(QStringLiteral("TfFACTECON"));
 }

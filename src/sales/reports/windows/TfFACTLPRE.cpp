@@ -77,15 +77,7 @@ TSeleccionPreciosEspeciales TfFACTLPRE::Seleccion() const
 
 void TfFACTLPRE::Listar()
 {
-    FilasListadas.clear();
-    PaginasPDF = 0;
-    if (!m_facturacion)
-        return;
-    TfFAQRLPRE informe(Seleccion(), SalidaListadoVentas(*this, false));
-    bool imprimir = true;
-    informe.QuickReportBeforePrint(m_facturacion->Conexion(), imprimir);
-    if (!imprimir)
-        return;
-    FilasListadas = informe.Filas();
-    PaginasPDF = informe.Ejecutar();
+    if (m_facturacion)
+        EjecutarInformeVentas<TfFAQRLPRE>(*this, Seleccion(), false, m_facturacion->Conexion(),
+                                       FilasListadas, PaginasPDF);
 }

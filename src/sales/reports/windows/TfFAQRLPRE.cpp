@@ -4,7 +4,6 @@
 #include "core/dialogs/DatosConsulta.h"
 #include "sales/reports/windows/ControlesListadosVentas.h"
 
-#include <QCoreApplication>
 
 namespace
 {
@@ -46,19 +45,17 @@ TfFAQRLPRE::~TfFAQRLPRE() = default;
 
 void TfFAQRLPRE::QuickReportBeforePrint(TSqlConnection& Conexion, bool& PrintReport)
 {
-    ListadoCancelado = false;
-    bool cancelado = false;
-    PrintReport = LeerFilasListadoVentas(kTituloPreciosEspeciales, [&](QString& Error) {
-        cancelado = !FilasPreciosEspeciales(Conexion, ModuloDatos, FSeleccion, FFilas, Error,
-                                            [] {
-                                                QCoreApplication::processEvents();
-                                                return ListadoCancelado;
-                                            }) &&
-                    Error.isEmpty();
-        // A cancelled run says nothing more.
-        return cancelado ? qsizetype(1) : FFilas.size();
-    });
-    PrintReport = PrintReport && !cancelado;
+    PrintReport = LeerFilasCancelablesListadoVentas(
+        kTituloPreciosEspeciales,
+        [&](QString& Error, const std::function<bool()>& Cancelado) {
+            return FilasPreciosEspeciales(
+                Conexion, ModuloDatos, FSeleccion, FFilas, Error, Cancelado,
+                [](const QString& Texto) {
+                    if (ModuloDatos)
+                        ModuloDatos->MensajeProgreso(QString(), kTituloPreciosEspeciales, Texto);
+                });
+        },
+        [this] { return FFilas.size(); });
     if (!PrintReport) {
         FFilas.clear();
         return;

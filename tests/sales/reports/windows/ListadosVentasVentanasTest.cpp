@@ -22,6 +22,8 @@
 #include "sales/reports/windows/RegistroListadosVentas.h"
 #include "sales/reports/windows/TfFACTEAGE.h"
 #include "sales/reports/windows/TfFACTECLI.h"
+#include "sales/reports/windows/TfFACTECON.h"
+#include "sales/reports/windows/TfFACTEFME.h"
 #include "sales/reports/windows/TfFACTESEN.h"
 #include "sales/reports/windows/TfFACTLAPE.h"
 #include "sales/reports/windows/TfFACTLDVE.h"
@@ -34,6 +36,7 @@
 #include "support/TempFolder.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
@@ -153,6 +156,15 @@ TEST_P(ListadosVentasVentanas, AbrenPorSuNombreSinMensajes)
          "fFACTLPRE",
          "Listado de Precios Especiales",
          {Reloj::Hoy().toString("dd/MM/yyyy")}},
+        {"TfFACTECON",
+         "fFACTECON",
+         "Estadística de Consumo de Albaranes",
+         {"1/1/" + dos, "31/12/" + dos}},
+        {"TfFACTEFME",
+         "fFACTEFME",
+         "Estadística de Facturación Mensual",
+         {QString("1/1/%1").arg(anio), QString("31/12/%1").arg(anio),
+          QString("1/1/%1").arg(anio - 1), QString("31/12/%1").arg(anio - 1)}},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.clase);
@@ -542,6 +554,185 @@ TEST_P(ListadosVentasVentanas, EstadisticaDeEnvasesEnPdf)
                                 "Cliente Dos", "21", "B", "CAJA", "1", "22", "A", "PAL", "1"}))
             << qPrintable(t);
         EXPECT_FALSE(e.Listando);
+    }
+}
+
+// The monthly invoicing statistics: its defaults, the category box enabled only for "Por Grupo
+// Análisis" (empty with no category configured), the date label following the period box, the
+// checks in their order (the comparison dates even without a comparison, the factor last), and
+// a run by central with its comparison: rows, group sums, totals and deviations in the PDF.
+TEST_P(ListadosVentasVentanas, FacturacionMensualEnPdf)
+{
+    for (const char* t : {"CENTRAL", "LCENTRAL", "GRANTAB", "GRANALIS"})
+        Tabla(QString::fromLatin1(t));
+    Ejecutar("INSERT INTO CENTRAL (Codigo, Nombre) VALUES (5, 'Central Cinco')");
+    Ejecutar("INSERT INTO LCENTRAL (Codigo, Linea, CodigoCliente) VALUES (5, 1, 2)");
+    for (const auto& [numero, fecha, cliente, bruto] :
+         {std::tuple{1, QString("%1-01-10").arg(anio), 1, 110.0},
+          std::tuple{2, QString("%1-02-10").arg(anio), 2, 30.0},
+          std::tuple{3, QString("%1-01-10").arg(anio - 1), 1, 100.0},
+          std::tuple{4, QString("%1-03-10").arg(anio - 1), 1, 40.0}})
+        Ejecutar("INSERT INTO FACTURA (NumeroFactura, Fecha, CodigoCliente, Nombre, Cambio, "
+                 "ImporteBruto) VALUES (?, ?, ?, ?, 1, ?)",
+                 {numero, fecha, cliente, QString("Cliente Fra %1").arg(cliente), bruto});
+    TfFACTEFME v(nullptr, facturacion.get());
+    EXPECT_TRUE(v.PorCliente->isChecked() && v.EnMonedaBase->isChecked() &&
+                v.EnImporteBruto->isChecked() && v.OrdenacionDescendente->isChecked());
+    EXPECT_TRUE(v.ExcluirNoComputables->Checked());
+    EXPECT_FALSE(v.Comparativa->Checked() || v.ConsiderarFechaPeriodoFacturacion->Checked());
+    EXPECT_EQ(QStringList({v.HastaCliente->Text(), v.HastaAgente->Text(),
+                           v.HastaCentralCompra->Text(), v.EditFactor->Text()}),
+              QStringList({"999999999", "9999", "9999", "1"}));
+    EXPECT_EQ(v.CategoriaGrupo->Items(), QStringList());
+    EXPECT_FALSE(v.CategoriaGrupo->isEnabled());
+    v.PorGrupoAnalisis->click();
+    EXPECT_TRUE(v.CategoriaGrupo->isEnabled());
+    v.PorCentral->click();
+    EXPECT_FALSE(v.CategoriaGrupo->isEnabled());
+    auto* etiqueta = v.findChild<QLabel*>("lbDesdeFecha");
+    ASSERT_NE(etiqueta, nullptr);
+    v.ConsiderarFechaPeriodoFacturacion->SetChecked(true);
+    EXPECT_EQ(etiqueta->text(), "Desde F.Periodo");
+    v.ConsiderarFechaPeriodoFacturacion->SetChecked(false);
+    EXPECT_EQ(etiqueta->text(), "Desde F.Factura");
+    const struct {
+        std::function<void(TfFACTEFME&)> preparar;
+        const char* aviso;
+    } errores[] = {
+        {[](TfFACTEFME& w) {
+             w.HastaResponsableCuenta->SetText("x");
+             w.DesdeFecha->SetText("32/1/2026");
+         },
+         "¡El valor de Hasta ResponsableCuenta es incorrecto! Repita por favor."},
+        {[](TfFACTEFME& w) {
+             w.HastaFechaComparativa->SetText("31/2/2025");
+             w.EditFactor->SetText("x");
+         },
+         "¡La fecha de Hasta Fecha Comparativa es incorrecta! Repita por favor."},
+        {[](TfFACTEFME& w) {
+             w.EditFactor->SetText("x");
+             w.DesdeCentralCompra->SetText("x");
+         },
+         "¡El valor de Factor es incorrecto! Repita por favor."},
+        {[](TfFACTEFME& w) {
+             w.HastaCentralCompra->SetText("x");
+             w.EditFactor->SetText("0");
+         },
+         "¡El valor de Hasta Central Compra es incorrecto! Repita por favor."},
+        {[](TfFACTEFME& w) { w.EditFactor->SetText("0"); },
+         "¡ El factor debe ser mayor o igual que 1 !"},
+    };
+    for (const auto& c : errores) {
+        TfFACTEFME w(nullptr, facturacion.get());
+        w.ImpresoraIncondicional = "PDF:" + carpeta.File("error.pdf");
+        c.preparar(w);
+        sink.Clear();
+        w.pbListarClick();
+        EXPECT_EQ(Avisos(), QStringList{QString::fromUtf8(c.aviso)});
+        EXPECT_TRUE(w.FilasListadas.isEmpty());
+        EXPECT_FALSE(w.Listando);
+    }
+    const QString pdf = carpeta.File("mensual.pdf");
+    v.ImpresoraIncondicional = "PDF:" + pdf;
+    v.Comparativa->SetChecked(true);
+    sink.Clear();
+    v.pbListarClick();
+    EXPECT_TRUE(Avisos().isEmpty()) << qPrintable(Avisos().join('\n'));
+    ASSERT_EQ(v.FilasListadas.size(), 2);
+    EXPECT_EQ(v.PaginasPDF, 1);
+    const QString t = Texto(pdf);
+    EXPECT_TRUE(EnOrden(t, {"Estadística de Facturación Mensual por Central", "Importes x 1.",
+                            "Comparativa (", "Cliente", "Nombre", "Enero", "Diciem.", "Total",
+                            "Central:", "0", "1", "Cliente Fra 1", "110", "110", "Comparativa :",
+                            "100", "40", "140", "Porcentaje Desviación :", "10%", "-100%",
+                            "-21", "Total Central:", "110", "Total Comparativa Central:",
+                            "Central:", "5", "Central Cinco", "2", "Cliente Fra 2", "30",
+                            "Total : ", "110", "30", "140", "Total Comparativa :"}))
+        << qPrintable(t);
+    EXPECT_FALSE(v.Listando);
+}
+
+// The delivery-note consumption: the name panel enabled with "Detallar Minoristas", the maximum
+// detail and the totals only clearing each other, the checks in their order (the central and
+// delivery-note ranges too), and runs by customer: each customer's articles with their
+// consumption and sums, and with "Imprimir Sólo Totales" the sums alone.
+TEST_P(ListadosVentasVentanas, ConsumoDeAlbaranesEnPdf)
+{
+    Tabla("LCENTRAL");
+    TfFACTECON v(nullptr, facturacion.get());
+    EXPECT_TRUE(v.PorCliente->isChecked() && v.ListarFacturado->Checked() &&
+                v.ListarNoFacturado->Checked() && v.ExcluirNoComputables->Checked());
+    EXPECT_EQ(QStringList({v.HastaArticulo->Text(), v.HastaAgrupacion->Text(),
+                           v.HastaNombre->Text(), v.HastaCentral->Text()}),
+              QStringList({QString(30, 'z'), "zz", QString(40, 'z'), "9999"}));
+    EXPECT_FALSE(v.PanelMinoristas->isEnabled());
+    v.DetallarMinoristas->SetChecked(true);
+    EXPECT_TRUE(v.PanelMinoristas->isEnabled());
+    v.DetallarMinoristas->SetChecked(false);
+    EXPECT_FALSE(v.PanelMinoristas->isEnabled());
+    v.MaximoNivelDetalle->SetChecked(true);
+    v.ImprimirSoloTotales->SetChecked(true);
+    EXPECT_FALSE(v.MaximoNivelDetalle->Checked());
+    v.MaximoNivelDetalle->SetChecked(true);
+    EXPECT_FALSE(v.ImprimirSoloTotales->Checked());
+    v.MaximoNivelDetalle->SetChecked(false);
+    const struct {
+        std::function<void(TfFACTECON&)> preparar;
+        const char* aviso;
+    } errores[] = {
+        {[](TfFACTECON& w) {
+             w.HastaResponsableCuenta->SetText("x");
+             w.DesdeFecha->SetText("32/1/26");
+         },
+         "¡El valor de Hasta Responsable de Cuenta es incorrecto! Repita por favor."},
+        {[](TfFACTECON& w) {
+             w.HastaFecha->SetText("32/1/26");
+             w.DesdeCentral->SetText("x");
+         },
+         "¡La fecha de Hasta Fecha es incorrecta! Repita por favor."},
+        {[](TfFACTECON& w) {
+             w.DesdeCentral->SetText("x");
+             w.HastaAlbaran->SetText("x");
+         },
+         "¡El valor de Desde Central Compra es incorrecto! Repita por favor."},
+        {[](TfFACTECON& w) { w.HastaCentral->SetText("1,5"); },
+         "¡El valor de Hasta Central Compra es incorrecto! Repita por favor."},
+        {[](TfFACTECON& w) { w.DesdeAlbaran->SetText("a"); },
+         "¡El valor de Desde Albaran es incorrecto! Repita por favor."},
+        {[](TfFACTECON& w) { w.HastaAlbaran->SetText(""); },
+         "¡El valor de Hasta Albaran es incorrecto! Repita por favor."},
+    };
+    for (const auto& c : errores) {
+        TfFACTECON w(nullptr, facturacion.get());
+        w.ImpresoraIncondicional = "PDF:" + carpeta.File("error.pdf");
+        c.preparar(w);
+        sink.Clear();
+        w.pbListarClick();
+        EXPECT_EQ(Avisos(), QStringList{QString::fromUtf8(c.aviso)});
+        EXPECT_TRUE(w.FilasListadas.isEmpty());
+        EXPECT_FALSE(w.Listando);
+    }
+    for (const bool totales : {false, true}) {
+        TfFACTECON w(nullptr, facturacion.get());
+        w.ImprimirSoloTotales->SetChecked(totales);
+        const QString pdf = carpeta.File("consumo.pdf");
+        w.ImpresoraIncondicional = "PDF:" + pdf;
+        sink.Clear();
+        w.pbListarClick();
+        EXPECT_TRUE(Avisos().isEmpty()) << qPrintable(Avisos().join('\n'));
+        ASSERT_EQ(w.FilasListadas.size(), 4);
+        EXPECT_EQ(w.PaginasPDF, 1);
+        const QString t = Texto(pdf);
+        const QStringList detalle{"A", "Desc A", "20", "200", "B", "Desc B", "40", "200"};
+        QStringList partes{"Estadística de Consumo de Albaranes (", "Artículo", "Descripción",
+                           "Albarán", "Cantidad", "Importe", "Cliente:", "1", "Cliente Uno"};
+        if (!totales)
+            partes << detalle;
+        partes << QStringList{"Consumo Parcial :", "60", "400", "Cliente:", "2", "Cliente Dos",
+                              "Consumo Parcial :", "60", "400", "Consumo Total :", "120", "800"};
+        EXPECT_TRUE(EnOrden(t, partes)) << qPrintable(t);
+        EXPECT_EQ(t.contains("Desc A"), !totales);
+        EXPECT_FALSE(w.Listando);
     }
 }
 
