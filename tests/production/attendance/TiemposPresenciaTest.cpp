@@ -195,6 +195,16 @@ TEST_P(TiemposPresencia, PresenceWithoutClockingsAndFromAFirstExit)
     EXPECT_DOUBLE_EQ(Marcajes(1, 1, "11:00", 1, "17:00"), 1.00);
     // Clockings outside the span are left out: the exit at 12:00 before the start at 12:30.
     EXPECT_DOUBLE_EQ(Marcajes(1, 1, "12:30", 1, "17:00"), 4.50);
+    // A span from midnight is open from its start too (moved to 08:00 on the fixed schedule).
+    EXPECT_DOUBLE_EQ(Marcajes(1, 1, "00:00", 1, "12:00"), 3.75);
+}
+
+TEST_P(TiemposPresencia, AnEntryAtMidnightIsAnEntry)
+{
+    // On the night schedule nothing moves: 00:00 to 05:00 less the 02:00-02:30 break.
+    Marcaje(1, 2, 3, "00:00", "Entrada", 2);
+    Marcaje(2, 2, 3, "05:00", "Salida", 2);
+    EXPECT_DOUBLE_EQ(Marcajes(2, 3, "00:00", 3, "23:59"), 4.50);
 }
 
 TEST_P(TiemposPresencia, EntriesMovedToTheBandsAndTheTolerance)
