@@ -8,6 +8,7 @@
 // runs without windows. The terminal line is addressed through this module too: its state is
 // kept here for the terminal operations.
 
+#include "production/attendance/MotorIncidencias.h"
 #include "production/attendance/MotorPresencia.h"
 #include "production/attendance/ParametrosPresencia.h"
 #include "production/core/ServicioPresencia.h"
@@ -89,7 +90,26 @@ public:
         return ::AplicarMultiplo(Horas, Multiplo, Direccion);
     }
 
+    // ---- Incidences ----
+    // The hours incidence CodigoIncidencia accounts for in the operator's clockings from
+    // DesdeFecha to HastaFecha: its stops plus its absences, each rounded up to the multiple.
+    double CalculaHorasIncidencia(int CodigoOperario, const QDate& DesdeFecha, const QDate& HastaFecha,
+                                  int CodigoIncidencia, double MultiploIncidencias);
+    static double RedondearHoras(const QString& Modo, double Valor, double Cuanto)
+    {
+        return ::RedondearHoras(Modo, Valor, Cuanto);
+    }
+    // A clocking time rounded to the hour quantum by the parameters' mode for its kind.
+    double RedondearEntrada(double Horas) const;
+    double RedondearSalida(double Horas) const;
+    double RedondearIncidencia(double Horas) const;
+
 private:
+    // The rules of the incidence walk from the parameters and the schedules.
+    bool ReglasIncidencia(double Multiplo, TReglasIncidencia& Reglas);
+    // The operator's clockings with their incidence codes, in date, time and number order.
+    bool LeerMarcajesIncidencia(int CodigoOperario, const QDate& Desde, const QDate& Hasta,
+                                QList<TMarcajeIncidencia>& Marcajes);
     // The schedules (all of HORARIO, one statement).
     bool LeerHorarios(THorarios& Horarios);
     // The operator's own and calendar days from Desde to Hasta, and whether it exists (one
