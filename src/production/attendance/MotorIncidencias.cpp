@@ -5,23 +5,6 @@
 namespace
 {
 
-bool Es(const TMarcajeIncidencia& m, const char* Tipo)
-{
-    return m.Marcaje.TipoMarcaje == QLatin1String(Tipo);
-}
-
-double Horas(int Segundos)
-{
-    return Segundos / double(kSegundosHora);
-}
-
-// Decimal hours as seconds of the day (a value of the next day wraps round).
-int SegundosDeHoras(double Horas)
-{
-    const long s = std::lround(Horas * kSegundosHora);
-    return int(((s % kSegundosDia) + kSegundosDia) % kSegundosDia);
-}
-
 // The walk of the absences of one code: each absence's hours and the span it counted last.
 class TAusencias
 {
@@ -30,7 +13,7 @@ public:
         : r(Reglas), todos(Todos), codigo(Codigo)
     {
         for (const TMarcajeIncidencia& m : Todos)
-            if (Es(m, "Entrada") || Es(m, "Salida") || Es(m, "Incidencia"))
+            if (EsTipo(m, "Entrada") || EsTipo(m, "Salida") || EsTipo(m, "Incidencia"))
                 lista.append(&m);
     }
 
@@ -60,7 +43,7 @@ private:
     int Siguiente(int i) const
     {
         for (; i < lista.size(); ++i)
-            if (Es(*lista[i], "Incidencia") && lista[i]->CodigoIncidencia == codigo)
+            if (EsTipo(*lista[i], "Incidencia") && lista[i]->CodigoIncidencia == codigo)
                 return i;
         return -1;
     }
@@ -70,13 +53,13 @@ private:
     // The hours of one absence, less the break within the span it counted last.
     double Ausencia(const TMarcajeIncidencia& a, const TMarcajeIncidencia* Vuelta) const
     {
-        if (Vuelta && !Es(*Vuelta, "Entrada"))
+        if (Vuelta && !EsTipo(*Vuelta, "Entrada"))
             return 0;
-        const double P = r.RedondearIncidencia(Horas(a.Marcaje.Hora));
-        const double Q = Vuelta ? r.RedondearEntrada(Horas(Vuelta->Marcaje.Hora)) : 0;
+        const double P = r.RedondearIncidencia(HorasSegundos(a.Marcaje.Hora));
+        const double Q = Vuelta ? r.RedondearEntrada(HorasSegundos(Vuelta->Marcaje.Hora)) : 0;
         const bool mismoDia = Vuelta && Vuelta->Marcaje.Fecha == a.Marcaje.Fecha;
         const bool diaSiguiente = Vuelta && Vuelta->Marcaje.Fecha == a.Marcaje.Fecha.addDays(1);
-        const double I2 = Horas(dia.I2), F1 = Horas(dia.F1), F2 = Horas(dia.F2);
+        const double I2 = HorasSegundos(dia.I2), F1 = HorasSegundos(dia.F1), F2 = HorasSegundos(dia.F2);
         double h = 0, desde = 0, hasta = 0;
         auto tramo = [&](double Horas, double Desde, double Hasta) {
             h += Horas;
@@ -119,7 +102,7 @@ private:
         }
         if (h == 0 || r.ParadaEsPresencia)
             return h;
-        return h - Horas(TiempoParadaSegundos(dia.HIP, dia.HFP, dia.TurnoNocturno, SegundosDeHoras(desde),
+        return h - HorasSegundos(TiempoParadaSegundos(dia.HIP, dia.HFP, dia.TurnoNocturno, SegundosDeHoras(desde),
                                               SegundosDeHoras(hasta)));
     }
 
@@ -139,11 +122,11 @@ double HorasParadas(const QList<TMarcajeIncidencia>& Marcajes, int Codigo)
     for (const TMarcajeIncidencia& m : Marcajes) {
         if (m.CodigoIncidencia != Codigo)
             continue;
-        const double h = Horas(m.Marcaje.Hora);
-        if (Es(m, "Inicio Parada")) {
+        const double h = HorasSegundos(m.Marcaje.Hora);
+        if (EsTipo(m, "Inicio Parada")) {
             abierta = true;
             inicio = h;
-        } else if (Es(m, "Final Parada") && abierta) {
+        } else if (EsTipo(m, "Final Parada") && abierta) {
             total += inicio <= h ? h - inicio : h + 24 - inicio;
             abierta = false;
         }
@@ -152,6 +135,12 @@ double HorasParadas(const QList<TMarcajeIncidencia>& Marcajes, int Codigo)
 }
 
 } // namespace
+
+int SegundosDeHoras(double Horas)
+{
+    const long s = std::lround(Horas * kSegundosHora);
+    return int(((s % kSegundosDia) + kSegundosDia) % kSegundosDia);
+}
 
 double RedondearHoras(const QString& Modo, double Valor, double Cuanto)
 {
@@ -172,8 +161,8 @@ void THorarioDiaIncidencia::Cambiar(const THorarios& Horarios, const QList<TMarc
     for (const TMarcajeIncidencia& m : Marcajes) {
         if (m.Marcaje.Fecha != Fecha)
             continue;
-        const bool salida = Es(m, "Salida");
-        if (!salida && !Es(m, "Entrada") && !Es(m, "Incidencia"))
+        const bool salida = EsTipo(m, "Salida");
+        if (!salida && !EsTipo(m, "Entrada") && !EsTipo(m, "Incidencia"))
             continue;
         const auto h = Horarios.constFind(m.Marcaje.NumeroHorario);
         if (h == Horarios.constEnd())

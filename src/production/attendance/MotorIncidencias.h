@@ -10,11 +10,24 @@
 // multiple; up for "Arriba", down for any other mode.
 double RedondearHoras(const QString& Modo, double Valor, double Cuanto);
 
+// Decimal hours as seconds of the day (a value past midnight wraps round): the exact form of a
+// time of day that the break rule takes.
+int SegundosDeHoras(double Horas);
+
 // A clocking of the diary with its incidence code, as the incidence walk reads it.
 struct TMarcajeIncidencia {
     TMarcajePresencia Marcaje;
     int CodigoIncidencia = 0;
 };
+
+inline bool EsTipo(const TMarcajeIncidencia& m, const char* Tipo)
+{
+    return m.Marcaje.TipoMarcaje == QLatin1String(Tipo);
+}
+inline double HorasSegundos(int Segundos)
+{
+    return Segundos / double(kSegundosHora);
+}
 
 // What the incidence hours depend on besides the clockings.
 struct TReglasIncidencia {

@@ -8,6 +8,7 @@
 // runs without windows. The terminal line is addressed through this module too: its state is
 // kept here for the terminal operations.
 
+#include "production/attendance/MotorDiaOperario.h"
 #include "production/attendance/MotorIncidencias.h"
 #include "production/attendance/MotorPresencia.h"
 #include "production/attendance/ParametrosPresencia.h"
@@ -104,7 +105,38 @@ public:
     double RedondearSalida(double Horas) const;
     double RedondearIncidencia(double Horas) const;
 
+    // ---- The operator's day and the statistical run ----
+    // Presence, imputed, activity, shift and overtime hours of the operator's day, its schedule
+    // data and its incidence list (ListaIncidencias() gives the "code;hours;kind" lines). The
+    // day's incidences move the run's accumulators on; without a run, or for an operator the
+    // run left out, a code's hours used in the year are counted from 1 January.
+    TDiaOperario CalculaHorasOperario(int CodigoOperario, const QDate& Fecha, double ToleranciaHorarioEntrada,
+                                      double MultiploHorasExtra, double MultiploHorasActividad,
+                                      double MultiploHorasIncidencia);
+    // A line of the incidence list completed from INCIDENC.
+    struct TIncidenciaLista {
+        int CodigoIncidencia = 0;
+        QString Descripcion = QStringLiteral("Incidencia NO Definida");
+        bool Imputable = true;
+        QString TipoIncidencia = QStringLiteral("Ausencia");
+        double Horas = 0, HorasMaximo = 0;
+    };
+    TIncidenciaLista DesencadenaListaIncidencias(const QString& TextoIncidencia);
+    // Prepares the accumulators of a run over the operators DesdeCodigoOperario to
+    // HastaCodigoOperario from FechaInicial on (dropping a previous run's first): each code's
+    // hours from 1 January to the day before. False (nothing prepared) when they cannot be made.
+    bool InicializarCalculoEstadistico(int DesdeCodigoOperario, int HastaCodigoOperario, const QDate& FechaInicial,
+                                       double MultiploIncidencias);
+    // Drops the accumulators; never fails.
+    void FinalizarCalculoEstadistico();
+    // The physical name of the run's accumulators table; empty without a run.
+    const QString& TablaTemporalIncidencias() const { return m_temporalIncidencias; }
+
 private:
+    bool LeerIncidencias(TIncidenciasDefinidas& Codigos);
+    bool CrearTemporalIncidencias();
+    // The operator's accumulators of the run (none without a run).
+    bool LeerAcumulados(int CodigoOperario, TAcumuladosOperario& Acumulados);
     // The rules of the incidence walk from the parameters and the schedules.
     bool ReglasIncidencia(double Multiplo, TReglasIncidencia& Reglas);
     // The operator's clockings with their incidence codes, in date, time and number order.
@@ -125,6 +157,8 @@ private:
 
     TXOQDatabase* m_db;
     TParametrosPresencia m_parametros;
+    QString m_temporalIncidencias;
+    TXOQDatabase* m_general = nullptr;
 };
 
 // The attendance module of the open company; null before a company is open.
