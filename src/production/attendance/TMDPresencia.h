@@ -8,6 +8,7 @@
 // runs without windows. The terminal line is addressed through this module too: its state is
 // kept here for the terminal operations.
 
+#include "production/attendance/MotorContadores.h"
 #include "production/attendance/MotorDiaOperario.h"
 #include "production/attendance/MotorIncidencias.h"
 #include "production/attendance/MotorPresencia.h"
@@ -131,6 +132,28 @@ public:
     void FinalizarCalculoEstadistico();
     // The physical name of the run's accumulators table; empty without a run.
     const QString& TablaTemporalIncidencias() const { return m_temporalIncidencias; }
+
+    // ---- Counters ----
+    // Calculates the operator's day into the counter array (made 1000 long when shorter, its
+    // first 1000 cleared) and lists the counters of Opcion: empty, the parameters' list; "TODOS",
+    // every counter. One line per counter: its short label, ": ", its value with two decimals.
+    QString VerListaContadores(int CodigoOperario, const QDate& Fecha, const QString& Opcion,
+                               TArrayContadores& ArrayContadores);
+    // Adds the bands' presence to their blocks' counters and evaluates the calculated counters,
+    // then the conditional ones, in code order, on the schedule Horario (0: the day's).
+    void CalculaContadores(int CodigoOperario, const QDate& Fecha, int Horario, TArrayContadores& ArrayContadores);
+    // Hours the operator was present in the band DesdeHora..HastaHora ("hh:mm") of Fecha.
+    double HorasPresencia(const QString& DesdeHora, const QString& HastaHora, int CodigoOperario, const QDate& Fecha);
+    // The bands' absence hours are not calculated: always 0.
+    static double HorasAusencia(const QString&, const QString&, int, const QDate&) { return 0; }
+    static double ProcesarExpresion(const QString& Expresion, const TArrayContadores& ArrayContadores)
+    {
+        return ::ProcesarExpresion(Expresion, ArrayContadores);
+    }
+    static bool EvaluarExpresion(const QString& Expresion, const TArrayContadores& ArrayContadores)
+    {
+        return ::EvaluarExpresion(Expresion, ArrayContadores);
+    }
 
 private:
     bool LeerIncidencias(TIncidenciasDefinidas& Codigos);
