@@ -160,8 +160,8 @@ private:
     bool CrearTemporalIncidencias();
     // The operator's accumulators of the run (none without a run).
     bool LeerAcumulados(int CodigoOperario, TAcumuladosOperario& Acumulados);
-    // The rules of the incidence walk from the parameters and the schedules.
-    bool ReglasIncidencia(double Multiplo, TReglasIncidencia& Reglas);
+    // The rules of the incidence walk from the parameters and (unless told not to) the schedules.
+    bool ReglasIncidencia(double Multiplo, TReglasIncidencia& Reglas, bool ConHorarios = true);
     // The operator's clockings with their incidence codes, in date, time and number order.
     bool LeerMarcajesIncidencia(int CodigoOperario, const QDate& Desde, const QDate& Hasta,
                                 QList<TMarcajeIncidencia>& Marcajes);
@@ -182,6 +182,13 @@ private:
     TParametrosPresencia m_parametros;
     QString m_temporalIncidencias;
     TXOQDatabase* m_general = nullptr;
+    // What a run reads once: the schedules, the incidence codes and, written through to the
+    // accumulators table, each operator's accumulators.
+    struct TCalculoEstadistico {
+        THorarios Horarios;
+        TIncidenciasDefinidas Codigos;
+        QHash<int, TAcumuladosOperario> Acumulados;
+    } m_calculo;
 };
 
 // The attendance module of the open company; null before a company is open.

@@ -65,16 +65,7 @@ bool TMDPresencia::LeerIncidencias(TIncidenciasDefinidas& Codigos)
 
 bool TMDPresencia::LeerAcumulados(int CodigoOperario, TAcumuladosOperario& Acumulados)
 {
-    if (!CalculoInicializado)
-        return true;
-    const TSqlResult r = m_general->Conexion().Execute(
-        QStringLiteral("SELECT CodigoIncidencia, HorasAcumuladasAnt, HorasAcumuladasPost FROM ") +
-            m_temporalIncidencias + QStringLiteral(" WHERE CodigoOperario = ?"),
-        {CodigoOperario});
-    if (!r.ok)
-        return false;
-    for (const auto& f : r.rows)
-        Acumulados.insert(int(NumeroValor(f.value(0))), {NumeroValor(f.value(1)), NumeroValor(f.value(2))});
+    Acumulados = m_calculo.Acumulados.value(CodigoOperario);
     return true;
 }
 
@@ -90,7 +81,14 @@ TDiaOperario TMDPresencia::CalculaHorasOperario(int CodigoOperario, const QDate&
     TContextoPresencia contexto;
     QList<TMarcajeIncidencia> marcajes;
     TAcumuladosOperario acumulados;
-    if (!ReglasIncidencia(MultiploHorasIncidencia, reglas.Incidencias) || !LeerIncidencias(reglas.Codigos) ||
+    // Within a run the schedules and the codes were read when it began.
+    const bool leidos = CalculoInicializado && ReglasIncidencia(MultiploHorasIncidencia, reglas.Incidencias, false);
+    if (leidos) {
+        reglas.Incidencias.Horarios = m_calculo.Horarios;
+        reglas.Codigos = m_calculo.Codigos;
+    }
+    if ((!leidos && (!ReglasIncidencia(MultiploHorasIncidencia, reglas.Incidencias) ||
+                     !LeerIncidencias(reglas.Codigos))) ||
         !LeerCalendarioOperario(CodigoOperario, Fecha, Fecha, contexto.Calendario) ||
         !LeerMarcajesIncidencia(CodigoOperario, Fecha.addDays(-1), Fecha.addDays(1), marcajes) ||
         !LeerAcumulados(CodigoOperario, acumulados))
@@ -144,7 +142,8 @@ TDiaOperario TMDPresencia::CalculaHorasOperario(int CodigoOperario, const QDate&
         t.Fallar();
         return vacio;
     }
-    t.Confirmar();
+    if (t.Confirmar())
+        m_calculo.Acumulados.insert(CodigoOperario, acumulados);
     return dia;
 }
 
@@ -206,6 +205,7 @@ bool TMDPresencia::InicializarCalculoEstadistico(int DesdeCodigoOperario, int Ha
 
     // Each operator's clockings of the year are read once and every code counted from them.
     TFilasLista filas;
+    TCalculoEstadistico calculo{reglas.Horarios, definidas, {}};
     {
         TProgresoDatos progreso(QStringLiteral("Cálculo estadístico"), QStringLiteral("Acumulando incidencias..."));
         for (const auto& f : operarios.rows) {
@@ -219,6 +219,7 @@ bool TMDPresencia::InicializarCalculoEstadistico(int DesdeCodigoOperario, int Ha
             for (int c : codigos)
                 acumulados.insert(c, {horas.value(c), 0});
             FilasAcumulados(operario, codigos, definidas, acumulados, filas);
+            calculo.Acumulados.insert(operario, acumulados);
         }
     }
     if (!CrearTemporalIncidencias())
@@ -233,7 +234,12 @@ bool TMDPresencia::InicializarCalculoEstadistico(int DesdeCodigoOperario, int Ha
         FinalizarCalculoEstadistico();
         return false;
     }
-    return t.Confirmar();
+    if (!t.Confirmar()) {
+        FinalizarCalculoEstadistico();
+        return false;
+    }
+    m_calculo = std::move(calculo);
+    return true;
 }
 
 void TMDPresencia::FinalizarCalculoEstadistico()
@@ -241,5 +247,6 @@ void TMDPresencia::FinalizarCalculoEstadistico()
     if (m_general && !m_temporalIncidencias.isEmpty())
         m_general->Conexion().Execute(QStringLiteral("DROP TABLE ") + m_temporalIncidencias);
     m_temporalIncidencias.clear();
+    m_calculo = {};
     CalculoInicializado = false;
 }

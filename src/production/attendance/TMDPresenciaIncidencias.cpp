@@ -21,14 +21,14 @@ double TMDPresencia::RedondearIncidencia(double Horas) const
     return ::RedondearHoras(m_parametros.RedondeoIncidencias, Horas, m_parametros.CuantificacionHoras);
 }
 
-bool TMDPresencia::ReglasIncidencia(double Multiplo, TReglasIncidencia& Reglas)
+bool TMDPresencia::ReglasIncidencia(double Multiplo, TReglasIncidencia& Reglas, bool ConHorarios)
 {
     Reglas.RedondeoEntradas = m_parametros.RedondeoEntradas;
     Reglas.RedondeoIncidencias = m_parametros.RedondeoIncidencias;
     Reglas.CuantificacionHoras = m_parametros.CuantificacionHoras;
     Reglas.ParadaEsPresencia = m_parametros.TiempoParadaEsPresencia == QLatin1String("SI");
     Reglas.Multiplo = Multiplo;
-    return LeerHorarios(Reglas.Horarios);
+    return !ConHorarios || LeerHorarios(Reglas.Horarios);
 }
 
 bool TMDPresencia::LeerMarcajesIncidencia(int CodigoOperario, const QDate& Desde, const QDate& Hasta,

@@ -257,7 +257,7 @@ TEST_P(DiaPresencia, ADayCostsAConstantNumberOfStatements)
         EXPECT_DOUBLE_EQ(Dia1(d).HorasImputadas, 1);
         maximo = std::max(maximo, Empresa().StatementCount() - e + General().StatementCount() - g);
     }
-    EXPECT_LE(maximo, 10);
+    EXPECT_LE(maximo, 5);
     EXPECT_DOUBLE_EQ(Acumulado(1, 5, "HorasAcumuladasPost"), 5);
 }
 
