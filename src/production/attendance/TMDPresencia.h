@@ -8,6 +8,9 @@
 // runs without windows. The terminal line is addressed through this module too: its state is
 // kept here for the terminal operations.
 
+#include "production/attendance/MotorContadores.h"
+#include "production/attendance/MotorDiaOperario.h"
+#include "production/attendance/MotorIncidencias.h"
 #include "production/attendance/MotorPresencia.h"
 #include "production/attendance/ParametrosPresencia.h"
 #include "production/core/ServicioPresencia.h"
@@ -89,7 +92,79 @@ public:
         return ::AplicarMultiplo(Horas, Multiplo, Direccion);
     }
 
+    // ---- Incidences ----
+    // The hours incidence CodigoIncidencia accounts for in the operator's clockings from
+    // DesdeFecha to HastaFecha: its stops plus its absences, each rounded up to the multiple.
+    double CalculaHorasIncidencia(int CodigoOperario, const QDate& DesdeFecha, const QDate& HastaFecha,
+                                  int CodigoIncidencia, double MultiploIncidencias);
+    static double RedondearHoras(const QString& Modo, double Valor, double Cuanto)
+    {
+        return ::RedondearHoras(Modo, Valor, Cuanto);
+    }
+    // A clocking time rounded to the hour quantum by the parameters' mode for its kind.
+    double RedondearEntrada(double Horas) const;
+    double RedondearSalida(double Horas) const;
+    double RedondearIncidencia(double Horas) const;
+
+    // ---- The operator's day and the statistical run ----
+    // Presence, imputed, activity, shift and overtime hours of the operator's day, its schedule
+    // data and its incidence list (ListaIncidencias() gives the "code;hours;kind" lines). The
+    // day's incidences move the run's accumulators on; without a run, or for an operator the
+    // run left out, a code's hours used in the year are counted from 1 January.
+    TDiaOperario CalculaHorasOperario(int CodigoOperario, const QDate& Fecha, double ToleranciaHorarioEntrada,
+                                      double MultiploHorasExtra, double MultiploHorasActividad,
+                                      double MultiploHorasIncidencia);
+    // A line of the incidence list completed from INCIDENC.
+    struct TIncidenciaLista {
+        int CodigoIncidencia = 0;
+        QString Descripcion = QStringLiteral("Incidencia NO Definida");
+        bool Imputable = true;
+        QString TipoIncidencia = QStringLiteral("Ausencia");
+        double Horas = 0, HorasMaximo = 0;
+    };
+    TIncidenciaLista DesencadenaListaIncidencias(const QString& TextoIncidencia);
+    // Prepares the accumulators of a run over the operators DesdeCodigoOperario to
+    // HastaCodigoOperario from FechaInicial on (dropping a previous run's first): each code's
+    // hours from 1 January to the day before. False (nothing prepared) when they cannot be made.
+    bool InicializarCalculoEstadistico(int DesdeCodigoOperario, int HastaCodigoOperario, const QDate& FechaInicial,
+                                       double MultiploIncidencias);
+    // Drops the accumulators; never fails.
+    void FinalizarCalculoEstadistico();
+    // The physical name of the run's accumulators table; empty without a run.
+    const QString& TablaTemporalIncidencias() const { return m_temporalIncidencias; }
+
+    // ---- Counters ----
+    // Calculates the operator's day into the counter array (made 1000 long when shorter, its
+    // first 1000 cleared) and lists the counters of Opcion: empty, the parameters' list; "TODOS",
+    // every counter. One line per counter: its short label, ": ", its value with two decimals.
+    QString VerListaContadores(int CodigoOperario, const QDate& Fecha, const QString& Opcion,
+                               TArrayContadores& ArrayContadores);
+    // Adds the bands' presence to their blocks' counters and evaluates the calculated counters,
+    // then the conditional ones, in code order, on the schedule Horario (0: the day's).
+    void CalculaContadores(int CodigoOperario, const QDate& Fecha, int Horario, TArrayContadores& ArrayContadores);
+    // Hours the operator was present in the band DesdeHora..HastaHora ("hh:mm") of Fecha.
+    double HorasPresencia(const QString& DesdeHora, const QString& HastaHora, int CodigoOperario, const QDate& Fecha);
+    // The bands' absence hours are not calculated: always 0.
+    static double HorasAusencia(const QString&, const QString&, int, const QDate&) { return 0; }
+    static double ProcesarExpresion(const QString& Expresion, const TArrayContadores& ArrayContadores)
+    {
+        return ::ProcesarExpresion(Expresion, ArrayContadores);
+    }
+    static bool EvaluarExpresion(const QString& Expresion, const TArrayContadores& ArrayContadores)
+    {
+        return ::EvaluarExpresion(Expresion, ArrayContadores);
+    }
+
 private:
+    bool LeerIncidencias(TIncidenciasDefinidas& Codigos);
+    bool CrearTemporalIncidencias();
+    // The operator's accumulators of the run (none without a run).
+    bool LeerAcumulados(int CodigoOperario, TAcumuladosOperario& Acumulados);
+    // The rules of the incidence walk from the parameters and (unless told not to) the schedules.
+    bool ReglasIncidencia(double Multiplo, TReglasIncidencia& Reglas, bool ConHorarios = true);
+    // The operator's clockings with their incidence codes, in date, time and number order.
+    bool LeerMarcajesIncidencia(int CodigoOperario, const QDate& Desde, const QDate& Hasta,
+                                QList<TMarcajeIncidencia>& Marcajes);
     // The schedules (all of HORARIO, one statement).
     bool LeerHorarios(THorarios& Horarios);
     // The operator's own and calendar days from Desde to Hasta, and whether it exists (one
@@ -105,6 +180,15 @@ private:
 
     TXOQDatabase* m_db;
     TParametrosPresencia m_parametros;
+    QString m_temporalIncidencias;
+    TXOQDatabase* m_general = nullptr;
+    // What a run reads once: the schedules, the incidence codes and, written through to the
+    // accumulators table, each operator's accumulators.
+    struct TCalculoEstadistico {
+        THorarios Horarios;
+        TIncidenciasDefinidas Codigos;
+        QHash<int, TAcumuladosOperario> Acumulados;
+    } m_calculo;
 };
 
 // The attendance module of the open company; null before a company is open.
