@@ -138,8 +138,12 @@ TMDContabilidad::TLotePosteo::~TLotePosteo()
 bool TMDContabilidad::TLotePosteo::Grabar()
 {
     const auto pendientes = std::exchange(m_modulo.m_saldosPendientes, {});
-    if (m_modulo.SumarSaldosLote(pendientes))
+    if (m_modulo.SumarSaldosLote(pendientes)) {
+        // The outermost run's figures go with its writes, before the commit they share.
+        if (m_propio)
+            m_modulo.EstadisticasLote();
         return true;
+    }
     m_modulo.m_db->MarcarTransaccionFallida();
     return false;
 }
