@@ -338,7 +338,10 @@ private:
     // more than its index reads, while those of the empty table it was turn a join over it into
     // a read of it for every row of the other side.
     QHash<QString, qint64> m_filasLote;
+    qint64 m_filasAnalizadasLote = 0; // the rows of the run whose figures were gathered
     void AnotarFilasLote(const QString& Tabla, qint64 Filas);
+    // Whether the run has added more rows since its figures were last gathered than before.
+    bool LoteDuplicado() const;
     void EstadisticasLote();
     QStringList m_tablasDestino{QStringLiteral(""), QStringLiteral("")};
 

@@ -129,6 +129,7 @@ TMDContabilidad::TLotePosteo::~TLotePosteo()
     if (!m_propio)
         return;
     m_modulo.EstadisticasLote();
+    m_modulo.m_filasAnalizadasLote = 0;
     m_modulo.m_lote = false;
     m_modulo.m_planLeido = false;
     m_modulo.m_planLote.clear();
@@ -138,8 +139,16 @@ TMDContabilidad::TLotePosteo::~TLotePosteo()
 bool TMDContabilidad::TLotePosteo::Grabar()
 {
     const auto pendientes = std::exchange(m_modulo.m_saldosPendientes, {});
-    if (m_modulo.SumarSaldosLote(pendientes))
+    if (m_modulo.SumarSaldosLote(pendientes)) {
+        // The outermost run's figures go with its writes, before the commit they share. A run
+        // of many transactions (an invoice each) gathers them on the way too, each time it has
+        // added as many rows again as when it last did: the statements each invoice repeats were
+        // otherwise planned once for the empty journal (a read of every line to sum an entry's),
+        // and the run grew with the square of its invoices.
+        if (m_propio || m_modulo.LoteDuplicado())
+            m_modulo.EstadisticasLote();
         return true;
+    }
     m_modulo.m_db->MarcarTransaccionFallida();
     return false;
 }
@@ -153,14 +162,24 @@ void TMDContabilidad::AnotarFilasLote(const QString& TablaModulo, qint64 Filas)
 // A failed run's rows are not there: nothing to gather (and on PostgreSQL a failed transaction
 // refuses every statement). The figures are an aid to the planner: a refusal leaves the run's
 // writes as they are, and its statement fails alone.
+bool TMDContabilidad::LoteDuplicado() const
+{
+    qint64 nuevas = 0;
+    for (qint64 n : m_filasLote)
+        nuevas += n;
+    return nuevas > kFilasMinimasEstadisticas && nuevas > m_filasAnalizadasLote;
+}
+
 void TMDContabilidad::EstadisticasLote()
 {
     const auto filas = std::exchange(m_filasLote, {});
     if (filas.isEmpty() || m_db->TransaccionFallida())
         return;
     QList<TTablaEscrita> tablas;
-    for (auto it = filas.constBegin(); it != filas.constEnd(); ++it)
+    for (auto it = filas.constBegin(); it != filas.constEnd(); ++it) {
         tablas << TTablaEscrita{Tabla(it.key()), it.value()};
+        m_filasAnalizadasLote += it.value();
+    }
     TStatementsFailAlone solo;
     ActualizarEstadisticas(Conexion(), tablas);
 }

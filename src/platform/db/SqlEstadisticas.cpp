@@ -27,8 +27,13 @@ bool Masiva(const TTablaEscrita& t) { return t.Filas > kFilasMinimasEstadisticas
 bool EstadisticasSqlite(TSqlConnection& Conexion, const QStringList& Tablas)
 {
     bool ok = Conexion.ExecuteNative(QStringLiteral("PRAGMA analysis_limit = %1").arg(kFilasMuestraSqlite)).ok;
+    // Each ANALYZE writes the figures' table: outside a transaction, one commit (and its wait for
+    // the disk) for all of them, not one each.
+    const bool propia = Tablas.size() > 1 && !Conexion.InTransaction() && Conexion.BeginTransaction();
     for (const QString& t : Tablas)
         ok = Conexion.ExecuteNative(QStringLiteral("ANALYZE ") + t).ok && ok;
+    if (propia)
+        ok = Conexion.Commit() && ok;
     return ok;
 }
 

@@ -202,6 +202,30 @@ TEST_P(DiarioContable, LoteMasivoDejaEstadisticas)
     EXPECT_EQ(FilasSegunEstadisticas(Empresa(), "APUNTE"), double(2 * lineas));
 }
 
+// A run of many transactions (a posting run's invoices) gathers the figures on the way, each time
+// it has added as many rows again as when it last did, so that what each invoice repeats is not
+// planned for the empty journal till the run ends.
+TEST_P(DiarioContable, LoteLargoRecogeEstadisticasPorElCamino)
+{
+    Cuentas({"4", "43", "430001"});
+    const int lineas = int(kFilasMinimasEstadisticas) + 10;
+    TMDContabilidad::TLotePosteo run(*conta);
+    const auto factura = [&](int asiento) {
+        TTransaccion t(sesion->Database);
+        TMDContabilidad::TLotePosteo lote(*conta);
+        for (int i = 0; i < lineas; ++i)
+            ASSERT_GT(conta->AgregarApunte(Linea(asiento, "430001", I("1"), {})), 0);
+        EXPECT_TRUE(lote.Grabar());
+        EXPECT_TRUE(t.Confirmar());
+    };
+    factura(2);
+    EXPECT_EQ(FilasSegunEstadisticas(Empresa(), "APUNTE"), double(lineas));
+    factura(3); // no more than the run had when it last gathered them
+    EXPECT_EQ(FilasSegunEstadisticas(Empresa(), "APUNTE"), double(lineas));
+    factura(4);
+    EXPECT_EQ(FilasSegunEstadisticas(Empresa(), "APUNTE"), double(3 * lineas));
+}
+
 // A run within a longer one (a posting run's invoice within the run's reading of the chart)
 // that ends without writing its balances fails its transaction and forgets them: the next
 // invoice's balances are its own.
