@@ -42,7 +42,7 @@ bool TProduccionComprasProduccion::GenerarPartePorDefecto(int CodigoOperario, in
 
 TEnlacesProduccionPedidoC::TEnlacesProduccionPedidoC(std::shared_ptr<TEnlacesPedidoC> Anteriores,
                                                      std::function<TMDProduccion*()> Modulo)
-    : m_anteriores(std::move(Anteriores)), m_modulo(std::move(Modulo))
+    : TCapaEnlacesPedidoC(std::move(Anteriores)), m_modulo(std::move(Modulo))
 {
 }
 

@@ -24,7 +24,7 @@ private:
     std::function<TMDProduccion*()> m_modulo;
 };
 
-class TEnlacesProduccionPedidoC : public TEnlacesPedidoC
+class TEnlacesProduccionPedidoC : public TCapaEnlacesPedidoC
 {
 public:
     TEnlacesProduccionPedidoC(std::shared_ptr<TEnlacesPedidoC> Anteriores, std::function<TMDProduccion*()> Modulo = {});
@@ -36,25 +36,7 @@ public:
                            QString& Error) override;
     bool EliminarParteLinea(int Orden, int Secuencia, int Pedido, int Linea, QString& Error) override;
 
-    bool GenerarInformesInspeccion() override { return m_anteriores->GenerarInformesInspeccion(); }
-    bool GenerarInformeInspeccion(const QString& Documento, QString& Error) override
-    {
-        return m_anteriores->GenerarInformeInspeccion(Documento, Error);
-    }
-    bool EliminarInformeInspeccion(const QString& Documento, QString& Error) override
-    {
-        return m_anteriores->EliminarInformeInspeccion(Documento, Error);
-    }
-    bool DevolverLineaOferta(int NumeroOferta, int Linea, QString& Error) override
-    {
-        return m_anteriores->DevolverLineaOferta(NumeroOferta, Linea, Error);
-    }
-    bool SolicitarDestino(int Cual) override { return m_anteriores->SolicitarDestino(Cual); }
-    QString TablaDestino(int Cual) override { return m_anteriores->TablaDestino(Cual); }
-    QString TituloCampoDestino(const QString& Campo) override { return m_anteriores->TituloCampoDestino(Campo); }
-
 private:
     TMDProduccion* Modulo() const;
-    std::shared_ptr<TEnlacesPedidoC> m_anteriores;
     std::function<TMDProduccion*()> m_modulo;
 };

@@ -85,5 +85,42 @@ public:
     }
 };
 
+// An owner's answers laid over the links in force when it registered: every question it does not
+// answer itself goes to the layer below.
+class TCapaEnlacesPedidoC : public TEnlacesPedidoC
+{
+public:
+    explicit TCapaEnlacesPedidoC(std::shared_ptr<TEnlacesPedidoC> Anteriores) : m_anteriores(std::move(Anteriores)) {}
+
+    bool GenerarInformesInspeccion() override { return m_anteriores->GenerarInformesInspeccion(); }
+    bool GenerarInformeInspeccion(const QString& Documento, QString& Error) override
+    {
+        return m_anteriores->GenerarInformeInspeccion(Documento, Error);
+    }
+    bool EliminarInformeInspeccion(const QString& Documento, QString& Error) override
+    {
+        return m_anteriores->EliminarInformeInspeccion(Documento, Error);
+    }
+    bool GenerarParteLinea(int Orden, int Secuencia, int Pedido, int Linea, const QDateTime& Fecha,
+                           QString& Error) override
+    {
+        return m_anteriores->GenerarParteLinea(Orden, Secuencia, Pedido, Linea, Fecha, Error);
+    }
+    bool EliminarParteLinea(int Orden, int Secuencia, int Pedido, int Linea, QString& Error) override
+    {
+        return m_anteriores->EliminarParteLinea(Orden, Secuencia, Pedido, Linea, Error);
+    }
+    bool DevolverLineaOferta(int NumeroOferta, int Linea, QString& Error) override
+    {
+        return m_anteriores->DevolverLineaOferta(NumeroOferta, Linea, Error);
+    }
+    bool SolicitarDestino(int Cual) override { return m_anteriores->SolicitarDestino(Cual); }
+    QString TablaDestino(int Cual) override { return m_anteriores->TablaDestino(Cual); }
+    QString TituloCampoDestino(const QString& Campo) override { return m_anteriores->TituloCampoDestino(Campo); }
+
+private:
+    std::shared_ptr<TEnlacesPedidoC> m_anteriores;
+};
+
 // The links in force; never null.
 std::shared_ptr<TEnlacesPedidoC>& EnlacesPedidoC();

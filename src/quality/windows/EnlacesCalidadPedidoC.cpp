@@ -5,7 +5,7 @@
 #include "quality/TMDCalidad.h"
 
 TEnlacesCalidadPedidoC::TEnlacesCalidadPedidoC(std::shared_ptr<TEnlacesPedidoC> Anteriores)
-    : m_anteriores(std::move(Anteriores))
+    : TCapaEnlacesPedidoC(std::move(Anteriores))
 {
 }
 

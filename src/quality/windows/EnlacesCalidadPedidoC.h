@@ -5,7 +5,7 @@
 
 #include "purchasing/orders/EnlacesPedidoC.h"
 
-class TEnlacesCalidadPedidoC : public TEnlacesPedidoC
+class TEnlacesCalidadPedidoC : public TCapaEnlacesPedidoC
 {
 public:
     explicit TEnlacesCalidadPedidoC(std::shared_ptr<TEnlacesPedidoC> Anteriores);
@@ -15,24 +15,4 @@ public:
     bool GenerarInformesInspeccion() override;
     bool GenerarInformeInspeccion(const QString& Documento, QString& Error) override;
     bool EliminarInformeInspeccion(const QString& Documento, QString& Error) override;
-
-    bool GenerarParteLinea(int Orden, int Secuencia, int Pedido, int Linea, const QDateTime& Fecha,
-                           QString& Error) override
-    {
-        return m_anteriores->GenerarParteLinea(Orden, Secuencia, Pedido, Linea, Fecha, Error);
-    }
-    bool EliminarParteLinea(int Orden, int Secuencia, int Pedido, int Linea, QString& Error) override
-    {
-        return m_anteriores->EliminarParteLinea(Orden, Secuencia, Pedido, Linea, Error);
-    }
-    bool DevolverLineaOferta(int NumeroOferta, int Linea, QString& Error) override
-    {
-        return m_anteriores->DevolverLineaOferta(NumeroOferta, Linea, Error);
-    }
-    bool SolicitarDestino(int Cual) override { return m_anteriores->SolicitarDestino(Cual); }
-    QString TablaDestino(int Cual) override { return m_anteriores->TablaDestino(Cual); }
-    QString TituloCampoDestino(const QString& Campo) override { return m_anteriores->TituloCampoDestino(Campo); }
-
-private:
-    std::shared_ptr<TEnlacesPedidoC> m_anteriores;
 };
