@@ -10,6 +10,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/base/MessageSink.h"
 #include "platform/db/SqlConnection.h"
+#include "stock/TMDAlmacen.h"
 
 #include <QDateTime>
 
