@@ -539,7 +539,7 @@ TLanzamiento::TTarifa TLanzamiento::Tarifa(const TSqlResult& R, const QVector<QV
                                      {int(CampoNumero(R, Fila, "CodigoOperario"))}));
         return t;
     }
-    // An external operation: the supplier's specification and price range over the routing's.
+    // An external operation: the supplier's own data and price range over the routing's.
     const int proveedor = proceso.trimmed().toInt();
     const QString art = CampoTexto(R, Fila, "CodigoArticulo"), rutaOp = CampoTexto(R, Fila, "CodigoRuta");
     const int operacion = int(CampoNumero(R, Fila, "NumeroOperacion"));

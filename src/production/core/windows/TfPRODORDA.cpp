@@ -503,7 +503,8 @@ void TfPRODORDA::pbConformeClick()
         if (!LanzamientoSilencioso)
             OfrecerListados(r.NuevoNumeroOrden);
     } else {
-        MensajeInformacion(QStringLiteral("¡ No se ha podido lanzar la orden !"));
+        MensajeInformacion(QStringLiteral("¡ No se ha podido lanzar la orden !") +
+                           (r.Motivo.isEmpty() ? QString() : QStringLiteral("\r\n") + r.Motivo));
     }
     InicializarDatos();
     m_listando = false;
