@@ -3,6 +3,7 @@
 #include "core/data/components/SesionDatos.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/BusquedaRegistros.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
@@ -180,6 +181,11 @@ TfPRODORDA::TfPRODORDA(QWidget* Padre) : TForm(Padre)
 
     connect(pbConforme, &QPushButton::clicked, this, &TfPRODORDA::pbConformeClick);
     connect(pbSalir, &QPushButton::clicked, this, &TfPRODORDA::pbSalirClick);
+    connect(pbImportar_Pedido, &QPushButton::clicked, this, &TfPRODORDA::pbImportar_PedidoClick);
+    connect(EditNumeroPedido, &QLineEdit::editingFinished, this, [this] {
+        if (!EditNumeroPedidoExit())
+            EditNumeroPedido->setFocus();
+    });
     for (QLineEdit* e : {EditNumeroOrden, EditCodigoArticulo, EditCodigoCliente, EditNumeroLote, EditCantidad})
         connect(e, &QLineEdit::editingFinished, this, [this, e] { SalirDe(e); });
     InicializarDatos();
@@ -233,6 +239,8 @@ bool TfPRODORDA::ValidacionDatosOK(QObject* Sender)
               ValidacionVersionOK(Sender) && ValidacionRutaOK(Sender) && ValidacionNumeroLoteOK(Sender) &&
               ValidacionClienteOK(Sender) && ValidacionDisponibilidadOK(Sender);
     ok = ok && ValidacionFechasOK();
+    if (Sender == EditCodigoArticulo || Sender == EditCodRuta)
+        ObservacionesRuta();
     if (ok && !Sender) {
         ok = LineasPedidoOK();
         TMDProduccion* produccion = MDProduccion();
@@ -246,6 +254,115 @@ bool TfPRODORDA::ValidacionDatosOK(QObject* Sender)
         }
     }
     return ok;
+}
+
+void TfPRODORDA::ObservacionesRuta()
+{
+    const QString observaciones =
+        TextoValor(Fila(QStringLiteral("SELECT Observaciones FROM RUTA WHERE CodigoArticulo = ? AND CodigoRuta = ?"),
+                        {EditCodigoArticulo->text(), EditCodRuta->currentText()})
+                       .value(0));
+    if (EditObservaciones->toPlainText().isEmpty()) {
+        EditObservaciones->setPlainText(observaciones);
+        return;
+    }
+    if (observaciones.isEmpty())
+        return;
+    QString respuesta;
+    MensajeConfirmacion(QStringLiteral("¿Desea sustituir las observaciones actuales?"), QStringLiteral("NO"), respuesta);
+    if (respuesta == QLatin1String("SI"))
+        EditObservaciones->setPlainText(observaciones);
+}
+
+void TfPRODORDA::pbImportar_PedidoClick()
+{
+    const QVariantList clave =
+        BuscarRegistroConFiltro(QStringLiteral("LPEDIDO"), 0, QStringLiteral("Estado = 'Pendiente'")).toList();
+    if (clave.size() < 2)
+        return;
+    ImportarLineaPedido(clave[0].toInt(), clave[1].toInt());
+}
+
+void TfPRODORDA::ImportarLineaPedido(int NumeroRegistro, int Linea)
+{
+    const QVariantList l = Fila(QStringLiteral("SELECT CodigoArticulo, CodigoCliente, Cantidad, FechaEntrega, Estado, "
+                                               "Version, Descripcion, Observaciones FROM LPEDIDO WHERE NumeroRegistro = ? "
+                                               "AND Linea = ?"),
+                                {NumeroRegistro, Linea});
+    if (l.isEmpty())
+        return;
+    if (TextoValorRecortado(l[4]) == QLatin1String("Terminado")) {
+        MensajeAviso(QStringLiteral("¡La línea del pedido ya está servida (Terminada)!"));
+        return;
+    }
+    EsImportacionPedido = true;
+    const QString articulo = TextoValor(l[0]);
+    double cantidad = NumeroValor(l[2]);
+    // The line keeps its quantity in the alternative sales unit when the article has one.
+    TMDAlmacen* almacen = MDAlmacen();
+    const bool alternativa = almacen && almacen->TieneUnidadAlternativa(articulo, QStringLiteral("Venta")) &&
+                             !(ModuloDatos && ModuloDatos->ParamGeneralTexto(QStringLiteral("UdAltVentaEnPedido"))
+                                                      .trimmed() == QLatin1String("NO"));
+    if (alternativa)
+        cantidad = almacen->ConvertirCantidad(cantidad, articulo, QStringLiteral("VentaAMedida"));
+    const QString item = QStringLiteral("%1/%2").arg(NumeroRegistro).arg(Linea);
+    QString respuesta = QStringLiteral("NO");
+    if (!EditNumeroPedido->text().isEmpty())
+        MensajeConfirmacion(QStringLiteral("¿Desea agregar el pedido y la cantidad a los datos a lanzar?"),
+                            QStringLiteral("NO"), respuesta);
+    const bool sumar = respuesta == QLatin1String("SI");
+    EditNumeroPedido->setText(sumar ? EditNumeroPedido->text() + QLatin1Char(',') + item : item);
+    if (std::isfinite(cantidad))
+        EditCantidad->setText(QString::number(sumar ? TextoANumero(EditCantidad->text()) + cantidad : cantidad));
+    EditCodigoArticulo->setText(articulo);
+    EditCodigoCliente->setText(TextoValor(l[1]));
+    EditFechaEntrega->setText(FechaTexto(l[3]));
+    EditVersion->setEditText(TextoValor(l[5]));
+    EditDescripcion->setText(TextoValor(l[6]));
+    // The customer's own reference of the line, then its remarks or else its route's.
+    const QVariantList su = Fila(QStringLiteral("SELECT P.SuPedido, LP.SuLineaPedido FROM LPEDIDO LP JOIN PEDIDO P ON "
+                                                "LP.NumeroRegistro = P.NumeroRegistro WHERE LP.NumeroRegistro = ? AND "
+                                                "LP.Linea = ?"),
+                                 {NumeroRegistro, Linea});
+    const QString observaciones = su.isEmpty() ? QString()
+                                 : QStringLiteral("Su Pedido N. ") + TextoValor(su[0]) + QLatin1Char('/') + TextoValor(su[1]);
+    QString resto = TextoValor(l[7]);
+    if (resto.isEmpty()) {
+        const QString ruta =
+            Texto1(QStringLiteral("SELECT TOP 1 CodigoRuta FROM RUTA WHERE CodigoArticulo = ? AND COALESCE(Version, '') = ?"),
+                   {articulo, TextoValor(l[5])});
+        resto = TextoValor(Fila(QStringLiteral("SELECT TOP 1 Observaciones FROM RUTA WHERE CodigoArticulo = ? AND "
+                                               "CodigoRuta = ?"),
+                                {articulo, ruta})
+                               .value(0));
+    }
+    EditObservaciones->setPlainText(QuitarCRLFFinal(observaciones + QStringLiteral("\r\n") + resto));
+    if (!ValidacionDatosOK(pbImportar_Pedido))
+        EditCodigoArticulo->setFocus();
+}
+
+bool TfPRODORDA::EditNumeroPedidoExit()
+{
+    if (focusWidget() == pbSalir)
+        return true;
+    TMDAlmacen* almacen = MDAlmacen();
+    double suma = 0;
+    for (int i = 0;; ++i) {
+        const QString item = ExtraerElemento(i, EditNumeroPedido->text(), QStringLiteral(",")).trimmed();
+        if (item.isEmpty())
+            break;
+        const int registro = item.section('/', 0, 0).trimmed().toInt(), linea = item.section('/', 1, 1).trimmed().toInt();
+        if (Fila(QStringLiteral("SELECT Linea FROM LPEDIDO WHERE NumeroRegistro = ? AND Linea = ?"), {registro, linea})
+                .isEmpty()) {
+            MensajeInformacion(QStringLiteral("¡No existe la línea de pedido ") + item + QStringLiteral("!"));
+            return false;
+        }
+        if (almacen)
+            suma += almacen->CantidadPteEnviarPedido(registro, linea);
+    }
+    if (suma != 0)
+        EditCantidad->setText(QString::number(suma));
+    return true;
 }
 
 bool TfPRODORDA::ValidacionFechasOK()

@@ -71,6 +71,14 @@ public:
     Q_INVOKABLE bool ValidacionDatosOK(QObject* Sender);
     void pbConformeClick();
     void pbSalirClick();
+    // Imports a pending customer-order line chosen in the search of pending lines.
+    void pbImportar_PedidoClick();
+    // The order line's data into the dialog: its quantity added to the lines already there when
+    // the user says so, else in their place; a served line changes nothing.
+    void ImportarLineaPedido(int NumeroRegistro, int Linea);
+    // The quantity still to ship of the lines typed becomes the quantity; false (and the
+    // message) for a line that does not exist.
+    bool EditNumeroPedidoExit();
     void InicializarDatos();
     // Leaving a field checks it; false puts the focus back.
     void SalirDe(QWidget* Control);
@@ -85,6 +93,7 @@ private:
     bool ValidacionClienteOK(QObject* Sender);
     bool ValidacionDisponibilidadOK(QObject* Sender);
     bool ValidacionFechasOK();
+    void ObservacionesRuta();
     bool LineasPedidoOK();
     void RellenarDesdeReservada(const QVariantList& Orden);
     // The follow-up listings of a launched order, each behind its question and right.

@@ -158,6 +158,43 @@ TEST_P(VentanaLanzamiento, AFailedLaunchSaysSo)
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM ORDEN").toInt(), 0);
 }
 
+TEST_P(VentanaLanzamiento, ImportingOrderLinesAddsOrReplacesAndAServedOneChangesNothing)
+{
+    Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, SuPedido) VALUES (120, 'X7')");
+    Ejecutar("INSERT INTO LPEDIDO (NumeroRegistro, Linea, CodigoArticulo, Cantidad, Estado, Descripcion, SuLineaPedido, "
+             "Observaciones) VALUES (120, 1, 'A', 4, 'Pendiente', 'Uno', '1', 'Urgente'), "
+             "(120, 2, 'A', 6, 'Pendiente', 'Dos', '2', ''), (120, 3, 'A', 9, 'Terminado', 'Tres', '3', '')");
+    w->ImportarLineaPedido(120, 1);
+    EXPECT_EQ(w->EditNumeroPedido->text(), "120/1");
+    EXPECT_EQ(w->EditCantidad->text(), "4");
+    EXPECT_EQ(w->EditObservaciones->toPlainText().remove(QLatin1Char('\r')), "Su Pedido N. X7/1\nUrgente");
+    struct Caso
+    {
+        const char* respuesta;
+        const char* pedido;
+        const char* cantidad;
+    };
+    for (const Caso& c : {Caso{"SI", "120/1,120/2", "10"}, Caso{"NO", "120/2", "6"}}) {
+        w->EditNumeroPedido->setText("120/1");
+        w->EditCantidad->setText("4");
+        sink.Script({c.respuesta});
+        w->ImportarLineaPedido(120, 2);
+        EXPECT_EQ(w->EditNumeroPedido->text(), c.pedido) << c.respuesta;
+        EXPECT_EQ(w->EditCantidad->text(), c.cantidad) << c.respuesta;
+    }
+    sink.Clear();
+    w->ImportarLineaPedido(120, 3);
+    EXPECT_TRUE(MensajeMostrado("¡La línea del pedido ya está servida (Terminada)!"));
+    EXPECT_EQ(w->EditNumeroPedido->text(), "120/2");
+    // Typed lines: what is still to ship of both; a line that does not exist is reported.
+    w->EditNumeroPedido->setText("120/1,120/2");
+    EXPECT_TRUE(w->EditNumeroPedidoExit());
+    EXPECT_EQ(w->EditCantidad->text(), "10");
+    w->EditNumeroPedido->setText("120/1,999/1");
+    EXPECT_FALSE(w->EditNumeroPedidoExit());
+    EXPECT_TRUE(MensajeMostrado("¡No existe la línea de pedido 999/1!"));
+}
+
 } // namespace
 
 INSTANTIATE_FOR_ENGINES(VentanaLanzamiento);
