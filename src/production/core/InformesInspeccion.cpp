@@ -421,6 +421,7 @@ private:
         if (!r.Ok()) {
             punto.Fallar();
             MensajeAviso(kInformeNoRegistrado);
+            m_fallido = true;
             return TResultadoGama::Fallido;
         }
         // A report completed here is posted at once.
@@ -437,10 +438,13 @@ private:
         if (!lineas.ok) {
             punto.Fallar();
             MensajeAviso(kLineaInformeNoRegistrada);
+            m_fallido = true;
             return TResultadoGama::Fallido;
         }
-        if (!punto.Confirmar())
+        if (!punto.Confirmar()) {
+            m_fallido = true;
             return TResultadoGama::Fallido;
+        }
         m_ultimo = int(r.Numero);
         return TResultadoGama::Registrado;
     }
@@ -449,6 +453,10 @@ private:
     TSqlConnection& m_c;
     TModoInspeccion m_modo;
     int m_ultimo = 0;
+
+public:
+    // Whether a report that should have been written was not.
+    bool m_fallido = false;
 };
 } // namespace
 
@@ -482,8 +490,10 @@ int TMDProduccion::CumplimentarInformesDocumento(const QString& NumeroDocumento)
     return ultimo;
 }
 
-int TMDProduccion::GenerarInformeInspeccion(const QString& NumeroDocumento, const QString& Modo)
+int TMDProduccion::GenerarInformeInspeccion(const QString& NumeroDocumento, const QString& Modo, bool* Fallido)
 {
+    if (Fallido)
+        *Fallido = false;
     const TModoInspeccion modo = TModoInspeccion::Leer(Modo);
     TTransaccion t(m_db);
     if (!modo.Generar) {
@@ -492,5 +502,7 @@ int TMDProduccion::GenerarInformeInspeccion(const QString& NumeroDocumento, cons
     }
     TGeneradorInspecciones generador(*this, modo);
     const int numero = generador.Generar(TEnlaceInspeccion::Leer(NumeroDocumento));
+    if (Fallido)
+        *Fallido = generador.m_fallido;
     return t.Confirmar() ? numero : 0;
 }

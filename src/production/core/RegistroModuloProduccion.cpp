@@ -3,6 +3,7 @@
 #include "core/data/components/SesionDatos.h"
 #include "core/data/module/RegistroModulos.h"
 #include "production/core/EnlacesProduccionCompras.h"
+#include "production/core/LanzamientoPeticion.h"
 #include "production/core/ParametrosProduccion.h"
 #include "production/core/RecepcionesProduccion.h"
 #include "production/core/TMDProduccion.h"
@@ -35,6 +36,13 @@ void InstalarServiciosProduccion()
         } catch (const EAbortParte&) {
             return false;
         }
+    };
+    // The quotes launch the orders of their lines without a window.
+    ServicioProduccion().LanzarOrden = [](const TPeticionOrdenFabricacion& Peticion) {
+        TMDProduccion* produccion = MDProduccion();
+        if (!produccion)
+            return TRespuestaOrdenFabricacion{0, QStringLiteral("¡ No se ha podido lanzar la orden !")};
+        return LanzarOrdenPeticion(*produccion, Peticion);
     };
     TServicioRecepciones::Produccion() = std::make_shared<TRecepcionesProduccion>();
     // Purchasing's default parts of the operations it buys outside.

@@ -290,7 +290,8 @@ public:
     // Creates the reports of a document link (InformesInspeccion.h) under the mode's keywords:
     // one report with its lines for each plan that applies, each whole or not at all, in the
     // caller's transaction (its own when none is open). The last report's number; 0 for none.
-    int GenerarInformeInspeccion(const QString& NumeroDocumento, const QString& Modo);
+    // Fallido tells whether a report that applied could not be written (the others stand).
+    int GenerarInformeInspeccion(const QString& NumeroDocumento, const QString& Modo, bool* Fallido = nullptr);
     // The report's state from its lines: "Pendiente" while one is, else "Retenido" when one is,
     // else "Terminado"; a purchase-order report stays "Pendiente". False when the report is
     // missing or the state could not be stored (after the warning); true for report 0.

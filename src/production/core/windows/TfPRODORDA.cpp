@@ -1,0 +1,697 @@
+#include "production/core/windows/TfPRODORDA.h"
+
+#include "core/data/components/SesionDatos.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/BusquedaRegistros.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "platform/base/Reloj.h"
+#include "platform/db/SqlConnection.h"
+#include "production/core/LanzamientoOrden.h"
+#include "production/core/TMDProduccion.h"
+#include "stock/TMDAlmacen.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace
+{
+const QString kFormatoFecha = QStringLiteral("dd/MM/yyyy");
+
+TSqlConnection* Conexion()
+{
+    TMDProduccion* p = MDProduccion();
+    return p ? &p->Conexion() : nullptr;
+}
+
+// The first row of a bound read; empty when there is none or the read fails.
+QVariantList Fila(const QString& Sql, const QVariantList& Valores)
+{
+    TSqlConnection* c = Conexion();
+    if (!c)
+        return {};
+    const TSqlResult r = c->Execute(Sql, Valores);
+    return r.ok && !r.rows.isEmpty() ? QVariantList(r.rows[0].cbegin(), r.rows[0].cend()) : QVariantList();
+}
+
+QString Texto1(const QString& Sql, const QVariantList& Valores)
+{
+    return TextoValorRecortado(Fila(Sql, Valores).value(0));
+}
+
+QString Parametro(const char* Campo)
+{
+    TMDProduccion* p = MDProduccion();
+    return p ? TextoValorRecortado(p->Parametro(QString::fromLatin1(Campo))) : QString();
+}
+
+QString FechaTexto(const QVariant& Valor)
+{
+    const QDate d = Valor.toDateTime().date();
+    return d.isValid() ? d.toString(kFormatoFecha) : QString();
+}
+
+QDate LeerFecha(const QString& Texto)
+{
+    return QDate::fromString(Texto.trimmed(), kFormatoFecha);
+}
+
+// A date after 1/1/1890, or the warning.
+bool FechaValida(const QString& Texto, const QString& Nombre, QDate& Fecha)
+{
+    Fecha = LeerFecha(Texto);
+    if (Fecha.isValid() && Fecha > QDate(1890, 1, 1))
+        return true;
+    MensajeAviso(QStringLiteral("¡La fecha de ") + Nombre + QStringLiteral(" es incorrecta! Repita por favor."));
+    return false;
+}
+
+QLineEdit* Edit(QWidget* Padre, const char* Nombre, int Largo = 0)
+{
+    auto* e = new QLineEdit(Padre);
+    e->setObjectName(QString::fromLatin1(Nombre));
+    if (Largo > 0)
+        e->setMaxLength(Largo);
+    return e;
+}
+
+QComboBox* Combo(QWidget* Padre, const char* Nombre, const QStringList& Items, bool Editable)
+{
+    auto* c = new QComboBox(Padre);
+    c->setObjectName(QString::fromLatin1(Nombre));
+    c->setEditable(Editable);
+    c->addItems(Items);
+    return c;
+}
+
+QCheckBox* Casilla(QWidget* Padre, const char* Nombre, const QString& Texto)
+{
+    auto* c = new QCheckBox(Texto, Padre);
+    c->setObjectName(QString::fromLatin1(Nombre));
+    return c;
+}
+} // namespace
+
+TfPRODORDA::TfPRODORDA(QWidget* Padre) : TForm(Padre)
+{
+    setObjectName(QStringLiteral("fPRODORDA"));
+    SetCaption(QStringLiteral("Lanzamiento de Ordenes de Fabricación"));
+    pbImportar_Pedido = new QPushButton(QStringLiteral("Importar"), this);
+    pbImportar_Pedido->setObjectName(QStringLiteral("pbImportar_Pedido"));
+    pbImportar_Pedido->setToolTip(QStringLiteral("Importar pedido desde la Cartera de Pedidos"));
+    EditNumeroOrden = Edit(this, "EditNumeroOrden", 8);
+    EditTipoLanzamiento = Combo(this, "EditTipoLanzamiento",
+                                {QStringLiteral("Nivel Inmediato"), QStringLiteral("Todos los Niveles"),
+                                 QStringLiteral("Ordenes Independientes")},
+                                false);
+    EditFecha = Edit(this, "EditFecha", 10);
+    EditTipoOrden = Combo(this, "EditTipoOrden", {}, true);
+    EditDescripcion = Edit(this, "EditDescripcion", 40);
+    EditCantidad = Edit(this, "EditCantidad", 8);
+    EditCodigoArticulo = Edit(this, "EditCodigoArticulo", 30);
+    DescripcionArticulo = Edit(this, "DescripcionArticulo");
+    DescripcionArticulo->setReadOnly(true);
+    EditVersion = Combo(this, "EditVersion", {}, true);
+    EditCodRuta = Combo(this, "EditCodRuta", {}, true);
+    EditNumeroLote = Edit(this, "EditNumeroLote", 20);
+    EditCodigoCliente = Edit(this, "EditCodigoCliente", 8);
+    NombreCliente = Edit(this, "NombreCliente");
+    NombreCliente->setReadOnly(true);
+    EditNumeroPedido = Edit(this, "EditNumeroPedido", 100);
+    EditFechaInicioPrevista = Edit(this, "EditFechaInicioPrevista", 10);
+    EditSituacion = Combo(this, "EditSituacion", {QStringLiteral("Abierta"), QStringLiteral("Reservada")}, false);
+    EditFechaEntrega = Edit(this, "EditFechaEntrega", 10);
+    EditCodigoAlmacen = Edit(this, "EditCodigoAlmacen", 8);
+    EditObservaciones = new QPlainTextEdit(this);
+    EditObservaciones->setObjectName(QStringLiteral("EditObservaciones"));
+    IncluirEstructurasVar = Casilla(this, "IncluirEstructurasVar", QStringLiteral("Incluir Estructuras Variables"));
+    ComprobacionDisponibilidadComponentes =
+        Casilla(this, "ComprobacionDisponibilidadComponentes", QStringLiteral("Comprobar Disponibilidad"));
+    OptimizarComponentes = Casilla(this, "OptimizarComponentes", QStringLiteral("Optimizar Componentes"));
+    CopiarDocEletronica = Casilla(this, "CopiarDocEletronica", QStringLiteral("Copiar Doc. Electrónica de la Ruta"));
+    CopiarDocEletronica->setChecked(true);
+    pbConforme = new QPushButton(QStringLiteral("&Conforme"), this);
+    pbConforme->setObjectName(QStringLiteral("pbConforme"));
+    pbSalir = new QPushButton(QStringLiteral("&Salir"), this);
+    pbSalir->setObjectName(QStringLiteral("pbSalir"));
+
+    auto* formulario = new QFormLayout;
+    const QList<std::pair<const char*, QWidget*>> campos{
+        {"Número Orden", EditNumeroOrden},        {"Tipo Lanzamiento", EditTipoLanzamiento},
+        {"Fecha", EditFecha},                     {"Tipo de Orden", EditTipoOrden},
+        {"Descripción", EditDescripcion},         {"Cantidad", EditCantidad},
+        {"Artículo", EditCodigoArticulo},         {"", DescripcionArticulo},
+        {"Versión", EditVersion},                 {"Ruta", EditCodRuta},
+        {"N.Lote/Serie", EditNumeroLote},         {"Cliente", EditCodigoCliente},
+        {"", NombreCliente},                      {"N.Reg.Pedido", EditNumeroPedido},
+        {"F.Inicio Prevista", EditFechaInicioPrevista}, {"Situación", EditSituacion},
+        {"F.Entrega", EditFechaEntrega},          {"Almacén", EditCodigoAlmacen},
+        {"Observaciones", EditObservaciones}};
+    for (const auto& [etiqueta, control] : campos)
+        formulario->addRow(QString::fromUtf8(etiqueta), control);
+    auto* botones = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{IncluirEstructurasVar, ComprobacionDisponibilidadComponentes,
+                                                      OptimizarComponentes, CopiarDocEletronica})
+        formulario->addRow(w);
+    botones->addWidget(pbImportar_Pedido);
+    botones->addStretch();
+    botones->addWidget(pbConforme);
+    botones->addWidget(pbSalir);
+    auto* todo = new QVBoxLayout(this);
+    todo->addLayout(formulario);
+    todo->addLayout(botones);
+
+    TMDAlmacen* almacen = MDAlmacen();
+    const auto permitir = [](QWidget* w, bool si) { w->setEnabled(si); };
+    if (almacen) {
+        permitir(EditVersion, EsSI(almacen->Parametros().ControlVersion));
+        permitir(EditNumeroLote, EsSI(almacen->Parametros().ControlNumeroLote));
+        permitir(EditCodigoAlmacen, EsSI(almacen->Parametros().ControlAlmacenes));
+    }
+    permitir(EditCodRuta, Parametro("UtilizarSoloRutaStd") != QLatin1String("SI"));
+
+    connect(pbConforme, &QPushButton::clicked, this, &TfPRODORDA::pbConformeClick);
+    connect(pbSalir, &QPushButton::clicked, this, &TfPRODORDA::pbSalirClick);
+    connect(pbImportar_Pedido, &QPushButton::clicked, this, &TfPRODORDA::pbImportar_PedidoClick);
+    connect(EditNumeroPedido, &QLineEdit::editingFinished, this, [this] {
+        if (!EditNumeroPedidoExit())
+            EditNumeroPedido->setFocus();
+    });
+    for (QLineEdit* e : {EditNumeroOrden, EditCodigoArticulo, EditCodigoCliente, EditNumeroLote, EditCantidad})
+        connect(e, &QLineEdit::editingFinished, this, [this, e] { SalirDe(e); });
+    InicializarDatos();
+    DoCreate();
+}
+
+void TfPRODORDA::InicializarDatos()
+{
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        e->clear();
+    for (QComboBox* c : {EditTipoOrden, EditVersion, EditCodRuta})
+        c->setEditText(QString());
+    EditObservaciones->clear();
+    TMDProduccion* produccion = MDProduccion();
+    qint64 numero = produccion ? produccion->SiguienteNumeroOF() : 0;
+    // A default series numbers from its own range.
+    const qint64 serie = Parametro("SerieOFPorDefecto").toLongLong();
+    if (produccion && Parametro("Series") == QLatin1String("SI") && serie != 0)
+        numero = produccion->NuevoNumeroOF(serie);
+    if (numero > 0)
+        EditNumeroOrden->setText(QString::number(numero));
+    const int tipo = EditTipoLanzamiento->findText(Parametro("TipoLanzamiento"));
+    EditTipoLanzamiento->setCurrentIndex(tipo < 0 ? 0 : tipo);
+    IncluirEstructurasVar->setChecked(Parametro("SolicitarEstructurasVar") == QLatin1String("SI"));
+    EditSituacion->setCurrentIndex(0);
+    EditCantidad->setText(QStringLiteral("1"));
+    const QString hoy = Reloj::Hoy().toString(kFormatoFecha);
+    for (QLineEdit* e : {EditFecha, EditFechaEntrega, EditFechaInicioPrevista})
+        e->setText(hoy);
+    if (EditNumeroLote->isEnabled())
+        EditNumeroLote->setText(QStringLiteral("Auto"));
+    if (TMDAlmacen* almacen = MDAlmacen())
+        EditCodigoAlmacen->setText(almacen->Parametros().AlmacenProduccion);
+    ListaNumerosLoteReservados.clear();
+    EditNumeroOrden->setFocus();
+}
+
+void TfPRODORDA::SalirDe(QWidget* Control)
+{
+    if (Control == EditCodigoArticulo)
+        EsImportacionPedido = false;
+    if (!ValidacionDatosOK(Control))
+        Control->setFocus();
+}
+
+bool TfPRODORDA::ValidacionDatosOK(QObject* Sender)
+{
+    if (focusWidget() == pbSalir)
+        return true;
+    bool ok = ValidacionNumeroOrdenOK(Sender) && ValidacionCantidadOK(Sender) && ValidacionArticuloOK(Sender) &&
+              ValidacionVersionOK(Sender) && ValidacionRutaOK(Sender) && ValidacionNumeroLoteOK(Sender) &&
+              ValidacionClienteOK(Sender) && ValidacionDisponibilidadOK(Sender);
+    ok = ok && ValidacionFechasOK();
+    if (Sender == EditCodigoArticulo || Sender == EditCodRuta)
+        ObservacionesRuta();
+    if (ok && !Sender) {
+        ok = LineasPedidoOK();
+        TMDProduccion* produccion = MDProduccion();
+        if (ok && produccion &&
+            produccion->ExistenDiscontinuidadesEnRuta(EditCodigoArticulo->text(), EditCodRuta->currentText())) {
+            QString respuesta;
+            MensajeConfirmacion(QStringLiteral("¡La ruta indicada (o la de alguno de sus componentes) está en situación "
+                                               "\"Discontinuada\"!\r\n¿Desea generar la orden de todas formas?"),
+                                QStringLiteral("NO"), respuesta);
+            ok = respuesta == QLatin1String("SI");
+        }
+    }
+    return ok;
+}
+
+void TfPRODORDA::ObservacionesRuta()
+{
+    const QString observaciones =
+        TextoValor(Fila(QStringLiteral("SELECT Observaciones FROM RUTA WHERE CodigoArticulo = ? AND CodigoRuta = ?"),
+                        {EditCodigoArticulo->text(), EditCodRuta->currentText()})
+                       .value(0));
+    if (EditObservaciones->toPlainText().isEmpty()) {
+        EditObservaciones->setPlainText(observaciones);
+        return;
+    }
+    if (observaciones.isEmpty())
+        return;
+    QString respuesta;
+    MensajeConfirmacion(QStringLiteral("¿Desea sustituir las observaciones actuales?"), QStringLiteral("NO"), respuesta);
+    if (respuesta == QLatin1String("SI"))
+        EditObservaciones->setPlainText(observaciones);
+}
+
+void TfPRODORDA::pbImportar_PedidoClick()
+{
+    const QVariantList clave =
+        BuscarRegistroConFiltro(QStringLiteral("LPEDIDO"), 0, QStringLiteral("Estado = 'Pendiente'")).toList();
+    if (clave.size() < 2)
+        return;
+    ImportarLineaPedido(clave[0].toInt(), clave[1].toInt());
+}
+
+void TfPRODORDA::ImportarLineaPedido(int NumeroRegistro, int Linea)
+{
+    const QVariantList l = Fila(QStringLiteral("SELECT CodigoArticulo, CodigoCliente, Cantidad, FechaEntrega, Estado, "
+                                               "Version, Descripcion, Observaciones FROM LPEDIDO WHERE NumeroRegistro = ? "
+                                               "AND Linea = ?"),
+                                {NumeroRegistro, Linea});
+    if (l.isEmpty())
+        return;
+    if (TextoValorRecortado(l[4]) == QLatin1String("Terminado")) {
+        MensajeAviso(QStringLiteral("¡La línea del pedido ya está servida (Terminada)!"));
+        return;
+    }
+    EsImportacionPedido = true;
+    const QString articulo = TextoValor(l[0]);
+    double cantidad = NumeroValor(l[2]);
+    // The line keeps its quantity in the alternative sales unit when the article has one.
+    TMDAlmacen* almacen = MDAlmacen();
+    const bool alternativa = almacen && almacen->TieneUnidadAlternativa(articulo, QStringLiteral("Venta")) &&
+                             !(ModuloDatos && ModuloDatos->ParamGeneralTexto(QStringLiteral("UdAltVentaEnPedido"))
+                                                      .trimmed() == QLatin1String("NO"));
+    if (alternativa)
+        cantidad = almacen->ConvertirCantidad(cantidad, articulo, QStringLiteral("VentaAMedida"));
+    const QString item = QStringLiteral("%1/%2").arg(NumeroRegistro).arg(Linea);
+    QString respuesta = QStringLiteral("NO");
+    if (!EditNumeroPedido->text().isEmpty())
+        MensajeConfirmacion(QStringLiteral("¿Desea agregar el pedido y la cantidad a los datos a lanzar?"),
+                            QStringLiteral("NO"), respuesta);
+    const bool sumar = respuesta == QLatin1String("SI");
+    EditNumeroPedido->setText(sumar ? EditNumeroPedido->text() + QLatin1Char(',') + item : item);
+    if (std::isfinite(cantidad))
+        EditCantidad->setText(QString::number(sumar ? TextoANumero(EditCantidad->text()) + cantidad : cantidad));
+    EditCodigoArticulo->setText(articulo);
+    EditCodigoCliente->setText(TextoValor(l[1]));
+    EditFechaEntrega->setText(FechaTexto(l[3]));
+    EditVersion->setEditText(TextoValor(l[5]));
+    EditDescripcion->setText(TextoValor(l[6]));
+    // The customer's own reference of the line, then its remarks or else its route's.
+    const QVariantList su = Fila(QStringLiteral("SELECT P.SuPedido, LP.SuLineaPedido FROM LPEDIDO LP JOIN PEDIDO P ON "
+                                                "LP.NumeroRegistro = P.NumeroRegistro WHERE LP.NumeroRegistro = ? AND "
+                                                "LP.Linea = ?"),
+                                 {NumeroRegistro, Linea});
+    const QString observaciones = su.isEmpty() ? QString()
+                                 : QStringLiteral("Su Pedido N. ") + TextoValor(su[0]) + QLatin1Char('/') + TextoValor(su[1]);
+    QString resto = TextoValor(l[7]);
+    if (resto.isEmpty()) {
+        const QString ruta =
+            Texto1(QStringLiteral("SELECT TOP 1 CodigoRuta FROM RUTA WHERE CodigoArticulo = ? AND COALESCE(Version, '') = ?"),
+                   {articulo, TextoValor(l[5])});
+        resto = TextoValor(Fila(QStringLiteral("SELECT TOP 1 Observaciones FROM RUTA WHERE CodigoArticulo = ? AND "
+                                               "CodigoRuta = ?"),
+                                {articulo, ruta})
+                               .value(0));
+    }
+    EditObservaciones->setPlainText(QuitarCRLFFinal(observaciones + QStringLiteral("\r\n") + resto));
+    if (!ValidacionDatosOK(pbImportar_Pedido))
+        EditCodigoArticulo->setFocus();
+}
+
+bool TfPRODORDA::EditNumeroPedidoExit()
+{
+    if (focusWidget() == pbSalir)
+        return true;
+    TMDAlmacen* almacen = MDAlmacen();
+    double suma = 0;
+    for (int i = 0;; ++i) {
+        const QString item = ExtraerElemento(i, EditNumeroPedido->text(), QStringLiteral(",")).trimmed();
+        if (item.isEmpty())
+            break;
+        const int registro = item.section('/', 0, 0).trimmed().toInt(), linea = item.section('/', 1, 1).trimmed().toInt();
+        if (Fila(QStringLiteral("SELECT Linea FROM LPEDIDO WHERE NumeroRegistro = ? AND Linea = ?"), {registro, linea})
+                .isEmpty()) {
+            MensajeInformacion(QStringLiteral("¡No existe la línea de pedido ") + item + QStringLiteral("!"));
+            return false;
+        }
+        if (almacen)
+            suma += almacen->CantidadPteEnviarPedido(registro, linea);
+    }
+    if (suma != 0)
+        EditCantidad->setText(QString::number(suma));
+    return true;
+}
+
+bool TfPRODORDA::ValidacionFechasOK()
+{
+    QDate d;
+    if (!FechaValida(EditFecha->text(), QStringLiteral("Fecha Orden"), d))
+        return false;
+    m_fechaEntrega = QDate();
+    if (!EditFechaEntrega->text().trimmed().isEmpty() &&
+        !FechaValida(EditFechaEntrega->text(), QStringLiteral("Fecha Entrega"), m_fechaEntrega))
+        return false;
+    return FechaValida(EditFechaInicioPrevista->text(), QStringLiteral("Fecha Inicio Prevista"), d);
+}
+
+bool TfPRODORDA::LineasPedidoOK()
+{
+    for (int i = 0;; ++i) {
+        const QString item = ExtraerElemento(i, EditNumeroPedido->text(), QStringLiteral(",")).trimmed();
+        if (item.isEmpty())
+            return true;
+        const int orden = Fila(QStringLiteral("SELECT NumeroOrden FROM LPEDIDO WHERE NumeroRegistro = ? AND Linea = ?"),
+                               {item.section('/', 0, 0).trimmed().toInt(), item.section('/', 1, 1).trimmed().toInt()})
+                              .value(0)
+                              .toInt();
+        if (orden == 0)
+            continue;
+        QString respuesta;
+        MensajeConfirmacion(QStringLiteral("Ya existe una OF (%1) para el Registro de Pedido %2. ¿Desea continuar en "
+                                           "cualquier caso?")
+                                .arg(orden)
+                                .arg(item),
+                            QStringLiteral("NO"), respuesta);
+        if (respuesta != QLatin1String("SI"))
+            return false;
+    }
+}
+
+bool TfPRODORDA::ValidacionNumeroOrdenOK(QObject* Sender)
+{
+    if (Sender && Sender != EditNumeroOrden && Sender != pbImportar_Pedido)
+        return true;
+    bool entero = false;
+    const int numero = EditNumeroOrden->text().trimmed().toInt(&entero);
+    if (!entero || numero <= 0) {
+        MensajeAviso(QStringLiteral("¡ El Número de la Orden es incorrecto !"));
+        return false;
+    }
+    const QVariantList orden =
+        Fila(QStringLiteral("SELECT Situacion, Descripcion, TipoOrden, CodigoArticulo, CodigoCliente, Cantidad, NumeroLote, "
+                            "NumeroPedido, Fecha, FechaEntrega, Version, CodigoRuta, Observaciones, "
+                            "NumerosLoteReservados, FechaInicioPrevista FROM ORDEN WHERE Numero = ?"),
+             {numero});
+    if (orden.isEmpty())
+        return true;
+    if (TextoValorRecortado(orden[0]) != QLatin1String("Reservada")) {
+        QString respuesta;
+        MensajeConfirmacion(QStringLiteral("¡La orden %1 ya está lanzada! ¿Desea asignar un nuevo número?").arg(numero),
+                            QStringLiteral("NO"), respuesta);
+        if (respuesta == QLatin1String("SI"))
+            if (TMDProduccion* produccion = MDProduccion())
+                EditNumeroOrden->setText(QString::number(produccion->SiguienteNumeroOF()));
+        return false;
+    }
+    MensajeAviso(QStringLiteral("¡ Esta orden estaba reservada !"));
+    if (Sender)
+        RellenarDesdeReservada(orden);
+    return true;
+}
+
+void TfPRODORDA::RellenarDesdeReservada(const QVariantList& o)
+{
+    EditDescripcion->setText(TextoValor(o[1]));
+    EditTipoOrden->setEditText(TextoValor(o[2]));
+    EditCodigoArticulo->setText(TextoValor(o[3]));
+    EditCodigoCliente->setText(TextoValor(o[4]));
+    EditCantidad->setText(QString::number(NumeroValor(o[5])));
+    EditNumeroLote->setText(TextoValor(o[6]));
+    EditNumeroPedido->setText(TextoValor(o[7]));
+    EditFecha->setText(FechaTexto(o[8]));
+    EditFechaEntrega->setText(FechaTexto(o[9]));
+    EditVersion->setEditText(TextoValor(o[10]));
+    EditCodRuta->setEditText(TextoValor(o[11]));
+    EditObservaciones->setPlainText(TextoValor(o[12]));
+    ListaNumerosLoteReservados = TextoValor(o[13]).split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+    EditFechaInicioPrevista->setText(FechaTexto(o[14]));
+}
+
+bool TfPRODORDA::ValidacionCantidadOK(QObject* Sender)
+{
+    return Sender || EsNumeroValido(EditCantidad->text(), QStringLiteral("dato Cantidad"));
+}
+
+bool TfPRODORDA::ValidacionArticuloOK(QObject* Sender)
+{
+    if (Sender && Sender != EditCodigoArticulo && Sender != pbImportar_Pedido)
+        return true;
+    const QString codigo = EditCodigoArticulo->text();
+    const QVariantList a = Fila(QStringLiteral("SELECT Descripcion, Version, CodigoCliente, ControlNumerosSerie FROM "
+                                               "ARTICULO WHERE Codigo = ?"),
+                                {codigo});
+    if (a.isEmpty()) {
+        MensajeInformacion(QStringLiteral("¡ No Existe el Artículo !"));
+        return false;
+    }
+    if (!Sender)
+        return true;
+    if (Sender != pbImportar_Pedido)
+        EditVersion->setEditText(TextoValor(a[1]));
+    EditCodRuta->setEditText(Texto1(QStringLiteral("SELECT TOP 1 CodigoRuta FROM RUTA WHERE CodigoArticulo = ? AND "
+                                                   "COALESCE(Version, '') = ? AND Situacion <> 'Discontinuada' "
+                                                   "ORDER BY CodigoRuta"),
+                                    {codigo, EditVersion->currentText()}));
+    DescripcionArticulo->setText(TextoValor(a[0]));
+    if (!EsImportacionPedido) {
+        EditCodigoCliente->setText(TextoValor(a[2]));
+        if (!ValidacionClienteOK(Sender))
+            EditCodigoCliente->clear();
+    }
+    bool entera = false;
+    const double cantidad = EditCantidad->text().trimmed().toDouble(&entera);
+    TMDProduccion* produccion = MDProduccion();
+    if (EsSI(TextoValorRecortado(a[3])) && entera && cantidad == std::trunc(cantidad) && produccion) {
+        const QString rango = produccion->SiguienteRangoNumerosSeriePorOF(codigo, cantidad);
+        if (!rango.isEmpty())
+            EditNumeroLote->setText(rango);
+    }
+    return true;
+}
+
+bool TfPRODORDA::ValidacionVersionOK(QObject* Sender)
+{
+    if (Sender != EditVersion || EditSituacion->currentText() != QLatin1String("Abierta") ||
+        EditCodRuta->currentText().contains(QLatin1String("Generica:")))
+        return true;
+    const QString ruta = Texto1(QStringLiteral("SELECT MAX(CodigoRuta) FROM RUTA WHERE CodigoArticulo = ? AND Version = ?"),
+                                {EditCodigoArticulo->text(), EditVersion->currentText()});
+    if (ruta.isEmpty())
+        MensajeAviso(QStringLiteral("¡No existe el Código de Ruta para esta Versión!"));
+    else
+        EditCodRuta->setEditText(ruta);
+    return true;
+}
+
+bool TfPRODORDA::ValidacionRutaOK(QObject* Sender)
+{
+    if (Sender != EditCodRuta || EditSituacion->currentText() != QLatin1String("Abierta") ||
+        EditCodRuta->currentText().contains(QLatin1String("Generica:")))
+        return true;
+    const QVariantList r = Fila(QStringLiteral("SELECT MAX(Version), COUNT(*) FROM RUTA WHERE CodigoArticulo = ? AND "
+                                               "CodigoRuta = ?"),
+                                {EditCodigoArticulo->text(), EditCodRuta->currentText()});
+    if (r.value(1).toInt() == 0)
+        MensajeAviso(QStringLiteral("¡No existe el Código de Ruta!"));
+    else
+        EditVersion->setEditText(TextoValor(r[0]));
+    return true;
+}
+
+bool TfPRODORDA::ValidacionNumeroLoteOK(QObject* Sender)
+{
+    if (Sender && Sender != EditNumeroLote && Sender != pbImportar_Pedido)
+        return true;
+    if (EditNumeroLote->text().isEmpty() &&
+        EsSI(Texto1(QStringLiteral("SELECT ControlNumerosSerie FROM ARTICULO WHERE Codigo = ?"), {EditCodigoArticulo->text()})))
+        EditNumeroLote->setText(QStringLiteral("Auto"));
+    return true;
+}
+
+bool TfPRODORDA::ValidacionClienteOK(QObject* Sender)
+{
+    NombreCliente->clear();
+    const QString codigo = EditCodigoCliente->text().trimmed();
+    if (codigo.isEmpty() || codigo == QLatin1String("0"))
+        return true;
+    bool entero = false;
+    const int cliente = codigo.toInt(&entero);
+    const QVariantList c = entero ? Fila(QStringLiteral("SELECT Nombre FROM CLIENTE WHERE Codigo = ?"), {cliente})
+                                  : QVariantList();
+    if (c.isEmpty()) {
+        MensajeInformacion(QStringLiteral("¡ No Existe el Cliente !"));
+        return false;
+    }
+    if (Sender)
+        NombreCliente->setText(TextoValor(c[0]));
+    return true;
+}
+
+bool TfPRODORDA::ValidacionDisponibilidadOK(QObject* Sender)
+{
+    if (Sender || !ComprobacionDisponibilidadComponentes->isChecked())
+        return true;
+    TMDAlmacen* almacen = MDAlmacen();
+    if (!almacen)
+        return true;
+    QString materiales;
+    if (!almacen->HayMaterialesDisponibles(EditCodigoArticulo->text(), EditCodRuta->currentText(),
+                                           EditCodigoAlmacen->text(), TextoANumero(EditCantidad->text()), materiales)) {
+        QString respuesta;
+        MensajeConfirmacion(QStringLiteral("¡No hay suficientes componentes disponibles para fabricar la orden!. ¿Desea "
+                                           "lanzar la orden igualmente?"),
+                            QStringLiteral("NO"), respuesta);
+        if (respuesta != QLatin1String("SI"))
+            return false;
+    }
+    bool reservado = false;
+    for (const QString& l : ListaNumerosLoteReservados) {
+        const QString articulo = l.section(';', 0, 0), lote = l.section(';', 1);
+        if (articulo.isEmpty() || !almacen->EsLoteReservado(articulo, lote))
+            continue;
+        reservado = true;
+        MensajeAviso(QStringLiteral("¡El Artículo/Lote: ") + articulo + "/" + lote + QStringLiteral(" ya está reservado!"));
+    }
+    if (!reservado)
+        return true;
+    QString respuesta;
+    MensajeConfirmacion(QStringLiteral("¡Algunos de los lotes indicados ya han sido reservados para fabricar otras "
+                                       "ordenes!. ¿Desea lanzar la orden igualmente?"),
+                        QStringLiteral("NO"), respuesta);
+    return respuesta == QLatin1String("SI");
+}
+
+void TfPRODORDA::pbConformeClick()
+{
+    TMDProduccion* produccion = MDProduccion();
+    if (m_listando || !produccion || !ValidacionDatosOK(nullptr))
+        return;
+    m_listando = true;
+    TPeticionLanzamiento p;
+    p.NumeroOrden = EditNumeroOrden->text().trimmed().toInt();
+    p.TipoLanzamiento = EditTipoLanzamiento->currentText();
+    p.TipoOrden = EditTipoOrden->currentText();
+    p.Descripcion = EditDescripcion->text();
+    p.CodigoArticulo = EditCodigoArticulo->text();
+    p.CodigoCliente = EditCodigoCliente->text().trimmed().toInt();
+    p.Cantidad = TextoANumero(EditCantidad->text());
+    p.NumeroPedido = EditNumeroPedido->text();
+    p.FechaOrden = LeerFecha(EditFecha->text());
+    p.FechaEntrega = m_fechaEntrega;
+    p.FechaInicioPrevista = LeerFecha(EditFechaInicioPrevista->text());
+    p.CodigoRuta = EditCodRuta->currentText();
+    p.NumeroLote = EditNumeroLote->text();
+    p.NumerosLoteReservados = ListaNumerosLoteReservados.join(QStringLiteral("\r\n"));
+    p.IncluirEstructurasVariables = IncluirEstructurasVar->isChecked();
+    p.OptimizarComponentes = OptimizarComponentes->isChecked();
+    p.Situacion = EditSituacion->currentText();
+    p.CodigoAlmacen = EditCodigoAlmacen->text();
+    p.Observaciones = EditObservaciones->toPlainText();
+    p.SustituirReservada = true;
+    p.CopiarDocumentosRuta = CopiarDocEletronica->isChecked();
+    p.SinMensajeProgreso = LanzamientoSilencioso;
+    NuevoNumeroOrdenLanzado = 0;
+    const TResultadoLanzamiento r = TLanzamientoOrden(*produccion).Lanzar(p);
+    if (r.Lanzada) {
+        NuevoNumeroOrdenLanzado = r.NuevoNumeroOrden;
+        if (!LanzamientoSilencioso)
+            OfrecerListados(r.NuevoNumeroOrden);
+    } else {
+        MensajeInformacion(QStringLiteral("¡ No se ha podido lanzar la orden !") +
+                           (r.Motivo.isEmpty() ? QString() : QStringLiteral("\r\n") + r.Motivo));
+    }
+    InicializarDatos();
+    m_listando = false;
+}
+
+namespace
+{
+// Opens a listing by its class with its presets, when the user may use it.
+void AbrirListado(const QString& Clase, const QString& Programa, const QVariantMap& Presets)
+{
+    TRegistroClases& registro = TRegistroClases::Instance();
+    if (!registro.TieneVentana(Clase) ||
+        (ModuloDatos && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, Programa)))
+        return;
+    TForm* ventana = registro.CrearVentana(Clase, nullptr);
+    if (!ventana)
+        return;
+    for (auto it = Presets.cbegin(); it != Presets.cend(); ++it)
+        ventana->setProperty(it.key().toUtf8().constData(), it.value());
+    ventana->show();
+}
+} // namespace
+
+void TfPRODORDA::OfrecerListados(int Numero)
+{
+    QString respuesta;
+    MensajeConfirmacion(QStringLiteral("¿Desea emitir el documento de la Orden de Fabricación ahora?"), QStringLiteral("NO"),
+                        respuesta);
+    if (respuesta == QLatin1String("SI"))
+        AbrirListado(QStringLiteral("TfPRODLDOF"), QStringLiteral("Listado de Documentos de Orden de Fabricación"),
+                     {{QStringLiteral("DesdeNumeroOrden"), Numero}, {QStringLiteral("HastaNumeroOrden"), Numero}});
+    TMDProduccion* produccion = MDProduccion();
+    if (!produccion || !produccion->GeneraInformesInspeccionOF())
+        return;
+    respuesta.clear();
+    MensajeConfirmacion(QStringLiteral("¿Desea emitir los Informes de Inspección de la orden ahora?"), QStringLiteral("NO"),
+                        respuesta);
+    if (respuesta != QLatin1String("SI"))
+        return;
+    const QString n = QString::number(Numero);
+    AbrirListado(QStringLiteral("TfCALILINS"), QStringLiteral("Listado de Informes de Inspección"),
+                 {{QStringLiteral("DesdeInformeInicial"), QStringLiteral("0")},
+                  {QStringLiteral("HastaInformeInicial"), QStringLiteral("999999999")},
+                  {QStringLiteral("DesdeDocumentoInicial"), QStringLiteral("OF:") + n + QStringLiteral("/0000")},
+                  {QStringLiteral("HastaDocumentoInicial"), QStringLiteral("OF:") + n + QStringLiteral("/9999")},
+                  {QStringLiteral("TipoImpresoInicial"), QStringLiteral("OF")}});
+}
+
+void TfPRODORDA::pbSalirClick()
+{
+    if (!m_listando)
+        Close();
+}
+
+QString TfPRODORDA::Descripcion() const { return EditDescripcion->text(); }
+void TfPRODORDA::SetDescripcion(const QString& Texto) { EditDescripcion->setText(Texto); }
+QString TfPRODORDA::NumeroPedido() const { return EditNumeroPedido->text(); }
+void TfPRODORDA::SetNumeroPedido(const QString& Texto) { EditNumeroPedido->setText(Texto); }
+QString TfPRODORDA::CodigoArticulo() const { return EditCodigoArticulo->text(); }
+void TfPRODORDA::SetCodigoArticulo(const QString& Texto) { EditCodigoArticulo->setText(Texto); }
+int TfPRODORDA::CodigoCliente() const { return EditCodigoCliente->text().trimmed().toInt(); }
+void TfPRODORDA::SetCodigoCliente(int Codigo) { EditCodigoCliente->setText(QString::number(Codigo)); }
+double TfPRODORDA::Cantidad() const { return TextoANumero(EditCantidad->text()); }
+void TfPRODORDA::SetCantidad(double Valor) { EditCantidad->setText(QString::number(Valor)); }
+QDate TfPRODORDA::FechaEntregaTexto() const { return LeerFecha(EditFechaEntrega->text()); }
+void TfPRODORDA::SetFechaEntrega(const QDate& Fecha)
+{
+    EditFechaEntrega->setText(Fecha.isValid() ? Fecha.toString(kFormatoFecha) : QString());
+}
+QString TfPRODORDA::Version() const { return EditVersion->currentText(); }
+void TfPRODORDA::SetVersion(const QString& Texto) { EditVersion->setEditText(Texto); }
+QString TfPRODORDA::Observaciones() const { return EditObservaciones->toPlainText(); }
+void TfPRODORDA::SetObservaciones(const QString& Texto) { EditObservaciones->setPlainText(Texto); }
