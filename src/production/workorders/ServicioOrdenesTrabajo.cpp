@@ -393,6 +393,11 @@ bool TServicioOrdenesTrabajo::ValidarObservacion(const QVariantMap& Fila, int Nu
 
 // ---- Writing ----
 
+QString TServicioOrdenesTrabajo::MotivoSinReapertura()
+{
+    return QStringLiteral("No tiene autorización para Reabrir OF Cerradas");
+}
+
 void TServicioOrdenesTrabajo::Paso(const char* Nombre)
 {
     if (PuntoControl)
@@ -439,8 +444,8 @@ TResultadoOrdenTrabajo TServicioOrdenesTrabajo::GrabarCabecera(QVariantMap& Fila
 {
     TResultadoOrdenTrabajo res;
     const bool nueva = Anterior.isEmpty();
-    if (!nueva && Texto(Anterior, "Situacion") == kCerrada && Texto(Fila, "Situacion") == kAbierta && !PuedeReabrir) {
-        res.Error = QStringLiteral("No tiene autorización para Reabrir OF Cerradas");
+    if (!ReaperturaPermitida(Fila, Anterior, PuedeReabrir)) {
+        res.Error = MotivoSinReapertura();
         return res;
     }
     if (!ValidarCabecera(Fila, Anterior, {})) {
@@ -480,10 +485,7 @@ TResultadoOrdenTrabajo TServicioOrdenesTrabajo::GrabarCabecera(QVariantMap& Fila
                      QStringLiteral("UPDATE ORDENF SET %1 WHERE NumeroOrden = ?").arg(sets.join(QStringLiteral(", "))),
                      Valores(kColumnasCabecera.mid(1), fila) << pedido);
         }
-        Relinkar(static_cast<int>(numero), nueva ? QString() : Texto(Anterior, "NumeroPedido"),
-                 Texto(fila, "NumeroPedido"));
-        if (!nueva && Cambio(fila, Anterior, "Cantidad"))
-            Reescalar(static_cast<int>(numero), Numero(Anterior, "Cantidad"), Numero(fila, "Cantidad"));
+        EscribirDependientesCabecera(static_cast<int>(numero), Anterior, fila);
         if (!t.Confirmar())
             throw std::runtime_error("¡ Algunos datos no han sido registrados !. Inténtelo de nuevo.");
         res.Numero = numero;
@@ -499,6 +501,22 @@ TResultadoOrdenTrabajo TServicioOrdenesTrabajo::GrabarCabecera(QVariantMap& Fila
                                .arg(pedido)
                                .arg(res.Numero));
     return res;
+}
+
+void TServicioOrdenesTrabajo::EscribirDependientesCabecera(int Numero, const QVariantMap& Anterior,
+                                                           const QVariantMap& Fila)
+{
+    const bool nueva = Anterior.isEmpty();
+    Relinkar(Numero, nueva ? QString() : Texto(Anterior, "NumeroPedido"), Texto(Fila, "NumeroPedido"));
+    if (!nueva && Cambio(Fila, Anterior, "Cantidad"))
+        Reescalar(Numero, ::Numero(Anterior, "Cantidad"), ::Numero(Fila, "Cantidad"));
+}
+
+bool TServicioOrdenesTrabajo::ReaperturaPermitida(const QVariantMap& Fila, const QVariantMap& Anterior,
+                                                  bool PuedeReabrir)
+{
+    return PuedeReabrir || Anterior.isEmpty() || Texto(Anterior, "Situacion") != kCerrada ||
+           Texto(Fila, "Situacion") != kAbierta;
 }
 
 TResultadoOrdenTrabajo TServicioOrdenesTrabajo::GrabarUnidad(TTipoUnidad Tipo, const QVariantMap& Fila, bool Nueva)
@@ -527,6 +545,34 @@ TResultadoOrdenTrabajo TServicioOrdenesTrabajo::GrabarUnidad(TTipoUnidad Tipo, c
     res.Numero = Entero(Fila, "NumeroOrden");
     res.Ok = true;
     return res;
+}
+
+bool TServicioOrdenesTrabajo::GenerarInformesUnidad(TTipoUnidad Tipo, int NumeroOrden, const QString& Unidad,
+                                                    const QString& CodigoGama)
+{
+    if (CodigoGama.trimmed().isEmpty())
+        return false;
+    const QString generar = TextoValorRecortado(
+        Primero(Conexion().Execute(QStringLiteral("SELECT GenerarInfInspOF FROM PARACALI ORDER BY IdRegistro"))));
+    if (generar != QLatin1String("SI"))
+        return false;
+    const QString documento = DocumentoUnidad(Tipo, NumeroOrden, Unidad);
+    if (GenerarInforme) {
+        GenerarInforme(documento, QStringLiteral("Generar"));
+    } else {
+        TMDProduccion produccion(m_db);
+        produccion.GenerarInformeInspeccion(documento, QStringLiteral("Generar"));
+    }
+    return true;
+}
+
+QString TServicioOrdenesTrabajo::PreguntaInformesUnidad(TTipoUnidad Tipo)
+{
+    return Tipo == TTipoUnidad::COM
+               ? QStringLiteral("¿Desea emitir los Informes de Inspección de la Unidad Comercial ahora?")
+           : Tipo == TTipoUnidad::EXT
+               ? QStringLiteral("¿Desea emitir los Informes de Inspección de la Unidad Externa ahora?")
+               : QStringLiteral("¿Desea emitir los Informes de Inspección de la Unidad Interna ahora?");
 }
 
 // ---- Deleting ----
@@ -574,9 +620,9 @@ TResultadoOrdenTrabajo TServicioOrdenesTrabajo::EliminarOrden(int n, bool Multip
                                            "¿ Desea eliminar las Inspecciones asociadas a la Orden y todas las Unidades ?")));
     try {
         TTransaccion t(m_db);
-        Relinkar(n, Texto({{"NumeroPedido", Primero(Conexion().Execute(
-                                                QStringLiteral("SELECT NumeroPedido FROM ORDENF WHERE NumeroOrden = ?"), {n}))}},
-                          "NumeroPedido"),
+        Relinkar(n,
+                 TextoValorRecortado(Primero(
+                     Conexion().Execute(QStringLiteral("SELECT NumeroPedido FROM ORDENF WHERE NumeroOrden = ?"), {n}))),
                  {});
         for (const char* tabla : {"UDADCOM", "UDADEXT", "UDADINT"})
             Escribir("unidades", QStringLiteral("DELETE FROM %1 WHERE NumeroOrden = ?").arg(QLatin1String(tabla)), {n});

@@ -58,8 +58,23 @@ public:
     // all or nothing. Anterior: the row as read before the edit (empty for a new order).
     // PuedeReabrir: whether the user may turn a closed order back to open.
     TResultadoOrdenTrabajo GrabarCabecera(QVariantMap& Fila, const QVariantMap& Anterior, bool PuedeReabrir);
+    // What follows a header written by the caller (inside its transaction): its customer-order
+    // lines relinked and, for a changed quantity, its units rescaled. Raises on a failed write.
+    void EscribirDependientesCabecera(int Numero, const QVariantMap& Anterior, const QVariantMap& Fila);
+    // Whether a save may turn the row as it was into the row as it is: a closed order goes back
+    // to open only for a user with the right to reopen closed orders.
+    static bool ReaperturaPermitida(const QVariantMap& Fila, const QVariantMap& Anterior, bool PuedeReabrir);
+    static QString MotivoSinReapertura();
     // Writes a unit row (insert when new), all or nothing.
     TResultadoOrdenTrabajo GrabarUnidad(TTipoUnidad Tipo, const QVariantMap& Fila, bool Nueva);
+
+    // After a unit's save: its inspection reports raised from its control range when the quality
+    // parameters ask for reports of work orders (GenerarInfInspOF "SI") and it has one. True
+    // when they were asked for; the window then asks PreguntaInformesUnidad.
+    bool GenerarInformesUnidad(TTipoUnidad Tipo, int NumeroOrden, const QString& Unidad, const QString& CodigoGama);
+    static QString PreguntaInformesUnidad(TTipoUnidad Tipo);
+    // The inspection engine's report generation (the production module's by default).
+    std::function<int(const QString& Documento, const QString& Modo)> GenerarInforme;
 
     // ---- Deleting ----
     // Refuses an order with parts, material parts, receipt lines of its external units or a

@@ -362,6 +362,85 @@ TEST_P(ServicioOrdenesTrabajoTest, UnaUnidadConInspeccionTerminadaNoSeElimina)
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM UDADCOM").toInt(), 1);
 }
 
+TEST_P(ServicioOrdenesTrabajoTest, ElPrecioDelProveedorSeDivideEntreElFactorDeCompra)
+{
+    Tabla("DESARTIC");
+    Ejecutar("INSERT INTO PROVEEDR (Codigo, Nombre) VALUES (3, 'Prov')");
+    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion, FactorConversionCompra) VALUES ('A1', 'Uno', 10)");
+    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion, FactorConversionCompra) VALUES ('A0', 'Cero', 0)");
+    for (const char* a : {"A1", "A0"})
+        Ejecutar("INSERT INTO PROVARTI (CodigoProveedor, CodigoArticulo, Descripcion, PrecioCompra, DtoLinea1) "
+                 "VALUES (3, ?, 'De proveedor', 50, 0)",
+                 {a});
+    struct Caso { const char* articulo; double precio; };
+    for (const Caso& c : {Caso{"A1", 5}, Caso{"A0", 50}}) {
+        SCOPED_TRACE(c.articulo);
+        QVariantMap com{{"CodigoArticulo", c.articulo}, {"CodigoProveedor", 3}};
+        EXPECT_TRUE(servicio->ValidarUnidadCOM(com, {}, "CodigoProveedor", {}));
+        EXPECT_DOUBLE_EQ(com.value("Precio").toDouble(), c.precio);
+    }
+    sink.Clear();
+    QVariantMap sinProveedor{{"CodigoArticulo", "A1"}, {"CodigoProveedor", 4}};
+    EXPECT_FALSE(servicio->ValidarUnidadCOM(sinProveedor, {}, "CodigoProveedor", {}));
+    EXPECT_TRUE(MensajeMostrado("¡No existe el proveedor!"));
+}
+
+TEST_P(ServicioOrdenesTrabajoTest, LosInformesPendientesDeUnaUnidadSeBorranTrasLaPregunta)
+{
+    Orden(1);
+    UdInt(1, "I1");
+    UdInt(1, "I2");
+    Informe(1, "UI:1/I1", "Pendiente");
+    Informe(2, "UI:1/I2", "Pendiente");
+    sink.Script({"NO"});
+    ASSERT_TRUE(servicio->EliminarUnidad(TTipoUnidad::INT, 1, "I1").Ok);
+    EXPECT_TRUE(MensajeMostrado("¿ Desea eliminar las Inspecciones asociadas a la Unidad Interna ?"));
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM INSPECC WHERE NumeroDocumento = 'UI:1/I1'").toInt(), 1);
+    sink.Script({"SI"});
+    ASSERT_TRUE(servicio->EliminarUnidad(TTipoUnidad::INT, 1, "I2").Ok);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM INSPECC WHERE NumeroDocumento = 'UI:1/I2'").toInt(), 0);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM UDADINT").toInt(), 0);
+}
+
+TEST_P(ServicioOrdenesTrabajoTest, UnaUnidadSeGrabaEnteraONada)
+{
+    Orden(1);
+    QVariantMap cab = Cabecera(1);
+    QVariantMap u = TServicioOrdenesTrabajo::NuevaUnidad(TTipoUnidad::INT, cab);
+    u.insert("Unidad", "I1");
+    u.insert("TipoOperacion", "Interna");
+    u.insert("Tiempo", 3);
+    ASSERT_TRUE(servicio->GrabarUnidad(TTipoUnidad::INT, u, true).Ok);
+    EXPECT_DOUBLE_EQ(Leer("SELECT Cantidad FROM UDADINT WHERE Unidad = 'I1'").toDouble(), 1);
+    u.insert("Tiempo", 4);
+    ASSERT_TRUE(servicio->GrabarUnidad(TTipoUnidad::INT, u, false).Ok);
+    EXPECT_DOUBLE_EQ(Leer("SELECT Tiempo FROM UDADINT WHERE Unidad = 'I1'").toDouble(), 4);
+    Averia("UDADINT", "UPDATE");
+    u.insert("Tiempo", 9);
+    EXPECT_FALSE(servicio->GrabarUnidad(TTipoUnidad::INT, u, false).Ok);
+    EXPECT_DOUBLE_EQ(Leer("SELECT Tiempo FROM UDADINT WHERE Unidad = 'I1'").toDouble(), 4);
+    EXPECT_FALSE(sesion->Database->InTransaction());
+}
+
+TEST_P(ServicioOrdenesTrabajoTest, UnaUnidadConGamaGeneraSusInformesSiLosParametrosLoPiden)
+{
+    Tabla("PARACALI");
+    Ejecutar("INSERT INTO PARACALI (IdRegistro, GenerarInfInspOF) VALUES (1, 'NO')");
+    QStringList generados;
+    servicio->GenerarInforme = [&](const QString& documento, const QString& modo) {
+        generados << documento + "|" + modo;
+        return 1;
+    };
+    EXPECT_FALSE(servicio->GenerarInformesUnidad(TTipoUnidad::EXT, 7, "E1", "G1"));
+    Ejecutar("UPDATE PARACALI SET GenerarInfInspOF = 'SI'");
+    EXPECT_FALSE(servicio->GenerarInformesUnidad(TTipoUnidad::EXT, 7, "E1", ""));
+    EXPECT_TRUE(generados.isEmpty());
+    EXPECT_TRUE(servicio->GenerarInformesUnidad(TTipoUnidad::EXT, 7, "E1", "G1"));
+    EXPECT_EQ(generados, QStringList{"UE:7/E1|Generar"});
+    EXPECT_EQ(TServicioOrdenesTrabajo::PreguntaInformesUnidad(TTipoUnidad::EXT),
+              "¿Desea emitir los Informes de Inspección de la Unidad Externa ahora?");
+}
+
 INSTANTIATE_FOR_ENGINES(ServicioOrdenesTrabajoTest);
 
 } // namespace
