@@ -1,0 +1,9 @@
+#include "production/workorders/windows/RegistroOrdenesTrabajo.h"
+
+#include "core/shell/framework/RegistroClases.h"
+#include "production/workorders/windows/TfFABRORDE.h"
+
+void RegistrarOrdenesTrabajo()
+{
+    RegistrarClaseVentana<TfFABRORDE>(QStringLiteral("TfFABRORDE"));
+}

@@ -1,0 +1,3 @@
+#pragma once
+// The work-order windows, registered by class name.
+void RegistrarOrdenesTrabajo();
