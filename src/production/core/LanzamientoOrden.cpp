@@ -28,7 +28,7 @@ const QString kNivelInmediato = QStringLiteral("Nivel Inmediato");
 const QString kReservada = QStringLiteral("Reservada");
 const QString kConjunto = QStringLiteral("Conjunto");
 const QString kPieza = QStringLiteral("Pieza");
-const QString kAbierta = QStringLiteral("Abierta");
+using SituacionesProduccion::kAbierta;
 // Numbers another workstation may take while this launch writes its header.
 constexpr int kReintentosNumero = 50;
 

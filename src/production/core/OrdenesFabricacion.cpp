@@ -23,7 +23,7 @@ namespace
 
 const QString kInterna = QStringLiteral("Interna");
 const QString kExterna = QStringLiteral("Externa");
-const QString kAbierta = QStringLiteral("Abierta");
+using SituacionesProduccion::kAbierta;
 
 // The values an operation code gives an order operation (or alternative): the row's column and
 // the CODIGOOP column it takes, in the order they are copied.

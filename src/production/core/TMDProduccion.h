@@ -21,6 +21,12 @@
 #include <optional>
 #include <utility>
 
+// The situation of an order and of its rows while work on them is open.
+namespace SituacionesProduccion
+{
+inline const QString kAbierta = QStringLiteral("Abierta");
+}
+
 class TXOQDatabase;
 class TSqlConnection;
 class TMDAlmacen;
