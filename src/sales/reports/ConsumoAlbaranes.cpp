@@ -133,7 +133,8 @@ TClaveConsumo ClaveConsumo(const TFilaConsumoAlbaranes& f, bool PorArticulo)
 bool FilasConsumoAlbaranes(TSqlConnection& Conexion, TModuloDatos* Modulo,
                            const TSeleccionConsumoAlbaranes& S,
                            QVector<TFilaConsumoAlbaranes>& Filas, QString& Error,
-                           const std::function<bool()>& Cancelado)
+                           const std::function<bool()>& Cancelado,
+                           const std::function<void(const QString&)>& Progreso)
 {
     Filas.clear();
     QVariantList valores;
@@ -147,6 +148,10 @@ bool FilasConsumoAlbaranes(TSqlConnection& Conexion, TModuloDatos* Modulo,
     for (const auto& f : r.rows) {
         if (Cancelado && Cancelado())
             return false;
+        if (Progreso)
+            Progreso(QStringLiteral("Procesando Albaranes ") +
+                     QString::number(f[kCaAlbaran].toLongLong()) + QStringLiteral(" - ") +
+                     TextoValor(f[kCaArticulo]));
         TFilaConsumoAlbaranes n;
         n.CodigoCliente = f[kCaCliente].toLongLong();
         n.CodigoArticulo = TextoValor(f[kCaArticulo]);

@@ -42,10 +42,12 @@ struct TFilaConsumoAlbaranes {
 
 // The rows in the order of the classification's key. Modulo converts the amounts and builds
 // the analysis-group conditions (none without it); Cancelado is asked before each line (true
-// stops and answers false, with no Error). False with Error when the lines could not be read.
+// stops and answers false, with no Error), then Progreso is told the line being taken
+// ("Procesando Albaranes 12 - A"). False with Error when the lines could not be read.
 bool FilasConsumoAlbaranes(TSqlConnection& Conexion, TModuloDatos* Modulo,
                            const TSeleccionConsumoAlbaranes& S,
                            QVector<TFilaConsumoAlbaranes>& Filas, QString& Error,
-                           const std::function<bool()>& Cancelado = {});
+                           const std::function<bool()>& Cancelado = {},
+                           const std::function<void(const QString&)>& Progreso = {});
 
 QString TituloConsumoAlbaranes(const TSeleccionConsumoAlbaranes& S);

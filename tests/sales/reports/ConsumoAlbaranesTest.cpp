@@ -2,7 +2,8 @@
 // invoice number pending); warehouse transfers never counted; rows per price in both
 // classifications, summed without; the maximum detail's rows per note with the header from the
 // note; counter customers' names as rows and the name range; the central range around central
-// 0; foreign currency converted per note; non-computable lines left out; Esc; a read error.
+// 0; foreign currency converted per note; non-computable lines left out; Esc and the progress
+// text of each line; a read error.
 #include "ListadosVentasFixture.h"
 
 #include "sales/reports/ConsumoAlbaranes.h"
@@ -143,10 +144,15 @@ TEST_P(ConsumoAlbaranes, CentralMonedaYNoComputables)
     int preguntas = 0;
     QVector<TFilaConsumoAlbaranes> filas;
     QString error;
-    EXPECT_FALSE(FilasConsumoAlbaranes(Empresa(), modulo.get(), s, filas, error,
-                                       [&] { return ++preguntas == 3; }));
+    QStringList progreso;
+    EXPECT_FALSE(FilasConsumoAlbaranes(
+        Empresa(), modulo.get(), s, filas, error, [&] { return ++preguntas == 3; },
+        [&](const QString& t) { progreso << t; }));
     EXPECT_TRUE(error.isEmpty());
     EXPECT_EQ(preguntas, 3);
+    // Each line taken is told before the next is asked for; the stopped one is not.
+    EXPECT_EQ(progreso,
+              QStringList({"Procesando Albaranes 1 - A", "Procesando Albaranes 1 - A"}));
     Ejecutar("DROP TABLE LCENTRAL");
     EXPECT_FALSE(FilasConsumoAlbaranes(Empresa(), modulo.get(), s, filas, error));
     EXPECT_FALSE(error.isEmpty());

@@ -38,7 +38,11 @@ void TfFAQRECON::QuickReportBeforePrint(TSqlConnection& Conexion, bool& PrintRep
         kTituloConsumo,
         [&](QString& Error, const std::function<bool()>& Cancelado) {
             return FilasConsumoAlbaranes(Conexion, ModuloDatos, FSeleccion, FFilas, Error,
-                                         Cancelado);
+                                         Cancelado, [](const QString& Texto) {
+                                             if (ModuloDatos)
+                                                 ModuloDatos->MensajeProgreso(
+                                                     QString(), kTituloConsumo, Texto);
+                                         });
         },
         [this] { return FFilas.size(); });
     if (!PrintReport) {
