@@ -125,6 +125,19 @@ void LeerOperacionesCoste(TSqlConnection& c, const QVariantList& Ordenes, TDatos
              TextoValor(f[5]).trimmed(), TextoValor(f[10])});
 }
 
+// A material row of the component's operation.
+TMaterialCoste MaterialCoste(const QVariant& Componente, const QVariant& Operacion, const QVariant& Codigo,
+                             const QVariant& Cantidad)
+{
+    TMaterialCoste m;
+    m.Componente = Clave(Componente);
+    m.Operacion = int(NumeroValor(Operacion));
+    m.Codigo = Clave(Codigo);
+    m.SinCodigo = Codigo.isNull();
+    m.Cantidad = NumeroValor(Cantidad);
+    return m;
+}
+
 void LeerComponentesCoste(TSqlConnection& c, const QVariantList& Ordenes, TDatosCosteUnitario& d)
 {
     const TSqlResult r = c.Execute(
@@ -133,12 +146,7 @@ void LeerComponentesCoste(TSqlConnection& c, const QVariantList& Ordenes, TDatos
             MarcadoresLista(int(Ordenes.size())) + QStringLiteral(") ORDER BY NumeroOrden, CodigoArticulo, NumeroSecuencia"),
         Ordenes);
     for (const auto& f : r.rows) {
-        TMaterialCoste m;
-        m.Componente = Clave(f[1]);
-        m.Operacion = int(NumeroValor(f[2]));
-        m.Codigo = Clave(f[3]);
-        m.SinCodigo = f[3].isNull();
-        m.Cantidad = NumeroValor(f[4]);
+        TMaterialCoste m = MaterialCoste(f[1], f[2], f[3], f[4]);
         m.Tipo = TextoValor(f[5]).trimmed();
         d.Componentes[int(NumeroValor(f[0]))].append(m);
     }
@@ -178,15 +186,10 @@ void LeerPartesCoste(TSqlConnection& c, const QVariantList& Ordenes, const QDate
             lista + QLatin1Char(')') + limite,
         valores);
     for (const auto& f : mats.rows) {
-        TMaterialCoste m;
-        m.Componente = Clave(f[1]);
-        m.Operacion = int(NumeroValor(f[2]));
-        m.Cantidad = NumeroValor(f[3]);
+        TMaterialCoste m = MaterialCoste(f[1], f[2], f[7], f[3]);
         m.Importe = NumeroValor(f[4]);
         m.ImporteMovimiento = f[5];
         m.PrecioStandard = NumeroValor(f[6]);
-        m.Codigo = Clave(f[7]);
-        m.SinCodigo = f[7].isNull();
         d.PartesMaterial[int(NumeroValor(f[0]))].append(m);
     }
     // A material's kind is that of its first component row in the order.
