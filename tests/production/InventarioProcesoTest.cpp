@@ -95,6 +95,30 @@ TEST_P(InventarioProceso, OrdersByStateAndNumber)
     }
 }
 
+// The unit costs of the operations holding pieces are read for all orders at once: each order
+// keeps its own, as one read alone gives it, and an operation or order that does not exist
+// costs nothing.
+TEST_P(InventarioProceso, EachOrderKeepsItsOwnUnitCost)
+{
+    OrdenEnCurso(1, "Abierta", 100, 60, 0);
+    OrdenEnCurso(2, "Abierta", 50, 40, 0);
+    const QList<std::pair<int, int>> operaciones{{1, 10}, {2, 10}, {1, 20}, {2, 30}, {9, 10}, {0, 10}};
+    const auto reales = produccion->CalculaPreciosCosteUnitario(operaciones, Dia(30));
+    const auto teoricos = produccion->CalculaPreciosCosteUnitarioTeorico(operaciones);
+    for (const auto& [orden, secuencia] : operaciones) {
+        SCOPED_TRACE(QStringLiteral("%1/%2").arg(orden).arg(secuencia).toStdString());
+        EXPECT_EQ(reales.value({orden, secuencia}).Unitario,
+                  produccion->CalculaPrecioCosteUnitario(orden, secuencia, Dia(30)));
+        EXPECT_EQ(teoricos.value({orden, secuencia}).Unitario,
+                  produccion->CalculaPrecioCosteUnitarioTeorico(orden, secuencia));
+    }
+    const double real1 = produccion->CalculaPrecioCosteUnitario(1, 10, Dia(30)).ADouble();
+    const double real2 = produccion->CalculaPrecioCosteUnitario(2, 10, Dia(30)).ADouble();
+    EXPECT_NE(real1, real2);
+    EXPECT_DOUBLE_EQ(Valor("TipoValoracion=CosteReal"), 40 * real1 + 10 * real2);
+    EXPECT_DOUBLE_EQ(Valor(""), 50);
+}
+
 class OptimizacionComponentes : public OrdenesTest
 {
 protected:

@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -49,6 +50,13 @@ private:
 struct TDesgloseCoste
 {
     TImporte TrabajosInternos, TrabajosExternos, Materiales;
+};
+
+// The unit cost of one operation with its buckets.
+struct TCosteUnitarioOperacion
+{
+    TDesgloseCoste Desglose;
+    TImporte Unitario;
 };
 
 // The theoretical and real cost of an order (or of one of its components), bucket by bucket.
@@ -217,6 +225,13 @@ public:
     TImporte CalculaPrecioCosteUnitarioDesglosado(int NumeroOrden, int NumeroSecuencia, TDesgloseCoste& Desglose,
                                                   const QDateTime& Fecha = {});
     TImporte CalculaPrecioCosteUnitario(int NumeroOrden, int NumeroSecuencia, const QDateTime& Fecha = {});
+    // The same unit costs, real or planned, of several operations (order, sequence) at once: the
+    // rows of all their orders are read in a fixed number of statements and each operation is
+    // costed from them by the same rule as one alone.
+    QHash<std::pair<int, int>, TCosteUnitarioOperacion> CalculaPreciosCosteUnitario(
+        const QList<std::pair<int, int>>& Operaciones, const QDateTime& Fecha = {});
+    QHash<std::pair<int, int>, TCosteUnitarioOperacion>
+    CalculaPreciosCosteUnitarioTeorico(const QList<std::pair<int, int>>& Operaciones);
     // The order's costs (of the component when one is given) up to Fecha (invalid: no limit).
     TCostesOF CalculaCostesOF(int NumeroOrden, const QString& CodigoComponente = {}, const QDateTime& Fecha = {});
     // Re-prices the order's finished and defective entries of the component at the unit cost of

@@ -13,6 +13,7 @@
 #include "stock/TMDAlmacen.h"
 
 #include <QHash>
+#include <QSet>
 #include <cmath>
 
 namespace
@@ -63,6 +64,176 @@ TImporte ValorParteMaterial(double Cantidad, double Importe, const QVariant& Imp
 
 } // namespace
 
+namespace
+{
+
+// A component code as the engines compare it (text columns compare without case).
+QString Clave(const QVariant& Codigo)
+{
+    return TextoValor(Codigo).toCaseFolded();
+}
+
+// An operation of an order as its unit cost reads it.
+struct TOperacionCoste
+{
+    int Secuencia = 0, Operacion = 0;
+    QString Componente;   // case-folded
+    bool SinComponente = true;
+    double Cantidad = 0, Tarifa = 0, Factor = 0, Preparacion = 0, Ejecucion = 0;
+    QString Tipo, Unidad;
+};
+
+// The summed work parts of one operation of a component.
+struct TTrabajo
+{
+    double Externo = 0, Interno = 0, Cantidad = 0;
+};
+
+// A material part, or a component row of the order.
+struct TMaterialCoste
+{
+    int Operacion = 0;
+    QString Componente, Codigo;   // case-folded
+    bool SinCodigo = true;
+    double Cantidad = 0, Importe = 0, PrecioStandard = 0;
+    QVariant ImporteMovimiento;
+    QString Tipo;
+};
+
+// Everything the unit costs of the operations of a set of orders are computed from, read in a
+// few statements for all of them (one of each per slice of kValoresPorLista orders).
+struct TDatosCosteUnitario
+{
+    QHash<int, QList<TOperacionCoste>> Operaciones;           // by order, in operation order
+    QHash<int, QHash<std::pair<QString, int>, TTrabajo>> Trabajos;   // by order, component, operation
+    QHash<int, QList<TMaterialCoste>> PartesMaterial;         // by order
+    QHash<int, QList<TMaterialCoste>> Componentes;            // by order, in article and sequence order
+};
+
+void LeerOperacionesCoste(TSqlConnection& c, const QVariantList& Ordenes, TDatosCosteUnitario& d)
+{
+    const TSqlResult r = c.Execute(
+        QStringLiteral("SELECT NumeroOrden, NumeroSecuencia, CodigoComponente, NumeroOperacion, Cantidad, "
+                       "TipoOperacion, Tarifa, FactorConversionCompra, TiempoPreparacionPrev, TiempoEjecucionPrev, "
+                       "UnidadTiempo FROM OORDEN WHERE NumeroOrden IN (") +
+            MarcadoresLista(int(Ordenes.size())) + QStringLiteral(") ORDER BY NumeroOrden, NumeroOperacion, NumeroSecuencia"),
+        Ordenes);
+    for (const auto& f : r.rows)
+        d.Operaciones[int(NumeroValor(f[0]))].append(
+            {int(NumeroValor(f[1])), int(NumeroValor(f[3])), Clave(f[2]), f[2].isNull() || TextoValor(f[2]).isEmpty(),
+             NumeroValor(f[4]), NumeroValor(f[6]), NumeroValor(f[7]), NumeroValor(f[8]), NumeroValor(f[9]),
+             TextoValor(f[5]).trimmed(), TextoValor(f[10])});
+}
+
+// A material row of the component's operation.
+TMaterialCoste MaterialCoste(const QVariant& Componente, const QVariant& Operacion, const QVariant& Codigo,
+                             const QVariant& Cantidad)
+{
+    TMaterialCoste m;
+    m.Componente = Clave(Componente);
+    m.Operacion = int(NumeroValor(Operacion));
+    m.Codigo = Clave(Codigo);
+    m.SinCodigo = Codigo.isNull();
+    m.Cantidad = NumeroValor(Cantidad);
+    return m;
+}
+
+void LeerComponentesCoste(TSqlConnection& c, const QVariantList& Ordenes, TDatosCosteUnitario& d)
+{
+    const TSqlResult r = c.Execute(
+        QStringLiteral("SELECT NumeroOrden, CodigoArticulo, NumeroOperacion, CodigoComponente, Cantidad, Tipo FROM "
+                       "CORDEN WHERE NumeroOrden IN (") +
+            MarcadoresLista(int(Ordenes.size())) + QStringLiteral(") ORDER BY NumeroOrden, CodigoArticulo, NumeroSecuencia"),
+        Ordenes);
+    for (const auto& f : r.rows) {
+        TMaterialCoste m = MaterialCoste(f[1], f[2], f[3], f[4]);
+        m.Tipo = TextoValor(f[5]).trimmed();
+        d.Componentes[int(NumeroValor(f[0]))].append(m);
+    }
+}
+
+void LeerPartesCoste(TSqlConnection& c, const QVariantList& Ordenes, const QDateTime& Fecha, TDatosCosteUnitario& d)
+{
+    const QString lista = MarcadoresLista(int(Ordenes.size()));
+    const QString limite = Fecha.isValid() ? QStringLiteral(" AND P.Fecha <= ?") : QString();
+    QVariantList valores = Ordenes;
+    if (Fecha.isValid())
+        valores << Fecha;
+    const TSqlResult trabajos = c.Execute(
+        QStringLiteral(
+            "SELECT P.NumeroOrden, P.CodigoComponente, P.NumeroOperacion, SUM(CASE WHEN P.CodigoOperario = 0 THEN "
+            "COALESCE(P.Importe, 0) ELSE 0 END), SUM(CASE WHEN P.CodigoOperario = 0 THEN 0 ELSE (CASE WHEN "
+            "COALESCE(P.NumeroInformeInspeccion, 0) <> 0 THEN 0 ELSE COALESCE(P.Tarifa, 0) * "
+            "(COALESCE(P.TiempoPreparacion, 0) + COALESCE(P.TiempoEjecucion, 0)) END) + COALESCE(P.TiempoOperario, "
+            "0) * COALESCE(P.TarifaOperario, 0) + COALESCE(P.Importe, 0) END), SUM(CASE WHEN "
+            "P.PiezasContables = 'SI' THEN COALESCE(P.CantidadTerminada, 0) + COALESCE(P.CantidadDefectuosas, 0) "
+            "ELSE 0 END) FROM PARTE P WHERE P.NumeroOrden IN (") +
+            lista + QLatin1Char(')') + limite +
+            QStringLiteral(" AND P.CodigoComponente IS NOT NULL GROUP BY P.NumeroOrden, P.CodigoComponente, "
+                           "P.NumeroOperacion"),
+        valores);
+    for (const auto& f : trabajos.rows) {
+        TTrabajo& t = d.Trabajos[int(NumeroValor(f[0]))][{Clave(f[1]), int(NumeroValor(f[2]))}];
+        t.Externo += NumeroValor(f[3]);
+        t.Interno += NumeroValor(f[4]);
+        t.Cantidad += NumeroValor(f[5]);
+    }
+    const TSqlResult mats = c.Execute(
+        QStringLiteral("SELECT P.NumeroOrden, P.CodigoComponente, P.NumeroOperacion, P.Cantidad, P.Importe, "
+                       "M.Importe, A.PrecioStandard, P.CodigoMaterial FROM PARTMAT P "
+                       "LEFT JOIN MOVIMTO M ON M.Numero = P.NumeroMovimiento AND P.NumeroMovimiento <> 0 "
+                       "LEFT JOIN ARTICULO A ON A.Codigo = P.CodigoMaterial WHERE P.NumeroOrden IN (") +
+            lista + QLatin1Char(')') + limite,
+        valores);
+    for (const auto& f : mats.rows) {
+        TMaterialCoste m = MaterialCoste(f[1], f[2], f[7], f[3]);
+        m.Importe = NumeroValor(f[4]);
+        m.ImporteMovimiento = f[5];
+        m.PrecioStandard = NumeroValor(f[6]);
+        d.PartesMaterial[int(NumeroValor(f[0]))].append(m);
+    }
+    // A material's kind is that of its first component row in the order.
+    if (!d.PartesMaterial.isEmpty())
+        LeerComponentesCoste(c, Ordenes, d);
+}
+
+const TOperacionCoste* BuscarOperacion(const TDatosCosteUnitario& d, int NumeroOrden, int NumeroSecuencia)
+{
+    const auto it = d.Operaciones.constFind(NumeroOrden);
+    if (it == d.Operaciones.cend())
+        return nullptr;
+    for (const TOperacionCoste& o : *it)
+        if (o.Secuencia == NumeroSecuencia)
+            return &o;
+    return nullptr;
+}
+
+// The operations of the component up to the operation's number, in order.
+QList<const TOperacionCoste*> OperacionesHasta(const TDatosCosteUnitario& d, int NumeroOrden,
+                                               const TOperacionCoste& Hasta)
+{
+    QList<const TOperacionCoste*> r;
+    for (const TOperacionCoste& o : d.Operaciones.value(NumeroOrden))
+        if (!o.SinComponente && o.Componente == Hasta.Componente && o.Operacion <= Hasta.Operacion)
+            r << &o;
+    return r;
+}
+
+// The orders of the operations, each once.
+QVariantList OrdenesDe(const QList<std::pair<int, int>>& Operaciones)
+{
+    QVariantList r;
+    QSet<int> vistas;
+    for (const auto& op : Operaciones)
+        if (op.first != 0 && !vistas.contains(op.first)) {
+            vistas.insert(op.first);
+            r << op.first;
+        }
+    return r;
+}
+
+} // namespace
+
 TImporte TMDProduccion::CalculaPrecioCosteUnitarioTeorico(int NumeroOrden, int NumeroSecuencia)
 {
     TDesgloseCoste d;
@@ -72,56 +243,60 @@ TImporte TMDProduccion::CalculaPrecioCosteUnitarioTeorico(int NumeroOrden, int N
 TImporte TMDProduccion::CalculaPrecioCosteUnitarioDesglosadoTeorico(int NumeroOrden, int NumeroSecuencia,
                                                                     TDesgloseCoste& Desglose)
 {
-    Desglose = {};
-    if (NumeroOrden == 0)
-        return {};
+    const TCosteUnitarioOperacion r =
+        CalculaPreciosCosteUnitarioTeorico({{NumeroOrden, NumeroSecuencia}}).value({NumeroOrden, NumeroSecuencia});
+    Desglose = r.Desglose;
+    return r.Unitario;
+}
+
+QHash<std::pair<int, int>, TCosteUnitarioOperacion>
+TMDProduccion::CalculaPreciosCosteUnitarioTeorico(const QList<std::pair<int, int>>& Operaciones)
+{
+    QHash<std::pair<int, int>, TCosteUnitarioOperacion> resultado;
     TSqlConnection& c = Conexion();
-    const TSqlResult o = c.Execute(QStringLiteral("SELECT CodigoComponente, NumeroOperacion, Cantidad FROM OORDEN "
-                                                  "WHERE NumeroOrden = ? AND NumeroSecuencia = ?"),
-                                   {NumeroOrden, NumeroSecuencia});
-    if (!o.ok || o.rows.isEmpty())
-        return {};
-    const QString componente = TextoValor(o.rows[0][0]);
-    const int operacion = int(NumeroValor(o.rows[0][1]));
-    const double q = NumeroValor(o.rows[0][2]);
-    const TSqlResult ops = c.Execute(
-        QStringLiteral("SELECT NumeroOperacion, TipoOperacion, Tarifa, FactorConversionCompra, TiempoPreparacionPrev, "
-                       "TiempoEjecucionPrev, UnidadTiempo FROM OORDEN WHERE NumeroOrden = ? AND CodigoComponente = ? "
-                       "AND NumeroOperacion <= ? ORDER BY NumeroOperacion, NumeroSecuencia"),
-        {NumeroOrden, componente, operacion});
-    // The materials of all those operations at once, summed per operation.
-    const TSqlResult mats = c.Execute(
-        QStringLiteral("SELECT NumeroOperacion, CodigoComponente, Cantidad, Tipo FROM CORDEN WHERE NumeroOrden = ? "
-                       "AND CodigoArticulo = ? AND NumeroOperacion <= ?"),
-        {NumeroOrden, componente, operacion});
+    TDatosCosteUnitario datos;
+    for (const QVariantList& trozo : TrozosLista(OrdenesDe(Operaciones))) {
+        LeerOperacionesCoste(c, trozo, datos);
+        LeerComponentesCoste(c, trozo, datos);
+    }
     const bool conDesperdicio = EsSI(TextoValor(Parametro(QStringLiteral("IncluirDesperdicioEnCoste"))));
-    QHash<int, TImporte> materiales;
-    QHash<QString, TImporte> precios;
-    for (const auto& m : mats.rows) {
-        const QString codigo = TextoValor(m[1]);
-        const bool desperdicio = TextoValor(m[3]).trimmed() == kDesperdicio;
-        if (desperdicio && !conDesperdicio)
+    QHash<QString, TImporte> precios;   // average price of each material, read once
+    for (const auto& clave : Operaciones) {
+        TCosteUnitarioOperacion& r = resultado[clave];
+        const auto [orden, secuencia] = clave;
+        const TOperacionCoste* o = orden == 0 ? nullptr : BuscarOperacion(datos, orden, secuencia);
+        if (!o || o->SinComponente)
             continue;
-        if (!precios.contains(codigo))
-            precios[codigo] = AlmacenActivo()->PrecioMedio(codigo);
-        const TImporte valor = ImporteDe(NumeroValor(m[2])) * precios[codigo];
-        materiales[int(NumeroValor(m[0]))] += desperdicio ? -valor : valor;
-    }
-    for (const auto& f : ops.rows) {
-        const double tarifa = NumeroValor(f[2]);
-        if (TextoValor(f[1]).trimmed() == QLatin1String("Externa")) {
-            if (q != 0)
-                Desglose.TrabajosExternos += Dividido(ImporteDe(tarifa * q * FactorCompra(NumeroValor(f[3]))), q);
-        } else if (const auto horas = HorasPrevistas(q, NumeroValor(f[4]), NumeroValor(f[5]), TextoValor(f[6]));
-                   horas && q != 0) {
-            Desglose.TrabajosInternos += Dividido(ImporteDe(tarifa * *horas), q);
+        const double q = o->Cantidad;
+        // The materials of the component's operations up to it, summed per operation.
+        QHash<int, TImporte> materiales;
+        for (const TMaterialCoste& m : datos.Componentes.value(orden)) {
+            if (m.Componente != o->Componente || m.Operacion > o->Operacion)
+                continue;
+            const bool desperdicio = m.Tipo == kDesperdicio;
+            if (desperdicio && !conDesperdicio)
+                continue;
+            if (!precios.contains(m.Codigo))
+                precios[m.Codigo] = AlmacenActivo()->PrecioMedio(m.Codigo);
+            const TImporte valor = ImporteDe(m.Cantidad) * precios[m.Codigo];
+            materiales[m.Operacion] += desperdicio ? -valor : valor;
         }
-        // Component quantities are per unit already.
-        const TImporte m = materiales.take(int(NumeroValor(f[0])));
-        if (!m.EsCero() && q != 0)
-            Desglose.Materiales += m;
+        TDesgloseCoste& d = r.Desglose;
+        for (const TOperacionCoste* f : OperacionesHasta(datos, orden, *o)) {
+            if (f->Tipo == QLatin1String("Externa")) {
+                if (q != 0)
+                    d.TrabajosExternos += Dividido(ImporteDe(f->Tarifa * q * FactorCompra(f->Factor)), q);
+            } else if (const auto horas = HorasPrevistas(q, f->Preparacion, f->Ejecucion, f->Unidad); horas && q != 0) {
+                d.TrabajosInternos += Dividido(ImporteDe(f->Tarifa * *horas), q);
+            }
+            // Component quantities are per unit already.
+            const TImporte m = materiales.take(f->Operacion);
+            if (!m.EsCero() && q != 0)
+                d.Materiales += m;
+        }
+        r.Unitario = d.TrabajosInternos + d.TrabajosExternos + d.Materiales;
     }
-    return Desglose.TrabajosInternos + Desglose.TrabajosExternos + Desglose.Materiales;
+    return resultado;
 }
 
 TImporte TMDProduccion::CalculaPrecioCosteUnitario(int NumeroOrden, int NumeroSecuencia, const QDateTime& Fecha)
@@ -133,103 +308,85 @@ TImporte TMDProduccion::CalculaPrecioCosteUnitario(int NumeroOrden, int NumeroSe
 TImporte TMDProduccion::CalculaPrecioCosteUnitarioDesglosado(int NumeroOrden, int NumeroSecuencia,
                                                              TDesgloseCoste& Desglose, const QDateTime& Fecha)
 {
-    Desglose = {};
-    if (NumeroOrden == 0)
-        return {};
+    const TCosteUnitarioOperacion r =
+        CalculaPreciosCosteUnitario({{NumeroOrden, NumeroSecuencia}}, Fecha).value({NumeroOrden, NumeroSecuencia});
+    Desglose = r.Desglose;
+    return r.Unitario;
+}
+
+QHash<std::pair<int, int>, TCosteUnitarioOperacion>
+TMDProduccion::CalculaPreciosCosteUnitario(const QList<std::pair<int, int>>& Operaciones, const QDateTime& Fecha)
+{
+    QHash<std::pair<int, int>, TCosteUnitarioOperacion> resultado;
     TSqlConnection& c = Conexion();
-    const TSqlResult o = c.Execute(QStringLiteral("SELECT CodigoComponente, NumeroOperacion FROM OORDEN "
-                                                  "WHERE NumeroOrden = ? AND NumeroSecuencia = ?"),
-                                   {NumeroOrden, NumeroSecuencia});
-    if (!o.ok || o.rows.isEmpty() || TextoValor(o.rows[0][0]).isEmpty())
-        return {};
-    const QString componente = TextoValor(o.rows[0][0]);
-    const int operacion = int(NumeroValor(o.rows[0][1]));
-    const QString limite = Fecha.isValid() ? QStringLiteral(" AND P.Fecha <= ?") : QString();
-    QVariantList valores{NumeroOrden, componente, operacion};
-    if (Fecha.isValid())
-        valores << Fecha;
-    const TSqlResult ops = c.Execute(QStringLiteral("SELECT DISTINCT NumeroOperacion FROM OORDEN WHERE NumeroOrden = ? "
-                                                    "AND CodigoComponente = ? AND NumeroOperacion <= ? "
-                                                    "ORDER BY NumeroOperacion"),
-                                     {NumeroOrden, componente, operacion});
-    const TSqlResult trabajos = c.Execute(
-        QStringLiteral(
-            "SELECT P.NumeroOperacion, SUM(CASE WHEN P.CodigoOperario = 0 THEN COALESCE(P.Importe, 0) ELSE 0 END) AS "
-            "CosteTrabajosExternos, SUM(CASE WHEN P.CodigoOperario = 0 THEN 0 ELSE (CASE WHEN "
-            "COALESCE(P.NumeroInformeInspeccion, 0) <> 0 THEN 0 ELSE COALESCE(P.Tarifa, 0) * "
-            "(COALESCE(P.TiempoPreparacion, 0) + COALESCE(P.TiempoEjecucion, 0)) END) + COALESCE(P.TiempoOperario, "
-            "0) * COALESCE(P.TarifaOperario, 0) + COALESCE(P.Importe, 0) END) AS CosteTrabajosInternos, SUM(CASE WHEN "
-            "P.PiezasContables = 'SI' THEN COALESCE(P.CantidadTerminada, 0) + COALESCE(P.CantidadDefectuosas, 0) "
-            "ELSE 0 END) AS Cantidad FROM PARTE P WHERE P.NumeroOrden = ? AND P.CodigoComponente = ? AND "
-            "P.NumeroOperacion <= ?") +
-            limite + QStringLiteral(" GROUP BY P.NumeroOperacion"),
-        valores);
-    const TSqlResult mats = c.Execute(
-        QStringLiteral("SELECT P.NumeroOperacion, P.Cantidad, P.Importe, M.Importe, A.PrecioStandard, "
-                       "P.CodigoMaterial FROM PARTMAT P "
-                       "LEFT JOIN MOVIMTO M ON M.Numero = P.NumeroMovimiento AND P.NumeroMovimiento <> 0 "
-                       "LEFT JOIN ARTICULO A ON A.Codigo = P.CodigoMaterial WHERE P.NumeroOrden = ? AND "
-                       "P.CodigoComponente = ? AND P.NumeroOperacion <= ?") +
-            limite,
-        valores);
-    // A material's kind is that of its first component row in the order (by article and
-    // sequence), read once for the order instead of once for each material part.
-    QHash<QString, QString> tipos;
-    if (!mats.rows.isEmpty())
-        for (const auto& f : c.Execute(QStringLiteral("SELECT CodigoComponente, Tipo FROM CORDEN WHERE NumeroOrden = ? "
-                                                      "ORDER BY CodigoArticulo, NumeroSecuencia"),
-                                       {NumeroOrden})
-                                 .rows) {
-            const QString codigo = TextoValor(f[0]).toCaseFolded();
-            if (!f[0].isNull() && !tipos.contains(codigo))
-                tipos.insert(codigo, TextoValor(f[1]).trimmed());
-        }
+    TDatosCosteUnitario datos;
+    for (const QVariantList& trozo : TrozosLista(OrdenesDe(Operaciones))) {
+        LeerOperacionesCoste(c, trozo, datos);
+        LeerPartesCoste(c, trozo, Fecha, datos);
+    }
     const bool standard = TextoValor(Parametro(QStringLiteral("TipoCalculoCostes"))).trimmed() == kPrecioStandard;
     const bool conDesperdicio = EsSI(TextoValor(Parametro(QStringLiteral("IncluirDesperdicioEnCoste"))));
-    struct TTrabajo {
-        TImporte Externo, Interno;
-        double Cantidad = 0;
-    };
-    QHash<int, TTrabajo> porOperacion;
-    for (const auto& f : trabajos.rows)
-        porOperacion[int(NumeroValor(f[0]))] = {ImporteDe(NumeroValor(f[1])), ImporteDe(NumeroValor(f[2])),
-                                                NumeroValor(f[3])};
-    QHash<int, TImporte> materiales;
-    for (const auto& f : mats.rows) {
-        const TImporte valor =
-            ValorParteMaterial(NumeroValor(f[1]), NumeroValor(f[2]), f[3], NumeroValor(f[4]), standard);
-        if (!f[5].isNull() && tipos.value(TextoValor(f[5]).toCaseFolded()) == kDesperdicio) {
-            if (conDesperdicio)
-                materiales[int(NumeroValor(f[0]))] -= valor;
+    const bool global = EsSI(TextoValor(Parametro(QStringLiteral("CalculoCosteUnGlobal"))));
+    for (const auto& clave : Operaciones) {
+        TCosteUnitarioOperacion& r = resultado[clave];
+        const auto [orden, secuencia] = clave;
+        const TOperacionCoste* o = orden == 0 ? nullptr : BuscarOperacion(datos, orden, secuencia);
+        if (!o || o->SinComponente)
+            continue;
+        // A material's kind is that of its first component row in the order (by article and sequence).
+        QHash<QString, QString> tipos;
+        for (const TMaterialCoste& m : datos.Componentes.value(orden))
+            if (!m.SinCodigo && !tipos.contains(m.Codigo))
+                tipos.insert(m.Codigo, m.Tipo);
+        QHash<int, TImporte> materiales;
+        for (const TMaterialCoste& m : datos.PartesMaterial.value(orden)) {
+            if (m.Componente != o->Componente || m.Operacion > o->Operacion)
+                continue;
+            const TImporte valor = ValorParteMaterial(m.Cantidad, m.Importe, m.ImporteMovimiento, m.PrecioStandard, standard);
+            if (!m.SinCodigo && tipos.value(m.Codigo) == kDesperdicio) {
+                if (conDesperdicio)
+                    materiales[m.Operacion] -= valor;
+            } else {
+                materiales[m.Operacion] += valor;
+            }
+        }
+        const QHash<std::pair<QString, int>, TTrabajo>& trabajos = datos.Trabajos[orden];
+        TDesgloseCoste& d = r.Desglose;
+        TImporte ti, te, tm;
+        double q = 0;
+        int anterior = 0;
+        bool primera = true;
+        for (const TOperacionCoste* f : OperacionesHasta(datos, orden, *o)) {
+            const int k = f->Operacion;
+            if (!primera && k == anterior)
+                continue; // an operation number counts once, whatever its sequences
+            primera = false;
+            anterior = k;
+            const TTrabajo t = trabajos.value({o->Componente, k});
+            const TImporte interno = ImporteDe(t.Interno), externo = ImporteDe(t.Externo);
+            q = t.Cantidad;
+            if (!interno.EsCero()) {
+                d.TrabajosInternos += Dividido(interno, q);
+                ti += interno;
+            }
+            if (!externo.EsCero()) {
+                d.TrabajosExternos += Dividido(externo, q);
+                te += externo;
+            }
+            const TImporte m = materiales.value(k);
+            if (!m.EsCero()) {
+                d.Materiales += Dividido(m, q);
+                tm += m;
+            }
+        }
+        if (global) {
+            const TImporte total = ti + te + tm;
+            r.Unitario = q == 0 ? total : Dividido(total, q);
         } else {
-            materiales[int(NumeroValor(f[0]))] += valor;
+            r.Unitario = d.TrabajosInternos + d.TrabajosExternos + d.Materiales;
         }
     }
-    TImporte ti, te, tm;
-    double q = 0;
-    for (const auto& f : ops.rows) {
-        const int k = int(NumeroValor(f[0]));
-        const TTrabajo t = porOperacion.value(k);
-        q = t.Cantidad;
-        if (!t.Interno.EsCero()) {
-            Desglose.TrabajosInternos += Dividido(t.Interno, q);
-            ti += t.Interno;
-        }
-        if (!t.Externo.EsCero()) {
-            Desglose.TrabajosExternos += Dividido(t.Externo, q);
-            te += t.Externo;
-        }
-        const TImporte m = materiales.value(k);
-        if (!m.EsCero()) {
-            Desglose.Materiales += Dividido(m, q);
-            tm += m;
-        }
-    }
-    if (EsSI(TextoValor(Parametro(QStringLiteral("CalculoCosteUnGlobal"))))) {
-        const TImporte total = ti + te + tm;
-        return q == 0 ? total : Dividido(total, q);
-    }
-    return Desglose.TrabajosInternos + Desglose.TrabajosExternos + Desglose.Materiales;
+    return resultado;
 }
 
 TCostesOF TMDProduccion::CalculaCostesOF(int NumeroOrden, const QString& CodigoComponente, const QDateTime& Fecha)

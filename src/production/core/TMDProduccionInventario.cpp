@@ -101,12 +101,11 @@ double TMDProduccion::GetInventarioPCArticulo(const QString& CodigoArticulo, con
         QStringLiteral("SELECT P.NumeroOrden, P.NumeroSecuencia, SUM(CASE WHEN P.PiezasContables = 'SI' THEN "
                        "P.CantidadTerminada ELSE 0 END), SUM(CASE WHEN P.PiezasContables = 'SI' THEN "
                        "P.CantidadDefectuosas ELSE 0 END), SUM(CASE WHEN P.CodigoComponente = ? AND P.GradoAvance <> '0' "
-                       "AND P.PiezasContables <> 'NO' THEN %1 ELSE 0 END), SUM(CASE WHEN P.CodigoComponente = ? AND "
-                       "P.GradoAvance <> '0' AND P.PiezasContables <> 'NO' THEN 1 ELSE 0 END) FROM PARTE P WHERE "
+                       "AND P.PiezasContables <> 'NO' THEN COALESCE(%1, 0) END) FROM PARTE P WHERE "
                        "P.NumeroOrden IN (SELECT O.NumeroOrden FROM OORDEN O WHERE O.CodigoComponente = ?)%2 GROUP BY "
                        "P.NumeroOrden, P.NumeroSecuencia")
             .arg(avance, fecha),
-        QVariantList{CodigoArticulo, CodigoArticulo, CodigoArticulo} + valorFecha);
+        QVariantList{CodigoArticulo, CodigoArticulo} + valorFecha);
     if (!partes.ok)
         return 0;
     QHash<std::pair<int, int>, TSumasOperacion> sumas;
@@ -117,8 +116,9 @@ double TMDProduccion::GetInventarioPCArticulo(const QString& CodigoArticulo, con
         TSumasOperacion& s = sumas[clave];
         s.Terminada = NumeroValor(f[2]);
         s.Defectuosas = NumeroValor(f[3]);
+        // The progress is null where no part of the article counts: one conditional sum serves both.
         s.Avance = NumeroValor(f[4]);
-        s.EnAvance = NumeroValor(f[5]) > 0;
+        s.EnAvance = !f[4].isNull();
     }
     for (auto it = sumas.cbegin(); it != sumas.cend(); ++it)
         if (it->EnAvance)
@@ -165,7 +165,10 @@ double TMDProduccion::GetInventarioPCArticulo(const QString& CodigoArticulo, con
         }
     }
 
-    TImporte valor;
+    // The pieces each qualifying operation holds; their unit costs are then read for all of
+    // them at once.
+    QList<std::pair<int, int>> enCurso;
+    QList<double> piezas;
     for (const auto& f : ops.rows) {
         const int o = int(NumeroValor(f[0])), s = int(NumeroValor(f[1]));
         if (!opciones.Situaciones.isEmpty() && !opciones.Situaciones.contains(TextoValorRecortado(f[2])))
@@ -186,11 +189,17 @@ double TMDProduccion::GetInventarioPCArticulo(const QString& CodigoArticulo, con
         const double tomadas = tomado.Terminada + (opciones.IncluirDefectuosas ? tomado.Defectuosas : 0);
         if (hecho <= tomadas)
             continue;
-        const TImporte unitario = opciones.CosteReal
-                                      ? CalculaPrecioCosteUnitario(o, s, conFecha ? FechaInventario : QDateTime())
-                                      : CalculaPrecioCosteUnitarioTeorico(o, s);
-        valor += TImporte::DeDouble(hecho - tomadas) * unitario;
+        enCurso.append({o, s});
+        piezas.append(hecho - tomadas);
     }
+    if (enCurso.isEmpty())
+        return 0;
+    const QHash<std::pair<int, int>, TCosteUnitarioOperacion> unitarios =
+        opciones.CosteReal ? CalculaPreciosCosteUnitario(enCurso, conFecha ? FechaInventario : QDateTime())
+                           : CalculaPreciosCosteUnitarioTeorico(enCurso);
+    TImporte valor;
+    for (qsizetype i = 0; i < enCurso.size(); ++i)
+        valor += TImporte::DeDouble(piezas[i]) * unitarios.value(enCurso[i]).Unitario;
     return valor.ADouble();
 }
 
