@@ -95,6 +95,16 @@ public:
     // Once a line is stored (Nueva: for the first time): its automatic reports. A failure here
     // leaves the stored line as it is.
     virtual void LineaGrabada(TXOQDatabase* Database, const TLineaEntrada& Linea, bool Nueva) = 0;
+    // The inspection report of a line, generated when there is none: its number, or 0 (with
+    // Error when the line cannot have one).
+    virtual int InformeInspeccionLinea(TXOQDatabase* Database, int NumeroRegistro, int Linea, QString& Error)
+    {
+        Q_UNUSED(Database);
+        Q_UNUSED(NumeroRegistro);
+        Q_UNUSED(Linea);
+        Q_UNUSED(Error);
+        return 0;
+    }
 };
 
 class TServicioRecepciones

@@ -3,6 +3,7 @@
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "production/core/InformesInspeccion.h"
 #include "production/core/TMDProduccion.h"
 #include "quality/TMDCalidad.h"
 
@@ -108,4 +109,49 @@ void TRecepcionesCalidad::LineaGrabada(TXOQDatabase* Database, const TLineaEntra
             return;
     }
     produccion.GenerarInformeInspeccion(documento, opciones);
+}
+
+namespace
+{
+int PrimerInforme(TSqlConnection& c, const QString& Documento)
+{
+    const TSqlResult r =
+        c.Execute(QStringLiteral("SELECT MIN(NumeroInforme) FROM INSPECC WHERE NumeroDocumento = ?"), {Documento});
+    return r.ok && !r.rows.isEmpty() ? r.rows[0][0].toInt() : 0;
+}
+} // namespace
+
+int TRecepcionesCalidad::InformeInspeccionLinea(TXOQDatabase* Database, int NumeroRegistro, int Linea, QString& Error)
+{
+    TSqlConnection& c = Database->Conexion();
+    const TSqlResult lineas = c.Execute(
+        QStringLiteral("SELECT Linea, CodigoArticulo FROM LENTRADA WHERE NumeroRegistro = ? ORDER BY Linea"),
+        {NumeroRegistro});
+    if (!lineas.ok || lineas.rows.isEmpty())
+        return 0;
+    QString articulo;
+    bool distintas = lineas.rows.size() == 1;
+    for (const QVariantList& f : lineas.rows) {
+        if (f[0].toInt() == Linea)
+            articulo = f[1].toString();
+        distintas = distintas || f[1].toString() != lineas.rows.first()[1].toString();
+    }
+    const TEnlaceInspeccion operacion = TEnlaceInspeccion::Leer(articulo);
+    if (operacion.Tipo == TEnlaceInspeccion::TTipo::OF) {
+        const TSqlResult gama =
+            c.Execute(QStringLiteral("SELECT CodigoGama FROM OORDEN WHERE NumeroOrden = ? AND NumeroSecuencia = ?"),
+                      {operacion.Documento.toInt(), operacion.Linea.toInt()});
+        if (!gama.ok || gama.rows.isEmpty() || gama.rows[0][0].toString().trimmed().isEmpty()) {
+            Error = QStringLiteral("¡No existe una Gama de Control asociada a la operación exterior!");
+            return 0;
+        }
+    }
+    const QString registro = QString::number(NumeroRegistro);
+    const QString documentoLinea = DocumentoLineaRecepcion(NumeroRegistro, Linea);
+    for (const QString& d : {registro, documentoLinea})
+        if (const int n = PrimerInforme(c, d))
+            return n;
+    const QString documento = distintas ? documentoLinea : registro;
+    TMDProduccion(Database).GenerarInformeInspeccion(documento, QStringLiteral("Generar"));
+    return PrimerInforme(c, documento);
 }

@@ -19,6 +19,10 @@ public:
                                QString& Error) override;
     bool ConfirmarEliminarEntrada(TXOQDatabase* Database, int NumeroRegistro, int Linea) override;
     void LineaGrabada(TXOQDatabase* Database, const TLineaEntrada& Linea, bool Nueva) override;
+    // The report of the receipt, else of the line; none: one generated for the line when the
+    // receipt's articles differ (or it has one line), for the receipt when they are all alike.
+    // An external operation's line needs the operation's control plan.
+    int InformeInspeccionLinea(TXOQDatabase* Database, int NumeroRegistro, int Linea, QString& Error) override;
 
     // The generation options of a stored line under the parameter ("" when it generates none).
     static QString OpcionesGeneracion(const QString& GenerarInfInspRecepcion);

@@ -2,7 +2,9 @@
 
 #include "core/data/components/TXOQTable.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "core/shell/framework/VentanaEnRegistro.h"
 #include "platform/base/Reloj.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/ControlesDatos.h"
@@ -37,6 +39,11 @@ TfCALIINSP::TfCALIINSP(QWidget* parent)
                                                      QStringLiteral("Cumplimentar automáticamente el informe"));
     connect(pbGenerar_InformeInspeccionAuto, &QPushButton::clicked, this,
             [this] { pbGenerar_InformeInspeccionAutoClick(pbGenerar_InformeInspeccionAuto); });
+    pbAccederA2_AccesoGama =
+        BotonNavegador(QStringLiteral("pbAccederA2_AccesoGama"), QStringLiteral("Acceso a la Gama de Control"));
+    pbAccederA2_AccesoGama->setEnabled(TRegistroClases::Instance().TieneVentana(QStringLiteral("TfCALIGAMA")));
+    connect(pbAccederA2_AccesoGama, &QPushButton::clicked, this,
+            [this] { pbAccederA2_AccesoGamaClick(pbAccederA2_AccesoGama); });
     CrearCabecera();
     CrearRejillaLineas(Cuerpo(), QStringLiteral("LINSPECC"),
                        {{"Linea", "Línea"},
@@ -221,4 +228,18 @@ void TfCALIINSP::pbGenerar_InformeInspeccionAutoClick(QObject*)
     m_servicio->Cumplimentar(informe);
     Table1->Refresh();
     ReabrirLineas(1);
+}
+
+TForm* TfCALIINSP::pbAccederA2_AccesoGamaClick(QObject*)
+{
+    if (InformeActual() == 0)
+        return nullptr;
+    const QString gama = Table1->FieldByName(QStringLiteral("CodigoGama"))->AsString();
+    TForm* ventana = gama.trimmed().isEmpty() ? nullptr
+                                              : AbrirVentanaEnRegistro(QStringLiteral("TfCALIGAMA"),
+                                                                       QStringLiteral("Maestro de Gamas de Control"),
+                                                                       {gama}, this);
+    if (!ventana)
+        MensajeInformacion(QStringLiteral("¡No existe la Gama de Control!"));
+    return ventana;
 }

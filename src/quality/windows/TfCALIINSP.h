@@ -32,6 +32,7 @@ public:
     TXOQTable* Table2 = nullptr;
     TXOQDBGrid* DBGrid1 = nullptr;
     QPushButton* pbGenerar_InformeInspeccionAuto = nullptr;
+    QPushButton* pbAccederA2_AccesoGama = nullptr;
 
     TServicioInspecciones& Servicio() { return *m_servicio; }
     // Places the window on a report; false when there is none of that number.
@@ -40,6 +41,9 @@ public:
     bool SituarEnDocumento(const QString& NumeroDocumento);
     // "Cumplimentar automáticamente el informe": the open lines accepted and the report posted.
     Q_INVOKABLE void pbGenerar_InformeInspeccionAutoClick(QObject* Sender = nullptr);
+    // "Acceso a la Gama de Control": the control-plan master on the report's plan; the window
+    // opened (nullptr, after the message, when the plan does not exist).
+    TForm* pbAccederA2_AccesoGamaClick(QObject* Sender = nullptr);
 
 protected:
     QVariantMap ValoresNuevaFila() const override;

@@ -14,6 +14,8 @@
 #include "quality/TMDCalidad.h"
 #include "quality/windows/RecepcionesCalidad.h"
 #include "quality/windows/RegistroCalidad.h"
+#include "quality/windows/TfCALIINSP.h"
+#include "core/data/module/TModuloDatos.h"
 
 #include <QApplication>
 
@@ -219,8 +221,53 @@ protected:
         w->show();
         QApplication::processEvents();
     }
+    // The current line's report. This company has no users to read rights from: the windows
+    // open unchecked, as without the central module.
+    TForm* InformeLinea()
+    {
+        TModuloDatos* modulo = ModuloDatos;
+        ModuloDatos = nullptr;
+        TForm* ventana = w->pbAccederA_InformeInspeccionClick();
+        ModuloDatos = modulo;
+        return ventana;
+    }
     std::unique_ptr<TfCCOMRECE> w;
 };
+
+// The current line's report: found, or generated for the line when none exists; a line whose
+// article has no plan gets none and the user is told.
+TEST_P(VentanaRecepcionesCalidad, TheLinesReportOpensInTheInspectionWindow)
+{
+    Genera("NO");
+    const int n = NuevaEntrada();
+    TLineaEntrada a = Linea(n, "A", 4, 5);
+    ASSERT_GT(Grabar(a), 0) << qPrintable(ultimoError);
+    ASSERT_EQ(Contar("SELECT COUNT(*) FROM INSPECC"), 0);
+    Abrir();
+    ASSERT_TRUE(w->Table1->Locate("NumeroRegistro", n));
+    ASSERT_TRUE(w->pbAccederA_InformeInspeccion->isEnabled());
+    auto* ventana = qobject_cast<TfCALIINSP*>(InformeLinea());
+    ASSERT_TRUE(ventana);
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM INSPECC"), 1);
+    EXPECT_EQ(ventana->Table1->FieldByName("NumeroDocumento")->AsString(), Doc(n, a.Linea));
+    EXPECT_EQ(ventana->Table2->RecordCount(), 2);
+    // Found the second time, not generated again.
+    ASSERT_TRUE(InformeLinea());
+    EXPECT_EQ(Contar("SELECT COUNT(*) FROM INSPECC"), 1);
+}
+
+TEST_P(VentanaRecepcionesCalidad, ALineWithoutPlanGetsNoReport)
+{
+    Genera("NO");
+    const int n = NuevaEntrada();
+    TLineaEntrada b = Linea(n, "B", 4, 5);
+    ASSERT_GT(Grabar(b), 0) << qPrintable(ultimoError);
+    Abrir();
+    ASSERT_TRUE(w->Table1->Locate("NumeroRegistro", n));
+    sink.Clear();
+    EXPECT_FALSE(InformeLinea());
+    EXPECT_TRUE(MensajeMostrado("¡No se ha generado un informe de inspección!. Revise la Gama de Control asociada."));
+}
 
 TEST_P(VentanaRecepcionesCalidad, ReceiptPlacedOnALineWithAReportAsksBeforeItGoes)
 {

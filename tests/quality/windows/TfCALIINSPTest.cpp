@@ -144,6 +144,24 @@ TEST_P(VentanaInspecciones, AutomaticCompletionPosts)
     EXPECT_EQ(Estado(1), "Terminado");
 }
 
+TEST_P(VentanaInspecciones, ThePlanOpensInItsMaster)
+{
+    Ejecutar("INSERT INTO GCNTROL (Codigo, Descripcion) VALUES ('G1', 'Eje')");
+    Tabla("HGCNTROL");
+    TModuloDatos* central = ModuloDatos;
+    // This company has no users to read rights from: opened unchecked, as without the module.
+    ModuloDatos = nullptr;
+    sink.Clear();
+    EXPECT_FALSE(w->pbAccederA2_AccesoGamaClick());
+    EXPECT_TRUE(MensajeMostrado("¡No existe la Gama de Control!"));
+    Ejecutar("UPDATE INSPECC SET CodigoGama = 'G1'");
+    w->Table1->Refresh();
+    TForm* gama = w->pbAccederA2_AccesoGamaClick();
+    ASSERT_TRUE(gama);
+    EXPECT_EQ(gama->findChild<TXOQTable*>("Table1")->FieldByName("Codigo")->AsString(), "G1");
+    ModuloDatos = central;
+}
+
 INSTANTIATE_FOR_ENGINES(VentanaInspecciones);
 
 } // namespace

@@ -11,7 +11,9 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/masters/FichaMaestro.h"
 #include "core/grid/TXOQDBGrid.h"
+#include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "core/shell/framework/VentanaEnRegistro.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/DatabaseError.h"
 #include "platform/db/dataset/Field.h"
@@ -129,6 +131,31 @@ TfCCOMRECE::~TfCCOMRECE()
     Table2->DataSet()->AfterScroll = nullptr;
 }
 
+const QString TfCCOMRECE::kVentanaInspeccion = QStringLiteral("TfCALIINSP");
+
+TForm* TfCCOMRECE::pbAccederA_InformeInspeccionClick(QObject*)
+{
+    const QString programa = QStringLiteral("Introducción de Inspecciones");
+    const auto& calidad = TServicioRecepciones::Calidad();
+    if (!calidad || LineaActual() == 0 || EditandoLinea() || !TRegistroClases::Instance().TieneVentana(kVentanaInspeccion))
+        return nullptr;
+    // The right first: nothing is generated for a user who may not see it (the same check as the
+    // opening's, which tells the user).
+    if (ModuloDatos && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, programa))
+        return nullptr;
+    QString error;
+    const int informe = calidad->InformeInspeccionLinea(BaseDatosPrograma(), RegistroActual(), LineaActual(), error);
+    if (!error.isEmpty()) {
+        MensajeAviso(error);
+        return nullptr;
+    }
+    TForm* ventana = informe == 0 ? nullptr : AbrirVentanaEnRegistro(kVentanaInspeccion, programa, {informe}, this);
+    if (!ventana)
+        MensajeAviso(QStringLiteral(
+            "¡No se ha generado un informe de inspección!. Revise la Gama de Control asociada."));
+    return ventana;
+}
+
 int TfCCOMRECE::RegistroActual() const
 {
     return Table1->Active() && !Table1->IsEmpty() ? Table1->FieldByName(kNumeroRegistro)->AsInteger() : 0;
@@ -173,6 +200,12 @@ void TfCCOMRECE::CrearComandos()
                                       conLinea ? Table2->FieldByName(QStringLiteral("Linea"))->AsInteger() : 0,
                                       conLinea ? Table2->FieldByName(QStringLiteral("CodigoArticulo"))->AsString() : QString());
     });
+    pbAccederA_InformeInspeccion =
+        BotonNavegador(QStringLiteral("pbAccederA_InformeInspeccion"),
+                       QStringLiteral("Visualizar/Generar el Informe de Inspección del Registro actual"));
+    pbAccederA_InformeInspeccion->setEnabled(TRegistroClases::Instance().TieneVentana(kVentanaInspeccion));
+    connect(pbAccederA_InformeInspeccion, &QPushButton::clicked, this,
+            [this] { pbAccederA_InformeInspeccionClick(pbAccederA_InformeInspeccion); });
     pbImprimir = BotonNavegador(QStringLiteral("pbImprimir"), QStringLiteral("Imprimir el registro de entrada"));
     connect(pbImprimir, &QPushButton::clicked, this, [this] {
         if (RegistroActual() != 0)
