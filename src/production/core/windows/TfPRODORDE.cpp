@@ -4,9 +4,11 @@
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
+#include "core/data/components/Transaccion.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/module/TablasTemporales.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/masters/ReglasMaestro.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TfGENEINIC.h"
@@ -39,6 +41,7 @@ const QString kListadoDocumentos = QStringLiteral("Listado de Documentos de Orde
 const QString kListadoInformes = QStringLiteral("Listado de Informes de Inspección");
 const QString kOperacionesEnCurso = QStringLiteral("Operaciones en Curso");
 const QString kPedidosCliente = QStringLiteral("Consulta de Detalle de Pedidos de Cliente");
+const QString kLineaNoEliminada = QStringLiteral("¡No ha sido posible eliminar la línea!");
 
 bool EditandoTabla(const TXOQTable* Tabla)
 {
@@ -154,8 +157,13 @@ TOrdenesFabricacion& TfPRODORDE::Ordenes()
 {
     if (!m_ordenes) {
         TXOQDatabase* db = Table1->Database() ? Table1->Database() : SesionDatos()->Database;
-        if (!m_produccion)
+        if (!m_produccion) {
             m_produccion = std::make_unique<TMDProduccion>(db);
+            // The stock rules (versions, warehouses) read the window's own database, never a
+            // module left on another session.
+            m_almacen = std::make_unique<TMDAlmacen>(nullptr, db);
+            m_produccion->Almacen = m_almacen.get();
+        }
         m_ordenes = std::make_unique<TOrdenesFabricacion>(*m_produccion);
     }
     return *m_ordenes;
@@ -273,15 +281,19 @@ TXOQTable* TfPRODORDE::CrearTabla(const QString& Nombre, const QString& TablaBD,
     // other companies, which copies every order's rows with it.
     tabla->SetMasterFields(QStringLiteral("NumeroOrden"));
     tabla->OnNewRecord = [this, tabla, Tipo](TDataSet*) { NuevaFilaDetalle(tabla, Tipo); };
+    tabla->DataSet()->BeforeInsert = [this](TDataSet* ds) {
+        PosicionRegistroDuplicacion = ModuloDatos && !ds->IsEmpty() ? ModuloDatos->PosicionActual(ds) : QString();
+    };
     tabla->DataSet()->BeforePost = [this, tabla, Tipo](TDataSet*) {
         EstadoAnterior = tabla->State();
-        if (!Comprobar(Tipo, tabla, TDisparoOrden{TMomentoOrden::Grabacion, {}, {}, tabla->State() == dsInsert}))
+        TRejillaRuta* rejilla = nullptr;
+        for (TRejillaRuta* r : {DBGrid1, DBGrid2, DBGrid3, DBGridObservaciones})
+            if (r && TablaDeRejilla(r) == tabla)
+                rejilla = r;
+        if (!Comprobar(Tipo, tabla, DisparoRejilla(rejilla, TMomentoOrden::Grabacion, tabla)))
             Abort();
     };
-    tabla->DataSet()->AfterPost = [this, tabla](TDataSet*) {
-        if (fGENEINIC)
-            fGENEINIC->DataSetAfterPostStandard(tabla->DataSet());
-    };
+    tabla->DataSet()->AfterPost = [this, tabla](TDataSet*) { DespuesDeGrabarDetalle(tabla); };
     Fuente = new TXOQDataSource(this);
     Fuente->setObjectName(QStringLiteral("DataSource") + Nombre);
     Fuente->SetTabla(tabla);
@@ -289,11 +301,12 @@ TXOQTable* TfPRODORDE::CrearTabla(const QString& Nombre, const QString& TablaBD,
     return tabla;
 }
 
-TXOQDBGrid* TfPRODORDE::CrearRejilla(const QString& Titulo, TXOQTable* Tabla, TXOQDataSource* Fuente, TTablaOrden Tipo,
-                                     const QList<QPair<const char*, const char*>>& Columnas)
+TRejillaRuta* TfPRODORDE::CrearRejilla(const QString& Titulo, TXOQTable* Tabla, TXOQDataSource* Fuente, TTablaOrden Tipo,
+                                       const QList<QPair<const char*, const char*>>& Columnas)
 {
     auto* pagina = new QWidget(PageControl1);
-    auto* rejilla = new TXOQDBGrid(pagina);
+    auto* rejilla = new TRejillaRuta(this, pagina);
+    rejilla->SetPopupMenu(nullptr);
     for (const auto& [campo, titulo] : Columnas) {
         TColumn* c = rejilla->Columns.Add();
         c->FieldName = QString::fromLatin1(campo);
@@ -447,6 +460,28 @@ void TfPRODORDE::NuevaFilaDetalle(TXOQTable* Tabla, TTablaOrden Tipo)
     default: break;
     }
     EscribirFila(Tabla, f);
+    if (AgregarConDuplicacionActivo() && ModuloDatos && !PosicionRegistroDuplicacion.isEmpty())
+        ModuloDatos->AgregarConDuplicacion(Tabla->DataSet(), TOrdenesFabricacion::NombreTabla(Tipo),
+                                           PosicionRegistroDuplicacion);
+}
+
+void TfPRODORDE::DespuesDeGrabarDetalle(TXOQTable* Tabla)
+{
+    if (fGENEINIC)
+        fGENEINIC->DataSetAfterPostStandard(Tabla->DataSet());
+    if (Tabla == Table4 && Table2->Active())
+        Table2->Refresh();
+    // Continuous entry in the three row grids: the next row follows an inserted one. An
+    // observation is posted when its row is left and starts no other.
+    if (EstadoAnterior != dsInsert || Tabla == Observaciones)
+        return;
+    QTimer::singleShot(0, this, [this, Tabla] {
+        if (Tabla->Active() && Tabla->State() == dsBrowse && Estado() == TEstadoMaestro::Consulta) {
+            for (TRejillaRuta* r : {DBGrid1, DBGrid2, DBGrid3})
+                r->IrAPrimeraColumnaEditable();
+            Tabla->Append();
+        }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -505,13 +540,93 @@ bool TfPRODORDE::ValidacionDatos(QObject* Disparo)
         d.Campo = campoDe(Disparo);
         ok = Comprobar(TTablaOrden::Cabecera, Table1, d) && ok;
     }
-    if (Disparo == nullptr)
-        for (TXOQTable* t : {Table2, Table3, Table4})
-            if (EditandoTabla(t))
-                ok = Comprobar(TipoDe(t), t, TDisparoOrden{TMomentoOrden::Confirmacion, {}, {}, t->State() == dsInsert}) &&
-                     ok;
+    for (TRejillaRuta* rejilla : {DBGrid1, DBGrid2, DBGrid3, DBGridObservaciones}) {
+        TXOQTable* t = TablaDeRejilla(rejilla);
+        if (!EditandoTabla(t))
+            continue;
+        if (Disparo == rejilla)
+            ok = Comprobar(TipoDe(t), t, DisparoRejilla(rejilla, TMomentoOrden::Columna, t)) && ok;
+        else if (Disparo == nullptr && t != Observaciones)
+            ok = Comprobar(TipoDe(t), t, DisparoRejilla(rejilla, TMomentoOrden::Confirmacion, t)) && ok;
+    }
     return ok;
 }
+
+TDisparoOrden TfPRODORDE::DisparoRejilla(TRejillaRuta* Rejilla, TMomentoOrden Momento, const TXOQTable* Tabla) const
+{
+    // The grid's current column names the check (and its pick list at a post).
+    TDisparoOrden d;
+    d.Momento = Momento;
+    d.Insertando = Tabla && Tabla->State() == dsInsert;
+    const int i = Rejilla ? Rejilla->ColumnaComprobada() : -1;
+    if (i >= 0 && i < Rejilla->Columns.Count()) {
+        d.Campo = Rejilla->Columns[i]->FieldName;
+        d.Titulo = Rejilla->Columns[i]->Title.Caption;
+    }
+    return d;
+}
+
+TXOQTable* TfPRODORDE::TablaDeRejilla(const TRejillaRuta* Rejilla) const
+{
+    return Rejilla == DBGrid1 ? Table2 : Rejilla == DBGrid2 ? Table3 : Rejilla == DBGrid3 ? Table4
+                                                              : Rejilla == DBGridObservaciones ? Observaciones
+                                                                                                : nullptr;
+}
+
+bool TfPRODORDE::DBGridEnter(TRejillaRuta*)
+{
+    if (Estado() != TEstadoMaestro::Consulta)
+        return GrabarDatos();
+    return Table1->Active() && !Table1->IsEmpty();
+}
+
+void TfPRODORDE::DBGridColEnter(TRejillaRuta*, int) {}
+
+bool TfPRODORDE::DBGridColExit(TRejillaRuta* Rejilla, int)
+{
+    return !EditandoTabla(TablaDeRejilla(Rejilla)) || QApplication::focusWidget() == pbCancelar ||
+           ValidacionDatos(Rejilla);
+}
+
+bool TfPRODORDE::DBGridKeyDown(TRejillaRuta* Rejilla, Qt::KeyboardModifiers Modificadores)
+{
+    TXOQTable* tabla = TablaDeRejilla(Rejilla);
+    if (Modificadores != Qt::ControlModifier || !tabla || !tabla->Active() || tabla->State() != dsBrowse ||
+        tabla->IsEmpty())
+        return false;
+    QString respuesta;
+    if (MensajeConfirmacion(TextosComunes::PreguntaEliminarLinea, QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
+        return false;
+    bool eliminada = false;
+    if (tabla == Table2) {
+        // The operation with its alternatives, one transaction: a failure keeps them all.
+        QString error;
+        eliminada = Ordenes().EliminarOperacion(
+            NumeroActual(), Table2->FieldByName(QStringLiteral("NumeroSecuencia"))->AsInteger(), error);
+        if (!eliminada) {
+            MensajeAviso(TOrdenesFabricacion::MensajeFalloEliminacion(NumeroActual(), error));
+            return false;
+        }
+        Table2->Refresh();
+        OperacionCambiada();
+        return true;
+    }
+    try {
+        eliminada = EnTransaccion(Table1->Database(), [tabla] {
+            tabla->Delete();
+            return true;
+        });
+    } catch (const std::exception&) {
+        eliminada = false;
+    }
+    if (tabla == Table4 && Table2->Active())
+        Table2->Refresh();
+    if (!eliminada)
+        MensajeAviso(kLineaNoEliminada);
+    return eliminada;
+}
+
+void TfPRODORDE::DBGridDblClick(TRejillaRuta*) {}
 
 QVariantMap TfPRODORDE::ValoresNuevaFila() const
 {

@@ -8,6 +8,7 @@
 
 #include "core/dialogs/masters/VentanaMaestro.h"
 #include "production/core/OrdenesFabricacion.h"
+#include "production/masters/windows/TRejillaRuta.h"
 
 #include <QVariantMap>
 
@@ -20,10 +21,10 @@ class QTabWidget;
 class TDBEdit;
 class TDBMemo;
 class TDBComboBox;
+class TMDAlmacen;
 class TMDProduccion;
-class TXOQDBGrid;
 
-class TfPRODORDE : public TfMaestro
+class TfPRODORDE : public TfMaestro, public TVentanaRejillaRuta
 {
     Q_OBJECT
 public:
@@ -61,10 +62,10 @@ public:
     TXOQDataSource* DataSource3 = nullptr;
     TXOQDataSource* DataSource4 = nullptr;
     TXOQDataSource* DataSourceObservaciones = nullptr;
-    TXOQDBGrid* DBGrid1 = nullptr; // operations
-    TXOQDBGrid* DBGrid2 = nullptr; // components
-    TXOQDBGrid* DBGrid3 = nullptr; // alternatives
-    TXOQDBGrid* DBGridObservaciones = nullptr;
+    TRejillaRuta* DBGrid1 = nullptr; // operations
+    TRejillaRuta* DBGrid2 = nullptr; // components
+    TRejillaRuta* DBGrid3 = nullptr; // alternatives
+    TRejillaRuta* DBGridObservaciones = nullptr;
     QPushButton* pbImprimir = nullptr;
     QPushButton* pbImprimir2_InformesInspeccion = nullptr;
     QPushButton* pbDuplicar = nullptr;
@@ -95,6 +96,15 @@ public:
     void PageControl1Change(int Indice);
     // Saves the grid row being typed; false (after the message) when it stays.
     bool GrabarFila(TXOQTable* Tabla);
+    // Entering a grid saves the order being edited first.
+    bool DBGridEnter(TRejillaRuta* Rejilla) override;
+    // A column of the grid is being left: its checks; false keeps it.
+    bool DBGridColExit(TRejillaRuta* Rejilla, int Columna) override;
+    void DBGridColEnter(TRejillaRuta* Rejilla, int Columna) override;
+    // Ctrl+Del in a grid: asks and deletes its current row (an operation with its alternatives).
+    bool DBGridKeyDown(TRejillaRuta* Rejilla, Qt::KeyboardModifiers Modificadores) override;
+    void DBGridDblClick(TRejillaRuta* Rejilla) override;
+    TXOQTable* TablaDeRejilla(const TRejillaRuta* Rejilla) const;
 
 protected:
     QVariantMap ValoresNuevaFila() const override;
@@ -114,17 +124,20 @@ private:
     void CrearPaginas();
     void CrearBotones();
     TXOQTable* CrearTabla(const QString& Nombre, const QString& TablaBD, TXOQDataSource*& Fuente, TTablaOrden Tipo);
-    TXOQDBGrid* CrearRejilla(const QString& Titulo, TXOQTable* Tabla, TXOQDataSource* Fuente, TTablaOrden Tipo,
+    TRejillaRuta* CrearRejilla(const QString& Titulo, TXOQTable* Tabla, TXOQDataSource* Fuente, TTablaOrden Tipo,
                              const QList<QPair<const char*, const char*>>& Columnas);
     void RegistroCambiado();
     void OperacionCambiada();
     void NuevaFilaDetalle(TXOQTable* Tabla, TTablaOrden Tipo);
+    void DespuesDeGrabarDetalle(TXOQTable* Tabla);
+    TDisparoOrden DisparoRejilla(TRejillaRuta* Rejilla, TMomentoOrden Momento, const TXOQTable* Tabla) const;
     bool Comprobar(TTablaOrden Tipo, TXOQTable* Tabla, const TDisparoOrden& Disparo);
     void Mostrar(const TComprobacionOrden& R);
     void EscribirFila(TXOQTable* Tabla, const QVariantMap& Fila);
     TTablaOrden TipoDe(const TXOQTable* Tabla) const;
     int NumeroActual() const;
 
+    std::unique_ptr<TMDAlmacen> m_almacen;
     std::unique_ptr<TMDProduccion> m_produccion;
     std::unique_ptr<TOrdenesFabricacion> m_ordenes;
     bool m_moviendo = false;

@@ -1,7 +1,9 @@
 // The manufacturing-order window driven as a real widget on both engines: opened by class name
 // on a company without its tables, found on its order as the follow-up windows do, a tab change
 // refused while an operation is typed, the warehouse and direct-cost captions from the
-// parameters, printing refused without the listing, and a deletion with everything it holds.
+// parameters, printing refused without the listing, and a deletion with everything it holds;
+// its grids: a column kept until its check passes, Ctrl+Del, continuous entry and the add with
+// duplication.
 #include "core/data/module/ModuloDatosAFixture.h"
 #include "production/ProduccionFixture.h"
 
@@ -20,7 +22,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
+#include <QTest>
 
 namespace
 {
@@ -125,6 +129,122 @@ TEST_P(VentanaOrdenes, DuplicationLeavesTheWindowOnTheCopy)
     QApplication::processEvents();
     EXPECT_EQ(w->Table1->FieldByName("Numero")->AsInteger(), 40);
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM OORDEN WHERE NumeroOrden = 40").toInt(), 1);
+}
+
+
+bool Mostrado(const THeadlessMessageSink& Sink, const QString& Texto)
+{
+    for (const auto& e : Sink.Shown())
+        if (e.text == Texto)
+            return true;
+    return false;
+}
+
+int ColumnaDe(TXOQDBGrid* Rejilla, const QString& Campo)
+{
+    for (int i = 0; i < Rejilla->Columns.Count(); ++i)
+        if (Rejilla->Columns[i]->FieldName == Campo)
+            return i;
+    return -1;
+}
+
+TEST_P(VentanaOrdenes, AColumnStaysUntilItsCheckPasses)
+{
+    Abrir();
+    ASSERT_TRUE(w->Table1->FindKey({12}));
+    w->PageControl1->setCurrentIndex(1);
+    QApplication::processEvents();
+    const int codigo = ColumnaDe(w->DBGrid1, "CodigoOperacion");
+    const int descripcion = ColumnaDe(w->DBGrid1, "Descripcion");
+    w->DBGrid1->SetSelectedIndex(codigo);
+    w->Table2->Edit();
+    w->Table2->FieldByName("CodigoOperacion")->SetValue("NADA");
+    sink.Clear();
+    // Moving the real grid to the next column is refused after the warning.
+    w->DBGrid1->SetSelectedIndex(descripcion);
+    EXPECT_EQ(w->DBGrid1->SelectedIndex(), codigo);
+    EXPECT_TRUE(Mostrado(sink, "¡No existe el código de operación!"));
+    // A column the check does not name lets go; leaving "Texto Aviso..." checks nothing.
+    w->Table2->FieldByName("CodigoOperacion")->SetValue("");
+    sink.Clear();
+    w->DBGrid1->SetSelectedIndex(descripcion);
+    EXPECT_EQ(w->DBGrid1->SelectedIndex(), descripcion);
+    w->Table2->FieldByName("CodigoOperacion")->SetValue("NADA");
+    w->DBGrid1->SetSelectedIndex(ColumnaDe(w->DBGrid1, "TextoAviso"));
+    EXPECT_TRUE(w->DBGridColExit(w->DBGrid1, ColumnaDe(w->DBGrid1, "TextoAviso")));
+    w->Table2->Cancel();
+    // An observation whose sequence is not an operation of the order keeps "SECU".
+    w->PageControl1->setCurrentIndex(5);
+    w->Observaciones->Append();
+    w->Observaciones->FieldByName("NumeroSecuencia")->SetValue(99);
+    w->DBGridObservaciones->SetSelectedIndex(0);
+    sink.Clear();
+    EXPECT_FALSE(w->DBGridColExit(w->DBGridObservaciones, 0));
+    EXPECT_TRUE(Mostrado(sink, "¡La Secuencia no existe!"));
+    w->Observaciones->Cancel();
+}
+
+TEST_P(VentanaOrdenes, CtrlDelDeletesAnOperationWithItsAlternativesWhenConfirmed)
+{
+    Abrir();
+    ASSERT_TRUE(w->Table1->FindKey({12}));
+    w->PageControl1->setCurrentIndex(1);
+    QApplication::processEvents();
+    const struct
+    {
+        const char* respuesta;
+        int quedan;
+    } casos[] = {{"NO", 1}, {"SI", 0}};
+    for (const auto& c : casos) {
+        sink.Clear();
+        sink.Script({c.respuesta});
+        QTest::keyClick(w->DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_TRUE(Mostrado(sink, "¿ Está seguro de querer eliminar la linea ?")) << c.respuesta;
+        EXPECT_EQ(Leer("SELECT COUNT(*) FROM OORDEN WHERE NumeroOrden = 12").toInt(), c.quedan) << c.respuesta;
+        EXPECT_EQ(Leer("SELECT COUNT(*) FROM OORDALT WHERE NumeroOrden = 12").toInt(), c.quedan) << c.respuesta;
+    }
+    EXPECT_EQ(w->Table2->RecordCount(), 0);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM OORDEN WHERE NumeroOrden = 5").toInt(), 1);
+    // A component goes alone; in edit state the key does nothing.
+    w->PageControl1->setCurrentIndex(2);
+    w->Table3->Edit();
+    sink.Clear();
+    QTest::keyClick(w->DBGrid2, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_TRUE(sink.Shown().isEmpty());
+    w->Table3->Cancel();
+    sink.Script({"SI"});
+    QTest::keyClick(w->DBGrid2, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM CORDEN WHERE NumeroOrden = 12").toInt(), 0);
+}
+
+TEST_P(VentanaOrdenes, AnInsertedComponentIsFollowedByTheNextAndDuplicationCopiesTheCurrent)
+{
+    Ejecutar("UPDATE CORDEN SET Descripcion = 'Tornillo', Cantidad = 4, Tipo = 'Pieza', DescuentoManual = 'NO', NumeroOperacion = 10 WHERE NumeroOrden = 12");
+    // The copy reads the current row through the data module.
+    ModuloDatos = modulo.get();
+    const auto fin = qScopeGuard([] { ModuloDatos = nullptr; });
+    Abrir();
+    ASSERT_TRUE(w->Table1->FindKey({12}));
+    w->PageControl1->setCurrentIndex(2);
+    QApplication::processEvents();
+    w->Agregar->SetCaption("&Agregar con Duplicación");
+    ASSERT_TRUE(w->AgregarConDuplicacionActivo());
+    w->Table3->Append();
+    EXPECT_EQ(w->Table3->FieldByName("NumeroSecuencia")->AsInteger(), 20);
+    EXPECT_EQ(w->Table3->FieldByName("Descripcion")->AsString().trimmed(), "Tornillo");
+    EXPECT_DOUBLE_EQ(w->Table3->FieldByName("Cantidad")->AsFloat(), 4);
+    w->Table3->FieldByName("CodigoComponente")->SetValue("P");
+    sink.Clear();
+    const bool grabada = w->GrabarFila(w->Table3);
+    for (const auto& e : sink.Shown())
+        ADD_FAILURE() << qPrintable(e.kind + ": " + e.text);
+    ASSERT_TRUE(grabada);
+    QApplication::processEvents();
+    // Continuous entry: a new row of the same table at once.
+    EXPECT_EQ(w->Table3->State(), dsInsert);
+    EXPECT_EQ(w->Table3->FieldByName("NumeroSecuencia")->AsInteger(), 30);
+    w->Table3->Cancel();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM CORDEN WHERE NumeroOrden = 12").toInt(), 2);
 }
 
 } // namespace
