@@ -8,6 +8,8 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/module/TablasTemporales.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/BusquedaRegistros.h"
+#include "core/dialogs/TfGENEVMEM.h"
 #include "core/dialogs/masters/ReglasMaestro.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
@@ -77,6 +79,9 @@ TfPRODORDE::TfPRODORDE(QWidget* parent)
               QStringLiteral("¡ Este registro no puede eliminarse !")};
     SetCaption(Textos.Titulo);
     IndiceMaestro = QStringLiteral("Numero");
+    Buscar = [](const QString& Tabla, const QString& Filtro) {
+        return Filtro.isEmpty() ? BuscarRegistro(Tabla, 0) : BuscarRegistroConFiltro(Tabla, 0, Filtro);
+    };
     auto* layout = new QVBoxLayout(Cuerpo());
     layout->setContentsMargins(0, 0, 0, 0);
     CrearBotones();
@@ -151,6 +156,8 @@ TfPRODORDE::~TfPRODORDE()
     }
     for (TXOQTable* t : {Table2, Table3, Table4, Observaciones})
         t->OnNewRecord = nullptr;
+    for (TRejillaRuta* r : {DBGrid1, DBGrid2, DBGrid3, DBGridObservaciones})
+        r->OnEditButtonClick = nullptr;
 }
 
 TOrdenesFabricacion& TfPRODORDE::Ordenes()
@@ -312,8 +319,14 @@ TRejillaRuta* TfPRODORDE::CrearRejilla(const QString& Titulo, TXOQTable* Tabla, 
         c->FieldName = QString::fromLatin1(campo);
         c->Title.Caption = QString::fromUtf8(titulo);
         c->PickList = TOrdenesFabricacion::ListaColumna(Tipo, c->FieldName);
+        if ((c->FieldName == QLatin1String("Descripcion") && Tipo != TTablaOrden::Componentes) ||
+            c->FieldName == QLatin1String("DescripcionAmpliada") || c->FieldName == QLatin1String("CodigoUtillaje") ||
+            c->FieldName == QLatin1String("CodigoGama") || c->FieldName == QLatin1String("TextoAviso") ||
+            (c->FieldName == QLatin1String("Observaciones") && Tipo == TTablaOrden::Observaciones))
+            c->ButtonStyle = cbsEllipsis;
     }
     rejilla->SetDataSource(Fuente);
+    rejilla->OnEditButtonClick = [this, rejilla](QObject*) { DBGridEditButtonClick(rejilla); };
     auto* layout = new QVBoxLayout(pagina);
     layout->addWidget(rejilla);
     Tabla->Loaded();
@@ -626,7 +639,122 @@ bool TfPRODORDE::DBGridKeyDown(TRejillaRuta* Rejilla, Qt::KeyboardModifiers Modi
     return eliminada;
 }
 
-void TfPRODORDE::DBGridDblClick(TRejillaRuta*) {}
+namespace
+{
+// Puts the row in edit state for a look-up or an editor: false when it cannot be (locked).
+bool EditarFila(TXOQTable* Tabla)
+{
+    try {
+        if (Tabla->State() == dsBrowse)
+            Tabla->Edit();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The program's text viewer on a field of the grid's table.
+bool EditorMemoOrden(TXOQTable* Tabla, const QString& Campo, const QString& Titulo, const QString& Busqueda,
+                     const QString& Opciones, QString& Texto)
+{
+    TfGENEVMEM* visor = TfGENEVMEM::Instancia();
+    visor->DatosBusquedas = Busqueda;
+    Texto = visor->VisualizarAsignarCampoTexto(Tabla->DataSet(), Titulo, Campo, Opciones);
+    return true;
+}
+} // namespace
+
+void TfPRODORDE::DBGridDblClick(TRejillaRuta* Rejilla)
+{
+    TXOQTable* tabla = TablaDeRejilla(Rejilla);
+    const int i = Rejilla->SelectedIndex();
+    if (!tabla || !tabla->Active() || i < 0 || i >= Rejilla->Columns.Count() || !Buscar)
+        return;
+    const QString campo = Rejilla->Columns[i]->FieldName;
+    const bool operacion = tabla == Table2 || tabla == Table4;
+    const bool externa = operacion &&
+                         tabla->FieldByName(QStringLiteral("TipoOperacion"))->AsString().trimmed() == QLatin1String("Externa");
+    QString busqueda, filtro;
+    int valor = 0; // which key value of the chosen row is written
+    if (tabla == Observaciones && campo == QLatin1String("NumeroSecuencia")) {
+        busqueda = QStringLiteral("OORDEN");
+        filtro = QStringLiteral("NumeroOrden = ") + QString::number(NumeroActual());
+        valor = 1;
+    } else if (campo == QLatin1String("CodigoOperario") && (operacion || tabla == Observaciones))
+        busqueda = QStringLiteral("OPERARIO");
+    else if (campo == QLatin1String("CodigoProceso") && (operacion || tabla == Observaciones))
+        busqueda = externa ? QStringLiteral("PROVEEDR") : QStringLiteral("PROCESO");
+    else if (operacion && campo == QLatin1String("CodigoOperacion"))
+        busqueda = QStringLiteral("CODIGOOP");
+    else if (operacion && campo == QLatin1String("CodigoGama"))
+        busqueda = QStringLiteral("GCNTROL");
+    else if (operacion && campo == QLatin1String("CodigoUtillaje"))
+        busqueda = QStringLiteral("UTILLAJE");
+    else if ((tabla == Table2 || tabla == Table3) && campo == QLatin1String("CodigoComponente"))
+        busqueda = QStringLiteral("ARTICULO");
+    else if (tabla == Table3 && campo == QLatin1String("CodigoArticulo"))
+        busqueda = QStringLiteral("ARTICULO");
+    if (busqueda.isEmpty())
+        return;
+    if (!EditarFila(tabla)) {
+        MensajeAviso(QStringLiteral("¡El registro está bloqueado por otro usuario!"));
+        return;
+    }
+    const QVariant elegido = Buscar(busqueda, filtro);
+    if (elegido.isNull())
+        return;
+    const QVariantList valores = elegido.toList();
+    if (!valores.isEmpty() && valor >= valores.size())
+        return;
+    // The chosen code replaces the whole list of a memo column.
+    tabla->FieldByName(campo)->SetValue(valores.isEmpty() ? elegido : valores[valor]);
+}
+
+void TfPRODORDE::DBGridEditButtonClick(TRejillaRuta* Rejilla)
+{
+    TXOQTable* tabla = TablaDeRejilla(Rejilla);
+    const int i = Rejilla->SelectedIndex();
+    if (!tabla || !tabla->Active() || i < 0 || i >= Rejilla->Columns.Count() || tabla == Table3)
+        return;
+    const QString campo = Rejilla->Columns[i]->FieldName;
+    const QString secuencia = tabla->FieldByName(QStringLiteral("NumeroSecuencia"))->AsString();
+    QString titulo, busqueda, opciones;
+    if (tabla == Observaciones) {
+        if (campo != QLatin1String("Observaciones"))
+            return;
+        titulo = QStringLiteral("Secuencia: ") + secuencia;
+    } else {
+        // Operations name their operation number; alternatives their sequence.
+        const bool alternativa = tabla == Table4;
+        const QString operacion = QStringLiteral("Operación ") +
+                                  (alternativa ? secuencia : tabla->FieldByName(QStringLiteral("NumeroOperacion"))->AsString());
+        const QString secuenciaTexto = alternativa ? QStringLiteral("Secuencia ") + secuencia : operacion;
+        if (campo == QLatin1String("CodigoGama")) {
+            titulo = operacion + QStringLiteral(" - Gamas de Control");
+            busqueda = QStringLiteral("GCNTROL;0");
+        } else if (campo == QLatin1String("CodigoUtillaje")) {
+            titulo = operacion + QStringLiteral(" - Utillajes");
+            busqueda = QStringLiteral("UTILLAJE;0");
+        } else if (campo == QLatin1String("DescripcionAmpliada")) {
+            titulo = secuenciaTexto + QStringLiteral(" - Descripción Ampliada");
+        } else if (campo == QLatin1String("TextoAviso")) {
+            titulo = secuenciaTexto + QStringLiteral(" - Texto de Aviso");
+            opciones = QStringLiteral("CursorAlFinal");
+        } else {
+            return; // "Descripción Operación": a button with no action of its own
+        }
+    }
+    if (!EditarFila(tabla))
+        return;
+    TField* f = tabla->FieldByName(campo);
+    if (campo == QLatin1String("TextoAviso") && f->AsString().isEmpty())
+        f->SetValue(QStringLiteral("Aviso por Defecto:\r\n\r\n"));
+    QString texto = f->AsString();
+    const bool aceptado = EditorMemo ? EditorMemo(titulo, busqueda, opciones, texto)
+                                     : EditorMemoOrden(tabla, campo, titulo, busqueda, opciones, texto);
+    if (aceptado)
+        f->SetValue(texto);
+}
 
 QVariantMap TfPRODORDE::ValoresNuevaFila() const
 {

@@ -12,6 +12,7 @@
 
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -78,6 +79,14 @@ public:
     QVariant PedidoAnterior;
     QVariantMap DatosAnteriores;
 
+    // The search dialog over a table (its logical name), with a filter when not empty: the
+    // chosen row's key values, null when cancelled. Default: the program's; tests answer it.
+    std::function<QVariant(const QString& Tabla, const QString& Filtro)> Buscar;
+    // The text viewer of a memo column (title, "TABLE;index" search data, options, the text):
+    // false when nothing was accepted. Default: the program's viewer.
+    std::function<bool(const QString& Titulo, const QString& Busqueda, const QString& Opciones, QString& Texto)>
+        EditorMemo;
+
     TOrdenesFabricacion& Ordenes();
     static QVariantMap FilaActual(TXOQTable* Tabla);
     // The one validation routine: Disparo is the control or grid being left, the table about
@@ -103,7 +112,10 @@ public:
     void DBGridColEnter(TRejillaRuta* Rejilla, int Columna) override;
     // Ctrl+Del in a grid: asks and deletes its current row (an operation with its alternatives).
     bool DBGridKeyDown(TRejillaRuta* Rejilla, Qt::KeyboardModifiers Modificadores) override;
+    // Double click: the search of the current column writes the chosen code.
     void DBGridDblClick(TRejillaRuta* Rejilla) override;
+    // The "..." of a memo column of the operations, alternatives and observations.
+    void DBGridEditButtonClick(TRejillaRuta* Rejilla);
     TXOQTable* TablaDeRejilla(const TRejillaRuta* Rejilla) const;
 
 protected:

@@ -247,6 +247,118 @@ TEST_P(VentanaOrdenes, AnInsertedComponentIsFollowedByTheNextAndDuplicationCopie
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM CORDEN WHERE NumeroOrden = 12").toInt(), 2);
 }
 
+TEST_P(VentanaOrdenes, DoubleClickSearchesTheColumnsCode)
+{
+    Abrir();
+    ASSERT_TRUE(w->Table1->FindKey({12}));
+    QApplication::processEvents();
+    QString buscada, filtrada;
+    QVariant respuesta;
+    w->Buscar = [&](const QString& tabla, const QString& filtro) {
+        buscada = tabla;
+        filtrada = filtro;
+        return respuesta;
+    };
+    const struct
+    {
+        TRejillaRuta* rejilla;
+        TXOQTable* tabla;
+        const char* campo;
+        const char* tipo; // TipoOperacion set first, when given
+        const char* busqueda;
+        const char* filtro;
+        QVariantList elegido;
+        QVariant escrito;
+    } casos[] = {
+        {w->DBGrid1, w->Table2, "CodigoOperacion", nullptr, "CODIGOOP", "", {"OP1"}, "OP1"},
+        {w->DBGrid1, w->Table2, "CodigoProceso", "Interna", "PROCESO", "", {"C1"}, "C1"},
+        {w->DBGrid1, w->Table2, "CodigoProceso", "Externa", "PROVEEDR", "", {7}, "7"},
+        {w->DBGrid1, w->Table2, "CodigoGama", nullptr, "GCNTROL", "", {"G1"}, "G1"},
+        {w->DBGrid1, w->Table2, "CodigoComponente", nullptr, "ARTICULO", "", {"S"}, "S"},
+        {w->DBGrid2, w->Table3, "CodigoArticulo", nullptr, "ARTICULO", "", {"S"}, "S"},
+        {w->DBGrid3, w->Table4, "CodigoOperario", nullptr, "OPERARIO", "", {3}, 3},
+        {w->DBGridObservaciones, w->Observaciones, "NumeroSecuencia", nullptr, "OORDEN", "NumeroOrden = 12",
+         {12, 10}, 10},
+    };
+    for (const auto& c : casos) {
+        const int columna = ColumnaDe(c.rejilla, c.campo);
+        ASSERT_GE(columna, 0) << c.campo;
+        if (c.tabla == w->Observaciones)
+            c.tabla->Append();
+        if (c.tipo) {
+            c.tabla->Edit();
+            c.tabla->FieldByName("TipoOperacion")->SetValue(c.tipo);
+        }
+        c.rejilla->SetSelectedIndex(columna);
+        buscada.clear();
+        // A cancelled search changes nothing; a chosen row writes its key value.
+        respuesta = QVariant();
+        const QString antes = c.tabla->FieldByName(c.campo)->AsString();
+        w->DBGridDblClick(c.rejilla);
+        EXPECT_EQ(buscada, c.busqueda) << c.campo;
+        EXPECT_EQ(filtrada, c.filtro) << c.campo;
+        EXPECT_EQ(c.tabla->FieldByName(c.campo)->AsString(), antes) << c.campo;
+        respuesta = c.elegido;
+        w->DBGridDblClick(c.rejilla);
+        EXPECT_EQ(c.tabla->FieldByName(c.campo)->AsString().trimmed(), c.escrito.toString()) << c.campo;
+        c.tabla->Cancel();
+    }
+}
+
+TEST_P(VentanaOrdenes, MemoColumnsOpenTheirEditorWithTheirTitle)
+{
+    Abrir();
+    ASSERT_TRUE(w->Table1->FindKey({12}));
+    QApplication::processEvents();
+    QString titulo, busqueda, opciones, recibido;
+    w->EditorMemo = [&](const QString& t, const QString& b, const QString& o, QString& texto) {
+        titulo = t;
+        busqueda = b;
+        opciones = o;
+        recibido = texto;
+        texto = "G1\r\nG2";
+        return true;
+    };
+    const struct
+    {
+        TRejillaRuta* rejilla;
+        TXOQTable* tabla;
+        const char* campo;
+        const char* titulo;
+        const char* busqueda;
+        const char* opciones;
+        const char* recibido;
+    } casos[] = {
+        {w->DBGrid1, w->Table2, "CodigoGama", "Operación 10 - Gamas de Control", "GCNTROL;0", "", ""},
+        {w->DBGrid1, w->Table2, "TextoAviso", "Operación 10 - Texto de Aviso", "", "CursorAlFinal",
+         "Aviso por Defecto:\r\n\r\n"},
+        {w->DBGrid3, w->Table4, "CodigoUtillaje", "Operación 10 - Utillajes", "UTILLAJE;0", "", ""},
+        {w->DBGrid3, w->Table4, "DescripcionAmpliada", "Secuencia 10 - Descripción Ampliada", "", "", ""},
+    };
+    for (const auto& c : casos) {
+        c.rejilla->SetSelectedIndex(ColumnaDe(c.rejilla, c.campo));
+        w->DBGridEditButtonClick(c.rejilla);
+        EXPECT_EQ(titulo, c.titulo) << c.campo;
+        EXPECT_EQ(busqueda, c.busqueda) << c.campo;
+        EXPECT_EQ(opciones, c.opciones) << c.campo;
+        EXPECT_EQ(recibido, c.recibido) << c.campo;
+        EXPECT_EQ(c.tabla->FieldByName(c.campo)->AsString(), "G1\r\nG2") << c.campo;
+        c.tabla->Cancel();
+    }
+    // "Descripción Operación" has a button with no action; components have no editor.
+    titulo.clear();
+    w->DBGrid1->SetSelectedIndex(ColumnaDe(w->DBGrid1, "Descripcion"));
+    w->DBGridEditButtonClick(w->DBGrid1);
+    EXPECT_TRUE(titulo.isEmpty());
+    w->Observaciones->Append();
+    w->Observaciones->FieldByName("NumeroSecuencia")->SetValue(10);
+    w->DBGridObservaciones->SetSelectedIndex(ColumnaDe(w->DBGridObservaciones, "Observaciones"));
+    w->DBGridEditButtonClick(w->DBGridObservaciones);
+    EXPECT_EQ(titulo, "Secuencia: 10");
+    EXPECT_EQ(w->Observaciones->FieldByName("Observaciones")->AsString(), "G1\r\nG2");
+    w->Observaciones->Cancel();
+}
+
 } // namespace
 
 INSTANTIATE_FOR_ENGINES(VentanaOrdenesEmpresaNueva);
