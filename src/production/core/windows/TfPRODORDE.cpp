@@ -57,6 +57,38 @@ bool ProgramaPermitido(const QString& Clase, const QString& Titulo)
            (!ModuloDatos || ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, Titulo, QStringLiteral("Silenciosa")));
 }
 
+// The components' price and amount read "Auto" for a component that is an article (they come
+// from it); the observations show their start on one line.
+class TDelegadoRejillaOrden : public TDelegadoMemosGris
+{
+public:
+    TDelegadoRejillaOrden(TXOQDBGrid* Rejilla, bool Observaciones)
+        : TDelegadoMemosGris(Rejilla, {})
+        , m_observaciones(Observaciones)
+    {
+    }
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        TDelegadoMemosGris::initStyleOption(option, index);
+        const QString campo = CampoColumna(index);
+        if (m_observaciones) {
+            if (campo == QLatin1String("Observaciones"))
+                option->text = TfPRODORDE::TextoObservacionCelda(index.data(Qt::DisplayRole).toString());
+            return;
+        }
+        if (campo != QLatin1String("Precio") && campo != QLatin1String("Importe"))
+            return;
+        const TDBGrid* rejilla = Rejilla();
+        for (int i = 0; i < rejilla->Columns.Count(); ++i)
+            if (rejilla->Columns[i]->FieldName == QLatin1String("CodigoComponente") &&
+                !index.sibling(index.row(), i).data(Qt::DisplayRole).toString().trimmed().isEmpty())
+                option->text = QStringLiteral("Auto");
+    }
+
+private:
+    bool m_observaciones;
+};
+
 // The key shows the button face while it takes no input, the window colour otherwise.
 void ColorClave(QWidget* Control, bool Editable)
 {
@@ -90,6 +122,7 @@ TfPRODORDE::TfPRODORDE(QWidget* parent)
     layout->addWidget(PageControl1);
     CrearCabecera();
     CrearPaginas();
+    CrearMenuContextual();
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) { PageControl1Change(i); });
 
     Table1->DataSet()->AfterScroll = [this](TDataSet*) { RegistroCambiado(); };
@@ -184,6 +217,15 @@ QVariantMap TfPRODORDE::FilaActual(TXOQTable* Tabla)
 void TfPRODORDE::EscribirFila(TXOQTable* Tabla, const QVariantMap& Fila)
 {
     EscribirFilaTabla(Tabla, Fila);
+}
+
+QString TfPRODORDE::TextoObservacionCelda(const QString& Texto)
+{
+    QString t = Texto.left(100);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    t.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return Texto.size() > 100 ? t + QStringLiteral(" ...") : t;
 }
 
 int TfPRODORDE::NumeroActual() const
@@ -381,6 +423,7 @@ void TfPRODORDE::CrearPaginas()
                             {"NumeroOperacion", "N.Op."},
                             {"DescuentoManual", "Dto.Manual"}});
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2->setItemDelegate(new TDelegadoRejillaOrden(DBGrid2, false));
     Ordenes();
     TMDAlmacen* almacen = m_produccion->AlmacenActivo();
     if (!almacen || almacen->Parametros().ControlVersion != QLatin1String("SI"))
@@ -410,6 +453,70 @@ void TfPRODORDE::CrearPaginas()
                                         {"CodigoProceso", "Proceso"},
                                         {"Observaciones", "Observaciones"}});
     DBGridObservaciones->setObjectName(QStringLiteral("DBGridObservaciones"));
+    DBGridObservaciones->setItemDelegate(new TDelegadoRejillaOrden(DBGridObservaciones, true));
+}
+
+void TfPRODORDE::CrearMenuContextual()
+{
+    PopupMenu1 = new TPopupMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const auto item = [this](const QString& Nombre, const char* Texto, const std::function<void(QObject*)>& Click) {
+        auto* i = new TMenuItem(this, QString::fromUtf8(Texto));
+        i->SetName(Nombre);
+        i->OnClick = Click;
+        PopupMenu1->Items()->Add(i);
+        return i;
+    };
+    const char* pert[] = {"PERT: Operación Anterior Iniciada Requerida", "PERT: Operación Anterior Finalizada Requerida",
+                          "PERT: Forzar la Finalización de la Operación Siguiente", "PERT: Desasignar Condiciones"};
+    for (int i = 0; i < 4; ++i) {
+        TMenuItem* m = item(QStringLiteral("PERT%1").arg(i + 1), pert[i], [this](QObject* s) { AsignarOperacionPERTClick(s); });
+        m->Tag = i;
+        ItemsPERT << m;
+    }
+    BuscarOFEnOperaciones1 = item(QStringLiteral("BuscarOFEnOperaciones1"), "Buscar una OF en la tabla de Operaciones",
+                                  [this](QObject* s) { BuscarOFEnClick(s); });
+    BuscarOFEnComponentes1 = item(QStringLiteral("BuscarOFEnComponentes1"), "Buscar una OF en la tabla de Componentes",
+                                  [this](QObject* s) { BuscarOFEnClick(s); });
+    for (TRejillaRuta* r : {DBGrid1, DBGrid2, DBGrid3})
+        PopupMenu1->AsignarA(r);
+}
+
+void TfPRODORDE::AsignarOperacionPERTClick(QObject* Sender)
+{
+    static const char* const kCondiciones[] = {"Ant:1", "Ant:3", "Sig:3", ""};
+    auto* item = qobject_cast<TMenuItem*>(Sender);
+    QWidget* foco = QApplication::focusWidget();
+    TXOQTable* tabla = foco == DBGrid1 ? Table2 : foco == DBGrid3 ? Table4 : nullptr;
+    if (!item || item->Tag < 0 || item->Tag > 3 || !tabla || !tabla->Active() || tabla->IsEmpty())
+        return;
+    try {
+        if (tabla->State() == dsBrowse)
+            tabla->Edit();
+    } catch (const std::exception&) {
+        return;
+    }
+    TField* campo = tabla->FieldByName(QStringLiteral("OperacionPERT"));
+    campo->SetValue(TOrdenesFabricacion::CondicionPERT(campo->AsString().trimmed(),
+                                                       QLatin1String(kCondiciones[item->Tag])));
+}
+
+void TfPRODORDE::BuscarOFEnClick(QObject* Sender)
+{
+    const bool operaciones = Sender == BuscarOFEnOperaciones1;
+    if (!Buscar || Estado() != TEstadoMaestro::Consulta)
+        return;
+    // OORDEN's key: order, sequence; CORDEN's: order, article, sequence.
+    const QVariant elegido = Buscar(operaciones ? QStringLiteral("OORDEN") : QStringLiteral("CORDEN"), {});
+    const QVariantList clave = elegido.toList();
+    if (elegido.isNull() || clave.size() < (operaciones ? 2 : 3) || !Table1->FindKey({clave[0]}))
+        return;
+    RegistroCambiado();
+    if (operaciones)
+        Table2->Locate(QStringLiteral("NumeroSecuencia"), clave[1]);
+    else
+        Table3->Locate(QStringLiteral("CodigoArticulo;NumeroSecuencia"), QVariantList{clave[1], clave[2]});
+    PageControl1->setCurrentIndex(operaciones ? 1 : 2);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -24,6 +24,8 @@ class TDBMemo;
 class TDBComboBox;
 class TMDAlmacen;
 class TMDProduccion;
+class TMenuItem;
+class TPopupMenu;
 
 class TfPRODORDE : public TfMaestro, public TVentanaRejillaRuta
 {
@@ -72,6 +74,10 @@ public:
     QPushButton* pbDuplicar = nullptr;
     QComboBox* cbAccesoConsultas = nullptr;
     QPushButton* pbIrAConsulta = nullptr;
+    TPopupMenu* PopupMenu1 = nullptr; // of the operations, components and alternatives grids
+    QList<TMenuItem*> ItemsPERT;      // the three conditions, then "Desasignar"
+    TMenuItem* BuscarOFEnOperaciones1 = nullptr;
+    TMenuItem* BuscarOFEnComponentes1 = nullptr;
 
     // ---- state ----
     bool EstaDuplicando = false;
@@ -88,6 +94,9 @@ public:
         EditorMemo;
 
     TOrdenesFabricacion& Ordenes();
+    // What an observation's cell shows: its first 100 characters, line breaks as blanks, then
+    // " ..." when it is longer.
+    static QString TextoObservacionCelda(const QString& Texto);
     static QVariantMap FilaActual(TXOQTable* Tabla);
     // The one validation routine: Disparo is the control or grid being left, the table about
     // to post, or nullptr (the confirm button). False, after its warnings, keeps the focus or
@@ -99,6 +108,12 @@ public:
     Q_INVOKABLE void pbImprimir2_InformesInspeccionClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbDuplicarClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbIrAConsultaClick(QObject* Sender = nullptr);
+    // A PERT item (Sender) adds its condition to, or empties, the operation or alternative of
+    // the focused grid, left in edit.
+    Q_INVOKABLE void AsignarOperacionPERTClick(QObject* Sender = nullptr);
+    // "Buscar una OF en la tabla de Operaciones/Componentes": the order of the chosen row,
+    // shown on that row.
+    Q_INVOKABLE void BuscarOFEnClick(QObject* Sender = nullptr);
     // The copy of the current order under Numero (0: the number is asked).
     bool DuplicarOF(qint64 Numero);
     // A tab change while operations or components are being typed goes back.
@@ -135,6 +150,7 @@ private:
     void CrearCabecera();
     void CrearPaginas();
     void CrearBotones();
+    void CrearMenuContextual();
     TXOQTable* CrearTabla(const QString& Nombre, const QString& TablaBD, TXOQDataSource*& Fuente, TTablaOrden Tipo);
     TRejillaRuta* CrearRejilla(const QString& Titulo, TXOQTable* Tabla, TXOQDataSource* Fuente, TTablaOrden Tipo,
                              const QList<QPair<const char*, const char*>>& Columnas);

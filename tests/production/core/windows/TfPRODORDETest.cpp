@@ -16,6 +16,7 @@
 #include "platform/ui/Form.h"
 #include "production/core/windows/RegistroOrdenesFabricacion.h"
 #include "production/core/windows/TfPRODORDE.h"
+#include "production/masters/windows/TRejillaRuta.h"
 #include "support/DefinicionesPrueba.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 namespace
@@ -357,6 +359,87 @@ TEST_P(VentanaOrdenes, MemoColumnsOpenTheirEditorWithTheirTitle)
     EXPECT_EQ(titulo, "Secuencia: 10");
     EXPECT_EQ(w->Observaciones->FieldByName("Observaciones")->AsString(), "G1\r\nG2");
     w->Observaciones->Cancel();
+}
+
+TEST_P(VentanaOrdenes, PertItemsEditTheFocusedOperationsConditions)
+{
+    Abrir();
+    ASSERT_TRUE(w->Table1->FindKey({12}));
+    w->PageControl1->setCurrentIndex(1);
+    w->DBGrid1->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), w->DBGrid1);
+    const struct
+    {
+        int item;
+        const char* resultado;
+    } pasos[] = {{0, "Ant:1"}, {2, "Ant:1,Sig:3"}, {3, ""}, {1, "Ant:3"}};
+    for (const auto& p : pasos) {
+        w->AsignarOperacionPERTClick(w->ItemsPERT[p.item]);
+        EXPECT_EQ(w->Table2->FieldByName("OperacionPERT")->AsString(), p.resultado) << p.item;
+    }
+    EXPECT_EQ(w->Table2->State(), dsEdit);
+    w->Table2->Cancel();
+    // The components grid takes no condition.
+    w->PageControl1->setCurrentIndex(2);
+    w->DBGrid2->setFocus();
+    QApplication::processEvents();
+    w->AsignarOperacionPERTClick(w->ItemsPERT[0]);
+    EXPECT_EQ(w->Table3->State(), dsBrowse);
+}
+
+TEST_P(VentanaOrdenes, FindsAnOrderByOneOfItsRows)
+{
+    Operacion(5, 20, "P", 20);
+    Ejecutar("INSERT INTO CORDEN (NumeroOrden, CodigoArticulo, NumeroSecuencia, Cantidad) VALUES (5, 'P', 30, 1)");
+    Abrir();
+    ASSERT_TRUE(w->Table1->FindKey({12}));
+    QString buscada;
+    QVariantList respuesta = {5, 20};
+    w->Buscar = [&](const QString& tabla, const QString&) {
+        buscada = tabla;
+        return QVariant(respuesta);
+    };
+    w->BuscarOFEnClick(w->BuscarOFEnOperaciones1);
+    EXPECT_EQ(buscada, "OORDEN");
+    EXPECT_EQ(w->Table1->FieldByName("Numero")->AsInteger(), 5);
+    EXPECT_EQ(w->Table2->FieldByName("NumeroSecuencia")->AsInteger(), 20);
+    EXPECT_EQ(w->PageControl1->currentIndex(), 1);
+    respuesta = {5, "P", 30};
+    w->BuscarOFEnClick(w->BuscarOFEnComponentes1);
+    EXPECT_EQ(buscada, "CORDEN");
+    EXPECT_EQ(w->Table3->FieldByName("NumeroSecuencia")->AsInteger(), 30);
+    EXPECT_EQ(w->PageControl1->currentIndex(), 2);
+}
+
+QString Celda(TRejillaRuta* Rejilla, int Columna)
+{
+    QStyleOptionViewItem opcion;
+    const QModelIndex indice = Rejilla->model()->index(0, Columna);
+    dynamic_cast<TDelegadoMemosGris*>(Rejilla->itemDelegate())->initStyleOption(&opcion, indice);
+    return opcion.text;
+}
+
+TEST_P(VentanaOrdenes, CellsShowAutoPricesAndTheStartOfAnObservation)
+{
+    const QString larga = QString(50, 'a') + "\r\n" + QString(198, 'b');
+    Ejecutar("INSERT INTO OBSORDEN (Codigo, NumeroOrden, NumeroSecuencia, Observaciones) VALUES (1, 12, 10, ?)", {larga});
+    Ejecutar("UPDATE CORDEN SET CodigoComponente = 'P', Precio = 3 WHERE NumeroOrden = 12");
+    Ejecutar("UPDATE OORDEN SET CodigoGama = ? WHERE NumeroOrden = 12", {QString("G1\r\nG2")});
+    Abrir();
+    ASSERT_TRUE(w->Table1->FindKey({12}));
+    QApplication::processEvents();
+    EXPECT_EQ(TfPRODORDE::TextoObservacionCelda(QString(250, 'x')), QString(100, 'x') + " ...");
+    EXPECT_EQ(TfPRODORDE::TextoObservacionCelda("corta"), "corta");
+    EXPECT_EQ(Celda(w->DBGridObservaciones, ColumnaDe(w->DBGridObservaciones, "Observaciones")),
+              QString(50, 'a') + " " + QString(48, 'b') + " ...");
+    EXPECT_EQ(Celda(w->DBGrid2, ColumnaDe(w->DBGrid2, "Precio")), "Auto");
+    EXPECT_EQ(Celda(w->DBGrid2, ColumnaDe(w->DBGrid2, "Importe")), "Auto");
+    EXPECT_EQ(Celda(w->DBGrid1, ColumnaDe(w->DBGrid1, "CodigoGama")), "G1...");
+    // Without a component the price is its own.
+    Ejecutar("UPDATE CORDEN SET CodigoComponente = NULL WHERE NumeroOrden = 12");
+    w->Table3->Refresh();
+    EXPECT_EQ(Celda(w->DBGrid2, ColumnaDe(w->DBGrid2, "Precio")).trimmed(), "3");
 }
 
 } // namespace
