@@ -4,9 +4,13 @@
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
+#include "core/data/components/Transaccion.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/module/TablasTemporales.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/BusquedaRegistros.h"
+#include "core/dialogs/TfGENEVMEM.h"
+#include "core/dialogs/masters/ReglasMaestro.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TfGENEINIC.h"
@@ -39,6 +43,7 @@ const QString kListadoDocumentos = QStringLiteral("Listado de Documentos de Orde
 const QString kListadoInformes = QStringLiteral("Listado de Informes de Inspección");
 const QString kOperacionesEnCurso = QStringLiteral("Operaciones en Curso");
 const QString kPedidosCliente = QStringLiteral("Consulta de Detalle de Pedidos de Cliente");
+const QString kLineaNoEliminada = QStringLiteral("¡No ha sido posible eliminar la línea!");
 
 bool EditandoTabla(const TXOQTable* Tabla)
 {
@@ -51,6 +56,38 @@ bool ProgramaPermitido(const QString& Clase, const QString& Titulo)
     return TRegistroClases::Instance().TieneVentana(Clase) &&
            (!ModuloDatos || ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, Titulo, QStringLiteral("Silenciosa")));
 }
+
+// The components' price and amount read "Auto" for a component that is an article (they come
+// from it); the observations show their start on one line.
+class TDelegadoRejillaOrden : public TDelegadoMemosGris
+{
+public:
+    TDelegadoRejillaOrden(TXOQDBGrid* Rejilla, bool Observaciones)
+        : TDelegadoMemosGris(Rejilla, {})
+        , m_observaciones(Observaciones)
+    {
+    }
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        TDelegadoMemosGris::initStyleOption(option, index);
+        const QString campo = CampoColumna(index);
+        if (m_observaciones) {
+            if (campo == QLatin1String("Observaciones"))
+                option->text = TfPRODORDE::TextoObservacionCelda(index.data(Qt::DisplayRole).toString());
+            return;
+        }
+        if (campo != QLatin1String("Precio") && campo != QLatin1String("Importe"))
+            return;
+        const TDBGrid* rejilla = Rejilla();
+        for (int i = 0; i < rejilla->Columns.Count(); ++i)
+            if (rejilla->Columns[i]->FieldName == QLatin1String("CodigoComponente") &&
+                !index.sibling(index.row(), i).data(Qt::DisplayRole).toString().trimmed().isEmpty())
+                option->text = QStringLiteral("Auto");
+    }
+
+private:
+    bool m_observaciones;
+};
 
 // The key shows the button face while it takes no input, the window colour otherwise.
 void ColorClave(QWidget* Control, bool Editable)
@@ -74,6 +111,9 @@ TfPRODORDE::TfPRODORDE(QWidget* parent)
               QStringLiteral("¡ Este registro no puede eliminarse !")};
     SetCaption(Textos.Titulo);
     IndiceMaestro = QStringLiteral("Numero");
+    Buscar = [](const QString& Tabla, const QString& Filtro) {
+        return Filtro.isEmpty() ? BuscarRegistro(Tabla, 0) : BuscarRegistroConFiltro(Tabla, 0, Filtro);
+    };
     auto* layout = new QVBoxLayout(Cuerpo());
     layout->setContentsMargins(0, 0, 0, 0);
     CrearBotones();
@@ -82,6 +122,7 @@ TfPRODORDE::TfPRODORDE(QWidget* parent)
     layout->addWidget(PageControl1);
     CrearCabecera();
     CrearPaginas();
+    CrearMenuContextual();
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int i) { PageControl1Change(i); });
 
     Table1->DataSet()->AfterScroll = [this](TDataSet*) { RegistroCambiado(); };
@@ -148,14 +189,21 @@ TfPRODORDE::~TfPRODORDE()
     }
     for (TXOQTable* t : {Table2, Table3, Table4, Observaciones})
         t->OnNewRecord = nullptr;
+    for (TRejillaRuta* r : {DBGrid1, DBGrid2, DBGrid3, DBGridObservaciones})
+        r->OnEditButtonClick = nullptr;
 }
 
 TOrdenesFabricacion& TfPRODORDE::Ordenes()
 {
     if (!m_ordenes) {
         TXOQDatabase* db = Table1->Database() ? Table1->Database() : SesionDatos()->Database;
-        if (!m_produccion)
+        if (!m_produccion) {
             m_produccion = std::make_unique<TMDProduccion>(db);
+            // The stock rules (versions, warehouses) read the window's own database, never a
+            // module left on another session.
+            m_almacen = std::make_unique<TMDAlmacen>(nullptr, db);
+            m_produccion->Almacen = m_almacen.get();
+        }
         m_ordenes = std::make_unique<TOrdenesFabricacion>(*m_produccion);
     }
     return *m_ordenes;
@@ -169,6 +217,15 @@ QVariantMap TfPRODORDE::FilaActual(TXOQTable* Tabla)
 void TfPRODORDE::EscribirFila(TXOQTable* Tabla, const QVariantMap& Fila)
 {
     EscribirFilaTabla(Tabla, Fila);
+}
+
+QString TfPRODORDE::TextoObservacionCelda(const QString& Texto)
+{
+    QString t = Texto.left(100);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    t.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return Texto.size() > 100 ? t + QStringLiteral(" ...") : t;
 }
 
 int TfPRODORDE::NumeroActual() const
@@ -273,15 +330,19 @@ TXOQTable* TfPRODORDE::CrearTabla(const QString& Nombre, const QString& TablaBD,
     // other companies, which copies every order's rows with it.
     tabla->SetMasterFields(QStringLiteral("NumeroOrden"));
     tabla->OnNewRecord = [this, tabla, Tipo](TDataSet*) { NuevaFilaDetalle(tabla, Tipo); };
+    tabla->DataSet()->BeforeInsert = [this](TDataSet* ds) {
+        PosicionRegistroDuplicacion = ModuloDatos && !ds->IsEmpty() ? ModuloDatos->PosicionActual(ds) : QString();
+    };
     tabla->DataSet()->BeforePost = [this, tabla, Tipo](TDataSet*) {
         EstadoAnterior = tabla->State();
-        if (!Comprobar(Tipo, tabla, TDisparoOrden{TMomentoOrden::Grabacion, {}, {}, tabla->State() == dsInsert}))
+        TRejillaRuta* rejilla = nullptr;
+        for (TRejillaRuta* r : {DBGrid1, DBGrid2, DBGrid3, DBGridObservaciones})
+            if (r && TablaDeRejilla(r) == tabla)
+                rejilla = r;
+        if (!Comprobar(Tipo, tabla, DisparoRejilla(rejilla, TMomentoOrden::Grabacion, tabla)))
             Abort();
     };
-    tabla->DataSet()->AfterPost = [this, tabla](TDataSet*) {
-        if (fGENEINIC)
-            fGENEINIC->DataSetAfterPostStandard(tabla->DataSet());
-    };
+    tabla->DataSet()->AfterPost = [this, tabla](TDataSet*) { DespuesDeGrabarDetalle(tabla); };
     Fuente = new TXOQDataSource(this);
     Fuente->setObjectName(QStringLiteral("DataSource") + Nombre);
     Fuente->SetTabla(tabla);
@@ -289,18 +350,25 @@ TXOQTable* TfPRODORDE::CrearTabla(const QString& Nombre, const QString& TablaBD,
     return tabla;
 }
 
-TXOQDBGrid* TfPRODORDE::CrearRejilla(const QString& Titulo, TXOQTable* Tabla, TXOQDataSource* Fuente, TTablaOrden Tipo,
-                                     const QList<QPair<const char*, const char*>>& Columnas)
+TRejillaRuta* TfPRODORDE::CrearRejilla(const QString& Titulo, TXOQTable* Tabla, TXOQDataSource* Fuente, TTablaOrden Tipo,
+                                       const QList<QPair<const char*, const char*>>& Columnas)
 {
     auto* pagina = new QWidget(PageControl1);
-    auto* rejilla = new TXOQDBGrid(pagina);
+    auto* rejilla = new TRejillaRuta(this, pagina);
+    rejilla->SetPopupMenu(nullptr);
     for (const auto& [campo, titulo] : Columnas) {
         TColumn* c = rejilla->Columns.Add();
         c->FieldName = QString::fromLatin1(campo);
         c->Title.Caption = QString::fromUtf8(titulo);
         c->PickList = TOrdenesFabricacion::ListaColumna(Tipo, c->FieldName);
+        if ((c->FieldName == QLatin1String("Descripcion") && Tipo != TTablaOrden::Componentes) ||
+            c->FieldName == QLatin1String("DescripcionAmpliada") || c->FieldName == QLatin1String("CodigoUtillaje") ||
+            c->FieldName == QLatin1String("CodigoGama") || c->FieldName == QLatin1String("TextoAviso") ||
+            (c->FieldName == QLatin1String("Observaciones") && Tipo == TTablaOrden::Observaciones))
+            c->ButtonStyle = cbsEllipsis;
     }
     rejilla->SetDataSource(Fuente);
+    rejilla->OnEditButtonClick = [this, rejilla](QObject*) { DBGridEditButtonClick(rejilla); };
     auto* layout = new QVBoxLayout(pagina);
     layout->addWidget(rejilla);
     Tabla->Loaded();
@@ -355,6 +423,7 @@ void TfPRODORDE::CrearPaginas()
                             {"NumeroOperacion", "N.Op."},
                             {"DescuentoManual", "Dto.Manual"}});
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2->setItemDelegate(new TDelegadoRejillaOrden(DBGrid2, false));
     Ordenes();
     TMDAlmacen* almacen = m_produccion->AlmacenActivo();
     if (!almacen || almacen->Parametros().ControlVersion != QLatin1String("SI"))
@@ -384,6 +453,70 @@ void TfPRODORDE::CrearPaginas()
                                         {"CodigoProceso", "Proceso"},
                                         {"Observaciones", "Observaciones"}});
     DBGridObservaciones->setObjectName(QStringLiteral("DBGridObservaciones"));
+    DBGridObservaciones->setItemDelegate(new TDelegadoRejillaOrden(DBGridObservaciones, true));
+}
+
+void TfPRODORDE::CrearMenuContextual()
+{
+    PopupMenu1 = new TPopupMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const auto item = [this](const QString& Nombre, const char* Texto, const std::function<void(QObject*)>& Click) {
+        auto* i = new TMenuItem(this, QString::fromUtf8(Texto));
+        i->SetName(Nombre);
+        i->OnClick = Click;
+        PopupMenu1->Items()->Add(i);
+        return i;
+    };
+    const char* pert[] = {"PERT: Operación Anterior Iniciada Requerida", "PERT: Operación Anterior Finalizada Requerida",
+                          "PERT: Forzar la Finalización de la Operación Siguiente", "PERT: Desasignar Condiciones"};
+    for (int i = 0; i < 4; ++i) {
+        TMenuItem* m = item(QStringLiteral("PERT%1").arg(i + 1), pert[i], [this](QObject* s) { AsignarOperacionPERTClick(s); });
+        m->Tag = i;
+        ItemsPERT << m;
+    }
+    BuscarOFEnOperaciones1 = item(QStringLiteral("BuscarOFEnOperaciones1"), "Buscar una OF en la tabla de Operaciones",
+                                  [this](QObject* s) { BuscarOFEnClick(s); });
+    BuscarOFEnComponentes1 = item(QStringLiteral("BuscarOFEnComponentes1"), "Buscar una OF en la tabla de Componentes",
+                                  [this](QObject* s) { BuscarOFEnClick(s); });
+    for (TRejillaRuta* r : {DBGrid1, DBGrid2, DBGrid3})
+        PopupMenu1->AsignarA(r);
+}
+
+void TfPRODORDE::AsignarOperacionPERTClick(QObject* Sender)
+{
+    static const char* const kCondiciones[] = {"Ant:1", "Ant:3", "Sig:3", ""};
+    auto* item = qobject_cast<TMenuItem*>(Sender);
+    QWidget* foco = QApplication::focusWidget();
+    TXOQTable* tabla = foco == DBGrid1 ? Table2 : foco == DBGrid3 ? Table4 : nullptr;
+    if (!item || item->Tag < 0 || item->Tag > 3 || !tabla || !tabla->Active() || tabla->IsEmpty())
+        return;
+    try {
+        if (tabla->State() == dsBrowse)
+            tabla->Edit();
+    } catch (const std::exception&) {
+        return;
+    }
+    TField* campo = tabla->FieldByName(QStringLiteral("OperacionPERT"));
+    campo->SetValue(TOrdenesFabricacion::CondicionPERT(campo->AsString().trimmed(),
+                                                       QLatin1String(kCondiciones[item->Tag])));
+}
+
+void TfPRODORDE::BuscarOFEnClick(QObject* Sender)
+{
+    const bool operaciones = Sender == BuscarOFEnOperaciones1;
+    if (!Buscar || Estado() != TEstadoMaestro::Consulta)
+        return;
+    // OORDEN's key: order, sequence; CORDEN's: order, article, sequence.
+    const QVariant elegido = Buscar(operaciones ? QStringLiteral("OORDEN") : QStringLiteral("CORDEN"), {});
+    const QVariantList clave = elegido.toList();
+    if (elegido.isNull() || clave.size() < (operaciones ? 2 : 3) || !Table1->FindKey({clave[0]}))
+        return;
+    RegistroCambiado();
+    if (operaciones)
+        Table2->Locate(QStringLiteral("NumeroSecuencia"), clave[1]);
+    else
+        Table3->Locate(QStringLiteral("CodigoArticulo;NumeroSecuencia"), QVariantList{clave[1], clave[2]});
+    PageControl1->setCurrentIndex(operaciones ? 1 : 2);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -447,6 +580,28 @@ void TfPRODORDE::NuevaFilaDetalle(TXOQTable* Tabla, TTablaOrden Tipo)
     default: break;
     }
     EscribirFila(Tabla, f);
+    if (AgregarConDuplicacionActivo() && ModuloDatos && !PosicionRegistroDuplicacion.isEmpty())
+        ModuloDatos->AgregarConDuplicacion(Tabla->DataSet(), TOrdenesFabricacion::NombreTabla(Tipo),
+                                           PosicionRegistroDuplicacion);
+}
+
+void TfPRODORDE::DespuesDeGrabarDetalle(TXOQTable* Tabla)
+{
+    if (fGENEINIC)
+        fGENEINIC->DataSetAfterPostStandard(Tabla->DataSet());
+    if (Tabla == Table4 && Table2->Active())
+        Table2->Refresh();
+    // Continuous entry in the three row grids: the next row follows an inserted one. An
+    // observation is posted when its row is left and starts no other.
+    if (EstadoAnterior != dsInsert || Tabla == Observaciones)
+        return;
+    QTimer::singleShot(0, this, [this, Tabla] {
+        if (Tabla->Active() && Tabla->State() == dsBrowse && Estado() == TEstadoMaestro::Consulta) {
+            for (TRejillaRuta* r : {DBGrid1, DBGrid2, DBGrid3})
+                r->IrAPrimeraColumnaEditable();
+            Tabla->Append();
+        }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -505,12 +660,207 @@ bool TfPRODORDE::ValidacionDatos(QObject* Disparo)
         d.Campo = campoDe(Disparo);
         ok = Comprobar(TTablaOrden::Cabecera, Table1, d) && ok;
     }
-    if (Disparo == nullptr)
-        for (TXOQTable* t : {Table2, Table3, Table4})
-            if (EditandoTabla(t))
-                ok = Comprobar(TipoDe(t), t, TDisparoOrden{TMomentoOrden::Confirmacion, {}, {}, t->State() == dsInsert}) &&
-                     ok;
+    for (TRejillaRuta* rejilla : {DBGrid1, DBGrid2, DBGrid3, DBGridObservaciones}) {
+        TXOQTable* t = TablaDeRejilla(rejilla);
+        if (!EditandoTabla(t))
+            continue;
+        if (Disparo == rejilla)
+            ok = Comprobar(TipoDe(t), t, DisparoRejilla(rejilla, TMomentoOrden::Columna, t)) && ok;
+        else if (Disparo == nullptr && t != Observaciones)
+            ok = Comprobar(TipoDe(t), t, DisparoRejilla(rejilla, TMomentoOrden::Confirmacion, t)) && ok;
+    }
     return ok;
+}
+
+TDisparoOrden TfPRODORDE::DisparoRejilla(TRejillaRuta* Rejilla, TMomentoOrden Momento, const TXOQTable* Tabla) const
+{
+    // The grid's current column names the check (and its pick list at a post).
+    TDisparoOrden d;
+    d.Momento = Momento;
+    d.Insertando = Tabla && Tabla->State() == dsInsert;
+    const int i = Rejilla ? Rejilla->ColumnaComprobada() : -1;
+    if (i >= 0 && i < Rejilla->Columns.Count()) {
+        d.Campo = Rejilla->Columns[i]->FieldName;
+        d.Titulo = Rejilla->Columns[i]->Title.Caption;
+    }
+    return d;
+}
+
+TXOQTable* TfPRODORDE::TablaDeRejilla(const TRejillaRuta* Rejilla) const
+{
+    return Rejilla == DBGrid1 ? Table2 : Rejilla == DBGrid2 ? Table3 : Rejilla == DBGrid3 ? Table4
+                                                              : Rejilla == DBGridObservaciones ? Observaciones
+                                                                                                : nullptr;
+}
+
+bool TfPRODORDE::DBGridEnter(TRejillaRuta*)
+{
+    if (Estado() != TEstadoMaestro::Consulta)
+        return GrabarDatos();
+    return Table1->Active() && !Table1->IsEmpty();
+}
+
+void TfPRODORDE::DBGridColEnter(TRejillaRuta*, int) {}
+
+bool TfPRODORDE::DBGridColExit(TRejillaRuta* Rejilla, int)
+{
+    return !EditandoTabla(TablaDeRejilla(Rejilla)) || QApplication::focusWidget() == pbCancelar ||
+           ValidacionDatos(Rejilla);
+}
+
+bool TfPRODORDE::DBGridKeyDown(TRejillaRuta* Rejilla, Qt::KeyboardModifiers Modificadores)
+{
+    TXOQTable* tabla = TablaDeRejilla(Rejilla);
+    if (Modificadores != Qt::ControlModifier || !tabla || !tabla->Active() || tabla->State() != dsBrowse ||
+        tabla->IsEmpty())
+        return false;
+    QString respuesta;
+    if (MensajeConfirmacion(TextosComunes::PreguntaEliminarLinea, QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
+        return false;
+    bool eliminada = false;
+    if (tabla == Table2) {
+        // The operation with its alternatives, one transaction: a failure keeps them all.
+        QString error;
+        eliminada = Ordenes().EliminarOperacion(
+            NumeroActual(), Table2->FieldByName(QStringLiteral("NumeroSecuencia"))->AsInteger(), error);
+        if (!eliminada) {
+            MensajeAviso(TOrdenesFabricacion::MensajeFalloEliminacion(NumeroActual(), error));
+            return false;
+        }
+        Table2->Refresh();
+        OperacionCambiada();
+        return true;
+    }
+    try {
+        eliminada = EnTransaccion(Table1->Database(), [tabla] {
+            tabla->Delete();
+            return true;
+        });
+    } catch (const std::exception&) {
+        eliminada = false;
+    }
+    if (tabla == Table4 && Table2->Active())
+        Table2->Refresh();
+    if (!eliminada)
+        MensajeAviso(kLineaNoEliminada);
+    return eliminada;
+}
+
+namespace
+{
+// Puts the row in edit state for a look-up or an editor: false when it cannot be (locked).
+bool EditarFila(TXOQTable* Tabla)
+{
+    try {
+        if (Tabla->State() == dsBrowse)
+            Tabla->Edit();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The program's text viewer on a field of the grid's table.
+bool EditorMemoOrden(TXOQTable* Tabla, const QString& Campo, const QString& Titulo, const QString& Busqueda,
+                     const QString& Opciones, QString& Texto)
+{
+    TfGENEVMEM* visor = TfGENEVMEM::Instancia();
+    visor->DatosBusquedas = Busqueda;
+    Texto = visor->VisualizarAsignarCampoTexto(Tabla->DataSet(), Titulo, Campo, Opciones);
+    return true;
+}
+} // namespace
+
+void TfPRODORDE::DBGridDblClick(TRejillaRuta* Rejilla)
+{
+    TXOQTable* tabla = TablaDeRejilla(Rejilla);
+    const int i = Rejilla->SelectedIndex();
+    if (!tabla || !tabla->Active() || i < 0 || i >= Rejilla->Columns.Count() || !Buscar)
+        return;
+    const QString campo = Rejilla->Columns[i]->FieldName;
+    const bool operacion = tabla == Table2 || tabla == Table4;
+    const bool externa = operacion &&
+                         tabla->FieldByName(QStringLiteral("TipoOperacion"))->AsString().trimmed() == QLatin1String("Externa");
+    QString busqueda, filtro;
+    int valor = 0; // which key value of the chosen row is written
+    if (tabla == Observaciones && campo == QLatin1String("NumeroSecuencia")) {
+        busqueda = QStringLiteral("OORDEN");
+        filtro = QStringLiteral("NumeroOrden = ") + QString::number(NumeroActual());
+        valor = 1;
+    } else if (campo == QLatin1String("CodigoOperario") && (operacion || tabla == Observaciones))
+        busqueda = QStringLiteral("OPERARIO");
+    else if (campo == QLatin1String("CodigoProceso") && (operacion || tabla == Observaciones))
+        busqueda = externa ? QStringLiteral("PROVEEDR") : QStringLiteral("PROCESO");
+    else if (operacion && campo == QLatin1String("CodigoOperacion"))
+        busqueda = QStringLiteral("CODIGOOP");
+    else if (operacion && campo == QLatin1String("CodigoGama"))
+        busqueda = QStringLiteral("GCNTROL");
+    else if (operacion && campo == QLatin1String("CodigoUtillaje"))
+        busqueda = QStringLiteral("UTILLAJE");
+    else if ((tabla == Table2 || tabla == Table3) && campo == QLatin1String("CodigoComponente"))
+        busqueda = QStringLiteral("ARTICULO");
+    else if (tabla == Table3 && campo == QLatin1String("CodigoArticulo"))
+        busqueda = QStringLiteral("ARTICULO");
+    if (busqueda.isEmpty())
+        return;
+    if (!EditarFila(tabla)) {
+        MensajeAviso(QStringLiteral("¡El registro está bloqueado por otro usuario!"));
+        return;
+    }
+    const QVariant elegido = Buscar(busqueda, filtro);
+    if (elegido.isNull())
+        return;
+    const QVariantList valores = elegido.toList();
+    if (!valores.isEmpty() && valor >= valores.size())
+        return;
+    // The chosen code replaces the whole list of a memo column.
+    tabla->FieldByName(campo)->SetValue(valores.isEmpty() ? elegido : valores[valor]);
+}
+
+void TfPRODORDE::DBGridEditButtonClick(TRejillaRuta* Rejilla)
+{
+    TXOQTable* tabla = TablaDeRejilla(Rejilla);
+    const int i = Rejilla->SelectedIndex();
+    if (!tabla || !tabla->Active() || i < 0 || i >= Rejilla->Columns.Count() || tabla == Table3)
+        return;
+    const QString campo = Rejilla->Columns[i]->FieldName;
+    const QString secuencia = tabla->FieldByName(QStringLiteral("NumeroSecuencia"))->AsString();
+    QString titulo, busqueda, opciones;
+    if (tabla == Observaciones) {
+        if (campo != QLatin1String("Observaciones"))
+            return;
+        titulo = QStringLiteral("Secuencia: ") + secuencia;
+    } else {
+        // Operations name their operation number; alternatives their sequence.
+        const bool alternativa = tabla == Table4;
+        const QString operacion = QStringLiteral("Operación ") +
+                                  (alternativa ? secuencia : tabla->FieldByName(QStringLiteral("NumeroOperacion"))->AsString());
+        const QString secuenciaTexto = alternativa ? QStringLiteral("Secuencia ") + secuencia : operacion;
+        if (campo == QLatin1String("CodigoGama")) {
+            titulo = operacion + QStringLiteral(" - Gamas de Control");
+            busqueda = QStringLiteral("GCNTROL;0");
+        } else if (campo == QLatin1String("CodigoUtillaje")) {
+            titulo = operacion + QStringLiteral(" - Utillajes");
+            busqueda = QStringLiteral("UTILLAJE;0");
+        } else if (campo == QLatin1String("DescripcionAmpliada")) {
+            titulo = secuenciaTexto + QStringLiteral(" - Descripción Ampliada");
+        } else if (campo == QLatin1String("TextoAviso")) {
+            titulo = secuenciaTexto + QStringLiteral(" - Texto de Aviso");
+            opciones = QStringLiteral("CursorAlFinal");
+        } else {
+            return; // "Descripción Operación": a button with no action of its own
+        }
+    }
+    if (!EditarFila(tabla))
+        return;
+    TField* f = tabla->FieldByName(campo);
+    if (campo == QLatin1String("TextoAviso") && f->AsString().isEmpty())
+        f->SetValue(QStringLiteral("Aviso por Defecto:\r\n\r\n"));
+    QString texto = f->AsString();
+    const bool aceptado = EditorMemo ? EditorMemo(titulo, busqueda, opciones, texto)
+                                     : EditorMemoOrden(tabla, campo, titulo, busqueda, opciones, texto);
+    if (aceptado)
+        f->SetValue(texto);
 }
 
 QVariantMap TfPRODORDE::ValoresNuevaFila() const

@@ -8,9 +8,11 @@
 
 #include "core/dialogs/masters/VentanaMaestro.h"
 #include "production/core/OrdenesFabricacion.h"
+#include "production/masters/windows/TRejillaRuta.h"
 
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -20,10 +22,12 @@ class QTabWidget;
 class TDBEdit;
 class TDBMemo;
 class TDBComboBox;
+class TMDAlmacen;
 class TMDProduccion;
-class TXOQDBGrid;
+class TMenuItem;
+class TPopupMenu;
 
-class TfPRODORDE : public TfMaestro
+class TfPRODORDE : public TfMaestro, public TVentanaRejillaRuta
 {
     Q_OBJECT
 public:
@@ -61,15 +65,19 @@ public:
     TXOQDataSource* DataSource3 = nullptr;
     TXOQDataSource* DataSource4 = nullptr;
     TXOQDataSource* DataSourceObservaciones = nullptr;
-    TXOQDBGrid* DBGrid1 = nullptr; // operations
-    TXOQDBGrid* DBGrid2 = nullptr; // components
-    TXOQDBGrid* DBGrid3 = nullptr; // alternatives
-    TXOQDBGrid* DBGridObservaciones = nullptr;
+    TRejillaRuta* DBGrid1 = nullptr; // operations
+    TRejillaRuta* DBGrid2 = nullptr; // components
+    TRejillaRuta* DBGrid3 = nullptr; // alternatives
+    TRejillaRuta* DBGridObservaciones = nullptr;
     QPushButton* pbImprimir = nullptr;
     QPushButton* pbImprimir2_InformesInspeccion = nullptr;
     QPushButton* pbDuplicar = nullptr;
     QComboBox* cbAccesoConsultas = nullptr;
     QPushButton* pbIrAConsulta = nullptr;
+    TPopupMenu* PopupMenu1 = nullptr; // of the operations, components and alternatives grids
+    QList<TMenuItem*> ItemsPERT;      // the three conditions, then "Desasignar"
+    TMenuItem* BuscarOFEnOperaciones1 = nullptr;
+    TMenuItem* BuscarOFEnComponentes1 = nullptr;
 
     // ---- state ----
     bool EstaDuplicando = false;
@@ -77,7 +85,18 @@ public:
     QVariant PedidoAnterior;
     QVariantMap DatosAnteriores;
 
+    // The search dialog over a table (its logical name), with a filter when not empty: the
+    // chosen row's key values, null when cancelled. Default: the program's; tests answer it.
+    std::function<QVariant(const QString& Tabla, const QString& Filtro)> Buscar;
+    // The text viewer of a memo column (title, "TABLE;index" search data, options, the text):
+    // false when nothing was accepted. Default: the program's viewer.
+    std::function<bool(const QString& Titulo, const QString& Busqueda, const QString& Opciones, QString& Texto)>
+        EditorMemo;
+
     TOrdenesFabricacion& Ordenes();
+    // What an observation's cell shows: its first 100 characters, line breaks as blanks, then
+    // " ..." when it is longer.
+    static QString TextoObservacionCelda(const QString& Texto);
     static QVariantMap FilaActual(TXOQTable* Tabla);
     // The one validation routine: Disparo is the control or grid being left, the table about
     // to post, or nullptr (the confirm button). False, after its warnings, keeps the focus or
@@ -89,12 +108,30 @@ public:
     Q_INVOKABLE void pbImprimir2_InformesInspeccionClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbDuplicarClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbIrAConsultaClick(QObject* Sender = nullptr);
+    // A PERT item (Sender) adds its condition to, or empties, the operation or alternative of
+    // the focused grid, left in edit.
+    Q_INVOKABLE void AsignarOperacionPERTClick(QObject* Sender = nullptr);
+    // "Buscar una OF en la tabla de Operaciones/Componentes": the order of the chosen row,
+    // shown on that row.
+    Q_INVOKABLE void BuscarOFEnClick(QObject* Sender = nullptr);
     // The copy of the current order under Numero (0: the number is asked).
     bool DuplicarOF(qint64 Numero);
     // A tab change while operations or components are being typed goes back.
     void PageControl1Change(int Indice);
     // Saves the grid row being typed; false (after the message) when it stays.
     bool GrabarFila(TXOQTable* Tabla);
+    // Entering a grid saves the order being edited first.
+    bool DBGridEnter(TRejillaRuta* Rejilla) override;
+    // A column of the grid is being left: its checks; false keeps it.
+    bool DBGridColExit(TRejillaRuta* Rejilla, int Columna) override;
+    void DBGridColEnter(TRejillaRuta* Rejilla, int Columna) override;
+    // Ctrl+Del in a grid: asks and deletes its current row (an operation with its alternatives).
+    bool DBGridKeyDown(TRejillaRuta* Rejilla, Qt::KeyboardModifiers Modificadores) override;
+    // Double click: the search of the current column writes the chosen code.
+    void DBGridDblClick(TRejillaRuta* Rejilla) override;
+    // The "..." of a memo column of the operations, alternatives and observations.
+    void DBGridEditButtonClick(TRejillaRuta* Rejilla);
+    TXOQTable* TablaDeRejilla(const TRejillaRuta* Rejilla) const;
 
 protected:
     QVariantMap ValoresNuevaFila() const override;
@@ -113,18 +150,22 @@ private:
     void CrearCabecera();
     void CrearPaginas();
     void CrearBotones();
+    void CrearMenuContextual();
     TXOQTable* CrearTabla(const QString& Nombre, const QString& TablaBD, TXOQDataSource*& Fuente, TTablaOrden Tipo);
-    TXOQDBGrid* CrearRejilla(const QString& Titulo, TXOQTable* Tabla, TXOQDataSource* Fuente, TTablaOrden Tipo,
+    TRejillaRuta* CrearRejilla(const QString& Titulo, TXOQTable* Tabla, TXOQDataSource* Fuente, TTablaOrden Tipo,
                              const QList<QPair<const char*, const char*>>& Columnas);
     void RegistroCambiado();
     void OperacionCambiada();
     void NuevaFilaDetalle(TXOQTable* Tabla, TTablaOrden Tipo);
+    void DespuesDeGrabarDetalle(TXOQTable* Tabla);
+    TDisparoOrden DisparoRejilla(TRejillaRuta* Rejilla, TMomentoOrden Momento, const TXOQTable* Tabla) const;
     bool Comprobar(TTablaOrden Tipo, TXOQTable* Tabla, const TDisparoOrden& Disparo);
     void Mostrar(const TComprobacionOrden& R);
     void EscribirFila(TXOQTable* Tabla, const QVariantMap& Fila);
     TTablaOrden TipoDe(const TXOQTable* Tabla) const;
     int NumeroActual() const;
 
+    std::unique_ptr<TMDAlmacen> m_almacen;
     std::unique_ptr<TMDProduccion> m_produccion;
     std::unique_ptr<TOrdenesFabricacion> m_ordenes;
     bool m_moviendo = false;

@@ -1,7 +1,6 @@
 #include "production/masters/windows/TRejillaRuta.h"
 
 #include "core/data/module/InteraccionDatos.h"
-#include "production/masters/windows/TfPRODRUTA.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -39,9 +38,8 @@ namespace
 class TDelegadoRejillaRuta : public TDelegadoMemosGris
 {
 public:
-    explicit TDelegadoRejillaRuta(TRejillaRuta* Rejilla)
-        : TDelegadoMemosGris(Rejilla, {QStringLiteral("CodigoGama"), QStringLiteral("CodigoUtillaje"),
-                                       QStringLiteral("TextoAviso")})
+    TDelegadoRejillaRuta(TRejillaRuta* Rejilla, const QStringList& CamposMemo)
+        : TDelegadoMemosGris(Rejilla, CamposMemo)
     {
     }
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
@@ -57,11 +55,16 @@ public:
 };
 } // namespace
 
-TRejillaRuta::TRejillaRuta(TfPRODRUTA* Ventana, QWidget* parent)
+TRejillaRuta::TRejillaRuta(TVentanaRejillaRuta* Ventana, QWidget* parent, const QStringList& CamposMemo)
     : TXOQDBGrid(parent)
     , m_ventana(Ventana)
 {
-    setItemDelegate(new TDelegadoRejillaRuta(this));
+    setItemDelegate(new TDelegadoRejillaRuta(this, CamposMemo));
+}
+
+QStringList TRejillaRuta::CamposMemoOperacion()
+{
+    return {QStringLiteral("CodigoGama"), QStringLiteral("CodigoUtillaje"), QStringLiteral("TextoAviso")};
 }
 
 QString TRejillaRuta::TextoMemoCelda(const QString& Texto)
@@ -70,6 +73,11 @@ QString TRejillaRuta::TextoMemoCelda(const QString& Texto)
     if (Texto.isEmpty() || lineas.isEmpty())
         return {};
     return lineas.size() > 1 ? lineas.first() + QStringLiteral("...") : lineas.first();
+}
+
+int TRejillaRuta::ColumnaComprobada() const
+{
+    return m_saliente >= 0 ? m_saliente : SelectedIndex();
 }
 
 void TRejillaRuta::focusInEvent(QFocusEvent* event)
@@ -96,8 +104,13 @@ void TRejillaRuta::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TRejillaRuta::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
-    if (!m_situando && previous.isValid() && current.column() != previous.column() &&
-        !m_ventana->DBGridColExit(this, previous.column()) && current.row() == previous.row()) {
+    bool sale = true;
+    if (!m_situando && previous.isValid() && current.column() != previous.column()) {
+        m_saliente = previous.column();
+        sale = m_ventana->DBGridColExit(this, previous.column());
+        m_saliente = -1;
+    }
+    if (!sale && current.row() == previous.row()) {
         // The column stays until its value passes.
         m_situando = true;
         setCurrentIndex(previous);

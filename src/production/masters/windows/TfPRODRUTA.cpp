@@ -661,9 +661,8 @@ bool TfPRODRUTA::ValidacionDatos(QObject* Disparo)
     for (TRejillaRuta* rejilla : {DBGrid1, DBGrid2, DBGrid3}) {
         TXOQTable* tabla = TablaDeRejilla(rejilla);
         TDisparoRuta d;
-        TColumn* columna = rejilla->SelectedIndex() >= 0 && rejilla->SelectedIndex() < rejilla->Columns.Count()
-                               ? rejilla->Columns[rejilla->SelectedIndex()]
-                               : nullptr;
+        const int i = rejilla->ColumnaComprobada();
+        TColumn* columna = i >= 0 && i < rejilla->Columns.Count() ? rejilla->Columns[i] : nullptr;
         d.Campo = columna ? columna->FieldName : QString();
         d.Titulo = columna ? columna->Title.Caption : QString();
         if (Disparo == rejilla) {

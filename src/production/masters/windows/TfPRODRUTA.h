@@ -9,6 +9,7 @@
 
 #include "core/dialogs/masters/VentanaMaestro.h"
 #include "production/masters/RutaProduccion.h"
+#include "production/masters/windows/TRejillaRuta.h"
 
 #include <QHash>
 #include <QModelIndex>
@@ -25,9 +26,8 @@ class TDBEdit;
 class TDBMemo;
 class TDataSet;
 class TPopupMenu;
-class TRejillaRuta;
 
-class TfPRODRUTA : public TfMaestro
+class TfPRODRUTA : public TfMaestro, public TVentanaRejillaRuta
 {
     Q_OBJECT
     // Set by the windows that open this one by class name: the routing of that article shown.
@@ -130,14 +130,14 @@ public:
     bool CampoClaveP1Exit();
     bool CampoClaveExit();
     // Entering a grid saves the header being edited first.
-    bool DBGridEnter(TRejillaRuta* Rejilla);
+    bool DBGridEnter(TRejillaRuta* Rejilla) override;
     // A column of the grid is being left: its checks; false keeps it.
-    bool DBGridColExit(TRejillaRuta* Rejilla, int Columna);
-    void DBGridColEnter(TRejillaRuta* Rejilla, int Columna);
+    bool DBGridColExit(TRejillaRuta* Rejilla, int Columna) override;
+    void DBGridColEnter(TRejillaRuta* Rejilla, int Columna) override;
     // Ctrl+Del in a grid: asks and deletes its current row.
-    bool DBGridKeyDown(TRejillaRuta* Rejilla, Qt::KeyboardModifiers Modificadores);
+    bool DBGridKeyDown(TRejillaRuta* Rejilla, Qt::KeyboardModifiers Modificadores) override;
     // Double click: the search of the current column writes the chosen code.
-    void DBGridDblClick(TRejillaRuta* Rejilla);
+    void DBGridDblClick(TRejillaRuta* Rejilla) override;
     // The "..." of a memo column of the operations and alternatives.
     void DBGridEditButtonClick(TRejillaRuta* Rejilla);
     // A tab change while operations or components are being typed goes back.

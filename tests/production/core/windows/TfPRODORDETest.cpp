@@ -1,7 +1,9 @@
 // The manufacturing-order window driven as a real widget on both engines: opened by class name
 // on a company without its tables, found on its order as the follow-up windows do, a tab change
 // refused while an operation is typed, the warehouse and direct-cost captions from the
-// parameters, printing refused without the listing, and a deletion with everything it holds.
+// parameters, printing refused without the listing, and a deletion with everything it holds;
+// its grids: a column kept until its check passes, Ctrl+Del, continuous entry and the add with
+// duplication.
 #include "core/data/module/ModuloDatosAFixture.h"
 #include "production/ProduccionFixture.h"
 
@@ -14,13 +16,17 @@
 #include "platform/ui/Form.h"
 #include "production/core/windows/RegistroOrdenesFabricacion.h"
 #include "production/core/windows/TfPRODORDE.h"
+#include "production/masters/windows/TRejillaRuta.h"
 #include "support/DefinicionesPrueba.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
+#include <QStyleOptionViewItem>
+#include <QTest>
 
 namespace
 {
@@ -125,6 +131,315 @@ TEST_P(VentanaOrdenes, DuplicationLeavesTheWindowOnTheCopy)
     QApplication::processEvents();
     EXPECT_EQ(w->Table1->FieldByName("Numero")->AsInteger(), 40);
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM OORDEN WHERE NumeroOrden = 40").toInt(), 1);
+}
+
+
+bool Mostrado(const THeadlessMessageSink& Sink, const QString& Texto)
+{
+    for (const auto& e : Sink.Shown())
+        if (e.text == Texto)
+            return true;
+    return false;
+}
+
+int ColumnaDe(TXOQDBGrid* Rejilla, const QString& Campo)
+{
+    for (int i = 0; i < Rejilla->Columns.Count(); ++i)
+        if (Rejilla->Columns[i]->FieldName == Campo)
+            return i;
+    return -1;
+}
+
+TEST_P(VentanaOrdenes, AColumnStaysUntilItsCheckPasses)
+{
+    Abrir();
+    ASSERT_TRUE(w->Table1->FindKey({12}));
+    w->PageControl1->setCurrentIndex(1);
+    QApplication::processEvents();
+    const int codigo = ColumnaDe(w->DBGrid1, "CodigoOperacion");
+    const int descripcion = ColumnaDe(w->DBGrid1, "Descripcion");
+    w->DBGrid1->SetSelectedIndex(codigo);
+    w->Table2->Edit();
+    w->Table2->FieldByName("CodigoOperacion")->SetValue("NADA");
+    sink.Clear();
+    // Moving the real grid to the next column is refused after the warning.
+    w->DBGrid1->SetSelectedIndex(descripcion);
+    EXPECT_EQ(w->DBGrid1->SelectedIndex(), codigo);
+    EXPECT_TRUE(Mostrado(sink, "¡No existe el código de operación!"));
+    // A column the check does not name lets go; leaving "Texto Aviso..." checks nothing.
+    w->Table2->FieldByName("CodigoOperacion")->SetValue("");
+    sink.Clear();
+    w->DBGrid1->SetSelectedIndex(descripcion);
+    EXPECT_EQ(w->DBGrid1->SelectedIndex(), descripcion);
+    w->Table2->FieldByName("CodigoOperacion")->SetValue("NADA");
+    w->DBGrid1->SetSelectedIndex(ColumnaDe(w->DBGrid1, "TextoAviso"));
+    EXPECT_TRUE(w->DBGridColExit(w->DBGrid1, ColumnaDe(w->DBGrid1, "TextoAviso")));
+    w->Table2->Cancel();
+    // An observation whose sequence is not an operation of the order keeps "SECU".
+    w->PageControl1->setCurrentIndex(5);
+    w->Observaciones->Append();
+    w->Observaciones->FieldByName("NumeroSecuencia")->SetValue(99);
+    w->DBGridObservaciones->SetSelectedIndex(0);
+    sink.Clear();
+    EXPECT_FALSE(w->DBGridColExit(w->DBGridObservaciones, 0));
+    EXPECT_TRUE(Mostrado(sink, "¡La Secuencia no existe!"));
+    w->Observaciones->Cancel();
+}
+
+TEST_P(VentanaOrdenes, CtrlDelDeletesAnOperationWithItsAlternativesWhenConfirmed)
+{
+    Abrir();
+    ASSERT_TRUE(w->Table1->FindKey({12}));
+    w->PageControl1->setCurrentIndex(1);
+    QApplication::processEvents();
+    const struct
+    {
+        const char* respuesta;
+        int quedan;
+    } casos[] = {{"NO", 1}, {"SI", 0}};
+    for (const auto& c : casos) {
+        sink.Clear();
+        sink.Script({c.respuesta});
+        QTest::keyClick(w->DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_TRUE(Mostrado(sink, "¿ Está seguro de querer eliminar la linea ?")) << c.respuesta;
+        EXPECT_EQ(Leer("SELECT COUNT(*) FROM OORDEN WHERE NumeroOrden = 12").toInt(), c.quedan) << c.respuesta;
+        EXPECT_EQ(Leer("SELECT COUNT(*) FROM OORDALT WHERE NumeroOrden = 12").toInt(), c.quedan) << c.respuesta;
+    }
+    EXPECT_EQ(w->Table2->RecordCount(), 0);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM OORDEN WHERE NumeroOrden = 5").toInt(), 1);
+    // A component goes alone; in edit state the key does nothing.
+    w->PageControl1->setCurrentIndex(2);
+    w->Table3->Edit();
+    sink.Clear();
+    QTest::keyClick(w->DBGrid2, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_TRUE(sink.Shown().isEmpty());
+    w->Table3->Cancel();
+    sink.Script({"SI"});
+    QTest::keyClick(w->DBGrid2, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM CORDEN WHERE NumeroOrden = 12").toInt(), 0);
+}
+
+TEST_P(VentanaOrdenes, AnInsertedComponentIsFollowedByTheNextAndDuplicationCopiesTheCurrent)
+{
+    Ejecutar("UPDATE CORDEN SET Descripcion = 'Tornillo', Cantidad = 4, Tipo = 'Pieza', DescuentoManual = 'NO', NumeroOperacion = 10 WHERE NumeroOrden = 12");
+    // The copy reads the current row through the data module.
+    ModuloDatos = modulo.get();
+    const auto fin = qScopeGuard([] { ModuloDatos = nullptr; });
+    Abrir();
+    ASSERT_TRUE(w->Table1->FindKey({12}));
+    w->PageControl1->setCurrentIndex(2);
+    QApplication::processEvents();
+    w->Agregar->SetCaption("&Agregar con Duplicación");
+    ASSERT_TRUE(w->AgregarConDuplicacionActivo());
+    w->Table3->Append();
+    EXPECT_EQ(w->Table3->FieldByName("NumeroSecuencia")->AsInteger(), 20);
+    EXPECT_EQ(w->Table3->FieldByName("Descripcion")->AsString().trimmed(), "Tornillo");
+    EXPECT_DOUBLE_EQ(w->Table3->FieldByName("Cantidad")->AsFloat(), 4);
+    w->Table3->FieldByName("CodigoComponente")->SetValue("P");
+    sink.Clear();
+    const bool grabada = w->GrabarFila(w->Table3);
+    for (const auto& e : sink.Shown())
+        ADD_FAILURE() << qPrintable(e.kind + ": " + e.text);
+    ASSERT_TRUE(grabada);
+    QApplication::processEvents();
+    // Continuous entry: a new row of the same table at once.
+    EXPECT_EQ(w->Table3->State(), dsInsert);
+    EXPECT_EQ(w->Table3->FieldByName("NumeroSecuencia")->AsInteger(), 30);
+    w->Table3->Cancel();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM CORDEN WHERE NumeroOrden = 12").toInt(), 2);
+}
+
+TEST_P(VentanaOrdenes, DoubleClickSearchesTheColumnsCode)
+{
+    Abrir();
+    ASSERT_TRUE(w->Table1->FindKey({12}));
+    QApplication::processEvents();
+    QString buscada, filtrada;
+    QVariant respuesta;
+    w->Buscar = [&](const QString& tabla, const QString& filtro) {
+        buscada = tabla;
+        filtrada = filtro;
+        return respuesta;
+    };
+    const struct
+    {
+        TRejillaRuta* rejilla;
+        TXOQTable* tabla;
+        const char* campo;
+        const char* tipo; // TipoOperacion set first, when given
+        const char* busqueda;
+        const char* filtro;
+        QVariantList elegido;
+        QVariant escrito;
+    } casos[] = {
+        {w->DBGrid1, w->Table2, "CodigoOperacion", nullptr, "CODIGOOP", "", {"OP1"}, "OP1"},
+        {w->DBGrid1, w->Table2, "CodigoProceso", "Interna", "PROCESO", "", {"C1"}, "C1"},
+        {w->DBGrid1, w->Table2, "CodigoProceso", "Externa", "PROVEEDR", "", {7}, "7"},
+        {w->DBGrid1, w->Table2, "CodigoGama", nullptr, "GCNTROL", "", {"G1"}, "G1"},
+        {w->DBGrid1, w->Table2, "CodigoComponente", nullptr, "ARTICULO", "", {"S"}, "S"},
+        {w->DBGrid2, w->Table3, "CodigoArticulo", nullptr, "ARTICULO", "", {"S"}, "S"},
+        {w->DBGrid3, w->Table4, "CodigoOperario", nullptr, "OPERARIO", "", {3}, 3},
+        {w->DBGridObservaciones, w->Observaciones, "NumeroSecuencia", nullptr, "OORDEN", "NumeroOrden = 12",
+         {12, 10}, 10},
+    };
+    for (const auto& c : casos) {
+        const int columna = ColumnaDe(c.rejilla, c.campo);
+        ASSERT_GE(columna, 0) << c.campo;
+        if (c.tabla == w->Observaciones)
+            c.tabla->Append();
+        if (c.tipo) {
+            c.tabla->Edit();
+            c.tabla->FieldByName("TipoOperacion")->SetValue(c.tipo);
+        }
+        c.rejilla->SetSelectedIndex(columna);
+        buscada.clear();
+        // A cancelled search changes nothing; a chosen row writes its key value.
+        respuesta = QVariant();
+        const QString antes = c.tabla->FieldByName(c.campo)->AsString();
+        w->DBGridDblClick(c.rejilla);
+        EXPECT_EQ(buscada, c.busqueda) << c.campo;
+        EXPECT_EQ(filtrada, c.filtro) << c.campo;
+        EXPECT_EQ(c.tabla->FieldByName(c.campo)->AsString(), antes) << c.campo;
+        respuesta = c.elegido;
+        w->DBGridDblClick(c.rejilla);
+        EXPECT_EQ(c.tabla->FieldByName(c.campo)->AsString().trimmed(), c.escrito.toString()) << c.campo;
+        c.tabla->Cancel();
+    }
+}
+
+TEST_P(VentanaOrdenes, MemoColumnsOpenTheirEditorWithTheirTitle)
+{
+    Abrir();
+    ASSERT_TRUE(w->Table1->FindKey({12}));
+    QApplication::processEvents();
+    QString titulo, busqueda, opciones, recibido;
+    w->EditorMemo = [&](const QString& t, const QString& b, const QString& o, QString& texto) {
+        titulo = t;
+        busqueda = b;
+        opciones = o;
+        recibido = texto;
+        texto = "G1\r\nG2";
+        return true;
+    };
+    const struct
+    {
+        TRejillaRuta* rejilla;
+        TXOQTable* tabla;
+        const char* campo;
+        const char* titulo;
+        const char* busqueda;
+        const char* opciones;
+        const char* recibido;
+    } casos[] = {
+        {w->DBGrid1, w->Table2, "CodigoGama", "Operación 10 - Gamas de Control", "GCNTROL;0", "", ""},
+        {w->DBGrid1, w->Table2, "TextoAviso", "Operación 10 - Texto de Aviso", "", "CursorAlFinal",
+         "Aviso por Defecto:\r\n\r\n"},
+        {w->DBGrid3, w->Table4, "CodigoUtillaje", "Operación 10 - Utillajes", "UTILLAJE;0", "", ""},
+        {w->DBGrid3, w->Table4, "DescripcionAmpliada", "Secuencia 10 - Descripción Ampliada", "", "", ""},
+    };
+    for (const auto& c : casos) {
+        c.rejilla->SetSelectedIndex(ColumnaDe(c.rejilla, c.campo));
+        w->DBGridEditButtonClick(c.rejilla);
+        EXPECT_EQ(titulo, c.titulo) << c.campo;
+        EXPECT_EQ(busqueda, c.busqueda) << c.campo;
+        EXPECT_EQ(opciones, c.opciones) << c.campo;
+        EXPECT_EQ(recibido, c.recibido) << c.campo;
+        EXPECT_EQ(c.tabla->FieldByName(c.campo)->AsString(), "G1\r\nG2") << c.campo;
+        c.tabla->Cancel();
+    }
+    // "Descripción Operación" has a button with no action; components have no editor.
+    titulo.clear();
+    w->DBGrid1->SetSelectedIndex(ColumnaDe(w->DBGrid1, "Descripcion"));
+    w->DBGridEditButtonClick(w->DBGrid1);
+    EXPECT_TRUE(titulo.isEmpty());
+    w->Observaciones->Append();
+    w->Observaciones->FieldByName("NumeroSecuencia")->SetValue(10);
+    w->DBGridObservaciones->SetSelectedIndex(ColumnaDe(w->DBGridObservaciones, "Observaciones"));
+    w->DBGridEditButtonClick(w->DBGridObservaciones);
+    EXPECT_EQ(titulo, "Secuencia: 10");
+    EXPECT_EQ(w->Observaciones->FieldByName("Observaciones")->AsString(), "G1\r\nG2");
+    w->Observaciones->Cancel();
+}
+
+TEST_P(VentanaOrdenes, PertItemsEditTheFocusedOperationsConditions)
+{
+    Abrir();
+    ASSERT_TRUE(w->Table1->FindKey({12}));
+    w->PageControl1->setCurrentIndex(1);
+    w->DBGrid1->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), w->DBGrid1);
+    const struct
+    {
+        int item;
+        const char* resultado;
+    } pasos[] = {{0, "Ant:1"}, {2, "Ant:1,Sig:3"}, {3, ""}, {1, "Ant:3"}};
+    for (const auto& p : pasos) {
+        w->AsignarOperacionPERTClick(w->ItemsPERT[p.item]);
+        EXPECT_EQ(w->Table2->FieldByName("OperacionPERT")->AsString(), p.resultado) << p.item;
+    }
+    EXPECT_EQ(w->Table2->State(), dsEdit);
+    w->Table2->Cancel();
+    // The components grid takes no condition.
+    w->PageControl1->setCurrentIndex(2);
+    w->DBGrid2->setFocus();
+    QApplication::processEvents();
+    w->AsignarOperacionPERTClick(w->ItemsPERT[0]);
+    EXPECT_EQ(w->Table3->State(), dsBrowse);
+}
+
+TEST_P(VentanaOrdenes, FindsAnOrderByOneOfItsRows)
+{
+    Operacion(5, 20, "P", 20);
+    Ejecutar("INSERT INTO CORDEN (NumeroOrden, CodigoArticulo, NumeroSecuencia, Cantidad) VALUES (5, 'P', 30, 1)");
+    Abrir();
+    ASSERT_TRUE(w->Table1->FindKey({12}));
+    QString buscada;
+    QVariantList respuesta = {5, 20};
+    w->Buscar = [&](const QString& tabla, const QString&) {
+        buscada = tabla;
+        return QVariant(respuesta);
+    };
+    w->BuscarOFEnClick(w->BuscarOFEnOperaciones1);
+    EXPECT_EQ(buscada, "OORDEN");
+    EXPECT_EQ(w->Table1->FieldByName("Numero")->AsInteger(), 5);
+    EXPECT_EQ(w->Table2->FieldByName("NumeroSecuencia")->AsInteger(), 20);
+    EXPECT_EQ(w->PageControl1->currentIndex(), 1);
+    respuesta = {5, "P", 30};
+    w->BuscarOFEnClick(w->BuscarOFEnComponentes1);
+    EXPECT_EQ(buscada, "CORDEN");
+    EXPECT_EQ(w->Table3->FieldByName("NumeroSecuencia")->AsInteger(), 30);
+    EXPECT_EQ(w->PageControl1->currentIndex(), 2);
+}
+
+QString Celda(TRejillaRuta* Rejilla, int Columna)
+{
+    QStyleOptionViewItem opcion;
+    const QModelIndex indice = Rejilla->model()->index(0, Columna);
+    dynamic_cast<TDelegadoMemosGris*>(Rejilla->itemDelegate())->initStyleOption(&opcion, indice);
+    return opcion.text;
+}
+
+TEST_P(VentanaOrdenes, CellsShowAutoPricesAndTheStartOfAnObservation)
+{
+    const QString larga = QString(50, 'a') + "\r\n" + QString(198, 'b');
+    Ejecutar("INSERT INTO OBSORDEN (Codigo, NumeroOrden, NumeroSecuencia, Observaciones) VALUES (1, 12, 10, ?)", {larga});
+    Ejecutar("UPDATE CORDEN SET CodigoComponente = 'P', Precio = 3 WHERE NumeroOrden = 12");
+    Ejecutar("UPDATE OORDEN SET CodigoGama = ? WHERE NumeroOrden = 12", {QString("G1\r\nG2")});
+    Abrir();
+    ASSERT_TRUE(w->Table1->FindKey({12}));
+    QApplication::processEvents();
+    EXPECT_EQ(TfPRODORDE::TextoObservacionCelda(QString(250, 'x')), QString(100, 'x') + " ...");
+    EXPECT_EQ(TfPRODORDE::TextoObservacionCelda("corta"), "corta");
+    EXPECT_EQ(Celda(w->DBGridObservaciones, ColumnaDe(w->DBGridObservaciones, "Observaciones")),
+              QString(50, 'a') + " " + QString(48, 'b') + " ...");
+    EXPECT_EQ(Celda(w->DBGrid2, ColumnaDe(w->DBGrid2, "Precio")), "Auto");
+    EXPECT_EQ(Celda(w->DBGrid2, ColumnaDe(w->DBGrid2, "Importe")), "Auto");
+    EXPECT_EQ(Celda(w->DBGrid1, ColumnaDe(w->DBGrid1, "CodigoGama")), "G1...");
+    // Without a component the price is its own.
+    Ejecutar("UPDATE CORDEN SET CodigoComponente = NULL WHERE NumeroOrden = 12");
+    w->Table3->Refresh();
+    EXPECT_EQ(Celda(w->DBGrid2, ColumnaDe(w->DBGrid2, "Precio")).trimmed(), "3");
 }
 
 } // namespace

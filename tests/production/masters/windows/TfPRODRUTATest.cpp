@@ -333,6 +333,23 @@ TEST_P(VentanaRutas, ATimeLeftTwiceIsConvertedOnce)
     w->pbCancelarClick();
 }
 
+TEST_P(VentanaRutas, MovingTheGridChecksTheColumnLeftNotTheOneEntered)
+{
+    Ruta("P", "");
+    Operacion("P", "", 1);
+    Abrir();
+    const int tipo = Columna(w->DBGrid1, "TipoOperacion");
+    const int proceso = Columna(w->DBGrid1, "CodigoProceso");
+    w->DBGrid1->SetSelectedIndex(tipo);
+    w->Table2->Edit();
+    w->Table2->FieldByName("TipoOperacion")->SetValue("interna");
+    sink.Clear();
+    w->DBGrid1->SetSelectedIndex(proceso);
+    EXPECT_EQ(w->DBGrid1->SelectedIndex(), tipo);
+    EXPECT_TRUE(MostradoEn(sink, "¡ El valor \"interna\" de la columna \"Tipo\" no es correcto !"));
+    w->pbCancelarClick();
+}
+
 TEST_P(VentanaRutas, DeletesARoutingWithEverythingItHolds)
 {
     Ruta("P", "");
