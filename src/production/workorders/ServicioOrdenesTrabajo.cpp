@@ -172,6 +172,14 @@ bool TServicioOrdenesTrabajo::LineasPedido(const QString& NumeroPedido, QList<st
     return true;
 }
 
+// A unit's control range, checked while its column is the one selected.
+bool TServicioOrdenesTrabajo::GamaValida(const QVariantMap& Fila, const QString& Columna)
+{
+    const QString gama = Texto(Fila, "CodigoGama");
+    return Columna != QLatin1String("CodigoGama") || gama.isEmpty() ||
+           Existe(QStringLiteral("SELECT Codigo FROM GCNTROL WHERE Codigo = ?"), {gama});
+}
+
 bool TServicioOrdenesTrabajo::ValidarCabecera(QVariantMap& Fila, const QVariantMap& Anterior, const QString& Control)
 {
     bool ok = true;
@@ -285,8 +293,7 @@ bool TServicioOrdenesTrabajo::ValidarUnidadCOM(QVariantMap& Fila, const QVariant
                                  TImporte::DeDouble(1 - Numero(Fila, "Descuento") / 100);
         Fila.insert("Importe", importe.ADouble());
     }
-    if (Columna == QLatin1String("CodigoGama") && !Texto(Fila, "CodigoGama").isEmpty() &&
-        !Existe(QStringLiteral("SELECT Codigo FROM GCNTROL WHERE Codigo = ?"), {Texto(Fila, "CodigoGama")}))
+    if (!GamaValida(Fila, Columna))
         falla(QStringLiteral("¡No existe el código de gama!"));
     return ok;
 }
@@ -314,8 +321,7 @@ bool TServicioOrdenesTrabajo::ValidarUnidadEXT(QVariantMap& Fila, const QString&
     if (Columna == QLatin1String("CodigoProveedor") &&
         !Existe(QStringLiteral("SELECT Codigo FROM PROVEEDR WHERE Codigo = ?"), {Entero(Fila, "CodigoProveedor")}))
         falla(QStringLiteral("¡No existe el proveedor!"));
-    if (Columna == QLatin1String("CodigoGama") && !Texto(Fila, "CodigoGama").isEmpty() &&
-        !Existe(QStringLiteral("SELECT Codigo FROM GCNTROL WHERE Codigo = ?"), {Texto(Fila, "CodigoGama")}))
+    if (!GamaValida(Fila, Columna))
         falla(QStringLiteral("¡No existe el código de gama!"));
     return ok;
 }
@@ -361,8 +367,7 @@ bool TServicioOrdenesTrabajo::ValidarUnidadINT(QVariantMap& Fila, const QString&
                 !Existe(QStringLiteral("SELECT Codigo FROM OPERARIO WHERE Codigo = ?"), {Entero(Fila, "CodigoOperario")}))
                 falla(QStringLiteral("¡No existe el código de operario!"));
         }
-        if (Columna == QLatin1String("CodigoGama") && !Texto(Fila, "CodigoGama").isEmpty() &&
-            !Existe(QStringLiteral("SELECT Codigo FROM GCNTROL WHERE Codigo = ?"), {Texto(Fila, "CodigoGama")}))
+        if (!GamaValida(Fila, Columna))
             falla(QStringLiteral("¡No existe el código de gama!"));
     }
     const QString tipo = Texto(Fila, "TipoOperacion");

@@ -97,6 +97,7 @@ private:
     TSqlConnection& Conexion() const;
     TMDAlmacen& Almacen();
     bool Existe(const QString& Sql, const QVariantList& Valores);
+    bool GamaValida(const QVariantMap& Fila, const QString& Columna);
     void Paso(const char* Nombre);
     void Escribir(const char* Paso, const QString& Sql, const QVariantList& Valores);
     void Relinkar(int NumeroOrden, const QString& Anterior, const QString& Nuevo);

@@ -242,6 +242,18 @@ TEST_P(ServicioOrdenesTrabajoTest, LasUnidadesSeRellenanYCalculan)
     EXPECT_EQ(interna.value("Cantidad").toInt(), 0);
     EXPECT_EQ(interna.value("TipoOperacion").toString(), "Control");
     EXPECT_FALSE(interna.contains("Tarifa"));
+    // The control range is checked in its own column only, for the three kinds.
+    Ejecutar("INSERT INTO GCNTROL (Codigo) VALUES ('G1')");
+    for (const char* gama : {"G1", "G9"}) {
+        SCOPED_TRACE(gama);
+        QVariantMap c{{"CodigoGama", gama}}, e = c, i = c;
+        const bool existe = QByteArray(gama) == "G1";
+        EXPECT_EQ(servicio->ValidarUnidadCOM(c, c, "CodigoGama", {}), existe);
+        EXPECT_EQ(servicio->ValidarUnidadEXT(e, "CodigoGama"), existe);
+        EXPECT_EQ(servicio->ValidarUnidadINT(i, "CodigoGama"), existe);
+        EXPECT_TRUE(servicio->ValidarUnidadEXT(e, "Descripcion"));
+    }
+    EXPECT_TRUE(MensajeMostrado("¡No existe el código de gama!"));
     sink.Clear();
     EXPECT_FALSE(servicio->ValidarObservacion({{"UnidadInterna", "I1"}}, 1, "CodigoOperario"));
     EXPECT_TRUE(MensajeMostrado("¡El operario no existe!"));
