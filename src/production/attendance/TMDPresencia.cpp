@@ -18,6 +18,12 @@ TMDPresencia::TMDPresencia(TXOQDatabase* Database, QObject* Owner) : QObject(Own
     setObjectName(QStringLiteral("MDPresencia"));
 }
 
+TMDPresencia::~TMDPresencia()
+{
+    if (CalculoInicializado)
+        CerrarCalculo(false);
+}
+
 TSqlConnection& TMDPresencia::Conexion() const
 {
     return m_db->Conexion();
