@@ -18,6 +18,12 @@ TMDPresencia::TMDPresencia(TXOQDatabase* Database, QObject* Owner) : QObject(Own
     setObjectName(QStringLiteral("MDPresencia"));
 }
 
+TMDPresencia::~TMDPresencia()
+{
+    if (CalculoInicializado)
+        CerrarCalculo(false);
+}
+
 TSqlConnection& TMDPresencia::Conexion() const
 {
     return m_db->Conexion();
@@ -186,14 +192,11 @@ bool TMDPresencia::Contexto(int Codigo, bool PorCalendario, const QDate& Desde, 
 bool TMDPresencia::LeerMarcajes(int CodigoOperario, const QDate& Desde, const QDate& Hasta,
                                 QList<TMarcajePresencia>& Marcajes)
 {
-    const TSqlResult r = Conexion().Execute(
-        QStringLiteral("SELECT Numero, Fecha, Hora, TipoMarcaje, NumeroHorario FROM MARCAJE "
-                       "WHERE CodigoOperario = ? AND Fecha BETWEEN ? AND ? ORDER BY Fecha, Hora, Numero"),
-        {CodigoOperario, InicioDia(Desde), InicioDia(Hasta)});
-    if (!r.ok)
+    QList<TMarcajeIncidencia> leidos;
+    if (!LeerMarcajesIncidencia(CodigoOperario, Desde, Hasta, leidos))
         return false;
-    for (const auto& f : r.rows)
-        Marcajes.append({int(NumeroValor(f.value(0))), FechaValor(f.value(1)), SegundosValor(f.value(2)),
-                         TextoValorRecortado(f.value(3)), int(NumeroValor(f.value(4)))});
+    Marcajes.reserve(Marcajes.size() + leidos.size());
+    for (const TMarcajeIncidencia& m : leidos)
+        Marcajes.append(m.Marcaje);
     return true;
 }

@@ -17,6 +17,7 @@
 
 #include <QDate>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTime>
 
@@ -30,6 +31,8 @@ class TMDPresencia : public QObject
     Q_OBJECT
 public:
     explicit TMDPresencia(TXOQDatabase* Database, QObject* Owner = nullptr);
+    // A run still open is abandoned: its accumulators are rolled back and dropped.
+    ~TMDPresencia() override;
 
     TXOQDatabase* Database() const { return m_db; }
     TSqlConnection& Conexion() const;
@@ -128,7 +131,9 @@ public:
     // hours from 1 January to the day before. False (nothing prepared) when they cannot be made.
     bool InicializarCalculoEstadistico(int DesdeCodigoOperario, int HastaCodigoOperario, const QDate& FechaInicial,
                                        double MultiploIncidencias);
-    // Drops the accumulators; never fails.
+    // Commits the run's work on the general database and drops the accumulators; never fails.
+    // The run keeps one transaction open there from its initialisation to here, so that its
+    // days do not commit one by one; a run never finalised is rolled back when the module goes.
     void FinalizarCalculoEstadistico();
     // The physical name of the run's accumulators table; empty without a run.
     const QString& TablaTemporalIncidencias() const { return m_temporalIncidencias; }
@@ -158,6 +163,10 @@ public:
 private:
     bool LeerIncidencias(TIncidenciasDefinidas& Codigos);
     bool CrearTemporalIncidencias();
+    // The run's transaction on the general database, opened when it is not (false: refused).
+    bool TransaccionCalculo();
+    // Ends the run: its transaction committed (Confirmar) or rolled back, the table dropped.
+    void CerrarCalculo(bool Confirmar);
     // The operator's accumulators of the run (none without a run).
     bool LeerAcumulados(int CodigoOperario, TAcumuladosOperario& Acumulados);
     // The rules of the incidence walk from the parameters and (unless told not to) the schedules.
@@ -181,7 +190,9 @@ private:
     TXOQDatabase* m_db;
     TParametrosPresencia m_parametros;
     QString m_temporalIncidencias;
-    TXOQDatabase* m_general = nullptr;
+    QPointer<TXOQDatabase> m_general;
+    // Whether the run opened the general database's transaction (false: it joined a caller's).
+    bool m_transaccionPropia = false;
     // What a run reads once: the schedules, the incidence codes and, written through to the
     // accumulators table, each operator's accumulators.
     struct TCalculoEstadistico {

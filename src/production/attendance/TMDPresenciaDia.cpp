@@ -4,6 +4,7 @@
 #include "production/attendance/TMDPresencia.h"
 
 #include "core/data/components/SesionDatos.h"
+#include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
 #include "core/data/module/CreacionBaseDatos.h"
 #include "core/data/module/InteraccionDatos.h"
@@ -11,6 +12,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/base/SaltoLinea.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/dataset/DatabaseError.h"
 #include "platform/db/SqlListas.h"
 #include "platform/db/SqlServerObjects.h"
 
@@ -131,7 +133,10 @@ TDiaOperario TMDPresencia::CalculaHorasOperario(int CodigoOperario, const QDate&
     for (auto it = antes.cbegin(); it != antes.cend(); ++it)
         if (acumulados.value(it.key()).Post != it->Post)
             cambios.append({CodigoOperario, it.key(), acumulados.value(it.key()).Post});
-    TTransaccion t(m_general);
+    // A savepoint inside the run's transaction: a day commits nothing by itself.
+    if (!m_general || !TransaccionCalculo())
+        return vacio;
+    TPuntoGuardado p(m_general);
     QString error;
     const QList<TColumnaLista> claves{ColumnasAcumulados()[0], ColumnasAcumulados()[1]};
     if ((!nuevas.isEmpty() && !InsertarLista(m_general->Conexion(), m_temporalIncidencias, ColumnasAcumulados(),
@@ -139,10 +144,10 @@ TDiaOperario TMDPresencia::CalculaHorasOperario(int CodigoOperario, const QDate&
         (!cambios.isEmpty() && !ActualizarDesdeLista(m_general->Conexion(), m_temporalIncidencias, claves,
                                                      {ColumnasAcumulados()[4]}, cambios, &error))) {
         MensajeAviso(QStringLiteral("¡No ha sido posible acumular las horas de incidencias!") + kCRLF + error);
-        t.Fallar();
+        p.Fallar();
         return vacio;
     }
-    if (t.Confirmar())
+    if (p.Confirmar())
         m_calculo.Acumulados.insert(CodigoOperario, acumulados);
     return dia;
 }
@@ -225,28 +230,54 @@ bool TMDPresencia::InicializarCalculoEstadistico(int DesdeCodigoOperario, int Ha
     if (!CrearTemporalIncidencias())
         return false;
     CalculoInicializado = true;
-    TTransaccion t(m_general);
     QString error;
-    if (!filas.isEmpty() &&
-        !InsertarLista(m_general->Conexion(), m_temporalIncidencias, ColumnasAcumulados(), filas, &error)) {
-        t.Fallar();
+    if (!TransaccionCalculo() ||
+        (!filas.isEmpty() &&
+         !InsertarLista(m_general->Conexion(), m_temporalIncidencias, ColumnasAcumulados(), filas, &error))) {
         MensajeAviso(QStringLiteral("¡No ha sido posible acumular las horas de incidencias!") + kCRLF + error);
-        FinalizarCalculoEstadistico();
-        return false;
-    }
-    if (!t.Confirmar()) {
-        FinalizarCalculoEstadistico();
+        CerrarCalculo(false);
         return false;
     }
     m_calculo = std::move(calculo);
     return true;
 }
 
-void TMDPresencia::FinalizarCalculoEstadistico()
+bool TMDPresencia::TransaccionCalculo()
 {
+    if (m_general->InTransaction())
+        return true;
+    try {
+        m_general->StartTransaction();
+    } catch (const EDatabaseError&) {
+        return false;
+    }
+    m_transaccionPropia = true;
+    return true;
+}
+
+void TMDPresencia::CerrarCalculo(bool Confirmar)
+{
+    if (m_general && m_transaccionPropia && m_general->InTransaction()) {
+        try {
+            if (Confirmar)
+                m_general->Commit();
+            else
+                m_general->Rollback();
+        } catch (const EDatabaseError&) {
+            // A commit refused (a joined part failed) has rolled back: nothing is left open.
+            if (m_general->InTransaction())
+                m_general->Conexion().Rollback();
+        }
+    }
+    m_transaccionPropia = false;
     if (m_general && !m_temporalIncidencias.isEmpty())
         m_general->Conexion().Execute(QStringLiteral("DROP TABLE ") + m_temporalIncidencias);
     m_temporalIncidencias.clear();
     m_calculo = {};
     CalculoInicializado = false;
+}
+
+void TMDPresencia::FinalizarCalculoEstadistico()
+{
+    CerrarCalculo(true);
 }

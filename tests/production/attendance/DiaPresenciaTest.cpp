@@ -238,6 +238,23 @@ TEST_P(DiaPresencia, TheRunsAccumulatorsComeAndGo)
     EXPECT_FALSE(presencia->CalculoInicializado);
     EXPECT_FALSE(General().Catalogue().TableExists(segunda));
     EXPECT_FALSE(General().Catalogue().TableExists(primera));
+    EXPECT_FALSE(sesion->DatabaseGeneral->InTransaction());
+}
+
+TEST_P(DiaPresencia, ARunNeverFinalisedIsRolledBackWithTheModule)
+{
+    Clocking(3, "08:00", "Entrada", 4);
+    Clocking(3, "10:00", "Incidencia", 4, 5);
+    Clocking(3, "11:00", "Entrada", 4);
+    ASSERT_TRUE(presencia->InicializarCalculoEstadistico(1, 2, Dia(3), 0.25));
+    // The days write inside the run's one transaction on the general database.
+    EXPECT_DOUBLE_EQ(Dia1(3).HorasImputadas, 1);
+    EXPECT_TRUE(sesion->DatabaseGeneral->InTransaction());
+    EXPECT_DOUBLE_EQ(Acumulado(1, 5, "HorasAcumuladasPost"), 1);
+    const QString tabla = presencia->TablaTemporalIncidencias();
+    presencia.reset();
+    EXPECT_FALSE(sesion->DatabaseGeneral->InTransaction());
+    EXPECT_FALSE(General().Catalogue().TableExists(tabla));
 }
 
 TEST_P(DiaPresencia, ADayCostsAConstantNumberOfStatements)
