@@ -53,7 +53,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         ConfiguracionInicio().PathBaseDatosGeneral = CarpetaDefinicionesPrueba();
-        for (const char* t : {"CLIENTE", "OPERARIO", "LPEDIDO", "PROVEEDR", "GCNTROL", "INSPECC", "AVISO", "CODIGOOP", "PROCESO"})
+        for (const char* t : {"CLIENTE", "OPERARIO", "LPEDIDO", "PROVEEDR", "GCNTROL", "INSPECC", "AVISO",
+                              "CODIGOOP", "PROCESO"})
             Tabla(QString::fromLatin1(t));
         Orden(1);
         Orden(2);
@@ -183,6 +184,23 @@ TEST_P(VentanaOrdenes, CadaTipoDeUnidadSeAgregaRechazaGrabaYElimina)
         EXPECT_EQ(filas(), c.Existentes);
         EXPECT_EQ(ventana->Table2->RecordCount(), c.Existentes);
     }
+}
+
+TEST_P(VentanaOrdenes, UnaUnidadQueNoSePuedeGrabarConservaSuPestana)
+{
+    ASSERT_TRUE(ventana->Table1->Locate("NumeroOrden", 1));
+    QApplication::processEvents();
+    ventana->DBGrid1->setFocus();
+    ventana->Table2->Append(); // no Unidad: its save is refused
+    sink.Clear();
+    QTest::mouseClick(ventana->TabUnidades, Qt::LeftButton, {},
+                      ventana->TabUnidades->tabRect(int(TTipoUnidad::EXT)).center());
+    QApplication::processEvents();
+    EXPECT_TRUE(MensajeMostrado("¡ Algunos datos no han sido registrados !. Inténtelo de nuevo."));
+    EXPECT_EQ(ventana->TipoUnidad(), TTipoUnidad::COM);
+    EXPECT_EQ(ventana->TabUnidades->currentIndex(), int(TTipoUnidad::COM));
+    EXPECT_EQ(ventana->Table2->TableName(), "UDADCOM");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM UDADCOM").toInt(), 2);
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaOrdenesEmpresaNueva);
