@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -23,6 +24,56 @@ namespace
 {
 const QString kNumeroOrden = QStringLiteral("NumeroOrden");
 const QString kTextoNumeroOrden = QStringLiteral("Nº Orden");
+
+struct TColumnaUnidad
+{
+    const char* Campo;
+    const char* Titulo;
+};
+
+// The grid's columns of each kind of unit, in the order of TTipoUnidad.
+const std::vector<std::vector<TColumnaUnidad>>& ColumnasTipo()
+{
+    static const std::vector<std::vector<TColumnaUnidad>> columnas = {
+        {{"Unidad", "Unidad"},
+         {"CodigoArticulo", "Artículo"},
+         {"Descripcion", "Descripción"},
+         {"FechaInicio", "F.Inicio"},
+         {"FechaFinal", "F.Final"},
+         {"NumeroPlano", "Número Plano"},
+         {"CodigoProveedor", "Proveedor"},
+         {"Cantidad", "Cantidad"},
+         {"Precio", "Precio"},
+         {"Descuento", "Dto"},
+         {"Importe", "Importe"},
+         {"CodigoGama", "Gama Control"}},
+        {{"Unidad", "Unidad"},
+         {"CodigoOperacion", "Operación"},
+         {"Descripcion", "Descripción"},
+         {"FechaInicio", "F.Inicio"},
+         {"FechaFinal", "F.Final"},
+         {"NumeroPlano", "Número Plano"},
+         {"CodigoProveedor", "Proveedor"},
+         {"Cantidad", "Cantidad"},
+         {"PrecioTrabajos", "Precio Trabajos"},
+         {"PrecioMateriales", "Precio Materiales"},
+         {"CodigoGama", "Gama Control"}},
+        {{"Unidad", "Unidad"},
+         {"CodigoOperacion", "Operación"},
+         {"Descripcion", "Descripción"},
+         {"TipoOperacion", "Tipo"},
+         {"FechaInicio", "F.Inicio"},
+         {"FechaFinal", "F.Final"},
+         {"NumeroPlano", "Número Plano"},
+         {"CodigoProceso", "C.Proceso"},
+         {"CodigoOperario", "Operario"},
+         {"Cantidad", "Cantidad"},
+         {"Tiempo", "Horas"},
+         {"Tarifa", "Tarifa"},
+         {"CodigoGama", "Gama Control"}},
+    };
+    return columnas;
+}
 } // namespace
 
 TfFABRORDE::TfFABRORDE(QWidget* parent)
@@ -35,23 +86,25 @@ TfFABRORDE::TfFABRORDE(QWidget* parent)
         QStringLiteral("¡Imposible modificar el registro!. Es posible que esté siendo modificado por otro usuario.");
     PrepararCuerpo();
     CrearCabecera();
-    CrearRejillaLineas(Cuerpo(), QStringLiteral("UDADCOM"),
-                       {{"Unidad", "Unidad"},
-                        {"CodigoArticulo", "Artículo"},
-                        {"Descripcion", "Descripción"},
-                        {"FechaInicio", "F.Inicio"},
-                        {"FechaFinal", "F.Final"},
-                        {"NumeroPlano", "Número Plano"},
-                        {"CodigoProveedor", "Proveedor"},
-                        {"Cantidad", "Cantidad"},
-                        {"Precio", "Precio"},
-                        {"Descuento", "Dto"},
-                        {"Importe", "Importe"},
-                        {"CodigoGama", "Gama Control"}});
+    TabUnidades = new QTabBar(Cuerpo());
+    TabUnidades->setObjectName(QStringLiteral("TabUnidades"));
+    for (const char* t : {"Comerciales", "Externas", "Internas"})
+        TabUnidades->addTab(QString::fromLatin1(t));
+    static_cast<QVBoxLayout*>(Cuerpo()->layout())->addWidget(TabUnidades);
+    CrearRejillaLineas(Cuerpo(), TServicioOrdenesTrabajo::TablaUnidad(TTipoUnidad::COM), {});
     Table2 = TablaLineas();
     DataSource2 = FuenteLineas();
     DBGrid1 = RejillaLineas();
-    SeguirCeldasLineas({"CodigoArticulo", "CodigoProveedor", "Cantidad", "Precio", "Descuento", "CodigoGama"});
+    ColumnasUnidades();
+    SeguirCeldasLineas({"CodigoArticulo", "CodigoOperacion", "CodigoProveedor", "CodigoProceso", "CodigoOperario",
+                        "TipoOperacion", "Cantidad", "Precio", "Descuento", "Tiempo", "CodigoGama"});
+    // A unit that cannot be saved keeps its kind's tab.
+    connect(TabUnidades, &QTabBar::currentChanged, this, [this](int Indice) {
+        if (Indice >= 0 && Indice != int(m_tipoUnidad) && !MostrarUnidades(TTipoUnidad(Indice))) {
+            const QSignalBlocker bloqueo(TabUnidades);
+            TabUnidades->setCurrentIndex(int(m_tipoUnidad));
+        }
+    });
     m_servicio = std::make_unique<TServicioOrdenesTrabajo>(BaseDatos());
     AbrirDocumento([] {});
 }
@@ -150,7 +203,7 @@ bool TfFABRORDE::ValidarDatos(const QString& Control)
     }
     if (EditandoLinea()) {
         QVariantMap linea = ValoresRegistro(Table2->DataSet());
-        ok = m_servicio->ValidarUnidadCOM(linea, m_anteriorUnidad, ColumnaActual(), Cabecera()) && ok;
+        ok = ValidarUnidad(linea, ColumnaActual()) && ok;
         EscribirLinea(linea);
     }
     return ok;
@@ -211,11 +264,52 @@ QString TfFABRORDE::PreguntaEliminacionMultiple() const
                           "Inspección cumplimentada.\r\n¿Desea continuar de todas formas?");
 }
 
-// ---- commercial units ----
+// ---- units ----
+
+void TfFABRORDE::ColumnasUnidades()
+{
+    DBGrid1->Columns.Clear();
+    for (const TColumnaUnidad& c : ColumnasTipo()[size_t(m_tipoUnidad)]) {
+        TColumn* columna = DBGrid1->Columns.Add();
+        columna->FieldName = QString::fromLatin1(c.Campo);
+        columna->Title.Caption = QString::fromUtf8(c.Titulo);
+    }
+}
+
+bool TfFABRORDE::MostrarUnidades(TTipoUnidad Tipo)
+{
+    if (EditandoLinea() && !GrabarLinea())
+        return false;
+    if (Tipo != m_tipoUnidad) {
+        const bool abierta = Table2->Active();
+        Table2->Close();
+        m_tipoUnidad = Tipo;
+        Table2->SetTableName(TServicioOrdenesTrabajo::TablaUnidad(Tipo));
+        ColumnasUnidades();
+        if (abierta)
+            Table2->Open();
+    }
+    const QSignalBlocker bloqueo(TabUnidades);
+    TabUnidades->setCurrentIndex(int(Tipo));
+    return true;
+}
+
+bool TfFABRORDE::ValidarUnidad(QVariantMap& Linea, const QString& Columna)
+{
+    switch (m_tipoUnidad) {
+    case TTipoUnidad::COM:
+        return m_servicio->ValidarUnidadCOM(Linea, m_anteriorUnidad, Columna, Cabecera());
+    case TTipoUnidad::EXT:
+        return m_servicio->ValidarUnidadEXT(Linea, Columna);
+    case TTipoUnidad::INT:
+        return m_servicio->ValidarUnidadINT(Linea, Columna);
+    }
+    return true;
+}
 
 void TfFABRORDE::NuevaLinea(TDataSet*)
 {
-    EscribirLinea(TServicioOrdenesTrabajo::NuevaUnidad(TTipoUnidad::COM, Cabecera()));
+    EscribirLinea(TServicioOrdenesTrabajo::NuevaUnidad(m_tipoUnidad, Cabecera()));
     m_anteriorUnidad.clear();
 }
 
@@ -229,7 +323,7 @@ bool TfFABRORDE::ComprobarCelda(const QString& Campo)
     if (Campo.isEmpty() || !EditandoLinea() || QApplication::focusWidget() == pbCancelar)
         return true;
     QVariantMap linea = ValoresRegistro(Table2->DataSet());
-    const bool ok = m_servicio->ValidarUnidadCOM(linea, m_anteriorUnidad, Campo, Cabecera());
+    const bool ok = ValidarUnidad(linea, Campo);
     EscribirLinea(linea);
     return ok;
 }
@@ -240,14 +334,14 @@ bool TfFABRORDE::GrabarLinea()
         return false;
     const bool nueva = Table2->State() == dsInsert;
     QVariantMap linea = ValoresRegistro(Table2->DataSet());
-    if (!m_servicio->ValidarUnidadCOM(linea, m_anteriorUnidad, ColumnaActual(), Cabecera()))
+    if (!ValidarUnidad(linea, ColumnaActual()))
         return false;
     linea.insert(kNumeroOrden, Table1->FieldByName(kNumeroOrden)->Value());
     if (TextoValorRecortado(linea.value(QStringLiteral("Unidad"))).isEmpty()) {
         MensajeAviso(QStringLiteral("¡ Algunos datos no han sido registrados !. Inténtelo de nuevo."));
         return false;
     }
-    const TResultadoOrdenTrabajo r = m_servicio->GrabarUnidad(TTipoUnidad::COM, linea, nueva);
+    const TResultadoOrdenTrabajo r = m_servicio->GrabarUnidad(m_tipoUnidad, linea, nueva);
     if (!r.Ok) {
         MensajeAviso(QStringLiteral("¡ Algunos datos no han sido registrados !. Inténtelo de nuevo."));
         return false;
@@ -257,9 +351,9 @@ bool TfFABRORDE::GrabarLinea()
     CancelarLinea();
     Table2->Refresh();
     Table2->Locate(QStringLiteral("Unidad"), unidad);
-    if (m_servicio->GenerarInformesUnidad(TTipoUnidad::COM, orden, unidad,
+    if (m_servicio->GenerarInformesUnidad(m_tipoUnidad, orden, unidad,
                                           TextoValorRecortado(linea.value(QStringLiteral("CodigoGama")))))
-        Confirmado(TServicioOrdenesTrabajo::PreguntaInformesUnidad(TTipoUnidad::COM));
+        Confirmado(TServicioOrdenesTrabajo::PreguntaInformesUnidad(m_tipoUnidad));
     return true;
 }
 
@@ -268,7 +362,7 @@ bool TfFABRORDE::EliminarLineaActual()
     if (!ConfirmarEliminarLinea())
         return false;
     const TResultadoOrdenTrabajo r =
-        m_servicio->EliminarUnidad(TTipoUnidad::COM, Table1->FieldByName(kNumeroOrden)->AsInteger(),
+        m_servicio->EliminarUnidad(m_tipoUnidad, Table1->FieldByName(kNumeroOrden)->AsInteger(),
                                    Table2->FieldByName(QStringLiteral("Unidad"))->AsString());
     Table2->Refresh();
     return r.Ok;

@@ -1,7 +1,8 @@
 #pragma once
 // "Introducción de Ordenes de Trabajo": the work order's header (number or series, customer,
-// article, quantity, dates, situation, customer-order lines...) above, its commercial units in a
-// grid below. The checks and fills, the save's dependent writes (customer-order links, the
+// article, quantity, dates, situation, customer-order lines...) above, its units below: one grid
+// whose tabs show the commercial, the external or the internal units, each kind with its own
+// columns, defaults and checks. The checks and fills, the save's dependent writes (customer-order links, the
 // rescale of the units) and the deletions are TServicioOrdenesTrabajo's; the window shows their
 // notices and keeps the rows being typed.
 
@@ -11,6 +12,7 @@
 #include <memory>
 
 class QLabel;
+class QTabBar;
 class TDBEdit;
 class TPageControl;
 
@@ -32,11 +34,17 @@ public:
     TXOQTable* Table2 = nullptr;
     TXOQDataSource* DataSource2 = nullptr;
     TXOQDBGrid* DBGrid1 = nullptr;
+    QTabBar* TabUnidades = nullptr; // "Comerciales", "Externas", "Internas"
+
+    // Shows the units of one kind in the grid; a unit being typed is saved first (false, the
+    // kind unchanged, when it cannot be).
+    bool MostrarUnidades(TTipoUnidad Tipo);
+    TTipoUnidad TipoUnidad() const { return m_tipoUnidad; }
 
     TServicioOrdenesTrabajo& Servicio() { return *m_servicio; }
 
-    // The checks of the header (Control: the edit left, empty for all) or, while a commercial
-    // unit is typed, of its selected column; false after the notices.
+    // The checks of the header (Control: the edit left, empty for all) or, while a unit is
+    // typed, of its selected column; false after the notices.
     bool ValidarDatos(const QString& Control = {});
     // The header edit left: its checks, the focus back on it when they fail.
     void ValidacionWinControl(QWidget* Control);
@@ -63,8 +71,12 @@ private:
     QVariantMap Cabecera() const;
     bool PuedeReabrir() const;
     QString ColumnaActual() const;
+    void ColumnasUnidades();
+    // The service's checks of the unit being typed for its kind, at Columna.
+    bool ValidarUnidad(QVariantMap& Linea, const QString& Columna);
 
     std::unique_ptr<TServicioOrdenesTrabajo> m_servicio;
     QVariantMap m_anterior;        // the header as its edit began (empty for a new order)
-    QVariantMap m_anteriorUnidad;  // the commercial unit as its edit began
+    QVariantMap m_anteriorUnidad;  // the unit as its edit began
+    TTipoUnidad m_tipoUnidad = TTipoUnidad::COM;
 };

@@ -1,12 +1,14 @@
 // The work-order entry window driven as a real widget on both engines: opened by class name on a
-// fresh company without a message, on the orders of a company with their commercial units, a
-// header save that rescales the units and relinks the customer-order lines, and a closed order
-// that a user without the right to reopen it cannot edit.
+// fresh company without a message, on the orders of a company with their units, a header save
+// that rescales the units and relinks the customer-order lines, and each kind of unit added,
+// refused, saved and deleted through its grid.
 #include "production/workorders/FabricacionFixture.h"
 
 #include "core/data/components/TXOQTable.h"
+#include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Form.h"
 #include "production/workorders/windows/RegistroOrdenesTrabajo.h"
@@ -14,6 +16,9 @@
 #include "support/DefinicionesPrueba.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QTabBar>
+#include <QTest>
 
 namespace
 {
@@ -48,7 +53,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         ConfiguracionInicio().PathBaseDatosGeneral = CarpetaDefinicionesPrueba();
-        for (const char* t : {"CLIENTE", "OPERARIO", "LPEDIDO", "PROVEEDR", "GCNTROL", "INSPECC", "AVISO"})
+        for (const char* t : {"CLIENTE", "OPERARIO", "LPEDIDO", "PROVEEDR", "GCNTROL", "INSPECC", "AVISO",
+                              "CODIGOOP", "PROCESO"})
             Tabla(QString::fromLatin1(t));
         Orden(1);
         Orden(2);
@@ -102,6 +108,99 @@ TEST_P(VentanaOrdenes, GrabarLaCabeceraReescalaLasUnidadesYEnlazaLosPedidos)
     EXPECT_FALSE(ventana->GrabarDatos());
     EXPECT_TRUE(MensajeMostrado("¡No existe el pedido 7/7!"));
     EXPECT_EQ(Leer("SELECT NumeroPedido FROM ORDENF WHERE NumeroOrden = 1").toString(), "5/1,");
+}
+
+// Each kind of unit in its tab of the grid: a new row takes the kind's defaults, a refused cell
+// value is told and stops the check, the row is saved through the service and Ctrl+Delete takes
+// it away after the question.
+TEST_P(VentanaOrdenes, CadaTipoDeUnidadSeAgregaRechazaGrabaYElimina)
+{
+    struct TCaso
+    {
+        TTipoUnidad Tipo;
+        const char* Tabla;
+        int Existentes;
+        const char* Campo;
+        QVariant Rechazado;
+        const char* Mensaje;
+        QVariant Valido; // what the user types instead (null: the cell emptied)
+        double CantidadNueva; // the new row's default quantity
+    };
+    const TCaso casos[] = {
+        {TTipoUnidad::COM, "UDADCOM", 2, "CodigoArticulo", "ZZZ", "¡No existe el artículo!", {}, 0},
+        {TTipoUnidad::EXT, "UDADEXT", 1, "CodigoProveedor", 999, "¡No existe el proveedor!", 7, 0},
+        {TTipoUnidad::INT, "UDADINT", 1, "CodigoOperario", 99, "¡No existe el código de operario!", {}, 2},
+    };
+    Ejecutar("INSERT INTO PROVEEDR (Codigo) VALUES (7)");
+    ASSERT_TRUE(ventana->Table1->Locate("NumeroOrden", 1));
+    QApplication::processEvents();
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.Tabla);
+        const QString tabla = QString::fromLatin1(c.Tabla);
+        const auto filas = [&] {
+            return Leer("SELECT COUNT(*) FROM " + tabla + " WHERE NumeroOrden = 1").toInt();
+        };
+        QTest::mouseClick(ventana->TabUnidades, Qt::LeftButton, {},
+                          ventana->TabUnidades->tabRect(int(c.Tipo)).center());
+        QApplication::processEvents();
+        EXPECT_EQ(ventana->TabUnidades->currentIndex(), int(c.Tipo));
+        EXPECT_EQ(ventana->TipoUnidad(), c.Tipo);
+        EXPECT_EQ(ventana->Table2->TableName(), tabla);
+        EXPECT_EQ(ventana->Table2->RecordCount(), c.Existentes);
+
+        ventana->DBGrid1->setFocus();
+        ventana->Table2->Append();
+        EXPECT_EQ(ventana->Table2->FieldByName("FechaFinal")->AsDateTime().date(),
+                  QDate(Reloj::Hoy().year(), 12, 31));
+        if (c.CantidadNueva != 0)
+            EXPECT_DOUBLE_EQ(ventana->Table2->FieldByName("Cantidad")->AsFloat(), c.CantidadNueva);
+        ventana->Table2->FieldByName("Unidad")->SetValue("N");
+        ventana->Table2->FieldByName(c.Campo)->SetValue(c.Rechazado);
+        int columna = 0;
+        while (ventana->DBGrid1->Columns[columna]->FieldName != QLatin1String(c.Campo))
+            ++columna;
+        ventana->DBGrid1->SetSelectedIndex(columna);
+        sink.Clear();
+        EXPECT_FALSE(ventana->ValidarDatos());
+        EXPECT_TRUE(MensajeMostrado(QString::fromUtf8(c.Mensaje)));
+
+        ventana->Table2->FieldByName(c.Campo)->SetValue(c.Valido);
+        ventana->DBGrid1->SetSelectedIndex(0);
+        sink.Clear();
+        ventana->pbConformeClick();
+        for (const auto& e : sink.Shown())
+            ADD_FAILURE() << qPrintable(e.kind + ": " + e.text);
+        EXPECT_EQ(filas(), c.Existentes + 1);
+        EXPECT_EQ(Leer("SELECT FechaFinal FROM " + tabla + " WHERE NumeroOrden = 1 AND Unidad = 'N'")
+                      .toDateTime()
+                      .date(),
+                  QDate(Reloj::Hoy().year(), 12, 31));
+
+        ASSERT_TRUE(ventana->Table2->Locate("Unidad", "N"));
+        ventana->DBGrid1->setFocus();
+        sink.Script({"SI"});
+        QTest::keyClick(ventana->DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(filas(), c.Existentes);
+        EXPECT_EQ(ventana->Table2->RecordCount(), c.Existentes);
+    }
+}
+
+TEST_P(VentanaOrdenes, UnaUnidadQueNoSePuedeGrabarConservaSuPestana)
+{
+    ASSERT_TRUE(ventana->Table1->Locate("NumeroOrden", 1));
+    QApplication::processEvents();
+    ventana->DBGrid1->setFocus();
+    ventana->Table2->Append(); // no Unidad: its save is refused
+    sink.Clear();
+    QTest::mouseClick(ventana->TabUnidades, Qt::LeftButton, {},
+                      ventana->TabUnidades->tabRect(int(TTipoUnidad::EXT)).center());
+    QApplication::processEvents();
+    EXPECT_TRUE(MensajeMostrado("¡ Algunos datos no han sido registrados !. Inténtelo de nuevo."));
+    EXPECT_EQ(ventana->TipoUnidad(), TTipoUnidad::COM);
+    EXPECT_EQ(ventana->TabUnidades->currentIndex(), int(TTipoUnidad::COM));
+    EXPECT_EQ(ventana->Table2->TableName(), "UDADCOM");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM UDADCOM").toInt(), 2);
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaOrdenesEmpresaNueva);
