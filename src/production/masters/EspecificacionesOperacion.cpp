@@ -263,11 +263,17 @@ bool TEspecificacionesOperacion::AgregarMarcaPERT(const QString& Actual, const Q
 {
     QString texto = Actual.isEmpty() ? Marca : Actual + QLatin1Char(',') + Marca;
     texto.replace(QLatin1String(",,"), QLatin1String(","));
-    if (texto.size() > kLargoOperacionPERT) {
-        Error = TSqlErrorNormaliser::Normalise(TSqlEngine::PostgreSQL, QStringLiteral("22001"),
-                                               QStringLiteral("OperacionPERT"));
+    if (!CabeOperacionPERT(texto, Error))
         return false;
-    }
     Resultado = texto;
     return true;
+}
+
+bool TEspecificacionesOperacion::CabeOperacionPERT(const QString& Texto, QString& Error)
+{
+    if (Texto.size() <= kLargoOperacionPERT)
+        return true;
+    Error = TSqlErrorNormaliser::Normalise(TSqlEngine::PostgreSQL, QStringLiteral("22001"),
+                                           QStringLiteral("OperacionPERT"));
+    return false;
 }

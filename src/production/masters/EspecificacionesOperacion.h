@@ -75,6 +75,9 @@ public:
     // OperacionPERT with a mark added after a ","; false with Error (the data layer's
     // truncation message) when it would not fit the column's 30 characters.
     static bool AgregarMarcaPERT(const QString& Actual, const QString& Marca, QString& Resultado, QString& Error);
+    // Whether a PERT text fits OperacionPERT; false with Error (the same truncation message)
+    // when it does not, so that it is refused before the row's post fails.
+    static bool CabeOperacionPERT(const QString& Texto, QString& Error);
 
     // Makes a bulk change of the specifications' prices carry the new prices into the routing
     // operations bought from their suppliers, in the change's transaction.

@@ -21,6 +21,7 @@
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
 #include "production/core/TMDProduccion.h"
+#include "production/masters/EspecificacionesOperacion.h"
 #include "stock/TMDAlmacen.h"
 
 #include <QApplication>
@@ -181,6 +182,7 @@ TfPRODORDE::~TfPRODORDE()
 {
     for (TXOQTable* t : {Table1, Table2, Table3, Table4, Observaciones}) {
         t->DataSet()->AfterScroll = nullptr;
+        t->DataSet()->OnCalcFields = nullptr;
         t->DataSet()->AfterPost = nullptr;
         t->DataSet()->AfterCancel = nullptr;
         t->DataSet()->BeforeEdit = nullptr;
@@ -384,6 +386,9 @@ void TfPRODORDE::CrearPaginas()
     Table4 = CrearTabla(QStringLiteral("Table4"), QStringLiteral("OORDALT"), DataSource4, TTablaOrden::Alternativas);
     Observaciones = CrearTabla(QStringLiteral("Observaciones"), QStringLiteral("OBSORDEN"), DataSourceObservaciones,
                                TTablaOrden::Observaciones);
+    const QStringList nombres = {QStringLiteral("DescripcionProceso"), QStringLiteral("NombreOperario")};
+    AgregarCalculados(Table2, nombres + QStringList{QStringLiteral("TieneOpAlt")});
+    AgregarCalculados(Table4, nombres);
     Observaciones->SetIndexFieldNames(QStringLiteral("NumeroOrden;NumeroSecuencia;Codigo"));
     // The work orders' observations share the table; they carry no sequence.
     Observaciones->SetFilter(QStringLiteral("NumeroSecuencia <> 0"));
@@ -403,6 +408,7 @@ void TfPRODORDE::CrearPaginas()
         {"HoraInicioPrevista", "H.Inicio"},    {"TextoAviso", "Texto Aviso..."}};
     DBGrid1 = CrearRejilla(QStringLiteral("Operaciones"), Table2, DataSource2, TTablaOrden::Operaciones,
                            QList<QPair<const char*, const char*>>{{"NumeroSecuencia", "SECU"},
+                                                                  {"TieneOpAlt", "Alt"},
                                                                   {"CodigoComponente", "Componente"},
                                                                   {"NumeroOperacion", "Ope"},
                                                                   {"Cantidad", "Cantidad"},
@@ -410,6 +416,8 @@ void TfPRODORDE::CrearPaginas()
                                                                   {"CantidadReservada", "C.Reservada"}} +
                                operacion);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->Columns[1]->ReadOnly = true;
+    EtiquetasBajoRejilla(DBGrid1, {&LabelProcesoOperacion, &LabelOperarioOperacion});
     DBGrid2 = CrearRejilla(QStringLiteral("Componentes"), Table3, DataSource3, TTablaOrden::Componentes,
                            {{"CodigoArticulo", "Artículo"},
                             {"NumeroSecuencia", "SEC"},
@@ -430,6 +438,8 @@ void TfPRODORDE::CrearPaginas()
         DBGrid2->Columns[4]->Visible = false;
     DBGrid3 = CrearRejilla(QStringLiteral("Op.Alternativas"), Table4, DataSource4, TTablaOrden::Alternativas, operacion);
     DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
+    EtiquetasBajoRejilla(DBGrid3, {&LabelProcesoAlternativa, &LabelOperarioAlternativa, &LabelSecuenciaAlternativa});
+    Table4->DataSet()->AfterScroll = [this](TDataSet*) { MostrarNombres(Table4, FilaActual(Table4)); };
     // The seven direct costs, captioned by the production parameters.
     auto* costes = new QWidget(PageControl1);
     auto* formulario = new QFormLayout(costes);
@@ -497,8 +507,15 @@ void TfPRODORDE::AsignarOperacionPERTClick(QObject* Sender)
         return;
     }
     TField* campo = tabla->FieldByName(QStringLiteral("OperacionPERT"));
-    campo->SetValue(TOrdenesFabricacion::CondicionPERT(campo->AsString().trimmed(),
-                                                       QLatin1String(kCondiciones[item->Tag])));
+    const QString texto =
+        TOrdenesFabricacion::CondicionPERT(campo->AsString().trimmed(), QLatin1String(kCondiciones[item->Tag]));
+    // A condition that would not fit is refused now: the post would fail and lose the row's edits.
+    QString error;
+    if (!TEspecificacionesOperacion::CabeOperacionPERT(texto, error)) {
+        MensajeAviso(error);
+        return;
+    }
+    campo->SetValue(texto);
 }
 
 void TfPRODORDE::BuscarOFEnClick(QObject* Sender)
@@ -522,11 +539,51 @@ void TfPRODORDE::BuscarOFEnClick(QObject* Sender)
 // ---------------------------------------------------------------------------------------------
 // Showing the order
 
+void TfPRODORDE::AgregarCalculados(TXOQTable* Tabla, const QStringList& Campos)
+{
+    for (const QString& c : Campos)
+        Tabla->DataSet()->AddField(c, ftString, 40, fkCalculated)->ReadOnly = true;
+    Tabla->DataSet()->OnCalcFields = [this, Tabla](TDataSet* ds) {
+        const QVariantMap datos = DatosCalculados(Tabla);
+        for (int i = 0; i < ds->FieldCount(); ++i)
+            if (ds->Fields(i)->FieldKind() == fkCalculated)
+                ds->Fields(i)->SetValue(datos.value(ds->Fields(i)->FieldName()));
+    };
+}
+
+QVariantMap TfPRODORDE::DatosCalculados(TXOQTable* Tabla) const
+{
+    // The service keys operations by sequence, alternatives by sequence and line.
+    QString clave = Tabla->FieldByName(QStringLiteral("NumeroSecuencia"))->AsString().trimmed();
+    if (Tabla == Table4)
+        clave += QLatin1Char('|') + Tabla->FieldByName(QStringLiteral("Linea"))->AsString().trimmed();
+    return m_calculados.value(int(TipoDe(Tabla))).value(clave);
+}
+
+void TfPRODORDE::LeerDatosCalculados()
+{
+    // One statement a table for the order shown, never one a row.
+    m_calculados.clear();
+    const int numero = NumeroActual();
+    if (numero <= 0 || !Table1->Conexion())
+        return;
+    for (TTablaOrden t : {TTablaOrden::Operaciones, TTablaOrden::Alternativas})
+        m_calculados.insert(int(t), Ordenes().DatosFilas(t, numero));
+}
+
+void TfPRODORDE::RefrescarDatosCalculados()
+{
+    LeerDatosCalculados();
+    if (Table2->Active())
+        Table2->Refresh();
+}
+
 void TfPRODORDE::RegistroCambiado()
 {
     if (!Table1->Active() || !Table2->Active())
         return;
     const int numero = NumeroActual();
+    LeerDatosCalculados();
     for (TXOQTable* t : {Table2, Table3, Observaciones}) {
         if (Estado() != TEstadoMaestro::Insercion && numero > 0)
             t->SetRange({numero}, {numero});
@@ -555,8 +612,41 @@ void TfPRODORDE::RegistroCambiado()
     EditNombreCliente->setText(nombre);
 }
 
+void TfPRODORDE::EtiquetasBajoRejilla(TRejillaRuta* Rejilla, std::initializer_list<QLabel**> Etiquetas)
+{
+    auto* fila = new QHBoxLayout;
+    for (QLabel** e : Etiquetas) {
+        *e = new QLabel(Rejilla->parentWidget());
+        fila->addWidget(*e, 1);
+    }
+    static_cast<QVBoxLayout*>(Rejilla->parentWidget()->layout())->addLayout(fila);
+}
+
+void TfPRODORDE::MostrarNombres(TXOQTable* Tabla, const QVariantMap& Fila)
+{
+    const bool operacion = Tabla == Table2;
+    if ((!operacion && Tabla != Table4) || !LabelProcesoOperacion || !LabelProcesoAlternativa)
+        return;
+    const bool hayFila = Tabla->Active() && (!Tabla->IsEmpty() || Tabla->State() == dsInsert);
+    // The names a check just filled, else those read with the order's rows.
+    const QVariantMap leidos = hayFila ? DatosCalculados(Tabla) : QVariantMap{};
+    const auto nombre = [&](const char* Campo) {
+        const QString lleno = hayFila ? TextoValor(Fila.value(QLatin1String(Campo))).trimmed() : QString();
+        return lleno.isEmpty() ? TextoValor(leidos.value(QLatin1String(Campo))).trimmed() : lleno;
+    };
+    (operacion ? LabelProcesoOperacion : LabelProcesoAlternativa)
+        ->setText(QStringLiteral("Centro Proceso: ") + nombre("DescripcionProceso"));
+    (operacion ? LabelOperarioOperacion : LabelOperarioAlternativa)
+        ->setText(QStringLiteral("Operario: ") + nombre("NombreOperario"));
+    if (!operacion)
+        LabelSecuenciaAlternativa->setText(QStringLiteral("N.Secuencia: ") +
+                                           (hayFila ? TextoValor(Fila.value(QStringLiteral("NumeroSecuencia"))) : QString()));
+}
+
 void TfPRODORDE::OperacionCambiada()
 {
+    if (Table2->Active())
+        MostrarNombres(Table2, FilaActual(Table2));
     if (!Table4->Active())
         return;
     const int numero = NumeroActual();
@@ -566,6 +656,7 @@ void TfPRODORDE::OperacionCambiada()
     } else {
         Table4->SetRangeSinFilas();
     }
+    MostrarNombres(Table4, FilaActual(Table4));
 }
 
 void TfPRODORDE::NuevaFilaDetalle(TXOQTable* Tabla, TTablaOrden Tipo)
@@ -589,8 +680,10 @@ void TfPRODORDE::DespuesDeGrabarDetalle(TXOQTable* Tabla)
 {
     if (fGENEINIC)
         fGENEINIC->DataSetAfterPostStandard(Tabla->DataSet());
-    if (Tabla == Table4 && Table2->Active())
-        Table2->Refresh();
+    if (Tabla == Table4)
+        RefrescarDatosCalculados();
+    else if (Tabla == Table2)
+        LeerDatosCalculados();
     // Continuous entry in the three row grids: the next row follows an inserted one. An
     // observation is posted when its row is left and starts no other.
     if (EstadoAnterior != dsInsert || Tabla == Observaciones)
@@ -640,6 +733,7 @@ bool TfPRODORDE::Comprobar(TTablaOrden Tipo, TXOQTable* Tabla, const TDisparoOrd
     Mostrar(r);
     if (fila != antes)
         EscribirFila(Tabla, fila);
+    MostrarNombres(Tabla, fila);
     return r.Valida();
 }
 
@@ -704,8 +798,21 @@ void TfPRODORDE::DBGridColEnter(TRejillaRuta*, int) {}
 
 bool TfPRODORDE::DBGridColExit(TRejillaRuta* Rejilla, int)
 {
-    return !EditandoTabla(TablaDeRejilla(Rejilla)) || QApplication::focusWidget() == pbCancelar ||
-           ValidacionDatos(Rejilla);
+    TXOQTable* tabla = TablaDeRejilla(Rejilla);
+    if (!EditandoTabla(tabla) || QApplication::focusWidget() == pbCancelar)
+        return true;
+    // A typed PERT text too long for its column is refused as it is left, not at the post.
+    const int i = Rejilla->ColumnaComprobada();
+    if (i >= 0 && i < Rejilla->Columns.Count() &&
+        Rejilla->Columns[i]->FieldName == QLatin1String("OperacionPERT")) {
+        QString error;
+        if (!TEspecificacionesOperacion::CabeOperacionPERT(
+                tabla->FieldByName(QStringLiteral("OperacionPERT"))->AsString(), error)) {
+            MensajeAviso(error);
+            return false;
+        }
+    }
+    return ValidacionDatos(Rejilla);
 }
 
 bool TfPRODORDE::DBGridKeyDown(TRejillaRuta* Rejilla, Qt::KeyboardModifiers Modificadores)
@@ -727,7 +834,7 @@ bool TfPRODORDE::DBGridKeyDown(TRejillaRuta* Rejilla, Qt::KeyboardModifiers Modi
             MensajeAviso(TOrdenesFabricacion::MensajeFalloEliminacion(NumeroActual(), error));
             return false;
         }
-        Table2->Refresh();
+        RefrescarDatosCalculados();
         OperacionCambiada();
         return true;
     }
@@ -739,8 +846,8 @@ bool TfPRODORDE::DBGridKeyDown(TRejillaRuta* Rejilla, Qt::KeyboardModifiers Modi
     } catch (const std::exception&) {
         eliminada = false;
     }
-    if (tabla == Table4 && Table2->Active())
-        Table2->Refresh();
+    if (tabla == Table4)
+        RefrescarDatosCalculados();
     if (!eliminada)
         MensajeAviso(kLineaNoEliminada);
     return eliminada;

@@ -10,6 +10,7 @@
 #include "production/core/OrdenesFabricacion.h"
 #include "production/masters/windows/TRejillaRuta.h"
 
+#include <QHash>
 #include <QVariantMap>
 
 #include <functional>
@@ -56,6 +57,13 @@ public:
     TDBEdit* EditCodigoAlmacen = nullptr;
     TDBEdit* EditFechaInicioPrevista = nullptr;
     QList<QLabel*> LabelsCosteDirecto;
+    // Below the operations and the alternatives grids: the current row's centre and operator
+    // (and the alternative's sequence).
+    QLabel* LabelProcesoOperacion = nullptr;
+    QLabel* LabelOperarioOperacion = nullptr;
+    QLabel* LabelProcesoAlternativa = nullptr;
+    QLabel* LabelOperarioAlternativa = nullptr;
+    QLabel* LabelSecuenciaAlternativa = nullptr;
     QTabWidget* PageControl1 = nullptr;
     TXOQTable* Table2 = nullptr; // OORDEN
     TXOQTable* Table3 = nullptr; // CORDEN
@@ -164,9 +172,17 @@ private:
     void EscribirFila(TXOQTable* Tabla, const QVariantMap& Fila);
     TTablaOrden TipoDe(const TXOQTable* Tabla) const;
     int NumeroActual() const;
+    // The calculated columns (names, the "Alt" mark) come from the rows read for the order.
+    void AgregarCalculados(TXOQTable* Tabla, const QStringList& Campos);
+    QVariantMap DatosCalculados(TXOQTable* Tabla) const;
+    void LeerDatosCalculados();
+    void RefrescarDatosCalculados();
+    void EtiquetasBajoRejilla(TRejillaRuta* Rejilla, std::initializer_list<QLabel**> Etiquetas);
+    void MostrarNombres(TXOQTable* Tabla, const QVariantMap& Fila);
 
     std::unique_ptr<TMDAlmacen> m_almacen;
     std::unique_ptr<TMDProduccion> m_produccion;
     std::unique_ptr<TOrdenesFabricacion> m_ordenes;
     bool m_moviendo = false;
+    QHash<int, QHash<QString, QVariantMap>> m_calculados;
 };

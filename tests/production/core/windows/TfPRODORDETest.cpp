@@ -442,6 +442,106 @@ TEST_P(VentanaOrdenes, CellsShowAutoPricesAndTheStartOfAnObservation)
     EXPECT_EQ(Celda(w->DBGrid2, ColumnaDe(w->DBGrid2, "Precio")).trimmed(), "3");
 }
 
+bool ConIcono(TRejillaRuta* Rejilla, int Columna)
+{
+    QStyleOptionViewItem opcion;
+    const QModelIndex indice = Rejilla->model()->index(0, Columna);
+    dynamic_cast<TDelegadoMemosGris*>(Rejilla->itemDelegate())->initStyleOption(&opcion, indice);
+    return opcion.features & QStyleOptionViewItem::HasDecoration;
+}
+
+TEST_P(VentanaOrdenes, AltMarksAnOperationWithAlternativesUntilTheLastGoes)
+{
+    Abrir();
+    const int alt = ColumnaDe(w->DBGrid1, "TieneOpAlt");
+    ASSERT_EQ(alt, 1);
+    EXPECT_EQ(w->DBGrid1->Columns[alt]->Title.Caption, "Alt");
+    EXPECT_TRUE(w->DBGrid1->Columns[alt]->ReadOnly);
+    const struct
+    {
+        int orden;
+        const char* marca;
+    } casos[] = {{12, "SI"}, {5, ""}};
+    for (const auto& c : casos) {
+        ASSERT_TRUE(w->Table1->FindKey({c.orden}));
+        QApplication::processEvents();
+        EXPECT_EQ(w->Table2->FieldByName("TieneOpAlt")->AsString(), c.marca) << c.orden;
+        EXPECT_EQ(ConIcono(w->DBGrid1, alt), QString(c.marca) == "SI") << c.orden;
+    }
+    // Deleting the operation's only alternative takes the mark away at once.
+    ASSERT_TRUE(w->Table1->FindKey({12}));
+    w->PageControl1->setCurrentIndex(3);
+    QApplication::processEvents();
+    sink.Script({"SI"});
+    QTest::keyClick(w->DBGrid3, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM OORDALT WHERE NumeroOrden = 12").toInt(), 0);
+    EXPECT_EQ(w->Table2->FieldByName("TieneOpAlt")->AsString(), "");
+}
+
+TEST_P(VentanaOrdenes, LabelsBelowTheGridsNameTheCurrentRowsCentreAndOperator)
+{
+    Ejecutar("INSERT INTO PROCESO (Codigo, Descripcion) VALUES ('C1', 'Torno CNC')");
+    Ejecutar("INSERT INTO OPERARIO (Codigo, Nombre) VALUES (3, 'Ana')");
+    Ejecutar("UPDATE OORDEN SET TipoOperacion = 'Interna', CodigoProceso = 'C1', CodigoOperario = 3 WHERE NumeroOrden = 12");
+    Ejecutar("UPDATE OORDALT SET TipoOperacion = 'Interna', CodigoProceso = 'C1' WHERE NumeroOrden = 12");
+    Abrir();
+    const struct
+    {
+        int orden;
+        const char* centro;
+        const char* operario;
+        const char* secuencia;
+    } casos[] = {{12, "Torno CNC", "Ana", "10"}, {5, "", "", ""}};
+    for (const auto& c : casos) {
+        ASSERT_TRUE(w->Table1->FindKey({c.orden}));
+        QApplication::processEvents();
+        EXPECT_EQ(w->LabelProcesoOperacion->text(), QString("Centro Proceso: ") + c.centro) << c.orden;
+        EXPECT_EQ(w->LabelOperarioOperacion->text(), QString("Operario: ") + c.operario) << c.orden;
+        EXPECT_EQ(w->LabelProcesoAlternativa->text(), QString("Centro Proceso: ") + c.centro) << c.orden;
+        EXPECT_EQ(w->LabelOperarioAlternativa->text(), "Operario: ") << c.orden;
+        EXPECT_EQ(w->LabelSecuenciaAlternativa->text(), QString("N.Secuencia: ") + c.secuencia) << c.orden;
+    }
+}
+
+TEST_P(VentanaOrdenes, APertTextTooLongIsRefusedAtOnce)
+{
+    Abrir();
+    ASSERT_TRUE(w->Table1->FindKey({12}));
+    // Typed in the alternatives grid: the column is kept after the warning.
+    w->PageControl1->setCurrentIndex(3);
+    QApplication::processEvents();
+    const int pert = ColumnaDe(w->DBGrid3, "OperacionPERT");
+    w->DBGrid3->SetSelectedIndex(pert);
+    w->Table4->Edit();
+    w->Table4->FieldByName("OperacionPERT")->SetValue(QString(31, 'x'));
+    sink.Clear();
+    w->DBGrid3->SetSelectedIndex(pert + 1);
+    EXPECT_EQ(w->DBGrid3->SelectedIndex(), pert);
+    ASSERT_FALSE(sink.Shown().isEmpty());
+    EXPECT_TRUE(sink.Shown().first().text.startsWith("String or binary data would be truncated."));
+    w->Table4->FieldByName("OperacionPERT")->SetValue(QString(30, 'x'));
+    sink.Clear();
+    w->DBGrid3->SetSelectedIndex(pert + 1);
+    EXPECT_EQ(w->DBGrid3->SelectedIndex(), pert + 1);
+    EXPECT_TRUE(sink.Shown().isEmpty());
+    w->Table4->Cancel();
+    // A condition from the popup that would not fit leaves the operation's text as it was.
+    w->PageControl1->setCurrentIndex(1);
+    QApplication::processEvents();
+    w->DBGrid1->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), w->DBGrid1);
+    w->AsignarOperacionPERTClick(w->ItemsPERT[0]);
+    EXPECT_EQ(w->Table2->FieldByName("OperacionPERT")->AsString(), "Ant:1");
+    w->Table2->FieldByName("OperacionPERT")->SetValue("Ant:1,Ant:3,Sig:3,Ant:1,Ant:3");
+    sink.Clear();
+    w->AsignarOperacionPERTClick(w->ItemsPERT[2]);
+    EXPECT_EQ(w->Table2->FieldByName("OperacionPERT")->AsString(), "Ant:1,Ant:3,Sig:3,Ant:1,Ant:3");
+    ASSERT_FALSE(sink.Shown().isEmpty());
+    EXPECT_TRUE(sink.Shown().last().text.startsWith("String or binary data would be truncated."));
+    w->Table2->Cancel();
+}
+
 } // namespace
 
 INSTANTIATE_FOR_ENGINES(VentanaOrdenesEmpresaNueva);
