@@ -298,6 +298,20 @@ bool TServicioOrdenesTrabajo::ValidarUnidadCOM(QVariantMap& Fila, const QVariant
     return ok;
 }
 
+QVariantList TServicioOrdenesTrabajo::OperacionTecleada(const QVariantMap& Fila, const QString& Columnas, bool& Ok)
+{
+    const QString codigo = Texto(Fila, "CodigoOperacion");
+    if (codigo.isEmpty())
+        return {};
+    const TSqlResult r =
+        Conexion().Execute(QStringLiteral("SELECT %1 FROM CODIGOOP WHERE Codigo = ?").arg(Columnas), {codigo});
+    if (r.ok && !r.rows.isEmpty())
+        return r.rows[0];
+    MensajeAviso(QStringLiteral("¡No existe el código de operación!"));
+    Ok = false;
+    return {};
+}
+
 bool TServicioOrdenesTrabajo::ValidarUnidadEXT(QVariantMap& Fila, const QString& Columna)
 {
     bool ok = true;
@@ -305,17 +319,13 @@ bool TServicioOrdenesTrabajo::ValidarUnidadEXT(QVariantMap& Fila, const QString&
         MensajeAviso(texto);
         ok = false;
     };
-    if (Columna == QLatin1String("CodigoOperacion") && !Texto(Fila, "CodigoOperacion").isEmpty()) {
-        const TSqlResult r = Conexion().Execute(
-            QStringLiteral("SELECT Descripcion, CodigoProceso, CodigoGama FROM CODIGOOP WHERE Codigo = ?"),
-            {Texto(Fila, "CodigoOperacion")});
-        if (r.ok && !r.rows.isEmpty()) {
+    if (Columna == QLatin1String("CodigoOperacion")) {
+        const QVariantList op = OperacionTecleada(Fila, QStringLiteral("Descripcion, CodigoProceso, CodigoGama"), ok);
+        if (!op.isEmpty()) {
             // The operation's process stands for the supplier who does the external work.
-            Fila.insert("Descripcion", r.rows[0][0]);
-            Fila.insert("CodigoProveedor", NumeroValor(r.rows[0][1]));
-            Fila.insert("CodigoGama", r.rows[0][2]);
-        } else {
-            falla(QStringLiteral("¡No existe el código de operación!"));
+            Fila.insert("Descripcion", op[0]);
+            Fila.insert("CodigoProveedor", NumeroValor(op[1]));
+            Fila.insert("CodigoGama", op[2]);
         }
     }
     if (Columna == QLatin1String("CodigoProveedor") &&
@@ -333,17 +343,12 @@ bool TServicioOrdenesTrabajo::ValidarUnidadINT(QVariantMap& Fila, const QString&
         MensajeAviso(texto);
         ok = false;
     };
-    if (Columna == QLatin1String("CodigoOperacion") && !Texto(Fila, "CodigoOperacion").isEmpty()) {
-        const TSqlResult r = Conexion().Execute(
-            QStringLiteral("SELECT Descripcion, CodigoProceso, Tiempo, CodigoGama, Tipo FROM CODIGOOP WHERE Codigo = ?"),
-            {Texto(Fila, "CodigoOperacion")});
-        if (r.ok && !r.rows.isEmpty()) {
-            const QStringList campos = {"Descripcion", "CodigoProceso", "Tiempo", "CodigoGama", "TipoOperacion"};
-            for (int i = 0; i < campos.size(); ++i)
-                Fila.insert(campos[i], r.rows[0][i]);
-        } else {
-            falla(QStringLiteral("¡No existe el código de operación!"));
-        }
+    if (Columna == QLatin1String("CodigoOperacion")) {
+        const QVariantList op =
+            OperacionTecleada(Fila, QStringLiteral("Descripcion, CodigoProceso, Tiempo, CodigoGama, Tipo"), ok);
+        const QStringList campos = {"Descripcion", "CodigoProceso", "Tiempo", "CodigoGama", "TipoOperacion"};
+        for (int i = 0; i < op.size(); ++i)
+            Fila.insert(campos[i], op[i]);
     }
     if (Texto(Fila, "TipoOperacion") == kControl) {
         Fila.insert("Cantidad", 0);

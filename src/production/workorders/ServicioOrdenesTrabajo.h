@@ -98,6 +98,9 @@ private:
     TMDAlmacen& Almacen();
     bool Existe(const QString& Sql, const QVariantList& Valores);
     bool GamaValida(const QVariantMap& Fila, const QString& Columna);
+    // The operation code's row (the columns asked) when the row's code was just typed; an unknown
+    // code is warned, and an empty list answered.
+    QVariantList OperacionTecleada(const QVariantMap& Fila, const QString& Columnas, bool& Ok);
     void Paso(const char* Nombre);
     void Escribir(const char* Paso, const QString& Sql, const QVariantList& Valores);
     void Relinkar(int NumeroOrden, const QString& Anterior, const QString& Nuevo);
