@@ -4,12 +4,10 @@
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
-#include "core/data/components/Transaccion.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/module/TablasTemporales.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/BusquedaRegistros.h"
-#include "core/dialogs/TfGENEVMEM.h"
 #include "core/dialogs/masters/ReglasMaestro.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
@@ -44,7 +42,6 @@ const QString kListadoDocumentos = QStringLiteral("Listado de Documentos de Orde
 const QString kListadoInformes = QStringLiteral("Listado de Informes de Inspección");
 const QString kOperacionesEnCurso = QStringLiteral("Operaciones en Curso");
 const QString kPedidosCliente = QStringLiteral("Consulta de Detalle de Pedidos de Cliente");
-const QString kLineaNoEliminada = QStringLiteral("¡No ha sido posible eliminar la línea!");
 
 bool EditandoTabla(const TXOQTable* Tabla)
 {
@@ -417,7 +414,7 @@ void TfPRODORDE::CrearPaginas()
                                operacion);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->Columns[1]->ReadOnly = true;
-    EtiquetasBajoRejilla(DBGrid1, {&LabelProcesoOperacion, &LabelOperarioOperacion});
+    EtiquetasBajoRejilla(DBGrid1->parentWidget(), {&LabelProcesoOperacion, &LabelOperarioOperacion});
     DBGrid2 = CrearRejilla(QStringLiteral("Componentes"), Table3, DataSource3, TTablaOrden::Componentes,
                            {{"CodigoArticulo", "Artículo"},
                             {"NumeroSecuencia", "SEC"},
@@ -438,7 +435,7 @@ void TfPRODORDE::CrearPaginas()
         DBGrid2->Columns[4]->Visible = false;
     DBGrid3 = CrearRejilla(QStringLiteral("Op.Alternativas"), Table4, DataSource4, TTablaOrden::Alternativas, operacion);
     DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
-    EtiquetasBajoRejilla(DBGrid3, {&LabelProcesoAlternativa, &LabelOperarioAlternativa, &LabelSecuenciaAlternativa});
+    EtiquetasBajoRejilla(DBGrid3->parentWidget(), {&LabelProcesoAlternativa, &LabelOperarioAlternativa, &LabelSecuenciaAlternativa});
     Table4->DataSet()->AfterScroll = [this](TDataSet*) { MostrarNombres(Table4, FilaActual(Table4)); };
     // The seven direct costs, captioned by the production parameters.
     auto* costes = new QWidget(PageControl1);
@@ -612,32 +609,14 @@ void TfPRODORDE::RegistroCambiado()
     EditNombreCliente->setText(nombre);
 }
 
-void TfPRODORDE::EtiquetasBajoRejilla(TRejillaRuta* Rejilla, std::initializer_list<QLabel**> Etiquetas)
-{
-    auto* fila = new QHBoxLayout;
-    for (QLabel** e : Etiquetas) {
-        *e = new QLabel(Rejilla->parentWidget());
-        fila->addWidget(*e, 1);
-    }
-    static_cast<QVBoxLayout*>(Rejilla->parentWidget()->layout())->addLayout(fila);
-}
-
 void TfPRODORDE::MostrarNombres(TXOQTable* Tabla, const QVariantMap& Fila)
 {
     const bool operacion = Tabla == Table2;
     if ((!operacion && Tabla != Table4) || !LabelProcesoOperacion || !LabelProcesoAlternativa)
         return;
-    const bool hayFila = Tabla->Active() && (!Tabla->IsEmpty() || Tabla->State() == dsInsert);
-    // The names a check just filled, else those read with the order's rows.
-    const QVariantMap leidos = hayFila ? DatosCalculados(Tabla) : QVariantMap{};
-    const auto nombre = [&](const char* Campo) {
-        const QString lleno = hayFila ? TextoValor(Fila.value(QLatin1String(Campo))).trimmed() : QString();
-        return lleno.isEmpty() ? TextoValor(leidos.value(QLatin1String(Campo))).trimmed() : lleno;
-    };
-    (operacion ? LabelProcesoOperacion : LabelProcesoAlternativa)
-        ->setText(QStringLiteral("Centro Proceso: ") + nombre("DescripcionProceso"));
-    (operacion ? LabelOperarioOperacion : LabelOperarioAlternativa)
-        ->setText(QStringLiteral("Operario: ") + nombre("NombreOperario"));
+    const bool hayFila = MostrarNombresFila(Tabla, Fila, operacion ? LabelProcesoOperacion : LabelProcesoAlternativa,
+                                            operacion ? LabelOperarioOperacion : LabelOperarioAlternativa,
+                                            [&](const QString& Campo) { return DatosCalculados(Tabla).value(Campo); });
     if (!operacion)
         LabelSecuenciaAlternativa->setText(QStringLiteral("N.Secuencia: ") +
                                            (hayFila ? TextoValor(Fila.value(QStringLiteral("NumeroSecuencia"))) : QString()));
@@ -818,65 +797,25 @@ bool TfPRODORDE::DBGridColExit(TRejillaRuta* Rejilla, int)
 bool TfPRODORDE::DBGridKeyDown(TRejillaRuta* Rejilla, Qt::KeyboardModifiers Modificadores)
 {
     TXOQTable* tabla = TablaDeRejilla(Rejilla);
-    if (Modificadores != Qt::ControlModifier || !tabla || !tabla->Active() || tabla->State() != dsBrowse ||
-        tabla->IsEmpty())
+    if (!ConfirmarEliminarFila(tabla, Modificadores))
         return false;
-    QString respuesta;
-    if (MensajeConfirmacion(TextosComunes::PreguntaEliminarLinea, QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
-        return false;
-    bool eliminada = false;
-    if (tabla == Table2) {
-        // The operation with its alternatives, one transaction: a failure keeps them all.
-        QString error;
-        eliminada = Ordenes().EliminarOperacion(
-            NumeroActual(), Table2->FieldByName(QStringLiteral("NumeroSecuencia"))->AsInteger(), error);
-        if (!eliminada) {
-            MensajeAviso(TOrdenesFabricacion::MensajeFalloEliminacion(NumeroActual(), error));
-            return false;
-        }
-        RefrescarDatosCalculados();
-        OperacionCambiada();
-        return true;
+    if (tabla != Table2) {
+        const bool eliminada = EliminarFilaSimple(tabla, Table1->Database());
+        if (tabla == Table4)
+            RefrescarDatosCalculados();
+        return eliminada;
     }
-    try {
-        eliminada = EnTransaccion(Table1->Database(), [tabla] {
-            tabla->Delete();
-            return true;
-        });
-    } catch (const std::exception&) {
-        eliminada = false;
-    }
-    if (tabla == Table4)
-        RefrescarDatosCalculados();
-    if (!eliminada)
-        MensajeAviso(kLineaNoEliminada);
-    return eliminada;
-}
-
-namespace
-{
-// Puts the row in edit state for a look-up or an editor: false when it cannot be (locked).
-bool EditarFila(TXOQTable* Tabla)
-{
-    try {
-        if (Tabla->State() == dsBrowse)
-            Tabla->Edit();
-        return true;
-    } catch (const std::exception&) {
+    // The operation with its alternatives, one transaction: a failure keeps them all.
+    QString error;
+    if (!Ordenes().EliminarOperacion(NumeroActual(), Table2->FieldByName(QStringLiteral("NumeroSecuencia"))->AsInteger(),
+                                     error)) {
+        MensajeAviso(TOrdenesFabricacion::MensajeFalloEliminacion(NumeroActual(), error));
         return false;
     }
-}
-
-// The program's text viewer on a field of the grid's table.
-bool EditorMemoOrden(TXOQTable* Tabla, const QString& Campo, const QString& Titulo, const QString& Busqueda,
-                     const QString& Opciones, QString& Texto)
-{
-    TfGENEVMEM* visor = TfGENEVMEM::Instancia();
-    visor->DatosBusquedas = Busqueda;
-    Texto = visor->VisualizarAsignarCampoTexto(Tabla->DataSet(), Titulo, Campo, Opciones);
+    RefrescarDatosCalculados();
+    OperacionCambiada();
     return true;
 }
-} // namespace
 
 void TfPRODORDE::DBGridDblClick(TRejillaRuta* Rejilla)
 {
@@ -910,18 +849,7 @@ void TfPRODORDE::DBGridDblClick(TRejillaRuta* Rejilla)
         busqueda = QStringLiteral("ARTICULO");
     if (busqueda.isEmpty())
         return;
-    if (!EditarFila(tabla)) {
-        MensajeAviso(QStringLiteral("¡El registro está bloqueado por otro usuario!"));
-        return;
-    }
-    const QVariant elegido = Buscar(busqueda, filtro);
-    if (elegido.isNull())
-        return;
-    const QVariantList valores = elegido.toList();
-    if (!valores.isEmpty() && valor >= valores.size())
-        return;
-    // The chosen code replaces the whole list of a memo column.
-    tabla->FieldByName(campo)->SetValue(valores.isEmpty() ? elegido : valores[valor]);
+    EscribirBusqueda(tabla, campo, [&] { return Buscar(busqueda, filtro); }, valor);
 }
 
 void TfPRODORDE::DBGridEditButtonClick(TRejillaRuta* Rejilla)
@@ -958,16 +886,7 @@ void TfPRODORDE::DBGridEditButtonClick(TRejillaRuta* Rejilla)
             return; // "Descripción Operación": a button with no action of its own
         }
     }
-    if (!EditarFila(tabla))
-        return;
-    TField* f = tabla->FieldByName(campo);
-    if (campo == QLatin1String("TextoAviso") && f->AsString().isEmpty())
-        f->SetValue(QStringLiteral("Aviso por Defecto:\r\n\r\n"));
-    QString texto = f->AsString();
-    const bool aceptado = EditorMemo ? EditorMemo(titulo, busqueda, opciones, texto)
-                                     : EditorMemoOrden(tabla, campo, titulo, busqueda, opciones, texto);
-    if (aceptado)
-        f->SetValue(texto);
+    EditarMemoFila(tabla, campo, titulo, busqueda, opciones);
 }
 
 QVariantMap TfPRODORDE::ValoresNuevaFila() const
@@ -1007,19 +926,7 @@ void TfPRODORDE::PageControl1Change(int)
 
 bool TfPRODORDE::GrabarFila(TXOQTable* Tabla)
 {
-    if (!EditandoTabla(Tabla))
-        return true;
-    const bool insertando = Tabla->State() == dsInsert;
-    try {
-        Tabla->Post();
-        return true;
-    } catch (const EAbort&) {
-        return false;
-    } catch (const std::exception&) {
-        MensajeAviso(insertando ? Textos.FalloInsertar : Textos.FalloModificar);
-        Tabla->Cancel();
-        return false;
-    }
+    return !EditandoTabla(Tabla) || GrabarFilaRejilla(Tabla, Textos.FalloInsertar, Textos.FalloModificar);
 }
 
 // ---------------------------------------------------------------------------------------------

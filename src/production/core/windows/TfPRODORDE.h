@@ -96,10 +96,6 @@ public:
     // The search dialog over a table (its logical name), with a filter when not empty: the
     // chosen row's key values, null when cancelled. Default: the program's; tests answer it.
     std::function<QVariant(const QString& Tabla, const QString& Filtro)> Buscar;
-    // The text viewer of a memo column (title, "TABLE;index" search data, options, the text):
-    // false when nothing was accepted. Default: the program's viewer.
-    std::function<bool(const QString& Titulo, const QString& Busqueda, const QString& Opciones, QString& Texto)>
-        EditorMemo;
 
     TOrdenesFabricacion& Ordenes();
     // What an observation's cell shows: its first 100 characters, line breaks as blanks, then
@@ -177,7 +173,6 @@ private:
     QVariantMap DatosCalculados(TXOQTable* Tabla) const;
     void LeerDatosCalculados();
     void RefrescarDatosCalculados();
-    void EtiquetasBajoRejilla(TRejillaRuta* Rejilla, std::initializer_list<QLabel**> Etiquetas);
     void MostrarNombres(TXOQTable* Tabla, const QVariantMap& Fila);
 
     std::unique_ptr<TMDAlmacen> m_almacen;

@@ -1,12 +1,23 @@
 #include "production/masters/windows/TRejillaRuta.h"
 
+#include "core/data/components/TXOQTable.h"
+#include "core/data/components/Transaccion.h"
 #include "core/data/module/InteraccionDatos.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/TfGENEVMEM.h"
+#include "core/dialogs/masters/ReglasMaestro.h"
+#include "platform/db/dataset/DatabaseError.h"
+#include "platform/db/dataset/Field.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QStyle>
+
+#include <exception>
 
 TDelegadoMemosGris::TDelegadoMemosGris(TXOQDBGrid* Rejilla, const QStringList& CamposMemo)
     : TDelegadoRejilla(Rejilla)
@@ -120,4 +131,130 @@ void TRejillaRuta::currentChanged(const QModelIndex& current, const QModelIndex&
     TXOQDBGrid::currentChanged(current, previous);
     if (!m_situando && current.column() != previous.column())
         m_ventana->DBGridColEnter(this, current.column());
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the windows holding these grids share
+
+bool TVentanaRejillaRuta::EditarFila(TXOQTable* Tabla)
+{
+    try {
+        if (Tabla->State() == dsBrowse)
+            Tabla->Edit();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TVentanaRejillaRuta::EscribirBusqueda(TXOQTable* Tabla, const QString& Campo,
+                                           const std::function<QVariant()>& Buscar, int Valor)
+{
+    if (!EditarFila(Tabla)) {
+        MensajeAviso(QStringLiteral("¡El registro está bloqueado por otro usuario!"));
+        return;
+    }
+    const QVariant elegido = Buscar();
+    if (elegido.isNull())
+        return;
+    const QVariantList valores = elegido.toList();
+    if (!valores.isEmpty() && Valor >= valores.size())
+        return;
+    Tabla->FieldByName(Campo)->SetValue(valores.isEmpty() ? elegido : valores[Valor]);
+}
+
+bool TVentanaRejillaRuta::GrabarFilaRejilla(TXOQTable* Tabla, const QString& FalloInsertar,
+                                            const QString& FalloModificar)
+{
+    const bool insertando = Tabla->State() == dsInsert;
+    try {
+        Tabla->Post();
+        return true;
+    } catch (const EAbort&) {
+        return false;
+    } catch (const std::exception&) {
+        Tabla->Cancel();
+        MensajeAviso(insertando ? FalloInsertar : FalloModificar);
+        return false;
+    }
+}
+
+void TVentanaRejillaRuta::EditarMemoFila(TXOQTable* Tabla, const QString& Campo, const QString& Titulo,
+                                         const QString& Busqueda, const QString& Opciones)
+{
+    if (!EditarFila(Tabla))
+        return;
+    TField* f = Tabla->FieldByName(Campo);
+    if (Campo == QLatin1String("TextoAviso") && f->AsString().isEmpty())
+        f->SetValue(QStringLiteral("Aviso por Defecto:\r\n\r\n"));
+    QString texto = f->AsString();
+    bool aceptado = true;
+    if (EditorMemo) {
+        aceptado = EditorMemo(Titulo, Busqueda, Opciones, texto);
+    } else {
+        TfGENEVMEM* visor = TfGENEVMEM::Instancia();
+        visor->DatosBusquedas = Busqueda;
+        texto = visor->VisualizarAsignarCampoTexto(Tabla->DataSet(), Titulo, Campo, Opciones);
+    }
+    if (aceptado)
+        f->SetValue(texto);
+}
+
+bool TVentanaRejillaRuta::ConfirmarEliminarFila(TXOQTable* Tabla, Qt::KeyboardModifiers Modificadores)
+{
+    if (Modificadores != Qt::ControlModifier || !Tabla || !Tabla->Active() || Tabla->State() != dsBrowse ||
+        Tabla->IsEmpty())
+        return false;
+    QString respuesta;
+    return MensajeConfirmacion(TextosComunes::PreguntaEliminarLinea, QStringLiteral("NO"), respuesta) ==
+           QLatin1String("SI");
+}
+
+const QString& TVentanaRejillaRuta::MensajeLineaNoEliminada()
+{
+    static const QString texto = QStringLiteral("¡No ha sido posible eliminar la línea!");
+    return texto;
+}
+
+bool TVentanaRejillaRuta::EliminarFilaSimple(TXOQTable* Tabla, TXOQDatabase* Database)
+{
+    bool eliminada = false;
+    try {
+        eliminada = EnTransaccion(Database, [Tabla] {
+            Tabla->Delete();
+            return true;
+        });
+    } catch (const std::exception&) {
+        eliminada = false;
+    }
+    if (!eliminada)
+        MensajeAviso(MensajeLineaNoEliminada());
+    return eliminada;
+}
+
+void TVentanaRejillaRuta::EtiquetasBajoRejilla(QWidget* Pagina, std::initializer_list<QLabel**> Etiquetas)
+{
+    auto* fila = new QHBoxLayout;
+    for (QLabel** e : Etiquetas) {
+        *e = new QLabel(Pagina);
+        fila->addWidget(*e, 1);
+    }
+    static_cast<QBoxLayout*>(Pagina->layout())->addLayout(fila);
+}
+
+bool TVentanaRejillaRuta::MostrarNombresFila(const TXOQTable* Tabla, const QVariantMap& Fila, QLabel* Proceso,
+                                             QLabel* Operario, const std::function<QVariant(const QString& Campo)>& Leido)
+{
+    const bool hayFila = Tabla->Active() && (!Tabla->IsEmpty() || Tabla->State() == dsInsert);
+    const auto nombre = [&](const QString& Campo) {
+        if (!hayFila)
+            return QString();
+        const QString lleno = TextoValor(Fila.value(Campo)).trimmed();
+        return lleno.isEmpty() && Leido ? TextoValor(Leido(Campo)).trimmed() : lleno;
+    };
+    if (Proceso)
+        Proceso->setText(QStringLiteral("Centro Proceso: ") + nombre(QStringLiteral("DescripcionProceso")));
+    if (Operario)
+        Operario->setText(QStringLiteral("Operario: ") + nombre(QStringLiteral("NombreOperario")));
+    return hayFila;
 }

@@ -4,13 +4,11 @@
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/components/SesionDatos.h"
-#include "core/data/components/Transaccion.h"
 #include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/module/TablasTemporales.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/BusquedaRegistros.h"
-#include "core/dialogs/TfGENEVMEM.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/dataset/DataSet.h"
@@ -33,7 +31,6 @@ namespace
 {
 const QString kDiscontinuada = QStringLiteral("Discontinuada");
 const QString kTerminarEdicion = QStringLiteral("¡Debe terminar la edición antes de cambiar de carpeta!");
-const QString kLineaNoEliminada = QStringLiteral("¡No ha sido posible eliminar la línea!");
 
 bool EditandoTabla(const TXOQTable* Tabla)
 {
@@ -47,16 +44,6 @@ void ColorClaveRuta(QWidget* Control, bool Editable)
     QPalette paleta = Control->palette();
     paleta.setColor(QPalette::Base, QApplication::palette().color(Editable ? QPalette::Base : QPalette::Button));
     Control->setPalette(paleta);
-}
-
-// The program's text viewer on a field of the grid's table.
-bool EditorMemoRuta(TXOQTable* Tabla, const QString& Campo, const QString& Titulo, const QString& Busqueda,
-                    const QString& Opciones, QString& Texto)
-{
-    TfGENEVMEM* visor = TfGENEVMEM::Instancia();
-    visor->DatosBusquedas = Busqueda;
-    Texto = visor->VisualizarAsignarCampoTexto(Tabla->DataSet(), Titulo, Campo, Opciones);
-    return true;
 }
 } // namespace
 
@@ -295,15 +282,7 @@ void TfPRODRUTA::CrearPaginas()
                                operacion);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->Columns[1]->ReadOnly = true;
-    const auto etiquetas = [](QWidget* Pagina, std::initializer_list<QLabel**> Etiquetas) {
-        auto* fila = new QHBoxLayout;
-        for (QLabel** e : Etiquetas) {
-            *e = new QLabel(Pagina);
-            fila->addWidget(*e, 1);
-        }
-        static_cast<QVBoxLayout*>(Pagina->layout())->addLayout(fila);
-    };
-    etiquetas(paginaOperaciones, {&LabelProcesoOperacion, &LabelOperarioOperacion});
+    EtiquetasBajoRejilla(paginaOperaciones, {&LabelProcesoOperacion, &LabelOperarioOperacion});
     PageControl1->addTab(paginaOperaciones, QStringLiteral("Operaciones"));
     auto* paginaComponentes = new QWidget(PageControl1);
     DBGrid2 = CrearRejilla(paginaComponentes, Table3, DataSource3,
@@ -324,7 +303,7 @@ void TfPRODRUTA::CrearPaginas()
     alternativa[5].second = "T.Preparc";
     DBGrid3 = CrearRejilla(paginaAlternativas, Table4, DataSource4, alternativa);
     DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
-    etiquetas(paginaAlternativas, {&LabelProcesoAlternativa, &LabelOperarioAlternativa, &LabelNumeroOperacion});
+    EtiquetasBajoRejilla(paginaAlternativas, {&LabelProcesoAlternativa, &LabelOperarioAlternativa, &LabelNumeroOperacion});
     Table4->DataSet()->AfterScroll = [this](TDataSet*) { MostrarNombres(Table4, FilaActual(Table4)); };
     PageControl1->addTab(paginaAlternativas, QStringLiteral("Op.Alternativas"));
     auto* paginaObservaciones = new QWidget(PageControl1);
@@ -446,17 +425,9 @@ void TfPRODRUTA::MostrarNombres(TXOQTable* Tabla, const QVariantMap& Fila)
     if (tabla != TTablaRuta::Operaciones && tabla != TTablaRuta::Alternativas)
         return;
     const bool operacion = tabla == TTablaRuta::Operaciones;
-    const bool hayFila = Tabla->Active() && (!Tabla->IsEmpty() || Tabla->State() == dsInsert);
-    // The names a check just filled, else those read with the routing's rows.
-    const auto nombre = [&](const char* Campo) {
-        const QString lleno = TextoValor(Fila.value(QLatin1String(Campo))).trimmed();
-        return hayFila ? (lleno.isEmpty() ? TextoValor(DatoCalculado(tabla, Fila, QLatin1String(Campo))).trimmed() : lleno)
-                       : QString();
-    };
-    (operacion ? LabelProcesoOperacion : LabelProcesoAlternativa)
-        ->setText(QStringLiteral("Centro Proceso: ") + nombre("DescripcionProceso"));
-    (operacion ? LabelOperarioOperacion : LabelOperarioAlternativa)
-        ->setText(QStringLiteral("Operario: ") + nombre("NombreOperario"));
+    const bool hayFila = MostrarNombresFila(Tabla, Fila, operacion ? LabelProcesoOperacion : LabelProcesoAlternativa,
+                                            operacion ? LabelOperarioOperacion : LabelOperarioAlternativa,
+                                            [&](const QString& Campo) { return DatoCalculado(tabla, Fila, Campo); });
     if (!operacion)
         LabelNumeroOperacion->setText(QStringLiteral("Número Operación: ") +
                                       (hayFila ? TextoValor(Fila.value(QStringLiteral("NumeroOperacion"))) : QString()));
@@ -737,19 +708,7 @@ void TfPRODRUTA::DespuesDeGrabarDetalle(TXOQTable* Tabla)
 
 bool TfPRODRUTA::GrabarFila(TXOQTable* Tabla)
 {
-    if (!EditandoTabla(Tabla))
-        return true;
-    const TDataSetState estado = Tabla->State();
-    try {
-        Tabla->Post();
-        return true;
-    } catch (const EAbort&) {
-        return false;
-    } catch (const std::exception&) {
-        Tabla->Cancel();
-        MensajeAviso(estado == dsEdit ? Textos.FalloModificar : Textos.FalloInsertar);
-        return false;
-    }
+    return !EditandoTabla(Tabla) || GrabarFilaRejilla(Tabla, Textos.FalloInsertar, Textos.FalloModificar);
 }
 
 bool TfPRODRUTA::DBGridEnter(TRejillaRuta*)
@@ -776,34 +735,23 @@ bool TfPRODRUTA::DBGridColExit(TRejillaRuta* Rejilla, int)
 bool TfPRODRUTA::DBGridKeyDown(TRejillaRuta* Rejilla, Qt::KeyboardModifiers Modificadores)
 {
     TXOQTable* tabla = TablaDeRejilla(Rejilla);
-    if (Modificadores != Qt::ControlModifier || !tabla->Active() || tabla->State() != dsBrowse || tabla->IsEmpty())
+    if (!ConfirmarEliminarFila(tabla, Modificadores))
         return false;
-    QString respuesta;
-    if (MensajeConfirmacion(TextosComunes::PreguntaEliminarLinea, QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
-        return false;
-    bool eliminada = false;
-    QString error;
-    if (tabla == Table2) {
-        // The operation with its alternatives, one transaction.
-        eliminada = Rutas().EliminarOperacion(RutaActual(), Table2->FieldByName(QStringLiteral("NumeroOperacion"))->AsInteger(),
-                                              error);
-        if (eliminada)
-            Refrescar();
-    } else {
-        try {
-            eliminada = EnTransaccion(fGENEINIC ? fGENEINIC->Database : nullptr, [tabla] {
-                tabla->Delete();
-                return true;
-            });
-        } catch (const std::exception&) {
-            eliminada = false;
-        }
+    if (tabla != Table2) {
+        const bool eliminada = EliminarFilaSimple(tabla, fGENEINIC ? fGENEINIC->Database : nullptr);
         LeerDatosCalculados();
         if (Table2->Active())
             Table2->Refresh();
+        return eliminada;
     }
-    if (!eliminada)
-        MensajeAviso(kLineaNoEliminada);
+    // The operation with its alternatives, one transaction.
+    QString error;
+    const bool eliminada =
+        Rutas().EliminarOperacion(RutaActual(), Table2->FieldByName(QStringLiteral("NumeroOperacion"))->AsInteger(), error);
+    if (eliminada)
+        Refrescar();
+    else
+        MensajeAviso(MensajeLineaNoEliminada());
     return eliminada;
 }
 
@@ -879,19 +827,7 @@ void TfPRODRUTA::DBGridDblClick(TRejillaRuta* Rejilla)
         busqueda = QStringLiteral("ARTICULO");
     if (busqueda.isEmpty())
         return;
-    try {
-        if (tabla->State() == dsBrowse)
-            tabla->Edit();
-    } catch (const std::exception&) {
-        MensajeAviso(QStringLiteral("¡El registro está bloqueado por otro usuario!"));
-        return;
-    }
-    const QVariant elegido = Buscar(busqueda, opciones);
-    if (elegido.isNull())
-        return;
-    const QVariantList valores = elegido.toList();
-    // The chosen code replaces the whole list of a memo column.
-    tabla->FieldByName(campo)->SetValue(valores.isEmpty() ? elegido : valores.first());
+    EscribirBusqueda(tabla, campo, [&] { return Buscar(busqueda, opciones); });
 }
 
 void TfPRODRUTA::DBGridEditButtonClick(TRejillaRuta* Rejilla)
@@ -913,24 +849,10 @@ void TfPRODRUTA::DBGridEditButtonClick(TRejillaRuta* Rejilla)
     for (const auto& m : memos) {
         if (campo != QLatin1String(m.campo))
             continue;
-        try {
-            if (tabla->State() == dsBrowse)
-                tabla->Edit();
-        } catch (const std::exception&) {
-            return;
-        }
-        TField* f = tabla->FieldByName(campo);
-        if (campo == QLatin1String("TextoAviso") && f->AsString().isEmpty())
-            f->SetValue(QStringLiteral("Aviso por Defecto:\r\n\r\n"));
-        QString texto = f->AsString();
-        const QString titulo = QStringLiteral("Operación ") + tabla->FieldByName(QStringLiteral("NumeroOperacion"))->AsString() +
-                               QString::fromUtf8(m.sufijo);
-        const bool aceptado = EditorMemo ? EditorMemo(titulo, QString::fromLatin1(m.busqueda),
-                                                      QString::fromLatin1(m.opciones), texto)
-                                         : EditorMemoRuta(tabla, campo, titulo, QString::fromLatin1(m.busqueda),
-                                                          QString::fromLatin1(m.opciones), texto);
-        if (aceptado)
-            f->SetValue(texto);
+        EditarMemoFila(tabla, campo,
+                       QStringLiteral("Operación ") + tabla->FieldByName(QStringLiteral("NumeroOperacion"))->AsString() +
+                           QString::fromUtf8(m.sufijo),
+                       QString::fromLatin1(m.busqueda), QString::fromLatin1(m.opciones));
         return;
     }
 }

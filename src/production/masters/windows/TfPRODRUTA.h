@@ -85,10 +85,6 @@ public:
     // The search dialog over a table (its logical name): the chosen row's key values, null when
     // cancelled. Default: the program's; tests answer it.
     std::function<QVariant(const QString& Tabla, const QString& Opciones)> Buscar;
-    // The text viewer of a memo column (title, "TABLE;index" search data, options, the text):
-    // false when nothing was accepted. Default: the program's viewer.
-    std::function<bool(const QString& Titulo, const QString& Busqueda, const QString& Opciones, QString& Texto)>
-        EditorMemo;
 
     TRutaProduccion& Rutas();
     QString CodigoArticuloActual() const;
