@@ -28,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTimer>
@@ -309,7 +310,15 @@ void TfPRODORDE::CrearCabecera()
     EditObservaciones->SetName(QStringLiteral("EditObservaciones"));
     EditObservaciones->SetDataSource(DataSource1);
     EditObservaciones->SetDataField(QStringLiteral("Observaciones"));
+    pbNumerosLoteReservados = new TButton(panel, QStringLiteral("N.Lotes Reservados"));
+    pbNumerosLoteReservados->setObjectName(QStringLiteral("pbNumerosLoteReservados"));
+    connect(pbNumerosLoteReservados, &QPushButton::clicked, this, [this] { pbNumerosLoteReservadosClick(); });
+    lados[2]->addRow(QString(), pbNumerosLoteReservados);
     lados[2]->addRow(QStringLiteral("Observaciones"), EditObservaciones);
+    EditNumeroOrden->OnExit = [this](QObject*) {
+        if (!EditNumeroOrdenExit())
+            QTimer::singleShot(0, EditNumeroOrden, [this] { EditNumeroOrden->setFocus(Qt::OtherFocusReason); });
+    };
     // Leaving the article, customer or order lines checks them; a failure keeps the focus.
     for (TDBEdit* e : {EditCodigoArticulo, EditCodigoCliente, EditNumeroPedido})
         e->OnExit = [this, e](QObject*) {
@@ -325,9 +334,10 @@ TXOQTable* TfPRODORDE::CrearTabla(const QString& Nombre, const QString& TablaBD,
     auto* tabla = new TXOQTable(this);
     tabla->SetName(Nombre);
     tabla->SetTableName(NombreTablaReal(TablaBD));
-    // The rows follow the order by hand (RegistroCambiado); the link is named for the copy to
-    // other companies, which copies every order's rows with it.
-    tabla->SetMasterFields(QStringLiteral("NumeroOrden"));
+    // The rows follow the order by hand (RegistroCambiado); the link (the order's column that
+    // their NumeroOrden takes) is named for the copy to other companies, which copies every
+    // order's rows with it.
+    tabla->SetMasterFields(QStringLiteral("Numero"));
     tabla->OnNewRecord = [this, tabla, Tipo](TDataSet*) { NuevaFilaDetalle(tabla, Tipo); };
     tabla->DataSet()->BeforeInsert = [this](TDataSet* ds) {
         PosicionRegistroDuplicacion = ModuloDatos && !ds->IsEmpty() ? ModuloDatos->PosicionActual(ds) : QString();
@@ -773,7 +783,20 @@ bool TfPRODORDE::DBGridEnter(TRejillaRuta*)
     return Table1->Active() && !Table1->IsEmpty();
 }
 
-void TfPRODORDE::DBGridColEnter(TRejillaRuta*, int) {}
+void TfPRODORDE::DBGridColEnter(TRejillaRuta* Rejilla, int Columna)
+{
+    if (Rejilla != DBGrid2 || !Table3->Active() || Columna < 0 || Columna >= Rejilla->Columns.Count())
+        return;
+    const QString campo = Rejilla->Columns[Columna]->FieldName;
+    if ((campo != QLatin1String("Descripcion") && campo != QLatin1String("Precio")) ||
+        Table3->FieldByName(QStringLiteral("CodigoComponente"))->AsString().trimmed().isEmpty())
+        return;
+    for (int i = Columna + 1; i < Rejilla->Columns.Count(); ++i)
+        if (Rejilla->Columns[i]->Visible) {
+            Rejilla->SetSelectedIndex(i);
+            return;
+        }
+}
 
 bool TfPRODORDE::DBGridColExit(TRejillaRuta* Rejilla, int)
 {
@@ -906,6 +929,19 @@ bool TfPRODORDE::ComprobarFila()
 void TfPRODORDE::EnfocarClave()
 {
     EditNumeroOrden->setFocus(Qt::OtherFocusReason);
+}
+
+bool TfPRODORDE::EditNumeroOrdenExit()
+{
+    if (!Table1->Active() || Estado() != TEstadoMaestro::Insercion)
+        return true;
+    EditNumeroOrden->EscribirCampo();
+    // Towards the confirm button the order is posted, and the post refuses an empty or
+    // out-of-range number or one that exists.
+    if (QApplication::focusWidget() == pbConforme)
+        return true;
+    // Towards pbCancelar or with no number the new order is dropped (and the focus may go).
+    return SalirClave(Table1->FieldByName(CampoClave)->Value()) || Estado() != TEstadoMaestro::Insercion;
 }
 
 void TfPRODORDE::AplicarEstadoClave(bool Editable)
@@ -1042,6 +1078,35 @@ void TfPRODORDE::pbImprimir2_InformesInspeccionClick(QObject*)
         listado->setProperty("HastaDocumento", documento + QStringLiteral("/9999"));
         listado->setProperty("TipoDocumento", QStringLiteral("OF"));
         listado->show();
+    }
+}
+
+void TfPRODORDE::pbNumerosLoteReservadosClick(QObject*)
+{
+    if (!Table1->Active() || (Table1->IsEmpty() && Table1->State() != dsInsert) || !ModuloDatos ||
+        !ModuloDatos->MantenimientoLista)
+        return;
+    try {
+        if (Table1->State() == dsBrowse)
+            Table1->Edit();
+        TField* campo = Table1->FieldByName(QStringLiteral("NumerosLoteReservados"));
+        // Stored one "article;lot" a line (as stock compares them); the editor shows the two
+        // columns split at "|".
+        QStringList lineas = campo->AsString().split(QRegularExpression(QStringLiteral("\r\n|\r|\n")), Qt::SkipEmptyParts);
+        for (QString& l : lineas)
+            l.replace(QLatin1Char(';'), QLatin1Char('|'));
+        QStringList editadas = ModuloDatos
+                                   ->MantenimientoLista(QStringLiteral("Titulo=Números de Lote Reservados\r\n"
+                                                                       "NumeroCampos=2\r\n"
+                                                                       "DefinicionCampos=CodigoArticulo,ftString,30;"
+                                                                       "NumeroLote,ftString,20;\r\n"),
+                                                        lineas.join(QStringLiteral("\r\n")))
+                                   .split(QRegularExpression(QStringLiteral("\r\n|\r|\n")), Qt::SkipEmptyParts);
+        for (QString& l : editadas)
+            l.replace(QLatin1Char('|'), QLatin1Char(';'));
+        campo->SetValue(editadas.join(QStringLiteral("\r\n")));
+    } catch (const std::exception&) {
+        // A row another user holds, or an editor that failed, leaves the lots as they were.
     }
 }
 

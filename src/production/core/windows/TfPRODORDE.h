@@ -56,6 +56,7 @@ public:
     TDBMemo* EditObservaciones = nullptr;
     TDBEdit* EditCodigoAlmacen = nullptr;
     TDBEdit* EditFechaInicioPrevista = nullptr;
+    QPushButton* pbNumerosLoteReservados = nullptr; // "N.Lotes Reservados"
     QList<QLabel*> LabelsCosteDirecto;
     // Below the operations and the alternatives grids: the current row's centre and operator
     // (and the alternative's sequence).
@@ -112,6 +113,11 @@ public:
     Q_INVOKABLE void pbImprimir2_InformesInspeccionClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbDuplicarClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbIrAConsultaClick(QObject* Sender = nullptr);
+    // The reserved lots of the order ("article;lot" lines) kept in the list editor; the order is
+    // left in edit with what the editor gave back.
+    Q_INVOKABLE void pbNumerosLoteReservadosClick(QObject* Sender = nullptr);
+    // Leaving the number of a new order: false (after the warning) keeps the focus on it.
+    bool EditNumeroOrdenExit();
     // A PERT item (Sender) adds its condition to, or empties, the operation or alternative of
     // the focused grid, left in edit.
     Q_INVOKABLE void AsignarOperacionPERTClick(QObject* Sender = nullptr);
@@ -128,6 +134,8 @@ public:
     bool DBGridEnter(TRejillaRuta* Rejilla) override;
     // A column of the grid is being left: its checks; false keeps it.
     bool DBGridColExit(TRejillaRuta* Rejilla, int Columna) override;
+    // Entering the description or price of a component that is an article moves on to the next
+    // column: both come from the article.
     void DBGridColEnter(TRejillaRuta* Rejilla, int Columna) override;
     // Ctrl+Del in a grid: asks and deletes its current row (an operation with its alternatives).
     bool DBGridKeyDown(TRejillaRuta* Rejilla, Qt::KeyboardModifiers Modificadores) override;
@@ -136,6 +144,8 @@ public:
     // The "..." of a memo column of the operations, alternatives and observations.
     void DBGridEditButtonClick(TRejillaRuta* Rejilla);
     TXOQTable* TablaDeRejilla(const TRejillaRuta* Rejilla) const;
+    // The copy to other companies takes each order's operations and components with it.
+    QList<TXOQTable*> TablasLineasCopia() const override { return {Table2, Table3}; }
 
 protected:
     QVariantMap ValoresNuevaFila() const override;

@@ -3,13 +3,16 @@
 // refused while an operation is typed, the warehouse and direct-cost captions from the
 // parameters, printing refused without the listing, and a deletion with everything it holds;
 // its grids: a column kept until its check passes, Ctrl+Del, continuous entry and the add with
-// duplication.
+// duplication, the components' column entry and checks; the number of a new order checked as
+// it is left, Ctrl+F5, the reserved lots and the copy to another company.
 #include "core/data/module/ModuloDatosAFixture.h"
 #include "production/ProduccionFixture.h"
 
 #include "core/data/components/TXOQTable.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
+#include "core/dialogs/TfGENECOPI.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
@@ -278,6 +281,7 @@ TEST_P(VentanaOrdenes, DoubleClickSearchesTheColumnsCode)
         {w->DBGrid1, w->Table2, "CodigoGama", nullptr, "GCNTROL", "", {"G1"}, "G1"},
         {w->DBGrid1, w->Table2, "CodigoComponente", nullptr, "ARTICULO", "", {"S"}, "S"},
         {w->DBGrid2, w->Table3, "CodigoArticulo", nullptr, "ARTICULO", "", {"S"}, "S"},
+        {w->DBGrid2, w->Table3, "CodigoComponente", nullptr, "ARTICULO", "", {"S"}, "S"},
         {w->DBGrid3, w->Table4, "CodigoOperario", nullptr, "OPERARIO", "", {3}, 3},
         {w->DBGridObservaciones, w->Observaciones, "NumeroSecuencia", nullptr, "OORDEN", "NumeroOrden = 12",
          {12, 10}, 10},
@@ -540,6 +544,253 @@ TEST_P(VentanaOrdenes, APertTextTooLongIsRefusedAtOnce)
     ASSERT_FALSE(sink.Shown().isEmpty());
     EXPECT_TRUE(sink.Shown().last().text.startsWith("String or binary data would be truncated."));
     w->Table2->Cancel();
+}
+
+TEST_P(VentanaOrdenes, AComponentThatIsAnArticlePassesOverItsDescriptionAndPrice)
+{
+    Abrir();
+    ASSERT_TRUE(w->Table1->FindKey({12}));
+    w->PageControl1->setCurrentIndex(2);
+    QApplication::processEvents();
+    const int descripcion = ColumnaDe(w->DBGrid2, "Descripcion");
+    const int precio = ColumnaDe(w->DBGrid2, "Precio");
+    // Without version control the hidden "Version" is passed over too.
+    ASSERT_FALSE(w->DBGrid2->Columns[ColumnaDe(w->DBGrid2, "Version")]->Visible);
+    const struct
+    {
+        const char* componente;
+        int entrada;
+        int queda;
+    } casos[] = {
+        {"P", descripcion, ColumnaDe(w->DBGrid2, "Cantidad")},
+        {"P", precio, ColumnaDe(w->DBGrid2, "Importe")},
+        {"", descripcion, descripcion},
+        {"", precio, precio},
+    };
+    for (const auto& c : casos) {
+        Ejecutar("UPDATE CORDEN SET CodigoComponente = ? WHERE NumeroOrden = 12", {QString(c.componente)});
+        w->Table3->Refresh();
+        w->DBGrid2->SetSelectedIndex(ColumnaDe(w->DBGrid2, "NumeroSecuencia"));
+        w->DBGrid2->SetSelectedIndex(c.entrada);
+        EXPECT_EQ(w->DBGrid2->SelectedIndex(), c.queda) << c.componente << " " << c.entrada;
+    }
+}
+
+TEST_P(VentanaOrdenes, ComponentColumnsAreCheckedAsTheyAreLeft)
+{
+    Abrir();
+    ASSERT_TRUE(w->Table1->FindKey({12}));
+    w->PageControl1->setCurrentIndex(2);
+    QApplication::processEvents();
+    const struct
+    {
+        const char* campo;
+        QVariant valor;
+        const char* aviso; // nullptr: the column lets go
+        const char* lleno;
+        QVariant esperado;
+    } casos[] = {
+        {"CodigoComponente", "NADA", "¡ No existe el Componente !", nullptr, {}},
+        {"CodigoComponente", "P", nullptr, "Descripcion", "P"},
+        {"NumeroOperacion", 99, "¡ No existe la Operacion !", nullptr, {}},
+        {"NumeroOperacion", 10, nullptr, nullptr, {}},
+        {"Tipo", "Otro", "¡ El valor \"Otro\" de la columna \"Tipo\" no es correcto !", nullptr, {}},
+        {"DescuentoManual", "SI", nullptr, nullptr, {}},
+        // Without a component the amount is quantity × price.
+        {"Precio", 2.5, nullptr, "Importe", 10.0},
+    };
+    Ejecutar("UPDATE CORDEN SET Cantidad = 4, Tipo = 'Pieza', NumeroOperacion = 10 WHERE NumeroOrden = 12");
+    w->Table3->Refresh();
+    for (const auto& c : casos) {
+        const int columna = ColumnaDe(w->DBGrid2, c.campo);
+        w->DBGrid2->SetSelectedIndex(columna);
+        w->Table3->Edit();
+        w->Table3->FieldByName(c.campo)->SetValue(c.valor);
+        sink.Clear();
+        w->DBGrid2->SetSelectedIndex(columna - 1);
+        EXPECT_EQ(w->DBGrid2->SelectedIndex(), c.aviso ? columna : columna - 1) << c.campo;
+        if (c.aviso)
+            EXPECT_TRUE(Mostrado(sink, QString::fromUtf8(c.aviso))) << c.campo;
+        else
+            for (const auto& e : sink.Shown())
+                ADD_FAILURE() << c.campo << ": " << qPrintable(e.text);
+        if (c.lleno)
+            EXPECT_EQ(w->Table3->FieldByName(c.lleno)->AsString().trimmed(), c.esperado.toString()) << c.campo;
+        w->Table3->Cancel();
+        w->DBGrid2->SetSelectedIndex(0);
+    }
+}
+
+TEST_P(VentanaOrdenes, ReservedLotsAreKeptInTheListEditor)
+{
+    Ejecutar("UPDATE ORDEN SET NumerosLoteReservados = ? WHERE Numero = 12", {QString("P;L1\r\nS;L9")});
+    ModuloDatos = modulo.get();
+    const auto fin = qScopeGuard([this] {
+        modulo->MantenimientoLista = nullptr;
+        ModuloDatos = nullptr;
+    });
+    QString parametros, recibidos, respuesta;
+    modulo->MantenimientoLista = [&](const QString& p, const QString& d) {
+        parametros = p;
+        recibidos = d;
+        return respuesta;
+    };
+    Abrir();
+    ASSERT_TRUE(w->Table1->FindKey({12}));
+    QApplication::processEvents();
+    ASSERT_EQ(w->pbNumerosLoteReservados->text(), "N.Lotes Reservados");
+    const struct
+    {
+        const char* respuesta;
+        const char* guardado;
+    } casos[] = {
+        {"P|L2\r\nQ|L3", "P;L2\r\nQ;L3"}, // edited
+        {"P|L2\r\nQ|L3", "P;L2\r\nQ;L3"}, // cancelled: the editor gives the lines back
+        {"", ""},                         // emptied
+    };
+    QString antes = "P|L1\r\nS|L9";
+    for (const auto& c : casos) {
+        respuesta = c.respuesta;
+        w->pbNumerosLoteReservados->click();
+        EXPECT_EQ(parametros, "Titulo=Números de Lote Reservados\r\nNumeroCampos=2\r\n"
+                              "DefinicionCampos=CodigoArticulo,ftString,30;NumeroLote,ftString,20;\r\n");
+        EXPECT_EQ(recibidos, antes) << c.respuesta;
+        ASSERT_EQ(w->Estado(), TEstadoMaestro::Edicion);
+        w->pbConformeClick();
+        EXPECT_EQ(TextoValor(Leer("SELECT NumerosLoteReservados FROM ORDEN WHERE Numero = 12")), c.guardado)
+            << c.respuesta;
+        antes = c.respuesta;
+    }
+}
+
+TEST_P(VentanaOrdenes, CtrlF5SwitchesTheAddWithDuplication)
+{
+    Abrir();
+    ASSERT_TRUE(w->Table1->FindKey({12}));
+    QApplication::processEvents();
+    ASSERT_FALSE(w->AgregarConDuplicacionActivo());
+    // From a header edit and from a grid alike.
+    w->EditDescripcion->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5, Qt::ControlModifier);
+    EXPECT_EQ(w->Agregar->Caption(), "&Agregar con Duplicación");
+    EXPECT_TRUE(w->AgregarConDuplicacionActivo());
+    w->PageControl1->setCurrentIndex(1);
+    w->DBGrid1->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5, Qt::ControlModifier);
+    EXPECT_EQ(w->Agregar->Caption(), "&Agregar");
+    EXPECT_EQ(w->Table2->State(), dsBrowse);
+}
+
+// Types into an edit as a user does, over what it holds.
+void Teclear(QLineEdit* Edit, const QString& Texto)
+{
+    Edit->selectAll();
+    QTest::keyClick(Edit, Qt::Key_Backspace);
+    QTest::keyClicks(Edit, Texto);
+}
+
+TEST_P(VentanaOrdenes, TheNumberOfANewOrderIsCheckedAsItIsLeft)
+{
+    Abrir();
+    QApplication::setActiveWindow(w.get());
+    const struct
+    {
+        const char* numero;
+        const char* aviso;
+        bool queda; // the focus goes back to the number, the order still new
+    } casos[] = {
+        {"0", "¡ El valor debe estar entre 1 y 999999999 !", true},
+        {"1000000000", "¡ El valor debe estar entre 1 y 999999999 !", true},
+        {"12", "¡ Ya existe el registro !", true},
+        {"40", nullptr, false},
+    };
+    for (const auto& c : casos) {
+        w->AgregarClick();
+        QApplication::processEvents();
+        ASSERT_EQ(w->Estado(), TEstadoMaestro::Insercion);
+        w->EditNumeroOrden->setFocus();
+        QApplication::processEvents();
+        Teclear(w->EditNumeroOrden, c.numero);
+        sink.Clear();
+        w->EditDescripcion->setFocus();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        if (c.aviso)
+            EXPECT_TRUE(Mostrado(sink, QString::fromUtf8(c.aviso))) << c.numero;
+        else
+            EXPECT_TRUE(sink.Shown().isEmpty()) << c.numero;
+        EXPECT_EQ(QApplication::focusWidget() == w->EditNumeroOrden, c.queda) << c.numero;
+        EXPECT_EQ(w->Estado(), TEstadoMaestro::Insercion) << c.numero;
+        w->pbCancelarClick();
+    }
+    // No number, or the way to the cancel button, drops the new order.
+    for (QWidget* destino : {static_cast<QWidget*>(w->EditDescripcion), static_cast<QWidget*>(w->pbCancelar)}) {
+        w->AgregarClick();
+        QApplication::processEvents();
+        w->EditNumeroOrden->setFocus();
+        QApplication::processEvents();
+        Teclear(w->EditNumeroOrden, destino == w->pbCancelar ? "41" : "");
+        sink.Clear();
+        destino->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(w->Estado(), TEstadoMaestro::Consulta);
+        EXPECT_TRUE(sink.Shown().isEmpty());
+    }
+    // Towards the confirm button nothing is asked: the post refuses the number that exists.
+    w->AgregarClick();
+    QApplication::processEvents();
+    w->EditNumeroOrden->setFocus();
+    QApplication::processEvents();
+    Teclear(w->EditNumeroOrden, "12");
+    sink.Clear();
+    w->pbConforme->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(sink.Shown().isEmpty());
+    EXPECT_EQ(w->Estado(), TEstadoMaestro::Insercion);
+    w->Table1->FieldByName("CodigoArticulo")->SetValue("P");
+    w->pbConformeClick();
+    EXPECT_TRUE(Mostrado(sink, "¡ El registro no ha sido grabado !"));
+    w->pbCancelarClick();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM ORDEN").toInt(), 2);
+}
+
+TEST_P(VentanaOrdenes, CopiedToAnotherCompanyWithItsOperationsAndComponents)
+{
+    const QString otra = BaseEmpresa2({"ORDEN", "OORDEN", "CORDEN", "OORDALT"});
+    const TSqlConnectionParams p = Params(otra);
+    TConfiguracionInicio& cfg = ConfiguracionInicio();
+    cfg.CarpetaDatos = p.dataFolder + '/';
+    cfg.MotorBaseDatos = Pg() ? "PostgreSQL" : "SQLite";
+    if (Pg()) {
+        cfg.NombreServidorSQL = p.host + ':' + QString::number(p.port);
+        cfg.CodigoUsuarioSQL = p.user;
+        cfg.Claves.insert("basedatospostgresql", p.physicalDatabase);
+    }
+    cfg.PathBaseDatosGeneral = QStringLiteral(TARVELO_SOURCE_DIR "/data");
+    Usuarios({TUsuario("ANA", "Normal", {}, {}, {}, {}, {}, "1\r\n2")});
+    Tabla("EMPRESA");
+    ASSERT_TRUE(General().Execute("DELETE FROM EMPRESA").ok);
+    ASSERT_TRUE(General().Execute("INSERT INTO EMPRESA (Codigo, Nombre) VALUES (1, 'Una'), (2, 'Otra')").ok);
+    CodigoEmpresaActiva = 1;
+    CodigoUsuarioActivo = "ANA";
+    ModuloDatos = modulo.get();
+    const auto fin = qScopeGuard([] { ModuloDatos = nullptr; });
+    Abrir();
+    ASSERT_TRUE(w->Table1->FindKey({12}));
+    QApplication::processEvents();
+    TfGENECOPI copia;
+    ASSERT_TRUE(copia.CopiarAEmpresas(w->Table1, w->TablasLineasCopia(), {2}, "Agregar", false))
+        << qPrintable(copia.Informe);
+    const struct
+    {
+        const char* tabla;
+        int filas;
+    } casos[] = {{"ORDEN", 2}, {"OORDEN", 2}, {"CORDEN", 1}, {"OORDALT", 0}};
+    for (const auto& c : casos)
+        EXPECT_EQ(Leer("SELECT COUNT(*) FROM " + otra + ".dbo." + c.tabla).toInt(), c.filas) << c.tabla;
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM " + otra + ".dbo.OORDEN WHERE NumeroOrden = 12").toInt(), 1);
 }
 
 } // namespace
