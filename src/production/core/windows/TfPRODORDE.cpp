@@ -22,6 +22,7 @@
 #include "production/masters/EspecificacionesOperacion.h"
 #include "stock/TMDAlmacen.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
@@ -1134,4 +1135,17 @@ void TfPRODORDE::pbIrAConsultaClick(QObject*)
         consulta->setProperty("HastaOrden", n);
     }
     consulta->show();
+    // The enquiry is reached by name only: its closed orders shown (operations in progress), or
+    // the order lines of every state by delivery date (customer orders), once applied.
+    if (enCurso) {
+        if (auto* cerradas = consulta->findChild<QAbstractButton*>(QStringLiteral("pbEtiqueta3_OrdenesCerradas"));
+            cerradas && cerradas->isCheckable())
+            cerradas->setChecked(true);
+        InvocarOperacion(consulta, "AplicarRango");
+        return;
+    }
+    InvocarOperacion(consulta, "pbAplicarClick");
+    for (const char* opcion : {"PorFechaEntrega", "Previstos", "Pendientes", "Terminados", "Anulados"})
+        if (auto* b = consulta->findChild<QAbstractButton*>(QString::fromLatin1(opcion)))
+            b->setChecked(true);
 }

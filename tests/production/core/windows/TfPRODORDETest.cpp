@@ -23,6 +23,7 @@
 #include "support/DefinicionesPrueba.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +31,8 @@
 #include <QTabWidget>
 #include <QStyleOptionViewItem>
 #include <QTest>
+
+#include <optional>
 
 namespace
 {
@@ -793,7 +796,87 @@ TEST_P(VentanaOrdenes, CopiedToAnotherCompanyWithItsOperationsAndComponents)
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM " + otra + ".dbo.OORDEN WHERE NumeroOrden = 12").toInt(), 1);
 }
 
+// A stand-in for the enquiries the order window opens by class name: what it was given and
+// which of its options were set when it was applied.
+class ConsultaPrueba : public TForm
+{
+    Q_OBJECT
+public:
+    explicit ConsultaPrueba(QWidget* parent = nullptr)
+        : TForm(parent)
+    {
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        for (const char* n : {"pbEtiqueta3_OrdenesCerradas", "PorFechaEntrega", "Previstos", "Pendientes", "Terminados",
+                              "Anulados"})
+            (new QCheckBox(this))->setObjectName(QString::fromLatin1(n));
+        Ultima = this;
+    }
+    ~ConsultaPrueba() override
+    {
+        if (Ultima == this)
+            Ultima = nullptr;
+    }
+    Q_INVOKABLE void AplicarRango() { Aplicada = Marcadas(); }
+    Q_INVOKABLE void pbAplicarClick(QObject* = nullptr) { Aplicada = Marcadas(); }
+    QStringList Marcadas() const
+    {
+        QStringList m;
+        for (const QCheckBox* c : findChildren<QCheckBox*>())
+            if (c->isChecked())
+                m << c->objectName();
+        return m;
+    }
+    std::optional<QStringList> Aplicada;
+    static inline ConsultaPrueba* Ultima = nullptr;
+};
+
+TEST_P(VentanaOrdenes, EnquiriesOpenOnTheOrderAndApplied)
+{
+    const auto fin = qScopeGuard([] {
+        TRegistroClases::Instance().Eliminar("TfPRODOFOP");
+        TRegistroClases::Instance().Eliminar("TfPEDIDPED");
+        delete ConsultaPrueba::Ultima;
+    });
+    RegistrarClaseVentana<ConsultaPrueba>("TfPRODOFOP");
+    RegistrarClaseVentana<ConsultaPrueba>("TfPEDIDPED");
+    Abrir();
+    ASSERT_TRUE(w->Table1->FindKey({12}));
+    QApplication::processEvents();
+    const QString z30(30, 'z'), z8(8, 'z');
+    const struct
+    {
+        const char* consulta;
+        QStringList aplicada; // the options set when it was applied
+        QStringList marcadas; // at the end
+    } casos[] = {
+        {"Operaciones en Curso", {"pbEtiqueta3_OrdenesCerradas"}, {"pbEtiqueta3_OrdenesCerradas"}},
+        {"Consulta de Detalle de Pedidos de Cliente",
+         {},
+         {"PorFechaEntrega", "Previstos", "Pendientes", "Terminados", "Anulados"}},
+    };
+    for (const auto& c : casos) {
+        delete ConsultaPrueba::Ultima;
+        w->cbAccesoConsultas->setCurrentText(c.consulta);
+        w->pbIrAConsultaClick();
+        ConsultaPrueba* consulta = ConsultaPrueba::Ultima;
+        ASSERT_NE(consulta, nullptr) << c.consulta;
+        ASSERT_TRUE(consulta->Aplicada) << c.consulta;
+        EXPECT_EQ(*consulta->Aplicada, c.aplicada) << c.consulta;
+        EXPECT_EQ(consulta->Marcadas(), c.marcadas) << c.consulta;
+    }
+    EXPECT_EQ(ConsultaPrueba::Ultima->property("DesdeOrden").toInt(), 12);
+    EXPECT_EQ(ConsultaPrueba::Ultima->property("HastaOrden").toInt(), 12);
+    delete ConsultaPrueba::Ultima;
+    w->cbAccesoConsultas->setCurrentText("Operaciones en Curso");
+    w->pbIrAConsultaClick();
+    ASSERT_NE(ConsultaPrueba::Ultima, nullptr);
+    EXPECT_EQ(ConsultaPrueba::Ultima->property("ListaPreseleccion").toString(),
+              "12|12|12|12\r\n|" + z30 + "||" + z30 + "\r\n|" + z8 + "||" + z8);
+}
+
 } // namespace
 
 INSTANTIATE_FOR_ENGINES(VentanaOrdenesEmpresaNueva);
 INSTANTIATE_FOR_ENGINES(VentanaOrdenes);
+
+#include "TfPRODORDETest.moc"
