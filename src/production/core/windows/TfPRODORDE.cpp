@@ -147,6 +147,8 @@ TfPRODORDE::TfPRODORDE(QWidget* parent)
                                                 Table1->FieldByName(QStringLiteral("NumeroPedido"))->AsString()));
         PedidoAnterior = QVariant();
         RegistroCambiado();
+        // A type typed on this order is offered from now on.
+        LlenarTiposOrden();
     };
     Iniciar();
 
@@ -161,20 +163,27 @@ TfPRODORDE::TfPRODORDE(QWidget* parent)
         if (!d.isEmpty())
             LabelsCosteDirecto[i]->setText(d);
     }
-    if (Table1->Active() && Table1->Conexion()) {
-        const TSqlResult r = Table1->Conexion()->Execute(
-            QStringLiteral("SELECT DISTINCT TipoOrden FROM ORDEN WHERE TipoOrden IS NOT NULL ORDER BY TipoOrden"));
-        QStringList tipos;
-        for (const auto& f : r.rows)
-            tipos << TextoValor(f.value(0)).trimmed();
-        EditTipoOrden->SetItems(tipos);
-    }
+    LlenarTiposOrden();
     pbImprimir->setEnabled(ProgramaPermitido(QStringLiteral("TfPRODLDOF"), kListadoDocumentos));
     pbImprimir2_InformesInspeccion->setEnabled(TRegistroClases::Instance().TieneVentana(QStringLiteral("TfCALILINS")));
     pbIrAConsulta->setEnabled(TRegistroClases::Instance().TieneVentana(QStringLiteral("TfPRODOFOP")) ||
                               TRegistroClases::Instance().TieneVentana(QStringLiteral("TfPEDIDPED")));
     PageControl1->setCurrentIndex(0);
     RegistroCambiado();
+}
+
+void TfPRODORDE::LlenarTiposOrden()
+{
+    if (!Table1->Active() || !Table1->Conexion())
+        return;
+    const TSqlResult r = Table1->Conexion()->Execute(
+        QStringLiteral("SELECT DISTINCT TipoOrden FROM ORDEN WHERE TipoOrden IS NOT NULL ORDER BY TipoOrden"));
+    QStringList tipos;
+    for (const auto& f : r.rows)
+        if (!TextoValor(f.value(0)).trimmed().isEmpty())
+            tipos << TextoValor(f.value(0)).trimmed();
+    tipos.removeDuplicates();
+    EditTipoOrden->SetItems(tipos);
 }
 
 TfPRODORDE::~TfPRODORDE()

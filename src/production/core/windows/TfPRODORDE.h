@@ -169,6 +169,8 @@ private:
     TRejillaRuta* CrearRejilla(const QString& Titulo, TXOQTable* Tabla, TXOQDataSource* Fuente, TTablaOrden Tipo,
                              const QList<QPair<const char*, const char*>>& Columnas);
     void RegistroCambiado();
+    // The types of order list: every type the orders have.
+    void LlenarTiposOrden();
     void OperacionCambiada();
     void NuevaFilaDetalle(TXOQTable* Tabla, TTablaOrden Tipo);
     void DespuesDeGrabarDetalle(TXOQTable* Tabla);

@@ -796,6 +796,25 @@ TEST_P(VentanaOrdenes, CopiedToAnotherCompanyWithItsOperationsAndComponents)
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM " + otra + ".dbo.OORDEN WHERE NumeroOrden = 12").toInt(), 1);
 }
 
+TEST_P(VentanaOrdenes, TheTypeListOffersEveryTypeTheOrdersHave)
+{
+    Ejecutar("UPDATE ORDEN SET TipoOrden = 'Serie' WHERE Numero = 5");
+    Abrir();
+    const auto tipos = [this] {
+        QStringList t;
+        for (int i = 0; i < w->EditTipoOrden->count(); ++i)
+            t << w->EditTipoOrden->itemText(i);
+        return t;
+    };
+    EXPECT_EQ(tipos(), QStringList{"Serie"});
+    ASSERT_TRUE(w->Table1->FindKey({12}));
+    w->Table1->Edit();
+    w->Table1->FieldByName("TipoOrden")->SetValue("Muestra");
+    w->pbConformeClick();
+    EXPECT_EQ(tipos(), (QStringList{"Muestra", "Serie"}));
+    EXPECT_EQ(w->EditTipoOrden->currentText(), "Muestra");
+}
+
 // A stand-in for the enquiries the order window opens by class name: what it was given and
 // which of its options were set when it was applied.
 class ConsultaPrueba : public TForm
