@@ -153,6 +153,31 @@ protected:
         }
     }
 
+    // Company 2 (its database with these tables) reachable as the program reaches another
+    // company, through the start-up configuration of this test's engine, for the active user
+    // "ANA" of company 1, who may work with both: what a copy to other companies needs.
+    QString EmpresaDestinoCopia(const QStringList& Tablas)
+    {
+        const QString otra = BaseEmpresa2(Tablas);
+        const TSqlConnectionParams p = Params(otra);
+        TConfiguracionInicio& cfg = ConfiguracionInicio();
+        cfg.CarpetaDatos = p.dataFolder + '/';
+        cfg.MotorBaseDatos = Pg() ? "PostgreSQL" : "SQLite";
+        if (Pg()) {
+            cfg.NombreServidorSQL = p.host + ':' + QString::number(p.port);
+            cfg.CodigoUsuarioSQL = p.user;
+            cfg.Claves.insert("basedatospostgresql", p.physicalDatabase);
+        }
+        cfg.PathBaseDatosGeneral = QStringLiteral(TARVELO_SOURCE_DIR "/data");
+        Usuarios({TUsuario("ANA", "Normal", {}, {}, {}, {}, {}, "1\r\n2")});
+        Tabla("EMPRESA");
+        EXPECT_TRUE(General().Execute("DELETE FROM EMPRESA").ok);
+        EXPECT_TRUE(General().Execute("INSERT INTO EMPRESA (Codigo, Nombre) VALUES (1, 'Una'), (2, 'Otra')").ok);
+        CodigoEmpresaActiva = 1;
+        CodigoUsuarioActivo = "ANA";
+        return otra;
+    }
+
     QVariant ValorGeneral(const QString& sql, const QVariantList& p = {})
     {
         const TSqlResult r = General().Execute(sql, p);

@@ -761,23 +761,7 @@ TEST_P(VentanaOrdenes, TheNumberOfANewOrderIsCheckedAsItIsLeft)
 
 TEST_P(VentanaOrdenes, CopiedToAnotherCompanyWithItsOperationsAndComponents)
 {
-    const QString otra = BaseEmpresa2({"ORDEN", "OORDEN", "CORDEN", "OORDALT"});
-    const TSqlConnectionParams p = Params(otra);
-    TConfiguracionInicio& cfg = ConfiguracionInicio();
-    cfg.CarpetaDatos = p.dataFolder + '/';
-    cfg.MotorBaseDatos = Pg() ? "PostgreSQL" : "SQLite";
-    if (Pg()) {
-        cfg.NombreServidorSQL = p.host + ':' + QString::number(p.port);
-        cfg.CodigoUsuarioSQL = p.user;
-        cfg.Claves.insert("basedatospostgresql", p.physicalDatabase);
-    }
-    cfg.PathBaseDatosGeneral = QStringLiteral(TARVELO_SOURCE_DIR "/data");
-    Usuarios({TUsuario("ANA", "Normal", {}, {}, {}, {}, {}, "1\r\n2")});
-    Tabla("EMPRESA");
-    ASSERT_TRUE(General().Execute("DELETE FROM EMPRESA").ok);
-    ASSERT_TRUE(General().Execute("INSERT INTO EMPRESA (Codigo, Nombre) VALUES (1, 'Una'), (2, 'Otra')").ok);
-    CodigoEmpresaActiva = 1;
-    CodigoUsuarioActivo = "ANA";
+    const QString otra = EmpresaDestinoCopia({"ORDEN", "OORDEN", "CORDEN", "OORDALT"});
     ModuloDatos = modulo.get();
     const auto fin = qScopeGuard([] { ModuloDatos = nullptr; });
     Abrir();
