@@ -320,13 +320,15 @@ TEST_P(LanzamientoOrden, AFailureAtAnyWriteLeavesNoOrderAndTheReservationStands)
     p.NumeroPedido = "120/1";
     p.SustituirReservada = true;
     p.CopiarDocumentosRuta = true;
+    // The optimisation's row changes belong to the launch too.
+    p.OptimizarComponentes = true;
     struct Caso
     {
         const char* tabla;
         const char* evento;
     };
     for (const Caso& c : {Caso{"ORDEN", "INSERT"}, Caso{"CORDEN", "INSERT"}, Caso{"OORDEN", "INSERT"},
-                          Caso{"OORDALT", "INSERT"}, Caso{"INSPECC", "INSERT"}, Caso{"LPEDIDO", "UPDATE"},
+                          Caso{"OORDALT", "INSERT"}, Caso{"INSPECC", "INSERT"}, Caso{"OORDEN", "UPDATE"}, Caso{"LPEDIDO", "UPDATE"},
                           Caso{"DOCUTRON", "INSERT"}}) {
         Averia(c.tabla, c.evento);
         const TResultadoLanzamiento r = Lanzar(p);
