@@ -334,13 +334,7 @@ void TfPRODORDA::BuscarDatosDBEdit(QObject* Control)
 
 void TfPRODORDA::EditTipoOrdenDropDown()
 {
-    QStringList tipos;
-    if (ModuloDatos)
-        for (const QString& t : ModuloDatos->ListaParaComboBox(QStringLiteral("ORDEN"), QStringLiteral("TipoOrden"))
-                                    .split(QStringLiteral("\r\n")))
-            if (!t.trimmed().isEmpty())
-                tipos << t.trimmed();
-    Rellenar(EditTipoOrden, tipos);
+    Rellenar(EditTipoOrden, Valores(QStringLiteral("SELECT DISTINCT TipoOrden FROM ORDEN ORDER BY TipoOrden"), {}));
 }
 
 void TfPRODORDA::EditCodRutaDropDown()
