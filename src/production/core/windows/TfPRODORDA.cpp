@@ -64,6 +64,12 @@ QString FechaTexto(const QVariant& Valor)
     return d.isValid() ? d.toString(kFormatoFecha) : QString();
 }
 
+// A quantity as the user reads and types it (decimal comma), so that it reads back the same.
+QString TextoCantidad(double Valor)
+{
+    return ValorATexto(QVariant(Valor));
+}
+
 QDate LeerFecha(const QString& Texto)
 {
     return QDate::fromString(Texto.trimmed(), kFormatoFecha);
@@ -561,7 +567,7 @@ void TfPRODORDA::ImportarLineaPedido(int NumeroRegistro, int Linea)
     const bool sumar = respuesta == QLatin1String("SI");
     EditNumeroPedido->setText(sumar ? EditNumeroPedido->text() + QLatin1Char(',') + item : item);
     if (std::isfinite(cantidad))
-        EditCantidad->setText(QString::number(sumar ? TextoANumero(EditCantidad->text()) + cantidad : cantidad));
+        EditCantidad->setText(TextoCantidad(sumar ? TextoANumero(EditCantidad->text()) + cantidad : cantidad));
     EditCodigoArticulo->setText(articulo);
     EditCodigoCliente->setText(TextoValor(l[1]));
     EditFechaEntrega->setText(FechaTexto(l[3]));
@@ -609,7 +615,7 @@ bool TfPRODORDA::EditNumeroPedidoExit()
             suma += almacen->CantidadPteEnviarPedido(registro, linea);
     }
     if (suma != 0)
-        EditCantidad->setText(QString::number(suma));
+        EditCantidad->setText(TextoCantidad(suma));
     return true;
 }
 
@@ -686,7 +692,7 @@ void TfPRODORDA::RellenarDesdeReservada(const QVariantList& o)
     EditTipoOrden->setEditText(TextoValor(o[2]));
     EditCodigoArticulo->setText(TextoValor(o[3]));
     EditCodigoCliente->setText(TextoValor(o[4]));
-    EditCantidad->setText(QString::number(NumeroValor(o[5])));
+    EditCantidad->setText(TextoCantidad(NumeroValor(o[5])));
     EditNumeroLote->setText(TextoValor(o[6]));
     EditNumeroPedido->setText(TextoValor(o[7]));
     EditFecha->setText(FechaTexto(o[8]));
@@ -730,10 +736,10 @@ bool TfPRODORDA::ValidacionArticuloOK(QObject* Sender)
         if (!ValidacionClienteOK(Sender))
             EditCodigoCliente->clear();
     }
-    bool entera = false;
-    const double cantidad = EditCantidad->text().trimmed().toDouble(&entera);
+    const bool numero = EsNumeroValido(EditCantidad->text());
+    const double cantidad = TextoANumero(EditCantidad->text());
     TMDProduccion* produccion = MDProduccion();
-    if (EsSI(TextoValorRecortado(a[3])) && entera && cantidad == std::trunc(cantidad) && produccion) {
+    if (EsSI(TextoValorRecortado(a[3])) && numero && cantidad == std::trunc(cantidad) && produccion) {
         const QString rango = produccion->SiguienteRangoNumerosSeriePorOF(codigo, cantidad);
         if (!rango.isEmpty())
             EditNumeroLote->setText(rango);
@@ -936,7 +942,7 @@ void TfPRODORDA::SetCodigoArticulo(const QString& Texto) { EditCodigoArticulo->s
 int TfPRODORDA::CodigoCliente() const { return EditCodigoCliente->text().trimmed().toInt(); }
 void TfPRODORDA::SetCodigoCliente(int Codigo) { EditCodigoCliente->setText(QString::number(Codigo)); }
 double TfPRODORDA::Cantidad() const { return TextoANumero(EditCantidad->text()); }
-void TfPRODORDA::SetCantidad(double Valor) { EditCantidad->setText(QString::number(Valor)); }
+void TfPRODORDA::SetCantidad(double Valor) { EditCantidad->setText(TextoCantidad(Valor)); }
 QDate TfPRODORDA::FechaEntregaTexto() const { return LeerFecha(EditFechaEntrega->text()); }
 void TfPRODORDA::SetFechaEntrega(const QDate& Fecha)
 {
