@@ -57,6 +57,16 @@ QVariant Fecha(const QDate& d)
     return d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant();
 }
 
+// The value kept under the key, read once.
+template <class K, class V, class F>
+V Recordado(QHash<K, V>& Valores, const K& Clave, F Leer)
+{
+    auto it = Valores.find(Clave);
+    if (it == Valores.end())
+        it = Valores.insert(Clave, Leer());
+    return *it;
+}
+
 // One routing component row.
 struct TFilaComponente
 {
@@ -205,40 +215,31 @@ const TFilaComponente* TLanzamiento::ComponenteSecuencia(const QString& Articulo
 
 QString TLanzamiento::VersionRuta(const QString& Articulo, const QString& Ruta)
 {
-    const QString clave = Articulo + QChar(0) + Ruta;
-    auto it = versiones.find(clave);
-    if (it == versiones.end())
-        it = versiones.insert(clave, TextoValor(Valor(QStringLiteral("SELECT Version FROM RUTA WHERE CodigoArticulo = ? "
-                                                                     "AND CodigoRuta = ?"),
-                                                      {Texto(Articulo), Texto(Ruta)})));
-    return *it;
+    return Recordado(versiones, Articulo + QChar(0) + Ruta, [&] {
+        return TextoValor(Valor(QStringLiteral("SELECT Version FROM RUTA WHERE CodigoArticulo = ? AND CodigoRuta = ?"),
+                                {Texto(Articulo), Texto(Ruta)}));
+    });
 }
 
 QString TLanzamiento::DescripcionArticulo(const QString& Codigo)
 {
-    auto it = descripciones.find(Codigo);
-    if (it == descripciones.end())
-        it = descripciones.insert(
-            Codigo, TextoValor(Valor(QStringLiteral("SELECT Descripcion FROM ARTICULO WHERE Codigo = ?"), {Texto(Codigo)})));
-    return *it;
+    return Recordado(descripciones, Codigo, [&] {
+        return TextoValor(Valor(QStringLiteral("SELECT Descripcion FROM ARTICULO WHERE Codigo = ?"), {Texto(Codigo)}));
+    });
 }
 
 double TLanzamiento::TarifaCentro(const QString& Proceso)
 {
-    auto it = tarifasCentro.find(Proceso);
-    if (it == tarifasCentro.end())
-        it = tarifasCentro.insert(
-            Proceso, NumeroValor(Valor(QStringLiteral("SELECT TarifaCTS FROM PROCESO WHERE Codigo = ?"), {Texto(Proceso)})));
-    return *it;
+    return Recordado(tarifasCentro, Proceso, [&] {
+        return NumeroValor(Valor(QStringLiteral("SELECT TarifaCTS FROM PROCESO WHERE Codigo = ?"), {Texto(Proceso)}));
+    });
 }
 
 double TLanzamiento::TarifaOperario(int Operario)
 {
-    auto it = tarifasOperario.find(Operario);
-    if (it == tarifasOperario.end())
-        it = tarifasOperario.insert(
-            Operario, NumeroValor(Valor(QStringLiteral("SELECT TarifaHoraria FROM OPERARIO WHERE Codigo = ?"), {Operario})));
-    return *it;
+    return Recordado(tarifasOperario, Operario, [&] {
+        return NumeroValor(Valor(QStringLiteral("SELECT TarifaHoraria FROM OPERARIO WHERE Codigo = ?"), {Operario}));
+    });
 }
 
 const TLanzamiento::TAlternativas& TLanzamiento::Alternativas(const QString& Articulo, const QString& Ruta)
@@ -406,14 +407,11 @@ TResultadoLanzamiento TLanzamiento::Ejecutar()
 
 bool TLanzamiento::OperacionesRuta(const QString& Articulo, const QString& Ruta)
 {
-    const QString clave = Articulo + QChar(0) + Ruta;
-    auto it = conOperaciones.find(clave);
-    if (it == conOperaciones.end())
-        it = conOperaciones.insert(
-            clave, !Leer(QStringLiteral("SELECT TOP 1 CodigoArticulo FROM OPERCION WHERE CodigoArticulo = ? AND CodigoRuta = ?"),
-                         {Texto(Articulo), Texto(Ruta)})
-                        .rows.isEmpty());
-    return *it;
+    return Recordado(conOperaciones, Articulo + QChar(0) + Ruta, [&] {
+        return !Leer(QStringLiteral("SELECT TOP 1 CodigoArticulo FROM OPERCION WHERE CodigoArticulo = ? AND CodigoRuta = ?"),
+                     {Texto(Articulo), Texto(Ruta)})
+                    .rows.isEmpty();
+    });
 }
 
 bool TLanzamiento::GrabarOrden(int OrdenPrincipal)
