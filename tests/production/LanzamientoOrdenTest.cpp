@@ -206,9 +206,14 @@ TEST_P(LanzamientoOrden, InspectionReportForEachNewInternalOperation)
     Ejecutar("INSERT INTO LGCNTROL (Codigo, Linea, Descripcion, Modalidad) VALUES ('G1', 1, 'Cota', 'Normal')");
     Ejecutar("UPDATE OPERCION SET CodigoGama = 'G1'");
     Componente("A", "R", 30, "S", "RS", 1, "Conjunto");
+    Ejecutar("INSERT INTO INSPECC (NumeroInforme, NumeroDocumento, Estado) VALUES (7, 'OF:99/10', 'Pendiente')");
     ASSERT_TRUE(Lanzar(Peticion("Todos los Niveles")).Lanzada);
-    // S's operations are topped up by its second use and get no second report.
-    EXPECT_EQ(Filas("SELECT NumeroDocumento FROM INSPECC ORDER BY NumeroInforme"), "OF:1/10; OF:1/20; OF:1/30; OF:1/40");
+    // S's operations are topped up by its second use and get no second report; the reports,
+    // numbered on from the highest, carry the operations' quantities as finally written.
+    EXPECT_EQ(Filas("SELECT NumeroInforme, NumeroDocumento, Cantidad FROM INSPECC WHERE NumeroInforme > 7 "
+                    "ORDER BY NumeroInforme"),
+              "8 OF:1/10 10; 9 OF:1/20 10; 10 OF:1/30 30; 11 OF:1/40 30");
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM LINSPECC"), "4");
 }
 
 TEST_P(LanzamientoOrden, CustomerOrderReplacesAComponentByABoughtOne)
@@ -320,13 +325,15 @@ TEST_P(LanzamientoOrden, AFailureAtAnyWriteLeavesNoOrderAndTheReservationStands)
     p.NumeroPedido = "120/1";
     p.SustituirReservada = true;
     p.CopiarDocumentosRuta = true;
+    // The optimisation's row changes belong to the launch too.
+    p.OptimizarComponentes = true;
     struct Caso
     {
         const char* tabla;
         const char* evento;
     };
     for (const Caso& c : {Caso{"ORDEN", "INSERT"}, Caso{"CORDEN", "INSERT"}, Caso{"OORDEN", "INSERT"},
-                          Caso{"OORDALT", "INSERT"}, Caso{"INSPECC", "INSERT"}, Caso{"LPEDIDO", "UPDATE"},
+                          Caso{"OORDALT", "INSERT"}, Caso{"INSPECC", "INSERT"}, Caso{"OORDEN", "UPDATE"}, Caso{"LPEDIDO", "UPDATE"},
                           Caso{"DOCUTRON", "INSERT"}}) {
         Averia(c.tabla, c.evento);
         const TResultadoLanzamiento r = Lanzar(p);

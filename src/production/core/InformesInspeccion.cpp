@@ -174,8 +174,13 @@ private:
 
     void GenerarOF(const TEnlaceInspeccion& Enlace)
     {
-        const QVariantList orden =
-            Fila(QStringLiteral("SELECT Fecha, NumeroLote FROM ORDEN WHERE Numero = ?"), {Enlace.Documento.toLongLong()});
+        // The operations of one order share its header, read once for all of them.
+        const qint64 numero = Enlace.Documento.toLongLong();
+        auto it = m_ordenes.find(numero);
+        if (it == m_ordenes.end())
+            it = m_ordenes.insert(numero, Fila(QStringLiteral("SELECT Fecha, NumeroLote FROM ORDEN WHERE Numero = ?"),
+                                               {numero}));
+        const QVariantList orden = *it;
         if (orden.isEmpty())
             return;
         TDatosInforme datos;
@@ -372,7 +377,10 @@ private:
     TResultadoGama RegistrarGama(const QString& Codigo, const QString& Documento, const TDatosInforme& Datos,
                                  bool Completando, bool SinAuto)
     {
-        const QVariantList gama = Fila(QStringLiteral("SELECT Modalidad FROM GCNTROL WHERE Codigo = ?"), {Codigo});
+        auto g = m_gamas.find(Codigo);
+        if (g == m_gamas.end())
+            g = m_gamas.insert(Codigo, Fila(QStringLiteral("SELECT Modalidad FROM GCNTROL WHERE Codigo = ?"), {Codigo}));
+        const QVariantList gama = *g;
         if (gama.isEmpty())
             return TResultadoGama::Omitido;
         const QString modalidad = gama[0].toString().trimmed();
@@ -408,7 +416,11 @@ private:
                                   QLatin1String(kCamposGamaEnInforme) + QStringLiteral(", ") + marcas +
                                   QStringLiteral(" FROM GCNTROL WHERE Codigo = ?");
         const TNumeracion::TResultado r = TNumeracion::InsertarConReintento(
-            [this](int) {
+            [this](int Intento) {
+                // The reports of one run number on from the last this run wrote; a refused
+                // number (another workstation took it) reads the highest again.
+                if (Intento == 0 && m_siguiente > 0)
+                    return m_siguiente;
                 const QVariantList f = Fila(QStringLiteral("SELECT MAX(NumeroInforme) FROM INSPECC"), {});
                 return f.isEmpty() ? qint64(0) : f[0].toLongLong() + 1;
             },
@@ -420,6 +432,7 @@ private:
             kIntentosNumeroInforme);
         if (!r.Ok()) {
             punto.Fallar();
+            m_siguiente = 0;
             MensajeAviso(kInformeNoRegistrado);
             m_fallido = true;
             return TResultadoGama::Fallido;
@@ -437,15 +450,18 @@ private:
             {r.Numero, Datos.Lote, completar ? 1 : 0, modalidad == QLatin1String("SemiAuto") ? 1 : 0, Codigo});
         if (!lineas.ok) {
             punto.Fallar();
+            m_siguiente = 0;
             MensajeAviso(kLineaInformeNoRegistrada);
             m_fallido = true;
             return TResultadoGama::Fallido;
         }
         if (!punto.Confirmar()) {
+            m_siguiente = 0;
             m_fallido = true;
             return TResultadoGama::Fallido;
         }
         m_ultimo = int(r.Numero);
+        m_siguiente = r.Numero + 1;
         return TResultadoGama::Registrado;
     }
 
@@ -453,6 +469,10 @@ private:
     TSqlConnection& m_c;
     TModoInspeccion m_modo;
     int m_ultimo = 0;
+    // What one run reads once: order headers, plans' modalities, the next report number.
+    QHash<qint64, QVariantList> m_ordenes;
+    QHash<QString, QVariantList> m_gamas;
+    qint64 m_siguiente = 0;
 
 public:
     // Whether a report that should have been written was not.
@@ -492,16 +512,25 @@ int TMDProduccion::CumplimentarInformesDocumento(const QString& NumeroDocumento)
 
 int TMDProduccion::GenerarInformeInspeccion(const QString& NumeroDocumento, const QString& Modo, bool* Fallido)
 {
+    return GenerarInformesInspeccion(QStringList{NumeroDocumento}, Modo, Fallido);
+}
+
+int TMDProduccion::GenerarInformesInspeccion(const QStringList& Documentos, const QString& Modo, bool* Fallido)
+{
     if (Fallido)
         *Fallido = false;
     const TModoInspeccion modo = TModoInspeccion::Leer(Modo);
     TTransaccion t(m_db);
+    int numero = 0;
     if (!modo.Generar) {
-        const int numero = modo.Cumplimentar ? CumplimentarInformesDocumento(NumeroDocumento) : 0;
+        for (const QString& documento : Documentos)
+            if (modo.Cumplimentar)
+                numero = CumplimentarInformesDocumento(documento);
         return t.Confirmar() ? numero : 0;
     }
     TGeneradorInspecciones generador(*this, modo);
-    const int numero = generador.Generar(TEnlaceInspeccion::Leer(NumeroDocumento));
+    for (const QString& documento : Documentos)
+        numero = generador.Generar(TEnlaceInspeccion::Leer(documento));
     if (Fallido)
         *Fallido = generador.m_fallido;
     return t.Confirmar() ? numero : 0;

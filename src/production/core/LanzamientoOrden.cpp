@@ -14,6 +14,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QVector>
 
 #include <cmath>
@@ -54,6 +55,16 @@ QVariant Texto(const QString& t)
 QVariant Fecha(const QDate& d)
 {
     return d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant();
+}
+
+// The value kept under the key, read once.
+template <class K, class V, class F>
+V Recordado(QHash<K, V>& Valores, const K& Clave, F Leer)
+{
+    auto it = Valores.find(Clave);
+    if (it == Valores.end())
+        it = Valores.insert(Clave, Leer());
+    return *it;
 }
 
 // One routing component row.
@@ -131,6 +142,27 @@ private:
     int registroPedido = 0, lineaPedido = 0;
     QVector<TCambioPedido> cambios;
     QHash<QString, QVector<TFilaComponente>> componentes;
+    // Read once per launch: route versions, article descriptions, centre and operator rates,
+    // and the alternatives of each routing by operation.
+    QHash<QString, QString> versiones, descripciones;
+    QHash<QString, bool> conOperaciones;
+    QHash<QString, double> tarifasCentro;
+    QHash<int, double> tarifasOperario;
+    struct TAlternativas
+    {
+        TSqlResult filas;
+        QHash<int, QVector<int>> porOperacion; // row indexes in Linea order
+    };
+    QHash<QString, TAlternativas> alternativas;
+    // The rows this launch wrote, by order: a component sequence, an operation of a component.
+    QSet<QString> componentesEscritos, operacionesEscritas;
+    // The inspection links of the operations written, generated once the order's rows stand.
+    QStringList informes;
+    QString DescripcionArticulo(const QString& Codigo);
+    double TarifaCentro(const QString& Proceso);
+    double TarifaOperario(int Operario);
+    const TAlternativas& Alternativas(const QString& Articulo, const QString& Ruta);
+    void GenerarInformes();
 };
 
 TSqlResult TLanzamiento::Escribir(const QString& Sql, const QVariantList& Valores, const QString& Que)
@@ -183,8 +215,59 @@ const TFilaComponente* TLanzamiento::ComponenteSecuencia(const QString& Articulo
 
 QString TLanzamiento::VersionRuta(const QString& Articulo, const QString& Ruta)
 {
-    return TextoValor(Valor(QStringLiteral("SELECT Version FROM RUTA WHERE CodigoArticulo = ? AND CodigoRuta = ?"),
-                            {Texto(Articulo), Texto(Ruta)}));
+    return Recordado(versiones, Articulo + QChar(0) + Ruta, [&] {
+        return TextoValor(Valor(QStringLiteral("SELECT Version FROM RUTA WHERE CodigoArticulo = ? AND CodigoRuta = ?"),
+                                {Texto(Articulo), Texto(Ruta)}));
+    });
+}
+
+QString TLanzamiento::DescripcionArticulo(const QString& Codigo)
+{
+    return Recordado(descripciones, Codigo, [&] {
+        return TextoValor(Valor(QStringLiteral("SELECT Descripcion FROM ARTICULO WHERE Codigo = ?"), {Texto(Codigo)}));
+    });
+}
+
+double TLanzamiento::TarifaCentro(const QString& Proceso)
+{
+    return Recordado(tarifasCentro, Proceso, [&] {
+        return NumeroValor(Valor(QStringLiteral("SELECT TarifaCTS FROM PROCESO WHERE Codigo = ?"), {Texto(Proceso)}));
+    });
+}
+
+double TLanzamiento::TarifaOperario(int Operario)
+{
+    return Recordado(tarifasOperario, Operario, [&] {
+        return NumeroValor(Valor(QStringLiteral("SELECT TarifaHoraria FROM OPERARIO WHERE Codigo = ?"), {Operario}));
+    });
+}
+
+const TLanzamiento::TAlternativas& TLanzamiento::Alternativas(const QString& Articulo, const QString& Ruta)
+{
+    const QString clave = Articulo + QChar(0) + Ruta;
+    auto it = alternativas.find(clave);
+    if (it != alternativas.end())
+        return *it;
+    TAlternativas a;
+    a.filas = Leer(QStringLiteral("SELECT * FROM OPERALT WHERE CodigoArticulo = ? AND CodigoRuta = ? "
+                                  "ORDER BY NumeroOperacion, Linea"),
+                   {Texto(Articulo), Texto(Ruta)});
+    for (int i = 0; i < a.filas.rows.size(); ++i)
+        a.porOperacion[int(NumeroValor(a.filas.rows[i].value(a.filas.ColumnIndex(QStringLiteral("NumeroOperacion")))))]
+            .append(i);
+    return *alternativas.insert(clave, a);
+}
+
+void TLanzamiento::GenerarInformes()
+{
+    if (informes.isEmpty())
+        return;
+    bool fallido = false;
+    produccion.GenerarInformesInspeccion(informes, QStringLiteral("Generar"), &fallido);
+    if (fallido)
+        throw ELanzamiento(QStringLiteral("¡ No se ha podido generar el informe de inspección de la orden ") +
+                           QString::number(numeroOrden) + QStringLiteral(" !"));
+    informes.clear();
 }
 
 void TLanzamiento::LeerCambiosPedido()
@@ -283,9 +366,14 @@ TResultadoLanzamiento TLanzamiento::Ejecutar()
         } else {
             lanzada = GrabarOrden(0);
             nuevo = numeroOrden;
-            if (lanzada && p.OptimizarComponentes)
+            if (lanzada && p.OptimizarComponentes) {
+                bool fallido = false;
                 produccion.OptimizarComponentesOF(QString::number(nuevo), QStringLiteral("Stock + Pte.Fabricar - Res.Fabricar"),
-                                                  !p.SinMensajeProgreso);
+                                                  !p.SinMensajeProgreso, &fallido);
+                if (fallido)
+                    throw ELanzamiento(QStringLiteral("¡ No se han podido optimizar los componentes de la orden ") +
+                                       QString::number(nuevo) + QStringLiteral(" !"));
+            }
         }
         if (!lanzada) {
             // Declined: nothing stands, a replaced reservation included.
@@ -319,9 +407,11 @@ TResultadoLanzamiento TLanzamiento::Ejecutar()
 
 bool TLanzamiento::OperacionesRuta(const QString& Articulo, const QString& Ruta)
 {
-    return !Leer(QStringLiteral("SELECT TOP 1 CodigoArticulo FROM OPERCION WHERE CodigoArticulo = ? AND CodigoRuta = ?"),
-                 {Texto(Articulo), Texto(Ruta)})
-                .rows.isEmpty();
+    return Recordado(conOperaciones, Articulo + QChar(0) + Ruta, [&] {
+        return !Leer(QStringLiteral("SELECT TOP 1 CodigoArticulo FROM OPERCION WHERE CodigoArticulo = ? AND CodigoRuta = ?"),
+                     {Texto(Articulo), Texto(Ruta)})
+                    .rows.isEmpty();
+    });
 }
 
 bool TLanzamiento::GrabarOrden(int OrdenPrincipal)
@@ -346,6 +436,8 @@ bool TLanzamiento::GrabarOrden(int OrdenPrincipal)
         GrabarComponentes(n);
         GrabarOperaciones(n);
     }
+    // The reports read the operations as finally written (a sub-assembly used twice sums them).
+    GenerarInformes();
     return true;
 }
 
@@ -461,11 +553,11 @@ void TLanzamiento::GrabarComponentes(int Nodo)
         const QString tq = arbol.Texto(hijo);
         QString version = VersionRuta(Parte(tq, 0), Parte(tq, 1));
         s += intervalo;
-        if (!Leer(QStringLiteral("SELECT NumeroOrden FROM CORDEN WHERE NumeroOrden = ? AND CodigoArticulo = ? AND "
-                                 "NumeroSecuencia = ?"),
-                  {numeroOrden, Texto(Parte(tp, 0)), s})
-                 .rows.isEmpty())
+        // A sub-assembly used twice gets its components once.
+        const QString escrito = QStringLiteral("%1|%2|%3").arg(numeroOrden).arg(Parte(tp, 0)).arg(s);
+        if (componentesEscritos.contains(escrito))
             continue;
+        componentesEscritos.insert(escrito);
         QString tipo = kPieza, descuento;
         int operacion = 0;
         const TFilaComponente* f = ComponenteSecuencia(Parte(tp, 0), Parte(tp, 1), Parte(tq, 2).toInt());
@@ -491,8 +583,7 @@ void TLanzamiento::GrabarComponentes(int Nodo)
             porUnidad = 0;
         if (tipoLanzamiento != kTodosNiveles && tipo == kConjunto)
             tipo = kPieza;
-        const QString descripcion =
-            TextoValor(Valor(QStringLiteral("SELECT Descripcion FROM ARTICULO WHERE Codigo = ?"), {Texto(Parte(tq, 0))}));
+        const QString descripcion = DescripcionArticulo(Parte(tq, 0));
         Escribir(QStringLiteral("INSERT INTO CORDEN (NumeroOrden, CodigoArticulo, NumeroSecuencia, CodigoComponente, "
                                 "Descripcion, Version, NumeroOperacion, DescuentoManual, Cantidad, Tipo, SituacionOrden) "
                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -534,9 +625,7 @@ TLanzamiento::TTarifa TLanzamiento::Tarifa(const TSqlResult& R, const QVector<QV
     t.ejecucion = CampoNumero(R, Fila, "TiempoEjecucionPrev");
     const QString proceso = CampoTexto(R, Fila, "CodigoProceso");
     if (CampoTexto(R, Fila, "TipoOperacion") != QLatin1String("Externa")) {
-        t.tarifa = NumeroValor(Valor(QStringLiteral("SELECT TarifaCTS FROM PROCESO WHERE Codigo = ?"), {Texto(proceso)})) +
-                   NumeroValor(Valor(QStringLiteral("SELECT TarifaHoraria FROM OPERARIO WHERE Codigo = ?"),
-                                     {int(CampoNumero(R, Fila, "CodigoOperario"))}));
+        t.tarifa = TarifaCentro(proceso) + TarifaOperario(int(CampoNumero(R, Fila, "CodigoOperario")));
         return t;
     }
     // An external operation: the supplier's own data and price range over the routing's.
@@ -582,10 +671,9 @@ void TLanzamiento::GrabarOperaciones(int Nodo)
         const double q = cantidades.value(Nodo) * cantidad;
         const QString componente = CampoTexto(r, f, "CodigoArticulo");
         const int operacion = int(CampoNumero(r, f, "NumeroOperacion"));
-        if (!Leer(QStringLiteral("SELECT NumeroOrden FROM OORDEN WHERE NumeroOrden = ? AND CodigoComponente = ? AND "
-                                 "NumeroOperacion = ?"),
-                  {numeroOrden, Texto(componente), operacion})
-                 .rows.isEmpty()) {
+        // A sub-assembly used twice tops up the operations it already has in the order.
+        const QString escrita = QStringLiteral("%1|%2|%3").arg(numeroOrden).arg(componente).arg(operacion);
+        if (operacionesEscritas.contains(escrita)) {
             Escribir(QStringLiteral("UPDATE OORDEN SET Cantidad = Cantidad + ? WHERE NumeroOrden = ? AND "
                                     "CodigoComponente = ? AND NumeroOperacion = ?"),
                      {q, numeroOrden, Texto(componente), operacion},
@@ -593,6 +681,7 @@ void TLanzamiento::GrabarOperaciones(int Nodo)
                          "!");
             continue;
         }
+        operacionesEscritas.insert(escrita);
         secuenciaOperaciones += intervalo;
         const TTarifa t = Tarifa(r, f, 0, q);
         Escribir(QStringLiteral(
@@ -613,23 +702,17 @@ void TLanzamiento::GrabarOperaciones(int Nodo)
                  QStringLiteral("¡No ha sido posible grabar la operacion de la orden ") + QString::number(numeroOrden) +
                      "/" + QString::number(secuenciaOperaciones) + "!");
         GrabarAlternativas(Nodo, componente, operacion, secuenciaOperaciones, q);
-        if (inspecciones && CampoTexto(r, f, "TipoOperacion") == QLatin1String("Interna")) {
-            const QString enlace = QStringLiteral("OF:%1/%2").arg(numeroOrden).arg(secuenciaOperaciones);
-            bool fallido = false;
-            produccion.GenerarInformeInspeccion(enlace, QStringLiteral("Generar"), &fallido);
-            if (fallido)
-                throw ELanzamiento(QStringLiteral("¡ No se ha podido generar el informe de inspección de ") + enlace +
-                                   QStringLiteral(" !"));
-        }
+        if (inspecciones && CampoTexto(r, f, "TipoOperacion") == QLatin1String("Interna"))
+            informes << QStringLiteral("OF:%1/%2").arg(numeroOrden).arg(secuenciaOperaciones);
     }
 }
 
 void TLanzamiento::GrabarAlternativas(int Nodo, const QString& Articulo, int Operacion, int Secuencia, double Cantidad)
 {
-    const TSqlResult r = Leer(QStringLiteral("SELECT * FROM OPERALT WHERE CodigoArticulo = ? AND CodigoRuta = ? AND "
-                                             "NumeroOperacion = ? ORDER BY Linea"),
-                              {Texto(Articulo), Texto(Parte(arbol.Texto(Nodo), 1)), Operacion});
-    for (const auto& f : r.rows) {
+    const TAlternativas& a = Alternativas(Articulo, Parte(arbol.Texto(Nodo), 1));
+    const TSqlResult& r = a.filas;
+    for (int i : a.porOperacion.value(Operacion)) {
+        const QVector<QVariant>& f = r.rows[i];
         const int linea = int(CampoNumero(r, f, "Linea"));
         // The alternative is priced for the quantity of the operation it stands for.
         const TTarifa t = Tarifa(r, f, linea, Cantidad);

@@ -302,10 +302,12 @@ public:
     // Covers the sub-assemblies the listed orders make with their available stock: their
     // operations' quantities drop by what is covered and their reserved quantities rise by what
     // is taken, the availability read once and spent in list and tree order. An operation row
-    // that cannot be saved is warned and passed over.
+    // that cannot be saved is warned and passed over; with Fallido (a caller whose document
+    // stands whole or not at all) it stops the optimisation instead, Fallido set, leaving the
+    // caller's transaction to roll everything back.
     void OptimizarComponentesOF(const QString& ListaOrdenes,
                                 const QString& ComposicionDisponible = QStringLiteral("Stock + Pte.Fabricar - Res.Fabricar"),
-                                bool MostrarMensajeProgreso = false);
+                                bool MostrarMensajeProgreso = false, bool* Fallido = nullptr);
 
     // ---- Inspection reports ----
     // Creates the reports of a document link (InformesInspeccion.h) under the mode's keywords:
@@ -313,6 +315,9 @@ public:
     // caller's transaction (its own when none is open). The last report's number; 0 for none.
     // Fallido tells whether a report that applied could not be written (the others stand).
     int GenerarInformeInspeccion(const QString& NumeroDocumento, const QString& Modo, bool* Fallido = nullptr);
+    // The same for several links in turn, under one run that reads their shared data once
+    // (order headers, plans, the next report number): the last report's number.
+    int GenerarInformesInspeccion(const QStringList& Documentos, const QString& Modo, bool* Fallido = nullptr);
     // The report's state from its lines: "Pendiente" while one is, else "Retenido" when one is,
     // else "Terminado"; a purchase-order report stays "Pendiente". False when the report is
     // missing or the state could not be stored (after the warning); true for report 0.
@@ -357,8 +362,10 @@ private:
     // The direct-cost entry of a closing; Orden: the columns CerrarOrden read.
     bool EntradaCostesDirectos(int NumeroOrden, const QList<QVariant>& Orden, QString& Motivo);
     // Lowers the component's operations in the order by the covered quantity and reserves what
-    // was taken, each row under its own savepoint.
-    void CubrirOperacionesComponente(int NumeroOrden, const QString& CodigoComponente, double Cubierto, double Usado);
+    // was taken, each row under its own savepoint (warned and passed over when refused); with
+    // Todo, in the caller's transaction alone: false at the first row read or saved in vain.
+    bool CubrirOperacionesComponente(int NumeroOrden, const QString& CodigoComponente, double Cubierto, double Usado,
+                                     bool Todo);
     int CumplimentarInformesDocumento(const QString& NumeroDocumento);
     // The article and the customer or supplier an inspection's non-conformities name.
     std::pair<QString, int> ArticuloYCuentaInspeccion(const TEnlaceInspeccion& Enlace);

@@ -228,8 +228,10 @@ double Finito(double x)
 } // namespace
 
 void TMDProduccion::OptimizarComponentesOF(const QString& ListaOrdenes, const QString& ComposicionDisponible,
-                                           bool MostrarMensajeProgreso)
+                                           bool MostrarMensajeProgreso, bool* Fallido)
 {
+    if (Fallido)
+        *Fallido = false;
     const QList<int> ordenes = OrdenesDeLista(ListaOrdenes);
     if (ordenes.isEmpty())
         return;
@@ -295,7 +297,11 @@ void TMDProduccion::OptimizarComponentesOF(const QString& ListaOrdenes, const QS
                 cubierto[p] += usado;
                 for (int h : arbol.Hijos(p))
                     cubierto[h] += cubierto[p] * Finito(requerido[h] / requerido[p]);
-                CubrirOperacionesComponente(orden, codigo, cubierto[p], usado);
+                if (!CubrirOperacionesComponente(orden, codigo, cubierto[p], usado, Fallido != nullptr)) {
+                    *Fallido = true;
+                    t.Fallar();
+                    return;
+                }
                 if (disponible.contains(codigo))
                     disponible[codigo] -= usado;
             }
@@ -306,23 +312,32 @@ void TMDProduccion::OptimizarComponentesOF(const QString& ListaOrdenes, const QS
     t.Confirmar();
 }
 
-void TMDProduccion::CubrirOperacionesComponente(int NumeroOrden, const QString& CodigoComponente, double Cubierto,
-                                                double Usado)
+bool TMDProduccion::CubrirOperacionesComponente(int NumeroOrden, const QString& CodigoComponente, double Cubierto,
+                                                double Usado, bool Todo)
 {
     TSqlConnection& c = Conexion();
     const TSqlResult r = c.Execute(QStringLiteral("SELECT NumeroSecuencia, Cantidad, CantidadReservada FROM OORDEN WHERE "
                                                   "NumeroOrden = ? AND CodigoComponente = ? ORDER BY NumeroSecuencia"),
                                    {NumeroOrden, CodigoComponente});
+    if (!r.ok && Todo)
+        return false;
+    const QString sql = QStringLiteral("UPDATE OORDEN SET Cantidad = ?, CantidadReservada = ? WHERE NumeroOrden = ? "
+                                       "AND NumeroSecuencia = ?");
     for (const auto& f : r.rows) {
         const double cantidad = NumeroValor(f[1]);
+        const QVariantList valores{cantidad < Cubierto ? 0.0 : cantidad - Cubierto, NumeroValor(f[2]) + Usado, NumeroOrden,
+                                   f[0]};
+        if (Todo) {
+            // Part of the caller's document: a refused row undoes it all, nothing of it kept.
+            if (!c.Execute(sql, valores).ok)
+                return false;
+            continue;
+        }
         bool grabado = false;
         try {
             // Each row stands alone: one refused is reported and the others stay changed.
             TPuntoGuardado punto(m_db);
-            if (c.Execute(QStringLiteral("UPDATE OORDEN SET Cantidad = ?, CantidadReservada = ? WHERE NumeroOrden = ? "
-                                         "AND NumeroSecuencia = ?"),
-                          {cantidad < Cubierto ? 0.0 : cantidad - Cubierto, NumeroValor(f[2]) + Usado, NumeroOrden, f[0]})
-                    .ok)
+            if (c.Execute(sql, valores).ok)
                 grabado = punto.Confirmar();
             else
                 punto.Fallar();
@@ -332,4 +347,5 @@ void TMDProduccion::CubrirOperacionesComponente(int NumeroOrden, const QString& 
         if (!grabado)
             MensajeAviso(QStringLiteral("¡No ha sido posible grabar el registro de Operaciones de la Orden!"));
     }
+    return true;
 }

@@ -5,6 +5,8 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/BusquedaRegistros.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "core/shell/framework/TeclasEstandar.h"
+#include "core/shell/framework/TfGENEINIC.h"
 #include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "production/core/LanzamientoOrden.h"
@@ -13,6 +15,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -60,6 +64,12 @@ QString FechaTexto(const QVariant& Valor)
     return d.isValid() ? d.toString(kFormatoFecha) : QString();
 }
 
+// A quantity as the user reads and types it (decimal comma), so that it reads back the same.
+QString TextoCantidad(double Valor)
+{
+    return ValorATexto(QVariant(Valor));
+}
+
 QDate LeerFecha(const QString& Texto)
 {
     return QDate::fromString(Texto.trimmed(), kFormatoFecha);
@@ -93,6 +103,74 @@ QComboBox* Combo(QWidget* Padre, const char* Nombre, const QStringList& Items, b
     return c;
 }
 
+// A combo box whose items are read as its list opens.
+class TComboDesplegable : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> AlDesplegar;
+    void showPopup() override
+    {
+        if (AlDesplegar)
+            AlDesplegar();
+        QComboBox::showPopup();
+    }
+};
+
+QComboBox* ComboDesplegable(QWidget* Padre, const char* Nombre, std::function<void()> AlDesplegar)
+{
+    auto* c = new TComboDesplegable(Padre);
+    c->setObjectName(QString::fromLatin1(Nombre));
+    c->setEditable(true);
+    c->AlDesplegar = std::move(AlDesplegar);
+    return c;
+}
+
+// New items under the text typed, which stays.
+void Rellenar(QComboBox* Combo, const QStringList& Items)
+{
+    const QString texto = Combo->currentText();
+    Combo->clear();
+    Combo->addItems(Items);
+    Combo->setEditText(texto);
+}
+
+// The values of the first column of a bound read, without empty ones.
+QStringList Valores(const QString& Sql, const QVariantList& Parametros)
+{
+    QStringList valores;
+    TSqlConnection* c = Conexion();
+    if (!c)
+        return valores;
+    const TSqlResult r = c->Execute(Sql, Parametros);
+    for (const auto& f : r.rows)
+        if (const QString v = TextoValorRecortado(f.value(0)); !v.isEmpty())
+            valores << v;
+    return valores;
+}
+
+// A look-up combo: an empty choice, then one item per row showing its second column with the
+// first (the key) as the item's data.
+QComboBox* ComboClave(QWidget* Padre, const char* Nombre, const QString& Sql)
+{
+    auto* c = new QComboBox(Padre);
+    c->setObjectName(QString::fromLatin1(Nombre));
+    c->addItem(QString(), QString());
+    if (TSqlConnection* conexion = Conexion()) {
+        const TSqlResult r = conexion->Execute(Sql);
+        for (const auto& f : r.rows)
+            c->addItem(TextoValor(f.value(1)), TextoValorRecortado(f.value(0)));
+    }
+    return c;
+}
+
+// The item of a look-up combo with that key (the empty choice for none).
+void ElegirClave(QComboBox* Combo, const QString& Clave)
+{
+    const int i = Combo->findData(Clave.trimmed());
+    Combo->setCurrentIndex(i < 0 ? 0 : i);
+}
+
 QCheckBox* Casilla(QWidget* Padre, const char* Nombre, const QString& Texto)
 {
     auto* c = new QCheckBox(Texto, Padre);
@@ -108,21 +186,25 @@ TfPRODORDA::TfPRODORDA(QWidget* Padre) : TForm(Padre)
     pbImportar_Pedido = new QPushButton(QStringLiteral("Importar"), this);
     pbImportar_Pedido->setObjectName(QStringLiteral("pbImportar_Pedido"));
     pbImportar_Pedido->setToolTip(QStringLiteral("Importar pedido desde la Cartera de Pedidos"));
+    EditSerie = ComboClave(this, "EditSerie", QStringLiteral("SELECT Codigo, Descripcion FROM SERIE ORDER BY Codigo"));
     EditNumeroOrden = Edit(this, "EditNumeroOrden", 8);
     EditTipoLanzamiento = Combo(this, "EditTipoLanzamiento",
                                 {QStringLiteral("Nivel Inmediato"), QStringLiteral("Todos los Niveles"),
                                  QStringLiteral("Ordenes Independientes")},
                                 false);
     EditFecha = Edit(this, "EditFecha", 10);
-    EditTipoOrden = Combo(this, "EditTipoOrden", {}, true);
+    EditTipoOrden = ComboDesplegable(this, "EditTipoOrden", [this] { EditTipoOrdenDropDown(); });
+    EditTipoOrden->lineEdit()->setMaxLength(20);
     EditDescripcion = Edit(this, "EditDescripcion", 40);
     EditCantidad = Edit(this, "EditCantidad", 8);
     EditCodigoArticulo = Edit(this, "EditCodigoArticulo", 30);
     DescripcionArticulo = Edit(this, "DescripcionArticulo");
     DescripcionArticulo->setReadOnly(true);
-    EditVersion = Combo(this, "EditVersion", {}, true);
-    EditCodRuta = Combo(this, "EditCodRuta", {}, true);
+    EditVersion = ComboDesplegable(this, "EditVersion", [this] { EditVersionDropDown(); });
+    EditCodRuta = ComboDesplegable(this, "EditCodRuta", [this] { EditCodRutaDropDown(); });
     EditNumeroLote = Edit(this, "EditNumeroLote", 20);
+    pbNumerosLoteReservados = new QPushButton(QStringLiteral("Reservar Números de Lote/Serie"), this);
+    pbNumerosLoteReservados->setObjectName(QStringLiteral("pbNumerosLoteReservados"));
     EditCodigoCliente = Edit(this, "EditCodigoCliente", 8);
     NombreCliente = Edit(this, "NombreCliente");
     NombreCliente->setReadOnly(true);
@@ -130,7 +212,8 @@ TfPRODORDA::TfPRODORDA(QWidget* Padre) : TForm(Padre)
     EditFechaInicioPrevista = Edit(this, "EditFechaInicioPrevista", 10);
     EditSituacion = Combo(this, "EditSituacion", {QStringLiteral("Abierta"), QStringLiteral("Reservada")}, false);
     EditFechaEntrega = Edit(this, "EditFechaEntrega", 10);
-    EditCodigoAlmacen = Edit(this, "EditCodigoAlmacen", 8);
+    EditCodigoAlmacen =
+        ComboClave(this, "EditCodigoAlmacen", QStringLiteral("SELECT Codigo, Nombre FROM NALMACEN ORDER BY Codigo"));
     EditObservaciones = new QPlainTextEdit(this);
     EditObservaciones->setObjectName(QStringLiteral("EditObservaciones"));
     IncluirEstructurasVar = Casilla(this, "IncluirEstructurasVar", QStringLiteral("Incluir Estructuras Variables"));
@@ -146,12 +229,14 @@ TfPRODORDA::TfPRODORDA(QWidget* Padre) : TForm(Padre)
 
     auto* formulario = new QFormLayout;
     const QList<std::pair<const char*, QWidget*>> campos{
-        {"Número Orden", EditNumeroOrden},        {"Tipo Lanzamiento", EditTipoLanzamiento},
+        {"Serie", EditSerie},                     {"Número Orden", EditNumeroOrden},
+        {"Tipo Lanzamiento", EditTipoLanzamiento},
         {"Fecha", EditFecha},                     {"Tipo de Orden", EditTipoOrden},
         {"Descripción", EditDescripcion},         {"Cantidad", EditCantidad},
         {"Artículo", EditCodigoArticulo},         {"", DescripcionArticulo},
         {"Versión", EditVersion},                 {"Ruta", EditCodRuta},
-        {"N.Lote/Serie", EditNumeroLote},         {"Cliente", EditCodigoCliente},
+        {"N.Lote/Serie", EditNumeroLote},         {"", pbNumerosLoteReservados},
+        {"Cliente", EditCodigoCliente},
         {"", NombreCliente},                      {"N.Reg.Pedido", EditNumeroPedido},
         {"F.Inicio Prevista", EditFechaInicioPrevista}, {"Situación", EditSituacion},
         {"F.Entrega", EditFechaEntrega},          {"Almacén", EditCodigoAlmacen},
@@ -178,18 +263,184 @@ TfPRODORDA::TfPRODORDA(QWidget* Padre) : TForm(Padre)
         permitir(EditCodigoAlmacen, EsSI(almacen->Parametros().ControlAlmacenes));
     }
     permitir(EditCodRuta, Parametro("UtilizarSoloRutaStd") != QLatin1String("SI"));
+    const bool series = Parametro("Series") == QLatin1String("SI");
+    permitir(EditSerie, series);
+    if (auto* etiqueta = qobject_cast<QLabel*>(formulario->labelForField(EditSerie)))
+        etiqueta->setEnabled(series);
 
     connect(pbConforme, &QPushButton::clicked, this, &TfPRODORDA::pbConformeClick);
     connect(pbSalir, &QPushButton::clicked, this, &TfPRODORDA::pbSalirClick);
     connect(pbImportar_Pedido, &QPushButton::clicked, this, &TfPRODORDA::pbImportar_PedidoClick);
+    connect(pbNumerosLoteReservados, &QPushButton::clicked, this, &TfPRODORDA::pbNumerosLoteReservadosClick);
+    connect(EditSerie, &QComboBox::currentIndexChanged, this, &TfPRODORDA::DSSerieDataChange);
+    for (QWidget* w : std::initializer_list<QWidget*>{EditCodigoArticulo, EditCodigoCliente, EditNumeroPedido, EditCodRuta,
+                                                      EditCodRuta->lineEdit()})
+        w->installEventFilter(this);
     connect(EditNumeroPedido, &QLineEdit::editingFinished, this, [this] {
         if (!EditNumeroPedidoExit())
             EditNumeroPedido->setFocus();
     });
     for (QLineEdit* e : {EditNumeroOrden, EditCodigoArticulo, EditCodigoCliente, EditNumeroLote, EditCantidad})
         connect(e, &QLineEdit::editingFinished, this, [this, e] { SalirDe(e); });
+    // Enter moves on as Tab (but in the remarks), and the framework's standard keys.
+    if (fGENEINIC && fGENEINIC->TeclasEstandar)
+        fGENEINIC->TeclasEstandar->Instalar(this);
     InicializarDatos();
     DoCreate();
+}
+
+bool TfPRODORDA::eventFilter(QObject* Objeto, QEvent* Evento)
+{
+    if (Evento->type() != QEvent::MouseButtonDblClick)
+        return TForm::eventFilter(Objeto, Evento);
+    BuscarDatosDBEdit(Objeto == EditCodRuta->lineEdit() ? EditCodRuta : Objeto);
+    return true;
+}
+
+QVariant TfPRODORDA::Buscar(const QString& Tabla, int Indice, const QString& Filtro)
+{
+    if (Busqueda)
+        return Busqueda(Tabla, Indice, Filtro);
+    return Filtro.isEmpty() ? BuscarRegistro(Tabla, Indice) : BuscarRegistroConFiltro(Tabla, Indice, Filtro);
+}
+
+void TfPRODORDA::BuscarDatosDBEdit(QObject* Control)
+{
+    if (Control == EditNumeroPedido) {
+        // The article's pending lines; the article's code is quoted as a text literal.
+        QString filtro = QStringLiteral("Estado = 'Pendiente'");
+        if (!EditCodigoArticulo->text().isEmpty())
+            filtro += QStringLiteral(" AND CodigoArticulo = ") + ValorASQL(EditCodigoArticulo->text());
+        const QVariantList clave = Buscar(QStringLiteral("LPEDIDO"), 0, filtro).toList();
+        if (clave.size() < 2)
+            return;
+        const QString item = TextoValorRecortado(clave[0]) + QLatin1Char('/') + TextoValorRecortado(clave[1]);
+        EditNumeroPedido->setText(EditNumeroPedido->text().isEmpty() ? item
+                                                                     : EditNumeroPedido->text() + QLatin1Char(',') + item);
+        return;
+    }
+    const bool articulo = Control == EditCodigoArticulo, cliente = Control == EditCodigoCliente;
+    if (!articulo && !cliente && Control != EditCodRuta)
+        return;
+    const QVariantList clave =
+        Buscar(articulo ? QStringLiteral("ARTICULO") : cliente ? QStringLiteral("CLIENTE") : QStringLiteral("RUTA"),
+               cliente ? 1 : 0, QString())
+            .toList();
+    if (clave.isEmpty())
+        return;
+    if (articulo)
+        EditCodigoArticulo->setText(TextoValorRecortado(clave[0]));
+    else if (cliente)
+        EditCodigoCliente->setText(TextoValorRecortado(clave[0]));
+    else if (clave.size() >= 2)
+        // Another article's routing launched for this one.
+        EditCodRuta->setEditText(QStringLiteral("Generica:") + TextoValorRecortado(clave[0]) + QLatin1Char(';') +
+                                 TextoValorRecortado(clave[1]));
+}
+
+void TfPRODORDA::EditTipoOrdenDropDown()
+{
+    Rellenar(EditTipoOrden, Valores(QStringLiteral("SELECT DISTINCT TipoOrden FROM ORDEN ORDER BY TipoOrden"), {}));
+}
+
+void TfPRODORDA::EditCodRutaDropDown()
+{
+    Rellenar(EditCodRuta, Valores(QStringLiteral("SELECT DISTINCT CodigoRuta FROM RUTA WHERE CodigoArticulo = ? "
+                                                 "ORDER BY CodigoRuta"),
+                                  {EditCodigoArticulo->text()}));
+}
+
+void TfPRODORDA::EditVersionDropDown()
+{
+    Rellenar(EditVersion, Valores(QStringLiteral("SELECT DISTINCT Version FROM RUTA WHERE CodigoArticulo = ? "
+                                                 "ORDER BY Version"),
+                                  {EditCodigoArticulo->text()}));
+}
+
+void TfPRODORDA::DSSerieDataChange()
+{
+    const qint64 serie = EditSerie->currentData().toString().toLongLong();
+    TMDProduccion* produccion = MDProduccion();
+    if (serie == 0 || !produccion)
+        return;
+    const qint64 numero = produccion->NuevoNumeroOF(serie);
+    if (numero > 0)
+        EditNumeroOrden->setText(QString::number(numero));
+}
+
+QString TfPRODORDA::CodigoAlmacen() const
+{
+    return EditCodigoAlmacen->currentData().toString();
+}
+
+void TfPRODORDA::SetCodigoAlmacen(const QString& Codigo)
+{
+    ElegirClave(EditCodigoAlmacen, Codigo);
+}
+
+void TfPRODORDA::pbNumerosLoteReservadosClick()
+{
+    TMDAlmacen* almacen = MDAlmacen();
+    const QString articulo = EditCodigoArticulo->text();
+    if (!almacen || articulo.isEmpty())
+        return;
+    const QString codigoAlmacen =
+        EsSI(almacen->Parametros().ControlAlmacenes) ? almacen->Parametros().AlmacenProduccion : QString();
+    if (ListaNumerosLoteReservados.isEmpty()) {
+        // The lots that cover what the order needs of each component of its routing.
+        TSqlConnection* c = Conexion();
+        const TSqlResult r =
+            c ? c->Execute(QStringLiteral("SELECT CodigoComponente, Cantidad FROM COMPONEN WHERE CodigoArticulo = ? AND "
+                                          "COALESCE(CodigoRuta, '') = ? ORDER BY NumeroSecuencia"),
+                           {articulo, EditCodRuta->currentText()})
+              : TSqlResult();
+        const double cantidad = TextoANumero(EditCantidad->text());
+        for (const auto& f : r.rows) {
+            const QString componente = TextoValorRecortado(f.value(0));
+            double necesaria = cantidad * NumeroValor(f.value(1));
+            if (!std::isfinite(necesaria))
+                necesaria = 0;
+            if (necesaria == 0)
+                continue;
+            const QString lotes =
+                almacen->ListaNumerosLote(codigoAlmacen, componente, QString(), necesaria, QStringLiteral("Venta"));
+            for (const QString& linea : lotes.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
+                const QString lote = linea.section(QLatin1Char(';'), 0, 0);
+                if (lote.isEmpty())
+                    MensajeAviso(QStringLiteral("¡El componente ") + componente +
+                                 QStringLiteral(" no tiene lotes suficientes!"));
+                else
+                    ListaNumerosLoteReservados << componente + QLatin1Char(';') + lote;
+            }
+        }
+    }
+    if (ListaNumerosLoteReservados.isEmpty())
+        return;
+    QStringList filas;
+    for (const QString& l : ListaNumerosLoteReservados)
+        if (!l.section(QLatin1Char(';'), 0, 0).trimmed().isEmpty())
+            filas << QString(l).replace(QLatin1Char(';'), QLatin1Char('|'));
+    const QString editada = almacen->MantenimientoLista(
+        QStringLiteral("Titulo=Números de Lote/Serie a Reservar\r\nNumeroCampos=2\r\n"
+                       "DefinicionCampos=CodigoArticulo,ftString,30;NumeroLote,ftString,20;"),
+        filas.join(QStringLiteral("\r\n")));
+    ListaNumerosLoteReservados.clear();
+    for (const QString& fila : editada.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
+        const QString componente = fila.section(QLatin1Char('|'), 0, 0).trimmed();
+        if (!componente.isEmpty())
+            ListaNumerosLoteReservados << componente + QLatin1Char(';') + fila.section(QLatin1Char('|'), 1, 1).trimmed();
+    }
+}
+
+void TfPRODORDA::AvisoLanzamiento(const QString& Tabla, const QVariant& Codigo)
+{
+    if (!ModuloDatos)
+        return;
+    const QString aviso =
+        TextoValor(Fila(QStringLiteral("SELECT TextoAviso FROM ") + Tabla + QStringLiteral(" WHERE Codigo = ?"), {Codigo})
+                       .value(0));
+    if (!aviso.isEmpty())
+        ModuloDatos->MostrarAviso(QStringLiteral("Aviso de Lanzamiento de OF:"), aviso);
 }
 
 void TfPRODORDA::InicializarDatos()
@@ -199,14 +450,18 @@ void TfPRODORDA::InicializarDatos()
     for (QComboBox* c : {EditTipoOrden, EditVersion, EditCodRuta})
         c->setEditText(QString());
     EditObservaciones->clear();
+    EditSerie->setCurrentIndex(0);
     TMDProduccion* produccion = MDProduccion();
-    qint64 numero = produccion ? produccion->SiguienteNumeroOF() : 0;
-    // A default series numbers from its own range.
-    const qint64 serie = Parametro("SerieOFPorDefecto").toLongLong();
-    if (produccion && Parametro("Series") == QLatin1String("SI") && serie != 0)
-        numero = produccion->NuevoNumeroOF(serie);
+    const qint64 numero = produccion ? produccion->SiguienteNumeroOF() : 0;
     if (numero > 0)
         EditNumeroOrden->setText(QString::number(numero));
+    // A default series is chosen, which numbers from its own range.
+    const qint64 serie = Parametro("SerieOFPorDefecto").toLongLong();
+    if (produccion && Parametro("Series") == QLatin1String("SI") && serie != 0) {
+        ElegirClave(EditSerie, QString::number(serie));
+        if (EditSerie->currentIndex() <= 0 && produccion->NuevoNumeroOF(serie) > 0)
+            EditNumeroOrden->setText(QString::number(produccion->NuevoNumeroOF(serie)));
+    }
     const int tipo = EditTipoLanzamiento->findText(Parametro("TipoLanzamiento"));
     EditTipoLanzamiento->setCurrentIndex(tipo < 0 ? 0 : tipo);
     IncluirEstructurasVar->setChecked(Parametro("SolicitarEstructurasVar") == QLatin1String("SI"));
@@ -218,7 +473,7 @@ void TfPRODORDA::InicializarDatos()
     if (EditNumeroLote->isEnabled())
         EditNumeroLote->setText(QStringLiteral("Auto"));
     if (TMDAlmacen* almacen = MDAlmacen())
-        EditCodigoAlmacen->setText(almacen->Parametros().AlmacenProduccion);
+        SetCodigoAlmacen(almacen->Parametros().AlmacenProduccion);
     ListaNumerosLoteReservados.clear();
     EditNumeroOrden->setFocus();
 }
@@ -276,8 +531,7 @@ void TfPRODORDA::ObservacionesRuta()
 
 void TfPRODORDA::pbImportar_PedidoClick()
 {
-    const QVariantList clave =
-        BuscarRegistroConFiltro(QStringLiteral("LPEDIDO"), 0, QStringLiteral("Estado = 'Pendiente'")).toList();
+    const QVariantList clave = Buscar(QStringLiteral("LPEDIDO"), 0, QStringLiteral("Estado = 'Pendiente'")).toList();
     if (clave.size() < 2)
         return;
     ImportarLineaPedido(clave[0].toInt(), clave[1].toInt());
@@ -313,7 +567,7 @@ void TfPRODORDA::ImportarLineaPedido(int NumeroRegistro, int Linea)
     const bool sumar = respuesta == QLatin1String("SI");
     EditNumeroPedido->setText(sumar ? EditNumeroPedido->text() + QLatin1Char(',') + item : item);
     if (std::isfinite(cantidad))
-        EditCantidad->setText(QString::number(sumar ? TextoANumero(EditCantidad->text()) + cantidad : cantidad));
+        EditCantidad->setText(TextoCantidad(sumar ? TextoANumero(EditCantidad->text()) + cantidad : cantidad));
     EditCodigoArticulo->setText(articulo);
     EditCodigoCliente->setText(TextoValor(l[1]));
     EditFechaEntrega->setText(FechaTexto(l[3]));
@@ -361,7 +615,7 @@ bool TfPRODORDA::EditNumeroPedidoExit()
             suma += almacen->CantidadPteEnviarPedido(registro, linea);
     }
     if (suma != 0)
-        EditCantidad->setText(QString::number(suma));
+        EditCantidad->setText(TextoCantidad(suma));
     return true;
 }
 
@@ -438,7 +692,7 @@ void TfPRODORDA::RellenarDesdeReservada(const QVariantList& o)
     EditTipoOrden->setEditText(TextoValor(o[2]));
     EditCodigoArticulo->setText(TextoValor(o[3]));
     EditCodigoCliente->setText(TextoValor(o[4]));
-    EditCantidad->setText(QString::number(NumeroValor(o[5])));
+    EditCantidad->setText(TextoCantidad(NumeroValor(o[5])));
     EditNumeroLote->setText(TextoValor(o[6]));
     EditNumeroPedido->setText(TextoValor(o[7]));
     EditFecha->setText(FechaTexto(o[8]));
@@ -469,6 +723,7 @@ bool TfPRODORDA::ValidacionArticuloOK(QObject* Sender)
     }
     if (!Sender)
         return true;
+    AvisoLanzamiento(QStringLiteral("ARTICULO"), codigo);
     if (Sender != pbImportar_Pedido)
         EditVersion->setEditText(TextoValor(a[1]));
     EditCodRuta->setEditText(Texto1(QStringLiteral("SELECT TOP 1 CodigoRuta FROM RUTA WHERE CodigoArticulo = ? AND "
@@ -481,10 +736,10 @@ bool TfPRODORDA::ValidacionArticuloOK(QObject* Sender)
         if (!ValidacionClienteOK(Sender))
             EditCodigoCliente->clear();
     }
-    bool entera = false;
-    const double cantidad = EditCantidad->text().trimmed().toDouble(&entera);
+    const bool numero = EsNumeroValido(EditCantidad->text());
+    const double cantidad = TextoANumero(EditCantidad->text());
     TMDProduccion* produccion = MDProduccion();
-    if (EsSI(TextoValorRecortado(a[3])) && entera && cantidad == std::trunc(cantidad) && produccion) {
+    if (EsSI(TextoValorRecortado(a[3])) && numero && cantidad == std::trunc(cantidad) && produccion) {
         const QString rango = produccion->SiguienteRangoNumerosSeriePorOF(codigo, cantidad);
         if (!rango.isEmpty())
             EditNumeroLote->setText(rango);
@@ -545,8 +800,10 @@ bool TfPRODORDA::ValidacionClienteOK(QObject* Sender)
         MensajeInformacion(QStringLiteral("¡ No Existe el Cliente !"));
         return false;
     }
-    if (Sender)
+    if (Sender) {
+        AvisoLanzamiento(QStringLiteral("CLIENTE"), cliente);
         NombreCliente->setText(TextoValor(c[0]));
+    }
     return true;
 }
 
@@ -559,7 +816,7 @@ bool TfPRODORDA::ValidacionDisponibilidadOK(QObject* Sender)
         return true;
     QString materiales;
     if (!almacen->HayMaterialesDisponibles(EditCodigoArticulo->text(), EditCodRuta->currentText(),
-                                           EditCodigoAlmacen->text(), TextoANumero(EditCantidad->text()), materiales)) {
+                                           CodigoAlmacen(), TextoANumero(EditCantidad->text()), materiales)) {
         QString respuesta;
         MensajeConfirmacion(QStringLiteral("¡No hay suficientes componentes disponibles para fabricar la orden!. ¿Desea "
                                            "lanzar la orden igualmente?"),
@@ -608,7 +865,7 @@ void TfPRODORDA::pbConformeClick()
     p.IncluirEstructurasVariables = IncluirEstructurasVar->isChecked();
     p.OptimizarComponentes = OptimizarComponentes->isChecked();
     p.Situacion = EditSituacion->currentText();
-    p.CodigoAlmacen = EditCodigoAlmacen->text();
+    p.CodigoAlmacen = CodigoAlmacen();
     p.Observaciones = EditObservaciones->toPlainText();
     p.SustituirReservada = true;
     p.CopiarDocumentosRuta = CopiarDocEletronica->isChecked();
@@ -685,7 +942,7 @@ void TfPRODORDA::SetCodigoArticulo(const QString& Texto) { EditCodigoArticulo->s
 int TfPRODORDA::CodigoCliente() const { return EditCodigoCliente->text().trimmed().toInt(); }
 void TfPRODORDA::SetCodigoCliente(int Codigo) { EditCodigoCliente->setText(QString::number(Codigo)); }
 double TfPRODORDA::Cantidad() const { return TextoANumero(EditCantidad->text()); }
-void TfPRODORDA::SetCantidad(double Valor) { EditCantidad->setText(QString::number(Valor)); }
+void TfPRODORDA::SetCantidad(double Valor) { EditCantidad->setText(TextoCantidad(Valor)); }
 QDate TfPRODORDA::FechaEntregaTexto() const { return LeerFecha(EditFechaEntrega->text()); }
 void TfPRODORDA::SetFechaEntrega(const QDate& Fecha)
 {

@@ -9,6 +9,8 @@
 
 #include <QDate>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -31,6 +33,8 @@ public:
     explicit TfPRODORDA(QWidget* Padre = nullptr);
 
     QPushButton* pbImportar_Pedido;
+    // The numbering series (SERIE), enabled with the production parameter Series "SI".
+    QComboBox* EditSerie;
     QLineEdit* EditNumeroOrden;
     QComboBox* EditTipoLanzamiento;
     QLineEdit* EditFecha;
@@ -42,13 +46,15 @@ public:
     QComboBox* EditVersion;
     QComboBox* EditCodRuta;
     QLineEdit* EditNumeroLote;
+    QPushButton* pbNumerosLoteReservados;
     QLineEdit* EditCodigoCliente;
     QLineEdit* NombreCliente;
     QLineEdit* EditNumeroPedido;
     QLineEdit* EditFechaInicioPrevista;
     QComboBox* EditSituacion;
     QLineEdit* EditFechaEntrega;
-    QLineEdit* EditCodigoAlmacen;
+    // The warehouse (NALMACEN): its code as the item's data, its name shown.
+    QComboBox* EditCodigoAlmacen;
     QPlainTextEdit* EditObservaciones;
     QCheckBox* IncluirEstructurasVar;
     QCheckBox* ComprobacionDisponibilidadComponentes;
@@ -65,6 +71,9 @@ public:
     bool EsImportacionPedido = false;
     // The component lots to reserve, one line each of article, ";" and lot.
     QStringList ListaNumerosLoteReservados;
+    // The record search the double clicks and the import open (table, search index, filter):
+    // the chosen row's key values; null when nothing was chosen. Unset: the program's search.
+    std::function<QVariant(const QString& Tabla, int Indice, const QString& Filtro)> Busqueda;
 
     // Checks and completes the data; Sender is the control being left, pbImportar_Pedido,
     // another window's control, or none before the launch (every check).
@@ -80,10 +89,31 @@ public:
     // message) for a line that does not exist.
     bool EditNumeroPedidoExit();
     void InicializarDatos();
+    // The component lots to reserve: proposed from the stock when the list is empty, then
+    // edited in the list editor.
+    void pbNumerosLoteReservadosClick();
+    // The search of a double-clicked field: an article, a customer, a pending order line of
+    // the article (added to those typed), or any routing as a generic route.
+    void BuscarDatosDBEdit(QObject* Control);
+    // The drop-down lists: the order types in use, the article's routes and versions.
+    void EditTipoOrdenDropDown();
+    void EditCodRutaDropDown();
+    void EditVersionDropDown();
+    // A chosen series puts its next number into the order number.
+    void DSSerieDataChange();
+    // The warehouse chosen (empty: none).
+    QString CodigoAlmacen() const;
+    void SetCodigoAlmacen(const QString& Codigo);
     // Leaving a field checks it; false puts the focus back.
     void SalirDe(QWidget* Control);
 
+protected:
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+
 private:
+    QVariant Buscar(const QString& Tabla, int Indice, const QString& Filtro);
+    // The record's warning texts that apply to a launch.
+    void AvisoLanzamiento(const QString& Tabla, const QVariant& Codigo);
     bool ValidacionNumeroOrdenOK(QObject* Sender);
     bool ValidacionCantidadOK(QObject* Sender);
     bool ValidacionArticuloOK(QObject* Sender);
