@@ -459,7 +459,7 @@ TEST_P(AccionesOrden, PurchaseOfAComponent)
     Respuestas({"SI", "SI", "", "NO"});
     EXPECT_EQ(acciones->GenerarPedidoCompras(TLineaCompraOrden::Componente, 1, Componente(1)).NumeroPedido, 7);
     EXPECT_FALSE(Mostrados("C").contains("Proveedor"));
-    // In its stock unit: 2 a piece x 15.
+    // In its stock unit: 2 a unit x 15.
     EXPECT_EQ(Lineas(), "7,1,M,30,OF:1/10");
     // In its purchase unit: 15 / 4 x 2.
     pedidoElegido.reset();
