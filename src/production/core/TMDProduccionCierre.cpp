@@ -189,9 +189,10 @@ bool TMDProduccion::ReabrirOrden(int NumeroOrden)
     TProgresoDatos progreso(QStringLiteral("Reapertura de Orden de Fabricación"),
                             QStringLiteral("Reabriendo Orden ") + QString::number(NumeroOrden));
     const QString abierta = QStringLiteral("Abierta");
-    c.Execute(QStringLiteral("UPDATE OORDEN SET SituacionOrden = ? WHERE NumeroOrden = ?"), {abierta, NumeroOrden});
-    c.Execute(QStringLiteral("UPDATE CORDEN SET SituacionOrden = ? WHERE NumeroOrden = ?"), {abierta, NumeroOrden});
-    if (!c.Execute(QStringLiteral("UPDATE ORDEN SET Situacion = ? WHERE Numero = ?"), {abierta, NumeroOrden}).ok) {
+    // The order and its rows reopen together or stay closed together.
+    if (!c.Execute(QStringLiteral("UPDATE OORDEN SET SituacionOrden = ? WHERE NumeroOrden = ?"), {abierta, NumeroOrden}).ok ||
+        !c.Execute(QStringLiteral("UPDATE CORDEN SET SituacionOrden = ? WHERE NumeroOrden = ?"), {abierta, NumeroOrden}).ok ||
+        !c.Execute(QStringLiteral("UPDATE ORDEN SET Situacion = ? WHERE Numero = ?"), {abierta, NumeroOrden}).ok) {
         MensajeAviso(kNoReabierta);
         return t.Fallar();
     }

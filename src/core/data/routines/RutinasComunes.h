@@ -34,6 +34,11 @@ QString MensajeConfirmacion(const QString& Texto, const QString& ValorDefecto, Q
 bool Confirmado(const QString& Texto);
 // Respuesta is the pre-filled text and receives the typed one; while silent it is left alone.
 QString MensajePeticion(const QString& Texto, QString& Respuesta);
+// Asks for a date (MensajePeticion) offering the current one, until a valid date is typed;
+// then stores it. Stops without storing when the prompt is cancelled (empty answer), while
+// messages are silent, or when the answer comes back unchanged after being refused. Answers
+// whether a date was stored.
+bool PedirFecha(const QString& texto, QDate& fecha);
 
 // ---- Text ----
 QString ExtraerElemento(int Indice, const QString& Texto, const QString& Separador = {});

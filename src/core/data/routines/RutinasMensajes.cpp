@@ -56,3 +56,24 @@ QString MensajePeticion(const QString& Texto, QString& Respuesta)
         Respuesta = mensajeria.Mostrar(QStringLiteral("P"), Texto, Respuesta);
     return Respuesta;
 }
+
+bool PedirFecha(const QString& texto, QDate& fecha)
+{
+    QString respuesta = fecha.isValid() ? fecha.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    QString rechazada;
+    bool primera = true;
+    for (;;) {
+        MensajePeticion(texto, respuesta);
+        if (EsFechaValida(respuesta)) {
+            fecha = TextoAFechaHora(respuesta).date();
+            return true;
+        }
+        // A cancelled prompt, a silent run or the same refused answer again cannot give
+        // another date.
+        if (respuesta.isEmpty() || TMensajeria::Instance().EsSilencioso() ||
+            (!primera && respuesta == rechazada))
+            return false;
+        rechazada = respuesta;
+        primera = false;
+    }
+}

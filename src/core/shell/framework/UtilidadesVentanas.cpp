@@ -222,27 +222,6 @@ void RefrescarVentanaActiva()
         activo->update();
 }
 
-bool PedirFecha(const QString& texto, QDate& fecha)
-{
-    QString respuesta = fecha.isValid() ? fecha.toString(QStringLiteral("dd/MM/yyyy")) : QString();
-    QString rechazada;
-    bool primera = true;
-    for (;;) {
-        MensajePeticion(texto, respuesta);
-        if (EsFechaValida(respuesta)) {
-            fecha = TextoAFechaHora(respuesta).date();
-            return true;
-        }
-        // A cancelled prompt, a silent run or the same refused answer again cannot give
-        // another date.
-        if (respuesta.isEmpty() || TMensajeria::Instance().EsSilencioso() ||
-            (!primera && respuesta == rechazada))
-            return false;
-        rechazada = respuesta;
-        primera = false;
-    }
-}
-
 TForm* GetFormByName(const QString& NombreForm)
 {
     for (TForm* form : FormulariosHijos(EntornoVentanas().AreaMDI)) {

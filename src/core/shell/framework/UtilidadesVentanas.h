@@ -4,6 +4,8 @@
 // hints, popup menus, tree search and printing, program start and the restart after a
 // parameter change.
 
+#include "core/data/routines/RutinasComunes.h"
+
 #include <QDate>
 #include <QMargins>
 #include <QString>
@@ -41,12 +43,6 @@ void AlinearControl(QWidget* control, const QString& posicion);
 void CerrarVentanaPorTitulo(const QString& titulo);
 // Repaints the active MDI child, when there is one.
 void RefrescarVentanaActiva();
-
-// Asks for a date (MensajePeticion) offering the current one, until a valid date is typed;
-// then stores it. Stops without storing when the prompt is cancelled (empty answer), while
-// messages are silent, or when the answer comes back unchanged after being refused. Answers
-// whether a date was stored.
-bool PedirFecha(const QString& texto, QDate& fecha);
 
 // The first MDI child of the main window whose component name is exactly NombreForm.
 TForm* GetFormByName(const QString& NombreForm);

@@ -268,6 +268,7 @@ void TfPRODORDE::CrearBotones()
     FijarAlign(cbAccesoConsultas, alLeft);
     boton(pbIrAConsulta, "pbIrAConsulta", "Ir", "Ir a la consulta seleccionada");
     connect(pbIrAConsulta, &QPushButton::clicked, this, [this] { pbIrAConsultaClick(); });
+    CrearBotonesAcciones();
 }
 
 void TfPRODORDE::CrearCabecera()
@@ -505,6 +506,7 @@ void TfPRODORDE::CrearMenuContextual()
                                   [this](QObject* s) { BuscarOFEnClick(s); });
     BuscarOFEnComponentes1 = item(QStringLiteral("BuscarOFEnComponentes1"), "Buscar una OF en la tabla de Componentes",
                                   [this](QObject* s) { BuscarOFEnClick(s); });
+    CrearMenuAcciones();
     for (TRejillaRuta* r : {DBGrid1, DBGrid2, DBGrid3})
         PopupMenu1->AsignarA(r);
 }

@@ -7,6 +7,7 @@
 // windows open it by class name and find their order on Table1 by Numero.
 
 #include "core/dialogs/masters/VentanaMaestro.h"
+#include "production/core/AccionesOrdenFabricacion.h"
 #include "production/core/OrdenesFabricacion.h"
 #include "production/masters/windows/TRejillaRuta.h"
 
@@ -87,6 +88,13 @@ public:
     QList<TMenuItem*> ItemsPERT;      // the three conditions, then "Desasignar"
     TMenuItem* BuscarOFEnOperaciones1 = nullptr;
     TMenuItem* BuscarOFEnComponentes1 = nullptr;
+    // The actions on the whole order (TfPRODORDEAcciones.cpp).
+    QPushButton* pbCerrar2_Operaciones = nullptr;
+    QPushButton* pbCerrar_Orden = nullptr;
+    QPushButton* pbAbrir_Orden = nullptr;
+    QPushButton* pbEditar_CantidadLanzada = nullptr;
+    QPushButton* pbGenerar_PedidoDeComprasAProveedor = nullptr;
+    TMenuItem* HacerEfectivaOpAlternativa1 = nullptr; // enabled on "Op.Alternativas" only
 
     // ---- state ----
     bool EstaDuplicando = false;
@@ -99,6 +107,7 @@ public:
     std::function<QVariant(const QString& Tabla, const QString& Filtro)> Buscar;
 
     TOrdenesFabricacion& Ordenes();
+    TAccionesOrdenFabricacion& Acciones();
     // What an observation's cell shows: its first 100 characters, line breaks as blanks, then
     // " ..." when it is longer.
     static QString TextoObservacionCelda(const QString& Texto);
@@ -124,6 +133,12 @@ public:
     // "Buscar una OF en la tabla de Operaciones/Componentes": the order of the chosen row,
     // shown on that row.
     Q_INVOKABLE void BuscarOFEnClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbCerrar2_OperacionesClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbCerrar_OrdenClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbAbrir_OrdenClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbEditar_CantidadLanzadaClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbGenerar_PedidoDeComprasAProveedorClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void HacerEfectivaOpAlternativaClick(QObject* Sender = nullptr);
     // The copy of the current order under Numero (0: the number is asked).
     bool DuplicarOF(qint64 Numero);
     // A tab change while operations or components are being typed goes back.
@@ -165,6 +180,10 @@ private:
     void CrearPaginas();
     void CrearBotones();
     void CrearMenuContextual();
+    void CrearBotonesAcciones();
+    void CrearMenuAcciones();
+    // After an action on the whole order: the order read again, the focus on pbSalir.
+    void RefrescarOrden();
     TXOQTable* CrearTabla(const QString& Nombre, const QString& TablaBD, TXOQDataSource*& Fuente, TTablaOrden Tipo);
     TRejillaRuta* CrearRejilla(const QString& Titulo, TXOQTable* Tabla, TXOQDataSource* Fuente, TTablaOrden Tipo,
                              const QList<QPair<const char*, const char*>>& Columnas);
@@ -190,6 +209,7 @@ private:
     std::unique_ptr<TMDAlmacen> m_almacen;
     std::unique_ptr<TMDProduccion> m_produccion;
     std::unique_ptr<TOrdenesFabricacion> m_ordenes;
+    std::unique_ptr<TAccionesOrdenFabricacion> m_acciones;
     bool m_moviendo = false;
     QHash<int, QHash<QString, QVariantMap>> m_calculados;
 };
