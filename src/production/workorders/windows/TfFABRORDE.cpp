@@ -121,19 +121,7 @@ public:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (index.column() < m_ventana->DBGrid1->Columns.Count() &&
-            m_ventana->DBGrid1->Columns[index.column()]->FieldName == kDescripcionAmpliada)
-            option->text = QStringLiteral(" ...");
-        if (m_ventana->FilaNegrita(index.row())) {
-            option->font.setBold(true);
-            const bool seleccionada = option->state & QStyle::State_Selected;
-            option->backgroundBrush = option->palette.color(seleccionada ? QPalette::Highlight : QPalette::Button);
-        }
-        const QColor color = TfFABRORDE::ColorGrado(m_ventana->GradoFila(index.row()));
-        if (color.isValid()) {
-            option->palette.setColor(QPalette::Text, color);
-            option->palette.setColor(QPalette::HighlightedText, color);
-        }
+        m_ventana->EstiloCelda(*option, index.row(), index.column());
     }
 
 private:
@@ -615,6 +603,22 @@ void TfFABRORDE::MostrarNombresCabecera()
 void TfFABRORDE::pbVerGradosAvanceClick(QObject*)
 {
     LeerCifrasUnidades();
+}
+
+void TfFABRORDE::EstiloCelda(QStyleOptionViewItem& Opcion, int FilaVista, int Columna) const
+{
+    if (Columna >= 0 && Columna < DBGrid1->Columns.Count() && DBGrid1->Columns[Columna]->FieldName == kDescripcionAmpliada)
+        Opcion.text = QStringLiteral(" ...");
+    if (FilaNegrita(FilaVista)) {
+        Opcion.font.setBold(true);
+        const bool seleccionada = Opcion.state & QStyle::State_Selected;
+        Opcion.backgroundBrush = Opcion.palette.color(seleccionada ? QPalette::Highlight : QPalette::Button);
+    }
+    const QColor color = ColorGrado(GradoFila(FilaVista));
+    if (color.isValid()) {
+        Opcion.palette.setColor(QPalette::Text, color);
+        Opcion.palette.setColor(QPalette::HighlightedText, color);
+    }
 }
 
 QString TfFABRORDE::GradoFila(int FilaVista) const

@@ -10,6 +10,7 @@
 #include "production/workorders/ServicioOrdenesTrabajo.h"
 
 #include <QHash>
+#include <QStyleOptionViewItem>
 
 #include <memory>
 #include <vector>
@@ -67,6 +68,11 @@ public:
     // What a row of the units grid shows: its grade ("0" to "3", empty with the toggle up or
     // for a unit not yet stored), and whether it is drawn bold (an internal "Control" unit).
     QString GradoFila(int FilaVista) const;
+    // How the grid draws a cell of a row: the long description as " ...", an internal
+    // "Control" unit bold on the button face (the highlight when selected) and, with the toggle
+    // down, the text in the colour of the unit's grade. It reads what the window read with the
+    // rows, never the database.
+    void EstiloCelda(QStyleOptionViewItem& Opcion, int FilaVista, int Columna) const;
     bool FilaNegrita(int FilaVista) const;
     // The colour of a grade's text: "0" green, "1" blue, "2" fuchsia, "3" red as the theme
     // draws them; invalid (the grid's own) for anything else.
