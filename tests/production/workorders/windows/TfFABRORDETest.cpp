@@ -475,6 +475,41 @@ TEST_P(VentanaOrdenes, LaCopiaAOtraEmpresaLlevaLasUnidadesDeLosTresTipos)
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM " + otra + ".dbo.UDADINT WHERE NumeroOrden = 1").toInt(), 1);
 }
 
+// Ctrl+Delete while a unit is being typed does nothing: no question, no row gone.
+TEST_P(VentanaOrdenes, CtrlSuprMientrasSeEditaUnaUnidadNoHaceNada)
+{
+    ASSERT_TRUE(ventana->Table1->Locate("NumeroOrden", 1));
+    QApplication::processEvents();
+    ventana->DBGrid1->setFocus();
+    ventana->Table2->Edit();
+    ventana->Table2->FieldByName("Descripcion")->SetValue("Cambiada");
+    sink.Clear();
+    sink.Script({"SI"});
+    QTest::keyClick(ventana->DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(MensajeMostrado("¿ Está seguro de querer eliminar la linea ?"));
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM UDADCOM WHERE NumeroOrden = 1").toInt(), 2);
+}
+
+// Leaving the quantity box of a header whose quantity changed proposes the customer's price.
+TEST_P(VentanaOrdenes, ElPrecioDeVentaSeProponeAlSalirDeLaCantidad)
+{
+    for (const char* t : {"DESARTIC", "MONEDA", "TARIFA", "CLIEARTI", "CLIEARTR", "GACLIART", "GACLIARR"})
+        Tabla(QString::fromLatin1(t));
+    Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (4, 'Cliente cuatro')");
+    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES ('A', 'Art')");
+    Ejecutar("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, PrecioVenta, EsPrecioNeto) VALUES (4, 'A', 12, 'SI')");
+    Ejecutar("UPDATE ORDENF SET CodigoCliente = 4, CodigoArticulo = 'A' WHERE NumeroOrden = 1");
+    ventana->Table1->Refresh();
+    ASSERT_TRUE(ventana->Table1->Locate("NumeroOrden", 1));
+    QApplication::processEvents();
+    EXPECT_EQ(ventana->EditDescripcionArticulo->text(), "Art");
+    ventana->Table1->Edit();
+    ventana->Table1->FieldByName("Cantidad")->SetValue(5);
+    EXPECT_TRUE(ventana->ValidarDatos("EditCantidad"));
+    EXPECT_DOUBLE_EQ(ventana->Table1->FieldByName("PrecioVenta")->AsFloat(), 12);
+}
+
 INSTANTIATE_FOR_ENGINES(VentanaOrdenesEmpresaNueva);
 INSTANTIATE_FOR_ENGINES(VentanaOrdenes);
 
