@@ -10,6 +10,7 @@
 // and the statements: the same for the 500-unit order as for an order of five.
 #include "BenchSesion.h"
 #include "FacturacionBench.h"
+#include "UnidadesOrdenBench.h"
 
 #include "core/data/module/DatosIniciales.h"
 #include "production/workorders/ParametrosFabricacion.h"
@@ -21,46 +22,62 @@ constexpr int kUnidades = 500;
 constexpr int kPequena = 5;
 constexpr int kRondas = 9;
 
-QString Unidad(int u) { return QStringLiteral("U%1").arg(u, 4, 10, QLatin1Char('0')); }
-bool Control(int u) { return u % 10 == 0; }
-QString GradoParte(int u, int p) { return QString::number((u + p) % 4); }
-QString Proveedor(int p) { return QStringLiteral("Proveedor %1").arg(p); }
+QString Proveedor(int p)
+{
+    return QStringLiteral("Proveedor %1").arg(p);
+}
 
 void Cargar(TSqlConnection& c)
 {
-    bench::CrearTablas(c, {"PARAFABR", "ORDENF", "UDADINT", "UDADCOM", "PARTEF", "PARTMATF", "LPEDIDOC", "ARTICULO",
-                           "PROVEEDR", "CODIGOOP", "PROCESO", "OPERARIO"});
+    bench::CrearTablas(c, {"PARAFABR", "ORDENF", "UDADINT", "UDADCOM", "PARTEF", "PARTMATF",
+                           "LPEDIDOC", "ARTICULO", "PROVEEDR", "CODIGOOP", "PROCESO", "OPERARIO"});
     CrearRegistroInicialSiVacio(c, "PARAFABR", ValoresParametrosFabricacionPorDefecto());
-    TFilasLista ordenes{{1}, {2}}, internas, comerciales, partes, materiales, compras, proveedores, operarios;
+    TFilasLista ordenes{{1}, {2}}, internas, comerciales, partes, materiales, compras, proveedores,
+        operarios;
     for (int p = 1; p <= 20; ++p) {
         proveedores << QVariantList{p, Proveedor(p)};
         operarios << QVariantList{p, QStringLiteral("Operario %1").arg(p)};
     }
     for (int orden : {1, 2})
         for (int u = 1; u <= (orden == 1 ? kUnidades : kPequena); ++u) {
-            internas << QVariantList{orden, Unidad(u), Control(u) ? QStringLiteral("Control") : QStringLiteral("Interna"),
-                                     QStringLiteral("OP%1").arg(u % 5), QStringLiteral("P%1").arg(u % 3), 1 + u % 20};
-            comerciales << QVariantList{orden, Unidad(u), 2.0, 1 + u % 20};
-            if (!Control(u))
+            internas << QVariantList{orden,
+                                     bench::UnidadOrden(u),
+                                     bench::UnidadControl(u) ? QStringLiteral("Control")
+                                                             : QStringLiteral("Interna"),
+                                     QStringLiteral("OP%1").arg(u % 5),
+                                     QStringLiteral("P%1").arg(u % 3),
+                                     1 + u % 20};
+            comerciales << QVariantList{orden, bench::UnidadOrden(u), 2.0, 1 + u % 20};
+            if (!bench::UnidadControl(u))
                 for (int p = 0; p < 3; ++p)
-                    partes << QVariantList{1 + p, QDateTime(QDate(2026, 3, 1 + u % 28), QTime(0, 0)),
-                                           QDateTime(QDate(1899, 12, 30), QTime(u / 60 % 24, u % 60, orden)), orden, Unidad(u),
-                                           GradoParte(u, p)};
+                    partes << QVariantList{
+                        1 + p,
+                        QDateTime(QDate(2026, 3, 1 + u % 28), QTime(0, 0)),
+                        QDateTime(QDate(1899, 12, 30), QTime(u / 60 % 24, u % 60, orden)),
+                        orden,
+                        bench::UnidadOrden(u),
+                        bench::GradoParte(u, p)};
             // Commercial grades: none ("0"), a pending purchase ("1"), a pending purchase with
             // something consumed ("2"), a purchase received and all consumed ("3").
-            const QString destino = QStringLiteral("UC:%1/%2").arg(orden).arg(Unidad(u));
+            const QString destino =
+                QStringLiteral("UC:%1/%2").arg(orden).arg(bench::UnidadOrden(u));
             if (u % 4 != 0)
                 compras << QVariantList{orden * 10000 + u, 1, destino,
-                                        u % 4 == 3 ? QStringLiteral("Recibido") : QStringLiteral("Pendiente")};
+                                        u % 4 == 3 ? QStringLiteral("Recibido")
+                                                   : QStringLiteral("Pendiente")};
             if (u % 4 >= 2)
-                materiales << QVariantList{orden * 10000 + u, orden, Unidad(u), double(u % 4 - 1)};
+                materiales << QVariantList{orden * 10000 + u, orden, bench::UnidadOrden(u),
+                                           double(u % 4 - 1)};
         }
     QString error;
     BenchCheck(c.BeginTransaction(), "transacción de carga");
-    BenchCheck(InsertarLista(c, "ordenf", {{"NumeroOrden", "integer"}}, ordenes, &error), qPrintable(QStringLiteral("carga: ") + error));
-    BenchCheck(InsertarLista(c, "proveedr", {{"Codigo", "integer"}, {"Nombre", "text"}}, proveedores, &error),
+    BenchCheck(InsertarLista(c, "ordenf", {{"NumeroOrden", "integer"}}, ordenes, &error),
                qPrintable(QStringLiteral("carga: ") + error));
-    BenchCheck(InsertarLista(c, "operario", {{"Codigo", "integer"}, {"Nombre", "text"}}, operarios, &error),
+    BenchCheck(InsertarLista(c, "proveedr", {{"Codigo", "integer"}, {"Nombre", "text"}},
+                             proveedores, &error),
+               qPrintable(QStringLiteral("carga: ") + error));
+    BenchCheck(InsertarLista(c, "operario", {{"Codigo", "integer"}, {"Nombre", "text"}}, operarios,
+                             &error),
                qPrintable(QStringLiteral("carga: ") + error));
     BenchCheck(InsertarLista(c, "udadint",
                              {{"NumeroOrden", "integer"},
@@ -72,7 +89,9 @@ void Cargar(TSqlConnection& c)
                              internas, &error),
                qPrintable(QStringLiteral("carga: ") + error));
     BenchCheck(InsertarLista(c, "udadcom",
-                             {{"NumeroOrden", "integer"}, {"Unidad", "text"}, {"Cantidad", "float8"},
+                             {{"NumeroOrden", "integer"},
+                              {"Unidad", "text"},
+                              {"Cantidad", "float8"},
                               {"CodigoProveedor", "integer"}},
                              comerciales, &error),
                qPrintable(QStringLiteral("carga: ") + error));
@@ -86,12 +105,17 @@ void Cargar(TSqlConnection& c)
                              partes, &error),
                qPrintable(QStringLiteral("carga: ") + error));
     BenchCheck(InsertarLista(c, "partmatf",
-                             {{"NumeroParte", "integer"}, {"NumeroOrden", "integer"}, {"Unidad", "text"},
+                             {{"NumeroParte", "integer"},
+                              {"NumeroOrden", "integer"},
+                              {"Unidad", "text"},
                               {"Cantidad", "float8"}},
                              materiales, &error),
                qPrintable(QStringLiteral("carga: ") + error));
     BenchCheck(InsertarLista(c, "lpedidoc",
-                             {{"NumeroPedido", "integer"}, {"Linea", "integer"}, {"Destino", "text"}, {"Estado", "text"}},
+                             {{"NumeroPedido", "integer"},
+                              {"Linea", "integer"},
+                              {"Destino", "text"},
+                              {"Estado", "text"}},
                              compras, &error),
                qPrintable(QStringLiteral("carga: ") + error));
     for (int o = 0; o < 5; ++o)
@@ -104,28 +128,12 @@ void Cargar(TSqlConnection& c)
     c.ExecuteNative("ANALYZE");
 }
 
-// An internal unit's grade: its highest part, or for a control unit the lowest of the highest
-// of the units after it up to the next control unit ("0" when it covers none).
-QString GradoInterna(int u)
+QString GradoComercial(int u)
 {
-    const auto maximo = [](int v) {
-        QString g = QStringLiteral("0");
-        for (int p = 0; p < 3; ++p)
-            g = qMax(g, GradoParte(v, p));
-        return g;
-    };
-    if (!Control(u))
-        return maximo(u);
-    QString menor;
-    for (int v = u + 1; v <= kUnidades && !Control(v); ++v)
-        menor = menor.isEmpty() ? maximo(v) : qMin(menor, maximo(v));
-    return menor.isEmpty() ? QStringLiteral("0") : menor;
+    return QString::number(u % 4);
 }
 
-QString GradoComercial(int u) { return QString::number(u % 4); }
-
-struct TMedida
-{
+struct TMedida {
     TRondas Camino, Base;
     qint64 Sentencias = 0, SentenciasPequena = 0;
 };
@@ -158,16 +166,19 @@ TMedida Medir(TSqlConnection& c, TServicioOrdenesTrabajo& servicio, TTipoUnidad 
         m.SentenciasPequena = c.StatementCount() - antes + 1;
     }
     BenchCheckCount(Cifras.size(), kUnidades, "unidades con cifras");
-    BenchCheckCount(m.Sentencias, m.SentenciasPequena, "sentencias: las mismas para 500 unidades que para 5");
+    BenchCheckCount(m.Sentencias, m.SentenciasPequena,
+                    "sentencias: las mismas para 500 unidades que para 5");
     return m;
 }
 
 void Informar(const char* motor, const char* que, const TMedida& m)
 {
-    std::printf("%s: %s, %d unidades con grados: %.2f ms; filas y selects agrupados desnudos %.2f ms; x%.2f "
+    std::printf("%s: %s, %d unidades con grados: %.2f ms; filas y selects agrupados desnudos %.2f "
+                "ms; x%.2f "
                 "(mediana x%.2f); %lld sentencias\n",
-                motor, que, kUnidades, m.Camino.Mejor(), m.Base.Mejor(), m.Camino.Mejor() / m.Base.Mejor(),
-                MedianaProporcion(m.Camino, m.Base), m.Sentencias);
+                motor, que, kUnidades, m.Camino.Mejor(), m.Base.Mejor(),
+                m.Camino.Mejor() / m.Base.Mejor(), MedianaProporcion(m.Camino, m.Base),
+                m.Sentencias);
 }
 
 void Medir(const TSqlConnectionParams& base, const char* motor)
@@ -180,37 +191,50 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
 
     QHash<QString, TCifrasUnidad> cifras;
     int grupos = 0;
-    const TMedida internas = Medir(c, servicio, TTipoUnidad::INT, [&] {
-        const TSqlResult r = c.Execute(
-            "SELECT Unidad, MAX(GradoAvance) FROM PARTEF WHERE NumeroOrden = ? GROUP BY Unidad ORDER BY Unidad", {1});
-        BenchCheck(r.ok, qPrintable(r.error));
-        grupos = int(r.rows.size());
-    }, cifras);
+    const TMedida internas = Medir(
+        c, servicio, TTipoUnidad::INT,
+        [&] {
+            const TSqlResult r = c.Execute("SELECT Unidad, MAX(GradoAvance) FROM PARTEF WHERE "
+                                           "NumeroOrden = ? GROUP BY Unidad ORDER BY Unidad",
+                                           {1});
+            BenchCheck(r.ok, qPrintable(r.error));
+            grupos = int(r.rows.size());
+        },
+        cifras);
     BenchCheckCount(grupos, kUnidades - kUnidades / 10, "unidades con partes del select desnudo");
     for (int u = 1; u <= kUnidades; ++u) {
-        const TCifrasUnidad k = cifras.value(Unidad(u));
-        BenchCheck(k.GradoAvance == GradoInterna(u), qPrintable("grado de la interna " + Unidad(u)));
+        const TCifrasUnidad k = cifras.value(bench::UnidadOrden(u));
+        BenchCheck(k.GradoAvance == bench::GradoInternaEsperado(u, kUnidades),
+                   qPrintable("grado de la interna " + bench::UnidadOrden(u)));
         BenchCheck(k.DescripcionOperacion == QStringLiteral("Operación %1").arg(u % 5) &&
                        k.DescripcionProceso == QStringLiteral("Proceso %1").arg(u % 3) &&
                        k.NombreOperario == QStringLiteral("Operario %1").arg(1 + u % 20),
-                   qPrintable("nombres de la interna " + Unidad(u)));
+                   qPrintable("nombres de la interna " + bench::UnidadOrden(u)));
     }
     Informar(motor, "internas", internas);
 
-    const TMedida comerciales = Medir(c, servicio, TTipoUnidad::COM, [&] {
-        const TSqlResult l = c.Execute("SELECT Destino, Estado, MAX(NumeroPedido) FROM LPEDIDOC WHERE Destino LIKE ? "
-                                       "GROUP BY Destino, Estado",
-                                       {QStringLiteral("UC:1/%")});
-        const TSqlResult p = c.Execute(
-            "SELECT Unidad, SUM(Cantidad) FROM PARTMATF WHERE NumeroOrden = ? GROUP BY Unidad", {1});
-        BenchCheck(l.ok && p.ok, qPrintable(l.error + p.error));
-        grupos = int(l.rows.size() + p.rows.size());
-    }, cifras);
-    BenchCheckCount(grupos, kUnidades * 3 / 4 + kUnidades / 2, "líneas y partes agrupados del select desnudo");
+    const TMedida comerciales = Medir(
+        c, servicio, TTipoUnidad::COM,
+        [&] {
+            const TSqlResult l = c.Execute(
+                "SELECT Destino, Estado, MAX(NumeroPedido) FROM LPEDIDOC WHERE Destino LIKE ? "
+                "GROUP BY Destino, Estado",
+                {QStringLiteral("UC:1/%")});
+            const TSqlResult p = c.Execute(
+                "SELECT Unidad, SUM(Cantidad) FROM PARTMATF WHERE NumeroOrden = ? GROUP BY Unidad",
+                {1});
+            BenchCheck(l.ok && p.ok, qPrintable(l.error + p.error));
+            grupos = int(l.rows.size() + p.rows.size());
+        },
+        cifras);
+    BenchCheckCount(grupos, kUnidades * 3 / 4 + kUnidades / 2,
+                    "líneas y partes agrupados del select desnudo");
     for (int u = 1; u <= kUnidades; ++u) {
-        const TCifrasUnidad k = cifras.value(Unidad(u));
-        BenchCheck(k.GradoAvance == GradoComercial(u), qPrintable("grado de la comercial " + Unidad(u)));
-        BenchCheck(k.NombreProveedor == Proveedor(1 + u % 20), qPrintable("proveedor de la comercial " + Unidad(u)));
+        const TCifrasUnidad k = cifras.value(bench::UnidadOrden(u));
+        BenchCheck(k.GradoAvance == GradoComercial(u),
+                   qPrintable("grado de la comercial " + bench::UnidadOrden(u)));
+        BenchCheck(k.NombreProveedor == Proveedor(1 + u % 20),
+                   qPrintable("proveedor de la comercial " + bench::UnidadOrden(u)));
     }
     Informar(motor, "comerciales", comerciales);
     bench::BorrarBase(c);

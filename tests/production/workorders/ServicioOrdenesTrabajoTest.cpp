@@ -477,11 +477,7 @@ TEST_P(ServicioOrdenesTrabajoTest, ElPrecioDelProveedorSeLeeConElCambioDeSuMoned
 // the quantity changes in its own box, never on the checks of a save.
 TEST_P(ServicioOrdenesTrabajoTest, ElPrecioDeVentaSePoneDesdeLasCondicionesDelCliente)
 {
-    for (const char* t : {"DESARTIC", "MONEDA", "TARIFA", "CLIEARTI", "CLIEARTR", "GACLIART", "GACLIARR"})
-        Tabla(QString::fromLatin1(t));
-    Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (1, 'Cliente')");
-    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES ('A', 'Art')");
-    Ejecutar("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, PrecioVenta, EsPrecioNeto) VALUES (1, 'A', 12, 'SI')");
+    PrecioNetoCliente(1);
     const QVariantMap anterior{{"CodigoCliente", 1}, {"CodigoArticulo", "A"}, {"Cantidad", 1},
                                {"Situacion", "Abierta"}, {"PrecioVenta", 3}};
     struct Caso { const char* control; double cantidad; double precio; };

@@ -368,26 +368,10 @@ TEST_P(VentanaGamas, MemoCellsAsTheGridShowsThem)
 TEST_P(VentanaGamas, CopiedToAnotherCompanyWithTheirLinesAndHistory)
 {
     const QString otra = BaseEmpresa2({"GCNTROL", "LGCNTROL", "HGCNTROL"});
-    // The framework reaches the other company as the program does, through the start-up
-    // configuration of this test's engine.
-    const TSqlConnectionParams p = Params(otra);
-    TConfiguracionInicio& cfg = ConfiguracionInicio();
-    cfg.CarpetaDatos = p.dataFolder + '/';
-    cfg.MotorBaseDatos = Pg() ? "PostgreSQL" : "SQLite";
-    if (Pg()) {
-        cfg.NombreServidorSQL = p.host + ':' + QString::number(p.port);
-        cfg.CodigoUsuarioSQL = p.user;
-        cfg.Claves.insert("basedatospostgresql", p.physicalDatabase);
-    }
-    cfg.PathBaseDatosGeneral = QStringLiteral(TARVELO_SOURCE_DIR "/data");
-    Usuarios({TUsuario("ANA", "Normal", {}, {}, {}, {}, {}, "1\r\n2")});
-    Tabla("EMPRESA");
-    ASSERT_TRUE(General().Execute("DELETE FROM EMPRESA").ok);
-    ASSERT_TRUE(General()
-                    .Execute("INSERT INTO EMPRESA (Codigo, Nombre) VALUES (1, 'Una'), (2, 'Otra')")
-                    .ok);
-    CodigoEmpresaActiva = 1;
-    CodigoUsuarioActivo = "ANA";
+    ConfiguracionInicio().PathBaseDatosGeneral = QStringLiteral(TARVELO_SOURCE_DIR "/data");
+    EmpresasParaCopia(otra);
+    if (HasFatalFailure())
+        return;
     TfGENECOPI copia;
     const bool copiado =
         copia.CopiarAEmpresas(w->Table1, w->TablasLineasCopia(), {2}, "Agregar", false);

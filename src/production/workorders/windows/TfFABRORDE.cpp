@@ -643,6 +643,17 @@ QColor TfFABRORDE::ColorGrado(const QString& Grado)
 
 // ---- searches and the long description ----
 
+bool TfFABRORDE::EditarUnidad()
+{
+    try {
+        if (Table2->State() == dsBrowse)
+            Table2->Edit();
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
 void TfFABRORDE::DBGrid1DblClick(QObject*)
 {
     if (!Table2->Active() || !Table1->Active() || Table1->IsEmpty())
@@ -651,12 +662,8 @@ void TfFABRORDE::DBGrid1DblClick(QObject*)
     const QString tabla = TablaBusquedaUnidad(m_tipoUnidad, campo);
     if (tabla.isEmpty())
         return;
-    try {
-        if (Table2->State() == dsBrowse)
-            Table2->Edit();
-    } catch (const std::exception&) {
+    if (!EditarUnidad())
         return;
-    }
     const QVariant elegido = BuscarRegistroCabecera(tabla, QString()).toList().value(0);
     if (elegido.isNull() || !elegido.isValid())
         return;
@@ -700,12 +707,8 @@ void TfFABRORDE::DBGrid1EditButtonClick(QObject*)
 {
     if (ColumnaActual() != kDescripcionAmpliada || !Table2->Active() || !Table1->Active() || Table1->IsEmpty())
         return;
-    try {
-        if (Table2->State() == dsBrowse)
-            Table2->Edit();
-    } catch (const std::exception&) {
+    if (!EditarUnidad())
         return;
-    }
     const QString texto = TfGENEVMEM::Instancia()->VisualizarAsignarCampoTexto(Table2->DataSet(),
                                                                              TituloDescripcionAmpliada(),
                                                                              kDescripcionAmpliada);

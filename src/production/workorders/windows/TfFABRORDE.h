@@ -136,6 +136,8 @@ private:
     void MostrarNombresUnidad();
     void MostrarNombresCabecera();
     void VerDetalle(const char* Metodo, bool DeLaUnidad);
+    // Puts the current unit in edit for a command that changes it; false when it cannot be.
+    bool EditarUnidad();
 
     std::unique_ptr<TServicioOrdenesTrabajo> m_servicio;
     QHash<QString, TCifrasUnidad> m_cifras; // by unit, of the order and kind shown

@@ -83,6 +83,28 @@ protected:
         return nombre;
     }
 
+    // Companies 1 and 2 (database Otra, from BaseEmpresa2) as a copy to other companies sees
+    // them: the framework reaches Otra as the program does, through the start-up configuration
+    // of this test's engine; both are the companies of the user ANA, active on company 1.
+    void EmpresasParaCopia(const QString& Otra)
+    {
+        const TSqlConnectionParams p = Params(Otra);
+        TConfiguracionInicio& cfg = ConfiguracionInicio();
+        cfg.CarpetaDatos = p.dataFolder + '/';
+        cfg.MotorBaseDatos = Pg() ? "PostgreSQL" : "SQLite";
+        if (Pg()) {
+            cfg.NombreServidorSQL = p.host + ':' + QString::number(p.port);
+            cfg.CodigoUsuarioSQL = p.user;
+            cfg.Claves.insert("basedatospostgresql", p.physicalDatabase);
+        }
+        Usuarios({TUsuario("ANA", "Normal", {}, {}, {}, {}, {}, "1\r\n2")});
+        Tabla("EMPRESA");
+        ASSERT_TRUE(General().Execute("DELETE FROM EMPRESA").ok);
+        ASSERT_TRUE(General().Execute("INSERT INTO EMPRESA (Codigo, Nombre) VALUES (1, 'Una'), (2, 'Otra')").ok);
+        CodigoEmpresaActiva = 1;
+        CodigoUsuarioActivo = "ANA";
+    }
+
     // The database refuses the write `evento` ("INSERT", "UPDATE") on `tabla` of every row that
     // meets `condicion` (over NEW), from now on.
     void Averia(const QString& tabla, const QString& evento, const QString& condicion = "1 = 1")

@@ -450,21 +450,9 @@ TEST_P(VentanaOrdenes, LaCopiaAOtraEmpresaLlevaLasUnidadesDeLosTresTipos)
     ModuloDatos = modulo.get();
     struct TSinModulo { ~TSinModulo() { ModuloDatos = nullptr; } } sinModulo;
     const QString otra = BaseEmpresa2({"ORDENF", "UDADCOM", "UDADEXT", "UDADINT"});
-    const TSqlConnectionParams p = Params(otra);
-    TConfiguracionInicio& cfg = ConfiguracionInicio();
-    cfg.CarpetaDatos = p.dataFolder + '/';
-    cfg.MotorBaseDatos = Pg() ? "PostgreSQL" : "SQLite";
-    if (Pg()) {
-        cfg.NombreServidorSQL = p.host + ':' + QString::number(p.port);
-        cfg.CodigoUsuarioSQL = p.user;
-        cfg.Claves.insert("basedatospostgresql", p.physicalDatabase);
-    }
-    Usuarios({TUsuario("ANA", "Normal", {}, {}, {}, {}, {}, "1\r\n2")});
-    Tabla("EMPRESA");
-    ASSERT_TRUE(General().Execute("DELETE FROM EMPRESA").ok);
-    ASSERT_TRUE(General().Execute("INSERT INTO EMPRESA (Codigo, Nombre) VALUES (1, 'Una'), (2, 'Otra')").ok);
-    CodigoEmpresaActiva = 1;
-    CodigoUsuarioActivo = "ANA";
+    EmpresasParaCopia(otra);
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(ventana->MostrarUnidades(TTipoUnidad::EXT));
     TfGENECOPI copia;
     ASSERT_TRUE(copia.CopiarAEmpresas(ventana->Table1, ventana->TablasLineasCopia(), {2}, "Agregar", false))
@@ -494,11 +482,7 @@ TEST_P(VentanaOrdenes, CtrlSuprMientrasSeEditaUnaUnidadNoHaceNada)
 // Leaving the quantity box of a header whose quantity changed proposes the customer's price.
 TEST_P(VentanaOrdenes, ElPrecioDeVentaSeProponeAlSalirDeLaCantidad)
 {
-    for (const char* t : {"DESARTIC", "MONEDA", "TARIFA", "CLIEARTI", "CLIEARTR", "GACLIART", "GACLIARR"})
-        Tabla(QString::fromLatin1(t));
-    Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (4, 'Cliente cuatro')");
-    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES ('A', 'Art')");
-    Ejecutar("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, PrecioVenta, EsPrecioNeto) VALUES (4, 'A', 12, 'SI')");
+    PrecioNetoCliente(4);
     Ejecutar("UPDATE ORDENF SET CodigoCliente = 4, CodigoArticulo = 'A' WHERE NumeroOrden = 1");
     ventana->Table1->Refresh();
     ASSERT_TRUE(ventana->Table1->Locate("NumeroOrden", 1));
