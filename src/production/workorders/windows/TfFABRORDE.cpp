@@ -10,6 +10,7 @@
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/Temas.h"
+#include "platform/base/SaltoLinea.h"
 #include "platform/db/dataset/DatabaseError.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -250,6 +252,30 @@ void TfFABRORDE::CrearCabecera()
         }
     }
     FijarNumero(EditNumeroOrden, LabelNumeroOrden, kTextoNumeroOrden);
+    // Opening the "Tipo" list reads the kinds of order used so far.
+    if ((EditTipoOrden = qobject_cast<TDBComboBox*>(f.Controles().value(QStringLiteral("TipoOrden")))))
+        EditTipoOrden->installEventFilter(this);
+}
+
+bool TfFABRORDE::eventFilter(QObject* Objeto, QEvent* Evento)
+{
+    if (Objeto == EditTipoOrden) {
+        const auto* tecla = Evento->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(Evento) : nullptr;
+        if (Evento->type() == QEvent::MouseButtonPress ||
+            (tecla && (tecla->key() == Qt::Key_F4 ||
+                       (tecla->key() == Qt::Key_Down && (tecla->modifiers() & Qt::AltModifier)))))
+            CargarTiposOrden();
+    }
+    return TfDocumento::eventFilter(Objeto, Evento);
+}
+
+void TfFABRORDE::CargarTiposOrden()
+{
+    if (!ModuloDatos || !EditTipoOrden)
+        return;
+    QStringList tipos = ModuloDatos->ListaParaComboBox(QStringLiteral("ORDENF"), QStringLiteral("TipoOrden")).split(kCRLF);
+    tipos.removeAll(QString());
+    EditTipoOrden->SetItems(tipos);
 }
 
 TXOQDatabase* TfFABRORDE::BaseDatos()

@@ -21,6 +21,7 @@ class QPushButton;
 class QTabBar;
 class TMenuItem;
 class TPopupMenu;
+class TDBComboBox;
 class TDBEdit;
 class TPageControl;
 
@@ -39,6 +40,7 @@ public:
     TDBEdit* EditDescripcion = nullptr;
     TDBEdit* EditFechaInicio = nullptr;
     TPageControl* PageControl1 = nullptr;
+    TDBComboBox* EditTipoOrden = nullptr; // any text; its list the kinds used so far
     TXOQTable* Table2 = nullptr;
     TXOQDataSource* DataSource2 = nullptr;
     TXOQDBGrid* DBGrid1 = nullptr;
@@ -101,10 +103,13 @@ public:
     bool ValidarDatos(const QString& Control = {});
     // The header edit left: its checks, the focus back on it when they fail.
     void ValidacionWinControl(QWidget* Control);
+    // The "Tipo" list: the kinds of order stored so far (read as the list opens), the box's text kept.
+    void CargarTiposOrden();
     // Deletes the work order shown with its units after the question.
     Q_INVOKABLE void Eliminar1Click(QObject* Sender = nullptr);
 
 protected:
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
     QVariantMap ValoresNuevaFila() const override;
     bool ComprobarFila() override;
     bool SeriesActivas() const override;

@@ -16,6 +16,7 @@
 #include "platform/base/Reloj.h"
 #include "stock/TMDAlmacen.h"
 #include "platform/db/dataset/Field.h"
+#include "platform/ui/ControlesDatos.h"
 #include "platform/ui/Form.h"
 #include "production/workorders/windows/RegistroOrdenesTrabajo.h"
 #include "production/workorders/windows/TfFABRORDE.h"
@@ -492,6 +493,23 @@ TEST_P(VentanaOrdenes, ElPrecioDeVentaSeProponeAlSalirDeLaCantidad)
     ventana->Table1->FieldByName("Cantidad")->SetValue(5);
     EXPECT_TRUE(ventana->ValidarDatos("EditCantidad"));
     EXPECT_DOUBLE_EQ(ventana->Table1->FieldByName("PrecioVenta")->AsFloat(), 12);
+}
+
+// Opening the "Tipo" list reads the kinds of order stored so far; the order's own stays shown.
+TEST_P(VentanaOrdenes, LaListaDeTiposTraeLosUsados)
+{
+    ModuloDatos = modulo.get();
+    struct TSinModulo { ~TSinModulo() { ModuloDatos = nullptr; } } sinModulo;
+    Ejecutar("UPDATE ORDENF SET TipoOrden = 'Reparación' WHERE NumeroOrden = 1");
+    Ejecutar("UPDATE ORDENF SET TipoOrden = 'Montaje' WHERE NumeroOrden = 2");
+    ventana->Table1->Refresh();
+    ASSERT_TRUE(ventana->Table1->Locate("NumeroOrden", 2));
+    ASSERT_NE(ventana->EditTipoOrden, nullptr);
+    QTest::keyClick(ventana->EditTipoOrden, Qt::Key_F4);
+    QApplication::processEvents();
+    EXPECT_EQ(ventana->EditTipoOrden->Items(), QStringList({"Montaje", "Reparación"}));
+    EXPECT_EQ(ventana->EditTipoOrden->Text(), "Montaje");
+    ventana->EditTipoOrden->hidePopup();
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaOrdenesEmpresaNueva);
