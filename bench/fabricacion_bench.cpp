@@ -10,6 +10,7 @@
 // values), one for the window.
 #include "BenchSesion.h"
 #include "FacturacionBench.h"
+#include "UnidadesOrdenBench.h"
 
 #include "core/data/module/DatosIniciales.h"
 #include "production/workorders/ParametrosFabricacion.h"
@@ -25,9 +26,6 @@ constexpr int kRondas = 9;
 
 // Node k of the tree (from 1): its parent is (k - 2) / 3 + 1, so level L holds 3^L nodes.
 int Padre(int k) { return k == 1 ? 0 : (k - 2) / kHijos + 1; }
-QString Unidad(int u) { return QStringLiteral("U%1").arg(u, 4, 10, QLatin1Char('0')); }
-bool Control(int u) { return u % 10 == 0; }
-QString GradoParte(int u, int p) { return QString::number((u + p) % 4); }
 
 void Cargar(TSqlConnection& c)
 {
@@ -40,12 +38,13 @@ void Cargar(TSqlConnection& c)
     for (int k = 1; k <= kOtras; ++k)
         ordenes << QVariantList{kArbol + k, k % 4 == 0 ? 0 : kArbol + (k + 3) / 4};
     for (int u = 1; u <= kUnidades; ++u) {
-        unidades << QVariantList{1, Unidad(u), Control(u) ? QStringLiteral("Control") : QStringLiteral("Interna")};
-        if (!Control(u))
+        unidades << QVariantList{1, bench::UnidadOrden(u),
+                                 bench::UnidadControl(u) ? QStringLiteral("Control") : QStringLiteral("Interna")};
+        if (!bench::UnidadControl(u))
             for (int p = 0; p < 3; ++p)
                 partes << QVariantList{1 + p, QDateTime(QDate(2026, 3, 1 + u % 28), QTime(0, 0)),
-                                       QDateTime(QDate(1899, 12, 30), QTime(u / 60 % 24, u % 60)), 1, Unidad(u),
-                                       GradoParte(u, p)};
+                                       QDateTime(QDate(1899, 12, 30), QTime(u / 60 % 24, u % 60)), 1,
+                                       bench::UnidadOrden(u), bench::GradoParte(u, p)};
     }
     QString error;
     BenchCheck(c.BeginTransaction(), "transacción de carga");
@@ -79,24 +78,6 @@ QString HijasEsperadas()
     };
     recorrer(1);
     return t;
-}
-
-// A unit's grade from the rules the fixture was built by: its highest part, or for a control
-// unit the lowest of the highest of the units after it up to the next control unit.
-QString GradoEsperado(int u)
-{
-    const auto maximo = [](int v) {
-        QString g = QStringLiteral("0");
-        for (int p = 0; p < 3; ++p)
-            g = qMax(g, GradoParte(v, p));
-        return g;
-    };
-    if (!Control(u))
-        return maximo(u);
-    QString menor;
-    for (int v = u + 1; v <= kUnidades && !Control(v); ++v)
-        menor = menor.isEmpty() ? maximo(v) : qMin(menor, maximo(v));
-    return menor.isEmpty() ? QStringLiteral("0") : menor;
 }
 
 void Medir(const TSqlConnectionParams& base, const char* motor)
@@ -153,7 +134,7 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
     // ---- The grades of a window of 500 units ----
     QStringList ventana;
     for (int u = 1; u <= kUnidades; ++u)
-        ventana << Unidad(u);
+        ventana << bench::UnidadOrden(u);
     TRondas caminoG, baseG;
     QHash<QString, QString> grados;
     int filasDesnudas = 0;
@@ -169,7 +150,8 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
         }));
     }
     for (int u = 1; u <= kUnidades; ++u)
-        BenchCheck(grados.value(Unidad(u)) == GradoEsperado(u), qPrintable("grado de " + Unidad(u)));
+        BenchCheck(grados.value(bench::UnidadOrden(u)) == bench::GradoInternaEsperado(u, kUnidades),
+                   qPrintable("grado de " + bench::UnidadOrden(u)));
     BenchCheckCount(filasDesnudas, kUnidades - kUnidades / 10, "unidades con partes del select desnudo");
     BenchCheckCount(sentencias, 1, "sentencias de la ventana de grados");
     std::printf("%s: grados de una ventana de %d unidades internas: %.2f ms; select agrupado desnudo %.2f ms; x%.2f "

@@ -7,6 +7,7 @@
 #include "platform/base/Reloj.h"
 #include "production/core/TMDProduccion.h"
 #include "production/workorders/FabricacionComun.h"
+#include "stock/EspecificacionesAlmacen.h"
 #include "stock/TMDAlmacen.h"
 
 #include <QRegularExpression>
@@ -217,6 +218,22 @@ bool TServicioOrdenesTrabajo::ValidarCabecera(QVariantMap& Fila, const QVariantM
     const QString situacion = Texto(Fila, "Situacion");
     if (Para(Control, "EditSituacion") && situacion != kAbierta && situacion != kCerrada)
         ok = false;
+    // The sale price follows the customer's conditions once the article, the customer or the
+    // quantity was typed, only from their own boxes.
+    if (ok &&
+        (Control == QLatin1String("EditCodigoArticulo") || Control == QLatin1String("EditCodigoCliente") ||
+         Control == QLatin1String("EditCantidad")) &&
+        (Cambio(Fila, Anterior, "CodigoArticulo") || Cambio(Fila, Anterior, "CodigoCliente") ||
+         Cambio(Fila, Anterior, "Cantidad"))) {
+        const QVariantList precio = Almacen()
+                                        .MirarEspecificacionRangoCliente(Entero(Fila, "CodigoCliente"),
+                                                                         Texto(Fila, "CodigoArticulo"),
+                                                                         FechaHoraDeValor(Fila.value("FechaInicio")),
+                                                                         Numero(Fila, "Cantidad"), 0)
+                                        .toList();
+        if (!precio.isEmpty() && !precio[0].isNull())
+            Fila.insert("PrecioVenta", NumeroValor(precio[0]));
+    }
     if (ok && Cambio(Fila, Anterior, "Situacion") && Para(Control, "EditSituacion") && situacion == kCerrada &&
         EsFechaVacia(FechaHoraDeValor(Fila.value("FechaFinal"))))
         falla(QStringLiteral("¡Debe introducir la Fecha de Finalización previamente!"));
@@ -259,6 +276,8 @@ bool TServicioOrdenesTrabajo::ValidarUnidadCOM(QVariantMap& Fila, const QVariant
             factor = 1;
     }
     const int proveedor = Entero(Fila, "CodigoProveedor");
+    // The supplier's prices are in its own currency.
+    const auto cambio = [&] { return especificaciones::CambioMonedaDe(Conexion(), QStringLiteral("PROVEEDR"), proveedor); };
     if (Columna == QLatin1String("CodigoProveedor") && proveedor != 0) {
         if (!Existe(QStringLiteral("SELECT Codigo FROM PROVEEDR WHERE Codigo = ?"), {proveedor}))
             falla(QStringLiteral("¡No existe el proveedor!"));
@@ -267,7 +286,8 @@ bool TServicioOrdenesTrabajo::ValidarUnidadCOM(QVariantMap& Fila, const QVariant
                         {proveedor, articulo})) {
             const QVariantList e = Almacen()
                                        .MirarEspecificacionProveedor(proveedor, articulo,
-                                                                     QStringLiteral("Descripcion;PrecioCompra;DtoLinea1;DescripcionAmpliada"), 1)
+                                                                     QStringLiteral("Descripcion;PrecioCompra;DtoLinea1;DescripcionAmpliada"),
+                                                                     cambio())
                                        .toList();
             if (e.size() > 0 && !e[0].isNull())
                 Fila.insert("Descripcion", e[0]);
@@ -281,7 +301,7 @@ bool TServicioOrdenesTrabajo::ValidarUnidadCOM(QVariantMap& Fila, const QVariant
     }
     if (Columna == QLatin1String("Cantidad") && !articulo.isEmpty() && proveedor != 0) {
         const QVariant v = Almacen().MirarEspecificacionRangoProveedor(
-            proveedor, articulo, FechaHoraDeValor(Cabecera.value("FechaInicio")), Numero(Fila, "Cantidad"), 1);
+            proveedor, articulo, FechaHoraDeValor(Cabecera.value("FechaInicio")), Numero(Fila, "Cantidad"), cambio());
         const QList<double> e = Lista(v);
         if (e.size() > 1) {
             Fila.insert("Precio", e[0] / factor);
@@ -399,6 +419,107 @@ bool TServicioOrdenesTrabajo::ValidarObservacion(const QVariantMap& Fila, int Nu
         !Existe(QStringLiteral("SELECT Codigo FROM PROCESO WHERE Codigo = ?"), {Texto(Fila, "CodigoProceso")}))
         falla(QStringLiteral("¡El proceso no existe!"));
     return ok;
+}
+
+// ---- What the grids show ----
+
+namespace
+{
+// The name columns of a unit kind, each a sub-select on the unit's code (U the unit's row or the
+// bound codes), in the order of the fields they fill.
+struct TNombreUnidad
+{
+    QString TCifrasUnidad::*Campo;
+    const char* Sql;
+};
+const QList<TNombreUnidad>& NombresTipo(TTipoUnidad Tipo)
+{
+    static const TNombreUnidad proveedor{&TCifrasUnidad::NombreProveedor,
+                                         "(SELECT Nombre FROM PROVEEDR WHERE Codigo = %1CodigoProveedor)"};
+    static const TNombreUnidad operacion{&TCifrasUnidad::DescripcionOperacion,
+                                         "(SELECT Descripcion FROM CODIGOOP WHERE Codigo = %1CodigoOperacion)"};
+    static const TNombreUnidad proceso{&TCifrasUnidad::DescripcionProceso,
+                                       "(SELECT Descripcion FROM PROCESO WHERE Codigo = %1CodigoProceso)"};
+    static const TNombreUnidad operario{&TCifrasUnidad::NombreOperario,
+                                        "(SELECT Nombre FROM OPERARIO WHERE Codigo = %1CodigoOperario AND "
+                                        "%1CodigoOperario <> 0)"};
+    static const QList<TNombreUnidad> com{proveedor}, ext{proveedor, operacion}, inte{operacion, proceso, operario};
+    return Tipo == TTipoUnidad::COM ? com : Tipo == TTipoUnidad::EXT ? ext : inte;
+}
+// The code columns the names of a kind are read from, in the order of NombresTipo.
+QStringList CodigosNombres(TTipoUnidad Tipo)
+{
+    if (Tipo == TTipoUnidad::COM)
+        return {"CodigoProveedor"};
+    if (Tipo == TTipoUnidad::EXT)
+        return {"CodigoProveedor", "CodigoOperacion"};
+    return {"CodigoOperacion", "CodigoProceso", "CodigoOperario"};
+}
+void LeerNombres(TTipoUnidad Tipo, const QVariantList& Fila, int Desde, TCifrasUnidad& Cifras)
+{
+    const QList<TNombreUnidad>& nombres = NombresTipo(Tipo);
+    for (int i = 0; i < nombres.size() && Desde + i < Fila.size(); ++i)
+        Cifras.*(nombres[i].Campo) = TextoValorRecortado(Fila[Desde + i]);
+}
+} // namespace
+
+QHash<QString, TCifrasUnidad> TServicioOrdenesTrabajo::CifrasUnidades(TTipoUnidad Tipo, int NumeroOrden, bool ConGrados)
+{
+    QHash<QString, TCifrasUnidad> cifras;
+    QStringList columnas{QStringLiteral("U.Unidad")};
+    for (const TNombreUnidad& n : NombresTipo(Tipo))
+        columnas << QString::fromLatin1(n.Sql).arg(QStringLiteral("U."));
+    const TSqlResult r = Conexion().Execute(QStringLiteral("SELECT %1 FROM %2 U WHERE U.NumeroOrden = ?")
+                                                .arg(columnas.join(QStringLiteral(", ")), TablaUnidad(Tipo)),
+                                            {NumeroOrden});
+    QStringList unidades;
+    for (const QVariantList& f : r.rows) {
+        const QString unidad = TextoValorRecortado(f.value(0));
+        LeerNombres(Tipo, f, 1, cifras[unidad]);
+        unidades << unidad;
+    }
+    if (ConGrados && !unidades.isEmpty()) {
+        const QHash<QString, QString> grados = m_fabricacion.GradosAvanceUnidades(NumeroOrden, Tipo, unidades);
+        for (auto it = grados.cbegin(); it != grados.cend(); ++it)
+            cifras[it.key()].GradoAvance = it.value();
+    }
+    return cifras;
+}
+
+TCifrasUnidad TServicioOrdenesTrabajo::NombresUnidad(TTipoUnidad Tipo, const QVariantMap& Fila)
+{
+    QStringList columnas;
+    QVariantList valores;
+    const QStringList codigos = CodigosNombres(Tipo);
+    for (int i = 0; i < codigos.size(); ++i) {
+        const QString sql = QString::fromLatin1(NombresTipo(Tipo)[i].Sql);
+        // Each code is bound once per place it stands in its sub-select.
+        columnas << QString(sql).replace(QStringLiteral("%1") + codigos[i], QStringLiteral("?"));
+        const QVariant codigo = codigos[i] == QLatin1String("CodigoProveedor") ||
+                                        codigos[i] == QLatin1String("CodigoOperario")
+                                    ? QVariant(static_cast<int>(NumeroValor(Fila.value(codigos[i]))))
+                                    : QVariant(TextoValorRecortado(Fila.value(codigos[i])));
+        for (int k = 0; k < sql.count(QStringLiteral("%1")); ++k)
+            valores << codigo;
+    }
+    TCifrasUnidad c;
+    const TSqlResult r = Conexion().Execute(QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")), valores);
+    if (r.ok && !r.rows.isEmpty())
+        LeerNombres(Tipo, r.rows[0], 0, c);
+    return c;
+}
+
+QVariantMap TServicioOrdenesTrabajo::NombresCabecera(const QVariantMap& Fila)
+{
+    const TSqlResult r = Conexion().Execute(
+        QStringLiteral("SELECT (SELECT Nombre FROM CLIENTE WHERE Codigo = ?), "
+                       "(SELECT Descripcion FROM ARTICULO WHERE Codigo = ?), "
+                       "(SELECT Nombre FROM OPERARIO WHERE Codigo = ?)"),
+        {Entero(Fila, "CodigoCliente"), Texto(Fila, "CodigoArticulo"), Entero(Fila, "OperarioDirectorProyecto")});
+    const QVariantList f = r.ok ? r.rows.value(0) : QVariantList();
+    return {{"NombreCliente", TextoValorRecortado(f.value(0))},
+            {"DescripcionArticulo", TextoValorRecortado(f.value(1))},
+            {"NombreDirectorProyecto", TextoValorRecortado(f.value(2))}};
 }
 
 // ---- Writing ----

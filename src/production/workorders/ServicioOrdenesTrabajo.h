@@ -6,6 +6,7 @@
 
 #include "production/workorders/TMDFabricacion.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariantMap>
 #include <functional>
@@ -22,6 +23,17 @@ struct TResultadoOrdenTrabajo
     QString Error;       // why nothing was written (shown to the user by the caller)
     qint64 Numero = 0;   // the order's number as written
     bool NumeroCambiado = false; // a new order's number was taken meanwhile and it got the next
+};
+
+// What a unit grid shows beside a unit's codes: the names they stand for and, when asked, the
+// unit's progress grade ("0" to "3").
+struct TCifrasUnidad
+{
+    QString NombreProveedor;      // commercial and external units
+    QString DescripcionOperacion; // external and internal units
+    QString DescripcionProceso;   // internal units
+    QString NombreOperario;       // internal units
+    QString GradoAvance;          // empty unless asked for
 };
 
 class TServicioOrdenesTrabajo
@@ -51,6 +63,17 @@ public:
     // The customer-order lines of a NumeroPedido text ("record/line," entries) as whole numbers;
     // false for a text whose entries are not all two whole numbers each ended by ",".
     static bool LineasPedido(const QString& NumeroPedido, QList<std::pair<int, int>>& Lineas);
+
+    // ---- What the grids show ----
+    // The names beside the codes of every unit of an order of one kind (one statement, a join)
+    // and, with ConGrados, their progress grades (the data module's many-units form), keyed by
+    // the unit's code trimmed.
+    QHash<QString, TCifrasUnidad> CifrasUnidades(TTipoUnidad Tipo, int NumeroOrden, bool ConGrados);
+    // The names of the codes of a unit being typed (one statement).
+    TCifrasUnidad NombresUnidad(TTipoUnidad Tipo, const QVariantMap& Fila);
+    // The header's names: NombreCliente, DescripcionArticulo and NombreDirectorProyecto (one
+    // statement; a code not found gives an empty name).
+    QVariantMap NombresCabecera(const QVariantMap& Fila);
 
     // ---- Saving ----
     // Writes the header (a new one under Numero, or the next free one when it was taken

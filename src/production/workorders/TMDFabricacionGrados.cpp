@@ -148,8 +148,10 @@ QHash<QString, QString> TMDFabricacion::GradosAvanceUnidades(int NumeroOrden, TT
             destinos << DestinoUnidad(prefijo, NumeroOrden, u.toString());
             unidadDeDestino.insert(ClaveUnidad(destinos.last().toString()), u.toString());
         }
-        const TListaLigada lu = ListaLigada(c, trozo, QStringLiteral("citext"));
-        const TListaLigada ld = ListaLigada(c, destinos, QStringLiteral("citext"));
+        // The lists as semi-joins: once PostgreSQL keeps the statement's generic plan, a bound
+        // array compared row by row costs every row the whole list (x12 on 500 units).
+        const TListaLigada lu = ListaLigadaPorClave(c, trozo, QStringLiteral("citext"));
+        const TListaLigada ld = ListaLigadaPorClave(c, destinos, QStringLiteral("citext"));
         const QString unidades =
             com ? QStringLiteral("SELECT 0, UC.Unidad, UC.Cantidad * (CASE WHEN A.FactorConversionCompra IS NULL OR "
                                  "A.FactorConversionCompra = 0 THEN 1 ELSE A.FactorConversionCompra END) FROM UDADCOM UC "

@@ -115,6 +115,17 @@ protected:
         fabricacion->Parametro(QStringLiteral("IdRegistro"));
         Ejecutar("UPDATE PARAFABR SET " + columna + " = ?", {valor});
     }
+    // A customer whose net price of article "A" ("Art") is 12, with the tables the customer's
+    // conditions are read from.
+    void PrecioNetoCliente(int cliente)
+    {
+        for (const char* t : {"CLIENTE", "DESARTIC", "MONEDA", "TARIFA", "CLIEARTI", "CLIEARTR", "GACLIART", "GACLIARR"})
+            Tabla(QString::fromLatin1(t));
+        Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (?, 'Cliente')", {cliente});
+        Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES ('A', 'Art')");
+        Ejecutar("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, PrecioVenta, EsPrecioNeto) VALUES (?, 'A', 12, 'SI')",
+                 {cliente});
+    }
     // The statements the module sends while `f` runs.
     template <class F> qint64 Sentencias(F f)
     {

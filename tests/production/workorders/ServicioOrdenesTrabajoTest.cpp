@@ -453,6 +453,87 @@ TEST_P(ServicioOrdenesTrabajoTest, UnaUnidadConGamaGeneraSusInformesSiLosParamet
               "¿Desea emitir los Informes de Inspección de la Unidad Externa ahora?");
 }
 
+// The supplier's prices are read in its currency: a supplier whose currency is at 2 gets its
+// article's last price halved, one without a currency as it stands.
+TEST_P(ServicioOrdenesTrabajoTest, ElPrecioDelProveedorSeLeeConElCambioDeSuMoneda)
+{
+    for (const char* t : {"DESARTIC", "MONEDA", "MOVIMTO"})
+        Tabla(QString::fromLatin1(t));
+    Ejecutar("INSERT INTO MONEDA (Codigo, Descripcion, Abreviatura, Cambio, Decimales) VALUES (2, 'Dólar', 'USD', 2, 2)");
+    Ejecutar("INSERT INTO PROVEEDR (Codigo, Nombre, CodigoMoneda) VALUES (3, 'En dólares', 2), (4, 'Sin moneda', 0)");
+    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion, PrecioCompra) VALUES ('A2', 'Dos', 100)");
+    struct Caso { int proveedor; double precio; };
+    for (const Caso& c : {Caso{3, 50}, Caso{4, 100}}) {
+        SCOPED_TRACE(c.proveedor);
+        Ejecutar("INSERT INTO PROVARTI (CodigoProveedor, CodigoArticulo, PrecioCompra, DtoLinea1) VALUES (?, 'A2', 0, 0)",
+                 {c.proveedor});
+        QVariantMap com{{"CodigoArticulo", "A2"}, {"CodigoProveedor", c.proveedor}};
+        EXPECT_TRUE(servicio->ValidarUnidadCOM(com, {}, "CodigoProveedor", {}));
+        EXPECT_DOUBLE_EQ(com.value("Precio").toDouble(), c.precio);
+    }
+}
+
+// The header's sale price follows the customer's conditions when the article, the customer or
+// the quantity changes in its own box, never on the checks of a save.
+TEST_P(ServicioOrdenesTrabajoTest, ElPrecioDeVentaSePoneDesdeLasCondicionesDelCliente)
+{
+    PrecioNetoCliente(1);
+    const QVariantMap anterior{{"CodigoCliente", 1}, {"CodigoArticulo", "A"}, {"Cantidad", 1},
+                               {"Situacion", "Abierta"}, {"PrecioVenta", 3}};
+    struct Caso { const char* control; double cantidad; double precio; };
+    for (const Caso& c : {Caso{"EditCantidad", 2, 12}, Caso{"EditCodigoArticulo", 2, 12}, Caso{"EditCantidad", 1, 3},
+                          Caso{"", 2, 3}, Caso{"EditPlazoEntrega", 2, 3}}) {
+        SCOPED_TRACE(std::string(c.control) + " " + std::to_string(c.cantidad));
+        QVariantMap fila = anterior;
+        fila.insert("Cantidad", c.cantidad);
+        fila.insert("FechaInicio", Dia(1));
+        sink.Clear();
+        EXPECT_TRUE(servicio->ValidarCabecera(fila, anterior, c.control));
+        EXPECT_TRUE(sink.Shown().isEmpty());
+        EXPECT_DOUBLE_EQ(fila.value("PrecioVenta").toDouble(), c.precio);
+    }
+}
+
+// The names beside each unit's codes and its grade, one statement a kind for the names
+// whatever the number of units; a code not found gives an empty name.
+TEST_P(ServicioOrdenesTrabajoTest, NombresYGradosDeLasUnidadesDeUnaOrden)
+{
+    Ejecutar("INSERT INTO PROVEEDR (Codigo, Nombre) VALUES (3, 'Prov tres')");
+    Ejecutar("INSERT INTO CODIGOOP (Codigo, Descripcion) VALUES ('OP', 'Operación')");
+    Ejecutar("INSERT INTO PROCESO (Codigo, Descripcion) VALUES ('P1', 'Proceso uno')");
+    Ejecutar("INSERT INTO OPERARIO (Codigo, Nombre) VALUES (1, 'Ana')");
+    Orden(1);
+    UdCom(1, "C1", 1);
+    UdCom(1, "C2", 1);
+    Ejecutar("UPDATE UDADCOM SET CodigoProveedor = 3 WHERE Unidad = 'C1'");
+    UdInt(1, "I1");
+    UdInt(1, "I2");
+    Ejecutar("UPDATE UDADINT SET CodigoProceso = 'P1', CodigoOperario = 1 WHERE Unidad = 'I1'");
+    Parte({.unidad = "I1", .grado = "3"});
+    const auto com = servicio->CifrasUnidades(TTipoUnidad::COM, 1, false);
+    EXPECT_EQ(com.value("C1").NombreProveedor, "Prov tres");
+    EXPECT_EQ(com.value("C2").NombreProveedor, "");
+    EXPECT_EQ(com.value("C1").GradoAvance, "");
+    QHash<QString, TCifrasUnidad> ints;
+    EXPECT_EQ(Sentencias([&] { ints = servicio->CifrasUnidades(TTipoUnidad::INT, 1, false); }), 1);
+    EXPECT_EQ(ints.value("I1").DescripcionOperacion, "Operación");
+    EXPECT_EQ(ints.value("I1").DescripcionProceso, "Proceso uno");
+    EXPECT_EQ(ints.value("I1").NombreOperario, "Ana");
+    EXPECT_EQ(ints.value("I2").NombreOperario, "");
+    ints = servicio->CifrasUnidades(TTipoUnidad::INT, 1, true);
+    EXPECT_EQ(ints.value("I1").GradoAvance, "3");
+    EXPECT_EQ(ints.value("I2").GradoAvance, "0");
+    // A unit being typed: its codes named as they stand.
+    const TCifrasUnidad tecleada = servicio->NombresUnidad(
+        TTipoUnidad::EXT, {{"CodigoProveedor", 3}, {"CodigoOperacion", "OP"}});
+    EXPECT_EQ(tecleada.NombreProveedor, "Prov tres");
+    EXPECT_EQ(tecleada.DescripcionOperacion, "Operación");
+    EXPECT_EQ(servicio->NombresUnidad(TTipoUnidad::INT, {{"CodigoOperario", 0}}).NombreOperario, "");
+    const QVariantMap cabecera = servicio->NombresCabecera({{"CodigoArticulo", "ZZ"}, {"OperarioDirectorProyecto", 1}});
+    EXPECT_EQ(cabecera.value("NombreDirectorProyecto").toString(), "Ana");
+    EXPECT_EQ(cabecera.value("DescripcionArticulo").toString(), "");
+}
+
 INSTANTIATE_FOR_ENGINES(ServicioOrdenesTrabajoTest);
 
 } // namespace

@@ -5,20 +5,31 @@
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/TfGENEVMEM.h"
 #include "core/dialogs/masters/FichaMaestro.h"
 #include "core/grid/TXOQDBGrid.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "core/shell/framework/Temas.h"
+#include "platform/base/SaltoLinea.h"
 #include "platform/db/dataset/DatabaseError.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
 #include "platform/ui/grid/DBGrid.h"
+#include "stock/TMDAlmacen.h"
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 
 namespace
 {
@@ -38,6 +49,7 @@ const std::vector<std::vector<TColumnaUnidad>>& ColumnasTipo()
         {{"Unidad", "Unidad"},
          {"CodigoArticulo", "Artículo"},
          {"Descripcion", "Descripción"},
+         {"DescripcionAmpliada", "..."},
          {"FechaInicio", "F.Inicio"},
          {"FechaFinal", "F.Final"},
          {"NumeroPlano", "Número Plano"},
@@ -50,6 +62,7 @@ const std::vector<std::vector<TColumnaUnidad>>& ColumnasTipo()
         {{"Unidad", "Unidad"},
          {"CodigoOperacion", "Operación"},
          {"Descripcion", "Descripción"},
+         {"DescripcionAmpliada", "..."},
          {"FechaInicio", "F.Inicio"},
          {"FechaFinal", "F.Final"},
          {"NumeroPlano", "Número Plano"},
@@ -61,6 +74,7 @@ const std::vector<std::vector<TColumnaUnidad>>& ColumnasTipo()
         {{"Unidad", "Unidad"},
          {"CodigoOperacion", "Operación"},
          {"Descripcion", "Descripción"},
+         {"DescripcionAmpliada", "..."},
          {"TipoOperacion", "Tipo"},
          {"FechaInicio", "F.Inicio"},
          {"FechaFinal", "F.Final"},
@@ -73,6 +87,56 @@ const std::vector<std::vector<TColumnaUnidad>>& ColumnasTipo()
          {"CodigoGama", "Gama Control"}},
     };
     return columnas;
+}
+const QString kDescripcionAmpliada = QStringLiteral("DescripcionAmpliada");
+const QString kListadoInformes = QStringLiteral("Listado de Informes de Inspección");
+
+// The search of a unit grid's column (empty: none).
+QString TablaBusquedaUnidad(TTipoUnidad Tipo, const QString& Campo)
+{
+    if (Campo == QLatin1String("CodigoGama"))
+        return QStringLiteral("GCNTROL");
+    if (Tipo == TTipoUnidad::COM && Campo == QLatin1String("CodigoArticulo"))
+        return QStringLiteral("ARTICULO");
+    if (Tipo != TTipoUnidad::INT && Campo == QLatin1String("CodigoProveedor"))
+        return QStringLiteral("PROVEEDR");
+    if (Tipo != TTipoUnidad::COM && Campo == QLatin1String("CodigoOperacion"))
+        return QStringLiteral("CODIGOOP");
+    if (Tipo == TTipoUnidad::INT && Campo == QLatin1String("CodigoProceso"))
+        return QStringLiteral("PROCESO");
+    if (Tipo == TTipoUnidad::INT && Campo == QLatin1String("CodigoOperario"))
+        return QStringLiteral("OPERARIO");
+    return {};
+}
+
+// The units grid's rows: the long description as " ...", an internal "Control" unit in bold on
+// the button face (the highlight when selected) and, with the toggle down, the text in the
+// colour of the unit's grade. Drawing reads what the window read with the rows.
+class TDelegadoUnidades : public TDelegadoRejilla
+{
+public:
+    explicit TDelegadoUnidades(TfFABRORDE* Ventana)
+        : TDelegadoRejilla(Ventana->DBGrid1)
+        , m_ventana(Ventana)
+    {
+    }
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        m_ventana->EstiloCelda(*option, index.row(), index.column());
+    }
+
+private:
+    TfFABRORDE* m_ventana;
+};
+
+QLineEdit* NombreSoloLectura(QWidget* Padre, const QString& Nombre)
+{
+    auto* e = new QLineEdit(Padre);
+    e->setObjectName(Nombre);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
 }
 } // namespace
 
@@ -91,10 +155,26 @@ TfFABRORDE::TfFABRORDE(QWidget* parent)
     for (const char* t : {"Comerciales", "Externas", "Internas"})
         TabUnidades->addTab(QString::fromLatin1(t));
     static_cast<QVBoxLayout*>(Cuerpo()->layout())->addWidget(TabUnidades);
+    pbVerGradosAvance = new QPushButton(QStringLiteral("Grados"), Cuerpo());
+    pbVerGradosAvance->setObjectName(QStringLiteral("pbVerGradosAvance"));
+    pbVerGradosAvance->setToolTip(QStringLiteral("Ver/No ver la situación de las unidades"));
+    pbVerGradosAvance->setCheckable(true);
+    connect(pbVerGradosAvance, &QPushButton::clicked, this, [this] { pbVerGradosAvanceClick(); });
+    auto* barra = new QHBoxLayout;
+    barra->addWidget(TabUnidades, 1);
+    barra->addWidget(pbVerGradosAvance);
+    static_cast<QVBoxLayout*>(Cuerpo()->layout())->removeWidget(TabUnidades);
+    static_cast<QVBoxLayout*>(Cuerpo()->layout())->addLayout(barra);
     CrearRejillaLineas(Cuerpo(), TServicioOrdenesTrabajo::TablaUnidad(TTipoUnidad::COM), {});
     Table2 = TablaLineas();
     DataSource2 = FuenteLineas();
     DBGrid1 = RejillaLineas();
+    DBGrid1->setItemDelegate(new TDelegadoUnidades(this));
+    DBGrid1->OnDblClick = [this](QObject*) { DBGrid1DblClick(); };
+    DBGrid1->OnEditButtonClick = [this](QObject*) { DBGrid1EditButtonClick(); };
+    Table2->DataSet()->AfterScroll = [this](TDataSet*) { MostrarNombresUnidad(); };
+    CrearNombresUnidades();
+    CrearMenuUnidades();
     ColumnasUnidades();
     SeguirCeldasLineas({"CodigoArticulo", "CodigoOperacion", "CodigoProveedor", "CodigoProceso", "CodigoOperario",
                         "TipoOperacion", "Cantidad", "Precio", "Descuento", "Tiempo", "CodigoGama"});
@@ -109,7 +189,11 @@ TfFABRORDE::TfFABRORDE(QWidget* parent)
     AbrirDocumento([] {});
 }
 
-TfFABRORDE::~TfFABRORDE() = default;
+TfFABRORDE::~TfFABRORDE()
+{
+    if (Table2)
+        Table2->DataSet()->AfterScroll = nullptr;
+}
 
 void TfFABRORDE::CrearCabecera()
 {
@@ -122,6 +206,20 @@ void TfFABRORDE::CrearCabecera()
     EditNumeroOrden = numero.second;
     EditDescripcion = EditEtiquetado(rejilla, QStringLiteral("Descripcion"), QStringLiteral("Descripción"), 0, 1).second;
     EditFechaInicio = EditEtiquetado(rejilla, QStringLiteral("FechaInicio"), QStringLiteral("Fecha"), 0, 2).second;
+    // The names of the header's codes, read with each order shown.
+    const std::pair<QLineEdit**, const char*> nombres[] = {{&EditNombreCliente, "Cliente"},
+                                                           {&EditDescripcionArticulo, "Artículo"},
+                                                           {&EditNombreDirectorProyecto, "Director Proyecto"}};
+    int columna = 0;
+    for (const auto& [edit, titulo] : nombres) {
+        const QString campo = edit == &EditNombreCliente         ? QStringLiteral("NombreCliente")
+                              : edit == &EditDescripcionArticulo ? QStringLiteral("DescripcionArticulo")
+                                                                 : QStringLiteral("NombreDirectorProyecto");
+        rejilla->addWidget(new QLabel(QString::fromUtf8(titulo), panel), 2, columna * 2);
+        *edit = NombreSoloLectura(panel, QStringLiteral("Edit") + campo);
+        rejilla->addWidget(*edit, 2, columna * 2 + 1);
+        ++columna;
+    }
     static_cast<QVBoxLayout*>(Cuerpo()->layout())->addWidget(panel);
 
     PageControl1 = new TPageControl(Cuerpo());
@@ -148,10 +246,36 @@ void TfFABRORDE::CrearCabecera()
     for (auto it = f.Controles().cbegin(); it != f.Controles().cend(); ++it) {
         QWidget* control = it.value();
         control->setObjectName(QStringLiteral("Edit") + it.key());
-        if (auto* eventos = dynamic_cast<TControlEvents*>(control))
+        if (auto* eventos = dynamic_cast<TControlEvents*>(control)) {
             eventos->OnExit = [this, control](QObject*) { ValidacionWinControl(control); };
+            eventos->OnDblClick = [this, control](QObject*) { BuscarDatosDBEdit(control); };
+        }
     }
     FijarNumero(EditNumeroOrden, LabelNumeroOrden, kTextoNumeroOrden);
+    // Opening the "Tipo" list reads the kinds of order used so far.
+    if ((EditTipoOrden = qobject_cast<TDBComboBox*>(f.Controles().value(QStringLiteral("TipoOrden")))))
+        EditTipoOrden->installEventFilter(this);
+}
+
+bool TfFABRORDE::eventFilter(QObject* Objeto, QEvent* Evento)
+{
+    if (Objeto == EditTipoOrden) {
+        const auto* tecla = Evento->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(Evento) : nullptr;
+        if (Evento->type() == QEvent::MouseButtonPress ||
+            (tecla && (tecla->key() == Qt::Key_F4 ||
+                       (tecla->key() == Qt::Key_Down && (tecla->modifiers() & Qt::AltModifier)))))
+            CargarTiposOrden();
+    }
+    return TfDocumento::eventFilter(Objeto, Evento);
+}
+
+void TfFABRORDE::CargarTiposOrden()
+{
+    if (!ModuloDatos || !EditTipoOrden)
+        return;
+    QStringList tipos = ModuloDatos->ListaParaComboBox(QStringLiteral("ORDENF"), QStringLiteral("TipoOrden")).split(kCRLF);
+    tipos.removeAll(QString());
+    EditTipoOrden->SetItems(tipos);
 }
 
 TXOQDatabase* TfFABRORDE::BaseDatos()
@@ -197,9 +321,12 @@ bool TfFABRORDE::ValidarDatos(const QString& Control)
     if (Table1->State() == dsEdit || Table1->State() == dsInsert) {
         QVariantMap fila = Cabecera();
         ok = m_servicio->ValidarCabecera(fila, m_anterior, Control);
-        if (TField* f = Table1->FindField(QStringLiteral("CodigoArticulo"));
-            f && f->Value() != fila.value(QStringLiteral("CodigoArticulo")))
-            f->SetValue(fila.value(QStringLiteral("CodigoArticulo")));
+        // What the checks filled: the article's own code, the proposed sale price.
+        for (const char* campo : {"CodigoArticulo", "PrecioVenta"})
+            if (TField* f = Table1->FindField(QLatin1String(campo));
+                f && f->Value() != fila.value(QLatin1String(campo)))
+                f->SetValue(fila.value(QLatin1String(campo)));
+        MostrarNombresCabecera();
     }
     if (EditandoLinea()) {
         QVariantMap linea = ValoresRegistro(Table2->DataSet());
@@ -288,6 +415,7 @@ bool TfFABRORDE::MostrarUnidades(TTipoUnidad Tipo)
         ColumnasUnidades();
         if (abierta)
             Table2->Open();
+        LeerCifrasUnidades();
     }
     const QSignalBlocker bloqueo(TabUnidades);
     TabUnidades->setCurrentIndex(int(Tipo));
@@ -325,6 +453,7 @@ bool TfFABRORDE::ComprobarCelda(const QString& Campo)
     QVariantMap linea = ValoresRegistro(Table2->DataSet());
     const bool ok = ValidarUnidad(linea, Campo);
     EscribirLinea(linea);
+    MostrarNombresUnidad();
     return ok;
 }
 
@@ -350,10 +479,12 @@ bool TfFABRORDE::GrabarLinea()
     const QString unidad = TextoValorRecortado(linea.value(QStringLiteral("Unidad")));
     CancelarLinea();
     Table2->Refresh();
+    LeerCifrasUnidades();
     Table2->Locate(QStringLiteral("Unidad"), unidad);
     if (m_servicio->GenerarInformesUnidad(m_tipoUnidad, orden, unidad,
-                                          TextoValorRecortado(linea.value(QStringLiteral("CodigoGama")))))
-        Confirmado(TServicioOrdenesTrabajo::PreguntaInformesUnidad(m_tipoUnidad));
+                                          TextoValorRecortado(linea.value(QStringLiteral("CodigoGama")))) &&
+        Confirmado(TServicioOrdenesTrabajo::PreguntaInformesUnidad(m_tipoUnidad)))
+        AbrirListadoInformes(unidad);
     return true;
 }
 
@@ -365,5 +496,295 @@ bool TfFABRORDE::EliminarLineaActual()
         m_servicio->EliminarUnidad(m_tipoUnidad, Table1->FieldByName(kNumeroOrden)->AsInteger(),
                                    Table2->FieldByName(QStringLiteral("Unidad"))->AsString());
     Table2->Refresh();
+    LeerCifrasUnidades();
     return r.Ok;
+}
+
+// ---- what the grids show ----
+
+void TfFABRORDE::CrearNombresUnidades()
+{
+    auto* panel = new QWidget(Cuerpo());
+    panel->setObjectName(QStringLiteral("PanelNombresUnidad"));
+    auto* fila = new QHBoxLayout(panel);
+    fila->setContentsMargins(0, 0, 0, 0);
+    const std::pair<QLineEdit**, const char*> nombres[] = {{&EditNombreProveedor, "Proveedor"},
+                                                           {&EditDescripcionOperacion, "Operación"},
+                                                           {&EditDescripcionProceso, "C.Proceso"},
+                                                           {&EditNombreOperario, "Operario"}};
+    const char* campos[] = {"NombreProveedor", "DescripcionOperacion", "DescripcionProceso", "NombreOperario"};
+    int i = 0;
+    for (const auto& [edit, titulo] : nombres) {
+        auto* etiqueta = new QLabel(QString::fromUtf8(titulo), panel);
+        *edit = NombreSoloLectura(panel, QStringLiteral("Edit") + QLatin1String(campos[i++]));
+        // The label goes and comes with its box.
+        connect(*edit, &QObject::destroyed, etiqueta, &QObject::deleteLater);
+        (*edit)->setProperty("Etiqueta", QVariant::fromValue<QObject*>(etiqueta));
+        fila->addWidget(etiqueta);
+        fila->addWidget(*edit, 1);
+    }
+    static_cast<QVBoxLayout*>(Cuerpo()->layout())->addWidget(panel);
+}
+
+void TfFABRORDE::CrearMenuUnidades()
+{
+    PopupUnidades = DBGrid1->PopupMenu();
+    if (!PopupUnidades) {
+        PopupUnidades = new TPopupMenu(this);
+        DBGrid1->SetPopupMenu(PopupUnidades);
+    }
+    PopupUnidades->setObjectName(QStringLiteral("PopupUnidades"));
+    // Each entry's two views call the work-order module's operation of that name; while the
+    // module lacks it the entry stays off.
+    const auto entrada = [this](const QString& Nombre, const char* Texto, const char* Metodo) {
+        auto* item = new TMenuItem(this, QString::fromUtf8(Texto));
+        item->SetName(Nombre);
+        const bool disponible = TMDFabricacion::staticMetaObject.indexOfMethod(
+                                    QMetaObject::normalizedSignature(
+                                        (QByteArray(Metodo) + "(int,QString,QString)").constData())) >= 0;
+        for (const bool deLaUnidad : {true, false}) {
+            auto* sub = new TMenuItem(item, deLaUnidad ? QStringLiteral("de la &Unidad") : QStringLiteral("de la Orden"));
+            sub->OnClick = [this, Metodo, deLaUnidad](QObject*) { VerDetalle(Metodo, deLaUnidad); };
+            item->Add(sub);
+        }
+        item->SetEnabled(disponible);
+        PopupUnidades->Items()->Add(item);
+        return item;
+    };
+    VerDetallePedidos1 = entrada(QStringLiteral("VerDetallePedidos1"), "Ver &Detalle de Pedidos", "VerDetallePedidos");
+    VerDetallePartesMateriales1 = entrada(QStringLiteral("VerDetallePartesMateriales1"),
+                                          "Ver Detalle de Partes de Materiales", "VerDetallePartesMateriales");
+    VerDetallePartes1 =
+        entrada(QStringLiteral("VerDetallePartes1"), "Ver &Detalle de Partes de Trabajo", "VerDetallePartes");
+}
+
+void TfFABRORDE::VerDetalle(const char* Metodo, bool DeLaUnidad)
+{
+    if (!Table1->Active() || !Table2->Active())
+        return;
+    const QString unidad = DeLaUnidad ? Table2->FieldByName(QStringLiteral("Unidad"))->AsString().trimmed() : QString();
+    const QString tipo = m_tipoUnidad == TTipoUnidad::COM ? QStringLiteral("COM") : QStringLiteral("EXT");
+    TMDFabricacion fabricacion(BaseDatos());
+    QMetaObject::invokeMethod(&fabricacion, Metodo, Q_ARG(int, Table1->FieldByName(kNumeroOrden)->AsInteger()),
+                              Q_ARG(QString, unidad), Q_ARG(QString, tipo));
+}
+
+void TfFABRORDE::CabeceraMostrada()
+{
+    LeerCifrasUnidades();
+    MostrarNombresCabecera();
+}
+
+void TfFABRORDE::LeerCifrasUnidades()
+{
+    m_cifras.clear();
+    if (m_servicio && Table1->Active() && !Table1->IsEmpty() && Table1->State() != dsInsert)
+        m_cifras = m_servicio->CifrasUnidades(m_tipoUnidad, Table1->FieldByName(kNumeroOrden)->AsInteger(),
+                                              pbVerGradosAvance->isChecked());
+    if (EditNombreProveedor) {
+        const bool proveedor = m_tipoUnidad != TTipoUnidad::INT;
+        const bool operacion = m_tipoUnidad != TTipoUnidad::COM;
+        const bool interna = m_tipoUnidad == TTipoUnidad::INT;
+        const std::pair<QLineEdit*, bool> visibles[] = {{EditNombreProveedor, proveedor},
+                                                         {EditDescripcionOperacion, operacion},
+                                                         {EditDescripcionProceso, interna},
+                                                         {EditNombreOperario, interna}};
+        for (const auto& [edit, visible] : visibles) {
+            edit->setVisible(visible);
+            if (auto* etiqueta = qobject_cast<QWidget*>(edit->property("Etiqueta").value<QObject*>()))
+                etiqueta->setVisible(visible);
+        }
+    }
+    MostrarNombresUnidad();
+    DBGrid1->viewport()->update();
+}
+
+void TfFABRORDE::MostrarNombresUnidad()
+{
+    if (!EditNombreProveedor)
+        return;
+    TCifrasUnidad c;
+    if (Table2->Active() && !Table2->IsEmpty()) {
+        if (EditandoLinea())
+            c = m_servicio->NombresUnidad(m_tipoUnidad, ValoresRegistro(Table2->DataSet()));
+        else
+            c = m_cifras.value(Table2->FieldByName(QStringLiteral("Unidad"))->AsString().trimmed());
+    }
+    EditNombreProveedor->setText(c.NombreProveedor);
+    EditDescripcionOperacion->setText(c.DescripcionOperacion);
+    EditDescripcionProceso->setText(c.DescripcionProceso);
+    EditNombreOperario->setText(c.NombreOperario);
+}
+
+void TfFABRORDE::MostrarNombresCabecera()
+{
+    if (!EditNombreCliente || !m_servicio)
+        return;
+    const QVariantMap n = Table1->Active() && !Table1->IsEmpty() ? m_servicio->NombresCabecera(Cabecera()) : QVariantMap();
+    EditNombreCliente->setText(n.value(QStringLiteral("NombreCliente")).toString());
+    EditDescripcionArticulo->setText(n.value(QStringLiteral("DescripcionArticulo")).toString());
+    EditNombreDirectorProyecto->setText(n.value(QStringLiteral("NombreDirectorProyecto")).toString());
+}
+
+void TfFABRORDE::pbVerGradosAvanceClick(QObject*)
+{
+    LeerCifrasUnidades();
+}
+
+void TfFABRORDE::EstiloCelda(QStyleOptionViewItem& Opcion, int FilaVista, int Columna) const
+{
+    if (Columna >= 0 && Columna < DBGrid1->Columns.Count() && DBGrid1->Columns[Columna]->FieldName == kDescripcionAmpliada)
+        Opcion.text = QStringLiteral(" ...");
+    if (FilaNegrita(FilaVista)) {
+        Opcion.font.setBold(true);
+        const bool seleccionada = Opcion.state & QStyle::State_Selected;
+        Opcion.backgroundBrush = Opcion.palette.color(seleccionada ? QPalette::Highlight : QPalette::Button);
+    }
+    const QColor color = ColorGrado(GradoFila(FilaVista));
+    if (color.isValid()) {
+        Opcion.palette.setColor(QPalette::Text, color);
+        Opcion.palette.setColor(QPalette::HighlightedText, color);
+    }
+}
+
+QString TfFABRORDE::GradoFila(int FilaVista) const
+{
+    if (!pbVerGradosAvance->isChecked())
+        return {};
+    return m_cifras.value(TextoValorRecortado(ValorLinea(FilaVista, QStringLiteral("Unidad")))).GradoAvance;
+}
+
+bool TfFABRORDE::FilaNegrita(int FilaVista) const
+{
+    return m_tipoUnidad == TTipoUnidad::INT &&
+           TextoValorRecortado(ValorLinea(FilaVista, QStringLiteral("TipoOperacion"))) == QLatin1String("Control");
+}
+
+QColor TfFABRORDE::ColorGrado(const QString& Grado)
+{
+    if (Grado.size() != 1 || Grado[0] < QLatin1Char('0') || Grado[0] > QLatin1Char('3'))
+        return {};
+    return QColorDeTColor(TMDAlmacen::ColorGradoAvance(Grado), TemaAplicacion().Paleta);
+}
+
+// ---- searches and the long description ----
+
+bool TfFABRORDE::EditarUnidad()
+{
+    try {
+        if (Table2->State() == dsBrowse)
+            Table2->Edit();
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+void TfFABRORDE::DBGrid1DblClick(QObject*)
+{
+    if (!Table2->Active() || !Table1->Active() || Table1->IsEmpty())
+        return;
+    const QString campo = ColumnaActual();
+    const QString tabla = TablaBusquedaUnidad(m_tipoUnidad, campo);
+    if (tabla.isEmpty())
+        return;
+    if (!EditarUnidad())
+        return;
+    const QVariant elegido = BuscarRegistroCabecera(tabla, QString()).toList().value(0);
+    if (elegido.isNull() || !elegido.isValid())
+        return;
+    Table2->FieldByName(campo)->SetValue(elegido);
+    ComprobarCelda(campo);
+}
+
+void TfFABRORDE::BuscarDatosDBEdit(QWidget* Control)
+{
+    const QString campo = Control->objectName().mid(4);
+    static const QHash<QString, QString> tablas{{QStringLiteral("CodigoArticulo"), QStringLiteral("ARTICULO")},
+                                                {QStringLiteral("CodigoCliente"), QStringLiteral("CLIENTE")},
+                                                {QStringLiteral("OperarioDirectorProyecto"), QStringLiteral("OPERARIO")},
+                                                {QStringLiteral("NumeroPedido"), QStringLiteral("LPEDIDO")}};
+    const QString tabla = tablas.value(campo);
+    if (tabla.isEmpty() || !Table1->Active() || !EditarCabecera())
+        return;
+    const QVariantList elegido = BuscarRegistroCabecera(tabla, QString()).toList();
+    if (elegido.isEmpty() || elegido[0].isNull())
+        return;
+    TField* f = Table1->FieldByName(campo);
+    // A customer-order line is added to the list: its record, "/", its line and ",".
+    if (campo == QLatin1String("NumeroPedido"))
+        f->SetValue(f->AsString().trimmed() + elegido.value(0).toString() + QLatin1Char('/') +
+                    elegido.value(1).toString() + QLatin1Char(','));
+    else
+        f->SetValue(elegido[0]);
+}
+
+QString TfFABRORDE::TituloDescripcionAmpliada() const
+{
+    const QString codigo = Table2->FieldByName(m_tipoUnidad == TTipoUnidad::COM ? QStringLiteral("CodigoArticulo")
+                                                                                 : QStringLiteral("CodigoOperacion"))
+                               ->AsString()
+                               .trimmed();
+    return QStringLiteral("Unidad: ") + codigo + QStringLiteral(" - ") +
+           Table2->FieldByName(QStringLiteral("Descripcion"))->AsString().trimmed();
+}
+
+void TfFABRORDE::DBGrid1EditButtonClick(QObject*)
+{
+    if (ColumnaActual() != kDescripcionAmpliada || !Table2->Active() || !Table1->Active() || Table1->IsEmpty())
+        return;
+    if (!EditarUnidad())
+        return;
+    const QString texto = TfGENEVMEM::Instancia()->VisualizarAsignarCampoTexto(Table2->DataSet(),
+                                                                             TituloDescripcionAmpliada(),
+                                                                             kDescripcionAmpliada);
+    Table2->FieldByName(kDescripcionAmpliada)->SetValue(texto);
+}
+
+// ---- the inspection reports' listing ----
+
+TForm* TfFABRORDE::AbrirListadoInformes(const QString& Unidad)
+{
+    const QString clase = QStringLiteral("TfCALILINS");
+    if (!TRegistroClases::Instance().TieneVentana(clase) ||
+        (ModuloDatos && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, kListadoInformes)))
+        return nullptr;
+    TForm* listado = TRegistroClases::Instance().CrearVentana(clase, nullptr);
+    if (!listado)
+        return nullptr;
+    const QString documento =
+        TServicioOrdenesTrabajo::DocumentoUnidad(m_tipoUnidad, Table1->FieldByName(kNumeroOrden)->AsInteger(), Unidad);
+    listado->setProperty("DesdeInforme", QStringLiteral("0"));
+    listado->setProperty("HastaInforme", QStringLiteral("999999999"));
+    listado->setProperty("DesdeDocumento", documento);
+    listado->setProperty("HastaDocumento", documento);
+    listado->setProperty("TipoInforme", documento.left(2));
+    listado->show();
+    return listado;
+}
+
+// ---- copy to other companies ----
+
+QList<TXOQTable*> TfFABRORDE::TablasLineasCopia() const
+{
+    // One table per kind under the header, opened for the copy only: the orders copied take
+    // all their units, whatever kind the grid shows.
+    if (m_tablasCopia.empty())
+        for (TTipoUnidad tipo : {TTipoUnidad::COM, TTipoUnidad::EXT, TTipoUnidad::INT}) {
+            auto t = std::make_unique<TXOQTable>();
+            t->SetName(QStringLiteral("TablaCopia") + TServicioOrdenesTrabajo::TablaUnidad(tipo));
+            t->SetTableName(TServicioOrdenesTrabajo::TablaUnidad(tipo));
+            t->SetMasterFields(kNumeroOrden);
+            t->SetMasterSource(DataSource1);
+            m_tablasCopia.push_back(std::move(t));
+        }
+    QList<TXOQTable*> tablas;
+    for (const auto& t : m_tablasCopia) {
+        if (!t->Active()) {
+            t->SetDatabaseName(Table2->DatabaseName());
+            t->Open();
+        }
+        tablas << t.get();
+    }
+    return tablas;
 }

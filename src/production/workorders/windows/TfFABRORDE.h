@@ -9,10 +9,19 @@
 #include "core/dialogs/masters/VentanaDocumento.h"
 #include "production/workorders/ServicioOrdenesTrabajo.h"
 
+#include <QHash>
+#include <QStyleOptionViewItem>
+
 #include <memory>
+#include <vector>
 
 class QLabel;
+class QLineEdit;
+class QPushButton;
 class QTabBar;
+class TMenuItem;
+class TPopupMenu;
+class TDBComboBox;
 class TDBEdit;
 class TPageControl;
 
@@ -31,10 +40,56 @@ public:
     TDBEdit* EditDescripcion = nullptr;
     TDBEdit* EditFechaInicio = nullptr;
     TPageControl* PageControl1 = nullptr;
+    TDBComboBox* EditTipoOrden = nullptr; // any text; its list the kinds used so far
     TXOQTable* Table2 = nullptr;
     TXOQDataSource* DataSource2 = nullptr;
     TXOQDBGrid* DBGrid1 = nullptr;
     QTabBar* TabUnidades = nullptr; // "Comerciales", "Externas", "Internas"
+    // Down: the units' text takes the colour of their progress grade.
+    QPushButton* pbVerGradosAvance = nullptr;
+    // The names of the header's codes and of the current unit's, read-only.
+    QLineEdit* EditNombreCliente = nullptr;
+    QLineEdit* EditDescripcionArticulo = nullptr;
+    QLineEdit* EditNombreDirectorProyecto = nullptr;
+    QLineEdit* EditNombreProveedor = nullptr;
+    QLineEdit* EditDescripcionOperacion = nullptr;
+    QLineEdit* EditDescripcionProceso = nullptr;
+    QLineEdit* EditNombreOperario = nullptr;
+    // The units grid's detail views, each of the unit or of the whole order.
+    TPopupMenu* PopupUnidades = nullptr;
+    TMenuItem* VerDetallePedidos1 = nullptr;
+    TMenuItem* VerDetallePartesMateriales1 = nullptr;
+    TMenuItem* VerDetallePartes1 = nullptr;
+
+    // The window's copy to other companies takes every kind of unit of the orders copied, not
+    // only the kind on screen.
+    QList<TXOQTable*> TablasLineasCopia() const override;
+
+    // The toggle pressed or released: the grades read again (or dropped) and the grid redrawn.
+    Q_INVOKABLE void pbVerGradosAvanceClick(QObject* Sender = nullptr);
+    // What a row of the units grid shows: its grade ("0" to "3", empty with the toggle up or
+    // for a unit not yet stored), and whether it is drawn bold (an internal "Control" unit).
+    QString GradoFila(int FilaVista) const;
+    // How the grid draws a cell of a row: the long description as " ...", an internal
+    // "Control" unit bold on the button face (the highlight when selected) and, with the toggle
+    // down, the text in the colour of the unit's grade. It reads what the window read with the
+    // rows, never the database.
+    void EstiloCelda(QStyleOptionViewItem& Opcion, int FilaVista, int Columna) const;
+    bool FilaNegrita(int FilaVista) const;
+    // The colour of a grade's text: "0" green, "1" blue, "2" fuchsia, "3" red as the theme
+    // draws them; invalid (the grid's own) for anything else.
+    static QColor ColorGrado(const QString& Grado);
+    // Double click on the units grid: the selected column's search, its choice into the cell.
+    Q_INVOKABLE void DBGrid1DblClick(QObject* Sender = nullptr);
+    // Double click on a header box: the search of its field.
+    void BuscarDatosDBEdit(QWidget* Control);
+    // The ellipsis of the long-description column: the text viewer edits it.
+    Q_INVOKABLE void DBGrid1EditButtonClick(QObject* Sender = nullptr);
+    // The viewer's title for the current unit ("Unidad: " + its code + " - " + its description).
+    QString TituloDescripcionAmpliada() const;
+    // After the question of a unit's inspection reports: the reports' listing on the unit's
+    // document, when the program has it and the user may open it (the window opened, or null).
+    TForm* AbrirListadoInformes(const QString& Unidad);
 
     // Shows the units of one kind in the grid; a unit being typed is saved first (false, the
     // kind unchanged, when it cannot be).
@@ -48,10 +103,13 @@ public:
     bool ValidarDatos(const QString& Control = {});
     // The header edit left: its checks, the focus back on it when they fail.
     void ValidacionWinControl(QWidget* Control);
+    // The "Tipo" list: the kinds of order stored so far (read as the list opens), the box's text kept.
+    void CargarTiposOrden();
     // Deletes the work order shown with its units after the question.
     Q_INVOKABLE void Eliminar1Click(QObject* Sender = nullptr);
 
 protected:
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
     QVariantMap ValoresNuevaFila() const override;
     bool ComprobarFila() override;
     bool SeriesActivas() const override;
@@ -64,6 +122,7 @@ protected:
     bool ComprobarCelda(const QString& Campo) override;
     void NuevaLinea(TDataSet* DataSet) override;
     void AntesDeEditarLinea(TDataSet* DataSet) override;
+    void CabeceraMostrada() override;
 
 private:
     void CrearCabecera();
@@ -75,7 +134,19 @@ private:
     // The service's checks of the unit being typed for its kind, at Columna.
     bool ValidarUnidad(QVariantMap& Linea, const QString& Columna);
 
+    void CrearNombresUnidades();
+    void CrearMenuUnidades();
+    // The names and (toggle down) grades of the order's units of the kind shown, read again.
+    void LeerCifrasUnidades();
+    void MostrarNombresUnidad();
+    void MostrarNombresCabecera();
+    void VerDetalle(const char* Metodo, bool DeLaUnidad);
+    // Puts the current unit in edit for a command that changes it; false when it cannot be.
+    bool EditarUnidad();
+
     std::unique_ptr<TServicioOrdenesTrabajo> m_servicio;
+    QHash<QString, TCifrasUnidad> m_cifras; // by unit, of the order and kind shown
+    mutable std::vector<std::unique_ptr<TXOQTable>> m_tablasCopia;
     QVariantMap m_anterior;        // the header as its edit began (empty for a new order)
     QVariantMap m_anteriorUnidad;  // the unit as its edit began
     TTipoUnidad m_tipoUnidad = TTipoUnidad::COM;

@@ -5,11 +5,18 @@
 #include "production/workorders/FabricacionFixture.h"
 
 #include "core/data/components/TXOQTable.h"
+#include "core/data/module/InteraccionDatos.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/dialogs/TfGENECOPI.h"
+#include "core/shell/framework/VentanaEnRegistro.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
+#include "core/shell/framework/Temas.h"
 #include "platform/base/Reloj.h"
+#include "stock/TMDAlmacen.h"
 #include "platform/db/dataset/Field.h"
+#include "platform/ui/ControlesDatos.h"
 #include "platform/ui/Form.h"
 #include "production/workorders/windows/RegistroOrdenesTrabajo.h"
 #include "production/workorders/windows/TfFABRORDE.h"
@@ -17,6 +24,8 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 
@@ -201,6 +210,303 @@ TEST_P(VentanaOrdenes, UnaUnidadQueNoSePuedeGrabarConservaSuPestana)
     EXPECT_EQ(ventana->TabUnidades->currentIndex(), int(TTipoUnidad::COM));
     EXPECT_EQ(ventana->Table2->TableName(), "UDADCOM");
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM UDADCOM").toInt(), 2);
+}
+
+// The row of the units grid that shows a unit.
+int FilaUnidad(TfFABRORDE& w, const QString& unidad)
+{
+    for (int fila = 0; fila < w.DBGrid1->model()->rowCount(); ++fila)
+        if (w.ValorLinea(fila, "Unidad").toString().trimmed() == unidad)
+            return fila;
+    return -1;
+}
+
+// How the grid's delegate draws a cell of a row.
+QStyleOptionViewItem Dibujo(TfFABRORDE& w, int fila, int columna = 0)
+{
+    QStyleOptionViewItem o;
+    o.initFrom(w.DBGrid1->viewport());
+    w.EstiloCelda(o, fila, columna);
+    return o;
+}
+
+TEST_P(VentanaOrdenes, LosNombresDeLosCodigosSeMuestranConCadaFila)
+{
+    Ejecutar("INSERT INTO PROVEEDR (Codigo, Nombre) VALUES (7, 'Siete')");
+    Ejecutar("INSERT INTO CODIGOOP (Codigo, Descripcion) VALUES ('OP', 'Operación OP')");
+    Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (4, 'Cliente cuatro')");
+    Ejecutar("UPDATE UDADCOM SET CodigoProveedor = 7 WHERE Unidad = 'C2'");
+    Ejecutar("UPDATE ORDENF SET CodigoCliente = 4 WHERE NumeroOrden = 1");
+    ventana->Table1->Refresh();
+    ASSERT_TRUE(ventana->Table1->Locate("NumeroOrden", 1));
+    QApplication::processEvents();
+    EXPECT_EQ(ventana->EditNombreCliente->text(), "Cliente cuatro");
+    ASSERT_TRUE(ventana->Table2->Locate("Unidad", "C2"));
+    EXPECT_EQ(ventana->EditNombreProveedor->text(), "Siete");
+    ASSERT_TRUE(ventana->Table2->Locate("Unidad", "C1"));
+    EXPECT_EQ(ventana->EditNombreProveedor->text(), "");
+    EXPECT_FALSE(ventana->EditDescripcionOperacion->isVisibleTo(ventana.get()));
+    ASSERT_TRUE(ventana->MostrarUnidades(TTipoUnidad::INT));
+    EXPECT_EQ(ventana->EditDescripcionOperacion->text(), "Operación OP");
+    EXPECT_TRUE(ventana->EditDescripcionOperacion->isVisibleTo(ventana.get()));
+    EXPECT_FALSE(ventana->EditNombreProveedor->isVisibleTo(ventana.get()));
+    // The long description shows as " ...".
+    int columna = 0;
+    while (ventana->DBGrid1->Columns[columna]->FieldName != QLatin1String("DescripcionAmpliada"))
+        ++columna;
+    EXPECT_EQ(Dibujo(*ventana, 0, columna).text, " ...");
+    ASSERT_TRUE(ventana->Table2->Locate("Unidad", "I1"));
+    EXPECT_EQ(ventana->TituloDescripcionAmpliada(), "Unidad: OP - Int I1");
+}
+
+// With the toggle down each unit's text takes its grade's colour, grade "3" red; up, the
+// grid's own. An internal control unit is bold; a new internal unit turned into one by its
+// operation gets quantity 0 and is bold too.
+TEST_P(VentanaOrdenes, GradosEnColorYUnidadesDeControlEnNegrita)
+{
+    Tabla("PARTEF");
+    UdInt(1, "I2", "Control");
+    Parte({.unidad = "I1", .grado = "3"});
+    Ejecutar("INSERT INTO CODIGOOP (Codigo, Descripcion, Tipo, Tiempo) VALUES ('CTL', 'Control', 'Control', 4)");
+    ASSERT_TRUE(ventana->Table1->Locate("NumeroOrden", 1));
+    QApplication::processEvents();
+    ASSERT_TRUE(ventana->MostrarUnidades(TTipoUnidad::INT));
+    const int i1 = FilaUnidad(*ventana, "I1"), i2 = FilaUnidad(*ventana, "I2");
+    ASSERT_GE(i1, 0);
+    ASSERT_GE(i2, 0);
+    EXPECT_EQ(ventana->GradoFila(i1), "");
+    const QColor normal = Dibujo(*ventana, i1).palette.color(QPalette::Text);
+    EXPECT_FALSE(Dibujo(*ventana, i1).font.bold());
+    EXPECT_TRUE(Dibujo(*ventana, i2).font.bold());
+    QTest::mouseClick(ventana->pbVerGradosAvance, Qt::LeftButton);
+    EXPECT_TRUE(ventana->pbVerGradosAvance->isChecked());
+    EXPECT_EQ(ventana->GradoFila(i1), "3");
+    EXPECT_EQ(ventana->GradoFila(i2), "0"); // it covers no unit after it
+    const QColor rojo = TfFABRORDE::ColorGrado("3");
+    EXPECT_EQ(Dibujo(*ventana, i1).palette.color(QPalette::Text), rojo);
+    EXPECT_EQ(rojo, QColorDeTColor(TMDAlmacen::ColorGradoAvance("3")));
+    struct TCaso { const char* grado; bool color; };
+    for (const TCaso& c : {TCaso{"0", true}, TCaso{"1", true}, TCaso{"2", true}, TCaso{"3", true}, TCaso{"", false},
+                           TCaso{"4", false}})
+        EXPECT_EQ(TfFABRORDE::ColorGrado(c.grado).isValid(), c.color) << c.grado;
+    QTest::mouseClick(ventana->pbVerGradosAvance, Qt::LeftButton);
+    EXPECT_EQ(ventana->GradoFila(i1), "");
+    EXPECT_EQ(Dibujo(*ventana, i1).palette.color(QPalette::Text), normal);
+
+    ventana->DBGrid1->setFocus();
+    ventana->Table2->Append();
+    EXPECT_DOUBLE_EQ(ventana->Table2->FieldByName("Cantidad")->AsFloat(), 2);
+    ventana->Table2->FieldByName("Unidad")->SetValue("N");
+    ventana->Table2->FieldByName("CodigoOperacion")->SetValue("CTL");
+    int columna = 0;
+    while (ventana->DBGrid1->Columns[columna]->FieldName != QLatin1String("CodigoOperacion"))
+        ++columna;
+    ventana->DBGrid1->SetSelectedIndex(columna);
+    EXPECT_TRUE(ventana->ValidarDatos());
+    EXPECT_DOUBLE_EQ(ventana->Table2->FieldByName("Cantidad")->AsFloat(), 0);
+    EXPECT_TRUE(ventana->FilaNegrita(ventana->DBGrid1->FilaVistaActual()));
+}
+
+// The searches of the grid's codes and the header's boxes write the chosen row's key; a search
+// left without a choice changes nothing.
+TEST_P(VentanaOrdenes, LasBusquedasEscribenElCodigoElegido)
+{
+    Ejecutar("INSERT INTO PROVEEDR (Codigo, Nombre) VALUES (7, 'Siete')");
+    Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (4, 'Cliente cuatro')");
+    QStringList buscadas;
+    QVariant respuesta;
+    InteraccionDatos().BuscarRegistro = [&](const QString& tabla, const QString&) {
+        buscadas << tabla;
+        return respuesta;
+    };
+    ASSERT_TRUE(ventana->Table1->Locate("NumeroOrden", 1));
+    QApplication::processEvents();
+    ASSERT_TRUE(ventana->Table2->Locate("Unidad", "C1"));
+    int columna = 0;
+    while (ventana->DBGrid1->Columns[columna]->FieldName != QLatin1String("CodigoProveedor"))
+        ++columna;
+    ventana->DBGrid1->SetSelectedIndex(columna);
+    ventana->DBGrid1DblClick();
+    EXPECT_EQ(ventana->Table2->FieldByName("CodigoProveedor")->AsInteger(), 0);
+    respuesta = QVariantList{7};
+    ventana->DBGrid1DblClick();
+    EXPECT_EQ(ventana->Table2->FieldByName("CodigoProveedor")->AsInteger(), 7);
+    EXPECT_EQ(ventana->EditNombreProveedor->text(), "Siete");
+    ventana->pbConformeClick();
+    EXPECT_EQ(Leer("SELECT CodigoProveedor FROM UDADCOM WHERE Unidad = 'C1'").toInt(), 7);
+
+    respuesta = QVariantList{4};
+    ventana->BuscarDatosDBEdit(ventana->findChild<QWidget*>("EditCodigoCliente"));
+    EXPECT_EQ(ventana->Table1->FieldByName("CodigoCliente")->AsInteger(), 4);
+    respuesta = QVariantList{5, 1};
+    ventana->BuscarDatosDBEdit(ventana->findChild<QWidget*>("EditNumeroPedido"));
+    EXPECT_EQ(ventana->Table1->FieldByName("NumeroPedido")->AsString().trimmed(), "5/1,");
+    EXPECT_EQ(buscadas, QStringList({"PROVEEDR", "PROVEEDR", "CLIENTE", "LPEDIDO"}));
+    InteraccionDatos().BuscarRegistro = nullptr;
+}
+
+// A stand-in for the inspection reports' listing: it keeps the range it was given.
+class ListadoInformesPrueba : public TForm
+{
+public:
+    explicit ListadoInformesPrueba(QWidget* parent = nullptr)
+        : TForm(parent)
+    {
+    }
+};
+
+// "SI" to the question after a unit with a control range is saved opens the reports' listing on
+// the unit's document, once the program has it; without it nothing opens.
+TEST_P(VentanaOrdenes, ElSiALaPreguntaDeInformesAbreElListadoDeLaUnidad)
+{
+    Tabla("PARACALI");
+    Ejecutar("INSERT INTO PARACALI (IdRegistro, GenerarInfInspOF) VALUES (1, 'SI')");
+    Ejecutar("INSERT INTO GCNTROL (Codigo) VALUES ('G1')");
+    QStringList generados;
+    ventana->Servicio().GenerarInforme = [&](const QString& documento, const QString&) {
+        generados << documento;
+        return 1;
+    };
+    ASSERT_TRUE(ventana->Table1->Locate("NumeroOrden", 1));
+    QApplication::processEvents();
+    ASSERT_TRUE(ventana->MostrarUnidades(TTipoUnidad::EXT));
+    TRegistroClases::Instance().Eliminar("TfCALILINS");
+    EXPECT_EQ(ventana->AbrirListadoInformes("E1"), nullptr);
+    RegistrarClaseVentana<ListadoInformesPrueba>("TfCALILINS");
+    ASSERT_TRUE(ventana->Table2->Locate("Unidad", "E1"));
+    ventana->DBGrid1->setFocus();
+    ventana->Table2->Edit();
+    ventana->Table2->FieldByName("CodigoGama")->SetValue("G1");
+    ventana->DBGrid1->SetSelectedIndex(0);
+    sink.Clear();
+    sink.Script({"SI"});
+    ventana->pbConformeClick();
+    EXPECT_EQ(generados, QStringList{"UE:1/E1"});
+    EXPECT_TRUE(MensajeMostrado("¿Desea emitir los Informes de Inspección de la Unidad Externa ahora?"));
+    QWidget* listado = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (dynamic_cast<ListadoInformesPrueba*>(w) && w->isVisible())
+            listado = w;
+    ASSERT_NE(listado, nullptr);
+    EXPECT_EQ(listado->property("DesdeInforme").toString(), "0");
+    EXPECT_EQ(listado->property("HastaInforme").toString(), "999999999");
+    EXPECT_EQ(listado->property("DesdeDocumento").toString(), "UE:1/E1");
+    EXPECT_EQ(listado->property("HastaDocumento").toString(), "UE:1/E1");
+    EXPECT_EQ(listado->property("TipoInforme").toString(), "UE");
+    delete listado;
+    TRegistroClases::Instance().Eliminar("TfCALILINS");
+}
+
+// The sales follow-up's road into the window: positioned on an order that exists, closed again
+// on one that does not.
+TEST_P(VentanaOrdenes, SeAbreDesdeElSeguimientoEnLaOrdenYSeCierraSiNoExiste)
+{
+    std::unique_ptr<TForm> abierta(
+        AbrirVentanaEnRegistro("TfFABRORDE", "Mantenimiento de Ordenes de Trabajo", {1}));
+    ASSERT_NE(abierta, nullptr);
+    auto* w = dynamic_cast<TfFABRORDE*>(abierta.get());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Table1->FieldByName("NumeroOrden")->AsInteger(), 1);
+    EXPECT_EQ(w->Table2->RecordCount(), 2);
+    EXPECT_EQ(AbrirVentanaEnRegistro("TfFABRORDE", "Mantenimiento de Ordenes de Trabajo", {99}), nullptr);
+}
+
+// The detail views of the units' menu stay off while the work-order module has none.
+TEST_P(VentanaOrdenes, ElMenuDeDetallesDeLasUnidades)
+{
+    for (TMenuItem* m : {ventana->VerDetallePedidos1, ventana->VerDetallePartesMateriales1, ventana->VerDetallePartes1}) {
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->Count(), 2);
+        EXPECT_FALSE(m->Enabled()) << qPrintable(m->Caption());
+    }
+}
+
+// The names and grades of a window of 200 units take as many statements as those of two.
+TEST_P(VentanaOrdenes, LasCifrasDeLasUnidadesNoCuestanUnaSentenciaPorFila)
+{
+    Tabla("PARTEF");
+    for (int i = 0; i < 200; ++i)
+        UdCom(2, QStringLiteral("U%1").arg(i, 3, 10, QLatin1Char('0')), 1);
+    QTest::mouseClick(ventana->pbVerGradosAvance, Qt::LeftButton);
+    const auto sentencias = [&](int orden) {
+        return Sentencias([&] {
+            ASSERT_TRUE(ventana->Table1->Locate("NumeroOrden", orden));
+            ventana->pbVerGradosAvanceClick();
+        });
+    };
+    const qint64 dos = sentencias(1);
+    const qint64 doscientas = sentencias(2);
+    EXPECT_LE(doscientas, dos + 2); // the grid's own windows of rows
+    EXPECT_EQ(ventana->GradoFila(FilaUnidad(*ventana, "U150")), "0");
+}
+
+// The copy to other companies takes each order with all its units, whatever kind is on screen.
+TEST_P(VentanaOrdenes, LaCopiaAOtraEmpresaLlevaLasUnidadesDeLosTresTipos)
+{
+    const QList<TXOQTable*> lineas = ventana->TablasLineasCopia();
+    ASSERT_EQ(lineas.size(), 3);
+    EXPECT_EQ(QStringList({lineas[0]->TableName(), lineas[1]->TableName(), lineas[2]->TableName()}),
+              QStringList({"UDADCOM", "UDADEXT", "UDADINT"}));
+    // The copy runs on the central module.
+    ModuloDatos = modulo.get();
+    struct TSinModulo { ~TSinModulo() { ModuloDatos = nullptr; } } sinModulo;
+    const QString otra = EmpresaDestinoCopia({"ORDENF", "UDADCOM", "UDADEXT", "UDADINT"});
+    ASSERT_TRUE(ventana->MostrarUnidades(TTipoUnidad::EXT));
+    TfGENECOPI copia;
+    ASSERT_TRUE(copia.CopiarAEmpresas(ventana->Table1, ventana->TablasLineasCopia(), {2}, "Agregar", false))
+        << qPrintable(copia.Informe);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM " + otra + ".dbo.ORDENF").toInt(), 2);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM " + otra + ".dbo.UDADCOM WHERE NumeroOrden = 1").toInt(), 2);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM " + otra + ".dbo.UDADEXT WHERE NumeroOrden = 1").toInt(), 1);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM " + otra + ".dbo.UDADINT WHERE NumeroOrden = 1").toInt(), 1);
+}
+
+// Ctrl+Delete while a unit is being typed does nothing: no question, no row gone.
+TEST_P(VentanaOrdenes, CtrlSuprMientrasSeEditaUnaUnidadNoHaceNada)
+{
+    ASSERT_TRUE(ventana->Table1->Locate("NumeroOrden", 1));
+    QApplication::processEvents();
+    ventana->DBGrid1->setFocus();
+    ventana->Table2->Edit();
+    ventana->Table2->FieldByName("Descripcion")->SetValue("Cambiada");
+    sink.Clear();
+    sink.Script({"SI"});
+    QTest::keyClick(ventana->DBGrid1, Qt::Key_Delete, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(MensajeMostrado("¿ Está seguro de querer eliminar la linea ?"));
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM UDADCOM WHERE NumeroOrden = 1").toInt(), 2);
+}
+
+// Leaving the quantity box of a header whose quantity changed proposes the customer's price.
+TEST_P(VentanaOrdenes, ElPrecioDeVentaSeProponeAlSalirDeLaCantidad)
+{
+    PrecioNetoCliente(4);
+    Ejecutar("UPDATE ORDENF SET CodigoCliente = 4, CodigoArticulo = 'A' WHERE NumeroOrden = 1");
+    ventana->Table1->Refresh();
+    ASSERT_TRUE(ventana->Table1->Locate("NumeroOrden", 1));
+    QApplication::processEvents();
+    EXPECT_EQ(ventana->EditDescripcionArticulo->text(), "Art");
+    ventana->Table1->Edit();
+    ventana->Table1->FieldByName("Cantidad")->SetValue(5);
+    EXPECT_TRUE(ventana->ValidarDatos("EditCantidad"));
+    EXPECT_DOUBLE_EQ(ventana->Table1->FieldByName("PrecioVenta")->AsFloat(), 12);
+}
+
+// Opening the "Tipo" list reads the kinds of order stored so far; the order's own stays shown.
+TEST_P(VentanaOrdenes, LaListaDeTiposTraeLosUsados)
+{
+    ModuloDatos = modulo.get();
+    struct TSinModulo { ~TSinModulo() { ModuloDatos = nullptr; } } sinModulo;
+    Ejecutar("UPDATE ORDENF SET TipoOrden = 'Reparación' WHERE NumeroOrden = 1");
+    Ejecutar("UPDATE ORDENF SET TipoOrden = 'Montaje' WHERE NumeroOrden = 2");
+    ventana->Table1->Refresh();
+    ASSERT_TRUE(ventana->Table1->Locate("NumeroOrden", 2));
+    ASSERT_NE(ventana->EditTipoOrden, nullptr);
+    QTest::keyClick(ventana->EditTipoOrden, Qt::Key_F4);
+    QApplication::processEvents();
+    EXPECT_EQ(ventana->EditTipoOrden->Items(), QStringList({"Montaje", "Reparación"}));
+    EXPECT_EQ(ventana->EditTipoOrden->Text(), "Montaje");
+    ventana->EditTipoOrden->hidePopup();
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaOrdenesEmpresaNueva);
