@@ -681,8 +681,9 @@ bool TPartesTrabajo::Eliminar(const TClaveParte& c, bool Multiple)
     const int orden = VarianteAEntero(r[0]);
     const QString componente = TextoValor(r[1]);
     const bool revalorar = Parametro(QStringLiteral("RecalculoCosteAutomatico")) == QLatin1String("SI");
+    bool eliminado = false;
     try {
-        return EnTransaccion(m_db, [&] {
+        eliminado = EnTransaccion(m_db, [&] {
             if (!m_posteo->Desactualizar(c))
                 return false;
             const TSqlResult d = m_db->Conexion().Execute(
@@ -697,8 +698,11 @@ bool TPartesTrabajo::Eliminar(const TClaveParte& c, bool Multiple)
                    m_posteo->RecalculaEntradasPosteriores(orden, c.Fecha, c.Hora);
         });
     } catch (const std::exception&) {
-        return false;
+        eliminado = false;
     }
+    if (!eliminado && !Multiple)
+        MensajeAviso(QStringLiteral("¡ Este registro no puede eliminarse !"));
+    return eliminado;
 }
 
 bool TPartesTrabajo::CambiarFecha(const TClaveParte& c, const QDate& Fecha, const QTime& Hora)

@@ -131,7 +131,8 @@ public:
     // Deletes the part: outside a multiple deletion a "Sig:3" part asks first; a part of an
     // inspection report is refused (warned outside a multiple deletion); then in one transaction
     // the unposting, the delete and, with RecalculoCosteAutomatico "SI", the re-valuation of the
-    // order's entries. False when the part stays.
+    // order's entries. False when the part stays (a failed transaction warned outside a multiple
+    // deletion).
     bool Eliminar(const TClaveParte& Clave, bool Multiple = false);
     // Moves the part to another date and time: refused when the operator has a part there;
     // then in one transaction the unposting, the key moved (end date and time kept) and the
