@@ -2,7 +2,6 @@
 
 #include "core/data/components/Transaccion.h"
 #include "core/data/components/TXOQDatabase.h"
-#include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
@@ -362,8 +361,8 @@ bool TPartesTrabajo::PasoSecuencia(QVariantMap& Fila, bool Nueva)
         MensajeAviso(QStringLiteral("¡Esta operación es del exterior!"));
         return false;
     }
-    if (ModuloDatos && !TextoValor(r[2]).isEmpty())
-        ModuloDatos->MostrarAviso(QStringLiteral("Aviso por Defecto:"), TextoValor(r[2]));
+    if (MostrarAviso && !TextoValor(r[2]).isEmpty())
+        MostrarAviso(QStringLiteral("Aviso por Defecto:"), TextoValor(r[2]));
     Fila.insert(QStringLiteral("CodigoProceso"), TextoValor(r[1]));
     Fila.insert(QStringLiteral("PiezasContables"),
                 m_produccion.OperacionConInspeccionContable(orden, secuencia) ? QStringLiteral("NO")

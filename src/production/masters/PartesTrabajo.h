@@ -18,6 +18,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -79,6 +80,10 @@ public:
     // Posteo: the posting to use (the production module's when null).
     TPartesTrabajo(TXOQDatabase* Database, TMDProduccion& Produccion, IPosteoPartes* Posteo = nullptr);
     ~TPartesTrabajo();
+
+    // Shows the operation's warning text of a kind (the window installs the data module's
+    // viewer; none without windows).
+    std::function<void(const QString& Tipo, const QString& Texto)> MostrarAviso;
 
     // ---- Instants: dates at 00:00, times of day on 30/12/1899 to the second ----
     static QDateTime FechaParte(const QDate& Fecha);

@@ -139,6 +139,16 @@ TEST_P(PartesTrabajo, RemainingQuantityNeverBelowZeroAndAFinishedOperationWarned
     EXPECT_FALSE(f.contains("TiempoPreparacion")); // set-up already spent
 }
 
+TEST_P(PartesTrabajo, TheOperationsWarningIsShownWhenItIsChosen)
+{
+    Ejecutar("UPDATE OORDEN SET TextoAviso = 'Aviso por Defecto: usar gafas' WHERE NumeroSecuencia = 10");
+    QStringList mostrados;
+    S().MostrarAviso = [&](const QString& tipo, const QString& texto) { mostrados << tipo + "|" + texto; };
+    QVariantMap f = Fila(1, 8, 1, 10);
+    EXPECT_EQ(S().SalirColumna(f, "NumeroSecuencia", {}, true), TSalidaColumna::Aceptada);
+    EXPECT_EQ(mostrados, QStringList{"Aviso por Defecto:|Aviso por Defecto: usar gafas"});
+}
+
 TEST_P(PartesTrabajo, TimesInTheEntryUnitConvertedOnce)
 {
     const struct {

@@ -164,6 +164,10 @@ TfPRODTRAB::TfPRODTRAB(QWidget* parent) : TForm(parent)
         produccion = m_produccion.get();
     }
     m_partes = std::make_unique<TPartesTrabajo>(db, *produccion);
+    m_partes->MostrarAviso = [](const QString& Tipo, const QString& Texto) {
+        if (ModuloDatos)
+            ModuloDatos->MostrarAviso(Tipo, Texto);
+    };
     m_soloLectura = ModuloDatos && ModuloDatos->TipoAccesoPrograma(CodigoUsuarioActivo, Caption(),
                                                                    QStringLiteral("Silenciosa")) ==
                                        QLatin1String("Solo Lectura");
