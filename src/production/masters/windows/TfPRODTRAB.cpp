@@ -1,6 +1,7 @@
 #include "production/masters/windows/TfPRODTRAB.h"
 
 #include "core/data/components/SesionDatos.h"
+#include "core/dialogs/BusquedaRegistros.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/ClausulaWHEREParametros.h"
 #include "core/data/module/TModuloDatos.h"
@@ -172,6 +173,7 @@ TfPRODTRAB::TfPRODTRAB(QWidget* parent) : TForm(parent)
                                                                    QStringLiteral("Silenciosa")) ==
                                        QLatin1String("Solo Lectura");
     UltimaFecha = Reloj::Hoy();
+    Buscar = [](const QString& Tabla) { return BuscarRegistro(Tabla, 0); };
     CrearControles();
     CrearMenu();
     ActivarBotones();
@@ -222,6 +224,7 @@ void TfPRODTRAB::CrearControles()
                                            : QAbstractItemView::AllEditTriggers);
     connect(DBGrid1, &QTableWidget::cellChanged, this, &TfPRODTRAB::CeldaCambiada);
     connect(DBGrid1, &QTableWidget::currentCellChanged, this, &TfPRODTRAB::CeldaActual);
+    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, &TfPRODTRAB::DobleClickCelda);
     connect(DBGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
         if (!m_todasLeidas && v >= DBGrid1->verticalScrollBar()->maximum())
             LeerSiguientes();
@@ -576,6 +579,40 @@ void TfPRODTRAB::CancelarEdicion()
     }
     ActivarBotones();
     MostrarPanel();
+}
+
+void TfPRODTRAB::DobleClickCelda(int Fila, int Columna)
+{
+    static const QHash<QString, QString> tablas = {
+        {QStringLiteral("CodigoOperario"), QStringLiteral("OPERARIO")},
+        {QStringLiteral("NumeroOrden"), QStringLiteral("ORDEN")},
+        {QStringLiteral("NumeroSecuencia"), QStringLiteral("OORDEN")},
+        {QStringLiteral("CodigoProceso"), QStringLiteral("PROCESO")},
+        {QStringLiteral("CodigoTipoDefectuosas"), QStringLiteral("TIPDEFCT")},
+        {QStringLiteral("CodigoIncidencia"), QStringLiteral("INCIDENC")}};
+    const QString campo = CampoColumna(Columna);
+    if (m_soloLectura || !tablas.contains(campo) || (m_edicion && m_edicion->Fila != Fila))
+        return;
+    if (!m_edicion) {
+        const QVariantMap f = m_filas.value(Fila);
+        if (!TPartesTrabajo::PuedeEditar(f, campo))
+            return;
+        m_edicion = TEdicion{Fila, f, false, TPartesTrabajo::Clave(f), f.value(campo)};
+        ActivarBotones();
+    }
+    const QVariant r = Buscar ? Buscar(tablas.value(campo)) : QVariant();
+    const QVariantList valores =
+        r.typeId() == QMetaType::QVariantList || r.typeId() == QMetaType::QStringList ? r.toList() : QVariantList{r};
+    if (valores.isEmpty() || Nulo(valores.first()) || valores.first().toString().isEmpty())
+        return;
+    // An operation's key is its order and its sequence.
+    if (campo == QLatin1String("NumeroSecuencia")) {
+        m_edicion->Valores.insert(QStringLiteral("NumeroOrden"), VarianteAEntero(valores.value(0)));
+        m_edicion->Valores.insert(campo, VarianteAEntero(valores.value(1)));
+    } else {
+        m_edicion->Valores.insert(campo, ValorCelda(Columnas()[Columna], valores.first().toString()));
+    }
+    PintarFila(Fila);
 }
 
 void TfPRODTRAB::AgregarClick(QObject*)

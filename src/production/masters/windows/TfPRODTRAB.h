@@ -13,6 +13,7 @@
 #include <QList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -81,6 +82,12 @@ public:
     TPartesTrabajo& Partes() { return *m_partes; }
     // The panel's text of a shown field of the current row.
     QString TextoMostrado(const QString& Campo) const;
+
+    // The record search of a table (the program's by default; tests replace it): the key
+    // chosen, a list of values for a key of several fields; empty when cancelled.
+    std::function<QVariant(const QString& Tabla)> Buscar;
+    // A double click on a cell: the search of its column's code, the row put in edit first.
+    void DobleClickCelda(int Fila, int Columna);
 
     // ---- commands ----
     Q_INVOKABLE void AgregarClick(QObject* Sender = nullptr);

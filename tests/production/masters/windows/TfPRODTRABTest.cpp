@@ -191,6 +191,33 @@ TEST_P(VentanaPartes, ARefusedColumnKeepsTheCursorAndKeyEditsAreRefused)
     EXPECT_EQ(Celda(0, "CodigoTipoDefectuosas"), "0");
 }
 
+TEST_P(VentanaPartes, ADoubleClickSearchesTheColumnsCode)
+{
+    Partes();
+    AbrirEnOrden(5);
+    QString tabla;
+    w->Buscar = [&](const QString& t) {
+        tabla = t;
+        return t == "OORDEN" ? QVariant(QVariantList{1, 30}) : QVariant();
+    };
+    w->DobleClickCelda(0, Col("NumeroSecuencia"));
+    EXPECT_EQ(tabla, "OORDEN");
+    EXPECT_TRUE(w->Editando());
+    EXPECT_EQ(Celda(0, "NumeroOrden"), "1");
+    EXPECT_EQ(Celda(0, "NumeroSecuencia"), "30");
+    // A cancelled search changes nothing.
+    w->DobleClickCelda(0, Col("CodigoIncidencia"));
+    EXPECT_EQ(tabla, "INCIDENC");
+    EXPECT_EQ(Celda(0, "CodigoIncidencia"), "0");
+    // A stored row's key takes no search.
+    w->pbCancelarClick();
+    tabla.clear();
+    w->DobleClickCelda(0, Col("CodigoOperario"));
+    EXPECT_TRUE(tabla.isEmpty());
+    EXPECT_FALSE(w->Editando());
+    EXPECT_EQ(Celda(0, "NumeroSecuencia"), "10");
+}
+
 TEST_P(VentanaPartes, AReadOnlyUserSeesThePartsAndCannotEditThem)
 {
     Partes();
