@@ -7,6 +7,7 @@
 #include "production/masters/windows/TfPRODEOPA.h"
 #include "production/masters/windows/TfPRODPROC.h"
 #include "production/masters/windows/TfPRODRUTA.h"
+#include "production/masters/windows/TfPRODTRAB.h"
 
 void RegistrarMaestrosProduccion()
 {
@@ -15,6 +16,7 @@ void RegistrarMaestrosProduccion()
     RegistrarClaseVentana<TfPRODPROC>(QStringLiteral("TfPRODPROC"));
     RegistrarClaseVentana<TfPRODCAPR>(QStringLiteral("TfPRODCAPR"));
     RegistrarClaseVentana<TfPRODEOPA>(QStringLiteral("TfPRODEOPA"));
+    RegistrarClaseVentana<TfPRODTRAB>(QStringLiteral("TfPRODTRAB"));
     // The supplier-quote window makes its operation specifications here.
     TEspecificacionesOfertaP::EspecificacionOperacion() = [](const TPropuestaEspecificacionOfP& Propuesta) {
         TfPRODEOPA::MostrarPropuesta(Propuesta);
