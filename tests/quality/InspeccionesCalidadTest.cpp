@@ -240,7 +240,7 @@ TEST_P(ServicioInspecciones, AResolvedNonConformityNeedsTheRight)
         "¡Se ha producido un error eliminando el informe: 1! Motivo: No es posible eliminar el Informe de No "
         "Conformidad Nº: 4 por estar resuelto."));
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM LINSPECC").toInt() + Leer("SELECT COUNT(*) FROM NOCONFM").toInt(), 2);
-    servicio->Autorizado = [](const QString& t) { return t == TServicioInspecciones::kRevocarResueltos; };
+    servicio->ProcesoAutorizado = [](const QString& t) { return t == TServicioInspecciones::kRevocarResueltos; };
     EXPECT_TRUE(servicio->EliminarInforme(1, false));
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM NOCONFM").toInt(), 0);
 }
