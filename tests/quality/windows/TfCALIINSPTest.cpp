@@ -166,6 +166,39 @@ TEST_P(VentanaInspecciones, DeletingAReceiptReportAsksAndRollsBackOnNo)
               0);
 }
 
+TEST_P(VentanaInspecciones, TheAttachmentsGoWithTheReportAndItsNonConformitiesOrStay)
+{
+    Tabla("DOCUTRON");
+    Ejecutar("UPDATE INSPECC SET NumeroDocumento = 'OF:9/10'");
+    Ejecutar("INSERT INTO NOCONFM (NumeroInforme, NumeroDocumento, Situacion) VALUES (3, 'II:1', 'No Resuelto')");
+    Ejecutar("INSERT INTO DOCUTRON (NombreTabla, ClaveTabla, Nombre) VALUES ('INSPECC', '1', 'Acta'), "
+             "('NOCONFM', '3', 'Foto'), ('NOCONFM', '4', 'Otra')");
+    w->Table1->Refresh();
+    // A fault at the report's own row: nothing goes.
+    if (GetParam() == TSqlEngine::PostgreSQL) {
+        ASSERT_TRUE(Empresa().ExecuteNative("CREATE FUNCTION rechazar() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
+                                            "'rechazado'; END $$ LANGUAGE plpgsql").ok);
+        ASSERT_TRUE(Empresa()
+                        .ExecuteNative("CREATE TRIGGER rechazar BEFORE DELETE ON inspecc FOR EACH ROW EXECUTE "
+                                       "FUNCTION rechazar()")
+                        .ok);
+    } else {
+        Ejecutar("CREATE TRIGGER rechazar BEFORE DELETE ON INSPECC BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+    }
+    sink.Script({"SI"});
+    w->Eliminar1Click();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM DOCUTRON").toInt(), 3);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM NOCONFM").toInt() + Leer("SELECT COUNT(*) FROM LINSPECC").toInt(), 3);
+    if (GetParam() == TSqlEngine::PostgreSQL)
+        ASSERT_TRUE(Empresa().ExecuteNative("DROP TRIGGER rechazar ON inspecc").ok);
+    else
+        Ejecutar("DROP TRIGGER rechazar");
+    sink.Script({"SI"});
+    w->Eliminar1Click();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM INSPECC").toInt(), 0);
+    EXPECT_EQ(Leer("SELECT ClaveTabla FROM DOCUTRON").toString(), "4");
+}
+
 TEST_P(VentanaInspecciones, AutomaticCompletionPosts)
 {
     sink.Script({"SI"});
