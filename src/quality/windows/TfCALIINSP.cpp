@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -135,6 +136,14 @@ void TfCALIINSP::CrearCabecera()
     FijarFechaDocumento(EditFecha);
     EditNumeroDocumento = edit(kDocumentoInspeccion, QStringLiteral("Documento"), 0, 2);
     validar(EditNumeroDocumento, EditNumeroDocumento);
+    EditNumeroDocumento->OnDblClick = [this](QObject*) { BuscarDatosDBEdit(EditNumeroDocumento); };
+    pbVer_BusquedaEspecial = new QPushButton(QStringLiteral("..."), panel);
+    pbVer_BusquedaEspecial->setObjectName(QStringLiteral("pbVer_BusquedaEspecial"));
+    pbVer_BusquedaEspecial->setToolTip(
+        QStringLiteral("Buscar el informe en los registros de entrada de operaciones externas (Ctrl+B)"));
+    pbVer_BusquedaEspecial->setShortcut(QKeySequence(QStringLiteral("Ctrl+B")));
+    connect(pbVer_BusquedaEspecial, &QPushButton::clicked, this, [this] { pbVer_BusquedaEspecialClick(); });
+    rejilla->addWidget(pbVer_BusquedaEspecial, 0, 6);
     EditCodigoGama = new TDBComboBox(panel);
     EditCodigoGama->SetName(QStringLiteral("EditCodigoGama"));
     EditCodigoGama->SetStyle(csDropDown);
@@ -170,6 +179,7 @@ void TfCALIINSP::CrearCabecera()
     EditCodigoDemerito->SetDataSource(DataSource1);
     EditCodigoDemerito->SetDataField(QStringLiteral("CodigoDemerito"));
     validar(EditCodigoDemerito, EditCodigoDemerito);
+    EditCodigoDemerito->OnDblClick = [this](QObject*) { BuscarDatosDBEdit(EditCodigoDemerito); };
     poner(EditCodigoDemerito, QStringLiteral("Demérito"), 3, 0);
     EditPuntosDemerito = edit(QStringLiteral("PuntosDemerito"), QStringLiteral("Puntos"), 3, 1);
     EditNivelModificacion = edit(QStringLiteral("NivelModificacion"), QStringLiteral("N.Modificación"), 3, 2);
@@ -624,4 +634,66 @@ TForm* TfCALIINSP::ConsultarNoConformidadesArticulo()
     consulta->FiltrarArticulo(articulo);
     consulta->show();
     return consulta;
+}
+
+void TfCALIINSP::BuscarDatosDBEdit(QObject* Sender)
+{
+    auto* control = qobject_cast<QWidget*>(Sender ? Sender : QApplication::focusWidget());
+    if (!Table1->Active() || (control != EditNumeroDocumento && control != EditCodigoDemerito) || !EditarCabecera())
+        return;
+    const auto elegir = [this](const QString& Tabla) {
+        const QVariant elegido = BuscarRegistroCabecera(Tabla, QString());
+        return elegido.isNull() ? QVariantList()
+                                : elegido.typeId() == QMetaType::QVariantList ? elegido.toList() : QVariantList{elegido};
+    };
+    if (control == EditCodigoDemerito) {
+        const QVariantList claves = elegir(QStringLiteral("DEMERITO"));
+        if (!claves.isEmpty()) {
+            Table1->FieldByName(QStringLiteral("CodigoDemerito"))->SetValue(claves[0]);
+            m_demeritoCambiado = true;
+        }
+        return;
+    }
+    using K = TClaseEnlaceInspeccion;
+    const QString actual = Table1->FieldByName(kDocumentoInspeccion)->AsString();
+    struct TBusqueda {
+        K clase;
+        const char* tabla;
+        const char* prefijo;
+        bool conLinea;
+    };
+    static const TBusqueda busquedas[] = {
+        {K::Operacion, "OORDEN", "OF:", true},        {K::OrdenTrabajo, "ORDENF", "OT:", false},
+        {K::UnidadInterna, "UDADINT", "UI:", true},   {K::UnidadExterna, "UDADEXT", "UE:", true},
+        {K::UnidadComercial, "UDADCOM", "UC:", true}, {K::LineaPedido, "LPEDIDOC", "PP:", true},
+        {K::LineaRecepcion, "LENTRADA", "", true},
+    };
+    const K clase = TReglasInspeccion::Clase(actual);
+    const TBusqueda* b = nullptr;
+    for (const TBusqueda& x : busquedas)
+        if (x.clase == clase)
+            b = &x;
+    const QString tabla = b ? QString::fromLatin1(b->tabla) : QStringLiteral("ENTRADA");
+    const QVariantList claves = elegir(tabla);
+    const bool conLinea = b && b->conLinea;
+    if (claves.size() < (conLinea ? 2 : 1))
+        return;
+    const QString texto = QString::fromLatin1(b ? b->prefijo : "") + claves[0].toString() +
+                          (conLinea ? QStringLiteral("/") + claves[1].toString() : QString());
+    Table1->FieldByName(kDocumentoInspeccion)->SetValue(texto);
+}
+
+bool TfCALIINSP::pbVer_BusquedaEspecialClick(QObject*)
+{
+    if (!Table1->Active() || Estado() != TEstadoMaestro::Consulta)
+        return false;
+    const QVariant elegido = BuscarRegistroCabecera(QStringLiteral("LENTRADA"), QString());
+    const QVariantList claves = elegido.typeId() == QMetaType::QVariantList ? elegido.toList() : QVariantList{elegido};
+    if (elegido.isNull() || claves.size() < 2)
+        return false;
+    const QString registro = claves[0].toString();
+    if (SituarEnDocumento(registro + QStringLiteral("/") + claves[1].toString()) || SituarEnDocumento(registro))
+        return true;
+    MensajeInformacion(QStringLiteral("¡No se ha encontrado el informe!"));
+    return false;
 }

@@ -78,6 +78,13 @@ public:
     // After a header save: the inspected article's non-conformities, when it has any and the
     // user wants them; the query opened (nullptr otherwise).
     TForm* ConsultarNoConformidadesArticulo();
+    // The searches of a double click: the document by the kind of link typed (the header put
+    // into edit first), the demerit code.
+    Q_INVOKABLE void BuscarDatosDBEdit(QObject* Sender = nullptr);
+    // "Buscar el informe en los registros de entrada de operaciones externas (Ctrl+B)": the
+    // report of a receipt line chosen, or of its receipt; false when none was found.
+    Q_INVOKABLE bool pbVer_BusquedaEspecialClick(QObject* Sender = nullptr);
+    QPushButton* pbVer_BusquedaEspecial = nullptr;
     // The checks of a line's cell being left: false keeps the cursor there.
     bool ComprobarCelda(const QString& Campo) override;
     // Places the window on a report; false when there is none of that number.

@@ -224,14 +224,17 @@ void TfCALINCON::CrearPaginaNoConformidad(QWidget* Pagina)
         ++fila;
     };
     EditDeclarante = Edit(Pagina, QStringLiteral("Declarante"));
+    EditDeclarante->OnDblClick = [this](QObject*) { BuscarDatosDBEdit(EditDeclarante); };
     poner(QStringLiteral("Declarante"), EditDeclarante);
     EditCodigoCuenta = Edit(Pagina, QStringLiteral("CodigoCuenta"));
     EditNombreCuenta = CampoCalculadoNC(Pagina, QStringLiteral("EditNombreCuenta"));
     EditCodigoCuenta->OnExit = [this](QObject*) { MostrarNombres(); };
+    EditCodigoCuenta->OnDblClick = [this](QObject*) { BuscarDatosDBEdit(EditCodigoCuenta); };
     poner(QStringLiteral("Cuenta"), EditCodigoCuenta, EditNombreCuenta);
     EditCodigoArticulo = Edit(Pagina, QStringLiteral("CodigoArticulo"));
     EditDescripcionArticulo = CampoCalculadoNC(Pagina, QStringLiteral("EditDescripcionArticulo"));
     EditCodigoArticulo->OnExit = [this](QObject*) { MostrarNombres(); };
+    EditCodigoArticulo->OnDblClick = [this](QObject*) { BuscarDatosDBEdit(EditCodigoArticulo); };
     poner(QStringLiteral("Artículo"), EditCodigoArticulo, EditDescripcionArticulo);
     EditTipoNC = new TDBComboBox(Pagina);
     EditTipoNC->SetName(QStringLiteral("EditTipoNC"));
@@ -316,6 +319,7 @@ void TfCALINCON::CrearPaginaResolucion(QWidget* Pagina)
 
 void TfCALINCON::ValidarAlSalir(TDBEdit* Control)
 {
+    Control->OnDblClick = [this, Control](QObject*) { BuscarDatosDBEdit(Control); };
     Control->OnExit = [this, Control](QObject*) {
         if (!SalirControl(Control))
             QTimer::singleShot(0, Control, [Control] { Control->setFocus(Qt::OtherFocusReason); });

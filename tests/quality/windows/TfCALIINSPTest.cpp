@@ -5,6 +5,7 @@
 #include "quality/CalidadFixture.h"
 
 #include "core/data/components/TXOQTable.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/db/dataset/Field.h"
@@ -431,6 +432,54 @@ TEST_P(VentanaInspecciones, AfterASaveTheArticlesNonConformitiesAreOffered)
     sink.Script({"NO"});
     EXPECT_EQ(w->ConsultarNoConformidadesArticulo(), nullptr);
     ModuloDatos = central;
+}
+
+TEST_P(VentanaInspecciones, TheDocumentSearchFollowsTheKindOfLink)
+{
+    const TInteraccionDatos guardada = InteraccionDatos();
+    QStringList buscadas;
+    QVariant respuesta;
+    InteraccionDatos().BuscarRegistro = [&](const QString& tabla, const QString&) {
+        buscadas << tabla;
+        return respuesta;
+    };
+    struct Caso {
+        const char* actual;
+        const char* tabla;
+        QVariantList claves;
+        const char* texto;
+    } casos[] = {{"OF:1/1", "OORDEN", {12, 20}, "OF:12/20"}, {"UE:3/A", "UDADEXT", {4, "B"}, "UE:4/B"},
+                 {"PP:1/1", "LPEDIDOC", {7, 2}, "PP:7/2"},   {"500/1", "LENTRADA", {600, 3}, "600/3"},
+                 {"500", "ENTRADA", {601}, "601"},           {"OT:2", "ORDENF", {9}, "OT:9"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.actual);
+        buscadas.clear();
+        respuesta = QVariant(c.claves);
+        w->Table1->Edit();
+        w->Table1->FieldByName("NumeroDocumento")->SetValue(c.actual);
+        w->BuscarDatosDBEdit(w->EditNumeroDocumento);
+        EXPECT_EQ(buscadas, QStringList{c.tabla});
+        EXPECT_EQ(w->Table1->FieldByName("NumeroDocumento")->AsString(), c.texto);
+        // A cancelled search leaves the text.
+        respuesta = QVariant();
+        w->BuscarDatosDBEdit(w->EditNumeroDocumento);
+        EXPECT_EQ(w->Table1->FieldByName("NumeroDocumento")->AsString(), c.texto);
+        w->pbCancelarClick();
+    }
+    // The report of a receipt line, else of its receipt.
+    Ejecutar("INSERT INTO INSPECC (NumeroInforme, NumeroDocumento, Estado) VALUES (2, '700', 'Pendiente')");
+    w->Table1->Refresh();
+    respuesta = QVariant(QVariantList{500, 1});
+    EXPECT_TRUE(w->pbVer_BusquedaEspecialClick());
+    EXPECT_EQ(w->Table1->FieldByName("NumeroInforme")->AsInteger(), 1);
+    respuesta = QVariant(QVariantList{700, 4});
+    EXPECT_TRUE(w->pbVer_BusquedaEspecialClick());
+    EXPECT_EQ(w->Table1->FieldByName("NumeroInforme")->AsInteger(), 2);
+    sink.Clear();
+    respuesta = QVariant(QVariantList{800, 1});
+    EXPECT_FALSE(w->pbVer_BusquedaEspecialClick());
+    EXPECT_TRUE(MensajeMostrado("¡No se ha encontrado el informe!"));
+    InteraccionDatos() = guardada;
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaInspecciones);

@@ -7,6 +7,7 @@
 #include "quality/CalidadFixture.h"
 
 #include "core/data/components/TXOQTable.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/base/Reloj.h"
@@ -203,6 +204,75 @@ TEST_P(VentanaNoConformidades, AFailedDeletionKeepsTheAttachments)
     w->Eliminar1Click();
     EXPECT_EQ(Informes(), 1);
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM DOCUTRON").toInt(), 1);
+}
+
+TEST_P(VentanaNoConformidades, TheLookUpsFollowTheOrigin)
+{
+    const TInteraccionDatos guardada = InteraccionDatos();
+    QStringList buscadas;
+    QVariant respuesta;
+    InteraccionDatos().BuscarRegistro = [&](const QString& tabla, const QString&) {
+        buscadas << tabla;
+        return respuesta;
+    };
+    Informe(12, "No Resuelto");
+    Abrir();
+    ASSERT_TRUE(w->SituarEnInforme(12));
+    struct Caso {
+        const char* origen;
+        QWidget* control;
+        const char* tabla;
+        QVariantList claves;
+        const char* campo;
+        QVariant valor;
+    } casos[] = {
+        {"Cliente", w->EditNumeroDocumento, "LALBARAN", {55, 1}, "NumeroDocumento", "AL:55/1"},
+        {"Proveedor", w->EditNumeroDocumento, "LENTRADA", {1234, 2}, "NumeroDocumento", "RE:1234/2"},
+        {"Inspeccion", w->EditNumeroDocumento, "INSPECC", {9}, "NumeroDocumento", "II:9"},
+        {"Proveedor", w->EditDeclarante, "PROVEEDR", {30}, "Declarante", "Forjas"},
+        {"Interno", w->EditDeclarante, "OPERARIO", {4}, "Declarante", "Luis"},
+        {"Proveedor", w->EditCodigoCuenta, "PROVEEDR", {30}, "CodigoCuenta", 30},
+        {"Cliente", w->EditCodigoArticulo, "ARTICULO", {"EJE"}, "CodigoArticulo", "EJE"},
+        {"Cliente", w->EditGrAnalisisMotivoNC, "GRANALIS", {"G1"}, "GrAnalisisMotivoNC", "G1"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tabla) + " " + c.origen);
+        buscadas.clear();
+        respuesta = QVariant(c.claves);
+        w->Table1->Edit();
+        w->Table1->FieldByName("Origen")->SetValue(c.origen);
+        w->EditOrigen->setEditText(c.origen);
+        w->BuscarDatosDBEdit(c.control);
+        EXPECT_EQ(buscadas, QStringList{c.tabla});
+        EXPECT_EQ(w->Table1->FieldByName(c.campo)->AsString(), c.valor.toString());
+        w->pbCancelarClick();
+    }
+    // "Interno" asks for an order operation, then a work order: the second choice stands.
+    buscadas.clear();
+    respuesta = QVariant(QVariantList{7, 20});
+    w->Table1->Edit();
+    w->Table1->FieldByName("Origen")->SetValue("Interno");
+    w->EditOrigen->setEditText("Interno");
+    sink.Script({"SI", "NO"});
+    w->BuscarDatosDBEdit(w->EditNumeroDocumento);
+    EXPECT_EQ(buscadas, QStringList{"OORDEN"});
+    EXPECT_EQ(w->Table1->FieldByName("NumeroDocumento")->AsString(), "OF:7/20");
+    sink.Script({"SI", "SI"});
+    w->BuscarDatosDBEdit(w->EditNumeroDocumento);
+    EXPECT_EQ(w->Table1->FieldByName("NumeroDocumento")->AsString().left(3), "OT:");
+    w->pbCancelarClick();
+    InteraccionDatos() = guardada;
+}
+
+TEST_P(VentanaNoConformidades, TheInspectionWindowOpensTheReportsOfItsInspection)
+{
+    Ejecutar("INSERT INTO INSPECC (NumeroInforme, NumeroDocumento, Estado) VALUES (9, '1234/2', 'Terminado')");
+    Ejecutar("INSERT INTO NOCONFM (NumeroInforme, NumeroDocumento, Situacion) VALUES (21, 'II:9', 'No Resuelto')");
+    Abrir();
+    ASSERT_TRUE(w->SituarEnDocumento("II:9"));
+    EXPECT_EQ(w->Table1->FieldByName("NumeroInforme")->AsInteger(), 21);
+    EXPECT_EQ(w->EditDocumentoRelacionado->text(), "1234/2");
+    EXPECT_FALSE(w->SituarEnDocumento("II:10"));
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaNoConformidades);
