@@ -8,6 +8,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
 #include "production/core/TMDProduccion.h"
+#include "quality/ConsultasCalidad.h"
 #include "stock/TMDAlmacen.h"
 
 #include <QDateTime>
@@ -15,14 +16,6 @@
 namespace
 {
 const QString kProveedor = QStringLiteral("Proveedor");
-
-// A part of a link as a number; false for none or a text that is not one.
-bool Entero(const QString& Texto, int& Valor)
-{
-    bool ok = false;
-    Valor = Texto.trimmed().toInt(&ok);
-    return ok;
-}
 
 struct TGrupo {
     TControlNoConformidad control;
@@ -75,8 +68,7 @@ QVariantMap TServicioNoConformidades::ValoresNuevo()
 
 QVariantList TServicioNoConformidades::Fila(const QString& Sql, const QVariantList& Valores)
 {
-    const TSqlResult r = m_db->Conexion().Execute(Sql, Valores);
-    return r.ok && !r.rows.isEmpty() ? r.rows[0] : QVariantList();
+    return PrimeraFilaCalidad(m_db->Conexion(), Sql, Valores);
 }
 
 bool TServicioNoConformidades::Existe(const QString& Sql, const QVariantList& Valores)
@@ -93,8 +85,8 @@ int TServicioNoConformidades::SiguienteNumero()
 bool TServicioNoConformidades::ExisteOperacion(const QString& Enlace, int* Orden, int* Secuencia)
 {
     int orden = 0, secuencia = 0;
-    if (!Entero(DatoDestino(QStringLiteral("OF"), Enlace), orden) ||
-        !Entero(DatoDestino(QStringLiteral("SEC"), Enlace), secuencia))
+    if (!EnteroEnlaceCalidad(DatoDestino(QStringLiteral("OF"), Enlace), orden) ||
+        !EnteroEnlaceCalidad(DatoDestino(QStringLiteral("SEC"), Enlace), secuencia))
         return false;
     if (Orden)
         *Orden = orden;
@@ -111,7 +103,7 @@ void TServicioNoConformidades::ValidarDocumento(QVariantMap& F, bool AlSalir, QS
         return;
     if (EsDestinoOF(documento)) {
         int orden = 0, secuencia = 0;
-        Entero(DatoDestino(QStringLiteral("OF"), documento), orden);
+        EnteroEnlaceCalidad(DatoDestino(QStringLiteral("OF"), documento), orden);
         if (AlSalir) {
             const QVariantList cliente = Fila(QStringLiteral("SELECT CodigoCliente FROM ORDEN WHERE Numero = ?"), {orden});
             if (!cliente.isEmpty())
@@ -139,7 +131,7 @@ void TServicioNoConformidades::ValidarDocumento(QVariantMap& F, bool AlSalir, QS
     if (EsDestinoII(documento)) {
         int informe = 0;
         const QVariantList i =
-            Entero(DatoDestino(QStringLiteral("II"), documento), informe)
+            EnteroEnlaceCalidad(DatoDestino(QStringLiteral("II"), documento), informe)
                 ? Fila(QStringLiteral("SELECT CantidadDefectuosas FROM INSPECC WHERE NumeroInforme = ?"), {informe})
                 : QVariantList();
         if (i.isEmpty())
@@ -167,8 +159,8 @@ void TServicioNoConformidades::ValidarDocumento(QVariantMap& F, bool AlSalir, QS
         if (!e.es)
             continue;
         int numero = 0, linea = 0;
-        const bool conNumero = Entero(DatoDestino(QString::fromLatin1(e.parte), documento), numero);
-        const bool conLinea = Entero(DatoDestino(QStringLiteral("Lin"), documento), linea);
+        const bool conNumero = EnteroEnlaceCalidad(DatoDestino(QString::fromLatin1(e.parte), documento), numero);
+        const bool conLinea = EnteroEnlaceCalidad(DatoDestino(QStringLiteral("Lin"), documento), linea);
         const QString clave = QString::fromLatin1(e.clave);
         // The document's account is the report's, at every post too.
         const QVariantList cabecera =
@@ -271,9 +263,9 @@ TServicioNoConformidades::TNombres TServicioNoConformidades::Nombres(const QVari
     // Parts that are not numbers name nothing: 0 finds no row.
     int informe = 0, orden = 0, secuencia = 0;
     if (EsDestinoII(documento))
-        Entero(DatoDestino(QStringLiteral("II"), documento), informe);
-    const bool operacion = EsDestinoOF(articulo) && Entero(DatoDestino(QStringLiteral("OF"), articulo), orden) &&
-                           Entero(DatoDestino(QStringLiteral("SEC"), articulo), secuencia);
+        EnteroEnlaceCalidad(DatoDestino(QStringLiteral("II"), documento), informe);
+    const bool operacion = EsDestinoOF(articulo) && EnteroEnlaceCalidad(DatoDestino(QStringLiteral("OF"), articulo), orden) &&
+                           EnteroEnlaceCalidad(DatoDestino(QStringLiteral("SEC"), articulo), secuencia);
     const QVariantList f = Fila(
         QStringLiteral("SELECT (SELECT NumeroDocumento FROM INSPECC WHERE NumeroInforme = ?), "
                        "(SELECT Nombre FROM PROVEEDR WHERE Codigo = ?), (SELECT Nombre FROM CLIENTE WHERE Codigo = ?), "

@@ -5,18 +5,12 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
 #include "production/core/TMDProduccion.h"
+#include "quality/ConsultasCalidad.h"
 
 #include <QRegularExpression>
 
 namespace
 {
-bool EnteroEnlace(const QString& Texto, int& Valor)
-{
-    bool ok = false;
-    Valor = Texto.trimmed().toInt(&ok);
-    return ok;
-}
-
 // The codes of a memo of plans, one a line.
 QStringList CodigosMemo(const QString& Memo)
 {
@@ -83,8 +77,7 @@ TClaseEnlaceInspeccion TReglasInspeccion::Clase(const QString& D)
 
 QVariantList TReglasInspeccion::Fila(const QString& Sql, const QVariantList& Valores)
 {
-    const TSqlResult r = m_db->Conexion().Execute(Sql, Valores);
-    return r.ok && !r.rows.isEmpty() ? r.rows[0] : QVariantList();
+    return PrimeraFilaCalidad(m_db->Conexion(), Sql, Valores);
 }
 
 bool TReglasInspeccion::Existe(const QString& Sql, const QVariantList& Valores)
@@ -104,8 +97,8 @@ void TReglasInspeccion::ValidarDocumento(QVariantMap& F, bool AlSalir, QStringLi
     case K::Operacion: {
         P.PanelOF = true;
         int orden = 0, secuencia = 0;
-        const bool numeros = EnteroEnlace(DatoDestino(QStringLiteral("OF"), d), orden) &&
-                             EnteroEnlace(DatoDestino(QStringLiteral("SEC"), d), secuencia);
+        const bool numeros = EnteroEnlaceCalidad(DatoDestino(QStringLiteral("OF"), d), orden) &&
+                             EnteroEnlaceCalidad(DatoDestino(QStringLiteral("SEC"), d), secuencia);
         if (!numeros || !Existe(QStringLiteral("SELECT 1 FROM ORDEN WHERE Numero = ?"), {orden})) {
             Avisos << QStringLiteral("¡No existe la Orden de Fabricación!");
             break;
@@ -136,7 +129,7 @@ void TReglasInspeccion::ValidarDocumento(QVariantMap& F, bool AlSalir, QStringLi
     case K::UnidadComercial: {
         P.PanelOF = true;
         int orden = 0;
-        const QVariantList ot = EnteroEnlace(DatoDestino(QStringLiteral("OT"), d), orden)
+        const QVariantList ot = EnteroEnlaceCalidad(DatoDestino(QStringLiteral("OT"), d), orden)
                                     ? Fila(QStringLiteral("SELECT Cantidad FROM ORDENF WHERE NumeroOrden = ?"), {orden})
                                     : QVariantList();
         if (ot.isEmpty()) {
@@ -163,8 +156,8 @@ void TReglasInspeccion::ValidarDocumento(QVariantMap& F, bool AlSalir, QStringLi
     case K::LineaPedido: {
         int pedido = 0, linea = 0;
         const QVariantList l =
-            EnteroEnlace(DatoDestino(QStringLiteral("PP"), d), pedido) &&
-                    EnteroEnlace(DatoDestino(QStringLiteral("Lin"), d), linea)
+            EnteroEnlaceCalidad(DatoDestino(QStringLiteral("PP"), d), pedido) &&
+                    EnteroEnlaceCalidad(DatoDestino(QStringLiteral("Lin"), d), linea)
                 ? Fila(QStringLiteral("SELECT Cantidad FROM LPEDIDOC WHERE NumeroPedido = ? AND Linea = ?"), {pedido, linea})
                 : QVariantList();
         if (l.isEmpty())
@@ -179,10 +172,10 @@ void TReglasInspeccion::ValidarDocumento(QVariantMap& F, bool AlSalir, QStringLi
         F.insert(QStringLiteral("CodigoCuenta"), 0);
         F.insert(QStringLiteral("CodigoArticulo"), QString());
         int registro = 0, linea = 0;
-        const bool numero = EnteroEnlace(DatoDestino(QStringLiteral("Doc"), d), registro);
+        const bool numero = EnteroEnlaceCalidad(DatoDestino(QStringLiteral("Doc"), d), registro);
         QVariantList fila;
         if (clase == K::LineaRecepcion) {
-            if (numero && EnteroEnlace(DatoDestino(QStringLiteral("Lin"), d), linea))
+            if (numero && EnteroEnlaceCalidad(DatoDestino(QStringLiteral("Lin"), d), linea))
                 fila = Fila(QStringLiteral("SELECT CodigoProveedor, CodigoArticulo, Cantidad FROM LENTRADA "
                                            "WHERE NumeroRegistro = ? AND Linea = ?"),
                             {registro, linea});
@@ -275,8 +268,8 @@ TReglasInspeccion::TGamas TReglasInspeccion::GamasPermitidas(const QString& d)
     case K::Recepcion:
         return g;
     case K::Operacion:
-        if (EnteroEnlace(DatoDestino(QStringLiteral("OF"), d), numero) &&
-            EnteroEnlace(DatoDestino(QStringLiteral("SEC"), d), linea))
+        if (EnteroEnlaceCalidad(DatoDestino(QStringLiteral("OF"), d), numero) &&
+            EnteroEnlaceCalidad(DatoDestino(QStringLiteral("SEC"), d), linea))
             g.Codigos = GamasExistentes(
                 CodigosMemo(Fila(QStringLiteral("SELECT CodigoGama FROM OORDEN WHERE NumeroOrden = ? AND NumeroSecuencia = ?"),
                                  {numero, linea})
@@ -290,7 +283,7 @@ TReglasInspeccion::TGamas TReglasInspeccion::GamasPermitidas(const QString& d)
     case K::UnidadInterna:
     case K::UnidadExterna:
     case K::UnidadComercial: {
-        if (!EnteroEnlace(DatoDestino(QStringLiteral("OT"), d), numero) ||
+        if (!EnteroEnlaceCalidad(DatoDestino(QStringLiteral("OT"), d), numero) ||
             !Existe(QStringLiteral("SELECT 1 FROM ORDENF WHERE NumeroOrden = ?"), {numero}))
             return g;
         if (const TUnidad* u = Unidad(clase)) {
@@ -314,8 +307,8 @@ TReglasInspeccion::TGamas TReglasInspeccion::GamasPermitidas(const QString& d)
     case K::LineaRecepcion: {
         const bool pedido = clase == K::LineaPedido;
         QVariantList l;
-        if (EnteroEnlace(DatoDestino(pedido ? QStringLiteral("PP") : QStringLiteral("Doc"), d), numero) &&
-            EnteroEnlace(DatoDestino(QStringLiteral("Lin"), d), linea))
+        if (EnteroEnlaceCalidad(DatoDestino(pedido ? QStringLiteral("PP") : QStringLiteral("Doc"), d), numero) &&
+            EnteroEnlaceCalidad(DatoDestino(QStringLiteral("Lin"), d), linea))
             l = Fila(pedido ? QStringLiteral("SELECT a.CodigoGama FROM LPEDIDOC l JOIN ARTICULO a ON a.Codigo = "
                                              "l.CodigoArticulo WHERE l.NumeroPedido = ? AND l.Linea = ?")
                             : QStringLiteral("SELECT a.CodigoGama FROM LENTRADA l JOIN ARTICULO a ON a.Codigo = "
@@ -333,8 +326,8 @@ TReglasInspeccion::TGamas TReglasInspeccion::GamasPermitidas(const QString& d)
 bool TReglasInspeccion::ImporteOperacionExterna(const QString& d, double Cantidad, double& Importe)
 {
     int orden = 0, secuencia = 0;
-    if (Clase(d) != TClaseEnlaceInspeccion::Operacion || !EnteroEnlace(DatoDestino(QStringLiteral("OF"), d), orden) ||
-        !EnteroEnlace(DatoDestino(QStringLiteral("SEC"), d), secuencia))
+    if (Clase(d) != TClaseEnlaceInspeccion::Operacion || !EnteroEnlaceCalidad(DatoDestino(QStringLiteral("OF"), d), orden) ||
+        !EnteroEnlaceCalidad(DatoDestino(QStringLiteral("SEC"), d), secuencia))
         return false;
     const QVariantList op = Fila(QStringLiteral("SELECT TipoOperacion, Tarifa FROM OORDEN WHERE NumeroOrden = ? AND "
                                                 "NumeroSecuencia = ?"),
@@ -382,8 +375,8 @@ QString TReglasInspeccion::ArticuloInspeccionado(const QString& d)
     using K = TClaseEnlaceInspeccion;
     const auto componente = [this](const QString& Enlace) {
         int orden = 0, secuencia = 0;
-        if (!EnteroEnlace(DatoDestino(QStringLiteral("OF"), Enlace), orden) ||
-            !EnteroEnlace(DatoDestino(QStringLiteral("SEC"), Enlace), secuencia))
+        if (!EnteroEnlaceCalidad(DatoDestino(QStringLiteral("OF"), Enlace), orden) ||
+            !EnteroEnlaceCalidad(DatoDestino(QStringLiteral("SEC"), Enlace), secuencia))
             return QString();
         return Fila(QStringLiteral("SELECT CodigoComponente FROM OORDEN WHERE NumeroOrden = ? AND NumeroSecuencia = ?"),
                     {orden, secuencia})
@@ -398,9 +391,9 @@ QString TReglasInspeccion::ArticuloInspeccionado(const QString& d)
     // Any other link is read as a receipt's: its number before "/", its line after (1 without).
     int registro = 0, linea = 1;
     const QString texto = d.mid(d.indexOf(QLatin1Char(':')) + 1);
-    if (!EnteroEnlace(ExtraerElemento(0, texto, QStringLiteral("/")), registro))
+    if (!EnteroEnlaceCalidad(ExtraerElemento(0, texto, QStringLiteral("/")), registro))
         return {};
-    if (texto.contains(QLatin1Char('/')) && !EnteroEnlace(ExtraerElemento(1, texto, QStringLiteral("/")), linea))
+    if (texto.contains(QLatin1Char('/')) && !EnteroEnlaceCalidad(ExtraerElemento(1, texto, QStringLiteral("/")), linea))
         return {};
     const QString articulo = Fila(QStringLiteral("SELECT CodigoArticulo FROM LENTRADA WHERE NumeroRegistro = ? AND Linea = ?"),
                                   {registro, linea})
