@@ -348,6 +348,26 @@ bool TReglasInspeccion::LineaGama(const QString& CodigoGama, int LineaGamaContro
     return true;
 }
 
+QVariantMap TReglasInspeccion::DatosLineaGama(const QString& CodigoGama, int LineaGamaControl)
+{
+    static const QStringList campos{QStringLiteral("Especificacion"), QStringLiteral("NCA"),
+                                    QStringLiteral("Frecuencia"),     QStringLiteral("MetodoAnalisis"),
+                                    QStringLiteral("Condiciones"),    QStringLiteral("Instrumento"),
+                                    QStringLiteral("Modalidad")};
+    const QVariantList f = Fila(QStringLiteral("SELECT ") + campos.join(QStringLiteral(", ")) +
+                                    QStringLiteral(" FROM LGCNTROL WHERE Codigo = ? AND Linea = ?"),
+                                {CodigoGama, LineaGamaControl});
+    QVariantMap datos;
+    for (int i = 0; i < f.size() && i < campos.size(); ++i)
+        datos.insert(campos[i], f[i]);
+    return datos;
+}
+
+QString TReglasInspeccion::DescripcionGama(const QString& CodigoGama)
+{
+    return Fila(QStringLiteral("SELECT Descripcion FROM GCNTROL WHERE Codigo = ?"), {CodigoGama}).value(0).toString();
+}
+
 QString TReglasInspeccion::Especificacion(const QString& CodigoGama, int LineaGamaControl)
 {
     return Fila(QStringLiteral("SELECT Especificacion FROM LGCNTROL WHERE Codigo = ? AND Linea = ?"),

@@ -61,6 +61,11 @@ public:
 
     // The line's plan line: its description when it exists; false without one.
     bool LineaGama(const QString& CodigoGama, int LineaGamaControl, QString& Descripcion);
+    // What the window shows of the current line's plan line: Especificacion, NCA, Frecuencia,
+    // MetodoAnalisis, Condiciones, Instrumento and Modalidad (none without one).
+    QVariantMap DatosLineaGama(const QString& CodigoGama, int LineaGamaControl);
+    // The plan's description; empty when there is no such plan.
+    QString DescripcionGama(const QString& CodigoGama);
     // The plan line's tolerance (its Especificacion).
     QString Especificacion(const QString& CodigoGama, int LineaGamaControl);
     // Whether a mean value keeps within a tolerance "low...high" (either bound may be

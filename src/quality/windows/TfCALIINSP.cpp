@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -70,6 +71,26 @@ TfCALIINSP::TfCALIINSP(QWidget* parent)
                         {"Estado", "Estado"}});
     Table2 = TablaLineas();
     DBGrid1 = RejillaLineas();
+    Panel3 = new QWidget(Cuerpo());
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    auto* panel3 = new QHBoxLayout(Panel3);
+    panel3->setContentsMargins(0, 0, 0, 0);
+    for (const char* campo : {"Especificacion", "NCA", "Frecuencia", "MetodoAnalisis", "Condiciones", "Instrumento"}) {
+        auto* e = new QLineEdit(Panel3);
+        e->setObjectName(QStringLiteral("Edit") + QString::fromLatin1(campo));
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        e->setToolTip(QString::fromLatin1(campo));
+        panel3->addWidget(e);
+        CamposLineaGama.insert(QString::fromLatin1(campo), e);
+    }
+    Cuerpo()->layout()->addWidget(Panel3);
+    const auto desplazada = Table2->DataSet()->AfterScroll;
+    Table2->DataSet()->AfterScroll = [this, desplazada](TDataSet* ds) {
+        if (desplazada)
+            desplazada(ds);
+        MostrarLineaGama();
+    };
     DBGrid1->Columns[8]->PickList = EstadosLinea();
     SeguirCeldasLineas({"LineaGamaControl", "ValorMedio", "Estado"});
     TMDAlmacen* almacen = produccion->AlmacenActivo();
@@ -83,7 +104,22 @@ TfCALIINSP::TfCALIINSP(QWidget* parent)
     DBGrid1->Columns[7]->Visible = lotes;
 }
 
-TfCALIINSP::~TfCALIINSP() = default;
+TfCALIINSP::~TfCALIINSP()
+{
+    if (Table2)
+        Table2->DataSet()->AfterScroll = nullptr;
+}
+
+void TfCALIINSP::MostrarLineaGama()
+{
+    const bool conLinea = Table1->Active() && Table2->Active() && !Table2->IsEmpty();
+    const QVariantMap datos =
+        conLinea ? m_reglas->DatosLineaGama(Table1->FieldByName(QStringLiteral("CodigoGama"))->AsString(),
+                                            Table2->FieldByName(QStringLiteral("LineaGamaControl"))->AsInteger())
+                 : QVariantMap();
+    for (auto it = CamposLineaGama.cbegin(); it != CamposLineaGama.cend(); ++it)
+        it.value()->setText(datos.value(it.key()).toString());
+}
 
 void TfCALIINSP::CrearBotones()
 {
@@ -152,6 +188,11 @@ void TfCALIINSP::CrearCabecera()
     EditCodigoGama->OnEnter = [this](QObject*) { CargarGamas(); };
     validar(EditCodigoGama, EditCodigoGama);
     poner(EditCodigoGama, QStringLiteral("Código Gama"), 1, 0);
+    EditDescripcionGama = new QLineEdit(panel);
+    EditDescripcionGama->setObjectName(QStringLiteral("EditDescripcionGama"));
+    EditDescripcionGama->setReadOnly(true);
+    EditDescripcionGama->setFocusPolicy(Qt::NoFocus);
+    rejilla->addWidget(EditDescripcionGama, 1, 6);
     EditCantidadBuenas = edit(QStringLiteral("Cantidad"), QStringLiteral("Cantidad Buenas"), 1, 1);
     EditCantidadBuenas->OnExit = [this](QObject*) {
         if (Estado() == TEstadoMaestro::Consulta)
@@ -285,7 +326,10 @@ bool TfCALIINSP::SalirControl(QWidget* Control)
                     : Control == EditCodigoDemerito  ? C::Demerito
                     : Control == EditCodigoGama      ? C::Gama
                                                      : C::Todos;
-    return control == C::Todos || ValidarCabecera(control).isEmpty();
+    const bool correcto = control == C::Todos || ValidarCabecera(control).isEmpty();
+    if (control == C::Gama)
+        EditDescripcionGama->setText(m_reglas->DescripcionGama(Table1->FieldByName(QStringLiteral("CodigoGama"))->AsString()));
+    return correcto;
 }
 
 void TfCALIINSP::CampoCabeceraCambiado(TField* Campo)
@@ -296,7 +340,11 @@ void TfCALIINSP::CampoCabeceraCambiado(TField* Campo)
 
 void TfCALIINSP::CabeceraMostrada()
 {
-    Presentar(Table1->Active() && !Table1->IsEmpty() ? Table1->FieldByName(kDocumentoInspeccion)->AsString() : QString());
+    const bool conInforme = Table1->Active() && !Table1->IsEmpty();
+    Presentar(conInforme ? Table1->FieldByName(kDocumentoInspeccion)->AsString() : QString());
+    EditDescripcionGama->setText(
+        conInforme ? m_reglas->DescripcionGama(Table1->FieldByName(QStringLiteral("CodigoGama"))->AsString()) : QString());
+    MostrarLineaGama();
 }
 
 void TfCALIINSP::Presentar(const QString& NumeroDocumento)

@@ -8,8 +8,11 @@
 // class name from its callers.
 #include "core/dialogs/masters/VentanaDocumento.h"
 
+#include <QHash>
+
 #include <memory>
 
+class QLineEdit;
 class QWidget;
 class TDBCheckBox;
 class TDBComboBox;
@@ -46,8 +49,12 @@ public:
     TDBComboBox* EditGradoAvance = nullptr;
     TDBEdit* EditImporte = nullptr;
     TDBEdit* EditTiempo = nullptr;
+    QLineEdit* EditDescripcionGama = nullptr;
     TXOQTable* Table2 = nullptr;
     TXOQDBGrid* DBGrid1 = nullptr;
+    // The current line's plan line, read only.
+    QWidget* Panel3 = nullptr;
+    QHash<QString, QLineEdit*> CamposLineaGama;
     QPushButton* pbImprimir = nullptr;
     QPushButton* pbGenerar_InformeInspeccionAuto = nullptr;
     QPushButton* pbDuplicar = nullptr;
@@ -85,6 +92,8 @@ public:
     // report of a receipt line chosen, or of its receipt; false when none was found.
     Q_INVOKABLE bool pbVer_BusquedaEspecialClick(QObject* Sender = nullptr);
     QPushButton* pbVer_BusquedaEspecial = nullptr;
+    // The report shown: its order panel, its plan's description and the current line's plan line.
+    void CabeceraMostrada() override;
     // The checks of a line's cell being left: false keeps the cursor there.
     bool ComprobarCelda(const QString& Campo) override;
     // Places the window on a report; false when there is none of that number.
@@ -110,7 +119,6 @@ protected:
     void NuevaLinea(TDataSet* DataSet) override;
     QString ComprobarNumeroDocumento(qint64 Numero) const override;
     void CampoCabeceraCambiado(TField* Campo) override;
-    void CabeceraMostrada() override;
     void AntesDeInsertarLinea(TDataSet* DataSet) override;
 
 private:
@@ -119,6 +127,7 @@ private:
     int InformeActual() const;
     QStringList ValidarCabecera(TControlInspeccion Control);
     void Presentar(const QString& NumeroDocumento);
+    void MostrarLineaGama();
     // The line checks of a cell (all before the save): false when the line must not be saved.
     bool ComprobarLinea(const QString& Campo);
     QWidget* AbrirListado(const QString& Clase, const QString& Programa);

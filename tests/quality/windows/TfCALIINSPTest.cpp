@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -480,6 +481,24 @@ TEST_P(VentanaInspecciones, TheDocumentSearchFollowsTheKindOfLink)
     EXPECT_FALSE(w->pbVer_BusquedaEspecialClick());
     EXPECT_TRUE(MensajeMostrado("¡No se ha encontrado el informe!"));
     InteraccionDatos() = guardada;
+}
+
+TEST_P(VentanaInspecciones, ThePlanAndTheCurrentLinesPlanLineAreShown)
+{
+    Ejecutar("INSERT INTO GCNTROL (Codigo, Descripcion) VALUES ('G1', 'Eje torneado')");
+    Ejecutar("UPDATE LGCNTROL SET Especificacion = '10...20', NCA = '1,5', Instrumento = 'Calibre' WHERE Linea = 2");
+    Ejecutar("UPDATE INSPECC SET CodigoGama = 'G1'");
+    Ejecutar("UPDATE LINSPECC SET LineaGamaControl = Linea");
+    w->Table1->Refresh();
+    w->Table2->Refresh();
+    w->CabeceraMostrada();
+    EXPECT_EQ(w->EditDescripcionGama->text(), "Eje torneado");
+    ASSERT_TRUE(w->Table2->Locate("Linea", 2));
+    EXPECT_EQ(w->CamposLineaGama.value("Especificacion")->text(), "10...20");
+    EXPECT_EQ(w->CamposLineaGama.value("NCA")->text(), "1,5");
+    EXPECT_EQ(w->CamposLineaGama.value("Instrumento")->text(), "Calibre");
+    ASSERT_TRUE(w->Table2->Locate("Linea", 1));
+    EXPECT_EQ(w->CamposLineaGama.value("Especificacion")->text(), "");
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaInspecciones);
