@@ -2,6 +2,7 @@
 // What the quality module's statements share.
 
 #include <QString>
+#include <QVariantList>
 
 class TSqlConnection;
 
@@ -11,3 +12,7 @@ class TSqlConnection;
 QString TextoComoColumnaCalidad(TSqlConnection& Conexion, const QString& Expresion);
 // The document link of an order operation's inspection reports: "OF:" + order + "/" + sequence.
 QString EnlaceOperacionCalidad(qint32 NumeroOrden, qint32 NumeroSecuencia);
+// A number of a document link ("12" of "OF:12/3"); false for none or a text that is not one.
+bool EnteroEnlaceCalidad(const QString& Texto, int& Valor);
+// The first row a bound statement reads; empty when it reads none or fails.
+QVariantList PrimeraFilaCalidad(TSqlConnection& Conexion, const QString& Sql, const QVariantList& Valores);

@@ -2,6 +2,7 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
+#include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
@@ -237,7 +238,7 @@ bool TServicioInspecciones::PuedeEliminarNoConformidades(int NumeroInforme, QStr
         Error = r.error;
         return false;
     }
-    const bool revoca = Autorizado && Autorizado(kRevocarResueltos);
+    const bool revoca = ProcesoAutorizado && ProcesoAutorizado(kRevocarResueltos);
     for (const QVariantList& f : r.rows)
         if (f[1].toString().trimmed() == QLatin1String("Resuelto") && !revoca) {
             Error = QStringLiteral("No es posible eliminar el Informe de No Conformidad Nº: ") + f[0].toString() +
@@ -272,6 +273,19 @@ bool TServicioInspecciones::EliminarDependientes(int NumeroInforme, QString& Err
     // A step that marked the transaction failed stops the deletion as one that raised.
     if (Fallida())
         return t.Fallar();
+    // The attachments and links of the report and of its non-conformities go with them.
+    if (ModuloDatos) {
+        const TSqlResult ncs = c.Execute(QStringLiteral("SELECT NumeroInforme FROM NOCONFM WHERE NumeroDocumento = ?"),
+                                         {Enlace(NumeroInforme)});
+        if (!ncs.ok)
+            return Fallar(t, Error, ncs.error);
+        QList<QPair<QString, QString>> registros{{QStringLiteral("INSPECC"), QString::number(NumeroInforme)}};
+        for (const QVariantList& f : ncs.rows)
+            registros.append({QStringLiteral("NOCONFM"), f[0].toString()});
+        for (const auto& [tabla, clave] : registros)
+            if (!ModuloDatos->EliminarRegistrosAsociados(tabla, clave) || Fallida())
+                return t.Fallar();
+    }
     const TSqlResult nc =
         c.Execute(QStringLiteral("DELETE FROM NOCONFM WHERE NumeroDocumento = ?"), {Enlace(NumeroInforme)});
     if (!nc.ok)

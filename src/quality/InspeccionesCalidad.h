@@ -58,8 +58,9 @@ public:
     // The open lines accepted and the report posted, in one transaction. False when undone.
     bool Cumplimentar(int NumeroInforme);
 
-    // Whether the user may open the program of that title; nobody may while unset.
-    std::function<bool(const QString& Titulo)> Autorizado;
+    // Whether the user may perform the named process (the revoke right of resolved
+    // non-conformities); nobody may while unset.
+    std::function<bool(const QString& Proceso)> ProcesoAutorizado;
 
     static inline const QString kPreguntaNoConformidad =
         QStringLiteral("¿Desea generar un Informe de No Conformidad de la inspección?");

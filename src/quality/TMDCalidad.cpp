@@ -27,6 +27,19 @@ QString EnlaceOperacionCalidad(qint32 NumeroOrden, qint32 NumeroSecuencia)
     return QStringLiteral("OF:%1/%2").arg(NumeroOrden).arg(NumeroSecuencia);
 }
 
+bool EnteroEnlaceCalidad(const QString& Texto, int& Valor)
+{
+    bool ok = false;
+    Valor = Texto.trimmed().toInt(&ok);
+    return ok;
+}
+
+QVariantList PrimeraFilaCalidad(TSqlConnection& Conexion, const QString& Sql, const QVariantList& Valores)
+{
+    const TSqlResult r = Conexion.Execute(Sql, Valores);
+    return r.ok && !r.rows.isEmpty() ? r.rows[0] : QVariantList();
+}
+
 TMDCalidad::TMDCalidad(TXOQDatabase* Database, QObject* Owner) : QObject(Owner), m_db(Database)
 {
     setObjectName(QStringLiteral("MDCalidad"));

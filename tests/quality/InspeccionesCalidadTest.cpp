@@ -118,6 +118,35 @@ TEST_P(ServicioInspecciones, ResultsPostedOnceNoLineIsPending)
     EXPECT_EQ(Estado(1), "Retenido");
 }
 
+TEST_P(ServicioInspecciones, AReportSetBackToPendingDropsTheTransfersOfAReceiptOnly)
+{
+    struct Caso {
+        const char* documento;
+        int traspasos;
+    } casos[] = {{"1234/2", 0}, {"OF:1/10", 2}};
+    int numero = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.documento);
+        ++numero;
+        Informe(numero, c.documento, {"Aceptado", "Aceptado"});
+        Ejecutar("UPDATE INSPECC SET Estado = 'Terminado' WHERE NumeroInforme = ?", {numero});
+        // The pair of the report's inspected material, and an ordinary transfer of the same number.
+        for (const char* tipo : {"ST", "ET"}) {
+            Mov(100 * numero + (tipo[0] == 'S' ? 1 : 2), "P", tipo, 2, 0, numero, 0);
+            Ejecutar("UPDATE MOVIMTO SET Observaciones = ? WHERE Numero = ?",
+                     {"II:" + QString::number(numero), 100 * numero + (tipo[0] == 'S' ? 1 : 2)});
+        }
+        Mov(100 * numero + 3, "P", "ST", 1, 0, numero, 0);
+        ASSERT_TRUE(Linea(numero, 2, "Pendiente"));
+        EXPECT_EQ(Estado(numero), "Pendiente");
+        EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO WHERE NumeroDocumento = ? AND Observaciones = ?",
+                       {numero, "II:" + QString::number(numero)})
+                      .toInt(),
+                  c.traspasos);
+        EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO WHERE Numero = ?", {100 * numero + 3}).toInt(), 1);
+    }
+}
+
 TEST_P(ServicioInspecciones, RejectedLineFirstPostsAndAsksForANonConformity)
 {
     GenerarNC("SI");
@@ -240,7 +269,7 @@ TEST_P(ServicioInspecciones, AResolvedNonConformityNeedsTheRight)
         "¡Se ha producido un error eliminando el informe: 1! Motivo: No es posible eliminar el Informe de No "
         "Conformidad Nº: 4 por estar resuelto."));
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM LINSPECC").toInt() + Leer("SELECT COUNT(*) FROM NOCONFM").toInt(), 2);
-    servicio->Autorizado = [](const QString& t) { return t == TServicioInspecciones::kRevocarResueltos; };
+    servicio->ProcesoAutorizado = [](const QString& t) { return t == TServicioInspecciones::kRevocarResueltos; };
     EXPECT_TRUE(servicio->EliminarInforme(1, false));
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM NOCONFM").toInt(), 0);
 }

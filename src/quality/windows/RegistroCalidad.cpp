@@ -9,6 +9,7 @@
 #include "quality/windows/TfCALICINC.h"
 #include "quality/windows/TfCALIGAMA.h"
 #include "quality/windows/TfCALIINSP.h"
+#include "quality/windows/TfCALINCON.h"
 #include "sales/deliverynotes/EnlacesAlbaran.h"
 
 void RegistrarCalidad()
@@ -19,6 +20,8 @@ void RegistrarCalidad()
     RegistrarClaseVentana<TfCALICINC>(QStringLiteral("TfCALICINC"));
     // Opened by name from the goods receipts and the non-conformity windows.
     RegistrarClaseVentana<TfCALIINSP>(QStringLiteral("TfCALIINSP"));
+    // Opened by name from the inspection window and the non-conformity query.
+    RegistrarClaseVentana<TfCALINCON>(QStringLiteral("TfCALINCON"));
     // Purchase-order lines generate and delete their inspection reports.
     TEnlacesCalidadPedidoC::Instalar();
     // Receipt lines generate, keep and delete their inspection reports.

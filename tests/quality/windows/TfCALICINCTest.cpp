@@ -6,7 +6,9 @@
 // kept through later runs until the filters are cancelled.
 #include "quality/CalidadFixture.h"
 
+#include "core/data/components/TXOQTable.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "platform/db/dataset/Field.h"
 #include "purchasing/receipts/ServicioRecepciones.h"
 #include "quality/windows/RegistroCalidad.h"
 #include "quality/windows/TfCALICINC.h"
@@ -213,13 +215,17 @@ TEST_P(ConsultaNoConformidades, ACallersArticleFilterLastsUntilTheFiltersAreCanc
     EXPECT_EQ(Columna("NumeroInforme"), QStringList({"2", "3", "4", "5", "6"}));
 }
 
-TEST_P(ConsultaNoConformidades, TheEntryOpensOnlyOnceTheProgramHasIt)
+TEST_P(ConsultaNoConformidades, TheEntryOpensOnTheCurrentReport)
 {
     w->pbAplicarClick();
     ASSERT_GT(w->FilasVisibles(), 0);
-    w->DBGrid1->setCurrentIndex(w->ClientDataSet1->index(0, 0));
-    EXPECT_FALSE(w->pbAccederA_InformeInspeccion->isEnabled());
-    EXPECT_EQ(w->pbAccederA_InformeInspeccionClick(), nullptr);
+    w->DBGrid1->setCurrentIndex(w->ClientDataSet1->index(1, 0));
+    EXPECT_TRUE(w->pbAccederA_InformeInspeccion->isEnabled());
+    std::unique_ptr<TForm> entrada(w->pbAccederA_InformeInspeccionClick());
+    ASSERT_TRUE(entrada);
+    EXPECT_EQ(entrada->metaObject()->className(), QByteArray("TfCALINCON"));
+    EXPECT_EQ(entrada->findChild<TXOQTable*>("Table1")->FieldByName("NumeroInforme")->AsInteger(),
+              Columna("NumeroInforme").value(1).toInt());
 }
 
 TEST_P(ConsultaNoConformidades, EveryReportIsShownAndAFailedQueryShowsNone)
