@@ -11,6 +11,8 @@
 #include "platform/db/SqlServerObjects.h"
 #include "platform/db/SqlTextFolding.h"
 
+#include <algorithm>
+
 
 namespace
 {
@@ -219,15 +221,23 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
             asignacionesGrupo += (asignacionesGrupo.isEmpty() ? QString() : QStringLiteral(", ")) + col +
                                  QStringLiteral(" = COALESCE(Vista.Sum") + col + QStringLiteral(", 0)");
         }
-    QStringList niveles;
+    // Each length's sums come from the next longer one's (the longest from the detail rows), so
+    // the detail rows are read and summed once, not once per length.
+    const int mayor = longitudes.isEmpty() ? 0 : *std::max_element(longitudes.cbegin(), longitudes.cend());
+    QStringList tablas, niveles;
     QVariantList g;
-    for (int n : std::as_const(longitudes)) {
-        const QString inicio = QStringLiteral("LEFT(CodigoCuenta, ") + QString::number(n) + QLatin1Char(')');
-        niveles << QStringLiteral("SELECT MIN(") + inicio + QStringLiteral(") AS Cuenta") + sumasGrupo +
-                       QStringLiteral(" FROM ") + saldo +
-                       QStringLiteral(" WHERE Ejercicio = ? AND LEN(CodigoCuenta) = ? GROUP BY ") +
-                       LowerCaseText(inicio);
+    if (mayor > 0)
         g << Ejercicio << digitos;
+    for (int n = mayor; n >= 1; --n) {
+        const QString origen = n == mayor ? QStringLiteral("CodigoCuenta") : QStringLiteral("Cuenta");
+        const QString inicio = QStringLiteral("LEFT(") + origen + QStringLiteral(", ") + QString::number(n) + QLatin1Char(')');
+        tablas << QStringLiteral("Nivel") + QString::number(n) + QStringLiteral(" AS (SELECT MIN(") + inicio +
+                      QStringLiteral(") AS Cuenta") + (n == mayor ? sumasGrupo : totalesGrupo) + QStringLiteral(" FROM ") +
+                      (n == mayor ? saldo + QStringLiteral(" WHERE Ejercicio = ? AND LEN(CodigoCuenta) = ?")
+                                  : QStringLiteral("Nivel") + QString::number(n + 1)) +
+                      QStringLiteral(" GROUP BY ") + LowerCaseText(inicio) + QLatin1Char(')');
+        if (longitudes.contains(n))
+            niveles << QStringLiteral("SELECT * FROM Nivel") + QString::number(n);
     }
     g << Ejercicio;
     niveles << QStringLiteral("SELECT CodigoCuenta AS Cuenta") + cerosGrupo + QStringLiteral(" FROM ") + saldo +
@@ -235,7 +245,9 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
     g << Ejercicio;
     const QString filtroGrupos = condicion(saldo + QLatin1Char('.'), grupos, false, g);
     const TSqlResult grupo =
-        Ejecutar(QStringLiteral("UPDATE ") + saldo + QStringLiteral(" SET ") + asignacionesGrupo +
+        Ejecutar((tablas.isEmpty() ? QString() : QStringLiteral("WITH ") + tablas.join(QStringLiteral(", ")) + QLatin1Char(' ')) +
+                     QStringLiteral("UPDATE ") + saldo +
+                     QStringLiteral(" SET ") + asignacionesGrupo +
                      QStringLiteral(" FROM (SELECT MIN(Cuenta) AS Cuenta") + totalesGrupo + QStringLiteral(" FROM (") +
                      niveles.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") Niveles GROUP BY ") +
                      LowerCaseText(QStringLiteral("Cuenta")) + QStringLiteral(") Vista WHERE ") + saldo +

@@ -137,6 +137,7 @@ TEST_P(Contraasiento, RegeneracionReparaSaldosAveriados)
         {"meses nulos", "430001", "UPDATE SALDO SET SaldoD1 = NULL, SaldoH12 = NULL WHERE CodigoCuenta IN ('430001', '43', '4')"},
         {"año distinto de los meses", "Todo", "UPDATE SALDO SET SaldoD13 = 1, SaldoH13 = 2"},
         {"código en otra caja", "43000a", "UPDATE SALDO SET SaldoD6 = 0, SaldoD13 = 0 WHERE CodigoCuenta IN ('43000A', '430')"},
+        {"grupo pedido por su código", "43", "UPDATE SALDO SET SaldoD1 = 5, SaldoH12 = 5 WHERE CodigoCuenta IN ('43', '4')"},
         {"todo a ceros", "Todo", "UPDATE SALDO SET SaldoD1 = 0, SaldoH1 = 0, SaldoD12 = 0, SaldoH12 = 0, SaldoD13 = 0, SaldoH13 = 0"},
     };
     for (const TCaso& c : casos) {
