@@ -208,9 +208,12 @@ double Comprobar(TSqlConnection& c)
     BenchCheckCount(qlonglong(Numero(c, "SELECT COUNT(*) FROM (SELECT NumeroAlbaran FROM LALBARAN GROUP BY NumeroAlbaran "
                                         "HAVING COUNT(DISTINCT NumeroFactura) <> 1) X")),
                     0, "notas repartidas en varias facturas");
-    BenchCheckCount(qlonglong(Numero(c, "SELECT COUNT(*) FROM FACTURA F WHERE F.CodigoCliente <> (SELECT MIN(A.CodigoCliente) "
-                                        "FROM ALBARAN A JOIN LALBARAN L ON L.NumeroAlbaran = A.NumeroAlbaran "
-                                        "WHERE L.NumeroFactura = F.NumeroFactura)")),
+    // One grouped pass over the lines (a look-up per invoice would read every line again for
+    // each invoice: LALBARAN has no index on its invoice).
+    BenchCheckCount(qlonglong(Numero(c, "SELECT COUNT(*) FROM FACTURA F JOIN (SELECT L.NumeroFactura, "
+                                        "MIN(A.CodigoCliente) AS Cliente FROM LALBARAN L JOIN ALBARAN A ON "
+                                        "A.NumeroAlbaran = L.NumeroAlbaran GROUP BY L.NumeroFactura) X ON "
+                                        "X.NumeroFactura = F.NumeroFactura WHERE F.CodigoCliente <> X.Cliente")),
                     0, "facturas de otro cliente");
     const double facturado = Numero(c, "SELECT SUM(ImporteBruto) FROM FACTURA");
     const double lineas = Numero(c, "SELECT SUM(Importe) FROM LALBARAN");

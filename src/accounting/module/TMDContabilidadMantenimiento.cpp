@@ -11,6 +11,8 @@
 #include "platform/db/SqlServerObjects.h"
 #include "platform/db/SqlTextFolding.h"
 
+#include <algorithm>
+
 
 namespace
 {
@@ -138,37 +140,41 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
 
     TTransaccion t(m_db);
     // The balances are rewritten whole or not at all: a failed statement fails the whole
-    // transaction, so none needs a savepoint of its own.
+    // transaction, so none needs a savepoint of its own. Each row is written once: the rows to
+    // rewrite join the sums with zeros of their own, so that a row the journal does not move
+    // gets its zeros from the same statement.
     TStatementFailureScope entero(Conexion(), TStatementFailure::WholeTransaction);
-    // 1. Detail accounts: the journal summed by account and calendar month in one pass over
-    // the lines of the exercise's dates, then spread over the relative months.
-    QString sumas, asignaciones, ceros;
-    QVariantList v;
+    // 1. Detail accounts: the journal summed by account and month of the exercise in one pass
+    // over the lines of the exercise's dates. A line's month comes from comparing its date with
+    // the months' first days (bound once), not from date functions on every line; a line
+    // outside the twelve months counts in the year's total only.
+    QString sumas, asignaciones, mes = QStringLiteral("CASE");
+    QVariantList limites;
+    for (int m = 1; m <= 13; ++m) {
+        const QDate inicio = m == 13 ? GetFechaReal(Ejercicio, 12, QStringLiteral("Hasta")).addDays(1)
+                                     : GetFechaReal(Ejercicio, m, QStringLiteral("Desde"));
+        mes += QStringLiteral(" WHEN Fecha < ? THEN ") + QString::number(m - 1);
+        limites << InicioDia(inicio);
+    }
+    mes += QStringLiteral(" ELSE 0 END");
     for (int m = 1; m <= 13; ++m) {
         const QString n = QString::number(m);
-        const QDate mes = GetFechaReal(Ejercicio, m == 13 ? 1 : m, QStringLiteral("Desde"));
         for (const QString& lado : {QStringLiteral("D"), QStringLiteral("H")}) {
             const QString col = QStringLiteral("Saldo") + lado + n;
-            if (m == 13) {
+            if (m == 13)
                 sumas += QStringLiteral(", SUM(") + lado + QStringLiteral(") AS S") + col;
-            } else {
-                sumas += QStringLiteral(", SUM(CASE WHEN Periodo = ? THEN ") + lado + QStringLiteral(" ELSE 0 END) AS S") + col;
-                v << mes.year() * 100 + mes.month();
-            }
+            else
+                sumas += QStringLiteral(", SUM(CASE WHEN Mes = ") + n + QStringLiteral(" THEN ") + lado +
+                         QStringLiteral(" ELSE 0 END) AS S") + col;
             asignaciones += (asignaciones.isEmpty() ? QString() : QStringLiteral(", ")) + col +
                             QStringLiteral(" = COALESCE(Vista.S") + col + QStringLiteral(", 0)");
-            ceros += (ceros.isEmpty() ? QString() : QStringLiteral(", ")) + col + QStringLiteral(" = 0");
         }
     }
-    QVariantList vCeros{Ejercicio};
-    const TSqlResult cero = Ejecutar(QStringLiteral("UPDATE ") + saldo + QStringLiteral(" SET ") + ceros +
-                                         QStringLiteral(" WHERE Ejercicio = ?") +
-                                         condicion(QString(), cuentas, true, vCeros),
-                                     vCeros);
-    if (!cero.ok)
-        return t.Fallar();
+    QVariantList v = limites;
     v << Ejercicio << InicioDia(GetFechaInicioEjercicio(Ejercicio)) << InicioDia(GetFechaFinEjercicio(Ejercicio).addDays(1));
     const QString filtroLineas = condicion(QString(), cuentas, true, v);
+    v << Ejercicio;
+    const QString filtroFilas = condicion(QString(), cuentas, true, v);
     v << Ejercicio;
     // The lines are grouped by the lower-case text of their account, which groups them as the
     // column compares codes: grouping by the column itself sorts or hashes by its case-blind
@@ -177,12 +183,14 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
     const QString codigo = LowerCaseText(QStringLiteral("CodigoCuenta"));
     const TSqlResult detalle = Ejecutar(
         QStringLiteral("UPDATE ") + saldo + QStringLiteral(" SET ") + asignaciones +
-            QStringLiteral(" FROM (SELECT MIN(Cuenta) AS Cuenta") + sumas + QStringLiteral(" FROM (SELECT ") + codigo +
-            QStringLiteral(" AS Codigo, MIN(CodigoCuenta) AS Cuenta, YEAR(Fecha) * 100 + MONTH(Fecha) AS Periodo, "
-                           "SUM(ImporteDebe) AS D, SUM(ImporteHaber) AS H FROM ") +
-            apunte + QStringLiteral(" WHERE Ejercicio = ? AND Fecha >= ? AND Fecha < ?") + filtroLineas +
-            QStringLiteral(" GROUP BY ") + codigo +
-            QStringLiteral(", YEAR(Fecha) * 100 + MONTH(Fecha)) Meses GROUP BY Codigo) Vista WHERE ") + saldo +
+            QStringLiteral(" FROM (SELECT MIN(Cuenta) AS Cuenta") + sumas +
+            QStringLiteral(" FROM (SELECT Codigo, MIN(Cuenta) AS Cuenta, Mes, SUM(D) AS D, SUM(H) AS H FROM (SELECT ") +
+            codigo + QStringLiteral(" AS Codigo, CodigoCuenta AS Cuenta, ") + mes +
+            QStringLiteral(" AS Mes, ImporteDebe AS D, ImporteHaber AS H FROM ") + apunte +
+            QStringLiteral(" WHERE Ejercicio = ? AND Fecha >= ? AND Fecha < ?") + filtroLineas +
+            QStringLiteral(") Lineas GROUP BY Codigo, Mes UNION ALL SELECT ") + codigo +
+            QStringLiteral(", CodigoCuenta, 0, 0, 0 FROM ") + saldo + QStringLiteral(" WHERE Ejercicio = ?") +
+            filtroFilas + QStringLiteral(") Meses GROUP BY Codigo) Vista WHERE ") + saldo +
             QStringLiteral(".Ejercicio = ? AND ") + saldo + QStringLiteral(".CodigoCuenta = Vista.Cuenta"),
         v);
     if (!detalle.ok)
@@ -192,50 +200,59 @@ bool TMDContabilidad::RegenerarSaldosCuentas(int Ejercicio, const QString& Cuent
 
     // 2. Groups: the sums of the detail accounts below each one, the detail rows grouped by
     // the beginning of their code of each length a group has, so that each group's row is
-    // found by its code instead of comparing every group with every account.
+    // found by its code instead of comparing every group with every account; with them a row
+    // of zeros for every group rewritten, so that a group with no account below is cleared.
     QList<int> longitudes;
     if (todo) {
         for (int n = 1; n < digitos; ++n)
             longitudes << n;
     } else {
         for (const QString& c : std::as_const(grupos))
-            if (c.size() <= digitos && !longitudes.contains(int(c.size())))
+            if (c.size() < digitos && !longitudes.contains(int(c.size())))
                 longitudes << int(c.size());
     }
-    QString sumasGrupo, asignacionesGrupo;
+    QString sumasGrupo, totalesGrupo, cerosGrupo, asignacionesGrupo;
     for (int m = 1; m <= 13; ++m)
         for (const QString& lado : {QStringLiteral("D"), QStringLiteral("H")}) {
             const QString col = QStringLiteral("Saldo") + lado + QString::number(m);
             sumasGrupo += QStringLiteral(", SUM(COALESCE(") + col + QStringLiteral(", 0)) AS Sum") + col;
+            totalesGrupo += QStringLiteral(", SUM(Sum") + col + QStringLiteral(") AS Sum") + col;
+            cerosGrupo += QStringLiteral(", 0 AS Sum") + col;
             asignacionesGrupo += (asignacionesGrupo.isEmpty() ? QString() : QStringLiteral(", ")) + col +
                                  QStringLiteral(" = COALESCE(Vista.Sum") + col + QStringLiteral(", 0)");
         }
-    QVariantList vCerosGrupo{Ejercicio};
-    const TSqlResult ceroGrupos = Ejecutar(QStringLiteral("UPDATE ") + saldo + QStringLiteral(" SET ") + ceros +
-                                               QStringLiteral(" WHERE Ejercicio = ?") +
-                                               condicion(QString(), grupos, false, vCerosGrupo),
-                                           vCerosGrupo);
-    if (!ceroGrupos.ok)
-        return t.Fallar();
-    if (longitudes.isEmpty())
-        return t.Confirmar();
-    QStringList niveles;
+    // Each length's sums come from the next longer one's (the longest from the detail rows), so
+    // the detail rows are read and summed once, not once per length.
+    const int mayor = longitudes.isEmpty() ? 0 : *std::max_element(longitudes.cbegin(), longitudes.cend());
+    QStringList tablas, niveles;
     QVariantList g;
-    for (int n : std::as_const(longitudes)) {
-        const QString inicio = QStringLiteral("LEFT(CodigoCuenta, ") + QString::number(n) + QLatin1Char(')');
-        niveles << QStringLiteral("SELECT MIN(") + inicio + QStringLiteral(") AS Cuenta") + sumasGrupo +
-                       QStringLiteral(" FROM ") + saldo +
-                       QStringLiteral(" WHERE Ejercicio = ? AND LEN(CodigoCuenta) = ? GROUP BY ") +
-                       LowerCaseText(inicio);
+    if (mayor > 0)
         g << Ejercicio << digitos;
+    for (int n = mayor; n >= 1; --n) {
+        const QString origen = n == mayor ? QStringLiteral("CodigoCuenta") : QStringLiteral("Cuenta");
+        const QString inicio = QStringLiteral("LEFT(") + origen + QStringLiteral(", ") + QString::number(n) + QLatin1Char(')');
+        tablas << QStringLiteral("Nivel") + QString::number(n) + QStringLiteral(" AS (SELECT MIN(") + inicio +
+                      QStringLiteral(") AS Cuenta") + (n == mayor ? sumasGrupo : totalesGrupo) + QStringLiteral(" FROM ") +
+                      (n == mayor ? saldo + QStringLiteral(" WHERE Ejercicio = ? AND LEN(CodigoCuenta) = ?")
+                                  : QStringLiteral("Nivel") + QString::number(n + 1)) +
+                      QStringLiteral(" GROUP BY ") + LowerCaseText(inicio) + QLatin1Char(')');
+        if (longitudes.contains(n))
+            niveles << QStringLiteral("SELECT * FROM Nivel") + QString::number(n);
     }
+    g << Ejercicio;
+    niveles << QStringLiteral("SELECT CodigoCuenta AS Cuenta") + cerosGrupo + QStringLiteral(" FROM ") + saldo +
+                   QStringLiteral(" WHERE Ejercicio = ?") + condicion(QString(), grupos, false, g);
     g << Ejercicio;
     const QString filtroGrupos = condicion(saldo + QLatin1Char('.'), grupos, false, g);
     const TSqlResult grupo =
-        Ejecutar(QStringLiteral("UPDATE ") + saldo + QStringLiteral(" SET ") + asignacionesGrupo +
-                     QStringLiteral(" FROM (") + niveles.join(QStringLiteral(" UNION ALL ")) +
-                     QStringLiteral(") Vista WHERE ") + saldo + QStringLiteral(".Ejercicio = ? AND ") + saldo +
-                     QStringLiteral(".CodigoCuenta = Vista.Cuenta") + filtroGrupos,
+        Ejecutar((tablas.isEmpty() ? QString() : QStringLiteral("WITH ") + tablas.join(QStringLiteral(", ")) + QLatin1Char(' ')) +
+                     QStringLiteral("UPDATE ") + saldo +
+                     QStringLiteral(" SET ") + asignacionesGrupo +
+                     QStringLiteral(" FROM (SELECT MIN(Cuenta) AS Cuenta") + totalesGrupo + QStringLiteral(" FROM (") +
+                     niveles.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") Niveles GROUP BY ") +
+                     LowerCaseText(QStringLiteral("Cuenta")) + QStringLiteral(") Vista WHERE ") + saldo +
+                     QStringLiteral(".Ejercicio = ? AND ") + saldo + QStringLiteral(".CodigoCuenta = Vista.Cuenta") +
+                     filtroGrupos,
                  g);
     if (!grupo.ok)
         return t.Fallar();

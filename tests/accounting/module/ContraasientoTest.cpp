@@ -111,6 +111,61 @@ TEST_P(Contraasiento, RegeneracionIgualAIncremental)
     EXPECT_EQ(Filas("SELECT CodigoCuenta FROM SALDO WHERE SaldoD1 = 999"), "572000");
 }
 
+// Whatever a balance row went wrong by, regenerating mends it in one pass: a detail account the
+// journal does not move, a group with no account below, months left NULL, a year that is not
+// the sum of its months, a line whose code differs from the chart's in case, lines on the
+// exercise's first and last days. A list mends its accounts and the groups above them only; a
+// regeneration that fails half-way leaves every row as it was.
+TEST_P(Contraasiento, RegeneracionReparaSaldosAveriados)
+{
+    ParametroConta("MesInicioEjercicio", 4);
+    Cuentas({"4", "43", "430", "430001", "43000A", "5", "57", "7", "70", "700000", "705001"});
+    Asiento(2, {2026, 4, 1}, {{"430001", 120, 0, ""}, {"700000", 0, 120, ""}});
+    Asiento(3, {2026, 9, 30}, {{"43000a", 35, 0, ""}, {"700000", 0, 35, ""}});
+    Asiento(4, {2027, 3, 31}, {{"430001", 0, 7, ""}, {"43000A", 7, 0, ""}});
+    ASSERT_TRUE(conta->CrearSaldosInexistentes(2026));
+    const QString sano = Saldos();
+    struct TCaso
+    {
+        const char* averia;
+        const char* cuentas;
+        const char* sql;
+    };
+    const TCaso casos[] = {
+        {"cuenta sin apuntes con importes", "705001", "UPDATE SALDO SET SaldoD2 = 4, SaldoH13 = 9 WHERE CodigoCuenta = '705001'"},
+        {"grupo sin cuentas debajo", "Todo", "UPDATE SALDO SET SaldoD1 = 3, SaldoD13 = 3 WHERE CodigoCuenta IN ('5', '57')"},
+        {"meses nulos", "430001", "UPDATE SALDO SET SaldoD1 = NULL, SaldoH12 = NULL WHERE CodigoCuenta IN ('430001', '43', '4')"},
+        {"año distinto de los meses", "Todo", "UPDATE SALDO SET SaldoD13 = 1, SaldoH13 = 2"},
+        {"código en otra caja", "43000a", "UPDATE SALDO SET SaldoD6 = 0, SaldoD13 = 0 WHERE CodigoCuenta IN ('43000A', '430')"},
+        {"grupo pedido por su código", "43", "UPDATE SALDO SET SaldoD1 = 5, SaldoH12 = 5 WHERE CodigoCuenta IN ('43', '4')"},
+        {"todo a ceros", "Todo", "UPDATE SALDO SET SaldoD1 = 0, SaldoH1 = 0, SaldoD12 = 0, SaldoH12 = 0, SaldoD13 = 0, SaldoH13 = 0"},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.averia);
+        Ejecutar(c.sql);
+        ASSERT_NE(Saldos(), sano);
+        ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, c.cuentas));
+        EXPECT_EQ(Saldos(), sano);
+    }
+    EXPECT_EQ(Saldo("430001", 2026, 1), "120,0,120,7");
+    EXPECT_EQ(Saldo("43", 2026, 12), "7,7,162,7");
+    EXPECT_EQ(Saldo("57", 2026, 1), "0,0,0,0");
+
+    // A list leaves what it does not name, even when it is wrong.
+    Ejecutar("UPDATE SALDO SET SaldoD1 = 999 WHERE CodigoCuenta IN ('705001', '70', '57', '430001')");
+    ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, "705001"));
+    EXPECT_EQ(Filas("SELECT CodigoCuenta FROM SALDO WHERE SaldoD1 = 999 ORDER BY CodigoCuenta"), "430001\n57");
+    ASSERT_TRUE(conta->RegenerarSaldosCuentas(2026, "Todo"));
+    EXPECT_EQ(Saldos(), sano);
+
+    // The groups' statement fails after the accounts' has run: nothing is left changed.
+    Ejecutar("UPDATE SALDO SET SaldoD1 = 999");
+    const QString averiado = Saldos();
+    Averia("SALDO", "UPDATE", "NEW.CodigoCuenta = '57'");
+    EXPECT_FALSE(conta->RegenerarSaldosCuentas(2026, "Todo"));
+    EXPECT_EQ(Saldos(), averiado);
+}
+
 TEST_P(Contraasiento, SaldosInexistentes)
 {
     Cuentas({"430001", "43"});
