@@ -492,8 +492,8 @@ bool LeerDatosLineas(TSqlConnection& c, TMDAlmacen& Almacen, int& Sentencias, qi
     return true;
 }
 
-// The times of an operation or alternative by its unit (TEP pieces per hour under "P/Hora",
-// time per piece otherwise); a column whose divisor is 0 stays empty.
+// The times of an operation or alternative by its unit (TEP units made per hour under "P/Hora",
+// time per unit otherwise); a column whose divisor is 0 stays empty.
 void TiemposDOF(const QVariantMap& o, double Q, const TActividadesOF& a, bool Producciones, QVariantMap& l)
 {
     const double tep = NumeroDOF(o, "TiempoEjecucionPrev");

@@ -9,6 +9,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "print/ImpresionListado.h"
+#include "production/core/windows/ImpresionDocumentosOrden.h"
 #include "stock/ModuloAlmacenVentana.h"
 #include "stock/TMDAlmacen.h"
 #include "stock/TablasListado.h"
@@ -21,10 +22,10 @@
 
 namespace
 {
-const char* const kPropiedadDesde = "DesdeNumeroOrden";
-const char* const kPropiedadHasta = "HastaNumeroOrden";
+const char* const kDesdeNumeroOrdenLDOF = "DesdeNumeroOrden";
+const char* const kHastaNumeroOrdenLDOF = "HastaNumeroOrden";
 
-qint64 EnteroCaja(const TEdit* Caja)
+qint64 EnteroCajaLDOF(const TEdit* Caja)
 {
     int n = 0;
     rutinas::LeerEntero(Caja->Text(), n);
@@ -87,13 +88,13 @@ void TfPRODLDOF::showEvent(QShowEvent* e)
         return;
     m_mostrada = true;
     // The caller's order range, taken once; the next window starts from the defaults.
-    const QVariant desde = property(kPropiedadDesde), hasta = property(kPropiedadHasta);
+    const QVariant desde = property(kDesdeNumeroOrdenLDOF), hasta = property(kHastaNumeroOrdenLDOF);
     if ((desde.isValid() && desde.toLongLong() != 0) || (hasta.isValid() && hasta.toLongLong() != 0)) {
         DesdeOrden->SetText(QString::number(desde.toLongLong()));
         HastaOrden->SetText(QString::number(hasta.toLongLong()));
     }
-    setProperty(kPropiedadDesde, QVariant());
-    setProperty(kPropiedadHasta, QVariant());
+    setProperty(kDesdeNumeroOrdenLDOF, QVariant());
+    setProperty(kHastaNumeroOrdenLDOF, QVariant());
     if (ListadoAutomatico)
         ListarAlAbrir();
 }
@@ -113,10 +114,10 @@ bool TfPRODLDOF::DatosCorrectos()
 TSeleccionDocumentoOF TfPRODLDOF::Seleccion() const
 {
     TSeleccionDocumentoOF s;
-    s.DesdeOrden = EnteroCaja(DesdeOrden);
-    s.HastaOrden = EnteroCaja(HastaOrden);
-    s.DesdeSecuencia = EnteroCaja(DesdeSecuencia);
-    s.HastaSecuencia = EnteroCaja(HastaSecuencia);
+    s.DesdeOrden = EnteroCajaLDOF(DesdeOrden);
+    s.HastaOrden = EnteroCajaLDOF(HastaOrden);
+    s.DesdeSecuencia = EnteroCajaLDOF(DesdeSecuencia);
+    s.HastaSecuencia = EnteroCajaLDOF(HastaSecuencia);
     s.Etiquetas = ImpresoEtiquetaAdjuntaOF->isChecked();
     s.Valoradas = ListarOrdenesValoradas->Checked();
     s.DescripcionProceso = ListarDescripcionProceso->Checked();
@@ -132,8 +133,21 @@ void TfPRODLDOF::Listado()
 {
     FilasListadas = {};
     ResultadoImpresion = -1;
+    DocumentosImpresos.clear();
     if (!m_almacen || !fGENEINIC || !fGENEINIC->DatabaseGeneral)
         return;
+    const TSeleccionDocumentoOF s = Seleccion();
+    ImprimirDocumentos(s);
+    // The linked documents go also when the run was stopped with Escape.
+    if (ImprimirDocElectronica->Checked()) {
+        TImpresionDocumentosOrden documentos(m_almacen->Conexion());
+        documentos.ImprimirConQt = ImprimirConQt;
+        DocumentosImpresos = documentos.Imprimir(s.DesdeOrden, s.HastaOrden);
+    }
+}
+
+void TfPRODLDOF::ImprimirDocumentos(const TSeleccionDocumentoOF& s)
+{
     ElegirImpresion(VisualizacionPrevia->Checked(), FormatoElegido(), ListadoAutomatico);
     TSqlConnection& general = fGENEINIC->DatabaseGeneral->Conexion();
     TTablasListado tablas(ConservarTemporales);
@@ -158,7 +172,7 @@ void TfPRODLDOF::Listado()
         return EscapePulsado;
     };
     QString error;
-    if (!documento.Leer(Seleccion(), FilasListadas, error, cancelado) ||
+    if (!documento.Leer(s, FilasListadas, error, cancelado) ||
         !TDocumentoOrdenFabricacion::Grabar(general, TablaCabecera, TablaLineas, FilasListadas, error)) {
         if (!error.isEmpty())
             MensajeAviso(error);

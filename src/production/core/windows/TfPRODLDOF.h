@@ -49,6 +49,10 @@ public:
     QString TablaCabecera, TablaLineas;
     // What the print engine answered in the last run (TResultadoImpresion as int; -1: none).
     int ResultadoImpresion = -1;
+    // The linked documents the last run printed, and the image and text printing they go
+    // through (tests replace it; default: Qt's printer).
+    QStringList DocumentosImpresos;
+    std::function<bool(const QString& Archivo, bool Imagen, QString& Error)> ImprimirConQt;
     // The document responsibility of an order (default: the data module's).
     std::function<QVariantList(qint64)> Responsabilidad;
 
@@ -60,6 +64,7 @@ protected:
 
 private:
     TSeleccionDocumentoOF Seleccion() const;
+    void ImprimirDocumentos(const TSeleccionDocumentoOF& s);
     TMDAlmacen* m_almacen = nullptr;
     bool m_mostrada = false;
 };

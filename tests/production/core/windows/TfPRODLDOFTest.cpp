@@ -8,13 +8,17 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/ServiciosFramework.h"
 #include "platform/ui/Controles.h"
+#include "platform/helperlib/OperacionesPDF.h"
 #include "print/TfGENELIMP.h"
 #include "production/core/windows/RegistroDocumentosOrden.h"
 #include "production/core/windows/TfPRODLDOF.h"
 #include "stock/TablasListado.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QFileInfo>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -192,6 +196,71 @@ TEST_P(VentanaDocumentosOrden, NoSeCierraMientrasLista)
     QApplication::processEvents();
     EXPECT_TRUE(w->isVisible());
     w->Listando = false;
+}
+
+// The orders' linked documents: only local regular files of known kinds, each failure warned
+// and the next file tried; the keys compared as numbers.
+TEST_P(VentanaDocumentosOrden, DocumentosVinculadosSeImprimenConSeguridad)
+{
+    QTemporaryDir cups;
+    auto escribir = [&](const QString& nombre, const QByteArray& texto) {
+        QFile f(cups.filePath(nombre));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto);
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    };
+    // Stand-ins for CUPS: lpstat knows one printer, lp writes its last argument to a log.
+    escribir("lpstat", "#!/bin/sh\ncase \"$1\" in\n-e) echo Oficina;;\n-d) echo 'system default destination: Oficina';;\nesac\n");
+    escribir("lp", ("#!/bin/sh\nfor a in \"$@\"; do last=\"$a\"; done\necho \"$last\" >> '" + cups.filePath("trabajos") +
+                    "'\n").toUtf8());
+    TOperacionesPDF::EstablecerProgramasImpresion(cups.filePath("lp"), cups.filePath("lpstat"));
+    const QString pdf = carpeta.filePath("plano.pdf");
+    {
+        QPdfWriter escritor(pdf);
+        QPainter p(&escritor);
+        p.drawText(100, 100, "Plano");
+    }
+    escribir("nota.txt", "instrucciones");
+    escribir("falla.txt", "no sale");
+    escribir("otro.docx", "x");
+    const QString nota = cups.filePath("nota.txt"), falla = cups.filePath("falla.txt");
+    const QStringList ubicaciones = {falla, "http://servidor/plano.pdf", cups.filePath("no-existe.pdf"), cups.path(),
+                                     cups.filePath("otro.docx"), pdf, nota};
+    int n = 0;
+    for (const QString& u : ubicaciones)
+        Ejecutar("INSERT INTO DOCUTRON (NombreTabla, ClaveTabla, Nombre, Ubicacion) VALUES ('ORDEN', '123', ?, ?)",
+                 {QString("D%1").arg(++n), u});
+    Ejecutar("INSERT INTO DOCUTRON (NombreTabla, ClaveTabla, Nombre, Ubicacion) VALUES ('ORDEN', '1230', 'X', ?), "
+             "('ORDEN', 'abc', 'Y', ?)", {nota, nota});
+    auto w = Ventana();
+    w->DesdeOrden->SetText("123");
+    w->HastaOrden->SetText("123");
+    QStringList porQt;
+    w->ImprimirConQt = [&](const QString& archivo, bool imagen, QString& error) {
+        if (archivo == falla) {
+            error = "atasco";
+            return false;
+        }
+        porQt << QFileInfo(archivo).fileName() + (imagen ? ":imagen" : ":texto");
+        return true;
+    };
+    sink.Clear();
+    w->pbListarClick();
+    TOperacionesPDF::EstablecerProgramasImpresion({}, {});
+    EXPECT_EQ(w->DocumentosImpresos, QStringList({pdf, nota}));
+    EXPECT_EQ(porQt, QStringList({"nota.txt:texto"}));
+    QFile trabajos(cups.filePath("trabajos"));
+    ASSERT_TRUE(trabajos.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(trabajos.readAll()).trimmed(), QFileInfo(pdf).absoluteFilePath());
+    const QStringList avisos = Avisos();
+    ASSERT_EQ(avisos.size(), 5) << qPrintable(avisos.join('|'));
+    EXPECT_EQ(avisos[0], "No se ha impreso el documento " + falla + ": atasco");
+    EXPECT_EQ(avisos[1], "No se ha impreso el documento http://servidor/plano.pdf: no es un archivo local.");
+    EXPECT_TRUE(avisos[2].endsWith("no-existe.pdf: el archivo no existe."));
+    EXPECT_TRUE(avisos[3].endsWith(": no es un archivo."));
+    EXPECT_TRUE(avisos[4].endsWith("otro.docx: no se puede imprimir un archivo de este tipo."));
+    Soltar(*w);
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaDocumentosOrden);
