@@ -96,6 +96,10 @@ protected:
 TEST_P(VentanaDocumentosOrden, AbrePorSuNombreConElRangoDelLlamador)
 {
     RegistrarDocumentosOrden();
+    // The other windows of this program see no listing registered.
+    struct TBaja {
+        ~TBaja() { TRegistroClases::Instance().Eliminar("TfPRODLDOF"); }
+    } baja;
     std::unique_ptr<TForm> f(TRegistroClases::Instance().CrearVentana("TfPRODLDOF", nullptr));
     auto* w = qobject_cast<TfPRODLDOF*>(f.get());
     ASSERT_NE(w, nullptr);
