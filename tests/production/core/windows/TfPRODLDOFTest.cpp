@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -264,6 +265,29 @@ TEST_P(VentanaDocumentosOrden, DocumentosVinculadosSeImprimenConSeguridad)
     EXPECT_TRUE(avisos[2].endsWith("no-existe.pdf: el archivo no existe."));
     EXPECT_TRUE(avisos[3].endsWith(": no es un archivo."));
     EXPECT_TRUE(avisos[4].endsWith("otro.docx: no se puede imprimir un archivo de este tipo."));
+    Soltar(*w);
+}
+
+// Escape while the tables are filled prints nothing, and the linked documents still go.
+TEST_P(VentanaDocumentosOrden, EscapeNoImprimePeroEnviaLosDocumentos)
+{
+    const QString nota = carpeta.filePath("nota.txt");
+    QFile f(nota);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    Ejecutar("INSERT INTO DOCUTRON (NombreTabla, ClaveTabla, Nombre, Ubicacion) VALUES ('ORDEN', '123', 'N', ?)",
+             {nota});
+    auto w = Ventana();
+    w->ImprimirConQt = [](const QString&, bool, QString&) { return true; };
+    w->show();
+    QApplication::processEvents();
+    QApplication::postEvent(w.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    w->pbListarClick();
+    EXPECT_EQ(w->ResultadoImpresion, -1);
+    EXPECT_FALSE(QFileInfo::exists(carpeta.filePath("of.pdf")));
+    EXPECT_EQ(w->DocumentosImpresos, QStringList({nota}));
+    EXPECT_TRUE(w->isVisible());
     Soltar(*w);
 }
 
