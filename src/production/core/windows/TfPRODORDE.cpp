@@ -1072,8 +1072,8 @@ void TfPRODORDE::pbImprimirClick(QObject*)
     if (NumeroActual() <= 0 || !ProgramaPermitido(QStringLiteral("TfPRODLDOF"), kListadoDocumentos))
         return;
     if (TForm* listado = TRegistroClases::Instance().CrearVentana(QStringLiteral("TfPRODLDOF"), nullptr)) {
-        listado->setProperty("DesdeOrden", NumeroActual());
-        listado->setProperty("HastaOrden", NumeroActual());
+        listado->setProperty("DesdeNumeroOrden", NumeroActual());
+        listado->setProperty("HastaNumeroOrden", NumeroActual());
         listado->show();
     }
 }

@@ -833,6 +833,25 @@ public:
     static inline ConsultaPrueba* Ultima = nullptr;
 };
 
+// The print button opens the order-documents listing preset to the order on screen, under the
+// names the listing reads.
+TEST_P(VentanaOrdenes, PrintOpensTheDocumentsListingOnTheOrder)
+{
+    const auto fin = qScopeGuard([] {
+        TRegistroClases::Instance().Eliminar("TfPRODLDOF");
+        delete ConsultaPrueba::Ultima;
+    });
+    RegistrarClaseVentana<ConsultaPrueba>("TfPRODLDOF");
+    Abrir();
+    ASSERT_TRUE(w->Table1->FindKey({12}));
+    QApplication::processEvents();
+    ASSERT_TRUE(w->pbImprimir->isEnabled());
+    w->pbImprimirClick(nullptr);
+    ASSERT_NE(ConsultaPrueba::Ultima, nullptr);
+    EXPECT_EQ(ConsultaPrueba::Ultima->property("DesdeNumeroOrden").toInt(), 12);
+    EXPECT_EQ(ConsultaPrueba::Ultima->property("HastaNumeroOrden").toInt(), 12);
+}
+
 TEST_P(VentanaOrdenes, EnquiriesOpenOnTheOrderAndApplied)
 {
     const auto fin = qScopeGuard([] {
