@@ -186,6 +186,8 @@ TfFABRORDE::TfFABRORDE(QWidget* parent)
         }
     });
     m_servicio = std::make_unique<TServicioOrdenesTrabajo>(BaseDatos());
+    m_creacion = std::make_unique<TCreacionOrdenesTrabajo>(BaseDatos(), *m_servicio);
+    CrearBotonesCreacion();
     AbrirDocumento([] {});
 }
 
@@ -315,7 +317,7 @@ bool TfFABRORDE::SeriesActivas() const
 
 bool TfFABRORDE::ValidarDatos(const QString& Control)
 {
-    if (QApplication::focusWidget() == pbCancelar || !Table1->Active())
+    if (EstaDuplicando || QApplication::focusWidget() == pbCancelar || !Table1->Active())
         return true;
     bool ok = true;
     if (Table1->State() == dsEdit || Table1->State() == dsInsert) {

@@ -7,6 +7,7 @@
 // notices and keeps the rows being typed.
 
 #include "core/dialogs/masters/VentanaDocumento.h"
+#include "production/workorders/CreacionOrdenesTrabajo.h"
 #include "production/workorders/ServicioOrdenesTrabajo.h"
 
 #include <QHash>
@@ -108,6 +109,25 @@ public:
     // Deletes the work order shown with its units after the question.
     Q_INVOKABLE void Eliminar1Click(QObject* Sender = nullptr);
 
+    // ---- Orders made otherwise than typed (TCreacionOrdenesTrabajo) ----
+    TButton* pbImportar_Pedido = nullptr;       // only while the header is edited
+    TButton* pbDuplicar = nullptr;
+    TButton* pbNuevo2_DesdePlantilla = nullptr;
+    TButton* pbNuevo_Plantilla = nullptr;
+    // A pending customer-order line into the header being edited and, when a template is
+    // accepted, the order saved with the template's units.
+    Q_INVOKABLE void pbImportar_PedidoClick(QObject* Sender = nullptr);
+    // The order shown copied under a new number (asked, or the series asked); the window on the copy.
+    Q_INVOKABLE void pbDuplicarClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbNuevo2_DesdePlantillaClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbNuevo_PlantillaClick(QObject* Sender = nullptr);
+    // NuevoNumeroOrden 0: asked. True when the copy was written.
+    bool DuplicarOF(qint64 NuevoNumeroOrden);
+    // CodigoPlantilla empty: chosen in the search. The template used, or empty.
+    QString NuevaDesdePlantilla(const QString& CodigoPlantilla);
+    // While a copy is written the checks stand aside.
+    bool EstaDuplicando = false;
+
 protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
     QVariantMap ValoresNuevaFila() const override;
@@ -144,7 +164,13 @@ private:
     // Puts the current unit in edit for a command that changes it; false when it cannot be.
     bool EditarUnidad();
 
+    void CrearBotonesCreacion();
+    void ActivarBotonesCreacion();
+    // The headers read again and the window on Numero, its units shown.
+    void MostrarOrden(qint64 Numero);
+
     std::unique_ptr<TServicioOrdenesTrabajo> m_servicio;
+    std::unique_ptr<TCreacionOrdenesTrabajo> m_creacion;
     QHash<QString, TCifrasUnidad> m_cifras; // by unit, of the order and kind shown
     mutable std::vector<std::unique_ptr<TXOQTable>> m_tablasCopia;
     QVariantMap m_anterior;        // the header as its edit began (empty for a new order)
