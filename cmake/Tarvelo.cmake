@@ -11,7 +11,8 @@ set(TARVELO_QT_LIBS Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql Qt6::Network Qt6::P
 add_library(tv_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(tv_pch PUBLIC ${TARVELO_QT_LIBS})
 target_compile_options(tv_pch PRIVATE ${TARVELO_WARNINGS})
-target_precompile_headers(tv_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+# The window libraries' header also holds the Qt Widgets headers they share (pch_ventanas.h).
+target_precompile_headers(tv_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_ventanas.h)
 # The data libraries link Qt without Widgets, so they share a precompiled header of their own.
 set(TARVELO_QT_DATOS_LIBS Qt6::Core Qt6::Gui Qt6::Sql Qt6::Network)
 add_library(tv_pch_datos STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)

@@ -22,23 +22,48 @@ echo "Cold build: $((SECONDS - inicio)) s wall with $jobs jobs ($(grep -E '^(use
 
 python3 - "$build/.ninja_log" <<'EOF'
 import collections, re, sys
+# A step with several outputs (moc's timestamp and its mocs_compilation.cpp, a link and its
+# by-products) has a line for each: count it once, under the output that names it best.
 steps = {}
 for line in open(sys.argv[1]):
     if line.startswith("#"):
         continue
-    start, end, _, out, _ = line.rstrip("\n").split("\t")
-    steps[out] = (int(end) - int(start)) / 1000.0
+    start, end, _, out, command_hash = line.rstrip("\n").split("\t")
+    steps[out] = (int(start), int(end), command_hash)
+unicos = {}
+for out, clave in steps.items():
+    if clave not in unicos or out.endswith(".o"):
+        unicos[clave] = out
 por_objetivo = collections.Counter()
-for out, s in steps.items():
+por_etapa = collections.Counter()
+duracion = {}
+for (start, end, _), out in unicos.items():
+    s = (end - start) / 1000.0
+    duracion[out] = s
     m = re.search(r"CMakeFiles/([^/]+)\.dir/", out)
-    por_objetivo[m.group(1) if m else "(links and generators)"] += s
-total = sum(steps.values())
-print(f"Sum of the steps: {total / 60:.1f} CPU-minutes")
+    objetivo = m.group(1) if m else "(links and generators)"
+    por_objetivo[objetivo] += s
+    if out.endswith((".gch", ".pch")):
+        etapa = "precompiled headers"
+    elif "_autogen" in out:
+        etapa = "moc (running it and compiling its output)"
+    elif not out.endswith(".o"):
+        etapa = "links and generators"
+    elif objetivo.startswith(("test_", "tv_testsupport")):
+        etapa = "test programs"
+    else:
+        etapa = "libraries and the program"
+    por_etapa[etapa] += s
+total = sum(duracion.values())
+print(f"Sum of the steps: {total:.0f} CPU-seconds ({total / 60:.1f} CPU-minutes)")
+print("Per stage (CPU-seconds):")
+for etapa, s in por_etapa.most_common():
+    print(f"  {s:7.0f}  {etapa}")
 print("Per library or program (CPU-minutes):")
 for nombre, s in por_objetivo.most_common():
     print(f"  {s / 60:7.2f}  {nombre}")
 print("The ten most expensive steps (seconds):")
-for out, s in sorted(steps.items(), key=lambda x: -x[1])[:10]:
+for out, s in sorted(duracion.items(), key=lambda x: -x[1])[:10]:
     print(f"  {s:7.1f}  {out}")
 EOF
 
