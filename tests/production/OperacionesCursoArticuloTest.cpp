@@ -178,6 +178,25 @@ TEST_P(OperacionesCurso, AnArticleWithoutOpenOrdersGivesNoRows)
     EXPECT_EQ(r.NumOperacionesTotales, 0);
 }
 
+TEST_P(OperacionesCurso, AnAdjustmentIsACountedWorkPartOfTheDifference)
+{
+    OrdenAbierta(1);
+    Op(1, 10);
+    Op(1, 20);
+    Parte({.secuencia = 10, .terminada = 3, .grado = "2"});
+    QString error;
+    ASSERT_TRUE(AjustarOperacionCurso(*produccion, 1, 10, "2", 3, 3, error));
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM PARTE").toInt(), 1);
+    ASSERT_TRUE(AjustarOperacionCurso(*produccion, 1, 10, "2", 3, 5, error)) << error.toStdString();
+    ASSERT_TRUE(AjustarOperacionCurso(*produccion, 1, 10, "2", 5, 4, error)) << error.toStdString();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM PARTE WHERE CodigoOperario = 9999 AND PiezasContables = 'SI'"
+                   " AND GradoAvance = '2' AND NumeroOrden = 1 AND NumeroSecuencia = 10").toInt(), 2);
+    // Numbered apart, so that two adjustments in the same second do not collide.
+    EXPECT_EQ(Leer("SELECT COUNT(DISTINCT NumeroParte) FROM PARTE").toInt(), 3);
+    EXPECT_EQ(Leer("SELECT SUM(CantidadTerminada) FROM PARTE WHERE CodigoOperario = 9999").toDouble(), 1);
+    EXPECT_EQ(Celda(Consulta(), 1, M::Inventario, 1), "4·2");
+}
+
 INSTANTIATE_FOR_ENGINES(OperacionesCurso);
 
 } // namespace

@@ -1,7 +1,10 @@
 // The blocks of the work-in-progress enquiry of an article.
 #include "production/core/OperacionesCursoArticulo.h"
 
+#include "core/data/components/Transaccion.h"
+#include "core/data/module/Numeracion.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
 #include "production/core/TMDProduccion.h"
@@ -204,4 +207,42 @@ TOperacionesCursoArticulo OperacionesCursoArticulo(TMDProduccion& Produccion, co
     }
     resultado.Filas = filas.values().toVector();
     return resultado;
+}
+
+bool AjustarOperacionCurso(TMDProduccion& Produccion, int NumeroOrden, int NumeroSecuencia, const QString& Grado,
+                           double Actual, double Nueva, QString& Error)
+{
+    const double diferencia = Nueva - Actual;
+    if (diferencia == 0)
+        return true;
+    constexpr int kIntentos = 10;
+    TSqlConnection& c = Produccion.Conexion();
+    const QDate hoy = Reloj::Hoy();
+    const QVariantList valores{kOperarioAjusteCurso, QDateTime(hoy, QTime(0, 0)), QDateTime(hoy, QTime::currentTime())};
+    try {
+        TTransaccion transaccion(Produccion.Database());
+        TNumeracion numeracion(c);
+        qint64 primero = 0;
+        const auto r = TNumeracion::InsertarConReintento(
+            [&](int intento) {
+                if (intento == 0)
+                    primero = numeracion.Siguiente(QStringLiteral("PARTE"), QStringLiteral("NumeroParte"));
+                return primero <= 0 ? primero : primero + intento;
+            },
+            [&](qint64 numero) {
+                return c.Execute(QStringLiteral("INSERT INTO PARTE (CodigoOperario, Fecha, Hora, NumeroParte, NumeroOrden,"
+                                                " NumeroSecuencia, CantidadTerminada, GradoAvance, PiezasContables)"
+                                                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'SI')"),
+                                 valores + QVariantList{numero, NumeroOrden, NumeroSecuencia, diferencia, Grado});
+            },
+            kIntentos);
+        if (!r.Ok()) {
+            Error = r.Motivo().isEmpty() ? QStringLiteral("No se ha podido grabar el parte de ajuste.") : r.Motivo();
+            return transaccion.Fallar();
+        }
+        return transaccion.Confirmar();
+    } catch (const std::exception& e) {
+        Error = QString::fromUtf8(e.what());
+        return false;
+    }
 }

@@ -50,3 +50,11 @@ inline const QString Inventario = QStringLiteral("07-Inventario");
 // sums and those of the next operation of the same order and component, and one (a slice of
 // codes at a time) for what suppliers still have to deliver of every operation.
 TOperacionesCursoArticulo OperacionesCursoArticulo(TMDProduccion& Produccion, const QString& CodigoArticulo);
+
+// The work in progress before an operation set from Actual to Nueva: a counted work part of the
+// difference (operator 9999, today and now, the cell's grade, not posted) under the next part
+// number. False, with Error, when it could not be written; true with nothing written when the
+// amount is the same.
+constexpr int kOperarioAjusteCurso = 9999;
+bool AjustarOperacionCurso(TMDProduccion& Produccion, int NumeroOrden, int NumeroSecuencia, const QString& Grado,
+                           double Actual, double Nueva, QString& Error);
