@@ -9,6 +9,7 @@
 #include "platform/db/SqlListas.h"
 #include "production/core/TMDProduccion.h"
 #include "stock/ReglasPendientes.h"
+#include "stock/TMDAlmacen.h"
 
 #include <QHash>
 #include <QMap>
@@ -245,4 +246,21 @@ bool AjustarOperacionCurso(TMDProduccion& Produccion, int NumeroOrden, int Numer
         Error = QString::fromUtf8(e.what());
         return false;
     }
+}
+
+std::optional<TArticuloOperacionesCurso> ArticuloOperacionesCurso(TMDProduccion& Produccion,
+                                                                  const QString& CodigoArticulo)
+{
+    const TSqlResult r = Produccion.Conexion().Execute(
+        QStringLiteral("SELECT A.Descripcion FROM ARTICULO A WHERE A.Codigo = ?"), {CodigoArticulo});
+    if (!r.ok || r.rows.isEmpty() || CodigoArticulo.isEmpty())
+        return std::nullopt;
+    TArticuloOperacionesCurso a;
+    a.Descripcion = TextoValorRecortado(r.rows[0][0]);
+    if (TMDAlmacen* almacen = Produccion.AlmacenActivo()) {
+        a.Disponible = almacen->Disponible(CodigoArticulo, QString());
+        a.PendienteEnviar = almacen->CantidadPteEnviar(CodigoArticulo);
+        a.PendienteFabricar = almacen->PendienteFabricacion(CodigoArticulo);
+    }
+    return a;
 }

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <optional>
+
 class TMDProduccion;
 
 constexpr int kMaxOperacionesCurso = 25;
@@ -58,3 +60,13 @@ TOperacionesCursoArticulo OperacionesCursoArticulo(TMDProduccion& Produccion, co
 constexpr int kOperarioAjusteCurso = 9999;
 bool AjustarOperacionCurso(TMDProduccion& Produccion, int NumeroOrden, int NumeroSecuencia, const QString& Grado,
                            double Actual, double Nueva, QString& Error);
+
+// The article above the blocks: its description and its available, pending-to-ship and
+// pending-to-make figures; none when the code is not an article.
+struct TArticuloOperacionesCurso
+{
+    QString Descripcion;
+    double Disponible = 0, PendienteEnviar = 0, PendienteFabricar = 0;
+};
+std::optional<TArticuloOperacionesCurso> ArticuloOperacionesCurso(TMDProduccion& Produccion,
+                                                                  const QString& CodigoArticulo);
