@@ -91,7 +91,7 @@ TEST_P(OperacionesCurso, ColumnsRestartPerOrderAndTitlesAreTheLastOrders)
     QStringList claves;
     for (const auto& f : r.Filas)
         claves << f.Clave.right(f.Clave.size() - 8) + "@" + QString::number(f.NumeroOrden);
-    // Without counted pieces a block has no rows of real, defective or recoverable quantities.
+    // Without counted quantities a block has no rows of real, defective or recoverable quantities.
     EXPECT_EQ(claves, QStringList({"00-@10", "01-Descripcion@10", "02-Cantidad Prevista@10",
                                    "06-Cantidad en Proveedor@10", "07-Inventario@10", "00-@11",
                                    "01-Descripcion@11", "02-Cantidad Prevista@11", "06-Cantidad en Proveedor@11",

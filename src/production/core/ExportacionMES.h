@@ -57,7 +57,7 @@ struct TOpcionesExportacionMES
     std::function<void(const QString& Tabla, int Registro)> Progreso;
 };
 
-// Seconds per piece of an execution time in hours per piece, the fraction cut off; 0 for a time
+// Seconds for each unit of an execution time in hours per unit, the fraction cut off; 0 for a time
 // of 0, which has no rate.
 int SegundosPorPiezaMES(double TiempoEjecucion);
 

@@ -157,7 +157,7 @@ TEST_P(VentanaOperacionesCurso, RealQuantityBecomesThePlannedQuantityOfTheOrder)
     EXPECT_EQ(Leer("SELECT SUM(Cantidad) FROM OORDEN WHERE NumeroOrden = 10").toDouble(), 9);
     EXPECT_EQ(w->Datos().Filas[FilaVista(M::Prevista)].Valor[2], 3);
     EXPECT_EQ(FilaActual(), M::Real);
-    // Operation 30 made nothing: an order of 0 pieces is refused, nothing changes.
+    // Operation 30 made nothing: an order of quantity 0 is refused, nothing changes.
     sink.Script({"SI"});
     DobleClic(M::Real, 3);
     EXPECT_TRUE(MensajeMostrado("¡No se ha podido actualizar la cantidad prevista de la orden!"));
