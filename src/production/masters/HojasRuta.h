@@ -117,6 +117,8 @@ public:
     static QString ObservacionesComponente(qint64 NumeroOperacion, double Cantidad, const QString& Unidad);
 
 private:
+    // The auxiliary sheets of quote lines follow the same line rules.
+    friend class THojasRutaAuxiliar;
     struct TProceso
     {
         bool Existe = false;
