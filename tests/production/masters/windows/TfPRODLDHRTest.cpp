@@ -9,10 +9,12 @@
 #include "production/masters/windows/RegistroMaestrosProduccion.h"
 #include "production/masters/windows/TfPRODLDHR.h"
 #include "production/masters/windows/TfPRODRUTA.h"
+#include "support/HerramientasExternas.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace
@@ -145,6 +147,33 @@ TEST_P(ListadoRutas, WithoutAFormatNothingIsListed)
     ASSERT_FALSE(sink.Shown().isEmpty());
     EXPECT_EQ(sink.Shown().last().text, "¡Debe definir el Formato del Impreso");
     EXPECT_EQ(w.ResultadoImpresion, -1);
+}
+
+// The sheet's PDF as outside readers see it: a sound file of A4 pages holding the materials
+// title and the operation's number.
+TEST_P(ListadoRutas, ThePdfReadsBackWithOutsideTools)
+{
+    const QString faltan = ProgramasQueFaltan({"qpdf", "pdftotext", "pdfinfo"});
+    if (!faltan.isEmpty())
+        GTEST_SKIP() << qPrintable(faltan);
+    TfPRODLDHR w;
+    w.VisualizacionPrevia->SetChecked(false);
+    w.HastaRuta->SetText("A");
+    QTemporaryDir carpeta;
+    const QString pdf = carpeta.filePath("hr.pdf");
+    w.ImpresoraIncondicional = "PDF:" + pdf;
+    w.pbListarClick();
+    ASSERT_EQ(w.ResultadoImpresion, int(TResultadoImpresion::Impreso));
+    EXPECT_EQ(EjecutarHerramienta("qpdf", {"--check", pdf}).Codigo, 0);
+    const TResultadoHerramienta texto = EjecutarHerramienta("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_EQ(texto.Codigo, 0);
+    const QString t = QString::fromUtf8(texto.Salida);
+    // The reader joins the title's spaced letters.
+    EXPECT_TRUE(t.contains("MATERIALES")) << qPrintable(t);
+    EXPECT_TRUE(t.contains("RUTA")) << qPrintable(t);
+    EXPECT_TRUE(t.contains(QRegularExpression("\\b10\\b"))) << qPrintable(t);
+    const TResultadoHerramienta info = EjecutarHerramienta("pdfinfo", {pdf});
+    EXPECT_TRUE(QString::fromUtf8(info.Salida).contains("(A4)")) << info.Salida.constData();
 }
 
 } // namespace
