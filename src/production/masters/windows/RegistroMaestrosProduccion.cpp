@@ -5,6 +5,8 @@
 #include "production/masters/windows/TfPRODCAPR.h"
 #include "production/masters/windows/TfPRODCOPE.h"
 #include "production/masters/windows/TfPRODEOPA.h"
+#include "production/masters/windows/TfPRODLDHR.h"
+#include "production/masters/windows/TfPRODLDRA.h"
 #include "production/masters/windows/TfPRODPROC.h"
 #include "production/masters/windows/TfPRODRUTA.h"
 #include "production/masters/windows/TfPRODTRAB.h"
@@ -17,6 +19,8 @@ void RegistrarMaestrosProduccion()
     RegistrarClaseVentana<TfPRODCAPR>(QStringLiteral("TfPRODCAPR"));
     RegistrarClaseVentana<TfPRODEOPA>(QStringLiteral("TfPRODEOPA"));
     RegistrarClaseVentana<TfPRODTRAB>(QStringLiteral("TfPRODTRAB"));
+    RegistrarClaseVentana<TfPRODLDHR>(QStringLiteral("TfPRODLDHR"));
+    RegistrarClaseVentana<TfPRODLDRA>(QStringLiteral("TfPRODLDRA"));
     // The supplier-quote window makes its operation specifications here.
     TEspecificacionesOfertaP::EspecificacionOperacion() = [](const TPropuestaEspecificacionOfP& Propuesta) {
         TfPRODEOPA::MostrarPropuesta(Propuesta);

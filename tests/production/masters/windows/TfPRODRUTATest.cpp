@@ -399,9 +399,10 @@ TEST_P(VentanaRutas, DuplicatesUnderTheRouteTypedAndRefusesTheProposedOne)
     Ruta("P", "");
     Operacion("P", "", 1);
     Alternativa("P", "", 1, 1, "G1\r\nit's");
+    RegistrarMaestrosProduccion();
     Abrir();
-    // The route-sheet listing is not in the program: its button stays off.
-    EXPECT_FALSE(w->pbImprimir->isEnabled());
+    // The route-sheet listing is in the program: its button is on.
+    EXPECT_TRUE(w->pbImprimir->isEnabled());
     // Same article, route typed "B".
     sink.Script({"NO", "B"});
     w->pbDuplicarClick();

@@ -1,0 +1,181 @@
+// The route-sheet listing driven as a real widget on both engines: opened by class name with its
+// defaults and the "Hoja Ruta" formats, opened from the routing master preset to the routing on
+// screen and listed to a PDF with the engine's two tables kept, the missing format refused.
+#include "production/masters/RutaProduccionFixture.h"
+
+#include "core/shell/framework/RegistroClases.h"
+#include "platform/ui/Controles.h"
+#include "print/TfGENELIMP.h"
+#include "production/masters/windows/RegistroMaestrosProduccion.h"
+#include "production/masters/windows/TfPRODLDHR.h"
+#include "production/masters/windows/TfPRODRUTA.h"
+#include "support/HerramientasExternas.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace
+{
+
+class ListadoRutas : public RutaProduccionTest
+{
+protected:
+    void SetUp() override
+    {
+        RutaProduccionTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* t : {"IMPRESO", "CTRLIMPR", "NOMBTTEM", "RESPDOC"})
+            Tabla(QString::fromLatin1(t));
+        RegistrarMaestrosProduccion();
+        ImpresionSinDialogo = true;
+        Articulo("P");
+        Articulo("C1");
+        Ejecutar("INSERT INTO PROCESO (Codigo, Descripcion, TarifaCTS) VALUES ('CNC', 'Torno CNC', 20)");
+        Ejecutar("INSERT INTO IMPRESO (Codigo, Descripcion, TipoDocumento, Modo, Formato, ControlImpresion, "
+                 "Instrucciones) VALUES ('HR', 'Hoja de ruta', 'Hoja Ruta', 'Grafico', 'A4', 'Ninguno', ?), "
+                 "('OT', 'Otro', 'Oferta Cliente', 'Grafico', 'A4', 'Ninguno', '')",
+                 {QStringLiteral("[CABECERA]\nFont=Arial;12\nText=10;10;0;RUTA\nCamp=50;10;0;CodigoArticulo\n"
+                                 "[LINEAS]\nCamp=10;0;0;NumeroOperacion\nCamp=30;0;0;Descripcion\n")});
+        for (const char* r : {"A", "B"}) {
+            Ruta("P", QString::fromLatin1(r));
+            Operacion("P", QString::fromLatin1(r), 10);
+            Componente("P", QString::fromLatin1(r), 1, "C1", 10);
+        }
+        sink.Clear();
+    }
+    void TearDown() override
+    {
+        ImpresionSinDialogo = false;
+        RutaProduccionTest::TearDown();
+    }
+    // Lists to a PDF; answers the header keys and the line count the engine got.
+    QString Listar(TfPRODLDHR& w, QString* pdf = nullptr)
+    {
+        w.VisualizacionPrevia->SetChecked(false);
+        w.ConservarTemporales = true;
+        QTemporaryDir carpeta;
+        const QString archivo = carpeta.filePath("hr.pdf");
+        w.ImpresoraIncondicional = "PDF:" + archivo;
+        w.TablaCabecera.clear();
+        w.pbListarClick();
+        if (w.TablaCabecera.isEmpty())
+            return "-";
+        if (pdf)
+            *pdf = QFileInfo(archivo).size() > 0 ? "pdf" : "";
+        const TSqlResult c = General().Execute("SELECT CodigoArticulo, CodigoRuta FROM " + w.TablaCabecera +
+                                               " ORDER BY CodigoArticulo, CodigoRuta");
+        const TSqlResult l = General().Execute("SELECT COUNT(*) FROM " + w.TablaLineas);
+        EXPECT_TRUE(c.ok && l.ok) << qPrintable(c.error + l.error);
+        QStringList t;
+        for (const auto& f : c.rows)
+            t << f[0].toString() + "/" + f[1].toString();
+        General().Execute("DROP TABLE " + w.TablaCabecera);
+        General().Execute("DROP TABLE " + w.TablaLineas);
+        return t.join(' ') + ":" + (l.rows.isEmpty() ? QString() : l.rows[0][0].toString());
+    }
+};
+
+TEST_P(ListadoRutas, OpensByClassNameWithItsDefaults)
+{
+    std::unique_ptr<TForm> f(TRegistroClases::Instance().CrearVentana("TfPRODLDHR", nullptr));
+    auto* w = qobject_cast<TfPRODLDHR*>(f.get());
+    ASSERT_TRUE(w);
+    w->show();
+    QApplication::processEvents();
+    EXPECT_EQ(w->Caption(), "Listado de Rutas");
+    EXPECT_EQ(w->CodigosFormato(), QStringList({"HR"}));
+    EXPECT_EQ(QStringList({w->DesdeArticulo->Text(), w->HastaArticulo->Text(), w->DesdeRuta->Text(),
+                           w->HastaRuta->Text()}),
+              QStringList({"", QString(30, 'z'), "", QString(10, 'z')}));
+    for (TCheckBox* c : {w->ListadoValorado, w->ListarDescripcionProceso, w->RutasEnVigor, w->RutasDiscontinuadas,
+                         w->VisualizacionPrevia})
+        EXPECT_TRUE(c->Checked()) << qPrintable(c->objectName());
+    EXPECT_EQ(w->DesdeArticulo->MaxLength(), 30);
+    EXPECT_EQ(w->HastaRuta->MaxLength(), 10);
+    QString pdf;
+    // Two routings of an operation, its separators, the title and a component each.
+    EXPECT_EQ(Listar(*w, &pdf), "P/A P/B:10");
+    EXPECT_EQ(pdf, "pdf");
+    EXPECT_EQ(w->ResultadoImpresion, int(TResultadoImpresion::Impreso));
+    for (const auto& e : sink.Shown())
+        ADD_FAILURE() << qPrintable(e.kind + ": " + e.text);
+}
+
+TEST_P(ListadoRutas, FromTheRoutingMasterPresetToItsRouting)
+{
+    auto ruta = std::make_unique<TfPRODRUTA>();
+    ruta->show();
+    QApplication::processEvents();
+    ruta->setProperty("CodigoArticulo", "P");
+    QApplication::processEvents();
+    ASSERT_TRUE(ruta->pbImprimir->isEnabled());
+    ruta->pbImprimirClick();
+    QPointer<TfPRODLDHR> w;
+    for (QWidget* v : QApplication::topLevelWidgets())
+        if (auto* l = qobject_cast<TfPRODLDHR*>(v))
+            w = l;
+    ASSERT_TRUE(w);
+    EXPECT_EQ(QStringList({w->DesdeArticulo->Text(), w->HastaArticulo->Text(), w->DesdeRuta->Text(),
+                           w->HastaRuta->Text()}),
+              QStringList({"P", "P", ruta->RutaActual().CodigoRuta, ruta->RutaActual().CodigoRuta}));
+    EXPECT_EQ(Listar(*w), "P/" + ruta->RutaActual().CodigoRuta + ":5");
+    delete w.data();
+}
+
+TEST_P(ListadoRutas, PresetsBeforeCreationAreConsumed)
+{
+    TfPRODLDHR::DesdeArticuloInicial = TfPRODLDHR::HastaArticuloInicial = "P";
+    TfPRODLDHR::DesdeRutaInicial = TfPRODLDHR::HastaRutaInicial = "A";
+    TfPRODLDHR w;
+    EXPECT_EQ(w.HastaRuta->Text(), "A");
+    EXPECT_TRUE(TfPRODLDHR::DesdeArticuloInicial.isEmpty() && TfPRODLDHR::HastaRutaInicial.isEmpty());
+    EXPECT_EQ(Listar(w), "P/A:5");
+    TfPRODLDHR siguiente;
+    EXPECT_EQ(siguiente.HastaRuta->Text(), QString(10, 'z'));
+}
+
+TEST_P(ListadoRutas, WithoutAFormatNothingIsListed)
+{
+    Ejecutar("DELETE FROM IMPRESO");
+    TfPRODLDHR w;
+    sink.Clear();
+    EXPECT_EQ(Listar(w), "-");
+    ASSERT_FALSE(sink.Shown().isEmpty());
+    EXPECT_EQ(sink.Shown().last().text, "¡Debe definir el Formato del Impreso");
+    EXPECT_EQ(w.ResultadoImpresion, -1);
+}
+
+// The sheet's PDF as outside readers see it: a sound file of A4 pages holding the materials
+// title and the operation's number.
+TEST_P(ListadoRutas, ThePdfReadsBackWithOutsideTools)
+{
+    const QString faltan = ProgramasQueFaltan({"qpdf", "pdftotext", "pdfinfo"});
+    if (!faltan.isEmpty())
+        GTEST_SKIP() << qPrintable(faltan);
+    TfPRODLDHR w;
+    w.VisualizacionPrevia->SetChecked(false);
+    w.HastaRuta->SetText("A");
+    QTemporaryDir carpeta;
+    const QString pdf = carpeta.filePath("hr.pdf");
+    w.ImpresoraIncondicional = "PDF:" + pdf;
+    w.pbListarClick();
+    ASSERT_EQ(w.ResultadoImpresion, int(TResultadoImpresion::Impreso));
+    EXPECT_EQ(EjecutarHerramienta("qpdf", {"--check", pdf}).Codigo, 0);
+    const TResultadoHerramienta texto = EjecutarHerramienta("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_EQ(texto.Codigo, 0);
+    const QString t = QString::fromUtf8(texto.Salida);
+    // The reader joins the title's spaced letters.
+    EXPECT_TRUE(t.contains("MATERIALES")) << qPrintable(t);
+    EXPECT_TRUE(t.contains("RUTA")) << qPrintable(t);
+    EXPECT_TRUE(t.contains(QRegularExpression("\\b10\\b"))) << qPrintable(t);
+    const TResultadoHerramienta info = EjecutarHerramienta("pdfinfo", {pdf});
+    EXPECT_TRUE(QString::fromUtf8(info.Salida).contains("(A4)")) << info.Salida.constData();
+}
+
+} // namespace
+
+INSTANTIATE_FOR_ENGINES(ListadoRutas);
