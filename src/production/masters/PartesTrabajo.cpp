@@ -162,6 +162,25 @@ TSentenciaPartes TPartesTrabajo::Sentencia(const TFiltroPartes& Filtro, int Desd
         condiciones << QStringLiteral("(NumeroOrden = ?)");
         valores << *Filtro.Orden;
     }
+    for (const TCondicionValor& c : Filtro.Valores) {
+        if (!Campos().contains(c.Campo) || !c.Valor.isValid() || c.Valor.isNull())
+            continue;
+        const bool numero = c.Valor.typeId() == QMetaType::Double;
+        const double n = numero ? c.Valor.toDouble() : 0;
+        if (c.Tipo == TCondicionValor::Igual && numero) {
+            condiciones << "(" + c.Campo + " >= ? AND " + c.Campo + " <= ?)";
+            valores << n - 0.1 << n + 0.1;
+            continue;
+        }
+        condiciones << "(" + c.Campo +
+                           (c.Tipo == TCondicionValor::Igual   ? QStringLiteral(" = ?)")
+                            : c.Tipo == TCondicionValor::Desde ? QStringLiteral(" >= ?)")
+                                                               : QStringLiteral(" <= ?)"));
+        if (!numero)
+            valores << c.Valor;
+        else
+            valores << (c.Tipo == TCondicionValor::Desde ? n - 0.1 : n + 0.1);
+    }
     // Parts of external operations (operator 0) are never shown here.
     condiciones << QStringLiteral("(CodigoOperario > 0)");
     const QString orden = Filtro.PorOrden ? QStringLiteral("NumeroOrden, Fecha, Hora, CodigoOperario, NumeroParte")
@@ -283,12 +302,14 @@ QVariantList TPartesTrabajo::LeerFila(const QString& Sql, const QVariantList& Va
 QVariantMap TPartesTrabajo::FilaNueva(const std::optional<QDate>& FechaAnclada, const QVariantMap* Duplicada) const
 {
     QVariantMap f;
+    f.insert(QStringLiteral("GradoAvance"), QStringLiteral("2"));
+    // A duplicated row then takes every non-key field of the row it copies, its grade too.
     if (Duplicada) {
-        f = *Duplicada;
+        for (auto i = Duplicada->cbegin(); i != Duplicada->cend(); ++i)
+            f.insert(i.key(), i.value());
         for (const char* c : {"CodigoOperario", "Fecha", "Hora", "NumeroParte"})
             f.remove(QString::fromLatin1(c));
     }
-    f.insert(QStringLiteral("GradoAvance"), QStringLiteral("2"));
     f.insert(QStringLiteral("Fecha"), FechaParte(FechaAnclada && FechaAnclada->isValid() ? *FechaAnclada : Reloj::Hoy()));
     f.insert(QStringLiteral("Hora"), HoraParte(QTime::currentTime()));
     f.insert(QStringLiteral("NumeroParte"), 0);

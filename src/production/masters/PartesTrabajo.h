@@ -51,6 +51,16 @@ private:
     TMDProduccion& m_produccion;
 };
 
+// A "por Valor" filter on one column of PARTE: equal to, from or up to a typed value. A number
+// compares within 0.1 of it. A column that is not PARTE's is ignored, never put into SQL.
+struct TCondicionValor
+{
+    enum TTipo { Igual, Desde, Hasta };
+    TTipo Tipo = Igual;
+    QString Campo;
+    QVariant Valor;
+};
+
 // Which parts a window shows. Every value is bound; only parts with an operator are ever shown.
 struct TFiltroPartes
 {
@@ -61,6 +71,8 @@ struct TFiltroPartes
     std::optional<int> Operario;
     std::optional<QDate> Fecha;
     std::optional<int> Orden;
+    // The "por Valor" filters, all of them holding.
+    QList<TCondicionValor> Valores;
     // Entry by order: rows by order, date, time and operator; else by operator, date and time.
     bool PorOrden = false;
 };

@@ -240,11 +240,13 @@ TEST_P(PartesTrabajo, DefaultsOfANewRow)
     origen["NumeroMovimientoEntrada"] = 7;
     origen["NumeroMovimientoSalida"] = "8\r\n";
     origen["Observaciones"] = "copia";
+    origen["GradoAvance"] = "3";
     const QVariantMap d = S().FilaNueva({}, &origen);
     Reloj::FijarHoy({});
     EXPECT_FALSE(d.contains("CodigoOperario"));
     EXPECT_EQ(d.value("NumeroOrden").toInt(), 1);
     EXPECT_EQ(d.value("Observaciones").toString(), "copia");
+    EXPECT_EQ(d.value("GradoAvance").toString(), "3");
     EXPECT_EQ(d.value("NumeroMovimientoEntrada").toInt(), 0);
     EXPECT_EQ(d.value("NumeroMovimientoSalida").toString(), "");
 }

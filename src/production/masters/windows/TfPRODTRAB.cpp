@@ -7,6 +7,9 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/module/TablasTemporales.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/shell/framework/FiltroPorValor.h"
+#include "core/shell/framework/ManejadoresEstandar.h"
+#include "platform/db/dataset/DatabaseError.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/framework/UtilidadesVentanas.h"
@@ -141,6 +144,22 @@ QPushButton* Boton(QWidget* Padre, QLayout* Capa, const char* Nombre, const QStr
     return b;
 }
 
+// The print control of a part before it is deleted, its key written as the record's position
+// (operator, date, time and number joined by "|"): false when refused or not confirmed.
+bool ImpresoPermiteEliminar(const QVariantMap& Fila)
+{
+    const TClaveParte k = TPartesTrabajo::Clave(Fila);
+    const QString clave = QStringList{QString::number(k.CodigoOperario), k.Fecha.date().toString(QStringLiteral("dd/MM/yyyy")),
+                                      k.Hora.time().toString(QStringLiteral("hh:mm:ss")), QString::number(k.NumeroParte)}
+                              .join(QLatin1Char('|'));
+    try {
+        ComprobarControlImpresionEliminar(QStringLiteral("PARTE"), clave);
+        return true;
+    } catch (const EAbort&) {
+        return false;
+    }
+}
+
 } // namespace
 
 TfPRODTRAB::TfPRODTRAB(QWidget* parent) : TForm(parent)
@@ -235,6 +254,8 @@ void TfPRODTRAB::CrearControles()
             return;
         if (!Confirmado(QStringLiteral("¿ Está seguro de querer eliminar la linea ?")))
             return;
+        if (!ImpresoPermiteEliminar(FilaActual()))
+            return;
         if (m_partes->Eliminar(TPartesTrabajo::Clave(FilaActual())))
             AplicarRango();
     });
@@ -312,9 +333,19 @@ void TfPRODTRAB::CrearMenu()
         a->setShortcut(Tecla);
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
-        connect(a, &QAction::triggered, this, [this, Metodo] { (this->*Metodo)(nullptr); });
+        if (Metodo)
+            connect(a, &QAction::triggered, this, [this, Metodo] { (this->*Metodo)(nullptr); });
         return a;
     };
+    FiltrarRegistrosporValorIgualA = accion(QStringLiteral("Filtrar Registros por Valor &Igual a..."),
+                                            QKeySequence(Qt::CTRL | Qt::Key_I), nullptr);
+    FiltrarRegistrosporValorDesde = accion(QStringLiteral("Filtrar Registros por Valor &Desde..."),
+                                           QKeySequence(Qt::CTRL | Qt::Key_D), nullptr);
+    FiltrarRegistrosporValorHasta = accion(QStringLiteral("Filtrar Registros por Valor &Hasta..."),
+                                           QKeySequence(Qt::CTRL | Qt::Key_H), nullptr);
+    for (QAction* a : {FiltrarRegistrosporValorIgualA, FiltrarRegistrosporValorDesde, FiltrarRegistrosporValorHasta})
+        connect(a, &QAction::triggered, this, [this, a] { FiltrarRegistrosporValorClick(a); });
+    PopupMenu1->addSeparator();
     RestringirAUnOperario1 = accion(QStringLiteral("Restringir a un &Operario"), QKeySequence(Qt::CTRL | Qt::Key_O),
                                     &TfPRODTRAB::RestringirAUnOperarioClick);
     RestringirAUnaFecha1 = accion(QStringLiteral("Restringir a una &Fecha del Operario"),
@@ -330,6 +361,17 @@ void TfPRODTRAB::CrearMenu()
         accion(QStringLiteral("Eliminación &Múltiple..."), {}, &TfPRODTRAB::EliminacionMultiple1Click);
     PreseleccionarDatos1 = accion(QStringLiteral("Preseleccionar Datos..."), QKeySequence(Qt::Key_F10),
                                   &TfPRODTRAB::pbPreseleccionDatosClick);
+    PopupMenu1->addSeparator();
+    Agregar = accion(QStringLiteral("&Agregar"), QKeySequence(Qt::Key_F5), &TfPRODTRAB::AgregarClick);
+    Agregar->setObjectName(QStringLiteral("Agregar"));
+    auto* duplicacion = new QAction(this);
+    duplicacion->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));
+    duplicacion->setShortcutContext(Qt::WindowShortcut);
+    addAction(duplicacion);
+    connect(duplicacion, &QAction::triggered, this, [this] { ConmutarAgregarConDuplicacion(); });
+    Buscar1 = accion(QStringLiteral("&Buscar Registro..."), QKeySequence(Qt::Key_F11), &TfPRODTRAB::BuscarClick);
+    CopiarRegistrosaOtrasEmpresas1 = accion(QStringLiteral("Copiar &Registros a Otras Empresas..."), {},
+                                            &TfPRODTRAB::CopiarRegistrosaOtrasEmpresas1Click);
     // Entry by operator offers no restriction to an order.
     RestringirAUnaOrden1->setVisible(false);
     RestringirAUnaOrden1->setEnabled(false);
@@ -349,6 +391,10 @@ void TfPRODTRAB::ActivarBotones()
     for (QPushButton* b : {pbAgregar, pbEliminar})
         b->setEnabled(!editando && escribe);
     EliminacionMultiple1->setEnabled(!editando && escribe);
+    Agregar->setEnabled(!editando && escribe);
+    for (QAction* a : {FiltrarRegistrosporValorIgualA, FiltrarRegistrosporValorDesde, FiltrarRegistrosporValorHasta,
+                       Buscar1, CopiarRegistrosaOtrasEmpresas1})
+        a->setEnabled(!editando);
     ModificarFecha1->setEnabled(!editando && escribe);
     // The tools belong to windows of their own: off while the program lacks them.
     const TRegistroClases& clases = TRegistroClases::Instance();
@@ -621,7 +667,10 @@ void TfPRODTRAB::AgregarClick(QObject*)
         return;
     const std::optional<QDate> anclada =
         pbAnclar_ArrastrarUltimaFecha->isChecked() ? std::optional<QDate>(UltimaFecha) : std::nullopt;
-    const QVariantMap nueva = m_partes->FilaNueva(anclada);
+    // Adding with duplication copies the row that was current when the add was chosen.
+    const QVariantMap origen = FilaActual();
+    const bool duplica = AgregandoConDuplicacion() && FilaActualIndice() >= 0 && !origen.isEmpty();
+    const QVariantMap nueva = m_partes->FilaNueva(anclada, duplica ? &origen : nullptr);
     m_filas << nueva;
     const int fila = m_filas.size() - 1;
     m_edicion = TEdicion{fila, nueva, true, std::nullopt, {}};
@@ -660,6 +709,8 @@ void TfPRODTRAB::Eliminar1Click(QObject*)
         return;
     if (!Confirmado(QStringLiteral("¿ Está seguro de querer eliminar el registro ?")))
         return;
+    if (!ImpresoPermiteEliminar(FilaActual()))
+        return;
     if (m_partes->Eliminar(TPartesTrabajo::Clave(FilaActual())))
         AplicarRango();
 }
@@ -679,7 +730,8 @@ void TfPRODTRAB::EliminacionMultiple1Click(QObject*)
     if (ModuloDatos)
         ModuloDatos->EsEliminacionMultiple = true;
     for (const QVariantMap& f : std::as_const(m_filas))
-        m_partes->Eliminar(TPartesTrabajo::Clave(f), true);
+        if (ImpresoPermiteEliminar(f))
+            m_partes->Eliminar(TPartesTrabajo::Clave(f), true);
     if (ModuloDatos)
         ModuloDatos->EsEliminacionMultiple = antes;
     AplicarRango();
@@ -687,8 +739,125 @@ void TfPRODTRAB::EliminacionMultiple1Click(QObject*)
 
 void TfPRODTRAB::pbRefrescarClick(QObject*)
 {
-    if (!m_edicion)
-        AplicarRango();
+    if (m_edicion)
+        return;
+    // Refreshing drops the "por Valor" filters.
+    Filtro.Valores.clear();
+    AplicarRango();
+}
+
+namespace {
+
+// The typed value of a "por Valor" filter read as its column's type; invalid when it is not one.
+QVariant ValorFiltro(const TColumnaParte& c, const QString& Texto, QString& Motivo)
+{
+    const QString t = Texto.trimmed();
+    bool ok = true;
+    QVariant v;
+    switch (c.Tipo) {
+    case TTipoColumna::Entero:
+        v = t.toInt(&ok);
+        Motivo = QStringLiteral("is not a valid integer value");
+        break;
+    case TTipoColumna::Numero: {
+        QString n = t;
+        if (n.contains(QLatin1Char('.')) && n.contains(QLatin1Char(',')))
+            n.remove(QLatin1Char('.'));
+        v = n.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        Motivo = QStringLiteral("is not a valid floating point value");
+        break;
+    }
+    case TTipoColumna::Fecha:
+    case TTipoColumna::Hora:
+        v = ValorCelda(c, t);
+        ok = v.isValid() && !v.isNull();
+        Motivo = c.Tipo == TTipoColumna::Fecha ? QStringLiteral("is not a valid date")
+                                               : QStringLiteral("is not a valid time");
+        break;
+    case TTipoColumna::Texto:
+        v = t;
+        break;
+    }
+    return ok ? v : QVariant();
+}
+
+} // namespace
+
+void TfPRODTRAB::FiltrarRegistrosporValorClick(QObject* Sender)
+{
+    const int columna = DBGrid1->currentColumn();
+    if (m_edicion || columna < 0 || columna >= Columnas().size())
+        return;
+    const TCondicionValor::TTipo tipo = Sender == FiltrarRegistrosporValorDesde   ? TCondicionValor::Desde
+                                        : Sender == FiltrarRegistrosporValorHasta ? TCondicionValor::Hasta
+                                                                                  : TCondicionValor::Igual;
+    const TColumnaParte& c = Columnas()[columna];
+    const QString campo = QString::fromLatin1(c.Campo);
+    const char* operador = tipo == TCondicionValor::Desde ? ">=" : tipo == TCondicionValor::Hasta ? "<=" : "=";
+    QString respuesta = TextoCelda(c, FilaActual().value(campo));
+    MensajePeticion(TextoPeticionFiltroPorValor(QString::fromLatin1(operador)) + AbreviarTexto(campo, 1), respuesta);
+    if (respuesta.trimmed().isEmpty())
+        return;
+    // The value is bound as its column's type: a quote or ";" in it stays a value.
+    QString motivo;
+    const QVariant valor = ValorFiltro(c, respuesta, motivo);
+    if (!valor.isValid()) {
+        MensajeAviso(QStringLiteral("¡No ha sido posible filtrar registros! Motivo: '") + respuesta.trimmed() +
+                     QStringLiteral("' ") + motivo);
+        return;
+    }
+    Filtro.Valores << TCondicionValor{tipo, campo, valor};
+    AplicarRango();
+}
+
+void TfPRODTRAB::BuscarClick(QObject*)
+{
+    if (m_edicion || !Buscar)
+        return;
+    const QVariantList clave = Buscar(QStringLiteral("PARTE")).toList();
+    if (clave.isEmpty() || clave.first().toString().isEmpty())
+        return;
+    const int operario = VarianteAEntero(clave.value(0));
+    const QDateTime fecha = TPartesTrabajo::FechaParte(clave.value(1));
+    const QDateTime hora = TPartesTrabajo::HoraParte(clave.value(2));
+    // The nearest part shown: the operator's first at or after the instant, else its last.
+    int ultima = -1;
+    for (int i = 0;; ++i) {
+        if (i >= m_filas.size()) {
+            if (m_todasLeidas)
+                break;
+            LeerSiguientes();
+            if (i >= m_filas.size())
+                break;
+        }
+        const TClaveParte k = TPartesTrabajo::Clave(m_filas[i]);
+        if (k.CodigoOperario != operario)
+            continue;
+        if (k.Fecha > fecha || (k.Fecha == fecha && k.Hora >= hora)) {
+            IrA(i);
+            return;
+        }
+        ultima = i;
+    }
+    if (ultima >= 0)
+        IrA(ultima);
+}
+
+bool TfPRODTRAB::AgregandoConDuplicacion() const
+{
+    return Agregar && Agregar->text() == QStringLiteral("&Agregar con Duplicación");
+}
+
+void TfPRODTRAB::ConmutarAgregarConDuplicacion(QObject*)
+{
+    Agregar->setText(AgregandoConDuplicacion() ? QStringLiteral("&Agregar")
+                                               : QStringLiteral("&Agregar con Duplicación"));
+}
+
+void TfPRODTRAB::CopiarRegistrosaOtrasEmpresas1Click(QObject*)
+{
+    // Parts post into stock and vouchers of their own company: they are not copied.
+    MensajeInformacion(QStringLiteral("Esta opción no está disponible actualmente"));
 }
 
 void TfPRODTRAB::pbPreseleccionDatosClick(QObject*)

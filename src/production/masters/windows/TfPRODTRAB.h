@@ -59,6 +59,13 @@ public:
     QAction* ModificarFecha1 = nullptr;
     QAction* EliminacionMultiple1 = nullptr;
     QAction* PreseleccionarDatos1 = nullptr;
+    QAction* FiltrarRegistrosporValorIgualA = nullptr;
+    QAction* FiltrarRegistrosporValorDesde = nullptr;
+    QAction* FiltrarRegistrosporValorHasta = nullptr;
+    // "&Agregar" (F5); Ctrl+F5 switches it to "&Agregar con Duplicación" and back.
+    QAction* Agregar = nullptr;
+    QAction* Buscar1 = nullptr;
+    QAction* CopiarRegistrosaOtrasEmpresas1 = nullptr;
 
     // ---- the selection ----
     TFiltroPartes Filtro;
@@ -103,6 +110,13 @@ public:
     Q_INVOKABLE void EliminarRestricciones1Click(QObject* Sender = nullptr);
     Q_INVOKABLE void pbConmutar_ClaveClick(QObject* Sender = nullptr);
     Q_INVOKABLE void ModificarFecha1Click(QObject* Sender = nullptr);
+    // The three "por Valor" items: a condition on the current column's typed value.
+    Q_INVOKABLE void FiltrarRegistrosporValorClick(QObject* Sender);
+    // The record search: an operator, a date and a time; the first part shown at or after it.
+    Q_INVOKABLE void BuscarClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void ConmutarAgregarConDuplicacion(QObject* Sender = nullptr);
+    bool AgregandoConDuplicacion() const;
+    Q_INVOKABLE void CopiarRegistrosaOtrasEmpresas1Click(QObject* Sender = nullptr);
     Q_INVOKABLE void pbAccederA_BonoPrimasClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbCalcular_RepartirTiemposClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbAplicar_ResolverSolapamientosClick(QObject* Sender = nullptr);

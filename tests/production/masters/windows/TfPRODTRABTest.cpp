@@ -344,6 +344,130 @@ TEST_P(VentanaPartes, DateChangeThroughItsQuestions)
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM PARTE WHERE Fecha = ?", {Dia(4)}).toInt(), 0);
 }
 
+TEST_P(VentanaPartes, FiltersByValueAreBoundAndRefreshDropsThem)
+{
+    Orden(5);
+    Op({.orden = 5, .secuencia = 10});
+    P({.operario = 2, .hora = Hora(7), .orden = 5, .terminada = 30});
+    P({.operario = 1, .hora = Hora(9), .orden = 5, .terminada = 10});
+    P({.operario = 1, .hora = Hora(8), .orden = 1, .terminada = 20, .grado = "3"});
+    AbrirEnOrden(5);
+    w->EliminarRestricciones1Click();
+    ASSERT_EQ(Mostradas(), "1/1 1/5 2/5");
+    const struct {
+        const char* caso;
+        QAction* TfPRODTRAB::*accion;
+        const char* campo;
+        const char* valor;
+        const char* mostradas;
+    } casos[] = {
+        {"operator equal to 1", &TfPRODTRAB::FiltrarRegistrosporValorIgualA, "CodigoOperario", "1", "1/1 1/5"},
+        {"order from 3", &TfPRODTRAB::FiltrarRegistrosporValorDesde, "NumeroOrden", "3", "1/5"},
+        {"quantity within 0.1 of 10", &TfPRODTRAB::FiltrarRegistrosporValorIgualA, "CantidadTerminada", "10,05",
+         "1/5"},
+        {"refresh drops them", nullptr, "", "", "1/1 1/5 2/5"},
+        {"quantity up to 20", &TfPRODTRAB::FiltrarRegistrosporValorHasta, "CantidadTerminada", "20", "1/1 1/5"},
+        {"grade with a quote stays a value", &TfPRODTRAB::FiltrarRegistrosporValorIgualA, "GradoAvance",
+         "3' OR '1'='1", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (!c.accion) {
+            w->pbRefrescarClick();
+        } else {
+            w->DBGrid1->setCurrentCell(0, Col(c.campo));
+            sink.Script({c.valor});
+            w->FiltrarRegistrosporValorClick(w.get()->*c.accion);
+        }
+        EXPECT_EQ(Mostradas(), c.mostradas);
+    }
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM PARTE").toInt(), 3);
+    // A figure that is not one is refused with the reason; the rows stay.
+    w->pbRefrescarClick();
+    sink.Clear();
+    w->DBGrid1->setCurrentCell(0, Col("NumeroOrden"));
+    sink.Script({"abc"});
+    w->FiltrarRegistrosporValorClick(w->FiltrarRegistrosporValorIgualA);
+    EXPECT_EQ(Mostradas(), "1/1 1/5 2/5");
+    EXPECT_TRUE(sink.Shown().value(sink.Shown().size() - 1).text.startsWith(
+        "¡No ha sido posible filtrar registros! Motivo: 'abc'"));
+}
+
+TEST_P(VentanaPartes, TheRecordSearchGoesToTheNearestPartShown)
+{
+    Partes();
+    AbrirEnOrden(5);
+    w->EliminarRestricciones1Click();
+    ASSERT_EQ(Mostradas(), "1/1 1/5 2/5");
+    QVariantList clave;
+    w->Buscar = [&](const QString& t) { return t == "PARTE" ? QVariant(clave) : QVariant(); };
+    const struct {
+        QVariantList clave;
+        int fila;
+    } casos[] = {
+        {{2, Dia(2), Hora(7), 0}, 2},
+        {{1, Dia(2), Hora(8, 30), 0}, 1}, // the operator's next part
+        {{1, Dia(9), Hora(8), 0}, 1},     // past its last: its last
+        {{}, 1},                          // cancelled: the cursor stays
+    };
+    for (const auto& c : casos) {
+        clave = c.clave;
+        w->BuscarClick();
+        EXPECT_EQ(w->DBGrid1->currentRow(), c.fila);
+    }
+}
+
+TEST_P(VentanaPartes, AddingWithDuplicationCopiesTheCurrentPart)
+{
+    Partes();
+    AbrirEnOrden(5);
+    EXPECT_EQ(w->Agregar->text(), "&Agregar");
+    w->ConmutarAgregarConDuplicacion();
+    EXPECT_EQ(w->Agregar->text(), "&Agregar con Duplicación");
+    w->DBGrid1->setCurrentCell(1, 0);
+    w->AgregarClick();
+    ASSERT_TRUE(w->Editando());
+    const int nueva = w->DBGrid1->rowCount() - 1;
+    EXPECT_EQ(Celda(nueva, "CodigoOperario"), "");
+    EXPECT_EQ(Celda(nueva, "NumeroOrden"), "5");
+    EXPECT_EQ(Celda(nueva, "NumeroSecuencia"), "10");
+    w->pbCancelarClick();
+    // Switched back, a new row starts empty.
+    w->ConmutarAgregarConDuplicacion();
+    w->AgregarClick();
+    EXPECT_EQ(Celda(w->DBGrid1->rowCount() - 1, "NumeroOrden"), "");
+    w->pbCancelarClick();
+    // Parts are not copied to other companies.
+    sink.Clear();
+    w->CopiarRegistrosaOtrasEmpresas1Click();
+    EXPECT_EQ(sink.Shown().value(0).text, "Esta opción no está disponible actualmente");
+}
+
+TEST_P(VentanaPartes, APrintedPartIsNotDeletedUnderTheBlockingPrintControl)
+{
+    Partes();
+    Tabla("PARAGENE");
+    Ejecutar("DELETE FROM PARAGENE");
+    Ejecutar("INSERT INTO PARAGENE (IdRegistro, ControlImpresionGeneral) VALUES (1, 'Bloqueo')");
+    modulo->ParamGeneralesAfterPost();
+    Tabla("CTRLIMPR");
+    Ejecutar("INSERT INTO CTRLIMPR (Id, CodigoImpreso, NombreTabla, ClaveRegistro, Fecha, Hora) VALUES (1, 'F1', "
+             "'PARTE', '1|02/03/2026|09:00:00|0', '2026-03-02 00:00:00', '1899-12-30 10:00:00')");
+    AbrirEnOrden(5);
+    ASSERT_EQ(Mostradas(), "1/5 2/5");
+    sink.Clear();
+    sink.Script({"SI"});
+    w->DBGrid1->setCurrentCell(0, 0);
+    w->Eliminar1Click();
+    EXPECT_TRUE(Avisado("¡El documento actual no puede ser eliminado porque ha sido impreso previamente!"));
+    EXPECT_EQ(Mostradas(), "1/5 2/5");
+    // A part never printed goes.
+    sink.Script({"SI"});
+    w->DBGrid1->setCurrentCell(1, 0);
+    w->Eliminar1Click();
+    EXPECT_EQ(Mostradas(), "1/5");
+}
+
 INSTANTIATE_FOR_ENGINES(VentanaPartesEmpresaNueva);
 INSTANTIATE_FOR_ENGINES(VentanaPartes);
 
