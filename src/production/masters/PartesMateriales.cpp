@@ -286,19 +286,24 @@ bool TPartesMateriales::Grabar(TLineaParteMaterial& Linea, bool Nueva)
     bool grabado = false;
     try {
         grabado = EnTransaccion(m_db, [&] {
+            // The movement the stored line holds, whatever the row on screen says.
+            int anterior = 0;
             if (!Nueva) {
-                // The movement the stored line holds, whatever the row on screen says.
                 const TSqlResult r = m_db->Conexion().Execute(
                     QStringLiteral("SELECT NumeroMovimiento FROM PARTMAT WHERE NumeroOrden = ? AND CodigoComponente "
                                    "= ? AND Linea = ?"),
                     {l.NumeroOrden, l.CodigoComponente, l.Linea});
                 if (r.rows.isEmpty())
                     return false;
-                const int anterior = Entero(r.rows[0][0]);
-                if (anterior != 0 && !m_produccion.AlmacenActivo()->EliminarMovimiento(anterior))
-                    return false;
+                anterior = Entero(r.rows[0][0]);
             }
-            if (!EscribirMovimiento(l) || !EscribirLinea(l, Nueva))
+            // The new movement is written before the old one goes, so that it never takes the
+            // number of the movement it replaces.
+            if (!EscribirMovimiento(l))
+                return false;
+            if (anterior != 0 && !m_produccion.AlmacenActivo()->EliminarMovimiento(anterior))
+                return false;
+            if (!EscribirLinea(l, Nueva))
                 return false;
             Paso(QStringLiteral("Revalorizacion"));
             return m_produccion.RecalculaEntradas(l.NumeroOrden, l.CodigoComponente);

@@ -124,12 +124,16 @@ TEST_P(PartesMateriales, EditReplacesTheMovementAndDeleteRemovesIt)
     EXPECT_EQ(servicio->Lineas(1, "P").size(), 2);
     ASSERT_TRUE(servicio->Eliminar(a));
     EXPECT_EQ(Estado(), "2,RES,RES,1,0,0,2,10|2,RES,EDE,1,1,10");
+    // The only movement replaced still gets a number of its own.
+    b.Cantidad = 4;
+    ASSERT_TRUE(servicio->Grabar(b, false));
+    EXPECT_EQ(Estado(), "2,RES,RES,4,0,0,3,10|3,RES,EDE,4,1,10");
     // A line without a material goes without touching the stock.
     TLineaParteMaterial c = Linea("", 1, 1);
     ASSERT_TRUE(servicio->Grabar(c, true));
     EXPECT_EQ(c.Linea, 3);
     ASSERT_TRUE(servicio->Eliminar(c));
-    EXPECT_EQ(Estado(), "2,RES,RES,1,0,0,2,10|2,RES,EDE,1,1,10");
+    EXPECT_EQ(Estado(), "2,RES,RES,4,0,0,3,10|3,RES,EDE,4,1,10");
 }
 
 TEST_P(PartesMateriales, AWriteBrokenAtAnyStepChangesNothing)

@@ -5,6 +5,7 @@
 #include "production/masters/windows/TfPRODCAPR.h"
 #include "production/masters/windows/TfPRODCOPE.h"
 #include "production/masters/windows/TfPRODEOPA.h"
+#include "production/masters/windows/TfPRODPMAT.h"
 #include "production/masters/windows/TfPRODPROC.h"
 #include "production/masters/windows/TfPRODRUTA.h"
 
@@ -15,6 +16,7 @@ void RegistrarMaestrosProduccion()
     RegistrarClaseVentana<TfPRODPROC>(QStringLiteral("TfPRODPROC"));
     RegistrarClaseVentana<TfPRODCAPR>(QStringLiteral("TfPRODCAPR"));
     RegistrarClaseVentana<TfPRODEOPA>(QStringLiteral("TfPRODEOPA"));
+    RegistrarClaseVentana<TfPRODPMAT>(QStringLiteral("TfPRODPMAT"));
     // The supplier-quote window makes its operation specifications here.
     TEspecificacionesOfertaP::EspecificacionOperacion() = [](const TPropuestaEspecificacionOfP& Propuesta) {
         TfPRODEOPA::MostrarPropuesta(Propuesta);
