@@ -7,6 +7,7 @@
 #include "production/masters/windows/TfPRODEOPA.h"
 #include "production/masters/windows/TfPRODLDHR.h"
 #include "production/masters/windows/TfPRODLDRA.h"
+#include "production/masters/windows/TfPRODPMAT.h"
 #include "production/masters/windows/TfPRODPROC.h"
 #include "production/masters/windows/TfPRODRUTA.h"
 #include "production/masters/windows/TfPRODTRAB.h"
@@ -21,6 +22,7 @@ void RegistrarMaestrosProduccion()
     RegistrarClaseVentana<TfPRODTRAB>(QStringLiteral("TfPRODTRAB"));
     RegistrarClaseVentana<TfPRODLDHR>(QStringLiteral("TfPRODLDHR"));
     RegistrarClaseVentana<TfPRODLDRA>(QStringLiteral("TfPRODLDRA"));
+    RegistrarClaseVentana<TfPRODPMAT>(QStringLiteral("TfPRODPMAT"));
     // The supplier-quote window makes its operation specifications here.
     TEspecificacionesOfertaP::EspecificacionOperacion() = [](const TPropuestaEspecificacionOfP& Propuesta) {
         TfPRODEOPA::MostrarPropuesta(Propuesta);

@@ -1,0 +1,346 @@
+#include "production/masters/windows/TfPRODPMAT.h"
+
+#include "core/data/components/SesionDatos.h"
+#include "core/data/components/TXOQTable.h"
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/shell/framework/TfGENEINIC.h"
+#include "core/shell/framework/UtilidadesVentanas.h"
+#include "platform/base/Reloj.h"
+#include "platform/db/SqlConnection.h"
+#include "production/core/TMDProduccion.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace
+{
+
+const QString kPrograma = QStringLiteral("Introducción de Partes de Materiales");
+const QString kAuto = QStringLiteral("Auto");
+
+struct TColumnaMaterial
+{
+    const char* Campo;
+    const char* Titulo;
+};
+
+const QList<TColumnaMaterial>& Columnas()
+{
+    static const QList<TColumnaMaterial> columnas = {
+        {"Fecha", "Fecha"},         {"CodigoMaterial", "Material"}, {"Descripcion", "Descripción"},
+        {"Version", "Versión"},     {"NumeroLote", "Lote"},         {"Cantidad", "Cantidad"},
+        {"Precio", "Precio"},       {"Importe", "Importe"},         {"NumeroMovimiento", "N.Movimiento"},
+        {"NumeroOperacion", "Operación"},
+    };
+    return columnas;
+}
+
+QString Numero(double v)
+{
+    return QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QPushButton* Boton(QWidget* Padre, QLayout* Capa, const char* Nombre, const QString& Texto)
+{
+    auto* b = new QPushButton(Texto, Padre);
+    b->setObjectName(QString::fromLatin1(Nombre));
+    Capa->addWidget(b);
+    return b;
+}
+
+} // namespace
+
+TfPRODPMAT::TfPRODPMAT(QWidget* parent) : TForm(parent)
+{
+    SetName(QStringLiteral("fPRODPMAT"));
+    SetCaption(kPrograma);
+    setAttribute(Qt::WA_DeleteOnClose);
+    TXOQDatabase* db = SesionDatos() ? SesionDatos()->Database : nullptr;
+    // The tables the window and its movements read, made on a company that lacks them.
+    for (const char* t : {"PARTMAT", "ORDEN", "OORDEN", "CORDEN", "ARTICULO", "PARAPROD"}) {
+        auto* tabla = new TXOQTable(this);
+        tabla->SetName(QString::fromLatin1(t).toLower());
+        tabla->SetTableName(NombreTablaReal(QString::fromLatin1(t)));
+    }
+    if (fGENEINIC)
+        fGENEINIC->AbrirTablasForm(this);
+    TMDProduccion* produccion = MDProduccion();
+    if (!produccion) {
+        m_produccion = std::make_unique<TMDProduccion>(db);
+        produccion = m_produccion.get();
+    }
+    m_partes = std::make_unique<TPartesMateriales>(db, *produccion);
+    CrearControles();
+    CargarOrdenes();
+    CargarComponentesOrden();
+    AplicarRangoComponente();
+    pbSalir->setFocus(Qt::OtherFocusReason);
+}
+
+TfPRODPMAT::~TfPRODPMAT() = default;
+
+int TfPRODPMAT::ColumnaDe(const QString& Campo)
+{
+    for (int i = 0; i < Columnas().size(); ++i)
+        if (Campo == QLatin1String(Columnas()[i].Campo))
+            return i;
+    return -1;
+}
+
+void TfPRODPMAT::CrearControles()
+{
+    auto* capa = new QVBoxLayout(this);
+    auto* cabecera = new QHBoxLayout;
+    cabecera->addWidget(new QLabel(QStringLiteral("Orden"), this));
+    EditNumeroOrden = new QComboBox(this);
+    EditNumeroOrden->setObjectName(QStringLiteral("EditNumeroOrden"));
+    EditNumeroOrden->setEditable(true);
+    cabecera->addWidget(EditNumeroOrden);
+    EditDescripcionOrden = new QLineEdit(this);
+    EditDescripcionOrden->setObjectName(QStringLiteral("EditDescripcionOrden"));
+    EditDescripcionOrden->setReadOnly(true);
+    cabecera->addWidget(EditDescripcionOrden, 1);
+    cabecera->addWidget(new QLabel(QStringLiteral("Componente"), this));
+    EditCodigoComponente = new QComboBox(this);
+    EditCodigoComponente->setObjectName(QStringLiteral("EditCodigoComponente"));
+    cabecera->addWidget(EditCodigoComponente);
+    capa->addLayout(cabecera);
+    connect(EditNumeroOrden, &QComboBox::activated, this, [this] { EditNumeroOrdenClick(); });
+    connect(EditCodigoComponente, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_pintando)
+            AplicarRangoComponente();
+    });
+
+    DBGrid1 = new QTableWidget(0, Columnas().size(), this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    QStringList titulos;
+    for (const TColumnaMaterial& c : Columnas())
+        titulos << QString::fromUtf8(c.Titulo);
+    DBGrid1->setHorizontalHeaderLabels(titulos);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(DBGrid1, &QTableWidget::cellChanged, this, &TfPRODPMAT::CeldaCambiada);
+    capa->addWidget(DBGrid1, 1);
+
+    auto* botones = new QHBoxLayout;
+    pbAgregar = Boton(this, botones, "pbAgregar", QStringLiteral("&Agregar"));
+    pbEliminar = Boton(this, botones, "pbEliminar", QStringLiteral("&Eliminar"));
+    pbConforme = Boton(this, botones, "pbConforme", QStringLiteral("&Conforme"));
+    pbCancelar = Boton(this, botones, "pbCancelar", QStringLiteral("C&ancelar"));
+    pbRefrescar = Boton(this, botones, "pbRefrescar", QStringLiteral("&Refrescar"));
+    botones->addStretch();
+    pbSalir = Boton(this, botones, "pbSalir", QStringLiteral("&Salir"));
+    capa->addLayout(botones);
+    connect(pbAgregar, &QPushButton::clicked, this, [this] { AgregarClick(); });
+    connect(pbEliminar, &QPushButton::clicked, this, [this] { Eliminar1Click(); });
+    connect(pbConforme, &QPushButton::clicked, this, [this] { pbConformeClick(); });
+    connect(pbCancelar, &QPushButton::clicked, this, [this] { pbCancelarClick(); });
+    connect(pbRefrescar, &QPushButton::clicked, this, [this] { pbRefrescarClick(); });
+    connect(pbSalir, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void TfPRODPMAT::CargarOrdenes()
+{
+    m_pintando = true;
+    const QString actual = EditNumeroOrden->currentText();
+    EditNumeroOrden->clear();
+    if (SesionDatos() && SesionDatos()->Database) {
+        const TSqlResult r =
+            SesionDatos()->Database->Conexion().Execute(QStringLiteral("SELECT Numero FROM ORDEN ORDER BY Numero"));
+        for (const auto& f : r.rows)
+            EditNumeroOrden->addItem(QString::number(VarianteAEntero(f[0])));
+    }
+    if (!actual.isEmpty())
+        EditNumeroOrden->setEditText(actual);
+    m_pintando = false;
+}
+
+int TfPRODPMAT::NumeroOrden() const
+{
+    return EditNumeroOrden->currentText().trimmed().toInt();
+}
+
+QString TfPRODPMAT::CodigoComponente() const
+{
+    return EditCodigoComponente->currentText();
+}
+
+void TfPRODPMAT::EditNumeroOrdenClick(QObject*)
+{
+    CargarComponentesOrden();
+    AplicarRangoComponente();
+}
+
+void TfPRODPMAT::CargarComponentesOrden()
+{
+    m_pintando = true;
+    EditCodigoComponente->clear();
+    EditCodigoComponente->addItems(m_partes->ComponentesOrden(NumeroOrden()));
+    EditCodigoComponente->setCurrentIndex(EditCodigoComponente->count() ? 0 : -1);
+    EditDescripcionOrden->setText(m_partes->DescripcionOrden(NumeroOrden()));
+    m_pintando = false;
+}
+
+void TfPRODPMAT::AplicarRangoComponente()
+{
+    m_edicion.reset();
+    m_lineas = CodigoComponente().isEmpty() ? QList<TLineaParteMaterial>()
+                                            : m_partes->Lineas(NumeroOrden(), CodigoComponente());
+    m_pintando = true;
+    DBGrid1->setRowCount(m_lineas.size());
+    for (int i = 0; i < m_lineas.size(); ++i)
+        PintarFila(i, m_lineas[i]);
+    m_pintando = false;
+    ActivarBotones();
+}
+
+void TfPRODPMAT::PintarFila(int Fila, const TLineaParteMaterial& l)
+{
+    const bool antes = m_pintando;
+    m_pintando = true;
+    // A line with a material is priced by its movement: price and amount read "Auto".
+    const bool automatico = !l.CodigoMaterial.isEmpty();
+    const QStringList textos = {l.Fecha.isValid() ? l.Fecha.date().toString(QStringLiteral("dd/MM/yyyy")) : QString(),
+                                l.CodigoMaterial,
+                                l.Descripcion,
+                                l.Version,
+                                l.NumeroLote,
+                                Numero(l.Cantidad),
+                                automatico ? kAuto : Numero(l.Precio),
+                                automatico ? kAuto : Numero(l.Importe),
+                                QString::number(l.NumeroMovimiento),
+                                QString::number(l.NumeroOperacion)};
+    for (int c = 0; c < textos.size(); ++c) {
+        auto* item = DBGrid1->item(Fila, c);
+        if (!item) {
+            item = new QTableWidgetItem;
+            DBGrid1->setItem(Fila, c, item);
+        }
+        item->setText(textos[c]);
+        Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+        if (c != ColumnaDe(QStringLiteral("NumeroMovimiento")))
+            f |= Qt::ItemIsEditable;
+        item->setFlags(f);
+    }
+    m_pintando = antes;
+}
+
+void TfPRODPMAT::LeerCelda(TLineaParteMaterial& l, int Columna, const QString& Texto)
+{
+    const QString campo = QLatin1String(Columnas()[Columna].Campo);
+    const QString t = Texto.trimmed();
+    if (campo == QLatin1String("Fecha")) {
+        const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+        l.Fecha = d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+    } else if (campo == QLatin1String("CodigoMaterial")) {
+        l.CodigoMaterial = t;
+    } else if (campo == QLatin1String("Descripcion")) {
+        l.Descripcion = Texto;
+    } else if (campo == QLatin1String("Version")) {
+        l.Version = t;
+    } else if (campo == QLatin1String("NumeroLote")) {
+        l.NumeroLote = t;
+    } else if (campo == QLatin1String("Cantidad")) {
+        l.Cantidad = TextoANumero(t);
+    } else if (campo == QLatin1String("Precio") && t != kAuto) {
+        l.Precio = TextoANumero(t);
+    } else if (campo == QLatin1String("Importe") && t != kAuto) {
+        l.Importe = TextoANumero(t);
+    } else if (campo == QLatin1String("NumeroOperacion")) {
+        l.NumeroOperacion = t.toInt();
+    }
+}
+
+void TfPRODPMAT::CeldaCambiada(int Fila, int Columna)
+{
+    if (m_pintando || Fila < 0)
+        return;
+    if (!m_edicion) {
+        if (Fila >= m_lineas.size())
+            return;
+        m_edicion = TEdicion{Fila, false, m_lineas[Fila]};
+    }
+    if (m_edicion->Fila != Fila) {
+        PintarFila(Fila, Fila < m_lineas.size() ? m_lineas[Fila] : m_edicion->Linea);
+        return;
+    }
+    // The date is the line's identification once it is stored.
+    if (!m_edicion->Nueva && Columna == ColumnaDe(QStringLiteral("Fecha"))) {
+        MensajeAviso(QStringLiteral("¡ No se puede modificar la clave del registro !"));
+        PintarFila(Fila, m_edicion->Linea);
+        return;
+    }
+    LeerCelda(m_edicion->Linea, Columna, DBGrid1->item(Fila, Columna)->text());
+    ActivarBotones();
+}
+
+void TfPRODPMAT::AgregarClick(QObject*)
+{
+    if (m_edicion || CodigoComponente().isEmpty())
+        return;
+    TLineaParteMaterial l;
+    l.NumeroOrden = NumeroOrden();
+    l.CodigoComponente = CodigoComponente();
+    l.Fecha = QDateTime(Reloj::Hoy(), QTime(0, 0));
+    const int fila = DBGrid1->rowCount();
+    DBGrid1->setRowCount(fila + 1);
+    m_edicion = TEdicion{fila, true, l};
+    PintarFila(fila, l);
+    DBGrid1->setCurrentCell(fila, ColumnaDe(QStringLiteral("CodigoMaterial")));
+    ActivarBotones();
+}
+
+void TfPRODPMAT::pbConformeClick(QObject*)
+{
+    if (!m_edicion)
+        return;
+    TLineaParteMaterial l = m_edicion->Linea;
+    if (!m_partes->Grabar(l, m_edicion->Nueva)) {
+        // What the checks filled stays on the row for the user to mend.
+        PintarFila(m_edicion->Fila, m_edicion->Linea);
+        return;
+    }
+    const bool nueva = m_edicion->Nueva;
+    AplicarRangoComponente();
+    if (nueva)
+        AgregarClick();
+}
+
+void TfPRODPMAT::pbCancelarClick(QObject*)
+{
+    AplicarRangoComponente();
+}
+
+void TfPRODPMAT::Eliminar1Click(QObject*)
+{
+    const int fila = DBGrid1->currentRow();
+    if (m_edicion || fila < 0 || fila >= m_lineas.size())
+        return;
+    if (!Confirmado(QStringLiteral("¿ Está seguro de querer eliminar el registro ?")))
+        return;
+    if (m_partes->Eliminar(m_lineas[fila]))
+        AplicarRangoComponente();
+}
+
+void TfPRODPMAT::pbRefrescarClick(QObject*)
+{
+    CargarOrdenes();
+    CargarComponentesOrden();
+    AplicarRangoComponente();
+}
+
+void TfPRODPMAT::ActivarBotones()
+{
+    const bool editando = m_edicion.has_value();
+    pbAgregar->setEnabled(!editando && !CodigoComponente().isEmpty());
+    pbEliminar->setEnabled(!editando && !m_lineas.isEmpty());
+    pbConforme->setEnabled(editando);
+    pbCancelar->setEnabled(editando);
+    EditNumeroOrden->setEnabled(!editando);
+    EditCodigoComponente->setEnabled(!editando);
+}
