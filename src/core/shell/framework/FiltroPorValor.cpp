@@ -33,7 +33,9 @@ QString Comparacion(const QString& campo, const QString& operador, const QString
            QLatin1Char(')');
 }
 
-QString TextoPeticion(const QString& operador)
+} // namespace
+
+QString TextoPeticionFiltroPorValor(const QString& operador)
 {
     if (operador == QLatin1String("="))
         return QStringLiteral("Introduzca el valor del campo ");
@@ -43,6 +45,8 @@ QString TextoPeticion(const QString& operador)
         return QStringLiteral("Introduzca el valor Desde ");
     return QStringLiteral("Introduzca el valor Hasta ");
 }
+
+namespace {
 
 // The field the filter applies to: the "Campo=" option, a choice among the grid's columns in a
 // grid that selects whole rows, else the selected column's. Empty when the user chose nothing.
@@ -141,7 +145,7 @@ bool FiltrarRegistrosporValorClick(QObject* Sender, TDBGrid* DBGrid, const QStri
             return false;
         const TField* campo = ds->FieldByName(nombre);
         QString valor = campo->AsString();
-        MensajePeticion(TextoPeticion(operador) + AbreviarTexto(nombre, 1), valor);
+        MensajePeticion(TextoPeticionFiltroPorValor(operador) + AbreviarTexto(nombre, 1), valor);
         if (valor.isEmpty())
             return false;
         AgregarCondicion(ds, CondicionFiltroPorValor(campo, operador, valor));

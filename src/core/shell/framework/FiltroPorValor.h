@@ -13,6 +13,8 @@ class TField;
 // The operator of a filter menu entry: "FiltrarRegistrosporValorIgualA" "=",
 // "FiltrarRegistrosporContieneA" "LIKE", "FiltrarRegistrosporValorDesde" ">=", any other "<=".
 QString OperadorFiltroPorValor(const QString& NombreEntrada);
+// The prompt for the value of an operator, the field's name following it.
+QString TextoPeticionFiltroPorValor(const QString& Operador);
 
 // The condition on a field for a typed value. Float and BCD fields compare within 0.1 of the
 // value (a text holding both "." and "," loses its "." first); other fields compare with the

@@ -327,6 +327,11 @@ void DataSetAfterPostStandard(TfGENEINIC& marco, TDataSet* DataSet)
         marco.VisualizarResponsabilidadDocumental(xoq);
 }
 
+void ComprobarControlImpresionEliminar(const QString& NombreTabla, const QString& Clave)
+{
+    ComprobarControlImpresion(NombreTabla, Clave);
+}
+
 void DataSetBeforeDeleteStandard(TfGENEINIC& marco, TDataSet* DataSet)
 {
     RegistrarActividad();

@@ -39,6 +39,10 @@ void DataSetAfterPostStandard(TfGENEINIC& marco, TDataSet* DataSet);
 // document is refused or confirmed) and then the deletion of the record's associated records.
 // A refusal is a silent abort (EAbort), which leaves the record and its associated records.
 void DataSetBeforeDeleteStandard(TfGENEINIC& marco, TDataSet* DataSet);
+// The print control of that standard on its own, for windows whose rows are not a keyed table:
+// the table's name and the record's key text (its values joined by "|"). A refusal or a "NO"
+// to the question is a silent abort (EAbort).
+void ComprobarControlImpresionEliminar(const QString& NombreTabla, const QString& Clave);
 
 // The print control that applies to a table's documents: "Ninguno", "Advertencia",
 // "Bloqueo", "Advertencia solo para Eliminar" or "Bloqueo solo para Eliminar", from the

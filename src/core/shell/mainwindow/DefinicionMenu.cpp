@@ -145,6 +145,8 @@ EDI|||EDI1
   -|||
   Importación de Mensajes NexMart de Pedidos de Cliente|fODETIMPN||
   Exportación de Mensajes NexMart de Facturas|fODETEINN||
+P&roducción|||Produccion1
+  Introducción de Partes de &Trabajo|fPRODTRAB||
 &Informes|||Informes1
   &Listado de Ofertas a Cliente|fOCLILOFE||
   Listado de Visitas a &Realizar|fOCLILVRE||

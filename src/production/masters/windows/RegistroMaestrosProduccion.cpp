@@ -8,6 +8,7 @@
 #include "production/masters/windows/TfPRODPMAT.h"
 #include "production/masters/windows/TfPRODPROC.h"
 #include "production/masters/windows/TfPRODRUTA.h"
+#include "production/masters/windows/TfPRODTRAB.h"
 
 void RegistrarMaestrosProduccion()
 {
@@ -17,6 +18,7 @@ void RegistrarMaestrosProduccion()
     RegistrarClaseVentana<TfPRODCAPR>(QStringLiteral("TfPRODCAPR"));
     RegistrarClaseVentana<TfPRODEOPA>(QStringLiteral("TfPRODEOPA"));
     RegistrarClaseVentana<TfPRODPMAT>(QStringLiteral("TfPRODPMAT"));
+    RegistrarClaseVentana<TfPRODTRAB>(QStringLiteral("TfPRODTRAB"));
     // The supplier-quote window makes its operation specifications here.
     TEspecificacionesOfertaP::EspecificacionOperacion() = [](const TPropuestaEspecificacionOfP& Propuesta) {
         TfPRODEOPA::MostrarPropuesta(Propuesta);

@@ -19,17 +19,17 @@ TEST(MenuPrincipal, MenusYComandosEnSuOrden)
         tops << menu.Items()->Items(i)->Caption();
     EXPECT_EQ(tops,
               QStringList({"&Aplicación", "&Tablas", "&Ofertas", "P&edidos", "&Facturación", "T&PV",
-                           "EDI", "&Informes", "&Utilidades", "A&dicional", "&Ventana", "&Ayuda"}));
+                           "EDI", "P&roducción", "&Informes", "&Utilidades", "A&dicional", "&Ventana", "&Ayuda"}));
     int ventanas = 0, propias = 0;
     for (const TComandoMenu& c : ComandosMenu()) {
         ventanas += c.Tipo == TComandoMenu::Ventana;
         propias += c.Tipo == TComandoMenu::Propia;
     }
-    // 151 window commands (the purchasing and accounting windows among them) plus the
+    // 152 window commands (the purchasing, accounting and production windows among them) plus the
     // customer-quote query, which opens its window with options of its own; 14 items with an
     // operation of the main window, "Salir" among them (the help menu's opening is the sixteenth
     // operation).
-    EXPECT_EQ(ventanas, 152);
+    EXPECT_EQ(ventanas, 153);
     EXPECT_EQ(propias, 14);
     EXPECT_EQ(ComandoDeItem(BuscarItemPorNombre(menu.Items(), "Salir1"))->Tipo,
               TComandoMenu::Propia);

@@ -73,7 +73,7 @@ TEST(Programa, PrimerArranqueLlegaAlMenuPrincipal)
             tops << l.mid(5).section('|', 0, 0);
     EXPECT_EQ(tops,
               QStringList({"&Aplicación", "&Tablas", "&Ofertas", "P&edidos", "&Facturación", "T&PV",
-                           "EDI", "&Informes", "&Utilidades", "A&dicional", "&Ventana", "&Ayuda"}));
+                           "EDI", "P&roducción", "&Informes", "&Utilidades", "A&dicional", "&Ventana", "&Ayuda"}));
     // The first configuration file and the databases are in the fresh data folder.
     const QString datos = carpeta.File("datos/Tarvelo");
     EXPECT_TRUE(QFileInfo::exists(datos + "/XOQWIN.INI"));

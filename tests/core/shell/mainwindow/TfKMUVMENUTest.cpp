@@ -28,7 +28,7 @@ TEST_F(TfKMUVMENUTest, PrimerInicioEntraEnLaEmpresa1ConElMenuCompleto)
     EXPECT_EQ(m_ventana->Caption(), "Tarvelo - EMP1");
     EXPECT_EQ(NombreEmpresaActiva, "EMPRESA 1");
     EXPECT_TRUE(m_ventana->Item("CambioEmpresa1")->Enabled());
-    EXPECT_EQ(m_ventana->MainMenu1->Items()->Count(), 12);
+    EXPECT_EQ(m_ventana->MainMenu1->Items()->Count(), 13);
     ASSERT_NE(ModuloDatos, nullptr);
 }
 
