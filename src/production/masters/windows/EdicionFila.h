@@ -5,3 +5,14 @@
 class TXOQTable;
 
 bool PonerFilaEnEdicion(TXOQTable* Tabla);
+
+class QAction;
+class QWidget;
+
+// "&Agregar" in its duplication mode: a new row copies the fields of the row that was current.
+// Ctrl+F5 on the window switches the item's text between "&Agregar" and "&Agregar con
+// Duplicación"; the text is the mode.
+bool AgregandoConDuplicacion(const QAction* Agregar);
+void ConmutarAgregarConDuplicacion(QAction* Agregar);
+// The window's Ctrl+F5 action that switches Agregar.
+QAction* CrearConmutadorDuplicacion(QWidget* Ventana, QAction* Agregar);

@@ -1,5 +1,7 @@
 #include "production/masters/windows/TfPRODTRAB.h"
 
+#include "production/masters/windows/EdicionFila.h"
+
 #include "core/data/components/SesionDatos.h"
 #include "core/dialogs/BusquedaRegistros.h"
 #include "core/data/components/TXOQTable.h"
@@ -364,11 +366,7 @@ void TfPRODTRAB::CrearMenu()
     PopupMenu1->addSeparator();
     Agregar = accion(QStringLiteral("&Agregar"), QKeySequence(Qt::Key_F5), &TfPRODTRAB::AgregarClick);
     Agregar->setObjectName(QStringLiteral("Agregar"));
-    auto* duplicacion = new QAction(this);
-    duplicacion->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));
-    duplicacion->setShortcutContext(Qt::WindowShortcut);
-    addAction(duplicacion);
-    connect(duplicacion, &QAction::triggered, this, [this] { ConmutarAgregarConDuplicacion(); });
+    CrearConmutadorDuplicacion(this, Agregar);
     Buscar1 = accion(QStringLiteral("&Buscar Registro..."), QKeySequence(Qt::Key_F11), &TfPRODTRAB::BuscarClick);
     CopiarRegistrosaOtrasEmpresas1 = accion(QStringLiteral("Copiar &Registros a Otras Empresas..."), {},
                                             &TfPRODTRAB::CopiarRegistrosaOtrasEmpresas1Click);
@@ -845,13 +843,12 @@ void TfPRODTRAB::BuscarClick(QObject*)
 
 bool TfPRODTRAB::AgregandoConDuplicacion() const
 {
-    return Agregar && Agregar->text() == QStringLiteral("&Agregar con Duplicación");
+    return ::AgregandoConDuplicacion(Agregar);
 }
 
 void TfPRODTRAB::ConmutarAgregarConDuplicacion(QObject*)
 {
-    Agregar->setText(AgregandoConDuplicacion() ? QStringLiteral("&Agregar")
-                                               : QStringLiteral("&Agregar con Duplicación"));
+    ::ConmutarAgregarConDuplicacion(Agregar);
 }
 
 void TfPRODTRAB::CopiarRegistrosaOtrasEmpresas1Click(QObject*)
