@@ -1,6 +1,11 @@
 #include "production/masters/windows/EdicionFila.h"
 
+#include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQTable.h"
+#include "core/data/module/TablasTemporales.h"
+#include "core/shell/framework/TfGENEINIC.h"
+#include "platform/ui/Form.h"
+#include "production/core/TMDProduccion.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -41,4 +46,20 @@ QAction* CrearConmutadorDuplicacion(QWidget* Ventana, QAction* Agregar)
     Ventana->addAction(a);
     QObject::connect(a, &QAction::triggered, Ventana, [Agregar] { ConmutarAgregarConDuplicacion(Agregar); });
     return a;
+}
+
+TMDProduccion* PrepararVentanaProduccion(TForm* Ventana, std::initializer_list<const char*> Tablas,
+                                         std::unique_ptr<TMDProduccion>& Propio)
+{
+    for (const char* t : Tablas) {
+        auto* tabla = new TXOQTable(Ventana);
+        tabla->SetName(QString::fromLatin1(t).toLower());
+        tabla->SetTableName(NombreTablaReal(QString::fromLatin1(t)));
+    }
+    if (fGENEINIC)
+        fGENEINIC->AbrirTablasForm(Ventana);
+    if (TMDProduccion* produccion = MDProduccion())
+        return produccion;
+    Propio = std::make_unique<TMDProduccion>(SesionDatos() ? SesionDatos()->Database : nullptr);
+    return Propio.get();
 }

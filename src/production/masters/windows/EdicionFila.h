@@ -1,7 +1,12 @@
 #pragma once
+
+#include <initializer_list>
+#include <memory>
 // The current row of a window's table put in edit before a command changes it: false (nothing
 // to change) when the table shows no row or the edit is refused, another user holding the row.
 
+class TForm;
+class TMDProduccion;
 class TXOQTable;
 
 bool PonerFilaEnEdicion(TXOQTable* Tabla);
@@ -16,3 +21,9 @@ bool AgregandoConDuplicacion(const QAction* Agregar);
 void ConmutarAgregarConDuplicacion(QAction* Agregar);
 // The window's Ctrl+F5 action that switches Agregar.
 QAction* CrearConmutadorDuplicacion(QWidget* Ventana, QAction* Agregar);
+
+// A production window's start: the tables it reads, made on a company that lacks them, opened
+// with the window; the company's production module, or one made for the window (kept in
+// Propio) when there is none.
+TMDProduccion* PrepararVentanaProduccion(TForm* Ventana, std::initializer_list<const char*> Tablas,
+                                         std::unique_ptr<TMDProduccion>& Propio);

@@ -113,19 +113,9 @@ TfPRODPMAT::TfPRODPMAT(QWidget* parent) : TForm(parent)
     SetCaption(kProgramaMateriales);
     setAttribute(Qt::WA_DeleteOnClose);
     TXOQDatabase* db = SesionDatos() ? SesionDatos()->Database : nullptr;
-    // The tables the window and its movements read, made on a company that lacks them.
-    for (const char* t : {"PARTMAT", "ORDEN", "OORDEN", "CORDEN", "ARTICULO", "PARAPROD"}) {
-        auto* tabla = new TXOQTable(this);
-        tabla->SetName(QString::fromLatin1(t).toLower());
-        tabla->SetTableName(NombreTablaReal(QString::fromLatin1(t)));
-    }
-    if (fGENEINIC)
-        fGENEINIC->AbrirTablasForm(this);
-    TMDProduccion* produccion = MDProduccion();
-    if (!produccion) {
-        m_produccion = std::make_unique<TMDProduccion>(db);
-        produccion = m_produccion.get();
-    }
+    // The tables the window and its movements read.
+    TMDProduccion* produccion = PrepararVentanaProduccion(
+        this, {"PARTMAT", "ORDEN", "OORDEN", "CORDEN", "ARTICULO", "PARAPROD"}, m_produccion);
     m_partes = std::make_unique<TPartesMateriales>(db, *produccion);
     Buscar = [](const QString& Tabla, const QString& Filtro) {
         return Filtro.isEmpty() ? BuscarRegistro(Tabla, 0) : BuscarRegistroConFiltro(Tabla, 1, Filtro);

@@ -170,21 +170,13 @@ TfPRODTRAB::TfPRODTRAB(QWidget* parent) : TForm(parent)
     SetCaption(kPrograma);
     setAttribute(Qt::WA_DeleteOnClose);
     TXOQDatabase* db = SesionDatos() ? SesionDatos()->Database : nullptr;
-    // The tables the window and its posting read, made on a company that lacks them.
-    for (const char* t : {"PARTE", "PARTMAT", "PARTESIG", "OPERARIO", "TIPDEFCT", "INCIDENC", "ORDEN", "OORDEN",
-                          "CORDEN", "PROCESO", "ARTICULO", "BONO", "PARAPRIM", "PARAPROD"}) {
-        auto* tabla = new TXOQTable(this);
-        tabla->SetName(QString::fromLatin1(t).toLower());
-        tabla->SetTableName(NombreTablaReal(QString::fromLatin1(t)));
-    }
-    if (fGENEINIC)
-        fGENEINIC->AbrirTablasForm(this);
-    // The company's production module posts the parts; a window of its own when there is none.
-    TMDProduccion* produccion = MDProduccion();
-    if (!produccion) {
-        m_produccion = std::make_unique<TMDProduccion>(db);
-        produccion = m_produccion.get();
-    }
+    // The tables the window and its posting read; the company's production module posts the
+    // parts.
+    TMDProduccion* produccion = PrepararVentanaProduccion(
+        this,
+        {"PARTE", "PARTMAT", "PARTESIG", "OPERARIO", "TIPDEFCT", "INCIDENC", "ORDEN", "OORDEN", "CORDEN", "PROCESO",
+         "ARTICULO", "BONO", "PARAPRIM", "PARAPROD"},
+        m_produccion);
     m_partes = std::make_unique<TPartesTrabajo>(db, *produccion);
     m_partes->MostrarAviso = [](const QString& Tipo, const QString& Texto) {
         if (ModuloDatos)
