@@ -176,6 +176,26 @@ bool TPartesMateriales::ComprobarLinea(TLineaParteMaterial& l)
     return ok;
 }
 
+bool TPartesMateriales::TomarComponente(TLineaParteMaterial& l, int NumeroSecuencia)
+{
+    const TSqlResult r = m_db->Conexion().Execute(
+        QStringLiteral("SELECT CodigoComponente, Descripcion, Cantidad, Precio, Importe, NumeroOperacion FROM CORDEN "
+                       "WHERE NumeroOrden = ? AND CodigoArticulo = ? AND NumeroSecuencia = ?"),
+        {l.NumeroOrden, l.CodigoComponente, NumeroSecuencia});
+    if (r.rows.isEmpty())
+        return false;
+    const auto& f = r.rows[0];
+    l.CodigoMaterial = TextoValor(f[0]).trimmed();
+    if (l.CodigoMaterial.isEmpty()) {
+        l.Descripcion = TextoValor(f[1]);
+        l.Cantidad = NumeroValor(f[2]);
+        l.Precio = NumeroValor(f[3]);
+        l.Importe = NumeroValor(f[4]);
+    }
+    l.NumeroOperacion = Entero(f[5]);
+    return true;
+}
+
 QStringList TPartesMateriales::VersionesMaterial(const TLineaParteMaterial& l)
 {
     QStringList lista;

@@ -58,6 +58,11 @@ public:
     // The whole line before a save.
     bool ComprobarLinea(TLineaParteMaterial& Linea);
 
+    // A line taken from the order's component row (the component's sub-assembly row of that
+    // sequence): its material; a row without article gives its description, quantity, price and
+    // amount; the operation always. False when there is no such row.
+    bool TomarComponente(TLineaParteMaterial& Linea, int NumeroSecuencia);
+
     // ---- Pick lists (empty when the stock parameters do not control them) ----
     QStringList VersionesMaterial(const TLineaParteMaterial& Linea);
     QStringList LotesMaterial(const TLineaParteMaterial& Linea);

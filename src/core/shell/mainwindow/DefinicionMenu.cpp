@@ -147,6 +147,7 @@ EDI|||EDI1
   Exportación de Mensajes NexMart de Facturas|fODETEINN||
 P&roducción|||Produccion1
   Introducción de Partes de &Trabajo|fPRODTRAB||
+  Introducción de Partes de &Materiales|fPRODPMAT||
 &Informes|||Informes1
   &Listado de Ofertas a Cliente|fOCLILOFE||
   Listado de Visitas a &Realizar|fOCLILVRE||

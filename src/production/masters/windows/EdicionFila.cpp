@@ -1,6 +1,15 @@
 #include "production/masters/windows/EdicionFila.h"
 
+#include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQTable.h"
+#include "core/data/module/TablasTemporales.h"
+#include "core/shell/framework/TfGENEINIC.h"
+#include "platform/ui/Form.h"
+#include "production/core/TMDProduccion.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QWidget>
 
 #include <exception>
 
@@ -15,4 +24,42 @@ bool PonerFilaEnEdicion(TXOQTable* Tabla)
         return false;
     }
     return true;
+}
+
+bool AgregandoConDuplicacion(const QAction* Agregar)
+{
+    return Agregar && Agregar->text() == QStringLiteral("&Agregar con Duplicación");
+}
+
+void ConmutarAgregarConDuplicacion(QAction* Agregar)
+{
+    if (Agregar)
+        Agregar->setText(AgregandoConDuplicacion(Agregar) ? QStringLiteral("&Agregar")
+                                                          : QStringLiteral("&Agregar con Duplicación"));
+}
+
+QAction* CrearConmutadorDuplicacion(QWidget* Ventana, QAction* Agregar)
+{
+    auto* a = new QAction(Ventana);
+    a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));
+    a->setShortcutContext(Qt::WindowShortcut);
+    Ventana->addAction(a);
+    QObject::connect(a, &QAction::triggered, Ventana, [Agregar] { ConmutarAgregarConDuplicacion(Agregar); });
+    return a;
+}
+
+TMDProduccion* PrepararVentanaProduccion(TForm* Ventana, std::initializer_list<const char*> Tablas,
+                                         std::unique_ptr<TMDProduccion>& Propio)
+{
+    for (const char* t : Tablas) {
+        auto* tabla = new TXOQTable(Ventana);
+        tabla->SetName(QString::fromLatin1(t).toLower());
+        tabla->SetTableName(NombreTablaReal(QString::fromLatin1(t)));
+    }
+    if (fGENEINIC)
+        fGENEINIC->AbrirTablasForm(Ventana);
+    if (TMDProduccion* produccion = MDProduccion())
+        return produccion;
+    Propio = std::make_unique<TMDProduccion>(SesionDatos() ? SesionDatos()->Database : nullptr);
+    return Propio.get();
 }

@@ -4,13 +4,19 @@
 #include "core/data/components/TXOQTable.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/BusquedaRegistros.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/framework/UtilidadesVentanas.h"
 #include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "production/core/TMDProduccion.h"
+#include "production/masters/windows/EdicionFila.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QStyledItemDelegate>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +27,7 @@
 namespace
 {
 
-const QString kPrograma = QStringLiteral("Introducción de Partes de Materiales");
+const QString kProgramaMateriales = QStringLiteral("Introducción de Partes de Materiales");
 const QString kAuto = QStringLiteral("Auto");
 
 struct TColumnaMaterial
@@ -30,7 +36,7 @@ struct TColumnaMaterial
     const char* Titulo;
 };
 
-const QList<TColumnaMaterial>& Columnas()
+const QList<TColumnaMaterial>& ColumnasMaterial()
 {
     static const QList<TColumnaMaterial> columnas = {
         {"Fecha", "Fecha"},         {"CodigoMaterial", "Material"}, {"Descripcion", "Descripción"},
@@ -46,7 +52,7 @@ QString Numero(double v)
     return QString::number(v, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-QPushButton* Boton(QWidget* Padre, QLayout* Capa, const char* Nombre, const QString& Texto)
+QPushButton* BotonMaterial(QWidget* Padre, QLayout* Capa, const char* Nombre, const QString& Texto)
 {
     auto* b = new QPushButton(Texto, Padre);
     b->setObjectName(QString::fromLatin1(Nombre));
@@ -54,29 +60,68 @@ QPushButton* Boton(QWidget* Padre, QLayout* Capa, const char* Nombre, const QStr
     return b;
 }
 
+// The pick lists of the grid: a column whose list is not empty is edited with a drop-down of its
+// values.
+class TDelegadoListaMaterial : public QStyledItemDelegate
+{
+public:
+    TDelegadoListaMaterial(QObject* Padre, std::function<QStringList(int)> Lista)
+        : QStyledItemDelegate(Padre), m_lista(std::move(Lista))
+    {
+    }
+    QWidget* createEditor(QWidget* Padre, const QStyleOptionViewItem& Opcion, const QModelIndex& Indice) const override
+    {
+        const QStringList lista = m_lista(Indice.column());
+        if (lista.isEmpty())
+            return QStyledItemDelegate::createEditor(Padre, Opcion, Indice);
+        auto* combo = new QComboBox(Padre);
+        combo->setObjectName(QStringLiteral("ListaColumna"));
+        combo->addItems(lista);
+        return combo;
+    }
+    void setEditorData(QWidget* Editor, const QModelIndex& Indice) const override
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(Editor))
+            combo->setCurrentText(Indice.data().toString());
+        else
+            QStyledItemDelegate::setEditorData(Editor, Indice);
+    }
+    void setModelData(QWidget* Editor, QAbstractItemModel* Modelo, const QModelIndex& Indice) const override
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(Editor))
+            Modelo->setData(Indice, combo->currentText());
+        else
+            QStyledItemDelegate::setModelData(Editor, Modelo, Indice);
+    }
+
+private:
+    std::function<QStringList(int)> m_lista;
+};
+
+QVariantList ValoresBuscados(const QVariant& r)
+{
+    const QVariantList v =
+        r.typeId() == QMetaType::QVariantList || r.typeId() == QMetaType::QStringList ? r.toList() : QVariantList{r};
+    return v.isEmpty() || v.first().isNull() || v.first().toString().isEmpty() ? QVariantList() : v;
+}
+
 } // namespace
 
 TfPRODPMAT::TfPRODPMAT(QWidget* parent) : TForm(parent)
 {
     SetName(QStringLiteral("fPRODPMAT"));
-    SetCaption(kPrograma);
+    SetCaption(kProgramaMateriales);
     setAttribute(Qt::WA_DeleteOnClose);
     TXOQDatabase* db = SesionDatos() ? SesionDatos()->Database : nullptr;
-    // The tables the window and its movements read, made on a company that lacks them.
-    for (const char* t : {"PARTMAT", "ORDEN", "OORDEN", "CORDEN", "ARTICULO", "PARAPROD"}) {
-        auto* tabla = new TXOQTable(this);
-        tabla->SetName(QString::fromLatin1(t).toLower());
-        tabla->SetTableName(NombreTablaReal(QString::fromLatin1(t)));
-    }
-    if (fGENEINIC)
-        fGENEINIC->AbrirTablasForm(this);
-    TMDProduccion* produccion = MDProduccion();
-    if (!produccion) {
-        m_produccion = std::make_unique<TMDProduccion>(db);
-        produccion = m_produccion.get();
-    }
+    // The tables the window and its movements read.
+    TMDProduccion* produccion = PrepararVentanaProduccion(
+        this, {"PARTMAT", "ORDEN", "OORDEN", "CORDEN", "ARTICULO", "PARAPROD"}, m_produccion);
     m_partes = std::make_unique<TPartesMateriales>(db, *produccion);
+    Buscar = [](const QString& Tabla, const QString& Filtro) {
+        return Filtro.isEmpty() ? BuscarRegistro(Tabla, 0) : BuscarRegistroConFiltro(Tabla, 1, Filtro);
+    };
     CrearControles();
+    CrearMenu();
     CargarOrdenes();
     CargarComponentesOrden();
     AplicarRangoComponente();
@@ -87,8 +132,8 @@ TfPRODPMAT::~TfPRODPMAT() = default;
 
 int TfPRODPMAT::ColumnaDe(const QString& Campo)
 {
-    for (int i = 0; i < Columnas().size(); ++i)
-        if (Campo == QLatin1String(Columnas()[i].Campo))
+    for (int i = 0; i < ColumnasMaterial().size(); ++i)
+        if (Campo == QLatin1String(ColumnasMaterial()[i].Campo))
             return i;
     return -1;
 }
@@ -117,24 +162,31 @@ void TfPRODPMAT::CrearControles()
             AplicarRangoComponente();
     });
 
-    DBGrid1 = new QTableWidget(0, Columnas().size(), this);
+    DBGrid1 = new QTableWidget(0, ColumnasMaterial().size(), this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     QStringList titulos;
-    for (const TColumnaMaterial& c : Columnas())
+    for (const TColumnaMaterial& c : ColumnasMaterial())
         titulos << QString::fromUtf8(c.Titulo);
     DBGrid1->setHorizontalHeaderLabels(titulos);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(DBGrid1, &QTableWidget::cellChanged, this, &TfPRODPMAT::CeldaCambiada);
+    connect(DBGrid1, &QTableWidget::currentCellChanged, this, &TfPRODPMAT::CeldaActual);
+    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, &TfPRODPMAT::DobleClickCelda);
+    DBGrid1->setItemDelegate(new TDelegadoListaMaterial(DBGrid1, [this](int c) { return ListaColumna(c); }));
+    DBGrid1->installEventFilter(this);
+    EditNumeroOrden->installEventFilter(this);
+    if (EditNumeroOrden->lineEdit())
+        EditNumeroOrden->lineEdit()->installEventFilter(this);
     capa->addWidget(DBGrid1, 1);
 
     auto* botones = new QHBoxLayout;
-    pbAgregar = Boton(this, botones, "pbAgregar", QStringLiteral("&Agregar"));
-    pbEliminar = Boton(this, botones, "pbEliminar", QStringLiteral("&Eliminar"));
-    pbConforme = Boton(this, botones, "pbConforme", QStringLiteral("&Conforme"));
-    pbCancelar = Boton(this, botones, "pbCancelar", QStringLiteral("C&ancelar"));
-    pbRefrescar = Boton(this, botones, "pbRefrescar", QStringLiteral("&Refrescar"));
+    pbAgregar = BotonMaterial(this, botones, "pbAgregar", QStringLiteral("&Agregar"));
+    pbEliminar = BotonMaterial(this, botones, "pbEliminar", QStringLiteral("&Eliminar"));
+    pbConforme = BotonMaterial(this, botones, "pbConforme", QStringLiteral("&Conforme"));
+    pbCancelar = BotonMaterial(this, botones, "pbCancelar", QStringLiteral("C&ancelar"));
+    pbRefrescar = BotonMaterial(this, botones, "pbRefrescar", QStringLiteral("&Refrescar"));
     botones->addStretch();
-    pbSalir = Boton(this, botones, "pbSalir", QStringLiteral("&Salir"));
+    pbSalir = BotonMaterial(this, botones, "pbSalir", QStringLiteral("&Salir"));
     capa->addLayout(botones);
     connect(pbAgregar, &QPushButton::clicked, this, [this] { AgregarClick(); });
     connect(pbEliminar, &QPushButton::clicked, this, [this] { Eliminar1Click(); });
@@ -232,7 +284,7 @@ void TfPRODPMAT::PintarFila(int Fila, const TLineaParteMaterial& l)
 
 void TfPRODPMAT::LeerCelda(TLineaParteMaterial& l, int Columna, const QString& Texto)
 {
-    const QString campo = QLatin1String(Columnas()[Columna].Campo);
+    const QString campo = QLatin1String(ColumnasMaterial()[Columna].Campo);
     const QString t = Texto.trimmed();
     if (campo == QLatin1String("Fecha")) {
         const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
@@ -264,6 +316,7 @@ void TfPRODPMAT::CeldaCambiada(int Fila, int Columna)
         if (Fila >= m_lineas.size())
             return;
         m_edicion = TEdicion{Fila, false, m_lineas[Fila]};
+        CargarListasVersionLote();
     }
     if (m_edicion->Fila != Fila) {
         PintarFila(Fila, Fila < m_lineas.size() ? m_lineas[Fila] : m_edicion->Linea);
@@ -284,14 +337,22 @@ void TfPRODPMAT::AgregarClick(QObject*)
     if (m_edicion || CodigoComponente().isEmpty())
         return;
     TLineaParteMaterial l;
+    // Adding with duplication copies what the current line consumed; its movement and its
+    // number stay its own.
+    const int actual = DBGrid1->currentRow();
+    if (AgregandoConDuplicacion() && actual >= 0 && actual < m_lineas.size())
+        l = m_lineas[actual];
     l.NumeroOrden = NumeroOrden();
     l.CodigoComponente = CodigoComponente();
+    l.Linea = 0;
+    l.NumeroMovimiento = 0;
     l.Fecha = QDateTime(Reloj::Hoy(), QTime(0, 0));
     const int fila = DBGrid1->rowCount();
     DBGrid1->setRowCount(fila + 1);
     m_edicion = TEdicion{fila, true, l};
     PintarFila(fila, l);
-    DBGrid1->setCurrentCell(fila, ColumnaDe(QStringLiteral("CodigoMaterial")));
+    VolverA(fila, ColumnaDe(QStringLiteral("CodigoMaterial")));
+    CargarListasVersionLote();
     ActivarBotones();
 }
 
@@ -299,6 +360,14 @@ void TfPRODPMAT::pbConformeClick(QObject*)
 {
     if (!m_edicion)
         return;
+    // The selected column's pick list holds also for the save; it fails without a message.
+    const int columna = DBGrid1->currentColumn();
+    if (!TPartesMateriales::ValorEnLista(ListaColumna(columna), DBGrid1->item(m_edicion->Fila, columna)
+                                                                     ? DBGrid1->item(m_edicion->Fila, columna)->text().trimmed()
+                                                                     : QString())) {
+        DBGrid1->setFocus();
+        return;
+    }
     TLineaParteMaterial l = m_edicion->Linea;
     if (!m_partes->Grabar(l, m_edicion->Nueva)) {
         // What the checks filled stays on the row for the user to mend.
@@ -340,7 +409,152 @@ void TfPRODPMAT::ActivarBotones()
     pbAgregar->setEnabled(!editando && !CodigoComponente().isEmpty());
     pbEliminar->setEnabled(!editando && !m_lineas.isEmpty());
     pbConforme->setEnabled(editando);
+    Agregar->setEnabled(!editando && !CodigoComponente().isEmpty());
+    Eliminar1->setEnabled(!editando && !m_lineas.isEmpty());
+    Refrescar1->setEnabled(!editando);
     pbCancelar->setEnabled(editando);
     EditNumeroOrden->setEnabled(!editando);
     EditCodigoComponente->setEnabled(!editando);
+}
+
+void TfPRODPMAT::CrearMenu()
+{
+    Ficha = new QMenu(QStringLiteral("&Ficha"), this);
+    Ficha->setObjectName(QStringLiteral("Ficha"));
+    const auto accion = [this](const QString& Texto, const QKeySequence& Tecla, void (TfPRODPMAT::*Metodo)(QObject*)) {
+        auto* a = Ficha->addAction(Texto);
+        a->setShortcut(Tecla);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, this, [this, Metodo] { (this->*Metodo)(nullptr); });
+        return a;
+    };
+    Agregar = accion(QStringLiteral("&Agregar"), QKeySequence(Qt::Key_F5), &TfPRODPMAT::AgregarClick);
+    Agregar->setObjectName(QStringLiteral("Agregar"));
+    CrearConmutadorDuplicacion(this, Agregar);
+    Eliminar1 = accion(QStringLiteral("&Eliminar"), {}, &TfPRODPMAT::Eliminar1Click);
+    Refrescar1 = accion(QStringLiteral("&Refrescar"), {}, &TfPRODPMAT::pbRefrescarClick);
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { Ficha->popup(DBGrid1->viewport()->mapToGlobal(p)); });
+}
+
+bool TfPRODPMAT::AgregandoConDuplicacion() const
+{
+    return ::AgregandoConDuplicacion(Agregar);
+}
+
+bool TfPRODPMAT::eventFilter(QObject* Objeto, QEvent* Evento)
+{
+    if (Evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(Evento)->key() == Qt::Key_F2) {
+        if (Objeto == DBGrid1) {
+            DobleClickCelda(DBGrid1->currentRow(), DBGrid1->currentColumn());
+            return true;
+        }
+        if (Objeto == EditNumeroOrden || Objeto == EditNumeroOrden->lineEdit()) {
+            BuscarDatosDBEdit();
+            return true;
+        }
+    }
+    return TForm::eventFilter(Objeto, Evento);
+}
+
+QStringList TfPRODPMAT::ListaColumna(int Columna) const
+{
+    if (Columna == ColumnaDe(QStringLiteral("Version")))
+        return m_versiones;
+    if (Columna == ColumnaDe(QStringLiteral("NumeroLote")))
+        return m_lotes;
+    return {};
+}
+
+void TfPRODPMAT::CargarListasVersionLote()
+{
+    m_versiones = m_edicion ? m_partes->VersionesMaterial(m_edicion->Linea) : QStringList();
+    m_lotes = m_edicion ? m_partes->LotesMaterial(m_edicion->Linea) : QStringList();
+}
+
+void TfPRODPMAT::VolverA(int Fila, int Columna)
+{
+    const bool antes = m_pintando;
+    m_pintando = true;
+    DBGrid1->setCurrentCell(Fila, Columna);
+    m_pintando = antes;
+}
+
+void TfPRODPMAT::CeldaActual(int Fila, int Columna, int FilaAnterior, int ColumnaAnterior)
+{
+    if (m_pintando || !m_edicion || FilaAnterior != m_edicion->Fila || ColumnaAnterior < 0 ||
+        (Fila == FilaAnterior && Columna == ColumnaAnterior))
+        return;
+    if (!SalirColumna(ColumnaAnterior))
+        VolverA(FilaAnterior, ColumnaAnterior);
+}
+
+bool TfPRODPMAT::SalirColumna(int Columna)
+{
+    if (!m_edicion)
+        return true;
+    TLineaParteMaterial& l = m_edicion->Linea;
+    const QString campo = Columna >= 0 && Columna < ColumnasMaterial().size()
+                              ? QString::fromLatin1(ColumnasMaterial()[Columna].Campo)
+                              : QString();
+    bool ok = true;
+    if (campo == QLatin1String("CodigoMaterial"))
+        ok = m_partes->ComprobarMaterial(l);
+    else if (campo == QLatin1String("Version"))
+        ok = m_partes->ComprobarVersion(l);
+    else if (campo == QLatin1String("NumeroLote"))
+        ok = m_partes->ComprobarLote(l);
+    else if (campo == QLatin1String("Precio") || campo == QLatin1String("Cantidad"))
+        TPartesMateriales::CalcularImporte(l);
+    // The lists follow the material, its version and the quantity.
+    CargarListasVersionLote();
+    const QString valor = campo == QLatin1String("Version")      ? l.Version
+                          : campo == QLatin1String("NumeroLote") ? l.NumeroLote
+                                                                 : QString();
+    // A value outside the column's pick list keeps the cursor there without a message.
+    ok = ok && TPartesMateriales::ValorEnLista(ListaColumna(Columna), valor);
+    PintarFila(m_edicion->Fila, l);
+    return ok;
+}
+
+void TfPRODPMAT::DobleClickCelda(int Fila, int Columna)
+{
+    if (Columna != ColumnaDe(QStringLiteral("CodigoMaterial")) || Fila < 0 || !Buscar ||
+        (m_edicion && m_edicion->Fila != Fila))
+        return;
+    if (!m_edicion) {
+        if (Fila >= m_lineas.size())
+            return;
+        m_edicion = TEdicion{Fila, false, m_lineas[Fila]};
+        ActivarBotones();
+    }
+    TLineaParteMaterial& l = m_edicion->Linea;
+    if (!Confirmado(QStringLiteral("¿Desea buscar los datos en los componentes de la Orden de Fabricación?"))) {
+        const QVariantList v = ValoresBuscados(Buscar(QStringLiteral("ARTICULO"), {}));
+        if (v.isEmpty())
+            return;
+        l.CodigoMaterial = v.first().toString();
+    } else {
+        const QString filtro = QStringLiteral("(NumeroOrden = ") + EntreComillas(QString::number(NumeroOrden())) +
+                               QStringLiteral(") AND (CodigoArticulo = ") + EntreComillas(CodigoComponente()) +
+                               QStringLiteral(")");
+        const QVariantList v = ValoresBuscados(Buscar(QStringLiteral("CORDEN"), filtro));
+        if (v.size() < 3 || !m_partes->TomarComponente(l, VarianteAEntero(v.value(2))))
+            return;
+    }
+    CargarListasVersionLote();
+    PintarFila(Fila, l);
+}
+
+void TfPRODPMAT::BuscarDatosDBEdit(QObject*)
+{
+    if (m_edicion || !Buscar)
+        return;
+    const QVariantList v = ValoresBuscados(Buscar(QStringLiteral("ORDEN"), {}));
+    if (v.isEmpty())
+        return;
+    EditNumeroOrden->setEditText(QString::number(VarianteAEntero(v.first())));
+    EditNumeroOrdenClick();
 }

@@ -9,11 +9,16 @@
 #include "production/masters/PartesMateriales.h"
 
 #include <QList>
+#include <QVariant>
+
+#include <functional>
 
 #include <memory>
 #include <optional>
 
+class QAction;
 class QComboBox;
+class QMenu;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -36,6 +41,23 @@ public:
     QPushButton* pbEliminar = nullptr;
     QPushButton* pbRefrescar = nullptr;
     QPushButton* pbSalir = nullptr;
+    // "&Ficha": Agregar (F5; Ctrl+F5 switches it to "&Agregar con Duplicación" and back),
+    // Eliminar, Refrescar.
+    QMenu* Ficha = nullptr;
+    QAction* Agregar = nullptr;
+    QAction* Eliminar1 = nullptr;
+    QAction* Refrescar1 = nullptr;
+
+    // The record searches (the program's by default; tests replace them): the key chosen, a
+    // list of values for a key of several fields; empty when cancelled.
+    std::function<QVariant(const QString& Tabla, const QString& Filtro)> Buscar;
+    // Double click or F2 on a cell: the material's search, the row put in edit first.
+    void DobleClickCelda(int Fila, int Columna);
+    // F2 in the order box: an order chosen from ORDEN opens its components.
+    Q_INVOKABLE void BuscarDatosDBEdit(QObject* Sender = nullptr);
+    // The pick list of a grid column for the current line (Version, NumeroLote; empty: free).
+    QStringList ListaColumna(int Columna) const;
+    bool AgregandoConDuplicacion() const;
 
     // The column of a PARTMAT field in the grid (-1 when not shown).
     static int ColumnaDe(const QString& Campo);
@@ -66,10 +88,18 @@ private:
     void PintarFila(int Fila, const TLineaParteMaterial& Linea);
     void CeldaCambiada(int Fila, int Columna);
     void LeerCelda(TLineaParteMaterial& Linea, int Columna, const QString& Texto);
+    void CrearMenu();
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+    // The cursor moved: the column left is checked and the cursor stays when it fails.
+    void CeldaActual(int Fila, int Columna, int FilaAnterior, int ColumnaAnterior);
+    bool SalirColumna(int Columna);
+    void VolverA(int Fila, int Columna);
+    void CargarListasVersionLote();
 
     std::unique_ptr<TMDProduccion> m_produccion;
     std::unique_ptr<TPartesMateriales> m_partes;
     QList<TLineaParteMaterial> m_lineas;
     std::optional<TEdicion> m_edicion;
     bool m_pintando = false;
+    QStringList m_versiones, m_lotes;
 };

@@ -1,5 +1,7 @@
 #include "production/masters/windows/TfPRODTRAB.h"
 
+#include "production/masters/windows/EdicionFila.h"
+
 #include "core/data/components/SesionDatos.h"
 #include "core/dialogs/BusquedaRegistros.h"
 #include "core/data/components/TXOQTable.h"
@@ -168,21 +170,13 @@ TfPRODTRAB::TfPRODTRAB(QWidget* parent) : TForm(parent)
     SetCaption(kPrograma);
     setAttribute(Qt::WA_DeleteOnClose);
     TXOQDatabase* db = SesionDatos() ? SesionDatos()->Database : nullptr;
-    // The tables the window and its posting read, made on a company that lacks them.
-    for (const char* t : {"PARTE", "PARTMAT", "PARTESIG", "OPERARIO", "TIPDEFCT", "INCIDENC", "ORDEN", "OORDEN",
-                          "CORDEN", "PROCESO", "ARTICULO", "BONO", "PARAPRIM", "PARAPROD"}) {
-        auto* tabla = new TXOQTable(this);
-        tabla->SetName(QString::fromLatin1(t).toLower());
-        tabla->SetTableName(NombreTablaReal(QString::fromLatin1(t)));
-    }
-    if (fGENEINIC)
-        fGENEINIC->AbrirTablasForm(this);
-    // The company's production module posts the parts; a window of its own when there is none.
-    TMDProduccion* produccion = MDProduccion();
-    if (!produccion) {
-        m_produccion = std::make_unique<TMDProduccion>(db);
-        produccion = m_produccion.get();
-    }
+    // The tables the window and its posting read; the company's production module posts the
+    // parts.
+    TMDProduccion* produccion = PrepararVentanaProduccion(
+        this,
+        {"PARTE", "PARTMAT", "PARTESIG", "OPERARIO", "TIPDEFCT", "INCIDENC", "ORDEN", "OORDEN", "CORDEN", "PROCESO",
+         "ARTICULO", "BONO", "PARAPRIM", "PARAPROD"},
+        m_produccion);
     m_partes = std::make_unique<TPartesTrabajo>(db, *produccion);
     m_partes->MostrarAviso = [](const QString& Tipo, const QString& Texto) {
         if (ModuloDatos)
@@ -364,11 +358,7 @@ void TfPRODTRAB::CrearMenu()
     PopupMenu1->addSeparator();
     Agregar = accion(QStringLiteral("&Agregar"), QKeySequence(Qt::Key_F5), &TfPRODTRAB::AgregarClick);
     Agregar->setObjectName(QStringLiteral("Agregar"));
-    auto* duplicacion = new QAction(this);
-    duplicacion->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));
-    duplicacion->setShortcutContext(Qt::WindowShortcut);
-    addAction(duplicacion);
-    connect(duplicacion, &QAction::triggered, this, [this] { ConmutarAgregarConDuplicacion(); });
+    CrearConmutadorDuplicacion(this, Agregar);
     Buscar1 = accion(QStringLiteral("&Buscar Registro..."), QKeySequence(Qt::Key_F11), &TfPRODTRAB::BuscarClick);
     CopiarRegistrosaOtrasEmpresas1 = accion(QStringLiteral("Copiar &Registros a Otras Empresas..."), {},
                                             &TfPRODTRAB::CopiarRegistrosaOtrasEmpresas1Click);
@@ -845,13 +835,12 @@ void TfPRODTRAB::BuscarClick(QObject*)
 
 bool TfPRODTRAB::AgregandoConDuplicacion() const
 {
-    return Agregar && Agregar->text() == QStringLiteral("&Agregar con Duplicación");
+    return ::AgregandoConDuplicacion(Agregar);
 }
 
 void TfPRODTRAB::ConmutarAgregarConDuplicacion(QObject*)
 {
-    Agregar->setText(AgregandoConDuplicacion() ? QStringLiteral("&Agregar")
-                                               : QStringLiteral("&Agregar con Duplicación"));
+    ::ConmutarAgregarConDuplicacion(Agregar);
 }
 
 void TfPRODTRAB::CopiarRegistrosaOtrasEmpresas1Click(QObject*)

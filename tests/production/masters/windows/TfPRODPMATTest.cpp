@@ -13,7 +13,10 @@
 #include "production/masters/windows/TfPRODPMAT.h"
 #include "support/DefinicionesPrueba.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -155,6 +158,160 @@ TEST_P(VentanaMateriales, LineTypedSavedEditedAndDeleted)
     w->pbEliminar->click();
     EXPECT_EQ(Estado(), "|");
     EXPECT_EQ(w->DBGrid1->rowCount(), 0);
+}
+
+// Leaving a column checks it: the cursor stays in a column whose check fails.
+TEST_P(VentanaMateriales, LeavingAColumnChecksIt)
+{
+    Articulo("FUERA");
+    struct Caso
+    {
+        const char* material;
+        QStringList respuestas;
+        bool sale;
+        const char* descripcion;
+        const char* mostrados;
+    };
+    const Caso casos[] = {
+        {"NOEXISTE", {}, false, "", "¡ No existe el material !"},
+        {"FUERA", {"NO"}, false, "", ""},
+        {"FUERA", {"SI"}, true, "FUERA", ""},
+        {"M1", {}, true, "M1", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.material);
+        AbrirEnOrden(1);
+        w->pbAgregar->click();
+        sink.Clear();
+        sink.Script(c.respuestas);
+        Teclear("CodigoMaterial", c.material);
+        w->DBGrid1->setCurrentCell(0, TfPRODPMAT::ColumnaDe("Cantidad"));
+        const int esperada = TfPRODPMAT::ColumnaDe(c.sale ? "Cantidad" : "CodigoMaterial");
+        EXPECT_EQ(w->DBGrid1->currentColumn(), esperada);
+        EXPECT_EQ(Celda(0, "Descripcion"), c.descripcion);
+        EXPECT_EQ(Mostrados(), c.mostrados);
+        if (c.sale)
+            EXPECT_EQ(Celda(0, "NumeroOperacion"), "10");
+        w->pbCancelar->click();
+        EXPECT_EQ(Estado(), "|");
+    }
+}
+
+// A line without a material is priced as its columns are left.
+TEST_P(VentanaMateriales, LeavingQuantityOrPriceComputesTheAmount)
+{
+    AbrirEnOrden(1);
+    w->pbAgregar->click();
+    Teclear("Cantidad", "4");
+    Teclear("Precio", "2,5");
+    w->DBGrid1->setCurrentCell(0, TfPRODPMAT::ColumnaDe("Importe"));
+    EXPECT_EQ(Celda(0, "Importe"), "10,00");
+}
+
+// With versions controlled the version column offers the article's versions; a version the
+// article lacks keeps the cursor in it.
+TEST_P(VentanaMateriales, VersionPickListFollowsTheMaterial)
+{
+    if (!Empresa().Catalogue().TableExists("PARAALMA"))
+        Tabla("PARAALMA");
+    Ejecutar("DELETE FROM PARAALMA");
+    Ejecutar("INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlVersion, ControlNumeroLote) "
+             "VALUES (1, 'NO', 'SI', 'NO')");
+    almacen->RefrescarParametros();
+    Ejecutar("UPDATE ARTICULO SET Version = 'A', OtrasVersiones = 'B' WHERE Codigo = 'M1'");
+    AbrirEnOrden(1);
+    w->pbAgregar->click();
+    const int version = TfPRODPMAT::ColumnaDe("Version");
+    EXPECT_TRUE(w->ListaColumna(version).isEmpty());
+    Teclear("CodigoMaterial", "M1");
+    w->DBGrid1->setCurrentCell(0, version);
+    EXPECT_EQ(w->ListaColumna(version), QStringList({"A", "B"}));
+    // The grid edits the column with a drop-down of the list.
+    w->DBGrid1->editItem(w->DBGrid1->item(0, version));
+    auto* combo = w->DBGrid1->findChild<QComboBox*>("ListaColumna");
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->count(), 2);
+    w->DBGrid1->closePersistentEditor(w->DBGrid1->item(0, version));
+    sink.Clear();
+    Teclear("Version", "Z");
+    w->DBGrid1->setCurrentCell(0, TfPRODPMAT::ColumnaDe("Cantidad"));
+    EXPECT_EQ(w->DBGrid1->currentColumn(), version);
+    EXPECT_EQ(Mostrados("I"), "¡No existe la Versión!");
+    Teclear("Version", "B");
+    Teclear("Cantidad", "1");
+    w->pbConforme->click();
+    EXPECT_EQ(Leer("SELECT Version FROM PARTMAT").toString(), "B");
+}
+
+// Double click or F2 on the material: the article search, or the order's component rows.
+TEST_P(VentanaMateriales, MaterialSearchFromArticlesOrTheOrdersComponents)
+{
+    AbrirEnOrden(1);
+    QStringList buscadas;
+    w->Buscar = [&](const QString& tabla, const QString& filtro) -> QVariant {
+        buscadas << tabla + ":" + filtro;
+        if (tabla == "ARTICULO")
+            return QString("S");
+        if (tabla == "CORDEN")
+            return QVariantList{1, "P", 1};
+        return QVariant();
+    };
+    w->pbAgregar->click();
+    const int material = TfPRODPMAT::ColumnaDe("CodigoMaterial");
+    sink.Script({"NO"});
+    w->DobleClickCelda(0, material);
+    EXPECT_EQ(Celda(0, "CodigoMaterial"), "S");
+    sink.Script({"SI"});
+    w->DBGrid1->setCurrentCell(0, material);
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(w->DBGrid1, &f2);
+    EXPECT_EQ(Celda(0, "CodigoMaterial"), "M1");
+    EXPECT_EQ(Celda(0, "NumeroOperacion"), "10");
+    EXPECT_EQ(buscadas, QStringList({"ARTICULO:", "CORDEN:(NumeroOrden = '1') AND (CodigoArticulo = 'P')"}));
+    EXPECT_EQ(Mostrados("C"), "¿Desea buscar los datos en los componentes de la Orden de Fabricación?|"
+                              "¿Desea buscar los datos en los componentes de la Orden de Fabricación?");
+}
+
+// F2 in the order box: the order chosen opens its components.
+TEST_P(VentanaMateriales, OrderBoxSearch)
+{
+    AbrirEnOrden(1);
+    w->Buscar = [](const QString& tabla, const QString&) -> QVariant {
+        return tabla == "ORDEN" ? QVariant(2) : QVariant();
+    };
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(w->EditNumeroOrden, &f2);
+    EXPECT_EQ(w->NumeroOrden(), 2);
+    EXPECT_EQ(w->EditCodigoComponente->count(), 1);
+}
+
+// "&Agregar con Duplicación" copies what the current line consumed; the copy gets a movement
+// of its own.
+TEST_P(VentanaMateriales, AddWithDuplicationCopiesTheCurrentLine)
+{
+    AbrirEnOrden(1);
+    ASSERT_TRUE(w->Agregar);
+    EXPECT_EQ(w->Ficha->title(), "&Ficha");
+    w->pbAgregar->click();
+    Teclear("CodigoMaterial", "M1");
+    Teclear("Cantidad", "3");
+    w->pbConforme->click();
+    w->pbCancelar->click();
+    EXPECT_FALSE(w->AgregandoConDuplicacion());
+    for (QAction* a : w->actions())
+        if (a->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_F5))
+            a->trigger();
+    EXPECT_TRUE(w->AgregandoConDuplicacion());
+    EXPECT_EQ(w->Agregar->text(), "&Agregar con Duplicación");
+    w->DBGrid1->setCurrentCell(0, 1);
+    w->Agregar->trigger();
+    ASSERT_TRUE(w->Editando());
+    EXPECT_EQ(Celda(1, "CodigoMaterial"), "M1");
+    EXPECT_EQ(Celda(1, "Cantidad"), "3,00");
+    EXPECT_EQ(Celda(1, "NumeroMovimiento"), "0");
+    w->pbConforme->click();
+    w->pbCancelar->click();
+    EXPECT_EQ(Estado(), "1,M1,3,1;2,M1,3,2|1,SOF,3;2,SOF,3");
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaMaterialesEmpresaNueva);
