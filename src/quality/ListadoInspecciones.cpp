@@ -63,12 +63,7 @@ QString FechaTexto(const QVariant& v)
 // the two codes as whole numbers (0 without the row), the names and dates as texts.
 void Responsabilidad(TBuscador& b, QVariantMap& h, const QString& Tabla, const QString& Clave, const QString& Prefijo)
 {
-    const QString sql = QStringLiteral(
-        "SELECT r.RealizadoPor, r.FechaRealizacion, r.AprobadoPor, r.FechaAprobacion, o1.Nombre AS NombreR, "
-        "o2.Nombre AS NombreA FROM RESPDOC r LEFT JOIN OPERARIO o1 ON o1.Codigo = r.RealizadoPor "
-        "LEFT JOIN OPERARIO o2 ON o2.Codigo = r.AprobadoPor WHERE r.NombreTabla = ? AND r.ClaveTabla IN (?, ?) "
-        "ORDER BY r.ClaveTabla");
-    const QVariantMap r = b.Fila(sql, {Tabla, Clave, Clave + QLatin1Char('|')});
+    const QVariantMap r = b.Fila(ListadoInspecciones::SqlResponsabilidad(), {Tabla, Clave, Clave + QLatin1Char('|')});
     h[Prefijo + "RealizadoPor"] = ValorFila(r, "RealizadoPor").toLongLong();
     h[Prefijo + "AprobadoPor"] = ValorFila(r, "AprobadoPor").toLongLong();
     h[Prefijo + "NombreRealizadoPor"] = TextoFila(r, "NombreR");
@@ -225,6 +220,15 @@ bool TSeleccionInspecciones::PorDocumento() const
 
 namespace ListadoInspecciones
 {
+QString SqlResponsabilidad()
+{
+    return QStringLiteral(
+        "SELECT r.RealizadoPor, r.FechaRealizacion, r.AprobadoPor, r.FechaAprobacion, o1.Nombre AS NombreR, "
+        "o2.Nombre AS NombreA FROM RESPDOC r LEFT JOIN OPERARIO o1 ON o1.Codigo = r.RealizadoPor "
+        "LEFT JOIN OPERARIO o2 ON o2.Codigo = r.AprobadoPor WHERE r.NombreTabla = ? AND r.ClaveTabla IN (?, ?) "
+        "ORDER BY r.ClaveTabla");
+}
+
 TEnlace Partes(const QString& Documento)
 {
     TEnlace e;

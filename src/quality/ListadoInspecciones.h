@@ -39,6 +39,11 @@ struct TEnlace {
 };
 TEnlace Partes(const QString& Documento);
 
+// The responsibility row of a record (table name, key, the key followed by "|"): RealizadoPor,
+// FechaRealizacion, AprobadoPor, FechaAprobacion and the two operators' names as NombreR and
+// NombreA.
+QString SqlResponsabilidad();
+
 // The rows of the selection; Almacen answers the stock (none: 0). Seguir is asked before each
 // report; false stops the fill (the rows read so far are kept).
 TFilasListadoInspecciones Filas(TSqlConnection& Conexion, TMDAlmacen* Almacen, const TSeleccionInspecciones& Seleccion,

@@ -10,6 +10,7 @@
 #include "platform/ui/Controles.h"
 #include "print/TfGENELIMP.h"
 #include "quality/windows/RegistroCalidad.h"
+#include "quality/windows/TfCALILDNC.h"
 #include "quality/windows/TfCALILINS.h"
 #include "support/HerramientasExternas.h"
 
@@ -165,6 +166,50 @@ TEST_P(VentanaListadoInspecciones, RegisteredByTheQualityArea)
     RegistrarCalidad();
     std::unique_ptr<TForm> w(TRegistroClases::Instance().CrearVentana("TfCALILINS", nullptr));
     ASSERT_NE(dynamic_cast<TfCALILINS*>(w.get()), nullptr);
+    std::unique_ptr<TForm> nc(TRegistroClases::Instance().CrearVentana("TfCALILDNC", nullptr));
+    ASSERT_NE(dynamic_cast<TfCALILDNC*>(nc.get()), nullptr);
+}
+
+// The non-conformity report listing opened from a report lists exactly it, through a PDF.
+TEST_P(VentanaListadoInspecciones, NonConformityListingOfOneReport)
+{
+    Tabla("NOCONFM");
+    Ejecutar("INSERT INTO IMPRESO (Codigo, Descripcion, TipoDocumento, Modo, Formato, ControlImpresion, Instrucciones) "
+             "VALUES ('NC', 'NC', 'No Conformidad', 'Grafico', 'A4', 'Ninguno', ?)",
+             {QStringLiteral("[CABECERA]\nFont=Arial;12\nCamp=10;10;0;NumeroInforme\nCamp=60;10;0;NumeroDocumento\n")});
+    for (int n : {7, 8})
+        Ejecutar("INSERT INTO NOCONFM (NumeroInforme, Fecha, NumeroDocumento) VALUES (?, ?, ?)",
+                 {n, QDateTime(QDate(2027, 5, 4), QTime(0, 0)), QString("RE:%1/1").arg(n * 111)});
+    QTemporaryDir carpeta;
+    const QString pdf = carpeta.filePath("nc.pdf");
+    {
+        TfCALILDNC w;
+        w.setProperty("DesdeNumeroInformeInicial", 8);
+        w.setProperty("HastaNumeroInformeInicial", 8);
+        w.setProperty("DesdeFechaInicial", QDateTime(QDate(2027, 5, 4), QTime(0, 0)));
+        w.setProperty("HastaFechaInicial", QDateTime(QDate(2027, 5, 4), QTime(0, 0)));
+        w.show();
+        QApplication::processEvents();
+        EXPECT_EQ(w.DesdeFecha->Text(), "4/5/2027");
+        w.VisualizacionPrevia->setChecked(false);
+        w.ImpresoraIncondicional = "PDF:" + pdf;
+        w.ConservarTemporales = true;
+        sink.Clear();
+        w.pbListarClick();
+        for (const auto& e : sink.Shown())
+            ADD_FAILURE() << qPrintable(e.text);
+        EXPECT_EQ(Filas("SELECT NumeroInforme, NumeroDocumento FROM " + w.TablaCabecera()), QStringList{"8,RE:888/1"});
+        General().Execute("DROP TABLE " + w.TablaCabecera());
+    }
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(EjecutarHerramienta("qpdf", {"--check", pdf}).Codigo, 0);
+    const QString texto = QString::fromUtf8(EjecutarHerramienta("pdftotext", {"-layout", pdf, "-"}).Salida);
+    EXPECT_TRUE(texto.contains("RE:888/1")) << qPrintable(texto);
+    EXPECT_FALSE(texto.contains("RE:777/1")) << qPrintable(texto);
+    TfCALILDNC otra;
+    otra.show();
+    EXPECT_EQ(otra.DesdeNumeroInforme->Text(), "0");
+    EXPECT_TRUE(otra.DesdeFecha->Text().startsWith("1/1/"));
 }
 
 } // namespace
