@@ -2,7 +2,7 @@
 // The rows of the non-conformity report listing without its window: each report of a number and
 // date range with its document split into number and line, the document it relates to (an
 // inspection's own document, or an order operation), the operators' names, the parts'
-// destination ticked for an uselessness report, its supplier, responsibility, article and the
+// destination ticked for a report of useless parts, its supplier, responsibility, article and the
 // name of its account.
 
 #include <QDate>

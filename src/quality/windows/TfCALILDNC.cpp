@@ -9,9 +9,9 @@
 #include "platform/ui/DialogoMensajes.h"
 #include "print/ImpresionListado.h"
 #include "quality/TMDCalidad.h"
+#include "quality/windows/ListadosCalidad.h"
 #include "stock/TablasListado.h"
 
-#include <QApplication>
 
 namespace
 {
@@ -135,17 +135,9 @@ void TfCALILDNC::Listar()
                               DeclaracionTablaListado("Tabla Temporal", kCabeceraNC, 1, "NumeroInforme"));
     if (m_cabecera.isEmpty())
         return;
-    ListadoCancelado = false;
-    const QList<QVariantMap> filas = ListadoNoConformidades::Filas(calidad->Conexion(), Seleccion(), [] {
-        QApplication::processEvents(QEventLoop::AllEvents);
-        return !ListadoCancelado;
-    });
-    if (ListadoCancelado)
+    const QList<QVariantMap> filas =
+        ListadoNoConformidades::Filas(calidad->Conexion(), Seleccion(), ListadosCalidad::Seguir());
+    if (ListadoCancelado || !ListadosCalidad::Grabar(general, m_cabecera, ColumnasListaTabla(kCabeceraNC), filas))
         return;
-    QString error;
-    if (!GrabarTablaListado(general, m_cabecera, ColumnasListaTabla(kCabeceraNC), filas, error)) {
-        MensajeAviso(error);
-        return;
-    }
     ImprimirListado(ImpresoraIncondicional, m_cabecera);
 }

@@ -8,10 +8,10 @@
 #include "platform/ui/DialogoMensajes.h"
 #include "print/ImpresionListado.h"
 #include "quality/TMDCalidad.h"
+#include "quality/windows/ListadosCalidad.h"
 #include "stock/TMDAlmacen.h"
 #include "stock/TablasListado.h"
 
-#include <QApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QRadioButton>
@@ -154,20 +154,11 @@ void TfCALILINS::Listar()
                             DeclaracionTablaListado("Tabla Temporal 1", kLineas, 3, kIndiceLineas));
     if (m_cabecera.isEmpty() || m_lineas.isEmpty())
         return;
-    ListadoCancelado = false;
     const TFilasListadoInspecciones filas =
-        ListadoInspecciones::Filas(calidad->Conexion(), MDAlmacen(), Seleccion(), [] {
-            QApplication::processEvents(QEventLoop::AllEvents);
-            return !ListadoCancelado;
-        });
-    if (ListadoCancelado)
+        ListadoInspecciones::Filas(calidad->Conexion(), MDAlmacen(), Seleccion(), ListadosCalidad::Seguir());
+    if (ListadoCancelado || !ListadosCalidad::Grabar(general, m_cabecera, ColumnasListaTabla(kCabecera), filas.Cabeceras) ||
+        !ListadosCalidad::Grabar(general, m_lineas, ColumnasListaTabla(kLineas), filas.Lineas))
         return;
-    QString error;
-    if (!GrabarTablaListado(general, m_cabecera, ColumnasListaTabla(kCabecera), filas.Cabeceras, error) ||
-        !GrabarTablaListado(general, m_lineas, ColumnasListaTabla(kLineas), filas.Lineas, error)) {
-        MensajeAviso(error);
-        return;
-    }
     ImprimirListado(ImpresoraIncondicional,
                     {m_cabecera, m_lineas, QString::fromLatin1(kIndiceLineas), QStringLiteral("NumeroInforme")});
 }
