@@ -9,6 +9,8 @@
 #include "quality/windows/TfCALICINC.h"
 #include "quality/windows/TfCALIGAMA.h"
 #include "quality/windows/TfCALIINSP.h"
+#include "quality/windows/TfCALILDNC.h"
+#include "quality/windows/TfCALILINS.h"
 #include "quality/windows/TfCALINCON.h"
 #include "sales/deliverynotes/EnlacesAlbaran.h"
 
@@ -20,6 +22,11 @@ void RegistrarCalidad()
     RegistrarClaseVentana<TfCALICINC>(QStringLiteral("TfCALICINC"));
     // Opened by name from the goods receipts and the non-conformity windows.
     RegistrarClaseVentana<TfCALIINSP>(QStringLiteral("TfCALIINSP"));
+    // Opened by name from the inspection, receipt, purchase-order, manufacturing-order and
+    // work-order windows, not from the menu.
+    RegistrarClaseVentana<TfCALILINS>(QStringLiteral("TfCALILINS"));
+    // Opened by name from the non-conformity window.
+    RegistrarClaseVentana<TfCALILDNC>(QStringLiteral("TfCALILDNC"));
     // Opened by name from the inspection window and the non-conformity query.
     RegistrarClaseVentana<TfCALINCON>(QStringLiteral("TfCALINCON"));
     // Purchase-order lines generate and delete their inspection reports.

@@ -575,6 +575,10 @@ QWidget* TfCALINCON::pbImprimirClick(QObject*)
 {
     if (!TRegistroClases::Instance().TieneVentana(ClaseListado()) || InformeActual() == 0)
         return nullptr;
+    // The listing is a program of its own: its right is checked as the other openers check theirs.
+    if (ModuloDatos && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo,
+                                                              QStringLiteral("Listado de Informes de No Conformidad")))
+        return nullptr;
     TForm* listado = TRegistroClases::Instance().CrearVentana(ClaseListado(), nullptr);
     if (!listado)
         return nullptr;

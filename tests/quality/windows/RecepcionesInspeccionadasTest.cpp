@@ -5,13 +5,17 @@
 
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/RegistroModulos.h"
+#include "core/data/module/TModuloDatos.h"
 #include "platform/db/dataset/Field.h"
 #include "purchasing/receipts/windows/RegistroRecepciones.h"
 #include "purchasing/receipts/windows/TfCCOMRECE.h"
 #include "quality/TMDCalidad.h"
 #include "quality/windows/RegistroCalidad.h"
 
+#include "platform/ui/Controles.h"
+
 #include <QApplication>
+#include <QRadioButton>
 #include <QScopeGuard>
 
 namespace
@@ -81,6 +85,24 @@ TEST_P(RecepcionesInspeccionadas, SegunLosParametrosDeCalidad)
         EXPECT_EQ(w->Table2->FieldByName("CodigoAlmacenEntrada")->AsString(), c.almacen) << c.genera << c.conModulo;
         w->pbCancelarClick();
     }
+}
+
+// The receipt's print button opens the inspection report listing on the reports of its lines.
+TEST_P(RecepcionesInspeccionadas, ImprimirInformesDelRegistro)
+{
+    ASSERT_TRUE(w->pbImprimir2_Inspecciones->isEnabled());
+    const int registro = w->RegistroActual();
+    ASSERT_NE(registro, 0);
+    // This company has no users to read rights from: opened unchecked, as without the module.
+    TModuloDatos* central = ModuloDatos;
+    ModuloDatos = nullptr;
+    std::unique_ptr<TForm> listado(w->pbImprimir2_InspeccionesClick());
+    ModuloDatos = central;
+    ASSERT_NE(listado, nullptr);
+    EXPECT_EQ(QString(listado->metaObject()->className()), "TfCALILINS");
+    EXPECT_EQ(listado->findChild<TEdit*>("DesdeDocumento")->Text(), QString::number(registro) + "/0000");
+    EXPECT_EQ(listado->findChild<TEdit*>("HastaDocumento")->Text(), QString::number(registro) + "/9999");
+    EXPECT_TRUE(listado->findChild<QRadioButton*>("InspeccionRecepcion")->isChecked());
 }
 
 INSTANTIATE_FOR_ENGINES(RecepcionesInspeccionadas);

@@ -132,6 +132,7 @@ TfCCOMRECE::~TfCCOMRECE()
 }
 
 const QString TfCCOMRECE::kVentanaInspeccion = QStringLiteral("TfCALIINSP");
+const QString TfCCOMRECE::kListadoInspecciones = QStringLiteral("TfCALILINS");
 
 TForm* TfCCOMRECE::pbAccederA_InformeInspeccionClick(QObject*)
 {
@@ -190,8 +191,11 @@ void TfCCOMRECE::CrearComandos()
     pbImportar3_ZOVENET->setText(QStringLiteral("ZNE"));
     pbImportar3_ZOVENET->setEnabled(bool(ImportarAlbaranZoveNet()));
     connect(pbImportar3_ZOVENET, &QPushButton::clicked, this, [this] { pbImportar3_ZOVENETClick(pbImportar3_ZOVENET); });
-    const std::pair<const char*, const char*> pendientes[] = {
-        {"pbImprimir2_Inspecciones", "Imprimir los informes de inspección"}};
+    pbImprimir2_Inspecciones = BotonNavegador(QStringLiteral("pbImprimir2_Inspecciones"),
+                                              QStringLiteral("Imprimir los informes de inspección"));
+    pbImprimir2_Inspecciones->setEnabled(TRegistroClases::Instance().TieneVentana(kListadoInspecciones));
+    connect(pbImprimir2_Inspecciones, &QPushButton::clicked, this,
+            [this] { pbImprimir2_InspeccionesClick(pbImprimir2_Inspecciones); });
     pbImprimir3_Etiquetas = BotonNavegador(QStringLiteral("pbImprimir3_Etiquetas"),
                                            QStringLiteral("Imprimir las etiquetas de recepción"));
     connect(pbImprimir3_Etiquetas, &QPushButton::clicked, this, [this] {
@@ -216,11 +220,28 @@ void TfCCOMRECE::CrearComandos()
                                           QStringLiteral("Actualizar e Imprimir la entrada actual como Factura"));
     pbImprimir4_Facturar->setText(QStringLiteral("Facturar"));
     connect(pbImprimir4_Facturar, &QPushButton::clicked, this, [this] { pbImprimir4_FacturarClick(pbImprimir4_Facturar); });
-    for (const auto& [nombre, texto] : pendientes) {
-        QPushButton* b = BotonNavegador(QString::fromLatin1(nombre), QString::fromUtf8(texto));
-        b->setEnabled(false);
-        ComandosPendientes << b;
-    }
+}
+
+// The inspection reports of every line of the current receipt ("<receipt>/<line>").
+TForm* TfCCOMRECE::pbImprimir2_InspeccionesClick(QObject*)
+{
+    const int registro = RegistroActual();
+    if (registro == 0 || !TRegistroClases::Instance().TieneVentana(kListadoInspecciones))
+        return nullptr;
+    if (ModuloDatos && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo,
+                                                              QStringLiteral("Listado de Informes de Inspección")))
+        return nullptr;
+    TForm* listado = TRegistroClases::Instance().CrearVentana(kListadoInspecciones, nullptr);
+    if (!listado)
+        return nullptr;
+    const QString n = QString::number(registro);
+    listado->setProperty("DesdeInformeInicial", QStringLiteral("0"));
+    listado->setProperty("HastaInformeInicial", QStringLiteral("999999999"));
+    listado->setProperty("DesdeDocumentoInicial", n + QStringLiteral("/0000"));
+    listado->setProperty("HastaDocumentoInicial", n + QStringLiteral("/9999"));
+    listado->setProperty("TipoImpresoInicial", QStringLiteral("Recepcion"));
+    listado->show();
+    return listado;
 }
 
 void TfCCOMRECE::CrearCabecera()

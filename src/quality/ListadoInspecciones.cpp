@@ -1,0 +1,317 @@
+#include "quality/ListadoInspecciones.h"
+
+#include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
+#include "stock/TMDAlmacen.h"
+#include "stock/TablasListado.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+
+namespace
+{
+const QString kAbierto(20, QLatin1Char('z'));
+
+// The upper document bound, open when it is only "z" (the default's twenty and shorter ones).
+bool SinTope(const QString& Hasta)
+{
+    return !Hasta.isEmpty() && Hasta.count(QLatin1Char('z')) == Hasta.size();
+}
+
+// One row of a key look-up, each key read once per run.
+class TBuscador
+{
+public:
+    explicit TBuscador(TSqlConnection& Conexion) : m_conexion(Conexion) {}
+    QVariantMap Fila(const QString& Sql, const QVariantList& Valores)
+    {
+        QString clave = Sql;
+        for (const QVariant& v : Valores)
+            clave += QLatin1Char('\x1f') + v.toString();
+        auto it = m_filas.constFind(clave);
+        if (it != m_filas.constEnd())
+            return *it;
+        const TSqlResult r = m_conexion.Execute(Sql, Valores);
+        QVariantMap fila;
+        if (r.ok && !r.rows.isEmpty())
+            fila = FilaPorNombre(r, 0);
+        m_filas.insert(clave, fila);
+        return fila;
+    }
+
+private:
+    TSqlConnection& m_conexion;
+    QHash<QString, QVariantMap> m_filas;
+};
+
+// A whole number of a text, or none.
+bool Entero(const QString& Texto, qint64& Valor)
+{
+    bool ok = false;
+    Valor = Texto.trimmed().toLongLong(&ok);
+    return ok;
+}
+
+QString FechaTexto(const QVariant& v)
+{
+    const QDateTime d = v.toDateTime();
+    return v.isNull() || !d.isValid() ? QString() : d.date().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// The six responsibility columns of a record (prefix "" for the report, "Gama" for its plan):
+// the two codes as whole numbers (0 without the row), the names and dates as texts.
+void Responsabilidad(TBuscador& b, QVariantMap& h, const QString& Tabla, const QString& Clave, const QString& Prefijo)
+{
+    const QVariantMap r = b.Fila(ListadoInspecciones::SqlResponsabilidad(), {Tabla, Clave, Clave + QLatin1Char('|')});
+    h[Prefijo + "RealizadoPor"] = ValorFila(r, "RealizadoPor").toLongLong();
+    h[Prefijo + "AprobadoPor"] = ValorFila(r, "AprobadoPor").toLongLong();
+    h[Prefijo + "NombreRealizadoPor"] = TextoFila(r, "NombreR");
+    h[Prefijo + "NombreAprobadoPor"] = TextoFila(r, "NombreA");
+    h[Prefijo + "FechaRealizacion"] = FechaTexto(ValorFila(r, "FechaRealizacion"));
+    h[Prefijo + "FechaAprobacion"] = FechaTexto(ValorFila(r, "FechaAprobacion"));
+}
+
+QVariantMap Operacion(TBuscador& b, const QString& Enlace)
+{
+    const ListadoInspecciones::TEnlace e = ListadoInspecciones::Partes(Enlace);
+    return b.Fila(QStringLiteral("SELECT CodigoComponente FROM OORDEN WHERE NumeroOrden = ? AND NumeroSecuencia = ?"),
+                  {e.Numero, e.Resto.toInt()});
+}
+
+QVariantMap Cliente(TBuscador& b, const QVariant& Codigo)
+{
+    return b.Fila(QStringLiteral("SELECT Nombre FROM CLIENTE WHERE Codigo = ?"), {Codigo.toLongLong()});
+}
+
+// The document columns by the kind of link the report's document is.
+void Documento(TBuscador& b, QVariantMap& h, const QString& Documento)
+{
+    using ListadoInspecciones::Partes;
+    const ListadoInspecciones::TEnlace e = Partes(Documento);
+    const QString p = e.Prefijo;
+    if (Documento.contains(QLatin1String("OF:"))) {
+        const QVariantMap o = b.Fila(
+            QStringLiteral("SELECT Numero, CodigoCliente, FechaEntrega, Version, NumeroLote FROM ORDEN WHERE Numero = ?"),
+            {e.Numero});
+        if (!o.isEmpty()) {
+            h["CodigoCuenta"] = h["CodigoCliente"] = EnteroFila(o, "CodigoCliente");
+            h["NombreCliente"] = TextoFila(Cliente(b, ValorFila(o, "CodigoCliente")), "Nombre");
+            h["FechaEntrega"] = FechaFila(o, "FechaEntrega");
+            h["Version"] = TextoFila(o, "Version");
+            h["NumeroLote"] = TextoFila(o, "NumeroLote");
+            h["NumeroDocumentoOrigen"] = EnteroFila(o, "Numero");
+        }
+        const QVariantMap op = b.Fila(QStringLiteral("SELECT NumeroOrden, NumeroSecuencia, CodigoComponente FROM OORDEN "
+                                                     "WHERE NumeroOrden = ? AND NumeroSecuencia = ?"),
+                                      {e.Numero, e.Resto.toInt()});
+        if (!op.isEmpty()) {
+            h["CodigoArticulo"] = TextoFila(op, "CodigoComponente");
+            h["NumeroDocumentoOrigen"] = EnteroFila(op, "NumeroOrden");
+            h["LineaDocumentoOrigen"] = EnteroFila(op, "NumeroSecuencia");
+        }
+        return;
+    }
+    if (p == QLatin1String("OT")) {
+        const QVariantMap t = b.Fila(
+            QStringLiteral("SELECT NumeroOrden, CodigoCliente, CodigoArticulo FROM ORDENF WHERE NumeroOrden = ?"), {e.Numero});
+        if (t.isEmpty())
+            return;
+        h["CodigoCuenta"] = h["CodigoCliente"] = EnteroFila(t, "CodigoCliente");
+        h["NombreCliente"] = TextoFila(Cliente(b, ValorFila(t, "CodigoCliente")), "Nombre");
+        h["NumeroDocumentoOrigen"] = EnteroFila(t, "NumeroOrden");
+        h["CodigoArticulo"] = TextoFila(t, "CodigoArticulo");
+        return;
+    }
+    if (p == QLatin1String("UI") || p == QLatin1String("UE") || p == QLatin1String("UC")) {
+        const QString tabla = p == QLatin1String("UI") ? QStringLiteral("UDADINT")
+                              : p == QLatin1String("UE") ? QStringLiteral("UDADEXT")
+                                                         : QStringLiteral("UDADCOM");
+        const QString proveedor = p == QLatin1String("UI") ? QStringLiteral("0") : QStringLiteral("CodigoProveedor");
+        const QString articulo = p == QLatin1String("UC") ? QStringLiteral("CodigoArticulo") : QStringLiteral("''");
+        const QVariantMap u = b.Fila(QStringLiteral("SELECT NumeroOrden, Unidad, %1 AS Proveedor, %2 AS Articulo FROM %3 "
+                                                    "WHERE NumeroOrden = ? AND Unidad = ?")
+                                         .arg(proveedor, articulo, tabla),
+                                     {e.Numero, e.Resto});
+        if (u.isEmpty())
+            return;
+        const QVariantMap t = b.Fila(
+            QStringLiteral("SELECT NumeroOrden, CodigoCliente, CodigoArticulo FROM ORDENF WHERE NumeroOrden = ?"), {e.Numero});
+        if (!t.isEmpty()) {
+            h["CodigoCuenta"] = h["CodigoCliente"] = EnteroFila(t, "CodigoCliente");
+            h["NombreCliente"] = TextoFila(Cliente(b, ValorFila(t, "CodigoCliente")), "Nombre");
+            h["CodigoArticulo"] = TextoFila(t, "CodigoArticulo");
+            if (p != QLatin1String("UI"))
+                h["CodigoCuenta"] = EnteroFila(u, "Proveedor");
+            if (p == QLatin1String("UC"))
+                h["CodigoArticulo"] = TextoFila(u, "Articulo");
+        }
+        h["NumeroDocumentoOrigen"] = EnteroFila(u, "NumeroOrden");
+        // The unit is a text; one that is no whole number shows 0.
+        qint64 unidad = 0;
+        h["LineaDocumentoOrigen"] = Entero(TextoFila(u, "Unidad"), unidad) ? unidad : 0;
+        return;
+    }
+    if (p == QLatin1String("PP")) {
+        const QVariantMap c =
+            b.Fila(QStringLiteral("SELECT NumeroPedido, CodigoProveedor FROM PEDIDOC WHERE NumeroPedido = ?"), {e.Numero});
+        if (!c.isEmpty()) {
+            h["CodigoCuenta"] = EnteroFila(c, "CodigoProveedor");
+            h["NumeroDocumentoOrigen"] = EnteroFila(c, "NumeroPedido");
+        }
+        const QVariantMap l = b.Fila(QStringLiteral("SELECT NumeroPedido, Linea, Fecha, CodigoArticulo FROM LPEDIDOC "
+                                                    "WHERE NumeroPedido = ? AND Linea = ?"),
+                                     {e.Numero, e.Resto.toInt()});
+        if (l.isEmpty())
+            return;
+        h["FechaEntrega"] = FechaFila(l, "Fecha");
+        h["CodigoArticulo"] = TextoFila(l, "CodigoArticulo");
+        h["NumeroDocumentoOrigen"] = EnteroFila(l, "NumeroPedido");
+        h["LineaDocumentoOrigen"] = EnteroFila(l, "Linea");
+        const QString articulo = TextoFila(l, "CodigoArticulo");
+        if (articulo.contains(QLatin1String("OF:"))) {
+            const ListadoInspecciones::TEnlace of = Partes(articulo);
+            const QVariantMap op = Operacion(b, articulo);
+            h["CodigoComponente"] = TextoFila(op, "CodigoComponente");
+            if (!op.isEmpty())
+                h["CodigoCliente"] = EnteroFila(
+                    b.Fila(QStringLiteral("SELECT CodigoCliente FROM ORDEN WHERE Numero = ?"), {of.Numero}), "CodigoCliente");
+        }
+        return;
+    }
+    // A goods receipt: "<receipt>/<line>", line 1 when it is missing, not a number or 0.
+    qint64 linea = 0;
+    if (!Entero(e.Resto, linea) || linea == 0)
+        linea = 1;
+    const QVariantMap r = b.Fila(
+        QStringLiteral("SELECT NumeroRegistro, CodigoProveedor, Fecha FROM ENTRADA WHERE NumeroRegistro = ?"), {e.Numero});
+    if (!r.isEmpty()) {
+        h["CodigoCuenta"] = EnteroFila(r, "CodigoProveedor");
+        h["FechaEntrega"] = FechaFila(r, "Fecha");
+        h["NumeroDocumentoOrigen"] = EnteroFila(r, "NumeroRegistro");
+    }
+    const QVariantMap l = b.Fila(QStringLiteral("SELECT NumeroRegistro, Linea, CodigoArticulo, Version, NumeroLote FROM "
+                                                "LENTRADA WHERE NumeroRegistro = ? AND Linea = ?"),
+                                 {e.Numero, linea});
+    if (l.isEmpty())
+        return;
+    const QString articulo = TextoFila(l, "CodigoArticulo");
+    if (!articulo.contains(QLatin1String("OF:")))
+        h["CodigoArticulo"] = articulo;
+    else if (const QVariantMap op = Operacion(b, articulo); !op.isEmpty())
+        h["CodigoArticulo"] = TextoFila(op, "CodigoComponente");
+    h["Version"] = TextoFila(l, "Version");
+    h["NumeroLote"] = TextoFila(l, "NumeroLote");
+    h["NumeroDocumentoOrigen"] = EnteroFila(l, "NumeroRegistro");
+    h["LineaDocumentoOrigen"] = EnteroFila(l, "Linea");
+}
+
+const char* const kColumnasInforme[] = {"NumeroInforme",   "Fecha",          "NumeroDocumento",     "NivelModificacion",
+                                        "Cantidad",        "CantidadDefectuosas", "CodigoOperario", "GradoAvance",
+                                        "CodigoGama",      "PiezasContables", "CantidadRecuperable", "CantidadRetenida",
+                                        "Importe",         "Tiempo",         "CodigoDemerito",      "PuntosDemerito",
+                                        "Observaciones"};
+} // namespace
+
+bool TSeleccionInspecciones::PorDocumento() const
+{
+    return !(DesdeDocumento.isEmpty() && HastaDocumento == kAbierto);
+}
+
+namespace ListadoInspecciones
+{
+QString SqlResponsabilidad()
+{
+    return QStringLiteral(
+        "SELECT r.RealizadoPor, r.FechaRealizacion, r.AprobadoPor, r.FechaAprobacion, o1.Nombre AS NombreR, "
+        "o2.Nombre AS NombreA FROM RESPDOC r LEFT JOIN OPERARIO o1 ON o1.Codigo = r.RealizadoPor "
+        "LEFT JOIN OPERARIO o2 ON o2.Codigo = r.AprobadoPor WHERE r.NombreTabla = ? AND r.ClaveTabla IN (?, ?) "
+        "ORDER BY r.ClaveTabla");
+}
+
+TEnlace Partes(const QString& Documento)
+{
+    TEnlace e;
+    QString resto = Documento.trimmed();
+    const int dos = resto.indexOf(QLatin1Char(':'));
+    if (dos >= 0) {
+        e.Prefijo = resto.left(dos).trimmed().toUpper();
+        resto = resto.mid(dos + 1);
+    }
+    const int barra = resto.indexOf(QLatin1Char('/'));
+    e.Numero = resto.left(barra < 0 ? resto.size() : barra).trimmed().toLongLong();
+    e.Resto = barra < 0 ? QString() : resto.mid(barra + 1).trimmed();
+    return e;
+}
+
+TFilasListadoInspecciones Filas(TSqlConnection& Conexion, TMDAlmacen* Almacen, const TSeleccionInspecciones& s,
+                                const std::function<bool()>& Seguir)
+{
+    TFilasListadoInspecciones filas;
+    QString sql = QStringLiteral("SELECT * FROM INSPECC WHERE NumeroInforme >= ? AND NumeroInforme <= ?");
+    QVariantList valores{s.DesdeInforme, s.HastaInforme};
+    if (!s.DesdeDocumento.isEmpty()) {
+        sql += QStringLiteral(" AND NumeroDocumento >= ?");
+        valores << s.DesdeDocumento;
+    }
+    if (!SinTope(s.HastaDocumento)) {
+        sql += QStringLiteral(" AND NumeroDocumento <= ?");
+        valores << s.HastaDocumento;
+    }
+    sql += s.PorDocumento() ? QStringLiteral(" ORDER BY NumeroDocumento, NumeroInforme") : QStringLiteral(" ORDER BY NumeroInforme");
+    const TSqlResult informes = Conexion.Execute(sql, valores);
+    if (!informes.ok)
+        return filas;
+    TBuscador b(Conexion);
+    QSet<QString> articulos;
+    for (int i = 0; i < informes.rows.size(); ++i) {
+        if (Seguir && !Seguir())
+            break;
+        const QVariantMap r = FilaPorNombre(informes, i);
+        QVariantMap h;
+        for (const char* c : kColumnasInforme)
+            h[QString::fromLatin1(c)] = ValorFila(r, c);
+        const QString numero = TextoFila(r, "NumeroInforme");
+        Responsabilidad(b, h, QStringLiteral("INSPECC"), numero, QString());
+        Responsabilidad(b, h, QStringLiteral("GCNTROL"), TextoFila(r, "CodigoGama"), QStringLiteral("Gama"));
+        Documento(b, h, TextoFila(r, "NumeroDocumento"));
+        articulos.insert(h.value("CodigoArticulo").toString());
+        filas.Cabeceras << h;
+        const TSqlResult lineas = Conexion.Execute(
+            QStringLiteral("SELECT l.Linea, l.LineaGamaControl, l.Descripcion, l.DescripcionAmpliada, l.ValorMinimo, "
+                           "l.ValorMaximo, l.ValorMedio, l.Estado, g.Codigo AS GCodigo, g.Especificacion, g.NCA, "
+                           "g.Frecuencia, g.Instrumento, g.MetodoAnalisis, g.Condiciones, g.Observaciones "
+                           "FROM LINSPECC l LEFT JOIN LGCNTROL g ON g.Codigo = ? AND g.Linea = l.LineaGamaControl "
+                           "WHERE l.NumeroInforme = ? ORDER BY l.Linea"),
+            {TextoFila(r, "CodigoGama"), ValorFila(r, "NumeroInforme")});
+        for (int j = 0; lineas.ok && j < lineas.rows.size(); ++j) {
+            const QVariantMap l = FilaPorNombre(lineas, j);
+            QVariantMap f;
+            f["NumeroInforme"] = ValorFila(r, "NumeroInforme");
+            f["Linea"] = j + 1;
+            f["LineaMemo"] = 0;
+            f["LineaInforme"] = ValorFila(l, "Linea");
+            f["LineaGamaControl"] = ValorFila(l, "LineaGamaControl");
+            f["Descripcion"] = TextoFila(l, "Descripcion") + QStringLiteral("\r\n") + TextoFila(l, "DescripcionAmpliada");
+            for (const char* c : {"ValorMinimo", "ValorMaximo", "ValorMedio", "Estado", "Especificacion", "NCA",
+                                  "Frecuencia", "Instrumento", "MetodoAnalisis", "Condiciones", "Observaciones"})
+                f[QString::fromLatin1(c)] = TextoFila(l, c);
+            f["CodigoGama"] = TextoFila(l, "GCodigo");
+            filas.Lineas << f;
+        }
+    }
+    // The stock of every article at once, a window of codes per statement.
+    QHash<QString, double> stock;
+    if (Almacen) {
+        const QStringList codigos(articulos.cbegin(), articulos.cend());
+        for (int i = 0; i < codigos.size(); i += kValoresPorLista) {
+            const auto cifras = Almacen->CifrasArticulos(codigos.mid(i, kValoresPorLista));
+            for (auto it = cifras.cbegin(); it != cifras.cend(); ++it)
+                stock.insert(it.key(), it.value().Stock);
+        }
+    }
+    for (QVariantMap& h : filas.Cabeceras)
+        h["StockArticulo"] = stock.value(h.value("CodigoArticulo").toString(), 0.0);
+    return filas;
+}
+} // namespace ListadoInspecciones

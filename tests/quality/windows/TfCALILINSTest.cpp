@@ -1,0 +1,217 @@
+// The inspection report listing driven as real widgets over both engines: the defaults of a
+// window opened without presets, the presets of its openers (the purchase order's map and the
+// named properties) read when it is first shown and then forgotten, the validation messages in
+// order, a run that fills the engine's tables and prints a PDF in report order, and the receipt
+// window's print button opening it on the receipt's reports.
+#include "quality/CalidadFixture.h"
+
+#include "core/data/module/RegistroModulos.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "platform/ui/Controles.h"
+#include "print/TfGENELIMP.h"
+#include "quality/windows/RegistroCalidad.h"
+#include "quality/windows/TfCALILDNC.h"
+#include "quality/windows/TfCALILINS.h"
+#include "support/HerramientasExternas.h"
+
+#include <QApplication>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+namespace
+{
+
+class VentanaListadoInspecciones : public CalidadTest
+{
+protected:
+    void SetUp() override
+    {
+        CalidadTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* t : {"LINSPECC", "LGCNTROL", "RESPDOC", "OPERARIO", "IMPRESO", "CTRLIMPR", "NOMBTTEM"})
+            Tabla(QString::fromLatin1(t));
+        TRegistroModulos::Instance().Instancia(QStringLiteral("TMDCalidad")) = calidad.get();
+        PrevisualizarImpreso = false;
+        ImpresionSinDialogo = true;
+        for (const auto& [codigo, tipo] : {std::pair{"REC", "Inspeccion Recepcion"}, std::pair{"OF1", "Inspeccion OF"}})
+            Ejecutar("INSERT INTO IMPRESO (Codigo, Descripcion, TipoDocumento, Modo, Formato, ControlImpresion, "
+                     "Instrucciones) VALUES (?, ?, ?, 'Grafico', 'A4', 'Ninguno', ?)",
+                     {QString::fromLatin1(codigo), QString::fromLatin1(codigo), QString::fromLatin1(tipo),
+                      QStringLiteral("[CABECERA]\nFont=Arial;12\nText=10;10;0;Informe de inspeccion\n"
+                                     "Camp=60;10;0;NumeroInforme\nCamp=10;20;0;NumeroDocumento\n[LINEAS]\n"
+                                     "Font=Arial;10\nCamp=10;0;0;Descripcion\nCamp=70;0;0;Especificacion\n")});
+    }
+    void TearDown() override
+    {
+        TRegistroModulos::Instance().Instancia(QStringLiteral("TMDCalidad")) = nullptr;
+        ImpresionSinDialogo = false;
+        CalidadTest::TearDown();
+    }
+    QStringList Filas(const QString& sql)
+    {
+        const TSqlResult r = General().Execute(sql);
+        EXPECT_TRUE(r.ok) << qPrintable(r.error);
+        QStringList filas;
+        for (const auto& f : r.rows) {
+            QStringList c;
+            for (const QVariant& v : f)
+                c << v.toString();
+            filas << c.join(',');
+        }
+        return filas;
+    }
+};
+
+TEST_P(VentanaListadoInspecciones, DefaultsWithoutPresets)
+{
+    TfCALILINS w;
+    w.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.InspeccionOF->isChecked());
+    EXPECT_EQ(w.CodigosFormato().value(w.EditFormatoImpreso->ItemIndex()), "OF1");
+    EXPECT_EQ(w.DesdeInforme->Text(), "0");
+    EXPECT_EQ(w.HastaInforme->Text(), "999999999");
+    EXPECT_EQ(w.DesdeDocumento->Text(), "");
+    EXPECT_EQ(w.HastaDocumento->Text(), QString(20, 'z'));
+    w.InspeccionRecepcion->click();
+    EXPECT_EQ(w.CodigosFormato().value(w.EditFormatoImpreso->ItemIndex()), "REC");
+}
+
+TEST_P(VentanaListadoInspecciones, PresetsOfTheOpenersReadOnceAtFirstShow)
+{
+    {
+        TfCALILINS w;
+        w.setProperty("PresetInformes", QVariantMap{{"NumeroInformeDesde", 0},
+                                                    {"NumeroInformeHasta", 999999999},
+                                                    {"NumeroPedidoCompra", 7},
+                                                    {"DocumentoDesde", "PP:7/0000"},
+                                                    {"DocumentoHasta", "PP:7/9999"},
+                                                    {"TipoInforme", "Recepcion"}});
+        w.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(w.InspeccionRecepcion->isChecked());
+        EXPECT_EQ(w.CodigosFormato().value(w.EditFormatoImpreso->ItemIndex()), "REC");
+        EXPECT_EQ(w.DesdeDocumento->Text(), "PP:7/0000");
+        EXPECT_EQ(w.HastaDocumento->Text(), "PP:7/9999");
+        EXPECT_FALSE(w.property("PresetInformes").isValid());
+        w.DesdeDocumento->SetText("X");
+        w.hide();
+        w.show();
+        EXPECT_EQ(w.DesdeDocumento->Text(), "X");
+    }
+    TfCALILINS w;
+    w.setProperty("DesdeInformeInicial", "5");
+    w.setProperty("HastaInformeInicial", "5");
+    w.setProperty("DesdeDocumentoInicial", "");
+    w.setProperty("HastaDocumentoInicial", QString(20, 'z'));
+    w.setProperty("TipoImpresoInicial", "OF");
+    w.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.InspeccionOF->isChecked());
+    EXPECT_EQ(w.DesdeInforme->Text(), "5");
+    EXPECT_EQ(w.HastaInforme->Text(), "5");
+    EXPECT_FALSE(w.property("DesdeInformeInicial").isValid());
+}
+
+TEST_P(VentanaListadoInspecciones, FormatMessageFirstThenTheReportNumber)
+{
+    Ejecutar("DELETE FROM IMPRESO");
+    TfCALILINS w;
+    w.show();
+    w.DesdeInforme->SetText("x");
+    sink.Clear();
+    w.pbListarClick();
+    ASSERT_EQ(sink.Shown().size(), 2);
+    EXPECT_EQ(sink.Shown()[0].text, "¡Debe definir el Formato del Impreso");
+    EXPECT_EQ(sink.Shown()[1].text, "¡El valor de Desde Informe es incorrecto! Repita por favor.");
+    EXPECT_FALSE(w.Listando);
+}
+
+TEST_P(VentanaListadoInspecciones, RunFillsTheTablesAndPrintsInReportOrder)
+{
+    Informe("OF:9/10", 0, "Terminado", 0, 0, {}, "G1");
+    Informe("OF:3/10", 0, "Terminado", 0, 0, {}, "G1");
+    Ejecutar("INSERT INTO LGCNTROL (Codigo, Linea, Especificacion) VALUES ('G1', 1, 'Diametro 10')");
+    Ejecutar("INSERT INTO LINSPECC (NumeroInforme, Linea, LineaGamaControl, Descripcion) VALUES (2, 1, 1, 'Cota')");
+    QTemporaryDir carpeta;
+    const QString pdf = carpeta.filePath("informes.pdf");
+    {
+        TfCALILINS w;
+        w.show();
+        w.VisualizacionPrevia->setChecked(false);
+        w.ImpresoraIncondicional = "PDF:" + pdf;
+        w.ConservarTemporales = true;
+        sink.Clear();
+        w.pbListarClick();
+        for (const auto& e : sink.Shown())
+            ADD_FAILURE() << qPrintable(e.text);
+        EXPECT_FALSE(w.Listando);
+        EXPECT_EQ(Filas("SELECT NumeroInforme, NumeroDocumento FROM " + w.TablaCabecera() + " ORDER BY NumeroInforme"),
+                  (QStringList{"1,OF:9/10", "2,OF:3/10"}));
+        EXPECT_EQ(Filas("SELECT NumeroInforme, Linea, LineaMemo, Especificacion FROM " + w.TablaLineas()),
+                  (QStringList{"2,1,0,Diametro 10"}));
+        General().Execute("DROP TABLE " + w.TablaCabecera());
+        General().Execute("DROP TABLE " + w.TablaLineas());
+    }
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(EjecutarHerramienta("qpdf", {"--check", pdf}).Codigo, 0);
+    const QString texto = QString::fromUtf8(EjecutarHerramienta("pdftotext", {"-layout", pdf, "-"}).Salida);
+    EXPECT_LT(texto.indexOf("OF:9/10"), texto.indexOf("OF:3/10")) << qPrintable(texto);
+    EXPECT_TRUE(texto.contains("Diametro 10")) << qPrintable(texto);
+}
+
+TEST_P(VentanaListadoInspecciones, RegisteredByTheQualityArea)
+{
+    RegistrarCalidad();
+    std::unique_ptr<TForm> w(TRegistroClases::Instance().CrearVentana("TfCALILINS", nullptr));
+    ASSERT_NE(dynamic_cast<TfCALILINS*>(w.get()), nullptr);
+    std::unique_ptr<TForm> nc(TRegistroClases::Instance().CrearVentana("TfCALILDNC", nullptr));
+    ASSERT_NE(dynamic_cast<TfCALILDNC*>(nc.get()), nullptr);
+}
+
+// The non-conformity report listing opened from a report lists exactly it, through a PDF.
+TEST_P(VentanaListadoInspecciones, NonConformityListingOfOneReport)
+{
+    Tabla("NOCONFM");
+    Ejecutar("INSERT INTO IMPRESO (Codigo, Descripcion, TipoDocumento, Modo, Formato, ControlImpresion, Instrucciones) "
+             "VALUES ('NC', 'NC', 'No Conformidad', 'Grafico', 'A4', 'Ninguno', ?)",
+             {QStringLiteral("[CABECERA]\nFont=Arial;12\nCamp=10;10;0;NumeroInforme\nCamp=60;10;0;NumeroDocumento\n")});
+    for (int n : {7, 8})
+        Ejecutar("INSERT INTO NOCONFM (NumeroInforme, Fecha, NumeroDocumento) VALUES (?, ?, ?)",
+                 {n, QDateTime(QDate(2027, 5, 4), QTime(0, 0)), QString("RE:%1/1").arg(n * 111)});
+    QTemporaryDir carpeta;
+    const QString pdf = carpeta.filePath("nc.pdf");
+    {
+        TfCALILDNC w;
+        w.setProperty("DesdeNumeroInformeInicial", 8);
+        w.setProperty("HastaNumeroInformeInicial", 8);
+        w.setProperty("DesdeFechaInicial", QDateTime(QDate(2027, 5, 4), QTime(0, 0)));
+        w.setProperty("HastaFechaInicial", QDateTime(QDate(2027, 5, 4), QTime(0, 0)));
+        w.show();
+        QApplication::processEvents();
+        EXPECT_EQ(w.DesdeFecha->Text(), "4/5/2027");
+        w.VisualizacionPrevia->setChecked(false);
+        w.ImpresoraIncondicional = "PDF:" + pdf;
+        w.ConservarTemporales = true;
+        sink.Clear();
+        w.pbListarClick();
+        for (const auto& e : sink.Shown())
+            ADD_FAILURE() << qPrintable(e.text);
+        EXPECT_EQ(Filas("SELECT NumeroInforme, NumeroDocumento FROM " + w.TablaCabecera()), QStringList{"8,RE:888/1"});
+        General().Execute("DROP TABLE " + w.TablaCabecera());
+    }
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(EjecutarHerramienta("qpdf", {"--check", pdf}).Codigo, 0);
+    const QString texto = QString::fromUtf8(EjecutarHerramienta("pdftotext", {"-layout", pdf, "-"}).Salida);
+    EXPECT_TRUE(texto.contains("RE:888/1")) << qPrintable(texto);
+    EXPECT_FALSE(texto.contains("RE:777/1")) << qPrintable(texto);
+    TfCALILDNC otra;
+    otra.show();
+    EXPECT_EQ(otra.DesdeNumeroInforme->Text(), "0");
+    EXPECT_TRUE(otra.DesdeFecha->Text().startsWith("1/1/"));
+}
+
+} // namespace
+
+INSTANTIATE_FOR_ENGINES(VentanaListadoInspecciones);
