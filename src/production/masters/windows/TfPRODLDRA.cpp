@@ -198,13 +198,9 @@ void TfPRODLDRA::ListadoConfigurable()
     TSesionDatos* sesion = SesionDatos();
     if (!sesion || !sesion->Database)
         return;
-    TSeleccionInformeRutas s;
-    s.DesdeDocumento = DesdeDocumento->Text();
-    s.HastaDocumento = HastaDocumento->Text();
-    s.DesdeArticulo = DesdeArticulo->Text();
-    s.HastaArticulo = HastaArticulo->Text();
-    s.DesdeRuta = DesdeRuta->Text();
-    s.HastaRuta = HastaRuta->Text();
+    const TSeleccionHojasRutaAuxiliar r = Seleccion();
+    TSeleccionInformeRutas s{r.DesdeDocumento, r.HastaDocumento, r.DesdeArticulo,
+                             r.HastaArticulo,  r.DesdeRuta,      r.HastaRuta};
     s.OperacionesInternas = DetalleOperacionesInternas->Checked();
     s.OperacionesExternas = DetalleOperacionesExternas->Checked();
     s.Componentes = DetalleComponentes->Checked();
