@@ -10,6 +10,7 @@
 #include "platform/ui/Controles.h"
 #include "print/ImpresionListado.h"
 #include "production/masters/HojasRutaAuxiliar.h"
+#include "production/masters/windows/TfPRQRLDR2.h"
 #include "stock/ModuloAlmacenVentana.h"
 #include "stock/TablasListado.h"
 
@@ -163,9 +164,7 @@ void TfPRODLDRA::Listado()
 {
     ResultadoImpresion = -1;
     if (EsListadoConfigurable) {
-        // The configurable report is a window of its own; without it nothing can lay the
-        // format's columns out.
-        MensajeAviso(QStringLiteral("El listado configurable no está disponible"));
+        ListadoConfigurable();
         return;
     }
     TSesionDatos* sesion = SesionDatos();
@@ -191,4 +190,27 @@ void TfPRODLDRA::Listado()
     ResultadoImpresion = static_cast<int>(
         ImprimirListado(ImpresoraIncondicional, {TablaCabecera, TablaLineas, THojasRutaAuxiliar::IndiceLineas(),
                                                  THojasRutaAuxiliar::CamposMaestros()}));
+}
+
+// A configurable format is laid out by the report, its columns taken from the format's items.
+void TfPRODLDRA::ListadoConfigurable()
+{
+    TSesionDatos* sesion = SesionDatos();
+    if (!sesion || !sesion->Database)
+        return;
+    const TSeleccionHojasRutaAuxiliar r = Seleccion();
+    TSeleccionInformeRutas s{r.DesdeDocumento, r.HastaDocumento, r.DesdeArticulo,
+                             r.HastaArticulo,  r.DesdeRuta,      r.HastaRuta};
+    s.OperacionesInternas = DetalleOperacionesInternas->Checked();
+    s.OperacionesExternas = DetalleOperacionesExternas->Checked();
+    s.Componentes = DetalleComponentes->Checked();
+    s.Margenes = DetalleMargenes->Checked();
+    s.TotalesFinales = TotalesFinales->Checked();
+    TOpcionesListadoBandas salida;
+    salida.VentanaSeleccion = this;
+    salida.Previsualizar = VisualizacionPrevia->Checked();
+    salida.ImpresoraIncondicional = ImpresoraIncondicional;
+    TfPRQRLDR2 informe(s, FormatoElegido(), salida);
+    if (informe.QuickReportBeforePrint(sesion->Database->Conexion(), ModuloAlmacenVentana(nullptr, this)))
+        ResultadoImpresion = informe.Ejecutar();
 }

@@ -2,7 +2,7 @@
 // "Listado de Rutas Auxiliares de Documentos": the auxiliary route sheets of quote lines in the
 // document, article and route ranges, printed through a "Hoja Ruta Auxiliar" format. A format
 // with a section [LINEAS2] to [LINEAS5] is a configurable listing (its "Detallar:" options shown
-// instead of the print options), handed to the report window when the program has it.
+// instead of the print options), printed by the configurable report TfPRQRLDR2.
 //
 // The quote window opens it with the properties NumeroOferta and LineaOferta (0: every line),
 // which choose the quote's documents by number, and the article and route ranges; the quote's
@@ -52,6 +52,8 @@ public:
     int ResultadoImpresion = -1;
 
     Q_INVOKABLE void Listado();
+    // The configurable report of the format chosen, on the "Detallar:" options.
+    void ListadoConfigurable();
     // Follows the format chosen: the configurable listing's options or the print options.
     void DSImpresoDataChange();
 
