@@ -1,4 +1,5 @@
 #include "production/workorders/windows/TfFABRORDP.h"
+#include "production/workorders/windows/RejillaUnidades.h"
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDataSource.h"
@@ -26,16 +27,12 @@ namespace
 const QString kCodigoPlantilla = QStringLiteral("CodigoPlantilla");
 const QString kNoRegistrados = QStringLiteral("¡ Algunos datos no han sido registrados !. Inténtelo de nuevo.");
 
-struct TColumnaPlantilla
-{
-    const char* Campo;
-    const char* Titulo;
-};
+using unidadesot::TColumnaUnidad;
 
 // The grid's columns of each kind of unit, in the order of TTipoUnidad.
-const std::vector<std::vector<TColumnaPlantilla>>& ColumnasPlantilla()
+const std::vector<std::vector<TColumnaUnidad>>& ColumnasPlantilla()
 {
-    static const std::vector<std::vector<TColumnaPlantilla>> columnas = {
+    static const std::vector<std::vector<TColumnaUnidad>> columnas = {
         {{"Unidad", "Unidad"}, {"CodigoArticulo", "Artículo"}, {"Descripcion", "Descripción"},
          {"DescripcionAmpliada", "..."}, {"FechaInicio", "F.Inicio"}, {"FechaFinal", "F.Final"},
          {"NumeroPlano", "Número Plano"}, {"CodigoProveedor", "Proveedor"}, {"Cantidad", "Cantidad"},
@@ -263,12 +260,7 @@ void TfFABRORDP::AntesDeCancelar()
 
 void TfFABRORDP::ColumnasUnidades()
 {
-    DBGrid1->Columns.Clear();
-    for (const TColumnaPlantilla& c : ColumnasPlantilla()[size_t(m_tipoUnidad)]) {
-        TColumn* columna = DBGrid1->Columns.Add();
-        columna->FieldName = QString::fromLatin1(c.Campo);
-        columna->Title.Caption = QString::fromUtf8(c.Titulo);
-    }
+    unidadesot::FijarColumnas(DBGrid1, ColumnasPlantilla()[size_t(m_tipoUnidad)]);
 }
 
 bool TfFABRORDP::MostrarUnidades(TTipoUnidad Tipo)
@@ -276,13 +268,8 @@ bool TfFABRORDP::MostrarUnidades(TTipoUnidad Tipo)
     if (EditandoLinea() && !GrabarLinea())
         return false;
     if (Tipo != m_tipoUnidad) {
-        const bool abierta = Table2->Active();
-        Table2->Close();
         m_tipoUnidad = Tipo;
-        Table2->SetTableName(TServicioPlantillasOT::TablaUnidad(Tipo));
-        ColumnasUnidades();
-        if (abierta)
-            Table2->Open();
+        unidadesot::CambiarTabla(Table2, DBGrid1, TServicioPlantillasOT::TablaUnidad(Tipo), ColumnasPlantilla()[size_t(Tipo)]);
     }
     const QSignalBlocker bloqueo(TabUnidades);
     TabUnidades->setCurrentIndex(int(Tipo));

@@ -81,6 +81,11 @@ TEST_P(VentanaPlantillas, LaNuevaCantidadReescalaLasUnidades)
     EXPECT_DOUBLE_EQ(Leer("SELECT Cantidad FROM UDADEXTP WHERE CodigoPlantilla = 'A'").toDouble(), 6);
     EXPECT_DOUBLE_EQ(Leer("SELECT Tiempo FROM UDADINTP WHERE CodigoPlantilla = 'A'").toDouble(), 45);
     EXPECT_DOUBLE_EQ(Leer("SELECT Cantidad FROM UDADINTP WHERE CodigoPlantilla = 'A'").toDouble(), 7);
+    // the internal tab shows the rescaled time
+    ASSERT_TRUE(ventana->MostrarUnidades(TTipoUnidad::INT));
+    EXPECT_EQ(ventana->Table2->TableName(), "UDADINTP");
+    ASSERT_EQ(ventana->Table2->RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(ventana->Table2->FieldByName("Tiempo")->AsFloat(), 45);
 }
 
 TEST_P(VentanaPlantillas, EliminarLlevaLasUnidadesYUnaCopiaVaciaNoCopiaNada)
