@@ -33,15 +33,6 @@ void ComprobarCreacion(const TSqlResult& r)
         throw std::runtime_error(r.error.toStdString());
 }
 
-// The entry of Mapa named Columna in any case (an engine may fold the catalogue's names).
-QVariantMap::const_iterator ClaveSinMayusculas(const QVariantMap& Mapa, const QString& Columna)
-{
-    for (auto it = Mapa.cbegin(); it != Mapa.cend(); ++it)
-        if (it.key().compare(Columna, Qt::CaseInsensitive) == 0)
-            return it;
-    return Mapa.cend();
-}
-
 } // namespace
 
 TCreacionOrdenesTrabajo::TCreacionOrdenesTrabajo(TXOQDatabase* Database, TServicioOrdenesTrabajo& Servicio)
@@ -164,27 +155,9 @@ TResultadoCreacion TCreacionOrdenesTrabajo::DuplicarOF(int NumeroOrden, qint64 N
         TTransaccion t(m_db);
         for (const char* tabla : {"ORDENF", "UDADCOM", "UDADEXT", "UDADINT"}) {
             Paso(tabla);
-            QStringList columnas, origen;
-            QVariantList valores;
-            for (const TSqlColumnInfo& c : Conexion().Catalogue().Columns(QLatin1String(tabla))) {
-                columnas << c.name;
-                if (c.name.compare(QLatin1String("NumeroOrden"), Qt::CaseInsensitive) == 0) {
-                    origen << QStringLiteral("?");
-                    valores << nuevo;
-                } else if (const auto l = ClaveSinMayusculas(limpios, c.name);
-                           qstrcmp(tabla, "ORDENF") == 0 && l != limpios.cend()) {
-                    origen << QStringLiteral("?");
-                    valores << l.value();
-                } else {
-                    origen << c.name;
-                }
-            }
-            valores << NumeroOrden;
-            const TSqlResult r =
-                Conexion().Execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE NumeroOrden = ?")
-                                       .arg(QLatin1String(tabla), columnas.join(QStringLiteral(", ")),
-                                            origen.join(QStringLiteral(", "))),
-                                   valores);
+            const TSqlResult r = CopiarFilasClave(Conexion(), QLatin1String(tabla), QStringLiteral("NumeroOrden"),
+                                                  NumeroOrden, nuevo,
+                                                  qstrcmp(tabla, "ORDENF") == 0 ? limpios : QVariantMap());
             ComprobarCreacion(r);
             if (qstrcmp(tabla, "ORDENF") == 0 && r.rowsAffected == 0)
                 throw std::runtime_error("No existe el registro a duplicar");

@@ -10,6 +10,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 #include <QVariant>
 
 namespace fabricacion
@@ -79,5 +81,35 @@ inline TRangoFechas RangoFechas(const QString& Campo, const QDate& Desde, const 
 // The period of the short situation forms.
 inline QDate DesdeSinFechas() { return QDate(1980, 1, 1); }
 inline QDate HastaSinFechas() { return QDate(2100, 12, 31); }
+
+// Copies the rows of Tabla whose Clave is Origen under the key Nuevo, column by column as the
+// catalogue names them (INSERT ... SELECT, every value bound); Fijos (column -> value, any case)
+// replaces a copied value. The result tells how many rows were copied.
+inline TSqlResult CopiarFilasClave(TSqlConnection& Conexion, const QString& Tabla, const QString& Clave,
+                                   const QVariant& Origen, const QVariant& Nuevo, const QVariantMap& Fijos = {})
+{
+    QStringList columnas, origen;
+    QVariantList valores;
+    for (const TSqlColumnInfo& c : Conexion.Catalogue().Columns(Tabla)) {
+        columnas << c.name;
+        auto fijo = Fijos.cend();
+        for (auto it = Fijos.cbegin(); it != Fijos.cend(); ++it)
+            if (it.key().compare(c.name, Qt::CaseInsensitive) == 0)
+                fijo = it;
+        if (c.name.compare(Clave, Qt::CaseInsensitive) == 0) {
+            origen << QStringLiteral("?");
+            valores << Nuevo;
+        } else if (fijo != Fijos.cend()) {
+            origen << QStringLiteral("?");
+            valores << fijo.value();
+        } else {
+            origen << c.name;
+        }
+    }
+    valores << Origen;
+    return Conexion.Execute(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE %4 = ?")
+                                .arg(Tabla, columnas.join(QStringLiteral(", ")), origen.join(QStringLiteral(", ")), Clave),
+                            valores);
+}
 
 } // namespace fabricacion

@@ -561,13 +561,20 @@ void TServicioOrdenesTrabajo::Relinkar(int NumeroOrden, const QString& Anterior,
 
 void TServicioOrdenesTrabajo::Reescalar(int NumeroOrden, double Q0, double Q1)
 {
+    ReescalarUnidades(QString(), QStringLiteral("NumeroOrden"), NumeroOrden, Q0, Q1);
+}
+
+void TServicioOrdenesTrabajo::ReescalarUnidades(const QString& Sufijo, const QString& Clave, const QVariant& Valor,
+                                                double Q0, double Q1)
+{
     if (Q0 <= 0)
         return;
-    const QVariantList v{Q1 / Q0, NumeroOrden};
-    Escribir("reescala", QStringLiteral("UPDATE UDADCOM SET Cantidad = Cantidad * ?, Importe = Importe * ? WHERE NumeroOrden = ?"),
-             {Q1 / Q0, Q1 / Q0, NumeroOrden});
-    Escribir("reescala", QStringLiteral("UPDATE UDADEXT SET Cantidad = Cantidad * ? WHERE NumeroOrden = ?"), v);
-    Escribir("reescala", QStringLiteral("UPDATE UDADINT SET Tiempo = Tiempo * ? WHERE NumeroOrden = ?"), v);
+    const QString donde = QStringLiteral(" WHERE %1 = ?").arg(Clave);
+    const QVariantList v{Q1 / Q0, Valor};
+    Escribir("reescala", QStringLiteral("UPDATE UDADCOM%1 SET Cantidad = Cantidad * ?, Importe = Importe * ?").arg(Sufijo) + donde,
+             {Q1 / Q0, Q1 / Q0, Valor});
+    Escribir("reescala", QStringLiteral("UPDATE UDADEXT%1 SET Cantidad = Cantidad * ?").arg(Sufijo) + donde, v);
+    Escribir("reescala", QStringLiteral("UPDATE UDADINT%1 SET Tiempo = Tiempo * ?").arg(Sufijo) + donde, v);
 }
 
 TResultadoOrdenTrabajo TServicioOrdenesTrabajo::GrabarCabecera(QVariantMap& Fila, const QVariantMap& Anterior,

@@ -88,6 +88,10 @@ public:
     // to open only for a user with the right to reopen closed orders.
     static bool ReaperturaPermitida(const QVariantMap& Fila, const QVariantMap& Anterior, bool PuedeReabrir);
     static QString MotivoSinReapertura();
+    // Multiplies the units' commercial quantities and amounts, external quantities and internal
+    // times by Q1 / Q0 (nothing when Q0 is not above 0): the units of the tables "UDADCOM" +
+    // Sufijo... whose Clave is Valor. Inside the caller's transaction; raises on a failed write.
+    void ReescalarUnidades(const QString& Sufijo, const QString& Clave, const QVariant& Valor, double Q0, double Q1);
     // Writes a unit row (insert when new), all or nothing.
     TResultadoOrdenTrabajo GrabarUnidad(TTipoUnidad Tipo, const QVariantMap& Fila, bool Nueva);
 

@@ -1,4 +1,5 @@
 #include "production/workorders/windows/TfFABRORDE.h"
+#include "production/workorders/windows/RejillaUnidades.h"
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDataSource.h"
@@ -36,11 +37,7 @@ namespace
 const QString kNumeroOrden = QStringLiteral("NumeroOrden");
 const QString kTextoNumeroOrden = QStringLiteral("Nº Orden");
 
-struct TColumnaUnidad
-{
-    const char* Campo;
-    const char* Titulo;
-};
+using unidadesot::TColumnaUnidad;
 
 // The grid's columns of each kind of unit, in the order of TTipoUnidad.
 const std::vector<std::vector<TColumnaUnidad>>& ColumnasTipo()
@@ -397,12 +394,7 @@ QString TfFABRORDE::PreguntaEliminacionMultiple() const
 
 void TfFABRORDE::ColumnasUnidades()
 {
-    DBGrid1->Columns.Clear();
-    for (const TColumnaUnidad& c : ColumnasTipo()[size_t(m_tipoUnidad)]) {
-        TColumn* columna = DBGrid1->Columns.Add();
-        columna->FieldName = QString::fromLatin1(c.Campo);
-        columna->Title.Caption = QString::fromUtf8(c.Titulo);
-    }
+    unidadesot::FijarColumnas(DBGrid1, ColumnasTipo()[size_t(m_tipoUnidad)]);
 }
 
 bool TfFABRORDE::MostrarUnidades(TTipoUnidad Tipo)
@@ -410,13 +402,8 @@ bool TfFABRORDE::MostrarUnidades(TTipoUnidad Tipo)
     if (EditandoLinea() && !GrabarLinea())
         return false;
     if (Tipo != m_tipoUnidad) {
-        const bool abierta = Table2->Active();
-        Table2->Close();
         m_tipoUnidad = Tipo;
-        Table2->SetTableName(TServicioOrdenesTrabajo::TablaUnidad(Tipo));
-        ColumnasUnidades();
-        if (abierta)
-            Table2->Open();
+        unidadesot::CambiarTabla(Table2, DBGrid1, TServicioOrdenesTrabajo::TablaUnidad(Tipo), ColumnasTipo()[size_t(Tipo)]);
         LeerCifrasUnidades();
     }
     const QSignalBlocker bloqueo(TabUnidades);
