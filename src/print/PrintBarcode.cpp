@@ -262,7 +262,11 @@ template <typename Cabe> TAnchos ElegirAnchos(Cabe cabe)
 
 void TPrintBarcode::DibujarCode39(TContexto& c) const
 {
-    const int n = FText.size();
+    // A text framed by its start and stop characters already (as texts made for a Code 39 font
+    // are) keeps that frame: "*" is no data character, so framing it again gives no symbol.
+    const bool enmarcado = FText.size() >= 2 && FText.startsWith(QLatin1Char('*')) && FText.endsWith(QLatin1Char('*'));
+    const QString datos = enmarcado ? FText.mid(1, FText.size() - 2) : FText;
+    const int n = datos.size();
     if ((n + 2) * 13 + 18 > c.w)
         return MarcaPequena(c);
     auto zona = [this](int w) { return !ClearZone ? 0 : w > 3 ? 20 : 16; };
@@ -277,7 +281,7 @@ void TPrintBarcode::DibujarCode39(TContexto& c) const
     const int w = a.ancho, v = a.estrecho;
     const int q = (c.w - (3 * w + 7 * v) * (n + 2) + v) / (2 * v);
     Elemento(c, q * v, false);
-    const QString simbolo = QLatin1Char('*') + FText + QLatin1Char('*');
+    const QString simbolo = QLatin1Char('*') + datos + QLatin1Char('*');
     for (QChar ch : simbolo) {
         const char* p = PatronCode39(ch);
         for (int i = 0; i < 9; ++i)

@@ -124,6 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
     Simbologias, LecturaIndependiente,
     ::testing::Values(
         CasoLectura{"code39", T::Code39, "CODE-39 $1", "CODE-39 $1", "CODE-39 $1"},
+        CasoLectura{"code39_enmarcado", T::Code39, "*123/10*", "123/10", "123/10"},
         CasoLectura{"code128_c", T::Code128, "123456", "123456", "123456", 0.25},
         CasoLectura{"code128_b", T::Code128, "AB12", "AB12", "AB12", 0.25},
         CasoLectura{"code128_minusculas", T::Code128, "ab", "ab", "ab", 0.25},

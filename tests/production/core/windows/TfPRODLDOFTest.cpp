@@ -13,6 +13,7 @@
 #include "production/core/windows/RegistroDocumentosOrden.h"
 #include "production/core/windows/TfPRODLDOF.h"
 #include "stock/TablasListado.h"
+#include "support/HerramientasExternas.h"
 
 #include <QApplication>
 #include <QDir>
@@ -288,6 +289,46 @@ TEST_P(VentanaDocumentosOrden, EscapeNoImprimePeroEnviaLosDocumentos)
     EXPECT_FALSE(QFileInfo::exists(carpeta.filePath("of.pdf")));
     EXPECT_EQ(w->DocumentosImpresos, QStringList({nota}));
     EXPECT_TRUE(w->isVisible());
+    Soltar(*w);
+}
+
+// The bar-code texts of an operation line, drawn as Code 39 by a format of the print engine
+// and read back from the PDF page by zbarimg.
+TEST_P(VentanaDocumentosOrden, CodigosDeBarrasSeLeenDelPDF)
+{
+    TV_REQUIERE_PROGRAMAS("pdftoppm", "zbarimg");
+    Ejecutar("UPDATE IMPRESO SET Instrucciones = ? WHERE Codigo = 'OF1'",
+             {QStringLiteral("[SISTEMA]\nInicioLineas=30\nFinLineas=280\nAlturaLinea=25\n"
+                             "[CABECERA]\nFont=Arial;12\nText=10;10;0;OF\n[LINEAS]\n"
+                             "CBar=10;0;110;20;Camp:NumeroOrdenSecuenciaBar;Code39\n"
+                             "CBar=130;0;190;20;Camp:NumeroSecuenciaBar;Code39\n")});
+    auto w = Ventana();
+    w->DesdeOrden->SetText("123");
+    w->HastaOrden->SetText("123");
+    w->DesdeSecuencia->SetText("10");
+    w->HastaSecuencia->SetText("10");
+    w->pbListarClick();
+    ASSERT_EQ(w->ResultadoImpresion, static_cast<int>(TResultadoImpresion::Impreso));
+    QStringList textos;
+    for (const QVariantMap& l : w->FilasListadas.Lineas)
+        for (const char* c : {"NumeroOrdenSecuenciaBar", "NumeroSecuenciaBar"})
+            if (!l.value(c).toString().isEmpty())
+                textos << l.value(c).toString();
+    EXPECT_EQ(textos, QStringList({"*123/10*", "*10*"}));
+    const QString pdf = carpeta.filePath("of.pdf");
+    ASSERT_EQ(EjecutarHerramienta("pdftoppm", {"-r", "300", "-png", "-f", "1", "-l", "1", pdf,
+                                               carpeta.filePath("pagina")}).Codigo,
+              0);
+    QString imagen = carpeta.filePath("pagina-1.png");
+    if (!QFile::exists(imagen))
+        imagen = carpeta.filePath("pagina-01.png");
+    ASSERT_TRUE(QFile::exists(imagen));
+    const TResultadoHerramienta leido =
+        EjecutarHerramienta("zbarimg", {"--quiet", "--raw", "-Sdisable", "-Scode39.enable", imagen});
+    QStringList leidos = QString::fromUtf8(leido.Salida).split('\n', Qt::SkipEmptyParts);
+    leidos.sort();
+    // zbar gives the data between the start and stop characters.
+    EXPECT_EQ(leidos, QStringList({"10", "123/10"})) << leido.Codigo;
     Soltar(*w);
 }
 
