@@ -163,6 +163,8 @@ TEST_P(SimulacionCostos, ExternalOperations)
     Ejecutar("INSERT INTO MONEDA (Codigo, Descripcion, Cambio, Decimales) VALUES (2, 'Dólar', 1.2, 2)");
     Ejecutar("INSERT INTO PROVEEDR (Codigo, Nombre, CodigoMoneda) VALUES (7, 'Tratamientos', 1), "
              "(8, 'Exterior', 2)");
+    // The base currency's own row does not rate a supplier who works in it.
+    Ejecutar("UPDATE MONEDA SET Cambio = 2 WHERE Codigo = 1");
     Comp("P", 10, "C");
     const struct {
         const char* proveedor;
