@@ -15,7 +15,7 @@ constexpr int kOperaciones = 25;
 constexpr int kPartes = 4;
 constexpr int kRondas = 9;
 
-// Parts of operation s (from 1) of an order: the earlier operations made more pieces.
+// Parts of operation s (from 1) of an order: the earlier operations made more.
 double Terminadas(int s) { return 2.0 * (kOperaciones + 1 - s); }
 
 void Cargar(TSqlConnection& c, int Ordenes)
@@ -39,21 +39,21 @@ void Cargar(TSqlConnection& c, int Ordenes)
     BenchCheck(c.Execute("INSERT INTO PROCESO (Codigo, Descripcion) VALUES ('TOR', 'Torno')").ok, "proceso");
     BenchCheck(InsertarLista(c, "orden",
                              {{"Numero", "integer"}, {"Descripcion", "text"}, {"CodigoArticulo", "text"},
-                              {"Cantidad", "double"}},
+                              {"Cantidad", "float8"}},
                              ordenes, &error),
-               qPrintable(error));
+               qPrintable("órdenes: " + error));
     BenchCheck(InsertarLista(c, "oorden",
                              {{"NumeroOrden", "integer"}, {"NumeroSecuencia", "integer"}, {"CodigoComponente", "text"},
                               {"NumeroOperacion", "integer"}, {"Descripcion", "text"}, {"CodigoProceso", "text"},
-                              {"Cantidad", "double"}, {"SituacionOrden", "text"}},
+                              {"Cantidad", "float8"}, {"SituacionOrden", "text"}},
                              operaciones, &error),
-               qPrintable(error));
+               qPrintable("operaciones: " + error));
     BenchCheck(InsertarLista(c, "parte",
                              {{"NumeroParte", "integer"}, {"NumeroOrden", "integer"}, {"NumeroSecuencia", "integer"},
-                              {"GradoAvance", "text"}, {"PiezasContables", "text"}, {"CantidadTerminada", "double"},
-                              {"CantidadDefectuosas", "double"}, {"CantidadRecuperable", "double"}},
+                              {"GradoAvance", "text"}, {"PiezasContables", "text"}, {"CantidadTerminada", "float8"},
+                              {"CantidadDefectuosas", "float8"}, {"CantidadRecuperable", "float8"}},
                              partes, &error),
-               qPrintable(error));
+               qPrintable("partes: " + error));
     BenchCheck(c.Commit(), "confirmación de carga");
     c.ExecuteNative("ANALYZE");
 }
@@ -93,11 +93,11 @@ void Medir(const TSqlConnectionParams& base, const char* motor, int Ordenes)
                 " WHERE A.CodigoComponente = ? AND A.SituacionOrden = 'Abierta'"
                 " GROUP BY P.NumeroOrden, P.NumeroSecuencia ORDER BY P.NumeroOrden, P.NumeroSecuencia",
                 {QStringLiteral("P")});
-            BenchCheck(d.ok, qPrintable(d.error));
+            BenchCheck(d.ok, qPrintable("select desnudo: " + d.error));
             filasDesnudas = int(d.rows.size());
         }));
     }
-    BenchCheck(r.Ok, qPrintable(r.Error));
+    BenchCheck(r.Ok, qPrintable("bloques: " + r.Error));
     BenchCheckCount(r.NumOperacionesTotales, kOperaciones, "columnas de operaciones");
     BenchCheckCount(filasDesnudas, Ordenes * kOperaciones, "operaciones del select desnudo");
     namespace M = MedidasOperacionesCurso;
