@@ -3,7 +3,19 @@
 #include "ProduccionFixture.h"
 
 #include "core/data/routines/RutinasComunes.h"
+#include "production/core/ClienteMESSoap.h"
 #include "production/core/ExportacionMES.h"
+#include "platform/net/ServidoresPrueba.h"
+#include "platform/net/soap/ClienteSoap.h"
+
+#include <mutex>
+#include <thread>
+
+// The definitions Debian built the library with (its pkg-config Cflags): the classes match.
+#define CPPHTTPLIB_OPENSSL_SUPPORT
+#define CPPHTTPLIB_ZLIB_SUPPORT
+#define CPPHTTPLIB_BROTLI_SUPPORT
+#include <httplib.h>
 
 namespace
 {
@@ -174,6 +186,83 @@ TEST(SegundosPorPiezaMES, CutAndZero)
     EXPECT_EQ(SegundosPorPiezaMES(0.5), 7200);
     EXPECT_EQ(SegundosPorPiezaMES(0.7), 5142);
     EXPECT_EQ(SegundosPorPiezaMES(0), 0);
+}
+
+// A loopback TLS MES that records every row's body and answers from a script ("OK" once done).
+class TMESLocal
+{
+public:
+    QStringList Guion;
+    std::vector<std::string> Cuerpos;
+    TMESLocal(const QString& Carpeta)
+        : m_servidor((Carpeta + "/mes.pem").toStdString().c_str(), (Carpeta + "/mes.key").toStdString().c_str())
+    {
+        m_servidor.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard bloqueo(m_cerrojo);
+            Cuerpos.push_back(req.body);
+            const QString texto = Guion.isEmpty() ? QStringLiteral("OK") : Guion.takeFirst();
+            res.set_content("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\""
+                            "http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><SaveTableRowResponse xmlns=\""
+                            "http://tempuri.org/\"><SaveTableRowResult>" + texto.toStdString() +
+                                "</SaveTableRowResult></SaveTableRowResponse></soap:Body></soap:Envelope>",
+                            "text/xml; charset=utf-8");
+        });
+        m_puerto = m_servidor.bind_to_any_port("127.0.0.1");
+        m_hilo = std::thread([this] { m_servidor.listen_after_bind(); });
+        while (!m_servidor.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~TMESLocal()
+    {
+        m_servidor.stop();
+        m_hilo.join();
+    }
+    QString Url() const
+    {
+        return QStringLiteral("https://127.0.0.1:%1/captor/webservices/public/savedata.asmx").arg(m_puerto);
+    }
+
+private:
+    httplib::SSLServer m_servidor;
+    int m_puerto = 0;
+    std::thread m_hilo;
+    std::mutex m_cerrojo;
+};
+
+// Through the real client: every record reaches the MES with the user, company, table and
+// columns, a refusal is logged with its answer, and a MES nobody listens on ends the export.
+TEST_P(ExportacionMES, ThroughTheSoapClientToALoopbackMES)
+{
+    TTempFolder carpeta;
+    ASSERT_TRUE(CrearCertificado(carpeta.Path(), QStringLiteral("mes")));
+    TMESLocal mes(carpeta.Path());
+    mes.Guion = {"OK", "Referencia desconocida"};
+    ParametroProduccion("CfgMES", "Url=" + mes.Url() + "\r\nCompany=C1\r\nUsuario=U1");
+    auto soap = std::make_shared<soap::TClienteSoap>();
+    soap->CAFile = carpeta.File(QStringLiteral("mes.pem"));
+    soap->Proxy.clear();
+    TClienteMESSoap real(soap);
+    const auto r = ExportarOrdenMES(*produccion, 7, real, opciones);
+    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    ASSERT_EQ(mes.Cuerpos.size(), 9u);
+    const QString primero = QString::fromStdString(mes.Cuerpos[0]);
+    for (const char* texto : {":user>U1<", ":company>C1<", ":tableName>ManufacturingReference<",
+                              ":name>manufacturingReference<", ":value>P<"})
+        EXPECT_TRUE(primero.contains(QString::fromLatin1(texto))) << texto << "\n" << primero.toStdString();
+    EXPECT_TRUE(QString::fromStdString(mes.Cuerpos[5]).contains(":tableName>ManufacturingPhase<"));
+    EXPECT_TRUE(QString::fromStdString(mes.Cuerpos[5]).contains(":value>7200<"));
+    EXPECT_TRUE(Log().startsWith("1:Articulo:P:Correcta:- 2:Articulo:C1:Incorrecta:Referencia desconocida "
+                                 "3:Articulo:C2:Correcta:-"))
+        << Log().toStdString();
+    EXPECT_TRUE(Log().endsWith("9:Operaciones:7:Correcta:-"));
+
+    Ejecutar("DELETE FROM LOGMES");
+    ParametroProduccion("CfgMES", QStringLiteral("Url=https://127.0.0.1:%1/mes\r\nCompany=C1\r\nUsuario=U1")
+                                      .arg(PuertoLibre()));
+    const auto caido = ExportarOrdenMES(*produccion, 7, real, opciones);
+    EXPECT_FALSE(caido.Ok);
+    EXPECT_TRUE(caido.Error.startsWith("Error: ")) << caido.Error.toStdString();
+    EXPECT_EQ(Log(), "");
 }
 
 INSTANTIATE_FOR_ENGINES(ExportacionMES);

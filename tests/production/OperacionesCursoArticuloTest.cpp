@@ -153,6 +153,25 @@ TEST_P(OperacionesCurso, PendingAtSuppliersConvertedByThePurchaseFactor)
     EXPECT_EQ(Celda(r, 1, M::Inventario, 1), "2·2");
 }
 
+// More operations than one bound list holds: the supplier quantities come from one read of
+// the pending subcontracted lines, keeping only this article's, and the statements stay few.
+TEST_P(OperacionesCurso, PendingAtSuppliersOfManyOrdersInFewStatements)
+{
+    for (int o = 1; o <= 21; ++o) {
+        OrdenAbierta(o);
+        for (int s = 1; s <= 25; ++s)
+            Op(o, s * 10);
+    }
+    LineaCompra(1, 1, "OF:21/250", 4);
+    LineaCompra(1, 2, "OF:99/10", 7); // another article's order
+    const qint64 antes = produccion->Conexion().StatementCount();
+    const auto r = Consulta();
+    EXPECT_LE(produccion->Conexion().StatementCount() - antes, 3);
+    EXPECT_EQ(Celda(r, 21, M::Proveedor, 25), "4·0");
+    EXPECT_EQ(Celda(r, 21, M::Proveedor, 24), "0·0");
+    EXPECT_EQ(Celda(r, 1, M::Proveedor, 1), "0·0");
+}
+
 TEST_P(OperacionesCurso, OrderHeadings)
 {
     Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (7, 'Talleres Norte')");

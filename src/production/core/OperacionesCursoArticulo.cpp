@@ -1,6 +1,8 @@
 // The blocks of the work-in-progress enquiry of an article.
 #include "production/core/OperacionesCursoArticulo.h"
 
+#include <QSet>
+
 #include "core/data/components/Transaccion.h"
 #include "core/data/module/Numeracion.h"
 #include "core/data/routines/RutinasComunes.h"
@@ -13,6 +15,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QSet>
 
 namespace
 {
@@ -69,21 +72,34 @@ QString CodigoSubcontrata(const QVariant& Orden, const QVariant& Secuencia)
 }
 
 // What suppliers still have to deliver of each code, by the rule of the stock module's pending
-// receipts; a failing read leaves Error set.
+// receipts; a failing read leaves Error set. Codes that fit one bound list are asked by it; more
+// (an article in many orders) take one read of every pending subcontracted line, so the number
+// of statements does not grow with the orders.
 QHash<QString, double> PendientesRecibir(TSqlConnection& Conexion, const QStringList& Codigos, QString& Error)
 {
+    const bool porLista = Codigos.size() <= kValoresPorLista;
+    QVariantList valores;
+    QString condicion = QStringLiteral("L.CodigoArticulo LIKE 'OF:%' AND L.Estado = 'Pendiente'");
+    if (porLista) {
+        for (const QString& codigo : Codigos)
+            valores << codigo;
+        condicion = QStringLiteral("L.CodigoArticulo IN (%1) AND L.Estado = 'Pendiente'")
+                        .arg(MarcadoresLista(int(valores.size())));
+    }
     QHash<QString, double> pendientes;
-    for (const QVariantList& trozo : TrozosLista(Codigos)) {
-        const QString condicion = QStringLiteral("L.CodigoArticulo IN (%1) AND L.Estado = 'Pendiente'")
-                                      .arg(MarcadoresLista(int(trozo.size())));
-        const TSqlResult r = Conexion.Execute(
-            SqlLineasCompraConRecibido(TablaSinPrefijo, condicion, QStringLiteral("L.CodigoArticulo")), trozo);
-        if (!r.ok) {
-            Error = r.error;
-            return {};
-        }
-        for (const auto& fila : r.rows)
-            pendientes[TextoValorRecortado(fila[4])] +=
+    if (Codigos.isEmpty())
+        return pendientes;
+    const TSqlResult r = Conexion.Execute(
+        SqlLineasCompraConRecibido(TablaSinPrefijo, condicion, QStringLiteral("L.CodigoArticulo")), valores);
+    if (!r.ok) {
+        Error = r.error;
+        return {};
+    }
+    const QSet<QString> buscados(Codigos.begin(), Codigos.end());
+    for (const auto& fila : r.rows) {
+        const QString codigo = TextoValorRecortado(fila[4]);
+        if (porLista || buscados.contains(codigo))
+            pendientes[codigo] +=
                 CantidadPendienteLinea(QStringLiteral("Pendiente"), NumeroValor(fila[2]), NumeroValor(fila[3]));
     }
     return pendientes;

@@ -3,6 +3,7 @@
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/net/HTTPClient.h"
 #include "webservices/soap/SWEBSecurity.h"
+#include "webservices/soap/SaveDataSoap.h"
 #include "webservices/soap/SerDHLExpressRateBook.h"
 #include "webservices/soap/SerMRW.h"
 #include "webservices/soap/SerTOURLINE.h"
@@ -14,6 +15,7 @@ void RegistrarBindingsSoap()
     InstalarFuenteProxyServiciosWeb(
         [] { return ConfiguracionInicio().Valor(QStringLiteral("ProxyServiciosWeb")).trimmed(); });
     SWEBSecurity::RegistrarSWEBSecurity();
+    SaveDataSoap::RegistrarSaveDataSoap();
     SerDHLExpressRateBook::RegistrarSerDHLExpressRateBook();
     SerMRW::RegistrarSerMRW();
     SerTOURLINE::RegistrarSerTOURLINE();

@@ -1,0 +1,22 @@
+#include "webservices/soap/ClienteMES.h"
+
+#include "webservices/soap/SaveDataSoap.h"
+
+QString GrabarDatosMES(const TDestinoMES& Destino, const QString& NombreTabla,
+                       const QVector<std::pair<QString, QString>>& Columnas,
+                       std::shared_ptr<soap::TClienteSoap> Cliente)
+{
+    std::vector<SaveDataSoap::Column> columnas;
+    columnas.reserve(size_t(Columnas.size()));
+    for (const auto& [nombre, valor] : Columnas) {
+        SaveDataSoap::Column c;
+        c.name_ = nombre;
+        c.value = valor;
+        columnas.push_back(std::move(c));
+    }
+    SaveDataSoap::SaveDataSoap servicio =
+        SaveDataSoap::GetSaveDataSoap(false, Destino.Url, std::move(Cliente));
+    const QString respuesta =
+        servicio.SaveTableRow(Destino.Usuario, Destino.Company, NombreTabla, columnas);
+    return respuesta.compare(QLatin1String("OK"), Qt::CaseInsensitive) == 0 ? QString() : respuesta;
+}
