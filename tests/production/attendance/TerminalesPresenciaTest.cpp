@@ -167,16 +167,34 @@ public:
         m_trozos = Trozos;
         m_pausa = PausaMs;
     }
-    // What has arrived, after the line has been quiet for a moment.
-    QByteArray Recibido()
+    // What has arrived once at least Esperados bytes have (a pseudo-terminal hands the bytes to
+    // the other side a moment after they are written) and then nothing more for a while.
+    QByteArray Recibido(int Esperados = 0)
     {
-        QThread::msleep(30);
+        QElapsedTimer reloj;
+        reloj.start();
+        int tamano = -1;
+        qint64 desde = 0;
+        while (reloj.elapsed() < 2000) {
+            int ahora = 0;
+            {
+                std::lock_guard<std::mutex> l(m_mutex);
+                ahora = int(m_recibido.size());
+            }
+            if (ahora != tamano) {
+                tamano = ahora;
+                desde = reloj.elapsed();
+            } else if (ahora >= Esperados && reloj.elapsed() - desde >= 25) {
+                break;
+            }
+            QThread::msleep(5);
+        }
         std::lock_guard<std::mutex> l(m_mutex);
         return m_recibido;
     }
     void Vaciar()
     {
-        QThread::msleep(30);
+        Recibido();
         std::lock_guard<std::mutex> l(m_mutex);
         m_recibido.clear();
     }
@@ -197,14 +215,15 @@ private:
             pollfd p {m_maestro, POLLIN, 0};
             if (poll(&p, 1, 10) <= 0 || !(p.revents & POLLIN))
                 continue;
-            char b[256];
-            const ssize_t n = read(m_maestro, b, sizeof b);
-            if (n <= 0)
-                continue;
             QList<QByteArray> trozos;
             int pausa = 0;
             {
+                // Read and recorded under the lock, so that what has left the device is recorded.
                 std::lock_guard<std::mutex> l(m_mutex);
+                char b[256];
+                const ssize_t n = read(m_maestro, b, sizeof b);
+                if (n <= 0)
+                    continue;
                 m_recibido.append(b, int(n));
                 if (!m_espera.isEmpty() && m_recibido.endsWith(m_espera)) {
                     trozos = m_trozos;
@@ -258,7 +277,8 @@ protected:
         Parametro(columna, valor);
     }
     void Dialecto(const char* tipo) { ParametroLinea(QStringLiteral("TipoTerminal"), QString::fromLatin1(tipo)); }
-    QByteArray Escrito() { return terminal.Recibido(); }
+    // What the module wrote, waiting for as many bytes as the test expects.
+    QByteArray Escrito(const QByteArray& Esperado = {}) { return terminal.Recibido(int(Esperado.size())); }
     int Avisos(const QString& texto) const
     {
         int n = 0;
@@ -292,7 +312,7 @@ TEST_P(LineaTerminales, PollsWriteTheAddressAndReturnTheAnswerWhole)
         Dialecto(c.tipo);
         terminal.Vaciar();
         EXPECT_EQ(presencia->LeerMarcaje(c.numero), QString()) << c.tipo << c.numero;
-        EXPECT_EQ(Escrito().toHex(' '), c.escrito.toHex(' ')) << c.tipo << c.numero;
+        EXPECT_EQ(Escrito(c.escrito).toHex(' '), c.escrito.toHex(' ')) << c.tipo << c.numero;
     }
     EXPECT_TRUE(presencia->ControlComunicacionesConfigurado);
     EXPECT_TRUE(sink.Shown().isEmpty()) << qPrintable(sink.Shown().value(0).text);
@@ -304,7 +324,7 @@ TEST_P(LineaTerminales, PollsWriteTheAddressAndReturnTheAnswerWhole)
     const QByteArray respuesta = Hex("1F 30 02") + "0012345678" + Hex("03 7F");
     terminal.Responder(Hex("05 35"), {respuesta.left(4), respuesta.mid(4, 5), respuesta.mid(9)}, 30);
     EXPECT_EQ(presencia->LeerMarcaje(5).toLatin1().toHex(' '), respuesta.toHex(' '));
-    EXPECT_EQ(Escrito().toHex(' '), Hex("05 35").toHex(' '));
+    EXPECT_EQ(Escrito(Hex("05 35")).toHex(' '), Hex("05 35").toHex(' '));
 }
 
 TEST_P(LineaTerminales, ASilentTerminalEndsThePollAfterThreeEmptyPasses)
@@ -324,7 +344,6 @@ TEST_P(LineaTerminales, StaleBytesAreDroppedBeforeAPoll)
 {
     ASSERT_TRUE(presencia->PonerEnHora(QDateTime(QDate(2024, 12, 13), QTime(8, 15))));
     terminal.Enviar("viejo");
-    QThread::msleep(30);
     terminal.Responder(Hex("05 35"), {"nuevo"}, 30);
     EXPECT_EQ(presencia->LeerMarcaje(5), QStringLiteral("nuevo"));
 }
@@ -351,18 +370,18 @@ TEST_P(LineaTerminales, TimeDateAndCardCommandsInBothDialects)
         // The first command opens the line and gives the terminals a second.
         EXPECT_TRUE(presencia->PonerEnHora(viernes));
         EXPECT_EQ(esperas, QList<int>({1000}));
-        EXPECT_EQ(Escrito().toHex(' '), c.hora.toHex(' ')) << c.tipo;
+        EXPECT_EQ(Escrito(c.hora).toHex(' '), c.hora.toHex(' ')) << c.tipo;
         terminal.Vaciar();
         EXPECT_TRUE(presencia->PonerEnFecha(viernes));
-        EXPECT_EQ(Escrito().toHex(' '), c.fecha.toHex(' ')) << c.tipo;
+        EXPECT_EQ(Escrito(c.fecha).toHex(' '), c.fecha.toHex(' ')) << c.tipo;
         terminal.Vaciar();
         esperas.clear();
         presencia->AlmacenarTarjeta(1234);
         EXPECT_EQ(esperas, QList<int>({100}));
-        EXPECT_EQ(Escrito().toHex(' '), c.tarjeta.toHex(' ')) << c.tipo;
+        EXPECT_EQ(Escrito(c.tarjeta).toHex(' '), c.tarjeta.toHex(' ')) << c.tipo;
         terminal.Vaciar();
         presencia->AlmacenarTarjeta(123456789);
-        EXPECT_EQ(Escrito(), c.tarjetaLarga) << c.tipo;
+        EXPECT_EQ(Escrito(c.tarjetaLarga), c.tarjetaLarga) << c.tipo;
     }
     EXPECT_TRUE(sink.Shown().isEmpty()) << qPrintable(sink.Shown().value(0).text);
 }
@@ -383,10 +402,10 @@ TEST_P(LineaTerminales, AcknowledgementsAndTheModulesOwnTexts)
         Dialecto(c.tipo);
         terminal.Vaciar();
         presencia->EnviarReconocimiento(true);
-        EXPECT_EQ(Escrito().toHex(' '), c.bueno.toHex(' ')) << c.tipo;
+        EXPECT_EQ(Escrito(c.bueno).toHex(' '), c.bueno.toHex(' ')) << c.tipo;
         terminal.Vaciar();
         presencia->EnviarReconocimiento(false);
-        EXPECT_EQ(Escrito().toHex(' '), c.malo.toHex(' ')) << c.tipo;
+        EXPECT_EQ(Escrito(c.malo).toHex(' '), c.malo.toHex(' ')) << c.tipo;
         EXPECT_EQ(presencia->DireccionTerminal(12).toLatin1(), c.direccion12) << c.tipo;
         EXPECT_EQ(presencia->ComponerTrama(QStringLiteral("H0815")).toLatin1(), c.trama) << c.tipo;
         EXPECT_EQ(presencia->CalcularLCR(QStringLiteral("H0815")).toLatin1(),
@@ -447,8 +466,9 @@ TEST_P(TerminalesPresencia, LineSettingsComeFromTheParameters)
         EXPECT_EQ(cfgetospeed(&t), c.baudios) << c.paridad;
         for (const auto& e : sink.Shown())
             EXPECT_EQ(e.text, invalido) << c.paridad;
-        if (c.paridadSerie == 0 && c.datosSerie == 1)
+        if (c.paridadSerie == 0 && c.datosSerie == 1) {
             EXPECT_TRUE(sink.Shown().isEmpty()) << c.paridad;
+        }
     }
     EXPECT_TRUE(presencia->ControlComunicacionesConfigurado);
 
@@ -467,7 +487,9 @@ TEST_P(TerminalesPresencia, LineSettingsComeFromTheParameters)
 TEST_P(TerminalesPresencia, APortThatDoesNotOpen)
 {
     ParametroLinea(QStringLiteral("Puerto"), 7);
-    ConfiguracionInicio().Claves.insert(QStringLiteral("puertocom7"), QStringLiteral("/dev/no-existe-tarvelo"));
+    // A name of this process alone: the port's lock of a device name is shared between processes.
+    ConfiguracionInicio().Claves.insert(QStringLiteral("puertocom7"),
+                                        QStringLiteral("/dev/no-existe-tarvelo-") + QString::number(getpid()));
     EXPECT_EQ(presencia->LeerMarcaje(5), QString());
     EXPECT_FALSE(presencia->ControlComunicacionesConfigurado);
     ASSERT_EQ(sink.Shown().size(), 2);
@@ -518,14 +540,14 @@ TEST_P(TerminalesPresencia, OneOperationAtATimeAndClosing)
     EXPECT_EQ(presencia->LeerMarcaje(5), QString());
     EXPECT_EQ(anidado, QString());
     EXPECT_FALSE(horaAnidada);
-    EXPECT_EQ(Escrito().toHex(' '), Hex("05 35").toHex(' '));
+    EXPECT_EQ(Escrito(Hex("05 35")).toHex(' '), Hex("05 35").toHex(' '));
     EXPECT_EQ(Avisos(QStringLiteral("La línea de los terminales está ocupada por otra operación.")), 3);
 
     // Afterwards the line is free again.
     Rapido();
     terminal.Vaciar();
     EXPECT_TRUE(presencia->PonerEnHora(QDateTime(QDate(2024, 12, 13), QTime(8, 15))));
-    EXPECT_EQ(Escrito().toHex(' '), Hex("1F 30 02 48 30 38 31 35 03 44").toHex(' '));
+    EXPECT_EQ(Escrito(Hex("1F 30 02 48 30 38 31 35 03 44")).toHex(' '), Hex("1F 30 02 48 30 38 31 35 03 44").toHex(' '));
 
     // Closing the line clears the flag; the next operation opens it again.
     ASSERT_TRUE(presencia->Serial1.Active());
@@ -540,7 +562,7 @@ TEST_P(TerminalesPresencia, OneOperationAtATimeAndClosing)
     terminal.Vaciar();
     EXPECT_EQ(presencia->LeerMarcaje(5), QString());
     EXPECT_TRUE(presencia->ControlComunicacionesConfigurado);
-    EXPECT_EQ(Escrito().toHex(' '), Hex("05 35").toHex(' '));
+    EXPECT_EQ(Escrito(Hex("05 35")).toHex(' '), Hex("05 35").toHex(' '));
 
     // The module closes its line when it goes; a new company's module reads its own
     // parameters at its first operation.
@@ -552,7 +574,7 @@ TEST_P(TerminalesPresencia, OneOperationAtATimeAndClosing)
     EXPECT_FALSE(presencia->ControlComunicacionesConfigurado);
     terminal.Vaciar();
     EXPECT_EQ(presencia->LeerMarcaje(5), QString());
-    EXPECT_EQ(Escrito(), "?EXFC");
+    EXPECT_EQ(Escrito("?EXFC"), "?EXFC");
 }
 
 INSTANTIATE_FOR_ENGINES(TerminalesPresencia);
