@@ -114,16 +114,47 @@ void TPartesMaterialesOT::Paso(const QString& Nombre)
         AntesDePaso(Nombre);
 }
 
-QList<TParteMaterialOT> TPartesMaterialesOT::Partes(int NumeroOrden)
+QList<TParteMaterialOT> TPartesMaterialesOT::Consultar(const QString& Condicion, QVariantList Valores, bool* Ok)
 {
+    QStringList columnas;
+    for (const QString& c : kColumnas.split(QStringLiteral(", ")))
+        columnas << QStringLiteral("p.") + c;
     const TSqlResult r = m_fabricacion.Conexion().Execute(
-        QStringLiteral("SELECT ") + kColumnas + QStringLiteral(" FROM PARTMATF") +
-            (NumeroOrden ? QStringLiteral(" WHERE NumeroOrden = ?") : QString()) + QStringLiteral(" ORDER BY NumeroParte"),
-        NumeroOrden ? QVariantList{NumeroOrden} : QVariantList{});
+        QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) +
+            QStringLiteral(", o.Descripcion, u.Descripcion, v.Nombre FROM PARTMATF p LEFT JOIN ORDENF o ON "
+                           "o.NumeroOrden = p.NumeroOrden LEFT JOIN UDADCOM u ON u.NumeroOrden = p.NumeroOrden AND "
+                           "u.Unidad = p.Unidad LEFT JOIN PROVEEDR v ON v.Codigo = p.CodigoProveedor") +
+            Condicion,
+        Valores);
+    if (Ok)
+        *Ok = r.ok;
     QList<TParteMaterialOT> partes;
-    for (const QVariantList& f : r.rows)
-        partes << ParteDeFila(f);
+    for (const QVariantList& f : r.rows) {
+        TParteMaterialOT p = ParteDeFila(f);
+        p.DescripcionOrden = TextoValorRecortado(f[12]);
+        p.DescripcionUnidad = TextoValorRecortado(f[13]);
+        p.NombreProveedor = TextoValorRecortado(f[14]);
+        partes << p;
+    }
     return partes;
+}
+
+QList<TParteMaterialOT> TPartesMaterialesOT::Partes(int NumeroOrden, int Desde, int Cuantas, bool* Ok)
+{
+    QVariantList valores;
+    if (NumeroOrden)
+        valores << NumeroOrden;
+    valores << Cuantas << Desde;
+    return Consultar((NumeroOrden ? QStringLiteral(" WHERE p.NumeroOrden = ? ORDER BY p.Unidad, p.NumeroParte")
+                                  : QStringLiteral(" ORDER BY p.NumeroParte")) +
+                         QStringLiteral(" LIMIT ? OFFSET ?"),
+                     valores, Ok);
+}
+
+std::optional<TParteMaterialOT> TPartesMaterialesOT::Parte(int NumeroParte)
+{
+    const QList<TParteMaterialOT> p = Consultar(QStringLiteral(" WHERE p.NumeroParte = ?"), {NumeroParte}, nullptr);
+    return p.isEmpty() ? std::nullopt : std::optional<TParteMaterialOT>(p.first());
 }
 
 int TPartesMaterialesOT::NumeroPropuesto()
@@ -182,6 +213,45 @@ bool TPartesMaterialesOT::TomarArticulo(TParteMaterialOT& p, bool AlSalirColumna
     } catch (const std::exception&) {
         // A price that cannot be read leaves the one typed.
     }
+    return true;
+}
+
+bool TPartesMaterialesOT::SalirColumna(TParteMaterialOT& p, const QString& Campo, const TParteMaterialOT& Antes,
+                                       bool Nueva)
+{
+    TSqlConnection& c = m_fabricacion.Conexion();
+    if (Campo == QLatin1String("NumeroOrden")) {
+        if (!Entero(Primero(c.Execute(QStringLiteral("SELECT COUNT(*) FROM ORDENF WHERE NumeroOrden = ?"),
+                                      {p.NumeroOrden})))) {
+            MensajeAviso(QStringLiteral("¡No existe el número de orden!"));
+            return false;
+        }
+        return true;
+    }
+    if (Campo == QLatin1String("Unidad")) {
+        if (p.Unidad.isEmpty())
+            return true;
+        if ((Nueva || p.Unidad != Antes.Unidad || p.NumeroOrden != Antes.NumeroOrden) && TomarUnidad(p))
+            return true;
+        if (!Entero(Primero(c.Execute(
+                QStringLiteral("SELECT COUNT(*) FROM UDADCOM WHERE NumeroOrden = ? AND Unidad = ?"),
+                {p.NumeroOrden, p.Unidad})))) {
+            MensajeAviso(QStringLiteral("¡No existe la unidad!"));
+            return false;
+        }
+        return true;
+    }
+    if (Campo == QLatin1String("CodigoArticulo"))
+        return p.CodigoArticulo.isEmpty() || (!Nueva && p.CodigoArticulo == Antes.CodigoArticulo) ||
+               TomarArticulo(p, true);
+    if (Campo == QLatin1String("CodigoProveedor") && p.CodigoProveedor != 0 &&
+        !Entero(Primero(c.Execute(QStringLiteral("SELECT COUNT(*) FROM PROVEEDR WHERE Codigo = ?"), {p.CodigoProveedor})))) {
+        MensajeAviso(QStringLiteral("¡No existe el proveedor!"));
+        return false;
+    }
+    if ((Campo == QLatin1String("Cantidad") || Campo == QLatin1String("Precio")) &&
+        (Nueva || p.Cantidad != Antes.Cantidad || p.Precio != Antes.Precio))
+        CalcularImporte(p);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class TMDFabricacion;
 class TMDAlmacen;
@@ -25,6 +26,8 @@ struct TParteMaterialOT
     double Cantidad = 0, Precio = 0, Importe = 0;
     int NumeroMovimiento = 0;
     int CodigoProveedor = 0;
+    // Shown with the part, never stored.
+    QString DescripcionOrden, DescripcionUnidad, NombreProveedor;
 };
 
 // A proposal of the automatic parts: one commercial unit of the order, with what it still needs.
@@ -57,8 +60,11 @@ public:
     std::function<void(const QString& Paso)> AntesDePaso;
 
     // ---- Reading ----
-    // The parts of an order (every part when 0), by number.
-    QList<TParteMaterialOT> Partes(int NumeroOrden = 0);
+    // Parts Desde .. Desde + Cuantas - 1 of an order (every part when 0), by number (by unit and
+    // number for an order), with the names of their order, unit and supplier: one statement.
+    QList<TParteMaterialOT> Partes(int NumeroOrden = 0, int Desde = 0, int Cuantas = 1000000, bool* Ok = nullptr);
+    // One part with its names; none when it is not stored.
+    std::optional<TParteMaterialOT> Parte(int NumeroParte);
     // The number a new part proposes: the highest + 1 (1 on an empty table).
     int NumeroPropuesto();
     // A new part: the proposed number, today, the time now and the order given.
@@ -72,6 +78,10 @@ public:
     // supplier; AlSalirColumna also proposes its last purchase price. False after
     // "¡No existe el artículo!".
     bool TomarArticulo(TParteMaterialOT& Parte, bool AlSalirColumna);
+    // Leaving column Campo of a part being typed (Antes: its values when the edit began): the
+    // unit's and the article's values, the amount, and the column's reference. False after its
+    // notice.
+    bool SalirColumna(TParteMaterialOT& Parte, const QString& Campo, const TParteMaterialOT& Antes, bool Nueva);
     // Importe = Cantidad × Precio with every decimal.
     static void CalcularImporte(TParteMaterialOT& Parte);
     // The whole part before a save: order ("¡La orden está Cerrada!" is only a notice), unit,
@@ -103,6 +113,7 @@ public:
     int GenerarPartes(const QList<TPropuestaMaterialOT>& Propuestas);
 
 private:
+    QList<TParteMaterialOT> Consultar(const QString& Condicion, QVariantList Valores, bool* Ok);
     bool GenerarParte(const TPropuestaMaterialOT& Propuesta, QString& Error);
     bool EscribirGrabacion(TParteMaterialOT& Parte, bool Nueva, const QString& AlmacenCaja);
     void Paso(const QString& Nombre);
