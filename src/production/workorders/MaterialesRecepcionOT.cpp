@@ -91,14 +91,42 @@ bool Generar(TMDFabricacion* m, TMDAlmacen* almacen, const TCabeceraEntrada& Cab
     const bool movimiento =
         TextoValorRecortado(m->Parametro(QStringLiteral("GenerarMovimientoMaterial"))) != QLatin1String("NO") &&
         ArticuloConMovimiento(Linea.CodigoArticulo);
-    return InsertarParteMaterialOT(c, almacen, p, movimiento, almacen ? almacen->Parametros().AlmacenFabricacion : QString(),
-                                   almacen && movimiento ? almacen->UbicacionSalidaOT(d->Orden) : QString(), Error);
+    if (!InsertarParteMaterialOT(c, almacen, p, movimiento, almacen ? almacen->Parametros().AlmacenFabricacion : QString(),
+                                 almacen && movimiento ? almacen->UbicacionSalidaOT(d->Orden) : QString(), Error))
+        return false;
+    // The line's own part, so that its undo deletes that one and no other of the same values.
+    const TSqlResult l = c.Execute(
+        QStringLiteral("INSERT INTO PARTMLEN (NumeroRegistro, Linea, NumeroParte) VALUES (?, ?, ?)"),
+        {Linea.NumeroRegistro, Linea.Linea, p.NumeroParte});
+    return l.ok || FallaCon(Error, QStringLiteral("¡ No ha sido posible actualizar el Parte de Materiales!"));
+}
+
+// Deletes a part with its movement.
+bool EliminarParte(TMDAlmacen* almacen, TSqlConnection& c, int NumeroParte, int Movimiento, QString& Error)
+{
+    if (Movimiento > 0 && (!almacen || !almacen->EliminarMovimiento(Movimiento)))
+        return FallaCon(Error, QStringLiteral("¡ Movimiento no Eliminado !"));
+    const TSqlResult b = c.Execute(QStringLiteral("DELETE FROM PARTMATF WHERE NumeroParte = ?"), {NumeroParte});
+    return b.ok || FallaCon(Error, QStringLiteral("¡Parte de materiales no eliminado!"));
 }
 
 bool Eliminar(TMDAlmacen* almacen, const TLineaEntrada& Linea, const QDate& FechaIdentifica, TSqlConnection& c,
               const TDestinoOT* d, QString& Error)
 {
-    // The first part of the order's unit that this line wrote: its article, date, quantity and
+    const TSqlResult enlace = c.Execute(
+        QStringLiteral("SELECT l.NumeroParte, p.NumeroMovimiento FROM PARTMLEN l LEFT JOIN PARTMATF p ON "
+                       "p.NumeroParte = l.NumeroParte WHERE l.NumeroRegistro = ? AND l.Linea = ?"),
+        {Linea.NumeroRegistro, Linea.Linea});
+    if (!enlace.ok)
+        return FallaCon(Error, enlace.error);
+    if (!enlace.rows.isEmpty()) {
+        if (!EliminarParte(almacen, c, int(NumeroValor(enlace.rows[0][0])), int(NumeroValor(enlace.rows[0][1])), Error))
+            return false;
+        const TSqlResult b = c.Execute(QStringLiteral("DELETE FROM PARTMLEN WHERE NumeroRegistro = ? AND Linea = ?"),
+                                       {Linea.NumeroRegistro, Linea.Linea});
+        return b.ok || FallaCon(Error, b.error);
+    }
+    // A part written before lines kept their link: the first part of the order's unit that this line wrote: its article, date, quantity and
     // description.
     const TSqlResult r = c.Execute(
         QStringLiteral("SELECT NumeroParte, NumeroMovimiento FROM PARTMATF WHERE NumeroOrden = ? AND ") +
@@ -116,11 +144,7 @@ bool Eliminar(TMDAlmacen* almacen, const TLineaEntrada& Linea, const QDate& Fech
         return FallaCon(Error, r.error);
     if (r.rows.isEmpty())
         return true;
-    const int movimiento = int(NumeroValor(r.rows[0][1]));
-    if (movimiento > 0 && (!almacen || !almacen->EliminarMovimiento(movimiento)))
-        return FallaCon(Error, QStringLiteral("¡ Movimiento no Eliminado !"));
-    const TSqlResult b = c.Execute(QStringLiteral("DELETE FROM PARTMATF WHERE NumeroParte = ?"), {r.rows[0][0]});
-    return b.ok || FallaCon(Error, QStringLiteral("¡Parte de materiales no eliminado!"));
+    return EliminarParte(almacen, c, int(NumeroValor(r.rows[0][0])), int(NumeroValor(r.rows[0][1])), Error);
 }
 
 } // namespace
