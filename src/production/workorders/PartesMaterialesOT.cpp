@@ -84,7 +84,12 @@ bool InsertarParteMaterialOT(TSqlConnection& c, TMDAlmacen* Almacen, TParteMater
 {
     Parte.NumeroMovimiento = 0;
     const auto r = TNumeracion::InsertarConReintento(
-        [&](int) { return TNumeracion(c).Siguiente(QStringLiteral("PARTMATF"), QStringLiteral("NumeroParte")); },
+        // A typed number first; when another workstation holds it, the next free one.
+        [&](int Intento) {
+            return Intento == 0 && Parte.NumeroParte > 0
+                       ? qint64(Parte.NumeroParte)
+                       : TNumeracion(c).Siguiente(QStringLiteral("PARTMATF"), QStringLiteral("NumeroParte"));
+        },
         [&](qint64 numero) {
             return c.Execute(QStringLiteral("INSERT INTO PARTMATF (") + kColumnas +
                                  QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -249,6 +254,11 @@ bool TPartesMaterialesOT::SalirColumna(TParteMaterialOT& p, const QString& Campo
         MensajeAviso(QStringLiteral("¡No existe el proveedor!"));
         return false;
     }
+    // Taking the quantity may leave the article short: a warning, and the part goes on.
+    if (Campo == QLatin1String("Cantidad") && !p.CodigoArticulo.isEmpty() && m_almacen &&
+        (Nueva || p.Cantidad != Antes.Cantidad))
+        m_almacen->ComprobacionAlertaStockArticulo(p.CodigoArticulo, m_almacen->Parametros().AlmacenFabricacion, {},
+                                                   {}, {}, p.Cantidad);
     if ((Campo == QLatin1String("Cantidad") || Campo == QLatin1String("Precio")) &&
         (Nueva || p.Cantidad != Antes.Cantidad || p.Precio != Antes.Precio))
         CalcularImporte(p);

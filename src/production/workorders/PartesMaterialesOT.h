@@ -42,7 +42,8 @@ struct TPropuestaMaterialOT
     bool Seleccionada = false;
 };
 
-// Writes a new part (numbered afresh, another workstation's number skipped) and, when
+// Writes a new part (under its NumeroParte when one is given, else the next; another
+// workstation's number skipped) and, when
 // ConMovimiento and the part has an article, its "SOF" movement out of Almacen at Ubicacion,
 // whose number the part then holds. In the caller's transaction; false with Error (the
 // message for the user) when a step failed, the caller rolling back.

@@ -132,27 +132,32 @@ QList<QVariantMap> TPartesTrabajoOT::Leer(const TRangoPartesOT& Rango, int Desde
         valores << v;
     };
     if (Rango.NumeroOrden)
-        condicion(QStringLiteral("p.NumeroOrden = ?"), *Rango.NumeroOrden);
+        condicion(QStringLiteral("NumeroOrden = ?"), *Rango.NumeroOrden);
     if (Rango.Unidad)
-        condicion(QStringLiteral("p.Unidad = ?"), TextoNoNulo(*Rango.Unidad));
+        condicion(QStringLiteral("Unidad = ?"), TextoNoNulo(*Rango.Unidad));
     if (Rango.Operario)
-        condicion(QStringLiteral("p.CodigoOperario = ?"), *Rango.Operario);
+        condicion(QStringLiteral("CodigoOperario = ?"), *Rango.Operario);
     if (Rango.Fecha)
-        condicion(QStringLiteral("p.Fecha = ?"), InicioDia(*Rango.Fecha));
-    const QString orden = Rango.NumeroOrden ? QStringLiteral("p.NumeroOrden, p.Unidad, p.CodigoOperario, p.Fecha, p.Hora")
-                                            : QStringLiteral("p.CodigoOperario, p.Fecha, p.Hora");
+        condicion(QStringLiteral("Fecha = ?"), InicioDia(*Rango.Fecha));
+    const QString orden = Rango.NumeroOrden ? QStringLiteral("NumeroOrden, Unidad, CodigoOperario, Fecha, Hora")
+                                            : QStringLiteral("CodigoOperario, Fecha, Hora");
+    QString ordenP = orden;
+    ordenP.replace(QStringLiteral(", "), QStringLiteral(", p.")).prepend(QStringLiteral("p."));
     valores << Cuantas << Desde;
+    // The window of parts is cut first, so that the names are joined to its rows alone.
     const TSqlResult r = m_fabricacion.Conexion().Execute(
         QStringLiteral("SELECT ") + Columnas() +
             QStringLiteral(", o.Nombre, f.Descripcion, u.Descripcion, pr.Descripcion, c.Descripcion, i.Descripcion, "
-                           "g.Descripcion FROM PARTEF p LEFT JOIN OPERARIO o ON o.Codigo = p.CodigoOperario "
+                           "g.Descripcion FROM (SELECT * FROM PARTEF") +
+            (donde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + donde.join(QStringLiteral(" AND "))) +
+            QStringLiteral(" ORDER BY ") + orden +
+            QStringLiteral(" LIMIT ? OFFSET ?) p LEFT JOIN OPERARIO o ON o.Codigo = p.CodigoOperario "
                            "LEFT JOIN ORDENF f ON f.NumeroOrden = p.NumeroOrden LEFT JOIN UDADINT u ON "
                            "u.NumeroOrden = p.NumeroOrden AND u.Unidad = p.Unidad LEFT JOIN PROCESO pr ON "
                            "pr.Codigo = p.CodigoProceso LEFT JOIN CODIGOOP c ON c.Codigo = p.CodigoOperacion "
                            "LEFT JOIN INCIDENC i ON i.Codigo = p.CodigoIncidencia LEFT JOIN GRANALIS g ON "
-                           "g.Codigo = p.GrupoAnalisis") +
-            (donde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + donde.join(QStringLiteral(" AND "))) +
-            QStringLiteral(" ORDER BY ") + orden + QStringLiteral(" LIMIT ? OFFSET ?"),
+                           "g.Codigo = p.GrupoAnalisis ORDER BY ") +
+            ordenP,
         valores);
     if (Ok)
         *Ok = r.ok;

@@ -96,6 +96,11 @@ TEST_P(PartesMaterialesOTTest, NumbersDefaultsAndChecks)
     EXPECT_EQ(a.NumeroParte, 1);
     EXPECT_EQ(b.NumeroParte, 2);
     EXPECT_EQ(partes->NumeroPropuesto(), 3);
+    // A typed number is kept when it is free.
+    TParteMaterialOT t = Parte("B", 1);
+    t.NumeroParte = 40;
+    ASSERT_TRUE(partes->Grabar(t, true));
+    EXPECT_EQ(t.NumeroParte, 40);
 
     // A unit's values copied.
     UdComPrecio("C1", 4, "A", 3);
@@ -143,7 +148,7 @@ TEST_P(PartesMaterialesOTTest, NumbersDefaultsAndChecks)
         EXPECT_FALSE(partes->Grabar(x, true)) << qPrintable(c.mensaje);
         EXPECT_TRUE(MensajeMostrado(c.mensaje)) << qPrintable(c.mensaje);
     }
-    EXPECT_EQ(Leer("SELECT COUNT(*) FROM PARTMATF").toInt(), 2);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM PARTMATF").toInt(), 3);
     // A closed order: the notice, and the part is saved.
     Ejecutar("UPDATE ORDENF SET Situacion = 'Cerrada'");
     sink.Clear();
