@@ -1,5 +1,6 @@
 #include "production/masters/windows/TfPRODTRAB.h"
 
+#include "production/masters/windows/CeldasRejilla.h"
 #include "production/masters/windows/EdicionFila.h"
 
 #include "core/data/components/SesionDatos.h"
@@ -39,16 +40,6 @@ namespace
 
 const QString kPrograma = QStringLiteral("Introducción de Partes de Trabajo");
 
-enum class TTipoColumna { Entero, Numero, Fecha, Hora, Texto };
-
-struct TColumnaParte
-{
-    const char* Campo;
-    const char* Titulo;
-    TTipoColumna Tipo;
-    bool SoloLectura = false;
-};
-
 const QList<TColumnaParte>& Columnas()
 {
     using T = TTipoColumna;
@@ -82,58 +73,6 @@ const QList<TColumnaParte>& Columnas()
 bool Nulo(const QVariant& v)
 {
     return !v.isValid() || v.isNull();
-}
-
-QString TextoCelda(const TColumnaParte& c, const QVariant& v)
-{
-    if (Nulo(v))
-        return {};
-    switch (c.Tipo) {
-    case TTipoColumna::Entero:
-        return QString::number(VarianteAEntero(v));
-    case TTipoColumna::Numero:
-        return QString::number(NumeroValor(v), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
-    case TTipoColumna::Fecha: {
-        const QDateTime d = v.toDateTime();
-        return d.isValid() && !EsFechaVacia(d) ? d.date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
-    }
-    case TTipoColumna::Hora: {
-        const QDateTime d = v.toDateTime();
-        return d.isValid() ? d.time().toString(QStringLiteral("HH:mm:ss")) : QString();
-    }
-    case TTipoColumna::Texto:
-        break;
-    }
-    return TextoValor(v);
-}
-
-QVariant ValorCelda(const TColumnaParte& c, const QString& Texto)
-{
-    const QString t = Texto.trimmed();
-    if (t.isEmpty())
-        return c.Tipo == TTipoColumna::Texto ? QVariant(QString()) : QVariant();
-    switch (c.Tipo) {
-    case TTipoColumna::Entero: {
-        bool ok = false;
-        const int n = t.toInt(&ok);
-        return ok ? QVariant(n) : QVariant(qRound(TextoANumero(t)));
-    }
-    case TTipoColumna::Numero:
-        return TextoANumero(t);
-    case TTipoColumna::Fecha: {
-        const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
-        return d.isValid() ? QVariant(TPartesTrabajo::FechaParte(d)) : QVariant();
-    }
-    case TTipoColumna::Hora: {
-        QTime h = QTime::fromString(t, QStringLiteral("HH:mm:ss"));
-        if (!h.isValid())
-            h = QTime::fromString(t, QStringLiteral("HH:mm"));
-        return h.isValid() ? QVariant(TPartesTrabajo::HoraParte(h)) : QVariant();
-    }
-    case TTipoColumna::Texto:
-        break;
-    }
-    return t;
 }
 
 QPushButton* Boton(QWidget* Padre, QLayout* Capa, const char* Nombre, const QString& Texto, const QString& Ayuda = {})
