@@ -43,7 +43,7 @@ void Cargar(TSqlConnection& c, TSqlConnection& general, int Rutas)
     bench::Ejecutar(c, "INSERT INTO PROCESO (Codigo, Descripcion, TarifaCTS) VALUES ('CNC', 'Torno CNC', 20)");
     bench::Ejecutar(c, "INSERT INTO IMPRESO (Codigo, Descripcion, TipoDocumento, Modo, Formato, ControlImpresion, "
                        "Instrucciones) VALUES ('HR', 'Hoja de ruta', 'Hoja Ruta', 'Grafico', 'A4-Apaisado', 'Ninguno', ?)",
-                    {QStringLiteral("[CABECERA]\nFont=Arial;12\nText=10;10;0;RUTA\nCamp=50;10;0;CodigoArticulo\n"
+                    {QStringLiteral("[SISTEMA]\nInicioLineas=30\nFinLineas=190\nAlturaLinea=5\n[CABECERA]\nFont=Arial;12\nText=10;10;0;RUTA\nCamp=50;10;0;CodigoArticulo\n"
                                     "[LINEAS]\nCamp=10;0;0;NumeroOperacion\nCamp=30;0;0;Descripcion\n"
                                     "Camp=150;0;0;Observaciones\n")});
     TFilasLista articulos, rutas, operaciones, alternativas, componentes, movimientos;
@@ -169,6 +169,8 @@ void ListadoPdf(TfGENEINIC& marco, const char* motor, const QString& pdf, int Ru
     (void)marco;
 }
 
+bool kConPdf = true;
+
 void Medir(const TSqlConnectionParams& base, const char* motor, const QString& carpeta)
 {
     constexpr int kTamanos[] = {250, 500, 1000};
@@ -189,7 +191,7 @@ void Medir(const TSqlConnectionParams& base, const char* motor, const QString& c
         const double p = Proporcion(empresa, almacen, motor, rutas);
         minimo = std::min(minimo, p);
         maximo = std::max(maximo, p);
-        if (rutas == 1000)
+        if (kConPdf && rutas == 1000)
             ListadoPdf(marco, motor, carpeta + QStringLiteral("/hojas.pdf"), rutas);
         ModuloDatos = nullptr;
         bench::BorrarBase(empresa);
@@ -206,6 +208,8 @@ int main(int argc, char** argv)
     FijarLocaleEspanol();
     RegistrarMaestrosProduccion();
     TModuloDatos::DecimalesMonedaBase = 2;
+    // "sin-pdf": the sheets only.
+    kConPdf = !(argc > 1 && QByteArray(argv[1]) == "sin-pdf");
     QTemporaryDir carpeta;
     for (const auto& [parametros, motor] : bench::Motores(carpeta.path()))
         Medir(parametros, motor, carpeta.path());

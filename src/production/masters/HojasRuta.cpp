@@ -65,12 +65,22 @@ std::optional<qint64> EnteroOpcionalHojaRuta(const QVariantMap& m, const char* N
     return v.isNull() || !v.isValid() ? std::nullopt : std::optional<qint64>(v.toLongLong());
 }
 
+// The rows by upper-cased column name, as FilaPorNombre gives them; the names are made once a
+// statement, not once a row (a route sheet's rows are many and wide).
 QList<QVariantMap> FilasHojaRuta(const TSqlResult& r)
 {
+    QStringList nombres;
+    nombres.reserve(r.columns.size());
+    for (const auto& c : r.columns)
+        nombres << c.name.toUpper();
     QList<QVariantMap> f;
     f.reserve(r.rows.size());
-    for (int i = 0; i < r.rows.size(); ++i)
-        f << FilaPorNombre(r, i);
+    for (const auto& fila : r.rows) {
+        QVariantMap m;
+        for (int c = 0; c < nombres.size(); ++c)
+            m.insert(nombres[c], fila[c]);
+        f << std::move(m);
+    }
     return f;
 }
 } // namespace
