@@ -24,6 +24,7 @@ class QTabWidget;
 class TDBEdit;
 class TDBMemo;
 class TDBComboBox;
+class TClienteMES;
 class TMDAlmacen;
 class TMDProduccion;
 class TMenuItem;
@@ -95,6 +96,9 @@ public:
     QPushButton* pbEditar_CantidadLanzada = nullptr;
     QPushButton* pbGenerar_PedidoDeComprasAProveedor = nullptr;
     TMenuItem* HacerEfectivaOpAlternativa1 = nullptr; // enabled on "Op.Alternativas" only
+    TMenuItem* ExportarOrdenMES1 = nullptr;           // "Exportar la Orden al MES"
+    // The MES the export goes to; default: its SOAP service at the parameters' address.
+    std::function<std::unique_ptr<TClienteMES>()> ClienteMES;
 
     // ---- state ----
     bool EstaDuplicando = false;
@@ -139,6 +143,8 @@ public:
     Q_INVOKABLE void pbEditar_CantidadLanzadaClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbGenerar_PedidoDeComprasAProveedorClick(QObject* Sender = nullptr);
     Q_INVOKABLE void HacerEfectivaOpAlternativaClick(QObject* Sender = nullptr);
+    // The order shown, sent to the MES record by record (asked first; the outcome told).
+    Q_INVOKABLE void ExportarOrdenMESClick(QObject* Sender = nullptr);
     // The copy of the current order under Numero (0: the number is asked).
     bool DuplicarOF(qint64 Numero);
     // A tab change while operations or components are being typed goes back.
