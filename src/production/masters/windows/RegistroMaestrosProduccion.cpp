@@ -11,6 +11,7 @@
 #include "production/masters/windows/TfPRODPROC.h"
 #include "production/masters/windows/TfPRODRUTA.h"
 #include "production/masters/windows/TfPRODTRAB.h"
+#include "production/masters/windows/TfPRODVSUP.h"
 
 void RegistrarMaestrosProduccion()
 {
@@ -23,6 +24,7 @@ void RegistrarMaestrosProduccion()
     RegistrarClaseVentana<TfPRODLDHR>(QStringLiteral("TfPRODLDHR"));
     RegistrarClaseVentana<TfPRODLDRA>(QStringLiteral("TfPRODLDRA"));
     RegistrarClaseVentana<TfPRODPMAT>(QStringLiteral("TfPRODPMAT"));
+    RegistrarClaseVentana<TfPRODVSUP>(QStringLiteral("TfPRODVSUP"));
     // The supplier-quote window makes its operation specifications here.
     TEspecificacionesOfertaP::EspecificacionOperacion() = [](const TPropuestaEspecificacionOfP& Propuesta) {
         TfPRODEOPA::MostrarPropuesta(Propuesta);
