@@ -30,9 +30,9 @@
 namespace
 {
 
-const QString kFormato = QStringLiteral("#,###.##");
+const QString kFormatoSimulacion = QStringLiteral("#,###.##");
 
-QVector<TFieldDef> DefinicionTemporal()
+QVector<TFieldDef> DefinicionSimulacion()
 {
     return {{QStringLiteral("Linea"), ftInteger, 0},          {QStringLiteral("Nivel"), ftString, 20},
             {QStringLiteral("Codigo"), ftString, 40},         {QStringLiteral("NumeroSecuencia"), ftInteger, 0},
@@ -55,7 +55,7 @@ QString CantidadTiempo(const TFilaSimulacion& f)
            QLatin1Char(' ');
 }
 
-TRecordValues ValoresFila(const TFilaSimulacion& f)
+TRecordValues ValoresSimulacion(const TFilaSimulacion& f)
 {
     return {f.Linea,       f.Nivel,          f.Codigo,         f.NumeroSecuencia, f.Descripcion,
             f.Cantidad,    f.Precio,         f.Importe,        f.TiempoPreparacion, f.Observacion,
@@ -63,7 +63,7 @@ TRecordValues ValoresFila(const TFilaSimulacion& f)
             f.OpAlternativa, CantidadTiempo(f)};
 }
 
-QColor ColorTema(TColor c)
+QColor ColorTemaSimulacion(TColor c)
 {
     return QColorDeTColor(TemaAplicacion().GetBetterColor(c), TemaAplicacion().Paleta);
 }
@@ -87,7 +87,7 @@ private:
     TfPRODVSUP* m_ventana;
 };
 
-QVector<QVariantList> Filas(const QString& Sql, const QVariantList& Valores)
+QVector<QVariantList> FilasSimulacion(const QString& Sql, const QVariantList& Valores)
 {
     TMDProduccion* produccion = MDProduccion();
     if (!produccion)
@@ -108,7 +108,7 @@ TfPRODVSUP::TfPRODVSUP(QWidget* Padre) : TForm(Padre)
     if (!produccion)
         return;
     EditActividad->setText(QString::number(produccion->Parametro(QStringLiteral("ActividadStandard")).toInt()));
-    const auto primero = Filas(QStringLiteral("SELECT Codigo FROM ARTICULO ORDER BY Codigo LIMIT 1"), {});
+    const auto primero = FilasSimulacion(QStringLiteral("SELECT Codigo FROM ARTICULO ORDER BY Codigo LIMIT 1"), {});
     // A company without articles has nothing to cost yet.
     if (primero.isEmpty())
         return;
@@ -205,7 +205,7 @@ void TfPRODVSUP::CrearControles()
 
     Temporal = new TDatosConsulta(this);
     Temporal->setObjectName(QStringLiteral("Temporal"));
-    Temporal->Cargar(DefinicionTemporal(), {});
+    Temporal->Cargar(DefinicionSimulacion(), {});
     // Operation rows have no level; alternatives and their descriptions carry "(Alt ".
     Temporal->OnFilterRecord = [this](TDataSet* ds, bool& Acepta) {
         const bool operacion = ds->FieldByName(QStringLiteral("Nivel"))->AsString().isEmpty();
@@ -241,7 +241,7 @@ void TfPRODVSUP::CrearControles()
 
     auto* totales = new QGridLayout;
     layout->addLayout(totales);
-    const QColor azul = ColorTema(0xFF0000);
+    const QColor azul = ColorTemaSimulacion(0xFF0000);
     auto panel = [&](const char* nombre, const char* titulo, int fila, int columna) {
         totales->addWidget(new QLabel(QString::fromUtf8(titulo), this), fila, columna * 2);
         auto* l = new QLabel(this);
@@ -297,7 +297,7 @@ void TfPRODVSUP::BuscarDatosDBEdit(QObject*)
 bool TfPRODVSUP::ValidarDatos(QWidget* Control)
 {
     if ((!Control || Control == EditCodigoArticulo) && EditCodigoArticulo->text() != m_codigoArticuloAnt) {
-        const auto a = Filas(QStringLiteral("SELECT Codigo, Descripcion, LoteOptimo FROM ARTICULO WHERE Codigo = ?"),
+        const auto a = FilasSimulacion(QStringLiteral("SELECT Codigo, Descripcion, LoteOptimo FROM ARTICULO WHERE Codigo = ?"),
                              {EditCodigoArticulo->text()});
         if (a.isEmpty()) {
             MensajeAviso(QStringLiteral("¡No existe el artículo!"));
@@ -309,7 +309,7 @@ bool TfPRODVSUP::ValidarDatos(QWidget* Control)
             const double lote = NumeroValor(a[0].value(2));
             EditCantidad->setText(lote == 0 ? QStringLiteral("1") : FormatoNumerico(0, lote));
         }
-        const auto rutas = Filas(QStringLiteral("SELECT CodigoRuta FROM RUTA WHERE CodigoArticulo = ? ORDER BY CodigoRuta"),
+        const auto rutas = FilasSimulacion(QStringLiteral("SELECT CodigoRuta FROM RUTA WHERE CodigoArticulo = ? ORDER BY CodigoRuta"),
                                  {m_codigoArticuloAnt});
         bool estandar = false;
         for (const QVariantList& r : rutas)
@@ -329,7 +329,7 @@ void TfPRODVSUP::CodigoRutaDropDown(QObject*)
     const QString texto = CodigoRuta->currentText();
     const QSignalBlocker bloqueo(CodigoRuta);
     CodigoRuta->clear();
-    const auto rutas = Filas(
+    const auto rutas = FilasSimulacion(
         QStringLiteral("SELECT CodigoRuta FROM RUTA WHERE CodigoArticulo = ? ORDER BY CodigoRuta DESC"),
         {EditCodigoArticulo->text()});
     for (const QVariantList& r : rutas)
@@ -393,10 +393,10 @@ void TfPRODVSUP::CargarTemporal()
 {
     QVector<TRecordValues> filas;
     for (const TFilaSimulacion& f : m_resultado.Filas)
-        filas << ValoresFila(f);
-    Temporal->Cargar(DefinicionTemporal(), filas);
+        filas << ValoresSimulacion(f);
+    Temporal->Cargar(DefinicionSimulacion(), filas);
     for (const char* campo : {"Cantidad", "Precio", "Importe", "TiempoPreparacion"})
-        Temporal->FieldByName(QLatin1String(campo))->DisplayFormat = kFormato;
+        Temporal->FieldByName(QLatin1String(campo))->DisplayFormat = kFormatoSimulacion;
     Temporal->Refilter();
     DBGrid1->viewport()->update();
 }
@@ -404,7 +404,7 @@ void TfPRODVSUP::CargarTemporal()
 void TfPRODVSUP::MostrarTotales()
 {
     const TTotalesSimulacion& t = m_resultado.Totales;
-    auto poner = [](QLabel* l, double v) { l->setText(FieldText::FormatFloat(kFormato, v)); };
+    auto poner = [](QLabel* l, double v) { l->setText(FieldText::FormatFloat(kFormatoSimulacion, v)); };
     poner(PanelTiempoPreparacion, t.TiempoPreparacion);
     poner(PanelTiempoEjecucion, t.TiempoEjecucion);
     poner(PanelCostoExterior, t.CostoExterior);
@@ -444,9 +444,9 @@ TfPRODVSUP::TAspectoFila TfPRODVSUP::AspectoFila(int Fila) const
         return a;
     if (TSimulacionCostos::OperacionEnVigor(ListaOpAlternativas, f->CodigoArticulo, f->CodigoRuta, f->OpAlternativa,
                                             f->NumeroOperacion))
-        a.Color = ColorTema(f->Codigo.contains(QLatin1String("(Alt ")) ? 0x0000FF : 0x008000);
+        a.Color = ColorTemaSimulacion(f->Codigo.contains(QLatin1String("(Alt ")) ? 0x0000FF : 0x008000);
     else
-        a.Color = ColorTema(0xC0C0C0);
+        a.Color = ColorTemaSimulacion(0xC0C0C0);
     return a;
 }
 

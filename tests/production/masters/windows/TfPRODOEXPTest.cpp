@@ -43,7 +43,7 @@ protected:
         Ejecutar("UPDATE RUTA SET Version = 'V2' WHERE CodigoArticulo = 'P'");
         Ejecutar("INSERT INTO PROCESO (Codigo, Descripcion) VALUES ('CNC', 'Torno CNC')");
         Ejecutar("INSERT INTO PROVEEDR (Codigo, Nombre) VALUES (7, 'Prov7')");
-        // P: A (3, an assembly) and C (a piece with a component of its own); A: B (2).
+        // P: A (3, an assembly) and C (a Pieza with a component of its own); A: B (2).
         Comp("P", 10, "A", 3, "Conjunto");
         Comp("P", 20, "C", 1, "Pieza");
         Comp("A", 10, "B", 2, "Pieza");
@@ -152,7 +152,7 @@ TEST_P(ArbolesComponentes, LabelsCarryQuantityUnitVersionAndDescription)
     EXPECT_EQ(w->Arbol().Texto(Nodo("B")), "B   (B)");
 }
 
-TEST_P(ArbolesComponentes, OperationsComeFirstAndPiecesStayClosedByKind)
+TEST_P(ArbolesComponentes, OperationsComeFirstAndPiezasStayClosed)
 {
     Abrir("P");
     w->VerCantidad->click();
