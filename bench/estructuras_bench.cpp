@@ -49,12 +49,12 @@ void Cargar(TSqlConnection& c, const TForma& f)
         for (const QString& padre : nivel) {
             if (f.Operaciones)
                 for (int o : {10, 20})
-                    operaciones << QVariantList{padre, QString(), o, QStringLiteral("Interna"), QStringLiteral("TOR"),
+                    operaciones << QVariantList{padre, QStringLiteral(""), o, QStringLiteral("Interna"), QStringLiteral("TOR"),
                                                 QStringLiteral("Horas"), 1.0};
             for (int i = 1; i <= f.Anchos[n]; ++i) {
                 const QString hijo = padre + QLatin1Char('.') + QString::number(i);
                 articulos << QVariantList{hijo, hijo, n == 2 ? 2.0 : 0.0};
-                componentes << QVariantList{padre, QString(), i * 10, hijo, QString(), 1.0,
+                componentes << QVariantList{padre, QStringLiteral(""), i * 10, hijo, QStringLiteral(""), 1.0,
                                             n == 2 ? QStringLiteral("Pieza") : QStringLiteral("Conjunto")};
                 siguiente << hijo;
             }
