@@ -203,13 +203,23 @@ void TfPRODPMAT::CargarOrdenes()
     EditNumeroOrden->clear();
     if (SesionDatos() && SesionDatos()->Database) {
         const TSqlResult r =
-            SesionDatos()->Database->Conexion().Execute(QStringLiteral("SELECT Numero FROM ORDEN ORDER BY Numero"));
+            m_rangoOrdenes ? SesionDatos()->Database->Conexion().Execute(
+                                 QStringLiteral("SELECT Numero FROM ORDEN WHERE Numero >= ? AND Numero <= ? ORDER BY Numero"),
+                                 {m_rangoOrdenes->first, m_rangoOrdenes->second})
+                           : SesionDatos()->Database->Conexion().Execute(
+                                 QStringLiteral("SELECT Numero FROM ORDEN ORDER BY Numero"));
         for (const auto& f : r.rows)
             EditNumeroOrden->addItem(QString::number(VarianteAEntero(f[0])));
     }
     if (!actual.isEmpty())
         EditNumeroOrden->setEditText(actual);
     m_pintando = false;
+}
+
+void TfPRODPMAT::RestringirOrdenes(int Desde, int Hasta)
+{
+    m_rangoOrdenes = qMakePair(Desde, Hasta);
+    CargarOrdenes();
 }
 
 int TfPRODPMAT::NumeroOrden() const
