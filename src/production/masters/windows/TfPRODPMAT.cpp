@@ -180,6 +180,12 @@ void TfPRODPMAT::CrearControles()
     capa->addWidget(DBGrid1, 1);
 
     auto* botones = new QHBoxLayout;
+    const TBotonesNavegacion navegacion = CrearBotonesNavegacion(
+        this, botones, DBGrid1, [this](int Fila) { DBGrid1->setCurrentCell(Fila, qMax(0, DBGrid1->currentColumn())); });
+    pbPrimero = navegacion.Primero;
+    pbAnterior = navegacion.Anterior;
+    pbSiguiente = navegacion.Siguiente;
+    pbUltimo = navegacion.Ultimo;
     pbAgregar = BotonMaterial(this, botones, "pbAgregar", QStringLiteral("&Agregar"));
     pbEliminar = BotonMaterial(this, botones, "pbEliminar", QStringLiteral("&Eliminar"));
     pbConforme = BotonMaterial(this, botones, "pbConforme", QStringLiteral("&Conforme"));

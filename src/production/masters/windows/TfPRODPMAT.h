@@ -35,6 +35,11 @@ public:
     QLineEdit* EditDescripcionOrden = nullptr;
     QComboBox* EditCodigoComponente = nullptr;
     QTableWidget* DBGrid1 = nullptr;
+    // First, prior, next and last line (at either end they only tell so).
+    QPushButton* pbPrimero = nullptr;
+    QPushButton* pbAnterior = nullptr;
+    QPushButton* pbSiguiente = nullptr;
+    QPushButton* pbUltimo = nullptr;
     QPushButton* pbAgregar = nullptr;
     QPushButton* pbConforme = nullptr;
     QPushButton* pbCancelar = nullptr;
