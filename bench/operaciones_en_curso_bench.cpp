@@ -82,10 +82,10 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
             TSeleccionOperacionesCurso s;
             s.Alternativas = alternativas;
             const int filas = ordenes * kOperaciones + (alternativas ? ordenes : 0);
-            double ms[2] = {1e300, 1e300};
+            double ms[3] = {1e300, 1e300, 1e300};
             std::vector<double> cocientes;
             for (int r = 0; r < kRepeticiones; ++r) {
-                double ronda[2] = {0, 0};
+                double ronda[3] = {0, 0, 0};
                 ronda[0] = Milisegundos([&] {
                     bool ok = false;
                     const QList<QVariantMap> l = TOperacionesEnCurso(c).Leer(s, &ok);
@@ -108,14 +108,20 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
                         suma += f[2].toDouble();
                     BenchCheck(suma == esperadas, "piezas terminadas directas");
                 });
-                for (int k = 0; k < 2; ++k)
+                // The service's statement alone: what the engine costs, without the rows' maps.
+                ronda[2] = Milisegundos([&] {
+                    const TSentenciaOperacionesCurso st = TOperacionesEnCurso(c).Sentencia(s);
+                    BenchCheck(c.Execute(st.Sql, st.Valores).ok, "sentencia del servicio");
+                });
+                for (int k = 0; k < 3; ++k)
                     ms[k] = std::min(ms[k], ronda[k]);
                 cocientes.push_back(ronda[0] / ronda[1]);
             }
             std::sort(cocientes.begin(), cocientes.end());
-            std::printf("%s: %d órdenes (%d partes)%s: %.2f ms frente a %.2f ms (%.2fx, mediana %.2fx)\n", motor,
-                        ordenes, ordenes * kPartesOrden, alternativas ? " con alternativas" : "", ms[0], ms[1],
-                        ms[0] / ms[1], cocientes[cocientes.size() / 2]);
+            std::printf("%s: %d órdenes (%d partes)%s: %.2f ms frente a %.2f ms (%.2fx, mediana %.2fx); "
+                        "sentencia sola %.2f ms\n",
+                        motor, ordenes, ordenes * kPartesOrden, alternativas ? " con alternativas" : "", ms[0], ms[1],
+                        ms[0] / ms[1], cocientes[cocientes.size() / 2], ms[2]);
             std::fflush(stdout);
         }
         bench::BorrarBase(c);

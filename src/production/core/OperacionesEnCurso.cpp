@@ -29,28 +29,32 @@ const QString kCamposAlternativas = QStringLiteral(
     "OA.Tarifa");
 const QString kCamposComunes = QStringLiteral(
     ", O.Descripcion AS DescripcionOrden, C.Nombre AS NombreCliente, O.NumeroPedido, O.Fecha AS FechaOrden, "
-    "O.FechaEntrega, COALESCE(P.CantidadTerminada, 0), COALESCE(P.CantidadDefectuosas, 0), "
-    "COALESCE(P.CantidadRecuperable, 0), COALESCE(P.TiempoPreparacion, 0), COALESCE(P.TiempoEjecucion, 0), "
-    "COALESCE(P.TiempoOperario, 0), O.CodigoRuta, O.Version, COALESCE(P.GradoAvance, '0') AS GradoAvance, ");
-// What the operation of the same order with the nearest lower sequence finished (counted
-// pieces), and the order's first sequence.
-const QString kCamposAnterior = QStringLiteral(
-    ", COALESCE((SELECT SUM(CASE WHEN PA.PiezasContables = 'SI' THEN PA.CantidadTerminada ELSE 0 END) FROM PARTE PA "
-    "WHERE PA.NumeroOrden = OO.NumeroOrden AND PA.NumeroSecuencia = (SELECT O2.NumeroSecuencia FROM OORDEN O2 "
-    "WHERE O2.NumeroOrden = OO.NumeroOrden AND O2.NumeroSecuencia < OO.NumeroSecuencia "
-    "ORDER BY O2.NumeroSecuencia DESC LIMIT 1)), 0) AS CantidadTerminadaOpAnt, "
-    "(SELECT O3.NumeroSecuencia FROM OORDEN O3 WHERE O3.NumeroOrden = OO.NumeroOrden "
-    "ORDER BY O3.NumeroSecuencia LIMIT 1) AS PrimeraSecuencia");
-// The parts of the selected orders summed once per operation.
-const QString kPartes = QStringLiteral(
-    " LEFT JOIN (SELECT NumeroOrden, NumeroSecuencia, "
+    "O.FechaEntrega, S.CantidadTerminada, S.CantidadDefectuosas, S.CantidadRecuperable, S.TiempoPreparacion, "
+    "S.TiempoEjecucion, S.TiempoOperario, O.CodigoRuta, O.Version, S.GradoAvance, ");
+const QString kCamposFinales = QStringLiteral(", S.CantidadTerminadaOpAnt, S.PrimeraSecuencia");
+// Every operation of the selected orders with its parts summed once (counted pieces; all the
+// times; the highest degree, "0" without parts), what the operation of the same order with the
+// nearest lower sequence finished, the order's first sequence and whether it has alternatives.
+const QString kSituacion = QStringLiteral(
+    " INNER JOIN (SELECT T.NumeroOrden, T.NumeroSecuencia, COALESCE(P.CantidadTerminada, 0) AS CantidadTerminada, "
+    "COALESCE(P.CantidadDefectuosas, 0) AS CantidadDefectuosas, COALESCE(P.CantidadRecuperable, 0) AS "
+    "CantidadRecuperable, COALESCE(P.TiempoPreparacion, 0) AS TiempoPreparacion, COALESCE(P.TiempoEjecucion, 0) AS "
+    "TiempoEjecucion, COALESCE(P.TiempoOperario, 0) AS TiempoOperario, COALESCE(P.GradoAvance, '0') AS GradoAvance, "
+    "COALESCE(LAG(P.CantidadTerminada) OVER (PARTITION BY T.NumeroOrden ORDER BY T.NumeroSecuencia), 0) AS "
+    "CantidadTerminadaOpAnt, MIN(T.NumeroSecuencia) OVER (PARTITION BY T.NumeroOrden) AS PrimeraSecuencia, "
+    "X.NumeroSecuencia AS NumeroSecuenciaOpAlt FROM OORDEN T "
+    "LEFT JOIN (SELECT NumeroOrden, NumeroSecuencia, "
     "SUM(CASE WHEN PiezasContables = 'SI' THEN CantidadTerminada ELSE 0 END) AS CantidadTerminada, "
     "SUM(CASE WHEN PiezasContables = 'SI' THEN CantidadDefectuosas ELSE 0 END) AS CantidadDefectuosas, "
     "SUM(CASE WHEN PiezasContables = 'SI' THEN CantidadRecuperable ELSE 0 END) AS CantidadRecuperable, "
     "SUM(TiempoPreparacion) AS TiempoPreparacion, SUM(TiempoEjecucion) AS TiempoEjecucion, "
     "SUM(TiempoOperario) AS TiempoOperario, MAX(GradoAvance) AS GradoAvance FROM PARTE "
     "WHERE NumeroOrden >= ? AND NumeroOrden <= ? GROUP BY NumeroOrden, NumeroSecuencia) P "
-    "ON P.NumeroOrden = OO.NumeroOrden AND P.NumeroSecuencia = OO.NumeroSecuencia");
+    "ON P.NumeroOrden = T.NumeroOrden AND P.NumeroSecuencia = T.NumeroSecuencia "
+    "LEFT JOIN (SELECT DISTINCT NumeroOrden, NumeroSecuencia FROM OORDALT WHERE NumeroOrden >= ? AND "
+    "NumeroOrden <= ?) X ON X.NumeroOrden = T.NumeroOrden AND X.NumeroSecuencia = T.NumeroSecuencia "
+    "WHERE T.NumeroOrden >= ? AND T.NumeroOrden <= ?) S "
+    "ON S.NumeroOrden = OO.NumeroOrden AND S.NumeroSecuencia = OO.NumeroSecuencia");
 const QString kDesde = QStringLiteral(
     " FROM OORDEN OO INNER JOIN ORDEN O ON O.Numero = OO.NumeroOrden "
     "LEFT OUTER JOIN ARTICULO A ON A.Codigo = OO.CodigoComponente "
@@ -181,24 +185,23 @@ TSentenciaOperacionesCurso TOperacionesEnCurso::Sentencia(const TSeleccionOperac
     if (grados.isEmpty()) {
         c << QStringLiteral("1 <> 1");
     } else if (grados.size() < 4) {
-        c << QStringLiteral("COALESCE(P.GradoAvance, '0') IN (") +
+        c << QStringLiteral("S.GradoAvance IN (") +
                  QStringList(grados.size(), QStringLiteral("?")).join(", ") + ")";
         for (const QString& g : grados)
             v << g;
     }
-    const QVariantList valoresPartes{r.DesdeOrden, r.HastaOrden};
+    const QVariantList valoresSituacion{r.DesdeOrden, r.HastaOrden, r.DesdeOrden, r.HastaOrden, r.DesdeOrden,
+                                        r.HastaOrden};
     const QString donde = join + " WHERE " + c.join(QStringLiteral(" AND "));
-    s.Sql = "SELECT " + kCamposPrincipales + kCamposComunes +
-            "(SELECT MIN(X.NumeroSecuencia) FROM OORDALT X WHERE X.NumeroOrden = OO.NumeroOrden AND "
-            "X.NumeroSecuencia = OO.NumeroSecuencia) AS NumeroSecuenciaOpAlt" +
-            kCamposAnterior + kDesde + kPartes + donde;
-    s.Valores = valoresPartes + v;
+    s.Sql = "SELECT " + kCamposPrincipales + kCamposComunes + "S.NumeroSecuenciaOpAlt" + kCamposFinales + kDesde +
+            kSituacion + donde;
+    s.Valores = valoresSituacion + v;
     if (S.Alternativas) {
         s.Sql += " UNION ALL SELECT " + kCamposAlternativas + kCamposComunes + "0 AS NumeroSecuenciaOpAlt" +
-                 kCamposAnterior + kDesde +
+                 kCamposFinales + kDesde +
                  " INNER JOIN OORDALT OA ON OA.NumeroOrden = OO.NumeroOrden AND OA.NumeroSecuencia = OO.NumeroSecuencia" +
-                 kPartes + donde;
-        s.Valores += valoresPartes + v;
+                 kSituacion + donde;
+        s.Valores += valoresSituacion + v;
     }
     s.Sql += QStringLiteral(" ORDER BY 1, 2, 3");
     return s;
