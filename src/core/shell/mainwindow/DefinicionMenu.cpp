@@ -153,6 +153,7 @@ P&roducción|||Produccion1
   -|||
   Introducción de Partes de &Trabajo|fPRODTRAB||
   Introducción de Partes de &Materiales|fPRODPMAT||
+  Consulta de Operaciones en &Curso|fPRODOFOP||
 &Informes|||Informes1
   &Listado de Ofertas a Cliente|fOCLILOFE||
   Listado de Visitas a &Realizar|fOCLILVRE||

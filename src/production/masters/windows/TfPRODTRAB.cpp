@@ -213,10 +213,16 @@ void TfPRODTRAB::CrearControles()
     capa->addLayout(panel);
 
     auto* botones = new QHBoxLayout;
-    pbPrimero = Boton(this, botones, "pbPrimero", QStringLiteral("|<"));
-    pbAnterior = Boton(this, botones, "pbAnterior", QStringLiteral("<"));
-    pbSiguiente = Boton(this, botones, "pbSiguiente", QStringLiteral(">"));
-    pbUltimo = Boton(this, botones, "pbUltimo", QStringLiteral(">|"));
+    const TBotonesNavegacion navegacion = CrearBotonesNavegacion(
+        this, botones, DBGrid1, [this](int Fila) { IrA(Fila); },
+        [this] {
+            while (!m_todasLeidas)
+                LeerSiguientes();
+        });
+    pbPrimero = navegacion.Primero;
+    pbAnterior = navegacion.Anterior;
+    pbSiguiente = navegacion.Siguiente;
+    pbUltimo = navegacion.Ultimo;
     pbAgregar = Boton(this, botones, "pbAgregar", QStringLiteral("&Agregar"));
     pbEliminar = Boton(this, botones, "pbEliminar", QStringLiteral("&Eliminar"));
     pbConforme = Boton(this, botones, "pbConforme", QStringLiteral("C&onforme"));
@@ -224,32 +230,6 @@ void TfPRODTRAB::CrearControles()
     pbRefrescar = Boton(this, botones, "pbRefrescar", QStringLiteral("&Refrescar"));
     pbSalir = Boton(this, botones, "pbSalir", QStringLiteral("&Salir"));
     capa->addLayout(botones);
-    connect(pbPrimero, &QPushButton::clicked, this, [this] {
-        if (FilaActualIndice() <= 0)
-            MensajeInformacion(QStringLiteral("Está Vd. en el primer registro"));
-        else
-            IrA(0);
-    });
-    connect(pbAnterior, &QPushButton::clicked, this, [this] {
-        if (FilaActualIndice() <= 0)
-            MensajeInformacion(QStringLiteral("Está Vd. en el primer registro"));
-        else
-            IrA(FilaActualIndice() - 1);
-    });
-    connect(pbSiguiente, &QPushButton::clicked, this, [this] {
-        if (FilaActualIndice() + 1 >= DBGrid1->rowCount())
-            MensajeInformacion(QStringLiteral("Está Vd. en el último registro"));
-        else
-            IrA(FilaActualIndice() + 1);
-    });
-    connect(pbUltimo, &QPushButton::clicked, this, [this] {
-        while (!m_todasLeidas)
-            LeerSiguientes();
-        if (FilaActualIndice() + 1 >= DBGrid1->rowCount())
-            MensajeInformacion(QStringLiteral("Está Vd. en el último registro"));
-        else
-            IrA(DBGrid1->rowCount() - 1);
-    });
     connect(pbAgregar, &QPushButton::clicked, this, [this] { AgregarClick(); });
     connect(pbEliminar, &QPushButton::clicked, this, [this] { Eliminar1Click(); });
     connect(pbConforme, &QPushButton::clicked, this, [this] { pbConformeClick(); });
