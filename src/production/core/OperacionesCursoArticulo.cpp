@@ -27,7 +27,9 @@ namespace M = MedidasOperacionesCurso;
 
 // The counted sums of the parts of the operations of the article's open orders, grouped by
 // operation. The sums of a next operation count only its parts of a grade other than "0".
-// Every column is qualified: the grade condition is the work part's.
+// Every column is qualified: the grade condition is the work part's. The next operations are
+// worked out once (MATERIALIZED): on tables the server has no statistics for yet, it otherwise
+// recomputed them for every operation (40 s for 500 operations).
 const char* const kSqlOperaciones =
     "WITH SUMAS AS ("
     " SELECT P.NumeroOrden, P.NumeroSecuencia, MAX(P.GradoAvance) AS Grado,"
@@ -41,7 +43,7 @@ const char* const kSqlOperaciones =
     " FROM PARTE P WHERE P.NumeroOrden IN (SELECT A.NumeroOrden FROM OORDEN A"
     " WHERE A.CodigoComponente = ? AND A.SituacionOrden = 'Abierta')"
     " GROUP BY P.NumeroOrden, P.NumeroSecuencia),"
-    " SIGUIENTE AS ("
+    " SIGUIENTE AS MATERIALIZED ("
     " SELECT A.NumeroOrden, A.NumeroSecuencia,"
     " LEAD(A.NumeroSecuencia) OVER (PARTITION BY A.NumeroOrden ORDER BY A.NumeroSecuencia) AS Sgte"
     " FROM OORDEN A WHERE A.CodigoComponente = ?)"
