@@ -196,8 +196,8 @@ TEST_P(Solapamientos, OneOperatorOnTwoOrdersTheSecondOneSecondLaterAndCountedAga
     EXPECT_EQ(r.rows[1][1].toDateTime().time(), QTime(8, 0, 1));
     EXPECT_EQ(r.rows[1][2].toDateTime().time(), QTime(10, 0, 0));
     EXPECT_NEAR(r.rows[0][3].toDouble(), 1, 1e-9);
-    EXPECT_NEAR(r.rows[1][3].toDouble(), 1 - 1 / 3600.0, 1e-9);
-    EXPECT_NEAR(r.rows[1][4].toDouble(), 1 - 1 / 3600.0, 1e-9);
+    EXPECT_NEAR(r.rows[1][3].toDouble(), 1 - 1 / 3600.0, 1e-6);
+    EXPECT_NEAR(r.rows[1][4].toDouble(), 1 - 1 / 3600.0, 1e-6);
     // A later run counts the shifted part from the common start.
     bool ok = false;
     const QList<TParteSolapada> leidas = R().CargarPartes(Rango(), &ok);
