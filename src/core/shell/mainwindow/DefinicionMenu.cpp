@@ -148,6 +148,10 @@ EDI|||EDI1
 P&roducción|||Produccion1
   Introducción de Partes de &Trabajo|fPRODTRAB||
   Introducción de Partes de &Materiales|fPRODPMAT||
+  &Reparto de Tiempos por Operario/Operación|fPRODREPT||
+  -|||
+  Introducción de &Bonos|fPRIMBONO||
+  &Acciones Especiales en Bonos de Primas|fPRIMIPAR||
 &Informes|||Informes1
   &Listado de Ofertas a Cliente|fOCLILOFE||
   Listado de Visitas a &Realizar|fOCLILVRE||

@@ -10,6 +10,10 @@
 #include "production/masters/windows/TfPRODPMAT.h"
 #include "production/masters/windows/TfPRODPROC.h"
 #include "production/masters/windows/TfPRODRUTA.h"
+#include "production/masters/windows/TfPRIMBONO.h"
+#include "production/masters/windows/TfPRIMIPAR.h"
+#include "production/masters/windows/TfPRODPART.h"
+#include "production/masters/windows/TfPRODREPT.h"
 #include "production/masters/windows/TfPRODTRAB.h"
 
 void RegistrarMaestrosProduccion()
@@ -23,6 +27,10 @@ void RegistrarMaestrosProduccion()
     RegistrarClaseVentana<TfPRODLDHR>(QStringLiteral("TfPRODLDHR"));
     RegistrarClaseVentana<TfPRODLDRA>(QStringLiteral("TfPRODLDRA"));
     RegistrarClaseVentana<TfPRODPMAT>(QStringLiteral("TfPRODPMAT"));
+    RegistrarClaseVentana<TfPRODREPT>(QStringLiteral("TfPRODREPT"));
+    RegistrarClaseVentana<TfPRODPART>(QStringLiteral("TfPRODPART"));
+    RegistrarClaseVentana<TfPRIMBONO>(QStringLiteral("TfPRIMBONO"));
+    RegistrarClaseVentana<TfPRIMIPAR>(QStringLiteral("TfPRIMIPAR"));
     // The supplier-quote window makes its operation specifications here.
     TEspecificacionesOfertaP::EspecificacionOperacion() = [](const TPropuestaEspecificacionOfP& Propuesta) {
         TfPRODEOPA::MostrarPropuesta(Propuesta);
