@@ -12,7 +12,14 @@ class TXOQTable;
 bool PonerFilaEnEdicion(TXOQTable* Tabla);
 
 class QAction;
+class QLayout;
+class QPushButton;
+class QString;
 class QWidget;
+
+// A named button added to a layout, with its hint.
+QPushButton* BotonVentana(QWidget* Padre, QLayout* Capa, const char* Nombre, const QString& Texto,
+                          const QString& Ayuda);
 
 // "&Agregar" in its duplication mode: a new row copies the fields of the row that was current.
 // Ctrl+F5 on the window switches the item's text between "&Agregar" and "&Agregar con

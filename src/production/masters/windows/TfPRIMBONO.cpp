@@ -16,6 +16,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace
 {
 
@@ -90,16 +92,6 @@ QVariant ValorBono(const QString& Campo, const QString& Texto)
     return TextoANumero(t);
 }
 
-QPushButton* BotonBono(QWidget* Padre, QLayout* Capa, const char* Nombre, const QString& Texto, const QString& Ayuda = {})
-{
-    auto* b = new QPushButton(Texto, Padre);
-    b->setObjectName(QString::fromLatin1(Nombre));
-    if (!Ayuda.isEmpty())
-        b->setToolTip(Ayuda);
-    Capa->addWidget(b);
-    return b;
-}
-
 } // namespace
 
 int TfPRIMBONO::Columna(const QString& Campo)
@@ -121,9 +113,9 @@ TfPRIMBONO::TfPRIMBONO(QWidget* parent) : TForm(parent)
 
     auto* capa = new QVBoxLayout(this);
     auto* herramientas = new QHBoxLayout;
-    pbAccederA_ParteTrabajo = BotonBono(this, herramientas, "pbAccederA_ParteTrabajo", QStringLiteral("Parte"),
+    pbAccederA_ParteTrabajo = BotonVentana(this, herramientas, "pbAccederA_ParteTrabajo", QStringLiteral("Parte"),
                                         QStringLiteral("Acceso al Parte de Trabajo relacionado"));
-    pbNuevo_InsertarParadas = BotonBono(this, herramientas, "pbNuevo_InsertarParadas", QStringLiteral("Paradas"),
+    pbNuevo_InsertarParadas = BotonVentana(this, herramientas, "pbNuevo_InsertarParadas", QStringLiteral("Paradas"),
                                         QStringLiteral("Insertar paradas automáticas al Operario y Día indicados"));
     herramientas->addStretch();
     capa->addLayout(herramientas);
@@ -148,16 +140,14 @@ TfPRIMBONO::TfPRIMBONO(QWidget* parent) : TForm(parent)
     }
     capa->addLayout(etiquetas);
     auto* botones = new QHBoxLayout;
-    pbPrimero = BotonBono(this, botones, "pbPrimero", QStringLiteral("|<"));
-    pbAnterior = BotonBono(this, botones, "pbAnterior", QStringLiteral("<"));
-    pbSiguiente = BotonBono(this, botones, "pbSiguiente", QStringLiteral(">"));
-    pbUltimo = BotonBono(this, botones, "pbUltimo", QStringLiteral(">|"));
-    pbAgregar = BotonBono(this, botones, "pbAgregar", QStringLiteral("&Agregar"));
-    pbEliminar = BotonBono(this, botones, "pbEliminar", QStringLiteral("&Eliminar"));
-    pbConforme = BotonBono(this, botones, "pbConforme", QStringLiteral("&Conforme"));
-    pbCancelar = BotonBono(this, botones, "pbCancelar", QStringLiteral("C&ancelar"));
-    pbRefrescar = BotonBono(this, botones, "pbRefrescar", QStringLiteral("&Refrescar"));
-    pbSalir = BotonBono(this, botones, "pbSalir", QStringLiteral("&Salir"));
+    const std::tuple<QPushButton**, const char*, const char*> registro[] = {
+        {&pbPrimero, "pbPrimero", "|<"},         {&pbAnterior, "pbAnterior", "<"},
+        {&pbSiguiente, "pbSiguiente", ">"},      {&pbUltimo, "pbUltimo", ">|"},
+        {&pbAgregar, "pbAgregar", "&Agregar"},   {&pbEliminar, "pbEliminar", "&Eliminar"},
+        {&pbConforme, "pbConforme", "&Conforme"}, {&pbCancelar, "pbCancelar", "C&ancelar"},
+        {&pbRefrescar, "pbRefrescar", "&Refrescar"}, {&pbSalir, "pbSalir", "&Salir"}};
+    for (const auto& [boton, nombre, texto] : registro)
+        *boton = BotonVentana(this, botones, nombre, QString::fromUtf8(texto), {});
     capa->addLayout(botones);
     connect(pbPrimero, &QPushButton::clicked, this, [this] { IrA(0); });
     connect(pbUltimo, &QPushButton::clicked, this, [this] { IrA(int(m_filas.size()) - 1); });

@@ -23,15 +23,6 @@
 namespace
 {
 
-QPushButton* BotonReparto(QWidget* Padre, QLayout* Capa, const char* Nombre, const QString& Texto, const QString& Ayuda)
-{
-    auto* b = new QPushButton(Texto, Padre);
-    b->setObjectName(QString::fromLatin1(Nombre));
-    b->setToolTip(Ayuda);
-    Capa->addWidget(b);
-    return b;
-}
-
 QLineEdit* EditReparto(QWidget* Padre, QFormLayout* Capa, const char* Nombre, const QString& Etiqueta)
 {
     auto* e = new QLineEdit(Padre);
@@ -75,11 +66,11 @@ TfPRODREPT::TfPRODREPT(QWidget* parent) : TForm(parent)
     StringGrid1->installEventFilter(this);
     capa->addWidget(StringGrid1, 1);
     auto* botones = new QHBoxLayout;
-    pbGrabar = BotonReparto(this, botones, "pbGrabar", QStringLiteral("&Grabar"),
+    pbGrabar = BotonVentana(this, botones, "pbGrabar", QStringLiteral("&Grabar"),
                             QStringLiteral("Grabar los partes de trabajo con el reparto de tiempos indicado"));
-    pbAgregar = BotonReparto(this, botones, "pbAgregar", QStringLiteral("&Nuevo"),
+    pbAgregar = BotonVentana(this, botones, "pbAgregar", QStringLiteral("&Nuevo"),
                              QStringLiteral("Iniciar un nuevo reparto de tiempos"));
-    pbSalir = BotonReparto(this, botones, "pbSalir", QStringLiteral("&Salir"), QStringLiteral("Salir sin grabar los datos"));
+    pbSalir = BotonVentana(this, botones, "pbSalir", QStringLiteral("&Salir"), QStringLiteral("Salir sin grabar los datos"));
     capa->addLayout(botones);
     connect(pbGrabar, &QPushButton::clicked, this, [this] { pbGrabarClick(); });
     connect(pbAgregar, &QPushButton::clicked, this, [this] { pbAgregarClick(); });
