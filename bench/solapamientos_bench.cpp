@@ -48,7 +48,7 @@ void PrepararSolapes(TSqlConnection& c, int n)
     Ejecutar(c, "INSERT INTO OORDEN (NumeroOrden, NumeroSecuencia, CodigoComponente, NumeroOperacion, TipoOperacion, "
                 "UnidadTiempo, Cantidad, TiempoPreparacionPrev, TiempoEjecucionPrev, CodigoProceso) VALUES " +
                     operaciones.join(','));
-    const int operarios = std::max(1, n / (kPartesDia * kDias));
+    const int operarios = std::max(1, (n + kPartesDia * kDias - 1) / (kPartesDia * kDias));
     for (int desde = 0; desde < n; desde += 500) {
         QStringList filas;
         QVariantList valores;
