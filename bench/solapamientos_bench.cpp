@@ -7,6 +7,8 @@
 // resolution wrote. Each road runs in a transaction rolled back at its end, so both find the
 // same parts. Checked: the pieces before and after, and the rows each road leaves. Sizes are
 // the arguments (5000 20000 by default); SQLite and, with TARVELO_TEST_PG_HOST, PostgreSQL.
+// Also the automatic insertion of stops for 100 operators over 30 days (six clockings a day,
+// three stops) against the bare read of each day's clockings and the insert of the same stops.
 #include "FacturacionBench.h"
 
 #include "core/data/components/SesionDatos.h"
@@ -14,6 +16,7 @@
 #include "core/data/module/RegistroModulos.h"
 #include "platform/base/MessageSink.h"
 #include "production/core/TMDProduccion.h"
+#include "production/masters/AccionesBonos.h"
 #include "production/masters/ResolucionSolapamientos.h"
 #include "stock/ObjetosServidorAlmacen.h"
 #include "stock/TMDAlmacen.h"
@@ -166,6 +169,85 @@ void MedirSolapes(const TSqlConnectionParams& base, const char* motor, int n)
     ModuloDatos = nullptr;
     bench::BorrarBase(c);
 }
+
+constexpr int kOperariosParadas = 100;
+
+void MedirParadas(const TSqlConnectionParams& base, const char* motor)
+{
+    TSesionDatos sesion;
+    TSqlConnection& c = sesion.Database->Conexion();
+    bench::AbrirBase(c, base, "paradas", 0);
+    sesion.Database->SetDatabaseName(c.DatabaseName());
+    bench::CrearTablas(c, {"OPERARIO", "MARCAJE", "PARAPRES", "INCIDENC"});
+    Ejecutar(c, "INSERT INTO INCIDENC (Codigo, Descripcion) VALUES (1, 'Parada')");
+    BenchCheck(c.BeginTransaction(), "transacción de carga");
+    QStringList operarios;
+    for (int o = 1; o <= kOperariosParadas; ++o)
+        operarios << QStringLiteral("(%1, 'O%1')").arg(o);
+    Ejecutar(c, "INSERT INTO OPERARIO (Codigo, Nombre) VALUES " + operarios.join(','));
+    const QList<QPair<QTime, const char*>> dia = {{QTime(7, 50), "Entrada"},        {QTime(8, 30), "Inicio Trabajo"},
+                                                  {QTime(12, 0), "Final Trabajo"},  {QTime(16, 0), "Inicio Trabajo"},
+                                                  {QTime(18, 0), "Final Trabajo"},  {QTime(19, 10), "Salida"}};
+    int numero = 0;
+    for (int o = 1; o <= kOperariosParadas; ++o) {
+        QStringList filas;
+        QVariantList valores;
+        for (int d = 0; d < kDias; ++d)
+            for (const auto& [hora, tipo] : dia) {
+                filas << QStringLiteral("(%1, %2, ?, ?, '%3', 1)").arg(++numero).arg(o).arg(QLatin1String(tipo));
+                valores << QDateTime(QDate(2026, 3, 1).addDays(d), QTime(0, 0)) << QDateTime(QDate(1899, 12, 30), hora);
+            }
+        Ejecutar(c, "INSERT INTO MARCAJE (Numero, CodigoOperario, Fecha, Hora, TipoMarcaje, NumeroHorario) VALUES " +
+                        filas.join(','),
+                 valores);
+    }
+    BenchCheck(c.Commit(), "confirmación de carga");
+    Ejecutar(c, "ANALYZE");
+    ServicioPresencia().CalcularDatosHorario = [](int, const QDate&, TDatosHorario& h) {
+        h.HoraInicio1 = QTime(8, 0), h.HoraFinal1 = QTime(13, 0), h.HoraInicio2 = QTime(15, 0), h.HoraFinal2 = QTime(19, 0);
+        h.EsSimple = false;
+    };
+    const int antes = numero;
+    TSqlResult paradas;
+    double programa = 0, desnudo = 0;
+    {
+        TTransaccion t(sesion.Database);
+        TAccionesBonos acciones(sesion.Database);
+        int escritas = 0;
+        programa = Milisegundos([&] {
+            escritas = acciones.InsertarParadasAutomaticas({"1", QString::number(kOperariosParadas), "01/03/2026", "30/03/2026", 1});
+        });
+        BenchCheckCount(escritas, kOperariosParadas * kDias * 3, "paradas del programa");
+        paradas = c.Execute("SELECT Numero, CodigoOperario, Fecha, Hora, NumeroHorario, TipoMarcaje, CodigoIncidencia FROM "
+                            "MARCAJE WHERE Numero > ? ORDER BY Numero",
+                            {antes});
+        t.Fallar();
+    }
+    {
+        TTransaccion t(sesion.Database);
+        int leidos = 0;
+        desnudo = Milisegundos([&] {
+            for (int o = 1; o <= kOperariosParadas; ++o)
+                for (int d = 0; d < kDias; ++d)
+                    leidos += int(c.Execute("SELECT Numero, Fecha, Hora, TipoMarcaje, NumeroHorario FROM MARCAJE WHERE "
+                                            "CodigoOperario = ? AND Fecha = ? ORDER BY Fecha, Hora, Numero",
+                                            {o, QDateTime(QDate(2026, 3, 1).addDays(d), QTime(0, 0))})
+                                      .rows.size());
+            for (const auto& f : paradas.rows)
+                Ejecutar(c, "INSERT INTO MARCAJE (Numero, CodigoOperario, Fecha, Hora, NumeroHorario, TipoMarcaje, "
+                            "CodigoIncidencia) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                         QVariantList(f.begin(), f.end()));
+        });
+        BenchCheckCount(leidos, antes, "marcajes leídos");
+        t.Fallar();
+    }
+    ServicioPresencia() = {};
+    std::printf("%s: paradas de %d operarios x %d días (%d marcajes escritos): programa %.0f ms, desnudo %.0f ms "
+                "(x%.2f)\n",
+                motor, kOperariosParadas, kDias, int(paradas.rows.size()), programa, desnudo, programa / desnudo);
+    std::fflush(stdout);
+    bench::BorrarBase(c);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -180,6 +262,8 @@ int main(int argc, char** argv)
     if (tamanos.isEmpty())
         tamanos = {5000, 20000};
     QTemporaryDir carpeta;
+    for (const auto& [parametros, motor] : bench::Motores(carpeta.path()))
+        MedirParadas(parametros, motor);
     for (int n : tamanos)
         for (const auto& [parametros, motor] : bench::Motores(carpeta.path()))
             MedirSolapes(parametros, motor, n);
