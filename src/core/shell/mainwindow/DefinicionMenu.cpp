@@ -154,6 +154,10 @@ P&roducción|||Produccion1
   Introducción de Partes de &Trabajo|fPRODTRAB||
   Introducción de Partes de &Materiales|fPRODPMAT||
   Consulta de Operaciones en &Curso|fPRODOFOP||
+  &Reparto de Tiempos por Operario/Operación|fPRODREPT||
+  -|||
+  Introducción de &Bonos|fPRIMBONO||
+  &Acciones Especiales en Bonos de Primas|fPRIMIPAR||
 &Informes|||Informes1
   &Listado de Ofertas a Cliente|fOCLILOFE||
   Listado de Visitas a &Realizar|fOCLILVRE||

@@ -1,5 +1,8 @@
 #include "production/masters/windows/EdicionFila.h"
 
+#include <QLayout>
+#include <QPushButton>
+
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/TablasTemporales.h"
@@ -97,4 +100,12 @@ TBotonesNavegacion CrearBotonesNavegacion(QWidget* Ventana, QLayout* Capa, QTabl
         ir(true, true);
     });
     return n;
+QPushButton* BotonVentana(QWidget* Padre, QLayout* Capa, const char* Nombre, const QString& Texto, const QString& Ayuda)
+{
+    auto* b = new QPushButton(Texto, Padre);
+    b->setObjectName(QString::fromLatin1(Nombre));
+    if (!Ayuda.isEmpty())
+        b->setToolTip(Ayuda);
+    Capa->addWidget(b);
+    return b;
 }

@@ -15,6 +15,7 @@ bool PonerFilaEnEdicion(TXOQTable* Tabla);
 class QAction;
 class QLayout;
 class QPushButton;
+class QString;
 class QTableWidget;
 class QWidget;
 
@@ -32,6 +33,10 @@ struct TBotonesNavegacion
 TBotonesNavegacion CrearBotonesNavegacion(QWidget* Ventana, QLayout* Capa, QTableWidget* Rejilla,
                                           const std::function<void(int)>& Ir,
                                           const std::function<void()>& LeerTodo = {});
+
+// A named button added to a layout, with its hint.
+QPushButton* BotonVentana(QWidget* Padre, QLayout* Capa, const char* Nombre, const QString& Texto,
+                          const QString& Ayuda);
 
 // "&Agregar" in its duplication mode: a new row copies the fields of the row that was current.
 // Ctrl+F5 on the window switches the item's text between "&Agregar" and "&Agregar con

@@ -12,6 +12,10 @@
 #include "production/masters/windows/TfPRODRUTA.h"
 #include "production/masters/windows/TfPRODOEXP.h"
 #include "production/masters/windows/TfPRODOIMP.h"
+#include "production/masters/windows/TfPRIMBONO.h"
+#include "production/masters/windows/TfPRIMIPAR.h"
+#include "production/masters/windows/TfPRODPART.h"
+#include "production/masters/windows/TfPRODREPT.h"
 #include "production/masters/windows/TfPRODTRAB.h"
 #include "production/masters/windows/TfPRODVSUP.h"
 
@@ -29,6 +33,10 @@ void RegistrarMaestrosProduccion()
     RegistrarClaseVentana<TfPRODVSUP>(QStringLiteral("TfPRODVSUP"));
     RegistrarClaseVentana<TfPRODOEXP>(QStringLiteral("TfPRODOEXP"));
     RegistrarClaseVentana<TfPRODOIMP>(QStringLiteral("TfPRODOIMP"));
+    RegistrarClaseVentana<TfPRODREPT>(QStringLiteral("TfPRODREPT"));
+    RegistrarClaseVentana<TfPRODPART>(QStringLiteral("TfPRODPART"));
+    RegistrarClaseVentana<TfPRIMBONO>(QStringLiteral("TfPRIMBONO"));
+    RegistrarClaseVentana<TfPRIMIPAR>(QStringLiteral("TfPRIMIPAR"));
     // The supplier-quote window makes its operation specifications here.
     TEspecificacionesOfertaP::EspecificacionOperacion() = [](const TPropuestaEspecificacionOfP& Propuesta) {
         TfPRODEOPA::MostrarPropuesta(Propuesta);

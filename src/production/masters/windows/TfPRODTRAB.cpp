@@ -719,6 +719,21 @@ void TfPRODTRAB::FiltrarRegistrosporValorClick(QObject* Sender)
     AplicarRango();
 }
 
+bool TfPRODTRAB::LocalizarParte(int CodigoOperario, const QDateTime& Fecha, const QDateTime& Hora)
+{
+    Filtro.Operario = CodigoOperario;
+    Filtro.Fecha = Fecha.date();
+    AplicarRango();
+    for (int i = 0; i < m_filas.size(); ++i) {
+        const TClaveParte k = TPartesTrabajo::Clave(m_filas[i]);
+        if (k.CodigoOperario == CodigoOperario && k.Fecha.date() == Fecha.date() && k.Hora.time() == Hora.time()) {
+            IrA(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 void TfPRODTRAB::BuscarClick(QObject*)
 {
     if (m_edicion || !Buscar)
