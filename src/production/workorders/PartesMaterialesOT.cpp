@@ -144,14 +144,20 @@ QList<TParteMaterialOT> TPartesMaterialesOT::Consultar(const QString& Condicion,
     return partes;
 }
 
-QList<TParteMaterialOT> TPartesMaterialesOT::Partes(int NumeroOrden, int Desde, int Cuantas, bool* Ok)
+QList<TParteMaterialOT> TPartesMaterialesOT::Partes(int NumeroOrden, int Desde, int Cuantas, bool* Ok,
+                                                    const QList<TFiltroValorOT>& Filtros)
 {
+    QStringList donde;
     QVariantList valores;
-    if (NumeroOrden)
+    if (NumeroOrden) {
+        donde << QStringLiteral("p.NumeroOrden = ?");
         valores << NumeroOrden;
+    }
+    AnadirFiltrosValor(Filtros, kColumnas.split(QStringLiteral(", ")), QStringLiteral("p."), donde, valores);
     valores << Cuantas << Desde;
-    return Consultar((NumeroOrden ? QStringLiteral(" WHERE p.NumeroOrden = ? ORDER BY p.Unidad, p.NumeroParte")
-                                  : QStringLiteral(" ORDER BY p.NumeroParte")) +
+    return Consultar((donde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + donde.join(QStringLiteral(" AND "))) +
+                         (NumeroOrden ? QStringLiteral(" ORDER BY p.Unidad, p.NumeroParte")
+                                      : QStringLiteral(" ORDER BY p.NumeroParte")) +
                          QStringLiteral(" LIMIT ? OFFSET ?"),
                      valores, Ok);
 }

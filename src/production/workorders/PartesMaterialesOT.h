@@ -6,6 +6,8 @@
 // unit still needs, scaled to a share of the order, each generated part one transaction with its
 // movement). Every value reaches SQL bound; messages go through the message sink.
 
+#include "production/workorders/FiltroValorOT.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -63,7 +65,9 @@ public:
     // ---- Reading ----
     // Parts Desde .. Desde + Cuantas - 1 of an order (every part when 0), by number (by unit and
     // number for an order), with the names of their order, unit and supplier: one statement.
-    QList<TParteMaterialOT> Partes(int NumeroOrden = 0, int Desde = 0, int Cuantas = 1000000, bool* Ok = nullptr);
+    // Filtros: the grid's "por Valor" filters, all of them holding.
+    QList<TParteMaterialOT> Partes(int NumeroOrden = 0, int Desde = 0, int Cuantas = 1000000, bool* Ok = nullptr,
+                                   const QList<fabricacion::TFiltroValorOT>& Filtros = {});
     // One part with its names; none when it is not stored.
     std::optional<TParteMaterialOT> Parte(int NumeroParte);
     // The number a new part proposes: the highest + 1 (1 on an empty table).

@@ -139,6 +139,7 @@ QList<QVariantMap> TPartesTrabajoOT::Leer(const TRangoPartesOT& Rango, int Desde
         condicion(QStringLiteral("CodigoOperario = ?"), *Rango.Operario);
     if (Rango.Fecha)
         condicion(QStringLiteral("Fecha = ?"), InicioDia(*Rango.Fecha));
+    AnadirFiltrosValor(Rango.Valores, Campos(), QString(), donde, valores);
     const QString orden = Rango.NumeroOrden ? QStringLiteral("NumeroOrden, Unidad, CodigoOperario, Fecha, Hora")
                                             : QStringLiteral("CodigoOperario, Fecha, Hora");
     QString ordenP = orden;

@@ -7,6 +7,8 @@
 // save and deletion. Rows travel as maps of column name to value; every value reaches SQL bound.
 // Messages go through the program's message sink.
 
+#include "production/workorders/FiltroValorOT.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -25,6 +27,8 @@ struct TRangoPartesOT
     std::optional<QString> Unidad;
     std::optional<int> Operario;
     std::optional<QDate> Fecha;
+    // The grid's "por Valor" filters, all of them holding.
+    QList<fabricacion::TFiltroValorOT> Valores;
 };
 
 class TPartesTrabajoOT

@@ -1,9 +1,11 @@
 #include "production/workorders/windows/TfFABRPART.h"
 
+#include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/base/Reloj.h"
 
 #include <QAction>
+#include <QHash>
 #include <QTableWidget>
 
 namespace
@@ -93,12 +95,32 @@ void TfFABRPART::SetUnidad(const QString& Unidad)
 
 QList<QVariantMap> TfFABRPART::LeerFilas(int Desde, int Cuantas, bool* Ok)
 {
-    return m_partes.Leer(Rango, Desde, Cuantas, Ok);
+    TRangoPartesOT rango = Rango;
+    rango.Valores = FiltrosValor();
+    return m_partes.Leer(rango, Desde, Cuantas, Ok);
 }
 
-QVariantMap TfFABRPART::NuevaFila(const QVariantMap* Anterior)
+QVariantMap TfFABRPART::NuevaFila(const QVariantMap* Anterior, const QVariantMap* Duplicada)
 {
-    return m_partes.FilaNueva(Anterior);
+    return m_partes.FilaNueva(Anterior, Duplicada);
+}
+
+QPair<QString, QString> TfFABRPART::BusquedaColumna(const QString& Campo) const
+{
+    static const QHash<QString, QString> tablas = {
+        {QStringLiteral("CodigoOperario"), QStringLiteral("OPERARIO")},
+        {QStringLiteral("NumeroOrden"), QStringLiteral("ORDENF")},
+        {QStringLiteral("Unidad"), QStringLiteral("UDADINT")},
+        {QStringLiteral("CodigoProceso"), QStringLiteral("PROCESO")},
+        {QStringLiteral("CodigoOperacion"), QStringLiteral("CODIGOOP")},
+        {QStringLiteral("PoblacionDestino"), QStringLiteral("DISTKILO")},
+        {QStringLiteral("CodigoIncidencia"), QStringLiteral("INCIDENC")},
+        {QStringLiteral("GrupoAnalisis"), QStringLiteral("GRANALIS")}};
+    // The analysis groups offered are those of the categories of the work parts' profile.
+    const QString filtro = Campo == QLatin1String("GrupoAnalisis") && ModuloDatos
+                               ? ModuloDatos->FiltroGrupoAnalisis(QStringLiteral("ParteF"))
+                               : QString();
+    return {tablas.value(Campo), filtro};
 }
 
 bool TfFABRPART::SalirColumna(QVariantMap& Fila, const QString& Campo, const QVariantMap& Antes, bool Nueva, bool*)

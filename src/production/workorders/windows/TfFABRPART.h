@@ -35,7 +35,8 @@ public:
 
 protected:
     QList<QVariantMap> LeerFilas(int Desde, int Cuantas, bool* Ok) override;
-    QVariantMap NuevaFila(const QVariantMap* Anterior) override;
+    QVariantMap NuevaFila(const QVariantMap* Anterior, const QVariantMap* Duplicada) override;
+    QPair<QString, QString> BusquedaColumna(const QString& Campo) const override;
     bool SalirColumna(QVariantMap& Fila, const QString& Campo, const QVariantMap& Antes, bool Nueva,
                       bool* Descartar) override;
     bool GrabarFila(QVariantMap& Fila, const QVariantMap& Antes, bool Nueva) override;

@@ -5,6 +5,7 @@
 #include "stock/TMDAlmacen.h"
 
 #include <QBoxLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,14 +105,30 @@ TParteMaterialOT TfFABRPMAT::AParte(const QVariantMap& f)
 QList<QVariantMap> TfFABRPMAT::LeerFilas(int Desde, int Cuantas, bool* Ok)
 {
     QList<QVariantMap> filas;
-    for (const TParteMaterialOT& p : m_partes->Partes(m_orden, Desde, Cuantas, Ok))
+    for (const TParteMaterialOT& p : m_partes->Partes(m_orden, Desde, Cuantas, Ok, FiltrosValor()))
         filas << AFila(p);
     return filas;
 }
 
-QVariantMap TfFABRPMAT::NuevaFila(const QVariantMap*)
+QVariantMap TfFABRPMAT::NuevaFila(const QVariantMap*, const QVariantMap* Duplicada)
 {
-    return AFila(m_partes->NuevaParte(m_orden));
+    QVariantMap fila = AFila(m_partes->NuevaParte(m_orden));
+    // A duplicate takes the other row's values under its own number; the movement stays the
+    // other part's.
+    if (Duplicada)
+        for (auto it = Duplicada->cbegin(); it != Duplicada->cend(); ++it)
+            if (it.key() != QLatin1String("NumeroParte") && it.key() != QLatin1String("NumeroMovimiento"))
+                fila.insert(it.key(), it.value());
+    return fila;
+}
+
+QPair<QString, QString> TfFABRPMAT::BusquedaColumna(const QString& Campo) const
+{
+    static const QHash<QString, QString> tablas = {{QStringLiteral("NumeroOrden"), QStringLiteral("ORDENF")},
+                                                   {QStringLiteral("Unidad"), QStringLiteral("UDADCOM")},
+                                                   {QStringLiteral("CodigoArticulo"), QStringLiteral("ARTICULO")},
+                                                   {QStringLiteral("CodigoProveedor"), QStringLiteral("PROVEEDR")}};
+    return {tablas.value(Campo), QString()};
 }
 
 bool TfFABRPMAT::SalirColumna(QVariantMap& Fila, const QString& Campo, const QVariantMap& Antes, bool Nueva,

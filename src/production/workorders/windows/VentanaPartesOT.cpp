@@ -3,8 +3,12 @@
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/TablasTemporales.h"
+#include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/BusquedaRegistros.h"
+#include "core/shell/framework/FiltroPorValor.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "production/masters/windows/EdicionFila.h"
 #include "production/workorders/TMDFabricacion.h"
 
 #include <QAction>
@@ -19,6 +23,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 TVentanaPartesOT::TVentanaPartesOT(const QString& Nombre, const QString& Titulo, QWidget* parent) : TForm(parent)
 {
     SetName(Nombre);
@@ -29,6 +35,9 @@ TVentanaPartesOT::TVentanaPartesOT(const QString& Nombre, const QString& Titulo,
         m_propio = std::make_unique<TMDFabricacion>(SesionDatos() ? SesionDatos()->Database : nullptr);
         m_fabricacion = m_propio.get();
     }
+    Buscar = [](const QString& Tabla, const QString& Filtro) {
+        return Filtro.isEmpty() ? BuscarRegistro(Tabla, 0) : BuscarRegistroConFiltro(Tabla, 0, Filtro);
+    };
 }
 
 TVentanaPartesOT::~TVentanaPartesOT() = default;
@@ -41,6 +50,7 @@ void TVentanaPartesOT::Iniciar(const QList<TColumnaParte>& Columnas, int Columna
         tabla->SetName(t.toLower());
         tabla->SetTableName(NombreTablaReal(t));
     }
+    m_tabla = Tablas.value(0);
     m_columnas = Columnas;
     m_columnasClave = ColumnasClave;
     auto* capa = new QVBoxLayout(this);
@@ -74,6 +84,7 @@ void TVentanaPartesOT::Iniciar(const QList<TColumnaParte>& Columnas, int Columna
     capa->addWidget(DBGrid1, 1);
     connect(DBGrid1, &QTableWidget::cellChanged, this, &TVentanaPartesOT::CeldaCambiada);
     connect(DBGrid1, &QTableWidget::currentCellChanged, this, &TVentanaPartesOT::CeldaActual);
+    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, &TVentanaPartesOT::BuscarEnCelda);
     // More rows are read as the grid scrolls to its end.
     connect(DBGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
         if (v == DBGrid1->verticalScrollBar()->maximum())
@@ -99,10 +110,31 @@ void TVentanaPartesOT::Iniciar(const QList<TColumnaParte>& Columnas, int Columna
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p)); });
-    auto* agregar = new QAction(this);
-    agregar->setShortcut(QKeySequence(Qt::Key_F5));
-    addAction(agregar);
-    connect(agregar, &QAction::triggered, this, [this] { AgregarClick(); });
+    const auto accion = [this](const QString& Texto, const QKeySequence& Tecla, void (TVentanaPartesOT::*Metodo)(QObject*)) {
+        auto* a = new QAction(Texto, this);
+        a->setShortcut(Tecla);
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, [this, a, Metodo] { (this->*Metodo)(a); });
+        AnadirAccionMenu(a);
+        return a;
+    };
+    FiltrarRegistrosporValorIgualA = accion(QStringLiteral("Filtrar Registros por Valor &Igual a..."),
+                                            QKeySequence(Qt::CTRL | Qt::Key_I), &TVentanaPartesOT::FiltrarRegistrosporValorClick);
+    FiltrarRegistrosporValorDesde = accion(QStringLiteral("Filtrar Registros por Valor &Desde..."),
+                                           QKeySequence(Qt::CTRL | Qt::Key_D), &TVentanaPartesOT::FiltrarRegistrosporValorClick);
+    FiltrarRegistrosporValorHasta = accion(QStringLiteral("Filtrar Registros por Valor &Hasta..."),
+                                           QKeySequence(Qt::CTRL | Qt::Key_H), &TVentanaPartesOT::FiltrarRegistrosporValorClick);
+    CancelarFiltros1 = accion(QStringLiteral("Cancelar Filtros"), {}, &TVentanaPartesOT::CancelarFiltrosClick);
+    PopupMenu1->addSeparator();
+    Agregar = accion(QStringLiteral("&Agregar"), QKeySequence(Qt::Key_F5), &TVentanaPartesOT::AgregarClick);
+    Agregar->setObjectName(QStringLiteral("Agregar"));
+    CrearConmutadorDuplicacion(this, Agregar);
+    EliminacionMultiple1 =
+        accion(QStringLiteral("Eliminación &Múltiple..."), {}, &TVentanaPartesOT::EliminacionMultiple1Click);
+    Buscar1 = accion(QStringLiteral("&Buscar Registro..."), QKeySequence(Qt::Key_F11), &TVentanaPartesOT::BuscarClick);
+    DocumentacionElectronica1 = accion(QStringLiteral("&Documentación Electrónica..."), {},
+                                       &TVentanaPartesOT::DocumentacionElectronica1Click);
+    PopupMenu1->addSeparator();
     auto* cancelar = new QAction(this);
     cancelar->setShortcut(QKeySequence(Qt::Key_Escape));
     addAction(cancelar);
@@ -126,6 +158,11 @@ void TVentanaPartesOT::ActivarBotones()
     pbCancelar->setEnabled(editando);
     for (QPushButton* b : {pbAgregar, pbEliminar, pbRefrescar, pbSalir})
         b->setEnabled(!editando);
+    for (QAction* a : {Agregar, EliminacionMultiple1, Buscar1, FiltrarRegistrosporValorIgualA,
+                       FiltrarRegistrosporValorDesde, FiltrarRegistrosporValorHasta, CancelarFiltros1,
+                       DocumentacionElectronica1})
+        if (a)
+            a->setEnabled(!editando);
 }
 
 int TVentanaPartesOT::ColumnaDe(const QString& Campo) const
@@ -316,7 +353,10 @@ void TVentanaPartesOT::AgregarClick(QObject*)
 {
     if (m_edicion)
         return;
-    const QVariantMap nueva = NuevaFila(m_ultima ? &*m_ultima : nullptr);
+    // Adding with duplication copies the row that was current when the add was chosen.
+    const QVariantMap origen = FilaActual();
+    const bool duplica = AgregandoConDuplicacion(Agregar) && DBGrid1->currentRow() >= 0 && !origen.isEmpty();
+    const QVariantMap nueva = NuevaFila(m_ultima ? &*m_ultima : nullptr, duplica ? &origen : nullptr);
     m_filas << nueva;
     const int fila = int(m_filas.size()) - 1;
     m_edicion = TEdicion{fila, nueva, {}, true};
@@ -371,4 +411,190 @@ void TVentanaPartesOT::pbRefrescarClick(QObject*)
 {
     if (!m_edicion)
         AplicarRango();
+}
+
+void TVentanaPartesOT::EscribirBusqueda(QVariantMap& Fila, const QString& Campo, const QVariantList& Clave)
+{
+    // A unit's key is its order and its code.
+    if (Campo == QLatin1String("Unidad") && Clave.size() > 1) {
+        Fila.insert(QStringLiteral("NumeroOrden"), VarianteAEntero(Clave.value(0)));
+        Fila.insert(Campo, Clave.value(1).toString().trimmed());
+        return;
+    }
+    const int c = ColumnaDe(Campo);
+    if (c >= 0)
+        Fila.insert(Campo, ValorCelda(m_columnas[c], Clave.value(0).toString()));
+}
+
+namespace
+{
+
+// The key a search chose, as a list of texts; empty when cancelled.
+QVariantList ClaveElegida(const QVariant& Respuesta)
+{
+    if (Respuesta.isNull())
+        return {};
+    const QVariantList clave = Respuesta.typeId() == QMetaType::QVariantList || Respuesta.typeId() == QMetaType::QStringList
+                                   ? Respuesta.toList()
+                                   : QVariantList{Respuesta};
+    return clave.isEmpty() || clave.first().toString().trimmed().isEmpty() ? QVariantList() : clave;
+}
+
+// Whether a cell's value is the one a search answered as text.
+bool MismoValor(const TColumnaParte& c, const QVariant& Valor, const QString& Texto)
+{
+    const QString mostrado = TextoCelda(c, Valor);
+    if (mostrado == Texto.trimmed() || mostrado == TextoCelda(c, ValorCelda(c, Texto)))
+        return true;
+    return (c.Tipo == TTipoColumna::Fecha || c.Tipo == TTipoColumna::Hora) &&
+           mostrado == TextoCelda(c, QVariant(Texto.trimmed()).toDateTime());
+}
+
+// The typed value of a "por Valor" filter as its column's kind; invalid when it is not one.
+QVariant ValorFiltro(const TColumnaParte& c, const QString& Texto)
+{
+    const QString t = Texto.trimmed();
+    bool ok = true;
+    QVariant v;
+    switch (c.Tipo) {
+    case TTipoColumna::Entero:
+        v = t.toInt(&ok);
+        break;
+    case TTipoColumna::Numero: {
+        QString n = t;
+        if (n.contains(QLatin1Char('.')) && n.contains(QLatin1Char(',')))
+            n.remove(QLatin1Char('.'));
+        v = n.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        break;
+    }
+    case TTipoColumna::Fecha:
+    case TTipoColumna::Hora:
+        v = ValorCelda(c, t);
+        ok = v.isValid() && !v.isNull();
+        break;
+    case TTipoColumna::Texto:
+        v = t;
+        break;
+    }
+    return ok ? v : QVariant();
+}
+
+} // namespace
+
+void TVentanaPartesOT::BuscarEnCelda(int Fila, int Columna)
+{
+    const QString campo = CampoColumna(Columna);
+    const auto [tabla, filtro] = BusquedaColumna(campo);
+    if (tabla.isEmpty() || !Buscar || Fila < 0 || (m_edicion && m_edicion->Fila != Fila))
+        return;
+    if (!m_edicion) {
+        // The key of a stored row stays as it is.
+        if (Columna < m_columnasClave) {
+            MensajeAviso(QStringLiteral("¡ No se puede modificar la clave del registro !"));
+            return;
+        }
+        const QVariantMap f = m_filas.value(Fila);
+        m_edicion = TEdicion{Fila, f, f, false};
+        ActivarBotones();
+    }
+    const QVariantList clave = ClaveElegida(Buscar(tabla, filtro));
+    if (clave.isEmpty())
+        return;
+    EscribirBusqueda(m_edicion->Valores, campo, clave);
+    PintarFila(Fila);
+    MostrarNombres();
+}
+
+void TVentanaPartesOT::EliminacionMultiple1Click(QObject*)
+{
+    if (m_edicion || !ModuloDatos || m_filas.isEmpty())
+        return;
+    while (!m_todasLeidas)
+        LeerSiguientes();
+    // Each row goes through the window's own deletion (a material part with its movement).
+    ModuloDatos->EliminacionMultipleRegistros(
+        QString(),
+        [this] {
+            QVariantList filas;
+            for (const QVariantMap& f : std::as_const(m_filas))
+                filas << QVariant(f);
+            return filas;
+        },
+        [this](const QVariant& Fila) {
+            if (EliminarFila(Fila.toMap()))
+                return true;
+            throw std::runtime_error("¡ Este registro no puede eliminarse !");
+        });
+    AplicarRango();
+}
+
+void TVentanaPartesOT::BuscarClick(QObject*)
+{
+    if (m_edicion || !Buscar || m_tabla.isEmpty())
+        return;
+    const QVariantList clave = ClaveElegida(Buscar(m_tabla, QString()));
+    if (clave.isEmpty())
+        return;
+    for (int i = 0;; ++i) {
+        if (i >= m_filas.size()) {
+            if (m_todasLeidas)
+                return;
+            LeerSiguientes();
+            if (i >= m_filas.size())
+                return;
+        }
+        bool igual = true;
+        for (int c = 0; c < m_columnasClave && igual; ++c)
+            igual = MismoValor(m_columnas[c], m_filas[i].value(CampoColumna(c)), clave.value(c).toString());
+        if (igual) {
+            VolverA(i, 0);
+            MostrarNombres();
+            return;
+        }
+    }
+}
+
+void TVentanaPartesOT::FiltrarRegistrosporValorClick(QObject* Sender)
+{
+    const int columna = DBGrid1->currentColumn();
+    if (m_edicion || columna < 0 || columna >= m_columnas.size())
+        return;
+    const QString operador = Sender == FiltrarRegistrosporValorDesde   ? QStringLiteral(">=")
+                             : Sender == FiltrarRegistrosporValorHasta ? QStringLiteral("<=")
+                                                                       : QStringLiteral("=");
+    const TColumnaParte& c = m_columnas[columna];
+    const QString campo = QString::fromLatin1(c.Campo);
+    QString respuesta = TextoCelda(c, FilaActual().value(campo));
+    MensajePeticion(TextoPeticionFiltroPorValor(operador) + AbreviarTexto(campo, 1), respuesta);
+    if (respuesta.trimmed().isEmpty())
+        return;
+    // The value is bound as its column's kind: a quote or ";" in it stays a value.
+    const QVariant valor = ValorFiltro(c, respuesta);
+    if (!valor.isValid()) {
+        MensajeAviso(QStringLiteral("¡No ha sido posible filtrar registros! Motivo: '") + respuesta.trimmed() +
+                     QStringLiteral("' no es un valor válido"));
+        return;
+    }
+    m_filtros << fabricacion::TFiltroValorOT{campo, operador, valor};
+    AplicarRango();
+}
+
+void TVentanaPartesOT::CancelarFiltrosClick(QObject*)
+{
+    if (m_edicion)
+        return;
+    m_filtros.clear();
+    AplicarRango();
+}
+
+void TVentanaPartesOT::DocumentacionElectronica1Click(QObject*)
+{
+    if (m_edicion || !ModuloDatos || DBGrid1->currentRow() < 0 || m_filas.isEmpty())
+        return;
+    // The row's key as the grid shows it, joined by "|".
+    const QVariantMap f = FilaActual();
+    QStringList clave;
+    for (int c = 0; c < m_columnasClave; ++c)
+        clave << TextoCelda(m_columnas[c], f.value(CampoColumna(c)));
+    ModuloDatos->DocumentacionElectronica(m_tabla, clave.join(QLatin1Char('|')));
 }

@@ -3,17 +3,21 @@
 // typed in place, each column checked as it is left, a row saved when the cursor leaves it or
 // through "&Conforme" (a new row then follows at once), the key columns of a stored row closed to
 // edits, Ctrl+Delete deleting the current row after its question (nothing while a row is typed),
-// and the names of the current row's codes under the grid. Each window names its columns, its
-// rows and its rules.
+// the names of the current row's codes under the grid, and the record windows' commands: the
+// look-up of a column on double click, add with duplication (Ctrl+F5), multiple deletion, the
+// "por Valor" filters, the record search and the electronic documents of a row. Each window
+// names its columns, its rows, its look-ups and its rules.
 
 #include "platform/ui/Form.h"
 #include "production/masters/windows/CeldasRejilla.h"
+#include "production/workorders/FiltroValorOT.h"
 
 #include <QHash>
 #include <QList>
 #include <QPair>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -38,6 +42,18 @@ public:
     QPushButton* pbRefrescar = nullptr;
     QPushButton* pbSalir = nullptr;
     QMenu* PopupMenu1 = nullptr;
+    QAction* Agregar = nullptr;
+    QAction* EliminacionMultiple1 = nullptr;
+    QAction* Buscar1 = nullptr;
+    QAction* FiltrarRegistrosporValorIgualA = nullptr;
+    QAction* FiltrarRegistrosporValorDesde = nullptr;
+    QAction* FiltrarRegistrosporValorHasta = nullptr;
+    QAction* CancelarFiltros1 = nullptr;
+    QAction* DocumentacionElectronica1 = nullptr;
+
+    // The record search of a table (with a condition, empty for none): the chosen key, null
+    // when cancelled. Tests answer it in place of the dialog.
+    std::function<QVariant(const QString& Tabla, const QString& Filtro)> Buscar;
 
     // Rows read at a time.
     static constexpr int kVentanaFilas = 200;
@@ -61,20 +77,40 @@ public:
     Q_INVOKABLE void pbCancelarClick(QObject* Sender = nullptr);
     Q_INVOKABLE void Eliminar1Click(QObject* Sender = nullptr);
     Q_INVOKABLE void pbRefrescarClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void EliminacionMultiple1Click(QObject* Sender = nullptr);
+    Q_INVOKABLE void BuscarClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void FiltrarRegistrosporValorClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void CancelarFiltrosClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void DocumentacionElectronica1Click(QObject* Sender = nullptr);
+    // The look-up of a cell (the grid's double click).
+    void BuscarEnCelda(int Fila, int Columna);
+    const QList<fabricacion::TFiltroValorOT>& FiltrosValor() const { return m_filtros; }
 
 protected:
     TVentanaPartesOT(const QString& Nombre, const QString& Titulo, QWidget* parent);
     // Builds the grid, the buttons and the names, and opens the tables the window reads (made on
-    // a company that lacks them); the window calls it once its columns are known.
+    // a company that lacks them; the first is the window's own); the window calls it once its
+    // columns are known.
     void Iniciar(const QList<TColumnaParte>& Columnas, int ColumnasClave,
                  const QList<QPair<QString, QString>>& Mostrados, const QStringList& Tablas);
     TMDFabricacion& Fabricacion() { return *m_fabricacion; }
     void AnadirAccionMenu(QAction* Accion);
 
     // ---- what each window decides ----
+    // Rows of the window's range that pass FiltrosValor().
     virtual QList<QVariantMap> LeerFilas(int Desde, int Cuantas, bool* Ok) = 0;
-    // A new row (Anterior: the last row saved or edited in this window, if any).
-    virtual QVariantMap NuevaFila(const QVariantMap* Anterior) = 0;
+    // A new row (Anterior: the last row saved or edited in this window, if any; Duplicada: the
+    // row whose non-key fields it copies under add with duplication).
+    virtual QVariantMap NuevaFila(const QVariantMap* Anterior, const QVariantMap* Duplicada) = 0;
+    // The look-up of a column: the table searched (empty: none) and its condition.
+    virtual QPair<QString, QString> BusquedaColumna(const QString& Campo) const
+    {
+        Q_UNUSED(Campo);
+        return {};
+    }
+    // Writes the key chosen in a column's look-up into the row: its first value, a unit's order
+    // and code.
+    virtual void EscribirBusqueda(QVariantMap& Fila, const QString& Campo, const QVariantList& Clave);
     // Leaving a column of the row being typed (Antes: its values when the edit began): false
     // keeps the cursor there. *Descartar asks for the new row to be dropped.
     virtual bool SalirColumna(QVariantMap& Fila, const QString& Campo, const QVariantMap& Antes, bool Nueva,
@@ -113,4 +149,6 @@ private:
     std::optional<QVariantMap> m_ultima;
     bool m_pintando = false;
     QHash<QString, QLabel*> m_nombres;
+    QString m_tabla;
+    QList<fabricacion::TFiltroValorOT> m_filtros;
 };

@@ -2,9 +2,11 @@
 // a fresh company without a warning; the work parts opened on an order and unit as the sales
 // follow-up opens them, a part typed cell by cell and saved, key edits refused, Ctrl+Delete doing
 // nothing while a row is typed; a material part saved with its movement; the automatic parts
-// preselected and confirmed.
+// preselected and confirmed; the record commands of both grids (look-ups, add with duplication,
+// "por Valor" filters, record search, electronic documents, multiple deletion).
 #include "production/workorders/FabricacionFixture.h"
 
+#include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/base/Reloj.h"
@@ -17,6 +19,7 @@
 #include "stock/ObjetosServidorAlmacen.h"
 #include "support/DefinicionesPrueba.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -84,9 +87,11 @@ protected:
                  "(7, 'I2', 'Pintar', 'P1', 12, 0, 'Interna')");
         Reloj::FijarHoy(QDate(2026, 3, 10));
         RegistrarOrdenesTrabajo();
+        ModuloDatos = modulo.get();
     }
     void TearDown() override
     {
+        ModuloDatos = nullptr;
         Reloj::FijarHoy({});
         FabricacionTest::TearDown();
     }
@@ -247,6 +252,177 @@ TEST_P(VentanasPartesOT, AutomaticPartsPreselectedAndConfirmed)
     sink.Clear();
     otra->SetNumeroOrdenMateriales(99);
     EXPECT_TRUE(MensajeMostrado("¡No existe la Orden!"));
+}
+
+// The look-up answers of a test: what each table's search returns, and what was asked.
+struct TBusquedas
+{
+    QHash<QString, QVariant> Respuestas;
+    QStringList Tablas;
+    QStringList Filtros;
+    std::function<QVariant(const QString&, const QString&)> Funcion()
+    {
+        return [this](const QString& Tabla, const QString& Filtro) {
+            Tablas << Tabla;
+            Filtros << Filtro;
+            return Respuestas.value(Tabla);
+        };
+    }
+};
+
+QAction* Conmutador(QWidget* w)
+{
+    for (QAction* a : w->actions())
+        if (a->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_F5))
+            return a;
+    return nullptr;
+}
+
+TEST_P(VentanasPartesOT, TheRecordCommandsOfTheWorkParts)
+{
+    Parte("I1", 8);
+    Parte("I2", 9);
+    Parte("I1", 10);
+    Ejecutar("INSERT INTO GRANALIS (Codigo, Descripcion, CategoriaGrupo) VALUES ('G1', 'Obra', 'CAT1')");
+    modulo->PerfilesCategoriasGA = [] { return QStringLiteral("ParteF=CAT1,CAT2\r\nCliente=ZONA"); };
+    auto w = Abrir<TfFABRPART>("TfFABRPART");
+    ASSERT_EQ(w->DBGrid1->rowCount(), 3);
+    TBusquedas busquedas;
+    w->Buscar = busquedas.Funcion();
+
+    // Look-ups: the analysis groups of the work parts' categories; a unit writes its order too;
+    // a cancelled search writes nothing; the key of a stored part is not looked up.
+    busquedas.Respuestas = {{"GRANALIS", QVariantList{"G1"}}, {"UDADINT", QVariantList{"7", "I2"}}};
+    w->BuscarEnCelda(0, w->ColumnaDe("GrupoAnalisis"));
+    EXPECT_EQ(busquedas.Filtros.value(0), "(CategoriaGrupo = 'CAT1') OR (CategoriaGrupo = 'CAT2')");
+    EXPECT_EQ(w->FilaActual().value("GrupoAnalisis").toString(), "G1");
+    w->BuscarEnCelda(0, w->ColumnaDe("Unidad"));
+    EXPECT_EQ(busquedas.Tablas.value(1), "UDADINT");
+    EXPECT_EQ(Celda(w.get(), 0, "Unidad"), "I2");
+    EXPECT_EQ(Celda(w.get(), 0, "NumeroOrden"), "7");
+    w->BuscarEnCelda(0, w->ColumnaDe("CodigoIncidencia"));
+    EXPECT_EQ(Celda(w.get(), 0, "Unidad"), "I2");
+    w->pbCancelarClick();
+    EXPECT_EQ(Celda(w.get(), 0, "Unidad"), "I1");
+    sink.Clear();
+    w->BuscarEnCelda(0, w->ColumnaDe("CodigoOperario"));
+    EXPECT_TRUE(MensajeMostrado("¡ No se puede modificar la clave del registro !"));
+    EXPECT_FALSE(w->Editando());
+
+    // "por Valor" filters on the current column, bound: a quote stays part of the value.
+    struct TFiltro
+    {
+        const char* campo;
+        QAction* accion;
+        const char* valor;
+        int filas;
+    };
+    for (const TFiltro& f : {TFiltro{"Unidad", w->FiltrarRegistrosporValorIgualA, "I1", 2},
+                             TFiltro{"Hora", w->FiltrarRegistrosporValorDesde, "09:00:00", 2},
+                             TFiltro{"Hora", w->FiltrarRegistrosporValorHasta, "08:00:00", 1},
+                             TFiltro{"Unidad", w->FiltrarRegistrosporValorIgualA, "I1' OR '1'='1", 0}}) {
+        w->CancelarFiltrosClick();
+        w->DBGrid1->setCurrentCell(0, w->ColumnaDe(f.campo));
+        sink.Script({f.valor});
+        w->FiltrarRegistrosporValorClick(f.accion);
+        EXPECT_EQ(w->DBGrid1->rowCount(), f.filas) << f.campo << " " << f.valor;
+    }
+    w->CancelarFiltrosClick();
+    w->DBGrid1->setCurrentCell(0, w->ColumnaDe("Tiempo"));
+    sink.Clear();
+    sink.Script({"dos"});
+    w->FiltrarRegistrosporValorClick(w->FiltrarRegistrosporValorHasta);
+    EXPECT_TRUE(MensajeMostrado("¡No ha sido posible filtrar registros! Motivo: 'dos' no es un valor válido"));
+    EXPECT_TRUE(w->FiltrosValor().isEmpty());
+    ASSERT_EQ(w->DBGrid1->rowCount(), 3);
+
+    // The record search goes to the part chosen; the electronic documents take its key as shown.
+    busquedas.Respuestas = {{"PARTEF", QVariantList{"1", "09/03/2026", "10:00:00"}}};
+    w->BuscarClick();
+    EXPECT_EQ(w->DBGrid1->currentRow(), 2);
+    QString tabla, clave;
+    modulo->TratamientoDocumentacionElectronica = [&](const QString& t, const QString& k) {
+        tabla = t;
+        clave = k;
+    };
+    w->DocumentacionElectronica1Click();
+    EXPECT_EQ(tabla, "PARTEF");
+    EXPECT_EQ(clave, "1|09/03/2026|10:00:00");
+
+    // Ctrl+F5 switches the add to duplication: the new part copies the current one's order and
+    // unit, and starts anew.
+    QAction* conmutador = Conmutador(w.get());
+    ASSERT_TRUE(conmutador);
+    conmutador->trigger();
+    EXPECT_EQ(w->Agregar->text(), "&Agregar con Duplicación");
+    w->AgregarClick();
+    ASSERT_TRUE(w->EditandoNueva());
+    const int nueva = w->DBGrid1->currentRow();
+    EXPECT_EQ(Celda(w.get(), nueva, "Unidad"), "I1");
+    EXPECT_EQ(Celda(w.get(), nueva, "CodigoProceso"), "P1");
+    EXPECT_EQ(Celda(w.get(), nueva, "Fecha"), "10/03/2026");
+    w->pbCancelarClick();
+    conmutador->trigger();
+    EXPECT_EQ(w->Agregar->text(), "&Agregar");
+    w->AgregarClick();
+    EXPECT_EQ(Celda(w.get(), w->DBGrid1->currentRow(), "Unidad"), "");
+    w->pbCancelarClick();
+
+    // Multiple deletion of the parts shown, after its confirmations.
+    w->DBGrid1->setCurrentCell(0, w->ColumnaDe("Unidad"));
+    sink.Script({"I2"});
+    w->FiltrarRegistrosporValorClick(w->FiltrarRegistrosporValorIgualA);
+    ASSERT_EQ(w->DBGrid1->rowCount(), 1);
+    sink.Script({"SI", "SI", "SI"});
+    w->EliminacionMultiple1Click();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM PARTEF").toInt(), 2);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM PARTEF WHERE Unidad = 'I2'").toInt(), 0);
+    EXPECT_EQ(w->DBGrid1->rowCount(), 0);
+}
+
+TEST_P(VentanasPartesOT, TheRecordCommandsOfTheMaterialParts)
+{
+    auto w = Abrir<TfFABRPMAT>("TfFABRPMAT");
+    // Two parts of the article, each with its movement.
+    for (const char* cantidad : {"3", "5"}) {
+        if (!w->EditandoNueva())
+            w->AgregarClick();
+        Teclear(w.get(), "NumeroOrden", "7");
+        Teclear(w.get(), "CodigoArticulo", "A");
+        Teclear(w.get(), "Cantidad", cantidad);
+        Teclear(w.get(), "Precio", "2");
+        w->pbConformeClick();
+    }
+    w->pbCancelarClick();
+    ASSERT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO WHERE TipoMovimiento = 'SOF'").toInt(), 2);
+    ASSERT_EQ(w->DBGrid1->rowCount(), 2);
+    TBusquedas busquedas;
+    w->Buscar = busquedas.Funcion();
+    busquedas.Respuestas = {{"UDADCOM", QVariantList{"8", "C1"}}, {"PARTMATF", QVariantList{"2"}}};
+    w->BuscarEnCelda(0, w->ColumnaDe("Unidad"));
+    EXPECT_EQ(Celda(w.get(), 0, "NumeroOrden"), "8");
+    EXPECT_EQ(Celda(w.get(), 0, "Unidad"), "C1");
+    w->pbCancelarClick();
+    w->BuscarClick();
+    EXPECT_EQ(w->DBGrid1->currentRow(), 1);
+    // A duplicate takes the values under its own number and without the other's movement.
+    Conmutador(w.get())->trigger();
+    w->AgregarClick();
+    const int nueva = w->DBGrid1->currentRow();
+    EXPECT_EQ(Celda(w.get(), nueva, "NumeroParte"), "3");
+    EXPECT_EQ(Celda(w.get(), nueva, "Cantidad"), "5,00");
+    EXPECT_EQ(Celda(w.get(), nueva, "NumeroMovimiento"), "0");
+    w->pbCancelarClick();
+    w->DBGrid1->setCurrentCell(0, w->ColumnaDe("Cantidad"));
+    sink.Script({"5"});
+    w->FiltrarRegistrosporValorClick(w->FiltrarRegistrosporValorIgualA);
+    EXPECT_EQ(w->DBGrid1->rowCount(), 1);
+    w->CancelarFiltrosClick();
+    // Multiple deletion removes each part with its movement.
+    sink.Script({"SI", "SI", "SI"});
+    w->EliminacionMultiple1Click();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM PARTMATF").toInt(), 0);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO").toInt(), 0);
 }
 
 INSTANTIATE_FOR_ENGINES(VentanasPartesEmpresaNueva);

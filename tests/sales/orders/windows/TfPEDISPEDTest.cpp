@@ -1,16 +1,20 @@
 // The order follow-up window on both engines, driven through its widgets: opening by class name,
 // the filter's checks, the lists of the current line read once its move settles, the open
 // orders' pages, the progress strips drawn from what was read (a repaint runs no statement) and
-// the access buttons of windows the program does not have.
+// the access buttons of windows the program does not have, and the work parts of a work-order
+// unit opened in the real work-part window.
 #include "sales/orders/SeguimientoPedidosFixture.h"
 
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/ui/Controles.h"
+#include "production/workorders/windows/RegistroOrdenesTrabajo.h"
+#include "production/workorders/windows/TfFABRPART.h"
 #include "platform/ui/UiPrueba.h"
 #include "sales/orders/windows/RegistroVentanasPedidos.h"
 #include "sales/orders/windows/TfPEDISPED.h"
 #include "sales/orders/windows/TiraAvance.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
@@ -205,6 +209,36 @@ TEST_P(TfPEDISPEDTest, ElLadoIzquierdoMide720HastaUnaVentanaDe1440)
         // Never narrower than what the filter needs.
         EXPECT_EQ(lados->sizes().value(0), std::max(izquierda, lados->widget(0)->minimumSizeHint().width())) << ancho;
     }
+}
+
+TEST_P(TfPEDISPEDTest, LosPartesDeLaUnidadEnLaVentanaDePartes)
+{
+    // The names the work-part window joins to its rows.
+    for (const char* t : {"OPERARIO", "INCIDENC", "GRANALIS", "DISTKILO"})
+        Tabla(QString::fromLatin1(t));
+    ParteUnidad(0, 10, "U1", "2");
+    ParteUnidad(5, 10, "U1", "3");
+    ParteUnidad(10, 10, "U2", "2");
+    RegistrarOrdenesTrabajo();
+    Usuarios({TUsuario("JEFE", "Administrador")});
+    CodigoUsuarioActivo = "JEFE";
+    TfPEDISPED* w = AbrirEnLinea(3);
+    ASSERT_EQ(Valores(w->UnidadesOrdenTrab(), "Unidad"), QStringList({"U1"}));
+    ASSERT_TRUE(w->pbAccederA_TInternas->isEnabled());
+    w->GridParteF->setCurrentCell(0, 0);
+    w->pbAccederA_TInternasClick();
+    TfFABRPART* partes = nullptr;
+    for (QWidget* v : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TfFABRPART*>(v))
+            partes = p;
+    ASSERT_NE(partes, nullptr);
+    std::unique_ptr<TfFABRPART> cerrar(partes);
+    EXPECT_EQ(partes->NumeroOrden(), 10);
+    EXPECT_EQ(partes->Unidad(), "U1");
+    // The unit's two parts, not the other unit's.
+    ASSERT_EQ(partes->DBGrid1->rowCount(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(partes->DBGrid1->item(i, partes->ColumnaDe("Unidad"))->text(), "U1");
 }
 
 INSTANTIATE_FOR_ENGINES(TfPEDISPEDTest);
