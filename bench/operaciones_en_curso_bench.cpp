@@ -2,7 +2,10 @@
 // 60,000 parts at 2,000 orders), with and without alternatives (one on every order's second
 // operation), read by the enquiry's service with its calculated columns, against the bare grouped
 // select of PARTE by operation joined to OORDEN in the same run, over 500 and 2,000 orders, on
-// SQLite and, when TARVELO_TEST_PG_HOST is set, PostgreSQL. Each road is checked by the sum of
+// SQLite and, when TARVELO_TEST_PG_HOST is set, PostgreSQL. A second baseline does the same work
+// as the service at the engine: its own select (the same columns, joins and grouped parts) run
+// bare and read into plain rows, so the ratio to it is what the service adds (its typed selection,
+// the calculated columns and the rows it hands the window). Each road is checked by the sum of
 // the finished pieces it reports. The sizes are the argument ("500,2000").
 #include "FacturacionBench.h"
 #include "production/core/OperacionesEnCurso.h"
@@ -83,7 +86,7 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
             s.Alternativas = alternativas;
             const int filas = ordenes * kOperaciones + (alternativas ? ordenes : 0);
             double ms[3] = {1e300, 1e300, 1e300};
-            std::vector<double> cocientes;
+            std::vector<double> cocientes, mismas;
             for (int r = 0; r < kRepeticiones; ++r) {
                 double ronda[3] = {0, 0, 0};
                 ronda[0] = Milisegundos([&] {
@@ -108,20 +111,32 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
                         suma += f[2].toDouble();
                     BenchCheck(suma == esperadas, "piezas terminadas directas");
                 });
-                // The service's statement alone: what the engine costs, without the rows' maps.
+                // The same select bare: the service's columns and joins read into plain rows.
+                const TSentenciaOperacionesCurso st = TOperacionesEnCurso(c).Sentencia(s);
+                const int columna = TOperacionesEnCurso::Campos().indexOf(QStringLiteral("CantidadTerminada"));
+                const int linea = TOperacionesEnCurso::Campos().indexOf(QStringLiteral("Linea"));
                 ronda[2] = Milisegundos([&] {
-                    const TSentenciaOperacionesCurso st = TOperacionesEnCurso(c).Sentencia(s);
-                    BenchCheck(c.Execute(st.Sql, st.Valores).ok, "sentencia del servicio");
+                    const TSqlResult res = c.Execute(st.Sql, st.Valores);
+                    BenchCheck(res.ok, "misma sentencia desnuda");
+                    BenchCheckCount(int(res.rows.size()), filas, "filas de la misma sentencia");
+                    double suma = 0;
+                    for (const auto& f : res.rows)
+                        if (f[linea].toInt() == 0)
+                            suma += f[columna].toDouble();
+                    BenchCheck(suma == esperadas, "piezas terminadas de la misma sentencia");
                 });
                 for (int k = 0; k < 3; ++k)
                     ms[k] = std::min(ms[k], ronda[k]);
                 cocientes.push_back(ronda[0] / ronda[1]);
+                mismas.push_back(ronda[0] / ronda[2]);
             }
             std::sort(cocientes.begin(), cocientes.end());
+            std::sort(mismas.begin(), mismas.end());
             std::printf("%s: %d órdenes (%d partes)%s: %.2f ms frente a %.2f ms (%.2fx, mediana %.2fx); "
-                        "sentencia sola %.2f ms\n",
+                        "misma sentencia desnuda %.2f ms (%.2fx, mediana %.2fx)\n",
                         motor, ordenes, ordenes * kPartesOrden, alternativas ? " con alternativas" : "", ms[0], ms[1],
-                        ms[0] / ms[1], cocientes[cocientes.size() / 2], ms[2]);
+                        ms[0] / ms[1], cocientes[cocientes.size() / 2], ms[2], ms[0] / ms[2],
+                        mismas[mismas.size() / 2]);
             std::fflush(stdout);
         }
         bench::BorrarBase(c);

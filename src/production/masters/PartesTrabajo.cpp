@@ -2,6 +2,7 @@
 
 #include "core/data/components/Transaccion.h"
 #include "core/data/components/TXOQDatabase.h"
+#include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
@@ -682,6 +683,14 @@ bool TPartesTrabajo::Grabar(QVariantMap& Fila, const std::optional<TClaveParte>&
     return true;
 }
 
+QString TPartesTrabajo::TextoClave(const TClaveParte& Clave)
+{
+    return QStringList{QString::number(Clave.CodigoOperario), FechaParte(Clave.Fecha).date().toString(QStringLiteral("dd/MM/yyyy")),
+                       HoraParte(Clave.Hora).time().toString(QStringLiteral("hh:mm:ss")),
+                       QString::number(Clave.NumeroParte)}
+        .join(QLatin1Char('|'));
+}
+
 bool TPartesTrabajo::Eliminar(const TClaveParte& c, bool Multiple)
 {
     const QVariantList r = LeerFila(
@@ -714,6 +723,9 @@ bool TPartesTrabajo::Eliminar(const TClaveParte& c, bool Multiple)
                                "NumeroParte = ?"),
                 c.Valores());
             if (!d.ok || d.rowsAffected != 1)
+                return false;
+            // The rows that hang on the part go with it, in the same transaction.
+            if (ModuloDatos && !ModuloDatos->EliminarRegistrosAsociados(QStringLiteral("PARTE"), TextoClave(c)))
                 return false;
             if (!revalorar)
                 return true;

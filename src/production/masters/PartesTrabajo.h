@@ -105,6 +105,9 @@ public:
     static QDateTime HoraParte(const QTime& Hora);
     static QDateTime FechaParte(const QVariant& Valor) { return FechaParte(Valor.toDateTime().date()); }
     static QDateTime HoraParte(const QVariant& Valor) { return HoraParte(Valor.toDateTime().time()); }
+    // The key text the program's associated rows (documents, analysis groups, contacts...) hold
+    // for a part: operator, date, time of day and number, as the record-key routine writes them.
+    static QString TextoClave(const TClaveParte& Clave);
     // The key of a row (NumeroParte empty counting 0).
     static TClaveParte Clave(const QVariantMap& Fila);
 

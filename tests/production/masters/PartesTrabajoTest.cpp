@@ -364,6 +364,23 @@ TEST_P(PartesTrabajo, DeletionRevaluesTheOrderWhenAsked)
     }
 }
 
+// A deleted part takes the rows that hang on its key (here its analysis groups) with it; the
+// other parts keep theirs.
+TEST_P(PartesTrabajo, DeletionTakesTheAssociatedRowsOfThePart)
+{
+    ModuloDatos = modulo.get();
+    Tabla("GRANTAB");
+    const auto k = P({.operario = 2, .hora = Hora(9, 5, 7)});
+    const auto otra = P({.operario = 2, .hora = Hora(9, 5, 8)});
+    EXPECT_EQ(TPartesTrabajo::TextoClave(k), "2|" + k.Fecha.date().toString("dd/MM/yyyy") + "|09:05:07|0");
+    for (const auto& c : {k, otra})
+        Ejecutar("INSERT INTO GRANTAB (NombreTabla, ClaveTabla, GrupoAnalisis) VALUES ('PARTE', ?, 'G1')",
+                 {TPartesTrabajo::TextoClave(c)});
+    EXPECT_TRUE(S().Eliminar(k));
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM GRANTAB WHERE ClaveTabla = ?", {TPartesTrabajo::TextoClave(k)}).toInt(), 0);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM GRANTAB WHERE ClaveTabla = ?", {TPartesTrabajo::TextoClave(otra)}).toInt(), 1);
+}
+
 TEST_P(PartesTrabajo, SelectionIsBoundAndShowsOnlyPartsWithAnOperator)
 {
     Orden(5);

@@ -5,7 +5,12 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/BusquedaRegistros.h"
+#include "core/data/module/RejillasVista.h"
+#include "core/dialogs/DatosConsulta.h"
 #include "core/dialogs/DialogosMarco.h"
+#include "core/dialogs/TfGENEVMEM.h"
+#include "core/grid/ColumnasVista.h"
+#include "platform/db/dataset/ADOQuery.h"
 #include "core/shell/framework/CursorEspera.h"
 #include "core/shell/framework/Temas.h"
 #include "platform/db/SqlConnection.h"
@@ -102,6 +107,10 @@ QTableWidget* RejillaCurso(QWidget* Padre, const char* Nombre, const TColumnaCur
     for (const TColumnaCurso& c : Columnas)
         titulos << QString::fromUtf8(c.Titulo);
     r->setHorizontalHeaderLabels(titulos);
+    // The saved layouts know a column by its field.
+    for (size_t c = 0; c < N; ++c)
+        r->horizontalHeaderItem(int(c))->setData(RolCampoColumna, QString::fromLatin1(Columnas[c].Campo));
+    r->horizontalHeader()->setSectionsMovable(true);
     r->setEditTriggers(QAbstractItemView::NoEditTriggers);
     r->setSelectionBehavior(QAbstractItemView::SelectRows);
     r->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -146,7 +155,84 @@ TfPRODOFOP::TfPRODOFOP(QWidget* Padre)
     CrearMenu();
     m_propia = PrepararVentanaProduccion(this, {"ORDEN", "OORDEN", "OORDALT", "PARTE", "ARTICULO", "CLIENTE", "OPERARIO"},
                                          m_produccion);
+    MostrarTexto = [](const QString& Titulo, const QString& Texto) {
+        TDatosConsulta datos;
+        datos.Cargar({{QStringLiteral("Texto"), ftMemo, 10}}, {{Texto}});
+        TfGENEVMEM::Instancia()->VisualizarCampoTexto(&datos, Titulo, QStringLiteral("Texto"));
+    };
+    for (QTableWidget* r : {DBGrid1, DBGrid2})
+        connect(r, &QTableWidget::cellClicked, this, [this, r](int, int Columna) {
+            const QString campo = r->horizontalHeaderItem(Columna) ? r->horizontalHeaderItem(Columna)->data(RolCampoColumna).toString() : QString();
+            if (campo == QLatin1String("DescripcionAmpliada") || campo == QLatin1String("CodigoGama"))
+                DBGridEditButtonClick(campo);
+        });
+    if (ModuloDatos)
+        for (QTableWidget* r : {DBGrid1, DBGrid2})
+            ::AplicarConfiguracionGrid(*ModuloDatos, Name(), r);
+    OnClose = [this](QObject*, TCloseAction& Action) {
+        if (ModuloDatos)
+            for (QTableWidget* r : {DBGrid1, DBGrid2})
+                ::GuardarConfiguracionGrid(*ModuloDatos, Name(), r);
+        Q_UNUSED(Action);
+    };
     resize(1000, 600);
+}
+
+void TfPRODOFOP::DBGridEditButtonClick(const QString& Campo)
+{
+    const int f = FilaActual();
+    if (f < 0 || !MostrarTexto)
+        return;
+    const QString numero = QString::number(VarianteAEntero(m_filas[f].value(QStringLiteral("NumeroOrden")))) +
+                           QLatin1Char('/') +
+                           QString::number(VarianteAEntero(m_filas[f].value(QStringLiteral("NumeroSecuencia"))));
+    const QString titulo = Campo == QLatin1String("CodigoGama") ? QStringLiteral("Gamas de Control del N.Orden/Secuencia ")
+                                                                : QStringLiteral("Descripción Ampliada del N.Orden/Secuencia ");
+    MostrarTexto(titulo + numero, TextoValor(m_filas[f].value(Campo)));
+}
+
+void TfPRODOFOP::pbImprimirClick(QObject*)
+{
+    if (!Confirmado(QStringLiteral("Este proceso puede tardar varios minutos si no ha filtrado previamente la "
+                                   "información. ¿Desea continuar?")))
+        return;
+    // The rows the window holds, with every column read and calculated, in the order shown.
+    const QStringList campos = m_filas.isEmpty() ? TOperacionesEnCurso::Campos() : m_filas.first().keys();
+    QVector<TFieldDef> definicion;
+    for (const QString& c : campos) {
+        TFieldType tipo = ftString;
+        for (const QVariantMap& f : std::as_const(m_filas))
+            if (const QVariant v = f.value(c); !v.isNull() && v.isValid()) {
+                tipo = FieldTypeOf(QMetaType::Type(v.typeId()));
+                break;
+            }
+        definicion.append({c, tipo, tipo == ftString ? 255 : 0});
+    }
+    QVector<TRecordValues> filas;
+    filas.reserve(m_filas.size());
+    for (const QVariantMap& f : std::as_const(m_filas)) {
+        TRecordValues v;
+        for (const QString& c : campos)
+            v << f.value(c);
+        filas << v;
+    }
+    m_listado = std::make_unique<TDatosConsulta>();
+    m_listado->SetName(QStringLiteral("Temporal"));
+    m_listado->Cargar(definicion, filas);
+    if (ModuloDatos)
+        ModuloDatos->ListadoProgramableTablaLogica(m_listado.get(), QStringLiteral("Operaciones en Curso"));
+}
+
+void TfPRODOFOP::RestaurarConfiguracionOriginalRejilla1Click(QObject*)
+{
+    QTableWidget* r = PageControl1->currentWidget() == DBGrid2 ? DBGrid2 : DBGrid1;
+    if (!ModuloDatos)
+        return;
+    try {
+        ::EliminarConfiguracionGrid(*ModuloDatos, Name(), r);
+    } catch (const std::exception&) {
+        // A layout that cannot be deleted leaves the grid as it is.
+    }
 }
 
 TfPRODOFOP::~TfPRODOFOP() = default;
@@ -201,12 +287,14 @@ void TfPRODOFOP::CrearCabecera()
     boton(pbCerrar_FinalizarOperacion, "pbCerrar_FinalizarOperacion", "Finalizar", "Finalizar la operación indicada",
           false, false);
     boton(pbFiltrar_SeleccionarOFs, "pbFiltrar_SeleccionarOFs", "Preseleccionar OFs", "Preseleccionar OFs", false, false);
+    boton(pbImprimir, "pbImprimir", "Listado", "Listado Programable", false, false);
     fila->addStretch(1);
     boton(pbSalir, "pbSalir", "&Salir", "Salir", false, false);
     connect(pbIniciar_Operacion, &QPushButton::clicked, this, [this] { CambiarEstadoOperacion(pbIniciar_Operacion); });
     connect(pbCerrar_FinalizarOperacion, &QPushButton::clicked, this,
             [this] { CambiarEstadoOperacion(pbCerrar_FinalizarOperacion); });
     connect(pbFiltrar_SeleccionarOFs, &QPushButton::clicked, this, [this] { PreseleccionarOFs(); });
+    connect(pbImprimir, &QPushButton::clicked, this, [this] { pbImprimirClick(); });
     connect(pbSalir, &QPushButton::clicked, this, [this] { close(); });
 }
 
@@ -286,6 +374,18 @@ void TfPRODOFOP::CrearMenu()
                 return;
             }
     });
+    item("&Filtrar Registros...", [this] { FiltrarRegistros1Click(); });
+    item("Filtrar Registros por Valor &Igual a...", [this] { FiltrarRegistrosporValor(TFiltroRegistros::Igual); });
+    item("Filtrar Registros por Valor &Desde...", [this] { FiltrarRegistrosporValor(TFiltroRegistros::Desde); });
+    item("Filtrar Registros por Valor &Hasta...", [this] { FiltrarRegistrosporValor(TFiltroRegistros::Hasta); });
+    const QKeySequence teclas[] = {QKeySequence(Qt::CTRL | Qt::Key_I), QKeySequence(Qt::CTRL | Qt::Key_D),
+                                   QKeySequence(Qt::CTRL | Qt::Key_H)};
+    for (int i = 0; i < 3; ++i) {
+        QAction* a = ItemsPopup[ItemsPopup.size() - 3 + i];
+        a->setShortcut(teclas[i]);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
     item("Filtrar Registros por &Grupos de Análisis de Artículos...", [this] {
         if (!ModuloDatos)
             return;
@@ -327,6 +427,7 @@ void TfPRODOFOP::CrearMenu()
         if (TSqlConnection* c = empresa())
             VerDetalledePedidosaProveedorOrden(*c, orden(), VarianteAEntero(fila().value(QStringLiteral("NumeroSecuencia"))));
     });
+    item("&Restaurar Configuración Original Rejilla", [this] { RestaurarConfiguracionOriginalRejilla1Click(); });
 }
 
 QAction* TfPRODOFOP::Item(const QString& Texto) const
@@ -343,6 +444,12 @@ bool TfPRODOFOP::AbrirMenu(const QPoint& Punto)
         MensajeAviso(kPreseleccionar);
         return false;
     }
+    // The value filters and the layout belong to a grid: not on the summary.
+    const bool rejilla = PageControl1->currentWidget() != TabResumen;
+    for (QAction* a : ItemsPopup)
+        if (a->text().startsWith(QLatin1String("Filtrar Registros por Valor")) ||
+            a->text() == QStringLiteral("&Restaurar Configuración Original Rejilla"))
+            a->setEnabled(rejilla);
     PopupMenu1->popup(Punto);
     return true;
 }
@@ -380,7 +487,8 @@ void TfPRODOFOP::AplicarRango()
     m_abierto = false;
     if (SesionDatos() && SesionDatos()->Database) {
         bool ok = false;
-        m_filas = TOperacionesEnCurso(SesionDatos()->Database->Conexion(), ModuloDatos).Leer(Seleccion(), &ok);
+        m_filas = FiltroRegistros.Filtrar(
+            TOperacionesEnCurso(SesionDatos()->Database->Conexion(), ModuloDatos).Leer(Seleccion(), &ok));
         m_abierto = ok;
     }
     Llenar();
@@ -392,6 +500,32 @@ void TfPRODOFOP::AplicarRango()
             return;
         }
     IrAFila(0);
+}
+
+void TfPRODOFOP::FiltrarRegistros1Click(QObject*)
+{
+    if (!m_abierto) {
+        MensajeAviso(kPreseleccionar);
+        return;
+    }
+    if (FiltroRegistros.Pedir(m_filas))
+        AplicarRango();
+}
+
+void TfPRODOFOP::FiltrarRegistrosporValor(TFiltroRegistros::TTipoValor Tipo)
+{
+    const bool realizado = PageControl1->currentWidget() == DBGrid2;
+    QTableWidget* rejilla = realizado ? DBGrid2 : DBGrid1;
+    const int columna = rejilla->currentColumn();
+    const int fila = FilaActual();
+    const int columnas = realizado ? int(std::size(kRealizado)) : int(std::size(kPrevisto));
+    if (!m_abierto || fila < 0 || columna < 0 || columna >= columnas)
+        return;
+    const QString campo = realizado ? QString::fromLatin1(kRealizado[columna].Campo)
+                                    : QString::fromLatin1(kPrevisto[columna].Campo);
+    const QString actual = TextoValorRecortado(m_filas[fila].value(campo));
+    if (FiltroRegistros.PedirValor(Tipo, campo, actual, m_filas))
+        AplicarRango();
 }
 
 QColor TfPRODOFOP::ColorFila(int Fila, bool Realizado) const

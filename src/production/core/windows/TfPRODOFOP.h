@@ -9,6 +9,7 @@
 
 #include "platform/ui/Form.h"
 #include "production/core/OperacionesEnCurso.h"
+#include "production/masters/windows/FiltroRegistros.h"
 
 #include <QHash>
 #include <QList>
@@ -43,6 +44,7 @@ public:
     QPushButton* pbIniciar_Operacion = nullptr;
     QPushButton* pbCerrar_FinalizarOperacion = nullptr;
     QPushButton* pbFiltrar_SeleccionarOFs = nullptr; // "Preseleccionar OFs"
+    QPushButton* pbImprimir = nullptr; // "Listado Programable"
     QPushButton* pbSalir = nullptr;
     QTabWidget* PageControl1 = nullptr;
     QTableWidget* DBGrid1 = nullptr; // "Previsto"
@@ -55,12 +57,22 @@ public:
     QMenu* PopupMenu1 = nullptr;
     QList<QAction*> ItemsPopup;
 
+    // "&Filtrar Registros..." and the three "por Valor" items: judged on the working set as it
+    // is read, kept across readings.
+    TFiltroRegistros FiltroRegistros{QStringLiteral("FPRODOFOP"), {}};
+    // "por Valor" on the current column of the grid shown; AplicarRango when a condition was added.
+    void FiltrarRegistrosporValor(TFiltroRegistros::TTipoValor Tipo);
+    // The filter dialog over the working set's fields; AplicarRango when its text changed.
+    Q_INVOKABLE void FiltrarRegistros1Click(QObject* Sender = nullptr);
+
     // The analysis-group ranges of the component article (empty: none).
     QString GruposAnalisisSeleccionados;
     // The range dialog (the program's SeleccionDesdeHasta; tests answer it).
     std::function<QString(const QString& Parametros, const QString& Datos)> SeleccionDesdeHasta;
     // The record search of a table: the chosen key, null when cancelled.
     std::function<QVariant(const QString& Tabla)> Buscar;
+    // The text viewer of the ellipsis columns (the program's read-only viewer; tests look).
+    std::function<void(const QString& Titulo, const QString& Texto)> MostrarTexto;
     // The list of alternatives shown on a double click (the data module's list; tests look).
     std::function<void(const QString& Parametros, const QString& Valores)> MostrarLista;
 
@@ -82,6 +94,13 @@ public:
     // The pop-up menu at a point of a grid: refused, warned, while no selection has been read.
     bool AbrirMenu(const QPoint& Punto);
     QAction* Item(const QString& Texto) const;
+    // The ellipsis of a column ("..." and "Gama Control"): the current row's text in the viewer.
+    void DBGridEditButtonClick(const QString& Campo);
+    // "Listado Programable": after its question, the programmable listing on the working set
+    // as it is shown, under "Operaciones en Curso".
+    Q_INVOKABLE void pbImprimirClick(QObject* Sender = nullptr);
+    // "&Restaurar Configuración Original Rejilla": deletes the saved layout of the grid shown.
+    Q_INVOKABLE void RestaurarConfiguracionOriginalRejilla1Click(QObject* Sender = nullptr);
     // A double click: the alternatives of an operation that has them.
     void DBGridDblClick();
 
@@ -101,4 +120,6 @@ private:
     std::unique_ptr<TMDProduccion> m_produccion;
     TMDProduccion* m_propia = nullptr;
     std::unique_ptr<TMDAlmacen> m_almacen;
+    // The rows handed to the programmable listing (alive while the listing may read them).
+    std::unique_ptr<class TDatosConsulta> m_listado;
 };

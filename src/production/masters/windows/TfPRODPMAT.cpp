@@ -13,6 +13,7 @@
 #include "production/masters/windows/EdicionFila.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QMenu>
@@ -429,6 +430,10 @@ void TfPRODPMAT::ActivarBotones()
     Eliminar1->setEnabled(!editando && !m_lineas.isEmpty());
     Refrescar1->setEnabled(!editando);
     pbCancelar->setEnabled(editando);
+    if (CancelarEdicion1) {
+        CancelarEdicion1->setEnabled(editando);
+        Cerrar1->setEnabled(!editando);
+    }
     EditNumeroOrden->setEnabled(!editando);
     EditCodigoComponente->setEnabled(!editando);
 }
@@ -448,8 +453,18 @@ void TfPRODPMAT::CrearMenu()
     Agregar = accion(QStringLiteral("&Agregar"), QKeySequence(Qt::Key_F5), &TfPRODPMAT::AgregarClick);
     Agregar->setObjectName(QStringLiteral("Agregar"));
     CrearConmutadorDuplicacion(this, Agregar);
-    Eliminar1 = accion(QStringLiteral("&Eliminar"), {}, &TfPRODPMAT::Eliminar1Click);
+    Eliminar1 = accion(QStringLiteral("&Eliminar"), QKeySequence(Qt::Key_F6), &TfPRODPMAT::Eliminar1Click);
     Refrescar1 = accion(QStringLiteral("&Refrescar"), {}, &TfPRODPMAT::pbRefrescarClick);
+    CancelarEdicion1 = accion(QStringLiteral("&Cancelar Edición"), QKeySequence(Qt::Key_Escape), &TfPRODPMAT::pbCancelarClick);
+    IralPaneldeControl1 = Ficha->addAction(QStringLiteral("&Ir al Panel de Control"));
+    Cerrar1 = Ficha->addAction(QStringLiteral("C&errar"));
+    IralPaneldeControl1->setShortcut(QKeySequence(Qt::Key_F3));
+    for (QAction* a : {IralPaneldeControl1, Cerrar1}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+    connect(IralPaneldeControl1, &QAction::triggered, this, [this] { EditNumeroOrden->setFocus(); });
+    connect(Cerrar1, &QAction::triggered, this, [this] { close(); });
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { Ficha->popup(DBGrid1->viewport()->mapToGlobal(p)); });
@@ -503,6 +518,11 @@ void TfPRODPMAT::CeldaActual(int Fila, int Columna, int FilaAnterior, int Column
     if (m_pintando || !m_edicion || FilaAnterior != m_edicion->Fila || ColumnaAnterior < 0 ||
         (Fila == FilaAnterior && Columna == ColumnaAnterior))
         return;
+    // Going to "Cancelar" cancels the edit without checking the column left.
+    if (QApplication::focusWidget() == pbCancelar) {
+        pbCancelarClick();
+        return;
+    }
     if (!SalirColumna(ColumnaAnterior))
         VolverA(FilaAnterior, ColumnaAnterior);
 }

@@ -52,6 +52,9 @@ public:
     QAction* Agregar = nullptr;
     QAction* Eliminar1 = nullptr;
     QAction* Refrescar1 = nullptr;
+    QAction* IralPaneldeControl1 = nullptr; // F3: the order box
+    QAction* CancelarEdicion1 = nullptr;    // Esc
+    QAction* Cerrar1 = nullptr;
 
     // The record searches (the program's by default; tests replace them): the key chosen, a
     // list of values for a key of several fields; empty when cancelled.

@@ -250,6 +250,8 @@ void TfPRODTRAB::CrearMenu()
             connect(a, &QAction::triggered, this, [this, Metodo] { (this->*Metodo)(nullptr); });
         return a;
     };
+    FiltrarRegistros1 = accion(QStringLiteral("&Filtrar Registros..."), QKeySequence(Qt::Key_F12),
+                               &TfPRODTRAB::FiltrarRegistros1Click);
     FiltrarRegistrosporValorIgualA = accion(QStringLiteral("Filtrar Registros por Valor &Igual a..."),
                                             QKeySequence(Qt::CTRL | Qt::Key_I), nullptr);
     FiltrarRegistrosporValorDesde = accion(QStringLiteral("Filtrar Registros por Valor &Desde..."),
@@ -301,8 +303,8 @@ void TfPRODTRAB::ActivarBotones()
         b->setEnabled(!editando && escribe);
     EliminacionMultiple1->setEnabled(!editando && escribe);
     Agregar->setEnabled(!editando && escribe);
-    for (QAction* a : {FiltrarRegistrosporValorIgualA, FiltrarRegistrosporValorDesde, FiltrarRegistrosporValorHasta,
-                       Buscar1, CopiarRegistrosaOtrasEmpresas1})
+    for (QAction* a : {FiltrarRegistros1, FiltrarRegistrosporValorIgualA, FiltrarRegistrosporValorDesde,
+                       FiltrarRegistrosporValorHasta, Buscar1, CopiarRegistrosaOtrasEmpresas1})
         a->setEnabled(!editando);
     ModificarFecha1->setEnabled(!editando && escribe);
     // The tools belong to windows of their own: off while the program lacks them.
@@ -328,6 +330,7 @@ void TfPRODTRAB::AplicarRango()
     if (m_edicion)
         CancelarEdicion();
     m_filas.clear();
+    m_leidas = 0;
     m_todasLeidas = false;
     m_pintando = true;
     DBGrid1->setRowCount(0);
@@ -344,11 +347,16 @@ void TfPRODTRAB::LeerSiguientes()
 {
     if (m_todasLeidas)
         return;
-    bool ok = true;
-    const QList<QVariantMap> filas = m_partes->Leer(Filtro, m_filas.size(), kVentanaFilas, &ok);
-    m_todasLeidas = !ok || filas.size() < kVentanaFilas;
+    // A window of rows that pass the dialog's filter: windows of the selection are read until
+    // one is full or the selection ends.
     const int desde = m_filas.size();
-    m_filas << filas;
+    while (!m_todasLeidas && m_filas.size() - desde < kVentanaFilas) {
+        bool ok = true;
+        const QList<QVariantMap> filas = m_partes->Leer(Filtro, m_leidas, kVentanaFilas, &ok);
+        m_todasLeidas = !ok || filas.size() < kVentanaFilas;
+        m_leidas += int(filas.size());
+        m_filas << FiltroDialogo.Filtrar(filas);
+    }
     m_pintando = true;
     DBGrid1->setRowCount(m_filas.size());
     m_pintando = false;
@@ -717,6 +725,14 @@ void TfPRODTRAB::FiltrarRegistrosporValorClick(QObject* Sender)
     }
     Filtro.Valores << TCondicionValor{tipo, campo, valor};
     AplicarRango();
+}
+
+void TfPRODTRAB::FiltrarRegistros1Click(QObject*)
+{
+    if (m_edicion)
+        return;
+    if (FiltroDialogo.Pedir(m_filas))
+        AplicarRango();
 }
 
 bool TfPRODTRAB::LocalizarParte(int CodigoOperario, const QDateTime& Fecha, const QDateTime& Hora)

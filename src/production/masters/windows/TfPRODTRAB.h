@@ -9,6 +9,7 @@
 
 #include "platform/ui/Form.h"
 #include "production/masters/PartesTrabajo.h"
+#include "production/masters/windows/FiltroRegistros.h"
 
 #include <QList>
 #include <QVariantMap>
@@ -59,6 +60,8 @@ public:
     QAction* ModificarFecha1 = nullptr;
     QAction* EliminacionMultiple1 = nullptr;
     QAction* PreseleccionarDatos1 = nullptr;
+    // "&Filtrar Registros..." (F12), in the grid's pop-up menu and the record menu.
+    QAction* FiltrarRegistros1 = nullptr;
     QAction* FiltrarRegistrosporValorIgualA = nullptr;
     QAction* FiltrarRegistrosporValorDesde = nullptr;
     QAction* FiltrarRegistrosporValorHasta = nullptr;
@@ -69,6 +72,8 @@ public:
 
     // ---- the selection ----
     TFiltroPartes Filtro;
+    // The filter dialog's text, judged on the rows read (never put into the statement).
+    TFiltroRegistros FiltroDialogo{QStringLiteral("PARTE"), TPartesTrabajo::Campos() + TPartesTrabajo::CamposMostrados()};
     // The values last given in the preselection dialog.
     QString ValoresPreseleccion;
     // The date of the last part saved (the anchored date of a new row).
@@ -115,6 +120,8 @@ public:
     Q_INVOKABLE void ModificarFecha1Click(QObject* Sender = nullptr);
     // The three "por Valor" items: a condition on the current column's typed value.
     Q_INVOKABLE void FiltrarRegistrosporValorClick(QObject* Sender);
+    // "&Filtrar Registros...": the program's filter dialog over the parts' fields.
+    Q_INVOKABLE void FiltrarRegistros1Click(QObject* Sender = nullptr);
     // The record search: an operator, a date and a time; the first part shown at or after it.
     Q_INVOKABLE void BuscarClick(QObject* Sender = nullptr);
     Q_INVOKABLE void ConmutarAgregarConDuplicacion(QObject* Sender = nullptr);
@@ -155,6 +162,8 @@ private:
     std::unique_ptr<TPartesTrabajo> m_partes;
     QList<QVariantMap> m_filas;
     bool m_todasLeidas = true;
+    // The selection's rows read so far, passing the dialog's filter or not.
+    int m_leidas = 0;
     std::optional<TEdicion> m_edicion;
     bool m_pintando = false;
     bool m_soloLectura = false;

@@ -3,6 +3,10 @@
 // preselection re-reading (a cancelled or unreadable one keeping the ranges), the pop-up refused
 // before a selection, the rows' colours, the alternatives of a double click and an operation
 // started from its button.
+#include "core/dialogs/DialogosTestSupport.h"
+#include "core/dialogs/TfGENEFILT.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "platform/ui/Controles.h"
 #include "core/data/module/ModuloDatosAFixture.h"
 #include "production/ProduccionFixture.h"
 
@@ -199,6 +203,106 @@ TEST_P(VentanaOFOP, AnOperationStartedFromItsButton)
     // Read again, on the same operation.
     EXPECT_EQ(w->FilaActual(), 1);
     EXPECT_EQ(w->Filas()[1]["GradoAvance"].toString(), "1");
+}
+
+// "&Filtrar Registros..." and the "por Valor" items judge the working set in memory; a value
+// item's condition shows in the dialog, which clears it.
+TEST_P(VentanaOFOP, FiltersOnTheWorkingSet)
+{
+    Tabla("FILTRO");
+    Abrir();
+    w->PageControl1->setCurrentIndex(1); // "Realizado": the first reading, the value items on its grid
+    ASSERT_EQ(Claves(), (QStringList{"5/10/0", "5/20/0"}));
+    const auto dialogo = [this](const std::function<void(TfGENEFILT*)>& Accion) {
+        AlMostrar<TfGENEFILT>(Accion);
+        w->FiltrarRegistros1Click();
+    };
+    const auto restablecer = [&] { dialogo([](TfGENEFILT* f) { f->pbRestablecer->click(); }); };
+    const struct {
+        const char* caso;
+        TFiltroRegistros::TTipoValor tipo;
+        const char* valor;
+        QStringList claves;
+    } casos[] = {
+        {"sequence equal to 20", TFiltroRegistros::Igual, "20", {"5/20/0"}},
+        {"sequence from 15", TFiltroRegistros::Desde, "15", {"5/20/0"}},
+        {"sequence up to 15", TFiltroRegistros::Hasta, "15", {"5/10/0"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        w->DBGrid2->setCurrentCell(0, 1); // "SEC"
+        sink.Script({c.valor});
+        w->FiltrarRegistrosporValor(c.tipo);
+        EXPECT_EQ(Claves(), c.claves);
+        dialogo([](TfGENEFILT* f) {
+            EXPECT_TRUE(f->MemoFiltros->Text().contains("NumeroSecuencia"));
+            f->pbRestablecer->click();
+        });
+        EXPECT_EQ(Claves(), (QStringList{"5/10/0", "5/20/0"}));
+    }
+    // A figure that is not one is refused with the reason; the rows stay.
+    w->DBGrid2->setCurrentCell(0, 1);
+    sink.Clear();
+    sink.Script({"abc"});
+    w->FiltrarRegistrosporValor(TFiltroRegistros::Igual);
+    EXPECT_EQ(Claves(), (QStringList{"5/10/0", "5/20/0"}));
+    ASSERT_FALSE(sink.Shown().isEmpty());
+    EXPECT_TRUE(sink.Shown().back().text.startsWith("¡No ha sido posible filtrar registros! Motivo: "));
+    // The dialog's own text, kept over a new reading; a quote in a value stays a value.
+    dialogo([](TfGENEFILT* f) {
+        f->MemoFiltros->SetText("(NumeroSecuencia > 15)");
+        f->pbAplicar->click();
+    });
+    w->AplicarRango();
+    EXPECT_EQ(Claves(), (QStringList{"5/20/0"}));
+    dialogo([](TfGENEFILT* f) {
+        f->MemoFiltros->SetText("(CodigoProceso = 'x'' OR ''1''=''1')");
+        f->pbAplicar->click();
+    });
+    EXPECT_EQ(Claves(), QStringList());
+    restablecer();
+    EXPECT_EQ(Claves(), (QStringList{"5/10/0", "5/20/0"}));
+    // The ellipsis columns show their text titled by order and sequence.
+    QString titulo;
+    w->MostrarTexto = [&](const QString& t, const QString&) { titulo = t; };
+    w->IrAFila(1);
+    w->DBGridEditButtonClick("CodigoGama");
+    EXPECT_EQ(titulo, "Gamas de Control del N.Orden/Secuencia 5/20");
+    w->DBGridEditButtonClick("DescripcionAmpliada");
+    EXPECT_EQ(titulo, "Descripción Ampliada del N.Orden/Secuencia 5/20");
+    // The value items are off on the summary.
+    w->PageControl1->setCurrentWidget(w->TabResumen);
+    ASSERT_TRUE(w->AbrirMenu(QPoint()));
+    w->PopupMenu1->hide();
+    EXPECT_FALSE(w->Item("Filtrar Registros por Valor &Igual a...")->isEnabled());
+    EXPECT_FALSE(w->Item("&Restaurar Configuración Original Rejilla")->isEnabled());
+    EXPECT_TRUE(w->Item("&Filtrar Registros...")->isEnabled());
+    delete TRegistroClases::Instance().Instancia("TfGENEFILT").data();
+}
+
+// The listing asks first, then hands the working set as shown to the programmable listing.
+TEST_P(VentanaOFOP, TheListingGetsTheWorkingSet)
+{
+    ModuloDatos = modulo.get();
+    Abrir();
+    w->PageControl1->setCurrentIndex(1);
+    ASSERT_EQ(Claves(), (QStringList{"5/10/0", "5/20/0"}));
+    int filas = -1;
+    QString nombre, campos;
+    modulo->ListadoProgramable = [&](TDataSet* Tabla, const QString& Nombre, const QString&, const QString&) {
+        nombre = Nombre;
+        filas = 0;
+        for (Tabla->First(); !Tabla->Eof(); Tabla->Next())
+            ++filas, campos = Tabla->FieldByName("CantidadPte") ? "CantidadPte" : "";
+    };
+    sink.Script({"NO"});
+    w->pbImprimir->click();
+    EXPECT_EQ(filas, -1);
+    sink.Script({"SI"});
+    w->pbImprimir->click();
+    EXPECT_EQ(nombre, "Operaciones en Curso");
+    EXPECT_EQ(filas, 2);
+    EXPECT_EQ(campos, "CantidadPte");
 }
 
 } // namespace

@@ -197,6 +197,31 @@ TEST_P(VentanaMateriales, LeavingAColumnChecksIt)
     }
 }
 
+// With the focus on "Cancelar" a column left is not checked: the new line is cancelled, silently.
+TEST_P(VentanaMateriales, LeavingAColumnForCancelCancelsTheLine)
+{
+    AbrirEnOrden(1);
+    w->pbAgregar->click();
+    ASSERT_TRUE(w->Editando());
+    sink.Clear();
+    Teclear("CodigoMaterial", "NOEXISTE");
+    w->pbCancelar->setFocus();
+    w->DBGrid1->setCurrentCell(0, TfPRODPMAT::ColumnaDe("Cantidad"));
+    EXPECT_FALSE(w->Editando());
+    EXPECT_EQ(Mostrados(), "");
+    EXPECT_EQ(w->DBGrid1->rowCount(), 0);
+    // "&Cancelar Edición" follows the edit; "C&errar" the browsing; F3 goes to the order box.
+    EXPECT_FALSE(w->CancelarEdicion1->isEnabled());
+    EXPECT_TRUE(w->Cerrar1->isEnabled());
+    w->pbAgregar->click();
+    EXPECT_TRUE(w->CancelarEdicion1->isEnabled());
+    EXPECT_FALSE(w->Cerrar1->isEnabled());
+    w->CancelarEdicion1->trigger();
+    EXPECT_FALSE(w->Editando());
+    w->IralPaneldeControl1->trigger();
+    EXPECT_TRUE(w->EditNumeroOrden->hasFocus() || QApplication::focusWidget() == w->EditNumeroOrden->lineEdit());
+}
+
 // A line without a material is priced as its columns are left.
 TEST_P(VentanaMateriales, LeavingQuantityOrPriceComputesTheAmount)
 {

@@ -6,6 +6,9 @@
 #include "production/masters/PartesTrabajoFixture.h"
 
 #include "core/data/module/RegistroModulos.h"
+#include "core/dialogs/DialogosTestSupport.h"
+#include "core/dialogs/TfGENEFILT.h"
+#include "platform/ui/Controles.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
@@ -323,6 +326,36 @@ TEST_P(VentanaPartes, RowsAreReadAWindowAtATime)
     QApplication::processEvents();
     EXPECT_EQ(w->DBGrid1->rowCount(), 250);
     EXPECT_LE(Empresa().StatementCount() - despues, 2);
+}
+
+// The filter dialog's text is judged on the rows read: a window fills from as many reads as it
+// takes, and what the user types never reaches a statement.
+TEST_P(VentanaPartes, TheFilterDialogJudgesTheRowsRead)
+{
+    for (int i = 0; i < 250; ++i)
+        P({.operario = 1 + i % 2, .hora = Hora(6, i / 60, i % 60), .orden = 1});
+    AbrirEnOrden(1);
+    const auto aplicar = [this](const QString& Texto) {
+        AlMostrar<TfGENEFILT>([Texto](TfGENEFILT* f) {
+            EXPECT_EQ(f->NombreTabla, "PARTE");
+            f->MemoFiltros->SetText(Texto);
+            f->pbAplicar->click();
+        });
+        w->FiltrarRegistros1Click();
+    };
+    aplicar("(CodigoOperario = 2) AND (NumeroOrden >= 1)");
+    ASSERT_EQ(w->DBGrid1->rowCount(), 125);
+    for (const QVariantMap& f : w->Filas())
+        EXPECT_EQ(f.value("CodigoOperario").toInt(), 2);
+    // A shown name counts as a field too; a quote and ";" in the value stay a value.
+    aplicar("(NombreOperario = 'x''; DELETE FROM PARTE; --')");
+    EXPECT_EQ(w->DBGrid1->rowCount(), 0);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM PARTE").toInt(), 250);
+    // "Restablecer" clears the text: every part again, a window at a time.
+    AlMostrar<TfGENEFILT>([](TfGENEFILT* f) { f->pbRestablecer->click(); });
+    w->FiltrarRegistros1Click();
+    EXPECT_EQ(w->DBGrid1->rowCount(), TfPRODTRAB::kVentanaFilas);
+    delete TRegistroClases::Instance().Instancia("TfGENEFILT").data();
 }
 
 TEST_P(VentanaPartes, DateChangeThroughItsQuestions)
