@@ -4,6 +4,8 @@
 
 #include "production/core/DocumentoOrdenFabricacion.h"
 
+#include <cmath>
+
 namespace
 {
 
@@ -78,6 +80,12 @@ TEST_P(DocumentoOrden, ConversionesDeTiemposSemanasYCopias)
     EXPECT_EQ(TDocumentoOrdenFabricacion::HorasSexagesimales(1.5), "01:30");
     EXPECT_EQ(TDocumentoOrdenFabricacion::HorasSexagesimales(12.345), "12:20");
     EXPECT_EQ(TDocumentoOrdenFabricacion::HorasSexagesimales(0), "00:00");
+    // Long times keep every digit of their hours, never a time of day nor a cut text.
+    const std::tuple<double, const char*> largas[] = {
+        {99.99, "99:59"}, {100, "100:00"}, {123.5, "123:30"}, {-1.5, "-01:30"}, {1234567.25, "1234567:15"},
+        {std::nan(""), ""}, {HUGE_VAL, ""}};
+    for (const auto& [horas, texto] : largas)
+        EXPECT_EQ(TDocumentoOrdenFabricacion::HorasSexagesimales(horas), texto) << horas;
     // Weeks and their years as `date +%G/%V` gives them.
     const std::tuple<QDate, int> semanas[] = {{QDate(2020, 12, 31), 2020},
                                               {QDate(2021, 1, 3), 2020},
@@ -169,6 +177,59 @@ TEST_P(DocumentoOrden, TiemposDeUnaOperacionPorUnidad)
     const TFilasDocumentoOF g = Leer(s);
     EXPECT_FALSE(g.Lineas[1].value("ProduccionMinima").isValid());
     EXPECT_FALSE(g.Lineas[1].value("ProduccionMaxima").isValid());
+}
+
+TEST_P(DocumentoOrden, TiemposDeCienHorasOMasEnteros)
+{
+    Orden(1, "P", 300);
+    // 300 pieces at 2 an hour: 150 hours of execution, 123.5 of preparation.
+    Op(1, 10, "P", 10, "Interna", "C1", 300, 2);
+    Ejecutar("UPDATE OORDEN SET TiempoPreparacionPrev = 123.5 WHERE NumeroOrden = 1");
+    TSeleccionDocumentoOF s;
+    s.SepararPorComponentes = false;
+    const TFilasDocumentoOF f = Leer(s);
+    ASSERT_GE(f.Lineas.size(), 2);
+    const QVariantMap& op = f.Lineas[1];
+    EXPECT_EQ(op.value("TiempoEjecucionPrevSexa").toString(), "150:00");
+    EXPECT_EQ(op.value("TiempoPreparacionPrevSexa").toString(), "123:30");
+    EXPECT_EQ(op.value("TiempoEjecucionUnitarioSexa").toString(), "00:30");
+    // The line table takes the whole text.
+    EXPECT_TRUE(TDocumentoOrdenFabricacion::DeclaracionLineas().contains(
+        QStringLiteral("/TiempoEjecucionPrevSexa/ftString/%1/").arg(TDocumentoOrdenFabricacion::kAnchoHoras)));
+}
+
+TEST_P(DocumentoOrden, ExistenciasYPreciosDeLasOrdenesDelRango)
+{
+    Orden(1, "P", 10);
+    Orden(2, "P", 20);
+    Orden(3, "S", 5);
+    for (int o : {1, 2, 3}) {
+        Op(o, 10, "P", 10);
+        Ejecutar("INSERT INTO CORDEN (NumeroOrden, CodigoArticulo, NumeroSecuencia, CodigoComponente, Cantidad, "
+                 "NumeroOperacion) VALUES (?, 'P', 1, 'M1', 2, 10)",
+                 {o});
+    }
+    Ejecutar("INSERT INTO MOVIMTO (Numero, CodigoArticulo, Fecha, Hora, TipoMovimiento, Cantidad, StockArticulo, "
+             "PrecioMedio) VALUES (1, 'P', ?, ?, 'EOF', 7, 7, 1), (2, 'M1', ?, ?, 'EC', 12, 12, 2.5), "
+             "(3, 'S', ?, ?, 'EC', 4, 4, 3)",
+             {Dia(1), Hora(8), Dia(1), Hora(8), Dia(1), Hora(9)});
+    TSeleccionDocumentoOF s;
+    const TFilasDocumentoOF f = Leer(s);
+    ASSERT_EQ(f.Cabeceras.size(), 3);
+    const double esperadas[] = {almacen->StockArticulo("P"), almacen->StockArticulo("P"), almacen->StockArticulo("S")};
+    EXPECT_DOUBLE_EQ(esperadas[0], 7);
+    EXPECT_DOUBLE_EQ(esperadas[2], 4);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(f.Cabeceras[i].value("StockArticulo").toDouble(), esperadas[i]) << i;
+    QList<double> valores;
+    for (const QVariantMap& l : f.Lineas)
+        if (l.value("CodigoMaterial") == "M1") {
+            EXPECT_DOUBLE_EQ(l.value("StockMaterial").toDouble(), 12);
+            EXPECT_DOUBLE_EQ(l.value("TiempoEjecucionPrev").toDouble(), 2.5);
+            valores << l.value("Valoracion").toDouble();
+        }
+    // 2 of M1 at 2.5 for each piece of orders of 10, 20 and 5.
+    EXPECT_EQ(valores, QList<double>({50, 100, 25}));
 }
 
 TEST_P(DocumentoOrden, PlanesUtillajesYPedidosDeCompra)

@@ -57,7 +57,8 @@ const TColumnaTablaListado kCabeceraDocumentoOF[] = {
 };
 
 // The line table. NumeroOrdenSecuenciaBar holds a 9-digit order, "/", a 5-digit sequence and
-// the two asterisks, so that no order's barcode text is refused.
+// the two asterisks, so that no order's barcode text is refused. The three times in "hh:nn"
+// take every digit of the hours of a long operation (a 5-wide column cut "100:00" to "100:0").
 const TColumnaTablaListado kLineasDocumentoOF[] = {
     {"NumeroOrden", "ftInteger", 0},
     {"CodigoComponente", "ftString", 30},
@@ -98,9 +99,9 @@ const TColumnaTablaListado kLineasDocumentoOF[] = {
     {"UbicacionUtillaje", "ftMemo", 10},
     {"DescripcionUtillaje", "ftMemo", 10},
     {"TextoAviso", "ftMemo", 10},
-    {"TiempoPreparacionPrevSexa", "ftString", 5},
-    {"TiempoEjecucionPrevSexa", "ftString", 5},
-    {"TiempoEjecucionUnitarioSexa", "ftString", 5},
+    {"TiempoPreparacionPrevSexa", "ftString", TDocumentoOrdenFabricacion::kAnchoHoras},
+    {"TiempoEjecucionPrevSexa", "ftString", TDocumentoOrdenFabricacion::kAnchoHoras},
+    {"TiempoEjecucionUnitarioSexa", "ftString", TDocumentoOrdenFabricacion::kAnchoHoras},
     {"PedidosCompra", "ftString", 100},
 };
 
@@ -108,44 +109,75 @@ QString TextoDOF(const QVariantMap& f, const char* c) { return TextoFila(f, c); 
 double NumeroDOF(const QVariantMap& f, const char* c) { return ValorFila(f, c).toDouble(); }
 qint64 EnteroDOF(const QVariantMap& f, const char* c) { return ValorFila(f, c).toLongLong(); }
 
-// A text cut to the size its column takes: a longer text would refuse the whole row.
-template <size_t N> void AjustarTextosDOF(const TColumnaTablaListado (&Columnas)[N], QVariantMap& Fila)
+// The text columns of a table with their sizes, named once.
+using TTextosTablaDOF = QList<QPair<QString, int>>;
+template <size_t N> TTextosTablaDOF TextosTablaDOF(const TColumnaTablaListado (&Columnas)[N])
 {
-    for (const TColumnaTablaListado& c : Columnas) {
-        if (QLatin1String(c.tipo) != QLatin1String("ftString"))
-            continue;
-        auto it = Fila.find(QLatin1String(c.nombre));
-        if (it != Fila.end() && it->typeId() == QMetaType::QString && it->toString().size() > c.tamano)
-            *it = it->toString().left(c.tamano);
+    TTextosTablaDOF r;
+    for (const TColumnaTablaListado& c : Columnas)
+        if (QLatin1String(c.tipo) == QLatin1String("ftString"))
+            r << qMakePair(QString::fromLatin1(c.nombre), c.tamano);
+    return r;
+}
+const TTextosTablaDOF& TextosCabeceraDOF()
+{
+    static const TTextosTablaDOF r = TextosTablaDOF(kCabeceraDocumentoOF);
+    return r;
+}
+const TTextosTablaDOF& TextosLineasDOF()
+{
+    static const TTextosTablaDOF r = TextosTablaDOF(kLineasDocumentoOF);
+    return r;
+}
+
+// A text cut to the size its column takes: a longer text would refuse the whole row.
+void AjustarTextosDOF(const TTextosTablaDOF& Textos, QVariantMap& Fila)
+{
+    for (const auto& [nombre, tamano] : Textos) {
+        auto it = Fila.find(nombre);
+        if (it != Fila.end() && it->typeId() == QMetaType::QString && it->toString().size() > tamano)
+            *it = it->toString().left(tamano);
     }
+}
+
+// One statement counted; false with Error.
+bool EjecutarDOF(TSqlConnection& c, int& Sentencias, const QString& Sql, const QVariantList& Valores,
+                 TSqlResult& r, QString& Error)
+{
+    ++Sentencias;
+    r = c.Execute(Sql, Valores);
+    if (!r.ok)
+        Error = r.error;
+    return r.ok;
 }
 
 // The rows of a statement by upper-cased column name; false with Error.
 bool FilasDOF(TSqlConnection& c, int& Sentencias, const QString& Sql, const QVariantList& Valores,
            QList<QVariantMap>& Destino, QString& Error)
 {
-    ++Sentencias;
-    const TSqlResult r = c.Execute(Sql, Valores);
-    if (!r.ok) {
-        Error = r.error;
+    TSqlResult r;
+    if (!EjecutarDOF(c, Sentencias, Sql, Valores, r, Error))
         return false;
-    }
     for (int i = 0; i < r.rows.size(); ++i)
         Destino << FilaPorNombre(r, i);
     return true;
 }
 
+// A row read by a statement of named columns: its values in the order the statement names them
+// (empty: no such row).
+using TFilaCodigoDOF = QVector<QVariant>;
+
 // The rows of a statement whose "%1" is a bound IN list of Claves, by their first column.
 template <typename T>
 bool FilasPorClaveDOF(TSqlConnection& c, int& Sentencias, const QString& Sql, const QList<T>& Claves,
-                   QHash<QString, QVariantMap>& Destino, QString& Error)
+                   QHash<QString, TFilaCodigoDOF>& Destino, QString& Error)
 {
     for (const QVariantList& trozo : TrozosLista(Claves)) {
-        QList<QVariantMap> filas;
-        if (!FilasDOF(c, Sentencias, Sql.arg(MarcadoresLista(int(trozo.size()))), trozo, filas, Error))
+        TSqlResult r;
+        if (!EjecutarDOF(c, Sentencias, Sql.arg(MarcadoresLista(int(trozo.size()))), trozo, r, Error))
             return false;
-        for (const QVariantMap& f : filas)
-            Destino.insert(TextoDOF(f, "Codigo"), f);
+        for (const QVector<QVariant>& f : r.rows)
+            Destino.insert(f.value(0).toString(), f);
     }
     return true;
 }
@@ -174,6 +206,93 @@ QString ClaveComponente(const QString& Componente) { return Componente.isNull() 
 const QString kPorHoraDOF = QStringLiteral("P/Hora");
 const QString kInternaDOF = QStringLiteral("Interna");
 const QString kExternaDOF = QStringLiteral("Externa");
+
+// The columns an operation's line takes as they stand.
+constexpr const char* kCopiasOperacionDOF[] = {"TipoOperacion", "UnidadTiempo", "PorcentajeDefectuosas",
+                                              "CodigoGama", "CodigoUtillaje", "OperacionCronometrada",
+                                              "CodigoOperario", "Observaciones", "TextoAviso"};
+constexpr int kNumeroCopiasDOF = int(std::size(kCopiasOperacionDOF));
+const QString* NombresCopiasDOF()
+{
+    static const QString nombres[] = {QStringLiteral("TipoOperacion"), QStringLiteral("UnidadTiempo"),
+                                      QStringLiteral("PorcentajeDefectuosas"), QStringLiteral("CodigoGama"),
+                                      QStringLiteral("CodigoUtillaje"), QStringLiteral("OperacionCronometrada"),
+                                      QStringLiteral("CodigoOperario"), QStringLiteral("Observaciones"),
+                                      QStringLiteral("TextoAviso")};
+    static_assert(std::size(nombres) == std::size(kCopiasOperacionDOF));
+    return nombres;
+}
+
+// An operation or alternative as its lines read it: what they work with typed, what they copy
+// as it came (a column the table lacks stays empty).
+struct TOperacionOF
+{
+    qint64 Secuencia = 0, Operacion = 0;
+    QString Componente, Tipo, Proceso, Descripcion, DescripcionAmpliada, Unidad;
+    double Cantidad = 0, Tep = 0, Tpp = 0, Tarifa = 0;
+    QStringList Gamas, Utillajes;
+    QVariant Copias[kNumeroCopiasDOF];
+};
+
+// A material of a component.
+struct TMaterialOF
+{
+    QString Componente, Codigo, DescuentoManual;
+    qint64 Operacion = 0, Secuencia = 0;
+    double Cantidad = 0;
+};
+
+// A cell of an answer's row by a position found once for all its rows (-1: no such column).
+QVariant CeldaDOF(const QVector<QVariant>& Fila, int Columna) { return Columna < 0 ? QVariant() : Fila[Columna]; }
+
+QList<TOperacionOF> OperacionesDOF(const TSqlResult& r)
+{
+    const auto ix = [&](const char* c) { return r.ColumnIndex(QLatin1String(c)); };
+    const int sec = ix("NumeroSecuencia"), op = ix("NumeroOperacion"), comp = ix("CodigoComponente"),
+              tipo = ix("TipoOperacion"), proc = ix("CodigoProceso"), desc = ix("Descripcion"),
+              ampl = ix("DescripcionAmpliada"), uni = ix("UnidadTiempo"), cant = ix("Cantidad"),
+              tep = ix("TiempoEjecucionPrev"), tpp = ix("TiempoPreparacionPrev"), tar = ix("Tarifa"),
+              gama = ix("CodigoGama"), util = ix("CodigoUtillaje");
+    int copias[kNumeroCopiasDOF];
+    for (int i = 0; i < kNumeroCopiasDOF; ++i)
+        copias[i] = ix(kCopiasOperacionDOF[i]);
+    QList<TOperacionOF> ops;
+    ops.reserve(r.rows.size());
+    for (const QVector<QVariant>& f : r.rows) {
+        TOperacionOF o;
+        o.Secuencia = CeldaDOF(f, sec).toLongLong();
+        o.Operacion = CeldaDOF(f, op).toLongLong();
+        o.Componente = CeldaDOF(f, comp).toString();
+        o.Tipo = CeldaDOF(f, tipo).toString();
+        o.Proceso = CeldaDOF(f, proc).toString();
+        o.Descripcion = CeldaDOF(f, desc).toString();
+        o.DescripcionAmpliada = CeldaDOF(f, ampl).toString();
+        o.Unidad = CeldaDOF(f, uni).toString();
+        o.Cantidad = CeldaDOF(f, cant).toDouble();
+        o.Tep = CeldaDOF(f, tep).toDouble();
+        o.Tpp = CeldaDOF(f, tpp).toDouble();
+        o.Tarifa = CeldaDOF(f, tar).toDouble();
+        o.Gamas = LineasCodigosDOF(CeldaDOF(f, gama).toString());
+        o.Utillajes = LineasCodigosDOF(CeldaDOF(f, util).toString());
+        for (int i = 0; i < kNumeroCopiasDOF; ++i)
+            o.Copias[i] = CeldaDOF(f, copias[i]);
+        ops << std::move(o);
+    }
+    return ops;
+}
+
+QList<TMaterialOF> MaterialesDOF(const TSqlResult& r)
+{
+    const auto ix = [&](const char* c) { return r.ColumnIndex(QLatin1String(c)); };
+    const int art = ix("CodigoArticulo"), comp = ix("CodigoComponente"), dto = ix("DescuentoManual"),
+              op = ix("NumeroOperacion"), sec = ix("NumeroSecuencia"), cant = ix("Cantidad");
+    QList<TMaterialOF> m;
+    m.reserve(r.rows.size());
+    for (const QVector<QVariant>& f : r.rows)
+        m << TMaterialOF{CeldaDOF(f, art).toString(), CeldaDOF(f, comp).toString(), CeldaDOF(f, dto).toString(),
+                         CeldaDOF(f, op).toLongLong(), CeldaDOF(f, sec).toLongLong(), CeldaDOF(f, cant).toDouble()};
+    return m;
+}
 } // namespace
 
 // An order as the documents print it: its row with its article, package and customer, and what
@@ -187,17 +306,19 @@ struct TDocumentoOrdenFabricacion::TOrden
     double UltimaEntrada = 0;
 };
 
-// What the lines of one order's documents read: its operations (in key order), alternatives
-// and materials, and the names and codes they refer to.
+// What the lines of one order's documents read: its operations (in sequence order),
+// alternatives and materials, and the names and codes they refer to, each a row of the columns
+// its statement names.
 struct TDatosLineasOF
 {
     qint64 Orden = -1;
-    QList<QVariantMap> Operaciones;
-    QHash<qint64, QList<QVariantMap>> Alternativas; // by sequence
-    QHash<QString, QList<QVariantMap>> Materiales;  // by component
-    QHash<QString, QVariantMap> Procesos, Proveedores, Planes, Utillajes, Articulos;
-    QHash<QString, double> Stock;
-    QHash<QString, TImporte> Precios;
+    QList<TOperacionOF> Operaciones;
+    QHash<qint64, QList<TOperacionOF>> Alternativas; // by sequence
+    QHash<QString, QList<TMaterialOF>> Materiales;   // by component
+    QStringList CodigosMateriales;
+    // Codigo, Descripcion, TarifaCTS / Codigo, Nombre / Codigo, Modalidad /
+    // Codigo, Ubicacion, Descripcion / Codigo, Descripcion, DescripcionAmpliada, Ubicacion, UnidadMedida
+    QHash<QString, TFilaCodigoDOF> Procesos, Proveedores, Planes, Utillajes, Articulos;
     QHash<QString, QStringList> PedidosOperacion; // by Destino
     QHash<QString, QPair<qint64, qint64>> PedidoMaterial; // by material, the first line
 };
@@ -223,6 +344,8 @@ QList<TColumnaLista> TDocumentoOrdenFabricacion::ColumnasLineas() { return Colum
 
 QString TDocumentoOrdenFabricacion::HorasSexagesimales(double Horas)
 {
+    if (!std::isfinite(Horas) || std::abs(Horas) >= 1e15)
+        return {};
     const qint64 minutos = qint64(std::floor(std::abs(Horas) * 60 + 1e-9));
     return QStringLiteral("%1%2:%3")
         .arg(Horas < 0 ? QStringLiteral("-") : QString())
@@ -339,9 +462,9 @@ QVariantMap TDocumentoOrdenFabricacion::Cabecera(const TOrden& o, const QString&
     c[QStringLiteral("CantidadUltimaEntrada")] = o.UltimaEntrada;
     if (s.SepararPorComponentes) {
         c[QStringLiteral("NumerosLoteReservados")] = ValorFila(f, "NumerosLoteReservados");
-        c[QStringLiteral("StockArticulo")] = m_almacen.StockArticulo(TextoDOF(f, "CodigoArticulo"));
+        c[QStringLiteral("StockArticulo")] = StockCabecera(TextoDOF(f, "CodigoArticulo"));
     }
-    AjustarTextosDOF(kCabeceraDocumentoOF, c);
+    AjustarTextosDOF(TextosCabeceraDOF(), c);
     return c;
 }
 
@@ -351,6 +474,9 @@ bool TDocumentoOrdenFabricacion::Leer(const TSeleccionDocumentoOF& s, TFilasDocu
     Filas_ = {};
     Sentencias = 0;
     m_datos.reset();
+    m_stock.clear();
+    m_stockPedido.clear();
+    m_precios.clear();
     m_actividades = Actividades ? Actividades() : TActividadesOF{};
     if (!Actividades) {
         const TSqlResult p = m_empresa.Execute(QStringLiteral(
@@ -361,6 +487,13 @@ bool TDocumentoOrdenFabricacion::Leer(const TSeleccionDocumentoOF& s, TFilasDocu
     QList<TOrden> ordenes;
     if (!LeerOrdenes(s, ordenes, Error))
         return false;
+    // The header's stock of every order's article, asked together.
+    if (s.SepararPorComponentes) {
+        QStringList articulos;
+        for (const TOrden& o : ordenes)
+            articulos << TextoDOF(o.Fila, "CodigoArticulo");
+        CifrasAlmacen(articulos, false);
+    }
     // The documents: each order, or each order and component its operations in range name.
     QList<QPair<TOrden, QString>> documentos;
     if (!s.SepararPorComponentes) {
@@ -404,21 +537,22 @@ bool TDocumentoOrdenFabricacion::Leer(const TSeleccionDocumentoOF& s, TFilasDocu
 namespace
 {
 // Reads what the lines of an order need, once for all its documents.
-bool LeerDatosLineas(TSqlConnection& c, TMDAlmacen& Almacen, int& Sentencias, qint64 Orden, bool Valoradas,
-                     TDatosLineasOF& d, QString& Error)
+bool LeerDatosLineas(TSqlConnection& c, int& Sentencias, qint64 Orden, TDatosLineasOF& d, QString& Error)
 {
     d = {};
     d.Orden = Orden;
-    QList<QVariantMap> alternativas, materiales, pedidos;
-    if (!FilasDOF(c, Sentencias, QStringLiteral("SELECT * FROM OORDEN WHERE NumeroOrden = ? ORDER BY NumeroSecuencia"),
-               {Orden}, d.Operaciones, Error) ||
-        !FilasDOF(c, Sentencias,
-               QStringLiteral("SELECT * FROM OORDALT WHERE NumeroOrden = ? ORDER BY NumeroSecuencia, Linea"), {Orden},
-               alternativas, Error) ||
-        !FilasDOF(c, Sentencias,
-               QStringLiteral("SELECT * FROM CORDEN WHERE NumeroOrden = ? ORDER BY CodigoArticulo, NumeroSecuencia"),
-               {Orden}, materiales, Error))
+    TSqlResult operaciones, alternativas, materiales;
+    QList<QVariantMap> pedidos;
+    if (!EjecutarDOF(c, Sentencias, QStringLiteral("SELECT * FROM OORDEN WHERE NumeroOrden = ? ORDER BY NumeroSecuencia"),
+                     {Orden}, operaciones, Error) ||
+        !EjecutarDOF(c, Sentencias,
+                     QStringLiteral("SELECT * FROM OORDALT WHERE NumeroOrden = ? ORDER BY NumeroSecuencia, Linea"),
+                     {Orden}, alternativas, Error) ||
+        !EjecutarDOF(c, Sentencias,
+                     QStringLiteral("SELECT * FROM CORDEN WHERE NumeroOrden = ? ORDER BY CodigoArticulo, NumeroSecuencia"),
+                     {Orden}, materiales, Error))
         return false;
+    d.Operaciones = OperacionesDOF(operaciones);
     // The purchase lines bought for this order: Destino "OF:<order>/..." (a prefix of digits
     // only, so the pattern holds no wildcard of its own; the case is checked here, as the
     // engines' LIKE differ in it).
@@ -438,67 +572,63 @@ bool LeerDatosLineas(TSqlConnection& c, TMDAlmacen& Almacen, int& Sentencias, qi
     }
     QSet<QString> procesos, planes, utillajes, articulos, codigosMaterial;
     QSet<qint64> proveedores;
-    auto nombres = [&](const QVariantMap& o) {
-        const QString proceso = TextoDOF(o, "CodigoProceso");
-        if (TextoDOF(o, "TipoOperacion") == kInternaDOF)
-            procesos << proceso;
+    auto nombres = [&](const TOperacionOF& o) {
+        if (o.Tipo == kInternaDOF)
+            procesos << o.Proceso;
         else {
             bool ok = false;
-            const qint64 n = proceso.trimmed().toLongLong(&ok);
+            const qint64 n = o.Proceso.trimmed().toLongLong(&ok);
             proveedores << (ok ? n : 0);
         }
-        for (const QString& g : LineasCodigosDOF(TextoDOF(o, "CodigoGama")))
+        for (const QString& g : o.Gamas)
             planes << g;
-        for (const QString& u : LineasCodigosDOF(TextoDOF(o, "CodigoUtillaje")))
+        for (const QString& u : o.Utillajes)
             utillajes << u;
     };
-    for (const QVariantMap& o : d.Operaciones) {
+    for (const TOperacionOF& o : d.Operaciones) {
         nombres(o);
-        articulos << TextoDOF(o, "CodigoComponente");
+        articulos << o.Componente;
     }
-    for (const QVariantMap& a : alternativas) {
+    for (TOperacionOF& a : OperacionesDOF(alternativas)) {
         nombres(a);
-        d.Alternativas[EnteroDOF(a, "NumeroSecuencia")] << a;
+        d.Alternativas[a.Secuencia] << std::move(a);
     }
-    for (const QVariantMap& m : materiales) {
-        d.Materiales[TextoDOF(m, "CodigoArticulo")] << m;
-        articulos << TextoDOF(m, "CodigoComponente");
-        codigosMaterial << TextoDOF(m, "CodigoComponente");
+    for (TMaterialOF& m : MaterialesDOF(materiales)) {
+        articulos << m.Codigo;
+        codigosMaterial << m.Codigo;
+        d.Materiales[m.Componente] << std::move(m);
     }
-    if (!FilasPorClaveDOF(c, Sentencias,
-                       QStringLiteral("SELECT Codigo, Descripcion, TarifaCTS FROM PROCESO WHERE Codigo IN (%1)"),
-                       procesos.values(), d.Procesos, Error) ||
-        !FilasPorClaveDOF(c, Sentencias, QStringLiteral("SELECT Codigo, Nombre FROM PROVEEDR WHERE Codigo IN (%1)"),
-                       proveedores.values(), d.Proveedores, Error) ||
-        !FilasPorClaveDOF(c, Sentencias, QStringLiteral("SELECT Codigo, Modalidad FROM GCNTROL WHERE Codigo IN (%1)"),
-                       planes.values(), d.Planes, Error) ||
-        !FilasPorClaveDOF(c, Sentencias,
-                       QStringLiteral("SELECT Codigo, Ubicacion, Descripcion FROM UTILLAJE WHERE Codigo IN (%1)"),
-                       utillajes.values(), d.Utillajes, Error) ||
-        !FilasPorClaveDOF(c, Sentencias,
-                       QStringLiteral("SELECT Codigo, Descripcion, DescripcionAmpliada, Ubicacion, UnidadMedida "
-                                      "FROM ARTICULO WHERE Codigo IN (%1)"),
-                       articulos.values(), d.Articulos, Error))
-        return false;
-    const QStringList codigos = codigosMaterial.values();
-    for (qsizetype desde = 0; desde < codigos.size(); desde += kValoresPorLista) {
-        const auto cifras = Almacen.CifrasArticulos(codigos.mid(desde, kValoresPorLista));
-        for (auto it = cifras.cbegin(); it != cifras.cend(); ++it)
-            d.Stock.insert(it.key(), it.value().Stock);
-    }
-    if (Valoradas)
-        for (const QString& m : codigos)
-            d.Precios.insert(m, Almacen.PrecioMedio(m));
-    return true;
+    d.CodigosMateriales = codigosMaterial.values();
+    return FilasPorClaveDOF(c, Sentencias,
+                            QStringLiteral("SELECT Codigo, Descripcion, TarifaCTS FROM PROCESO WHERE Codigo IN (%1)"),
+                            procesos.values(), d.Procesos, Error) &&
+           FilasPorClaveDOF(c, Sentencias, QStringLiteral("SELECT Codigo, Nombre FROM PROVEEDR WHERE Codigo IN (%1)"),
+                            proveedores.values(), d.Proveedores, Error) &&
+           FilasPorClaveDOF(c, Sentencias, QStringLiteral("SELECT Codigo, Modalidad FROM GCNTROL WHERE Codigo IN (%1)"),
+                            planes.values(), d.Planes, Error) &&
+           FilasPorClaveDOF(c, Sentencias,
+                            QStringLiteral("SELECT Codigo, Ubicacion, Descripcion FROM UTILLAJE WHERE Codigo IN (%1)"),
+                            utillajes.values(), d.Utillajes, Error) &&
+           FilasPorClaveDOF(c, Sentencias,
+                            QStringLiteral("SELECT Codigo, Descripcion, DescripcionAmpliada, Ubicacion, UnidadMedida "
+                                           "FROM ARTICULO WHERE Codigo IN (%1)"),
+                            articulos.values(), d.Articulos, Error);
+}
+
+// A time in hours as its column takes it: empty when its text would not fit (never cut).
+QVariant HorasColumnaDOF(double Horas)
+{
+    const QString t = TDocumentoOrdenFabricacion::HorasSexagesimales(Horas);
+    return t.isEmpty() || t.size() > TDocumentoOrdenFabricacion::kAnchoHoras ? QVariant() : QVariant(t);
 }
 
 // The times of an operation or alternative by its unit (TEP units made per hour under "P/Hora",
 // time per unit otherwise); a column whose divisor is 0 stays empty.
-void TiemposDOF(const QVariantMap& o, double Q, const TActividadesOF& a, bool Producciones, QVariantMap& l)
+void TiemposDOF(const TOperacionOF& o, double Q, const TActividadesOF& a, bool Producciones, QVariantMap& l)
 {
-    const double tep = NumeroDOF(o, "TiempoEjecucionPrev");
-    const double tpp = NumeroDOF(o, "TiempoPreparacionPrev");
-    const bool porHora = TextoDOF(o, "UnidadTiempo") == kPorHoraDOF;
+    const double tep = o.Tep;
+    const double tpp = o.Tpp;
+    const bool porHora = o.Unidad == kPorHoraDOF;
     QVariant ejecucion, unitario, hora;
     if (porHora) {
         if (tep != 0) {
@@ -516,12 +646,11 @@ void TiemposDOF(const QVariantMap& o, double Q, const TActividadesOF& a, bool Pr
     l[QStringLiteral("TiempoEjecucionPrev")] = ejecucion;
     l[QStringLiteral("TiempoEjecucionUnitario")] = unitario;
     l[QStringLiteral("ProduccionHora")] = hora;
-    l[QStringLiteral("TiempoPreparacionPrevSexa")] = TDocumentoOrdenFabricacion::HorasSexagesimales(tpp);
+    l[QStringLiteral("TiempoPreparacionPrevSexa")] = HorasColumnaDOF(tpp);
     if (ejecucion.isValid())
-        l[QStringLiteral("TiempoEjecucionPrevSexa")] = TDocumentoOrdenFabricacion::HorasSexagesimales(ejecucion.toDouble());
+        l[QStringLiteral("TiempoEjecucionPrevSexa")] = HorasColumnaDOF(ejecucion.toDouble());
     if (unitario.isValid())
-        l[QStringLiteral("TiempoEjecucionUnitarioSexa")] =
-            TDocumentoOrdenFabricacion::HorasSexagesimales(unitario.toDouble());
+        l[QStringLiteral("TiempoEjecucionUnitarioSexa")] = HorasColumnaDOF(unitario.toDouble());
     // Without a minimum or maximum activity there is no such production to print.
     if (!Producciones || a.Standard == 0 || a.Minima == 0 || a.Maxima == 0)
         return;
@@ -530,21 +659,56 @@ void TiemposDOF(const QVariantMap& o, double Q, const TActividadesOF& a, bool Pr
 }
 } // namespace
 
+void TDocumentoOrdenFabricacion::CifrasAlmacen(const QStringList& Codigos, bool Precios)
+{
+    QStringList nuevos;
+    for (const QString& c : Codigos)
+        if (!c.isEmpty() && !m_stockPedido.contains(c)) {
+            m_stockPedido.insert(c);
+            nuevos << c;
+        }
+    for (qsizetype desde = 0; desde < nuevos.size(); desde += kValoresPorLista) {
+        const auto cifras = m_almacen.CifrasArticulos(nuevos.mid(desde, kValoresPorLista));
+        for (auto it = cifras.cbegin(); it != cifras.cend(); ++it)
+            m_stock.insert(it.key(), it.value().Stock);
+    }
+    if (Precios)
+        for (const QString& c : Codigos)
+            if (!m_precios.contains(c))
+                m_precios.insert(c, m_almacen.PrecioMedio(c));
+}
+
+double TDocumentoOrdenFabricacion::StockCabecera(const QString& Codigo)
+{
+    CifrasAlmacen({Codigo}, false);
+    const auto it = m_stock.constFind(Codigo);
+    if (it != m_stock.cend())
+        return *it;
+    // A code the figures do not answer (no such article) is asked as the single question does.
+    const double stock = m_almacen.StockArticulo(Codigo);
+    m_stock.insert(Codigo, stock);
+    return stock;
+}
+
 bool TDocumentoOrdenFabricacion::GenerarLineasOrden(const TOrden& Orden, const QString& Componente,
                                                     const TSeleccionDocumentoOF& s, QList<QVariantMap>& Lineas,
                                                     QString& Error)
 {
     if (!m_datos || m_datos->Orden != Orden.Numero) {
         m_datos = std::make_shared<TDatosLineasOF>();
-        if (!LeerDatosLineas(m_empresa, m_almacen, Sentencias, Orden.Numero, s.Valoradas, *m_datos, Error))
+        if (!LeerDatosLineas(m_empresa, Sentencias, Orden.Numero, *m_datos, Error))
             return false;
+        CifrasAlmacen(m_datos->CodigosMateriales, s.Valoradas);
     }
     const TDatosLineasOF& d = *m_datos;
+    const QString clave = ClaveComponente(Componente);
+    const double cantidadOrden = NumeroDOF(Orden.Fila, "Cantidad");
+    const QString* nombresCopias = NombresCopiasDOF();
     int linea = 1;
     auto nueva = [&]() -> QVariantMap& {
         QVariantMap l;
         l[QStringLiteral("NumeroOrden")] = Orden.Numero;
-        l[QStringLiteral("CodigoComponente")] = ClaveComponente(Componente);
+        l[QStringLiteral("CodigoComponente")] = clave;
         l[QStringLiteral("Linea")] = linea++;
         l[QStringLiteral("LineaMemo")] = 0;
         Lineas << l;
@@ -552,44 +716,40 @@ bool TDocumentoOrdenFabricacion::GenerarLineasOrden(const TOrden& Orden, const Q
     };
     auto articulo = [&](const QString& codigo) { return d.Articulos.value(codigo); };
     // Centre name, description, plans, tools and valuation: what operations and alternatives share.
-    auto comunes = [&](const QVariantMap& o, double Q, bool Alternativa, QVariantMap& l) {
-        const QString tipo = TextoDOF(o, "TipoOperacion");
-        const QString proceso = TextoDOF(o, "CodigoProceso");
+    auto comunes = [&](const TOperacionOF& o, double Q, bool Alternativa, QVariantMap& l) {
         QString centro;
-        if (tipo != kInternaDOF) {
+        if (o.Tipo != kInternaDOF) {
             bool ok = false;
-            const qint64 n = proceso.trimmed().toLongLong(&ok);
-            centro = TextoDOF(d.Proveedores.value(QString::number(ok ? n : 0)), "Nombre");
+            const qint64 n = o.Proceso.trimmed().toLongLong(&ok);
+            centro = d.Proveedores.value(QString::number(ok ? n : 0)).value(1).toString();
         } else
-            centro = TextoDOF(d.Procesos.value(proceso), "Descripcion");
-        const QString descripcion = TextoDOF(o, "Descripcion") + kCRLF + TextoDOF(o, "DescripcionAmpliada");
-        l[QStringLiteral("NumeroSecuencia")] = EnteroDOF(o, "NumeroSecuencia");
-        l[QStringLiteral("NumeroSecuenciaBar")] = QStringLiteral("*%1*").arg(EnteroDOF(o, "NumeroSecuencia"));
-        l[QStringLiteral("NumeroOrdenSecuenciaBar")] =
-            QStringLiteral("*%1/%2*").arg(Orden.Numero).arg(EnteroDOF(o, "NumeroSecuencia"));
-        l[QStringLiteral("CodigoProceso")] = proceso;
+            centro = d.Procesos.value(o.Proceso).value(1).toString();
+        const QString descripcion = o.Descripcion + kCRLF + o.DescripcionAmpliada;
+        l[QStringLiteral("NumeroSecuencia")] = o.Secuencia;
+        l[QStringLiteral("NumeroSecuenciaBar")] = QStringLiteral("*%1*").arg(o.Secuencia);
+        l[QStringLiteral("NumeroOrdenSecuenciaBar")] = QStringLiteral("*%1/%2*").arg(Orden.Numero).arg(o.Secuencia);
+        l[QStringLiteral("CodigoProceso")] = o.Proceso;
         l[QStringLiteral("Descripcion")] = s.DescripcionProceso ? centro + kCRLF + descripcion : descripcion;
         if (!Alternativa)
             l[QStringLiteral("DescripcionProceso")] = centro;
         TiemposDOF(o, Q, m_actividades, !Alternativa, l);
-        const char* copias[] = {"TipoOperacion", "UnidadTiempo", "PorcentajeDefectuosas", "CodigoGama",
-                                "CodigoUtillaje", "OperacionCronometrada", "CodigoOperario", "Observaciones",
-                                "TextoAviso"};
-        for (const char* c : copias)
-            l[QLatin1String(c)] = ValorFila(o, c);
+        for (int i = 0; i < kNumeroCopiasDOF; ++i)
+            l[nombresCopias[i]] = o.Copias[i];
         QString modalidades, ubicaciones, descripciones;
-        for (const QString& g : LineasCodigosDOF(TextoDOF(o, "CodigoGama"))) {
-            if (!d.Planes.contains(g))
+        for (const QString& g : o.Gamas) {
+            const auto plan = d.Planes.constFind(g);
+            if (plan == d.Planes.cend())
                 continue;
-            const QString m = TextoDOF(d.Planes.value(g), "Modalidad");
+            const QString m = plan->value(1).toString();
             modalidades += (m == QLatin1String("Documento") ? QString() : m) + kCRLF;
         }
-        for (const QString& u : LineasCodigosDOF(TextoDOF(o, "CodigoUtillaje"))) {
-            const QVariantMap t = d.Utillajes.value(u);
-            if (!TextoDOF(t, "Ubicacion").isEmpty())
-                ubicaciones += TextoDOF(t, "Ubicacion") + kCRLF;
-            if (!TextoDOF(t, "Descripcion").isEmpty())
-                descripciones += TextoDOF(t, "Descripcion") + kCRLF;
+        for (const QString& u : o.Utillajes) {
+            const TFilaCodigoDOF t = d.Utillajes.value(u);
+            const QString ubicacion = t.value(1).toString(), texto = t.value(2).toString();
+            if (!ubicacion.isEmpty())
+                ubicaciones += ubicacion + kCRLF;
+            if (!texto.isEmpty())
+                descripciones += texto + kCRLF;
         }
         l[QStringLiteral("ModalidadGama")] = modalidades;
         l[QStringLiteral("UbicacionUtillaje")] = ubicaciones;
@@ -597,16 +757,15 @@ bool TDocumentoOrdenFabricacion::GenerarLineasOrden(const TOrden& Orden, const Q
             l[QStringLiteral("DescripcionUtillaje")] = descripciones;
         if (!s.Valoradas)
             return;
-        const double tep = NumeroDOF(o, "TiempoEjecucionPrev"), tpp = NumeroDOF(o, "TiempoPreparacionPrev");
         double valor = 0;
-        if (tipo != kInternaDOF)
-            valor = Q * NumeroDOF(o, "Tarifa");
+        if (o.Tipo != kInternaDOF)
+            valor = Q * o.Tarifa;
         else {
-            const double r = NumeroDOF(d.Procesos.value(proceso), "TarifaCTS");
-            if (TextoDOF(o, "UnidadTiempo") == kPorHoraDOF)
-                valor = tep == 0 ? 0 : (tpp + Q / tep) * r;
+            const double r = d.Procesos.value(o.Proceso).value(2).toDouble();
+            if (o.Unidad == kPorHoraDOF)
+                valor = o.Tep == 0 ? 0 : (o.Tpp + Q / o.Tep) * r;
             else
-                valor = (tpp + tep * Q) * r;
+                valor = (o.Tpp + o.Tep * Q) * r;
         }
         l[QStringLiteral("Valoracion")] = RedondeadoDOF(valor).ADouble();
     };
@@ -614,9 +773,9 @@ bool TDocumentoOrdenFabricacion::GenerarLineasOrden(const TOrden& Orden, const Q
     // The materials of a component, from the quantity of its first operation by sequence.
     auto materiales = [&](const QString& comp) {
         double base = 0;
-        for (const QVariantMap& o : d.Operaciones)
-            if (TextoDOF(o, "CodigoComponente") == comp) {
-                base = NumeroDOF(o, "Cantidad");
+        for (const TOperacionOF& o : d.Operaciones)
+            if (o.Componente == comp) {
+                base = o.Cantidad;
                 break;
             }
         if (base == 0)
@@ -624,48 +783,45 @@ bool TDocumentoOrdenFabricacion::GenerarLineasOrden(const TOrden& Orden, const Q
         QVariantMap& t = nueva();
         t[QStringLiteral("Descripcion")] = QStringLiteral("M A T E R I A L E S");
         t[QStringLiteral("Observaciones")] = QStringLiteral("N.Op. - Cantidad");
-        for (const QVariantMap& m : d.Materiales.value(comp)) {
-            const QString codigo = TextoDOF(m, "CodigoComponente");
-            const QVariantMap a = articulo(codigo);
-            const double cantidad = NumeroDOF(m, "Cantidad");
+        for (const TMaterialOF& m : d.Materiales.value(comp)) {
+            const QString& codigo = m.Codigo;
+            const TFilaCodigoDOF a = articulo(codigo);
             QVariantMap& l = nueva();
             l[QStringLiteral("CodigoMaterial")] = codigo;
-            l[QStringLiteral("StockMaterial")] = d.Stock.value(codigo);
+            l[QStringLiteral("StockMaterial")] = m_stock.value(codigo);
             QString unidad;
             if (!a.isEmpty()) {
-                l[QStringLiteral("Descripcion")] =
-                    codigo + QStringLiteral("  ") + TextoDOF(a, "Descripcion") + kCRLF + TextoDOF(a, "DescripcionAmpliada");
-                l[QStringLiteral("Ubicacion")] = TextoDOF(a, "Ubicacion");
-                unidad = TextoDOF(a, "UnidadMedida");
+                l[QStringLiteral("Descripcion")] = codigo + QStringLiteral("  ") + a.value(1).toString() + kCRLF +
+                                                   a.value(2).toString();
+                l[QStringLiteral("Ubicacion")] = a.value(3).toString();
+                unidad = a.value(4).toString();
             } else
                 l[QStringLiteral("Descripcion")] = codigo;
-            l[QStringLiteral("Cantidad")] = base * cantidad;
-            l[QStringLiteral("NumeroOperacionDescuento")] = QString::number(EnteroDOF(m, "NumeroOperacion"));
-            l[QStringLiteral("NumeroSecuenciaOperacion")] = EnteroDOF(m, "NumeroSecuencia");
-            l[QStringLiteral("DescuentoManual")] = TextoDOF(m, "DescuentoManual");
+            l[QStringLiteral("Cantidad")] = base * m.Cantidad;
+            l[QStringLiteral("NumeroOperacionDescuento")] = QString::number(m.Operacion);
+            l[QStringLiteral("NumeroSecuenciaOperacion")] = m.Secuencia;
+            l[QStringLiteral("DescuentoManual")] = m.DescuentoManual;
             if (s.Valoradas) {
-                const TImporte p = d.Precios.value(codigo);
+                const TImporte p = m_precios.value(codigo);
                 l[QStringLiteral("TiempoEjecucionPrev")] = p.ADouble();
-                l[QStringLiteral("Valoracion")] =
-                    RedondeadoDOF(cantidad * p.ADouble() * NumeroDOF(Orden.Fila, "Cantidad")).ADouble();
+                l[QStringLiteral("Valoracion")] = RedondeadoDOF(m.Cantidad * p.ADouble() * cantidadOrden).ADouble();
             }
-            l[QStringLiteral("Observaciones")] =
-                QString::number(EnteroDOF(m, "NumeroOperacion")).left(4).rightJustified(4) + QStringLiteral("    ") +
-                rutinas::NumeroATexto(cantidad).left(8).rightJustified(8) + unidad;
+            l[QStringLiteral("Observaciones")] = QString::number(m.Operacion).left(4).rightJustified(4) +
+                                                 QStringLiteral("    ") +
+                                                 rutinas::NumeroATexto(m.Cantidad).left(8).rightJustified(8) + unidad;
             const auto pedido = d.PedidoMaterial.value(codigo, {0, 0});
             l[QStringLiteral("NumeroPedidoProveedor")] = pedido.first;
             l[QStringLiteral("NumeroLineaProveedor")] = pedido.second;
-            AjustarTextosDOF(kLineasDocumentoOF, l);
+            AjustarTextosDOF(TextosLineasDOF(), l);
         }
     };
     bool hayPrevio = false;
     QString previo;
-    for (const QVariantMap& o : d.Operaciones) {
-        const qint64 secuencia = EnteroDOF(o, "NumeroSecuencia");
-        const QString comp = TextoDOF(o, "CodigoComponente");
+    for (const TOperacionOF& o : d.Operaciones) {
+        const qint64 secuencia = o.Secuencia;
+        const QString& comp = o.Componente;
         if (secuencia < s.DesdeSecuencia || secuencia > s.HastaSecuencia ||
-            (s.SepararPorComponentes && comp != Componente) ||
-            (!s.OperacionesExternas && TextoDOF(o, "TipoOperacion") == kExternaDOF))
+            (s.SepararPorComponentes && comp != Componente) || (!s.OperacionesExternas && o.Tipo == kExternaDOF))
             continue;
         if (!hayPrevio || comp != previo) {
             if (hayPrevio && s.Materiales) {
@@ -673,30 +829,33 @@ bool TDocumentoOrdenFabricacion::GenerarLineasOrden(const TOrden& Orden, const Q
                 materiales(previo);
                 blanco();
             }
-            const QVariantMap a = articulo(comp);
-            nueva()[QStringLiteral("Descripcion")] = QStringLiteral("Artículo: ") + comp +
-                                                      (a.isEmpty() ? QString() : QStringLiteral("  ") + TextoDOF(a, "Descripcion"));
+            const TFilaCodigoDOF a = articulo(comp);
+            nueva()[QStringLiteral("Descripcion")] =
+                QStringLiteral("Artículo: ") + comp +
+                (a.isEmpty() ? QString() : QStringLiteral("  ") + a.value(1).toString());
         }
-        const double q = NumeroDOF(o, "Cantidad");
+        const double q = o.Cantidad;
         QVariantMap& l = nueva();
         comunes(o, q, false, l);
-        l[QStringLiteral("NumeroOperacion")] = QString::number(EnteroDOF(o, "NumeroOperacion"));
+        l[QStringLiteral("NumeroOperacion")] = QString::number(o.Operacion);
         l[QStringLiteral("Cantidad")] = q;
-        if (TextoDOF(o, "TipoOperacion") == kExternaDOF)
+        if (o.Tipo == kExternaDOF)
             l[QStringLiteral("PedidosCompra")] =
                 d.PedidosOperacion.value(QStringLiteral("OF:%1/%2").arg(Orden.Numero).arg(secuencia)).join(QLatin1Char(','));
-        AjustarTextosDOF(kLineasDocumentoOF, l);
+        AjustarTextosDOF(TextosLineasDOF(), l);
         // Appending moves the rows: what the alternatives copy is taken first.
         const QVariant barra = l.value(QStringLiteral("NumeroOrdenSecuenciaBar"));
-        for (const QVariantMap& a : d.Alternativas.value(secuencia)) {
-            if (!s.OperacionesExternas && TextoDOF(a, "TipoOperacion") == kExternaDOF)
-                continue;
-            QVariantMap& la = nueva();
-            comunes(a, q, true, la);
-            la[QStringLiteral("NumeroOperacion")] = QStringLiteral("Alt");
-            la[QStringLiteral("NumeroOrdenSecuenciaBar")] = barra;
-            AjustarTextosDOF(kLineasDocumentoOF, la);
-        }
+        const auto alternativas = d.Alternativas.constFind(secuencia);
+        if (alternativas != d.Alternativas.cend())
+            for (const TOperacionOF& a : *alternativas) {
+                if (!s.OperacionesExternas && a.Tipo == kExternaDOF)
+                    continue;
+                QVariantMap& la = nueva();
+                comunes(a, q, true, la);
+                la[QStringLiteral("NumeroOperacion")] = QStringLiteral("Alt");
+                la[QStringLiteral("NumeroOrdenSecuenciaBar")] = barra;
+                AjustarTextosDOF(TextosLineasDOF(), la);
+            }
         blanco();
         hayPrevio = true;
         previo = comp;

@@ -8,8 +8,12 @@
 // its materials, and the names, plans, tools, articles and purchase lines they name are read by
 // bound lists, so a document costs the same few statements whatever its size.
 
+#include "platform/base/Importe.h"
+
 #include <QDate>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -72,8 +76,11 @@ public:
     static bool Grabar(TSqlConnection& General, const QString& TablaCabecera, const QString& TablaLineas,
                        const TFilasDocumentoOF& Filas, QString& Error);
 
-    // Decimal hours as "hh:nn" (1.5 gives "01:30").
+    // Decimal hours as "hh:nn" (1.5 gives "01:30"); 100 hours or more keep every digit of the
+    // hours ("123:30"), never a time of day. Empty for a value that is no number.
     static QString HorasSexagesimales(double Horas);
+    // The width of the line columns of those texts: a minus, nine digits of hours, ":", minutes.
+    static constexpr int kAnchoHoras = 13;
     // The ISO year of the ISO week a date falls in (0 without a date).
     static int EjercicioSemana(const QDate& Fecha);
     // The copies of an order's labels: one more than the whole inner packages of the quantity,
@@ -92,6 +99,13 @@ private:
     TSqlConnection& m_empresa;
     TMDAlmacen& m_almacen;
     TActividadesOF m_actividades;
+    // The stock of the articles (orders' and materials') and the average prices of the
+    // materials, asked once a run: the same articles come back in order after order.
+    void CifrasAlmacen(const QStringList& Codigos, bool Precios);
+    double StockCabecera(const QString& Codigo);
     // What the lines of the order being listed read, once for all its documents.
     std::shared_ptr<TDatosLineasOF> m_datos;
+    QHash<QString, double> m_stock;
+    QSet<QString> m_stockPedido;
+    QHash<QString, TImporte> m_precios;
 };

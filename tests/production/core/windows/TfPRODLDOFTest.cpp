@@ -156,6 +156,23 @@ TEST_P(VentanaDocumentosOrden, UnDocumentoPorComponenteOPorOrden)
     Soltar(*w);
 }
 
+TEST_P(VentanaDocumentosOrden, TiemposDeCienHorasOMasSeGrabanEnteros)
+{
+    // 120 pieces of 1.25 hours: 150 hours, once cut to "150:0" by a 5-wide column.
+    Ejecutar("UPDATE OORDEN SET TiempoEjecucionPrev = 1.25, TiempoPreparacionPrev = 100 WHERE NumeroOrden = 123 "
+             "AND NumeroSecuencia = 10");
+    auto w = Ventana();
+    w->pbListarClick();
+    const auto lineas = Filas(w->TablaLineas, "NumeroOrden, CodigoComponente, Linea");
+    QStringList tiempos;
+    for (const QVariantMap& l : lineas)
+        if (TextoFila(l, "NumeroOperacion") == "10" && ValorFila(l, "NumeroSecuencia").toInt() == 10)
+            tiempos << TextoFila(l, "TiempoEjecucionPrevSexa") + "/" + TextoFila(l, "TiempoPreparacionPrevSexa") +
+                           "/" + TextoFila(l, "TiempoEjecucionUnitarioSexa");
+    EXPECT_EQ(tiempos, QStringList({"150:00/100:00/01:15"}));
+    Soltar(*w);
+}
+
 TEST_P(VentanaDocumentosOrden, EtiquetasYComprobaciones)
 {
     Ejecutar("INSERT INTO IMPRESO (Codigo, Descripcion, TipoDocumento, Modo, Formato, ControlImpresion, "
