@@ -2,6 +2,7 @@
 
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
+#include "quality/LecturasPorLista.h"
 #include "stock/TMDAlmacen.h"
 #include "stock/TablasListado.h"
 
@@ -53,23 +54,11 @@ bool Entero(const QString& Texto, qint64& Valor)
     return ok;
 }
 
-QString FechaTexto(const QVariant& v)
-{
-    const QDateTime d = v.toDateTime();
-    return v.isNull() || !d.isValid() ? QString() : d.date().toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-// The six responsibility columns of a record (prefix "" for the report, "Gama" for its plan):
-// the two codes as whole numbers (0 without the row), the names and dates as texts.
+// The six responsibility columns of a record (prefix "" for the report, "Gama" for its plan).
 void Responsabilidad(TBuscador& b, QVariantMap& h, const QString& Tabla, const QString& Clave, const QString& Prefijo)
 {
-    const QVariantMap r = b.Fila(ListadoInspecciones::SqlResponsabilidad(), {Tabla, Clave, Clave + QLatin1Char('|')});
-    h[Prefijo + "RealizadoPor"] = ValorFila(r, "RealizadoPor").toLongLong();
-    h[Prefijo + "AprobadoPor"] = ValorFila(r, "AprobadoPor").toLongLong();
-    h[Prefijo + "NombreRealizadoPor"] = TextoFila(r, "NombreR");
-    h[Prefijo + "NombreAprobadoPor"] = TextoFila(r, "NombreA");
-    h[Prefijo + "FechaRealizacion"] = FechaTexto(ValorFila(r, "FechaRealizacion"));
-    h[Prefijo + "FechaAprobacion"] = FechaTexto(ValorFila(r, "FechaAprobacion"));
+    LecturasPorLista::Responsabilidad(
+        b.Fila(ListadoInspecciones::SqlResponsabilidad(), {Tabla, Clave, Clave + QLatin1Char('|')}), h, Prefijo);
 }
 
 QVariantMap Operacion(TBuscador& b, const QString& Enlace)
@@ -244,12 +233,10 @@ TEnlace Partes(const QString& Documento)
     return e;
 }
 
-TFilasListadoInspecciones Filas(TSqlConnection& Conexion, TMDAlmacen* Almacen, const TSeleccionInspecciones& s,
-                                const std::function<bool()>& Seguir)
+QString SqlInformes(const TSeleccionInspecciones& s, QVariantList& valores)
 {
-    TFilasListadoInspecciones filas;
     QString sql = QStringLiteral("SELECT * FROM INSPECC WHERE NumeroInforme >= ? AND NumeroInforme <= ?");
-    QVariantList valores{s.DesdeInforme, s.HastaInforme};
+    valores = {s.DesdeInforme, s.HastaInforme};
     if (!s.DesdeDocumento.isEmpty()) {
         sql += QStringLiteral(" AND NumeroDocumento >= ?");
         valores << s.DesdeDocumento;
@@ -258,7 +245,16 @@ TFilasListadoInspecciones Filas(TSqlConnection& Conexion, TMDAlmacen* Almacen, c
         sql += QStringLiteral(" AND NumeroDocumento <= ?");
         valores << s.HastaDocumento;
     }
-    sql += s.PorDocumento() ? QStringLiteral(" ORDER BY NumeroDocumento, NumeroInforme") : QStringLiteral(" ORDER BY NumeroInforme");
+    return sql + (s.PorDocumento() ? QStringLiteral(" ORDER BY NumeroDocumento, NumeroInforme")
+                                   : QStringLiteral(" ORDER BY NumeroInforme"));
+}
+
+TFilasListadoInspecciones Filas(TSqlConnection& Conexion, TMDAlmacen* Almacen, const TSeleccionInspecciones& s,
+                                const std::function<bool()>& Seguir)
+{
+    TFilasListadoInspecciones filas;
+    QVariantList valores;
+    const QString sql = SqlInformes(s, valores);
     const TSqlResult informes = Conexion.Execute(sql, valores);
     if (!informes.ok)
         return filas;

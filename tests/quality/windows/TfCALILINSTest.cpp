@@ -11,6 +11,7 @@
 #include "print/TfGENELIMP.h"
 #include "quality/windows/RegistroCalidad.h"
 #include "quality/windows/TfCALILDNC.h"
+#include "quality/windows/TfCALILETI.h"
 #include "quality/windows/TfCALILINS.h"
 #include "support/HerramientasExternas.h"
 
@@ -210,6 +211,64 @@ TEST_P(VentanaListadoInspecciones, NonConformityListingOfOneReport)
     otra.show();
     EXPECT_EQ(otra.DesdeNumeroInforme->Text(), "0");
     EXPECT_TRUE(otra.DesdeFecha->Text().startsWith("1/1/"));
+}
+
+// The labels: formats by the kind of label, every check said (the copies last), and a run
+// through a PDF with one label per report.
+TEST_P(VentanaListadoInspecciones, LabelsCheckTheCopiesAndPrintOnePerReport)
+{
+    for (const auto& [codigo, tipo] : {std::pair{"ER", "Etiqueta Recepcion"}, std::pair{"EO", "Etiqueta Operacion"}})
+        Ejecutar("INSERT INTO IMPRESO (Codigo, Descripcion, TipoDocumento, Modo, Formato, ControlImpresion, "
+                 "Instrucciones) VALUES (?, ?, ?, 'Grafico', 'A4', 'Ninguno', ?)",
+                 {QString::fromLatin1(codigo), QString::fromLatin1(codigo), QString::fromLatin1(tipo),
+                  QStringLiteral("[CABECERA]\nFont=Arial;12\nText=10;10;0;Etiqueta\nCamp=40;10;0;NumeroDocumento\n"
+                                 "Camp=90;10;0;NumeroCopias\n")});
+    Informe("1234/1");
+    Informe("5678/1");
+    Ejecutar("UPDATE INSPECC SET Cantidad = 3");
+    RegistrarCalidad();
+    std::unique_ptr<TForm> registrada(TRegistroClases::Instance().CrearVentana("TfCALILETI", nullptr));
+    ASSERT_NE(dynamic_cast<TfCALILETI*>(registrada.get()), nullptr);
+    QTemporaryDir carpeta;
+    const QString pdf = carpeta.filePath("etiquetas.pdf");
+    {
+        TfCALILETI w;
+        w.setProperty("TipoImpresoInicial", "Recepcion");
+        w.setProperty("DesdeInformeInicial", "1");
+        w.setProperty("HastaInformeInicial", "2");
+        w.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(w.InspeccionRecepcion->isChecked());
+        EXPECT_EQ(w.CodigosFormato().value(w.EditFormatoImpreso->ItemIndex()), "ER");
+        EXPECT_EQ(w.NumeroCopias->Text(), "1");
+        w.InspeccionOF->click();
+        EXPECT_EQ(w.CodigosFormato().value(w.EditFormatoImpreso->ItemIndex()), "EO");
+        w.InspeccionRecepcion->click();
+        w.DesdeInforme->SetText("x");
+        w.NumeroCopias->SetText("a");
+        sink.Clear();
+        w.pbListarClick();
+        ASSERT_EQ(sink.Shown().size(), 2);
+        EXPECT_EQ(sink.Shown()[0].text, "¡El valor de Desde Informe es incorrecto! Repita por favor.");
+        EXPECT_EQ(sink.Shown()[1].text, "¡El valor de Numero Copias es incorrecto! Repita por favor.");
+        w.DesdeInforme->SetText("1");
+        w.NumeroCopias->SetText("Por Cantidad");
+        w.VisualizacionPrevia->setChecked(false);
+        w.ImpresoraIncondicional = "PDF:" + pdf;
+        w.ConservarTemporales = true;
+        sink.Clear();
+        w.pbListarClick();
+        for (const auto& e : sink.Shown())
+            ADD_FAILURE() << qPrintable(e.text);
+        EXPECT_EQ(Filas("SELECT NumeroInforme, NumeroCopias, NumeroEntrada FROM " + w.TablaCabecera() +
+                        " ORDER BY NumeroInforme"),
+                  (QStringList{"1,3,1234", "2,3,5678"}));
+        General().Execute("DROP TABLE " + w.TablaCabecera());
+    }
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(EjecutarHerramienta("qpdf", {"--check", pdf}).Codigo, 0);
+    const QString texto = QString::fromUtf8(EjecutarHerramienta("pdftotext", {"-layout", pdf, "-"}).Salida);
+    EXPECT_LT(texto.indexOf("1234/1"), texto.indexOf("5678/1")) << qPrintable(texto);
 }
 
 } // namespace

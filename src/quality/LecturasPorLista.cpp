@@ -1,0 +1,75 @@
+#include "quality/LecturasPorLista.h"
+
+#include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
+#include "stock/TablasListado.h"
+
+#include <QDateTime>
+#include <QSet>
+
+namespace
+{
+QString FechaTexto(const QVariant& v)
+{
+    const QDateTime d = v.toDateTime();
+    return v.isNull() || !d.isValid() ? QString() : d.date().toString(QStringLiteral("dd/MM/yyyy"));
+}
+} // namespace
+
+namespace LecturasPorLista
+{
+QList<QVariantMap> Filas(TSqlConnection& Conexion, const QString& Sql, const QList<QVariant>& Valores,
+                         const QString& TipoPostgres, const QVariantList& Antes)
+{
+    QList<QVariant> unicos;
+    QSet<QString> vistos;
+    for (const QVariant& v : Valores)
+        if (!vistos.contains(v.toString())) {
+            vistos.insert(v.toString());
+            unicos << v;
+        }
+    QList<QVariantMap> filas;
+    for (const QVariantList& trozo : TrozosLista(unicos)) {
+        const TListaLigada lista = ListaLigadaPorClave(Conexion, trozo, TipoPostgres);
+        const TSqlResult r = Conexion.Execute(Sql.arg(lista.Condicion), Antes + lista.Valores);
+        for (int i = 0; r.ok && i < r.rows.size(); ++i)
+            filas << FilaPorNombre(r, i);
+    }
+    return filas;
+}
+
+QHash<QString, QVariantMap> Responsabilidades(TSqlConnection& Conexion, const QString& Tabla,
+                                              const QStringList& Claves)
+{
+    QList<QVariant> claves;
+    for (const QString& c : Claves)
+        claves << c << QString(c + QLatin1Char('|'));
+    QHash<QString, QVariantMap> porClave;
+    const QList<QVariantMap> filas = Filas(
+        Conexion,
+        QStringLiteral("SELECT r.ClaveTabla, r.RealizadoPor, r.FechaRealizacion, r.AprobadoPor, r.FechaAprobacion, "
+                       "o1.Nombre AS NombreR, o2.Nombre AS NombreA FROM RESPDOC r "
+                       "LEFT JOIN OPERARIO o1 ON o1.Codigo = r.RealizadoPor "
+                       "LEFT JOIN OPERARIO o2 ON o2.Codigo = r.AprobadoPor "
+                       "WHERE r.NombreTabla = ? AND r.ClaveTabla%1 ORDER BY r.ClaveTabla"),
+        claves, QStringLiteral("text"), {Tabla});
+    for (const QVariantMap& f : filas) {
+        QString clave = TextoFila(f, "ClaveTabla");
+        if (clave.endsWith(QLatin1Char('|')))
+            clave.chop(1);
+        if (!porClave.contains(clave))
+            porClave.insert(clave, f);
+    }
+    return porClave;
+}
+
+void Responsabilidad(const QVariantMap& r, QVariantMap& h, const QString& Prefijo)
+{
+    h[Prefijo + "RealizadoPor"] = ValorFila(r, "RealizadoPor").toLongLong();
+    h[Prefijo + "AprobadoPor"] = ValorFila(r, "AprobadoPor").toLongLong();
+    h[Prefijo + "NombreRealizadoPor"] = TextoFila(r, "NombreR");
+    h[Prefijo + "NombreAprobadoPor"] = TextoFila(r, "NombreA");
+    h[Prefijo + "FechaRealizacion"] = FechaTexto(ValorFila(r, "FechaRealizacion"));
+    h[Prefijo + "FechaAprobacion"] = FechaTexto(ValorFila(r, "FechaAprobacion"));
+}
+} // namespace LecturasPorLista

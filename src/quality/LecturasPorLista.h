@@ -1,0 +1,30 @@
+#pragma once
+// What the quality listings read of many records at once: the rows a statement finds for every
+// value of a list, one statement per slice of values rather than one per record, and the
+// responsibility rows of a table's records with the operators' names.
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+class TSqlConnection;
+
+namespace LecturasPorLista
+{
+// The rows of Sql for all the values, a statement per slice of kValoresPorLista: "%1" in Sql
+// stands where the column's bound-list condition goes ("WHERE Numero%1"); Antes are bound ahead
+// of the list. Repeated values are read once. A failing statement adds nothing.
+QList<QVariantMap> Filas(TSqlConnection& Conexion, const QString& Sql, const QList<QVariant>& Valores,
+                         const QString& TipoPostgres, const QVariantList& Antes = {});
+
+// The responsibility row of each record of Tabla by its key as given (the row kept under the key
+// or under the key followed by "|", the first when both exist): RealizadoPor, FechaRealizacion,
+// AprobadoPor, FechaAprobacion and the operators' names as NombreR and NombreA.
+QHash<QString, QVariantMap> Responsabilidades(TSqlConnection& Conexion, const QString& Tabla,
+                                              const QStringList& Claves);
+
+// The six responsibility columns of a listing row from such a row (none: codes 0, texts
+// empty), their names after Prefijo; the dates as "dd/MM/yyyy" texts.
+void Responsabilidad(const QVariantMap& Fila, QVariantMap& Destino, const QString& Prefijo = {});
+} // namespace LecturasPorLista
