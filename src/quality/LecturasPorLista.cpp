@@ -63,6 +63,11 @@ QHash<QString, QVariantMap> Responsabilidades(TSqlConnection& Conexion, const QS
     return porClave;
 }
 
+bool TopeAbierto(const QString& Hasta)
+{
+    return !Hasta.isEmpty() && Hasta.count(QLatin1Char('z')) == Hasta.size();
+}
+
 void Responsabilidad(const QVariantMap& r, QVariantMap& h, const QString& Prefijo)
 {
     h[Prefijo + "RealizadoPor"] = ValorFila(r, "RealizadoPor").toLongLong();

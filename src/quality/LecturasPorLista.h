@@ -24,6 +24,9 @@ QList<QVariantMap> Filas(TSqlConnection& Conexion, const QString& Sql, const QLi
 QHash<QString, QVariantMap> Responsabilidades(TSqlConnection& Conexion, const QString& Tabla,
                                               const QStringList& Claves);
 
+// An upper text bound made only of "z" (the listings' default of twenty, or shorter) is open.
+bool TopeAbierto(const QString& Hasta);
+
 // The six responsibility columns of a listing row from such a row (none: codes 0, texts
 // empty), their names after Prefijo; the dates as "dd/MM/yyyy" texts.
 void Responsabilidad(const QVariantMap& Fila, QVariantMap& Destino, const QString& Prefijo = {});

@@ -14,11 +14,6 @@ namespace
 {
 const QString kAbierto(20, QLatin1Char('z'));
 
-// The upper document bound, open when it is only "z" (the default's twenty and shorter ones).
-bool SinTope(const QString& Hasta)
-{
-    return !Hasta.isEmpty() && Hasta.count(QLatin1Char('z')) == Hasta.size();
-}
 
 // One row of a key look-up, each key read once per run.
 class TBuscador
@@ -241,7 +236,7 @@ QString SqlInformes(const TSeleccionInspecciones& s, QVariantList& valores)
         sql += QStringLiteral(" AND NumeroDocumento >= ?");
         valores << s.DesdeDocumento;
     }
-    if (!SinTope(s.HastaDocumento)) {
+    if (!LecturasPorLista::TopeAbierto(s.HastaDocumento)) {
         sql += QStringLiteral(" AND NumeroDocumento <= ?");
         valores << s.HastaDocumento;
     }

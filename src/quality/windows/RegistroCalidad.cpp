@@ -11,6 +11,7 @@
 #include "quality/windows/TfCALIINSP.h"
 #include "quality/windows/TfCALILDNC.h"
 #include "quality/windows/TfCALILETI.h"
+#include "quality/windows/TfCALILGAM.h"
 #include "quality/windows/TfCALILINS.h"
 #include "quality/windows/TfCALINCON.h"
 #include "sales/deliverynotes/EnlacesAlbaran.h"
@@ -30,6 +31,8 @@ void RegistrarCalidad()
     RegistrarClaseVentana<TfCALILDNC>(QStringLiteral("TfCALILDNC"));
     // Opened by name from the inspection window's label button.
     RegistrarClaseVentana<TfCALILETI>(QStringLiteral("TfCALILETI"));
+    // Opened by name from the control plan window's print button.
+    RegistrarClaseVentana<TfCALILGAM>(QStringLiteral("TfCALILGAM"));
     // Opened by name from the inspection window and the non-conformity query.
     RegistrarClaseVentana<TfCALINCON>(QStringLiteral("TfCALINCON"));
     // Purchase-order lines generate and delete their inspection reports.

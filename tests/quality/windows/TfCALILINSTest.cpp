@@ -12,6 +12,7 @@
 #include "quality/windows/RegistroCalidad.h"
 #include "quality/windows/TfCALILDNC.h"
 #include "quality/windows/TfCALILETI.h"
+#include "quality/windows/TfCALILGAM.h"
 #include "quality/windows/TfCALILINS.h"
 #include "support/HerramientasExternas.h"
 
@@ -269,6 +270,62 @@ TEST_P(VentanaListadoInspecciones, LabelsCheckTheCopiesAndPrintOnePerReport)
     EXPECT_EQ(EjecutarHerramienta("qpdf", {"--check", pdf}).Codigo, 0);
     const QString texto = QString::fromUtf8(EjecutarHerramienta("pdftotext", {"-layout", pdf, "-"}).Salida);
     EXPECT_LT(texto.indexOf("1234/1"), texto.indexOf("5678/1")) << qPrintable(texto);
+}
+
+// The control plan listing opened on one plan lists exactly it, with its characteristics, through
+// a PDF; the operations memo takes entries only while its box is ticked.
+TEST_P(VentanaListadoInspecciones, ControlPlanListingOfOnePlan)
+{
+    Tabla("HGCNTROL");
+    Ejecutar("INSERT INTO IMPRESO (Codigo, Descripcion, TipoDocumento, Modo, Formato, ControlImpresion, Instrucciones) "
+             "VALUES ('GC', 'GC', 'Gama Control', 'Grafico', 'A4', 'Ninguno', ?)",
+             {QStringLiteral("[CABECERA]\nFont=Arial;12\nCamp=10;10;0;CodigoGama\nCamp=60;10;0;Descripcion\n"
+                             "[LINEAS]\nFont=Arial;10\nCamp=10;0;0;Especificacion\n")});
+    for (const char* g : {"G1", "G2"}) {
+        Ejecutar("INSERT INTO GCNTROL (Codigo, Descripcion) VALUES (?, ?)",
+                 {QString::fromLatin1(g), QStringLiteral("Plan ") + g});
+        Ejecutar("INSERT INTO LGCNTROL (Codigo, Linea, Especificacion) VALUES (?, 1, ?)",
+                 {QString::fromLatin1(g), QStringLiteral("Cota ") + g});
+    }
+    RegistrarCalidad();
+    std::unique_ptr<TForm> registrada(TRegistroClases::Instance().CrearVentana("TfCALILGAM", nullptr));
+    ASSERT_NE(dynamic_cast<TfCALILGAM*>(registrada.get()), nullptr);
+    QTemporaryDir carpeta;
+    const QString pdf = carpeta.filePath("gamas.pdf");
+    {
+        TfCALILGAM w;
+        w.setProperty("DesdeGamaInicial", "G2");
+        w.setProperty("HastaGamaInicial", "G2");
+        w.show();
+        QApplication::processEvents();
+        EXPECT_EQ(w.CodigosFormato(), QStringList{"GC"});
+        EXPECT_EQ(w.DesdeGama->Text(), "G2");
+        EXPECT_FALSE(w.property("DesdeGamaInicial").isValid());
+        EXPECT_FALSE(w.NumerosDocumento->isEnabled());
+        w.pbImprimirGamasDocumentos->click();
+        EXPECT_TRUE(w.NumerosDocumento->isEnabled());
+        w.AgregarOperacion(QVariantList{"900", "10"});
+        w.AgregarOperacion(QVariantList{"900", "20"});
+        EXPECT_EQ(w.Seleccion().Operaciones, (QStringList{"900/10", "900/20"}));
+        w.pbImprimirGamasDocumentos->click();
+        EXPECT_FALSE(w.NumerosDocumento->isEnabled());
+        w.VisualizacionPrevia->setChecked(false);
+        w.ImpresoraIncondicional = "PDF:" + pdf;
+        w.ConservarTemporales = true;
+        sink.Clear();
+        w.pbListarClick();
+        for (const auto& e : sink.Shown())
+            ADD_FAILURE() << qPrintable(e.text);
+        EXPECT_EQ(Filas("SELECT Prefijo, Descripcion FROM " + w.TablaCabecera()), QStringList{"G2,Plan G2"});
+        EXPECT_EQ(Filas("SELECT Prefijo, Linea, Especificacion FROM " + w.TablaLineas()), QStringList{"G2,1,Cota G2"});
+        General().Execute("DROP TABLE " + w.TablaCabecera());
+        General().Execute("DROP TABLE " + w.TablaLineas());
+    }
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(EjecutarHerramienta("qpdf", {"--check", pdf}).Codigo, 0);
+    const QString texto = QString::fromUtf8(EjecutarHerramienta("pdftotext", {"-layout", pdf, "-"}).Salida);
+    EXPECT_TRUE(texto.contains("Cota G2")) << qPrintable(texto);
+    EXPECT_FALSE(texto.contains("Cota G1")) << qPrintable(texto);
 }
 
 } // namespace
