@@ -63,6 +63,29 @@ QHash<QString, QVariantMap> Responsabilidades(TSqlConnection& Conexion, const QS
     return porClave;
 }
 
+QString Clave(const QVariant& A, const QVariant& B)
+{
+    return QString::number(A.toLongLong()) + QLatin1Char('/') + QString::number(B.toLongLong());
+}
+
+QHash<QString, QVariantMap> PorClave(const QList<QVariantMap>& Filas, const char* A, const char* B)
+{
+    QHash<QString, QVariantMap> h;
+    for (const QVariantMap& f : Filas) {
+        const QString k = B ? Clave(ValorFila(f, A), ValorFila(f, B)) : ValorFila(f, A).toString();
+        if (!h.contains(k))
+            h.insert(k, f);
+    }
+    return h;
+}
+
+int LineaEnlace(const QString& Resto, int Defecto)
+{
+    bool ok = false;
+    const int n = Resto.trimmed().toInt(&ok);
+    return ok ? n : Defecto;
+}
+
 bool TopeAbierto(const QString& Hasta)
 {
     return !Hasta.isEmpty() && Hasta.count(QLatin1Char('z')) == Hasta.size();

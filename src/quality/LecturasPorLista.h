@@ -24,6 +24,14 @@ QList<QVariantMap> Filas(TSqlConnection& Conexion, const QString& Sql, const QLi
 QHash<QString, QVariantMap> Responsabilidades(TSqlConnection& Conexion, const QString& Tabla,
                                               const QStringList& Claves);
 
+// The key of a row by two whole-number columns ("a/b"), as PorClave makes it.
+QString Clave(const QVariant& A, const QVariant& B);
+// The rows by their key: column A as text, or with B the two as whole numbers (Clave); the
+// first row of a key kept.
+QHash<QString, QVariantMap> PorClave(const QList<QVariantMap>& Filas, const char* A, const char* B = nullptr);
+// The line part of a document link as a whole number, Defecto when it is missing or none.
+int LineaEnlace(const QString& Resto, int Defecto);
+
 // An upper text bound made only of "z" (the listings' default of twenty, or shorter) is open.
 bool TopeAbierto(const QString& Hasta);
 

@@ -29,32 +29,6 @@ TTipoEnlace Tipo(const QString& Documento, const TEnlace& e)
     return e.Prefijo.isEmpty() ? TTipoEnlace::Recepcion : TTipoEnlace::Otro;
 }
 
-// A line part of a link: a whole number, or Defecto when it is missing or none.
-int LineaEnlace(const QString& Resto, int Defecto)
-{
-    bool ok = false;
-    const int n = Resto.trimmed().toInt(&ok);
-    return ok ? n : Defecto;
-}
-
-QString Clave(const QVariant& a, const QVariant& b)
-{
-    return a.toString() + QLatin1Char('/') + b.toString();
-}
-
-// Rows by a key made of their columns.
-QHash<QString, QVariantMap> PorClave(const QList<QVariantMap>& Filas, const char* A, const char* B = nullptr)
-{
-    QHash<QString, QVariantMap> h;
-    for (const QVariantMap& f : Filas) {
-        const QString k = B ? Clave(ValorFila(f, A).toLongLong(), ValorFila(f, B).toLongLong())
-                            : ValorFila(f, A).toString();
-        if (!h.contains(k))
-            h.insert(k, f);
-    }
-    return h;
-}
-
 const char* const kCopiados[] = {"NumeroInforme",  "Fecha",          "NumeroDocumento", "NivelModificacion",
                                  "CodigoOperario", "GradoAvance",    "CodigoGama",      "PiezasContables",
                                  "CodigoDemerito", "PuntosDemerito", "Observaciones"};
@@ -103,29 +77,29 @@ QList<QVariantMap> Filas(TSqlConnection& Conexion, const TSeleccionEtiquetas& s,
     const auto responsables = LecturasPorLista::Responsabilidades(Conexion, QStringLiteral("INSPECC"), numeros);
     // The earliest finished-piece or purchase entry of each operation, in the same order on
     // either engine.
-    const auto movimientos = PorClave(
+    const auto movimientos = LecturasPorLista::PorClave(
         LecturasPorLista::Filas(Conexion,
                                 QStringLiteral("SELECT NumeroDocumento, LineaDocumento, NumeroLote, CodigoArticulo, "
                                                "CodigoCuenta, Version FROM MOVIMTO WHERE (TipoMovimiento = 'EOF' OR "
                                                "TipoMovimiento = 'EC') AND NumeroDocumento%1 ORDER BY Fecha, Hora, Numero"),
                                 ordenes, QStringLiteral("integer")),
         "NumeroDocumento", "LineaDocumento");
-    const auto ordenesLeidas = PorClave(
+    const auto ordenesLeidas = LecturasPorLista::PorClave(
         LecturasPorLista::Filas(Conexion, QStringLiteral("SELECT Numero, FechaEntrega FROM ORDEN WHERE Numero%1"),
                                 ordenes, QStringLiteral("integer")),
         "Numero");
-    const auto lineasPedido = PorClave(
+    const auto lineasPedido = LecturasPorLista::PorClave(
         LecturasPorLista::Filas(Conexion,
                                 QStringLiteral("SELECT NumeroPedido, Linea, FechaEntrega FROM LPEDIDOC WHERE NumeroPedido%1"),
                                 pedidos, QStringLiteral("integer")),
         "NumeroPedido", "Linea");
-    const auto lineasEntrada = PorClave(
+    const auto lineasEntrada = LecturasPorLista::PorClave(
         LecturasPorLista::Filas(Conexion,
                                 QStringLiteral("SELECT NumeroRegistro, Linea, NumeroLote, CodigoArticulo, Version FROM "
                                                "LENTRADA WHERE NumeroRegistro%1"),
                                 recepciones, QStringLiteral("integer")),
         "NumeroRegistro", "Linea");
-    const auto entradas = PorClave(
+    const auto entradas = LecturasPorLista::PorClave(
         LecturasPorLista::Filas(Conexion,
                                 QStringLiteral("SELECT NumeroRegistro, CodigoProveedor, Fecha FROM ENTRADA WHERE "
                                                "NumeroRegistro%1"),
@@ -153,17 +127,17 @@ QList<QVariantMap> Filas(TSqlConnection& Conexion, const TSeleccionEtiquetas& s,
         QVariantMap origen;
         switch (tipos[i]) {
         case TTipoEnlace::Orden:
-            origen = movimientos.value(Clave(e.Numero, LineaEnlace(e.Resto, 0)));
+            origen = movimientos.value(LecturasPorLista::Clave(e.Numero, LecturasPorLista::LineaEnlace(e.Resto, 0)));
             h["CodigoCuenta"] = ValorFila(origen, "CodigoCuenta").toLongLong();
             h["FechaEntrega"] = FechaFila(ordenesLeidas.value(QString::number(e.Numero)), "FechaEntrega");
             break;
         case TTipoEnlace::Pedido:
-            h["FechaEntrega"] = FechaFila(lineasPedido.value(Clave(e.Numero, LineaEnlace(e.Resto, 0))), "FechaEntrega");
+            h["FechaEntrega"] = FechaFila(lineasPedido.value(LecturasPorLista::Clave(e.Numero, LecturasPorLista::LineaEnlace(e.Resto, 0))), "FechaEntrega");
             break;
         case TTipoEnlace::Recepcion: {
             // The receipt's line, the first when the link names none (or 0).
-            const int linea = LineaEnlace(e.Resto, 1);
-            origen = lineasEntrada.value(Clave(e.Numero, linea == 0 ? 1 : linea));
+            const int linea = LecturasPorLista::LineaEnlace(e.Resto, 1);
+            origen = lineasEntrada.value(LecturasPorLista::Clave(e.Numero, linea == 0 ? 1 : linea));
             const QVariantMap entrada = entradas.value(QString::number(e.Numero));
             h["CodigoCuenta"] = ValorFila(entrada, "CodigoProveedor").toLongLong();
             h["FechaEntrega"] = FechaFila(entrada, "Fecha");
@@ -180,7 +154,7 @@ QList<QVariantMap> Filas(TSqlConnection& Conexion, const TSeleccionEtiquetas& s,
             articulos << h["CodigoArticulo"];
         filas << h;
     }
-    const auto descripciones = PorClave(
+    const auto descripciones = LecturasPorLista::PorClave(
         LecturasPorLista::Filas(Conexion,
                                 QStringLiteral("SELECT Codigo, DescripcionAmpliada FROM ARTICULO WHERE Codigo%1"),
                                 articulos, QStringLiteral("text")),

@@ -122,7 +122,8 @@ private:
 // Adds a plan under its own code, once per run.
 void AgregarGama(const TGamas& g, const QString& Codigo, bool Ampliada, QSet<QString>& Hechos, TFilasListadoGamas& f)
 {
-    const QString prefijo = g.Existe(Codigo) ? Codigo : QString();
+    // A plan that does not exist: an empty key, not a missing one.
+    const QString prefijo = g.Existe(Codigo) ? Codigo : QStringLiteral("");
     if (Hechos.contains(prefijo))
         return;
     Hechos.insert(prefijo);

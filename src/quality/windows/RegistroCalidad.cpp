@@ -9,6 +9,7 @@
 #include "quality/windows/TfCALICINC.h"
 #include "quality/windows/TfCALIGAMA.h"
 #include "quality/windows/TfCALIINSP.h"
+#include "quality/windows/TfCALILCER.h"
 #include "quality/windows/TfCALILDNC.h"
 #include "quality/windows/TfCALILETI.h"
 #include "quality/windows/TfCALILGAM.h"
@@ -29,6 +30,8 @@ void RegistrarCalidad()
     RegistrarClaseVentana<TfCALILINS>(QStringLiteral("TfCALILINS"));
     // Opened by name from the non-conformity window.
     RegistrarClaseVentana<TfCALILDNC>(QStringLiteral("TfCALILDNC"));
+    // Opened by name from the delivery-note window's certificate button.
+    RegistrarClaseVentana<TfCALILCER>(QStringLiteral("TfCALILCER"));
     // Opened by name from the inspection window's label button.
     RegistrarClaseVentana<TfCALILETI>(QStringLiteral("TfCALILETI"));
     // Opened by name from the control plan window's print button.

@@ -10,6 +10,7 @@
 #include "platform/ui/Controles.h"
 #include "print/TfGENELIMP.h"
 #include "quality/windows/RegistroCalidad.h"
+#include "quality/windows/TfCALILCER.h"
 #include "quality/windows/TfCALILDNC.h"
 #include "quality/windows/TfCALILETI.h"
 #include "quality/windows/TfCALILGAM.h"
@@ -326,6 +327,61 @@ TEST_P(VentanaListadoInspecciones, ControlPlanListingOfOnePlan)
     const QString texto = QString::fromUtf8(EjecutarHerramienta("pdftotext", {"-layout", pdf, "-"}).Salida);
     EXPECT_TRUE(texto.contains("Cota G2")) << qPrintable(texto);
     EXPECT_FALSE(texto.contains("Cota G1")) << qPrintable(texto);
+}
+
+// The certificates as the delivery-note window opens them: its documents sorted without
+// repeats, its lots, its lines read at the run; one certificate per document through a PDF.
+TEST_P(VentanaListadoInspecciones, CertificatesOfTheDeliveredLots)
+{
+    Tabla("LALBARAN");
+    Ejecutar("INSERT INTO IMPRESO (Codigo, Descripcion, TipoDocumento, Modo, Formato, ControlImpresion, Instrucciones) "
+             "VALUES ('CC', 'CC', 'Certificado Calidad', 'Grafico', 'A4', 'Ninguno', ?)",
+             {QStringLiteral("[CABECERA]\nFont=Arial;12\nCamp=10;10;0;NumeroDocumento\nCamp=60;10;0;NumeroInforme\n"
+                             "Camp=120;10;0;CantidadAlbaran\n[LINEAS]\nFont=Arial;10\nCamp=10;0;0;ValorMinimo\n")});
+    Entrada(1234, {5}, 30);
+    Entrada(1300, {5}, 30);
+    Ejecutar("UPDATE LENTRADA SET CodigoArticulo = 'A', NumeroLote = CASE WHEN NumeroRegistro = 1234 THEN 'L1' ELSE 'L2' END");
+    Informe("1234/1");
+    Informe("1234/1");
+    Informe("1300/1");
+    Ejecutar("INSERT INTO LINSPECC (NumeroInforme, Linea, LineaGamaControl, ValorMinimo) VALUES (1, 1, 1, '7.5'), "
+             "(2, 1, 1, '7.25')");
+    Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, NumeroLote, Cantidad) VALUES (40, 1, 'A', 'L1', 3)");
+    RegistrarCalidad();
+    std::unique_ptr<TForm> registrada(TRegistroClases::Instance().CrearVentana("TfCALILCER", nullptr));
+    ASSERT_NE(dynamic_cast<TfCALILCER*>(registrada.get()), nullptr);
+    QTemporaryDir carpeta;
+    const QString pdf = carpeta.filePath("certificados.pdf");
+    {
+        TfCALILCER w;
+        EXPECT_EQ(w.NumerosDocumento->Text(), "Todos");
+        w.setProperty("ReferenciasTrazabilidad", "1300/1\r\n1234/1\r\n1300/1");
+        w.setProperty("NumerosLote", "L1\r\nL9");
+        w.setProperty("LineasDocumento", "40/1,");
+        w.show();
+        QApplication::processEvents();
+        EXPECT_EQ(w.NumerosDocumento->Lines(), (QStringList{"1234/1", "1300/1"}));
+        EXPECT_EQ(w.NumerosLote->Lines(), (QStringList{"L1", "L9"}));
+        EXPECT_EQ(w.CodigosFormato(), QStringList{"CC"});
+        w.VisualizacionPrevia->setChecked(false);
+        w.ImpresoraIncondicional = "PDF:" + pdf;
+        w.ConservarTemporales = true;
+        sink.Clear();
+        w.pbListarClick();
+        for (const auto& e : sink.Shown())
+            ADD_FAILURE() << qPrintable(e.text);
+        EXPECT_EQ(Filas("SELECT NumeroDocumento, NumeroInforme, NumeroAlbaran, CantidadAlbaran FROM " + w.TablaCabecera()),
+                  QStringList{"1234/1,1,2,40,3"});
+        EXPECT_EQ(Filas("SELECT Linea, ValorMinimo FROM " + w.TablaLineas()), QStringList{"1,7.25"});
+        General().Execute("DROP TABLE " + w.TablaCabecera());
+        General().Execute("DROP TABLE " + w.TablaLineas());
+    }
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(EjecutarHerramienta("qpdf", {"--check", pdf}).Codigo, 0);
+    const QString texto = QString::fromUtf8(EjecutarHerramienta("pdftotext", {"-layout", pdf, "-"}).Salida);
+    EXPECT_TRUE(texto.contains("1234/1")) << qPrintable(texto);
+    EXPECT_TRUE(texto.contains("7.25")) << qPrintable(texto);
+    EXPECT_FALSE(texto.contains("1300/1")) << qPrintable(texto);
 }
 
 } // namespace
