@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace
@@ -15,19 +16,27 @@ namespace
 const QString kAbierto(20, QLatin1Char('z'));
 
 
-// One row of a key look-up, each key read once per run.
+// One row of a key look-up, each key read once per run. A fill first runs its look-ups in a
+// dry pass that only notes the keys it misses; they are then read per statement for all keys at
+// once, and again for the look-ups that the rows just read lead to, so that the run itself finds
+// every row already read.
 class TBuscador
 {
 public:
     explicit TBuscador(TSqlConnection& Conexion) : m_conexion(Conexion) {}
     QVariantMap Fila(const QString& Sql, const QVariantList& Valores)
     {
-        QString clave = Sql;
-        for (const QVariant& v : Valores)
-            clave += QLatin1Char('\x1f') + v.toString();
+        const QString clave = Clave(Sql, Valores);
         auto it = m_filas.constFind(clave);
         if (it != m_filas.constEnd())
             return *it;
+        if (m_anotando) {
+            if (!m_vistas.contains(clave)) {
+                m_vistas.insert(clave);
+                m_pendientes[Sql] << Valores;
+            }
+            return {};
+        }
         const TSqlResult r = m_conexion.Execute(Sql, Valores);
         QVariantMap fila;
         if (r.ok && !r.rows.isEmpty())
@@ -36,9 +45,71 @@ public:
         return fila;
     }
 
+    // Runs Paso noting what it misses and reads that, until it misses nothing new.
+    void Precargar(const std::function<void()>& Paso)
+    {
+        for (int ronda = 0; ronda < 4; ++ronda) {
+            m_anotando = true;
+            m_pendientes.clear();
+            m_vistas.clear();
+            Paso();
+            m_anotando = false;
+            if (m_pendientes.isEmpty())
+                return;
+            for (auto it = m_pendientes.cbegin(); it != m_pendientes.cend(); ++it)
+                CargarLote(it.key(), it.value());
+        }
+    }
+
 private:
+    static QString Clave(const QString& Sql, const QVariantList& Valores)
+    {
+        QString clave = Sql;
+        for (const QVariant& v : Valores)
+            clave += QLatin1Char('\x1f') + v.toString();
+        return clave;
+    }
+
+    // A look-up by one or two key columns read for all its keys: by the first column's list,
+    // each row kept under its own keys; a key without a row is kept as none.
+    void CargarLote(const QString& Sql, const QList<QVariantList>& Claves)
+    {
+        static const QRegularExpression forma(
+            QStringLiteral("^SELECT (.*) FROM (\\w+) WHERE (\\w+) = \\?(?: AND (\\w+) = \\?)?$"));
+        const QRegularExpressionMatch m = forma.match(Sql);
+        if (!m.hasMatch() || Claves.isEmpty())
+            return;
+        const QString a = m.captured(3), b = m.captured(4);
+        const QString lote = QStringLiteral("SELECT %1 AS ClaveA__, %2 AS ClaveB__, %3 FROM %4 WHERE %1%5")
+                                 .arg(a, b.isEmpty() ? QStringLiteral("0") : b, m.captured(1), m.captured(2),
+                                      QStringLiteral("%1"));
+        QList<QVariant> primeros;
+        bool enteros = true;
+        for (const QVariantList& c : Claves) {
+            primeros << c.value(0);
+            enteros = enteros && c.value(0).typeId() != QMetaType::QString;
+        }
+        for (const QVariantMap& f : LecturasPorLista::Filas(m_conexion, lote, primeros,
+                                                            enteros ? QStringLiteral("bigint") : QStringLiteral("text"))) {
+            QVariantList valores{ValorFila(f, "ClaveA__")};
+            if (!b.isEmpty())
+                valores << ValorFila(f, "ClaveB__");
+            const QString clave = Clave(Sql, valores);
+            if (!m_filas.contains(clave))
+                m_filas.insert(clave, f);
+        }
+        for (const QVariantList& c : Claves) {
+            const QString clave = Clave(Sql, c);
+            if (!m_filas.contains(clave))
+                m_filas.insert(clave, QVariantMap());
+        }
+    }
+
     TSqlConnection& m_conexion;
     QHash<QString, QVariantMap> m_filas;
+    bool m_anotando = false;
+    QHash<QString, QList<QVariantList>> m_pendientes;
+    QSet<QString> m_vistas;
 };
 
 // A whole number of a text, or none.
@@ -47,13 +118,6 @@ bool Entero(const QString& Texto, qint64& Valor)
     bool ok = false;
     Valor = Texto.trimmed().toLongLong(&ok);
     return ok;
-}
-
-// The six responsibility columns of a record (prefix "" for the report, "Gama" for its plan).
-void Responsabilidad(TBuscador& b, QVariantMap& h, const QString& Tabla, const QString& Clave, const QString& Prefijo)
-{
-    LecturasPorLista::Responsabilidad(
-        b.Fila(ListadoInspecciones::SqlResponsabilidad(), {Tabla, Clave, Clave + QLatin1Char('|')}), h, Prefijo);
 }
 
 QVariantMap Operacion(TBuscador& b, const QString& Enlace)
@@ -253,33 +317,53 @@ TFilasListadoInspecciones Filas(TSqlConnection& Conexion, TMDAlmacen* Almacen, c
     const TSqlResult informes = Conexion.Execute(sql, valores);
     if (!informes.ok)
         return filas;
-    TBuscador b(Conexion);
-    QSet<QString> articulos;
+    QList<QVariantMap> leidos;
+    QStringList numeros, gamas;
+    QList<QVariant> claves;
     for (int i = 0; i < informes.rows.size(); ++i) {
+        leidos << FilaPorNombre(informes, i);
+        numeros << TextoFila(leidos.last(), "NumeroInforme");
+        gamas << TextoFila(leidos.last(), "CodigoGama");
+        claves << ValorFila(leidos.last(), "NumeroInforme");
+    }
+    // What the rows look up, read per statement for all of them.
+    TBuscador b(Conexion);
+    b.Precargar([&] {
+        QVariantMap h;
+        for (const QVariantMap& r : leidos)
+            Documento(b, h, TextoFila(r, "NumeroDocumento"));
+    });
+    const auto responsables = LecturasPorLista::Responsabilidades(Conexion, QStringLiteral("INSPECC"), numeros);
+    gamas.removeDuplicates();
+    const auto responsablesGama = LecturasPorLista::Responsabilidades(Conexion, QStringLiteral("GCNTROL"), gamas);
+    QHash<qint64, QList<QVariantMap>> lineasInforme;
+    for (const QVariantMap& l : LecturasPorLista::Filas(
+             Conexion,
+             QStringLiteral("SELECT l.NumeroInforme, l.Linea, l.LineaGamaControl, l.Descripcion, l.DescripcionAmpliada, "
+                            "l.ValorMinimo, l.ValorMaximo, l.ValorMedio, l.Estado, g.Codigo AS GCodigo, g.Especificacion, "
+                            "g.NCA, g.Frecuencia, g.Instrumento, g.MetodoAnalisis, g.Condiciones, g.Observaciones "
+                            "FROM LINSPECC l JOIN INSPECC i ON i.NumeroInforme = l.NumeroInforme "
+                            "LEFT JOIN LGCNTROL g ON g.Codigo = i.CodigoGama AND g.Linea = l.LineaGamaControl "
+                            "WHERE l.NumeroInforme%1 ORDER BY l.NumeroInforme, l.Linea"),
+             claves, QStringLiteral("integer")))
+        lineasInforme[ValorFila(l, "NumeroInforme").toLongLong()] << l;
+    QSet<QString> articulos;
+    for (const QVariantMap& r : leidos) {
         if (Seguir && !Seguir())
             break;
-        const QVariantMap r = FilaPorNombre(informes, i);
         QVariantMap h;
         for (const char* c : kColumnasInforme)
             h[QString::fromLatin1(c)] = ValorFila(r, c);
-        const QString numero = TextoFila(r, "NumeroInforme");
-        Responsabilidad(b, h, QStringLiteral("INSPECC"), numero, QString());
-        Responsabilidad(b, h, QStringLiteral("GCNTROL"), TextoFila(r, "CodigoGama"), QStringLiteral("Gama"));
+        LecturasPorLista::Responsabilidad(responsables.value(TextoFila(r, "NumeroInforme")), h);
+        LecturasPorLista::Responsabilidad(responsablesGama.value(TextoFila(r, "CodigoGama")), h, QStringLiteral("Gama"));
         Documento(b, h, TextoFila(r, "NumeroDocumento"));
         articulos.insert(h.value("CodigoArticulo").toString());
         filas.Cabeceras << h;
-        const TSqlResult lineas = Conexion.Execute(
-            QStringLiteral("SELECT l.Linea, l.LineaGamaControl, l.Descripcion, l.DescripcionAmpliada, l.ValorMinimo, "
-                           "l.ValorMaximo, l.ValorMedio, l.Estado, g.Codigo AS GCodigo, g.Especificacion, g.NCA, "
-                           "g.Frecuencia, g.Instrumento, g.MetodoAnalisis, g.Condiciones, g.Observaciones "
-                           "FROM LINSPECC l LEFT JOIN LGCNTROL g ON g.Codigo = ? AND g.Linea = l.LineaGamaControl "
-                           "WHERE l.NumeroInforme = ? ORDER BY l.Linea"),
-            {TextoFila(r, "CodigoGama"), ValorFila(r, "NumeroInforme")});
-        for (int j = 0; lineas.ok && j < lineas.rows.size(); ++j) {
-            const QVariantMap l = FilaPorNombre(lineas, j);
+        int j = 0;
+        for (const QVariantMap& l : lineasInforme.value(ValorFila(r, "NumeroInforme").toLongLong())) {
             QVariantMap f;
             f["NumeroInforme"] = ValorFila(r, "NumeroInforme");
-            f["Linea"] = j + 1;
+            f["Linea"] = ++j;
             f["LineaMemo"] = 0;
             f["LineaInforme"] = ValorFila(l, "Linea");
             f["LineaGamaControl"] = ValorFila(l, "LineaGamaControl");
