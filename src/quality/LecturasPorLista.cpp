@@ -16,10 +16,18 @@ QString FechaTexto(const QVariant& v)
 }
 } // namespace
 
+QVariant ValorFila(const TFilaRespuesta& f, const char* Nombre)
+{
+    if (!f.Respuesta)
+        return {};
+    const int c = f.Respuesta->ColumnIndex(QString::fromLatin1(Nombre));
+    return c < 0 ? QVariant() : f.Respuesta->rows[f.Fila][c];
+}
+
 namespace LecturasPorLista
 {
-QList<QVariantMap> Filas(TSqlConnection& Conexion, const QString& Sql, const QList<QVariant>& Valores,
-                         const QString& TipoPostgres, const QVariantList& Antes)
+std::vector<TSqlResult> Respuestas(TSqlConnection& Conexion, const QString& Sql, const QList<QVariant>& Valores,
+                                   const QString& TipoPostgres, const QVariantList& Antes)
 {
     QList<QVariant> unicos;
     QSet<QString> vistos;
@@ -28,13 +36,23 @@ QList<QVariantMap> Filas(TSqlConnection& Conexion, const QString& Sql, const QLi
             vistos.insert(v.toString());
             unicos << v;
         }
-    QList<QVariantMap> filas;
+    std::vector<TSqlResult> respuestas;
     for (const QVariantList& trozo : TrozosLista(unicos)) {
         const TListaLigada lista = ListaLigadaPorClave(Conexion, trozo, TipoPostgres);
-        const TSqlResult r = Conexion.Execute(Sql.arg(lista.Condicion), Antes + lista.Valores);
-        for (int i = 0; r.ok && i < r.rows.size(); ++i)
-            filas << FilaPorNombre(r, i);
+        TSqlResult r = Conexion.Execute(Sql.arg(lista.Condicion), Antes + lista.Valores);
+        if (r.ok)
+            respuestas.push_back(std::move(r));
     }
+    return respuestas;
+}
+
+QList<QVariantMap> Filas(TSqlConnection& Conexion, const QString& Sql, const QList<QVariant>& Valores,
+                         const QString& TipoPostgres, const QVariantList& Antes)
+{
+    QList<QVariantMap> filas;
+    for (const TSqlResult& r : Respuestas(Conexion, Sql, Valores, TipoPostgres, Antes))
+        for (int i = 0; i < r.rows.size(); ++i)
+            filas << FilaPorNombre(r, i);
     return filas;
 }
 

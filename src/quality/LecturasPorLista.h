@@ -3,12 +3,23 @@
 // value of a list, one statement per slice of values rather than one per record, and the
 // responsibility rows of a table's records with the operators' names.
 
+#include "platform/db/SqlConnection.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
 
-class TSqlConnection;
+#include <vector>
+
+// A row of an answer read where it stands (by column name, as a row of names is), for reads
+// too long to copy into rows of names; the answer must outlive it.
+struct TFilaRespuesta {
+    const TSqlResult* Respuesta = nullptr;
+    int Fila = -1;
+    bool isEmpty() const { return !Respuesta; }
+};
+QVariant ValorFila(const TFilaRespuesta& f, const char* Nombre);
 
 namespace LecturasPorLista
 {
@@ -17,6 +28,10 @@ namespace LecturasPorLista
 // of the list. Repeated values are read once. A failing statement adds nothing.
 QList<QVariantMap> Filas(TSqlConnection& Conexion, const QString& Sql, const QList<QVariant>& Valores,
                          const QString& TipoPostgres, const QVariantList& Antes = {});
+
+// As Filas, the answers kept as they came (one per slice).
+std::vector<TSqlResult> Respuestas(TSqlConnection& Conexion, const QString& Sql, const QList<QVariant>& Valores,
+                                   const QString& TipoPostgres, const QVariantList& Antes = {});
 
 // The responsibility row of each record of Tabla by its key as given (the row kept under the key
 // or under the key followed by "|", the first when both exist): RealizadoPor, FechaRealizacion,

@@ -144,10 +144,15 @@ public:
                 ordenes << ListadoInspecciones::Partes(d).Numero;
         }
         m_responsables = LecturasPorLista::Responsabilidades(Conexion, QStringLiteral("INSPECC"), claves);
-        for (const QVariantMap& l : LecturasPorLista::Filas(
-                 Conexion, QStringLiteral("SELECT * FROM LINSPECC WHERE NumeroInforme%1 ORDER BY NumeroInforme, Linea"),
-                 numeros, QStringLiteral("integer")))
-            m_lineasInforme[ValorFila(l, "NumeroInforme").toLongLong()] << l;
+        m_respuestasLineas = LecturasPorLista::Respuestas(
+            Conexion,
+            QStringLiteral("SELECT NumeroInforme, Linea, LineaGamaControl, Descripcion, DescripcionAmpliada, ValorMinimo, "
+                           "ValorMaximo, ValorMedio, Estado FROM LINSPECC WHERE NumeroInforme%1 "
+                           "ORDER BY NumeroInforme, Linea"),
+            numeros, QStringLiteral("integer"));
+        for (const TSqlResult& r : m_respuestasLineas)
+            for (int i = 0; i < r.rows.size(); ++i)
+                m_lineasInforme[r.rows[i][0].toLongLong()] << TFilaRespuesta{&r, i};
         for (const QVariantMap& g : LecturasPorLista::Filas(
                  Conexion,
                  QStringLiteral("SELECT Codigo, Linea, Especificacion, NCA, Frecuencia, MetodoAnalisis, Condiciones "
@@ -256,7 +261,7 @@ private:
     {
         int contador = 1;
         const QString gama = TextoFila(r, "CodigoGama");
-        for (const QVariantMap& l : m_lineasInforme.value(ValorFila(r, "NumeroInforme").toLongLong())) {
+        for (const TFilaRespuesta& l : m_lineasInforme.value(ValorFila(r, "NumeroInforme").toLongLong())) {
             const int lineaGama = ValorFila(l, "LineaGamaControl").toInt();
             const QString deLinea = Clave + QLatin1Char('\x1f') + QString::number(lineaGama);
             if (m_s.AgruparPorDocumento) {
@@ -289,7 +294,7 @@ private:
     }
 
     // The lowest minimum and the highest maximum; a value that is no number changes nothing.
-    static void Extremos(QVariantMap& f, const QVariantMap& l)
+    static void Extremos(QVariantMap& f, const TFilaRespuesta& l)
     {
         double guardado = 0, nuevo = 0;
         if (Numero(f.value("ValorMinimo").toString(), guardado) && Numero(TextoFila(l, "ValorMinimo"), nuevo) &&
@@ -305,7 +310,8 @@ private:
     QHash<QString, int> m_posicion, m_lineaPorGama, m_ultimaLinea;
     QHash<int, QStringList> m_numeros;
     QHash<QString, QVariantMap> m_responsables, m_caracteristicas, m_albaranes;
-    QHash<qint64, QList<QVariantMap>> m_lineasInforme;
+    std::vector<TSqlResult> m_respuestasLineas;
+    QHash<qint64, QList<TFilaRespuesta>> m_lineasInforme;
     QHash<QString, QList<QVariantMap>> m_materiales;
     QList<QPair<qint64, int>> m_lineasAlbaran;
 };

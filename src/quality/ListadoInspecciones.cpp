@@ -254,6 +254,15 @@ void Documento(TBuscador& b, QVariantMap& h, const QString& Documento)
     h["LineaDocumentoOrigen"] = EnteroFila(l, "Linea");
 }
 
+// The line row's columns: the key, then the line's, then the characteristic's.
+const QString kNombresLinea[] = {
+    QStringLiteral("NumeroInforme"),    QStringLiteral("Linea"),        QStringLiteral("LineaMemo"),
+    QStringLiteral("LineaInforme"),     QStringLiteral("LineaGamaControl"), QStringLiteral("Descripcion"),
+    QStringLiteral("ValorMinimo"),      QStringLiteral("ValorMaximo"),  QStringLiteral("ValorMedio"),
+    QStringLiteral("Estado"),           QStringLiteral("Especificacion"), QStringLiteral("NCA"),
+    QStringLiteral("Frecuencia"),       QStringLiteral("Instrumento"),  QStringLiteral("MetodoAnalisis"),
+    QStringLiteral("Condiciones"),      QStringLiteral("Observaciones"), QStringLiteral("CodigoGama")};
+
 const char* const kColumnasInforme[] = {"NumeroInforme",   "Fecha",          "NumeroDocumento",     "NivelModificacion",
                                         "Cantidad",        "CantidadDefectuosas", "CodigoOperario", "GradoAvance",
                                         "CodigoGama",      "PiezasContables", "CantidadRecuperable", "CantidadRetenida",
@@ -336,8 +345,8 @@ TFilasListadoInspecciones Filas(TSqlConnection& Conexion, TMDAlmacen* Almacen, c
     const auto responsables = LecturasPorLista::Responsabilidades(Conexion, QStringLiteral("INSPECC"), numeros);
     gamas.removeDuplicates();
     const auto responsablesGama = LecturasPorLista::Responsabilidades(Conexion, QStringLiteral("GCNTROL"), gamas);
-    QHash<qint64, QList<QVariantMap>> lineasInforme;
-    for (const QVariantMap& l : LecturasPorLista::Filas(
+    QHash<qint64, QList<TFilaRespuesta>> lineasInforme;
+    const std::vector<TSqlResult> respuestasLineas = LecturasPorLista::Respuestas(
              Conexion,
              QStringLiteral("SELECT l.NumeroInforme, l.Linea, l.LineaGamaControl, l.Descripcion, l.DescripcionAmpliada, "
                             "l.ValorMinimo, l.ValorMaximo, l.ValorMedio, l.Estado, g.Codigo AS GCodigo, g.Especificacion, "
@@ -345,8 +354,10 @@ TFilasListadoInspecciones Filas(TSqlConnection& Conexion, TMDAlmacen* Almacen, c
                             "FROM LINSPECC l JOIN INSPECC i ON i.NumeroInforme = l.NumeroInforme "
                             "LEFT JOIN LGCNTROL g ON g.Codigo = i.CodigoGama AND g.Linea = l.LineaGamaControl "
                             "WHERE l.NumeroInforme%1 ORDER BY l.NumeroInforme, l.Linea"),
-             claves, QStringLiteral("integer")))
-        lineasInforme[ValorFila(l, "NumeroInforme").toLongLong()] << l;
+        claves, QStringLiteral("integer"));
+    for (const TSqlResult& lr : respuestasLineas)
+        for (int i = 0; i < lr.rows.size(); ++i)
+            lineasInforme[lr.rows[i][0].toLongLong()] << TFilaRespuesta{&lr, i};
     QSet<QString> articulos;
     for (const QVariantMap& r : leidos) {
         if (Seguir && !Seguir())
@@ -360,18 +371,21 @@ TFilasListadoInspecciones Filas(TSqlConnection& Conexion, TMDAlmacen* Almacen, c
         articulos.insert(h.value("CodigoArticulo").toString());
         filas.Cabeceras << h;
         int j = 0;
-        for (const QVariantMap& l : lineasInforme.value(ValorFila(r, "NumeroInforme").toLongLong())) {
+        for (const TFilaRespuesta& l : lineasInforme.value(ValorFila(r, "NumeroInforme").toLongLong())) {
+            // The columns by their place in the statement, the names made once.
+            const QVector<QVariant>& v = l.Respuesta->rows[l.Fila];
             QVariantMap f;
-            f["NumeroInforme"] = ValorFila(r, "NumeroInforme");
-            f["Linea"] = ++j;
-            f["LineaMemo"] = 0;
-            f["LineaInforme"] = ValorFila(l, "Linea");
-            f["LineaGamaControl"] = ValorFila(l, "LineaGamaControl");
-            f["Descripcion"] = TextoFila(l, "Descripcion") + QStringLiteral("\r\n") + TextoFila(l, "DescripcionAmpliada");
-            for (const char* c : {"ValorMinimo", "ValorMaximo", "ValorMedio", "Estado", "Especificacion", "NCA",
-                                  "Frecuencia", "Instrumento", "MetodoAnalisis", "Condiciones", "Observaciones"})
-                f[QString::fromLatin1(c)] = TextoFila(l, c);
-            f["CodigoGama"] = TextoFila(l, "GCodigo");
+            f[kNombresLinea[0]] = v[0];
+            f[kNombresLinea[1]] = ++j;
+            f[kNombresLinea[2]] = 0;
+            f[kNombresLinea[3]] = v[1];
+            f[kNombresLinea[4]] = v[2];
+            f[kNombresLinea[5]] = v[3].toString() + QStringLiteral("\r\n") + v[4].toString();
+            for (int k = 0; k < 4; ++k)
+                f[kNombresLinea[6 + k]] = v[5 + k].toString();
+            for (int k = 0; k < 7; ++k)
+                f[kNombresLinea[10 + k]] = v[10 + k].toString();
+            f[kNombresLinea[17]] = v[9].toString();
             filas.Lineas << f;
         }
     }

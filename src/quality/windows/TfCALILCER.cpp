@@ -97,25 +97,17 @@ TSeleccionCertificados TfCALILCER::Seleccion() const
 
 void TfCALILCER::Listar()
 {
-    ElegirImpresion(VisualizacionPrevia->isChecked(), FormatoElegido());
-    TMDCalidad* calidad = MDCalidad();
-    if (!fGENEINIC || !fGENEINIC->DatabaseGeneral || !calidad)
-        return;
-    TSqlConnection& general = fGENEINIC->DatabaseGeneral->Conexion();
-    TTablasListado tablas(ConservarTemporales);
-    m_cabecera = tablas.Crear(general, Name(), QStringLiteral("Temporal"),
-                              DeclaracionTablaListado("Tabla Temporal", kCertificados, 2,
-                                                      "NumeroDocumento;CampoClasificacion"));
-    m_lineas = tablas.Crear(general, Name(), QStringLiteral("LTemporal"),
-                            DeclaracionTablaListado("Tabla Temporal 1", kLineasCertificado, 4, kIndiceCertificado));
-    if (m_cabecera.isEmpty() || m_lineas.isEmpty())
-        return;
-    const TFilasCertificados filas =
-        ListadoCertificados::Filas(calidad->Conexion(), Seleccion(), ListadosCalidad::Seguir());
-    if (ListadoCancelado ||
-        !ListadosCalidad::Grabar(general, m_cabecera, ColumnasListaTabla(kCertificados), filas.Cabeceras) ||
-        !ListadosCalidad::Grabar(general, m_lineas, ColumnasListaTabla(kLineasCertificado), filas.Lineas))
-        return;
-    ImprimirListado(ImpresoraIncondicional, {m_cabecera, m_lineas, QString::fromLatin1(kIndiceCertificado),
-                                             QStringLiteral("NumeroDocumento;CampoClasificacion")});
+    const TSeleccionCertificados seleccion = Seleccion();
+    ListadosCalidad::Listar(
+        Name(), {VisualizacionPrevia->isChecked(), FormatoElegido(), ImpresoraIncondicional, ConservarTemporales},
+        {DeclaracionTablaListado("Tabla Temporal", kCertificados, 2, "NumeroDocumento;CampoClasificacion"),
+         ColumnasListaTabla(kCertificados)},
+        {DeclaracionTablaListado("Tabla Temporal 1", kLineasCertificado, 4, kIndiceCertificado),
+         ColumnasListaTabla(kLineasCertificado)},
+        QString::fromLatin1(kIndiceCertificado), QStringLiteral("NumeroDocumento;CampoClasificacion"),
+        [&](TSqlConnection& Empresa, const std::function<bool()>& Seguir) {
+            const TFilasCertificados f = ListadoCertificados::Filas(Empresa, seleccion, Seguir);
+            return ListadosCalidad::TFilas{f.Cabeceras, f.Lineas};
+        },
+        m_cabecera, m_lineas);
 }

@@ -75,19 +75,13 @@ TSeleccionEtiquetas TfCALILETI::SeleccionEtiquetas() const
 
 void TfCALILETI::Listar()
 {
-    ElegirImpresion(VisualizacionPrevia->isChecked(), FormatoElegido());
-    TMDCalidad* calidad = MDCalidad();
-    if (!fGENEINIC || !fGENEINIC->DatabaseGeneral || !calidad)
-        return;
-    TSqlConnection& general = fGENEINIC->DatabaseGeneral->Conexion();
-    TTablasListado tablas(ConservarTemporales);
-    m_cabecera = tablas.Crear(general, Name(), QStringLiteral("Temporal"),
-                               DeclaracionTablaListado("Tabla Temporal", kEtiquetas, 1, "NumeroInforme"));
-    if (m_cabecera.isEmpty())
-        return;
-    const QList<QVariantMap> filas =
-        ListadoEtiquetas::Filas(calidad->Conexion(), SeleccionEtiquetas(), ListadosCalidad::Seguir());
-    if (ListadoCancelado || !ListadosCalidad::Grabar(general, m_cabecera, ColumnasListaTabla(kEtiquetas), filas))
-        return;
-    ImprimirListado(ImpresoraIncondicional, m_cabecera);
+    const TSeleccionEtiquetas seleccion = SeleccionEtiquetas();
+    ListadosCalidad::Listar(
+        Name(), {VisualizacionPrevia->isChecked(), FormatoElegido(), ImpresoraIncondicional, ConservarTemporales},
+        {DeclaracionTablaListado("Tabla Temporal", kEtiquetas, 1, "NumeroInforme"), ColumnasListaTabla(kEtiquetas)},
+        {}, QString(), QString(),
+        [&](TSqlConnection& Empresa, const std::function<bool()>& Seguir) {
+            return ListadosCalidad::TFilas{ListadoEtiquetas::Filas(Empresa, seleccion, Seguir), {}};
+        },
+        m_cabecera, m_lineas);
 }

@@ -122,23 +122,16 @@ TSeleccionGamas TfCALILGAM::Seleccion() const
 
 void TfCALILGAM::Listar()
 {
-    ElegirImpresion(VisualizacionPrevia->isChecked(), FormatoElegido());
-    TMDCalidad* calidad = MDCalidad();
-    if (!fGENEINIC || !fGENEINIC->DatabaseGeneral || !calidad)
-        return;
-    TSqlConnection& general = fGENEINIC->DatabaseGeneral->Conexion();
-    TTablasListado tablas(ConservarTemporales);
-    m_cabecera = tablas.Crear(general, Name(), QStringLiteral("Temporal"),
-                              DeclaracionTablaListado("Tabla Temporal", kCabeceraGamas, 1, "Prefijo"));
-    m_lineas = tablas.Crear(general, Name(), QStringLiteral("LTemporal"),
-                            DeclaracionTablaListado("Tabla Temporal 1", kLineasGamas, 3, kIndiceLineasGamas));
-    if (m_cabecera.isEmpty() || m_lineas.isEmpty())
-        return;
-    const TFilasListadoGamas filas = ListadoGamas::Filas(calidad->Conexion(), Seleccion(), ListadosCalidad::Seguir());
-    if (ListadoCancelado ||
-        !ListadosCalidad::Grabar(general, m_cabecera, ColumnasListaTabla(kCabeceraGamas), filas.Cabeceras) ||
-        !ListadosCalidad::Grabar(general, m_lineas, ColumnasListaTabla(kLineasGamas), filas.Lineas))
-        return;
-    ImprimirListado(ImpresoraIncondicional,
-                    {m_cabecera, m_lineas, QString::fromLatin1(kIndiceLineasGamas), QStringLiteral("Prefijo")});
+    const TSeleccionGamas seleccion = Seleccion();
+    ListadosCalidad::Listar(
+        Name(), {VisualizacionPrevia->isChecked(), FormatoElegido(), ImpresoraIncondicional, ConservarTemporales},
+        {DeclaracionTablaListado("Tabla Temporal", kCabeceraGamas, 1, "Prefijo"), ColumnasListaTabla(kCabeceraGamas)},
+        {DeclaracionTablaListado("Tabla Temporal 1", kLineasGamas, 3, kIndiceLineasGamas),
+         ColumnasListaTabla(kLineasGamas)},
+        QString::fromLatin1(kIndiceLineasGamas), QStringLiteral("Prefijo"),
+        [&](TSqlConnection& Empresa, const std::function<bool()>& Seguir) {
+            const TFilasListadoGamas f = ListadoGamas::Filas(Empresa, seleccion, Seguir);
+            return ListadosCalidad::TFilas{f.Cabeceras, f.Lineas};
+        },
+        m_cabecera, m_lineas);
 }

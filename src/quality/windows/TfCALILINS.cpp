@@ -151,23 +151,15 @@ TSeleccionInspecciones TfCALILINS::Seleccion() const
 
 void TfCALILINS::Listar()
 {
-    ElegirImpresion(VisualizacionPrevia->isChecked(), FormatoElegido());
-    TMDCalidad* calidad = MDCalidad();
-    if (!fGENEINIC || !fGENEINIC->DatabaseGeneral || !calidad)
-        return;
-    TSqlConnection& general = fGENEINIC->DatabaseGeneral->Conexion();
-    TTablasListado tablas(ConservarTemporales);
-    m_cabecera = tablas.Crear(general, Name(), QStringLiteral("Temporal"),
-                              DeclaracionTablaListado("Tabla Temporal", kCabecera, 1, "NumeroInforme"));
-    m_lineas = tablas.Crear(general, Name(), QStringLiteral("LTemporal"),
-                            DeclaracionTablaListado("Tabla Temporal 1", kLineas, 3, kIndiceLineas));
-    if (m_cabecera.isEmpty() || m_lineas.isEmpty())
-        return;
-    const TFilasListadoInspecciones filas =
-        ListadoInspecciones::Filas(calidad->Conexion(), MDAlmacen(), Seleccion(), ListadosCalidad::Seguir());
-    if (ListadoCancelado || !ListadosCalidad::Grabar(general, m_cabecera, ColumnasListaTabla(kCabecera), filas.Cabeceras) ||
-        !ListadosCalidad::Grabar(general, m_lineas, ColumnasListaTabla(kLineas), filas.Lineas))
-        return;
-    ImprimirListado(ImpresoraIncondicional,
-                    {m_cabecera, m_lineas, QString::fromLatin1(kIndiceLineas), QStringLiteral("NumeroInforme")});
+    const TSeleccionInspecciones seleccion = Seleccion();
+    ListadosCalidad::Listar(
+        Name(), {VisualizacionPrevia->isChecked(), FormatoElegido(), ImpresoraIncondicional, ConservarTemporales},
+        {DeclaracionTablaListado("Tabla Temporal", kCabecera, 1, "NumeroInforme"), ColumnasListaTabla(kCabecera)},
+        {DeclaracionTablaListado("Tabla Temporal 1", kLineas, 3, kIndiceLineas), ColumnasListaTabla(kLineas)},
+        QString::fromLatin1(kIndiceLineas), QStringLiteral("NumeroInforme"),
+        [&](TSqlConnection& Empresa, const std::function<bool()>& Seguir) {
+            const TFilasListadoInspecciones f = ListadoInspecciones::Filas(Empresa, MDAlmacen(), seleccion, Seguir);
+            return ListadosCalidad::TFilas{f.Cabeceras, f.Lineas};
+        },
+        m_cabecera, m_lineas);
 }
