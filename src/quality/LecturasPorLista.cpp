@@ -104,6 +104,20 @@ int LineaEnlace(const QString& Resto, int Defecto)
     return ok ? n : Defecto;
 }
 
+TRecepciones Recepciones(TSqlConnection& Conexion, const QList<QVariant>& Numeros)
+{
+    return {PorClave(Filas(Conexion,
+                           QStringLiteral("SELECT NumeroRegistro, Linea, NumeroLote, CodigoArticulo, Version FROM "
+                                          "LENTRADA WHERE NumeroRegistro%1"),
+                           Numeros, QStringLiteral("integer")),
+                     "NumeroRegistro", "Linea"),
+            PorClave(Filas(Conexion,
+                           QStringLiteral("SELECT NumeroRegistro, CodigoProveedor, Fecha FROM ENTRADA WHERE "
+                                          "NumeroRegistro%1"),
+                           Numeros, QStringLiteral("integer")),
+                     "NumeroRegistro")};
+}
+
 bool TopeAbierto(const QString& Hasta)
 {
     return !Hasta.isEmpty() && Hasta.count(QLatin1Char('z')) == Hasta.size();

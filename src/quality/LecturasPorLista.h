@@ -47,6 +47,13 @@ QHash<QString, QVariantMap> PorClave(const QList<QVariantMap>& Filas, const char
 // The line part of a document link as a whole number, Defecto when it is missing or none.
 int LineaEnlace(const QString& Resto, int Defecto);
 
+// The receipts' lines by "receipt/line" (lot, article, version) and the receipts by number
+// (supplier, date): what a report on a receipt line gives a label or a certificate.
+struct TRecepciones {
+    QHash<QString, QVariantMap> Lineas, Entradas;
+};
+TRecepciones Recepciones(TSqlConnection& Conexion, const QList<QVariant>& Numeros);
+
 // An upper text bound made only of "z" (the listings' default of twenty, or shorter) is open.
 bool TopeAbierto(const QString& Hasta);
 

@@ -79,17 +79,9 @@ QList<TDerivados> Derivados(TSqlConnection& Conexion, const QList<QVariantMap>& 
                                                "ORDER BY NumeroDocumento, LineaDocumento, Numero"),
                                 ordenes, QStringLiteral("integer")),
         "NumeroDocumento");
-    const auto lineas = LecturasPorLista::PorClave(
-        LecturasPorLista::Filas(Conexion,
-                                QStringLiteral("SELECT NumeroRegistro, Linea, NumeroLote, CodigoArticulo, Version FROM "
-                                               "LENTRADA WHERE NumeroRegistro%1"),
-                                recepciones, QStringLiteral("integer")),
-        "NumeroRegistro", "Linea");
-    const auto entradas = LecturasPorLista::PorClave(
-        LecturasPorLista::Filas(Conexion,
-                                QStringLiteral("SELECT NumeroRegistro, CodigoProveedor FROM ENTRADA WHERE NumeroRegistro%1"),
-                                recepciones, QStringLiteral("integer")),
-        "NumeroRegistro");
+    const LecturasPorLista::TRecepciones leidas = LecturasPorLista::Recepciones(Conexion, recepciones);
+    const auto& lineas = leidas.Lineas;
+    const auto& entradas = leidas.Entradas;
     QList<TDerivados> derivados;
     for (const QVariantMap& r : Informes) {
         const QString d = TextoFila(r, "NumeroDocumento");

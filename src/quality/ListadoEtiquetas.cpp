@@ -93,18 +93,9 @@ QList<QVariantMap> Filas(TSqlConnection& Conexion, const TSeleccionEtiquetas& s,
                                 QStringLiteral("SELECT NumeroPedido, Linea, FechaEntrega FROM LPEDIDOC WHERE NumeroPedido%1"),
                                 pedidos, QStringLiteral("integer")),
         "NumeroPedido", "Linea");
-    const auto lineasEntrada = LecturasPorLista::PorClave(
-        LecturasPorLista::Filas(Conexion,
-                                QStringLiteral("SELECT NumeroRegistro, Linea, NumeroLote, CodigoArticulo, Version FROM "
-                                               "LENTRADA WHERE NumeroRegistro%1"),
-                                recepciones, QStringLiteral("integer")),
-        "NumeroRegistro", "Linea");
-    const auto entradas = LecturasPorLista::PorClave(
-        LecturasPorLista::Filas(Conexion,
-                                QStringLiteral("SELECT NumeroRegistro, CodigoProveedor, Fecha FROM ENTRADA WHERE "
-                                               "NumeroRegistro%1"),
-                                recepciones, QStringLiteral("integer")),
-        "NumeroRegistro");
+    const LecturasPorLista::TRecepciones leidas = LecturasPorLista::Recepciones(Conexion, recepciones);
+    const auto& lineasEntrada = leidas.Lineas;
+    const auto& entradas = leidas.Entradas;
     QList<QVariant> articulos;
     for (int i = 0; i < leidos.size(); ++i) {
         if (Seguir && !Seguir())

@@ -26,13 +26,14 @@ public:
     explicit TBuscador(TSqlConnection& Conexion) : m_conexion(Conexion) {}
     QVariantMap Fila(const QString& Sql, const QVariantList& Valores)
     {
-        const QString clave = Clave(Sql, Valores);
-        auto it = m_filas.constFind(clave);
-        if (it != m_filas.constEnd())
+        const QString clave = Clave(Valores);
+        QHash<QString, QVariantMap>& filas = m_filas[Sql];
+        auto it = filas.constFind(clave);
+        if (it != filas.constEnd())
             return *it;
         if (m_anotando) {
-            if (!m_vistas.contains(clave)) {
-                m_vistas.insert(clave);
+            if (!m_vistas[Sql].contains(clave)) {
+                m_vistas[Sql].insert(clave);
                 m_pendientes[Sql] << Valores;
             }
             return {};
@@ -41,7 +42,7 @@ public:
         QVariantMap fila;
         if (r.ok && !r.rows.isEmpty())
             fila = FilaPorNombre(r, 0);
-        m_filas.insert(clave, fila);
+        filas.insert(clave, fila);
         return fila;
     }
 
@@ -62,11 +63,11 @@ public:
     }
 
 private:
-    static QString Clave(const QString& Sql, const QVariantList& Valores)
+    static QString Clave(const QVariantList& Valores)
     {
-        QString clave = Sql;
+        QString clave;
         for (const QVariant& v : Valores)
-            clave += QLatin1Char('\x1f') + v.toString();
+            clave += v.toString() + QLatin1Char('\x1f');
         return clave;
     }
 
@@ -89,27 +90,29 @@ private:
             primeros << c.value(0);
             enteros = enteros && c.value(0).typeId() != QMetaType::QString;
         }
+        QHash<QString, QVariantMap>& filas = m_filas[Sql];
         for (const QVariantMap& f : LecturasPorLista::Filas(m_conexion, lote, primeros,
                                                             enteros ? QStringLiteral("bigint") : QStringLiteral("text"))) {
             QVariantList valores{ValorFila(f, "ClaveA__")};
             if (!b.isEmpty())
                 valores << ValorFila(f, "ClaveB__");
-            const QString clave = Clave(Sql, valores);
-            if (!m_filas.contains(clave))
-                m_filas.insert(clave, f);
+            const QString clave = Clave(valores);
+            if (!filas.contains(clave))
+                filas.insert(clave, f);
         }
         for (const QVariantList& c : Claves) {
-            const QString clave = Clave(Sql, c);
-            if (!m_filas.contains(clave))
-                m_filas.insert(clave, QVariantMap());
+            const QString clave = Clave(c);
+            if (!filas.contains(clave))
+                filas.insert(clave, QVariantMap());
         }
     }
 
     TSqlConnection& m_conexion;
-    QHash<QString, QVariantMap> m_filas;
+    // By statement, then by its values.
+    QHash<QString, QHash<QString, QVariantMap>> m_filas;
     bool m_anotando = false;
     QHash<QString, QList<QVariantList>> m_pendientes;
-    QSet<QString> m_vistas;
+    QHash<QString, QSet<QString>> m_vistas;
 };
 
 // A whole number of a text, or none.

@@ -8,6 +8,7 @@
 #include "core/data/module/RegistroModulos.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/ui/Controles.h"
+#include "platform/ui/DialogoMensajes.h"
 #include "print/TfGENELIMP.h"
 #include "quality/windows/RegistroCalidad.h"
 #include "quality/windows/TfCALILCER.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace
 {
@@ -382,6 +384,34 @@ TEST_P(VentanaListadoInspecciones, CertificatesOfTheDeliveredLots)
     EXPECT_TRUE(texto.contains("1234/1")) << qPrintable(texto);
     EXPECT_TRUE(texto.contains("7.25")) << qPrintable(texto);
     EXPECT_FALSE(texto.contains("1300/1")) << qPrintable(texto);
+}
+
+// Esc during the fill (a window message setting ListadoCancelado while the fill processes the
+// pending ones) prints nothing and leaves the window idle, for the listings and the labels.
+TEST_P(VentanaListadoInspecciones, EscDuringTheFillPrintsNothing)
+{
+    Ejecutar("INSERT INTO IMPRESO (Codigo, Descripcion, TipoDocumento, Modo, Formato, ControlImpresion, Instrucciones) "
+             "VALUES ('EO', 'EO', 'Etiqueta Operacion', 'Grafico', 'A4', 'Ninguno', ?)",
+             {QStringLiteral("[CABECERA]\nFont=Arial;12\nCamp=10;10;0;NumeroDocumento\n")});
+    Informe("OF:9/10");
+    Informe("OF:3/10");
+    QTemporaryDir carpeta;
+    TfCALILINS informes;
+    TfCALILETI etiquetas;
+    for (TfCALILINS* w : {&informes, static_cast<TfCALILINS*>(&etiquetas)}) {
+        const QString pdf = carpeta.filePath(w->Name() + ".pdf");
+        w->show();
+        w->VisualizacionPrevia->setChecked(false);
+        w->ImpresoraIncondicional = "PDF:" + pdf;
+        ListadoCancelado = false;
+        QTimer::singleShot(0, [] { ListadoCancelado = true; });
+        sink.Clear();
+        w->pbListarClick();
+        EXPECT_TRUE(sink.Shown().isEmpty());
+        EXPECT_FALSE(w->Listando);
+        EXPECT_FALSE(QFile::exists(pdf)) << qPrintable(w->Name());
+        ListadoCancelado = false;
+    }
 }
 
 } // namespace
