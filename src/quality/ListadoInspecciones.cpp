@@ -329,25 +329,38 @@ TFilasListadoInspecciones Filas(TSqlConnection& Conexion, TMDAlmacen* Almacen, c
     const TSqlResult informes = Conexion.Execute(sql, valores);
     if (!informes.ok)
         return filas;
-    QList<QVariantMap> leidos;
-    QStringList numeros, gamas;
+    // The reports' columns by their place in the answer, the names made once.
+    static const QStringList nombres = [] {
+        QStringList n;
+        for (const char* c : kColumnasInforme)
+            n << QString::fromLatin1(c);
+        return n;
+    }();
+    QVector<int> columnas;
+    for (const QString& n : nombres)
+        columnas << informes.ColumnIndex(n);
+    const int cNumero = informes.ColumnIndex(QStringLiteral("NumeroInforme"));
+    const int cGama = informes.ColumnIndex(QStringLiteral("CodigoGama"));
+    const int cDocumento = informes.ColumnIndex(QStringLiteral("NumeroDocumento"));
+    QStringList numeros, gamas, documentos;
     QList<QVariant> claves;
-    for (int i = 0; i < informes.rows.size(); ++i) {
-        leidos << FilaPorNombre(informes, i);
-        numeros << TextoFila(leidos.last(), "NumeroInforme");
-        gamas << TextoFila(leidos.last(), "CodigoGama");
-        claves << ValorFila(leidos.last(), "NumeroInforme");
+    for (const QVector<QVariant>& r : informes.rows) {
+        numeros << r[cNumero].toString();
+        gamas << r[cGama].toString();
+        documentos << r[cDocumento].toString();
+        claves << r[cNumero];
     }
     // What the rows look up, read per statement for all of them.
     TBuscador b(Conexion);
     b.Precargar([&] {
         QVariantMap h;
-        for (const QVariantMap& r : leidos)
-            Documento(b, h, TextoFila(r, "NumeroDocumento"));
+        for (const QString& d : documentos)
+            Documento(b, h, d);
     });
     const auto responsables = LecturasPorLista::Responsabilidades(Conexion, QStringLiteral("INSPECC"), numeros);
-    gamas.removeDuplicates();
-    const auto responsablesGama = LecturasPorLista::Responsabilidades(Conexion, QStringLiteral("GCNTROL"), gamas);
+    QStringList planes = gamas;
+    planes.removeDuplicates();
+    const auto responsablesGama = LecturasPorLista::Responsabilidades(Conexion, QStringLiteral("GCNTROL"), planes);
     QHash<qint64, QList<TFilaRespuesta>> lineasInforme;
     const std::vector<TSqlResult> respuestasLineas = LecturasPorLista::Respuestas(
              Conexion,
@@ -362,19 +375,20 @@ TFilasListadoInspecciones Filas(TSqlConnection& Conexion, TMDAlmacen* Almacen, c
         for (int i = 0; i < lr.rows.size(); ++i)
             lineasInforme[lr.rows[i][0].toLongLong()] << TFilaRespuesta{&lr, i};
     QSet<QString> articulos;
-    for (const QVariantMap& r : leidos) {
+    for (int i = 0; i < informes.rows.size(); ++i) {
         if (Seguir && !Seguir())
             break;
+        const QVector<QVariant>& r = informes.rows[i];
         QVariantMap h;
-        for (const char* c : kColumnasInforme)
-            h[QString::fromLatin1(c)] = ValorFila(r, c);
-        LecturasPorLista::Responsabilidad(responsables.value(TextoFila(r, "NumeroInforme")), h);
-        LecturasPorLista::Responsabilidad(responsablesGama.value(TextoFila(r, "CodigoGama")), h, QStringLiteral("Gama"));
-        Documento(b, h, TextoFila(r, "NumeroDocumento"));
+        for (int k = 0; k < nombres.size(); ++k)
+            h[nombres[k]] = columnas[k] < 0 ? QVariant() : r[columnas[k]];
+        LecturasPorLista::Responsabilidad(responsables.value(numeros[i]), h);
+        LecturasPorLista::Responsabilidad(responsablesGama.value(gamas[i]), h, QStringLiteral("Gama"));
+        Documento(b, h, documentos[i]);
         articulos.insert(h.value("CodigoArticulo").toString());
         filas.Cabeceras << h;
         int j = 0;
-        for (const TFilaRespuesta& l : lineasInforme.value(ValorFila(r, "NumeroInforme").toLongLong())) {
+        for (const TFilaRespuesta& l : lineasInforme.value(r[cNumero].toLongLong())) {
             // The columns by their place in the statement, the names made once.
             const QVector<QVariant>& v = l.Respuesta->rows[l.Fila];
             QVariantMap f;
