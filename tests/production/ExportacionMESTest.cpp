@@ -7,6 +7,13 @@
 #include "production/core/ExportacionMES.h"
 #include "platform/net/ServidoresPrueba.h"
 #include "platform/net/soap/ClienteSoap.h"
+#include "webservices/soap/RegistroTraficoServicioWeb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <mutex>
 #include <thread>
@@ -263,6 +270,63 @@ TEST_P(ExportacionMES, ThroughTheSoapClientToALoopbackMES)
     EXPECT_FALSE(caido.Ok);
     EXPECT_TRUE(caido.Error.startsWith("Error: ")) << caido.Error.toStdString();
     EXPECT_EQ(Log(), "");
+}
+
+// A MES nobody here wrote: python3-spyne's SaveDataSoap built from the service's description
+// validates every request against its schema, checks the seconds per piece against Python's
+// int(3600 / t) and answers "OK", "ok" or a refusal. With "LogActivado=SI" every request and
+// answer is also written to the traffic log.
+TEST_P(ExportacionMES, ASpyneMESTakesEveryRecord)
+{
+    TTempFolder carpeta;
+    const int puerto = PuertoLibre();
+    const QString filas = carpeta.File(QStringLiteral("filas.jsonl"));
+    TServidorPrueba spyne;
+    ASSERT_TRUE(spyne.Iniciar(kPython,
+                              {QStringLiteral(TARVELO_SOURCE_DIR "/tests/production/servidor_mes_spyne.py"),
+                               QString::number(puerto), filas},
+                              "LISTO", puerto))
+        << spyne.Salida().constData();
+    FijarCarpetaRegistroTrafico(carpeta.File(QStringLiteral("LogTransportistas")));
+    ParametroProduccion("CfgMES", QStringLiteral("Url=http://127.0.0.1:%1/\r\nCompany=C1\r\nUsuario=U1\r\n"
+                                                 "LogActivado=SI")
+                                      .arg(puerto));
+    auto soap = std::make_shared<soap::TClienteSoap>();
+    soap->PermitirHttp = true; // loopback only
+    soap->Proxy.clear();
+    TClienteMESSoap real(soap);
+    const auto r = ExportarOrdenMES(*produccion, 7, real, opciones);
+    FijarCarpetaRegistroTrafico(QString());
+    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    EXPECT_EQ(r.Enviados, 9);
+    EXPECT_EQ(Log(), "1:Articulo:P:Correcta:- 2:Articulo:C1:Correcta:- 3:Articulo:C2:Incorrecta:Referencia rechazada "
+                     "4:Articulo:C1:Correcta:- 5:Orden:7:Correcta:- 6:Operaciones:7:Correcta:- "
+                     "7:Operaciones:7:Correcta:- 8:Operaciones:7:Correcta:- 9:Operaciones:7:Correcta:-");
+    QFile archivo(filas);
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    QStringList tablas, duraciones;
+    for (const QByteArray& linea : archivo.readAll().split('\n')) {
+        if (linea.isEmpty())
+            continue;
+        const QJsonObject o = QJsonDocument::fromJson(linea).object();
+        EXPECT_EQ(o["user"].toString(), "U1");
+        EXPECT_EQ(o["company"].toString(), "C1");
+        tablas << o["table"].toString();
+        for (const QJsonValue c : o["columns"].toArray())
+            if (c.toArray()[0].toString() == "standardProdDuration" && o["table"].toString() == "ManufacturingPhase")
+                duraciones << c.toArray()[1].toString();
+    }
+    EXPECT_EQ(tablas, QStringList({"ManufacturingReference", "ManufacturingReference", "ManufacturingReference",
+                                   "ManufacturingReference", "ManufacturingOrder", "ManufacturingPhase",
+                                   "ManufacturingPhase", "ManufacturingPhase", "ManufacturingPhase"}));
+    EXPECT_EQ(duraciones, QStringList({"7200", "5142", "0", "1800"}));
+    // Two rows of a table in one millisecond share a file name (the later one stays): every
+    // table's requests and answers are there.
+    const QDir registro(carpeta.File(QStringLiteral("LogTransportistas")));
+    for (const char* t : {"ManufacturingReference", "ManufacturingOrder", "ManufacturingPhase"})
+        for (const char* sentido : {"Envio", "Respuesta"})
+            EXPECT_FALSE(registro.entryList({QStringLiteral("MES_%1_%2_*.xml").arg(sentido, t)}).isEmpty())
+                << sentido << " " << t << " " << qPrintable(registro.entryList().join(' '));
 }
 
 INSTANTIATE_FOR_ENGINES(ExportacionMES);

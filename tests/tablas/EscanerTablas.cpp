@@ -279,7 +279,8 @@ QSet<QString> NombresLocales(const QString& texto)
         if (!EsPalabraSql(m.captured(1)))
             locales.insert(m.captured(1));
     static const QRegularExpression cte(QStringLiteral(
-        "(?:\\bWITH(?:\\s+RECURSIVE)?|,)\\s*([A-Za-z_]\\w*)\\s*(?:\\([^()]*\\))?\\s*AS\\s*\\("));
+        "(?:\\bWITH(?:\\s+RECURSIVE)?|,)\\s*([A-Za-z_]\\w*)\\s*(?:\\([^()]*\\))?\\s*AS"
+        "(?:\\s+(?:NOT\\s+)?MATERIALIZED)?\\s*\\("));
     if (texto.contains(QLatin1String("WITH")))
         for (const QRegularExpressionMatch& m : cte.globalMatch(texto))
             locales.insert(m.captured(1));

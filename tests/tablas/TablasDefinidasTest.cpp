@@ -81,6 +81,8 @@ TEST(EscanerTablasTest, PlantedCases)
          "E.CodigoCliente\");\n"
          "Ejecutar(\"WITH RECURSIVE A(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM A) SELECT n FROM "
          "A\");\n"
+         "Ejecutar(\"WITH BASE AS (SELECT 1 AS n), SUMAS AS MATERIALIZED (SELECT n FROM BASE), "
+         "RESTO AS NOT MATERIALIZED (SELECT n FROM SUMAS) SELECT n FROM RESTO\");\n"
          "Ejecutar(\"SELECT name FROM sqlite_master WHERE type = 'table'\");\n"
          "Ejecutar(\"SELECT relname FROM pg_catalog.pg_class\");",
          {}},

@@ -164,8 +164,10 @@ QString TfGENELPRO::RestriccionesDeVentana(const QWidget* Ventana)
     // The focus chain is the tab order; it runs through every focusable control once.
     QWidget* primero = const_cast<QWidget*>(Ventana)->nextInFocusChain();
     for (QWidget* w = primero; w && w != Ventana; w = w->nextInFocusChain()) {
+        // The listing base's format look-up is not a criterion: it chooses the layout.
         if (!Ventana->isAncestorOf(w) || !w->isEnabled() ||
-            w->objectName() == QLatin1String("VisualizacionPrevia"))
+            w->objectName() == QLatin1String("VisualizacionPrevia") ||
+            w->objectName() == QLatin1String("EditFormatoImpreso"))
             continue;
         bool cuenta = false;
         const QString valor = TextoControl(w, cuenta);

@@ -60,6 +60,15 @@ QString TMensajeria::Mostrar(const QString& kind, const QString& rawText,
     return answer;
 }
 
+void TMensajeria::Informar(const QString& kind, const QString& text)
+{
+    if (EsSilencioso()) {
+        MensajeProceso += QStringLiteral("\r\n") + text;
+        return;
+    }
+    Mostrar(kind, text, QStringLiteral("NO"));
+}
+
 void TMensajeria::SolicitarTerminacion()
 {
     if (m_terminar)

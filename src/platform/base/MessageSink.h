@@ -67,6 +67,9 @@ public:
     // Spanish (TraducirTextoLibreria).
     QString Mostrar(const QString& kind, const QString& text, const QString& defaultAnswer = {},
                     bool masked = false);
+    // Shows an information, warning or error ("I", "A", "E"), or, while the process is silent,
+    // appends it to MensajeProceso after CR LF.
+    void Informar(const QString& kind, const QString& text);
 
     // What an "E" message does after it has been shown: by default it queues the end of the
     // application, which closes once control returns to the event loop; tests replace it to

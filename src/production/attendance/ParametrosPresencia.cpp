@@ -2,7 +2,7 @@
 
 QString TParametrosPresencia::NombrePuerto() const
 {
-    return QStringLiteral("COM") + QString::number(Puerto == 0 ? 1 : Puerto);
+    return QStringLiteral("COM") + QString::number(NumeroPuerto());
 }
 
 int TParametrosPresencia::Baudios() const

@@ -23,7 +23,8 @@ struct TParametrosPresencia {
 
     // ---- The terminal line ----
     enum class TParidad { Ninguna, Par, Impar };
-    // "COM" and the port number (1 when empty).
+    // The port number (1 when empty) and its name, "COM" and the number.
+    int NumeroPuerto() const { return Puerto == 0 ? 1 : Puerto; }
     QString NombrePuerto() const;
     // 9600 when empty.
     int Baudios() const;

@@ -16,12 +16,19 @@ TMDPresencia* MDPresencia()
 TMDPresencia::TMDPresencia(TXOQDatabase* Database, QObject* Owner) : QObject(Owner), m_db(Database)
 {
     setObjectName(QStringLiteral("MDPresencia"));
+    ConfigurarSerial();
 }
 
 TMDPresencia::~TMDPresencia()
 {
+    MDPresenciaDestroy();
     if (CalculoInicializado)
         CerrarCalculo(false);
+}
+
+void TMDPresencia::MDPresenciaDestroy()
+{
+    DesconectarPuerto();
 }
 
 TSqlConnection& TMDPresencia::Conexion() const
@@ -50,10 +57,11 @@ bool TMDPresencia::LeerParametros()
         "ContarIncImputables, ContarIncNoImputables, AjusteTiempoAHorario, TipoTerminal, TerminalesInactivos, "
         "TiempoParadaEsPresencia, ActivarKeyPadEnPantalla, ListaContadores, ImputarNocturnasDiaSalida "
         "FROM PARAPRES ORDER BY IdRegistro LIMIT 1");
-    m_parametros = {};
+    // A row that cannot be read leaves the values in use.
     const TSqlResult r = Conexion().Execute(sql);
     if (!r.ok)
         return false;
+    m_parametros = {};
     if (r.rows.isEmpty())
         return true;
     const QVector<QVariant>& f = r.rows[0];

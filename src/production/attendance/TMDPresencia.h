@@ -5,14 +5,17 @@
 // two moments by calendar and by clockings. It reads the rows each call needs in a constant
 // number of statements and hands them to the time engine (MotorPresencia.h); results are
 // values. It works on the data session's company database, inside the caller's transaction, and
-// runs without windows. The terminal line is addressed through this module too: its state is
-// kept here for the terminal operations.
+// runs without windows. The clocking terminals on the workstation's serial line are addressed
+// through this module too (poll, acknowledge, time, date, cards), for the process that polls
+// them and stores their readings; no window calls those operations.
 
 #include "production/attendance/MotorContadores.h"
 #include "production/attendance/MotorDiaOperario.h"
 #include "production/attendance/MotorIncidencias.h"
 #include "production/attendance/MotorPresencia.h"
 #include "production/attendance/ParametrosPresencia.h"
+#include "production/attendance/ProtocoloTerminales.h"
+#include "platform/devices/TSerial.h"
 #include "production/core/ServicioPresencia.h"
 
 #include <QDate>
@@ -20,6 +23,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTime>
+#include <functional>
 
 class TXOQDatabase;
 class TSqlConnection;
@@ -31,15 +35,18 @@ class TMDPresencia : public QObject
     Q_OBJECT
 public:
     explicit TMDPresencia(TXOQDatabase* Database, QObject* Owner = nullptr);
-    // A run still open is abandoned: its accumulators are rolled back and dropped.
+    // A run still open is abandoned: its accumulators are rolled back and dropped; the terminal
+    // line is closed (MDPresenciaDestroy).
     ~TMDPresencia() override;
+    void MDPresenciaDestroy();
 
     TXOQDatabase* Database() const { return m_db; }
     TSqlConnection& Conexion() const;
 
     // Reads the parameters; the terminal line stays closed until a terminal operation opens it.
     void ModuloDatosCreate();
-    // Reads PARAPRES again (its first row; empty values without one). False when it cannot be read.
+    // Reads PARAPRES again (its first row; empty values without one). False when it cannot be
+    // read: the values in use stay.
     bool LeerParametros();
     const TParametrosPresencia& Parametros() const { return m_parametros; }
 
@@ -160,7 +167,52 @@ public:
         return ::EvaluarExpresion(Expresion, ArrayContadores);
     }
 
+    // ---- Clocking terminals ----
+    // The line of the terminals: framed messages from character 0 to ETX with one character
+    // after it; what comes is read by LeerMarcaje alone.
+    TSerial Serial1;
+    // Applies the parameters' line settings (read again) to the port and opens it;
+    // ControlComunicacionesConfigurado tells whether it is open. A port that does not open is
+    // reported by the port's error and by the notice of the parameters' port.
+    void ConfigurarControlComunicaciones();
+    // Polls the terminal and returns what it sent, frame and check included, neither checked
+    // nor acknowledged (the caller does both); empty when nothing came or the line does not open.
+    // Gathering ends after three passes that read nothing.
+    QString LeerMarcaje(int NumeroTerminal);
+    // Acknowledges a clocking on the line as it is (it does not open it).
+    void EnviarReconocimiento(bool Bueno);
+    static bool EsReconocimiento(const QString& Mensaje);
+    // Set the terminals' time or date, opening the line first when needed (and then
+    // giving the terminals a second). The command is written in every case; false only when the
+    // line could not be opened.
+    bool PonerEnHora(const QDateTime& HoraOrigen);
+    bool PonerEnFecha(const QDateTime& FechaOrigen);
+    void AlmacenarTarjeta(qint64 NumeroTarjeta);
+    QString CalcularLCR(const QString& Mensaje) const;
+    // Whether the number is in the parameters' TerminalesInactivos.
+    bool EsTerminalInactivo(int NumeroTerminal) const;
+    // Closes the line; true when it is closed.
+    bool DesconectarPuerto();
+    // The port's error event: its code and the system's text for it, as a notice.
+    void Serial1Error(TSerial* Sender);
+    QString DireccionTerminal(int Numero) const;
+    QString ComponerTrama(const QString& Texto) const;
+    // How the terminal operations wait (milliseconds): without processing window messages, so
+    // that nothing else runs on the line in the middle of an operation. One operation at a
+    // time: a call made while another runs on the line is refused with a notice.
+    std::function<void(int)> EsperaTerminales;
+
 private:
+    TDialectoTerminal Dialecto() const { return DialectoTerminal(m_parametros.TipoTerminal); }
+    // The line's fixed settings, its error event and the workstation's devices.
+    void ConfigurarSerial();
+    void Configurar();
+    // Opens the line when it is not (then the terminals get a second); whether it is open.
+    bool PrepararLinea();
+    // Takes the line for one operation; false (after the notice) while another has it.
+    bool TomarLinea();
+    bool m_lineaOcupada = false;
+
     bool LeerIncidencias(TIncidenciasDefinidas& Codigos);
     bool CrearTemporalIncidencias();
     // The run's transaction on the general database, opened when it is not (false: refused).

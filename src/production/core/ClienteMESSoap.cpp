@@ -11,7 +11,8 @@ TClienteMESSoap::TClienteMESSoap(std::shared_ptr<soap::TClienteSoap> Cliente) : 
 TRespuestaMES TClienteMESSoap::GrabarDatosMES(const TConfiguracionMES& Configuracion, const QString& NombreTabla,
                                               const TColumnasMES& Columnas)
 {
-    const TDestinoMES destino{Configuracion.Url, Configuracion.Usuario, Configuracion.Company};
+    const TDestinoMES destino{Configuracion.Url, Configuracion.Usuario, Configuracion.Company,
+                              Configuracion.LogActivado};
     try {
         const QString respuesta = ::GrabarDatosMES(destino, NombreTabla, Columnas, m_cliente);
         if (respuesta.isEmpty())

@@ -17,6 +17,9 @@
 #include <QMap>
 #include <QSet>
 
+#include <algorithm>
+#include <array>
+
 namespace
 {
 
@@ -24,7 +27,9 @@ namespace M = MedidasOperacionesCurso;
 
 // The counted sums of the parts of the operations of the article's open orders, grouped by
 // operation. The sums of a next operation count only its parts of a grade other than "0".
-// Every column is qualified: the grade condition is the work part's.
+// Every column is qualified: the grade condition is the work part's. The next operations are
+// worked out once (MATERIALIZED): on tables the server has no statistics for yet, it otherwise
+// recomputed them for every operation (40 s for 500 operations).
 const char* const kSqlOperaciones =
     "WITH SUMAS AS ("
     " SELECT P.NumeroOrden, P.NumeroSecuencia, MAX(P.GradoAvance) AS Grado,"
@@ -38,12 +43,10 @@ const char* const kSqlOperaciones =
     " FROM PARTE P WHERE P.NumeroOrden IN (SELECT A.NumeroOrden FROM OORDEN A"
     " WHERE A.CodigoComponente = ? AND A.SituacionOrden = 'Abierta')"
     " GROUP BY P.NumeroOrden, P.NumeroSecuencia),"
-    " SIGUIENTE AS ("
-    " SELECT A.NumeroOrden, A.NumeroSecuencia, MIN(B.NumeroSecuencia) AS Sgte"
-    " FROM OORDEN A JOIN OORDEN B ON B.NumeroOrden = A.NumeroOrden AND B.CodigoComponente = A.CodigoComponente"
-    " AND B.NumeroSecuencia > A.NumeroSecuencia"
-    " WHERE A.CodigoComponente = ? AND A.SituacionOrden = 'Abierta'"
-    " GROUP BY A.NumeroOrden, A.NumeroSecuencia)"
+    " SIGUIENTE AS MATERIALIZED ("
+    " SELECT A.NumeroOrden, A.NumeroSecuencia,"
+    " LEAD(A.NumeroSecuencia) OVER (PARTITION BY A.NumeroOrden ORDER BY A.NumeroSecuencia) AS Sgte"
+    " FROM OORDEN A WHERE A.CodigoComponente = ?)"
     " SELECT OO.NumeroOrden, OO.NumeroSecuencia, OO.Cantidad, OO.FactorConversionCompra,"
     " CASE WHEN OO.Descripcion <> '' THEN OO.Descripcion ELSE"
     " (SELECT PR.Descripcion FROM PROCESO PR WHERE PR.Codigo = OO.CodigoProceso) END AS Descripcion,"
@@ -131,7 +134,9 @@ QString Cabecera(const QVector<QVariant>& Op)
     return t;
 }
 
-// The rows of the enquiry by key while they are built.
+// The rows of the enquiry by key while they are built. The rows of the order being read are
+// kept at hand by measure (its number, the key's first two digits): an order's operations come
+// together, so its keys are made once.
 class TBloques
 {
 public:
@@ -141,21 +146,34 @@ public:
     void Acumular(const QVector<QVariant>& Op, const QString& Medida, const QString& Grado, int n, double Valor)
     {
         const int orden = int(NumeroValor(Op[cOrden]));
-        const QString clave = QStringLiteral("%1").arg(orden, 8, 10, QLatin1Char('0')) + Medida;
-        auto it = m_filas.find(clave);
+        if (orden != m_orden) {
+            m_orden = orden;
+            m_prefijo = QStringLiteral("%1").arg(orden, 8, 10, QLatin1Char('0'));
+            m_actuales.fill(m_filas.end());
+        }
+        const int medida = Medida.left(2).toInt();
+        auto& it = m_actuales[size_t(std::clamp(medida, 0, kMedidas - 1))];
         if (it == m_filas.end()) {
-            TFilaOperacionesCurso fila;
-            fila.Clave = clave;
-            fila.NumeroOrden = orden;
-            fila.Descripcion = Medida == M::Descripcion ? Cabecera(Op) : QString(5, QLatin1Char(' ')) + Medida;
-            it = m_filas.insert(clave, fila);
+            const QString clave = m_prefijo + Medida;
+            it = m_filas.find(clave);
+            if (it == m_filas.end()) {
+                TFilaOperacionesCurso fila;
+                fila.Clave = clave;
+                fila.NumeroOrden = orden;
+                fila.Descripcion = Medida == M::Descripcion ? Cabecera(Op) : QString(5, QLatin1Char(' ')) + Medida;
+                it = m_filas.insert(clave, fila);
+            }
         }
         it->Valor[n - 1] += Valor;
         it->GradoAvance[n - 1] = Grado;
     }
 
 private:
+    static constexpr int kMedidas = 8;
     QMap<QString, TFilaOperacionesCurso>& m_filas;
+    int m_orden = -1;
+    QString m_prefijo;
+    std::array<QMap<QString, TFilaOperacionesCurso>::iterator, kMedidas> m_actuales;
 };
 
 } // namespace

@@ -11,7 +11,7 @@
 namespace
 {
 
-QVariant InicioDia(const QDate& Fecha)
+QVariant InicioDiaCalendario(const QDate& Fecha)
 {
     return QDateTime(Fecha, QTime(0, 0));
 }
@@ -20,10 +20,10 @@ QVariant InicioDia(const QDate& Fecha)
 // bound (the stored dates end there, and a year of five digits does not compare as a date).
 QString CondicionFechas(const QDate& Desde, const QDate& Hasta, QVariantList& Valores)
 {
-    Valores << InicioDia(Desde);
+    Valores << InicioDiaCalendario(Desde);
     if (Hasta.year() > 9999)
         return QStringLiteral(" AND Fecha >= ?");
-    Valores << InicioDia(Hasta);
+    Valores << InicioDiaCalendario(Hasta);
     return QStringLiteral(" AND Fecha >= ? AND Fecha < ?");
 }
 
@@ -112,7 +112,7 @@ bool TCalendarioCentro::Personalizar(const QString& Proceso, int Calendario, con
 {
     return EnTransaccionDocumentoVenta(m_db, Error, [&] {
         TSqlConnection& c = m_db->Conexion();
-        const QVariantList clave = {Proceso, Calendario, InicioDia(Fecha)};
+        const QVariantList clave = {Proceso, Calendario, InicioDiaCalendario(Fecha)};
         const TSqlResult r = c.Execute(QStringLiteral("UPDATE CALENPRO SET NumeroHorario = ?, Actividad = ? WHERE "
                                                       "CodigoProceso = ? AND CodigoCalendario = ? AND Fecha = ?"),
                                        QVariantList{NumeroHorario, Actividad} + clave);

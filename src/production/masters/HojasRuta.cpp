@@ -1,6 +1,7 @@
 #include "production/masters/HojasRuta.h"
 
 #include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/CondicionesConsulta.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/base/SaltoLinea.h"
 #include "platform/db/SqlConnection.h"
@@ -52,17 +53,6 @@ void TextoHojaRuta(QVariantMap& m, const char* Nombre, const QString& Valor)
         m.insert(QLatin1String(Nombre), Valor);
 }
 
-bool ZetasHojaRuta(const QString& Texto)
-{
-    return !Texto.isEmpty() && std::all_of(Texto.begin(), Texto.end(), [](QChar c) { return c == 'z' || c == 'Z'; });
-}
-
-// A range bound as a bound value: an empty text is a text, never NULL (which no row passes).
-QVariant LimiteHojaRuta(const QString& Texto)
-{
-    return Texto.isNull() ? QVariant(QStringLiteral("")) : QVariant(Texto);
-}
-
 std::optional<double> NumeroOpcionalHojaRuta(const QVariantMap& m, const char* Nombre)
 {
     const QVariant v = ValorFila(m, Nombre);
@@ -75,15 +65,36 @@ std::optional<qint64> EnteroOpcionalHojaRuta(const QVariantMap& m, const char* N
     return v.isNull() || !v.isValid() ? std::nullopt : std::optional<qint64>(v.toLongLong());
 }
 
+// The rows by upper-cased column name, as FilaPorNombre gives them; the names are made once a
+// statement, not once a row (a route sheet's rows are many and wide).
 QList<QVariantMap> FilasHojaRuta(const TSqlResult& r)
 {
+    QStringList nombres;
+    nombres.reserve(r.columns.size());
+    for (const auto& c : r.columns)
+        nombres << c.name.toUpper();
     QList<QVariantMap> f;
     f.reserve(r.rows.size());
-    for (int i = 0; i < r.rows.size(); ++i)
-        f << FilaPorNombre(r, i);
+    for (const auto& fila : r.rows) {
+        QVariantMap m;
+        for (int c = 0; c < nombres.size(); ++c)
+            m.insert(nombres[c], fila[c]);
+        f << std::move(m);
+    }
     return f;
 }
 } // namespace
+
+void RangoHojaRuta(QString& Sql, QVariantList& Parametros, const QString& Columna, const QString& Desde,
+                   const QString& Hasta)
+{
+    Sql += QStringLiteral(" AND %1 >= ?").arg(Columna);
+    Parametros << (Desde.isNull() ? QStringLiteral("") : Desde);
+    if (SinLimiteSuperiorTexto(Hasta))
+        return;
+    Sql += QStringLiteral(" AND %1 <= ?").arg(Columna);
+    Parametros << (Hasta.isNull() ? QStringLiteral("") : Hasta);
+}
 
 QVariantMap TCabeceraHojaRuta::Fila() const
 {
@@ -331,16 +342,10 @@ bool THojasRuta::Generar(const TSeleccionHojasRuta& s, TFilasHojasRuta& Filas, Q
     QString sql = QStringLiteral("SELECT R.CodigoArticulo, R.CodigoRuta, R.Descripcion, R.Version, R.Situacion, "
                                  "AR.Codigo AS ArticuloExiste, AR.Descripcion AS DescripcionArticulo, AR.CodigoCliente "
                                  "FROM RUTA R LEFT JOIN ARTICULO AR ON AR.Codigo = R.CodigoArticulo") +
-                  join + QStringLiteral(" WHERE R.CodigoArticulo >= ? AND R.CodigoRuta >= ?");
-    QVariantList p{LimiteHojaRuta(s.DesdeArticulo), LimiteHojaRuta(s.DesdeRuta)};
-    if (!ZetasHojaRuta(s.HastaArticulo)) {
-        sql += QStringLiteral(" AND R.CodigoArticulo <= ?");
-        p << LimiteHojaRuta(s.HastaArticulo);
-    }
-    if (!ZetasHojaRuta(s.HastaRuta)) {
-        sql += QStringLiteral(" AND R.CodigoRuta <= ?");
-        p << LimiteHojaRuta(s.HastaRuta);
-    }
+                  join + QStringLiteral(" WHERE 1 = 1");
+    QVariantList p;
+    RangoHojaRuta(sql, p, QStringLiteral("R.CodigoArticulo"), s.DesdeArticulo, s.HastaArticulo);
+    RangoHojaRuta(sql, p, QStringLiteral("R.CodigoRuta"), s.DesdeRuta, s.HastaRuta);
     if (!condicion.isEmpty())
         sql += QStringLiteral(" AND ") + condicion;
     sql += QStringLiteral(" ORDER BY R.CodigoArticulo, R.CodigoRuta");

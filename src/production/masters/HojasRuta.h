@@ -26,6 +26,12 @@ class TSqlConnection;
 struct TColumnaLista;
 struct TSqlResult;
 
+// Appends to Sql " AND Columna >= ?" and, unless Hasta is made only of letters z (an open
+// bound), " AND Columna <= ?", their values to Parametros. An empty bound is bound as an empty
+// text, never NULL, which no row would pass. The route-sheet listings and their report share it.
+void RangoHojaRuta(QString& Sql, QVariantList& Parametros, const QString& Columna, const QString& Desde,
+                   const QString& Hasta);
+
 // What the listing asks for. A "Hasta" made only of letters z bounds nothing.
 struct TSeleccionHojasRuta
 {

@@ -46,16 +46,6 @@ template <typename T> QVariant OpcionalRutaAux(const std::optional<T>& v)
     return v ? QVariant::fromValue(*v) : QVariant();
 }
 
-bool ZetasRutaAux(const QString& Texto)
-{
-    return !Texto.isEmpty() && std::all_of(Texto.begin(), Texto.end(), [](QChar c) { return c == 'z' || c == 'Z'; });
-}
-
-QVariant LimiteRutaAux(const QString& Texto)
-{
-    return Texto.isNull() ? QVariant(QStringLiteral("")) : QVariant(Texto);
-}
-
 // A part of a document number "quote/line" as a whole number; none when it is not one.
 std::optional<qint64> ParteDocumentoRutaAux(const QString& Documento, int Parte)
 {
@@ -197,28 +187,16 @@ bool THojasRutaAuxiliar::Generar(const TSeleccionHojasRutaAuxiliar& s, TFilasHoj
         return false;
     QString sql = QStringLiteral("SELECT R.NumeroDocumento, R.CodigoArticulo, R.CodigoRuta, R.Descripcion, R.Version, "
                                  "AR.Codigo AS ArticuloExiste, AR.Descripcion AS DescripcionArticulo FROM RUTAAUX R "
-                                 "LEFT JOIN ARTICULO AR ON AR.Codigo = R.CodigoArticulo WHERE R.CodigoArticulo >= ? "
-                                 "AND R.CodigoRuta >= ?");
-    QVariantList p{LimiteRutaAux(s.DesdeArticulo), LimiteRutaAux(s.DesdeRuta)};
+                                 "LEFT JOIN ARTICULO AR ON AR.Codigo = R.CodigoArticulo WHERE 1 = 1");
+    QVariantList p;
+    RangoHojaRuta(sql, p, QStringLiteral("R.CodigoArticulo"), s.DesdeArticulo, s.HastaArticulo);
+    RangoHojaRuta(sql, p, QStringLiteral("R.CodigoRuta"), s.DesdeRuta, s.HastaRuta);
     if (s.NumeroOferta) {
         // The quote's documents by their numbers; the line is compared below as a number.
         sql += QStringLiteral(" AND R.NumeroDocumento LIKE ?");
         p << QString::number(*s.NumeroOferta) + QStringLiteral("/%");
     } else {
-        sql += QStringLiteral(" AND R.NumeroDocumento >= ?");
-        p << LimiteRutaAux(s.DesdeDocumento);
-        if (!ZetasRutaAux(s.HastaDocumento)) {
-            sql += QStringLiteral(" AND R.NumeroDocumento <= ?");
-            p << LimiteRutaAux(s.HastaDocumento);
-        }
-    }
-    if (!ZetasRutaAux(s.HastaArticulo)) {
-        sql += QStringLiteral(" AND R.CodigoArticulo <= ?");
-        p << LimiteRutaAux(s.HastaArticulo);
-    }
-    if (!ZetasRutaAux(s.HastaRuta)) {
-        sql += QStringLiteral(" AND R.CodigoRuta <= ?");
-        p << LimiteRutaAux(s.HastaRuta);
+        RangoHojaRuta(sql, p, QStringLiteral("R.NumeroDocumento"), s.DesdeDocumento, s.HastaDocumento);
     }
     sql += QStringLiteral(" ORDER BY R.NumeroDocumento, R.CodigoArticulo, R.CodigoRuta");
     const TSqlResult rutas = m_empresa.Execute(sql, p);

@@ -1,6 +1,7 @@
 #include "production/masters/InformeRutasAuxiliares.h"
 
 #include "core/data/routines/RutinasComunes.h"
+#include "production/masters/HojasRuta.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/Field.h"
 
@@ -21,18 +22,6 @@ QVector<TFieldDef> CamposInforme(std::initializer_list<TFieldDef> Campos)
 }
 
 const QString kClaves = QStringLiteral("NumeroDocumento = ? AND CodigoArticulo = ? AND CodigoRuta = ?");
-
-// A "Hasta" made only of z bounds nothing, as in the other route-sheet listings.
-void RangoInforme(QString& Where, QVariantList& Parametros, const QString& Columna, const QString& Desde,
-                  const QString& Hasta)
-{
-    Where += QStringLiteral(" AND r.%1 >= ?").arg(Columna);
-    Parametros << (Desde.isNull() ? QStringLiteral("") : Desde);
-    if (Hasta.isEmpty() || std::any_of(Hasta.begin(), Hasta.end(), [](QChar c) { return c != 'z' && c != 'Z'; })) {
-        Where += QStringLiteral(" AND r.%1 <= ?").arg(Columna);
-        Parametros << (Hasta.isNull() ? QStringLiteral("") : Hasta);
-    }
-}
 
 bool LeerInforme(TSqlConnection& c, const QString& Sql, const QVariantList& p, TSqlResult& r, QString& Error)
 {
@@ -178,9 +167,9 @@ bool TInformeRutasAuxiliares::Generar(const TSeleccionInformeRutas& s, TDatosInf
     d = TablasVacias();
     QString where = QStringLiteral("1 = 1");
     QVariantList p;
-    RangoInforme(where, p, QStringLiteral("NumeroDocumento"), s.DesdeDocumento, s.HastaDocumento);
-    RangoInforme(where, p, QStringLiteral("CodigoArticulo"), s.DesdeArticulo, s.HastaArticulo);
-    RangoInforme(where, p, QStringLiteral("CodigoRuta"), s.DesdeRuta, s.HastaRuta);
+    RangoHojaRuta(where, p, QStringLiteral("r.NumeroDocumento"), s.DesdeDocumento, s.HastaDocumento);
+    RangoHojaRuta(where, p, QStringLiteral("r.CodigoArticulo"), s.DesdeArticulo, s.HastaArticulo);
+    RangoHojaRuta(where, p, QStringLiteral("r.CodigoRuta"), s.DesdeRuta, s.HastaRuta);
     TSqlResult r;
     if (!LeerInforme(m_empresa,
                      QStringLiteral("SELECT r.NumeroDocumento, r.CodigoArticulo, r.CodigoRuta, r.Descripcion, "

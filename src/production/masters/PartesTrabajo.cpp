@@ -60,7 +60,8 @@ const QStringList kMostrados = {QStringLiteral("NombreOperario"),
                                 QStringLiteral("OperacionPERT"),
                                 QStringLiteral("PHoraPrevista"),
                                 QStringLiteral("PHoraReal"),
-                                QStringLiteral("Rendimiento")};
+                                QStringLiteral("Rendimiento"),
+                                QStringLiteral("TipoOperacion")};
 
 } // namespace
 
@@ -181,8 +182,9 @@ TSentenciaPartes TPartesTrabajo::Sentencia(const TFiltroPartes& Filtro, int Desd
         else
             valores << (c.Tipo == TCondicionValor::Desde ? n - 0.1 : n + 0.1);
     }
-    // Parts of external operations (operator 0) are never shown here.
-    condiciones << QStringLiteral("(CodigoOperario > 0)");
+    // Parts of external operations (operator 0) are not the entry's.
+    if (!Filtro.ConExteriores)
+        condiciones << QStringLiteral("(CodigoOperario > 0)");
     const QString orden = Filtro.PorOrden ? QStringLiteral("NumeroOrden, Fecha, Hora, CodigoOperario, NumeroParte")
                                           : QStringLiteral("CodigoOperario, Fecha, Hora, NumeroParte");
     QStringList ordenP;
@@ -197,7 +199,7 @@ TSentenciaPartes TPartesTrabajo::Sentencia(const TFiltroPartes& Filtro, int Desd
              << QStringLiteral("oo.Descripcion") << QStringLiteral("oo.OperacionPERT")
              << QStringLiteral("oo.TiempoEjecucionPrev") << QStringLiteral("oo.UnidadTiempo")
              << QStringLiteral("o.CodigoArticulo") << QStringLiteral("aor.Descripcion")
-             << QStringLiteral("ac.Codigo") << QStringLiteral("ac.Descripcion");
+             << QStringLiteral("ac.Codigo") << QStringLiteral("ac.Descripcion") << QStringLiteral("oo.TipoOperacion");
     TSentenciaPartes s;
     s.Sql = "SELECT " + columnas.join(QStringLiteral(", ")) + " FROM (SELECT * FROM PARTE WHERE " +
             condiciones.join(QStringLiteral(" AND ")) + " ORDER BY " + orden +
@@ -276,6 +278,7 @@ QList<QVariantMap> TPartesTrabajo::Leer(const TFiltroPartes& Filtro, int Desde, 
         f.insert(QStringLiteral("DescripcionArticulo"), descripcion);
         f.insert(QStringLiteral("DescripcionOperacion"), operacion);
         f.insert(QStringLiteral("OperacionPERT"), pert);
+        f.insert(QStringLiteral("TipoOperacion"), hayOperacion ? TextoValor(extra(15)) : QString());
         f.insert(QStringLiteral("PHoraPrevista"), rend.PHoraPrevista);
         f.insert(QStringLiteral("PHoraReal"), rend.PHoraReal);
         f.insert(QStringLiteral("Rendimiento"), rend.Rendimiento);

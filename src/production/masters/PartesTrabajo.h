@@ -61,7 +61,8 @@ struct TCondicionValor
     QVariant Valor;
 };
 
-// Which parts a window shows. Every value is bound; only parts with an operator are ever shown.
+// Which parts a window shows. Every value is bound; only parts with an operator are shown unless
+// ConExteriores.
 struct TFiltroPartes
 {
     // The preselection's condition with "?" for its values (GetClausulaWHERETablaParametros).
@@ -75,6 +76,8 @@ struct TFiltroPartes
     QList<TCondicionValor> Valores;
     // Entry by order: rows by order, date, time and operator; else by operator, date and time.
     bool PorOrden = false;
+    // The parts of external operations (operator 0) too: what an order's own list shows.
+    bool ConExteriores = false;
 };
 
 struct TSentenciaPartes

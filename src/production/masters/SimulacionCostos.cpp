@@ -135,6 +135,21 @@ struct TSimulacionCostos::TDatos
                          QChar(0x1F) + QString::number(f.value("numerooperacion").toInt())]
                 << f;
     }
+    // Nothing of a previous run is kept.
+    void Vaciar()
+    {
+        sentencias = 0;
+        articulos.clear();
+        estructurasLeidas.clear();
+        componentes.clear();
+        operaciones.clear();
+        alternativas.clear();
+        procesos.clear();
+        operarios.clear();
+        proveedores.clear();
+        actividadesMaximas.clear();
+        precios.clear();
+    }
     void LeerArticulos(const QStringList& Codigos)
     {
         QStringList nuevos;
@@ -225,7 +240,7 @@ static TExplosion Explosionar(TSimulacionCostos::TDatos& d, const TOpcionesSimul
             if (comps.isEmpty())
                 continue;
             const QString dueno = e.nodos[n].texto;
-            for (const TFila& f : d.operaciones.value(clave)) {
+            for (const TFila& f : o.Operaciones ? d.operaciones.value(clave) : QVector<TFila>()) {
                 TNodo op;
                 op.operacion = true;
                 op.padre = n;
@@ -255,6 +270,34 @@ static TExplosion Explosionar(TSimulacionCostos::TDatos& d, const TOpcionesSimul
         nivel = siguiente;
     }
     return e;
+}
+
+// The explosion's nodes as a tree in pre-order, with each item's quantity per unit of the top
+// article; the node of each item.
+static QVector<int> Arbol(TSimulacionCostos::TDatos& d, const TExplosion& e, const TOpcionesSimulacion& o,
+                          TArbolEstructura& Arbol, QVector<double>& Cantidades)
+{
+    QVector<int> nodoDeItem;
+    QVector<int> itemDeNodo(e.nodos.size(), 0);
+    QVector<int> pila = {0};
+    while (!pila.isEmpty()) {
+        const int n = pila.takeLast();
+        const TNodo& x = e.nodos[n];
+        const int item = x.padre < 0 ? Arbol.Add(x.texto) : Arbol.AddChild(itemDeNodo[x.padre], x.texto);
+        itemDeNodo[n] = item;
+        nodoDeItem << n;
+        double q = x.padre < 0 ? 1 : Cantidades[itemDeNodo[x.padre] - 1];
+        if (!x.operacion) {
+            q *= x.padre < 0 ? 1 : x.cantidad;
+            const double defectos = d.articulos.value(x.articulo).value("porcentajedefectuosas").toDouble();
+            if (o.IncluirDefectuosas && defectos > 0)
+                q += q * defectos / 100;
+        }
+        Cantidades << q;
+        for (int i = int(x.hijos.size()) - 1; i >= 0; --i)
+            pila << x.hijos[i];
+    }
+    return nodoDeItem;
 }
 
 namespace
@@ -521,17 +564,7 @@ TTotalesSimulacion TSimulacionCostos::Totales(const QVector<TFilaSimulacion>& Fi
 TResultadoSimulacion TSimulacionCostos::Simular(const TOpcionesSimulacion& o)
 {
     TResultadoSimulacion res;
-    d->sentencias = 0;
-    d->articulos.clear();
-    d->estructurasLeidas.clear();
-    d->componentes.clear();
-    d->operaciones.clear();
-    d->alternativas.clear();
-    d->procesos.clear();
-    d->operarios.clear();
-    d->proveedores.clear();
-    d->actividadesMaximas.clear();
-    d->precios.clear();
+    d->Vaciar();
     try {
         d->LeerArticulos({o.CodigoArticulo});
         TExplosion e = Explosionar(*d, o, Confirmar, Avisar);
@@ -540,32 +573,49 @@ TResultadoSimulacion TSimulacionCostos::Simular(const TOpcionesSimulacion& o)
             res.Totales = Totales({}, o.Unidades, o.ListaOpAlternativas);
             return res;
         }
-        // The tree in pre-order, with each item's node and quantity per unit.
-        QVector<int> nodoDeItem;
-        QVector<int> itemDeNodo(e.nodos.size(), 0);
-        QVector<int> pila = {0};
-        while (!pila.isEmpty()) {
-            const int n = pila.takeLast();
-            const TNodo& x = e.nodos[n];
-            const int item = x.padre < 0 ? res.Arbol.Add(x.texto) : res.Arbol.AddChild(itemDeNodo[x.padre], x.texto);
-            itemDeNodo[n] = item;
-            nodoDeItem << n;
-            double q = x.padre < 0 ? 1 : res.Cantidades[itemDeNodo[x.padre] - 1];
-            if (!x.operacion) {
-                q *= x.padre < 0 ? 1 : x.cantidad;
-                const double defectos = d->articulos.value(x.articulo).value("porcentajedefectuosas").toDouble();
-                if (o.IncluirDefectuosas && defectos > 0)
-                    q += q * defectos / 100;
-            }
-            res.Cantidades << q;
-            for (int i = int(x.hijos.size()) - 1; i >= 0; --i)
-                pila << x.hijos[i];
-        }
+        QVector<int> nodoDeItem = Arbol(*d, e, o, res.Arbol, res.Cantidades);
         if (res.Arbol.Count() > 1)
             EscribirFilas(*d, e, nodoDeItem, o, res);
         res.Totales = Totales(res.Filas, o.Unidades, o.ListaOpAlternativas);
     } catch (const std::exception& ex) {
         res = TResultadoSimulacion();
+        res.Error = QString::fromUtf8(ex.what());
+    }
+    return res;
+}
+
+TEstructuraExplosionada TSimulacionCostos::Estructura(const TOpcionesSimulacion& o)
+{
+    TEstructuraExplosionada res;
+    d->Vaciar();
+    try {
+        d->LeerArticulos({o.CodigoArticulo});
+        const TExplosion e = Explosionar(*d, o, Confirmar, Avisar);
+        res.Interrumpida = e.interrumpida;
+        QVector<double> cantidades;
+        const QVector<int> nodoDeItem = Arbol(*d, e, o, res.Arbol, cantidades);
+        for (int i = 0; i < nodoDeItem.size(); ++i) {
+            const TNodo& x = e.nodos[nodoDeItem[i]];
+            TItemEstructura item;
+            item.Operacion = x.operacion;
+            item.Cantidad = cantidades[i];
+            if (x.operacion) {
+                const TNodo& dueno = e.nodos[x.padre];
+                item.Articulo = dueno.articulo;
+                item.Ruta = dueno.ruta;
+                item.NumeroOperacion = x.fila.value("numerooperacion").toInt();
+                item.TipoOperacion = x.fila.value("tipooperacion").toString();
+                item.CodigoProceso = x.fila.value("codigoproceso").toString();
+                item.Descripcion = x.fila.value("descripcion").toString();
+            } else {
+                item.Articulo = x.articulo;
+                item.Ruta = x.ruta;
+                item.Secuencia = x.secuencia;
+            }
+            res.Items << item;
+        }
+    } catch (const std::exception& ex) {
+        res = TEstructuraExplosionada();
         res.Error = QString::fromUtf8(ex.what());
     }
     return res;

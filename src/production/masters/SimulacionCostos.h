@@ -39,6 +39,8 @@ struct TOpcionesSimulacion
     bool TarifaCVS = false;
     TPrecioMaterial Precio = TPrecioMaterial::PrecioMedio;
     bool IncluirDefectuosas = true;
+    // The exploded articles' operations go into the structure before their components.
+    bool Operaciones = true;
     // The user's operation choices, newest first: "article|route|operation|line" (the line
     // empty for the main operation).
     QStringList ListaOpAlternativas;
@@ -78,6 +80,31 @@ struct TResultadoSimulacion
     QString Error;
 };
 
+// An item of an exploded structure, with its keys (never read back from its text).
+struct TItemEstructura
+{
+    bool Operacion = false;
+    // A component's article and route; an operation's owner's.
+    QString Articulo, Ruta;
+    // The component's COMPONEN sequence (0 for the root and operations).
+    int Secuencia = 0;
+    // Per unit of the top article, defects included only when asked.
+    double Cantidad = 1;
+    // An operation's OPERCION columns.
+    int NumeroOperacion = 0;
+    QString TipoOperacion, CodigoProceso, Descripcion;
+};
+
+struct TEstructuraExplosionada
+{
+    // Texts as TResultadoSimulacion's; Items[item − 1] describes each item.
+    TArbolEstructura Arbol;
+    QVector<TItemEstructura> Items;
+    // Stopped by the answer or the size bound: the items read until then.
+    bool Interrumpida = false;
+    QString Error;
+};
+
 class TSimulacionCostos
 {
 public:
@@ -93,6 +120,9 @@ public:
     static const QString kAvisoExcesivo;
 
     TResultadoSimulacion Simular(const TOpcionesSimulacion& Opciones);
+    // Only the structure, read as Simular reads it (article, route, PiezaConjunto,
+    // IncluirDefectuosas and Operaciones of the options), nothing valued.
+    TEstructuraExplosionada Estructura(const TOpcionesSimulacion& Opciones);
     // The rows' totals under the choices (the rows themselves unchanged): the choice of an
     // alternative re-totals without exploding again.
     TTotalesSimulacion Totales(const QVector<TFilaSimulacion>& Filas, double Unidades,

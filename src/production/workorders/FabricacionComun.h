@@ -5,6 +5,7 @@
 
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/base/Importe.h"
+#include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
 
 #include <QDate>
@@ -58,6 +59,20 @@ inline QDate FechaDeValor(const QVariant& Valor)
 inline QVariant Primero(const TSqlResult& r, int Columna = 0)
 {
     return r.ok && !r.rows.isEmpty() && r.rows[0].size() > Columna ? r.rows[0][Columna] : QVariant();
+}
+
+// A text bound as a text, never as NULL: an empty unit, article or description compares equal
+// to ''.
+inline QString TextoNoNulo(const QString& Texto)
+{
+    return Texto.isNull() ? QStringLiteral("") : Texto;
+}
+
+// Keeps why a step failed, for the caller to tell the user; always false.
+inline bool FallaCon(QString& Error, const QString& Motivo)
+{
+    Error = Motivo;
+    return false;
 }
 
 // A grade read back: "0" for none.

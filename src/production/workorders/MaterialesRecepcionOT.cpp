@@ -1,33 +1,25 @@
 #include "production/workorders/MaterialesRecepcionOT.h"
 
 #include "core/data/components/TXOQDatabase.h"
-#include "core/data/module/Numeracion.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "production/core/RecepcionesProduccion.h"
+#include "production/workorders/FabricacionComun.h"
+#include "production/workorders/PartesMaterialesOT.h"
 #include "production/workorders/TMDFabricacion.h"
 #include "stock/TMDAlmacen.h"
 
 #include <cmath>
 #include <functional>
 
+using namespace fabricacion;
+
 namespace
 {
 
-constexpr int kIntentosParteOT = 20;
 constexpr double kToleranciaCantidad = 0.00001;
 
-// A text bound as a text, never as NULL: an empty description or unit compares equal to ''.
-QString NoNulo(const QString& Texto)
-{
-    return Texto.isNull() ? QStringLiteral("") : Texto;
-}
 
-bool Falla(QString& Error, const QString& Motivo)
-{
-    Error = Motivo;
-    return false;
-}
 
 // The order and unit a line's destination names; the unit empty for an "OT:" link or a unit
 // the order does not have. None when the work order does not exist either.
@@ -53,7 +45,7 @@ std::optional<TDestinoOT> LeerDestinoOT(TSqlConnection& c, const QString& Destin
     if (!unidad.isEmpty() && NumeroValor(r.rows[0][0]) > 0)
         return TDestinoOT{orden, unidad};
     if (NumeroValor(r.rows[0][1]) > 0)
-        return TDestinoOT{orden, NoNulo(QString())};
+        return TDestinoOT{orden, TextoNoNulo(QString())};
     return std::nullopt;
 }
 
@@ -76,7 +68,7 @@ bool ConDestino(TMDFabricacion* m, const TLineaEntrada& Linea, QString& Error,
                 const std::function<bool(TSqlConnection&, const TDestinoOT&)>& Trabajo)
 {
     if (!m)
-        return Falla(Error, QStringLiteral("las órdenes de trabajo no están disponibles"));
+        return FallaCon(Error, QStringLiteral("las órdenes de trabajo no están disponibles"));
     const std::optional<TDestinoOT> d = LeerDestinoOT(m->Conexion(), Linea.Destino);
     return !d || Trabajo(m->Conexion(), *d);
 }
@@ -84,44 +76,57 @@ bool ConDestino(TMDFabricacion* m, const TLineaEntrada& Linea, QString& Error,
 bool Generar(TMDFabricacion* m, TMDAlmacen* almacen, const TCabeceraEntrada& Cabecera, const TLineaEntrada& Linea,
              TSqlConnection& c, const TDestinoOT* d, QString& Error)
 {
-    const QString noActualizado = QStringLiteral("¡ No ha sido posible actualizar el Parte de Materiales!");
-    const double q = CantidadLinea(almacen, Linea);
-    const double importe = ModuloDatos ? ModuloDatos->ValorAlCambio(Linea.Importe.ADouble(), Cabecera.Cambio)
-                                       : Linea.Importe.ADouble();
-    const double precio = q != 0 && std::isfinite(importe / q) ? importe / q : 0;
-    const int proveedor = Linea.CodigoProveedor ? Linea.CodigoProveedor : Cabecera.CodigoProveedor;
-    const auto r = TNumeracion::InsertarConReintento(
-        [&](int) { return TNumeracion(c).Siguiente(QStringLiteral("PARTMATF"), QStringLiteral("NumeroParte")); },
-        [&](qint64 numero) {
-            return c.Execute(QStringLiteral("INSERT INTO PARTMATF (NumeroParte, NumeroOrden, Unidad, CodigoArticulo, "
-                                            "Descripcion, Fecha, Hora, Cantidad, Precio, Importe, NumeroMovimiento, "
-                                            "CodigoProveedor) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
-                             {numero, d->Orden, d->Unidad, Linea.CodigoArticulo, Linea.Descripcion, Cabecera.Fecha,
-                              Cabecera.Hora, q, precio, importe, proveedor});
-        },
-        kIntentosParteOT);
-    if (!r.Ok())
-        return Falla(Error, noActualizado);
-    if (TextoValorRecortado(m->Parametro(QStringLiteral("GenerarMovimientoMaterial"))) == QLatin1String("NO") ||
-        !ArticuloConMovimiento(Linea.CodigoArticulo))
-        return true;
-    if (!almacen)
-        return Falla(Error, QStringLiteral("¡ Movimiento no registrado !"));
-    int movimiento = 0;
-    QString error;
-    if (!almacen->InsertarMovimiento(Linea.CodigoArticulo, Cabecera.Fecha, Cabecera.Hora, QStringLiteral("SOF"), 0,
-                                     almacen->Parametros().AlmacenFabricacion, q, TImporte(), TImporte(), d->Orden, 0,
-                                     {}, {}, {}, {}, almacen->UbicacionSalidaOT(d->Orden), {}, movimiento, error))
-        return Falla(Error, QStringLiteral("¡ Movimiento no registrado !"));
-    const TSqlResult u = c.Execute(QStringLiteral("UPDATE PARTMATF SET NumeroMovimiento = ? WHERE NumeroParte = ?"),
-                                   {movimiento, r.Numero});
-    return u.ok || Falla(Error, noActualizado);
+    TParteMaterialOT p;
+    p.NumeroOrden = d->Orden;
+    p.Unidad = d->Unidad;
+    p.CodigoArticulo = Linea.CodigoArticulo;
+    p.Descripcion = Linea.Descripcion;
+    p.Fecha = Cabecera.Fecha;
+    p.Hora = Cabecera.Hora;
+    p.Cantidad = CantidadLinea(almacen, Linea);
+    p.Importe = ModuloDatos ? ModuloDatos->ValorAlCambio(Linea.Importe.ADouble(), Cabecera.Cambio)
+                            : Linea.Importe.ADouble();
+    p.Precio = p.Cantidad != 0 && std::isfinite(p.Importe / p.Cantidad) ? p.Importe / p.Cantidad : 0;
+    p.CodigoProveedor = Linea.CodigoProveedor ? Linea.CodigoProveedor : Cabecera.CodigoProveedor;
+    const bool movimiento =
+        TextoValorRecortado(m->Parametro(QStringLiteral("GenerarMovimientoMaterial"))) != QLatin1String("NO") &&
+        ArticuloConMovimiento(Linea.CodigoArticulo);
+    if (!InsertarParteMaterialOT(c, almacen, p, movimiento, almacen ? almacen->Parametros().AlmacenFabricacion : QString(),
+                                 almacen && movimiento ? almacen->UbicacionSalidaOT(d->Orden) : QString(), Error))
+        return false;
+    // The line's own part, so that its undo deletes that one and no other of the same values.
+    const TSqlResult l = c.Execute(
+        QStringLiteral("INSERT INTO PARTMLEN (NumeroRegistro, Linea, NumeroParte) VALUES (?, ?, ?)"),
+        {Linea.NumeroRegistro, Linea.Linea, p.NumeroParte});
+    return l.ok || FallaCon(Error, QStringLiteral("¡ No ha sido posible actualizar el Parte de Materiales!"));
+}
+
+// Deletes a part with its movement.
+bool EliminarParte(TMDAlmacen* almacen, TSqlConnection& c, int NumeroParte, int Movimiento, QString& Error)
+{
+    if (Movimiento > 0 && (!almacen || !almacen->EliminarMovimiento(Movimiento)))
+        return FallaCon(Error, QStringLiteral("¡ Movimiento no Eliminado !"));
+    const TSqlResult b = c.Execute(QStringLiteral("DELETE FROM PARTMATF WHERE NumeroParte = ?"), {NumeroParte});
+    return b.ok || FallaCon(Error, QStringLiteral("¡Parte de materiales no eliminado!"));
 }
 
 bool Eliminar(TMDAlmacen* almacen, const TLineaEntrada& Linea, const QDate& FechaIdentifica, TSqlConnection& c,
               const TDestinoOT* d, QString& Error)
 {
-    // The first part of the order's unit that this line wrote: its article, date, quantity and
+    const TSqlResult enlace = c.Execute(
+        QStringLiteral("SELECT l.NumeroParte, p.NumeroMovimiento FROM PARTMLEN l LEFT JOIN PARTMATF p ON "
+                       "p.NumeroParte = l.NumeroParte WHERE l.NumeroRegistro = ? AND l.Linea = ?"),
+        {Linea.NumeroRegistro, Linea.Linea});
+    if (!enlace.ok)
+        return FallaCon(Error, enlace.error);
+    if (!enlace.rows.isEmpty()) {
+        if (!EliminarParte(almacen, c, int(NumeroValor(enlace.rows[0][0])), int(NumeroValor(enlace.rows[0][1])), Error))
+            return false;
+        const TSqlResult b = c.Execute(QStringLiteral("DELETE FROM PARTMLEN WHERE NumeroRegistro = ? AND Linea = ?"),
+                                       {Linea.NumeroRegistro, Linea.Linea});
+        return b.ok || FallaCon(Error, b.error);
+    }
+    // A part written before lines kept their link: the first part of the order's unit that this line wrote: its article, date, quantity and
     // description.
     const TSqlResult r = c.Execute(
         QStringLiteral("SELECT NumeroParte, NumeroMovimiento FROM PARTMATF WHERE NumeroOrden = ? AND ") +
@@ -129,21 +134,17 @@ bool Eliminar(TMDAlmacen* almacen, const TLineaEntrada& Linea, const QDate& Fech
             QStringLiteral(" AND COALESCE(CodigoArticulo, '') = ? AND Fecha >= ? AND Fecha < ? AND "
                            "ABS(Cantidad - ?) < ? AND COALESCE(Descripcion, '') = ? ORDER BY NumeroParte LIMIT 1"),
         d->Unidad.isEmpty()
-            ? QVariantList{d->Orden, NoNulo(Linea.CodigoArticulo), InicioDia(FechaIdentifica),
+            ? QVariantList{d->Orden, TextoNoNulo(Linea.CodigoArticulo), InicioDia(FechaIdentifica),
                            InicioDia(FechaIdentifica.addDays(1)), CantidadLinea(almacen, Linea), kToleranciaCantidad,
-                           NoNulo(Linea.Descripcion)}
-            : QVariantList{d->Orden, d->Unidad, NoNulo(Linea.CodigoArticulo), InicioDia(FechaIdentifica),
+                           TextoNoNulo(Linea.Descripcion)}
+            : QVariantList{d->Orden, d->Unidad, TextoNoNulo(Linea.CodigoArticulo), InicioDia(FechaIdentifica),
                            InicioDia(FechaIdentifica.addDays(1)), CantidadLinea(almacen, Linea), kToleranciaCantidad,
-                           NoNulo(Linea.Descripcion)});
+                           TextoNoNulo(Linea.Descripcion)});
     if (!r.ok)
-        return Falla(Error, r.error);
+        return FallaCon(Error, r.error);
     if (r.rows.isEmpty())
         return true;
-    const int movimiento = int(NumeroValor(r.rows[0][1]));
-    if (movimiento > 0 && (!almacen || !almacen->EliminarMovimiento(movimiento)))
-        return Falla(Error, QStringLiteral("¡ Movimiento no Eliminado !"));
-    const TSqlResult b = c.Execute(QStringLiteral("DELETE FROM PARTMATF WHERE NumeroParte = ?"), {r.rows[0][0]});
-    return b.ok || Falla(Error, QStringLiteral("¡Parte de materiales no eliminado!"));
+    return EliminarParte(almacen, c, int(NumeroValor(r.rows[0][0])), int(NumeroValor(r.rows[0][1])), Error);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "webservices/soap/ClienteMES.h"
 
+#include "webservices/soap/RegistroTraficoServicioWeb.h"
 #include "webservices/soap/SaveDataSoap.h"
+
+#include <optional>
 
 QString GrabarDatosMES(const TDestinoMES& Destino, const QString& NombreTabla,
                        const QVector<std::pair<QString, QString>>& Columnas,
@@ -14,8 +17,12 @@ QString GrabarDatosMES(const TDestinoMES& Destino, const QString& NombreTabla,
         c.value = valor;
         columnas.push_back(std::move(c));
     }
-    SaveDataSoap::SaveDataSoap servicio =
-        SaveDataSoap::GetSaveDataSoap(false, Destino.Url, std::move(Cliente));
+    if (!Cliente)
+        Cliente = std::make_shared<soap::TClienteSoap>();
+    std::optional<TRegistroTraficoSoap> registro;
+    if (Destino.RegistrarTrafico)
+        registro.emplace(Cliente, QStringLiteral("MES"), NombreTabla);
+    SaveDataSoap::SaveDataSoap servicio = SaveDataSoap::GetSaveDataSoap(false, Destino.Url, Cliente);
     const QString respuesta =
         servicio.SaveTableRow(Destino.Usuario, Destino.Company, NombreTabla, columnas);
     return respuesta.compare(QLatin1String("OK"), Qt::CaseInsensitive) == 0 ? QString() : respuesta;

@@ -14,6 +14,9 @@ struct TDestinoMES
 {
     QString Url; // empty: the service's path on the client's HostPorDefecto
     QString Usuario, Company;
+    // "LogActivado=SI": the request and answer of every row are written to the traffic log
+    // ("MES_Envio_<table>_..." and "MES_Respuesta_<table>_...").
+    bool RegistrarTrafico = false;
 };
 
 // Sends one row to the MES table `NombreTabla`, the columns in their order. Answers empty when

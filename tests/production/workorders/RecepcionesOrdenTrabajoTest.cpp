@@ -19,7 +19,7 @@ protected:
         EntradasTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* t : {"PARAFABR", "ORDENF", "UDADCOM", "PARTMATF"})
+        for (const char* t : {"PARAFABR", "ORDENF", "UDADCOM", "PARTMATF", "PARTMLEN"})
             Tabla(QString::fromLatin1(t));
         fabricacion = std::make_unique<TMDFabricacion>(sesion->Database);
         TServicioRecepciones::Produccion() = std::make_shared<TRecepcionesProduccion>();
@@ -98,6 +98,33 @@ TEST_P(RecepcionesOrdenTrabajo, WithoutMovementsAndAFailedPart)
     EXPECT_EQ(Grabar(b), 0);
     EXPECT_TRUE(ultimoError.contains("Parte de Materiales")) << qPrintable(ultimoError);
     EXPECT_EQ(Estado() + Partes(), antes);
+}
+
+TEST_P(RecepcionesOrdenTrabajo, TheUndoDeletesTheLinesOwnPart)
+{
+    Ejecutar("INSERT INTO UDADCOM (NumeroOrden, Unidad, Cantidad) VALUES (7, '3', 2)");
+    const int n = NuevaEntrada();
+    TLineaEntrada a = Linea(n, "A", 2, 5);
+    a.Destino = "UC:7/3";
+    ASSERT_GT(Grabar(a), 0) << qPrintable(ultimoError);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM PARTMATF WHERE Unidad = '3' AND NumeroMovimiento > 0").toInt(), 1);
+    // A part of the same unit, date, quantity and description typed elsewhere, written first.
+    const int propia = Leer("SELECT NumeroParte FROM PARTMATF").toInt();
+    Ejecutar("UPDATE PARTMATF SET NumeroParte = 50 WHERE NumeroParte = ?", {propia});
+    Ejecutar("UPDATE PARTMLEN SET NumeroParte = 50");
+    Ejecutar("INSERT INTO PARTMATF (NumeroParte, NumeroOrden, Unidad, CodigoArticulo, Descripcion, Fecha, Cantidad, "
+             "NumeroMovimiento) SELECT 1, NumeroOrden, Unidad, CodigoArticulo, Descripcion, Fecha, Cantidad, 0 FROM "
+             "PARTMATF WHERE NumeroParte = 50");
+    QString error;
+    ASSERT_TRUE(servicio->EliminarLinea(n, a.Linea, error)) << qPrintable(error);
+    EXPECT_EQ(Filas("SELECT NumeroParte FROM PARTMATF"), "1");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO WHERE TipoMovimiento = 'SOF'").toInt(), 0);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM PARTMLEN").toInt(), 0);
+    // "OT:7": a part of the order without a unit.
+    TLineaEntrada b = Linea(n, "B", 1, 4);
+    b.Destino = "OT:7";
+    ASSERT_GT(Grabar(b), 0) << qPrintable(ultimoError);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM PARTMATF WHERE NumeroOrden = 7 AND Unidad = ''").toInt(), 1);
 }
 
 INSTANTIATE_FOR_ENGINES(RecepcionesOrdenTrabajo);

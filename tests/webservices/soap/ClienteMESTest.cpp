@@ -4,6 +4,10 @@
 #include "platform/net/ServidoresPrueba.h"
 #include "support/TempFolder.h"
 #include "webservices/soap/ClienteMES.h"
+#include "webservices/soap/RegistroTraficoServicioWeb.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +98,42 @@ TEST(ClienteMES, UnaFilaYLasRespuestasDelMES)
     const std::string cuerpo = mes.servidor->Ultima().Cuerpo;
     EXPECT_EQ(Nodos(cuerpo, "count(" + raiz + "/*[local-name()='columnValues'])"), QStringList{QStringLiteral("1")});
     EXPECT_EQ(Nodos(cuerpo, "count(" + col + ")"), QStringList{QStringLiteral("0")});
+}
+
+// "LogActivado=SI": each row's request and answer go to files of their own in the traffic log
+// folder, as sent (UTF-8 with a byte-order mark, CR LF lines); without it no folder is made.
+TEST(ClienteMES, ElTraficoSeRegistraSoloSiSePide)
+{
+    TMesTls mes;
+    ASSERT_TRUE(mes.servidor);
+    TTempFolder registro;
+    const QString carpeta = registro.File(QStringLiteral("LogTransportistas"));
+    FijarCarpetaRegistroTrafico(carpeta);
+    mes.servidor->Respuesta = RespuestaMes("OK");
+    const QVector<std::pair<QString, QString>> columnas = {{QStringLiteral("manufacturingOrder"), QStringLiteral("10")}};
+    EXPECT_EQ(GrabarDatosMES(mes.destino, QStringLiteral("ManufacturingOrder"), columnas, mes.cliente), QString());
+    EXPECT_FALSE(QDir(carpeta).exists());
+
+    TDestinoMES conRegistro = mes.destino;
+    conRegistro.RegistrarTrafico = true;
+    EXPECT_EQ(GrabarDatosMES(conRegistro, QStringLiteral("ManufacturingOrder"), columnas, mes.cliente), QString());
+    const QStringList envios = QDir(carpeta).entryList({QStringLiteral("MES_Envio_ManufacturingOrder_*.xml")});
+    const QStringList respuestas = QDir(carpeta).entryList({QStringLiteral("MES_Respuesta_ManufacturingOrder_*.xml")});
+    ASSERT_EQ(envios.size(), 1) << qPrintable(QDir(carpeta).entryList().join(' '));
+    ASSERT_EQ(respuestas.size(), 1);
+    EXPECT_EQ(envios[0].size(), QStringLiteral("MES_Envio_ManufacturingOrder_20261230104512345.xml").size());
+    QFile envio(carpeta + '/' + envios[0]);
+    ASSERT_TRUE(envio.open(QIODevice::ReadOnly));
+    const QByteArray texto = envio.readAll();
+    EXPECT_TRUE(texto.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(texto.contains("<manufacturingOrder>") || texto.contains(">manufacturingOrder<")) << texto.constData();
+    QFile respuesta(carpeta + '/' + respuestas[0]);
+    ASSERT_TRUE(respuesta.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(respuesta.readAll().contains("SaveTableRowResult"));
+    // The client's hooks are its own again after the call.
+    EXPECT_FALSE(mes.cliente->AlEnviar);
+    EXPECT_FALSE(mes.cliente->AlRecibir);
+    FijarCarpetaRegistroTrafico(QString());
 }
 
 // What the caller must hear of: a SOAP fault, a server nobody listens on, a certificate it does

@@ -8,12 +8,7 @@ namespace
 // the collected text begins with a line break.
 void MensajeInformativo(const QString& tipo, const QString& texto)
 {
-    auto& mensajeria = TMensajeria::Instance();
-    if (mensajeria.EsSilencioso()) {
-        mensajeria.MensajeProceso += QStringLiteral("\r\n") + texto;
-        return;
-    }
-    mensajeria.Mostrar(tipo, texto, QStringLiteral("NO"));
+    TMensajeria::Instance().Informar(tipo, texto);
 }
 
 } // namespace

@@ -146,8 +146,18 @@ EDI|||EDI1
   Importación de Mensajes NexMart de Pedidos de Cliente|fODETIMPN||
   Exportación de Mensajes NexMart de Facturas|fODETEINN||
 P&roducción|||Produccion1
+  Simulación de Costos por Pantalla|fPRODVSUP||
+  Arbol de Componentes por Explosión|fPRODOEXP||
+  Arbol de Componentes por Implosión|fPRODOIMP||
+  Consulta de Disponibilidad de Componentes|fPRODCDIS||
+  -|||
   Introducción de Partes de &Trabajo|fPRODTRAB||
   Introducción de Partes de &Materiales|fPRODPMAT||
+  Consulta de Operaciones en &Curso|fPRODOFOP||
+  &Reparto de Tiempos por Operario/Operación|fPRODREPT||
+  -|||
+  Introducción de &Bonos|fPRIMBONO||
+  &Acciones Especiales en Bonos de Primas|fPRIMIPAR||
 &Informes|||Informes1
   &Listado de Ofertas a Cliente|fOCLILOFE||
   Listado de Visitas a &Realizar|fOCLILVRE||

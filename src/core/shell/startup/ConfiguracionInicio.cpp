@@ -127,3 +127,8 @@ bool EsNombreEjecutable(const QString& nombre, const TConfiguracionInicio& cfg)
     const QString buscado = nombre.toUpper();
     return !buscado.isEmpty() && ejecutable.contains(buscado);
 }
+
+QString DispositivoPuertoSerie(int Puerto, const TConfiguracionInicio& cfg)
+{
+    return cfg.Valor(QStringLiteral("PuertoCOM") + QString::number(Puerto)).trimmed();
+}

@@ -158,3 +158,7 @@ QString NombreEjecutable(const TConfiguracionInicio& cfg);
 // compared as if it ended in ".EXE".
 bool EsNombreEjecutable(const QString& nombre,
                         const TConfiguracionInicio& cfg = ConfiguracionInicio());
+
+// The device that the workstation names for its serial port "COM" + Puerto: the key
+// "PuertoCOM" + Puerto of the configuration file (section "Configuración"); empty when none.
+QString DispositivoPuertoSerie(int Puerto, const TConfiguracionInicio& cfg = ConfiguracionInicio());

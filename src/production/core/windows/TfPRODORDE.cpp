@@ -51,11 +51,6 @@ bool EditandoTabla(const TXOQTable* Tabla)
 }
 
 // A program the user may open: registered, and allowed by the user's rights.
-bool ProgramaPermitido(const QString& Clase, const QString& Titulo)
-{
-    return TRegistroClases::Instance().TieneVentana(Clase) &&
-           (!ModuloDatos || ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, Titulo, QStringLiteral("Silenciosa")));
-}
 
 // The components' price and amount read "Auto" for a component that is an article (they come
 // from it); the observations show their start on one line.
@@ -184,6 +179,12 @@ void TfPRODORDE::LlenarTiposOrden()
             tipos << TextoValor(f.value(0)).trimmed();
     tipos.removeDuplicates();
     EditTipoOrden->SetItems(tipos);
+}
+
+bool TfPRODORDE::ProgramaPermitido(const QString& Clase, const QString& Titulo)
+{
+    return TRegistroClases::Instance().TieneVentana(Clase) &&
+           (!ModuloDatos || ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, Titulo, QStringLiteral("Silenciosa")));
 }
 
 TfPRODORDE::~TfPRODORDE()
@@ -472,6 +473,7 @@ void TfPRODORDE::CrearPaginas()
         formulario->addRow(etiqueta, e);
     }
     PageControl1->addTab(costes, QStringLiteral("Otros Costes"));
+    CrearPaginasPartes();
     DBGridObservaciones = CrearRejilla(QStringLiteral("Obs.Operario"), Observaciones, DataSourceObservaciones,
                                        TTablaOrden::Observaciones,
                                        {{"NumeroSecuencia", "SECU"},
@@ -629,6 +631,8 @@ void TfPRODORDE::RegistroCambiado()
     }
     EditDescripcionArticulo->setText(descripcion);
     EditNombreCliente->setText(nombre);
+    RefrescarPartes();
+    RefrescarResumen();
 }
 
 void TfPRODORDE::MostrarNombres(TXOQTable* Tabla, const QVariantMap& Fila)

@@ -19,11 +19,13 @@
 
 class QComboBox;
 class QLabel;
+class QTableWidget;
 class QLineEdit;
 class QTabWidget;
 class TDBEdit;
 class TDBMemo;
 class TDBComboBox;
+class TClienteMES;
 class TMDAlmacen;
 class TMDProduccion;
 class TMenuItem;
@@ -95,6 +97,20 @@ public:
     QPushButton* pbEditar_CantidadLanzada = nullptr;
     QPushButton* pbGenerar_PedidoDeComprasAProveedor = nullptr;
     TMenuItem* HacerEfectivaOpAlternativa1 = nullptr; // enabled on "Op.Alternativas" only
+    TMenuItem* ExportarOrdenMES1 = nullptr;           // "Exportar la Orden al MES"
+    // The MES the export goes to; default: its SOAP service at the parameters' address.
+    std::function<std::unique_ptr<TClienteMES>()> ClienteMES;
+    // What the shop floor reported and what the order costs (TfPRODORDEPartes.cpp): the work
+    // and material parts of the order, read-only, and the cost summary by kind.
+    QTableWidget* DBGridPartesTrabajo = nullptr;
+    QTableWidget* DBGridPartesMateriales = nullptr;
+    // The current work part's names and rates below its grid, by the shown column's name
+    // ("DescripcionProceso", "PHoraPrevista" ...).
+    QHash<QString, QLineEdit*> EditsParteTrabajo;
+    // The summary's edits by field name ("PreparacionT", "PreparacionR", "PreparacionD" ... "TotalD").
+    QHash<QString, QLineEdit*> EditsResumen;
+    QPushButton* pbAccederA_IntroduccionPartes = nullptr; // enabled on the two part tabs only
+    QList<QVariantMap> PartesTrabajoOrden, PartesMaterialesOrden;
 
     // ---- state ----
     bool EstaDuplicando = false;
@@ -139,6 +155,17 @@ public:
     Q_INVOKABLE void pbEditar_CantidadLanzadaClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbGenerar_PedidoDeComprasAProveedorClick(QObject* Sender = nullptr);
     Q_INVOKABLE void HacerEfectivaOpAlternativaClick(QObject* Sender = nullptr);
+    // The order shown, sent to the MES record by record (asked first; the outcome told).
+    Q_INVOKABLE void ExportarOrdenMESClick(QObject* Sender = nullptr);
+    // The entry window of the parts of the current tab, opened on this order.
+    Q_INVOKABLE void pbAccederA_IntroduccionPartesClick(QObject* Sender = nullptr);
+    // The part grids read again for the current order (empty while none is stored).
+    void RefrescarPartes();
+    // The cost summary computed again (while "Resumen" is the current tab).
+    void RefrescarResumen();
+    QWidget* PaginaPartesTrabajo() const;
+    QWidget* PaginaPartesMateriales() const;
+    QWidget* PaginaResumen() const;
     // The copy of the current order under Numero (0: the number is asked).
     bool DuplicarOF(qint64 Numero);
     // A tab change while operations or components are being typed goes back.
@@ -182,6 +209,10 @@ private:
     void CrearMenuContextual();
     void CrearBotonesAcciones();
     void CrearMenuAcciones();
+    void CrearPaginasPartes();
+    void MostrarParteTrabajo();
+    // Whether the user may open a window (registered, and the right to its title).
+    static bool ProgramaPermitido(const QString& Clase, const QString& Titulo);
     // After an action on the whole order: the order read again, the focus on pbSalir.
     void RefrescarOrden();
     TXOQTable* CrearTabla(const QString& Nombre, const QString& TablaBD, TXOQDataSource*& Fuente, TTablaOrden Tipo);
@@ -212,4 +243,5 @@ private:
     std::unique_ptr<TAccionesOrdenFabricacion> m_acciones;
     bool m_moviendo = false;
     QHash<int, QHash<QString, QVariantMap>> m_calculados;
+    QWidget* m_paginaResumen = nullptr;
 };

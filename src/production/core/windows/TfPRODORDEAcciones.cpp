@@ -9,7 +9,9 @@
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/Form.h"
+#include "production/core/ClienteMESSoap.h"
 #include "production/core/TMDProduccion.h"
+#include "production/core/windows/ExportacionMESOrden.h"
 
 #include <QTabWidget>
 
@@ -62,9 +64,22 @@ void TfPRODORDE::CrearMenuAcciones()
     };
     connect(PageControl1, &QTabWidget::currentChanged, this, habilitar);
     habilitar();
+    ExportarOrdenMES1 = new TMenuItem(this, QStringLiteral("Exportar la Orden al MES"));
+    ExportarOrdenMES1->SetName(QStringLiteral("ExportarOrdenMES1"));
+    ExportarOrdenMES1->OnClick = [this](QObject* s) { ExportarOrdenMESClick(s); };
+    PopupMenu1->Items()->Add(ExportarOrdenMES1);
     // As the other buttons: a user without the purchase-order entry cannot order from here.
     pbGenerar_PedidoDeComprasAProveedor->setEnabled(
         Acciones().ProgramaAutorizado(TAccionesOrdenFabricacion::kProgramaPedidosCompra));
+}
+
+void TfPRODORDE::ExportarOrdenMESClick(QObject*)
+{
+    if (NumeroActual() <= 0 || Estado() != TEstadoMaestro::Consulta)
+        return;
+    Ordenes();
+    std::unique_ptr<TClienteMES> cliente = ClienteMES ? ClienteMES() : std::make_unique<TClienteMESSoap>();
+    ExportarOrdenMESVentana(*m_produccion, NumeroActual(), *cliente);
 }
 
 void TfPRODORDE::RefrescarOrden()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 // The current row of a window's table put in edit before a command changes it: false (nothing
@@ -12,7 +13,30 @@ class TXOQTable;
 bool PonerFilaEnEdicion(TXOQTable* Tabla);
 
 class QAction;
+class QLayout;
+class QPushButton;
+class QString;
+class QTableWidget;
 class QWidget;
+
+// The four navigation buttons of an entry grid ("|<", "<", ">", ">|", named pbPrimero, pbAnterior,
+// pbSiguiente, pbUltimo), added to Capa. At either end they only tell "Está Vd. en el primer
+// registro" or "Está Vd. en el último registro"; otherwise Ir goes to the row. LeerTodo, when
+// given, reads what is still to come before going to the last row.
+struct TBotonesNavegacion
+{
+    QPushButton* Primero = nullptr;
+    QPushButton* Anterior = nullptr;
+    QPushButton* Siguiente = nullptr;
+    QPushButton* Ultimo = nullptr;
+};
+TBotonesNavegacion CrearBotonesNavegacion(QWidget* Ventana, QLayout* Capa, QTableWidget* Rejilla,
+                                          const std::function<void(int)>& Ir,
+                                          const std::function<void()>& LeerTodo = {});
+
+// A named button added to a layout, with its hint.
+QPushButton* BotonVentana(QWidget* Padre, QLayout* Capa, const char* Nombre, const QString& Texto,
+                          const QString& Ayuda);
 
 // "&Agregar" in its duplication mode: a new row copies the fields of the row that was current.
 // Ctrl+F5 on the window switches the item's text between "&Agregar" and "&Agregar con

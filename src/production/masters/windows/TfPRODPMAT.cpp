@@ -180,6 +180,12 @@ void TfPRODPMAT::CrearControles()
     capa->addWidget(DBGrid1, 1);
 
     auto* botones = new QHBoxLayout;
+    const TBotonesNavegacion navegacion = CrearBotonesNavegacion(
+        this, botones, DBGrid1, [this](int Fila) { DBGrid1->setCurrentCell(Fila, qMax(0, DBGrid1->currentColumn())); });
+    pbPrimero = navegacion.Primero;
+    pbAnterior = navegacion.Anterior;
+    pbSiguiente = navegacion.Siguiente;
+    pbUltimo = navegacion.Ultimo;
     pbAgregar = BotonMaterial(this, botones, "pbAgregar", QStringLiteral("&Agregar"));
     pbEliminar = BotonMaterial(this, botones, "pbEliminar", QStringLiteral("&Eliminar"));
     pbConforme = BotonMaterial(this, botones, "pbConforme", QStringLiteral("&Conforme"));
@@ -203,13 +209,23 @@ void TfPRODPMAT::CargarOrdenes()
     EditNumeroOrden->clear();
     if (SesionDatos() && SesionDatos()->Database) {
         const TSqlResult r =
-            SesionDatos()->Database->Conexion().Execute(QStringLiteral("SELECT Numero FROM ORDEN ORDER BY Numero"));
+            m_rangoOrdenes ? SesionDatos()->Database->Conexion().Execute(
+                                 QStringLiteral("SELECT Numero FROM ORDEN WHERE Numero >= ? AND Numero <= ? ORDER BY Numero"),
+                                 {m_rangoOrdenes->first, m_rangoOrdenes->second})
+                           : SesionDatos()->Database->Conexion().Execute(
+                                 QStringLiteral("SELECT Numero FROM ORDEN ORDER BY Numero"));
         for (const auto& f : r.rows)
             EditNumeroOrden->addItem(QString::number(VarianteAEntero(f[0])));
     }
     if (!actual.isEmpty())
         EditNumeroOrden->setEditText(actual);
     m_pintando = false;
+}
+
+void TfPRODPMAT::RestringirOrdenes(int Desde, int Hasta)
+{
+    m_rangoOrdenes = qMakePair(Desde, Hasta);
+    CargarOrdenes();
 }
 
 int TfPRODPMAT::NumeroOrden() const

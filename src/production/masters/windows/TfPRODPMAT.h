@@ -35,6 +35,11 @@ public:
     QLineEdit* EditDescripcionOrden = nullptr;
     QComboBox* EditCodigoComponente = nullptr;
     QTableWidget* DBGrid1 = nullptr;
+    // First, prior, next and last line (at either end they only tell so).
+    QPushButton* pbPrimero = nullptr;
+    QPushButton* pbAnterior = nullptr;
+    QPushButton* pbSiguiente = nullptr;
+    QPushButton* pbUltimo = nullptr;
     QPushButton* pbAgregar = nullptr;
     QPushButton* pbConforme = nullptr;
     QPushButton* pbCancelar = nullptr;
@@ -67,6 +72,8 @@ public:
     QString CodigoComponente() const;
 
     Q_INVOKABLE void EditNumeroOrdenClick(QObject* Sender = nullptr);
+    // The order box offers only the orders Desde .. Hasta (the order window opens it on one).
+    Q_INVOKABLE void RestringirOrdenes(int Desde, int Hasta);
     Q_INVOKABLE void CargarComponentesOrden();
     Q_INVOKABLE void AplicarRangoComponente();
     Q_INVOKABLE void AgregarClick(QObject* Sender = nullptr);
@@ -101,5 +108,6 @@ private:
     QList<TLineaParteMaterial> m_lineas;
     std::optional<TEdicion> m_edicion;
     bool m_pintando = false;
+    std::optional<QPair<int, int>> m_rangoOrdenes;
     QStringList m_versiones, m_lotes;
 };

@@ -1,5 +1,6 @@
 #include "production/masters/windows/TfPRODTRAB.h"
 
+#include "production/masters/windows/CeldasRejilla.h"
 #include "production/masters/windows/EdicionFila.h"
 
 #include "core/data/components/SesionDatos.h"
@@ -39,16 +40,6 @@ namespace
 
 const QString kPrograma = QStringLiteral("Introducción de Partes de Trabajo");
 
-enum class TTipoColumna { Entero, Numero, Fecha, Hora, Texto };
-
-struct TColumnaParte
-{
-    const char* Campo;
-    const char* Titulo;
-    TTipoColumna Tipo;
-    bool SoloLectura = false;
-};
-
 const QList<TColumnaParte>& Columnas()
 {
     using T = TTipoColumna;
@@ -82,58 +73,6 @@ const QList<TColumnaParte>& Columnas()
 bool Nulo(const QVariant& v)
 {
     return !v.isValid() || v.isNull();
-}
-
-QString TextoCelda(const TColumnaParte& c, const QVariant& v)
-{
-    if (Nulo(v))
-        return {};
-    switch (c.Tipo) {
-    case TTipoColumna::Entero:
-        return QString::number(VarianteAEntero(v));
-    case TTipoColumna::Numero:
-        return QString::number(NumeroValor(v), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
-    case TTipoColumna::Fecha: {
-        const QDateTime d = v.toDateTime();
-        return d.isValid() && !EsFechaVacia(d) ? d.date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
-    }
-    case TTipoColumna::Hora: {
-        const QDateTime d = v.toDateTime();
-        return d.isValid() ? d.time().toString(QStringLiteral("HH:mm:ss")) : QString();
-    }
-    case TTipoColumna::Texto:
-        break;
-    }
-    return TextoValor(v);
-}
-
-QVariant ValorCelda(const TColumnaParte& c, const QString& Texto)
-{
-    const QString t = Texto.trimmed();
-    if (t.isEmpty())
-        return c.Tipo == TTipoColumna::Texto ? QVariant(QString()) : QVariant();
-    switch (c.Tipo) {
-    case TTipoColumna::Entero: {
-        bool ok = false;
-        const int n = t.toInt(&ok);
-        return ok ? QVariant(n) : QVariant(qRound(TextoANumero(t)));
-    }
-    case TTipoColumna::Numero:
-        return TextoANumero(t);
-    case TTipoColumna::Fecha: {
-        const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
-        return d.isValid() ? QVariant(TPartesTrabajo::FechaParte(d)) : QVariant();
-    }
-    case TTipoColumna::Hora: {
-        QTime h = QTime::fromString(t, QStringLiteral("HH:mm:ss"));
-        if (!h.isValid())
-            h = QTime::fromString(t, QStringLiteral("HH:mm"));
-        return h.isValid() ? QVariant(TPartesTrabajo::HoraParte(h)) : QVariant();
-    }
-    case TTipoColumna::Texto:
-        break;
-    }
-    return t;
 }
 
 QPushButton* Boton(QWidget* Padre, QLayout* Capa, const char* Nombre, const QString& Texto, const QString& Ayuda = {})
@@ -274,10 +213,16 @@ void TfPRODTRAB::CrearControles()
     capa->addLayout(panel);
 
     auto* botones = new QHBoxLayout;
-    pbPrimero = Boton(this, botones, "pbPrimero", QStringLiteral("|<"));
-    pbAnterior = Boton(this, botones, "pbAnterior", QStringLiteral("<"));
-    pbSiguiente = Boton(this, botones, "pbSiguiente", QStringLiteral(">"));
-    pbUltimo = Boton(this, botones, "pbUltimo", QStringLiteral(">|"));
+    const TBotonesNavegacion navegacion = CrearBotonesNavegacion(
+        this, botones, DBGrid1, [this](int Fila) { IrA(Fila); },
+        [this] {
+            while (!m_todasLeidas)
+                LeerSiguientes();
+        });
+    pbPrimero = navegacion.Primero;
+    pbAnterior = navegacion.Anterior;
+    pbSiguiente = navegacion.Siguiente;
+    pbUltimo = navegacion.Ultimo;
     pbAgregar = Boton(this, botones, "pbAgregar", QStringLiteral("&Agregar"));
     pbEliminar = Boton(this, botones, "pbEliminar", QStringLiteral("&Eliminar"));
     pbConforme = Boton(this, botones, "pbConforme", QStringLiteral("C&onforme"));
@@ -285,32 +230,6 @@ void TfPRODTRAB::CrearControles()
     pbRefrescar = Boton(this, botones, "pbRefrescar", QStringLiteral("&Refrescar"));
     pbSalir = Boton(this, botones, "pbSalir", QStringLiteral("&Salir"));
     capa->addLayout(botones);
-    connect(pbPrimero, &QPushButton::clicked, this, [this] {
-        if (FilaActualIndice() <= 0)
-            MensajeInformacion(QStringLiteral("Está Vd. en el primer registro"));
-        else
-            IrA(0);
-    });
-    connect(pbAnterior, &QPushButton::clicked, this, [this] {
-        if (FilaActualIndice() <= 0)
-            MensajeInformacion(QStringLiteral("Está Vd. en el primer registro"));
-        else
-            IrA(FilaActualIndice() - 1);
-    });
-    connect(pbSiguiente, &QPushButton::clicked, this, [this] {
-        if (FilaActualIndice() + 1 >= DBGrid1->rowCount())
-            MensajeInformacion(QStringLiteral("Está Vd. en el último registro"));
-        else
-            IrA(FilaActualIndice() + 1);
-    });
-    connect(pbUltimo, &QPushButton::clicked, this, [this] {
-        while (!m_todasLeidas)
-            LeerSiguientes();
-        if (FilaActualIndice() + 1 >= DBGrid1->rowCount())
-            MensajeInformacion(QStringLiteral("Está Vd. en el último registro"));
-        else
-            IrA(DBGrid1->rowCount() - 1);
-    });
     connect(pbAgregar, &QPushButton::clicked, this, [this] { AgregarClick(); });
     connect(pbEliminar, &QPushButton::clicked, this, [this] { Eliminar1Click(); });
     connect(pbConforme, &QPushButton::clicked, this, [this] { pbConformeClick(); });
@@ -798,6 +717,21 @@ void TfPRODTRAB::FiltrarRegistrosporValorClick(QObject* Sender)
     }
     Filtro.Valores << TCondicionValor{tipo, campo, valor};
     AplicarRango();
+}
+
+bool TfPRODTRAB::LocalizarParte(int CodigoOperario, const QDateTime& Fecha, const QDateTime& Hora)
+{
+    Filtro.Operario = CodigoOperario;
+    Filtro.Fecha = Fecha.date();
+    AplicarRango();
+    for (int i = 0; i < m_filas.size(); ++i) {
+        const TClaveParte k = TPartesTrabajo::Clave(m_filas[i]);
+        if (k.CodigoOperario == CodigoOperario && k.Fecha.date() == Fecha.date() && k.Hora.time() == Hora.time()) {
+            IrA(i);
+            return true;
+        }
+    }
+    return false;
 }
 
 void TfPRODTRAB::BuscarClick(QObject*)

@@ -79,6 +79,9 @@ public:
     int NumeroOrden() const { return Filtro.Orden.value_or(0); }
     void SetNumeroOrden(int Numero);
     Q_INVOKABLE void AplicarRango();
+    // Shows the operator's parts of the day and goes to the part at that instant (the voucher
+    // window's way in); false when there is none.
+    Q_INVOKABLE bool LocalizarParte(int CodigoOperario, const QDateTime& Fecha, const QDateTime& Hora);
 
     // ---- what the grid holds ----
     int ColumnaDe(const QString& Campo) const;

@@ -185,6 +185,7 @@ TfFABRORDE::TfFABRORDE(QWidget* parent)
     m_servicio = std::make_unique<TServicioOrdenesTrabajo>(BaseDatos());
     m_creacion = std::make_unique<TCreacionOrdenesTrabajo>(BaseDatos(), *m_servicio);
     CrearBotonesCreacion();
+    CrearBotonesPartes();
     AbrirDocumento([] {});
 }
 

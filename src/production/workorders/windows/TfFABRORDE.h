@@ -121,6 +121,13 @@ public:
     Q_INVOKABLE void pbDuplicarClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbNuevo2_DesdePlantillaClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbNuevo_PlantillaClick(QObject* Sender = nullptr);
+    // The order's work parts, material parts and automatic material parts, each in its window.
+    TButton* pbAccederA_PartesTrabajo = nullptr;
+    TButton* pbAccederA_PartesMateriales = nullptr;
+    TButton* pbGenerar_PartesMateriales = nullptr;
+    Q_INVOKABLE void pbAccederA_PartesTrabajoClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbAccederA_PartesMaterialesClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbGenerar_PartesMaterialesClick(QObject* Sender = nullptr);
     // NuevoNumeroOrden 0: asked. True when the copy was written.
     bool DuplicarOF(qint64 NuevoNumeroOrden);
     // CodigoPlantilla empty: chosen in the search. The template used, or empty.
@@ -165,6 +172,10 @@ private:
     bool EditarUnidad();
 
     void CrearBotonesCreacion();
+    void CrearBotonesPartes();
+    // Opens a window of the order's parts by class name with the order set (Propiedad), or
+    // nothing when the user may not use it.
+    TForm* AbrirPartes(const QString& Clase, const QString& Programa, const char* Propiedad);
     void ActivarBotonesCreacion();
     // The headers read again and the window on Numero, its units shown.
     void MostrarOrden(qint64 Numero);

@@ -11,6 +11,7 @@
 #include "platform/ui/ControlesDatos.h"
 #include "production/core/EnlacesProduccionCompras.h"
 #include "production/core/windows/RegistroOrdenesFabricacion.h"
+#include "production/core/ExportacionMES.h"
 #include "production/core/windows/TfPRODORDE.h"
 
 #include <QApplication>
@@ -140,6 +141,48 @@ TEST_P(VentanaAccionesOrden, TheAlternativeItemWorksOnItsTabOnly)
     EXPECT_EQ(w->Table2->FieldByName("CodigoOperacion")->AsString().trimmed(), "OP");
     w->Table2->Refresh();
     EXPECT_EQ(w->Table2->FieldByName("CodigoOperacion")->AsString().trimmed(), "ALT");
+}
+
+// The MES this window's export talks to: every record accepted but the order's, refused.
+class TMESGuion : public TClienteMES
+{
+public:
+    QStringList* Tablas = nullptr;
+    TRespuestaMES GrabarDatosMES(const TConfiguracionMES&, const QString& Tabla, const TColumnasMES&) override
+    {
+        *Tablas << Tabla;
+        if (Tabla == "ManufacturingOrder")
+            return {TRespuestaMES::Rechazado, QStringLiteral("Orden bloqueada")};
+        return {};
+    }
+};
+
+// "Exportar la Orden al MES" of the popup sends the order shown once confirmed, every record
+// logged, and tells the MES's last answer; refused, nothing is sent.
+TEST_P(VentanaAccionesOrden, TheOrderShownGoesToTheMES)
+{
+    for (const char* t : {"LOGMES", "GRANALIS", "GRANTAB"})
+        Tabla(QString::fromLatin1(t));
+    ParametroProduccion("CfgMES", "Company=C1\r\nUsuario=U1");
+    Abrir();
+    QStringList tablas;
+    w->ClienteMES = [&tablas] {
+        auto c = std::make_unique<TMESGuion>();
+        c->Tablas = &tablas;
+        return c;
+    };
+    sink.Clear();
+    sink.Script({"NO"});
+    w->ExportarOrdenMES1->Click();
+    EXPECT_TRUE(tablas.isEmpty());
+    sink.Clear();
+    sink.Script({"SI"});
+    w->ExportarOrdenMES1->Click();
+    // The article, the order, its one operation.
+    EXPECT_EQ(tablas, QStringList({"ManufacturingReference", "ManufacturingOrder", "ManufacturingPhase"}));
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LOGMES").toInt(), 3);
+    EXPECT_EQ(Leer("SELECT Respuesta FROM LOGMES WHERE Situacion = 'Incorrecta'").toString(), "Orden bloqueada");
+    EXPECT_EQ(Mostrados("I"), "Se han enviado 3 registros al MES.") << qPrintable(Mostrados("A"));
 }
 
 } // namespace

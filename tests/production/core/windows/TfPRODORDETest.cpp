@@ -19,6 +19,9 @@
 #include "platform/ui/Form.h"
 #include "production/core/windows/RegistroOrdenesFabricacion.h"
 #include "production/core/windows/TfPRODORDE.h"
+#include "production/masters/windows/RegistroMaestrosProduccion.h"
+#include "production/masters/windows/TfPRODPMAT.h"
+#include "production/masters/windows/TfPRODTRAB.h"
 #include "production/masters/windows/TRejillaRuta.h"
 #include "support/DefinicionesPrueba.h"
 
@@ -30,6 +33,7 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QStyleOptionViewItem>
+#include <QTableWidget>
 #include <QTest>
 
 #include <optional>
@@ -182,7 +186,7 @@ TEST_P(VentanaOrdenes, AColumnStaysUntilItsCheckPasses)
     EXPECT_TRUE(w->DBGridColExit(w->DBGrid1, ColumnaDe(w->DBGrid1, "TextoAviso")));
     w->Table2->Cancel();
     // An observation whose sequence is not an operation of the order keeps "SECU".
-    w->PageControl1->setCurrentIndex(5);
+    w->PageControl1->setCurrentWidget(w->DBGridObservaciones->parentWidget());
     w->Observaciones->Append();
     w->Observaciones->FieldByName("NumeroSecuencia")->SetValue(99);
     w->DBGridObservaciones->SetSelectedIndex(0);
@@ -896,9 +900,132 @@ TEST_P(VentanaOrdenes, EnquiriesOpenOnTheOrderAndApplied)
               "12|12|12|12\r\n|" + z30 + "||" + z30 + "\r\n|" + z8 + "||" + z8);
 }
 
+
+// The order's parts as the shop floor reported them: an operation of 0.5 h a piece planned.
+class VentanaOrdenesPartes : public VentanaOrdenes
+{
+protected:
+    void SetUp() override
+    {
+        VentanaOrdenes::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* t : {"PARTE", "TIPDEFCT", "INCIDENC"})
+            Tabla(QString::fromLatin1(t));
+        Ejecutar("UPDATE OORDEN SET TipoOperacion = 'Interna', UnidadTiempo = 'Horas', TiempoEjecucionPrev = 0.5, "
+                 "CodigoProceso = 'C1' WHERE NumeroOrden = 12");
+        Ejecutar("INSERT INTO OPERARIO (Codigo, Nombre) VALUES (1, 'Ana')");
+        const auto parte = [this](int operario, int hora, int orden, double tiempo, double tarifa) {
+            Ejecutar("INSERT INTO PARTE (CodigoOperario, Fecha, Hora, NumeroParte, NumeroOrden, NumeroSecuencia, "
+                     "CodigoProceso, CantidadTerminada, TiempoEjecucion, Tarifa, GradoAvance, PiezasContables) "
+                     "VALUES (?, ?, ?, 0, ?, 10, 'C1', 3, ?, ?, '2', 'SI')",
+                     {operario, QDateTime(QDate(2026, 3, 2), QTime(0, 0)),
+                      QDateTime(QDate(1899, 12, 30), QTime(hora, 0)), orden, tiempo, tarifa});
+        };
+        parte(1, 8, 12, 2, 10);
+        parte(0, 9, 12, 0, 0); // an external part is the order's too
+        parte(1, 10, 5, 1, 0);
+        Ejecutar("INSERT INTO PARTMAT (NumeroOrden, CodigoComponente, Linea, CodigoMaterial, Cantidad) "
+                 "VALUES (12, 'P', 1, 'M1', 2)");
+    }
+};
+
+TEST_P(VentanaOrdenesPartes, PartTabsShowTheOrdersPartsAndANewOrderNone)
+{
+    Abrir();
+    ASSERT_TRUE(w->Table1->FindKey({12}));
+    QApplication::processEvents();
+    ASSERT_EQ(w->DBGridPartesTrabajo->rowCount(), 2);
+    EXPECT_EQ(w->DBGridPartesTrabajo->item(0, 0)->text(), "1");
+    EXPECT_EQ(w->DBGridPartesTrabajo->item(0, 1)->text(), "02/03/2026");
+    EXPECT_EQ(w->DBGridPartesTrabajo->item(0, 2)->text(), "08:00:00");
+    EXPECT_EQ(w->DBGridPartesTrabajo->item(1, 0)->text(), "0");
+    // 0.5 h a piece planned is 2 an hour; 3 pieces in 2 h are 1.5 an hour, 75 %.
+    w->DBGridPartesTrabajo->setCurrentCell(0, 0);
+    EXPECT_EQ(w->EditsParteTrabajo.value("PHoraPrevista")->text(), "2");
+    EXPECT_EQ(w->EditsParteTrabajo.value("PHoraReal")->text(), "1,5");
+    EXPECT_EQ(w->EditsParteTrabajo.value("Rendimiento")->text(), "75");
+    EXPECT_EQ(w->EditsParteTrabajo.value("NombreOperario")->text(), "Ana");
+    EXPECT_EQ(w->EditsParteTrabajo.value("CodigoArticulo")->text(), "P");
+    ASSERT_EQ(w->DBGridPartesMateriales->rowCount(), 1);
+    EXPECT_EQ(w->DBGridPartesMateriales->item(0, 2)->text(), "M1");
+    // Another order shows its own; a new one shows none.
+    ASSERT_TRUE(w->Table1->FindKey({5}));
+    QApplication::processEvents();
+    EXPECT_EQ(w->DBGridPartesTrabajo->rowCount(), 1);
+    EXPECT_EQ(w->DBGridPartesMateriales->rowCount(), 0);
+    w->Table1->Append();
+    QApplication::processEvents();
+    w->RefrescarPartes();
+    EXPECT_EQ(w->DBGridPartesTrabajo->rowCount(), 0);
+    EXPECT_EQ(w->DBGridPartesMateriales->rowCount(), 0);
+    w->Table1->Cancel();
+    for (const auto& e : sink.Shown())
+        ADD_FAILURE() << qPrintable(e.kind + ": " + e.text);
+}
+
+TEST_P(VentanaOrdenesPartes, TheSummaryPaintsNegativeDeviationsRed)
+{
+    Abrir();
+    ASSERT_TRUE(w->Table1->FindKey({12}));
+    QApplication::processEvents();
+    // Nothing is computed while the summary is not shown.
+    EXPECT_EQ(w->EditsResumen.value("TotalR")->text(), "");
+    w->PageControl1->setCurrentWidget(w->PaginaResumen());
+    QApplication::processEvents();
+    int negativas = 0;
+    for (auto i = w->EditsResumen.cbegin(); i != w->EditsResumen.cend(); ++i) {
+        const bool negativa = i.value()->text().startsWith('-');
+        negativas += negativa;
+        EXPECT_EQ(i.value()->palette().color(QPalette::Text) == QColor(Qt::red), negativa) << qPrintable(i.key());
+    }
+    // 2 h at 10 an hour against nothing planned: the execution and the total cost more than planned.
+    EXPECT_TRUE(w->EditsResumen.value("EjecucionD")->text().startsWith('-'));
+    EXPECT_TRUE(w->EditsResumen.value("TotalD")->text().startsWith('-'));
+    EXPECT_GE(negativas, 2);
+    // A zero shows nothing.
+    EXPECT_EQ(w->EditsResumen.value("DirectosT")->text(), "");
+}
+
+TEST_P(VentanaOrdenesPartes, AccessOpensTheEntryOfTheTabsPartsOnTheOrder)
+{
+    RegistrarMaestrosProduccion();
+    Abrir();
+    ASSERT_TRUE(w->Table1->FindKey({12}));
+    QApplication::processEvents();
+    EXPECT_FALSE(w->pbAccederA_IntroduccionPartes->isEnabled());
+    const auto abierta = [](auto* tipo) {
+        for (QWidget* v : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<decltype(tipo)>(v))
+                return f;
+        return decltype(tipo)(nullptr);
+    };
+    w->PageControl1->setCurrentWidget(w->PaginaPartesTrabajo());
+    ASSERT_TRUE(w->pbAccederA_IntroduccionPartes->isEnabled());
+    w->pbAccederA_IntroduccionPartes->click();
+    std::unique_ptr<TfPRODTRAB> trabajo(abierta(static_cast<TfPRODTRAB*>(nullptr)));
+    ASSERT_TRUE(trabajo);
+    EXPECT_EQ(trabajo->NumeroOrden(), 12);
+    // Only the parts with an operator are the entry's.
+    EXPECT_EQ(trabajo->DBGrid1->rowCount(), 1);
+    trabajo.reset();
+    w->PageControl1->setCurrentWidget(w->PaginaPartesMateriales());
+    w->pbAccederA_IntroduccionPartes->click();
+    std::unique_ptr<TfPRODPMAT> materiales(abierta(static_cast<TfPRODPMAT*>(nullptr)));
+    ASSERT_TRUE(materiales);
+    EXPECT_EQ(materiales->NumeroOrden(), 12);
+    EXPECT_EQ(materiales->EditNumeroOrden->count(), 1);
+    EXPECT_EQ(materiales->CodigoComponente(), "P");
+    EXPECT_EQ(materiales->Lineas().size(), 1);
+    materiales.reset();
+    w->PageControl1->setCurrentIndex(0);
+    EXPECT_FALSE(w->pbAccederA_IntroduccionPartes->isEnabled());
+}
+
 } // namespace
 
 INSTANTIATE_FOR_ENGINES(VentanaOrdenesEmpresaNueva);
 INSTANTIATE_FOR_ENGINES(VentanaOrdenes);
+INSTANTIATE_FOR_ENGINES(VentanaOrdenesPartes);
 
 #include "TfPRODORDETest.moc"

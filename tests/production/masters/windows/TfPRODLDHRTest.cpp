@@ -12,10 +12,14 @@
 #include "support/HerramientasExternas.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#define ZX_USE_UTF8 1
+#include <ZXing/ReadBarcode.h>
 
 namespace
 {
@@ -149,13 +153,19 @@ TEST_P(ListadoRutas, WithoutAFormatNothingIsListed)
     EXPECT_EQ(w.ResultadoImpresion, -1);
 }
 
-// The sheet's PDF as outside readers see it: a sound file of A4 pages holding the materials
-// title and the operation's number.
+// The sheet's PDF as outside readers see it, through a landscape format whose lines draw the
+// operation's bar code: a sound file of A4 landscape pages holding the materials title and the
+// operation's number, and its Code 39 read back by an independent reader as "10".
 TEST_P(ListadoRutas, ThePdfReadsBackWithOutsideTools)
 {
-    const QString faltan = ProgramasQueFaltan({"qpdf", "pdftotext", "pdfinfo"});
+    const QString faltan = ProgramasQueFaltan({"qpdf", "pdftotext", "pdfinfo", "pdftoppm"});
     if (!faltan.isEmpty())
         GTEST_SKIP() << qPrintable(faltan);
+    Ejecutar("UPDATE IMPRESO SET Formato = 'A4-Apaisado', Instrucciones = ? WHERE Codigo = 'HR'",
+             {QStringLiteral("[SISTEMA]\nInicioLineas=30\nFinLineas=190\nAlturaLinea=25\n"
+                             "[CABECERA]\nFont=Arial;12\nText=10;10;0;RUTA\nCamp=50;10;0;CodigoArticulo\n"
+                             "[LINEAS]\nCamp=10;0;0;NumeroOperacion\nCamp=30;0;0;Descripcion\n"
+                             "CBar=120;0;220;20;Camp:NumeroOperacionBar;Code39\n")});
     TfPRODLDHR w;
     w.VisualizacionPrevia->SetChecked(false);
     w.HastaRuta->SetText("A");
@@ -172,8 +182,25 @@ TEST_P(ListadoRutas, ThePdfReadsBackWithOutsideTools)
     EXPECT_TRUE(t.contains("MATERIALES")) << qPrintable(t);
     EXPECT_TRUE(t.contains("RUTA")) << qPrintable(t);
     EXPECT_TRUE(t.contains(QRegularExpression("\\b10\\b"))) << qPrintable(t);
-    const TResultadoHerramienta info = EjecutarHerramienta("pdfinfo", {pdf});
-    EXPECT_TRUE(QString::fromUtf8(info.Salida).contains("(A4)")) << info.Salida.constData();
+    // "Page size: 841.89 x 595.276 pts (A4)": wider than high.
+    const QString info = QString::fromUtf8(EjecutarHerramienta("pdfinfo", {pdf}).Salida);
+    const QRegularExpressionMatch tamano =
+        QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+) pts \\(A4\\)").match(info);
+    ASSERT_TRUE(tamano.hasMatch()) << qPrintable(info);
+    EXPECT_GT(tamano.captured(1).toDouble(), tamano.captured(2).toDouble()) << qPrintable(info);
+    const QString png = carpeta.filePath("pagina");
+    ASSERT_EQ(EjecutarHerramienta("pdftoppm", {"-r", "200", "-png", "-singlefile", pdf, png}).Codigo, 0);
+    const QImage pagina = QImage(png + ".png").convertToFormat(QImage::Format_Grayscale8);
+    ASSERT_FALSE(pagina.isNull());
+    ZXing::DecodeHints pistas;
+    pistas.setFormats(ZXing::BarcodeFormat::Code39);
+    pistas.setTryHarder(true);
+    const ZXing::Result leido = ZXing::ReadBarcode(
+        ZXing::ImageView(pagina.constBits(), pagina.width(), pagina.height(), ZXing::ImageFormat::Lum,
+                         int(pagina.bytesPerLine())),
+        pistas);
+    ASSERT_TRUE(leido.isValid());
+    EXPECT_EQ(QString::fromStdString(leido.text()), "10");
 }
 
 } // namespace

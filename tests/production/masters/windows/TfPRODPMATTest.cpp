@@ -317,4 +317,39 @@ TEST_P(VentanaMateriales, AddWithDuplicationCopiesTheCurrentLine)
 INSTANTIATE_FOR_ENGINES(VentanaMaterialesEmpresaNueva);
 INSTANTIATE_FOR_ENGINES(VentanaMateriales);
 
+TEST_P(VentanaMateriales, NavigationButtonsMoveAndTellTheEnds)
+{
+    for (int n = 1; n <= 3; ++n)
+        Ejecutar("INSERT INTO PARTMAT (NumeroOrden, CodigoComponente, Linea, Cantidad) VALUES (1, 'P', ?, 1)", {n});
+    AbrirEnOrden(1);
+    ASSERT_EQ(w->DBGrid1->rowCount(), 3);
+    w->DBGrid1->setCurrentCell(0, 0);
+    const struct
+    {
+        QPushButton* boton;
+        int fila;
+        const char* aviso;
+    } pasos[] = {
+        {w->pbPrimero, 0, "Está Vd. en el primer registro"},
+        {w->pbAnterior, 0, "Está Vd. en el primer registro"},
+        {w->pbSiguiente, 1, nullptr},
+        {w->pbUltimo, 2, nullptr},
+        {w->pbSiguiente, 2, "Está Vd. en el último registro"},
+        {w->pbAnterior, 1, nullptr},
+        {w->pbPrimero, 0, nullptr},
+    };
+    for (const auto& p : pasos) {
+        SCOPED_TRACE(p.boton->objectName().toStdString());
+        sink.Clear();
+        p.boton->click();
+        EXPECT_EQ(w->DBGrid1->currentRow(), p.fila);
+        if (p.aviso) {
+            ASSERT_FALSE(sink.Shown().isEmpty());
+            EXPECT_EQ(sink.Shown().back().text, p.aviso);
+        } else {
+            EXPECT_TRUE(sink.Shown().isEmpty());
+        }
+    }
+}
+
 } // namespace

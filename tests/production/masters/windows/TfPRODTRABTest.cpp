@@ -41,9 +41,9 @@ TEST_P(VentanaPartesEmpresaNueva, OpensByClassNameWithoutAWarning)
     ASSERT_TRUE(v);
     EXPECT_EQ(v->DBGrid1->rowCount(), 0);
     EXPECT_TRUE(v->pbPreseleccionDatos->isVisible());
-    // The tools of windows the program does not have are off.
-    EXPECT_FALSE(v->pbAccederA_BonoPrimas->isEnabled());
-    EXPECT_FALSE(v->pbCalcular_RepartirTiempos->isEnabled());
+    // The tools open windows of their own, registered with the work-part window.
+    EXPECT_TRUE(v->pbAccederA_BonoPrimas->isEnabled());
+    EXPECT_TRUE(v->pbCalcular_RepartirTiempos->isEnabled());
     v->AplicarRango();
     for (const auto& e : sink.Shown())
         ADD_FAILURE() << qPrintable(e.kind + ": " + e.text);

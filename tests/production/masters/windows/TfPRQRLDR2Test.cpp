@@ -6,11 +6,13 @@
 
 #include "core/data/routines/RutinasComunes.h"
 #include "print/TfGENELIMP.h"
+#include "core/data/module/TModuloDatos.h"
 #include "production/masters/windows/RegistroMaestrosProduccion.h"
 #include "production/masters/windows/TfPRODLDRA.h"
 #include "production/masters/windows/TfPRQRLDR2.h"
 #include "platform/ui/Controles.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -200,6 +202,33 @@ TEST_P(InformeRutasAuxiliaresDatos, FromTheListingWindowToAPdf)
     for (const auto& e : sink.Shown())
         if (!e.text.contains("PrecioCosto"))
             ADD_FAILURE() << qPrintable(e.kind + ": " + e.text);
+}
+
+// The criteria memo of the report describes the requesting window's selection, its document
+// range first, and only when the company asks for it.
+TEST_P(InformeRutasAuxiliaresDatos, TheCriteriaMemoDescribesTheRequestingWindow)
+{
+    // The frame reads the company's settings from the program's data module.
+    ModuloDatos = modulo.get();
+    Tabla("PARAGENE");
+    Ejecutar("DELETE FROM PARAGENE");
+    Ejecutar("INSERT INTO PARAGENE (IdRegistro, ListarRestricciones) VALUES (1, 'NO')");
+    modulo->ParamGeneralesAfterPost();
+    TfPRODLDRA w;
+    w.setProperty("DesdeNumeroDocumento", "123/1");
+    w.setProperty("HastaNumeroDocumento", "123/1");
+    w.show();
+    QApplication::processEvents();
+    TOpcionesListadoBandas o;
+    o.VentanaSeleccion = &w;
+    EXPECT_TRUE(TfPRQRLDR2(TSeleccionInformeRutas{}, {}, o).Marco().Restricciones().isEmpty());
+    Ejecutar("UPDATE PARAGENE SET ListarRestricciones = 'SI'");
+    modulo->ParamGeneralesAfterPost();
+    TfPRQRLDR2 informe(TSeleccionInformeRutas{}, {}, o);
+    const QString memo = informe.Marco().Restricciones();
+    EXPECT_TRUE(memo.startsWith("Desde Documento: 123/1, Hasta Documento: 123/1, ")) << qPrintable(memo);
+    EXPECT_TRUE(memo.contains("Hasta Articulo: " + QString(30, 'z') + ", ")) << qPrintable(memo);
+    EXPECT_FALSE(memo.contains("Visualizacion") || memo.contains("Formato")) << qPrintable(memo);
 }
 
 } // namespace

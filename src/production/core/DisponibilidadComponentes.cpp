@@ -1,0 +1,84 @@
+#include "production/core/DisponibilidadComponentes.h"
+
+#include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
+#include "platform/db/dataset/Field.h"
+#include "stock/ArbolEstructura.h"
+#include "stock/TMDAlmacen.h"
+
+#include <QHash>
+
+double DisponibleSegunComposicion(const QString& Composicion, const TFilaDisponibilidad& f)
+{
+    if (Composicion.isEmpty())
+        return f.StockExistencias - f.ReservadoFabricacion;
+    double d = f.StockExistencias;
+    if (Composicion.contains(QLatin1String("Pte.Fabricar")))
+        d += f.PendienteFabricar;
+    if (Composicion.contains(QLatin1String("Pte.Recibir")))
+        d += f.CantidadPendienteRecibir;
+    if (Composicion.contains(QLatin1String("Pte.Enviar")))
+        d -= f.CantidadPendienteEnviar;
+    if (Composicion.contains(QLatin1String("Res.Fabricar")))
+        d -= f.ReservadoFabricacion;
+    return d;
+}
+
+TResultadoDisponibilidad CalcularDisponibilidad(TMDAlmacen& Almacen, const QString& CodigoArticulo,
+                                                const QString& CodigoRuta, const QString& Cantidad, bool Extendido)
+{
+    TResultadoDisponibilidad res;
+    TArbolEstructura arbol;
+    QStringList datos;
+    Almacen.ConstruyeEstructuraComponentes(CodigoArticulo, CodigoRuta, QString(),
+                                           Extendido ? QStringLiteral("Extendido") : QStringLiteral("Normal"), false,
+                                           arbol, datos);
+    double unidades = 0;
+    const bool numero = FieldText::TryStrToFloat(Cantidad.trimmed(), unidades);
+    QStringList codigos;
+    for (int i = 1; i <= arbol.Count(); ++i) {
+        const QString c = arbol.Texto(i).section(QLatin1Char(';'), 0, 0);
+        if (!codigos.contains(c))
+            codigos << c;
+    }
+    QHash<QString, TCifrasArticulo> cifras;
+    QHash<QString, QString> descripciones;
+    for (int desde = 0; desde < codigos.size(); desde += kValoresPorLista) {
+        const QStringList trozo = codigos.mid(desde, kValoresPorLista);
+        cifras.insert(Almacen.CifrasArticulos(trozo));
+        ++res.Sentencias;
+    }
+    for (const QVariantList& trozo : TrozosLista(codigos)) {
+        const TSqlResult r = Almacen.Conexion().Execute(
+            QStringLiteral("SELECT Codigo, Descripcion FROM ARTICULO WHERE Codigo IN (") +
+                MarcadoresLista(int(trozo.size())) + QLatin1Char(')'),
+            trozo);
+        ++res.Sentencias;
+        for (const QVariantList& f : r.rows)
+            descripciones.insert(f.value(0).toString(), f.value(1).toString());
+    }
+    const QString composicion = Almacen.Parametros().ComposicionDisponible;
+    for (int i = 1; i <= arbol.Count(); ++i) {
+        TFilaDisponibilidad f;
+        f.NumeroLinea = i;
+        f.CodigoArticulo = arbol.Texto(i).section(QLatin1Char(';'), 0, 0);
+        f.CodigoRuta = arbol.Texto(i).section(QLatin1Char(';'), 1, 1);
+        f.DescripcionArticulo = descripciones.value(f.CodigoArticulo);
+        double porUnidad = 1;
+        FieldText::TryStrToFloat(datos.value(i - 1).section(QLatin1Char('|'), 0, 0), porUnidad);
+        f.Cantidad = numero ? porUnidad * unidades : porUnidad;
+        const auto c = cifras.constFind(f.CodigoArticulo);
+        if (c != cifras.constEnd()) {
+            f.StockExistencias = c->Stock;
+            f.CantidadPendienteEnviar = c->PteEnviar;
+            f.CantidadPendienteRecibir = c->PteRecibir;
+            f.PendienteFabricar = c->PteFabricar;
+            f.ReservadoFabricacion = c->Reservado;
+        }
+        f.CantidadDisponible = DisponibleSegunComposicion(composicion, f);
+        f.CantidadNecesaria = std::max(0.0, f.Cantidad - f.CantidadDisponible);
+        res.Filas << f;
+    }
+    return res;
+}

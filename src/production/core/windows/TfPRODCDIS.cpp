@@ -1,0 +1,328 @@
+#include "production/core/windows/TfPRODCDIS.h"
+
+#include "core/data/components/SesionDatos.h"
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/BusquedaRegistros.h"
+#include "core/dialogs/DatosConsulta.h"
+#include "core/grid/TXOQDBGrid.h"
+#include "core/shell/framework/CursorEspera.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "core/shell/framework/Temas.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/ui/Controles.h"
+#include "production/core/AccionesOrdenFabricacion.h"
+#include "production/core/TMDProduccion.h"
+#include "purchasing/orders/TMDCompras.h"
+#include "stock/TMDAlmacen.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace
+{
+
+const QString kFormatoDisponibilidad = QStringLiteral("#,###.##");
+constexpr int kColumnaDisponible = 3;
+
+QVector<TFieldDef> DefinicionDisponibilidad()
+{
+    return {{QStringLiteral("NumeroLinea"), ftInteger, 0},
+            {QStringLiteral("CodigoArticulo"), ftString, 30},
+            {QStringLiteral("CodigoRuta"), ftString, 10},
+            {QStringLiteral("DescripcionArticulo"), ftString, 40},
+            {QStringLiteral("Cantidad"), ftFloat, 0},
+            {QStringLiteral("StockExistencias"), ftFloat, 0},
+            {QStringLiteral("CantidadPendienteEnviar"), ftFloat, 0},
+            {QStringLiteral("DocPendienteEnviar"), ftMemo, 10},
+            {QStringLiteral("CantidadPendienteRecibir"), ftFloat, 0},
+            {QStringLiteral("DocPendienteRecibir"), ftMemo, 10},
+            {QStringLiteral("ReservadoFabricacion"), ftFloat, 0},
+            {QStringLiteral("DocReservadoFabricacion"), ftMemo, 10},
+            {QStringLiteral("PendienteFabricar"), ftFloat, 0},
+            {QStringLiteral("DocPendienteFabricar"), ftMemo, 10},
+            {QStringLiteral("CantidadDisponible"), ftFloat, 0},
+            {QStringLiteral("CantidadNecesaria"), ftFloat, 0}};
+}
+
+TRecordValues ValoresDisponibilidad(const TFilaDisponibilidad& f)
+{
+    return {f.NumeroLinea,
+            f.CodigoArticulo,
+            f.CodigoRuta,
+            f.DescripcionArticulo,
+            f.Cantidad,
+            f.StockExistencias,
+            f.CantidadPendienteEnviar,
+            QString(),
+            f.CantidadPendienteRecibir,
+            QString(),
+            f.ReservadoFabricacion,
+            QString(),
+            f.PendienteFabricar,
+            QString(),
+            f.CantidadDisponible,
+            f.CantidadNecesaria};
+}
+
+class TDelegadoDisponibilidad : public TDelegadoRejilla
+{
+public:
+    TDelegadoDisponibilidad(TfPRODCDIS* Ventana, TDBGrid* Rejilla) : TDelegadoRejilla(Rejilla), m_ventana(Ventana) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* Opcion, const QModelIndex& Indice) const override
+    {
+        TDelegadoRejilla::initStyleOption(Opcion, Indice);
+        if (Indice.column() != kColumnaDisponible)
+            return;
+        const QColor c = m_ventana->ColorDisponible(Indice.row());
+        if (c.isValid())
+            Opcion->palette.setColor(QPalette::Text, c);
+    }
+
+private:
+    TfPRODCDIS* m_ventana;
+};
+
+QVector<QVariantList> FilasDisponibilidad(const QString& Sql, const QVariantList& Valores)
+{
+    TMDProduccion* produccion = MDProduccion();
+    if (!produccion)
+        return {};
+    const TSqlResult r = produccion->Database()->Conexion().Execute(Sql, Valores);
+    return r.ok ? r.rows : QVector<QVariantList>();
+}
+
+} // namespace
+
+TfPRODCDIS::TfPRODCDIS(QWidget* Padre) : TForm(Padre)
+{
+    SetName(QStringLiteral("fPRODCDIS"));
+    SetCaption(Titulo());
+    auto* layout = new QVBoxLayout(this);
+    auto* panel = new QGridLayout;
+    layout->addLayout(panel);
+    auto edit = [&](const char* nombre, const char* etiqueta, int columna, bool soloLectura) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(nombre));
+        e->setReadOnly(soloLectura);
+        if (etiqueta)
+            panel->addWidget(new QLabel(QString::fromUtf8(etiqueta), this), 0, columna - 1);
+        panel->addWidget(e, 0, columna);
+        return e;
+    };
+    EditCodigoArticulo = edit("EditCodigoArticulo", "Artículo", 1, false);
+    EditCodigoArticulo->setMaxLength(30);
+    EditDescripcionArticulo = edit("EditDescripcionArticulo", nullptr, 2, true);
+    panel->addWidget(new QLabel(QStringLiteral("Ruta"), this), 0, 3);
+    EditCodigoRuta = new QComboBox(this);
+    EditCodigoRuta->setObjectName(QStringLiteral("EditCodigoRuta"));
+    EditCodigoRuta->setEditable(true);
+    panel->addWidget(EditCodigoRuta, 0, 4);
+    EditCantidad = edit("EditCantidad", "Cantidad", 6, false);
+    ExplosionarEstructura = new QCheckBox(QStringLiteral("Por Explosión de Toda la Estructura"), this);
+    ExplosionarEstructura->setObjectName(QStringLiteral("ExplosionarEstructura"));
+    panel->addWidget(ExplosionarEstructura, 1, 1, 1, 2);
+    auto boton = [&](const char* nombre, const QString& texto, const QString& ayuda, int columna) {
+        auto* b = new TButton(this, texto);
+        b->setObjectName(QLatin1String(nombre));
+        b->setToolTip(ayuda);
+        panel->addWidget(b, 1, columna);
+        return b;
+    };
+    pbAplicar = boton("pbAplicar", QStringLiteral("&Aplicar"), QStringLiteral("Aplicar el rango seleccionado"), 3);
+    pbGenerar2_PedidoDeComprasAProveedor =
+        boton("pbGenerar2_PedidoDeComprasAProveedor", QStringLiteral("Pedido"),
+              QStringLiteral("Generar un Pedido de Compra a Proveedor de la línea indicada"), 4);
+    pbImprimir = boton("pbImprimir", QStringLiteral("Imprimir"), QStringLiteral("Listado Programable de la consulta actual"), 5);
+    pbSalir = boton("pbSalir", QStringLiteral("&Salir"), {}, 6);
+    connect(pbAplicar, &QPushButton::clicked, this, [this] { pbAplicarClick(); });
+    connect(pbGenerar2_PedidoDeComprasAProveedor, &QPushButton::clicked, this,
+            [this] { pbGenerar2_PedidoDeComprasAProveedorClick(); });
+    connect(pbImprimir, &QPushButton::clicked, this, [this] { pbImprimirClick(); });
+    connect(pbSalir, &QPushButton::clicked, this, [this] { pbSalirClick(); });
+    for (QWidget* e : {static_cast<QWidget*>(EditCodigoArticulo), static_cast<QWidget*>(EditCodigoRuta),
+                       static_cast<QWidget*>(EditCantidad)})
+        e->installEventFilter(this);
+
+    Temporal = new TDatosConsulta(this);
+    Temporal->setObjectName(QStringLiteral("Temporal"));
+    Temporal->Cargar(DefinicionDisponibilidad(), {});
+    DataSource1 = new TDataSource(this);
+    DataSource1->SetDataSet(Temporal);
+    DBGrid1 = new TXOQDBGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->SetReadOnly(true);
+    DBGrid1->SetDataSource(DataSource1);
+    DBGrid1->setItemDelegate(new TDelegadoDisponibilidad(this, DBGrid1));
+    const QList<QPair<QString, QString>> columnas = {
+        {"CodigoArticulo", "Componente"},        {"DescripcionArticulo", "Descripción"},
+        {"Cantidad", "Cantidad"},                {"CantidadDisponible", "Disponible"},
+        {"CantidadNecesaria", "Necesidad"},      {"StockExistencias", "Existencias"},
+        {"PendienteFabricar", "Pte.Fabric."},    {"CantidadPendienteRecibir", "Pte.Recibir"},
+        {"ReservadoFabricacion", "Reservado"},   {"CantidadPendienteEnviar", "Pte.Enviar"}};
+    for (const auto& c : columnas) {
+        TColumn* col = DBGrid1->Columns.Add();
+        col->FieldName = c.first;
+        col->Title.Caption = c.second;
+    }
+    DBGrid1->LayoutChanged();
+    layout->addWidget(DBGrid1, 1);
+    OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
+}
+
+TfPRODCDIS::~TfPRODCDIS()
+{
+    DoDestroy();
+    DBGrid1->SetDataSource(nullptr);
+    DataSource1->SetDataSet(nullptr);
+}
+
+QString TfPRODCDIS::CodigoArticulo() const { return EditCodigoArticulo->text(); }
+void TfPRODCDIS::SetCodigoArticulo(const QString& v) { EditCodigoArticulo->setText(v); }
+QString TfPRODCDIS::CodigoRuta() const { return EditCodigoRuta->currentText(); }
+void TfPRODCDIS::SetCodigoRuta(const QString& v) { EditCodigoRuta->setEditText(v); }
+QString TfPRODCDIS::Cantidad() const { return EditCantidad->text(); }
+void TfPRODCDIS::SetCantidad(const QString& v) { EditCantidad->setText(v); }
+
+bool TfPRODCDIS::eventFilter(QObject* Objeto, QEvent* Evento)
+{
+    if (Objeto == EditCodigoArticulo && Evento->type() == QEvent::MouseButtonDblClick) {
+        const QString codigo = TextoValor(BuscarRegistro(QStringLiteral("ARTICULO"), 0)).trimmed();
+        if (!codigo.isEmpty())
+            EditCodigoArticulo->setText(codigo);
+    }
+    if (Evento->type() == QEvent::FocusOut &&
+        (Objeto == EditCodigoArticulo || Objeto == EditCodigoRuta || Objeto == EditCantidad)) {
+        auto* control = static_cast<QWidget*>(Objeto);
+        if (!ValidacionDatos(control))
+            QTimer::singleShot(0, control, [control] { control->setFocus(); });
+    }
+    return TForm::eventFilter(Objeto, Evento);
+}
+
+bool TfPRODCDIS::ValidacionDatos(QWidget* Control)
+{
+    // Leaving towards "Salir" checks nothing.
+    if (QApplication::focusWidget() == pbSalir)
+        return true;
+    if (Control == EditCodigoArticulo) {
+        const auto a = FilasDisponibilidad(QStringLiteral("SELECT Descripcion FROM ARTICULO WHERE Codigo = ?"), {CodigoArticulo()});
+        if (a.isEmpty()) {
+            EditDescripcionArticulo->clear();
+            MensajeAviso(QStringLiteral("¡El Artículo no existe!"));
+            return false;
+        }
+        EditDescripcionArticulo->setText(a[0].value(0).toString());
+        const QSignalBlocker bloqueo(EditCodigoRuta);
+        EditCodigoRuta->clear();
+        for (const QVariantList& r : FilasDisponibilidad(QStringLiteral("SELECT CodigoRuta FROM RUTA WHERE CodigoArticulo = ? ORDER BY "
+                                                          "CodigoRuta"),
+                                           {CodigoArticulo()}))
+            EditCodigoRuta->addItem(r.value(0).toString());
+        EditCodigoRuta->setEditText(QString());
+        return true;
+    }
+    if (!Control || Control == EditCodigoRuta) {
+        if (FilasDisponibilidad(QStringLiteral("SELECT CodigoRuta FROM RUTA WHERE CodigoArticulo = ? AND CodigoRuta = ?"),
+                  {CodigoArticulo(), CodigoRuta()})
+                .isEmpty()) {
+            MensajeAviso(QStringLiteral("¡La Ruta no existe!"));
+            return false;
+        }
+    }
+    return true;
+}
+
+void TfPRODCDIS::pbAplicarClick(QObject*)
+{
+    if (ValidacionDatos(nullptr))
+        CalcularDisponibilidad();
+}
+
+void TfPRODCDIS::CalcularDisponibilidad()
+{
+    TMDProduccion* produccion = MDProduccion();
+    TMDAlmacen* almacen = produccion ? produccion->AlmacenActivo() : nullptr;
+    if (!almacen)
+        return;
+    TCursorEspera espera;
+    const auto a = FilasDisponibilidad(QStringLiteral("SELECT Descripcion FROM ARTICULO WHERE Codigo = ?"), {CodigoArticulo()});
+    EditDescripcionArticulo->setText(a.isEmpty() ? QString() : a[0].value(0).toString());
+    m_resultado = ::CalcularDisponibilidad(*almacen, CodigoArticulo(), CodigoRuta(), Cantidad(),
+                                           ExplosionarEstructura->isChecked());
+    QVector<TRecordValues> filas;
+    for (const TFilaDisponibilidad& f : m_resultado.Filas)
+        filas << ValoresDisponibilidad(f);
+    Temporal->Cargar(DefinicionDisponibilidad(), filas);
+    for (const TFieldDef& d : DefinicionDisponibilidad())
+        if (d.dataType == ftFloat)
+            Temporal->FieldByName(d.name)->DisplayFormat = kFormatoDisponibilidad;
+    DBGrid1->viewport()->update();
+}
+
+QColor TfPRODCDIS::ColorDisponible(int FilaVista) const
+{
+    const int fila = DBGrid1->FilaDataSet(FilaVista);
+    if (fila < 0 || fila >= m_resultado.Filas.size() || m_resultado.Filas[fila].CantidadDisponible >= 0)
+        return {};
+    return QColorDeTColor(TemaAplicacion().GetBetterColor(0x0000FF), TemaAplicacion().Paleta);
+}
+
+void TfPRODCDIS::pbGenerar2_PedidoDeComprasAProveedorClick(QObject*)
+{
+    const int fila = DBGrid1->FilaDataSet(DBGrid1->FilaVistaActual());
+    if (fila < 0 || fila >= m_resultado.Filas.size() || m_resultado.Filas[fila].CantidadNecesaria <= 0)
+        return;
+    // An enquiry writes purchase orders only for users who may enter them.
+    if (ModuloDatos && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo,
+                                                             TAccionesOrdenFabricacion::kProgramaPedidosCompra))
+        return;
+    QString respuesta;
+    if (MensajeConfirmacion(QStringLiteral("¿Está seguro de generar un Pedido de Compras de la línea indicada?"),
+                            QStringLiteral("NO"), respuesta) != QLatin1String("SI"))
+        return;
+    TMDProduccion* produccion = MDProduccion();
+    std::unique_ptr<TMDCompras> propias;
+    TMDCompras* compras = MDCompras();
+    if (!compras) {
+        propias = std::make_unique<TMDCompras>(produccion->Database());
+        compras = propias.get();
+    }
+    TMDCompras::TPeticionPedidoCompras peticion;
+    peticion.CodigoArticulo = m_resultado.Filas[fila].CodigoArticulo;
+    peticion.Cantidad = m_resultado.Filas[fila].CantidadNecesaria;
+    const int numero = compras->GeneraPedidoCompras(peticion).NumeroPedido;
+    if (numero == 0 ||
+        MensajeConfirmacion(QStringLiteral("¿Desea imprimir ahora el documento de pedido correspondiente?"),
+                            QStringLiteral("NO"), respuesta) != QLatin1String("SI") ||
+        !TRegistroClases::Instance().TieneVentana(QStringLiteral("TfCCOMLDOC")))
+        return;
+    if (TForm* listado = TRegistroClases::Instance().CrearVentana(QStringLiteral("TfCCOMLDOC"), nullptr)) {
+        const QVariantMap preset = TAccionesOrdenFabricacion::PresetListadoPedido(numero);
+        for (auto it = preset.cbegin(); it != preset.cend(); ++it)
+            listado->setProperty(it.key().toUtf8().constData(), it.value());
+        listado->show();
+    }
+}
+
+void TfPRODCDIS::pbImprimirClick(QObject*)
+{
+    if (ModuloDatos)
+        ModuloDatos->ListadoProgramableDataSet(Temporal, QStringLiteral("C.Disponibilidad"));
+}
+
+void TfPRODCDIS::pbSalirClick(QObject*) { close(); }

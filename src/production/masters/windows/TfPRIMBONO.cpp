@@ -1,0 +1,378 @@
+#include "production/masters/windows/TfPRIMBONO.h"
+
+#include "core/data/components/SesionDatos.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "core/shell/framework/TfGENEINIC.h"
+#include "production/core/TMDProduccion.h"
+#include "production/masters/PartesTrabajo.h"
+#include "production/masters/windows/EdicionFila.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <tuple>
+
+namespace
+{
+
+struct TColumnaBono
+{
+    const char* Campo;
+    const char* Titulo;
+    bool Calculada = false;
+};
+
+const QList<TColumnaBono>& ColumnasBono()
+{
+    static const QList<TColumnaBono> c = {
+        {"NumeroBono", "N.Bono"},        {"CodigoOperario", "Operario"},  {"Fecha", "Fecha"},
+        {"Hora", "Hora"},                {"FechaFinal", "F.Final"},       {"HoraFinal", "H.Final"},
+        {"Cantidad", "Cantidad"},        {"Tiempo", "Tiempo"},            {"TiempoPrevisto", "T.Previsto"},
+        {"UnidadTiempo", "Ud.Tiempo"},   {"TipoTrabajo", "Tipo Trabajo"}, {"Actividad", "Actividad"},
+        {"Puntos", "Puntos"},            {"Importe", "Importe"},          {"TiempoAcumulado", "Tpo.Acum"},
+        {"ActividadMovil", "Act.Móvil"}, {"PuntosAcumulados", "Ptos.Acum"}, {"ImporteAcumulado", "Imp.Acum"},
+        {"NumeroOrden", "OF", true},     {"NumeroSecuencia", "N.Sec", true}, {"CodigoProceso", "Proceso", true},
+        {"CodigoIncidencia", "Incidencia", true},
+    };
+    return c;
+}
+
+bool EsFecha(const QString& c)
+{
+    return c == QLatin1String("Fecha") || c == QLatin1String("FechaFinal");
+}
+
+bool EsHora(const QString& c)
+{
+    return c == QLatin1String("Hora") || c == QLatin1String("HoraFinal");
+}
+
+bool EsTextoBono(const QString& c)
+{
+    return c == QLatin1String("UnidadTiempo") || c == QLatin1String("TipoTrabajo") ||
+           c == QLatin1String("CodigoProceso");
+}
+
+QString TextoBono(const QString& Campo, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (EsFecha(Campo))
+        return v.toDateTime().date().toString(QStringLiteral("dd/MM/yyyy"));
+    if (EsHora(Campo))
+        return v.toDateTime().time().toString(QStringLiteral("HH:mm:ss"));
+    if (EsTextoBono(Campo))
+        return TextoValor(v);
+    if (Campo == QLatin1String("Importe") || Campo == QLatin1String("ImporteAcumulado"))
+        return QString::number(NumeroValor(v), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
+    return QString::number(NumeroValor(v)).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QVariant ValorBono(const QString& Campo, const QString& Texto)
+{
+    const QString t = Texto.trimmed();
+    if (EsTextoBono(Campo))
+        return Texto;
+    if (t.isEmpty())
+        return {};
+    if (EsFecha(Campo)) {
+        const QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
+        return d.isValid() ? QVariant(TPartesTrabajo::FechaParte(d)) : QVariant();
+    }
+    if (EsHora(Campo)) {
+        const QTime h = QTime::fromString(t, QStringLiteral("HH:mm:ss"));
+        return h.isValid() ? QVariant(TPartesTrabajo::HoraParte(h)) : QVariant();
+    }
+    return TextoANumero(t);
+}
+
+} // namespace
+
+int TfPRIMBONO::Columna(const QString& Campo)
+{
+    for (int i = 0; i < ColumnasBono().size(); ++i)
+        if (Campo == QLatin1String(ColumnasBono()[i].Campo))
+            return i;
+    return -1;
+}
+
+TfPRIMBONO::TfPRIMBONO(QWidget* parent) : TForm(parent)
+{
+    SetName(QStringLiteral("fPRIMBONO"));
+    SetCaption(QStringLiteral("Introducción de Bonos"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    std::unique_ptr<TMDProduccion> sinUso;
+    PrepararVentanaProduccion(this, {"BONO", "PARAPRIM", "OPERARIO", "PARTE", "ORDEN", "PROCESO", "INCIDENC"}, sinUso);
+    m_bonos = std::make_unique<TBonosPrimas>(SesionDatos() ? SesionDatos()->Database : nullptr);
+
+    auto* capa = new QVBoxLayout(this);
+    auto* herramientas = new QHBoxLayout;
+    pbAccederA_ParteTrabajo = BotonVentana(this, herramientas, "pbAccederA_ParteTrabajo", QStringLiteral("Parte"),
+                                        QStringLiteral("Acceso al Parte de Trabajo relacionado"));
+    pbNuevo_InsertarParadas = BotonVentana(this, herramientas, "pbNuevo_InsertarParadas", QStringLiteral("Paradas"),
+                                        QStringLiteral("Insertar paradas automáticas al Operario y Día indicados"));
+    herramientas->addStretch();
+    capa->addLayout(herramientas);
+    DBGrid1 = new QTableWidget(0, ColumnasBono().size(), this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    QStringList titulos;
+    for (const TColumnaBono& c : ColumnasBono())
+        titulos << QString::fromUtf8(c.Titulo);
+    DBGrid1->setHorizontalHeaderLabels(titulos);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    connect(DBGrid1, &QTableWidget::cellChanged, this, &TfPRIMBONO::CeldaCambiada);
+    connect(DBGrid1, &QTableWidget::currentCellChanged, this, &TfPRIMBONO::CeldaActual);
+    capa->addWidget(DBGrid1, 1);
+    auto* etiquetas = new QHBoxLayout;
+    for (auto [etiqueta, campo] : {std::pair{"Operario:", &NombreOperario}, std::pair{"OF:", &DescripcionOrden},
+                                   std::pair{"Incidencia:", &DescripcionIncidencia},
+                                   std::pair{"Proceso:", &DescripcionProceso}}) {
+        etiquetas->addWidget(new QLabel(QString::fromUtf8(etiqueta), this));
+        *campo = new QLabel(this);
+        etiquetas->addWidget(*campo);
+    }
+    capa->addLayout(etiquetas);
+    auto* botones = new QHBoxLayout;
+    const std::tuple<QPushButton**, const char*, const char*> registro[] = {
+        {&pbPrimero, "pbPrimero", "|<"},         {&pbAnterior, "pbAnterior", "<"},
+        {&pbSiguiente, "pbSiguiente", ">"},      {&pbUltimo, "pbUltimo", ">|"},
+        {&pbAgregar, "pbAgregar", "&Agregar"},   {&pbEliminar, "pbEliminar", "&Eliminar"},
+        {&pbConforme, "pbConforme", "&Conforme"}, {&pbCancelar, "pbCancelar", "C&ancelar"},
+        {&pbRefrescar, "pbRefrescar", "&Refrescar"}, {&pbSalir, "pbSalir", "&Salir"}};
+    for (const auto& [boton, nombre, texto] : registro)
+        *boton = BotonVentana(this, botones, nombre, QString::fromUtf8(texto), {});
+    capa->addLayout(botones);
+    connect(pbPrimero, &QPushButton::clicked, this, [this] { IrA(0); });
+    connect(pbUltimo, &QPushButton::clicked, this, [this] { IrA(int(m_filas.size()) - 1); });
+    connect(pbAnterior, &QPushButton::clicked, this, [this] {
+        if (DBGrid1->currentRow() <= 0)
+            MensajeInformacion(QStringLiteral("Está Vd. en el primer registro"));
+        else
+            IrA(DBGrid1->currentRow() - 1);
+    });
+    connect(pbSiguiente, &QPushButton::clicked, this, [this] {
+        if (DBGrid1->currentRow() >= m_filas.size() - 1)
+            MensajeInformacion(QStringLiteral("Está Vd. en el último registro"));
+        else
+            IrA(DBGrid1->currentRow() + 1);
+    });
+    connect(pbAgregar, &QPushButton::clicked, this, [this] { pbAgregarClick(); });
+    connect(pbEliminar, &QPushButton::clicked, this, [this] { pbEliminarClick(); });
+    connect(pbConforme, &QPushButton::clicked, this, [this] { pbConformeClick(); });
+    connect(pbCancelar, &QPushButton::clicked, this, [this] { pbCancelarClick(); });
+    connect(pbRefrescar, &QPushButton::clicked, this, [this] { pbRefrescarClick(); });
+    connect(pbSalir, &QPushButton::clicked, this, [this] { close(); });
+    connect(pbAccederA_ParteTrabajo, &QPushButton::clicked, this, [this] { pbAccederA_ParteTrabajoClick(); });
+    connect(pbNuevo_InsertarParadas, &QPushButton::clicked, this, [this] { pbNuevo_InsertarParadasClick(); });
+    pbRefrescarClick();
+    pbSalir->setFocus(Qt::OtherFocusReason);
+}
+
+TfPRIMBONO::~TfPRIMBONO() = default;
+
+void TfPRIMBONO::pbRefrescarClick()
+{
+    m_editada = -1;
+    m_nueva = false;
+    m_filas = m_bonos->Leer(Filtro);
+    Mostrar();
+}
+
+void TfPRIMBONO::Mostrar()
+{
+    m_llenando = true;
+    DBGrid1->setRowCount(m_filas.size());
+    for (int i = 0; i < m_filas.size(); ++i)
+        MostrarFila(i);
+    m_llenando = false;
+    ActivarBotones();
+}
+
+void TfPRIMBONO::MostrarFila(int Fila)
+{
+    const bool antes = m_llenando;
+    m_llenando = true;
+    for (int j = 0; j < ColumnasBono().size(); ++j) {
+        const TColumnaBono& c = ColumnasBono()[j];
+        auto* item = new QTableWidgetItem(TextoBono(QString::fromLatin1(c.Campo), m_filas[Fila].value(c.Campo)));
+        if (c.Calculada)
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        DBGrid1->setItem(Fila, j, item);
+    }
+    m_llenando = antes;
+    if (Fila == DBGrid1->currentRow()) {
+        const QVariantMap& f = m_filas[Fila];
+        NombreOperario->setText(TextoValor(f.value("NombreOperario")));
+        DescripcionOrden->setText(TextoValor(f.value("DescripcionOrden")));
+        DescripcionIncidencia->setText(TextoValor(f.value("DescripcionIncidencia")));
+        DescripcionProceso->setText(TextoValor(f.value("DescripcionProceso")));
+    }
+}
+
+void TfPRIMBONO::ActivarBotones()
+{
+    const bool editando = m_editada >= 0;
+    for (QPushButton* b : {pbConforme, pbCancelar})
+        b->setEnabled(editando);
+    for (QPushButton* b : {pbRefrescar, pbEliminar, pbAgregar})
+        b->setEnabled(!editando);
+    pbAccederA_ParteTrabajo->setEnabled(!editando && TRegistroClases::Instance().TieneVentana("TfPRODTRAB"));
+    pbNuevo_InsertarParadas->setEnabled(!editando && TRegistroClases::Instance().TieneVentana("TfPRIMIPAR"));
+}
+
+QVariantMap TfPRIMBONO::FilaActual() const
+{
+    const int i = DBGrid1->currentRow();
+    return i >= 0 && i < m_filas.size() ? m_filas[i] : QVariantMap();
+}
+
+void TfPRIMBONO::IrA(int Fila)
+{
+    if (Fila >= 0 && Fila < m_filas.size())
+        DBGrid1->setCurrentCell(Fila, std::max(0, DBGrid1->currentColumn()));
+}
+
+void TfPRIMBONO::CeldaCambiada(int Fila, int Col)
+{
+    if (m_llenando || Fila < 0 || Fila >= m_filas.size() || Col < 0)
+        return;
+    const QString campo = QString::fromLatin1(ColumnasBono()[Col].Campo);
+    QVariantMap& f = m_filas[Fila];
+    if (campo == QLatin1String("NumeroBono") && !(m_nueva && Fila == m_editada)) {
+        MensajeAviso(QStringLiteral("¡ No se puede modificar la clave del registro !"));
+        MostrarFila(Fila);
+        return;
+    }
+    f.insert(campo, ValorBono(campo, DBGrid1->item(Fila, Col)->text()));
+    if (m_editada != Fila) {
+        m_editada = Fila;
+        m_nueva = false;
+    }
+    m_bonos->SalirColumna(f, campo);
+    MostrarFila(Fila);
+    ActivarBotones();
+}
+
+void TfPRIMBONO::CeldaActual(int Fila, int, int FilaAnterior, int)
+{
+    // Leaving an edited row saves it, as a record grid posts its row.
+    if (FilaAnterior >= 0 && FilaAnterior == m_editada && Fila != FilaAnterior) {
+        pbConformeClick();
+        return;
+    }
+    if (Fila >= 0 && Fila < m_filas.size())
+        MostrarFila(Fila);
+}
+
+void TfPRIMBONO::pbAgregarClick()
+{
+    if (m_editada >= 0)
+        return;
+    m_filas << m_bonos->FilaNueva();
+    m_editada = int(m_filas.size()) - 1;
+    m_nueva = true;
+    DBGrid1->setRowCount(m_filas.size());
+    MostrarFila(m_editada);
+    DBGrid1->setCurrentCell(m_editada, Columna("CodigoOperario"));
+    ActivarBotones();
+}
+
+void TfPRIMBONO::pbConformeClick()
+{
+    if (m_editada < 0)
+        return;
+    const int fila = m_editada;
+    const bool nueva = m_nueva;
+    const int col = DBGrid1->currentColumn();
+    const QString actual = col >= 0 ? QString::fromLatin1(ColumnasBono()[col].Campo) : QString();
+    QVariantMap f = m_filas[fila];
+    if (!m_bonos->Grabar(f, nueva, actual)) {
+        if (!nueva)
+            pbCancelarClick();
+        return;
+    }
+    const int numero = VarianteAEntero(f.value("NumeroBono"));
+    pbRefrescarClick();
+    for (int i = 0; i < m_filas.size(); ++i)
+        if (VarianteAEntero(m_filas[i].value("NumeroBono")) == numero)
+            IrA(i);
+    // Vouchers are typed one after another.
+    if (nueva)
+        pbAgregarClick();
+}
+
+void TfPRIMBONO::pbCancelarClick()
+{
+    pbRefrescarClick();
+}
+
+void TfPRIMBONO::pbEliminarClick()
+{
+    if (m_editada >= 0 || m_filas.isEmpty())
+        return;
+    if (!Confirmado(QStringLiteral("¿ Está seguro de querer eliminar el registro ?")))
+        return;
+    if (!m_bonos->Eliminar(VarianteAEntero(FilaActual().value("NumeroBono"))))
+        MensajeAviso(QStringLiteral("¡ Este registro no puede eliminarse !"));
+    pbRefrescarClick();
+}
+
+bool TfPRIMBONO::LocalizarParte(int CodigoOperario, const QDateTime& Fecha, const QDateTime& Hora)
+{
+    for (int i = 0; i < m_filas.size(); ++i) {
+        const QVariantMap& f = m_filas[i];
+        if (VarianteAEntero(f.value("CodigoOperario")) == CodigoOperario &&
+            f.value("Fecha").toDateTime().date() == Fecha.date() && f.value("Hora").toDateTime().time() == Hora.time()) {
+            IrA(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TfPRIMBONO::pbAccederA_ParteTrabajoClick()
+{
+    const QString clase = QStringLiteral("TfPRODTRAB");
+    if (m_filas.isEmpty() || !TRegistroClases::Instance().TieneVentana(clase) ||
+        (ModuloDatos &&
+         !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, QStringLiteral("Introducción de Partes de Trabajo"))))
+        return;
+    TForm* ventana = TRegistroClases::Instance().CrearVentana(clase, nullptr);
+    if (!ventana)
+        return;
+    const QVariantMap f = FilaActual();
+    bool hallado = false;
+    QMetaObject::invokeMethod(ventana, "LocalizarParte", Q_RETURN_ARG(bool, hallado),
+                              Q_ARG(int, VarianteAEntero(f.value("CodigoOperario"))),
+                              Q_ARG(QDateTime, f.value("Fecha").toDateTime()),
+                              Q_ARG(QDateTime, f.value("Hora").toDateTime()));
+    if (!hallado) {
+        ventana->close();
+        MensajeAviso(QStringLiteral("¡No existe el Parte de Trabajo relacionado!"));
+        return;
+    }
+    ventana->show();
+}
+
+void TfPRIMBONO::pbNuevo_InsertarParadasClick()
+{
+    const QString clase = QStringLiteral("TfPRIMIPAR");
+    if (m_filas.isEmpty() || !TRegistroClases::Instance().TieneVentana(clase) ||
+        (ModuloDatos &&
+         !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, QStringLiteral("Acciones Especiales en Bonos de Primas"))))
+        return;
+    TForm* ventana = TRegistroClases::Instance().CrearVentana(clase, nullptr);
+    if (!ventana)
+        return;
+    const QVariantMap f = FilaActual();
+    QMetaObject::invokeMethod(ventana, "FijarRangos", Q_ARG(int, VarianteAEntero(f.value("CodigoOperario"))),
+                              Q_ARG(QDate, f.value("Fecha").toDateTime().date()));
+    ventana->show();
+}

@@ -1,0 +1,47 @@
+#pragma once
+// "Arbol del Componentes por Implosión": where an article is used, one level up: under the
+// article every article and route whose bill of materials names it, with the quantity per unit
+// of that assembly, its unit and description; a route typed keeps the rows naming that
+// component route. The article master opens it with EditCodigoArticulo and pbAplicarClick.
+#include "platform/ui/Form.h"
+
+class QLineEdit;
+class QPushButton;
+class QTreeView;
+class TArbolEstructura;
+class TMenuItem;
+class TModeloArbolEstructura;
+class TPopupMenu;
+
+class TfPRODOIMP : public TForm
+{
+    Q_OBJECT
+public:
+    explicit TfPRODOIMP(QWidget* Padre = nullptr);
+    ~TfPRODOIMP() override;
+
+    static QString Titulo() { return QStringLiteral("Arbol de Componentes por Implosión"); }
+
+    QLineEdit* EditCodigoArticulo = nullptr;
+    QLineEdit* EditDescripcion = nullptr;
+    QLineEdit* EditCodigoRuta = nullptr;
+    QTreeView* Outline1 = nullptr;
+    QPushButton* pbSalir = nullptr;
+    TPopupMenu* PopupMenu1 = nullptr;
+    TMenuItem* LetraPequena = nullptr;
+    TMenuItem* Imprimir1 = nullptr;
+
+    const TArbolEstructura& Arbol() const;
+
+    Q_INVOKABLE void pbAplicarClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void EditCodigoArticuloClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbSalirClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void BuscarDatosDBEdit(QObject* Sender = nullptr);
+    void ConstruirArbolImplosion();
+
+protected:
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+
+private:
+    TModeloArbolEstructura* m_modelo = nullptr;
+};

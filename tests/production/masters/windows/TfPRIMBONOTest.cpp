@@ -1,0 +1,258 @@
+// The team distribution, overlap resolution, voucher and special-action windows driven as real
+// widgets on both engines: each opened by class name on a fresh company without a warning, the
+// distribution laid out and saved from its grid, the resolution run from the work-part window,
+// a voucher typed and saved and the windows the voucher window opens.
+#include "production/masters/PartesTrabajoFixture.h"
+
+#include "core/data/module/RegistroModulos.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "core/shell/startup/ConfiguracionInicio.h"
+#include "platform/ui/Form.h"
+#include "production/masters/windows/RegistroMaestrosProduccion.h"
+#include "production/masters/windows/TfPRIMBONO.h"
+#include "production/masters/windows/TfPRIMIPAR.h"
+#include "production/masters/windows/TfPRODPART.h"
+#include "production/masters/windows/TfPRODREPT.h"
+#include "production/masters/windows/TfPRODTRAB.h"
+#include "support/DefinicionesPrueba.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include <utility>
+
+namespace
+{
+
+class VentanasBonosEmpresaNueva : public ModuloDatosATest
+{
+};
+
+TEST_P(VentanasBonosEmpresaNueva, OpenByClassNameWithoutAWarning)
+{
+    ConfiguracionInicio().PathBaseDatosGeneral = CarpetaDefinicionesPrueba();
+    RegistrarMaestrosProduccion();
+    const struct {
+        const char* clase;
+        const char* nombre;
+        const char* titulo;
+    } ventanas[] = {{"TfPRODREPT", "fPRODREPT", "Reparto de Tiempos por Operario/Operación"},
+                    {"TfPRODPART", "fPRODPART", "fPRODPART"},
+                    {"TfPRIMBONO", "fPRIMBONO", "Introducción de Bonos"},
+                    {"TfPRIMIPAR", "fPRIMIPAR", "Acciones Especiales en Bonos de Primas"}};
+    for (const auto& v : ventanas) {
+        sink.Clear();
+        std::unique_ptr<TForm> w(TRegistroClases::Instance().CrearVentana(v.clase, nullptr));
+        ASSERT_TRUE(w) << v.clase;
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->show();
+        QApplication::processEvents();
+        EXPECT_EQ(w->Name(), v.nombre);
+        EXPECT_EQ(w->Caption(), v.titulo);
+        for (const auto& e : sink.Shown())
+            ADD_FAILURE() << v.clase << ": " << qPrintable(e.kind + ": " + e.text);
+    }
+    for (const char* t : {"BONO", "PARAPRIM", "MARCAJE", "PARAPRES", "INCIDENC"})
+        EXPECT_TRUE(Empresa().Catalogue().TableExists(t)) << t;
+}
+
+class VentanasBonos : public PartesTrabajoTest
+{
+protected:
+    void SetUp() override
+    {
+        PartesTrabajoTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* t : {"MARCAJE", "PARAPRES", "USUARIO"})
+            Tabla(QString::fromLatin1(t));
+        // A user with every right: the windows check them before opening each other.
+        ASSERT_TRUE(General().Execute("INSERT INTO USUARIO (Codigo, Categoria) VALUES ('JEFE', 'Normal')").ok);
+        usuario = std::exchange(CodigoUsuarioActivo, QStringLiteral("JEFE"));
+        ModuloDatos = modulo.get();
+        auto& registro = TRegistroModulos::Instance();
+        registro.Instancia(QStringLiteral("TMDProduccion")) = produccion.get();
+        registro.Instancia(QStringLiteral("TMDAlmacen")) = almacen.get();
+        RegistrarMaestrosProduccion();
+    }
+    void TearDown() override
+    {
+        TfPRODPART::EditorRango() = nullptr;
+        CodigoUsuarioActivo = usuario;
+        auto& registro = TRegistroModulos::Instance();
+        registro.Instancia(QStringLiteral("TMDProduccion")) = nullptr;
+        registro.Instancia(QStringLiteral("TMDAlmacen")) = nullptr;
+        ModuloDatos = nullptr;
+        PartesTrabajoTest::TearDown();
+    }
+    template <typename T> std::unique_ptr<T> Abrir(const char* clase)
+    {
+        TForm* f = TRegistroClases::Instance().CrearVentana(clase, nullptr);
+        EXPECT_TRUE(f);
+        f->setAttribute(Qt::WA_DeleteOnClose, false);
+        f->show();
+        QApplication::processEvents();
+        return std::unique_ptr<T>(qobject_cast<T*>(f));
+    }
+    QString usuario;
+};
+
+TEST_P(VentanasBonos, TheDistributionLaysOutItsGridAndSavesIt)
+{
+    auto w = Abrir<TfPRODREPT>("TfPRODREPT");
+    ASSERT_TRUE(w);
+    w->Fecha->setText("02/03/2026");
+    w->Hora->setText("08:00:00");
+    w->Cantidad->setText("10");
+    w->Operarios->setText("1,2");
+    w->Operaciones->setText("1/10,1/30");
+    w->StringGrid1->setFocus();
+    QApplication::processEvents();
+    w->StringGrid1Enter();
+    EXPECT_FALSE(w->Operarios->isEnabled());
+    ASSERT_EQ(w->StringGrid1->columnCount(), 4);
+    ASSERT_EQ(w->StringGrid1->rowCount(), 3);
+    EXPECT_EQ(w->StringGrid1->item(0, 1)->text(), "TM");
+    EXPECT_EQ(w->StringGrid1->item(0, 2)->text(), "1-Ana");
+    EXPECT_EQ(w->StringGrid1->item(2, 0)->text(), "1/30-");
+    w->StringGrid1->item(1, 1)->setText("1,5");
+    w->StringGrid1->item(1, 2)->setText("1");
+    w->StringGrid1->item(2, 3)->setText("2");
+    w->pbGrabar->click();
+    EXPECT_EQ(Filas("SELECT CodigoOperario, NumeroSecuencia, CantidadTerminada, TiempoEjecucion, TiempoOperario FROM "
+                    "PARTE ORDER BY Hora, CodigoOperario"),
+              "1,10,5,1.5,1;2,10,0,0,0;1,30,5,0,0;2,30,0,0,2");
+    // Posted by the production module: a voucher for each part with time.
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM BONO").toInt(), 2);
+    EXPECT_TRUE(w->Operarios->isEnabled());
+    EXPECT_EQ(w->Hora->text(), "08:00:01");
+    for (const auto& e : sink.Shown())
+        ADD_FAILURE() << qPrintable(e.kind + ": " + e.text);
+}
+
+TEST_P(VentanasBonos, TheWorkPartWindowRunsTheResolution)
+{
+    P({.operario = 1, .hora = Hora(8), .secuencia = 30, .terminada = 7, .ejecucion = 2});
+    P({.operario = 2, .hora = Hora(9), .secuencia = 30, .terminada = 9, .ejecucion = 2});
+    QString titulo;
+    TfPRODPART::EditorRango() = [&](const QString& Lineas, const QString& Titulo, const QString&, const QString&) {
+        titulo = Titulo;
+        EXPECT_TRUE(Lineas.contains("Hasta Proceso=zzz"));
+        return QString("Desde Fecha=02/03/2026\nHasta Fecha=02/03/2026\nDesde Proceso=\nHasta Proceso=zzz\n"
+                       "Centros de Proceso Excluidos=");
+    };
+    auto w = Abrir<TfPRODTRAB>("TfPRODTRAB");
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(w->pbAplicar_ResolverSolapamientos->isEnabled());
+    w->pbAplicar_ResolverSolapamientos->click();
+    EXPECT_EQ(titulo, "Filtrar Partes de Trabajo");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM PARTE").toInt(), 4);
+    // Cancelled, or a wrong date: nothing happens.
+    for (const QString& respuesta : {QString("Cancelada"), QString("Desde Fecha=31/02/2026\nHasta Fecha=02/03/2026")}) {
+        const QString antes = Filas("SELECT Hora, HoraFinal FROM PARTE ORDER BY Hora, CodigoOperario");
+        TfPRODPART::EditorRango() = [&](const QString&, const QString&, const QString&, const QString&) {
+            return respuesta;
+        };
+        sink.Clear();
+        w->pbAplicar_ResolverSolapamientos->click();
+        EXPECT_EQ(Filas("SELECT Hora, HoraFinal FROM PARTE ORDER BY Hora, CodigoOperario"), antes);
+    }
+    EXPECT_EQ(sink.Shown().size(), 1u);
+}
+
+TEST_P(VentanasBonos, AVoucherTypedAndTheWindowsItOpens)
+{
+    P({.operario = 1, .hora = Hora(8), .ejecucion = 1});
+    auto w = Abrir<TfPRIMBONO>("TfPRIMBONO");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->DBGrid1->rowCount(), 0);
+    w->pbAgregarClick();
+    ASSERT_EQ(w->DBGrid1->rowCount(), 1);
+    EXPECT_EQ(w->DBGrid1->item(0, TfPRIMBONO::Columna("NumeroBono"))->text(), "1");
+    auto teclear = [&](const char* campo, const QString& texto) {
+        w->DBGrid1->setCurrentCell(0, TfPRIMBONO::Columna(campo));
+        w->DBGrid1->item(0, TfPRIMBONO::Columna(campo))->setText(texto);
+    };
+    teclear("CodigoOperario", "1");
+    teclear("Fecha", "02/03/2026");
+    teclear("Hora", "08:00:00");
+    teclear("FechaFinal", "02/03/2026");
+    teclear("HoraFinal", "10:30:00");
+    EXPECT_EQ(w->DBGrid1->item(0, TfPRIMBONO::Columna("Tiempo"))->text(), "2,5");
+    teclear("TipoTrabajo", "Parada Imputable");
+    EXPECT_EQ(w->DBGrid1->item(0, TfPRIMBONO::Columna("Actividad"))->text(), "70");
+    w->pbConformeClick();
+    EXPECT_EQ(Filas("SELECT NumeroBono, Tiempo, Actividad, TipoTrabajo FROM BONO"), "1,2.5,70,Parada Imputable");
+    // The next voucher is ready; cancelled, the saved one shows its part's columns.
+    EXPECT_EQ(w->DBGrid1->rowCount(), 2);
+    w->pbCancelarClick();
+    ASSERT_EQ(w->DBGrid1->rowCount(), 1);
+    EXPECT_EQ(w->DBGrid1->item(0, TfPRIMBONO::Columna("NumeroOrden"))->text(), "1");
+    EXPECT_EQ(w->DBGrid1->item(0, TfPRIMBONO::Columna("CodigoProceso"))->text(), "C1");
+    EXPECT_TRUE(w->LocalizarParte(1, Dia(2), Hora(8)));
+    EXPECT_FALSE(w->LocalizarParte(1, Dia(2), Hora(9)));
+    // The voucher's work part, and the special actions on its operator and day.
+    w->DBGrid1->setCurrentCell(0, 0);
+    w->pbAccederA_ParteTrabajo->click();
+    QWidget* partes = nullptr;
+    QWidget* acciones = nullptr;
+    w->pbNuevo_InsertarParadas->click();
+    for (QWidget* t : QApplication::topLevelWidgets()) {
+        if (qobject_cast<TfPRODTRAB*>(t) && t->isVisible())
+            partes = t;
+        if (qobject_cast<TfPRIMIPAR*>(t) && t->isVisible())
+            acciones = t;
+    }
+    ASSERT_TRUE(partes);
+    auto* trab = qobject_cast<TfPRODTRAB*>(partes);
+    ASSERT_EQ(trab->DBGrid1->rowCount(), 1);
+    EXPECT_EQ(trab->DBGrid1->currentRow(), 0);
+    ASSERT_TRUE(acciones);
+    auto* ipar = qobject_cast<TfPRIMIPAR*>(acciones);
+    EXPECT_EQ(ipar->DesdeOperario->text(), "1");
+    EXPECT_EQ(ipar->HastaFecha->text(), "02/03/2026");
+    // Without attendance the stops are off; grouping runs.
+    EXPECT_FALSE(ipar->InsercionAutomaticaParadas->isEnabled());
+    EXPECT_TRUE(ipar->AgrupacionBonosOperacion->isChecked());
+    EXPECT_FALSE(ipar->CodigoParada->isEnabled());
+    sink.Clear();
+    ipar->pbConformeClick();
+    EXPECT_TRUE(sink.Shown().empty());
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM BONO").toInt(), 1);
+    partes->close();
+    acciones->close();
+    QApplication::processEvents();
+}
+
+TEST_P(VentanasBonos, TheWorkPartWindowOpensAPartsVoucher)
+{
+    P({.operario = 1, .hora = Hora(8), .ejecucion = 1});
+    Ejecutar("INSERT INTO BONO (NumeroBono, CodigoOperario, Fecha, Hora) VALUES (3, 1, ?, ?)", {Dia(2), Hora(8)});
+    auto w = Abrir<TfPRODTRAB>("TfPRODTRAB");
+    ASSERT_TRUE(w);
+    w->Filtro.Operario = 1;
+    w->AplicarRango();
+    ASSERT_EQ(w->DBGrid1->rowCount(), 1);
+    w->DBGrid1->setCurrentCell(0, 0);
+    ASSERT_TRUE(w->pbAccederA_BonoPrimas->isEnabled());
+    w->pbAccederA_BonoPrimas->click();
+    TfPRIMBONO* bono = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (qobject_cast<TfPRIMBONO*>(t) && t->isVisible())
+            bono = qobject_cast<TfPRIMBONO*>(t);
+    ASSERT_TRUE(bono);
+    EXPECT_EQ(bono->DBGrid1->currentRow(), 0);
+    bono->close();
+    QApplication::processEvents();
+}
+
+INSTANTIATE_FOR_ENGINES(VentanasBonosEmpresaNueva);
+INSTANTIATE_FOR_ENGINES(VentanasBonos);
+
+} // namespace
