@@ -24,6 +24,23 @@ QVariant ValorFila(const TFilaRespuesta& f, const char* Nombre)
     return c < 0 ? QVariant() : f.Respuesta->rows[f.Fila][c];
 }
 
+TFormaFila::TFormaFila(const QStringList& Nombres)
+{
+    for (const QString& n : Nombres)
+        m_vacia.insert(n, QVariant());
+    for (auto it = m_vacia.cbegin(); it != m_vacia.cend(); ++it)
+        m_orden << int(Nombres.indexOf(it.key()));
+}
+
+QVariantMap TFormaFila::Fila(QVector<QVariant>& Valores) const
+{
+    QVariantMap f = m_vacia;
+    int k = 0;
+    for (auto it = f.begin(); it != f.end(); ++it)
+        it.value() = std::move(Valores[m_orden[k++]]);
+    return f;
+}
+
 namespace LecturasPorLista
 {
 std::vector<TSqlResult> Respuestas(TSqlConnection& Conexion, const QString& Sql, const QList<QVariant>& Valores,
@@ -123,13 +140,23 @@ bool TopeAbierto(const QString& Hasta)
     return !Hasta.isEmpty() && Hasta.count(QLatin1Char('z')) == Hasta.size();
 }
 
+void Responsabilidad(const QVariantMap& r, QVariant* v)
+{
+    v[0] = ValorFila(r, "RealizadoPor").toLongLong();
+    v[1] = ValorFila(r, "AprobadoPor").toLongLong();
+    v[2] = TextoFila(r, "NombreR");
+    v[3] = TextoFila(r, "NombreA");
+    v[4] = FechaTexto(ValorFila(r, "FechaRealizacion"));
+    v[5] = FechaTexto(ValorFila(r, "FechaAprobacion"));
+}
+
 void Responsabilidad(const QVariantMap& r, QVariantMap& h, const QString& Prefijo)
 {
-    h[Prefijo + "RealizadoPor"] = ValorFila(r, "RealizadoPor").toLongLong();
-    h[Prefijo + "AprobadoPor"] = ValorFila(r, "AprobadoPor").toLongLong();
-    h[Prefijo + "NombreRealizadoPor"] = TextoFila(r, "NombreR");
-    h[Prefijo + "NombreAprobadoPor"] = TextoFila(r, "NombreA");
-    h[Prefijo + "FechaRealizacion"] = FechaTexto(ValorFila(r, "FechaRealizacion"));
-    h[Prefijo + "FechaAprobacion"] = FechaTexto(ValorFila(r, "FechaAprobacion"));
+    QVariant v[6];
+    Responsabilidad(r, v);
+    const char* const nombres[] = {"RealizadoPor",       "AprobadoPor",      "NombreRealizadoPor",
+                                   "NombreAprobadoPor",  "FechaRealizacion", "FechaAprobacion"};
+    for (int k = 0; k < 6; ++k)
+        h[Prefijo + QLatin1String(nombres[k])] = v[k];
 }
 } // namespace LecturasPorLista

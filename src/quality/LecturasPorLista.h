@@ -21,6 +21,22 @@ struct TFilaRespuesta {
 };
 QVariant ValorFila(const TFilaRespuesta& f, const char* Nombre);
 
+// Rows by column name made from values by place, for long fills: the names are sorted once and
+// each row is a copy of the empty row with its values written in key order, so that no name is
+// looked up or compared per value.
+class TFormaFila
+{
+public:
+    explicit TFormaFila(const QStringList& Nombres);
+    // Valores by the place of their names (moved from).
+    QVariantMap Fila(QVector<QVariant>& Valores) const;
+    int Columnas() const { return int(m_orden.size()); }
+
+private:
+    QVariantMap m_vacia;
+    QVector<int> m_orden;
+};
+
 namespace LecturasPorLista
 {
 // The rows of Sql for all the values, a statement per slice of kValoresPorLista: "%1" in Sql
@@ -60,4 +76,7 @@ bool TopeAbierto(const QString& Hasta);
 // The six responsibility columns of a listing row from such a row (none: codes 0, texts
 // empty), their names after Prefijo; the dates as "dd/MM/yyyy" texts.
 void Responsabilidad(const QVariantMap& Fila, QVariantMap& Destino, const QString& Prefijo = {});
+// The same six values by place into Destino: RealizadoPor, AprobadoPor, NombreRealizadoPor,
+// NombreAprobadoPor, FechaRealizacion, FechaAprobacion.
+void Responsabilidad(const QVariantMap& Fila, QVariant* Destino);
 } // namespace LecturasPorLista

@@ -11,6 +11,9 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <iterator>
+
 namespace
 {
 const QString kAbierto(20, QLatin1Char('z'));
@@ -135,8 +138,53 @@ QVariantMap Cliente(TBuscador& b, const QVariant& Codigo)
     return b.Fila(QStringLiteral("SELECT Nombre FROM CLIENTE WHERE Codigo = ?"), {Codigo.toLongLong()});
 }
 
+// The header row's columns by place: the report's, the two responsibility blocks, then what the
+// document gives.
+const char* const kColumnasInforme[] = {"NumeroInforme",   "Fecha",          "NumeroDocumento",     "NivelModificacion",
+                                        "Cantidad",        "CantidadDefectuosas", "CodigoOperario", "GradoAvance",
+                                        "CodigoGama",      "PiezasContables", "CantidadRecuperable", "CantidadRetenida",
+                                        "Importe",         "Tiempo",         "CodigoDemerito",      "PuntosDemerito",
+                                        "Observaciones"};
+constexpr int kInforme = int(std::size(kColumnasInforme));
+enum : int {
+    cRealizadoPor = kInforme,
+    cGamaRealizadoPor = cRealizadoPor + 6,
+    cCodigoCuenta = cGamaRealizadoPor + 6,
+    cCodigoCliente,
+    cNombreCliente,
+    cFechaEntrega,
+    cVersion,
+    cNumeroLote,
+    cNumeroDocumentoOrigen,
+    cCodigoArticulo,
+    cLineaDocumentoOrigen,
+    cCodigoComponente,
+    cStockArticulo,
+    kColumnasCabecera
+};
+
+const TFormaFila& FormaCabecera()
+{
+    static const TFormaFila forma([] {
+        QStringList n;
+        for (const char* c : kColumnasInforme)
+            n << QString::fromLatin1(c);
+        for (const QString& prefijo : {QString(), QStringLiteral("Gama")})
+            for (const char* c : {"RealizadoPor", "AprobadoPor", "NombreRealizadoPor", "NombreAprobadoPor",
+                                  "FechaRealizacion", "FechaAprobacion"})
+                n << prefijo + QLatin1String(c);
+        n << QStringLiteral("CodigoCuenta") << QStringLiteral("CodigoCliente") << QStringLiteral("NombreCliente")
+          << QStringLiteral("FechaEntrega") << QStringLiteral("Version") << QStringLiteral("NumeroLote")
+          << QStringLiteral("NumeroDocumentoOrigen") << QStringLiteral("CodigoArticulo")
+          << QStringLiteral("LineaDocumentoOrigen") << QStringLiteral("CodigoComponente")
+          << QStringLiteral("StockArticulo");
+        return n;
+    }());
+    return forma;
+}
+
 // The document columns by the kind of link the report's document is.
-void Documento(TBuscador& b, QVariantMap& h, const QString& Documento)
+void Documento(TBuscador& b, QVector<QVariant>& h, const QString& Documento)
 {
     using ListadoInspecciones::Partes;
     const ListadoInspecciones::TEnlace e = Partes(Documento);
@@ -146,20 +194,20 @@ void Documento(TBuscador& b, QVariantMap& h, const QString& Documento)
             QStringLiteral("SELECT Numero, CodigoCliente, FechaEntrega, Version, NumeroLote FROM ORDEN WHERE Numero = ?"),
             {e.Numero});
         if (!o.isEmpty()) {
-            h["CodigoCuenta"] = h["CodigoCliente"] = EnteroFila(o, "CodigoCliente");
-            h["NombreCliente"] = TextoFila(Cliente(b, ValorFila(o, "CodigoCliente")), "Nombre");
-            h["FechaEntrega"] = FechaFila(o, "FechaEntrega");
-            h["Version"] = TextoFila(o, "Version");
-            h["NumeroLote"] = TextoFila(o, "NumeroLote");
-            h["NumeroDocumentoOrigen"] = EnteroFila(o, "Numero");
+            h[cCodigoCuenta] = h[cCodigoCliente] = EnteroFila(o, "CodigoCliente");
+            h[cNombreCliente] = TextoFila(Cliente(b, ValorFila(o, "CodigoCliente")), "Nombre");
+            h[cFechaEntrega] = FechaFila(o, "FechaEntrega");
+            h[cVersion] = TextoFila(o, "Version");
+            h[cNumeroLote] = TextoFila(o, "NumeroLote");
+            h[cNumeroDocumentoOrigen] = EnteroFila(o, "Numero");
         }
         const QVariantMap op = b.Fila(QStringLiteral("SELECT NumeroOrden, NumeroSecuencia, CodigoComponente FROM OORDEN "
                                                      "WHERE NumeroOrden = ? AND NumeroSecuencia = ?"),
                                       {e.Numero, e.Resto.toInt()});
         if (!op.isEmpty()) {
-            h["CodigoArticulo"] = TextoFila(op, "CodigoComponente");
-            h["NumeroDocumentoOrigen"] = EnteroFila(op, "NumeroOrden");
-            h["LineaDocumentoOrigen"] = EnteroFila(op, "NumeroSecuencia");
+            h[cCodigoArticulo] = TextoFila(op, "CodigoComponente");
+            h[cNumeroDocumentoOrigen] = EnteroFila(op, "NumeroOrden");
+            h[cLineaDocumentoOrigen] = EnteroFila(op, "NumeroSecuencia");
         }
         return;
     }
@@ -168,10 +216,10 @@ void Documento(TBuscador& b, QVariantMap& h, const QString& Documento)
             QStringLiteral("SELECT NumeroOrden, CodigoCliente, CodigoArticulo FROM ORDENF WHERE NumeroOrden = ?"), {e.Numero});
         if (t.isEmpty())
             return;
-        h["CodigoCuenta"] = h["CodigoCliente"] = EnteroFila(t, "CodigoCliente");
-        h["NombreCliente"] = TextoFila(Cliente(b, ValorFila(t, "CodigoCliente")), "Nombre");
-        h["NumeroDocumentoOrigen"] = EnteroFila(t, "NumeroOrden");
-        h["CodigoArticulo"] = TextoFila(t, "CodigoArticulo");
+        h[cCodigoCuenta] = h[cCodigoCliente] = EnteroFila(t, "CodigoCliente");
+        h[cNombreCliente] = TextoFila(Cliente(b, ValorFila(t, "CodigoCliente")), "Nombre");
+        h[cNumeroDocumentoOrigen] = EnteroFila(t, "NumeroOrden");
+        h[cCodigoArticulo] = TextoFila(t, "CodigoArticulo");
         return;
     }
     if (p == QLatin1String("UI") || p == QLatin1String("UE") || p == QLatin1String("UC")) {
@@ -189,43 +237,43 @@ void Documento(TBuscador& b, QVariantMap& h, const QString& Documento)
         const QVariantMap t = b.Fila(
             QStringLiteral("SELECT NumeroOrden, CodigoCliente, CodigoArticulo FROM ORDENF WHERE NumeroOrden = ?"), {e.Numero});
         if (!t.isEmpty()) {
-            h["CodigoCuenta"] = h["CodigoCliente"] = EnteroFila(t, "CodigoCliente");
-            h["NombreCliente"] = TextoFila(Cliente(b, ValorFila(t, "CodigoCliente")), "Nombre");
-            h["CodigoArticulo"] = TextoFila(t, "CodigoArticulo");
+            h[cCodigoCuenta] = h[cCodigoCliente] = EnteroFila(t, "CodigoCliente");
+            h[cNombreCliente] = TextoFila(Cliente(b, ValorFila(t, "CodigoCliente")), "Nombre");
+            h[cCodigoArticulo] = TextoFila(t, "CodigoArticulo");
             if (p != QLatin1String("UI"))
-                h["CodigoCuenta"] = EnteroFila(u, "Proveedor");
+                h[cCodigoCuenta] = EnteroFila(u, "Proveedor");
             if (p == QLatin1String("UC"))
-                h["CodigoArticulo"] = TextoFila(u, "Articulo");
+                h[cCodigoArticulo] = TextoFila(u, "Articulo");
         }
-        h["NumeroDocumentoOrigen"] = EnteroFila(u, "NumeroOrden");
+        h[cNumeroDocumentoOrigen] = EnteroFila(u, "NumeroOrden");
         // The unit is a text; one that is no whole number shows 0.
         qint64 unidad = 0;
-        h["LineaDocumentoOrigen"] = Entero(TextoFila(u, "Unidad"), unidad) ? unidad : 0;
+        h[cLineaDocumentoOrigen] = Entero(TextoFila(u, "Unidad"), unidad) ? unidad : 0;
         return;
     }
     if (p == QLatin1String("PP")) {
         const QVariantMap c =
             b.Fila(QStringLiteral("SELECT NumeroPedido, CodigoProveedor FROM PEDIDOC WHERE NumeroPedido = ?"), {e.Numero});
         if (!c.isEmpty()) {
-            h["CodigoCuenta"] = EnteroFila(c, "CodigoProveedor");
-            h["NumeroDocumentoOrigen"] = EnteroFila(c, "NumeroPedido");
+            h[cCodigoCuenta] = EnteroFila(c, "CodigoProveedor");
+            h[cNumeroDocumentoOrigen] = EnteroFila(c, "NumeroPedido");
         }
         const QVariantMap l = b.Fila(QStringLiteral("SELECT NumeroPedido, Linea, Fecha, CodigoArticulo FROM LPEDIDOC "
                                                     "WHERE NumeroPedido = ? AND Linea = ?"),
                                      {e.Numero, e.Resto.toInt()});
         if (l.isEmpty())
             return;
-        h["FechaEntrega"] = FechaFila(l, "Fecha");
-        h["CodigoArticulo"] = TextoFila(l, "CodigoArticulo");
-        h["NumeroDocumentoOrigen"] = EnteroFila(l, "NumeroPedido");
-        h["LineaDocumentoOrigen"] = EnteroFila(l, "Linea");
+        h[cFechaEntrega] = FechaFila(l, "Fecha");
+        h[cCodigoArticulo] = TextoFila(l, "CodigoArticulo");
+        h[cNumeroDocumentoOrigen] = EnteroFila(l, "NumeroPedido");
+        h[cLineaDocumentoOrigen] = EnteroFila(l, "Linea");
         const QString articulo = TextoFila(l, "CodigoArticulo");
         if (articulo.contains(QLatin1String("OF:"))) {
             const ListadoInspecciones::TEnlace of = Partes(articulo);
             const QVariantMap op = Operacion(b, articulo);
-            h["CodigoComponente"] = TextoFila(op, "CodigoComponente");
+            h[cCodigoComponente] = TextoFila(op, "CodigoComponente");
             if (!op.isEmpty())
-                h["CodigoCliente"] = EnteroFila(
+                h[cCodigoCliente] = EnteroFila(
                     b.Fila(QStringLiteral("SELECT CodigoCliente FROM ORDEN WHERE Numero = ?"), {of.Numero}), "CodigoCliente");
         }
         return;
@@ -237,9 +285,9 @@ void Documento(TBuscador& b, QVariantMap& h, const QString& Documento)
     const QVariantMap r = b.Fila(
         QStringLiteral("SELECT NumeroRegistro, CodigoProveedor, Fecha FROM ENTRADA WHERE NumeroRegistro = ?"), {e.Numero});
     if (!r.isEmpty()) {
-        h["CodigoCuenta"] = EnteroFila(r, "CodigoProveedor");
-        h["FechaEntrega"] = FechaFila(r, "Fecha");
-        h["NumeroDocumentoOrigen"] = EnteroFila(r, "NumeroRegistro");
+        h[cCodigoCuenta] = EnteroFila(r, "CodigoProveedor");
+        h[cFechaEntrega] = FechaFila(r, "Fecha");
+        h[cNumeroDocumentoOrigen] = EnteroFila(r, "NumeroRegistro");
     }
     const QVariantMap l = b.Fila(QStringLiteral("SELECT NumeroRegistro, Linea, CodigoArticulo, Version, NumeroLote FROM "
                                                 "LENTRADA WHERE NumeroRegistro = ? AND Linea = ?"),
@@ -248,13 +296,13 @@ void Documento(TBuscador& b, QVariantMap& h, const QString& Documento)
         return;
     const QString articulo = TextoFila(l, "CodigoArticulo");
     if (!articulo.contains(QLatin1String("OF:")))
-        h["CodigoArticulo"] = articulo;
+        h[cCodigoArticulo] = articulo;
     else if (const QVariantMap op = Operacion(b, articulo); !op.isEmpty())
-        h["CodigoArticulo"] = TextoFila(op, "CodigoComponente");
-    h["Version"] = TextoFila(l, "Version");
-    h["NumeroLote"] = TextoFila(l, "NumeroLote");
-    h["NumeroDocumentoOrigen"] = EnteroFila(l, "NumeroRegistro");
-    h["LineaDocumentoOrigen"] = EnteroFila(l, "Linea");
+        h[cCodigoArticulo] = TextoFila(op, "CodigoComponente");
+    h[cVersion] = TextoFila(l, "Version");
+    h[cNumeroLote] = TextoFila(l, "NumeroLote");
+    h[cNumeroDocumentoOrigen] = EnteroFila(l, "NumeroRegistro");
+    h[cLineaDocumentoOrigen] = EnteroFila(l, "Linea");
 }
 
 // The line row's columns: the key, then the line's, then the characteristic's.
@@ -266,11 +314,6 @@ const QString kNombresLinea[] = {
     QStringLiteral("Frecuencia"),       QStringLiteral("Instrumento"),  QStringLiteral("MetodoAnalisis"),
     QStringLiteral("Condiciones"),      QStringLiteral("Observaciones"), QStringLiteral("CodigoGama")};
 
-const char* const kColumnasInforme[] = {"NumeroInforme",   "Fecha",          "NumeroDocumento",     "NivelModificacion",
-                                        "Cantidad",        "CantidadDefectuosas", "CodigoOperario", "GradoAvance",
-                                        "CodigoGama",      "PiezasContables", "CantidadRecuperable", "CantidadRetenida",
-                                        "Importe",         "Tiempo",         "CodigoDemerito",      "PuntosDemerito",
-                                        "Observaciones"};
 } // namespace
 
 bool TSeleccionInspecciones::PorDocumento() const
@@ -329,16 +372,10 @@ TFilasListadoInspecciones Filas(TSqlConnection& Conexion, TMDAlmacen* Almacen, c
     const TSqlResult informes = Conexion.Execute(sql, valores);
     if (!informes.ok)
         return filas;
-    // The reports' columns by their place in the answer, the names made once.
-    static const QStringList nombres = [] {
-        QStringList n;
-        for (const char* c : kColumnasInforme)
-            n << QString::fromLatin1(c);
-        return n;
-    }();
+    // The reports' columns by their place in the answer.
     QVector<int> columnas;
-    for (const QString& n : nombres)
-        columnas << informes.ColumnIndex(n);
+    for (const char* n : kColumnasInforme)
+        columnas << informes.ColumnIndex(QString::fromLatin1(n));
     const int cNumero = informes.ColumnIndex(QStringLiteral("NumeroInforme"));
     const int cGama = informes.ColumnIndex(QStringLiteral("CodigoGama"));
     const int cDocumento = informes.ColumnIndex(QStringLiteral("NumeroDocumento"));
@@ -350,17 +387,36 @@ TFilasListadoInspecciones Filas(TSqlConnection& Conexion, TMDAlmacen* Almacen, c
         documentos << r[cDocumento].toString();
         claves << r[cNumero];
     }
-    // What the rows look up, read per statement for all of them.
+    // What the rows look up, read per statement for all of them; the columns of a document
+    // (many reports share one) and the responsibility of a plan made once.
+    QStringList distintos = documentos;
+    distintos.removeDuplicates();
     TBuscador b(Conexion);
     b.Precargar([&] {
-        QVariantMap h;
-        for (const QString& d : documentos)
+        QVector<QVariant> h(kColumnasCabecera);
+        for (const QString& d : distintos)
             Documento(b, h, d);
     });
+    QHash<QString, QVector<QVariant>> columnasDocumento;
+    for (const QString& d : distintos) {
+        QVector<QVariant> h(kColumnasCabecera);
+        Documento(b, h, d);
+        columnasDocumento.insert(d, h.mid(cCodigoCuenta, cStockArticulo - cCodigoCuenta));
+    }
     const auto responsables = LecturasPorLista::Responsabilidades(Conexion, QStringLiteral("INSPECC"), numeros);
     QStringList planes = gamas;
     planes.removeDuplicates();
-    const auto responsablesGama = LecturasPorLista::Responsabilidades(Conexion, QStringLiteral("GCNTROL"), planes);
+    QHash<QString, QVector<QVariant>> responsablesGama;
+    for (auto [plan, fila] : LecturasPorLista::Responsabilidades(Conexion, QStringLiteral("GCNTROL"), planes).asKeyValueRange()) {
+        QVector<QVariant> v(6);
+        LecturasPorLista::Responsabilidad(fila, v.data());
+        responsablesGama.insert(plan, v);
+    }
+    const QVector<QVariant> sinResponsable = [] {
+        QVector<QVariant> v(6);
+        LecturasPorLista::Responsabilidad(QVariantMap(), v.data());
+        return v;
+    }();
     QHash<qint64, QList<TFilaRespuesta>> lineasInforme;
     const std::vector<TSqlResult> respuestasLineas = LecturasPorLista::Respuestas(
              Conexion,
@@ -374,36 +430,48 @@ TFilasListadoInspecciones Filas(TSqlConnection& Conexion, TMDAlmacen* Almacen, c
     for (const TSqlResult& lr : respuestasLineas)
         for (int i = 0; i < lr.rows.size(); ++i)
             lineasInforme[lr.rows[i][0].toLongLong()] << TFilaRespuesta{&lr, i};
+    // The rows are built by place and made rows by name once (the names sorted once).
+    const TFormaFila& formaCabecera = FormaCabecera();
+    static const TFormaFila formaLinea([] {
+        QStringList n;
+        for (const QString& c : kNombresLinea)
+            n << c;
+        return n;
+    }());
+    QList<QVector<QVariant>> cabeceras;
     QSet<QString> articulos;
     for (int i = 0; i < informes.rows.size(); ++i) {
         if (Seguir && !Seguir())
             break;
         const QVector<QVariant>& r = informes.rows[i];
-        QVariantMap h;
-        for (int k = 0; k < nombres.size(); ++k)
-            h[nombres[k]] = columnas[k] < 0 ? QVariant() : r[columnas[k]];
-        LecturasPorLista::Responsabilidad(responsables.value(numeros[i]), h);
-        LecturasPorLista::Responsabilidad(responsablesGama.value(gamas[i]), h, QStringLiteral("Gama"));
-        Documento(b, h, documentos[i]);
-        articulos.insert(h.value("CodigoArticulo").toString());
-        filas.Cabeceras << h;
+        QVector<QVariant> h(kColumnasCabecera);
+        for (int k = 0; k < kInforme; ++k)
+            if (columnas[k] >= 0)
+                h[k] = r[columnas[k]];
+        LecturasPorLista::Responsabilidad(responsables.value(numeros[i]), &h[cRealizadoPor]);
+        const QVector<QVariant> gama = responsablesGama.value(gamas[i], sinResponsable);
+        std::copy(gama.cbegin(), gama.cend(), h.data() + cGamaRealizadoPor);
+        const QVector<QVariant> documento = columnasDocumento.value(documentos[i]);
+        std::copy(documento.cbegin(), documento.cend(), h.data() + cCodigoCuenta);
+        articulos.insert(h[cCodigoArticulo].toString());
+        cabeceras << std::move(h);
         int j = 0;
+        QVector<QVariant> f(formaLinea.Columnas());
         for (const TFilaRespuesta& l : lineasInforme.value(r[cNumero].toLongLong())) {
-            // The columns by their place in the statement, the names made once.
+            // The columns by their place in the statement.
             const QVector<QVariant>& v = l.Respuesta->rows[l.Fila];
-            QVariantMap f;
-            f[kNombresLinea[0]] = v[0];
-            f[kNombresLinea[1]] = ++j;
-            f[kNombresLinea[2]] = 0;
-            f[kNombresLinea[3]] = v[1];
-            f[kNombresLinea[4]] = v[2];
-            f[kNombresLinea[5]] = v[3].toString() + QStringLiteral("\r\n") + v[4].toString();
+            f[0] = v[0];
+            f[1] = ++j;
+            f[2] = 0;
+            f[3] = v[1];
+            f[4] = v[2];
+            f[5] = v[3].toString() + QStringLiteral("\r\n") + v[4].toString();
             for (int k = 0; k < 4; ++k)
-                f[kNombresLinea[6 + k]] = v[5 + k].toString();
+                f[6 + k] = v[5 + k].toString();
             for (int k = 0; k < 7; ++k)
-                f[kNombresLinea[10 + k]] = v[10 + k].toString();
-            f[kNombresLinea[17]] = v[9].toString();
-            filas.Lineas << f;
+                f[10 + k] = v[10 + k].toString();
+            f[17] = v[9].toString();
+            filas.Lineas << formaLinea.Fila(f);
         }
     }
     // The stock of every article at once, a window of codes per statement.
@@ -416,8 +484,11 @@ TFilasListadoInspecciones Filas(TSqlConnection& Conexion, TMDAlmacen* Almacen, c
                 stock.insert(it.key(), it.value().Stock);
         }
     }
-    for (QVariantMap& h : filas.Cabeceras)
-        h["StockArticulo"] = stock.value(h.value("CodigoArticulo").toString(), 0.0);
+    filas.Cabeceras.reserve(cabeceras.size());
+    for (QVector<QVariant>& h : cabeceras) {
+        h[cStockArticulo] = stock.value(h[cCodigoArticulo].toString(), 0.0);
+        filas.Cabeceras << formaCabecera.Fila(h);
+    }
     return filas;
 }
 } // namespace ListadoInspecciones
