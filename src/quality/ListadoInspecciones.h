@@ -44,6 +44,10 @@ TEnlace Partes(const QString& Documento);
 // NombreA.
 QString SqlResponsabilidad();
 
+// The statement of the selection's reports in print order (report number, or document for a
+// document range), its values into Valores.
+QString SqlInformes(const TSeleccionInspecciones& Seleccion, QVariantList& Valores);
+
 // The rows of the selection; Almacen answers the stock (none: 0). Seguir is asked before each
 // report; false stops the fill (the rows read so far are kept).
 TFilasListadoInspecciones Filas(TSqlConnection& Conexion, TMDAlmacen* Almacen, const TSeleccionInspecciones& Seleccion,

@@ -9,9 +9,6 @@
 
 #include <QRegularExpression>
 
-namespace
-{
-// The codes of a memo of plans, one a line.
 QStringList CodigosMemo(const QString& Memo)
 {
     QStringList codigos;
@@ -20,6 +17,9 @@ QStringList CodigosMemo(const QString& Memo)
             codigos << l.trimmed();
     return codigos;
 }
+
+namespace
+{
 
 // A bound of a tolerance as a number; false for none.
 bool NumeroEspecificacion(QString Texto, double& Valor)

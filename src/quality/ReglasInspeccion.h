@@ -28,6 +28,9 @@ enum class TClaseEnlaceInspeccion {
 // The header control whose checks run: one when it is left, all of them before a save.
 enum class TControlInspeccion { Todos, Documento, Operario, Demerito, Gama };
 
+// The codes of a memo of control plans (an article's or an operation's), one a line.
+QStringList CodigosMemo(const QString& Memo);
+
 class TReglasInspeccion
 {
 public:

@@ -9,7 +9,10 @@
 #include "quality/windows/TfCALICINC.h"
 #include "quality/windows/TfCALIGAMA.h"
 #include "quality/windows/TfCALIINSP.h"
+#include "quality/windows/TfCALILCER.h"
 #include "quality/windows/TfCALILDNC.h"
+#include "quality/windows/TfCALILETI.h"
+#include "quality/windows/TfCALILGAM.h"
 #include "quality/windows/TfCALILINS.h"
 #include "quality/windows/TfCALINCON.h"
 #include "sales/deliverynotes/EnlacesAlbaran.h"
@@ -27,6 +30,12 @@ void RegistrarCalidad()
     RegistrarClaseVentana<TfCALILINS>(QStringLiteral("TfCALILINS"));
     // Opened by name from the non-conformity window.
     RegistrarClaseVentana<TfCALILDNC>(QStringLiteral("TfCALILDNC"));
+    // Opened by name from the delivery-note window's certificate button.
+    RegistrarClaseVentana<TfCALILCER>(QStringLiteral("TfCALILCER"));
+    // Opened by name from the inspection window's label button.
+    RegistrarClaseVentana<TfCALILETI>(QStringLiteral("TfCALILETI"));
+    // Opened by name from the control plan window's print button.
+    RegistrarClaseVentana<TfCALILGAM>(QStringLiteral("TfCALILGAM"));
     // Opened by name from the inspection window and the non-conformity query.
     RegistrarClaseVentana<TfCALINCON>(QStringLiteral("TfCALINCON"));
     // Purchase-order lines generate and delete their inspection reports.

@@ -611,6 +611,10 @@ QWidget* TfCALIGAMA::pbImprimirClick(QObject*)
 {
     if (!TRegistroClases::Instance().TieneVentana(ClaseListado()) || !Table1->Active() || Table1->IsEmpty())
         return nullptr;
+    // The listing is a program of its own: its right is checked as the other openers check theirs.
+    if (ModuloDatos &&
+        !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, QStringLiteral("Listado de Gamas de Control")))
+        return nullptr;
     TForm* listado = TRegistroClases::Instance().CrearVentana(ClaseListado(), nullptr);
     if (!listado)
         return nullptr;

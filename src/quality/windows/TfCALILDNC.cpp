@@ -125,19 +125,14 @@ TSeleccionListadoNC TfCALILDNC::Seleccion() const
 
 void TfCALILDNC::Listar()
 {
-    ElegirImpresion(VisualizacionPrevia->isChecked(), FormatoElegido());
-    TMDCalidad* calidad = MDCalidad();
-    if (!fGENEINIC || !fGENEINIC->DatabaseGeneral || !calidad)
-        return;
-    TSqlConnection& general = fGENEINIC->DatabaseGeneral->Conexion();
-    TTablasListado tablas(ConservarTemporales);
-    m_cabecera = tablas.Crear(general, Name(), QStringLiteral("Temporal"),
-                              DeclaracionTablaListado("Tabla Temporal", kCabeceraNC, 1, "NumeroInforme"));
-    if (m_cabecera.isEmpty())
-        return;
-    const QList<QVariantMap> filas =
-        ListadoNoConformidades::Filas(calidad->Conexion(), Seleccion(), ListadosCalidad::Seguir());
-    if (ListadoCancelado || !ListadosCalidad::Grabar(general, m_cabecera, ColumnasListaTabla(kCabeceraNC), filas))
-        return;
-    ImprimirListado(ImpresoraIncondicional, m_cabecera);
+    const TSeleccionListadoNC seleccion = Seleccion();
+    QString sinLineas;
+    ListadosCalidad::Listar(
+        Name(), {VisualizacionPrevia->isChecked(), FormatoElegido(), ImpresoraIncondicional, ConservarTemporales},
+        {DeclaracionTablaListado("Tabla Temporal", kCabeceraNC, 1, "NumeroInforme"), ColumnasListaTabla(kCabeceraNC)},
+        {}, QString(), QString(),
+        [&](TSqlConnection& Empresa, const std::function<bool()>& Seguir) {
+            return ListadosCalidad::TFilas{ListadoNoConformidades::Filas(Empresa, seleccion, Seguir), {}};
+        },
+        m_cabecera, sinLineas);
 }

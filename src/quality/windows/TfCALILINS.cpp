@@ -50,12 +50,20 @@ const char* const kIndiceLineas = "NumeroInforme;Linea;LineaMemo";
 } // namespace
 
 TfCALILINS::TfCALILINS(QWidget* parent)
-    : TfListadoSeleccion(parent, QStringLiteral("fCALILINS"), Titulo())
+    : TfCALILINS(parent, QStringLiteral("fCALILINS"), Titulo(),
+                 {QStringLiteral("Informe de Recepción"), QStringLiteral("Informe de OF / OT"),
+                  QStringLiteral("Inspeccion Recepcion"), QStringLiteral("Inspeccion OF")})
+{
+    Completar(true);
+}
+
+TfCALILINS::TfCALILINS(QWidget* parent, const QString& Nombre, const QString& Titulo, const TTiposImpreso& Tipos)
+    : TfListadoSeleccion(parent, Nombre, Titulo), m_tipos(Tipos)
 {
     CrearFormatoImpreso();
-    InspeccionRecepcion = new QRadioButton(QStringLiteral("Informe de Recepción"), this);
+    InspeccionRecepcion = new QRadioButton(Tipos.Recepcion, this);
     InspeccionRecepcion->setObjectName(QStringLiteral("InspeccionRecepcion"));
-    InspeccionOF = new QRadioButton(QStringLiteral("Informe de OF / OT"), this);
+    InspeccionOF = new QRadioButton(Tipos.OF, this);
     InspeccionOF->setObjectName(QStringLiteral("InspeccionOF"));
     auto* tipos = new QHBoxLayout;
     tipos->addWidget(InspeccionRecepcion);
@@ -70,15 +78,13 @@ TfCALILINS::TfCALILINS(QWidget* parent)
         connect(r, &QRadioButton::clicked, this, [this] { InspeccionRecepcionClick(); });
     InspeccionOF->setChecked(true);
     InspeccionRecepcionClick();
-    Completar(true);
 }
 
 void TfCALILINS::InspeccionRecepcionClick(QObject*)
 {
     const TMDCalidad* calidad = MDCalidad();
-    CargarFormatos(calidad ? &calidad->Conexion() : nullptr, InspeccionRecepcion->isChecked()
-                                                                 ? QStringLiteral("Inspeccion Recepcion")
-                                                                 : QStringLiteral("Inspeccion OF"));
+    CargarFormatos(calidad ? &calidad->Conexion() : nullptr,
+                   InspeccionRecepcion->isChecked() ? m_tipos.TipoRecepcion : m_tipos.TipoOF);
 }
 
 void TfCALILINS::showEvent(QShowEvent* event)
@@ -116,8 +122,11 @@ void TfCALILINS::AplicarPresets()
     if (!desde.toString().isEmpty() || !hasta.toString().isEmpty()) {
         DesdeInforme->SetText(desde.toString());
         HastaInforme->SetText(hasta.toString());
-        DesdeDocumento->SetText(desdeDoc.toString());
-        HastaDocumento->SetText(hastaDoc.toString());
+        // A document bound the opener does not give stays open.
+        if (desdeDoc.isValid())
+            DesdeDocumento->SetText(desdeDoc.toString());
+        if (hastaDoc.isValid())
+            HastaDocumento->SetText(hastaDoc.toString());
     }
 }
 
@@ -142,23 +151,15 @@ TSeleccionInspecciones TfCALILINS::Seleccion() const
 
 void TfCALILINS::Listar()
 {
-    ElegirImpresion(VisualizacionPrevia->isChecked(), FormatoElegido());
-    TMDCalidad* calidad = MDCalidad();
-    if (!fGENEINIC || !fGENEINIC->DatabaseGeneral || !calidad)
-        return;
-    TSqlConnection& general = fGENEINIC->DatabaseGeneral->Conexion();
-    TTablasListado tablas(ConservarTemporales);
-    m_cabecera = tablas.Crear(general, Name(), QStringLiteral("Temporal"),
-                              DeclaracionTablaListado("Tabla Temporal", kCabecera, 1, "NumeroInforme"));
-    m_lineas = tablas.Crear(general, Name(), QStringLiteral("LTemporal"),
-                            DeclaracionTablaListado("Tabla Temporal 1", kLineas, 3, kIndiceLineas));
-    if (m_cabecera.isEmpty() || m_lineas.isEmpty())
-        return;
-    const TFilasListadoInspecciones filas =
-        ListadoInspecciones::Filas(calidad->Conexion(), MDAlmacen(), Seleccion(), ListadosCalidad::Seguir());
-    if (ListadoCancelado || !ListadosCalidad::Grabar(general, m_cabecera, ColumnasListaTabla(kCabecera), filas.Cabeceras) ||
-        !ListadosCalidad::Grabar(general, m_lineas, ColumnasListaTabla(kLineas), filas.Lineas))
-        return;
-    ImprimirListado(ImpresoraIncondicional,
-                    {m_cabecera, m_lineas, QString::fromLatin1(kIndiceLineas), QStringLiteral("NumeroInforme")});
+    const TSeleccionInspecciones seleccion = Seleccion();
+    ListadosCalidad::Listar(
+        Name(), {VisualizacionPrevia->isChecked(), FormatoElegido(), ImpresoraIncondicional, ConservarTemporales},
+        {DeclaracionTablaListado("Tabla Temporal", kCabecera, 1, "NumeroInforme"), ColumnasListaTabla(kCabecera)},
+        {DeclaracionTablaListado("Tabla Temporal 1", kLineas, 3, kIndiceLineas), ColumnasListaTabla(kLineas)},
+        QString::fromLatin1(kIndiceLineas), QStringLiteral("NumeroInforme"),
+        [&](TSqlConnection& Empresa, const std::function<bool()>& Seguir) {
+            const TFilasListadoInspecciones f = ListadoInspecciones::Filas(Empresa, MDAlmacen(), seleccion, Seguir);
+            return ListadosCalidad::TFilas{f.Cabeceras, f.Lineas};
+        },
+        m_cabecera, m_lineas);
 }

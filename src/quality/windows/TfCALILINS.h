@@ -35,13 +35,25 @@ public:
     Q_INVOKABLE void InspeccionRecepcionClick(QObject* Sender = nullptr);
 
 protected:
+    // The kinds of report a listing on the same selection offers: the buttons' texts and the
+    // formats' document types.
+    struct TTiposImpreso {
+        QString Recepcion, OF, TipoRecepcion, TipoOF;
+    };
+    // The format box, the two kinds and the four ranges; the caller adds its own rows and
+    // calls Completar().
+    TfCALILINS(QWidget* parent, const QString& Nombre, const QString& Titulo, const TTiposImpreso& Tipos);
+
     bool DatosCorrectos() override;
     void Listar() override;
     void showEvent(QShowEvent* event) override;
 
+    // The engine's tables of the last run.
+    QString m_cabecera, m_lineas;
+
 private:
     void AplicarPresets();
 
+    TTiposImpreso m_tipos;
     bool m_presetsLeidos = false;
-    QString m_cabecera, m_lineas;
 };

@@ -1,5 +1,6 @@
 #include "quality/windows/TfCALINCON.h"
 
+#include "core/data/module/TablasTemporales.h"
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/InteraccionDatos.h"

@@ -1,12 +1,16 @@
 // The delivery-note window with the quality area registered, on both engines: with the
 // pending-inspection check on, a line of a lot whose manufacturing order still has a pending
 // inspection report asks before it goes in; the certificates' search mode is the quality
-// parameter. Without the area nothing is pending and certificates trace the article's lot.
+// parameter. Without the area nothing is pending and certificates trace the article's lot. The
+// certificates button opens the area's real certificate listing with the note's lines and lots,
+// for users who may use it.
 #include "sales/deliverynotes/AlbaranesFixture.h"
 
 #include "core/data/components/TXOQTable.h"
 #include "platform/db/dataset/Field.h"
 #include "quality/windows/RegistroCalidad.h"
+#include "quality/windows/TfCALILCER.h"
+#include "platform/ui/Controles.h"
 #include "sales/deliverynotes/EnlacesAlbaran.h"
 #include "sales/deliverynotes/TfFACTALBA.h"
 
@@ -78,6 +82,49 @@ TEST_P(AlbaranInspeccionesPendientes, ModoBusquedaCertificados)
     EXPECT_EQ(w->Servicio().Enlaces.ModoBusquedaCertificados(), "Ultima Inspeccion");
     CalidadAlbaranes() = {};
     EXPECT_EQ(w->Servicio().Enlaces.ModoBusquedaCertificados(), "");
+}
+
+TEST_P(AlbaranInspeccionesPendientes, CertificatesButtonOpensTheCertificateListing)
+{
+    Tabla("IMPRESO");
+    LineaAlbaran(3, 1, 5, 21, "A");
+    LineaAlbaran(3, 2, 5, 21, "B");
+    Ejecutar("UPDATE LALBARAN SET NumeroLote = CASE WHEN Linea = 1 THEN 'L1' ELSE 'L2' END WHERE NumeroAlbaran = 3");
+    Usuarios({{"LUIS"}, {"ANA", "Normal", "", "", "Listado de Certificados de Calidad"}});
+    w->Table1->Locate("NumeroAlbaran", 3);
+    w->Table2->Refresh();
+    w->Table2->First();
+    auto* boton = w->findChild<QPushButton*>("pbImprimir5_CertificadosCalidad");
+    ASSERT_NE(boton, nullptr);
+    const auto listados = [] {
+        QList<TfCALILCER*> l;
+        for (QWidget* v : QApplication::topLevelWidgets())
+            if (auto* c = qobject_cast<TfCALILCER*>(v); c && c->isVisible())
+                l << c;
+        return l;
+    };
+    // The whole note: its lines, and the lots of its lines as nothing is traced.
+    CodigoUsuarioActivo = "LUIS";
+    sink.Clear();
+    sink.Script({"SI"});
+    boton->click();
+    QApplication::processEvents();
+    QList<TfCALILCER*> abiertos = listados();
+    ASSERT_EQ(abiertos.size(), 1);
+    std::unique_ptr<TfCALILCER> listado(abiertos.first());
+    EXPECT_EQ(listado->NumerosDocumento->Lines(), QStringList{"Todos"});
+    EXPECT_EQ(listado->NumerosLote->Lines(), (QStringList{"L1", "L2"}));
+    EXPECT_EQ(listado->Seleccion().LineasAlbaran, "3/1,3/2,");
+    listado.reset();
+    // Who may not use the listing is told so and gets none.
+    CodigoUsuarioActivo = "ANA";
+    sink.Clear();
+    sink.Script({"SI"});
+    boton->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(listados().isEmpty());
+    EXPECT_TRUE(MensajeMostrado("Vd. no tiene acceso al programa "));
+    CodigoUsuarioActivo.clear();
 }
 
 INSTANTIATE_FOR_ENGINES(AlbaranInspeccionesPendientes);

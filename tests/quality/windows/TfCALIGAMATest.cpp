@@ -402,6 +402,8 @@ TEST_P(VentanaGamas, PrintOpensTheListingOfTheCurrentPlanOnceTheProgramHasIt)
     EXPECT_FALSE(w->pbImprimir->isEnabled());
     EXPECT_EQ(w->pbImprimirClick(), nullptr);
     RegistrarClaseVentana<ListadoGamasPrueba>(TfCALIGAMA::ClaseListado());
+    Usuarios({{"LUIS"}, {"ANA", "Normal", "", "", "Listado de Gamas de Control"}});
+    CodigoUsuarioActivo = "LUIS";
     IrA("G3");
     EXPECT_TRUE(w->pbImprimir->isEnabled());
     std::unique_ptr<QWidget> listado(w->pbImprimirClick());
@@ -409,6 +411,12 @@ TEST_P(VentanaGamas, PrintOpensTheListingOfTheCurrentPlanOnceTheProgramHasIt)
     EXPECT_EQ(listado->property("DesdeGamaInicial").toString(), "G3");
     EXPECT_EQ(listado->property("HastaGamaInicial").toString(), "G3");
     EXPECT_TRUE(listado->isVisible());
+    // Who may not use the listing is told so and gets none.
+    CodigoUsuarioActivo = "ANA";
+    sink.Clear();
+    EXPECT_EQ(w->pbImprimirClick(), nullptr);
+    EXPECT_TRUE(MensajeMostrado("Vd. no tiene acceso al programa "));
+    CodigoUsuarioActivo.clear();
     TRegistroClases::Instance().Eliminar(TfCALIGAMA::ClaseListado());
 }
 
