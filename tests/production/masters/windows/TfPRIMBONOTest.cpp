@@ -16,6 +16,7 @@
 #include "production/masters/windows/TfPRODREPT.h"
 #include "production/masters/windows/TfPRODTRAB.h"
 #include "core/dialogs/DatosConsulta.h"
+#include "core/shell/framework/Temas.h"
 #include "support/DefinicionesPrueba.h"
 
 #include <QAction>
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <utility>
 
@@ -137,6 +139,43 @@ TEST_P(VentanasBonos, TheDistributionLaysOutItsGridAndSavesIt)
     EXPECT_EQ(w->Hora->text(), "08:00:01");
     for (const auto& e : sink.Shown())
         ADD_FAILURE() << qPrintable(e.kind + ": " + e.text);
+}
+
+TEST_P(VentanasBonos, TheDistributionsKeys)
+{
+    auto w = Abrir<TfPRODREPT>("TfPRODREPT");
+    ASSERT_TRUE(w);
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
+    // Enter moves on to the next control and types nothing.
+    w->Cantidad->setText("1");
+    w->Cantidad->setFocus();
+    ASSERT_TRUE(w->Cantidad->hasFocus());
+    QTest::keyClick(w->Cantidad, Qt::Key_Return);
+    EXPECT_EQ(w->Cantidad->text(), "1");
+    EXPECT_FALSE(w->Cantidad->hasFocus());
+    // The numeric pad's decimal key types a comma; the main keyboard's full stop stays.
+    w->Cantidad->clear();
+    w->Cantidad->setFocus();
+    ASSERT_TRUE(w->Cantidad->hasFocus());
+    QTest::keyClick(w->Cantidad, Qt::Key_1);
+    QTest::keyClick(w->Cantidad, Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClick(w->Cantidad, Qt::Key_5);
+    QTest::keyClick(w->Cantidad, Qt::Key_Period);
+    EXPECT_EQ(w->Cantidad->text(), "1,5.");
+    // F3 goes to "&Grabar".
+    QTest::keyClick(w->Cantidad, Qt::Key_F3);
+    EXPECT_TRUE(w->pbGrabar->hasFocus());
+    // In the grid Enter goes to the next cell.
+    w->Operarios->setText("1,2");
+    w->Operaciones->setText("1/10");
+    w->StringGrid1->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(w->StringGrid1->columnCount(), 4);
+    w->StringGrid1->setCurrentCell(1, 1);
+    QTest::keyClick(w->StringGrid1, Qt::Key_Return);
+    EXPECT_EQ(w->StringGrid1->currentColumn(), 2);
+    EXPECT_EQ(w->StringGrid1->item(0, 2)->foreground().color(), ColorLegible(0x800000));
 }
 
 TEST_P(VentanasBonos, TheWorkPartWindowRunsTheResolution)
