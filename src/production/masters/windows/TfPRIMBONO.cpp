@@ -16,6 +16,7 @@
 #include "platform/db/dataset/FilterExpression.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -295,20 +296,16 @@ void TfPRIMBONO::CrearMenus()
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p)); });
-    // Ctrl+Del in the grid deletes the line while browsing.
-    auto* linea = new QAction(DBGrid1);
-    linea->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    linea->setShortcutContext(Qt::WidgetShortcut);
-    DBGrid1->addAction(linea);
-    connect(linea, &QAction::triggered, this, [this] {
-        if (m_editada >= 0 || m_filas.isEmpty())
+    // Ctrl+Del on the grid deletes the line while browsing (a row not yet changed; the grid
+    // opens a cell's editor as the cursor moves).
+    KeyPreview = true;
+    OnKeyDown = [this](QObject*, int& Key, Qt::KeyboardModifiers Shift) {
+        if (Key != Qt::Key_Delete || !(Shift & Qt::ControlModifier) || !DBGrid1->isAncestorOf(QApplication::focusWidget()))
             return;
-        if (!Confirmado(QStringLiteral("¿ Está seguro de querer eliminar la linea ?")))
-            return;
-        if (!m_bonos->Eliminar(VarianteAEntero(FilaActual().value("NumeroBono"))))
-            MensajeAviso(QStringLiteral("¡No ha sido posible eliminar la línea!"));
-        pbRefrescarClick();
-    });
+        Key = 0;
+        EliminarActual(QStringLiteral("¿ Está seguro de querer eliminar la linea ?"),
+                       QStringLiteral("¡No ha sido posible eliminar la línea!"));
+    };
 }
 
 TfPRIMBONO::~TfPRIMBONO() = default;
@@ -606,12 +603,18 @@ void TfPRIMBONO::pbCancelarClick()
 
 void TfPRIMBONO::pbEliminarClick()
 {
+    EliminarActual(QStringLiteral("¿ Está seguro de querer eliminar el registro ?"),
+                   QStringLiteral("¡ Este registro no puede eliminarse !"));
+}
+
+void TfPRIMBONO::EliminarActual(const QString& Pregunta, const QString& Fallo)
+{
     if (m_editada >= 0 || m_filas.isEmpty())
         return;
-    if (!Confirmado(QStringLiteral("¿ Está seguro de querer eliminar el registro ?")))
+    if (!Confirmado(Pregunta))
         return;
     if (!m_bonos->Eliminar(VarianteAEntero(FilaActual().value("NumeroBono"))))
-        MensajeAviso(QStringLiteral("¡ Este registro no puede eliminarse !"));
+        MensajeAviso(Fallo);
     pbRefrescarClick();
 }
 

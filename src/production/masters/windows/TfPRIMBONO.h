@@ -107,6 +107,8 @@ public:
 
 private:
     void CrearMenus();
+    // Deletes the current voucher while browsing, after the question; Fallo when refused.
+    void EliminarActual(const QString& Pregunta, const QString& Fallo);
     // Drops the rows the filter text and the filters by value refuse.
     void AplicarFiltros();
     void Mostrar();

@@ -396,6 +396,19 @@ TEST_P(VentanasBonos, TheVoucherFiltersSearchAndMultipleDeletion)
     EXPECT_EQ(Numeros(*w), "");
     w->CancelarFiltros1Click();
     EXPECT_EQ(Numeros(*w), "3");
+    // Ctrl+Del in the grid deletes the line after its question.
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
+    w->DBGrid1->setFocus();
+    w->DBGrid1->setCurrentCell(0, 0);
+    sink.Clear();
+    sink.Script({"SI"});
+    // The keys go where the user types: the editor the grid opens on its current cell.
+    ASSERT_TRUE(w->DBGrid1->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(sink.Shown().size(), 1u);
+    EXPECT_EQ(sink.Shown()[0].text, "¿ Está seguro de querer eliminar la linea ?");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM BONO").toInt(), 0);
 }
 
 TEST_P(VentanasBonos, TheVoucherGridKeepsItsLayout)
