@@ -2,6 +2,7 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/components/Transaccion.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
 #include "production/masters/PartesTrabajo.h"
@@ -488,8 +489,22 @@ TResolucionSolapamientos::TResolucionSolapamientos(TXOQDatabase* Database, TMDPr
 
 TResolucionSolapamientos::~TResolucionSolapamientos() = default;
 
+namespace
+{
+
+// A part's key as the progress window shows it: operator, date, time and part number.
+QString ClaveProgreso(const TClaveParte& Clave, const QString& Separador)
+{
+    return QStringList{QString::number(Clave.CodigoOperario), Clave.Fecha.toString(QStringLiteral("dd/MM/yyyy")),
+                       Clave.Hora.toString(QStringLiteral("HH:mm:ss")), QString::number(Clave.NumeroParte)}
+        .join(Separador);
+}
+
+} // namespace
+
 QList<TParteSolapada> TResolucionSolapamientos::CargarPartes(const TRangoSolapamientos& Rango, bool* Ok)
 {
+    TProgresoDatos progreso(QStringLiteral("Calculando intervalos de tiempo estables..."), QStringLiteral("Conectando..."));
     TSqlConnection& c = m_db->Conexion();
     QString sql = "SELECT " + kColumnasSolapadas +
                   " FROM PARTE WHERE COALESCE(CodigoIncidencia, 0) = 0 AND COALESCE(GradoAvance, '') <> '1' AND "
@@ -529,6 +544,7 @@ QList<TParteSolapada> TResolucionSolapamientos::CargarPartes(const TRangoSolapam
         p.Clave = {VarianteAEntero(f[0]), TPartesTrabajo::FechaParte(f[1]), TPartesTrabajo::HoraParte(f[2]),
                    VarianteAEntero(f[3])};
         p.Inicio = Segundos(p.Clave.Fecha.date(), p.Clave.Hora.time());
+        progreso.Texto(QStringLiteral("Operario-Fecha-Hora: ") + ClaveProgreso(p.Clave, QStringLiteral(" - ")));
         p.NumeroOrden = VarianteAEntero(f[6]);
         p.NumeroSecuencia = VarianteAEntero(f[7]);
         p.CodigoProceso = TextoValor(f[8]);
@@ -592,7 +608,9 @@ QList<TParteSolapada> TResolucionSolapamientos::CargarPartes(const TRangoSolapam
 
 bool TResolucionSolapamientos::Eliminar(const QList<TParteSolapada>& Partes)
 {
+    TProgresoDatos progreso(QStringLiteral("Eliminando Partes"), QStringLiteral("Procesando..."));
     for (const TParteSolapada& p : Partes) {
+        progreso.Texto(ClaveProgreso(p.Clave, QStringLiteral("-")));
         // A part the posting keeps stops the run: its slices beside it would count it twice.
         if (!m_posteo->Desactualizar(p.Clave))
             return false;
@@ -616,8 +634,12 @@ bool TResolucionSolapamientos::Crear(const QList<TParteResuelta>& Partes)
         "CantidadRecuperable, PiezasContables, NumeroInformeInspeccion, CodigoTipoDefectuosas) VALUES (?, ?, ?, 0, ?, "
         "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const double segundo = 1.0 / 3600.0;
+    TProgresoDatos progreso(QStringLiteral("Creando Partes"), QStringLiteral("Procesando..."));
     for (TParteResuelta n : Partes) {
         const TParteSolapada& d = n.Datos;
+        progreso.Texto(QString::number(d.Clave.CodigoOperario) + QLatin1Char(',') +
+                       FechaSegundos(n.Inicio).toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(',') +
+                       HoraSegundos(n.Inicio).toString(QStringLiteral("HH:mm:ss")));
         for (int intento = 0;; ++intento) {
             TSqlResult r;
             {
@@ -667,7 +689,10 @@ bool TResolucionSolapamientos::Resolver(const TRangoSolapamientos& Rango)
                     return TTiempoTeoricoOperacion{};
                 return TTiempoTeoricoOperacion{NumeroValor(r.rows[0][0]), TextoValorRecortado(r.rows[0][1])};
             };
-            const TResolucion res = ResolverSolapamientos(partes, lector);
+            const TResolucion res = [&] {
+                TProgresoDatos progreso(QStringLiteral("Calculando Cortes..."), QStringLiteral("Procesando..."));
+                return ResolverSolapamientos(partes, lector);
+            }();
             avisos = res.Avisos;
             return Eliminar(partes) && Crear(res.Partes);
         });

@@ -4,6 +4,8 @@
 // and every failing step leaving parts, movements and vouchers as before.
 #include "production/masters/PartesTrabajoFixture.h"
 
+#include "core/data/module/InteraccionDatos.h"
+
 #include "production/masters/ResolucionSolapamientos.h"
 
 #include <QTimeZone>
@@ -182,6 +184,37 @@ TEST_P(Solapamientos, PartsReplacedByTheirSlicesAndPosted)
         EXPECT_NEAR(r.rows[i][5].toDouble(), esperado[i].operario_, 1e-9) << i;
         EXPECT_EQ(r.rows[i][6].toInt(), 0) << i;
     }
+}
+
+TEST_P(Solapamientos, TheRunShowsItsProgressPhaseByPhase)
+{
+    P({.operario = 1, .hora = Hora(8), .numero = 3, .secuencia = 30, .terminada = 7, .ejecucion = 2});
+    P({.operario = 2, .hora = Hora(9), .secuencia = 30, .terminada = 9, .ejecucion = 2});
+    QStringList llamadas;
+    auto& progreso = InteraccionDatos().MensajeProgreso;
+    const auto antes = std::exchange(progreso, [&](const QString& Funcion, const QString& Titulo, const QString& Texto) {
+        llamadas << Funcion + "|" + Titulo + "|" + Texto;
+    });
+    const bool hecho = R().Resolver(Rango());
+    progreso = antes;
+    ASSERT_TRUE(hecho);
+    const QString carga = QStringLiteral("Calculando intervalos de tiempo estables...");
+    EXPECT_EQ(llamadas, (QStringList{"ON|" + carga + "|Conectando...",
+                                     "|" + carga + "|Operario-Fecha-Hora: 1 - 02/03/2026 - 08:00:00 - 3",
+                                     "|" + carga + "|Operario-Fecha-Hora: 2 - 02/03/2026 - 09:00:00 - 0",
+                                     "OFF|" + carga + "|",
+                                     "ON|Calculando Cortes...|Procesando...",
+                                     "OFF|Calculando Cortes...|",
+                                     "ON|Eliminando Partes|Procesando...",
+                                     "|Eliminando Partes|1-02/03/2026-08:00:00-3",
+                                     "|Eliminando Partes|2-02/03/2026-09:00:00-0",
+                                     "OFF|Eliminando Partes|",
+                                     "ON|Creando Partes|Procesando...",
+                                     "|Creando Partes|1,02/03/2026,08:00:00",
+                                     "|Creando Partes|1,02/03/2026,09:00:00",
+                                     "|Creando Partes|2,02/03/2026,09:00:00",
+                                     "|Creando Partes|2,02/03/2026,10:00:00",
+                                     "OFF|Creando Partes|"}));
 }
 
 TEST_P(Solapamientos, OneOperatorOnTwoOrdersTheSecondOneSecondLaterAndCountedAgainNextRun)

@@ -1,17 +1,27 @@
 #include "production/masters/windows/TfPRIMBONO.h"
 
 #include "core/data/components/SesionDatos.h"
+#include "core/data/module/RejillasVista.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/BusquedaRegistros.h"
+#include "core/dialogs/DatosConsulta.h"
+#include "core/grid/ColumnasVista.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "production/core/TMDProduccion.h"
 #include "production/masters/PartesTrabajo.h"
 #include "production/masters/windows/EdicionFila.h"
+#include "platform/db/dataset/DatabaseError.h"
+#include "platform/db/dataset/FilterExpression.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -92,6 +102,49 @@ QVariant ValorBono(const QString& Campo, const QString& Texto)
     return TextoANumero(t);
 }
 
+TFieldType TipoCampoBono(const QString& c)
+{
+    if (EsFecha(c) || EsHora(c))
+        return ftDateTime;
+    if (EsTextoBono(c) || c.startsWith(QLatin1String("Nombre")) || c.startsWith(QLatin1String("Descripcion")))
+        return ftString;
+    static const QStringList enteros = {"NumeroBono",      "CodigoOperario",   "NumeroOrden",
+                                        "NumeroSecuencia", "CodigoIncidencia", "NumeroParte"};
+    return enteros.contains(c) ? ftInteger : ftFloat;
+}
+
+// The rows with every stored and calculated column, as a read-only dataset named "BONO": the
+// shared filter dialog, its texts and the listing work on datasets.
+std::unique_ptr<TDatosConsulta> DatosBonos(const QList<QVariantMap>& Filas)
+{
+    const QStringList campos = TBonosPrimas::Campos() + TBonosPrimas::CamposCalculados();
+    QVector<TFieldDef> definicion;
+    for (const QString& c : campos) {
+        const TFieldType tipo = TipoCampoBono(c);
+        definicion.append({c, tipo, tipo == ftString ? 255 : 0});
+    }
+    QVector<TRecordValues> filas;
+    filas.reserve(Filas.size());
+    for (const QVariantMap& f : Filas) {
+        TRecordValues v;
+        v.reserve(campos.size());
+        for (const QString& c : campos)
+            v << f.value(c);
+        // Without a work part its order and sequence count 0 and its process empty, as the
+        // filters on these columns read them.
+        for (const char* c : {"NumeroOrden", "NumeroSecuencia", "CodigoProceso"}) {
+            QVariant& x = v[campos.indexOf(QLatin1String(c))];
+            if (x.isNull())
+                x = TipoCampoBono(QLatin1String(c)) == ftString ? QVariant(QString()) : QVariant(0);
+        }
+        filas << v;
+    }
+    auto datos = std::make_unique<TDatosConsulta>();
+    datos->SetName(QStringLiteral("BONO"));
+    datos->Cargar(definicion, filas);
+    return datos;
+}
+
 } // namespace
 
 int TfPRIMBONO::Columna(const QString& Campo)
@@ -125,6 +178,10 @@ TfPRIMBONO::TfPRIMBONO(QWidget* parent) : TForm(parent)
     for (const TColumnaBono& c : ColumnasBono())
         titulos << QString::fromUtf8(c.Titulo);
     DBGrid1->setHorizontalHeaderLabels(titulos);
+    // Each section names its field: the saved layout finds its columns by them.
+    for (int j = 0; j < ColumnasBono().size(); ++j)
+        DBGrid1->horizontalHeaderItem(j)->setData(RolCampoColumna, QString::fromLatin1(ColumnasBono()[j].Campo));
+    DBGrid1->horizontalHeader()->setSectionsMovable(true);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
     connect(DBGrid1, &QTableWidget::cellChanged, this, &TfPRIMBONO::CeldaCambiada);
@@ -171,8 +228,84 @@ TfPRIMBONO::TfPRIMBONO(QWidget* parent) : TForm(parent)
     connect(pbSalir, &QPushButton::clicked, this, [this] { close(); });
     connect(pbAccederA_ParteTrabajo, &QPushButton::clicked, this, [this] { pbAccederA_ParteTrabajoClick(); });
     connect(pbNuevo_InsertarParadas, &QPushButton::clicked, this, [this] { pbNuevo_InsertarParadasClick(); });
+    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, &TfPRIMBONO::DobleClickCelda);
+    Buscar = [](const QString& Tabla) { return BuscarRegistro(Tabla, 0); };
+    Filtrar = [](TDataSet* Datos) { FiltrarRegistros(Datos); };
+    CrearMenus();
+    capa->setMenuBar(m_barra);
+    // The user's layout of the grid: applied now, saved when the window closes.
+    if (ModuloDatos)
+        AplicarConfiguracionGrid(*ModuloDatos, Name(), DBGrid1);
+    const auto cerrar = OnClose;
+    OnClose = [this, cerrar](QObject* Sender, TCloseAction& Accion) {
+        if (ModuloDatos)
+            GuardarConfiguracionGrid(*ModuloDatos, Name(), DBGrid1);
+        if (cerrar)
+            cerrar(Sender, Accion);
+    };
     pbRefrescarClick();
     pbSalir->setFocus(Qt::OtherFocusReason);
+}
+
+void TfPRIMBONO::CrearMenus()
+{
+    m_barra = new QMenuBar(this);
+    QMenu* ficha = m_barra->addMenu(QStringLiteral("&Ficha"));
+    const auto entrada = [this](QMenu* Menu, const QString& Texto, const QKeySequence& Tecla, auto Accion) {
+        QAction* a = Menu->addAction(Texto);
+        a->setShortcut(Tecla);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, this, Accion);
+        return a;
+    };
+    entrada(ficha, QStringLiteral("&Ir al Panel de Control"), QKeySequence(Qt::Key_F3),
+            [this] { pbSalir->setFocus(Qt::ShortcutFocusReason); });
+    Agregar1 = entrada(ficha, QStringLiteral("&Agregar"), QKeySequence(Qt::Key_F5), [this] { pbAgregarClick(); });
+    Eliminar1 = entrada(ficha, QStringLiteral("&Eliminar"), QKeySequence(Qt::Key_F6), [this] { pbEliminarClick(); });
+    EliminacionMultiple1 = entrada(ficha, QStringLiteral("Eliminación &Múltiple..."), {},
+                                   [this] { EliminacionMultiple1Click(); });
+    BuscarRegistro1 = entrada(ficha, QStringLiteral("&Buscar Registro..."), QKeySequence(Qt::Key_F11),
+                              [this] { BuscarRegistro1Click(); });
+    FiltrarRegistros1 = entrada(ficha, QStringLiteral("&Filtrar Registros..."), QKeySequence(Qt::Key_F12),
+                                [this] { FiltrarRegistros1Click(); });
+    CancelarEdicion1 = entrada(ficha, QStringLiteral("&Cancelar Edición"), QKeySequence(Qt::Key_Escape),
+                               [this] { pbCancelarClick(); });
+    ficha->addSeparator();
+    ListadoProgramable1 = entrada(ficha, QStringLiteral("&Listado Programable..."), {},
+                                  [this] { ListadoProgramable1Click(); });
+    DocumentacionElectronica1 = entrada(ficha, QStringLiteral("&Documentación Electrónica..."), {},
+                                        [this] { DocumentacionElectronica1Click(); });
+    ficha->addSeparator();
+    Cerrar1 = entrada(ficha, QStringLiteral("C&errar"), {}, [this] { close(); });
+
+    PopupMenu1 = new QMenu(this);
+    entrada(PopupMenu1, QStringLiteral("&Filtrar Registros..."), {}, [this] { FiltrarRegistros1Click(); });
+    FiltrarRegistrosporValorIgualA = entrada(PopupMenu1, QStringLiteral("Filtrar Registros por Valor &Igual a"),
+                                             QKeySequence(Qt::CTRL | Qt::Key_I), [] {});
+    FiltrarRegistrosporValorDesde = entrada(PopupMenu1, QStringLiteral("Filtrar Registros por Valor &Desde"),
+                                            QKeySequence(Qt::CTRL | Qt::Key_D), [] {});
+    FiltrarRegistrosporValorHasta = entrada(PopupMenu1, QStringLiteral("Filtrar Registros por Valor &Hasta"),
+                                            QKeySequence(Qt::CTRL | Qt::Key_H), [] {});
+    for (QAction* a : {FiltrarRegistrosporValorIgualA, FiltrarRegistrosporValorDesde, FiltrarRegistrosporValorHasta})
+        connect(a, &QAction::triggered, this, [this, a] { FiltrarRegistrosporValorClick(a); });
+    CancelarFiltros1 = entrada(PopupMenu1, QStringLiteral("&Cancelar Filtros"), {}, [this] { CancelarFiltros1Click(); });
+    PopupMenu1->addSeparator();
+    RestaurarConfiguracionRejilla1 = entrada(PopupMenu1, QStringLiteral("&Restaurar Configuración Original Rejilla"),
+                                             {}, [this] { RestaurarConfiguracionRejilla1Click(); });
+    DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu1->popup(DBGrid1->viewport()->mapToGlobal(p)); });
+    // Ctrl+Del on the grid deletes the line while browsing (a row not yet changed; the grid
+    // opens a cell's editor as the cursor moves).
+    KeyPreview = true;
+    OnKeyDown = [this](QObject*, int& Key, Qt::KeyboardModifiers Shift) {
+        if (Key != Qt::Key_Delete || !(Shift & Qt::ControlModifier) || !DBGrid1->isAncestorOf(QApplication::focusWidget()))
+            return;
+        Key = 0;
+        EliminarActual(QStringLiteral("¿ Está seguro de querer eliminar la linea ?"),
+                       QStringLiteral("¡No ha sido posible eliminar la línea!"));
+    };
 }
 
 TfPRIMBONO::~TfPRIMBONO() = default;
@@ -182,7 +315,158 @@ void TfPRIMBONO::pbRefrescarClick()
     m_editada = -1;
     m_nueva = false;
     m_filas = m_bonos->Leer(Filtro);
+    AplicarFiltros();
     Mostrar();
+}
+
+void TfPRIMBONO::AplicarFiltros()
+{
+    if (!FiltroTexto.trimmed().isEmpty()) {
+        try {
+            const std::unique_ptr<TDatosConsulta> datos = DatosBonos(m_filas);
+            const TFilterExpression expresion(FiltroTexto, *datos, datos->FilterOptions());
+            QList<QVariantMap> pasan;
+            int i = 0;
+            for (datos->First(); !datos->Eof(); datos->Next(), ++i)
+                if (expresion.Evaluate())
+                    pasan << m_filas[i];
+            m_filas = pasan;
+        } catch (const EDatabaseError&) {
+            // A text the rows' fields do not compile lets them pass.
+        }
+    }
+    for (const TFiltroValor& v : std::as_const(FiltrosValor))
+        m_filas.removeIf([&v](const QVariantMap& f) {
+            const int c = CompararValores(f.value(v.Campo), v.Valor);
+            return (v.Tipo == TFiltroValor::Igual && c != 0) || (v.Tipo == TFiltroValor::Desde && c < 0) ||
+                   (v.Tipo == TFiltroValor::Hasta && c > 0);
+        });
+}
+
+std::unique_ptr<TDatosConsulta> TfPRIMBONO::CopiaDatos() const
+{
+    return DatosBonos(m_filas);
+}
+
+void TfPRIMBONO::FiltrarRegistros1Click()
+{
+    if (m_editada >= 0 || !Filtrar)
+        return;
+    // The dialog sees every voucher read, with the filter in force.
+    const QString antes = FiltroTexto;
+    FiltroTexto.clear();
+    const QVector<TFiltroValor> valores = std::exchange(FiltrosValor, {});
+    m_filas = m_bonos->Leer(Filtro);
+    FiltrosValor = valores;
+    const std::unique_ptr<TDatosConsulta> datos = DatosBonos(m_filas);
+    try {
+        datos->SetFilter(antes);
+        datos->SetFiltered(!antes.isEmpty());
+    } catch (const EDatabaseError&) {
+        datos->SetFiltered(false);
+    }
+    Filtrar(datos.get());
+    try {
+        FiltroTexto = datos->Filtered() ? datos->Filter() : QString();
+    } catch (const EDatabaseError&) {
+        FiltroTexto.clear();
+    }
+    pbRefrescarClick();
+}
+
+void TfPRIMBONO::FiltrarRegistrosporValorClick(QAction* Entrada)
+{
+    const int col = DBGrid1->currentColumn();
+    if (m_editada >= 0 || m_filas.isEmpty() || col < 0 || col >= ColumnasBono().size())
+        return;
+    const QString campo = QString::fromLatin1(ColumnasBono()[col].Campo);
+    const TFiltroValor::TTipo tipo = Entrada == FiltrarRegistrosporValorDesde   ? TFiltroValor::Desde
+                                     : Entrada == FiltrarRegistrosporValorHasta ? TFiltroValor::Hasta
+                                                                                : TFiltroValor::Igual;
+    FiltrosValor << TFiltroValor{campo, tipo, FilaActual().value(campo)};
+    pbRefrescarClick();
+}
+
+void TfPRIMBONO::CancelarFiltros1Click()
+{
+    if (m_editada >= 0)
+        return;
+    FiltroTexto.clear();
+    FiltrosValor.clear();
+    pbRefrescarClick();
+}
+
+void TfPRIMBONO::RestaurarConfiguracionRejilla1Click()
+{
+    if (!ModuloDatos)
+        return;
+    try {
+        EliminarConfiguracionGrid(*ModuloDatos, Name(), DBGrid1);
+    } catch (const EAbort&) {
+        // FILTRO could not be opened: there is no saved layout to drop.
+    }
+}
+
+void TfPRIMBONO::EliminacionMultiple1Click()
+{
+    if (m_editada >= 0 || m_filas.isEmpty() || !ModuloDatos)
+        return;
+    ModuloDatos->EliminacionMultipleRegistros(
+        {},
+        [this] {
+            QVariantList numeros;
+            for (const QVariantMap& f : std::as_const(m_filas))
+                numeros << VarianteAEntero(f.value("NumeroBono"));
+            return numeros;
+        },
+        [this](const QVariant& Numero) { return m_bonos->Eliminar(Numero.toInt()); });
+    pbRefrescarClick();
+}
+
+void TfPRIMBONO::BuscarRegistro1Click()
+{
+    if (m_editada >= 0 || !Buscar)
+        return;
+    QVariant r = Buscar(QStringLiteral("BONO"));
+    if (r.typeId() == QMetaType::QVariantList)
+        r = r.toList().value(0);
+    if (TextoValor(r).trimmed().isEmpty())
+        return;
+    const int numero = VarianteAEntero(r);
+    for (int i = 0; i < m_filas.size(); ++i)
+        if (VarianteAEntero(m_filas[i].value("NumeroBono")) == numero)
+            IrA(i);
+}
+
+void TfPRIMBONO::DobleClickCelda(int Fila, int Col)
+{
+    if (Fila < 0 || Fila >= m_filas.size() || Col < 0 || ColumnasBono()[Col].Calculada)
+        return;
+    if (Col != Columna("CodigoOperario") || !Buscar) {
+        DBGrid1->editItem(DBGrid1->item(Fila, Col));
+        return;
+    }
+    QVariant r = Buscar(QStringLiteral("OPERARIO"));
+    if (r.typeId() == QMetaType::QVariantList)
+        r = r.toList().value(0);
+    if (!TextoValor(r).trimmed().isEmpty())
+        DBGrid1->item(Fila, Col)->setText(TextoValor(r).trimmed());
+}
+
+void TfPRIMBONO::ListadoProgramable1Click()
+{
+    if (m_editada >= 0 || !ModuloDatos)
+        return;
+    const std::unique_ptr<TDatosConsulta> datos = CopiaDatos();
+    ModuloDatos->ListadoProgramableTabla(datos.get());
+}
+
+void TfPRIMBONO::DocumentacionElectronica1Click()
+{
+    if (m_editada >= 0 || m_filas.isEmpty() || !ModuloDatos)
+        return;
+    ModuloDatos->DocumentacionElectronica(QStringLiteral("BONO"),
+                                          QString::number(VarianteAEntero(FilaActual().value("NumeroBono"))));
 }
 
 void TfPRIMBONO::Mostrar()
@@ -223,6 +507,10 @@ void TfPRIMBONO::ActivarBotones()
         b->setEnabled(editando);
     for (QPushButton* b : {pbRefrescar, pbEliminar, pbAgregar})
         b->setEnabled(!editando);
+    CancelarEdicion1->setEnabled(editando);
+    for (QAction* a : {Eliminar1, Agregar1, EliminacionMultiple1, BuscarRegistro1, FiltrarRegistros1,
+                       DocumentacionElectronica1, Cerrar1})
+        a->setEnabled(!editando);
     pbAccederA_ParteTrabajo->setEnabled(!editando && TRegistroClases::Instance().TieneVentana("TfPRODTRAB"));
     pbNuevo_InsertarParadas->setEnabled(!editando && TRegistroClases::Instance().TieneVentana("TfPRIMIPAR"));
 }
@@ -315,12 +603,18 @@ void TfPRIMBONO::pbCancelarClick()
 
 void TfPRIMBONO::pbEliminarClick()
 {
+    EliminarActual(QStringLiteral("¿ Está seguro de querer eliminar el registro ?"),
+                   QStringLiteral("¡ Este registro no puede eliminarse !"));
+}
+
+void TfPRIMBONO::EliminarActual(const QString& Pregunta, const QString& Fallo)
+{
     if (m_editada >= 0 || m_filas.isEmpty())
         return;
-    if (!Confirmado(QStringLiteral("¿ Está seguro de querer eliminar el registro ?")))
+    if (!Confirmado(Pregunta))
         return;
     if (!m_bonos->Eliminar(VarianteAEntero(FilaActual().value("NumeroBono"))))
-        MensajeAviso(QStringLiteral("¡ Este registro no puede eliminarse !"));
+        MensajeAviso(Fallo);
     pbRefrescarClick();
 }
 

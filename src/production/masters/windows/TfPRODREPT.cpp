@@ -3,6 +3,8 @@
 #include "core/data/components/SesionDatos.h"
 #include "core/dialogs/BusquedaRegistros.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/shell/framework/TeclasEstandar.h"
+#include "core/shell/framework/Temas.h"
 #include "platform/base/Reloj.h"
 #include "production/core/TMDProduccion.h"
 #include "production/masters/RepartoTiempos.h"
@@ -77,6 +79,15 @@ TfPRODREPT::TfPRODREPT(QWidget* parent) : TForm(parent)
     connect(pbSalir, &QPushButton::clicked, this, [this] { close(); });
     for (QLineEdit* e : {Operarios, Operaciones})
         e->installEventFilter(this);
+    // The form sees its controls' keys first: Enter moves on as Tab, F3 goes to "&Grabar" and
+    // the numeric pad's decimal key types the decimal comma of the typed times.
+    KeyPreview = true;
+    OnKeyDown = [this](QObject*, int& Key, Qt::KeyboardModifiers Shift) { TeclaPulsada(Key, Shift); };
+    OnKeyPress = [](QObject*, QChar& Key) {
+        if (EnterComoTabulador && Key == QLatin1Char('\r'))
+            Key = QLatin1Char('\t');
+        Key = CaracterDecimal(Key, UltimaTeclaPulsada, false, false);
+    };
 
     Fecha->setText(Reloj::Hoy().toString(QStringLiteral("dd/MM/yyyy")));
     Hora->setText(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")));
@@ -84,6 +95,21 @@ TfPRODREPT::TfPRODREPT(QWidget* parent) : TForm(parent)
 }
 
 TfPRODREPT::~TfPRODREPT() = default;
+
+void TfPRODREPT::TeclaPulsada(int& Key, Qt::KeyboardModifiers Shift)
+{
+    UltimaTeclaPulsada = CodigoTeclaVirtual(Key, Shift);
+    if (EnterComoTabulador && (Key == Qt::Key_Return || Key == Qt::Key_Enter)) {
+        // In the grid (or a cell being typed) Tab moves to the next cell; elsewhere to the
+        // next control.
+        Key = Qt::Key_Tab;
+        return;
+    }
+    if (Key == Qt::Key_F3 && !(Shift & ~Qt::KeypadModifier)) {
+        pbGrabar->setFocus(Qt::ShortcutFocusReason);
+        Key = 0;
+    }
+}
 
 bool TfPRODREPT::eventFilter(QObject* Objeto, QEvent* Evento)
 {
@@ -127,7 +153,8 @@ void TfPRODREPT::StringGrid1Enter()
             auto* item = new QTableWidgetItem(celdas[i][j]);
             if (i == 0 || j == 0) {
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-                item->setForeground(QColor(Qt::darkBlue));
+                // Headers in navy as the theme draws it legibly; cells in the style's text colour.
+                item->setForeground(ColorLegible(0x800000));
             }
             StringGrid1->setItem(i, j, item);
         }

@@ -46,6 +46,8 @@ protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
 private:
+    void TeclaPulsada(int& Key, Qt::KeyboardModifiers Shift);
+
     std::unique_ptr<TMDProduccion> m_produccion;
     std::unique_ptr<TRepartoTiempos> m_reparto;
 };

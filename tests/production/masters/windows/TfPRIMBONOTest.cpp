@@ -15,15 +15,20 @@
 #include "production/masters/windows/TfPRODPART.h"
 #include "production/masters/windows/TfPRODREPT.h"
 #include "production/masters/windows/TfPRODTRAB.h"
+#include "core/dialogs/DatosConsulta.h"
+#include "core/shell/framework/Temas.h"
 #include "support/DefinicionesPrueba.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <utility>
 
@@ -134,6 +139,43 @@ TEST_P(VentanasBonos, TheDistributionLaysOutItsGridAndSavesIt)
     EXPECT_EQ(w->Hora->text(), "08:00:01");
     for (const auto& e : sink.Shown())
         ADD_FAILURE() << qPrintable(e.kind + ": " + e.text);
+}
+
+TEST_P(VentanasBonos, TheDistributionsKeys)
+{
+    auto w = Abrir<TfPRODREPT>("TfPRODREPT");
+    ASSERT_TRUE(w);
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
+    // Enter moves on to the next control and types nothing.
+    w->Cantidad->setText("1");
+    w->Cantidad->setFocus();
+    ASSERT_TRUE(w->Cantidad->hasFocus());
+    QTest::keyClick(w->Cantidad, Qt::Key_Return);
+    EXPECT_EQ(w->Cantidad->text(), "1");
+    EXPECT_FALSE(w->Cantidad->hasFocus());
+    // The numeric pad's decimal key types a comma; the main keyboard's full stop stays.
+    w->Cantidad->clear();
+    w->Cantidad->setFocus();
+    ASSERT_TRUE(w->Cantidad->hasFocus());
+    QTest::keyClick(w->Cantidad, Qt::Key_1);
+    QTest::keyClick(w->Cantidad, Qt::Key_Period, Qt::KeypadModifier);
+    QTest::keyClick(w->Cantidad, Qt::Key_5);
+    QTest::keyClick(w->Cantidad, Qt::Key_Period);
+    EXPECT_EQ(w->Cantidad->text(), "1,5.");
+    // F3 goes to "&Grabar".
+    QTest::keyClick(w->Cantidad, Qt::Key_F3);
+    EXPECT_TRUE(w->pbGrabar->hasFocus());
+    // In the grid Enter goes to the next cell.
+    w->Operarios->setText("1,2");
+    w->Operaciones->setText("1/10");
+    w->StringGrid1->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(w->StringGrid1->columnCount(), 4);
+    w->StringGrid1->setCurrentCell(1, 1);
+    QTest::keyClick(w->StringGrid1, Qt::Key_Return);
+    EXPECT_EQ(w->StringGrid1->currentColumn(), 2);
+    EXPECT_EQ(w->StringGrid1->item(0, 2)->foreground().color(), ColorLegible(0x800000));
 }
 
 TEST_P(VentanasBonos, TheWorkPartWindowRunsTheResolution)
@@ -250,6 +292,157 @@ TEST_P(VentanasBonos, TheWorkPartWindowOpensAPartsVoucher)
     EXPECT_EQ(bono->DBGrid1->currentRow(), 0);
     bono->close();
     QApplication::processEvents();
+}
+
+// The numbers of the vouchers the grid shows, in its order.
+QString Numeros(const TfPRIMBONO& w)
+{
+    QStringList n;
+    for (const QVariantMap& f : w.Filas())
+        n << f.value("NumeroBono").toString();
+    return n.join(' ');
+}
+
+TEST_P(VentanasBonos, TheVoucherFiltersSearchAndMultipleDeletion)
+{
+    // Voucher 1 has its work part (order 1, sequence 10); 2 and 3 have none. Shown by operator
+    // and start.
+    P({.operario = 1, .hora = Hora(8), .ejecucion = 1});
+    for (auto [numero, operario, hora] : {std::tuple{1, 1, 8}, std::tuple{2, 1, 11}, std::tuple{3, 2, 9}})
+        Ejecutar("INSERT INTO BONO (NumeroBono, CodigoOperario, Fecha, Hora, Tiempo) VALUES (?, ?, ?, ?, 1)",
+                 {numero, operario, Dia(2), Hora(hora)});
+    auto w = Abrir<TfPRIMBONO>("TfPRIMBONO");
+    ASSERT_TRUE(w);
+    ASSERT_EQ(Numeros(*w), "1 2 3");
+    // The shared filter dialog sees the rows as "BONO" with the part's columns (0 without a
+    // part); what it applies filters the grid.
+    const struct {
+        const char* texto;
+        const char* mostrados;
+    } textos[] = {{"CodigoOperario = 1", "1 2"}, {"NumeroOrden = 1", "1"}, {"NumeroSecuencia = 0", "2 3"},
+                  {"CodigoProceso = ''", "2 3"}, {"", "1 2 3"}};
+    for (const auto& t : textos) {
+        QString nombre, antes;
+        w->Filtrar = [&](TDataSet* d) {
+            nombre = d->Name();
+            antes = d->Filtered() ? d->Filter() : QString();
+            EXPECT_TRUE(d->FindField("DescripcionOrden")) << t.texto;
+            d->SetFiltered(false);
+            d->SetFilter(QString::fromLatin1(t.texto));
+            d->SetFiltered(*t.texto != 0);
+        };
+        w->CancelarFiltros1Click();
+        w->FiltrarRegistros1->trigger();
+        EXPECT_EQ(nombre, "BONO");
+        EXPECT_EQ(Numeros(*w), t.mostrados) << t.texto;
+    }
+    // A text the rows' fields no longer compile lets every row pass.
+    w->FiltroTexto = "Inexistente = 1";
+    w->pbRefrescarClick();
+    EXPECT_EQ(Numeros(*w), "1 2 3");
+    // The dialog opens on the filter in force.
+    w->FiltroTexto = "CodigoOperario = 2";
+    QString antes;
+    w->Filtrar = [&](TDataSet* d) { antes = d->Filtered() ? d->Filter() : QString(); };
+    w->FiltrarRegistros1Click();
+    EXPECT_EQ(antes, "CodigoOperario = 2");
+    EXPECT_EQ(Numeros(*w), "3");
+    // By the current cell's value: equal, from, up to; they add up until cancelled.
+    const struct {
+        QAction* entrada;
+        bool sobreAnterior;
+        int fila;
+        const char* campo;
+        const char* mostrados;
+    } valores[] = {{w->FiltrarRegistrosporValorIgualA, false, 0, "CodigoOperario", "1 2"},
+                   {w->FiltrarRegistrosporValorDesde, true, 1, "NumeroBono", "2"},
+                   {w->FiltrarRegistrosporValorHasta, false, 2, "Hora", "1 3"},
+                   {w->FiltrarRegistrosporValorDesde, false, 2, "Hora", "2 3"}};
+    for (const auto& v : valores) {
+        if (!v.sobreAnterior)
+            w->CancelarFiltros1Click();
+        w->DBGrid1->setCurrentCell(v.fila, TfPRIMBONO::Columna(v.campo));
+        v.entrada->trigger();
+        EXPECT_EQ(Numeros(*w), v.mostrados) << v.campo;
+    }
+    w->CancelarFiltros1Click();
+    EXPECT_EQ(Numeros(*w), "1 2 3");
+    // The record search goes to the voucher chosen; cancelled it stays.
+    for (auto [elegido, fila] : {std::pair{QVariant(3), 2}, std::pair{QVariant(), 2}, std::pair{QVariant(2), 1}}) {
+        w->Buscar = [&, elegido = elegido](const QString& Tabla) {
+            EXPECT_EQ(Tabla, "BONO");
+            return elegido;
+        };
+        w->BuscarRegistro1->trigger();
+        EXPECT_EQ(w->DBGrid1->currentRow(), fila);
+    }
+    // While a voucher is typed the record items are off and "Cancelar Edición" on.
+    w->pbAgregarClick();
+    for (QAction* a : {w->FiltrarRegistros1, w->BuscarRegistro1, w->EliminacionMultiple1, w->Eliminar1, w->Agregar1})
+        EXPECT_FALSE(a->isEnabled()) << qPrintable(a->text());
+    EXPECT_TRUE(w->CancelarEdicion1->isEnabled());
+    w->CancelarEdicion1->trigger();
+    EXPECT_TRUE(w->FiltrarRegistros1->isEnabled());
+    // Multiple deletion removes the vouchers shown, after both confirmations; declined, none.
+    w->DBGrid1->setCurrentCell(0, TfPRIMBONO::Columna("CodigoOperario"));
+    w->FiltrarRegistrosporValorIgualA->trigger();
+    sink.Clear();
+    sink.Script({"SI", "NO"});
+    w->EliminacionMultiple1->trigger();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM BONO").toInt(), 3);
+    sink.Script({"SI", "SI"});
+    w->EliminacionMultiple1->trigger();
+    EXPECT_EQ(Filas("SELECT NumeroBono FROM BONO"), "3");
+    EXPECT_EQ(Numeros(*w), "");
+    w->CancelarFiltros1Click();
+    EXPECT_EQ(Numeros(*w), "3");
+    // Ctrl+Del in the grid deletes the line after its question.
+    w->activateWindow();
+    QApplication::setActiveWindow(w.get());
+    w->DBGrid1->setFocus();
+    w->DBGrid1->setCurrentCell(0, 0);
+    sink.Clear();
+    sink.Script({"SI"});
+    // The keys go where the user types: the editor the grid opens on its current cell.
+    ASSERT_TRUE(w->DBGrid1->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(sink.Shown().size(), 1u);
+    EXPECT_EQ(sink.Shown()[0].text, "¿ Está seguro de querer eliminar la linea ?");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM BONO").toInt(), 0);
+}
+
+TEST_P(VentanasBonos, TheVoucherGridKeepsItsLayout)
+{
+    // FILTRO, where layouts are kept, is created from the definitions when first opened.
+    ConfiguracionInicio().PathBaseDatosGeneral = CarpetaDefinicionesPrueba();
+    const QHeaderView* cabecera = nullptr;
+    {
+        auto w = Abrir<TfPRIMBONO>("TfPRIMBONO");
+        ASSERT_TRUE(w);
+        QHeaderView* h = w->DBGrid1->horizontalHeader();
+        EXPECT_EQ(h->visualIndex(TfPRIMBONO::Columna("TipoTrabajo")), TfPRIMBONO::Columna("TipoTrabajo"));
+        h->moveSection(h->visualIndex(TfPRIMBONO::Columna("TipoTrabajo")), 0);
+        sink.Clear();
+        sink.Script({"SI"});
+        w->close();
+        ASSERT_EQ(sink.Shown().size(), 1u);
+        EXPECT_EQ(sink.Shown()[0].text, "La Configuración de la Rejilla ha Cambiado. ¿Desea guardarla?");
+    }
+    {
+        auto w = Abrir<TfPRIMBONO>("TfPRIMBONO");
+        ASSERT_TRUE(w);
+        cabecera = w->DBGrid1->horizontalHeader();
+        EXPECT_EQ(cabecera->visualIndex(TfPRIMBONO::Columna("TipoTrabajo")), 0);
+        // Restored: the next opening shows the designed order.
+        sink.Clear();
+        w->RestaurarConfiguracionRejilla1->trigger();
+        ASSERT_EQ(sink.Shown().size(), 1u);
+        w->close();
+    }
+    auto w = Abrir<TfPRIMBONO>("TfPRIMBONO");
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->DBGrid1->horizontalHeader()->visualIndex(TfPRIMBONO::Columna("TipoTrabajo")),
+              TfPRIMBONO::Columna("TipoTrabajo"));
 }
 
 INSTANTIATE_FOR_ENGINES(VentanasBonosEmpresaNueva);
