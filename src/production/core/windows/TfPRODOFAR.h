@@ -42,7 +42,7 @@ public:
     TXOQDBGrid* DBGrid1 = nullptr;
     TStatusBar* StatusBar1 = nullptr;
     // Set when an order heading is painted across its row: the next mouse move over the grid or
-    // the status bar repaints the grid, so no cell keeps a piece of a heading painted over it.
+    // the status bar repaints the grid, so no cell keeps a stroke of a heading painted over it.
     bool HayQueRefrescar = false;
 
     QString CodigoArticulo() const;

@@ -1,6 +1,6 @@
-// The sales order by article opens the real work-in-progress enquiry on its article: the
-// enquiry's class as production registers it, the article handed over by its property and the
-// blocks of the article's open orders built at once.
+// The article master and the sales order by article open the real work-in-progress enquiry on
+// their article: the enquiry's class as production registers it, the article handed over by
+// its edit or its property, and the blocks of the article's open orders built at once.
 #include "sales/orders/PedidosFixture.h"
 
 #include "core/data/module/RegistroModulos.h"
@@ -10,12 +10,15 @@
 #include "production/core/windows/RegistroOperacionesCurso.h"
 #include "production/core/windows/TfPRODOFAR.h"
 #include "sales/orders/windows/RegistroVentanasPedidos.h"
+#include "core/data/components/TXOQTable.h"
 #include "sales/orders/windows/TfPEDIPEDA.h"
+#include "stock/windows/TfALMAARTI.h"
 #include "stock/ObjetosServidorAlmacen.h"
 #include "stock/ObjetosServidorPendientes.h"
 #include "stock/TMDAlmacen.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -80,6 +83,19 @@ protected:
         CodigoUsuarioActivo = usuario;
         PedidosTest::TearDown();
     }
+    // The enquiry opened on A, order 10's block built.
+    static void EsperarAbiertaEnA()
+    {
+        TfPRODOFAR* w = Abierta();
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->EditCodigoArticulo->text(), "A");
+        EXPECT_EQ(w->EditDescripcionArticulo->text(), "Art A");
+        EXPECT_TRUE(w->Datos().Ok) << qPrintable(w->Datos().Error);
+        EXPECT_EQ(w->Datos().NumOperacionesTotales, 2);
+        ASSERT_GT(w->Datos().Filas.size(), 1);
+        EXPECT_TRUE(w->Datos().Filas[1].Descripcion.startsWith("OF: 10 del ")) << qPrintable(w->Datos().Filas[1].Descripcion);
+        EXPECT_EQ(w->DBGrid1->model()->rowCount(), w->Datos().Filas.size());
+    }
     static TfPRODOFAR* Abierta()
     {
         for (QWidget* v : QApplication::topLevelWidgets())
@@ -99,15 +115,22 @@ TEST_P(AperturaOperacionesCurso, TheSalesOrderByArticleOpensTheEnquiryOnItsArtic
     QApplication::processEvents();
     ASSERT_EQ(pedidos->EditCodigoArticulo->text(), "A");
     pedidos->OperacionesenCursoporArtculo1Click();
-    TfPRODOFAR* w = Abierta();
-    ASSERT_TRUE(w);
-    EXPECT_EQ(w->EditCodigoArticulo->text(), "A");
-    EXPECT_EQ(w->EditDescripcionArticulo->text(), "Art A");
-    EXPECT_TRUE(w->Datos().Ok) << qPrintable(w->Datos().Error);
-    EXPECT_EQ(w->Datos().NumOperacionesTotales, 2);
-    ASSERT_FALSE(w->Datos().Filas.isEmpty());
-    EXPECT_TRUE(w->Datos().Filas[1].Descripcion.startsWith("OF: 10 del ")) << qPrintable(w->Datos().Filas[1].Descripcion);
-    EXPECT_EQ(w->DBGrid1->model()->rowCount(), w->Datos().Filas.size());
+    EsperarAbiertaEnA();
+}
+
+TEST_P(AperturaOperacionesCurso, TheArticleMasterOpensTheEnquiryOnItsArticle)
+{
+    for (const char* t : {"NALMACEN", "EQVARTIC", "SPECTECD", "BLOBTAB", "CONTACTO", "DOCUTRON", "INVENT", "LINVENT",
+                          "PROVEEDR", "CUENTA", "GCNTROL"})
+        Tabla(QString::fromLatin1(t));
+    auto maestro = std::make_unique<TfALMAARTI>();
+    maestro->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(maestro->Table1->FindKey({"A"}));
+    ASSERT_TRUE(maestro->ConsultasDisponibles().contains("Operaciones en Curso por Artículo"));
+    maestro->cbAccesoConsultas->setCurrentText("Operaciones en Curso por Artículo");
+    maestro->pbIrAConsultaClick();
+    EsperarAbiertaEnA();
 }
 
 } // namespace
