@@ -111,8 +111,31 @@ bool GrabarTablaListado(TSqlConnection& General, const QString& Tabla, const QLi
             v << f.value(c.Nombre);
         filas << v;
     }
+    if (filas.isEmpty())
+        return true;
     // The bound list speaks the engine's own dialect: the table by its plain name.
-    return filas.isEmpty() || InsertarLista(General, Tabla.section(QLatin1Char('.'), -1), Columnas, filas, &Error);
+    const auto insertar = [&] {
+        return InsertarLista(General, Tabla.section(QLatin1Char('.'), -1), Columnas, filas, &Error);
+    };
+    // SQLite writes a list row by row, and outside a transaction it commits (and syncs the
+    // disk for) every row: a listing of some thousand documents took minutes. The rows go in
+    // one transaction of their own, all or none, unless the caller has one open.
+    if (General.Engine() != TSqlEngine::SQLite || General.InTransaction())
+        return insertar();
+    if (!General.BeginTransaction()) {
+        Error = General.LastError();
+        return false;
+    }
+    if (!insertar()) {
+        General.Rollback();
+        return false;
+    }
+    if (General.Commit())
+        return true;
+    Error = General.LastError();
+    if (General.InTransaction())
+        General.Rollback();
+    return false;
 }
 
 QVariantMap FilaPorNombre(const TSqlResult& r, int i)

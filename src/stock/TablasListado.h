@@ -88,7 +88,8 @@ template <size_t N> QList<TColumnaLista> ColumnasListaTabla(const TColumnaTablaL
 }
 
 // Writes rows given by column name into a listing's table (one statement per table on
-// PostgreSQL); a column a row lacks stays empty. False with Error.
+// PostgreSQL, one transaction on SQLite unless the caller's is open), all or none; a column a
+// row lacks stays empty. False with Error.
 bool GrabarTablaListado(TSqlConnection& General, const QString& Tabla, const QList<TColumnaLista>& Columnas,
                         const QList<QVariantMap>& Filas, QString& Error);
 

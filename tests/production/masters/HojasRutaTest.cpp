@@ -280,6 +280,33 @@ TEST_P(HojasRuta, RowsWrittenIntoTheEngineTables)
     EXPECT_EQ(LeerGeneral("SELECT DescripcionArticulo FROM " + cabecera).toString(), "Pieza");
 }
 
+// The lines go in all or none, in a transaction of their own that ends with the write (on
+// SQLite a transaction, not a commit per row: a listing of a thousand sheets took minutes).
+TEST_P(HojasRuta, LinesAreWrittenAllOrNone)
+{
+    Ruta("P", "R");
+    Op("R", 10);
+    Componente("P", "R", 1, "C1", 10);
+    TFilasHojasRuta f = Generar();
+    ASSERT_EQ(f.Lineas.size(), 5);
+    TTablasListado tablas;
+    const QString cabecera = tablas.Crear(General(), "HR", "Temporal", THojasRuta::DeclaracionCabecera());
+    const QString lineas = tablas.Crear(General(), "HR", "LTemporal", THojasRuta::DeclaracionLineas());
+    ASSERT_FALSE(cabecera.isEmpty() || lineas.isEmpty());
+    TFilasHojasRuta repetida = f;
+    repetida.Lineas << f.Lineas.last(); // the same key twice
+    QString error;
+    EXPECT_FALSE(THojasRuta::Grabar(General(), cabecera, lineas, repetida, error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(General().InTransaction());
+    EXPECT_EQ(LeerGeneral("SELECT COUNT(*) FROM " + lineas).toInt(), 0);
+    ASSERT_TRUE(General().Execute("DELETE FROM " + cabecera).ok);
+    error.clear();
+    ASSERT_TRUE(THojasRuta::Grabar(General(), cabecera, lineas, f, error)) << qPrintable(error);
+    EXPECT_FALSE(General().InTransaction());
+    EXPECT_EQ(LeerGeneral("SELECT COUNT(*) FROM " + lineas).toInt(), 5);
+}
+
 } // namespace
 
 INSTANTIATE_FOR_ENGINES(HojasRuta);

@@ -8,7 +8,9 @@
 #include "core/dialogs/DatosConsulta.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/CursorEspera.h"
+#include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/Temas.h"
+#include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/dataset/DataSource.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
@@ -16,6 +18,7 @@
 #include "stock/TMDAlmacen.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,6 +81,8 @@ protected:
     {
         TDelegadoRejilla::initStyleOption(Opcion, Indice);
         const TfPRODOFAR::TAspectoCelda a = m_ventana->AspectoCelda(Indice.row(), Indice.column());
+        if (a.Negrita)
+            m_ventana->HayQueRefrescar = true;
         Opcion->text = a.Texto;
         Opcion->font.setBold(a.Negrita);
         if (a.Color.isValid())
@@ -105,6 +110,7 @@ TfPRODOFAR::TfPRODOFAR(QWidget* Padre) : TForm(Padre)
     SetCaption(QStringLiteral("Consulta de Operaciones en Curso por Artículo"));
     auto* layout = new QVBoxLayout(this);
     auto* panel = new QGridLayout;
+    m_panel = panel;
     layout->addLayout(panel);
     auto edit = [&](const char* nombre, const char* etiqueta, int fila, int columna, bool soloLectura) {
         auto* e = new QLineEdit(this);
@@ -130,6 +136,9 @@ TfPRODOFAR::TfPRODOFAR(QWidget* Padre) : TForm(Padre)
     EditDescripcionArticulo = edit("EditDescripcionArticulo", nullptr, 0, 3, true);
     pbAplicar = boton("pbAplicar", QStringLiteral("&Aplicar"), QStringLiteral("Aplicar el rango seleccionado"));
     panel->addWidget(pbAplicar, 0, 4);
+    // The description takes what the window grows, up to 4 pixels before "Aplicar".
+    panel->setHorizontalSpacing(4);
+    panel->setColumnStretch(3, 1);
     EditDisponible = edit("EditDisponible", "Disponible", 1, 1, true);
     EditCantidadPendienteEnviar = edit("EditCantidadPendienteEnviar", "Pte.Enviar", 1, 3, true);
     EditPendienteFabricacion = edit("EditPendienteFabricacion", "Pte.Fabricar", 1, 5, true);
@@ -164,6 +173,17 @@ TfPRODOFAR::TfPRODOFAR(QWidget* Padre) : TForm(Padre)
     DBGrid1->setItemDelegate(new TDelegadoOperaciones(this, DBGrid1));
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(); });
     layout->addWidget(DBGrid1, 1);
+    StatusBar1 = new TStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->SetSimplePanel(true);
+    layout->addWidget(StatusBar1);
+    DBGrid1->viewport()->setMouseTracking(true);
+    DBGrid1->viewport()->installEventFilter(this);
+    StatusBar1->setMouseTracking(true);
+    StatusBar1->installEventFilter(this);
+    KeyPreview = true;
+    OnKeyDown = [this](QObject* s, int& k, Qt::KeyboardModifiers m) { FormKeyDown(s, k, m); };
+    OnKeyPress = [this](QObject* s, QChar& k) { FormKeyPress(s, k); };
     OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
     EditCodigoArticulo->setFocus();
 }
@@ -183,7 +203,57 @@ bool TfPRODOFAR::eventFilter(QObject* Objeto, QEvent* Evento)
 {
     if (Objeto == EditCodigoArticulo && Evento->type() == QEvent::MouseButtonDblClick)
         BuscarDatosDBEdit(EditCodigoArticulo);
+    if (Evento->type() == QEvent::MouseMove) {
+        if (Objeto == DBGrid1->viewport())
+            DBGrid1MouseMove(DBGrid1);
+        else if (Objeto == StatusBar1)
+            StatusBar1MouseMove(StatusBar1);
+    }
     return TForm::eventFilter(Objeto, Evento);
+}
+
+void TfPRODOFAR::DBGrid1MouseMove(QObject*)
+{
+    if (!HayQueRefrescar)
+        return;
+    HayQueRefrescar = false;
+    DBGrid1->viewport()->update();
+}
+
+void TfPRODOFAR::StatusBar1MouseMove(QObject* Sender) { DBGrid1MouseMove(Sender); }
+
+void TfPRODOFAR::FormKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift)
+{
+    if (fGENEINIC && fGENEINIC->TeclasEstandar)
+        fGENEINIC->TeclasEstandar->FormKeyDownStandard(Sender, Key, Shift);
+}
+
+void TfPRODOFAR::FormKeyPress(QObject*, QChar& Key)
+{
+    if (Key != QLatin1Char('\r'))
+        return;
+    Key = QChar();
+    if (!DBGrid1->hasFocus()) {
+        focusNextChild();
+        return;
+    }
+    // In the grid Enter goes on to the next visible cell of the row, then to the next row.
+    const QModelIndex actual = DBGrid1->currentIndex();
+    const int columnas = DBGrid1->model()->columnCount();
+    int fila = actual.isValid() ? actual.row() : 0;
+    int columna = actual.isValid() ? actual.column() : -1;
+    for (int paso = 0; paso < columnas * 2; ++paso) {
+        if (++columna >= columnas) {
+            columna = 0;
+            if (fila + 1 >= DBGrid1->model()->rowCount())
+                return;
+            ++fila;
+        }
+        if (!DBGrid1->isColumnHidden(columna)) {
+            DBGrid1->setCurrentIndex(DBGrid1->model()->index(fila, columna));
+            return;
+        }
+    }
 }
 
 void TfPRODOFAR::BuscarDatosDBEdit(QObject*)
@@ -253,26 +323,50 @@ void TfPRODOFAR::ConsultarOperaciones()
     QVector<TRecordValues> filas;
     for (const auto& f : m_datos.Filas)
         filas << ValoresFila(f, m_datos.NumOperacionesTotales);
-    Temporal->Cargar(DefinicionTemporal(), filas);
+    // The grid's columns and titles, the values shown with the general numeric template; the
+    // layout is kept across the table's refill, then the description and value columns fixed.
+    Temporal->Cargar(DefinicionTemporal(), {});
     DBGrid1->Columns.Clear();
     TColumn* descripcion = DBGrid1->Columns.Add();
     descripcion->FieldName = QStringLiteral("Descripcion");
-    descripcion->Title.Caption = QStringLiteral("Descripción");
-    descripcion->Width = 135;
     for (int n = 1; n <= kMaxOperacionesCurso; ++n) {
         TColumn* c = DBGrid1->Columns.Add();
         c->FieldName = QStringLiteral("Valor%1").arg(n);
         c->Title.Caption = m_datos.Titulos.value(n - 1).isEmpty() ? QStringLiteral(" ") : m_datos.Titulos[n - 1];
-        c->Width = 75;
-        c->Visible = n <= m_datos.NumOperacionesTotales;
-        c->Alignment = Qt::AlignRight;
+        if (TField* f = Temporal->FindField(c->FieldName))
+            f->DisplayFormat = TModuloDatos::PlantillaNumericaStd;
     }
     DBGrid1->LayoutChanged();
+    const QString disposicion = ModuloDatos ? ModuloDatos->GetConfiguracionGrid(DBGrid1) : QString();
+    Temporal->Cargar(DefinicionTemporal(), filas);
+    if (ModuloDatos)
+        ModuloDatos->SetConfiguracionGrid(DBGrid1, disposicion);
+    DisponerColumnas();
     // The heading of an order reads across the whole row.
     DBGrid1->clearSpans();
     for (int i = 0; i < m_datos.Filas.size(); ++i)
         if (m_datos.Filas[i].Descripcion.contains(QLatin1String("OF:")))
             DBGrid1->setSpan(i, 0, 1, kMaxOperacionesCurso + 1);
+}
+
+void TfPRODOFAR::DisponerColumnas()
+{
+    for (int i = 0; i < DBGrid1->Columns.Count(); ++i) {
+        TColumn* c = DBGrid1->Columns.Items(i);
+        if (c->FieldName == QLatin1String("Descripcion")) {
+            c->Title.Caption = QStringLiteral("Descripción");
+            c->Width = 135;
+            c->Visible = true;
+            continue;
+        }
+        const int n = c->FieldName.startsWith(QLatin1String("Valor")) ? c->FieldName.mid(5).toInt() : 0;
+        if (TField* f = Temporal->FindField(c->FieldName); f && f->DisplayFormat.isEmpty())
+            f->DisplayFormat = TModuloDatos::PlantillaNumericaStd;
+        c->Width = 75;
+        c->Visible = n >= 1 && n <= m_datos.NumOperacionesTotales;
+        c->Alignment = Qt::AlignRight;
+    }
+    DBGrid1->LayoutChanged();
 }
 
 TfPRODOFAR::TAspectoCelda TfPRODOFAR::AspectoCelda(int FilaVista, int Columna) const

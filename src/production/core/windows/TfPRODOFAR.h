@@ -11,9 +11,11 @@
 
 #include <QColor>
 
+class QGridLayout;
 class QLineEdit;
 class QPushButton;
 class TDataSource;
+class TStatusBar;
 class TDatosConsulta;
 class TXOQDBGrid;
 
@@ -38,6 +40,10 @@ public:
     TDatosConsulta* Temporal = nullptr;
     TDataSource* DataSource1 = nullptr;
     TXOQDBGrid* DBGrid1 = nullptr;
+    TStatusBar* StatusBar1 = nullptr;
+    // Set when an order heading is painted across its row: the next mouse move over the grid or
+    // the status bar repaints the grid, so no cell keeps a stroke of a heading painted over it.
+    bool HayQueRefrescar = false;
 
     QString CodigoArticulo() const;
     void SetCodigoArticulo(const QString& Codigo);
@@ -60,6 +66,12 @@ public:
     Q_INVOKABLE void DBGrid1DblClick(QObject* Sender = nullptr);
     // The record search of the articles into the code.
     Q_INVOKABLE void BuscarDatosDBEdit(QObject* Sender = nullptr);
+    Q_INVOKABLE void DBGrid1MouseMove(QObject* Sender = nullptr);
+    Q_INVOKABLE void StatusBar1MouseMove(QObject* Sender = nullptr);
+    // The framework's keys (function keys, Ctrl shortcuts).
+    void FormKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    // Enter moves to the next control; inside the grid it moves to the next cell, as Tab.
+    void FormKeyPress(QObject* Sender, QChar& Key);
 
 protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
@@ -67,6 +79,7 @@ protected:
 private:
     bool ValidacionArticuloOK();
     void ConsultarOperaciones();
+    void DisponerColumnas();
     void VaciarCifras();
     void IrAClave(const QString& Clave, int Columna);
     void AjustarInventario(const TFilaOperacionesCurso& Fila, int n);
@@ -75,4 +88,5 @@ private:
     static int ColumnaOperacion(int Columna) { return Columna; }
 
     TOperacionesCursoArticulo m_datos;
+    QGridLayout* m_panel = nullptr;
 };

@@ -6,12 +6,15 @@
 #include "core/data/components/SesionDatos.h"
 #include "core/data/module/RegistroModulos.h"
 #include "core/data/module/TModuloDatos.h"
+#include "core/dialogs/DatosConsulta.h"
 #include "core/grid/TXOQDBGrid.h"
+#include "platform/db/dataset/Field.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "production/core/windows/RegistroOperacionesCurso.h"
 #include "production/core/windows/TfPRODOFAR.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -98,6 +101,57 @@ TEST_P(VentanaOperacionesCurso, OpensAsTheArticleMasterAndTheSalesOrderOpenIt)
     w->setProperty("CodigoArticulo", "P");
     QMetaObject::invokeMethod(w.get(), "pbAplicarClick");
     EXPECT_EQ(w->EditDescripcionArticulo->text(), "Pieza");
+}
+
+// The grid's layout after Apply: the description, then the value columns in use with their
+// titles and the general numeric template; the description edit grows with the window, 4
+// pixels short of "Aplicar"; Enter moves on; a painted heading repaints on the next mouse move.
+TEST_P(VentanaOperacionesCurso, LayoutKeysAndRepaintOfTheGrid)
+{
+    AbrirComoMaestro("P");
+    TDBGridColumns& columnas = w->DBGrid1->Columns;
+    ASSERT_EQ(columnas.Count(), 1 + 25);
+    EXPECT_EQ(columnas.Items(0)->Title.Caption, "Descripción");
+    EXPECT_EQ(columnas.Items(0)->Width, 135);
+    EXPECT_EQ(columnas.Items(1)->Title.Caption, "10 - Op 10");
+    EXPECT_EQ(columnas.Items(3)->Width, 75);
+    EXPECT_TRUE(columnas.Items(3)->Visible);
+    EXPECT_FALSE(columnas.Items(4)->Visible);
+    EXPECT_EQ(w->Temporal->FindField("Valor1")->DisplayFormat, TModuloDatos::PlantillaNumericaStd);
+    // Applying again keeps it.
+    QMetaObject::invokeMethod(w.get(), "pbAplicarClick");
+    EXPECT_EQ(columnas.Items(2)->Title.Caption, "20 - Op 20");
+    EXPECT_EQ(w->Temporal->FindField("Valor2")->DisplayFormat, TModuloDatos::PlantillaNumericaStd);
+
+    const auto hueco = [&] {
+        return w->pbAplicar->geometry().left() - w->EditDescripcionArticulo->geometry().right() - 1;
+    };
+    w->resize(900, 500);
+    QApplication::processEvents();
+    const int ancho = w->EditDescripcionArticulo->width();
+    EXPECT_EQ(hueco(), 4);
+    w->resize(1200, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(w->EditDescripcionArticulo->width(), ancho + 300);
+    EXPECT_EQ(hueco(), 4);
+
+    QChar enter(QLatin1Char('\r'));
+    w->DBGrid1->setFocus();
+    w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(FilaVista(M::Real), 3));
+    w->FormKeyPress(w.get(), enter);
+    EXPECT_TRUE(enter.isNull());
+    EXPECT_EQ(w->DBGrid1->currentIndex().row(), FilaVista(M::Real) + 1); // past the last column in use
+    EXPECT_EQ(w->DBGrid1->currentIndex().column(), 0);
+    QChar otra(QLatin1Char('a'));
+    w->FormKeyPress(w.get(), otra);
+    EXPECT_EQ(otra, QLatin1Char('a'));
+
+    w->HayQueRefrescar = false;
+    w->DBGrid1->viewport()->grab();
+    EXPECT_TRUE(w->HayQueRefrescar); // the order heading was painted
+    QMouseEvent mover(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w->StatusBar1, &mover);
+    EXPECT_FALSE(w->HayQueRefrescar);
 }
 
 TEST_P(VentanaOperacionesCurso, CellsPaintByGradeAndTheTogglesHideThem)

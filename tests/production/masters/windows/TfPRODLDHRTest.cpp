@@ -4,6 +4,7 @@
 #include "production/masters/RutaProduccionFixture.h"
 
 #include "core/shell/framework/RegistroClases.h"
+#include "core/shell/framework/TeclasEstandar.h"
 #include "platform/ui/Controles.h"
 #include "print/TfGENELIMP.h"
 #include "production/masters/windows/RegistroMaestrosProduccion.h"
@@ -13,9 +14,11 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #define ZX_USE_UTF8 1
@@ -151,6 +154,38 @@ TEST_P(ListadoRutas, WithoutAFormatNothingIsListed)
     ASSERT_FALSE(sink.Shown().isEmpty());
     EXPECT_EQ(sink.Shown().last().text, "¡Debe definir el Formato del Impreso");
     EXPECT_EQ(w.ResultadoImpresion, -1);
+}
+
+// Escape pressed while the sheets are being made stops the run: nothing reaches the print
+// engine, no PDF is written and no error is shown.
+TEST_P(ListadoRutas, EscapeDuringTheRunPrintsNothing)
+{
+    QPointer<TfPRODLDHR> w = new TfPRODLDHR;
+    const auto cerrar = qScopeGuard([&] { delete w.data(); });
+    w->show();
+    QApplication::processEvents();
+    w->VisualizacionPrevia->SetChecked(false);
+    w->ConservarTemporales = true;
+    QTemporaryDir carpeta;
+    const QString archivo = carpeta.filePath("hr.pdf");
+    w->ImpresoraIncondicional = "PDF:" + archivo;
+    sink.Clear();
+    // Delivered by the run's own look at the keyboard between two routings.
+    QCoreApplication::postEvent(w->VisualizacionPrevia,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    w->pbListarClick();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(EscapePulsado);
+    EXPECT_EQ(w->ResultadoImpresion, -1);
+    EXPECT_FALSE(QFileInfo::exists(archivo));
+    EXPECT_TRUE(sink.Shown().isEmpty());
+    if (!w->TablaCabecera.isEmpty()) {
+        const TSqlResult c = General().Execute("SELECT COUNT(*) FROM " + w->TablaCabecera);
+        EXPECT_TRUE(c.ok && c.rows[0][0].toInt() == 0);
+        General().Execute("DROP TABLE " + w->TablaCabecera);
+        General().Execute("DROP TABLE " + w->TablaLineas);
+    }
+    EscapePulsado = false;
 }
 
 // The sheet's PDF as outside readers see it, through a landscape format whose lines draw the
