@@ -103,6 +103,21 @@ public:
     // The inspection engine's report generation (the production module's by default).
     std::function<int(const QString& Documento, const QString& Modo)> GenerarInforme;
 
+    // ---- The finished article into stock ----
+    // Enters the order's article into the manufacturing warehouse (Cabecera: the header as it
+    // stands, also while it is edited): refused without an end date, then the quantity asked
+    // (the order's as default, 0 ends), valued at the order's real cost (Importe in the base
+    // currency's decimals, Precio = Importe / quantity to 2 decimals) as one "EOF" movement of
+    // the order's customer and number, dated on the end date. Every call records one more
+    // entry. True when a movement was written.
+    bool GenerarMovimientoEntradaArticulo(const QVariantMap& Cabecera);
+    // Whether the check of Control (empty: all) closes the order with an end date and an
+    // article: the moment to offer its entry into stock.
+    static bool CierreConEntradaArticulo(const QVariantMap& Fila, const QVariantMap& Anterior, const QString& Control);
+    // Importe and Precio of an entry of Cantidad (not 0) valued Valoracion.
+    static void ValorarEntradaArticulo(const TImporte& Valoracion, double Cantidad, TImporte& Importe,
+                                       TImporte& Precio);
+
     // ---- Deleting ----
     // Refuses an order with parts, material parts, receipt lines of its external units or a
     // completed inspection; otherwise unlinks its customer-order lines, deletes its units and

@@ -186,6 +186,7 @@ TfFABRORDE::TfFABRORDE(QWidget* parent)
     m_creacion = std::make_unique<TCreacionOrdenesTrabajo>(BaseDatos(), *m_servicio);
     CrearBotonesCreacion();
     CrearBotonesPartes();
+    CrearBotonesAlmacen();
     AbrirDocumento([] {});
 }
 
@@ -302,6 +303,7 @@ QString TfFABRORDE::ColumnaActual() const
 
 QVariantMap TfFABRORDE::ValoresNuevaFila() const
 {
+    m_entradaOfrecida = false;
     return m_servicio->NuevaCabecera();
 }
 
@@ -321,6 +323,8 @@ bool TfFABRORDE::ValidarDatos(const QString& Control)
     if (Table1->State() == dsEdit || Table1->State() == dsInsert) {
         QVariantMap fila = Cabecera();
         ok = m_servicio->ValidarCabecera(fila, m_anterior, Control);
+        if (ok)
+            OfrecerEntradaArticulo(fila, Control);
         // What the checks filled: the article's own code, the proposed sale price.
         for (const char* campo : {"CodigoArticulo", "PrecioVenta"})
             if (TField* f = Table1->FindField(QLatin1String(campo));
@@ -349,12 +353,16 @@ bool TfFABRORDE::ComprobarFila()
         return false;
     }
     QVariantMap fila = Cabecera();
-    return m_servicio->ValidarCabecera(fila, Table1->State() == dsInsert ? QVariantMap() : m_anterior, {});
+    if (!m_servicio->ValidarCabecera(fila, Table1->State() == dsInsert ? QVariantMap() : m_anterior, {}))
+        return false;
+    OfrecerEntradaArticulo(fila, {});
+    return true;
 }
 
 void TfFABRORDE::AntesDeEditarCabecera(TDataSet* DataSet)
 {
     m_anterior = ValoresRegistro(DataSet);
+    m_entradaOfrecida = false;
     if (TextoValorRecortado(m_anterior.value(QStringLiteral("Situacion"))) == QLatin1String("Cerrada") &&
         !PuedeReabrir()) {
         MensajeInformacion(TServicioOrdenesTrabajo::MotivoSinReapertura());

@@ -128,6 +128,11 @@ public:
     Q_INVOKABLE void pbAccederA_PartesTrabajoClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbAccederA_PartesMaterialesClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbGenerar_PartesMaterialesClick(QObject* Sender = nullptr);
+    // The order's article into stock (only in browse state) and the view of its stock entries.
+    TButton* pbGenerar_MovimientoArticulo = nullptr;
+    TButton* pbVer_DetalleMovimientosDocumento = nullptr;
+    Q_INVOKABLE void pbGenerar_MovimientoArticuloClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbVer_DetalleMovimientosDocumentoClick(QObject* Sender = nullptr);
     // NuevoNumeroOrden 0: asked. True when the copy was written.
     bool DuplicarOF(qint64 NuevoNumeroOrden);
     // CodigoPlantilla empty: chosen in the search. The template used, or empty.
@@ -171,6 +176,11 @@ private:
     // Puts the current unit in edit for a command that changes it; false when it cannot be.
     bool EditarUnidad();
 
+    void CrearBotonesAlmacen();
+    // After the header's checks passed: closing the order with an end date and an article
+    // offers its entry into stock, once per edit.
+    void OfrecerEntradaArticulo(const QVariantMap& Fila, const QString& Control);
+    mutable bool m_entradaOfrecida = false; // reset as an edit or a new order begins
     void CrearBotonesCreacion();
     void CrearBotonesPartes();
     // Opens a window of the order's parts by class name with the order set (Propiedad), or

@@ -509,6 +509,49 @@ TEST_P(VentanaOrdenes, LaListaDeTiposTraeLosUsados)
     ventana->EditTipoOrden->hidePopup();
 }
 
+// The article into stock: refused while the header is edited, one "EOF" entry per press in
+// browse state, and closing the order with an end date offers it once per edit.
+TEST_P(VentanaOrdenes, ElArticuloEntraEnAlmacenAlCosteRealDeLaOrden)
+{
+    for (const char* t : {"ALMACEN", "NALMACEN", "PARAALMA", "INVENT", "LINVENT", "TARIFA", "UBICCION"})
+        Tabla(QString::fromLatin1(t));
+    Ejecutar("INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlNumeroLote, ControlVersion, "
+             "ControlUbicaciones, AlmacenFabricacion) VALUES (1, 'NO', 'NO', 'NO', 'NO', 'FAB')");
+    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES ('P', 'Bomba')");
+    Ejecutar("UPDATE ORDENF SET CodigoArticulo = 'P', FechaFinal = ? WHERE NumeroOrden = 1", {Dia(20)});
+    Material(1, "", 1, 90);
+    ventana->Table1->Refresh();
+    ASSERT_TRUE(ventana->Table1->Locate("NumeroOrden", 1));
+    QApplication::processEvents();
+    auto entradas = [&] { return Leer("SELECT COUNT(*) FROM MOVIMTO WHERE TipoMovimiento = 'EOF'").toInt(); };
+
+    ventana->Table1->Edit();
+    sink.Clear();
+    ventana->pbGenerar_MovimientoArticulo->click();
+    EXPECT_TRUE(MensajeMostrado("¡Debe finalizar la edición previamente!"));
+    ventana->Table1->Cancel();
+    EXPECT_EQ(entradas(), 0);
+
+    sink.Script({"2"});
+    ventana->pbGenerar_MovimientoArticulo->click();
+    EXPECT_EQ(entradas(), 1);
+    EXPECT_DOUBLE_EQ(Leer("SELECT Precio FROM MOVIMTO WHERE TipoMovimiento = 'EOF'").toDouble(), 45);
+
+    // Closed: the question on leaving the situation, not again as the header is saved.
+    ventana->Table1->Edit();
+    ventana->Table1->FieldByName("Situacion")->SetValue("Cerrada");
+    sink.Clear();
+    sink.Script({"SI", "2"});
+    EXPECT_TRUE(ventana->ValidarDatos("EditSituacion"));
+    EXPECT_EQ(entradas(), 2);
+    ASSERT_TRUE(ventana->GrabarDatos());
+    EXPECT_EQ(entradas(), 2);
+    int preguntas = 0;
+    for (const auto& e : sink.Shown())
+        preguntas += e.text == "¿Desea generar el movimiento de entrada del artículo en el almacén?";
+    EXPECT_EQ(preguntas, 1);
+}
+
 INSTANTIATE_FOR_ENGINES(VentanaOrdenesEmpresaNueva);
 INSTANTIATE_FOR_ENGINES(VentanaOrdenes);
 
