@@ -42,6 +42,8 @@ public:
     explicit TServicioOrdenesTrabajo(TXOQDatabase* Database);
     ~TServicioOrdenesTrabajo();
 
+    TMDFabricacion& Fabricacion() { return m_fabricacion; }
+
     // ---- Defaults ----
     // A new header: today, "Abierta", quantity 1, the parameters' price per kilometre, no parent.
     QVariantMap NuevaCabecera();

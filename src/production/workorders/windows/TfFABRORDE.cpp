@@ -187,6 +187,7 @@ TfFABRORDE::TfFABRORDE(QWidget* parent)
     CrearBotonesCreacion();
     CrearBotonesPartes();
     CrearBotonesAlmacen();
+    CrearPestanasPartes();
     AbrirDocumento([] {});
 }
 
@@ -571,6 +572,7 @@ void TfFABRORDE::CabeceraMostrada()
 {
     LeerCifrasUnidades();
     MostrarNombresCabecera();
+    LeerPartesPestana();
 }
 
 void TfFABRORDE::LeerCifrasUnidades()

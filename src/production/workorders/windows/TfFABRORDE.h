@@ -25,6 +25,8 @@ class TPopupMenu;
 class TDBComboBox;
 class TDBEdit;
 class TPageControl;
+class TRejillaPartesOrden;
+class TTabSheet;
 
 class TfFABRORDE : public TfDocumento
 {
@@ -133,6 +135,14 @@ public:
     TButton* pbVer_DetalleMovimientosDocumento = nullptr;
     Q_INVOKABLE void pbGenerar_MovimientoArticuloClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbVer_DetalleMovimientosDocumentoClick(QObject* Sender = nullptr);
+    // The order's work parts and material parts, read-only, each on its tab; the entry button
+    // opens the parts window of the tab shown (enabled on those two tabs only).
+    TTabSheet* TabPartesTrabajo = nullptr;
+    TTabSheet* TabPartesMateriales = nullptr;
+    TRejillaPartesOrden* DBGridPartesTrabajo = nullptr;
+    TRejillaPartesOrden* DBGridPartesMateriales = nullptr;
+    TButton* pbAccederA_IntroduccionPartes = nullptr;
+    Q_INVOKABLE void pbAccederA_IntroduccionPartesClick(QObject* Sender = nullptr);
     // NuevoNumeroOrden 0: asked. True when the copy was written.
     bool DuplicarOF(qint64 NuevoNumeroOrden);
     // CodigoPlantilla empty: chosen in the search. The template used, or empty.
@@ -176,6 +186,10 @@ private:
     // Puts the current unit in edit for a command that changes it; false when it cannot be.
     bool EditarUnidad();
 
+    void CrearPestanasPartes();
+    // The parts of the order shown on the tab shown, read when the tab or the order changes.
+    void LeerPartesPestana();
+    int m_ordenPartesTrabajo = -1, m_ordenPartesMateriales = -1;
     void CrearBotonesAlmacen();
     // After the header's checks passed: closing the order with an end date and an article
     // offers its entry into stock, once per edit.

@@ -19,6 +19,7 @@
 #include "platform/ui/ControlesDatos.h"
 #include "platform/ui/Form.h"
 #include "production/workorders/windows/RegistroOrdenesTrabajo.h"
+#include "production/workorders/windows/RejillaPartesOrden.h"
 #include "production/workorders/windows/TfFABRORDE.h"
 #include "support/DefinicionesPrueba.h"
 
@@ -550,6 +551,58 @@ TEST_P(VentanaOrdenes, ElArticuloEntraEnAlmacenAlCosteRealDeLaOrden)
     for (const auto& e : sink.Shown())
         preguntas += e.text == "¿Desea generar el movimiento de entrada del artículo en el almacén?";
     EXPECT_EQ(preguntas, 1);
+}
+
+// The parts tabs: the order's work parts and material parts with their names, read when the
+// tab is shown (one window of rows), and the entry button only on those two tabs.
+TEST_P(VentanaOrdenes, LasPestanasDePartesMuestranLosDeLaOrden)
+{
+    Ejecutar("INSERT INTO OPERARIO (Codigo, Nombre) VALUES (1, 'Ana')");
+    Parte({.orden = 1, .unidad = "I1", .tiempo = 2, .importe = 44});
+    Parte({.orden = 2, .unidad = "X"});
+    Material(1, "C1", 3, 30);
+    Ejecutar("UPDATE PARTMATF SET CodigoArticulo = 'ART', Descripcion = 'Tornillo'");
+    ASSERT_TRUE(ventana->Table1->Locate("NumeroOrden", 1));
+    QApplication::processEvents();
+    ASSERT_NE(ventana->TabPartesTrabajo, nullptr);
+    EXPECT_FALSE(ventana->pbAccederA_IntroduccionPartes->isEnabled());
+    EXPECT_EQ(ventana->DBGridPartesTrabajo->Modelo()->Lecturas(), 0);
+
+    ventana->PageControl1->SetActivePage(ventana->TabPartesTrabajo);
+    QApplication::processEvents();
+    EXPECT_TRUE(ventana->pbAccederA_IntroduccionPartes->isEnabled());
+    auto* trabajo = ventana->DBGridPartesTrabajo->Modelo();
+    ASSERT_EQ(trabajo->rowCount(), 1);
+    auto celda = [](TModeloPartesOrden* m, int fila, const QString& titulo) {
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == titulo)
+                return m->data(m->index(fila, c), Qt::DisplayRole).toString();
+        return QString("?");
+    };
+    EXPECT_EQ(celda(trabajo, 0, "Unidad"), "I1");
+    EXPECT_EQ(celda(trabajo, 0, "Nombre Operario"), "Ana");
+    EXPECT_EQ(celda(trabajo, 0, "Descripción Unidad"), "Int I1");
+    EXPECT_EQ(celda(trabajo, 0, "Importe"), "44,00");
+    EXPECT_EQ(celda(trabajo, 0, "Hora"), "08:01:00");
+
+    ventana->PageControl1->SetActivePage(ventana->TabPartesMateriales);
+    QApplication::processEvents();
+    EXPECT_TRUE(ventana->pbAccederA_IntroduccionPartes->isEnabled());
+    auto* materiales = ventana->DBGridPartesMateriales->Modelo();
+    ASSERT_EQ(materiales->rowCount(), 1);
+    EXPECT_EQ(celda(materiales, 0, "C.Artículo"), "ART");
+    EXPECT_EQ(celda(materiales, 0, "Descripción Unidad"), "Com C1");
+    EXPECT_EQ(celda(materiales, 0, "Importe"), "30,00");
+
+    // Another order shown: its own parts.
+    ASSERT_TRUE(ventana->Table1->Locate("NumeroOrden", 2));
+    QApplication::processEvents();
+    EXPECT_EQ(materiales->rowCount(), 0);
+    ventana->PageControl1->SetActivePageIndex(0);
+    QApplication::processEvents();
+    EXPECT_FALSE(ventana->pbAccederA_IntroduccionPartes->isEnabled());
+    for (const auto& e : sink.Shown())
+        ADD_FAILURE() << qPrintable(e.kind + ": " + e.text);
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaOrdenesEmpresaNueva);
