@@ -102,6 +102,11 @@ public:
     // when they were asked for; the window then asks PreguntaInformesUnidad.
     bool GenerarInformesUnidad(TTipoUnidad Tipo, int NumeroOrden, const QString& Unidad, const QString& CodigoGama);
     static QString PreguntaInformesUnidad(TTipoUnidad Tipo);
+    // The inspection report of the whole order (its document "OT:" + n; for a work order the
+    // engine asks for the control range) when the quality parameters ask for reports of work
+    // orders: its number, 0 when none was raised or they do not ask for them.
+    int GenerarInformesOrden(int NumeroOrden);
+    static QString DocumentoOrden(int NumeroOrden);
     // The inspection engine's report generation (the production module's by default).
     std::function<int(const QString& Documento, const QString& Modo)> GenerarInforme;
 
@@ -146,6 +151,9 @@ private:
     // code is warned, and an empty list answered.
     QVariantList OperacionTecleada(const QVariantMap& Fila, const QString& Columnas, bool& Ok);
     void Paso(const char* Nombre);
+    // Whether the quality parameters ask for inspection reports of work orders (GenerarInfInspOF).
+    bool InformesOrdenesActivos();
+    int GenerarInformeDocumento(const QString& Documento);
     void Escribir(const char* Paso, const QString& Sql, const QVariantList& Valores);
     void Relinkar(int NumeroOrden, const QString& Anterior, const QString& Nuevo);
     void Reescalar(int NumeroOrden, double Q0, double Q1);

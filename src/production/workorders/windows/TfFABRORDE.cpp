@@ -188,6 +188,7 @@ TfFABRORDE::TfFABRORDE(QWidget* parent)
     CrearBotonesPartes();
     CrearBotonesAlmacen();
     CrearPestanasPartes();
+    CrearBotonesConsultas();
     AbrirDocumento([] {});
 }
 
@@ -745,6 +746,12 @@ void TfFABRORDE::DBGrid1EditButtonClick(QObject*)
 
 TForm* TfFABRORDE::AbrirListadoInformes(const QString& Unidad)
 {
+    return AbrirListadoInformesDocumento(
+        TServicioOrdenesTrabajo::DocumentoUnidad(m_tipoUnidad, Table1->FieldByName(kNumeroOrden)->AsInteger(), Unidad));
+}
+
+TForm* TfFABRORDE::AbrirListadoInformesDocumento(const QString& Documento)
+{
     const QString clase = QStringLiteral("TfCALILINS");
     if (!TRegistroClases::Instance().TieneVentana(clase) ||
         (ModuloDatos && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, kListadoInformes)))
@@ -752,8 +759,7 @@ TForm* TfFABRORDE::AbrirListadoInformes(const QString& Unidad)
     TForm* listado = TRegistroClases::Instance().CrearVentana(clase, nullptr);
     if (!listado)
         return nullptr;
-    const QString documento =
-        TServicioOrdenesTrabajo::DocumentoUnidad(m_tipoUnidad, Table1->FieldByName(kNumeroOrden)->AsInteger(), Unidad);
+    const QString& documento = Documento;
     listado->setProperty("DesdeInforme", QStringLiteral("0"));
     listado->setProperty("HastaInforme", QStringLiteral("999999999"));
     listado->setProperty("DesdeDocumento", documento);

@@ -93,6 +93,11 @@ public:
     // After the question of a unit's inspection reports: the reports' listing on the unit's
     // document, when the program has it and the user may open it (the window opened, or null).
     TForm* AbrirListadoInformes(const QString& Unidad);
+    // The same on any document ("OT:7", "UC:7/A"); the kind is the document's first two letters.
+    TForm* AbrirListadoInformesDocumento(const QString& Documento);
+    // The inspection report of the whole order, then (on "SI") its listing.
+    TButton* pbAccederA_InformeInspeccion = nullptr;
+    Q_INVOKABLE void pbAccederA_InformeInspeccionClick(QObject* Sender = nullptr);
 
     // Shows the units of one kind in the grid; a unit being typed is saved first (false, the
     // kind unchanged, when it cannot be).
@@ -187,6 +192,7 @@ private:
     bool EditarUnidad();
 
     void CrearPestanasPartes();
+    void CrearBotonesConsultas();
     // The parts of the order shown on the tab shown, read when the tab or the order changes.
     void LeerPartesPestana();
     int m_ordenPartesTrabajo = -1, m_ordenPartesMateriales = -1;

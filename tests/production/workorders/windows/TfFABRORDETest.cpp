@@ -605,6 +605,53 @@ TEST_P(VentanaOrdenes, LasPestanasDePartesMuestranLosDeLaOrden)
         ADD_FAILURE() << qPrintable(e.kind + ": " + e.text);
 }
 
+// The order's own inspection report: refused while a new order is typed, raised on "OT:" n when
+// the quality parameters ask for it and, on "SI", the listing preset on the order; with the
+// parameter not "SI" the button does nothing.
+TEST_P(VentanaOrdenes, ElInformeDeInspeccionDeLaOrden)
+{
+    Tabla("PARACALI");
+    Ejecutar("INSERT INTO PARACALI (IdRegistro, GenerarInfInspOF) VALUES (1, 'NO')");
+    QStringList generados;
+    ventana->Servicio().GenerarInforme = [&](const QString& documento, const QString&) {
+        generados << documento;
+        return 12;
+    };
+    RegistrarClaseVentana<ListadoInformesPrueba>("TfCALILINS");
+    auto listadoAbierto = [] {
+        QWidget* listado = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<ListadoInformesPrueba*>(w) && w->isVisible())
+                listado = w;
+        return listado;
+    };
+    ventana->Table1->Append();
+    sink.Clear();
+    ventana->pbAccederA_InformeInspeccion->click();
+    EXPECT_TRUE(MensajeMostrado("¡Debe finalizar la inserción previamente!"));
+    ventana->Table1->Cancel();
+    ASSERT_TRUE(ventana->Table1->Locate("NumeroOrden", 1));
+    QApplication::processEvents();
+    sink.Clear();
+    ventana->pbAccederA_InformeInspeccion->click();
+    EXPECT_TRUE(generados.isEmpty());
+    EXPECT_TRUE(sink.Shown().isEmpty());
+
+    Ejecutar("UPDATE PARACALI SET GenerarInfInspOF = 'SI'");
+    sink.Script({"SI"});
+    ventana->pbAccederA_InformeInspeccion->click();
+    EXPECT_EQ(generados, QStringList{"OT:1"});
+    EXPECT_TRUE(MensajeMostrado("¿Desea emitir los Informes de Inspección de la Orden de Trabajo ahora?"));
+    QWidget* listado = listadoAbierto();
+    ASSERT_NE(listado, nullptr);
+    EXPECT_EQ(QStringList({listado->property("DesdeInforme").toString(), listado->property("HastaInforme").toString(),
+                           listado->property("DesdeDocumento").toString(),
+                           listado->property("HastaDocumento").toString(), listado->property("TipoInforme").toString()}),
+              QStringList({"0", "999999999", "OT:1", "OT:1", "OT"}));
+    delete listado;
+    TRegistroClases::Instance().Eliminar("TfCALILINS");
+}
+
 INSTANTIATE_FOR_ENGINES(VentanaOrdenesEmpresaNueva);
 INSTANTIATE_FOR_ENGINES(VentanaOrdenes);
 
