@@ -26,6 +26,7 @@ class TDBComboBox;
 class TDBEdit;
 class TPageControl;
 class TRejillaPartesOrden;
+class TRejillaObservacionesOT;
 class TTabSheet;
 
 class TfFABRORDE : public TfDocumento
@@ -147,6 +148,9 @@ public:
     TRejillaPartesOrden* DBGridPartesTrabajo = nullptr;
     TRejillaPartesOrden* DBGridPartesMateriales = nullptr;
     TButton* pbAccederA_IntroduccionPartes = nullptr;
+    // The operators' observations on the order's internal units, typed in place.
+    TTabSheet* TabObservaciones = nullptr;
+    TRejillaObservacionesOT* GridObservaciones = nullptr;
     Q_INVOKABLE void pbAccederA_IntroduccionPartesClick(QObject* Sender = nullptr);
     // NuevoNumeroOrden 0: asked. True when the copy was written.
     bool DuplicarOF(qint64 NuevoNumeroOrden);
@@ -195,7 +199,7 @@ private:
     void CrearBotonesConsultas();
     // The parts of the order shown on the tab shown, read when the tab or the order changes.
     void LeerPartesPestana();
-    int m_ordenPartesTrabajo = -1, m_ordenPartesMateriales = -1;
+    int m_ordenPartesTrabajo = -1, m_ordenPartesMateriales = -1, m_ordenObservaciones = -1;
     void CrearBotonesAlmacen();
     // After the header's checks passed: closing the order with an end date and an article
     // offers its entry into stock, once per edit.

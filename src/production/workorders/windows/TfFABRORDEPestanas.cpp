@@ -7,6 +7,7 @@
 #include "platform/ui/Controles.h"
 #include "production/workorders/PartesMaterialesOT.h"
 #include "production/workorders/PartesTrabajoOT.h"
+#include "production/workorders/windows/RejillaObservacionesOT.h"
 #include "production/workorders/windows/RejillaPartesOrden.h"
 
 #include <QVBoxLayout>
@@ -95,6 +96,9 @@ void TfFABRORDE::CrearPestanasPartes()
                                          QStringLiteral("Partes Trabajo"), DBGridPartesTrabajo);
     TabPartesMateriales = PestanaConRejilla(PageControl1, QStringLiteral("TabPartesMateriales"),
                                             QStringLiteral("Partes Materiales"), DBGridPartesMateriales);
+    GridObservaciones = new TRejillaObservacionesOT(*m_servicio, PageControl1);
+    TabObservaciones =
+        PestanaConRejilla(PageControl1, QStringLiteral("TabObservaciones"), QStringLiteral("Obs.Operario"), GridObservaciones);
     pbAccederA_IntroduccionPartes = BotonNavegador(QStringLiteral("pbAccederA_IntroduccionPartes"),
                                                    QStringLiteral("Acceso a la Introducción de Partes"));
     pbAccederA_IntroduccionPartes->setEnabled(false);
@@ -104,7 +108,7 @@ void TfFABRORDE::CrearPestanasPartes()
         TTabSheet* pagina = PageControl1->ActivePage();
         pbAccederA_IntroduccionPartes->setEnabled(pagina == TabPartesTrabajo || pagina == TabPartesMateriales);
         // Coming back to a tab reads it again: the parts may have been typed meanwhile.
-        m_ordenPartesTrabajo = m_ordenPartesMateriales = -1;
+        m_ordenPartesTrabajo = m_ordenPartesMateriales = m_ordenObservaciones = -1;
         LeerPartesPestana();
     });
 }
@@ -124,6 +128,9 @@ void TfFABRORDE::LeerPartesPestana()
                 return partes->Leer({.NumeroOrden = orden}, Desde, Cuantas);
             })
                   : TModeloPartesOrden::TLector());
+    } else if (pagina == TabObservaciones && orden != m_ordenObservaciones) {
+        m_ordenObservaciones = orden;
+        GridObservaciones->MostrarOrden(orden);
     } else if (pagina == TabPartesMateriales && orden != m_ordenPartesMateriales) {
         m_ordenPartesMateriales = orden;
         auto partes = std::make_shared<TPartesMaterialesOT>(m_servicio->Fabricacion(), nullptr);

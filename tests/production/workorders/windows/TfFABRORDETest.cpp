@@ -19,6 +19,7 @@
 #include "platform/ui/ControlesDatos.h"
 #include "platform/ui/Form.h"
 #include "production/workorders/windows/RegistroOrdenesTrabajo.h"
+#include "production/workorders/windows/RejillaObservacionesOT.h"
 #include "production/workorders/windows/RejillaPartesOrden.h"
 #include "production/workorders/windows/TfFABRORDE.h"
 #include "support/DefinicionesPrueba.h"
@@ -27,6 +28,8 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
 #include <QTabBar>
 #include <QTest>
 
@@ -650,6 +653,53 @@ TEST_P(VentanaOrdenes, ElInformeDeInspeccionDeLaOrden)
               QStringList({"0", "999999999", "OT:1", "OT:1", "OT"}));
     delete listado;
     TRegistroClases::Instance().Eliminar("TfCALILINS");
+}
+
+// The "Obs.Operario" tab: a new observation typed in place takes the unit's process centre as
+// the unit column is left, is saved as the cursor leaves the row, shows the names below and a
+// long memo cut; a manufacturing order's row of the same number is never shown.
+TEST_P(VentanaOrdenes, LasObservacionesDeLosOperariosSeTeclean)
+{
+    Ejecutar("INSERT INTO OPERARIO (Codigo, Nombre) VALUES (3, 'Luis')");
+    Ejecutar("INSERT INTO PROCESO (Codigo, Descripcion) VALUES ('P', 'Pintura')");
+    Ejecutar("UPDATE UDADINT SET CodigoProceso = 'P' WHERE Unidad = 'I1'");
+    Ejecutar("INSERT INTO OBSORDEN (Codigo, NumeroOrden, NumeroSecuencia, UnidadInterna, Observaciones) "
+             "VALUES (5, 1, 10, '', 'de fabricación')");
+    ASSERT_TRUE(ventana->Table1->Locate("NumeroOrden", 1));
+    QApplication::processEvents();
+    ventana->PageControl1->SetActivePage(ventana->TabObservaciones);
+    QApplication::processEvents();
+    auto* g = ventana->GridObservaciones;
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->DBGrid1->rowCount(), 0);
+    EXPECT_FALSE(ventana->pbAccederA_IntroduccionPartes->isEnabled());
+
+    g->AgregarClick();
+    const int fila = g->DBGrid1->currentRow();
+    auto teclear = [&](const char* campo, const QString& texto) {
+        g->DBGrid1->setCurrentCell(fila, g->ColumnaDe(campo));
+        g->DBGrid1->item(fila, g->ColumnaDe(campo))->setText(texto);
+    };
+    teclear("UnidadInterna", "I1");
+    teclear("CodigoOperario", "3");
+    EXPECT_EQ(g->FilaActual().value("CodigoProceso").toString(), "P");
+    teclear("Observaciones", QString(101, 'x'));
+    sink.Clear();
+    g->pbConformeClick();
+    for (const auto& e : sink.Shown())
+        ADD_FAILURE() << qPrintable(e.kind + ": " + e.text);
+    EXPECT_EQ(Leer("SELECT CodigoProceso FROM OBSORDEN WHERE Codigo = 6").toString().trimmed(), "P");
+    g->pbCancelarClick();
+    g->AplicarRango();
+    ASSERT_EQ(g->DBGrid1->rowCount(), 1);
+    g->DBGrid1->setCurrentCell(0, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(g->TextoMostrado("NombreOperario"), "Luis");
+    EXPECT_EQ(g->TextoMostrado("DescripcionProceso"), "Pintura");
+    const QModelIndex memo = g->DBGrid1->model()->index(0, g->ColumnaDe("Observaciones"));
+    auto* delegado = qobject_cast<QStyledItemDelegate*>(g->DBGrid1->itemDelegateForIndex(memo));
+    ASSERT_NE(delegado, nullptr);
+    EXPECT_EQ(delegado->displayText(memo.data(), QLocale()), QString(100, 'x') + " ...");
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaOrdenesEmpresaNueva);
