@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -99,6 +100,11 @@ public:
     // The inspection report of the whole order, then (on "SI") its listing.
     TButton* pbAccederA_InformeInspeccion = nullptr;
     Q_INVOKABLE void pbAccederA_InformeInspeccionClick(QObject* Sender = nullptr);
+    // The order's queries: the one entry "Centro de Control", the outside dashboard program on
+    // its work-order definition ("Dashboards/OrdenesTrabajo" under the program's folder).
+    QComboBox* cbAccesoConsultas = nullptr;
+    TButton* pbIrAConsulta = nullptr;
+    Q_INVOKABLE void pbIrAConsultaClick(QObject* Sender = nullptr);
 
     // Shows the units of one kind in the grid; a unit being typed is saved first (false, the
     // kind unchanged, when it cannot be).

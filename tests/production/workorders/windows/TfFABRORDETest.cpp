@@ -23,9 +23,12 @@
 #include "production/workorders/windows/RejillaPartesOrden.h"
 #include "production/workorders/windows/TfFABRORDE.h"
 #include "support/DefinicionesPrueba.h"
+#include "support/TempFolder.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -700,6 +703,46 @@ TEST_P(VentanaOrdenes, LasObservacionesDeLosOperariosSeTeclean)
     auto* delegado = qobject_cast<QStyledItemDelegate*>(g->DBGrid1->itemDelegateForIndex(memo));
     ASSERT_NE(delegado, nullptr);
     EXPECT_EQ(delegado->displayText(memo.data(), QLocale()), QString(100, 'x') + " ...");
+}
+
+// "Centro de Control": the dashboard program on the work-order definition under the program's
+// folder with the order in its session file, as an argument vector.
+TEST_P(VentanaOrdenes, ElCentroDeControlDeLaOrden)
+{
+    ModuloDatos = modulo.get();
+    struct TSinModulo { ~TSinModulo() { ModuloDatos = nullptr; CodigoUsuarioActivo.clear(); } } sinModulo;
+    TTempFolder carpeta;
+    Usuarios({TUsuario("U1")});
+    CodigoUsuarioActivo = "U1";
+    const QString registro = carpeta.Path() + "/registro.txt";
+    const QString programa = carpeta.Path() + "/dashboard.sh";
+    {
+        QFile f(programa);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("#!/bin/sh\nfor a in \"$@\"; do echo \"ARG:$a\"; case \"$a\" in C=*) cat "
+                 "\"${a#C=}\";; esac; done > '" +
+                 registro + "'\n")
+                    .toUtf8());
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    const TConfiguracionInicio antes = ConfiguracionInicio();
+    struct TRestaurar
+    {
+        const TConfiguracionInicio& c;
+        ~TRestaurar() { ConfiguracionInicio() = c; }
+    } restaurar{antes};
+    ConfiguracionInicio().Claves["programadashboardqn"] = programa;
+    ConfiguracionInicio().CarpetaPrograma = "/opt/tarvelo/";
+    ConfiguracionInicio().CarpetaTemporal = carpeta.Path();
+    ASSERT_TRUE(ventana->Table1->Locate("NumeroOrden", 1));
+    ventana->cbAccesoConsultas->setCurrentText("Centro de Control");
+    ventana->pbIrAConsulta->click();
+    QFile f(registro);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString salida = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(salida.contains("ARG:D=/opt/tarvelo/Dashboards/OrdenesTrabajo\n")) << qPrintable(salida);
+    EXPECT_TRUE(salida.contains("ARG:R=1024x768\n"));
+    EXPECT_TRUE(salida.contains("Var?NumeroOrden=1"));
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaOrdenesEmpresaNueva);
