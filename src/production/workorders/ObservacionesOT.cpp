@@ -3,6 +3,7 @@
 #include "core/data/module/Numeracion.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/base/Reloj.h"
+#include "production/core/OrdenesFabricacion.h"
 #include "production/workorders/FabricacionComun.h"
 #include "production/workorders/ServicioOrdenesTrabajo.h"
 
@@ -147,9 +148,5 @@ bool TObservacionesOT::Eliminar(int Codigo)
 
 QString TObservacionesOT::TextoCelda(const QString& Texto)
 {
-    QString t = Texto.left(100);
-    t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    t.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return Texto.size() > 100 ? t + QStringLiteral(" ...") : t;
+    return TextoObservacionCelda(Texto);
 }
