@@ -2,6 +2,7 @@
 
 #include "core/data/routines/RutinasComunes.h"
 
+#include <QAction>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -38,8 +39,11 @@ TRejillaObservacionesOT::TRejillaObservacionesOT(TServicioOrdenesTrabajo& Servic
              {QStringLiteral("NombreOperario"), QStringLiteral("Operario")}},
             {QStringLiteral("OBSORDEN"), QStringLiteral("UDADINT"), QStringLiteral("OPERARIO"),
              QStringLiteral("PROCESO"), QStringLiteral("CODIGOOP")});
-    // Part of the work-order window: it is not closed on its own.
+    // Part of the work-order window: it is not closed on its own, and its keys (F5 adds, Esc
+    // cancels) act only while the focus is in it, never on the order's header or units.
     pbSalir->hide();
+    for (QAction* accion : actions())
+        accion->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     DBGrid1->setItemDelegateForColumn(int(kColumnasObservaciones.size()) - 1, new TDelegadoMemo(DBGrid1));
 }
 

@@ -26,6 +26,7 @@
 #include "support/TempFolder.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
@@ -703,6 +704,9 @@ TEST_P(VentanaOrdenes, LasObservacionesDeLosOperariosSeTeclean)
     auto* delegado = qobject_cast<QStyledItemDelegate*>(g->DBGrid1->itemDelegateForIndex(memo));
     ASSERT_NE(delegado, nullptr);
     EXPECT_EQ(delegado->displayText(memo.data(), QLocale()), QString(100, 'x') + " ...");
+    // Its keys stay inside it: none is a shortcut of the whole order window.
+    for (QAction* a : g->actions())
+        EXPECT_EQ(a->shortcutContext(), Qt::WidgetWithChildrenShortcut) << qPrintable(a->shortcut().toString());
 }
 
 // "Centro de Control": the dashboard program on the work-order definition under the program's
