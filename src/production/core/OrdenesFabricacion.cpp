@@ -743,3 +743,12 @@ QHash<QString, QVariantMap> TOrdenesFabricacion::DatosFilas(TTablaOrden Tabla, i
     }
     return datos;
 }
+
+QString TextoObservacionCelda(const QString& Texto)
+{
+    QString t = Texto.left(100);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    t.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return Texto.size() > 100 ? t + QStringLiteral(" ...") : t;
+}

@@ -28,6 +28,10 @@ enum class TTablaOrden { Cabecera, Operaciones, Componentes, Alternativas, Obser
 // posted, or the confirm button checks everything being edited.
 enum class TMomentoOrden { Columna, Grabacion, Confirmacion };
 
+// An observation's memo as a grid cell shows it (OBSORDEN, manufacturing and work orders alike):
+// its first 100 characters, line breaks as blanks, " ..." after a longer text.
+QString TextoObservacionCelda(const QString& Texto);
+
 struct TDisparoOrden
 {
     TMomentoOrden Momento = TMomentoOrden::Grabacion;

@@ -685,23 +685,37 @@ TResultadoOrdenTrabajo TServicioOrdenesTrabajo::GrabarUnidad(TTipoUnidad Tipo, c
     return res;
 }
 
+bool TServicioOrdenesTrabajo::InformesOrdenesActivos()
+{
+    return TextoValorRecortado(Primero(Conexion().Execute(
+               QStringLiteral("SELECT GenerarInfInspOF FROM PARACALI ORDER BY IdRegistro")))) == QLatin1String("SI");
+}
+
+int TServicioOrdenesTrabajo::GenerarInformeDocumento(const QString& Documento)
+{
+    if (GenerarInforme)
+        return GenerarInforme(Documento, QStringLiteral("Generar"));
+    TMDProduccion produccion(m_db);
+    return produccion.GenerarInformeInspeccion(Documento, QStringLiteral("Generar"));
+}
+
 bool TServicioOrdenesTrabajo::GenerarInformesUnidad(TTipoUnidad Tipo, int NumeroOrden, const QString& Unidad,
                                                     const QString& CodigoGama)
 {
-    if (CodigoGama.trimmed().isEmpty())
+    if (CodigoGama.trimmed().isEmpty() || !InformesOrdenesActivos())
         return false;
-    const QString generar = TextoValorRecortado(
-        Primero(Conexion().Execute(QStringLiteral("SELECT GenerarInfInspOF FROM PARACALI ORDER BY IdRegistro"))));
-    if (generar != QLatin1String("SI"))
-        return false;
-    const QString documento = DocumentoUnidad(Tipo, NumeroOrden, Unidad);
-    if (GenerarInforme) {
-        GenerarInforme(documento, QStringLiteral("Generar"));
-    } else {
-        TMDProduccion produccion(m_db);
-        produccion.GenerarInformeInspeccion(documento, QStringLiteral("Generar"));
-    }
+    GenerarInformeDocumento(DocumentoUnidad(Tipo, NumeroOrden, Unidad));
     return true;
+}
+
+int TServicioOrdenesTrabajo::GenerarInformesOrden(int NumeroOrden)
+{
+    return InformesOrdenesActivos() ? GenerarInformeDocumento(DocumentoOrden(NumeroOrden)) : 0;
+}
+
+QString TServicioOrdenesTrabajo::DocumentoOrden(int NumeroOrden)
+{
+    return QStringLiteral("OT:") + QString::number(NumeroOrden);
 }
 
 QString TServicioOrdenesTrabajo::PreguntaInformesUnidad(TTipoUnidad Tipo)

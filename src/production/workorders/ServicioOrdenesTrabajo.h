@@ -42,6 +42,8 @@ public:
     explicit TServicioOrdenesTrabajo(TXOQDatabase* Database);
     ~TServicioOrdenesTrabajo();
 
+    TMDFabricacion& Fabricacion() { return m_fabricacion; }
+
     // ---- Defaults ----
     // A new header: today, "Abierta", quantity 1, the parameters' price per kilometre, no parent.
     QVariantMap NuevaCabecera();
@@ -100,8 +102,28 @@ public:
     // when they were asked for; the window then asks PreguntaInformesUnidad.
     bool GenerarInformesUnidad(TTipoUnidad Tipo, int NumeroOrden, const QString& Unidad, const QString& CodigoGama);
     static QString PreguntaInformesUnidad(TTipoUnidad Tipo);
+    // The inspection report of the whole order (its document "OT:" + n; for a work order the
+    // engine asks for the control range) when the quality parameters ask for reports of work
+    // orders: its number, 0 when none was raised or they do not ask for them.
+    int GenerarInformesOrden(int NumeroOrden);
+    static QString DocumentoOrden(int NumeroOrden);
     // The inspection engine's report generation (the production module's by default).
     std::function<int(const QString& Documento, const QString& Modo)> GenerarInforme;
+
+    // ---- The finished article into stock ----
+    // Enters the order's article into the manufacturing warehouse (Cabecera: the header as it
+    // stands, also while it is edited): refused without an end date, then the quantity asked
+    // (the order's as default, 0 ends), valued at the order's real cost (Importe in the base
+    // currency's decimals, Precio = Importe / quantity to 2 decimals) as one "EOF" movement of
+    // the order's customer and number, dated on the end date. Every call records one more
+    // entry. True when a movement was written.
+    bool GenerarMovimientoEntradaArticulo(const QVariantMap& Cabecera);
+    // Whether the check of Control (empty: all) closes the order with an end date and an
+    // article: the moment to offer its entry into stock.
+    static bool CierreConEntradaArticulo(const QVariantMap& Fila, const QVariantMap& Anterior, const QString& Control);
+    // Importe and Precio of an entry of Cantidad (not 0) valued Valoracion.
+    static void ValorarEntradaArticulo(const TImporte& Valoracion, double Cantidad, TImporte& Importe,
+                                       TImporte& Precio);
 
     // ---- Deleting ----
     // Refuses an order with parts, material parts, receipt lines of its external units or a
@@ -129,6 +151,9 @@ private:
     // code is warned, and an empty list answered.
     QVariantList OperacionTecleada(const QVariantMap& Fila, const QString& Columnas, bool& Ok);
     void Paso(const char* Nombre);
+    // Whether the quality parameters ask for inspection reports of work orders (GenerarInfInspOF).
+    bool InformesOrdenesActivos();
+    int GenerarInformeDocumento(const QString& Documento);
     void Escribir(const char* Paso, const QString& Sql, const QVariantList& Valores);
     void Relinkar(int NumeroOrden, const QString& Anterior, const QString& Nuevo);
     void Reescalar(int NumeroOrden, double Q0, double Q1);

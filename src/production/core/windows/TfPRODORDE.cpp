@@ -232,11 +232,7 @@ void TfPRODORDE::EscribirFila(TXOQTable* Tabla, const QVariantMap& Fila)
 
 QString TfPRODORDE::TextoObservacionCelda(const QString& Texto)
 {
-    QString t = Texto.left(100);
-    t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    t.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return Texto.size() > 100 ? t + QStringLiteral(" ...") : t;
+    return ::TextoObservacionCelda(Texto);
 }
 
 int TfPRODORDE::NumeroActual() const

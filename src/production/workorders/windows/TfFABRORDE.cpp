@@ -186,6 +186,9 @@ TfFABRORDE::TfFABRORDE(QWidget* parent)
     m_creacion = std::make_unique<TCreacionOrdenesTrabajo>(BaseDatos(), *m_servicio);
     CrearBotonesCreacion();
     CrearBotonesPartes();
+    CrearBotonesAlmacen();
+    CrearPestanasPartes();
+    CrearBotonesConsultas();
     AbrirDocumento([] {});
 }
 
@@ -302,6 +305,7 @@ QString TfFABRORDE::ColumnaActual() const
 
 QVariantMap TfFABRORDE::ValoresNuevaFila() const
 {
+    m_entradaOfrecida = false;
     return m_servicio->NuevaCabecera();
 }
 
@@ -321,6 +325,8 @@ bool TfFABRORDE::ValidarDatos(const QString& Control)
     if (Table1->State() == dsEdit || Table1->State() == dsInsert) {
         QVariantMap fila = Cabecera();
         ok = m_servicio->ValidarCabecera(fila, m_anterior, Control);
+        if (ok)
+            OfrecerEntradaArticulo(fila, Control);
         // What the checks filled: the article's own code, the proposed sale price.
         for (const char* campo : {"CodigoArticulo", "PrecioVenta"})
             if (TField* f = Table1->FindField(QLatin1String(campo));
@@ -349,12 +355,16 @@ bool TfFABRORDE::ComprobarFila()
         return false;
     }
     QVariantMap fila = Cabecera();
-    return m_servicio->ValidarCabecera(fila, Table1->State() == dsInsert ? QVariantMap() : m_anterior, {});
+    if (!m_servicio->ValidarCabecera(fila, Table1->State() == dsInsert ? QVariantMap() : m_anterior, {}))
+        return false;
+    OfrecerEntradaArticulo(fila, {});
+    return true;
 }
 
 void TfFABRORDE::AntesDeEditarCabecera(TDataSet* DataSet)
 {
     m_anterior = ValoresRegistro(DataSet);
+    m_entradaOfrecida = false;
     if (TextoValorRecortado(m_anterior.value(QStringLiteral("Situacion"))) == QLatin1String("Cerrada") &&
         !PuedeReabrir()) {
         MensajeInformacion(TServicioOrdenesTrabajo::MotivoSinReapertura());
@@ -563,6 +573,7 @@ void TfFABRORDE::CabeceraMostrada()
 {
     LeerCifrasUnidades();
     MostrarNombresCabecera();
+    LeerPartesPestana();
 }
 
 void TfFABRORDE::LeerCifrasUnidades()
@@ -735,6 +746,12 @@ void TfFABRORDE::DBGrid1EditButtonClick(QObject*)
 
 TForm* TfFABRORDE::AbrirListadoInformes(const QString& Unidad)
 {
+    return AbrirListadoInformesDocumento(
+        TServicioOrdenesTrabajo::DocumentoUnidad(m_tipoUnidad, Table1->FieldByName(kNumeroOrden)->AsInteger(), Unidad));
+}
+
+TForm* TfFABRORDE::AbrirListadoInformesDocumento(const QString& Documento)
+{
     const QString clase = QStringLiteral("TfCALILINS");
     if (!TRegistroClases::Instance().TieneVentana(clase) ||
         (ModuloDatos && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, kListadoInformes)))
@@ -742,8 +759,7 @@ TForm* TfFABRORDE::AbrirListadoInformes(const QString& Unidad)
     TForm* listado = TRegistroClases::Instance().CrearVentana(clase, nullptr);
     if (!listado)
         return nullptr;
-    const QString documento =
-        TServicioOrdenesTrabajo::DocumentoUnidad(m_tipoUnidad, Table1->FieldByName(kNumeroOrden)->AsInteger(), Unidad);
+    const QString& documento = Documento;
     listado->setProperty("DesdeInforme", QStringLiteral("0"));
     listado->setProperty("HastaInforme", QStringLiteral("999999999"));
     listado->setProperty("DesdeDocumento", documento);

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -25,6 +26,9 @@ class TPopupMenu;
 class TDBComboBox;
 class TDBEdit;
 class TPageControl;
+class TRejillaPartesOrden;
+class TRejillaObservacionesOT;
+class TTabSheet;
 
 class TfFABRORDE : public TfDocumento
 {
@@ -91,6 +95,16 @@ public:
     // After the question of a unit's inspection reports: the reports' listing on the unit's
     // document, when the program has it and the user may open it (the window opened, or null).
     TForm* AbrirListadoInformes(const QString& Unidad);
+    // The same on any document ("OT:7", "UC:7/A"); the kind is the document's first two letters.
+    TForm* AbrirListadoInformesDocumento(const QString& Documento);
+    // The inspection report of the whole order, then (on "SI") its listing.
+    TButton* pbAccederA_InformeInspeccion = nullptr;
+    Q_INVOKABLE void pbAccederA_InformeInspeccionClick(QObject* Sender = nullptr);
+    // The order's queries: the one entry "Centro de Control", the outside dashboard program on
+    // its work-order definition ("Dashboards/OrdenesTrabajo" under the program's folder).
+    QComboBox* cbAccesoConsultas = nullptr;
+    TButton* pbIrAConsulta = nullptr;
+    Q_INVOKABLE void pbIrAConsultaClick(QObject* Sender = nullptr);
 
     // Shows the units of one kind in the grid; a unit being typed is saved first (false, the
     // kind unchanged, when it cannot be).
@@ -128,6 +142,22 @@ public:
     Q_INVOKABLE void pbAccederA_PartesTrabajoClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbAccederA_PartesMaterialesClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbGenerar_PartesMaterialesClick(QObject* Sender = nullptr);
+    // The order's article into stock (only in browse state) and the view of its stock entries.
+    TButton* pbGenerar_MovimientoArticulo = nullptr;
+    TButton* pbVer_DetalleMovimientosDocumento = nullptr;
+    Q_INVOKABLE void pbGenerar_MovimientoArticuloClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbVer_DetalleMovimientosDocumentoClick(QObject* Sender = nullptr);
+    // The order's work parts and material parts, read-only, each on its tab; the entry button
+    // opens the parts window of the tab shown (enabled on those two tabs only).
+    TTabSheet* TabPartesTrabajo = nullptr;
+    TTabSheet* TabPartesMateriales = nullptr;
+    TRejillaPartesOrden* DBGridPartesTrabajo = nullptr;
+    TRejillaPartesOrden* DBGridPartesMateriales = nullptr;
+    TButton* pbAccederA_IntroduccionPartes = nullptr;
+    // The operators' observations on the order's internal units, typed in place.
+    TTabSheet* TabObservaciones = nullptr;
+    TRejillaObservacionesOT* GridObservaciones = nullptr;
+    Q_INVOKABLE void pbAccederA_IntroduccionPartesClick(QObject* Sender = nullptr);
     // NuevoNumeroOrden 0: asked. True when the copy was written.
     bool DuplicarOF(qint64 NuevoNumeroOrden);
     // CodigoPlantilla empty: chosen in the search. The template used, or empty.
@@ -171,6 +201,16 @@ private:
     // Puts the current unit in edit for a command that changes it; false when it cannot be.
     bool EditarUnidad();
 
+    void CrearPestanasPartes();
+    void CrearBotonesConsultas();
+    // The parts of the order shown on the tab shown, read when the tab or the order changes.
+    void LeerPartesPestana();
+    int m_ordenPartesTrabajo = -1, m_ordenPartesMateriales = -1, m_ordenObservaciones = -1;
+    void CrearBotonesAlmacen();
+    // After the header's checks passed: closing the order with an end date and an article
+    // offers its entry into stock, once per edit.
+    void OfrecerEntradaArticulo(const QVariantMap& Fila, const QString& Control);
+    mutable bool m_entradaOfrecida = false; // reset as an edit or a new order begins
     void CrearBotonesCreacion();
     void CrearBotonesPartes();
     // Opens a window of the order's parts by class name with the order set (Propiedad), or

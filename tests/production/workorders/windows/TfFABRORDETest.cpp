@@ -19,13 +19,21 @@
 #include "platform/ui/ControlesDatos.h"
 #include "platform/ui/Form.h"
 #include "production/workorders/windows/RegistroOrdenesTrabajo.h"
+#include "production/workorders/windows/RejillaObservacionesOT.h"
+#include "production/workorders/windows/RejillaPartesOrden.h"
 #include "production/workorders/windows/TfFABRORDE.h"
 #include "support/DefinicionesPrueba.h"
+#include "support/TempFolder.h"
 
 #include <QApplication>
+#include <QAction>
+#include <QComboBox>
 #include <QDate>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
 #include <QTabBar>
 #include <QTest>
 
@@ -507,6 +515,238 @@ TEST_P(VentanaOrdenes, LaListaDeTiposTraeLosUsados)
     EXPECT_EQ(ventana->EditTipoOrden->Items(), QStringList({"Montaje", "Reparación"}));
     EXPECT_EQ(ventana->EditTipoOrden->Text(), "Montaje");
     ventana->EditTipoOrden->hidePopup();
+}
+
+// The article into stock: refused while the header is edited, one "EOF" entry per press in
+// browse state, and closing the order with an end date offers it once per edit.
+TEST_P(VentanaOrdenes, ElArticuloEntraEnAlmacenAlCosteRealDeLaOrden)
+{
+    for (const char* t : {"ALMACEN", "NALMACEN", "PARAALMA", "INVENT", "LINVENT", "TARIFA", "UBICCION"})
+        Tabla(QString::fromLatin1(t));
+    Ejecutar("INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlNumeroLote, ControlVersion, "
+             "ControlUbicaciones, AlmacenFabricacion) VALUES (1, 'NO', 'NO', 'NO', 'NO', 'FAB')");
+    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion) VALUES ('P', 'Bomba')");
+    Ejecutar("UPDATE ORDENF SET CodigoArticulo = 'P', FechaFinal = ? WHERE NumeroOrden = 1", {Dia(20)});
+    Material(1, "", 1, 90);
+    ventana->Table1->Refresh();
+    ASSERT_TRUE(ventana->Table1->Locate("NumeroOrden", 1));
+    QApplication::processEvents();
+    auto entradas = [&] { return Leer("SELECT COUNT(*) FROM MOVIMTO WHERE TipoMovimiento = 'EOF'").toInt(); };
+
+    ventana->Table1->Edit();
+    sink.Clear();
+    ventana->pbGenerar_MovimientoArticulo->click();
+    EXPECT_TRUE(MensajeMostrado("¡Debe finalizar la edición previamente!"));
+    ventana->Table1->Cancel();
+    EXPECT_EQ(entradas(), 0);
+
+    sink.Script({"2"});
+    ventana->pbGenerar_MovimientoArticulo->click();
+    EXPECT_EQ(entradas(), 1);
+    EXPECT_DOUBLE_EQ(Leer("SELECT Precio FROM MOVIMTO WHERE TipoMovimiento = 'EOF'").toDouble(), 45);
+
+    // Closed: the question on leaving the situation, not again as the header is saved.
+    ventana->Table1->Edit();
+    ventana->Table1->FieldByName("Situacion")->SetValue("Cerrada");
+    sink.Clear();
+    sink.Script({"SI", "2"});
+    EXPECT_TRUE(ventana->ValidarDatos("EditSituacion"));
+    EXPECT_EQ(entradas(), 2);
+    ASSERT_TRUE(ventana->GrabarDatos());
+    EXPECT_EQ(entradas(), 2);
+    int preguntas = 0;
+    for (const auto& e : sink.Shown())
+        preguntas += e.text == "¿Desea generar el movimiento de entrada del artículo en el almacén?";
+    EXPECT_EQ(preguntas, 1);
+}
+
+// The parts tabs: the order's work parts and material parts with their names, read when the
+// tab is shown (one window of rows), and the entry button only on those two tabs.
+TEST_P(VentanaOrdenes, LasPestanasDePartesMuestranLosDeLaOrden)
+{
+    Ejecutar("INSERT INTO OPERARIO (Codigo, Nombre) VALUES (1, 'Ana')");
+    Parte({.orden = 1, .unidad = "I1", .tiempo = 2, .importe = 44});
+    Parte({.orden = 2, .unidad = "X"});
+    Material(1, "C1", 3, 30);
+    Ejecutar("UPDATE PARTMATF SET CodigoArticulo = 'ART', Descripcion = 'Tornillo'");
+    ASSERT_TRUE(ventana->Table1->Locate("NumeroOrden", 1));
+    QApplication::processEvents();
+    ASSERT_NE(ventana->TabPartesTrabajo, nullptr);
+    EXPECT_FALSE(ventana->pbAccederA_IntroduccionPartes->isEnabled());
+    EXPECT_EQ(ventana->DBGridPartesTrabajo->Modelo()->Lecturas(), 0);
+
+    ventana->PageControl1->SetActivePage(ventana->TabPartesTrabajo);
+    QApplication::processEvents();
+    EXPECT_TRUE(ventana->pbAccederA_IntroduccionPartes->isEnabled());
+    auto* trabajo = ventana->DBGridPartesTrabajo->Modelo();
+    ASSERT_EQ(trabajo->rowCount(), 1);
+    auto celda = [](TModeloPartesOrden* m, int fila, const QString& titulo) {
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == titulo)
+                return m->data(m->index(fila, c), Qt::DisplayRole).toString();
+        return QString("?");
+    };
+    EXPECT_EQ(celda(trabajo, 0, "Unidad"), "I1");
+    EXPECT_EQ(celda(trabajo, 0, "Nombre Operario"), "Ana");
+    EXPECT_EQ(celda(trabajo, 0, "Descripción Unidad"), "Int I1");
+    EXPECT_EQ(celda(trabajo, 0, "Importe"), "44,00");
+    EXPECT_EQ(celda(trabajo, 0, "Hora"), "08:01:00");
+
+    ventana->PageControl1->SetActivePage(ventana->TabPartesMateriales);
+    QApplication::processEvents();
+    EXPECT_TRUE(ventana->pbAccederA_IntroduccionPartes->isEnabled());
+    auto* materiales = ventana->DBGridPartesMateriales->Modelo();
+    ASSERT_EQ(materiales->rowCount(), 1);
+    EXPECT_EQ(celda(materiales, 0, "C.Artículo"), "ART");
+    EXPECT_EQ(celda(materiales, 0, "Descripción Unidad"), "Com C1");
+    EXPECT_EQ(celda(materiales, 0, "Importe"), "30,00");
+
+    // Another order shown: its own parts.
+    ASSERT_TRUE(ventana->Table1->Locate("NumeroOrden", 2));
+    QApplication::processEvents();
+    EXPECT_EQ(materiales->rowCount(), 0);
+    ventana->PageControl1->SetActivePageIndex(0);
+    QApplication::processEvents();
+    EXPECT_FALSE(ventana->pbAccederA_IntroduccionPartes->isEnabled());
+    for (const auto& e : sink.Shown())
+        ADD_FAILURE() << qPrintable(e.kind + ": " + e.text);
+}
+
+// The order's own inspection report: refused while a new order is typed, raised on "OT:" n when
+// the quality parameters ask for it and, on "SI", the listing preset on the order; with the
+// parameter not "SI" the button does nothing.
+TEST_P(VentanaOrdenes, ElInformeDeInspeccionDeLaOrden)
+{
+    Tabla("PARACALI");
+    Ejecutar("INSERT INTO PARACALI (IdRegistro, GenerarInfInspOF) VALUES (1, 'NO')");
+    QStringList generados;
+    ventana->Servicio().GenerarInforme = [&](const QString& documento, const QString&) {
+        generados << documento;
+        return 12;
+    };
+    RegistrarClaseVentana<ListadoInformesPrueba>("TfCALILINS");
+    auto listadoAbierto = [] {
+        QWidget* listado = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<ListadoInformesPrueba*>(w) && w->isVisible())
+                listado = w;
+        return listado;
+    };
+    ventana->Table1->Append();
+    sink.Clear();
+    ventana->pbAccederA_InformeInspeccion->click();
+    EXPECT_TRUE(MensajeMostrado("¡Debe finalizar la inserción previamente!"));
+    ventana->Table1->Cancel();
+    ASSERT_TRUE(ventana->Table1->Locate("NumeroOrden", 1));
+    QApplication::processEvents();
+    sink.Clear();
+    ventana->pbAccederA_InformeInspeccion->click();
+    EXPECT_TRUE(generados.isEmpty());
+    EXPECT_TRUE(sink.Shown().isEmpty());
+
+    Ejecutar("UPDATE PARACALI SET GenerarInfInspOF = 'SI'");
+    sink.Script({"SI"});
+    ventana->pbAccederA_InformeInspeccion->click();
+    EXPECT_EQ(generados, QStringList{"OT:1"});
+    EXPECT_TRUE(MensajeMostrado("¿Desea emitir los Informes de Inspección de la Orden de Trabajo ahora?"));
+    QWidget* listado = listadoAbierto();
+    ASSERT_NE(listado, nullptr);
+    EXPECT_EQ(QStringList({listado->property("DesdeInforme").toString(), listado->property("HastaInforme").toString(),
+                           listado->property("DesdeDocumento").toString(),
+                           listado->property("HastaDocumento").toString(), listado->property("TipoInforme").toString()}),
+              QStringList({"0", "999999999", "OT:1", "OT:1", "OT"}));
+    delete listado;
+    TRegistroClases::Instance().Eliminar("TfCALILINS");
+}
+
+// The "Obs.Operario" tab: a new observation typed in place takes the unit's process centre as
+// the unit column is left, is saved as the cursor leaves the row, shows the names below and a
+// long memo cut; a manufacturing order's row of the same number is never shown.
+TEST_P(VentanaOrdenes, LasObservacionesDeLosOperariosSeTeclean)
+{
+    Ejecutar("INSERT INTO OPERARIO (Codigo, Nombre) VALUES (3, 'Luis')");
+    Ejecutar("INSERT INTO PROCESO (Codigo, Descripcion) VALUES ('P', 'Pintura')");
+    Ejecutar("UPDATE UDADINT SET CodigoProceso = 'P' WHERE Unidad = 'I1'");
+    Ejecutar("INSERT INTO OBSORDEN (Codigo, NumeroOrden, NumeroSecuencia, UnidadInterna, Observaciones) "
+             "VALUES (5, 1, 10, '', 'de fabricación')");
+    ASSERT_TRUE(ventana->Table1->Locate("NumeroOrden", 1));
+    QApplication::processEvents();
+    ventana->PageControl1->SetActivePage(ventana->TabObservaciones);
+    QApplication::processEvents();
+    auto* g = ventana->GridObservaciones;
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->DBGrid1->rowCount(), 0);
+    EXPECT_FALSE(ventana->pbAccederA_IntroduccionPartes->isEnabled());
+
+    g->AgregarClick();
+    const int fila = g->DBGrid1->currentRow();
+    auto teclear = [&](const char* campo, const QString& texto) {
+        g->DBGrid1->setCurrentCell(fila, g->ColumnaDe(campo));
+        g->DBGrid1->item(fila, g->ColumnaDe(campo))->setText(texto);
+    };
+    teclear("UnidadInterna", "I1");
+    teclear("CodigoOperario", "3");
+    EXPECT_EQ(g->FilaActual().value("CodigoProceso").toString(), "P");
+    teclear("Observaciones", QString(101, 'x'));
+    sink.Clear();
+    g->pbConformeClick();
+    for (const auto& e : sink.Shown())
+        ADD_FAILURE() << qPrintable(e.kind + ": " + e.text);
+    EXPECT_EQ(Leer("SELECT CodigoProceso FROM OBSORDEN WHERE Codigo = 6").toString().trimmed(), "P");
+    g->pbCancelarClick();
+    g->AplicarRango();
+    ASSERT_EQ(g->DBGrid1->rowCount(), 1);
+    g->DBGrid1->setCurrentCell(0, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(g->TextoMostrado("NombreOperario"), "Luis");
+    EXPECT_EQ(g->TextoMostrado("DescripcionProceso"), "Pintura");
+    const QModelIndex memo = g->DBGrid1->model()->index(0, g->ColumnaDe("Observaciones"));
+    auto* delegado = qobject_cast<QStyledItemDelegate*>(g->DBGrid1->itemDelegateForIndex(memo));
+    ASSERT_NE(delegado, nullptr);
+    EXPECT_EQ(delegado->displayText(memo.data(), QLocale()), QString(100, 'x') + " ...");
+    // Its keys stay inside it: none is a shortcut of the whole order window.
+    for (QAction* a : g->actions())
+        EXPECT_EQ(a->shortcutContext(), Qt::WidgetWithChildrenShortcut) << qPrintable(a->shortcut().toString());
+}
+
+// "Centro de Control": the dashboard program on the work-order definition under the program's
+// folder with the order in its session file, as an argument vector.
+TEST_P(VentanaOrdenes, ElCentroDeControlDeLaOrden)
+{
+    ModuloDatos = modulo.get();
+    struct TSinModulo { ~TSinModulo() { ModuloDatos = nullptr; CodigoUsuarioActivo.clear(); } } sinModulo;
+    TTempFolder carpeta;
+    Usuarios({TUsuario("U1")});
+    CodigoUsuarioActivo = "U1";
+    const QString registro = carpeta.Path() + "/registro.txt";
+    const QString programa = carpeta.Path() + "/dashboard.sh";
+    {
+        QFile f(programa);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("#!/bin/sh\nfor a in \"$@\"; do echo \"ARG:$a\"; case \"$a\" in C=*) cat "
+                 "\"${a#C=}\";; esac; done > '" +
+                 registro + "'\n")
+                    .toUtf8());
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    const TConfiguracionInicio antes = ConfiguracionInicio();
+    struct TRestaurar
+    {
+        const TConfiguracionInicio& c;
+        ~TRestaurar() { ConfiguracionInicio() = c; }
+    } restaurar{antes};
+    ConfiguracionInicio().Claves["programadashboardqn"] = programa;
+    ConfiguracionInicio().CarpetaPrograma = "/opt/tarvelo/";
+    ConfiguracionInicio().CarpetaTemporal = carpeta.Path();
+    ASSERT_TRUE(ventana->Table1->Locate("NumeroOrden", 1));
+    ventana->cbAccesoConsultas->setCurrentText("Centro de Control");
+    ventana->pbIrAConsulta->click();
+    QFile f(registro);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString salida = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(salida.contains("ARG:D=/opt/tarvelo/Dashboards/OrdenesTrabajo\n")) << qPrintable(salida);
+    EXPECT_TRUE(salida.contains("ARG:R=1024x768\n"));
+    EXPECT_TRUE(salida.contains("Var?NumeroOrden=1"));
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaOrdenesEmpresaNueva);
