@@ -63,7 +63,7 @@ QList<QVariantMap> TRejillaObservacionesOT::LeerFilas(int Desde, int Cuantas, bo
     return m_observaciones.Leer(m_orden, Ok).mid(Desde, Cuantas);
 }
 
-QVariantMap TRejillaObservacionesOT::NuevaFila(const QVariantMap*)
+QVariantMap TRejillaObservacionesOT::NuevaFila(const QVariantMap*, const QVariantMap*)
 {
     return TObservacionesOT::Nueva(m_orden);
 }

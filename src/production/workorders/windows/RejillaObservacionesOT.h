@@ -20,7 +20,7 @@ public:
 
 protected:
     QList<QVariantMap> LeerFilas(int Desde, int Cuantas, bool* Ok) override;
-    QVariantMap NuevaFila(const QVariantMap* Anterior) override;
+    QVariantMap NuevaFila(const QVariantMap* Anterior, const QVariantMap* Duplicada) override;
     bool SalirColumna(QVariantMap& Fila, const QString& Campo, const QVariantMap& Antes, bool Nueva,
                       bool* Descartar) override;
     bool GrabarFila(QVariantMap& Fila, const QVariantMap& Antes, bool Nueva) override;
