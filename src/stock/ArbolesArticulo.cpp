@@ -45,13 +45,31 @@ const TTextosGuarda kGuardaOrden{
     QStringLiteral("¡ El árbol de ésta Orden tiene un desarrollo excesivo !")};
 
 // Grows the outline in passes: in each, every item without children that `expandir` accepts
-// gets the children `hijos` gives it. A tree deeper than 20 levels asks once whether to stop
-// (a structure may contain itself); one deeper than 100 stops with a warning. With `unaVez`
-// the building ends after the first item whose children were read.
-void CrecerArbol(TArbolEstructura& arbol, const std::function<bool(int)>& expandir,
-                 const std::function<QStringList(int)>& hijos, const TTextosGuarda& textos,
+// gets the children `hijos` gives it, placed right after it; the pass visits as many items as
+// the outline had when it began, so items added during a pass shift the later ones and the pass
+// goes on into them. A tree deeper than 20 levels asks once whether to stop (a structure may
+// contain itself); one deeper than 100 stops with a warning. With `unaVez` the building ends
+// after the first item whose children were read. The callbacks get the item's number and text.
+// The items are kept linked while growing, so adding one costs the same whatever the size.
+void CrecerArbol(TArbolEstructura& arbol, const std::function<bool(int, const QString&)>& expandir,
+                 const std::function<QStringList(int, const QString&)>& hijos, const TTextosGuarda& textos,
                  bool unaVez = false)
 {
+    struct TEslabon
+    {
+        QString texto;
+        int nivel;
+        int siguiente; // -1 after the last item
+    };
+    std::vector<TEslabon> items;
+    items.reserve(size_t(arbol.Count()));
+    for (int i = 1; i <= arbol.Count(); ++i)
+        items.push_back({arbol.Texto(i), arbol.Nivel(i), i < arbol.Count() ? i : -1});
+    const auto volcar = [&] {
+        arbol.Clear();
+        for (int k = items.empty() ? -1 : 0; k != -1; k = items[size_t(k)].siguiente)
+            arbol.AddEnNivel(items[size_t(k)].texto, items[size_t(k)].nivel);
+    };
     int nivel = 1;
     bool preguntado = false;
     for (;;) {
@@ -60,27 +78,32 @@ void CrecerArbol(TArbolEstructura& arbol, const std::function<bool(int)>& expand
             QString respuesta;
             MensajeConfirmacion(textos.pregunta, QStringLiteral("NO"), respuesta);
             if (respuesta == QLatin1String("SI"))
-                return;
+                return volcar();
         }
         if (nivel > kNivelMaximoEstructura) {
             MensajeAviso(textos.aviso);
-            return;
+            return volcar();
         }
-        const int n = arbol.Count();
+        const int n = int(items.size());
         bool anadido = false;
-        for (int i = 1; i <= n; ++i) {
-            nivel = std::max(nivel, arbol.Nivel(i));
-            if (arbol.TieneHijos(i) || !expandir(i))
+        int k = items.empty() ? -1 : 0;
+        for (int i = 1; i <= n && k != -1; ++i, k = items[size_t(k)].siguiente) {
+            const int nivelItem = items[size_t(k)].nivel;
+            nivel = std::max(nivel, nivelItem);
+            const int sig = items[size_t(k)].siguiente;
+            if ((sig != -1 && items[size_t(sig)].nivel > nivelItem) || !expandir(i, items[size_t(k)].texto))
                 continue;
-            for (const QString& h : hijos(i)) {
-                arbol.AddChild(i, h);
+            int tras = k;
+            for (const QString& h : hijos(i, items[size_t(k)].texto)) {
+                items.push_back({h, nivelItem + 1, items[size_t(tras)].siguiente});
+                tras = items[size_t(tras)].siguiente = int(items.size()) - 1;
                 anadido = true;
             }
             if (unaVez)
-                return;
+                return volcar();
         }
         if (!anadido)
-            return;
+            return volcar();
     }
 }
 
@@ -145,10 +168,9 @@ void OutlineArticulo(TCacheComponentes& cache, const QString& articulo, const QS
     const bool normal = modo == QLatin1String("Normal");
     CrecerArbol(
         arbol,
-        [&](int i) { return !normal || i == 1 || ParteNodo(arbol.Texto(i), 4) == QLatin1String("Conjunto"); },
-        [&](int i) {
+        [&](int i, const QString& t) { return !normal || i == 1 || ParteNodo(t, 4) == QLatin1String("Conjunto"); },
+        [&](int, const QString& t) {
             QStringList hijos;
-            const QString t = arbol.Texto(i);
             for (const TComponente& c : cache.De(ParteNodo(t, 0), ParteNodo(t, 1)))
                 hijos << c.TextoNodo();
             return hijos;
@@ -253,7 +275,8 @@ void TMDAlmacen::CreaOutlineArticuloOF(int NumeroOrden, TArbolEstructura& Outlin
         componentes[TextoValor(f[0])] << TextoValor(f[1]);
     Outline.Add(TextoValor(articulo));
     CrecerArbol(
-        Outline, [](int) { return true; }, [&](int i) { return componentes.value(Outline.Texto(i)); },
+        Outline, [](int, const QString&) { return true; },
+        [&](int, const QString& t) { return componentes.value(t); },
         kGuardaArticuloOF);
 }
 
@@ -270,7 +293,8 @@ void TMDAlmacen::CreaOutlineOF(int NumeroOrden, TArbolEstructura& Outline)
         for (const auto& f : r.rows)
             derivadas[f[0].toString()] << f[1].toString();
     CrecerArbol(
-        Outline, [](int) { return true; }, [&](int i) { return derivadas.value(Outline.Texto(i)); }, kGuardaOrden);
+        Outline, [](int, const QString&) { return true; }, [&](int, const QString& t) { return derivadas.value(t); },
+        kGuardaOrden);
 }
 
 void TMDAlmacen::ConstruyeEstructuraComponentes(const QString& CodigoArticulo, const QString& CodigoRuta,
@@ -289,11 +313,19 @@ void TMDAlmacen::ConstruyeEstructuraComponentes(const QString& CodigoArticulo, c
     // the variant kept it; an item a variant brought takes the variant's; any other counts 1,
     // and the user is told which. Type and operation likewise.
     QVector<double> cantidades(Outline.Count() + 1, 1.0);
+    // Each item's parent in one walk: the last item seen one level up.
+    QVector<int> padres(Outline.Count() + 1, 0), ultimoEnNivel(1, 0);
+    for (int i = 1; i <= Outline.Count(); ++i) {
+        const int nivel = Outline.Nivel(i);
+        ultimoEnNivel.resize(nivel + 1);
+        padres[i] = ultimoEnNivel[nivel - 1];
+        ultimoEnNivel[nivel] = i;
+    }
     QStringList sinCantidad;
     QVector<QString> lineas(Outline.Count() + 1);
     lineas[1] = QStringLiteral("1");
     for (int i = 2; i <= Outline.Count(); ++i) {
-        const int padre = Outline.Padre(i);
+        const int padre = padres[i];
         const QString tp = Outline.Texto(padre), t = Outline.Texto(i);
         const bool deRuta = !ParteNodo(t, 2).isEmpty();
         const TComponente* c =

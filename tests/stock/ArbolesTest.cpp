@@ -107,3 +107,19 @@ TEST_P(Arboles, VersionesYRutas)
 }
 
 INSTANTIATE_FOR_ENGINES(Arboles);
+
+// An outline written in display order: each item at its level, never deeper than one below the
+// item before it nor above the top.
+TEST(ArbolEstructura, ItemsAddedAtTheirLevelInDisplayOrder)
+{
+    TArbolEstructura a;
+    a.AddEnNivel("R", 3);
+    a.AddEnNivel("H1", 2);
+    a.AddEnNivel("N1", 5);
+    a.AddEnNivel("H2", 2);
+    a.AddEnNivel("S", 0);
+    EXPECT_EQ(a.Count(), 5);
+    EXPECT_EQ(QVector<int>({a.Nivel(1), a.Nivel(2), a.Nivel(3), a.Nivel(4), a.Nivel(5)}), QVector<int>({1, 2, 3, 2, 1}));
+    EXPECT_EQ(a.Hijos(1), QVector<int>({2, 4}));
+    EXPECT_EQ(a.Padre(3), 2);
+}

@@ -100,6 +100,8 @@ TBotonesNavegacion CrearBotonesNavegacion(QWidget* Ventana, QLayout* Capa, QTabl
         ir(true, true);
     });
     return n;
+}
+
 QPushButton* BotonVentana(QWidget* Padre, QLayout* Capa, const char* Nombre, const QString& Texto, const QString& Ayuda)
 {
     auto* b = new QPushButton(Texto, Padre);
