@@ -50,7 +50,12 @@ const TTextosGuarda kGuardaOrden{
 // goes on into them. A tree deeper than 20 levels asks once whether to stop (a structure may
 // contain itself); one deeper than 100 stops with a warning. With `unaVez` the building ends
 // after the first item whose children were read. The callbacks get the item's number and text.
-// The items are kept linked while growing, so adding one costs the same whatever the size.
+//
+// An item once visited never changes again (its children were read, or it was refused), so
+// only the items not yet visited are walked, in display order: they are a stack whose top is
+// the next one, the children of the item visited going on top. Each item's number is its key
+// plus the items added since it was (all of them before it), so a pass ends without counting;
+// the items are linked while growing, so adding one costs the same whatever the size.
 void CrecerArbol(TArbolEstructura& arbol, const std::function<bool(int, const QString&)>& expandir,
                  const std::function<QStringList(int, const QString&)>& hijos, const TTextosGuarda& textos,
                  bool unaVez = false)
@@ -60,19 +65,28 @@ void CrecerArbol(TArbolEstructura& arbol, const std::function<bool(int, const QS
         QString texto;
         int nivel;
         int siguiente; // -1 after the last item
+        int clave;     // its number less the items added before it was
     };
     std::vector<TEslabon> items;
+    std::vector<int> pendientes; // the items not yet visited, the next one last
     items.reserve(size_t(arbol.Count()));
     for (int i = 1; i <= arbol.Count(); ++i)
-        items.push_back({arbol.Texto(i), arbol.Nivel(i), i < arbol.Count() ? i : -1});
+        items.push_back({arbol.Texto(i), arbol.Nivel(i), i < arbol.Count() ? i : -1, i});
+    for (int i = arbol.Count(); i >= 1; --i)
+        if (!arbol.TieneHijos(i))
+            pendientes.push_back(i - 1);
     const auto volcar = [&] {
         arbol.Clear();
         for (int k = items.empty() ? -1 : 0; k != -1; k = items[size_t(k)].siguiente)
             arbol.AddEnNivel(items[size_t(k)].texto, items[size_t(k)].nivel);
     };
-    int nivel = 1;
+    // The first pass visits every item there was, those with children too.
+    int nivelInicial = 1;
+    for (const TEslabon& e : items)
+        nivelInicial = std::max(nivelInicial, e.nivel);
+    int nivel = 1, anadidos = 0;
     bool preguntado = false;
-    for (;;) {
+    for (bool primera = true;; primera = false) {
         if (nivel > kNivelPregunta && !preguntado) {
             preguntado = true;
             QString respuesta;
@@ -86,22 +100,33 @@ void CrecerArbol(TArbolEstructura& arbol, const std::function<bool(int, const QS
         }
         const int n = int(items.size());
         bool anadido = false;
-        int k = items.empty() ? -1 : 0;
-        for (int i = 1; i <= n && k != -1; ++i, k = items[size_t(k)].siguiente) {
+        while (!pendientes.empty()) {
+            const int k = pendientes.back();
+            const int posicion = items[size_t(k)].clave + anadidos;
+            if (posicion > n)
+                break;
+            pendientes.pop_back();
             const int nivelItem = items[size_t(k)].nivel;
             nivel = std::max(nivel, nivelItem);
-            const int sig = items[size_t(k)].siguiente;
-            if ((sig != -1 && items[size_t(sig)].nivel > nivelItem) || !expandir(i, items[size_t(k)].texto))
+            const QString texto = items[size_t(k)].texto;
+            if (!expandir(posicion, texto))
                 continue;
+            const QStringList nuevos = hijos(posicion, texto);
+            anadidos += int(nuevos.size());
             int tras = k;
-            for (const QString& h : hijos(i, items[size_t(k)].texto)) {
-                items.push_back({h, nivelItem + 1, items[size_t(tras)].siguiente});
+            const size_t primero = items.size();
+            for (int j = 0; j < nuevos.size(); ++j) {
+                items.push_back({nuevos[j], nivelItem + 1, items[size_t(tras)].siguiente, posicion + 1 + j - anadidos});
                 tras = items[size_t(tras)].siguiente = int(items.size()) - 1;
-                anadido = true;
             }
+            for (size_t j = items.size(); j > primero; --j)
+                pendientes.push_back(int(j) - 1);
+            anadido = anadido || !nuevos.isEmpty();
             if (unaVez)
                 return volcar();
         }
+        if (primera)
+            nivel = std::max(nivel, nivelInicial);
         if (!anadido)
             return volcar();
     }

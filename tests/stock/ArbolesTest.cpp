@@ -36,6 +36,21 @@ TEST_P(Arboles, EstructuraQueSeContieneASiMisma)
     EXPECT_EQ(a.NivelMaximo(), 102);
 }
 
+TEST_P(Arboles, APassGoesOnIntoTheItemsItAdds)
+{
+    // Each pass visits as many items as there were when it began, the ones it adds included:
+    // a structure with itself and a part in it is 32 levels deep when the question stops it.
+    Componente("ANCHO", "", 10, "ANCHO", 1, "Conjunto");
+    Componente("ANCHO", "", 20, "H", 1, "Pieza");
+    TArbolEstructura a;
+    sink.Script({"SI"});
+    almacen->CreaOutlineArticulo("ANCHO", "", "Normal", a);
+    EXPECT_EQ(a.Count(), 63);
+    EXPECT_EQ(a.NivelMaximo(), 32);
+    EXPECT_EQ(a.Texto(2), "ANCHO;;10;1;Conjunto");
+    EXPECT_EQ(a.Texto(a.Count()), "H;;20;1;Pieza");
+}
+
 TEST_P(Arboles, EstructuraConVariantesDelPedido)
 {
     // Order line 1/1: the screws become sub-assembly SUB (2 per kit), the offcut a plate.
