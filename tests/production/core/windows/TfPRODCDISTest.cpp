@@ -18,7 +18,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
+#include <QMouseEvent>
 
 namespace
 {
@@ -176,7 +176,7 @@ TEST_P(VentanaDisponibilidad, ThePopupShowsTheDetailOfTheCurrentRowsArticle)
     ModuloDatos = modulo.get();
     QStringList vistos;
     modulo->MantenimientoLista = [&vistos](const QString& Parametros, const QString& Valores) {
-        vistos << Parametros.section(QLatin1Char('\n'), 0, 0) + QLatin1Char('#') + Valores;
+        vistos << Parametros.section(QLatin1Char('\n'), 0, 0).trimmed() + QLatin1Char('#') + Valores;
         return QString();
     };
     Abrir("10");
@@ -191,12 +191,16 @@ TEST_P(VentanaDisponibilidad, ThePopupShowsTheDetailOfTheCurrentRowsArticle)
     w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(1, 0));
     w->PopupMenu1->Items()->Items(3)->Click();
     ASSERT_EQ(vistos.size(), 1);
-    EXPECT_TRUE(vistos[0].contains("A")) << vistos[0].toStdString();
+    EXPECT_TRUE(vistos[0].startsWith("Titulo=Detalle de Cantidad Pendiente de Enviar del Artículo: A#"))
+        << vistos[0].toStdString();
+    EXPECT_TRUE(vistos[0].contains("|2|1/1")) << vistos[0].toStdString();
     // B has a purchase order line pending to receive.
     w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(2, 0));
     w->PopupMenu1->Items()->Items(1)->Click();
     ASSERT_EQ(vistos.size(), 2);
-    EXPECT_TRUE(vistos[1].contains("B")) << vistos[1].toStdString();
+    EXPECT_TRUE(vistos[1].startsWith("Titulo=Detalle de Cantidad Pendiente de Recibir del Artículo: B#"))
+        << vistos[1].toStdString();
+    EXPECT_TRUE(vistos[1].contains("|4|1/1")) << vistos[1].toStdString();
     modulo->MantenimientoLista = nullptr;
 }
 
@@ -239,7 +243,9 @@ TEST_P(VentanaDisponibilidad, TheRecordSearchesFillTheArticleAndTheRouting)
     w->EditCodigoArticulo->setText("P");
     w->EditCodigoRuta->setEditText("X");
     // The routing search: both keys.
-    QTest::mouseDClick(w->EditCodigoRuta->lineEdit(), Qt::LeftButton);
+    QMouseEvent doble(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(w->EditCodigoRuta->lineEdit(), &doble);
     EXPECT_EQ(w->CodigoArticulo(), "A");
     EXPECT_EQ(w->CodigoRuta(), "R2");
     // The article search: the article only.
