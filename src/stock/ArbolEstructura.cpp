@@ -24,6 +24,13 @@ int TArbolEstructura::Add(const QString& Texto)
     return Count();
 }
 
+int TArbolEstructura::AddEnNivel(const QString& Texto, int Nivel)
+{
+    const int tope = m_nodos.isEmpty() ? 1 : m_nodos.last().nivel + 1;
+    m_nodos.append({Texto, std::clamp(Nivel, 1, tope)});
+    return Count();
+}
+
 int TArbolEstructura::FinSubarbol(int Item) const
 {
     int fin = Item;

@@ -22,6 +22,9 @@ public:
     // A child placed after the item's last descendant, or before its first child.
     int AddChild(int Padre, const QString& Texto);
     int AddChildFirst(int Padre, const QString& Texto);
+    // An item at the end at that level, kept between 1 and one below the last item's; for
+    // building an outline already in display order without searching for the parent.
+    int AddEnNivel(const QString& Texto, int Nivel);
     bool TieneHijos(int Item) const;
     // 0 for a top item or an item out of range.
     int Padre(int Item) const;

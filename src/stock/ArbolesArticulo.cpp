@@ -45,42 +45,90 @@ const TTextosGuarda kGuardaOrden{
     QStringLiteral("¡ El árbol de ésta Orden tiene un desarrollo excesivo !")};
 
 // Grows the outline in passes: in each, every item without children that `expandir` accepts
-// gets the children `hijos` gives it. A tree deeper than 20 levels asks once whether to stop
-// (a structure may contain itself); one deeper than 100 stops with a warning. With `unaVez`
-// the building ends after the first item whose children were read.
-void CrecerArbol(TArbolEstructura& arbol, const std::function<bool(int)>& expandir,
-                 const std::function<QStringList(int)>& hijos, const TTextosGuarda& textos,
+// gets the children `hijos` gives it, placed right after it; the pass visits as many items as
+// the outline had when it began, so items added during a pass shift the later ones and the pass
+// goes on into them. A tree deeper than 20 levels asks once whether to stop (a structure may
+// contain itself); one deeper than 100 stops with a warning. With `unaVez` the building ends
+// after the first item whose children were read. The callbacks get the item's number and text.
+//
+// An item once visited never changes again (its children were read, or it was refused), so
+// only the items not yet visited are walked, in display order: they are a stack whose top is
+// the next one, the children of the item visited going on top. Each item's number is its key
+// plus the items added since it was (all of them before it), so a pass ends without counting;
+// the items are linked while growing, so adding one costs the same whatever the size.
+void CrecerArbol(TArbolEstructura& arbol, const std::function<bool(int, const QString&)>& expandir,
+                 const std::function<QStringList(int, const QString&)>& hijos, const TTextosGuarda& textos,
                  bool unaVez = false)
 {
-    int nivel = 1;
+    struct TEslabon
+    {
+        QString texto;
+        int nivel;
+        int siguiente; // -1 after the last item
+        int clave;     // its number less the items added before it was
+    };
+    std::vector<TEslabon> items;
+    std::vector<int> pendientes; // the items not yet visited, the next one last
+    items.reserve(size_t(arbol.Count()));
+    for (int i = 1; i <= arbol.Count(); ++i)
+        items.push_back({arbol.Texto(i), arbol.Nivel(i), i < arbol.Count() ? i : -1, i});
+    for (int i = arbol.Count(); i >= 1; --i)
+        if (!arbol.TieneHijos(i))
+            pendientes.push_back(i - 1);
+    const auto volcar = [&] {
+        arbol.Clear();
+        for (int k = items.empty() ? -1 : 0; k != -1; k = items[size_t(k)].siguiente)
+            arbol.AddEnNivel(items[size_t(k)].texto, items[size_t(k)].nivel);
+    };
+    // The first pass visits every item there was, those with children too.
+    int nivelInicial = 1;
+    for (const TEslabon& e : items)
+        nivelInicial = std::max(nivelInicial, e.nivel);
+    int nivel = 1, anadidos = 0;
     bool preguntado = false;
-    for (;;) {
+    for (bool primera = true;; primera = false) {
         if (nivel > kNivelPregunta && !preguntado) {
             preguntado = true;
             QString respuesta;
             MensajeConfirmacion(textos.pregunta, QStringLiteral("NO"), respuesta);
             if (respuesta == QLatin1String("SI"))
-                return;
+                return volcar();
         }
         if (nivel > kNivelMaximoEstructura) {
             MensajeAviso(textos.aviso);
-            return;
+            return volcar();
         }
-        const int n = arbol.Count();
+        const int n = int(items.size());
         bool anadido = false;
-        for (int i = 1; i <= n; ++i) {
-            nivel = std::max(nivel, arbol.Nivel(i));
-            if (arbol.TieneHijos(i) || !expandir(i))
+        while (!pendientes.empty()) {
+            const int k = pendientes.back();
+            const int posicion = items[size_t(k)].clave + anadidos;
+            if (posicion > n)
+                break;
+            pendientes.pop_back();
+            const int nivelItem = items[size_t(k)].nivel;
+            nivel = std::max(nivel, nivelItem);
+            const QString texto = items[size_t(k)].texto;
+            if (!expandir(posicion, texto))
                 continue;
-            for (const QString& h : hijos(i)) {
-                arbol.AddChild(i, h);
-                anadido = true;
+            const QStringList nuevos = hijos(posicion, texto);
+            anadidos += int(nuevos.size());
+            int tras = k;
+            const size_t primero = items.size();
+            for (int j = 0; j < nuevos.size(); ++j) {
+                items.push_back({nuevos[j], nivelItem + 1, items[size_t(tras)].siguiente, posicion + 1 + j - anadidos});
+                tras = items[size_t(tras)].siguiente = int(items.size()) - 1;
             }
+            for (size_t j = items.size(); j > primero; --j)
+                pendientes.push_back(int(j) - 1);
+            anadido = anadido || !nuevos.isEmpty();
             if (unaVez)
-                return;
+                return volcar();
         }
+        if (primera)
+            nivel = std::max(nivel, nivelInicial);
         if (!anadido)
-            return;
+            return volcar();
     }
 }
 
@@ -145,10 +193,9 @@ void OutlineArticulo(TCacheComponentes& cache, const QString& articulo, const QS
     const bool normal = modo == QLatin1String("Normal");
     CrecerArbol(
         arbol,
-        [&](int i) { return !normal || i == 1 || ParteNodo(arbol.Texto(i), 4) == QLatin1String("Conjunto"); },
-        [&](int i) {
+        [&](int i, const QString& t) { return !normal || i == 1 || ParteNodo(t, 4) == QLatin1String("Conjunto"); },
+        [&](int, const QString& t) {
             QStringList hijos;
-            const QString t = arbol.Texto(i);
             for (const TComponente& c : cache.De(ParteNodo(t, 0), ParteNodo(t, 1)))
                 hijos << c.TextoNodo();
             return hijos;
@@ -253,7 +300,8 @@ void TMDAlmacen::CreaOutlineArticuloOF(int NumeroOrden, TArbolEstructura& Outlin
         componentes[TextoValor(f[0])] << TextoValor(f[1]);
     Outline.Add(TextoValor(articulo));
     CrecerArbol(
-        Outline, [](int) { return true; }, [&](int i) { return componentes.value(Outline.Texto(i)); },
+        Outline, [](int, const QString&) { return true; },
+        [&](int, const QString& t) { return componentes.value(t); },
         kGuardaArticuloOF);
 }
 
@@ -270,7 +318,8 @@ void TMDAlmacen::CreaOutlineOF(int NumeroOrden, TArbolEstructura& Outline)
         for (const auto& f : r.rows)
             derivadas[f[0].toString()] << f[1].toString();
     CrecerArbol(
-        Outline, [](int) { return true; }, [&](int i) { return derivadas.value(Outline.Texto(i)); }, kGuardaOrden);
+        Outline, [](int, const QString&) { return true; }, [&](int, const QString& t) { return derivadas.value(t); },
+        kGuardaOrden);
 }
 
 void TMDAlmacen::ConstruyeEstructuraComponentes(const QString& CodigoArticulo, const QString& CodigoRuta,
@@ -289,11 +338,19 @@ void TMDAlmacen::ConstruyeEstructuraComponentes(const QString& CodigoArticulo, c
     // the variant kept it; an item a variant brought takes the variant's; any other counts 1,
     // and the user is told which. Type and operation likewise.
     QVector<double> cantidades(Outline.Count() + 1, 1.0);
+    // Each item's parent in one walk: the last item seen one level up.
+    QVector<int> padres(Outline.Count() + 1, 0), ultimoEnNivel(1, 0);
+    for (int i = 1; i <= Outline.Count(); ++i) {
+        const int nivel = Outline.Nivel(i);
+        ultimoEnNivel.resize(nivel + 1);
+        padres[i] = ultimoEnNivel[nivel - 1];
+        ultimoEnNivel[nivel] = i;
+    }
     QStringList sinCantidad;
     QVector<QString> lineas(Outline.Count() + 1);
     lineas[1] = QStringLiteral("1");
     for (int i = 2; i <= Outline.Count(); ++i) {
-        const int padre = Outline.Padre(i);
+        const int padre = padres[i];
         const QString tp = Outline.Texto(padre), t = Outline.Texto(i);
         const bool deRuta = !ParteNodo(t, 2).isEmpty();
         const TComponente* c =

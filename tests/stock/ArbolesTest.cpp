@@ -36,6 +36,21 @@ TEST_P(Arboles, EstructuraQueSeContieneASiMisma)
     EXPECT_EQ(a.NivelMaximo(), 102);
 }
 
+TEST_P(Arboles, APassGoesOnIntoTheItemsItAdds)
+{
+    // Each pass visits as many items as there were when it began, the ones it adds included:
+    // a structure with itself and a part in it is 32 levels deep when the question stops it.
+    Componente("ANCHO", "", 10, "ANCHO", 1, "Conjunto");
+    Componente("ANCHO", "", 20, "H", 1, "Pieza");
+    TArbolEstructura a;
+    sink.Script({"SI"});
+    almacen->CreaOutlineArticulo("ANCHO", "", "Normal", a);
+    EXPECT_EQ(a.Count(), 63);
+    EXPECT_EQ(a.NivelMaximo(), 32);
+    EXPECT_EQ(a.Texto(2), "ANCHO;;10;1;Conjunto");
+    EXPECT_EQ(a.Texto(a.Count()), "H;;20;1;Pieza");
+}
+
 TEST_P(Arboles, EstructuraConVariantesDelPedido)
 {
     // Order line 1/1: the screws become sub-assembly SUB (2 per kit), the offcut a plate.
@@ -107,3 +122,19 @@ TEST_P(Arboles, VersionesYRutas)
 }
 
 INSTANTIATE_FOR_ENGINES(Arboles);
+
+// An outline written in display order: each item at its level, never deeper than one below the
+// item before it nor above the top.
+TEST(ArbolEstructura, ItemsAddedAtTheirLevelInDisplayOrder)
+{
+    TArbolEstructura a;
+    a.AddEnNivel("R", 3);
+    a.AddEnNivel("H1", 2);
+    a.AddEnNivel("N1", 5);
+    a.AddEnNivel("H2", 2);
+    a.AddEnNivel("S", 0);
+    EXPECT_EQ(a.Count(), 5);
+    EXPECT_EQ(QVector<int>({a.Nivel(1), a.Nivel(2), a.Nivel(3), a.Nivel(4), a.Nivel(5)}), QVector<int>({1, 2, 3, 2, 1}));
+    EXPECT_EQ(a.Hijos(1), QVector<int>({2, 4}));
+    EXPECT_EQ(a.Padre(3), 2);
+}

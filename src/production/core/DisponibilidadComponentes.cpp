@@ -8,6 +8,7 @@
 #include "stock/TMDAlmacen.h"
 
 #include <QHash>
+#include <QSet>
 
 double DisponibleSegunComposicion(const QString& Composicion, const TFilaDisponibilidad& f)
 {
@@ -37,10 +38,13 @@ TResultadoDisponibilidad CalcularDisponibilidad(TMDAlmacen& Almacen, const QStri
     double unidades = 0;
     const bool numero = FieldText::TryStrToFloat(Cantidad.trimmed(), unidades);
     QStringList codigos;
+    QSet<QString> vistos;
     for (int i = 1; i <= arbol.Count(); ++i) {
         const QString c = arbol.Texto(i).section(QLatin1Char(';'), 0, 0);
-        if (!codigos.contains(c))
+        if (!vistos.contains(c)) {
+            vistos.insert(c);
             codigos << c;
+        }
     }
     QHash<QString, TCifrasArticulo> cifras;
     QHash<QString, QString> descripciones;

@@ -157,6 +157,8 @@ TfPRODCDIS::TfPRODCDIS(QWidget* Padre) : TForm(Padre)
     for (QWidget* e : {static_cast<QWidget*>(EditCodigoArticulo), static_cast<QWidget*>(EditCodigoRuta),
                        static_cast<QWidget*>(EditCantidad)})
         e->installEventFilter(this);
+    EditCodigoRuta->lineEdit()->installEventFilter(this);
+    Buscar = [](const QString& Tabla) { return BuscarRegistro(Tabla, 0); };
 
     Temporal = new TDatosConsulta(this);
     Temporal->setObjectName(QStringLiteral("Temporal"));
@@ -181,7 +183,51 @@ TfPRODCDIS::TfPRODCDIS(QWidget* Padre) : TForm(Padre)
     }
     DBGrid1->LayoutChanged();
     layout->addWidget(DBGrid1, 1);
-    OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
+    CrearMenuDetalle();
+    // The user's own column layout, kept between sessions.
+    if (ModuloDatos)
+        ModuloDatos->AplicarConfiguracionGrid(Name(), DBGrid1);
+    OnClose = [this](QObject*, TCloseAction& Action) {
+        if (ModuloDatos)
+            ModuloDatos->GuardarConfiguracionGrid(Name(), DBGrid1);
+        Action = TCloseAction::caFree;
+    };
+}
+
+void TfPRODCDIS::CrearMenuDetalle()
+{
+    PopupMenu1 = new TPopupMenu(this);
+    const struct
+    {
+        const char* texto;
+        void (TMDAlmacen::*detalle)(const QString&);
+    } detalles[] = {
+        {"Ver Detalle de la Cantidad Pendiente de Fabricar", &TMDAlmacen::VerDetalleCantidadPendienteFabricar},
+        {"Ver Detalle de la Cantidad Pendiente de Recibir", &TMDAlmacen::VerDetalleCantidadPendienteRecibir},
+        {"Ver Detalle de la Cantidad Reservada en Fabricación", &TMDAlmacen::VerDetalleCantidadReservadaFabricacion},
+        {"Ver Detalle de la Cantidad Pendiente de Enviar", &TMDAlmacen::VerDetalleCantidadPendienteEnviar},
+    };
+    for (const auto& d : detalles) {
+        auto* item = new TMenuItem(PopupMenu1, QString::fromUtf8(d.texto));
+        const auto detalle = d.detalle;
+        item->OnClick = [this, detalle](QObject*) {
+            TMDProduccion* produccion = MDProduccion();
+            TMDAlmacen* almacen = produccion ? produccion->AlmacenActivo() : nullptr;
+            if (!almacen || !Temporal->Active() || Temporal->IsEmpty())
+                return;
+            const QString articulo = Temporal->FieldByName(QStringLiteral("CodigoArticulo"))->AsString();
+            if (!articulo.isEmpty())
+                (almacen->*detalle)(articulo);
+        };
+        PopupMenu1->Items()->Add(item);
+    }
+    auto* restaurar = new TMenuItem(PopupMenu1, QStringLiteral("&Restaurar Configuración Original Rejilla"));
+    restaurar->OnClick = [this](QObject*) {
+        if (ModuloDatos)
+            ModuloDatos->EliminarConfiguracionGrid(Name(), DBGrid1);
+    };
+    PopupMenu1->Items()->Add(restaurar);
+    PopupMenu1->AsignarA(DBGrid1);
 }
 
 TfPRODCDIS::~TfPRODCDIS()
@@ -200,11 +246,9 @@ void TfPRODCDIS::SetCantidad(const QString& v) { EditCantidad->setText(v); }
 
 bool TfPRODCDIS::eventFilter(QObject* Objeto, QEvent* Evento)
 {
-    if (Objeto == EditCodigoArticulo && Evento->type() == QEvent::MouseButtonDblClick) {
-        const QString codigo = TextoValor(BuscarRegistro(QStringLiteral("ARTICULO"), 0)).trimmed();
-        if (!codigo.isEmpty())
-            EditCodigoArticulo->setText(codigo);
-    }
+    if (Evento->type() == QEvent::MouseButtonDblClick &&
+        (Objeto == EditCodigoArticulo || Objeto == EditCodigoRuta->lineEdit()))
+        BuscarDatosDBEdit(Objeto == EditCodigoArticulo ? static_cast<QObject*>(EditCodigoArticulo) : EditCodigoRuta);
     if (Evento->type() == QEvent::FocusOut &&
         (Objeto == EditCodigoArticulo || Objeto == EditCodigoRuta || Objeto == EditCantidad)) {
         auto* control = static_cast<QWidget*>(Objeto);
@@ -212,6 +256,17 @@ bool TfPRODCDIS::eventFilter(QObject* Objeto, QEvent* Evento)
             QTimer::singleShot(0, control, [control] { control->setFocus(); });
     }
     return TForm::eventFilter(Objeto, Evento);
+}
+
+void TfPRODCDIS::BuscarDatosDBEdit(QObject* Sender)
+{
+    const bool ruta = Sender == EditCodigoRuta;
+    const QVariantList claves = Buscar(ruta ? QStringLiteral("RUTA") : QStringLiteral("ARTICULO")).toList();
+    if (claves.isEmpty())
+        return;
+    EditCodigoArticulo->setText(claves.value(0).toString().trimmed());
+    if (ruta)
+        EditCodigoRuta->setEditText(claves.value(1).toString().trimmed());
 }
 
 bool TfPRODCDIS::ValidacionDatos(QWidget* Control)

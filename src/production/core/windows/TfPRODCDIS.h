@@ -9,6 +9,9 @@
 #include "production/core/DisponibilidadComponentes.h"
 
 #include <QColor>
+#include <QVariant>
+
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -16,6 +19,7 @@ class QLineEdit;
 class QPushButton;
 class TDataSource;
 class TDatosConsulta;
+class TPopupMenu;
 class TXOQDBGrid;
 
 class TfPRODCDIS : public TForm
@@ -42,6 +46,8 @@ public:
     TDatosConsulta* Temporal = nullptr;
     TDataSource* DataSource1 = nullptr;
     TXOQDBGrid* DBGrid1 = nullptr;
+    // "Ver Detalle ..." of the current row's article.
+    TPopupMenu* PopupMenu1 = nullptr;
 
     QString CodigoArticulo() const;
     void SetCodigoArticulo(const QString& v);
@@ -57,6 +63,11 @@ public:
     Q_INVOKABLE void pbGenerar2_PedidoDeComprasAProveedorClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbImprimirClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbSalirClick(QObject* Sender = nullptr);
+    // Double click on the article edit: the article search; on the routing: the routing
+    // search, which fills both the article and the routing. A cancelled search changes nothing.
+    Q_INVOKABLE void BuscarDatosDBEdit(QObject* Sender = nullptr);
+    // The record search by table (the program's search dialog; tests replace it).
+    std::function<QVariant(const QString& Tabla)> Buscar;
     // Null: the whole check of Apply (the routing only).
     bool ValidacionDatos(QWidget* Control = nullptr);
     void CalcularDisponibilidad();
@@ -65,5 +76,6 @@ protected:
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
 private:
+    void CrearMenuDetalle();
     TResultadoDisponibilidad m_resultado;
 };

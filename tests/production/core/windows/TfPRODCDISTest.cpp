@@ -11,11 +11,14 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "production/core/windows/RegistroOrdenesFabricacion.h"
 #include "production/core/windows/TfPRODCDIS.h"
+#include "platform/ui/Controles.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QMouseEvent>
 
 namespace
 {
@@ -139,6 +142,123 @@ TEST_P(VentanaDisponibilidad, ANeedIsNeverBelowZeroAndOrdersNothing)
     for (const auto& e : sink.Shown())
         EXPECT_NE(e.text, "¿Está seguro de generar un Pedido de Compras de la línea indicada?");
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM PEDIDOC").toInt(), 0);
+}
+
+TEST_P(VentanaDisponibilidad, APurchaseOrderForTheLinesShortfall)
+{
+    for (const char* t : {"PARACCOM", "PROVEEDR", "DIRRECEP", "PROVARTI", "PROVARTR"})
+        Tabla(QString::fromLatin1(t));
+    Ejecutar("INSERT INTO PARACCOM (IdRegistro) VALUES (1)");
+    Ejecutar("INSERT INTO PROVEEDR (Codigo, Nombre, CodigoMoneda) VALUES (30, 'Taller', 1)");
+    Ejecutar("UPDATE ARTICULO SET CodigoProveedor = '30' WHERE Codigo = 'B'");
+    Abrir("10");
+    // B: 30 needed, 1 in stock and 4 to receive are not counted by the default composition.
+    const double necesidad = Fila("B").CantidadNecesaria;
+    ASSERT_GT(necesidad, 0);
+    w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(2, 0));
+    sink.Script({"SI", "NO"});
+    w->pbGenerar2_PedidoDeComprasAProveedorClick();
+    QStringList textos;
+    for (const auto& e : sink.Shown())
+        textos << e.text;
+    EXPECT_TRUE(textos.contains("¿Está seguro de generar un Pedido de Compras de la línea indicada?")) << textos.join('|').toStdString();
+    EXPECT_TRUE(textos.contains("¿Desea imprimir ahora el documento de pedido correspondiente?")) << textos.join('|').toStdString();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM PEDIDOC WHERE CodigoProveedor = 30").toInt(), 1);
+    // The fixture's line of B has supplier 9; the new one is the only line of supplier 30.
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LPEDIDOC WHERE CodigoProveedor = 30").toInt(), 1);
+    EXPECT_EQ(Leer("SELECT CodigoArticulo FROM LPEDIDOC WHERE CodigoProveedor = 30").toString(), "B");
+    EXPECT_EQ(Leer("SELECT Cantidad FROM LPEDIDOC WHERE CodigoProveedor = 30").toDouble(), necesidad);
+    EXPECT_EQ(necesidad, 29);
+}
+
+TEST_P(VentanaDisponibilidad, ThePopupShowsTheDetailOfTheCurrentRowsArticle)
+{
+    ModuloDatos = modulo.get();
+    QStringList vistos;
+    modulo->MantenimientoLista = [&vistos](const QString& Parametros, const QString& Valores) {
+        vistos << Parametros.section(QLatin1Char('\n'), 0, 0).trimmed() + QLatin1Char('#') + Valores;
+        return QString();
+    };
+    Abrir("10");
+    ASSERT_EQ(w->PopupMenu1->Items()->Count(), 5);
+    const QStringList textos = {"Ver Detalle de la Cantidad Pendiente de Fabricar",
+                                "Ver Detalle de la Cantidad Pendiente de Recibir",
+                                "Ver Detalle de la Cantidad Reservada en Fabricación",
+                                "Ver Detalle de la Cantidad Pendiente de Enviar"};
+    for (int i = 0; i < textos.size(); ++i)
+        EXPECT_EQ(w->PopupMenu1->Items()->Items(i)->Caption(), textos[i]);
+    // Row 2 is A, with a customer order line pending to send.
+    w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(1, 0));
+    w->PopupMenu1->Items()->Items(3)->Click();
+    ASSERT_EQ(vistos.size(), 1);
+    EXPECT_TRUE(vistos[0].startsWith("Titulo=Detalle de Cantidad Pendiente de Enviar del Artículo: A#"))
+        << vistos[0].toStdString();
+    EXPECT_TRUE(vistos[0].contains("|2|1/1")) << vistos[0].toStdString();
+    // B has a purchase order line pending to receive.
+    w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(2, 0));
+    w->PopupMenu1->Items()->Items(1)->Click();
+    ASSERT_EQ(vistos.size(), 2);
+    EXPECT_TRUE(vistos[1].startsWith("Titulo=Detalle de Cantidad Pendiente de Recibir del Artículo: B#"))
+        << vistos[1].toStdString();
+    EXPECT_TRUE(vistos[1].contains("|4|1/1")) << vistos[1].toStdString();
+    modulo->MantenimientoLista = nullptr;
+}
+
+TEST_P(VentanaDisponibilidad, TheGridLayoutIsSavedOnCloseAppliedOnOpenAndRestored)
+{
+    Tabla("FILTRO");
+    ModuloDatos = modulo.get();
+    const auto guardado = [this] {
+        return Leer("SELECT COUNT(*) FROM FILTRO WHERE NombreTabla = 'fPRODCDIS.DBGrid1'").toInt();
+    };
+    const auto crear = [] {
+        return std::unique_ptr<TfPRODCDIS>(
+            qobject_cast<TfPRODCDIS*>(TRegistroClases::Instance().CrearVentana("TfPRODCDIS", nullptr)));
+    };
+    auto otra = crear();
+    ASSERT_TRUE(otra);
+    otra->show();
+    otra->DBGrid1->horizontalHeader()->moveSection(0, 2);
+    sink.Script({"SI"});
+    TCloseAction accion = TCloseAction::caHide;
+    otra->OnClose(otra.get(), accion);
+    EXPECT_EQ(accion, TCloseAction::caFree);
+    EXPECT_EQ(guardado(), 1);
+    otra = crear();
+    ASSERT_TRUE(otra);
+    EXPECT_EQ(otra->DBGrid1->Columns.Items(2)->FieldName, "CodigoArticulo");
+    // "Restaurar Configuración Original Rejilla" forgets it.
+    otra->PopupMenu1->Items()->Items(4)->Click();
+    EXPECT_EQ(guardado(), 0);
+}
+
+TEST_P(VentanaDisponibilidad, TheRecordSearchesFillTheArticleAndTheRouting)
+{
+    QStringList tablas;
+    QVariant respuesta = QVariantList{"A", "R2"};
+    w->Buscar = [&](const QString& Tabla) {
+        tablas << Tabla;
+        return respuesta;
+    };
+    w->EditCodigoArticulo->setText("P");
+    w->EditCodigoRuta->setEditText("X");
+    // The routing search: both keys.
+    QMouseEvent doble(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(w->EditCodigoRuta->lineEdit(), &doble);
+    EXPECT_EQ(w->CodigoArticulo(), "A");
+    EXPECT_EQ(w->CodigoRuta(), "R2");
+    // The article search: the article only.
+    respuesta = QVariantList{"B"};
+    w->BuscarDatosDBEdit(w->EditCodigoArticulo);
+    EXPECT_EQ(w->CodigoArticulo(), "B");
+    EXPECT_EQ(w->CodigoRuta(), "R2");
+    // Cancelled: nothing changes.
+    respuesta = QVariant();
+    w->BuscarDatosDBEdit(w->EditCodigoRuta);
+    EXPECT_EQ(w->CodigoArticulo(), "B");
+    EXPECT_EQ(w->CodigoRuta(), "R2");
+    EXPECT_EQ(tablas, QStringList({"RUTA", "ARTICULO", "RUTA"}));
 }
 
 TEST_P(VentanaDisponibilidad, ANegativeAvailableQuantityIsRed)
