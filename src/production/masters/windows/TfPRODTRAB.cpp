@@ -70,11 +70,6 @@ const QList<TColumnaParte>& Columnas()
     return columnas;
 }
 
-bool Nulo(const QVariant& v)
-{
-    return !v.isValid() || v.isNull();
-}
-
 QPushButton* Boton(QWidget* Padre, QLayout* Capa, const char* Nombre, const QString& Texto, const QString& Ayuda = {})
 {
     auto* b = new QPushButton(Texto, Padre);
@@ -127,6 +122,7 @@ TfPRODTRAB::TfPRODTRAB(QWidget* parent) : TForm(parent)
     UltimaFecha = Reloj::Hoy();
     Buscar = [](const QString& Tabla) { return BuscarRegistro(Tabla, 0); };
     CrearControles();
+    ReglasRejilla();
     CrearMenu();
     ActivarBotones();
     pbSalir->setFocus(Qt::OtherFocusReason);
@@ -174,8 +170,7 @@ void TfPRODTRAB::CrearControles()
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(m_soloLectura ? QAbstractItemView::NoEditTriggers
                                            : QAbstractItemView::AllEditTriggers);
-    connect(DBGrid1, &QTableWidget::cellChanged, this, &TfPRODTRAB::CeldaCambiada);
-    connect(DBGrid1, &QTableWidget::currentCellChanged, this, &TfPRODTRAB::CeldaActual);
+    m_rejilla = new TRejillaEdicion(DBGrid1, Columnas(), this);
     connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, &TfPRODTRAB::DobleClickCelda);
     connect(DBGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
         if (!m_todasLeidas && v >= DBGrid1->verticalScrollBar()->maximum())
@@ -183,7 +178,7 @@ void TfPRODTRAB::CrearControles()
     });
     auto* borrar = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), DBGrid1);
     connect(borrar, &QShortcut::activated, this, [this] {
-        if (m_edicion || m_soloLectura || m_filas.isEmpty())
+        if (m_rejilla->Editando() || m_soloLectura || m_rejilla->Filas().isEmpty())
             return;
         if (!Confirmado(QStringLiteral("¿ Está seguro de querer eliminar la linea ?")))
             return;
@@ -293,7 +288,7 @@ void TfPRODTRAB::CrearMenu()
 
 void TfPRODTRAB::ActivarBotones()
 {
-    const bool editando = m_edicion.has_value();
+    const bool editando = m_rejilla->Editando();
     const bool escribe = !m_soloLectura;
     pbConforme->setEnabled(editando && escribe);
     pbCancelar->setEnabled(editando);
@@ -327,17 +322,12 @@ void TfPRODTRAB::SetNumeroOrden(int Numero)
 
 void TfPRODTRAB::AplicarRango()
 {
-    if (m_edicion)
-        CancelarEdicion();
-    m_filas.clear();
+    m_rejilla->Vaciar();
     m_leidas = 0;
     m_todasLeidas = false;
-    m_pintando = true;
-    DBGrid1->setRowCount(0);
-    m_pintando = false;
     LeerSiguientes();
     pbPreseleccionDatos->hide();
-    if (!m_filas.isEmpty())
+    if (!m_rejilla->Filas().isEmpty())
         IrA(0);
     MostrarPanel();
     ActivarBotones();
@@ -349,46 +339,54 @@ void TfPRODTRAB::LeerSiguientes()
         return;
     // A window of rows that pass the dialog's filter: windows of the selection are read until
     // one is full or the selection ends.
-    const int desde = m_filas.size();
-    while (!m_todasLeidas && m_filas.size() - desde < kVentanaFilas) {
+    QList<QVariantMap> pasan;
+    while (!m_todasLeidas && pasan.size() < kVentanaFilas) {
         bool ok = true;
         const QList<QVariantMap> filas = m_partes->Leer(Filtro, m_leidas, kVentanaFilas, &ok);
         m_todasLeidas = !ok || filas.size() < kVentanaFilas;
         m_leidas += int(filas.size());
-        m_filas << FiltroDialogo.Filtrar(filas);
+        pasan << FiltroDialogo.Filtrar(filas);
     }
-    m_pintando = true;
-    DBGrid1->setRowCount(m_filas.size());
-    m_pintando = false;
-    for (int i = desde; i < m_filas.size(); ++i)
-        PintarFila(i);
+    m_rejilla->AnadirFilas(pasan);
 }
 
-void TfPRODTRAB::PintarFila(int Fila)
+void TfPRODTRAB::ReglasRejilla()
 {
-    const QVariantMap& f = m_edicion && m_edicion->Fila == Fila ? m_edicion->Valores : m_filas.value(Fila);
-    m_pintando = true;
-    const bool noContables = TextoValor(f.value(QStringLiteral("PiezasContables"))).trimmed() == QLatin1String("NO");
-    for (int c = 0; c < Columnas().size(); ++c) {
-        const TColumnaParte& col = Columnas()[c];
-        QTableWidgetItem* item = DBGrid1->item(Fila, c);
-        if (!item) {
-            item = new QTableWidgetItem;
-            DBGrid1->setItem(Fila, c, item);
+    m_rejilla->SoloLectura = m_soloLectura;
+    m_rejilla->PermiteCambio = [this](const QVariantMap& Guardada, int Columna) {
+        return TPartesTrabajo::PuedeEditar(Guardada, CampoColumna(Columna));
+    };
+    m_rejilla->SalirColumna = [this](QVariantMap& Valores, const QString& Campo, const TRejillaEdicion::TEdicion& e) {
+        switch (m_partes->SalirColumna(Valores, Campo, e.AlEntrar, e.Nueva)) {
+        case TSalidaColumna::Aceptada:
+            return TSalidaCelda::Aceptada;
+        case TSalidaColumna::Rechazada:
+            return TSalidaCelda::Rechazada;
+        case TSalidaColumna::CancelarFila:
+            break;
         }
-        item->setText(TextoCelda(col, f.value(QString::fromLatin1(col.Campo))));
-        if (col.SoloLectura || m_soloLectura)
-            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-        const QString campo = QString::fromLatin1(col.Campo);
+        return TSalidaCelda::CancelarFila;
+    };
+    m_rejilla->Grabar = [this](QVariantMap& Valores, const TRejillaEdicion::TEdicion& e) {
+        if (!m_partes->Grabar(Valores, e.Nueva ? std::nullopt : std::optional<TClaveParte>(TPartesTrabajo::Clave(e.Antes))))
+            return false;
+        UltimaFecha = Valores.value(QStringLiteral("Fecha")).toDateTime().date();
+        return true;
+    };
+    m_rejilla->Decorar = [](QTableWidgetItem* item, const QString& campo, const QVariantMap& f) {
         if (campo == QLatin1String("GradoAvance") && !item->text().isEmpty()) {
             const int color = TMDAlmacen::ColorGradoAvance(item->text());
             // Colours hold blue in the high byte and red in the low one.
             item->setBackground(QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
         }
+        // The quantities of a part whose pieces do not count are greyed.
         if (campo.startsWith(QLatin1String("Cantidad")))
-            item->setForeground(noContables ? QColor(192, 192, 192) : QColor(Qt::black));
-    }
-    m_pintando = false;
+            item->setForeground(TextoValor(f.value(QStringLiteral("PiezasContables"))).trimmed() == QLatin1String("NO")
+                                    ? QColor(192, 192, 192)
+                                    : QColor(Qt::black));
+    };
+    m_rejilla->EstadoCambiado = [this] { ActivarBotones(); };
+    m_rejilla->FilaCambiada = [this] { MostrarPanel(); };
 }
 
 QString TfPRODTRAB::TextoMostrado(const QString& Campo) const
@@ -412,15 +410,12 @@ void TfPRODTRAB::MostrarPanel()
 
 int TfPRODTRAB::ColumnaDe(const QString& Campo) const
 {
-    for (int i = 0; i < Columnas().size(); ++i)
-        if (Campo == QLatin1String(Columnas()[i].Campo))
-            return i;
-    return -1;
+    return m_rejilla->ColumnaDe(Campo);
 }
 
 QString TfPRODTRAB::CampoColumna(int Columna) const
 {
-    return Columna >= 0 && Columna < Columnas().size() ? QString::fromLatin1(Columnas()[Columna].Campo) : QString();
+    return m_rejilla->CampoColumna(Columna);
 }
 
 int TfPRODTRAB::FilaActualIndice() const
@@ -430,10 +425,7 @@ int TfPRODTRAB::FilaActualIndice() const
 
 QVariantMap TfPRODTRAB::FilaActual() const
 {
-    const int i = FilaActualIndice();
-    if (m_edicion && m_edicion->Fila == i)
-        return m_edicion->Valores;
-    return m_filas.value(i);
+    return m_rejilla->FilaActual();
 }
 
 void TfPRODTRAB::IrA(int Fila)
@@ -443,106 +435,6 @@ void TfPRODTRAB::IrA(int Fila)
 }
 
 // ---- editing ----
-
-void TfPRODTRAB::CeldaCambiada(int Fila, int Columna)
-{
-    if (m_pintando)
-        return;
-    const TColumnaParte& col = Columnas()[Columna];
-    const QString campo = QString::fromLatin1(col.Campo);
-    if (!m_edicion) {
-        if (m_soloLectura || !TPartesTrabajo::PuedeEditar(m_filas.value(Fila), campo)) {
-            PintarFila(Fila);
-            return;
-        }
-        const QVariantMap f = m_filas.value(Fila);
-        m_edicion = TEdicion{Fila, f, false, TPartesTrabajo::Clave(f), f.value(campo)};
-        ActivarBotones();
-    } else if (m_edicion->Fila != Fila) {
-        PintarFila(Fila);
-        return;
-    }
-    m_edicion->Valores.insert(campo, ValorCelda(col, DBGrid1->item(Fila, Columna)->text()));
-}
-
-void TfPRODTRAB::CeldaActual(int Fila, int Columna, int FilaAnterior, int ColumnaAnterior)
-{
-    if (m_pintando)
-        return;
-    if (m_edicion && FilaAnterior == m_edicion->Fila && ColumnaAnterior >= 0 &&
-        (Fila != FilaAnterior || Columna != ColumnaAnterior)) {
-        if (!SalirColumnaActual(ColumnaAnterior)) {
-            if (m_edicion)
-                VolverA(FilaAnterior, ColumnaAnterior);
-            return;
-        }
-        if (m_edicion && Fila != FilaAnterior && !GrabarEdicion()) {
-            VolverA(FilaAnterior, ColumnaAnterior);
-            return;
-        }
-    }
-    if (m_edicion)
-        m_edicion->AlEntrar = m_edicion->Valores.value(CampoColumna(Columna));
-    MostrarPanel();
-}
-
-void TfPRODTRAB::VolverA(int Fila, int Columna)
-{
-    m_pintando = true;
-    DBGrid1->setCurrentCell(Fila, Columna);
-    m_pintando = false;
-}
-
-bool TfPRODTRAB::SalirColumnaActual(int Columna)
-{
-    if (!m_edicion)
-        return true;
-    const QString campo = CampoColumna(Columna);
-    const TSalidaColumna r = m_partes->SalirColumna(m_edicion->Valores, campo, m_edicion->AlEntrar, m_edicion->Nueva);
-    if (r == TSalidaColumna::CancelarFila) {
-        CancelarEdicion();
-        return true;
-    }
-    m_edicion->AlEntrar = m_edicion->Valores.value(campo);
-    PintarFila(m_edicion->Fila);
-    return r == TSalidaColumna::Aceptada;
-}
-
-bool TfPRODTRAB::GrabarEdicion()
-{
-    if (!m_edicion)
-        return true;
-    QVariantMap valores = m_edicion->Valores;
-    if (!m_partes->Grabar(valores, m_edicion->Nueva ? std::nullopt : m_edicion->Anterior)) {
-        DBGrid1->setFocus();
-        return false;
-    }
-    const int fila = m_edicion->Fila;
-    m_filas[fila] = valores;
-    UltimaFecha = valores.value(QStringLiteral("Fecha")).toDateTime().date();
-    m_edicion.reset();
-    PintarFila(fila);
-    ActivarBotones();
-    return true;
-}
-
-void TfPRODTRAB::CancelarEdicion()
-{
-    if (!m_edicion)
-        return;
-    const TEdicion e = *m_edicion;
-    m_edicion.reset();
-    if (e.Nueva) {
-        m_filas.removeAt(e.Fila);
-        m_pintando = true;
-        DBGrid1->removeRow(e.Fila);
-        m_pintando = false;
-    } else {
-        PintarFila(e.Fila);
-    }
-    ActivarBotones();
-    MostrarPanel();
-}
 
 void TfPRODTRAB::DobleClickCelda(int Fila, int Columna)
 {
@@ -554,75 +446,50 @@ void TfPRODTRAB::DobleClickCelda(int Fila, int Columna)
         {QStringLiteral("CodigoTipoDefectuosas"), QStringLiteral("TIPDEFCT")},
         {QStringLiteral("CodigoIncidencia"), QStringLiteral("INCIDENC")}};
     const QString campo = CampoColumna(Columna);
-    if (m_soloLectura || !tablas.contains(campo) || (m_edicion && m_edicion->Fila != Fila))
+    if (m_soloLectura || !tablas.contains(campo) || !m_rejilla->EditarFila(Fila, Columna))
         return;
-    if (!m_edicion) {
-        const QVariantMap f = m_filas.value(Fila);
-        if (!TPartesTrabajo::PuedeEditar(f, campo))
-            return;
-        m_edicion = TEdicion{Fila, f, false, TPartesTrabajo::Clave(f), f.value(campo)};
-        ActivarBotones();
-    }
-    const QVariant r = Buscar ? Buscar(tablas.value(campo)) : QVariant();
-    const QVariantList valores =
-        r.typeId() == QMetaType::QVariantList || r.typeId() == QMetaType::QStringList ? r.toList() : QVariantList{r};
-    if (valores.isEmpty() || Nulo(valores.first()) || valores.first().toString().isEmpty())
+    const QVariantList valores = ClaveBuscada(Buscar ? Buscar(tablas.value(campo)) : QVariant());
+    QVariantMap* fila = m_rejilla->ValoresEdicion();
+    if (valores.isEmpty() || !fila)
         return;
     // An operation's key is its order and its sequence.
     if (campo == QLatin1String("NumeroSecuencia")) {
-        m_edicion->Valores.insert(QStringLiteral("NumeroOrden"), VarianteAEntero(valores.value(0)));
-        m_edicion->Valores.insert(campo, VarianteAEntero(valores.value(1)));
+        fila->insert(QStringLiteral("NumeroOrden"), VarianteAEntero(valores.value(0)));
+        fila->insert(campo, VarianteAEntero(valores.value(1)));
     } else {
-        m_edicion->Valores.insert(campo, ValorCelda(Columnas()[Columna], valores.first().toString()));
+        fila->insert(campo, ValorCelda(Columnas()[Columna], valores.first().toString()));
     }
-    PintarFila(Fila);
+    m_rejilla->PintarFila(Fila);
 }
 
 void TfPRODTRAB::AgregarClick(QObject*)
 {
-    if (m_edicion || m_soloLectura)
+    if (m_rejilla->Editando() || m_soloLectura)
         return;
     const std::optional<QDate> anclada =
         pbAnclar_ArrastrarUltimaFecha->isChecked() ? std::optional<QDate>(UltimaFecha) : std::nullopt;
     // Adding with duplication copies the row that was current when the add was chosen.
     const QVariantMap origen = FilaActual();
     const bool duplica = AgregandoConDuplicacion() && FilaActualIndice() >= 0 && !origen.isEmpty();
-    const QVariantMap nueva = m_partes->FilaNueva(anclada, duplica ? &origen : nullptr);
-    m_filas << nueva;
-    const int fila = m_filas.size() - 1;
-    m_edicion = TEdicion{fila, nueva, true, std::nullopt, {}};
-    m_pintando = true;
-    DBGrid1->setRowCount(m_filas.size());
-    m_pintando = false;
-    PintarFila(fila);
-    VolverA(fila, 0);
-    m_edicion->AlEntrar = nueva.value(CampoColumna(0));
-    DBGrid1->setFocus();
-    ActivarBotones();
+    m_rejilla->AnadirNueva(m_partes->FilaNueva(anclada, duplica ? &origen : nullptr));
 }
 
 void TfPRODTRAB::pbConformeClick(QObject*)
 {
-    if (!m_edicion)
-        return;
-    if (!SalirColumnaActual(DBGrid1->currentColumn()) || !m_edicion)
-        return;
-    const bool nueva = m_edicion->Nueva;
-    if (!GrabarEdicion())
-        return;
+    bool nueva = false;
     // Parts are typed one after another.
-    if (nueva)
+    if (m_rejilla->Conforme(&nueva) && nueva)
         AgregarClick();
 }
 
 void TfPRODTRAB::pbCancelarClick(QObject*)
 {
-    CancelarEdicion();
+    m_rejilla->CancelarEdicion();
 }
 
 void TfPRODTRAB::Eliminar1Click(QObject*)
 {
-    if (m_edicion || m_soloLectura || m_filas.isEmpty() || FilaActualIndice() < 0)
+    if (m_rejilla->Editando() || m_soloLectura || m_rejilla->Filas().isEmpty() || FilaActualIndice() < 0)
         return;
     if (!Confirmado(QStringLiteral("¿ Está seguro de querer eliminar el registro ?")))
         return;
@@ -634,7 +501,7 @@ void TfPRODTRAB::Eliminar1Click(QObject*)
 
 void TfPRODTRAB::EliminacionMultiple1Click(QObject*)
 {
-    if (m_edicion || m_soloLectura || m_filas.isEmpty())
+    if (m_rejilla->Editando() || m_soloLectura || m_rejilla->Filas().isEmpty())
         return;
     if (!Confirmado(QStringLiteral("Los partes podrían estar relacionados con otros que se corresponden con la "
                                    "operación siguiente (Sig.3). Estos partes también serán eliminados. ") +
@@ -646,7 +513,7 @@ void TfPRODTRAB::EliminacionMultiple1Click(QObject*)
     const bool antes = ModuloDatos && ModuloDatos->EsEliminacionMultiple;
     if (ModuloDatos)
         ModuloDatos->EsEliminacionMultiple = true;
-    for (const QVariantMap& f : std::as_const(m_filas))
+    for (const QVariantMap& f : std::as_const(m_rejilla->Filas()))
         if (ImpresoPermiteEliminar(f))
             m_partes->Eliminar(TPartesTrabajo::Clave(f), true);
     if (ModuloDatos)
@@ -656,54 +523,17 @@ void TfPRODTRAB::EliminacionMultiple1Click(QObject*)
 
 void TfPRODTRAB::pbRefrescarClick(QObject*)
 {
-    if (m_edicion)
+    if (m_rejilla->Editando())
         return;
     // Refreshing drops the "por Valor" filters.
     Filtro.Valores.clear();
     AplicarRango();
 }
 
-namespace {
-
-// The typed value of a "por Valor" filter read as its column's type; invalid when it is not one.
-QVariant ValorFiltro(const TColumnaParte& c, const QString& Texto, QString& Motivo)
-{
-    const QString t = Texto.trimmed();
-    bool ok = true;
-    QVariant v;
-    switch (c.Tipo) {
-    case TTipoColumna::Entero:
-        v = t.toInt(&ok);
-        Motivo = QStringLiteral("is not a valid integer value");
-        break;
-    case TTipoColumna::Numero: {
-        QString n = t;
-        if (n.contains(QLatin1Char('.')) && n.contains(QLatin1Char(',')))
-            n.remove(QLatin1Char('.'));
-        v = n.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        Motivo = QStringLiteral("is not a valid floating point value");
-        break;
-    }
-    case TTipoColumna::Fecha:
-    case TTipoColumna::Hora:
-        v = ValorCelda(c, t);
-        ok = v.isValid() && !v.isNull();
-        Motivo = c.Tipo == TTipoColumna::Fecha ? QStringLiteral("is not a valid date")
-                                               : QStringLiteral("is not a valid time");
-        break;
-    case TTipoColumna::Texto:
-        v = t;
-        break;
-    }
-    return ok ? v : QVariant();
-}
-
-} // namespace
-
 void TfPRODTRAB::FiltrarRegistrosporValorClick(QObject* Sender)
 {
     const int columna = DBGrid1->currentColumn();
-    if (m_edicion || columna < 0 || columna >= Columnas().size())
+    if (m_rejilla->Editando() || columna < 0 || columna >= Columnas().size())
         return;
     const TCondicionValor::TTipo tipo = Sender == FiltrarRegistrosporValorDesde   ? TCondicionValor::Desde
                                         : Sender == FiltrarRegistrosporValorHasta ? TCondicionValor::Hasta
@@ -717,7 +547,7 @@ void TfPRODTRAB::FiltrarRegistrosporValorClick(QObject* Sender)
         return;
     // The value is bound as its column's type: a quote or ";" in it stays a value.
     QString motivo;
-    const QVariant valor = ValorFiltro(c, respuesta, motivo);
+    const QVariant valor = ValorFiltroColumna(c, respuesta, &motivo);
     if (!valor.isValid()) {
         MensajeAviso(QStringLiteral("¡No ha sido posible filtrar registros! Motivo: '") + respuesta.trimmed() +
                      QStringLiteral("' ") + motivo);
@@ -729,9 +559,9 @@ void TfPRODTRAB::FiltrarRegistrosporValorClick(QObject* Sender)
 
 void TfPRODTRAB::FiltrarRegistros1Click(QObject*)
 {
-    if (m_edicion)
+    if (m_rejilla->Editando())
         return;
-    if (FiltroDialogo.Pedir(m_filas))
+    if (FiltroDialogo.Pedir(m_rejilla->Filas()))
         AplicarRango();
 }
 
@@ -740,8 +570,8 @@ bool TfPRODTRAB::LocalizarParte(int CodigoOperario, const QDateTime& Fecha, cons
     Filtro.Operario = CodigoOperario;
     Filtro.Fecha = Fecha.date();
     AplicarRango();
-    for (int i = 0; i < m_filas.size(); ++i) {
-        const TClaveParte k = TPartesTrabajo::Clave(m_filas[i]);
+    for (int i = 0; i < m_rejilla->Filas().size(); ++i) {
+        const TClaveParte k = TPartesTrabajo::Clave(m_rejilla->Filas()[i]);
         if (k.CodigoOperario == CodigoOperario && k.Fecha.date() == Fecha.date() && k.Hora.time() == Hora.time()) {
             IrA(i);
             return true;
@@ -752,7 +582,7 @@ bool TfPRODTRAB::LocalizarParte(int CodigoOperario, const QDateTime& Fecha, cons
 
 void TfPRODTRAB::BuscarClick(QObject*)
 {
-    if (m_edicion || !Buscar)
+    if (m_rejilla->Editando() || !Buscar)
         return;
     const QVariantList clave = Buscar(QStringLiteral("PARTE")).toList();
     if (clave.isEmpty() || clave.first().toString().isEmpty())
@@ -763,14 +593,14 @@ void TfPRODTRAB::BuscarClick(QObject*)
     // The nearest part shown: the operator's first at or after the instant, else its last.
     int ultima = -1;
     for (int i = 0;; ++i) {
-        if (i >= m_filas.size()) {
+        if (i >= m_rejilla->Filas().size()) {
             if (m_todasLeidas)
                 break;
             LeerSiguientes();
-            if (i >= m_filas.size())
+            if (i >= m_rejilla->Filas().size())
                 break;
         }
-        const TClaveParte k = TPartesTrabajo::Clave(m_filas[i]);
+        const TClaveParte k = TPartesTrabajo::Clave(m_rejilla->Filas()[i]);
         if (k.CodigoOperario != operario)
             continue;
         if (k.Fecha > fecha || (k.Fecha == fecha && k.Hora >= hora)) {
@@ -801,7 +631,7 @@ void TfPRODTRAB::CopiarRegistrosaOtrasEmpresas1Click(QObject*)
 
 void TfPRODTRAB::pbPreseleccionDatosClick(QObject*)
 {
-    if (m_edicion || !ModuloDatos)
+    if (m_rejilla->Editando() || !ModuloDatos)
         return;
     QVariantList valores;
     QString memoria = ValoresPreseleccion;
@@ -824,7 +654,7 @@ void TfPRODTRAB::pbPreseleccionDatosClick(QObject*)
 
 void TfPRODTRAB::RestringirAUnOperarioClick(QObject*)
 {
-    if (m_edicion)
+    if (m_rejilla->Editando())
         return;
     QString respuesta = TextoValor(FilaActual().value(QStringLiteral("CodigoOperario")));
     MensajePeticion(QStringLiteral("Introduzca el Código del Operario: "), respuesta);
@@ -841,7 +671,7 @@ void TfPRODTRAB::RestringirAUnOperarioClick(QObject*)
 
 void TfPRODTRAB::RestringirAUnaFechaClick(QObject*)
 {
-    if (m_edicion)
+    if (m_rejilla->Editando())
         return;
     QDate fecha = Reloj::Hoy();
     if (!PedirFecha(QStringLiteral("Introduzca la Fecha: "), fecha))
@@ -858,7 +688,7 @@ void TfPRODTRAB::RestringirAUnaFechaClick(QObject*)
 
 void TfPRODTRAB::RestringirAUnaOrdenClick(QObject*)
 {
-    if (m_edicion)
+    if (m_rejilla->Editando())
         return;
     QString respuesta = TextoValor(FilaActual().value(QStringLiteral("NumeroOrden")));
     MensajePeticion(QStringLiteral("Introduzca el Número de Orden: "), respuesta);
@@ -878,7 +708,7 @@ void TfPRODTRAB::RestringirAUnaOrdenClick(QObject*)
 
 void TfPRODTRAB::EliminarRestricciones1Click(QObject*)
 {
-    if (m_edicion)
+    if (m_rejilla->Editando())
         return;
     Filtro.Operario.reset();
     Filtro.Fecha.reset();
@@ -888,7 +718,7 @@ void TfPRODTRAB::EliminarRestricciones1Click(QObject*)
 
 void TfPRODTRAB::pbConmutar_ClaveClick(QObject*)
 {
-    if (m_edicion)
+    if (m_rejilla->Editando())
         return;
     const bool porOrden = pbConmutar_Clave->isChecked();
     Filtro.PorOrden = porOrden;
@@ -906,7 +736,7 @@ void TfPRODTRAB::pbConmutar_ClaveClick(QObject*)
 
 void TfPRODTRAB::ModificarFecha1Click(QObject*)
 {
-    if (m_edicion || m_soloLectura || m_filas.isEmpty() || FilaActualIndice() < 0)
+    if (m_rejilla->Editando() || m_soloLectura || m_rejilla->Filas().isEmpty() || FilaActualIndice() < 0)
         return;
     const QVariantMap f = FilaActual();
     if (!Confirmado(QStringLiteral("¿ Éstá seguro de querer modificar la fecha del parte de trabajo ?")))
@@ -931,7 +761,7 @@ void TfPRODTRAB::ModificarFecha1Click(QObject*)
 void TfPRODTRAB::pbAccederA_BonoPrimasClick(QObject*)
 {
     const QString clase = QStringLiteral("TfPRIMBONO");
-    if (m_filas.isEmpty() || !TRegistroClases::Instance().TieneVentana(clase) ||
+    if (m_rejilla->Filas().isEmpty() || !TRegistroClases::Instance().TieneVentana(clase) ||
         (ModuloDatos && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, QStringLiteral("Introducción de Bonos"))))
         return;
     TForm* ventana = TRegistroClases::Instance().CrearVentana(clase, nullptr);

@@ -10,6 +10,7 @@
 #include "platform/ui/Form.h"
 #include "production/masters/PartesTrabajo.h"
 #include "production/masters/windows/FiltroRegistros.h"
+#include "production/masters/windows/RejillaEdicion.h"
 
 #include <QList>
 #include <QVariantMap>
@@ -91,8 +92,8 @@ public:
     // ---- what the grid holds ----
     int ColumnaDe(const QString& Campo) const;
     QString CampoColumna(int Columna) const;
-    const QList<QVariantMap>& Filas() const { return m_filas; }
-    bool Editando() const { return m_edicion.has_value(); }
+    const QList<QVariantMap>& Filas() const { return m_rejilla->Filas(); }
+    bool Editando() const { return m_rejilla->Editando(); }
     bool SoloLectura() const { return m_soloLectura; }
     TPartesTrabajo& Partes() { return *m_partes; }
     // The panel's text of a shown field of the current row.
@@ -132,40 +133,23 @@ public:
     Q_INVOKABLE void pbAplicar_ResolverSolapamientosClick(QObject* Sender = nullptr);
 
 private:
-    struct TEdicion
-    {
-        int Fila = -1;
-        QVariantMap Valores;
-        bool Nueva = false;
-        std::optional<TClaveParte> Anterior;
-        QVariant AlEntrar;
-    };
     void CrearControles();
     void CrearMenu();
     void ActivarBotones();
     void LeerSiguientes();
-    void PintarFila(int Fila);
     void MostrarPanel();
-    // What the user typed into a cell (the grid's signal).
-    void CeldaCambiada(int Fila, int Columna);
-    // The cursor moved: the column left is checked, a row left is saved.
-    void CeldaActual(int Fila, int Columna, int FilaAnterior, int ColumnaAnterior);
-    bool SalirColumnaActual(int Columna);
-    bool GrabarEdicion();
-    void CancelarEdicion();
-    void VolverA(int Fila, int Columna);
+    // The rules the grid's edit cycle follows for a part.
+    void ReglasRejilla();
     void IrA(int Fila);
     QVariantMap FilaActual() const;
     int FilaActualIndice() const;
 
     std::unique_ptr<TMDProduccion> m_produccion;
     std::unique_ptr<TPartesTrabajo> m_partes;
-    QList<QVariantMap> m_filas;
+    TRejillaEdicion* m_rejilla = nullptr;
     bool m_todasLeidas = true;
     // The selection's rows read so far, passing the dialog's filter or not.
     int m_leidas = 0;
-    std::optional<TEdicion> m_edicion;
-    bool m_pintando = false;
     bool m_soloLectura = false;
     QHash<QString, QLabel*> m_panel;
 };

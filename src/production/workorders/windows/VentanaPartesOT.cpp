@@ -82,8 +82,28 @@ void TVentanaPartesOT::Iniciar(const QList<TColumnaParte>& Columnas, int Columna
     DBGrid1->setHorizontalHeaderLabels(titulos);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     capa->addWidget(DBGrid1, 1);
-    connect(DBGrid1, &QTableWidget::cellChanged, this, &TVentanaPartesOT::CeldaCambiada);
-    connect(DBGrid1, &QTableWidget::currentCellChanged, this, &TVentanaPartesOT::CeldaActual);
+    m_rejilla = new TRejillaEdicion(DBGrid1, m_columnas, this);
+    // The key of a stored row stays as it is.
+    m_rejilla->PermiteCambio = [this](const QVariantMap&, int Columna) {
+        if (Columna >= m_columnasClave)
+            return true;
+        MensajeAviso(QStringLiteral("¡ No se puede modificar la clave del registro !"));
+        return false;
+    };
+    m_rejilla->ComprobarEnEdicion = true;
+    m_rejilla->SalirColumna = [this](QVariantMap& Fila, const QString& Campo, const TRejillaEdicion::TEdicion& e) {
+        bool descartar = false;
+        const bool ok = SalirColumna(Fila, Campo, e.Antes, e.Nueva, &descartar);
+        return descartar ? TSalidaCelda::CancelarFila : ok ? TSalidaCelda::Aceptada : TSalidaCelda::Rechazada;
+    };
+    m_rejilla->Grabar = [this](QVariantMap& Fila, const TRejillaEdicion::TEdicion& e) {
+        if (!GrabarFila(Fila, e.Antes, e.Nueva))
+            return false;
+        m_ultima = Fila;
+        return true;
+    };
+    m_rejilla->EstadoCambiado = [this] { ActivarBotones(); };
+    m_rejilla->FilaCambiada = [this] { MostrarNombres(); };
     connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, &TVentanaPartesOT::BuscarEnCelda);
     // More rows are read as the grid scrolls to its end.
     connect(DBGrid1->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
@@ -153,7 +173,7 @@ void TVentanaPartesOT::AnadirAccionMenu(QAction* Accion)
 
 void TVentanaPartesOT::ActivarBotones()
 {
-    const bool editando = m_edicion.has_value();
+    const bool editando = m_rejilla->Editando();
     pbConforme->setEnabled(editando);
     pbCancelar->setEnabled(editando);
     for (QPushButton* b : {pbAgregar, pbEliminar, pbRefrescar, pbSalir})
@@ -167,21 +187,17 @@ void TVentanaPartesOT::ActivarBotones()
 
 int TVentanaPartesOT::ColumnaDe(const QString& Campo) const
 {
-    for (int i = 0; i < m_columnas.size(); ++i)
-        if (Campo == QLatin1String(m_columnas[i].Campo))
-            return i;
-    return -1;
+    return m_rejilla ? m_rejilla->ColumnaDe(Campo) : -1;
 }
 
 QString TVentanaPartesOT::CampoColumna(int Columna) const
 {
-    return Columna >= 0 && Columna < m_columnas.size() ? QString::fromLatin1(m_columnas[Columna].Campo) : QString();
+    return m_rejilla ? m_rejilla->CampoColumna(Columna) : QString();
 }
 
 QVariantMap TVentanaPartesOT::FilaActual() const
 {
-    const int i = DBGrid1->currentRow();
-    return m_edicion && m_edicion->Fila == i ? m_edicion->Valores : m_filas.value(i);
+    return m_rejilla->FilaActual();
 }
 
 QString TVentanaPartesOT::TextoMostrado(const QString& Campo) const
@@ -192,52 +208,23 @@ QString TVentanaPartesOT::TextoMostrado(const QString& Campo) const
 
 void TVentanaPartesOT::AplicarRango()
 {
-    if (m_edicion)
-        CancelarEdicion();
-    m_filas.clear();
+    m_rejilla->Vaciar();
     m_todasLeidas = false;
-    m_pintando = true;
-    DBGrid1->setRowCount(0);
-    m_pintando = false;
     LeerSiguientes();
-    if (!m_filas.isEmpty())
-        VolverA(0, 0);
+    if (!m_rejilla->Filas().isEmpty())
+        m_rejilla->VolverA(0, 0);
     MostrarNombres();
     ActivarBotones();
 }
 
 void TVentanaPartesOT::LeerSiguientes()
 {
-    if (m_todasLeidas || m_edicion)
+    if (m_todasLeidas || m_rejilla->Editando())
         return;
     bool ok = true;
-    const QList<QVariantMap> filas = LeerFilas(int(m_filas.size()), kVentanaFilas, &ok);
+    const QList<QVariantMap> filas = LeerFilas(int(m_rejilla->Filas().size()), kVentanaFilas, &ok);
     m_todasLeidas = !ok || filas.size() < kVentanaFilas;
-    const int desde = int(m_filas.size());
-    m_filas << filas;
-    m_pintando = true;
-    DBGrid1->setRowCount(int(m_filas.size()));
-    m_pintando = false;
-    for (int i = desde; i < m_filas.size(); ++i)
-        PintarFila(i);
-}
-
-void TVentanaPartesOT::PintarFila(int Fila)
-{
-    const QVariantMap& f = m_edicion && m_edicion->Fila == Fila ? m_edicion->Valores : m_filas.value(Fila);
-    const bool antes = m_pintando;
-    m_pintando = true;
-    for (int c = 0; c < m_columnas.size(); ++c) {
-        QTableWidgetItem* item = DBGrid1->item(Fila, c);
-        if (!item) {
-            item = new QTableWidgetItem;
-            DBGrid1->setItem(Fila, c, item);
-        }
-        item->setText(TextoCelda(m_columnas[c], f.value(QString::fromLatin1(m_columnas[c].Campo))));
-        if (m_columnas[c].SoloLectura)
-            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    }
-    m_pintando = antes;
+    m_rejilla->AnadirFilas(filas);
 }
 
 void TVentanaPartesOT::MostrarNombres()
@@ -247,145 +234,31 @@ void TVentanaPartesOT::MostrarNombres()
         it.value()->setText(TextoValor(f.value(it.key())));
 }
 
-void TVentanaPartesOT::CeldaCambiada(int Fila, int Columna)
-{
-    if (m_pintando)
-        return;
-    if (!m_edicion) {
-        // The key of a stored row stays as it is.
-        if (Columna < m_columnasClave) {
-            MensajeAviso(QStringLiteral("¡ No se puede modificar la clave del registro !"));
-            PintarFila(Fila);
-            return;
-        }
-        const QVariantMap f = m_filas.value(Fila);
-        m_edicion = TEdicion{Fila, f, f, false};
-        ActivarBotones();
-    } else if (m_edicion->Fila != Fila || (!m_edicion->Nueva && Columna < m_columnasClave)) {
-        if (m_edicion->Fila == Fila)
-            MensajeAviso(QStringLiteral("¡ No se puede modificar la clave del registro !"));
-        PintarFila(Fila);
-        return;
-    }
-    m_edicion->Valores.insert(CampoColumna(Columna), ValorCelda(m_columnas[Columna], DBGrid1->item(Fila, Columna)->text()));
-}
-
-void TVentanaPartesOT::CeldaActual(int Fila, int Columna, int FilaAnterior, int ColumnaAnterior)
-{
-    if (m_pintando)
-        return;
-    if (m_edicion && FilaAnterior == m_edicion->Fila && ColumnaAnterior >= 0 &&
-        (Fila != FilaAnterior || Columna != ColumnaAnterior)) {
-        if (!SalirColumnaActual(ColumnaAnterior)) {
-            if (m_edicion)
-                VolverA(FilaAnterior, ColumnaAnterior);
-            return;
-        }
-        if (m_edicion && Fila != FilaAnterior && !GrabarEdicion()) {
-            VolverA(FilaAnterior, ColumnaAnterior);
-            return;
-        }
-    }
-    MostrarNombres();
-}
-
-void TVentanaPartesOT::VolverA(int Fila, int Columna)
-{
-    const bool antes = m_pintando;
-    m_pintando = true;
-    DBGrid1->setCurrentCell(Fila, Columna);
-    m_pintando = antes;
-}
-
-bool TVentanaPartesOT::SalirColumnaActual(int Columna)
-{
-    if (!m_edicion)
-        return true;
-    bool descartar = false;
-    const bool ok = SalirColumna(m_edicion->Valores, CampoColumna(Columna), m_edicion->Antes, m_edicion->Nueva,
-                                 &descartar);
-    if (descartar) {
-        CancelarEdicion();
-        return false;
-    }
-    PintarFila(m_edicion->Fila);
-    MostrarNombres();
-    return ok;
-}
-
-bool TVentanaPartesOT::GrabarEdicion()
-{
-    if (!m_edicion)
-        return true;
-    QVariantMap valores = m_edicion->Valores;
-    if (!GrabarFila(valores, m_edicion->Antes, m_edicion->Nueva)) {
-        DBGrid1->setFocus();
-        return false;
-    }
-    const int fila = m_edicion->Fila;
-    m_filas[fila] = valores;
-    m_ultima = valores;
-    m_edicion.reset();
-    PintarFila(fila);
-    ActivarBotones();
-    return true;
-}
-
-void TVentanaPartesOT::CancelarEdicion()
-{
-    if (!m_edicion)
-        return;
-    const TEdicion e = *m_edicion;
-    m_edicion.reset();
-    if (e.Nueva) {
-        m_filas.removeAt(e.Fila);
-        m_pintando = true;
-        DBGrid1->removeRow(e.Fila);
-        m_pintando = false;
-    } else {
-        PintarFila(e.Fila);
-    }
-    ActivarBotones();
-    MostrarNombres();
-}
-
 void TVentanaPartesOT::AgregarClick(QObject*)
 {
-    if (m_edicion)
+    if (m_rejilla->Editando())
         return;
     // Adding with duplication copies the row that was current when the add was chosen.
     const QVariantMap origen = FilaActual();
     const bool duplica = AgregandoConDuplicacion(Agregar) && DBGrid1->currentRow() >= 0 && !origen.isEmpty();
-    const QVariantMap nueva = NuevaFila(m_ultima ? &*m_ultima : nullptr, duplica ? &origen : nullptr);
-    m_filas << nueva;
-    const int fila = int(m_filas.size()) - 1;
-    m_edicion = TEdicion{fila, nueva, {}, true};
-    m_pintando = true;
-    DBGrid1->setRowCount(int(m_filas.size()));
-    m_pintando = false;
-    PintarFila(fila);
-    VolverA(fila, 0);
-    DBGrid1->setFocus();
-    ActivarBotones();
+    m_rejilla->AnadirNueva(NuevaFila(m_ultima ? &*m_ultima : nullptr, duplica ? &origen : nullptr));
 }
 
 void TVentanaPartesOT::pbConformeClick(QObject*)
 {
-    if (!m_edicion || !SalirColumnaActual(DBGrid1->currentColumn()) || !m_edicion)
-        return;
-    const bool nueva = m_edicion->Nueva;
-    if (GrabarEdicion() && nueva)
+    bool nueva = false;
+    if (m_rejilla->Conforme(&nueva) && nueva)
         AgregarClick();
 }
 
 void TVentanaPartesOT::pbCancelarClick(QObject*)
 {
-    CancelarEdicion();
+    m_rejilla->CancelarEdicion();
 }
 
 bool TVentanaPartesOT::Eliminar(const QString& Pregunta, const QString& Fallo)
 {
-    if (m_edicion || DBGrid1->currentRow() < 0 || m_filas.isEmpty() || !Confirmado(Pregunta))
+    if (m_rejilla->Editando() || DBGrid1->currentRow() < 0 || m_rejilla->Filas().isEmpty() || !Confirmado(Pregunta))
         return false;
     if (!EliminarFila(FilaActual())) {
         MensajeAviso(Fallo);
@@ -409,7 +282,7 @@ void TVentanaPartesOT::EliminarLinea()
 
 void TVentanaPartesOT::pbRefrescarClick(QObject*)
 {
-    if (!m_edicion)
+    if (!m_rejilla->Editando())
         AplicarRango();
 }
 
@@ -429,17 +302,6 @@ void TVentanaPartesOT::EscribirBusqueda(QVariantMap& Fila, const QString& Campo,
 namespace
 {
 
-// The key a search chose, as a list of texts; empty when cancelled.
-QVariantList ClaveElegida(const QVariant& Respuesta)
-{
-    if (Respuesta.isNull())
-        return {};
-    const QVariantList clave = Respuesta.typeId() == QMetaType::QVariantList || Respuesta.typeId() == QMetaType::QStringList
-                                   ? Respuesta.toList()
-                                   : QVariantList{Respuesta};
-    return clave.isEmpty() || clave.first().toString().trimmed().isEmpty() ? QVariantList() : clave;
-}
-
 // Whether a cell's value is the one a search answered as text.
 bool MismoValor(const TColumnaParte& c, const QVariant& Valor, const QString& Texto)
 {
@@ -450,64 +312,25 @@ bool MismoValor(const TColumnaParte& c, const QVariant& Valor, const QString& Te
            mostrado == TextoCelda(c, QVariant(Texto.trimmed()).toDateTime());
 }
 
-// The typed value of a "por Valor" filter as its column's kind; invalid when it is not one.
-QVariant ValorFiltro(const TColumnaParte& c, const QString& Texto)
-{
-    const QString t = Texto.trimmed();
-    bool ok = true;
-    QVariant v;
-    switch (c.Tipo) {
-    case TTipoColumna::Entero:
-        v = t.toInt(&ok);
-        break;
-    case TTipoColumna::Numero: {
-        QString n = t;
-        if (n.contains(QLatin1Char('.')) && n.contains(QLatin1Char(',')))
-            n.remove(QLatin1Char('.'));
-        v = n.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        break;
-    }
-    case TTipoColumna::Fecha:
-    case TTipoColumna::Hora:
-        v = ValorCelda(c, t);
-        ok = v.isValid() && !v.isNull();
-        break;
-    case TTipoColumna::Texto:
-        v = t;
-        break;
-    }
-    return ok ? v : QVariant();
-}
-
 } // namespace
 
 void TVentanaPartesOT::BuscarEnCelda(int Fila, int Columna)
 {
     const QString campo = CampoColumna(Columna);
     const auto [tabla, filtro] = BusquedaColumna(campo);
-    if (tabla.isEmpty() || !Buscar || Fila < 0 || (m_edicion && m_edicion->Fila != Fila))
+    if (tabla.isEmpty() || !Buscar || Fila < 0 || !m_rejilla->EditarFila(Fila, Columna))
         return;
-    if (!m_edicion) {
-        // The key of a stored row stays as it is.
-        if (Columna < m_columnasClave) {
-            MensajeAviso(QStringLiteral("¡ No se puede modificar la clave del registro !"));
-            return;
-        }
-        const QVariantMap f = m_filas.value(Fila);
-        m_edicion = TEdicion{Fila, f, f, false};
-        ActivarBotones();
-    }
-    const QVariantList clave = ClaveElegida(Buscar(tabla, filtro));
-    if (clave.isEmpty())
+    const QVariantList clave = ClaveBuscada(Buscar(tabla, filtro));
+    if (clave.isEmpty() || !m_rejilla->ValoresEdicion())
         return;
-    EscribirBusqueda(m_edicion->Valores, campo, clave);
-    PintarFila(Fila);
+    EscribirBusqueda(*m_rejilla->ValoresEdicion(), campo, clave);
+    m_rejilla->PintarFila(Fila);
     MostrarNombres();
 }
 
 void TVentanaPartesOT::EliminacionMultiple1Click(QObject*)
 {
-    if (m_edicion || !ModuloDatos || m_filas.isEmpty())
+    if (m_rejilla->Editando() || !ModuloDatos || m_rejilla->Filas().isEmpty())
         return;
     while (!m_todasLeidas)
         LeerSiguientes();
@@ -516,7 +339,7 @@ void TVentanaPartesOT::EliminacionMultiple1Click(QObject*)
         QString(),
         [this] {
             QVariantList filas;
-            for (const QVariantMap& f : std::as_const(m_filas))
+            for (const QVariantMap& f : m_rejilla->Filas())
                 filas << QVariant(f);
             return filas;
         },
@@ -530,24 +353,24 @@ void TVentanaPartesOT::EliminacionMultiple1Click(QObject*)
 
 void TVentanaPartesOT::BuscarClick(QObject*)
 {
-    if (m_edicion || !Buscar || m_tabla.isEmpty())
+    if (m_rejilla->Editando() || !Buscar || m_tabla.isEmpty())
         return;
-    const QVariantList clave = ClaveElegida(Buscar(m_tabla, QString()));
+    const QVariantList clave = ClaveBuscada(Buscar(m_tabla, QString()));
     if (clave.isEmpty())
         return;
     for (int i = 0;; ++i) {
-        if (i >= m_filas.size()) {
+        if (i >= m_rejilla->Filas().size()) {
             if (m_todasLeidas)
                 return;
             LeerSiguientes();
-            if (i >= m_filas.size())
+            if (i >= m_rejilla->Filas().size())
                 return;
         }
         bool igual = true;
         for (int c = 0; c < m_columnasClave && igual; ++c)
-            igual = MismoValor(m_columnas[c], m_filas[i].value(CampoColumna(c)), clave.value(c).toString());
+            igual = MismoValor(m_columnas[c], m_rejilla->Filas()[i].value(CampoColumna(c)), clave.value(c).toString());
         if (igual) {
-            VolverA(i, 0);
+            m_rejilla->VolverA(i, 0);
             MostrarNombres();
             return;
         }
@@ -557,7 +380,7 @@ void TVentanaPartesOT::BuscarClick(QObject*)
 void TVentanaPartesOT::FiltrarRegistrosporValorClick(QObject* Sender)
 {
     const int columna = DBGrid1->currentColumn();
-    if (m_edicion || columna < 0 || columna >= m_columnas.size())
+    if (m_rejilla->Editando() || columna < 0 || columna >= m_columnas.size())
         return;
     const QString operador = Sender == FiltrarRegistrosporValorDesde   ? QStringLiteral(">=")
                              : Sender == FiltrarRegistrosporValorHasta ? QStringLiteral("<=")
@@ -569,7 +392,7 @@ void TVentanaPartesOT::FiltrarRegistrosporValorClick(QObject* Sender)
     if (respuesta.trimmed().isEmpty())
         return;
     // The value is bound as its column's kind: a quote or ";" in it stays a value.
-    const QVariant valor = ValorFiltro(c, respuesta);
+    const QVariant valor = ValorFiltroColumna(c, respuesta);
     if (!valor.isValid()) {
         MensajeAviso(QStringLiteral("¡No ha sido posible filtrar registros! Motivo: '") + respuesta.trimmed() +
                      QStringLiteral("' no es un valor válido"));
@@ -581,7 +404,7 @@ void TVentanaPartesOT::FiltrarRegistrosporValorClick(QObject* Sender)
 
 void TVentanaPartesOT::CancelarFiltrosClick(QObject*)
 {
-    if (m_edicion)
+    if (m_rejilla->Editando())
         return;
     m_filtros.clear();
     AplicarRango();
@@ -589,7 +412,7 @@ void TVentanaPartesOT::CancelarFiltrosClick(QObject*)
 
 void TVentanaPartesOT::DocumentacionElectronica1Click(QObject*)
 {
-    if (m_edicion || !ModuloDatos || DBGrid1->currentRow() < 0 || m_filas.isEmpty())
+    if (m_rejilla->Editando() || !ModuloDatos || DBGrid1->currentRow() < 0 || m_rejilla->Filas().isEmpty())
         return;
     // The row's key as the grid shows it, joined by "|".
     const QVariantMap f = FilaActual();

@@ -10,6 +10,7 @@
 
 #include "platform/ui/Form.h"
 #include "production/masters/windows/CeldasRejilla.h"
+#include "production/masters/windows/RejillaEdicion.h"
 #include "production/workorders/FiltroValorOT.h"
 
 #include <QHash>
@@ -58,9 +59,9 @@ public:
     // Rows read at a time.
     static constexpr int kVentanaFilas = 200;
 
-    const QList<QVariantMap>& Filas() const { return m_filas; }
-    bool Editando() const { return m_edicion.has_value(); }
-    bool EditandoNueva() const { return m_edicion && m_edicion->Nueva; }
+    const QList<QVariantMap>& Filas() const { return m_rejilla->Filas(); }
+    bool Editando() const { return m_rejilla->Editando(); }
+    bool EditandoNueva() const { return m_rejilla->Edicion() && m_rejilla->Edicion()->Nueva; }
     int ColumnaDe(const QString& Campo) const;
     QString CampoColumna(int Columna) const;
     // The row under the cursor as it stands (the typed values while it is edited).
@@ -120,34 +121,19 @@ protected:
     virtual bool EliminarFila(const QVariantMap& Fila) = 0;
 
 private:
-    struct TEdicion
-    {
-        int Fila = -1;
-        QVariantMap Valores;
-        QVariantMap Antes;
-        bool Nueva = false;
-    };
     void ActivarBotones();
     void LeerSiguientes();
-    void PintarFila(int Fila);
     void MostrarNombres();
-    void CeldaCambiada(int Fila, int Columna);
-    void CeldaActual(int Fila, int Columna, int FilaAnterior, int ColumnaAnterior);
-    bool SalirColumnaActual(int Columna);
-    bool GrabarEdicion();
-    void CancelarEdicion();
-    void VolverA(int Fila, int Columna);
     bool Eliminar(const QString& Pregunta, const QString& Fallo);
 
     std::unique_ptr<TMDFabricacion> m_propio;
     TMDFabricacion* m_fabricacion = nullptr;
     QList<TColumnaParte> m_columnas;
     int m_columnasClave = 0;
-    QList<QVariantMap> m_filas;
+    // The grid's edit cycle.
+    TRejillaEdicion* m_rejilla = nullptr;
     bool m_todasLeidas = true;
-    std::optional<TEdicion> m_edicion;
     std::optional<QVariantMap> m_ultima;
-    bool m_pintando = false;
     QHash<QString, QLabel*> m_nombres;
     QString m_tabla;
     QList<fabricacion::TFiltroValorOT> m_filtros;
