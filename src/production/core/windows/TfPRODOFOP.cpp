@@ -198,27 +198,7 @@ void TfPRODOFOP::pbImprimirClick(QObject*)
         return;
     // The rows the window holds, with every column read and calculated, in the order shown.
     const QStringList campos = m_filas.isEmpty() ? TOperacionesEnCurso::Campos() : m_filas.first().keys();
-    QVector<TFieldDef> definicion;
-    for (const QString& c : campos) {
-        TFieldType tipo = ftString;
-        for (const QVariantMap& f : std::as_const(m_filas))
-            if (const QVariant v = f.value(c); !v.isNull() && v.isValid()) {
-                tipo = FieldTypeOf(QMetaType::Type(v.typeId()));
-                break;
-            }
-        definicion.append({c, tipo, tipo == ftString ? 255 : 0});
-    }
-    QVector<TRecordValues> filas;
-    filas.reserve(m_filas.size());
-    for (const QVariantMap& f : std::as_const(m_filas)) {
-        TRecordValues v;
-        for (const QString& c : campos)
-            v << f.value(c);
-        filas << v;
-    }
-    m_listado = std::make_unique<TDatosConsulta>();
-    m_listado->SetName(QStringLiteral("Temporal"));
-    m_listado->Cargar(definicion, filas);
+    m_listado = TFiltroRegistros(QStringLiteral("Temporal"), campos).Datos(m_filas);
     if (ModuloDatos)
         ModuloDatos->ListadoProgramableTablaLogica(m_listado.get(), QStringLiteral("Operaciones en Curso"));
 }

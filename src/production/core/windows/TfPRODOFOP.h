@@ -121,5 +121,5 @@ private:
     TMDProduccion* m_propia = nullptr;
     std::unique_ptr<TMDAlmacen> m_almacen;
     // The rows handed to the programmable listing (alive while the listing may read them).
-    std::unique_ptr<class TDatosConsulta> m_listado;
+    std::unique_ptr<TDataSet> m_listado;
 };

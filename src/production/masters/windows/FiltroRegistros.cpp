@@ -15,7 +15,7 @@
 namespace
 {
 
-std::unique_ptr<TDatosConsulta> Datos(const QString& Nombre, const QVector<TFieldDef>& Campos,
+std::unique_ptr<TDatosConsulta> DatosEnMemoria(const QString& Nombre, const QVector<TFieldDef>& Campos,
                                       const QVector<TRecordValues>& Filas = {})
 {
     auto datos = std::make_unique<TDatosConsulta>();
@@ -60,10 +60,20 @@ TRecordValues TFiltroRegistros::Valores_(const QVector<TFieldDef>& Campos, const
     return v;
 }
 
+std::unique_ptr<TDataSet> TFiltroRegistros::Datos(const QList<QVariantMap>& Filas) const
+{
+    const QVector<TFieldDef> campos = Definicion(Filas);
+    QVector<TRecordValues> valores;
+    valores.reserve(Filas.size());
+    for (const QVariantMap& f : Filas)
+        valores << Valores_(campos, f);
+    return DatosEnMemoria(m_nombre, campos, valores);
+}
+
 bool TFiltroRegistros::Pedir(const QList<QVariantMap>& Muestra)
 {
     const QVector<TFieldDef> campos = m_definicion.isEmpty() ? Definicion(Muestra) : m_definicion;
-    const std::unique_ptr<TDatosConsulta> datos = Datos(m_nombre, campos);
+    const std::unique_ptr<TDatosConsulta> datos = DatosEnMemoria(m_nombre, campos);
     try {
         datos->SetFilter(m_texto);
         datos->SetFiltered(!m_texto.isEmpty());
@@ -89,7 +99,7 @@ void TFiltroRegistros::SetTexto(const QString& Texto, const QList<QVariantMap>& 
         return;
     }
     const QVector<TFieldDef> campos = Muestra.isEmpty() && !m_definicion.isEmpty() ? m_definicion : Definicion(Muestra);
-    const std::unique_ptr<TDatosConsulta> datos = Datos(m_nombre, campos);
+    const std::unique_ptr<TDatosConsulta> datos = DatosEnMemoria(m_nombre, campos);
     const TFilterExpression compilado(t, *datos, datos->FilterOptions()); // raises when refused
     Q_UNUSED(compilado);
     m_texto = t;
@@ -111,7 +121,7 @@ QVector<bool> TFiltroRegistros::Pasan(const QList<QVariantMap>& Filas) const
     valores.reserve(Filas.size());
     for (const QVariantMap& f : Filas)
         valores << Valores_(m_definicion, f);
-    const std::unique_ptr<TDatosConsulta> datos = Datos(m_nombre, m_definicion, valores);
+    const std::unique_ptr<TDatosConsulta> datos = DatosEnMemoria(m_nombre, m_definicion, valores);
     const TFilterExpression expresion(m_texto, *datos, datos->FilterOptions());
     int i = 0;
     for (datos->First(); !datos->Eof(); datos->Next(), ++i)
@@ -141,7 +151,7 @@ bool TFiltroRegistros::PedirValor(TTipoValor Tipo, const QString& Campo, const Q
         return false;
     try {
         const std::unique_ptr<TDatosConsulta> datos =
-            Datos(m_nombre, m_definicion.isEmpty() ? Definicion(Muestra) : m_definicion);
+            DatosEnMemoria(m_nombre, m_definicion.isEmpty() ? Definicion(Muestra) : m_definicion);
         const TField* campo = datos->FindField(Campo);
         if (!campo)
             return false;

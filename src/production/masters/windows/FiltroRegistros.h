@@ -14,6 +14,8 @@
 #include <QVariantMap>
 #include <QVector>
 
+#include <memory>
+
 class TFiltroRegistros
 {
 public:
@@ -45,6 +47,10 @@ public:
     // that cannot be read is refused with "¡No ha sido posible filtrar registros! Motivo: ...".
     // True when the condition was added.
     bool PedirValor(TTipoValor Tipo, const QString& Campo, const QString& Actual, const QList<QVariantMap>& Muestra);
+
+    // The rows as an in-memory data set named as the filter, over its fields typed as the
+    // dialog types them (what a programmable listing of such a window reads).
+    std::unique_ptr<TDataSet> Datos(const QList<QVariantMap>& Filas) const;
 
 private:
     QVector<TFieldDef> Definicion(const QList<QVariantMap>& Muestra) const;

@@ -278,6 +278,10 @@ void TfPRODTRAB::CrearMenu()
     Buscar1 = accion(QStringLiteral("&Buscar Registro..."), QKeySequence(Qt::Key_F11), &TfPRODTRAB::BuscarClick);
     CopiarRegistrosaOtrasEmpresas1 = accion(QStringLiteral("Copiar &Registros a Otras Empresas..."), {},
                                             &TfPRODTRAB::CopiarRegistrosaOtrasEmpresas1Click);
+    ListadoProgramable1 =
+        accion(QStringLiteral("Listado &Programable..."), {}, &TfPRODTRAB::ListadoProgramable1Click);
+    DocumentacionElectronica1 = accion(QStringLiteral("&Documentación Electrónica..."), {},
+                                       &TfPRODTRAB::DocumentacionElectronica1Click);
     // Entry by operator offers no restriction to an order.
     RestringirAUnaOrden1->setVisible(false);
     RestringirAUnaOrden1->setEnabled(false);
@@ -299,7 +303,8 @@ void TfPRODTRAB::ActivarBotones()
     EliminacionMultiple1->setEnabled(!editando && escribe);
     Agregar->setEnabled(!editando && escribe);
     for (QAction* a : {FiltrarRegistros1, FiltrarRegistrosporValorIgualA, FiltrarRegistrosporValorDesde,
-                       FiltrarRegistrosporValorHasta, Buscar1, CopiarRegistrosaOtrasEmpresas1})
+                       FiltrarRegistrosporValorHasta, Buscar1, CopiarRegistrosaOtrasEmpresas1, ListadoProgramable1,
+                       DocumentacionElectronica1})
         a->setEnabled(!editando);
     ModificarFecha1->setEnabled(!editando && escribe);
     // The tools belong to windows of their own: off while the program lacks them.
@@ -627,6 +632,28 @@ void TfPRODTRAB::CopiarRegistrosaOtrasEmpresas1Click(QObject*)
 {
     // Parts post into stock and vouchers of their own company: they are not copied.
     MensajeInformacion(QStringLiteral("Esta opción no está disponible actualmente"));
+}
+
+void TfPRODTRAB::ListadoProgramable1Click(QObject*)
+{
+    if (m_rejilla->Editando() || !ModuloDatos)
+        return;
+    // The rows shown, with their names, as the grid holds them (the whole selection read).
+    while (!m_todasLeidas)
+        LeerSiguientes();
+    m_listado = FiltroDialogo.Datos(m_rejilla->Filas());
+    ModuloDatos->ListadoProgramableDataSet(m_listado.get(), QStringLiteral("P.TRABAJO"));
+}
+
+void TfPRODTRAB::DocumentacionElectronica1Click(QObject*)
+{
+    if (m_rejilla->Editando() || !ModuloDatos || m_rejilla->Filas().isEmpty() || FilaActualIndice() < 0)
+        return;
+    const QVariantMap f = FilaActual();
+    QStringList clave;
+    for (const char* campo : {"CodigoOperario", "Fecha", "Hora"})
+        clave << TextoCelda(Columnas()[ColumnaDe(QLatin1String(campo))], f.value(QLatin1String(campo)));
+    ModuloDatos->DocumentacionElectronica(QStringLiteral("PARTE"), clave.join(QLatin1Char('|')));
 }
 
 void TfPRODTRAB::pbPreseleccionDatosClick(QObject*)

@@ -70,6 +70,8 @@ public:
     QAction* Agregar = nullptr;
     QAction* Buscar1 = nullptr;
     QAction* CopiarRegistrosaOtrasEmpresas1 = nullptr;
+    QAction* ListadoProgramable1 = nullptr;
+    QAction* DocumentacionElectronica1 = nullptr;
 
     // ---- the selection ----
     TFiltroPartes Filtro;
@@ -128,6 +130,10 @@ public:
     Q_INVOKABLE void ConmutarAgregarConDuplicacion(QObject* Sender = nullptr);
     bool AgregandoConDuplicacion() const;
     Q_INVOKABLE void CopiarRegistrosaOtrasEmpresas1Click(QObject* Sender = nullptr);
+    // The programmable listing of the parts shown, as the listing "P.TRABAJO".
+    Q_INVOKABLE void ListadoProgramable1Click(QObject* Sender = nullptr);
+    // The documents attached to the current part (key: operator, date and time as shown).
+    Q_INVOKABLE void DocumentacionElectronica1Click(QObject* Sender = nullptr);
     Q_INVOKABLE void pbAccederA_BonoPrimasClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbCalcular_RepartirTiemposClick(QObject* Sender = nullptr);
     Q_INVOKABLE void pbAplicar_ResolverSolapamientosClick(QObject* Sender = nullptr);
@@ -152,4 +158,6 @@ private:
     int m_leidas = 0;
     bool m_soloLectura = false;
     QHash<QString, QLabel*> m_panel;
+    // The rows the last listing reads.
+    std::unique_ptr<TDataSet> m_listado;
 };

@@ -12,6 +12,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
+#include "platform/db/dataset/Field.h"
 #include "platform/ui/Form.h"
 #include "production/masters/windows/RegistroMaestrosProduccion.h"
 #include "production/masters/windows/TfPRODTRAB.h"
@@ -499,6 +500,42 @@ TEST_P(VentanaPartes, APrintedPartIsNotDeletedUnderTheBlockingPrintControl)
     w->DBGrid1->setCurrentCell(1, 0);
     w->Eliminar1Click();
     EXPECT_EQ(Mostradas(), "1/5");
+}
+
+TEST_P(VentanaPartes, ListsThePartsShownAndOpensTheDocumentsOfTheCurrentOne)
+{
+    Partes();
+    AbrirEnOrden(5);
+    ASSERT_EQ(Mostradas(), "1/5 2/5");
+    QString nombre, operarios;
+    int filas = -1;
+    modulo->ListadoProgramable = [&](TDataSet* Tabla, const QString& Nombre, const QString&, const QString&) {
+        nombre = Nombre;
+        filas = 0;
+        for (Tabla->First(); !Tabla->Eof(); Tabla->Next(), ++filas)
+            operarios += Tabla->FieldByName("CodigoOperario")->AsString() + "/" +
+                         Tabla->FieldByName("NombreOperario")->AsString().trimmed() + " ";
+    };
+    w->ListadoProgramable1->trigger();
+    EXPECT_EQ(nombre, "P.TRABAJO");
+    EXPECT_EQ(filas, 2);
+    EXPECT_TRUE(operarios.startsWith("1/")) << qPrintable(operarios);
+
+    QString tabla, clave;
+    modulo->TratamientoDocumentacionElectronica = [&](const QString& t, const QString& k) {
+        tabla = t;
+        clave = k;
+    };
+    w->DBGrid1->setCurrentCell(0, 0);
+    w->DocumentacionElectronica1->trigger();
+    EXPECT_EQ(tabla, "PARTE");
+    EXPECT_EQ(clave, "1|02/03/2026|09:00:00");
+    // Both are off while a part is typed.
+    w->AgregarClick();
+    EXPECT_FALSE(w->ListadoProgramable1->isEnabled());
+    EXPECT_FALSE(w->DocumentacionElectronica1->isEnabled());
+    w->pbCancelarClick();
+    EXPECT_TRUE(w->DocumentacionElectronica1->isEnabled());
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaPartesEmpresaNueva);
