@@ -93,6 +93,27 @@ QList<TLineaParteMaterial> TPartesMateriales::Lineas(int NumeroOrden, const QStr
     return lineas;
 }
 
+QStringList TPartesMateriales::Campos()
+{
+    QStringList campos = kColumnas.split(QLatin1Char(','));
+    for (QString& c : campos)
+        c = c.trimmed();
+    return campos;
+}
+
+QVariantMap TPartesMateriales::Valores(const TLineaParteMaterial& l)
+{
+    const QVariantList valores = {l.NumeroOrden, l.CodigoComponente, l.Linea,    l.Fecha,
+                                  l.CodigoMaterial, l.Descripcion, l.Version,  l.NumeroLote,
+                                  l.Cantidad,    l.Precio,         l.Importe,  l.NumeroMovimiento,
+                                  l.NumeroOperacion};
+    const QStringList campos = Campos();
+    QVariantMap fila;
+    for (int i = 0; i < campos.size(); ++i)
+        fila.insert(campos[i], valores.value(i));
+    return fila;
+}
+
 QString TPartesMateriales::TipoComponente(const TLineaParteMaterial& l)
 {
     const TSqlResult r = m_db->Conexion().Execute(

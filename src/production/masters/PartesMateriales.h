@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -43,6 +44,10 @@ public:
     QStringList ComponentesOrden(int NumeroOrden);
     // The lines of the order's component, by line.
     QList<TLineaParteMaterial> Lineas(int NumeroOrden, const QString& CodigoComponente);
+    // A line's values by PARTMAT's field names (what the filter dialog and a listing read), and
+    // those names.
+    static QVariantMap Valores(const TLineaParteMaterial& Linea);
+    static QStringList Campos();
 
     // ---- Checks of a line ----
     // The material: an article code of any kind turned into the article's; one outside the

@@ -3,6 +3,7 @@
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/components/TXOQDatabase.h"
+#include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/BusquedaRegistros.h"
 #include "core/shell/framework/TfGENEINIC.h"
@@ -11,6 +12,7 @@
 #include "platform/db/SqlConnection.h"
 #include "production/core/TMDProduccion.h"
 #include "production/masters/windows/EdicionFila.h"
+#include "production/masters/windows/RejillaEdicion.h"
 
 #include <QAction>
 #include <QApplication>
@@ -99,11 +101,13 @@ private:
     std::function<QStringList(int)> m_lista;
 };
 
-QVariantList ValoresBuscados(const QVariant& r)
+QList<QVariantMap> ValoresLineas(const QList<TLineaParteMaterial>& Lineas)
 {
-    const QVariantList v =
-        r.typeId() == QMetaType::QVariantList || r.typeId() == QMetaType::QStringList ? r.toList() : QVariantList{r};
-    return v.isEmpty() || v.first().isNull() || v.first().toString().isEmpty() ? QVariantList() : v;
+    QList<QVariantMap> filas;
+    filas.reserve(Lineas.size());
+    for (const TLineaParteMaterial& l : Lineas)
+        filas << TPartesMateriales::Valores(l);
+    return filas;
 }
 
 } // namespace
@@ -260,6 +264,14 @@ void TfPRODPMAT::AplicarRangoComponente()
     m_edicion.reset();
     m_lineas = CodigoComponente().isEmpty() ? QList<TLineaParteMaterial>()
                                             : m_partes->Lineas(NumeroOrden(), CodigoComponente());
+    if (FiltroDialogo.Activo()) {
+        const QVector<bool> pasan = FiltroDialogo.Pasan(ValoresLineas(m_lineas));
+        QList<TLineaParteMaterial> mostradas;
+        for (int i = 0; i < m_lineas.size(); ++i)
+            if (pasan.value(i))
+                mostradas << m_lineas[i];
+        m_lineas = mostradas;
+    }
     m_pintando = true;
     DBGrid1->setRowCount(m_lineas.size());
     for (int i = 0; i < m_lineas.size(); ++i)
@@ -433,6 +445,10 @@ void TfPRODPMAT::ActivarBotones()
     if (CancelarEdicion1) {
         CancelarEdicion1->setEnabled(editando);
         Cerrar1->setEnabled(!editando);
+        for (QAction* a : {EliminacionMultiple1, Buscar1, FiltrarRegistros1, CopiarRegistrosaOtrasEmpresas1,
+                           DocumentacionElectronica1})
+            a->setEnabled(!editando);
+        EliminacionMultiple1->setEnabled(!editando && !m_lineas.isEmpty());
     }
     EditNumeroOrden->setEnabled(!editando);
     EditCodigoComponente->setEnabled(!editando);
@@ -455,7 +471,18 @@ void TfPRODPMAT::CrearMenu()
     CrearConmutadorDuplicacion(this, Agregar);
     Eliminar1 = accion(QStringLiteral("&Eliminar"), QKeySequence(Qt::Key_F6), &TfPRODPMAT::Eliminar1Click);
     Refrescar1 = accion(QStringLiteral("&Refrescar"), {}, &TfPRODPMAT::pbRefrescarClick);
+    EliminacionMultiple1 =
+        accion(QStringLiteral("Eliminación &Múltiple..."), {}, &TfPRODPMAT::EliminacionMultiple1Click);
+    Buscar1 = accion(QStringLiteral("&Buscar Registro..."), QKeySequence(Qt::Key_F11), &TfPRODPMAT::Buscar1Click);
+    FiltrarRegistros1 =
+        accion(QStringLiteral("&Filtrar Registros..."), QKeySequence(Qt::Key_F12), &TfPRODPMAT::FiltrarRegistros1Click);
+    CopiarRegistrosaOtrasEmpresas1 = accion(QStringLiteral("Copiar &Registros a Otras Empresas..."), {},
+                                            &TfPRODPMAT::CopiarRegistrosaOtrasEmpresas1Click);
     CancelarEdicion1 = accion(QStringLiteral("&Cancelar Edición"), QKeySequence(Qt::Key_Escape), &TfPRODPMAT::pbCancelarClick);
+    ListadoProgramable1 =
+        accion(QStringLiteral("Listado &Programable..."), {}, &TfPRODPMAT::ListadoProgramable1Click);
+    DocumentacionElectronica1 = accion(QStringLiteral("&Documentación Electrónica..."), {},
+                                       &TfPRODPMAT::DocumentacionElectronica1Click);
     IralPaneldeControl1 = Ficha->addAction(QStringLiteral("&Ir al Panel de Control"));
     Cerrar1 = Ficha->addAction(QStringLiteral("C&errar"));
     IralPaneldeControl1->setShortcut(QKeySequence(Qt::Key_F3));
@@ -568,7 +595,7 @@ void TfPRODPMAT::DobleClickCelda(int Fila, int Columna)
     }
     TLineaParteMaterial& l = m_edicion->Linea;
     if (!Confirmado(QStringLiteral("¿Desea buscar los datos en los componentes de la Orden de Fabricación?"))) {
-        const QVariantList v = ValoresBuscados(Buscar(QStringLiteral("ARTICULO"), {}));
+        const QVariantList v = ClaveBuscada(Buscar(QStringLiteral("ARTICULO"), {}));
         if (v.isEmpty())
             return;
         l.CodigoMaterial = v.first().toString();
@@ -576,7 +603,7 @@ void TfPRODPMAT::DobleClickCelda(int Fila, int Columna)
         const QString filtro = QStringLiteral("(NumeroOrden = ") + EntreComillas(QString::number(NumeroOrden())) +
                                QStringLiteral(") AND (CodigoArticulo = ") + EntreComillas(CodigoComponente()) +
                                QStringLiteral(")");
-        const QVariantList v = ValoresBuscados(Buscar(QStringLiteral("CORDEN"), filtro));
+        const QVariantList v = ClaveBuscada(Buscar(QStringLiteral("CORDEN"), filtro));
         if (v.size() < 3 || !m_partes->TomarComponente(l, VarianteAEntero(v.value(2))))
             return;
     }
@@ -588,9 +615,93 @@ void TfPRODPMAT::BuscarDatosDBEdit(QObject*)
 {
     if (m_edicion || !Buscar)
         return;
-    const QVariantList v = ValoresBuscados(Buscar(QStringLiteral("ORDEN"), {}));
+    const QVariantList v = ClaveBuscada(Buscar(QStringLiteral("ORDEN"), {}));
     if (v.isEmpty())
         return;
     EditNumeroOrden->setEditText(QString::number(VarianteAEntero(v.first())));
     EditNumeroOrdenClick();
+}
+
+// ---- the record commands of "&Ficha" ----
+
+void TfPRODPMAT::EliminacionMultiple1Click(QObject*)
+{
+    if (m_edicion || !ModuloDatos || m_lineas.isEmpty())
+        return;
+    const QList<TLineaParteMaterial> lineas = m_lineas;
+    ModuloDatos->EliminacionMultipleRegistros(
+        QString(),
+        [&lineas] {
+            QVariantList indices;
+            for (int i = 0; i < lineas.size(); ++i)
+                indices << i;
+            return indices;
+        },
+        // Each line goes as a single deletion takes it: with its movement, in its transaction.
+        [this, &lineas](const QVariant& Indice) { return m_partes->Eliminar(lineas.value(Indice.toInt())); });
+    AplicarRangoComponente();
+}
+
+void TfPRODPMAT::Buscar1Click(QObject*)
+{
+    if (m_edicion || !Buscar)
+        return;
+    const QVariantList clave = ClaveBuscada(Buscar(QStringLiteral("PARTMAT"), {}));
+    if (clave.isEmpty())
+        return;
+    EditNumeroOrden->setEditText(QString::number(VarianteAEntero(clave.value(0))));
+    CargarComponentesOrden();
+    const int componente = EditCodigoComponente->findText(clave.value(1).toString().trimmed());
+    if (componente >= 0) {
+        m_pintando = true;
+        EditCodigoComponente->setCurrentIndex(componente);
+        m_pintando = false;
+    }
+    AplicarRangoComponente();
+    if (m_lineas.isEmpty())
+        return;
+    // The nearest line: the first at or after the one chosen, else the last.
+    const int linea = VarianteAEntero(clave.value(2));
+    int fila = int(m_lineas.size()) - 1;
+    for (int i = 0; i < m_lineas.size(); ++i)
+        if (m_lineas[i].Linea >= linea) {
+            fila = i;
+            break;
+        }
+    DBGrid1->setCurrentCell(fila, qMax(0, DBGrid1->currentColumn()));
+}
+
+void TfPRODPMAT::FiltrarRegistros1Click(QObject*)
+{
+    if (m_edicion || CodigoComponente().isEmpty())
+        return;
+    if (FiltroDialogo.Pedir(ValoresLineas(m_partes->Lineas(NumeroOrden(), CodigoComponente()))))
+        AplicarRangoComponente();
+}
+
+void TfPRODPMAT::CopiarRegistrosaOtrasEmpresas1Click(QObject*)
+{
+    // A line's stock movement belongs to its company: a copied line would name a movement the
+    // other company does not have (or another one of its own, which deleting the copy would
+    // remove). Material parts are not copied, as work parts are not.
+    MensajeInformacion(QStringLiteral("Esta opción no está disponible actualmente"));
+}
+
+void TfPRODPMAT::ListadoProgramable1Click(QObject*)
+{
+    if (!ModuloDatos)
+        return;
+    m_listado = FiltroDialogo.Datos(ValoresLineas(m_lineas));
+    ModuloDatos->ListadoProgramableTabla(m_listado.get());
+}
+
+void TfPRODPMAT::DocumentacionElectronica1Click(QObject*)
+{
+    const int fila = DBGrid1->currentRow();
+    if (m_edicion || !ModuloDatos || fila < 0 || fila >= m_lineas.size())
+        return;
+    const TLineaParteMaterial& l = m_lineas[fila];
+    ModuloDatos->DocumentacionElectronica(
+        QStringLiteral("PARTMAT"),
+        QStringList{QString::number(l.NumeroOrden), l.CodigoComponente, QString::number(l.Linea)}.join(QLatin1Char('|')));
 }

@@ -7,6 +7,7 @@
 
 #include "platform/ui/Form.h"
 #include "production/masters/PartesMateriales.h"
+#include "production/masters/windows/FiltroRegistros.h"
 
 #include <QList>
 #include <QVariant>
@@ -55,6 +56,15 @@ public:
     QAction* IralPaneldeControl1 = nullptr; // F3: the order box
     QAction* CancelarEdicion1 = nullptr;    // Esc
     QAction* Cerrar1 = nullptr;
+    QAction* EliminacionMultiple1 = nullptr;
+    QAction* Buscar1 = nullptr;            // F11
+    QAction* FiltrarRegistros1 = nullptr;  // F12
+    QAction* CopiarRegistrosaOtrasEmpresas1 = nullptr;
+    QAction* ListadoProgramable1 = nullptr;
+    QAction* DocumentacionElectronica1 = nullptr;
+
+    // The filter dialog's text, judged on the lines read (never put into a statement).
+    TFiltroRegistros FiltroDialogo{QStringLiteral("PARTMAT"), TPartesMateriales::Campos()};
 
     // The record searches (the program's by default; tests replace them): the key chosen, a
     // list of values for a key of several fields; empty when cancelled.
@@ -84,6 +94,18 @@ public:
     Q_INVOKABLE void pbCancelarClick(QObject* Sender = nullptr);
     Q_INVOKABLE void Eliminar1Click(QObject* Sender = nullptr);
     Q_INVOKABLE void pbRefrescarClick(QObject* Sender = nullptr);
+    // Every line shown, each deleted with its movement as a single deletion deletes it.
+    Q_INVOKABLE void EliminacionMultiple1Click(QObject* Sender = nullptr);
+    // A material part chosen from PARTMAT: its order and component shown, the cursor on its
+    // line (or the nearest after it, else the last).
+    Q_INVOKABLE void Buscar1Click(QObject* Sender = nullptr);
+    // The program's filter dialog over the lines' fields.
+    Q_INVOKABLE void FiltrarRegistros1Click(QObject* Sender = nullptr);
+    Q_INVOKABLE void CopiarRegistrosaOtrasEmpresas1Click(QObject* Sender = nullptr);
+    // The programmable listing of the lines shown.
+    Q_INVOKABLE void ListadoProgramable1Click(QObject* Sender = nullptr);
+    // The documents attached to the current line (key: order, component and line).
+    Q_INVOKABLE void DocumentacionElectronica1Click(QObject* Sender = nullptr);
 
 private:
     struct TEdicion
@@ -113,4 +135,6 @@ private:
     bool m_pintando = false;
     std::optional<QPair<int, int>> m_rangoOrdenes;
     QStringList m_versiones, m_lotes;
+    // The rows the last listing reads.
+    std::unique_ptr<TDataSet> m_listado;
 };

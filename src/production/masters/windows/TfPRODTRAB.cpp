@@ -384,7 +384,7 @@ void TfPRODTRAB::ReglasRejilla()
             // Colours hold blue in the high byte and red in the low one.
             item->setBackground(QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
         }
-        // The quantities of a part whose pieces do not count are greyed.
+        // The quantities of a part that does not count towards the order are greyed.
         if (campo.startsWith(QLatin1String("Cantidad")))
             item->setForeground(TextoValor(f.value(QStringLiteral("PiezasContables"))).trimmed() == QLatin1String("NO")
                                     ? QColor(192, 192, 192)

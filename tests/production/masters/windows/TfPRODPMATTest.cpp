@@ -5,6 +5,10 @@
 #include "production/OrdenesFixture.h"
 
 #include "core/data/module/RegistroModulos.h"
+#include "core/dialogs/DialogosTestSupport.h"
+#include "core/dialogs/TfGENEFILT.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/ui/Controles.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
@@ -337,6 +341,129 @@ TEST_P(VentanaMateriales, AddWithDuplicationCopiesTheCurrentLine)
     w->pbConforme->click();
     w->pbCancelar->click();
     EXPECT_EQ(Estado(), "1,M1,3,1;2,M1,3,2|1,SOF,3;2,SOF,3");
+}
+
+// A lot the stock knows but the list for the line does not offer keeps the cursor in the column,
+// and blocks the save, without a message.
+TEST_P(VentanaMateriales, ALotOutsideTheOfferedListBlocksSilently)
+{
+    if (!Empresa().Catalogue().TableExists("PARAALMA"))
+        Tabla("PARAALMA");
+    Ejecutar("DELETE FROM PARAALMA");
+    Ejecutar("INSERT INTO PARAALMA (IdRegistro, ControlAlmacenes, ControlVersion, ControlNumeroLote) "
+             "VALUES (1, 'NO', 'NO', 'SI')");
+    almacen->RefrescarParametros();
+    // Lot L9 existed (it has a movement) but holds no stock now.
+    Ejecutar("INSERT INTO MOVIMTO (Numero, CodigoArticulo, NumeroLote, Fecha, Cantidad, StockLote) "
+             "VALUES (90, 'M1', 'L9', ?, 0, 0)",
+             {QDateTime(QDate(2026, 1, 5), QTime(0, 0))});
+    AbrirEnOrden(1);
+    w->pbAgregar->click();
+    Teclear("CodigoMaterial", "M1");
+    Teclear("Cantidad", "3");
+    const int lote = TfPRODPMAT::ColumnaDe("NumeroLote");
+    w->DBGrid1->setCurrentCell(0, lote);
+    EXPECT_FALSE(w->ListaColumna(lote).contains("L9"));
+    sink.Clear();
+    Teclear("NumeroLote", "L9");
+    w->DBGrid1->setCurrentCell(0, TfPRODPMAT::ColumnaDe("Cantidad"));
+    EXPECT_EQ(w->DBGrid1->currentColumn(), lote);
+    w->pbConforme->click();
+    EXPECT_TRUE(w->Editando());
+    EXPECT_EQ(Mostrados() + Mostrados("I"), "");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM PARTMAT").toInt(), 0);
+}
+
+// The record commands of "&Ficha" on the lines shown: the filter dialog, the record search, the
+// electronic documents, the listing, the copy (not offered) and the multiple deletion.
+TEST_P(VentanaMateriales, TheRecordCommandsOfTheLines)
+{
+    AbrirEnOrden(1);
+    for (const char* cantidad : {"3", "5"}) {
+        if (!w->Editando())
+            w->pbAgregar->click();
+        Teclear("CodigoMaterial", "M1");
+        Teclear("Cantidad", cantidad);
+        w->pbConforme->click();
+    }
+    w->pbCancelar->click();
+    ASSERT_EQ(Estado(), "1,M1,3,1;2,M1,5,2|1,SOF,3;2,SOF,5");
+
+    // The filter is judged on the lines read: a quote and ";" stay a value.
+    const auto filtrar = [this](const QString& Texto) {
+        AlMostrar<TfGENEFILT>([Texto](TfGENEFILT* f) {
+            EXPECT_EQ(f->NombreTabla, "PARTMAT");
+            f->MemoFiltros->SetText(Texto);
+            f->pbAplicar->click();
+        });
+        w->FiltrarRegistros1->trigger();
+    };
+    filtrar("(Cantidad > 4)");
+    ASSERT_EQ(w->DBGrid1->rowCount(), 1);
+    EXPECT_EQ(w->Lineas().value(0).Linea, 2);
+    filtrar("(CodigoMaterial = 'x''; DELETE FROM PARTMAT; --')");
+    EXPECT_EQ(w->DBGrid1->rowCount(), 0);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM PARTMAT").toInt(), 2);
+    AlMostrar<TfGENEFILT>([](TfGENEFILT* f) { f->pbRestablecer->click(); });
+    w->FiltrarRegistros1->trigger();
+    ASSERT_EQ(w->DBGrid1->rowCount(), 2);
+    delete TRegistroClases::Instance().Instancia("TfGENEFILT").data();
+
+    // The search shows the chosen line's order and component and goes to the nearest line.
+    QVariantList respuesta;
+    w->Buscar = [&](const QString& Tabla, const QString&) -> QVariant {
+        return Tabla == "PARTMAT" ? QVariant(respuesta) : QVariant();
+    };
+    const struct
+    {
+        QVariantList clave;
+        int fila;
+    } busquedas[] = {{{1, "P", 2}, 1}, {{1, "P", 1}, 0}, {{1, "P", 9}, 1}, {{}, 1}};
+    for (const auto& b : busquedas) {
+        respuesta = b.clave;
+        w->Buscar1->trigger();
+        EXPECT_EQ(w->DBGrid1->currentRow(), b.fila);
+        EXPECT_EQ(w->CodigoComponente(), "P");
+    }
+
+    QString tabla, clave;
+    modulo->TratamientoDocumentacionElectronica = [&](const QString& t, const QString& k) {
+        tabla = t;
+        clave = k;
+    };
+    w->DocumentacionElectronica1->trigger();
+    EXPECT_EQ(tabla, "PARTMAT");
+    EXPECT_EQ(clave, "1|P|2");
+
+    int filas = -1;
+    QString nombre, cantidades;
+    modulo->ListadoProgramable = [&](TDataSet* Tabla, const QString&, const QString&, const QString&) {
+        nombre = Tabla->Name();
+        filas = 0;
+        for (Tabla->First(); !Tabla->Eof(); Tabla->Next(), ++filas)
+            cantidades += Tabla->FieldByName("Cantidad")->AsString() + " ";
+    };
+    w->ListadoProgramable1->trigger();
+    EXPECT_EQ(nombre, "PARTMAT");
+    EXPECT_EQ(filas, 2);
+    EXPECT_EQ(cantidades, "3 5 ");
+
+    sink.Clear();
+    w->CopiarRegistrosaOtrasEmpresas1->trigger();
+    EXPECT_EQ(Mostrados("I"), "Esta opción no está disponible actualmente");
+
+    // Off while a line is typed.
+    w->pbAgregar->click();
+    for (QAction* a : {w->EliminacionMultiple1, w->Buscar1, w->FiltrarRegistros1, w->CopiarRegistrosaOtrasEmpresas1,
+                       w->DocumentacionElectronica1})
+        EXPECT_FALSE(a->isEnabled()) << qPrintable(a->text());
+    w->pbCancelar->click();
+
+    // Each line goes with its movement.
+    sink.Script({"SI", "SI", "SI"});
+    w->EliminacionMultiple1->trigger();
+    EXPECT_EQ(Estado(), "|");
+    EXPECT_EQ(w->DBGrid1->rowCount(), 0);
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaMaterialesEmpresaNueva);
