@@ -305,6 +305,52 @@ TEST_P(VentanaOFOP, TheListingGetsTheWorkingSet)
     EXPECT_EQ(campos, "CantidadPte");
 }
 
+// "Filtrar Registros por Grupos de Análisis de Artículos...": the ranges chosen keep the
+// operations whose component is in them; a selection without ranges shows every one again.
+TEST_P(VentanaOFOP, TheArticleGroupsFilterTheOperations)
+{
+    ModuloDatos = modulo.get();
+    for (const char* t : {"GRANALIS", "GRANTAB"})
+        Tabla(QString::fromLatin1(t));
+    Articulo("Q");
+    Orden(7, "Q");
+    Operacion(7, 10, "Q", 10);
+    Ejecutar("UPDATE OORDEN SET SituacionOrden = 'Abierta', TipoOperacion = 'Interna', CodigoProceso = 'C1' "
+             "WHERE NumeroOrden = 7");
+    Ejecutar("INSERT INTO GRANALIS (CategoriaGrupo, Codigo, Descripcion) VALUES ('FAM', 'F1', 'Uno')");
+    Ejecutar("INSERT INTO GRANALIS (CategoriaGrupo, Codigo, Descripcion) VALUES ('FAM', 'F2', 'Dos')");
+    Ejecutar("INSERT INTO GRANTAB (NombreTabla, ClaveTabla, GrupoAnalisis) VALUES ('ARTICULO', 'P', 'F1')");
+    Ejecutar("INSERT INTO GRANTAB (NombreTabla, ClaveTabla, GrupoAnalisis) VALUES ('ARTICULO', 'Q', 'F2')");
+    modulo->PerfilesCategoriasGA = [] { return QStringLiteral("Articulo=FAM"); };
+    Abrir();
+    w->PageControl1->setCurrentIndex(1);
+    ASSERT_EQ(Claves(), (QStringList{"5/10/0", "5/20/0", "7/10/0"}));
+    QAction* grupos = nullptr;
+    for (QAction* a : w->ItemsPopup)
+        if (a->text() == "Filtrar Registros por &Grupos de Análisis de Artículos...")
+            grupos = a;
+    ASSERT_TRUE(grupos);
+    const struct
+    {
+        const char* respuesta;
+        QStringList claves;
+    } casos[] = {
+        {"FAM|F2|F2", {"7/10/0"}},
+        {"FAM|F1|F1", {"5/10/0", "5/20/0"}},
+        {"FAM|F1|F2", {"5/10/0", "5/20/0", "7/10/0"}},
+        // A value with a quote stays a value: no group matches it.
+        {"FAM|F1' OR '1'='1|F1' OR '1'='1", {}},
+        {"FAM||", {"5/10/0", "5/20/0", "7/10/0"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.respuesta);
+        modulo->MantenimientoLista = [&](const QString&, const QString&) { return QString::fromUtf8(c.respuesta); };
+        grupos->trigger();
+        EXPECT_EQ(Claves(), c.claves);
+    }
+    modulo->MantenimientoLista = nullptr;
+}
+
 } // namespace
 
 INSTANTIATE_FOR_ENGINES(VentanaOFOPEmpresaNueva);
