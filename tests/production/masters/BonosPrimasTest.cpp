@@ -256,10 +256,10 @@ TEST_P(Bonos, GroupingOneOperationsVouchers)
 
 INSTANTIATE_FOR_ENGINES(Bonos);
 
-// The vouchers here: 1 of operator 1 at 08:00 from part 5, 2 of operator 1 at 10:00 (30 pieces),
-// 3 of operator 2 at 09:00. There, in company 2: an unrelated voucher numbered 1 and the same
-// voucher as 2 here (operator 1 at 10:00, 1 piece) numbered 2, of its own part 8: a bare number
-// copy would overwrite the unrelated one.
+// The vouchers here: 1 of operator 1 at 08:00 from the part numbered 5, 2 of operator 1 at
+// 10:00 (30 pieces), 3 of operator 2 at 09:00. There, in company 2: an unrelated voucher
+// numbered 1 and the same voucher as 2 here (operator 1 at 10:00, 1 piece) numbered 2, of its
+// own part numbered 8: a bare number copy would overwrite the unrelated one.
 class CopiaBonos : public Bonos
 {
 protected:
