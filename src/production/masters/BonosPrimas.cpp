@@ -353,13 +353,8 @@ bool TBonosPrimas::CopiarAEmpresa(const QList<QVariantMap>& Bonos, TXOQDatabase*
             ++cuenta.Sustituidos;
             return true;
         }
-        qint64 primero = 0;
-        const auto r = TNumeracion::InsertarConReintento(
-            [&](int intento) {
-                if (intento == 0)
-                    primero = numeracion.Siguiente(QStringLiteral("BONO"), QStringLiteral("NumeroBono"));
-                return primero <= 0 ? primero : primero + intento;
-            },
+        const auto r = numeracion.InsertarSiguiente(
+            QStringLiteral("BONO"), QStringLiteral("NumeroBono"),
             [&](qint64 n) {
                 return con.Execute("INSERT INTO BONO (NumeroBono, " + columnas.join(", ") + ") VALUES (?" +
                                        QString(", ?").repeated(columnas.size()) + ")",

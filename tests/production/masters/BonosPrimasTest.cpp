@@ -257,8 +257,8 @@ TEST_P(Bonos, GroupingOneOperationsVouchers)
 INSTANTIATE_FOR_ENGINES(Bonos);
 
 // The vouchers here: 1 of operator 1 at 08:00 from the part numbered 5, 2 of operator 1 at
-// 10:00 (30 pieces), 3 of operator 2 at 09:00. There, in company 2: an unrelated voucher
-// numbered 1 and the same voucher as 2 here (operator 1 at 10:00, 1 piece) numbered 2, of its
+// 10:00 (quantity 30), 3 of operator 2 at 09:00. There, in company 2: an unrelated voucher
+// numbered 1 and the same voucher as 2 here (operator 1 at 10:00, quantity 1) numbered 2, of its
 // own part numbered 8: a bare number copy would overwrite the unrelated one.
 class CopiaBonos : public Bonos
 {
@@ -294,7 +294,7 @@ protected:
         const TSqlResult r = destino.Conexion().Execute(sql, p);
         ASSERT_TRUE(r.ok) << qPrintable(sql) << " -> " << qPrintable(r.error);
     }
-    // The vouchers there: "number operator hh:mm pieces kind part".
+    // The vouchers there: "number operator hh:mm quantity kind part".
     QStringList BonosAlli()
     {
         QStringList l;
@@ -357,7 +357,7 @@ TEST_P(CopiaBonos, AFailingCopyLeavesTheCompanyAsItWas)
 {
     const QList<QVariantMap> bonos = B().Leer();
     const QStringList antes = BonosAlli();
-    // The destination refuses the last voucher's insert (20 pieces): the first one, written
+    // The destination refuses the last voucher's insert (quantity 20): the first one, written
     // before it, goes back too.
     if (Pg())
         Alli("ALTER TABLE bono ADD CONSTRAINT sin_veinte CHECK (cantidad <> 20)");
