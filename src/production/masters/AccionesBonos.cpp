@@ -168,14 +168,8 @@ int TAccionesBonos::GrabarParadas(int Operario, const QList<TParada>& Paradas, i
     int escritas = 0;
     for (const TParada& s : Paradas) {
         auto marcaje = [&](const QDate& Fecha, const QTime& Hora, const QString& Tipo) {
-            TNumeracion numeracion(c);
-            qint64 primero = 0;
-            const auto r = TNumeracion::InsertarConReintento(
-                [&](int intento) {
-                    if (intento == 0)
-                        primero = numeracion.Siguiente(QStringLiteral("MARCAJE"), QStringLiteral("Numero"));
-                    return primero <= 0 ? primero : primero + intento;
-                },
+            const auto r = TNumeracion(c).InsertarSiguiente(
+                QStringLiteral("MARCAJE"), QStringLiteral("Numero"),
                 [&](qint64 numero) {
                     return c.Execute(QStringLiteral("INSERT INTO MARCAJE (Numero, CodigoOperario, Fecha, Hora, "
                                                     "NumeroHorario, TipoMarcaje, CodigoIncidencia) VALUES (?, ?, ?, ?, "

@@ -1,11 +1,14 @@
 #include "production/masters/BonosPrimas.h"
 
 #include "core/data/components/TXOQDatabase.h"
+#include "core/data/components/Transaccion.h"
 #include "core/data/module/Numeracion.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
 #include "production/masters/PartesTrabajo.h"
+
+#include <QSet>
 
 #include <cmath>
 
@@ -22,6 +25,18 @@ QDateTime InstanteBono(const QVariant& Fecha, const QVariant& Hora)
     if (!f.isValid() || !h.isValid())
         return {};
     return QDateTime(f.date(), h.time());
+}
+
+// A voucher's columns as a part keeps its dates and times: the same voucher is found by them.
+QVariant ValorBonoGuardado(const QString& Campo, const QVariant& Valor)
+{
+    if (Valor.isNull())
+        return Valor;
+    if (Campo == QLatin1String("Fecha") || Campo == QLatin1String("FechaFinal"))
+        return TPartesTrabajo::FechaParte(Valor);
+    if (Campo == QLatin1String("Hora") || Campo == QLatin1String("HoraFinal"))
+        return TPartesTrabajo::HoraParte(Valor);
+    return Valor;
 }
 
 } // namespace
@@ -270,4 +285,95 @@ QList<QVariantMap> TBonosPrimas::Leer(const TFiltroBonos& F, bool* Ok)
         filas << f;
     }
     return filas;
+}
+
+bool TBonosPrimas::CopiarAEmpresa(const QList<QVariantMap>& Bonos, TXOQDatabase* Destino, const QString& Metodo,
+                                  TResultadoCopiaBonos* Resultado, QString* Motivo)
+{
+    const auto fallo = [Motivo](const QString& m) {
+        if (Motivo)
+            *Motivo = m;
+        return false;
+    };
+    if (!Destino)
+        return fallo(QStringLiteral("no se puede acceder a la empresa"));
+    const bool agregar = Metodo != QLatin1String("Sustituir");
+    const bool sustituir = Metodo != QLatin1String("Agregar");
+    QStringList columnas;
+    for (const QString& c : Campos())
+        if (c != QLatin1String("NumeroBono"))
+            columnas << c;
+    TSqlConnection& con = Destino->Conexion();
+    TNumeracion numeracion(con);
+    TResultadoCopiaBonos cuenta;
+    QSet<qint64> tomados;
+    const auto valores = [&](const QVariantMap& b) {
+        QVariantList v;
+        for (const QString& c : std::as_const(columnas))
+            v << (c == QLatin1String("NumeroParte") ? QVariant(0) : ValorBonoGuardado(c, b.value(c)));
+        return v;
+    };
+    const auto copiar = [&](const QVariantMap& b) {
+        const QVariant operario = VarianteAEntero(b.value("CodigoOperario"));
+        const TSqlResult op = con.Execute(QStringLiteral("SELECT Codigo FROM OPERARIO WHERE Codigo = ?"), {operario});
+        if (!op.ok)
+            return fallo(op.error);
+        if (op.rows.isEmpty())
+            return fallo(QStringLiteral("no existe el operario ") + operario.toString());
+        const TSqlResult mismos = con.Execute(
+            QStringLiteral("SELECT NumeroBono FROM BONO WHERE CodigoOperario = ? AND Fecha = ? AND Hora = ? "
+                           "ORDER BY NumeroBono"),
+            {operario, ValorBonoGuardado("Fecha", b.value("Fecha")), ValorBonoGuardado("Hora", b.value("Hora"))});
+        if (!mismos.ok)
+            return fallo(mismos.error);
+        qint64 mismo = 0;
+        for (const auto& fila : mismos.rows)
+            if (!tomados.contains(fila[0].toLongLong())) {
+                mismo = fila[0].toLongLong();
+                break;
+            }
+        if ((mismo != 0 && !sustituir) || (mismo == 0 && !agregar)) {
+            ++cuenta.Omitidos;
+            return true;
+        }
+        if (mismo != 0) {
+            // The voucher there keeps its own part's number: its part's unposting still finds it.
+            QStringList asignaciones;
+            QVariantList v = valores(b);
+            const int parte = columnas.indexOf(QLatin1String("NumeroParte"));
+            v.removeAt(parte);
+            for (const QString& c : std::as_const(columnas))
+                if (c != QLatin1String("NumeroParte"))
+                    asignaciones << c + " = ?";
+            const TSqlResult r =
+                con.Execute("UPDATE BONO SET " + asignaciones.join(", ") + " WHERE NumeroBono = ?", v << mismo);
+            if (!r.ok)
+                return fallo(r.error);
+            tomados.insert(mismo);
+            ++cuenta.Sustituidos;
+            return true;
+        }
+        const auto r = numeracion.InsertarSiguiente(
+            QStringLiteral("BONO"), QStringLiteral("NumeroBono"),
+            [&](qint64 n) {
+                return con.Execute("INSERT INTO BONO (NumeroBono, " + columnas.join(", ") + ") VALUES (?" +
+                                       QString(", ?").repeated(columnas.size()) + ")",
+                                   QVariantList{n} + valores(b));
+            },
+            10);
+        if (!r.Ok())
+            return fallo(r.SinNumero ? QStringLiteral("no hay número de bono") : r.Motivo());
+        tomados.insert(r.Numero);
+        ++cuenta.Insertados;
+        return true;
+    };
+    const bool copiado = EnTransaccion(Destino, [&] {
+        for (const QVariantMap& b : Bonos)
+            if (!copiar(b))
+                return false;
+        return true;
+    });
+    if (copiado && Resultado)
+        *Resultado = cuenta;
+    return copiado;
 }

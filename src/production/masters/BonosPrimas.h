@@ -16,6 +16,14 @@
 
 class TXOQDatabase;
 
+// What a copy of vouchers into another company did.
+struct TResultadoCopiaBonos
+{
+    int Insertados = 0;
+    int Sustituidos = 0;
+    int Omitidos = 0; // already there ("Agregar") or missing there ("Sustituir")
+};
+
 // Which vouchers a window shows; the work part's columns count 0 (or empty) without a part.
 struct TFiltroBonos
 {
@@ -56,6 +64,18 @@ public:
 
     // The vouchers in the order of Clave2 with what is shown; Ok false when it failed.
     QList<QVariantMap> Leer(const TFiltroBonos& Filtro = {}, bool* Ok = nullptr);
+
+    // Copies the vouchers (rows as Leer gives them) into another company's BONO. The same
+    // voucher there is the one of the same operator, Fecha and Hora (several pair in number
+    // order), never the one of the same number: each company numbers its own vouchers, and a
+    // new one takes that company's next number. A new copy carries no part number (it names a
+    // part of this company: an unposting there would take the copy for its own voucher), a
+    // replaced one keeps the part number it had there. Metodo:
+    // "Agregar/Sustituir" (the same voucher replaced, the others added), "Agregar" (only the
+    // missing ones) or "Sustituir" (only those already there). An operator missing there stops
+    // it. All in one transaction on the destination: false (with Motivo) leaves it as it was.
+    static bool CopiarAEmpresa(const QList<QVariantMap>& Bonos, TXOQDatabase* Destino, const QString& Metodo,
+                               TResultadoCopiaBonos* Resultado = nullptr, QString* Motivo = nullptr);
 
 private:
     bool ComprobarOperario(const QVariantMap& Fila);

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 
 namespace
 {
@@ -53,35 +54,27 @@ void TextoHojaRuta(QVariantMap& m, const char* Nombre, const QString& Valor)
         m.insert(QLatin1String(Nombre), Valor);
 }
 
-std::optional<double> NumeroOpcionalHojaRuta(const QVariantMap& m, const char* Nombre)
+std::optional<double> NumeroOpcionalHojaRuta(const QVariant& v)
 {
-    const QVariant v = ValorFila(m, Nombre);
     return v.isNull() || !v.isValid() ? std::nullopt : std::optional<double>(v.toDouble());
 }
 
-std::optional<qint64> EnteroOpcionalHojaRuta(const QVariantMap& m, const char* Nombre)
+std::optional<qint64> EnteroOpcionalHojaRuta(const QVariant& v)
 {
-    const QVariant v = ValorFila(m, Nombre);
     return v.isNull() || !v.isValid() ? std::nullopt : std::optional<qint64>(v.toLongLong());
 }
 
-// The rows by upper-cased column name, as FilaPorNombre gives them; the names are made once a
-// statement, not once a row (a route sheet's rows are many and wide).
-QList<QVariantMap> FilasHojaRuta(const TSqlResult& r)
+// The position of each named column in an answer (-1: not there); the engines answer names in
+// different cases.
+template <size_t N> std::array<int, N> PosicionesHojaRuta(const TSqlResult& r, const char* const (&Nombres)[N])
 {
-    QStringList nombres;
-    nombres.reserve(r.columns.size());
-    for (const auto& c : r.columns)
-        nombres << c.name.toUpper();
-    QList<QVariantMap> f;
-    f.reserve(r.rows.size());
-    for (const auto& fila : r.rows) {
-        QVariantMap m;
-        for (int c = 0; c < nombres.size(); ++c)
-            m.insert(nombres[c], fila[c]);
-        f << std::move(m);
-    }
-    return f;
+    std::array<int, N> p;
+    p.fill(-1);
+    for (int c = 0; c < r.columns.size(); ++c)
+        for (size_t i = 0; i < N; ++i)
+            if (p[i] < 0 && r.columns[c].name.compare(QLatin1String(Nombres[i]), Qt::CaseInsensitive) == 0)
+                p[i] = c;
+    return p;
 }
 } // namespace
 
@@ -94,6 +87,44 @@ void RangoHojaRuta(QString& Sql, QVariantList& Parametros, const QString& Column
         return;
     Sql += QStringLiteral(" AND %1 <= ?").arg(Columna);
     Parametros << (Hasta.isNull() ? QStringLiteral("") : Hasta);
+}
+
+QList<TOperacionHojaRuta> TOperacionHojaRuta::Leer(const TSqlResult& r)
+{
+    enum {
+        cNumero, cProceso, cTipo, cDescripcion, cAmpliada, cUnidad, cCodigo, cGama, cUtillaje, cCronometrada, cAviso,
+        cPreparacion, cEjecucion, cDefectuosas, cOperario, cPrecio
+    };
+    static const char* const kNombres[] = {
+        "NumeroOperacion", "CodigoProceso", "TipoOperacion", "Descripcion", "DescripcionAmpliada", "UnidadTiempo",
+        "CodigoOperacion", "CodigoGama", "CodigoUtillaje", "OperacionCronometrada", "TextoAviso",
+        "TiempoPreparacionPrev", "TiempoEjecucionPrev", "PorcentajeDefectuosas", "CodigoOperario", "Precio"};
+    const auto p = PosicionesHojaRuta(r, kNombres);
+    QList<TOperacionHojaRuta> l;
+    l.reserve(r.rows.size());
+    for (const auto& fila : r.rows) {
+        const auto valor = [&](int i) { return p[i] < 0 ? QVariant() : fila[p[i]]; };
+        const auto texto = [&](int i) { return p[i] < 0 ? QString() : fila[p[i]].toString(); };
+        TOperacionHojaRuta o;
+        o.NumeroOperacion = valor(cNumero).toLongLong();
+        o.CodigoProceso = texto(cProceso);
+        o.TipoOperacion = texto(cTipo);
+        o.Descripcion = texto(cDescripcion);
+        o.DescripcionAmpliada = texto(cAmpliada);
+        o.UnidadTiempo = texto(cUnidad);
+        o.CodigoOperacion = texto(cCodigo);
+        o.CodigoGama = texto(cGama);
+        o.CodigoUtillaje = texto(cUtillaje);
+        o.OperacionCronometrada = texto(cCronometrada);
+        o.TextoAviso = texto(cAviso);
+        o.TiempoPreparacionPrev = valor(cPreparacion);
+        o.TiempoEjecucionPrev = valor(cEjecucion);
+        o.PorcentajeDefectuosas = valor(cDefectuosas);
+        o.CodigoOperario = valor(cOperario);
+        o.Precio = valor(cPrecio);
+        l << std::move(o);
+    }
+    return l;
 }
 
 QVariantMap TCabeceraHojaRuta::Fila() const
@@ -234,17 +265,16 @@ std::optional<QString> THojasRuta::NombreProveedor(const QString& Codigo)
     return nombre;
 }
 
-QString THojasRuta::TextoOperacion(const QVariantMap& o, bool DescripcionProceso)
+QString THojasRuta::TextoOperacion(const TOperacionHojaRuta& o, bool DescripcionProceso)
 {
-    const QString propio = TextoFila(o, "Descripcion") + kCRLF + TextoFila(o, "DescripcionAmpliada");
+    const QString propio = o.Descripcion + kCRLF + o.DescripcionAmpliada;
     if (!DescripcionProceso)
         return propio;
-    const QString codigo = TextoFila(o, "CodigoProceso");
-    if (TextoFila(o, "TipoOperacion") == QLatin1String("Interna")) {
-        const TProceso& p = Proceso(codigo);
+    if (o.TipoOperacion == QLatin1String("Interna")) {
+        const TProceso& p = Proceso(o.CodigoProceso);
         return p.Existe ? p.Descripcion + kCRLF + propio : QString();
     }
-    const std::optional<QString> proveedor = NombreProveedor(codigo);
+    const std::optional<QString> proveedor = NombreProveedor(o.CodigoProceso);
     return proveedor ? *proveedor + kCRLF + propio : QString();
 }
 
@@ -274,17 +304,17 @@ QString THojasRuta::ModalidadesGama(const QString& CodigoGama)
     return t;
 }
 
-std::optional<double> THojasRuta::Valoracion(const QVariantMap& o)
+std::optional<double> THojasRuta::Valoracion(const TOperacionHojaRuta& o)
 {
-    if (TextoFila(o, "TipoOperacion") != QLatin1String("Interna"))
-        return NumeroValor(ValorFila(o, "Precio"));
-    const TProceso& p = Proceso(TextoFila(o, "CodigoProceso"));
+    if (o.TipoOperacion != QLatin1String("Interna"))
+        return NumeroValor(o.Precio);
+    const TProceso& p = Proceso(o.CodigoProceso);
     if (!p.Existe)
         return std::nullopt;
-    double t = NumeroValor(ValorFila(o, "TiempoEjecucionPrev"));
-    if (TextoFila(o, "UnidadTiempo") == QLatin1String("P/Hora"))
+    double t = NumeroValor(o.TiempoEjecucionPrev);
+    if (o.UnidadTiempo == QLatin1String("P/Hora"))
         t = 1.0 / t;
-    return p.TarifaCTS * NumeroValidoODefecto(NumeroValor(ValorFila(o, "TiempoPreparacionPrev")) + t, 0);
+    return p.TarifaCTS * NumeroValidoODefecto(NumeroValor(o.TiempoPreparacionPrev) + t, 0);
 }
 
 double THojasRuta::PrecioMedio(const QString& Articulo)
@@ -354,26 +384,28 @@ bool THojasRuta::Generar(const TSeleccionHojasRuta& s, TFilasHojasRuta& Filas, Q
         Error = rutas.error;
         return false;
     }
+    // By position, as the statement lists them.
+    enum { cArticulo, cRuta, cDescripcion, cVersion, cSituacion, cArticuloExiste, cDescripcionArticulo, cCliente };
     TFilasHojasRuta filas;
-    for (const QVariantMap& r : FilasHojaRuta(rutas)) {
+    for (const auto& r : rutas.rows) {
         if (Cancelado && Cancelado())
             return false;
-        const QString situacion = TextoFila(r, "Situacion");
+        const QString situacion = r[cSituacion].toString();
         if (!s.EnVigor && (situacion == QLatin1String("En Vigor") || situacion.isEmpty()))
             continue;
         if (!s.Discontinuadas && situacion == QLatin1String("Discontinuada"))
             continue;
         TCabeceraHojaRuta c;
-        c.CodigoArticulo = TextoFila(r, "CodigoArticulo");
-        c.CodigoRuta = TextoFila(r, "CodigoRuta");
+        c.CodigoArticulo = r[cArticulo].toString();
+        c.CodigoRuta = r[cRuta].toString();
         if (Estado)
             Estado(QStringLiteral("Procesando Ruta ") + c.CodigoArticulo + QStringLiteral(" - ") + c.CodigoRuta);
-        if (!NuloFila(r, "ArticuloExiste")) {
-            c.DescripcionArticulo = TextoFila(r, "DescripcionArticulo");
-            c.CodigoCliente = EnteroOpcionalHojaRuta(r, "CodigoCliente");
+        if (!r[cArticuloExiste].isNull() && r[cArticuloExiste].isValid()) {
+            c.DescripcionArticulo = r[cDescripcionArticulo].toString();
+            c.CodigoCliente = EnteroOpcionalHojaRuta(r[cCliente]);
         }
-        c.Descripcion = TextoFila(r, "Descripcion");
-        c.Version = TextoFila(r, "Version");
+        c.Descripcion = r[cDescripcion].toString();
+        c.Version = r[cVersion].toString();
         Responsabilidad(c);
         filas.Cabeceras << c;
         int linea = 1;
@@ -385,32 +417,32 @@ bool THojasRuta::Generar(const TSeleccionHojasRuta& s, TFilasHojasRuta& Filas, Q
     return true;
 }
 
-TLineaHojaRuta THojasRuta::LineaOperacion(const QVariantMap& o, bool Alternativa, const QString& NumeroPrincipal,
-                                          const TSeleccionHojasRuta& s)
+TLineaHojaRuta THojasRuta::LineaOperacion(const TOperacionHojaRuta& o, bool Alternativa,
+                                          const QString& NumeroPrincipal, const TSeleccionHojasRuta& s)
 {
     TLineaHojaRuta l;
     l.Tipo = Alternativa ? TTipoLineaHojaRuta::Alternativa : TTipoLineaHojaRuta::Operacion;
     l.NumeroOperacion = Alternativa ? QStringLiteral("Alt") : NumeroPrincipal;
     l.NumeroOperacionBar = QLatin1Char('*') + NumeroPrincipal + QLatin1Char('*');
-    l.CodigoProceso = TextoFila(o, "CodigoProceso");
+    l.CodigoProceso = o.CodigoProceso;
     l.Descripcion = TextoOperacion(o, s.DescripcionProceso);
-    l.TiempoPreparacionPrev = NumeroOpcionalHojaRuta(o, "TiempoPreparacionPrev");
-    l.TipoOperacion = TextoFila(o, "TipoOperacion");
-    l.UnidadTiempo = TextoFila(o, "UnidadTiempo");
-    const auto [horas, piezas] = Tiempos(l.UnidadTiempo, NumeroValor(ValorFila(o, "TiempoEjecucionPrev")));
+    l.TiempoPreparacionPrev = NumeroOpcionalHojaRuta(o.TiempoPreparacionPrev);
+    l.TipoOperacion = o.TipoOperacion;
+    l.UnidadTiempo = o.UnidadTiempo;
+    const auto [horas, piezas] = Tiempos(l.UnidadTiempo, NumeroValor(o.TiempoEjecucionPrev));
     l.TiempoEjecucionPrev = horas;
     if (!Alternativa) {
         l.Cantidad = 1;
         l.ProduccionHoraPrev = piezas;
-        l.CodigoOperacion = TextoFila(o, "CodigoOperacion");
+        l.CodigoOperacion = o.CodigoOperacion;
     }
-    l.PorcentajeDefectuosas = NumeroOpcionalHojaRuta(o, "PorcentajeDefectuosas");
-    l.CodigoGama = TextoFila(o, "CodigoGama");
+    l.PorcentajeDefectuosas = NumeroOpcionalHojaRuta(o.PorcentajeDefectuosas);
+    l.CodigoGama = o.CodigoGama;
     l.ModalidadGama = ModalidadesGama(l.CodigoGama);
-    l.CodigoUtillaje = TextoFila(o, "CodigoUtillaje");
-    l.OperacionCronometrada = TextoFila(o, "OperacionCronometrada");
-    l.CodigoOperario = EnteroOpcionalHojaRuta(o, "CodigoOperario");
-    l.TextoAviso = TextoFila(o, "TextoAviso");
+    l.CodigoUtillaje = o.CodigoUtillaje;
+    l.OperacionCronometrada = o.OperacionCronometrada;
+    l.CodigoOperario = EnteroOpcionalHojaRuta(o.CodigoOperario);
+    l.TextoAviso = o.TextoAviso;
     if (s.Valorado)
         l.Valoracion = Valoracion(o);
     return l;
@@ -430,20 +462,20 @@ bool THojasRuta::Operaciones(const QString& Articulo, const QString& Ruta, const
         Error = ops.ok ? alts.error : ops.error;
         return false;
     }
-    QHash<qint64, QList<QVariantMap>> alternativas;
-    for (const QVariantMap& a : FilasHojaRuta(alts))
-        alternativas[ValorFila(a, "NumeroOperacion").toLongLong()] << a;
+    QHash<qint64, QList<TOperacionHojaRuta>> alternativas;
+    for (TOperacionHojaRuta& a : TOperacionHojaRuta::Leer(alts))
+        alternativas[a.NumeroOperacion] << std::move(a);
     const auto agregar = [&](TLineaHojaRuta l) {
         l.CodigoArticulo = Articulo;
         l.CodigoRuta = Ruta;
         l.Linea = Linea++;
         Destino << l;
     };
-    for (const QVariantMap& o : FilasHojaRuta(ops)) {
-        const qint64 numero = ValorFila(o, "NumeroOperacion").toLongLong();
-        agregar(LineaOperacion(o, false, QString::number(numero), s));
-        for (const QVariantMap& a : alternativas.value(numero))
-            agregar(LineaOperacion(a, true, QString::number(numero), s));
+    for (const TOperacionHojaRuta& o : TOperacionHojaRuta::Leer(ops)) {
+        const QString numero = QString::number(o.NumeroOperacion);
+        agregar(LineaOperacion(o, false, numero, s));
+        for (const TOperacionHojaRuta& a : alternativas.value(o.NumeroOperacion))
+            agregar(LineaOperacion(a, true, numero, s));
         agregar({});
     }
     agregar({});
@@ -471,30 +503,33 @@ bool THojasRuta::Componentes(const QString& Articulo, const QString& Ruta, const
     titulo.Descripcion = QStringLiteral("M A T E R I A L E S");
     titulo.Observaciones = QStringLiteral("N.Op. - Cantidad");
     Destino << titulo;
-    for (const QVariantMap& c : FilasHojaRuta(r)) {
+    // By position, as the statement lists them.
+    enum { cComponente, cRutaComponente, cCantidad, cOperacion, cDescuento, cExiste, cDescripcion, cUnidad };
+    for (const auto& c : r.rows) {
         TLineaHojaRuta l;
         l.Tipo = TTipoLineaHojaRuta::Componente;
         l.CodigoArticulo = Articulo;
         l.CodigoRuta = Ruta;
         l.Linea = Linea++;
-        const QString componente = TextoFila(c, "CodigoComponente");
-        const bool existe = !NuloFila(c, "ArticuloExiste");
+        const QString componente = c[cComponente].toString();
+        const bool existe = c[cExiste].isValid() && !c[cExiste].isNull();
         l.Descripcion = componente;
-        if (!TextoFila(c, "CodigoRutaComponente").isEmpty())
-            l.Descripcion += QStringLiteral("  ") + TextoFila(c, "CodigoRutaComponente");
+        const QString rutaComponente = c[cRutaComponente].toString();
+        if (!rutaComponente.isEmpty())
+            l.Descripcion += QStringLiteral("  ") + rutaComponente;
         if (existe)
-            l.Descripcion += QStringLiteral("  ") + TextoFila(c, "DescripcionArticulo");
-        const QString unidad = existe ? TextoFila(c, "UnidadMedida") : QString();
-        const double cantidad = NumeroValor(ValorFila(c, "Cantidad"));
+            l.Descripcion += QStringLiteral("  ") + c[cDescripcion].toString();
+        const QString unidad = existe ? c[cUnidad].toString() : QString();
+        const double cantidad = NumeroValor(c[cCantidad]);
         l.Cantidad = cantidad;
-        l.NumeroOperacionDescuento = EnteroOpcionalHojaRuta(c, "NumeroOperacion");
-        l.DescuentoManual = TextoFila(c, "DescuentoManual");
+        l.NumeroOperacionDescuento = EnteroOpcionalHojaRuta(c[cOperacion]);
+        l.DescuentoManual = c[cDescuento].toString();
         if (s.Valorado) {
             const double precio = PrecioMedio(componente);
             l.TiempoEjecucionPrev = precio;
             l.Valoracion = cantidad * precio;
         }
-        l.Observaciones = ObservacionesComponente(ValorFila(c, "NumeroOperacion").toLongLong(), cantidad, unidad);
+        l.Observaciones = ObservacionesComponente(c[cOperacion].toLongLong(), cantidad, unidad);
         Destino << l;
     }
     return true;

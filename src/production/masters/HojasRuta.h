@@ -6,7 +6,8 @@
 //
 // The routings come with their articles in one statement, ordered by article and route; each
 // routing reads its operations, the alternatives of all its operations and its components (with
-// their articles) in one statement each, in number, line and sequence order. Process centres,
+// their articles) in one statement each, in number, line and sequence order, every row read by
+// position into typed values. Process centres,
 // suppliers, control plans and average prices are read once per run and code. Every value
 // reaches SQL as a bound parameter.
 
@@ -78,6 +79,19 @@ struct TLineaHojaRuta
     QVariantMap Fila() const;
 };
 
+// An operation or an alternative of a routing (or of a quote line's routing) as the sheets read
+// it: the columns are found by name once a statement, each row then read by position. The
+// numbers stay as the answer holds them (empty when NULL or when the table has no such column).
+struct TOperacionHojaRuta
+{
+    qint64 NumeroOperacion = 0;
+    QString CodigoProceso, TipoOperacion, Descripcion, DescripcionAmpliada, UnidadTiempo, CodigoOperacion, CodigoGama,
+        CodigoUtillaje, OperacionCronometrada, TextoAviso;
+    QVariant TiempoPreparacionPrev, TiempoEjecucionPrev, PorcentajeDefectuosas, CodigoOperario, Precio;
+
+    static QList<TOperacionHojaRuta> Leer(const TSqlResult& r);
+};
+
 struct TFilasHojasRuta
 {
     QList<TCabeceraHojaRuta> Cabeceras;
@@ -114,7 +128,7 @@ public:
 
     // The text of an operation or alternative (its centre's or supplier's name first when asked;
     // empty when that one is missing).
-    QString TextoOperacion(const QVariantMap& Operacion, bool DescripcionProceso);
+    QString TextoOperacion(const TOperacionHojaRuta& Operacion, bool DescripcionProceso);
     // The modalities of the control plans listed in CodigoGama, one line per plan code.
     QString ModalidadesGama(const QString& CodigoGama);
     // The hours per piece and pieces per hour of a stored time (a zero gives 0).
@@ -134,13 +148,13 @@ private:
     bool LeerProcesos(QString& Error);
     const TProceso& Proceso(const QString& Codigo) const;
     std::optional<QString> NombreProveedor(const QString& Codigo);
-    std::optional<double> Valoracion(const QVariantMap& Operacion);
+    std::optional<double> Valoracion(const TOperacionHojaRuta& Operacion);
     void Responsabilidad(TCabeceraHojaRuta& c);
     bool Operaciones(const QString& Articulo, const QString& Ruta, const TSeleccionHojasRuta& s, int& Linea,
                      QList<TLineaHojaRuta>& Destino, QString& Error);
     bool Componentes(const QString& Articulo, const QString& Ruta, const TSeleccionHojasRuta& s, int& Linea,
                      QList<TLineaHojaRuta>& Destino, QString& Error);
-    TLineaHojaRuta LineaOperacion(const QVariantMap& o, bool Alternativa, const QString& NumeroPrincipal,
+    TLineaHojaRuta LineaOperacion(const TOperacionHojaRuta& o, bool Alternativa, const QString& NumeroPrincipal,
                                   const TSeleccionHojasRuta& s);
     double PrecioMedio(const QString& Articulo);
 

@@ -258,25 +258,25 @@ bool THojasRutaAuxiliar::Generar(const TSeleccionHojasRutaAuxiliar& s, TFilasHoj
     return true;
 }
 
-std::optional<double> THojasRutaAuxiliar::Valoracion(const QVariantMap& o)
+std::optional<double> THojasRutaAuxiliar::Valoracion(const TOperacionHojaRuta& o)
 {
     double v = 0;
-    if (TextoFila(o, "TipoOperacion") != QLatin1String("Interna")) {
-        v = NumeroValor(ValorFila(o, "Precio"));
+    if (o.TipoOperacion != QLatin1String("Interna")) {
+        v = NumeroValor(o.Precio);
     } else {
-        const THojasRuta::TProceso& p = m_reglas.Proceso(TextoFila(o, "CodigoProceso"));
+        const THojasRuta::TProceso& p = m_reglas.Proceso(o.CodigoProceso);
         if (!p.Existe)
             return std::nullopt;
-        double t = NumeroValor(ValorFila(o, "TiempoEjecucionPrev"));
+        double t = NumeroValor(o.TiempoEjecucionPrev);
         // A zero rate of pieces per hour counts as 0 before the setup time is added.
-        if (TextoFila(o, "UnidadTiempo") == QLatin1String("P/Hora"))
+        if (o.UnidadTiempo == QLatin1String("P/Hora"))
             t = NumeroValidoODefecto(1.0 / t, 0);
-        v = p.TarifaCTS * (NumeroValor(ValorFila(o, "TiempoPreparacionPrev")) + t);
+        v = p.TarifaCTS * (NumeroValor(o.TiempoPreparacionPrev) + t);
     }
     return Redondear(TModuloDatos::DecimalesMonedaBase, v);
 }
 
-TLineaHojaRutaAuxiliar THojasRutaAuxiliar::LineaOperacion(const QVariantMap& o, bool Alternativa,
+TLineaHojaRutaAuxiliar THojasRutaAuxiliar::LineaOperacion(const TOperacionHojaRuta& o, bool Alternativa,
                                                           const QString& NumeroPrincipal, double Q,
                                                           const TSeleccionHojasRutaAuxiliar& s)
 {
@@ -288,16 +288,16 @@ TLineaHojaRutaAuxiliar THojasRutaAuxiliar::LineaOperacion(const QVariantMap& o, 
     a.Linea.Cantidad.reset();
     a.Linea.TextoAviso.clear();
     // The alternatives keep their operation code here.
-    a.Linea.CodigoOperacion = TextoFila(o, "CodigoOperacion");
+    a.Linea.CodigoOperacion = o.CodigoOperacion;
     if (s.Valorado)
         a.Linea.Valoracion = Valoracion(o);
     if (Alternativa)
         return a;
-    const double precio = NumeroValor(ValorFila(o, "Precio"));
+    const double precio = NumeroValor(o.Precio);
     a.Precio = precio;
     const double total = a.Linea.TiempoEjecucionPrev.value_or(0) * Q + a.Linea.TiempoPreparacionPrev.value_or(0);
     a.TiempoTotal = total;
-    if (TextoFila(o, "TipoOperacion") == QLatin1String("Interna"))
+    if (o.TipoOperacion == QLatin1String("Interna"))
         a.PrecioUnitario = (Q == 0 ? 0.0 : precio / Q) * total;
     else
         a.PrecioUnitario = precio;
@@ -321,9 +321,9 @@ bool THojasRutaAuxiliar::Operaciones(const TCabeceraHojaRutaAuxiliar& c, double 
         Error = ops.ok ? alts.error : ops.error;
         return false;
     }
-    QHash<qint64, QList<QVariantMap>> alternativas;
-    for (const QVariantMap& a : FilasRutaAux(alts))
-        alternativas[ValorFila(a, "NumeroOperacion").toLongLong()] << a;
+    QHash<qint64, QList<TOperacionHojaRuta>> alternativas;
+    for (TOperacionHojaRuta& a : TOperacionHojaRuta::Leer(alts))
+        alternativas[a.NumeroOperacion] << std::move(a);
     const auto agregar = [&](TLineaHojaRutaAuxiliar l) {
         l.NumeroDocumento = c.NumeroDocumento;
         l.Linea.CodigoArticulo = c.CodigoArticulo;
@@ -331,11 +331,11 @@ bool THojasRutaAuxiliar::Operaciones(const TCabeceraHojaRutaAuxiliar& c, double 
         l.Linea.Linea = Linea++;
         Destino << l;
     };
-    for (const QVariantMap& o : FilasRutaAux(ops)) {
-        const qint64 numero = ValorFila(o, "NumeroOperacion").toLongLong();
-        agregar(LineaOperacion(o, false, QString::number(numero), Q, s));
-        for (const QVariantMap& a : alternativas.value(numero))
-            agregar(LineaOperacion(a, true, QString::number(numero), Q, s));
+    for (const TOperacionHojaRuta& o : TOperacionHojaRuta::Leer(ops)) {
+        const QString numero = QString::number(o.NumeroOperacion);
+        agregar(LineaOperacion(o, false, numero, Q, s));
+        for (const TOperacionHojaRuta& a : alternativas.value(o.NumeroOperacion))
+            agregar(LineaOperacion(a, true, numero, Q, s));
         agregar({});
     }
     agregar({});

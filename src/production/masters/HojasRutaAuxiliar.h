@@ -84,8 +84,8 @@ private:
                      QList<TLineaHojaRutaAuxiliar>& Destino, QString& Error);
     bool Componentes(const TCabeceraHojaRutaAuxiliar& c, const TSeleccionHojasRutaAuxiliar& s, int& Linea,
                      QList<TLineaHojaRutaAuxiliar>& Destino, QString& Error);
-    std::optional<double> Valoracion(const QVariantMap& Operacion);
-    TLineaHojaRutaAuxiliar LineaOperacion(const QVariantMap& o, bool Alternativa, const QString& NumeroPrincipal,
+    std::optional<double> Valoracion(const TOperacionHojaRuta& Operacion);
+    TLineaHojaRutaAuxiliar LineaOperacion(const TOperacionHojaRuta& o, bool Alternativa, const QString& NumeroPrincipal,
                                           double Q, const TSeleccionHojasRutaAuxiliar& s);
 
     TSqlConnection& m_empresa;

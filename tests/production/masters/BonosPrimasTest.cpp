@@ -1,11 +1,14 @@
 // Bonus vouchers on both engines: the time and activity rules, the pick lists, numbering, the
 // work part's columns and the filter on them; the stops found in a clocking diary (day, two
 // periods, night shift, order of the rows) and written with their transfer; the grouping of one
-// operation's vouchers, a failing group left whole.
+// operation's vouchers, a failing group left whole; vouchers copied into another company through
+// its numbering, a company copied whole or not at all.
 #include "production/masters/PartesTrabajoFixture.h"
 
 #include "production/masters/AccionesBonos.h"
 #include "production/masters/BonosPrimas.h"
+
+#include "core/data/components/TXOQDatabase.h"
 
 namespace
 {
@@ -252,5 +255,131 @@ TEST_P(Bonos, GroupingOneOperationsVouchers)
 }
 
 INSTANTIATE_FOR_ENGINES(Bonos);
+
+// The vouchers here: 1 of operator 1 at 08:00 from the part numbered 5, 2 of operator 1 at
+// 10:00 (quantity 30), 3 of operator 2 at 09:00. There, in company 2: an unrelated voucher
+// numbered 1 and the same voucher as 2 here (operator 1 at 10:00, quantity 1) numbered 2, of its
+// own part numbered 8: a bare number copy would overwrite the unrelated one.
+class CopiaBonos : public Bonos
+{
+protected:
+    void SetUp() override
+    {
+        Bonos::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Ejecutar("INSERT INTO BONO (NumeroBono, CodigoOperario, Fecha, Hora, Cantidad, TipoTrabajo, NumeroParte) VALUES "
+                 "(1, 1, ?, ?, 10, 'A Prima', 5), (2, 1, ?, ?, 30, 'A Prima', 0), (3, 2, ?, ?, 20, 'A No Control', 0)",
+                 {Dia(2), Hora(8), Dia(2), Hora(10), Dia(2), Hora(9)});
+        const QString nombre = BaseEmpresa2({"BONO", "OPERARIO"});
+        OpenOrCreate(destino.Conexion(), nombre);
+        destino.SetDatabaseName(nombre);
+        Alli("INSERT INTO OPERARIO (Codigo, Nombre) VALUES (1, 'Ana'), (2, 'Luis')");
+        Inicial();
+    }
+    void TearDown() override
+    {
+        destino.Conexion().Close();
+        Bonos::TearDown();
+    }
+    void Inicial()
+    {
+        Alli("DELETE FROM BONO");
+        Alli("INSERT INTO BONO (NumeroBono, CodigoOperario, Fecha, Hora, Cantidad, TipoTrabajo, NumeroParte) VALUES "
+             "(1, 2, ?, ?, 7, 'A Prima', 0), (2, 1, ?, ?, 1, 'A Prima', 8)",
+             {Dia(2), Hora(12), Dia(2), Hora(10)});
+    }
+    void Alli(const QString& sql, const QVariantList& p = {})
+    {
+        const TSqlResult r = destino.Conexion().Execute(sql, p);
+        ASSERT_TRUE(r.ok) << qPrintable(sql) << " -> " << qPrintable(r.error);
+    }
+    // The vouchers there: "number operator hh:mm quantity kind part".
+    QStringList BonosAlli()
+    {
+        QStringList l;
+        const TSqlResult r = destino.Conexion().Execute(
+            "SELECT NumeroBono, CodigoOperario, Hora, Cantidad, TipoTrabajo, NumeroParte FROM BONO ORDER BY NumeroBono");
+        EXPECT_TRUE(r.ok) << qPrintable(r.error);
+        for (const auto& f : r.rows)
+            l << QString("%1 %2 %3 %4 %5 %6")
+                     .arg(f[0].toInt())
+                     .arg(f[1].toInt())
+                     .arg(f[2].toDateTime().time().toString("hh:mm"))
+                     .arg(f[3].toDouble())
+                     .arg(f[4].toString().trimmed())
+                     .arg(f[5].toInt());
+        return l;
+    }
+    TXOQDatabase destino;
+};
+
+TEST_P(CopiaBonos, EachMethodNumberedThere)
+{
+    const QStringList suyos = {"1 2 12:00 7 A Prima 0"};
+    const struct
+    {
+        const char* metodo;
+        QStringList alli;
+        int insertados, sustituidos, omitidos;
+    } casos[] = {
+        {"Agregar/Sustituir",
+         suyos + QStringList{"2 1 10:00 30 A Prima 8", "3 1 08:00 10 A Prima 0", "4 2 09:00 20 A No Control 0"}, 2, 1,
+         0},
+        {"Agregar", suyos + QStringList{"2 1 10:00 1 A Prima 8", "3 1 08:00 10 A Prima 0", "4 2 09:00 20 A No Control 0"},
+         2, 0, 1},
+        {"Sustituir", suyos + QStringList{"2 1 10:00 30 A Prima 8"}, 0, 1, 2},
+    };
+    const QList<QVariantMap> bonos = B().Leer();
+    ASSERT_EQ(bonos.size(), 3);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.metodo);
+        Inicial();
+        TResultadoCopiaBonos r;
+        QString motivo;
+        ASSERT_TRUE(TBonosPrimas::CopiarAEmpresa(bonos, &destino, c.metodo, &r, &motivo)) << qPrintable(motivo);
+        EXPECT_EQ(BonosAlli(), c.alli);
+        EXPECT_EQ(r.Insertados, c.insertados);
+        EXPECT_EQ(r.Sustituidos, c.sustituidos);
+        EXPECT_EQ(r.Omitidos, c.omitidos);
+    }
+    // Only the rows given go (the window's filtered rows).
+    Inicial();
+    TResultadoCopiaBonos r;
+    ASSERT_TRUE(TBonosPrimas::CopiarAEmpresa(bonos.mid(2), &destino, "Agregar", &r));
+    EXPECT_EQ(r.Insertados, 1);
+    EXPECT_EQ(BonosAlli().last(), "3 2 09:00 20 A No Control 0");
+    // Here nothing changed.
+    EXPECT_EQ(Filas("SELECT NumeroBono, Cantidad, NumeroParte FROM BONO ORDER BY NumeroBono"), "1,10,5;2,30,0;3,20,0");
+}
+
+TEST_P(CopiaBonos, AFailingCopyLeavesTheCompanyAsItWas)
+{
+    const QList<QVariantMap> bonos = B().Leer();
+    const QStringList antes = BonosAlli();
+    // The destination refuses the last voucher's insert (quantity 20): the first one, written
+    // before it, goes back too.
+    if (Pg())
+        Alli("ALTER TABLE bono ADD CONSTRAINT sin_veinte CHECK (cantidad <> 20)");
+    else
+        Alli("CREATE TRIGGER sin_veinte BEFORE INSERT ON BONO WHEN NEW.Cantidad = 20"
+             " BEGIN SELECT RAISE(ABORT, 'sin veinte'); END");
+    QString motivo;
+    EXPECT_FALSE(TBonosPrimas::CopiarAEmpresa(bonos, &destino, "Agregar/Sustituir", nullptr, &motivo));
+    EXPECT_FALSE(motivo.isEmpty());
+    EXPECT_EQ(BonosAlli(), antes);
+    if (Pg())
+        Alli("ALTER TABLE bono DROP CONSTRAINT sin_veinte");
+    else
+        Alli("DROP TRIGGER sin_veinte");
+    // An operator that company does not have stops it, named.
+    Alli("DELETE FROM OPERARIO WHERE Codigo = 2");
+    EXPECT_FALSE(TBonosPrimas::CopiarAEmpresa(bonos, &destino, "Agregar", nullptr, &motivo));
+    EXPECT_EQ(motivo, "no existe el operario 2");
+    EXPECT_EQ(BonosAlli(), antes);
+    EXPECT_FALSE(TBonosPrimas::CopiarAEmpresa(bonos, nullptr, "Agregar", nullptr, &motivo));
+}
+
+INSTANTIATE_FOR_ENGINES(CopiaBonos);
 
 } // namespace

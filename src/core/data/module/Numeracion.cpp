@@ -201,3 +201,17 @@ TNumeracion::TResultado TNumeracion::InsertarConReintento(const std::function<qi
             return resultado;
     }
 }
+
+TNumeracion::TResultado TNumeracion::InsertarSiguiente(const QString& Tabla, const QString& Columna,
+                                                      const std::function<TSqlResult(qint64)>& Insertar,
+                                                      int MaximoIntentos)
+{
+    qint64 primero = 0;
+    return InsertarConReintento(
+        [&](int intento) {
+            if (intento == 0)
+                primero = Siguiente(Tabla, Columna);
+            return primero <= 0 ? primero : primero + intento;
+        },
+        Insertar, MaximoIntentos);
+}

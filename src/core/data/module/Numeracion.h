@@ -136,6 +136,10 @@ public:
     static TResultado InsertarConReintento(const std::function<qint64(int Intento)>& Numero,
                                            const std::function<TSqlResult(qint64 Numero)>& Insertar,
                                            int MaximoIntentos);
+    // The same under the number after the highest of `Columna` in the whole of `Tabla` (read once),
+    // each further try the number after the last one tried.
+    TResultado InsertarSiguiente(const QString& Tabla, const QString& Columna,
+                                 const std::function<TSqlResult(qint64 Numero)>& Insertar, int MaximoIntentos);
 
 private:
     TSqlConnection& m_conexion;

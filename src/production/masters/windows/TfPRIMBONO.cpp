@@ -1,11 +1,13 @@
 #include "production/masters/windows/TfPRIMBONO.h"
 
 #include "core/data/components/SesionDatos.h"
+#include "core/data/components/TXOQTable.h"
 #include "core/data/module/RejillasVista.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/BusquedaRegistros.h"
 #include "core/dialogs/DatosConsulta.h"
+#include "core/dialogs/masters/MenuFicha.h"
 #include "core/grid/ColumnasVista.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TfGENEINIC.h"
@@ -231,6 +233,12 @@ TfPRIMBONO::TfPRIMBONO(QWidget* parent) : TForm(parent)
     connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, &TfPRIMBONO::DobleClickCelda);
     Buscar = [](const QString& Tabla) { return BuscarRegistro(Tabla, 0); };
     Filtrar = [](TDataSet* Datos) { FiltrarRegistros(Datos); };
+    BaseDatosEmpresa = [](int Empresa) -> TXOQDatabase* {
+        if (!fGENEINIC)
+            return nullptr;
+        fGENEINIC->ActivarBaseDatosAltEmpresa(Empresa);
+        return fGENEINIC->DatabaseAlt;
+    };
     CrearMenus();
     capa->setMenuBar(m_barra);
     // The user's layout of the grid: applied now, saved when the window closes.
@@ -269,6 +277,8 @@ void TfPRIMBONO::CrearMenus()
                               [this] { BuscarRegistro1Click(); });
     FiltrarRegistros1 = entrada(ficha, QStringLiteral("&Filtrar Registros..."), QKeySequence(Qt::Key_F12),
                                 [this] { FiltrarRegistros1Click(); });
+    CopiarRegistrosaOtrasEmpresas1 = entrada(ficha, QStringLiteral("Copiar &Registros a Otras Empresas..."), {},
+                                             [this] { CopiarRegistrosaOtrasEmpresas1Click(); });
     CancelarEdicion1 = entrada(ficha, QStringLiteral("&Cancelar Edición"), QKeySequence(Qt::Key_Escape),
                                [this] { pbCancelarClick(); });
     ficha->addSeparator();
@@ -396,6 +406,26 @@ void TfPRIMBONO::CancelarFiltros1Click()
     pbRefrescarClick();
 }
 
+void TfPRIMBONO::CopiarRegistrosaOtrasEmpresas1Click()
+{
+    if (m_editada >= 0 || !CopiarRegistrosaOtrasEmpresas1->isEnabled())
+        return;
+    // The dialog asks, checks the companies and reports; each voucher enters the other company
+    // through its own numbering, never as a row copied over its numbers.
+    TXOQTable bonos(this);
+    bonos.SetTableName(QStringLiteral("BONO"));
+    const QList<QVariantMap> filas = m_filas;
+    CopiarTablaAOtrasEmpresas(&bonos, {}, {}, [this, filas](int Empresa, const QString& Metodo) {
+        QString motivo;
+        if (TBonosPrimas::CopiarAEmpresa(filas, BaseDatosEmpresa ? BaseDatosEmpresa(Empresa) : nullptr, Metodo,
+                                         nullptr, &motivo))
+            return true;
+        MensajeAviso(QStringLiteral("No se han podido copiar los registros a la empresa ") +
+                     QString::number(Empresa) + QStringLiteral(". Motivo: ") + motivo);
+        return false;
+    });
+}
+
 void TfPRIMBONO::RestaurarConfiguracionRejilla1Click()
 {
     if (!ModuloDatos)
@@ -511,6 +541,7 @@ void TfPRIMBONO::ActivarBotones()
     for (QAction* a : {Eliminar1, Agregar1, EliminacionMultiple1, BuscarRegistro1, FiltrarRegistros1,
                        DocumentacionElectronica1, Cerrar1})
         a->setEnabled(!editando);
+    CopiarRegistrosaOtrasEmpresas1->setEnabled(!editando && VentanaDisponible(QStringLiteral("TfGENECOPI")));
     pbAccederA_ParteTrabajo->setEnabled(!editando && TRegistroClases::Instance().TieneVentana("TfPRODTRAB"));
     pbNuevo_InsertarParadas->setEnabled(!editando && TRegistroClases::Instance().TieneVentana("TfPRIMIPAR"));
 }

@@ -23,6 +23,7 @@ class QMenu;
 class QMenuBar;
 class TDataSet;
 class TDatosConsulta;
+class TXOQDatabase;
 class QPushButton;
 class QTableWidget;
 
@@ -57,6 +58,7 @@ public:
     QAction* EliminacionMultiple1 = nullptr;
     QAction* BuscarRegistro1 = nullptr;
     QAction* FiltrarRegistros1 = nullptr;
+    QAction* CopiarRegistrosaOtrasEmpresas1 = nullptr;
     QAction* CancelarEdicion1 = nullptr;
     QAction* ListadoProgramable1 = nullptr;
     QAction* DocumentacionElectronica1 = nullptr;
@@ -78,6 +80,9 @@ public:
     // default; tests replace them).
     std::function<QVariant(const QString& Tabla)> Buscar;
     std::function<void(TDataSet* Datos)> Filtrar;
+    // The database of another company the copy writes to (the framework's second company
+    // connection by default; tests replace it).
+    std::function<TXOQDatabase*(int Empresa)> BaseDatosEmpresa;
     // The rows shown as a read-only dataset named "BONO" (filter dialog and listing).
     std::unique_ptr<TDatosConsulta> CopiaDatos() const;
     const QList<QVariantMap>& Filas() const { return m_filas; }
@@ -99,6 +104,8 @@ public:
     // The three "por Valor" entries: the current cell's value, equal, from or up to.
     Q_INVOKABLE void FiltrarRegistrosporValorClick(QAction* Entrada);
     Q_INVOKABLE void CancelarFiltros1Click();
+    // The vouchers shown, copied to the companies the user chooses (TBonosPrimas::CopiarAEmpresa).
+    Q_INVOKABLE void CopiarRegistrosaOtrasEmpresas1Click();
     Q_INVOKABLE void RestaurarConfiguracionRejilla1Click();
     Q_INVOKABLE void ListadoProgramable1Click();
     Q_INVOKABLE void DocumentacionElectronica1Click();

@@ -15,7 +15,11 @@
 #include "production/masters/windows/TfPRODPART.h"
 #include "production/masters/windows/TfPRODREPT.h"
 #include "production/masters/windows/TfPRODTRAB.h"
+#include "core/data/components/TXOQDatabase.h"
 #include "core/dialogs/DatosConsulta.h"
+#include "core/dialogs/RegistroDialogos.h"
+#include "core/dialogs/TfGENECOPI.h"
+#include "core/dialogs/DialogosTestSupport.h"
 #include "core/shell/framework/Temas.h"
 #include "support/DefinicionesPrueba.h"
 
@@ -25,6 +29,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -443,6 +448,81 @@ TEST_P(VentanasBonos, TheVoucherGridKeepsItsLayout)
     ASSERT_TRUE(w);
     EXPECT_EQ(w->DBGrid1->horizontalHeader()->visualIndex(TfPRIMBONO::Columna("TipoTrabajo")),
               TfPRIMBONO::Columna("TipoTrabajo"));
+}
+
+TEST_P(VentanasBonos, TheVouchersShownAreCopiedListedAndDocumented)
+{
+    for (auto [numero, operario, hora] : {std::tuple{1, 1, 8}, std::tuple{2, 1, 11}, std::tuple{3, 2, 9}})
+        Ejecutar("INSERT INTO BONO (NumeroBono, CodigoOperario, Fecha, Hora, Tiempo) VALUES (?, ?, ?, ?, 1)",
+                 {numero, operario, Dia(2), Hora(hora)});
+    // Company 2 has both operators and a voucher of its own numbered 1.
+    const QString otra = EmpresaDestinoCopia({"BONO", "OPERARIO"});
+    TXOQDatabase destino;
+    OpenOrCreate(destino.Conexion(), otra);
+    destino.SetDatabaseName(otra);
+    const auto fin = qScopeGuard([&] { destino.Conexion().Close(); });
+    ASSERT_TRUE(destino.Conexion().Execute("INSERT INTO OPERARIO (Codigo, Nombre) VALUES (1, 'Ana'), (2, 'Luis')").ok);
+    ASSERT_TRUE(destino.Conexion()
+                    .Execute("INSERT INTO BONO (NumeroBono, CodigoOperario, Fecha, Hora) VALUES (1, 2, ?, ?)",
+                             {Dia(3), Hora(7)})
+                    .ok);
+    RegistrarDialogos();
+    auto w = Abrir<TfPRIMBONO>("TfPRIMBONO");
+    ASSERT_TRUE(w);
+    int empresa = 0;
+    w->BaseDatosEmpresa = [&](int Empresa) {
+        empresa = Empresa;
+        return &destino;
+    };
+    // Operator 1's vouchers shown: those go, numbered there after its own.
+    w->DBGrid1->setCurrentCell(0, TfPRIMBONO::Columna("CodigoOperario"));
+    w->FiltrarRegistrosporValorIgualA->trigger();
+    ASSERT_EQ(w->Filas().size(), 2);
+    ASSERT_TRUE(w->CopiarRegistrosaOtrasEmpresas1->isEnabled());
+    sink.Clear();
+    sink.Script({"SI", "SI"});
+    AlMostrar<TfGENECOPI>([](TfGENECOPI* d) {
+        EXPECT_EQ(d->ListaEmpresas->count(), 2); // "Todas" and the other company
+        d->ListaEmpresas->item(1)->setSelected(true);
+        d->Agregar->setChecked(true);
+        d->pbConforme->click();
+    });
+    w->CopiarRegistrosaOtrasEmpresas1->trigger();
+    EXPECT_EQ(empresa, 2);
+    const TSqlResult r = destino.Conexion().Execute("SELECT NumeroBono, CodigoOperario, Hora FROM BONO ORDER BY NumeroBono");
+    ASSERT_EQ(r.rows.size(), 3u);
+    EXPECT_EQ(r.rows[1][1].toInt(), 1);
+    EXPECT_EQ(r.rows[1][2].toDateTime().time(), QTime(8, 0));
+    EXPECT_EQ(r.rows[2][0].toInt(), 3);
+    EXPECT_EQ(r.rows[2][2].toDateTime().time(), QTime(11, 0));
+    ASSERT_FALSE(sink.Shown().isEmpty());
+    EXPECT_TRUE(sink.Shown().last().text.contains("Empresa 2 (Otra): registros copiados."))
+        << qPrintable(sink.Shown().last().text);
+    // The programmable listing gets the rows shown; the documents, the current voucher's number.
+    QString nombre, tabla, clave;
+    int filas = -1;
+    modulo->ListadoProgramable = [&](TDataSet* ds, const QString&, const QString&, const QString&) {
+        nombre = ds->Name();
+        filas = ds->RecordCount();
+    };
+    modulo->TratamientoDocumentacionElectronica = [&](const QString& t, const QString& c) {
+        tabla = t;
+        clave = c;
+    };
+    w->ListadoProgramable1->trigger();
+    EXPECT_EQ(nombre, "BONO");
+    EXPECT_EQ(filas, 2);
+    w->DBGrid1->setCurrentCell(1, 0);
+    w->DocumentacionElectronica1->trigger();
+    EXPECT_TRUE(tabla.endsWith("BONO")) << qPrintable(tabla);
+    EXPECT_EQ(clave, "2");
+    // While a voucher is typed neither the copy nor the documents are offered.
+    w->pbAgregarClick();
+    EXPECT_FALSE(w->CopiarRegistrosaOtrasEmpresas1->isEnabled());
+    EXPECT_FALSE(w->DocumentacionElectronica1->isEnabled());
+    w->pbCancelarClick();
+    modulo->ListadoProgramable = nullptr;
+    modulo->TratamientoDocumentacionElectronica = nullptr;
 }
 
 INSTANTIATE_FOR_ENGINES(VentanasBonosEmpresaNueva);
