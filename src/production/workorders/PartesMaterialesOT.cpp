@@ -145,7 +145,7 @@ QList<TParteMaterialOT> TPartesMaterialesOT::Consultar(const QString& Condicion,
 }
 
 QList<TParteMaterialOT> TPartesMaterialesOT::Partes(int NumeroOrden, int Desde, int Cuantas, bool* Ok,
-                                                    const QList<TFiltroValorOT>& Filtros)
+                                                    const QList<TFiltroValorOT>& Filtros, const QString& Condicion)
 {
     QStringList donde;
     QVariantList valores;
@@ -154,12 +154,61 @@ QList<TParteMaterialOT> TPartesMaterialesOT::Partes(int NumeroOrden, int Desde, 
         valores << NumeroOrden;
     }
     AnadirFiltrosValor(Filtros, kColumnas.split(QStringLiteral(", ")), QStringLiteral("p."), donde, valores);
+    // The saved filter names the table's own columns: judged on PARTMATF alone, where none of
+    // them can be taken for a joined table's.
+    if (!Condicion.trimmed().isEmpty())
+        donde << QStringLiteral("p.NumeroParte IN (SELECT NumeroParte FROM PARTMATF WHERE (") + Condicion +
+                     QStringLiteral("))");
     valores << Cuantas << Desde;
     return Consultar((donde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + donde.join(QStringLiteral(" AND "))) +
                          (NumeroOrden ? QStringLiteral(" ORDER BY p.Unidad, p.NumeroParte")
                                       : QStringLiteral(" ORDER BY p.NumeroParte")) +
                          QStringLiteral(" LIMIT ? OFFSET ?"),
                      valores, Ok);
+}
+
+bool TPartesMaterialesOT::CopiarAOtraEmpresa(const QString& Destino, const QString& Condicion, const QString& Metodo)
+{
+    const bool agrega = Metodo == QLatin1String("Agregar") || Metodo == QLatin1String("Agregar/Sustituir");
+    const bool sustituye = Metodo == QLatin1String("Sustituir") || Metodo == QLatin1String("Agregar/Sustituir");
+    if (Destino.isEmpty() || (!agrega && !sustituye))
+        return false;
+    const QString donde = Condicion.trimmed().isEmpty() ? QString() : QStringLiteral(" AND (") + Condicion + ")";
+    QStringList sentencias;
+    if (sustituye) {
+        // Only parts of the destination without a movement: one that holds its own keeps it.
+        QStringList asignaciones;
+        for (const QString& c : kColumnas.split(QStringLiteral(", ")))
+            if (c != QLatin1String("NumeroParte") && c != QLatin1String("NumeroMovimiento"))
+                asignaciones << c + QStringLiteral(" = (SELECT O.") + c + QStringLiteral(" FROM PARTMATF O WHERE O.NumeroParte = ") +
+                                    Destino + QStringLiteral(".NumeroParte)");
+        sentencias << QStringLiteral("UPDATE ") + Destino + QStringLiteral(" SET ") + asignaciones.join(QStringLiteral(", ")) +
+                          QStringLiteral(" WHERE COALESCE(NumeroMovimiento, 0) = 0 AND NumeroParte IN (SELECT NumeroParte FROM "
+                                         "PARTMATF WHERE 1 = 1") +
+                          donde + QStringLiteral(")");
+    }
+    if (agrega) {
+        QString columnas = kColumnas;
+        QString valores = QStringLiteral("O.") + kColumnas;
+        valores.replace(QStringLiteral(", "), QStringLiteral(", O."))
+            .replace(QStringLiteral("O.NumeroMovimiento"), QStringLiteral("0"));
+        sentencias << QStringLiteral("INSERT INTO ") + Destino + QStringLiteral(" (") + columnas + QStringLiteral(") SELECT ") +
+                          valores + QStringLiteral(" FROM PARTMATF O WHERE NOT EXISTS (SELECT 1 FROM ") + Destino +
+                          QStringLiteral(" D WHERE D.NumeroParte = O.NumeroParte)") + donde;
+    }
+    TSqlConnection& c = m_fabricacion.Conexion();
+    try {
+        return EnTransaccion(m_fabricacion.Database(), [&] {
+            for (const QString& s : std::as_const(sentencias)) {
+                Paso(QStringLiteral("Copia"));
+                if (!c.Execute(s).ok)
+                    return false;
+            }
+            return true;
+        });
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 std::optional<TParteMaterialOT> TPartesMaterialesOT::Parte(int NumeroParte)
@@ -504,4 +553,41 @@ int TPartesMaterialesOT::GenerarPartes(const QList<TPropuestaMaterialOT>& Propue
         ++escritas;
     }
     return escritas;
+}
+
+QVariantMap TParteMaterialOT::AFila() const
+{
+    return {{QStringLiteral("NumeroParte"), NumeroParte},
+            {QStringLiteral("NumeroOrden"), NumeroOrden},
+            {QStringLiteral("Unidad"), Unidad},
+            {QStringLiteral("CodigoArticulo"), CodigoArticulo},
+            {QStringLiteral("Descripcion"), Descripcion},
+            {QStringLiteral("Fecha"), Fecha},
+            {QStringLiteral("Hora"), Hora},
+            {QStringLiteral("Cantidad"), Cantidad},
+            {QStringLiteral("Precio"), Precio},
+            {QStringLiteral("Importe"), Importe},
+            {QStringLiteral("NumeroMovimiento"), NumeroMovimiento},
+            {QStringLiteral("CodigoProveedor"), CodigoProveedor},
+            {QStringLiteral("DescripcionOrden"), DescripcionOrden},
+            {QStringLiteral("DescripcionUnidad"), DescripcionUnidad},
+            {QStringLiteral("NombreProveedor"), NombreProveedor}};
+}
+
+TParteMaterialOT TParteMaterialOT::DeFila(const QVariantMap& f)
+{
+    TParteMaterialOT p;
+    p.NumeroParte = VarianteAEntero(f.value(QStringLiteral("NumeroParte")));
+    p.NumeroOrden = VarianteAEntero(f.value(QStringLiteral("NumeroOrden")));
+    p.Unidad = TextoValor(f.value(QStringLiteral("Unidad"))).trimmed();
+    p.CodigoArticulo = TextoValor(f.value(QStringLiteral("CodigoArticulo"))).trimmed();
+    p.Descripcion = TextoValor(f.value(QStringLiteral("Descripcion")));
+    p.Fecha = f.value(QStringLiteral("Fecha")).toDateTime();
+    p.Hora = f.value(QStringLiteral("Hora")).toDateTime();
+    p.Cantidad = NumeroValor(f.value(QStringLiteral("Cantidad")));
+    p.Precio = NumeroValor(f.value(QStringLiteral("Precio")));
+    p.Importe = NumeroValor(f.value(QStringLiteral("Importe")));
+    p.NumeroMovimiento = VarianteAEntero(f.value(QStringLiteral("NumeroMovimiento")));
+    p.CodigoProveedor = VarianteAEntero(f.value(QStringLiteral("CodigoProveedor")));
+    return p;
 }

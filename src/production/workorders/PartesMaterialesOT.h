@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -30,6 +31,10 @@ struct TParteMaterialOT
     int CodigoProveedor = 0;
     // Shown with the part, never stored.
     QString DescripcionOrden, DescripcionUnidad, NombreProveedor;
+
+    // The part as a grid row (column name to value, the names shown included) and back.
+    QVariantMap AFila() const;
+    static TParteMaterialOT DeFila(const QVariantMap& Fila);
 };
 
 // A proposal of the automatic parts: one commercial unit of the order, with what it still needs.
@@ -65,9 +70,11 @@ public:
     // ---- Reading ----
     // Parts Desde .. Desde + Cuantas - 1 of an order (every part when 0), by number (by unit and
     // number for an order), with the names of their order, unit and supplier: one statement.
-    // Filtros: the grid's "por Valor" filters, all of them holding.
+    // Filtros: the grid's "por Valor" filters, all of them holding; Condicion: the saved filter
+    // in force, a condition on the table's own columns that the window's framework table took.
     QList<TParteMaterialOT> Partes(int NumeroOrden = 0, int Desde = 0, int Cuantas = 1000000, bool* Ok = nullptr,
-                                   const QList<fabricacion::TFiltroValorOT>& Filtros = {});
+                                   const QList<fabricacion::TFiltroValorOT>& Filtros = {},
+                                   const QString& Condicion = {});
     // One part with its names; none when it is not stored.
     std::optional<TParteMaterialOT> Parte(int NumeroParte);
     // The number a new part proposes: the highest + 1 (1 on an empty table).
@@ -104,6 +111,14 @@ public:
     bool Grabar(TParteMaterialOT& Parte, bool Nueva, const QString& AlmacenCaja = {});
     // Deletes the part with its movement; false after the message, nothing changed.
     bool Eliminar(int NumeroParte);
+
+    // Copies the parts that Condicion picks (a condition on the table's columns) into the
+    // PARTMATF named Destino (another company's), one transaction. A stock issue stays in its own
+    // company: a copied part arrives without a movement (NumeroMovimiento 0), and a part of the
+    // destination that holds a movement of its own is never replaced. Metodo: "Agregar" (parts
+    // whose number the destination lacks), "Sustituir" (the destination's parts of the same
+    // number) or "Agregar/Sustituir" (both). False when a statement failed, nothing copied.
+    bool CopiarAOtraEmpresa(const QString& Destino, const QString& Condicion, const QString& Metodo);
 
     // ---- Automatic parts ----
     // What each commercial unit of the order still needs (planned − consumed − pending

@@ -140,6 +140,9 @@ QList<QVariantMap> TPartesTrabajoOT::Leer(const TRangoPartesOT& Rango, int Desde
     if (Rango.Fecha)
         condicion(QStringLiteral("Fecha = ?"), InicioDia(*Rango.Fecha));
     AnadirFiltrosValor(Rango.Valores, Campos(), QString(), donde, valores);
+    // Judged where PARTEF stands alone, before the names are joined.
+    if (!Rango.Condicion.trimmed().isEmpty())
+        donde << QLatin1Char('(') + Rango.Condicion + QLatin1Char(')');
     const QString orden = Rango.NumeroOrden ? QStringLiteral("NumeroOrden, Unidad, CodigoOperario, Fecha, Hora")
                                             : QStringLiteral("CodigoOperario, Fecha, Hora");
     QString ordenP = orden;

@@ -29,6 +29,9 @@ struct TRangoPartesOT
     std::optional<QDate> Fecha;
     // The grid's "por Valor" filters, all of them holding.
     QList<fabricacion::TFiltroValorOT> Valores;
+    // The saved filter in force: a condition on the table's own columns that the window's
+    // framework table took (empty: none).
+    QString Condicion;
 };
 
 class TPartesTrabajoOT

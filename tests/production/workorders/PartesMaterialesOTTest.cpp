@@ -238,6 +238,43 @@ TEST_P(PartesMaterialesOTTest, DeletionsAndPartsWithoutMovements)
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO").toInt(), movimientos);
 }
 
+// A window of parts with their names is one statement, narrowed by a saved filter on the table's
+// own columns; the copy to another company is all or nothing.
+TEST_P(PartesMaterialesOTTest, AWindowOfPartsAndTheCopyToAnotherCompany)
+{
+    const QString otra = EmpresaDestinoCopia({"PARTMATF"});
+    for (double cantidad : {1.0, 3.0, 5.0}) {
+        TParteMaterialOT p = Parte("A", cantidad);
+        p.Descripcion = "Tornillo";
+        ASSERT_TRUE(partes->Grabar(p, true));
+    }
+    QList<TParteMaterialOT> l;
+    EXPECT_EQ(Sentencias([&] { l = partes->Partes(7, 0, 200); }), 1);
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_EQ(l[2].DescripcionOrden, "Orden 7");
+    // Descripcion is the part's own, though the order and the unit joined have one too.
+    EXPECT_EQ(partes->Partes(7, 0, 200, nullptr, {}, "Descripcion = 'Tornillo' AND Cantidad > 2").size(), 2);
+
+    Ejecutar("INSERT INTO " + otra + ".dbo.PARTMATF (NumeroParte, NumeroOrden, Cantidad, NumeroMovimiento) "
+             "VALUES (1, 7, 9, 0)");
+    const auto destino = [&] {
+        return Filas("SELECT NumeroParte, Cantidad, NumeroMovimiento FROM " + otra +
+                     ".dbo.PARTMATF ORDER BY NumeroParte");
+    };
+    // A fault at the second statement: the other company as it was.
+    int pasos = 0;
+    partes->AntesDePaso = [&](const QString& s) {
+        if (s == QLatin1String("Copia") && ++pasos == 2)
+            throw std::runtime_error("averia");
+    };
+    EXPECT_FALSE(partes->CopiarAOtraEmpresa(otra + ".dbo.PARTMATF", "NumeroOrden = 7", "Agregar/Sustituir"));
+    EXPECT_EQ(destino(), "1,9,0");
+    partes->AntesDePaso = {};
+    EXPECT_FALSE(partes->CopiarAOtraEmpresa(otra + ".dbo.PARTMATF", "NumeroOrden = 7", "Borrar"));
+    EXPECT_TRUE(partes->CopiarAOtraEmpresa(otra + ".dbo.PARTMATF", "NumeroOrden = 7", "Agregar/Sustituir"));
+    EXPECT_EQ(destino(), "1,1,0;2,3,0;3,5,0");
+}
+
 TEST_P(PartesMaterialesOTTest, AutomaticPartsOfTheOrdersUnits)
 {
     UdComPrecio("C1", 10, "A", 2);

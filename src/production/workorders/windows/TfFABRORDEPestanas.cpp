@@ -56,23 +56,6 @@ const QList<TColumnaParte> kColumnasPartesMateriales = {
     {"CodigoProveedor", "C.Proveedor", TTipoColumna::Entero},
     {"NombreProveedor", "Nombre Proveedor", TTipoColumna::Texto}};
 
-QVariantMap FilaMaterial(const TParteMaterialOT& p)
-{
-    return {{QStringLiteral("Fecha"), p.Fecha},
-            {QStringLiteral("Hora"), p.Hora},
-            {QStringLiteral("NumeroParte"), p.NumeroParte},
-            {QStringLiteral("Unidad"), p.Unidad},
-            {QStringLiteral("CodigoArticulo"), p.CodigoArticulo},
-            {QStringLiteral("Descripcion"), p.Descripcion},
-            {QStringLiteral("Cantidad"), p.Cantidad},
-            {QStringLiteral("Precio"), p.Precio},
-            {QStringLiteral("Importe"), p.Importe},
-            {QStringLiteral("NumeroMovimiento"), p.NumeroMovimiento},
-            {QStringLiteral("DescripcionUnidad"), p.DescripcionUnidad},
-            {QStringLiteral("CodigoProveedor"), p.CodigoProveedor},
-            {QStringLiteral("NombreProveedor"), p.NombreProveedor}};
-}
-
 TTabSheet* PestanaConRejilla(TPageControl* Paginas, const QString& Nombre, const QString& Titulo, QWidget* Rejilla)
 {
     auto* pestana = new TTabSheet(Paginas, Titulo);
@@ -138,7 +121,7 @@ void TfFABRORDE::LeerPartesPestana()
             orden ? TModeloPartesOrden::TLector([partes, orden](int Desde, int Cuantas) {
                 QList<QVariantMap> filas;
                 for (const TParteMaterialOT& p : partes->Partes(orden, Desde, Cuantas))
-                    filas << FilaMaterial(p);
+                    filas << p.AFila();
                 return filas;
             })
                   : TModeloPartesOrden::TLector());

@@ -97,7 +97,22 @@ QList<QVariantMap> TfFABRPART::LeerFilas(int Desde, int Cuantas, bool* Ok)
 {
     TRangoPartesOT rango = Rango;
     rango.Valores = FiltrosValor();
+    rango.Condicion = FiltroGuardado();
     return m_partes.Leer(rango, Desde, Cuantas, Ok);
+}
+
+QList<QPair<QString, QVariant>> TfFABRPART::RangoFilas() const
+{
+    QList<QPair<QString, QVariant>> rango;
+    if (Rango.NumeroOrden)
+        rango.append({QStringLiteral("NumeroOrden"), *Rango.NumeroOrden});
+    if (Rango.Unidad)
+        rango.append({QStringLiteral("Unidad"), *Rango.Unidad});
+    if (Rango.Operario)
+        rango.append({QStringLiteral("CodigoOperario"), *Rango.Operario});
+    if (Rango.Fecha)
+        rango.append({QStringLiteral("Fecha"), TPartesTrabajoOT::Fecha(QDateTime(*Rango.Fecha, QTime(0, 0)))});
+    return rango;
 }
 
 QVariantMap TfFABRPART::NuevaFila(const QVariantMap* Anterior, const QVariantMap* Duplicada)

@@ -41,6 +41,7 @@ protected:
                       bool* Descartar) override;
     bool GrabarFila(QVariantMap& Fila, const QVariantMap& Antes, bool Nueva) override;
     bool EliminarFila(const QVariantMap& Fila) override;
+    QList<QPair<QString, QVariant>> RangoFilas() const override;
 
 private:
     TPartesTrabajoOT m_partes;

@@ -65,54 +65,17 @@ TfFABRPMAT::TfFABRPMAT(QWidget* parent)
 
 TfFABRPMAT::~TfFABRPMAT() = default;
 
-QVariantMap TfFABRPMAT::AFila(const TParteMaterialOT& p)
-{
-    return {{QStringLiteral("NumeroParte"), p.NumeroParte},
-            {QStringLiteral("NumeroOrden"), p.NumeroOrden},
-            {QStringLiteral("Unidad"), p.Unidad},
-            {QStringLiteral("CodigoArticulo"), p.CodigoArticulo},
-            {QStringLiteral("Descripcion"), p.Descripcion},
-            {QStringLiteral("Fecha"), p.Fecha},
-            {QStringLiteral("Hora"), p.Hora},
-            {QStringLiteral("Cantidad"), p.Cantidad},
-            {QStringLiteral("Precio"), p.Precio},
-            {QStringLiteral("Importe"), p.Importe},
-            {QStringLiteral("NumeroMovimiento"), p.NumeroMovimiento},
-            {QStringLiteral("CodigoProveedor"), p.CodigoProveedor},
-            {QStringLiteral("DescripcionOrden"), p.DescripcionOrden},
-            {QStringLiteral("DescripcionUnidad"), p.DescripcionUnidad},
-            {QStringLiteral("NombreProveedor"), p.NombreProveedor}};
-}
-
-TParteMaterialOT TfFABRPMAT::AParte(const QVariantMap& f)
-{
-    TParteMaterialOT p;
-    p.NumeroParte = VarianteAEntero(f.value(QStringLiteral("NumeroParte")));
-    p.NumeroOrden = VarianteAEntero(f.value(QStringLiteral("NumeroOrden")));
-    p.Unidad = TextoValor(f.value(QStringLiteral("Unidad"))).trimmed();
-    p.CodigoArticulo = TextoValor(f.value(QStringLiteral("CodigoArticulo"))).trimmed();
-    p.Descripcion = TextoValor(f.value(QStringLiteral("Descripcion")));
-    p.Fecha = f.value(QStringLiteral("Fecha")).toDateTime();
-    p.Hora = f.value(QStringLiteral("Hora")).toDateTime();
-    p.Cantidad = NumeroValor(f.value(QStringLiteral("Cantidad")));
-    p.Precio = NumeroValor(f.value(QStringLiteral("Precio")));
-    p.Importe = NumeroValor(f.value(QStringLiteral("Importe")));
-    p.NumeroMovimiento = VarianteAEntero(f.value(QStringLiteral("NumeroMovimiento")));
-    p.CodigoProveedor = VarianteAEntero(f.value(QStringLiteral("CodigoProveedor")));
-    return p;
-}
-
 QList<QVariantMap> TfFABRPMAT::LeerFilas(int Desde, int Cuantas, bool* Ok)
 {
     QList<QVariantMap> filas;
-    for (const TParteMaterialOT& p : m_partes->Partes(m_orden, Desde, Cuantas, Ok, FiltrosValor()))
-        filas << AFila(p);
+    for (const TParteMaterialOT& p : m_partes->Partes(m_orden, Desde, Cuantas, Ok, FiltrosValor(), FiltroGuardado()))
+        filas << p.AFila();
     return filas;
 }
 
 QVariantMap TfFABRPMAT::NuevaFila(const QVariantMap*, const QVariantMap* Duplicada)
 {
-    QVariantMap fila = AFila(m_partes->NuevaParte(m_orden));
+    QVariantMap fila = m_partes->NuevaParte(m_orden).AFila();
     // A duplicate takes the other row's values under its own number; the movement stays the
     // other part's.
     if (Duplicada)
@@ -144,10 +107,10 @@ bool TfFABRPMAT::SalirColumna(QVariantMap& Fila, const QString& Campo, const QVa
         MensajeAviso(QStringLiteral("¡ El valor debe estar entre 1 y 999999999 !"));
         return false;
     }
-    TParteMaterialOT p = AParte(Fila);
-    const bool ok = m_partes->SalirColumna(p, Campo, AParte(Antes), Nueva);
+    TParteMaterialOT p = TParteMaterialOT::DeFila(Fila);
+    const bool ok = m_partes->SalirColumna(p, Campo, TParteMaterialOT::DeFila(Antes), Nueva);
     // The names stay as they were read; what the checks filled goes into the row.
-    const QVariantMap nueva = AFila(p);
+    const QVariantMap nueva = p.AFila();
     for (auto it = nueva.cbegin(); it != nueva.cend(); ++it)
         if (!QStringList{QStringLiteral("DescripcionOrden"), QStringLiteral("DescripcionUnidad"),
                          QStringLiteral("NombreProveedor")}
@@ -158,14 +121,28 @@ bool TfFABRPMAT::SalirColumna(QVariantMap& Fila, const QString& Campo, const QVa
 
 bool TfFABRPMAT::GrabarFila(QVariantMap& Fila, const QVariantMap&, bool Nueva)
 {
-    TParteMaterialOT p = AParte(Fila);
+    TParteMaterialOT p = TParteMaterialOT::DeFila(Fila);
     if (!m_partes->Grabar(p, Nueva, EditAlmacenSalida->text()))
         return false;
-    Fila = AFila(m_partes->Parte(p.NumeroParte).value_or(p));
+    Fila = m_partes->Parte(p.NumeroParte).value_or(p).AFila();
     return true;
 }
 
 bool TfFABRPMAT::EliminarFila(const QVariantMap& Fila)
 {
     return m_partes->Eliminar(VarianteAEntero(Fila.value(QStringLiteral("NumeroParte"))));
+}
+
+QList<QPair<QString, QVariant>> TfFABRPMAT::RangoFilas() const
+{
+    if (!m_orden)
+        return {};
+    return {{QStringLiteral("NumeroOrden"), m_orden}};
+}
+
+std::function<bool(const QString&, const QString&, const QString&)> TfFABRPMAT::CopiaPropia()
+{
+    return [this](const QString& Destino, const QString& Condicion, const QString& Metodo) {
+        return m_partes->CopiarAOtraEmpresa(Destino, Condicion, Metodo);
+    };
 }

@@ -26,8 +26,6 @@ public:
     int NumeroOrden() const { return m_orden; }
     void SetNumeroOrden(int Numero) { m_orden = Numero > 0 ? Numero : 0; }
     TPartesMaterialesOT& Partes() { return *m_partes; }
-    static QVariantMap AFila(const TParteMaterialOT& Parte);
-    static TParteMaterialOT AParte(const QVariantMap& Fila);
 
 protected:
     QList<QVariantMap> LeerFilas(int Desde, int Cuantas, bool* Ok) override;
@@ -37,6 +35,9 @@ protected:
                       bool* Descartar) override;
     bool GrabarFila(QVariantMap& Fila, const QVariantMap& Antes, bool Nueva) override;
     bool EliminarFila(const QVariantMap& Fila) override;
+    QList<QPair<QString, QVariant>> RangoFilas() const override;
+    // Parts go without their stock issue, which stays in this company (TPartesMaterialesOT).
+    std::function<bool(const QString& Destino, const QString& Condicion, const QString& Metodo)> CopiaPropia() override;
 
 private:
     int m_orden = 0;

@@ -6,6 +6,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/BusquedaRegistros.h"
+#include "core/dialogs/masters/MenuFicha.h"
 #include "core/shell/framework/FiltroPorValor.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "production/masters/windows/EdicionFila.h"
@@ -49,6 +50,8 @@ void TVentanaPartesOT::Iniciar(const QList<TColumnaParte>& Columnas, int Columna
         auto* tabla = new TXOQTable(this);
         tabla->SetName(t.toLower());
         tabla->SetTableName(NombreTablaReal(t));
+        if (!m_tablaFilas)
+            m_tablaFilas = tabla;
     }
     m_tabla = Tablas.value(0);
     m_columnas = Columnas;
@@ -154,6 +157,12 @@ void TVentanaPartesOT::Iniciar(const QList<TColumnaParte>& Columnas, int Columna
     Buscar1 = accion(QStringLiteral("&Buscar Registro..."), QKeySequence(Qt::Key_F11), &TVentanaPartesOT::BuscarClick);
     DocumentacionElectronica1 = accion(QStringLiteral("&Documentación Electrónica..."), {},
                                        &TVentanaPartesOT::DocumentacionElectronica1Click);
+    FiltrarRegistros1 = accion(QStringLiteral("&Filtrar Registros..."), QKeySequence(Qt::Key_F12),
+                               &TVentanaPartesOT::FiltrarRegistros1Click);
+    CopiarRegistrosaOtrasEmpresas1 = accion(QStringLiteral("Copiar &Registros a Otras Empresas..."), {},
+                                            &TVentanaPartesOT::CopiarRegistrosaOtrasEmpresas1Click);
+    ListadoProgramable1 =
+        accion(QStringLiteral("Listado &Programable..."), {}, &TVentanaPartesOT::ListadoProgramable1Click);
     PopupMenu1->addSeparator();
     auto* cancelar = new QAction(this);
     cancelar->setShortcut(QKeySequence(Qt::Key_Escape));
@@ -180,7 +189,8 @@ void TVentanaPartesOT::ActivarBotones()
         b->setEnabled(!editando);
     for (QAction* a : {Agregar, EliminacionMultiple1, Buscar1, FiltrarRegistrosporValorIgualA,
                        FiltrarRegistrosporValorDesde, FiltrarRegistrosporValorHasta, CancelarFiltros1,
-                       DocumentacionElectronica1})
+                       DocumentacionElectronica1, FiltrarRegistros1, CopiarRegistrosaOtrasEmpresas1,
+                       ListadoProgramable1})
         if (a)
             a->setEnabled(!editando);
 }
@@ -407,6 +417,7 @@ void TVentanaPartesOT::CancelarFiltrosClick(QObject*)
     if (m_rejilla->Editando())
         return;
     m_filtros.clear();
+    m_filtroGuardado.clear();
     AplicarRango();
 }
 
@@ -420,4 +431,92 @@ void TVentanaPartesOT::DocumentacionElectronica1Click(QObject*)
     for (int c = 0; c < m_columnasClave; ++c)
         clave << TextoCelda(m_columnas[c], f.value(CampoColumna(c)));
     ModuloDatos->DocumentacionElectronica(m_tabla, clave.join(QLatin1Char('|')));
+}
+
+namespace
+{
+
+// A value of the grid as an SQL literal of the framework table's conditions: numbers as they
+// are, texts and instants quoted (a quote inside doubled).
+QString LiteralCondicion(const QVariant& Valor)
+{
+    switch (Valor.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return ValorASQL(Valor, QStringLiteral("Desentrecomillar"));
+    default:
+        return ValorASQL(Valor);
+    }
+}
+
+} // namespace
+
+TXOQTable* TVentanaPartesOT::TablaFilas()
+{
+    if (!m_tablaFilas)
+        return nullptr;
+    // The range and the "por Valor" filters as the framework's literal condition, so that the
+    // shared dialogs read (and copy) the rows the grid shows; only the window's own columns and
+    // operators reach it.
+    QStringList condiciones;
+    for (const auto& [campo, valor] : RangoFilas())
+        condiciones << campo + QStringLiteral(" = ") + LiteralCondicion(valor);
+    for (const fabricacion::TFiltroValorOT& f : std::as_const(m_filtros))
+        if (ColumnaDe(f.Campo) >= 0 && QStringList({"=", ">=", "<="}).contains(f.Operador))
+            condiciones << f.Campo + QLatin1Char(' ') + f.Operador + QLatin1Char(' ') + LiteralCondicion(f.Valor);
+    try {
+        if (!m_tablaFilas->Active())
+            m_tablaFilas->Open();
+        m_tablaFilas->SetFiltered(false);
+        m_tablaFilas->SetFiltroWHERE(condiciones.join(QStringLiteral(" AND ")));
+        m_tablaFilas->SetFiltroUsuario(m_filtroGuardado);
+        m_tablaFilas->SetFiltered(true);
+    } catch (const std::exception& e) {
+        MensajeAviso(QString::fromUtf8(e.what()));
+        return nullptr;
+    }
+    return m_tablaFilas;
+}
+
+void TVentanaPartesOT::FiltrarRegistros1Click(QObject*)
+{
+    if (m_edicion)
+        return;
+    TXOQTable* t = TablaFilas();
+    if (!t)
+        return;
+    // The dialog leaves its condition on the table (checked there: it cannot end a statement,
+    // and one that does not run is refused); the grid reads with it from then on.
+    FiltrarRegistros(t);
+    m_filtroGuardado = t->FiltroUsuario();
+    AplicarRango();
+}
+
+void TVentanaPartesOT::ListadoProgramable1Click(QObject*)
+{
+    if (m_edicion || !ModuloDatos)
+        return;
+    if (TXOQTable* t = TablaFilas())
+        ModuloDatos->ListadoProgramableTabla(t->DataSet());
+}
+
+void TVentanaPartesOT::CopiarRegistrosaOtrasEmpresas1Click(QObject*)
+{
+    if (m_edicion)
+        return;
+    TXOQTable* t = TablaFilas();
+    if (!t)
+        return;
+    const auto propia = CopiaPropia();
+    std::function<bool(int, const QString&)> copia;
+    if (propia)
+        copia = [t, propia](int Empresa, const QString& Metodo) {
+            const QString base =
+                fGENEINIC ? fGENEINIC->DatabaseNameEmpresa(Empresa) : TSesionDatos::DatabaseNameEmpresa(Empresa);
+            const QString tabla = t->TableName();
+            return propia(base + (tabla.contains(QLatin1Char('.')) ? QStringLiteral(".") : QStringLiteral(".dbo.")) + tabla,
+                          t->CalculaRangoFiltro(), Metodo);
+        };
+    CopiarTablaAOtrasEmpresas(t, {}, {}, copia);
 }

@@ -5,8 +5,10 @@
 // edits, Ctrl+Delete deleting the current row after its question (nothing while a row is typed),
 // the names of the current row's codes under the grid, and the record windows' commands: the
 // look-up of a column on double click, add with duplication (Ctrl+F5), multiple deletion, the
-// "por Valor" filters, the record search and the electronic documents of a row. Each window
-// names its columns, its rows, its look-ups and its rules.
+// "por Valor" filters, the record search and the electronic documents of a row. The saved-filter
+// dialog, the programmable listing and the copy to other companies work on the window's framework
+// table, set to the rows the grid shows (the window's range, its "por Valor" filters and the saved
+// filter in force). Each window names its columns, its rows, its look-ups and its rules.
 
 #include "platform/ui/Form.h"
 #include "production/masters/windows/CeldasRejilla.h"
@@ -28,6 +30,7 @@ class QMenu;
 class QPushButton;
 class QTableWidget;
 class TMDFabricacion;
+class TXOQTable;
 
 class TVentanaPartesOT : public TForm
 {
@@ -51,6 +54,9 @@ public:
     QAction* FiltrarRegistrosporValorHasta = nullptr;
     QAction* CancelarFiltros1 = nullptr;
     QAction* DocumentacionElectronica1 = nullptr;
+    QAction* FiltrarRegistros1 = nullptr;
+    QAction* CopiarRegistrosaOtrasEmpresas1 = nullptr;
+    QAction* ListadoProgramable1 = nullptr;
 
     // The record search of a table (with a condition, empty for none): the chosen key, null
     // when cancelled. Tests answer it in place of the dialog.
@@ -83,6 +89,15 @@ public:
     Q_INVOKABLE void FiltrarRegistrosporValorClick(QObject* Sender = nullptr);
     Q_INVOKABLE void CancelarFiltrosClick(QObject* Sender = nullptr);
     Q_INVOKABLE void DocumentacionElectronica1Click(QObject* Sender = nullptr);
+    // "&Filtrar Registros..." (F12): the program's saved-filter dialog on the window's table; the
+    // condition it leaves narrows the grid until it is cleared or "Cancelar Filtros".
+    Q_INVOKABLE void FiltrarRegistros1Click(QObject* Sender = nullptr);
+    Q_INVOKABLE void CopiarRegistrosaOtrasEmpresas1Click(QObject* Sender = nullptr);
+    Q_INVOKABLE void ListadoProgramable1Click(QObject* Sender = nullptr);
+    // The saved filter in force (empty: none).
+    const QString& FiltroGuardado() const { return m_filtroGuardado; }
+    // The window's framework table set to the rows the grid shows; null when it cannot be.
+    TXOQTable* TablaFilas();
     // The look-up of a cell (the grid's double click).
     void BuscarEnCelda(int Fila, int Columna);
     const QList<fabricacion::TFiltroValorOT>& FiltrosValor() const { return m_filtros; }
@@ -119,6 +134,15 @@ protected:
     // The save of the row (its checks first); false keeps it in edit.
     virtual bool GrabarFila(QVariantMap& Fila, const QVariantMap& Antes, bool Nueva) = 0;
     virtual bool EliminarFila(const QVariantMap& Fila) = 0;
+    // The window's range as columns of its table equal to values (empty: every row).
+    virtual QList<QPair<QString, QVariant>> RangoFilas() const { return {}; }
+    // A copy to another company that the window makes itself (its rows carry what must not leave
+    // the company as it is): the window's table in that company (its full name), the condition of
+    // the rows and the method. Empty: the rows are copied as they stand.
+    virtual std::function<bool(const QString& Destino, const QString& Condicion, const QString& Metodo)> CopiaPropia()
+    {
+        return {};
+    }
 
 private:
     void ActivarBotones();
@@ -137,4 +161,6 @@ private:
     QHash<QString, QLabel*> m_nombres;
     QString m_tabla;
     QList<fabricacion::TFiltroValorOT> m_filtros;
+    TXOQTable* m_tablaFilas = nullptr;
+    QString m_filtroGuardado;
 };

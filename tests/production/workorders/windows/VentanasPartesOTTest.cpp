@@ -3,10 +3,17 @@
 // follow-up opens them, a part typed cell by cell and saved, key edits refused, Ctrl+Delete doing
 // nothing while a row is typed; a material part saved with its movement; the automatic parts
 // preselected and confirmed; the record commands of both grids (look-ups, add with duplication,
-// "por Valor" filters, record search, electronic documents, multiple deletion).
+// "por Valor" filters, record search, electronic documents, multiple deletion, the saved-filter
+// dialog, the programmable listing and the copy to another company, material parts arriving there
+// without their movements).
 #include "production/workorders/FabricacionFixture.h"
 
+#include "core/data/components/TXOQTable.h"
 #include "core/data/module/TModuloDatos.h"
+#include "core/dialogs/DialogosTestSupport.h"
+#include "core/dialogs/RegistroDialogos.h"
+#include "core/dialogs/TfGENECOPI.h"
+#include "core/dialogs/TfGENEFILT.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/base/Reloj.h"
@@ -23,7 +30,9 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -425,7 +434,165 @@ TEST_P(VentanasPartesOT, TheRecordCommandsOfTheMaterialParts)
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO").toInt(), 0);
 }
 
+
+// The saved-filter dialog, the listing and the copy work on the rows the grid shows: the order's
+// range, the "por Valor" filters and the dialog's condition.
+class VentanasPartesOTDialogos : public VentanasPartesOT
+{
+protected:
+    void SetUp() override
+    {
+        VentanasPartesOT::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Tabla("FILTRO");
+        RegistrarDialogos();
+    }
+    void TearDown() override
+    {
+        delete TRegistroClases::Instance().Instancia("TfGENEFILT").data();
+        VentanasPartesOT::TearDown();
+    }
+    // The saved-filter dialog answered with a condition.
+    void Filtrar(TVentanaPartesOT* w, const QString& condicion)
+    {
+        AlMostrar<TfGENEFILT>([condicion](TfGENEFILT* f) {
+            f->MemoFiltros->SetText(condicion);
+            f->pbAplicar->click();
+        });
+        w->FiltrarRegistros1Click();
+    }
+    // The copy dialog answered: both questions, company 2 and the method.
+    void Copiar(TVentanaPartesOT* w, const QString& metodo)
+    {
+        sink.Clear();
+        sink.Script({"SI", "SI"});
+        AlMostrar<TfGENECOPI>([metodo](TfGENECOPI* d) {
+            (metodo == "Agregar"     ? d->Agregar
+             : metodo == "Sustituir" ? d->Sustituir
+                                     : d->AgregarYSustituir)
+                ->setChecked(true);
+            for (int i = 0; i < d->ListaEmpresas->count(); ++i)
+                d->ListaEmpresas->item(i)->setSelected(d->ListaEmpresas->item(i)->text() != "Todas");
+            d->pbConforme->click();
+        });
+        w->CopiarRegistrosaOtrasEmpresas1Click();
+    }
+};
+
+TEST_P(VentanasPartesOTDialogos, TheWorkPartsFilteredListedAndCopied)
+{
+    const QString otra = EmpresaDestinoCopia({"PARTEF"});
+    Parte("I1", 8);
+    Parte("I2", 9);
+    Parte("I1", 10);
+    Ejecutar("INSERT INTO PARTEF (CodigoOperario, Fecha, Hora, NumeroOrden, Unidad, CodigoProceso) VALUES "
+             "(1, ?, ?, 8, 'I1', 'P1')",
+             {Dia(9), Hora(11)});
+    std::unique_ptr<TForm> f(TRegistroClases::Instance().CrearVentana("TfFABRPART", nullptr));
+    auto* w = qobject_cast<TfFABRPART*>(f.get());
+    ASSERT_TRUE(w);
+    w->SetNumeroOrden(7);
+    w->AplicarRango();
+    w->show();
+    ASSERT_EQ(w->DBGrid1->rowCount(), 3);
+
+    // The dialog's condition narrows the order's parts; a "por Valor" filter adds to it.
+    Filtrar(w, "Unidad = 'I1'");
+    EXPECT_EQ(w->FiltroGuardado(), "Unidad = 'I1'");
+    ASSERT_EQ(w->DBGrid1->rowCount(), 2);
+    w->DBGrid1->setCurrentCell(0, w->ColumnaDe("Hora"));
+    sink.Script({"10:00:00"});
+    w->FiltrarRegistrosporValorClick(w->FiltrarRegistrosporValorDesde);
+    ASSERT_EQ(w->DBGrid1->rowCount(), 1);
+
+    // The listing designer gets the window's table holding the same part.
+    TDataSet* listado = nullptr;
+    int filas = -1;
+    modulo->ListadoProgramable = [&](TDataSet* ds, const QString&, const QString&, const QString&) {
+        listado = ds;
+        filas = ds->RecordCount();
+    };
+    w->ListadoProgramable1Click();
+    ASSERT_TRUE(w->TablaFilas());
+    EXPECT_EQ(listado, w->TablaFilas()->DataSet());
+    EXPECT_EQ(filas, 1) << qPrintable(w->TablaFilas()->CalculaRangoFiltro());
+
+    // The copy takes that part alone to the other company.
+    Copiar(w, "Agregar");
+    EXPECT_TRUE(MensajeMostrado("registros copiados.")) << qPrintable(sink.Shown().value(0).text);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM " + otra + ".dbo.PARTEF").toInt(), 1);
+    EXPECT_EQ(Leer("SELECT Unidad FROM " + otra + ".dbo.PARTEF").toString().trimmed(), "I1");
+
+    // "Cancelar Filtros" lifts both; a condition that could end the statement is refused and
+    // leaves the grid unfiltered.
+    w->CancelarFiltrosClick();
+    EXPECT_TRUE(w->FiltroGuardado().isEmpty());
+    EXPECT_EQ(w->DBGrid1->rowCount(), 3);
+    sink.Clear();
+    Filtrar(w, "Unidad = 'I1'; DELETE FROM PARTEF");
+    EXPECT_TRUE(MensajeMostrado("¡La lista de filtros es incorrecta!"));
+    EXPECT_TRUE(w->FiltroGuardado().isEmpty());
+    EXPECT_EQ(w->DBGrid1->rowCount(), 3);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM PARTEF").toInt(), 4);
+}
+
+// A material part's stock issue stays in its company: the copy arrives without a movement, and a
+// part there that holds a movement of its own is never replaced, whatever the method.
+TEST_P(VentanasPartesOTDialogos, TheMaterialPartsCopiedWithoutTheirMovements)
+{
+    const QString otra = EmpresaDestinoCopia({"PARTMATF"});
+    const auto parte = [&](const QString& tabla, int numero, int orden, double cantidad, int movimiento) {
+        Ejecutar("INSERT INTO " + tabla + " (NumeroParte, NumeroOrden, Unidad, CodigoArticulo, Descripcion, Cantidad, "
+                 "Precio, Importe, NumeroMovimiento, CodigoProveedor) VALUES (?, ?, '', 'A', 'Tornillo', ?, 2, ?, ?, 0)",
+                 {numero, orden, cantidad, cantidad * 2, movimiento});
+    };
+    parte("PARTMATF", 1, 7, 3, 11);
+    parte("PARTMATF", 2, 7, 5, 12);
+    parte("PARTMATF", 3, 8, 6, 13);
+    parte("PARTMATF", 4, 7, 7, 14);
+    std::unique_ptr<TForm> f(TRegistroClases::Instance().CrearVentana("TfFABRPMAT", nullptr));
+    auto* w = qobject_cast<TfFABRPMAT*>(f.get());
+    ASSERT_TRUE(w);
+    w->SetNumeroOrden(7);
+    w->AplicarRango();
+    w->show();
+    ASSERT_EQ(w->DBGrid1->rowCount(), 3);
+    // The dialog's condition names the part's own Descripcion, which the joined order and unit
+    // also have.
+    Filtrar(w, "Descripcion = 'Tornillo' AND Cantidad > 4");
+    ASSERT_EQ(w->DBGrid1->rowCount(), 2);
+    w->CancelarFiltrosClick();
+
+    const auto destino = [&] {
+        const TSqlResult r = Empresa().Execute("SELECT NumeroParte, Cantidad, NumeroMovimiento FROM " + otra +
+                                               ".dbo.PARTMATF ORDER BY NumeroParte");
+        EXPECT_TRUE(r.ok) << qPrintable(r.error);
+        QStringList t;
+        for (const QVariantList& f : r.rows)
+            t << QString("%1:%2/%3").arg(f[0].toInt()).arg(f[1].toDouble()).arg(f[2].toInt());
+        return t.join(' ');
+    };
+    struct TCaso
+    {
+        const char* metodo;
+        const char* resultado;
+    };
+    // There: the first part without a movement, the second with one of its own.
+    for (const TCaso& c : {TCaso{"Agregar", "1:9/0 2:1/40 4:7/0"}, TCaso{"Sustituir", "1:3/0 2:1/40"},
+                           TCaso{"Agregar/Sustituir", "1:3/0 2:1/40 4:7/0"}}) {
+        Ejecutar("DELETE FROM " + otra + ".dbo.PARTMATF");
+        parte(otra + ".dbo.PARTMATF", 1, 7, 9, 0);
+        parte(otra + ".dbo.PARTMATF", 2, 7, 1, 40);
+        Copiar(w, c.metodo);
+        EXPECT_TRUE(MensajeMostrado("registros copiados.")) << c.metodo;
+        EXPECT_EQ(destino(), c.resultado) << c.metodo;
+    }
+    EXPECT_EQ(Leer("SELECT SUM(NumeroMovimiento) FROM PARTMATF").toInt(), 11 + 12 + 13 + 14);
+}
+
 INSTANTIATE_FOR_ENGINES(VentanasPartesEmpresaNueva);
 INSTANTIATE_FOR_ENGINES(VentanasPartesOT);
+INSTANTIATE_FOR_ENGINES(VentanasPartesOTDialogos);
 
 } // namespace
