@@ -481,7 +481,7 @@ TXOQTable* TVentanaPartesOT::TablaFilas()
 
 void TVentanaPartesOT::FiltrarRegistros1Click(QObject*)
 {
-    if (m_edicion)
+    if (m_rejilla->Editando())
         return;
     TXOQTable* t = TablaFilas();
     if (!t)
@@ -495,7 +495,7 @@ void TVentanaPartesOT::FiltrarRegistros1Click(QObject*)
 
 void TVentanaPartesOT::ListadoProgramable1Click(QObject*)
 {
-    if (m_edicion || !ModuloDatos)
+    if (m_rejilla->Editando() || !ModuloDatos)
         return;
     if (TXOQTable* t = TablaFilas())
         ModuloDatos->ListadoProgramableTabla(t->DataSet());
@@ -503,7 +503,7 @@ void TVentanaPartesOT::ListadoProgramable1Click(QObject*)
 
 void TVentanaPartesOT::CopiarRegistrosaOtrasEmpresas1Click(QObject*)
 {
-    if (m_edicion)
+    if (m_rejilla->Editando())
         return;
     TXOQTable* t = TablaFilas();
     if (!t)
