@@ -6,6 +6,7 @@
 #include "production/workorders/windows/TfFABRORDP.h"
 #include "production/workorders/windows/TfFABRPART.h"
 #include "production/workorders/windows/TfFABRPMAT.h"
+#include "production/workorders/windows/TfFABRVORD.h"
 
 void RegistrarOrdenesTrabajo()
 {
@@ -14,4 +15,5 @@ void RegistrarOrdenesTrabajo()
     RegistrarClaseVentana<TfFABRPART>(QStringLiteral("TfFABRPART"));
     RegistrarClaseVentana<TfFABRPMAT>(QStringLiteral("TfFABRPMAT"));
     RegistrarClaseVentana<TfFABRDMAT>(QStringLiteral("TfFABRDMAT"));
+    RegistrarClaseVentana<TfFABRVORD>(QStringLiteral("TfFABRVORD"));
 }

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QStyleOptionViewItem>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,7 @@ class TPageControl;
 class TRejillaPartesOrden;
 class TRejillaObservacionesOT;
 class TTabSheet;
+struct TVistaDetalleOF;
 
 class TfFABRORDE : public TfDocumento
 {
@@ -158,6 +160,14 @@ public:
     TTabSheet* TabObservaciones = nullptr;
     TRejillaObservacionesOT* GridObservaciones = nullptr;
     Q_INVOKABLE void pbAccederA_IntroduccionPartesClick(QObject* Sender = nullptr);
+    // The delivery-note lines of the order's NumeroAlbaran, its listing and its valuation (these
+    // two behind their program rights, each window on the order).
+    TButton* pbVer_DetalleAlbaranes = nullptr;
+    TButton* pbImprimir = nullptr;
+    TButton* pbValorar_OT = nullptr;
+    Q_INVOKABLE void pbVer_DetalleAlbaranesClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbImprimirClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbValorar_OTClick(QObject* Sender = nullptr);
     // NuevoNumeroOrden 0: asked. True when the copy was written.
     bool DuplicarOF(qint64 NuevoNumeroOrden);
     // CodigoPlantilla empty: chosen in the search. The template used, or empty.
@@ -197,7 +207,9 @@ private:
     void LeerCifrasUnidades();
     void MostrarNombresUnidad();
     void MostrarNombresCabecera();
-    void VerDetalle(const char* Metodo, bool DeLaUnidad);
+    using TVistaUnidades = std::function<TVistaDetalleOF(int Orden, const QString& Unidad, const QString& Tipo)>;
+    void VerDetalle(TVistaUnidades Vista, bool DeLaUnidad);
+    void CrearBotonesVistas();
     // Puts the current unit in edit for a command that changes it; false when it cannot be.
     bool EditarUnidad();
 
