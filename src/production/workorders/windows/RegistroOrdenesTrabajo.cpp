@@ -2,6 +2,7 @@
 
 #include "core/shell/framework/RegistroClases.h"
 #include "production/workorders/windows/TfFABRDMAT.h"
+#include "production/workorders/windows/TfFABRLORD.h"
 #include "production/workorders/windows/TfFABRORDE.h"
 #include "production/workorders/windows/TfFABRORDP.h"
 #include "production/workorders/windows/TfFABRPART.h"
@@ -16,4 +17,5 @@ void RegistrarOrdenesTrabajo()
     RegistrarClaseVentana<TfFABRPMAT>(QStringLiteral("TfFABRPMAT"));
     RegistrarClaseVentana<TfFABRDMAT>(QStringLiteral("TfFABRDMAT"));
     RegistrarClaseVentana<TfFABRVORD>(QStringLiteral("TfFABRVORD"));
+    RegistrarClaseVentana<TfFABRLORD>(QStringLiteral("TfFABRLORD"));
 }

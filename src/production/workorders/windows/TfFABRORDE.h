@@ -225,9 +225,9 @@ private:
     mutable bool m_entradaOfrecida = false; // reset as an edit or a new order begins
     void CrearBotonesCreacion();
     void CrearBotonesPartes();
-    // Opens a window of the order's parts by class name with the order set (Propiedad), or
+    // Opens a window of the order by class name with the order set (each of Propiedades), or
     // nothing when the user may not use it.
-    TForm* AbrirPartes(const QString& Clase, const QString& Programa, const char* Propiedad);
+    TForm* AbrirPartes(const QString& Clase, const QString& Programa, std::initializer_list<const char*> Propiedades);
     void ActivarBotonesCreacion();
     // The headers read again and the window on Numero, its units shown.
     void MostrarOrden(qint64 Numero);

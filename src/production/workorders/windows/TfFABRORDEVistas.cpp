@@ -31,11 +31,12 @@ void TfFABRORDE::pbVer_DetalleAlbaranesClick(QObject*)
 
 void TfFABRORDE::pbImprimirClick(QObject*)
 {
-    AbrirPartes(QStringLiteral("TfFABRLORD"), QStringLiteral("Listado de Ordenes de Trabajo"), "OrdenListado");
+    AbrirPartes(QStringLiteral("TfFABRLORD"), QStringLiteral("Listado de Ordenes de Trabajo"),
+                {"DesdeOrdenListado", "HastaOrdenListado"});
 }
 
 void TfFABRORDE::pbValorar_OTClick(QObject*)
 {
     AbrirPartes(QStringLiteral("TfFABRVORD"), QStringLiteral("Valoración de Ordenes de Trabajo"),
-                "NumeroOrdenValoracion");
+                {"NumeroOrdenValoracion"});
 }
