@@ -106,7 +106,11 @@ TfFABRVORD::TfFABRVORD(QWidget* parent) : TForm(parent)
     connect(EditNumeroOrden, &QLineEdit::editingFinished, this, [this] { EditNumeroOrdenExit(); });
 }
 
-TfFABRVORD::~TfFABRVORD() = default;
+TfFABRVORD::~TfFABRVORD()
+{
+    // The number box loses the focus as the window goes: nothing is valued then.
+    EditNumeroOrden->disconnect(this);
+}
 
 void TfFABRVORD::SetNumeroOrdenValoracion(int Numero)
 {
