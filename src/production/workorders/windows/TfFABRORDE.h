@@ -226,7 +226,7 @@ private:
     void CrearBotonesCreacion();
     void CrearBotonesPartes();
     // Opens a window of the order by class name with the order set (each of Propiedades), or
-    // nothing when the user may not use it.
+    // nothing when the user may not use the program (none asked when Programa is empty).
     TForm* AbrirPartes(const QString& Clase, const QString& Programa, std::initializer_list<const char*> Propiedades);
     void ActivarBotonesCreacion();
     // The headers read again and the window on Numero, its units shown.

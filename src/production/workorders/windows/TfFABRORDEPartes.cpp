@@ -26,7 +26,7 @@ TForm* TfFABRORDE::AbrirPartes(const QString& Clase, const QString& Programa,
                                std::initializer_list<const char*> Propiedades)
 {
     if (!Table1->Active() || Table1->IsEmpty() || !TRegistroClases::Instance().TieneVentana(Clase) ||
-        (ModuloDatos && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, Programa)))
+        (ModuloDatos && !Programa.isEmpty() && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, Programa)))
         return nullptr;
     TForm* ventana = TRegistroClases::Instance().CrearVentana(Clase, nullptr);
     if (!ventana)
@@ -53,6 +53,6 @@ void TfFABRORDE::pbAccederA_PartesMaterialesClick(QObject*)
 
 void TfFABRORDE::pbGenerar_PartesMaterialesClick(QObject*)
 {
-    AbrirPartes(QStringLiteral("TfFABRDMAT"), QStringLiteral("Generación automática de Partes de Materiales"),
-                {"NumeroOrdenMateriales"});
+    // The automatic material parts open without a right of their own.
+    AbrirPartes(QStringLiteral("TfFABRDMAT"), QString(), {"NumeroOrdenMateriales"});
 }

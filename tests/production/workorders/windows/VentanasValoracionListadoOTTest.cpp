@@ -27,10 +27,12 @@
 #include "support/HerramientasExternas.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -87,9 +89,13 @@ protected:
     }
     void TearDown() override
     {
+        // The windows the order window opened (each deletes itself on closing).
+        QList<QPointer<QWidget>> abiertas;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TfFABRVORD*>(w) || qobject_cast<TfFABRLORD*>(w))
-                delete w;
+            if (QByteArray("TfFABRVORD TfFABRLORD TfFABRDMAT").contains(w->metaObject()->className()))
+                abiertas << w;
+        for (const QPointer<QWidget>& w : abiertas)
+            delete w.data();
         MostrarDetalleOrdenFabricacion() = anterior;
         ModuloDatos = nullptr;
         ImpresionSinDialogo = false;
@@ -311,6 +317,50 @@ TEST_P(VentanasOT, TheOrderWindowOpensItsViewsBehindTheirRights)
     EXPECT_EQ(vistos, QStringList({"Detalle de Albaranes de la Orden: 1|2", "Detalle de Pedidos de la Orden: 1|2",
                                    "Detalle de Partes de Materiales de la Orden: 1|1",
                                    "Detalle de Partes de Trabajo de la Orden: 1|2"}));
+}
+
+TEST_P(VentanasOT, EachWindowOfTheOrderAsksItsRight)
+{
+    Orden(1);
+    struct TCaso
+    {
+        const char* metodo;
+        const char* programa;
+        const char* clase; // null: an outside program
+    };
+    const TCaso casos[] = {
+        {"pbAccederA_PartesTrabajoClick", "Introducción de Partes de Trabajo (Fabricación)", "TfFABRPART"},
+        {"pbAccederA_PartesMaterialesClick", "Introducción de Partes de Materiales (Fabricación)", "TfFABRPMAT"},
+        {"pbImprimirClick", "Listado de Ordenes de Trabajo", "TfFABRLORD"},
+        {"pbValorar_OTClick", "Valoración de Ordenes de Trabajo", "TfFABRVORD"},
+        {"pbIrAConsultaClick", "Centro de Control de la Orden de Trabajo", nullptr}};
+    QStringList denegados{QStringLiteral("Generación automática de Partes de Materiales")};
+    for (const TCaso& c : casos)
+        denegados << QString::fromUtf8(c.programa);
+    Usuarios({{"ANA", "Normal", "", "", denegados.join("\r\n")}});
+    ModuloDatos = modulo.get();
+    CodigoUsuarioActivo = "ANA";
+    std::unique_ptr<TfFABRORDE> v(static_cast<TfFABRORDE*>(TRegistroClases::Instance().CrearVentana("TfFABRORDE", nullptr)));
+    ASSERT_TRUE(v);
+    v->show();
+    QApplication::processEvents();
+    v->cbAccesoConsultas->setCurrentIndex(0); // "Centro de Control"
+    const auto abierta = [](const char* clase) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (clase && QByteArray(w->metaObject()->className()) == clase)
+                return true;
+        return false;
+    };
+    for (const TCaso& c : casos) {
+        sink.Clear();
+        ASSERT_TRUE(QMetaObject::invokeMethod(v.get(), c.metodo)) << c.metodo;
+        EXPECT_FALSE(abierta(c.clase)) << c.metodo;
+        ASSERT_EQ(sink.Shown().size(), 1u) << c.metodo;
+        EXPECT_EQ(sink.Shown()[0].text, "Vd. no tiene acceso al programa " + QString::fromUtf8(c.programa));
+    }
+    // The automatic material parts ask no right.
+    v->pbGenerar_PartesMaterialesClick();
+    EXPECT_TRUE(abierta("TfFABRDMAT"));
 }
 
 INSTANTIATE_FOR_ENGINES(VentanasOTEmpresaNueva);
