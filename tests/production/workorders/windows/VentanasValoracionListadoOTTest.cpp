@@ -19,7 +19,9 @@
 #include "platform/ui/Controles.h"
 #include "print/TfGENELIMP.h"
 #include "production/core/windows/DetallesOrdenFabricacion.h"
+#include "production/masters/windows/EdicionFila.h"
 #include "production/workorders/windows/RegistroOrdenesTrabajo.h"
+#include "production/workorders/windows/RejillaObservacionesOT.h"
 #include "production/workorders/windows/TfFABRLORD.h"
 #include "production/workorders/windows/TfFABRORDE.h"
 #include "production/workorders/windows/TfFABRVORD.h"
@@ -317,6 +319,78 @@ TEST_P(VentanasOT, TheOrderWindowOpensItsViewsBehindTheirRights)
     EXPECT_EQ(vistos, QStringList({"Detalle de Albaranes de la Orden: 1|2", "Detalle de Pedidos de la Orden: 1|2",
                                    "Detalle de Partes de Materiales de la Orden: 1|1",
                                    "Detalle de Partes de Trabajo de la Orden: 1|2"}));
+}
+
+// "Obs.Operario": a double click on a stored row's cell puts it in edit with the choice of its
+// search (the unit among this order's), the memo's editor titled by the unit, and add with
+// duplication copying the current row under a new code.
+TEST_P(VentanasOT, ObservationsSearchEditTheMemoAndDuplicate)
+{
+    Orden(1);
+    UdInt(1, "I1");
+    Ejecutar("UPDATE UDADINT SET CodigoProceso = 'P' WHERE Unidad = 'I1'");
+    Ejecutar("INSERT INTO OPERARIO (Codigo, Nombre) VALUES (3, 'Luis')");
+    Ejecutar("INSERT INTO PROCESO (Codigo, Descripcion) VALUES ('P', 'Pintura'), ('Q', 'Corte')");
+    Tabla("OBSORDEN");
+    Ejecutar("INSERT INTO OBSORDEN (Codigo, NumeroOrden, NumeroSecuencia, UnidadInterna, CodigoOperario, Fecha, Hora, "
+             "CodigoProceso, Observaciones) VALUES (1, 1, 0, 'I1', 3, ?, ?, 'P', 'vieja')",
+             {Dia(2), Hora(9)});
+    std::unique_ptr<TfFABRORDE> v(static_cast<TfFABRORDE*>(TRegistroClases::Instance().CrearVentana("TfFABRORDE", nullptr)));
+    ASSERT_TRUE(v);
+    v->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(v->Table1->Locate("NumeroOrden", 1));
+    QApplication::processEvents();
+    v->PageControl1->SetActivePage(v->TabObservaciones);
+    QApplication::processEvents();
+    auto* g = v->GridObservaciones;
+    ASSERT_EQ(g->DBGrid1->rowCount(), 1);
+    QStringList buscados;
+    g->Buscar = [&](const QString& tabla, const QString& filtro) -> QVariant {
+        buscados << tabla + "|" + filtro;
+        if (tabla == "UDADINT")
+            return QVariantList{1, "I1"};
+        if (tabla == "OPERARIO")
+            return QVariantList{3};
+        return QVariantList{"Q"};
+    };
+    g->DBGrid1->setCurrentCell(0, g->ColumnaDe("CodigoProceso"));
+    g->BuscarEnCelda(0, g->ColumnaDe("CodigoProceso"));
+    EXPECT_TRUE(g->Editando());
+    EXPECT_EQ(g->FilaActual().value("CodigoProceso").toString(), "Q");
+    g->BuscarEnCelda(0, g->ColumnaDe("UnidadInterna"));
+    g->BuscarEnCelda(0, g->ColumnaDe("CodigoOperario"));
+    EXPECT_EQ(buscados, QStringList({"PROCESO|", "UDADINT|NumeroOrden = 1", "OPERARIO|"}));
+    EXPECT_EQ(g->FilaActual().value("UnidadInterna").toString(), "I1");
+    g->pbCancelarClick();
+    EXPECT_FALSE(g->Editando());
+
+    QString titulo;
+    g->EditarTexto = [&](const QString& t, const QString& x) {
+        titulo = t;
+        return x + " nueva";
+    };
+    g->DBGrid1->setCurrentCell(0, g->ColumnaDe("Observaciones"));
+    g->GridObservacionesEditButtonClick();
+    EXPECT_EQ(titulo, "Unidad: I1");
+    EXPECT_TRUE(g->Editando());
+    sink.Clear();
+    g->pbConformeClick();
+    for (const auto& e : sink.Shown())
+        ADD_FAILURE() << qPrintable(e.kind + ": " + e.text);
+    EXPECT_EQ(Leer("SELECT Observaciones FROM OBSORDEN WHERE Codigo = 1").toString(), "vieja nueva");
+
+    ConmutarAgregarConDuplicacion(g->Agregar);
+    g->DBGrid1->setCurrentCell(0, 0);
+    g->AgregarClick();
+    const QVariantMap nueva = g->FilaActual();
+    EXPECT_EQ(nueva.value("UnidadInterna").toString(), "I1");
+    EXPECT_EQ(nueva.value("CodigoOperario").toInt(), 3);
+    EXPECT_EQ(nueva.value("Observaciones").toString(), "vieja nueva");
+    g->pbConformeClick();
+    g->pbCancelarClick();
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM OBSORDEN WHERE Observaciones = 'vieja nueva' AND UnidadInterna = 'I1'").toInt(), 2);
+    EXPECT_EQ(Leer("SELECT MAX(Codigo) FROM OBSORDEN").toInt(), 2);
 }
 
 TEST_P(VentanasOT, EachWindowOfTheOrderAsksItsRight)
