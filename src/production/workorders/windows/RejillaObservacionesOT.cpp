@@ -51,6 +51,7 @@ TRejillaObservacionesOT::TRejillaObservacionesOT(TServicioOrdenesTrabajo& Servic
     };
     EditarObservaciones1 = new QAction(QStringLiteral("Editar &Observaciones..."), this);
     EditarObservaciones1->setObjectName(QStringLiteral("EditarObservaciones1"));
+    EditarObservaciones1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(EditarObservaciones1, &QAction::triggered, this, [this] { GridObservacionesEditButtonClick(); });
     AnadirAccionMenu(EditarObservaciones1);
     // The memo column has no search: its double click is the ellipsis of the text.
