@@ -10,6 +10,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -59,6 +62,29 @@ inline QDate FechaDeValor(const QVariant& Valor)
 inline QVariant Primero(const TSqlResult& r, int Columna = 0)
 {
     return r.ok && !r.rows.isEmpty() && r.rows[0].size() > Columna ? r.rows[0][Columna] : QVariant();
+}
+
+// The delivery-note lines an order's NumeroAlbaran lists ("note/line" a line). The list is typed
+// by users: only lines of two whole numbers are read, to be bound; any other line is skipped.
+inline QList<QPair<qint64, qint64>> LineasAlbaranes(const QString& Lista)
+{
+    static const QRegularExpression linea(QStringLiteral("^\\s*(\\d{1,9})\\s*/\\s*(\\d{1,9})\\s*$"));
+    QList<QPair<qint64, qint64>> pares;
+    for (const QString& l : Lista.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch m = linea.match(l);
+        if (m.hasMatch())
+            pares << qMakePair(m.captured(1).toLongLong(), m.captured(2).toLongLong());
+    }
+    return pares;
+}
+
+// The labour cost of a work part P (its order O joined). With expenses, each term that is
+// missing counts 0, so a part without expenses or kilometres still counts its amount.
+inline QString CosteParteSQL(bool ConGastos)
+{
+    return ConGastos ? QStringLiteral("COALESCE(P.Importe, 0) + COALESCE(P.ImporteGastos, 0) + "
+                                      "COALESCE(P.Kilometros, 0) * COALESCE(O.PrecioKilometro, 0)")
+                     : QStringLiteral("P.Importe");
 }
 
 // A text bound as a text, never as NULL: an empty unit, article or description compares equal

@@ -87,6 +87,8 @@ public:
     // The internal non-control units after a control unit and before the next control unit of
     // the order (every later one when there is none), in the units' order.
     QStringList GetUnidadesDependientes(int NumeroOrden, const QString& UnidadControl);
+    // The same for every control unit of the order at once, keyed by the control unit's code.
+    QHash<QString, QStringList> DependientesUnidadesControl(int NumeroOrden);
     // Whether no non-control internal unit of the order comes before the unit; false for order 0.
     bool EsPrimeraUnidadINT(int NumeroOrden, const QString& Unidad);
 

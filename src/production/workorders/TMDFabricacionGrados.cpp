@@ -232,6 +232,20 @@ QStringList TMDFabricacion::GetUnidadesDependientes(int NumeroOrden, const QStri
     return d;
 }
 
+QHash<QString, QStringList> TMDFabricacion::DependientesUnidadesControl(int NumeroOrden)
+{
+    QHash<QString, QStringList> d;
+    const QList<TUnidadInt> unidades = LeerUnidadesInt(Conexion(), NumeroOrden);
+    for (qsizetype i = 0; i < unidades.size(); ++i) {
+        if (!unidades[i].Control)
+            continue;
+        QStringList& lista = d[unidades[i].Unidad];
+        for (const TUnidadInt* u : DependientesDesde(unidades, i + 1))
+            lista << u->Unidad;
+    }
+    return d;
+}
+
 bool TMDFabricacion::EsPrimeraUnidadINT(int NumeroOrden, const QString& Unidad)
 {
     if (NumeroOrden == 0)

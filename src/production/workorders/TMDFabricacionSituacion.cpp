@@ -13,15 +13,6 @@ using namespace fabricacion;
 namespace
 {
 
-// The labour cost of a work part. With expenses, each term that is missing counts 0, so a part
-// without expenses or kilometres still counts its amount.
-QString CosteParte(bool ConGastos)
-{
-    return ConGastos ? QStringLiteral("COALESCE(P.Importe, 0) + COALESCE(P.ImporteGastos, 0) + "
-                                      "COALESCE(P.Kilometros, 0) * COALESCE(O.PrecioKilometro, 0)")
-                     : QStringLiteral("P.Importe");
-}
-
 TSituacionUnidad Situacion(const TSqlResult& r)
 {
     return {NumeroValor(Primero(r, 0)), TImporte::DeVariant(Primero(r, 1))};
@@ -99,7 +90,7 @@ TSituacionUnidadINT TMDFabricacion::SituacionUnidadINT(int NumeroOrden, const QS
     }
     const bool gastos = EsSI(TextoValorRecortado(Parametro(QStringLiteral("IncluirGastosEnCostes"))));
     const TSqlResult r = Conexion().Execute(
-        QStringLiteral("SELECT SUM(P.Tiempo), SUM(") + CosteParte(gastos) +
+        QStringLiteral("SELECT SUM(P.Tiempo), SUM(") + CosteParteSQL(gastos) +
             QStringLiteral("), SUM(P.CantidadRealizada), SUM(P.CantidadDefectuosas), MAX(P.GradoAvance) FROM PARTEF P "
                            "LEFT OUTER JOIN ORDENF O ON P.NumeroOrden = O.NumeroOrden WHERE P.NumeroOrden = ?") +
             rango.Condicion + unidad,
@@ -146,18 +137,11 @@ double TMDFabricacion::CantidadServidaOT(int NumeroOrden)
     TSqlConnection& c = Conexion();
     const QString lista =
         TextoValor(Primero(c.Execute(QStringLiteral("SELECT NumeroAlbaran FROM ORDENF WHERE NumeroOrden = ?"), {NumeroOrden})));
-    // The list is typed by users: only lines of two whole numbers are read, and bound.
-    static const QRegularExpression linea(QStringLiteral("^\\s*(\\d{1,9})\\s*/\\s*(\\d{1,9})\\s*$"));
-    QList<QPair<qint64, qint64>> pares;
+    const QList<QPair<qint64, qint64>> pares = LineasAlbaranes(lista);
     QList<qint64> albaranes;
-    for (const QString& l : lista.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
-        const QRegularExpressionMatch m = linea.match(l);
-        if (!m.hasMatch())
-            continue;
-        pares << qMakePair(m.captured(1).toLongLong(), m.captured(2).toLongLong());
-        if (!albaranes.contains(pares.last().first))
-            albaranes << pares.last().first;
-    }
+    for (const auto& p : pares)
+        if (!albaranes.contains(p.first))
+            albaranes << p.first;
     QHash<QPair<qint64, qint64>, double> cantidades;
     for (const QVariantList& trozo : TrozosLista(albaranes)) {
         const TListaLigada l = ListaLigada(c, trozo, QStringLiteral("integer"));
@@ -191,7 +175,7 @@ TImporte TMDFabricacion::ValoracionRealOrden(int NumeroOrden)
                        "(SELECT SUM(L.Importe) FROM LENTRADA L JOIN ENTRADA E ON L.NumeroRegistro = E.NumeroRegistro "
                        "WHERE L.Destino LIKE ? ESCAPE '\\' AND E.Cambio = 0), "
                        "(SELECT SUM(") +
-            CosteParte(gastos) +
+            CosteParteSQL(gastos) +
             QStringLiteral(") FROM PARTEF P LEFT OUTER JOIN ORDENF O ON P.NumeroOrden = O.NumeroOrden WHERE "
                            "P.NumeroOrden = ?)"),
         {NumeroOrden, PatronUnidades("UE:", NumeroOrden), PatronUnidades("UE:", NumeroOrden), NumeroOrden});

@@ -4,9 +4,7 @@
 #include "core/dialogs/TfGENEVDET.h"
 #include "production/core/VistasDetalleOrden.h"
 
-namespace
-{
-bool Ver(TSqlConnection& Empresa, const TVistaDetalleOF& v)
+bool VerVistaDetalle(TSqlConnection& Empresa, const TVistaDetalleOF& v)
 {
     if (v.Vacia)
         return false;
@@ -17,7 +15,6 @@ bool Ver(TSqlConnection& Empresa, const TVistaDetalleOF& v)
     MensajeAviso(QStringLiteral("¡Imposible ejecutar la sentencia SQL!. Motivo: ") + error);
     return false;
 }
-} // namespace
 
 std::function<void(TfGENEVDET*)>& MostrarDetalleOrdenFabricacion()
 {
@@ -27,26 +24,26 @@ std::function<void(TfGENEVDET*)>& MostrarDetalleOrdenFabricacion()
 
 bool VerDetalledePartesdeTrabajo(TSqlConnection& Empresa, qint64 NumeroOrden, qint64 NumeroSecuencia)
 {
-    return Ver(Empresa, TVistaDetalleOF::PartesTrabajo(NumeroOrden, NumeroSecuencia));
+    return VerVistaDetalle(Empresa, TVistaDetalleOF::PartesTrabajo(NumeroOrden, NumeroSecuencia));
 }
 
 bool VerDetalledePartesdeMateriales(TSqlConnection& Empresa, qint64 NumeroOrden, const QString& CodigoComponente)
 {
-    return Ver(Empresa, TVistaDetalleOF::PartesMateriales(NumeroOrden, CodigoComponente));
+    return VerVistaDetalle(Empresa, TVistaDetalleOF::PartesMateriales(NumeroOrden, CodigoComponente));
 }
 
 bool VerDetalledePedidosaProveedorOrden(TSqlConnection& Empresa, qint64 NumeroOrden, qint64 NumeroSecuencia)
 {
-    return Ver(Empresa, TVistaDetalleOF::PedidosProveedor(NumeroOrden, NumeroSecuencia));
+    return VerVistaDetalle(Empresa, TVistaDetalleOF::PedidosProveedor(NumeroOrden, NumeroSecuencia));
 }
 
 bool VerDetalledePedidosdeClienteOrden(TSqlConnection& Empresa, qint64 NumeroOrden)
 {
-    return Ver(Empresa, TVistaDetalleOF::PedidosCliente(Empresa, NumeroOrden));
+    return VerVistaDetalle(Empresa, TVistaDetalleOF::PedidosCliente(Empresa, NumeroOrden));
 }
 
 bool VerDetalledeComponentesOrden(TSqlConnection& Empresa, qint64 NumeroOrden, const QString& CodigoArticulo,
                                   qint64 NumeroOperacion)
 {
-    return Ver(Empresa, TVistaDetalleOF::Componentes(NumeroOrden, CodigoArticulo, NumeroOperacion));
+    return VerVistaDetalle(Empresa, TVistaDetalleOF::Componentes(NumeroOrden, CodigoArticulo, NumeroOperacion));
 }

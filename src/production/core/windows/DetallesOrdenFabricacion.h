@@ -9,6 +9,10 @@
 
 class TfGENEVDET;
 class TSqlConnection;
+struct TVistaDetalleOF;
+
+// Shows a view in the list viewer as the others (the work orders' views too).
+bool VerVistaDetalle(TSqlConnection& Empresa, const TVistaDetalleOF& Vista);
 
 bool VerDetalledePartesdeTrabajo(TSqlConnection& Empresa, qint64 NumeroOrden, qint64 NumeroSecuencia);
 bool VerDetalledePartesdeMateriales(TSqlConnection& Empresa, qint64 NumeroOrden, const QString& CodigoComponente);

@@ -55,7 +55,7 @@ QStringList TImpresionDocumentosOrden::Ubicaciones(qint64 Desde, qint64 Hasta, Q
 {
     const TSqlResult r = m_empresa.Execute(
         QStringLiteral("SELECT ClaveTabla, Ubicacion FROM DOCUTRON WHERE NombreTabla = ? ORDER BY ClaveTabla, Nombre"),
-        {QStringLiteral("ORDEN")});
+        {m_tabla});
     if (!r.ok) {
         Error = r.error;
         return {};

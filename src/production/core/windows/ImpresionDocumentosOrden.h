@@ -17,7 +17,12 @@ class TSqlConnection;
 class TImpresionDocumentosOrden
 {
 public:
-    explicit TImpresionDocumentosOrden(TSqlConnection& Empresa) : m_empresa(Empresa) {}
+    // Tabla: whose documents (DOCUTRON.NombreTabla): the manufacturing orders', or another
+    // kind of order keyed by its number.
+    explicit TImpresionDocumentosOrden(TSqlConnection& Empresa, const QString& Tabla = QStringLiteral("ORDEN"))
+        : m_empresa(Empresa), m_tabla(Tabla)
+    {
+    }
 
     // The locations of the documents of the orders Desde to Hasta, in key order; the key of
     // such a document is the order number as text, compared as a number.
@@ -32,4 +37,5 @@ public:
 
 private:
     TSqlConnection& m_empresa;
+    QString m_tabla;
 };

@@ -1,6 +1,7 @@
 #include "production/workorders/windows/RejillaObservacionesOT.h"
 
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/DialogosMarco.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -45,6 +46,55 @@ TRejillaObservacionesOT::TRejillaObservacionesOT(TServicioOrdenesTrabajo& Servic
     for (QAction* accion : actions())
         accion->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     DBGrid1->setItemDelegateForColumn(int(kColumnasObservaciones.size()) - 1, new TDelegadoMemo(DBGrid1));
+    EditarTexto = [](const QString& Titulo, const QString& Texto) {
+        return ::EditarTexto(QStringLiteral("Titulo=") + Titulo, Texto);
+    };
+    EditarObservaciones1 = new QAction(QStringLiteral("Editar &Observaciones..."), this);
+    EditarObservaciones1->setObjectName(QStringLiteral("EditarObservaciones1"));
+    EditarObservaciones1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(EditarObservaciones1, &QAction::triggered, this, [this] { GridObservacionesEditButtonClick(); });
+    AnadirAccionMenu(EditarObservaciones1);
+    // The memo column has no search: its double click is the ellipsis of the text.
+    connect(DBGrid1, &QTableWidget::cellDoubleClicked, this, [this](int, int Columna) {
+        if (CampoColumna(Columna) == QLatin1String("Observaciones"))
+            GridObservacionesEditButtonClick();
+    });
+}
+
+void TRejillaObservacionesOT::GridObservacionesEditButtonClick(QObject*)
+{
+    const int fila = DBGrid1->currentRow();
+    const int columna = ColumnaDe(QStringLiteral("Observaciones"));
+    if (fila < 0 || columna < 0 || !DBGrid1->item(fila, columna) || !EditarTexto)
+        return;
+    const QVariantMap actual = FilaActual();
+    const QString antes = actual.value(QStringLiteral("Observaciones")).toString();
+    const QString texto =
+        EditarTexto(QStringLiteral("Unidad: ") + actual.value(QStringLiteral("UnidadInterna")).toString().trimmed(), antes);
+    if (texto != antes)
+        DBGrid1->item(fila, columna)->setText(texto);
+}
+
+QPair<QString, QString> TRejillaObservacionesOT::BusquedaColumna(const QString& Campo) const
+{
+    if (Campo == QLatin1String("UnidadInterna"))
+        return {QStringLiteral("UDADINT"), QStringLiteral("NumeroOrden = ") + QString::number(m_orden)};
+    if (Campo == QLatin1String("CodigoOperario"))
+        return {QStringLiteral("OPERARIO"), {}};
+    if (Campo == QLatin1String("CodigoProceso"))
+        return {QStringLiteral("PROCESO"), {}};
+    return {};
+}
+
+void TRejillaObservacionesOT::EscribirBusqueda(QVariantMap& Fila, const QString& Campo, const QVariantList& Clave)
+{
+    // A unit's key is its order and its code: the code goes into the cell.
+    if (Campo == QLatin1String("UnidadInterna")) {
+        if (Clave.size() > 1)
+            Fila.insert(Campo, Clave.value(1).toString().trimmed());
+        return;
+    }
+    TVentanaPartesOT::EscribirBusqueda(Fila, Campo, Clave);
 }
 
 void TRejillaObservacionesOT::MostrarOrden(int NumeroOrden)
@@ -63,9 +113,9 @@ QList<QVariantMap> TRejillaObservacionesOT::LeerFilas(int Desde, int Cuantas, bo
     return m_observaciones.Leer(m_orden, Ok).mid(Desde, Cuantas);
 }
 
-QVariantMap TRejillaObservacionesOT::NuevaFila(const QVariantMap*, const QVariantMap*)
+QVariantMap TRejillaObservacionesOT::NuevaFila(const QVariantMap*, const QVariantMap* Duplicada)
 {
-    return TObservacionesOT::Nueva(m_orden);
+    return TObservacionesOT::Nueva(m_orden, Duplicada);
 }
 
 bool TRejillaObservacionesOT::SalirColumna(QVariantMap& Fila, const QString& Campo, const QVariantMap&, bool, bool*)

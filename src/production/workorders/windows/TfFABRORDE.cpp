@@ -17,6 +17,8 @@
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
 #include "platform/ui/grid/DBGrid.h"
+#include "production/core/windows/DetallesOrdenFabricacion.h"
+#include "production/workorders/VistasDetalleOT.h"
 #include "stock/TMDAlmacen.h"
 
 #include <QApplication>
@@ -189,6 +191,7 @@ TfFABRORDE::TfFABRORDE(QWidget* parent)
     CrearBotonesAlmacen();
     CrearPestanasPartes();
     CrearBotonesConsultas();
+    CrearBotonesVistas();
     AbrirDocumento([] {});
 }
 
@@ -534,39 +537,38 @@ void TfFABRORDE::CrearMenuUnidades()
         DBGrid1->SetPopupMenu(PopupUnidades);
     }
     PopupUnidades->setObjectName(QStringLiteral("PopupUnidades"));
-    // Each entry's two views call the work-order module's operation of that name; while the
-    // module lacks it the entry stays off.
-    const auto entrada = [this](const QString& Nombre, const char* Texto, const char* Metodo) {
+    // Each entry's two views: of the current unit or of the whole order.
+    const auto entrada = [this](const QString& Nombre, const char* Texto, TVistaUnidades Vista) {
         auto* item = new TMenuItem(this, QString::fromUtf8(Texto));
         item->SetName(Nombre);
-        const bool disponible = TMDFabricacion::staticMetaObject.indexOfMethod(
-                                    QMetaObject::normalizedSignature(
-                                        (QByteArray(Metodo) + "(int,QString,QString)").constData())) >= 0;
         for (const bool deLaUnidad : {true, false}) {
             auto* sub = new TMenuItem(item, deLaUnidad ? QStringLiteral("de la &Unidad") : QStringLiteral("de la Orden"));
-            sub->OnClick = [this, Metodo, deLaUnidad](QObject*) { VerDetalle(Metodo, deLaUnidad); };
+            sub->OnClick = [this, Vista, deLaUnidad](QObject*) { VerDetalle(Vista, deLaUnidad); };
             item->Add(sub);
         }
-        item->SetEnabled(disponible);
         PopupUnidades->Items()->Add(item);
         return item;
     };
-    VerDetallePedidos1 = entrada(QStringLiteral("VerDetallePedidos1"), "Ver &Detalle de Pedidos", "VerDetallePedidos");
-    VerDetallePartesMateriales1 = entrada(QStringLiteral("VerDetallePartesMateriales1"),
-                                          "Ver Detalle de Partes de Materiales", "VerDetallePartesMateriales");
+    VerDetallePedidos1 = entrada(QStringLiteral("VerDetallePedidos1"), "Ver &Detalle de Pedidos", &TVistasDetalleOT::Pedidos);
+    VerDetallePartesMateriales1 =
+        entrada(QStringLiteral("VerDetallePartesMateriales1"), "Ver Detalle de Partes de Materiales",
+                [](int Orden, const QString& Unidad, const QString&) { return TVistasDetalleOT::PartesMateriales(Orden, Unidad); });
     VerDetallePartes1 =
-        entrada(QStringLiteral("VerDetallePartes1"), "Ver &Detalle de Partes de Trabajo", "VerDetallePartes");
+        entrada(QStringLiteral("VerDetallePartes1"), "Ver &Detalle de Partes de Trabajo",
+                [](int Orden, const QString& Unidad, const QString&) { return TVistasDetalleOT::Partes(Orden, Unidad); });
 }
 
-void TfFABRORDE::VerDetalle(const char* Metodo, bool DeLaUnidad)
+void TfFABRORDE::VerDetalle(TVistaUnidades Vista, bool DeLaUnidad)
 {
-    if (!Table1->Active() || !Table2->Active())
+    if (!Table1->Active() || Table1->IsEmpty() || !Table2->Active())
         return;
-    const QString unidad = DeLaUnidad ? Table2->FieldByName(QStringLiteral("Unidad"))->AsString().trimmed() : QString();
+    const QString unidad = DeLaUnidad && !Table2->IsEmpty()
+                               ? Table2->FieldByName(QStringLiteral("Unidad"))->AsString().trimmed()
+                               : QString();
+    if (DeLaUnidad && unidad.isEmpty())
+        return;
     const QString tipo = m_tipoUnidad == TTipoUnidad::COM ? QStringLiteral("COM") : QStringLiteral("EXT");
-    TMDFabricacion fabricacion(BaseDatos());
-    QMetaObject::invokeMethod(&fabricacion, Metodo, Q_ARG(int, Table1->FieldByName(kNumeroOrden)->AsInteger()),
-                              Q_ARG(QString, unidad), Q_ARG(QString, tipo));
+    VerVistaDetalle(BaseDatos()->Conexion(), Vista(Table1->FieldByName(kNumeroOrden)->AsInteger(), unidad, tipo));
 }
 
 void TfFABRORDE::CabeceraMostrada()

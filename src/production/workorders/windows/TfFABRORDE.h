@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QStyleOptionViewItem>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,7 @@ class TPageControl;
 class TRejillaPartesOrden;
 class TRejillaObservacionesOT;
 class TTabSheet;
+struct TVistaDetalleOF;
 
 class TfFABRORDE : public TfDocumento
 {
@@ -158,6 +160,14 @@ public:
     TTabSheet* TabObservaciones = nullptr;
     TRejillaObservacionesOT* GridObservaciones = nullptr;
     Q_INVOKABLE void pbAccederA_IntroduccionPartesClick(QObject* Sender = nullptr);
+    // The delivery-note lines of the order's NumeroAlbaran, its listing and its valuation (these
+    // two behind their program rights, each window on the order).
+    TButton* pbVer_DetalleAlbaranes = nullptr;
+    TButton* pbImprimir = nullptr;
+    TButton* pbValorar_OT = nullptr;
+    Q_INVOKABLE void pbVer_DetalleAlbaranesClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbImprimirClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void pbValorar_OTClick(QObject* Sender = nullptr);
     // NuevoNumeroOrden 0: asked. True when the copy was written.
     bool DuplicarOF(qint64 NuevoNumeroOrden);
     // CodigoPlantilla empty: chosen in the search. The template used, or empty.
@@ -197,7 +207,9 @@ private:
     void LeerCifrasUnidades();
     void MostrarNombresUnidad();
     void MostrarNombresCabecera();
-    void VerDetalle(const char* Metodo, bool DeLaUnidad);
+    using TVistaUnidades = std::function<TVistaDetalleOF(int Orden, const QString& Unidad, const QString& Tipo)>;
+    void VerDetalle(TVistaUnidades Vista, bool DeLaUnidad);
+    void CrearBotonesVistas();
     // Puts the current unit in edit for a command that changes it; false when it cannot be.
     bool EditarUnidad();
 
@@ -213,9 +225,9 @@ private:
     mutable bool m_entradaOfrecida = false; // reset as an edit or a new order begins
     void CrearBotonesCreacion();
     void CrearBotonesPartes();
-    // Opens a window of the order's parts by class name with the order set (Propiedad), or
-    // nothing when the user may not use it.
-    TForm* AbrirPartes(const QString& Clase, const QString& Programa, const char* Propiedad);
+    // Opens a window of the order by class name with the order set (each of Propiedades), or
+    // nothing when the user may not use the program (none asked when Programa is empty).
+    TForm* AbrirPartes(const QString& Clase, const QString& Programa, std::initializer_list<const char*> Propiedades);
     void ActivarBotonesCreacion();
     // The headers read again and the window on Numero, its units shown.
     void MostrarOrden(qint64 Numero);

@@ -22,15 +22,17 @@ void TfFABRORDE::CrearBotonesPartes()
     connect(pbGenerar_PartesMateriales, &QPushButton::clicked, this, [this] { pbGenerar_PartesMaterialesClick(); });
 }
 
-TForm* TfFABRORDE::AbrirPartes(const QString& Clase, const QString& Programa, const char* Propiedad)
+TForm* TfFABRORDE::AbrirPartes(const QString& Clase, const QString& Programa,
+                               std::initializer_list<const char*> Propiedades)
 {
     if (!Table1->Active() || Table1->IsEmpty() || !TRegistroClases::Instance().TieneVentana(Clase) ||
-        (ModuloDatos && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, Programa)))
+        (ModuloDatos && !Programa.isEmpty() && !ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, Programa)))
         return nullptr;
     TForm* ventana = TRegistroClases::Instance().CrearVentana(Clase, nullptr);
     if (!ventana)
         return nullptr;
-    ventana->setProperty(Propiedad, Table1->FieldByName(QStringLiteral("NumeroOrden"))->AsInteger());
+    for (const char* p : Propiedades)
+        ventana->setProperty(p, Table1->FieldByName(QStringLiteral("NumeroOrden"))->AsInteger());
     if (ventana->metaObject()->indexOfMethod("AplicarRango()") >= 0)
         QMetaObject::invokeMethod(ventana, "AplicarRango");
     ventana->show();
@@ -40,17 +42,17 @@ TForm* TfFABRORDE::AbrirPartes(const QString& Clase, const QString& Programa, co
 void TfFABRORDE::pbAccederA_PartesTrabajoClick(QObject*)
 {
     AbrirPartes(QStringLiteral("TfFABRPART"), QStringLiteral("Introducción de Partes de Trabajo (Fabricación)"),
-                "NumeroOrden");
+                {"NumeroOrden"});
 }
 
 void TfFABRORDE::pbAccederA_PartesMaterialesClick(QObject*)
 {
     AbrirPartes(QStringLiteral("TfFABRPMAT"), QStringLiteral("Introducción de Partes de Materiales (Fabricación)"),
-                "NumeroOrden");
+                {"NumeroOrden"});
 }
 
 void TfFABRORDE::pbGenerar_PartesMaterialesClick(QObject*)
 {
-    AbrirPartes(QStringLiteral("TfFABRDMAT"), QStringLiteral("Generación automática de Partes de Materiales"),
-                "NumeroOrdenMateriales");
+    // The automatic material parts open without a right of their own.
+    AbrirPartes(QStringLiteral("TfFABRDMAT"), QString(), {"NumeroOrdenMateriales"});
 }

@@ -419,13 +419,13 @@ TEST_P(VentanaOrdenes, SeAbreDesdeElSeguimientoEnLaOrdenYSeCierraSiNoExiste)
     EXPECT_EQ(AbrirVentanaEnRegistro("TfFABRORDE", "Mantenimiento de Ordenes de Trabajo", {99}), nullptr);
 }
 
-// The detail views of the units' menu stay off while the work-order module has none.
+// The detail views of the units' menu: each of the unit and of the whole order, all enabled.
 TEST_P(VentanaOrdenes, ElMenuDeDetallesDeLasUnidades)
 {
     for (TMenuItem* m : {ventana->VerDetallePedidos1, ventana->VerDetallePartesMateriales1, ventana->VerDetallePartes1}) {
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(m->Count(), 2);
-        EXPECT_FALSE(m->Enabled()) << qPrintable(m->Caption());
+        EXPECT_TRUE(m->Enabled()) << qPrintable(m->Caption());
     }
 }
 
