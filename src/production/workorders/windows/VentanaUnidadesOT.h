@@ -80,7 +80,11 @@ protected:
         Q_UNUSED(Unidad);
     }
     // The grid's rows were read again (another kind, a write, a deletion).
-    virtual void UnidadesLeidas() { MostrarNombresUnidad(); }
+    virtual void UnidadesLeidas()
+    {
+        MostrarCajasNombres();
+        MostrarNombresUnidad();
+    }
     // The names of the current unit's codes (read from the row by default).
     virtual TCifrasUnidad NombresUnidadActual() const;
     // The search of a header field (empty: none).
