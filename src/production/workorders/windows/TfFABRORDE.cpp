@@ -496,29 +496,3 @@ TForm* TfFABRORDE::AbrirListadoInformesDocumento(const QString& Documento)
     listado->show();
     return listado;
 }
-
-// ---- copy to other companies ----
-
-QList<TXOQTable*> TfFABRORDE::TablasLineasCopia() const
-{
-    // One table per kind under the header, opened for the copy only: the orders copied take
-    // all their units, whatever kind the grid shows.
-    if (m_tablasCopia.empty())
-        for (TTipoUnidad tipo : {TTipoUnidad::COM, TTipoUnidad::EXT, TTipoUnidad::INT}) {
-            auto t = std::make_unique<TXOQTable>();
-            t->SetName(QStringLiteral("TablaCopia") + TServicioOrdenesTrabajo::TablaUnidad(tipo));
-            t->SetTableName(TServicioOrdenesTrabajo::TablaUnidad(tipo));
-            t->SetMasterFields(kNumeroOrden);
-            t->SetMasterSource(DataSource1);
-            m_tablasCopia.push_back(std::move(t));
-        }
-    QList<TXOQTable*> tablas;
-    for (const auto& t : m_tablasCopia) {
-        if (!t->Active()) {
-            t->SetDatabaseName(Table2->DatabaseName());
-            t->Open();
-        }
-        tablas << t.get();
-    }
-    return tablas;
-}

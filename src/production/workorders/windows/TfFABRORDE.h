@@ -53,10 +53,6 @@ public:
     TMenuItem* VerDetallePartesMateriales1 = nullptr;
     TMenuItem* VerDetallePartes1 = nullptr;
 
-    // The window's copy to other companies takes every kind of unit of the orders copied, not
-    // only the kind on screen.
-    QList<TXOQTable*> TablasLineasCopia() const override;
-
     // The toggle pressed or released: the grades read again (or dropped) and the grid redrawn.
     Q_INVOKABLE void pbVerGradosAvanceClick(QObject* Sender = nullptr);
     // What a row of the units grid shows: its grade ("0" to "3", empty with the toggle up or
@@ -185,6 +181,5 @@ private:
 
     std::unique_ptr<TCreacionOrdenesTrabajo> m_creacion;
     QHash<QString, TCifrasUnidad> m_cifras; // by unit, of the order and kind shown
-    mutable std::vector<std::unique_ptr<TXOQTable>> m_tablasCopia;
     QVariantMap m_anterior;        // the header as its edit began (empty for a new order)
 };

@@ -376,3 +376,29 @@ void TVentanaUnidadesOT::DBGrid1EditButtonClick(QObject*)
                                                                              kDescripcionAmpliada);
     Table2->FieldByName(kDescripcionAmpliada)->SetValue(texto);
 }
+
+// ---- copy to other companies ----
+
+QList<TXOQTable*> TVentanaUnidadesOT::TablasLineasCopia() const
+{
+    // One table per kind under the header, opened for the copy only: the headers copied take
+    // all their units, whatever kind the grid shows.
+    if (m_tablasCopia.empty())
+        for (TTipoUnidad tipo : {TTipoUnidad::COM, TTipoUnidad::EXT, TTipoUnidad::INT}) {
+            auto t = std::make_unique<TXOQTable>();
+            t->SetName(QStringLiteral("TablaCopia") + TablaUnidad(tipo));
+            t->SetTableName(TablaUnidad(tipo));
+            t->SetMasterFields(m_campoClave);
+            t->SetMasterSource(DataSource1);
+            m_tablasCopia.push_back(std::move(t));
+        }
+    QList<TXOQTable*> tablas;
+    for (const auto& t : m_tablasCopia) {
+        if (!t->Active()) {
+            t->SetDatabaseName(Table2->DatabaseName());
+            t->Open();
+        }
+        tablas << t.get();
+    }
+    return tablas;
+}

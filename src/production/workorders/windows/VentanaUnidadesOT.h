@@ -62,6 +62,10 @@ public:
     // While a copy is written the checks stand aside.
     bool EstaDuplicando = false;
 
+    // The window's copy to other companies takes every kind of unit of the headers copied, not
+    // only the kind on screen.
+    QList<TXOQTable*> TablasLineasCopia() const override;
+
 protected:
     // ---- what each window says ----
     virtual QString TablaUnidad(TTipoUnidad Tipo) const = 0;
@@ -123,4 +127,5 @@ private:
     // Puts the current unit in edit for a command that changes it; false when it cannot be.
     bool EditarUnidad();
     QString m_campoClave;
+    mutable std::vector<std::unique_ptr<TXOQTable>> m_tablasCopia;
 };

@@ -10,6 +10,7 @@
 #include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/grid/TXOQDBGrid.h"
+#include "core/dialogs/TfGENECOPI.h"
 #include "core/dialogs/masters/MenuFicha.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
@@ -283,6 +284,24 @@ TEST_P(VentanaPlantillas, AgregarConDuplicacionCopiaLaActual)
     EXPECT_DOUBLE_EQ(ventana->Table1->FieldByName("Cantidad")->AsFloat(), 1);
     EXPECT_DOUBLE_EQ(ventana->Table1->FieldByName("PrecioKilometro")->AsFloat(), 0.4);
     ventana->pbCancelarClick();
+}
+
+// The copy to other companies takes each template with all its units, whatever kind is shown.
+TEST_P(VentanaPlantillas, LaCopiaAOtraEmpresaLlevaLasUnidadesDeLosTresTipos)
+{
+    ModuloDatos = modulo.get();
+    struct TSinModulo { ~TSinModulo() { ModuloDatos = nullptr; } } sinModulo;
+    const QString otra = EmpresaDestinoCopia({"ORDENFP", "UDADCOMP", "UDADEXTP", "UDADINTP"});
+    ASSERT_TRUE(ventana->MostrarUnidades(TTipoUnidad::EXT));
+    const QList<TXOQTable*> lineas = ventana->TablasLineasCopia();
+    ASSERT_EQ(lineas.size(), 3);
+    EXPECT_EQ(QStringList({lineas[0]->TableName(), lineas[1]->TableName(), lineas[2]->TableName()}),
+              QStringList({"UDADCOMP", "UDADEXTP", "UDADINTP"}));
+    TfGENECOPI copia;
+    ASSERT_TRUE(copia.CopiarAEmpresas(ventana->Table1, lineas, {2}, "Agregar", false)) << qPrintable(copia.Informe);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM " + otra + ".dbo.ORDENFP").toInt(), 2);
+    for (const char* t : {"UDADCOMP", "UDADEXTP", "UDADINTP"})
+        EXPECT_EQ(Leer("SELECT COUNT(*) FROM " + otra + ".dbo." + t + " WHERE CodigoPlantilla = 'A'").toInt(), 1) << t;
 }
 
 // The quotes' routing panel opens the window by its class name and places Table1 on the code.
