@@ -94,7 +94,7 @@ protected:
     // The search of a header field (empty: none).
     virtual QString TablaBusquedaCabecera(const QString& Campo) const;
 
-    // ---- pieces the windows build with ----
+    // ---- what the windows are built from ----
     // The unit grid below the header (on Table2), after the window has put its tab bar.
     void CrearRejillaUnidades();
     // The header's names in a row of the header's grid.

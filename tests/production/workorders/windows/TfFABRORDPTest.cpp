@@ -10,7 +10,9 @@
 #include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/grid/TXOQDBGrid.h"
+#include "core/dialogs/DialogosTestSupport.h"
 #include "core/dialogs/TfGENECOPI.h"
+#include "core/dialogs/TfGENEVMEM.h"
 #include "core/dialogs/masters/MenuFicha.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
@@ -191,8 +193,7 @@ TEST_P(VentanaPlantillas, LosNombresDeLosCodigosSeMuestran)
     EXPECT_FALSE(ventana->EditNombreProveedor->isVisibleTo(ventana.get()));
 }
 
-// A double click searches the code of the header box or grid column; the long description's
-// viewer is titled by the unit.
+// A double click searches the code of the header box or grid column.
 TEST_P(VentanaPlantillas, LasBusquedasEscribenElCodigoElegido)
 {
     Ejecutar("INSERT INTO PROVEEDR (Codigo, Nombre) VALUES (7, 'Siete')");
@@ -225,9 +226,28 @@ TEST_P(VentanaPlantillas, LasBusquedasEscribenElCodigoElegido)
     ventana->pbConformeClick();
     EXPECT_EQ(Leer("SELECT CodigoProveedor FROM UDADEXTP WHERE CodigoPlantilla = 'A'").toInt(), 7);
     EXPECT_EQ(buscadas, QStringList({"ORDENFP", "PROVEEDR", "PROVEEDR"}));
-    Ejecutar("UPDATE UDADEXTP SET CodigoOperacion = 'OP', Descripcion = 'Externa' WHERE CodigoPlantilla = 'A'");
-    ventana->Table2->Refresh();
-    EXPECT_EQ(ventana->TituloDescripcionAmpliada(), "Unidad: OP - Externa");
+}
+
+// The ellipsis of the long description opens the text viewer on the unit; its text is kept.
+TEST_P(VentanaPlantillas, LaDescripcionAmpliadaSeEditaEnElVisor)
+{
+    Ejecutar("UPDATE UDADINTP SET CodigoOperacion = 'OP', Descripcion = 'Torneado', DescripcionAmpliada = 'Pasada' "
+             "WHERE CodigoPlantilla = 'A'");
+    ASSERT_TRUE(ventana->Table1->Locate("CodigoPlantilla", "A"));
+    ASSERT_TRUE(ventana->MostrarUnidades(TTipoUnidad::INT));
+    Columna("DescripcionAmpliada");
+    QString titulo;
+    AlMostrar<TfGENEVMEM>([&titulo](TfGENEVMEM* v) {
+        titulo = v->Caption();
+        v->DBMemo->moveCursor(QTextCursor::End);
+        QTest::keyClicks(v->DBMemo, " fina");
+        QTest::keyClick(v, Qt::Key_Escape);
+    });
+    ventana->DBGrid1EditButtonClick();
+    EXPECT_EQ(titulo, "Unidad: OP - Torneado");
+    EXPECT_EQ(ventana->Table2->FieldByName("DescripcionAmpliada")->AsString(), "Pasada fina");
+    ventana->pbConformeClick();
+    EXPECT_EQ(Leer("SELECT DescripcionAmpliada FROM UDADINTP WHERE CodigoPlantilla = 'A'").toString(), "Pasada fina");
 }
 
 // The "Tipo" list holds the templates' kinds; the attached-documents button follows the record.
