@@ -31,6 +31,41 @@
 namespace
 {
 
+class VentanaPlantillasEmpresaNueva : public ModuloDatosATest
+{
+};
+
+// On a fresh company the window opens by its class without a notice, its tables made.
+TEST_P(VentanaPlantillasEmpresaNueva, SeAbrePorSuClaseSinNingunAviso)
+{
+    ModuloDatos = modulo.get();
+    struct TSinModulo { ~TSinModulo() { ModuloDatos = nullptr; } } sinModulo;
+    ConfiguracionInicio().PathBaseDatosGeneral = CarpetaDefinicionesPrueba();
+    RegistrarOrdenesTrabajo();
+    sink.Clear();
+    std::unique_ptr<TForm> w(TRegistroClases::Instance().CrearVentana("TfFABRORDP", nullptr));
+    ASSERT_TRUE(w);
+    w->show();
+    QApplication::processEvents();
+    EXPECT_EQ(w->Caption(), "Introducción de Plantillas de Ordenes de Trabajo");
+    for (const auto& e : sink.Shown())
+        ADD_FAILURE() << qPrintable(e.kind + ": " + e.text);
+    // The other kinds' tabs show without a notice, their tables made.
+    auto* plantillas = static_cast<TfFABRORDP*>(w.get());
+    for (TTipoUnidad tipo : {TTipoUnidad::EXT, TTipoUnidad::INT})
+        EXPECT_TRUE(plantillas->MostrarUnidades(tipo));
+    for (const auto& e : sink.Shown())
+        ADD_FAILURE() << qPrintable(e.kind + ": " + e.text);
+    for (const char* t : {"ORDENFP", "UDADCOMP", "UDADEXTP", "UDADINTP"})
+        EXPECT_TRUE(Empresa().Catalogue().TableExists(t)) << t;
+    EXPECT_TRUE(plantillas->Table2->Active());
+    auto* documentos = w->findChild<QPushButton*>("pbDocumentacionElectronica");
+    ASSERT_NE(documentos, nullptr);
+    EXPECT_FALSE(documentos->isEnabled()); // no template to attach to
+}
+
+INSTANTIATE_FOR_ENGINES(VentanaPlantillasEmpresaNueva);
+
 class VentanaPlantillas : public FabricacionTest
 {
 protected:
