@@ -1,9 +1,9 @@
 // The work-order template window driven on the real window, both engines: a new template's
 // defaults, the rescale of the units after a change of quantity, deletion with the units, an
-// empty copy answer, the code typed first (in use, empty, given up with units written), the
-// names, searches, type list and attached documents of the shared unit grid, add with
-// duplication, and the window opened by class name and placed on a code as the quotes' routing
-// panel does.
+// empty copy answer, the code typed first (in use, empty, then its units once written), the
+// names, searches, long-description viewer, type list and attached documents of the shared unit
+// grid, add with duplication, the copy to other companies, both unit windows on a fresh company,
+// and the window opened by class name and placed on a code as the quotes' routing panel does.
 #include "production/workorders/FabricacionFixture.h"
 
 #include "core/data/components/TXOQTable.h"
@@ -35,33 +35,43 @@ class VentanaPlantillasEmpresaNueva : public ModuloDatosATest
 {
 };
 
-// On a fresh company the window opens by its class without a notice, its tables made.
-TEST_P(VentanaPlantillasEmpresaNueva, SeAbrePorSuClaseSinNingunAviso)
+// On a fresh company both unit windows open by their class without a notice, and each kind's
+// tab shows with its table made; the template's attached-documents button waits for a template.
+TEST_P(VentanaPlantillasEmpresaNueva, LasVentanasDeUnidadesAbrenSusTresTipos)
 {
     ModuloDatos = modulo.get();
     struct TSinModulo { ~TSinModulo() { ModuloDatos = nullptr; } } sinModulo;
     ConfiguracionInicio().PathBaseDatosGeneral = CarpetaDefinicionesPrueba();
     RegistrarOrdenesTrabajo();
-    sink.Clear();
-    std::unique_ptr<TForm> w(TRegistroClases::Instance().CrearVentana("TfFABRORDP", nullptr));
-    ASSERT_TRUE(w);
-    w->show();
-    QApplication::processEvents();
-    EXPECT_EQ(w->Caption(), "Introducción de Plantillas de Ordenes de Trabajo");
-    for (const auto& e : sink.Shown())
-        ADD_FAILURE() << qPrintable(e.kind + ": " + e.text);
-    // The other kinds' tabs show without a notice, their tables made.
-    auto* plantillas = static_cast<TfFABRORDP*>(w.get());
-    for (TTipoUnidad tipo : {TTipoUnidad::EXT, TTipoUnidad::INT})
-        EXPECT_TRUE(plantillas->MostrarUnidades(tipo));
-    for (const auto& e : sink.Shown())
-        ADD_FAILURE() << qPrintable(e.kind + ": " + e.text);
-    for (const char* t : {"ORDENFP", "UDADCOMP", "UDADEXTP", "UDADINTP"})
-        EXPECT_TRUE(Empresa().Catalogue().TableExists(t)) << t;
-    EXPECT_TRUE(plantillas->Table2->Active());
-    auto* documentos = w->findChild<QPushButton*>("pbDocumentacionElectronica");
-    ASSERT_NE(documentos, nullptr);
-    EXPECT_FALSE(documentos->isEnabled()); // no template to attach to
+    const struct
+    {
+        const char* Clase;
+        const char* Titulo;
+        QStringList Tablas;
+    } casos[] = {{"TfFABRORDP", "Introducción de Plantillas de Ordenes de Trabajo",
+                  {"ORDENFP", "UDADCOMP", "UDADEXTP", "UDADINTP"}},
+                 {"TfFABRORDE", "Introducción de Ordenes de Trabajo", {"ORDENF", "UDADCOM", "UDADEXT", "UDADINT"}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Clase);
+        sink.Clear();
+        std::unique_ptr<TForm> w(TRegistroClases::Instance().CrearVentana(c.Clase, nullptr));
+        ASSERT_TRUE(w);
+        w->show();
+        QApplication::processEvents();
+        EXPECT_EQ(w->Caption(), QString::fromUtf8(c.Titulo));
+        auto* ventana = dynamic_cast<TVentanaUnidadesOT*>(w.get());
+        ASSERT_NE(ventana, nullptr);
+        for (TTipoUnidad tipo : {TTipoUnidad::EXT, TTipoUnidad::INT, TTipoUnidad::COM}) {
+            EXPECT_TRUE(ventana->MostrarUnidades(tipo));
+            EXPECT_EQ(ventana->Table2->TableName(), c.Tablas[int(tipo) + 1]);
+        }
+        for (const auto& e : sink.Shown())
+            ADD_FAILURE() << qPrintable(e.kind + ": " + e.text);
+        for (const QString& t : c.Tablas)
+            EXPECT_TRUE(Empresa().Catalogue().TableExists(t)) << qPrintable(t);
+        if (auto* documentos = w->findChild<QPushButton*>("pbDocumentacionElectronica"))
+            EXPECT_FALSE(documentos->isEnabled()); // nothing to attach to yet
+    }
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaPlantillasEmpresaNueva);
