@@ -241,7 +241,7 @@ bool TServicioOrdenesTrabajo::ValidarCabecera(QVariantMap& Fila, const QVariantM
 }
 
 bool TServicioOrdenesTrabajo::ValidarUnidadCOM(QVariantMap& Fila, const QVariantMap& Anterior, const QString& Columna,
-                                               const QVariantMap& Cabecera)
+                                               const QVariantMap& Cabecera, bool PorFactorCompra)
 {
     bool ok = true;
     auto falla = [&ok](const QString& texto) {
@@ -269,7 +269,7 @@ bool TServicioOrdenesTrabajo::ValidarUnidadCOM(QVariantMap& Fila, const QVariant
     }
     const QString articulo = Texto(Fila, "CodigoArticulo");
     double factor = 1;
-    if (!articulo.isEmpty()) {
+    if (!articulo.isEmpty() && PorFactorCompra) {
         factor = NumeroValor(Primero(Conexion().Execute(
             QStringLiteral("SELECT FactorConversionCompra FROM ARTICULO WHERE Codigo = ?"), {articulo})));
         if (EsCero(factor))

@@ -55,8 +55,10 @@ public:
     // Control: the header edit left ("EditCodigoArticulo", ...) or empty for all.
     bool ValidarCabecera(QVariantMap& Fila, const QVariantMap& Anterior, const QString& Control);
     // Columna: the unit grid's selected column. Anterior: the commercial row before its edit.
+    // PorFactorCompra: an order's supplier price is per purchase unit, divided by the article's
+    // FactorConversionCompra; a template keeps the supplier's price as it stands.
     bool ValidarUnidadCOM(QVariantMap& Fila, const QVariantMap& Anterior, const QString& Columna,
-                          const QVariantMap& Cabecera);
+                          const QVariantMap& Cabecera, bool PorFactorCompra = true);
     bool ValidarUnidadEXT(QVariantMap& Fila, const QString& Columna);
     bool ValidarUnidadINT(QVariantMap& Fila, const QString& Columna);
     // Columna empty checks every column.

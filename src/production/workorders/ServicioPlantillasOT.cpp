@@ -114,8 +114,9 @@ bool TServicioPlantillasOT::ValidarUnidad(TTipoUnidad Tipo, QVariantMap& Fila, c
 {
     switch (Tipo) {
     case TTipoUnidad::COM:
-        // The supplier's price ranges are read at date 0: a template has no dates.
-        return m_ordenes.ValidarUnidadCOM(Fila, Anterior, Columna, {});
+        // The supplier's price ranges are read at date 0: a template has no dates; its price is
+        // the supplier's as it stands.
+        return m_ordenes.ValidarUnidadCOM(Fila, Anterior, Columna, {}, false);
     case TTipoUnidad::EXT: {
         const QVariant proveedor = Fila.value("CodigoProveedor");
         const bool ok = m_ordenes.ValidarUnidadEXT(Fila, Columna);

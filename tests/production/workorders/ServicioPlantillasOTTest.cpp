@@ -161,6 +161,23 @@ TEST_P(ServicioPlantillasOTTest, ComprobacionesDeLasUnidades)
     }
 }
 
+// A template's supplier price is the supplier's as it stands: unlike an order's, it is not divided by
+// the article's purchase conversion factor.
+TEST_P(ServicioPlantillasOTTest, ElPrecioDelProveedorNoSeDivideEntreElFactorDeCompra)
+{
+    Tabla("DESARTIC");
+    Ejecutar("INSERT INTO PROVEEDR (Codigo, Nombre) VALUES (3, 'Prov')");
+    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion, FactorConversionCompra) VALUES ('A1', 'Uno', 10)");
+    Ejecutar("INSERT INTO PROVARTI (CodigoProveedor, CodigoArticulo, Descripcion, PrecioCompra, DtoLinea1) "
+             "VALUES (3, 'A1', 'De proveedor', 50, 5)");
+    QVariantMap com{{"Unidad", "C1"}, {"CodigoArticulo", "A1"}, {"CodigoProveedor", 3}, {"Cantidad", 2}};
+    EXPECT_TRUE(plantillas->ValidarUnidad(TTipoUnidad::COM, com, {}, "CodigoProveedor"));
+    EXPECT_DOUBLE_EQ(com.value("Precio").toDouble(), 50);
+    EXPECT_DOUBLE_EQ(com.value("Descuento").toDouble(), 5);
+    EXPECT_DOUBLE_EQ(com.value("Importe").toDouble(), 95);
+    EXPECT_EQ(com.value("Descripcion").toString().trimmed(), "De proveedor");
+}
+
 TEST_P(ServicioPlantillasOTTest, LaCabeceraPideUnaPlantillaPrincipalQueExista)
 {
     Plantilla("P'1", 1);

@@ -90,24 +90,6 @@ const std::vector<std::vector<TColumnaUnidad>>& ColumnasTipo()
 const QString kDescripcionAmpliada = QStringLiteral("DescripcionAmpliada");
 const QString kListadoInformes = QStringLiteral("Listado de Informes de Inspección");
 
-// The search of a unit grid's column (empty: none).
-QString TablaBusquedaUnidad(TTipoUnidad Tipo, const QString& Campo)
-{
-    if (Campo == QLatin1String("CodigoGama"))
-        return QStringLiteral("GCNTROL");
-    if (Tipo == TTipoUnidad::COM && Campo == QLatin1String("CodigoArticulo"))
-        return QStringLiteral("ARTICULO");
-    if (Tipo != TTipoUnidad::INT && Campo == QLatin1String("CodigoProveedor"))
-        return QStringLiteral("PROVEEDR");
-    if (Tipo != TTipoUnidad::COM && Campo == QLatin1String("CodigoOperacion"))
-        return QStringLiteral("CODIGOOP");
-    if (Tipo == TTipoUnidad::INT && Campo == QLatin1String("CodigoProceso"))
-        return QStringLiteral("PROCESO");
-    if (Tipo == TTipoUnidad::INT && Campo == QLatin1String("CodigoOperario"))
-        return QStringLiteral("OPERARIO");
-    return {};
-}
-
 // The units grid's rows: the long description as " ...", an internal "Control" unit in bold on
 // the button face (the highlight when selected) and, with the toggle down, the text in the
 // colour of the unit's grade. Drawing reads what the window read with the rows.
@@ -129,18 +111,11 @@ private:
     TfFABRORDE* m_ventana;
 };
 
-QLineEdit* NombreSoloLectura(QWidget* Padre, const QString& Nombre)
-{
-    auto* e = new QLineEdit(Padre);
-    e->setObjectName(Nombre);
-    e->setReadOnly(true);
-    e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
 } // namespace
 
 TfFABRORDE::TfFABRORDE(QWidget* parent)
-    : TfDocumento(QStringLiteral("TfFABRORDE"), QStringLiteral("ORDENF"), kNumeroOrden, TTipoClave::Entero9, parent)
+    : TVentanaUnidadesOT(QStringLiteral("TfFABRORDE"), QStringLiteral("ORDENF"), kNumeroOrden, TTipoClave::Entero9,
+                         parent)
 {
     TextosDocumento(QStringLiteral("Introducción de Ordenes de Trabajo"), QStringLiteral("fFABRORDE"));
     Textos.PreguntaEliminar =
@@ -164,27 +139,11 @@ TfFABRORDE::TfFABRORDE(QWidget* parent)
     barra->addWidget(pbVerGradosAvance);
     static_cast<QVBoxLayout*>(Cuerpo()->layout())->removeWidget(TabUnidades);
     static_cast<QVBoxLayout*>(Cuerpo()->layout())->addLayout(barra);
-    CrearRejillaLineas(Cuerpo(), TServicioOrdenesTrabajo::TablaUnidad(TTipoUnidad::COM), {});
-    Table2 = TablaLineas();
+    CrearRejillaUnidades();
     DataSource2 = FuenteLineas();
-    DBGrid1 = RejillaLineas();
     DBGrid1->setItemDelegate(new TDelegadoUnidades(this));
-    DBGrid1->OnDblClick = [this](QObject*) { DBGrid1DblClick(); };
-    DBGrid1->OnEditButtonClick = [this](QObject*) { DBGrid1EditButtonClick(); };
-    Table2->DataSet()->AfterScroll = [this](TDataSet*) { MostrarNombresUnidad(); };
     CrearNombresUnidades();
     CrearMenuUnidades();
-    ColumnasUnidades();
-    SeguirCeldasLineas({"CodigoArticulo", "CodigoOperacion", "CodigoProveedor", "CodigoProceso", "CodigoOperario",
-                        "TipoOperacion", "Cantidad", "Precio", "Descuento", "Tiempo", "CodigoGama"});
-    // A unit that cannot be saved keeps its kind's tab.
-    connect(TabUnidades, &QTabBar::currentChanged, this, [this](int Indice) {
-        if (Indice >= 0 && Indice != int(m_tipoUnidad) && !MostrarUnidades(TTipoUnidad(Indice))) {
-            const QSignalBlocker bloqueo(TabUnidades);
-            TabUnidades->setCurrentIndex(int(m_tipoUnidad));
-        }
-    });
-    m_servicio = std::make_unique<TServicioOrdenesTrabajo>(BaseDatos());
     m_creacion = std::make_unique<TCreacionOrdenesTrabajo>(BaseDatos(), *m_servicio);
     CrearBotonesCreacion();
     CrearBotonesPartes();
@@ -195,11 +154,7 @@ TfFABRORDE::TfFABRORDE(QWidget* parent)
     AbrirDocumento([] {});
 }
 
-TfFABRORDE::~TfFABRORDE()
-{
-    if (Table2)
-        Table2->DataSet()->AfterScroll = nullptr;
-}
+TfFABRORDE::~TfFABRORDE() = default;
 
 void TfFABRORDE::CrearCabecera()
 {
@@ -213,19 +168,7 @@ void TfFABRORDE::CrearCabecera()
     EditDescripcion = EditEtiquetado(rejilla, QStringLiteral("Descripcion"), QStringLiteral("Descripción"), 0, 1).second;
     EditFechaInicio = EditEtiquetado(rejilla, QStringLiteral("FechaInicio"), QStringLiteral("Fecha"), 0, 2).second;
     // The names of the header's codes, read with each order shown.
-    const std::pair<QLineEdit**, const char*> nombres[] = {{&EditNombreCliente, "Cliente"},
-                                                           {&EditDescripcionArticulo, "Artículo"},
-                                                           {&EditNombreDirectorProyecto, "Director Proyecto"}};
-    int columna = 0;
-    for (const auto& [edit, titulo] : nombres) {
-        const QString campo = edit == &EditNombreCliente         ? QStringLiteral("NombreCliente")
-                              : edit == &EditDescripcionArticulo ? QStringLiteral("DescripcionArticulo")
-                                                                 : QStringLiteral("NombreDirectorProyecto");
-        rejilla->addWidget(new QLabel(QString::fromUtf8(titulo), panel), 2, columna * 2);
-        *edit = NombreSoloLectura(panel, QStringLiteral("Edit") + campo);
-        rejilla->addWidget(*edit, 2, columna * 2 + 1);
-        ++columna;
-    }
+    CrearNombresCabecera(rejilla, 2);
     static_cast<QVBoxLayout*>(Cuerpo()->layout())->addWidget(panel);
 
     PageControl1 = new TPageControl(Cuerpo());
@@ -252,58 +195,14 @@ void TfFABRORDE::CrearCabecera()
     for (auto it = f.Controles().cbegin(); it != f.Controles().cend(); ++it) {
         QWidget* control = it.value();
         control->setObjectName(QStringLiteral("Edit") + it.key());
-        if (auto* eventos = dynamic_cast<TControlEvents*>(control)) {
-            eventos->OnExit = [this, control](QObject*) { ValidacionWinControl(control); };
-            eventos->OnDblClick = [this, control](QObject*) { BuscarDatosDBEdit(control); };
-        }
+        PrepararControlCabecera(control, [this](QWidget* Control) { ValidacionWinControl(Control); });
     }
     FijarNumero(EditNumeroOrden, LabelNumeroOrden, kTextoNumeroOrden);
-    // Opening the "Tipo" list reads the kinds of order used so far.
-    if ((EditTipoOrden = qobject_cast<TDBComboBox*>(f.Controles().value(QStringLiteral("TipoOrden")))))
-        EditTipoOrden->installEventFilter(this);
-}
-
-bool TfFABRORDE::eventFilter(QObject* Objeto, QEvent* Evento)
-{
-    if (Objeto == EditTipoOrden) {
-        const auto* tecla = Evento->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(Evento) : nullptr;
-        if (Evento->type() == QEvent::MouseButtonPress ||
-            (tecla && (tecla->key() == Qt::Key_F4 ||
-                       (tecla->key() == Qt::Key_Down && (tecla->modifiers() & Qt::AltModifier)))))
-            CargarTiposOrden();
-    }
-    return TfDocumento::eventFilter(Objeto, Evento);
-}
-
-void TfFABRORDE::CargarTiposOrden()
-{
-    if (!ModuloDatos || !EditTipoOrden)
-        return;
-    QStringList tipos = ModuloDatos->ListaParaComboBox(QStringLiteral("ORDENF"), QStringLiteral("TipoOrden")).split(kCRLF);
-    tipos.removeAll(QString());
-    EditTipoOrden->SetItems(tipos);
-}
-
-TXOQDatabase* TfFABRORDE::BaseDatos()
-{
-    TXOQDatabase* db = BaseDatosPrograma();
-    return db ? db : SesionDatos()->Database;
-}
-
-QVariantMap TfFABRORDE::Cabecera() const
-{
-    return ValoresRegistro(Table1->DataSet());
 }
 
 bool TfFABRORDE::PuedeReabrir() const
 {
     return !ModuloDatos || ModuloDatos->EsProcesoAutorizado(CodigoUsuarioActivo, kReabrir);
-}
-
-QString TfFABRORDE::ColumnaActual() const
-{
-    const int columna = DBGrid1->SelectedIndex();
-    return columna >= 0 && columna < DBGrid1->Columns.Count() ? DBGrid1->Columns[columna]->FieldName : QString();
 }
 
 QVariantMap TfFABRORDE::ValoresNuevaFila() const
@@ -406,25 +305,6 @@ QString TfFABRORDE::PreguntaEliminacionMultiple() const
 
 // ---- units ----
 
-void TfFABRORDE::ColumnasUnidades()
-{
-    unidadesot::FijarColumnas(DBGrid1, ColumnasTipo()[size_t(m_tipoUnidad)]);
-}
-
-bool TfFABRORDE::MostrarUnidades(TTipoUnidad Tipo)
-{
-    if (EditandoLinea() && !GrabarLinea())
-        return false;
-    if (Tipo != m_tipoUnidad) {
-        m_tipoUnidad = Tipo;
-        unidadesot::CambiarTabla(Table2, DBGrid1, TServicioOrdenesTrabajo::TablaUnidad(Tipo), ColumnasTipo()[size_t(Tipo)]);
-        LeerCifrasUnidades();
-    }
-    const QSignalBlocker bloqueo(TabUnidades);
-    TabUnidades->setCurrentIndex(int(Tipo));
-    return true;
-}
-
 bool TfFABRORDE::ValidarUnidad(QVariantMap& Linea, const QString& Columna)
 {
     switch (m_tipoUnidad) {
@@ -438,96 +318,41 @@ bool TfFABRORDE::ValidarUnidad(QVariantMap& Linea, const QString& Columna)
     return true;
 }
 
-void TfFABRORDE::NuevaLinea(TDataSet*)
+QString TfFABRORDE::TablaUnidad(TTipoUnidad Tipo) const
 {
-    EscribirLinea(TServicioOrdenesTrabajo::NuevaUnidad(m_tipoUnidad, Cabecera()));
-    m_anteriorUnidad.clear();
+    return TServicioOrdenesTrabajo::TablaUnidad(Tipo);
 }
 
-void TfFABRORDE::AntesDeEditarLinea(TDataSet* DataSet)
+const std::vector<TColumnaUnidad>& TfFABRORDE::ColumnasUnidad(TTipoUnidad Tipo) const
 {
-    m_anteriorUnidad = ValoresRegistro(DataSet);
+    return ColumnasTipo()[size_t(Tipo)];
 }
 
-bool TfFABRORDE::ComprobarCelda(const QString& Campo)
+QVariantMap TfFABRORDE::NuevaUnidad()
 {
-    if (Campo.isEmpty() || !EditandoLinea() || QApplication::focusWidget() == pbCancelar)
-        return true;
-    QVariantMap linea = ValoresRegistro(Table2->DataSet());
-    const bool ok = ValidarUnidad(linea, Campo);
-    EscribirLinea(linea);
-    MostrarNombresUnidad();
-    return ok;
+    return TServicioOrdenesTrabajo::NuevaUnidad(m_tipoUnidad, Cabecera());
 }
 
-bool TfFABRORDE::GrabarLinea()
+bool TfFABRORDE::EscribirUnidad(const QVariantMap& Linea, bool Nueva)
 {
-    if (!EditandoLinea())
-        return false;
-    const bool nueva = Table2->State() == dsInsert;
-    QVariantMap linea = ValoresRegistro(Table2->DataSet());
-    if (!ValidarUnidad(linea, ColumnaActual()))
-        return false;
-    linea.insert(kNumeroOrden, Table1->FieldByName(kNumeroOrden)->Value());
-    if (TextoValorRecortado(linea.value(QStringLiteral("Unidad"))).isEmpty()) {
-        MensajeAviso(QStringLiteral("¡ Algunos datos no han sido registrados !. Inténtelo de nuevo."));
-        return false;
-    }
-    const TResultadoOrdenTrabajo r = m_servicio->GrabarUnidad(m_tipoUnidad, linea, nueva);
-    if (!r.Ok) {
-        MensajeAviso(QStringLiteral("¡ Algunos datos no han sido registrados !. Inténtelo de nuevo."));
-        return false;
-    }
-    const int orden = linea.value(kNumeroOrden).toInt();
-    const QString unidad = TextoValorRecortado(linea.value(QStringLiteral("Unidad")));
-    CancelarLinea();
-    Table2->Refresh();
-    LeerCifrasUnidades();
-    Table2->Locate(QStringLiteral("Unidad"), unidad);
-    if (m_servicio->GenerarInformesUnidad(m_tipoUnidad, orden, unidad,
-                                          TextoValorRecortado(linea.value(QStringLiteral("CodigoGama")))) &&
+    return m_servicio->GrabarUnidad(m_tipoUnidad, Linea, Nueva).Ok;
+}
+
+// A unit written with a control plan raises its inspection reports; their listing on request.
+void TfFABRORDE::UnidadGrabada(const QVariantMap& Linea, const QString& Unidad)
+{
+    if (m_servicio->GenerarInformesUnidad(m_tipoUnidad, Linea.value(kNumeroOrden).toInt(), Unidad,
+                                          TextoValorRecortado(Linea.value(QStringLiteral("CodigoGama")))) &&
         Confirmado(TServicioOrdenesTrabajo::PreguntaInformesUnidad(m_tipoUnidad)))
-        AbrirListadoInformes(unidad);
-    return true;
+        AbrirListadoInformes(Unidad);
 }
 
-bool TfFABRORDE::EliminarLineaActual()
+bool TfFABRORDE::BorrarUnidad(const QString& Unidad)
 {
-    if (!ConfirmarEliminarLinea())
-        return false;
-    const TResultadoOrdenTrabajo r =
-        m_servicio->EliminarUnidad(m_tipoUnidad, Table1->FieldByName(kNumeroOrden)->AsInteger(),
-                                   Table2->FieldByName(QStringLiteral("Unidad"))->AsString());
-    Table2->Refresh();
-    LeerCifrasUnidades();
-    return r.Ok;
+    return m_servicio->EliminarUnidad(m_tipoUnidad, Table1->FieldByName(kNumeroOrden)->AsInteger(), Unidad).Ok;
 }
 
 // ---- what the grids show ----
-
-void TfFABRORDE::CrearNombresUnidades()
-{
-    auto* panel = new QWidget(Cuerpo());
-    panel->setObjectName(QStringLiteral("PanelNombresUnidad"));
-    auto* fila = new QHBoxLayout(panel);
-    fila->setContentsMargins(0, 0, 0, 0);
-    const std::pair<QLineEdit**, const char*> nombres[] = {{&EditNombreProveedor, "Proveedor"},
-                                                           {&EditDescripcionOperacion, "Operación"},
-                                                           {&EditDescripcionProceso, "C.Proceso"},
-                                                           {&EditNombreOperario, "Operario"}};
-    const char* campos[] = {"NombreProveedor", "DescripcionOperacion", "DescripcionProceso", "NombreOperario"};
-    int i = 0;
-    for (const auto& [edit, titulo] : nombres) {
-        auto* etiqueta = new QLabel(QString::fromUtf8(titulo), panel);
-        *edit = NombreSoloLectura(panel, QStringLiteral("Edit") + QLatin1String(campos[i++]));
-        // The label goes and comes with its box.
-        connect(*edit, &QObject::destroyed, etiqueta, &QObject::deleteLater);
-        (*edit)->setProperty("Etiqueta", QVariant::fromValue<QObject*>(etiqueta));
-        fila->addWidget(etiqueta);
-        fila->addWidget(*edit, 1);
-    }
-    static_cast<QVBoxLayout*>(Cuerpo()->layout())->addWidget(panel);
-}
 
 void TfFABRORDE::CrearMenuUnidades()
 {
@@ -584,49 +409,17 @@ void TfFABRORDE::LeerCifrasUnidades()
     if (m_servicio && Table1->Active() && !Table1->IsEmpty() && Table1->State() != dsInsert)
         m_cifras = m_servicio->CifrasUnidades(m_tipoUnidad, Table1->FieldByName(kNumeroOrden)->AsInteger(),
                                               pbVerGradosAvance->isChecked());
-    if (EditNombreProveedor) {
-        const bool proveedor = m_tipoUnidad != TTipoUnidad::INT;
-        const bool operacion = m_tipoUnidad != TTipoUnidad::COM;
-        const bool interna = m_tipoUnidad == TTipoUnidad::INT;
-        const std::pair<QLineEdit*, bool> visibles[] = {{EditNombreProveedor, proveedor},
-                                                         {EditDescripcionOperacion, operacion},
-                                                         {EditDescripcionProceso, interna},
-                                                         {EditNombreOperario, interna}};
-        for (const auto& [edit, visible] : visibles) {
-            edit->setVisible(visible);
-            if (auto* etiqueta = qobject_cast<QWidget*>(edit->property("Etiqueta").value<QObject*>()))
-                etiqueta->setVisible(visible);
-        }
-    }
+    MostrarCajasNombres();
     MostrarNombresUnidad();
     DBGrid1->viewport()->update();
 }
 
-void TfFABRORDE::MostrarNombresUnidad()
+// While a unit is typed its names are read from the row; otherwise from what was read with the rows.
+TCifrasUnidad TfFABRORDE::NombresUnidadActual() const
 {
-    if (!EditNombreProveedor)
-        return;
-    TCifrasUnidad c;
-    if (Table2->Active() && !Table2->IsEmpty()) {
-        if (EditandoLinea())
-            c = m_servicio->NombresUnidad(m_tipoUnidad, ValoresRegistro(Table2->DataSet()));
-        else
-            c = m_cifras.value(Table2->FieldByName(QStringLiteral("Unidad"))->AsString().trimmed());
-    }
-    EditNombreProveedor->setText(c.NombreProveedor);
-    EditDescripcionOperacion->setText(c.DescripcionOperacion);
-    EditDescripcionProceso->setText(c.DescripcionProceso);
-    EditNombreOperario->setText(c.NombreOperario);
-}
-
-void TfFABRORDE::MostrarNombresCabecera()
-{
-    if (!EditNombreCliente || !m_servicio)
-        return;
-    const QVariantMap n = Table1->Active() && !Table1->IsEmpty() ? m_servicio->NombresCabecera(Cabecera()) : QVariantMap();
-    EditNombreCliente->setText(n.value(QStringLiteral("NombreCliente")).toString());
-    EditDescripcionArticulo->setText(n.value(QStringLiteral("DescripcionArticulo")).toString());
-    EditNombreDirectorProyecto->setText(n.value(QStringLiteral("NombreDirectorProyecto")).toString());
+    if (EditandoLinea())
+        return TVentanaUnidadesOT::NombresUnidadActual();
+    return m_cifras.value(Table2->FieldByName(QStringLiteral("Unidad"))->AsString().trimmed());
 }
 
 void TfFABRORDE::pbVerGradosAvanceClick(QObject*)
@@ -670,78 +463,13 @@ QColor TfFABRORDE::ColorGrado(const QString& Grado)
     return QColorDeTColor(TMDAlmacen::ColorGradoAvance(Grado), TemaAplicacion().Paleta);
 }
 
-// ---- searches and the long description ----
+// ---- searches ----
 
-bool TfFABRORDE::EditarUnidad()
+QString TfFABRORDE::TablaBusquedaCabecera(const QString& Campo) const
 {
-    try {
-        if (Table2->State() == dsBrowse)
-            Table2->Edit();
-    } catch (const std::exception&) {
-        return false;
-    }
-    return true;
-}
-
-void TfFABRORDE::DBGrid1DblClick(QObject*)
-{
-    if (!Table2->Active() || !Table1->Active() || Table1->IsEmpty())
-        return;
-    const QString campo = ColumnaActual();
-    const QString tabla = TablaBusquedaUnidad(m_tipoUnidad, campo);
-    if (tabla.isEmpty())
-        return;
-    if (!EditarUnidad())
-        return;
-    const QVariant elegido = BuscarRegistroCabecera(tabla, QString()).toList().value(0);
-    if (elegido.isNull() || !elegido.isValid())
-        return;
-    Table2->FieldByName(campo)->SetValue(elegido);
-    ComprobarCelda(campo);
-}
-
-void TfFABRORDE::BuscarDatosDBEdit(QWidget* Control)
-{
-    const QString campo = Control->objectName().mid(4);
-    static const QHash<QString, QString> tablas{{QStringLiteral("CodigoArticulo"), QStringLiteral("ARTICULO")},
-                                                {QStringLiteral("CodigoCliente"), QStringLiteral("CLIENTE")},
-                                                {QStringLiteral("OperarioDirectorProyecto"), QStringLiteral("OPERARIO")},
-                                                {QStringLiteral("NumeroPedido"), QStringLiteral("LPEDIDO")}};
-    const QString tabla = tablas.value(campo);
-    if (tabla.isEmpty() || !Table1->Active() || !EditarCabecera())
-        return;
-    const QVariantList elegido = BuscarRegistroCabecera(tabla, QString()).toList();
-    if (elegido.isEmpty() || elegido[0].isNull())
-        return;
-    TField* f = Table1->FieldByName(campo);
-    // A customer-order line is added to the list: its record, "/", its line and ",".
-    if (campo == QLatin1String("NumeroPedido"))
-        f->SetValue(f->AsString().trimmed() + elegido.value(0).toString() + QLatin1Char('/') +
-                    elegido.value(1).toString() + QLatin1Char(','));
-    else
-        f->SetValue(elegido[0]);
-}
-
-QString TfFABRORDE::TituloDescripcionAmpliada() const
-{
-    const QString codigo = Table2->FieldByName(m_tipoUnidad == TTipoUnidad::COM ? QStringLiteral("CodigoArticulo")
-                                                                                 : QStringLiteral("CodigoOperacion"))
-                               ->AsString()
-                               .trimmed();
-    return QStringLiteral("Unidad: ") + codigo + QStringLiteral(" - ") +
-           Table2->FieldByName(QStringLiteral("Descripcion"))->AsString().trimmed();
-}
-
-void TfFABRORDE::DBGrid1EditButtonClick(QObject*)
-{
-    if (ColumnaActual() != kDescripcionAmpliada || !Table2->Active() || !Table1->Active() || Table1->IsEmpty())
-        return;
-    if (!EditarUnidad())
-        return;
-    const QString texto = TfGENEVMEM::Instancia()->VisualizarAsignarCampoTexto(Table2->DataSet(),
-                                                                             TituloDescripcionAmpliada(),
-                                                                             kDescripcionAmpliada);
-    Table2->FieldByName(kDescripcionAmpliada)->SetValue(texto);
+    if (Campo == QLatin1String("NumeroPedido"))
+        return QStringLiteral("LPEDIDO");
+    return TVentanaUnidadesOT::TablaBusquedaCabecera(Campo);
 }
 
 // ---- the inspection reports' listing ----
@@ -769,30 +497,4 @@ TForm* TfFABRORDE::AbrirListadoInformesDocumento(const QString& Documento)
     listado->setProperty("TipoInforme", documento.left(2));
     listado->show();
     return listado;
-}
-
-// ---- copy to other companies ----
-
-QList<TXOQTable*> TfFABRORDE::TablasLineasCopia() const
-{
-    // One table per kind under the header, opened for the copy only: the orders copied take
-    // all their units, whatever kind the grid shows.
-    if (m_tablasCopia.empty())
-        for (TTipoUnidad tipo : {TTipoUnidad::COM, TTipoUnidad::EXT, TTipoUnidad::INT}) {
-            auto t = std::make_unique<TXOQTable>();
-            t->SetName(QStringLiteral("TablaCopia") + TServicioOrdenesTrabajo::TablaUnidad(tipo));
-            t->SetTableName(TServicioOrdenesTrabajo::TablaUnidad(tipo));
-            t->SetMasterFields(kNumeroOrden);
-            t->SetMasterSource(DataSource1);
-            m_tablasCopia.push_back(std::move(t));
-        }
-    QList<TXOQTable*> tablas;
-    for (const auto& t : m_tablasCopia) {
-        if (!t->Active()) {
-            t->SetDatabaseName(Table2->DatabaseName());
-            t->Open();
-        }
-        tablas << t.get();
-    }
-    return tablas;
 }

@@ -1,14 +1,12 @@
 #pragma once
 // "Introducción de Ordenes de Trabajo": the work order's header (number or series, customer,
-// article, quantity, dates, situation, customer-order lines...) above, its units below: one grid
-// whose tabs show the commercial, the external or the internal units, each kind with its own
-// columns, defaults and checks. The checks and fills, the save's dependent writes (customer-order links, the
+// article, quantity, dates, situation, customer-order lines...) above, its units below
+// (TVentanaUnidadesOT), each kind with its own columns, defaults and checks. The checks and fills, the save's dependent writes (customer-order links, the
 // rescale of the units) and the deletions are TServicioOrdenesTrabajo's; the window shows their
 // notices and keeps the rows being typed.
 
-#include "core/dialogs/masters/VentanaDocumento.h"
 #include "production/workorders/CreacionOrdenesTrabajo.h"
-#include "production/workorders/ServicioOrdenesTrabajo.h"
+#include "production/workorders/windows/VentanaUnidadesOT.h"
 
 #include <QHash>
 #include <QStyleOptionViewItem>
@@ -32,7 +30,7 @@ class TRejillaObservacionesOT;
 class TTabSheet;
 struct TVistaDetalleOF;
 
-class TfFABRORDE : public TfDocumento
+class TfFABRORDE : public TVentanaUnidadesOT
 {
     Q_OBJECT
 public:
@@ -47,30 +45,15 @@ public:
     TDBEdit* EditDescripcion = nullptr;
     TDBEdit* EditFechaInicio = nullptr;
     TPageControl* PageControl1 = nullptr;
-    TDBComboBox* EditTipoOrden = nullptr; // any text; its list the kinds used so far
-    TXOQTable* Table2 = nullptr;
     TXOQDataSource* DataSource2 = nullptr;
-    TXOQDBGrid* DBGrid1 = nullptr;
-    QTabBar* TabUnidades = nullptr; // "Comerciales", "Externas", "Internas"
+    // TabUnidades: "Comerciales", "Externas", "Internas"
     // Down: the units' text takes the colour of their progress grade.
     QPushButton* pbVerGradosAvance = nullptr;
-    // The names of the header's codes and of the current unit's, read-only.
-    QLineEdit* EditNombreCliente = nullptr;
-    QLineEdit* EditDescripcionArticulo = nullptr;
-    QLineEdit* EditNombreDirectorProyecto = nullptr;
-    QLineEdit* EditNombreProveedor = nullptr;
-    QLineEdit* EditDescripcionOperacion = nullptr;
-    QLineEdit* EditDescripcionProceso = nullptr;
-    QLineEdit* EditNombreOperario = nullptr;
     // The units grid's detail views, each of the unit or of the whole order.
     TPopupMenu* PopupUnidades = nullptr;
     TMenuItem* VerDetallePedidos1 = nullptr;
     TMenuItem* VerDetallePartesMateriales1 = nullptr;
     TMenuItem* VerDetallePartes1 = nullptr;
-
-    // The window's copy to other companies takes every kind of unit of the orders copied, not
-    // only the kind on screen.
-    QList<TXOQTable*> TablasLineasCopia() const override;
 
     // The toggle pressed or released: the grades read again (or dropped) and the grid redrawn.
     Q_INVOKABLE void pbVerGradosAvanceClick(QObject* Sender = nullptr);
@@ -86,14 +69,6 @@ public:
     // The colour of a grade's text: "0" green, "1" blue, "2" fuchsia, "3" red as the theme
     // draws them; invalid (the grid's own) for anything else.
     static QColor ColorGrado(const QString& Grado);
-    // Double click on the units grid: the selected column's search, its choice into the cell.
-    Q_INVOKABLE void DBGrid1DblClick(QObject* Sender = nullptr);
-    // Double click on a header box: the search of its field.
-    void BuscarDatosDBEdit(QWidget* Control);
-    // The ellipsis of the long-description column: the text viewer edits it.
-    Q_INVOKABLE void DBGrid1EditButtonClick(QObject* Sender = nullptr);
-    // The viewer's title for the current unit ("Unidad: " + its code + " - " + its description).
-    QString TituloDescripcionAmpliada() const;
     // After the question of a unit's inspection reports: the reports' listing on the unit's
     // document, when the program has it and the user may open it (the window opened, or null).
     TForm* AbrirListadoInformes(const QString& Unidad);
@@ -108,11 +83,6 @@ public:
     TButton* pbIrAConsulta = nullptr;
     Q_INVOKABLE void pbIrAConsultaClick(QObject* Sender = nullptr);
 
-    // Shows the units of one kind in the grid; a unit being typed is saved first (false, the
-    // kind unchanged, when it cannot be).
-    bool MostrarUnidades(TTipoUnidad Tipo);
-    TTipoUnidad TipoUnidad() const { return m_tipoUnidad; }
-
     TServicioOrdenesTrabajo& Servicio() { return *m_servicio; }
 
     // The checks of the header (Control: the edit left, empty for all) or, while a unit is
@@ -120,8 +90,6 @@ public:
     bool ValidarDatos(const QString& Control = {});
     // The header edit left: its checks, the focus back on it when they fail.
     void ValidacionWinControl(QWidget* Control);
-    // The "Tipo" list: the kinds of order stored so far (read as the list opens), the box's text kept.
-    void CargarTiposOrden();
     // Deletes the work order shown with its units after the question.
     Q_INVOKABLE void Eliminar1Click(QObject* Sender = nullptr);
 
@@ -172,11 +140,8 @@ public:
     bool DuplicarOF(qint64 NuevoNumeroOrden);
     // CodigoPlantilla empty: chosen in the search. The template used, or empty.
     QString NuevaDesdePlantilla(const QString& CodigoPlantilla);
-    // While a copy is written the checks stand aside.
-    bool EstaDuplicando = false;
 
 protected:
-    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
     QVariantMap ValoresNuevaFila() const override;
     bool ComprobarFila() override;
     bool SeriesActivas() const override;
@@ -184,29 +149,25 @@ protected:
     void DespuesDeGrabarCabecera(TDataSet* DataSet) override;
     bool EliminarRegistroMultiple() override;
     QString PreguntaEliminacionMultiple() const override;
-    bool GrabarLinea() override;
-    bool EliminarLineaActual() override;
-    bool ComprobarCelda(const QString& Campo) override;
-    void NuevaLinea(TDataSet* DataSet) override;
-    void AntesDeEditarLinea(TDataSet* DataSet) override;
+    QString TablaUnidad(TTipoUnidad Tipo) const override;
+    const std::vector<unidadesot::TColumnaUnidad>& ColumnasUnidad(TTipoUnidad Tipo) const override;
+    bool ValidarUnidad(QVariantMap& Linea, const QString& Columna) override;
+    QVariantMap NuevaUnidad() override;
+    bool EscribirUnidad(const QVariantMap& Linea, bool Nueva) override;
+    bool BorrarUnidad(const QString& Unidad) override;
+    void UnidadGrabada(const QVariantMap& Linea, const QString& Unidad) override;
+    void UnidadesLeidas() override { LeerCifrasUnidades(); }
+    TCifrasUnidad NombresUnidadActual() const override;
+    QString TablaBusquedaCabecera(const QString& Campo) const override;
     void CabeceraMostrada() override;
 
 private:
     void CrearCabecera();
-    static TXOQDatabase* BaseDatos();
-    QVariantMap Cabecera() const;
     bool PuedeReabrir() const;
-    QString ColumnaActual() const;
-    void ColumnasUnidades();
-    // The service's checks of the unit being typed for its kind, at Columna.
-    bool ValidarUnidad(QVariantMap& Linea, const QString& Columna);
 
-    void CrearNombresUnidades();
     void CrearMenuUnidades();
     // The names and (toggle down) grades of the order's units of the kind shown, read again.
     void LeerCifrasUnidades();
-    void MostrarNombresUnidad();
-    void MostrarNombresCabecera();
     using TVistaUnidades = std::function<TVistaDetalleOF(int Orden, const QString& Unidad, const QString& Tipo)>;
     void VerDetalle(TVistaUnidades Vista, bool DeLaUnidad);
     void CrearBotonesVistas();
@@ -232,11 +193,7 @@ private:
     // The headers read again and the window on Numero, its units shown.
     void MostrarOrden(qint64 Numero);
 
-    std::unique_ptr<TServicioOrdenesTrabajo> m_servicio;
     std::unique_ptr<TCreacionOrdenesTrabajo> m_creacion;
     QHash<QString, TCifrasUnidad> m_cifras; // by unit, of the order and kind shown
-    mutable std::vector<std::unique_ptr<TXOQTable>> m_tablasCopia;
     QVariantMap m_anterior;        // the header as its edit began (empty for a new order)
-    QVariantMap m_anteriorUnidad;  // the unit as its edit began
-    TTipoUnidad m_tipoUnidad = TTipoUnidad::COM;
 };

@@ -1,11 +1,10 @@
 #include "production/workorders/windows/TfFABRORDP.h"
-#include "production/workorders/windows/RejillaUnidades.h"
 
-#include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDataSource.h"
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/masters/BotonDocumentacion.h"
 #include "core/dialogs/masters/FichaMaestro.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "platform/db/dataset/Field.h"
@@ -26,6 +25,7 @@ namespace
 {
 const QString kCodigoPlantilla = QStringLiteral("CodigoPlantilla");
 const QString kNoRegistrados = QStringLiteral("¡ Algunos datos no han sido registrados !. Inténtelo de nuevo.");
+const QString kCampoUnidad = QStringLiteral("Unidad");
 
 using unidadesot::TColumnaUnidad;
 
@@ -52,7 +52,8 @@ const std::vector<std::vector<TColumnaUnidad>>& ColumnasPlantilla()
 } // namespace
 
 TfFABRORDP::TfFABRORDP(QWidget* parent)
-    : TfDocumento(QStringLiteral("TfFABRORDP"), QStringLiteral("ORDENFP"), kCodigoPlantilla, TTipoClave::Texto, parent)
+    : TVentanaUnidadesOT(QStringLiteral("TfFABRORDP"), QStringLiteral("ORDENFP"), kCodigoPlantilla, TTipoClave::Texto,
+                         parent)
 {
     TextosDocumento(QStringLiteral("Introducción de Plantillas de Ordenes de Trabajo"), QStringLiteral("fFABRORDP"));
     PrepararCuerpo();
@@ -62,23 +63,18 @@ TfFABRORDP::TfFABRORDP(QWidget* parent)
     for (const char* t : {"Comercial", "T.Externos", "T.Internos"})
         TabUnidades->addTab(QString::fromLatin1(t));
     static_cast<QVBoxLayout*>(Cuerpo()->layout())->addWidget(TabUnidades);
-    CrearRejillaLineas(Cuerpo(), TServicioPlantillasOT::TablaUnidad(TTipoUnidad::COM), {});
-    Table2 = TablaLineas();
-    DBGrid1 = RejillaLineas();
-    ColumnasUnidades();
-    SeguirCeldasLineas({"CodigoArticulo", "CodigoOperacion", "CodigoProveedor", "CodigoProceso", "CodigoOperario",
-                        "TipoOperacion", "Cantidad", "Precio", "Descuento", "Tiempo", "CodigoGama"});
-    connect(TabUnidades, &QTabBar::currentChanged, this, [this](int Indice) {
-        if (Indice >= 0 && Indice != int(m_tipoUnidad) && !MostrarUnidades(TTipoUnidad(Indice))) {
-            const QSignalBlocker bloqueo(TabUnidades);
-            TabUnidades->setCurrentIndex(int(m_tipoUnidad));
-        }
-    });
-    m_ordenes = std::make_unique<TServicioOrdenesTrabajo>(BaseDatos());
-    m_plantillas = std::make_unique<TServicioPlantillasOT>(BaseDatos(), *m_ordenes);
+    CrearRejillaUnidades();
+    CrearNombresUnidades();
+    m_plantillas = std::make_unique<TServicioPlantillasOT>(BaseDatos(), *m_servicio);
     pbDuplicar = BotonNavegador(QStringLiteral("pbDuplicar"), QStringLiteral("Duplicar la plantilla actual en otra nueva"));
     connect(pbDuplicar, &QPushButton::clicked, this, [this] { pbDuplicarClick(); });
+    pbDocumentacionElectronica = CrearBotonDocumentacion(*this, PanelNavegador);
+    Table1->OnNewRecord = [this, nueva = Table1->OnNewRecord](TDataSet* ds) {
+        nueva(ds);
+        NuevaPlantillaDuplicada(ds);
+    };
     AbrirDocumento([] {});
+    CargarTiposOrden();
     // The window opens on the first template.
     if (Table1->Active())
         Table1->First();
@@ -94,6 +90,7 @@ void TfFABRORDP::CrearCabecera()
     auto codigo = EditEtiquetado(rejilla, kCodigoPlantilla, QStringLiteral("C.Plantilla"), 0, 0);
     EditCodigoPlantilla = codigo.second;
     EditDescripcion = EditEtiquetado(rejilla, QStringLiteral("Descripcion"), QStringLiteral("Descripción"), 0, 1).second;
+    CrearNombresCabecera(rejilla, 1);
     static_cast<QVBoxLayout*>(Cuerpo()->layout())->addWidget(panel);
 
     PageControl1 = new TPageControl(Cuerpo());
@@ -114,8 +111,7 @@ void TfFABRORDP::CrearCabecera()
     for (auto it = f.Controles().cbegin(); it != f.Controles().cend(); ++it) {
         QWidget* control = it.value();
         control->setObjectName(QStringLiteral("Edit") + it.key());
-        if (auto* eventos = dynamic_cast<TControlEvents*>(control))
-            eventos->OnExit = [this, control](QObject*) { ValidacionWinControl(control); };
+        PrepararControlCabecera(control, [this](QWidget* Control) { ValidacionWinControl(Control); });
     }
     FijarNumero(EditCodigoPlantilla);
     EditCodigoPlantilla->OnKeyUp = [this](QObject*, int&, Qt::KeyboardModifiers) { EditCodigoPlantillaKeyUp(); };
@@ -136,32 +132,39 @@ void TfFABRORDP::CrearCabecera()
     };
 }
 
-TXOQDatabase* TfFABRORDP::BaseDatos()
-{
-    TXOQDatabase* db = BaseDatosPrograma();
-    return db ? db : SesionDatos()->Database;
-}
-
-QVariantMap TfFABRORDP::Cabecera() const
-{
-    return ValoresRegistro(Table1->DataSet());
-}
-
 QString TfFABRORDP::CodigoMostrado() const
 {
     return Table1->Active() && !Table1->IsEmpty() ? TextoValorRecortado(Table1->FieldByName(kCodigoPlantilla)->Value())
                                                    : QString();
 }
 
-QString TfFABRORDP::ColumnaActual() const
-{
-    const int columna = DBGrid1->SelectedIndex();
-    return columna >= 0 && columna < DBGrid1->Columns.Count() ? DBGrid1->Columns[columna]->FieldName : QString();
-}
-
 QVariantMap TfFABRORDP::ValoresNuevaFila() const
 {
     return m_plantillas->NuevaPlantilla();
+}
+
+void TfFABRORDP::NuevaPlantillaDuplicada(TDataSet* DataSet)
+{
+    if (!AgregarConDuplicacionActivo())
+        return;
+    const QVariantMap defecto = ValoresNuevaFila();
+    for (auto it = defecto.cbegin(); it != defecto.cend(); ++it)
+        DataSet->FieldByName(it.key())->SetValue(it.value());
+}
+
+void TfFABRORDP::CabeceraMostrada()
+{
+    MostrarBotonDocumentacion(*this, pbDocumentacionElectronica);
+    MostrarNombresCabecera();
+    MostrarCajasNombres();
+    MostrarNombresUnidad();
+}
+
+QString TfFABRORDP::TablaBusquedaCabecera(const QString& Campo) const
+{
+    if (Campo == QLatin1String("PlantillaPrincipal"))
+        return QStringLiteral("ORDENFP");
+    return TVentanaUnidadesOT::TablaBusquedaCabecera(Campo);
 }
 
 void TfFABRORDP::EditCodigoPlantillaKeyUp()
@@ -186,10 +189,11 @@ bool TfFABRORDP::ValidarDatos(const QString& Control)
             if (TField* f = Table1->FindField(QLatin1String(campo));
                 f && f->Value() != fila.value(QLatin1String(campo)))
                 f->SetValue(fila.value(QLatin1String(campo)));
+        MostrarNombresCabecera();
     }
     if (EditandoLinea()) {
         QVariantMap linea = ValoresRegistro(Table2->DataSet());
-        ok = m_plantillas->ValidarUnidad(m_tipoUnidad, linea, m_anteriorUnidad, ColumnaActual()) && ok;
+        ok = ValidarUnidad(linea, ColumnaActual()) && ok;
         EscribirLinea(linea);
     }
     return ok;
@@ -232,7 +236,7 @@ void TfFABRORDP::DespuesDeGrabarCabecera(TDataSet* DataSet)
 {
     const QVariantMap fila = ValoresRegistro(DataSet);
     if (!m_anterior.isEmpty())
-        m_ordenes->ReescalarUnidades(QStringLiteral("P"), kCodigoPlantilla, fila.value(kCodigoPlantilla),
+        m_servicio->ReescalarUnidades(QStringLiteral("P"), kCodigoPlantilla, fila.value(kCodigoPlantilla),
                                      NumeroValor(m_anterior.value(QStringLiteral("Cantidad"))),
                                      NumeroValor(fila.value(QStringLiteral("Cantidad"))));
     m_anterior = fila;
@@ -258,73 +262,53 @@ void TfFABRORDP::AntesDeCancelar()
 
 // ---- units ----
 
-void TfFABRORDP::ColumnasUnidades()
+QString TfFABRORDP::TablaUnidad(TTipoUnidad Tipo) const
 {
-    unidadesot::FijarColumnas(DBGrid1, ColumnasPlantilla()[size_t(m_tipoUnidad)]);
+    return TServicioPlantillasOT::TablaUnidad(Tipo);
 }
 
-bool TfFABRORDP::MostrarUnidades(TTipoUnidad Tipo)
+const std::vector<TColumnaUnidad>& TfFABRORDP::ColumnasUnidad(TTipoUnidad Tipo) const
 {
-    if (EditandoLinea() && !GrabarLinea())
-        return false;
-    if (Tipo != m_tipoUnidad) {
-        m_tipoUnidad = Tipo;
-        unidadesot::CambiarTabla(Table2, DBGrid1, TServicioPlantillasOT::TablaUnidad(Tipo), ColumnasPlantilla()[size_t(Tipo)]);
-    }
-    const QSignalBlocker bloqueo(TabUnidades);
-    TabUnidades->setCurrentIndex(int(Tipo));
-    return true;
+    return ColumnasPlantilla()[size_t(Tipo)];
 }
 
-void TfFABRORDP::NuevaLinea(TDataSet*)
+bool TfFABRORDP::ValidarUnidad(QVariantMap& Linea, const QString& Columna)
 {
-    EscribirLinea(TServicioPlantillasOT::NuevaUnidad(m_tipoUnidad, Cabecera()));
-    m_anteriorUnidad.clear();
+    return m_plantillas->ValidarUnidad(m_tipoUnidad, Linea, m_anteriorUnidad, Columna);
 }
 
-void TfFABRORDP::AntesDeEditarLinea(TDataSet* DataSet)
+// Under add with duplication the unit current before the new row is kept to be copied.
+void TfFABRORDP::AntesDeInsertarLinea(TDataSet* DataSet)
 {
-    m_anteriorUnidad = ValoresRegistro(DataSet);
+    m_unidadDuplicada.clear();
+    if (!AgregarConDuplicacionActivo() || DataSet->IsEmpty() || DataSet->State() != dsBrowse)
+        return;
+    m_unidadDuplicada = ValoresRegistro(DataSet);
+    m_unidadDuplicada.remove(kCodigoPlantilla);
+    m_unidadDuplicada.remove(kCampoUnidad);
 }
 
-bool TfFABRORDP::ComprobarCelda(const QString& Campo)
+// The copied unit's values, then a new unit's own (its template and, internal, the template's quantity).
+QVariantMap TfFABRORDP::NuevaUnidad()
 {
-    if (Campo.isEmpty() || !EditandoLinea() || QApplication::focusWidget() == pbCancelar || EstaDuplicando)
-        return true;
-    QVariantMap linea = ValoresRegistro(Table2->DataSet());
-    const bool ok = m_plantillas->ValidarUnidad(m_tipoUnidad, linea, m_anteriorUnidad, Campo);
-    EscribirLinea(linea);
-    return ok;
+    QVariantMap fila = m_unidadDuplicada;
+    m_unidadDuplicada.clear();
+    const QVariantMap defecto = TServicioPlantillasOT::NuevaUnidad(m_tipoUnidad, Cabecera());
+    for (auto it = defecto.cbegin(); it != defecto.cend(); ++it)
+        fila.insert(it.key(), it.value());
+    return fila;
 }
 
-bool TfFABRORDP::GrabarLinea()
+bool TfFABRORDP::EscribirUnidad(const QVariantMap& Linea, bool Nueva)
 {
-    if (!EditandoLinea())
-        return false;
-    TUnidadPlantilla u{m_tipoUnidad, ValoresRegistro(Table2->DataSet()), Table2->State() == dsInsert};
-    if (!m_plantillas->ValidarUnidad(m_tipoUnidad, u.Fila, m_anteriorUnidad, ColumnaActual()))
-        return false;
-    u.Fila.insert(kCodigoPlantilla, Table1->FieldByName(kCodigoPlantilla)->Value());
-    const QString unidad = TextoValorRecortado(u.Fila.value(QStringLiteral("Unidad")));
-    if (unidad.isEmpty() || !m_plantillas->GrabarUnidad(u).Ok) {
-        MensajeAviso(kNoRegistrados);
-        return false;
-    }
-    CancelarLinea();
-    Table2->Refresh();
-    Table2->Locate(QStringLiteral("Unidad"), unidad);
-    return true;
+    return m_plantillas->GrabarUnidad(TUnidadPlantilla{m_tipoUnidad, Linea, Nueva}).Ok;
 }
 
-bool TfFABRORDP::EliminarLineaActual()
+bool TfFABRORDP::BorrarUnidad(const QString& Unidad)
 {
-    if (!ConfirmarEliminarLinea())
-        return false;
-    const TResultadoOrdenTrabajo r = m_plantillas->EliminarUnidad(
-        m_tipoUnidad, CodigoMostrado(), Table2->FieldByName(QStringLiteral("Unidad"))->AsString());
+    const TResultadoOrdenTrabajo r = m_plantillas->EliminarUnidad(m_tipoUnidad, CodigoMostrado(), Unidad);
     if (!r.Ok)
         MensajeAviso(QStringLiteral("¡No ha sido posible eliminar la línea!"));
-    Table2->Refresh();
     return r.Ok;
 }
 

@@ -1,20 +1,20 @@
 #pragma once
 // "Introducción de Plantillas de Ordenes de Trabajo": a work-order template's header (code,
-// customer, article, quantity, main template, director...) above, its units below: one grid whose
-// tabs show the commercial, the external or the internal units. The checks and fills, the
+// customer, article, quantity, main template, director...) above, its units below
+// (TVentanaUnidadesOT, the work-order window's grid). The checks and fills, the
 // rescale of the units, the deletions and the copy are TServicioPlantillasOT's (on the
 // work-order rules); the window shows their notices and keeps the rows being typed.
 
-#include "core/dialogs/masters/VentanaDocumento.h"
 #include "production/workorders/ServicioPlantillasOT.h"
+#include "production/workorders/windows/VentanaUnidadesOT.h"
 
 #include <memory>
 
-class QTabBar;
+class QPushButton;
 class TDBEdit;
 class TPageControl;
 
-class TfFABRORDP : public TfDocumento
+class TfFABRORDP : public TVentanaUnidadesOT
 {
     Q_OBJECT
 public:
@@ -24,14 +24,10 @@ public:
     TDBEdit* EditCodigoPlantilla = nullptr;
     TDBEdit* EditDescripcion = nullptr;
     TPageControl* PageControl1 = nullptr;
-    TXOQTable* Table2 = nullptr;
-    TXOQDBGrid* DBGrid1 = nullptr;
-    QTabBar* TabUnidades = nullptr; // "Comercial", "T.Externos", "T.Internos"
+    // TabUnidades: "Comercial", "T.Externos", "T.Internos"
     TButton* pbDuplicar = nullptr;
-
-    // Shows the units of one kind; a unit being typed is saved first (false when it cannot be).
-    bool MostrarUnidades(TTipoUnidad Tipo);
-    TTipoUnidad TipoUnidad() const { return m_tipoUnidad; }
+    // Opens the template's attached documents; its picture says whether it has any.
+    QPushButton* pbDocumentacionElectronica = nullptr;
     TServicioPlantillasOT& Servicio() { return *m_plantillas; }
 
     // The header's checks (Control: the edit left, empty for all) and, while a unit is typed,
@@ -43,8 +39,6 @@ public:
     // The template shown copied under the code asked; the window on the copy.
     Q_INVOKABLE void pbDuplicarClick(QObject* Sender = nullptr);
     bool DuplicarPlantilla(const QString& Codigo);
-    // While a copy is written the checks stand aside.
-    bool EstaDuplicando = false;
 
 protected:
     QVariantMap ValoresNuevaFila() const override;
@@ -53,23 +47,24 @@ protected:
     void DespuesDeGrabarCabecera(TDataSet* DataSet) override;
     bool EliminarDependientes() override;
     void AntesDeCancelar() override;
-    bool GrabarLinea() override;
-    bool EliminarLineaActual() override;
-    bool ComprobarCelda(const QString& Campo) override;
-    void NuevaLinea(TDataSet* DataSet) override;
-    void AntesDeEditarLinea(TDataSet* DataSet) override;
+    void CabeceraMostrada() override;
+    void AntesDeInsertarLinea(TDataSet* DataSet) override;
+    QString TablaUnidad(TTipoUnidad Tipo) const override;
+    const std::vector<unidadesot::TColumnaUnidad>& ColumnasUnidad(TTipoUnidad Tipo) const override;
+    bool ValidarUnidad(QVariantMap& Linea, const QString& Columna) override;
+    QVariantMap NuevaUnidad() override;
+    bool EscribirUnidad(const QVariantMap& Linea, bool Nueva) override;
+    bool BorrarUnidad(const QString& Unidad) override;
+    QString TablaBusquedaCabecera(const QString& Campo) const override;
 
 private:
     void CrearCabecera();
-    static TXOQDatabase* BaseDatos();
-    QVariantMap Cabecera() const;
     QString CodigoMostrado() const;
-    QString ColumnaActual() const;
-    void ColumnasUnidades();
+    // A new template copied from the current one under add with duplication takes a new
+    // template's quantity and price per kilometre over the copied ones.
+    void NuevaPlantillaDuplicada(TDataSet* DataSet);
 
-    std::unique_ptr<TServicioOrdenesTrabajo> m_ordenes;
     std::unique_ptr<TServicioPlantillasOT> m_plantillas;
     QVariantMap m_anterior;       // the header as its edit began (empty for a new template)
-    QVariantMap m_anteriorUnidad; // the unit as its edit began
-    TTipoUnidad m_tipoUnidad = TTipoUnidad::COM;
+    QVariantMap m_unidadDuplicada; // under add with duplication: the unit current before the new row
 };

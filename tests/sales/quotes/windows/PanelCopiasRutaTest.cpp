@@ -1,9 +1,16 @@
 // The routing panel's copies in the real quote window over both engines: a line's routing
 // created empty or imported from a production routing or another line's routing (with the
-// margins offered), and the work-order template button with its questions.
+// margins offered), and the work-order template button with its questions, once up to the real
+// template window placed on the new template.
 #include "sales/quotes/OfertasFixture.h"
 
+#include "core/data/components/TXOQTable.h"
 #include "core/data/module/InteraccionDatos.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/shell/framework/RegistroClases.h"
+#include "platform/db/dataset/Field.h"
+#include "production/workorders/windows/RegistroOrdenesTrabajo.h"
+#include "production/workorders/windows/TfFABRORDP.h"
 #include "sales/quotes/windows/RegistroVentanasOfertas.h"
 #include "sales/quotes/windows/TPanelRutaAuxiliar.h"
 #include "sales/quotes/windows/TfOCLIOFER.h"
@@ -12,6 +19,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -149,6 +157,46 @@ TEST_P(PanelCopiasRuta, PlantillaDeOTDesdeElBoton)
     panel->pbCrearRutaProduccion->click();
     EXPECT_EQ(Mostrados().size(), 2);
     EXPECT_EQ(Filas("SELECT COUNT(*) FROM ORDENFP"), "3");
+}
+
+// Without a stand-in the new template is reviewed in the program's template window, on its code.
+TEST_P(PanelCopiasRuta, LaPlantillaNuevaSeRevisaEnSuVentana)
+{
+    ModuloDatos = modulo.get();
+    const QString usuario = CodigoUsuarioActivo;
+    struct TRestaurar
+    {
+        QString Usuario;
+        ~TRestaurar()
+        {
+            ModuloDatos = nullptr;
+            CodigoUsuarioActivo = Usuario;
+            QList<QPointer<QWidget>> ventanas;
+            for (QWidget* v : QApplication::topLevelWidgets())
+                if (qobject_cast<TfFABRORDP*>(v))
+                    ventanas << v;
+            for (const QPointer<QWidget>& v : ventanas)
+                delete v.data();
+        }
+    } restaurar{usuario};
+    Usuarios({TUsuario("TOTAL")});
+    CodigoUsuarioActivo = "TOTAL";
+    RegistrarOrdenesTrabajo();
+    panel->AbrirVentanaRuta = nullptr;
+    panel->SeguirLinea(3, 1, "A");
+    sink.Script({"SI", "PLA", "SI"});
+    panel->pbCrearRutaProduccion->click();
+    QApplication::processEvents();
+    EXPECT_EQ(Mostrados().last(), kRevisar);
+    TfFABRORDP* plantillas = nullptr;
+    for (QWidget* v : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<TfFABRORDP*>(v))
+            plantillas = p;
+    ASSERT_NE(plantillas, nullptr);
+    EXPECT_TRUE(plantillas->isVisible());
+    EXPECT_EQ(plantillas->Table1->FieldByName("CodigoPlantilla")->AsString().trimmed(), "PLA");
+    EXPECT_EQ(plantillas->Table2->FieldByName("Unidad")->AsString().trimmed(), "10");
+    EXPECT_EQ(plantillas->Table2->FieldByName("CodigoArticulo")->AsString().trimmed(), "NUEVO");
 }
 
 TEST_P(PanelCopiasRuta, PlantillaDeOTDeUnaRutaSinArticulo)
