@@ -287,6 +287,7 @@ private:
     bool LeerLecturasPendientes(int CodigoOperario, QList<TLectura>& Lecturas);
     // The work and incidence readings of one operator, Lecturas[Desde..Hasta).
     void TraspasarLecturasTrabajo(const QList<TLectura>& Lecturas, qsizetype Desde, qsizetype Hasta);
+    void TraspasarUnidadesTrabajo(const QList<TLectura>& Lecturas, qsizetype Desde, qsizetype Hasta);
     // Why the reading's order, operation, unit or incidence is refused (empty: it exists).
     QString MotivoLecturaRechazada(const TLectura& Lectura);
     // The diary row of a reading, numbered, in the open transaction; its failure, or ok.

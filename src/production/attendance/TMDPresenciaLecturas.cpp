@@ -4,6 +4,7 @@
 #include "production/attendance/TMDPresencia.h"
 
 #include "core/data/components/TXOQDatabase.h"
+#include "core/data/components/Transaccion.h"
 #include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/Numeracion.h"
 #include "core/data/routines/RutinasComunes.h"
@@ -12,7 +13,10 @@
 #include "platform/db/SqlListas.h"
 #include "production/attendance/TraspasosPresencia.h"
 
+#include <QHash>
 #include <QSet>
+
+#include <exception>
 
 namespace
 {
@@ -214,7 +218,22 @@ QString TMDPresencia::MotivoLecturaRechazada(const TLectura& l)
 
 void TMDPresencia::TraspasarLecturasTrabajo(const QList<TLectura>& Lecturas, qsizetype Desde, qsizetype Hasta)
 {
+    // The operator's units are savepoints of one transaction: a commit per operator, not per
+    // pair; a unit that fails is undone alone.
+    try {
+        TTransaccion t(m_db);
+        TraspasarUnidadesTrabajo(Lecturas, Desde, Hasta);
+        t.Confirmar();
+    } catch (const std::exception&) {
+        // The transaction could not be begun or committed: the readings stay pending.
+    }
+}
+
+void TMDPresencia::TraspasarUnidadesTrabajo(const QList<TLectura>& Lecturas, qsizetype Desde, qsizetype Hasta)
+{
     QSet<int> traspasadas;
+    // What an order, operation, unit or incidence gave, asked once per run.
+    QHash<QString, QString> motivos;
     qint64 siguiente = 0;
     // The reading that ends R: the first later one of its operator on the same work that no
     // pair has taken yet.
@@ -242,7 +261,13 @@ void TMDPresencia::TraspasarLecturasTrabajo(const QList<TLectura>& Lecturas, qsi
         const bool trabajo = r.TipoMarcaje == kProduccion || r.TipoMarcaje == kFabricacion;
         if (traspasadas.contains(r.Numero) || (!trabajo && r.TipoMarcaje != kIncidencia))
             continue;
-        const QString motivo = MotivoLecturaRechazada(r);
+        const QString clave = r.TipoMarcaje + QLatin1Char('|') + TextoValor(r.NumeroOrden) + QLatin1Char('|') +
+                              TextoValor(r.NumeroSecuencia) + QLatin1Char('|') + TextoValor(r.UnidadInterna) +
+                              QLatin1Char('|') + TextoValor(r.CodigoIncidencia);
+        auto m = motivos.find(clave);
+        if (m == motivos.end())
+            m = motivos.insert(clave, MotivoLecturaRechazada(r));
+        const QString motivo = *m;
         if (!motivo.isEmpty()) {
             // The note is told again at every run that refuses the reading; a note that cannot be
             // written changes nothing else.

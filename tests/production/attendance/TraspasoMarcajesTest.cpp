@@ -149,7 +149,8 @@ TEST_P(TraspasoMarcajes, ClockingsBecomeManufacturingParts)
             EXPECT_EQ(p[i][2].toDouble(), e.defectuosas) << i;
             EXPECT_EQ(p[i][3].isNull() ? QVariant() : QVariant(p[i][3].toInt()), e.tipo) << i;
             EXPECT_DOUBLE_EQ(p[i][4].toDouble(), e.preparacion) << i;
-            EXPECT_NEAR(p[i][5].toDouble(), e.ejecucion.toDouble(), 1e-9) << i;
+            // PostgreSQL keeps eight decimals of a float column.
+            EXPECT_NEAR(p[i][5].toDouble(), e.ejecucion.toDouble(), 1e-7) << i;
             total += p[i][5].toDouble();
             // No operator's time unless asked; the operator's rate and the centre's.
             EXPECT_TRUE(p[i][6].isNull()) << i;
@@ -159,7 +160,7 @@ TEST_P(TraspasoMarcajes, ClockingsBecomeManufacturingParts)
             EXPECT_EQ(TextoValor(p[i][10]), "") << i;
         }
         if (c.partes.size() > 1 && c.final.buenas > 0)
-            EXPECT_NEAR(total, 3.0, 1e-9);
+            EXPECT_NEAR(total, 3.0, 1e-7);
         EXPECT_EQ(Marcas(), "1,SI;2,SI");
         // Every part is posted to the order: its voucher.
         EXPECT_EQ(Cuenta("BONO"), int(c.partes.size()));
@@ -203,7 +204,7 @@ TEST_P(TraspasoMarcajes, WithoutStartOneClockingOrAPlanThatCounts)
     const double tiempos[] = {30.0 / 13, 6.0 / 13, 3.0 / 13};
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(p[i][9].toString(), "NO") << i;
-        EXPECT_NEAR(p[i][6].toDouble(), tiempos[i], 1e-9) << i;
+        EXPECT_NEAR(p[i][6].toDouble(), tiempos[i], 1e-7) << i;
         EXPECT_EQ(p[i][7].toDouble(), 15) << i;
     }
     // Missing clockings or operator: nothing.
@@ -247,7 +248,7 @@ TEST_P(TraspasoMarcajes, ATakenPartKeyMovesOneSecond)
 {
     M({1, Hora(8), "Inicio Trabajo"});
     M({2, Hora(9), "Final Trabajo", 1});
-    // Another workstation stores part 1 of the operator at 08:00 as this one tries it: refused as
+    // Another workstation stores the operator's part numbered 1 at 08:00 as this one tries it: refused as
     // a duplicate, the part takes the next number a second later.
     NumeroTomado(1);
     EXPECT_EQ(AProduccion(1, 2), "");
