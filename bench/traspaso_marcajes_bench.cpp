@@ -20,8 +20,14 @@ namespace
 constexpr int kOperarios = 300;
 const QDate kHoy(2027, 3, 31);
 
-QDateTime Hora(int h, int m = 0) { return QDateTime(QDate(1899, 12, 30), QTime(h, m)); }
-QDateTime FechaDia(int d) { return QDateTime(kHoy.addDays(-d), QTime(0, 0)); }
+QDateTime Hora(int h, int m = 0)
+{
+    return QDateTime(QDate(1899, 12, 30), QTime(h, m));
+}
+QDateTime FechaDia(int d)
+{
+    return QDateTime(kHoy.addDays(-d), QTime(0, 0));
+}
 
 struct TCarga {
     TFilasLista Lecturas;
@@ -44,8 +50,9 @@ TCarga Lecturas(int Lecturas)
                 int h, m;
                 const char* tipo;
                 bool inicio;
-            } dia[] = {{8, 0, "Indefinido", false},  {13, 0, "Indefinido", false}, {14, 0, "Indefinido", false},
-                       {18, 0, "Indefinido", false}, {8, 30, "Produccion", true},  {12, 30, "Produccion", false},
+            } dia[] = {{8, 0, "Indefinido", false},  {13, 0, "Indefinido", false},
+                       {14, 0, "Indefinido", false}, {18, 0, "Indefinido", false},
+                       {8, 30, "Produccion", true},  {12, 30, "Produccion", false},
                        {14, 30, "Produccion", true}, {17, 30, "Produccion", false}};
             bool sinFinal = false;
             for (const auto& l : dia) {
@@ -61,7 +68,8 @@ TCarga Lecturas(int Lecturas)
                         continue;
                     }
                 }
-                carga.Lecturas << QVariantList{++numero, o, FechaDia(d), Hora(l.h, l.m), l.tipo, 1, secuencia, "NO"};
+                carga.Lecturas << QVariantList{++numero, o, FechaDia(d), Hora(l.h, l.m),
+                                               l.tipo,   1, secuencia,   "NO"};
                 ++escritas;
             }
         }
@@ -78,8 +86,9 @@ TCarga Lecturas(int Lecturas)
 
 void Cargar(TSqlConnection& c, TSqlConnection& general, const TCarga& Carga)
 {
-    bench::CrearTablas(c, {"PARAPRES", "LECTURA", "MARCAJE", "HORARIO", "CALENDAR", "CALENOPE", "OPERARIO", "ORDEN",
-                           "OORDEN", "ORDENF", "UDADINT", "INCIDENC"},
+    bench::CrearTablas(c,
+                       {"PARAPRES", "LECTURA", "MARCAJE", "HORARIO", "CALENDAR", "CALENOPE",
+                        "OPERARIO", "ORDEN", "OORDEN", "ORDENF", "UDADINT", "INCIDENC"},
                        &general);
     TFilasLista operarios, calendario;
     for (int o = 1; o <= kOperarios; ++o)
@@ -88,25 +97,37 @@ void Cargar(TSqlConnection& c, TSqlConnection& general, const TCarga& Carga)
         calendario << QVariantList{1, FechaDia(d), 1};
     QString error;
     BenchCheck(c.BeginTransaction(), "transacción de carga");
-    bench::Ejecutar(c, "INSERT INTO PARAPRES (IdRegistro, DiasHorizonte, DiasHorizonteHasta) VALUES (1, 60, 0)");
+    bench::Ejecutar(
+        c,
+        "INSERT INTO PARAPRES (IdRegistro, DiasHorizonte, DiasHorizonteHasta) VALUES (1, 60, 0)");
     bench::Ejecutar(c, "INSERT INTO ORDEN (Numero) VALUES (1)");
     bench::Ejecutar(c, "INSERT INTO OORDEN (NumeroOrden, NumeroSecuencia) VALUES (1, 10)");
     for (const int s : Carga.Secuencias)
         bench::Ejecutar(c, "INSERT INTO OORDEN (NumeroOrden, NumeroSecuencia) VALUES (1, ?)", {s});
     bench::Ejecutar(c,
-                    "INSERT INTO HORARIO (Numero, TipoHorario, TipoTurno, HoraInicio1, HoraFinal1, HoraInicio2, "
+                    "INSERT INTO HORARIO (Numero, TipoHorario, TipoTurno, HoraInicio1, HoraFinal1, "
+                    "HoraInicio2, "
                     "HoraFinal2, NumeroHoras) VALUES (1, 'Fijo', 'Diurno', ?, ?, ?, ?, 9)",
                     {Hora(8), Hora(13), Hora(14), Hora(18)});
-    BenchCheck(InsertarLista(c, "operario", {{"Codigo", "integer"}, {"Nombre", "text"}, {"CodigoCalendario", "integer"}},
-                             operarios, &error),
-               qPrintable(error));
-    BenchCheck(InsertarLista(c, "calendar", {{"Codigo", "integer"}, {"Fecha", "timestamp"}, {"NumeroHorario", "integer"}},
-                             calendario, &error),
-               qPrintable(error));
+    BenchCheck(
+        InsertarLista(c, "operario",
+                      {{"Codigo", "integer"}, {"Nombre", "text"}, {"CodigoCalendario", "integer"}},
+                      operarios, &error),
+        qPrintable(error));
+    BenchCheck(
+        InsertarLista(c, "calendar",
+                      {{"Codigo", "integer"}, {"Fecha", "timestamp"}, {"NumeroHorario", "integer"}},
+                      calendario, &error),
+        qPrintable(error));
     BenchCheck(InsertarLista(c, "lectura",
-                             {{"Numero", "integer"}, {"CodigoOperario", "integer"}, {"Fecha", "timestamp"},
-                              {"Hora", "timestamp"}, {"TipoMarcaje", "text"}, {"NumeroOrden", "integer"},
-                              {"NumeroSecuencia", "integer"}, {"MarcajeTraspasado", "text"}},
+                             {{"Numero", "integer"},
+                              {"CodigoOperario", "integer"},
+                              {"Fecha", "timestamp"},
+                              {"Hora", "timestamp"},
+                              {"TipoMarcaje", "text"},
+                              {"NumeroOrden", "integer"},
+                              {"NumeroSecuencia", "integer"},
+                              {"MarcajeTraspasado", "text"}},
                              Carga.Lecturas, &error),
                qPrintable(error));
     BenchCheck(c.Commit(), "confirmación de carga");
@@ -137,7 +158,8 @@ void Desnudo(TSqlConnection& c, const TCarga& Carga, qint64 Numero)
             for (qsizetype j : {l[k], l[k + 1]}) {
                 const QVariantList& r = Carga.Lecturas[j];
                 bench::Ejecutar(c,
-                                "INSERT INTO MARCAJE (Numero, CodigoOperario, Fecha, Hora, TipoMarcaje, NumeroLectura, "
+                                "INSERT INTO MARCAJE (Numero, CodigoOperario, Fecha, Hora, "
+                                "TipoMarcaje, NumeroLectura, "
                                 "NumeroOrden, NumeroSecuencia) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                                 {++Numero, r[1], r[2], r[3], r[4], r[0], r[5], r[6]});
             }
@@ -152,9 +174,10 @@ void Desnudo(TSqlConnection& c, const TCarga& Carga, qint64 Numero)
 void Comprobar(TSqlConnection& c, const TCarga& Carga, const char* que)
 {
     BenchCheck(qint64(bench::Numero(c, "SELECT COUNT(*) FROM MARCAJE")) == Carga.Filas, que);
-    BenchCheck(qint64(bench::Numero(c, "SELECT COUNT(*) FROM LECTURA WHERE MarcajeTraspasado = 'SI'")) ==
-                   Carga.Marcadas,
-               que);
+    BenchCheck(
+        qint64(bench::Numero(c, "SELECT COUNT(*) FROM LECTURA WHERE MarcajeTraspasado = 'SI'")) ==
+            Carga.Marcadas,
+        que);
 }
 
 void Medir(const TSqlConnectionParams& base, const char* motor, int Lecturas)
@@ -180,10 +203,11 @@ void Medir(const TSqlConnectionParams& base, const char* motor, int Lecturas)
     const double desnudo = Milisegundos([&] { Desnudo(c, carga, 0); });
     Comprobar(c, carga, "filas y marcas desnudas");
 
-    std::printf("%s: %d lecturas, %lld filas: traspaso %.0f ms (%.1f µs por lectura); inserciones desnudas %.0f ms; "
+    std::printf("%s: %d lecturas, %lld filas: traspaso %.0f ms (%.1f µs por lectura); inserciones "
+                "desnudas %.0f ms; "
                 "x%.2f\n",
-                motor, Lecturas, static_cast<long long>(carga.Filas), camino, camino * 1000 / Lecturas, desnudo,
-                camino / desnudo);
+                motor, Lecturas, static_cast<long long>(carga.Filas), camino,
+                camino * 1000 / Lecturas, desnudo, camino / desnudo);
     bench::BorrarBase(c);
     bench::BorrarBase(general);
 }

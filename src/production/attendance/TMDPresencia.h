@@ -285,9 +285,9 @@ private:
     // The operator's (0: every operator's) pending readings in operator, date, time and number
     // order.
     bool LeerLecturasPendientes(int CodigoOperario, QList<TLectura>& Lecturas);
-    // The work and incidence readings of one operator, Lecturas[Desde..Hasta).
+    // The work and incidence readings of one operator, Lecturas[Desde..Hasta), each pair or
+    // incidence with the marks of its readings a savepoint of the open transaction.
     void TraspasarLecturasTrabajo(const QList<TLectura>& Lecturas, qsizetype Desde, qsizetype Hasta);
-    void TraspasarUnidadesTrabajo(const QList<TLectura>& Lecturas, qsizetype Desde, qsizetype Hasta);
     // Why the reading's order, operation, unit or incidence is refused (empty: it exists).
     QString MotivoLecturaRechazada(const TLectura& Lectura);
     // The diary row of a reading, numbered, in the open transaction; its failure, or ok.

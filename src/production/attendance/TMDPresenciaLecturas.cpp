@@ -14,6 +14,7 @@
 #include "production/attendance/TraspasosPresencia.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSet>
 
 #include <exception>
@@ -29,9 +30,11 @@ const QString kIncidencia = QStringLiteral("Incidencia");
 // How many numbers a diary row tries while another workstation takes the ones it tried.
 constexpr int kIntentosMarcaje = 20;
 
-const QString kColumnasLectura = QStringLiteral(
-    "Numero, CodigoOperario, Fecha, Hora, TipoMarcaje, CodigoIncidencia, NumeroOrden, NumeroSecuencia, "
-    "CodigoProceso, UnidadInterna, PiezasBuenas, PiezasDefectuosas, PiezasRecuperables, GradoAvance");
+const QString kColumnasLectura =
+    QStringLiteral("Numero, CodigoOperario, Fecha, Hora, TipoMarcaje, CodigoIncidencia, "
+                   "NumeroOrden, NumeroSecuencia, "
+                   "CodigoProceso, UnidadInterna, PiezasBuenas, PiezasDefectuosas, "
+                   "PiezasRecuperables, GradoAvance");
 
 } // namespace
 
@@ -71,8 +74,8 @@ bool TMDPresencia::LeerLecturasPendientes(int CodigoOperario, QList<TLectura>& L
     return true;
 }
 
-TSqlResult TMDPresencia::GrabarMarcajeLectura(const TLectura& l, const QString& Tipo, const QVariant& NumeroHorario,
-                                              qint64& Siguiente)
+TSqlResult TMDPresencia::GrabarMarcajeLectura(const TLectura& l, const QString& Tipo,
+                                              const QVariant& NumeroHorario, qint64& Siguiente)
 {
     TSqlConnection& c = Conexion();
     const bool presencia = l.TipoMarcaje != kProduccion && l.TipoMarcaje != kFabricacion &&
@@ -102,15 +105,20 @@ TSqlResult TMDPresencia::GrabarMarcajeLectura(const TLectura& l, const QString& 
     const auto r = TNumeracion::InsertarConReintento(
         [&](int intento) {
             if (Siguiente <= 0)
-                Siguiente = numeracion.Siguiente(QStringLiteral("MARCAJE"), QStringLiteral("Numero"));
+                Siguiente =
+                    numeracion.Siguiente(QStringLiteral("MARCAJE"), QStringLiteral("Numero"));
             return Siguiente <= 0 ? Siguiente : Siguiente + intento;
         },
         [&](qint64 numero) {
             const TSqlResult s = c.Execute(
-                QStringLiteral("INSERT INTO MARCAJE (Numero, CodigoOperario, Fecha, Hora, TipoMarcaje, NumeroLectura, "
-                               "NumeroHorario, CodigoIncidencia, NumeroOrden, NumeroSecuencia, CodigoProceso, "
-                               "UnidadInterna, PiezasBuenas, PiezasDefectuosas, PiezasRecuperables, GradoAvance, "
-                               "TraspasadoProduccion) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                QStringLiteral(
+                    "INSERT INTO MARCAJE (Numero, CodigoOperario, Fecha, Hora, TipoMarcaje, "
+                    "NumeroLectura, "
+                    "NumeroHorario, CodigoIncidencia, NumeroOrden, NumeroSecuencia, CodigoProceso, "
+                    "UnidadInterna, PiezasBuenas, PiezasDefectuosas, PiezasRecuperables, "
+                    "GradoAvance, "
+                    "TraspasadoProduccion) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                    "?)"),
                 QVariantList{numero} + columnas);
             if (s.ok)
                 Siguiente = numero + 1;
@@ -142,13 +150,17 @@ bool TMDPresencia::MarcarLecturas(const QList<int>& Numeros)
     return true;
 }
 
-bool TMDPresencia::TraspasaLecturasOperario(int CodigoOperario, const QDate& DesdeFecha, const QDate& HastaFecha)
+bool TMDPresencia::TraspasaLecturasOperario(int CodigoOperario, const QDate& DesdeFecha,
+                                            const QDate& HastaFecha)
 {
     const TSqlResult r = Conexion().Execute(
         QStringLiteral("SELECT ") + kColumnasLectura +
-            QStringLiteral(" FROM LECTURA WHERE CodigoOperario = ? AND MarcajeTraspasado = ? AND TipoMarcaje = ? "
-                           "AND Fecha >= ? AND Fecha <= ? ORDER BY CodigoOperario, Fecha, Hora, Numero"),
-        {CodigoOperario, kNO, QStringLiteral("Indefinido"), InicioDia(DesdeFecha), InicioDia(HastaFecha)});
+            QStringLiteral(
+                " FROM LECTURA WHERE CodigoOperario = ? AND MarcajeTraspasado = ? AND TipoMarcaje "
+                "= ? "
+                "AND Fecha >= ? AND Fecha <= ? ORDER BY CodigoOperario, Fecha, Hora, Numero"),
+        {CodigoOperario, kNO, QStringLiteral("Indefinido"), InicioDia(DesdeFecha),
+         InicioDia(HastaFecha)});
     if (!r.ok)
         return false;
     // An odd last reading waits for its pair.
@@ -165,6 +177,11 @@ bool TMDPresencia::TraspasaLecturasOperario(int CodigoOperario, const QDate& Des
         l.TipoMarcaje = TextoValorRecortado(f[4]);
         return l;
     };
+    // The schedules and the operator's days of all the pairs, read once (CalculaNumeroHorario of
+    // each pair would read them again).
+    TContextoPresencia contexto;
+    const bool conContexto = Contexto(CodigoOperario, false, lectura(0).Fecha.date(),
+                                      lectura(2 * pares - 1).Fecha.date(), contexto);
     return EnUnidadTraspaso(m_db, [&] {
         qint64 siguiente = 0;
         QList<int> numeros;
@@ -172,7 +189,10 @@ bool TMDPresencia::TraspasaLecturasOperario(int CodigoOperario, const QDate& Des
         for (qsizetype k = 0; k < pares; ++k) {
             const TLectura entrada = lectura(2 * k), salida = lectura(2 * k + 1);
             const int horario =
-                CalculaNumeroHorario(CodigoOperario, entrada.Fecha.date(), entrada.Hora.time(), salida.Hora.time());
+                conContexto
+                    ? contexto.NumeroHorario(entrada.Fecha.date(), SegundosDia(entrada.Hora.time()),
+                                             SegundosDia(salida.Hora.time()))
+                    : 0;
             if (!GrabarMarcajeLectura(entrada, QStringLiteral("Entrada"), horario, siguiente).ok ||
                 !GrabarMarcajeLectura(salida, QStringLiteral("Salida"), horario, siguiente).ok)
                 return false;
@@ -196,7 +216,8 @@ QString TMDPresencia::MotivoLecturaRechazada(const TLectura& l)
             return existe(QStringLiteral("SELECT 1 FROM ORDEN WHERE Numero = ?"), {orden})
                        ? QString()
                        : QStringLiteral("No Existe La Orden");
-        return existe(QStringLiteral("SELECT 1 FROM OORDEN WHERE NumeroOrden = ? AND NumeroSecuencia = ?"),
+        return existe(QStringLiteral(
+                          "SELECT 1 FROM OORDEN WHERE NumeroOrden = ? AND NumeroSecuencia = ?"),
                       {orden, secuencia})
                    ? QString()
                    : QStringLiteral("No Existe la Orden/Secuencia");
@@ -207,29 +228,19 @@ QString TMDPresencia::MotivoLecturaRechazada(const TLectura& l)
             return existe(QStringLiteral("SELECT 1 FROM ORDENF WHERE NumeroOrden = ?"), {orden})
                        ? QString()
                        : QStringLiteral("No Existe La Orden");
-        return existe(QStringLiteral("SELECT 1 FROM UDADINT WHERE NumeroOrden = ? AND Unidad = ?"), {orden, unidad})
+        return existe(QStringLiteral("SELECT 1 FROM UDADINT WHERE NumeroOrden = ? AND Unidad = ?"),
+                      {orden, unidad})
                    ? QString()
                    : QStringLiteral("No Existe la Unidad Interna");
     }
-    return existe(QStringLiteral("SELECT 1 FROM INCIDENC WHERE Codigo = ?"), {VarianteAEntero(l.CodigoIncidencia)})
+    return existe(QStringLiteral("SELECT 1 FROM INCIDENC WHERE Codigo = ?"),
+                  {VarianteAEntero(l.CodigoIncidencia)})
                ? QString()
                : QStringLiteral("Incidencia Inexistente");
 }
 
-void TMDPresencia::TraspasarLecturasTrabajo(const QList<TLectura>& Lecturas, qsizetype Desde, qsizetype Hasta)
-{
-    // The operator's units are savepoints of one transaction: a commit per operator, not per
-    // pair; a unit that fails is undone alone.
-    try {
-        TTransaccion t(m_db);
-        TraspasarUnidadesTrabajo(Lecturas, Desde, Hasta);
-        t.Confirmar();
-    } catch (const std::exception&) {
-        // The transaction could not be begun or committed: the readings stay pending.
-    }
-}
-
-void TMDPresencia::TraspasarUnidadesTrabajo(const QList<TLectura>& Lecturas, qsizetype Desde, qsizetype Hasta)
+void TMDPresencia::TraspasarLecturasTrabajo(const QList<TLectura>& Lecturas, qsizetype Desde,
+                                            qsizetype Hasta)
 {
     QSet<int> traspasadas;
     // What an order, operation, unit or incidence gave, asked once per run.
@@ -250,7 +261,8 @@ void TMDPresencia::TraspasarUnidadesTrabajo(const QList<TLectura>& Lecturas, qsi
                 if (VarianteAEntero(e.NumeroSecuencia) == VarianteAEntero(r.NumeroSecuencia))
                     return j;
             } else if (!unidad.isEmpty() ? TextoValorRecortado(e.UnidadInterna) == unidad
-                                         : TextoValorRecortado(e.CodigoProceso) == TextoValorRecortado(r.CodigoProceso)) {
+                                         : TextoValorRecortado(e.CodigoProceso) ==
+                                               TextoValorRecortado(r.CodigoProceso)) {
                 return j;
             }
         }
@@ -261,9 +273,10 @@ void TMDPresencia::TraspasarUnidadesTrabajo(const QList<TLectura>& Lecturas, qsi
         const bool trabajo = r.TipoMarcaje == kProduccion || r.TipoMarcaje == kFabricacion;
         if (traspasadas.contains(r.Numero) || (!trabajo && r.TipoMarcaje != kIncidencia))
             continue;
-        const QString clave = r.TipoMarcaje + QLatin1Char('|') + TextoValor(r.NumeroOrden) + QLatin1Char('|') +
-                              TextoValor(r.NumeroSecuencia) + QLatin1Char('|') + TextoValor(r.UnidadInterna) +
-                              QLatin1Char('|') + TextoValor(r.CodigoIncidencia);
+        const QString clave = r.TipoMarcaje + QLatin1Char('|') + TextoValor(r.NumeroOrden) +
+                              QLatin1Char('|') + TextoValor(r.NumeroSecuencia) + QLatin1Char('|') +
+                              TextoValor(r.UnidadInterna) + QLatin1Char('|') +
+                              TextoValor(r.CodigoIncidencia);
         auto m = motivos.find(clave);
         if (m == motivos.end())
             m = motivos.insert(clave, MotivoLecturaRechazada(r));
@@ -271,14 +284,16 @@ void TMDPresencia::TraspasarUnidadesTrabajo(const QList<TLectura>& Lecturas, qsi
         if (!motivo.isEmpty()) {
             // The note is told again at every run that refuses the reading; a note that cannot be
             // written changes nothing else.
-            Conexion().Execute(QStringLiteral("UPDATE LECTURA SET Observaciones = ? WHERE Numero = ?"),
-                               {motivo, r.Numero});
+            Conexion().Execute(
+                QStringLiteral("UPDATE LECTURA SET Observaciones = ? WHERE Numero = ?"),
+                {motivo, r.Numero});
             continue;
         }
         if (!trabajo) {
             // An incidence row that cannot be stored leaves its reading for the next run.
             if (EnUnidadTraspaso(m_db, [&] {
-                    return GrabarMarcajeLectura(r, kIncidencia, {}, siguiente).ok && MarcarLecturas({r.Numero});
+                    return GrabarMarcajeLectura(r, kIncidencia, {}, siguiente).ok &&
+                           MarcarLecturas({r.Numero});
                 }))
                 traspasadas.insert(r.Numero);
             else
@@ -321,8 +336,38 @@ void TMDPresencia::TraspasarMarcajes(int CodigoOperario)
         v << CodigoOperario;
     }
     const TSqlResult operarios = Conexion().Execute(sql + QStringLiteral(" ORDER BY Codigo"), v);
+    // The pending readings of every date, read once, and each operator's stretch of them: the
+    // end of a start is searched among its operator's own.
+    QList<TLectura> lecturas;
+    const bool leidas = LeerLecturasPendientes(CodigoOperario, lecturas);
+    QMap<int, std::pair<qsizetype, qsizetype>> tramos;
+    for (qsizetype desde = 0; desde < lecturas.size();) {
+        qsizetype hasta = desde + 1;
+        while (hasta < lecturas.size() &&
+               lecturas[hasta].CodigoOperario == lecturas[desde].CodigoOperario)
+            ++hasta;
+        tramos.insert(lecturas[desde].CodigoOperario, {desde, hasta});
+        desde = hasta;
+    }
+    // An operator's presence pairing and work units are savepoints of one transaction: one
+    // commit per operator, and a unit that fails is undone alone.
+    const auto traspasar = [&](int Codigo, bool Presencia) {
+        try {
+            TTransaccion t(m_db);
+            if (Presencia)
+                TraspasaLecturasOperario(Codigo, FechaInicio, FechaFinal);
+            const auto tramo = tramos.constFind(Codigo);
+            if (tramo != tramos.cend())
+                TraspasarLecturasTrabajo(lecturas, tramo->first, tramo->second);
+            t.Confirmar();
+        } catch (const std::exception&) {
+            // The transaction could not be begun or committed: the readings stay pending.
+        }
+        tramos.remove(Codigo);
+    };
     if (operarios.ok) {
-        TProgresoDatos progreso(QStringLiteral("Traspasando Operarios "), QStringLiteral("Iniciando..."));
+        TProgresoDatos progreso(QStringLiteral("Traspasando Operarios "),
+                                QStringLiteral("Iniciando..."));
         for (const auto& f : operarios.rows) {
             const int codigo = VarianteAEntero(f[0]);
             const QDate hoy = Reloj::Hoy();
@@ -331,20 +376,13 @@ void TMDPresencia::TraspasarMarcajes(int CodigoOperario)
             progreso.Texto(QStringLiteral("Traspasando Operario ") + QString::number(codigo) +
                            QStringLiteral(" Desde:") + ValorATexto(InicioDia(FechaInicio)) +
                            QStringLiteral(" Hasta:") + ValorATexto(InicioDia(FechaFinal)));
-            TraspasaLecturasOperario(codigo, FechaInicio, FechaFinal);
+            traspasar(codigo, true);
         }
     }
-    // The work readings of every date, read once; each operator's end is searched among its own.
-    QList<TLectura> lecturas;
-    if (!LeerLecturasPendientes(CodigoOperario, lecturas))
-        return;
-    for (qsizetype desde = 0; desde < lecturas.size();) {
-        qsizetype hasta = desde + 1;
-        while (hasta < lecturas.size() && lecturas[hasta].CodigoOperario == lecturas[desde].CodigoOperario)
-            ++hasta;
-        TraspasarLecturasTrabajo(lecturas, desde, hasta);
-        desde = hasta;
-    }
+    // Work readings of codes that are no operator's are walked as well.
+    if (leidas)
+        for (const int codigo : tramos.keys())
+            traspasar(codigo, false);
 }
 
 bool TMDPresencia::HayCopiaMarcaje(int CodigoOperario, const QDate& Fecha, const QTime& Hora,
@@ -359,8 +397,10 @@ bool TMDPresencia::HayCopiaMarcaje(int CodigoOperario, const QDate& Fecha, const
     const QDateTime hasta = instante.addSecs(m_parametros.DepurarMarcajes);
     const TSqlResult r = Conexion().Execute(
         QStringLiteral("SELECT COUNT(*) FROM LECTURA WHERE CodigoOperario = ? AND TipoMarcaje = ? "
-                       "AND ((Fecha = ? AND Hora >= ?) OR Fecha > ?) AND ((Fecha = ? AND Hora <= ?) OR Fecha < ?)"),
-        {CodigoOperario, TipoMarcaje, InicioDia(desde.date()), HoraMarcaje(desde.time()), InicioDia(desde.date()),
-         InicioDia(hasta.date()), HoraMarcaje(hasta.time()), InicioDia(hasta.date())});
+                       "AND ((Fecha = ? AND Hora >= ?) OR Fecha > ?) AND ((Fecha = ? AND Hora <= "
+                       "?) OR Fecha < ?)"),
+        {CodigoOperario, TipoMarcaje, InicioDia(desde.date()), HoraMarcaje(desde.time()),
+         InicioDia(desde.date()), InicioDia(hasta.date()), HoraMarcaje(hasta.time()),
+         InicioDia(hasta.date())});
     return r.ok && !r.rows.isEmpty() && VarianteAEntero(r.rows[0][0]) > 0;
 }

@@ -42,9 +42,11 @@ struct TMarcaje {
 std::optional<TMarcaje> MarcajeDiario(TSqlConnection& c, int Numero)
 {
     const TSqlResult r = c.Execute(
-        QStringLiteral("SELECT Numero, CodigoOperario, Fecha, Hora, TipoMarcaje, CodigoProceso, UnidadInterna, "
-                       "Observaciones, CodigoIncidencia, NumeroOrden, NumeroSecuencia, PiezasBuenas, "
-                       "PiezasDefectuosas, PiezasRecuperables, GradoAvance FROM MARCAJE WHERE Numero = ?"),
+        QStringLiteral(
+            "SELECT Numero, CodigoOperario, Fecha, Hora, TipoMarcaje, CodigoProceso, "
+            "UnidadInterna, "
+            "Observaciones, CodigoIncidencia, NumeroOrden, NumeroSecuencia, PiezasBuenas, "
+            "PiezasDefectuosas, PiezasRecuperables, GradoAvance FROM MARCAJE WHERE Numero = ?"),
         {Numero});
     if (!r.ok || r.rows.isEmpty())
         return std::nullopt;
@@ -69,7 +71,8 @@ std::optional<TMarcaje> MarcajeDiario(TSqlConnection& c, int Numero)
 }
 
 // The first row of a statement; none when it has none or cannot be read.
-std::optional<QVector<QVariant>> Fila(TSqlConnection& c, const QString& Sql, const QVariantList& Valores)
+std::optional<QVector<QVariant>> Fila(TSqlConnection& c, const QString& Sql,
+                                      const QVariantList& Valores)
 {
     const TSqlResult r = c.Execute(Sql, Valores);
     if (!r.ok || r.rows.isEmpty())
@@ -80,8 +83,34 @@ std::optional<QVector<QVariant>> Fila(TSqlConnection& c, const QString& Sql, con
 // Both clockings of a pair marked as transferred (the start only when there is one).
 TSqlResult MarcarTraspasados(TSqlConnection& c, int Final, int Inicio)
 {
-    return c.Execute(QStringLiteral("UPDATE MARCAJE SET TraspasadoProduccion = 'SI' WHERE Numero IN (?, ?)"),
-                     {Final, Inicio});
+    return c.Execute(
+        QStringLiteral("UPDATE MARCAJE SET TraspasadoProduccion = 'SI' WHERE Numero IN (?, ?)"),
+        {Final, Inicio});
+}
+
+// The clockings of a transfer and the end's operator's rate: without a start (start 0, end not)
+// only the end. None when a clocking or the operator is missing.
+struct TParMarcajes {
+    bool SinInicio = false;
+    std::optional<TMarcaje> S, E;
+    double TarifaOperario = 0;
+};
+std::optional<TParMarcajes> LeerPar(TSqlConnection& c, int NumeroMarcajeInicio,
+                                    int NumeroMarcajeFinal)
+{
+    TParMarcajes par;
+    par.SinInicio = NumeroMarcajeInicio == 0 && NumeroMarcajeFinal != 0;
+    if (!par.SinInicio && !(par.S = MarcajeDiario(c, NumeroMarcajeInicio)))
+        return std::nullopt;
+    if (!(par.E = MarcajeDiario(c, NumeroMarcajeFinal)))
+        return std::nullopt;
+    const auto operario =
+        Fila(c, QStringLiteral("SELECT Codigo, TarifaHoraria FROM OPERARIO WHERE Codigo = ?"),
+             {par.E->CodigoOperario});
+    if (!operario)
+        return std::nullopt;
+    par.TarifaOperario = NumeroValor((*operario)[1]);
+    return par;
 }
 
 bool EsClaveDuplicada(const TSqlResult& r)
@@ -93,10 +122,12 @@ bool EsClaveDuplicada(const TSqlResult& r)
 // counts the pieces itself: then the parts do not.
 bool PlanCuentaPiezas(TSqlConnection& c, const QString& CodigoGama)
 {
-    const QStringList codigos = CodigoGama.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    const QStringList codigos =
+        CodigoGama.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     for (const QVariantList& trozo : TrozosLista(codigos)) {
         const TSqlResult r = c.Execute(
-            QStringLiteral("SELECT COUNT(*) FROM GCNTROL WHERE PiezasContables = 'SI' AND Codigo IN (%1)")
+            QStringLiteral(
+                "SELECT COUNT(*) FROM GCNTROL WHERE PiezasContables = 'SI' AND Codigo IN (%1)")
                 .arg(MarcadoresLista(int(trozo.size()))),
             trozo);
         if (r.ok && !r.rows.isEmpty() && VarianteAEntero(r.rows[0][0]) > 0)
@@ -139,35 +170,32 @@ void TMDPresencia::TraspasarMarcajeAProduccion(int NumeroMarcajeInicio, int Nume
     if (!produccion)
         return;
     TSqlConnection& c = Conexion();
-    const QString sqlOperacion = QStringLiteral("SELECT CodigoProceso, CodigoComponente, NumeroOperacion, CodigoGama "
-                                                "FROM OORDEN WHERE NumeroOrden = ? AND NumeroSecuencia = ?");
+    const QString sqlOperacion =
+        QStringLiteral("SELECT CodigoProceso, CodigoComponente, NumeroOperacion, CodigoGama "
+                       "FROM OORDEN WHERE NumeroOrden = ? AND NumeroSecuencia = ?");
     if (NumeroMarcajeInicio == NumeroMarcajeFinal) {
         // One clocking on an operation only starts it.
         const auto m = MarcajeDiario(c, NumeroMarcajeFinal);
         if (m && Fila(c, sqlOperacion, {m->NumeroOrden, m->NumeroSecuencia})) {
-            produccion->GenerarPartePorDefecto(m->CodigoOperario, m->NumeroOrden, m->NumeroSecuencia, m->Fecha,
-                                               m->Hora, m->Fecha, m->Hora, QStringLiteral("Iniciar Operacion"));
+            produccion->GenerarPartePorDefecto(m->CodigoOperario, m->NumeroOrden,
+                                               m->NumeroSecuencia, m->Fecha, m->Hora, m->Fecha,
+                                               m->Hora, QStringLiteral("Iniciar Operacion"));
             return;
         }
     }
-    const bool sinInicio = NumeroMarcajeInicio == 0 && NumeroMarcajeFinal != 0;
-    std::optional<TMarcaje> s;
-    if (!sinInicio && !(s = MarcajeDiario(c, NumeroMarcajeInicio)))
+    const auto par = LeerPar(c, NumeroMarcajeInicio, NumeroMarcajeFinal);
+    if (!par)
         return;
-    const auto e = MarcajeDiario(c, NumeroMarcajeFinal);
-    if (!e)
-        return;
-    const auto operario =
-        Fila(c, QStringLiteral("SELECT TarifaHoraria FROM OPERARIO WHERE Codigo = ?"), {e->CodigoOperario});
-    if (!operario)
-        return;
+    const bool sinInicio = par->SinInicio;
+    const auto& s = par->S;
+    const auto& e = par->E;
     double tiempo = 0, preparacion = 0;
     if (sinInicio) {
         tiempo = NumeroParametro(Parametros, QStringLiteral("Tiempo"), 0);
         preparacion = NumeroParametro(Parametros, QStringLiteral("TiempoPreparacion"), 0);
     } else {
-        tiempo = CalculaTiempoSegunCalendario(e->CodigoOperario, s->Fecha.date(), s->Hora.time(), e->Fecha.date(),
-                                              e->Hora.time());
+        tiempo = CalculaTiempoSegunCalendario(e->CodigoOperario, s->Fecha.date(), s->Hora.time(),
+                                              e->Fecha.date(), e->Hora.time());
     }
     tiempo = Redondear(2, tiempo);
 
@@ -176,11 +204,12 @@ void TMDPresencia::TraspasarMarcajeAProduccion(int NumeroMarcajeInicio, int Nume
                             : o                         ? TextoValorRecortado((*o)[0])
                                                         : QString();
     QVariant tarifa;
-    if (const auto p = Fila(c, QStringLiteral("SELECT TarifaCTS FROM PROCESO WHERE Codigo = ?"), {proceso}))
+    if (const auto p =
+            Fila(c, QStringLiteral("SELECT TarifaCTS FROM PROCESO WHERE Codigo = ?"), {proceso}))
         tarifa = NumeroValor((*p)[0]);
     const bool contables = !(o && PlanCuentaPiezas(c, TextoValor((*o)[3])));
-    const bool tiempoOperario =
-        EsSI(TextoValorRecortado(produccion->Parametro(QStringLiteral("AsignarTiempoOperarioAuto"))));
+    const bool tiempoOperario = EsSI(
+        TextoValorRecortado(produccion->Parametro(QStringLiteral("AsignarTiempoOperarioAuto"))));
     const bool soloPreparacion = e->TipoMarcaje == QLatin1String("Final Preparacion");
     bool hayDefectos = false;
     const QList<TLineaParte> lineas = LineasParte(*e, hayDefectos);
@@ -192,12 +221,14 @@ void TMDPresencia::TraspasarMarcajeAProduccion(int NumeroMarcajeInicio, int Nume
     TTransaccion t(m_db);
     try {
         TNumeracion numeracion(c);
-        qint64 siguiente = numeracion.Siguiente(QStringLiteral("PARTE"), QStringLiteral("NumeroParte"));
+        qint64 siguiente =
+            numeracion.Siguiente(QStringLiteral("PARTE"), QStringLiteral("NumeroParte"));
         if (siguiente <= 0)
             throw EAbortParte(kParteNoRegistrado + c.LastError());
         for (qsizetype i = 0; i < lineas.size(); ++i) {
             const TLineaParte& l = lineas[i];
-            const double parte = piezas != 0 ? (l.Terminada + l.Defectuosas) / piezas * tiempo : tiempo;
+            const double parte =
+                piezas != 0 ? (l.Terminada + l.Defectuosas) / piezas * tiempo : tiempo;
             const QDateTime fecha = sinInicio ? e->Fecha : s->Fecha;
             QDateTime hora = sinInicio ? e->Hora : s->Hora.addSecs(int(i));
             const QVariantList despues{
@@ -207,7 +238,7 @@ void TMDPresencia::TraspasarMarcajeAProduccion(int NumeroMarcajeInicio, int Nume
                 e->NumeroSecuencia,
                 proceso,
                 tarifa,
-                NumeroValor((*operario)[0]),
+                par->TarifaOperario,
                 e->GradoAvance,
                 e->CodigoIncidencia,
                 l.Terminada,
@@ -226,14 +257,16 @@ void TMDPresencia::TraspasarMarcajeAProduccion(int NumeroMarcajeInicio, int Nume
             int numero = 0;
             for (int intento = 0; intento < kIntentosParte; ++intento) {
                 numero = int(siguiente++);
-                r = c.Execute(QStringLiteral("INSERT INTO PARTE (CodigoOperario, Fecha, Hora, NumeroParte, FechaFinal, "
-                                             "HoraFinal, NumeroOrden, NumeroSecuencia, CodigoProceso, Tarifa, "
-                                             "TarifaOperario, GradoAvance, CodigoIncidencia, CantidadTerminada, "
-                                             "CantidadDefectuosas, CantidadRecuperable, CodigoTipoDefectuosas, "
-                                             "PiezasContables, CodigoComponente, NumeroOperacion, TiempoPreparacion, "
-                                             "TiempoEjecucion, TiempoOperario, Observaciones) VALUES (?, ?, ?, ?, ?, "
-                                             "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                              QVariantList{e->CodigoOperario, fecha, hora, numero} + despues);
+                r = c.Execute(
+                    QStringLiteral(
+                        "INSERT INTO PARTE (CodigoOperario, Fecha, Hora, NumeroParte, FechaFinal, "
+                        "HoraFinal, NumeroOrden, NumeroSecuencia, CodigoProceso, Tarifa, "
+                        "TarifaOperario, GradoAvance, CodigoIncidencia, CantidadTerminada, "
+                        "CantidadDefectuosas, CantidadRecuperable, CodigoTipoDefectuosas, "
+                        "PiezasContables, CodigoComponente, NumeroOperacion, TiempoPreparacion, "
+                        "TiempoEjecucion, TiempoOperario, Observaciones) VALUES (?, ?, ?, ?, ?, "
+                        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    QVariantList{e->CodigoOperario, fecha, hora, numero} + despues);
                 // Another part of the operator at that moment: a second later.
                 if (!EsClaveDuplicada(r))
                     break;
@@ -245,8 +278,9 @@ void TMDPresencia::TraspasarMarcajeAProduccion(int NumeroMarcajeInicio, int Nume
                 throw EAbortParte(kParteNoRegistrado);
         }
         const TSqlResult m =
-            sinInicio ? c.Execute(QStringLiteral("DELETE FROM MARCAJE WHERE Numero = ?"), {e->Numero})
-                      : MarcarTraspasados(c, e->Numero, s->Numero);
+            sinInicio
+                ? c.Execute(QStringLiteral("DELETE FROM MARCAJE WHERE Numero = ?"), {e->Numero})
+                : MarcarTraspasados(c, e->Numero, s->Numero);
         if (!m.ok)
             throw EAbortParte(kParteNoRegistrado + m.error);
     } catch (const EAbortParte& a) {
@@ -269,15 +303,19 @@ void TMDPresencia::TraspasarMarcajeAPrimas(int NumeroMarcajeInicio, int NumeroMa
     if (!e)
         return;
     const auto parametros = Fila(
-        c, QStringLiteral("SELECT ActParadaImputable, ActParadaNoImputable FROM PARAPRIM WHERE IdRegistro = 1"), {});
+        c,
+        QStringLiteral(
+            "SELECT ActParadaImputable, ActParadaNoImputable FROM PARAPRIM WHERE IdRegistro = 1"),
+        {});
     // An unknown incidence makes the stop imputable.
     const auto incidencia =
-        Fila(c, QStringLiteral("SELECT Imputable FROM INCIDENC WHERE Codigo = ?"), {e->CodigoIncidencia});
+        Fila(c, QStringLiteral("SELECT Imputable FROM INCIDENC WHERE Codigo = ?"),
+             {e->CodigoIncidencia});
     const bool imputable = !incidencia || EsSI(TextoValorRecortado((*incidencia)[0]));
     const QVariant actividad = parametros ? (*parametros)[imputable ? 0 : 1] : QVariant();
-    const double tiempo = Redondear(2, CalculaTiempoSegunCalendario(e->CodigoOperario, s->Fecha.date(),
-                                                                    s->Hora.time(), e->Fecha.date(),
-                                                                    e->Hora.time()));
+    const double tiempo =
+        Redondear(2, CalculaTiempoSegunCalendario(e->CodigoOperario, s->Fecha.date(),
+                                                  s->Hora.time(), e->Fecha.date(), e->Hora.time()));
     bool bono = false;
     const bool hecho = EnUnidadTraspaso(m_db, [&] {
         TNumeracion numeracion(c);
@@ -285,16 +323,20 @@ void TMDPresencia::TraspasarMarcajeAPrimas(int NumeroMarcajeInicio, int NumeroMa
         const auto r = TNumeracion::InsertarConReintento(
             [&](int intento) {
                 if (intento == 0)
-                    primero = numeracion.Siguiente(QStringLiteral("BONO"), QStringLiteral("NumeroBono"));
+                    primero =
+                        numeracion.Siguiente(QStringLiteral("BONO"), QStringLiteral("NumeroBono"));
                 return primero <= 0 ? primero : primero + intento;
             },
             [&](qint64 numero) {
-                return c.Execute(QStringLiteral("INSERT INTO BONO (NumeroBono, CodigoOperario, Fecha, Hora, FechaFinal, "
-                                                "HoraFinal, TipoTrabajo, Actividad, Tiempo) VALUES (?, ?, ?, ?, ?, ?, ?, "
-                                                "?, ?)"),
-                                 {numero, e->CodigoOperario, s->Fecha, s->Hora, e->Fecha, e->Hora,
-                                  imputable ? QStringLiteral("Parada Imputable") : QStringLiteral("Parada No Imputable"),
-                                  actividad, tiempo});
+                return c.Execute(
+                    QStringLiteral(
+                        "INSERT INTO BONO (NumeroBono, CodigoOperario, Fecha, Hora, FechaFinal, "
+                        "HoraFinal, TipoTrabajo, Actividad, Tiempo) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                        "?, ?)"),
+                    {numero, e->CodigoOperario, s->Fecha, s->Hora, e->Fecha, e->Hora,
+                     imputable ? QStringLiteral("Parada Imputable")
+                               : QStringLiteral("Parada No Imputable"),
+                     actividad, tiempo});
             },
             20);
         bono = r.Ok();
@@ -303,35 +345,34 @@ void TMDPresencia::TraspasarMarcajeAPrimas(int NumeroMarcajeInicio, int NumeroMa
         return bono && MarcarTraspasados(c, e->Numero, s->Numero).ok;
     });
     if (!hecho)
-        MensajeAviso(bono ? kDiarioNoActualizado : QStringLiteral("¡No ha sido posible grabar el bono!"));
+        MensajeAviso(bono ? kDiarioNoActualizado
+                          : QStringLiteral("¡No ha sido posible grabar el bono!"));
 }
 
 void TMDPresencia::TraspasarMarcajeAFabricacion(int NumeroMarcajeInicio, int NumeroMarcajeFinal,
                                                 const QString& Parametros)
 {
     TSqlConnection& c = Conexion();
-    const bool sinInicio = NumeroMarcajeInicio == 0 && NumeroMarcajeFinal != 0;
-    std::optional<TMarcaje> s;
-    if (!sinInicio && !(s = MarcajeDiario(c, NumeroMarcajeInicio)))
+    const auto par = LeerPar(c, NumeroMarcajeInicio, NumeroMarcajeFinal);
+    if (!par)
         return;
-    const auto e = MarcajeDiario(c, NumeroMarcajeFinal);
-    if (!e)
-        return;
-    const auto operario = Fila(c, QStringLiteral("SELECT Codigo, TarifaHoraria FROM OPERARIO WHERE Codigo = ?"),
-                               {e->CodigoOperario});
-    if (!operario)
-        return;
+    const bool sinInicio = par->SinInicio;
+    const auto& s = par->S;
+    const auto& e = par->E;
     const double factor = NumeroParametro(Parametros, QStringLiteral("FactorTiempo"), 1);
-    const double horas = sinInicio ? NumeroParametro(Parametros, QStringLiteral("Tiempo"), 0)
-                                   : CalculaTiempoSegunCalendario(e->CodigoOperario, s->Fecha.date(), s->Hora.time(),
-                                                                  e->Fecha.date(), e->Hora.time());
+    const double horas =
+        sinInicio ? NumeroParametro(Parametros, QStringLiteral("Tiempo"), 0)
+                  : CalculaTiempoSegunCalendario(e->CodigoOperario, s->Fecha.date(), s->Hora.time(),
+                                                 e->Fecha.date(), e->Hora.time());
     const double tiempo = Redondear(2, horas * factor);
     const QString unidad = e->NumeroOrden != 0 ? e->UnidadInterna : QString();
-    const auto u = unidad.isEmpty() ? std::nullopt
-                                    : Fila(c,
-                                           QStringLiteral("SELECT CodigoOperacion, CodigoProceso, Tarifa FROM UDADINT "
-                                                          "WHERE NumeroOrden = ? AND Unidad = ?"),
-                                           {e->NumeroOrden, unidad});
+    const auto u =
+        unidad.isEmpty()
+            ? std::nullopt
+            : Fila(c,
+                   QStringLiteral("SELECT CodigoOperacion, CodigoProceso, Tarifa FROM UDADINT "
+                                  "WHERE NumeroOrden = ? AND Unidad = ?"),
+                   {e->NumeroOrden, unidad});
     const QString proceso = !e->CodigoProceso.isEmpty() ? e->CodigoProceso
                             : u                         ? TextoValorRecortado((*u)[1])
                                                         : QString();
@@ -339,8 +380,9 @@ void TMDPresencia::TraspasarMarcajeAFabricacion(int NumeroMarcajeInicio, int Num
     if (!unidad.isEmpty()) {
         tarifa = u ? NumeroValor((*u)[2]) : 0;
     } else {
-        const auto p = Fila(c, QStringLiteral("SELECT TarifaCTS FROM PROCESO WHERE Codigo = ?"), {proceso});
-        tarifa = (p ? NumeroValor((*p)[0]) : 0) + NumeroValor((*operario)[1]);
+        const auto p =
+            Fila(c, QStringLiteral("SELECT TarifaCTS FROM PROCESO WHERE Codigo = ?"), {proceso});
+        tarifa = (p ? NumeroValor((*p)[0]) : 0) + par->TarifaOperario;
     }
     const double importe =
         TImporte::DeDouble(tiempo * tarifa).Redondeado(TModuloDatos::DecimalesMonedaBase).ADouble();
@@ -351,15 +393,17 @@ void TMDPresencia::TraspasarMarcajeAFabricacion(int NumeroMarcajeInicio, int Num
     EnUnidadTraspaso(m_db, [&] {
         TSqlResult r;
         for (int intento = 1; intento <= kIntentosParteOT; ++intento) {
-            r = c.Execute(QStringLiteral("INSERT INTO PARTEF (CodigoOperario, Fecha, Hora, FechaFinal, HoraFinal, "
-                                         "NumeroOrden, Unidad, CodigoProceso, CodigoOperacion, Tarifa, GradoAvance, "
-                                         "CantidadRealizada, CantidadDefectuosas, CodigoIncidencia, Tiempo, Importe) "
-                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                          {e->CodigoOperario, fecha, hora, e->Fecha, e->Hora,
-                           e->NumeroOrden != 0 ? QVariant(e->NumeroOrden) : QVariant(),
-                           unidad.isEmpty() ? QVariant() : QVariant(unidad), proceso, u ? (*u)[0] : QVariant(),
-                           tarifa, e->GradoAvance, e->PiezasBuenas, e->PiezasDefectuosas, e->CodigoIncidencia,
-                           tiempo, importe});
+            r = c.Execute(
+                QStringLiteral(
+                    "INSERT INTO PARTEF (CodigoOperario, Fecha, Hora, FechaFinal, HoraFinal, "
+                    "NumeroOrden, Unidad, CodigoProceso, CodigoOperacion, Tarifa, GradoAvance, "
+                    "CantidadRealizada, CantidadDefectuosas, CodigoIncidencia, Tiempo, Importe) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {e->CodigoOperario, fecha, hora, e->Fecha, e->Hora,
+                 e->NumeroOrden != 0 ? QVariant(e->NumeroOrden) : QVariant(),
+                 unidad.isEmpty() ? QVariant() : QVariant(unidad), proceso,
+                 u ? (*u)[0] : QVariant(), tarifa, e->GradoAvance, e->PiezasBuenas,
+                 e->PiezasDefectuosas, e->CodigoIncidencia, tiempo, importe});
             // The operator has a part starting then: each try moves on as many seconds as its
             // number.
             if (!EsClaveDuplicada(r))
@@ -371,7 +415,8 @@ void TMDPresencia::TraspasarMarcajeAFabricacion(int NumeroMarcajeInicio, int Num
             return false;
         }
         if (sinInicio) {
-            if (!c.Execute(QStringLiteral("DELETE FROM MARCAJE WHERE Numero = ?"), {e->Numero}).ok) {
+            if (!c.Execute(QStringLiteral("DELETE FROM MARCAJE WHERE Numero = ?"), {e->Numero})
+                     .ok) {
                 aviso = QStringLiteral("¡Diario de marcajes no eliminado!");
                 return false;
             }

@@ -30,7 +30,8 @@ protected:
         Ejecutar("INSERT INTO OORDEN (NumeroOrden, NumeroSecuencia) VALUES (7, 10)");
         Ejecutar("INSERT INTO ORDENF (NumeroOrden) VALUES (30)");
         Ejecutar("INSERT INTO UDADINT (NumeroOrden, Unidad) VALUES (30, 'U1')");
-        Ejecutar("INSERT INTO INCIDENC (Codigo, Descripcion, Imputable) VALUES (4, 'Medico', 'NO')");
+        Ejecutar(
+            "INSERT INTO INCIDENC (Codigo, Descripcion, Imputable) VALUES (4, 'Medico', 'NO')");
     }
     void TearDown() override
     {
@@ -49,11 +50,14 @@ protected:
     // A reading as the terminals' poller stores it: pending, with the columns it fills.
     void Lectura(const TL& l)
     {
-        Ejecutar("INSERT INTO LECTURA (Numero, CodigoOperario, Fecha, Hora, TipoMarcaje, NumeroOrden, NumeroSecuencia, "
-                 "CodigoProceso, UnidadInterna, CodigoIncidencia, PiezasBuenas, PiezasDefectuosas, PiezasRecuperables, "
-                 "GradoAvance, MarcajeTraspasado) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 5, 1, 0, '2', 'NO')",
-                 {l.numero, l.operario, Fecha(l.dia), Hora(l.hora), l.tipo, l.orden, l.secuencia, l.proceso, l.unidad,
-                  l.incidencia});
+        Ejecutar("INSERT INTO LECTURA (Numero, CodigoOperario, Fecha, Hora, TipoMarcaje, "
+                 "NumeroOrden, NumeroSecuencia, "
+                 "CodigoProceso, UnidadInterna, CodigoIncidencia, PiezasBuenas, PiezasDefectuosas, "
+                 "PiezasRecuperables, "
+                 "GradoAvance, MarcajeTraspasado) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 5, 1, 0, "
+                 "'2', 'NO')",
+                 {l.numero, l.operario, Fecha(l.dia), Hora(l.hora), l.tipo, l.orden, l.secuencia,
+                  l.proceso, l.unidad, l.incidencia});
     }
     // The readings marked transferred, by number.
     QString Marcadas()
@@ -63,7 +67,8 @@ protected:
     // The diary: reading, kind and schedule, in number order.
     QString Diario()
     {
-        return Texto("SELECT NumeroLectura, TipoMarcaje, NumeroHorario FROM MARCAJE ORDER BY Numero");
+        return Texto(
+            "SELECT NumeroLectura, TipoMarcaje, NumeroHorario FROM MARCAJE ORDER BY Numero");
     }
     QString Nota(int numero)
     {
@@ -103,14 +108,20 @@ TEST_P(TraspasoLecturas, PresencePairsWithTheirScheduleWithinTheWindow)
          "1,Entrada,1;2,Salida,1;3,Entrada,1;4,Salida,1",
          "1;2;3;4"},
         {"an odd last reading waits",
-         {{1, 1, 2, "08:00"}, {2, 1, 2, "13:00"}, {3, 1, 2, "14:00"}, {4, 1, 2, "18:00"}, {5, 1, 2, "18:05"}},
+         {{1, 1, 2, "08:00"},
+          {2, 1, 2, "13:00"},
+          {3, 1, 2, "14:00"},
+          {4, 1, 2, "18:00"},
+          {5, 1, 2, "18:05"}},
          "1,Entrada,1;2,Salida,1;3,Entrada,1;4,Salida,1",
          "1;2;3;4"},
         {"stored out of order, paired in time order",
          {{2, 1, 2, "13:00"}, {1, 1, 2, "08:00"}},
          "1,Entrada,1;2,Salida,1",
          "1;2"},
-        {"outside the window", {{1, 1, 0, "08:00"}, {2, 1, 0, "13:00"}, {3, 1, 11, "08:00"}, {4, 1, 11, "13:00"}}, "",
+        {"outside the window",
+         {{1, 1, 0, "08:00"}, {2, 1, 0, "13:00"}, {3, 1, 11, "08:00"}, {4, 1, 11, "13:00"}},
+         "",
          ""},
     };
     for (const Caso& c : casos) {
@@ -135,7 +146,10 @@ TEST_P(TraspasoLecturas, PresencePairsWithTheirScheduleWithinTheWindow)
     EXPECT_EQ(Marcadas(), "1;2;3;4;5;6");
     EXPECT_EQ(presencia->FechaInicio, Dia(1));
     EXPECT_EQ(presencia->FechaFinal, Dia(10));
-    EXPECT_EQ(Leer("SELECT COUNT(*) FROM MARCAJE WHERE CodigoOperario = 1 AND Fecha = ?", {Fecha(2)}).toInt(), 6);
+    EXPECT_EQ(
+        Leer("SELECT COUNT(*) FROM MARCAJE WHERE CodigoOperario = 1 AND Fecha = ?", {Fecha(2)})
+            .toInt(),
+        6);
 }
 
 TEST_P(TraspasoLecturas, AFailedPresenceRowLeavesTheOperatorsReadingsPending)
@@ -152,7 +166,8 @@ TEST_P(TraspasoLecturas, AFailedPresenceRowLeavesTheOperatorsReadingsPending)
     // Mended, the next run pairs them as they were: no kind swapped.
     QuitarAveria("MARCAJE", "INSERT");
     presencia->TraspasarMarcajes(0);
-    EXPECT_EQ(Texto("SELECT NumeroLectura, TipoMarcaje FROM MARCAJE WHERE CodigoOperario = 1 ORDER BY Numero"),
+    EXPECT_EQ(Texto("SELECT NumeroLectura, TipoMarcaje FROM MARCAJE WHERE CodigoOperario = 1 ORDER "
+                    "BY Numero"),
               "1,Entrada;2,Salida;3,Entrada;4,Salida");
     EXPECT_EQ(Marcadas(), "1;2;3;4;11;12;13;14");
 }
@@ -166,23 +181,34 @@ TEST_P(TraspasoLecturas, WorkReadingsBecomeStartAndEndPairs)
         const char *diario, *marcadas;
     } casos[] = {
         {"a pair with another kind between",
-         {{1, 1, 2, "08:00", P, 7, 10}, {2, 1, 2, "09:00", F, 30, 0, "C1"}, {3, 1, 2, "10:00", P, 7, 10},
+         {{1, 1, 2, "08:00", P, 7, 10},
+          {2, 1, 2, "09:00", F, 30, 0, "C1"},
+          {3, 1, 2, "10:00", P, 7, 10},
           {4, 1, 2, "11:00", F, 30, 0, "C1"}},
-         "1,Inicio Trabajo;3,Final Trabajo;2,Inicio Trabajo;4,Final Trabajo", "1;2;3;4"},
+         "1,Inicio Trabajo;3,Final Trabajo;2,Inicio Trabajo;4,Final Trabajo",
+         "1;2;3;4"},
         {"a third waits for a fourth",
          {{1, 1, 2, "08:00", P, 7, 10}, {2, 1, 2, "09:00", P, 7, 10}, {3, 1, 2, "10:00", P, 7, 10}},
-         "1,Inicio Trabajo;2,Final Trabajo", "1;2"},
+         "1,Inicio Trabajo;2,Final Trabajo",
+         "1;2"},
         {"a start without end leaves the later readings to their turn",
          {{1, 1, 2, "08:00", P, 7, 0}, {2, 1, 2, "09:00", P, 7, 10}, {3, 1, 2, "10:00", P, 7, 10}},
-         "2,Inicio Trabajo;3,Final Trabajo", "2;3"},
+         "2,Inicio Trabajo;3,Final Trabajo",
+         "2;3"},
         {"the end belongs to the same operator",
-         {{1, 1, 2, "08:00", P, 7, 10}, {2, 2, 2, "09:00", P, 7, 10}}, "", ""},
+         {{1, 1, 2, "08:00", P, 7, 10}, {2, 2, 2, "09:00", P, 7, 10}},
+         "",
+         ""},
         {"an end by unit, another process",
          {{1, 1, 2, "08:00", F, 30, 0, "C1", "U1"}, {2, 1, 2, "09:00", F, 30, 0, "C2", "U1"}},
-         "1,Inicio Trabajo;2,Final Trabajo", "1;2"},
+         "1,Inicio Trabajo;2,Final Trabajo",
+         "1;2"},
         {"without unit, an end by process",
-         {{1, 1, 2, "08:00", F, 30, 0, "C1"}, {2, 1, 2, "09:00", F, 30, 0, "C2"}, {3, 1, 2, "10:00", F, 30, 0, "C1"}},
-         "1,Inicio Trabajo;3,Final Trabajo", "1;3"},
+         {{1, 1, 2, "08:00", F, 30, 0, "C1"},
+          {2, 1, 2, "09:00", F, 30, 0, "C2"},
+          {3, 1, 2, "10:00", F, 30, 0, "C1"}},
+         "1,Inicio Trabajo;3,Final Trabajo",
+         "1;3"},
         {"an incidence", {{1, 1, 2, "08:00", "Incidencia", 0, 0, {}, {}, 4}}, "1,Incidencia", "1"},
     };
     for (const Caso& c : casos) {
@@ -192,7 +218,8 @@ TEST_P(TraspasoLecturas, WorkReadingsBecomeStartAndEndPairs)
         for (const TL& l : c.lecturas)
             Lectura(l);
         presencia->TraspasarMarcajes(0);
-        EXPECT_EQ(Texto("SELECT NumeroLectura, TipoMarcaje FROM MARCAJE ORDER BY Numero"), c.diario);
+        EXPECT_EQ(Texto("SELECT NumeroLectura, TipoMarcaje FROM MARCAJE ORDER BY Numero"),
+                  c.diario);
         EXPECT_EQ(Marcadas(), c.marcadas);
     }
     // The rows carry their reading's columns and wait for production.
@@ -201,8 +228,10 @@ TEST_P(TraspasoLecturas, WorkReadingsBecomeStartAndEndPairs)
     Lectura({1, 1, 2, "08:00", F, 30, 0, "C1", "U1"});
     Lectura({2, 1, 2, "09:00", F, 30, 0, "C1", "U1"});
     presencia->TraspasarMarcajes(1);
-    EXPECT_EQ(Texto("SELECT CodigoOperario, NumeroOrden, NumeroSecuencia, CodigoProceso, UnidadInterna, PiezasBuenas, "
-                    "PiezasDefectuosas, GradoAvance, TraspasadoProduccion, NumeroHorario FROM MARCAJE ORDER BY Numero"),
+    EXPECT_EQ(Texto("SELECT CodigoOperario, NumeroOrden, NumeroSecuencia, CodigoProceso, "
+                    "UnidadInterna, PiezasBuenas, "
+                    "PiezasDefectuosas, GradoAvance, TraspasadoProduccion, NumeroHorario FROM "
+                    "MARCAJE ORDER BY Numero"),
               "1,30,-,C1,U1,5,1,2,NO,-;1,30,-,C1,U1,5,1,2,NO,-");
 }
 

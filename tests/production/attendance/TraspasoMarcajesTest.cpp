@@ -22,18 +22,22 @@ protected:
         OrdenesTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* t : {"PARAPRES", "LECTURA", "MARCAJE", "HORARIO", "CALENOPE", "GCNTROL", "ORDENF", "UDADINT",
-                              "PARTEF"})
+        for (const char* t : {"PARAPRES", "LECTURA", "MARCAJE", "HORARIO", "CALENOPE", "GCNTROL",
+                              "ORDENF", "UDADINT", "PARTEF"})
             Tabla(QString::fromLatin1(t));
         // One schedule from 08:00 to 13:00 and 15:00 to 19:00 every day of the month.
-        Ejecutar("INSERT INTO HORARIO (Numero, Descripcion, TipoHorario, TipoTurno, HoraInicio1, HoraFinal1, HoraInicio2, "
-                 "HoraFinal2, NumeroHoras, HoraInicioParada, HoraFinalParada) VALUES (1, 'H1', 'Fijo', 'Diurno', ?, ?, "
+        Ejecutar("INSERT INTO HORARIO (Numero, Descripcion, TipoHorario, TipoTurno, HoraInicio1, "
+                 "HoraFinal1, HoraInicio2, "
+                 "HoraFinal2, NumeroHoras, HoraInicioParada, HoraFinalParada) VALUES (1, 'H1', "
+                 "'Fijo', 'Diurno', ?, ?, "
                  "?, ?, 9, ?, ?)",
                  {Hora(8), Hora(13), Hora(15), Hora(19), Hora(0), Hora(0)});
         for (int d = 1; d <= 10; ++d)
-            Ejecutar("INSERT INTO CALENDAR (Codigo, Fecha, EsDiaTrabajado, NumeroHorario) VALUES (1, ?, 'SI', 1)",
+            Ejecutar("INSERT INTO CALENDAR (Codigo, Fecha, EsDiaTrabajado, NumeroHorario) VALUES "
+                     "(1, ?, 'SI', 1)",
                      {Dia(d)});
-        Ejecutar("INSERT INTO OPERARIO (Codigo, Nombre, TarifaHoraria, CodigoCalendario) VALUES (1, 'Ana', 15, 1)");
+        Ejecutar("INSERT INTO OPERARIO (Codigo, Nombre, TarifaHoraria, CodigoCalendario) VALUES "
+                 "(1, 'Ana', 15, 1)");
         Ejecutar("UPDATE PROCESO SET TarifaCTS = 25 WHERE Codigo = 'C1'");
         Op({});
         presencia = std::make_unique<TMDPresencia>(sesion->Database);
@@ -59,14 +63,20 @@ protected:
     };
     void M(const TM& m)
     {
-        Ejecutar("INSERT INTO MARCAJE (Numero, CodigoOperario, Fecha, Hora, TipoMarcaje, PiezasBuenas, PiezasDefectuosas, "
-                 "PiezasRecuperables, Observaciones, NumeroOrden, NumeroSecuencia, CodigoProceso, UnidadInterna, "
-                 "CodigoIncidencia, GradoAvance, TraspasadoProduccion) VALUES (?, 1, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, "
+        Ejecutar("INSERT INTO MARCAJE (Numero, CodigoOperario, Fecha, Hora, TipoMarcaje, "
+                 "PiezasBuenas, PiezasDefectuosas, "
+                 "PiezasRecuperables, Observaciones, NumeroOrden, NumeroSecuencia, CodigoProceso, "
+                 "UnidadInterna, "
+                 "CodigoIncidencia, GradoAvance, TraspasadoProduccion) VALUES (?, 1, ?, ?, ?, ?, "
+                 "?, 0, ?, ?, ?, ?, ?, ?, "
                  "'2', 'NO')",
-                 {m.numero, m.fecha, m.hora, m.tipo, m.buenas, m.defectuosas, m.observaciones, m.orden, m.secuencia,
-                  m.proceso, m.unidad, m.incidencia});
+                 {m.numero, m.fecha, m.hora, m.tipo, m.buenas, m.defectuosas, m.observaciones,
+                  m.orden, m.secuencia, m.proceso, m.unidad, m.incidencia});
     }
-    QString Marcas() { return Filas("SELECT Numero, TraspasadoProduccion FROM MARCAJE ORDER BY Numero"); }
+    QString Marcas()
+    {
+        return Filas("SELECT Numero, TraspasadoProduccion FROM MARCAJE ORDER BY Numero");
+    }
     // The transfer's abort, empty when it went through.
     QString AProduccion(int inicio, int final, const QString& parametros = {})
     {
@@ -80,10 +90,12 @@ protected:
     // The parts of the transfer, in time order.
     std::vector<QVariantList> Partes()
     {
-        const TSqlResult r = Empresa().Execute(
-            "SELECT Hora, CantidadTerminada, CantidadDefectuosas, CodigoTipoDefectuosas, TiempoPreparacion, "
-            "TiempoEjecucion, TiempoOperario, TarifaOperario, Tarifa, PiezasContables, Observaciones, NumeroParte, "
-            "Fecha FROM PARTE ORDER BY Hora, NumeroParte");
+        const TSqlResult r =
+            Empresa().Execute("SELECT Hora, CantidadTerminada, CantidadDefectuosas, "
+                              "CodigoTipoDefectuosas, TiempoPreparacion, "
+                              "TiempoEjecucion, TiempoOperario, TarifaOperario, Tarifa, "
+                              "PiezasContables, Observaciones, NumeroParte, "
+                              "Fecha FROM PARTE ORDER BY Hora, NumeroParte");
         EXPECT_TRUE(r.ok) << qPrintable(r.error);
         std::vector<QVariantList> p;
         for (const auto& f : r.rows)
@@ -115,12 +127,14 @@ TEST_P(TraspasoMarcajes, ClockingsBecomeManufacturingParts)
         {"defect lines share the time by pieces",
          {1, Hora(8), "Inicio Trabajo"},
          {2, Hora(11), "Final Trabajo", 10, 0, "Def:2/5;1/7"},
-         {{QTime(8, 0), 10, 0, nada, 0, 30.0 / 13}, {QTime(8, 0, 1), 0, 2, 5, 0, 6.0 / 13},
+         {{QTime(8, 0), 10, 0, nada, 0, 30.0 / 13},
+          {QTime(8, 0, 1), 0, 2, 5, 0, 6.0 / 13},
           {QTime(8, 0, 2), 0, 1, 7, 0, 3.0 / 13}}},
         {"the end's own defectives count in the shares",
          {1, Hora(8), "Inicio Trabajo"},
          {2, Hora(11), "Final Trabajo", 10, 1, "Def:2/5;1/7"},
-         {{QTime(8, 0), 10, 1, nada, 0, 33.0 / 14}, {QTime(8, 0, 1), 0, 2, 5, 0, 6.0 / 14},
+         {{QTime(8, 0), 10, 1, nada, 0, 33.0 / 14},
+          {QTime(8, 0, 1), 0, 2, 5, 0, 6.0 / 14},
           {QTime(8, 0, 2), 0, 1, 7, 0, 3.0 / 14}}},
         {"no pieces: the whole time on every part",
          {1, Hora(8), "Inicio Trabajo"},
@@ -248,8 +262,8 @@ TEST_P(TraspasoMarcajes, ATakenPartKeyMovesOneSecond)
 {
     M({1, Hora(8), "Inicio Trabajo"});
     M({2, Hora(9), "Final Trabajo", 1});
-    // Another workstation stores the operator's part numbered 1 at 08:00 as this one tries it: refused as
-    // a duplicate, the part takes the next number a second later.
+    // Another workstation stores the operator's part numbered 1 at 08:00 as this one tries it:
+    // refused as a duplicate, the part takes the next number a second later.
     NumeroTomado(1);
     EXPECT_EQ(AProduccion(1, 2), "");
     const auto p = Partes();
@@ -261,7 +275,8 @@ TEST_P(TraspasoMarcajes, ATakenPartKeyMovesOneSecond)
 
 TEST_P(TraspasoMarcajes, StopsBecomeVouchers)
 {
-    Ejecutar("INSERT INTO INCIDENC (Codigo, Descripcion, Imputable) VALUES (4, 'Averia', 'NO'), (5, 'Material', 'SI')");
+    Ejecutar("INSERT INTO INCIDENC (Codigo, Descripcion, Imputable) VALUES (4, 'Averia', 'NO'), "
+             "(5, 'Material', 'SI')");
     const struct Caso {
         int incidencia;
         bool parametros;
@@ -305,7 +320,8 @@ TEST_P(TraspasoMarcajes, StopsBecomeVouchers)
 TEST_P(TraspasoMarcajes, ClockingsBecomeWorkOrderParts)
 {
     Ejecutar("INSERT INTO PROCESO (Codigo, Descripcion, TarifaCTS) VALUES ('C20', 'C20', 20)");
-    Ejecutar("INSERT INTO UDADINT (NumeroOrden, Unidad, CodigoOperacion, CodigoProceso, Tarifa) VALUES (30, 'U1', "
+    Ejecutar("INSERT INTO UDADINT (NumeroOrden, Unidad, CodigoOperacion, CodigoProceso, Tarifa) "
+             "VALUES (30, 'U1', "
              "'OP1', 'C20', 30)");
     const struct Caso {
         const char* nombre;
@@ -324,7 +340,8 @@ TEST_P(TraspasoMarcajes, ClockingsBecomeWorkOrderParts)
         M({1, Hora(8), "Inicio Trabajo", 0, 0, {}, 30, 0, c.proceso, c.unidad});
         M({2, Hora(10), "Final Trabajo", 3, 1, {}, 30, 0, c.proceso, c.unidad});
         presencia->TraspasarMarcajeAFabricacion(1, 2, c.parametros);
-        EXPECT_EQ(Filas("SELECT NumeroOrden, Unidad, CodigoProceso, CodigoOperacion, Tiempo, Tarifa, Importe, "
+        EXPECT_EQ(Filas("SELECT NumeroOrden, Unidad, CodigoProceso, CodigoOperacion, Tiempo, "
+                        "Tarifa, Importe, "
                         "CantidadRealizada, CantidadDefectuosas FROM PARTEF"),
                   c.esperado);
         EXPECT_EQ(Leer("SELECT Hora FROM PARTEF").toDateTime().time(), QTime(8, 0));
@@ -349,7 +366,8 @@ TEST_P(TraspasoMarcajes, ClockingsBecomeWorkOrderParts)
     M({3, Hora(12), "Final Trabajo", 0, 0, {}, 30, 0, "C20"});
     presencia->TraspasarMarcajeAFabricacion(1, 3, {});
     EXPECT_EQ(Cuenta("PARTEF", "Tiempo = 2"), 1);
-    EXPECT_EQ(Leer("SELECT Hora FROM PARTEF WHERE Tiempo = 2").toDateTime().time(), QTime(10, 0, 3));
+    EXPECT_EQ(Leer("SELECT Hora FROM PARTEF WHERE Tiempo = 2").toDateTime().time(),
+              QTime(10, 0, 3));
 
     // A start that cannot be marked: no part.
     Ejecutar("DELETE FROM PARTEF");
@@ -382,9 +400,11 @@ TEST_P(TraspasoMarcajes, TheVoucherEntrysStopsReachProductionThroughTheModule)
     TRangoAcciones r{"1", "1", "02/03/2026", "02/03/2026", 3};
     EXPECT_EQ(a.InsertarParadasAutomaticas(r), 2);
     // Each stop's pair became a part of its span, and both clockings are transferred.
-    EXPECT_EQ(Filas("SELECT TipoMarcaje, TraspasadoProduccion FROM MARCAJE WHERE Numero > 4 ORDER BY Numero"),
+    EXPECT_EQ(Filas("SELECT TipoMarcaje, TraspasadoProduccion FROM MARCAJE WHERE Numero > 4 ORDER "
+                    "BY Numero"),
               "Inicio Parada,SI;Final Parada,SI;Inicio Parada,SI;Final Parada,SI");
-    EXPECT_EQ(Filas("SELECT CodigoIncidencia, TiempoEjecucion FROM PARTE ORDER BY Hora"), "3,0.5;3,2");
+    EXPECT_EQ(Filas("SELECT CodigoIncidencia, TiempoEjecucion FROM PARTE ORDER BY Hora"),
+              "3,0.5;3,2");
     // A transfer refused rolls its stop back with it.
     Ejecutar("DELETE FROM MARCAJE WHERE Numero > 4");
     Ejecutar("DELETE FROM PARTE");
