@@ -88,16 +88,18 @@ TSqlResult MarcarTraspasados(TSqlConnection& c, int Final, int Inicio)
         {Final, Inicio});
 }
 
-// The clockings of a transfer and the end's operator's rate: without a start (start 0, end not)
-// only the end. None when a clocking or the operator is missing.
+// The clockings of a transfer, the end's operator's rate and the hours: without a start (start
+// 0, end not) only the end, and the "Tiempo" of the parameters; with one, the hours by the
+// operator's calendar. None when a clocking or the operator is missing.
 struct TParMarcajes {
     bool SinInicio = false;
     std::optional<TMarcaje> S, E;
-    double TarifaOperario = 0;
+    double TarifaOperario = 0, Horas = 0;
 };
-std::optional<TParMarcajes> LeerPar(TSqlConnection& c, int NumeroMarcajeInicio,
-                                    int NumeroMarcajeFinal)
+std::optional<TParMarcajes> LeerPar(TMDPresencia& Presencia, int NumeroMarcajeInicio,
+                                    int NumeroMarcajeFinal, const QString& Parametros)
 {
+    TSqlConnection& c = Presencia.Conexion();
     TParMarcajes par;
     par.SinInicio = NumeroMarcajeInicio == 0 && NumeroMarcajeFinal != 0;
     if (!par.SinInicio && !(par.S = MarcajeDiario(c, NumeroMarcajeInicio)))
@@ -110,6 +112,12 @@ std::optional<TParMarcajes> LeerPar(TSqlConnection& c, int NumeroMarcajeInicio,
     if (!operario)
         return std::nullopt;
     par.TarifaOperario = NumeroValor((*operario)[1]);
+    const TMarcaje& e = *par.E;
+    par.Horas = par.SinInicio
+                    ? NumeroParametro(Parametros, QStringLiteral("Tiempo"), 0)
+                    : Presencia.CalculaTiempoSegunCalendario(e.CodigoOperario, par.S->Fecha.date(),
+                                                             par.S->Hora.time(), e.Fecha.date(),
+                                                             e.Hora.time());
     return par;
 }
 
@@ -183,21 +191,15 @@ void TMDPresencia::TraspasarMarcajeAProduccion(int NumeroMarcajeInicio, int Nume
             return;
         }
     }
-    const auto par = LeerPar(c, NumeroMarcajeInicio, NumeroMarcajeFinal);
+    const auto par = LeerPar(*this, NumeroMarcajeInicio, NumeroMarcajeFinal, Parametros);
     if (!par)
         return;
     const bool sinInicio = par->SinInicio;
     const auto& s = par->S;
     const auto& e = par->E;
-    double tiempo = 0, preparacion = 0;
-    if (sinInicio) {
-        tiempo = NumeroParametro(Parametros, QStringLiteral("Tiempo"), 0);
-        preparacion = NumeroParametro(Parametros, QStringLiteral("TiempoPreparacion"), 0);
-    } else {
-        tiempo = CalculaTiempoSegunCalendario(e->CodigoOperario, s->Fecha.date(), s->Hora.time(),
-                                              e->Fecha.date(), e->Hora.time());
-    }
-    tiempo = Redondear(2, tiempo);
+    const double tiempo = Redondear(2, par->Horas);
+    const double preparacion =
+        sinInicio ? NumeroParametro(Parametros, QStringLiteral("TiempoPreparacion"), 0) : 0;
 
     const auto o = Fila(c, sqlOperacion, {e->NumeroOrden, e->NumeroSecuencia});
     const QString proceso = !e->CodigoProceso.isEmpty() ? e->CodigoProceso
@@ -353,18 +355,14 @@ void TMDPresencia::TraspasarMarcajeAFabricacion(int NumeroMarcajeInicio, int Num
                                                 const QString& Parametros)
 {
     TSqlConnection& c = Conexion();
-    const auto par = LeerPar(c, NumeroMarcajeInicio, NumeroMarcajeFinal);
+    const auto par = LeerPar(*this, NumeroMarcajeInicio, NumeroMarcajeFinal, Parametros);
     if (!par)
         return;
     const bool sinInicio = par->SinInicio;
     const auto& s = par->S;
     const auto& e = par->E;
     const double factor = NumeroParametro(Parametros, QStringLiteral("FactorTiempo"), 1);
-    const double horas =
-        sinInicio ? NumeroParametro(Parametros, QStringLiteral("Tiempo"), 0)
-                  : CalculaTiempoSegunCalendario(e->CodigoOperario, s->Fecha.date(), s->Hora.time(),
-                                                 e->Fecha.date(), e->Hora.time());
-    const double tiempo = Redondear(2, horas * factor);
+    const double tiempo = Redondear(2, par->Horas * factor);
     const QString unidad = e->NumeroOrden != 0 ? e->UnidadInterna : QString();
     const auto u =
         unidad.isEmpty()
