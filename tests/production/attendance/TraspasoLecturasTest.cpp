@@ -222,6 +222,15 @@ TEST_P(TraspasoLecturas, WorkReadingsBecomeStartAndEndPairs)
                   c.diario);
         EXPECT_EQ(Marcadas(), c.marcadas);
     }
+    // One operator's run leaves the others' readings alone.
+    Ejecutar("DELETE FROM LECTURA");
+    Ejecutar("DELETE FROM MARCAJE");
+    for (int op : {1, 2}) {
+        Lectura({op * 10 + 1, op, 2, "08:00", P, 7, 10});
+        Lectura({op * 10 + 2, op, 2, "09:00", P, 7, 10});
+    }
+    presencia->TraspasarMarcajes(2);
+    EXPECT_EQ(Marcadas(), "21;22");
     // The rows carry their reading's columns and wait for production.
     Ejecutar("DELETE FROM LECTURA");
     Ejecutar("DELETE FROM MARCAJE");
