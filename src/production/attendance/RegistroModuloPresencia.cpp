@@ -32,6 +32,14 @@ void InstalarServiciosPresencia()
                                                              HoraFinal)
                    : 0.0;
     };
+    // A stop's clockings become work parts within the caller's transaction; a refused transfer
+    // raises its abort to the caller, which rolls the stop back with it.
+    servicio.TraspasarMarcajeAProduccion = [](int NumeroMarcajeInicio, int NumeroMarcajeFinal,
+                                              const QString& Parametros) {
+        if (TMDPresencia* presencia = MDPresencia())
+            presencia->TraspasarMarcajeAProduccion(NumeroMarcajeInicio, NumeroMarcajeFinal, Parametros);
+        return true;
+    };
     servicio.CalcularDatosHorario = [](int CodigoOperario, const QDate& Fecha, TDatosHorario& Datos) {
         if (TMDPresencia* presencia = MDPresencia())
             presencia->CalcularDatosHorario(CodigoOperario, Fecha, Datos);

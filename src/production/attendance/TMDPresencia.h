@@ -23,10 +23,13 @@
 #include <QPointer>
 #include <QString>
 #include <QTime>
+#include <QVariant>
 #include <functional>
 
 class TXOQDatabase;
 class TSqlConnection;
+class TMDProduccion;
+struct TSqlResult;
 
 // The program creates one at each company start (registered as "TMDPresencia"); callers reach
 // it with MDPresencia().
@@ -202,6 +205,38 @@ public:
     // time: a call made while another runs on the line is refused with a notice.
     std::function<void(int)> EsperaTerminales;
 
+    // ---- Transfers of readings and clockings ----
+    // The production module that posts the work parts made from clockings (the open company's
+    // when null).
+    TMDProduccion* Produccion = nullptr;
+    // Turns the pending readings of an operator (0: every operator) into the clocking diary:
+    // presence readings of the window into entry and exit pairs with their schedule, work
+    // readings into start and end pairs, incidence readings into incidence rows. A reading
+    // whose order, unit or incidence does not exist gets a note and stays pending, as does a
+    // start whose end has not come yet. An operator's presence pairing is saved whole, and each
+    // work pair or incidence with the marking of its readings, so that a run stopped anywhere
+    // never transfers a reading twice.
+    void TraspasarMarcajes(int CodigoOperario);
+    // Pairs the operator's pending presence readings from DesdeFecha to HastaFecha (an odd last
+    // one waits for the next run): rows, schedules and marks whole or not at all. False when
+    // nothing was saved.
+    bool TraspasaLecturasOperario(int CodigoOperario, const QDate& DesdeFecha, const QDate& HastaFecha);
+    // Whether LECTURA holds a reading of the operator and kind within DepurarMarcajes seconds of
+    // the moment (across midnight too); false when the parameter is below 1.
+    bool HayCopiaMarcaje(int CodigoOperario, const QDate& Fecha, const QTime& Hora, const QString& TipoMarcaje);
+    static bool OperarioPresente(int, const QDate&, const QTime&) { return true; }
+    // Turns a start and an end clocking into work parts of the manufacturing order, each posted
+    // to the order (one clocking: the operation's default start part), and marks the clockings
+    // (without a start, the end is deleted). Everything in one transaction, joining the
+    // caller's; a failure rolls back and raises EAbortParte "¡Parte no registrado!. Motivo: ".
+    void TraspasarMarcajeAProduccion(int NumeroMarcajeInicio, int NumeroMarcajeFinal, const QString& Parametros);
+    // Turns the start and end of a stop into a bonus voucher and marks both clockings, all or
+    // nothing (the failure told).
+    void TraspasarMarcajeAPrimas(int NumeroMarcajeInicio, int NumeroMarcajeFinal);
+    // Turns a start and an end clocking into a work part of the work order (without a start,
+    // of "Tiempo" hours at the end's moment, the end then deleted), all or nothing.
+    void TraspasarMarcajeAFabricacion(int NumeroMarcajeInicio, int NumeroMarcajeFinal, const QString& Parametros);
+
 private:
     TDialectoTerminal Dialecto() const { return DialectoTerminal(m_parametros.TipoTerminal); }
     // The line's fixed settings, its error event and the workstation's devices.
@@ -238,6 +273,28 @@ private:
     bool Contexto(int Codigo, bool PorCalendario, const QDate& Desde, const QDate& Hasta, TContextoPresencia& c);
     // The operator's clockings from Desde to Hasta in date, time and number order.
     bool LeerMarcajes(int CodigoOperario, const QDate& Desde, const QDate& Hasta, QList<TMarcajePresencia>& Marcajes);
+
+    // A reading as the transfer reads it.
+    struct TLectura {
+        int Numero = 0, CodigoOperario = 0;
+        QDateTime Fecha, Hora;
+        QString TipoMarcaje;
+        QVariant CodigoIncidencia, NumeroOrden, NumeroSecuencia, CodigoProceso, UnidadInterna;
+        QVariant PiezasBuenas, PiezasDefectuosas, PiezasRecuperables, GradoAvance;
+    };
+    // The operator's (0: every operator's) pending readings in operator, date, time and number
+    // order.
+    bool LeerLecturasPendientes(int CodigoOperario, QList<TLectura>& Lecturas);
+    // The work and incidence readings of one operator, Lecturas[Desde..Hasta), each pair or
+    // incidence with the marks of its readings a savepoint of the open transaction.
+    void TraspasarLecturasTrabajo(const QList<TLectura>& Lecturas, qsizetype Desde, qsizetype Hasta);
+    // Why the reading's order, operation, unit or incidence is refused (empty: it exists).
+    QString MotivoLecturaRechazada(const TLectura& Lectura);
+    // The diary row of a reading, numbered, in the open transaction; its failure, or ok.
+    TSqlResult GrabarMarcajeLectura(const TLectura& Lectura, const QString& Tipo, const QVariant& NumeroHorario,
+                                    qint64& Siguiente);
+    bool MarcarLecturas(const QList<int>& Numeros);
+    TMDProduccion* ModuloProduccion() const;
 
     TXOQDatabase* m_db;
     TParametrosPresencia m_parametros;

@@ -24,7 +24,6 @@
 namespace
 {
 const QString kCodigoPlantilla = QStringLiteral("CodigoPlantilla");
-const QString kNoRegistrados = QStringLiteral("¡ Algunos datos no han sido registrados !. Inténtelo de nuevo.");
 const QString kCampoUnidad = QStringLiteral("Unidad");
 
 using unidadesot::TColumnaUnidad;

@@ -26,7 +26,6 @@
 namespace
 {
 const QString kDescripcionAmpliada = QStringLiteral("DescripcionAmpliada");
-const QString kNoRegistrados = QStringLiteral("¡ Algunos datos no han sido registrados !. Inténtelo de nuevo.");
 
 // The search of a unit grid's column (empty: none).
 QString TablaBusquedaUnidad(TTipoUnidad Tipo, const QString& Campo)

@@ -67,6 +67,9 @@ public:
     QList<TXOQTable*> TablasLineasCopia() const override;
 
 protected:
+    // What a unit window says when a write of its units failed.
+    static inline const QString kNoRegistrados =
+        QStringLiteral("¡ Algunos datos no han sido registrados !. Inténtelo de nuevo.");
     // ---- what each window says ----
     virtual QString TablaUnidad(TTipoUnidad Tipo) const = 0;
     virtual const std::vector<unidadesot::TColumnaUnidad>& ColumnasUnidad(TTipoUnidad Tipo) const = 0;
