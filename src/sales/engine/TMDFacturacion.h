@@ -558,6 +558,8 @@ public:
     static bool EsEdicionObras();
 
     TSqlConnection& Conexion() const;
+    // The company database the module works on (for a caller's transaction).
+    TXOQDatabase* Database() const { return m_db; }
 
 private:
     // The bills from the header's values, in the order of the columns the bills read.

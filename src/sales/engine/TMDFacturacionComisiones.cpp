@@ -226,6 +226,7 @@ bool TMDFacturacion::TotalesComisionFacturaGrupos(const QList<int>& Facturas, bo
     Grupos.clear();
     Error.clear();
     AsegurarTabla(QStringLiteral("COBRO"));
+    AsegurarTabla(QStringLiteral("PARACONT")); // the exercise of the invoices' dates
     const bool conCero = Opciones.contains(QLatin1String("IncluirLineasSinComision"));
     // The states a bill counts as collected in (with an empty settlement date).
     QStringList situaciones = {QStringLiteral("Contabilizado")};
