@@ -3,6 +3,7 @@
 #include "core/data/components/Transaccion.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/data/routines/RutinasInternas.h"
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
@@ -325,7 +326,8 @@ struct TAgenteComision {
 QHash<int, TAgenteComision> AgentesComision(TMDFacturacion& F, const QSet<int>& Agentes, QStringList& Avisos)
 {
     QHash<int, TAgenteComision> r;
-    const int decimalesCero = ModuloDatos ? ModuloDatos->DecimalesMoneda(0) : TModuloDatos::DecimalesMonedaBase;
+    // An agent missing from AGENTE: no withholding, no VAT, rate 1, the base currency's decimals.
+    const int decimalesCero = TModuloDatos::DecimalesMonedaBase;
     QVariantList lista;
     for (int a : Agentes) {
         lista << a;
@@ -351,8 +353,10 @@ QHash<int, TAgenteComision> AgentesComision(TMDFacturacion& F, const QSet<int>& 
                               .arg(tipo);
             if (!a[4].isNull())
                 d.Cambio = a[4].toDouble();
+            // An agent without a currency is paid in the base currency (its rate is 1 too).
             const int moneda = a[3].toInt();
-            d.Decimales = ModuloDatos ? ModuloDatos->DecimalesMoneda(moneda) : TModuloDatos::DecimalesMonedaBase;
+            d.Decimales = ModuloDatos && moneda != 0 ? ModuloDatos->DecimalesMoneda(moneda)
+                                                     : TModuloDatos::DecimalesMonedaBase;
         }
     }
     return r;
@@ -508,4 +512,30 @@ bool MarcarEfectosLiquidados(TMDFacturacion& F, const QVector<TEfectoLiquidable>
     if (Marcados)
         *Marcados = marcados;
     return true;
+}
+
+namespace
+{
+QString FechasTituloComisiones(const QDate& Desde, const QDate& Hasta)
+{
+    return QStringLiteral("(") + rutinas::FechaHoraATexto(InicioDia(Desde)) + QStringLiteral(" - ") +
+           rutinas::FechaHoraATexto(InicioDia(Hasta)) + QLatin1Char(')');
+}
+} // namespace
+
+QString TituloComisionesFacturas(const TSeleccionComisiones& S)
+{
+    return QStringLiteral("Listado de Comisiones de Agentes ") + FechasTituloComisiones(S.DesdeFecha, S.HastaFecha) +
+           QStringLiteral(" (Op.") + FechasTituloComisiones(S.DesdeFechaOperacion, S.HastaFechaOperacion).mid(1);
+}
+
+QString TituloComisionesAlbaranes(const TSeleccionComisiones& S)
+{
+    return QStringLiteral("Listado de Comisiones de Albaranes ") + FechasTituloComisiones(S.DesdeFecha, S.HastaFecha);
+}
+
+QString TituloComisionesEfectos(const TSeleccionComisionesEfectos& S)
+{
+    return QStringLiteral("Listado de Comisiones de Agentes por Efectos de Cobro ") +
+           FechasTituloComisiones(S.DesdeFechaVto, S.HastaFechaVto);
 }

@@ -106,3 +106,8 @@ bool MarcarEfectosLiquidados(TMDFacturacion& Facturacion, const QVector<TEfectoL
 
 // "%", "IxC" or "IF" for a commission kind.
 QString TextoTipoComision(const QString& TipoComision);
+
+// The reports' titles, the dates in the short format.
+QString TituloComisionesFacturas(const TSeleccionComisiones& S);
+QString TituloComisionesAlbaranes(const TSeleccionComisiones& S);
+QString TituloComisionesEfectos(const TSeleccionComisionesEfectos& S);
