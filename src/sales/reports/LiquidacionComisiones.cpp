@@ -22,7 +22,8 @@
 namespace
 {
 // The states a bill still waiting for its posting counts as collected in, on request.
-const QStringList kSituacionesNoContabilizadas = {QStringLiteral("Pendiente Aceptar"), QStringLiteral("Remesable"),
+const QStringList kSituacionesNoContabilizadas = {QStringLiteral("Pendiente Aceptar"),
+                                                  QStringLiteral("Remesable"),
                                                   QStringLiteral("No Remesable")};
 
 QStringList SituacionesCobradas(bool IncluirNoContabilizados)
@@ -60,13 +61,15 @@ void AsegurarTablas(TMDFacturacion& F, const QStringList& Tablas)
 {
     for (const QString& t : Tablas)
         if (ModuloDatos && !F.Conexion().Catalogue().TableExists(t))
-            ModuloDatos->CreacionTablasSentenciaSQL(QStringLiteral("SELECT * FROM ") + t, QStringLiteral("Database"));
+            ModuloDatos->CreacionTablasSentenciaSQL(QStringLiteral("SELECT * FROM ") + t,
+                                                    QStringLiteral("Database"));
 }
 
 // A settlement date still empty: NULL or the empty date.
 QString SinLiquidar(const QString& Columna)
 {
-    return QStringLiteral("(") + Columna + QStringLiteral(" IS NULL OR ") + Columna + QStringLiteral(" <= ?)");
+    return QStringLiteral("(") + Columna + QStringLiteral(" IS NULL OR ") + Columna +
+           QStringLiteral(" <= ?)");
 }
 
 bool Vacia(const QVariant& Fecha)
@@ -79,10 +82,12 @@ bool Vacia(const QVariant& Fecha)
 // invoice itself inside, those of its operation date and the listing's own conditions (Extra)
 // outside. The columns: number, agent, customer, date, rate, customer name, agent name,
 // operation date, exercise.
-TSqlResult LeerFacturas(TMDFacturacion& F, qint64 DesdeAgente, qint64 HastaAgente, qint64 DesdeFactura,
-                        qint64 HastaFactura, qint64 DesdeCliente, qint64 HastaCliente, const QDate& DesdeFecha,
-                        const QDate& HastaFecha, const QDate& DesdeOperacion, const QDate& HastaOperacion,
-                        const QStringList& Extra, const QVariantList& ValoresExtra, bool SinAgenteCero)
+TSqlResult LeerFacturas(TMDFacturacion& F, qint64 DesdeAgente, qint64 HastaAgente,
+                        qint64 DesdeFactura, qint64 HastaFactura, qint64 DesdeCliente,
+                        qint64 HastaCliente, const QDate& DesdeFecha, const QDate& HastaFecha,
+                        const QDate& DesdeOperacion, const QDate& HastaOperacion,
+                        const QStringList& Extra, const QVariantList& ValoresExtra,
+                        bool SinAgenteCero)
 {
     TCondicionesListadoVentas dentro;
     dentro.Fecha(QStringLiteral("Fecha"), DesdeFecha, HastaFecha);
@@ -96,12 +101,15 @@ TSqlResult LeerFacturas(TMDFacturacion& F, qint64 DesdeAgente, qint64 HastaAgent
     for (qsizetype i = 0; i < Extra.size(); ++i)
         fuera.Agregar(Extra[i], i == 0 ? ValoresExtra : QVariantList());
     const QString sql =
-        QStringLiteral("SELECT F.NumeroFactura, F.CodigoAgente, F.CodigoCliente, F.Fecha, F.Cambio, C.Nombre, "
-                       "AG.Nombre, F.FechaOperacion, F.Ejercicio FROM (SELECT NumeroFactura, CodigoAgente, "
-                       "CodigoCliente, Fecha, Cambio, dbo.fnTelvan_FechaUltimaOperacion(NumeroFactura, default) AS "
-                       "FechaOperacion, dbo.fnTelvan_GetEjercicio(Fecha) AS Ejercicio FROM FACTURA WHERE ") +
+        QStringLiteral(
+            "SELECT F.NumeroFactura, F.CodigoAgente, F.CodigoCliente, F.Fecha, F.Cambio, C.Nombre, "
+            "AG.Nombre, F.FechaOperacion, F.Ejercicio FROM (SELECT NumeroFactura, CodigoAgente, "
+            "CodigoCliente, Fecha, Cambio, dbo.fnTelvan_FechaUltimaOperacion(NumeroFactura, "
+            "default) AS "
+            "FechaOperacion, dbo.fnTelvan_GetEjercicio(Fecha) AS Ejercicio FROM FACTURA WHERE ") +
         dentro.Sql() +
-        QStringLiteral(") F LEFT OUTER JOIN CLIENTE C ON F.CodigoCliente = C.Codigo LEFT OUTER JOIN AGENTE AG ON "
+        QStringLiteral(") F LEFT OUTER JOIN CLIENTE C ON F.CodigoCliente = C.Codigo LEFT OUTER "
+                       "JOIN AGENTE AG ON "
                        "F.CodigoAgente = AG.Codigo WHERE ") +
         fuera.Sql() + QStringLiteral(" ORDER BY F.CodigoAgente, F.NumeroFactura");
     return Leer(F.Conexion(), sql, dentro.Valores() + fuera.Valores());
@@ -133,8 +141,8 @@ bool PorVentanas(const QList<int>& Numeros, const std::function<bool()>& Cancela
 }
 
 // The document's groups as listing rows sorted by kind and value (the listing's key).
-void AgregarGrupos(const TLineaComision& Cabecera, QVector<TGrupoComisionDocumento> Grupos, bool ConCero,
-                   QVector<TLineaComision>& Lineas)
+void AgregarGrupos(const TLineaComision& Cabecera, QVector<TGrupoComisionDocumento> Grupos,
+                   bool ConCero, QVector<TLineaComision>& Lineas)
 {
     std::stable_sort(Grupos.begin(), Grupos.end(), [](const auto& a, const auto& b) {
         return std::tie(a.TipoComision, a.Comision) < std::tie(b.TipoComision, b.Comision);
@@ -175,7 +183,8 @@ bool LiquidacionComisionesFacturas(TMDFacturacion& F, const TSeleccionComisiones
 {
     R = {};
     Error.clear();
-    AsegurarTablas(F, {QStringLiteral("COBRO"), QStringLiteral("PARACONT"), QStringLiteral("AGENTE")});
+    AsegurarTablas(F,
+                   {QStringLiteral("COBRO"), QStringLiteral("PARACONT"), QStringLiteral("AGENTE")});
     const QString cobro = TablaCobro(F);
     const QStringList cobradas = SituacionesCobradas(S.IncluirEfectosNoContabilizados);
     QStringList extra;
@@ -183,28 +192,35 @@ bool LiquidacionComisionesFacturas(TMDFacturacion& F, const TSeleccionComisiones
     if (!S.IncluirLineasSinComision)
         extra << QStringLiteral("AG.Codigo IS NOT NULL");
     if (S.ControlEfectosCobrados) {
-        extra << QStringLiteral("EXISTS (SELECT 1 FROM ") + cobro +
-                     QStringLiteral(" CB WHERE CB.Ejercicio = F.Ejercicio AND CB.NumeroEfecto = F.NumeroFactura "
-                                    "AND CB.Situacion IN (") +
-                     MarcadoresLista(int(cobradas.size())) + QStringLiteral(") AND ") +
-                     SinLiquidar(QStringLiteral("CB.FechaLiquidacionComision")) + QStringLiteral(")");
+        extra
+            << QStringLiteral("EXISTS (SELECT 1 FROM ") + cobro +
+                   QStringLiteral(
+                       " CB WHERE CB.Ejercicio = F.Ejercicio AND CB.NumeroEfecto = F.NumeroFactura "
+                       "AND CB.Situacion IN (") +
+                   MarcadoresLista(int(cobradas.size())) + QStringLiteral(") AND ") +
+                   SinLiquidar(QStringLiteral("CB.FechaLiquidacionComision")) + QStringLiteral(")");
         valores << Valores(cobradas) << FechaVacia();
     }
     if (S.ControlFacturasCobradas) {
-        const QStringList pendientes = kSituacionesNoContabilizadas + QStringList{"Impagado", "Negociado"};
-        extra << QStringLiteral("NOT EXISTS (SELECT 1 FROM ") + cobro +
-                     QStringLiteral(" CB WHERE CB.Ejercicio = F.Ejercicio AND CB.NumeroEfecto = F.NumeroFactura "
-                                    "AND (CB.Situacion IN (") +
-                     MarcadoresLista(int(pendientes.size())) +
-                     QStringLiteral(") OR CB.FechaLiquidacionComision > ?))");
+        const QStringList pendientes =
+            kSituacionesNoContabilizadas + QStringList{"Impagado", "Negociado"};
+        extra
+            << QStringLiteral("NOT EXISTS (SELECT 1 FROM ") + cobro +
+                   QStringLiteral(
+                       " CB WHERE CB.Ejercicio = F.Ejercicio AND CB.NumeroEfecto = F.NumeroFactura "
+                       "AND (CB.Situacion IN (") +
+                   MarcadoresLista(int(pendientes.size())) +
+                   QStringLiteral(") OR CB.FechaLiquidacionComision > ?))");
         valores << Valores(pendientes) << InicioDia(QDate(1900, 1, 1));
     }
     // The listing's own conditions' values all travel with the first of them.
     try {
         const TSqlResult facturas =
-            LeerFacturas(F, S.DesdeAgente, S.HastaAgente, S.DesdeNumero, S.HastaNumero, S.DesdeCliente,
-                         S.HastaCliente, S.DesdeFecha, S.HastaFecha, S.DesdeFechaOperacion, S.HastaFechaOperacion,
-                         extra.isEmpty() ? extra : QStringList{extra.join(QStringLiteral(" AND "))}, valores, false);
+            LeerFacturas(F, S.DesdeAgente, S.HastaAgente, S.DesdeNumero, S.HastaNumero,
+                         S.DesdeCliente, S.HastaCliente, S.DesdeFecha, S.HastaFecha,
+                         S.DesdeFechaOperacion, S.HastaFechaOperacion,
+                         extra.isEmpty() ? extra : QStringList{extra.join(QStringLiteral(" AND "))},
+                         valores, false);
         QList<int> numeros;
         QHash<int, int> fila;
         for (int i = 0; i < facturas.rows.size(); ++i) {
@@ -219,8 +235,9 @@ bool LiquidacionComisionesFacturas(TMDFacturacion& F, const TSeleccionComisiones
         const bool completo = PorVentanas(numeros, Cancelado, [&](const QList<int>& ventana) {
             TComisionesDocumentos grupos;
             QString error;
-            if (!F.TotalesComisionFacturaGrupos(ventana, S.AplicarDtos, opciones, S.EnMonedaOriginal,
-                                                S.ControlEfectosCobrados, grupos, error))
+            if (!F.TotalesComisionFacturaGrupos(ventana, S.AplicarDtos, opciones,
+                                                S.EnMonedaOriginal, S.ControlEfectosCobrados,
+                                                grupos, error))
                 throw std::runtime_error(error.toStdString());
             QSet<int> listadas;
             for (int n : ventana) {
@@ -245,7 +262,8 @@ bool LiquidacionComisionesFacturas(TMDFacturacion& F, const TSeleccionComisiones
                 lista << n;
             for (const auto& b : LeerCobros(F, lista).rows) {
                 const auto& f = facturas.rows[fila.value(b[0].toInt())];
-                if (b[1].toInt() == f[8].toInt() && cobradas.contains(b[4].toString().trimmed()) && Vacia(b[5]))
+                if (b[1].toInt() == f[8].toInt() && cobradas.contains(b[4].toString().trimmed()) &&
+                    Vacia(b[5]))
                     R.Efectos.append({b[1].toInt(), b[0].toLongLong(), b[2].toInt()});
             }
         });
@@ -274,13 +292,15 @@ bool LiquidacionComisionesAlbaranes(TMDFacturacion& F, const TSeleccionComisione
     // A note without an agent is never listed, whatever the range.
     w.Agregar(QStringLiteral("A.CodigoAgente <> 0"));
     try {
-        const TSqlResult albaranes =
-            Leer(F.Conexion(),
-                 QStringLiteral("SELECT A.NumeroAlbaran, A.CodigoAgente, A.CodigoCliente, A.Fecha, C.Nombre, AG.Nombre "
-                                "FROM ALBARAN A LEFT OUTER JOIN CLIENTE C ON A.CodigoCliente = C.Codigo LEFT OUTER "
-                                "JOIN AGENTE AG ON A.CodigoAgente = AG.Codigo WHERE ") +
-                     w.Sql() + QStringLiteral(" ORDER BY A.CodigoAgente, A.NumeroAlbaran"),
-                 w.Valores());
+        const TSqlResult albaranes = Leer(
+            F.Conexion(),
+            QStringLiteral(
+                "SELECT A.NumeroAlbaran, A.CodigoAgente, A.CodigoCliente, A.Fecha, C.Nombre, "
+                "AG.Nombre "
+                "FROM ALBARAN A LEFT OUTER JOIN CLIENTE C ON A.CodigoCliente = C.Codigo LEFT OUTER "
+                "JOIN AGENTE AG ON A.CodigoAgente = AG.Codigo WHERE ") +
+                w.Sql() + QStringLiteral(" ORDER BY A.CodigoAgente, A.NumeroAlbaran"),
+            w.Valores());
         QList<int> numeros;
         QHash<int, int> fila;
         for (int i = 0; i < albaranes.rows.size(); ++i) {
@@ -290,7 +310,8 @@ bool LiquidacionComisionesAlbaranes(TMDFacturacion& F, const TSeleccionComisione
         const bool completo = PorVentanas(numeros, Cancelado, [&](const QList<int>& ventana) {
             TComisionesDocumentos grupos;
             QString error;
-            if (!F.TotalesComisionAlbaranGrupos(ventana, S.AplicarDtos, S.EnMonedaOriginal, grupos, error))
+            if (!F.TotalesComisionAlbaranGrupos(ventana, S.AplicarDtos, S.EnMonedaOriginal, grupos,
+                                                error))
                 throw std::runtime_error(error.toStdString());
             for (int n : ventana) {
                 const auto& a = albaranes.rows[fila.value(n)];
@@ -323,7 +344,8 @@ struct TAgenteComision {
     int Decimales = 2;
 };
 
-QHash<int, TAgenteComision> AgentesComision(TMDFacturacion& F, const QSet<int>& Agentes, QStringList& Avisos)
+QHash<int, TAgenteComision> AgentesComision(TMDFacturacion& F, const QSet<int>& Agentes,
+                                            QStringList& Avisos)
 {
     QHash<int, TAgenteComision> r;
     // An agent missing from AGENTE: no withholding, no VAT, rate 1, the base currency's decimals.
@@ -334,23 +356,28 @@ QHash<int, TAgenteComision> AgentesComision(TMDFacturacion& F, const QSet<int>& 
         r.insert(a, {TImporte(), TImporte(), 1, decimalesCero});
     }
     for (const QVariantList& trozo : TrozosLista(lista)) {
-        for (const auto& a : Leer(F.Conexion(),
-                                  QStringLiteral("SELECT A.Codigo, A.Retencion, A.TipoIVA, A.CodigoMoneda, M.Cambio "
-                                                 "FROM AGENTE A LEFT OUTER JOIN MONEDA M ON M.Codigo = A.CodigoMoneda "
-                                                 "WHERE A.Codigo IN (") +
-                                      MarcadoresLista(int(trozo.size())) + QStringLiteral(")"),
-                                  trozo)
-                                 .rows) {
+        for (const auto& a :
+             Leer(F.Conexion(),
+                  QStringLiteral(
+                      "SELECT A.Codigo, A.Retencion, A.TipoIVA, A.CodigoMoneda, M.Cambio "
+                      "FROM AGENTE A LEFT OUTER JOIN MONEDA M ON M.Codigo = A.CodigoMoneda "
+                      "WHERE A.Codigo IN (") +
+                      MarcadoresLista(int(trozo.size())) + QStringLiteral(")"),
+                  trozo)
+                 .rows) {
             TAgenteComision& d = r[a[0].toInt()];
             d.Retencion = TImporte::DeVariant(a[1]);
             const int tipo = a[2].toInt();
             if (tipo >= 0 && tipo <= 5)
-                d.IVA = ModuloDatos ? TImporte::DeDouble(ModuloDatos->PorcentajeIVA[tipo]) : TImporte();
+                d.IVA =
+                    ModuloDatos ? TImporte::DeDouble(ModuloDatos->PorcentajeIVA[tipo]) : TImporte();
             else
-                Avisos << QStringLiteral("¡El agente %1 tiene el tipo de IVA %2, que no existe: su comisión se "
-                                         "calcula sin IVA!")
-                              .arg(a[0].toInt())
-                              .arg(tipo);
+                Avisos
+                    << QStringLiteral(
+                           "¡El agente %1 tiene el tipo de IVA %2, que no existe: su comisión se "
+                           "calcula sin IVA!")
+                           .arg(a[0].toInt())
+                           .arg(tipo);
             if (!a[4].isNull())
                 d.Cambio = a[4].toDouble();
             // An agent without a currency is paid in the base currency (its rate is 1 too).
@@ -366,11 +393,12 @@ QHash<int, TAgenteComision> AgentesComision(TMDFacturacion& F, const QSet<int>& 
 QVector<std::array<TImporte, 3>> Baremos(TMDFacturacion& F)
 {
     QVector<std::array<TImporte, 3>> r;
-    for (const auto& b : Leer(F.Conexion(),
-                              QStringLiteral("SELECT DesdeImporte, HastaImporte, Comision FROM BCOMIS ORDER BY "
-                                             "DesdeImporte, NumeroBaremo"),
-                              {})
-                             .rows)
+    for (const auto& b :
+         Leer(F.Conexion(),
+              QStringLiteral("SELECT DesdeImporte, HastaImporte, Comision FROM BCOMIS ORDER BY "
+                             "DesdeImporte, NumeroBaremo"),
+              {})
+             .rows)
         r.append({TImporte::DeVariant(b[0]), TImporte::DeVariant(b[1]), TImporte::DeVariant(b[2])});
     return r;
 }
@@ -382,25 +410,28 @@ bool LiquidacionComisionesEfectos(TMDFacturacion& F, const TSeleccionComisionesE
 {
     R = {};
     Error.clear();
-    AsegurarTablas(F, {QStringLiteral("COBRO"), QStringLiteral("PARACONT"), QStringLiteral("AGENTE"), QStringLiteral("BCOMIS"),
-                       QStringLiteral("MONEDA")});
+    AsegurarTablas(F,
+                   {QStringLiteral("COBRO"), QStringLiteral("PARACONT"), QStringLiteral("AGENTE"),
+                    QStringLiteral("BCOMIS"), QStringLiteral("MONEDA")});
     const QStringList cobradas = SituacionesCobradas(S.IncluirEfectosNoContabilizados);
     QStringList extra;
     QVariantList valores;
     if (S.ControlEfectosCobrados) {
-        extra << QStringLiteral("EXISTS (SELECT 1 FROM ") + TablaCobro(F) +
-                     QStringLiteral(" CB WHERE CB.Ejercicio = F.Ejercicio AND CB.NumeroEfecto = F.NumeroFactura "
-                                    "AND CB.Situacion IN (") +
-                     MarcadoresLista(int(cobradas.size())) + QStringLiteral(") AND ") +
-                     SinLiquidar(QStringLiteral("CB.FechaLiquidacionComision")) + QStringLiteral(")");
+        extra
+            << QStringLiteral("EXISTS (SELECT 1 FROM ") + TablaCobro(F) +
+                   QStringLiteral(
+                       " CB WHERE CB.Ejercicio = F.Ejercicio AND CB.NumeroEfecto = F.NumeroFactura "
+                       "AND CB.Situacion IN (") +
+                   MarcadoresLista(int(cobradas.size())) + QStringLiteral(") AND ") +
+                   SinLiquidar(QStringLiteral("CB.FechaLiquidacionComision")) + QStringLiteral(")");
         valores << Valores(cobradas) << FechaVacia();
     }
     try {
         const QVector<std::array<TImporte, 3>> baremos = Baremos(F);
-        const TSqlResult facturas = LeerFacturas(
-            F, S.DesdeAgente, S.HastaAgente, S.DesdeFactura, S.HastaFactura, S.DesdeCliente, S.HastaCliente,
-            S.DesdeFechaFactura, S.HastaFechaFactura, S.DesdeFechaOperacion, S.HastaFechaOperacion, extra, valores,
-            true);
+        const TSqlResult facturas =
+            LeerFacturas(F, S.DesdeAgente, S.HastaAgente, S.DesdeFactura, S.HastaFactura,
+                         S.DesdeCliente, S.HastaCliente, S.DesdeFechaFactura, S.HastaFechaFactura,
+                         S.DesdeFechaOperacion, S.HastaFechaOperacion, extra, valores, true);
         QList<int> numeros;
         QHash<int, int> fila;
         QSet<int> agentes;
@@ -419,11 +450,13 @@ bool LiquidacionComisionesEfectos(TMDFacturacion& F, const TSeleccionComisionesE
             QVariantList lista;
             for (int n : ventana)
                 lista << n;
-            for (const auto& b : LeerCobros(F, lista, QStringLiteral(" AND ") + vto.Sql(), vto.Valores()).rows) {
+            for (const auto& b :
+                 LeerCobros(F, lista, QStringLiteral(" AND ") + vto.Sql(), vto.Valores()).rows) {
                 const auto& f = facturas.rows[fila.value(b[0].toInt())];
                 if (b[1].toInt() != f[8].toInt())
                     continue;
-                if (S.ControlEfectosCobrados && !(cobradas.contains(b[4].toString().trimmed()) && Vacia(b[5])))
+                if (S.ControlEfectosCobrados &&
+                    !(cobradas.contains(b[4].toString().trimmed()) && Vacia(b[5])))
                     continue;
                 const int agente = f[1].toInt();
                 TLineaComisionEfecto& l = filas[{agente, b[0].toLongLong(), b[2].toInt()}];
@@ -441,7 +474,8 @@ bool LiquidacionComisionesEfectos(TMDFacturacion& F, const TSeleccionComisionesE
                 const TAgenteComision& a = datos.value(agente);
                 TImporte importe = TImporte::DeVariant(b[3]);
                 if (a.Cambio != l.CambioFactura && a.Cambio != 0)
-                    importe = importe * TImporte::DeDouble(l.CambioFactura) / TImporte::DeDouble(a.Cambio);
+                    importe = importe * TImporte::DeDouble(l.CambioFactura) /
+                              TImporte::DeDouble(a.Cambio);
                 l.Importe += importe;
                 totales[agente] += importe;
                 R.Efectos.append({b[1].toInt(), b[0].toLongLong(), b[2].toInt()});
@@ -474,8 +508,8 @@ bool LiquidacionComisionesEfectos(TMDFacturacion& F, const TSeleccionComisionesE
     }
 }
 
-bool MarcarEfectosLiquidados(TMDFacturacion& F, const QVector<TEfectoLiquidable>& Efectos, const QDate& Hoy,
-                             QString& Error, int* Marcados)
+bool MarcarEfectosLiquidados(TMDFacturacion& F, const QVector<TEfectoLiquidable>& Efectos,
+                             const QDate& Hoy, QString& Error, int* Marcados)
 {
     Error.clear();
     int marcados = 0;
@@ -483,15 +517,17 @@ bool MarcarEfectosLiquidados(TMDFacturacion& F, const QVector<TEfectoLiquidable>
         *Marcados = 0;
     if (Efectos.isEmpty())
         return true;
-    const QString sql = QStringLiteral("UPDATE ") + TablaCobro(F) +
-                        QStringLiteral(" SET FechaLiquidacionComision = ? WHERE Ejercicio = ? AND NumeroEfecto = ? "
-                                       "AND NumeroOrden = ? AND ") +
-                        SinLiquidar(QStringLiteral("FechaLiquidacionComision"));
+    const QString sql =
+        QStringLiteral("UPDATE ") + TablaCobro(F) +
+        QStringLiteral(" SET FechaLiquidacionComision = ? WHERE Ejercicio = ? AND NumeroEfecto = ? "
+                       "AND NumeroOrden = ? AND ") +
+        SinLiquidar(QStringLiteral("FechaLiquidacionComision"));
     try {
         const bool ok = EnTransaccion(F.Database(), [&] {
             for (const TEfectoLiquidable& e : Efectos) {
                 const TSqlResult r =
-                    F.Conexion().Execute(sql, {InicioDia(Hoy), e.Ejercicio, e.NumeroEfecto, e.NumeroOrden, FechaVacia()});
+                    F.Conexion().Execute(sql, {InicioDia(Hoy), e.Ejercicio, e.NumeroEfecto,
+                                               e.NumeroOrden, FechaVacia()});
                 if (!r.ok) {
                     Error = r.error;
                     return false;
@@ -518,20 +554,22 @@ namespace
 {
 QString FechasTituloComisiones(const QDate& Desde, const QDate& Hasta)
 {
-    return QStringLiteral("(") + rutinas::FechaHoraATexto(InicioDia(Desde)) + QStringLiteral(" - ") +
-           rutinas::FechaHoraATexto(InicioDia(Hasta)) + QLatin1Char(')');
+    return QStringLiteral("(") + rutinas::FechaHoraATexto(InicioDia(Desde)) +
+           QStringLiteral(" - ") + rutinas::FechaHoraATexto(InicioDia(Hasta)) + QLatin1Char(')');
 }
 } // namespace
 
 QString TituloComisionesFacturas(const TSeleccionComisiones& S)
 {
-    return QStringLiteral("Listado de Comisiones de Agentes ") + FechasTituloComisiones(S.DesdeFecha, S.HastaFecha) +
-           QStringLiteral(" (Op.") + FechasTituloComisiones(S.DesdeFechaOperacion, S.HastaFechaOperacion).mid(1);
+    return QStringLiteral("Listado de Comisiones de Agentes ") +
+           FechasTituloComisiones(S.DesdeFecha, S.HastaFecha) + QStringLiteral(" (Op.") +
+           FechasTituloComisiones(S.DesdeFechaOperacion, S.HastaFechaOperacion).mid(1);
 }
 
 QString TituloComisionesAlbaranes(const TSeleccionComisiones& S)
 {
-    return QStringLiteral("Listado de Comisiones de Albaranes ") + FechasTituloComisiones(S.DesdeFecha, S.HastaFecha);
+    return QStringLiteral("Listado de Comisiones de Albaranes ") +
+           FechasTituloComisiones(S.DesdeFecha, S.HastaFecha);
 }
 
 QString TituloComisionesEfectos(const TSeleccionComisionesEfectos& S)

@@ -16,26 +16,30 @@ protected:
             Tabla(QString::fromLatin1(t));
         modulo->PorcentajeIVA[1] = 21;
         modulo->PorcentajeIVA[2] = 10;
-        Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (1, 'Cliente Uno'), (2, 'Cliente Dos')");
+        Ejecutar(
+            "INSERT INTO CLIENTE (Codigo, Nombre) VALUES (1, 'Cliente Uno'), (2, 'Cliente Dos')");
         Ejecutar("INSERT INTO AGENTE (Codigo, Nombre, Retencion, TipoIVA, CodigoMoneda) VALUES "
                  "(1, 'Ana', 15, 1, 1), (2, 'Bea', 0, 2, 1)");
     }
 
     // Invoice `numero` of agent and customer, with total `total`, invoicing delivery note
     // numero * 10 (of that date) whose lines are {amount, commission, kind}.
-    void FacturaComision(int numero, int agente, const QList<std::tuple<double, double, QString>>& lineas,
-                         double total = 0, int cliente = 1, const QString& fecha = "2026-03-10")
+    void FacturaComision(int numero, int agente,
+                         const QList<std::tuple<double, double, QString>>& lineas, double total = 0,
+                         int cliente = 1, const QString& fecha = "2026-03-10")
     {
         const int albaran = numero * 10;
         Albaran(albaran, cliente, fecha);
         Ejecutar("UPDATE ALBARAN SET CodigoAgente = ? WHERE NumeroAlbaran = ?", {agente, albaran});
-        Ejecutar("INSERT INTO FACTURA (NumeroFactura, Fecha, CodigoCliente, CodigoAgente, Cambio, CodigoMoneda, "
+        Ejecutar("INSERT INTO FACTURA (NumeroFactura, Fecha, CodigoCliente, CodigoAgente, Cambio, "
+                 "CodigoMoneda, "
                  "TotalFactura) VALUES (?, ?, ?, ?, 1, 1, ?)",
                  {numero, fecha, cliente, agente, total});
         int n = 0;
         for (const auto& [importe, comision, tipo] : lineas) {
             LineaAlbaran(albaran, ++n, importe, 21, "A", numero);
-            Ejecutar("UPDATE LALBARAN SET Comision = ?, TipoComision = ?, Cantidad = 2 WHERE NumeroAlbaran = ? AND "
+            Ejecutar("UPDATE LALBARAN SET Comision = ?, TipoComision = ?, Cantidad = 2 WHERE "
+                     "NumeroAlbaran = ? AND "
                      "Linea = ?",
                      {comision, tipo, albaran, n});
         }
@@ -44,7 +48,8 @@ protected:
     void Efecto(int ejercicio, int factura, int orden, double importe, const QString& situacion,
                 const QString& vencimiento = "2026-04-10", const QVariant& liquidado = {})
     {
-        Ejecutar("INSERT INTO COBRO (Ejercicio, NumeroEfecto, NumeroOrden, Importe, Situacion, FechaVencimiento, "
+        Ejecutar("INSERT INTO COBRO (Ejercicio, NumeroEfecto, NumeroOrden, Importe, Situacion, "
+                 "FechaVencimiento, "
                  "FechaLiquidacionComision) VALUES (?, ?, ?, ?, ?, ?, ?)",
                  {ejercicio, factura, orden, importe, situacion, vencimiento, liquidado});
     }
@@ -74,8 +79,9 @@ protected:
             r << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10")
                      .arg(l.CodigoAgente)
                      .arg(l.Numero)
-                     .arg(l.TextoTipoComision, l.Comision.Texto(), l.Importe.Texto(), l.ImporteComision.Texto(),
-                          l.ImporteRetencion.Texto(), l.ImporteIVA.Texto(), l.ImporteLiquido.Texto())
+                     .arg(l.TextoTipoComision, l.Comision.Texto(), l.Importe.Texto(),
+                          l.ImporteComision.Texto(), l.ImporteRetencion.Texto(),
+                          l.ImporteIVA.Texto(), l.ImporteLiquido.Texto())
                      .arg(l.NombreCliente)
                      .trimmed();
         return r;
@@ -99,7 +105,8 @@ protected:
     }
 
     // "agent invoice bill amount % commission withholding VAT net" per row.
-    QStringList Efectos(const TSeleccionComisionesEfectos& s, TLiquidacion<TLineaComisionEfecto>* r = nullptr)
+    QStringList Efectos(const TSeleccionComisionesEfectos& s,
+                        TLiquidacion<TLineaComisionEfecto>* r = nullptr)
     {
         TLiquidacion<TLineaComisionEfecto> propio;
         TLiquidacion<TLineaComisionEfecto>& l = r ? *r : propio;
@@ -112,28 +119,34 @@ protected:
                      .arg(e.NumeroFactura)
                      .arg(e.NumeroEfecto)
                      .arg(e.Importe.Texto(), e.ConComision ? e.Comision.Texto() : QString("-"),
-                          e.ImporteComision.Texto(), e.ImporteRetencion.Texto(), e.ImporteIVA.Texto(),
-                          e.ImporteLiquido.Texto());
+                          e.ImporteComision.Texto(), e.ImporteRetencion.Texto(),
+                          e.ImporteIVA.Texto(), e.ImporteLiquido.Texto());
         return t;
     }
 
     QString Liquidaciones()
     {
-        return Filas("SELECT NumeroEfecto, NumeroOrden, FechaLiquidacionComision FROM COBRO ORDER BY NumeroEfecto, "
+        return Filas("SELECT NumeroEfecto, NumeroOrden, FechaLiquidacionComision FROM COBRO ORDER "
+                     "BY NumeroEfecto, "
                      "NumeroOrden");
     }
 };
 
 TEST_P(LiquidacionComisiones, FacturasPorGruposDeComision)
 {
-    FacturaComision(1, 1, {{300, 3, "Porcentaje"}, {200, 3, "Porcentaje"}, {1000, 5, "Porcentaje"},
-                           {80, 1.5, "Importe por Cantidad"}, {90, 0, "Porcentaje"}});
+    FacturaComision(1, 1,
+                    {{300, 3, "Porcentaje"},
+                     {200, 3, "Porcentaje"},
+                     {1000, 5, "Porcentaje"},
+                     {80, 1.5, "Importe por Cantidad"},
+                     {90, 0, "Porcentaje"}});
     // Agent 2 has VAT type 2 (10 %) and no withholding.
     FacturaComision(2, 2, {{100, 10, "Importe Fijo"}}, 0, 2);
     TLiquidacion<TLineaComision> r;
-    EXPECT_EQ(Facturas(Seleccion(), &r),
-              QStringList({"1 1 IxC 1,5 2 3 0,45 0,63 3,18 Cliente Uno", "1 1 % 3 500 15 2,25 3,15 15,9 Cliente Uno",
-                           "1 1 % 5 1000 50 7,5 10,5 53 Cliente Uno", "2 2 IF 10 100 10 0 1 11 Cliente Dos"}));
+    EXPECT_EQ(Facturas(Seleccion(), &r), QStringList({"1 1 IxC 1,5 2 3 0,45 0,63 3,18 Cliente Uno",
+                                                      "1 1 % 3 500 15 2,25 3,15 15,9 Cliente Uno",
+                                                      "1 1 % 5 1000 50 7,5 10,5 53 Cliente Uno",
+                                                      "2 2 IF 10 100 10 0 1 11 Cliente Dos"}));
     // The quantity is shown, but the Importe totals leave it out.
     EXPECT_EQ(r.Lineas[0].ImporteTotal, TImporte());
     EXPECT_EQ(r.Lineas[1].ImporteTotal, TImporte(500));
@@ -175,13 +188,26 @@ TEST_P(LiquidacionComisiones, ControlDeCobros)
     };
     const QString liquidado = "2026-04-01";
     const QList<Caso> casos = {
-        {"cobrado en parte", true, false, false, {{1, 605, "Contabilizado", {}}},
+        {"cobrado en parte",
+         true,
+         false,
+         false,
+         {{1, 605, "Contabilizado", {}}},
          {"1 1 % 5 500 25 3,75 5,25 26,5 Cliente Uno"}},
         {"ya liquidado", true, false, false, {{1, 605, "Contabilizado", liquidado}}, {}},
         {"remesable sin pedirlo", true, false, false, {{1, 605, "Remesable", {}}}, {}},
-        {"remesable pedido", true, false, true, {{1, 605, "Remesable", {}}},
+        {"remesable pedido",
+         true,
+         false,
+         true,
+         {{1, 605, "Remesable", {}}},
          {"1 1 % 5 500 25 3,75 5,25 26,5 Cliente Uno"}},
-        {"facturas sin efectos", false, true, false, {}, {"1 1 % 5 1000 50 7,5 10,5 53 Cliente Uno"}},
+        {"facturas sin efectos",
+         false,
+         true,
+         false,
+         {},
+         {"1 1 % 5 1000 50 7,5 10,5 53 Cliente Uno"}},
         {"facturas con impagado", false, true, false, {{1, 605, "Impagado", {}}}, {}},
         {"facturas con liquidado", false, true, false, {{1, 605, "Contabilizado", liquidado}}, {}},
     };
@@ -213,7 +239,8 @@ TEST_P(LiquidacionComisiones, LiquidacionMarcaUnaVezEnUnaTransaccion)
     TLiquidacion<TLineaComision> r;
     Facturas(s, &r);
     // Gathering writes nothing; the Remesable bill only with the non-posted states.
-    EXPECT_EQ(Leer("SELECT COUNT(*) FROM COBRO WHERE FechaLiquidacionComision IS NOT NULL").toInt(), 1);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM COBRO WHERE FechaLiquidacionComision IS NOT NULL").toInt(),
+              1);
     ASSERT_EQ(r.Efectos.size(), 2);
     s.IncluirEfectosNoContabilizados = true;
     Facturas(s, &r);
@@ -221,21 +248,29 @@ TEST_P(LiquidacionComisiones, LiquidacionMarcaUnaVezEnUnaTransaccion)
 
     // A fault at the third mark: no mark stands, and it is told.
     if (GetParam() == TSqlEngine::PostgreSQL) {
-        ASSERT_TRUE(Empresa().ExecuteNative("CREATE FUNCTION rechazar() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
-                                            "'rechazado'; END $$ LANGUAGE plpgsql").ok);
-        ASSERT_TRUE(Empresa()
-                        .ExecuteNative("CREATE TRIGGER rechazar BEFORE UPDATE ON cobro FOR EACH ROW WHEN "
-                                       "(NEW.numeroorden = 4) EXECUTE FUNCTION rechazar()")
-                        .ok);
+        ASSERT_TRUE(
+            Empresa()
+                .ExecuteNative(
+                    "CREATE FUNCTION rechazar() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION "
+                    "'rechazado'; END $$ LANGUAGE plpgsql")
+                .ok);
+        ASSERT_TRUE(
+            Empresa()
+                .ExecuteNative("CREATE TRIGGER rechazar BEFORE UPDATE ON cobro FOR EACH ROW WHEN "
+                               "(NEW.numeroorden = 4) EXECUTE FUNCTION rechazar()")
+                .ok);
     } else {
-        Ejecutar("CREATE TRIGGER rechazar BEFORE UPDATE ON COBRO WHEN NEW.NumeroOrden = 4 BEGIN SELECT "
-                 "RAISE(ABORT, 'rechazado'); END");
+        Ejecutar(
+            "CREATE TRIGGER rechazar BEFORE UPDATE ON COBRO WHEN NEW.NumeroOrden = 4 BEGIN SELECT "
+            "RAISE(ABORT, 'rechazado'); END");
     }
     QString error;
     int marcados = -1;
-    EXPECT_FALSE(MarcarEfectosLiquidados(*facturacion, r.Efectos, QDate(2026, 5, 2), error, &marcados));
+    EXPECT_FALSE(
+        MarcarEfectosLiquidados(*facturacion, r.Efectos, QDate(2026, 5, 2), error, &marcados));
     EXPECT_TRUE(error.contains("rechazado")) << qPrintable(error);
-    EXPECT_EQ(Leer("SELECT COUNT(*) FROM COBRO WHERE FechaLiquidacionComision IS NOT NULL").toInt(), 1);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM COBRO WHERE FechaLiquidacionComision IS NOT NULL").toInt(),
+              1);
     if (GetParam() == TSqlEngine::PostgreSQL)
         ASSERT_TRUE(Empresa().ExecuteNative("DROP TRIGGER rechazar ON cobro").ok);
     else
@@ -243,11 +278,13 @@ TEST_P(LiquidacionComisiones, LiquidacionMarcaUnaVezEnUnaTransaccion)
 
     // Marked once with today's date; an earlier settlement keeps its date; a second run finds
     // nothing more to mark.
-    ASSERT_TRUE(MarcarEfectosLiquidados(*facturacion, r.Efectos, QDate(2026, 5, 2), error, &marcados))
+    ASSERT_TRUE(
+        MarcarEfectosLiquidados(*facturacion, r.Efectos, QDate(2026, 5, 2), error, &marcados))
         << qPrintable(error);
     EXPECT_EQ(marcados, 3);
     EXPECT_EQ(Liquidaciones(), "1,1,2026-05-02\n1,2,2026-05-02\n1,3,2026-02-01\n1,4,2026-05-02");
-    ASSERT_TRUE(MarcarEfectosLiquidados(*facturacion, r.Efectos, QDate(2026, 6, 1), error, &marcados));
+    ASSERT_TRUE(
+        MarcarEfectosLiquidados(*facturacion, r.Efectos, QDate(2026, 6, 1), error, &marcados));
     EXPECT_EQ(marcados, 0);
     s.ControlEfectosCobrados = true;
     EXPECT_TRUE(Facturas(s).isEmpty());
@@ -272,13 +309,15 @@ TEST_P(LiquidacionComisiones, EjercicioDeLaFechaDeFactura)
 TEST_P(LiquidacionComisiones, Albaranes)
 {
     FacturaComision(1, 1, {{100, 2, "Porcentaje"}, {200, 4, "Porcentaje"}});
-    FacturaComision(2, 1, {{100, 0, "Porcentaje"}});                            // all zero: absent
-    FacturaComision(3, 2, {{50, 10, "Importe Fijo"}, {60, 10, "Importe Fijo"}}, 0, 9); // customer 9 missing
-    FacturaComision(4, 0, {{100, 5, "Porcentaje"}});                            // no agent: never
+    FacturaComision(2, 1, {{100, 0, "Porcentaje"}}); // all zero: absent
+    FacturaComision(3, 2, {{50, 10, "Importe Fijo"}, {60, 10, "Importe Fijo"}}, 0,
+                    9);                              // customer 9 missing
+    FacturaComision(4, 0, {{100, 5, "Porcentaje"}}); // no agent: never
     Ejecutar("UPDATE ALBARAN SET CodigoAgente = 0 WHERE NumeroAlbaran = 40");
     TSeleccionComisiones s = Seleccion();
     EXPECT_EQ(Albaranes(s), QStringList({"1 10 % 2 100 2 0,3 0,42 2,12 Cliente Uno",
-                                         "1 10 % 4 200 8 1,2 1,68 8,48 Cliente Uno", "2 30 IF 10 110 20 0 2 22"}));
+                                         "1 10 % 4 200 8 1,2 1,68 8,48 Cliente Uno",
+                                         "2 30 IF 10 110 20 0 2 22"}));
     // Commercial 10 % then special 5 %, each rounded: 200 -> 180 -> 171.
     Ejecutar("UPDATE ALBARAN SET DtoComercial = 10, DtoEspecial = 5 WHERE NumeroAlbaran = 10");
     s.AplicarDtos = true;
@@ -300,7 +339,8 @@ TEST_P(LiquidacionComisiones, EfectosConBaremos)
     TSeleccionComisionesEfectos s = SeleccionEfectos();
     TLiquidacion<TLineaComisionEfecto> r;
     // 12,000 collected: 3 % on every bill.
-    EXPECT_EQ(Efectos(s, &r), QStringList({"1 1 1 11500 3 345 51,75 72,45 365,7", "1 1 2 500 3 15 2,25 3,15 15,9"}));
+    EXPECT_EQ(Efectos(s, &r), QStringList({"1 1 1 11500 3 345 51,75 72,45 365,7",
+                                           "1 1 2 500 3 15 2,25 3,15 15,9"}));
     // With the non-posted states a Remesable bill counts; Impagado never.
     Efecto(2026, 1, 6, 40000, "Remesable");
     s.IncluirEfectosNoContabilizados = true;
@@ -316,7 +356,8 @@ TEST_P(LiquidacionComisiones, EfectosConBaremos)
 
 TEST_P(LiquidacionComisiones, EfectosEnLaMonedaDelAgenteYSuIVA)
 {
-    Ejecutar("INSERT INTO BCOMIS (NumeroBaremo, DesdeImporte, HastaImporte, Comision) VALUES (1, 0, 1000, 10), "
+    Ejecutar("INSERT INTO BCOMIS (NumeroBaremo, DesdeImporte, HastaImporte, Comision) VALUES (1, "
+             "0, 1000, 10), "
              "(2, 1000.01, 5000, 20)");
     FacturaComision(1, 1, {{1000, 0, ""}});
     Ejecutar("UPDATE FACTURA SET Cambio = 1.1 WHERE NumeroFactura = 1");

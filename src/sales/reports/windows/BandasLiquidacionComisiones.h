@@ -28,12 +28,14 @@ struct TColumnaLiquidacionComisiones {
 
 // Runs Reunir under the progress window "Procesando..." titled Titulo, Esc heard: false when it
 // was cancelled or failed (the error told).
-bool ReunirLiquidacionComisiones(const QString& Titulo,
-                                 const std::function<bool(QString& Error, const std::function<bool()>& Cancelado)>& Reunir);
+bool ReunirLiquidacionComisiones(
+    const QString& Titulo,
+    const std::function<bool(QString& Error, const std::function<bool()>& Cancelado)>& Reunir);
 
 // The agent's header ("Agente:", CodigoAgente, NombreAgente, on a new page with SaltoPagina, as
 // the summary), the detail and the two footers of sums.
-void BandasLiquidacionComisiones(TListadoBandas& Marco, const QVector<TColumnaLiquidacionComisiones>& Columnas,
+void BandasLiquidacionComisiones(TListadoBandas& Marco,
+                                 const QVector<TColumnaLiquidacionComisiones>& Columnas,
                                  bool SaltoPagina);
 
 // The report's rows in a dataset: Columnas typed, Filas in key order.
@@ -42,7 +44,21 @@ std::unique_ptr<TDatosConsulta> DatosLiquidacionComisiones(const QVector<TFieldD
 
 // After the listing was produced: with Marcar and no cancel, the listed bills get today's date
 // as their settlement date, all or none (a failure told). The bills marked.
-int LiquidarEfectosListados(TMDFacturacion& Facturacion, bool Marcar, const QVector<TEfectoLiquidable>& Efectos);
+int LiquidarEfectosListados(TMDFacturacion& Facturacion, bool Marcar,
+                            const QVector<TEfectoLiquidable>& Efectos);
 
 // A document's customer and document columns shown on its first row only (null after it).
 QVariant PrimeraFilaDocumento(bool Primera, const QVariant& Valor);
+
+// The invoice and delivery-note reports alike: their columns (the document's number and date
+// fields and the base's title named), their rows in a dataset, and the bands over them.
+struct TDocumentoComisiones {
+    const char* CampoNumero;
+    const char* TituloNumero;
+    const char* CampoFecha;
+    const char* TituloImporte;
+};
+std::unique_ptr<TDatosConsulta> InformeComisionesDocumentos(TListadoBandas& Marco,
+                                                            const TDocumentoComisiones& Documento,
+                                                            const QVector<TLineaComision>& Lineas,
+                                                            bool SaltoPagina);

@@ -21,17 +21,20 @@ TfFACTLCOA::TfFACTLCOA(QWidget* parent, TMDFacturacion* Facturacion)
     rango(HastaCliente, "HastaCliente", QStringLiteral("Hasta"), QStringLiteral("999999999"), 9);
     rango(DesdeFechaAlbaran, "DesdeFechaAlbaran", QStringLiteral("Desde Fecha Albarán"),
           FechaInicialListadoVentas(1, 1, true), 10);
-    rango(HastaFechaAlbaran, "HastaFechaAlbaran", QStringLiteral("Hasta"), FechaInicialListadoVentas(31, 12, true),
-          10);
+    rango(HastaFechaAlbaran, "HastaFechaAlbaran", QStringLiteral("Hasta"),
+          FechaInicialListadoVentas(31, 12, true), 10);
     rango(DesdeAgente, "DesdeAgente", QStringLiteral("Desde Agente"), QStringLiteral("0"), 4);
     rango(HastaAgente, "HastaAgente", QStringLiteral("Hasta"), QStringLiteral("9999"), 4);
     QGroupBox* opciones = PanelListadoVentas(this, Campos(), QStringLiteral("Opciones"));
-    SaltoPagina = CajaListadoVentas(opciones, "SaltoPagina", QStringLiteral("Salto de Página"), true);
-    AplicarDtos =
-        CajaListadoVentas(opciones, "AplicarDtos", QStringLiteral("Aplicar Dtos. Comercial y Especial"), false);
+    SaltoPagina =
+        CajaListadoVentas(opciones, "SaltoPagina", QStringLiteral("Salto de Página"), true);
+    AplicarDtos = CajaListadoVentas(opciones, "AplicarDtos",
+                                    QStringLiteral("Aplicar Dtos. Comercial y Especial"), false);
     QGroupBox* valoracion = PanelListadoVentas(this, Campos(), QStringLiteral("Valoración"));
-    EnMonedaBase = BotonListadoVentas(valoracion, "EnMonedaBase", QStringLiteral("En Moneda Base"), true);
-    EnMonedaOriginal = BotonListadoVentas(valoracion, "EnMonedaOriginal", QStringLiteral("En Moneda Original"));
+    EnMonedaBase =
+        BotonListadoVentas(valoracion, "EnMonedaBase", QStringLiteral("En Moneda Base"), true);
+    EnMonedaOriginal =
+        BotonListadoVentas(valoracion, "EnMonedaOriginal", QStringLiteral("En Moneda Original"));
     Completar(true);
     pbListar->setToolTip(QStringLiteral("Listar por impresora o visualizar en pantalla"));
     pbSalir->setToolTip(QStringLiteral("Salir sin listar"));
@@ -48,8 +51,8 @@ bool TfFACTLCOA::DatosCorrectos()
                           {HastaCliente, "Hasta Cliente"},
                           {DesdeAlbaran, "Desde Albaran"},
                           {HastaAlbaran, "Hasta Albaran"}},
-                         DesdeFechaAlbaran, QStringLiteral("Desde Fecha Albaran"), HastaFechaAlbaran,
-                         QStringLiteral("Hasta Fecha Albaran"));
+                         DesdeFechaAlbaran, QStringLiteral("Desde Fecha Albaran"),
+                         HastaFechaAlbaran, QStringLiteral("Hasta Fecha Albaran"));
 }
 
 TSeleccionComisiones TfFACTLCOA::Seleccion() const
@@ -77,5 +80,6 @@ void TfFACTLCOA::Listar()
         PaginasPDF = 0;
         return;
     }
-    EjecutarInformeVentas<TfFAQRLCOA>(*this, Seleccion(), false, *m_facturacion, FilasListadas, PaginasPDF);
+    EjecutarInformeVentas<TfFAQRLCOA>(*this, Seleccion(), false, *m_facturacion, FilasListadas,
+                                      PaginasPDF);
 }

@@ -10,8 +10,9 @@
 #include <QGroupBox>
 
 TfFACTLCOE::TfFACTLCOE(QWidget* parent, TMDFacturacion* Facturacion)
-    : TfListadoSeleccion(parent, QStringLiteral("fFACTLCOE"),
-                         QStringLiteral("Listado de Liquidación de Comisiones por Efectos de Cobro y Baremos"))
+    : TfListadoSeleccion(
+          parent, QStringLiteral("fFACTLCOE"),
+          QStringLiteral("Listado de Liquidación de Comisiones por Efectos de Cobro y Baremos"))
     , m_facturacion(Facturacion ? Facturacion : MDFacturacion())
 {
     const TCamposRango rango = Rango();
@@ -21,25 +22,27 @@ TfFACTLCOE::TfFACTLCOE(QWidget* parent, TMDFacturacion* Facturacion)
     rango(HastaCliente, "HastaCliente", QStringLiteral("Hasta"), QStringLiteral("999999999"), 9);
     rango(DesdeFechaFactura, "DesdeFechaFactura", QStringLiteral("Desde Fecha Factura"),
           FechaInicialListadoVentas(1, 1, true), 10);
-    rango(HastaFechaFactura, "HastaFechaFactura", QStringLiteral("Hasta"), FechaInicialListadoVentas(31, 12, true),
-          10);
+    rango(HastaFechaFactura, "HastaFechaFactura", QStringLiteral("Hasta"),
+          FechaInicialListadoVentas(31, 12, true), 10);
     rango(DesdeAgente, "DesdeAgente", QStringLiteral("Desde Agente"), QStringLiteral("0"), 4);
     rango(HastaAgente, "HastaAgente", QStringLiteral("Hasta"), QStringLiteral("9999"), 4);
-    rango(DesdeFechaVto, "DesdeFechaVto", QStringLiteral("Desde Fecha Vto."), FechaInicialListadoVentas(1, 1, true),
-          10);
-    rango(HastaFechaVto, "HastaFechaVto", QStringLiteral("Hasta"), FechaInicialListadoVentas(31, 12, true), 10);
+    rango(DesdeFechaVto, "DesdeFechaVto", QStringLiteral("Desde Fecha Vto."),
+          FechaInicialListadoVentas(1, 1, true), 10);
+    rango(HastaFechaVto, "HastaFechaVto", QStringLiteral("Hasta"),
+          FechaInicialListadoVentas(31, 12, true), 10);
     rango(DesdeFechaOperacion, "DesdeFechaOperacion", QStringLiteral("Desde F.Operación"),
           FechaInicialListadoVentas(1, 1, true), 10);
     rango(HastaFechaOperacion, "HastaFechaOperacion", QStringLiteral("Hasta"),
           FechaInicialListadoVentas(31, 12, true), 10);
     QGroupBox* opciones = PanelListadoVentas(this, Campos(), QStringLiteral("Opciones"));
     SaltoPagina = CajaListadoVentas(opciones, "SaltoPagina", QStringLiteral("Salto Pagina"), true);
-    ControlEfectosCobrados =
-        CajaListadoVentas(opciones, "ControlEfectosCobrados", QStringLiteral("Control Efectos Cobrados"), true);
-    MarcarEfectosLiquidados =
-        CajaListadoVentas(opciones, "MarcarEfectosLiquidados", QStringLiteral("Marcar Efectos Liquidados"), false);
-    IncluirEfectosNoContabilizados = CajaListadoVentas(opciones, "IncluirEfectosNoContabilizados",
-                                                       QStringLiteral("Incluir Efectos No Contabilizados"), false);
+    ControlEfectosCobrados = CajaListadoVentas(opciones, "ControlEfectosCobrados",
+                                               QStringLiteral("Control Efectos Cobrados"), true);
+    MarcarEfectosLiquidados = CajaListadoVentas(opciones, "MarcarEfectosLiquidados",
+                                                QStringLiteral("Marcar Efectos Liquidados"), false);
+    IncluirEfectosNoContabilizados =
+        CajaListadoVentas(opciones, "IncluirEfectosNoContabilizados",
+                          QStringLiteral("Incluir Efectos No Contabilizados"), false);
     Completar(true);
     pbListar->setToolTip(QStringLiteral("Listar por impresora o visualizar en pantalla"));
     pbSalir->setToolTip(QStringLiteral("Salir sin listar"));
@@ -57,16 +60,12 @@ bool TfFACTLCOE::DatosCorrectos()
                          {HastaFactura, "Hasta Factura"}}))
         return false;
     // The due dates are checked too: a text that is no date would stop the run half-way.
-    const std::pair<TEdit*, const char*> fechas[] = {{DesdeFechaFactura, "Desde Fecha Factura"},
-                                                     {HastaFechaFactura, "Hasta Fecha Factura"},
-                                                     {DesdeFechaOperacion, "Desde Fecha Operación"},
-                                                     {HastaFechaOperacion, "Hasta Fecha Operación"},
-                                                     {DesdeFechaVto, "Desde Fecha Vto."},
-                                                     {HastaFechaVto, "Hasta Fecha Vto."}};
-    for (const auto& [caja, titulo] : fechas)
-        if (!EsFechaValida(caja->Text(), QString::fromUtf8(titulo)))
-            return false;
-    return true;
+    return FechasValidasListadoVentas({{DesdeFechaFactura, "Desde Fecha Factura"},
+                                       {HastaFechaFactura, "Hasta Fecha Factura"},
+                                       {DesdeFechaOperacion, "Desde Fecha Operación"},
+                                       {HastaFechaOperacion, "Hasta Fecha Operación"},
+                                       {DesdeFechaVto, "Desde Fecha Vto."},
+                                       {HastaFechaVto, "Hasta Fecha Vto."}});
 }
 
 TSeleccionComisionesEfectos TfFACTLCOE::Seleccion() const
@@ -106,5 +105,6 @@ void TfFACTLCOE::Listar()
         return;
     FilasListadas = informe.Filas();
     PaginasPDF = informe.Ejecutar();
-    EfectosMarcados = LiquidarEfectosListados(*m_facturacion, s.MarcarEfectosLiquidados, informe.Efectos());
+    EfectosMarcados =
+        LiquidarEfectosListados(*m_facturacion, s.MarcarEfectosLiquidados, informe.Efectos());
 }

@@ -22,7 +22,8 @@ public:
     TEdit *DesdeAgente = nullptr, *HastaAgente = nullptr;
     TEdit *DesdeFechaVto = nullptr, *HastaFechaVto = nullptr;
     TEdit *DesdeFechaOperacion = nullptr, *HastaFechaOperacion = nullptr;
-    TCheckBox *SaltoPagina = nullptr, *ControlEfectosCobrados = nullptr, *MarcarEfectosLiquidados = nullptr;
+    TCheckBox *SaltoPagina = nullptr, *ControlEfectosCobrados = nullptr,
+              *MarcarEfectosLiquidados = nullptr;
     TCheckBox* IncluirEfectosNoContabilizados = nullptr;
 
     // What the last run listed and marked (for its callers' checks).

@@ -22,8 +22,8 @@ TfFACTLCOM::TfFACTLCOM(QWidget* parent, TMDFacturacion* Facturacion)
     rango(HastaCliente, "HastaCliente", QStringLiteral("Hasta"), QStringLiteral("999999999"), 9);
     rango(DesdeFechaFactura, "DesdeFechaFactura", QStringLiteral("Desde Fecha Factura"),
           FechaInicialListadoVentas(1, 1, true), 10);
-    rango(HastaFechaFactura, "HastaFechaFactura", QStringLiteral("Hasta"), FechaInicialListadoVentas(31, 12, true),
-          10);
+    rango(HastaFechaFactura, "HastaFechaFactura", QStringLiteral("Hasta"),
+          FechaInicialListadoVentas(31, 12, true), 10);
     rango(DesdeAgente, "DesdeAgente", QStringLiteral("Desde Agente"), QStringLiteral("0"), 4);
     rango(HastaAgente, "HastaAgente", QStringLiteral("Hasta"), QStringLiteral("9999"), 4);
     rango(DesdeFechaOperacion, "DesdeFechaOperacion", QStringLiteral("Desde F.Operación"),
@@ -31,25 +31,31 @@ TfFACTLCOM::TfFACTLCOM(QWidget* parent, TMDFacturacion* Facturacion)
     rango(HastaFechaOperacion, "HastaFechaOperacion", QStringLiteral("Hasta"),
           FechaInicialListadoVentas(31, 12, true), 10);
     QGroupBox* opciones = PanelListadoVentas(this, Campos(), QStringLiteral("Opciones"));
-    SaltoPagina = CajaListadoVentas(opciones, "SaltoPagina", QStringLiteral("Salto de Página"), true);
-    AplicarDtos =
-        CajaListadoVentas(opciones, "AplicarDtos", QStringLiteral("Aplicar Dtos. Comercial y Especial"), false);
-    MarcarEfectosLiquidados =
-        CajaListadoVentas(opciones, "MarcarEfectosLiquidados", QStringLiteral("Marcar Efectos Liquidados"), false);
+    SaltoPagina =
+        CajaListadoVentas(opciones, "SaltoPagina", QStringLiteral("Salto de Página"), true);
+    AplicarDtos = CajaListadoVentas(opciones, "AplicarDtos",
+                                    QStringLiteral("Aplicar Dtos. Comercial y Especial"), false);
+    MarcarEfectosLiquidados = CajaListadoVentas(opciones, "MarcarEfectosLiquidados",
+                                                QStringLiteral("Marcar Efectos Liquidados"), false);
     QGroupBox* inclusion = PanelListadoVentas(this, Campos(), QString());
-    IncluirLineasSinComision = CajaListadoVentas(inclusion, "IncluirLineasSinComision",
-                                                 QStringLiteral("Incluir Líneas Sin Comisión"), false);
-    IncluirEfectosNoContabilizados = CajaListadoVentas(inclusion, "IncluirEfectosNoContabilizados",
-                                                       QStringLiteral("Incluir Efectos No Contabilizados"), false);
+    IncluirLineasSinComision =
+        CajaListadoVentas(inclusion, "IncluirLineasSinComision",
+                          QStringLiteral("Incluir Líneas Sin Comisión"), false);
+    IncluirEfectosNoContabilizados =
+        CajaListadoVentas(inclusion, "IncluirEfectosNoContabilizados",
+                          QStringLiteral("Incluir Efectos No Contabilizados"), false);
     QGroupBox* control = PanelListadoVentas(this, Campos(), QStringLiteral("Control de Cobros"));
-    SinControl = BotonListadoVentas(control, "SinControl", QStringLiteral("Sin Control Cobros"), true);
-    ControlFacturasCobradas =
-        BotonListadoVentas(control, "ControlFacturasCobradas", QStringLiteral("Control Facturas Cobradas"));
-    ControlEfectosCobrados =
-        BotonListadoVentas(control, "ControlEfectosCobrados", QStringLiteral("Control Efectos Cobrados"));
+    SinControl =
+        BotonListadoVentas(control, "SinControl", QStringLiteral("Sin Control Cobros"), true);
+    ControlFacturasCobradas = BotonListadoVentas(control, "ControlFacturasCobradas",
+                                                 QStringLiteral("Control Facturas Cobradas"));
+    ControlEfectosCobrados = BotonListadoVentas(control, "ControlEfectosCobrados",
+                                                QStringLiteral("Control Efectos Cobrados"));
     QGroupBox* valoracion = PanelListadoVentas(this, Campos(), QStringLiteral("Valoración"));
-    EnMonedaBase = BotonListadoVentas(valoracion, "EnMonedaBase", QStringLiteral("En Moneda Base"), true);
-    EnMonedaOriginal = BotonListadoVentas(valoracion, "EnMonedaOriginal", QStringLiteral("En Moneda Original"));
+    EnMonedaBase =
+        BotonListadoVentas(valoracion, "EnMonedaBase", QStringLiteral("En Moneda Base"), true);
+    EnMonedaOriginal =
+        BotonListadoVentas(valoracion, "EnMonedaOriginal", QStringLiteral("En Moneda Original"));
     Completar(true);
     pbListar->setToolTip(QStringLiteral("Listar por impresora o visualizar en pantalla"));
     pbSalir->setToolTip(QStringLiteral("Salir sin listar"));
@@ -66,14 +72,10 @@ bool TfFACTLCOM::DatosCorrectos()
                          {DesdeFactura, "Desde Factura"},
                          {HastaFactura, "Hasta Factura"}}))
         return false;
-    const std::pair<TEdit*, const char*> fechas[] = {{DesdeFechaFactura, "Desde Fecha Factura"},
-                                                     {HastaFechaFactura, "Hasta Fecha Factura"},
-                                                     {DesdeFechaOperacion, "Desde Fecha Operación"},
-                                                     {HastaFechaOperacion, "Hasta Fecha Operación"}};
-    for (const auto& [caja, titulo] : fechas)
-        if (!EsFechaValida(caja->Text(), QString::fromUtf8(titulo)))
-            return false;
-    return true;
+    return FechasValidasListadoVentas({{DesdeFechaFactura, "Desde Fecha Factura"},
+                                       {HastaFechaFactura, "Hasta Fecha Factura"},
+                                       {DesdeFechaOperacion, "Desde Fecha Operación"},
+                                       {HastaFechaOperacion, "Hasta Fecha Operación"}});
 }
 
 TSeleccionComisiones TfFACTLCOM::Seleccion() const
@@ -115,5 +117,6 @@ void TfFACTLCOM::Listar()
         return;
     FilasListadas = informe.Filas();
     PaginasPDF = informe.Ejecutar();
-    EfectosMarcados = LiquidarEfectosListados(*m_facturacion, s.MarcarEfectosLiquidados, informe.Efectos());
+    EfectosMarcados =
+        LiquidarEfectosListados(*m_facturacion, s.MarcarEfectosLiquidados, informe.Efectos());
 }

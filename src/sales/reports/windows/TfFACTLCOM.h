@@ -24,7 +24,8 @@ public:
     TEdit *DesdeFechaOperacion = nullptr, *HastaFechaOperacion = nullptr;
     TCheckBox *SaltoPagina = nullptr, *AplicarDtos = nullptr, *MarcarEfectosLiquidados = nullptr;
     TCheckBox *IncluirLineasSinComision = nullptr, *IncluirEfectosNoContabilizados = nullptr;
-    QRadioButton *SinControl = nullptr, *ControlFacturasCobradas = nullptr, *ControlEfectosCobrados = nullptr;
+    QRadioButton *SinControl = nullptr, *ControlFacturasCobradas = nullptr,
+                 *ControlEfectosCobrados = nullptr;
     QRadioButton *EnMonedaBase = nullptr, *EnMonedaOriginal = nullptr;
 
     // What the last run listed and marked (for its callers' checks).

@@ -22,7 +22,8 @@ const QVector<TColumnaLiquidacionComisiones> kColumnasLCOE = {
 };
 } // namespace
 
-TfFAQRLCOE::TfFAQRLCOE(const TSeleccionComisionesEfectos& Seleccion, const TOpcionesListadoBandas& Salida)
+TfFAQRLCOE::TfFAQRLCOE(const TSeleccionComisionesEfectos& Seleccion,
+                       const TOpcionesListadoBandas& Salida)
     : FSeleccion(Seleccion)
     , FMarco([&] {
         TOpcionesListadoBandas o = Salida;
@@ -37,11 +38,12 @@ TfFAQRLCOE::~TfFAQRLCOE() = default;
 
 void TfFAQRLCOE::QuickReportBeforePrint(TMDFacturacion& Facturacion, bool& PrintReport)
 {
-    PrintReport = ReunirLiquidacionComisiones(QStringLiteral("Listado de Liquidación de Comisiones de Cobros"),
-                                              [&](QString& Error, const std::function<bool()>& Cancelado) {
-                                                  return LiquidacionComisionesEfectos(Facturacion, FSeleccion,
-                                                                                      FLiquidacion, Error, Cancelado);
-                                              });
+    PrintReport = ReunirLiquidacionComisiones(
+        QStringLiteral("Listado de Liquidación de Comisiones de Cobros"),
+        [&](QString& Error, const std::function<bool()>& Cancelado) {
+            return LiquidacionComisionesEfectos(Facturacion, FSeleccion, FLiquidacion, Error,
+                                                Cancelado);
+        });
     for (const QString& aviso : FLiquidacion.Avisos)
         MensajeAviso(aviso);
     PrintReport = PrintReport && !FLiquidacion.Lineas.isEmpty();
@@ -53,7 +55,8 @@ void TfFAQRLCOE::QuickReportBeforePrint(TMDFacturacion& Facturacion, bool& Print
                                 {QStringLiteral("CodigoCliente"), ftInteger, 0},
                                 {QStringLiteral("NombreCliente"), ftString, 40},
                                 {QStringLiteral("FechaFactura"), ftDateTime, 0}};
-    for (const char* n : {"Importe", "Comision", "ImporteComision", "ImporteRetencion", "ImporteIVA", "ImporteLiquido"})
+    for (const char* n : {"Importe", "Comision", "ImporteComision", "ImporteRetencion",
+                          "ImporteIVA", "ImporteLiquido"})
         columnas.append({QLatin1String(n), ftFloat, 0});
     columnas.append({QStringLiteral("TextoTipoComision"), ftString, 3});
     columnas.append({QStringLiteral("CambioFactura"), ftFloat, 0});
@@ -65,12 +68,14 @@ void TfFAQRLCOE::QuickReportBeforePrint(TMDFacturacion& Facturacion, bool& Print
         // The customer and the invoice show on the invoice's first bill only.
         const bool primera = l.NumeroFactura != anterior;
         anterior = l.NumeroFactura;
-        filas.append({l.CodigoAgente, PrimeraFilaDocumento(primera, l.NumeroFactura), l.NumeroEfecto,
-                      PrimeraFilaDocumento(primera, l.CodigoCliente), PrimeraFilaDocumento(primera, l.NombreCliente),
+        filas.append({l.CodigoAgente, PrimeraFilaDocumento(primera, l.NumeroFactura),
+                      l.NumeroEfecto, PrimeraFilaDocumento(primera, l.CodigoCliente),
+                      PrimeraFilaDocumento(primera, l.NombreCliente),
                       PrimeraFilaDocumento(primera, l.FechaFactura), l.Importe.ADouble(),
-                      l.ConComision ? QVariant(l.Comision.ADouble()) : QVariant(), l.ImporteComision.ADouble(),
-                      l.ImporteRetencion.ADouble(), l.ImporteIVA.ADouble(), l.ImporteLiquido.ADouble(),
-                      l.TextoTipoComision, l.CambioFactura, l.NombreAgente,
+                      l.ConComision ? QVariant(l.Comision.ADouble()) : QVariant(),
+                      l.ImporteComision.ADouble(), l.ImporteRetencion.ADouble(),
+                      l.ImporteIVA.ADouble(), l.ImporteLiquido.ADouble(), l.TextoTipoComision,
+                      l.CambioFactura, l.NombreAgente,
                       l.FechaOperacion.isValid() ? QVariant(l.FechaOperacion) : QVariant()});
     }
     Temporal = DatosLiquidacionComisiones(columnas, filas);
