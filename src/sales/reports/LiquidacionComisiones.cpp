@@ -77,6 +77,31 @@ bool Vacia(const QVariant& Fecha)
     return Fecha.isNull() || EsFechaVacia(SqlDateTimeArgument(Fecha));
 }
 
+// The documents' numbers (first column) in the rows' order, and each one's row.
+QList<int> Numeros(const TSqlResult& Documentos, QHash<int, int>& Fila)
+{
+    QList<int> numeros;
+    for (int i = 0; i < Documentos.rows.size(); ++i) {
+        numeros << Documentos.rows[i][0].toInt();
+        Fila.insert(numeros.last(), i);
+    }
+    return numeros;
+}
+
+// The invoice has a collected bill of its exercise whose settlement date is still empty.
+void ConEfectoCobrado(TMDFacturacion& F, const QStringList& Cobradas, QStringList& Extra,
+                      QVariantList& Valores_)
+{
+    Extra
+        << QStringLiteral("EXISTS (SELECT 1 FROM ") + TablaCobro(F) +
+               QStringLiteral(
+                   " CB WHERE CB.Ejercicio = F.Ejercicio AND CB.NumeroEfecto = F.NumeroFactura AND "
+                   "CB.Situacion IN (") +
+               MarcadoresLista(int(Cobradas.size())) + QStringLiteral(") AND ") +
+               SinLiquidar(QStringLiteral("CB.FechaLiquidacionComision")) + QStringLiteral(")");
+    Valores_ << Valores(Cobradas) << FechaVacia();
+}
+
 // The invoices of the ranges with their customer's and agent's names, their last operation
 // date and the exercise of their date, each worked out once per invoice: the ranges of the
 // invoice itself inside, those of its operation date and the listing's own conditions (Extra)
@@ -192,14 +217,7 @@ bool LiquidacionComisionesFacturas(TMDFacturacion& F, const TSeleccionComisiones
     if (!S.IncluirLineasSinComision)
         extra << QStringLiteral("AG.Codigo IS NOT NULL");
     if (S.ControlEfectosCobrados) {
-        extra
-            << QStringLiteral("EXISTS (SELECT 1 FROM ") + cobro +
-                   QStringLiteral(
-                       " CB WHERE CB.Ejercicio = F.Ejercicio AND CB.NumeroEfecto = F.NumeroFactura "
-                       "AND CB.Situacion IN (") +
-                   MarcadoresLista(int(cobradas.size())) + QStringLiteral(") AND ") +
-                   SinLiquidar(QStringLiteral("CB.FechaLiquidacionComision")) + QStringLiteral(")");
-        valores << Valores(cobradas) << FechaVacia();
+        ConEfectoCobrado(F, cobradas, extra, valores);
     }
     if (S.ControlFacturasCobradas) {
         const QStringList pendientes =
@@ -221,12 +239,8 @@ bool LiquidacionComisionesFacturas(TMDFacturacion& F, const TSeleccionComisiones
                          S.DesdeFechaOperacion, S.HastaFechaOperacion,
                          extra.isEmpty() ? extra : QStringList{extra.join(QStringLiteral(" AND "))},
                          valores, false);
-        QList<int> numeros;
         QHash<int, int> fila;
-        for (int i = 0; i < facturas.rows.size(); ++i) {
-            numeros << facturas.rows[i][0].toInt();
-            fila.insert(numeros.last(), i);
-        }
+        const QList<int> numeros = Numeros(facturas, fila);
         QString opciones;
         if (S.IncluirLineasSinComision)
             opciones = QStringLiteral("IncluirLineasSinComision");
@@ -301,12 +315,8 @@ bool LiquidacionComisionesAlbaranes(TMDFacturacion& F, const TSeleccionComisione
                 "JOIN AGENTE AG ON A.CodigoAgente = AG.Codigo WHERE ") +
                 w.Sql() + QStringLiteral(" ORDER BY A.CodigoAgente, A.NumeroAlbaran"),
             w.Valores());
-        QList<int> numeros;
         QHash<int, int> fila;
-        for (int i = 0; i < albaranes.rows.size(); ++i) {
-            numeros << albaranes.rows[i][0].toInt();
-            fila.insert(numeros.last(), i);
-        }
+        const QList<int> numeros = Numeros(albaranes, fila);
         const bool completo = PorVentanas(numeros, Cancelado, [&](const QList<int>& ventana) {
             TComisionesDocumentos grupos;
             QString error;
@@ -417,14 +427,7 @@ bool LiquidacionComisionesEfectos(TMDFacturacion& F, const TSeleccionComisionesE
     QStringList extra;
     QVariantList valores;
     if (S.ControlEfectosCobrados) {
-        extra
-            << QStringLiteral("EXISTS (SELECT 1 FROM ") + TablaCobro(F) +
-                   QStringLiteral(
-                       " CB WHERE CB.Ejercicio = F.Ejercicio AND CB.NumeroEfecto = F.NumeroFactura "
-                       "AND CB.Situacion IN (") +
-                   MarcadoresLista(int(cobradas.size())) + QStringLiteral(") AND ") +
-                   SinLiquidar(QStringLiteral("CB.FechaLiquidacionComision")) + QStringLiteral(")");
-        valores << Valores(cobradas) << FechaVacia();
+        ConEfectoCobrado(F, cobradas, extra, valores);
     }
     try {
         const QVector<std::array<TImporte, 3>> baremos = Baremos(F);
@@ -432,14 +435,11 @@ bool LiquidacionComisionesEfectos(TMDFacturacion& F, const TSeleccionComisionesE
             LeerFacturas(F, S.DesdeAgente, S.HastaAgente, S.DesdeFactura, S.HastaFactura,
                          S.DesdeCliente, S.HastaCliente, S.DesdeFechaFactura, S.HastaFechaFactura,
                          S.DesdeFechaOperacion, S.HastaFechaOperacion, extra, valores, true);
-        QList<int> numeros;
         QHash<int, int> fila;
+        const QList<int> numeros = Numeros(facturas, fila);
         QSet<int> agentes;
-        for (int i = 0; i < facturas.rows.size(); ++i) {
-            numeros << facturas.rows[i][0].toInt();
-            fila.insert(numeros.last(), i);
-            agentes.insert(facturas.rows[i][1].toInt());
-        }
+        for (const auto& f : facturas.rows)
+            agentes.insert(f[1].toInt());
         const QHash<int, TAgenteComision> datos = AgentesComision(F, agentes, R.Avisos);
         TCondicionesListadoVentas vto;
         vto.Fecha(QStringLiteral("FechaVencimiento"), S.DesdeFechaVto, S.HastaFechaVto);
