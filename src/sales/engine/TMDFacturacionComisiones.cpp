@@ -19,8 +19,7 @@ namespace
 // The text form keeps this many groups (its callers read fixed slots).
 constexpr int kGruposTexto = 30;
 
-struct TGrupoComision
-{
+struct TGrupoComision {
     TImporte Comision;
     QString TipoComision;
     TImporte Cantidad, BaseComision, ImporteComision;
@@ -29,15 +28,13 @@ struct TGrupoComision
 };
 
 // A line of the document as the grouping needs it.
-struct TLineaComision
-{
+struct TLineaComision {
     TImporte Cantidad, Base, Comision;
     QString TipoComision;
 };
 
 // What the groups are computed with.
-struct TCalculoComision
-{
+struct TCalculoComision {
     int Decimales = 2;
     TImporte DtoComercial, DtoEspecial, Retencion, IVA;
     bool AplicarDtos = false, ConCero = false, Cobrado = false;
@@ -77,7 +74,9 @@ public:
                     base = R(base - base.Porcentaje(c.DtoComercial));
                     base = R(base - base.Porcentaje(c.DtoEspecial));
                 }
-                d.Base = !c.Cobrado ? base : c.Total.EsCero() ? TImporte() : R(base * c.Cobro / c.Total);
+                d.Base = !c.Cobrado         ? base
+                         : c.Total.EsCero() ? TImporte()
+                                            : R(base * c.Cobro / c.Total);
                 if (g.TipoComision == QLatin1String("Porcentaje"))
                     d.ImporteComision = R(d.Base.Porcentaje(g.Comision));
                 else if (g.TipoComision == QLatin1String("Importe por Cantidad"))
@@ -107,8 +106,8 @@ QString TextoComision(const QVector<TGrupoComisionDocumento>& Grupos)
         const TGrupoComisionDocumento g = i < Grupos.size() ? Grupos[i] : TGrupoComisionDocumento{};
         total += g.ImporteComision;
         texto += g.TipoComision;
-        for (const TImporte* v : {&g.Comision, &g.Base, &g.ImporteComision, &g.ImporteRetencion, &g.ImporteIVA,
-                                  &g.ImporteLiquido, &g.Cantidad})
+        for (const TImporte* v : {&g.Comision, &g.Base, &g.ImporteComision, &g.ImporteRetencion,
+                                  &g.ImporteIVA, &g.ImporteLiquido, &g.Cantidad})
             texto += QLatin1Char(';') + v->Texto();
         texto += QLatin1Char('|');
     }
@@ -116,10 +115,11 @@ QString TextoComision(const QVector<TGrupoComisionDocumento>& Grupos)
 }
 
 // The line's amount without VAT, in the currency the commission is computed in.
-TImporte BaseLinea(const TImporte& Importe, const TImporte& IVA, bool IVAIncluido, bool EnMonedaOriginal,
-                   double Cambio)
+TImporte BaseLinea(const TImporte& Importe, const TImporte& IVA, bool IVAIncluido,
+                   bool EnMonedaOriginal, double Cambio)
 {
-    const TImporte base = IVAIncluido ? Importe / (TImporte(1) + IVA.Porcentaje(TImporte(1))) : Importe;
+    const TImporte base =
+        IVAIncluido ? Importe / (TImporte(1) + IVA.Porcentaje(TImporte(1))) : Importe;
     return EnMonedaOriginal ? base : TMDFacturacion::AlCambio(base, Cambio);
 }
 
@@ -135,8 +135,9 @@ TSqlResult Leer(TSqlConnection& c, const QString& Sql, const QVariantList& Valor
 TSqlResult LeerLista(TSqlConnection& c, const QString& Antes, const QVariantList& Valores,
                      const QString& Despues = {})
 {
-    return Leer(c, Antes + QStringLiteral(" IN (") + MarcadoresLista(int(Valores.size())) + QStringLiteral(")") +
-                       Despues,
+    return Leer(c,
+                Antes + QStringLiteral(" IN (") + MarcadoresLista(int(Valores.size())) +
+                    QStringLiteral(")") + Despues,
                 Valores);
 }
 
@@ -149,9 +150,10 @@ QHash<int, std::pair<TImporte, TImporte>> DatosAgentes(TSqlConnection& c, const 
     QVariantList v;
     for (int a : Agentes)
         v << a;
-    for (const auto& a : LeerLista(c, QStringLiteral("SELECT Codigo, Retencion, TipoIVA FROM AGENTE WHERE Codigo"),
-                                   v)
-                             .rows) {
+    for (const auto& a :
+         LeerLista(c, QStringLiteral("SELECT Codigo, Retencion, TipoIVA FROM AGENTE WHERE Codigo"),
+                   v)
+             .rows) {
         const int tipo = a[2].toInt();
         datos.insert(a[0].toInt(), {TImporte::DeVariant(a[1]),
                                     ModuloDatos && tipo >= 0 && tipo <= 5
@@ -162,19 +164,42 @@ QHash<int, std::pair<TImporte, TImporte>> DatosAgentes(TSqlConnection& c, const 
 }
 
 // A document header as the commission needs it.
-struct TCabeceraComision
-{
+struct TCabeceraComision {
     int Agente = 0, Moneda = 0, EmpresaContable = 0, Ejercicio = 0;
     double Cambio = 1;
     TImporte DtoComercial, DtoEspecial, Total;
 };
 
+// The delivery notes of the lines (their 7th column) whose series gives prices with VAT
+// included: each note's series worked out once.
+QSet<int> NotasIVAIncluido(TSqlConnection& c, const QVector<QVector<QVariant>>& Lineas)
+{
+    QSet<int> notas;
+    for (const auto& l : Lineas)
+        notas.insert(l[6].toInt());
+    QSet<int> incluido;
+    for (const QVariantList& trozo : TrozosLista(QList<int>(notas.begin(), notas.end())))
+        for (const auto& n :
+             LeerLista(
+                 c,
+                 QStringLiteral("SELECT A.NumeroAlbaran, (SELECT S.ModalidadIVA FROM SERIE S "
+                                "WHERE S.Codigo = dbo.fnTelvan_GetSerie(A.NumeroAlbaran, '')) "
+                                "FROM ALBARAN A WHERE A.NumeroAlbaran"),
+                 trozo)
+                 .rows)
+            if (n[1].toString().trimmed() == QLatin1String("IVA Incluido"))
+                incluido.insert(n[0].toInt());
+    return incluido;
+}
+
 // The groups of one window of documents from their headers and lines (each line: document,
-// quantity, amount, kind, commission, VAT rate, series VAT mode), with Cobros the collected
+// quantity, amount, kind, commission, VAT rate, delivery note), with Cobros the collected
 // amount of each document when the collected part is asked.
 void CalcularVentana(const QHash<int, TCabeceraComision>& Cabeceras,
-                     const QVector<QVector<QVariant>>& Lineas, const QHash<int, std::pair<TImporte, TImporte>>& Agentes,
-                     bool AplicarDtos, bool EnMonedaOriginal, bool ConCero, const QHash<int, TImporte>* Cobros,
+                     const QVector<QVector<QVariant>>& Lineas,
+                     const QHash<int, std::pair<TImporte, TImporte>>& Agentes,
+                     const QSet<int>& IVAIncluido, bool AplicarDtos, bool EnMonedaOriginal,
+                     bool ConCero, const QHash<int, TImporte>* Cobros,
                      const std::function<int(int)>& DecimalesMoneda, TComisionesDocumentos& Grupos)
 {
     QHash<int, TComisiones> grupos;
@@ -184,10 +209,10 @@ void CalcularVentana(const QHash<int, TCabeceraComision>& Cabeceras,
         const TImporte comision = TImporte::DeVariant(l[4]);
         if (h == Cabeceras.constEnd() || (comision.EsCero() && !ConCero))
             continue;
-        const bool incluido = l[6].toString().trimmed() == QLatin1String("IVA Incluido");
+        const bool incluido = IVAIncluido.contains(l[6].toInt());
         grupos[n].Agrupar({TImporte::DeVariant(l[1]),
-                           BaseLinea(TImporte::DeVariant(l[2]), TImporte::DeVariant(l[5]), incluido, EnMonedaOriginal,
-                                     h->Cambio),
+                           BaseLinea(TImporte::DeVariant(l[2]), TImporte::DeVariant(l[5]), incluido,
+                                     EnMonedaOriginal, h->Cambio),
                            comision, l[3].toString().trimmed()});
     }
     for (auto h = Cabeceras.constBegin(); h != Cabeceras.constEnd(); ++h) {
@@ -195,7 +220,8 @@ void CalcularVentana(const QHash<int, TCabeceraComision>& Cabeceras,
         if (a == Agentes.constEnd())
             continue;
         TCalculoComision c;
-        c.Decimales = EnMonedaOriginal ? DecimalesMoneda(h->Moneda) : TModuloDatos::DecimalesMonedaBase;
+        c.Decimales =
+            EnMonedaOriginal ? DecimalesMoneda(h->Moneda) : TModuloDatos::DecimalesMonedaBase;
         c.Retencion = a->first;
         c.IVA = a->second;
         c.DtoComercial = h->DtoComercial;
@@ -220,8 +246,8 @@ QVariantList Lista(const QList<int>& Numeros, qsizetype Desde)
 
 bool TMDFacturacion::TotalesComisionFacturaGrupos(const QList<int>& Facturas, bool AplicarDtos,
                                                   const QString& Opciones, bool EnMonedaOriginal,
-                                                  bool ControlEfectosCobrados, TComisionesDocumentos& Grupos,
-                                                  QString& Error)
+                                                  bool ControlEfectosCobrados,
+                                                  TComisionesDocumentos& Grupos, QString& Error)
 {
     Grupos.clear();
     Error.clear();
@@ -240,33 +266,51 @@ bool TMDFacturacion::TotalesComisionFacturaGrupos(const QList<int>& Facturas, bo
             d = cache.insert(Moneda, DecimalesMoneda(Moneda));
         return *d;
     };
+    // The exercise of each invoice date, asked once per date (a window's invoices share few).
+    QHash<QDateTime, int> ejercicios;
+    const auto ejercicio = [this, &ejercicios](const QVariant& Fecha) {
+        const QDateTime f = SqlDateTimeArgument(Fecha);
+        auto e = ejercicios.constFind(f);
+        if (e == ejercicios.constEnd())
+            e = ejercicios.insert(f, GetEjercicio(f));
+        return *e;
+    };
     try {
         for (qsizetype desde = 0; desde < Facturas.size(); desde += kValoresPorLista) {
             const QVariantList v = Lista(Facturas, desde);
             QHash<int, TCabeceraComision> cabeceras;
             QSet<int> agentes;
-            QHash<int, QVariantList> porEmpresa; // invoices by the accounting company of their bills
-            for (const auto& f : LeerLista(Conexion(),
-                                           QStringLiteral("SELECT NumeroFactura, CodigoAgente, Cambio, CodigoMoneda, "
-                                                          "DtoComercial, DtoEspecial, TotalFactura, EmpresaContable, "
-                                                          "dbo.fnTelvan_GetEjercicio(Fecha) FROM FACTURA WHERE "
-                                                          "NumeroFactura"),
-                                           v)
-                                     .rows) {
-                TCabeceraComision h{f[1].toInt(), f[3].toInt(), f[7].toInt(), f[8].toInt(), f[2].toDouble(),
-                                    TImporte::DeVariant(f[4]), TImporte::DeVariant(f[5]), TImporte::DeVariant(f[6])};
+            QHash<int, QVariantList>
+                porEmpresa; // invoices by the accounting company of their bills
+            for (const auto& f :
+                 LeerLista(
+                     Conexion(),
+                     QStringLiteral("SELECT NumeroFactura, CodigoAgente, Cambio, CodigoMoneda, "
+                                    "DtoComercial, DtoEspecial, TotalFactura, EmpresaContable, "
+                                    "Fecha FROM FACTURA WHERE NumeroFactura"),
+                     v)
+                     .rows) {
+                TCabeceraComision h{f[1].toInt(),
+                                    f[3].toInt(),
+                                    f[7].toInt(),
+                                    ejercicio(f[8]),
+                                    f[2].toDouble(),
+                                    TImporte::DeVariant(f[4]),
+                                    TImporte::DeVariant(f[5]),
+                                    TImporte::DeVariant(f[6])};
                 cabeceras.insert(f[0].toInt(), h);
                 agentes.insert(h.Agente);
                 porEmpresa[h.EmpresaContable] << f[0];
             }
             const auto datosAgentes = DatosAgentes(Conexion(), agentes);
-            const TSqlResult lineas =
-                LeerLista(Conexion(),
-                          QStringLiteral("SELECT L.NumeroFactura, L.Cantidad, L.Importe, L.TipoComision, L.Comision, "
-                                         "L.PorcentajeIVA, (SELECT S.ModalidadIVA FROM SERIE S WHERE S.Codigo = "
-                                         "dbo.fnTelvan_GetSerie(L.NumeroAlbaran, '')) FROM LALBARAN L JOIN ALBARAN A "
-                                         "ON L.NumeroAlbaran = A.NumeroAlbaran WHERE L.NumeroFactura"),
-                          v, QStringLiteral(" ORDER BY L.NumeroFactura, L.NumeroAlbaran, L.Linea"));
+            const TSqlResult lineas = LeerLista(
+                Conexion(),
+                QStringLiteral(
+                    "SELECT L.NumeroFactura, L.Cantidad, L.Importe, L.TipoComision, L.Comision, "
+                    "L.PorcentajeIVA, L.NumeroAlbaran FROM LALBARAN L JOIN ALBARAN A ON "
+                    "L.NumeroAlbaran = "
+                    "A.NumeroAlbaran WHERE L.NumeroFactura"),
+                v, QStringLiteral(" ORDER BY L.NumeroFactura, L.NumeroAlbaran, L.Linea"));
             // The collected part: the share of the invoice's total that its collected bills of
             // the invoice's exercise make, both in the invoice's currency (a rate would cancel
             // out of the share anyway).
@@ -274,11 +318,13 @@ bool TMDFacturacion::TotalesComisionFacturaGrupos(const QList<int>& Facturas, bo
             if (ControlEfectosCobrados) {
                 for (auto e = porEmpresa.constBegin(); e != porEmpresa.constEnd(); ++e) {
                     for (const auto& b :
-                         LeerLista(Conexion(),
-                                   QStringLiteral("SELECT NumeroEfecto, Ejercicio, Importe, Situacion, "
-                                                  "FechaLiquidacionComision FROM ") +
-                                       PrefijoEmpresaContable(e.key()) + QStringLiteral("COBRO WHERE NumeroEfecto"),
-                                   e.value())
+                         LeerLista(
+                             Conexion(),
+                             QStringLiteral("SELECT NumeroEfecto, Ejercicio, Importe, Situacion, "
+                                            "FechaLiquidacionComision FROM ") +
+                                 PrefijoEmpresaContable(e.key()) +
+                                 QStringLiteral("COBRO WHERE NumeroEfecto"),
+                             e.value())
                              .rows) {
                         const auto h = cabeceras.constFind(b[0].toInt());
                         if (h != cabeceras.constEnd() && h->Ejercicio == b[1].toInt() &&
@@ -288,8 +334,10 @@ bool TMDFacturacion::TotalesComisionFacturaGrupos(const QList<int>& Facturas, bo
                     }
                 }
             }
-            CalcularVentana(cabeceras, lineas.rows, datosAgentes, AplicarDtos, EnMonedaOriginal, conCero,
-                            ControlEfectosCobrados ? &cobros : nullptr, decimales, Grupos);
+            CalcularVentana(cabeceras, lineas.rows, datosAgentes,
+                            NotasIVAIncluido(Conexion(), lineas.rows), AplicarDtos,
+                            EnMonedaOriginal, conCero, ControlEfectosCobrados ? &cobros : nullptr,
+                            decimales, Grupos);
         }
         return true;
     } catch (const std::exception& e) {
@@ -300,8 +348,8 @@ bool TMDFacturacion::TotalesComisionFacturaGrupos(const QList<int>& Facturas, bo
 }
 
 bool TMDFacturacion::TotalesComisionAlbaranGrupos(const QList<int>& Albaranes, bool AplicarDtos,
-                                                  bool EnMonedaOriginal, TComisionesDocumentos& Grupos,
-                                                  QString& Error)
+                                                  bool EnMonedaOriginal,
+                                                  TComisionesDocumentos& Grupos, QString& Error)
 {
     Grupos.clear();
     Error.clear();
@@ -317,25 +365,33 @@ bool TMDFacturacion::TotalesComisionAlbaranGrupos(const QList<int>& Albaranes, b
             const QVariantList v = Lista(Albaranes, desde);
             QHash<int, TCabeceraComision> cabeceras;
             QSet<int> agentes;
-            for (const auto& a : LeerLista(Conexion(),
-                                           QStringLiteral("SELECT NumeroAlbaran, CodigoAgente, Cambio, CodigoMoneda, "
-                                                          "DtoComercial, DtoEspecial FROM ALBARAN WHERE NumeroAlbaran"),
-                                           v)
-                                     .rows) {
-                TCabeceraComision h{a[1].toInt(), a[3].toInt(), 0, 0, a[2].toDouble(),
-                                    TImporte::DeVariant(a[4]), TImporte::DeVariant(a[5]), {}};
+            for (const auto& a :
+                 LeerLista(
+                     Conexion(),
+                     QStringLiteral("SELECT NumeroAlbaran, CodigoAgente, Cambio, CodigoMoneda, "
+                                    "DtoComercial, DtoEspecial FROM ALBARAN WHERE NumeroAlbaran"),
+                     v)
+                     .rows) {
+                TCabeceraComision h{a[1].toInt(),
+                                    a[3].toInt(),
+                                    0,
+                                    0,
+                                    a[2].toDouble(),
+                                    TImporte::DeVariant(a[4]),
+                                    TImporte::DeVariant(a[5]),
+                                    {}};
                 cabeceras.insert(a[0].toInt(), h);
                 agentes.insert(h.Agente);
             }
-            const TSqlResult lineas =
-                LeerLista(Conexion(),
-                          QStringLiteral("SELECT L.NumeroAlbaran, L.Cantidad, L.Importe, L.TipoComision, L.Comision, "
-                                         "L.PorcentajeIVA, (SELECT S.ModalidadIVA FROM SERIE S WHERE S.Codigo = "
-                                         "dbo.fnTelvan_GetSerie(L.NumeroAlbaran, '')) FROM LALBARAN L WHERE "
-                                         "L.NumeroAlbaran"),
-                          v, QStringLiteral(" ORDER BY L.NumeroAlbaran, L.Linea"));
+            const TSqlResult lineas = LeerLista(
+                Conexion(),
+                QStringLiteral(
+                    "SELECT L.NumeroAlbaran, L.Cantidad, L.Importe, L.TipoComision, L.Comision, "
+                    "L.PorcentajeIVA, L.NumeroAlbaran FROM LALBARAN L WHERE L.NumeroAlbaran"),
+                v, QStringLiteral(" ORDER BY L.NumeroAlbaran, L.Linea"));
             // No collected part: the base is the whole base.
-            CalcularVentana(cabeceras, lineas.rows, DatosAgentes(Conexion(), agentes), AplicarDtos,
+            CalcularVentana(cabeceras, lineas.rows, DatosAgentes(Conexion(), agentes),
+                            NotasIVAIncluido(Conexion(), lineas.rows), AplicarDtos,
                             EnMonedaOriginal, false, nullptr, decimales, Grupos);
         }
         return true;
@@ -347,7 +403,8 @@ bool TMDFacturacion::TotalesComisionAlbaranGrupos(const QList<int>& Albaranes, b
 }
 
 bool TMDFacturacion::TotalesComisionFactura(int NumeroFactura, bool AplicarDtos, QString& Resultado,
-                                            const QString& Opciones, bool EnMonedaOriginal, bool ControlEfectosCobrados)
+                                            const QString& Opciones, bool EnMonedaOriginal,
+                                            bool ControlEfectosCobrados)
 {
     Resultado.clear();
     TComisionesDocumentos grupos;
@@ -366,7 +423,8 @@ bool TMDFacturacion::TotalesComisionAlbaran(int NumeroAlbaran, bool AplicarDtos,
     Resultado.clear();
     TComisionesDocumentos grupos;
     QString error;
-    if (!TotalesComisionAlbaranGrupos({NumeroAlbaran}, AplicarDtos, EnMonedaOriginal, grupos, error) ||
+    if (!TotalesComisionAlbaranGrupos({NumeroAlbaran}, AplicarDtos, EnMonedaOriginal, grupos,
+                                      error) ||
         !grupos.contains(NumeroAlbaran))
         return false;
     Resultado = TextoComision(grupos.value(NumeroAlbaran));
@@ -383,21 +441,22 @@ bool TMDFacturacion::TestMascaraComisionesOK(int NumeroMascara, QString (&Cuenta
     // Masks, accounts and posting concepts live in the accounting company's database.
     const QString prefijo = PrefijoEmpresaContable(GetEmpresaContable());
     const TSqlResult lineas = Ejecutar(
-        QStringLiteral("SELECT M.CodigoCuenta, M.CodigoConcepto, CU.Codigo, CO.Funcion FROM ") + prefijo +
-            QStringLiteral("LMASCARA M LEFT JOIN ") + prefijo +
+        QStringLiteral("SELECT M.CodigoCuenta, M.CodigoConcepto, CU.Codigo, CO.Funcion FROM ") +
+            prefijo + QStringLiteral("LMASCARA M LEFT JOIN ") + prefijo +
             QStringLiteral("CUENTA CU ON CU.Codigo = M.CodigoCuenta LEFT JOIN ") + prefijo +
             QStringLiteral("CONCEPTO CO ON CO.Codigo = M.CodigoConcepto WHERE M.NumeroMascara = ? "
                            "ORDER BY M.NumeroMascara, M.CodigoCuenta, M.CodigoConcepto"),
         {NumeroMascara});
     if (!lineas.ok) {
-        MensajeAviso(QStringLiteral("¡No se ha podido leer la máscara ") + QString::number(NumeroMascara) +
-                     QStringLiteral("!\n") + lineas.error);
+        MensajeAviso(QStringLiteral("¡No se ha podido leer la máscara ") +
+                     QString::number(NumeroMascara) + QStringLiteral("!\n") + lineas.error);
         return false;
     }
     for (const auto& l : lineas.rows) {
         const QString cuenta = l[0].toString().trimmed();
         if (l[2].isNull()) {
-            MensajeAviso(QStringLiteral("¡ No existe la Cuenta ") + cuenta + QStringLiteral(" definida en la máscara !"));
+            MensajeAviso(QStringLiteral("¡ No existe la Cuenta ") + cuenta +
+                         QStringLiteral(" definida en la máscara !"));
             return false;
         }
         const QString funcion = l[3].toString().trimmed();
@@ -411,7 +470,8 @@ bool TMDFacturacion::TestMascaraComisionesOK(int NumeroMascara, QString (&Cuenta
     }
     bool ok = true;
     if (CuentasMascara[0].isEmpty()) {
-        MensajeAviso(QStringLiteral("¡La máscara no tiene definida una cuenta de comisionistas varios!"));
+        MensajeAviso(
+            QStringLiteral("¡La máscara no tiene definida una cuenta de comisionistas varios!"));
         ok = false;
     }
     if (CuentasMascara[1].isEmpty()) {
