@@ -126,14 +126,6 @@ void Medir(const TSqlConnectionParams& base, const char* motor)
                                    100;
             }
         };
-        if (qEnvironmentVariableIsSet("BENCH_PARTES"))
-            for (const char* q : {"SELECT dbo.fnTelvan_GetEjercicio(Fecha) FROM FACTURA",
-                                  "SELECT dbo.fnTelvan_FechaUltimaOperacion(NumeroFactura, default) FROM FACTURA",
-                                  "SELECT (SELECT S.ModalidadIVA FROM SERIE S WHERE S.Codigo = "
-                                  "dbo.fnTelvan_GetSerie(L.NumeroAlbaran, '')) FROM LALBARAN L",
-                                  "SELECT NumeroFactura FROM FACTURA F WHERE EXISTS (SELECT 1 FROM COBRO CB WHERE "
-                                  "CB.Ejercicio = 2026 AND CB.NumeroEfecto = F.NumeroFactura)"})
-                std::printf("  %s: %.1f ms\n", q, Milisegundos([&] { BenchCheck(db.Conexion().Execute(q).ok, q); }));
         double msPrograma = 1e18, msDesnudo = 1e18;
         for (int ronda = 0; ronda < 3; ++ronda) {
             msPrograma = std::min(msPrograma, Milisegundos(programa));

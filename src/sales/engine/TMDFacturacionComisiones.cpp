@@ -170,10 +170,22 @@ struct TCabeceraComision {
     TImporte DtoComercial, DtoEspecial, Total;
 };
 
+// Whether some series gives prices with VAT included (true when it cannot be told): with none, no
+// note's series needs working out.
+bool HaySeriesIVAIncluido(TSqlConnection& c)
+{
+    const TSqlResult r = c.Execute(QStringLiteral(
+        "SELECT COUNT(*) FROM SERIE WHERE LOWER(TRIM(ModalidadIVA)) = 'iva incluido'"));
+    return !r.ok || r.rows.value(0).value(0).toInt() > 0;
+}
+
 // The delivery notes of the lines (their 7th column) whose series gives prices with VAT
 // included: each note's series worked out once.
-QSet<int> NotasIVAIncluido(TSqlConnection& c, const QVector<QVector<QVariant>>& Lineas)
+QSet<int> NotasIVAIncluido(TSqlConnection& c, bool HaySeries,
+                           const QVector<QVector<QVariant>>& Lineas)
 {
+    if (!HaySeries)
+        return {};
     QSet<int> notas;
     for (const auto& l : Lineas)
         notas.insert(l[6].toInt());
@@ -275,6 +287,7 @@ bool TMDFacturacion::TotalesComisionFacturaGrupos(const QList<int>& Facturas, bo
             e = ejercicios.insert(f, GetEjercicio(f));
         return *e;
     };
+    const bool series = HaySeriesIVAIncluido(Conexion());
     try {
         for (qsizetype desde = 0; desde < Facturas.size(); desde += kValoresPorLista) {
             const QVariantList v = Lista(Facturas, desde);
@@ -335,7 +348,7 @@ bool TMDFacturacion::TotalesComisionFacturaGrupos(const QList<int>& Facturas, bo
                 }
             }
             CalcularVentana(cabeceras, lineas.rows, datosAgentes,
-                            NotasIVAIncluido(Conexion(), lineas.rows), AplicarDtos,
+                            NotasIVAIncluido(Conexion(), series, lineas.rows), AplicarDtos,
                             EnMonedaOriginal, conCero, ControlEfectosCobrados ? &cobros : nullptr,
                             decimales, Grupos);
         }
@@ -360,6 +373,7 @@ bool TMDFacturacion::TotalesComisionAlbaranGrupos(const QList<int>& Albaranes, b
             d = cache.insert(Moneda, DecimalesMoneda(Moneda));
         return *d;
     };
+    const bool series = HaySeriesIVAIncluido(Conexion());
     try {
         for (qsizetype desde = 0; desde < Albaranes.size(); desde += kValoresPorLista) {
             const QVariantList v = Lista(Albaranes, desde);
@@ -391,7 +405,7 @@ bool TMDFacturacion::TotalesComisionAlbaranGrupos(const QList<int>& Albaranes, b
                 v, QStringLiteral(" ORDER BY L.NumeroAlbaran, L.Linea"));
             // No collected part: the base is the whole base.
             CalcularVentana(cabeceras, lineas.rows, DatosAgentes(Conexion(), agentes),
-                            NotasIVAIncluido(Conexion(), lineas.rows), AplicarDtos,
+                            NotasIVAIncluido(Conexion(), series, lineas.rows), AplicarDtos,
                             EnMonedaOriginal, false, nullptr, decimales, Grupos);
         }
         return true;
