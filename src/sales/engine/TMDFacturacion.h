@@ -31,6 +31,17 @@ class TCamposFactura;
 // The 27 works-invoice totals (see CalculaTotalesFacturaObra).
 using TTotalesObra = std::array<TImporte, 27>;
 
+// One group of a document's commission: its lines of one commission value and kind. Amounts in
+// the currency asked; a group the commission is not computed for (no kind, or a zero value
+// left out) keeps zeros but its quantity.
+struct TGrupoComisionDocumento
+{
+    QString TipoComision;
+    TImporte Comision, Base, ImporteComision, ImporteRetencion, ImporteIVA, ImporteLiquido, Cantidad;
+};
+// The groups of each document, by its number.
+using TComisionesDocumentos = QHash<int, QVector<TGrupoComisionDocumento>>;
+
 class TMDFacturacion : public QObject
 {
     Q_OBJECT
@@ -302,6 +313,16 @@ public:
                                 bool EnMonedaOriginal, bool ControlEfectosCobrados);
     // The same for a delivery note (lines with a commission only, no collected part).
     bool TotalesComisionAlbaran(int NumeroAlbaran, bool AplicarDtos, QString& Resultado, bool EnMonedaOriginal);
+    // The commissions of many invoices or delivery notes at once, every group of each (no cap),
+    // in the order the lines first give them: documents are read in windows of
+    // kValoresPorLista (their headers, agents, lines with their series' VAT mode, and bills,
+    // each one statement per window). A document that does not exist or whose agent is missing
+    // gets no entry. False, with Error and nothing in Grupos, when a read fails.
+    bool TotalesComisionFacturaGrupos(const QList<int>& Facturas, bool AplicarDtos, const QString& Opciones,
+                                      bool EnMonedaOriginal, bool ControlEfectosCobrados,
+                                      TComisionesDocumentos& Grupos, QString& Error);
+    bool TotalesComisionAlbaranGrupos(const QList<int>& Albaranes, bool AplicarDtos, bool EnMonedaOriginal,
+                                      TComisionesDocumentos& Grupos, QString& Error);
     // Whether a posting mask names an account of the function "Comisionistas Varios" (index 0)
     // and one of "Comisiones" (index 1), each warning shown when missing; every account of the
     // mask must exist.
@@ -537,6 +558,8 @@ public:
     static bool EsEdicionObras();
 
     TSqlConnection& Conexion() const;
+    // The company database the module works on (for a caller's transaction).
+    TXOQDatabase* Database() const { return m_db; }
 
 private:
     // The bills from the header's values, in the order of the columns the bills read.

@@ -9,33 +9,32 @@
 #include "platform/db/SqlServerObjects.h"
 
 #include <QHash>
-#include <array>
+#include <QSet>
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace
 {
-constexpr int kGrupos = 30;
+// The text form keeps this many groups (its callers read fixed slots).
+constexpr int kGruposTexto = 30;
 
-struct TGrupoComision
-{
+struct TGrupoComision {
     TImporte Comision;
     QString TipoComision;
-    TImporte Cantidad, BaseComision, BaseComisionCobrada, ImporteBase, ImporteComision, ImporteRetencion, ImporteIVA,
-        ImporteLiquido;
+    TImporte Cantidad, BaseComision, ImporteComision;
 
     bool Libre() const { return Comision.EsCero() && TipoComision.isEmpty(); }
 };
 
 // A line of the document as the grouping needs it.
-struct TLineaComision
-{
+struct TLineaComision {
     TImporte Cantidad, Base, Comision;
     QString TipoComision;
 };
 
 // What the groups are computed with.
-struct TCalculoComision
-{
+struct TCalculoComision {
     int Decimales = 2;
     TImporte DtoComercial, DtoEspecial, Retencion, IVA;
     bool AplicarDtos = false, ConCero = false, Cobrado = false;
@@ -45,75 +44,82 @@ struct TCalculoComision
 class TComisiones
 {
 public:
-    // False when the line finds no group (all taken).
-    bool Agrupar(const TLineaComision& l)
+    // A line joins the first group of its value and kind, or a free one (a group of lines with
+    // neither), else opens a group.
+    void Agrupar(const TLineaComision& l)
     {
-        for (TGrupoComision& g : grupos) {
-            if (!g.Libre() && !(g.Comision == l.Comision && g.TipoComision == l.TipoComision))
-                continue;
-            g.Comision = l.Comision;
-            g.TipoComision = l.TipoComision;
-            g.Cantidad += l.Cantidad;
-            if (l.TipoComision == QLatin1String("Importe Fijo"))
-                g.ImporteComision += l.Comision;
-            g.BaseComision += l.Base;
-            return true;
-        }
-        return false;
+        auto g = std::find_if(grupos.begin(), grupos.end(), [&l](const TGrupoComision& x) {
+            return x.Libre() || (x.Comision == l.Comision && x.TipoComision == l.TipoComision);
+        });
+        if (g == grupos.end())
+            g = grupos.insert(grupos.end(), TGrupoComision{});
+        g->Comision = l.Comision;
+        g->TipoComision = l.TipoComision;
+        g->Cantidad += l.Cantidad;
+        if (l.TipoComision == QLatin1String("Importe Fijo"))
+            g->ImporteComision += l.Comision;
+        g->BaseComision += l.Base;
     }
 
-    QString Resultado(const TCalculoComision& c)
+    QVector<TGrupoComisionDocumento> Resultado(const TCalculoComision& c) const
     {
         const auto R = [&c](const TImporte& x) { return x.Redondeado(c.Decimales); };
-        TImporte total;
-        for (TGrupoComision& g : grupos) {
-            if (g.TipoComision.isEmpty() || (g.Comision.EsCero() && !c.ConCero))
-                continue;
-            if (c.AplicarDtos) {
-                g.BaseComision = R(g.BaseComision - g.BaseComision.Porcentaje(c.DtoComercial));
-                g.BaseComision = R(g.BaseComision - g.BaseComision.Porcentaje(c.DtoEspecial));
-            }
-            g.BaseComisionCobrada = c.Total.EsCero() ? TImporte() : R(g.BaseComision * c.Cobro / c.Total);
-            g.ImporteBase = c.Cobrado ? g.BaseComisionCobrada : g.BaseComision;
-            if (g.TipoComision == QLatin1String("Porcentaje"))
-                g.ImporteComision = R(g.ImporteBase.Porcentaje(g.Comision));
-            else if (g.TipoComision == QLatin1String("Importe por Cantidad"))
-                g.ImporteComision = R(g.Cantidad * g.Comision);
-            else
-                g.ImporteComision = R(g.ImporteComision);
-            g.ImporteRetencion = R(g.ImporteComision.Porcentaje(c.Retencion));
-            g.ImporteIVA = R(g.ImporteComision.Porcentaje(c.IVA));
-            g.ImporteLiquido = g.ImporteComision + g.ImporteIVA - g.ImporteRetencion;
-            total += g.ImporteComision;
-        }
-        QString texto = total.Texto() + QLatin1Char('|');
+        QVector<TGrupoComisionDocumento> r;
+        r.reserve(grupos.size());
         for (const TGrupoComision& g : grupos) {
-            texto += g.TipoComision;
-            for (const TImporte* v : {&g.Comision, &g.ImporteBase, &g.ImporteComision, &g.ImporteRetencion,
-                                      &g.ImporteIVA, &g.ImporteLiquido, &g.Cantidad})
-                texto += QLatin1Char(';') + v->Texto();
-            texto += QLatin1Char('|');
+            TGrupoComisionDocumento d{g.TipoComision, g.Comision, {}, {}, {}, {}, {}, g.Cantidad};
+            if (!g.TipoComision.isEmpty() && (!g.Comision.EsCero() || c.ConCero)) {
+                TImporte base = g.BaseComision;
+                if (c.AplicarDtos) {
+                    base = R(base - base.Porcentaje(c.DtoComercial));
+                    base = R(base - base.Porcentaje(c.DtoEspecial));
+                }
+                d.Base = !c.Cobrado         ? base
+                         : c.Total.EsCero() ? TImporte()
+                                            : R(base * c.Cobro / c.Total);
+                if (g.TipoComision == QLatin1String("Porcentaje"))
+                    d.ImporteComision = R(d.Base.Porcentaje(g.Comision));
+                else if (g.TipoComision == QLatin1String("Importe por Cantidad"))
+                    d.ImporteComision = R(g.Cantidad * g.Comision);
+                else
+                    d.ImporteComision = R(g.ImporteComision);
+                d.ImporteRetencion = R(d.ImporteComision.Porcentaje(c.Retencion));
+                d.ImporteIVA = R(d.ImporteComision.Porcentaje(c.IVA));
+                d.ImporteLiquido = d.ImporteComision + d.ImporteIVA - d.ImporteRetencion;
+            }
+            r.append(d);
         }
-        return texto;
+        return r;
     }
 
 private:
-    std::array<TGrupoComision, kGrupos> grupos{};
+    QVector<TGrupoComision> grupos;
 };
 
-bool EsIVAIncluido(TMDFacturacion& m, QHash<qlonglong, bool>& modos, qlonglong Albaran)
+// The text form: the total of the first 30 groups, "|", then 30 groups (free ones as an empty
+// kind and zeros), each "kind;commission;base;amount;withholding;VAT;net;quantity|".
+QString TextoComision(const QVector<TGrupoComisionDocumento>& Grupos)
 {
-    auto i = modos.constFind(Albaran);
-    if (i == modos.constEnd())
-        i = modos.insert(Albaran, m.CalculaModalidadIVASerie(int(Albaran)) == QLatin1String("IVA Incluido"));
-    return *i;
+    TImporte total;
+    QString texto;
+    for (int i = 0; i < kGruposTexto; ++i) {
+        const TGrupoComisionDocumento g = i < Grupos.size() ? Grupos[i] : TGrupoComisionDocumento{};
+        total += g.ImporteComision;
+        texto += g.TipoComision;
+        for (const TImporte* v : {&g.Comision, &g.Base, &g.ImporteComision, &g.ImporteRetencion,
+                                  &g.ImporteIVA, &g.ImporteLiquido, &g.Cantidad})
+            texto += QLatin1Char(';') + v->Texto();
+        texto += QLatin1Char('|');
+    }
+    return total.Texto() + QLatin1Char('|') + texto;
 }
 
 // The line's amount without VAT, in the currency the commission is computed in.
-TImporte BaseLinea(const TImporte& Importe, const TImporte& IVA, bool IVAIncluido, bool EnMonedaOriginal,
-                   double Cambio)
+TImporte BaseLinea(const TImporte& Importe, const TImporte& IVA, bool IVAIncluido,
+                   bool EnMonedaOriginal, double Cambio)
 {
-    const TImporte base = IVAIncluido ? Importe / (TImporte(1) + IVA.Porcentaje(TImporte(1))) : Importe;
+    const TImporte base =
+        IVAIncluido ? Importe / (TImporte(1) + IVA.Porcentaje(TImporte(1))) : Importe;
     return EnMonedaOriginal ? base : TMDFacturacion::AlCambio(base, Cambio);
 }
 
@@ -125,130 +131,318 @@ TSqlResult Leer(TSqlConnection& c, const QString& Sql, const QVariantList& Valor
     return r;
 }
 
-// The agent's withholding and the VAT rate of its VAT type; false when the agent is missing.
-bool DatosAgente(TSqlConnection& c, const QVariant& Agente, TCalculoComision& Calculo)
+// "SELECT ... column IN (?, ...) ..." for the values, the rest of the statement after the list.
+TSqlResult LeerLista(TSqlConnection& c, const QString& Antes, const QVariantList& Valores,
+                     const QString& Despues = {})
 {
-    const TSqlResult a = Leer(c, QStringLiteral("SELECT Retencion, TipoIVA FROM AGENTE WHERE Codigo = ?"), {Agente});
-    if (a.rows.isEmpty())
-        return false;
-    Calculo.Retencion = TImporte::DeVariant(a.rows[0][0]);
-    const int tipo = a.rows[0][1].toInt();
-    Calculo.IVA = ModuloDatos && tipo >= 0 && tipo <= 5 ? TImporte::DeDouble(ModuloDatos->PorcentajeIVA[tipo])
-                                                        : TImporte();
-    return true;
+    return Leer(c,
+                Antes + QStringLiteral(" IN (") + MarcadoresLista(int(Valores.size())) +
+                    QStringLiteral(")") + Despues,
+                Valores);
+}
+
+// Each agent's withholding and the VAT rate of its VAT type (none outside 0 to 5).
+QHash<int, std::pair<TImporte, TImporte>> DatosAgentes(TSqlConnection& c, const QSet<int>& Agentes)
+{
+    QHash<int, std::pair<TImporte, TImporte>> datos;
+    if (Agentes.isEmpty())
+        return datos;
+    QVariantList v;
+    for (int a : Agentes)
+        v << a;
+    for (const auto& a :
+         LeerLista(c, QStringLiteral("SELECT Codigo, Retencion, TipoIVA FROM AGENTE WHERE Codigo"),
+                   v)
+             .rows) {
+        const int tipo = a[2].toInt();
+        datos.insert(a[0].toInt(), {TImporte::DeVariant(a[1]),
+                                    ModuloDatos && tipo >= 0 && tipo <= 5
+                                        ? TImporte::DeDouble(ModuloDatos->PorcentajeIVA[tipo])
+                                        : TImporte()});
+    }
+    return datos;
+}
+
+// A document header as the commission needs it.
+struct TCabeceraComision {
+    int Agente = 0, Moneda = 0, EmpresaContable = 0, Ejercicio = 0;
+    double Cambio = 1;
+    TImporte DtoComercial, DtoEspecial, Total;
+};
+
+// Whether some series gives prices with VAT included (true when it cannot be told): with none, no
+// note's series needs working out.
+bool HaySeriesIVAIncluido(TSqlConnection& c)
+{
+    const TSqlResult r = c.Execute(QStringLiteral(
+        "SELECT COUNT(*) FROM SERIE WHERE LOWER(TRIM(ModalidadIVA)) = 'iva incluido'"));
+    return !r.ok || r.rows.value(0).value(0).toInt() > 0;
+}
+
+// The delivery notes of the lines (their 7th column) whose series gives prices with VAT
+// included: each note's series worked out once.
+QSet<int> NotasIVAIncluido(TSqlConnection& c, bool HaySeries,
+                           const QVector<QVector<QVariant>>& Lineas)
+{
+    if (!HaySeries)
+        return {};
+    QSet<int> notas;
+    for (const auto& l : Lineas)
+        notas.insert(l[6].toInt());
+    QSet<int> incluido;
+    for (const QVariantList& trozo : TrozosLista(QList<int>(notas.begin(), notas.end())))
+        for (const auto& n :
+             LeerLista(
+                 c,
+                 QStringLiteral("SELECT A.NumeroAlbaran, (SELECT S.ModalidadIVA FROM SERIE S "
+                                "WHERE S.Codigo = dbo.fnTelvan_GetSerie(A.NumeroAlbaran, '')) "
+                                "FROM ALBARAN A WHERE A.NumeroAlbaran"),
+                 trozo)
+                 .rows)
+            if (n[1].toString().trimmed() == QLatin1String("IVA Incluido"))
+                incluido.insert(n[0].toInt());
+    return incluido;
+}
+
+// The groups of one window of documents from their headers and lines (each line: document,
+// quantity, amount, kind, commission, VAT rate, delivery note), with Cobros the collected
+// amount of each document when the collected part is asked.
+void CalcularVentana(const QHash<int, TCabeceraComision>& Cabeceras,
+                     const QVector<QVector<QVariant>>& Lineas,
+                     const QHash<int, std::pair<TImporte, TImporte>>& Agentes,
+                     const QSet<int>& IVAIncluido, bool AplicarDtos, bool EnMonedaOriginal,
+                     bool ConCero, const QHash<int, TImporte>* Cobros,
+                     const std::function<int(int)>& DecimalesMoneda, TComisionesDocumentos& Grupos)
+{
+    QHash<int, TComisiones> grupos;
+    for (const auto& l : Lineas) {
+        const int n = l[0].toInt();
+        const auto h = Cabeceras.constFind(n);
+        const TImporte comision = TImporte::DeVariant(l[4]);
+        if (h == Cabeceras.constEnd() || (comision.EsCero() && !ConCero))
+            continue;
+        const bool incluido = IVAIncluido.contains(l[6].toInt());
+        grupos[n].Agrupar({TImporte::DeVariant(l[1]),
+                           BaseLinea(TImporte::DeVariant(l[2]), TImporte::DeVariant(l[5]), incluido,
+                                     EnMonedaOriginal, h->Cambio),
+                           comision, l[3].toString().trimmed()});
+    }
+    for (auto h = Cabeceras.constBegin(); h != Cabeceras.constEnd(); ++h) {
+        const auto a = Agentes.constFind(h->Agente);
+        if (a == Agentes.constEnd())
+            continue;
+        TCalculoComision c;
+        c.Decimales =
+            EnMonedaOriginal ? DecimalesMoneda(h->Moneda) : TModuloDatos::DecimalesMonedaBase;
+        c.Retencion = a->first;
+        c.IVA = a->second;
+        c.DtoComercial = h->DtoComercial;
+        c.DtoEspecial = h->DtoEspecial;
+        c.AplicarDtos = AplicarDtos;
+        c.ConCero = ConCero;
+        c.Cobrado = Cobros != nullptr;
+        c.Cobro = Cobros ? Cobros->value(h.key()) : TImporte(1);
+        c.Total = Cobros ? h->Total : TImporte(1);
+        Grupos.insert(h.key(), grupos.value(h.key()).Resultado(c));
+    }
+}
+
+QVariantList Lista(const QList<int>& Numeros, qsizetype Desde)
+{
+    QVariantList v;
+    for (qsizetype i = Desde; i < Numeros.size() && i < Desde + kValoresPorLista; ++i)
+        v << Numeros[i];
+    return v;
 }
 } // namespace
 
-bool TMDFacturacion::TotalesComisionFactura(int NumeroFactura, bool AplicarDtos, QString& Resultado,
-                                            const QString& Opciones, bool EnMonedaOriginal, bool ControlEfectosCobrados)
+bool TMDFacturacion::TotalesComisionFacturaGrupos(const QList<int>& Facturas, bool AplicarDtos,
+                                                  const QString& Opciones, bool EnMonedaOriginal,
+                                                  bool ControlEfectosCobrados,
+                                                  TComisionesDocumentos& Grupos, QString& Error)
 {
-    Resultado.clear();
+    Grupos.clear();
+    Error.clear();
     AsegurarTabla(QStringLiteral("COBRO"));
+    AsegurarTabla(QStringLiteral("PARACONT")); // the exercise of the invoices' dates
+    const bool conCero = Opciones.contains(QLatin1String("IncluirLineasSinComision"));
+    // The states a bill counts as collected in (with an empty settlement date).
+    QStringList situaciones = {QStringLiteral("Contabilizado")};
+    if (Opciones.contains(QLatin1String("IncluirEfectosNoContabilizados")))
+        situaciones << QStringLiteral("Pendiente Aceptar") << QStringLiteral("Remesable")
+                    << QStringLiteral("No Remesable");
+    QHash<int, int> cache;
+    const auto decimales = [this, &cache](int Moneda) {
+        auto d = cache.constFind(Moneda);
+        if (d == cache.constEnd())
+            d = cache.insert(Moneda, DecimalesMoneda(Moneda));
+        return *d;
+    };
+    // The exercise of each invoice date, asked once per date (a window's invoices share few).
+    QHash<QDateTime, int> ejercicios;
+    const auto ejercicio = [this, &ejercicios](const QVariant& Fecha) {
+        const QDateTime f = SqlDateTimeArgument(Fecha);
+        auto e = ejercicios.constFind(f);
+        if (e == ejercicios.constEnd())
+            e = ejercicios.insert(f, GetEjercicio(f));
+        return *e;
+    };
+    const bool series = HaySeriesIVAIncluido(Conexion());
     try {
-        const TSqlResult f = Leer(Conexion(),
-                                  QStringLiteral("SELECT CodigoAgente, Fecha, Cambio, CodigoMoneda, DtoComercial, "
-                                                 "DtoEspecial, TotalFactura, EmpresaContable FROM FACTURA "
-                                                 "WHERE NumeroFactura = ?"),
-                                  {NumeroFactura});
-        if (f.rows.isEmpty())
-            return false;
-        const QVector<QVariant>& h = f.rows[0];
-        TCalculoComision c;
-        if (!DatosAgente(Conexion(), h[0], c))
-            return false;
-        const double cambio = h[2].toDouble();
-        c.Decimales = EnMonedaOriginal ? DecimalesMoneda(h[3].toInt()) : TModuloDatos::DecimalesMonedaBase;
-        c.DtoComercial = TImporte::DeVariant(h[4]);
-        c.DtoEspecial = TImporte::DeVariant(h[5]);
-        c.AplicarDtos = AplicarDtos;
-        c.ConCero = Opciones.contains(QLatin1String("IncluirLineasSinComision"));
-        c.Cobrado = ControlEfectosCobrados;
-
-        TComisiones grupos;
-        QHash<qlonglong, bool> modos;
-        const TSqlResult lineas =
-            Leer(Conexion(),
-                 QStringLiteral("SELECT L.NumeroAlbaran, L.Linea, L.Cantidad, L.Importe, L.TipoComision, L.Comision, "
-                                "A.CodigoAgente, L.PorcentajeIVA FROM LALBARAN L JOIN ALBARAN A ON "
-                                "L.NumeroAlbaran = A.NumeroAlbaran WHERE L.NumeroFactura = ? "
-                                "ORDER BY L.NumeroFactura, L.NumeroAlbaran, L.Linea"),
-                 {NumeroFactura});
-        for (const auto& l : lineas.rows) {
-            const TImporte comision = TImporte::DeVariant(l[5]);
-            if (comision.EsCero() && !c.ConCero)
-                continue;
-            grupos.Agrupar({TImporte::DeVariant(l[2]),
-                            BaseLinea(TImporte::DeVariant(l[3]), TImporte::DeVariant(l[7]),
-                                      EsIVAIncluido(*this, modos, l[0].toLongLong()),
-                                      EnMonedaOriginal, cambio),
-                            comision, l[4].toString().trimmed()});
+        for (qsizetype desde = 0; desde < Facturas.size(); desde += kValoresPorLista) {
+            const QVariantList v = Lista(Facturas, desde);
+            QHash<int, TCabeceraComision> cabeceras;
+            QSet<int> agentes;
+            QHash<int, QVariantList>
+                porEmpresa; // invoices by the accounting company of their bills
+            for (const auto& f :
+                 LeerLista(
+                     Conexion(),
+                     QStringLiteral("SELECT NumeroFactura, CodigoAgente, Cambio, CodigoMoneda, "
+                                    "DtoComercial, DtoEspecial, TotalFactura, EmpresaContable, "
+                                    "Fecha FROM FACTURA WHERE NumeroFactura"),
+                     v)
+                     .rows) {
+                TCabeceraComision h{f[1].toInt(),
+                                    f[3].toInt(),
+                                    f[7].toInt(),
+                                    ejercicio(f[8]),
+                                    f[2].toDouble(),
+                                    TImporte::DeVariant(f[4]),
+                                    TImporte::DeVariant(f[5]),
+                                    TImporte::DeVariant(f[6])};
+                cabeceras.insert(f[0].toInt(), h);
+                agentes.insert(h.Agente);
+                porEmpresa[h.EmpresaContable] << f[0];
+            }
+            const auto datosAgentes = DatosAgentes(Conexion(), agentes);
+            const TSqlResult lineas = LeerLista(
+                Conexion(),
+                QStringLiteral(
+                    "SELECT L.NumeroFactura, L.Cantidad, L.Importe, L.TipoComision, L.Comision, "
+                    "L.PorcentajeIVA, L.NumeroAlbaran FROM LALBARAN L JOIN ALBARAN A ON "
+                    "L.NumeroAlbaran = "
+                    "A.NumeroAlbaran WHERE L.NumeroFactura"),
+                v, QStringLiteral(" ORDER BY L.NumeroFactura, L.NumeroAlbaran, L.Linea"));
+            // The collected part: the share of the invoice's total that its collected bills of
+            // the invoice's exercise make, both in the invoice's currency (a rate would cancel
+            // out of the share anyway).
+            QHash<int, TImporte> cobros;
+            if (ControlEfectosCobrados) {
+                for (auto e = porEmpresa.constBegin(); e != porEmpresa.constEnd(); ++e) {
+                    for (const auto& b :
+                         LeerLista(
+                             Conexion(),
+                             QStringLiteral("SELECT NumeroEfecto, Ejercicio, Importe, Situacion, "
+                                            "FechaLiquidacionComision FROM ") +
+                                 PrefijoEmpresaContable(e.key()) +
+                                 QStringLiteral("COBRO WHERE NumeroEfecto"),
+                             e.value())
+                             .rows) {
+                        const auto h = cabeceras.constFind(b[0].toInt());
+                        if (h != cabeceras.constEnd() && h->Ejercicio == b[1].toInt() &&
+                            EsFechaVacia(SqlDateTimeArgument(b[4])) &&
+                            situaciones.contains(b[3].toString().trimmed()))
+                            cobros[b[0].toInt()] += TImporte::DeVariant(b[2]);
+                    }
+                }
+            }
+            CalcularVentana(cabeceras, lineas.rows, datosAgentes,
+                            NotasIVAIncluido(Conexion(), series, lineas.rows), AplicarDtos,
+                            EnMonedaOriginal, conCero, ControlEfectosCobrados ? &cobros : nullptr,
+                            decimales, Grupos);
         }
-
-        // The collected part: the share of the invoice's total that its collected bills make, both
-        // in the invoice's currency (a rate would cancel out of the share anyway).
-        QStringList situaciones = {QStringLiteral("Contabilizado")};
-        if (Opciones.contains(QLatin1String("IncluirEfectosNoContabilizados")))
-            situaciones << QStringLiteral("Pendiente Aceptar") << QStringLiteral("Remesable")
-                        << QStringLiteral("No Remesable");
-        const TSqlResult cobros =
-            Leer(Conexion(),
-                 QStringLiteral("SELECT Importe, Situacion, FechaLiquidacionComision FROM ") +
-                     PrefijoEmpresaContable(h[7].toInt()) +
-                     QStringLiteral("COBRO WHERE Ejercicio = ? AND NumeroEfecto = ?"),
-                 {GetEjercicio(SqlDateTimeArgument(h[1])), NumeroFactura});
-        for (const auto& b : cobros.rows)
-            if (EsFechaVacia(SqlDateTimeArgument(b[2])) && situaciones.contains(b[1].toString().trimmed()))
-                c.Cobro += TImporte::DeVariant(b[0]);
-        c.Total = TImporte::DeVariant(h[6]);
-        Resultado = grupos.Resultado(c);
         return true;
-    } catch (const std::exception&) {
-        Resultado.clear();
+    } catch (const std::exception& e) {
+        Grupos.clear();
+        Error = QString::fromStdString(e.what());
         return false;
     }
+}
+
+bool TMDFacturacion::TotalesComisionAlbaranGrupos(const QList<int>& Albaranes, bool AplicarDtos,
+                                                  bool EnMonedaOriginal,
+                                                  TComisionesDocumentos& Grupos, QString& Error)
+{
+    Grupos.clear();
+    Error.clear();
+    QHash<int, int> cache;
+    const auto decimales = [this, &cache](int Moneda) {
+        auto d = cache.constFind(Moneda);
+        if (d == cache.constEnd())
+            d = cache.insert(Moneda, DecimalesMoneda(Moneda));
+        return *d;
+    };
+    const bool series = HaySeriesIVAIncluido(Conexion());
+    try {
+        for (qsizetype desde = 0; desde < Albaranes.size(); desde += kValoresPorLista) {
+            const QVariantList v = Lista(Albaranes, desde);
+            QHash<int, TCabeceraComision> cabeceras;
+            QSet<int> agentes;
+            for (const auto& a :
+                 LeerLista(
+                     Conexion(),
+                     QStringLiteral("SELECT NumeroAlbaran, CodigoAgente, Cambio, CodigoMoneda, "
+                                    "DtoComercial, DtoEspecial FROM ALBARAN WHERE NumeroAlbaran"),
+                     v)
+                     .rows) {
+                TCabeceraComision h{a[1].toInt(),
+                                    a[3].toInt(),
+                                    0,
+                                    0,
+                                    a[2].toDouble(),
+                                    TImporte::DeVariant(a[4]),
+                                    TImporte::DeVariant(a[5]),
+                                    {}};
+                cabeceras.insert(a[0].toInt(), h);
+                agentes.insert(h.Agente);
+            }
+            const TSqlResult lineas = LeerLista(
+                Conexion(),
+                QStringLiteral(
+                    "SELECT L.NumeroAlbaran, L.Cantidad, L.Importe, L.TipoComision, L.Comision, "
+                    "L.PorcentajeIVA, L.NumeroAlbaran FROM LALBARAN L WHERE L.NumeroAlbaran"),
+                v, QStringLiteral(" ORDER BY L.NumeroAlbaran, L.Linea"));
+            // No collected part: the base is the whole base.
+            CalcularVentana(cabeceras, lineas.rows, DatosAgentes(Conexion(), agentes),
+                            NotasIVAIncluido(Conexion(), series, lineas.rows), AplicarDtos,
+                            EnMonedaOriginal, false, nullptr, decimales, Grupos);
+        }
+        return true;
+    } catch (const std::exception& e) {
+        Grupos.clear();
+        Error = QString::fromStdString(e.what());
+        return false;
+    }
+}
+
+bool TMDFacturacion::TotalesComisionFactura(int NumeroFactura, bool AplicarDtos, QString& Resultado,
+                                            const QString& Opciones, bool EnMonedaOriginal,
+                                            bool ControlEfectosCobrados)
+{
+    Resultado.clear();
+    TComisionesDocumentos grupos;
+    QString error;
+    if (!TotalesComisionFacturaGrupos({NumeroFactura}, AplicarDtos, Opciones, EnMonedaOriginal,
+                                      ControlEfectosCobrados, grupos, error) ||
+        !grupos.contains(NumeroFactura))
+        return false;
+    Resultado = TextoComision(grupos.value(NumeroFactura));
+    return true;
 }
 
 bool TMDFacturacion::TotalesComisionAlbaran(int NumeroAlbaran, bool AplicarDtos, QString& Resultado,
                                             bool EnMonedaOriginal)
 {
     Resultado.clear();
-    try {
-        const TSqlResult a = Leer(Conexion(),
-                                  QStringLiteral("SELECT CodigoAgente, Cambio, CodigoMoneda, DtoComercial, DtoEspecial "
-                                                 "FROM ALBARAN WHERE NumeroAlbaran = ?"),
-                                  {NumeroAlbaran});
-        if (a.rows.isEmpty())
-            return false;
-        const QVector<QVariant>& h = a.rows[0];
-        TCalculoComision c;
-        if (!DatosAgente(Conexion(), h[0], c))
-            return false;
-        c.Decimales = EnMonedaOriginal ? DecimalesMoneda(h[2].toInt()) : TModuloDatos::DecimalesMonedaBase;
-        c.DtoComercial = TImporte::DeVariant(h[3]);
-        c.DtoEspecial = TImporte::DeVariant(h[4]);
-        c.AplicarDtos = AplicarDtos;
-        const bool incluido = CalculaModalidadIVASerie(NumeroAlbaran) == QLatin1String("IVA Incluido");
-        TComisiones grupos;
-        const TSqlResult lineas = Leer(Conexion(),
-                                       QStringLiteral("SELECT Cantidad, Importe, TipoComision, Comision, PorcentajeIVA "
-                                                      "FROM LALBARAN WHERE NumeroAlbaran = ? ORDER BY Linea"),
-                                       {NumeroAlbaran});
-        for (const auto& l : lineas.rows) {
-            const TImporte comision = TImporte::DeVariant(l[3]);
-            if (!comision.EsCero())
-                grupos.Agrupar({TImporte::DeVariant(l[0]),
-                                BaseLinea(TImporte::DeVariant(l[1]), TImporte::DeVariant(l[4]),
-                                          incluido, EnMonedaOriginal, h[1].toDouble()),
-                                comision, l[2].toString().trimmed()});
-        }
-        // No collected part: the base is the whole base.
-        c.Cobro = c.Total = TImporte(1);
-        Resultado = grupos.Resultado(c);
-        return true;
-    } catch (const std::exception&) {
-        Resultado.clear();
+    TComisionesDocumentos grupos;
+    QString error;
+    if (!TotalesComisionAlbaranGrupos({NumeroAlbaran}, AplicarDtos, EnMonedaOriginal, grupos,
+                                      error) ||
+        !grupos.contains(NumeroAlbaran))
         return false;
-    }
+    Resultado = TextoComision(grupos.value(NumeroAlbaran));
+    return true;
 }
 
 bool TMDFacturacion::TestMascaraComisionesOK(int NumeroMascara, QString (&CuentasMascara)[2],
@@ -261,21 +455,22 @@ bool TMDFacturacion::TestMascaraComisionesOK(int NumeroMascara, QString (&Cuenta
     // Masks, accounts and posting concepts live in the accounting company's database.
     const QString prefijo = PrefijoEmpresaContable(GetEmpresaContable());
     const TSqlResult lineas = Ejecutar(
-        QStringLiteral("SELECT M.CodigoCuenta, M.CodigoConcepto, CU.Codigo, CO.Funcion FROM ") + prefijo +
-            QStringLiteral("LMASCARA M LEFT JOIN ") + prefijo +
+        QStringLiteral("SELECT M.CodigoCuenta, M.CodigoConcepto, CU.Codigo, CO.Funcion FROM ") +
+            prefijo + QStringLiteral("LMASCARA M LEFT JOIN ") + prefijo +
             QStringLiteral("CUENTA CU ON CU.Codigo = M.CodigoCuenta LEFT JOIN ") + prefijo +
             QStringLiteral("CONCEPTO CO ON CO.Codigo = M.CodigoConcepto WHERE M.NumeroMascara = ? "
                            "ORDER BY M.NumeroMascara, M.CodigoCuenta, M.CodigoConcepto"),
         {NumeroMascara});
     if (!lineas.ok) {
-        MensajeAviso(QStringLiteral("¡No se ha podido leer la máscara ") + QString::number(NumeroMascara) +
-                     QStringLiteral("!\n") + lineas.error);
+        MensajeAviso(QStringLiteral("¡No se ha podido leer la máscara ") +
+                     QString::number(NumeroMascara) + QStringLiteral("!\n") + lineas.error);
         return false;
     }
     for (const auto& l : lineas.rows) {
         const QString cuenta = l[0].toString().trimmed();
         if (l[2].isNull()) {
-            MensajeAviso(QStringLiteral("¡ No existe la Cuenta ") + cuenta + QStringLiteral(" definida en la máscara !"));
+            MensajeAviso(QStringLiteral("¡ No existe la Cuenta ") + cuenta +
+                         QStringLiteral(" definida en la máscara !"));
             return false;
         }
         const QString funcion = l[3].toString().trimmed();
@@ -289,7 +484,8 @@ bool TMDFacturacion::TestMascaraComisionesOK(int NumeroMascara, QString (&Cuenta
     }
     bool ok = true;
     if (CuentasMascara[0].isEmpty()) {
-        MensajeAviso(QStringLiteral("¡La máscara no tiene definida una cuenta de comisionistas varios!"));
+        MensajeAviso(
+            QStringLiteral("¡La máscara no tiene definida una cuenta de comisionistas varios!"));
         ok = false;
     }
     if (CuentasMascara[1].isEmpty()) {

@@ -114,6 +114,49 @@ TEST_P(Comisiones, AlbaranIVAIncluidoYTreintaGrupos)
     EXPECT_TRUE(r.isEmpty());
 }
 
+TEST_P(Comisiones, FormaEstructuradaSinTopeYTextoDeLasTreintaPrimeras)
+{
+    // 40 distinct commissions on one invoice: the structured form keeps every group in the order
+    // the lines give them; the text form is its first 30.
+    QList<std::tuple<double, double, QString>> lineas;
+    for (int i = 1; i <= 40; ++i)
+        lineas << std::tuple<double, double, QString>{100, double(i), i % 2 ? "Porcentaje" : "Importe Fijo"};
+    Documento(lineas);
+    TComisionesDocumentos grupos;
+    QString error;
+    ASSERT_TRUE(facturacion->TotalesComisionFacturaGrupos({1, 2}, false, {}, false, false, grupos, error))
+        << qPrintable(error);
+    EXPECT_FALSE(grupos.contains(2)); // no such invoice
+    const QVector<TGrupoComisionDocumento> g = grupos.value(1);
+    ASSERT_EQ(g.size(), 40);
+    const QStringList texto = Factura().split('|');
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_EQ(g[i].Comision, TImporte(i + 1));
+        if (i >= 30)
+            continue;
+        const QString esperado = g[i].TipoComision + ";" + g[i].Comision.Texto() + ";" + g[i].Base.Texto() + ";" +
+                                 g[i].ImporteComision.Texto() + ";" + g[i].ImporteRetencion.Texto() + ";" +
+                                 g[i].ImporteIVA.Texto() + ";" + g[i].ImporteLiquido.Texto() + ";" +
+                                 g[i].Cantidad.Texto();
+        EXPECT_EQ(texto[i + 1], esperado) << i;
+    }
+    EXPECT_EQ(g[39].TipoComision, "Importe Fijo");
+    EXPECT_EQ(g[39].ImporteComision, TImporte(40));
+    EXPECT_EQ(g[38].ImporteComision, TImporte(39)); // 39 % of 100
+
+    // A delivery note window: the same groups as its text form, an unknown note left out.
+    Albaran(11);
+    Ejecutar("UPDATE ALBARAN SET CodigoAgente = 1 WHERE NumeroAlbaran = 11");
+    LineaAlbaran(11, 1, 200, 21, "A", 1);
+    Ejecutar("UPDATE LALBARAN SET Comision = 4, TipoComision = 'Porcentaje' WHERE NumeroAlbaran = 11");
+    ASSERT_TRUE(facturacion->TotalesComisionAlbaranGrupos({11, 12}, false, false, grupos, error));
+    ASSERT_EQ(grupos.size(), 1);
+    EXPECT_EQ(grupos.value(11).value(0).ImporteComision, TImporte(8));
+    QString r;
+    ASSERT_TRUE(facturacion->TotalesComisionAlbaran(11, false, r, false));
+    EXPECT_TRUE(r.startsWith("8|Porcentaje;4;200;8;1,2;1,68;8,48;1|")) << qPrintable(r);
+}
+
 TEST_P(Comisiones, MascaraDeComisiones)
 {
     Tabla("LMASCARA");

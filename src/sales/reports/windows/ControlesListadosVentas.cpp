@@ -103,6 +103,14 @@ bool LeerFilasCancelablesListadoVentas(
     return leidas && !cancelado;
 }
 
+bool FechasValidasListadoVentas(std::initializer_list<std::pair<TEdit*, const char*>> Fechas)
+{
+    for (const auto& [caja, titulo] : Fechas)
+        if (!EsFechaValida(caja->Text(), QString::fromUtf8(titulo)))
+            return false;
+    return true;
+}
+
 TBandaInforme& GrupoClienteListadoVentas(TListadoBandas& Marco, bool SaltoPagina)
 {
     TBandaInforme& grupo = Marco.Informe().AgregarGrupo(QStringLiteral("CodigoCliente"), 6, 2);

@@ -10,6 +10,8 @@
 #include <QVector>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class QFormLayout;
 class QGroupBox;
@@ -17,6 +19,7 @@ class QRadioButton;
 class QWidget;
 class TButton;
 class TCheckBox;
+class TEdit;
 class TfListadoSeleccion;
 
 // A titled panel of options in a row of Campos; its buttons and boxes go side by side.
@@ -76,6 +79,9 @@ void EjecutarInformeVentas(const TfListadoSeleccion& Ventana, const TSeleccion& 
 // The customer group of a listing's report ("BandaCabecera"): "Cliente:", the customer's code
 // and name in bold, on a new page for each customer when asked; no totals below it.
 TBandaInforme& GrupoClienteListadoVentas(TListadoBandas& Marco, bool SaltoPagina);
+
+// Each box holds a date, checked in order up to the first fault (told by its title).
+bool FechasValidasListadoVentas(std::initializer_list<std::pair<TEdit*, const char*>> Fechas);
 
 // The listings' mask for amounts, weights and quantities (nothing for zero).
 inline const QString kMascaraListadoVentas = QStringLiteral("#,###.##");

@@ -7,6 +7,9 @@
 #include "sales/reports/windows/TfFACTEFME.h"
 #include "sales/reports/windows/TfFACTESEN.h"
 #include "sales/reports/windows/TfFACTLAPE.h"
+#include "sales/reports/windows/TfFACTLCOA.h"
+#include "sales/reports/windows/TfFACTLCOE.h"
+#include "sales/reports/windows/TfFACTLCOM.h"
 #include "sales/reports/windows/TfFACTLDVE.h"
 #include "sales/reports/windows/TfFACTLEEV.h"
 #include "sales/reports/windows/TfFACTLENV.h"
@@ -28,4 +31,8 @@ void RegistrarListadosVentas()
     RegistrarClaseVentana<TfFACTLTTR>(QStringLiteral("TfFACTLTTR"));
     RegistrarClaseVentana<TfFACTEFME>(QStringLiteral("TfFACTEFME"));
     RegistrarClaseVentana<TfFACTECON>(QStringLiteral("TfFACTECON"));
+    // The agents' commission settlement listings.
+    RegistrarClaseVentana<TfFACTLCOM>(QStringLiteral("TfFACTLCOM"));
+    RegistrarClaseVentana<TfFACTLCOA>(QStringLiteral("TfFACTLCOA"));
+    RegistrarClaseVentana<TfFACTLCOE>(QStringLiteral("TfFACTLCOE"));
 }

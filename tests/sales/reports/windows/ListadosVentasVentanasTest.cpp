@@ -12,6 +12,7 @@
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "platform/base/Reloj.h"
 #include "platform/report/Informe.h"
 #include "print/TfGENELIMP.h"
@@ -26,6 +27,9 @@
 #include "sales/reports/windows/TfFACTEFME.h"
 #include "sales/reports/windows/TfFACTESEN.h"
 #include "sales/reports/windows/TfFACTLAPE.h"
+#include "sales/reports/windows/TfFACTLCOA.h"
+#include "sales/reports/windows/TfFACTLCOE.h"
+#include "sales/reports/windows/TfFACTLCOM.h"
 #include "sales/reports/windows/TfFACTLDVE.h"
 #include "sales/reports/windows/TfFACTLEEV.h"
 #include "sales/reports/windows/TfFACTLENV.h"
@@ -965,5 +969,159 @@ TEST_P(ListadosVentasVentanas, EtiquetasDeClientesYAgentesEnPdf)
         << qPrintable(Texto(talones));
     ImpresionSinDialogo = false;
 }
+
+// The commission settlement listings: invoices of two agents with their bills and scales.
+class ComisionesVentanas : public ListadosVentasVentanas
+{
+protected:
+    void SetUp() override
+    {
+        ListadosVentasVentanas::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Tabla("PARACONT");
+        Tabla("BCOMIS");
+        modulo->PorcentajeIVA[1] = 21;
+        Ejecutar("INSERT INTO AGENTE (Codigo, Nombre, Retencion, TipoIVA) VALUES (1, 'Ana Agente', 15, 1), "
+                 "(2, 'Bea Agente', 0, 1)");
+        Ejecutar("INSERT INTO BCOMIS (NumeroBaremo, DesdeImporte, HastaImporte, Comision) VALUES (1, 0, 10000, 2)");
+        // Invoice 101 of agent 1 (notes 1 and 2: 5 % on 20 each), 102 of agent 2 (note 21: 10 %).
+        for (const auto& [factura, agente, notas, comision] :
+             {std::tuple{101, 1, QList<int>{1, 2}, 5}, std::tuple{102, 2, QList<int>{21}, 10}}) {
+            Ejecutar("INSERT INTO FACTURA (NumeroFactura, Fecha, CodigoCliente, CodigoAgente, Cambio, CodigoMoneda, "
+                     "TotalFactura) VALUES (?, ?, ?, ?, 1, 1, ?)",
+                     {factura, QString("%1-03-15").arg(anio), agente, agente, 24.2 * notas.size()});
+            for (int n : notas) {
+                Ejecutar("UPDATE ALBARAN SET CodigoAgente = ? WHERE NumeroAlbaran = ?", {agente, n});
+                Ejecutar("UPDATE LALBARAN SET NumeroFactura = ?, Comision = ?, TipoComision = 'Porcentaje' WHERE "
+                         "NumeroAlbaran = ?",
+                         {factura, comision, n});
+            }
+            Ejecutar("INSERT INTO COBRO (Ejercicio, NumeroEfecto, NumeroOrden, Importe, Situacion, FechaVencimiento) "
+                     "VALUES (?, ?, 1, ?, 'Contabilizado', ?)",
+                     {anio, factura, 24.2 * notas.size(), QString("%1-04-15").arg(anio)});
+        }
+    }
+    int Marcados()
+    {
+        return Leer("SELECT COUNT(*) FROM COBRO WHERE FechaLiquidacionComision > ?", {InicioDia(QDate(1900, 1, 1))})
+            .toInt();
+    }
+};
+
+TEST_P(ComisionesVentanas, AbrenDesdeElMenuSinMensajes)
+{
+    RegistrarListadosVentas();
+    const QString dos = QString::number(anio % 100);
+    const struct {
+        const char* clase;
+        const char* titulo;
+        int fechas;
+    } casos[] = {{"TfFACTLCOM", "Listado de Liquidación de Comisiones de Agente", 4},
+                 {"TfFACTLCOA", "Listado de Liquidación de Comisiones de Albaranes", 2},
+                 {"TfFACTLCOE", "Listado de Liquidación de Comisiones por Efectos de Cobro y Baremos", 6}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.clase);
+        sink.Clear();
+        std::unique_ptr<TForm> f(TRegistroClases::Instance().CrearVentana(c.clase));
+        ASSERT_NE(f, nullptr);
+        f->show();
+        QApplication::processEvents();
+        EXPECT_EQ(f->Caption(), c.titulo);
+        EXPECT_TRUE(Avisos().isEmpty()) << qPrintable(Avisos().join('\n'));
+        QStringList fechas;
+        for (TEdit* e : f->findChildren<TEdit*>())
+            if (e->objectName().contains("Fecha"))
+                fechas << e->Text();
+        ASSERT_EQ(fechas.size(), c.fechas);
+        EXPECT_EQ(fechas.first(), "1/1/" + dos);
+        EXPECT_EQ(fechas.last(), "31/12/" + dos);
+    }
+    // The due dates are checked before a run.
+    TfFACTLCOE e(nullptr, facturacion.get());
+    e.HastaFechaVto->SetText("31/13/25");
+    sink.Clear();
+    e.pbListarClick();
+    EXPECT_TRUE(EnOrden(Avisos().join('\n'), {"Hasta Fecha Vto."})) << qPrintable(Avisos().join('\n'));
+    EXPECT_TRUE(e.FilasListadas.isEmpty());
+}
+
+TEST_P(ComisionesVentanas, AgentesEnPdfYEfectosMarcadosUnaVez)
+{
+    TfFACTLCOM w(nullptr, facturacion.get());
+    w.ControlEfectosCobrados->setChecked(true);
+    w.MarcarEfectosLiquidados->SetChecked(true);
+    const QString pdf = carpeta.File("agentes.pdf");
+    w.ImpresoraIncondicional = "PDF:" + pdf;
+    sink.Clear();
+    w.pbListarClick();
+    ASSERT_EQ(w.FilasListadas.size(), 2);
+    EXPECT_EQ(w.PaginasPDF, 3); // a page per agent and one for the summary
+    const QString t = Texto(pdf);
+    // Agent 1: 5 % on 40 is 2, withholding 0,30, VAT 0,42, net 2,12; agent 2: 10 % on 20.
+    EXPECT_TRUE(EnOrden(t, {"Listado de Comisiones de Agentes", "Agente:", "1", "Ana Agente", "101", "40", "5", "%",
+                            "2", ",3", ",42", "2,12", "Total Agente :", "Agente:", "2", "Bea Agente", "102",
+                            "20", "10", "Total Agente :", "Total Listado :", "60", "4", ",3", ",84", "4,54"}))
+        << qPrintable(t);
+    EXPECT_EQ(w.EfectosMarcados, 2);
+    EXPECT_EQ(Marcados(), 2);
+    EXPECT_TRUE(Avisos().isEmpty()) << qPrintable(Avisos().join('\n'));
+    // The bills are settled: a second run lists nothing and marks nothing.
+    w.pbListarClick();
+    EXPECT_TRUE(w.FilasListadas.isEmpty());
+    EXPECT_EQ(w.EfectosMarcados, 0);
+}
+
+TEST_P(ComisionesVentanas, VistaCanceladaNoMarcaCerradaMarca)
+{
+    TfFACTLCOE w(nullptr, facturacion.get());
+    w.MarcarEfectosLiquidados->SetChecked(true);
+    w.show();
+    // "Cancelar el Listado" in the preview: no settlement is recorded.
+    AlAbrirseLaVista([] {
+        for (QWidget* v : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<TfGENEPREV*>(v); p && p->isVisible())
+                p->CancelarelListado1->trigger();
+    });
+    w.pbListarClick();
+    ASSERT_EQ(w.FilasListadas.size(), 2);
+    EXPECT_EQ(Marcados(), 0);
+    // Seen and closed: the listed bills are marked, once.
+    AlAbrirseLaVista([] {});
+    w.pbListarClick();
+    EXPECT_EQ(w.EfectosMarcados, 2);
+    EXPECT_EQ(Marcados(), 2);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM COBRO WHERE FechaLiquidacionComision >= ?", {InicioDia(Reloj::Hoy())}).toInt(),
+              2);
+}
+
+TEST_P(ComisionesVentanas, AlbaranesYEfectosEnPdf)
+{
+    TfFACTLCOA a(nullptr, facturacion.get());
+    a.SaltoPagina->SetChecked(false);
+    const QString albaranes = carpeta.File("albaranes.pdf");
+    a.ImpresoraIncondicional = "PDF:" + albaranes;
+    a.pbListarClick();
+    ASSERT_EQ(a.FilasListadas.size(), 3);
+    EXPECT_EQ(a.PaginasPDF, 1);
+    EXPECT_TRUE(EnOrden(Texto(albaranes), {"Listado de Comisiones de Albaranes", "Importe/Cant.", "Agente:",
+                                           "Ana Agente", "1", "Cliente Uno", "20", "5", "Total Agente :",
+                                           "Bea Agente", "21", "Total Listado :", "60"}))
+        << qPrintable(Texto(albaranes));
+
+    TfFACTLCOE e(nullptr, facturacion.get());
+    const QString efectos = carpeta.File("efectos.pdf");
+    e.ImpresoraIncondicional = "PDF:" + efectos;
+    e.pbListarClick();
+    ASSERT_EQ(e.FilasListadas.size(), 2);
+    // 48,40 at 2 %: 0,97, withholding 0,15, VAT 0,20, net 1,02.
+    EXPECT_TRUE(EnOrden(Texto(efectos), {"Listado de Comisiones de Agentes por Efectos de Cobro", "Ef.", "Agente:",
+                                         "Ana Agente", "101", "48,4", "2", ",97", ",15", ",2", "1,02",
+                                         "Total Agente :", "Total Listado :", "72,6"}))
+        << qPrintable(Texto(efectos));
+    EXPECT_EQ(Marcados(), 0); // not asked to mark
+}
+
+INSTANTIATE_FOR_ENGINES(ComisionesVentanas);
 
 INSTANTIATE_FOR_ENGINES(ListadosVentasVentanas);
