@@ -160,7 +160,7 @@ END $f$)",
     R"(CREATE FUNCTION tvreserva.devolver_esquema(esq text) RETURNS boolean
 LANGUAGE plpgsql AS $f$
 DECLARE n oid := (SELECT oid FROM pg_namespace WHERE nspname = esq); r text; u record;
-        t regclass; s record;
+        t regclass;
 BEGIN
   IF n IS NULL OR EXISTS (SELECT 1 FROM tvreserva.cambios WHERE esquema = esq) THEN
     RETURN false;
@@ -193,18 +193,21 @@ BEGIN
                                         AND o.deptype IN ('a', 'i')))))))) THEN
     RETURN false;
   END IF;
+  -- Emptied as a new table is: no rows, no pages, counters at their start, never analysed (the
+  -- program's statistics rule reads reltuples). One statement for all of them.
+  SELECT string_agg(format('%I.%I', esq, k.tabla), ', ') INTO r
+    FROM tvreserva.tablas k WHERE k.esquema = esq AND NOT k.oculta
+     AND to_regclass(format('%I.%I', esq, k.tabla)) IS NOT NULL;
+  IF r IS NOT NULL THEN
+    EXECUTE 'TRUNCATE ' || r || ' RESTART IDENTITY';
+  END IF;
   FOR u IN SELECT * FROM tvreserva.tablas WHERE esquema = esq AND NOT oculta LOOP
     t := to_regclass(format('%I.%I', esq, u.tabla));
     IF t IS NULL THEN
       DELETE FROM tvreserva.tablas WHERE esquema = esq AND tabla = u.tabla;
       CONTINUE;
     END IF;
-    EXECUTE format('DELETE FROM %s', t);
-    FOR s IN SELECT q.seqrelid, q.seqstart FROM pg_depend e JOIN pg_sequence q ON q.seqrelid = e.objid
-              WHERE e.refclassid = 'pg_class'::regclass AND e.refobjid = t
-                AND e.classid = 'pg_class'::regclass LOOP
-      PERFORM setval(s.seqrelid, s.seqstart, false);
-    END LOOP;
+    DELETE FROM pg_statistic WHERE starelid = t;
     PERFORM tvreserva.renombrar(esq, u.tabla, true);
     UPDATE tvreserva.tablas SET oculta = true WHERE esquema = esq AND tabla = u.tabla;
   END LOOP;
