@@ -2,6 +2,7 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QHash>
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -12,6 +13,8 @@ namespace
 
 const QString kConexionAdministracion = QStringLiteral("tarvelo-prueba-base-propia");
 const char* const kVariableBasePropia = "TARVELO_TEST_PG_PROGRAM_DB";
+// Set when that database holds the reserve of tables (a child process inherits both).
+const char* const kVariableReserva = "TARVELO_TEST_PG_TABLE_RESERVE";
 
 // The program's own database, once made; empty while there is none.
 QString& BasePropia()
@@ -53,6 +56,194 @@ bool ConConexion(const TPostgresTestServer& s, const QString& base, F trabajo)
     }
     QSqlDatabase::removeDatabase(kConexionAdministracion);
     return ok;
+}
+
+// The reserve of company schemas (support/ReservaTablas.h, TDbEngineTest::SchemaFromReserve).
+// Making a company table costs the server a catalogue entry for every column's default and width
+// check: most of a database test's server time went there. So a test that ends hands its company
+// schemas back: every table it made from the definitions is emptied and put aside under a name no
+// statement uses, and a later test that gets the schema and asks for the same table from the same
+// definitions has it renamed back instead of making it again. The later test sees only the tables
+// it asked for, empty, with their counters at their start. A schema whose structure a test changed
+// by hand (the server notes every such statement, below), or that holds anything else at the end
+// (a table made otherwise, a view, a type...), is not handed back: it stays behind, as every
+// schema did before.
+const char* const kReservaTablas[] = {
+    "CREATE SCHEMA tvreserva",
+    // The tables of the schemas from the definitions, shown or put aside, with the definitions'
+    // key; the schemas whose structure changed otherwise.
+    "CREATE TABLE tvreserva.tablas (esquema name, tabla name, oculta boolean, clave text, "
+    "PRIMARY KEY (esquema, tabla))",
+    "CREATE TABLE tvreserva.cambios (esquema name)",
+    // Every change of structure made outside the reserve's own work and the tables' creation
+    // from the definitions (tvreserva.propio) is noted by its schema. The program's routines and
+    // the views over them, which every session installs, are not structure.
+    R"(CREATE FUNCTION tvreserva.anotar() RETURNS event_trigger LANGUAGE plpgsql SECURITY DEFINER AS $f$
+BEGIN
+  IF current_setting('tvreserva.propio', true) = 'on' THEN RETURN; END IF;
+  INSERT INTO tvreserva.cambios
+  SELECT DISTINCT c.schema_name FROM pg_event_trigger_ddl_commands() c
+   WHERE c.schema_name IS NOT NULL AND c.schema_name <> 'tvreserva'
+     AND c.classid NOT IN ('pg_proc'::regclass, 'pg_collation'::regclass)
+     AND c.object_type <> 'view';
+END $f$)",
+    R"(CREATE FUNCTION tvreserva.anotar_borrado() RETURNS event_trigger LANGUAGE plpgsql SECURITY DEFINER AS $f$
+BEGIN
+  IF current_setting('tvreserva.propio', true) = 'on' THEN RETURN; END IF;
+  INSERT INTO tvreserva.cambios
+  SELECT DISTINCT o.schema_name FROM pg_event_trigger_dropped_objects() o
+   WHERE o.schema_name IS NOT NULL AND o.schema_name <> 'tvreserva'
+     AND o.object_type NOT IN ('function', 'procedure', 'aggregate', 'view', 'type', 'rule');
+END $f$)",
+    "CREATE EVENT TRIGGER tvreserva_anotar ON ddl_command_end EXECUTE FUNCTION tvreserva.anotar()",
+    "CREATE EVENT TRIGGER tvreserva_anotar_borrado ON sql_drop EXECUTE FUNCTION tvreserva.anotar_borrado()",
+    // The end of a creation from the definitions that tvreserva.tomar let go ahead: a table
+    // made (hecha 1) and still empty is one the test may hand back.
+    R"(CREATE FUNCTION tvreserva.registrar(esq text, tab text, cla text, hecha integer) RETURNS void
+LANGUAGE plpgsql AS $f$
+DECLARE t regclass := to_regclass(format('%I.%I', esq, tab)); hay boolean;
+BEGIN
+  PERFORM set_config('tvreserva.propio', 'off', false);
+  IF hecha = 0 OR t IS NULL THEN RETURN; END IF;
+  EXECUTE format('SELECT EXISTS (SELECT 1 FROM %s)', t) INTO hay;
+  IF hay THEN RETURN; END IF;
+  INSERT INTO tvreserva.tablas VALUES (esq, tab, false, cla)
+  ON CONFLICT (esquema, tabla) DO UPDATE SET oculta = false, clave = EXCLUDED.clave;
+END $f$)",
+    // Renames a table between its name and its hidden one, with its indexes and its counters,
+    // whose names a new table of that name would take. Looked up from the table (the
+    // catalogue's indexes answer), never by a scan of the schema.
+    R"(CREATE FUNCTION tvreserva.renombrar(esq text, tab text, ocultar boolean) RETURNS void
+LANGUAGE plpgsql AS $f$
+DECLARE t regclass := to_regclass(format('%I.%I', esq, CASE WHEN ocultar THEN tab ELSE 'tvoculta_' || tab END));
+        o record;
+BEGIN
+  FOR o IN SELECT i.relname, i.relkind FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid
+            WHERE x.indrelid = t
+           UNION ALL
+           SELECT q.relname, q.relkind FROM pg_depend e JOIN pg_class q ON q.oid = e.objid
+            WHERE e.refclassid = 'pg_class'::regclass AND e.refobjid = t
+              AND e.classid = 'pg_class'::regclass AND q.relkind = 'S' LOOP
+    EXECUTE format('ALTER %s %I.%I RENAME TO %I',
+                   CASE WHEN o.relkind = 'S' THEN 'SEQUENCE' ELSE 'INDEX' END, esq, o.relname,
+                   CASE WHEN ocultar THEN 'tvoculta_' || o.relname ELSE substr(o.relname, 10) END);
+  END LOOP;
+  EXECUTE format('ALTER TABLE %s RENAME TO %I', t, CASE WHEN ocultar THEN 'tvoculta_' || tab ELSE tab END);
+END $f$)",
+    // The hidden table of that name and key brought back; the spellings of its columns (their
+    // comments' first part, as the creation writes them) when there was one. Null otherwise:
+    // the creation from the definitions that follows is the reserve's own work until
+    // tvreserva.registrar ends it.
+    R"(CREATE FUNCTION tvreserva.tomar(esq text, tab text, cla text) RETURNS text
+LANGUAGE plpgsql AS $f$
+DECLARE nombres text;
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM tvreserva.tablas WHERE esquema = esq AND tabla = tab AND oculta
+                 AND clave = cla) OR to_regclass(format('%I.%I', esq, tab)) IS NOT NULL THEN
+    PERFORM set_config('tvreserva.propio', 'on', false);
+    RETURN NULL;
+  END IF;
+  PERFORM set_config('tvreserva.propio', 'on', true);
+  PERFORM tvreserva.renombrar(esq, tab, false);
+  PERFORM set_config('tvreserva.propio', 'off', true);
+  UPDATE tvreserva.tablas SET oculta = false WHERE esquema = esq AND tabla = tab;
+  SELECT coalesce(string_agg(split_part(col_description(a.attrelid, a.attnum), ';', 1), ','
+                             ORDER BY a.attnum), '')
+    INTO nombres FROM pg_attribute a
+   WHERE a.attrelid = to_regclass(format('%I.%I', esq, tab)) AND a.attnum > 0
+     AND NOT a.attisdropped;
+  RETURN nombres;
+END $f$)",
+    // One schema at the end of its test: its routines dropped (the next session installs them),
+    // its tables from the definitions emptied and hidden. True when nothing else is left in it
+    // and no statement changed its structure.
+    R"(CREATE FUNCTION tvreserva.devolver_esquema(esq text) RETURNS boolean
+LANGUAGE plpgsql AS $f$
+DECLARE n oid := (SELECT oid FROM pg_namespace WHERE nspname = esq); r text; u record;
+        t regclass;
+BEGIN
+  IF n IS NULL OR EXISTS (SELECT 1 FROM tvreserva.cambios WHERE esquema = esq) THEN
+    RETURN false;
+  END IF;
+  -- The schema's objects are found through their dependencies on it (the catalogue has no
+  -- index of tables or routines by schema).
+  SELECT string_agg(format('%I.%I(%s)', esq, p.proname, pg_get_function_identity_arguments(p.oid)), ', ')
+    INTO r FROM pg_depend e JOIN pg_proc p ON p.oid = e.objid
+   WHERE e.refclassid = 'pg_namespace'::regclass AND e.refobjid = n AND e.classid = 'pg_proc'::regclass;
+  IF r IS NOT NULL THEN EXECUTE 'DROP ROUTINE ' || r || ' CASCADE'; END IF;
+  -- Only the tables from the definitions (with their indexes, counters and row types) and the
+  -- text collation may be left.
+  IF EXISTS (SELECT 1 FROM pg_depend e
+              WHERE e.refclassid = 'pg_namespace'::regclass AND e.refobjid = n
+                AND (e.classid NOT IN ('pg_class'::regclass, 'pg_collation'::regclass)
+                     OR (e.classid = 'pg_collation'::regclass
+                         AND (SELECT collname FROM pg_collation WHERE oid = e.objid) <> 'tv_text')
+                     OR (e.classid = 'pg_class'::regclass AND NOT EXISTS (
+                           SELECT 1 FROM pg_class c
+                            WHERE c.oid = e.objid
+                              AND ((c.relkind = 'r' AND EXISTS (
+                                     SELECT 1 FROM tvreserva.tablas k
+                                      WHERE k.esquema = esq
+                                        AND ((NOT k.oculta AND k.tabla = c.relname) OR
+                                             (k.oculta AND c.relname = 'tvoculta_' || k.tabla))))
+                                OR (c.relkind = 'S' AND EXISTS (
+                                     SELECT 1 FROM pg_depend o
+                                      WHERE o.classid = 'pg_class'::regclass AND o.objid = c.oid
+                                        AND o.refclassid = 'pg_class'::regclass
+                                        AND o.deptype IN ('a', 'i')))))))) THEN
+    RETURN false;
+  END IF;
+  -- Emptied as a new table is: no rows, no pages, counters at their start, never analysed (the
+  -- program's statistics rule reads reltuples). One statement for all of them.
+  SELECT string_agg(format('%I.%I', esq, k.tabla), ', ') INTO r
+    FROM tvreserva.tablas k WHERE k.esquema = esq AND NOT k.oculta
+     AND to_regclass(format('%I.%I', esq, k.tabla)) IS NOT NULL;
+  IF r IS NOT NULL THEN
+    EXECUTE 'TRUNCATE ' || r || ' RESTART IDENTITY';
+  END IF;
+  FOR u IN SELECT * FROM tvreserva.tablas WHERE esquema = esq AND NOT oculta LOOP
+    t := to_regclass(format('%I.%I', esq, u.tabla));
+    IF t IS NULL THEN
+      DELETE FROM tvreserva.tablas WHERE esquema = esq AND tabla = u.tabla;
+      CONTINUE;
+    END IF;
+    DELETE FROM pg_statistic WHERE starelid = t;
+    PERFORM tvreserva.renombrar(esq, u.tabla, true);
+    UPDATE tvreserva.tablas SET oculta = true WHERE esquema = esq AND tabla = u.tabla;
+  END LOOP;
+  RETURN true;
+END $f$)",
+    // The end of a test: the schemas that can serve another test. A schema the test still holds
+    // locked, or that cannot be cleaned, stays behind as it is, out of the reserve.
+    R"(CREATE FUNCTION tvreserva.devolver(esquemas text[]) RETURNS text[]
+LANGUAGE plpgsql AS $f$
+DECLARE esq text; limpios text[] := '{}';
+BEGIN
+  PERFORM set_config('session_replication_role', 'replica', true);
+  PERFORM set_config('lock_timeout', '20ms', true);
+  PERFORM set_config('tvreserva.propio', 'on', true);
+  FOREACH esq IN ARRAY esquemas LOOP
+    BEGIN
+      IF tvreserva.devolver_esquema(esq) THEN
+        limpios := limpios || esq;
+      ELSE
+        RAISE EXCEPTION 'tvreserva: no';
+      END IF;
+    EXCEPTION WHEN OTHERS THEN
+      DELETE FROM tvreserva.tablas WHERE esquema = esq;
+      DELETE FROM tvreserva.cambios WHERE esquema = esq;
+    END;
+  END LOOP;
+  RETURN limpios;
+END $f$)",
+};
+
+bool CrearReservaTablas(QSqlQuery& q)
+{
+    for (const char* sentencia : kReservaTablas)
+        if (!q.exec(QString::fromUtf8(sentencia)))
+            return false;
+    return true;
 }
 
 // A database for this program alone, a copy of the test database's set-up (encoding, collation,
@@ -100,6 +291,11 @@ QString CrearBasePropia(const TPostgresTestServer& s)
         TPostgresTestServer::DropProgramDatabase();
         return QString();
     }
+    // Without the reserve every test makes its tables, as before: slower, never wrong.
+    if (!ConConexion(s, nombre, CrearReservaTablas))
+        qWarning("PostgreSQL test database without its reserve of tables");
+    else
+        qputenv(kVariableReserva, "1");
     return nombre;
 }
 
@@ -123,6 +319,7 @@ TPostgresTestServer TPostgresTestServer::FromEnvironment()
         if (!propia.isEmpty()) {
             s.database = propia;
             s.schemasGoWithProgram = true;
+            s.tableReserve = qEnvironmentVariable(kVariableReserva) == QLatin1String("1");
         }
     }
     return s;
@@ -155,6 +352,17 @@ QString TPostgresTestServer::DropSchemasStatement(const QStringList& schemas) co
                           "WHERE n.nspname IN ('%1'); IF r IS NOT NULL THEN "
                           "EXECUTE 'DROP ROUTINE ' || r || ' CASCADE'; END IF; END $tv$")
         .arg(schemas.join("', '").toLower());
+}
+
+QString TPostgresTestServer::ReturnSchemasStatement(const QStringList& schemas) const
+{
+    return QStringLiteral("SELECT unnest(tvreserva.devolver(ARRAY['%1']))").arg(schemas.join("', '").toLower());
+}
+
+QStringList& TPostgresTestServer::ReserveSchemas(const QString& base)
+{
+    static QHash<QString, QStringList> libres;
+    return libres[base.toUpper()];
 }
 
 QString TPostgresTestServer::UniqueSchemaName(const QString& prefix)

@@ -17,10 +17,19 @@ struct TPostgresTestServer {
     // The database is this program's own (see the source): every schema in it goes when the
     // program ends, so a test leaves its schemas' tables instead of dropping them.
     bool schemasGoWithProgram = false;
+    // The program's own database keeps a reserve of company schemas and of the tables made in
+    // them from the definitions (support/ReservaTablas.h): a test hands them back at its end.
+    bool tableReserve = false;
 
     // What a test sends at its end for the schemas it made: the schemas'
     // drop, or in the program's own database only the drop of their server routines.
     QString DropSchemasStatement(const QStringList& schemas) const;
+
+    // What a test sends at its end, before the drop, to hand its company schemas back to the
+    // reserve (tableReserve only): the rows name the schemas that can serve another test.
+    QString ReturnSchemasStatement(const QStringList& schemas) const;
+    // The schemas of the reserve free for a test that wants a database of that logical name.
+    static QStringList& ReserveSchemas(const QString& base);
 
     static TPostgresTestServer FromEnvironment();
     // Drops the program's own database, with every session still on it (the end of main()).

@@ -5,6 +5,7 @@
 #include "support/DefinicionesPrueba.h"
 
 #include <gtest/gtest.h>
+#include "support/ReservaTablas.h"
 
 inline void CrearTablasDefinidas(TSqlConnection& conexion, const QStringList& tablas)
 {
@@ -12,5 +13,5 @@ inline void CrearTablasDefinidas(TSqlConnection& conexion, const QStringList& ta
     opciones.CarpetaDefiniciones = CarpetaDefinicionesPrueba();
     opciones.SinPrimeraEmpresa = true;
     for (QString tabla : tablas)
-        ASSERT_TRUE(CreacionTablaOK(tabla, conexion, {}, -1, opciones)) << qPrintable(tabla);
+        ASSERT_TRUE(CrearTablaDefinida(tabla, conexion, opciones)) << qPrintable(tabla);
 }

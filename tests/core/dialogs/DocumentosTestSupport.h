@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QTreeWidget>
+#include "support/ReservaTablas.h"
 
 class DocumentosTest : public ModuloDatosATest
 {
@@ -48,7 +49,7 @@ protected:
         TOpcionesCreacionTabla opciones;
         opciones.CarpetaDefiniciones = CarpetaDefinicionesPrueba();
         QString tabla = nombre;
-        ASSERT_TRUE(CreacionTablaOK(tabla, marco->Database->Conexion(), {}, -1, opciones));
+        ASSERT_TRUE(CrearTablaDefinida(tabla, marco->Database->Conexion(), opciones));
     }
 
     TSqlResult Sql(const QString& sql, const QVariantList& valores = {})

@@ -6,6 +6,7 @@
 #include "support/PostgresTestServer.h"
 #include "support/TempFolder.h"
 
+#include <QHash>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -95,6 +96,7 @@ protected:
         if (!conn.ExecuteNative("SET client_min_messages TO warning").ok ||
             !conn.ExecuteNative(QStringLiteral("SET lock_timeout = %1").arg(lockWaitMs)).ok)
             return false;
+        ReturnReserveSchemas(conn);
         // One statement for all of them: one transaction and one round of the server's cache
         // invalidations instead of one per schema.
         if (!conn.ExecuteNative(m_server.DropSchemasStatement(m_schemas)).ok)
@@ -103,14 +105,42 @@ protected:
         return true;
     }
 
+    // The schemas the test took from the reserve or made for it hand their tables made from the
+    // definitions back (one statement; a schema that cannot serve again stays as it is, so a
+    // failure here changes nothing else), and those that can serve again join the reserve.
+    void ReturnReserveSchemas(TSqlConnection& conn)
+    {
+        if (m_reserveBases.isEmpty())
+            return;
+        const TSqlResult r = conn.ExecuteNative(m_server.ReturnSchemasStatement(m_reserveBases.keys()));
+        for (const QVariantList& row : r.rows)
+            TPostgresTestServer::ReserveSchemas(m_reserveBases.value(row.value(0).toString())) << row.value(0).toString();
+        m_reserveBases.clear();
+    }
+
     bool Pg() const { return GetParam() == TSqlEngine::PostgreSQL; }
 
-    // A logical database name of its own for this test (a fresh schema on PostgreSQL).
+    // A fixture whose databases of this logical name are always made or opened before its tests
+    // begin (so that no test sees one missing) may take them from the reserve on PostgreSQL: a
+    // schema an earlier test handed back, holding none of its tables (support/ReservaTablas.h).
+    virtual bool SchemaFromReserve(const QString& base) const
+    {
+        Q_UNUSED(base);
+        return false;
+    }
+
+    // A logical database name of its own for this test (a fresh schema on PostgreSQL, or one of
+    // the reserve's).
     QString DatabaseName(const QString& base)
     {
         if (!Pg())
             return base;
-        const QString name = TPostgresTestServer::UniqueSchemaName("t" + base);
+        const bool reserva = m_server.tableReserve && SchemaFromReserve(base);
+        QStringList& libres = TPostgresTestServer::ReserveSchemas(base);
+        const QString name = reserva && !libres.isEmpty() ? libres.takeLast()
+                                                          : TPostgresTestServer::UniqueSchemaName("t" + base);
+        if (reserva)
+            m_reserveBases.insert(name.toLower(), base);
         m_schemas << name;
         return name;
     }
@@ -184,6 +214,8 @@ protected:
     TTempFolder m_folder;
     TPostgresTestServer m_server;
     QStringList m_schemas;
+    // The test's schemas that may serve another test afterwards, with their logical names.
+    QHash<QString, QString> m_reserveBases;
     QString m_main;
     TLazyConnection c;
 };

@@ -8,6 +8,7 @@
 #include "core/data/module/CreacionBaseDatos.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "support/DefinicionesPrueba.h"
+#include "support/ReservaTablas.h"
 
 class ModuloDatosATest : public ModuloDatosTest
 {
@@ -31,7 +32,7 @@ protected:
             opciones.ConexionGeneral = &general;
             opciones.SinPrimeraEmpresa = true;
             QString nombre = tabla;
-            return CreacionTablaOK(nombre, conexion, {}, -1, opciones);
+            return CrearTablaDefinida(nombre, conexion, opciones);
         };
     }
 
@@ -64,7 +65,7 @@ protected:
         opciones.CarpetaDefiniciones = CarpetaDefinicionesPrueba();
         opciones.SinPrimeraEmpresa = true;
         QString tabla = nombre;
-        ASSERT_TRUE(CreacionTablaOK(tabla, conexion, {}, -1, opciones)) << qPrintable(nombre);
+        ASSERT_TRUE(CrearTablaDefinida(tabla, conexion, opciones)) << qPrintable(nombre);
     }
 
     // Company 2's database, named as the program names it over the model database Modelo, with

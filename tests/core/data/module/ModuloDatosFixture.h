@@ -19,6 +19,7 @@
 #include "support/HerramientasExternas.h" // texts in failure messages as text
 
 #include <ostream>
+#include "support/ReservaTablas.h"
 
 class ModuloDatosTest : public TDbEngineTest
 {
@@ -48,9 +49,8 @@ protected:
         sesion = m_sesionPropia.get();
         // What the framework form would install for the data layer: tables created from the
         // program's definitions, a keyed table opened where the caller bound it.
-        InteraccionDatos().CreacionTablaOK = [](QString& Tabla, TSqlConnection& Conexion,
-                                                int CodEmpresa) {
-            return ::CreacionTablaOK(Tabla, Conexion, QString(), CodEmpresa);
+        InteraccionDatos().CreacionTablaOK = [](QString& Tabla, TSqlConnection& Conexion, int) {
+            return CrearTablaDefinida(Tabla, Conexion, {});
         };
         InteraccionDatos().AperturaTablaOK = [](TXOQTable* Tabla) {
             Tabla->Open();
@@ -93,6 +93,12 @@ protected:
         m.MensajeProceso.clear();
         RestaurarPlantillas();
         TDbEngineTest::TearDown();
+    }
+
+    // The company and general databases are opened or made before every test.
+    bool SchemaFromReserve(const QString& base) const override
+    {
+        return base == QLatin1String("XOQ1") || base == QLatin1String("XOQGENERAL");
     }
 
     // The number templates are program-wide: a test that loads a company's parameters must not
