@@ -146,22 +146,6 @@ bool RestoReservadoOrdenTrabajo(const QVector<QVariant>& fila, double& resto)
     return resto > 0;
 }
 
-// The lines of an article in one state with what is left of each (only lines with more
-// ordered than served), as a list.
-double LineasPendientes(const TSqlResult& r, QVector<TLineaLista>& lista)
-{
-    double total = 0;
-    if (!r.ok)
-        return 0;
-    for (const auto& fila : r.rows) {
-        double resto = 0;
-        if (RestoLinea(fila, resto)) {
-            total += resto;
-            lista.append({Documento(fila[0], fila[1]), resto});
-        }
-    }
-    return total;
-}
 } // namespace
 
 // ---- Customer orders ----
@@ -175,33 +159,18 @@ double TMDAlmacen::CantidadPteEnviar(const QString& CodigoArticulo, const TFiltr
 double TMDAlmacen::CantidadPteEnviarYLista(const QString& CodigoArticulo,
                                            const TFiltroPendientes& Filtro, QString& Lista)
 {
-    Lista.clear();
-    if (CodigoArticulo.isEmpty())
-        return 0;
-    QVariantList valores{CodigoArticulo};
-    const QString condicion = QStringLiteral("L.CodigoArticulo = ? AND L.Estado = 'Pendiente'") +
-                              CondicionFiltro(Filtro, QStringLiteral("CodigoCliente"), valores);
-    QVector<TLineaLista> lineas;
-    const double total = LineasPendientes(
-        Ejecutar(SqlLineasPedidoConEnviado(TablaSinPrefijo, condicion), valores), lineas);
-    Lista = TextoLista(lineas);
-    return total;
+    const TPendienteYLista p = PendientesYListas(TTipoPendiente::Enviar, {CodigoArticulo}, Filtro).value(CodigoArticulo);
+    Lista = p.Lista;
+    return p.Cantidad;
 }
 
 double TMDAlmacen::CantidadPreEnviarYLista(const QString& CodigoArticulo,
                                            const TFiltroPendientes& Filtro, QString& Lista)
 {
-    Lista.clear();
-    if (CodigoArticulo.isEmpty())
-        return 0;
-    QVariantList valores{CodigoArticulo};
-    const QString condicion = QStringLiteral("L.CodigoArticulo = ? AND L.Estado = 'Previsto'") +
-                              CondicionFiltro(Filtro, QStringLiteral("CodigoCliente"), valores);
-    QVector<TLineaLista> lineas;
-    const double total = LineasPendientes(
-        Ejecutar(SqlLineasPedidoConEnviado(TablaSinPrefijo, condicion), valores), lineas);
-    Lista = TextoLista(lineas);
-    return total;
+    const TPendienteYLista p =
+        PendientesYListas(TTipoPendiente::PreEnviar, {CodigoArticulo}, Filtro).value(CodigoArticulo);
+    Lista = p.Lista;
+    return p.Cantidad;
 }
 
 double TMDAlmacen::CantidadEnviadaPedido(int NumeroRegistro, int Linea)
@@ -261,41 +230,10 @@ double TMDAlmacen::CantidadPteRecibirYLista(const QString& CodigoArticulo,
                                             const TFiltroPendientes& Filtro, QString& Lista,
                                             const QString& Opciones)
 {
-    Lista.clear();
-    if (CodigoArticulo.isEmpty())
-        return 0;
-    QVariantList valores{CodigoArticulo};
-    const QString condicion = QStringLiteral("L.CodigoArticulo = ? AND L.Estado = 'Pendiente'") +
-                              CondicionFiltro(Filtro, QStringLiteral("CodigoProveedor"), valores);
-    const TSqlResult r = Ejecutar(SqlLineasCompraConRecibido(TablaSinPrefijo, condicion), valores);
-    if (!r.ok)
-        return 0;
-    // In the unit of measure: the ordered quantity when the article buys in another unit, the
-    // received one always (receipts are kept in the purchase unit).
-    const bool medida = Opciones.contains(QLatin1String("UnidadMedida"));
-    const bool alternativa = medida && Unidades.TieneUnidadAlternativa &&
-                             Unidades.TieneUnidadAlternativa(CodigoArticulo, QStringLiteral("Compra"));
-    auto aMedida = [&](double q) {
-        return Unidades.ConvertirCantidad
-                   ? Unidades.ConvertirCantidad(CodigoArticulo, q, QStringLiteral("CompraAMedida"))
-                   : q;
-    };
-    double total = 0;
-    QVector<TLineaLista> lineas;
-    for (const auto& fila : r.rows) {
-        double pedida = NumeroValor(fila[2]);
-        double recibida = NumeroValor(fila[3]);
-        if (pedida <= recibida)
-            continue;
-        if (medida) {
-            pedida = alternativa ? aMedida(pedida) : pedida;
-            recibida = aMedida(recibida);
-        }
-        total += pedida - recibida;
-        lineas.append({Documento(fila[0], fila[1]), pedida - recibida});
-    }
-    Lista = TextoLista(lineas);
-    return total;
+    const TPendienteYLista p =
+        PendientesYListas(TTipoPendiente::Recibir, {CodigoArticulo}, Filtro, Opciones).value(CodigoArticulo);
+    Lista = p.Lista;
+    return p.Cantidad;
 }
 
 double TMDAlmacen::CantidadRecibidaPedido(int NumeroPedido, int Linea)
@@ -349,28 +287,9 @@ double TMDAlmacen::PendienteFabricacion(const QString& CodigoArticulo)
 
 double TMDAlmacen::PendienteFabricacionYLista(const QString& CodigoArticulo, QString& Lista)
 {
-    Lista.clear();
-    if (CodigoArticulo.isEmpty())
-        return 0;
-    QVector<TLineaLista> lineas;
-    double total = 0;
-    const TSqlResult of = Ejecutar(SqlPendienteOrdenes(QStringLiteral("= ?")), {CodigoArticulo});
-    if (of.ok)
-        for (const auto& fila : of.rows) {
-            double resto = 0;
-            if (!RestoPendienteOrden(fila, resto))
-                continue;
-            total += resto;
-            lineas.append({fila[0].toString(), resto});
-        }
-    const TSqlResult ot = Ejecutar(SqlPendienteOrdenesTrabajo(QStringLiteral("= ?")), {CodigoArticulo});
-    if (ot.ok)
-        for (const auto& fila : ot.rows) {
-            total += NumeroValor(fila[1]);
-            lineas.append({fila[0].toString(), NumeroValor(fila[1]), true});
-        }
-    Lista = TextoLista(lineas);
-    return total;
+    const TPendienteYLista p = PendientesYListas(TTipoPendiente::Fabricar, {CodigoArticulo}).value(CodigoArticulo);
+    Lista = p.Lista;
+    return p.Cantidad;
 }
 
 double TMDAlmacen::ReservadoFabricacion(const QString& CodigoArticulo)
@@ -382,39 +301,200 @@ double TMDAlmacen::ReservadoFabricacion(const QString& CodigoArticulo)
 double TMDAlmacen::ListaReservadoFabricacion(const QString& CodigoArticulo, QString& ListaOrdenes,
                                              QString& ListaSecuencias)
 {
-    ListaOrdenes.clear();
-    ListaSecuencias.clear();
-    if (CodigoArticulo.isEmpty())
-        return 0;
-    QVector<TLineaLista> ordenes, secuencias;
-    double total = 0;
-    const TSqlResult of = Ejecutar(SqlReservadoOrdenes(QStringLiteral("= ?")), {CodigoArticulo});
-    if (of.ok)
-        for (const auto& fila : of.rows) {
-            const QString orden = fila[0].toString();
-            if (ordenes.isEmpty() || ordenes.last().documento != orden)
-                ordenes.append({orden, 0});
-            double resto = 0;
-            if (!RestoReservadoOrden(fila, resto))
-                continue;
-            total += resto;
-            ordenes.last().cantidad = Redondear(6, ordenes.last().cantidad + resto);
-            secuencias.append({Documento(fila[0], fila[1]), Redondear(6, resto)});
+    const TPendienteYLista p = PendientesYListas(TTipoPendiente::Reservado, {CodigoArticulo}).value(CodigoArticulo);
+    ListaOrdenes = p.Lista;
+    ListaSecuencias = p.ListaSecuencias;
+    return p.Cantidad;
+}
+
+// ---- The lists of many articles ----
+
+namespace
+{
+// The lines of many articles read together, gathered by the article each was asked by (the
+// statements compare codes without regard to case, so a row may spell its code otherwise).
+class TListasPedidas
+{
+public:
+    struct TAcumulado
+    {
+        double total = 0;
+        QVector<TLineaLista> lineas, secuencias;
+    };
+    explicit TListasPedidas(const QStringList& Codigos)
+    {
+        for (const QString& c : Codigos)
+            if (!c.isEmpty() && !m_acumulados.contains(c)) {
+                m_acumulados.insert(c, {});
+                m_porClave[c.toLower()] << c;
+                m_codigos << c;
+            }
+    }
+    const QStringList& Codigos() const { return m_codigos; }
+    // What a row adds, into each article its code stands for.
+    void Anadir(const QVariant& Codigo, const std::function<void(TAcumulado&)>& Suma)
+    {
+        for (const QString& c : m_porClave.value(TextoValor(Codigo).trimmed().toLower()))
+            Suma(m_acumulados[c]);
+    }
+    QHash<QString, TPendienteYLista> Resultado() const
+    {
+        QHash<QString, TPendienteYLista> r;
+        for (auto it = m_acumulados.cbegin(); it != m_acumulados.cend(); ++it)
+            r.insert(it.key(), {it->total, TextoLista(it->lineas), TextoLista(it->secuencias)});
+        return r;
+    }
+
+private:
+    QStringList m_codigos;
+    QHash<QString, TAcumulado> m_acumulados;
+    QHash<QString, QStringList> m_porClave;
+};
+} // namespace
+
+QHash<QString, TPendientesYListas> TMDAlmacen::PendientesYListasArticulos(const QStringList& Codigos)
+{
+    const auto enviar = PendientesYListas(TTipoPendiente::Enviar, Codigos);
+    const auto recibir =
+        PendientesYListas(TTipoPendiente::Recibir, Codigos, {}, QStringLiteral("UnidadMedida"), true);
+    const auto fabricar = PendientesYListas(TTipoPendiente::Fabricar, Codigos);
+    const auto reservado = PendientesYListas(TTipoPendiente::Reservado, Codigos);
+    QHash<QString, TPendientesYListas> r;
+    for (const QString& c : Codigos)
+        r.insert(c, {enviar.value(c), recibir.value(c), fabricar.value(c), reservado.value(c)});
+    return r;
+}
+
+QHash<QString, TPendienteYLista> TMDAlmacen::PendientesYListas(TTipoPendiente Tipo, const QStringList& Codigos,
+                                                               const TFiltroPendientes& Filtro,
+                                                               const QString& Opciones, bool FactoresLeidos)
+{
+    using TAcumulado = TListasPedidas::TAcumulado;
+    TListasPedidas listas(Codigos);
+    for (int desde = 0; desde < listas.Codigos().size(); desde += kValoresPorLista) {
+        const TListaArticulos articulos = ListaArticulos(listas.Codigos().mid(desde, kValoresPorLista));
+        if (Tipo == TTipoPendiente::Enviar || Tipo == TTipoPendiente::PreEnviar) {
+            QVariantList valores = articulos.Valores;
+            const QString condicion =
+                QStringLiteral("L.CodigoArticulo") + articulos.Condicion +
+                (Tipo == TTipoPendiente::Enviar ? QStringLiteral(" AND L.Estado = 'Pendiente'")
+                                                : QStringLiteral(" AND L.Estado = 'Previsto'")) +
+                CondicionFiltro(Filtro, QStringLiteral("CodigoCliente"), valores);
+            const TSqlResult r = Ejecutar(
+                SqlLineasPedidoConEnviado(TablaSinPrefijo, condicion, QStringLiteral("L.CodigoArticulo")), valores);
+            for (const auto& fila : r.ok ? r.rows : QVector<QVector<QVariant>>()) {
+                double resto = 0;
+                if (RestoLinea(fila, resto))
+                    listas.Anadir(fila[4], [&](TAcumulado& a) {
+                        a.total += resto;
+                        a.lineas.append({Documento(fila[0], fila[1]), resto});
+                    });
+            }
+        } else if (Tipo == TTipoPendiente::Recibir) {
+            LineasPteRecibir(articulos, Filtro, Opciones, FactoresLeidos,
+                             [&](const QVariant& Codigo, const QString& Documento, double Cantidad) {
+                                 listas.Anadir(Codigo, [&](TAcumulado& a) {
+                                     a.total += Cantidad;
+                                     a.lineas.append({Documento, Cantidad});
+                                 });
+                             });
+        } else if (Tipo == TTipoPendiente::Fabricar) {
+            const TSqlResult of = Ejecutar(SqlPendienteOrdenes(articulos.Condicion), articulos.Valores);
+            for (const auto& fila : of.ok ? of.rows : QVector<QVector<QVariant>>()) {
+                double resto = 0;
+                if (RestoPendienteOrden(fila, resto))
+                    listas.Anadir(fila[3], [&](TAcumulado& a) {
+                        a.total += resto;
+                        a.lineas.append({fila[0].toString(), resto});
+                    });
+            }
+            const TSqlResult ot = Ejecutar(SqlPendienteOrdenesTrabajo(articulos.Condicion), articulos.Valores);
+            for (const auto& fila : ot.ok ? ot.rows : QVector<QVector<QVariant>>())
+                listas.Anadir(fila[2], [&](TAcumulado& a) {
+                    a.total += NumeroValor(fila[1]);
+                    a.lineas.append({fila[0].toString(), NumeroValor(fila[1]), true});
+                });
+        } else {
+            const TSqlResult of = Ejecutar(SqlReservadoOrdenes(articulos.Condicion), articulos.Valores);
+            for (const auto& fila : of.ok ? of.rows : QVector<QVector<QVariant>>())
+                listas.Anadir(fila[4], [&](TAcumulado& a) {
+                    // Every order is listed, also one whose operations have taken all they need.
+                    const QString orden = fila[0].toString();
+                    if (a.lineas.isEmpty() || a.lineas.last().documento != orden)
+                        a.lineas.append({orden, 0});
+                    double resto = 0;
+                    if (!RestoReservadoOrden(fila, resto))
+                        return;
+                    a.total += resto;
+                    a.lineas.last().cantidad = Redondear(6, a.lineas.last().cantidad + resto);
+                    a.secuencias.append({Documento(fila[0], fila[1]), Redondear(6, resto)});
+                });
+            const TSqlResult ot = Ejecutar(SqlReservadoOrdenesTrabajo(articulos.Condicion), articulos.Valores);
+            for (const auto& fila : ot.ok ? ot.rows : QVector<QVector<QVariant>>()) {
+                double resto = 0;
+                if (RestoReservadoOrdenTrabajo(fila, resto))
+                    listas.Anadir(fila[3], [&](TAcumulado& a) {
+                        a.total += resto;
+                        const TLineaLista linea{fila[0].toString(), Redondear(6, resto), true};
+                        a.lineas.append(linea);
+                        a.secuencias.append(linea);
+                    });
+            }
         }
-    const TSqlResult ot = Ejecutar(SqlReservadoOrdenesTrabajo(QStringLiteral("= ?")), {CodigoArticulo});
-    if (ot.ok)
-        for (const auto& fila : ot.rows) {
-            double resto = 0;
-            if (!RestoReservadoOrdenTrabajo(fila, resto))
-                continue;
-            total += resto;
-            const TLineaLista linea{fila[0].toString(), Redondear(6, resto), true};
-            ordenes.append(linea);
-            secuencias.append(linea);
+    }
+    return listas.Resultado();
+}
+
+void TMDAlmacen::LineasPteRecibir(const TListaArticulos& Articulos, const TFiltroPendientes& Filtro,
+                                  const QString& Opciones, bool FactoresLeidos,
+                                  const std::function<void(const QVariant&, const QString&, double)>& Linea)
+{
+    QVariantList valores = Articulos.Valores;
+    const QString condicion = QStringLiteral("L.CodigoArticulo") + Articulos.Condicion +
+                              QStringLiteral(" AND L.Estado = 'Pendiente'") +
+                              CondicionFiltro(Filtro, QStringLiteral("CodigoProveedor"), valores);
+    const TSqlResult r = Ejecutar(
+        SqlLineasCompraConRecibido(TablaSinPrefijo, condicion,
+                                   FactoresLeidos ? QStringLiteral("L.CodigoArticulo, AR.FactorConversionCompra")
+                                                  : QStringLiteral("L.CodigoArticulo"),
+                                   FactoresLeidos ? QStringLiteral("LEFT JOIN ARTICULO AR ON AR.Codigo = L.CodigoArticulo")
+                                                  : QString()),
+        valores);
+    if (!r.ok)
+        return;
+    // In the unit of measure: the ordered quantity when the article buys in another unit, the
+    // received one always (receipts are kept in the purchase unit).
+    const bool medida = Opciones.contains(QLatin1String("UnidadMedida"));
+    QHash<QString, bool> alternativa;
+    if (medida) {
+        QStringList conLineas;
+        for (const auto& fila : r.rows)
+            conLineas << TextoValor(fila[4]);
+        if (FactoresLeidos)
+            alternativa = TienenUnidadAlternativa(conLineas, QStringLiteral("Compra"));
+        else
+            for (const QString& c : conLineas)
+                alternativa.insert(c, Unidades.TieneUnidadAlternativa &&
+                                          Unidades.TieneUnidadAlternativa(c, QStringLiteral("Compra")));
+    }
+    const QString compraAMedida = QStringLiteral("CompraAMedida");
+    auto aMedida = [&](const QVector<QVariant>& fila, double q) {
+        const QString codigo = TextoValor(fila[4]);
+        if (FactoresLeidos && !EsDestinoOF(codigo))
+            return ConvertirCantidadArticulo(q, NumeroValor(fila[5]), 0, compraAMedida);
+        return Unidades.ConvertirCantidad ? Unidades.ConvertirCantidad(codigo, q, compraAMedida) : q;
+    };
+    for (const auto& fila : r.rows) {
+        double pedida = NumeroValor(fila[2]);
+        double recibida = NumeroValor(fila[3]);
+        if (pedida <= recibida)
+            continue;
+        if (medida) {
+            pedida = alternativa.value(TextoValor(fila[4])) ? aMedida(fila, pedida) : pedida;
+            recibida = aMedida(fila, recibida);
         }
-    ListaOrdenes = TextoLista(ordenes);
-    ListaSecuencias = TextoLista(secuencias);
-    return total;
+        Linea(fila[4], Documento(fila[0], fila[1]), pedida - recibida);
+    }
 }
 
 // ---- Many articles at once ----

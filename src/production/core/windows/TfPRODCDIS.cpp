@@ -66,13 +66,13 @@ TRecordValues ValoresDisponibilidad(const TFilaDisponibilidad& f)
             f.Cantidad,
             f.StockExistencias,
             f.CantidadPendienteEnviar,
-            QString(),
+            f.DocPendienteEnviar,
             f.CantidadPendienteRecibir,
-            QString(),
+            f.DocPendienteRecibir,
             f.ReservadoFabricacion,
-            QString(),
+            f.DocReservadoFabricacion,
             f.PendienteFabricar,
-            QString(),
+            f.DocPendienteFabricar,
             f.CantidadDisponible,
             f.CantidadNecesaria};
 }

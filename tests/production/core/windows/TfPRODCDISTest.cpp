@@ -7,6 +7,7 @@
 #include "core/data/components/SesionDatos.h"
 #include "core/data/module/RegistroModulos.h"
 #include "core/data/module/TModuloDatos.h"
+#include "core/dialogs/DatosConsulta.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "production/core/windows/RegistroOrdenesFabricacion.h"
@@ -93,12 +94,42 @@ TEST_P(VentanaDisponibilidad, TheRowsCarryTheQuantitiesForTheQuantityTyped)
     EXPECT_EQ(Fila("B").CantidadPendienteRecibir, 4);
     EXPECT_EQ(Fila("A").DescripcionArticulo, "A");
     EXPECT_EQ(w->DBGrid1->model()->rowCount(), 3);
-    // Three articles: their figures and descriptions in a statement each.
-    EXPECT_LE(w->Resultado().Sentencias, 2);
+    // Three articles: their figures, lists and descriptions in a few statements.
+    EXPECT_LE(w->Resultado().Sentencias, 12);
     // A quantity that is no number keeps the quantities per unit.
     Abrir("abc");
     EXPECT_EQ(Fila("A").Cantidad, 2);
     EXPECT_EQ(Fila("P").Cantidad, 1);
+}
+
+// The four document columns reach the listing's table: what is behind each pending quantity.
+TEST_P(VentanaDisponibilidad, TheDocumentColumnsListTheDocumentsBehindTheQuantities)
+{
+    Operacion(7, 10, "A", 10, 6);
+    Ejecutar("UPDATE OORDEN SET SituacionOrden = 'Abierta'");
+    Ejecutar("INSERT INTO CORDEN (NumeroOrden, NumeroOperacion, CodigoArticulo, CodigoComponente, Cantidad,"
+             " SituacionOrden, NumeroSecuencia) VALUES (7, 10, 'A', 'B', 0.5, 'Abierta', 1)");
+    Abrir("10");
+    struct Caso
+    {
+        const char* articulo;
+        const char* columna;
+        const char* lista;
+    };
+    const Caso casos[] = {{"A", "DocPendienteEnviar", "1/1;2\r\n"},
+                          {"B", "DocPendienteRecibir", "1/1;4\r\n"},
+                          {"A", "DocPendienteFabricar", "7;6\r\n"},
+                          {"B", "DocReservadoFabricacion", "7/10;3\r\n"},
+                          {"P", "DocPendienteEnviar", ""}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.columna);
+        ASSERT_TRUE(w->Temporal->Locate(QStringLiteral("CodigoArticulo"), QString::fromLatin1(c.articulo)));
+        EXPECT_EQ(w->Temporal->FieldValues(QString::fromLatin1(c.columna)).toString(), QString::fromLatin1(c.lista));
+    }
+    EXPECT_EQ(Fila("A").PendienteFabricar, 6);
+    EXPECT_EQ(Fila("B").ReservadoFabricacion, 3);
+    // Figures, lists and descriptions: a fixed number of statements, not some per row.
+    EXPECT_LE(w->Resultado().Sentencias, 12);
 }
 
 TEST_P(VentanaDisponibilidad, TheCompositionDecidesTheAvailableQuantity)
