@@ -337,6 +337,16 @@ public:
         for (const QString& c : m_porClave.value(TextoValor(Codigo).trimmed().toLower()))
             Suma(m_acumulados[c]);
     }
+    // A row's line, its quantity added to the total; EnSecuencias: also a line by operation.
+    void Linea(const QVariant& Codigo, double Suma, const TLineaLista& Linea, bool EnSecuencias = false)
+    {
+        Anadir(Codigo, [&](TAcumulado& a) {
+            a.total += Suma;
+            a.lineas.append(Linea);
+            if (EnSecuencias)
+                a.secuencias.append(Linea);
+        });
+    }
     QHash<QString, TPendienteYLista> Resultado() const
     {
         QHash<QString, TPendienteYLista> r;
@@ -369,77 +379,56 @@ QHash<QString, TPendienteYLista> TMDAlmacen::PendientesYListas(TTipoPendiente Ti
                                                                const TFiltroPendientes& Filtro,
                                                                const QString& Opciones, bool FactoresLeidos)
 {
-    using TAcumulado = TListasPedidas::TAcumulado;
     TListasPedidas listas(Codigos);
+    auto filas = [this](const QString& Sql, const QVariantList& Valores) {
+        const TSqlResult r = Ejecutar(Sql, Valores);
+        return r.ok ? r.rows : QVector<QVector<QVariant>>();
+    };
     for (int desde = 0; desde < listas.Codigos().size(); desde += kValoresPorLista) {
         const TListaArticulos articulos = ListaArticulos(listas.Codigos().mid(desde, kValoresPorLista));
+        const QString& en = articulos.Condicion;
+        const QVariantList& valores = articulos.Valores;
+        double resto = 0;
         if (Tipo == TTipoPendiente::Enviar || Tipo == TTipoPendiente::PreEnviar) {
-            QVariantList valores = articulos.Valores;
+            QVariantList conFiltro = valores;
             const QString condicion =
-                QStringLiteral("L.CodigoArticulo") + articulos.Condicion +
+                QStringLiteral("L.CodigoArticulo") + en +
                 (Tipo == TTipoPendiente::Enviar ? QStringLiteral(" AND L.Estado = 'Pendiente'")
                                                 : QStringLiteral(" AND L.Estado = 'Previsto'")) +
-                CondicionFiltro(Filtro, QStringLiteral("CodigoCliente"), valores);
-            const TSqlResult r = Ejecutar(
-                SqlLineasPedidoConEnviado(TablaSinPrefijo, condicion, QStringLiteral("L.CodigoArticulo")), valores);
-            for (const auto& fila : r.ok ? r.rows : QVector<QVector<QVariant>>()) {
-                double resto = 0;
+                CondicionFiltro(Filtro, QStringLiteral("CodigoCliente"), conFiltro);
+            for (const auto& fila : filas(SqlLineasPedidoConEnviado(TablaSinPrefijo, condicion,
+                                                                    QStringLiteral("L.CodigoArticulo")),
+                                          conFiltro))
                 if (RestoLinea(fila, resto))
-                    listas.Anadir(fila[4], [&](TAcumulado& a) {
-                        a.total += resto;
-                        a.lineas.append({Documento(fila[0], fila[1]), resto});
-                    });
-            }
+                    listas.Linea(fila[4], resto, {Documento(fila[0], fila[1]), resto});
         } else if (Tipo == TTipoPendiente::Recibir) {
             LineasPteRecibir(articulos, Filtro, Opciones, FactoresLeidos,
                              [&](const QVariant& Codigo, const QString& Documento, double Cantidad) {
-                                 listas.Anadir(Codigo, [&](TAcumulado& a) {
-                                     a.total += Cantidad;
-                                     a.lineas.append({Documento, Cantidad});
-                                 });
+                                 listas.Linea(Codigo, Cantidad, {Documento, Cantidad});
                              });
         } else if (Tipo == TTipoPendiente::Fabricar) {
-            const TSqlResult of = Ejecutar(SqlPendienteOrdenes(articulos.Condicion), articulos.Valores);
-            for (const auto& fila : of.ok ? of.rows : QVector<QVector<QVariant>>()) {
-                double resto = 0;
+            for (const auto& fila : filas(SqlPendienteOrdenes(en), valores))
                 if (RestoPendienteOrden(fila, resto))
-                    listas.Anadir(fila[3], [&](TAcumulado& a) {
-                        a.total += resto;
-                        a.lineas.append({fila[0].toString(), resto});
-                    });
-            }
-            const TSqlResult ot = Ejecutar(SqlPendienteOrdenesTrabajo(articulos.Condicion), articulos.Valores);
-            for (const auto& fila : ot.ok ? ot.rows : QVector<QVector<QVariant>>())
-                listas.Anadir(fila[2], [&](TAcumulado& a) {
-                    a.total += NumeroValor(fila[1]);
-                    a.lineas.append({fila[0].toString(), NumeroValor(fila[1]), true});
-                });
+                    listas.Linea(fila[3], resto, {fila[0].toString(), resto});
+            for (const auto& fila : filas(SqlPendienteOrdenesTrabajo(en), valores))
+                listas.Linea(fila[2], NumeroValor(fila[1]), {fila[0].toString(), NumeroValor(fila[1]), true});
         } else {
-            const TSqlResult of = Ejecutar(SqlReservadoOrdenes(articulos.Condicion), articulos.Valores);
-            for (const auto& fila : of.ok ? of.rows : QVector<QVector<QVariant>>())
-                listas.Anadir(fila[4], [&](TAcumulado& a) {
-                    // Every order is listed, also one whose operations have taken all they need.
+            // Every order is listed, also one whose operations have taken all they need.
+            for (const auto& fila : filas(SqlReservadoOrdenes(en), valores))
+                listas.Anadir(fila[4], [&](TListasPedidas::TAcumulado& a) {
                     const QString orden = fila[0].toString();
                     if (a.lineas.isEmpty() || a.lineas.last().documento != orden)
                         a.lineas.append({orden, 0});
-                    double resto = 0;
-                    if (!RestoReservadoOrden(fila, resto))
+                    double r = 0;
+                    if (!RestoReservadoOrden(fila, r))
                         return;
-                    a.total += resto;
-                    a.lineas.last().cantidad = Redondear(6, a.lineas.last().cantidad + resto);
-                    a.secuencias.append({Documento(fila[0], fila[1]), Redondear(6, resto)});
+                    a.total += r;
+                    a.lineas.last().cantidad = Redondear(6, a.lineas.last().cantidad + r);
+                    a.secuencias.append({Documento(fila[0], fila[1]), Redondear(6, r)});
                 });
-            const TSqlResult ot = Ejecutar(SqlReservadoOrdenesTrabajo(articulos.Condicion), articulos.Valores);
-            for (const auto& fila : ot.ok ? ot.rows : QVector<QVector<QVariant>>()) {
-                double resto = 0;
+            for (const auto& fila : filas(SqlReservadoOrdenesTrabajo(en), valores))
                 if (RestoReservadoOrdenTrabajo(fila, resto))
-                    listas.Anadir(fila[3], [&](TAcumulado& a) {
-                        a.total += resto;
-                        const TLineaLista linea{fila[0].toString(), Redondear(6, resto), true};
-                        a.lineas.append(linea);
-                        a.secuencias.append(linea);
-                    });
-            }
+                    listas.Linea(fila[3], resto, {fila[0].toString(), Redondear(6, resto), true}, true);
         }
     }
     return listas.Resultado();

@@ -8,6 +8,7 @@
 #include "platform/ui/Controles.h"
 #include "production/core/TMDProduccion.h"
 #include "production/masters/windows/ArbolesComponentes.h"
+#include "production/masters/windows/RejillasConsulta.h"
 #include "stock/ArbolEstructura.h"
 
 #include <QEvent>
@@ -64,13 +65,9 @@ TfPRODOIMP::TfPRODOIMP(QWidget* Padre) : TForm(Padre)
     Imprimir1->OnClick = [this](QObject*) { ImprimirArbol(Arbol(), Caption()); };
     PopupMenu1->AsignarA(Outline1);
     OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
-    TMDProduccion* produccion = MDProduccion();
-    if (!produccion)
-        return;
-    const TSqlResult r =
-        produccion->Database()->Conexion().Execute(QStringLiteral("SELECT Codigo FROM ARTICULO ORDER BY Codigo LIMIT 1"));
-    if (r.ok && !r.rows.isEmpty()) {
-        EditCodigoArticulo->setText(r.rows[0].value(0).toString());
+    const QString primero = PrimerArticulo();
+    if (!primero.isEmpty()) {
+        EditCodigoArticulo->setText(primero);
         ConstruirArbolImplosion();
     }
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/Controles.h"
 
 #include <QApplication>
+#include <array>
 #include <QHeaderView>
 #include <QComboBox>
 #include <QLineEdit>
@@ -110,21 +111,16 @@ TEST_P(VentanaDisponibilidad, TheDocumentColumnsListTheDocumentsBehindTheQuantit
     Ejecutar("INSERT INTO CORDEN (NumeroOrden, NumeroOperacion, CodigoArticulo, CodigoComponente, Cantidad,"
              " SituacionOrden, NumeroSecuencia) VALUES (7, 10, 'A', 'B', 0.5, 'Abierta', 1)");
     Abrir("10");
-    struct Caso
-    {
-        const char* articulo;
-        const char* columna;
-        const char* lista;
-    };
-    const Caso casos[] = {{"A", "DocPendienteEnviar", "1/1;2\r\n"},
-                          {"B", "DocPendienteRecibir", "1/1;4\r\n"},
-                          {"A", "DocPendienteFabricar", "7;6\r\n"},
-                          {"B", "DocReservadoFabricacion", "7/10;3\r\n"},
-                          {"P", "DocPendienteEnviar", ""}};
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.columna);
-        ASSERT_TRUE(w->Temporal->Locate(QStringLiteral("CodigoArticulo"), QString::fromLatin1(c.articulo)));
-        EXPECT_EQ(w->Temporal->FieldValues(QString::fromLatin1(c.columna)).toString(), QString::fromLatin1(c.lista));
+    // Article, column, list.
+    const std::array<std::array<const char*, 3>, 5> casos = {{{"A", "DocPendienteEnviar", "1/1;2\r\n"},
+                                                             {"B", "DocPendienteRecibir", "1/1;4\r\n"},
+                                                             {"A", "DocPendienteFabricar", "7;6\r\n"},
+                                                             {"B", "DocReservadoFabricacion", "7/10;3\r\n"},
+                                                             {"P", "DocPendienteEnviar", ""}}};
+    for (const auto& [articulo, columna, lista] : casos) {
+        SCOPED_TRACE(columna);
+        ASSERT_TRUE(w->Temporal->Locate(QStringLiteral("CodigoArticulo"), QString::fromLatin1(articulo)));
+        EXPECT_EQ(w->Temporal->FieldValues(QString::fromLatin1(columna)).toString(), QString::fromLatin1(lista));
     }
     EXPECT_EQ(Fila("A").PendienteFabricar, 6);
     EXPECT_EQ(Fila("B").ReservadoFabricacion, 3);
