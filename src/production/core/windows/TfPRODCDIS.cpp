@@ -8,6 +8,8 @@
 #include "core/dialogs/DatosConsulta.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/CursorEspera.h"
+#include "core/shell/framework/TeclasEstandar.h"
+#include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/Temas.h"
 #include "platform/db/SqlConnection.h"
@@ -131,6 +133,9 @@ TfPRODCDIS::TfPRODCDIS(QWidget* Padre) : TForm(Padre)
         e->installEventFilter(this);
     EditCodigoRuta->lineEdit()->installEventFilter(this);
     Buscar = [](const QString& Tabla) { return BuscarRegistro(Tabla, 0); };
+    // Enter moves on as Tab, and the framework's standard keys (F2 the record search).
+    if (fGENEINIC && fGENEINIC->TeclasEstandar)
+        fGENEINIC->TeclasEstandar->Instalar(this);
 
     const QList<QPair<QString, QString>> columnas = {
         {"CodigoArticulo", "Componente"},        {"DescripcionArticulo", "Descripción"},
@@ -226,7 +231,12 @@ bool TfPRODCDIS::eventFilter(QObject* Objeto, QEvent* Evento)
 
 void TfPRODCDIS::BuscarDatosDBEdit(QObject* Sender)
 {
-    const bool ruta = Sender == EditCodigoRuta;
+    // The routing combo or its line edit. The framework's F2 reaches the handler without its
+    // sender (it calls the form's handler by name, the overload without arguments): the control
+    // with the focus stands for it then.
+    const QObject* origen = Sender ? Sender : focusWidget();
+    const auto* control = qobject_cast<const QWidget*>(origen);
+    const bool ruta = control && (control == EditCodigoRuta || EditCodigoRuta->isAncestorOf(control));
     const QVariantList claves = Buscar(ruta ? QStringLiteral("RUTA") : QStringLiteral("ARTICULO")).toList();
     if (claves.isEmpty())
         return;

@@ -7,6 +7,8 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/BusquedaRegistros.h"
 #include "core/shell/framework/CursorEspera.h"
+#include "core/shell/framework/TeclasEstandar.h"
+#include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
 #include "platform/db/dataset/DataSet.h"
@@ -22,7 +24,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -118,6 +119,10 @@ TfPRODOEXP::TfPRODOEXP(QWidget* Padre) : TForm(Padre)
     SetCaption(Titulo());
     CrearControles();
     OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
+    Buscar = [](const QString& Tabla) { return BuscarRegistro(Tabla, 0); };
+    // Enter moves on as Tab, and the framework's standard keys (F2 the record search).
+    if (fGENEINIC && fGENEINIC->TeclasEstandar)
+        fGENEINIC->TeclasEstandar->Instalar(this);
     try {
         const QString primero = PrimerArticulo();
         if (primero.isEmpty())
@@ -241,10 +246,6 @@ bool TfPRODOEXP::eventFilter(QObject* Objeto, QEvent* Evento)
 {
     if (Objeto == EditCodigoArticulo && Evento->type() == QEvent::MouseButtonDblClick)
         BuscarDatosDBEdit(EditCodigoArticulo);
-    if (Objeto == EditCodigoArticulo && Evento->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(Evento)->key() == Qt::Key_F2 &&
-        static_cast<QKeyEvent*>(Evento)->modifiers() == Qt::NoModifier)
-        BuscarDatosDBEdit(EditCodigoArticulo);
     if (Objeto == Outline1->viewport() && Evento->type() == QEvent::MouseButtonRelease)
         SincronizarVentanas();
     return TForm::eventFilter(Objeto, Evento);
@@ -330,7 +331,7 @@ void TfPRODOEXP::pbSalirClick(QObject*) { close(); }
 
 void TfPRODOEXP::BuscarDatosDBEdit(QObject*)
 {
-    const QString codigo = TextoValor(BuscarRegistro(QStringLiteral("ARTICULO"), 0)).trimmed();
+    const QString codigo = TextoValor(Buscar(QStringLiteral("ARTICULO"))).trimmed();
     if (codigo.isEmpty())
         return;
     EditCodigoArticulo->setText(codigo);

@@ -4,6 +4,8 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/BusquedaRegistros.h"
 #include "core/shell/framework/CursorEspera.h"
+#include "core/shell/framework/TeclasEstandar.h"
+#include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "production/core/TMDProduccion.h"
@@ -65,6 +67,9 @@ TfPRODOIMP::TfPRODOIMP(QWidget* Padre) : TForm(Padre)
     Imprimir1->OnClick = [this](QObject*) { ImprimirArbol(Arbol(), Caption()); };
     PopupMenu1->AsignarA(Outline1);
     OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
+    // Enter moves on as Tab, and the framework's standard keys (F2 the record search).
+    if (fGENEINIC && fGENEINIC->TeclasEstandar)
+        fGENEINIC->TeclasEstandar->Instalar(this);
     const QString primero = PrimerArticulo();
     if (!primero.isEmpty()) {
         EditCodigoArticulo->setText(primero);

@@ -7,6 +7,8 @@
 #include "core/dialogs/DatosConsulta.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/CursorEspera.h"
+#include "core/shell/framework/TeclasEstandar.h"
+#include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/framework/Temas.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/DataSource.h"
@@ -77,6 +79,9 @@ TfPRODVSUP::TfPRODVSUP(QWidget* Padre) : TForm(Padre)
     SetCaption(Titulo());
     CrearControles();
     OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
+    // Enter moves on as Tab, and the framework's standard keys (F2 the record search).
+    if (fGENEINIC && fGENEINIC->TeclasEstandar)
+        fGENEINIC->TeclasEstandar->Instalar(this);
     TMDProduccion* produccion = MDProduccion();
     if (!produccion)
         return;

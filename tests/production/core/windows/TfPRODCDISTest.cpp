@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMouseEvent>
+#include <QTest>
 
 namespace
 {
@@ -126,6 +127,32 @@ TEST_P(VentanaDisponibilidad, TheDocumentColumnsListTheDocumentsBehindTheQuantit
     EXPECT_EQ(Fila("B").ReservadoFabricacion, 3);
     // Figures, lists and descriptions: a fixed number of statements, not some per row.
     EXPECT_LE(w->Resultado().Sentencias, 12);
+}
+
+// The framework's keys: Enter moves from edit to edit as Tab does (each checked on leaving);
+// F2 on the routing opens the routing search once.
+TEST_P(VentanaDisponibilidad, EnterMovesOnAndF2SearchesTheRouting)
+{
+    QApplication::setActiveWindow(w.get());
+    w->EditCodigoArticulo->setText("P");
+    w->EditCodigoArticulo->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->EditCodigoArticulo->hasFocus());
+    QTest::keyClick(w->EditCodigoArticulo, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(w->EditCodigoArticulo->hasFocus());
+    EXPECT_EQ(w->EditCodigoArticulo->text(), "P");
+    EXPECT_TRUE(sink.Shown().isEmpty());
+    QStringList buscadas;
+    w->Buscar = [&](const QString& tabla) {
+        buscadas << tabla;
+        return QVariant(QVariantList{"P", ""});
+    };
+    w->EditCodigoRuta->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->EditCodigoRuta->hasFocus());
+    QTest::keyClick(w->EditCodigoRuta, Qt::Key_F2);
+    EXPECT_EQ(buscadas, QStringList({"RUTA"}));
 }
 
 TEST_P(VentanaDisponibilidad, TheCompositionDecidesTheAvailableQuantity)
