@@ -135,7 +135,14 @@ TfPRODOEXP::TfPRODOEXP(QWidget* Padre) : TForm(Padre)
     }
 }
 
-TfPRODOEXP::~TfPRODOEXP() { DoDestroy(); }
+TfPRODOEXP::~TfPRODOEXP()
+{
+    // Destroying the window takes the focus from its edits: their end of editing must not run
+    // on a window whose members are already gone.
+    for (QObject* e : std::initializer_list<QObject*>{EditCodigoArticulo, EditCodigoRuta})
+        disconnect(e, nullptr, this, nullptr);
+    DoDestroy();
+}
 
 void TfPRODOEXP::CrearControles()
 {

@@ -77,7 +77,14 @@ TfPRODOIMP::TfPRODOIMP(QWidget* Padre) : TForm(Padre)
     }
 }
 
-TfPRODOIMP::~TfPRODOIMP() { DoDestroy(); }
+TfPRODOIMP::~TfPRODOIMP()
+{
+    // Destroying the window takes the focus from its edits: their end of editing must not run
+    // on a window whose members are already gone.
+    for (QObject* e : std::initializer_list<QObject*>{EditCodigoArticulo, EditCodigoRuta})
+        disconnect(e, nullptr, this, nullptr);
+    DoDestroy();
+}
 
 bool TfPRODOIMP::eventFilter(QObject* Objeto, QEvent* Evento)
 {
