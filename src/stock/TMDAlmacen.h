@@ -73,6 +73,22 @@ struct TFiltroPendientes
     int CodigoTercero = 0; // the customer of a sales order, the supplier of a purchase order
 };
 
+// What an article has pending of one kind: the quantity and its documents as a list text
+// (CR LF lines "document;quantity", ";OT" after a work order); the reserved quantity also by
+// order operation (ListaSecuencias).
+struct TPendienteYLista
+{
+    double Cantidad = 0;
+    QString Lista;
+    QString ListaSecuencias;
+};
+// The four pending figures of an article with their documents, as the availability enquiry
+// lists them: to ship, to receive (in the unit of measure), to make and reserved.
+struct TPendientesYListas
+{
+    TPendienteYLista Enviar, Recibir, Fabricar, Reservado;
+};
+
 // Unit conversion ("VentaAMedida", "CompraAMedida", "MedidaAVenta", "MedidaACompra") and the
 // assembly cost of a kit, from the pricing and units services.
 struct TFuenteUnidades
@@ -463,6 +479,11 @@ public:
                               const QString& Opciones = {});
     double CantidadPteRecibirYLista(const QString& CodigoArticulo, const TFiltroPendientes& Filtro,
                                     QString& Lista, const QString& Opciones = {});
+    // The four figures of many articles with their documents, one statement per kind of list
+    // (and per kValoresPorLista articles) whatever the number of articles: to ship and to
+    // receive with no filter, to receive in the unit of measure, to make and reserved. Every
+    // code asked is answered (zeros and empty lists when it has nothing pending).
+    QHash<QString, TPendientesYListas> PendientesYListasArticulos(const QStringList& Codigos);
     double CantidadRecibidaPedido(int NumeroPedido, int Linea);
     double CantidadPteRecibirPedido(int NumeroPedido, int Linea);
     // "Ultima", "Primera" or "Media" (the mean cut to the day); an empty date when none.
@@ -702,6 +723,14 @@ public:
     bool IndiceArticulosMinusculas() const;
 
 private:
+    // One kind of pending figure and its lists for the articles given (the single-article
+    // questions ask it for one): the lines read by one statement per kValoresPorLista codes.
+    // FactoresLeidos: the purchase lines bring their article's conversion factor, instead of
+    // asking the units service for every article and line.
+    enum class TTipoPendiente { Enviar, PreEnviar, Recibir, Fabricar, Reservado };
+    QHash<QString, TPendienteYLista> PendientesYListas(TTipoPendiente Tipo, const QStringList& Codigos,
+                                                       const TFiltroPendientes& Filtro = {},
+                                                       const QString& Opciones = {}, bool FactoresLeidos = false);
     bool FactoresDisponible(const QString& CodigoArticulo, bool VentaSoloEnPedido,
                             double& FactorRecibir, double& FactorEnviar);
     // A condition on an article code column matching the codes given, and the values it binds:
@@ -715,6 +744,12 @@ private:
         QVariantList Valores;
     };
     TListaArticulos ListaArticulos(const QStringList& Codigos, bool Seguidos = false) const;
+    // The purchase lines of the articles still to receive, each with its article's code as the
+    // row spells it, its document and the quantity left (Opciones "UnidadMedida": in the unit
+    // of measure).
+    void LineasPteRecibir(const TListaArticulos& Articulos, const TFiltroPendientes& Filtro, const QString& Opciones,
+                          bool FactoresLeidos,
+                          const std::function<void(const QVariant& Codigo, const QString& Documento, double Cantidad)>& Linea);
     // CifrasArticulos, or CifrasArticulosSeguidos when Seguidos.
     QHash<QString, TCifrasArticulo> LeerCifrasArticulos(const QStringList& Codigos, bool Seguidos,
                                                         int ConFilas = -1);

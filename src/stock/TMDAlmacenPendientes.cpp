@@ -146,22 +146,6 @@ bool RestoReservadoOrdenTrabajo(const QVector<QVariant>& fila, double& resto)
     return resto > 0;
 }
 
-// The lines of an article in one state with what is left of each (only lines with more
-// ordered than served), as a list.
-double LineasPendientes(const TSqlResult& r, QVector<TLineaLista>& lista)
-{
-    double total = 0;
-    if (!r.ok)
-        return 0;
-    for (const auto& fila : r.rows) {
-        double resto = 0;
-        if (RestoLinea(fila, resto)) {
-            total += resto;
-            lista.append({Documento(fila[0], fila[1]), resto});
-        }
-    }
-    return total;
-}
 } // namespace
 
 // ---- Customer orders ----
@@ -175,33 +159,18 @@ double TMDAlmacen::CantidadPteEnviar(const QString& CodigoArticulo, const TFiltr
 double TMDAlmacen::CantidadPteEnviarYLista(const QString& CodigoArticulo,
                                            const TFiltroPendientes& Filtro, QString& Lista)
 {
-    Lista.clear();
-    if (CodigoArticulo.isEmpty())
-        return 0;
-    QVariantList valores{CodigoArticulo};
-    const QString condicion = QStringLiteral("L.CodigoArticulo = ? AND L.Estado = 'Pendiente'") +
-                              CondicionFiltro(Filtro, QStringLiteral("CodigoCliente"), valores);
-    QVector<TLineaLista> lineas;
-    const double total = LineasPendientes(
-        Ejecutar(SqlLineasPedidoConEnviado(TablaSinPrefijo, condicion), valores), lineas);
-    Lista = TextoLista(lineas);
-    return total;
+    const TPendienteYLista p = PendientesYListas(TTipoPendiente::Enviar, {CodigoArticulo}, Filtro).value(CodigoArticulo);
+    Lista = p.Lista;
+    return p.Cantidad;
 }
 
 double TMDAlmacen::CantidadPreEnviarYLista(const QString& CodigoArticulo,
                                            const TFiltroPendientes& Filtro, QString& Lista)
 {
-    Lista.clear();
-    if (CodigoArticulo.isEmpty())
-        return 0;
-    QVariantList valores{CodigoArticulo};
-    const QString condicion = QStringLiteral("L.CodigoArticulo = ? AND L.Estado = 'Previsto'") +
-                              CondicionFiltro(Filtro, QStringLiteral("CodigoCliente"), valores);
-    QVector<TLineaLista> lineas;
-    const double total = LineasPendientes(
-        Ejecutar(SqlLineasPedidoConEnviado(TablaSinPrefijo, condicion), valores), lineas);
-    Lista = TextoLista(lineas);
-    return total;
+    const TPendienteYLista p =
+        PendientesYListas(TTipoPendiente::PreEnviar, {CodigoArticulo}, Filtro).value(CodigoArticulo);
+    Lista = p.Lista;
+    return p.Cantidad;
 }
 
 double TMDAlmacen::CantidadEnviadaPedido(int NumeroRegistro, int Linea)
@@ -261,41 +230,10 @@ double TMDAlmacen::CantidadPteRecibirYLista(const QString& CodigoArticulo,
                                             const TFiltroPendientes& Filtro, QString& Lista,
                                             const QString& Opciones)
 {
-    Lista.clear();
-    if (CodigoArticulo.isEmpty())
-        return 0;
-    QVariantList valores{CodigoArticulo};
-    const QString condicion = QStringLiteral("L.CodigoArticulo = ? AND L.Estado = 'Pendiente'") +
-                              CondicionFiltro(Filtro, QStringLiteral("CodigoProveedor"), valores);
-    const TSqlResult r = Ejecutar(SqlLineasCompraConRecibido(TablaSinPrefijo, condicion), valores);
-    if (!r.ok)
-        return 0;
-    // In the unit of measure: the ordered quantity when the article buys in another unit, the
-    // received one always (receipts are kept in the purchase unit).
-    const bool medida = Opciones.contains(QLatin1String("UnidadMedida"));
-    const bool alternativa = medida && Unidades.TieneUnidadAlternativa &&
-                             Unidades.TieneUnidadAlternativa(CodigoArticulo, QStringLiteral("Compra"));
-    auto aMedida = [&](double q) {
-        return Unidades.ConvertirCantidad
-                   ? Unidades.ConvertirCantidad(CodigoArticulo, q, QStringLiteral("CompraAMedida"))
-                   : q;
-    };
-    double total = 0;
-    QVector<TLineaLista> lineas;
-    for (const auto& fila : r.rows) {
-        double pedida = NumeroValor(fila[2]);
-        double recibida = NumeroValor(fila[3]);
-        if (pedida <= recibida)
-            continue;
-        if (medida) {
-            pedida = alternativa ? aMedida(pedida) : pedida;
-            recibida = aMedida(recibida);
-        }
-        total += pedida - recibida;
-        lineas.append({Documento(fila[0], fila[1]), pedida - recibida});
-    }
-    Lista = TextoLista(lineas);
-    return total;
+    const TPendienteYLista p =
+        PendientesYListas(TTipoPendiente::Recibir, {CodigoArticulo}, Filtro, Opciones).value(CodigoArticulo);
+    Lista = p.Lista;
+    return p.Cantidad;
 }
 
 double TMDAlmacen::CantidadRecibidaPedido(int NumeroPedido, int Linea)
@@ -349,28 +287,9 @@ double TMDAlmacen::PendienteFabricacion(const QString& CodigoArticulo)
 
 double TMDAlmacen::PendienteFabricacionYLista(const QString& CodigoArticulo, QString& Lista)
 {
-    Lista.clear();
-    if (CodigoArticulo.isEmpty())
-        return 0;
-    QVector<TLineaLista> lineas;
-    double total = 0;
-    const TSqlResult of = Ejecutar(SqlPendienteOrdenes(QStringLiteral("= ?")), {CodigoArticulo});
-    if (of.ok)
-        for (const auto& fila : of.rows) {
-            double resto = 0;
-            if (!RestoPendienteOrden(fila, resto))
-                continue;
-            total += resto;
-            lineas.append({fila[0].toString(), resto});
-        }
-    const TSqlResult ot = Ejecutar(SqlPendienteOrdenesTrabajo(QStringLiteral("= ?")), {CodigoArticulo});
-    if (ot.ok)
-        for (const auto& fila : ot.rows) {
-            total += NumeroValor(fila[1]);
-            lineas.append({fila[0].toString(), NumeroValor(fila[1]), true});
-        }
-    Lista = TextoLista(lineas);
-    return total;
+    const TPendienteYLista p = PendientesYListas(TTipoPendiente::Fabricar, {CodigoArticulo}).value(CodigoArticulo);
+    Lista = p.Lista;
+    return p.Cantidad;
 }
 
 double TMDAlmacen::ReservadoFabricacion(const QString& CodigoArticulo)
@@ -382,39 +301,189 @@ double TMDAlmacen::ReservadoFabricacion(const QString& CodigoArticulo)
 double TMDAlmacen::ListaReservadoFabricacion(const QString& CodigoArticulo, QString& ListaOrdenes,
                                              QString& ListaSecuencias)
 {
-    ListaOrdenes.clear();
-    ListaSecuencias.clear();
-    if (CodigoArticulo.isEmpty())
-        return 0;
-    QVector<TLineaLista> ordenes, secuencias;
-    double total = 0;
-    const TSqlResult of = Ejecutar(SqlReservadoOrdenes(QStringLiteral("= ?")), {CodigoArticulo});
-    if (of.ok)
-        for (const auto& fila : of.rows) {
-            const QString orden = fila[0].toString();
-            if (ordenes.isEmpty() || ordenes.last().documento != orden)
-                ordenes.append({orden, 0});
-            double resto = 0;
-            if (!RestoReservadoOrden(fila, resto))
-                continue;
-            total += resto;
-            ordenes.last().cantidad = Redondear(6, ordenes.last().cantidad + resto);
-            secuencias.append({Documento(fila[0], fila[1]), Redondear(6, resto)});
+    const TPendienteYLista p = PendientesYListas(TTipoPendiente::Reservado, {CodigoArticulo}).value(CodigoArticulo);
+    ListaOrdenes = p.Lista;
+    ListaSecuencias = p.ListaSecuencias;
+    return p.Cantidad;
+}
+
+// ---- The lists of many articles ----
+
+namespace
+{
+// The lines of many articles read together, gathered by the article each was asked by (the
+// statements compare codes without regard to case, so a row may spell its code otherwise).
+class TListasPedidas
+{
+public:
+    struct TAcumulado
+    {
+        double total = 0;
+        QVector<TLineaLista> lineas, secuencias;
+    };
+    explicit TListasPedidas(const QStringList& Codigos)
+    {
+        for (const QString& c : Codigos)
+            if (!c.isEmpty() && !m_acumulados.contains(c)) {
+                m_acumulados.insert(c, {});
+                m_porClave[c.toLower()] << c;
+                m_codigos << c;
+            }
+    }
+    const QStringList& Codigos() const { return m_codigos; }
+    // What a row adds, into each article its code stands for.
+    void Anadir(const QVariant& Codigo, const std::function<void(TAcumulado&)>& Suma)
+    {
+        for (const QString& c : m_porClave.value(TextoValor(Codigo).trimmed().toLower()))
+            Suma(m_acumulados[c]);
+    }
+    // A row's line, its quantity added to the total; EnSecuencias: also a line by operation.
+    void Linea(const QVariant& Codigo, double Suma, const TLineaLista& Linea, bool EnSecuencias = false)
+    {
+        Anadir(Codigo, [&](TAcumulado& a) {
+            a.total += Suma;
+            a.lineas.append(Linea);
+            if (EnSecuencias)
+                a.secuencias.append(Linea);
+        });
+    }
+    QHash<QString, TPendienteYLista> Resultado() const
+    {
+        QHash<QString, TPendienteYLista> r;
+        for (auto it = m_acumulados.cbegin(); it != m_acumulados.cend(); ++it)
+            r.insert(it.key(), {it->total, TextoLista(it->lineas), TextoLista(it->secuencias)});
+        return r;
+    }
+
+private:
+    QStringList m_codigos;
+    QHash<QString, TAcumulado> m_acumulados;
+    QHash<QString, QStringList> m_porClave;
+};
+} // namespace
+
+QHash<QString, TPendientesYListas> TMDAlmacen::PendientesYListasArticulos(const QStringList& Codigos)
+{
+    const auto enviar = PendientesYListas(TTipoPendiente::Enviar, Codigos);
+    const auto recibir =
+        PendientesYListas(TTipoPendiente::Recibir, Codigos, {}, QStringLiteral("UnidadMedida"), true);
+    const auto fabricar = PendientesYListas(TTipoPendiente::Fabricar, Codigos);
+    const auto reservado = PendientesYListas(TTipoPendiente::Reservado, Codigos);
+    QHash<QString, TPendientesYListas> r;
+    for (const QString& c : Codigos)
+        r.insert(c, {enviar.value(c), recibir.value(c), fabricar.value(c), reservado.value(c)});
+    return r;
+}
+
+QHash<QString, TPendienteYLista> TMDAlmacen::PendientesYListas(TTipoPendiente Tipo, const QStringList& Codigos,
+                                                               const TFiltroPendientes& Filtro,
+                                                               const QString& Opciones, bool FactoresLeidos)
+{
+    TListasPedidas listas(Codigos);
+    auto filas = [this](const QString& Sql, const QVariantList& Valores) {
+        const TSqlResult r = Ejecutar(Sql, Valores);
+        return r.ok ? r.rows : QVector<QVector<QVariant>>();
+    };
+    for (int desde = 0; desde < listas.Codigos().size(); desde += kValoresPorLista) {
+        const TListaArticulos articulos = ListaArticulos(listas.Codigos().mid(desde, kValoresPorLista));
+        const QString& en = articulos.Condicion;
+        const QVariantList& valores = articulos.Valores;
+        double resto = 0;
+        if (Tipo == TTipoPendiente::Enviar || Tipo == TTipoPendiente::PreEnviar) {
+            QVariantList conFiltro = valores;
+            const QString condicion =
+                QStringLiteral("L.CodigoArticulo") + en +
+                (Tipo == TTipoPendiente::Enviar ? QStringLiteral(" AND L.Estado = 'Pendiente'")
+                                                : QStringLiteral(" AND L.Estado = 'Previsto'")) +
+                CondicionFiltro(Filtro, QStringLiteral("CodigoCliente"), conFiltro);
+            for (const auto& fila : filas(SqlLineasPedidoConEnviado(TablaSinPrefijo, condicion,
+                                                                    QStringLiteral("L.CodigoArticulo")),
+                                          conFiltro))
+                if (RestoLinea(fila, resto))
+                    listas.Linea(fila[4], resto, {Documento(fila[0], fila[1]), resto});
+        } else if (Tipo == TTipoPendiente::Recibir) {
+            LineasPteRecibir(articulos, Filtro, Opciones, FactoresLeidos,
+                             [&](const QVariant& Codigo, const QString& Documento, double Cantidad) {
+                                 listas.Linea(Codigo, Cantidad, {Documento, Cantidad});
+                             });
+        } else if (Tipo == TTipoPendiente::Fabricar) {
+            for (const auto& fila : filas(SqlPendienteOrdenes(en), valores))
+                if (RestoPendienteOrden(fila, resto))
+                    listas.Linea(fila[3], resto, {fila[0].toString(), resto});
+            for (const auto& fila : filas(SqlPendienteOrdenesTrabajo(en), valores))
+                listas.Linea(fila[2], NumeroValor(fila[1]), {fila[0].toString(), NumeroValor(fila[1]), true});
+        } else {
+            // Every order is listed, also one whose operations have taken all they need.
+            for (const auto& fila : filas(SqlReservadoOrdenes(en), valores))
+                listas.Anadir(fila[4], [&](TListasPedidas::TAcumulado& a) {
+                    const QString orden = fila[0].toString();
+                    if (a.lineas.isEmpty() || a.lineas.last().documento != orden)
+                        a.lineas.append({orden, 0});
+                    double r = 0;
+                    if (!RestoReservadoOrden(fila, r))
+                        return;
+                    a.total += r;
+                    a.lineas.last().cantidad = Redondear(6, a.lineas.last().cantidad + r);
+                    a.secuencias.append({Documento(fila[0], fila[1]), Redondear(6, r)});
+                });
+            for (const auto& fila : filas(SqlReservadoOrdenesTrabajo(en), valores))
+                if (RestoReservadoOrdenTrabajo(fila, resto))
+                    listas.Linea(fila[3], resto, {fila[0].toString(), Redondear(6, resto), true}, true);
         }
-    const TSqlResult ot = Ejecutar(SqlReservadoOrdenesTrabajo(QStringLiteral("= ?")), {CodigoArticulo});
-    if (ot.ok)
-        for (const auto& fila : ot.rows) {
-            double resto = 0;
-            if (!RestoReservadoOrdenTrabajo(fila, resto))
-                continue;
-            total += resto;
-            const TLineaLista linea{fila[0].toString(), Redondear(6, resto), true};
-            ordenes.append(linea);
-            secuencias.append(linea);
+    }
+    return listas.Resultado();
+}
+
+void TMDAlmacen::LineasPteRecibir(const TListaArticulos& Articulos, const TFiltroPendientes& Filtro,
+                                  const QString& Opciones, bool FactoresLeidos,
+                                  const std::function<void(const QVariant&, const QString&, double)>& Linea)
+{
+    QVariantList valores = Articulos.Valores;
+    const QString condicion = QStringLiteral("L.CodigoArticulo") + Articulos.Condicion +
+                              QStringLiteral(" AND L.Estado = 'Pendiente'") +
+                              CondicionFiltro(Filtro, QStringLiteral("CodigoProveedor"), valores);
+    const TSqlResult r = Ejecutar(
+        SqlLineasCompraConRecibido(TablaSinPrefijo, condicion,
+                                   FactoresLeidos ? QStringLiteral("L.CodigoArticulo, AR.FactorConversionCompra")
+                                                  : QStringLiteral("L.CodigoArticulo"),
+                                   FactoresLeidos ? QStringLiteral("LEFT JOIN ARTICULO AR ON AR.Codigo = L.CodigoArticulo")
+                                                  : QString()),
+        valores);
+    if (!r.ok)
+        return;
+    // In the unit of measure: the ordered quantity when the article buys in another unit, the
+    // received one always (receipts are kept in the purchase unit).
+    const bool medida = Opciones.contains(QLatin1String("UnidadMedida"));
+    QHash<QString, bool> alternativa;
+    if (medida) {
+        QStringList conLineas;
+        for (const auto& fila : r.rows)
+            conLineas << TextoValor(fila[4]);
+        if (FactoresLeidos)
+            alternativa = TienenUnidadAlternativa(conLineas, QStringLiteral("Compra"));
+        else
+            for (const QString& c : conLineas)
+                alternativa.insert(c, Unidades.TieneUnidadAlternativa &&
+                                          Unidades.TieneUnidadAlternativa(c, QStringLiteral("Compra")));
+    }
+    const QString compraAMedida = QStringLiteral("CompraAMedida");
+    auto aMedida = [&](const QVector<QVariant>& fila, double q) {
+        const QString codigo = TextoValor(fila[4]);
+        if (FactoresLeidos && !EsDestinoOF(codigo))
+            return ConvertirCantidadArticulo(q, NumeroValor(fila[5]), 0, compraAMedida);
+        return Unidades.ConvertirCantidad ? Unidades.ConvertirCantidad(codigo, q, compraAMedida) : q;
+    };
+    for (const auto& fila : r.rows) {
+        double pedida = NumeroValor(fila[2]);
+        double recibida = NumeroValor(fila[3]);
+        if (pedida <= recibida)
+            continue;
+        if (medida) {
+            pedida = alternativa.value(TextoValor(fila[4])) ? aMedida(fila, pedida) : pedida;
+            recibida = aMedida(fila, recibida);
         }
-    ListaOrdenes = TextoLista(ordenes);
-    ListaSecuencias = TextoLista(secuencias);
-    return total;
+        Linea(fila[4], Documento(fila[0], fila[1]), pedida - recibida);
+    }
 }
 
 // ---- Many articles at once ----

@@ -131,6 +131,52 @@ TEST_P(Pendientes, FabricarYReservado)
     EXPECT_EQ(ordenes, "100;3\r\n7;4;OT\r\n");
 }
 
+// The availability enquiry's lists of many articles: each article's figures and lists as the
+// single-article questions give them, in statements that do not grow with the articles.
+TEST_P(Pendientes, ListasDeMuchosArticulos)
+{
+    for (const char* a : {"A", "B", "C", "D"})
+        Articulo(a);
+    // B buys in boxes of 12: what was received counts in units.
+    Ejecutar("UPDATE ARTICULO SET FactorConversionCompra = 12 WHERE Codigo = 'B'");
+    LineaPedido(1, 1, "A", 10, "Pendiente", 5);
+    LineaPedido(1, 2, "B", 4, "Pendiente", 3);
+    LineaPedido(2, 1, "A", 3, "Pendiente", 2);
+    Albaran(1, 1, 1, 1, 4);
+    LineaCompra(5, 1, "B", 30);
+    LineaCompra(5, 2, "A", 2);
+    Recepcion(1, 1, 5, 1, 1);
+    Ejecutar("INSERT INTO OORDEN (NumeroOrden, NumeroSecuencia, NumeroOperacion, CodigoComponente, Cantidad,"
+             " SituacionOrden) VALUES (100, 10, 1, 'A', 5, 'Abierta'), (200, 10, 1, 'C', 4, 'Abierta')");
+    Ejecutar("INSERT INTO CORDEN (NumeroOrden, NumeroOperacion, CodigoArticulo, CodigoComponente, Cantidad,"
+             " SituacionOrden, NumeroSecuencia)"
+             " VALUES (100, 1, 'A', 'C', 2, 'Abierta', 1), (200, 1, 'C', 'B', 1, 'Abierta', 1)");
+    const QStringList codigos = {"A", "B", "C", "D", ""};
+    QHash<QString, TPendientesYListas> listas;
+    almacen->PendientesYListasArticulos({"A"}); // the parameters read once
+    const qint64 todas = Sentencias([&] { listas = almacen->PendientesYListasArticulos(codigos); });
+    EXPECT_EQ(Sentencias([&] { almacen->PendientesYListasArticulos({"A"}); }), todas);
+    EXPECT_LE(todas, 8);
+    for (const QString& c : codigos) {
+        SCOPED_TRACE(c.toStdString());
+        const TPendientesYListas& p = listas.value(c);
+        QString lista, secuencias;
+        EXPECT_DOUBLE_EQ(p.Enviar.Cantidad, almacen->CantidadPteEnviarYLista(c, {}, lista));
+        EXPECT_EQ(p.Enviar.Lista, lista);
+        EXPECT_DOUBLE_EQ(p.Recibir.Cantidad, almacen->CantidadPteRecibirYLista(c, {}, lista, "UnidadMedida"));
+        EXPECT_EQ(p.Recibir.Lista, lista);
+        EXPECT_DOUBLE_EQ(p.Fabricar.Cantidad, almacen->PendienteFabricacionYLista(c, lista));
+        EXPECT_EQ(p.Fabricar.Lista, lista);
+        EXPECT_DOUBLE_EQ(p.Reservado.Cantidad, almacen->ListaReservadoFabricacion(c, lista, secuencias));
+        EXPECT_EQ(p.Reservado.Lista, lista);
+        EXPECT_EQ(p.Reservado.ListaSecuencias, secuencias);
+    }
+    EXPECT_EQ(listas.value("A").Enviar.Lista, "2/1;3\r\n1/1;6\r\n");
+    EXPECT_EQ(listas.value("B").Recibir.Lista, "5/1;18\r\n"); // 30 ordered less 12 received
+    EXPECT_EQ(listas.value("C").Reservado.ListaSecuencias, "100/10;10\r\n");
+    EXPECT_EQ(listas.value("D").Fabricar.Lista, "");
+}
+
 TEST_P(Pendientes, DisponibleLeeLasCifrasDelModulo)
 {
     Articulo("A");

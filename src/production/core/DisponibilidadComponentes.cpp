@@ -46,22 +46,22 @@ TResultadoDisponibilidad CalcularDisponibilidad(TMDAlmacen& Almacen, const QStri
             codigos << c;
         }
     }
+    const qint64 antes = Almacen.Conexion().StatementCount();
     QHash<QString, TCifrasArticulo> cifras;
     QHash<QString, QString> descripciones;
-    for (int desde = 0; desde < codigos.size(); desde += kValoresPorLista) {
-        const QStringList trozo = codigos.mid(desde, kValoresPorLista);
-        cifras.insert(Almacen.CifrasArticulos(trozo));
-        ++res.Sentencias;
-    }
+    for (int desde = 0; desde < codigos.size(); desde += kValoresPorLista)
+        cifras.insert(Almacen.CifrasArticulos(codigos.mid(desde, kValoresPorLista)));
+    // The pending quantities come with their documents, to receive in the unit of measure.
+    const QHash<QString, TPendientesYListas> pendientes = Almacen.PendientesYListasArticulos(codigos);
     for (const QVariantList& trozo : TrozosLista(codigos)) {
         const TSqlResult r = Almacen.Conexion().Execute(
             QStringLiteral("SELECT Codigo, Descripcion FROM ARTICULO WHERE Codigo IN (") +
                 MarcadoresLista(int(trozo.size())) + QLatin1Char(')'),
             trozo);
-        ++res.Sentencias;
         for (const QVariantList& f : r.rows)
             descripciones.insert(f.value(0).toString(), f.value(1).toString());
     }
+    res.Sentencias = int(Almacen.Conexion().StatementCount() - antes);
     const QString composicion = Almacen.Parametros().ComposicionDisponible;
     for (int i = 1; i <= arbol.Count(); ++i) {
         TFilaDisponibilidad f;
@@ -72,14 +72,16 @@ TResultadoDisponibilidad CalcularDisponibilidad(TMDAlmacen& Almacen, const QStri
         double porUnidad = 1;
         FieldText::TryStrToFloat(datos.value(i - 1).section(QLatin1Char('|'), 0, 0), porUnidad);
         f.Cantidad = numero ? porUnidad * unidades : porUnidad;
-        const auto c = cifras.constFind(f.CodigoArticulo);
-        if (c != cifras.constEnd()) {
-            f.StockExistencias = c->Stock;
-            f.CantidadPendienteEnviar = c->PteEnviar;
-            f.CantidadPendienteRecibir = c->PteRecibir;
-            f.PendienteFabricar = c->PteFabricar;
-            f.ReservadoFabricacion = c->Reservado;
-        }
+        f.StockExistencias = cifras.value(f.CodigoArticulo).Stock;
+        const TPendientesYListas p = pendientes.value(f.CodigoArticulo);
+        f.CantidadPendienteEnviar = p.Enviar.Cantidad;
+        f.DocPendienteEnviar = p.Enviar.Lista;
+        f.CantidadPendienteRecibir = p.Recibir.Cantidad;
+        f.DocPendienteRecibir = p.Recibir.Lista;
+        f.PendienteFabricar = p.Fabricar.Cantidad;
+        f.DocPendienteFabricar = p.Fabricar.Lista;
+        f.ReservadoFabricacion = p.Reservado.Cantidad;
+        f.DocReservadoFabricacion = p.Reservado.ListaSecuencias; // by order operation
         f.CantidadDisponible = DisponibleSegunComposicion(composicion, f);
         f.CantidadNecesaria = std::max(0.0, f.Cantidad - f.CantidadDisponible);
         res.Filas << f;

@@ -3,7 +3,8 @@
 // the structure (the article itself first) with the quantity needed, the stock, what is
 // pending to send, to receive and to make, what is reserved for manufacturing, the quantity
 // available by the company's composition and the shortfall. The figures of all the
-// structure's articles are read together, not article by article.
+// structure's articles are read together, not article by article: the stock, then each kind of
+// pending quantity with its documents in one statement over all the articles.
 #include <QString>
 #include <QVector>
 
@@ -15,12 +16,14 @@ struct TFilaDisponibilidad
     QString CodigoArticulo, CodigoRuta, DescripcionArticulo;
     double Cantidad = 0, StockExistencias = 0, CantidadPendienteEnviar = 0, CantidadPendienteRecibir = 0,
            ReservadoFabricacion = 0, PendienteFabricar = 0, CantidadDisponible = 0, CantidadNecesaria = 0;
+    // The documents behind the pending and reserved quantities (the stock area's list texts).
+    QString DocPendienteEnviar, DocPendienteRecibir, DocReservadoFabricacion, DocPendienteFabricar;
 };
 
 struct TResultadoDisponibilidad
 {
     QVector<TFilaDisponibilidad> Filas;
-    // Statements run for the figures (for the bound on reads per run).
+    // Statements run for the figures, lists and descriptions (for the bound on reads per run).
     int Sentencias = 0;
 };
 

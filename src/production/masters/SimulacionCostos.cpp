@@ -153,9 +153,12 @@ struct TSimulacionCostos::TDatos
     void LeerArticulos(const QStringList& Codigos)
     {
         QStringList nuevos;
+        QSet<QString> vistos;
         for (const QString& c : Codigos)
-            if (!articulos.contains(c) && !nuevos.contains(c))
+            if (!articulos.contains(c) && !vistos.contains(c)) {
+                vistos.insert(c);
                 nuevos << c;
+            }
         if (nuevos.isEmpty())
             return;
         for (const TFila& f : FilasDeArticulos(
@@ -221,13 +224,16 @@ static TExplosion Explosionar(TSimulacionCostos::TDatos& d, const TOpcionesSimul
         }
         QVector<int> expandir;
         QStringList codigos;
+        QSet<QString> vistos;
         for (int n : nivel) {
             const TNodo& x = e.nodos[n];
             if (n != 0 && o.PiezaConjunto && x.tipo != QLatin1String("Conjunto"))
                 continue;
             expandir << n;
-            if (!codigos.contains(x.articulo))
+            if (!vistos.contains(x.articulo)) {
+                vistos.insert(x.articulo);
                 codigos << x.articulo;
+            }
         }
         if (expandir.isEmpty())
             break;
@@ -283,7 +289,9 @@ static QVector<int> Arbol(TSimulacionCostos::TDatos& d, const TExplosion& e, con
     while (!pila.isEmpty()) {
         const int n = pila.takeLast();
         const TNodo& x = e.nodos[n];
-        const int item = x.padre < 0 ? Arbol.Add(x.texto) : Arbol.AddChild(itemDeNodo[x.padre], x.texto);
+        // Pre-order: a child always goes at the end, one level below its parent.
+        const int item = x.padre < 0 ? Arbol.Add(x.texto)
+                                     : Arbol.AddEnNivel(x.texto, Arbol.Nivel(itemDeNodo[x.padre]) + 1);
         itemDeNodo[n] = item;
         nodoDeItem << n;
         double q = x.padre < 0 ? 1 : Cantidades[itemDeNodo[x.padre] - 1];

@@ -8,6 +8,8 @@
 #include "core/dialogs/DatosConsulta.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/CursorEspera.h"
+#include "core/shell/framework/TeclasEstandar.h"
+#include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/Temas.h"
 #include "platform/db/SqlConnection.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/Controles.h"
 #include "production/core/AccionesOrdenFabricacion.h"
 #include "production/core/TMDProduccion.h"
+#include "production/masters/windows/RejillasConsulta.h"
 #include "purchasing/orders/TMDCompras.h"
 #include "stock/TMDAlmacen.h"
 
@@ -66,44 +69,15 @@ TRecordValues ValoresDisponibilidad(const TFilaDisponibilidad& f)
             f.Cantidad,
             f.StockExistencias,
             f.CantidadPendienteEnviar,
-            QString(),
+            f.DocPendienteEnviar,
             f.CantidadPendienteRecibir,
-            QString(),
+            f.DocPendienteRecibir,
             f.ReservadoFabricacion,
-            QString(),
+            f.DocReservadoFabricacion,
             f.PendienteFabricar,
-            QString(),
+            f.DocPendienteFabricar,
             f.CantidadDisponible,
             f.CantidadNecesaria};
-}
-
-class TDelegadoDisponibilidad : public TDelegadoRejilla
-{
-public:
-    TDelegadoDisponibilidad(TfPRODCDIS* Ventana, TDBGrid* Rejilla) : TDelegadoRejilla(Rejilla), m_ventana(Ventana) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* Opcion, const QModelIndex& Indice) const override
-    {
-        TDelegadoRejilla::initStyleOption(Opcion, Indice);
-        if (Indice.column() != kColumnaDisponible)
-            return;
-        const QColor c = m_ventana->ColorDisponible(Indice.row());
-        if (c.isValid())
-            Opcion->palette.setColor(QPalette::Text, c);
-    }
-
-private:
-    TfPRODCDIS* m_ventana;
-};
-
-QVector<QVariantList> FilasDisponibilidad(const QString& Sql, const QVariantList& Valores)
-{
-    TMDProduccion* produccion = MDProduccion();
-    if (!produccion)
-        return {};
-    const TSqlResult r = produccion->Database()->Conexion().Execute(Sql, Valores);
-    return r.ok ? r.rows : QVector<QVariantList>();
 }
 
 } // namespace
@@ -159,29 +133,26 @@ TfPRODCDIS::TfPRODCDIS(QWidget* Padre) : TForm(Padre)
         e->installEventFilter(this);
     EditCodigoRuta->lineEdit()->installEventFilter(this);
     Buscar = [](const QString& Tabla) { return BuscarRegistro(Tabla, 0); };
+    // Enter moves on as Tab, and the framework's standard keys (F2 the record search).
+    if (fGENEINIC && fGENEINIC->TeclasEstandar)
+        fGENEINIC->TeclasEstandar->Instalar(this);
 
-    Temporal = new TDatosConsulta(this);
-    Temporal->setObjectName(QStringLiteral("Temporal"));
-    Temporal->Cargar(DefinicionDisponibilidad(), {});
-    DataSource1 = new TDataSource(this);
-    DataSource1->SetDataSet(Temporal);
-    DBGrid1 = new TXOQDBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->SetReadOnly(true);
-    DBGrid1->SetDataSource(DataSource1);
-    DBGrid1->setItemDelegate(new TDelegadoDisponibilidad(this, DBGrid1));
     const QList<QPair<QString, QString>> columnas = {
         {"CodigoArticulo", "Componente"},        {"DescripcionArticulo", "Descripción"},
         {"Cantidad", "Cantidad"},                {"CantidadDisponible", "Disponible"},
         {"CantidadNecesaria", "Necesidad"},      {"StockExistencias", "Existencias"},
         {"PendienteFabricar", "Pte.Fabric."},    {"CantidadPendienteRecibir", "Pte.Recibir"},
         {"ReservadoFabricacion", "Reservado"},   {"CantidadPendienteEnviar", "Pte.Enviar"}};
-    for (const auto& c : columnas) {
-        TColumn* col = DBGrid1->Columns.Add();
-        col->FieldName = c.first;
-        col->Title.Caption = c.second;
-    }
-    DBGrid1->LayoutChanged();
+    const TRejillaConsulta rejilla = CrearRejillaConsulta(this, DefinicionDisponibilidad(), columnas);
+    Temporal = rejilla.Temporal;
+    DataSource1 = rejilla.DataSource;
+    DBGrid1 = rejilla.Rejilla;
+    AsignarAspectoCeldas(DBGrid1, [this](const QModelIndex& Indice) {
+        TAspectoCeldaRejilla a;
+        if (Indice.column() == kColumnaDisponible)
+            a.Color = ColorDisponible(Indice.row());
+        return a;
+    });
     layout->addWidget(DBGrid1, 1);
     CrearMenuDetalle();
     // The user's own column layout, kept between sessions.
@@ -260,7 +231,12 @@ bool TfPRODCDIS::eventFilter(QObject* Objeto, QEvent* Evento)
 
 void TfPRODCDIS::BuscarDatosDBEdit(QObject* Sender)
 {
-    const bool ruta = Sender == EditCodigoRuta;
+    // The routing combo or its line edit. The framework's F2 reaches the handler without its
+    // sender (it calls the form's handler by name, the overload without arguments): the control
+    // with the focus stands for it then.
+    const QObject* origen = Sender ? Sender : focusWidget();
+    const auto* control = qobject_cast<const QWidget*>(origen);
+    const bool ruta = control && (control == EditCodigoRuta || EditCodigoRuta->isAncestorOf(control));
     const QVariantList claves = Buscar(ruta ? QStringLiteral("RUTA") : QStringLiteral("ARTICULO")).toList();
     if (claves.isEmpty())
         return;
@@ -275,7 +251,7 @@ bool TfPRODCDIS::ValidacionDatos(QWidget* Control)
     if (QApplication::focusWidget() == pbSalir)
         return true;
     if (Control == EditCodigoArticulo) {
-        const auto a = FilasDisponibilidad(QStringLiteral("SELECT Descripcion FROM ARTICULO WHERE Codigo = ?"), {CodigoArticulo()});
+        const auto a = FilasProduccion(QStringLiteral("SELECT Descripcion FROM ARTICULO WHERE Codigo = ?"), {CodigoArticulo()});
         if (a.isEmpty()) {
             EditDescripcionArticulo->clear();
             MensajeAviso(QStringLiteral("¡El Artículo no existe!"));
@@ -284,7 +260,7 @@ bool TfPRODCDIS::ValidacionDatos(QWidget* Control)
         EditDescripcionArticulo->setText(a[0].value(0).toString());
         const QSignalBlocker bloqueo(EditCodigoRuta);
         EditCodigoRuta->clear();
-        for (const QVariantList& r : FilasDisponibilidad(QStringLiteral("SELECT CodigoRuta FROM RUTA WHERE CodigoArticulo = ? ORDER BY "
+        for (const QVariantList& r : FilasProduccion(QStringLiteral("SELECT CodigoRuta FROM RUTA WHERE CodigoArticulo = ? ORDER BY "
                                                           "CodigoRuta"),
                                            {CodigoArticulo()}))
             EditCodigoRuta->addItem(r.value(0).toString());
@@ -292,7 +268,7 @@ bool TfPRODCDIS::ValidacionDatos(QWidget* Control)
         return true;
     }
     if (!Control || Control == EditCodigoRuta) {
-        if (FilasDisponibilidad(QStringLiteral("SELECT CodigoRuta FROM RUTA WHERE CodigoArticulo = ? AND CodigoRuta = ?"),
+        if (FilasProduccion(QStringLiteral("SELECT CodigoRuta FROM RUTA WHERE CodigoArticulo = ? AND CodigoRuta = ?"),
                   {CodigoArticulo(), CodigoRuta()})
                 .isEmpty()) {
             MensajeAviso(QStringLiteral("¡La Ruta no existe!"));
@@ -315,7 +291,7 @@ void TfPRODCDIS::CalcularDisponibilidad()
     if (!almacen)
         return;
     TCursorEspera espera;
-    const auto a = FilasDisponibilidad(QStringLiteral("SELECT Descripcion FROM ARTICULO WHERE Codigo = ?"), {CodigoArticulo()});
+    const auto a = FilasProduccion(QStringLiteral("SELECT Descripcion FROM ARTICULO WHERE Codigo = ?"), {CodigoArticulo()});
     EditDescripcionArticulo->setText(a.isEmpty() ? QString() : a[0].value(0).toString());
     m_resultado = ::CalcularDisponibilidad(*almacen, CodigoArticulo(), CodigoRuta(), Cantidad(),
                                            ExplosionarEstructura->isChecked());

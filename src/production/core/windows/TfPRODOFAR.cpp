@@ -15,6 +15,7 @@
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
 #include "production/core/TMDProduccion.h"
+#include "production/masters/windows/RejillasConsulta.h"
 #include "stock/TMDAlmacen.h"
 
 #include <QEvent>
@@ -70,28 +71,6 @@ QColor ColorGrado(const QString& Grado)
         c = 0x0000FF; // red
     return QColorDeTColor(TemaAplicacion().GetBetterColor(c), TemaAplicacion().Paleta);
 }
-
-class TDelegadoOperaciones : public TDelegadoRejilla
-{
-public:
-    TDelegadoOperaciones(TfPRODOFAR* Ventana, TDBGrid* Rejilla) : TDelegadoRejilla(Rejilla), m_ventana(Ventana) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* Opcion, const QModelIndex& Indice) const override
-    {
-        TDelegadoRejilla::initStyleOption(Opcion, Indice);
-        const TfPRODOFAR::TAspectoCelda a = m_ventana->AspectoCelda(Indice.row(), Indice.column());
-        if (a.Negrita)
-            m_ventana->HayQueRefrescar = true;
-        Opcion->text = a.Texto;
-        Opcion->font.setBold(a.Negrita);
-        if (a.Color.isValid())
-            Opcion->palette.setColor(QPalette::Text, a.Color);
-    }
-
-private:
-    TfPRODOFAR* m_ventana;
-};
 
 // The adjustments change quantities: each asks its own process right, not only the enquiry's.
 bool ProcesoAutorizado(const QString& Proceso)
@@ -161,16 +140,17 @@ TfPRODOFAR::TfPRODOFAR(QWidget* Padre) : TForm(Padre)
     connect(pbAplicar, &QPushButton::clicked, this, [this] { pbAplicarClick(); });
     connect(pbSalir, &QPushButton::clicked, this, [this] { pbSalirClick(); });
 
-    Temporal = new TDatosConsulta(this);
-    Temporal->setObjectName(QStringLiteral("Temporal"));
-    Temporal->Cargar(DefinicionTemporal(), {});
-    DataSource1 = new TDataSource(this);
-    DataSource1->SetDataSet(Temporal);
-    DBGrid1 = new TXOQDBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->SetReadOnly(true);
-    DBGrid1->SetDataSource(DataSource1);
-    DBGrid1->setItemDelegate(new TDelegadoOperaciones(this, DBGrid1));
+    const TRejillaConsulta rejilla = CrearRejillaConsulta(this, DefinicionTemporal());
+    Temporal = rejilla.Temporal;
+    DataSource1 = rejilla.DataSource;
+    DBGrid1 = rejilla.Rejilla;
+    AsignarAspectoCeldas(DBGrid1, [this](const QModelIndex& Indice) {
+        const TAspectoCelda a = AspectoCelda(Indice.row(), Indice.column());
+        // A bold cell is an order heading: the grid is painted again once the rows settle.
+        if (a.Negrita)
+            HayQueRefrescar = true;
+        return TAspectoCeldaRejilla{a.Texto, a.Color, a.Negrita};
+    });
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(); });
     layout->addWidget(DBGrid1, 1);
     StatusBar1 = new TStatusBar(this);

@@ -7,12 +7,15 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/BusquedaRegistros.h"
 #include "core/shell/framework/CursorEspera.h"
+#include "core/shell/framework/TeclasEstandar.h"
+#include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
 #include "platform/db/dataset/DataSet.h"
 #include "platform/ui/Controles.h"
 #include "production/core/TMDProduccion.h"
 #include "production/masters/windows/ArbolesComponentes.h"
+#include "production/masters/windows/RejillasConsulta.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,7 +24,6 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -43,23 +45,6 @@ namespace
 constexpr int kItemsEtiquetados = 1000;
 const QString kPrefijoPortapapeles = QStringLiteral("DatosRuta=");
 
-TSqlConnection* ConexionArbol()
-{
-    TMDProduccion* produccion = MDProduccion();
-    return produccion ? &produccion->Database()->Conexion() : nullptr;
-}
-
-QVector<QVariantList> FilasArbol(const QString& Sql, const QVariantList& Valores)
-{
-    TSqlConnection* c = ConexionArbol();
-    if (!c)
-        return {};
-    const TSqlResult r = c->Execute(Sql, Valores);
-    if (!r.ok)
-        throw std::runtime_error(r.error.toStdString());
-    return r.rows;
-}
-
 // Names of who performs the operations: the centres' descriptions, the suppliers' names (by
 // the integer the code holds; a code that is no number names nobody).
 QHash<QString, QString> NombresOperaciones(const QVector<TItemEstructura>& Items)
@@ -80,12 +65,12 @@ QHash<QString, QString> NombresOperaciones(const QVector<TItemEstructura>& Items
     }
     QHash<QString, QString> nombres;
     for (const QVariantList& trozo : TrozosLista(procesos))
-        for (const QVariantList& f : FilasArbol(QStringLiteral("SELECT Codigo, Descripcion FROM PROCESO WHERE Codigo IN (") +
+        for (const QVariantList& f : FilasProduccionOError(QStringLiteral("SELECT Codigo, Descripcion FROM PROCESO WHERE Codigo IN (") +
                                                MarcadoresLista(int(trozo.size())) + ")",
                                            trozo))
             nombres.insert(QStringLiteral("I|") + f.value(0).toString(), f.value(1).toString());
     for (const QVariantList& trozo : TrozosLista(proveedores))
-        for (const QVariantList& f : FilasArbol(QStringLiteral("SELECT Codigo, Nombre FROM PROVEEDR WHERE Codigo IN (") +
+        for (const QVariantList& f : FilasProduccionOError(QStringLiteral("SELECT Codigo, Nombre FROM PROVEEDR WHERE Codigo IN (") +
                                                MarcadoresLista(int(trozo.size())) + ")",
                                            trozo))
             nombres.insert(QStringLiteral("E|") + QString::number(f.value(0).toInt()), f.value(1).toString());
@@ -121,7 +106,7 @@ bool LeerPortapapeles(const QString& Texto, QStringList& Campos)
 
 bool ExisteRutaArbol(const QString& Articulo, const QString& Ruta)
 {
-    return !FilasArbol(QStringLiteral("SELECT CodigoArticulo FROM RUTA WHERE CodigoArticulo = ? AND CodigoRuta = ?"),
+    return !FilasProduccionOError(QStringLiteral("SELECT CodigoArticulo FROM RUTA WHERE CodigoArticulo = ? AND CodigoRuta = ?"),
                   {Articulo, Ruta})
                 .isEmpty();
 }
@@ -134,11 +119,15 @@ TfPRODOEXP::TfPRODOEXP(QWidget* Padre) : TForm(Padre)
     SetCaption(Titulo());
     CrearControles();
     OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
+    Buscar = [](const QString& Tabla) { return BuscarRegistro(Tabla, 0); };
+    // Enter moves on as Tab, and the framework's standard keys (F2 the record search).
+    if (fGENEINIC && fGENEINIC->TeclasEstandar)
+        fGENEINIC->TeclasEstandar->Instalar(this);
     try {
-        const auto primero = FilasArbol(QStringLiteral("SELECT Codigo FROM ARTICULO ORDER BY Codigo LIMIT 1"), {});
+        const QString primero = PrimerArticulo();
         if (primero.isEmpty())
             return;
-        EditCodigoArticulo->setText(primero[0].value(0).toString());
+        EditCodigoArticulo->setText(primero);
         CargarRutas();
         ConstruirArbolExplosion();
     } catch (const std::exception&) {
@@ -146,7 +135,14 @@ TfPRODOEXP::TfPRODOEXP(QWidget* Padre) : TForm(Padre)
     }
 }
 
-TfPRODOEXP::~TfPRODOEXP() { DoDestroy(); }
+TfPRODOEXP::~TfPRODOEXP()
+{
+    // Destroying the window takes the focus from its edits: their end of editing must not run
+    // on a window whose members are already gone.
+    for (QObject* e : std::initializer_list<QObject*>{EditCodigoArticulo, EditCodigoRuta})
+        disconnect(e, nullptr, this, nullptr);
+    DoDestroy();
+}
 
 void TfPRODOEXP::CrearControles()
 {
@@ -257,10 +253,6 @@ bool TfPRODOEXP::eventFilter(QObject* Objeto, QEvent* Evento)
 {
     if (Objeto == EditCodigoArticulo && Evento->type() == QEvent::MouseButtonDblClick)
         BuscarDatosDBEdit(EditCodigoArticulo);
-    if (Objeto == EditCodigoArticulo && Evento->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(Evento)->key() == Qt::Key_F2 &&
-        static_cast<QKeyEvent*>(Evento)->modifiers() == Qt::NoModifier)
-        BuscarDatosDBEdit(EditCodigoArticulo);
     if (Objeto == Outline1->viewport() && Evento->type() == QEvent::MouseButtonRelease)
         SincronizarVentanas();
     return TForm::eventFilter(Objeto, Evento);
@@ -310,11 +302,11 @@ void TfPRODOEXP::CargarRutas()
     const QSignalBlocker bloqueo(EditCodigoRuta);
     EditCodigoRuta->clear();
     try {
-        for (const QVariantList& f : FilasArbol(QStringLiteral("SELECT CodigoRuta FROM RUTA WHERE CodigoArticulo = ? "
+        for (const QVariantList& f : FilasProduccionOError(QStringLiteral("SELECT CodigoRuta FROM RUTA WHERE CodigoArticulo = ? "
                                                           "ORDER BY CodigoRuta"),
                                            {EditCodigoArticulo->text()}))
             EditCodigoRuta->addItem(f.value(0).toString());
-        const auto d = FilasArbol(QStringLiteral("SELECT Descripcion FROM ARTICULO WHERE Codigo = ?"),
+        const auto d = FilasProduccionOError(QStringLiteral("SELECT Descripcion FROM ARTICULO WHERE Codigo = ?"),
                              {EditCodigoArticulo->text()});
         EditDescripcion->setText(d.isEmpty() ? QString() : d[0].value(0).toString());
     } catch (const std::exception&) {
@@ -346,7 +338,7 @@ void TfPRODOEXP::pbSalirClick(QObject*) { close(); }
 
 void TfPRODOEXP::BuscarDatosDBEdit(QObject*)
 {
-    const QString codigo = TextoValor(BuscarRegistro(QStringLiteral("ARTICULO"), 0)).trimmed();
+    const QString codigo = TextoValor(Buscar(QStringLiteral("ARTICULO"))).trimmed();
     if (codigo.isEmpty())
         return;
     EditCodigoArticulo->setText(codigo);
@@ -409,14 +401,14 @@ void TfPRODOEXP::Etiquetar()
             codigos << x.Articulo;
     QHash<QString, TDatosEtiqueta> articulos;
     QHash<QString, QString> versiones;
-    if (datos && ConexionArbol()) {
-        articulos = DatosEtiquetas(*ConexionArbol(), codigos);
+    if (datos && ConexionProduccion()) {
+        articulos = DatosEtiquetas(*ConexionProduccion(), codigos);
         if (VerVersionDeRuta->isChecked()) {
             QStringList unicos = QStringList(codigos);
             unicos.removeDuplicates();
             for (const QVariantList& trozo : TrozosLista(unicos))
                 for (const QVariantList& f :
-                     FilasArbol(QStringLiteral("SELECT CodigoArticulo, CodigoRuta, Version FROM RUTA WHERE CodigoArticulo IN (") +
+                     FilasProduccionOError(QStringLiteral("SELECT CodigoArticulo, CodigoRuta, Version FROM RUTA WHERE CodigoArticulo IN (") +
                                MarcadoresLista(int(trozo.size())) + ")",
                            trozo))
                     versiones.insert(f.value(0).toString() + QChar(0x1F) + f.value(1).toString(), f.value(2).toString());
@@ -510,7 +502,7 @@ QSet<QString> TfPRODOEXP::ArticulosQueContienen(const QString& Articulo)
         QStringList siguiente;
         for (const QVariantList& trozo : TrozosLista(nivel))
             for (const QVariantList& f :
-                 FilasArbol(QStringLiteral("SELECT DISTINCT CodigoArticulo FROM COMPONEN WHERE CodigoComponente IN (") +
+                 FilasProduccionOError(QStringLiteral("SELECT DISTINCT CodigoArticulo FROM COMPONEN WHERE CodigoComponente IN (") +
                            MarcadoresLista(int(trozo.size())) + ")",
                        trozo)) {
                 const QString a = f.value(0).toString();
@@ -535,7 +527,7 @@ void TfPRODOEXP::PegarClick(QObject*)
     TMDProduccion* produccion = MDProduccion();
     try {
         if (!ExisteRutaArbol(articulo, ruta) || (!c[0].isEmpty() && !ExisteRutaArbol(c[0], c[1])) ||
-            FilasArbol(QStringLiteral("SELECT Codigo FROM ARTICULO WHERE Codigo = ?"), {c[2]}).isEmpty())
+            FilasProduccionOError(QStringLiteral("SELECT Codigo FROM ARTICULO WHERE Codigo = ?"), {c[2]}).isEmpty())
             return;
         // A component that is the target or contains it would make the structure endless.
         if (ArticulosQueContienen(articulo).contains(c[2])) {
@@ -544,7 +536,7 @@ void TfPRODOEXP::PegarClick(QObject*)
         }
         QVariantList valores = {1.0, QStringLiteral("Conjunto"), QStringLiteral("NO"), 0, QStringLiteral("NO")};
         if (!c[0].isEmpty()) {
-            const auto origen = FilasArbol(
+            const auto origen = FilasProduccionOError(
                 QStringLiteral("SELECT Cantidad, Tipo, ComponenteVariable, NumeroOperacion, DescuentoManual FROM COMPONEN "
                                "WHERE CodigoArticulo = ? AND CodigoRuta = ? AND CodigoComponente = ? AND "
                                "CodigoRutaComponente = ? ORDER BY NumeroSecuencia"),
@@ -554,13 +546,13 @@ void TfPRODOEXP::PegarClick(QObject*)
             valores = origen[0];
         }
         TTransaccion t(produccion->Database());
-        const auto maximo = FilasArbol(QStringLiteral("SELECT MAX(NumeroSecuencia) FROM COMPONEN WHERE CodigoArticulo = ? "
+        const auto maximo = FilasProduccionOError(QStringLiteral("SELECT MAX(NumeroSecuencia) FROM COMPONEN WHERE CodigoArticulo = ? "
                                                  "AND CodigoRuta = ?"),
                                   {articulo, ruta});
         const int intervalo = int(NumeroValor(produccion->Parametro(QStringLiteral("IntervaloSecuencia"))));
         const int secuencia =
             (maximo.isEmpty() ? 0 : int(NumeroValor(maximo[0].value(0)))) + (intervalo == 0 ? 5 : intervalo);
-        FilasArbol(QStringLiteral("INSERT INTO COMPONEN (CodigoArticulo, CodigoRuta, NumeroSecuencia, CodigoComponente, "
+        FilasProduccionOError(QStringLiteral("INSERT INTO COMPONEN (CodigoArticulo, CodigoRuta, NumeroSecuencia, CodigoComponente, "
                              "CodigoRutaComponente, Cantidad, Tipo, ComponenteVariable, NumeroOperacion, "
                              "DescuentoManual) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               QVariantList{articulo, ruta, secuencia, c[2], c[3]} + valores);
@@ -588,7 +580,7 @@ void TfPRODOEXP::EliminarClick(QObject*)
     const QString articulo = padre->Articulo, ruta = padre->Ruta;
     try {
         TTransaccion t(MDProduccion()->Database());
-        FilasArbol(QStringLiteral("DELETE FROM COMPONEN WHERE CodigoArticulo = ? AND CodigoRuta = ? AND CodigoComponente = ? "
+        FilasProduccionOError(QStringLiteral("DELETE FROM COMPONEN WHERE CodigoArticulo = ? AND CodigoRuta = ? AND CodigoComponente = ? "
                              "AND CodigoRutaComponente = ?"),
               {articulo, ruta, x->Articulo, x->Ruta});
         if (!t.Confirmar()) {

@@ -9,6 +9,10 @@
 #include "platform/ui/Form.h"
 #include "production/masters/SimulacionCostos.h"
 
+#include <QVariant>
+
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -61,6 +65,8 @@ public:
     int BuscarNodo(const QString& Articulo, const QString& Ruta) const;
     // How many trees were built.
     int Construcciones() const { return m_construcciones; }
+    // The record search by table (the program's search dialog; tests replace it).
+    std::function<QVariant(const QString& Tabla)> Buscar;
 
     Q_INVOKABLE void pbAplicarClick(QObject* Sender = nullptr);
     Q_INVOKABLE void EditCodigoArticuloClick(QObject* Sender = nullptr);

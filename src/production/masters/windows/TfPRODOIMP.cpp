@@ -4,10 +4,13 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/BusquedaRegistros.h"
 #include "core/shell/framework/CursorEspera.h"
+#include "core/shell/framework/TeclasEstandar.h"
+#include "core/shell/framework/TfGENEINIC.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/ui/Controles.h"
 #include "production/core/TMDProduccion.h"
 #include "production/masters/windows/ArbolesComponentes.h"
+#include "production/masters/windows/RejillasConsulta.h"
 #include "stock/ArbolEstructura.h"
 
 #include <QEvent>
@@ -64,18 +67,24 @@ TfPRODOIMP::TfPRODOIMP(QWidget* Padre) : TForm(Padre)
     Imprimir1->OnClick = [this](QObject*) { ImprimirArbol(Arbol(), Caption()); };
     PopupMenu1->AsignarA(Outline1);
     OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
-    TMDProduccion* produccion = MDProduccion();
-    if (!produccion)
-        return;
-    const TSqlResult r =
-        produccion->Database()->Conexion().Execute(QStringLiteral("SELECT Codigo FROM ARTICULO ORDER BY Codigo LIMIT 1"));
-    if (r.ok && !r.rows.isEmpty()) {
-        EditCodigoArticulo->setText(r.rows[0].value(0).toString());
+    // Enter moves on as Tab, and the framework's standard keys (F2 the record search).
+    if (fGENEINIC && fGENEINIC->TeclasEstandar)
+        fGENEINIC->TeclasEstandar->Instalar(this);
+    const QString primero = PrimerArticulo();
+    if (!primero.isEmpty()) {
+        EditCodigoArticulo->setText(primero);
         ConstruirArbolImplosion();
     }
 }
 
-TfPRODOIMP::~TfPRODOIMP() { DoDestroy(); }
+TfPRODOIMP::~TfPRODOIMP()
+{
+    // Destroying the window takes the focus from its edits: their end of editing must not run
+    // on a window whose members are already gone.
+    for (QObject* e : std::initializer_list<QObject*>{EditCodigoArticulo, EditCodigoRuta})
+        disconnect(e, nullptr, this, nullptr);
+    DoDestroy();
+}
 
 bool TfPRODOIMP::eventFilter(QObject* Objeto, QEvent* Evento)
 {

@@ -7,6 +7,8 @@
 #include "core/dialogs/DatosConsulta.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/CursorEspera.h"
+#include "core/shell/framework/TeclasEstandar.h"
+#include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/framework/Temas.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/DataSource.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/Controles.h"
 #include "production/core/TMDProduccion.h"
 #include "production/masters/windows/ComboDesplegable.h"
+#include "production/masters/windows/RejillasConsulta.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -68,34 +71,6 @@ QColor ColorTemaSimulacion(TColor c)
     return QColorDeTColor(TemaAplicacion().GetBetterColor(c), TemaAplicacion().Paleta);
 }
 
-class TDelegadoSimulacion : public TDelegadoRejilla
-{
-public:
-    TDelegadoSimulacion(TfPRODVSUP* Ventana, TDBGrid* Rejilla) : TDelegadoRejilla(Rejilla), m_ventana(Ventana) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* Opcion, const QModelIndex& Indice) const override
-    {
-        TDelegadoRejilla::initStyleOption(Opcion, Indice);
-        const TfPRODVSUP::TAspectoFila a = m_ventana->AspectoFila(Indice.row());
-        Opcion->font.setBold(a.Negrita);
-        if (a.Color.isValid())
-            Opcion->palette.setColor(QPalette::Text, a.Color);
-    }
-
-private:
-    TfPRODVSUP* m_ventana;
-};
-
-QVector<QVariantList> FilasSimulacion(const QString& Sql, const QVariantList& Valores)
-{
-    TMDProduccion* produccion = MDProduccion();
-    if (!produccion)
-        return {};
-    const TSqlResult r = produccion->Database()->Conexion().Execute(Sql, Valores);
-    return r.ok ? r.rows : QVector<QVariantList>();
-}
-
 } // namespace
 
 TfPRODVSUP::TfPRODVSUP(QWidget* Padre) : TForm(Padre)
@@ -104,15 +79,18 @@ TfPRODVSUP::TfPRODVSUP(QWidget* Padre) : TForm(Padre)
     SetCaption(Titulo());
     CrearControles();
     OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
+    // Enter moves on as Tab, and the framework's standard keys (F2 the record search).
+    if (fGENEINIC && fGENEINIC->TeclasEstandar)
+        fGENEINIC->TeclasEstandar->Instalar(this);
     TMDProduccion* produccion = MDProduccion();
     if (!produccion)
         return;
     EditActividad->setText(QString::number(produccion->Parametro(QStringLiteral("ActividadStandard")).toInt()));
-    const auto primero = FilasSimulacion(QStringLiteral("SELECT Codigo FROM ARTICULO ORDER BY Codigo LIMIT 1"), {});
+    const QString primero = PrimerArticulo();
     // A company without articles has nothing to cost yet.
     if (primero.isEmpty())
         return;
-    EditCodigoArticulo->setText(primero[0].value(0).toString());
+    EditCodigoArticulo->setText(primero);
     SimularCostos();
 }
 
@@ -203,9 +181,14 @@ void TfPRODVSUP::CrearControles()
     connect(VerOperaciones, &QCheckBox::clicked, this, [this] { VerOperacionesClick(); });
     connect(VerOpAlternativas, &QCheckBox::clicked, this, [this] { Temporal->Refilter(); });
 
-    Temporal = new TDatosConsulta(this);
-    Temporal->setObjectName(QStringLiteral("Temporal"));
-    Temporal->Cargar(DefinicionSimulacion(), {});
+    const QList<QPair<QString, QString>> columnas = {
+        {"Nivel", "Nivel"},   {"Codigo", "Código"},    {"Descripcion", "Descripción"},
+        {"CantidadTiempo", "Cantd/Tiempo"}, {"Precio", "Precio"}, {"Importe", "Importe"},
+        {"Observacion", "Observaciones"},   {"NumeroSecuencia", "SECU"}};
+    const TRejillaConsulta rejilla = CrearRejillaConsulta(this, DefinicionSimulacion(), columnas);
+    Temporal = rejilla.Temporal;
+    DataSource1 = rejilla.DataSource;
+    DBGrid1 = rejilla.Rejilla;
     // Operation rows have no level; alternatives and their descriptions carry "(Alt ".
     Temporal->OnFilterRecord = [this](TDataSet* ds, bool& Acepta) {
         const bool operacion = ds->FieldByName(QStringLiteral("Nivel"))->AsString().isEmpty();
@@ -213,23 +196,10 @@ void TfPRODVSUP::CrearControles()
         Acepta = !((!VerOperaciones->isChecked() && operacion) || (!VerOpAlternativas->isChecked() && alternativa));
     };
     Temporal->SetFiltered(true);
-    DataSource1 = new TDataSource(this);
-    DataSource1->SetDataSet(Temporal);
-    DBGrid1 = new TXOQDBGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->SetReadOnly(true);
-    DBGrid1->SetDataSource(DataSource1);
-    DBGrid1->setItemDelegate(new TDelegadoSimulacion(this, DBGrid1));
-    const QList<QPair<QString, QString>> columnas = {
-        {"Nivel", "Nivel"},   {"Codigo", "Código"},    {"Descripcion", "Descripción"},
-        {"CantidadTiempo", "Cantd/Tiempo"}, {"Precio", "Precio"}, {"Importe", "Importe"},
-        {"Observacion", "Observaciones"},   {"NumeroSecuencia", "SECU"}};
-    for (const auto& c : columnas) {
-        TColumn* col = DBGrid1->Columns.Add();
-        col->FieldName = c.first;
-        col->Title.Caption = c.second;
-    }
-    DBGrid1->LayoutChanged();
+    AsignarAspectoCeldas(DBGrid1, [this](const QModelIndex& Indice) {
+        const TAspectoFila a = AspectoFila(Indice.row());
+        return TAspectoCeldaRejilla{{}, a.Color, a.Negrita};
+    });
     layout->addWidget(DBGrid1, 1);
     PopupMenu2 = new TPopupMenu(this);
     CambiarOpAlternativa = new TMenuItem(PopupMenu2, QStringLiteral("&Sustituir la Operación por la Operación Alternativa Actual"));
@@ -297,7 +267,7 @@ void TfPRODVSUP::BuscarDatosDBEdit(QObject*)
 bool TfPRODVSUP::ValidarDatos(QWidget* Control)
 {
     if ((!Control || Control == EditCodigoArticulo) && EditCodigoArticulo->text() != m_codigoArticuloAnt) {
-        const auto a = FilasSimulacion(QStringLiteral("SELECT Codigo, Descripcion, LoteOptimo FROM ARTICULO WHERE Codigo = ?"),
+        const auto a = FilasProduccion(QStringLiteral("SELECT Codigo, Descripcion, LoteOptimo FROM ARTICULO WHERE Codigo = ?"),
                              {EditCodigoArticulo->text()});
         if (a.isEmpty()) {
             MensajeAviso(QStringLiteral("¡No existe el artículo!"));
@@ -309,7 +279,7 @@ bool TfPRODVSUP::ValidarDatos(QWidget* Control)
             const double lote = NumeroValor(a[0].value(2));
             EditCantidad->setText(lote == 0 ? QStringLiteral("1") : FormatoNumerico(0, lote));
         }
-        const auto rutas = FilasSimulacion(QStringLiteral("SELECT CodigoRuta FROM RUTA WHERE CodigoArticulo = ? ORDER BY CodigoRuta"),
+        const auto rutas = FilasProduccion(QStringLiteral("SELECT CodigoRuta FROM RUTA WHERE CodigoArticulo = ? ORDER BY CodigoRuta"),
                                  {m_codigoArticuloAnt});
         bool estandar = false;
         for (const QVariantList& r : rutas)
@@ -329,7 +299,7 @@ void TfPRODVSUP::CodigoRutaDropDown(QObject*)
     const QString texto = CodigoRuta->currentText();
     const QSignalBlocker bloqueo(CodigoRuta);
     CodigoRuta->clear();
-    const auto rutas = FilasSimulacion(
+    const auto rutas = FilasProduccion(
         QStringLiteral("SELECT CodigoRuta FROM RUTA WHERE CodigoArticulo = ? ORDER BY CodigoRuta DESC"),
         {EditCodigoArticulo->text()});
     for (const QVariantList& r : rutas)

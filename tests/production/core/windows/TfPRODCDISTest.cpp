@@ -7,6 +7,7 @@
 #include "core/data/components/SesionDatos.h"
 #include "core/data/module/RegistroModulos.h"
 #include "core/data/module/TModuloDatos.h"
+#include "core/dialogs/DatosConsulta.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "production/core/windows/RegistroOrdenesFabricacion.h"
@@ -14,11 +15,13 @@
 #include "platform/ui/Controles.h"
 
 #include <QApplication>
+#include <array>
 #include <QHeaderView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMouseEvent>
+#include <QTest>
 
 namespace
 {
@@ -93,12 +96,63 @@ TEST_P(VentanaDisponibilidad, TheRowsCarryTheQuantitiesForTheQuantityTyped)
     EXPECT_EQ(Fila("B").CantidadPendienteRecibir, 4);
     EXPECT_EQ(Fila("A").DescripcionArticulo, "A");
     EXPECT_EQ(w->DBGrid1->model()->rowCount(), 3);
-    // Three articles: their figures and descriptions in a statement each.
-    EXPECT_LE(w->Resultado().Sentencias, 2);
+    // Three articles: their figures, lists and descriptions in a few statements.
+    EXPECT_LE(w->Resultado().Sentencias, 12);
     // A quantity that is no number keeps the quantities per unit.
     Abrir("abc");
     EXPECT_EQ(Fila("A").Cantidad, 2);
     EXPECT_EQ(Fila("P").Cantidad, 1);
+}
+
+// The four document columns reach the listing's table: what is behind each pending quantity.
+TEST_P(VentanaDisponibilidad, TheDocumentColumnsListTheDocumentsBehindTheQuantities)
+{
+    Operacion(7, 10, "A", 10, 6);
+    Ejecutar("UPDATE OORDEN SET SituacionOrden = 'Abierta'");
+    Ejecutar("INSERT INTO CORDEN (NumeroOrden, NumeroOperacion, CodigoArticulo, CodigoComponente, Cantidad,"
+             " SituacionOrden, NumeroSecuencia) VALUES (7, 10, 'A', 'B', 0.5, 'Abierta', 1)");
+    Abrir("10");
+    // Article, column, list.
+    const std::array<std::array<const char*, 3>, 5> casos = {{{"A", "DocPendienteEnviar", "1/1;2\r\n"},
+                                                             {"B", "DocPendienteRecibir", "1/1;4\r\n"},
+                                                             {"A", "DocPendienteFabricar", "7;6\r\n"},
+                                                             {"B", "DocReservadoFabricacion", "7/10;3\r\n"},
+                                                             {"P", "DocPendienteEnviar", ""}}};
+    for (const auto& [articulo, columna, lista] : casos) {
+        SCOPED_TRACE(columna);
+        ASSERT_TRUE(w->Temporal->Locate(QStringLiteral("CodigoArticulo"), QString::fromLatin1(articulo)));
+        EXPECT_EQ(w->Temporal->FieldValues(QString::fromLatin1(columna)).toString(), QString::fromLatin1(lista));
+    }
+    EXPECT_EQ(Fila("A").PendienteFabricar, 6);
+    EXPECT_EQ(Fila("B").ReservadoFabricacion, 3);
+    // Figures, lists and descriptions: a fixed number of statements, not some per row.
+    EXPECT_LE(w->Resultado().Sentencias, 12);
+}
+
+// The framework's keys: Enter moves from edit to edit as Tab does (each checked on leaving);
+// F2 on the routing opens the routing search once.
+TEST_P(VentanaDisponibilidad, EnterMovesOnAndF2SearchesTheRouting)
+{
+    QApplication::setActiveWindow(w.get());
+    w->EditCodigoArticulo->setText("P");
+    w->EditCodigoArticulo->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->EditCodigoArticulo->hasFocus());
+    QTest::keyClick(w->EditCodigoArticulo, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(w->EditCodigoArticulo->hasFocus());
+    EXPECT_EQ(w->EditCodigoArticulo->text(), "P");
+    EXPECT_TRUE(sink.Shown().isEmpty());
+    QStringList buscadas;
+    w->Buscar = [&](const QString& tabla) {
+        buscadas << tabla;
+        return QVariant(QVariantList{"P", ""});
+    };
+    w->EditCodigoRuta->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->EditCodigoRuta->hasFocus());
+    QTest::keyClick(w->EditCodigoRuta, Qt::Key_F2);
+    EXPECT_EQ(buscadas, QStringList({"RUTA"}));
 }
 
 TEST_P(VentanaDisponibilidad, TheCompositionDecidesTheAvailableQuantity)

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 
 namespace
 {
@@ -292,6 +293,44 @@ TEST_P(ArbolesComponentes, ChoosingANodeMovesAnOpenRoutingWindow)
     w->SeleccionarItem(2);
     w->SincronizarVentanas();
     EXPECT_EQ(tabla->FieldValues("CodigoArticulo").toString(), "P");
+}
+
+// The framework's keys: Enter moves on from the article edit as Tab does, in the trees and the
+// cost simulation; F2 there opens the record search once.
+TEST_P(ArbolesComponentes, EnterMovesOnAndF2SearchesOnce)
+{
+    for (const char* clase : {"TfPRODOEXP", "TfPRODOIMP", "TfPRODVSUP"}) {
+        SCOPED_TRACE(clase);
+        std::unique_ptr<QWidget> v(TRegistroClases::Instance().CrearVentana(clase, nullptr));
+        ASSERT_TRUE(v);
+        v->show();
+        QApplication::setActiveWindow(v.get());
+        auto* edit = v->findChild<QLineEdit*>("EditCodigoArticulo");
+        ASSERT_TRUE(edit);
+        edit->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(edit->hasFocus());
+        const QString antes = edit->text();
+        QTest::keyClick(edit, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(edit->hasFocus());
+        EXPECT_EQ(edit->text(), antes);
+    }
+    EXPECT_TRUE(sink.Shown().isEmpty());
+    Abrir("P");
+    QApplication::setActiveWindow(w.get());
+    QStringList buscadas;
+    w->Buscar = [&](const QString& tabla) {
+        buscadas << tabla;
+        return QVariant("A");
+    };
+    auto* edit = w->findChild<QLineEdit*>("EditCodigoArticulo");
+    edit->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(edit, Qt::Key_F2);
+    EXPECT_EQ(buscadas, QStringList({"ARTICULO"}));
+    EXPECT_EQ(edit->text(), "A");
+    EXPECT_EQ(w->Item(1)->Articulo, "A");
 }
 
 TEST_P(ArbolesComponentes, TheImplosionShowsTheImmediateUsers)
