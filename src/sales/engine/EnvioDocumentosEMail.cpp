@@ -13,6 +13,13 @@ bool EmisionDocumentoTomada(const QString& TipoEmision, bool Normal, bool EMail)
            (EMail && (es("E-Mail") || es("Ambas") || es("Papel+E-Mail")));
 }
 
+bool EmisionDocumentoTomada(const QString& TipoEmision, bool Normal, bool EMail, bool EMailZNE, bool EMailFacturae)
+{
+    return EmisionDocumentoTomada(TipoEmision, Normal, EMail) ||
+           (EMailZNE && TipoEmision.contains(QLatin1String("E-Mail ZNE"))) ||
+           (EMailFacturae && TipoEmision.contains(QLatin1String("E-Mail Factura-e")));
+}
+
 bool DocumentosAEnviar(TSqlConnection& Conexion, const TDocumentoEnvioEMail& d, const TSeleccionEnvioDocumentos& s,
                        QList<qint64>& Documentos, QString& Error)
 {
@@ -23,22 +30,30 @@ bool DocumentosAEnviar(TSqlConnection& Conexion, const TDocumentoEnvioEMail& d, 
         const QString c = QStringLiteral("D.") + QLatin1String(campo);
         return QStringLiteral(" AND ((%1 >= ? AND %1 <= ?) OR (? = 0 AND %1 IS NULL))").arg(c);
     };
-    const TSqlResult r = Conexion.Execute(
-        QStringLiteral("SELECT D.%1, C.Instrucciones FROM %2 D LEFT JOIN CLIENTE C ON C.Codigo = D.CodigoCliente"
-                       " WHERE D.%1 >= ? AND D.%1 <= ?")
-                .arg(numero, QLatin1String(d.Tabla)) +
-            rango("CodigoCliente") + rango("CodigoAgente") + rango("CodigoResponsableCuenta") +
-            QStringLiteral(" AND D.%1 >= ? AND D.%1 < ? ORDER BY D.%2").arg(fecha, numero),
-        {s.DesdeNumero, s.HastaNumero, s.DesdeCliente, s.HastaCliente, s.DesdeCliente, s.DesdeAgente, s.HastaAgente,
-         s.DesdeAgente, s.DesdeResponsable, s.HastaResponsable, s.DesdeResponsable,
-         QDateTime(s.DesdeFecha, QTime(0, 0)), QDateTime(s.HastaFecha.addDays(1), QTime(0, 0))});
+    QString sql = QStringLiteral("SELECT D.%1, C.Instrucciones FROM %2 D LEFT JOIN CLIENTE C ON C.Codigo = D.CodigoCliente"
+                                 " WHERE D.%1 >= ? AND D.%1 <= ?")
+                      .arg(numero, QLatin1String(d.Tabla)) +
+                  rango("CodigoCliente") + rango("CodigoAgente") + rango("CodigoResponsableCuenta");
+    QVariantList valores{s.DesdeNumero,  s.HastaNumero,      s.DesdeCliente,     s.HastaCliente,
+                         s.DesdeCliente, s.DesdeAgente,      s.HastaAgente,      s.DesdeAgente,
+                         s.DesdeResponsable, s.HastaResponsable, s.DesdeResponsable};
+    if (d.Factura) {
+        sql += rango("CodigoFPago") + QStringLiteral(" AND COALESCE(D.Situacion, '') <> 'Anulada'");
+        valores << s.DesdeFPago << s.HastaFPago << s.DesdeFPago;
+        if (!s.Reenviar)
+            sql += QStringLiteral(" AND COALESCE(D.EnviadaEMail, '') <> 'SI'");
+    }
+    sql += QStringLiteral(" AND D.%1 >= ? AND D.%1 < ? ORDER BY D.%2").arg(fecha, numero);
+    valores << QDateTime(s.DesdeFecha, QTime(0, 0)) << QDateTime(s.HastaFecha.addDays(1), QTime(0, 0));
+    const TSqlResult r = Conexion.Execute(sql, valores);
     if (!r.ok) {
         Error = r.error;
         return false;
     }
     const QString clave = QLatin1String(d.ClaveEmision);
     for (const auto& f : r.rows)
-        if (EmisionDocumentoTomada(ValorClave(clave, ValorATexto(f.value(1))), s.Normal, s.EMail))
+        if (EmisionDocumentoTomada(ValorClave(clave, ValorATexto(f.value(1))), s.Normal, s.EMail, s.EMailZNE,
+                                   s.EMailFacturae))
             Documentos << f.value(0).toLongLong();
     return true;
 }
@@ -63,4 +78,19 @@ TResultadoEnvioDocumentos EnviarDocumentos(const QList<qint64>& Documentos,
             r.Fallidos << qMakePair(n, e.Motivo);
     }
     return r;
+}
+
+TMDFacturacion::TResultadoEMail EnviarFacturaMarcada(TSqlConnection& Conexion, qint64 NumeroFactura,
+                                                     const std::function<TMDFacturacion::TResultadoEMail()>& Enviar)
+{
+    TMDFacturacion::TResultadoEMail e = Enviar();
+    if (!e.Enviado)
+        return e;
+    const TSqlResult r = Conexion.Execute(QStringLiteral("UPDATE FACTURA SET EnviadaEMail = ? WHERE NumeroFactura = ?"),
+                                          {QStringLiteral("SI"), NumeroFactura});
+    if (!r.ok) {
+        e.Enviado = false;
+        e.Motivo = QStringLiteral("Enviada, pero no se ha podido marcar como enviada: ") + r.error;
+    }
+    return e;
 }

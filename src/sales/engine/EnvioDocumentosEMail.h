@@ -20,20 +20,33 @@ class TSqlConnection;
 // "Papel"; "E-Mail" takes "E-Mail", "Ambas" and "Papel+E-Mail". The rule the bulk e-mails of
 // documents share.
 bool EmisionDocumentoTomada(const QString& TipoEmision, bool Normal, bool EMail);
+// The invoices' two further kinds: "E-Mail ZNE" takes any kind that contains "E-Mail ZNE",
+// "E-Mail Factura-e" any that contains "E-Mail Factura-e" (case counts, as everywhere here).
+bool EmisionDocumentoTomada(const QString& TipoEmision, bool Normal, bool EMail, bool EMailZNE, bool EMailFacturae);
 
 // Where a kind of document is read from: its table, its number and date columns (the table
-// also has CodigoCliente, CodigoAgente and CodigoResponsableCuenta) and the customer
-// instruction that says how the customer wants it issued.
+// also has CodigoCliente, CodigoAgente and CodigoResponsableCuenta), the customer instruction
+// that says how the customer wants it issued and the print-format type used when no e-mail
+// format exists. Invoices also range their payment terms (CodigoFPago), never take a cancelled
+// one (Situacion "Anulada") and, unless resent, skip those already e-mailed (EnviadaEMail "SI");
+// an empty or NULL flag counts as not set.
 struct TDocumentoEnvioEMail
 {
     const char* Tabla;
     const char* Numero;
     const char* Fecha;
     const char* ClaveEmision;
+    const char* FormatoImpreso;
+    bool Factura = false;
 };
-inline constexpr TDocumentoEnvioEMail kPedidosEnvioEMail{"PEDIDO", "NumeroRegistro", "Fecha", "TipoEmisionPedido"};
+inline constexpr TDocumentoEnvioEMail kPedidosEnvioEMail{"PEDIDO", "NumeroRegistro", "Fecha", "TipoEmisionPedido",
+                                                         "Pedido Cliente"};
 inline constexpr TDocumentoEnvioEMail kOfertasEnvioEMail{"OFERTA", "NumeroOferta", "FechaOferta",
-                                                         "TipoEmisionOferta"};
+                                                         "TipoEmisionOferta", "Oferta Cliente"};
+inline constexpr TDocumentoEnvioEMail kFacturasEnvioEMail{"FACTURA", "NumeroFactura", "Fecha", "TipoEmisionFactura",
+                                                          "Factura", true};
+inline constexpr TDocumentoEnvioEMail kAlbaranesEnvioEMail{"ALBARAN", "NumeroAlbaran", "Fecha", "TipoEmisionAlbaran",
+                                                           "Albaran"};
 
 struct TSeleccionEnvioDocumentos
 {
@@ -41,8 +54,12 @@ struct TSeleccionEnvioDocumentos
     qint64 DesdeCliente = 0, HastaCliente = 999999999;
     qint64 DesdeAgente = 0, HastaAgente = 9999;
     qint64 DesdeResponsable = 0, HastaResponsable = 9999;
+    // Invoices only.
+    qint64 DesdeFPago = 0, HastaFPago = 9999;
     QDate DesdeFecha, HastaFecha;
     bool Normal = false, EMail = true;
+    // Invoices only.
+    bool EMailZNE = false, EMailFacturae = false, Reenviar = false;
 };
 
 struct TResultadoEnvioDocumentos
@@ -62,3 +79,9 @@ TResultadoEnvioDocumentos
 EnviarDocumentos(const QList<qint64>& Documentos,
                  const std::function<TMDFacturacion::TResultadoEMail(qint64 Numero)>& Enviar,
                  const std::function<void(qint64 Numero)>& Progreso = {});
+
+// One invoice of a bulk e-mail: sent by Enviar, then marked e-mailed (EnviadaEMail "SI", bound)
+// only when the message really left; a mark that fails makes the invoice count as not sent,
+// with the reason.
+TMDFacturacion::TResultadoEMail EnviarFacturaMarcada(TSqlConnection& Conexion, qint64 NumeroFactura,
+                                                     const std::function<TMDFacturacion::TResultadoEMail()>& Enviar);

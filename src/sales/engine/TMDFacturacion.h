@@ -476,6 +476,13 @@ public:
         std::function<QString(int NumeroFactura, const TDatosFacturae& Datos)> GenerarFacturae;
         // Sends a document ("Albaran"...) to the platform: empty when sent, else the text to show.
         std::function<QString(const QString& TipoDocumento, int NumeroDocumento)> EnviarDocumentoZoveNet;
+        // The documents sent through the platform of a format, type, state and super-state ("*":
+        // any), one "|" line each: id, type, super-state, state, format, date and time, number,
+        // function, partner name, partner tax id, its qualifier, audit message ("·" for line
+        // breaks). Error set (and no line) when the platform refused.
+        std::function<QStringList(const QString& Formato, const QString& Tipo, const QString& Estado,
+                                  const QString& SuperEstado, QString& Error)>
+            GetListaDocumentosEnviadosZoveNet;
     };
     static TZoveNet& ZoveNet();
     // The Facturae dialog of the invoices area: the administrative units and schema of the

@@ -239,3 +239,4 @@ void PageHeaderBeforePrint(TBandaInforme& Banda, bool& PrintBand, TRestricciones
 }
 
 bool ListadoAutomatico = false;
+bool EjecucionAutomatica = false;

@@ -85,3 +85,7 @@ void PageHeaderBeforePrint(TBandaInforme& Banda, bool& PrintBand, TRestricciones
 // Set by a driver before it opens a listing window: the window lists at once, without preview
 // and without printer questions, and closes. The invoice listing clears it in its reset.
 extern bool ListadoAutomatico;
+// Set by a driver before it opens a batch window (the bulk e-mails): the window runs with its
+// defaults, shows no dialog (what it would show goes to the program's log) and closes; it
+// clears the flag as it closes.
+extern bool EjecucionAutomatica;

@@ -16,6 +16,12 @@
 #include "sales/reports/windows/TfFACTLPRE.h"
 #include "sales/reports/windows/TfFACTLRIE.h"
 #include "sales/reports/windows/TfFACTLTTR.h"
+// Bulk e-mailing of invoices and delivery notes, the Zove Net preferences, customer register and sent documents.
+#include "sales/reports/windows/TfFACTBULK.h"
+#include "sales/reports/windows/TfFACTCZNE.h"
+#include "sales/reports/windows/TfFACTLALE.h"
+#include "sales/reports/windows/TfFACTLFAE.h"
+#include "sales/reports/windows/TfFACTPREF.h"
 
 void RegistrarListadosVentas()
 {
@@ -35,4 +41,10 @@ void RegistrarListadosVentas()
     RegistrarClaseVentana<TfFACTLCOM>(QStringLiteral("TfFACTLCOM"));
     RegistrarClaseVentana<TfFACTLCOA>(QStringLiteral("TfFACTLCOA"));
     RegistrarClaseVentana<TfFACTLCOE>(QStringLiteral("TfFACTLCOE"));
+    // Bulk e-mailing of invoices and delivery notes, the Zove Net preferences, customer register and sent documents.
+    RegistrarClaseVentana<TfFACTLFAE>(QStringLiteral("TfFACTLFAE"));
+    RegistrarClaseVentana<TfFACTLALE>(QStringLiteral("TfFACTLALE"));
+    RegistrarClaseVentana<TfFACTPREF>(QStringLiteral("TfFACTPREF"));
+    RegistrarClaseVentana<TfFACTBULK>(QStringLiteral("TfFACTBULK"));
+    RegistrarClaseVentana<TfFACTCZNE>(QStringLiteral("TfFACTCZNE"));
 }
