@@ -1,6 +1,7 @@
 #include "sales/reports/PreferenciasZoveNet.h"
 
 #include "core/data/routines/RutinasComunes.h"
+#include "platform/base/SaltoLinea.h"
 #include "platform/db/SqlConnection.h"
 #include "sales/engine/TMDFacturacion.h"
 
