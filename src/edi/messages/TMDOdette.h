@@ -107,6 +107,21 @@ public:
     static QString TextoTipoEntrega(const QString& Codigo);
     static QString TextoSituacionPrograma(const QString& Codigo);
 
+    // ---- Message files ----
+    // Moves a processed file that lies below the received-messages folder into the processed
+    // folder: copied, the copy checked, then the original removed. A file elsewhere is left
+    // alone; one that cannot be copied stays where it was, after a warning. True when moved.
+    bool AsignarEstadoMensajeDELINSDELFOR(const QString& NombreFicheroTexto);
+    // Whether a file of that message kind ("ORDRSP", "AVIEXP", "DESADV", "VDA 4913", "INVOIC")
+    // for the document already lies anywhere below its folder (its name holding
+    // "<kind>_<number>_"); warns when it does. The folder is walked once until
+    // OlvidarFicherosGenerados (an export run calls it when it starts).
+    bool FicheroEDIPreviamenteGenerado(const QString& NormaMensaje, int NumeroDocumento);
+    void OlvidarFicherosGenerados() { m_ficherosGenerados.clear(); }
+    // The header data of an EDIFACT DELINS or DELFOR file, for display (nothing is written).
+    void DatosCabeceraDELINSDELFOR(const QString& NombreFicheroTexto, TCabeceraMensajeEDI& Cabecera,
+                                   QString& ClienteMensaje, QString& NumeroBuzonOrigen);
+
     // ---- Import dispatch and customer EDI settings ----
     // The standard of a received file from its first characters: "EDIFACT" (UNA, UNB, UNH),
     // "VDA" (511), "XML" (an XML declaration), "NexMart" (HDR), "X12" (ISA), else "DESCONOCIDO"
@@ -151,6 +166,7 @@ public:
 private:
     QString LectorDeConfiguracion(const QString& CodigoConfiguracionEDI) const;
     QString ValorSql(const QString& Sql, const QVariantList& Valores) const;
+    int ClienteDeProveedor(const QString& SuProveedor, TCabeceraMensajeEDI& Cabecera) const;
     QString NormaEDIConfigCliente(int CodigoCliente, const QString& Clave, const QString& Columna) const;
     bool ExisteMensaje(const QString& NumeroMensaje) const;
     bool MensajeConPedidos(const QString& NumeroMensaje) const;
@@ -160,6 +176,7 @@ private:
 
     TXOQDatabase* m_db;
     TMDAlmacen* m_almacen = nullptr;
+    QHash<QString, QStringList> m_ficherosGenerados; // folder -> upper-cased names below it
     TMDOdetteExt* m_ext = nullptr;
     QHash<QString, QVariant> m_parametros;
 };

@@ -177,4 +177,78 @@ TEST_P(DespachoEDI, ZoveNetStateOrItsError)
     ClienteEstadoDocumentoZNE() = {};
 }
 
+TEST_P(DespachoEDI, GeneratedFilesAreFoundByKindAndNumberBelowTheFolder)
+{
+    Ejecutar("INSERT INTO PARAODET (IdRegistro, UbicacionINVOIC, UbicacionAVIEXP) VALUES (1, ?, ?)",
+             {dir.filePath("facturas") + "\\", dir.filePath("INVOIC_123_carpeta")});
+    odette->RefrescarParametros();
+    Fichero("INVOIC_1234_20240101.EDI", "x", "facturas/2024");
+    Fichero("otro.edi", "x", "INVOIC_123_carpeta");
+    EXPECT_FALSE(odette->FicheroEDIPreviamenteGenerado("INVOIC", 123));
+    EXPECT_FALSE(odette->FicheroEDIPreviamenteGenerado("DESADV", 123)); // a folder's name is no file
+    EXPECT_EQ(Mensajes("A"), 0);
+    Fichero("invoic_123_20240101.edi", "x", "facturas/2024/enero");
+    EXPECT_FALSE(odette->FicheroEDIPreviamenteGenerado("INVOIC", 123)); // walked once per run
+    odette->OlvidarFicherosGenerados();
+    EXPECT_TRUE(odette->FicheroEDIPreviamenteGenerado("INVOIC", 123));
+    EXPECT_TRUE(odette->FicheroEDIPreviamenteGenerado("INVOIC", 1234));
+    EXPECT_FALSE(odette->FicheroEDIPreviamenteGenerado("ORDERS", 123));
+    EXPECT_EQ(Mensajes("A"), 2);
+    EXPECT_EQ(sink.Shown()[0].text, "¡No se genera mensaje EDI ya que ha sido generado anteriormente!");
+}
+
+TEST_P(DespachoEDI, ProcessedFilesMoveOnlyFromTheReceivedFolder)
+{
+    Ejecutar("INSERT INTO PARAODET (IdRegistro, UbicacionDELINS, UbicacionDELINSProcesado) VALUES (1, ?, ?)",
+             {dir.filePath("recibidos") + "/", dir.filePath("procesados")});
+    odette->RefrescarParametros();
+    const QString recibido = Fichero("DELFOR_1.EDI", "UNB+UNOA:3'", "recibidos/buzon");
+    const QString fuera = Fichero("DELFOR_2.EDI", "UNB+UNOA:3'", "recibidos-otros");
+    // The processed folder is missing: the copy fails and the original stays.
+    EXPECT_FALSE(odette->AsignarEstadoMensajeDELINSDELFOR(recibido));
+    EXPECT_TRUE(QFile::exists(recibido));
+    EXPECT_EQ(Mensajes("A"), 1);
+    QDir().mkpath(dir.filePath("procesados"));
+    EXPECT_FALSE(odette->AsignarEstadoMensajeDELINSDELFOR(fuera));
+    EXPECT_TRUE(QFile::exists(fuera));
+    EXPECT_TRUE(odette->AsignarEstadoMensajeDELINSDELFOR(recibido));
+    EXPECT_FALSE(QFile::exists(recibido));
+    QFile movido(dir.filePath("procesados/DELFOR_1.EDI"));
+    ASSERT_TRUE(movido.open(QIODevice::ReadOnly));
+    EXPECT_EQ(movido.readAll(), QByteArray("UNB+UNOA:3'"));
+}
+
+TEST_P(DespachoEDI, HeaderDataOfADelforFile)
+{
+    Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, CodigoProveedor) VALUES (31, 'Cliente DELFOR', 'XXXX')");
+    TCabeceraMensajeEDI cabecera;
+    QString cliente, buzon;
+    odette->DatosCabeceraDELINSDELFOR(ReferenciaEDI("edinet_delfor_d96a_fragment_BAD_count.edi"), cabecera, cliente,
+                                      buzon);
+    EXPECT_EQ(cabecera.FormatoMensaje, "DELFOR");
+    EXPECT_EQ(cabecera.NumerosMensaje, "001");
+    EXPECT_EQ(cabecera.FechasMensaje, "19/06/2006");
+    EXPECT_EQ(buzon, "0941B715566328");
+    EXPECT_EQ(cabecera.SuProveedorMensaje, "XXXX");
+    EXPECT_EQ(cabecera.CodigoCliente, "31");
+    EXPECT_EQ(cabecera.NombreCliente, "Cliente DELFOR");
+    // The consignee carries no "157" code: the identified customer keeps no buyer code.
+    EXPECT_EQ(cliente, "");
+    EXPECT_EQ(Mensajes("A"), 0);
+
+    // A supplier code no customer has: the buyer's code is taken, the seller's code tried.
+    Ejecutar("UPDATE CLIENTE SET CodigoProveedor = 'OTRO'");
+    odette->DatosCabeceraDELINSDELFOR(ReferenciaEDI("edinet_delfor_d96a_fragment_BAD_count.edi"), cabecera, cliente,
+                                      buzon);
+    EXPECT_EQ(cliente, "XXXXXXXXXXXXX1");
+    EXPECT_EQ(cabecera.SuProveedorMensaje, "XXXXXXXXXXXXX3");
+    EXPECT_TRUE(cabecera.CodigoCliente.isEmpty());
+    EXPECT_EQ(Mensajes("A"), 2); // "No existe el Cliente" for each code tried
+    sink.Clear();
+
+    odette->DatosCabeceraDELINSDELFOR(dir.filePath("no-existe.edi"), cabecera, cliente, buzon);
+    EXPECT_TRUE(cabecera.FormatoMensaje.isEmpty());
+    EXPECT_EQ(Mensajes("A"), 1);
+}
+
 INSTANTIATE_FOR_ENGINES(DespachoEDI);
