@@ -2,6 +2,8 @@
 
 #include "core/data/routines/RutinasComunes.h"
 
+#include <QRegularExpression>
+
 namespace
 {
 // A part of a date that is no number counts as 0, as an invalid year would.
@@ -49,12 +51,11 @@ double NumeroEDI(const QString& Texto, bool* EsNumero)
 {
     QString t = Texto;
     t.remove(QLatin1Char(' ')).remove(QLatin1Char('\t'));
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    // One decimal comma at most, digits and a leading sign around it: what TextoANumero reads
-    // as a number without a thousands separator.
-    bool ok = false;
-    const double valor = QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    // Digits with one decimal mark and a leading sign: no exponent, no "inf" or "nan".
+    static const QRegularExpression kNumero(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    const bool ok = kNumero.match(t).hasMatch();
     if (EsNumero)
         *EsNumero = ok || t.isEmpty();
-    return ok ? valor : 0.0;
+    return ok ? t.toDouble() : 0.0;
 }

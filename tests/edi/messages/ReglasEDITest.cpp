@@ -55,7 +55,8 @@ TEST_P(ReglasEDI, NumbersTakePointOrCommaAndNoThousands)
     };
     const Caso casos[] = {{"12.5", 12.5, true}, {"12,5", 12.5, true}, {" 12,5 ", 12.5, true},
                           {"uno", 0, false},    {"1.234,5", 0, false}, {"", 0, true},
-                          {"-3", -3, true}};
+                          {"-3", -3, true},    {"inf", 0, false},    {"1e3", 0, false},
+                          {",5", 0.5, true},    {"1,2,3", 0, false}};
     for (const Caso& c : casos) {
         bool numero = false;
         EXPECT_DOUBLE_EQ(NumeroEDI(QString::fromLatin1(c.texto), &numero), c.valor) << c.texto;
