@@ -1,0 +1,61 @@
+#include "edi/messages/ReglasEDI.h"
+
+#include "core/data/routines/RutinasComunes.h"
+
+#include <QRegularExpression>
+
+namespace
+{
+// A part of a date that is no number counts as 0, as an invalid year would.
+int ParteFechaEDI(const QString& Texto, bool& Ok)
+{
+    const int valor = Texto.toInt(&Ok);
+    return Ok ? valor : 0;
+}
+} // namespace
+
+QDateTime TextoAFechaEDI(const QString& Texto)
+{
+    const QString t = Texto.left(8);
+    int anio = 0;
+    QString resto;
+    bool ok = false;
+    switch (t.size()) {
+    case 8:
+        anio = ParteFechaEDI(t.left(4), ok);
+        resto = t.mid(4);
+        break;
+    case 6:
+        anio = ParteFechaEDI(t.left(2), ok);
+        anio += anio >= 50 ? 1900 : 2000;
+        resto = t.mid(2);
+        break;
+    case 5:
+        anio = 2000 + ParteFechaEDI(t.left(1), ok);
+        resto = t.mid(1);
+        break;
+    default:
+        MensajeAviso(QStringLiteral("El formato de la fecha ") + Texto + QStringLiteral(" es incorrecto"));
+        return FechaVacia();
+    }
+    bool okMes = false, okDia = false;
+    const int mes = resto.left(2).toInt(&okMes);
+    const int dia = resto.mid(2, 2).toInt(&okDia);
+    const QDate fecha(anio, mes, dia);
+    if (!okMes || !okDia || anio <= 0 || !fecha.isValid())
+        return FechaVacia();
+    return InicioDia(fecha);
+}
+
+double NumeroEDI(const QString& Texto, bool* EsNumero)
+{
+    QString t = Texto;
+    t.remove(QLatin1Char(' ')).remove(QLatin1Char('\t'));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    // Digits with one decimal mark and a leading sign: no exponent, no "inf" or "nan".
+    static const QRegularExpression kNumero(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    const bool ok = kNumero.match(t).hasMatch();
+    if (EsNumero)
+        *EsNumero = ok || t.isEmpty();
+    return ok ? t.toDouble() : 0.0;
+}

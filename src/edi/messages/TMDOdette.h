@@ -1,0 +1,185 @@
+#pragma once
+// The EDI data module: the company's EDI parameters (PARAODET, read when the module is created
+// and again when the parameters window closes), the state query of documents on Zove Net, and
+// the companion that no installation fills. The message store, the import dispatch and the
+// readers and writers are operations of this module as well; it works on the company database
+// it is given and asks the user only through the data layer's hooks, so it runs without windows.
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class TMDAlmacen;
+class TMDOdetteExt;
+class TSqlConnection;
+class TXOQDatabase;
+
+// Zove Net's document-state call, as the platform's client answers it: true with the state
+// text, or false with the platform's error text. Unset in this system until a client is
+// installed (tests set a fake one).
+using TEstadoDocumentoZNE = std::function<bool(const QString& Usuario, const QString& Clave, int IdDocumento,
+                                               QString& Estado, QString& Error)>;
+TEstadoDocumentoZNE& ClienteEstadoDocumentoZNE();
+
+// What a preview of a message file collects.
+struct TCabeceraMensajeEDI {
+    QString NumerosMensaje, FechasMensaje, FormatoMensaje, SuProveedorMensaje, CodigoCliente, NombreCliente;
+};
+
+// The reader of one standard ("EDIFACT", "XML", "VDA", "NexMart", "X12"): its import (message
+// numbers that received lines, one a line) and its preview. Installed by the reader's area;
+// a standard without one is refused with "El lector de mensajes <standard> no está disponible."
+struct TLectorMensajesEDI {
+    std::function<QString(const QString& CodigoConfiguracionEDI, const QString& NombreFicheroMensaje,
+                          const QString& CodigoCliente)>
+        Importar;
+    std::function<void(const QString& CodigoConfiguracionEDI, const QString& NombreFicheroMensaje,
+                       TCabeceraMensajeEDI& Cabecera)>
+        Mostrar;
+};
+QHash<QString, TLectorMensajesEDI>& LectoresMensajesEDI();
+
+// The program creates one at each company start (registered as "TMDOdette"); callers reach it
+// with MDOdette().
+class TMDOdette : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TMDOdette(TXOQDatabase* Database, QObject* Owner = nullptr);
+
+    TXOQDatabase* Database() const { return m_db; }
+    TSqlConnection& Conexion() const;
+
+    // Reads the parameters and creates the companion.
+    void ModuloDatosCreate();
+
+    // ---- Parameters (PARAODET) ----
+    // Reads the row again (the parameters window calls it when it closes).
+    void RefrescarParametros();
+    // A column of the row as it was read; "" for a column without a value or without a row.
+    // The Zove Net access key is not kept here: it is read in clear only when it is used.
+    QString Parametro(const QString& Columna) const;
+
+    // ---- Companion ----
+    // Whether an operation is handed to the companion: never, the list being empty.
+    bool MetodoExtImplementado(const QString& NombreMetodo) const;
+    TMDOdetteExt* Ext() const { return m_ext; }
+
+    // ---- Message store (DELINS, LDELINS) ----
+    // Each operation joins the caller's transaction (a reader makes each message one): a
+    // failure warns with its message and marks the transaction failed, so a message is stored
+    // whole or not at all.
+    //
+    // The number a message is to be stored under. A stored message of that number is named
+    // and the user asked: "SI" tries the number followed by "/01", "/02" ... asking again for
+    // each one taken; any other answer (also the default while silent) deletes the stored
+    // message, lines first, and keeps the number. A stored message whose lines have made
+    // orders is never deleted that way: the message takes the next free "/NN" instead.
+    QString ComprobarNumeroMensajeOcupado(const QString& NumeroMensaje);
+    // The message's row: the customer code as text, the date as text ("dd/mm/yyyy"), the
+    // order kind ("Pedido Abierto" or "Pedido Cerrado"). False after "Error grabando cabecera
+    // de mensaje <n>" when it cannot be written (a customer code or date that is none).
+    bool GrabarCabeceraDELINS(const QString& NumeroMensaje, const QString& CodigoCliente,
+                              const QString& FechaMensaje, const QString& TipoMensaje);
+    // One line of a message, its header first when the message has none (kind by the message
+    // format, and the cumulative quantity received as further data); the article by the EAN
+    // code, else by the customer's article code, else a warning and none; the delivery address
+    // whose code or operational point is the unloading point. False after "Error grabando la
+    // linea <l> del mensaje <n>" when it cannot be written.
+    bool GrabarLineaDELINS(const QString& NombreFicheroMensaje, const QString& NumeroMensaje,
+                           const QString& CodigoCliente, const QString& FechaMensaje,
+                           const QString& FormatoMensaje, const QString& PuntoDescarga, const QString& SuPedido,
+                           const QString& CodigoAlternativo, const QString& CodigoEAN,
+                           const QString& TipoEntrega, const QString& SituacionPrograma,
+                           const QString& CantidadTotalSuministrada, int UltimoAlbaran, double Cantidad,
+                           double CantidadUltimoAlbaran, double Precio, const QDateTime& FechaEntrega,
+                           const QDateTime& FechaUltimoAlbaran);
+    // Adds the line Name=Value to the message's further data (nothing for "" or "0"; a name
+    // may repeat). False when it cannot be written.
+    bool AgregaOtrosDatosDELINS(const QString& NumeroMensaje, const QString& NombreCampo, const QString& Valor);
+    // The kind of order a message of that format makes.
+    static QString TipoPedidoDeFormato(const QString& FormatoMensaje);
+    // The stored texts of a reader's delivery kind and schedule status codes ("" for others).
+    static QString TextoTipoEntrega(const QString& Codigo);
+    static QString TextoSituacionPrograma(const QString& Codigo);
+
+    // ---- Message files ----
+    // Moves a processed file that lies below the received-messages folder into the processed
+    // folder: copied, the copy checked, then the original removed. A file elsewhere is left
+    // alone; one that cannot be copied stays where it was, after a warning. True when moved.
+    bool AsignarEstadoMensajeDELINSDELFOR(const QString& NombreFicheroTexto);
+    // Whether a file of that message kind ("ORDRSP", "AVIEXP", "DESADV", "VDA 4913", "INVOIC")
+    // for the document already lies anywhere below its folder (its name holding
+    // "<kind>_<number>_"); warns when it does. The folder is walked once until
+    // OlvidarFicherosGenerados (an export run calls it when it starts).
+    bool FicheroEDIPreviamenteGenerado(const QString& NormaMensaje, int NumeroDocumento);
+    void OlvidarFicherosGenerados() { m_ficherosGenerados.clear(); }
+    // The header data of an EDIFACT DELINS or DELFOR file, for display (nothing is written).
+    void DatosCabeceraDELINSDELFOR(const QString& NombreFicheroTexto, TCabeceraMensajeEDI& Cabecera,
+                                   QString& ClienteMensaje, QString& NumeroBuzonOrigen);
+
+    // ---- Import dispatch and customer EDI settings ----
+    // The standard of a received file from its first characters: "EDIFACT" (UNA, UNB, UNH),
+    // "VDA" (511), "XML" (an XML declaration), "NexMart" (HDR), "X12" (ISA), else "DESCONOCIDO"
+    // (also lower-case signatures, an empty or unreadable file).
+    QString GetNormaEDIConfigClientePedidos(const QString& NombreFicheroMensaje) const;
+    // The message type of the file's first EDIFACT message header ("ORDERS"), the transaction
+    // set of its first X12 header ("850"); "" when none.
+    QString GetFormatoMensajePedidosEDIFACT(const QString& FullPathFicheroMensaje) const;
+    QString GetFormatoMensajePedidosX12(const QString& FullPathFicheroMensaje) const;
+    // The EDI configuration code of a kind of message ("Pedidos", "RespuestaPedidos",
+    // "Expediciones", "Facturas") for the customer: by its code, else by its tax number, else by
+    // the tax number the file's name carries (ORDERS_0001_B12345678.EDI); NexMart files by the
+    // "[NEXMART]" section of the parameters. "" when a step finds nothing.
+    QString GetCodigoConfiguracionEDI(const QString& FullPathFicheroMensaje, const QString& TipoMensaje,
+                                      const QString& NormaMensaje, const QString& CodigoCliente,
+                                      const QString& CIFCliente) const;
+    // For the export windows: the message type of the customer's despatch-advice configuration,
+    // the format of its invoice and order-response configurations; "" when none.
+    QString GetNormaEDIConfigClienteExpediciones(int CodigoCliente) const;
+    QString GetNormaEDIConfigClienteFacturas(int CodigoCliente) const;
+    QString GetNormaEDIConfigClienteRespuestaPedidos(int CodigoCliente) const;
+    // The customer of a message from the code it gives this company as its supplier and the
+    // unloading point: supplier and delivery address, delivery address alone, supplier alone,
+    // then the customer whose EDI settings give the point as NumeroBuzonPVA (exactly). "" when
+    // none or both are empty.
+    QString GetCodigoClienteEDI(const QString& SuProveedor, const QString& PuntoDescarga) const;
+    // The reader chosen by the configuration's message type and format reads the file (the
+    // message numbers, one a line) or previews it; an unknown pair warns "Configuración de
+    // mensaje con formato desconocido" and reads nothing.
+    QString ImportarMensaje(const QString& CodigoConfiguracionEDI, const QString& NombreFicheroMensaje,
+                            const QString& CodigoCliente);
+    void MostrarMensaje(const QString& CodigoConfiguracionEDI, const QString& NombreFicheroMensaje,
+                        TCabeceraMensajeEDI& Cabecera);
+    // The common end of the previews: the customer of the supplier code and unloading point
+    // and its name, or the warning that it cannot be found.
+    void LocalizarClienteMensaje(const QString& PuntoDescarga, TCabeceraMensajeEDI& Cabecera) const;
+
+    // ---- Zove Net ----
+    // The state of a document on Zove Net, or "Error: " followed by the platform's text.
+    QString GetEstadoDocumentoZoveNet(int IdDocumentoZoveNet) const;
+
+private:
+    QString LectorDeConfiguracion(const QString& CodigoConfiguracionEDI) const;
+    QString ValorSql(const QString& Sql, const QVariantList& Valores) const;
+    int ClienteDeProveedor(const QString& SuProveedor, TCabeceraMensajeEDI& Cabecera) const;
+    QString NormaEDIConfigCliente(int CodigoCliente, const QString& Clave, const QString& Columna) const;
+    bool ExisteMensaje(const QString& NumeroMensaje) const;
+    bool MensajeConPedidos(const QString& NumeroMensaje) const;
+    bool BorrarMensaje(const QString& NumeroMensaje);
+    QString ArticuloDeLinea(int CodigoCliente, const QString& CodigoEAN, const QString& CodigoAlternativo);
+    TMDAlmacen& Almacen();
+
+    TXOQDatabase* m_db;
+    TMDAlmacen* m_almacen = nullptr;
+    QHash<QString, QStringList> m_ficherosGenerados; // folder -> upper-cased names below it
+    TMDOdetteExt* m_ext = nullptr;
+    QHash<QString, QVariant> m_parametros;
+};
+
+// The module of the running company; null before it is created.
+TMDOdette* MDOdette();

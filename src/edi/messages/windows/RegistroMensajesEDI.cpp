@@ -1,0 +1,10 @@
+#include "edi/messages/windows/RegistroMensajesEDI.h"
+
+#include "core/shell/framework/RegistroClases.h"
+#include "edi/messages/windows/TfODETPARA.h"
+
+void RegistrarMensajesEDI()
+{
+    // "Parámetros de EDI", from the parameters menu.
+    RegistrarClaseVentana<TfODETPARA>(QStringLiteral("TfODETPARA"));
+}
