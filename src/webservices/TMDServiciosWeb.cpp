@@ -540,11 +540,16 @@ QString TMDServiciosWeb::GuardarEImprimirEtiqueta(int NumeroAlbaran, const QStri
         return QStringLiteral("No se ha podido guardar la etiqueta ") + Nombre;
     const int copias = Copias(Valor(CfgServicioWeb, QStringLiteral("Copias")));
     for (int i = 0; i < copias; ++i) {
-        const QString fallo =
-            TipoObjeto == QLatin1String("TXT")
-                ? (Enlaces.ImprimirEtiquetaTexto ? Enlaces.ImprimirEtiquetaTexto(QString::fromLatin1(Contenido), Impresora)
-                                                 : QString())
-                : (Enlaces.ImprimirEtiquetaPDF ? Enlaces.ImprimirEtiquetaPDF(ruta, Impresora) : QString());
+        QString fallo;
+        if (TipoObjeto == QLatin1String("TXT")) {
+            if (Enlaces.ImprimirEtiquetaTexto)
+                fallo = Enlaces.ImprimirEtiquetaTexto(DecodificarWindows1252(Contenido), Impresora);
+        } else if (TipoObjeto == QLatin1String("PDF")) {
+            if (Enlaces.ImprimirEtiquetaPDF)
+                fallo = Enlaces.ImprimirEtiquetaPDF(ruta, Impresora);
+        } else if (Enlaces.ImprimirEtiquetaImagen) {
+            fallo = Enlaces.ImprimirEtiquetaImagen(ruta, Impresora);
+        }
         if (!fallo.isEmpty())
             return fallo;
     }
@@ -659,7 +664,7 @@ QString TMDServiciosWeb::GenerarExpedicionTOURLINE(const QString& Etiqueta, cons
                 fallo = resultado.mid(kError.size());
             const auto etiquetas = r.Label_.value_or(std::vector<QString>{});
             for (int i = 0; fallo.isEmpty() && i < int(etiquetas.size()); ++i)
-                fallo = GuardarEImprimirEtiqueta(NumeroAlbaran, Cfg, etiquetas[i].toLatin1(),
+                fallo = GuardarEImprimirEtiqueta(NumeroAlbaran, Cfg, CodificarWindows1252(etiquetas[i]),
                                                  QString::number(i) + QStringLiteral("Etiqueta-") + idEnvio,
                                                  QStringLiteral(".TXT"), QStringLiteral("TXT"),
                                                  QStringLiteral("EtiquetaTOURLINE") + QString::number(i), impresora);

@@ -62,6 +62,7 @@ struct TEnlacesServiciosWeb
     // Printing a label: empty on success, else the reason.
     std::function<QString(const QString& Archivo, const QString& Impresora)> ImprimirEtiquetaPDF;
     std::function<QString(const QString& Texto, const QString& Impresora)> ImprimirEtiquetaTexto;
+    std::function<QString(const QString& Archivo, const QString& Impresora)> ImprimirEtiquetaImagen;
     // The fixed waits (after each printed label), while the program keeps answering.
     std::function<void(int Milisegundos)> Esperar;
     // A SOAP client made for each carrier call (tests point its time-outs).

@@ -14,6 +14,8 @@
 #include "webservices/soap/RegistroTraficoServicioWeb.h"
 
 #include <QDir>
+#include <QImage>
+#include <QPrinter>
 
 #include <QFile>
 
@@ -214,6 +216,20 @@ TEST_P(ServiciosWeb, DatosDeLaExpedicion)
     EXPECT_EQ(d.Bultos, 3);
     EXPECT_DOUBLE_EQ(d.Peso, 0);
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM LPACKING").toInt(), 0);
+
+    // Weight and packages 0: the packing list is made and gives both.
+    Tabla("ENVASE");
+    Ejecutar("INSERT INTO ENVASE (Codigo, Descripcion, Medidas, Peso, NumeroEtiquetas) VALUES "
+             "('CAJA', 'Caja', '100x200x50', 0.5, 1)");
+    Ejecutar("UPDATE ARTICULO SET CantidadPorEnvase = 10, CodigoEnvase = 'CAJA', MasaNeta = 0.1 WHERE Codigo = 'A'");
+    Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Cantidad, CodigoCliente, Descripcion, Importe) "
+             "VALUES (10, 1, 'A', 25, 1, 'Tornillos <M6>', 5)");
+    Ejecutar("UPDATE ALBARAN SET PesoBruto = 0, NumeroBultos = 0 WHERE NumeroAlbaran = 10");
+    modulo.ObtenerDatosExpedicionAlbaran(10, d, {});
+    EXPECT_EQ(d.Bultos, 3);
+    EXPECT_GT(d.Peso, 0);
+    EXPECT_EQ(d.DescripcionMercancia, "Tornillos M6");
+    EXPECT_GT(Leer("SELECT COUNT(*) FROM LPACKING").toInt(), 0);
 
     EXPECT_EQ(TMDServiciosWeb::CodigoIncoterms("FCA (Bilbao)"), 13);
     EXPECT_EQ(TMDServiciosWeb::CodigoIncoterms("DDU"), 5);
@@ -514,6 +530,45 @@ TEST_P(ServiciosWeb, LaExpedicionDelProgramaPasaPorElModulo)
     EXPECT_EQ(expedicion.Eliminar(10, mensaje), TResultadoExpedicion::Eliminada) << qPrintable(mensaje);
     EXPECT_EQ(Nota(), ",");
     MDServiciosWeb->Enlaces.Conexion = conexion;
+}
+
+TEST_P(ServiciosWeb, EtiquetasDeImagen)
+{
+    TTempFolder carpeta;
+    QImage imagen(40, 20, QImage::Format_RGB32);
+    imagen.fill(Qt::black);
+    {
+        // The smallest GIF (1 x 1), as Qt writes none.
+        QFile gif(carpeta.File("e.gif"));
+        ASSERT_TRUE(gif.open(QIODevice::WriteOnly));
+        gif.write(QByteArray::fromHex("47494638396101000100800000000000ffffff21f90401000000002c00000000010001000002024401003b"));
+    }
+    ASSERT_TRUE(imagen.save(carpeta.File("e.PNG"), "PNG"));
+    ASSERT_TRUE(imagen.save(carpeta.File("png.BMP"), "PNG")); // a PNG under a bitmap's name
+    ASSERT_TRUE(imagen.save(carpeta.File("e.bmp"), "BMP"));
+    QStringList salidas;
+    int dialogos = 0;
+    TServiciosWebTransportista::DialogoImpresora = [&](QPrinter&) { return ++dialogos > 1; };
+    TServiciosWebTransportista::PrepararImpresora = [&](QPrinter& p) {
+        salidas << carpeta.File(QString("salida%1.pdf").arg(salidas.size()));
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(salidas.back());
+    };
+    // Without a printer: the dialog; cancelled, nothing printed.
+    EXPECT_EQ(TServiciosWebTransportista::ImprimirEtiquetaImagen(carpeta.File("e.PNG"), ""), "");
+    EXPECT_TRUE(salidas.isEmpty());
+    EXPECT_EQ(TServiciosWebTransportista::ImprimirEtiquetaImagen(carpeta.File("e.PNG"), ""), "");
+    EXPECT_EQ(TServiciosWebTransportista::ImprimirEtiquetaImagen(carpeta.File("e.bmp"), "NoExiste"), "");
+    EXPECT_EQ(TServiciosWebTransportista::ImprimirEtiquetaImagen(carpeta.File("e.gif"), "NoExiste"), "");
+    ASSERT_EQ(salidas.size(), 3);
+    for (const QString& s : salidas) {
+        QFile f(s);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll().startsWith("%PDF")) << qPrintable(s);
+    }
+    EXPECT_TRUE(TServiciosWebTransportista::ImprimirEtiquetaImagen(carpeta.File("png.BMP"), "x")
+                    .startsWith("No se puede cargar la imagen"));
+    TServiciosWebTransportista::PrepararImpresora = {};
 }
 
 INSTANTIATE_FOR_ENGINES(ServiciosWeb);

@@ -35,5 +35,6 @@ void RegistrarServiciosWeb()
     modulo.Enlaces.ImprimirEtiquetaTexto = [servicios](const QString& t, const QString& i) {
         return servicios->ImprimirEtiquetaTexto(t, i);
     };
+    modulo.Enlaces.ImprimirEtiquetaImagen = &TServiciosWebTransportista::ImprimirEtiquetaImagen;
     EstablecerServiciosTransportistaPrograma(servicios);
 }

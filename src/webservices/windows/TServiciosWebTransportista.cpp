@@ -2,10 +2,22 @@
 
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/TfGENEINIC.h"
+#include "platform/base/TextoArchivo.h"
 #include "print/SalidasImpreso.h"
 #include "webservices/TMDServiciosWeb.h"
 
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+std::function<bool(QPrinter&)> TServiciosWebTransportista::DialogoImpresora = [](QPrinter& p) {
+    QPrintDialog dialogo(&p);
+    return dialogo.exec() == QDialog::Accepted;
+};
+std::function<void(QPrinter&)> TServiciosWebTransportista::PrepararImpresora;
 
 QString TServiciosWebTransportista::EnviarExpedicionTransportista(int NumeroAlbaran, int CodigoTransporte,
                                                                   const QString& CfgEtiqueta, double TotalAlbaran)
@@ -37,7 +49,7 @@ QString TServiciosWebTransportista::ImprimirEtiquetaPDF(const QString& Archivo, 
 
 QString TServiciosWebTransportista::ImprimirEtiquetaTexto(const QString& Texto, const QString& Impresora)
 {
-    return ImprimirTextoCrudo(Texto.toLatin1(), Impresora);
+    return ImprimirTextoCrudo(CodificarWindows1252(Texto), Impresora);
 }
 
 QString TServiciosWebTransportista::ImprimirTextoCrudo(const QByteArray& Texto, const QString& Impresora)
@@ -50,5 +62,29 @@ QString TServiciosWebTransportista::ImprimirTextoCrudo(const QByteArray& Texto, 
         motivo = destino->Error;
     if (!motivo.isEmpty())
         MensajeAviso(QStringLiteral("¡Error Imprimiendo!. Motivo: ") + motivo);
+    return {};
+}
+
+QString TServiciosWebTransportista::ImprimirEtiquetaImagen(const QString& RutaArchivo, const QString& Impresora)
+{
+    const QString extension = QFileInfo(RutaArchivo).suffix().toUpper();
+    const char* formato = extension == QLatin1String("GIF") ? "GIF" : extension == QLatin1String("PNG") ? "PNG" : "BMP";
+    QImage imagen;
+    if (!imagen.load(RutaArchivo, formato))
+        return QStringLiteral("No se puede cargar la imagen ") + RutaArchivo;
+    QPrinter impresora(QPrinter::HighResolution);
+    if (Impresora.isEmpty()) {
+        if (DialogoImpresora && !DialogoImpresora(impresora))
+            return {};
+    } else if (QPrinterInfo::availablePrinterNames().contains(Impresora)) {
+        impresora.setPrinterName(Impresora);
+    }
+    if (PrepararImpresora)
+        PrepararImpresora(impresora);
+    QPainter pintor;
+    if (!pintor.begin(&impresora))
+        return QStringLiteral("No se puede imprimir en la impresora ") + impresora.printerName();
+    pintor.drawImage(QPoint(0, 0), imagen);
+    pintor.end();
     return {};
 }
