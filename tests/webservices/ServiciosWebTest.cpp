@@ -329,6 +329,22 @@ TEST_P(ServiciosWeb, TourlineEtiquetasPdfBultosYFallos)
     EXPECT_EQ(modulo.EnviarExpedicionTransportista(10, 4, 10, "NumeroBultos=1\r\nTipoEtiqueta=EPL\r\n"),
               "Error: L1 Sin etiqueta (expedición S-9 registrada en el transportista)");
     EXPECT_EQ(Nota(), "S-9,Correcta");
+
+    // The second label fails to print: the first stays stored, the shipment recorded.
+    Ejecutar("UPDATE ALBARAN SET IdEnvio = '', SituacionEnvio = '' WHERE NumeroAlbaran = 10");
+    Ejecutar("DELETE FROM BLOBTAB");
+    falso.Responder("PutExpedition", "PutExpedicionResponse",
+                    "<HasError>false</HasError><ShipmentCode>S-10</ShipmentCode>");
+    falso.Responder("GetEtiquetaTxt", "GetEtiquetaResponse",
+                    std::string("<HasError>false</HasError><Label ") + kArreglos +
+                        "><a:string>uno</a:string><a:string>dos</a:string></Label>");
+    modulo.Enlaces.ImprimirEtiquetaTexto = [](const QString& t, const QString&) {
+        return t == "dos" ? QStringLiteral("Impresora apagada") : QString();
+    };
+    EXPECT_EQ(modulo.EnviarExpedicionTransportista(10, 4, 10, "NumeroBultos=1\r\nTipoEtiqueta=EPL\r\n"),
+              "Error: Impresora apagada (expedición S-10 registrada en el transportista)");
+    EXPECT_EQ(Nota(), "S-10,Correcta");
+    EXPECT_EQ(Etiquetas(), "EtiquetaTOURLINE0,0Etiqueta-S-10,TXT;EtiquetaTOURLINE1,1Etiqueta-S-10,TXT");
 }
 
 TEST_P(ServiciosWeb, TourlineTiposDeServicioYUnServicioLento)
