@@ -22,6 +22,25 @@ QString DecodificarWindows1252(const QByteArray& bytes)
     return texto;
 }
 
+QByteArray CodificarWindows1252(const QString& texto)
+{
+    QByteArray bytes(texto.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t c = texto[i].unicode();
+        char b = '?';
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+            b = char(c);
+        else
+            for (int j = 0; j < 32; ++j)
+                if (kWindows1252Alto[j] == c) {
+                    b = char(0x80 + j);
+                    break;
+                }
+        bytes[i] = b;
+    }
+    return bytes;
+}
+
 QString DecodificarTextoArchivo(QByteArray bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))

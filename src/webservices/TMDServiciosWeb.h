@@ -1,0 +1,171 @@
+#pragma once
+// The carrier service module: books a delivery note's shipment with the carrier its settings
+// name ("ProveedorServicio=" in "[Configuracion]" of TRANSPRT.CfgServicioWeb), stores its labels
+// with the note and prints them, cancels the shipment and lists the carrier's service types.
+// One instance for the program's life (MDServiciosWeb); it keeps no company connection and uses
+// the active one at each call. Every failure is an "Error: " text: nothing throws out of it.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class TSqlConnection;
+class TMDFacturacion;
+namespace soap { class TClienteSoap; }
+
+// The neutral description of a shipment every carrier request is built from.
+struct TMDServiciosWeb_DatosExpedicion
+{
+    QString Destinatario_Nombre, Destinatario_Direccion, Destinatario_CodigoPostal, Destinatario_Poblacion,
+        Destinatario_Provincia, Destinatario_Telefono, Destinatario_CodigoPais, Destinatario_PersonaContacto,
+        Destinatario_Email;
+    int Destinatario_CodigoCliente = 0;
+    QString Destinatario_CIF;
+    QDateTime FechaTransporte, HoraTransporte;
+    int Bultos = 0;
+    double Peso = 0;
+    QString TipoPortes, DescripcionMercancia, AbreviaturaMoneda, Incoterms;
+    QDateTime FechaAlbaran;
+    int NumeroAlbaran = 0;
+    QString Emisor_Nombre, Emisor_Direccion, Emisor_CodigoPostal, Emisor_Poblacion, Emisor_Provincia,
+        Emisor_PersonaContacto, Emisor_Telefono, Emisor_Email, Emisor_CIF;
+};
+
+// The answer of a REST request: the HTTP status (-1 when the request failed, MsgError then
+// says why), the body, and the body as JSON when it is an object or an array.
+struct TMDServiciosWeb_RespuestaServicioWeb
+{
+    QString MsgError;
+    QString StringContent;
+    std::optional<nlohmann::ordered_json> JSONContent;
+    std::optional<nlohmann::ordered_json> JSONContentArray;
+    int StatusCode = -1;
+};
+
+// What the module needs of the program around it; the program's registration fills them.
+struct TEnlacesServiciosWeb
+{
+    // The active company's connection (null: no company).
+    std::function<TSqlConnection*()> Conexion;
+    // The sales module of the active company (packing lists).
+    std::function<TMDFacturacion*()> Facturacion;
+    // A "[Configuracion]" setting in clear, secrets included.
+    std::function<QString(const QString& Memo, const QString& Clave)> ValorServicioWeb;
+    // The label printer of a carrier for this user (else the memo's "Impresora").
+    std::function<QString(int CodigoTransportista, const QString& Memo)> ImpresoraEtiquetas;
+    // Printing a label: empty on success, else the reason.
+    std::function<QString(const QString& Archivo, const QString& Impresora)> ImprimirEtiquetaPDF;
+    std::function<QString(const QString& Texto, const QString& Impresora)> ImprimirEtiquetaTexto;
+    std::function<QString(const QString& Archivo, const QString& Impresora)> ImprimirEtiquetaImagen;
+    // The fixed waits (after each printed label), while the program keeps answering.
+    std::function<void(int Milisegundos)> Esperar;
+    // A SOAP client made for each carrier call (tests point its time-outs).
+    std::function<std::shared_ptr<soap::TClienteSoap>()> NuevoClienteSoap;
+};
+
+class TMDServiciosWeb
+{
+public:
+    TMDServiciosWeb();
+    TEnlacesServiciosWeb Enlaces;
+
+    // The entry operations of the shipment window: empty on success, "Error: ..." on failure,
+    // "Advertencia:..." when a cancellation only cleared the local data.
+    QString EnviarExpedicionTransportista(int NumeroAlbaran, int CodigoTransporte, double ImporteAlbaran,
+                                          const QString& CfgEtiquetaServicioWeb);
+    QString EliminarExpedicionTransportista(int NumeroAlbaran, int CodigoTransporte, const QString& IdEnvio);
+    QString ObtenerServiciosTransportista(int NumeroAlbaran, int CodigoTransporte, double ImporteAlbaran,
+                                          const QString& CfgEtiquetaServicioWeb);
+
+    // The carrier a settings memo names (the first marker found, in the dispatch order).
+    static QString ProveedorServicio(const QString& CfgServicioWeb);
+
+    // Shipment data of a delivery note; Opciones: the note's label settings.
+    void ObtenerDatosExpedicionAlbaran(int NumeroAlbaran, TMDServiciosWeb_DatosExpedicion& Datos,
+                                       const QString& CfgEtiquetaServicioWeb);
+    static int CodigoIncoterms(const QString& Incoterms);
+    static bool EsDestinoComunitario(const QString& CodigoPais, const QString& CodigoPostal);
+    static QString QuitarCaracteresXML(const QString& Texto);
+    static QVariant ValorPropiedadExpedicion(const TMDServiciosWeb_DatosExpedicion& Datos,
+                                             const QString& NombrePropiedad);
+
+    // The label printer of a delivery note's carrier.
+    QString ImpresoraEtiquetasTransportista(const QString& CfgServicioWeb, int NumeroAlbaran);
+    // One label: written to a private file, stored with the note (BLOBTAB), printed "Copias"
+    // times, its file removed after the wait. Empty on success, else the reason.
+    QString GuardarEImprimirEtiqueta(int NumeroAlbaran, const QString& CfgServicioWeb, const QByteArray& Contenido,
+                                     const QString& Nombre, const QString& Extension, const QString& TipoObjeto,
+                                     const QString& IdObjeto, const QString& Impresora);
+    // Copies of each label: empty or not a number 1; 0 or less stores only.
+    static int Copias(const QString& Valor);
+
+    // TOURLINE.
+    QString GenerarExpedicionTOURLINE(const QString& CfgEtiquetaServicioWeb, const QString& CfgServicioWeb,
+                                      int NumeroAlbaran, double ImporteAlbaran);
+    QString EliminarExpedicionTOURLINE(const QString& IdEnvio, const QString& CfgServicioWeb, int NumeroAlbaran);
+    QString ObtenerServiciosTOURLINE(const QString& CfgEtiquetaServicioWeb, const QString& CfgServicioWeb);
+
+    // Traffic logs: while LogActivo, each request and answer to its own file (see
+    // RegistrarTraficoServicioWeb), every secret of the carrier's settings masked; a log that
+    // cannot be written never fails the call.
+    QString TransportistaLog, OperacionLog;
+    bool LogActivo = false;
+    bool LogMESActivo = false;
+    void RegistrarEnvioServicioWeb(const QString& Texto);
+    void RegistrarRespuestaServicioWeb(const QString& Texto);
+    void ReiniciarLogServicioWeb();
+    // Sets the log state for a call when the carrier's settings ask for it ("LogActivado=SI");
+    // the values to mask are the settings' secrets.
+    void PrepararLog(const QString& CfgServicioWeb, const QString& Transportista, const QString& Operacion);
+
+    // A REST request on the HTTP client: "PUT", "POST", "GET" or "DEL" (DELETE); a GET sends
+    // no body; the body is JSON with every character outside 32..127 escaped. Never throws.
+    TMDServiciosWeb_RespuestaServicioWeb PeticionREST(const QString& URL, const QString& TokenBearer,
+                                                      const QString& Metodo,
+                                                      const nlohmann::ordered_json* Cuerpo,
+                                                      const QString& Token);
+    TMDServiciosWeb_RespuestaServicioWeb PeticionRESTGet(const QString& URL, const QString& TokenBearer);
+    TMDServiciosWeb_RespuestaServicioWeb PeticionRESTPost(const QString& URL, const QString& TokenBearer,
+                                                          const QString& Token, const nlohmann::ordered_json& Cuerpo);
+    TMDServiciosWeb_RespuestaServicioWeb PeticionRESTDelete(const QString& URL, const QString& TokenBearer);
+    // The answer's fields from a status and a body (also what the fuzz target feeds).
+    static void LeerRespuestaREST(int Estado, const QByteArray& Cuerpo, TMDServiciosWeb_RespuestaServicioWeb& R);
+    // A file in Base64, CR LF after every 76 characters.
+    static QString ArchivoABase64(const QString& RutaArchivo);
+    // SHA-1 of the text's Windows-1252 bytes, 40 lower-case hexadecimal digits.
+    static QString HashSHA1Texto(const QString& Texto);
+    // Time-outs of the REST requests (ms).
+    int TiempoConexionREST = 30000;
+    int TiempoRespuestaREST = 120000;
+
+    // Runs a network exchange on a worker thread while the caller's events keep running;
+    // what it throws is thrown here.
+    static void EnHilo(const std::function<void()>& Intercambio);
+
+private:
+    TSqlConnection& Conexion();
+    QString Valor(const QString& CfgServicioWeb, const QString& Clave);
+    QString LeerTexto(const QString& Sql, const QVariantList& Valores);
+    // The shipment recorded as booked (IdEnvio, request date and time, "Correcta").
+    void MarcarRegistrada(int NumeroAlbaran, const QString& IdEnvio, const QString& IdEtiquetasEnvio = {});
+    // The shipment columns cleared, and optionally its labels.
+    void LimpiarExpedicion(int NumeroAlbaran, const QString& IdEnvio, bool BorrarEtiquetas);
+    std::shared_ptr<soap::TClienteSoap> ClienteTOURLINE(const QString& CfgServicioWeb, const QString& Operacion);
+    void Registrar(bool Respuesta, const QString& Texto);
+    // The frame of the entry operations: number 0 does nothing, one operation at a time, the
+    // carrier's memo (and the label settings when asked), no marker answers empty, and no
+    // exception leaves.
+    QString Operar(int NumeroAlbaran, int CodigoTransporte, const QString* CfgEtiqueta,
+                   const std::function<QString(const QString& Cfg, const QString& Etiqueta, const QString& Proveedor)>& Paso);
+    bool m_ocupado = false;
+    QStringList m_secretosLog;
+};
+
+// The program's one module (null until the registration makes it).
+extern TMDServiciosWeb* MDServiciosWeb;
