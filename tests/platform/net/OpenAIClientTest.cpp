@@ -623,3 +623,22 @@ TEST_F(OpenAIClientTest, SinLaAutoridadDePruebaOSinTLSNoHayPeticion)
 }
 
 } // namespace
+
+namespace
+{
+
+// The description of the database the build writes for the model: definitions only.
+TEST(ArchivosCentralesIA, DescribenTablasClavesYFuncionesDelServidor)
+{
+    const auto leer = [](const char* nombre) {
+        QFile f(QStringLiteral(TARVELO_ARCHIVOS_IA_DIR "/") + QLatin1String(nombre));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    const QString tablas = leer("Database.txt");
+    EXPECT_TRUE(tablas.contains(QStringLiteral("CREATE TABLE PARAGENE (")));
+    EXPECT_TRUE(tablas.contains(QStringLiteral("  CfgIAG TEXT")));
+    EXPECT_TRUE(leer("Forgkeys.txt").contains(QStringLiteral("\r\nPARAGENE PRIMARY KEY (")));
+    EXPECT_TRUE(leer("DBFuncs.txt").contains(QStringLiteral("FUNCTION fnTelvan_GetSerie (2 argumentos)\r\n")));
+}
+
+} // namespace
