@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QMutex>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -30,33 +31,54 @@ constexpr int kSondeosIndexacion = 120;
 constexpr int kPausaSondeo = 500;
 const QString kNombreAlmacen = QStringLiteral("TelvanERP conversation store");
 
-QString& DireccionBase()
+// The settings of the service, shared by the warm-up thread and the assistant's clients.
+struct TAjustesServicio {
+    QMutex Cerrojo;
+    QString Direccion = kDireccionPorDefecto;
+    QString CarpetaCache;
+    QString ArchivoCA;
+    std::function<void(int)> Espera;
+};
+
+TAjustesServicio& Ajustes()
 {
-    static QString direccion = kDireccionPorDefecto;
-    return direccion;
+    static TAjustesServicio ajustes;
+    return ajustes;
 }
 
-QString& CarpetaCache()
+QString Leido(const QString TAjustesServicio::*campo)
 {
-    static QString carpeta;
-    return carpeta;
+    QMutexLocker cerrojo(&Ajustes().Cerrojo);
+    return Ajustes().*campo;
 }
 
-QString& ArchivoCA()
+void Poner(QString TAjustesServicio::*campo, const QString& valor)
 {
-    static QString archivo;
-    return archivo;
+    QMutexLocker cerrojo(&Ajustes().Cerrojo);
+    Ajustes().*campo = valor;
 }
 
-std::function<void(int)>& Espera()
+QString DireccionBase()
 {
-    static std::function<void(int)> espera;
-    return espera;
+    return Leido(&TAjustesServicio::Direccion);
+}
+
+void Esperar(int ms)
+{
+    std::function<void(int)> espera;
+    {
+        QMutexLocker cerrojo(&Ajustes().Cerrojo);
+        espera = Ajustes().Espera;
+    }
+    if (espera)
+        espera(ms);
+    else
+        QThread::msleep(ms);
 }
 
 QString ArchivoCache(const QString& nombre)
 {
-    QString carpeta = CarpetaCache();
+    QString carpeta = Leido(&TAjustesServicio::CarpetaCache);
     if (carpeta.isEmpty())
         carpeta = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
                       .filePath(QStringLiteral(".telvanerp"));
@@ -276,22 +298,23 @@ TOpenAIClient::TOpenAIClient(const QString& AApiKey, const QString& ALangModel)
 
 void TOpenAIClient::SetBaseAddress(const QString& direccion)
 {
-    DireccionBase() = direccion.isEmpty() ? kDireccionPorDefecto : direccion;
+    Poner(&TAjustesServicio::Direccion, direccion.isEmpty() ? kDireccionPorDefecto : direccion);
 }
 
 void TOpenAIClient::SetCacheFolder(const QString& carpeta)
 {
-    CarpetaCache() = carpeta;
+    Poner(&TAjustesServicio::CarpetaCache, carpeta);
 }
 
 void TOpenAIClient::SetCAFile(const QString& archivo)
 {
-    ArchivoCA() = archivo;
+    Poner(&TAjustesServicio::ArchivoCA, archivo);
 }
 
 void TOpenAIClient::SetSleep(std::function<void(int)> espera)
 {
-    Espera() = std::move(espera);
+    QMutexLocker cerrojo(&Ajustes().Cerrojo);
+    Ajustes().Espera = std::move(espera);
 }
 
 QString TOpenAIClient::UploadCacheFile()
@@ -329,15 +352,15 @@ TOpenAIClient::TRespuesta TOpenAIClient::Request(const QString& clave,
 {
     // The key travels only to the service over TLS; plain http only for a server of this
     // machine (the tests' fakes).
-    const QUrl base(DireccionBase());
+    const QString direccion = DireccionBase();
+    const QUrl base(direccion);
     const bool local = base.host() == QLatin1String("127.0.0.1") ||
                        base.host() == QLatin1String("localhost") || base.host() == QLatin1String("::1");
     if (base.scheme() != QLatin1String("https") && !(base.scheme() == QLatin1String("http") && local))
-        throw EOpenAIClient(QStringLiteral("Dirección del servicio de IA no admitida: ") +
-                            DireccionBase());
+        throw EOpenAIClient(QStringLiteral("Dirección del servicio de IA no admitida: ") + direccion);
     // One client per request: no connection is shared between operations.
     THTTPClient cliente;
-    cliente.CAFile = ArchivoCA();
+    cliente.CAFile = Leido(&TAjustesServicio::ArchivoCA);
     cliente.ConnectionTimeout = conexion;
     cliente.ResponseTimeout = respuesta;
     cliente.MaxResponseSize = kMaximoCuerpo;
@@ -346,7 +369,7 @@ TOpenAIClient::TRespuesta TOpenAIClient::Request(const QString& clave,
     cliente.CustomHeaders << qMakePair(QByteArrayLiteral("Authorization"),
                                        QByteArrayLiteral("Bearer ") + clave.toUtf8());
     try {
-        const THTTPResponse r = cliente.Execute(metodo, DireccionBase() + ruta, cuerpo);
+        const THTTPResponse r = cliente.Execute(metodo, direccion + ruta, cuerpo);
         return TRespuesta{r.StatusCode, r.Content};
     } catch (const ENetHTTPClientException& e) {
         QString mensaje = e.Message();
@@ -638,10 +661,7 @@ void TOpenAIClient::WaitForFileIndexed(const QString& storeId, const QString& fi
                                                                         : r.Texto();
             throw EOpenAIClient(QStringLiteral("Falló la indexación del archivo en vector store: %1").arg(motivo));
         }
-        if (Espera())
-            Espera()(kPausaSondeo);
-        else
-            QThread::msleep(kPausaSondeo);
+        Esperar(kPausaSondeo);
     }
     throw EOpenAIClient(QStringLiteral("Tiempo de espera agotado indexando archivo %1 en vector store %2.")
                             .arg(fileId, storeId));
