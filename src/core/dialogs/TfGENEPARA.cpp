@@ -396,6 +396,9 @@ void TfGENEPARA::pbLimpiar_ContextoClick(QObject*)
     const QString cfg = Table1->FieldByName(QStringLiteral("CfgIAG"))->AsString();
     TCursorEspera espera;
     try {
+        const QString direccion = ValorClave(QStringLiteral("DireccionServicioIA"), cfg).trimmed();
+        if (!direccion.isEmpty())
+            TOpenAIClient::SetBaseAddress(direccion);
         TOpenAIClient cliente(LeerSecretoMemo(cfg, QString(), QStringLiteral("ChatGPTAPIKey")),
                               ValorClave(QStringLiteral("LangModel"), cfg));
         cliente.ResetAllContext();

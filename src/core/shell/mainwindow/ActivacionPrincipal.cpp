@@ -74,9 +74,10 @@ void IniciarCalentamiento()
         const QString modelo = ValorDeLista(QStringLiteral("LangModel"), memo);
         if (clave.isEmpty())
             return;
+        // The description of the database the build writes beside the program.
         QStringList archivos;
         for (const QString& a : QStringLiteral("Database.txt;Forgkeys.txt;DBFuncs.txt").split(';'))
-            archivos << a.trimmed();
+            archivos << cfg.CarpetaPrograma + QStringLiteral("data/") + a.trimmed();
         // The thread owns copies of what it needs and touches nothing else.
         auto trabajo = CalentamientoAsistente();
         QThread* hilo = QThread::create([trabajo, clave, modelo, archivos] {
