@@ -399,7 +399,12 @@ bool AceptaSender(const QMetaMethod& metodo, QObject* sender)
     return !sender || (clase && sender->metaObject()->inherits(clase));
 }
 
-int BuscarMetodo(const QMetaObject* meta, const char* name, QObject* sender, bool exacto)
+// A method declared with a default Sender (X(QObject* Sender = nullptr)) is published twice:
+// as itself and, right after it, as a clone without the argument. Scanning from the most
+// derived class down meets the clone first; with a sender given the method itself is taken, so
+// the handler learns who called (F2 passes the focused control). Without one the clone runs,
+// and the handler sees its default.
+int BuscarMetodo(const QMetaObject* meta, const char* name, QObject* sender, bool exacto, bool conSender)
 {
     const QByteArray buscado(name);
     for (int i = meta->methodCount() - 1; i >= 0; --i) {
@@ -410,6 +415,11 @@ int BuscarMetodo(const QMetaObject* meta, const char* name, QObject* sender, boo
                                   : metodo.name().compare(buscado, Qt::CaseInsensitive) == 0;
         if (!igual || metodo.parameterCount() > 1)
             continue;
+        if (conSender && (metodo.attributes() & QMetaMethod::Cloned) && i > 0) {
+            const QMetaMethod original = meta->method(i - 1);
+            if (original.name() == metodo.name() && original.parameterCount() == 1 && AceptaSender(original, sender))
+                return i - 1;
+        }
         if (metodo.parameterCount() == 1 && !AceptaSender(metodo, sender))
             continue;
         return i;
@@ -422,13 +432,14 @@ bool InvocarOperacion(QObject* target, const char* name, QObject* sender)
 {
     if (!target || !name || !*name)
         return false;
+    const bool conSender = sender != nullptr;
     if (!sender)
         sender = target;
     const QMetaObject* meta = target->metaObject();
     // The component library found published methods ignoring case; an exact name wins.
-    int indice = BuscarMetodo(meta, name, sender, true);
+    int indice = BuscarMetodo(meta, name, sender, true, conSender);
     if (indice < 0)
-        indice = BuscarMetodo(meta, name, sender, false);
+        indice = BuscarMetodo(meta, name, sender, false, conSender);
     if (indice < 0)
         return false;
     const QMetaMethod metodo = meta->method(indice);

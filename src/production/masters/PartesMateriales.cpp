@@ -4,6 +4,7 @@
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "production/core/CopiaPartesMaterial.h"
 #include "stock/TMDAlmacen.h"
 
 #include <cmath>
@@ -397,4 +398,41 @@ bool TPartesMateriales::Eliminar(const TLineaParteMaterial& l)
                                  l.Fecha.date().toString(QStringLiteral("dd/MM/yyyy")), l.CodigoMaterial}
                          .join(QLatin1Char('/')));
     return eliminado;
+}
+
+QString TPartesMateriales::CondicionLineas(const QList<TLineaParteMaterial>& Lineas)
+{
+    // The lines of each order and component together: "(order AND component AND Linea IN (...))".
+    QList<QPair<int, QString>> grupos;
+    QList<QStringList> numeros;
+    for (const TLineaParteMaterial& l : Lineas) {
+        const QPair<int, QString> grupo{l.NumeroOrden, l.CodigoComponente};
+        qsizetype i = grupos.indexOf(grupo);
+        if (i < 0) {
+            grupos << grupo;
+            numeros << QStringList();
+            i = grupos.size() - 1;
+        }
+        numeros[i] << QString::number(l.Linea);
+    }
+    QStringList partes;
+    for (qsizetype i = 0; i < grupos.size(); ++i)
+        partes << QStringLiteral("(NumeroOrden = ") + QString::number(grupos[i].first) +
+                      QStringLiteral(" AND CodigoComponente = ") + EntreComillas(grupos[i].second) +
+                      QStringLiteral(" AND Linea IN (") + numeros[i].join(QStringLiteral(", ")) + QStringLiteral("))");
+    return partes.join(QStringLiteral(" OR "));
+}
+
+bool TPartesMateriales::CopiarAOtraEmpresa(const QString& Destino, const QList<TLineaParteMaterial>& Lineas,
+                                           const QString& Metodo)
+{
+    if (Lineas.isEmpty())
+        return false;
+    QStringList columnas = Campos();
+    columnas << QStringLiteral("Hora");
+    const TTablaPartesMaterial tabla{
+        QStringLiteral("PARTMAT"), columnas,
+        {QStringLiteral("NumeroOrden"), QStringLiteral("CodigoComponente"), QStringLiteral("Linea")}};
+    return CopiarPartesMaterial(m_db, tabla, Destino, CondicionLineas(Lineas), Metodo,
+                                [this] { Paso(QStringLiteral("Copia")); });
 }

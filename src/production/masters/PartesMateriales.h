@@ -81,6 +81,15 @@ public:
     // Deletes the line with its movement; false after the message, with nothing changed.
     bool Eliminar(const TLineaParteMaterial& Linea);
 
+    // Copies these lines (picked by their keys) into the PARTMAT named Destino (another
+    // company's), one transaction, by the rule of material-part copies (CopiaPartesMaterial.h):
+    // a copied line arrives without a movement, a destination line with a movement of its own
+    // is never replaced. Metodo as TfGENECOPI names it. False when a statement failed (nothing
+    // copied), the method is unknown or there is no line.
+    bool CopiarAOtraEmpresa(const QString& Destino, const QList<TLineaParteMaterial>& Lineas, const QString& Metodo);
+    // The condition on PARTMAT's columns that picks exactly these lines.
+    static QString CondicionLineas(const QList<TLineaParteMaterial>& Lineas);
+
 private:
     QString TipoComponente(const TLineaParteMaterial& Linea);
     bool EscribirMovimiento(TLineaParteMaterial& Linea);

@@ -5,6 +5,7 @@
 #include "core/data/module/Numeracion.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/base/Reloj.h"
+#include "production/core/CopiaPartesMaterial.h"
 #include "production/workorders/FabricacionComun.h"
 #include "production/workorders/TMDFabricacion.h"
 #include "stock/TMDAlmacen.h"
@@ -169,46 +170,10 @@ QList<TParteMaterialOT> TPartesMaterialesOT::Partes(int NumeroOrden, int Desde, 
 
 bool TPartesMaterialesOT::CopiarAOtraEmpresa(const QString& Destino, const QString& Condicion, const QString& Metodo)
 {
-    const bool agrega = Metodo == QLatin1String("Agregar") || Metodo == QLatin1String("Agregar/Sustituir");
-    const bool sustituye = Metodo == QLatin1String("Sustituir") || Metodo == QLatin1String("Agregar/Sustituir");
-    if (Destino.isEmpty() || (!agrega && !sustituye))
-        return false;
-    const QString donde = Condicion.trimmed().isEmpty() ? QString() : QStringLiteral(" AND (") + Condicion + ")";
-    QStringList sentencias;
-    if (sustituye) {
-        // Only parts of the destination without a movement: one that holds its own keeps it.
-        QStringList asignaciones;
-        for (const QString& c : kColumnas.split(QStringLiteral(", ")))
-            if (c != QLatin1String("NumeroParte") && c != QLatin1String("NumeroMovimiento"))
-                asignaciones << c + QStringLiteral(" = (SELECT O.") + c + QStringLiteral(" FROM PARTMATF O WHERE O.NumeroParte = ") +
-                                    Destino + QStringLiteral(".NumeroParte)");
-        sentencias << QStringLiteral("UPDATE ") + Destino + QStringLiteral(" SET ") + asignaciones.join(QStringLiteral(", ")) +
-                          QStringLiteral(" WHERE COALESCE(NumeroMovimiento, 0) = 0 AND NumeroParte IN (SELECT NumeroParte FROM "
-                                         "PARTMATF WHERE 1 = 1") +
-                          donde + QStringLiteral(")");
-    }
-    if (agrega) {
-        QString columnas = kColumnas;
-        QString valores = QStringLiteral("O.") + kColumnas;
-        valores.replace(QStringLiteral(", "), QStringLiteral(", O."))
-            .replace(QStringLiteral("O.NumeroMovimiento"), QStringLiteral("0"));
-        sentencias << QStringLiteral("INSERT INTO ") + Destino + QStringLiteral(" (") + columnas + QStringLiteral(") SELECT ") +
-                          valores + QStringLiteral(" FROM PARTMATF O WHERE NOT EXISTS (SELECT 1 FROM ") + Destino +
-                          QStringLiteral(" D WHERE D.NumeroParte = O.NumeroParte)") + donde;
-    }
-    TSqlConnection& c = m_fabricacion.Conexion();
-    try {
-        return EnTransaccion(m_fabricacion.Database(), [&] {
-            for (const QString& s : std::as_const(sentencias)) {
-                Paso(QStringLiteral("Copia"));
-                if (!c.Execute(s).ok)
-                    return false;
-            }
-            return true;
-        });
-    } catch (const std::exception&) {
-        return false;
-    }
+    const TTablaPartesMaterial tabla{QStringLiteral("PARTMATF"), kColumnas.split(QStringLiteral(", ")),
+                                     {QStringLiteral("NumeroParte")}};
+    return CopiarPartesMaterial(m_fabricacion.Database(), tabla, Destino, Condicion, Metodo,
+                                [this] { Paso(QStringLiteral("Copia")); });
 }
 
 std::optional<TParteMaterialOT> TPartesMaterialesOT::Parte(int NumeroParte)

@@ -17,4 +17,13 @@ public slots:
 
 public:
     Q_INVOKABLE void Refrescar() { llamadas << "Refrescar"; }
+    // Published with a default Sender: moc adds a clone without the argument.
+    Q_INVOKABLE void BuscarDatosDBEdit(QObject* Sender = nullptr)
+    {
+        llamadas << "BuscarDatosDBEdit:" + (Sender ? Sender->objectName() : QStringLiteral("-"));
+    }
+    Q_INVOKABLE void FormShow(TForm* Sender = nullptr)
+    {
+        llamadas << "FormShow:" + (Sender ? Sender->objectName() : QStringLiteral("-"));
+    }
 };

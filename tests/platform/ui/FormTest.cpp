@@ -107,6 +107,23 @@ TEST(Form, InvocarOperacionCallsByNameAndSkipsWhatIsMissing)
                                           "FormActivate:fPRUEBA", "Refrescar"}));
 }
 
+// A handler declared with a default Sender gets the sender given (the focused control F2
+// passes), its default when none is given, and its default when the sender is not of its type.
+TEST(Form, InvocarOperacionPassesTheSenderToAHandlerWithADefaultSender)
+{
+    TfPRUEBA form;
+    form.setObjectName("fPRUEBA");
+    TEdit edit(&form);
+    edit.SetName("EditCodigo");
+    EXPECT_TRUE(InvocarOperacion(&form, "BuscarDatosDBEdit", &edit));
+    EXPECT_TRUE(InvocarOperacion(&form, "buscardatosdbedit", &edit));
+    EXPECT_TRUE(InvocarOperacion(&form, "BuscarDatosDBEdit"));
+    EXPECT_TRUE(InvocarOperacion(&form, "FormShow", &form));
+    EXPECT_TRUE(InvocarOperacion(&form, "FormShow", &edit)); // an edit is not a TForm
+    EXPECT_EQ(form.llamadas, QStringList({"BuscarDatosDBEdit:EditCodigo", "BuscarDatosDBEdit:EditCodigo",
+                                          "BuscarDatosDBEdit:-", "FormShow:fPRUEBA", "FormShow:-"}));
+}
+
 TEST(Form, FindComponentIgnoresCaseAndComponentsKeepTreeOrder)
 {
     TForm form;

@@ -159,6 +159,60 @@ TEST_P(PartesMateriales, AWriteBrokenAtAnyStepChangesNothing)
     }
 }
 
+// The lines given go to the other company without their movements; a line there with a movement
+// of its own stays; a fault half-way leaves the other company as it was.
+TEST_P(PartesMateriales, LinesCopiedToAnotherCompanyWithoutTheirMovements)
+{
+    const QString otra = EmpresaDestinoCopia({"PARTMAT"}) + ".dbo.PARTMAT";
+    const auto linea = [&](const QString& tabla, int orden, const QString& componente, int numero, double cantidad,
+                           int movimiento) {
+        Ejecutar("INSERT INTO " + tabla + " (NumeroOrden, CodigoComponente, Linea, CodigoMaterial, Cantidad, "
+                 "NumeroMovimiento, Hora) VALUES (?, ?, ?, 'M1', ?, ?, ?)",
+                 {orden, componente, numero, cantidad, movimiento, Dia(4)});
+    };
+    linea("PARTMAT", 1, "P", 1, 3, 11);
+    linea("PARTMAT", 1, "P", 2, 5, 12);
+    linea("PARTMAT", 1, "P'Q", 1, 6, 13);
+    linea("PARTMAT", 2, "P", 1, 7, 14);
+    linea(otra, 1, "P", 2, 1, 40);
+    linea(otra, 2, "P", 1, 9, 0);
+    const auto clave = [](int orden, const QString& componente, int numero) {
+        TLineaParteMaterial l;
+        l.NumeroOrden = orden;
+        l.CodigoComponente = componente;
+        l.Linea = numero;
+        return l;
+    };
+    // Every line but (1, P, 1); the quote of a component stays in its value.
+    const QList<TLineaParteMaterial> lineas = {clave(1, "P", 2), clave(1, "P'Q", 1), clave(2, "P", 1)};
+    EXPECT_EQ(TPartesMateriales::CondicionLineas(lineas),
+              "(NumeroOrden = 1 AND CodigoComponente = 'P' AND Linea IN (2)) OR "
+              "(NumeroOrden = 1 AND CodigoComponente = 'P''Q' AND Linea IN (1)) OR "
+              "(NumeroOrden = 2 AND CodigoComponente = 'P' AND Linea IN (1))");
+    const auto destino = [&] {
+        return Filas("SELECT NumeroOrden, CodigoComponente, Linea, Cantidad, NumeroMovimiento FROM " + otra +
+                     " ORDER BY NumeroOrden, CodigoComponente, Linea");
+    };
+    const QString antes = destino();
+
+    int pasos = 0;
+    servicio->AntesDePaso = [&](const QString& Paso) {
+        if (Paso == QLatin1String("Copia") && ++pasos == 2)
+            throw std::runtime_error("averia");
+    };
+    EXPECT_FALSE(servicio->CopiarAOtraEmpresa(otra, lineas, "Agregar/Sustituir"));
+    EXPECT_EQ(destino(), antes);
+    servicio->AntesDePaso = {};
+    EXPECT_FALSE(servicio->CopiarAOtraEmpresa(otra, lineas, "Borrar"));
+    EXPECT_FALSE(servicio->CopiarAOtraEmpresa(otra, {}, "Agregar"));
+    EXPECT_EQ(destino(), antes);
+
+    ASSERT_TRUE(servicio->CopiarAOtraEmpresa(otra, lineas, "Agregar/Sustituir"));
+    EXPECT_EQ(destino(), "1,P,2,1,40;1,P'Q,1,6,0;2,P,1,7,0");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM " + otra + " WHERE Hora IS NOT NULL").toInt(), 3);
+    EXPECT_EQ(Filas("SELECT SUM(NumeroMovimiento) FROM PARTMAT"), "50");
+}
+
 INSTANTIATE_FOR_ENGINES(PartesMateriales);
 
 } // namespace

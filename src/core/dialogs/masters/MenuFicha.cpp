@@ -1,5 +1,6 @@
 #include "core/dialogs/masters/MenuFicha.h"
 
+#include "core/data/components/SesionDatos.h"
 #include "core/dialogs/TfGENECOPI.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TeclasEstandar.h"
@@ -86,4 +87,10 @@ void CopiarTablaAOtrasEmpresas(TXOQTable* Tabla, const QList<TXOQTable*>& Lineas
         copia->CopiarRegistrosAOtrasEmpresas(Tabla);
     else
         copia->CopiarRegistrosAOtrasEmpresasCabLin(Tabla, Lineas);
+}
+
+QString TablaDeOtraEmpresa(int Empresa, const QString& Tabla)
+{
+    return TSesionDatos::DatabaseNameEmpresa(Empresa) +
+           (Tabla.contains(QLatin1Char('.')) ? QStringLiteral(".") : QStringLiteral(".dbo.")) + Tabla;
 }

@@ -43,3 +43,6 @@ bool VentanaDisponible(const QString& Clase);
 void CopiarTablaAOtrasEmpresas(TXOQTable* Tabla, const QList<TXOQTable*>& Lineas,
                                const std::function<bool(const QString& BaseDatos)>& Limpieza,
                                const std::function<bool(int Empresa, const QString& Metodo)>& CopiaPropia = {});
+// How a statement of this session names a table of another company's database (what a
+// window's own copy writes into).
+QString TablaDeOtraEmpresa(int Empresa, const QString& Tabla);

@@ -231,11 +231,8 @@ bool TfPRODCDIS::eventFilter(QObject* Objeto, QEvent* Evento)
 
 void TfPRODCDIS::BuscarDatosDBEdit(QObject* Sender)
 {
-    // The routing combo or its line edit. The framework's F2 reaches the handler without its
-    // sender (it calls the form's handler by name, the overload without arguments): the control
-    // with the focus stands for it then.
-    const QObject* origen = Sender ? Sender : focusWidget();
-    const auto* control = qobject_cast<const QWidget*>(origen);
+    // The routing combo or its line edit (the framework's F2 passes the control with the focus).
+    const auto* control = qobject_cast<const QWidget*>(Sender);
     const bool ruta = control && (control == EditCodigoRuta || EditCodigoRuta->isAncestorOf(control));
     const QVariantList claves = Buscar(ruta ? QStringLiteral("RUTA") : QStringLiteral("ARTICULO")).toList();
     if (claves.isEmpty())

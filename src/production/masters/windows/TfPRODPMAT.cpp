@@ -6,6 +6,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/BusquedaRegistros.h"
+#include "core/dialogs/masters/MenuFicha.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/framework/UtilidadesVentanas.h"
 #include "platform/base/Reloj.h"
@@ -681,10 +682,16 @@ void TfPRODPMAT::FiltrarRegistros1Click(QObject*)
 
 void TfPRODPMAT::CopiarRegistrosaOtrasEmpresas1Click(QObject*)
 {
-    // A line's stock movement belongs to its company: a copied line would name a movement the
-    // other company does not have (or another one of its own, which deleting the copy would
-    // remove). Material parts are not copied, as work parts are not.
-    MensajeInformacion(QStringLiteral("Esta opción no está disponible actualmente"));
+    if (m_edicion || m_lineas.isEmpty())
+        return;
+    // The dialog asks, checks the companies and reports; the lines shown go by the copy rule
+    // of material parts: their stock movements stay in this company.
+    TXOQTable partes(this);
+    partes.SetTableName(QStringLiteral("PARTMAT"));
+    const QList<TLineaParteMaterial> lineas = m_lineas;
+    CopiarTablaAOtrasEmpresas(&partes, {}, {}, [this, lineas](int Empresa, const QString& Metodo) {
+        return m_partes->CopiarAOtraEmpresa(TablaDeOtraEmpresa(Empresa, QStringLiteral("PARTMAT")), lineas, Metodo);
+    });
 }
 
 void TfPRODPMAT::ListadoProgramable1Click(QObject*)

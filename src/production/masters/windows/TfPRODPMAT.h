@@ -101,6 +101,7 @@ public:
     Q_INVOKABLE void Buscar1Click(QObject* Sender = nullptr);
     // The program's filter dialog over the lines' fields.
     Q_INVOKABLE void FiltrarRegistros1Click(QObject* Sender = nullptr);
+    // The lines shown copied to other companies, without their stock movements.
     Q_INVOKABLE void CopiarRegistrosaOtrasEmpresas1Click(QObject* Sender = nullptr);
     // The programmable listing of the lines shown.
     Q_INVOKABLE void ListadoProgramable1Click(QObject* Sender = nullptr);

@@ -5,7 +5,9 @@
 #include "core/data/module/RutinasRejilla.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/BusquedaRegistros.h"
+#include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/Temas.h"
+#include "core/shell/framework/TfGENEINIC.h"
 #include "production/workorders/TMDFabricacion.h"
 #include "platform/ui/Controles.h"
 
@@ -104,6 +106,10 @@ TfFABRVORD::TfFABRVORD(QWidget* parent) : TForm(parent)
     connect(pbExpandir_Detalle, &QPushButton::clicked, this, [this] { pbExpandir_DetalleClick(); });
     connect(pbSalir, &QPushButton::clicked, this, &QWidget::close);
     connect(EditNumeroOrden, &QLineEdit::editingFinished, this, [this] { EditNumeroOrdenExit(); });
+    // Enter moves on as Tab (leaving the number values the order), and the framework's standard
+    // keys.
+    if (fGENEINIC && fGENEINIC->TeclasEstandar)
+        fGENEINIC->TeclasEstandar->Instalar(this);
 }
 
 TfFABRVORD::~TfFABRVORD()

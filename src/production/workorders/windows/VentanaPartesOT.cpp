@@ -512,11 +512,7 @@ void TVentanaPartesOT::CopiarRegistrosaOtrasEmpresas1Click(QObject*)
     std::function<bool(int, const QString&)> copia;
     if (propia)
         copia = [t, propia](int Empresa, const QString& Metodo) {
-            const QString base =
-                fGENEINIC ? fGENEINIC->DatabaseNameEmpresa(Empresa) : TSesionDatos::DatabaseNameEmpresa(Empresa);
-            const QString tabla = t->TableName();
-            return propia(base + (tabla.contains(QLatin1Char('.')) ? QStringLiteral(".") : QStringLiteral(".dbo.")) + tabla,
-                          t->CalculaRangoFiltro(), Metodo);
+            return propia(TablaDeOtraEmpresa(Empresa, t->TableName()), t->CalculaRangoFiltro(), Metodo);
         };
     CopiarTablaAOtrasEmpresas(t, {}, {}, copia);
 }

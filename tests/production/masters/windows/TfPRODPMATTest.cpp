@@ -6,6 +6,8 @@
 
 #include "core/data/module/RegistroModulos.h"
 #include "core/dialogs/DialogosTestSupport.h"
+#include "core/dialogs/RegistroDialogos.h"
+#include "core/dialogs/TfGENECOPI.h"
 #include "core/dialogs/TfGENEFILT.h"
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
@@ -23,6 +25,8 @@
 #include <QMenu>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -375,7 +379,7 @@ TEST_P(VentanaMateriales, ALotOutsideTheOfferedListBlocksSilently)
 }
 
 // The record commands of "&Ficha" on the lines shown: the filter dialog, the record search, the
-// electronic documents, the listing, the copy (not offered) and the multiple deletion.
+// electronic documents, the listing and the multiple deletion.
 TEST_P(VentanaMateriales, TheRecordCommandsOfTheLines)
 {
     AbrirEnOrden(1);
@@ -448,10 +452,6 @@ TEST_P(VentanaMateriales, TheRecordCommandsOfTheLines)
     EXPECT_EQ(filas, 2);
     EXPECT_EQ(cantidades, "3 5 ");
 
-    sink.Clear();
-    w->CopiarRegistrosaOtrasEmpresas1->trigger();
-    EXPECT_EQ(Mostrados("I"), "Esta opción no está disponible actualmente");
-
     // Off while a line is typed.
     w->pbAgregar->click();
     for (QAction* a : {w->EliminacionMultiple1, w->Buscar1, w->FiltrarRegistros1, w->CopiarRegistrosaOtrasEmpresas1,
@@ -464,6 +464,64 @@ TEST_P(VentanaMateriales, TheRecordCommandsOfTheLines)
     w->EliminacionMultiple1->trigger();
     EXPECT_EQ(Estado(), "|");
     EXPECT_EQ(w->DBGrid1->rowCount(), 0);
+}
+
+// The lines shown (the component's, narrowed by the filter) copied through the real dialog to
+// company 2 by each method: without their movements, a line there with its own movement kept.
+TEST_P(VentanaMateriales, TheLinesShownCopiedWithoutTheirMovements)
+{
+    const QString otra = EmpresaDestinoCopia({"PARTMAT"}) + ".dbo.PARTMAT";
+    RegistrarDialogos();
+    const auto linea = [&](const QString& tabla, const QString& componente, int numero, double cantidad,
+                           int movimiento) {
+        Ejecutar("INSERT INTO " + tabla + " (NumeroOrden, CodigoComponente, Linea, CodigoMaterial, Cantidad, "
+                 "NumeroMovimiento) VALUES (1, ?, ?, 'M1', ?, ?)",
+                 {componente, numero, cantidad, movimiento});
+    };
+    linea("PARTMAT", "P", 1, 3, 11);
+    linea("PARTMAT", "P", 2, 5, 12);
+    linea("PARTMAT", "P", 3, 6, 13);
+    linea("PARTMAT", "P", 4, 7, 14);
+    linea("PARTMAT", "S", 1, 8, 15);
+    AbrirEnOrden(1);
+    w->FiltroDialogo.SetTexto("(Cantidad > 4)");
+    w->AplicarRangoComponente();
+    ASSERT_EQ(w->DBGrid1->rowCount(), 3);
+
+    const auto destino = [&] {
+        return Filas("SELECT CodigoComponente, Linea, Cantidad, NumeroMovimiento FROM " + otra +
+                     " ORDER BY CodigoComponente, Linea");
+    };
+    struct TCaso
+    {
+        const char* metodo;
+        const char* resultado;
+    };
+    // There: line 1 (not shown) and line 2 without a movement, line 3 with one of its own.
+    for (const TCaso& c : {TCaso{"Agregar", "P,1,9,0;P,2,1,0;P,3,2,40;P,4,7,0"},
+                           TCaso{"Sustituir", "P,1,9,0;P,2,5,0;P,3,2,40"},
+                           TCaso{"Agregar/Sustituir", "P,1,9,0;P,2,5,0;P,3,2,40;P,4,7,0"}}) {
+        Ejecutar("DELETE FROM " + otra);
+        linea(otra, "P", 1, 9, 0);
+        linea(otra, "P", 2, 1, 0);
+        linea(otra, "P", 3, 2, 40);
+        sink.Clear();
+        sink.Script({"SI", "SI"});
+        const QString metodo = c.metodo;
+        AlMostrar<TfGENECOPI>([metodo](TfGENECOPI* d) {
+            (metodo == "Agregar"     ? d->Agregar
+             : metodo == "Sustituir" ? d->Sustituir
+                                     : d->AgregarYSustituir)
+                ->setChecked(true);
+            for (int i = 0; i < d->ListaEmpresas->count(); ++i)
+                d->ListaEmpresas->item(i)->setSelected(d->ListaEmpresas->item(i)->text() != "Todas");
+            d->pbConforme->click();
+        });
+        w->CopiarRegistrosaOtrasEmpresas1->trigger();
+        EXPECT_EQ(Mostrados("I"), "Empresa 2 (Otra): registros copiados.") << c.metodo;
+        EXPECT_EQ(destino(), c.resultado) << c.metodo;
+    }
+    EXPECT_EQ(Filas("SELECT SUM(NumeroMovimiento) FROM PARTMAT"), "65");
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaMaterialesEmpresaNueva);

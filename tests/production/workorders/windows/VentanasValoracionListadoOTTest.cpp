@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace
 {
@@ -192,6 +193,37 @@ TEST_P(VentanasOT, ValuationRefusesANumberThatIsNone)
     w.pbExpandir_DetalleClick();
     ASSERT_EQ(sink.Shown().size(), 1u);
     EXPECT_EQ(sink.Shown()[0].text, "Debe rellenar el Número de Orden");
+}
+
+// Enter in the number moves on as Tab: the order is valued once, and a number that is none is
+// refused with the cursor back in the box.
+TEST_P(VentanasOT, EnterInTheValuationsNumberMovesOn)
+{
+    OrdenValorada();
+    TfFABRVORD w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.EditNumeroOrden->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.EditNumeroOrden->hasFocus());
+    sink.Clear();
+    QTest::keyClicks(w.EditNumeroOrden, "1");
+    QTest::keyClick(w.EditNumeroOrden, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.EditNumeroOrden->hasFocus());
+    EXPECT_EQ(w.EditDescripcionOrden->text(), "Bomba de agua");
+    EXPECT_GE(FilaDe(w.DBGrid1, "     -> Int 010"), 0);
+    EXPECT_TRUE(sink.Shown().isEmpty());
+
+    w.EditNumeroOrden->setFocus();
+    QApplication::processEvents();
+    w.EditNumeroOrden->clear();
+    QTest::keyClicks(w.EditNumeroOrden, "abc");
+    QTest::keyClick(w.EditNumeroOrden, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(sink.Shown().size(), 1u);
+    EXPECT_EQ(sink.Shown()[0].text, "¡El valor de Número Orden es incorrecto! Repita por favor.");
+    EXPECT_TRUE(w.EditNumeroOrden->hasFocus());
 }
 
 TEST_P(VentanasOT, ListingPrintsItsRowsBarsAndOnlyPrintableDocuments)
