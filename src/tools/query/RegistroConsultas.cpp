@@ -1,0 +1,3 @@
+#include "tools/query/RegistroConsultas.h"
+
+void RegistrarConsultas() {}

@@ -1,0 +1,3 @@
+#pragma once
+// The query tools' entries into the class registry.
+void RegistrarConsultas();
