@@ -48,7 +48,8 @@ bool TMDConsultas::PuedeUsarConsulta(const QString& Descripcion, const QString& 
 
 QString TMDConsultas::AccesoConsola(const QString& CodUsuario)
 {
-    return m_modulo ? m_modulo->TipoAccesoPrograma(CodUsuario, QStringLiteral("Consultas SQL"))
+    return m_modulo ? m_modulo->TipoAccesoPrograma(CodUsuario, QStringLiteral("Consultas SQL"),
+                                                   QStringLiteral("Silenciosa"))
                     : QStringLiteral("Ninguno");
 }
 

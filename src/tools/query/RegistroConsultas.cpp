@@ -1,3 +1,0 @@
-#include "tools/query/RegistroConsultas.h"
-
-void RegistrarConsultas() {}

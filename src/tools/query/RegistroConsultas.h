@@ -1,3 +1,0 @@
-#pragma once
-// The query tools' entries into the class registry.
-void RegistrarConsultas();
