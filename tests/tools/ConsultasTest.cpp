@@ -176,6 +176,11 @@ TEST_P(Consultas, QuienPuedeUsarUnaConsulta)
     };
     for (const auto& c : casos)
         EXPECT_EQ(consultas->PuedeUsarConsulta(c.consulta, c.usuario), c.puede) << c.usuario << " " << c.consulta;
+    // The menu entries follow the same rule: a configurator sees an entry restricted to others.
+    Ejecutar("UPDATE FILTRO SET Instrucciones = ? WHERE Descripcion = 'Ana'",
+             {"UsuariosAutorizados=ANA,\r\nAplicacionesContenedoras=TARVELO,"});
+    EXPECT_EQ(modulo->GetFormatosPersonalizados("CONF", "TARVELO", "ConsultasSQL"), "Ana");
+    EXPECT_EQ(modulo->GetFormatosPersonalizados("LUIS", "TARVELO", "ConsultasSQL"), "");
 }
 
 TEST_P(Consultas, ModificacionConfirmada)

@@ -192,6 +192,12 @@ QString TMDConsultas::PreguntaModificacion()
     return QStringLiteral("La sentencia SQL va a modificar datos de la base de datos. ¿Desea continuar?");
 }
 
+bool TMDConsultas::ConfirmarModificacion()
+{
+    QString respuesta;
+    return MensajeConfirmacion(PreguntaModificacion(), QStringLiteral("NO"), respuesta) == QLatin1String("SI");
+}
+
 TMDConsultas::TEjecucion TMDConsultas::Ejecutar(const QString& Sentencia, const QVariantList& Valores,
                                                 bool Modificacion, const std::function<bool()>& Confirmar,
                                                 const TLimitesLectura& Limites)

@@ -72,6 +72,8 @@ public:
     TEjecucion Ejecutar(const QString& Sentencia, const QVariantList& Valores, bool Modificacion,
                         const std::function<bool()>& Confirmar, const TLimitesLectura& Limites = {});
     static QString PreguntaModificacion();
+    // Asks PreguntaModificacion ("NO" proposed): true only for "SI".
+    static bool ConfirmarModificacion();
 
     // ---- Results ----
     // The chart description of a result: the settings in Parametros, one series line per

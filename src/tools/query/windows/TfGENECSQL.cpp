@@ -172,11 +172,7 @@ void TfGENECSQL::EjecutarConsulta()
     if (!PedirValores(m_consultas->Variables(texto), valores))
         return;
     const bool modificacion = m_puedeModificar && pbEditar->isChecked();
-    const auto e = m_consultas->Ejecutar(texto, valores, modificacion, [] {
-        QString respuesta;
-        return MensajeConfirmacion(TMDConsultas::PreguntaModificacion(), QStringLiteral("NO"), respuesta) ==
-               QLatin1String("SI");
-    });
+    const auto e = m_consultas->Ejecutar(texto, valores, modificacion, &TMDConsultas::ConfirmarModificacion);
     if (!e.mensaje.isEmpty()) {
         MensajeAviso(e.mensaje);
         return;

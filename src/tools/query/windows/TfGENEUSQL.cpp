@@ -147,11 +147,7 @@ QString TfGENEUSQL::EjecutarConsulta()
     for (int i = 0; i < m_variables.size(); ++i)
         valores << TMDConsultas::ValorTipado(m_variables[i].tipo, edParametros[i]->text());
     // A statement that is no query is a process: it runs only once the user confirms it.
-    const auto e = m_consultas->Ejecutar(SentenciaSQL, valores, true, [] {
-        QString respuesta;
-        return MensajeConfirmacion(TMDConsultas::PreguntaModificacion(), QStringLiteral("NO"), respuesta) ==
-               QLatin1String("SI");
-    });
+    const auto e = m_consultas->Ejecutar(SentenciaSQL, valores, true, &TMDConsultas::ConfirmarModificacion);
     if (!e.mensaje.isEmpty()) {
         MensajeAviso(e.mensaje);
         return {};
