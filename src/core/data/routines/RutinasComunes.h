@@ -60,6 +60,15 @@ bool EsMayuscula(const QString& Texto);
 bool EsDigito(const QString& Texto);
 QString SepararPalabras(const QString& Identificador);
 QString AbreviarTexto(const QString& Identificador, int Letras);
+// The words of SepararPalabras: each word but the last that begins with a capital gives its
+// first Letras letters and "."; the last word stays whole. One word, or a text beginning with
+// a digit, is returned whole (fechaDesde gives "Desde", FechaDesde "F.Desde").
+QString AbreviarNombre(const QString& Identificador, int Letras = 1);
+// A comma-separated list as quoted values for display and matching ('A','B','C'); empty values
+// vanish, quotes inside values are not doubled: never a piece of SQL.
+QString ListaEntreComillas(const QString& Texto);
+// The texts between each "(" and the following ")", one per line.
+QString ExtraerParentesis(const QString& Texto);
 QVariantList MemoAArrayVariant(const QString& Texto);
 
 // ---- Name=Value texts ----
@@ -95,9 +104,19 @@ int AnchoVisualCampo(const TField* Campo);
 QString NombreTipoCampo(TFieldType Tipo);
 QString NombreMes(int Mes);
 QString NombreDiaSemana(int Dia);
+// Font styles are sets of bits: 1 bold, 2 italic, 4 underline, 8 strike-out. The name of a set
+// of exactly one style, else empty (so several styles are stored as none).
 QString NombreEstiloFuente(int Estilo);
-// Colour values hold blue in the high byte and red in the low byte.
+// "fsBold"/"Negrita", "fsItalic"/"Italica", "fsUnderline"/"Subrayado", "fsStrikeout"/"Tachado";
+// the empty set for anything else.
+int TextoAEstiloFuente(const QString& Texto);
+// Colour values hold blue in the high byte and red in the low byte. The Spanish name of a named
+// colour, else the value in decimal.
 QString NombreColor(int Color);
+// The colour of a Spanish or "cl" name (exact case); black for anything else, numbers included.
+int TextoAColor(const QString& Texto);
+// Red, green and blue as six upper-case hexadecimal digits, as HTML writes colours.
+QString ColorAHex(int Color);
 int VarianteAEntero(const QVariant& Valor);
 double VarianteAFlotante(const QVariant& Valor);
 bool EsCero(double x);

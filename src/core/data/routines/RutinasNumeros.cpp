@@ -271,26 +271,76 @@ QString NombreEstiloFuente(int Estilo)
     }
 }
 
+int TextoAEstiloFuente(const QString& Texto)
+{
+    struct TEstiloNombrado {
+        int estilo;
+        const char* nombre;
+        const char* espanol;
+    };
+    static const TEstiloNombrado kEstilos[] = {{1, "fsBold", "Negrita"},
+                                               {2, "fsItalic", "Italica"},
+                                               {4, "fsUnderline", "Subrayado"},
+                                               {8, "fsStrikeout", "Tachado"}};
+    for (const auto& e : kEstilos) {
+        if (Texto == QLatin1String(e.nombre) || Texto == QLatin1String(e.espanol))
+            return e.estilo;
+    }
+    return 0;
+}
+
+namespace
+{
+struct TColorNombrado {
+    int valor;
+    const char* nombre;
+    const char* nombreCl;
+};
+// The first name of a colour is the one written; the others are read too.
+const TColorNombrado kColores[] = {
+    {0x000000, "Negro", "clBlack"},         {0x000080, "Rojo Oscuro", "clMaroon"},
+    {0x0000FF, "Rojo", "clRed"},            {0x008000, "Verde", "clGreen"},
+    {0x00FF00, "Verde Claro", "clLime"},    {0x008080, "Oliva", "clOlive"},
+    {0x00FFFF, "Amarillo", "clYellow"},     {0x800000, "Azul Marino", "clNavy"},
+    {0xFF0000, "Azul", "clBlue"},           {0x800080, "Purpura", "clPurple"},
+    {0xFF00FF, "Fucsia", "clFuchsia"},      {0x808000, "Esmeralda", "clTeal"},
+    {0xFFFF00, "Aguamarina", "clAqua"},     {0x808080, "Gris Oscuro", "clDkGray"},
+    {0x808080, "Gris", "clGray"},           {0xC0C0C0, "Gris Claro", "clLtGray"},
+    {0xC0C0C0, "Plateado", "clSilver"},     {0xFFFFFF, "Blanco", "clWhite"},
+    {0xF0CAA6, "Azul Celeste", "clSkyBlue"}, {0xC0DCC0, "Verde Claro 2", "clMoneyGreen"},
+    {0xF0FBFF, "Crema", "clCream"},         {0xA4A0A0, "Gris Medio", nullptr},
+};
+} // namespace
+
 QString NombreColor(int Color)
 {
-    struct TColorNombrado {
-        int valor;
-        const char* nombre;
-    };
-    static const TColorNombrado kColores[] = {
-        {0xFFFF00, "Aguamarina"},  {0x000000, "Negro"},        {0xFF0000, "Azul"},
-        {0xFF00FF, "Fucsia"},      {0x808080, "Gris Oscuro"},  {0x008000, "Verde"},
-        {0x00FF00, "Verde Claro"}, {0x000080, "Rojo Oscuro"},  {0x800000, "Azul Marino"},
-        {0x008080, "Oliva"},       {0x800080, "Purpura"},      {0x0000FF, "Rojo"},
-        {0xC0C0C0, "Gris Claro"},  {0x808000, "Esmeralda"},    {0xFFFFFF, "Blanco"},
-        {0x00FFFF, "Amarillo"},    {0xF0CAA6, "Azul Celeste"}, {0xC0DCC0, "Verde Claro 2"},
-        {0xF0FBFF, "Crema"},       {0xA4A0A0, "Gris Medio"},
-    };
     for (const auto& color : kColores) {
         if (color.valor == Color)
             return QLatin1String(color.nombre);
     }
     return QString::number(Color);
+}
+
+int TextoAColor(const QString& Texto)
+{
+    for (const auto& color : kColores) {
+        if (Texto == QLatin1String(color.nombre) ||
+            (color.nombreCl && Texto == QLatin1String(color.nombreCl)))
+            return color.valor;
+    }
+    return 0;
+}
+
+QString ColorAHex(int Color)
+{
+    const int rojo = Color & 0xFF;
+    const int verde = (Color >> 8) & 0xFF;
+    const int azul = (Color >> 16) & 0xFF;
+    return QStringLiteral("%1%2%3")
+        .arg(rojo, 2, 16, QLatin1Char('0'))
+        .arg(verde, 2, 16, QLatin1Char('0'))
+        .arg(azul, 2, 16, QLatin1Char('0'))
+        .toUpper();
 }
 
 // Texts and floats are rounded to the nearest integer (halves to even, as the variant

@@ -172,31 +172,13 @@ bool EsDigito(const QString& Texto)
 // together: ImporteIVA gives "Importe IVA", Campo12 gives "Campo 12".
 QString SepararPalabras(const QString& Identificador)
 {
-    const QString& id = Identificador;
-    bool tieneInicios = false;
-    for (const QChar c : id)
-        tieneInicios = tieneInicios || ClaseDe(c) != TClase::Otra;
-    if (!tieneInicios)
-        return id;
-
     QString resultado;
-    int inicio = 0;
-    for (int i = 1; i < id.size() - 1; ++i) {
-        const TClase clase = ClaseDe(id.at(i));
-        if (clase == TClase::Otra)
-            continue;
-        resultado += id.mid(inicio, i - inicio);
-        if (ClaseDe(id.at(i - 1)) != clase)
+    for (int i = 0; i < Identificador.size(); ++i) {
+        const TClase clase = ClaseDe(Identificador.at(i));
+        if (i > 0 && clase != TClase::Otra && ClaseDe(Identificador.at(i - 1)) != clase)
             resultado += QLatin1Char(' ');
-        inicio = i;
+        resultado += Identificador.at(i);
     }
-    const QChar ultimo = id.at(id.size() - 1);
-    const TClase claseUltimo = ClaseDe(ultimo);
-    if (EsMinuscula(QString(ultimo)) ||
-        (claseUltimo != TClase::Otra && ClaseDe(id.at(inicio)) == claseUltimo))
-        resultado += id.mid(inicio);
-    else
-        resultado += id.mid(inicio, id.size() - 1 - inicio) + QLatin1Char(' ') + ultimo;
     return ReemplazarTodo(QStringLiteral("  "), QStringLiteral(" "), resultado);
 }
 
@@ -214,6 +196,48 @@ QString AbreviarTexto(const QString& Identificador, int Letras)
             resultado += QLatin1Char('.');
     }
     return resultado + palabras.last();
+}
+
+QString AbreviarNombre(const QString& Identificador, int Letras)
+{
+    const int letras = qMax(1, Letras);
+    const QStringList palabras =
+        SepararPalabras(Identificador).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (palabras.size() <= 1 || EsDigito(Identificador.left(1)))
+        return Identificador;
+    QString resultado;
+    for (int i = 0; i < palabras.size() - 1; ++i) {
+        if (EsMayuscula(palabras.at(i).left(1)))
+            resultado += palabras.at(i).left(letras) + QLatin1Char('.');
+    }
+    return resultado + palabras.last();
+}
+
+QString ListaEntreComillas(const QString& Texto)
+{
+    QString texto = Texto;
+    if (texto.endsWith(QLatin1Char(',')))
+        texto.chop(1);
+    texto.replace(QStringLiteral(", "), QStringLiteral(","));
+    texto.replace(QStringLiteral(" ,"), QStringLiteral(","));
+    texto.replace(QStringLiteral(","), QStringLiteral("','"));
+    texto = QLatin1Char('\'') + texto + QLatin1Char('\'');
+    for (const char* vacio : {",''", "'',", ",\"\"", "\"\","})
+        texto.remove(QLatin1String(vacio));
+    return texto;
+}
+
+QString ExtraerParentesis(const QString& Texto)
+{
+    QStringList textos;
+    for (int desde = Texto.indexOf(QLatin1Char('(')); desde >= 0;
+         desde = Texto.indexOf(QLatin1Char('('), desde + 1)) {
+        const int hasta = Texto.indexOf(QLatin1Char(')'), desde + 1);
+        if (hasta < 0)
+            break;
+        textos << Texto.mid(desde + 1, hasta - desde - 1);
+    }
+    return textos.join(kCRLF);
 }
 
 // A memo's lines as an array, for routines that take one value per line.

@@ -190,3 +190,69 @@ TEST(RutinasTextoTest, ExtraerSeccionINI)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST(RutinasTextoTest, SepararPalabrasAndAbreviarNombreOfCompoundNames)
+{
+    struct Caso {
+        const char* texto;
+        const char* palabras;
+        const char* abreviado;
+    };
+    const Caso casos[] = {
+        {"FechaDesde", "Fecha Desde", "F.Desde"}, {"CodigoIVA", "Codigo IVA", "C.IVA"},
+        {"Importe2", "Importe 2", "I.2"},         {"fechaDesde", "fecha Desde", "Desde"},
+        {"ImporteA", "Importe A", "I.A"},         {"NombreCliente", "Nombre Cliente", "N.Cliente"},
+        {"importe", "importe", "importe"},        {"2Campos", "2 Campos", "2Campos"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(SepararPalabras(c.texto), c.palabras) << c.texto;
+        EXPECT_EQ(AbreviarNombre(c.texto), c.abreviado) << c.texto;
+    }
+    EXPECT_EQ(AbreviarNombre("FechaEntregaPrevista", 2), "Fe.En.Prevista");
+}
+
+TEST(RutinasTextoTest, ListaEntreComillasAndExtraerParentesis)
+{
+    struct Caso {
+        const char* texto;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"A, B,,C", "'A','B','C'"}, {"A,B,", "'A','B'"}, {"", "''"},
+        {"O'Neil", "'O'Neil'"},     {"A ,B", "'A','B'"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(ListaEntreComillas(c.texto), c.esperado) << c.texto;
+    EXPECT_EQ(ExtraerParentesis("a(uno) b(dos)c(tres"), "uno\r\ndos");
+    EXPECT_EQ(ExtraerParentesis("nada"), "");
+}
+
+TEST(RutinasTextoTest, ColoursAndFontStylesAsTheyAreStored)
+{
+    const int grisOscuro = 0x808080;
+    EXPECT_EQ(NombreColor(grisOscuro), "Gris Oscuro");
+    EXPECT_EQ(TextoAColor("Gris Oscuro"), grisOscuro);
+    EXPECT_EQ(TextoAColor("clGray"), grisOscuro);
+    EXPECT_EQ(NombreColor(0xC0C0C0), "Gris Claro");
+    EXPECT_EQ(TextoAColor("Plateado"), 0xC0C0C0);
+    EXPECT_EQ(NombreColor(0xF0CAA6), "Azul Celeste");
+    // A colour outside the table is written as its number and reads back as black.
+    EXPECT_EQ(NombreColor(0x123456), QString::number(0x123456));
+    EXPECT_EQ(TextoAColor(QString::number(0x123456)), 0);
+    EXPECT_EQ(TextoAColor("rojo"), 0);
+    EXPECT_EQ(ColorAHex(0x0000FF), "FF0000");
+    EXPECT_EQ(ColorAHex(0xF0CAA6), "A6CAF0");
+
+    EXPECT_EQ(NombreEstiloFuente(1), "fsBold");
+    EXPECT_EQ(NombreEstiloFuente(1 | 2), ""); // two styles are stored as none
+    EXPECT_EQ(TextoAEstiloFuente(NombreEstiloFuente(1 | 2)), 0);
+    EXPECT_EQ(TextoAEstiloFuente("Negrita"), 1);
+    EXPECT_EQ(TextoAEstiloFuente("Tachado"), 8);
+    EXPECT_EQ(TextoAEstiloFuente("fsItalic"), 2);
+    EXPECT_EQ(TextoAEstiloFuente("Bold"), 0);
+}
+
+} // namespace

@@ -183,6 +183,8 @@ QString TModuloDatos::GetFormatosPersonalizados(const QString& CodUsuario,
         {tabla});
     const bool todos = CodUsuario.isEmpty() && Aplicacion.isEmpty();
     const QString perfil = todos ? QString() : GetCodigoUsuarioPerfil(CodUsuario);
+    const bool configurador =
+        !todos && !CodUsuario.isEmpty() && EsUsuarioConfigurador(CodUsuario, QStringLiteral("Silencio"));
     const QStringList aplicaciones = Aplicacion.split(QLatin1Char(','), Qt::SkipEmptyParts);
     QStringList lista;
     for (const auto& fila : r.rows) {
@@ -196,8 +198,9 @@ QString TModuloDatos::GetFormatosPersonalizados(const QString& CodUsuario,
                 enAplicacion = enAplicacion || contenedoras.contains(a.trimmed());
             const QString usuarios =
                 ValorClave(QStringLiteral("UsuariosAutorizados"), instrucciones);
+            // The same rule as every other use of a saved statement: configurators too.
             const bool autorizado =
-                usuarios.isEmpty() ||
+                configurador || usuarios.isEmpty() ||
                 usuarios.split(QLatin1Char(','), Qt::SkipEmptyParts).contains(perfil);
             if (!enAplicacion || !autorizado)
                 continue;

@@ -1,0 +1,11 @@
+#include "tools/query/windows/RegistroConsultas.h"
+
+#include "core/shell/framework/RegistroClases.h"
+#include "tools/query/windows/TfGENECSQL.h"
+#include "tools/query/windows/TfGENEUSQL.h"
+
+void RegistrarConsultas()
+{
+    RegistrarClaseVentana<TfGENECSQL>(QStringLiteral("TfGENECSQL"));
+    RegistrarClaseVentana<TfGENEUSQL>(QStringLiteral("TfGENEUSQL"));
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The query tools over real databases (SQLite and PostgreSQL): the company database with the
+// saved statements' table, and the tools' data module on it.
+#include "core/data/module/ModuloDatosAFixture.h"
+
+#include "tools/query/TMDConsultas.h"
+
+#include <memory>
+
+class ConsultasTest : public ModuloDatosATest
+{
+protected:
+    void SetUp() override
+    {
+        ModuloDatosATest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Tabla(QStringLiteral("FILTRO"));
+        consultas = std::make_unique<TMDConsultas>(modulo.get(), sesion->Database, sesion->DatabaseGeneral);
+    }
+    void TearDown() override
+    {
+        consultas.reset();
+        ModuloDatosATest::TearDown();
+    }
+    void Ejecutar(const QString& sql, const QVariantList& p = {})
+    {
+        const TSqlResult r = Empresa().Execute(sql, p);
+        ASSERT_TRUE(r.ok) << qPrintable(sql) << " -> " << qPrintable(r.error);
+    }
+    QVariant Leer(const QString& sql, const QVariantList& p = {})
+    {
+        const TSqlResult r = Empresa().Execute(sql, p);
+        EXPECT_TRUE(r.ok) << qPrintable(sql) << " -> " << qPrintable(r.error);
+        return r.rows.isEmpty() ? QVariant() : r.rows[0][0];
+    }
+    // A saved statement of kind "SQL".
+    void Guardar(const QString& descripcion, const QString& sentencia, const QString& instrucciones = {})
+    {
+        Ejecutar("INSERT INTO FILTRO (NombreTabla, Descripcion, Filtro, Instrucciones) VALUES ('SQL', ?, ?, ?)",
+                 {descripcion, sentencia, instrucciones});
+    }
+    // So many rows of another kind, to read and count.
+    void Filas(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            Ejecutar("INSERT INTO FILTRO (NombreTabla, Descripcion) VALUES ('Prueba', ?)",
+                     {QStringLiteral("Fila %1").arg(i, 4, 10, QLatin1Char('0'))});
+    }
+    std::unique_ptr<TMDConsultas> consultas;
+};
