@@ -22,6 +22,28 @@ QString DecodificarWindows1252(const QByteArray& bytes)
     return texto;
 }
 
+QByteArray CodificarWindows1252(const QString& texto)
+{
+    QByteArray bytes;
+    bytes.reserve(texto.size());
+    for (const char32_t c : texto.toUcs4()) {
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            bytes.append(char(c));
+            continue;
+        }
+        // The high half of 0x80..0x9F: the byte whose decoded character this is (the five
+        // unassigned bytes decode to themselves, so they come back too).
+        char byte = '?';
+        for (int i = 0; i < 32; ++i)
+            if (char32_t(kWindows1252Alto[i]) == c) {
+                byte = char(0x80 + i);
+                break;
+            }
+        bytes.append(byte);
+    }
+    return bytes;
+}
+
 QString DecodificarTextoArchivo(QByteArray bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
