@@ -108,6 +108,27 @@ QString TMDPuntoVenta::PantallaModoPLU() const
     return TextoValorRecortado(Parametro(QStringLiteral("PantallaModoPLU")));
 }
 
+QVariantMap TMDPuntoVenta::ValoresParametrosPorDefecto()
+{
+    return {{QStringLiteral("IdRegistro"), 1},
+            {QStringLiteral("ListarTicketAutomatico"), QStringLiteral("SI")},
+            {QStringLiteral("ListarCobroAutomatico"), QStringLiteral("NO")},
+            {QStringLiteral("ListarPagoAutomatico"), QStringLiteral("SI")},
+            {QStringLiteral("SolicitarAgente"), QStringLiteral("NO")},
+            {QStringLiteral("SolicitarCantidadTicket"), QStringLiteral("NO")},
+            {QStringLiteral("TieneCajon"), QStringLiteral("NO")},
+            {QStringLiteral("SecuenciaActivacionCajon"), QStringLiteral("27,80,00")},
+            {QStringLiteral("SecuenciaActDisplay"), QStringLiteral("27,64")},
+            {QStringLiteral("SecuenciaDesDisplay"), QStringLiteral("27,35")},
+            {QStringLiteral("TieneImpresora"), QStringLiteral("NO")},
+            {QStringLiteral("PuertoImpresora"), QStringLiteral("COM2")},
+            {QStringLiteral("VelocidadImpresora"), 4800},
+            {QStringLiteral("ParidadImpresora"), QStringLiteral("Ninguna")},
+            {QStringLiteral("BitsStopImpresora"), 2},
+            {QStringLiteral("BitsDatosImpresora"), 8},
+            {QStringLiteral("TieneDisplay"), QStringLiteral("NO")}};
+}
+
 void TMDPuntoVenta::InicializaDatosUsuario(const QString& CodigoUsuario)
 {
     const auto texto = [this](const char* columna) { return TextoValorRecortado(Parametro(QLatin1String(columna))); };

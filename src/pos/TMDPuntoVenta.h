@@ -35,6 +35,8 @@ public:
     // A column of the current parameters row (an empty value when there is no row).
     QVariant Parametro(const QString& Columna) const { return m_parametros.value(Columna); }
     QString PantallaModoPLU() const;
+    // The row a company starts with (written by the parameters window on an empty table).
+    static QVariantMap ValoresParametrosPorDefecto();
 
     // The effective settings of the user: each setting's default (the parameters' column, the
     // stock parameters' exit warehouse, or a fixed value), replaced by the user's value of the

@@ -20,14 +20,12 @@ protected:
             return;
         for (const char* t : {"PARAPUNT", "CAJAARTI", "EFECTIVO", "FPAGO"})
             Tabla(QString::fromLatin1(t));
-        TMensajeria::Instance().SetSink(&sink);
         Usuarios({TUsuario("ANA")});
         CodigoUsuarioActivo = "ANA";
     }
     void TearDown() override
     {
         tpv.reset();
-        TMensajeria::Instance().SetSink(nullptr);
         CodigoUsuarioActivo.clear();
         EspecificacionesTest::TearDown();
     }
@@ -61,6 +59,5 @@ protected:
 
     TPseudoTerminal impresora;
     TPseudoTerminal display;
-    THeadlessMessageSink sink;
     std::unique_ptr<TMDPuntoVenta> tpv;
 };
