@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QSerialPort>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -18,8 +19,13 @@ const int kBaudrates[] = {110,   300,   600,   1200,  2400,   4800,   9600,  144
 
 } // namespace
 
-TSerial::TSerial() : m_puerto(std::make_unique<QSerialPort>())
+TSerial::TSerial() : m_puerto(std::make_unique<QSerialPort>()), m_sondeo(std::make_unique<QTimer>())
 {
+    m_sondeo->setInterval(50);
+    QObject::connect(m_sondeo.get(), &QTimer::timeout, [this] {
+        if (OnSignalChange || OnRing)
+            SondearSenales();
+    });
     // The port reports its failures as they happen, right after the system call that failed:
     // errno still holds that call's code. A read that waits in vain is no failure.
     QObject::connect(m_puerto.get(), &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError e) {
@@ -220,10 +226,12 @@ void TSerial::Abrir()
     };
     levantar(p.setDataTerminalReady(true));
     levantar(p.setRequestToSend(true));
+    m_sondeo->start();
 }
 
 void TSerial::Cerrar()
 {
+    m_sondeo->stop();
     QSerialPort& p = *m_puerto;
     p.clear(QSerialPort::AllDirections);
     p.setDataTerminalReady(false);
@@ -249,6 +257,35 @@ void TSerial::AlLlegarDatos()
     for (char c : llegado)
         if (m_ensamblador.Alimentar(c) && OnMessage)
             OnMessage(this, m_ensamblador.Mensaje());
+}
+
+void TSerial::SondearSenales()
+{
+    int senales = 0;
+    if (LeerSenales) {
+        senales = LeerSenales();
+    } else {
+        if (!Active())
+            return;
+        senales = int(m_puerto->pinoutSignals());
+        // A line without modem lines (a pseudo-terminal) is no failure to report every 50 ms.
+        m_puerto->clearError();
+    }
+    const auto cambio = [&](bool& estado, int bit, eModemInSignal senal) {
+        const bool ahora = (senales & bit) != 0;
+        if (ahora == estado)
+            return;
+        estado = ahora;
+        if (OnSignalChange)
+            OnSignalChange(this, senal, ahora);
+    };
+    cambio(CTSSignalState, QSerialPort::ClearToSendSignal, msCTS);
+    cambio(DSRSignalState, QSerialPort::DataSetReadySignal, msDSR);
+    cambio(RLSDSignalState, QSerialPort::DataCarrierDetectSignal, msRLSD);
+    const bool ring = (senales & QSerialPort::RingIndicatorSignal) != 0;
+    if (ring && !m_ring && OnRing)
+        OnRing(this);
+    m_ring = ring;
 }
 
 bool TSerial::WriteString(const QByteArray& Bytes)

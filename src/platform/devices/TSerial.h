@@ -20,6 +20,7 @@
 #include <memory>
 
 class QSerialPort;
+class QTimer;
 
 class TSerial
 {
@@ -119,6 +120,20 @@ public:
     std::function<void(TSerial* Sender)> OnRxData;
     std::function<void(TSerial* Sender)> OnTxEmpty;
     std::function<void(TSerial* Sender, const QByteArray& RxMessage)> OnMessage;
+    // A modem input line changed (CTS, DSR, RLSD, told in that order), the ring line rose: the
+    // lines are asked every 50 ms while the port is open and one of these is set. The port
+    // gives no notice of a received break: OnBreak is kept for the owner and never fires.
+    std::function<void(TSerial* Sender, eModemInSignal Signal, bool SignalState)> OnSignalChange;
+    std::function<void(TSerial* Sender)> OnRing;
+    std::function<void(TSerial* Sender)> OnBreak;
+    bool CTSSignalState = false;
+    bool DSRSignalState = false;
+    bool RLSDSignalState = false;
+    // Asks the modem lines once and tells what changed (the poll's step).
+    void SondearSenales();
+    // The modem input lines as QSerialPort::PinoutSignals bits; the port's own unless replaced
+    // (tests: a pseudo-terminal has no modem lines).
+    std::function<int()> LeerSenales;
 
     static bool EsBaudrateValido(int Baudios);
 
@@ -153,4 +168,6 @@ private:
     // errno as the port's last failing system call left it.
     int m_errnoPuerto = 0;
     TEnsambladorMensajes m_ensamblador;
+    std::unique_ptr<QTimer> m_sondeo;
+    bool m_ring = false;
 };

@@ -7,6 +7,7 @@
 #include "platform/devices/TSerial.h"
 
 #include <QCoreApplication>
+#include <QSerialPort>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
 
@@ -261,6 +262,39 @@ TEST_F(SerialPty, MessageModeWithoutAHandlerLeavesTheBytesForReadString)
     }
     EXPECT_EQ(leido, QByteArray("\x02" "A\x03"));
     EXPECT_EQ(datos, 0);
+}
+
+TEST(Serial, ModemLineChangesAreToldInTheirOrder)
+{
+    TSerial s;
+    int lineas = 0;
+    s.LeerSenales = [&] { return lineas; };
+    QStringList sucesos;
+    s.OnSignalChange = [&](TSerial*, TSerial::eModemInSignal senal, bool estado) {
+        sucesos << QStringLiteral("%1=%2").arg(senal).arg(estado);
+    };
+    s.OnRing = [&](TSerial*) { sucesos << QStringLiteral("ring"); };
+    const int todas = QSerialPort::ClearToSendSignal | QSerialPort::DataSetReadySignal |
+                      QSerialPort::DataCarrierDetectSignal;
+    const struct
+    {
+        int lineas;
+        QStringList sucesos;
+    } pasos[] = {
+        {0, {}},
+        {todas, {"0=1", "1=1", "2=1"}},
+        {todas, {}},
+        {QSerialPort::DataSetReadySignal | QSerialPort::RingIndicatorSignal, {"0=0", "2=0", "ring"}},
+        {QSerialPort::DataSetReadySignal | QSerialPort::RingIndicatorSignal, {}},
+        {0, {"1=0"}},
+    };
+    for (const auto& p : pasos) {
+        sucesos.clear();
+        lineas = p.lineas;
+        s.SondearSenales();
+        EXPECT_EQ(sucesos, p.sucesos) << p.lineas;
+    }
+    EXPECT_FALSE(s.CTSSignalState);
 }
 
 } // namespace
