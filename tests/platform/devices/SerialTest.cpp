@@ -1,12 +1,14 @@
 // The serial-port component over pseudo-terminal pairs (no hardware) and its message assembler
 // as a table of byte streams.
 #include "PseudoTerminal.h"
+#include "support/HerramientasExternas.h"
 
 #include "platform/base/MessageSink.h"
 #include "platform/devices/TEnsambladorMensajes.h"
 #include "platform/devices/TSerial.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QSerialPort>
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -295,6 +297,88 @@ TEST(Serial, ModemLineChangesAreToldInTheirOrder)
         EXPECT_EQ(sucesos, p.sucesos) << p.lineas;
     }
     EXPECT_FALSE(s.CTSSignalState);
+}
+
+// The far end is Debian's python3-serial, on a second pseudo-terminal joined to the component's.
+class ExtremoPySerial
+{
+public:
+    ExtremoPySerial()
+    {
+        m_proceso.start(QStringLiteral("/usr/bin/python3"),
+                        {QStringLiteral(TARVELO_SOURCE_DIR "/tests/platform/devices/extremo_serie.py")});
+        if (m_proceso.waitForStarted(5000) && EsperarLinea())
+            m_dispositivo = QString::fromLocal8Bit(m_proceso.readLine()).trimmed();
+    }
+    ~ExtremoPySerial()
+    {
+        m_proceso.write("quit\n");
+        if (!m_proceso.waitForFinished(2000))
+            m_proceso.kill();
+        m_proceso.waitForFinished(1000);
+    }
+    QString Dispositivo() const { return m_dispositivo; }
+    QByteArray Leer(int Bytes)
+    {
+        m_proceso.write("read " + QByteArray::number(Bytes) + "\n");
+        EsperarLinea();
+        return QByteArray::fromHex(m_proceso.readLine().trimmed());
+    }
+    void Escribir(const QByteArray& Bytes)
+    {
+        m_proceso.write("write " + Bytes.toHex() + "\n");
+        m_proceso.waitForBytesWritten(1000);
+    }
+
+private:
+    // A whole line of the far end's answer (a pipe may hand it over a few bytes at a time).
+    bool EsperarLinea()
+    {
+        QElapsedTimer reloj;
+        reloj.start();
+        while (!m_proceso.canReadLine() && reloj.elapsed() < 5000)
+            m_proceso.waitForReadyRead(100);
+        return m_proceso.canReadLine();
+    }
+    QProcess m_proceso;
+    QString m_dispositivo;
+};
+
+bool HayPySerial()
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import serial")});
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+TEST(SerialPySerial, BytesReachPySerialExactlyAndItsBytesComeBack)
+{
+    TV_REQUIERE(HayPySerial(), "python3-serial is not installed");
+    ExtremoPySerial extremo;
+    ASSERT_FALSE(extremo.Dispositivo().isEmpty());
+    TSerial s;
+    s.NotifyErrors = TSerial::neNone;
+    s.SetDataBits(TSerial::d8bit);
+    s.ReadByteWait = 50;
+    s.DispositivoPuerto = [&](int) { return extremo.Dispositivo(); };
+    s.SetActive(true);
+    ASSERT_TRUE(s.Active());
+    // Written by hand: ESC @, "Año €" in Windows-1252 (as iconv gives it), ESC #, a zero byte.
+    const QByteArray bytes = QByteArray::fromHex("1b4041f16f20801b2300");
+    ASSERT_TRUE(s.WriteString(bytes));
+    EXPECT_EQ(extremo.Leer(int(bytes.size())).toHex(), bytes.toHex());
+
+    QList<QByteArray> mensajes;
+    s.RxEventMode = TSerial::rxMessage;
+    s.MessageAppendCount = 1;
+    s.OnMessage = [&](TSerial*, const QByteArray& m) { mensajes << m; };
+    extremo.Escribir(QByteArray::fromHex("780241420303"));
+    QElapsedTimer reloj;
+    reloj.start();
+    while (mensajes.isEmpty() && reloj.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(mensajes.size(), 1);
+    EXPECT_EQ(mensajes[0].toHex(), "0241420303");
 }
 
 } // namespace
