@@ -14,7 +14,7 @@ PACKAGES=(
   qt6-multimedia-dev xmlsec1 libxmlsec1-dev libxlsxwriter-dev libzip-dev libcurl4-openssl-dev
   libqpdf-dev libcups2-dev cups-daemon cups-client python3-aiosmtpd python3-openpyxl openssl gzip libreoffice-writer-nogui
   qt6-pdf-dev qt6-webengine-dev qt6-translations-l10n
-  qt6-serialport-dev
+  qt6-serialport-dev python3-serial
   nlohmann-json3-dev
   python3-zeep python3-spyne libcpp-httplib-dev
   clang libclang-rt-dev

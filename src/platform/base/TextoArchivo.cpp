@@ -24,19 +24,22 @@ QString DecodificarWindows1252(const QByteArray& bytes)
 
 QByteArray CodificarWindows1252(const QString& texto)
 {
-    QByteArray bytes(texto.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const char16_t c = texto[i].unicode();
-        char b = '?';
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-            b = char(c);
-        else
-            for (int j = 0; j < 32; ++j)
-                if (kWindows1252Alto[j] == c) {
-                    b = char(0x80 + j);
-                    break;
-                }
-        bytes[i] = b;
+    QByteArray bytes;
+    bytes.reserve(texto.size());
+    for (const char32_t c : texto.toUcs4()) {
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            bytes.append(char(c));
+            continue;
+        }
+        // The high half of 0x80..0x9F: the byte whose decoded character this is (the five
+        // unassigned bytes decode to themselves, so they come back too).
+        char byte = '?';
+        for (int i = 0; i < 32; ++i)
+            if (char32_t(kWindows1252Alto[i]) == c) {
+                byte = char(0x80 + i);
+                break;
+            }
+        bytes.append(byte);
     }
     return bytes;
 }

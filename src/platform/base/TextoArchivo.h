@@ -14,8 +14,8 @@ QString DecodificarTextoArchivo(QByteArray bytes);
 // Windows-1252: Latin-1 but for the printable characters of 0x80..0x9F; the five bytes the code
 // page leaves unassigned keep their own value, as the operating system's conversion does.
 QString DecodificarWindows1252(const QByteArray& bytes);
-// The text in Windows-1252, the reverse of DecodificarWindows1252; a character the code page
-// lacks becomes "?", as the operating system's conversion writes it.
+// The text in Windows-1252, as DecodificarWindows1252 reads it back; a character the code page
+// lacks becomes "?" (one for each character, whatever its length in UTF-16).
 QByteArray CodificarWindows1252(const QString& texto);
 // Where the bytes stop being UTF-8: the offset of the first byte that does not start a
 // well-formed sequence (an overlong form, a surrogate or a code point beyond U+10FFFF included),

@@ -43,10 +43,11 @@ private:
 
 void TMDPresencia::ConfigurarSerial()
 {
-    Serial1.RxMode = TSerial::rmFramedMessages;
-    Serial1.StartChar = 0;
-    Serial1.EndChar = ProtocoloTerminal::ETX;
-    Serial1.AppendedChars = 1;
+    Serial1.RxEventMode = TSerial::rxMessage;
+    Serial1.MessageStartChar = 0;
+    Serial1.MessageEndChar = ProtocoloTerminal::ETX;
+    Serial1.MessageAppendCount = 1;
+    Serial1.NotifyErrors = TSerial::neEvent;
     Serial1.OnError = [this](TSerial* Sender) { Serial1Error(Sender); };
     Serial1.DispositivoPuerto = [](int Puerto) { return DispositivoPuertoSerie(Puerto); };
     EsperaTerminales = [](int Milisegundos) { QThread::msleep(Milisegundos); };

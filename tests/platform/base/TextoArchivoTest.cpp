@@ -110,4 +110,16 @@ TEST(TextoArchivoTest, LugarNoUtf8)
     }
 }
 
+// Bytes as iconv -f UTF-8 -t WINDOWS-1252 gives them; what the code page lacks is "?".
+TEST(TextoArchivo, EncodesWindows1252AndReadsItBack)
+{
+    EXPECT_EQ(CodificarWindows1252(QStringLiteral("Año €")).toHex(), "41f16f2080");
+    EXPECT_EQ(CodificarWindows1252(QStringLiteral("“Ñ”…")).toHex(), "93d19485");
+    EXPECT_EQ(CodificarWindows1252(QString::fromUtf8("a\u0101b\U0001F600c")), "a?b?c");
+    QByteArray todos;
+    for (int b = 0; b < 256; ++b)
+        todos.append(char(b));
+    EXPECT_EQ(CodificarWindows1252(DecodificarWindows1252(todos)), todos);
+}
+
 } // namespace

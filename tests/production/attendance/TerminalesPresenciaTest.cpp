@@ -429,9 +429,9 @@ TEST_P(TerminalesPresencia, LineSettingsComeFromTheParameters)
     EXPECT_FALSE(t.c_cflag & CSTOPB);
     EXPECT_EQ(t.c_cflag & CSIZE, tcflag_t(CS8));
     EXPECT_EQ(presencia->Serial1.Port(), 1);
-    EXPECT_EQ(presencia->Serial1.RxMode, TSerial::rmFramedMessages);
-    EXPECT_EQ(presencia->Serial1.EndChar, 3);
-    EXPECT_EQ(presencia->Serial1.AppendedChars, 1);
+    EXPECT_EQ(presencia->Serial1.RxEventMode, TSerial::rxMessage);
+    EXPECT_EQ(presencia->Serial1.MessageEndChar, 3);
+    EXPECT_EQ(presencia->Serial1.MessageAppendCount, 1);
 
     // Each setting goes to the open line at once. A pseudo-terminal keeps the rate and the stop
     // bits; it holds every character as eight bits without parity, so the line refuses parity

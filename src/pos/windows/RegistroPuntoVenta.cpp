@@ -1,0 +1,9 @@
+#include "pos/windows/RegistroPuntoVenta.h"
+
+#include "core/shell/framework/RegistroClases.h"
+#include "pos/windows/TfPUNTPARA.h"
+
+void RegistrarPuntoVenta()
+{
+    RegistrarClaseVentana<TfPUNTPARA>(QStringLiteral("TfPUNTPARA"));
+}

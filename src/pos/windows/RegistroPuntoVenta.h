@@ -1,0 +1,3 @@
+#pragma once
+// Enters the point-of-sale windows into the class registry.
+void RegistrarPuntoVenta();

@@ -1,0 +1,63 @@
+#pragma once
+// The point-of-sale data module over real databases (SQLite and PostgreSQL): the stock module's
+// tables with customers and their specifications, the point-of-sale tables of the area's tables
+// file, and a TMDPuntoVenta on the company database whose lines are pseudo-terminals.
+#include "platform/devices/PseudoTerminal.h"
+#include "stock/EspecificacionesFixture.h"
+
+#include "platform/base/MessageSink.h"
+#include "pos/TMDPuntoVenta.h"
+
+#include <memory>
+
+class PuntoVentaTest : public EspecificacionesTest
+{
+protected:
+    void SetUp() override
+    {
+        EspecificacionesTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        for (const char* t : {"PARAPUNT", "CAJAARTI", "EFECTIVO", "FPAGO"})
+            Tabla(QString::fromLatin1(t));
+        Usuarios({TUsuario("ANA")});
+        CodigoUsuarioActivo = "ANA";
+    }
+    void TearDown() override
+    {
+        tpv.reset();
+        CodigoUsuarioActivo.clear();
+        EspecificacionesTest::TearDown();
+    }
+    // The module as the program makes it; port 1 is the printer's pseudo-terminal, port 2 the
+    // display's, any other none.
+    TMDPuntoVenta& Crear()
+    {
+        tpv = std::make_unique<TMDPuntoVenta>(sesion->Database);
+        tpv->Almacen = almacen.get();
+        tpv->ModuloDatosCreate();
+        for (TSerial* s : {&tpv->SerialImpresora, &tpv->SerialDisplay})
+            s->DispositivoPuerto = [this](int n) {
+                return n == 1 ? impresora.Dispositivo() : n == 2 ? display.Dispositivo()
+                                                                 : QStringLiteral("/dev/tarvelo-none");
+            };
+        return *tpv;
+    }
+    void Parametros(const QString& asignaciones, const QVariantList& valores = {})
+    {
+        if (!Leer("SELECT IdRegistro FROM PARAPUNT WHERE IdRegistro = 1").isValid())
+            Ejecutar("INSERT INTO PARAPUNT (IdRegistro) VALUES (1)");
+        Ejecutar("UPDATE PARAPUNT SET " + asignaciones + " WHERE IdRegistro = 1", valores);
+    }
+    QStringList Mostrados() const
+    {
+        QStringList textos;
+        for (const auto& e : sink.Shown())
+            textos << e.text;
+        return textos;
+    }
+
+    TPseudoTerminal impresora;
+    TPseudoTerminal display;
+    std::unique_ptr<TMDPuntoVenta> tpv;
+};
