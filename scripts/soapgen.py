@@ -41,6 +41,7 @@ The descriptor, one item a line ("#" starts a comment; indentation is free):
           parametro NAME TYPE [MARK ...] [xml=X] [ns=SLOT] [item=X] [itemns=SLOT]
                                        (wrapped style)
 
+A wrapped operation whose retorno= is an array type reads every element of that name.
 Types: QString qint32 qint64 double bool QByteArray TDecimal TFechaHora TFecha TVariante
 TFragmentoXml, and the descriptor's own. Marks: optional repeated attribute text nillable
 unqualified ref qualified secret (and item=X: an array written wrapped, items named X, in
@@ -828,9 +829,20 @@ def source(m, descriptor):
                     o.append("        LeerContenido(n, resultado);")
                 else:
                     xml, t = op.ret
-                    o.append(f"        if (const soap::TNodo h = n.Hijo({q(xml)}); h && !h.EsNil()) {{")
-                    read_element(m, t, "h", "resultado", xml, o, "            ")
-                    o.append("        }")
+                    if kind(m, t) == "array":
+                        # An array result comes as one element per item, named by the return
+                        # name; none is an empty array.
+                        item = m.arrays[resolve(m, t)][0]
+                        o.append(f"        for (const soap::TNodo& i : n.Hijos({q(xml)})) {{")
+                        o.append("            resultado.emplace_back();")
+                        o.append("            if (!i.EsNil()) {")
+                        read_element(m, item, "i", "resultado.back()", xml, o, "                ")
+                        o.append("            }")
+                        o.append("        }")
+                    else:
+                        o.append(f"        if (const soap::TNodo h = n.Hijo({q(xml)}); h && !h.EsNil()) {{")
+                        read_element(m, t, "h", "resultado", xml, o, "            ")
+                        o.append("        }")
                 o.append("    };")
             if op.fault:
                 o.append("    llamada.Fallo = [](const soap::TNodo& n) -> std::any {")

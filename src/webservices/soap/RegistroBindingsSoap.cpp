@@ -6,6 +6,7 @@
 #include "webservices/soap/SaveDataSoap.h"
 #include "webservices/soap/SerDHLExpressRateBook.h"
 #include "webservices/soap/SerMRW.h"
+#include "webservices/soap/SerNACEX.h"
 #include "webservices/soap/SerTOURLINE.h"
 #include "webservices/soap/SerXPO.h"
 
@@ -18,6 +19,7 @@ void RegistrarBindingsSoap()
     SaveDataSoap::RegistrarSaveDataSoap();
     SerDHLExpressRateBook::RegistrarSerDHLExpressRateBook();
     SerMRW::RegistrarSerMRW();
+    SerNACEX::RegistrarSerNACEX();
     SerTOURLINE::RegistrarSerTOURLINE();
     SerXPO::RegistrarSerXPO();
 }
