@@ -7,6 +7,9 @@
 #include "webservices/soap/SerDHLExpressRateBook.h"
 #include "webservices/soap/SerMRW.h"
 #include "webservices/soap/SerNACEX.h"
+#include "webservices/soap/SerSEUR.h"
+#include "webservices/soap/SerSEUR2.h"
+#include "webservices/soap/SerSEURPrint.h"
 #include "webservices/soap/SerTOURLINE.h"
 #include "webservices/soap/SerXPO.h"
 
@@ -20,6 +23,9 @@ void RegistrarBindingsSoap()
     SerDHLExpressRateBook::RegistrarSerDHLExpressRateBook();
     SerMRW::RegistrarSerMRW();
     SerNACEX::RegistrarSerNACEX();
+    SerSEUR::RegistrarSerSEUR();
+    SerSEUR2::RegistrarSerSEUR2();
+    SerSEURPrint::RegistrarSerSEURPrint();
     SerTOURLINE::RegistrarSerTOURLINE();
     SerXPO::RegistrarSerXPO();
 }

@@ -31,7 +31,7 @@ std::string RespuestaNacex(const std::string& operacion, const std::string& nomb
     return SobreRespuesta(r + "</ns0:" + operacion + "Response>");
 }
 
-std::vector<QString> Textos(int n)
+std::vector<QString> TextosNacex(int n)
 {
     std::vector<QString> v;
     for (int i = 1; i <= n; ++i)
@@ -81,7 +81,7 @@ TEST(NACEX, PutExpedicionEscribeLos83TextosEnOrdenTrasLasCredenciales)
     QByteArray visto;
     cliente->AlEnviar = [&](const QByteArray& s) { visto = s; };
     nx::nacexwsSEI ifc = nx::GetnacexwsSEI(false, servidor.Url(), cliente);
-    const auto textos = Textos(83);
+    const auto textos = TextosNacex(83);
     const auto r = ifc.putExpedicion(QStringLiteral("usuario"), QStringLiteral("cl4ve"), textos);
     EXPECT_EQ(r, (std::vector<QString>{QStringLiteral("12345"), QStringLiteral("0102/777"), QStringLiteral("x")}));
 
