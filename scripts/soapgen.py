@@ -846,6 +846,9 @@ def source(m, descriptor):
                 o.append("    };")
             if op.fault:
                 o.append("    llamada.Fallo = [](const soap::TNodo& n) -> std::any {")
+                # Another element in the detail is another fault: it stays untyped.
+                o.append(f"        if (n.Nombre() != QLatin1String({q(m.records[op.fault].xml)}))")
+                o.append("            return {};")
                 o.append(f"        {cpp_type(m, op.fault)} detalle;")
                 o.append("        LeerContenido(n, detalle);")
                 o.append("        return detalle;")

@@ -4,6 +4,7 @@
 #include "platform/net/HTTPClient.h"
 #include "webservices/soap/SWEBSecurity.h"
 #include "webservices/soap/SaveDataSoap.h"
+#include "webservices/soap/SerDACHSER.h"
 #include "webservices/soap/SerDHLExpressRateBook.h"
 #include "webservices/soap/SerMRW.h"
 #include "webservices/soap/SerNACEX.h"
@@ -20,6 +21,7 @@ void RegistrarBindingsSoap()
         [] { return ConfiguracionInicio().Valor(QStringLiteral("ProxyServiciosWeb")).trimmed(); });
     SWEBSecurity::RegistrarSWEBSecurity();
     SaveDataSoap::RegistrarSaveDataSoap();
+    SerDACHSER::RegistrarSerDACHSER();
     SerDHLExpressRateBook::RegistrarSerDHLExpressRateBook();
     SerMRW::RegistrarSerMRW();
     SerNACEX::RegistrarSerNACEX();
