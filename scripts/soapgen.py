@@ -37,7 +37,8 @@ The descriptor, one item a line ("#" starts a comment; indentation is free):
       ruta PATH                        the default path on the client's HostPorDefecto
       cabecera RECORD                  a header record the service declares (deriving from
                                        cabecera directly or through another registro)
-      operacion NAME [PARAM -> RESULT] [retorno=XML:TYPE] [accion=ACTION] [fallo=RECORD]
+      operacion NAME [PARAM -> RESULT] [retorno=XML:TYPE] [retornoitem=X] [accion=ACTION]
+                [fallo=RECORD]
           parametro NAME TYPE [MARK ...] [xml=X] [ns=SLOT] [item=X] [itemns=SLOT]
                                        (wrapped style)
 
@@ -105,6 +106,7 @@ class Operation:
         self.name, self.line = name, line
         self.param = self.result = None
         self.ret = None  # (xml, type)
+        self.ret_item = None  # an array result written wrapped: its items' name
         self.action = None
         self.fault = None
         self.params = []
@@ -269,6 +271,7 @@ def parse(text):
                 if "retorno" in opts:
                     xml, _, t = opts.pop("retorno").partition(":")
                     operation.ret = (xml, t)
+                operation.ret_item = opts.pop("retornoitem", None)
                 operation.action = opts.pop("accion", None)
                 operation.fault = opts.pop("fallo", None)
                 if opts:
@@ -831,9 +834,13 @@ def source(m, descriptor):
                     xml, t = op.ret
                     if kind(m, t) == "array":
                         # An array result comes as one element per item, named by the return
-                        # name; none is an empty array.
+                        # name, or wrapped in that element with items named retornoitem=; none
+                        # is an empty array.
                         item = m.arrays[resolve(m, t)][0]
-                        o.append(f"        for (const soap::TNodo& i : n.Hijos({q(xml)})) {{")
+                        if op.ret_item:
+                            o.append(f"        for (const soap::TNodo& i : n.Hijo({q(xml)}).Hijos({q(op.ret_item)})) {{")
+                        else:
+                            o.append(f"        for (const soap::TNodo& i : n.Hijos({q(xml)})) {{")
                         o.append("            resultado.emplace_back();")
                         o.append("            if (!i.EsNil()) {")
                         read_element(m, item, "i", "resultado.back()", xml, o, "                ")

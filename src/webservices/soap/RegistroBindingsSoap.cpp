@@ -3,7 +3,7 @@
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/net/HTTPClient.h"
 #include "webservices/soap/SWEBSecurity.h"
-#include "webservices/soap/SaveDataSoap.h"
+#include "webservices/soap/SerCAPTOR.h"
 #include "webservices/soap/SerDACHSER.h"
 #include "webservices/soap/SerDHLExpressRateBook.h"
 #include "webservices/soap/SerMRW.h"
@@ -20,7 +20,7 @@ void RegistrarBindingsSoap()
     InstalarFuenteProxyServiciosWeb(
         [] { return ConfiguracionInicio().Valor(QStringLiteral("ProxyServiciosWeb")).trimmed(); });
     SWEBSecurity::RegistrarSWEBSecurity();
-    SaveDataSoap::RegistrarSaveDataSoap();
+    SerCAPTOR::RegistrarSerCAPTOR();
     SerDACHSER::RegistrarSerDACHSER();
     SerDHLExpressRateBook::RegistrarSerDHLExpressRateBook();
     SerMRW::RegistrarSerMRW();
