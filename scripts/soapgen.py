@@ -28,7 +28,7 @@ The descriptor, one item a line ("#" starts a comment; indentation is free):
       campo NAME TYPE                  a field that is no member (written by a hand-written step)
       secreto MEMBER                   an inherited member that is secret in this record
   interfaz NAME ns=SLOT estilo=literal|wrapped [codificacion=LABEL] [servicio=TEXT]
-           [puerto=TEXT] [accion=ninguna|lista|PATTERN]
+           [puerto=TEXT] [accion=ninguna|lista|PATTERN] [getter=no]
                                        in PATTERN and in each operacion's accion=,
                                        "%namespace%" is the interface's namespace as the
                                        calling client has it (for a namespace the peer gives)
@@ -43,7 +43,7 @@ The descriptor, one item a line ("#" starts a comment; indentation is free):
                                        (wrapped style)
 
 A wrapped operation whose retorno= is an array type reads every element of that name.
-Types: QString qint32 qint64 double bool QByteArray TDecimal TFechaHora TFecha TVariante
+Types: QString qint16 qint32 qint64 double bool QByteArray TDecimal TFechaHora TFecha TVariante
 TFragmentoXml, and the descriptor's own. Marks: optional repeated attribute text nillable
 unqualified ref qualified secret (and item=X: an array written wrapped, items named X, in
 the member's namespace unless itemns= gives theirs, as for a data contract's array whose
@@ -59,7 +59,7 @@ import shlex
 import sys
 
 SCALARS = {
-    "QString": "QString", "qint32": "qint32", "qint64": "qint64", "double": "double",
+    "QString": "QString", "qint16": "qint16", "qint32": "qint32", "qint64": "qint64", "double": "double",
     "bool": "bool", "QByteArray": "QByteArray", "TDecimal": "soap::TDecimal",
     "TFechaHora": "soap::TFechaHora", "TFecha": "soap::TFecha",
 }
@@ -121,6 +121,8 @@ class Interface:
         self.service = opts.pop("servicio", name)
         self.port = opts.pop("puerto", None)
         self.action = opts.pop("accion", "ninguna")
+        # getter=no: declared and registered only (another form of the service, never called)
+        self.getter = opts.pop("getter", "si") != "no"
         if opts:
             raise DescriptorError(f"line {line}: unknown option {sorted(opts)[0]}")
         if self.style not in ("literal", "wrapped"):
@@ -679,8 +681,9 @@ def header(m, source):
                 o.append(f"inline constexpr const char k{i.name}Endpoint[] = {q(i.endpoint)};")
             o.append(f"inline constexpr const char k{i.name}Servicio[] = {q(i.service)};")
             o.append(f"inline constexpr const char k{i.name}Puerto[] = {q(i.port or i.service)};")
-        o.append(f"{i.name} Get{i.name}(bool UseWSDL, const QString& Addr,")
-        o.append(f"    std::shared_ptr<soap::TClienteSoap> RIO = {{}});")
+        if i.getter:
+            o.append(f"{i.name} Get{i.name}(bool UseWSDL, const QString& Addr,")
+            o.append(f"    std::shared_ptr<soap::TClienteSoap> RIO = {{}});")
         o.append("")
     o.append(f"// The binding's namespaces and interfaces into the registry, once (a second call does nothing).")
     o.append(f"void Registrar{m.name}();")
@@ -865,26 +868,27 @@ def source(m, descriptor):
                 o.append("    return resultado;")
             o.append("}")
             o.append("")
-        o.append(f"{i.name} Get{i.name}(bool UseWSDL, const QString& Addr, std::shared_ptr<soap::TClienteSoap> RIO)")
-        o.append("{")
-        o.append("    if (UseWSDL)")
-        o.append(f"        throw soap::ESoapSerializacion(QStringLiteral(\"El servicio %1 se llama por su dirección, no por su descripción WSDL\").arg(QStringLiteral({q(i.service)})));")
-        o.append("    if (!RIO)")
-        o.append("        RIO = std::make_shared<soap::TClienteSoap>();")
-        o.append("    QString direccion = Addr;")
-        if i.endpoint:
-            o.append("    if (direccion.isEmpty())")
-            o.append(f"        direccion = QStringLiteral({q(i.endpoint)});")
-        elif i.path:
-            o.append("    if (direccion.isEmpty() && !RIO->HostPorDefecto.isEmpty())")
-            o.append(f"        direccion = RIO->HostPorDefecto + QStringLiteral({q(i.path)});")
-        o.append("    RIO->URL = direccion;")
-        o.append(f"    RIO->Servicio = QStringLiteral({q(i.service)});")
-        if i.encoding:
-            o.append(f"    RIO->Codificacion = QStringLiteral({q(i.encoding)});")
-        o.append(f"    return {i.name}(std::move(RIO));")
-        o.append("}")
-        o.append("")
+        if i.getter:
+            o.append(f"{i.name} Get{i.name}(bool UseWSDL, const QString& Addr, std::shared_ptr<soap::TClienteSoap> RIO)")
+            o.append("{")
+            o.append("    if (UseWSDL)")
+            o.append(f"        throw soap::ESoapSerializacion(QStringLiteral(\"El servicio %1 se llama por su dirección, no por su descripción WSDL\").arg(QStringLiteral({q(i.service)})));")
+            o.append("    if (!RIO)")
+            o.append("        RIO = std::make_shared<soap::TClienteSoap>();")
+            o.append("    QString direccion = Addr;")
+            if i.endpoint:
+                o.append("    if (direccion.isEmpty())")
+                o.append(f"        direccion = QStringLiteral({q(i.endpoint)});")
+            elif i.path:
+                o.append("    if (direccion.isEmpty() && !RIO->HostPorDefecto.isEmpty())")
+                o.append(f"        direccion = RIO->HostPorDefecto + QStringLiteral({q(i.path)});")
+            o.append("    RIO->URL = direccion;")
+            o.append(f"    RIO->Servicio = QStringLiteral({q(i.service)});")
+            if i.encoding:
+                o.append(f"    RIO->Codificacion = QStringLiteral({q(i.encoding)});")
+            o.append(f"    return {i.name}(std::move(RIO));")
+            o.append("}")
+            o.append("")
     o.append(f"void Registrar{m.name}()")
     o.append("{")
     o.append("    static std::atomic<int> veces{0};")

@@ -3,9 +3,11 @@
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/net/HTTPClient.h"
 #include "webservices/soap/SWEBSecurity.h"
+#include "webservices/soap/SerASM.h"
 #include "webservices/soap/SerCAPTOR.h"
 #include "webservices/soap/SerDACHSER.h"
 #include "webservices/soap/SerDHLExpressRateBook.h"
+#include "webservices/soap/SerLANGARRI.h"
 #include "webservices/soap/SerMRW.h"
 #include "webservices/soap/SerNACEX.h"
 #include "webservices/soap/SerSEUR.h"
@@ -20,9 +22,11 @@ void RegistrarBindingsSoap()
     InstalarFuenteProxyServiciosWeb(
         [] { return ConfiguracionInicio().Valor(QStringLiteral("ProxyServiciosWeb")).trimmed(); });
     SWEBSecurity::RegistrarSWEBSecurity();
+    SerASM::RegistrarSerASM();
     SerCAPTOR::RegistrarSerCAPTOR();
     SerDACHSER::RegistrarSerDACHSER();
     SerDHLExpressRateBook::RegistrarSerDHLExpressRateBook();
+    SerLANGARRI::RegistrarSerLANGARRI();
     SerMRW::RegistrarSerMRW();
     SerNACEX::RegistrarSerNACEX();
     SerSEUR::RegistrarSerSEUR();
