@@ -10,6 +10,7 @@
 #include "webservices/soap/SerLANGARRI.h"
 #include "webservices/soap/SerMRW.h"
 #include "webservices/soap/SerNACEX.h"
+#include "webservices/soap/SerSENDING.h"
 #include "webservices/soap/SerSEUR.h"
 #include "webservices/soap/SerSEUR2.h"
 #include "webservices/soap/SerSEURPrint.h"
@@ -29,6 +30,7 @@ void RegistrarBindingsSoap()
     SerLANGARRI::RegistrarSerLANGARRI();
     SerMRW::RegistrarSerMRW();
     SerNACEX::RegistrarSerNACEX();
+    SerSENDING::RegistrarSerSENDING();
     SerSEUR::RegistrarSerSEUR();
     SerSEUR2::RegistrarSerSEUR2();
     SerSEURPrint::RegistrarSerSEURPrint();
