@@ -28,7 +28,7 @@ The descriptor, one item a line ("#" starts a comment; indentation is free):
       campo NAME TYPE                  a field that is no member (written by a hand-written step)
       secreto MEMBER                   an inherited member that is secret in this record
   interfaz NAME ns=SLOT estilo=literal|wrapped [codificacion=LABEL] [servicio=TEXT]
-           [puerto=TEXT] [accion=ninguna|lista|PATTERN]
+           [puerto=TEXT] [accion=ninguna|lista|PATTERN] [getter=no]
                                        in PATTERN and in each operacion's accion=,
                                        "%namespace%" is the interface's namespace as the
                                        calling client has it (for a namespace the peer gives)
@@ -37,11 +37,13 @@ The descriptor, one item a line ("#" starts a comment; indentation is free):
       ruta PATH                        the default path on the client's HostPorDefecto
       cabecera RECORD                  a header record the service declares (deriving from
                                        cabecera directly or through another registro)
-      operacion NAME [PARAM -> RESULT] [retorno=XML:TYPE] [accion=ACTION] [fallo=RECORD]
+      operacion NAME [PARAM -> RESULT] [retorno=XML:TYPE] [retornoitem=X] [accion=ACTION]
+                [fallo=RECORD]
           parametro NAME TYPE [MARK ...] [xml=X] [ns=SLOT] [item=X] [itemns=SLOT]
                                        (wrapped style)
 
-Types: QString qint32 qint64 double bool QByteArray TDecimal TFechaHora TFecha TVariante
+A wrapped operation whose retorno= is an array type reads every element of that name.
+Types: QString qint16 qint32 qint64 double bool QByteArray TDecimal TFechaHora TFecha TVariante
 TFragmentoXml, and the descriptor's own. Marks: optional repeated attribute text nillable
 unqualified ref qualified secret (and item=X: an array written wrapped, items named X, in
 the member's namespace unless itemns= gives theirs, as for a data contract's array whose
@@ -57,7 +59,7 @@ import shlex
 import sys
 
 SCALARS = {
-    "QString": "QString", "qint32": "qint32", "qint64": "qint64", "double": "double",
+    "QString": "QString", "qint16": "qint16", "qint32": "qint32", "qint64": "qint64", "double": "double",
     "bool": "bool", "QByteArray": "QByteArray", "TDecimal": "soap::TDecimal",
     "TFechaHora": "soap::TFechaHora", "TFecha": "soap::TFecha",
 }
@@ -104,6 +106,7 @@ class Operation:
         self.name, self.line = name, line
         self.param = self.result = None
         self.ret = None  # (xml, type)
+        self.ret_item = None  # an array result written wrapped: its items' name
         self.action = None
         self.fault = None
         self.params = []
@@ -118,6 +121,8 @@ class Interface:
         self.service = opts.pop("servicio", name)
         self.port = opts.pop("puerto", None)
         self.action = opts.pop("accion", "ninguna")
+        # getter=no: declared and registered only (another form of the service, never called)
+        self.getter = opts.pop("getter", "si") != "no"
         if opts:
             raise DescriptorError(f"line {line}: unknown option {sorted(opts)[0]}")
         if self.style not in ("literal", "wrapped"):
@@ -268,6 +273,7 @@ def parse(text):
                 if "retorno" in opts:
                     xml, _, t = opts.pop("retorno").partition(":")
                     operation.ret = (xml, t)
+                operation.ret_item = opts.pop("retornoitem", None)
                 operation.action = opts.pop("accion", None)
                 operation.fault = opts.pop("fallo", None)
                 if opts:
@@ -675,8 +681,9 @@ def header(m, source):
                 o.append(f"inline constexpr const char k{i.name}Endpoint[] = {q(i.endpoint)};")
             o.append(f"inline constexpr const char k{i.name}Servicio[] = {q(i.service)};")
             o.append(f"inline constexpr const char k{i.name}Puerto[] = {q(i.port or i.service)};")
-        o.append(f"{i.name} Get{i.name}(bool UseWSDL, const QString& Addr,")
-        o.append(f"    std::shared_ptr<soap::TClienteSoap> RIO = {{}});")
+        if i.getter:
+            o.append(f"{i.name} Get{i.name}(bool UseWSDL, const QString& Addr,")
+            o.append(f"    std::shared_ptr<soap::TClienteSoap> RIO = {{}});")
         o.append("")
     o.append(f"// The binding's namespaces and interfaces into the registry, once (a second call does nothing).")
     o.append(f"void Registrar{m.name}();")
@@ -828,12 +835,30 @@ def source(m, descriptor):
                     o.append("        LeerContenido(n, resultado);")
                 else:
                     xml, t = op.ret
-                    o.append(f"        if (const soap::TNodo h = n.Hijo({q(xml)}); h && !h.EsNil()) {{")
-                    read_element(m, t, "h", "resultado", xml, o, "            ")
-                    o.append("        }")
+                    if kind(m, t) == "array":
+                        # An array result comes as one element per item, named by the return
+                        # name, or wrapped in that element with items named retornoitem=; none
+                        # is an empty array.
+                        item = m.arrays[resolve(m, t)][0]
+                        if op.ret_item:
+                            o.append(f"        for (const soap::TNodo& i : n.Hijo({q(xml)}).Hijos({q(op.ret_item)})) {{")
+                        else:
+                            o.append(f"        for (const soap::TNodo& i : n.Hijos({q(xml)})) {{")
+                        o.append("            resultado.emplace_back();")
+                        o.append("            if (!i.EsNil()) {")
+                        read_element(m, item, "i", "resultado.back()", xml, o, "                ")
+                        o.append("            }")
+                        o.append("        }")
+                    else:
+                        o.append(f"        if (const soap::TNodo h = n.Hijo({q(xml)}); h && !h.EsNil()) {{")
+                        read_element(m, t, "h", "resultado", xml, o, "            ")
+                        o.append("        }")
                 o.append("    };")
             if op.fault:
                 o.append("    llamada.Fallo = [](const soap::TNodo& n) -> std::any {")
+                # Another element in the detail is another fault: it stays untyped.
+                o.append(f"        if (n.Nombre() != QLatin1String({q(m.records[op.fault].xml)}))")
+                o.append("            return {};")
                 o.append(f"        {cpp_type(m, op.fault)} detalle;")
                 o.append("        LeerContenido(n, detalle);")
                 o.append("        return detalle;")
@@ -843,26 +868,27 @@ def source(m, descriptor):
                 o.append("    return resultado;")
             o.append("}")
             o.append("")
-        o.append(f"{i.name} Get{i.name}(bool UseWSDL, const QString& Addr, std::shared_ptr<soap::TClienteSoap> RIO)")
-        o.append("{")
-        o.append("    if (UseWSDL)")
-        o.append(f"        throw soap::ESoapSerializacion(QStringLiteral(\"El servicio %1 se llama por su dirección, no por su descripción WSDL\").arg(QStringLiteral({q(i.service)})));")
-        o.append("    if (!RIO)")
-        o.append("        RIO = std::make_shared<soap::TClienteSoap>();")
-        o.append("    QString direccion = Addr;")
-        if i.endpoint:
-            o.append("    if (direccion.isEmpty())")
-            o.append(f"        direccion = QStringLiteral({q(i.endpoint)});")
-        elif i.path:
-            o.append("    if (direccion.isEmpty() && !RIO->HostPorDefecto.isEmpty())")
-            o.append(f"        direccion = RIO->HostPorDefecto + QStringLiteral({q(i.path)});")
-        o.append("    RIO->URL = direccion;")
-        o.append(f"    RIO->Servicio = QStringLiteral({q(i.service)});")
-        if i.encoding:
-            o.append(f"    RIO->Codificacion = QStringLiteral({q(i.encoding)});")
-        o.append(f"    return {i.name}(std::move(RIO));")
-        o.append("}")
-        o.append("")
+        if i.getter:
+            o.append(f"{i.name} Get{i.name}(bool UseWSDL, const QString& Addr, std::shared_ptr<soap::TClienteSoap> RIO)")
+            o.append("{")
+            o.append("    if (UseWSDL)")
+            o.append(f"        throw soap::ESoapSerializacion(QStringLiteral(\"El servicio %1 se llama por su dirección, no por su descripción WSDL\").arg(QStringLiteral({q(i.service)})));")
+            o.append("    if (!RIO)")
+            o.append("        RIO = std::make_shared<soap::TClienteSoap>();")
+            o.append("    QString direccion = Addr;")
+            if i.endpoint:
+                o.append("    if (direccion.isEmpty())")
+                o.append(f"        direccion = QStringLiteral({q(i.endpoint)});")
+            elif i.path:
+                o.append("    if (direccion.isEmpty() && !RIO->HostPorDefecto.isEmpty())")
+                o.append(f"        direccion = RIO->HostPorDefecto + QStringLiteral({q(i.path)});")
+            o.append("    RIO->URL = direccion;")
+            o.append(f"    RIO->Servicio = QStringLiteral({q(i.service)});")
+            if i.encoding:
+                o.append(f"    RIO->Codificacion = QStringLiteral({q(i.encoding)});")
+            o.append(f"    return {i.name}(std::move(RIO));")
+            o.append("}")
+            o.append("")
     o.append(f"void Registrar{m.name}()")
     o.append("{")
     o.append("    static std::atomic<int> veces{0};")

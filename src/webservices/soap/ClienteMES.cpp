@@ -1,7 +1,7 @@
 #include "webservices/soap/ClienteMES.h"
 
 #include "webservices/soap/RegistroTraficoServicioWeb.h"
-#include "webservices/soap/SaveDataSoap.h"
+#include "webservices/soap/SerCAPTOR.h"
 
 #include <optional>
 
@@ -9,10 +9,10 @@ QString GrabarDatosMES(const TDestinoMES& Destino, const QString& NombreTabla,
                        const QVector<std::pair<QString, QString>>& Columnas,
                        std::shared_ptr<soap::TClienteSoap> Cliente)
 {
-    std::vector<SaveDataSoap::Column> columnas;
+    std::vector<SerCAPTOR::Column> columnas;
     columnas.reserve(size_t(Columnas.size()));
     for (const auto& [nombre, valor] : Columnas) {
-        SaveDataSoap::Column c;
+        SerCAPTOR::Column c;
         c.name_ = nombre;
         c.value = valor;
         columnas.push_back(std::move(c));
@@ -22,7 +22,7 @@ QString GrabarDatosMES(const TDestinoMES& Destino, const QString& NombreTabla,
     std::optional<TRegistroTraficoSoap> registro;
     if (Destino.RegistrarTrafico)
         registro.emplace(Cliente, QStringLiteral("MES"), NombreTabla);
-    SaveDataSoap::SaveDataSoap servicio = SaveDataSoap::GetSaveDataSoap(false, Destino.Url, Cliente);
+    SerCAPTOR::SaveDataSoap servicio = SerCAPTOR::GetSaveDataSoap(false, Destino.Url, Cliente);
     const QString respuesta =
         servicio.SaveTableRow(Destino.Usuario, Destino.Company, NombreTabla, columnas);
     return respuesta.compare(QLatin1String("OK"), Qt::CaseInsensitive) == 0 ? QString() : respuesta;

@@ -3,9 +3,17 @@
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/net/HTTPClient.h"
 #include "webservices/soap/SWEBSecurity.h"
-#include "webservices/soap/SaveDataSoap.h"
+#include "webservices/soap/SerASM.h"
+#include "webservices/soap/SerCAPTOR.h"
+#include "webservices/soap/SerDACHSER.h"
 #include "webservices/soap/SerDHLExpressRateBook.h"
+#include "webservices/soap/SerLANGARRI.h"
 #include "webservices/soap/SerMRW.h"
+#include "webservices/soap/SerNACEX.h"
+#include "webservices/soap/SerSENDING.h"
+#include "webservices/soap/SerSEUR.h"
+#include "webservices/soap/SerSEUR2.h"
+#include "webservices/soap/SerSEURPrint.h"
 #include "webservices/soap/SerTOURLINE.h"
 #include "webservices/soap/SerXPO.h"
 
@@ -15,9 +23,17 @@ void RegistrarBindingsSoap()
     InstalarFuenteProxyServiciosWeb(
         [] { return ConfiguracionInicio().Valor(QStringLiteral("ProxyServiciosWeb")).trimmed(); });
     SWEBSecurity::RegistrarSWEBSecurity();
-    SaveDataSoap::RegistrarSaveDataSoap();
+    SerASM::RegistrarSerASM();
+    SerCAPTOR::RegistrarSerCAPTOR();
+    SerDACHSER::RegistrarSerDACHSER();
     SerDHLExpressRateBook::RegistrarSerDHLExpressRateBook();
+    SerLANGARRI::RegistrarSerLANGARRI();
     SerMRW::RegistrarSerMRW();
+    SerNACEX::RegistrarSerNACEX();
+    SerSENDING::RegistrarSerSENDING();
+    SerSEUR::RegistrarSerSEUR();
+    SerSEUR2::RegistrarSerSEUR2();
+    SerSEURPrint::RegistrarSerSEURPrint();
     SerTOURLINE::RegistrarSerTOURLINE();
     SerXPO::RegistrarSerXPO();
 }

@@ -517,6 +517,8 @@ IEnvios::IEnvios(std::shared_ptr<soap::TClienteSoap> cliente)
         LeerContenido(n, resultado);
     };
     llamada.Fallo = [](const soap::TNodo& n) -> std::any {
+        if (n.Nombre() != QLatin1String("ErrorServicio"))
+            return {};
         ::PruebaLiteral::ErrorServicio detalle;
         LeerContenido(n, detalle);
         return detalle;

@@ -1,9 +1,10 @@
-// MRW's and TOURLINE's messages checked against something nobody here wrote: python3-zeep,
-// given service descriptions written from the bindings' tables (mrw-transmenvio.wsdl,
+// MRW's, TOURLINE's and CAPTOR's messages checked against something nobody here wrote: python3-zeep,
+// given service descriptions written from the bindings' tables (mrw-transmenvio.wsdl, captor-savetablerow.wsdl,
 // tourline-putexpedition.wsdl), builds the same envelopes, headers included, from the same
 // values, names the same SOAPActions and decodes our canned label answer into the same texts.
 #include "MRWPrueba.h"
 #include "TOURLINEPrueba.h"
+#include "webservices/soap/SerCAPTOR.h"
 #include "platform/net/ServidoresPrueba.h"
 #include "support/HerramientasExternas.h"
 #include "support/TempFolder.h"
@@ -89,4 +90,27 @@ TEST(ReferenciaZeep, TOURLINEPutExpeditionConAmbasCabecerasYEtiquetas)
     ASSERT_TRUE(nuestras.Label_);
     EXPECT_EQ(QString::fromUtf8(leidas.Salida).trimmed().split(QLatin1Char('\n')),
               QStringList(nuestras.Label_->begin(), nuestras.Label_->end()));
+}
+
+TEST(ReferenciaZeep, CAPTORSaveTableRowConDosColumnas)
+{
+    if (SinZeep())
+        GTEST_SKIP() << "python3-zeep no está instalado";
+    TServidorSoap servidor;
+    RegistrarBindingsSoap();
+    auto cliente = std::make_shared<soap::TClienteSoap>();
+    cliente->PermitirHttp = true;
+    cliente->Proxy.clear();
+    servidor.Respuesta = SobreRespuesta("<SaveTableRowResponse xmlns=\"http://tempuri.org/\"><SaveTableRowResult>OK"
+                                        "</SaveTableRowResult></SaveTableRowResponse>");
+    std::vector<SerCAPTOR::Column> columnas(2);
+    columnas[0].name_ = QStringLiteral("OF");
+    columnas[0].value = QStringLiteral("2026/0001");
+    columnas[1].name_ = QStringLiteral("Lote");
+    columnas[1].value = QString();
+    SerCAPTOR::GetSaveDataSoap(false, servidor.Url(), cliente)
+        .SaveTableRow(QStringLiteral("usuario"), QStringLiteral("01"), QStringLiteral("ORDENES"), columnas);
+    const auto r = Zeep("captor", QByteArray::fromStdString(servidor.Ultima().Cuerpo));
+    EXPECT_EQ(r.Codigo, 0) << r.Salida.toStdString();
+    EXPECT_EQ(r.Salida.trimmed(), QStringLiteral("http://tempuri.org/SaveTableRow"));
 }

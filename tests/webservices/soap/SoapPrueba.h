@@ -70,7 +70,7 @@ inline QByteArray Sobre(const std::function<void(soap::TEscritor&)>& cuerpo, boo
 // with the prefixes env, xsi, s, t, w, so, wsse, wsu and DHL Express's request namespaces dsq
 // (shipment), drq (rate) and ddq (delete), XPO's xs (service) and xc (data contracts), MRW's m
 // (the test value of its namespace), TOURLINE's tl (service, the test value), tc (data
-// contracts), tm (common model) and ta (arrays);
+// contracts), tm (common model) and ta (arrays), NACEX's nx;
 // "count(...)" answers its number.
 inline QStringList XPath(const QByteArray& xml, const char* expresion)
 {
@@ -92,7 +92,8 @@ inline QStringList XPath(const QByteArray& xml, const char* expresion)
         {"m", kNsMrw}, {"tl", kNsTourline},
         {"tc", "http://schemas.datacontract.org/2004/07/TourlineWCFModels"},
         {"tm", "http://schemas.datacontract.org/2004/07/CTTCommonInterfaceModel"},
-        {"ta", "http://schemas.microsoft.com/2003/10/Serialization/Arrays"}};
+        {"ta", "http://schemas.microsoft.com/2003/10/Serialization/Arrays"},
+        {"nx", "urn:soap/types"}};
     for (const auto& [p, u] : prefijos)
         xmlXPathRegisterNs(ctx, BAD_CAST p, BAD_CAST u);
     xmlXPathObjectPtr res = xmlXPathEvalExpression(BAD_CAST expresion, ctx);
@@ -200,6 +201,7 @@ public:
     int Estado = 200;
     std::string Respuesta = SobreRespuesta("");
     std::chrono::milliseconds Espera{0};
+    std::string TipoContenido = "text/xml; charset=utf-8";
 
     // Plain HTTP, or TLS with the given certificate and key files.
     explicit TServidorSoap(const std::string& certificado = {}, const std::string& clave = {})
@@ -218,7 +220,7 @@ public:
             while (!m_parando && std::chrono::steady_clock::now() < fin)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             res.status = Estado;
-            res.set_content(Respuesta, "text/xml; charset=utf-8");
+            res.set_content(Respuesta, TipoContenido);
         });
         m_puerto = m_servidor->bind_to_any_port("127.0.0.1");
         m_hilo = std::thread([this] { m_servidor->listen_after_bind(); });

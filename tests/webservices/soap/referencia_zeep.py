@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Checks MRW and TOURLINE messages against python3-zeep, given service descriptions written
-from the bindings' tables (mrw-transmenvio.wsdl, tourline-putexpedition.wsdl, beside this
-script), with the network refused.
+"""Checks MRW, TOURLINE and CAPTOR messages against python3-zeep, given service descriptions
+written from the bindings' tables (mrw-transmenvio.wsdl, tourline-putexpedition.wsdl,
+captor-savetablerow.wsdl, beside this script), with the network refused.
 
-Usage: referencia_zeep.py mrw ENVELOPE | tourline ENVELOPE
+Usage: referencia_zeep.py mrw ENVELOPE | tourline ENVELOPE | captor ENVELOPE
          zeep builds TransmEnvio with AuthInfo (MRW) or PutExpedition with UserId and Password
-         (TOURLINE) from the values below; the envelope must equal ours, compared
+         (TOURLINE) or SaveTableRow (CAPTOR) from the values below; the envelope must equal ours, compared
          namespace-aware (prefixes and declarations do not count). Prints the soapAction.
        referencia_zeep.py tourline-etiqueta ENVELOPE
          zeep decodes a GetEtiquetaResponse answer; prints its Label strings, one a line.
@@ -43,6 +43,10 @@ TOURLINE = ("tourline-putexpedition.wsdl", "PutExpedition", {
     "PackagesNum": 2, "ShippingDate": datetime.datetime(
         2026, 12, 30, 10, 0, 0, tzinfo=datetime.timezone(datetime.timedelta(hours=1))),
     "Weight": decimal.Decimal("12.5")}, {"UserId": "tarvelo", "Password": "clave-tourline"})
+# The row CAPTORTest.cpp sends (ReferenciaZeep): two columns, the second with an empty value.
+CAPTOR = ("captor-savetablerow.wsdl", "SaveTableRow", {
+    "user": "usuario", "company": "01", "tableName": "ORDENES",
+    "columnValues": {"Column": [{"name": "OF", "value": "2026/0001"}, {"name": "Lote", "value": ""}]}}, None)
 
 
 class SinRed(Transport):
@@ -95,4 +99,6 @@ if __name__ == "__main__":
         sys.exit(envelope(MRW, path))
     if mode == "tourline":
         sys.exit(envelope(TOURLINE, path))
+    if mode == "captor":
+        sys.exit(envelope(CAPTOR, path))
     sys.exit(labels(path))

@@ -189,6 +189,7 @@ bool TVariante::operator==(const TVariante& o) const
 }
 
 QString TextoSoap(const QString& v) { return v; }
+QString TextoSoap(qint16 v) { return QString::number(v); }
 QString TextoSoap(qint32 v) { return QString::number(v); }
 QString TextoSoap(qint64 v) { return QString::number(v); }
 QString TextoSoap(double v)
@@ -209,6 +210,14 @@ bool LeerTextoSoap(const QString& t, QString& v)
 {
     v = t;
     return true;
+}
+
+// xsd:short: a text outside -32768..32767 is not one.
+bool LeerTextoSoap(const QString& t, qint16& v)
+{
+    bool ok = false;
+    v = t.trimmed().toShort(&ok);
+    return ok;
 }
 
 bool LeerTextoSoap(const QString& t, qint32& v)

@@ -117,6 +117,7 @@ public:
 // The XML texts of the simple values. LeerTextoSoap answers false for a text the type does not
 // read (the caller then reports the answer as bad).
 QString TextoSoap(const QString& v);
+QString TextoSoap(qint16 v);
 QString TextoSoap(qint32 v);
 QString TextoSoap(qint64 v);
 QString TextoSoap(double v);
@@ -126,6 +127,7 @@ QString TextoSoap(const TDecimal& v);
 QString TextoSoap(const TFechaHora& v);
 QString TextoSoap(const TFecha& v);
 bool LeerTextoSoap(const QString& t, QString& v);
+bool LeerTextoSoap(const QString& t, qint16& v);
 bool LeerTextoSoap(const QString& t, qint32& v);
 bool LeerTextoSoap(const QString& t, qint64& v);
 bool LeerTextoSoap(const QString& t, double& v);

@@ -1,0 +1,130 @@
+// The CAPTOR MES binding: its registration and actions, the columns of a row (empty values
+// written), the argument orders of the three odd operations, the wrapped table lists, the XML
+// fragments in and out and the password of CheckUser hidden.
+#include "SoapPrueba.h"
+#include "webservices/soap/SerCAPTOR.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+namespace cp = SerCAPTOR;
+
+std::shared_ptr<soap::TClienteSoap> ClienteCaptor(const TServidorSoap& servidor)
+{
+    RegistrarBindingsSoap();
+    auto c = std::make_shared<soap::TClienteSoap>();
+    c->PermitirHttp = true; // the fake speaks plain HTTP on loopback
+    c->URL = servidor.Url();
+    c->TiempoConexion = 10000;
+    c->TiempoLlamada = 10000;
+    return c;
+}
+
+std::string RespuestaCaptor(const std::string& operacion, const std::string& resultado)
+{
+    return SobreRespuesta("<" + operacion + "Response xmlns=\"http://tempuri.org/\"><" + operacion + "Result>" +
+                          resultado + "</" + operacion + "Result></" + operacion + "Response>");
+}
+
+// The local names and texts of the operation element's children.
+QStringList ArgumentosCaptor(const TServidorSoap& servidor)
+{
+    const QByteArray c = QByteArray::fromStdString(servidor.Ultima().Cuerpo);
+    QStringList r;
+    const int n = Cuenta(c, "/env:Envelope/env:Body/xs:*/*").toInt();
+    for (int i = 1; i <= n; ++i) {
+        const std::string x = "/env:Envelope/env:Body/xs:*/xs:*[" + std::to_string(i) + "]";
+        r << XPath(c, ("local-name(" + x + ")").c_str()).value(0) + QLatin1Char('=') +
+                 XPath(c, ("string(" + x + ")").c_str()).value(0);
+    }
+    return r;
+}
+} // namespace
+
+TEST(CAPTOR, RegistroYAcciones)
+{
+    RegistrarBindingsSoap();
+    const soap::TInterfazSoap& i = soap::TRegistroSoap::Instancia().Interfaz(QStringLiteral("SerCAPTOR.SaveDataSoap"));
+    ASSERT_EQ(i.Operaciones.size(), 17);
+    EXPECT_EQ(i.Operaciones.value(2), QStringLiteral("SaveTableRow"));
+    EXPECT_EQ(i.Operaciones.value(16), QStringLiteral("GetDBUserCode"));
+    EXPECT_EQ(i.Codificacion, QStringLiteral("utf-8"));
+    auto cliente = std::make_shared<soap::TClienteSoap>();
+    cp::GetSaveDataSoap(false, QString(), cliente);
+    EXPECT_TRUE(cliente->URL.isEmpty());
+    cliente->HostPorDefecto = QStringLiteral("http://mes.planta.local");
+    cp::GetSaveDataSoap(false, QString(), cliente);
+    EXPECT_EQ(cliente->URL, QStringLiteral("http://mes.planta.local/captor/webservices/public/savedata.asmx"));
+    EXPECT_EQ(cliente->Servicio, QStringLiteral("SaveData"));
+}
+
+TEST(CAPTOR, FilasArgumentosYFragmentos)
+{
+    TServidorSoap servidor;
+    auto cliente = ClienteCaptor(servidor);
+    QByteArray visto;
+    cliente->AlEnviar = [&](const QByteArray& s) {
+        if (s.contains("CheckUser"))
+            visto = s;
+    };
+    auto ifc = cp::GetSaveDataSoap(false, servidor.Url(), cliente);
+
+    // Two columns, the second with an empty value: both written, name and value.
+    servidor.Respuesta = RespuestaCaptor("DeleteTableRow", "OK");
+    std::vector<cp::Column> columnas(2);
+    columnas[0].name_ = QStringLiteral("OF");
+    columnas[0].value = QStringLiteral("2026/0001");
+    columnas[1].name_ = QStringLiteral("Lote");
+    columnas[1].value = QString();
+    EXPECT_EQ(ifc.DeleteTableRow(QStringLiteral("u"), QStringLiteral("01"), QStringLiteral("ORDENES"), columnas),
+              QStringLiteral("OK"));
+    EXPECT_EQ(servidor.Ultima().Cabecera("SOAPAction"), "\"http://tempuri.org/DeleteTableRow\"");
+    const QByteArray cuerpo = QByteArray::fromStdString(servidor.Ultima().Cuerpo);
+    EXPECT_EQ(Cuenta(cuerpo, "//xs:DeleteTableRow/xs:columnValues/xs:Column"), QStringLiteral("2"));
+    EXPECT_EQ(XPath(cuerpo, "//xs:columnValues/xs:Column/xs:name"), (QStringList{QStringLiteral("OF"), QStringLiteral("Lote")}));
+    EXPECT_EQ(XPath(cuerpo, "//xs:columnValues/xs:Column/xs:value"), (QStringList{QStringLiteral("2026/0001"), QString()}));
+
+    // The argument orders.
+    const struct {
+        std::function<QString()> llamada;
+        const char* operacion;
+        QStringList argumentos;
+    } casos[] = {
+        {[&] { return ifc.GetDBCompanyCode(QStringLiteral("EMP"), QStringLiteral("USR")); }, "GetDBCompanyCode",
+         {QStringLiteral("company=EMP"), QStringLiteral("user=USR")}},
+        {[&] { return ifc.GetDBUserCode(QStringLiteral("EMP"), QStringLiteral("USR")); }, "GetDBUserCode",
+         {QStringLiteral("company=EMP"), QStringLiteral("user=USR")}},
+        {[&] { return ifc.CheckUser(QStringLiteral("USR"), QStringLiteral("Cl4veMes"), QStringLiteral("EMP")); },
+         "CheckUser", {QStringLiteral("user=USR"), QStringLiteral("password=Cl4veMes"), QStringLiteral("company=EMP")}},
+        {[&] { return ifc.GetUserDecimalSeparator(QStringLiteral("USR"), QStringLiteral("EMP")); },
+         "GetUserDecimalSeparator", {QStringLiteral("user=USR"), QStringLiteral("company=EMP")}},
+        {[&] { return ifc.GetSisteplantApplicationVersion(); }, "GetSisteplantApplicationVersion", {}},
+    };
+    for (const auto& c : casos) {
+        servidor.Respuesta = RespuestaCaptor(c.operacion, "R-" + std::string(c.operacion));
+        EXPECT_EQ(c.llamada(), QStringLiteral("R-") + QLatin1String(c.operacion));
+        EXPECT_EQ(ArgumentosCaptor(servidor), c.argumentos) << c.operacion;
+    }
+    EXPECT_EQ(XPath(visto, "//xs:CheckUser/xs:password"), QStringList{QStringLiteral("********")});
+    EXPECT_FALSE(visto.contains("Cl4veMes"));
+
+    // Lists come wrapped, items "string".
+    servidor.Respuesta = RespuestaCaptor("GetTableFields", "<string>OF</string><string>Lote</string>");
+    EXPECT_EQ(ifc.GetTableFields(QStringLiteral("u"), QStringLiteral("01"), QStringLiteral("ORDENES")),
+              (std::vector<QString>{QStringLiteral("OF"), QStringLiteral("Lote")}));
+    servidor.Respuesta = RespuestaCaptor("GetAppTables", "");
+    EXPECT_TRUE(ifc.GetAppTables({}, {}).empty());
+
+    // A table as an XML fragment, written as it is.
+    servidor.Respuesta = RespuestaCaptor("SaveTableData", "OK");
+    const auto tabla = soap::TFragmentoXml::DeTexto("<ORDENES xmlns=\"\"><Fila OF=\"1\">a &amp; b</Fila></ORDENES>");
+    EXPECT_EQ(ifc.SaveTableData(QStringLiteral("u"), QStringLiteral("01"), tabla), QStringLiteral("OK"));
+    const QByteArray datos = QByteArray::fromStdString(servidor.Ultima().Cuerpo);
+    EXPECT_EQ(XPath(datos, "//xs:SaveTableData/xs:tableDataNode/ORDENES/Fila/@OF"), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(XPath(datos, "//xs:SaveTableData/xs:tableDataNode/ORDENES/Fila"), QStringList{QStringLiteral("a & b")});
+
+    servidor.Respuesta = RespuestaCaptor("GetCompaniesAppUsersAndRoles", "<schema><Empresas><E>01</E></Empresas></schema>");
+    const auto roles = ifc.GetCompaniesAppUsersAndRoles({}, {});
+    EXPECT_TRUE(roles.schema.Xml().contains("<E>01</E>")) << roles.schema.Xml().constData();
+}
