@@ -1,15 +1,19 @@
 #include "webservices/TMDServiciosWeb.h"
 
 #include "core/data/components/TXOQDatabase.h"
+#include "core/data/module/InteraccionDatos.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/routines/ArchivoBase64.h"
+#include "core/data/routines/ArchivosTemporales.h"
+#include "core/data/components/SesionDatos.h"
 #include "platform/base/Reloj.h"
 #include "platform/base/TextoArchivo.h"
 #include "platform/net/HTTPClient.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/net/soap/ClienteSoap.h"
 #include "sales/engine/TMDFacturacion.h"
+#include "stock/TMDAlmacen.h"
 #include "webservices/soap/RegistroBindingsSoap.h"
 #include "webservices/soap/RegistroTraficoServicioWeb.h"
 #include "webservices/soap/SerTOURLINE.h"
@@ -111,6 +115,7 @@ TMDServiciosWeb::TMDServiciosWeb()
         QTimer::singleShot(Ms, &espera, &QEventLoop::quit);
         espera.exec();
     };
+    Enlaces.Almacen = [] { return MDAlmacen(); };
     Enlaces.NuevoClienteSoap = [] { return std::make_shared<soap::TClienteSoap>(); };
 }
 
@@ -155,6 +160,12 @@ void TMDServiciosWeb::EnHilo(const std::function<void()>& Intercambio)
     hilo.join();
     if (fallo)
         std::rethrow_exception(fallo);
+}
+
+void TMDServiciosWeb::Intercambiar(const QString& Texto, const std::function<void()>& Intercambio)
+{
+    TProgresoDatos progreso(QStringLiteral("Servicio Web del Transportista"), Texto);
+    EnHilo(Intercambio);
 }
 
 QString TMDServiciosWeb::ProveedorServicio(const QString& CfgServicioWeb)
@@ -503,6 +514,80 @@ void TMDServiciosWeb::ObtenerDatosExpedicionAlbaran(int NumeroAlbaran, TMDServic
     d.Incoterms = t("Incoterms").section(QStringLiteral(" ("), 0, 0);
 }
 
+void TMDServiciosWeb::ObtenerLineasDetalleExpedicionAlbaran(int NumeroAlbaran,
+                                                            TMDServiciosWeb_ListaLineasDetalleExpedicion& Lineas)
+{
+    Lineas.clear();
+    TSqlConnection* c = Enlaces.Conexion ? Enlaces.Conexion() : nullptr;
+    if (!c)
+        return;
+    const TSqlResult r = c->Execute(
+        QStringLiteral("SELECT LALBARAN.*, ALBARAN.Cambio, ARTICULO.MasaNeta FROM LALBARAN "
+                       "JOIN ALBARAN ON LALBARAN.NumeroAlbaran = ALBARAN.NumeroAlbaran "
+                       "JOIN ARTICULO ON LALBARAN.CodigoArticulo = ARTICULO.Codigo "
+                       "WHERE LALBARAN.NumeroAlbaran = ? ORDER BY LALBARAN.Linea"),
+        {NumeroAlbaran});
+    if (!r.ok || r.rows.isEmpty())
+        return;
+    TMDFacturacion* f = Enlaces.Facturacion ? Enlaces.Facturacion() : nullptr;
+    TMDAlmacen* almacen = Enlaces.Almacen ? Enlaces.Almacen() : nullptr;
+    const bool ivaIncluido = f && f->CalculaModalidadIVASerie(NumeroAlbaran) == QLatin1String("IVA Incluido");
+    const QString venta = QStringLiteral("Venta");
+    for (const auto& fila : r.rows) {
+        auto v = [&](const char* nombre) { return fila.value(r.ColumnIndex(QString::fromLatin1(nombre))); };
+        const QString articulo = v("CodigoArticulo").toString();
+        // An article sold in its alternative unit without prices of its own in that unit goes
+        // in that unit.
+        const bool alternativa = almacen && almacen->TieneUnidadAlternativa(articulo, venta) &&
+                                 !almacen->TieneTarifasEnUnidadAlternativa(articulo, venta);
+        TMDServiciosWeb_LineaDetalleExpedicion l;
+        l.Numero = v("Linea").toInt();
+        l.Cantidad = (alternativa ? v("Cantidad2") : v("Cantidad")).toDouble();
+        l.Medida = QStringLiteral("PCS");
+        l.Descripcion = v("Descripcion").toString();
+        double precio = v("Precio").toDouble();
+        if (ivaIncluido)
+            precio /= 1 + v("PorcentajeIVA").toDouble() / 100;
+        l.Precio = ModuloDatos ? ModuloDatos->ValorAlCambio(precio, v("Cambio").toDouble()) : precio;
+        l.PesoNeto = l.PesoBruto = v("MasaNeta").toDouble();
+        l.ISOCodigoPaisFabricacion = QStringLiteral("ES");
+        Lineas << l;
+    }
+}
+
+QString TMDServiciosWeb::ObtenerPDFAlbaranBase64(int NumeroAlbaran)
+{
+    const int cliente =
+        LeerTexto(QStringLiteral("SELECT CodigoCliente, Fecha FROM ALBARAN WHERE NumeroAlbaran = ?"), {NumeroAlbaran})
+            .toInt();
+    const QString titulo = QStringLiteral("Listado de Albaranes");
+    TMDFacturacion* f = Enlaces.Facturacion ? Enlaces.Facturacion() : nullptr;
+    const bool autorizado = f && f->AccesoPrograma
+                                ? f->AccesoPrograma(titulo)
+                                : ModuloDatos && ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, titulo);
+    if (!autorizado)
+        return {};
+    const TMDFacturacion::TListadoPDF& listado = TMDFacturacion::ListadoAlbaranPDF();
+    if (!listado)
+        throw std::runtime_error("El listado de albaranes en PDF no está disponible.");
+    const QString carpeta = CarpetaTemporalPrivada();
+    if (carpeta.isEmpty())
+        throw std::runtime_error("No se puede crear la carpeta temporal privada.");
+    // The listing has written the whole file when it returns: no wait is needed.
+    QFile archivo(carpeta + QLatin1Char('/') + NuevoGUID() + QLatin1Char('_') + QString::number(NumeroAlbaran) +
+                  QStringLiteral(".pdf"));
+    QString error;
+    listado(NumeroAlbaran, cliente, {}, {}, {}, archivo.fileName(), error);
+    if (!archivo.open(QIODevice::ReadOnly))
+        throw std::runtime_error((QStringLiteral("No se encuentra el archivo ") + archivo.fileName() +
+                                  (error.isEmpty() ? QString() : QStringLiteral(": ") + error))
+                                     .toStdString());
+    const QByteArray pdf = archivo.readAll();
+    archivo.close();
+    archivo.remove();
+    return QString::fromLatin1(pdf.toBase64());
+}
+
 // ---- Labels
 
 int TMDServiciosWeb::Copias(const QString& Valor)
@@ -639,7 +724,8 @@ QString TMDServiciosWeb::GenerarExpedicionTOURLINE(const QString& Etiqueta, cons
         SerTOURLINE::PutExpedicionResponse alta;
         {
             auto cliente = ClienteTOURLINE(Cfg, QStringLiteral("GenerarExpedicion_") + numero);
-            EnHilo([&] { alta = SerTOURLINE::GetIService1(false, url, cliente).PutExpedition(p); });
+            Intercambiar(QStringLiteral("Registrando la expedición en TOURLINE..."),
+                         [&] { alta = SerTOURLINE::GetIService1(false, url, cliente).PutExpedition(p); });
         }
         QString resultado;
         if (ConError(alta, resultado))
@@ -659,7 +745,8 @@ QString TMDServiciosWeb::GenerarExpedicionTOURLINE(const QString& Etiqueta, cons
             e.ShipmentCode = idEnvio;
             e.ShipmentLabelType = tipo;
             SerTOURLINE::GetEtiquetaResponse r;
-            EnHilo([&] { r = SerTOURLINE::GetIService1(false, url, cliente).GetEtiquetaTxt(e); });
+            Intercambiar(QStringLiteral("Obteniendo las etiquetas de TOURLINE..."),
+                         [&] { r = SerTOURLINE::GetIService1(false, url, cliente).GetEtiquetaTxt(e); });
             if (ConError(r, resultado))
                 fallo = resultado.mid(kError.size());
             const auto etiquetas = r.Label_.value_or(std::vector<QString>{});
@@ -675,7 +762,8 @@ QString TMDServiciosWeb::GenerarExpedicionTOURLINE(const QString& Etiqueta, cons
             e.ShipmentCode = idEnvio;
             e.ImageFormat = QStringLiteral("PDF");
             SerTOURLINE::GetEtiquetaImgResponse r;
-            EnHilo([&] { r = SerTOURLINE::GetIService1(false, url, cliente).GetEtiquetaImg(e); });
+            Intercambiar(QStringLiteral("Obteniendo las etiquetas de TOURLINE..."),
+                         [&] { r = SerTOURLINE::GetIService1(false, url, cliente).GetEtiquetaImg(e); });
             if (ConError(r, resultado))
                 fallo = resultado.mid(kError.size());
             const auto etiquetas = r.Label_.value_or(std::vector<QString>{});
@@ -712,7 +800,8 @@ QString TMDServiciosWeb::EliminarExpedicionTOURLINE(const QString& IdEnvio, cons
         const QString url = Valor(Cfg, QStringLiteral("URL"));
         auto cliente = ClienteTOURLINE(Cfg, QStringLiteral("EliminarExpedicion_") + QString::number(NumeroAlbaran));
         SerTOURLINE::AnulExpeditionResponse r;
-        EnHilo([&] { r = SerTOURLINE::GetIService1(false, url, cliente).AnulExpedition(p); });
+        Intercambiar(QStringLiteral("Anulando la expedición en TOURLINE..."),
+                     [&] { r = SerTOURLINE::GetIService1(false, url, cliente).AnulExpedition(p); });
         QString resultado;
         if (ConError(r, resultado))
             return resultado;
@@ -733,7 +822,8 @@ QString TMDServiciosWeb::ObtenerServiciosTOURLINE(const QString& Etiqueta, const
         const QString url = Valor(Cfg, QStringLiteral("URL"));
         auto cliente = ClienteTOURLINE(Cfg, QStringLiteral("ConsultaTipoServicio"));
         SerTOURLINE::GetServicesResponse r;
-        EnHilo([&] { r = SerTOURLINE::GetIService1(false, url, cliente).GetServices(p); });
+        Intercambiar(QStringLiteral("Consultando los tipos de servicio de TOURLINE..."),
+                     [&] { r = SerTOURLINE::GetIService1(false, url, cliente).GetServices(p); });
         QString resultado;
         if (ConError(r, resultado))
             return resultado;
@@ -797,21 +887,6 @@ void TMDServiciosWeb::RegistrarRespuestaServicioWeb(const QString& Texto)
     Registrar(true, Texto);
 }
 
-void TMDServiciosWeb::LeerRespuestaREST(int Estado, const QByteArray& Cuerpo, TMDServiciosWeb_RespuestaServicioWeb& R)
-{
-    R.StatusCode = Estado;
-    R.StringContent = QString::fromUtf8(Cuerpo);
-    const auto json = nlohmann::ordered_json::parse(Cuerpo.constBegin(), Cuerpo.constEnd(), nullptr, false);
-    if (json.is_discarded())
-        return;
-    if (json.is_array())
-        R.JSONContentArray = json;
-    else if (json.is_object())
-        R.JSONContent = json;
-    else
-        throw std::runtime_error("La respuesta JSON no es un objeto ni una lista.");
-}
-
 TMDServiciosWeb_RespuestaServicioWeb TMDServiciosWeb::PeticionREST(const QString& URL, const QString& TokenBearer,
                                                                    const QString& Metodo,
                                                                    const nlohmann::ordered_json* Cuerpo,
@@ -836,9 +911,10 @@ TMDServiciosWeb_RespuestaServicioWeb TMDServiciosWeb::PeticionREST(const QString
             metodo = "DELETE";
         QByteArray cuerpo;
         if (Metodo != QLatin1String("GET") && Cuerpo)
-            cuerpo = QByteArray::fromStdString(Cuerpo->dump(-1, ' ', true));
+            cuerpo = CuerpoREST(*Cuerpo);
         THTTPResponse respuesta;
-        EnHilo([&] { respuesta = cliente.Execute(metodo, URL, cuerpo); });
+        Intercambiar(QStringLiteral("Comunicando con el transportista..."),
+                     [&] { respuesta = cliente.Execute(metodo, URL, cuerpo); });
         LeerRespuestaREST(respuesta.StatusCode, respuesta.Content, r);
     } catch (const std::exception& e) {
         r.StatusCode = -1;

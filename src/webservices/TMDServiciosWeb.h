@@ -16,6 +16,7 @@
 #include <optional>
 
 class TSqlConnection;
+class TMDAlmacen;
 class TMDFacturacion;
 namespace soap { class TClienteSoap; }
 
@@ -37,6 +38,20 @@ struct TMDServiciosWeb_DatosExpedicion
         Emisor_PersonaContacto, Emisor_Telefono, Emisor_Email, Emisor_CIF;
 };
 
+// One line of a delivery note as the carriers that declare goods to customs want it.
+struct TMDServiciosWeb_LineaDetalleExpedicion
+{
+    int Numero = 0;
+    double Cantidad = 0;
+    QString Medida;
+    QString Descripcion;
+    double Precio = 0;
+    double PesoNeto = 0;
+    double PesoBruto = 0;
+    QString ISOCodigoPaisFabricacion;
+};
+using TMDServiciosWeb_ListaLineasDetalleExpedicion = QList<TMDServiciosWeb_LineaDetalleExpedicion>;
+
 // The answer of a REST request: the HTTP status (-1 when the request failed, MsgError then
 // says why), the body, and the body as JSON when it is an object or an array.
 struct TMDServiciosWeb_RespuestaServicioWeb
@@ -53,8 +68,10 @@ struct TEnlacesServiciosWeb
 {
     // The active company's connection (null: no company).
     std::function<TSqlConnection*()> Conexion;
-    // The sales module of the active company (packing lists).
+    // The sales module of the active company (packing lists, VAT mode of a series).
     std::function<TMDFacturacion*()> Facturacion;
+    // The stock module of the active company (alternative sale units); null: none.
+    std::function<TMDAlmacen*()> Almacen;
     // A "[Configuracion]" setting in clear, secrets included.
     std::function<QString(const QString& Memo, const QString& Clave)> ValorServicioWeb;
     // The label printer of a carrier for this user (else the memo's "Impresora").
@@ -89,6 +106,12 @@ public:
     // Shipment data of a delivery note; Opciones: the note's label settings.
     void ObtenerDatosExpedicionAlbaran(int NumeroAlbaran, TMDServiciosWeb_DatosExpedicion& Datos,
                                        const QString& CfgEtiquetaServicioWeb);
+    // The note's lines with their net price in the note's currency converted by its rate and the
+    // article's net mass; a query that fails gives no lines.
+    void ObtenerLineasDetalleExpedicionAlbaran(int NumeroAlbaran, TMDServiciosWeb_ListaLineasDetalleExpedicion& Lineas);
+    // The note printed as PDF by the delivery-note listing, in Base64 without line breaks; empty
+    // when the user may not run "Listado de Albaranes". Throws when no PDF was written.
+    QString ObtenerPDFAlbaranBase64(int NumeroAlbaran);
     static int CodigoIncoterms(const QString& Incoterms);
     static bool EsDestinoComunitario(const QString& CodigoPais, const QString& CodigoPostal);
     static QString QuitarCaracteresXML(const QString& Texto);
@@ -136,6 +159,8 @@ public:
     TMDServiciosWeb_RespuestaServicioWeb PeticionRESTDelete(const QString& URL, const QString& TokenBearer);
     // The answer's fields from a status and a body (also what the fuzz target feeds).
     static void LeerRespuestaREST(int Estado, const QByteArray& Cuerpo, TMDServiciosWeb_RespuestaServicioWeb& R);
+    // A request body as sent: the members in their order, every character outside 32..127 as "\u".
+    static QByteArray CuerpoREST(const nlohmann::ordered_json& Cuerpo);
     // A file in Base64, CR LF after every 76 characters.
     static QString ArchivoABase64(const QString& RutaArchivo);
     // SHA-1 of the text's Windows-1252 bytes, 40 lower-case hexadecimal digits.
@@ -147,6 +172,9 @@ public:
     // Runs a network exchange on a worker thread while the caller's events keep running;
     // what it throws is thrown here.
     static void EnHilo(const std::function<void()>& Intercambio);
+    // A network exchange of a carrier operation: on a worker thread, the progress window open
+    // with Texto while the caller waits.
+    static void Intercambiar(const QString& Texto, const std::function<void()>& Intercambio);
 
 private:
     TSqlConnection& Conexion();

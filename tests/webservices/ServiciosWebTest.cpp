@@ -12,10 +12,22 @@
 #include "sales/masters/ReglasTransportista.h"
 #include "support/TempFolder.h"
 #include "webservices/soap/RegistroTraficoServicioWeb.h"
+#include "core/data/module/InteraccionDatos.h"
+#include "platform/ui/DialogoMensajes.h"
+#include "print/TfGENELIMP.h"
+#include "sales/deliverynotes/TfFACTEXPT.h"
+#include "sales/deliverynotes/TfFACTLALB.h"
+#include "platform/net/ServidoresPrueba.h"
+#include "support/HerramientasExternas.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPlainTextEdit>
 #include <QPrinter>
+#include <QPushButton>
 
 #include <QFile>
 
@@ -72,6 +84,65 @@ private:
 namespace
 {
 const char* const kArreglos = "xmlns:a=\"http://schemas.microsoft.com/2003/10/Serialization/Arrays\"";
+
+// A one-page PDF with a text, as a carrier's label would be.
+QByteArray PdfDeEtiqueta(const QString& Texto)
+{
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter escritor(&buffer);
+    escritor.setPageSize(QPageSize(QSizeF(100, 150), QPageSize::Millimeter));
+    QPainter pintor(&escritor);
+    pintor.drawText(QPointF(100, 200), Texto);
+    pintor.end();
+    return pdf;
+}
+
+// What qpdf says of a PDF's bytes: 0 when its structure is sound.
+int QpdfCheck(const QByteArray& Pdf)
+{
+    TTempFolder carpeta;
+    QFile f(carpeta.File("e.pdf"));
+    if (!f.open(QIODevice::WriteOnly) || f.write(Pdf) != Pdf.size())
+        return -1;
+    f.close();
+    return EjecutarHerramienta("qpdf", {"--check", f.fileName()}).Codigo;
+}
+
+// The PDF labels the fake gives: one Base64 item per PDF.
+std::string EtiquetasPdf(const QList<QByteArray>& Pdfs)
+{
+    std::string items;
+    for (const QByteArray& p : Pdfs)
+        items += "<a:base64Binary>" + p.toBase64().toStdString() + "</a:base64Binary>";
+    return std::string("<HasError>false</HasError><Label ") + kArreglos + ">" + items + "</Label>";
+}
+
+// A database statement that fails when its condition holds (a trigger on either engine).
+void FallarEn(TSqlConnection& Conexion, const QString& Tabla, const QString& Suceso, const QString& Condicion)
+{
+    const bool pg = Conexion.Engine() == TSqlEngine::PostgreSQL;
+    const QStringList sentencias =
+        pg ? QStringList{"CREATE OR REPLACE FUNCTION fallo_inyectado() RETURNS trigger AS $$ BEGIN "
+                         "RAISE EXCEPTION 'fallo inyectado'; END $$ LANGUAGE plpgsql",
+                         "CREATE TRIGGER fallo_inyectado BEFORE " + Suceso + " ON " + Tabla.toLower() +
+                             " FOR EACH ROW WHEN (" + Condicion.toLower() + ") EXECUTE FUNCTION fallo_inyectado()"}
+           : QStringList{"CREATE TRIGGER fallo_inyectado BEFORE " + Suceso + " ON " + Tabla + " WHEN " + Condicion +
+                         " BEGIN SELECT RAISE(ABORT, 'fallo inyectado'); END"};
+    for (const QString& sql : sentencias) {
+        const TSqlResult r = Conexion.ExecuteNative(sql);
+        ASSERT_TRUE(r.ok) << qPrintable(r.error);
+    }
+}
+
+void QuitarFallo(TSqlConnection& Conexion, const QString& Tabla)
+{
+    const bool pg = Conexion.Engine() == TSqlEngine::PostgreSQL;
+    const TSqlResult r = Conexion.ExecuteNative(pg ? "DROP TRIGGER fallo_inyectado ON " + Tabla.toLower()
+                                                   : QStringLiteral("DROP TRIGGER fallo_inyectado"));
+    ASSERT_TRUE(r.ok) << qPrintable(r.error);
+}
 } // namespace
 
 class ServiciosWeb : public AlbaranesTest
@@ -520,7 +591,7 @@ TEST_P(ServiciosWeb, LaExpedicionDelProgramaPasaPorElModulo)
 {
     RegistrarServiciosWeb();
     ASSERT_TRUE(MDServiciosWeb);
-    const auto conexion = MDServiciosWeb->Enlaces.Conexion;
+    const TEnlacesServiciosWeb enlaces = MDServiciosWeb->Enlaces;
     MDServiciosWeb->Enlaces.Conexion = [this] { return &Empresa(); };
     MDServiciosWeb->Enlaces.Esperar = [](int) {};
     MDServiciosWeb->Enlaces.ImprimirEtiquetaTexto = [](const QString&, const QString&) { return QString(); };
@@ -545,7 +616,7 @@ TEST_P(ServiciosWeb, LaExpedicionDelProgramaPasaPorElModulo)
     falso.Responder("AnulExpedition", "AnulExpeditionResponse", "<HasError>false</HasError>");
     EXPECT_EQ(expedicion.Eliminar(10, mensaje), TResultadoExpedicion::Eliminada) << qPrintable(mensaje);
     EXPECT_EQ(Nota(), ",");
-    MDServiciosWeb->Enlaces.Conexion = conexion;
+    MDServiciosWeb->Enlaces = enlaces;
 }
 
 TEST_P(ServiciosWeb, EtiquetasDeImagen)
@@ -585,6 +656,349 @@ TEST_P(ServiciosWeb, EtiquetasDeImagen)
     EXPECT_TRUE(TServiciosWebTransportista::ImprimirEtiquetaImagen(carpeta.File("png.BMP"), "x")
                     .startsWith("No se puede cargar la imagen"));
     TServiciosWebTransportista::PrepararImpresora = {};
+}
+
+// PDF labels as the carrier sends them are stored byte for byte and are sound PDFs; the file
+// each is printed from sits in a folder only this user can read and is gone afterwards.
+TEST_P(ServiciosWeb, EtiquetasPdfGuardadasSonPdfValidos)
+{
+    TV_REQUIERE(ProgramasQueFaltan({"qpdf"}).isEmpty(), "qpdf is not installed");
+    Tourline();
+    const QList<QByteArray> pdfs = {PdfDeEtiqueta("Etiqueta 1 de 2"), PdfDeEtiqueta("Etiqueta 2 de 2")};
+    falso.Responder("PutExpedition", "PutExpedicionResponse",
+                    "<HasError>false</HasError><ShipmentCode>S-20</ShipmentCode>");
+    falso.Responder("GetEtiquetaImg", "GetEtiquetaImgResponse", EtiquetasPdf(pdfs));
+    QStringList archivos;
+    modulo.Enlaces.ImprimirEtiquetaPDF = [&](const QString& a, const QString&) {
+        archivos << a;
+        QFile f(a);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QpdfCheck(f.readAll()), 0) << qPrintable(a);
+        const QFileInfo carpeta(QFileInfo(a).absolutePath());
+        EXPECT_FALSE(carpeta.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther));
+        return QString();
+    };
+    EXPECT_EQ(modulo.EnviarExpedicionTransportista(10, 4, 10, "TipoEtiqueta=PDF\r\n"), "");
+    ASSERT_EQ(archivos.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(archivos[i].endsWith(QString("/%1Etiqueta-S-20.PDF").arg(i + 1))) << qPrintable(archivos[i]);
+        EXPECT_FALSE(QFileInfo::exists(archivos[i]));
+        const QByteArray guardada =
+            Leer("SELECT Objeto FROM BLOBTAB WHERE IdObjeto = ?", {QString("EtiquetaTOURLINE%1").arg(i + 1)})
+                .toByteArray();
+        EXPECT_EQ(guardada, pdfs[i]);
+        EXPECT_EQ(QpdfCheck(guardada), 0);
+    }
+}
+
+// A failure where the booking is recorded or where a label is stored: the note says what the
+// carrier holds or nothing at all, no label is stored without its shipment, the answer names
+// the shipment booked at the carrier.
+TEST_P(ServiciosWeb, FallosAlRegistrarYAlGuardarEtiquetas)
+{
+    Tourline();
+    falso.Responder("GetEtiquetaTxt", "GetEtiquetaResponse",
+                    std::string("<HasError>false</HasError><Label ") + kArreglos +
+                        "><a:string>uno</a:string><a:string>dos</a:string></Label>");
+    // The mark fails: the shipment window records the failed attempt, no label is fetched.
+    falso.Responder("PutExpedition", "PutExpedicionResponse",
+                    "<HasError>false</HasError><ShipmentCode>S-30</ShipmentCode>");
+    FallarEn(Empresa(), "ALBARAN", "UPDATE", "NEW.SituacionEnvio = 'Correcta'");
+    TExpedicionTransporte expedicion(marco->Database, *facturacion,
+                                     std::make_shared<TServiciosWebTransportista>(modulo));
+    QString mensaje;
+    EXPECT_EQ(expedicion.Enviar(10, "24", mensaje), TResultadoExpedicion::Incorrecta);
+    EXPECT_TRUE(mensaje.startsWith("Error: ")) << qPrintable(mensaje);
+    EXPECT_TRUE(mensaje.endsWith(" (expedición S-30 registrada en el transportista)")) << qPrintable(mensaje);
+    EXPECT_EQ(Nota(), ",Incorrecta");
+    EXPECT_EQ(Etiquetas(), "");
+    EXPECT_EQ(falso.Sobres().size(), 1u);
+    QuitarFallo(Empresa(), "ALBARAN");
+
+    // A label row fails: the labels before it stay, with the shipment recorded.
+    struct Caso {
+        const char* Falla;
+        const char* Quedan;
+    } casos[] = {{"EtiquetaTOURLINE0", ""}, {"EtiquetaTOURLINE1", "EtiquetaTOURLINE0,0Etiqueta-S-31,TXT"}};
+    for (const Caso& c : casos) {
+        Ejecutar("UPDATE ALBARAN SET IdEnvio = '', SituacionEnvio = '' WHERE NumeroAlbaran = 10");
+        Ejecutar("DELETE FROM BLOBTAB");
+        falso.Responder("PutExpedition", "PutExpedicionResponse",
+                        "<HasError>false</HasError><ShipmentCode>S-31</ShipmentCode>");
+        FallarEn(Empresa(), "BLOBTAB", "INSERT", QString("NEW.IdObjeto = '%1'").arg(c.Falla));
+        const QString r = modulo.EnviarExpedicionTransportista(10, 4, 10, {});
+        EXPECT_TRUE(r.startsWith("Error: ")) << qPrintable(r);
+        EXPECT_TRUE(r.endsWith(" (expedición S-31 registrada en el transportista)")) << qPrintable(r);
+        EXPECT_EQ(Nota(), "S-31,Correcta") << c.Falla;
+        EXPECT_EQ(Etiquetas(), c.Quedan) << c.Falla;
+        QuitarFallo(Empresa(), "BLOBTAB");
+    }
+}
+
+// Each exchange with the carrier runs behind the progress window, closed when it ends, also
+// when the carrier fails.
+TEST_P(ServiciosWeb, VentanaDeProgresoDuranteElIntercambio)
+{
+    Tourline();
+    QStringList progreso;
+    bool abierta = false;
+    int vistaAbierta = 0;
+    InteraccionDatos().MensajeProgreso = [&](const QString& f, const QString& t, const QString& x) {
+        progreso << f + "|" + t + "|" + x;
+        abierta = f == "ON" ? true : f == "OFF" ? false : abierta;
+    };
+    QTimer reloj;
+    QObject::connect(&reloj, &QTimer::timeout, [&] { vistaAbierta += abierta; });
+    reloj.start(20);
+    falso.Espera = std::chrono::milliseconds(150);
+    falso.Responder("GetServices", "GetServicesResponse", "<HasError>false</HasError>");
+    EXPECT_EQ(modulo.ObtenerServiciosTransportista(10, 4, 1, {}), "");
+    EXPECT_GE(vistaAbierta, 2);
+    EXPECT_FALSE(abierta);
+    const QString t = "|Servicio Web del Transportista|";
+    EXPECT_EQ(progreso, QStringList({"ON" + t + "Consultando los tipos de servicio de TOURLINE...", "OFF" + t}));
+
+    falso.Espera = std::chrono::milliseconds(0);
+    progreso.clear();
+    falso.Responder("PutExpedition", "PutExpedicionResponse",
+                    "<HasError>false</HasError><ShipmentCode>S-40</ShipmentCode>");
+    falso.Responder("GetEtiquetaTxt", "GetEtiquetaResponse",
+                    "<ErrorCode>L1</ErrorCode><ErrorMessage>Sin etiqueta</ErrorMessage><HasError>true</HasError>");
+    EXPECT_TRUE(modulo.EnviarExpedicionTransportista(10, 4, 10, {}).startsWith("Error: L1"));
+    EXPECT_EQ(progreso, QStringList({"ON" + t + "Registrando la expedición en TOURLINE...", "OFF" + t,
+                                     "ON" + t + "Obteniendo las etiquetas de TOURLINE...", "OFF" + t}));
+    progreso.clear();
+    modulo.PeticionRESTGet(QStringLiteral("http://127.0.0.1:%1/").arg(PuertoLibre()), {});
+    EXPECT_EQ(progreso, QStringList({"ON" + t + "Comunicando con el transportista...", "OFF" + t}));
+    EXPECT_FALSE(abierta);
+}
+
+// The lines a customs-minded carrier declares: the quantity in the alternative sale unit when
+// the article has no prices of its own in it, the net price of a VAT-included series, the
+// price at the note's rate, the article's net mass.
+TEST_P(ServiciosWeb, LineasDeDetalleDeLaExpedicion)
+{
+    Tabla("SERIE");
+    Ejecutar("UPDATE PARAGENE SET CantidadUdAltVenta = 'SI'");
+    Ejecutar("UPDATE ARTICULO SET MasaNeta = 0.5 WHERE Codigo = 'A'");
+    Ejecutar("UPDATE ARTICULO SET MasaNeta = 2, UnidadAlternativaVenta = 'Caj', TarifasUdAltVenta = 'NO' "
+             "WHERE Codigo = 'B'");
+    ModuloDatos->ParamGeneralesAfterPost();
+    modulo.Enlaces.Almacen = [this] { return almacen.get(); };
+    Ejecutar("UPDATE ALBARAN SET Cambio = 2 WHERE NumeroAlbaran = 10");
+    const char* const linea = "INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Descripcion, Cantidad, "
+                              "Cantidad2, Precio, PorcentajeIVA, Importe) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1)";
+    Ejecutar(linea, {10, 2, "B", "Cajas", 12, 2, 5, 10});
+    Ejecutar(linea, {10, 1, "A", "Tornillos", 5, 0, 12.1, 21});
+    Ejecutar(linea, {10, 3, "NOESTA", "Sin artículo", 1, 0, 1, 21});
+    TMDServiciosWeb_ListaLineasDetalleExpedicion lineas;
+    modulo.ObtenerLineasDetalleExpedicionAlbaran(10, lineas);
+    auto texto = [](const TMDServiciosWeb_ListaLineasDetalleExpedicion& l) {
+        QStringList t;
+        for (const auto& x : l)
+            t << QString("%1,%2,%3,%4,%5,%6,%7,%8")
+                     .arg(x.Numero)
+                     .arg(x.Cantidad)
+                     .arg(x.Medida, x.Descripcion)
+                     .arg(x.Precio)
+                     .arg(x.PesoNeto)
+                     .arg(x.PesoBruto)
+                     .arg(x.ISOCodigoPaisFabricacion);
+        return t.join(';');
+    };
+    EXPECT_EQ(texto(lineas), "1,5,PCS,Tornillos,24.2,0.5,0.5,ES;2,2,PCS,Cajas,10,2,2,ES");
+
+    // A note of a series whose prices include VAT declares them without it.
+    Ejecutar("INSERT INTO SERIE (Codigo, ModalidadIVA, Funcion) VALUES (5, 'IVA Incluido', 'Albaranes')");
+    Ejecutar("UPDATE PARAFACT SET Series = 'SI'");
+    facturacion->RefrescarParametros();
+    Albaran(500000001);
+    Ejecutar(linea, {500000001, 1, "A", "Tornillos", 5, 0, 12.1, 21});
+    modulo.ObtenerLineasDetalleExpedicionAlbaran(500000001, lineas);
+    EXPECT_EQ(texto(lineas), "1,5,PCS,Tornillos,10,0.5,0.5,ES");
+
+    // A note without lines, or no company, gives none.
+    modulo.ObtenerLineasDetalleExpedicionAlbaran(99, lineas);
+    EXPECT_TRUE(lineas.isEmpty());
+    modulo.Enlaces.Conexion = [] { return nullptr; };
+    modulo.ObtenerLineasDetalleExpedicionAlbaran(10, lineas);
+    EXPECT_TRUE(lineas.isEmpty());
+}
+
+// The note as the delivery-note listing prints it, in Base64: a sound PDF holding the note;
+// nothing for a user who may not run the listing.
+TEST_P(ServiciosWeb, PdfDelAlbaranEnBase64)
+{
+    TV_REQUIERE(ProgramasQueFaltan({"qpdf", "pdftotext"}).isEmpty(), "qpdf or pdftotext is not installed");
+    for (const char* t : {"IMPRESO", "CTRLIMPR", "NOMBTTEM", "FPAGO", "RESPCTA", "LCENTRAL", "CENTRAL", "DOCUTRON"})
+        Tabla(QString::fromLatin1(t));
+    Ejecutar("INSERT INTO IMPRESO (Codigo, Descripcion, TipoDocumento, Modo, Formato, ControlImpresion, "
+             "Instrucciones) VALUES ('ALB', 'Albaran', 'Albaran', 'Grafico', 'A4', 'Ninguno', ?)",
+             {QStringLiteral("[CABECERA]\nFont=Arial;12\nText=10;10;0;ALBARAN\nCamp=50;10;0;NumeroAlbaran\n"
+                             "Camp=10;20;0;Nombre\n")});
+    Ejecutar("UPDATE ALBARAN SET Nombre = 'Cliente Uno' WHERE NumeroAlbaran = 10");
+    PrevisualizarImpreso = false;
+    ImpresionSinDialogo = true;
+    TMDFacturacion::ListadoAlbaranPDF() = &TfFACTLALB::ImprimirAlbaranPDF;
+    QStringList pedidos;
+    bool permitido = true;
+    facturacion->AccesoPrograma = [&](const QString& t) {
+        pedidos << t;
+        return permitido;
+    };
+    const QString b64 = modulo.ObtenerPDFAlbaranBase64(10);
+    EXPECT_FALSE(b64.contains('\n'));
+    const QByteArray pdf = QByteArray::fromBase64(b64.toLatin1());
+    EXPECT_TRUE(pdf.startsWith("%PDF")) << pdf.left(20).constData();
+    EXPECT_EQ(QpdfCheck(pdf), 0);
+    TTempFolder carpeta;
+    QFile f(carpeta.File("a.pdf"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(pdf);
+    f.close();
+    const QString texto = QString::fromUtf8(EjecutarHerramienta("pdftotext", {"-layout", f.fileName(), "-"}).Salida);
+    EXPECT_TRUE(texto.contains("ALBARAN")) << qPrintable(texto);
+    EXPECT_TRUE(texto.contains("Cliente Uno")) << qPrintable(texto);
+    EXPECT_EQ(pedidos, QStringList({"Listado de Albaranes"}));
+
+    permitido = false;
+    EXPECT_EQ(modulo.ObtenerPDFAlbaranBase64(10), "");
+    // No listing: a PDF that was not written is an error for the caller.
+    TMDFacturacion::ListadoAlbaranPDF() = [](qint32, qint32, const QString&, const QString&, const QString&,
+                                             const QString&, QString& e) {
+        e = "sin impresora";
+        return false;
+    };
+    permitido = true;
+    EXPECT_THROW(modulo.ObtenerPDFAlbaranBase64(10), std::runtime_error);
+    TMDFacturacion::ListadoAlbaranPDF() = nullptr;
+    PrevisualizarImpreso = true;
+    ImpresionSinDialogo = false;
+}
+
+// An image label printed to PDF and rasterised: the image at its own size (pixels of the
+// printer) at the top-left corner of the page's printable area, on one page.
+TEST_P(ServiciosWeb, EtiquetaDeImagenSinEscalarArribaALaIzquierda)
+{
+    TV_REQUIERE(ProgramasQueFaltan({"pdftoppm", "qpdf"}).isEmpty(), "pdftoppm or qpdf is not installed");
+    TTempFolder carpeta;
+    QImage imagen(600, 300, QImage::Format_RGB32);
+    imagen.fill(Qt::black);
+    ASSERT_TRUE(imagen.save(carpeta.File("e.png"), "PNG"));
+    QRectF area;
+    int resolucion = 0;
+    TServiciosWebTransportista::PrepararImpresora = [&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(carpeta.File("salida.pdf"));
+        area = p.pageRect(QPrinter::DevicePixel);
+        resolucion = p.resolution();
+    };
+    EXPECT_EQ(TServiciosWebTransportista::ImprimirEtiquetaImagen(carpeta.File("e.png"), "NoExiste"), "");
+    TServiciosWebTransportista::PrepararImpresora = {};
+    ASSERT_GT(resolucion, 0);
+    EXPECT_EQ(QString::fromLatin1(EjecutarHerramienta("qpdf", {"--show-npages", carpeta.File("salida.pdf")}).Salida)
+                  .trimmed(),
+              "1");
+    // The top-left corner at 300 dpi, as grey levels.
+    const int dpi = 300;
+    const auto r = EjecutarHerramienta(
+        "pdftoppm", {"-r", QString::number(dpi), "-gray", "-x", "0", "-y", "0", "-W", "600", "-H", "600",
+                     carpeta.File("salida.pdf"), carpeta.File("raster")});
+    ASSERT_EQ(r.Codigo, 0);
+    const QStringList hechos = QDir(carpeta.Path()).entryList({"raster*"});
+    ASSERT_EQ(hechos.size(), 1);
+    QImage raster(carpeta.File(hechos[0]));
+    ASSERT_FALSE(raster.isNull());
+    QRect negro;
+    for (int y = 0; y < raster.height(); ++y)
+        for (int x = 0; x < raster.width(); ++x)
+            if (qGray(raster.pixel(x, y)) < 128)
+                negro |= QRect(x, y, 1, 1);
+    const double escala = double(dpi) / resolucion;
+    EXPECT_NEAR(negro.left(), area.left() * escala, 2);
+    EXPECT_NEAR(negro.top(), area.top() * escala, 2);
+    EXPECT_NEAR(negro.width(), imagen.width() * escala, 2);
+    EXPECT_NEAR(negro.height(), imagen.height() * escala, 2);
+}
+
+// The shipment window of the program, driven by its buttons: the note booked at the carrier
+// (TOURLINE's fake) behind the progress window, its label stored and printed byte for byte on
+// the carrier's label printer, printed again from the window, then cancelled at the carrier.
+TEST_P(ServiciosWeb, LaVentanaDeExpedicionReservaImprimeYCancela)
+{
+    RegistrarServiciosWeb();
+    ASSERT_TRUE(MDServiciosWeb);
+    const TEnlacesServiciosWeb enlaces = MDServiciosWeb->Enlaces;
+    MDServiciosWeb->Enlaces.Conexion = [this] { return &Empresa(); };
+    MDServiciosWeb->Enlaces.Facturacion = [this] { return facturacion.get(); };
+    MDServiciosWeb->Enlaces.Esperar = [](int) {};
+    MDServiciosWeb->Enlaces.ImprimirEtiquetaTexto = [](const QString& t, const QString& i) {
+        return ServiciosTransportistaPrograma()->ImprimirEtiquetaTexto(t, i);
+    };
+    Tabla("FPAGO");
+    TTempFolder carpeta;
+    const QString salida = carpeta.File("zebra.prn");
+    QString memo;
+    ASSERT_TRUE(ReglasTransportista::ComponerMemo(
+        "ProveedorServicio=TOURLINE\r\nURL=" + falso.Url() + "\r\nPermitirHttp=SI\r\nSerTOURLINE.servicio=" +
+            QString::fromLatin1(kNsTourline) + "\r\nUsuario=tarvelo\r\nClaveAcceso=secreta-3\r\nImpresora=archivo:" +
+            salida,
+        {"AgencyClientCode=0001", "CodigoCliente=C7", "TipoServicio=24", "TipoEtiqueta=ZPL"}, memo));
+    Transportista(4, memo);
+    Ejecutar("UPDATE ALBARAN SET CfgEtiquetaServicioWeb = '' WHERE NumeroAlbaran = 10");
+    const std::string zpl = "^XA^FO20,20^FDS-500^FS^XZ";
+    falso.Responder("PutExpedition", "PutExpedicionResponse",
+                    "<HasError>false</HasError><ShipmentCode>S-500</ShipmentCode>");
+    falso.Responder("GetEtiquetaTxt", "GetEtiquetaResponse",
+                    std::string("<HasError>false</HasError><Label ") + kArreglos + "><a:string>" + zpl +
+                        "</a:string></Label>");
+    falso.Responder("AnulExpedition", "AnulExpeditionResponse", "<HasError>false</HasError>");
+    falso.Espera = std::chrono::milliseconds(100);
+
+    TfFACTEXPT ventana(marco->Database, *facturacion);
+    ventana.NumeroAlbaran = 10;
+    ventana.InizializaDatos();
+    ventana.show();
+    EXPECT_EQ(ventana.EditTipoServicio->text(), "24");
+    EXPECT_EQ(ventana.EditTipoEtiqueta->text(), "ZPL");
+    int conProgreso = 0;
+    QTimer reloj;
+    QObject::connect(&reloj, &QTimer::timeout, [&] { conProgreso += TProgreso::Instance().Ventana() != nullptr; });
+    reloj.start(20);
+    ventana.pbEnviar->click();
+    reloj.stop();
+    EXPECT_GE(conProgreso, 2);
+    EXPECT_EQ(TProgreso::Instance().Ventana(), nullptr);
+    EXPECT_FALSE(ventana.MensajesVisibles()) << qPrintable(ventana.MemoMensajes->toPlainText());
+    EXPECT_EQ(Nota(), "S-500,Correcta");
+    EXPECT_EQ(ventana.EditIdEnvio->text(), "S-500");
+    EXPECT_EQ(ventana.EditSituacionEnvio->text(), "Correcta");
+    EXPECT_EQ(Etiquetas(), "EtiquetaTOURLINE0,0Etiqueta-S-500,TXT");
+    const auto sobres = falso.Sobres();
+    ASSERT_EQ(sobres.size(), 2u);
+    EXPECT_EQ(XPath(sobres[0].second, "//tl:PutExpeditionRequest/tl:ClientCode").value(0), "C7");
+    EXPECT_EQ(XPath(sobres[0].second, "/env:Envelope/env:Header/tl:Password").value(0), "secreta-3");
+    auto impreso = [&] {
+        QFile f(salida);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    EXPECT_EQ(impreso(), QByteArray::fromStdString(zpl));
+
+    // Printed again from the window: the stored label, as it stands.
+    ASSERT_TRUE(ventana.pbImprimir->isEnabled());
+    ventana.pbImprimir->click();
+    EXPECT_EQ(impreso(), QByteArray::fromStdString(zpl + zpl));
+
+    // Cancelled at the carrier after the question: the note and its labels cleared.
+    sink.Script({"SI"});
+    ASSERT_TRUE(ventana.pbEliminar->isEnabled());
+    ventana.pbEliminar->click();
+    EXPECT_EQ(XPath(falso.Sobres().back().second, "//tl:AnulExpeditionRequest/tl:ShipmentCode").value(0), "S-500");
+    EXPECT_TRUE(MensajeMostrado("Expedición eliminada correctamente."));
+    EXPECT_EQ(Nota(), ",");
+    EXPECT_EQ(Etiquetas(), "");
+    EXPECT_TRUE(ventana.pbEnviar->isEnabled());
+    MDServiciosWeb->Enlaces = enlaces;
 }
 
 INSTANTIATE_FOR_ENGINES(ServiciosWeb);
