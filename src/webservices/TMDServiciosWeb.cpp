@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QRegularExpression>
@@ -140,6 +141,39 @@ QString TMDServiciosWeb::LeerTexto(const QString& Sql, const QVariantList& Valor
     return r.rows.isEmpty() || r.rows.front().isEmpty() ? QString() : r.rows.front().front().toString();
 }
 
+namespace
+{
+// While the caller waits for the carrier its windows keep painting and its timers run, but the
+// user's clicks and keys are dropped: a second operation cannot start behind the progress window.
+class TSinEntradaUsuario : public QObject
+{
+public:
+    TSinEntradaUsuario() { QCoreApplication::instance()->installEventFilter(this); }
+    ~TSinEntradaUsuario() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* Evento) override
+    {
+        switch (Evento->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+} // namespace
+
 void TMDServiciosWeb::EnHilo(const std::function<void()>& Intercambio)
 {
     std::exception_ptr fallo;
@@ -154,9 +188,11 @@ void TMDServiciosWeb::EnHilo(const std::function<void()>& Intercambio)
         hecho = true;
         QMetaObject::invokeMethod(&espera, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        TSinEntradaUsuario sinEntrada;
         while (!hecho)
             espera.exec();
+    }
     hilo.join();
     if (fallo)
         std::rethrow_exception(fallo);

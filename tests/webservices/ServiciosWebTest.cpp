@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTest>
 
 #include <QFile>
 
@@ -961,9 +962,15 @@ TEST_P(ServiciosWeb, LaVentanaDeExpedicionReservaImprimeYCancela)
     ventana.show();
     EXPECT_EQ(ventana.EditTipoServicio->text(), "24");
     EXPECT_EQ(ventana.EditTipoEtiqueta->text(), "ZPL");
+    // While the carrier answers, the progress window is up and the user's clicks go nowhere
+    // (a second send would find the first one still running).
     int conProgreso = 0;
     QTimer reloj;
-    QObject::connect(&reloj, &QTimer::timeout, [&] { conProgreso += TProgreso::Instance().Ventana() != nullptr; });
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        conProgreso += TProgreso::Instance().Ventana() != nullptr;
+        if (conProgreso == 1)
+            QTest::mouseClick(ventana.pbEnviar, Qt::LeftButton);
+    });
     reloj.start(20);
     ventana.pbEnviar->click();
     reloj.stop();
