@@ -11,6 +11,7 @@
 #include "sales/deliverynotes/TfFACTEXPTExpedicion.h"
 #include "sales/masters/ReglasTransportista.h"
 #include "support/TempFolder.h"
+#include "support/UsuarioSistemaFalso.h"
 #include "webservices/soap/RegistroTraficoServicioWeb.h"
 #include "core/data/module/InteraccionDatos.h"
 #include "platform/ui/DialogoMensajes.h"
@@ -119,6 +120,13 @@ std::string EtiquetasPdf(const QList<QByteArray>& Pdfs)
         items += "<a:base64Binary>" + p.toBase64().toStdString() + "</a:base64Binary>";
     return std::string("<HasError>false</HasError><Label ") + kArreglos + ">" + items + "</Label>";
 }
+
+// The program's module keeps its ties as they were, whatever way a test leaves.
+struct TEnlacesProgramaGuardados
+{
+    const TEnlacesServiciosWeb Enlaces = MDServiciosWeb->Enlaces;
+    ~TEnlacesProgramaGuardados() { MDServiciosWeb->Enlaces = Enlaces; }
+};
 
 // A database statement that fails when its condition holds (a trigger on either engine).
 void FallarEn(TSqlConnection& Conexion, const QString& Tabla, const QString& Suceso, const QString& Condicion)
@@ -592,7 +600,7 @@ TEST_P(ServiciosWeb, LaExpedicionDelProgramaPasaPorElModulo)
 {
     RegistrarServiciosWeb();
     ASSERT_TRUE(MDServiciosWeb);
-    const TEnlacesServiciosWeb enlaces = MDServiciosWeb->Enlaces;
+    const TEnlacesProgramaGuardados guardados;
     MDServiciosWeb->Enlaces.Conexion = [this] { return &Empresa(); };
     MDServiciosWeb->Enlaces.Esperar = [](int) {};
     MDServiciosWeb->Enlaces.ImprimirEtiquetaTexto = [](const QString&, const QString&) { return QString(); };
@@ -617,7 +625,6 @@ TEST_P(ServiciosWeb, LaExpedicionDelProgramaPasaPorElModulo)
     falso.Responder("AnulExpedition", "AnulExpeditionResponse", "<HasError>false</HasError>");
     EXPECT_EQ(expedicion.Eliminar(10, mensaje), TResultadoExpedicion::Eliminada) << qPrintable(mensaje);
     EXPECT_EQ(Nota(), ",");
-    MDServiciosWeb->Enlaces = enlaces;
 }
 
 TEST_P(ServiciosWeb, EtiquetasDeImagen)
@@ -924,12 +931,13 @@ TEST_P(ServiciosWeb, EtiquetaDeImagenSinEscalarArribaALaIzquierda)
 
 // The shipment window of the program, driven by its buttons: the note booked at the carrier
 // (TOURLINE's fake) behind the progress window, its label stored and printed byte for byte on
-// the carrier's label printer, printed again from the window, then cancelled at the carrier.
+// the user's label printer for the carrier, printed again from the window, then cancelled at
+// the carrier.
 TEST_P(ServiciosWeb, LaVentanaDeExpedicionReservaImprimeYCancela)
 {
     RegistrarServiciosWeb();
     ASSERT_TRUE(MDServiciosWeb);
-    const TEnlacesServiciosWeb enlaces = MDServiciosWeb->Enlaces;
+    const TEnlacesProgramaGuardados guardados;
     MDServiciosWeb->Enlaces.Conexion = [this] { return &Empresa(); };
     MDServiciosWeb->Enlaces.Facturacion = [this] { return facturacion.get(); };
     MDServiciosWeb->Enlaces.Esperar = [](int) {};
@@ -938,12 +946,20 @@ TEST_P(ServiciosWeb, LaVentanaDeExpedicionReservaImprimeYCancela)
     };
     Tabla("FPAGO");
     TTempFolder carpeta;
-    const QString salida = carpeta.File("zebra.prn");
+    // The user's own label printer for this carrier goes before the carrier's.
+    const QString salida = carpeta.File("zebra-ana.prn");
+    QFile ini(carpeta.File("XOQWIN.INI"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QString("[Configuración ana]\r\nImpresoraEtiquetasTransportista_4=archivo:" + salida + "\r\n").toUtf8());
+    ini.close();
+    ConfiguracionInicio().ArchivoConfiguracion = ini.fileName(); // the fixture puts it back
+    TUsuarioSistemaFalso so;
+    so.usuario = "ana";
     QString memo;
     ASSERT_TRUE(ReglasTransportista::ComponerMemo(
         "ProveedorServicio=TOURLINE\r\nURL=" + falso.Url() + "\r\nPermitirHttp=SI\r\nSerTOURLINE.servicio=" +
             QString::fromLatin1(kNsTourline) + "\r\nUsuario=tarvelo\r\nClaveAcceso=secreta-3\r\nImpresora=archivo:" +
-            salida,
+            carpeta.File("zebra.prn"),
         {"AgencyClientCode=0001", "CodigoCliente=C7", "TipoServicio=24", "TipoEtiqueta=ZPL"}, memo));
     Transportista(4, memo);
     Ejecutar("UPDATE ALBARAN SET CfgEtiquetaServicioWeb = '' WHERE NumeroAlbaran = 10");
@@ -990,6 +1006,7 @@ TEST_P(ServiciosWeb, LaVentanaDeExpedicionReservaImprimeYCancela)
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
     EXPECT_EQ(impreso(), QByteArray::fromStdString(zpl));
+    EXPECT_FALSE(QFileInfo::exists(carpeta.File("zebra.prn")));
 
     // Printed again from the window: the stored label, as it stands.
     ASSERT_TRUE(ventana.pbImprimir->isEnabled());
@@ -1005,7 +1022,6 @@ TEST_P(ServiciosWeb, LaVentanaDeExpedicionReservaImprimeYCancela)
     EXPECT_EQ(Nota(), ",");
     EXPECT_EQ(Etiquetas(), "");
     EXPECT_TRUE(ventana.pbEnviar->isEnabled());
-    MDServiciosWeb->Enlaces = enlaces;
 }
 
 INSTANTIATE_FOR_ENGINES(ServiciosWeb);
