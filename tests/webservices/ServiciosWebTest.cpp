@@ -1024,4 +1024,39 @@ TEST_P(ServiciosWeb, LaVentanaDeExpedicionReservaImprimeYCancela)
     EXPECT_TRUE(ventana.pbEnviar->isEnabled());
 }
 
+// Each label is printed "Copias" times and waited for once printed; 0 or less stores it only;
+// the same IdObjeto stored again replaces the earlier label of the note.
+TEST_P(ServiciosWeb, CopiasDeCadaEtiquetaYEtiquetaReemplazada)
+{
+    struct Caso {
+        const char* Copias;
+        int Impresas;
+    } casos[] = {{"3", 3}, {"0", 0}, {"-1", 0}, {"x", 1}, {"", 1}};
+    for (const Caso& c : casos) {
+        impresos.clear();
+        esperas.clear();
+        const QString cfg = QString("[Configuracion]\r\nCopias=%1\r\n").arg(c.Copias);
+        EXPECT_EQ(modulo.GuardarEImprimirEtiqueta(10, cfg, QByteArray("^XA ") + c.Copias, "0Etiqueta-S-1", ".TXT",
+                                                  "TXT", "EtiquetaTOURLINE0", "ZEBRA"),
+                  "");
+        EXPECT_EQ(impresos.size(), c.Impresas) << c.Copias;
+        EXPECT_EQ(esperas, c.Impresas > 0 ? QList<int>({1000}) : QList<int>()) << c.Copias;
+    }
+    EXPECT_EQ(Etiquetas(), "EtiquetaTOURLINE0,0Etiqueta-S-1,TXT");
+    EXPECT_EQ(Leer("SELECT Objeto FROM BLOBTAB").toByteArray(), "^XA ");
+    // A name that is no file name is written under a safe one, in the label's own folder, and
+    // stored as given.
+    QString ruta;
+    modulo.Enlaces.ImprimirEtiquetaPDF = [&](const QString& a, const QString&) {
+        ruta = a;
+        return QString();
+    };
+    EXPECT_EQ(modulo.GuardarEImprimirEtiqueta(10, {}, "%PDF", "1Etiqueta-../../a b", ".PDF", "PDF",
+                                              "EtiquetaTOURLINE1", {}),
+              "");
+    EXPECT_EQ(QFileInfo(ruta).fileName(), "1Etiqueta-.._.._a_b.PDF");
+    EXPECT_EQ(Leer("SELECT Nombre FROM BLOBTAB WHERE IdObjeto = 'EtiquetaTOURLINE1'").toString(),
+              "1Etiqueta-../../a b");
+}
+
 INSTANTIATE_FOR_ENGINES(ServiciosWeb);
