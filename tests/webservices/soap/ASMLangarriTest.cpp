@@ -15,15 +15,7 @@ const char* const kNsLangarri = "http://moviles.langarri.prueba.test/WSIntegraci
 
 std::shared_ptr<soap::TClienteSoap> ClienteAsmLangarri(const TServidorSoap& servidor)
 {
-    RegistrarBindingsSoap();
-    auto c = std::make_shared<soap::TClienteSoap>();
-    c->EspaciosNombres.insert(QStringLiteral("SerASM.servicio"), QString::fromLatin1(kNsAsm));
-    c->EspaciosNombres.insert(QStringLiteral("SerLANGARRI.servicio"), QString::fromLatin1(kNsLangarri));
-    c->PermitirHttp = true; // the fake speaks plain HTTP on loopback
-    c->URL = servidor.Url();
-    c->TiempoConexion = 10000;
-    c->TiempoLlamada = 10000;
-    return c;
+    return ClienteFalso(servidor, {{"SerASM.servicio", kNsAsm}, {"SerLANGARRI.servicio", kNsLangarri}});
 }
 
 std::string RespuestaResult(const char* ns, const std::string& operacion, const std::string& resultado)

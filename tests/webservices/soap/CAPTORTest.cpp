@@ -13,13 +13,7 @@ namespace cp = SerCAPTOR;
 
 std::shared_ptr<soap::TClienteSoap> ClienteCaptor(const TServidorSoap& servidor)
 {
-    RegistrarBindingsSoap();
-    auto c = std::make_shared<soap::TClienteSoap>();
-    c->PermitirHttp = true; // the fake speaks plain HTTP on loopback
-    c->URL = servidor.Url();
-    c->TiempoConexion = 10000;
-    c->TiempoLlamada = 10000;
-    return c;
+    return ClienteFalso(servidor);
 }
 
 std::string RespuestaCaptor(const std::string& operacion, const std::string& resultado)

@@ -13,13 +13,7 @@ namespace nx = SerNACEX;
 
 std::shared_ptr<soap::TClienteSoap> ClienteNacex(const TServidorSoap& servidor)
 {
-    RegistrarBindingsSoap();
-    auto c = std::make_shared<soap::TClienteSoap>();
-    c->PermitirHttp = true; // the fake speaks plain HTTP on loopback
-    c->URL = servidor.Url();
-    c->TiempoConexion = 10000;
-    c->TiempoLlamada = 10000;
-    return c;
+    return ClienteFalso(servidor);
 }
 
 // An answer element holding one element per text, all named `nombre`.

@@ -47,12 +47,7 @@ TEST(SENDING, RegistroYDireccion)
 TEST(SENDING, CadaOperacionConSusParametrosEnOrdenSinEspacio)
 {
     TServidorSoap servidor;
-    RegistrarBindingsSoap();
-    auto cliente = std::make_shared<soap::TClienteSoap>();
-    cliente->EspaciosNombres.insert(QStringLiteral("SerSENDING.servicio"), QString::fromLatin1(kNsSending));
-    cliente->PermitirHttp = true; // the fake speaks plain HTTP on loopback
-    cliente->TiempoConexion = 10000;
-    cliente->TiempoLlamada = 10000;
+    auto cliente = ClienteFalso(servidor, {{"SerSENDING.servicio", kNsSending}});
     QByteArray visto;
     cliente->AlEnviar = [&](const QByteArray& s) { visto = s; };
     auto ifc = SerSENDING::GetWS_clientes(false, servidor.Url(), cliente);

@@ -20,16 +20,9 @@ const char* const kNsImpresion = "http://localhost:7026/ImprimirECBWebService";
 
 std::shared_ptr<soap::TClienteSoap> ClienteSeur(const TServidorSoap& servidor)
 {
-    RegistrarBindingsSoap();
-    auto c = std::make_shared<soap::TClienteSoap>();
-    c->EspaciosNombres.insert(QStringLiteral("SerSEUR.recogida"), QString::fromLatin1(kNsRecogida));
-    c->EspaciosNombres.insert(QStringLiteral("SerSEURPrint.modelo"), QString::fromLatin1(kNsModelo));
-    c->EspaciosNombres.insert(QStringLiteral("SerSEUR2.catalogo"), QString::fromLatin1(kNsCatalogo));
-    c->PermitirHttp = true; // the fake speaks plain HTTP on loopback
-    c->URL = servidor.Url();
-    c->TiempoConexion = 10000;
-    c->TiempoLlamada = 10000;
-    return c;
+    return ClienteFalso(servidor, {{"SerSEUR.recogida", kNsRecogida},
+                                   {"SerSEURPrint.modelo", kNsModelo},
+                                   {"SerSEUR2.catalogo", kNsCatalogo}});
 }
 
 std::string RespuestaSeur(const char* ns, const std::string& operacion, const std::string& out)
