@@ -185,7 +185,10 @@ TEST(ASMLangarri, CadaOperacionDeASMSeLlama)
     using B = SerASM::b2bSoap;
     using cada_operacion::Llamada;
     TServidorSoap servidor;
-    B ifc = SerASM::Getb2bSoap(false, servidor.Url(), ClienteAsmLangarri(servidor));
+    auto cliente = ClienteAsmLangarri(servidor);
+    QByteArray visto;
+    cliente->AlEnviar = [&](const QByteArray& s) { visto = s; };
+    B ifc = SerASM::Getb2bSoap(false, servidor.Url(), cliente);
     const QString ns = QLatin1String(kNsAsm);
     // A document answer: its root's name, or "(vacío)".
     const auto raiz = [](const soap::TFragmentoXml& f) {
@@ -216,6 +219,7 @@ TEST(ASMLangarri, CadaOperacionDeASMSeLlama)
     cada_operacion::LlamarCadaOperacion(
         servidor, ifc,
         {"SerASM.b2bSoap", ns, ns, cada_operacion::AccionEspacio(ns),
-         [](const std::string& op, const std::string& r) { return RespuestaResult(kNsAsm, op, r); }},
+         [](const std::string& op, const std::string& r) { return RespuestaResult(kNsAsm, op, r); }, &visto,
+         [](const std::string&, const QString& campo) { return campo == QLatin1String("password"); }},
         casos);
 }

@@ -143,7 +143,10 @@ TEST(CAPTOR, CadaOperacionSeLlama)
     using S = cp::SaveDataSoap;
     using cada_operacion::Llamada;
     TServidorSoap servidor;
-    S ifc = cp::GetSaveDataSoap(false, servidor.Url(), ClienteCaptor(servidor));
+    auto cliente = ClienteCaptor(servidor);
+    QByteArray visto;
+    cliente->AlEnviar = [&](const QByteArray& s) { visto = s; };
+    S ifc = cp::GetSaveDataSoap(false, servidor.Url(), cliente);
     const QString ns = QStringLiteral("http://tempuri.org/");
     const auto esquema = [](const cp::GetCompaniesAppUsersAndRolesResult& r) { return QString::fromUtf8(r.schema.Xml()); };
     const QString fila = QStringLiteral("user=v0 company=v1 tableName=v2 columnValues=n3v3");
@@ -175,6 +178,7 @@ TEST(CAPTOR, CadaOperacionSeLlama)
     cada_operacion::LlamarCadaOperacion(
         servidor, ifc,
         {"SerCAPTOR.SaveDataSoap", ns, ns, cada_operacion::AccionEspacio(ns),
-         [](const std::string& op, const std::string& r) { return RespuestaCaptor(op, r); }},
+         [](const std::string& op, const std::string& r) { return RespuestaCaptor(op, r); }, &visto,
+         [](const std::string&, const QString& campo) { return campo == QLatin1String("password"); }},
         casos);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A call of every operation of an interface against the loopback fake, from a table. A case
 // names the operation, the request's fields as they must travel ("name=text", in order), the
-// text of the answer's result element and what the call must return from it. The arguments are
+// text of the answer's result element and what the call must return from it; the client's
+// hook, when given, must show the same fields with the secret ones hidden. The arguments are
 // not spelled: each parameter gets a value chosen from its position k (from 0) and its type:
 //   text "v<k>", number k, untyped value the text "v<k>", XML fragment <d>v<k></d> (its text
 //   "v<k>"), array of texts one item "v<k>", enumeration its first value, array of records
@@ -88,6 +89,10 @@ struct TInterfazPrueba {
     std::function<std::string(const std::string& operacion)> accion; // the SOAPAction header
     // The answer envelope around the result's inside.
     std::function<std::string(const std::string& operacion, const std::string& resultado)> respuesta;
+    // Where the client's AlEnviar hook keeps the last request, and which fields it must show
+    // as "********" (none when not given); every other field it shows as sent.
+    const QByteArray* visto = nullptr;
+    std::function<bool(const std::string& operacion, const QString& campo)> secreto;
 };
 
 // The operation element's children, "local-name=text" in order; a child outside the fields'
@@ -102,6 +107,18 @@ inline QString Campos(const QByteArray& cuerpo, const QString& espacioCampos)
         r << (ns == espacioCampos ? QString() : QLatin1Char('{') + ns + QLatin1Char('}')) +
                  XPath(cuerpo, ("local-name(" + x + ")").c_str()).value(0) + QLatin1Char('=') +
                  XPath(cuerpo, ("string(" + x + ")").c_str()).value(0);
+    }
+    return r.join(QLatin1Char(' '));
+}
+
+// The fields with the secret ones' texts as the hooks show them.
+inline QString Ocultos(const QString& campos, const std::string& operacion,
+                       const std::function<bool(const std::string&, const QString&)>& secreto)
+{
+    QStringList r;
+    for (const QString& campo : campos.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString nombre = campo.section(QLatin1Char('='), 0, 0);
+        r << (secreto && secreto(operacion, nombre) ? nombre + QStringLiteral("=********") : campo);
     }
     return r.join(QLatin1Char(' '));
 }
@@ -122,6 +139,8 @@ void LlamarCadaOperacion(TServidorSoap& servidor, I& ifc, const TInterfazPrueba&
         EXPECT_EQ(XPath(cuerpo, "namespace-uri(/env:Envelope/env:Body/*)").value(0), d.espacio);
         EXPECT_EQ(Campos(cuerpo, d.espacioCampos), c.enviado);
         EXPECT_EQ(p.Cabecera("SOAPAction"), d.accion(c.operacion));
+        if (d.visto)
+            EXPECT_EQ(Campos(*d.visto, d.espacioCampos), Ocultos(c.enviado, c.operacion, d.secreto)) << "AlEnviar";
         llamadas << QLatin1String(c.operacion);
     }
     QStringList operaciones = soap::TRegistroSoap::Instancia().Interfaz(QLatin1String(d.interfaz)).Operaciones;

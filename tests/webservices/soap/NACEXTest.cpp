@@ -173,7 +173,10 @@ TEST(NACEX, CadaOperacionSeLlama)
     using N = nx::nacexwsSEI;
     using cada_operacion::Llamada;
     TServidorSoap servidor;
-    N ifc = nx::GetnacexwsSEI(false, servidor.Url(), ClienteNacex(servidor));
+    auto cliente = ClienteNacex(servidor);
+    QByteArray visto;
+    cliente->AlEnviar = [&](const QByteArray& s) { visto = s; };
+    N ifc = nx::GetnacexwsSEI(false, servidor.Url(), cliente);
     const std::string kReturn = "<return>a</return><return>b</return>";
     const std::string kResult = "<result>a</result><result>b</result>";
     const std::string kUno = "<result>a</result>";
@@ -371,6 +374,8 @@ TEST(NACEX, CadaOperacionSeLlama)
          [](const std::string& op, const std::string& r) {
              return SobreRespuesta("<ns0:" + op + "Response xmlns:ns0=\"urn:soap/types\">" + r + "</ns0:" + op +
                                    "Response>");
-         }},
+         },
+         // The password: the second text of every operation that starts with two.
+         &visto, [](const std::string&, const QString& campo) { return campo == QLatin1String("String_2"); }},
         casos);
 }

@@ -231,10 +231,13 @@ QString Ins(const char* textos)
     return r.join(QLatin1Char(' '));
 }
 
-cada_operacion::TInterfazPrueba InterfazCadaSeur(const char* interfaz, const char* ns)
+// `secreto` says which fields the hook `visto` must hide.
+cada_operacion::TInterfazPrueba InterfazCadaSeur(const char* interfaz, const char* ns, const QByteArray& visto,
+                                                 std::function<bool(const std::string&, const QString&)> secreto)
 {
     return {interfaz, QLatin1String(ns), QLatin1String(ns), cada_operacion::SinAccion(),
-            [ns](const std::string& op, const std::string& r) { return RespuestaSeur(ns, op, "<ns1:out>" + r + "</ns1:out>"); }};
+            [ns](const std::string& op, const std::string& r) { return RespuestaSeur(ns, op, "<ns1:out>" + r + "</ns1:out>"); },
+            &visto, std::move(secreto)};
 }
 } // namespace
 
@@ -244,6 +247,8 @@ TEST(SEUR, CadaOperacionDeImpresionSeLlama)
     using cada_operacion::Llamada;
     TServidorSoap servidor;
     auto cliente = ClienteSeur(servidor);
+    QByteArray visto;
+    cliente->AlEnviar = [&](const QByteArray& s) { visto = s; };
     P ifc = SerSEURPrint::GetImprimirECBWebServicePortType(false, servidor.Url(), cliente);
     const std::string m = std::string(" xmlns:m=\"") + kNsModelo + "\"";
     const auto mensaje = [](const auto& r) { return r.mensaje.value_or(QStringLiteral("(sin mensaje)")); };
@@ -278,8 +283,13 @@ TEST(SEUR, CadaOperacionDeImpresionSeLlama)
         {"impresionIntegracionPDFConECBWS", Llamada(&P::impresionIntegracionPDFConECBWS, mensaje),
          Ins("v0 v1 v2 v3 v4 5 6 v7"), "", QStringLiteral("(sin mensaje)")},
     };
-    cada_operacion::LlamarCadaOperacion(servidor, ifc, InterfazCadaSeur("SerSEURPrint.ImprimirECBWebServicePortType", kNsImpresion),
-                                        casos);
+    // The password of the two integration calls.
+    const auto secreto = [](const std::string& op, const QString& campo) {
+        return op.rfind("impresionIntegracion", 0) == 0 && op != "impresionIntegracionOrderPDFConECBWS" &&
+               campo == QLatin1String("in1");
+    };
+    cada_operacion::LlamarCadaOperacion(
+        servidor, ifc, InterfazCadaSeur("SerSEURPrint.ImprimirECBWebServicePortType", kNsImpresion, visto, secreto), casos);
 }
 
 TEST(SEUR, CadaOperacionDelCatalogoSeLlama)
@@ -288,6 +298,8 @@ TEST(SEUR, CadaOperacionDelCatalogoSeLlama)
     using cada_operacion::Llamada;
     TServidorSoap servidor;
     auto cliente = ClienteSeur(servidor);
+    QByteArray visto;
+    cliente->AlEnviar = [&](const QByteArray& s) { visto = s; };
     C ifc = SerSEUR2::GetWSServiciosWebPublicosPortType(false, servidor.Url(), cliente);
     // An untyped answer: a text, or rows (their count shown).
     const auto filas = [](const soap::TVariante& v) {
@@ -330,6 +342,9 @@ TEST(SEUR, CadaOperacionDelCatalogoSeLlama)
         {"infoPoblacionesCortoStr", Llamada(&C::infoPoblacionesCortoStr), Ins("v0 v1 v2 v3 v4 v5 v6"), "k28", QStringLiteral("k28")},
         {"obtenerPerfilesUsuarioStr", Llamada(&C::obtenerPerfilesUsuarioStr), Ins("v0 v1"), "k29", QStringLiteral("k29")},
     };
-    cada_operacion::LlamarCadaOperacion(servidor, ifc, InterfazCadaSeur("SerSEUR2.WSServiciosWebPublicosPortType", kNsCatalogo),
-                                        casos);
+    const auto secreto = [](const std::string& op, const QString& campo) {
+        return op == "infoServicio" && campo == QLatin1String("in3");
+    };
+    cada_operacion::LlamarCadaOperacion(
+        servidor, ifc, InterfazCadaSeur("SerSEUR2.WSServiciosWebPublicosPortType", kNsCatalogo, visto, secreto), casos);
 }
