@@ -968,6 +968,7 @@ def round_trip(m, descriptor, include):
          "// and run the generator again.",
          "// Every record filled (each optional member set, two items in every array), written, read",
          "// back and written again: the two texts are equal, so nothing is lost or changed on the way.",
+         '#include "IdaVueltaPrueba.h"',
          f'#include "{include}"',
          "",
          "#include <gtest/gtest.h>",
@@ -990,41 +991,18 @@ def round_trip(m, descriptor, include):
             o.append("    (void)r;")
         o.append("}")
         o.append("")
-    o += ["template <class T> QByteArray Escrito(const T& r)",
-          "{",
-          "    soap::TClienteSoap cliente;"]
+    if o[-1] == "":
+        o.pop()
     # A namespace the peer gives gets a test value of its own.
-    for slot, uri in m.slots:
-        if not uri:
-            o.append(f"    cliente.EspaciosNombres.insert(QStringLiteral({q(m.name + '.' + slot)}), "
-                     f"QStringLiteral({q('urn:idavuelta:' + slot)}));")
-    o += [
-          "    soap::TEscritor e([&](const QString& s) { return cliente.Espacio(s); }, false);",
-          "    e.AbrirCuerpo();",
-          "    e.Abrir(*T::kEspacio ? e.Espacio(QLatin1String(T::kEspacio)) : QString(),",
-          "            QLatin1String(T::kNombreXml));",
-          "    EscribirContenido(e, r);",
-          "    e.Cerrar();",
-          "    return e.Documento();",
-          "}",
-          "",
-          "template <class T> void IdaVuelta()",
-          "{",
-          "    T r;",
-          "    Rellenar(r);",
-          "    const QByteArray escrito = Escrito(r);",
-          "    const soap::TDocumentoXml doc = soap::TDocumentoXml::Leer(escrito, 0);",
-          "    T leido;",
-          "    LeerContenido(doc.Raiz().Hijo(\"Body\").Hijo(T::kNombreXml), leido);",
-          "    EXPECT_EQ(Escrito(leido), escrito) << T::kNombreXml;",
-          "}",
-          f"}} // namespace {space}",
+    peer = ", ".join(q(slot) for slot, uri in m.slots if not uri)
+    o += [f"}} // namespace {space}",
           "",
           f"TEST({space}, CadaRegistroSeLeeComoSeEscribio)",
           "{",
-          f"    ::{m.name}::Registrar{m.name}();"]
+          f"    ::{m.name}::Registrar{m.name}();",
+          f"    const auto cliente = ClienteIdaVuelta({q(m.name)}, {{{peer}}});"]
     for name in order:
-        o.append(f"    {space}::IdaVuelta<::{m.name}::{name}>();")
+        o.append(f"    ComprobarIdaVuelta<::{m.name}::{name}>({space}::Rellenar, *cliente);")
     o.append("}")
     return "\n".join(o) + "\n"
 

@@ -1,6 +1,7 @@
 // ASM's and LANGARRI's bindings: documents passed through unchanged, the label formats by name,
 // 16-bit numbers, the 58 parameters of a LANGARRI shipment in their order, the HTTP forms
 // registered without a getter, the actions and the passwords hidden.
+#include "CadaOperacionPrueba.h"
 #include "SoapPrueba.h"
 #include "webservices/soap/SerASM.h"
 #include "webservices/soap/SerLANGARRI.h"
@@ -14,15 +15,7 @@ const char* const kNsLangarri = "http://moviles.langarri.prueba.test/WSIntegraci
 
 std::shared_ptr<soap::TClienteSoap> ClienteAsmLangarri(const TServidorSoap& servidor)
 {
-    RegistrarBindingsSoap();
-    auto c = std::make_shared<soap::TClienteSoap>();
-    c->EspaciosNombres.insert(QStringLiteral("SerASM.servicio"), QString::fromLatin1(kNsAsm));
-    c->EspaciosNombres.insert(QStringLiteral("SerLANGARRI.servicio"), QString::fromLatin1(kNsLangarri));
-    c->PermitirHttp = true; // the fake speaks plain HTTP on loopback
-    c->URL = servidor.Url();
-    c->TiempoConexion = 10000;
-    c->TiempoLlamada = 10000;
-    return c;
+    return ClienteFalso(servidor, {{"SerASM.servicio", kNsAsm}, {"SerLANGARRI.servicio", kNsLangarri}});
 }
 
 std::string RespuestaResult(const char* ns, const std::string& operacion, const std::string& resultado)
@@ -185,4 +178,48 @@ TEST(ASMLangarri, GrabarEnvioDeLangarriLleva58ParametrosEnOrden)
     EXPECT_TRUE(ifc.EtiquetaEnvio({}, {}, {}, {}).Xml().contains("Imagen64"));
     servidor.Respuesta = RespuestaResult(kNsLangarri, "EtiquetasEnviosMasivas", "<Etiquetas/>");
     EXPECT_FALSE(ifc.EtiquetasEnviosMasivas({}, {}, {}, {}).EsVacio());
+}
+
+TEST(ASMLangarri, CadaOperacionDeASMSeLlama)
+{
+    using B = SerASM::b2bSoap;
+    using cada_operacion::Llamada;
+    TServidorSoap servidor;
+    auto cliente = ClienteAsmLangarri(servidor);
+    QByteArray visto;
+    cliente->AlEnviar = [&](const QByteArray& s) { visto = s; };
+    B ifc = SerASM::Getb2bSoap(false, servidor.Url(), cliente);
+    const QString ns = QLatin1String(kNsAsm);
+    // A document answer: its root's name, or "(vacío)".
+    const auto raiz = [](const soap::TFragmentoXml& f) {
+        return f.EsVacio() ? QStringLiteral("(vacío)") : QString::fromUtf8(f.Xml()).section(QLatin1Char('>'), 0, 0);
+    };
+    const std::string doc = "<Servicios xmlns=\"http://www.asmred.com/\"><Envio/></Servicios>";
+    const QString leido = QStringLiteral("<Servicios xmlns=\"http://www.asmred.com/\"");
+    const std::vector<cada_operacion::TCaso<B>> casos = {
+        {"GrabaServicios", Llamada(&B::GrabaServicios, raiz), QStringLiteral("docIn=v0"), doc, leido},
+        {"Tracking", Llamada(&B::Tracking, raiz), QStringLiteral("docIn=v0"), doc, leido},
+        {"Estado", Llamada(&B::Estado, raiz), QStringLiteral("docIn=v0"), doc, leido},
+        {"Anula", Llamada(&B::Anula, raiz), QStringLiteral("docIn=v0"), doc, leido},
+        {"GrabaSolucion", Llamada(&B::GrabaSolucion), QStringLiteral("uid=v0 codigo=v1 codSolucion=2 observaciones=v3"), "0",
+         QStringLiteral("0")},
+        {"GetManifiesto", Llamada(&B::GetManifiesto, raiz), QStringLiteral("docIn=v0"), doc, leido},
+        {"GetEnvios", Llamada(&B::GetEnvios, raiz), QStringLiteral("docIn=v0"), "", QStringLiteral("(vacío)")},
+        {"GetPlazaXCP", Llamada(&B::GetPlazaXCP, raiz), QStringLiteral("codPais=0 cp=v1"), doc, leido},
+        {"AsociaMatricula", Llamada(&B::AsociaMatricula, raiz),
+         QStringLiteral("cuenta=v0 usuario=v1 password=v2 codBarras=v3 matricula=v4"), doc, leido},
+        {"PrevisionEnvios", Llamada(&B::PrevisionEnvios, raiz),
+         QStringLiteral("cuenta=v0 usuario=v1 password=v2 codTienda=v3 numEnvios=4 tipo=v5"), doc, leido},
+        {"TestGrabaServicios", Llamada(&B::TestGrabaServicios, raiz), QStringLiteral("f=v0"), doc, leido},
+        {"EtiquetaEnvio", Llamada(&B::EtiquetaEnvio), QStringLiteral("codigo=v0 tipoEtiqueta=EPL"),
+         "<base64Binary>QUJD</base64Binary><base64Binary>REVG</base64Binary>", QStringLiteral("ABC|DEF")},
+        {"GetExp", Llamada(&B::GetExp, raiz), QStringLiteral("uid=v0"), doc, leido},
+        {"GetExpCli", Llamada(&B::GetExpCli, raiz), QStringLiteral("codigo=v0 uid=v1"), doc, leido},
+    };
+    cada_operacion::LlamarCadaOperacion(
+        servidor, ifc,
+        {"SerASM.b2bSoap", ns, ns, cada_operacion::AccionEspacio(ns),
+         [](const std::string& op, const std::string& r) { return RespuestaResult(kNsAsm, op, r); }, &visto,
+         [](const std::string&, const QString& campo) { return campo == QLatin1String("password"); }},
+        casos);
 }

@@ -1,6 +1,7 @@
 // The CAPTOR MES binding: its registration and actions, the columns of a row (empty values
 // written), the argument orders of the three odd operations, the wrapped table lists, the XML
 // fragments in and out and the password of CheckUser hidden.
+#include "CadaOperacionPrueba.h"
 #include "SoapPrueba.h"
 #include "webservices/soap/SerCAPTOR.h"
 
@@ -12,13 +13,7 @@ namespace cp = SerCAPTOR;
 
 std::shared_ptr<soap::TClienteSoap> ClienteCaptor(const TServidorSoap& servidor)
 {
-    RegistrarBindingsSoap();
-    auto c = std::make_shared<soap::TClienteSoap>();
-    c->PermitirHttp = true; // the fake speaks plain HTTP on loopback
-    c->URL = servidor.Url();
-    c->TiempoConexion = 10000;
-    c->TiempoLlamada = 10000;
-    return c;
+    return ClienteFalso(servidor);
 }
 
 std::string RespuestaCaptor(const std::string& operacion, const std::string& resultado)
@@ -127,4 +122,63 @@ TEST(CAPTOR, FilasArgumentosYFragmentos)
     servidor.Respuesta = RespuestaCaptor("GetCompaniesAppUsersAndRoles", "<schema><Empresas><E>01</E></Empresas></schema>");
     const auto roles = ifc.GetCompaniesAppUsersAndRoles({}, {});
     EXPECT_TRUE(roles.schema.Xml().contains("<E>01</E>")) << roles.schema.Xml().constData();
+}
+
+namespace cada_operacion
+{
+// A row's column at place k: name "n<k>", value "v<k>" (the element's text "n<k>v<k>").
+template <> struct TValor<SerCAPTOR::Column> {
+    static SerCAPTOR::Column De(int k)
+    {
+        SerCAPTOR::Column c;
+        c.name_ = QStringLiteral("n%1").arg(k);
+        c.value = QStringLiteral("v%1").arg(k);
+        return c;
+    }
+};
+} // namespace cada_operacion
+
+TEST(CAPTOR, CadaOperacionSeLlama)
+{
+    using S = cp::SaveDataSoap;
+    using cada_operacion::Llamada;
+    TServidorSoap servidor;
+    auto cliente = ClienteCaptor(servidor);
+    QByteArray visto;
+    cliente->AlEnviar = [&](const QByteArray& s) { visto = s; };
+    S ifc = cp::GetSaveDataSoap(false, servidor.Url(), cliente);
+    const QString ns = QStringLiteral("http://tempuri.org/");
+    const auto esquema = [](const cp::GetCompaniesAppUsersAndRolesResult& r) { return QString::fromUtf8(r.schema.Xml()); };
+    const QString fila = QStringLiteral("user=v0 company=v1 tableName=v2 columnValues=n3v3");
+    const std::vector<cada_operacion::TCaso<S>> casos = {
+        {"SaveTableData", Llamada(&S::SaveTableData), QStringLiteral("user=v0 company=v1 tableDataNode=v2"), "OK", QStringLiteral("OK")},
+        {"SaveTableDataString", Llamada(&S::SaveTableDataString), QStringLiteral("user=v0 company=v1 tableDataNode=v2"), "ok",
+         QStringLiteral("ok")},
+        {"SaveTableRow", Llamada(&S::SaveTableRow), fila, "OK", QStringLiteral("OK")},
+        {"SaveTableRowFromExcel", Llamada(&S::SaveTableRowFromExcel), fila, "Error: tabla", QStringLiteral("Error: tabla")},
+        {"DeleteTableRow", Llamada(&S::DeleteTableRow), fila, "OK", QStringLiteral("OK")},
+        {"DeleteTableRowFromExcel", Llamada(&S::DeleteTableRowFromExcel), fila, "", QString()},
+        {"GetAppTables", Llamada(&S::GetAppTables), QStringLiteral("user=v0 company=v1"),
+         "<string>ORDENES</string><string>LOTES</string>", QStringLiteral("ORDENES|LOTES")},
+        {"GetAppTablesForExcel", Llamada(&S::GetAppTablesForExcel), QStringLiteral("user=v0 company=v1"), "<string>X</string>",
+         QStringLiteral("X")},
+        {"GetTableFields", Llamada(&S::GetTableFields), QStringLiteral("user=v0 company=v1 tableName=v2"), "", QString()},
+        {"GetCompaniesAppUsersAndRoles", Llamada(&S::GetCompaniesAppUsersAndRoles, esquema), QStringLiteral("user=v0 company=v1"),
+         "<schema><E xmlns=\"\">01</E></schema>", QStringLiteral("<E xmlns=\"\">01</E>")},
+        {"SaveEntity", Llamada(&S::SaveEntity), QStringLiteral("user=v0 company=v1 entityData=v2"), "OK", QStringLiteral("OK")},
+        {"SaveEntityString", Llamada(&S::SaveEntityString), QStringLiteral("user=v0 company=v1 entityData=v2"), "OK",
+         QStringLiteral("OK")},
+        {"CheckUser", Llamada(&S::CheckUser), QStringLiteral("user=v0 password=v1 company=v2"), "True", QStringLiteral("True")},
+        {"GetUserDecimalSeparator", Llamada(&S::GetUserDecimalSeparator), QStringLiteral("user=v0 company=v1"), ",",
+         QStringLiteral(",")},
+        {"GetSisteplantApplicationVersion", Llamada(&S::GetSisteplantApplicationVersion), QString(), "7.2", QStringLiteral("7.2")},
+        {"GetDBCompanyCode", Llamada(&S::GetDBCompanyCode), QStringLiteral("company=v0 user=v1"), "3", QStringLiteral("3")},
+        {"GetDBUserCode", Llamada(&S::GetDBUserCode), QStringLiteral("company=v0 user=v1"), "12", QStringLiteral("12")},
+    };
+    cada_operacion::LlamarCadaOperacion(
+        servidor, ifc,
+        {"SerCAPTOR.SaveDataSoap", ns, ns, cada_operacion::AccionEspacio(ns),
+         [](const std::string& op, const std::string& r) { return RespuestaCaptor(op, r); }, &visto,
+         [](const std::string&, const QString& campo) { return campo == QLatin1String("password"); }},
+        casos);
 }

@@ -16,17 +16,13 @@ const char* const kNsCreacion = "http://creacion.dachser.prueba.test";
 
 std::shared_ptr<soap::TClienteSoap> ClienteDachser(const TServidorSoap& servidor)
 {
-    RegistrarBindingsSoap();
-    auto c = std::make_shared<soap::TClienteSoap>();
-    c->EspaciosNombres.insert(QStringLiteral("SerDACHSER.servicio"), QString::fromLatin1(kNsServicio));
-    c->EspaciosNombres.insert(QStringLiteral("SerDACHSER.general"), QString::fromLatin1(kNsGeneral));
-    c->EspaciosNombres.insert(QStringLiteral("SerDACHSER.creacion"), QString::fromLatin1(kNsCreacion));
-    c->EspaciosNombres.insert(QStringLiteral("SerDACHSER.excepciones"), QStringLiteral("http://excepciones.prueba.test"));
-    c->PermitirHttp = true; // the fake speaks plain HTTP on loopback
-    c->URL = servidor.Url();
-    c->TiempoConexion = 10000;
-    c->TiempoLlamada = 20000;
-    return c;
+    // The 20 MB file needs more than the usual time on a loaded machine.
+    return ClienteFalso(servidor,
+                        {{"SerDACHSER.servicio", kNsServicio},
+                         {"SerDACHSER.general", kNsGeneral},
+                         {"SerDACHSER.creacion", kNsCreacion},
+                         {"SerDACHSER.excepciones", "http://excepciones.prueba.test"}},
+                        20000);
 }
 
 std::string RespuestaDachser(const std::string& codigo)

@@ -1,6 +1,7 @@
 // NACEX's binding: its registration, the shape of the wrapped request (repeated texts after the
 // credentials, empty items kept), the repeated results and the single text, the address taken
 // from the client's host, the password hidden, and an ISO-8859-1 answer read as Unicode.
+#include "CadaOperacionPrueba.h"
 #include "SoapPrueba.h"
 #include "webservices/soap/SerNACEX.h"
 
@@ -12,13 +13,7 @@ namespace nx = SerNACEX;
 
 std::shared_ptr<soap::TClienteSoap> ClienteNacex(const TServidorSoap& servidor)
 {
-    RegistrarBindingsSoap();
-    auto c = std::make_shared<soap::TClienteSoap>();
-    c->PermitirHttp = true; // the fake speaks plain HTTP on loopback
-    c->URL = servidor.Url();
-    c->TiempoConexion = 10000;
-    c->TiempoLlamada = 10000;
-    return c;
+    return ClienteFalso(servidor);
 }
 
 // An answer element holding one element per text, all named `nombre`.
@@ -170,120 +165,217 @@ TEST(NACEX, UnaRespuestaIso88591SeLeeEnUnicode)
     EXPECT_EQ(r[0], QStringLiteral("Expedición anulada con éxito"));
 }
 
-// Every operation travels under its own name in the service namespace and reads its answer.
+// Every operation travels under its own name in the service namespace, its parameters
+// unqualified in their order, and reads its answer under its own result name ("return" or
+// "result": the other reads nothing).
 TEST(NACEX, CadaOperacionSeLlama)
 {
+    using N = nx::nacexwsSEI;
+    using cada_operacion::Llamada;
     TServidorSoap servidor;
     auto cliente = ClienteNacex(servidor);
-    nx::nacexwsSEI ifc = nx::GetnacexwsSEI(false, servidor.Url(), cliente);
-    const soap::TInterfazSoap& i =
-        soap::TRegistroSoap::Instancia().Interfaz(QStringLiteral("SerNACEX.nacexwsSEI"));
-    servidor.Respuesta = SobreRespuesta("<ns0:R xmlns:ns0=\"urn:soap/types\"><return>a</return><result>b</result></ns0:R>");
-    const QString s = QStringLiteral("s");
-    const std::vector<QString> v{s};
-    int llamadas = 0;
-    auto comprobar = [&](const char* nombre) {
-        ++llamadas;
-        const QByteArray cuerpo = QByteArray::fromStdString(servidor.Ultima().Cuerpo);
-        EXPECT_EQ(XPath(cuerpo, "local-name(/env:Envelope/env:Body/nx:*)").value(0), QLatin1String(nombre));
-        EXPECT_TRUE(i.Operaciones.contains(QLatin1String(nombre))) << nombre;
+    QByteArray visto;
+    cliente->AlEnviar = [&](const QByteArray& s) { visto = s; };
+    N ifc = nx::GetnacexwsSEI(false, servidor.Url(), cliente);
+    const std::string kReturn = "<return>a</return><return>b</return>";
+    const std::string kResult = "<result>a</result><result>b</result>";
+    const std::string kUno = "<result>a</result>";
+    const QString kDosLeidos = QStringLiteral("a|b");
+    const QString kUnoLeido = QStringLiteral("a");
+    const std::vector<cada_operacion::TCaso<N>> casos = {
+        {"authDevolucion", Llamada(&N::authDevolucion),
+         QStringLiteral("String_1=v0 String_2=v1 arrayOfString_3=v2"), kReturn, kDosLeidos},
+        {"getPueblos", Llamada(&N::getPueblos),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2 String_4=v3"), kResult, kDosLeidos},
+        {"_cancelExpedicion", Llamada(&N::_cancelExpedicion),
+         QStringLiteral("arrayOfString_1=v0"), kReturn, kDosLeidos},
+        {"getInfoEnvioRef", Llamada(&N::getInfoEnvioRef),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2 String_4=v3"), kResult, kDosLeidos},
+        {"getValoracion", Llamada(&N::getValoracion),
+         QStringLiteral("String_1=v0 String_2=v1 arrayOfString_3=v2"), kReturn, kDosLeidos},
+        {"getReembolso", Llamada(&N::getReembolso),
+         QStringLiteral("String_1=v0 String_2=v1 arrayOfString_3=v2"), kReturn, kDosLeidos},
+        {"getEtiquetaBultosRef", Llamada(&N::getEtiquetaBultosRef),
+         QStringLiteral("String_1=v0 Integer_2=1 Integer_3=2 String_4=v3 String_5=v4 String_6=v5"), kResult, kDosLeidos},
+        {"getEtiqueta2", Llamada(&N::getEtiqueta2),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2 String_4=v3 String_5=v4"), kResult, kDosLeidos},
+        {"cancelExpedicion", Llamada(&N::cancelExpedicion),
+         QStringLiteral("String_1=v0 String_2=v1 arrayOfString_3=v2"), kReturn, kDosLeidos},
+        {"_getInfoEnvio", Llamada(&N::_getInfoEnvio),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2 String_4=v3"), kResult, kDosLeidos},
+        {"getInfoEntrega", Llamada(&N::getInfoEntrega),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2 String_4=v3 String_5=v4 String_6=v5 String_7=v6"), kResult, kDosLeidos},
+        {"_getPuntoEntregaGPS", Llamada(&N::_getPuntoEntregaGPS),
+         QStringLiteral("arrayOfString_1=v0"), kReturn, kDosLeidos},
+        {"_getCBRef", Llamada(&N::_getCBRef),
+         QStringLiteral("String_1=v0 String_2=v1"), kResult, kDosLeidos},
+        {"_getExpeCodigo", Llamada(&N::_getExpeCodigo),
+         QStringLiteral(""), kUno, kUnoLeido},
+        {"_getEtiqueta2", Llamada(&N::_getEtiqueta2),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2"), kResult, kDosLeidos},
+        {"getPuntoEntregaGPS", Llamada(&N::getPuntoEntregaGPS),
+         QStringLiteral("String_1=v0 String_2=v1 arrayOfString_3=v2"), kReturn, kDosLeidos},
+        {"getDoc", Llamada(&N::getDoc),
+         QStringLiteral("String_1=v0 String_2=v1 arrayOfString_3=v2"), kReturn, kDosLeidos},
+        {"getCodigosReferencia", Llamada(&N::getCodigosReferencia),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2"), kResult, kDosLeidos},
+        {"_getAgencia3", Llamada(&N::_getAgencia3),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2"), kResult, kDosLeidos},
+        {"getEtiquetaBultos", Llamada(&N::getEtiquetaBultos),
+         QStringLiteral("String_1=v0 Integer_2=1 Integer_3=2 String_4=v3 String_5=v4 String_6=v5"), kResult, kDosLeidos},
+        {"_getEstadoExpedicion2", Llamada(&N::_getEstadoExpedicion2),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2 String_4=v3 String_5=v4"), kResult, kDosLeidos},
+        {"getEstadoExpedicion2", Llamada(&N::getEstadoExpedicion2),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2 String_4=v3 String_5=v4 String_6=v5 String_7=v6"), kResult, kDosLeidos},
+        {"putExpedicion", Llamada(&N::putExpedicion),
+         QStringLiteral("String_1=v0 String_2=v1 arrayOfString_3=v2"), kReturn, kDosLeidos},
+        {"putExpedicion2", Llamada(&N::putExpedicion2),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2 arrayOfString_4=v3"), kReturn, kDosLeidos},
+        {"_getReembolso", Llamada(&N::_getReembolso),
+         QStringLiteral("arrayOfString_1=v0"), kReturn, kDosLeidos},
+        {"_login", Llamada(&N::_login),
+         QStringLiteral("String_1=v0 String_2=v1"), kReturn, kDosLeidos},
+        {"_addBulto", Llamada(&N::_addBulto),
+         QStringLiteral("arrayOfString_1=v0"), kReturn, kDosLeidos},
+        {"_getPueblos", Llamada(&N::_getPueblos),
+         QStringLiteral("String_1=v0 String_2=v1"), kResult, kDosLeidos},
+        {"_getHistoricoExpedicion", Llamada(&N::_getHistoricoExpedicion),
+         QStringLiteral("arrayOfString_1=v0"), kReturn, kDosLeidos},
+        {"_getEtiquetaRefControlBulto", Llamada(&N::_getEtiquetaRefControlBulto),
+         QStringLiteral("String_1=v0 String_2=v1"), kResult, kDosLeidos},
+        {"getListadoExpediciones", Llamada(&N::getListadoExpediciones),
+         QStringLiteral("String_1=v0 String_2=v1 arrayOfString_3=v2"), kReturn, kDosLeidos},
+        {"getExpeCodigo", Llamada(&N::getExpeCodigo),
+         QStringLiteral("String_1=v0 String_2=v1"), kUno, kUnoLeido},
+        {"getEtiquetaRefControlBulto", Llamada(&N::getEtiquetaRefControlBulto),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2 String_4=v3"), kResult, kDosLeidos},
+        {"_getValoracion", Llamada(&N::_getValoracion),
+         QStringLiteral("arrayOfString_1=v0"), kReturn, kDosLeidos},
+        {"getEstadoRecogida", Llamada(&N::getEstadoRecogida),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2 String_4=v3 String_5=v4 String_6=v5"), kResult, kDosLeidos},
+        {"putRecogida", Llamada(&N::putRecogida),
+         QStringLiteral("String_1=v0 String_2=v1 arrayOfString_3=v2"), kReturn, kDosLeidos},
+        {"getAgencia2", Llamada(&N::getAgencia2),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2 String_4=v3"), kResult, kDosLeidos},
+        {"_putExpedicion", Llamada(&N::_putExpedicion),
+         QStringLiteral("arrayOfString_1=v0"), kReturn, kDosLeidos},
+        {"cancelRecogida", Llamada(&N::cancelRecogida),
+         QStringLiteral("String_1=v0 String_2=v1 arrayOfString_3=v2"), kReturn, kDosLeidos},
+        {"getInfoEntrega2", Llamada(&N::getInfoEntrega2),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2 String_4=v3 String_5=v4 String_6=v5 String_7=v6 String_8=v7"), kResult, kDosLeidos},
+        {"_getAgenciaGPS", Llamada(&N::_getAgenciaGPS),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2"), kResult, kDosLeidos},
+        {"getCodigoPais", Llamada(&N::getCodigoPais),
+         QStringLiteral("String_1=v0 String_2=v1 arrayOfString_3=v2"), kReturn, kDosLeidos},
+        {"editUser", Llamada(&N::editUser),
+         QStringLiteral("String_1=v0 String_2=v1 arrayOfString_3=v2"), kReturn, kDosLeidos},
+        {"getEstadoExpedicion3", Llamada(&N::getEstadoExpedicion3),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2 String_4=v3 String_5=v4"), kResult, kDosLeidos},
+        {"getEstadoExpedicion", Llamada(&N::getEstadoExpedicion),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2 String_4=v3 String_5=v4 String_6=v5"), kResult, kDosLeidos},
+        {"_getExpedicion", Llamada(&N::_getExpedicion),
+         QStringLiteral("String_1=v0"), kResult, kDosLeidos},
+        {"_getEtiquetaBultos2", Llamada(&N::_getEtiquetaBultos2),
+         QStringLiteral("String_1=v0 String_2=v1 Integer_3=2 Integer_4=3 String_5=v4"), kResult, kDosLeidos},
+        {"getEstadoRecogida2", Llamada(&N::getEstadoRecogida2),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2 String_4=v3 String_5=v4 String_6=v5 String_7=v6"), kResult, kDosLeidos},
+        {"_getEtiquetaRef", Llamada(&N::_getEtiquetaRef),
+         QStringLiteral("String_1=v0 String_2=v1"), kResult, kDosLeidos},
+        {"_getInfoEnvioRef", Llamada(&N::_getInfoEnvioRef),
+         QStringLiteral("String_1=v0 String_2=v1"), kResult, kDosLeidos},
+        {"_getListadoReembolsos", Llamada(&N::_getListadoReembolsos),
+         QStringLiteral("arrayOfString_1=v0"), kReturn, kDosLeidos},
+        {"_logout", Llamada(&N::_logout),
+         QStringLiteral(""), kReturn, kDosLeidos},
+        {"getAgenciaGPS", Llamada(&N::getAgenciaGPS),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2 String_4=v3 String_5=v4"), kResult, kDosLeidos},
+        {"_getEtiqueta", Llamada(&N::_getEtiqueta),
+         QStringLiteral("String_1=v0 String_2=v1"), kResult, kDosLeidos},
+        {"_getListadoExpediciones", Llamada(&N::_getListadoExpediciones),
+         QStringLiteral("arrayOfString_1=v0"), kReturn, kDosLeidos},
+        {"addBulto", Llamada(&N::addBulto),
+         QStringLiteral("String_1=v0 String_2=v1 arrayOfString_3=v2"), kReturn, kDosLeidos},
+        {"getCBRef", Llamada(&N::getCBRef),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2 String_4=v3"), kResult, kDosLeidos},
+        {"_getEtiquetaBultos", Llamada(&N::_getEtiquetaBultos),
+         QStringLiteral("String_1=v0 Integer_2=1 Integer_3=2 String_4=v3"), kResult, kDosLeidos},
+        {"getInfoEnvio", Llamada(&N::getInfoEnvio),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2 String_4=v3 String_5=v4 String_6=v5"), kResult, kDosLeidos},
+        {"getAgencia3", Llamada(&N::getAgencia3),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2 String_4=v3 String_5=v4"), kResult, kDosLeidos},
+        {"_getEtiquetaBultosRef", Llamada(&N::_getEtiquetaBultosRef),
+         QStringLiteral("String_1=v0 Integer_2=1 Integer_3=2 String_4=v3"), kResult, kDosLeidos},
+        {"getHistoricoExpedicion", Llamada(&N::getHistoricoExpedicion),
+         QStringLiteral("String_1=v0 String_2=v1 arrayOfString_3=v2"), kReturn, kDosLeidos},
+        {"getEtiqueta", Llamada(&N::getEtiqueta),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2 String_4=v3"), kResult, kDosLeidos},
+        {"_getEstadisticas", Llamada(&N::_getEstadisticas),
+         QStringLiteral("String_1=v0 String_2=v1"), kResult, kDosLeidos},
+        {"getCB", Llamada(&N::getCB),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2 String_4=v3"), kResult, kDosLeidos},
+        {"_getCB", Llamada(&N::_getCB),
+         QStringLiteral("String_1=v0 String_2=v1"), kResult, kDosLeidos},
+        {"_getEstadoRecogida2", Llamada(&N::_getEstadoRecogida2),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2 String_4=v3 String_5=v4"), kResult, kDosLeidos},
+        {"_getCB2", Llamada(&N::_getCB2),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2"), kResult, kDosLeidos},
+        {"getExpedicion", Llamada(&N::getExpedicion),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2"), kResult, kDosLeidos},
+        {"getEtiquetaRef", Llamada(&N::getEtiquetaRef),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2 String_4=v3"), kResult, kDosLeidos},
+        {"getAgencia", Llamada(&N::getAgencia),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2"), kResult, kDosLeidos},
+        {"_editExpedicion", Llamada(&N::_editExpedicion),
+         QStringLiteral("arrayOfString_1=v0"), kReturn, kDosLeidos},
+        {"_editUser", Llamada(&N::_editUser),
+         QStringLiteral("arrayOfString_1=v0"), kReturn, kDosLeidos},
+        {"getEtiquetaBultos2", Llamada(&N::getEtiquetaBultos2),
+         QStringLiteral("String_1=v0 String_2=v1 Integer_3=2 Integer_4=3 String_5=v4 String_6=v5 String_7=v6"), kResult, kDosLeidos},
+        {"_putRecogida", Llamada(&N::_putRecogida),
+         QStringLiteral("arrayOfString_1=v0"), kReturn, kDosLeidos},
+        {"_getExpedicion2", Llamada(&N::_getExpedicion2),
+         QStringLiteral("String_1=v0 String_2=v1"), kResult, kDosLeidos},
+        {"_cancelRecogida", Llamada(&N::_cancelRecogida),
+         QStringLiteral("arrayOfString_1=v0"), kReturn, kDosLeidos},
+        {"_getCodigosReferencia", Llamada(&N::_getCodigosReferencia),
+         QStringLiteral("String_1=v0"), kResult, kDosLeidos},
+        {"editExpedicion", Llamada(&N::editExpedicion),
+         QStringLiteral("String_1=v0 String_2=v1 arrayOfString_3=v2"), kReturn, kDosLeidos},
+        {"getListadoReembolsos", Llamada(&N::getListadoReembolsos),
+         QStringLiteral("String_1=v0 String_2=v1 arrayOfString_3=v2"), kReturn, kDosLeidos},
+        {"getExpedicion2", Llamada(&N::getExpedicion2),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2 String_4=v3"), kResult, kDosLeidos},
+        {"getEstadisticas", Llamada(&N::getEstadisticas),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2 String_4=v3"), kResult, kDosLeidos},
+        {"_getEstadoRecogida", Llamada(&N::_getEstadoRecogida),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2 String_4=v3"), kResult, kDosLeidos},
+        {"_putExpedicion2", Llamada(&N::_putExpedicion2),
+         QStringLiteral("String_1=v0 arrayOfString_2=v1"), kReturn, kDosLeidos},
+        {"getAlbDevolucion", Llamada(&N::getAlbDevolucion),
+         QStringLiteral("String_1=v0 String_2=v1 arrayOfString_3=v2"), kReturn, kDosLeidos},
+        {"_getAgencia", Llamada(&N::_getAgencia),
+         QStringLiteral("String_1=v0"), kResult, kDosLeidos},
+        {"_getEstadoExpedicion", Llamada(&N::_getEstadoExpedicion),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2 String_4=v3"), kResult, kDosLeidos},
+        {"_getInfoEntrega2", Llamada(&N::_getInfoEntrega2),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2 String_4=v3 String_5=v4 String_6=v5"), kResult, kDosLeidos},
+        {"_authDevolucion", Llamada(&N::_authDevolucion),
+         QStringLiteral("arrayOfString_1=v0"), kReturn, kDosLeidos},
+        {"getCB2", Llamada(&N::getCB2),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2 String_4=v3 String_5=v4"), kResult, kDosLeidos},
+        {"_getInfoEntrega", Llamada(&N::_getInfoEntrega),
+         QStringLiteral("String_1=v0 String_2=v1 String_3=v2 String_4=v3 String_5=v4"), kResult, kDosLeidos},
+        {"_getCodigoPais", Llamada(&N::_getCodigoPais),
+         QStringLiteral("arrayOfString_1=v0"), kReturn, kDosLeidos},
     };
-#define NX_LLAMA(op, ...) \
-    ifc.op(__VA_ARGS__);  \
-    comprobar(#op)
-    NX_LLAMA(authDevolucion, s, s, v);
-    NX_LLAMA(getPueblos, s, s, s, s);
-    NX_LLAMA(_cancelExpedicion, v);
-    NX_LLAMA(getInfoEnvioRef, s, s, s, s);
-    NX_LLAMA(getValoracion, s, s, v);
-    NX_LLAMA(getReembolso, s, s, v);
-    NX_LLAMA(getEtiquetaBultosRef, s, 1, 2, s, s, s);
-    NX_LLAMA(getEtiqueta2, s, s, s, s, s);
-    NX_LLAMA(cancelExpedicion, s, s, v);
-    NX_LLAMA(_getInfoEnvio, s, s, s, s);
-    NX_LLAMA(getInfoEntrega, s, s, s, s, s, s, s);
-    NX_LLAMA(_getPuntoEntregaGPS, v);
-    NX_LLAMA(_getCBRef, s, s);
-    NX_LLAMA(_getExpeCodigo);
-    NX_LLAMA(_getEtiqueta2, s, s, s);
-    NX_LLAMA(getPuntoEntregaGPS, s, s, v);
-    NX_LLAMA(getDoc, s, s, v);
-    NX_LLAMA(getCodigosReferencia, s, s, s);
-    NX_LLAMA(_getAgencia3, s, s, s);
-    NX_LLAMA(getEtiquetaBultos, s, 1, 2, s, s, s);
-    NX_LLAMA(_getEstadoExpedicion2, s, s, s, s, s);
-    NX_LLAMA(getEstadoExpedicion2, s, s, s, s, s, s, s);
-    NX_LLAMA(putExpedicion, s, s, v);
-    NX_LLAMA(putExpedicion2, s, s, s, v);
-    NX_LLAMA(_getReembolso, v);
-    NX_LLAMA(_login, s, s);
-    NX_LLAMA(_addBulto, v);
-    NX_LLAMA(_getPueblos, s, s);
-    NX_LLAMA(_getHistoricoExpedicion, v);
-    NX_LLAMA(_getEtiquetaRefControlBulto, s, s);
-    NX_LLAMA(getListadoExpediciones, s, s, v);
-    NX_LLAMA(getExpeCodigo, s, s);
-    NX_LLAMA(getEtiquetaRefControlBulto, s, s, s, s);
-    NX_LLAMA(_getValoracion, v);
-    NX_LLAMA(getEstadoRecogida, s, s, s, s, s, s);
-    NX_LLAMA(putRecogida, s, s, v);
-    NX_LLAMA(getAgencia2, s, s, s, s);
-    NX_LLAMA(_putExpedicion, v);
-    NX_LLAMA(cancelRecogida, s, s, v);
-    NX_LLAMA(getInfoEntrega2, s, s, s, s, s, s, s, s);
-    NX_LLAMA(_getAgenciaGPS, s, s, s);
-    NX_LLAMA(getCodigoPais, s, s, v);
-    NX_LLAMA(editUser, s, s, v);
-    NX_LLAMA(getEstadoExpedicion3, s, s, s, s, s);
-    NX_LLAMA(getEstadoExpedicion, s, s, s, s, s, s);
-    NX_LLAMA(_getExpedicion, s);
-    NX_LLAMA(_getEtiquetaBultos2, s, s, 1, 2, s);
-    NX_LLAMA(getEstadoRecogida2, s, s, s, s, s, s, s);
-    NX_LLAMA(_getEtiquetaRef, s, s);
-    NX_LLAMA(_getInfoEnvioRef, s, s);
-    NX_LLAMA(_getListadoReembolsos, v);
-    NX_LLAMA(_logout);
-    NX_LLAMA(getAgenciaGPS, s, s, s, s, s);
-    NX_LLAMA(_getEtiqueta, s, s);
-    NX_LLAMA(_getListadoExpediciones, v);
-    NX_LLAMA(addBulto, s, s, v);
-    NX_LLAMA(getCBRef, s, s, s, s);
-    NX_LLAMA(_getEtiquetaBultos, s, 1, 2, s);
-    NX_LLAMA(getInfoEnvio, s, s, s, s, s, s);
-    NX_LLAMA(getAgencia3, s, s, s, s, s);
-    NX_LLAMA(_getEtiquetaBultosRef, s, 1, 2, s);
-    NX_LLAMA(getHistoricoExpedicion, s, s, v);
-    NX_LLAMA(getEtiqueta, s, s, s, s);
-    NX_LLAMA(_getEstadisticas, s, s);
-    NX_LLAMA(getCB, s, s, s, s);
-    NX_LLAMA(_getCB, s, s);
-    NX_LLAMA(_getEstadoRecogida2, s, s, s, s, s);
-    NX_LLAMA(_getCB2, s, s, s);
-    NX_LLAMA(getExpedicion, s, s, s);
-    NX_LLAMA(getEtiquetaRef, s, s, s, s);
-    NX_LLAMA(getAgencia, s, s, s);
-    NX_LLAMA(_editExpedicion, v);
-    NX_LLAMA(_editUser, v);
-    NX_LLAMA(getEtiquetaBultos2, s, s, 1, 2, s, s, s);
-    NX_LLAMA(_putRecogida, v);
-    NX_LLAMA(_getExpedicion2, s, s);
-    NX_LLAMA(_cancelRecogida, v);
-    NX_LLAMA(_getCodigosReferencia, s);
-    NX_LLAMA(editExpedicion, s, s, v);
-    NX_LLAMA(getListadoReembolsos, s, s, v);
-    NX_LLAMA(getExpedicion2, s, s, s, s);
-    NX_LLAMA(getEstadisticas, s, s, s, s);
-    NX_LLAMA(_getEstadoRecogida, s, s, s, s);
-    NX_LLAMA(_putExpedicion2, s, v);
-    NX_LLAMA(getAlbDevolucion, s, s, v);
-    NX_LLAMA(_getAgencia, s);
-    NX_LLAMA(_getEstadoExpedicion, s, s, s, s);
-    NX_LLAMA(_getInfoEntrega2, s, s, s, s, s, s);
-    NX_LLAMA(_authDevolucion, v);
-    NX_LLAMA(getCB2, s, s, s, s, s);
-    NX_LLAMA(_getInfoEntrega, s, s, s, s, s);
-    NX_LLAMA(_getCodigoPais, v);
-#undef NX_LLAMA
-    EXPECT_EQ(llamadas, 92);
-    EXPECT_EQ(servidor.Peticiones().size(), 92u);
+    cada_operacion::LlamarCadaOperacion(
+        servidor, ifc,
+        {"SerNACEX.nacexwsSEI", QStringLiteral("urn:soap/types"), QString(), cada_operacion::SinAccion(),
+         [](const std::string& op, const std::string& r) {
+             return SobreRespuesta("<ns0:" + op + "Response xmlns:ns0=\"urn:soap/types\">" + r + "</ns0:" + op +
+                                   "Response>");
+         },
+         // The password: the second text of every operation that starts with two.
+         &visto, [](const std::string&, const QString& campo) { return campo == QLatin1String("String_2"); }},
+        casos);
 }

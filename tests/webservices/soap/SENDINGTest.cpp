@@ -1,6 +1,7 @@
-// SENDING's binding: every operation under its own name in the service namespace, its parameters
-// unqualified in their order (each call below passes every parameter its own name), "return"
-// read, no action, and the password (param1) hidden.
+// SENDING's binding: its registration and address; every operation under its own name in the
+// service namespace, its parameters unqualified in their order, "return" read, no action, and
+// the password (param1) hidden.
+#include "CadaOperacionPrueba.h"
 #include "SoapPrueba.h"
 #include "webservices/soap/SerSENDING.h"
 
@@ -9,21 +10,6 @@
 namespace
 {
 const char* const kNsSending = "http://ws.sending.prueba.test/";
-
-// "name=text@namespace" of each child of the operation's element.
-QStringList ArgumentosSending(const TServidorSoap& servidor)
-{
-    const QByteArray c = QByteArray::fromStdString(servidor.Ultima().Cuerpo);
-    QStringList r;
-    const int n = Cuenta(c, "/env:Envelope/env:Body/*/*").toInt();
-    for (int i = 1; i <= n; ++i) {
-        const std::string x = "/env:Envelope/env:Body/*/*[" + std::to_string(i) + "]";
-        r << XPath(c, ("local-name(" + x + ")").c_str()).value(0) + QLatin1Char('=') +
-                 XPath(c, ("string(" + x + ")").c_str()).value(0) + QLatin1Char('@') +
-                 XPath(c, ("namespace-uri(" + x + ")").c_str()).value(0);
-    }
-    return r;
-}
 } // namespace
 
 TEST(SENDING, RegistroYDireccion)
@@ -44,71 +30,90 @@ TEST(SENDING, RegistroYDireccion)
     EXPECT_EQ(cliente->Servicio, QStringLiteral("WS_clientes"));
 }
 
+// Every operation under its own name in the service namespace, its parameters unqualified in
+// their order, "return" read, no action, and the password (param1) hidden in the hook.
 TEST(SENDING, CadaOperacionConSusParametrosEnOrdenSinEspacio)
 {
+    using W = SerSENDING::WS_clientes;
+    using cada_operacion::Llamada;
     TServidorSoap servidor;
-    RegistrarBindingsSoap();
-    auto cliente = std::make_shared<soap::TClienteSoap>();
-    cliente->EspaciosNombres.insert(QStringLiteral("SerSENDING.servicio"), QString::fromLatin1(kNsSending));
-    cliente->PermitirHttp = true; // the fake speaks plain HTTP on loopback
-    cliente->TiempoConexion = 10000;
-    cliente->TiempoLlamada = 10000;
+    auto cliente = ClienteFalso(servidor, {{"SerSENDING.servicio", kNsSending}});
     QByteArray visto;
     cliente->AlEnviar = [&](const QByteArray& s) { visto = s; };
-    auto ifc = SerSENDING::GetWS_clientes(false, servidor.Url(), cliente);
-    int llamadas = 0;
-    auto comprobar = [&](const char* operacion, const QString& resultado, const QStringList& nombres) {
-        ++llamadas;
-        EXPECT_EQ(resultado, QStringLiteral("OK ") + QLatin1String(operacion));
-        const QByteArray cuerpo = QByteArray::fromStdString(servidor.Ultima().Cuerpo);
-        EXPECT_EQ(XPath(cuerpo, "local-name(/env:Envelope/env:Body/*)").value(0), QLatin1String(operacion));
-        EXPECT_EQ(XPath(cuerpo, "namespace-uri(/env:Envelope/env:Body/*)").value(0), QLatin1String(kNsSending));
-        QStringList esperados;
-        for (const QString& n : nombres)
-            esperados << (n == QLatin1String("param1") ? n + QStringLiteral("=param1@") : n + QLatin1Char('=') + n + QLatin1Char('@'));
-        EXPECT_EQ(ArgumentosSending(servidor), esperados) << operacion;
-        EXPECT_EQ(servidor.Ultima().Cabecera("SOAPAction"), "\"\"");
-        if (nombres.contains(QStringLiteral("param1"))) {
-            EXPECT_EQ(XPath(visto, "//param1"), QStringList{QStringLiteral("********")}) << operacion;
-            EXPECT_FALSE(visto.contains(">param1<")) << operacion;
-        }
+    W ifc = SerSENDING::GetWS_clientes(false, servidor.Url(), cliente);
+    const std::vector<cada_operacion::TCaso<W>> casos = {
+        {"expediciones_documentadas_fecha", Llamada(&W::expediciones_documentadas_fecha),
+         QStringLiteral("cliente=v0 fecha=v1 param1=v2"), "OK expediciones_documentadas_fecha", QStringLiteral("OK expediciones_documentadas_fecha")},
+        {"consignatariosPudoCodigoPostal", Llamada(&W::consignatariosPudoCodigoPostal),
+         QStringLiteral("codp_codigo=v0 pais_codigo=v1"), "OK consignatariosPudoCodigoPostal", QStringLiteral("OK consignatariosPudoCodigoPostal")},
+        {"estado_expedicion", Llamada(&W::estado_expedicion),
+         QStringLiteral("cliente=v0 expedicion=v1"), "OK estado_expedicion", QStringLiteral("OK estado_expedicion")},
+        {"incidencias_expediciones", Llamada(&W::incidencias_expediciones),
+         QStringLiteral("cliente=v0 fecha=v1 param1=v2"), "OK incidencias_expediciones", QStringLiteral("OK incidencias_expediciones")},
+        {"incidencias_expedicion", Llamada(&W::incidencias_expedicion),
+         QStringLiteral("cliente=v0 expedicion=v1"), "OK incidencias_expedicion", QStringLiteral("OK incidencias_expedicion")},
+        {"entrada_expediciones", Llamada(&W::entrada_expediciones),
+         QStringLiteral("cliente=v0 fichero=v1 formato=v2 param1=v3"), "OK entrada_expediciones", QStringLiteral("OK entrada_expediciones")},
+        {"etiquetarExpedicionZPL", Llamada(&W::etiquetarExpedicionZPL),
+         QStringLiteral("cliente=v0 expedicion=v1"), "OK etiquetarExpedicionZPL", QStringLiteral("OK etiquetarExpedicionZPL")},
+        {"etiquetarDevolucionZPL", Llamada(&W::etiquetarDevolucionZPL),
+         QStringLiteral("cliente=v0 expedicion=v1"), "OK etiquetarDevolucionZPL", QStringLiteral("OK etiquetarDevolucionZPL")},
+        {"etiquetarExpedicionPDF", Llamada(&W::etiquetarExpedicionPDF),
+         QStringLiteral("cliente=v0 expedicion=v1 usuario=v2 param1=v3"), "OK etiquetarExpedicionPDF", QStringLiteral("OK etiquetarExpedicionPDF")},
+        {"etiquetarRecogidaPDF", Llamada(&W::etiquetarRecogidaPDF),
+         QStringLiteral("cliente=v0 recogida=v1 usuario=v2 param1=v3"), "OK etiquetarRecogidaPDF", QStringLiteral("OK etiquetarRecogidaPDF")},
+        {"cancelarExpedicion", Llamada(&W::cancelarExpedicion),
+         QStringLiteral("cliente=v0 expedicion=v1 param1=v2"), "OK cancelarExpedicion", QStringLiteral("OK cancelarExpedicion")},
+        {"entradaRecogidas", Llamada(&W::entradaRecogidas),
+         QStringLiteral("cliente=v0 fichero=v1 formato=v2 param1=v3"), "OK entradaRecogidas", QStringLiteral("OK entradaRecogidas")},
+        {"expedicionesEntregadas", Llamada(&W::expedicionesEntregadas),
+         QStringLiteral("cliente=v0 fechaDesde=v1 fechaHasta=v2 param1=v3"), "OK expedicionesEntregadas", QStringLiteral("OK expedicionesEntregadas")},
+        {"expedicionesEntregadasBulto", Llamada(&W::expedicionesEntregadasBulto),
+         QStringLiteral("cliente=v0 fechaDesde=v1 fechaHasta=v2 param1=v3"), "OK expedicionesEntregadasBulto", QStringLiteral("OK expedicionesEntregadasBulto")},
+        {"incidenciasPendientes", Llamada(&W::incidenciasPendientes),
+         QStringLiteral("cliente=v0 fechaDesde=v1 fechaHasta=v2 param1=v3"), "OK incidenciasPendientes", QStringLiteral("OK incidenciasPendientes")},
+        {"modificarCampoExpedicion", Llamada(&W::modificarCampoExpedicion),
+         QStringLiteral("cliente=v0 expedicion=v1 campo=v2 valor=v3 param1=v4"), "OK modificarCampoExpedicion", QStringLiteral("OK modificarCampoExpedicion")},
+        {"codigoPostal", Llamada(&W::codigoPostal),
+         QStringLiteral("cliente=v0 cp=v1 pais=v2 param1=v3"), "OK codigoPostal", QStringLiteral("OK codigoPostal")},
+        {"entrada_expediciones_agrupadas", Llamada(&W::entrada_expediciones_agrupadas),
+         QStringLiteral("cliente=v0 fichero=v1 formato=v2 param1=v3"), "OK entrada_expediciones_agrupadas", QStringLiteral("OK entrada_expediciones_agrupadas")},
+        {"entradaReferencias", Llamada(&W::entradaReferencias),
+         QStringLiteral("cliente=v0 expedicion=v1 numeroBulto=v2 tipo=v3 referencia=v4 referencia2=v5 param1=v6"), "OK entradaReferencias", QStringLiteral("OK entradaReferencias")},
+        {"entradaReferenciasMultiples", Llamada(&W::entradaReferenciasMultiples),
+         QStringLiteral("cliente=v0 fichero=v1 param1=v2"), "OK entradaReferenciasMultiples", QStringLiteral("OK entradaReferenciasMultiples")},
+        {"referenciasExpedicion", Llamada(&W::referenciasExpedicion),
+         QStringLiteral("cliente=v0 expedicion=v1 param1=v2"), "OK referenciasExpedicion", QStringLiteral("OK referenciasExpedicion")},
+        {"estadoRecogida", Llamada(&W::estadoRecogida),
+         QStringLiteral("cliente=v0 recogida=v1 param1=v2"), "OK estadoRecogida", QStringLiteral("OK estadoRecogida")},
+        {"recogidasFecha", Llamada(&W::recogidasFecha),
+         QStringLiteral("cliente=v0 fecha=v1 param1=v2"), "OK recogidasFecha", QStringLiteral("OK recogidasFecha")},
+        {"valijasCliente", Llamada(&W::valijasCliente),
+         QStringLiteral("param1=v0 fecha=v1 cliente=v2 usuario=v3 codigoCliente=v4 grupoCliente=v5"), "OK valijasCliente", QStringLiteral("OK valijasCliente")},
+        {"etiquetarBultoZPL", Llamada(&W::etiquetarBultoZPL),
+         QStringLiteral("cliente=v0 bulto=v1"), "OK etiquetarBultoZPL", QStringLiteral("OK etiquetarBultoZPL")},
+        {"edicion_expediciones", Llamada(&W::edicion_expediciones),
+         QStringLiteral("cliente=v0 fichero=v1 formato=v2 param1=v3"), "OK edicion_expediciones", QStringLiteral("OK edicion_expediciones")},
+        {"entradaExpedicionesAlereti", Llamada(&W::entradaExpedicionesAlereti),
+         QStringLiteral("cliente=v0 fichero=v1 formato=v2 param1=v3 tipoOrdenacion=v4"), "OK entradaExpedicionesAlereti", QStringLiteral("OK entradaExpedicionesAlereti")},
+        {"entrada_expedicionesB64", Llamada(&W::entrada_expedicionesB64),
+         QStringLiteral("cliente=v0 fichero=v1 formato=v2 param1=v3"), "OK entrada_expedicionesB64", QStringLiteral("OK entrada_expedicionesB64")},
+        {"estadoRecogidas", Llamada(&W::estadoRecogidas),
+         QStringLiteral("cliente=v0 fechaEventoDesde=v1 fechaEventoHasta=v2 tipos=v3 recogida=v4 param1=v5"), "OK estadoRecogidas", QStringLiteral("OK estadoRecogidas")},
+        {"confirmarExpediciones", Llamada(&W::confirmarExpediciones),
+         QStringLiteral("cliente=v0 fechaDesde=v1 fechaHasta=v2 mail=v3 param1=v4"), "OK confirmarExpediciones", QStringLiteral("OK confirmarExpediciones")},
+        {"datosBultos", Llamada(&W::datosBultos),
+         QStringLiteral("cliente=v0 fecha=v1 param1=v2"), "OK datosBultos", QStringLiteral("OK datosBultos")},
+        {"cancelarRecogida", Llamada(&W::cancelarRecogida),
+         QStringLiteral("cliente=v0 recogida=v1 param1=v2"), "OK cancelarRecogida", QStringLiteral("OK cancelarRecogida")},
     };
-#define SD_LLAMA(op, n, ...)                                                                            \
-    servidor.Respuesta = SobreRespuesta(std::string("<s:" #op "Response xmlns:s=\"") + kNsSending +     \
-                                        "\"><return>OK " #op "</return></s:" #op "Response>");           \
-    comprobar(#op, ifc.op(__VA_ARGS__), QStringList{__VA_ARGS__})
-    SD_LLAMA(expediciones_documentadas_fecha, 3, QStringLiteral("cliente"), QStringLiteral("fecha"), QStringLiteral("param1"));
-    SD_LLAMA(consignatariosPudoCodigoPostal, 2, QStringLiteral("codp_codigo"), QStringLiteral("pais_codigo"));
-    SD_LLAMA(estado_expedicion, 2, QStringLiteral("cliente"), QStringLiteral("expedicion"));
-    SD_LLAMA(incidencias_expediciones, 3, QStringLiteral("cliente"), QStringLiteral("fecha"), QStringLiteral("param1"));
-    SD_LLAMA(incidencias_expedicion, 2, QStringLiteral("cliente"), QStringLiteral("expedicion"));
-    SD_LLAMA(entrada_expediciones, 4, QStringLiteral("cliente"), QStringLiteral("fichero"), QStringLiteral("formato"), QStringLiteral("param1"));
-    SD_LLAMA(etiquetarExpedicionZPL, 2, QStringLiteral("cliente"), QStringLiteral("expedicion"));
-    SD_LLAMA(etiquetarDevolucionZPL, 2, QStringLiteral("cliente"), QStringLiteral("expedicion"));
-    SD_LLAMA(etiquetarExpedicionPDF, 4, QStringLiteral("cliente"), QStringLiteral("expedicion"), QStringLiteral("usuario"), QStringLiteral("param1"));
-    SD_LLAMA(etiquetarRecogidaPDF, 4, QStringLiteral("cliente"), QStringLiteral("recogida"), QStringLiteral("usuario"), QStringLiteral("param1"));
-    SD_LLAMA(cancelarExpedicion, 3, QStringLiteral("cliente"), QStringLiteral("expedicion"), QStringLiteral("param1"));
-    SD_LLAMA(entradaRecogidas, 4, QStringLiteral("cliente"), QStringLiteral("fichero"), QStringLiteral("formato"), QStringLiteral("param1"));
-    SD_LLAMA(expedicionesEntregadas, 4, QStringLiteral("cliente"), QStringLiteral("fechaDesde"), QStringLiteral("fechaHasta"), QStringLiteral("param1"));
-    SD_LLAMA(expedicionesEntregadasBulto, 4, QStringLiteral("cliente"), QStringLiteral("fechaDesde"), QStringLiteral("fechaHasta"), QStringLiteral("param1"));
-    SD_LLAMA(incidenciasPendientes, 4, QStringLiteral("cliente"), QStringLiteral("fechaDesde"), QStringLiteral("fechaHasta"), QStringLiteral("param1"));
-    SD_LLAMA(modificarCampoExpedicion, 5, QStringLiteral("cliente"), QStringLiteral("expedicion"), QStringLiteral("campo"), QStringLiteral("valor"), QStringLiteral("param1"));
-    SD_LLAMA(codigoPostal, 4, QStringLiteral("cliente"), QStringLiteral("cp"), QStringLiteral("pais"), QStringLiteral("param1"));
-    SD_LLAMA(entrada_expediciones_agrupadas, 4, QStringLiteral("cliente"), QStringLiteral("fichero"), QStringLiteral("formato"), QStringLiteral("param1"));
-    SD_LLAMA(entradaReferencias, 7, QStringLiteral("cliente"), QStringLiteral("expedicion"), QStringLiteral("numeroBulto"), QStringLiteral("tipo"), QStringLiteral("referencia"), QStringLiteral("referencia2"), QStringLiteral("param1"));
-    SD_LLAMA(entradaReferenciasMultiples, 3, QStringLiteral("cliente"), QStringLiteral("fichero"), QStringLiteral("param1"));
-    SD_LLAMA(referenciasExpedicion, 3, QStringLiteral("cliente"), QStringLiteral("expedicion"), QStringLiteral("param1"));
-    SD_LLAMA(estadoRecogida, 3, QStringLiteral("cliente"), QStringLiteral("recogida"), QStringLiteral("param1"));
-    SD_LLAMA(recogidasFecha, 3, QStringLiteral("cliente"), QStringLiteral("fecha"), QStringLiteral("param1"));
-    SD_LLAMA(valijasCliente, 6, QStringLiteral("param1"), QStringLiteral("fecha"), QStringLiteral("cliente"), QStringLiteral("usuario"), QStringLiteral("codigoCliente"), QStringLiteral("grupoCliente"));
-    SD_LLAMA(etiquetarBultoZPL, 2, QStringLiteral("cliente"), QStringLiteral("bulto"));
-    SD_LLAMA(edicion_expediciones, 4, QStringLiteral("cliente"), QStringLiteral("fichero"), QStringLiteral("formato"), QStringLiteral("param1"));
-    SD_LLAMA(entradaExpedicionesAlereti, 5, QStringLiteral("cliente"), QStringLiteral("fichero"), QStringLiteral("formato"), QStringLiteral("param1"), QStringLiteral("tipoOrdenacion"));
-    SD_LLAMA(entrada_expedicionesB64, 4, QStringLiteral("cliente"), QStringLiteral("fichero"), QStringLiteral("formato"), QStringLiteral("param1"));
-    SD_LLAMA(estadoRecogidas, 6, QStringLiteral("cliente"), QStringLiteral("fechaEventoDesde"), QStringLiteral("fechaEventoHasta"), QStringLiteral("tipos"), QStringLiteral("recogida"), QStringLiteral("param1"));
-    SD_LLAMA(confirmarExpediciones, 5, QStringLiteral("cliente"), QStringLiteral("fechaDesde"), QStringLiteral("fechaHasta"), QStringLiteral("mail"), QStringLiteral("param1"));
-    SD_LLAMA(datosBultos, 3, QStringLiteral("cliente"), QStringLiteral("fecha"), QStringLiteral("param1"));
-    SD_LLAMA(cancelarRecogida, 3, QStringLiteral("cliente"), QStringLiteral("recogida"), QStringLiteral("param1"));
-#undef SD_LLAMA
-    EXPECT_EQ(llamadas, 32);
+    cada_operacion::LlamarCadaOperacion(
+        servidor, ifc,
+        {"SerSENDING.WS_clientes", QLatin1String(kNsSending), QString(), cada_operacion::SinAccion(),
+         [](const std::string& op, const std::string& r) {
+             return SobreRespuesta("<s:" + op + "Response xmlns:s=\"" + kNsSending + "\"><return>" + r + "</return></s:" +
+                                   op + "Response>");
+         },
+         &visto, [](const std::string&, const QString& campo) { return campo == QLatin1String("param1"); }},
+        casos);
 }

@@ -2,6 +2,7 @@
 // the in0... parameters, the records of the printing answers (barcode arrays, single strings in
 // the order records, "out" in the model namespace), the untyped catalogue values and the secrets
 // hidden in the hooks.
+#include "CadaOperacionPrueba.h"
 #include "SoapPrueba.h"
 #include "webservices/soap/SerSEUR.h"
 #include "webservices/soap/SerSEUR2.h"
@@ -19,16 +20,9 @@ const char* const kNsImpresion = "http://localhost:7026/ImprimirECBWebService";
 
 std::shared_ptr<soap::TClienteSoap> ClienteSeur(const TServidorSoap& servidor)
 {
-    RegistrarBindingsSoap();
-    auto c = std::make_shared<soap::TClienteSoap>();
-    c->EspaciosNombres.insert(QStringLiteral("SerSEUR.recogida"), QString::fromLatin1(kNsRecogida));
-    c->EspaciosNombres.insert(QStringLiteral("SerSEURPrint.modelo"), QString::fromLatin1(kNsModelo));
-    c->EspaciosNombres.insert(QStringLiteral("SerSEUR2.catalogo"), QString::fromLatin1(kNsCatalogo));
-    c->PermitirHttp = true; // the fake speaks plain HTTP on loopback
-    c->URL = servidor.Url();
-    c->TiempoConexion = 10000;
-    c->TiempoLlamada = 10000;
-    return c;
+    return ClienteFalso(servidor, {{"SerSEUR.recogida", kNsRecogida},
+                                   {"SerSEURPrint.modelo", kNsModelo},
+                                   {"SerSEUR2.catalogo", kNsCatalogo}});
 }
 
 std::string RespuestaSeur(const char* ns, const std::string& operacion, const std::string& out)
@@ -223,4 +217,134 @@ TEST(SEUR, ElCatalogoDevuelveValoresSinTipo)
               QStringList{QStringLiteral("28")});
     servidor.Respuesta = RespuestaSeur(kNsCatalogo, "urgenciaStr", "<ns1:out>&lt;x/&gt;</ns1:out>");
     EXPECT_EQ(ifc.urgenciaStr(QStringLiteral("a")), QStringLiteral("<x/>"));
+}
+
+namespace
+{
+// "in0=a in1=b ...": SEUR's parameters are named by their place.
+QString Ins(const char* textos)
+{
+    QStringList r;
+    const QStringList t = QString::fromLatin1(textos).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int i = 0; i < t.size(); ++i)
+        r << QStringLiteral("in%1=").arg(i) + t[i];
+    return r.join(QLatin1Char(' '));
+}
+
+// `secreto` says which fields the hook `visto` must hide.
+cada_operacion::TInterfazPrueba InterfazCadaSeur(const char* interfaz, const char* ns, const QByteArray& visto,
+                                                 std::function<bool(const std::string&, const QString&)> secreto)
+{
+    return {interfaz, QLatin1String(ns), QLatin1String(ns), cada_operacion::SinAccion(),
+            [ns](const std::string& op, const std::string& r) { return RespuestaSeur(ns, op, "<ns1:out>" + r + "</ns1:out>"); },
+            &visto, std::move(secreto)};
+}
+} // namespace
+
+TEST(SEUR, CadaOperacionDeImpresionSeLlama)
+{
+    using P = SerSEURPrint::ImprimirECBWebServicePortType;
+    using cada_operacion::Llamada;
+    TServidorSoap servidor;
+    auto cliente = ClienteSeur(servidor);
+    QByteArray visto;
+    cliente->AlEnviar = [&](const QByteArray& s) { visto = s; };
+    P ifc = SerSEURPrint::GetImprimirECBWebServicePortType(false, servidor.Url(), cliente);
+    const std::string m = std::string(" xmlns:m=\"") + kNsModelo + "\"";
+    const auto mensaje = [](const auto& r) { return r.mensaje.value_or(QStringLiteral("(sin mensaje)")); };
+    const auto ecb = [](const auto& r) { return cada_operacion::Texto(r.ECB.value_or(std::vector<QString>{})); };
+    const auto bultos = [](const SerSEURPrint::ResponseImprOrderPDFConECBWS& r) {
+        return r.envioList ? QString::number(r.envioList->size()) : QStringLiteral("-");
+    };
+    const std::vector<cada_operacion::TCaso<P>> casos = {
+        {"configImpr", Llamada(&P::configImpr), Ins("v0 v1 v2 v3 4 5 v6"), "c1", QStringLiteral("c1")},
+        {"serviciosComplementariosWS", Llamada(&P::serviciosComplementariosWS), Ins("v0 v1 2 3 v4"), "c2", QStringLiteral("c2")},
+        {"serviciosProductosCI", Llamada(&P::serviciosProductosCI), Ins("v0 v1 v2"), "c3", QStringLiteral("c3")},
+        {"tramaImpr", Llamada(&P::tramaImpr), Ins("v0 v1 v2 v3 v4 5 6 v7"), "^XA^XZ", QStringLiteral("^XA^XZ")},
+        {"impresionWS", Llamada(&P::impresionWS), Ins("v0 v1 v2 v3 v4 v5 v6"), "c5", QStringLiteral("c5")},
+        {"getLogoImpr", Llamada(&P::getLogoImpr), Ins("v0 1 2 v3"), "&lt;logo/&gt;", QStringLiteral("<logo/>")},
+        {"impresionIntegracionOrderPDFConECBWS", Llamada(&P::impresionIntegracionOrderPDFConECBWS, bultos),
+         Ins("v0 v1 v2 v3 v4 5 6 v7"),
+         "<m:envioList" + m + "><m:EnvioImprOrderPDFConECBWS><m:refExped>R</m:refExped></m:EnvioImprOrderPDFConECBWS>"
+         "<m:EnvioImprOrderPDFConECBWS/></m:envioList>",
+         QStringLiteral("2")},
+        {"configuracionImpresoraWS", Llamada(&P::configuracionImpresoraWS), Ins("v0 v1 v2 v3 v4 v5"), "c8", QStringLiteral("c8")},
+        {"impresionCodeBarWS", Llamada(&P::impresionCodeBarWS), Ins("v0 v1 2 v3 4 5 v6"), "c9", QStringLiteral("c9")},
+        {"impresionConECBWS", Llamada(&P::impresionConECBWS, ecb), Ins("v0 v1 v2 v3 v4 v5 v6"),
+         "<m:ECB" + m + "><m:string>E1</m:string><m:string>E2</m:string></m:ECB>", QStringLiteral("E1|E2")},
+        {"impresionPDFConECBWS", Llamada(&P::impresionPDFConECBWS, mensaje), Ins("v0 v1 v2 v3"),
+         "<m:mensaje" + m + ">OK</m:mensaje>", QStringLiteral("OK")},
+        {"impresionPDFWS", Llamada(&P::impresionPDFWS), Ins("v0 v1 v2 v3"), "JVBERi0=", QStringLiteral("JVBERi0=")},
+        {"tramaImprCodBulto", Llamada(&P::tramaImprCodBulto), Ins("v0 v1 v2 v3 v4 5 6 v7"), "c13", QStringLiteral("c13")},
+        {"tramasImprEnvio", Llamada(&P::tramasImprEnvio), Ins("v0 v1 v2 v3 v4 5 6 v7"), "c14", QStringLiteral("c14")},
+        {"marcasModelosImpresorasWS", Llamada(&P::marcasModelosImpresorasWS), Ins("v0 v1 v2 v3"), "", QString()},
+        {"impresionIntegracionConECBWS", Llamada(&P::impresionIntegracionConECBWS, mensaje),
+         Ins("v0 v1 v2 v3 v4 v5 v6 v7 8 9 v10"), "<m:mensaje" + m + ">Hecho</m:mensaje>", QStringLiteral("Hecho")},
+        {"impresionIntegracionPDFConECBWS", Llamada(&P::impresionIntegracionPDFConECBWS, mensaje),
+         Ins("v0 v1 v2 v3 v4 5 6 v7"), "", QStringLiteral("(sin mensaje)")},
+    };
+    // The password of the two integration calls.
+    const auto secreto = [](const std::string& op, const QString& campo) {
+        return op.rfind("impresionIntegracion", 0) == 0 && op != "impresionIntegracionOrderPDFConECBWS" &&
+               campo == QLatin1String("in1");
+    };
+    cada_operacion::LlamarCadaOperacion(
+        servidor, ifc, InterfazCadaSeur("SerSEURPrint.ImprimirECBWebServicePortType", kNsImpresion, visto, secreto), casos);
+}
+
+TEST(SEUR, CadaOperacionDelCatalogoSeLlama)
+{
+    using C = SerSEUR2::WSServiciosWebPublicosPortType;
+    using cada_operacion::Llamada;
+    TServidorSoap servidor;
+    auto cliente = ClienteSeur(servidor);
+    QByteArray visto;
+    cliente->AlEnviar = [&](const QByteArray& s) { visto = s; };
+    C ifc = SerSEUR2::GetWSServiciosWebPublicosPortType(false, servidor.Url(), cliente);
+    // An untyped answer: a text, or rows (their count shown).
+    const auto filas = [](const soap::TVariante& v) {
+        return v.Tipo == soap::TVariante::TTipo::Lista ? QStringLiteral("%1 filas").arg(v.Lista.size()) : v.Texto;
+    };
+    const std::string dosFilas = "<ns1:item><ns1:item>1</ns1:item><ns1:item>a</ns1:item></ns1:item>"
+                                 "<ns1:item><ns1:item>2</ns1:item><ns1:item>b</ns1:item></ns1:item>";
+    const std::vector<cada_operacion::TCaso<C>> casos = {
+        {"complementariosStr", Llamada(&C::complementariosStr), Ins("v0"), "k1", QStringLiteral("k1")},
+        {"infoParesPermitidosStr", Llamada(&C::infoParesPermitidosStr), Ins("v0 v1 v2 v3 v4 v5 v6 v7 v8"), "k2", QStringLiteral("k2")},
+        {"zonasUrgenciaStr", Llamada(&C::zonasUrgenciaStr), Ins("v0"), "k3", QStringLiteral("k3")},
+        {"infoParesStr", Llamada(&C::infoParesStr), Ins("v0 v1 v2 v3 v4 v5 v6 v7"), "k4", QStringLiteral("k4")},
+        {"calcProxDiaLaboralStr", Llamada(&C::calcProxDiaLaboralStr), Ins("v0 v1 v2 v3"), "02/03/2026", QStringLiteral("02/03/2026")},
+        {"infoPoblacionesCortoPaisStr", Llamada(&C::infoPoblacionesCortoPaisStr), Ins("v0 v1 v2 v3 v4 v5 v6 v7"), "k6",
+         QStringLiteral("k6")},
+        {"puntosDeVenta", Llamada(&C::puntosDeVenta, filas), Ins("v0"), "28001", QStringLiteral("28001")},
+        {"infoPoblacionesCorto", Llamada(&C::infoPoblacionesCorto, filas), Ins("v0 v1 v2 v3 v4 v5 v6"), dosFilas,
+         QStringLiteral("2 filas")},
+        {"infoServicioStr", Llamada(&C::infoServicioStr), Ins("v0 v1 v2 v3"), "k9", QStringLiteral("k9")},
+        {"calcProxDiaLaboral", Llamada(&C::calcProxDiaLaboral, filas), Ins("v0 v1 v2 v3"), "k10", QStringLiteral("k10")},
+        {"infoPares", Llamada(&C::infoPares, filas), Ins("v0 v1 v2 v3 v4 v5 v6 v7"), dosFilas, QStringLiteral("2 filas")},
+        {"infoDatosConexionOfficeStr", Llamada(&C::infoDatosConexionOfficeStr), Ins("v0 v1"), "k12", QStringLiteral("k12")},
+        {"urgenciaStr", Llamada(&C::urgenciaStr), Ins("v0"), "k13", QStringLiteral("k13")},
+        {"infoServiciosComplementariosStr", Llamada(&C::infoServiciosComplementariosStr), Ins("v0 v1 v2 v3 v4 v5"), "k14",
+         QStringLiteral("k14")},
+        {"zonasGeograficasStr", Llamada(&C::zonasGeograficasStr), Ins("v0"), "k15", QStringLiteral("k15")},
+        {"cajasStr", Llamada(&C::cajasStr), Ins("v0"), "k16", QStringLiteral("k16")},
+        {"infoTipoEnvioAduaneroStr", Llamada(&C::infoTipoEnvioAduaneroStr), Ins("v0"), "k17", QStringLiteral("k17")},
+        {"validaUsuarioStr", Llamada(&C::validaUsuarioStr), Ins("v0 v1"), "k18", QStringLiteral("k18")},
+        {"infoProvinciasStr", Llamada(&C::infoProvinciasStr), Ins("v0 v1 v2 v3 v4"), "k19", QStringLiteral("k19")},
+        {"puntosDeVentaStr", Llamada(&C::puntosDeVentaStr), Ins("v0"), "k20", QStringLiteral("k20")},
+        {"infoProvincias", Llamada(&C::infoProvincias, filas), Ins("v0 v1 v2 v3 v4"), "", QString()},
+        {"infoAccesoServiciosExternosStr", Llamada(&C::infoAccesoServiciosExternosStr), Ins("v0"), "k22", QStringLiteral("k22")},
+        {"calcPesoVolumenStr", Llamada(&C::calcPesoVolumenStr), Ins("v0 v1 v2 v3 v4 v5 v6 v7 v8 v9 v10"), "12,5",
+         QStringLiteral("12,5")},
+        {"tarificacionPrivadaStr", Llamada(&C::tarificacionPrivadaStr), Ins("v0"), "k24", QStringLiteral("k24")},
+        {"infoAccesoServiciosExternos", Llamada(&C::infoAccesoServiciosExternos, filas), Ins("v0"), "k25", QStringLiteral("k25")},
+        {"consultaTarifasStr", Llamada(&C::consultaTarifasStr), Ins("v0"), "k26", QStringLiteral("k26")},
+        {"infoServicio", Llamada(&C::infoServicio, filas), Ins("v0 v1 v2 v3"), dosFilas, QStringLiteral("2 filas")},
+        {"infoPoblacionesCortoStr", Llamada(&C::infoPoblacionesCortoStr), Ins("v0 v1 v2 v3 v4 v5 v6"), "k28", QStringLiteral("k28")},
+        {"obtenerPerfilesUsuarioStr", Llamada(&C::obtenerPerfilesUsuarioStr), Ins("v0 v1"), "k29", QStringLiteral("k29")},
+    };
+    const auto secreto = [](const std::string& op, const QString& campo) {
+        return op == "infoServicio" && campo == QLatin1String("in3");
+    };
+    cada_operacion::LlamarCadaOperacion(
+        servidor, ifc, InterfazCadaSeur("SerSEUR2.WSServiciosWebPublicosPortType", kNsCatalogo, visto, secreto), casos);
 }

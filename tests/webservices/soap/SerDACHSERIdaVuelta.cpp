@@ -2,6 +2,7 @@
 // and run the generator again.
 // Every record filled (each optional member set, two items in every array), written, read
 // back and written again: the two texts are equal, so nothing is lost or changed on the way.
+#include "IdaVueltaPrueba.h"
 #include "webservices/soap/SerDACHSER.h"
 
 #include <gtest/gtest.h>
@@ -60,42 +61,16 @@ void Rellenar(::SerDACHSER::ServiceException2& r)
 {
     r.timestamp = soap::TFechaHora::DeTexto(QStringLiteral("2026-12-29T10:11:12.345+01:00"));
 }
-
-template <class T> QByteArray Escrito(const T& r)
-{
-    soap::TClienteSoap cliente;
-    cliente.EspaciosNombres.insert(QStringLiteral("SerDACHSER.servicio"), QStringLiteral("urn:idavuelta:servicio"));
-    cliente.EspaciosNombres.insert(QStringLiteral("SerDACHSER.general"), QStringLiteral("urn:idavuelta:general"));
-    cliente.EspaciosNombres.insert(QStringLiteral("SerDACHSER.creacion"), QStringLiteral("urn:idavuelta:creacion"));
-    cliente.EspaciosNombres.insert(QStringLiteral("SerDACHSER.excepciones"), QStringLiteral("urn:idavuelta:excepciones"));
-    soap::TEscritor e([&](const QString& s) { return cliente.Espacio(s); }, false);
-    e.AbrirCuerpo();
-    e.Abrir(*T::kEspacio ? e.Espacio(QLatin1String(T::kEspacio)) : QString(),
-            QLatin1String(T::kNombreXml));
-    EscribirContenido(e, r);
-    e.Cerrar();
-    return e.Documento();
-}
-
-template <class T> void IdaVuelta()
-{
-    T r;
-    Rellenar(r);
-    const QByteArray escrito = Escrito(r);
-    const soap::TDocumentoXml doc = soap::TDocumentoXml::Leer(escrito, 0);
-    T leido;
-    LeerContenido(doc.Raiz().Hijo("Body").Hijo(T::kNombreXml), leido);
-    EXPECT_EQ(Escrito(leido), escrito) << T::kNombreXml;
-}
 } // namespace IdaVueltaSerDACHSER
 
 TEST(IdaVueltaSerDACHSER, CadaRegistroSeLeeComoSeEscribio)
 {
     ::SerDACHSER::RegistrarSerDACHSER();
-    IdaVueltaSerDACHSER::IdaVuelta<::SerDACHSER::DatosOperacionVO>();
-    IdaVueltaSerDACHSER::IdaVuelta<::SerDACHSER::DatosCargarFicheroExpedicionesVO>();
-    IdaVueltaSerDACHSER::IdaVuelta<::SerDACHSER::ResultadoOperacionVO>();
-    IdaVueltaSerDACHSER::IdaVuelta<::SerDACHSER::ResultadoCargarFicheroExpedicionesVO>();
-    IdaVueltaSerDACHSER::IdaVuelta<::SerDACHSER::ServiceException>();
-    IdaVueltaSerDACHSER::IdaVuelta<::SerDACHSER::ServiceException2>();
+    const auto cliente = ClienteIdaVuelta("SerDACHSER", {"servicio", "general", "creacion", "excepciones"});
+    ComprobarIdaVuelta<::SerDACHSER::DatosOperacionVO>(IdaVueltaSerDACHSER::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerDACHSER::DatosCargarFicheroExpedicionesVO>(IdaVueltaSerDACHSER::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerDACHSER::ResultadoOperacionVO>(IdaVueltaSerDACHSER::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerDACHSER::ResultadoCargarFicheroExpedicionesVO>(IdaVueltaSerDACHSER::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerDACHSER::ServiceException>(IdaVueltaSerDACHSER::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerDACHSER::ServiceException2>(IdaVueltaSerDACHSER::Rellenar, *cliente);
 }

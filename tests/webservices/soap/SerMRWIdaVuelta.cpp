@@ -2,6 +2,7 @@
 // and run the generator again.
 // Every record filled (each optional member set, two items in every array), written, read
 // back and written again: the two texts are equal, so nothing is lost or changed on the way.
+#include "IdaVueltaPrueba.h"
 #include "webservices/soap/SerMRW.h"
 
 #include <gtest/gtest.h>
@@ -678,92 +679,69 @@ void Rellenar(::SerMRW::AuthInfoSWGE& r)
 {
     Rellenar(static_cast<::SerMRW::AuthInfoSWGE2&>(r));
 }
-
-template <class T> QByteArray Escrito(const T& r)
-{
-    soap::TClienteSoap cliente;
-    cliente.EspaciosNombres.insert(QStringLiteral("SerMRW.mrw"), QStringLiteral("urn:idavuelta:mrw"));
-    soap::TEscritor e([&](const QString& s) { return cliente.Espacio(s); }, false);
-    e.AbrirCuerpo();
-    e.Abrir(*T::kEspacio ? e.Espacio(QLatin1String(T::kEspacio)) : QString(),
-            QLatin1String(T::kNombreXml));
-    EscribirContenido(e, r);
-    e.Cerrar();
-    return e.Documento();
-}
-
-template <class T> void IdaVuelta()
-{
-    T r;
-    Rellenar(r);
-    const QByteArray escrito = Escrito(r);
-    const soap::TDocumentoXml doc = soap::TDocumentoXml::Leer(escrito, 0);
-    T leido;
-    LeerContenido(doc.Raiz().Hijo("Body").Hijo(T::kNombreXml), leido);
-    EXPECT_EQ(Escrito(leido), escrito) << T::kNombreXml;
-}
 } // namespace IdaVueltaSerMRW
 
 TEST(IdaVueltaSerMRW, CadaRegistroSeLeeComoSeEscribio)
 {
     ::SerMRW::RegistrarSerMRW();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::BaseRequest>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::TransmitirEnvioRequest>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::TransmitirEnvio>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::BaseResponse>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::TransmitirEnvioResponse2>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::TransmitirEnvioResponse>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::DireccionRequest>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::HorarioRangoRequest>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::HorarioRequest>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::DatosRemitenteRequest>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::BultoRequest>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::SeguroOpcionalRequest>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::TransmitirEnvioECRequest>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::TransmitirEnvioEC>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::TransmitirEnvioECResponse2>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::TransmitirEnvioECResponse>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::ModificaDatosEnvioRequest>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::DatosDestinatarioRequest>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::NotificacionRequest>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::DatosServicioRequest>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::TransmEnvioRequest>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::TransmEnvio>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::TransmEnvioResponse2>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::TransmEnvioResponse>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::TransmEnvioEC>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::Label_>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::TransEnvioECResponse>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::TransmEnvioECResponse>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::EtiquetaEnvioRequest>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::GetEtiquetaEnvio>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::EtiquetaEnvioResponse>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::GetEtiquetaEnvioResponse>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::DireccionIntRequest>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::DatosDestinatarioIntRequest>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::BultoIntRequest>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::NotificacionIntRequest>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::DatosServicioIntRequest>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::TransmEnvioIntRequest>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::TransmEnvioInternacional>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::TransmEnvioInternacionalResponse>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::GetEtiquetaEnvioInternacional>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::GetEtiquetaEnvioInternacionalResponse>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::CancelaEnvioRequest>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::CancelarEnvioRequest>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::CancelarEnvio>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::CancelarEnvioResponse2>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::CancelarEnvioResponse>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::PointRequest>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::PointsRequest>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::GetPointsDB>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::CodigoPointDTO>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::DireccionPuntoDTO>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::PuntoDeRedDTO>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::PointsResponse>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::GetPointsDBResponse>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::AuthInfo2>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::AuthInfo>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::AuthInfoSWGE2>();
-    IdaVueltaSerMRW::IdaVuelta<::SerMRW::AuthInfoSWGE>();
+    const auto cliente = ClienteIdaVuelta("SerMRW", {"mrw"});
+    ComprobarIdaVuelta<::SerMRW::BaseRequest>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::TransmitirEnvioRequest>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::TransmitirEnvio>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::BaseResponse>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::TransmitirEnvioResponse2>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::TransmitirEnvioResponse>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::DireccionRequest>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::HorarioRangoRequest>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::HorarioRequest>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::DatosRemitenteRequest>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::BultoRequest>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::SeguroOpcionalRequest>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::TransmitirEnvioECRequest>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::TransmitirEnvioEC>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::TransmitirEnvioECResponse2>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::TransmitirEnvioECResponse>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::ModificaDatosEnvioRequest>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::DatosDestinatarioRequest>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::NotificacionRequest>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::DatosServicioRequest>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::TransmEnvioRequest>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::TransmEnvio>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::TransmEnvioResponse2>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::TransmEnvioResponse>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::TransmEnvioEC>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::Label_>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::TransEnvioECResponse>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::TransmEnvioECResponse>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::EtiquetaEnvioRequest>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::GetEtiquetaEnvio>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::EtiquetaEnvioResponse>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::GetEtiquetaEnvioResponse>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::DireccionIntRequest>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::DatosDestinatarioIntRequest>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::BultoIntRequest>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::NotificacionIntRequest>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::DatosServicioIntRequest>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::TransmEnvioIntRequest>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::TransmEnvioInternacional>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::TransmEnvioInternacionalResponse>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::GetEtiquetaEnvioInternacional>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::GetEtiquetaEnvioInternacionalResponse>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::CancelaEnvioRequest>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::CancelarEnvioRequest>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::CancelarEnvio>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::CancelarEnvioResponse2>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::CancelarEnvioResponse>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::PointRequest>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::PointsRequest>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::GetPointsDB>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::CodigoPointDTO>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::DireccionPuntoDTO>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::PuntoDeRedDTO>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::PointsResponse>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::GetPointsDBResponse>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::AuthInfo2>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::AuthInfo>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::AuthInfoSWGE2>(IdaVueltaSerMRW::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerMRW::AuthInfoSWGE>(IdaVueltaSerMRW::Rellenar, *cliente);
 }

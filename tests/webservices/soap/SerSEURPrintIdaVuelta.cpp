@@ -2,6 +2,7 @@
 // and run the generator again.
 // Every record filled (each optional member set, two items in every array), written, read
 // back and written again: the two texts are equal, so nothing is lost or changed on the way.
+#include "IdaVueltaPrueba.h"
 #include "webservices/soap/SerSEURPrint.h"
 
 #include <gtest/gtest.h>
@@ -59,38 +60,15 @@ void Rellenar(::SerSEURPrint::ResponseImprOrderPDFConECBWS& r)
         Rellenar(i);
     r.mensaje = QStringLiteral("mensaje");
 }
-
-template <class T> QByteArray Escrito(const T& r)
-{
-    soap::TClienteSoap cliente;
-    cliente.EspaciosNombres.insert(QStringLiteral("SerSEURPrint.modelo"), QStringLiteral("urn:idavuelta:modelo"));
-    soap::TEscritor e([&](const QString& s) { return cliente.Espacio(s); }, false);
-    e.AbrirCuerpo();
-    e.Abrir(*T::kEspacio ? e.Espacio(QLatin1String(T::kEspacio)) : QString(),
-            QLatin1String(T::kNombreXml));
-    EscribirContenido(e, r);
-    e.Cerrar();
-    return e.Documento();
-}
-
-template <class T> void IdaVuelta()
-{
-    T r;
-    Rellenar(r);
-    const QByteArray escrito = Escrito(r);
-    const soap::TDocumentoXml doc = soap::TDocumentoXml::Leer(escrito, 0);
-    T leido;
-    LeerContenido(doc.Raiz().Hijo("Body").Hijo(T::kNombreXml), leido);
-    EXPECT_EQ(Escrito(leido), escrito) << T::kNombreXml;
-}
 } // namespace IdaVueltaSerSEURPrint
 
 TEST(IdaVueltaSerSEURPrint, CadaRegistroSeLeeComoSeEscribio)
 {
     ::SerSEURPrint::RegistrarSerSEURPrint();
-    IdaVueltaSerSEURPrint::IdaVuelta<::SerSEURPrint::ResponseImprConECBWS>();
-    IdaVueltaSerSEURPrint::IdaVuelta<::SerSEURPrint::ResponseImprPDFConECBWS>();
-    IdaVueltaSerSEURPrint::IdaVuelta<::SerSEURPrint::BultoImprOrderPDFConECBWS>();
-    IdaVueltaSerSEURPrint::IdaVuelta<::SerSEURPrint::EnvioImprOrderPDFConECBWS>();
-    IdaVueltaSerSEURPrint::IdaVuelta<::SerSEURPrint::ResponseImprOrderPDFConECBWS>();
+    const auto cliente = ClienteIdaVuelta("SerSEURPrint", {"modelo"});
+    ComprobarIdaVuelta<::SerSEURPrint::ResponseImprConECBWS>(IdaVueltaSerSEURPrint::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerSEURPrint::ResponseImprPDFConECBWS>(IdaVueltaSerSEURPrint::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerSEURPrint::BultoImprOrderPDFConECBWS>(IdaVueltaSerSEURPrint::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerSEURPrint::EnvioImprOrderPDFConECBWS>(IdaVueltaSerSEURPrint::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerSEURPrint::ResponseImprOrderPDFConECBWS>(IdaVueltaSerSEURPrint::Rellenar, *cliente);
 }

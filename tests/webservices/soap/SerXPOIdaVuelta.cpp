@@ -2,6 +2,7 @@
 // and run the generator again.
 // Every record filled (each optional member set, two items in every array), written, read
 // back and written again: the two texts are equal, so nothing is lost or changed on the way.
+#include "IdaVueltaPrueba.h"
 #include "webservices/soap/SerXPO.h"
 
 #include <gtest/gtest.h>
@@ -112,38 +113,16 @@ void Rellenar(::SerXPO::WSHazardous_Request& r)
 {
     Rellenar(static_cast<::SerXPO::WSHazardous_Request2&>(r));
 }
-
-template <class T> QByteArray Escrito(const T& r)
-{
-    soap::TClienteSoap cliente;
-    soap::TEscritor e([&](const QString& s) { return cliente.Espacio(s); }, false);
-    e.AbrirCuerpo();
-    e.Abrir(*T::kEspacio ? e.Espacio(QLatin1String(T::kEspacio)) : QString(),
-            QLatin1String(T::kNombreXml));
-    EscribirContenido(e, r);
-    e.Cerrar();
-    return e.Documento();
-}
-
-template <class T> void IdaVuelta()
-{
-    T r;
-    Rellenar(r);
-    const QByteArray escrito = Escrito(r);
-    const soap::TDocumentoXml doc = soap::TDocumentoXml::Leer(escrito, 0);
-    T leido;
-    LeerContenido(doc.Raiz().Hijo("Body").Hijo(T::kNombreXml), leido);
-    EXPECT_EQ(Escrito(leido), escrito) << T::kNombreXml;
-}
 } // namespace IdaVueltaSerXPO
 
 TEST(IdaVueltaSerXPO, CadaRegistroSeLeeComoSeEscribio)
 {
     ::SerXPO::RegistrarSerXPO();
-    IdaVueltaSerXPO::IdaVuelta<::SerXPO::WSExpedicion_Request2>();
-    IdaVueltaSerXPO::IdaVuelta<::SerXPO::WSHazardous_Request2>();
-    IdaVueltaSerXPO::IdaVuelta<::SerXPO::RegistraExpedicionRequest>();
-    IdaVueltaSerXPO::IdaVuelta<::SerXPO::Response_RegistraExpedicion>();
-    IdaVueltaSerXPO::IdaVuelta<::SerXPO::WSExpedicion_Request>();
-    IdaVueltaSerXPO::IdaVuelta<::SerXPO::WSHazardous_Request>();
+    const auto cliente = ClienteIdaVuelta("SerXPO", {});
+    ComprobarIdaVuelta<::SerXPO::WSExpedicion_Request2>(IdaVueltaSerXPO::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerXPO::WSHazardous_Request2>(IdaVueltaSerXPO::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerXPO::RegistraExpedicionRequest>(IdaVueltaSerXPO::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerXPO::Response_RegistraExpedicion>(IdaVueltaSerXPO::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerXPO::WSExpedicion_Request>(IdaVueltaSerXPO::Rellenar, *cliente);
+    ComprobarIdaVuelta<::SerXPO::WSHazardous_Request>(IdaVueltaSerXPO::Rellenar, *cliente);
 }

@@ -13,11 +13,13 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 // The definitions Debian built the library with (its pkg-config Cflags): the classes match.
 #define CPPHTTPLIB_OPENSSL_SUPPORT
@@ -256,3 +258,20 @@ private:
     mutable std::mutex m_cerrojo;
     std::vector<TPeticion> m_peticiones;
 };
+
+// A client that calls the fake: plain HTTP (loopback only), the fake's address, generous
+// timeouts, and the namespace slots the peer gives set to the tests' values (slot, URI).
+inline std::shared_ptr<soap::TClienteSoap>
+ClienteFalso(const TServidorSoap& servidor, std::initializer_list<std::pair<const char*, const char*>> espacios = {},
+             int tiempoLlamada = 10000)
+{
+    RegistrarBindingsSoap();
+    auto c = std::make_shared<soap::TClienteSoap>();
+    for (const auto& [slot, uri] : espacios)
+        c->EspaciosNombres.insert(QLatin1String(slot), QString::fromLatin1(uri));
+    c->PermitirHttp = true;
+    c->URL = servidor.Url();
+    c->TiempoConexion = 10000;
+    c->TiempoLlamada = tiempoLlamada;
+    return c;
+}

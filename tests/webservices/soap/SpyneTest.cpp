@@ -1,7 +1,9 @@
 // Calls to a service of python3-spyne on loopback, which validates every request against its
-// own schema: our literal and wrapped requests pass it, and its answers and faults decode.
+// own schema: our literal and wrapped requests pass it, and its answers and faults decode. The
+// same server holds NACEX's three calls of the carrier client, with NACEX's unqualified schema.
 #include "PruebaSpyne.h"
 #include "SoapPrueba.h"
+#include "webservices/soap/SerNACEX.h"
 #include "platform/net/HTTPClient.h"
 #include "platform/net/ServidoresPrueba.h"
 
@@ -35,6 +37,14 @@ protected:
         c->PermitirHttp = true; // loopback only
         c->TiempoLlamada = 20000;
         return c;
+    }
+
+    // NACEX's getter with no address: its path on the server as the client's host.
+    static SerNACEX::nacexwsSEI Nacex()
+    {
+        auto c = Cliente();
+        c->HostPorDefecto = QStringLiteral("http://127.0.0.1:%1").arg(s_puerto);
+        return SerNACEX::GetnacexwsSEI(false, QString(), c);
     }
 
     static inline TServidorPrueba* s_servidor = nullptr;
@@ -83,4 +93,42 @@ TEST_F(Spyne, SuValidacionMuerde)
                "<t:Unir xmlns:t='urn:tarvelo:prueba:spyne'><t:otro>x</t:otro></t:Unir>"
                "</soap:Body></soap:Envelope>");
     EXPECT_TRUE(r.Content.contains("SchemaValidationError")) << r.Content.constData();
+}
+
+TEST_F(Spyne, NacexRecibeLos83TextosEnOrden)
+{
+    std::vector<QString> textos;
+    for (int i = 1; i <= 83; ++i)
+        textos.push_back(i == 5 ? QString() : QStringLiteral("t%1").arg(i));
+    textos[9] = QStringLiteral("Calle Ñandú 3 <b> & \"c\"");
+    std::vector<QString> esperado{QStringLiteral("usuario"), QStringLiteral("83")};
+    esperado.insert(esperado.end(), textos.begin(), textos.end());
+    EXPECT_EQ(Nacex().putExpedicion(QStringLiteral("usuario"), QStringLiteral("cl4ve"), textos), esperado);
+}
+
+TEST_F(Spyne, NacexEtiquetaYAnulacionSeLeenEnUnicode)
+{
+    SerNACEX::nacexwsSEI ifc = Nacex();
+    EXPECT_EQ(ifc.getEtiqueta(QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("0102/777"), QStringLiteral("IMAGEN")),
+              (std::vector<QString>{QStringLiteral("ETIQUETA 0102/777"), QStringLiteral("MODELO IMAGEN"), QString(),
+                                    QStringLiteral("FIN")}));
+    // Its answers come in ISO-8859-1.
+    EXPECT_EQ(ifc.cancelExpedicion(QStringLiteral("u"), QStringLiteral("p"), {QStringLiteral("0102/777"), QStringLiteral("0102/778")}),
+              (std::vector<QString>{QStringLiteral("Expedición 0102/777 anulada con éxito"),
+                                    QStringLiteral("Expedición 0102/778 anulada con éxito")}));
+    EXPECT_TRUE(ifc.cancelExpedicion(QStringLiteral("u"), QStringLiteral("p"), {}).empty());
+}
+
+TEST_F(Spyne, NacexRechazaUnHijoCalificado)
+{
+    // Its schema is the unqualified one: a child in the service namespace is refused.
+    THTTPClient http;
+    http.ContentType = QByteArrayLiteral("text/xml; charset=utf-8");
+    const QString url = QStringLiteral("http://127.0.0.1:%1/nacex_ws/soap").arg(s_puerto);
+    const auto sobre = [](const char* hijo) {
+        return QByteArray("<soap:Envelope xmlns:soap='http://schemas.xmlsoap.org/soap/envelope/'><soap:Body>"
+                          "<n:getEtiqueta xmlns:n='urn:soap/types'>") + hijo + "</n:getEtiqueta></soap:Body></soap:Envelope>";
+    };
+    EXPECT_TRUE(http.Post(url, sobre("<n:String_1>u</n:String_1>")).Content.contains("SchemaValidationError"));
+    EXPECT_TRUE(http.Post(url, sobre("<String_1>u</String_1>")).Content.contains("ETIQUETA"));
 }

@@ -5,8 +5,13 @@ every request against its own schema (lxml validation) and answers as spyne does
 Usage: servidor_spyne.py PORT
 Operations (namespace urn:tarvelo:prueba:spyne): Unir (wrapped: a text and a string array,
 returns their join), Pesar (literal: a Paquete record in, the same with its weight doubled
-out), Fallar (wrapped: a fault with the given string). Prints LISTO once it listens; ends when
-its standard input closes.
+out), Fallar (wrapped: a fault with the given string).
+On the path /nacex_ws/soap, three operations of NACEX's service in its own form
+(namespace urn:soap/types, children unqualified, arrays as repeated elements, answers in
+ISO-8859-1): putExpedicion answers the user, the number of texts and the texts in the order
+received; getEtiqueta answers four label lines, one empty; cancelExpedicion answers one
+"Expedición <code> anulada con éxito" per code.
+Prints LISTO once it listens; ends when its standard input closes.
 """
 import sys
 import threading
@@ -18,6 +23,8 @@ from spyne.protocol.soap import Soap11
 from spyne.server.wsgi import WsgiApplication
 
 TNS = "urn:tarvelo:prueba:spyne"
+NACEX = "urn:soap/types"
+NACEX_RUTA = "/nacex_ws/soap"
 
 
 class Paquete(ComplexModel):
@@ -39,6 +46,36 @@ class Servicio(ServiceBase):
         raise Fault(faultcode="Client.Motivo", faultstring=motivo)
 
 
+Textos = Unicode(max_occurs="unbounded")
+
+
+class Nacex(ServiceBase):
+    @rpc(Unicode, Unicode, Textos, _returns=Textos, _out_variable_name="return")
+    def putExpedicion(ctx, String_1, String_2, arrayOfString_3):
+        textos = list(arrayOfString_3 or [])
+        return [String_1, str(len(textos))] + textos
+
+    @rpc(Unicode, Unicode, Unicode, Unicode, _returns=Textos, _out_variable_name="result")
+    def getEtiqueta(ctx, String_1, String_2, String_3, String_4):
+        return ["ETIQUETA " + (String_3 or ""), "MODELO " + (String_4 or ""), "", "FIN"]
+
+    @rpc(Unicode, Unicode, Textos, _returns=Textos, _out_variable_name="return")
+    def cancelExpedicion(ctx, String_1, String_2, arrayOfString_3):
+        return ["Expedición %s anulada con éxito" % c for c in (arrayOfString_3 or [])]
+
+
+def aplicacion_nacex():
+    """NACEX's schema leaves children unqualified (no elementFormDefault): spyne's validation
+    schema is built again with that form, so a qualified child is refused."""
+    app = Application([Nacex], tns=NACEX, in_protocol=Soap11(validator="lxml"),
+                      out_protocol=Soap11(encoding="ISO-8859-1"))
+    esquema = app.interface.docs.xml_schema
+    esquema.element_form_default = "unqualified"
+    esquema.build_validation_schema()
+    app.in_protocol.validation_schema = esquema.validation_schema
+    return WsgiApplication(app)
+
+
 class Silencioso(WSGIRequestHandler):
     def log_message(self, *args):
         pass
@@ -47,7 +84,14 @@ class Silencioso(WSGIRequestHandler):
 def main(port):
     app = Application([Servicio], tns=TNS, in_protocol=Soap11(validator="lxml"),
                       out_protocol=Soap11())
-    server = make_server("127.0.0.1", port, WsgiApplication(app), handler_class=Silencioso)
+    prueba = WsgiApplication(app)
+    nacex = aplicacion_nacex()
+
+    def por_ruta(environ, start_response):
+        destino = nacex if environ.get("PATH_INFO") == NACEX_RUTA else prueba
+        return destino(environ, start_response)
+
+    server = make_server("127.0.0.1", port, por_ruta, handler_class=Silencioso)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     print("LISTO", flush=True)
     sys.stdin.read()
