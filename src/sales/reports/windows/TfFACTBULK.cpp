@@ -22,6 +22,7 @@
 #include "platform/ui/Controles.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/reports/PreferenciasZoveNet.h"
+#include "sales/reports/windows/CamposRejillaMemoria.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -34,13 +35,7 @@
 namespace
 {
 // The fields of the grid's dataset, in this order (the code first: ties sort by it).
-struct TCampoRelacion {
-    const char* Campo;
-    const char* Titulo;
-    TFieldType Tipo;
-    int Largo;
-};
-const TCampoRelacion kCamposRelacion[] = {
+const TCampoRejillaMemoria kCamposRelacion[] = {
     {"Codigo", "Código", ftInteger, 0},
     {"Nombre", "Nombre", ftString, 40},
     {"Poblacion", "Población", ftString, 40},
@@ -49,22 +44,6 @@ const TCampoRelacion kCamposRelacion[] = {
     {"EmailEnvioFactura", "Email Envío Facturas", ftString, 50},
     {"NumeroBuzonPVA", "Nº Buzón EDI", ftString, 15},
 };
-
-QVector<TFieldDef> DefinicionRelaciones()
-{
-    QVector<TFieldDef> d;
-    for (const TCampoRelacion& c : kCamposRelacion)
-        d.append({QLatin1String(c.Campo), c.Tipo, c.Largo});
-    return d;
-}
-
-int IndiceCampoRelacion(const QString& Campo)
-{
-    for (int i = 0; i < int(std::size(kCamposRelacion)); ++i)
-        if (Campo == QLatin1String(kCamposRelacion[i].Campo))
-            return i;
-    return -1;
-}
 
 TButton* Boton(QWidget* Padre, const char* Nombre, const QString& Texto, const QString& Ayuda)
 {
@@ -138,11 +117,8 @@ void TfFACTBULK::CrearRejilla()
     ClientDataSet1->SetFiltered(true);
     DataSource1 = new TDataSource(this);
     DataSource1->SetDataSet(ClientDataSet1);
-    ClientDataSet1->Cargar(DefinicionRelaciones(), {});
-    QVector<TColumnaRejilla> columnas;
-    for (const TCampoRelacion& c : kCamposRelacion)
-        columnas.append({QLatin1String(c.Campo), QString::fromUtf8(c.Titulo)});
-    DBGrid1 = CrearRejillaConsulta(this, Name(), DataSource1, columnas);
+    ClientDataSet1->Cargar(DefinicionCamposMemoria(kCamposRelacion), {});
+    DBGrid1 = CrearRejillaConsulta(this, Name(), DataSource1, ColumnasCamposMemoria(kCamposRelacion));
     DBGrid1->OnTitleClick = [this](TColumn* Columna) { DBGrid1TitleClick(Columna->Index()); };
     // The filter entries of the area's query grids; this window's menu offers no layout restore.
     TOpcionesFiltroRejilla opciones;
@@ -187,7 +163,7 @@ void TfFACTBULK::pbAplicarClick(QObject*)
     m_hayIndice = false;
     m_enviables = 0;
     if (!ClientesRelacionZNE(m_db->Conexion(), desde, hasta, clientes, error)) {
-        ClientDataSet1->Cargar(DefinicionRelaciones(), {});
+        ClientDataSet1->Cargar(DefinicionCamposMemoria(kCamposRelacion), {});
         MensajeAviso(QStringLiteral("¡Error! Motivo: ") + error);
         MostrarTotal();
         return;
@@ -206,7 +182,7 @@ void TfFACTBULK::pbAplicarClick(QObject*)
 
 void TfFACTBULK::Ordenar(const QString& Campo, bool Descendente)
 {
-    const int columna = IndiceCampoRelacion(Campo);
+    const int columna = IndiceCampoMemoria(kCamposRelacion, Campo);
     if (columna < 0)
         return;
     // Stable on rows already by code: ties stay by code, ascending, whichever way the field goes.
@@ -217,7 +193,7 @@ void TfFACTBULK::Ordenar(const QString& Campo, bool Descendente)
         const int c = CompararValores(a[columna], b[columna]);
         return Descendente ? c > 0 : c < 0;
     });
-    ClientDataSet1->Cargar(DefinicionRelaciones(), m_filas);
+    ClientDataSet1->Cargar(DefinicionCamposMemoria(kCamposRelacion), m_filas);
     ClientDataSet1->First();
 }
 
