@@ -122,7 +122,10 @@ void Medir(const TSqlConnectionParams& base, const char* motor, int Facturas, in
     w.DesdeFecha->SetText(QStringLiteral("01/01/2026"));
     w.HastaFecha->SetText(QStringLiteral("31/12/2026"));
     ReiniciarSentenciasBench(marco.Database);
+    const qint64 enviadasAntes = empresa.StatementCount();
     const double msPrograma = Milisegundos([&] { w.pbListarClick(); });
+    // What the company's connection sent (both engines) and what the server ran (PostgreSQL).
+    const qint64 enviadas = empresa.StatementCount() - enviadasAntes;
     const qint64 sentencias = SentenciasBench(marco.Database);
     bool resumen = false;
     for (const auto& m : mensajes.Shown())
@@ -134,7 +137,7 @@ void Medir(const TSqlConnectionParams& base, const char* motor, int Facturas, in
     BenchCheckCount(ArchivosEn(temporal.path()), 0, "archivos temporales sin borrar");
 
     // The bare road: the same messages with the same kind of PDF, written and sent, to a server
-    // of its own started alike (one server took no more than about 1,900 messages of a run).
+    // of its own started alike.
     QTemporaryDir buzonDesnudo;
     TServidorSMTP desnudo;
     BenchCheck(desnudo.Iniciar(buzonDesnudo.path(), certificados.path() + QStringLiteral("/servidor.pem"),
@@ -157,8 +160,9 @@ void Medir(const TSqlConnectionParams& base, const char* motor, int Facturas, in
     BenchCheckCount(desnudo.Mensajes().size(), 1 + Facturas, "mensajes recibidos del camino desnudo");
 
     std::printf("%s: envío de %d facturas por correo: programa %.0f ms (%.1f ms por factura), desnudo %.0f ms, "
-                "%.2fx; sentencias por factura %s\n",
+                "%.2fx; sentencias por factura %.1f (servidor %s)\n",
                 motor, Facturas, msPrograma, msPrograma / Facturas, msDesnudo, msPrograma / msDesnudo,
+                double(enviadas) / Facturas,
                 sentencias < 0 ? "-" : qPrintable(QString::number(double(sentencias) / Facturas, 'f', 1)));
     std::fflush(stdout);
 

@@ -120,6 +120,37 @@ TEST_F(EnvioEMailTest, StartTLSWithAuthenticationDeliversRecipientsCopiesAndAtta
     EXPECT_EQ(adjuntos[0].toObject()["contenido"].toString(), "%PDF-1.4 contenido");
 }
 
+// The descriptors this process holds open.
+int DescriptoresAbiertos()
+{
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size();
+}
+
+// A bulk run sends thousands of messages from one process: each send closes what it opened, and
+// the test server writes nothing per message (a line per session once filled its output and
+// left the next connection unanswered after some hundreds of messages).
+TEST_F(EnvioEMailTest, RepeatedSendsLeaveNoDescriptorOpen)
+{
+    Arrancar(QStringLiteral("starttls"));
+    const QString pdf = Adjunto(QStringLiteral("Factura_1.pdf"), "%PDF-1.4 contenido");
+    const auto enviar = [&](int n) {
+        QString error;
+        EXPECT_TRUE(envio.EnviarEMail(Configuracion(QStringLiteral("TLSv1.2")), QStringLiteral("cliente@ejemplo.test"),
+                                      QStringLiteral("Factura %1").arg(n), QStringLiteral("Adjunta"), pdf, error))
+            << n << ": " << error.toStdString();
+    };
+    // The first send pays the one-time set-up (the TLS library, the MIME type database).
+    enviar(0);
+    const int descriptores = DescriptoresAbiertos();
+    const QByteArray salida = servidor.Salida();
+    constexpr int kEnvios = 6;
+    for (int n = 1; n <= kEnvios; ++n)
+        enviar(n);
+    EXPECT_EQ(DescriptoresAbiertos(), descriptores);
+    EXPECT_EQ(servidor.Salida(), salida);
+    EXPECT_EQ(servidor.Mensajes().size(), kEnvios + 1);
+}
+
 TEST_F(EnvioEMailTest, ImplicitTLSAndLongUtf8HeadersAndAttachmentNames)
 {
     Arrancar(QStringLiteral("implicito"));

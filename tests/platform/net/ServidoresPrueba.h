@@ -47,7 +47,10 @@ inline bool CrearCertificado(const QString& carpeta, const QString& nombre,
                .Codigo == 0;
 }
 
-// A server process that runs until the object is destroyed.
+// A server process that runs until the object is destroyed. Its output goes to a file, never to
+// a pipe: a test that does not read a pipe lets it fill (64 KiB), and a server that writes a line
+// per connection then blocks in the middle of a conversation, so after some hundreds of
+// connections the next one is accepted and never answered.
 class TServidorPrueba {
 public:
     // Whether the server ends when its standard input closes (else it is sent SIGTERM).
@@ -75,6 +78,7 @@ public:
     {
         m_proceso = std::make_unique<QProcess>();
         m_proceso->setProcessChannelMode(QProcess::MergedChannels);
+        m_proceso->setStandardOutputFile(m_carpeta.File(QStringLiteral("salida.txt")));
         m_proceso->start(programa, args);
         if (!m_proceso->waitForStarted(60000))
             return false;
@@ -83,10 +87,9 @@ public:
             if (m_proceso->state() != QProcess::Running)
                 return false;
             if (!listo.isEmpty()) {
-                m_proceso->waitForReadyRead(200);
-                m_salida += m_proceso->readAll();
-                if (m_salida.contains(listo))
+                if (Salida().contains(listo))
                     return true;
+                m_proceso->waitForFinished(100);
             } else {
                 QTcpSocket s;
                 s.connectToHost(QHostAddress::LocalHost, quint16(puerto));
@@ -97,16 +100,16 @@ public:
         }
         return false;
     }
-    QByteArray Salida()
+    // All the server wrote so far.
+    QByteArray Salida() const
     {
-        if (m_proceso)
-            m_salida += m_proceso->readAll();
-        return m_salida;
+        QFile f(m_carpeta.File(QStringLiteral("salida.txt")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
 private:
+    TTempFolder m_carpeta;
     std::unique_ptr<QProcess> m_proceso;
-    QByteArray m_salida;
 };
 
 // The SMTP server of servidor_smtp.py and the messages it received.
@@ -140,7 +143,7 @@ public:
             lista << QJsonDocument::fromJson(f.readAll()).object();
         }
     }
-    QByteArray Salida() { return m_servidor.Salida(); }
+    QByteArray Salida() const { return m_servidor.Salida(); }
 
     // A message sent by the program's SMTP client to this server over STARTTLS as
     // "envios@tarvelo.test" (password "p"), trusting the certificate authority file CA.

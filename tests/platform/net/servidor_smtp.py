@@ -11,6 +11,7 @@ its standard input closes or after two minutes, so a failed test never leaves it
 import email
 import email.policy
 import json
+import logging
 import os
 import ssl
 import sys
@@ -49,6 +50,9 @@ class Buzon:
 
 
 def main():
+    # aiosmtpd warns on every authenticated session that an attribute it sets itself is
+    # deprecated; a line per message only buries what the server has to say.
+    logging.getLogger("mail.log").setLevel(logging.ERROR)
     port, carpeta, cert, key, modo, usuario, clave = sys.argv[1:8]
     contexto = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     contexto.load_cert_chain(cert, key)

@@ -3,58 +3,47 @@
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/module/InteraccionDatos.h"
+#include "core/data/module/RutinasRejilla.h"
+#include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/routines/RutinasInternas.h"
+#include "core/dialogs/BusquedaRegistros.h"
+#include "core/dialogs/ConsultaVentas.h"
+#include "core/dialogs/DatosConsulta.h"
+#include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/CursorEspera.h"
+#include "core/shell/framework/FiltroPorValor.h"
 #include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/framework/VentanaEnRegistro.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/reports/PreferenciasZoveNet.h"
+#include "sales/reports/windows/CamposRejillaMemoria.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLocale>
-#include <QSortFilterProxyModel>
-#include <QStandardItemModel>
-#include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace
 {
-// Sorts by the chosen column; rows that tie go by code (column 0), always ascending.
-class TOrdenRelaciones : public QSortFilterProxyModel
-{
-public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
-
-protected:
-    bool lessThan(const QModelIndex& a, const QModelIndex& b) const override
-    {
-        const QVariant va = a.data(Qt::UserRole), vb = b.data(Qt::UserRole);
-        const int c = QVariant::compare(va, vb) == QPartialOrdering::Less      ? -1
-                      : QVariant::compare(va, vb) == QPartialOrdering::Greater ? 1
-                                                                               : 0;
-        if (c != 0)
-            return c < 0;
-        const qint64 ca = sourceModel()->index(a.row(), 0).data(Qt::UserRole).toLongLong();
-        const qint64 cb = sourceModel()->index(b.row(), 0).data(Qt::UserRole).toLongLong();
-        // Kept ascending by code whichever way the column goes.
-        return sortOrder() == Qt::AscendingOrder ? ca < cb : ca > cb;
-    }
+// The fields of the grid's dataset, in this order (the code first: ties sort by it).
+const TCampoRejillaMemoria kCamposRelacion[] = {
+    {"Codigo", "Código", ftInteger, 0},
+    {"Nombre", "Nombre", ftString, 40},
+    {"Poblacion", "Población", ftString, 40},
+    {"CIF", "CIF", ftString, 30},
+    {"TipoEmisionFactura", "Tipo Emisión Facturas", ftString, 30},
+    {"EmailEnvioFactura", "Email Envío Facturas", ftString, 50},
+    {"NumeroBuzonPVA", "Nº Buzón EDI", ftString, 15},
 };
-
-QStandardItem* Celda(const QVariant& v)
-{
-    auto* i = new QStandardItem(v.toString());
-    i->setData(v, Qt::UserRole);
-    i->setEditable(false);
-    return i;
-}
 
 TButton* Boton(QWidget* Padre, const char* Nombre, const QString& Texto, const QString& Ayuda)
 {
@@ -93,9 +82,11 @@ TfFACTBULK::TfFACTBULK(QWidget* parent, TXOQDatabase* Database, TMDFacturacion* 
     pbAplicar = Boton(this, "pbAplicar", QStringLiteral("Aplicar"), QStringLiteral("Aplicar el rango seleccionado"));
     pbAccederA_Ficha =
         Boton(this, "pbAccederA_Ficha", QStringLiteral("Ficha"), QStringLiteral("Acceso a la Ficha del Cliente o Proveedor"));
+    pbImprimir =
+        Boton(this, "pbImprimir", QStringLiteral("Imprimir"), QStringLiteral("Listado Programable de la consulta actual"));
     pbEnviar = Boton(this, "pbEnviar", QStringLiteral("Enviar"), QStringLiteral("Enviar los datos a Varo Zud Ididuzuv"));
     pbSalir = Boton(this, "pbSalir", QStringLiteral("&Salir"), QStringLiteral("Salir"));
-    for (TButton* b : {pbTotales, pbAplicar, pbAccederA_Ficha, pbEnviar, pbSalir})
+    for (TButton* b : {pbTotales, pbAplicar, pbAccederA_Ficha, pbImprimir, pbEnviar, pbSalir})
         barra->addWidget(b);
     barra->addWidget(new QLabel(QStringLiteral("Total Clientes"), this));
     EditTotalRelaciones = new TLabel(this);
@@ -103,26 +94,13 @@ TfFACTBULK::TfFACTBULK(QWidget* parent, TXOQDatabase* Database, TMDFacturacion* 
     EditTotalRelaciones->setMinimumWidth(60);
     barra->addWidget(EditTotalRelaciones);
     layout->addLayout(barra);
-
-    m_modelo = new QStandardItemModel(0, 7, this);
-    m_modelo->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Nombre"), QStringLiteral("Población"),
-                                         QStringLiteral("CIF"), QStringLiteral("Tipo Emisión Facturas"),
-                                         QStringLiteral("Email Envío Facturas"), QStringLiteral("Nº Buzón EDI")});
-    m_orden = new TOrdenRelaciones(this);
-    m_orden->setSourceModel(m_modelo);
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(m_orden);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->horizontalHeader()->setSectionsClickable(true);
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { DBGrid1TitleClick(c); });
+    CrearRejilla();
     layout->addWidget(DBGrid1);
 
     connect(pbAplicar, &QPushButton::clicked, this, [this] { pbAplicarClick(); });
     connect(pbTotales, &QPushButton::clicked, this, [this] { pbTotalesClick(); });
     connect(pbAccederA_Ficha, &QPushButton::clicked, this, [this] { pbAccederA_FichaClick(); });
+    connect(pbImprimir, &QPushButton::clicked, this, [this] { pbImprimirClick(); });
     connect(pbEnviar, &QPushButton::clicked, this, [this] { pbEnviarClick(); });
     connect(pbSalir, &QPushButton::clicked, this, [this] { pbSalirClick(); });
     OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
@@ -130,6 +108,24 @@ TfFACTBULK::TfFACTBULK(QWidget* parent, TXOQDatabase* Database, TMDFacturacion* 
         fGENEINIC->TeclasEstandar->Instalar(this);
     EditDesdeCliente->setFocus();
     DoCreate();
+}
+
+void TfFACTBULK::CrearRejilla()
+{
+    ClientDataSet1 = new TDatosConsulta(this);
+    ClientDataSet1->setObjectName(QStringLiteral("ClientDataSet1"));
+    ClientDataSet1->SetFiltered(true);
+    DataSource1 = new TDataSource(this);
+    DataSource1->SetDataSet(ClientDataSet1);
+    ClientDataSet1->Cargar(DefinicionCamposMemoria(kCamposRelacion), {});
+    DBGrid1 = CrearRejillaConsulta(this, Name(), DataSource1, ColumnasCamposMemoria(kCamposRelacion));
+    DBGrid1->OnTitleClick = [this](TColumn* Columna) { DBGrid1TitleClick(Columna->Index()); };
+    // The filter entries of the area's query grids; this window's menu offers no layout restore.
+    TOpcionesFiltroRejilla opciones;
+    opciones.TeclasPorValor = true;
+    auto entradas = EntradasFiltroRejilla(this, opciones);
+    entradas.removeLast();
+    CrearMenuRejilla(this, DBGrid1, entradas);
 }
 
 TfFACTBULK::~TfFACTBULK() = default;
@@ -146,8 +142,9 @@ void TfFACTBULK::keyPressEvent(QKeyEvent* e)
 QList<qint64> TfFACTBULK::CodigosListados() const
 {
     QList<qint64> r;
-    for (int f = 0; f < m_orden->rowCount(); ++f)
-        r << m_orden->index(f, 0).data(Qt::UserRole).toLongLong();
+    if (ClientDataSet1->Active())
+        for (int f = 0; f < ClientDataSet1->RecordCount(); ++f)
+            r << ClientDataSet1->RowValue(f, 0).toLongLong();
     return r;
 }
 
@@ -162,30 +159,48 @@ void TfFACTBULK::pbAplicarClick(QObject*)
     rutinas::LeerEntero(EditHastaCliente->Text(), hasta);
     QList<TClienteRelacionZNE> clientes;
     QString error;
-    m_modelo->removeRows(0, m_modelo->rowCount());
+    m_filas.clear();
+    m_hayIndice = false;
     m_enviables = 0;
     if (!ClientesRelacionZNE(m_db->Conexion(), desde, hasta, clientes, error)) {
+        ClientDataSet1->Cargar(DefinicionCamposMemoria(kCamposRelacion), {});
         MensajeAviso(QStringLiteral("¡Error! Motivo: ") + error);
         MostrarTotal();
         return;
     }
     for (const TClienteRelacionZNE& c : clientes) {
-        m_modelo->appendRow({Celda(c.Codigo), Celda(c.Nombre), Celda(c.Poblacion), Celda(c.CIF),
-                             Celda(c.TipoEmisionFactura), Celda(c.EmailEnvioFactura), Celda(c.NumeroBuzonPVA)});
+        m_filas.append({c.Codigo, c.Nombre, c.Poblacion, c.CIF, c.TipoEmisionFactura, c.EmailEnvioFactura,
+                        c.NumeroBuzonPVA});
         m_enviables += c.SeEnvia ? 1 : 0;
     }
     // After each load: by code, ascending.
-    m_orden->sort(0, Qt::AscendingOrder);
+    m_hayIndice = true;
+    Ordenar(QStringLiteral("Codigo"), false);
     ProximaOrdenacion = QStringLiteral("Ascendente");
-    if (m_orden->rowCount() > 0)
-        DBGrid1->setCurrentIndex(m_orden->index(0, 0));
     MostrarTotal();
+}
+
+void TfFACTBULK::Ordenar(const QString& Campo, bool Descendente)
+{
+    const int columna = IndiceCampoMemoria(kCamposRelacion, Campo);
+    if (columna < 0)
+        return;
+    // Stable on rows already by code: ties stay by code, ascending, whichever way the field goes.
+    std::stable_sort(m_filas.begin(), m_filas.end(), [](const TRecordValues& a, const TRecordValues& b) {
+        return CompararValores(a[0], b[0]) < 0;
+    });
+    std::stable_sort(m_filas.begin(), m_filas.end(), [&](const TRecordValues& a, const TRecordValues& b) {
+        const int c = CompararValores(a[columna], b[columna]);
+        return Descendente ? c > 0 : c < 0;
+    });
+    ClientDataSet1->Cargar(DefinicionCamposMemoria(kCamposRelacion), m_filas);
+    ClientDataSet1->First();
 }
 
 void TfFACTBULK::MostrarTotal()
 {
     // "#,###": nothing for 0, and nothing while the totals are off.
-    const int n = pbTotales->isChecked() ? m_modelo->rowCount() : 0;
+    const int n = pbTotales->isChecked() && ClientDataSet1->Active() ? ClientDataSet1->RecordCount() : 0;
     EditTotalRelaciones->setText(n == 0 ? QString() : QLocale(QLocale::Spanish, QLocale::Spain).toString(n));
 }
 
@@ -194,21 +209,47 @@ void TfFACTBULK::pbTotalesClick(QObject*)
     pbAplicarClick();
 }
 
+// Columns are found by their field: a saved layout may have moved them.
 void TfFACTBULK::DBGrid1TitleClick(int Columna)
 {
+    if (!m_hayIndice || Columna < 0 || Columna >= DBGrid1->Columns.Count())
+        return;
     const bool descendente = ProximaOrdenacion == QLatin1String("Descendente");
-    m_orden->sort(Columna, descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
+    Ordenar(DBGrid1->Columns[Columna]->FieldName, descendente);
     ProximaOrdenacion = descendente ? QStringLiteral("Ascendente") : QStringLiteral("Descendente");
-    if (m_orden->rowCount() > 0)
-        DBGrid1->setCurrentIndex(m_orden->index(0, 0));
+}
+
+void TfFACTBULK::pbImprimirClick(QObject*)
+{
+    if (ModuloDatos)
+        ModuloDatos->ListadoProgramableDataSet(ClientDataSet1, QStringLiteral("E.ZNE"),
+                                               QStringLiteral("Envio de Datos de Relaciones ZNE"));
+}
+
+void TfFACTBULK::FiltrarRegistros1Click(QObject*)
+{
+    FiltrarRegistros(static_cast<TDataSet*>(ClientDataSet1));
+    pbAplicarClick();
+}
+
+void TfFACTBULK::FiltrarRegistrosporValorClick(QObject* Sender)
+{
+    if (::FiltrarRegistrosporValorClick(Sender, DBGrid1))
+        pbAplicarClick();
+}
+
+void TfFACTBULK::CancelarFiltros1Click(QObject*)
+{
+    ClientDataSet1->SetFilter(QString());
+    ClientDataSet1->SetFiltered(false);
+    pbAplicarClick();
 }
 
 void TfFACTBULK::pbAccederA_FichaClick(QObject*)
 {
-    const QModelIndex i = DBGrid1->currentIndex();
-    if (!i.isValid())
+    if (!ClientDataSet1->Active() || ClientDataSet1->IsEmpty())
         return;
-    const qint64 codigo = m_orden->index(i.row(), 0).data(Qt::UserRole).toLongLong();
+    const qint64 codigo = ClientDataSet1->FieldByName(QStringLiteral("Codigo"))->AsLargeInt();
     AbrirVentanaEnRegistro(QStringLiteral("TfFACTCLIE"), QStringLiteral("Maestro de Clientes"), {codigo}, nullptr);
 }
 

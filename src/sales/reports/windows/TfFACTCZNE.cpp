@@ -2,75 +2,77 @@
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
+#include "core/data/module/RutinasRejilla.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/routines/RutinasInternas.h"
+#include "core/dialogs/DatosConsulta.h"
+#include "core/dialogs/TfGENEVMEM.h"
+#include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/CursorEspera.h"
 #include "core/shell/framework/TeclasEstandar.h"
+#include "core/shell/framework/Temas.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/framework/VentanaEnRegistro.h"
 #include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/dataset/DataSource.h"
+#include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
+#include "platform/ui/grid/DelegadoColores.h"
+#include "sales/reports/windows/CamposRejillaMemoria.h"
 
-#include <QAction>
-#include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPlainTextEdit>
-#include <QStandardItemModel>
-#include <QStyledItemDelegate>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace
 {
-enum { cId, cCIF, cNombre, cFecha, cNumero, cEstado, cFuncion, cFormato, cMensaje, cColumnas };
+// The work dataset's fields, in this order, and the grid's columns (those with a title).
+const TCampoRejillaMemoria kCamposDocumentoZNE[] = {
+    {"IdDocumentoZNET", "Id", ftInteger, 0},
+    {"CIFZNET", "NIF", ftString, 30},
+    {"NombreZNET", "Nombre", ftString, 40},
+    {"FechaZNET", "Fecha", ftDateTime, 0},
+    {"NumeroDocumento", "N.Documento", ftString, 30},
+    {"EstadoGlobalZNET", "Estado", ftString, 30},
+    {"FuncionZNET", "Función", ftString, 20},
+    {"FormatoZNET", "Formato", ftString, 15},
+    {"MensajeAUDIT", "Descripción Error", ftMemo, 10},
+    {"TipoDocumentoZNET", nullptr, ftString, 10},
+    {"SuperEstadoZNET", nullptr, ftString, 10},
+    {"EstadoZNET", nullptr, ftString, 10},
+    {"CodigoCuentaERP", nullptr, ftInteger, 0},
+};
+const QString kCampoMensaje = QStringLiteral("MensajeAUDIT");
 
-// The colour of a row by its states; the audit cell shows the first line of its message.
-class TDelegadoEstados : public QStyledItemDelegate
+TRecordValues FilaDocumentoZNE(const TDocumentoEnviadoZNE& d)
+{
+    return {d.IdDocumentoZNET, d.CIFZNET,     d.NombreZNET,        d.FechaZNET,        d.NumeroDocumento,
+            d.EstadoGlobal(),  d.FuncionZNET, d.FormatoZNET,       d.MensajeAUDIT,     d.TipoDocumentoZNET,
+            d.SuperEstadoZNET, d.EstadoZNET,  d.CodigoCuentaERP};
+}
+
+// The audit cell shows the first line of its message, followed by "...", in grey.
+class TDelegadoDocumentosZNE : public TDelegadoColores
 {
 public:
-    TDelegadoEstados(const QList<TDocumentoEnviadoZNE>& Documentos, QObject* Padre)
-        : QStyledItemDelegate(Padre), m_documentos(Documentos)
-    {
-    }
-
-    static QColor Color(const QString& SuperEstado, const QString& Estado, const QPalette& Paleta)
-    {
-        const auto es = [&](const char* s, const char* e) {
-            return SuperEstado == QLatin1String(s) && Estado == QLatin1String(e);
-        };
-        if (es("OPEN", "NEW"))
-            return Paleta.color(QPalette::WindowText);
-        if (es("OPEN", "DOWNLOADED"))
-            return Qt::blue;
-        if (es("CLOSED", "ACCEPTED"))
-            return Qt::darkGreen;
-        if (es("CLOSED", "REJECTED") || es("CLOSED", "DECLINED"))
-            return Qt::red;
-        return Qt::gray;
-    }
+    using TDelegadoColores::TDelegadoColores;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override
     {
-        QStyledItemDelegate::initStyleOption(o, i);
-        if (i.row() < m_documentos.size()) {
-            const TDocumentoEnviadoZNE& d = m_documentos[i.row()];
-            o->palette.setColor(QPalette::Text, Color(d.SuperEstadoZNET, d.EstadoZNET, o->palette));
-        }
-        if (i.column() == cMensaje) {
-            const QString m = i.data().toString();
-            o->text = m.isEmpty() ? QString() : m.split(QStringLiteral("\r\n")).first() + QStringLiteral("...");
-            o->palette.setColor(QPalette::Text, Qt::gray);
-        }
+        TDelegadoColores::initStyleOption(o, i);
+        const TDBGrid* grid = Rejilla();
+        if (i.column() >= grid->Columns.Count() || grid->Columns[i.column()]->FieldName != kCampoMensaje)
+            return;
+        QString m = o->text;
+        if (m.startsWith(QLatin1String("(Memo)")))
+            m = m.mid(6);
+        o->text = m.isEmpty() ? QString() : m.split(QStringLiteral("\r\n")).first() + QStringLiteral("...");
+        o->palette.setColor(QPalette::Text, QColorDeTColor(TemaAplicacion().GetBetterColor(TColor(0x808080))));
     }
-
-private:
-    const QList<TDocumentoEnviadoZNE>& m_documentos;
 };
 
 TCheckBox* Caja(QWidget* Padre, const char* Nombre, const QString& Texto, bool Marcada)
@@ -135,26 +137,7 @@ TfFACTCZNE::TfFACTCZNE(QWidget* parent, TXOQDatabase* Database)
     rejilla->addWidget(HastaFecha, 1, 7);
     layout->addLayout(rejilla);
 
-    m_modelo = new QStandardItemModel(0, cColumnas, this);
-    m_modelo->setHorizontalHeaderLabels({QStringLiteral("Id"), QStringLiteral("NIF"), QStringLiteral("Nombre"),
-                                         QStringLiteral("Fecha"), QStringLiteral("N.Documento"), QStringLiteral("Estado"),
-                                         QStringLiteral("Función"), QStringLiteral("Formato"),
-                                         QStringLiteral("Descripción Error")});
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(m_modelo);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    DBGrid1->setItemDelegate(new TDelegadoEstados(m_documentos, DBGrid1));
-    connect(DBGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
-        if (i.column() == cMensaje)
-            DBGrid1EditButtonClick();
-    });
-    auto* acceso = new QAction(QStringLiteral("Acceso al Documento Indicado (en Telvan)"), DBGrid1);
-    acceso->setObjectName(QStringLiteral("AccesoalPedidodeComprasindicado1"));
-    connect(acceso, &QAction::triggered, this, [this] { AccesoDocumentoIndicadoClick(); });
-    DBGrid1->addAction(acceso);
+    CrearRejilla();
     layout->addWidget(DBGrid1);
 
     auto* pie = new QHBoxLayout;
@@ -174,10 +157,83 @@ TfFACTCZNE::TfFACTCZNE(QWidget* parent, TXOQDatabase* Database)
     OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
     if (fGENEINIC && fGENEINIC->TeclasEstandar)
         fGENEINIC->TeclasEstandar->Instalar(this);
+    // The window opens in multiple selection.
+    SeleccionMultipleRegistrosClick();
     DoCreate();
 }
 
 TfFACTCZNE::~TfFACTCZNE() = default;
+
+void TfFACTCZNE::CrearRejilla()
+{
+    Temporal = new TDatosConsulta(this);
+    Temporal->setObjectName(QStringLiteral("Temporal"));
+    DataSource1 = new TDataSource(this);
+    DataSource1->SetDataSet(Temporal);
+    Temporal->Cargar(DefinicionCamposMemoria(kCamposDocumentoZNE), {});
+    DBGrid1 = CrearRejillaConsulta(this, Name(), DataSource1, ColumnasCamposMemoria(kCamposDocumentoZNE));
+    for (int i = 0; i < DBGrid1->Columns.Count(); ++i)
+        if (DBGrid1->Columns[i]->FieldName == kCampoMensaje)
+            DBGrid1->Columns[i]->ButtonStyle = cbsEllipsis;
+    DBGrid1->setItemDelegate(
+        new TDelegadoDocumentosZNE(DBGrid1, [this](const QModelIndex& Celda) { return ColorCelda(Celda); }));
+    DBGrid1->OnEditButtonClick = [this](QObject*) { DBGrid1EditButtonClick(); };
+    connect(DBGrid1, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (i.column() < DBGrid1->Columns.Count() && DBGrid1->Columns[i.column()]->FieldName == kCampoMensaje)
+            DBGrid1EditButtonClick();
+    });
+    // Attached to the grid after the first query.
+    PopupMenu1 = new TPopupMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const auto entrada = [this](const char* Nombre, const QString& Texto) {
+        auto* item = new TMenuItem(PopupMenu1, Texto);
+        item->SetName(QLatin1String(Nombre));
+        PopupMenu1->Items()->Add(item);
+        return item;
+    };
+    SeleccionMultipleRegistros =
+        entrada("SeleccionMultipleRegistros", QStringLiteral("Selección Múltiple de Registros (Desactivada)"));
+    SeleccionMultipleRegistros->OnClick = [this](QObject*) { SeleccionMultipleRegistrosClick(); };
+    entrada("N1", QStringLiteral("-"));
+    AccesoalPedidodeComprasindicado1 =
+        entrada("AccesoalPedidodeComprasindicado1", QStringLiteral("Acceso al Documento Indicado (en Telvan)"));
+    AccesoalPedidodeComprasindicado1->OnClick = [this](QObject*) { AccesoDocumentoIndicadoClick(); };
+    entrada("N2", QStringLiteral("-"));
+}
+
+QColor TfFACTCZNE::ColorCelda(const QModelIndex& Celda) const
+{
+    const int fila = Celda.isValid() ? DBGrid1->FilaDataSet(Celda.row()) : -1;
+    if (fila < 0 || fila >= m_documentos.size())
+        return {};
+    const TDocumentoEnviadoZNE& d = m_documentos[fila];
+    const auto es = [&d](const char* SuperEstado, const char* Estado) {
+        return d.SuperEstadoZNET == QLatin1String(SuperEstado) && d.EstadoZNET == QLatin1String(Estado);
+    };
+    const TTemaAplicacion& tema = TemaAplicacion();
+    TColor color = tema.GetBetterColor(TColor(0x808080)); // any other: grey
+    if (es("OPEN", "NEW"))
+        color = tema.GetStyleSystemColor(clWindowText);
+    else if (es("OPEN", "DOWNLOADED"))
+        color = tema.GetBetterColor(TColor(0xFF0000)); // blue
+    else if (es("CLOSED", "ACCEPTED"))
+        color = tema.GetBetterColor(TColor(0x008000)); // green
+    else if (es("CLOSED", "REJECTED") || es("CLOSED", "DECLINED"))
+        color = tema.GetBetterColor(TColor(0x0000FF)); // red
+    return QColorDeTColor(color, DBGrid1->palette());
+}
+
+// On: the grid read-only and in multiple selection; off: single selection, editable.
+void TfFACTCZNE::SeleccionMultipleRegistrosClick(QObject*)
+{
+    const bool activa = !SeleccionMultipleRegistros->Checked();
+    SeleccionMultipleRegistros->SetChecked(activa);
+    SeleccionMultipleRegistros->SetCaption(activa ? QStringLiteral("Selección Múltiple de Registros (Activada)")
+                                                  : QStringLiteral("Selección Múltiple de Registros (Desactivada)"));
+    DBGrid1->SetReadOnly(activa);
+    DBGrid1->SetOptions(activa ? (DBGrid1->Options() | dgMultiSelect) | dgEditing
+                               : (DBGrid1->Options() & ~dgMultiSelect) | dgEditing);
+}
 
 TConsultaZNE TfFACTCZNE::Consulta() const
 {
@@ -214,8 +270,8 @@ void TfFACTCZNE::pbEjecutar_ConsultaClick(QObject*)
         return;
     TCursorEspera espera;
     Estado(QStringLiteral("Inicializando..."));
-    m_modelo->removeRows(0, m_modelo->rowCount());
     m_documentos.clear();
+    Mostrar();
     Estado(QStringLiteral("Conectando con Zove Net..."));
     QList<TDocumentoEnviadoZNE> documentos;
     QStringList errores;
@@ -230,53 +286,43 @@ void TfFACTCZNE::pbEjecutar_ConsultaClick(QObject*)
     }
     Estado(QStringLiteral("Filtrando la lista de documentos..."));
     m_documentos = documentos;
-    for (const TDocumentoEnviadoZNE& d : m_documentos) {
-        QList<QStandardItem*> fila;
-        for (const QVariant& v :
-             {QVariant(d.IdDocumentoZNET), QVariant(d.CIFZNET), QVariant(d.NombreZNET),
-              QVariant(d.FechaZNET.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))), QVariant(d.NumeroDocumento),
-              QVariant(d.EstadoGlobal()), QVariant(d.FuncionZNET), QVariant(d.FormatoZNET), QVariant(d.MensajeAUDIT)}) {
-            auto* i = new QStandardItem(v.toString());
-            i->setEditable(false);
-            fila << i;
-        }
-        m_modelo->appendRow(fila);
-    }
-    if (!m_documentos.isEmpty())
-        DBGrid1->setCurrentIndex(m_modelo->index(0, 0));
-    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    Mostrar();
+    DBGrid1->SetPopupMenu(PopupMenu1);
     Estado({});
+}
+
+void TfFACTCZNE::Mostrar()
+{
+    QVector<TRecordValues> filas;
+    filas.reserve(m_documentos.size());
+    for (const TDocumentoEnviadoZNE& d : m_documentos)
+        filas.append(FilaDocumentoZNE(d));
+    Temporal->Cargar(DefinicionCamposMemoria(kCamposDocumentoZNE), filas);
+    Temporal->First();
 }
 
 void TfFACTCZNE::DBGrid1EditButtonClick()
 {
-    const int fila = DBGrid1->currentIndex().row();
-    if (fila < 0 || fila >= m_documentos.size())
+    if (!Temporal->Active() || Temporal->IsEmpty())
         return;
-    const TDocumentoEnviadoZNE& d = m_documentos[fila];
-    // Read only: the list is never changed from here.
-    auto* visor = new QDialog(this);
-    visor->setObjectName(QStringLiteral("VisorMensajeAUDIT"));
-    visor->setAttribute(Qt::WA_DeleteOnClose);
-    visor->setWindowTitle(QStringLiteral("Mensaje del ") + d.FechaZNET.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) +
-                          QStringLiteral(" - Descripción Error"));
-    auto* texto = new QPlainTextEdit(visor);
-    texto->setReadOnly(true);
-    texto->setPlainText(QString(d.MensajeAUDIT).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    (new QVBoxLayout(visor))->addWidget(texto);
-    visor->show();
+    // Read only: the list is the platform's and is never changed from here.
+    TfGENEVMEM::Instancia()->VisualizarCampoTexto(
+        Temporal,
+        QStringLiteral("Mensaje del ") + Temporal->FieldByName(QStringLiteral("FechaZNET"))->AsString() +
+            QStringLiteral(" - Descripción Error"),
+        kCampoMensaje);
 }
 
-void TfFACTCZNE::AccesoDocumentoIndicadoClick()
+void TfFACTCZNE::AccesoDocumentoIndicadoClick(QObject*)
 {
-    const int fila = DBGrid1->currentIndex().row();
-    if (TipoDocumento->currentText().trimmed() != QLatin1String("Factura PDF") || fila < 0 ||
-        fila >= m_documentos.size() || !m_db) {
+    if (TipoDocumento->currentText().trimmed() != QLatin1String("Factura PDF") || !Temporal->Active() ||
+        Temporal->IsEmpty() || !m_db) {
         Estado({});
         return;
     }
     TCursorEspera espera;
-    const qint64 factura = FacturaDocumentoZNE(m_db->Conexion(), m_documentos[fila].IdDocumentoZNET);
+    const qint64 factura =
+        FacturaDocumentoZNE(m_db->Conexion(), Temporal->FieldByName(QStringLiteral("IdDocumentoZNET"))->AsLargeInt());
     const QString programa = QStringLiteral("Histórico de Facturas");
     if (factura != 0 && (!ModuloDatos || ModuloDatos->AccesoProgramaAutorizado(CodigoUsuarioActivo, programa)) &&
         !AbrirVentanaEnRegistro(QStringLiteral("TfFACTHFAC"), programa, {factura}, nullptr))

@@ -6,7 +6,14 @@
 // "Factura PDF".
 #include "sales/reports/ListadosVentasFixture.h"
 
+#include "core/dialogs/DatosConsulta.h"
+#include "core/dialogs/DialogosTestSupport.h"
+#include "core/dialogs/TfGENEVMEM.h"
+#include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "core/shell/framework/Temas.h"
+#include "platform/db/dataset/Field.h"
+#include "platform/ui/ControlesDatos.h"
 #include "platform/base/Reloj.h"
 #include "platform/helperlib/TbcZNE.h"
 #include "platform/ui/Controles.h"
@@ -57,7 +64,7 @@ protected:
         ListadosVentasTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* t : {"PROVEEDR", "ZOVEDOC"})
+        for (const char* t : {"PROVEEDR", "ZOVEDOC", "FILTRO"})
             Tabla(QString::fromLatin1(t));
         Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, CIF) VALUES (5, 'Cliente Cinco', 'B11111111'), "
                  "(6, 'Cliente Seis', 'B33333333')");
@@ -194,6 +201,68 @@ TEST_P(DocumentosEnviadosZoveNetTest, WindowChecksListsAndJumpsOnlyForInvoices)
     sink.Clear();
     w->AccesoDocumentoIndicadoClick();
     EXPECT_TRUE(Avisos().isEmpty());
+}
+
+// The grid opens in multiple selection with no menu; the menu comes with the first query and
+// switches the selection; rows are coloured by state, and the audit message opens in the text
+// viewer without changing the list.
+TEST_P(DocumentosEnviadosZoveNetTest, SelectionColoursAndTheAuditViewer)
+{
+    TMDFacturacion::ZoveNet().GetListaDocumentosEnviadosZoveNet = [this](const QString&, const QString&,
+                                                                          const QString& estado,
+                                                                          const QString& superEstado, QString&) {
+        pedidos << superEstado + "/" + estado;
+        return QStringList({"11|INVOICE|OPEN|NEW|PDF_EMAIL|02/03/2026 10:00:00|F1|ORIGINAL|P1|B1||",
+                            "12|INVOICE|OPEN|DOWNLOADED|PDF_EMAIL|03/03/2026 10:00:00|F2|ORIGINAL|P2|B2||",
+                            "13|INVOICE|CLOSED|ACCEPTED|PDF_EMAIL|04/03/2026 10:00:00|F3|ORIGINAL|P3|B3||",
+                            "14|INVOICE|CLOSED|DECLINED|PDF_EMAIL|05/03/2026 10:30:00|F4|ORIGINAL|P4|B4||"
+                            "Rechazada·Segunda línea",
+                            "15|INVOICE|CLOSED|ERROR|PDF_EMAIL|06/03/2026 10:00:00|F5|ORIGINAL|P5|B5||"});
+    };
+    TfFACTCZNE w(nullptr, sesion->Database);
+    w.show();
+    EXPECT_TRUE(w.SeleccionMultipleRegistros->Checked());
+    EXPECT_EQ(w.SeleccionMultipleRegistros->Caption(), "Selección Múltiple de Registros (Activada)");
+    EXPECT_TRUE(w.DBGrid1->ReadOnly());
+    EXPECT_TRUE(w.DBGrid1->Options() & dgMultiSelect);
+    EXPECT_EQ(w.DBGrid1->PopupMenu(), nullptr);
+
+    w.DesdeFecha->SetText("01/03/2026");
+    w.HastaFecha->SetText("10/03/2026");
+    for (TCheckBox* c : {w.cbRechazado, w.cbDescargado, w.cbOtros})
+        c->SetChecked(true);
+    w.pbEjecutar_ConsultaClick();
+    EXPECT_EQ(pedidos, QStringList({"*/*"}));
+    ASSERT_EQ(w.Temporal->RecordCount(), 5);
+    EXPECT_EQ(w.DBGrid1->PopupMenu(), w.PopupMenu1);
+
+    const TTemaAplicacion& tema = TemaAplicacion();
+    const auto color = [&](int fila) { return w.ColorCelda(w.DBGrid1->model()->index(fila, 1)); };
+    EXPECT_EQ(color(0), QColorDeTColor(tema.GetStyleSystemColor(clWindowText), w.DBGrid1->palette()));
+    EXPECT_EQ(color(1), QColorDeTColor(tema.GetBetterColor(TColor(0xFF0000))));
+    EXPECT_EQ(color(2), QColorDeTColor(tema.GetBetterColor(TColor(0x008000))));
+    EXPECT_EQ(color(3), QColorDeTColor(tema.GetBetterColor(TColor(0x0000FF))));
+    EXPECT_EQ(color(4), QColorDeTColor(tema.GetBetterColor(TColor(0x808080))));
+
+    w.SeleccionMultipleRegistros->Click();
+    EXPECT_FALSE(w.SeleccionMultipleRegistros->Checked());
+    EXPECT_EQ(w.SeleccionMultipleRegistros->Caption(), "Selección Múltiple de Registros (Desactivada)");
+    EXPECT_FALSE(w.DBGrid1->ReadOnly());
+    EXPECT_FALSE(w.DBGrid1->Options() & dgMultiSelect);
+
+    w.DBGrid1->setCurrentIndex(w.DBGrid1->model()->index(3, 8));
+    ASSERT_EQ(w.Temporal->FieldByName("IdDocumentoZNET")->AsInteger(), 14);
+    QString titulo, texto;
+    AlMostrar<TfGENEVMEM>([&](TfGENEVMEM* v) {
+        titulo = v->Caption();
+        texto = v->DBMemo->toPlainText();
+        QTest::keyClick(v, Qt::Key_Escape);
+    });
+    w.DBGrid1EditButtonClick();
+    EXPECT_EQ(titulo, "Mensaje del " + w.Temporal->FieldByName("FechaZNET")->AsString() + " - Descripción Error");
+    EXPECT_TRUE(titulo.contains("05/03/2026")) << qPrintable(titulo);
+    EXPECT_EQ(texto, "Rechazada\nSegunda línea");
+    EXPECT_EQ(w.Temporal->FieldByName("MensajeAUDIT")->AsString(), "Rechazada\r\nSegunda línea");
 }
 
 INSTANTIATE_FOR_ENGINES(DocumentosEnviadosZoveNetTest);

@@ -7,8 +7,11 @@
 #include "sales/reports/ListadosVentasFixture.h"
 
 #include "core/data/module/InteraccionDatos.h"
+#include "core/data/module/TModuloDatos.h"
+#include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/net/ServidoresPrueba.h"
+#include "core/dialogs/DatosConsulta.h"
 #include "platform/ui/Controles.h"
 #include "sales/reports/windows/RegistroListadosVentas.h"
 #include "sales/reports/windows/TfFACTBULK.h"
@@ -28,6 +31,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         Tabla("PARAODET");
+        // The grid's saved layouts, as a company has them.
+        Tabla("FILTRO");
         Ejecutar("INSERT INTO PARAODET (IdRegistro, CarpetaDocumentosZOVENET) VALUES (1, ?)", {carpeta.Path()});
         Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, RazonSocial, Poblacion, CIF, Instrucciones, CadenaConexionEDI) "
                  "VALUES (3, 'Zeta', 'Zeta ]]> & Ñu, S.A.', 'Irún', 'ESB12345678', ?, 'NumeroBuzonPVA=8412345000016'), "
@@ -105,6 +110,66 @@ TEST_P(RelacionClientesZoveNet, LoadsWithF9AndSortsByTitles)
     w.EditDesdeCliente->SetText("x");
     w.pbAplicarClick();
     EXPECT_EQ(Avisos(), QStringList({"¡El valor de Desde Cliente es incorrecto! Repita por favor."}));
+}
+
+// The grid's menu filters what is shown by a column's value (the range loads again and keeps
+// the filter), the programmable listing gets the rows shown, and the send still covers the
+// whole range.
+TEST_P(RelacionClientesZoveNet, FiltersByValueListsWhatIsShownAndSendsTheRange)
+{
+    TfFACTBULK w(nullptr, sesion->Database, facturacion.get());
+    w.show();
+    w.pbAplicarClick();
+    auto* menu = w.DBGrid1->PopupMenu()->Items();
+    QStringList textos, teclas;
+    TMenuItem* igual = nullptr;
+    for (int i = 0; i < menu->Count(); ++i) {
+        textos << menu->Items(i)->Caption();
+        teclas << menu->Items(i)->ShortCut().toString();
+        if (menu->Items(i)->Name() == "FiltrarRegistrosporValorIgualA")
+            igual = menu->Items(i);
+    }
+    EXPECT_EQ(textos, QStringList({"&Filtrar Registros...", "Filtrar Registros por Valor &Igual a...",
+                                   "Filtrar Registros por Valor &Desde...", "Filtrar Registros por Valor &Hasta...",
+                                   "Cancelar Filtros"}));
+    EXPECT_EQ(teclas, QStringList({"", "Ctrl+I", "Ctrl+D", "Ctrl+H", ""}));
+    ASSERT_NE(igual, nullptr);
+    w.DBGrid1->setCurrentIndex(w.DBGrid1->model()->index(0, 2));
+    sink.Script({"Irún"});
+    igual->Click();
+    EXPECT_EQ(w.CodigosListados(), QList<qint64>({3, 4}));
+    w.pbTotales->click();
+    EXPECT_EQ(w.EditTotalRelaciones->text(), "2");
+    // A sort keeps the filter.
+    w.DBGrid1TitleClick(0);
+    w.DBGrid1TitleClick(0);
+    EXPECT_EQ(w.CodigosListados(), QList<qint64>({4, 3}));
+
+    TDataSet* datos = nullptr;
+    QString nombre, titulo;
+    modulo->ListadoProgramable = [&](TDataSet* ds, const QString& n, const QString&, const QString& t) {
+        datos = ds;
+        nombre = n;
+        titulo = t;
+    };
+    w.pbImprimirClick();
+    modulo->ListadoProgramable = nullptr;
+    ASSERT_EQ(datos, w.ClientDataSet1);
+    EXPECT_EQ(datos->RecordCount(), 2);
+    EXPECT_EQ(nombre, "E.ZNE");
+    EXPECT_EQ(titulo, "Envio de Datos de Relaciones ZNE");
+
+    sink.Clear();
+    sink.Script({"NO"});
+    w.pbEnviarClick();
+    ASSERT_FALSE(sink.Shown().isEmpty());
+    EXPECT_TRUE(sink.Shown().last().text.contains("Se enviarán los datos de 3 clientes."))
+        << qPrintable(sink.Shown().last().text);
+    EXPECT_EQ(w.CodigosListados(), QList<qint64>({3, 4}));
+
+    w.CancelarFiltros1Click();
+    EXPECT_EQ(w.CodigosListados(), QList<qint64>({1, 2, 3, 4}));
+    EXPECT_EQ(w.EditTotalRelaciones->text(), "4");
 }
 
 TEST_P(RelacionClientesZoveNet, SendsTheRegisterOfTheRange)
