@@ -30,6 +30,7 @@
 #include <QTimer>
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -174,6 +175,14 @@ protected:
 };
 } // namespace
 
+namespace
+{
+bool EnHiloPrincipal()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+} // namespace
+
 void TMDServiciosWeb::EnHilo(const std::function<void()>& Intercambio)
 {
     std::exception_ptr fallo;
@@ -188,7 +197,7 @@ void TMDServiciosWeb::EnHilo(const std::function<void()>& Intercambio)
         hecho = true;
         QMetaObject::invokeMethod(&espera, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+    if (EnHiloPrincipal()) {
         TSinEntradaUsuario sinEntrada;
         while (!hecho)
             espera.exec();
@@ -200,6 +209,11 @@ void TMDServiciosWeb::EnHilo(const std::function<void()>& Intercambio)
 
 void TMDServiciosWeb::Intercambiar(const QString& Texto, const std::function<void()>& Intercambio)
 {
+    // Opening and closing the progress window runs the event loop: the user's input is dropped
+    // from before it opens until after it has closed, not only while the worker runs.
+    std::optional<TSinEntradaUsuario> sinEntrada;
+    if (EnHiloPrincipal())
+        sinEntrada.emplace();
     TProgresoDatos progreso(QStringLiteral("Servicio Web del Transportista"), Texto);
     EnHilo(Intercambio);
 }
