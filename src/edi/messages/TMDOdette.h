@@ -13,7 +13,13 @@
 
 #include <functional>
 
+#include "edi/messages/SegmentosEDI.h"
+
 class TMDAlmacen;
+class TProgresoDatos;
+struct TLecturaEDI;
+struct TMensajeLeidoEDI;
+struct TLineaLeidaEDI;
 class TMDOdetteExt;
 class TSqlConnection;
 class TXOQDatabase;
@@ -159,11 +165,32 @@ public:
     // and its name, or the warning that it cannot be found.
     void LocalizarClienteMensaje(const QString& PuntoDescarga, TCabeceraMensajeEDI& Cabecera) const;
 
+    // ---- Template-driven readers ----
+    // Each reads the file against the reading template of the configuration (its
+    // Instrucciones) and stores every message as one transaction (joining the caller's): a
+    // message that cannot be read or stored leaves nothing and is reported by its number. The
+    // result: the numbers the messages were stored under (one a line), up to the last one
+    // that received lines; "" when none did (after the warning that nothing was generated).
+    QString ImportarMensajeEDIFACT(const QString& CodigoConfiguracionEDI, const QString& NombreFicheroMensaje,
+                                   const QString& CodigoCliente);
+    void MostrarMensajeEDIFACT(const QString& CodigoConfiguracionEDI, const QString& NombreFicheroMensaje,
+                               TCabeceraMensajeEDI& Cabecera);
+    QString ImportarMensajeX12(const QString& CodigoConfiguracionEDI, const QString& NombreFicheroMensaje,
+                               const QString& CodigoCliente);
+    void MostrarMensajeX12(const QString& CodigoConfiguracionEDI, const QString& NombreFicheroMensaje,
+                           TCabeceraMensajeEDI& Cabecera);
+    // Whether the last import left a message out (the import window then keeps the file).
+    bool UltimaImportacionIncompleta() const { return m_importacionIncompleta; }
+    // Stores what a reader read: the numbers, as the readers' result.
+    QString GrabarLecturaEDI(const TLecturaEDI& Lectura, const QString& NombreFicheroMensaje,
+                             const QString& CodigoCliente, TProgresoDatos& Progreso, const QString& AvisoSinLineas);
+
     // ---- Zove Net ----
     // The state of a document on Zove Net, or "Error: " followed by the platform's text.
     QString GetEstadoDocumentoZoveNet(int IdDocumentoZoveNet) const;
 
 private:
+    TLectorMensajesEDI LectorPropio(const QString& Norma);
     QString LectorDeConfiguracion(const QString& CodigoConfiguracionEDI) const;
     QString ValorSql(const QString& Sql, const QVariantList& Valores) const;
     int ClienteDeProveedor(const QString& SuProveedor, TCabeceraMensajeEDI& Cabecera) const;
@@ -173,12 +200,21 @@ private:
     bool BorrarMensaje(const QString& NumeroMensaje);
     QString ArticuloDeLinea(int CodigoCliente, const QString& CodigoEAN, const QString& CodigoAlternativo);
     TMDAlmacen& Almacen();
+    QString PlantillaLectura(const QString& CodigoConfiguracionEDI) const;
+    bool LeerSegmentos(const QString& NombreFicheroMensaje, bool X12, QList<TSegmentoEDI>& Segmentos, QChar& Componentes) const;
+    bool GrabarMensajeLeido(const TMensajeLeidoEDI& Mensaje, const QString& NumeroMensaje,
+                            const QString& NombreFicheroMensaje, const QString& CodigoCliente,
+                            TProgresoDatos& Progreso);
+    void ActualizarUltimoAlbaran(const QString& CodigoCliente, const TLineaLeidaEDI& Datos);
+    void MostrarLectura(const TLecturaEDI& Lectura, TCabeceraMensajeEDI& Cabecera) const;
+    QString CodigoAlternativoDeArticulo(const QString& CodigoCliente, const QString& CodigoArticulo) const;
 
     TXOQDatabase* m_db;
     TMDAlmacen* m_almacen = nullptr;
     QHash<QString, QStringList> m_ficherosGenerados; // folder -> upper-cased names below it
     TMDOdetteExt* m_ext = nullptr;
     QHash<QString, QVariant> m_parametros;
+    bool m_importacionIncompleta = false;
 };
 
 // The module of the running company; null before it is created.

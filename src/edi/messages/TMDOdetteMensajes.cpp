@@ -2,6 +2,8 @@
 // lines, and their further data.
 #include "edi/messages/TMDOdette.h"
 
+#include "edi/messages/ReglasEDI.h"
+
 #include "core/data/components/Transaccion.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/routines/RutinasComunes.h"
@@ -11,11 +13,6 @@
 namespace
 {
 const QString kCRLFMensajes = QStringLiteral("\r\n");
-
-QVariant FechaOVacioEDI(const QDateTime& Fecha)
-{
-    return !Fecha.isValid() || EsFechaVacia(Fecha) ? QVariant(QMetaType(QMetaType::QDateTime)) : QVariant(Fecha);
-}
 } // namespace
 
 QString TMDOdette::TipoPedidoDeFormato(const QString& FormatoMensaje)

@@ -1,0 +1,395 @@
+#include "edi/messages/LecturaMensajesEDI.h"
+
+#include "core/data/routines/RutinasComunes.h"
+#include "edi/messages/ReglasEDI.h"
+#include "platform/base/TextoArchivo.h"
+
+namespace
+{
+const QString kSistema = QStringLiteral("[SISTEMA]");
+const QString kCabecera = QStringLiteral("[CABECERA]");
+const QString kLineasCabecera = QStringLiteral("[LINEAS_CABECERA]");
+const QString kLineasLineas = QStringLiteral("[LINEAS_LINEAS]");
+const QString kLineasPie = QStringLiteral("[LINEAS_PIE]");
+const QString kLineas = QStringLiteral("[LINEAS]");
+} // namespace
+
+QList<TLineaPlantillaEDI> LeerPlantillaEDI(const QString& Instrucciones)
+{
+    static const QStringList kSecciones{kSistema, kCabecera, kLineasCabecera, kLineasLineas, kLineasPie, kLineas};
+    QList<TLineaPlantillaEDI> lineas;
+    QString seccion;
+    for (const QString& linea : DividirLineas(Instrucciones)) {
+        if (linea.isEmpty())
+            continue;
+        if (kSecciones.contains(linea)) {
+            seccion = linea;
+            lineas << TLineaPlantillaEDI{seccion, {}, {}};
+            continue;
+        }
+        const qsizetype igual = linea.indexOf(QLatin1Char('='));
+        if (linea.startsWith(QLatin1Char('[')) || igual <= 0)
+            continue;
+        lineas << TLineaPlantillaEDI{seccion, linea.left(igual), linea.mid(igual + 1)};
+    }
+    return lineas;
+}
+
+bool TMensajeLeidoEDI::TieneLineas() const
+{
+    for (const TAccionMensajeEDI& a : Acciones)
+        if (a.Tipo == TAccionMensajeEDI::Linea)
+            return true;
+    return false;
+}
+
+QString TextoSegmentoEDIFACT(const TSegmentoEDI& Segmento)
+{
+    const auto liberado = [](const QString& t) {
+        QString r;
+        for (const QChar c : t) {
+            if (c == QLatin1Char('+') || c == QLatin1Char(':') || c == QLatin1Char('?') || c == QLatin1Char('\''))
+                r += QLatin1Char('?');
+            r += c;
+        }
+        return r;
+    };
+    QString texto = liberado(Segmento.Etiqueta);
+    for (const QStringList& elemento : Segmento.Elementos) {
+        texto += QLatin1Char('+');
+        for (qsizetype c = 0; c < elemento.size(); ++c)
+            texto += (c ? QStringLiteral(":") : QString()) + liberado(elemento[c]);
+    }
+    return texto;
+}
+
+namespace
+{
+struct TPosicionSegmento {
+    QString Prefijo;
+    int Elemento = 0, Componente = 0;
+};
+
+// "prefix.element.component": the prefix up to the first ".", both numbers whole and from 1.
+bool LeerPosicion(const QString& Posicion, TPosicionSegmento& p)
+{
+    const qsizetype punto = Posicion.indexOf(QLatin1Char('.'));
+    if (punto < 0)
+        return false;
+    p.Prefijo = Posicion.left(punto);
+    const QStringList numeros = Posicion.mid(punto + 1).split(QLatin1Char('.'));
+    bool okE = false, okC = false;
+    p.Elemento = numeros.value(0).trimmed().toInt(&okE);
+    p.Componente = numeros.value(1).trimmed().toInt(&okC);
+    return numeros.size() == 2 && okE && okC && p.Elemento >= 1 && p.Componente >= 1;
+}
+
+QDateTime FechaDeTexto(QString Texto)
+{
+    Texto.remove(QLatin1Char('-')).remove(QLatin1Char('/'));
+    return TextoAFechaEDI(Texto);
+}
+
+bool HayFecha(const QDateTime& Fecha)
+{
+    return Fecha.isValid() && !EsFechaVacia(Fecha);
+}
+
+QString FechaMensajeTexto(const QDateTime& Fecha)
+{
+    return HayFecha(Fecha) ? Fecha.date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+// The walk shared by the EDIFACT and X12 readers: what a field does, by section, and when a
+// line is complete.
+class TRecorridoSegmentos
+{
+public:
+    TRecorridoSegmentos(bool X12, QChar Componentes) : m_x12(X12), m_componentes(Componentes) {}
+
+    TLecturaEDI Recorrer(const QList<TSegmentoEDI>& Segmentos, const QList<TLineaPlantillaEDI>& Plantilla)
+    {
+        QList<TPosicionSegmento> posiciones;
+        for (const TLineaPlantillaEDI& l : Plantilla) {
+            TPosicionSegmento p;
+            if (!l.Campo.isEmpty() && !LeerPosicion(l.Posicion, p)) {
+                m_lectura.Error = QStringLiteral("La posición ") + l.Posicion + QStringLiteral(" del campo ") +
+                                  l.Campo + QStringLiteral(" de la plantilla no es válida");
+                return m_lectura;
+            }
+            posiciones << p;
+        }
+        for (const TSegmentoEDI& s : Segmentos) {
+            if (s.Etiqueta.isEmpty() && s.Elementos.isEmpty())
+                continue; // an empty segment (a doubled terminator)
+            const QString texto = m_x12 ? TextoX12(s) : TextoSegmentoEDIFACT(s);
+            for (qsizetype i = 0; i < Plantilla.size(); ++i) {
+                const TLineaPlantillaEDI& l = Plantilla[i];
+                if (l.Campo.isEmpty() || !texto.startsWith(posiciones[i].Prefijo))
+                    continue;
+                const QString valor = Valor(s, posiciones[i]);
+                if (!valor.isEmpty())
+                    Campo(l.Seccion, l.Campo, valor, posiciones[i].Prefijo);
+            }
+        }
+        return m_lectura;
+    }
+
+    std::function<QString(const QString&)> CodigoAlternativoDeArticulo;
+
+private:
+    QString TextoX12(const TSegmentoEDI& s) const
+    {
+        QString texto = s.Etiqueta;
+        for (int e = 1; e <= s.Elementos.size(); ++e)
+            texto += QLatin1Char('*') + s.Elemento(e, m_componentes);
+        return texto;
+    }
+    QString Valor(const TSegmentoEDI& s, const TPosicionSegmento& p) const
+    {
+        if (p.Elemento == 1)
+            return p.Componente == 1 ? s.Etiqueta : QString();
+        if (m_x12)
+            return p.Componente == 1 ? s.Elemento(p.Elemento - 1, m_componentes) : QString();
+        return s.Valor(p.Elemento - 1, p.Componente - 1);
+    }
+
+    TMensajeLeidoEDI& Mensaje()
+    {
+        if (m_lectura.Mensajes.isEmpty()) {
+            m_lectura.Mensajes << TMensajeLeidoEDI();
+            m_lectura.Mensajes.last().Error = QStringLiteral("Hay datos de líneas antes del número de mensaje: no se importan");
+        }
+        return m_lectura.Mensajes.last();
+    }
+    double Numero(const QString& Texto)
+    {
+        bool ok = true;
+        const double n = NumeroEDI(Texto, &ok);
+        if (!ok)
+            Mensaje().Avisos << QStringLiteral("La cantidad ") + Texto + QStringLiteral(" del mensaje ") +
+                                    Mensaje().Numero + QStringLiteral(" no es un número: se toma 0");
+        return n;
+    }
+    static QString TextoCantidad(QString Texto)
+    {
+        Texto.remove(QLatin1Char(' '));
+        return Texto.replace(QLatin1Char('.'), QLatin1Char(','));
+    }
+    QString Formato(const QString& Valor) const
+    {
+        return m_x12 && Valor == QLatin1String("PO") ? QStringLiteral("X12 850 PEDIDOS") : Valor;
+    }
+
+    void Campo(const QString& Seccion, const QString& Campo, const QString& Valor, const QString& Prefijo)
+    {
+        if (Seccion == kCabecera)
+            CampoCabecera(Campo, Valor, Prefijo);
+        else if (Seccion == kLineasCabecera)
+            CampoArticulo(Campo, Valor);
+        else if (Seccion == kLineasLineas && CampoLinea(Campo, Valor, Prefijo))
+            CompletarLinea();
+        else if (Seccion == kLineasPie)
+            CampoPie(Campo, Valor);
+    }
+
+    void CampoCabecera(const QString& Campo, const QString& Valor, const QString& Prefijo)
+    {
+        if (Campo == QLatin1String("NumeroMensaje")) {
+            TMensajeLeidoEDI m;
+            m.Numero = Valor;
+            m_lectura.Mensajes << m;
+            m_lectura.NumerosMensaje << Valor;
+            if (!m_x12)
+                m_fechaMensaje.clear();
+            m_fechaCabecera = QDateTime();
+        } else if (Campo == QLatin1String("FechaMensaje")) {
+            m_fechaMensaje = FechaMensajeTexto(FechaDeTexto(Valor));
+            m_lectura.FechasMensaje << m_fechaMensaje;
+        } else if (Campo == QLatin1String("FechaEntrega")) {
+            m_fechaCabecera = FechaDeTexto(Valor);
+        } else if (Campo == QLatin1String("FormatoMensaje")) {
+            m_formato = Formato(Valor);
+            m_lectura.FormatoMensaje = m_formato;
+        } else if (Campo == QLatin1String("SuProveedor")) {
+            m_lectura.SuProveedor = Valor;
+        } else if (Campo == QLatin1String("SuPedido")) {
+            m_linea.SuPedido = Valor;
+        } else if (Campo == QLatin1String("FinLineaArticulo")) {
+            m_finLinea = Prefijo;
+        }
+    }
+
+    // A field that begins a new article. When a line was stored since the last one began, the
+    // other code is cleared too: it belongs to the previous article.
+    void NuevoArticulo()
+    {
+        if (m_lineaDesdeArticulo) {
+            m_linea.CodigoAlternativo.clear();
+            m_linea.CodigoEAN.clear();
+            m_codigoArticulo.clear();
+        }
+        m_lineaDesdeArticulo = false;
+        m_linea.Cantidad = 0;
+        m_linea.FechaEntrega = m_fechaCabecera;
+        m_linea.SituacionPrograma.clear();
+        m_linea.TipoEntrega.clear();
+        m_linea.UltimoAlbaran = 0;
+        m_linea.CantidadUltimoAlbaran = 0;
+        m_linea.FechaUltimoAlbaran = QDateTime();
+    }
+
+    bool UltimaEntrega(const QString& Campo, const QString& Valor)
+    {
+        if (Campo == QLatin1String("UltimoAlbaran")) {
+            bool ok = false;
+            const int n = Valor.trimmed().toInt(&ok);
+            m_linea.UltimoAlbaran = ok ? n : 0;
+        } else if (Campo == QLatin1String("CantidadUltimoAlbaran")) {
+            m_linea.CantidadUltimoAlbaran = Numero(Valor);
+        } else if (Campo == QLatin1String("FechaUltimoAlbaran")) {
+            const QDateTime f = FechaDeTexto(Valor);
+            m_linea.FechaUltimoAlbaran = HayFecha(f) ? f : QDateTime();
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    void TotalSuministrado(const QString& Valor, const QString& Nombre)
+    {
+        m_linea.CantidadTotalSuministrada = TextoCantidad(Valor);
+        TAccionMensajeEDI a;
+        a.Tipo = TAccionMensajeEDI::OtrosDatos;
+        a.Nombre = Nombre;
+        a.Valor = m_linea.CantidadTotalSuministrada;
+        Mensaje().Acciones << a;
+    }
+
+    void CampoArticulo(const QString& Campo, const QString& Valor)
+    {
+        if (Campo == QLatin1String("CodigoAlternativo")) {
+            NuevoArticulo();
+            m_linea.CodigoAlternativo = Valor;
+        } else if (Campo == QLatin1String("CodigoEAN")) {
+            NuevoArticulo();
+            m_linea.CodigoEAN = Valor;
+        } else if (Campo == QLatin1String("CodigoArticulo") && m_x12) {
+            NuevoArticulo();
+            m_codigoArticulo = Valor;
+            if (m_linea.CodigoAlternativo.isEmpty() && CodigoAlternativoDeArticulo)
+                m_linea.CodigoAlternativo = CodigoAlternativoDeArticulo(Valor);
+        } else if (Campo == QLatin1String("SuPedido")) {
+            m_linea.SuPedido = Valor;
+        } else if (Campo == QLatin1String("PuntoDescarga")) {
+            m_linea.PuntoDescarga = Valor;
+            m_lectura.PuntoDescarga = Valor;
+        } else if (Campo == QLatin1String("CantidadTotalSuministrada")) {
+            TotalSuministrado(Valor, QStringLiteral("CantidadTotalSuministrada ") + m_linea.CodigoAlternativo);
+        } else {
+            UltimaEntrega(Campo, Valor);
+        }
+    }
+
+    // True when the field acted (a line may then be complete).
+    bool CampoLinea(const QString& Campo, const QString& Valor, const QString& Prefijo)
+    {
+        const auto finLinea = [&] { m_finDeLinea = !m_finLinea.isNull() && Prefijo == m_finLinea; };
+        if (Campo == QLatin1String("Cantidad")) {
+            m_linea.Cantidad = Numero(Valor);
+            m_linea.TipoEntrega.clear();
+            finLinea();
+        } else if (Campo == QLatin1String("CantidadAtraso") && !m_x12) {
+            m_linea.Cantidad = Numero(Valor);
+            m_linea.TipoEntrega = QStringLiteral("3");
+        } else if (Campo == QLatin1String("CantidadUrgente") && !m_x12) {
+            m_linea.Cantidad = Numero(Valor);
+            m_linea.TipoEntrega = QStringLiteral("4");
+        } else if (Campo == QLatin1String("FechaEntrega")) {
+            QString t = Valor;
+            t.remove(QLatin1Char('-')).remove(QLatin1Char('/'));
+            if (!m_x12 && t.size() == 6)
+                t += QStringLiteral("01");
+            m_linea.FechaEntrega = TextoAFechaEDI(t);
+            finLinea();
+        } else if (Campo == QLatin1String("SituacionPrograma")) {
+            m_linea.SituacionPrograma = Valor;
+        } else if (Campo == QLatin1String("Precio") && m_x12) {
+            m_linea.Precio = Numero(Valor);
+        } else if (!m_x12 && (Campo == QLatin1String("PrecioBruto") || Campo == QLatin1String("PrecioNeto") ||
+                              Campo == QLatin1String("Dto1"))) {
+            finLinea();
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    void CompletarLinea()
+    {
+        bool completa = false;
+        if (m_x12)
+            completa = m_linea.Cantidad != 0 && !m_linea.CodigoAlternativo.isEmpty();
+        else if (m_formato == QLatin1String("ORDERS"))
+            completa = m_linea.Cantidad != 0 && HayFecha(m_linea.FechaEntrega) && m_finDeLinea;
+        else
+            completa = HayFecha(m_linea.FechaEntrega);
+        if (!completa)
+            return;
+        TAccionMensajeEDI a;
+        a.Datos = m_linea;
+        a.Datos.FechaMensaje = m_fechaMensaje;
+        a.Datos.FormatoMensaje = m_formato;
+        if (!m_x12)
+            a.Datos.Precio = 0; // prices of EDIFACT orders only complete a line
+        Mensaje().Acciones << a;
+        m_lineaDesdeArticulo = true;
+        m_linea.Cantidad = 0;
+        m_linea.FechaEntrega = QDateTime();
+        m_linea.SituacionPrograma.clear();
+        m_linea.TipoEntrega.clear();
+        m_finDeLinea = false;
+        if (m_x12) {
+            m_linea.CodigoAlternativo.clear();
+            m_codigoArticulo.clear();
+        }
+    }
+
+    void CampoPie(const QString& Campo, const QString& Valor)
+    {
+        if (Campo == QLatin1String("CantidadTotalSuministrada")) {
+            TotalSuministrado(Valor, QStringLiteral("CantidadTotalSuministrada ") + m_linea.CodigoAlternativo);
+            return;
+        }
+        if (!UltimaEntrega(Campo, Valor))
+            return;
+        if (m_linea.UltimoAlbaran > 0 || HayFecha(m_linea.FechaUltimoAlbaran) || m_linea.CantidadUltimoAlbaran > 0) {
+            TAccionMensajeEDI a;
+            a.Tipo = TAccionMensajeEDI::UltimoAlbaran;
+            a.Datos = m_linea;
+            Mensaje().Acciones << a;
+        }
+    }
+
+    bool m_x12;
+    QChar m_componentes;
+    TLecturaEDI m_lectura;
+    QString m_fechaMensaje, m_formato, m_finLinea, m_codigoArticulo;
+    QDateTime m_fechaCabecera;
+    TLineaLeidaEDI m_linea;
+    bool m_finDeLinea = false, m_lineaDesdeArticulo = false;
+};
+} // namespace
+
+TLecturaEDI RecorrerEDIFACT(const QList<TSegmentoEDI>& Segmentos, const QList<TLineaPlantillaEDI>& Plantilla)
+{
+    return TRecorridoSegmentos(false, QLatin1Char(':')).Recorrer(Segmentos, Plantilla);
+}
+
+TLecturaEDI RecorrerX12(const QList<TSegmentoEDI>& Segmentos, const QList<TLineaPlantillaEDI>& Plantilla,
+                        QChar SeparadorComponentes, const std::function<QString(const QString&)>& CodigoAlternativoDeArticulo)
+{
+    TRecorridoSegmentos recorrido(true, SeparadorComponentes);
+    recorrido.CodigoAlternativoDeArticulo = CodigoAlternativoDeArticulo;
+    return recorrido.Recorrer(Segmentos, Plantilla);
+}

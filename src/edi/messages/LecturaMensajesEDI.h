@@ -1,0 +1,81 @@
+#pragma once
+// What the template-driven readers of received messages share: the reading template (sections
+// and field lines Campo=Posición), and the typed records a reader turns a file into before
+// anything is stored: the messages met, each with its lines, further data and last-delivery
+// updates in the order the file gives them, and what the preview shows. Nothing here touches
+// the database, so the walks can be run on any input (the fuzz targets do).
+
+#include "edi/messages/SegmentosEDI.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// One line of a reading template: a section header, or a field of the current section with
+// its position (Posicion as written; the readers split it their way).
+struct TLineaPlantillaEDI {
+    QString Seccion; // the section the line belongs to ("" before the first header)
+    QString Campo;   // "" for a header line
+    QString Posicion;
+};
+
+// The lines of a template that mean something: section headers exactly as written, then every
+// "Campo=Posición" line under the last one. Empty lines and other lines beginning with "["
+// give nothing.
+QList<TLineaPlantillaEDI> LeerPlantillaEDI(const QString& Instrucciones);
+
+// A line to be stored, with the message's data as they stood when it was complete.
+struct TLineaLeidaEDI {
+    QString FechaMensaje, FormatoMensaje; // the message date as "dd/mm/yyyy" ("" when none)
+    QString PuntoDescarga, SuPedido, CodigoAlternativo, CodigoEAN, TipoEntrega, SituacionPrograma;
+    QString CantidadTotalSuministrada;
+    int UltimoAlbaran = 0;
+    double Cantidad = 0, CantidadUltimoAlbaran = 0, Precio = 0;
+    QDateTime FechaEntrega, FechaUltimoAlbaran;
+};
+
+// One step of storing a message, in file order: a line, a Name=Value of its further data, or
+// the last delivery received for a customer article code (applied to the stored lines of that
+// code of the same customer whose last delivery is older).
+struct TAccionMensajeEDI {
+    enum TTipo { Linea, OtrosDatos, UltimoAlbaran };
+    TTipo Tipo = Linea;
+    TLineaLeidaEDI Datos;
+    QString Nombre, Valor; // OtrosDatos
+};
+
+struct TMensajeLeidoEDI {
+    QString Numero; // as the file gives it; "" for lines met before any message number
+    QList<TAccionMensajeEDI> Acciones;
+    QStringList Avisos; // shown when the message is stored (quantities that are no number)
+    QString Error;      // a message that cannot be read is stored not at all
+    bool TieneLineas() const;
+};
+
+struct TLecturaEDI {
+    QList<TMensajeLeidoEDI> Mensajes;
+    QString Error; // the whole file is refused (a template position that is no whole number)
+    // What the preview shows.
+    QStringList NumerosMensaje, FechasMensaje;
+    QString FormatoMensaje, SuProveedor, PuntoDescarga;
+};
+
+// The walks of the EDIFACT and X12 readers over a file's segments against their template.
+// EDIFACT: prefix.element.component, the tag being element 1, the prefix compared with the
+// segment's text in the default syntax ("+", ":", "?" releasing them); a message's type decides
+// when a line is complete (an ORDERS line at the end-of-line field, a schedule line at each
+// delivery date). X12: prefix with "*", the element read whole, prices read and a line
+// complete at its quantity once its customer article code is known (X12 850 orders).
+TLecturaEDI RecorrerEDIFACT(const QList<TSegmentoEDI>& Segmentos, const QList<TLineaPlantillaEDI>& Plantilla);
+// CodigoAlternativoDeArticulo gives the customer's code of an article given by this system's
+// code (the module looks it up; "" when none).
+TLecturaEDI RecorrerX12(const QList<TSegmentoEDI>& Segmentos, const QList<TLineaPlantillaEDI>& Plantilla,
+                        QChar SeparadorComponentes,
+                        const std::function<QString(const QString&)>& CodigoAlternativoDeArticulo = {});
+
+// The text a template prefix is compared with: the tag and the elements with "+" and ":", the
+// characters of the default syntax released with "?".
+QString TextoSegmentoEDIFACT(const TSegmentoEDI& Segmento);

@@ -1,0 +1,257 @@
+// The template-driven readers over both engines: schedules completed at each delivery date and
+// orders at their end-of-line field, the codes of a new article, backlog lines, several
+// messages in a file, the preview, the last delivery of one customer only, and a message
+// that cannot be stored leaving nothing. Received files nobody here wrote (reference/SOURCES.md)
+// read as their rows say.
+#include "edi/messages/OdetteFixture.h"
+
+#include "core/data/routines/RutinasComunes.h"
+#include "edi/messages/LecturaMensajesEDI.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace
+{
+QString ReferenciaLector(const char* nombre)
+{
+    return QStringLiteral(TARVELO_SOURCE_DIR "/tests/edi/messages/reference/") + QString::fromLatin1(nombre);
+}
+
+QString TextoReferencia(const char* nombre)
+{
+    QFile f(ReferenciaLector(nombre));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return QString::fromLatin1(f.readAll());
+}
+
+const char* kPlantillaDELFOR = "[CABECERA]\r\n"
+                               "NumeroMensaje=BGM.3.1\r\n"
+                               "FechaMensaje=DTM+137.2.2\r\n"
+                               "FormatoMensaje=UNH.3.1\r\n"
+                               "FinLineaArticulo=DTM+2.2.2\r\n"
+                               "\r\n"
+                               "[LINEAS_CABECERA]\r\n"
+                               "CodigoAlternativo=LIN.4.1\r\n"
+                               "[LINEAS_LINEAS]\r\n"
+                               "Cantidad=QTY+113.2.2\r\n"
+                               "CantidadAtraso=QTY+83.2.2\r\n"
+                               "FechaEntrega=DTM+2.2.2\r\n"
+                               "[LINEAS_PIE]\r\n"
+                               "UltimoAlbaran=RFF+AAU.2.2\r\n";
+} // namespace
+
+class LectoresEDI : public OdetteTest
+{
+protected:
+    void SetUp() override
+    {
+        OdetteTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre) VALUES (7, 'Cliente EDI'), (8, 'Otro cliente')");
+        Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion, CodigoAlternativo) VALUES ('ART-1', 'Uno', ''), "
+                 "('ART-2', 'Dos', ''), ('ART-9', 'Nueve', 'ALT-9')");
+        Ejecutar("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, CodigoAlternativo) VALUES "
+                 "(7, 'ART-1', '8412345678905'), (7, 'ART-2', 'SU-REF-2')");
+        Configuracion("DELFOR", "DELFOR", "EDIFACT", kPlantillaDELFOR);
+    }
+    void Configuracion(const QString& codigo, const QString& tipo, const QString& formato, const QString& plantilla)
+    {
+        Ejecutar("DELETE FROM CFGEDI WHERE Codigo = ?", {codigo});
+        Ejecutar("INSERT INTO CFGEDI (Codigo, TipoMensaje, FormatoMensaje, Instrucciones) VALUES (?, ?, ?, ?)",
+                 {codigo, tipo, formato, plantilla});
+    }
+    QString Fichero(const QString& texto, const QString& nombre = "mensaje.edi")
+    {
+        const QString f = dir.filePath(nombre);
+        QFile out(f);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(texto.toUtf8());
+        return f;
+    }
+    // The lines stored for a message: "quantity|dd/MM/yyyy|TipoEntrega|code" in line order.
+    QStringList Lineas(const QString& numero)
+    {
+        const TSqlResult r = Empresa().Execute("SELECT Cantidad, FechaEntrega, TipoEntrega, CodigoAlternativo, "
+                                               "CodigoArticulo, Precio FROM LDELINS WHERE NumeroMensaje = ? ORDER BY Linea",
+                                               {numero});
+        EXPECT_TRUE(r.ok) << qPrintable(r.error);
+        QStringList lineas;
+        for (const auto& fila : r.rows)
+            lineas << QString::number(fila[0].toDouble()) + "|" + fila[1].toDateTime().date().toString("dd/MM/yyyy") +
+                          "|" + TextoValorRecortado(fila[2]) + "|" + TextoValorRecortado(fila[3]);
+        return lineas;
+    }
+    int Cuenta(const QString& sql, const QVariantList& p = {}) { return Leer(sql, p).toInt(); }
+    bool Aviso(const QString& texto)
+    {
+        for (const auto& e : sink.Shown())
+            if (e.text == texto)
+                return true;
+        return false;
+    }
+    QTemporaryDir dir;
+};
+
+namespace
+{
+QString Delfor(const QString& numero, const QString& tipo, const QString& cuerpo)
+{
+    return "UNB+UNOA:3+PROV+EMPRESA+240201:1200+1'UNH+1+" + tipo + ":D:96A:UN'BGM+241+" + numero +
+           "+9'DTM+137:20240201:102'LIN+++SU-REF-2:IN'" + cuerpo + "UNT+9+1'UNZ+1+1'";
+}
+} // namespace
+
+TEST_P(LectoresEDI, SchedulesAndOrdersCompleteTheirLinesAsTheirTypeSays)
+{
+    const QString cuerpo = "QTY+113:500'DTM+2:20240301:102'QTY+113:0'DTM+2:20240308:102'";
+    struct Caso {
+        const char* nombre;
+        QString fichero;
+        QString plantilla;
+        QStringList lineas;
+    };
+    QString nunca = kPlantillaDELFOR;
+    nunca.replace("FinLineaArticulo=DTM+2.2.2", "FinLineaArticulo=FTX+ZZZ.2.1");
+    const QList<Caso> casos{
+        {"DELFOR", Delfor("M1", "DELFOR", cuerpo), kPlantillaDELFOR,
+         {"500|01/03/2024||SU-REF-2", "0|08/03/2024||SU-REF-2"}},
+        {"ORDERS", Delfor("M2", "ORDERS", cuerpo), kPlantillaDELFOR, {"500|01/03/2024||SU-REF-2"}},
+        {"fin de línea que nunca llega", Delfor("M3", "ORDERS", cuerpo), nunca, {}},
+        {"año y mes", Delfor("M4", "DELFOR", "QTY+113:7'DTM+2:202405:610'"), kPlantillaDELFOR,
+         {"7|01/05/2024||SU-REF-2"}},
+        {"atraso", Delfor("M5", "DELFOR", "QTY+83:40'DTM+2:20240310:102'QTY+113:9'DTM+257:20240311:102'"),
+         kPlantillaDELFOR, {"40|10/03/2024|3 - Atrasado|SU-REF-2", "9|11/03/2024||SU-REF-2"}},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        sink.Clear();
+        Configuracion("C", "DELFOR", "EDIFACT", c.plantilla);
+        const QString numero = QString("M%1").arg(++n);
+        const QString resultado = odette->ImportarMensajeEDIFACT("C", Fichero(c.fichero), "7");
+        EXPECT_EQ(Lineas(numero), c.lineas) << c.nombre;
+        EXPECT_EQ(resultado, c.lineas.isEmpty() ? QString() : numero) << c.nombre;
+        EXPECT_EQ(Aviso("¡ No se ha generado ningún mensaje (Cantidades = 0 y Fecha Entrega = 0)!"),
+                  c.lineas.isEmpty())
+            << c.nombre;
+        EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM DELINS WHERE NumeroMensaje = ?", {numero}), c.lineas.isEmpty() ? 0 : 1)
+            << c.nombre;
+    }
+    EXPECT_EQ(Leer("SELECT Tipo FROM DELINS WHERE NumeroMensaje = 'M2'").toString().trimmed(), "Pedido Cerrado");
+    EXPECT_EQ(Leer("SELECT FechaMensaje FROM DELINS WHERE NumeroMensaje = 'M1'").toDateTime().date(),
+              QDate(2024, 2, 1));
+}
+
+TEST_P(LectoresEDI, TwoMessagesInOneFileAndThePreview)
+{
+    const QString texto = Delfor("P1", "DELFOR", "QTY+113:5'DTM+2:20240301:102'") +
+                          Delfor("P2", "DELFOR", "QTY+113:6'DTM+2:20240302:102'");
+    const QString f = Fichero(texto);
+    TCabeceraMensajeEDI cabecera;
+    odette->MostrarMensaje("DELFOR", f, cabecera);
+    EXPECT_EQ(cabecera.NumerosMensaje, "P1\r\nP2");
+    EXPECT_EQ(cabecera.FechasMensaje, "01/02/2024\r\n01/02/2024");
+    EXPECT_EQ(cabecera.FormatoMensaje, "DELFOR");
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM DELINS"), 0);
+    EXPECT_EQ(odette->ImportarMensaje("DELFOR", f, "7"), "P1\r\nP2");
+    EXPECT_EQ(Lineas("P2"), QStringList{"6|02/03/2024||SU-REF-2"});
+    // The same file again, answered "SI": new numbers, asked once each.
+    sink.Script({"SI", "SI"});
+    EXPECT_EQ(odette->ImportarMensaje("DELFOR", f, "7"), "P1/01\r\nP2/01");
+    EXPECT_FALSE(odette->UltimaImportacionIncompleta());
+}
+
+TEST_P(LectoresEDI, QuantityThatIsNoNumberWarnsAndAMessageThatCannotBeStoredLeavesNothing)
+{
+    const QString f = Fichero(Delfor("Q1", "DELFOR", "QTY+113:1.234,5'DTM+2:20240301:102'") +
+                              Delfor("Q2", "DELFOR", "QTY+113:3'DTM+2:20240302:102'"));
+    EXPECT_EQ(odette->ImportarMensaje("DELFOR", f, "7"), "Q1\r\nQ2");
+    EXPECT_TRUE(Aviso("La cantidad 1.234,5 del mensaje Q1 no es un número: se toma 0"));
+    EXPECT_EQ(Lineas("Q1"), QStringList{"0|01/03/2024||SU-REF-2"});
+
+    // A line that cannot be written takes its message's header with it; the import says so.
+    Ejecutar("ALTER TABLE LDELINS RENAME TO LDELINS_FUERA");
+    sink.Clear();
+    const QString otro = Fichero(Delfor("Q3", "DELFOR", "QTY+113:3'DTM+2:20240302:102'"), "otro.edi");
+    const QString resultado = odette->ImportarMensaje("DELFOR", otro, "7");
+    Ejecutar("ALTER TABLE LDELINS_FUERA RENAME TO LDELINS");
+    EXPECT_EQ(resultado, "");
+    EXPECT_TRUE(odette->UltimaImportacionIncompleta());
+    EXPECT_TRUE(Aviso("El mensaje Q3 no se ha importado"));
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM DELINS WHERE NumeroMensaje = 'Q3'"), 0);
+    EXPECT_TRUE(QFile::exists(otro));
+
+    // Lines before any message number, and a position that is no whole number.
+    sink.Clear();
+    EXPECT_EQ(odette->ImportarMensaje("DELFOR", Fichero("LIN+++SU-REF-2:IN'QTY+113:3'DTM+2:20240302:102'"), "7"), "");
+    EXPECT_TRUE(Aviso("Hay datos de líneas antes del número de mensaje: no se importan"));
+    Configuracion("MAL", "DELFOR", "EDIFACT", "[LINEAS_LINEAS]\r\nCantidad=QTY+113.dos.2");
+    sink.Clear();
+    EXPECT_EQ(odette->ImportarMensaje("MAL", f, "7"), "");
+    EXPECT_TRUE(Aviso("La posición QTY+113.dos.2 del campo Cantidad de la plantilla no es válida"));
+}
+
+TEST_P(LectoresEDI, LastDeliveryReachesOnlyTheSameCustomersLines)
+{
+    Ejecutar("INSERT INTO DELINS (NumeroMensaje, CodigoCliente, Tipo, FechaMensaje) VALUES ('OTRO', 8, 'Pedido "
+             "Abierto', ?)",
+             {QDateTime(QDate(2024, 1, 1), QTime(0, 0))});
+    Ejecutar("INSERT INTO LDELINS (NumeroMensaje, Linea, CodigoAlternativo, UltimoAlbaran) VALUES ('OTRO', 1, "
+             "'SU-REF-2', 0)");
+    const QString f = Fichero(Delfor("U1", "DELFOR", "QTY+113:5'DTM+2:20240301:102'RFF+AAU:555'"));
+    EXPECT_EQ(odette->ImportarMensaje("DELFOR", f, "7"), "U1");
+    EXPECT_EQ(Cuenta("SELECT UltimoAlbaran FROM LDELINS WHERE NumeroMensaje = 'U1'"), 555);
+    EXPECT_EQ(Cuenta("SELECT UltimoAlbaran FROM LDELINS WHERE NumeroMensaje = 'OTRO'"), 0);
+}
+
+TEST_P(LectoresEDI, ReferenceOrdersWithOwnUnaReadTheSameWrappedOrWithAnEmptySegment)
+{
+    Configuracion("ORD", "ORDERS", "EDIFACT",
+                  "[CABECERA]\r\nNumeroMensaje=BGM.3.1\r\nFechaMensaje=DTM+137.2.2\r\nFechaEntrega=DTM+64.2.2\r\n"
+                  "FormatoMensaje=UNH.3.1\r\nFinLineaArticulo=PRI+AAA.2.2\r\n[LINEAS_CABECERA]\r\n"
+                  "CodigoEAN=LIN.4.1\r\nCodigoAlternativo=PIA+5.3.1\r\n[LINEAS_LINEAS]\r\nCantidad=QTY+21.2.2\r\n"
+                  "PrecioBruto=PRI+AAA.2.2\r\n");
+    const QString original = TextoReferencia("vscodeedi_orders_d96a.edi");
+    QString seguido = original;
+    seguido.remove('\r').remove('\n');
+    QString partido;
+    for (qsizetype i = 0; i < seguido.size(); i += 37)
+        partido += seguido.mid(i, 37) + "\r\n";
+    QString vacio = original;
+    vacio.replace("QTY+21:1'", "QTY+21:1''");
+    const QStringList esperadas{"5|14/04/2014||3899408268X-39", "1|14/04/2014||", "3|14/04/2014||3899408268X-39"};
+    int n = 0;
+    for (const QString& texto : {original, partido, vacio}) {
+        sink.Clear();
+        const QString numero = n ? QString("1AA1TEST/%1").arg(n, 2, 10, QLatin1Char('0')) : QString("1AA1TEST");
+        sink.Script(QStringList(n, "SI"));
+        EXPECT_EQ(odette->ImportarMensaje("ORD", Fichero(texto, QString("o%1.edi").arg(n)), "7"), numero);
+        EXPECT_EQ(Lineas(numero), esperadas) << n;
+        ++n;
+    }
+    EXPECT_EQ(Leer("SELECT FechaMensaje FROM DELINS WHERE NumeroMensaje = '1AA1TEST'").toDateTime().date(),
+              QDate(2014, 4, 7));
+}
+
+INSTANTIATE_FOR_ENGINES(LectoresEDI);
+
+// The walk alone: a prefix matches every segment it begins (DTM+2 also DTM+257), and the
+// released characters of a file's own syntax are compared in the default one.
+TEST(RecorridoEDIFACT, PrefixesAndReleasedCharacters)
+{
+    const QList<TLineaPlantillaEDI> plantilla = LeerPlantillaEDI(
+        "[CABECERA]\nNumeroMensaje=BGM.3.1\nSuProveedor=NAD+SU?+X.3.1\n[LINEAS_CABECERA]\nPuntoDescarga=NAD+DP.3.1\n"
+        "[OTRA]\n[LINEAS_LINEAS]\nFechaEntrega=DTM+2.2.2\n");
+    const TLecturaEDI l = RecorrerEDIFACT(
+        SegmentosEDIFACT("UNA:+.? 'BGM+220+N1'NAD+SU+X+PROV'NAD+SU?+X+BUENO'NAD+DP+MUELLE'DTM+257:20240101:102'"),
+        plantilla);
+    ASSERT_TRUE(l.Error.isEmpty());
+    EXPECT_EQ(l.NumerosMensaje, QStringList{"N1"});
+    EXPECT_EQ(l.SuProveedor, "BUENO");
+    EXPECT_EQ(l.PuntoDescarga, "MUELLE");
+    ASSERT_EQ(l.Mensajes.size(), 1);
+    ASSERT_EQ(l.Mensajes[0].Acciones.size(), 1);
+    EXPECT_EQ(l.Mensajes[0].Acciones[0].Datos.FechaEntrega.date(), QDate(2024, 1, 1));
+    EXPECT_EQ(l.Mensajes[0].Acciones[0].Datos.PuntoDescarga, "MUELLE");
+}
