@@ -4,6 +4,11 @@
 #include "edi/messages/ReglasEDI.h"
 #include "platform/base/TextoArchivo.h"
 
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <memory>
+
 namespace
 {
 const QString kSistema = QStringLiteral("[SISTEMA]");
@@ -100,9 +105,51 @@ QString FechaMensajeTexto(const QDateTime& Fecha)
     return HayFecha(Fecha) ? Fecha.date().toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
+// What every walk keeps: the reading, the message being read, its number warnings.
+class TRecorridoBase
+{
+protected:
+    TMensajeLeidoEDI& Mensaje()
+    {
+        if (m_lectura.Mensajes.isEmpty()) {
+            m_lectura.Mensajes << TMensajeLeidoEDI();
+            m_lectura.Mensajes.last().Error = QStringLiteral("Hay datos de líneas antes del número de mensaje: no se importan");
+        }
+        return m_lectura.Mensajes.last();
+    }
+    void NuevoMensaje(const QString& Numero)
+    {
+        TMensajeLeidoEDI m;
+        m.Numero = Numero;
+        m_lectura.Mensajes << m;
+        m_lectura.NumerosMensaje << Numero;
+    }
+    double Numero(const QString& Texto)
+    {
+        bool ok = true;
+        const double n = NumeroEDI(Texto, &ok);
+        if (!ok)
+            Mensaje().Avisos << QStringLiteral("La cantidad ") + Texto + QStringLiteral(" del mensaje ") +
+                                    Mensaje().Numero + QStringLiteral(" no es un número: se toma 0");
+        return n;
+    }
+    static int Entero(const QString& Texto)
+    {
+        bool ok = false;
+        const int n = Texto.trimmed().toInt(&ok);
+        return ok ? n : 0;
+    }
+    static QDateTime FechaOCero(const QString& Texto)
+    {
+        const QDateTime f = FechaDeTexto(Texto);
+        return HayFecha(f) ? f : QDateTime();
+    }
+    TLecturaEDI m_lectura;
+};
+
 // The walk shared by the EDIFACT and X12 readers: what a field does, by section, and when a
 // line is complete.
-class TRecorridoSegmentos
+class TRecorridoSegmentos : public TRecorridoBase
 {
 public:
     TRecorridoSegmentos(bool X12, QChar Componentes) : m_x12(X12), m_componentes(Componentes) {}
@@ -154,23 +201,6 @@ private:
         return s.Valor(p.Elemento - 1, p.Componente - 1);
     }
 
-    TMensajeLeidoEDI& Mensaje()
-    {
-        if (m_lectura.Mensajes.isEmpty()) {
-            m_lectura.Mensajes << TMensajeLeidoEDI();
-            m_lectura.Mensajes.last().Error = QStringLiteral("Hay datos de líneas antes del número de mensaje: no se importan");
-        }
-        return m_lectura.Mensajes.last();
-    }
-    double Numero(const QString& Texto)
-    {
-        bool ok = true;
-        const double n = NumeroEDI(Texto, &ok);
-        if (!ok)
-            Mensaje().Avisos << QStringLiteral("La cantidad ") + Texto + QStringLiteral(" del mensaje ") +
-                                    Mensaje().Numero + QStringLiteral(" no es un número: se toma 0");
-        return n;
-    }
     static QString TextoCantidad(QString Texto)
     {
         Texto.remove(QLatin1Char(' '));
@@ -196,10 +226,7 @@ private:
     void CampoCabecera(const QString& Campo, const QString& Valor, const QString& Prefijo)
     {
         if (Campo == QLatin1String("NumeroMensaje")) {
-            TMensajeLeidoEDI m;
-            m.Numero = Valor;
-            m_lectura.Mensajes << m;
-            m_lectura.NumerosMensaje << Valor;
+            NuevoMensaje(Valor);
             if (!m_x12)
                 m_fechaMensaje.clear();
             m_fechaCabecera = QDateTime();
@@ -241,18 +268,14 @@ private:
 
     bool UltimaEntrega(const QString& Campo, const QString& Valor)
     {
-        if (Campo == QLatin1String("UltimoAlbaran")) {
-            bool ok = false;
-            const int n = Valor.trimmed().toInt(&ok);
-            m_linea.UltimoAlbaran = ok ? n : 0;
-        } else if (Campo == QLatin1String("CantidadUltimoAlbaran")) {
+        if (Campo == QLatin1String("UltimoAlbaran"))
+            m_linea.UltimoAlbaran = Entero(Valor);
+        else if (Campo == QLatin1String("CantidadUltimoAlbaran"))
             m_linea.CantidadUltimoAlbaran = Numero(Valor);
-        } else if (Campo == QLatin1String("FechaUltimoAlbaran")) {
-            const QDateTime f = FechaDeTexto(Valor);
-            m_linea.FechaUltimoAlbaran = HayFecha(f) ? f : QDateTime();
-        } else {
+        else if (Campo == QLatin1String("FechaUltimoAlbaran"))
+            m_linea.FechaUltimoAlbaran = FechaOCero(Valor);
+        else
             return false;
-        }
         return true;
     }
 
@@ -373,11 +396,170 @@ private:
 
     bool m_x12;
     QChar m_componentes;
-    TLecturaEDI m_lectura;
     QString m_fechaMensaje, m_formato, m_finLinea, m_codigoArticulo;
     QDateTime m_fechaCabecera;
     TLineaLeidaEDI m_linea;
     bool m_finDeLinea = false, m_lineaDesdeArticulo = false;
+};
+struct TLiberarDocXMLEDI {
+    void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
+};
+
+QString TextoXmlEDI(const xmlChar* t)
+{
+    return t ? QString::fromUtf8(reinterpret_cast<const char*>(t)) : QString();
+}
+
+QString NombreElementoXML(const xmlNode* n)
+{
+    const QString nombre = TextoXmlEDI(n->name);
+    return n->ns && n->ns->prefix ? TextoXmlEDI(n->ns->prefix) + QLatin1Char(':') + nombre : nombre;
+}
+
+void RecogerElementos(const xmlNode* Primero, TDocumentoXMLEDI& Documento)
+{
+    for (const xmlNode* n = Primero; n; n = n->next) {
+        if (n->type != XML_ELEMENT_NODE)
+            continue;
+        QHash<QString, QString> datos;
+        for (const xmlAttr* a = n->properties; a; a = a->next) {
+            xmlChar* v = xmlNodeListGetString(n->doc, a->children, 1);
+            datos.insert(TextoXmlEDI(a->name), TextoXmlEDI(v));
+            xmlFree(v);
+        }
+        QString texto;
+        for (const xmlNode* c = n->children; c; c = c->next)
+            if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE)
+                texto += TextoXmlEDI(c->content);
+        datos.insert(QStringLiteral("Texto"), texto.trimmed());
+        Documento.Elementos[NombreElementoXML(n)] << datos;
+        RecogerElementos(n->children, Documento);
+    }
+}
+
+
+class TRecorridoXML : public TRecorridoBase
+{
+public:
+    TRecorridoXML(const TDocumentoXMLEDI& Documento, bool Vista) : m_doc(Documento), m_vista(Vista) {}
+
+    TLecturaEDI Recorrer(const QList<TLineaPlantillaEDI>& Plantilla)
+    {
+        for (const TLineaPlantillaEDI& l : Plantilla)
+            if (!l.Campo.isEmpty() && !l.Posicion.isEmpty())
+                Campo(l.Seccion, l.Campo, l.Posicion);
+        return m_lectura;
+    }
+
+private:
+    QString Atributo() const
+    {
+        return m_tipoAtributo.isEmpty() ? QStringLiteral("Texto") : m_tipoAtributo;
+    }
+    // The value of the k-th element of that name (from 1).
+    QString Valor(const QString& Elemento, const QString& Nombre, int k = 1) const
+    {
+        const QList<QHash<QString, QString>> lista = m_doc.Elementos.value(Elemento);
+        return k >= 1 && k <= lista.size() ? lista[k - 1].value(Nombre) : QString();
+    }
+    // The value of schedule line k: the k-th repetition of a repeated element, else the
+    // element whose name ends in k (a document that numbers its elements itself).
+    QString ValorLinea(const QString& Elemento, int k) const
+    {
+        if (m_repetidos.contains(Elemento))
+            return Valor(Elemento, Atributo(), k);
+        return Valor(Elemento + QString::number(k), Atributo());
+    }
+    void Campo(const QString& Seccion, const QString& Campo, const QString& Elemento)
+    {
+        if (Seccion == kSistema) {
+            if (Campo == QLatin1String("TipoAtributo")) {
+                m_tipoAtributo = Elemento == QLatin1String("Texto") ? QString() : Elemento;
+            } else if (Campo == QLatin1String("Repeticion")) {
+                m_repetidos << Elemento;
+                m_repeticiones = int(m_doc.Elementos.value(Elemento).size());
+            }
+        } else if (Seccion == kCabecera) {
+            // The preview reads the header from the attribute "value" when an attribute is named.
+            CampoCabecera(Campo, Valor(Elemento, m_vista && !m_tipoAtributo.isEmpty() ? QStringLiteral("value")
+                                                                                       : Atributo()));
+        } else if (Seccion == kLineasCabecera) {
+            CampoArticulo(Campo, Valor(Elemento, Atributo()));
+        } else if (Seccion == kLineasLineas) {
+            for (int k = 1; k <= m_repeticiones; ++k) {
+                QString v = ValorLinea(Elemento, k);
+                if (Campo == QLatin1String("Cantidad"))
+                    m_cantidades << v.remove(QLatin1Char(' ')).replace(QLatin1Char('.'), QLatin1Char(','));
+                else if (Campo == QLatin1String("FechaEntrega"))
+                    m_fechas << v.remove(QLatin1Char('-')).remove(QLatin1Char('/'));
+            }
+        } else if (Seccion == kLineasPie) {
+            GrabarLineas();
+        }
+    }
+
+    void CampoCabecera(const QString& Campo, const QString& Valor)
+    {
+        if (Valor.isEmpty())
+            return;
+        if (Campo == QLatin1String("NumeroMensaje")) {
+            NuevoMensaje(Valor);
+        } else if (Campo == QLatin1String("FechaMensaje")) {
+            m_linea.FechaMensaje = FechaMensajeTexto(FechaDeTexto(Valor));
+            m_lectura.FechasMensaje << m_linea.FechaMensaje;
+        } else if (Campo == QLatin1String("FormatoMensaje")) {
+            m_linea.FormatoMensaje = Valor;
+            m_lectura.FormatoMensaje = Valor;
+        } else if (Campo == QLatin1String("SuProveedor")) {
+            m_lectura.SuProveedor = Valor;
+        }
+    }
+
+    void CampoArticulo(const QString& Campo, const QString& Valor)
+    {
+        if (Campo == QLatin1String("CodigoAlternativo")) {
+            m_linea.CodigoAlternativo = Valor;
+        } else if (Campo == QLatin1String("CodigoEAN")) {
+            m_linea.CodigoEAN = Valor;
+        } else if (Campo == QLatin1String("SuPedido")) {
+            m_linea.SuPedido = Valor;
+        } else if (Campo == QLatin1String("PuntoDescarga")) {
+            m_linea.PuntoDescarga = Valor;
+            m_lectura.PuntoDescarga = Valor;
+        } else if (Campo == QLatin1String("UltimoAlbaran")) {
+            m_linea.UltimoAlbaran = Entero(Valor);
+        } else if (Campo == QLatin1String("CantidadUltimoAlbaran")) {
+            m_linea.CantidadUltimoAlbaran = Numero(Valor);
+        } else if (Campo == QLatin1String("FechaUltimoAlbaran")) {
+            m_linea.FechaUltimoAlbaran = FechaOCero(Valor);
+        }
+    }
+
+    // Every line collected so far whose quantity and date are both given.
+    void GrabarLineas()
+    {
+        if (m_fechas.size() < m_cantidades.size()) {
+            Mensaje().Error = QStringLiteral("hay menos fechas de entrega que cantidades");
+            return;
+        }
+        for (qsizetype i = 0; i < m_cantidades.size(); ++i) {
+            TLineaLeidaEDI l = m_linea;
+            l.Cantidad = Numero(m_cantidades[i]);
+            l.FechaEntrega = TextoAFechaEDI(m_fechas[i]);
+            if (l.Cantidad == 0 || !HayFecha(l.FechaEntrega))
+                continue;
+            TAccionMensajeEDI a;
+            a.Datos = l;
+            Mensaje().Acciones << a;
+        }
+    }
+
+    const TDocumentoXMLEDI& m_doc;
+    bool m_vista;
+    TLineaLeidaEDI m_linea;
+    QString m_tipoAtributo;
+    QStringList m_repetidos, m_cantidades, m_fechas;
+    int m_repeticiones = 0;
 };
 } // namespace
 
@@ -392,4 +574,24 @@ TLecturaEDI RecorrerX12(const QList<TSegmentoEDI>& Segmentos, const QList<TLinea
     TRecorridoSegmentos recorrido(true, SeparadorComponentes);
     recorrido.CodigoAlternativoDeArticulo = CodigoAlternativoDeArticulo;
     return recorrido.Recorrer(Segmentos, Plantilla);
+}
+
+bool LeerDocumentoXMLEDI(const QString& Texto, TDocumentoXMLEDI& Documento, QString& Error)
+{
+    Documento = TDocumentoXMLEDI();
+    const QByteArray bytes = Texto.toUtf8();
+    std::unique_ptr<xmlDoc, TLiberarDocXMLEDI> doc(
+        xmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, "UTF-8",
+                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC));
+    if (!doc || doc->intSubset || doc->extSubset || !xmlDocGetRootElement(doc.get())) {
+        Error = QStringLiteral("El mensaje no es un documento XML válido");
+        return false;
+    }
+    RecogerElementos(xmlDocGetRootElement(doc.get()), Documento);
+    return true;
+}
+
+TLecturaEDI RecorrerXML(const TDocumentoXMLEDI& Documento, const QList<TLineaPlantillaEDI>& Plantilla, bool Vista)
+{
+    return TRecorridoXML(Documento, Vista).Recorrer(Plantilla);
 }

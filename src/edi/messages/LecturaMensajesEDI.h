@@ -8,6 +8,7 @@
 #include "edi/messages/SegmentosEDI.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -79,3 +80,19 @@ TLecturaEDI RecorrerX12(const QList<TSegmentoEDI>& Segmentos, const QList<TLinea
 // The text a template prefix is compared with: the tag and the elements with "+" and ":", the
 // characters of the default syntax released with "?".
 QString TextoSegmentoEDIFACT(const TSegmentoEDI& Segmento);
+
+// The elements of an XML schedule in document order, by their name as written (with its
+// prefix): each with its attributes and its text (the pair "Texto").
+struct TDocumentoXMLEDI {
+    QHash<QString, QList<QHash<QString, QString>>> Elementos;
+};
+// Parses the text without reaching the network and refusing a document type declaration (no
+// entity is ever expanded). False with the reason when it is no well-formed document.
+bool LeerDocumentoXMLEDI(const QString& Texto, TDocumentoXMLEDI& Documento, QString& Error);
+// The walk of the XML reader: the template taken once from the top; a SISTEMA Repeticion line
+// names the element of the schedule lines (its k-th occurrence in document order is the k-th
+// line), LINEAS_LINEAS lines collect the quantities and dates, and every LINEAS_PIE line
+// stores the lines collected. Vista: the preview's walk (its header values from the
+// attribute "value" when the template names an attribute).
+TLecturaEDI RecorrerXML(const TDocumentoXMLEDI& Documento, const QList<TLineaPlantillaEDI>& Plantilla,
+                        bool Vista = false);

@@ -20,6 +20,7 @@ class TProgresoDatos;
 struct TLecturaEDI;
 struct TMensajeLeidoEDI;
 struct TLineaLeidaEDI;
+struct TDocumentoXMLEDI;
 class TMDOdetteExt;
 class TSqlConnection;
 class TXOQDatabase;
@@ -179,6 +180,10 @@ public:
                                const QString& CodigoCliente);
     void MostrarMensajeX12(const QString& CodigoConfiguracionEDI, const QString& NombreFicheroMensaje,
                            TCabeceraMensajeEDI& Cabecera);
+    QString ImportarMensajeXML(const QString& CodigoConfiguracionEDI, const QString& NombreFicheroMensaje,
+                               const QString& CodigoCliente);
+    void MostrarMensajeXML(const QString& CodigoConfiguracionEDI, const QString& NombreFicheroMensaje,
+                           TCabeceraMensajeEDI& Cabecera);
     // Whether the last import left a message out (the import window then keeps the file).
     bool UltimaImportacionIncompleta() const { return m_importacionIncompleta; }
     // Stores what a reader read: the numbers, as the readers' result.
@@ -206,6 +211,7 @@ private:
                             const QString& NombreFicheroMensaje, const QString& CodigoCliente,
                             TProgresoDatos& Progreso);
     void ActualizarUltimoAlbaran(const QString& CodigoCliente, const TLineaLeidaEDI& Datos);
+    bool LeerXML(const QString& NombreFicheroMensaje, TDocumentoXMLEDI& Documento) const;
     void MostrarLectura(const TLecturaEDI& Lectura, TCabeceraMensajeEDI& Cabecera) const;
     QString CodigoAlternativoDeArticulo(const QString& CodigoCliente, const QString& CodigoArticulo) const;
 

@@ -221,6 +221,9 @@ TLectorMensajesEDI TMDOdette::LectorPropio(const QString& Norma)
     if (Norma == QLatin1String("EDIFACT")) {
         lector.Importar = std::bind(&TMDOdette::ImportarMensajeEDIFACT, this, _1, _2, _3);
         lector.Mostrar = std::bind(&TMDOdette::MostrarMensajeEDIFACT, this, _1, _2, _3);
+    } else if (Norma == QLatin1String("XML")) {
+        lector.Importar = std::bind(&TMDOdette::ImportarMensajeXML, this, _1, _2, _3);
+        lector.Mostrar = std::bind(&TMDOdette::MostrarMensajeXML, this, _1, _2, _3);
     } else if (Norma == QLatin1String("X12")) {
         lector.Importar = std::bind(&TMDOdette::ImportarMensajeX12, this, _1, _2, _3);
         lector.Mostrar = std::bind(&TMDOdette::MostrarMensajeX12, this, _1, _2, _3);

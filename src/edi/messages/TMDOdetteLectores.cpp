@@ -18,6 +18,7 @@ namespace
 const QString kCRLFLectores = QStringLiteral("\r\n");
 const QString kSinMensajesNiFechas =
     QStringLiteral("¡ No se ha generado ningún mensaje (Cantidades = 0 y Fecha Entrega = 0)!");
+const QString kSinMensajes = QStringLiteral("¡ No se ha generado ningún mensaje (Cantidades = 0)!");
 } // namespace
 
 QString TMDOdette::PlantillaLectura(const QString& CodigoConfiguracionEDI) const
@@ -232,5 +233,37 @@ void TMDOdette::MostrarMensajeX12(const QString& CodigoConfiguracionEDI, const Q
     QChar componentes = QLatin1Char(':');
     if (LeerSegmentos(NombreFicheroMensaje, true, segmentos, componentes))
         MostrarLectura(RecorrerX12(segmentos, LeerPlantillaEDI(PlantillaLectura(CodigoConfiguracionEDI)), componentes),
+                       Cabecera);
+}
+
+bool TMDOdette::LeerXML(const QString& NombreFicheroMensaje, TDocumentoXMLEDI& Documento) const
+{
+    QString texto, error;
+    if (!LeerArchivoEDI(NombreFicheroMensaje, texto, error) || !LeerDocumentoXMLEDI(texto, Documento, error)) {
+        MensajeAviso(error);
+        return false;
+    }
+    return true;
+}
+
+QString TMDOdette::ImportarMensajeXML(const QString& CodigoConfiguracionEDI, const QString& NombreFicheroMensaje,
+                                      const QString& CodigoCliente)
+{
+    TProgresoDatos progreso(QStringLiteral("Importendo Mensaje XML"), QStringLiteral("Generando..."));
+    TDocumentoXMLEDI documento;
+    if (!LeerXML(NombreFicheroMensaje, documento)) {
+        m_importacionIncompleta = true;
+        return {};
+    }
+    const TLecturaEDI lectura = RecorrerXML(documento, LeerPlantillaEDI(PlantillaLectura(CodigoConfiguracionEDI)));
+    return GrabarLecturaEDI(lectura, NombreFicheroMensaje, CodigoCliente, progreso, kSinMensajes);
+}
+
+void TMDOdette::MostrarMensajeXML(const QString& CodigoConfiguracionEDI, const QString& NombreFicheroMensaje,
+                                  TCabeceraMensajeEDI& Cabecera)
+{
+    TDocumentoXMLEDI documento;
+    if (LeerXML(NombreFicheroMensaje, documento))
+        MostrarLectura(RecorrerXML(documento, LeerPlantillaEDI(PlantillaLectura(CodigoConfiguracionEDI)), true),
                        Cabecera);
 }

@@ -234,6 +234,138 @@ TEST_P(LectoresEDI, ReferenceOrdersWithOwnUnaReadTheSameWrappedOrWithAnEmptySegm
               QDate(2014, 4, 7));
 }
 
+namespace
+{
+const char* kPlantillaX12Precio = "[CABECERA]\r\nFormatoMensaje=GS.2.1\r\nNumeroMensaje=BEG.4.1\r\nFechaMensaje=BEG.6.1\r\n"
+                                  "FechaEntrega=DTM*002.3.1\r\n[LINEAS_CABECERA]\r\nCodigoAlternativo=PO1.8.1\r\n"
+                                  "CodigoArticulo=PO1.10.1\r\n[LINEAS_LINEAS]\r\nPrecio=PO1.5.1\r\nCantidad=PO1.3.1\r\n";
+
+QString X12(const QString& cuerpo)
+{
+    return "ISA*00*          *00*          *ZZ*CLIENTE        *ZZ*EMPRESA        *240101*1200*U*00401*000000001*0*P*>~"
+           "GS*PO*CLIENTE*EMPRESA*20240101*1200*1*X*004010~ST*850*0001~BEG*00*SA*PO-77**20240101~" +
+           cuerpo + "SE*5*0001~GE*1*1~IEA*1*000000001~";
+}
+} // namespace
+
+TEST_P(LectoresEDI, X12OrdersTakeTheirPricesAndTheReferenceOrderAddsUp)
+{
+    Configuracion("X12", "X12 850 PEDIDOS", "X12", kPlantillaX12Precio);
+    EXPECT_EQ(odette->ImportarMensaje("X12", ReferenciaLector("nodex12_850_4010vics.edi"), "7"), "08292233294");
+    const TSqlResult r = Empresa().Execute(
+        "SELECT Cantidad, Precio, FechaEntrega FROM LDELINS WHERE NumeroMensaje = '08292233294' ORDER BY Linea");
+    ASSERT_TRUE(r.ok);
+    ASSERT_EQ(r.rows.size(), 6);
+    qint64 centimos = 0;
+    for (const auto& fila : r.rows) {
+        centimos += qRound64(fila[0].toDouble() * fila[1].toDouble() * 100);
+        EXPECT_EQ(fila[2].toDateTime().date(), QDate(2010, 12, 14));
+    }
+    EXPECT_EQ(centimos, 1304594);
+    EXPECT_EQ(Leer("SELECT Tipo FROM DELINS WHERE NumeroMensaje = '08292233294'").toString().trimmed(),
+              "Pedido Cerrado");
+    EXPECT_EQ(Leer("SELECT FechaMensaje FROM DELINS WHERE NumeroMensaje = '08292233294'").toDateTime().date(),
+              QDate(2010, 11, 27));
+
+    // Precio below Cantidad: a line takes the price read before it (0 for the first).
+    QString debajo = kPlantillaX12Precio;
+    debajo.replace("Precio=PO1.5.1\r\nCantidad=PO1.3.1", "Cantidad=PO1.3.1\r\nPrecio=PO1.5.1");
+    Configuracion("X12B", "X12 850 PEDIDOS", "X12", debajo);
+    const QString f = Fichero(X12("PO1*1*10*EA*5.2**BP*SU-REF-2~PO1*2*4*EA*7**BP*SU-REF-2~"));
+    EXPECT_EQ(odette->ImportarMensaje("X12B", f, "7"), "PO-77");
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM LDELINS WHERE NumeroMensaje = 'PO-77'"), 2);
+    EXPECT_EQ(Leer("SELECT Precio FROM LDELINS WHERE NumeroMensaje = 'PO-77' AND Linea = 1").toDouble(), 0.0);
+    EXPECT_EQ(Leer("SELECT Precio FROM LDELINS WHERE NumeroMensaje = 'PO-77' AND Linea = 2").toDouble(), 5.2);
+
+    // An article given by this system's code: the customer's code, else the article's own.
+    sink.Clear();
+    const QString g = Fichero(X12("PO1*1*3*EA*2*****ART-2~PO1*2*4*EA*2*****ART-9~PO1*3*5*EA*2*****ART-0~"), "g.edi");
+    EXPECT_EQ(odette->ImportarMensaje("X12", g, "7"), "PO-77");
+    EXPECT_EQ(Lineas("PO-77"), (QStringList{"3|||SU-REF-2", "4|||ALT-9"}));
+    EXPECT_TRUE(Aviso("No existe el código alternativo de ART-0 en el cliente 7"));
+
+    TCabeceraMensajeEDI cabecera;
+    odette->MostrarMensaje("X12", ReferenciaLector("nodex12_850_4010vics.edi"), cabecera);
+    EXPECT_EQ(cabecera.FormatoMensaje, "X12 850 PEDIDOS");
+    EXPECT_EQ(cabecera.NumerosMensaje, "08292233294");
+    EXPECT_EQ(cabecera.FechasMensaje, "27/11/2010");
+}
+
+namespace
+{
+const char* kPlantillaXML = "[SISTEMA]\r\nRepeticion=Qty\r\nRepeticion=Date\r\n[CABECERA]\r\nNumeroMensaje=Numero\r\n"
+                            "FechaMensaje=Fecha\r\nFormatoMensaje=Tipo\r\n[LINEAS_CABECERA]\r\nCodigoAlternativo=Articulo\r\n"
+                            "[LINEAS_LINEAS]\r\nCantidad=Qty\r\nFechaEntrega=Date\r\n[LINEAS_PIE]\r\nGrabar=Fin\r\n";
+
+QString Programa(const QString& numero, const QList<QPair<QString, QString>>& lineas, const QString& atributo = {})
+{
+    const auto cabecera = [&](const QString& e, const QString& v) {
+        return "<" + e + (atributo.isEmpty() ? QString() : " " + atributo + "=\"" + v + "\"") + ">" + v + "</" + e + ">";
+    };
+    QString xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Programa>" + cabecera("Numero", numero) +
+                  cabecera("Fecha", "2024-02-01") + cabecera("Tipo", "DELFOR") + cabecera("Articulo", "SU-REF-2") +
+                  "<!-- <Qty>99</Qty> --><Lineas>";
+    for (const auto& l : lineas)
+        xml += atributo.isEmpty() ? "<Linea><Qty>" + l.first + "</Qty><Date>" + l.second + "</Date></Linea>"
+                                  : "<Linea><Qty " + atributo + "=\"" + l.first + "\"/><Date " + atributo + "=\"" +
+                                        l.second + "\"/></Linea>";
+    return xml + "</Lineas></Programa>";
+}
+} // namespace
+
+TEST_P(LectoresEDI, XmlSchedulesReadTheirRepeatedLines)
+{
+    Configuracion("XML", "DELFOR", "XML", kPlantillaXML);
+    struct Caso {
+        const char* nombre;
+        QString plantilla, documento;
+        QStringList lineas;
+    };
+    QString dosPies = kPlantillaXML;
+    dosPies += "Otra=Fin\r\n";
+    QString conAtributo = kPlantillaXML;
+    conAtributo.replace("[SISTEMA]\r\n", "[SISTEMA]\r\nTipoAtributo=valor\r\n");
+    const QList<Caso> casos{
+        {"tres", kPlantillaXML, Programa("X1", {{"10", "2024-03-01"}, {"20", "2024-03-08"}, {"30", "20240315"}}),
+         {"10|01/03/2024||SU-REF-2", "20|08/03/2024||SU-REF-2", "30|15/03/2024||SU-REF-2"}},
+        {"cero y sin fecha", kPlantillaXML, Programa("X2", {{"0", "2024-03-01"}, {"5", ""}, {"7", "2024/03/04"}}),
+         {"7|04/03/2024||SU-REF-2"}},
+        {"dos pies", dosPies, Programa("X3", {{"4", "2024-03-01"}}),
+         {"4|01/03/2024||SU-REF-2", "4|01/03/2024||SU-REF-2"}},
+        {"atributo", conAtributo, Programa("X4", {{"6", "2024-03-01"}}, "valor"), {"6|01/03/2024||SU-REF-2"}},
+    };
+    for (const Caso& c : casos) {
+        sink.Clear();
+        Configuracion("XML", "DELFOR", "XML", c.plantilla);
+        const QString numero = c.documento.section("<Numero", 1).section(">", 1).section("</Numero", 0, 0);
+        EXPECT_EQ(odette->ImportarMensaje("XML", Fichero(c.documento, "p.xml"), "7"), numero) << c.nombre;
+        EXPECT_EQ(Lineas(numero), c.lineas) << c.nombre;
+    }
+
+    // Dates fewer than quantities: the message is refused whole.
+    QString sinFechas = kPlantillaXML;
+    sinFechas.replace("FechaEntrega=Date\r\n", "");
+    Configuracion("XML", "DELFOR", "XML", sinFechas);
+    sink.Clear();
+    EXPECT_EQ(odette->ImportarMensaje("XML", Fichero(Programa("X5", {{"1", "2024-03-01"}}), "p.xml"), "7"), "");
+    EXPECT_TRUE(Aviso("El mensaje X5 no se ha importado: hay menos fechas de entrega que cantidades"));
+    EXPECT_TRUE(Aviso("¡ No se ha generado ningún mensaje (Cantidades = 0)!"));
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM DELINS WHERE NumeroMensaje = 'X5'"), 0);
+
+    // A document type declaration is refused: no entity is ever expanded.
+    sink.Clear();
+    const QString dtd = "<?xml version=\"1.0\"?><!DOCTYPE P [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><P>&e;</P>";
+    EXPECT_EQ(odette->ImportarMensaje("XML", Fichero(dtd, "d.xml"), "7"), "");
+    EXPECT_TRUE(Aviso("El mensaje no es un documento XML válido"));
+
+    Configuracion("XML", "DELFOR", "XML", kPlantillaXML);
+    TCabeceraMensajeEDI cabecera;
+    odette->MostrarMensaje("XML", Fichero(Programa("X6", {{"1", "2024-03-01"}}), "p.xml"), cabecera);
+    EXPECT_EQ(cabecera.NumerosMensaje, "X6");
+    EXPECT_EQ(cabecera.FechasMensaje, "01/02/2024");
+    EXPECT_EQ(cabecera.FormatoMensaje, "DELFOR");
+}
+
 INSTANTIATE_FOR_ENGINES(LectoresEDI);
 
 // The walk alone: a prefix matches every segment it begins (DTM+2 also DTM+257), and the
