@@ -1,6 +1,7 @@
 #include "edi/messages/LecturaMensajesEDI.h"
 
 #include "core/data/routines/RutinasComunes.h"
+#include "core/data/routines/SemanasISO.h"
 #include "edi/messages/ReglasEDI.h"
 #include "platform/base/TextoArchivo.h"
 
@@ -561,6 +562,254 @@ private:
     QStringList m_repetidos, m_cantidades, m_fechas;
     int m_repeticiones = 0;
 };
+
+// The VDA 4905 walk: each record against every template line whose record type begins it.
+class TRecorridoVDA : public TRecorridoBase
+{
+public:
+    static constexpr int kPlazos = 8;
+
+    TLecturaEDI Recorrer(const QStringList& Registros, const QList<TLineaPlantillaEDI>& Plantilla)
+    {
+        for (const TLineaPlantillaEDI& l : Plantilla)
+            if (!l.Campo.isEmpty() && !EsPlazo(l) && !PosicionFija(l.Posicion)) {
+                m_lectura.Error = QStringLiteral("La posición ") + l.Posicion + QStringLiteral(" del campo ") +
+                                  l.Campo + QStringLiteral(" de la plantilla no es válida");
+                return m_lectura;
+            }
+        for (const QString& registro : Registros)
+            for (const TLineaPlantillaEDI& l : Plantilla) {
+                const QString tipo = l.Posicion.section(QLatin1Char('.'), 0, 0);
+                if (l.Campo.isEmpty() || tipo.isEmpty() || !registro.startsWith(tipo))
+                    continue;
+                if (EsPlazo(l))
+                    CampoPlazos(l, registro);
+                else if (const QString v = Texto(registro, l.Posicion, 1); !v.isEmpty())
+                    Campo(l.Seccion, l.Campo, v);
+            }
+        return m_lectura;
+    }
+
+private:
+    static bool EsPlazo(const TLineaPlantillaEDI& l)
+    {
+        return l.Seccion == kLineasLineas &&
+               (l.Campo == QLatin1String("Cantidad") || l.Campo == QLatin1String("FechaEntrega"));
+    }
+    static bool PosicionFija(const QString& Posicion)
+    {
+        const QStringList partes = Posicion.split(QLatin1Char('.'));
+        bool okI = false, okL = false;
+        return partes.size() >= 3 && partes[1].toInt(&okI) >= 1 && okI && partes[2].toInt(&okL) >= 0 && okL;
+    }
+    // The text of pair k (from 1) of the position, blanks trimmed; "" when the pair is missing,
+    // is no whole number, or lies beyond the record.
+    static QString Texto(const QString& Registro, const QString& Posicion, int k)
+    {
+        const QStringList partes = Posicion.split(QLatin1Char('.'));
+        bool okI = false, okL = false;
+        const int inicio = partes.value(2 * k - 1).toInt(&okI), largo = partes.value(2 * k).toInt(&okL);
+        if (!okI || !okL || inicio < 1 || largo < 0)
+            return {};
+        return Registro.mid(inicio - 1, largo).trimmed();
+    }
+    static bool FueraDelRegistro(const QString& Registro, const QString& Posicion, int k)
+    {
+        const QStringList partes = Posicion.split(QLatin1Char('.'));
+        bool okI = false, okL = false;
+        const int inicio = partes.value(2 * k - 1).toInt(&okI), largo = partes.value(2 * k).toInt(&okL);
+        return okI && okL && inicio >= 1 && inicio + largo - 1 > Registro.size();
+    }
+
+    void Campo(const QString& Seccion, const QString& Campo, const QString& Valor)
+    {
+        if (Seccion == kCabecera) {
+            if (Campo == QLatin1String("NumeroMensaje")) {
+                NuevoMensaje(Valor);
+            } else if (Campo == QLatin1String("FechaMensaje")) {
+                m_fechaMensaje = FechaDeTexto(Valor);
+                m_linea.FechaMensaje = FechaMensajeTexto(m_fechaMensaje);
+                m_lectura.FechasMensaje << m_linea.FechaMensaje;
+            } else if (Campo == QLatin1String("FormatoMensaje")) {
+                m_linea.FormatoMensaje = Valor;
+                m_lectura.FormatoMensaje = Valor;
+            } else if (Campo == QLatin1String("SuProveedor")) {
+                m_lectura.SuProveedor = Valor;
+            }
+        } else if (Seccion == kLineasCabecera) {
+            CampoArticulo(Campo, Valor);
+        } else if (Seccion == kLineasPie) {
+            if (Campo == QLatin1String("CantidadTotalSuministrada")) {
+                TotalSuministrado(Valor, QStringLiteral("CantidadTotalSuministrada"));
+            } else if (UltimaEntrega(Campo, Valor) &&
+                       (m_linea.UltimoAlbaran > 0 || HayFecha(m_linea.FechaUltimoAlbaran) ||
+                        m_linea.CantidadUltimoAlbaran > 0)) {
+                TAccionMensajeEDI a;
+                a.Tipo = TAccionMensajeEDI::UltimoAlbaran;
+                a.Datos = m_linea;
+                Mensaje().Acciones << a;
+            }
+        }
+    }
+
+    bool UltimaEntrega(const QString& Campo, const QString& Valor)
+    {
+        if (Campo == QLatin1String("UltimoAlbaran"))
+            m_linea.UltimoAlbaran = Entero(Valor);
+        else if (Campo == QLatin1String("CantidadUltimoAlbaran"))
+            m_linea.CantidadUltimoAlbaran = Numero(Valor);
+        else if (Campo == QLatin1String("FechaUltimoAlbaran"))
+            m_linea.FechaUltimoAlbaran = FechaOCero(Valor);
+        else
+            return false;
+        return true;
+    }
+
+    void TotalSuministrado(const QString& Valor, const QString& Nombre)
+    {
+        QString t = Valor;
+        m_linea.CantidadTotalSuministrada = t.remove(QLatin1Char(' ')).replace(QLatin1Char('.'), QLatin1Char(','));
+        TAccionMensajeEDI a;
+        a.Tipo = TAccionMensajeEDI::OtrosDatos;
+        a.Nombre = Nombre;
+        a.Valor = m_linea.CantidadTotalSuministrada;
+        Mensaje().Acciones << a;
+    }
+
+    void LimpiarPlazos()
+    {
+        for (int k = 0; k < kPlazos; ++k) {
+            m_cantidades[k] = 0;
+            m_fechas[k] = QDateTime();
+            m_marcas[k].clear();
+        }
+        m_linea.SituacionPrograma.clear();
+        m_linea.TipoEntrega.clear();
+    }
+
+    void CampoArticulo(const QString& Campo, const QString& Valor)
+    {
+        if (Campo == QLatin1String("CodigoAlternativo") || Campo == QLatin1String("CodigoEAN")) {
+            // A line stored since the last article began: the other code was that article's.
+            if (m_lineaDesdeArticulo) {
+                m_linea.CodigoAlternativo.clear();
+                m_linea.CodigoEAN.clear();
+            }
+            m_lineaDesdeArticulo = false;
+            LimpiarPlazos();
+            m_linea.UltimoAlbaran = 0;
+            m_linea.CantidadUltimoAlbaran = 0;
+            m_linea.FechaUltimoAlbaran = QDateTime();
+            (Campo == QLatin1String("CodigoEAN") ? m_linea.CodigoEAN : m_linea.CodigoAlternativo) = Valor;
+        } else if (Campo == QLatin1String("SuPedido")) {
+            m_linea.SuPedido = Valor;
+        } else if (Campo == QLatin1String("PuntoDescarga")) {
+            m_linea.PuntoDescarga = Valor;
+            m_lectura.PuntoDescarga = Valor;
+        } else if (Campo == QLatin1String("CantidadTotalSuministrada")) {
+            TotalSuministrado(Valor, QStringLiteral("CantidadTotalSuministrada ") + m_linea.CodigoAlternativo);
+        } else {
+            UltimaEntrega(Campo, Valor);
+        }
+    }
+
+    // A slot date in the VDA codes; false (with the message's error set) when it cannot be
+    // read at all. An empty date means the slot is not stored.
+    bool FechaPlazo(const QString& Texto, int k)
+    {
+        QString d = Texto;
+        d.remove(QLatin1Char('-')).remove(QLatin1Char('/'));
+        m_marcas[k].clear();
+        m_fechas[k] = QDateTime();
+        if (d == QLatin1String("333333") || d == QLatin1String("444444")) {
+            m_marcas[k] = d.left(1);
+            return true;
+        }
+        if (d.size() != 6)
+            return true;
+        const QString mes = d.mid(2, 2), dia = d.mid(4, 2);
+        if (mes == QLatin1String("00")) {
+            bool okA = false, okS = false;
+            const int anio = d.left(2).toInt(&okA), semana = d.mid(4, 2).toInt(&okS);
+            if (!okA || !okS) {
+                Mensaje().Error = QStringLiteral("la fecha de semana ") + d + QStringLiteral(" no es válida");
+                return false;
+            }
+            const QDate viernes = FechaSemana(AnioCuatroCifras(anio), semana, 5);
+            if (!viernes.isValid())
+                Mensaje().Avisos << QStringLiteral("La semana ") + d + QStringLiteral(" del mensaje ") +
+                                        Mensaje().Numero + QStringLiteral(" no existe: no se graba su cantidad");
+            else
+                m_fechas[k] = InicioDia(viernes);
+            return true;
+        }
+        if (dia == QLatin1String("00")) {
+            const QDateTime primero = TextoAFechaEDI(d.left(4) + QStringLiteral("01"));
+            if (HayFecha(primero))
+                m_fechas[k] = InicioDia(UltimoDiaMes(primero.date()));
+            return true;
+        }
+        const QDateTime f = TextoAFechaEDI(d);
+        if (HayFecha(f))
+            m_fechas[k] = f;
+        return true;
+    }
+
+    void CampoPlazos(const TLineaPlantillaEDI& l, const QString& Registro)
+    {
+        if (Texto(Registro, l.Posicion, 1).isEmpty())
+            return;
+        const bool cantidad = l.Campo == QLatin1String("Cantidad");
+        for (int k = 0; k < kPlazos; ++k) {
+            const QString v = Texto(Registro, l.Posicion, k + 1);
+            if (cantidad) {
+                m_cantidades[k] = v.isEmpty() ? 0 : Numero(v);
+                if (v.isEmpty() && FueraDelRegistro(Registro, l.Posicion, k + 1))
+                    Mensaje().Avisos << QStringLiteral("El registro ") + Registro.left(3) +
+                                            QStringLiteral(" del mensaje ") + Mensaje().Numero +
+                                            QStringLiteral(" es demasiado corto para el plazo ") +
+                                            QString::number(k + 1) + QStringLiteral(": no se graba");
+            } else if (m_cantidades[k] != 0 && !FechaPlazo(v, k)) {
+                return;
+            }
+        }
+        GrabarPlazos();
+    }
+
+    void GrabarPlazos()
+    {
+        bool grabado = false;
+        for (int k = 0; k < kPlazos; ++k) {
+            const bool marca = !m_marcas[k].isEmpty();
+            if (m_cantidades[k] == 0 || (!marca && !HayFecha(m_fechas[k])))
+                continue;
+            TLineaLeidaEDI l = m_linea;
+            l.Cantidad = m_cantidades[k];
+            l.TipoEntrega = m_marcas[k];
+            l.SituacionPrograma.clear();
+            l.FechaEntrega = marca ? m_fechaMensaje : m_fechas[k];
+            if (marca && !HayFecha(m_fechaMensaje)) {
+                Mensaje().Error = QStringLiteral("un plazo atrasado o urgente necesita la fecha del mensaje");
+                return;
+            }
+            TAccionMensajeEDI a;
+            a.Datos = l;
+            Mensaje().Acciones << a;
+            grabado = true;
+        }
+        if (grabado) {
+            LimpiarPlazos();
+            m_lineaDesdeArticulo = true;
+        }
+    }
+
+    TLineaLeidaEDI m_linea;
+    QDateTime m_fechaMensaje;
+    double m_cantidades[kPlazos] = {};
+    QDateTime m_fechas[kPlazos];
+    QString m_marcas[kPlazos];
+    bool m_lineaDesdeArticulo = false;
+};
 } // namespace
 
 TLecturaEDI RecorrerEDIFACT(const QList<TSegmentoEDI>& Segmentos, const QList<TLineaPlantillaEDI>& Plantilla)
@@ -594,4 +843,21 @@ bool LeerDocumentoXMLEDI(const QString& Texto, TDocumentoXMLEDI& Documento, QStr
 TLecturaEDI RecorrerXML(const TDocumentoXMLEDI& Documento, const QList<TLineaPlantillaEDI>& Plantilla, bool Vista)
 {
     return TRecorridoXML(Documento, Vista).Recorrer(Plantilla);
+}
+
+QStringList RegistrosVDA(const QString& Texto)
+{
+    const QStringList lineas = DividirLineas(Texto);
+    if (lineas.size() != 1)
+        return lineas;
+    QStringList registros;
+    const QString& t = lineas[0];
+    for (qsizetype i = 0; i <= t.size(); i += 128)
+        registros << t.mid(i, 128);
+    return registros;
+}
+
+TLecturaEDI RecorrerVDA(const QStringList& Registros, const QList<TLineaPlantillaEDI>& Plantilla)
+{
+    return TRecorridoVDA().Recorrer(Registros, Plantilla);
 }

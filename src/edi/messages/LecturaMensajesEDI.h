@@ -96,3 +96,12 @@ bool LeerDocumentoXMLEDI(const QString& Texto, TDocumentoXMLEDI& Documento, QStr
 // attribute "value" when the template names an attribute).
 TLecturaEDI RecorrerXML(const TDocumentoXMLEDI& Documento, const QList<TLineaPlantillaEDI>& Plantilla,
                         bool Vista = false);
+
+// The records of a VDA 4905 file: its lines; a file that is one line is cut into records of
+// 128 characters (one empty record more when its length is a multiple of 128).
+QStringList RegistrosVDA(const QString& Texto);
+// The walk of the VDA 4905 reader: positions "record type.start.length"; the schedule fields
+// give up to eight slots (start/length pairs) of a call-off record, their dates in the VDA
+// codes (YYMMDD, YYMM00 the month's last day, YY00WW the Friday of that ISO week, 333333
+// backlog and 444444 immediate need on the message date).
+TLecturaEDI RecorrerVDA(const QStringList& Registros, const QList<TLineaPlantillaEDI>& Plantilla);

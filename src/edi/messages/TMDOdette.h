@@ -184,6 +184,10 @@ public:
                                const QString& CodigoCliente);
     void MostrarMensajeXML(const QString& CodigoConfiguracionEDI, const QString& NombreFicheroMensaje,
                            TCabeceraMensajeEDI& Cabecera);
+    QString ImportarMensajeVDA(const QString& CodigoConfiguracionEDI, const QString& NombreFicheroMensaje,
+                               const QString& CodigoCliente);
+    void MostrarMensajeVDA(const QString& CodigoConfiguracionEDI, const QString& NombreFicheroMensaje,
+                           TCabeceraMensajeEDI& Cabecera);
     // Whether the last import left a message out (the import window then keeps the file).
     bool UltimaImportacionIncompleta() const { return m_importacionIncompleta; }
     // Stores what a reader read: the numbers, as the readers' result.
@@ -212,6 +216,7 @@ private:
                             TProgresoDatos& Progreso);
     void ActualizarUltimoAlbaran(const QString& CodigoCliente, const TLineaLeidaEDI& Datos);
     bool LeerXML(const QString& NombreFicheroMensaje, TDocumentoXMLEDI& Documento) const;
+    bool LeerRegistrosVDA(const QString& NombreFicheroMensaje, QStringList& Registros) const;
     void MostrarLectura(const TLecturaEDI& Lectura, TCabeceraMensajeEDI& Cabecera) const;
     QString CodigoAlternativoDeArticulo(const QString& CodigoCliente, const QString& CodigoArticulo) const;
 

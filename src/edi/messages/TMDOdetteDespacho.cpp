@@ -224,6 +224,9 @@ TLectorMensajesEDI TMDOdette::LectorPropio(const QString& Norma)
     } else if (Norma == QLatin1String("XML")) {
         lector.Importar = std::bind(&TMDOdette::ImportarMensajeXML, this, _1, _2, _3);
         lector.Mostrar = std::bind(&TMDOdette::MostrarMensajeXML, this, _1, _2, _3);
+    } else if (Norma == QLatin1String("VDA")) {
+        lector.Importar = std::bind(&TMDOdette::ImportarMensajeVDA, this, _1, _2, _3);
+        lector.Mostrar = std::bind(&TMDOdette::MostrarMensajeVDA, this, _1, _2, _3);
     } else if (Norma == QLatin1String("X12")) {
         lector.Importar = std::bind(&TMDOdette::ImportarMensajeX12, this, _1, _2, _3);
         lector.Mostrar = std::bind(&TMDOdette::MostrarMensajeX12, this, _1, _2, _3);

@@ -267,3 +267,35 @@ void TMDOdette::MostrarMensajeXML(const QString& CodigoConfiguracionEDI, const Q
         MostrarLectura(RecorrerXML(documento, LeerPlantillaEDI(PlantillaLectura(CodigoConfiguracionEDI)), true),
                        Cabecera);
 }
+
+bool TMDOdette::LeerRegistrosVDA(const QString& NombreFicheroMensaje, QStringList& Registros) const
+{
+    QString texto, error;
+    if (!LeerArchivoEDI(NombreFicheroMensaje, texto, error)) {
+        MensajeAviso(error);
+        return false;
+    }
+    Registros = RegistrosVDA(texto);
+    return true;
+}
+
+QString TMDOdette::ImportarMensajeVDA(const QString& CodigoConfiguracionEDI, const QString& NombreFicheroMensaje,
+                                      const QString& CodigoCliente)
+{
+    TProgresoDatos progreso(QStringLiteral("Importendo Mensaje VDA 4905"), QStringLiteral("Generando..."));
+    QStringList registros;
+    if (!LeerRegistrosVDA(NombreFicheroMensaje, registros)) {
+        m_importacionIncompleta = true;
+        return {};
+    }
+    const TLecturaEDI lectura = RecorrerVDA(registros, LeerPlantillaEDI(PlantillaLectura(CodigoConfiguracionEDI)));
+    return GrabarLecturaEDI(lectura, NombreFicheroMensaje, CodigoCliente, progreso, kSinMensajes);
+}
+
+void TMDOdette::MostrarMensajeVDA(const QString& CodigoConfiguracionEDI, const QString& NombreFicheroMensaje,
+                                  TCabeceraMensajeEDI& Cabecera)
+{
+    QStringList registros;
+    if (LeerRegistrosVDA(NombreFicheroMensaje, registros))
+        MostrarLectura(RecorrerVDA(registros, LeerPlantillaEDI(PlantillaLectura(CodigoConfiguracionEDI))), Cabecera);
+}

@@ -366,7 +366,107 @@ TEST_P(LectoresEDI, XmlSchedulesReadTheirRepeatedLines)
     EXPECT_EQ(cabecera.FormatoMensaje, "DELFOR");
 }
 
+namespace
+{
+// Slot k (from 1) of a call-off record: quantity at 6 + 15(k-1), 9 characters, its date after it.
+const char* kPlantillaVDA = "[CABECERA]\r\nNumeroMensaje=511.6.5\r\nFechaMensaje=511.11.6\r\nFormatoMensaje=511.17.4\r\n"
+                            "[LINEAS_CABECERA]\r\nCodigoAlternativo=512.6.10\r\n[LINEAS_LINEAS]\r\n"
+                            "Cantidad=513.6.9.21.9.36.9.51.9.66.9.81.9\r\n"
+                            "FechaEntrega=513.15.6.30.6.45.6.60.6.75.6.90.6\r\n";
+
+QString RegistroVDA(const QString& tipo, const QList<QPair<int, QString>>& campos)
+{
+    QString r = tipo + "01" + QString(123, ' ');
+    for (const auto& c : campos)
+        r.replace(c.first - 1, c.second.size(), c.second);
+    return r;
+}
+
+QString Plazos(const QList<QPair<int, QString>>& plazos)
+{
+    QList<QPair<int, QString>> campos;
+    int k = 0;
+    for (const auto& p : plazos) {
+        campos << qMakePair(6 + 15 * k, QString("%1").arg(p.first, 9, 10, QLatin1Char('0')));
+        campos << qMakePair(15 + 15 * k, p.second);
+        ++k;
+    }
+    return RegistroVDA("513", campos);
+}
+
+QString LlamadaVDA(const QString& numero, const QString& fecha, const QString& plazos)
+{
+    return RegistroVDA("511", {{6, numero}, {11, fecha}, {17, "VDA "}}) + "\r\n" +
+           RegistroVDA("512", {{6, "SU-REF-2"}}) + "\r\n" + plazos;
+}
+} // namespace
+
+TEST_P(LectoresEDI, VdaSlotsTurnTheirCodesIntoDeliveryDates)
+{
+    Configuracion("VDA", "VDA 4905", "VDA", kPlantillaVDA);
+    const QString f = Fichero(LlamadaVDA("V0001", "240301",
+                                         Plazos({{10, "240315"}, {20, "240300"}, {30, "240012"}, {40, "333333"},
+                                                 {50, "444444"}, {0, "240320"}})),
+                              "v.txt");
+    EXPECT_EQ(odette->ImportarMensaje("VDA", f, "7"), "V0001");
+    EXPECT_EQ(Lineas("V0001"), (QStringList{"10|15/03/2024||SU-REF-2", "20|31/03/2024||SU-REF-2",
+                                            "30|22/03/2024||SU-REF-2", "40|01/03/2024|3 - Atrasado|SU-REF-2",
+                                            "50|01/03/2024|4 - Entrega Urgente|SU-REF-2"}));
+
+    struct Caso {
+        const char* nombre;
+        QString numero, fecha, plazos;
+        QStringList lineas;
+        const char* aviso;
+    };
+    const QList<Caso> casos{
+        {"años 99 y 49", "V0002", "240301", Plazos({{1, "990010"}, {2, "490010"}}),
+         {"1|12/03/1999||SU-REF-2", "2|12/03/2049||SU-REF-2"}, nullptr},
+        {"semanas que no existen", "V0003", "240301", Plazos({{1, "240000"}, {2, "240054"}, {3, "240101"}}),
+         {"3|01/01/2024||SU-REF-2"}, "La semana 240054 del mensaje V0003 no existe: no se graba su cantidad"},
+        {"registro corto", "V0004", "240301", Plazos({{4, "240102"}}).left(40), {"4|02/01/2024||SU-REF-2"},
+         "El registro 513 del mensaje V0004 es demasiado corto para el plazo 3: no se graba"},
+        {"atraso sin fecha de mensaje", "V0005", "", Plazos({{5, "333333"}}), {},
+         "El mensaje V0005 no se ha importado: un plazo atrasado o urgente necesita la fecha del mensaje"},
+        {"semana que no es número", "V0006", "240301", Plazos({{5, "2400XX"}}), {},
+         "El mensaje V0006 no se ha importado: la fecha de semana 2400XX no es válida"},
+    };
+    for (const Caso& c : casos) {
+        sink.Clear();
+        odette->ImportarMensaje("VDA", Fichero(LlamadaVDA(c.numero, c.fecha, c.plazos), "v.txt"), "7");
+        EXPECT_EQ(Lineas(c.numero), c.lineas) << c.nombre;
+        if (c.aviso)
+            EXPECT_TRUE(Aviso(c.aviso)) << c.nombre;
+    }
+
+    // One line of 384 characters: three records (and an empty one), read as the lines were.
+    QString seguido = LlamadaVDA("V0007", "240301", Plazos({{8, "240315"}}));
+    seguido.remove("\r\n");
+    ASSERT_EQ(seguido.size(), 384);
+    EXPECT_EQ(RegistrosVDA(seguido).size(), 4);
+    EXPECT_EQ(odette->ImportarMensaje("VDA", Fichero(seguido, "v.txt"), "7"), "V0007");
+    EXPECT_EQ(Lineas("V0007"), QStringList{"8|15/03/2024||SU-REF-2"});
+
+    TCabeceraMensajeEDI cabecera;
+    odette->MostrarMensaje("VDA", Fichero(seguido, "v.txt"), cabecera);
+    EXPECT_EQ(cabecera.NumerosMensaje, "V0007");
+    EXPECT_EQ(cabecera.FechasMensaje, "01/03/2024");
+    EXPECT_EQ(cabecera.FormatoMensaje, "VDA");
+}
+
 INSTANTIATE_FOR_ENGINES(LectoresEDI);
+
+TEST(RecorridoVDA, ReferenceCallOffHasSixRecordsInOrder)
+{
+    const QStringList registros = RegistrosVDA(TextoReferencia("vscodeedi_vda4905.txt"));
+    ASSERT_EQ(registros.size(), 6);
+    QStringList tipos;
+    for (const QString& r : registros) {
+        EXPECT_EQ(r.size(), 128);
+        tipos << r.left(3);
+    }
+    EXPECT_EQ(tipos, (QStringList{"511", "512", "513", "515", "518", "519"}));
+}
 
 // The walk alone: a prefix matches every segment it begins (DTM+2 also DTM+257), and the
 // released characters of a file's own syntax are compared in the default one.
