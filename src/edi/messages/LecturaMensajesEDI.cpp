@@ -810,6 +810,191 @@ private:
     QString m_marcas[kPlazos];
     bool m_lineaDesdeArticulo = false;
 };
+
+// The fixed Odette DELINS and EDIFACT DELFOR layouts.
+class TRecorridoFijo : public TRecorridoBase
+{
+public:
+    TLecturaEDI Recorrer(const QList<TSegmentoEDI>& Segmentos, const QString& Formato)
+    {
+        m_lectura.Numeracion =
+            Formato == QLatin1String("DELINS") ? TLecturaEDI::Reemplazar : TLecturaEDI::PreguntarComoNuevo;
+        m_linea.FormatoMensaje = Formato;
+        for (qsizetype i = 0; i < Segmentos.size(); ++i) {
+            if (Formato == QLatin1String("DELINS"))
+                Odette(Segmentos[i]);
+            else if (Formato == QLatin1String("DELFOR"))
+                Delfor(Segmentos, i);
+        }
+        return m_lectura;
+    }
+
+private:
+    void Linea()
+    {
+        TAccionMensajeEDI a;
+        a.Datos = m_linea;
+        a.Datos.Observaciones = m_ran;
+        Mensaje().Acciones << a;
+    }
+    void UltimoAlbaran()
+    {
+        TAccionMensajeEDI a;
+        a.Tipo = TAccionMensajeEDI::UltimoAlbaran;
+        a.Datos = m_linea;
+        Mensaje().Acciones << a;
+    }
+    static QDateTime Fecha(const QString& Texto)
+    {
+        return Texto.isEmpty() ? QDateTime() : FechaOCero(Texto);
+    }
+
+    void Odette(const TSegmentoEDI& s)
+    {
+        const QString& t = s.Etiqueta;
+        if (t == QLatin1String("MID")) {
+            NuevoMensaje(s.Elemento(1));
+            m_linea.FechaMensaje = FechaMensajeTexto(FechaDeTexto(s.Valor(2, 0)));
+        } else if (t == QLatin1String("CSG")) {
+            m_linea.PuntoDescarga = s.Elemento(2);
+        } else if (t == QLatin1String("ARD")) {
+            m_linea.CodigoAlternativo = s.Valor(1, 0);
+            m_linea.SuPedido = s.Valor(3, 0);
+        } else if (t == QLatin1String("PDN")) {
+            m_linea.UltimoAlbaran = 0;
+            m_linea.FechaUltimoAlbaran = QDateTime();
+            m_linea.CantidadUltimoAlbaran = 0;
+            if (s.Elemento(1) == QLatin1String("NO RECEIVING"))
+                return;
+            const QString albaran = s.Valor(1, 0).trimmed();
+            bool ok = albaran.isEmpty();
+            if (!albaran.isEmpty())
+                m_linea.UltimoAlbaran = albaran.toInt(&ok);
+            if (!ok)
+                Mensaje().Error = QStringLiteral("el albarán ") + albaran + QStringLiteral(" no es un número");
+            m_linea.FechaUltimoAlbaran = Fecha(s.Valor(1, 1));
+            m_linea.CantidadUltimoAlbaran = s.Valor(2, 1).isEmpty() ? 0 : Numero(s.Valor(2, 1));
+        } else if (t == QLatin1String("DEL")) {
+            m_linea.Cantidad = Numero(s.Valor(2, 0));
+            m_linea.TipoEntrega = s.Valor(2, 2);
+            m_linea.SituacionPrograma = s.Valor(2, 3);
+            if (m_linea.Cantidad == 0)
+                return;
+            m_linea.FechaEntrega = QDateTime();
+            if (!s.Valor(1, 0).isEmpty()) {
+                m_linea.FechaEntrega = Fecha(s.Valor(1, 0));
+            } else if (const QString semana = s.Valor(1, 4); !semana.isEmpty()) {
+                // YYWW: the Monday of the week after it.
+                bool okA = false, okS = false;
+                const int anio = semana.left(2).toInt(&okA), numero = semana.mid(2, 2).toInt(&okS);
+                const QDate lunes = okA && okS ? FechaSemana(2000 + anio, numero, 1) : QDate();
+                if (lunes.isValid())
+                    m_linea.FechaEntrega = InicioDia(lunes.addDays(7));
+            }
+            Linea();
+        }
+    }
+
+    static QString Calificador(const TSegmentoEDI& s) { return s.Valor(1, 0); }
+
+    void Delfor(const QList<TSegmentoEDI>& Segmentos, qsizetype i)
+    {
+        const TSegmentoEDI& s = Segmentos[i];
+        const QString& t = s.Etiqueta;
+        const QString q = Calificador(s), v = s.Valor(1, 1);
+        if (t == QLatin1String("BGM")) {
+            NuevoMensaje(s.Elemento(2));
+            m_recibido = 0;
+            m_programado = 0;
+        } else if (t == QLatin1String("DTM")) {
+            if (q == QLatin1String("137"))
+                m_linea.FechaMensaje = FechaMensajeTexto(FechaDeTexto(v));
+            FechaEntrega(Segmentos, i);
+        } else if (t == QLatin1String("LIN")) {
+            m_linea.CodigoAlternativo = s.Valor(3, 0);
+            m_linea.SuPedido.clear();
+            m_linea.UltimoAlbaran = 0;
+            m_linea.Cantidad = 0;
+        } else if (t == QLatin1String("LOC")) {
+            if (s.Elemento(1) == QLatin1String("11"))
+                m_linea.PuntoDescarga = s.Elemento(2);
+        } else if (t == QLatin1String("RFF")) {
+            if (q == QLatin1String("ON")) {
+                m_linea.SuPedido = v;
+            } else if (q == QLatin1String("AAK") || q == QLatin1String("AAU")) {
+                m_linea.UltimoAlbaran = Entero(v);
+                if (m_linea.UltimoAlbaran > 0)
+                    UltimoAlbaran();
+            } else if (q == QLatin1String("CW")) {
+                m_ran = v;
+            }
+        } else if (t == QLatin1String("QTY")) {
+            Cantidad(q, v);
+        } else if (t == QLatin1String("SCC")) {
+            m_linea.SituacionPrograma = s.Elemento(1);
+        }
+    }
+
+    void Cantidad(const QString& q, const QString& v)
+    {
+        if (q == QLatin1String("113") || q == QLatin1String("1")) {
+            m_linea.Cantidad = Numero(v);
+            m_linea.TipoEntrega.clear();
+        } else if (q == QLatin1String("48") || q == QLatin1String("12")) {
+            m_linea.CantidadUltimoAlbaran = Numero(v);
+        } else if (q == QLatin1String("83") || q == QLatin1String("84")) {
+            m_linea.Cantidad = Numero(v);
+            m_linea.TipoEntrega = q == QLatin1String("83") ? QStringLiteral("3") : QStringLiteral("4");
+        } else if (q == QLatin1String("70")) {
+            m_recibido = Numero(v);
+            TAccionMensajeEDI a;
+            a.Tipo = TAccionMensajeEDI::OtrosDatos;
+            a.Nombre = QStringLiteral("CantidadTotalSuministrada");
+            a.Valor = v;
+            Mensaje().Acciones << a;
+        } else if (q == QLatin1String("78")) {
+            // What was scheduled so far and is not received yet is backlog.
+            m_programado = Numero(v);
+            if (m_programado - m_recibido > 0) {
+                m_linea.Cantidad = m_programado - m_recibido;
+                m_linea.TipoEntrega = QStringLiteral("3");
+                Linea();
+                m_recibido = 0;
+            }
+        }
+    }
+
+    // A delivery date (DTM+2 or +63) with what the segment after it adds: the RAN number, or
+    // the date a DTM+64 gives instead; then the last delivery's date (DTM+171 or +50).
+    void FechaEntrega(const QList<TSegmentoEDI>& Segmentos, qsizetype i)
+    {
+        const TSegmentoEDI* actual = &Segmentos[i];
+        const QString q = Calificador(*actual);
+        if (q == QLatin1String("2") || q == QLatin1String("63")) {
+            m_linea.FechaEntrega = Fecha(actual->Valor(1, 1));
+            if (i + 1 < Segmentos.size()) {
+                actual = &Segmentos[i + 1];
+                const QString siguiente = Calificador(*actual);
+                if (siguiente == QLatin1String("CW"))
+                    m_ran = actual->Valor(1, 1);
+                else if (siguiente == QLatin1String("64") && actual->Etiqueta == QLatin1String("DTM"))
+                    m_linea.FechaEntrega = Fecha(actual->Valor(1, 1));
+            }
+            if (m_linea.Cantidad != 0)
+                Linea();
+        }
+        const QString ultimo = Calificador(*actual);
+        if (actual->Etiqueta == QLatin1String("DTM") && (ultimo == QLatin1String("171") || ultimo == QLatin1String("50"))) {
+            m_linea.FechaUltimoAlbaran = Fecha(actual->Valor(1, 1));
+            if (m_linea.UltimoAlbaran != 0 && HayFecha(m_linea.FechaUltimoAlbaran))
+                UltimoAlbaran();
+        }
+    }
+
+    TLineaLeidaEDI m_linea;
+    QString m_ran;
+    double m_recibido = 0, m_programado = 0;
+};
 } // namespace
 
 TLecturaEDI RecorrerEDIFACT(const QList<TSegmentoEDI>& Segmentos, const QList<TLineaPlantillaEDI>& Plantilla)
@@ -860,4 +1045,9 @@ QStringList RegistrosVDA(const QString& Texto)
 TLecturaEDI RecorrerVDA(const QStringList& Registros, const QList<TLineaPlantillaEDI>& Plantilla)
 {
     return TRecorridoVDA().Recorrer(Registros, Plantilla);
+}
+
+TLecturaEDI RecorrerDELINSDELFOR(const QList<TSegmentoEDI>& Segmentos, const QString& Formato)
+{
+    return TRecorridoFijo().Recorrer(Segmentos, Formato);
 }

@@ -33,6 +33,7 @@ struct TLineaLeidaEDI {
     QString FechaMensaje, FormatoMensaje; // the message date as "dd/mm/yyyy" ("" when none)
     QString PuntoDescarga, SuPedido, CodigoAlternativo, CodigoEAN, TipoEntrega, SituacionPrograma;
     QString CantidadTotalSuministrada;
+    QString Observaciones; // "": the file's name
     int UltimoAlbaran = 0;
     double Cantidad = 0, CantidadUltimoAlbaran = 0, Precio = 0;
     QDateTime FechaEntrega, FechaUltimoAlbaran;
@@ -57,6 +58,11 @@ struct TMensajeLeidoEDI {
 };
 
 struct TLecturaEDI {
+    // How a number already stored is settled: asking as the template readers do, asking
+    // whether to import the message as a new one, or replacing it without asking (a message
+    // with orders is never replaced: it takes the next free "/NN").
+    enum TNumeracion { Preguntar, PreguntarComoNuevo, Reemplazar };
+    TNumeracion Numeracion = Preguntar;
     QList<TMensajeLeidoEDI> Mensajes;
     QString Error; // the whole file is refused (a template position that is no whole number)
     // What the preview shows.
@@ -105,3 +111,8 @@ QStringList RegistrosVDA(const QString& Texto);
 // codes (YYMMDD, YYMM00 the month's last day, YY00WW the Friday of that ISO week, 333333
 // backlog and 444444 immediate need on the message date).
 TLecturaEDI RecorrerVDA(const QStringList& Registros, const QList<TLineaPlantillaEDI>& Plantilla);
+
+// The fixed layouts read segment by segment without a template: Odette DELINS (MID, CSG, ARD,
+// PDN, DEL) when Formato is "DELINS", EDIFACT DELFOR (BGM, DTM, LIN, LOC, RFF, QTY, SCC) when it
+// is "DELFOR"; nothing for another format.
+TLecturaEDI RecorrerDELINSDELFOR(const QList<TSegmentoEDI>& Segmentos, const QString& Formato);

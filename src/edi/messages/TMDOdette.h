@@ -87,6 +87,8 @@ public:
     // message, lines first, and keeps the number. A stored message whose lines have made
     // orders is never deleted that way: the message takes the next free "/NN" instead.
     QString ComprobarNumeroMensajeOcupado(const QString& NumeroMensaje);
+    // The same with another question (none: a stored message is replaced unless it has orders).
+    QString NumeroMensajeLibre(const QString& NumeroMensaje, const std::function<QString(const QString&)>& Pregunta);
     // The message's row: the customer code as text, the date as text ("dd/mm/yyyy"), the
     // order kind ("Pedido Abierto" or "Pedido Cerrado"). False after "Error grabando cabecera
     // de mensaje <n>" when it cannot be written (a customer code or date that is none).
@@ -188,6 +190,13 @@ public:
                                const QString& CodigoCliente);
     void MostrarMensajeVDA(const QString& CodigoConfiguracionEDI, const QString& NombreFicheroMensaje,
                            TCabeceraMensajeEDI& Cabecera);
+    // The fixed Odette DELINS or EDIFACT DELFOR layout (FormatoMensaje "DELINS" or "DELFOR",
+    // as DatosCabeceraDELINSDELFOR tells it), the messages stored for CodigoCliente; an Odette
+    // message replaces a stored one of its number without asking (never one with orders), a
+    // DELFOR one asks whether to import it as a new one. The file then goes to the processed
+    // folder unless a message was left out.
+    QString ImportarSegmentosDELINSDELFOR(const QString& NombreFicheroTexto, const QString& FormatoMensaje,
+                                          const QString& CodigoCliente, TProgresoDatos& Progreso);
     // Whether the last import left a message out (the import window then keeps the file).
     bool UltimaImportacionIncompleta() const { return m_importacionIncompleta; }
     // Stores what a reader read: the numbers, as the readers' result.
@@ -217,6 +226,7 @@ private:
     void ActualizarUltimoAlbaran(const QString& CodigoCliente, const TLineaLeidaEDI& Datos);
     bool LeerXML(const QString& NombreFicheroMensaje, TDocumentoXMLEDI& Documento) const;
     bool LeerRegistrosVDA(const QString& NombreFicheroMensaje, QStringList& Registros) const;
+    QString NumeroLeido(const TLecturaEDI& Lectura, const QString& Numero);
     void MostrarLectura(const TLecturaEDI& Lectura, TCabeceraMensajeEDI& Cabecera) const;
     QString CodigoAlternativoDeArticulo(const QString& CodigoCliente, const QString& CodigoArticulo) const;
 

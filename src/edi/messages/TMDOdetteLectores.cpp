@@ -84,7 +84,8 @@ bool TMDOdette::GrabarMensajeLeido(const TMensajeLeidoEDI& Mensaje, const QStrin
         const TLineaLeidaEDI& d = a.Datos;
         switch (a.Tipo) {
         case TAccionMensajeEDI::Linea:
-            if (!GrabarLineaDELINS(NombreFicheroMensaje, NumeroMensaje, CodigoCliente, d.FechaMensaje,
+            // The fixed DELFOR layout keeps its RAN number where the others keep the file name.
+            if (!GrabarLineaDELINS(d.Observaciones.isEmpty() ? NombreFicheroMensaje : d.Observaciones, NumeroMensaje, CodigoCliente, d.FechaMensaje,
                                    d.FormatoMensaje, d.PuntoDescarga, d.SuPedido, d.CodigoAlternativo, d.CodigoEAN,
                                    d.TipoEntrega, d.SituacionPrograma, d.CantidadTotalSuministrada, d.UltimoAlbaran,
                                    d.Cantidad, d.CantidadUltimoAlbaran, d.Precio, d.FechaEntrega,
@@ -113,6 +114,22 @@ bool TMDOdette::GrabarMensajeLeido(const TMensajeLeidoEDI& Mensaje, const QStrin
     return true;
 }
 
+QString TMDOdette::NumeroLeido(const TLecturaEDI& Lectura, const QString& Numero)
+{
+    switch (Lectura.Numeracion) {
+    case TLecturaEDI::Reemplazar:
+        return NumeroMensajeLibre(Numero, {});
+    case TLecturaEDI::PreguntarComoNuevo:
+        return NumeroMensajeLibre(Numero, [](const QString& Ocupado) {
+            return QStringLiteral("Ya existe el mensaje ") + Ocupado +
+                   QStringLiteral(" ¿desea importar el mensaje como uno nuevo?");
+        });
+    case TLecturaEDI::Preguntar:
+        break;
+    }
+    return ComprobarNumeroMensajeOcupado(Numero);
+}
+
 QString TMDOdette::GrabarLecturaEDI(const TLecturaEDI& Lectura, const QString& NombreFicheroMensaje,
                                     const QString& CodigoCliente, TProgresoDatos& Progreso,
                                     const QString& AvisoSinLineas)
@@ -139,7 +156,7 @@ QString TMDOdette::GrabarLecturaEDI(const TLecturaEDI& Lectura, const QString& N
         bool grabado = false;
         try {
             TTransaccion t(m_db);
-            numero = ComprobarNumeroMensajeOcupado(m.Numero);
+            numero = NumeroLeido(Lectura, m.Numero);
             grabado = GrabarMensajeLeido(m, numero, NombreFicheroMensaje, CodigoCliente, Progreso) ? t.Confirmar()
                                                                                                      : t.Fallar();
         } catch (const std::exception& e) {
@@ -298,4 +315,21 @@ void TMDOdette::MostrarMensajeVDA(const QString& CodigoConfiguracionEDI, const Q
     QStringList registros;
     if (LeerRegistrosVDA(NombreFicheroMensaje, registros))
         MostrarLectura(RecorrerVDA(registros, LeerPlantillaEDI(PlantillaLectura(CodigoConfiguracionEDI))), Cabecera);
+}
+
+QString TMDOdette::ImportarSegmentosDELINSDELFOR(const QString& NombreFicheroTexto, const QString& FormatoMensaje,
+                                                 const QString& CodigoCliente, TProgresoDatos& Progreso)
+{
+    QList<TSegmentoEDI> segmentos;
+    QChar componentes;
+    if (!LeerSegmentos(NombreFicheroTexto, false, segmentos, componentes)) {
+        m_importacionIncompleta = true;
+        return {};
+    }
+    const QString resultado = GrabarLecturaEDI(RecorrerDELINSDELFOR(segmentos, FormatoMensaje), NombreFicheroTexto,
+                                               CodigoCliente, Progreso, kSinMensajes);
+    // A file with a message left out stays where it is, to be read again.
+    if (!m_importacionIncompleta)
+        AsignarEstadoMensajeDELINSDELFOR(NombreFicheroTexto);
+    return resultado;
 }

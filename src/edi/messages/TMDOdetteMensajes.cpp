@@ -72,6 +72,15 @@ bool TMDOdette::BorrarMensaje(const QString& NumeroMensaje)
 
 QString TMDOdette::ComprobarNumeroMensajeOcupado(const QString& NumeroMensaje)
 {
+    return NumeroMensajeLibre(NumeroMensaje, [](const QString& Ocupado) {
+        return QStringLiteral("Ya existe el mensaje ") + Ocupado +
+               QStringLiteral(" ¿desea importar el mensaje con un numero diferente (SI) o con el mismo numero (NO)?");
+    });
+}
+
+QString TMDOdette::NumeroMensajeLibre(const QString& NumeroMensaje,
+                                      const std::function<QString(const QString&)>& Pregunta)
+{
     QString resultado = NumeroMensaje;
     int contador = 1;
     const auto siguiente = [&] {
@@ -79,11 +88,9 @@ QString TMDOdette::ComprobarNumeroMensajeOcupado(const QString& NumeroMensaje)
         ++contador;
     };
     while (!resultado.isEmpty() && ExisteMensaje(resultado)) {
-        QString respuesta;
-        MensajeConfirmacion(QStringLiteral("Ya existe el mensaje ") + resultado +
-                                QStringLiteral(" ¿desea importar el mensaje con un numero diferente (SI) o con el "
-                                               "mismo numero (NO)?"),
-                            QStringLiteral("NO"), respuesta);
+        QString respuesta = QStringLiteral("NO");
+        if (Pregunta)
+            MensajeConfirmacion(Pregunta(resultado), QStringLiteral("NO"), respuesta);
         if (respuesta == QLatin1String("SI")) {
             siguiente();
             MensajeInformacion(QStringLiteral("El mensaje será importado con el Número ") + resultado);
