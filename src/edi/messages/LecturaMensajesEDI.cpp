@@ -145,7 +145,74 @@ protected:
         const QDateTime f = FechaDeTexto(Texto);
         return HayFecha(f) ? f : QDateTime();
     }
+    // The last delivery received (its note's number, quantity and date); false for another field.
+    bool UltimaEntrega(const QString& Campo, const QString& Valor)
+    {
+        if (Campo == QLatin1String("UltimoAlbaran"))
+            m_linea.UltimoAlbaran = Entero(Valor);
+        else if (Campo == QLatin1String("CantidadUltimoAlbaran"))
+            m_linea.CantidadUltimoAlbaran = Numero(Valor);
+        else if (Campo == QLatin1String("FechaUltimoAlbaran"))
+            m_linea.FechaUltimoAlbaran = FechaOCero(Valor);
+        else
+            return false;
+        return true;
+    }
+    // The cumulative quantity received, kept as text ("." as ",") and added to the further data.
+    void TotalSuministrado(const QString& Valor, const QString& Nombre)
+    {
+        QString t = Valor;
+        m_linea.CantidadTotalSuministrada = t.remove(QLatin1Char(' ')).replace(QLatin1Char('.'), QLatin1Char(','));
+        OtrosDatos(Nombre, m_linea.CantidadTotalSuministrada);
+    }
+    // The article's order reference, unloading point, cumulative quantity or last delivery.
+    void DatoArticulo(const QString& Campo, const QString& Valor)
+    {
+        if (Campo == QLatin1String("SuPedido")) {
+            m_linea.SuPedido = Valor;
+        } else if (Campo == QLatin1String("PuntoDescarga")) {
+            m_linea.PuntoDescarga = Valor;
+            m_lectura.PuntoDescarga = Valor;
+        } else if (Campo == QLatin1String("CantidadTotalSuministrada")) {
+            TotalSuministrado(Valor, QStringLiteral("CantidadTotalSuministrada ") + m_linea.CodigoAlternativo);
+        } else {
+            UltimaEntrega(Campo, Valor);
+        }
+    }
+    // A field begins a new article. When a line was stored since the last one began, the other
+    // code is cleared too: it belongs to the previous article.
+    void NuevoArticuloLinea()
+    {
+        if (m_lineaDesdeArticulo) {
+            m_linea.CodigoAlternativo.clear();
+            m_linea.CodigoEAN.clear();
+        }
+        m_lineaDesdeArticulo = false;
+        m_linea.SituacionPrograma.clear();
+        m_linea.TipoEntrega.clear();
+        m_linea.UltimoAlbaran = 0;
+        m_linea.CantidadUltimoAlbaran = 0;
+        m_linea.FechaUltimoAlbaran = QDateTime();
+    }
+    void OtrosDatos(const QString& Nombre, const QString& Valor)
+    {
+        TAccionMensajeEDI a;
+        a.Tipo = TAccionMensajeEDI::OtrosDatos;
+        a.Nombre = Nombre;
+        a.Valor = Valor;
+        Mensaje().Acciones << a;
+    }
+    // The last delivery, for the customer's earlier lines of the current article code.
+    void AccionUltimoAlbaran()
+    {
+        TAccionMensajeEDI a;
+        a.Tipo = TAccionMensajeEDI::UltimoAlbaran;
+        a.Datos = m_linea;
+        Mensaje().Acciones << a;
+    }
     TLecturaEDI m_lectura;
+    TLineaLeidaEDI m_linea;
+    bool m_lineaDesdeArticulo = false;
 };
 
 // The walk shared by the EDIFACT and X12 readers: what a field does, by section, and when a
@@ -202,11 +269,6 @@ private:
         return s.Valor(p.Elemento - 1, p.Componente - 1);
     }
 
-    static QString TextoCantidad(QString Texto)
-    {
-        Texto.remove(QLatin1Char(' '));
-        return Texto.replace(QLatin1Char('.'), QLatin1Char(','));
-    }
     QString Formato(const QString& Valor) const
     {
         return m_x12 && Valor == QLatin1String("PO") ? QStringLiteral("X12 850 PEDIDOS") : Valor;
@@ -248,47 +310,15 @@ private:
         }
     }
 
-    // A field that begins a new article. When a line was stored since the last one began, the
-    // other code is cleared too: it belongs to the previous article.
     void NuevoArticulo()
     {
-        if (m_lineaDesdeArticulo) {
-            m_linea.CodigoAlternativo.clear();
-            m_linea.CodigoEAN.clear();
+        if (m_lineaDesdeArticulo)
             m_codigoArticulo.clear();
-        }
-        m_lineaDesdeArticulo = false;
+        NuevoArticuloLinea();
         m_linea.Cantidad = 0;
         m_linea.FechaEntrega = m_fechaCabecera;
-        m_linea.SituacionPrograma.clear();
-        m_linea.TipoEntrega.clear();
-        m_linea.UltimoAlbaran = 0;
-        m_linea.CantidadUltimoAlbaran = 0;
-        m_linea.FechaUltimoAlbaran = QDateTime();
     }
 
-    bool UltimaEntrega(const QString& Campo, const QString& Valor)
-    {
-        if (Campo == QLatin1String("UltimoAlbaran"))
-            m_linea.UltimoAlbaran = Entero(Valor);
-        else if (Campo == QLatin1String("CantidadUltimoAlbaran"))
-            m_linea.CantidadUltimoAlbaran = Numero(Valor);
-        else if (Campo == QLatin1String("FechaUltimoAlbaran"))
-            m_linea.FechaUltimoAlbaran = FechaOCero(Valor);
-        else
-            return false;
-        return true;
-    }
-
-    void TotalSuministrado(const QString& Valor, const QString& Nombre)
-    {
-        m_linea.CantidadTotalSuministrada = TextoCantidad(Valor);
-        TAccionMensajeEDI a;
-        a.Tipo = TAccionMensajeEDI::OtrosDatos;
-        a.Nombre = Nombre;
-        a.Valor = m_linea.CantidadTotalSuministrada;
-        Mensaje().Acciones << a;
-    }
 
     void CampoArticulo(const QString& Campo, const QString& Valor)
     {
@@ -303,15 +333,8 @@ private:
             m_codigoArticulo = Valor;
             if (m_linea.CodigoAlternativo.isEmpty() && CodigoAlternativoDeArticulo)
                 m_linea.CodigoAlternativo = CodigoAlternativoDeArticulo(Valor);
-        } else if (Campo == QLatin1String("SuPedido")) {
-            m_linea.SuPedido = Valor;
-        } else if (Campo == QLatin1String("PuntoDescarga")) {
-            m_linea.PuntoDescarga = Valor;
-            m_lectura.PuntoDescarga = Valor;
-        } else if (Campo == QLatin1String("CantidadTotalSuministrada")) {
-            TotalSuministrado(Valor, QStringLiteral("CantidadTotalSuministrada ") + m_linea.CodigoAlternativo);
         } else {
-            UltimaEntrega(Campo, Valor);
+            DatoArticulo(Campo, Valor);
         }
     }
 
@@ -388,10 +411,7 @@ private:
         if (!UltimaEntrega(Campo, Valor))
             return;
         if (m_linea.UltimoAlbaran > 0 || HayFecha(m_linea.FechaUltimoAlbaran) || m_linea.CantidadUltimoAlbaran > 0) {
-            TAccionMensajeEDI a;
-            a.Tipo = TAccionMensajeEDI::UltimoAlbaran;
-            a.Datos = m_linea;
-            Mensaje().Acciones << a;
+            AccionUltimoAlbaran();
         }
     }
 
@@ -399,8 +419,7 @@ private:
     QChar m_componentes;
     QString m_fechaMensaje, m_formato, m_finLinea, m_codigoArticulo;
     QDateTime m_fechaCabecera;
-    TLineaLeidaEDI m_linea;
-    bool m_finDeLinea = false, m_lineaDesdeArticulo = false;
+    bool m_finDeLinea = false;
 };
 struct TLiberarDocXMLEDI {
     void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
@@ -527,12 +546,8 @@ private:
         } else if (Campo == QLatin1String("PuntoDescarga")) {
             m_linea.PuntoDescarga = Valor;
             m_lectura.PuntoDescarga = Valor;
-        } else if (Campo == QLatin1String("UltimoAlbaran")) {
-            m_linea.UltimoAlbaran = Entero(Valor);
-        } else if (Campo == QLatin1String("CantidadUltimoAlbaran")) {
-            m_linea.CantidadUltimoAlbaran = Numero(Valor);
-        } else if (Campo == QLatin1String("FechaUltimoAlbaran")) {
-            m_linea.FechaUltimoAlbaran = FechaOCero(Valor);
+        } else {
+            UltimaEntrega(Campo, Valor);
         }
     }
 
@@ -557,7 +572,6 @@ private:
 
     const TDocumentoXMLEDI& m_doc;
     bool m_vista;
-    TLineaLeidaEDI m_linea;
     QString m_tipoAtributo;
     QStringList m_repetidos, m_cantidades, m_fechas;
     int m_repeticiones = 0;
@@ -644,37 +658,11 @@ private:
             } else if (UltimaEntrega(Campo, Valor) &&
                        (m_linea.UltimoAlbaran > 0 || HayFecha(m_linea.FechaUltimoAlbaran) ||
                         m_linea.CantidadUltimoAlbaran > 0)) {
-                TAccionMensajeEDI a;
-                a.Tipo = TAccionMensajeEDI::UltimoAlbaran;
-                a.Datos = m_linea;
-                Mensaje().Acciones << a;
+                AccionUltimoAlbaran();
             }
         }
     }
 
-    bool UltimaEntrega(const QString& Campo, const QString& Valor)
-    {
-        if (Campo == QLatin1String("UltimoAlbaran"))
-            m_linea.UltimoAlbaran = Entero(Valor);
-        else if (Campo == QLatin1String("CantidadUltimoAlbaran"))
-            m_linea.CantidadUltimoAlbaran = Numero(Valor);
-        else if (Campo == QLatin1String("FechaUltimoAlbaran"))
-            m_linea.FechaUltimoAlbaran = FechaOCero(Valor);
-        else
-            return false;
-        return true;
-    }
-
-    void TotalSuministrado(const QString& Valor, const QString& Nombre)
-    {
-        QString t = Valor;
-        m_linea.CantidadTotalSuministrada = t.remove(QLatin1Char(' ')).replace(QLatin1Char('.'), QLatin1Char(','));
-        TAccionMensajeEDI a;
-        a.Tipo = TAccionMensajeEDI::OtrosDatos;
-        a.Nombre = Nombre;
-        a.Valor = m_linea.CantidadTotalSuministrada;
-        Mensaje().Acciones << a;
-    }
 
     void LimpiarPlazos()
     {
@@ -690,26 +678,11 @@ private:
     void CampoArticulo(const QString& Campo, const QString& Valor)
     {
         if (Campo == QLatin1String("CodigoAlternativo") || Campo == QLatin1String("CodigoEAN")) {
-            // A line stored since the last article began: the other code was that article's.
-            if (m_lineaDesdeArticulo) {
-                m_linea.CodigoAlternativo.clear();
-                m_linea.CodigoEAN.clear();
-            }
-            m_lineaDesdeArticulo = false;
+            NuevoArticuloLinea();
             LimpiarPlazos();
-            m_linea.UltimoAlbaran = 0;
-            m_linea.CantidadUltimoAlbaran = 0;
-            m_linea.FechaUltimoAlbaran = QDateTime();
             (Campo == QLatin1String("CodigoEAN") ? m_linea.CodigoEAN : m_linea.CodigoAlternativo) = Valor;
-        } else if (Campo == QLatin1String("SuPedido")) {
-            m_linea.SuPedido = Valor;
-        } else if (Campo == QLatin1String("PuntoDescarga")) {
-            m_linea.PuntoDescarga = Valor;
-            m_lectura.PuntoDescarga = Valor;
-        } else if (Campo == QLatin1String("CantidadTotalSuministrada")) {
-            TotalSuministrado(Valor, QStringLiteral("CantidadTotalSuministrada ") + m_linea.CodigoAlternativo);
         } else {
-            UltimaEntrega(Campo, Valor);
+            DatoArticulo(Campo, Valor);
         }
     }
 
@@ -803,12 +776,10 @@ private:
         }
     }
 
-    TLineaLeidaEDI m_linea;
     QDateTime m_fechaMensaje;
     double m_cantidades[kPlazos] = {};
     QDateTime m_fechas[kPlazos];
     QString m_marcas[kPlazos];
-    bool m_lineaDesdeArticulo = false;
 };
 
 // The fixed Odette DELINS and EDIFACT DELFOR layouts.
@@ -835,13 +806,6 @@ private:
         TAccionMensajeEDI a;
         a.Datos = m_linea;
         a.Datos.Observaciones = m_ran;
-        Mensaje().Acciones << a;
-    }
-    void UltimoAlbaran()
-    {
-        TAccionMensajeEDI a;
-        a.Tipo = TAccionMensajeEDI::UltimoAlbaran;
-        a.Datos = m_linea;
         Mensaje().Acciones << a;
     }
     static QDateTime Fecha(const QString& Texto)
@@ -924,7 +888,7 @@ private:
             } else if (q == QLatin1String("AAK") || q == QLatin1String("AAU")) {
                 m_linea.UltimoAlbaran = Entero(v);
                 if (m_linea.UltimoAlbaran > 0)
-                    UltimoAlbaran();
+                    AccionUltimoAlbaran();
             } else if (q == QLatin1String("CW")) {
                 m_ran = v;
             }
@@ -947,11 +911,7 @@ private:
             m_linea.TipoEntrega = q == QLatin1String("83") ? QStringLiteral("3") : QStringLiteral("4");
         } else if (q == QLatin1String("70")) {
             m_recibido = Numero(v);
-            TAccionMensajeEDI a;
-            a.Tipo = TAccionMensajeEDI::OtrosDatos;
-            a.Nombre = QStringLiteral("CantidadTotalSuministrada");
-            a.Valor = v;
-            Mensaje().Acciones << a;
+            OtrosDatos(QStringLiteral("CantidadTotalSuministrada"), v);
         } else if (q == QLatin1String("78")) {
             // What was scheduled so far and is not received yet is backlog.
             m_programado = Numero(v);
@@ -987,11 +947,10 @@ private:
         if (actual->Etiqueta == QLatin1String("DTM") && (ultimo == QLatin1String("171") || ultimo == QLatin1String("50"))) {
             m_linea.FechaUltimoAlbaran = Fecha(actual->Valor(1, 1));
             if (m_linea.UltimoAlbaran != 0 && HayFecha(m_linea.FechaUltimoAlbaran))
-                UltimoAlbaran();
+                AccionUltimoAlbaran();
         }
     }
 
-    TLineaLeidaEDI m_linea;
     QString m_ran;
     double m_recibido = 0, m_programado = 0;
 };

@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 #include "edi/messages/SegmentosEDI.h"
 
@@ -236,6 +237,14 @@ private:
     TMDOdetteExt* m_ext = nullptr;
     QHash<QString, QVariant> m_parametros;
     bool m_importacionIncompleta = false;
+    // While a reader stores one message (one transaction, its number free): its last line
+    // number and the articles and addresses already found, so that a line costs its insert.
+    struct TMensajeEnCurso {
+        QString Numero;
+        int Linea = 0; // 0: not known yet
+        QHash<QString, QString> Articulos, Direcciones;
+    };
+    std::optional<TMensajeEnCurso> m_mensajeEnCurso;
 };
 
 // The module of the running company; null before it is created.

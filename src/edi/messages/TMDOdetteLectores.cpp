@@ -11,6 +11,8 @@
 #include "edi/messages/ReglasEDI.h"
 #include "platform/db/SqlConnection.h"
 
+#include <QScopeGuard>
+
 #include <exception>
 
 namespace
@@ -71,6 +73,10 @@ bool TMDOdette::GrabarMensajeLeido(const TMensajeLeidoEDI& Mensaje, const QStrin
                                    const QString& NombreFicheroMensaje, const QString& CodigoCliente,
                                    TProgresoDatos& Progreso)
 {
+    // The message is new under its number and stored in one transaction: what its lines look
+    // up is looked up once.
+    m_mensajeEnCurso = TMensajeEnCurso{NumeroMensaje, 0, {}, {}};
+    const auto fin = qScopeGuard([this] { m_mensajeEnCurso.reset(); });
     // Further data met before the message's first line waits for the header that line makes.
     QList<const TAccionMensajeEDI*> pendientes;
     bool cabecera = false;

@@ -190,14 +190,22 @@ bool TMDOdette::GrabarLineaDELINS(const QString& NombreFicheroMensaje, const QSt
                                   const QDateTime& FechaUltimoAlbaran)
 {
     TTransaccion t(m_db);
-    if (!ExisteMensaje(NumeroMensaje) &&
+    // A reader storing this message knows its header is written once its first line is.
+    TMensajeEnCurso* enCurso =
+        m_mensajeEnCurso && m_mensajeEnCurso->Numero == NumeroMensaje ? &*m_mensajeEnCurso : nullptr;
+    if (!(enCurso && enCurso->Linea > 0) && !ExisteMensaje(NumeroMensaje) &&
         (!GrabarCabeceraDELINS(NumeroMensaje, CodigoCliente, FechaMensaje, TipoPedidoDeFormato(FormatoMensaje)) ||
          !AgregaOtrosDatosDELINS(NumeroMensaje, QStringLiteral("CantidadTotalSuministrada"),
                                  CantidadTotalSuministrada)))
         return t.Fallar();
-    const TSqlResult maximo =
-        Conexion().Execute(QStringLiteral("SELECT MAX(Linea) FROM LDELINS WHERE NumeroMensaje = ?"), {NumeroMensaje});
-    const int linea = maximo.ok && !maximo.rows.isEmpty() ? maximo.rows[0][0].toInt() + 1 : 1;
+    int linea = enCurso ? enCurso->Linea + 1 : 0;
+    bool lineaOk = linea > 1;
+    if (!lineaOk) {
+        const TSqlResult maximo = Conexion().Execute(
+            QStringLiteral("SELECT MAX(Linea) FROM LDELINS WHERE NumeroMensaje = ?"), {NumeroMensaje});
+        lineaOk = maximo.ok;
+        linea = maximo.ok && !maximo.rows.isEmpty() ? maximo.rows[0][0].toInt() + 1 : 1;
+    }
     const auto fallo = [&] {
         MensajeAviso(QStringLiteral("Error grabando la linea ") + QString::number(linea) +
                      QStringLiteral(" del mensaje ") + NumeroMensaje);
@@ -205,16 +213,29 @@ bool TMDOdette::GrabarLineaDELINS(const QString& NombreFicheroMensaje, const QSt
     };
     bool clienteOk = false;
     const int cliente = CodigoCliente.trimmed().toInt(&clienteOk);
-    if (!maximo.ok || !clienteOk)
+    if (!lineaOk || !clienteOk)
         return fallo();
-    const QString articulo = ArticuloDeLinea(cliente, CodigoEAN, CodigoAlternativo);
-    const TSqlResult direccion = Conexion().Execute(
-        QStringLiteral("SELECT TOP 1 CodigoDireccion FROM DIRCCION WHERE (CodigoCliente = ?) AND (Tipo = 'Envio') "
-                       "AND ((CodigoDireccion = ?) OR (PuntoOperacional = ?)) ORDER BY CodigoDireccion"),
-        {cliente, PuntoDescarga, PuntoDescarga});
-    if (!direccion.ok)
-        return fallo();
-    const QString codigoDireccion = direccion.rows.isEmpty() ? QString() : TextoValorRecortado(direccion.rows[0][0]);
+    const QString claveArticulo = CodigoEAN + QLatin1Char('\n') + CodigoAlternativo;
+    QString articulo = enCurso ? enCurso->Articulos.value(claveArticulo) : QString();
+    if (articulo.isEmpty()) {
+        articulo = ArticuloDeLinea(cliente, CodigoEAN, CodigoAlternativo);
+        if (enCurso && !articulo.isEmpty())
+            enCurso->Articulos.insert(claveArticulo, articulo);
+    }
+    QString codigoDireccion;
+    if (enCurso && enCurso->Direcciones.contains(PuntoDescarga)) {
+        codigoDireccion = enCurso->Direcciones.value(PuntoDescarga);
+    } else {
+        const TSqlResult direccion = Conexion().Execute(
+            QStringLiteral("SELECT TOP 1 CodigoDireccion FROM DIRCCION WHERE (CodigoCliente = ?) AND (Tipo = 'Envio') "
+                           "AND ((CodigoDireccion = ?) OR (PuntoOperacional = ?)) ORDER BY CodigoDireccion"),
+            {cliente, PuntoDescarga, PuntoDescarga});
+        if (!direccion.ok)
+            return fallo();
+        codigoDireccion = direccion.rows.isEmpty() ? QString() : TextoValorRecortado(direccion.rows[0][0]);
+        if (enCurso)
+            enCurso->Direcciones.insert(PuntoDescarga, codigoDireccion);
+    }
     const QString fichero = NombreFicheroMensaje.section(QLatin1Char('\\'), -1).section(QLatin1Char('/'), -1);
     const TSqlResult r = Conexion().Execute(
         QStringLiteral("INSERT INTO LDELINS (NumeroMensaje, Linea, CodigoDireccionEnvio, SuPedido, CodigoAlternativo, "
@@ -226,5 +247,7 @@ bool TMDOdette::GrabarLineaDELINS(const QString& NombreFicheroMensaje, const QSt
          fichero.left(40), TextoTipoEntrega(TipoEntrega), TextoSituacionPrograma(SituacionPrograma)});
     if (!r.ok)
         return fallo();
+    if (enCurso)
+        enCurso->Linea = linea;
     return t.Confirmar();
 }

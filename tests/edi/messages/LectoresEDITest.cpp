@@ -487,3 +487,20 @@ TEST(RecorridoEDIFACT, PrefixesAndReleasedCharacters)
     EXPECT_EQ(l.Mensajes[0].Acciones[0].Datos.FechaEntrega.date(), QDate(2024, 1, 1));
     EXPECT_EQ(l.Mensajes[0].Acciones[0].Datos.PuntoDescarga, "MUELLE");
 }
+
+// Either decimal mark is read, whatever the interchange's UNA declares (receivers accept both).
+TEST(RecorridoEDIFACT, BothDecimalMarksWhateverTheUnaSays)
+{
+    const QList<TLineaPlantillaEDI> plantilla =
+        LeerPlantillaEDI("[CABECERA]\nNumeroMensaje=BGM.3.1\n[LINEAS_LINEAS]\nCantidad=QTY+113.2.2\nFechaEntrega=DTM+2.2.2\n");
+    for (const char* una : {"UNA:+,? '", "UNA:+.? '"}) {
+        const TLecturaEDI l = RecorrerEDIFACT(
+            SegmentosEDIFACT(QString(una) + "BGM+220+N1'QTY+113:12,5'DTM+2:20240101:102'QTY+113:3.5'DTM+2:20240102:102'"),
+            plantilla);
+        ASSERT_EQ(l.Mensajes.size(), 1);
+        ASSERT_EQ(l.Mensajes[0].Acciones.size(), 2);
+        EXPECT_EQ(l.Mensajes[0].Acciones[0].Datos.Cantidad, 12.5);
+        EXPECT_EQ(l.Mensajes[0].Acciones[1].Datos.Cantidad, 3.5);
+        EXPECT_TRUE(l.Mensajes[0].Avisos.isEmpty());
+    }
+}
