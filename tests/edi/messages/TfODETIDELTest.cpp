@@ -122,6 +122,18 @@ TEST_P(VentanaDELINSDELFOR, OdetteWeekDateIsTheMondayOfTheNextWeek)
     Importar(odetteDelins, "7", "DELINS");
     EXPECT_EQ(Lineas("D1"), QStringList{"20|15/04/2024||ART-2"});
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM DELINS").toInt(), 1);
+    // Not one whose lines made orders: the new one takes the next free number.
+    Ejecutar("UPDATE LDELINS SET NumeroRegistro = 41, LineaRegistro = 1 WHERE NumeroMensaje = 'D1'");
+    Importar(odetteDelins, "7", "DELINS");
+    EXPECT_EQ(Leer("SELECT NumeroRegistro FROM LDELINS WHERE NumeroMensaje = 'D1'").toInt(), 41);
+    EXPECT_EQ(Lineas("D1/01"), QStringList{"20|15/04/2024||ART-2"});
+
+    // A delivery note number that is no whole number: that message is left out.
+    sink.Clear();
+    QString mal = odetteDelins;
+    Importar(mal.replace("MID+D1+", "MID+D2+").replace("PDN+NO RECEIVING", "PDN+12X:240215"), "7", "DELINS");
+    EXPECT_TRUE(Lineas("D2").isEmpty());
+    EXPECT_TRUE(Aviso("El mensaje D2 no se ha importado: el albarán 12X no es un número"));
 }
 
 TEST_P(VentanaDELINSDELFOR, DelforRules)
@@ -145,6 +157,10 @@ TEST_P(VentanaDELINSDELFOR, DelforRules)
     }
     EXPECT_EQ(Leer("SELECT OtrosDatos FROM DELINS WHERE NumeroMensaje = 'B1'").toString(),
               "CantidadTotalSuministrada=100");
+    // A delivery date in the file's last segment: there is nothing to look ahead at.
+    Importar("UNH+1+DELFOR:D:96A:UN'BGM+241+B5+9'DTM+137:20240201:102'LIN+++SU-REF-2:IN'QTY+113:9'"
+             "DTM+2:20240302:102'");
+    EXPECT_EQ(Lineas("B5"), QStringList{"9|02/03/2024||ART-2"});
 }
 
 TEST_P(VentanaDELINSDELFOR, ANumberAnsweredSiTakesTheNextFreeCounter)
