@@ -59,3 +59,8 @@ double NumeroEDI(const QString& Texto, bool* EsNumero)
         *EsNumero = ok || t.isEmpty();
     return ok ? t.toDouble() : 0.0;
 }
+
+QVariant FechaOVacioEDI(const QDateTime& Fecha)
+{
+    return !Fecha.isValid() || EsFechaVacia(Fecha) ? QVariant(QMetaType(QMetaType::QDateTime)) : QVariant(Fecha);
+}

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 // The date of an EDI date text (its "-" and "/" already removed by the caller): a text longer
 // than 8 characters is cut to 8; 8 is CCYYMMDD, 6 is YYMMDD (50 and above 19YY, else 20YY), 5 is
@@ -18,3 +19,6 @@ QDateTime TextoAFechaEDI(const QString& Texto);
 // one, so that a reader can warn naming it instead of taking 0 silently ("1.234,5" is no number:
 // thousands separators are not part of an EDI number).
 double NumeroEDI(const QString& Texto, bool* EsNumero = nullptr);
+
+// A date to be stored: NULL for the empty date (or none).
+QVariant FechaOVacioEDI(const QDateTime& Fecha);

@@ -121,40 +121,66 @@ QList<TSegmentoEDI> SegmentosEDIFACT(const QString& Texto)
     return segmentos;
 }
 
-QList<TSegmentoEDI> SegmentosX12(const QString& Texto)
+namespace
+{
+qsizetype InicioX12(const QString& Texto)
 {
     qsizetype inicio = 0;
     while (inicio < Texto.size() && Texto[inicio].isSpace())
         ++inicio;
+    return inicio;
+}
+} // namespace
+
+bool SeparadoresX12(const QString& Texto, TSeparadoresX12& Separadores)
+{
+    const qsizetype inicio = InicioX12(Texto);
     if (Texto.mid(inicio, 3) != QLatin1String("ISA") || Texto.size() < inicio + 4)
-        return {};
-    const QChar elementoSep = Texto[inicio + 3];
+        return false;
+    Separadores.Elemento = Texto[inicio + 3];
     // ISA has 16 elements: the component separator follows the 16th element separator and the
     // segment terminator follows it.
-    qsizetype pos = inicio + 3;
-    for (int n = 1; n < 16 && pos >= 0; ++n)
-        pos = Texto.indexOf(elementoSep, pos + 1);
+    QList<qsizetype> posiciones{inicio + 3};
+    for (int n = 1; n < 16 && posiciones.last() >= 0; ++n)
+        posiciones << Texto.indexOf(Separadores.Elemento, posiciones.last() + 1);
+    const qsizetype pos = posiciones.last();
     if (pos < 0 || pos + 2 >= Texto.size())
+        return false;
+    Separadores.Componente = Texto[pos + 1];
+    Separadores.Terminador = Texto[pos + 2];
+    // ISA11 lies between the 11th and 12th separators, the version (ISA12) after it.
+    const QString isa11 = Texto.mid(posiciones[10] + 1, posiciones[11] - posiciones[10] - 1);
+    const QString version = Texto.mid(posiciones[11] + 1, posiciones[12] - posiciones[11] - 1).trimmed();
+    Separadores.Repeticion = QChar();
+    if (isa11.size() == 1 && !isa11[0].isLetterOrNumber() && version >= QLatin1String("00402"))
+        Separadores.Repeticion = isa11[0];
+    return true;
+}
+
+QList<TSegmentoEDI> SegmentosX12(const QString& Texto)
+{
+    TSeparadoresX12 sep;
+    if (!SeparadoresX12(Texto, sep))
         return {};
-    const QChar componenteSep = Texto[pos + 1];
-    const QChar terminador = Texto[pos + 2];
+    const qsizetype inicio = InicioX12(Texto);
     QStringList textos;
-    if (terminador == QLatin1Char('\r') || terminador == QLatin1Char('\n')) {
+    if (sep.Terminador == QLatin1Char('\r') || sep.Terminador == QLatin1Char('\n')) {
         textos = DividirLineas(Texto.mid(inicio));
     } else {
         QString t = Texto.mid(inicio);
         t.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-        textos = t.split(terminador);
+        textos = t.split(sep.Terminador);
     }
     QList<TSegmentoEDI> segmentos;
     for (const QString& texto : std::as_const(textos)) {
         if (texto.trimmed().isEmpty())
             continue;
         QList<QStringList> partes;
-        const QStringList elementos = texto.split(elementoSep);
-        for (qsizetype e = 0; e < elementos.size(); ++e)
-            // ISA16 is the component separator itself, not a composite.
-            partes << (segmentos.isEmpty() && e == 16 ? QStringList{elementos[e]} : elementos[e].split(componenteSep));
+        const QStringList elementos = texto.split(sep.Elemento);
+        for (qsizetype e = 0; e < elementos.size(); ++e) {
+            const bool separador = segmentos.isEmpty() && (e == 11 || e == 16);
+            partes << (separador ? QStringList{elementos[e]} : elementos[e].split(sep.Componente));
+        }
         segmentos << SegmentoDePartes(partes);
     }
     return segmentos;

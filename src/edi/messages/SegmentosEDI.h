@@ -31,5 +31,15 @@ bool LeerArchivoEDI(const QString& Fichero, QString& Texto, QString& Error);
 // The segments of an EDIFACT text (UNA itself is no segment). Text after the last terminator
 // that is more than blanks makes a last segment.
 QList<TSegmentoEDI> SegmentosEDIFACT(const QString& Texto);
+// The separators of an X12 interchange, from its ISA: the element separator (its 4th
+// character), the component separator (ISA16), the segment terminator (after ISA16) and, from
+// version 00402 on, the repetition separator (ISA11; none in older versions, where ISA11 is a
+// standards identifier such as "U"). False for a text without a whole ISA.
+struct TSeparadoresX12 {
+    QChar Elemento, Componente, Repeticion, Terminador;
+};
+bool SeparadoresX12(const QString& Texto, TSeparadoresX12& Separadores);
 // The segments of an X12 text that begins (after blanks) with its ISA segment; none without it.
+// ISA11 and ISA16 are kept whole (they are separators, not data); repetitions of an element
+// stay in its text, as the element is read whole.
 QList<TSegmentoEDI> SegmentosX12(const QString& Texto);

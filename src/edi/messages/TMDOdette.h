@@ -12,8 +12,16 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
+
+#include "edi/messages/SegmentosEDI.h"
 
 class TMDAlmacen;
+class TProgresoDatos;
+struct TLecturaEDI;
+struct TMensajeLeidoEDI;
+struct TLineaLeidaEDI;
+struct TDocumentoXMLEDI;
 class TMDOdetteExt;
 class TSqlConnection;
 class TXOQDatabase;
@@ -80,6 +88,8 @@ public:
     // message, lines first, and keeps the number. A stored message whose lines have made
     // orders is never deleted that way: the message takes the next free "/NN" instead.
     QString ComprobarNumeroMensajeOcupado(const QString& NumeroMensaje);
+    // The same with another question (none: a stored message is replaced unless it has orders).
+    QString NumeroMensajeLibre(const QString& NumeroMensaje, const std::function<QString(const QString&)>& Pregunta);
     // The message's row: the customer code as text, the date as text ("dd/mm/yyyy"), the
     // order kind ("Pedido Abierto" or "Pedido Cerrado"). False after "Error grabando cabecera
     // de mensaje <n>" when it cannot be written (a customer code or date that is none).
@@ -159,11 +169,47 @@ public:
     // and its name, or the warning that it cannot be found.
     void LocalizarClienteMensaje(const QString& PuntoDescarga, TCabeceraMensajeEDI& Cabecera) const;
 
+    // ---- Template-driven readers ----
+    // Each reads the file against the reading template of the configuration (its
+    // Instrucciones) and stores every message as one transaction (joining the caller's): a
+    // message that cannot be read or stored leaves nothing and is reported by its number. The
+    // result: the numbers the messages were stored under (one a line), up to the last one
+    // that received lines; "" when none did (after the warning that nothing was generated).
+    QString ImportarMensajeEDIFACT(const QString& CodigoConfiguracionEDI, const QString& NombreFicheroMensaje,
+                                   const QString& CodigoCliente);
+    void MostrarMensajeEDIFACT(const QString& CodigoConfiguracionEDI, const QString& NombreFicheroMensaje,
+                               TCabeceraMensajeEDI& Cabecera);
+    QString ImportarMensajeX12(const QString& CodigoConfiguracionEDI, const QString& NombreFicheroMensaje,
+                               const QString& CodigoCliente);
+    void MostrarMensajeX12(const QString& CodigoConfiguracionEDI, const QString& NombreFicheroMensaje,
+                           TCabeceraMensajeEDI& Cabecera);
+    QString ImportarMensajeXML(const QString& CodigoConfiguracionEDI, const QString& NombreFicheroMensaje,
+                               const QString& CodigoCliente);
+    void MostrarMensajeXML(const QString& CodigoConfiguracionEDI, const QString& NombreFicheroMensaje,
+                           TCabeceraMensajeEDI& Cabecera);
+    QString ImportarMensajeVDA(const QString& CodigoConfiguracionEDI, const QString& NombreFicheroMensaje,
+                               const QString& CodigoCliente);
+    void MostrarMensajeVDA(const QString& CodigoConfiguracionEDI, const QString& NombreFicheroMensaje,
+                           TCabeceraMensajeEDI& Cabecera);
+    // The fixed Odette DELINS or EDIFACT DELFOR layout (FormatoMensaje "DELINS" or "DELFOR",
+    // as DatosCabeceraDELINSDELFOR tells it), the messages stored for CodigoCliente; an Odette
+    // message replaces a stored one of its number without asking (never one with orders), a
+    // DELFOR one asks whether to import it as a new one. The file then goes to the processed
+    // folder unless a message was left out.
+    QString ImportarSegmentosDELINSDELFOR(const QString& NombreFicheroTexto, const QString& FormatoMensaje,
+                                          const QString& CodigoCliente, TProgresoDatos& Progreso);
+    // Whether the last import left a message out (the import window then keeps the file).
+    bool UltimaImportacionIncompleta() const { return m_importacionIncompleta; }
+    // Stores what a reader read: the numbers, as the readers' result.
+    QString GrabarLecturaEDI(const TLecturaEDI& Lectura, const QString& NombreFicheroMensaje,
+                             const QString& CodigoCliente, TProgresoDatos& Progreso, const QString& AvisoSinLineas);
+
     // ---- Zove Net ----
     // The state of a document on Zove Net, or "Error: " followed by the platform's text.
     QString GetEstadoDocumentoZoveNet(int IdDocumentoZoveNet) const;
 
 private:
+    TLectorMensajesEDI LectorPropio(const QString& Norma);
     QString LectorDeConfiguracion(const QString& CodigoConfiguracionEDI) const;
     QString ValorSql(const QString& Sql, const QVariantList& Valores) const;
     int ClienteDeProveedor(const QString& SuProveedor, TCabeceraMensajeEDI& Cabecera) const;
@@ -173,12 +219,32 @@ private:
     bool BorrarMensaje(const QString& NumeroMensaje);
     QString ArticuloDeLinea(int CodigoCliente, const QString& CodigoEAN, const QString& CodigoAlternativo);
     TMDAlmacen& Almacen();
+    QString PlantillaLectura(const QString& CodigoConfiguracionEDI) const;
+    bool LeerSegmentos(const QString& NombreFicheroMensaje, bool X12, QList<TSegmentoEDI>& Segmentos, QChar& Componentes) const;
+    bool GrabarMensajeLeido(const TMensajeLeidoEDI& Mensaje, const QString& NumeroMensaje,
+                            const QString& NombreFicheroMensaje, const QString& CodigoCliente,
+                            TProgresoDatos& Progreso);
+    void ActualizarUltimoAlbaran(const QString& CodigoCliente, const TLineaLeidaEDI& Datos);
+    bool LeerXML(const QString& NombreFicheroMensaje, TDocumentoXMLEDI& Documento) const;
+    bool LeerRegistrosVDA(const QString& NombreFicheroMensaje, QStringList& Registros) const;
+    QString NumeroLeido(const TLecturaEDI& Lectura, const QString& Numero);
+    void MostrarLectura(const TLecturaEDI& Lectura, TCabeceraMensajeEDI& Cabecera) const;
+    QString CodigoAlternativoDeArticulo(const QString& CodigoCliente, const QString& CodigoArticulo) const;
 
     TXOQDatabase* m_db;
     TMDAlmacen* m_almacen = nullptr;
     QHash<QString, QStringList> m_ficherosGenerados; // folder -> upper-cased names below it
     TMDOdetteExt* m_ext = nullptr;
     QHash<QString, QVariant> m_parametros;
+    bool m_importacionIncompleta = false;
+    // While a reader stores one message (one transaction, its number free): its last line
+    // number and the articles and addresses already found, so that a line costs its insert.
+    struct TMensajeEnCurso {
+        QString Numero;
+        int Linea = 0; // 0: not known yet
+        QHash<QString, QString> Articulos, Direcciones;
+    };
+    std::optional<TMensajeEnCurso> m_mensajeEnCurso;
 };
 
 // The module of the running company; null before it is created.

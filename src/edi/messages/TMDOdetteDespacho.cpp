@@ -212,6 +212,28 @@ QString TMDOdette::LectorDeConfiguracion(const QString& CodigoConfiguracionEDI) 
     return {};
 }
 
+// The readers of this module; a reader installed for a standard (LectoresMensajesEDI) comes
+// first.
+TLectorMensajesEDI TMDOdette::LectorPropio(const QString& Norma)
+{
+    using namespace std::placeholders;
+    TLectorMensajesEDI lector;
+    if (Norma == QLatin1String("EDIFACT")) {
+        lector.Importar = std::bind(&TMDOdette::ImportarMensajeEDIFACT, this, _1, _2, _3);
+        lector.Mostrar = std::bind(&TMDOdette::MostrarMensajeEDIFACT, this, _1, _2, _3);
+    } else if (Norma == QLatin1String("XML")) {
+        lector.Importar = std::bind(&TMDOdette::ImportarMensajeXML, this, _1, _2, _3);
+        lector.Mostrar = std::bind(&TMDOdette::MostrarMensajeXML, this, _1, _2, _3);
+    } else if (Norma == QLatin1String("VDA")) {
+        lector.Importar = std::bind(&TMDOdette::ImportarMensajeVDA, this, _1, _2, _3);
+        lector.Mostrar = std::bind(&TMDOdette::MostrarMensajeVDA, this, _1, _2, _3);
+    } else if (Norma == QLatin1String("X12")) {
+        lector.Importar = std::bind(&TMDOdette::ImportarMensajeX12, this, _1, _2, _3);
+        lector.Mostrar = std::bind(&TMDOdette::MostrarMensajeX12, this, _1, _2, _3);
+    }
+    return lector;
+}
+
 QString TMDOdette::ImportarMensaje(const QString& CodigoConfiguracionEDI, const QString& NombreFicheroMensaje,
                                    const QString& CodigoCliente)
 {
@@ -220,7 +242,9 @@ QString TMDOdette::ImportarMensaje(const QString& CodigoConfiguracionEDI, const 
         MensajeAviso(QStringLiteral("Configuración de mensaje con formato desconocido"));
         return {};
     }
-    const TLectorMensajesEDI lector = LectoresMensajesEDI().value(norma);
+    TLectorMensajesEDI lector = LectoresMensajesEDI().value(norma);
+    if (!lector.Importar)
+        lector = LectorPropio(norma);
     if (!lector.Importar) {
         MensajeAviso(QStringLiteral("El lector de mensajes ") + norma + QStringLiteral(" no está disponible."));
         return {};
@@ -237,7 +261,9 @@ void TMDOdette::MostrarMensaje(const QString& CodigoConfiguracionEDI, const QStr
         MensajeAviso(QStringLiteral("Configuración de mensaje con formato desconocido"));
         return;
     }
-    const TLectorMensajesEDI lector = LectoresMensajesEDI().value(norma);
+    TLectorMensajesEDI lector = LectoresMensajesEDI().value(norma);
+    if (!lector.Mostrar)
+        lector = LectorPropio(norma);
     if (!lector.Mostrar) {
         MensajeAviso(QStringLiteral("El lector de mensajes ") + norma + QStringLiteral(" no está disponible."));
         return;

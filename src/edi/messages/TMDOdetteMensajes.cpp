@@ -2,6 +2,8 @@
 // lines, and their further data.
 #include "edi/messages/TMDOdette.h"
 
+#include "edi/messages/ReglasEDI.h"
+
 #include "core/data/components/Transaccion.h"
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/routines/RutinasComunes.h"
@@ -11,11 +13,6 @@
 namespace
 {
 const QString kCRLFMensajes = QStringLiteral("\r\n");
-
-QVariant FechaOVacioEDI(const QDateTime& Fecha)
-{
-    return !Fecha.isValid() || EsFechaVacia(Fecha) ? QVariant(QMetaType(QMetaType::QDateTime)) : QVariant(Fecha);
-}
 } // namespace
 
 QString TMDOdette::TipoPedidoDeFormato(const QString& FormatoMensaje)
@@ -75,6 +72,15 @@ bool TMDOdette::BorrarMensaje(const QString& NumeroMensaje)
 
 QString TMDOdette::ComprobarNumeroMensajeOcupado(const QString& NumeroMensaje)
 {
+    return NumeroMensajeLibre(NumeroMensaje, [](const QString& Ocupado) {
+        return QStringLiteral("Ya existe el mensaje ") + Ocupado +
+               QStringLiteral(" ¿desea importar el mensaje con un numero diferente (SI) o con el mismo numero (NO)?");
+    });
+}
+
+QString TMDOdette::NumeroMensajeLibre(const QString& NumeroMensaje,
+                                      const std::function<QString(const QString&)>& Pregunta)
+{
     QString resultado = NumeroMensaje;
     int contador = 1;
     const auto siguiente = [&] {
@@ -82,11 +88,9 @@ QString TMDOdette::ComprobarNumeroMensajeOcupado(const QString& NumeroMensaje)
         ++contador;
     };
     while (!resultado.isEmpty() && ExisteMensaje(resultado)) {
-        QString respuesta;
-        MensajeConfirmacion(QStringLiteral("Ya existe el mensaje ") + resultado +
-                                QStringLiteral(" ¿desea importar el mensaje con un numero diferente (SI) o con el "
-                                               "mismo numero (NO)?"),
-                            QStringLiteral("NO"), respuesta);
+        QString respuesta = QStringLiteral("NO");
+        if (Pregunta)
+            MensajeConfirmacion(Pregunta(resultado), QStringLiteral("NO"), respuesta);
         if (respuesta == QLatin1String("SI")) {
             siguiente();
             MensajeInformacion(QStringLiteral("El mensaje será importado con el Número ") + resultado);
@@ -186,14 +190,22 @@ bool TMDOdette::GrabarLineaDELINS(const QString& NombreFicheroMensaje, const QSt
                                   const QDateTime& FechaUltimoAlbaran)
 {
     TTransaccion t(m_db);
-    if (!ExisteMensaje(NumeroMensaje) &&
+    // A reader storing this message knows its header is written once its first line is.
+    TMensajeEnCurso* enCurso =
+        m_mensajeEnCurso && m_mensajeEnCurso->Numero == NumeroMensaje ? &*m_mensajeEnCurso : nullptr;
+    if (!(enCurso && enCurso->Linea > 0) && !ExisteMensaje(NumeroMensaje) &&
         (!GrabarCabeceraDELINS(NumeroMensaje, CodigoCliente, FechaMensaje, TipoPedidoDeFormato(FormatoMensaje)) ||
          !AgregaOtrosDatosDELINS(NumeroMensaje, QStringLiteral("CantidadTotalSuministrada"),
                                  CantidadTotalSuministrada)))
         return t.Fallar();
-    const TSqlResult maximo =
-        Conexion().Execute(QStringLiteral("SELECT MAX(Linea) FROM LDELINS WHERE NumeroMensaje = ?"), {NumeroMensaje});
-    const int linea = maximo.ok && !maximo.rows.isEmpty() ? maximo.rows[0][0].toInt() + 1 : 1;
+    int linea = enCurso ? enCurso->Linea + 1 : 0;
+    bool lineaOk = linea > 1;
+    if (!lineaOk) {
+        const TSqlResult maximo = Conexion().Execute(
+            QStringLiteral("SELECT MAX(Linea) FROM LDELINS WHERE NumeroMensaje = ?"), {NumeroMensaje});
+        lineaOk = maximo.ok;
+        linea = maximo.ok && !maximo.rows.isEmpty() ? maximo.rows[0][0].toInt() + 1 : 1;
+    }
     const auto fallo = [&] {
         MensajeAviso(QStringLiteral("Error grabando la linea ") + QString::number(linea) +
                      QStringLiteral(" del mensaje ") + NumeroMensaje);
@@ -201,16 +213,29 @@ bool TMDOdette::GrabarLineaDELINS(const QString& NombreFicheroMensaje, const QSt
     };
     bool clienteOk = false;
     const int cliente = CodigoCliente.trimmed().toInt(&clienteOk);
-    if (!maximo.ok || !clienteOk)
+    if (!lineaOk || !clienteOk)
         return fallo();
-    const QString articulo = ArticuloDeLinea(cliente, CodigoEAN, CodigoAlternativo);
-    const TSqlResult direccion = Conexion().Execute(
-        QStringLiteral("SELECT TOP 1 CodigoDireccion FROM DIRCCION WHERE (CodigoCliente = ?) AND (Tipo = 'Envio') "
-                       "AND ((CodigoDireccion = ?) OR (PuntoOperacional = ?)) ORDER BY CodigoDireccion"),
-        {cliente, PuntoDescarga, PuntoDescarga});
-    if (!direccion.ok)
-        return fallo();
-    const QString codigoDireccion = direccion.rows.isEmpty() ? QString() : TextoValorRecortado(direccion.rows[0][0]);
+    const QString claveArticulo = CodigoEAN + QLatin1Char('\n') + CodigoAlternativo;
+    QString articulo = enCurso ? enCurso->Articulos.value(claveArticulo) : QString();
+    if (articulo.isEmpty()) {
+        articulo = ArticuloDeLinea(cliente, CodigoEAN, CodigoAlternativo);
+        if (enCurso && !articulo.isEmpty())
+            enCurso->Articulos.insert(claveArticulo, articulo);
+    }
+    QString codigoDireccion;
+    if (enCurso && enCurso->Direcciones.contains(PuntoDescarga)) {
+        codigoDireccion = enCurso->Direcciones.value(PuntoDescarga);
+    } else {
+        const TSqlResult direccion = Conexion().Execute(
+            QStringLiteral("SELECT TOP 1 CodigoDireccion FROM DIRCCION WHERE (CodigoCliente = ?) AND (Tipo = 'Envio') "
+                           "AND ((CodigoDireccion = ?) OR (PuntoOperacional = ?)) ORDER BY CodigoDireccion"),
+            {cliente, PuntoDescarga, PuntoDescarga});
+        if (!direccion.ok)
+            return fallo();
+        codigoDireccion = direccion.rows.isEmpty() ? QString() : TextoValorRecortado(direccion.rows[0][0]);
+        if (enCurso)
+            enCurso->Direcciones.insert(PuntoDescarga, codigoDireccion);
+    }
     const QString fichero = NombreFicheroMensaje.section(QLatin1Char('\\'), -1).section(QLatin1Char('/'), -1);
     const TSqlResult r = Conexion().Execute(
         QStringLiteral("INSERT INTO LDELINS (NumeroMensaje, Linea, CodigoDireccionEnvio, SuPedido, CodigoAlternativo, "
@@ -222,5 +247,7 @@ bool TMDOdette::GrabarLineaDELINS(const QString& NombreFicheroMensaje, const QSt
          fichero.left(40), TextoTipoEntrega(TipoEntrega), TextoSituacionPrograma(SituacionPrograma)});
     if (!r.ok)
         return fallo();
+    if (enCurso)
+        enCurso->Linea = linea;
     return t.Confirmar();
 }

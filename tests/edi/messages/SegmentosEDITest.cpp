@@ -95,6 +95,36 @@ TEST(SegmentosEDI, X12SeparatorsComeFromTheIsa)
     EXPECT_EQ(SegmentosX12(texto).size(), 37); // envelopes included, as its row counts
 }
 
+TEST(SegmentosEDI, X12RepetitionSeparatorFromVersion00402)
+{
+    struct Caso {
+        const char* fichero;
+        QChar repeticion;
+    };
+    for (const Caso& c : {Caso{"nodex12_850_4010vics.edi", QChar()}, Caso{"nodex12_856_4060.edi", QLatin1Char('-')}}) {
+        QString texto, error;
+        ASSERT_TRUE(LeerArchivoEDI(Referencia(c.fichero), texto, error));
+        TSeparadoresX12 sep;
+        ASSERT_TRUE(SeparadoresX12(texto, sep));
+        EXPECT_EQ(sep.Repeticion, c.repeticion) << c.fichero;
+        EXPECT_EQ(sep.Componente, QLatin1Char('>'));
+        EXPECT_EQ(sep.Terminador, QLatin1Char('~'));
+    }
+    // A repetition separator that is also the component separator's neighbour stays whole in
+    // ISA11, and a repeated element is read whole.
+    const QString isa = "ISA*00*          *00*          *ZZ*A              *ZZ*B              *240101*1200*^*00501*"
+                        "000000001*0*P*:~ST*850*0001~REF*ZZ*A^B~";
+    TSeparadoresX12 sep;
+    ASSERT_TRUE(SeparadoresX12(isa, sep));
+    EXPECT_EQ(sep.Repeticion, QLatin1Char('^'));
+    const QList<TSegmentoEDI> s = SegmentosX12(isa);
+    ASSERT_EQ(s.size(), 3);
+    EXPECT_EQ(s[0].Elemento(11), "^");
+    EXPECT_EQ(s[0].Elemento(16), ":");
+    EXPECT_EQ(s[2].Elemento(2), "A^B");
+    EXPECT_FALSE(SeparadoresX12("ISA*00*", sep));
+}
+
 TEST(SegmentosEDI, FilesOverTheLimitAreRefused)
 {
     QTemporaryDir dir;

@@ -165,4 +165,26 @@ TEST_P(MensajesEDI, AFailureAtTheHeaderOrALineLeavesNoTraceOfTheMessage)
     EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM DELINS WHERE NumeroMensaje = 'F2'"), 1);
 }
 
+TEST_P(MensajesEDI, AFailingFurtherDataWriteRollsBackTheMessageAndItsLines)
+{
+    ASSERT_TRUE(Linea("G0"));
+    // The further data is the only write that finds its column gone.
+    Ejecutar("ALTER TABLE DELINS RENAME COLUMN OtrosDatos TO OtrosDatosFuera");
+    bool grabado = true;
+    try {
+        TTransaccion t(sesion->Database);
+        grabado = Linea("G1") && Linea("G1") &&
+                  odette->AgregaOtrosDatosDELINS("G1", "CantidadTotalSuministrada SU-REF-2", "20");
+        if (!grabado)
+            t.Fallar();
+    } catch (const std::exception&) {
+        grabado = false;
+    }
+    Ejecutar("ALTER TABLE DELINS RENAME COLUMN OtrosDatosFuera TO OtrosDatos");
+    EXPECT_FALSE(grabado);
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM DELINS WHERE NumeroMensaje = 'G1'"), 0);
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM LDELINS WHERE NumeroMensaje = 'G1'"), 0);
+    EXPECT_EQ(Cuenta("SELECT COUNT(*) FROM LDELINS WHERE NumeroMensaje = 'G0'"), 1);
+}
+
 INSTANTIATE_FOR_ENGINES(MensajesEDI);

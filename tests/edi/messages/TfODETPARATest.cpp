@@ -9,6 +9,9 @@
 #include "core/dialogs/TextosINI.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "core/shell/framework/RegistroClases.h"
+#include "core/data/module/RegistroModulos.h"
+#include "edi/messages/RegistroModuloOdette.h"
+#include "edi/messages/TMDOdette.h"
 #include "edi/messages/windows/RegistroMensajesEDI.h"
 #include "edi/messages/windows/TfODETPARA.h"
 #include "platform/db/dataset/Field.h"
@@ -171,6 +174,32 @@ TEST_P(VentanaParametrosEDI, ZoveNetKeyIsTypedMaskedAndNeverShown)
     for (QLineEdit* e : w->findChildren<QLineEdit*>())
         EXPECT_FALSE(e->text().contains("zne-secreta"));
     w->pbCancelarClick();
+}
+
+TEST_P(VentanaParametrosEDI, ClosingTheWindowRefreshesTheRegisteredModule)
+{
+    Tabla("CFGEDI");
+    RegistrarModuloOdette();
+    auto& registro = TRegistroModulos::Instance();
+    std::unique_ptr<QObject> modulo(registro.CrearModulo(QStringLiteral("TMDOdette")));
+    auto* odette = qobject_cast<TMDOdette*>(modulo.get());
+    ASSERT_NE(odette, nullptr);
+    registro.Instancia(QStringLiteral("TMDOdette")) = modulo.get();
+    ASSERT_EQ(MDOdette(), odette);
+    {
+        auto w = Abrir();
+        w->DialogoCarpeta = [](const QString&, QString& c, const QString&) {
+            c = "/datos/edi/nuevos";
+            return true;
+        };
+        w->ExaminarCarpeta("UbicacionDELINS", "Seleccione la carpeta de mensajes recibidos");
+        EXPECT_TRUE(odette->Parametro("UbicacionDELINS").isEmpty());
+        sink.Script({"NO"});
+        w->pbGrabarClick();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(odette->Parametro("UbicacionDELINS"), "/datos/edi/nuevos");
+    registro.Instancia(QStringLiteral("TMDOdette")) = nullptr;
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaParametrosEDI);

@@ -1,29 +1,16 @@
 #pragma once
-// Small services of the framework form that need no window: ISO 8601 week arithmetic, the
-// computer's network adapter address, help identifiers, INI section names, parameter acronyms
-// and Base64 of files. The framework form forwards its operations of the same names to these
+// Small services of the framework form that need no window: ISO 8601 week arithmetic (shared
+// with the data modules: SemanasISO.h), the computer's network adapter address, help
+// identifiers, INI section names, parameter acronyms and Base64 of files. The framework form forwards its operations of the same names to these
 // free functions.
 
 #include "core/data/routines/ArchivoBase64.h"
+#include "core/data/routines/SemanasISO.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
-
-// ---- ISO 8601 weeks (weeks start on Monday; week 1 holds the year's first Thursday) ----
-// Monday 1 .. Sunday 7; 0 for an invalid date.
-int DiaSemana(const QDate& Fecha);
-// The week number of the date (1..53); 0 for an invalid date.
-int Semana(const QDate& Fecha);
-// The date of ISO day DiaDeSemana (1..7) of week Semana of the ISO year Ejercicio; an invalid
-// date when the week or the day does not exist.
-QDate FechaSemana(int Ejercicio, int Semana, int DiaDeSemana);
-// 53 when 1 January is a Thursday, or a Wednesday of a leap year; else 52.
-int UltimaSemanaEjercicio(int ElEjercicio);
-// The week of the date and the ISO year it belongs to (29/12/2025 is week 1 of 2026, 1/1/2021
-// week 53 of 2020).
-void EjercicioYSemana(const QDate& Fecha, int& ElEjercicio, int& Semana);
 
 // ---- Other services ----
 // The name of the first line of the help-identifier list (Name=Value lines) whose value is the
