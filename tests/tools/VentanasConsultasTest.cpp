@@ -14,6 +14,8 @@
 
 #include "core/data/components/SesionDatos.h"
 #include "core/grid/TXOQDBGrid.h"
+#include "core/shell/startup/ConfiguracionInicio.h"
+#include "core/shell/startup/ConsultaIA.h"
 #include "platform/report/DestinosInforme.h"
 #include "platform/ui/DialogoMensajes.h"
 #include "platform/ui/DialogosEstandar.h"
@@ -431,6 +433,28 @@ TEST_P(VentanasConsultas, ConsolaRejillaYConfiguracion)
     consola.pbCopiar_Configuracion->click();
     modulo->SeleccionOpciones = nullptr;
     EXPECT_TRUE(Leer("SELECT Instrucciones FROM FILTRO WHERE Descripcion = 'Otra'").toString().contains("Font=Courier New"));
+}
+
+// The assistant's button: no statement back (none, or a page) keeps the editor and runs nothing.
+TEST_P(VentanasConsultas, ConsolaConservaLaSentenciaSinRespuestaDeLaIA)
+{
+    ConfiguracionInicio().NivelAccesoIA = "Total";
+    QString origen;
+    AsignarAbridorIA([&](const QString&, const TDecisionConsultaIA& d) {
+        origen = d.Params;
+        return QString("<html><body>Hola</body></html>");
+    });
+    TfGENECSQL consola;
+    consola.mmSentencia->setPlainText("SELECT 1 AS N FROM FILTRO");
+    consola.pbIA->click();
+    AsignarAbridorIA(nullptr);
+    ConfiguracionInicio().NivelAccesoIA = "Ninguno";
+    EXPECT_EQ(origen, "Origen:GetTransactSQL(FullAccess)");
+    EXPECT_EQ(consola.mmSentencia->toPlainText(), "SELECT 1 AS N FROM FILTRO");
+    EXPECT_FALSE(consola.Datos->Active());
+    for (const char* respuesta : {"", "  ", "<html></html>"})
+        EXPECT_FALSE(TMDConsultas::EsSentenciaRespuesta(respuesta)) << respuesta;
+    EXPECT_TRUE(TMDConsultas::EsSentenciaRespuesta("SELECT 1"));
 }
 
 TEST_P(VentanasConsultas, VentanasRegistradas)

@@ -373,6 +373,12 @@ QString TMDConsultas::TablaUnica(const QString& Sentencia)
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
+bool TMDConsultas::EsSentenciaRespuesta(const QString& Respuesta)
+{
+    const QString texto = Respuesta.trimmed();
+    return !texto.isEmpty() && !texto.startsWith(QLatin1Char('<'));
+}
+
 QString TMDConsultas::AvisoSinTablaUnica()
 {
     return QStringLiteral("¡Sólo se pueden guardar los cambios de una consulta de una única tabla que incluya "

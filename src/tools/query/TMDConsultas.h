@@ -98,6 +98,9 @@ public:
     // groups, unions, sub-queries or a list of tables; empty otherwise.
     static QString TablaUnica(const QString& Sentencia);
     static QString AvisoSinTablaUnica();
+    // Whether an assistant's answer is a statement to put in the editor: not empty and not a
+    // page (HTML).
+    static bool EsSentenciaRespuesta(const QString& Respuesta);
     // Writes the edited rows of a result of Sentencia (its columns in Columnas) back to its
     // table by its primary key, in one transaction of the company database: only the changed
     // fields, each row found by the key it was read with; the first failure (a row gone or

@@ -48,6 +48,25 @@ void AjustarColumnas(TXOQDBGrid* Rejilla)
 }
 } // namespace
 
+TButton* BotonBarra(QWidget* Barra, const char* Nombre, const QString& Texto, const QString& Ayuda)
+{
+    auto* b = new TButton(Barra, Texto);
+    b->SetName(QLatin1String(Nombre));
+    b->setToolTip(Ayuda);
+    FijarAlign(b, alLeft);
+    return b;
+}
+
+TSpeedButton* ConmutadorBarra(QWidget* Barra, const char* Nombre, const QString& Texto, const QString& Ayuda)
+{
+    auto* b = new TSpeedButton(Barra, Texto);
+    b->SetName(QLatin1String(Nombre));
+    b->setCheckable(true);
+    b->setToolTip(Ayuda);
+    FijarAlign(b, alLeft);
+    return b;
+}
+
 TXOQDBGrid* CrearRejillaResultado(QWidget* Padre, TResultadoConsulta* Datos)
 {
     auto* rejilla = new TXOQDBGrid(Padre);

@@ -12,9 +12,15 @@ class QObject;
 class QWidget;
 class TDataSet;
 class TMenuItem;
+class TButton;
 class TResultadoConsulta;
+class TSpeedButton;
 class TXOQDBGrid;
 struct TEntradaMenuRejilla;
+
+// A tool-bar button, left-aligned after the others, with its hint; a toggle when Conmutador.
+TButton* BotonBarra(QWidget* Barra, const char* Nombre, const QString& Texto, const QString& Ayuda);
+TSpeedButton* ConmutadorBarra(QWidget* Barra, const char* Nombre, const QString& Texto, const QString& Ayuda);
 
 TXOQDBGrid* CrearRejillaResultado(QWidget* Padre, TResultadoConsulta* Datos);
 // After every run: the saved font (Instrucciones' "Font"), then the columns.

@@ -19,6 +19,7 @@
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/framework/UtilidadesFramework.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
+#include "core/shell/startup/ConsultaIA.h"
 #include "platform/ui/Controles.h"
 #include "platform/ui/DialogoMensajes.h"
 
@@ -36,25 +37,6 @@ namespace
 const QString kCRLF = QStringLiteral("\r\n");
 const QString kRecuerde = QStringLiteral("Recuerde que los cambios realizados no serán efectivos hasta que las "
                                          "aplicaciones de los usuarios afectados sean cerradas y abiertas de nuevo");
-
-TButton* Boton(QWidget* barra, const char* nombre, const QString& texto, const QString& ayuda)
-{
-    auto* b = new TButton(barra, texto);
-    b->SetName(QLatin1String(nombre));
-    b->setToolTip(ayuda);
-    FijarAlign(b, alLeft);
-    return b;
-}
-
-TSpeedButton* Conmutador(QWidget* barra, const char* nombre, const QString& texto, const QString& ayuda)
-{
-    auto* b = new TSpeedButton(barra, texto);
-    b->SetName(QLatin1String(nombre));
-    b->setCheckable(true);
-    b->setToolTip(ayuda);
-    FijarAlign(b, alLeft);
-    return b;
-}
 
 // The lines of the editor's text, whatever their ends.
 QStringList Lineas(const QString& texto)
@@ -91,33 +73,33 @@ TfGENECSQL::TfGENECSQL(QWidget* parent) : TForm(parent)
     barra->SetName(QStringLiteral("PanelBotones"));
     barra->setFixedHeight(32);
     layout->addWidget(barra);
-    pbGuardar_Filtro = Boton(barra, "pbGuardar_Filtro", QStringLiteral("Guardar"), QStringLiteral("Guardar la sentencia SQL"));
-    pbGuardar2_FiltroComo = Boton(barra, "pbGuardar2_FiltroComo", QStringLiteral("Guardar como"),
+    pbGuardar_Filtro = BotonBarra(barra, "pbGuardar_Filtro", QStringLiteral("Guardar"), QStringLiteral("Guardar la sentencia SQL"));
+    pbGuardar2_FiltroComo = BotonBarra(barra, "pbGuardar2_FiltroComo", QStringLiteral("Guardar como"),
                                   QStringLiteral("Guardar la sentencia SQL como"));
-    pbEliminar_Filtro = Boton(barra, "pbEliminar_Filtro", QStringLiteral("Eliminar"), QStringLiteral("Eliminar la sentencia SQL"));
-    pbEditar = Conmutador(barra, "pbEditar", QStringLiteral("Modificar"), QStringLiteral("Activar/Desactivar Modificación de Datos"));
+    pbEliminar_Filtro = BotonBarra(barra, "pbEliminar_Filtro", QStringLiteral("Eliminar"), QStringLiteral("Eliminar la sentencia SQL"));
+    pbEditar = ConmutadorBarra(barra, "pbEditar", QStringLiteral("Modificar"), QStringLiteral("Activar/Desactivar Modificación de Datos"));
     pbEditar->setEnabled(m_puedeModificar);
-    pbRefrescar = Boton(barra, "pbRefrescar", QStringLiteral("Refrescar"), QStringLiteral("Refrescar el contenido de la rejilla"));
-    pbEjecutar = Boton(barra, "pbEjecutar", QStringLiteral("Ejecutar"), QStringLiteral("Ejecutar la sentencia SQL (F9)"));
+    pbRefrescar = BotonBarra(barra, "pbRefrescar", QStringLiteral("Refrescar"), QStringLiteral("Refrescar el contenido de la rejilla"));
+    pbEjecutar = BotonBarra(barra, "pbEjecutar", QStringLiteral("Ejecutar"), QStringLiteral("Ejecutar la sentencia SQL (F9)"));
     pbEjecutar->setShortcut(QKeySequence(Qt::Key_F9));
-    pbDatabase_Cambiar = Boton(barra, "pbDatabase_Cambiar", QStringLiteral("Base de datos"), QStringLiteral("Cambio de Base de Datos"));
-    pbFont = Boton(barra, "pbFont", QStringLiteral("Letra"), QStringLiteral("Cambio de Tipo de Letra (Pantalla e Impresora)"));
-    pbUsuarios_RestringirAcceso = Boton(barra, "pbUsuarios_RestringirAcceso", QStringLiteral("Usuarios"),
+    pbDatabase_Cambiar = BotonBarra(barra, "pbDatabase_Cambiar", QStringLiteral("Base de datos"), QStringLiteral("Cambio de Base de Datos"));
+    pbFont = BotonBarra(barra, "pbFont", QStringLiteral("Letra"), QStringLiteral("Cambio de Tipo de Letra (Pantalla e Impresora)"));
+    pbUsuarios_RestringirAcceso = BotonBarra(barra, "pbUsuarios_RestringirAcceso", QStringLiteral("Usuarios"),
                                         QStringLiteral("Restringir el Acceso a la Consulta a determinados Usuarios"));
-    pbConfigurar_PersonalizarMenu = Boton(barra, "pbConfigurar_PersonalizarMenu", QStringLiteral("Menús"),
+    pbConfigurar_PersonalizarMenu = BotonBarra(barra, "pbConfigurar_PersonalizarMenu", QStringLiteral("Menús"),
                                           QStringLiteral("Personalizar la Consulta en un Menú de Aplicación"));
-    pbCopiar_Configuracion = Boton(barra, "pbCopiar_Configuracion", QStringLiteral("Copiar configuración"),
+    pbCopiar_Configuracion = BotonBarra(barra, "pbCopiar_Configuracion", QStringLiteral("Copiar configuración"),
                                    QStringLiteral("Copiar la configuración de esta consulta a otras consultas"));
-    pbCopiar2_AOtrasEmpresas = Boton(barra, "pbCopiar2_AOtrasEmpresas", QStringLiteral("Copiar a empresas"),
+    pbCopiar2_AOtrasEmpresas = BotonBarra(barra, "pbCopiar2_AOtrasEmpresas", QStringLiteral("Copiar a empresas"),
                                      QStringLiteral("Copiar todas las consultas a otras empresas"));
-    pbGrid = Conmutador(barra, "pbGrid", QStringLiteral("Zoom"), QStringLiteral("Activar/Desactivar el zoom de rejilla"));
-    pbExportar = Boton(barra, "pbExportar", QStringLiteral("Texto"), QStringLiteral("Exportar los datos a un fichero de texto (ASCII)"));
-    pbExcel = Boton(barra, "pbExcel", QStringLiteral("Excel"), QStringLiteral("Exportar los datos a una Hoja Excel"));
-    pbImprimir = Boton(barra, "pbImprimir", QStringLiteral("Imprimir"), QStringLiteral("Imprimir los datos (en impresora)"));
-    pbImprimir2_Apaisado = Boton(barra, "pbImprimir2_Apaisado", QStringLiteral("Apaisado"),
+    pbGrid = ConmutadorBarra(barra, "pbGrid", QStringLiteral("Zoom"), QStringLiteral("Activar/Desactivar el zoom de rejilla"));
+    pbExportar = BotonBarra(barra, "pbExportar", QStringLiteral("Texto"), QStringLiteral("Exportar los datos a un fichero de texto (ASCII)"));
+    pbExcel = BotonBarra(barra, "pbExcel", QStringLiteral("Excel"), QStringLiteral("Exportar los datos a una Hoja Excel"));
+    pbImprimir = BotonBarra(barra, "pbImprimir", QStringLiteral("Imprimir"), QStringLiteral("Imprimir los datos (en impresora)"));
+    pbImprimir2_Apaisado = BotonBarra(barra, "pbImprimir2_Apaisado", QStringLiteral("Apaisado"),
                                  QStringLiteral("Imprimir los datos (en impresora en formato apaisado)"));
-    pbGrafico = Boton(barra, "pbGrafico", QStringLiteral("Gráfico"), QStringLiteral("Ver los datos en representación gráfica"));
-    pbSalir = Boton(barra, "pbSalir", QStringLiteral("&Salir"), QString());
+    pbGrafico = BotonBarra(barra, "pbGrafico", QStringLiteral("Gráfico"), QStringLiteral("Ver los datos en representación gráfica"));
+    pbSalir = BotonBarra(barra, "pbSalir", QStringLiteral("&Salir"), QString());
     HabilitarResultado(false);
     const bool configurador = conDatos && ModuloDatos->EsUsuarioConfigurador(CodigoUsuarioActivo, QStringLiteral("Silencio"));
     pbUsuarios_RestringirAcceso->setEnabled(configurador);
@@ -129,6 +111,10 @@ TfGENECSQL::TfGENECSQL(QWidget* parent) : TForm(parent)
     layout->addWidget(cbDescripcion);
     PanelSentencia = new TPanel(this);
     PanelSentencia->SetName(QStringLiteral("PanelSentencia"));
+    pbIA = new TButton(PanelSentencia, QStringLiteral("IA"));
+    pbIA->SetName(QStringLiteral("pbIA"));
+    pbIA->setToolTip(QStringLiteral("Generar la sentencia SQL preguntando a la IA"));
+    FijarAlign(pbIA, alLeft);
     mmSentencia = new TMemo(PanelSentencia);
     FijarAlign(mmSentencia, alClient);
     mmSentencia->SetName(QStringLiteral("mmSentencia"));
@@ -208,6 +194,7 @@ TfGENECSQL::TfGENECSQL(QWidget* parent) : TForm(parent)
     connect(pbImprimir2_Apaisado, &QPushButton::clicked, this,
             [this] { ImprimirResultado(Datos, cbDescripcion->currentText(), true, Rejilla->font()); });
     connect(pbGrafico, &QPushButton::clicked, this, [this] { VerGrafico(); });
+    connect(pbIA, &QPushButton::clicked, this, [this] { PreguntarIA(); });
     connect(pbSalir, &QPushButton::clicked, this, [this] { close(); });
     connect(cbDescripcion, qOverload<int>(&QComboBox::activated), this, [this](int) {
         CargarSentencia();
@@ -702,6 +689,18 @@ void TfGENECSQL::VerGrafico()
     QString parametros;
     const QString series = TMDConsultas::DescripcionGrafico(cbDescripcion->currentText(), filas, n, tarta, parametros);
     ModuloDatos->VisualizarGrafico(parametros, series);
+}
+
+void TfGENECSQL::PreguntarIA()
+{
+    QString respuesta;
+    ConsultarIA(QString(), QStringLiteral("Origen:GetTransactSQL(FullAccess)"), respuesta);
+    if (!TMDConsultas::EsSentenciaRespuesta(respuesta))
+        return;
+    mmSentencia->setPlainText(respuesta.trimmed());
+    pbEditar->setChecked(false);
+    CambiarModificacion();
+    EjecutarConsulta();
 }
 
 void TfGENECSQL::keyPressEvent(QKeyEvent* event)

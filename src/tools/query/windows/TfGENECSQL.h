@@ -38,7 +38,7 @@ public:
             *pbUsuarios_RestringirAcceso = nullptr, *pbConfigurar_PersonalizarMenu = nullptr,
             *pbCopiar_Configuracion = nullptr, *pbCopiar2_AOtrasEmpresas = nullptr, *pbExportar = nullptr,
             *pbExcel = nullptr, *pbImprimir = nullptr, *pbImprimir2_Apaisado = nullptr, *pbGrafico = nullptr,
-            *pbSalir = nullptr;
+            *pbSalir = nullptr, *pbIA = nullptr;
     // The floating insertion panel and its lists.
     TPanel* PanelInserciones = nullptr;
     QListWidget *lbComandos = nullptr, *lbTablas = nullptr, *lbCampos = nullptr, *lbOperadores = nullptr;
@@ -79,6 +79,9 @@ public:
     Q_INVOKABLE void CopiarConfiguracion();
     Q_INVOKABLE void CopiarAOtrasEmpresas();
     Q_INVOKABLE void VerGrafico();
+    // The assistant's statement into the editor, run with data modification off; an answer that
+    // is no statement (none, or a page) leaves the editor as it was.
+    Q_INVOKABLE void PreguntarIA();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -18,15 +18,6 @@
 
 namespace
 {
-TButton* BotonEjecutor(QWidget* barra, const char* nombre, const QString& texto, const QString& ayuda)
-{
-    auto* b = new TButton(barra, texto);
-    b->SetName(QLatin1String(nombre));
-    b->setToolTip(ayuda);
-    FijarAlign(b, alLeft);
-    return b;
-}
-
 bool EsConsulta(const QString& Sentencia)
 {
     const QString texto = Sentencia.simplified().toUpper();
@@ -42,21 +33,17 @@ TfGENEUSQL::TfGENEUSQL(QWidget* parent) : TForm(parent)
     barra->SetName(QStringLiteral("PanelBotones"));
     barra->setFixedHeight(32);
     layout->addWidget(barra);
-    pbEditar = new TSpeedButton(barra, QStringLiteral("Modificar"));
-    pbEditar->SetName(QStringLiteral("pbEditar"));
-    pbEditar->setCheckable(true);
-    pbEditar->setToolTip(QStringLiteral("Activar/Desactivar Modificación de Datos"));
-    FijarAlign(pbEditar, alLeft);
-    pbEjecutar = BotonEjecutor(barra, "pbEjecutar", QStringLiteral("Ejecutar"), QStringLiteral("Ejecutar la sentencia SQL (F9)"));
-    pbGuardar_Cambios = BotonEjecutor(barra, "pbGuardar_Cambios", QStringLiteral("Guardar"),
+    pbEditar = ConmutadorBarra(barra, "pbEditar", QStringLiteral("Modificar"), QStringLiteral("Activar/Desactivar Modificación de Datos"));
+    pbEjecutar = BotonBarra(barra, "pbEjecutar", QStringLiteral("Ejecutar"), QStringLiteral("Ejecutar la sentencia SQL (F9)"));
+    pbGuardar_Cambios = BotonBarra(barra, "pbGuardar_Cambios", QStringLiteral("Guardar"),
                                       QStringLiteral("Guardar los cambios realizados en la consulta"));
-    pbFont = BotonEjecutor(barra, "pbFont", QStringLiteral("Letra"), QStringLiteral("Cambio de Tipo de Letra (Pantalla e Impresora)"));
-    pbExportar = BotonEjecutor(barra, "pbExportar", QStringLiteral("Texto"), QStringLiteral("Exportar los datos a un fichero de texto (ASCII)"));
-    pbExcel_Exportar = BotonEjecutor(barra, "pbExcel_Exportar", QStringLiteral("Excel"), QStringLiteral("Exportar los datos a una Hoja Excel"));
-    pbImprimir = BotonEjecutor(barra, "pbImprimir", QStringLiteral("Imprimir"), QStringLiteral("Imprimir los datos (en impresora)"));
-    pbImprimir2_Apaisado = BotonEjecutor(barra, "pbImprimir2_Apaisado", QStringLiteral("Apaisado"),
+    pbFont = BotonBarra(barra, "pbFont", QStringLiteral("Letra"), QStringLiteral("Cambio de Tipo de Letra (Pantalla e Impresora)"));
+    pbExportar = BotonBarra(barra, "pbExportar", QStringLiteral("Texto"), QStringLiteral("Exportar los datos a un fichero de texto (ASCII)"));
+    pbExcel_Exportar = BotonBarra(barra, "pbExcel_Exportar", QStringLiteral("Excel"), QStringLiteral("Exportar los datos a una Hoja Excel"));
+    pbImprimir = BotonBarra(barra, "pbImprimir", QStringLiteral("Imprimir"), QStringLiteral("Imprimir los datos (en impresora)"));
+    pbImprimir2_Apaisado = BotonBarra(barra, "pbImprimir2_Apaisado", QStringLiteral("Apaisado"),
                                          QStringLiteral("Imprimir los datos (en impresora en formato apaisado)"));
-    pbSalir = BotonEjecutor(barra, "pbSalir", QStringLiteral("&Salir"), QString());
+    pbSalir = BotonBarra(barra, "pbSalir", QStringLiteral("&Salir"), QString());
     HabilitarResultado(false);
     pbGuardar_Cambios->setEnabled(false);
 
