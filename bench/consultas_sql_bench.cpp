@@ -11,9 +11,9 @@
 #include "core/shell/framework/TfGENEINIC.h"
 #include "platform/base/ZonaHoraria.h"
 #include "platform/db/SqlSoloLectura.h"
-#include "platform/db/dataset/DataSource.h"
 #include "platform/helperlib/TbcExcel.h"
 #include "tools/query/ResultadoConsulta.h"
+#include "tools/query/windows/RejillaResultado.h"
 
 #include <QApplication>
 #include <QFile>
@@ -63,26 +63,27 @@ TTiempos Programa(const TSqlConnectionParams& params, int filas, const QString& 
     TSqlSoloLectura lectura;
     BenchCheck(lectura.Open(params), "abrir el ejecutor de solo lectura");
     TResultadoConsulta datos;
-    TDataSource fuente;
-    fuente.SetDataSet(&datos);
-    TXOQDBGrid rejilla;
-    rejilla.SetDataSource(&fuente);
-    rejilla.resize(800, 600);
-    rejilla.show();
+    QWidget ventana;
+    TXOQDBGrid* rejilla = CrearRejillaResultado(&ventana, &datos);
+    ventana.resize(800, 600);
+    rejilla->resize(800, 600);
+    ventana.show();
     const QString hasta = QStringLiteral("Fila %1").arg(filas - 1, 6, 10, QLatin1Char('0'));
     t.lectura = MejorMilisegundos([&] {
         TResultadoLectura r = lectura.Ejecutar(kConsulta, {hasta});
         BenchCheck(r.resultado.ok && !r.cortado, "la lectura del ejecutor");
         datos.Cargar(std::move(r.resultado));
+        ConfigurarRejillaResultado(rejilla, {});
+        datos.First();
         QApplication::processEvents();
     });
     BenchCheckCount(datos.RecordCount(), filas, "filas en la rejilla");
     const QString texto = carpeta + "/programa.txt", excel = carpeta + "/programa.xlsx";
     t.texto = MejorMilisegundos(
-        [&] { ModuloDatos->ExportarRegistros(&datos, nullptr, texto, QStringLiteral("SinDialogo,SinFormatoCampos")); });
+        [&] { ExportarResultadoTexto(&datos, texto, QStringLiteral("SinDialogo,SinFormatoCampos")); });
     BenchCheckCount(LineasDe(texto), filas, "líneas del texto exportado");
     t.excel = MejorMilisegundos([&] {
-        ModuloDatos->ExportarRegistrosAExcel(&datos, nullptr, excel, QStringLiteral("SinDialogo,SinFormatoCampos,Silenciosa"));
+        ExportarResultadoExcel(rejilla, &datos, excel, QStringLiteral("SinDialogo,SinFormatoCampos,Silenciosa"));
     });
     BenchCheck(QFile(excel).size() > filas * 10, "el libro exportado");
     return t;

@@ -22,6 +22,19 @@ namespace
 {
 const QString kTituloMemo = QStringLiteral("Consultas SQL; Campo ");
 
+// The linked grids stay where they are while a reader goes through every row.
+class TControlesQuietos
+{
+public:
+    explicit TControlesQuietos(TDataSet* Datos) : m_datos(Datos) { m_datos->DisableControls(); }
+    ~TControlesQuietos() { m_datos->EnableControls(); }
+    TControlesQuietos(const TControlesQuietos&) = delete;
+    TControlesQuietos& operator=(const TControlesQuietos&) = delete;
+
+private:
+    TDataSet* m_datos;
+};
+
 // The columns as wide as their fields' display length in letters "A" (memos 200).
 void AjustarColumnas(TXOQDBGrid* Rejilla)
 {
@@ -191,6 +204,7 @@ void ImprimirResultado(TDataSet* Datos, const QString& Titulo, bool Apaisado, co
     listado.ColumnasConTotales = QStringLiteral("Todas");
     listado.Apaisado = Apaisado;
     listado.LBFont = &Fuente;
+    TControlesQuietos quietos(Datos);
     QString respuesta;
     if (MensajeConfirmacion(QStringLiteral("¿Desea realizar una visualización previa?"), QStringLiteral("NO"),
                             respuesta) == QLatin1String("SI"))
@@ -199,13 +213,15 @@ void ImprimirResultado(TDataSet* Datos, const QString& Titulo, bool Apaisado, co
         listado.Imprimir();
 }
 
-void ExportarResultadoTexto(TDataSet* Datos)
+void ExportarResultadoTexto(TDataSet* Datos, const QString& Fichero, const QString& Opciones)
 {
-    if (ModuloDatos)
-        ModuloDatos->ExportarRegistros(Datos, nullptr, QStringLiteral("SQL.TXT"));
+    if (!ModuloDatos || !Datos)
+        return;
+    TControlesQuietos quietos(Datos);
+    ModuloDatos->ExportarRegistros(Datos, nullptr, Fichero, Opciones);
 }
 
-void ExportarResultadoExcel(TXOQDBGrid* Rejilla, TDataSet* Datos)
+void ExportarResultadoExcel(TXOQDBGrid* Rejilla, TDataSet* Datos, const QString& Fichero, const QString& Opciones)
 {
     if (!ModuloDatos || !Datos)
         return;
@@ -213,7 +229,8 @@ void ExportarResultadoExcel(TXOQDBGrid* Rejilla, TDataSet* Datos)
         MensajeInformacion(QStringLiteral("Debe finalizar la edición o grabación del registro antes de exportar"));
         return;
     }
+    TControlesQuietos quietos(Datos);
     Rejilla->setUpdatesEnabled(false);
-    ModuloDatos->ExportarRegistrosAExcel(Datos, nullptr, QStringLiteral("SQL"));
+    ModuloDatos->ExportarRegistrosAExcel(Datos, nullptr, Fichero, Opciones);
     Rejilla->setUpdatesEnabled(true);
 }

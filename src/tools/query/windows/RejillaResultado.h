@@ -4,6 +4,7 @@
 // one line with an ellipsis button to read or edit them), the saved "Font" setting, the font
 // dialog, the filters of its pop-up menu, printing and the text and spreadsheet exports.
 
+#include <QString>
 #include <QStringList>
 #include <QVector>
 
@@ -42,5 +43,9 @@ QVector<TMenuItem*> CrearMenuResultado(QObject* Ventana, TXOQDBGrid* Rejilla,
 // Print of the rows on the programmable listing: title, word wrap, totals of every numeric
 // column, the grid's font; the user is asked "¿Desea realizar una visualización previa?".
 void ImprimirResultado(TDataSet* Datos, const QString& Titulo, bool Apaisado, const QFont& Fuente);
-void ExportarResultadoTexto(TDataSet* Datos);
-void ExportarResultadoExcel(TXOQDBGrid* Rejilla, TDataSet* Datos);
+// The program's exports, the grid left still while they read the rows ("SQL.TXT" and "SQL"
+// proposed in the file dialog; options as ExportarRegistros / ExportarRegistrosAExcel take).
+void ExportarResultadoTexto(TDataSet* Datos, const QString& Fichero = QStringLiteral("SQL.TXT"),
+                            const QString& Opciones = {});
+void ExportarResultadoExcel(TXOQDBGrid* Rejilla, TDataSet* Datos, const QString& Fichero = QStringLiteral("SQL"),
+                            const QString& Opciones = {});
