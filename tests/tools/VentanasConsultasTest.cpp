@@ -246,6 +246,8 @@ TEST_P(VentanasConsultas, EjecutorDiceQueEstaEjecutando)
     con.edParametros[0]->setText("Prueba");
     con.pbAplicar->click();
     EXPECT_EQ(estado, "Ejecutando la consulta...");
+    EXPECT_GE(con.width(), 640);
+    EXPECT_GE(con.width(), con.PanelInterior->width() + 40);
     EXPECT_TRUE(con.StatusBar1->SimpleText().isEmpty());
     EXPECT_TRUE(con.pbExportar->isEnabled());
 
@@ -433,6 +435,12 @@ TEST_P(VentanasConsultas, ConsolaRejillaYConfiguracion)
     consola.pbCopiar_Configuracion->click();
     modulo->SeleccionOpciones = nullptr;
     EXPECT_TRUE(Leer("SELECT Instrucciones FROM FILTRO WHERE Descripcion = 'Otra'").toString().contains("Font=Courier New"));
+
+    // Copying to other companies asks first; declined, nothing is copied.
+    sink.Clear();
+    sink.Script({"NO"});
+    consola.pbCopiar2_AOtrasEmpresas->click();
+    EXPECT_TRUE(MensajeMostrado("¡Esta opción copiará todos los registros activos de la tabla!"));
 }
 
 // The assistant's button: no statement back (none, or a page) keeps the editor and runs nothing.

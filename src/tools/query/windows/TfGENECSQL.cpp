@@ -15,7 +15,6 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/dialogs/TfGENECOPI.h"
 #include "core/grid/TXOQDBGrid.h"
-#include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/framework/UtilidadesFramework.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
@@ -638,24 +637,24 @@ void TfGENECSQL::CopiarConfiguracion()
 
 void TfGENECSQL::CopiarAOtrasEmpresas()
 {
-    std::unique_ptr<TForm> ventana(TRegistroClases::Instance().CrearVentana(QStringLiteral("TfGENECOPI"), nullptr));
-    auto* copia = qobject_cast<TfGENECOPI*>(ventana.get());
-    if (!copia)
-        return;
     // The statements this user sees in the picker, no others.
     TXOQTable tabla;
     tabla.SetDatabaseName(QStringLiteral("Database"));
     tabla.SetTableName(QStringLiteral("FILTRO"));
     tabla.SetFilter(QStringLiteral("NombreTabla = 'SQL'"));
     tabla.SetFiltered(true);
-    tabla.Open();
     const QString usuario = CodigoUsuarioActivo;
     TMDConsultas* consultas = m_consultas.get();
-    tabla.DataSet()->OnFilterRecord = [consultas, usuario](TDataSet* d, bool& Accept) {
+    tabla.SetOnFilterRecord([consultas, usuario](TDataSet* d, bool& Accept) {
         Accept = consultas->PuedeUsarConsulta(d->FieldByName(QStringLiteral("Descripcion"))->AsString(), usuario);
-    };
-    tabla.DataSet()->Refilter();
-    copia->CopiarRegistrosAOtrasEmpresas(&tabla);
+    });
+    try {
+        tabla.Open();
+        TfGENECOPI copia;
+        copia.CopiarRegistrosAOtrasEmpresas(&tabla);
+    } catch (const std::exception& e) {
+        MensajeAviso(QString::fromUtf8(e.what()));
+    }
 }
 
 void TfGENECSQL::VerGrafico()

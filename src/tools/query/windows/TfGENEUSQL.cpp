@@ -220,6 +220,26 @@ bool TfGENEUSQL::GuardarCambios()
     return true;
 }
 
+void TfGENEUSQL::AjustarVentana(bool Primera)
+{
+    int columnas = 0;
+    for (int c = 0; c < Rejilla->Columns.Count(); ++c)
+        if (Rejilla->Columns[c]->Visible)
+            columnas += Rejilla->Columns[c]->Width;
+    if (Primera) {
+        int ancho = columnas < width() ? columnas + 40 : width();
+        ancho = qMax(ancho, 640);
+        if (EsConsultaInteractiva)
+            ancho = qMax(ancho, PanelInterior->width() + 40);
+        resize(ancho, height());
+    }
+    // Narrower than the window, the columns are stretched to fill the grid.
+    if (columnas < width() && ModuloDatos)
+        ModuloDatos->RedimensionarDBGrid(Rejilla);
+    if (isMinimized())
+        showNormal();
+}
+
 QString TfGENEUSQL::EjecutarConsulta()
 {
     HabilitarResultado(false);
@@ -258,6 +278,7 @@ QString TfGENEUSQL::EjecutarConsulta()
         MensajeAviso(e.lectura.resultado.error);
         return QStringLiteral("Error: No ha sido posible realizar la consulta SQL");
     }
+    const bool primera = EsPrimeraConsulta;
     EsPrimeraConsulta = false;
     if (e.cambio) {
         Datos->Close();
@@ -273,6 +294,7 @@ QString TfGENEUSQL::EjecutarConsulta()
     Rejilla->SetReadOnly(!modificacion);
     ConfigurarRejillaResultado(Rejilla, Instrucciones.split(QStringLiteral("\r\n")));
     Datos->First();
+    AjustarVentana(primera);
     HabilitarResultado(true);
     pbGuardar_Cambios->setEnabled(modificacion);
     return {};

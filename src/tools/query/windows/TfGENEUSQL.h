@@ -58,6 +58,9 @@ public:
 private:
     void EjecutarConsultaInteractiva();
     void HabilitarResultado(bool Exportar);
+    // After a query: on the first, the window as wide as the columns (at least 640 and the
+    // prompts); always, columns narrower than the window stretched to fill the grid.
+    void AjustarVentana(bool Primera);
     std::unique_ptr<TMDConsultas> m_consultas;
     QList<TMDConsultas::TVariable> m_variables;
 };
