@@ -12,7 +12,7 @@
 #include "platform/base/ZonaHoraria.h"
 #include "platform/db/SqlSoloLectura.h"
 #include "platform/helperlib/TbcExcel.h"
-#include "tools/query/ResultadoConsulta.h"
+#include "tools/query/ResultadoSQL.h"
 #include "tools/query/windows/RejillaResultado.h"
 
 #include <QApplication>
@@ -62,7 +62,7 @@ TTiempos Programa(const TSqlConnectionParams& params, int filas, const QString& 
     TTiempos t;
     TSqlSoloLectura lectura;
     BenchCheck(lectura.Open(params), "abrir el ejecutor de solo lectura");
-    TResultadoConsulta datos;
+    TResultadoSQL datos;
     QWidget ventana;
     TXOQDBGrid* rejilla = CrearRejillaResultado(&ventana, &datos);
     ventana.resize(800, 600);

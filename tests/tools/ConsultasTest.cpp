@@ -52,6 +52,8 @@ TEST(ConsultasTexto, InsercionesEnLaUltimaLinea)
     EXPECT_EQ(InsertarOperador("a\nWHERE T3.Codigo, ", "="), "a\nWHERE T3.Codigo = ");
     EXPECT_EQ(InsertarTabla("SELECT * FROM ", "CLIENTE", 12), "SELECT * FROM CLIENTE T12 ");
     EXPECT_EQ(InsertarCampo("SELECT ", 12, "Codigo"), "SELECT T12.Codigo, ");
+    EXPECT_EQ(QuitarComaFinal("SELECT a,\nb, "), "SELECT a,\nb ");
+    EXPECT_EQ(QuitarComaFinal("SELECT a"), "SELECT a");
 }
 
 TEST_P(Consultas, VariablesDeLaSentencia)

@@ -21,7 +21,7 @@
 #include "platform/ui/DialogosEstandar.h"
 #include "support/HerramientasExternas.h"
 #include "support/TempFolder.h"
-#include "tools/query/ResultadoConsulta.h"
+#include "tools/query/ResultadoSQL.h"
 
 #include <QApplication>
 #include <QFile>
@@ -338,6 +338,22 @@ TEST_P(VentanasConsultas, ConsolaInsertaTablasCamposYPalabras)
     consola.EjecutarConsulta();
     EXPECT_EQ(consola.Datos->RecordCount(), 3);
     EXPECT_FALSE(consola.PanelInserciones->isVisibleTo(&consola));
+    // A field list left open loses its last comma in the editor.
+    consola.mmSentencia->setPlainText("SELECT\nT1.Descripcion, ");
+    consola.EjecutarConsulta();
+    EXPECT_EQ(consola.mmSentencia->toPlainText(), "SELECT\nT1.Descripcion ");
+
+    // The panel follows the cursor while dragged.
+    consola.PosicionaPanelInserciones(nullptr);
+    const QPoint antes = consola.PanelInserciones->pos();
+    auto raton = [&](QEvent::Type tipo, QPoint donde, Qt::MouseButton boton) {
+        QMouseEvent e(tipo, QPointF(5, 5), QPointF(donde), boton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(consola.PanelInserciones, &e);
+    };
+    raton(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton);
+    raton(QEvent::MouseMove, {130, 90}, Qt::NoButton);
+    raton(QEvent::MouseButtonRelease, {130, 90}, Qt::LeftButton);
+    EXPECT_EQ(consola.PanelInserciones->pos(), antes + QPoint(30, -10));
 }
 
 // Only the database of a company the user may use; the statements then run on it.

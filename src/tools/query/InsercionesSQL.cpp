@@ -62,6 +62,12 @@ QString InsertarOperador(const QString& Texto, const QString& Operador)
     return u.antes + SinComaFinal(u.linea) + Operador + QLatin1Char(' ');
 }
 
+QString QuitarComaFinal(const QString& Texto)
+{
+    const TUltimaLinea u = Partir(Texto);
+    return u.antes + SinComaFinal(u.linea);
+}
+
 QString InsertarPalabra(const QString& Texto, const QString& Palabra, int PosicionTabla, const QString& Campo)
 {
     static const QStringList clausulas = {"FROM", "WHERE", "ON", "ORDER BY", "GROUP BY"};

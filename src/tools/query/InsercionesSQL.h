@@ -19,4 +19,7 @@ QString InsertarOperador(const QString& Texto, const QString& Operador);
 // A word of PalabrasSQL: the clause words start a new line of four blanks, the functions take
 // the selected field, the others follow the line.
 QString InsertarPalabra(const QString& Texto, const QString& Palabra, int PosicionTabla, const QString& Campo);
+// The text with a comma standing second-to-last on its last line dropped ("T3.Codigo, " left
+// by the field list before a run).
+QString QuitarComaFinal(const QString& Texto);
 } // namespace InsercionesSQL

@@ -386,7 +386,7 @@ QString TMDConsultas::AvisoSinTablaUnica()
 }
 
 bool TMDConsultas::GuardarCambios(const QString& Sentencia, const QStringList& Columnas,
-                                  const QVector<TResultadoConsulta::TCambioFila>& Cambios, QString& Error)
+                                  const QVector<TResultadoSQL::TCambioFila>& Cambios, QString& Error)
 {
     Error.clear();
     if (Cambios.isEmpty())

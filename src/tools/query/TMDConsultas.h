@@ -5,7 +5,7 @@
 // prompts. Linked by the SQL console and the saved-query runner; no window here.
 
 #include "platform/db/SqlSoloLectura.h"
-#include "tools/query/ResultadoConsulta.h"
+#include "tools/query/ResultadoSQL.h"
 
 #include <QList>
 #include <QString>
@@ -107,7 +107,7 @@ public:
     // changed meanwhile, a value refused, a field that is not the table's) rolls all back.
     // False with the reason.
     bool GuardarCambios(const QString& Sentencia, const QStringList& Columnas,
-                        const QVector<TResultadoConsulta::TCambioFila>& Cambios, QString& Error);
+                        const QVector<TResultadoSQL::TCambioFila>& Cambios, QString& Error);
 
     // ---- Databases and their tables ----
     // The databases a user's console may work on: those of the companies the user may use,

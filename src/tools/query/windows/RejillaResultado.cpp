@@ -1,6 +1,6 @@
 #include "tools/query/windows/RejillaResultado.h"
 
-#include "tools/query/ResultadoConsulta.h"
+#include "tools/query/ResultadoSQL.h"
 
 #include "core/data/module/RutinasRejilla.h"
 #include "core/data/module/TModuloDatos.h"
@@ -80,7 +80,7 @@ TSpeedButton* ConmutadorBarra(QWidget* Barra, const char* Nombre, const QString&
     return b;
 }
 
-TXOQDBGrid* CrearRejillaResultado(QWidget* Padre, TResultadoConsulta* Datos)
+TXOQDBGrid* CrearRejillaResultado(QWidget* Padre, TResultadoSQL* Datos)
 {
     auto* rejilla = new TXOQDBGrid(Padre);
     rejilla->setObjectName(QStringLiteral("Rejilla"));

@@ -14,7 +14,7 @@ class QWidget;
 class TDataSet;
 class TMenuItem;
 class TButton;
-class TResultadoConsulta;
+class TResultadoSQL;
 class TSpeedButton;
 class TXOQDBGrid;
 struct TEntradaMenuRejilla;
@@ -23,7 +23,7 @@ struct TEntradaMenuRejilla;
 TButton* BotonBarra(QWidget* Barra, const char* Nombre, const QString& Texto, const QString& Ayuda);
 TSpeedButton* ConmutadorBarra(QWidget* Barra, const char* Nombre, const QString& Texto, const QString& Ayuda);
 
-TXOQDBGrid* CrearRejillaResultado(QWidget* Padre, TResultadoConsulta* Datos);
+TXOQDBGrid* CrearRejillaResultado(QWidget* Padre, TResultadoSQL* Datos);
 // After every run: the saved font (Instrucciones' "Font"), then the columns.
 void ConfigurarRejillaResultado(TXOQDBGrid* Rejilla, const QStringList& Instrucciones);
 // The "Font" setting: name, style, colour and size separated by commas. False when it cannot

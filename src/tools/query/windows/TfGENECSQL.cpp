@@ -1,7 +1,7 @@
 #include "tools/query/windows/TfGENECSQL.h"
 
 #include "tools/query/InsercionesSQL.h"
-#include "tools/query/ResultadoConsulta.h"
+#include "tools/query/ResultadoSQL.h"
 #include "tools/query/windows/RejillaResultado.h"
 
 #include "core/data/components/SesionDatos.h"
@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QTextStream>
 #include <QVBoxLayout>
@@ -121,7 +122,7 @@ TfGENECSQL::TfGENECSQL(QWidget* parent) : TForm(parent)
     fija.setStyleHint(QFont::TypeWriter);
     mmSentencia->setFont(fija);
     layout->addWidget(PanelSentencia, 1);
-    Datos = new TResultadoConsulta(this);
+    Datos = new TResultadoSQL(this);
     Rejilla = CrearRejillaResultado(this, Datos);
     layout->addWidget(Rejilla, 2);
 
@@ -139,6 +140,7 @@ TfGENECSQL::TfGENECSQL(QWidget* parent) : TForm(parent)
     lbOperadores->addItems(InsercionesSQL::Operadores());
     PanelInserciones->resize(560, 240);
     PanelInserciones->setVisible(false);
+    PanelInserciones->installEventFilter(this);
     for (QListWidget* l : {lbComandos, lbTablas, lbCampos, lbOperadores})
         connect(l, &QListWidget::itemDoubleClicked, this, [this, l] { InsertarDesde(l); });
     connect(lbTablas, &QListWidget::currentRowChanged, this, [this] { CargaLBCampos(); });
@@ -214,7 +216,14 @@ TfGENECSQL::TfGENECSQL(QWidget* parent) : TForm(parent)
     mmSentencia->setFocus();
 }
 
-TfGENECSQL::~TfGENECSQL() = default;
+TfGENECSQL::~TfGENECSQL()
+{
+    // The lists and the grid go first, while the services their handlers call still stand
+    // (a list being emptied reports its current row changing).
+    delete PanelInserciones;
+    delete Rejilla;
+    delete Datos;
+}
 
 void TfGENECSQL::HabilitarResultado(bool Exportar)
 {
@@ -330,6 +339,10 @@ void TfGENECSQL::EjecutarConsulta()
     QVariantList valores;
     if (!PedirValores(m_consultas->Variables(texto), valores))
         return;
+    // A field list left open by the insertion lists is closed in the editor for the next run.
+    const QString sinComa = InsercionesSQL::QuitarComaFinal(texto);
+    if (sinComa != texto)
+        mmSentencia->setPlainText(sinComa);
     const bool modificacion = m_puedeModificar && pbEditar->isChecked();
     PanelInserciones->setVisible(false);
     TEsperaDatos cursor;
@@ -700,6 +713,30 @@ void TfGENECSQL::PreguntarIA()
     pbEditar->setChecked(false);
     CambiarModificacion();
     EjecutarConsulta();
+}
+
+bool TfGENECSQL::eventFilter(QObject* Objeto, QEvent* Evento)
+{
+    if (Objeto != PanelInserciones)
+        return TForm::eventFilter(Objeto, Evento);
+    auto* raton = static_cast<QMouseEvent*>(Evento);
+    switch (Evento->type()) {
+    case QEvent::MouseButtonPress:
+        EstaMoviendoPanelInserciones = raton->button() == Qt::LeftButton;
+        PosicionInicialMouse = raton->globalPosition().toPoint();
+        PosicionInicialPanel = PanelInserciones->pos();
+        return EstaMoviendoPanelInserciones;
+    case QEvent::MouseMove:
+        if (!EstaMoviendoPanelInserciones)
+            return false;
+        PanelInserciones->move(PosicionInicialPanel + raton->globalPosition().toPoint() - PosicionInicialMouse);
+        return true;
+    case QEvent::MouseButtonRelease:
+        EstaMoviendoPanelInserciones = false;
+        return false;
+    default:
+        return false;
+    }
 }
 
 void TfGENECSQL::keyPressEvent(QKeyEvent* event)

@@ -8,6 +8,7 @@
 #include "platform/ui/Form.h"
 #include "tools/query/TMDConsultas.h"
 
+#include <QPoint>
 #include <QStringList>
 #include <memory>
 
@@ -16,7 +17,7 @@ class TButton;
 class TComboBox;
 class TMemo;
 class TPanel;
-class TResultadoConsulta;
+class TResultadoSQL;
 class TSpeedButton;
 class TXOQDBGrid;
 
@@ -31,7 +32,7 @@ public:
     TMemo* mmSentencia = nullptr;
     TPanel* PanelSentencia = nullptr;
     TXOQDBGrid* Rejilla = nullptr;
-    TResultadoConsulta* Datos = nullptr;
+    TResultadoSQL* Datos = nullptr;
     TSpeedButton *pbEditar = nullptr, *pbGrid = nullptr;
     TButton *pbGuardar_Filtro = nullptr, *pbGuardar2_FiltroComo = nullptr, *pbEliminar_Filtro = nullptr,
             *pbRefrescar = nullptr, *pbEjecutar = nullptr, *pbDatabase_Cambiar = nullptr, *pbFont = nullptr,
@@ -45,6 +46,9 @@ public:
     // The settings of the chosen saved statement (Name=Value lines).
     QStringList ListaInstrucciones;
     QString NombreBaseDatos;
+    // The insertion panel being dragged, and where the cursor and the panel were when it began.
+    bool EstaMoviendoPanelInserciones = false;
+    QPoint PosicionInicialMouse, PosicionInicialPanel;
 
     // Runs the editor's statement: rights, variables asked for, the run and its rows.
     Q_INVOKABLE void EjecutarConsulta();
@@ -85,6 +89,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
 private:
     void HabilitarResultado(bool Exportar);

@@ -1,6 +1,6 @@
 #include "tools/query/windows/TfGENEUSQL.h"
 
-#include "tools/query/ResultadoConsulta.h"
+#include "tools/query/ResultadoSQL.h"
 #include "tools/query/windows/RejillaResultado.h"
 
 #include "core/data/components/SesionDatos.h"
@@ -58,7 +58,7 @@ TfGENEUSQL::TfGENEUSQL(QWidget* parent) : TForm(parent)
     PanelInterior->SetName(QStringLiteral("PanelInterior"));
     pbAplicar = new TButton(PanelInterior, QStringLiteral("Aplicar"));
     pbAplicar->SetName(QStringLiteral("pbAplicar"));
-    Datos = new TResultadoConsulta(this);
+    Datos = new TResultadoSQL(this);
     Rejilla = CrearRejillaResultado(this, Datos);
     layout->addWidget(Rejilla, 1);
     CrearMenuResultado(this, Rejilla);
@@ -84,7 +84,11 @@ TfGENEUSQL::TfGENEUSQL(QWidget* parent) : TForm(parent)
                                                  s ? s->DatabaseGeneral : nullptr);
 }
 
-TfGENEUSQL::~TfGENEUSQL() = default;
+TfGENEUSQL::~TfGENEUSQL()
+{
+    delete Rejilla;
+    delete Datos;
+}
 
 void TfGENEUSQL::HabilitarResultado(bool Exportar)
 {

@@ -15,7 +15,7 @@ class TButton;
 class TEdit;
 class TLabel;
 class TPanel;
-class TResultadoConsulta;
+class TResultadoSQL;
 class TSpeedButton;
 class TStatusBar;
 class TXOQDBGrid;
@@ -43,7 +43,7 @@ public:
     TStatusBar* StatusBar1 = nullptr;
     TXOQDBGrid* Rejilla = nullptr;
     // The rows of the last query run.
-    TResultadoConsulta* Datos = nullptr;
+    TResultadoSQL* Datos = nullptr;
 
     // The entry point: the caption of the menu entry (without "&").
     Q_INVOKABLE void EjecutarConsultaSQL(const QString& Descripcion);

@@ -1,4 +1,4 @@
-#include "tools/query/ResultadoConsulta.h"
+#include "tools/query/ResultadoSQL.h"
 
 #include "platform/db/dataset/ADOQuery.h"
 
@@ -15,12 +15,12 @@ bool EsMemo(const TSqlResult& r, int c)
 }
 } // namespace
 
-TResultadoConsulta::TResultadoConsulta(QObject* owner) : TDataSet(owner)
+TResultadoSQL::TResultadoSQL(QObject* owner) : TDataSet(owner)
 {
     SetReadOnly(true);
 }
 
-void TResultadoConsulta::Cargar(TSqlResult&& Resultado)
+void TResultadoSQL::Cargar(TSqlResult&& Resultado)
 {
     Close();
     m_pendientes.clear();
@@ -37,7 +37,7 @@ void TResultadoConsulta::Cargar(TSqlResult&& Resultado)
     m_filas.squeeze();
 }
 
-QStringList TResultadoConsulta::Columnas() const
+QStringList TResultadoSQL::Columnas() const
 {
     QStringList nombres;
     for (const TFieldDef& d : m_columnas)
@@ -45,7 +45,7 @@ QStringList TResultadoConsulta::Columnas() const
     return nombres;
 }
 
-void TResultadoConsulta::InternalOpen()
+void TResultadoSQL::InternalOpen()
 {
     DefineColumns(m_columnas);
     ReserveRows(int(m_filas.size()));
@@ -55,18 +55,18 @@ void TResultadoConsulta::InternalOpen()
     }
 }
 
-void TResultadoConsulta::ApplyInsert(TRecordValues&)
+void TResultadoSQL::ApplyInsert(TRecordValues&)
 {
     // A new row has no stored row to go back to.
     throw EDatabaseError(QStringLiteral("¡Sólo se pueden modificar los registros de la consulta!"));
 }
 
-void TResultadoConsulta::ApplyDelete(const TRecordValues&)
+void TResultadoSQL::ApplyDelete(const TRecordValues&)
 {
     throw EDatabaseError(QStringLiteral("¡Sólo se pueden modificar los registros de la consulta!"));
 }
 
-void TResultadoConsulta::ApplyUpdate(const TRecordValues& oldValues, TRecordValues& newValues)
+void TResultadoSQL::ApplyUpdate(const TRecordValues& oldValues, TRecordValues& newValues)
 {
     for (TCambioFila& c : m_pendientes)
         if (c.despues == oldValues) {

@@ -7,11 +7,11 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/DataSet.h"
 
-class TResultadoConsulta : public TDataSet
+class TResultadoSQL : public TDataSet
 {
     Q_OBJECT
 public:
-    explicit TResultadoConsulta(QObject* owner = nullptr);
+    explicit TResultadoSQL(QObject* owner = nullptr);
 
     // A row changed in the grid: its values as read and as they stand now (field order).
     struct TCambioFila {
