@@ -373,7 +373,7 @@ TEST_P(VentanasConsultas, ConsolaCambiaSoloABasesPermitidas)
     CodigoUsuarioActivo = "DOS";
     TfGENECSQL consola;
     sink.Clear();
-    sink.Script({otra});
+    sink.Script({otra.toLower()});
     consola.CambiarBaseDatos();
     EXPECT_FALSE(MensajeMostrado("¡No tiene acceso"));
     EXPECT_EQ(consola.NombreBaseDatos.toUpper(), otra.toUpper());

@@ -465,11 +465,11 @@ void TfGENECSQL::CambiarBaseDatos()
         return;
     // Only a database of a company the user may use (the general one for configurators): the
     // name typed never reaches the server otherwise.
-    if (!m_consultas->BasesDatosPermitidas(CodigoUsuarioActivo).contains(nombre, Qt::CaseInsensitive)) {
-        MensajeAviso(QStringLiteral("¡No tiene acceso a la base de datos indicada!"));
-        return;
-    }
-    if (!m_consultas->ConectarBaseDatos(nombre)) {
+    QString permitida;
+    for (const QString& base : m_consultas->BasesDatosPermitidas(CodigoUsuarioActivo))
+        if (base.compare(nombre, Qt::CaseInsensitive) == 0)
+            permitida = base; // as the program spells it (SQLite's files tell case apart)
+    if (permitida.isEmpty() || !m_consultas->ConectarBaseDatos(permitida)) {
         MensajeAviso(QStringLiteral("¡No tiene acceso a la base de datos indicada!"));
         return;
     }
