@@ -7,6 +7,7 @@
 
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlSoloLectura.h"
+#include "tools/query/InsercionesSQL.h"
 
 #include <QElapsedTimer>
 
@@ -16,6 +17,44 @@ namespace
 class Consultas : public ConsultasTest
 {
 };
+
+// The one table an edited result can go back to.
+TEST(ConsultasTexto, TablaUnicaDeUnResultado)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"SELECT * FROM FILTRO", "FILTRO"},
+        {"select a, b\nfrom CLIENTE c\nwhere a = 1\norder by b", "CLIENTE"},
+        {"SELECT a FROM CLIENTE AS c ORDER BY a;", "CLIENTE"},
+        {"SELECT * FROM A, B", ""},
+        {"SELECT * FROM A JOIN B ON A.x = B.x", ""},
+        {"SELECT DISTINCT a FROM A", ""},
+        {"SELECT a, COUNT(*) FROM A GROUP BY a", ""},
+        {"SELECT * FROM A WHERE x IN (SELECT y FROM B)", ""},
+        {"SELECT 1 UNION SELECT 2 FROM A", ""},
+        {"UPDATE A SET x = 1", ""},
+    };
+    for (const auto& [sentencia, tabla] : casos)
+        EXPECT_EQ(TMDConsultas::TablaUnica(sentencia), tabla) << sentencia;
+}
+
+// What the insertion lists add to the statement's last line.
+TEST(ConsultasTexto, InsercionesEnLaUltimaLinea)
+{
+    using namespace InsercionesSQL;
+    EXPECT_EQ(PalabrasSQL().size(), 27);
+    EXPECT_EQ(PalabrasSQL().first(), "SELECT");
+    EXPECT_EQ(PalabrasSQL().last(), "SUM( )");
+    EXPECT_EQ(Operadores().join(" "), "= > < >= <= <> + - * /");
+    const QString dos = "SELECT T3.Codigo, T3.Nombre, ";
+    EXPECT_EQ(InsertarPalabra(dos, "FROM", 3, "Codigo"), "SELECT T3.Codigo, T3.Nombre \n    FROM ");
+    EXPECT_EQ(InsertarPalabra("SELECT ", "COUNT( )", 3, "Codigo"), "SELECT COUNT(T3.Codigo), ");
+    EXPECT_EQ(InsertarPalabra("WHERE a ", "AND", 0, {}), "WHERE a AND ");
+    EXPECT_EQ(InsertarOperador("a\nWHERE T3.Codigo, ", "="), "a\nWHERE T3.Codigo = ");
+    EXPECT_EQ(InsertarTabla("SELECT * FROM ", "CLIENTE", 12), "SELECT * FROM CLIENTE T12 ");
+    EXPECT_EQ(InsertarCampo("SELECT ", 12, "Codigo"), "SELECT T12.Codigo, ");
+    EXPECT_EQ(QuitarComaFinal("SELECT a,\nb, "), "SELECT a,\nb ");
+    EXPECT_EQ(QuitarComaFinal("SELECT a"), "SELECT a");
+}
 
 TEST_P(Consultas, VariablesDeLaSentencia)
 {

@@ -3,7 +3,12 @@
 #include "core/data/components/TXOQDatabase.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/data/components/SesionDatos.h"
+#include "core/data/components/Transaccion.h"
+#include "platform/db/SqlCatalogue.h"
 #include "platform/db/dataset/ADOQuery.h"
+
+#include <QRegularExpression>
 
 #include <QDate>
 #include <QSet>
@@ -182,9 +187,59 @@ TSqlSoloLectura& TMDConsultas::SoloLectura()
 {
     if (!m_lectura) {
         m_lectura = std::make_unique<TSqlSoloLectura>();
-        m_lectura->Open(m_empresa->Conexion().Params());
+        m_lectura->Open(m_otra ? m_otra->Params() : m_empresa->Conexion().Params());
     }
     return *m_lectura;
+}
+
+TSqlConnection& TMDConsultas::ConexionCambios()
+{
+    return m_otra ? *m_otra : m_empresa->Conexion();
+}
+
+QStringList TMDConsultas::BasesDatosPermitidas(const QString& CodUsuario)
+{
+    QStringList nombres;
+    if (!m_modulo || !m_general)
+        return nombres;
+    if (m_modulo->EsUsuarioConfigurador(CodUsuario, QStringLiteral("Silencio")))
+        nombres << TSesionDatos::NombreBaseDatosGeneral();
+    const TSqlResult r = m_general->Conexion().Execute(QStringLiteral("SELECT Codigo FROM EMPRESA ORDER BY Codigo"));
+    for (const auto& fila : r.rows)
+        if (m_modulo->AccesoEmpresaAutorizado(CodUsuario, fila.value(0).toInt()))
+            nombres << TSesionDatos::DatabaseNameEmpresa(fila.value(0).toInt());
+    return nombres;
+}
+
+QString TMDConsultas::NombreBaseDatos() const
+{
+    return m_otra ? m_otra->Params().database : m_empresa->Conexion().Params().database;
+}
+
+bool TMDConsultas::ConectarBaseDatos(const QString& Nombre)
+{
+    if (Nombre.compare(NombreBaseDatos(), Qt::CaseInsensitive) == 0)
+        return true;
+    std::unique_ptr<TSqlConnection> otra;
+    if (Nombre.compare(m_empresa->Conexion().Params().database, Qt::CaseInsensitive) != 0) {
+        TSqlConnectionParams params = m_empresa->Conexion().Params();
+        params.database = Nombre;
+        otra = std::make_unique<TSqlConnection>();
+        if (!otra->Open(params))
+            return false;
+    }
+    m_lectura.reset();
+    m_otra = std::move(otra);
+    return true;
+}
+
+QStringList TMDConsultas::CamposTabla(const QString& Tabla)
+{
+    QStringList campos;
+    const auto catalogo = TSqlCatalogue::Create(ConexionCambios());
+    for (const TSqlColumnInfo& c : catalogo->Columns(Tabla))
+        campos << c.name;
+    return campos;
 }
 
 QString TMDConsultas::PreguntaModificacion()
@@ -221,7 +276,7 @@ TMDConsultas::TEjecucion TMDConsultas::Ejecutar(const QString& Sentencia, const 
         e.rechazada = true;
         return e;
     }
-    TSqlConnection& empresa = m_empresa->Conexion();
+    TSqlConnection& empresa = ConexionCambios();
     e.lectura = TResultadoLectura();
     e.lectura.resultado = empresa.Execute(texto, Valores);
     e.ejecutada = e.lectura.resultado.ok;
@@ -270,4 +325,144 @@ TMDConsultas::TPanelPeticiones TMDConsultas::PanelPeticiones(int Visibles)
     p.ancho = Visibles <= 1 ? 325 : (Visibles % 2 == 1 ? 494 : 573);
     p.alto = 24 * ((Visibles + 1) / 2) + 2;
     return p;
+}
+
+QString TMDConsultas::ErrorNombresVariables(const QList<TVariable>& Variables, const QStringList& Reservados)
+{
+    static const QRegularExpression identificador(QStringLiteral("^[A-Za-z][A-Za-z0-9]*(_[0-9]+)?$"));
+    const QString cambie = QStringLiteral(" Cambie su nombre en la sentencia SQL.");
+    for (int i = 0; i < Variables.size(); ++i) {
+        const TVariable& v = Variables[i];
+        if (!identificador.match(v.nombre).hasMatch() ||
+            Reservados.contains(v.nombre, Qt::CaseInsensitive))
+            return QStringLiteral("¡El nombre de la variable :") + v.marca + QStringLiteral(" no es válido!") + cambie;
+        // A repeat takes the value of its name's box: that variable must come first, of its kind.
+        const QString propio = v.base.isEmpty() ? v.nombre : v.base;
+        for (int j = 0; j < i; ++j) {
+            const TVariable& otra = Variables[j];
+            const QString suyo = otra.base.isEmpty() ? otra.nombre : otra.base;
+            if (suyo.compare(propio, Qt::CaseInsensitive) == 0 && (otra.tipo != v.tipo || (v.base.isEmpty() && otra.nombre != v.nombre)))
+                return QStringLiteral("¡Las variables :") + otra.marca + QStringLiteral(" y :") + v.marca +
+                       QStringLiteral(" tienen el mismo nombre!") + cambie;
+        }
+        if (!v.base.isEmpty()) {
+            bool original = false;
+            for (int j = 0; j < i; ++j)
+                original = original || (Variables[j].base.isEmpty() && Variables[j].nombre == v.base);
+            if (!original)
+                return QStringLiteral("¡El nombre de la variable :") + v.marca + QStringLiteral(" no es válido!") + cambie;
+        }
+    }
+    return {};
+}
+
+QString TMDConsultas::TablaUnica(const QString& Sentencia)
+{
+    const QString texto = Sentencia.simplified();
+    static const QRegularExpression prohibido(
+        QStringLiteral("\\b(JOIN|UNION|INTERSECT|EXCEPT|GROUP|HAVING|DISTINCT)\\b|\\(\\s*SELECT\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression forma(
+        QStringLiteral("^SELECT\\s.+?\\sFROM\\s+([A-Za-z_][A-Za-z0-9_]*)"
+                       "(?:\\s+(?:AS\\s+)?(?!WHERE\\b|ORDER\\b)[A-Za-z_][A-Za-z0-9_]*)?"
+                       "\\s*(?:(?:WHERE|ORDER\\s+BY)\\b.*)?;?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (prohibido.match(texto).hasMatch())
+        return {};
+    const auto m = forma.match(texto);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+bool TMDConsultas::EsSentenciaRespuesta(const QString& Respuesta)
+{
+    const QString texto = Respuesta.trimmed();
+    return !texto.isEmpty() && !texto.startsWith(QLatin1Char('<'));
+}
+
+QString TMDConsultas::AvisoSinTablaUnica()
+{
+    return QStringLiteral("¡Sólo se pueden guardar los cambios de una consulta de una única tabla que incluya "
+                          "todos los campos de su clave primaria!");
+}
+
+bool TMDConsultas::GuardarCambios(const QString& Sentencia, const QStringList& Columnas,
+                                  const QVector<TResultadoSQL::TCambioFila>& Cambios, QString& Error)
+{
+    Error.clear();
+    if (Cambios.isEmpty())
+        return true;
+    const QString tabla = TablaUnica(Sentencia);
+    TSqlConnection& conexion = ConexionCambios();
+    const auto catalogo = TSqlCatalogue::Create(conexion);
+    QStringList clave;
+    if (!tabla.isEmpty())
+        for (const TSqlIndexInfo& i : catalogo->Indexes(tabla))
+            if (i.primary)
+                clave = i.fields;
+    QVector<int> posClave;
+    for (const QString& campo : clave) {
+        const int p = Columnas.indexOf(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(campo) + QStringLiteral("$"),
+                                                          QRegularExpression::CaseInsensitiveOption));
+        if (p < 0)
+            break;
+        posClave << p;
+    }
+    if (clave.isEmpty() || posClave.size() != clave.size()) {
+        Error = AvisoSinTablaUnica();
+        return false;
+    }
+    QStringList camposTabla;
+    for (const TSqlColumnInfo& c : catalogo->Columns(tabla))
+        camposTabla << c.name.toUpper();
+    // The company connection is the session's; another database has a connection of its own.
+    std::unique_ptr<TTransaccion> transaccion;
+    if (!m_otra)
+        transaccion = std::make_unique<TTransaccion>(m_empresa);
+    else if (!conexion.BeginTransaction()) {
+        Error = conexion.LastError();
+        return false;
+    }
+    auto fallar = [&](const QString& motivo) {
+        Error = motivo;
+        if (transaccion)
+            transaccion->Fallar();
+        else
+            conexion.Rollback();
+        return false;
+    };
+    for (const auto& cambio : Cambios) {
+        QStringList asignaciones;
+        QVariantList valores;
+        for (int c = 0; c < Columnas.size(); ++c) {
+            if (cambio.antes.value(c) == cambio.despues.value(c))
+                continue;
+            if (!camposTabla.contains(Columnas[c].toUpper()))
+                return fallar(QStringLiteral("¡El campo ") + Columnas[c] + QStringLiteral(" no pertenece a la tabla ") + tabla + QStringLiteral("!"));
+            asignaciones << Columnas[c] + QStringLiteral(" = ?");
+            valores << cambio.despues.value(c);
+        }
+        if (asignaciones.isEmpty())
+            continue;
+        QStringList condiciones;
+        for (int k = 0; k < clave.size(); ++k) {
+            condiciones << clave[k] + QStringLiteral(" = ?");
+            valores << cambio.antes.value(posClave[k]);
+        }
+        const TSqlResult r = conexion.Execute(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") +
+                                                  asignaciones.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
+                                                  condiciones.join(QStringLiteral(" AND ")),
+                                              valores);
+        if (!r.ok)
+            return fallar(r.error);
+        if (r.rowsAffected == 0)
+            return fallar(QStringLiteral("¡El registro ha sido eliminado o modificado por otro usuario!"));
+    }
+    if (transaccion)
+        return transaccion->Confirmar();
+    if (!conexion.Commit()) {
+        Error = conexion.LastError();
+        conexion.Rollback();
+        return false;
+    }
+    return true;
 }

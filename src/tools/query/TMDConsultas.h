@@ -5,6 +5,7 @@
 // prompts. Linked by the SQL console and the saved-query runner; no window here.
 
 #include "platform/db/SqlSoloLectura.h"
+#include "tools/query/ResultadoSQL.h"
 
 #include <QList>
 #include <QString>
@@ -87,6 +88,37 @@ public:
         int alto = 0;
     };
     static TPanelPeticiones PanelPeticiones(int Visibles);
+    // Why the variables cannot each name a box of the runner: a clean name that is no
+    // identifier, two variables of different kinds with one clean name (:$Codigo and
+    // :#Codigo), or a name one of the window's parts has (Reservados); empty when they can.
+    static QString ErrorNombresVariables(const QList<TVariable>& Variables, const QStringList& Reservados);
+
+    // ---- Writing an edited result back ----
+    // The one table a result can go back to: the table after FROM of a SELECT without joins,
+    // groups, unions, sub-queries or a list of tables; empty otherwise.
+    static QString TablaUnica(const QString& Sentencia);
+    static QString AvisoSinTablaUnica();
+    // Whether an assistant's answer is a statement to put in the editor: not empty and not a
+    // page (HTML).
+    static bool EsSentenciaRespuesta(const QString& Respuesta);
+    // Writes the edited rows of a result of Sentencia (its columns in Columnas) back to its
+    // table by its primary key, in one transaction of the company database: only the changed
+    // fields, each row found by the key it was read with; the first failure (a row gone or
+    // changed meanwhile, a value refused, a field that is not the table's) rolls all back.
+    // False with the reason.
+    bool GuardarCambios(const QString& Sentencia, const QStringList& Columnas,
+                        const QVector<TResultadoSQL::TCambioFila>& Cambios, QString& Error);
+
+    // ---- Databases and their tables ----
+    // The databases a user's console may work on: those of the companies the user may use,
+    // and the general one for configurators.
+    QStringList BasesDatosPermitidas(const QString& CodUsuario);
+    // The database the console works on (the company's at start): reads and changes go to
+    // it. False, nothing changed, when it cannot be opened.
+    bool ConectarBaseDatos(const QString& Nombre);
+    QString NombreBaseDatos() const;
+    // The fields of a table of the console's database, in the server's order (catalogue).
+    QStringList CamposTabla(const QString& Tabla);
 
     TSqlSoloLectura& SoloLectura();
 
@@ -95,4 +127,7 @@ private:
     TXOQDatabase* m_empresa;
     TXOQDatabase* m_general;
     std::unique_ptr<TSqlSoloLectura> m_lectura;
+    // The console's database when it is not the company's (reads go to m_lectura on it too).
+    std::unique_ptr<TSqlConnection> m_otra;
+    TSqlConnection& ConexionCambios();
 };

@@ -1,8 +1,51 @@
 #pragma once
-// A result's rows in a read-only grid, the column titles abbreviated by word.
+// What the console and the runner do alike with the rows of a user's statement: the grid over
+// them (titles abbreviated by word, widths by the fields' display length, memo cells shown on
+// one line with an ellipsis button to read or edit them), the saved "Font" setting, the font
+// dialog, the filters of its pop-up menu, printing and the text and spreadsheet exports.
 
-#include "platform/db/SqlConnection.h"
+#include <QString>
+#include <QStringList>
+#include <QVector>
 
-class QTableWidget;
+class QFont;
+class QObject;
+class QWidget;
+class TDataSet;
+class TMenuItem;
+class TButton;
+class TResultadoSQL;
+class TSpeedButton;
+class TXOQDBGrid;
+struct TEntradaMenuRejilla;
 
-void MostrarResultadoEnRejilla(QTableWidget* Rejilla, const TSqlResult& Resultado);
+// A tool-bar button, left-aligned after the others, with its hint; a toggle when Conmutador.
+TButton* BotonBarra(QWidget* Barra, const char* Nombre, const QString& Texto, const QString& Ayuda);
+TSpeedButton* ConmutadorBarra(QWidget* Barra, const char* Nombre, const QString& Texto, const QString& Ayuda);
+
+TXOQDBGrid* CrearRejillaResultado(QWidget* Padre, TResultadoSQL* Datos);
+// After every run: the saved font (Instrucciones' "Font"), then the columns.
+void ConfigurarRejillaResultado(TXOQDBGrid* Rejilla, const QStringList& Instrucciones);
+// The "Font" setting: name, style, colour and size separated by commas. False when it cannot
+// be read (the grid keeps its font then).
+bool AplicarFuenteGuardada(TXOQDBGrid* Rejilla, const QString& Valor);
+QString TextoFuenteGuardada(const QFont& Fuente, int Color);
+// The font dialog on the grid's font: true when the user chose one (the grid then has it).
+bool ElegirFuenteRejilla(TXOQDBGrid* Rejilla);
+// The memo of the current cell: read in a viewer, or edited and stored in the row.
+void VerCampoMemo(TXOQDBGrid* Rejilla, bool Editable);
+
+// The filter entries of the grid's pop-up menu ("Igual a", "Desde", "Hasta", a separator,
+// "&Cancelar Filtros"), followed by the window's own entries.
+QVector<TMenuItem*> CrearMenuResultado(QObject* Ventana, TXOQDBGrid* Rejilla,
+                                       const QVector<TEntradaMenuRejilla>& Otras = {});
+
+// Print of the rows on the programmable listing: title, word wrap, totals of every numeric
+// column, the grid's font; the user is asked "¿Desea realizar una visualización previa?".
+void ImprimirResultado(TDataSet* Datos, const QString& Titulo, bool Apaisado, const QFont& Fuente);
+// The program's exports, the grid left still while they read the rows ("SQL.TXT" and "SQL"
+// proposed in the file dialog; options as ExportarRegistros / ExportarRegistrosAExcel take).
+void ExportarResultadoTexto(TDataSet* Datos, const QString& Fichero = QStringLiteral("SQL.TXT"),
+                            const QString& Opciones = {});
+void ExportarResultadoExcel(TXOQDBGrid* Rejilla, TDataSet* Datos, const QString& Fichero = QStringLiteral("SQL"),
+                            const QString& Opciones = {});

@@ -1,35 +1,60 @@
 #include "tools/query/windows/TfGENECSQL.h"
 
+#include "tools/query/InsercionesSQL.h"
+#include "tools/query/ResultadoSQL.h"
 #include "tools/query/windows/RejillaResultado.h"
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
+#include "core/data/components/TXOQTable.h"
+#include "core/data/components/Transaccion.h"
+#include "core/data/module/DefinicionTablas.h"
+#include "core/data/module/InteraccionDatos.h"
+#include "core/data/module/RutinasRejilla.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/dialogs/TfGENECOPI.h"
+#include "core/grid/TXOQDBGrid.h"
+#include "core/shell/framework/TfGENEINIC.h"
+#include "core/shell/framework/UtilidadesFramework.h"
+#include "core/shell/startup/ConfiguracionInicio.h"
+#include "core/shell/startup/ConsultaIA.h"
 #include "platform/ui/Controles.h"
+#include "platform/ui/DialogoMensajes.h"
 
 #include <QAction>
+#include <QFile>
+#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QTableWidget>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QListWidget>
+#include <QTextStream>
 #include <QVBoxLayout>
 
 namespace
 {
 const QString kCRLF = QStringLiteral("\r\n");
-
-TButton* Boton(QWidget* barra, const char* nombre, const QString& texto, const QString& ayuda)
-{
-    auto* b = new TButton(barra, texto);
-    b->SetName(QLatin1String(nombre));
-    b->setToolTip(ayuda);
-    FijarAlign(b, alLeft);
-    return b;
-}
+const QString kRecuerde = QStringLiteral("Recuerde que los cambios realizados no serán efectivos hasta que las "
+                                         "aplicaciones de los usuarios afectados sean cerradas y abiertas de nuevo");
 
 // The lines of the editor's text, whatever their ends.
 QStringList Lineas(const QString& texto)
 {
     return QString(texto).replace(kCRLF, QStringLiteral("\n")).split(QLatin1Char('\n'));
+}
+
+QListWidget* Lista(QWidget* padre, const char* nombre, const QString& titulo, QLayout* fila)
+{
+    auto* columna = new QVBoxLayout;
+    auto* cabecera = new TLabel(padre);
+    cabecera->SetCaption(titulo);
+    auto* lista = new QListWidget(padre);
+    lista->setObjectName(QLatin1String(nombre));
+    columna->addWidget(cabecera);
+    columna->addWidget(lista);
+    static_cast<QHBoxLayout*>(fila)->addLayout(columna);
+    return lista;
 }
 } // namespace
 
@@ -40,54 +65,143 @@ TfGENECSQL::TfGENECSQL(QWidget* parent) : TForm(parent)
     TSesionDatos* s = SesionDatos();
     m_consultas = std::make_unique<TMDConsultas>(ModuloDatos, s ? s->Database : nullptr,
                                                  s ? s->DatabaseGeneral : nullptr);
-    m_puedeModificar = ModuloDatos && s && s->Database && m_consultas->PuedeModificarDatos(CodigoUsuarioActivo);
+    const bool conDatos = ModuloDatos && s && s->Database;
+    m_puedeModificar = conDatos && m_consultas->PuedeModificarDatos(CodigoUsuarioActivo);
 
     auto* layout = new QVBoxLayout(this);
     auto* barra = new TPanel(this);
     barra->SetName(QStringLiteral("PanelBotones"));
     barra->setFixedHeight(32);
     layout->addWidget(barra);
-    pbGuardar_Filtro = Boton(barra, "pbGuardar_Filtro", QStringLiteral("Guardar"), QStringLiteral("Guardar la sentencia SQL"));
-    pbGuardar2_FiltroComo = Boton(barra, "pbGuardar2_FiltroComo", QStringLiteral("Guardar como"),
+    pbGuardar_Filtro = BotonBarra(barra, "pbGuardar_Filtro", QStringLiteral("Guardar"), QStringLiteral("Guardar la sentencia SQL"));
+    pbGuardar2_FiltroComo = BotonBarra(barra, "pbGuardar2_FiltroComo", QStringLiteral("Guardar como"),
                                   QStringLiteral("Guardar la sentencia SQL como"));
-    pbEliminar_Filtro = Boton(barra, "pbEliminar_Filtro", QStringLiteral("Eliminar"), QStringLiteral("Eliminar la sentencia SQL"));
-    pbEditar = new TSpeedButton(barra, QStringLiteral("Modificar"));
-    pbEditar->SetName(QStringLiteral("pbEditar"));
-    pbEditar->setCheckable(true);
-    pbEditar->setToolTip(QStringLiteral("Activar/Desactivar Modificación de Datos"));
+    pbEliminar_Filtro = BotonBarra(barra, "pbEliminar_Filtro", QStringLiteral("Eliminar"), QStringLiteral("Eliminar la sentencia SQL"));
+    pbEditar = ConmutadorBarra(barra, "pbEditar", QStringLiteral("Modificar"), QStringLiteral("Activar/Desactivar Modificación de Datos"));
     pbEditar->setEnabled(m_puedeModificar);
-    FijarAlign(pbEditar, alLeft);
-    pbEjecutar = Boton(barra, "pbEjecutar", QStringLiteral("Ejecutar"), QStringLiteral("Ejecutar la sentencia SQL (F9)"));
+    pbRefrescar = BotonBarra(barra, "pbRefrescar", QStringLiteral("Refrescar"), QStringLiteral("Refrescar el contenido de la rejilla"));
+    pbEjecutar = BotonBarra(barra, "pbEjecutar", QStringLiteral("Ejecutar"), QStringLiteral("Ejecutar la sentencia SQL (F9)"));
     pbEjecutar->setShortcut(QKeySequence(Qt::Key_F9));
-    pbSalir = Boton(barra, "pbSalir", QStringLiteral("&Salir"), QString());
+    pbDatabase_Cambiar = BotonBarra(barra, "pbDatabase_Cambiar", QStringLiteral("Base de datos"), QStringLiteral("Cambio de Base de Datos"));
+    pbFont = BotonBarra(barra, "pbFont", QStringLiteral("Letra"), QStringLiteral("Cambio de Tipo de Letra (Pantalla e Impresora)"));
+    pbUsuarios_RestringirAcceso = BotonBarra(barra, "pbUsuarios_RestringirAcceso", QStringLiteral("Usuarios"),
+                                        QStringLiteral("Restringir el Acceso a la Consulta a determinados Usuarios"));
+    pbConfigurar_PersonalizarMenu = BotonBarra(barra, "pbConfigurar_PersonalizarMenu", QStringLiteral("Menús"),
+                                          QStringLiteral("Personalizar la Consulta en un Menú de Aplicación"));
+    pbCopiar_Configuracion = BotonBarra(barra, "pbCopiar_Configuracion", QStringLiteral("Copiar configuración"),
+                                   QStringLiteral("Copiar la configuración de esta consulta a otras consultas"));
+    pbCopiar2_AOtrasEmpresas = BotonBarra(barra, "pbCopiar2_AOtrasEmpresas", QStringLiteral("Copiar a empresas"),
+                                     QStringLiteral("Copiar todas las consultas a otras empresas"));
+    pbGrid = ConmutadorBarra(barra, "pbGrid", QStringLiteral("Zoom"), QStringLiteral("Activar/Desactivar el zoom de rejilla"));
+    pbExportar = BotonBarra(barra, "pbExportar", QStringLiteral("Texto"), QStringLiteral("Exportar los datos a un fichero de texto (ASCII)"));
+    pbExcel = BotonBarra(barra, "pbExcel", QStringLiteral("Excel"), QStringLiteral("Exportar los datos a una Hoja Excel"));
+    pbImprimir = BotonBarra(barra, "pbImprimir", QStringLiteral("Imprimir"), QStringLiteral("Imprimir los datos (en impresora)"));
+    pbImprimir2_Apaisado = BotonBarra(barra, "pbImprimir2_Apaisado", QStringLiteral("Apaisado"),
+                                 QStringLiteral("Imprimir los datos (en impresora en formato apaisado)"));
+    pbGrafico = BotonBarra(barra, "pbGrafico", QStringLiteral("Gráfico"), QStringLiteral("Ver los datos en representación gráfica"));
+    pbSalir = BotonBarra(barra, "pbSalir", QStringLiteral("&Salir"), QString());
+    HabilitarResultado(false);
+    const bool configurador = conDatos && ModuloDatos->EsUsuarioConfigurador(CodigoUsuarioActivo, QStringLiteral("Silencio"));
+    pbUsuarios_RestringirAcceso->setEnabled(configurador);
+    pbConfigurar_PersonalizarMenu->setEnabled(configurador);
 
     cbDescripcion = new TComboBox(this);
     cbDescripcion->SetName(QStringLiteral("cbDescripcion"));
+    cbDescripcion->setMaxVisibleItems(27);
     layout->addWidget(cbDescripcion);
-    mmSentencia = new TMemo(this);
+    PanelSentencia = new TPanel(this);
+    PanelSentencia->SetName(QStringLiteral("PanelSentencia"));
+    pbIA = new TButton(PanelSentencia, QStringLiteral("IA"));
+    pbIA->SetName(QStringLiteral("pbIA"));
+    pbIA->setToolTip(QStringLiteral("Generar la sentencia SQL preguntando a la IA"));
+    FijarAlign(pbIA, alLeft);
+    mmSentencia = new TMemo(PanelSentencia);
+    FijarAlign(mmSentencia, alClient);
     mmSentencia->SetName(QStringLiteral("mmSentencia"));
     QFont fija(QStringLiteral("Courier New"));
     fija.setStyleHint(QFont::TypeWriter);
     mmSentencia->setFont(fija);
-    layout->addWidget(mmSentencia, 1);
-    Rejilla = new QTableWidget(this);
-    Rejilla->setObjectName(QStringLiteral("Rejilla"));
-    Rejilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Rejilla->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* cancelarOrden = new QAction(QStringLiteral("Cancelar &Ordenado Por"), Rejilla);
-    Rejilla->addAction(cancelarOrden);
+    layout->addWidget(PanelSentencia, 1);
+    Datos = new TResultadoSQL(this);
+    Rejilla = CrearRejillaResultado(this, Datos);
     layout->addWidget(Rejilla, 2);
 
+    // The floating insertion panel, hidden until the editor's pop-up menu shows it.
+    PanelInserciones = new TPanel(this);
+    PanelInserciones->SetName(QStringLiteral("PanelInserciones"));
+    auto* listas = new QWidget(PanelInserciones);
+    FijarAlign(listas, alClient);
+    auto* filaListas = new QHBoxLayout(listas);
+    lbComandos = Lista(listas, "lbComandos", QStringLiteral("Comando SQL"), filaListas);
+    lbTablas = Lista(listas, "lbTablas", QStringLiteral("Tabla"), filaListas);
+    lbCampos = Lista(listas, "lbCampos", QStringLiteral("Campo"), filaListas);
+    lbOperadores = Lista(listas, "lbOperadores", QStringLiteral("OP"), filaListas);
+    lbComandos->addItems(InsercionesSQL::PalabrasSQL());
+    lbOperadores->addItems(InsercionesSQL::Operadores());
+    PanelInserciones->resize(560, 240);
+    PanelInserciones->setVisible(false);
+    PanelInserciones->installEventFilter(this);
+    for (QListWidget* l : {lbComandos, lbTablas, lbCampos, lbOperadores})
+        connect(l, &QListWidget::itemDoubleClicked, this, [this, l] { InsertarDesde(l); });
+    connect(lbTablas, &QListWidget::currentRowChanged, this, [this] { CargaLBCampos(); });
+
+    mmSentencia->setContextMenuPolicy(Qt::ActionsContextMenu);
+    const std::pair<const char*, QListWidget*> inserciones[] = {
+        {"Insertar Comando S&QL", lbComandos}, {"Insertar &Tabla", lbTablas}, {"Insertar &Campo", lbCampos}};
+    for (const auto& [texto, lista] : inserciones) {
+        auto* accion = new QAction(QString::fromUtf8(texto), mmSentencia);
+        mmSentencia->addAction(accion);
+        QListWidget* l = lista;
+        connect(accion, &QAction::triggered, this, [this, l] { PosicionaPanelInserciones(l); });
+    }
+
+    CrearMenuResultado(this, Rejilla,
+                       {{"N2", "-", {}, [](TMenuItem*) {}},
+                        {"CancelarOrdenadoPor1", "Cancelar &Ordenado Por", {}, [this](TMenuItem*) { CancelarOrdenadoPor(); }},
+                        {"N3", "-", {}, [](TMenuItem*) {}},
+                        {"BuscarRegistro1", "&Buscar Registro con Valor Igual a...", {}, [this](TMenuItem*) {
+                             TField* campo = Rejilla->SelectedField();
+                             if (!campo)
+                                 return;
+                             QString valor = campo->AsString();
+                             MensajePeticion(QStringLiteral("Introduzca el valor a buscar en el campo ") +
+                                                 AbreviarNombre(campo->FieldName(), 1),
+                                             valor);
+                             BuscarValor(campo->Index(), valor);
+                         }}});
+    Rejilla->OnTitleClick = [this](TColumn* c) {
+        if (c && c->Field())
+            OrdenarPorColumna(c->Field()->Index());
+    };
+    Rejilla->OnEditButtonClick = [this](QObject*) { VerCampoMemo(Rejilla, !Rejilla->ReadOnly()); };
+
     connect(pbEjecutar, &QPushButton::clicked, this, [this] { EjecutarConsulta(); });
+    connect(pbRefrescar, &QPushButton::clicked, this, [this] { EjecutarConsulta(); });
     connect(pbGuardar_Filtro, &QPushButton::clicked, this, [this] { GuardarSentencia(); });
     connect(pbGuardar2_FiltroComo, &QPushButton::clicked, this, [this] { GuardarSentenciaComo(); });
     connect(pbEliminar_Filtro, &QPushButton::clicked, this, [this] { EliminarSentencia(); });
     connect(pbEditar, &QToolButton::clicked, this, [this] { CambiarModificacion(); });
+    connect(pbGrid, &QToolButton::clicked, this, [this] { ZoomRejilla(); });
+    connect(pbDatabase_Cambiar, &QPushButton::clicked, this, [this] { CambiarBaseDatos(); });
+    connect(pbFont, &QPushButton::clicked, this, [this] { ElegirFuente(); });
+    connect(pbUsuarios_RestringirAcceso, &QPushButton::clicked, this, [this] { RestringirUsuarios(); });
+    connect(pbConfigurar_PersonalizarMenu, &QPushButton::clicked, this, [this] { PersonalizarMenu(); });
+    connect(pbCopiar_Configuracion, &QPushButton::clicked, this, [this] { CopiarConfiguracion(); });
+    connect(pbCopiar2_AOtrasEmpresas, &QPushButton::clicked, this, [this] { CopiarAOtrasEmpresas(); });
+    connect(pbExportar, &QPushButton::clicked, this, [this] { ExportarResultadoTexto(Datos); });
+    connect(pbExcel, &QPushButton::clicked, this, [this] { ExportarResultadoExcel(Rejilla, Datos); });
+    connect(pbImprimir, &QPushButton::clicked, this,
+            [this] { ImprimirResultado(Datos, cbDescripcion->currentText(), false, Rejilla->font()); });
+    connect(pbImprimir2_Apaisado, &QPushButton::clicked, this,
+            [this] { ImprimirResultado(Datos, cbDescripcion->currentText(), true, Rejilla->font()); });
+    connect(pbGrafico, &QPushButton::clicked, this, [this] { VerGrafico(); });
+    connect(pbIA, &QPushButton::clicked, this, [this] { PreguntarIA(); });
     connect(pbSalir, &QPushButton::clicked, this, [this] { close(); });
-    connect(cancelarOrden, &QAction::triggered, this, [this] { CancelarOrdenadoPor(); });
-    connect(Rejilla->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int c) { OrdenarPorColumna(c); });
-    connect(cbDescripcion, qOverload<int>(&QComboBox::activated), this, [this](int) { CargarSentencia(); });
+    connect(cbDescripcion, qOverload<int>(&QComboBox::activated), this, [this](int) {
+        CargarSentencia();
+        if (pbGrid->isChecked())
+            EjecutarConsulta();
+    });
     OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
 
     RellenarDescripciones();
@@ -95,9 +209,30 @@ TfGENECSQL::TfGENECSQL(QWidget* parent) : TForm(parent)
         mmSentencia->setPlainText(QStringLiteral("SELECT * FROM "));
     else
         CargarSentencia();
+    if (conDatos) {
+        NombreBaseDatos = m_consultas->NombreBaseDatos();
+        ConectarBaseDatos();
+    }
+    mmSentencia->setFocus();
 }
 
-TfGENECSQL::~TfGENECSQL() = default;
+TfGENECSQL::~TfGENECSQL()
+{
+    // The lists and the grid go first, while the services their handlers call still stand
+    // (a list being emptied reports its current row changing).
+    delete PanelInserciones;
+    delete Rejilla;
+    delete Datos;
+}
+
+void TfGENECSQL::HabilitarResultado(bool Exportar)
+{
+    for (TButton* b : {pbExportar, pbExcel, pbImprimir, pbImprimir2_Apaisado, pbGrafico})
+        b->setEnabled(Exportar);
+    // The chart needs the chart window; without it the button stays off.
+    if (!ModuloDatos || !ModuloDatos->VentanaGrafico)
+        pbGrafico->setEnabled(false);
+}
 
 void TfGENECSQL::RellenarDescripciones()
 {
@@ -122,6 +257,33 @@ void TfGENECSQL::CargarSentencia()
         return;
     mmSentencia->setPlainText(sentencia);
     ListaInstrucciones = Lineas(instrucciones);
+    ListaInstrucciones.removeAll(QString());
+    if (Datos->Active()) {
+        Datos->SetFilter(QString());
+        Datos->SetFiltered(false);
+    }
+}
+
+QString TfGENECSQL::Instruccion(const QString& Nombre) const
+{
+    return ValorClave(Nombre, ListaInstrucciones.join(kCRLF));
+}
+
+void TfGENECSQL::AsignarInstrucciones(const QStringList& Lineas)
+{
+    for (const QString& linea : Lineas) {
+        const QString nombre = linea.section(QLatin1Char('='), 0, 0);
+        if (nombre.isEmpty())
+            continue;
+        bool hallada = false;
+        for (QString& propia : ListaInstrucciones)
+            if (propia.section(QLatin1Char('='), 0, 0).compare(nombre, Qt::CaseInsensitive) == 0) {
+                propia = linea;
+                hallada = true;
+            }
+        if (!hallada)
+            ListaInstrucciones << linea;
+    }
 }
 
 void TfGENECSQL::CambiarModificacion()
@@ -130,9 +292,14 @@ void TfGENECSQL::CambiarModificacion()
         pbEditar->setChecked(false);
         return;
     }
-    if (pbEditar->isChecked())
+    if (pbEditar->isChecked()) {
         MensajeInformacion(QStringLiteral("Para hacer efectiva la activación de la Modificación de Datos debe "
                                           "volver a ejecutar la Sentencia SQL."));
+        return;
+    }
+    Datos->CheckBrowseMode();
+    Datos->SetReadOnly(true);
+    Rejilla->SetReadOnly(true);
 }
 
 bool TfGENECSQL::PedirValores(const QList<TMDConsultas::TVariable>& Variables, QVariantList& Valores)
@@ -168,11 +335,18 @@ void TfGENECSQL::EjecutarConsulta()
         MensajeAviso(QStringLiteral("¡Vd. no tiene acceso a la consulta!"));
         return;
     }
+    HabilitarResultado(false);
     QVariantList valores;
     if (!PedirValores(m_consultas->Variables(texto), valores))
         return;
+    // A field list left open by the insertion lists is closed in the editor for the next run.
+    const QString sinComa = InsercionesSQL::QuitarComaFinal(texto);
+    if (sinComa != texto)
+        mmSentencia->setPlainText(sinComa);
     const bool modificacion = m_puedeModificar && pbEditar->isChecked();
-    const auto e = m_consultas->Ejecutar(texto, valores, modificacion, &TMDConsultas::ConfirmarModificacion);
+    PanelInserciones->setVisible(false);
+    TEsperaDatos cursor;
+    auto e = m_consultas->Ejecutar(texto, valores, modificacion, &TMDConsultas::ConfirmarModificacion);
     if (!e.mensaje.isEmpty()) {
         MensajeAviso(e.mensaje);
         return;
@@ -183,20 +357,21 @@ void TfGENECSQL::EjecutarConsulta()
         MensajeAviso(QStringLiteral("¡No se ha podido ejecutar la sentencia SQL!") + kCRLF + e.lectura.resultado.error);
         return;
     }
-    Resultado = e.lectura.resultado;
-    MostrarResultado();
-}
-
-void TfGENECSQL::MostrarResultado()
-{
-    MostrarResultadoEnRejilla(Rejilla, Resultado);
+    if (e.cambio)
+        return;
+    Datos->Cargar(std::move(e.lectura.resultado));
+    Datos->SetReadOnly(!modificacion);
+    Rejilla->SetReadOnly(!modificacion);
+    ConfigurarRejillaResultado(Rejilla, ListaInstrucciones);
+    Datos->First();
+    HabilitarResultado(true);
 }
 
 void TfGENECSQL::OrdenarPorColumna(int Columna)
 {
-    if (Columna < 0 || Columna >= Resultado.columns.size())
+    if (!Datos->Active() || Columna < 0 || Columna >= Datos->FieldCount())
         return;
-    const QString orden = QStringLiteral("ORDER BY ") + Resultado.columns[Columna].name;
+    const QString orden = QStringLiteral("ORDER BY ") + Datos->Fields(Columna)->FieldName();
     QStringList lineas = Lineas(mmSentencia->toPlainText());
     bool hallada = false;
     for (QString& linea : lineas)
@@ -224,12 +399,15 @@ void TfGENECSQL::CancelarOrdenadoPor()
 
 void TfGENECSQL::BuscarValor(int Columna, const QString& Valor)
 {
-    for (int f = qMax(0, Rejilla->currentRow()); f < Resultado.rows.size(); ++f)
-        if (Columna >= 0 && Columna < Resultado.rows[f].size() && ValorATexto(Resultado.rows[f][Columna]) == Valor) {
-            Rejilla->setCurrentCell(f, Columna);
+    if (!Datos->Active() || Columna < 0 || Columna >= Datos->FieldCount())
+        return;
+    try {
+        if (Datos->Locate(Datos->Fields(Columna)->FieldName(), Valor))
             return;
-        }
-    MensajeInformacion(QStringLiteral("No se ha encontrado ninguna coincidencia"));
+        MensajeInformacion(QStringLiteral("No se ha encontrado ninguna coincidencia"));
+    } catch (const std::exception&) {
+        MensajeInformacion(QStringLiteral("No se puede realizar una búsqueda por este campo"));
+    }
 }
 
 void TfGENECSQL::GuardarSentencia()
@@ -274,4 +452,306 @@ void TfGENECSQL::EliminarSentencia()
     RellenarDescripciones();
     if (cbDescripcion->count() > 0)
         CargarSentencia();
+}
+
+// ---- Databases, tables and fields ----
+
+void TfGENECSQL::CambiarBaseDatos()
+{
+    QString nombre = NombreBaseDatos;
+    MensajePeticion(QStringLiteral("Introduzca el nombre de la nueva Base de Datos: "), nombre);
+    nombre = nombre.trimmed();
+    if (nombre.isEmpty() || nombre == NombreBaseDatos)
+        return;
+    // Only a database of a company the user may use (the general one for configurators): the
+    // name typed never reaches the server otherwise.
+    QString permitida;
+    for (const QString& base : m_consultas->BasesDatosPermitidas(CodigoUsuarioActivo))
+        if (base.compare(nombre, Qt::CaseInsensitive) == 0)
+            permitida = base; // as the program spells it (SQLite's files tell case apart)
+    if (permitida.isEmpty() || !m_consultas->ConectarBaseDatos(permitida)) {
+        MensajeAviso(QStringLiteral("¡No tiene acceso a la base de datos indicada!"));
+        return;
+    }
+    NombreBaseDatos = m_consultas->NombreBaseDatos();
+    ConectarBaseDatos();
+}
+
+void TfGENECSQL::ConectarBaseDatos()
+{
+    if (NombreBaseDatos.isEmpty())
+        return;
+    Datos->Close();
+    HabilitarResultado(false);
+    const bool general = NombreBaseDatos.compare(TSesionDatos::NombreBaseDatosGeneral(), Qt::CaseInsensitive) == 0;
+    const QString carpeta = ConfiguracionInicio().PathBaseDatosGeneral;
+    lbTablas->clear();
+    if (!carpeta.isEmpty())
+        lbTablas->addItems(GetTablasFromArchivoCfg(
+            carpeta, general ? QStringLiteral("IncluirSoloTablasBDGeneral") : QStringLiteral("ExcluirTablasBDGeneral")));
+    if (lbTablas->count() > 0)
+        lbTablas->setCurrentRow(0);
+    CargaLBCampos();
+}
+
+void TfGENECSQL::CargaLBCampos()
+{
+    lbCampos->clear();
+    if (QListWidgetItem* tabla = lbTablas->currentItem())
+        lbCampos->addItems(m_consultas->CamposTabla(tabla->text()));
+    if (lbCampos->count() > 0)
+        lbCampos->setCurrentRow(0);
+}
+
+void TfGENECSQL::PosicionaPanelInserciones(QListWidget* Lista)
+{
+    PanelInserciones->move(qMax(0, (width() - PanelInserciones->width()) / 2),
+                           qMax(0, (height() - PanelInserciones->height()) / 2));
+    PanelInserciones->setVisible(true);
+    PanelInserciones->raise();
+    if (Lista)
+        Lista->setFocus();
+}
+
+void TfGENECSQL::InsertarDesde(QListWidget* Lista)
+{
+    QListWidgetItem* elegido = Lista ? Lista->currentItem() : nullptr;
+    if (!elegido)
+        return;
+    const int tabla = lbTablas->currentRow();
+    const QString campo = lbCampos->currentItem() ? lbCampos->currentItem()->text() : QString();
+    const QString texto = mmSentencia->toPlainText();
+    QString nuevo;
+    if (Lista == lbTablas)
+        nuevo = InsercionesSQL::InsertarTabla(texto, elegido->text(), tabla);
+    else if (Lista == lbCampos)
+        nuevo = InsercionesSQL::InsertarCampo(texto, tabla, elegido->text());
+    else if (Lista == lbOperadores)
+        nuevo = InsercionesSQL::InsertarOperador(texto, elegido->text());
+    else
+        nuevo = InsercionesSQL::InsertarPalabra(texto, elegido->text(), tabla, campo);
+    mmSentencia->setPlainText(nuevo);
+    mmSentencia->moveCursor(QTextCursor::End);
+}
+
+// ---- Settings of the statement ----
+
+void TfGENECSQL::ZoomRejilla()
+{
+    PanelSentencia->setVisible(!pbGrid->isChecked());
+}
+
+void TfGENECSQL::ElegirFuente()
+{
+    if (!ElegirFuenteRejilla(Rejilla))
+        return;
+    const QColor c = Rejilla->palette().color(QPalette::Text);
+    const int color = c.red() | (c.green() << 8) | (c.blue() << 16);
+    AsignarInstrucciones({QStringLiteral("Font=") + TextoFuenteGuardada(Rejilla->font(), color)});
+}
+
+QStringList TfGENECSQL::Seleccionar(const QString& Parametros, const QStringList& Opciones)
+{
+    if (!ModuloDatos || !ModuloDatos->SeleccionOpciones)
+        return {};
+    return ModuloDatos->SeleccionOpciones(Parametros, Opciones.join(kCRLF))
+        .split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+}
+
+void TfGENECSQL::RecordarGuardar()
+{
+    MensajeInformacion(kRecuerde);
+    QString respuesta;
+    if (MensajeConfirmacion(QStringLiteral("Para que los cambios realizados queden registrados debe guardar la "
+                                           "Sentencia SQL actual. ¿Desea hacerlo a continuación?"),
+                            QStringLiteral("NO"), respuesta) == QLatin1String("SI"))
+        GuardarSentencia();
+}
+
+void TfGENECSQL::RestringirUsuarios()
+{
+    const QStringList actuales = Instruccion(QStringLiteral("UsuariosAutorizados")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QStringList opciones;
+    const TSqlResult r = SesionDatos()->DatabaseGeneral->Conexion().Execute(
+        QStringLiteral("SELECT Codigo, Nombre FROM USUARIO ORDER BY Codigo"));
+    for (const auto& fila : r.rows) {
+        const QString codigo = ValorATexto(fila.value(0)).trimmed();
+        opciones << (actuales.contains(codigo) ? QStringLiteral("*") : QString()) + codigo + QStringLiteral(" - ") +
+                        ValorATexto(fila.value(1)).trimmed();
+    }
+    QString lista;
+    for (const QString& linea : Seleccionar(QStringLiteral("Titulo=Seleccion de Usuarios\r\nFormato=0,0,300,0\r\nModo=Multiple"),
+                                            opciones))
+        lista += linea.section(QLatin1Char(' '), 0, 0).remove(QLatin1Char('*')) + QLatin1Char(',');
+    AsignarInstrucciones({QStringLiteral("UsuariosAutorizados=") + lista});
+    RecordarGuardar();
+}
+
+void TfGENECSQL::PersonalizarMenu()
+{
+    QStringList candidatos;
+    if (fGENEINIC)
+        for (int id = 100; id <= 9900; id += 100) {
+            const QString nombre = GetEntradaXOQWINMAP(fGENEINIC->ListaAyuda, id);
+            if (!nombre.isEmpty())
+                candidatos << nombre;
+        }
+    bool edicion = false;
+    for (const char* ejecutable : {"LORIMBA.EXE", "TARVELO.EXE", "DUNMARA.EXE", "VESTRANO.EXE", "GORMITA.EXE"})
+        edicion = edicion || EsNombreEjecutable(QLatin1String(ejecutable));
+    QFile mapa(ConfiguracionInicio().CarpetaDatos + QStringLiteral("TelvanERP.MAP"));
+    if (edicion && mapa.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QTextStream entrada(&mapa);
+        while (!entrada.atEnd()) {
+            const QString linea = entrada.readLine();
+            if (linea.section(QLatin1Char('='), 1).contains(QLatin1Char(',')))
+                candidatos << linea.section(QLatin1Char('='), 0, 0);
+        }
+    }
+    const QStringList actuales =
+        Instruccion(QStringLiteral("AplicacionesContenedoras")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QStringList opciones;
+    for (const QString& c : std::as_const(candidatos))
+        opciones << (actuales.contains(c) ? QStringLiteral("*") : QString()) + c;
+    QString lista;
+    for (const QString& linea : Seleccionar(QStringLiteral("Titulo=Seleccion de Aplicaciones Contenedoras\r\nFormato=0,0,300,0\r\n"
+                                                           "Modo=Multiple\r\nOpciones=Ordenada"),
+                                            opciones))
+        lista += QString(linea).remove(QLatin1Char('*')) + QLatin1Char(',');
+    AsignarInstrucciones({QStringLiteral("AplicacionesContenedoras=") + lista});
+    RecordarGuardar();
+}
+
+void TfGENECSQL::CopiarConfiguracion()
+{
+    if (!ModuloDatos)
+        return;
+    const QStringList todas = ModuloDatos->GetFormatosPersonalizados(QString(), QString(), QStringLiteral("ConsultasSQL"))
+                                  .split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+    const QStringList elegidas =
+        Seleccionar(QStringLiteral("Titulo=Selección de Consultas SQL\r\nFormato=0,0,300,0\r\nModo=Multiple"), todas);
+    if (elegidas.isEmpty() || !Confirmado(QStringLiteral("¿Está seguro de querer copiar la configuración a las consultas SQL indicadas?")))
+        return;
+    TEsperaDatos cursor;
+    TXOQDatabase* db = SesionDatos()->Database;
+    TTransaccion t(db);
+    for (const QString& descripcion : elegidas)
+        if (!db->Conexion()
+                 .Execute(QStringLiteral("UPDATE FILTRO SET Instrucciones = ? WHERE NombreTabla = 'SQL' AND Descripcion = ?"),
+                          {ListaInstrucciones.join(kCRLF), QString(descripcion).remove(QLatin1Char('*'))})
+                 .ok) {
+            t.Fallar();
+            MensajeAviso(QStringLiteral("¡Imposible grabar el registro!"));
+            return;
+        }
+    t.Confirmar();
+    MensajeInformacion(kRecuerde);
+}
+
+void TfGENECSQL::CopiarAOtrasEmpresas()
+{
+    // The statements this user sees in the picker, no others.
+    TXOQTable tabla;
+    tabla.SetDatabaseName(QStringLiteral("Database"));
+    tabla.SetTableName(QStringLiteral("FILTRO"));
+    tabla.SetFilter(QStringLiteral("NombreTabla = 'SQL'"));
+    tabla.SetFiltered(true);
+    const QString usuario = CodigoUsuarioActivo;
+    TMDConsultas* consultas = m_consultas.get();
+    tabla.SetOnFilterRecord([consultas, usuario](TDataSet* d, bool& Accept) {
+        Accept = consultas->PuedeUsarConsulta(d->FieldByName(QStringLiteral("Descripcion"))->AsString(), usuario);
+    });
+    try {
+        tabla.Open();
+        TfGENECOPI copia;
+        copia.CopiarRegistrosAOtrasEmpresas(&tabla);
+    } catch (const std::exception& e) {
+        MensajeAviso(QString::fromUtf8(e.what()));
+    }
+}
+
+void TfGENECSQL::VerGrafico()
+{
+    if (!ModuloDatos || !Datos->Active())
+        return;
+    if (Datos->IsEmpty()) {
+        MensajeInformacion(QStringLiteral("No es posible realizar una representación gráfica de los datos"));
+        return;
+    }
+    QString valores = QStringLiteral("10");
+    MensajePeticion(QStringLiteral("Introduzca el número de Valores a Representar"), valores);
+    bool ok = false;
+    const int n = valores.trimmed().toInt(&ok);
+    if (!ok) {
+        MensajeAviso(QStringLiteral("¡El valor de Valores a Representar es incorrecto! Repita por favor."));
+        return;
+    }
+    const bool tarta = Confirmado(QStringLiteral("¿Desea que la representación sea en forma de tarta?"));
+    TSqlResult filas;
+    for (int c = 0; c < Datos->FieldCount(); ++c) {
+        const TField* f = Datos->Fields(c);
+        filas.columns.append({f->FieldName(), f->IsInteger() ? QMetaType::Int : f->IsNumeric() ? QMetaType::Double : QMetaType::QString});
+    }
+    for (int r = 0; r < Datos->RecordCount(); ++r) {
+        QVector<QVariant> fila;
+        for (int c = 0; c < Datos->FieldCount(); ++c)
+            fila << Datos->RowValue(r, c);
+        filas.rows << fila;
+    }
+    QString parametros;
+    const QString series = TMDConsultas::DescripcionGrafico(cbDescripcion->currentText(), filas, n, tarta, parametros);
+    ModuloDatos->VisualizarGrafico(parametros, series);
+}
+
+void TfGENECSQL::PreguntarIA()
+{
+    QString respuesta;
+    ConsultarIA(QString(), QStringLiteral("Origen:GetTransactSQL(FullAccess)"), respuesta);
+    if (!TMDConsultas::EsSentenciaRespuesta(respuesta))
+        return;
+    mmSentencia->setPlainText(respuesta.trimmed());
+    pbEditar->setChecked(false);
+    CambiarModificacion();
+    EjecutarConsulta();
+}
+
+bool TfGENECSQL::eventFilter(QObject* Objeto, QEvent* Evento)
+{
+    if (Objeto != PanelInserciones)
+        return TForm::eventFilter(Objeto, Evento);
+    auto* raton = static_cast<QMouseEvent*>(Evento);
+    switch (Evento->type()) {
+    case QEvent::MouseButtonPress:
+        EstaMoviendoPanelInserciones = raton->button() == Qt::LeftButton;
+        PosicionInicialMouse = raton->globalPosition().toPoint();
+        PosicionInicialPanel = PanelInserciones->pos();
+        return EstaMoviendoPanelInserciones;
+    case QEvent::MouseMove:
+        if (!EstaMoviendoPanelInserciones)
+            return false;
+        PanelInserciones->move(PosicionInicialPanel + raton->globalPosition().toPoint() - PosicionInicialMouse);
+        return true;
+    case QEvent::MouseButtonRelease:
+        EstaMoviendoPanelInserciones = false;
+        return false;
+    default:
+        return false;
+    }
+}
+
+void TfGENECSQL::keyPressEvent(QKeyEvent* event)
+{
+    const bool ctrlShift = (event->modifiers() & Qt::ControlModifier) && (event->modifiers() & Qt::ShiftModifier);
+    if (ctrlShift && ModuloDatos && Datos->Active() && (event->key() == Qt::Key_C || event->key() == Qt::Key_V)) {
+        try {
+            if (event->key() == Qt::Key_C)
+                ModuloDatos->CopiarRegistroAlBuffer(Datos);
+            else
+                ModuloDatos->PegarRegistroDelBuffer(Datos);
+        } catch (const std::exception& e) {
+            MensajeAviso(QString::fromUtf8(e.what()));
+        }
+        return;
+    }
+    TForm::keyPressEvent(event);
 }

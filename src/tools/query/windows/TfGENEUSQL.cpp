@@ -1,17 +1,29 @@
 #include "tools/query/windows/TfGENEUSQL.h"
 
+#include "tools/query/ResultadoSQL.h"
 #include "tools/query/windows/RejillaResultado.h"
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
+#include "core/grid/TXOQDBGrid.h"
 #include "core/shell/startup/ConfiguracionInicio.h"
 #include "platform/base/Reloj.h"
 #include "platform/ui/Controles.h"
+#include "core/data/module/InteraccionDatos.h"
+#include "platform/ui/DialogoMensajes.h"
 
-#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+namespace
+{
+bool EsConsulta(const QString& Sentencia)
+{
+    const QString texto = Sentencia.simplified().toUpper();
+    return texto.startsWith(QLatin1String("SELECT")) || texto.startsWith(QLatin1String("WITH"));
+}
+} // namespace
 
 TfGENEUSQL::TfGENEUSQL(QWidget* parent) : TForm(parent)
 {
@@ -21,9 +33,20 @@ TfGENEUSQL::TfGENEUSQL(QWidget* parent) : TForm(parent)
     barra->SetName(QStringLiteral("PanelBotones"));
     barra->setFixedHeight(32);
     layout->addWidget(barra);
-    pbSalir = new TButton(barra, QStringLiteral("&Salir"));
-    pbSalir->SetName(QStringLiteral("pbSalir"));
-    FijarAlign(pbSalir, alLeft);
+    pbEditar = ConmutadorBarra(barra, "pbEditar", QStringLiteral("Modificar"), QStringLiteral("Activar/Desactivar Modificación de Datos"));
+    pbEjecutar = BotonBarra(barra, "pbEjecutar", QStringLiteral("Ejecutar"), QStringLiteral("Ejecutar la sentencia SQL (F9)"));
+    pbGuardar_Cambios = BotonBarra(barra, "pbGuardar_Cambios", QStringLiteral("Guardar"),
+                                      QStringLiteral("Guardar los cambios realizados en la consulta"));
+    pbFont = BotonBarra(barra, "pbFont", QStringLiteral("Letra"), QStringLiteral("Cambio de Tipo de Letra (Pantalla e Impresora)"));
+    pbExportar = BotonBarra(barra, "pbExportar", QStringLiteral("Texto"), QStringLiteral("Exportar los datos a un fichero de texto (ASCII)"));
+    pbExcel_Exportar = BotonBarra(barra, "pbExcel_Exportar", QStringLiteral("Excel"), QStringLiteral("Exportar los datos a una Hoja Excel"));
+    pbImprimir = BotonBarra(barra, "pbImprimir", QStringLiteral("Imprimir"), QStringLiteral("Imprimir los datos (en impresora)"));
+    pbImprimir2_Apaisado = BotonBarra(barra, "pbImprimir2_Apaisado", QStringLiteral("Apaisado"),
+                                         QStringLiteral("Imprimir los datos (en impresora en formato apaisado)"));
+    pbSalir = BotonBarra(barra, "pbSalir", QStringLiteral("&Salir"), QString());
+    HabilitarResultado(false);
+    pbGuardar_Cambios->setEnabled(false);
+
     PanelParametros = new TPanel(this);
     PanelParametros->SetName(QStringLiteral("PanelParametros"));
     PanelParametros->setVisible(false);
@@ -35,19 +58,43 @@ TfGENEUSQL::TfGENEUSQL(QWidget* parent) : TForm(parent)
     PanelInterior->SetName(QStringLiteral("PanelInterior"));
     pbAplicar = new TButton(PanelInterior, QStringLiteral("Aplicar"));
     pbAplicar->SetName(QStringLiteral("pbAplicar"));
-    Rejilla = new QTableWidget(this);
-    Rejilla->setObjectName(QStringLiteral("Rejilla"));
-    Rejilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Datos = new TResultadoSQL(this);
+    Rejilla = CrearRejillaResultado(this, Datos);
     layout->addWidget(Rejilla, 1);
+    CrearMenuResultado(this, Rejilla);
+    Rejilla->OnEditButtonClick = [this](QObject*) { VerCampoMemo(Rejilla, !Rejilla->ReadOnly()); };
+    StatusBar1 = new TStatusBar(this);
+    StatusBar1->SetSimplePanel(true);
+    layout->addWidget(StatusBar1);
+
     connect(pbSalir, &QPushButton::clicked, this, [this] { close(); });
     connect(pbAplicar, &QPushButton::clicked, this, [this] { EjecutarConsulta(); });
+    connect(pbEjecutar, &QPushButton::clicked, this, [this] { EjecutarConsulta(); });
+    connect(pbEditar, &QToolButton::clicked, this, [this] { ActivarModificacion(); });
+    connect(pbGuardar_Cambios, &QPushButton::clicked, this, [this] { GuardarCambios(); });
+    connect(pbFont, &QPushButton::clicked, this, [this] { ElegirFuenteRejilla(Rejilla); });
+    connect(pbExportar, &QPushButton::clicked, this, [this] { ExportarResultadoTexto(Datos); });
+    connect(pbExcel_Exportar, &QPushButton::clicked, this, [this] { ExportarResultadoExcel(Rejilla, Datos); });
+    connect(pbImprimir, &QPushButton::clicked, this, [this] { ImprimirResultado(Datos, Caption(), false, Rejilla->font()); });
+    connect(pbImprimir2_Apaisado, &QPushButton::clicked, this,
+            [this] { ImprimirResultado(Datos, Caption(), true, Rejilla->font()); });
     OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
     TSesionDatos* s = SesionDatos();
     m_consultas = std::make_unique<TMDConsultas>(ModuloDatos, s ? s->Database : nullptr,
                                                  s ? s->DatabaseGeneral : nullptr);
 }
 
-TfGENEUSQL::~TfGENEUSQL() = default;
+TfGENEUSQL::~TfGENEUSQL()
+{
+    delete Rejilla;
+    delete Datos;
+}
+
+void TfGENEUSQL::HabilitarResultado(bool Exportar)
+{
+    for (TButton* b : {pbExportar, pbExcel_Exportar, pbImprimir, pbImprimir2_Apaisado})
+        b->setEnabled(Exportar);
+}
 
 void TfGENEUSQL::EjecutarConsultaSQL(const QString& Descripcion)
 {
@@ -65,13 +112,24 @@ void TfGENEUSQL::EjecutarConsultaSQL(const QString& Descripcion)
         return;
     }
     m_variables = m_consultas->Variables(SentenciaSQL);
+    // Every variable names its box: a name that cannot is refused before anything is shown.
+    QStringList reservados;
+    for (const QObject* o : findChildren<QObject*>())
+        if (!o->objectName().isEmpty())
+            reservados << o->objectName();
+    const QString error = TMDConsultas::ErrorNombresVariables(m_variables, reservados);
+    if (!error.isEmpty()) {
+        MensajeAviso(error);
+        SentenciaSQL.clear();
+        QTimer::singleShot(0, this, [this] { close(); });
+        return;
+    }
     EsConsultaInteractiva = !m_variables.isEmpty();
     if (EsConsultaInteractiva) {
         EjecutarConsultaInteractiva();
         return;
     }
-    const QString error = EjecutarConsulta();
-    if (!error.isEmpty() || Resultado.columns.isEmpty())
+    if (!EjecutarConsulta().isEmpty() || !EsConsulta(SentenciaSQL))
         QTimer::singleShot(0, this, [this] { close(); });
 }
 
@@ -107,10 +165,10 @@ void TfGENEUSQL::EjecutarConsultaInteractiva()
     PanelInterior->setGeometry(8, 24, panel.ancho, panel.alto);
     PanelParametros->setFixedHeight(panel.alto + 30);
     PanelParametros->setVisible(true);
-    const bool consulta = SentenciaSQL.simplified().toUpper().startsWith(QLatin1String("SELECT")) ||
-                          SentenciaSQL.simplified().toUpper().startsWith(QLatin1String("WITH"));
-    if (!consulta) {
+    if (!EsConsulta(SentenciaSQL)) {
         lbTitulo->SetCaption(QStringLiteral("Introduzca los datos para realizar el proceso"));
+        pbFont->setEnabled(false);
+        pbEditar->setEnabled(false);
         Rejilla->setVisible(false);
     }
     for (TEdit* e : edParametros)
@@ -137,8 +195,59 @@ bool TfGENEUSQL::ValidarParametros()
     return bien;
 }
 
+void TfGENEUSQL::ActivarModificacion()
+{
+    if (!pbEditar->isChecked()) {
+        Datos->CheckBrowseMode();
+        Rejilla->SetReadOnly(true);
+        Datos->SetReadOnly(true);
+        return;
+    }
+    MensajeInformacion(QStringLiteral("Para hacer efectiva la activación de la Modificación de Datos debe volver a "
+                                      "ejecutar la consulta."));
+}
+
+bool TfGENEUSQL::GuardarCambios()
+{
+    try {
+        Datos->CheckBrowseMode();
+    } catch (const std::exception& e) {
+        MensajeAviso(QString::fromUtf8(e.what()));
+        return false;
+    }
+    QString error;
+    if (!m_consultas->GuardarCambios(SentenciaSQL, Datos->Columnas(), Datos->Pendientes(), error)) {
+        MensajeAviso(error);
+        return false;
+    }
+    Datos->OlvidarPendientes();
+    return true;
+}
+
+void TfGENEUSQL::AjustarVentana(bool Primera)
+{
+    int columnas = 0;
+    for (int c = 0; c < Rejilla->Columns.Count(); ++c)
+        if (Rejilla->Columns[c]->Visible)
+            columnas += Rejilla->Columns[c]->Width;
+    if (Primera) {
+        int ancho = columnas < width() ? columnas + 40 : width();
+        ancho = qMax(ancho, 640);
+        if (EsConsultaInteractiva)
+            ancho = qMax(ancho, PanelInterior->width() + 40);
+        resize(ancho, height());
+    }
+    // Narrower than the window, the columns are stretched to fill the grid.
+    if (columnas < width() && ModuloDatos)
+        ModuloDatos->RedimensionarDBGrid(Rejilla);
+    if (isMinimized())
+        showNormal();
+}
+
 QString TfGENEUSQL::EjecutarConsulta()
 {
+    HabilitarResultado(false);
+    pbGuardar_Cambios->setEnabled(false);
     if (SentenciaSQL.isEmpty())
         return {};
     if (EsConsultaInteractiva && !ValidarParametros())
@@ -146,8 +255,23 @@ QString TfGENEUSQL::EjecutarConsulta()
     QVariantList valores;
     for (int i = 0; i < m_variables.size(); ++i)
         valores << TMDConsultas::ValorTipado(m_variables[i].tipo, edParametros[i]->text());
+    const bool consulta = EsConsulta(SentenciaSQL);
+    const QString estado = consulta ? QStringLiteral("Ejecutando la consulta...") : QStringLiteral("Procesando datos...");
+    TEsperaDatos cursor;
+    if (EsConsultaInteractiva)
+        MensajeStatusBar(StatusBar1, estado);
+    else if (ModuloDatos)
+        ModuloDatos->MensajeProgreso(QStringLiteral("ON"), QStringLiteral("Consulta SQL"), estado);
+    auto terminar = [this] {
+        if (EsConsultaInteractiva)
+            MensajeStatusBar(StatusBar1, QString());
+        else if (ModuloDatos)
+            ModuloDatos->MensajeProgreso(QStringLiteral("OFF"), {}, {});
+    };
     // A statement that is no query is a process: it runs only once the user confirms it.
-    const auto e = m_consultas->Ejecutar(SentenciaSQL, valores, true, &TMDConsultas::ConfirmarModificacion);
+    auto e = m_consultas->Ejecutar(SentenciaSQL, valores, true, &TMDConsultas::ConfirmarModificacion);
+    if (!e.ejecutada || e.cambio)
+        terminar();
     if (!e.mensaje.isEmpty()) {
         MensajeAviso(e.mensaje);
         return {};
@@ -158,20 +282,24 @@ QString TfGENEUSQL::EjecutarConsulta()
         MensajeAviso(e.lectura.resultado.error);
         return QStringLiteral("Error: No ha sido posible realizar la consulta SQL");
     }
+    const bool primera = EsPrimeraConsulta;
     EsPrimeraConsulta = false;
     if (e.cambio) {
-        Resultado = TSqlResult();
+        Datos->Close();
         MensajeInformacion(QStringLiteral("El proceso ha finalizado correctamente"));
         if (EsConsultaInteractiva)
             QTimer::singleShot(0, this, [this] { close(); });
         return {};
     }
-    Resultado = e.lectura.resultado;
-    MostrarResultado();
+    const bool modificacion = pbEditar->isChecked();
+    Datos->Cargar(std::move(e.lectura.resultado));
+    terminar();
+    Datos->SetReadOnly(!modificacion);
+    Rejilla->SetReadOnly(!modificacion);
+    ConfigurarRejillaResultado(Rejilla, Instrucciones.split(QStringLiteral("\r\n")));
+    Datos->First();
+    AjustarVentana(primera);
+    HabilitarResultado(true);
+    pbGuardar_Cambios->setEnabled(modificacion);
     return {};
-}
-
-void TfGENEUSQL::MostrarResultado()
-{
-    MostrarResultadoEnRejilla(Rejilla, Resultado);
 }
