@@ -14,6 +14,8 @@
 class TXOQDatabase;
 class TSqlConnection;
 class TMDAlmacen;
+class TMDFacturacion;
+struct TAjustesImpresoraTicket;
 
 class TMDPuntoVenta : public QObject
 {
@@ -105,11 +107,34 @@ public:
     // The amount of a cash movement, in the base currency unless EnMonedaOriginal.
     double ImporteEfectivo(int Contador, bool EnMonedaOriginal);
 
+    // ---- Printing on the receipt printer ----
+    // The ticket (NumeroAlbaran) with the "Venta" layout; OtrosDatos holds "Efectivo" and
+    // "Cambio" as Name=Value lines. Nothing without a printer, ticket or readable tables; a
+    // printer line that does not open is told.
+    void ListarTicket(int Numero, const QString& OtrosDatos);
+    // The receipt of a cash movement (Contador) with the layout of its kind.
+    void ListarCobroOPago(int Numero);
+    // The printer's settings as the printouts use them.
+    TAjustesImpresoraTicket AjustesImpresora() const;
+
+    // ---- Cash and the bills ----
+    // NombreTabla "COBRO" (sales invoices) or "PAGO" (supplier invoices): Contabilizado, what
+    // the till took or paid in cash for the invoice NumeroDocumento; Pendiente, its bills less
+    // that, both in the base currency. The bills are those of the invoice's own exercise.
+    void CalcularPendienteYContabilizado(const QString& NombreTabla, const QString& NumeroDocumento,
+                                         double& Pendiente, double& Contabilizado);
+
     // The stock data module the article look-up asks (the program's own when none is set).
     TMDAlmacen* Almacen = nullptr;
+    // The sales engine the ticket totals come from (the program's own when none is set).
+    TMDFacturacion* Facturacion = nullptr;
 
 private:
     void PrepararSerial(TSerial& Serial);
+    // The printer's line opened for a printout; false (told) when it does not open.
+    bool AbrirImpresora();
+    bool ConfigurarImpresora(const QString& Puerto);
+    double AlCambio(double Importe, double Cambio) const;
     TMDAlmacen* AlmacenEnUso() const;
 
     TXOQDatabase* m_db;
