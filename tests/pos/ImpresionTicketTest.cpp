@@ -6,6 +6,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "platform/base/TextoArchivo.h"
 #include "pos/ImpresionTicket.h"
+#include "sales/engine/ObjetosServidorVentas.h"
 #include "sales/engine/TMDFacturacion.h"
 
 #include <gtest/gtest.h>
@@ -281,6 +282,7 @@ class ImpresionTicketPuerto : public PuntoVentaTest
 protected:
     void SetUp() override
     {
+        RegistrarObjetosServidorVentas();
         PuntoVentaTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
@@ -323,6 +325,26 @@ TEST_P(ImpresionTicketPuerto, AWholeTicketArrivesByteExact)
     // "Año" and "Café" in Windows-1252.
     EXPECT_TRUE(esperado.contains(QByteArray("A\xf1o")));
     EXPECT_TRUE(sink.Shown().isEmpty()) << qPrintable(Mostrados().join('\n'));
+}
+
+// The totals and the VAT block come from the sales engine's one calculation of the ticket.
+TEST_P(ImpresionTicketPuerto, TheTotalsAreTheSalesEnginesOwn)
+{
+    for (const char* t : {"PARAGENE", "PARAFACT", "MONEDA", "SERIE", "AGRPCION", "FACTURA2"})
+        Tabla(QString::fromLatin1(t));
+    // The stock fixture's company has its general parameters and base currency already.
+    Ejecutar("INSERT INTO PARAFACT (IdRegistro, Series) VALUES (1, 'NO')");
+    Ejecutar("UPDATE ALBARAN SET CodigoMoneda = 1, Cambio = 1, CodigoCliente = 1");
+    Ejecutar("UPDATE LALBARAN SET PorcentajeIVA = 10");
+    Diseno("Venta", {"Desglose Bases", "Total"});
+    TMDFacturacion facturacion(nullptr, sesion->Database);
+    TMDPuntoVenta& m = Crear();
+    m.Facturacion = &facturacion;
+    m.ListarTicket(57, {});
+    const QByteArray esperado = QByteArray(1, 17) + Linea(kAsteriscos) + Linea("Base Imponible   IVA       Importe IVA") +
+                                Linea("          3,90  10,00%              0,39") + Linea(kAsteriscos) +
+                                Linea("Total" + QString(31, ' ') + "4,29");
+    EXPECT_EQ(Legible(impresora.Leer(int(esperado.size()))), Legible(esperado));
 }
 
 TEST_P(ImpresionTicketPuerto, AnAgentlessTicketPrintsTheLabelAlone)
