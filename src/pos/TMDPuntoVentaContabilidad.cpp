@@ -110,7 +110,11 @@ bool TMDPuntoVenta::ContabilizarEfectoEnTransaccion(const QString& Origen, const
                                                     const QString& Descripcion)
 {
     TEfectoAContabilizar e;
-    if (!BuscarEfectoAContabilizar(Origen, NumeroDocumento, e) || !EmpresaAutorizada(e.Empresa))
+    if (!BuscarEfectoAContabilizar(Origen, NumeroDocumento, e))
+        return true;
+    // A collection goes to the invoice's accounting company as the invoice says; only an
+    // advance takes its company from a text.
+    if (Origen == QLatin1String("Anticipo") && !EmpresaAutorizada(e.Empresa))
         return true;
     // The books of the target company on the company's one connection: the entry and both lines
     // stand or fall together.

@@ -212,6 +212,25 @@ TEST_P(ContabilizacionEfecto, AnAdvanceGoesToTheCompanyItsDescriptionNamesWhenTh
     EXPECT_EQ(Filas("SELECT COUNT(*) FROM " + p + "APUNTE"), "2");
 }
 
+// The bill of an invoice whose accounts are another company's is in that company's books, and
+// is posted there whatever the user's own company list says.
+TEST_P(ContabilizacionEfecto, ACollectionGoesToTheInvoicesAccountingCompany)
+{
+    const QString otra = BaseEmpresa2({"PARACONT", "CUENTA", "ASIENTO", "APUNTE", "SALDO", "COBRO"});
+    const QString p = otra + ".dbo.";
+    Ejecutar("INSERT INTO " + p + "PARACONT (IdRegistro, DigitosCuentas, MesInicioEjercicio, NumeroDiarioGeneral, "
+             "CodigoConceptoCobro) VALUES (1, 7, 1, 3, 12)");
+    Ejecutar("INSERT INTO " + p + "ASIENTO (Ejercicio, Numero, NumeroDiario, Tipo) VALUES (2024, 1, 3, 'Apertura')");
+    Ejecutar("INSERT INTO " + p + "COBRO (Ejercicio, NumeroEfecto, NumeroOrden, CodigoCuenta, Importe, Cambio) "
+             "VALUES (2024, 57, 1, '4300002', 80, 1)");
+    Ejecutar("INSERT INTO FACTURA (NumeroFactura, Fecha, CodigoCliente, EmpresaContable) VALUES (57, '2024-03-01', 1, 2)");
+    CodigoEmpresaActiva = 1;
+    Contabilizar("Cobro", "2024/57/1");
+    EXPECT_EQ(Apuntes(p), "4300002,12,0,80,2024/57/1,5700000\n5700000,12,80,0,2024/57/1,4300002");
+    EXPECT_EQ(Filas("SELECT COUNT(*) FROM APUNTE"), "0");
+    EXPECT_TRUE(sink.Shown().isEmpty()) << qPrintable(Mostrados().join('\n'));
+}
+
 INSTANTIATE_FOR_ENGINES(ContabilizacionEfecto);
 
 } // namespace
