@@ -241,13 +241,26 @@ QByteArray TMDPuntoVenta::DecodificarSecuenciaASCII(const QString& Secuencia)
     return bytes;
 }
 
+// The drawer hangs from the printer's line and takes its settings.
+bool TMDPuntoVenta::ConfigurarImpresora(const QString& Puerto)
+{
+    return ConfigurarSerial(SerialImpresora, Puerto, TextoNumero(VelocidadImpresoraTPV), ParidadImpresoraTPV,
+                            QString::number(BitsStopImpresoraTPV), QString::number(BitsDatosImpresoraTPV));
+}
+
+bool TMDPuntoVenta::AbrirImpresora()
+{
+    if (ConfigurarImpresora(PuertoImpresoraTPV))
+        return true;
+    MensajeInformacion(QStringLiteral("No se ha podido inicializar el puerto de la impresora"));
+    return false;
+}
+
 void TMDPuntoVenta::AbrirCajon()
 {
     if (!RefrescarParametros() || TieneCajonTPV != QLatin1String("SI"))
         return;
-    const QString velocidad = TextoNumero(VelocidadImpresoraTPV);
-    if (ConfigurarSerial(SerialImpresora, PuertoCajonTPV, velocidad, ParidadImpresoraTPV,
-                         QString::number(BitsStopImpresoraTPV), QString::number(BitsDatosImpresoraTPV)))
+    if (ConfigurarImpresora(PuertoCajonTPV))
         SerialImpresora.WriteString(DecodificarSecuenciaASCII(SecuenciaActivacionCajonTPV));
     else
         MensajeInformacion(QStringLiteral("No se ha podido abrir el puerto de comunicaciones con el cajón"));

@@ -14,6 +14,8 @@
 class TXOQDatabase;
 class TSqlConnection;
 class TMDAlmacen;
+class TMDFacturacion;
+struct TAjustesImpresoraTicket;
 
 class TMDPuntoVenta : public QObject
 {
@@ -105,11 +107,59 @@ public:
     // The amount of a cash movement, in the base currency unless EnMonedaOriginal.
     double ImporteEfectivo(int Contador, bool EnMonedaOriginal);
 
+    // ---- Printing on the receipt printer ----
+    // The ticket (NumeroAlbaran) with the "Venta" layout; OtrosDatos holds "Efectivo" and
+    // "Cambio" as Name=Value lines. Nothing without a printer, ticket or readable tables; a
+    // printer line that does not open is told.
+    void ListarTicket(int Numero, const QString& OtrosDatos);
+    // The receipt of a cash movement (Contador) with the layout of its kind.
+    void ListarCobroOPago(int Numero);
+    // The printer's settings as the printouts use them.
+    TAjustesImpresoraTicket AjustesImpresora() const;
+
+    // ---- Cash and the bills ----
+    // NombreTabla "COBRO" (sales invoices) or "PAGO" (supplier invoices): Contabilizado, what
+    // the till took or paid in cash for the invoice NumeroDocumento; Pendiente, its bills less
+    // that, both in the base currency. The bills are those of the invoice's own exercise.
+    void CalcularPendienteYContabilizado(const QString& NombreTabla, const QString& NumeroDocumento,
+                                         double& Pendiente, double& Contabilizado);
+
+    // Posts a cash collection ("Cobro", "Cobro Metalico": NumeroDocumento "year/bill/instalment"
+    // of a receivable bill), a cash payment ("Pago", of a payable bill) or an advance
+    // ("Anticipo": NumeroDocumento the movement's Contador) as one entry of two lines in the
+    // books of the company they belong to: the bill's (customer's) account against the cash
+    // account. Nothing without account, row or amount; refused inside another transaction; a
+    // failure leaves nothing and is told.
+    void ContabilizarEfecto(const QString& Origen, const QString& NumeroDocumento, const QDateTime& Fecha,
+                            const QString& CodigoCuentaCaja, const QString& Descripcion);
+    // The same inside the caller's transaction (its own when none is open): false when the
+    // posting failed (the caller's transaction marked failed).
+    bool ContabilizarEfectoEnTransaccion(const QString& Origen, const QString& NumeroDocumento, const QDateTime& Fecha,
+                                         const QString& CodigoCuentaCaja, const QString& Descripcion);
+
     // The stock data module the article look-up asks (the program's own when none is set).
     TMDAlmacen* Almacen = nullptr;
+    // The sales engine the ticket totals come from (the program's own when none is set).
+    TMDFacturacion* Facturacion = nullptr;
 
 private:
     void PrepararSerial(TSerial& Serial);
+    // The printer's line opened for a printout; false (told) when it does not open.
+    bool AbrirImpresora();
+    bool ConfigurarImpresora(const QString& Puerto);
+    double AlCambio(double Importe, double Cambio) const;
+    struct TEfectoAContabilizar {
+        int Empresa = 0;
+        QString Cuenta;
+        double Importe = 0;
+        double Cambio = 1;
+        bool Haber = true;
+        bool Metalico = false;
+    };
+    // The account, amount and company of what Origen posts; false when there is nothing.
+    bool BuscarEfectoAContabilizar(const QString& Origen, const QString& NumeroDocumento,
+                                   TEfectoAContabilizar& Efecto);
+    bool EmpresaAutorizada(int Empresa);
     TMDAlmacen* AlmacenEnUso() const;
 
     TXOQDatabase* m_db;

@@ -4,10 +4,13 @@
 #include "core/data/components/TXOQTable.h"
 #include "core/data/module/RegistroModulos.h"
 #include "platform/db/dataset/Field.h"
+#include "platform/ui/Controles.h"
 #include "pos/windows/TfPUNTPARA.h"
+#include "sales/engine/TMDFacturacion.h"
 
 #include <QLabel>
 #include <QPointer>
+#include <QSplitter>
 
 namespace
 {
@@ -37,6 +40,14 @@ protected:
         for (int c : {1, 2, 3})
             Cliente(c);
         Ejecutar("INSERT INTO CUENTA (Codigo, Titulo) VALUES ('570', 'Caja')");
+    }
+    // The row's codes set to those CodigosValidos wrote.
+    void CamposValidos()
+    {
+        Campo("AgenteHabitual", 1);
+        Campo("TipoAgrupacionTickets", "T1");
+        for (const char* c : {"CodigoClienteHabitual1", "CodigoClienteHabitual2", "CodigoClienteHabitual3"})
+            Campo(c, 1);
     }
     void Campo(const char* columna, const QVariant& valor)
     {
@@ -138,6 +149,69 @@ TEST_P(VentanaParametrosPunto, ClosingRefreshesTheModulesRow)
     EXPECT_EQ(m.CodigoClienteHabitual(1), 3);
     // The worked-out settings wait for the module's next creation.
     EXPECT_EQ(m.CodigoClienteTickets, 0);
+}
+
+TEST_P(VentanaParametrosPunto, TheTicketTextsHaveTheirOwnSubPageHeaderAboveFooter)
+{
+    ventana = new TfPUNTPARA();
+    auto* paginas = ventana->findChild<TPageControl*>("PageControl2");
+    ASSERT_NE(paginas, nullptr);
+    ASSERT_EQ(paginas->PageCount(), 1);
+    EXPECT_EQ(paginas->Pages(0)->Caption(), "Textos");
+    EXPECT_EQ(paginas->Pages(0)->PageControl(), paginas);
+    EXPECT_EQ(ventana->PageControl1->tabText(4), "Configuración Ticket");
+    auto* divisor = paginas->Pages(0)->findChild<QSplitter*>("SplitterTextos");
+    ASSERT_NE(divisor, nullptr);
+    ASSERT_EQ(divisor->count(), 2);
+    EXPECT_EQ(divisor->orientation(), Qt::Vertical);
+    EXPECT_TRUE(divisor->widget(0)->isAncestorOf(ventana->Control("CabeceraTicket")));
+    EXPECT_TRUE(divisor->widget(1)->isAncestorOf(ventana->Control("PieTicket")));
+    EXPECT_EQ(divisor->widget(0)->findChild<QLabel*>()->text(), "Cabecera");
+    EXPECT_EQ(divisor->widget(1)->findChild<QLabel*>()->text(), "Pie");
+    // The memos still edit the row.
+    ventana->Table1->Edit();
+    Campo("CabeceraTicket", "Tienda|Calle Mayor");
+    CodigosValidos();
+    CamposValidos();
+    ventana->pbGrabarClick();
+    EXPECT_EQ(Leer("SELECT CabeceraTicket FROM PARAPUNT").toString(), "Tienda|Calle Mayor");
+}
+
+// With series in the sales parameters the usual series is edited, named and checked.
+TEST_P(VentanaParametrosPunto, WithSeriesTheUsualSeriesIsEditedAndChecked)
+{
+    for (const char* t : {"PARAGENE", "PARAFACT", "MONEDA"})
+        Tabla(QString::fromLatin1(t));
+    Ejecutar("INSERT INTO PARAFACT (IdRegistro, Series) VALUES (1, 'SI')");
+    Ejecutar("INSERT INTO SERIE (Codigo, Descripcion) VALUES (2, 'Mostrador')");
+    TMDFacturacion facturacion(nullptr, sesion->Database);
+    facturacion.RefrescarParametros();
+    TRegistroModulos::Instance().Instancia("TMDFacturacion") = &facturacion;
+    CodigosValidos();
+    ventana = new TfPUNTPARA();
+    EXPECT_TRUE(ventana->Control("SerieHabitual")->isEnabled());
+    ventana->Table1->Edit();
+    CamposValidos();
+    Campo("SerieHabitual", 9);
+    EXPECT_EQ(ventana->NombreMostrado("SerieHabitual"), "");
+    ventana->pbGrabarClick();
+    EXPECT_EQ(Mostrados(), QStringList{"El Código de Serie introducido no es válido"});
+    EXPECT_EQ(Leer("SELECT AgenteHabitual FROM PARAPUNT").toInt(), 0);
+
+    sink.Clear();
+    Campo("SerieHabitual", 2);
+    EXPECT_EQ(ventana->NombreMostrado("SerieHabitual"), "Mostrador");
+    // The look-up offers the series too.
+    ventana->Buscar = [](const QString& tabla) { return tabla == "SERIE" ? QVariant(2) : QVariant(); };
+    Campo("SerieHabitual", "");
+    ventana->BuscarDatosDBEdit(ventana->Control("SerieHabitual"));
+    EXPECT_EQ(ventana->Table1->FieldByName("SerieHabitual")->AsString().trimmed(), "2");
+    ventana->pbGrabarClick();
+    EXPECT_EQ(Leer("SELECT SerieHabitual FROM PARAPUNT").toInt(), 2);
+    for (const QString& m : Mostrados())
+        EXPECT_FALSE(m.contains("no es válido")) << qPrintable(m);
+    delete ventana.data();
+    TRegistroModulos::Instance().Instancia("TMDFacturacion") = nullptr;
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaParametrosPunto);

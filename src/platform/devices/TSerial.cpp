@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <linux/serial.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 
 namespace
 {
@@ -23,7 +25,7 @@ TSerial::TSerial() : m_puerto(std::make_unique<QSerialPort>()), m_sondeo(std::ma
 {
     m_sondeo->setInterval(50);
     QObject::connect(m_sondeo.get(), &QTimer::timeout, [this] {
-        if (OnSignalChange || OnRing)
+        if (OnSignalChange || OnRing || OnBreak)
             SondearSenales();
     });
     // The port reports its failures as they happen, right after the system call that failed:
@@ -101,8 +103,10 @@ void TSerial::SetBaudrate(int Baudios)
 
 void TSerial::SetParity(int Paridad)
 {
-    if (Cambiar(m_parity, Paridad) && Active())
+    if (Cambiar(m_parity, Paridad) && Active()) {
         Comprobar(AplicarParidad());
+        Comprobar(AplicarComprobacionParidad());
+    }
 }
 
 void TSerial::SetDataBits(int Bits)
@@ -123,9 +127,10 @@ void TSerial::SetFlowMode(eFlowControl Modo)
         AplicarFlujo();
 }
 
-void TSerial::SetCheckParity(bool Comprobar)
+void TSerial::SetCheckParity(bool Activa)
 {
-    Cambiar(m_checkParity, Comprobar);
+    if (Cambiar(m_checkParity, Activa) && Active())
+        Comprobar(AplicarComprobacionParidad());
 }
 
 void TSerial::SetRxQueueSize(int Bytes)
@@ -167,6 +172,27 @@ bool TSerial::AplicarParidad()
     return m_puerto->setParity(paridades[std::clamp(m_parity, 0, 4)]);
 }
 
+// The port's parity setting decides the line's checking by itself; this one follows CheckParity:
+// checked, a byte that fails is read as 0 (no marks in the stream, nothing dropped); unchecked,
+// bytes pass as they came.
+bool TSerial::AplicarComprobacionParidad()
+{
+    const int fd = m_puerto->handle();
+    termios t {};
+    if (tcgetattr(fd, &t) != 0) {
+        m_errnoPuerto = errno;
+        return false;
+    }
+    t.c_iflag &= ~tcflag_t(PARMRK | IGNPAR | INPCK);
+    if (m_checkParity)
+        t.c_iflag |= INPCK;
+    if (tcsetattr(fd, TCSANOW, &t) != 0) {
+        m_errnoPuerto = errno;
+        return false;
+    }
+    return true;
+}
+
 bool TSerial::AplicarBitsDatos()
 {
     return m_puerto->setDataBits(m_dataBits == d7bit ? QSerialPort::Data7 : QSerialPort::Data8);
@@ -201,6 +227,7 @@ void TSerial::Aplicar()
     // Each setting is applied whichever fails; each failure is reported.
     Comprobar(m_puerto->setBaudRate(m_baudrate));
     Comprobar(AplicarParidad());
+    Comprobar(AplicarComprobacionParidad());
     Comprobar(AplicarBitsDatos());
     Comprobar(AplicarBitsParada());
     AplicarFlujo();
@@ -226,6 +253,7 @@ void TSerial::Abrir()
     };
     levantar(p.setDataTerminalReady(true));
     levantar(p.setRequestToSend(true));
+    m_breaks = -1;
     m_sondeo->start();
 }
 
@@ -286,6 +314,22 @@ void TSerial::SondearSenales()
     if (ring && !m_ring && OnRing)
         OnRing(this);
     m_ring = ring;
+    // The count grows by one for each break the line received: any growth since the last poll
+    // is told once.
+    const int breaks = ContadorBreak();
+    if (breaks >= 0 && m_breaks >= 0 && breaks > m_breaks && OnBreak)
+        OnBreak(this);
+    m_breaks = breaks;
+}
+
+int TSerial::ContadorBreak()
+{
+    if (LeerContadorBreak)
+        return LeerContadorBreak();
+    serial_icounter_struct cuentas {};
+    if (!Active() || ioctl(m_puerto->handle(), TIOCGICOUNT, &cuentas) != 0)
+        return -1;
+    return cuentas.brk;
 }
 
 bool TSerial::WriteString(const QByteArray& Bytes)
@@ -307,16 +351,26 @@ bool TSerial::EscribirConEspera(const QByteArray& Bytes, int Limite)
         Falla(EBADF);
         return false;
     }
+    QElapsedTimer reloj;
+    reloj.start();
+    // The line is handed at most TxQueueSize bytes at a time, all within the one wait.
+    const qsizetype trozo = std::max(1, m_txQueueSize);
+    for (qsizetype desde = 0; desde < Bytes.size(); desde += trozo)
+        if (!EscribirTrozo(Bytes.mid(desde, trozo), Limite, reloj))
+            return false;
+    return true;
+}
+
+bool TSerial::EscribirTrozo(const QByteArray& Bytes, int Limite, const QElapsedTimer& Reloj)
+{
     QSerialPort& p = *m_puerto;
     m_errnoPuerto = 0;
     if (p.write(Bytes) != Bytes.size()) {
         FallaPuerto();
         return false;
     }
-    QElapsedTimer reloj;
-    reloj.start();
     while (p.bytesToWrite() > 0) {
-        const qint64 resto = Limite - reloj.elapsed();
+        const qint64 resto = Limite - Reloj.elapsed();
         if (resto <= 0 || !p.waitForBytesWritten(int(resto))) {
             if (p.error() == QSerialPort::TimeoutError || p.error() == QSerialPort::NoError || resto <= 0) {
                 p.clearError();

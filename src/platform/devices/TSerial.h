@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+class QElapsedTimer;
 class QSerialPort;
 class QTimer;
 
@@ -61,11 +62,13 @@ public:
     // fcDTR_DSR has no equivalent here: opening reports it and the line keeps no flow control.
     void SetFlowMode(eFlowControl Modo);
     eFlowControl FlowMode() const { return m_flowMode; }
-    // Kept for the owner: the system's line takes parity checking from the parity itself.
+    // Received bytes are checked against the parity (default): a byte that fails it is read as
+    // 0. Off, bytes pass as they came. Applied to an open port at once.
     void SetCheckParity(bool Comprobar);
     bool CheckParity() const { return m_checkParity; }
     // Queue sizes: any value written reopens an open port. ReadString reads at most
-    // RxQueueSize + 1 bytes.
+    // RxQueueSize + 1 bytes; a write hands the line at most TxQueueSize bytes at a time, the
+    // next ones once those have left.
     void SetRxQueueSize(int Bytes);
     int RxQueueSize() const { return m_rxQueueSize; }
     void SetTxQueueSize(int Bytes);
@@ -120,9 +123,10 @@ public:
     std::function<void(TSerial* Sender)> OnRxData;
     std::function<void(TSerial* Sender)> OnTxEmpty;
     std::function<void(TSerial* Sender, const QByteArray& RxMessage)> OnMessage;
-    // A modem input line changed (CTS, DSR, RLSD, told in that order), the ring line rose: the
-    // lines are asked every 50 ms while the port is open and one of these is set. The port
-    // gives no notice of a received break: OnBreak is kept for the owner and never fires.
+    // A modem input line changed (CTS, DSR, RLSD, told in that order), the ring line rose, a
+    // break came in: the lines and the line's break count are asked every 50 ms while the port
+    // is open and one of these is set. A line that keeps no break count (a pseudo-terminal, some
+    // USB adapters) never tells a break.
     std::function<void(TSerial* Sender, eModemInSignal Signal, bool SignalState)> OnSignalChange;
     std::function<void(TSerial* Sender)> OnRing;
     std::function<void(TSerial* Sender)> OnBreak;
@@ -134,6 +138,9 @@ public:
     // The modem input lines as QSerialPort::PinoutSignals bits; the port's own unless replaced
     // (tests: a pseudo-terminal has no modem lines).
     std::function<int()> LeerSenales;
+    // Breaks the line has received since it was set up, or -1 when it keeps no such count; the
+    // line's own unless replaced (tests: a pseudo-terminal can neither send nor count a break).
+    std::function<int()> LeerContadorBreak;
 
     static bool EsBaudrateValido(int Baudios);
 
@@ -144,6 +151,8 @@ private:
     bool AplicarParidad();
     bool AplicarBitsDatos();
     bool AplicarBitsParada();
+    bool AplicarComprobacionParidad();
+    int ContadorBreak();
     void AplicarFlujo();
     void Abrir();
     void Cerrar();
@@ -152,6 +161,7 @@ private:
     void FallaPuerto();
     void Falla(int Codigo, const QString& Texto = {});
     bool EscribirConEspera(const QByteArray& Bytes, int Limite);
+    bool EscribirTrozo(const QByteArray& Bytes, int Limite, const QElapsedTimer& Reloj);
 
     std::unique_ptr<QSerialPort> m_puerto;
     int m_port = 1;
@@ -170,4 +180,6 @@ private:
     TEnsambladorMensajes m_ensamblador;
     std::unique_ptr<QTimer> m_sondeo;
     bool m_ring = false;
+    // The break count at the last poll; -1 until the first one after opening.
+    int m_breaks = -1;
 };

@@ -1,9 +1,11 @@
 #include "pos/windows/RegistroPuntoVenta.h"
 
 #include "core/shell/framework/RegistroClases.h"
+#include "pos/windows/TfPUNTCOTI.h"
 #include "pos/windows/TfPUNTPARA.h"
 
 void RegistrarPuntoVenta()
 {
     RegistrarClaseVentana<TfPUNTPARA>(QStringLiteral("TfPUNTPARA"));
+    RegistrarClaseVentana<TfPUNTCOTI>(QStringLiteral("TfPUNTCOTI"));
 }

@@ -15,6 +15,8 @@
 
 #include <QFormLayout>
 #include <QLabel>
+#include <QSplitter>
+#include <QVBoxLayout>
 
 #include <iterator>
 
@@ -130,11 +132,50 @@ void TfPUNTPARA::CrearRegistroPorDefecto(TSqlConnection& Conexion)
     CrearRegistroInicialSiVacio(Conexion, QStringLiteral("PARAPUNT"), TMDPuntoVenta::ValoresParametrosPorDefecto());
 }
 
-// Each code of the first page gets its name on the row below it.
 void TfPUNTPARA::PaginaConstruida(const QString& Titulo, QWidget* Contenido, QFormLayout* Filas)
 {
-    if (Titulo != QString::fromUtf8(kGeneral))
-        return;
+    if (Titulo == QString::fromUtf8(kGeneral))
+        PonerNombres(Contenido, Filas);
+    else if (Titulo == QString::fromUtf8(kTextos))
+        PonerTextos(Contenido, Filas);
+}
+
+// The ticket's texts on their own sub-page: the header above the footer, a splitter between.
+void TfPUNTPARA::PonerTextos(QWidget* Contenido, QFormLayout* Filas)
+{
+    auto* paginas = new TPageControl(Contenido);
+    paginas->setObjectName(QStringLiteral("PageControl2"));
+    auto* hoja = new TTabSheet(paginas, QStringLiteral("Textos"));
+    hoja->setObjectName(QStringLiteral("TabSheetTextos"));
+    auto* divisor = new QSplitter(Qt::Vertical, hoja);
+    divisor->setObjectName(QStringLiteral("SplitterTextos"));
+    for (const char* columna : {"CabeceraTicket", "PieTicket"}) {
+        QWidget* memo = Control(QString::fromLatin1(columna));
+        const QFormLayout::TakeRowResult fila = Filas->takeRow(memo);
+        QString titulo;
+        if (fila.labelItem) {
+            if (auto* etiqueta = qobject_cast<QLabel*>(fila.labelItem->widget()))
+                titulo = etiqueta->text();
+            delete fila.labelItem->widget();
+            delete fila.labelItem;
+        }
+        delete fila.fieldItem;
+        auto* bloque = new QWidget(divisor);
+        auto* pila = new QVBoxLayout(bloque);
+        pila->setContentsMargins(0, 0, 0, 0);
+        pila->addWidget(new QLabel(titulo, bloque));
+        memo->setParent(bloque);
+        pila->addWidget(memo, 1);
+        divisor->addWidget(bloque);
+    }
+    auto* marco = new QVBoxLayout(hoja);
+    marco->addWidget(divisor);
+    Filas->addRow(paginas);
+}
+
+// Each code of the first page gets its name on the row below it.
+void TfPUNTPARA::PonerNombres(QWidget* Contenido, QFormLayout* Filas)
+{
     for (const auto& c : kCodigos) {
         QWidget* codigo = Control(QString::fromLatin1(c.columna));
         int fila = -1;

@@ -38,6 +38,8 @@ protected:
     void ReleerParametros() override;
 
 private:
+    void PonerNombres(QWidget* Contenido, QFormLayout* Filas);
+    void PonerTextos(QWidget* Contenido, QFormLayout* Filas);
     void Table1CalcFields();
     QString TextoCampo(const QString& Columna) const;
     bool ConSeries() const;

@@ -37,6 +37,13 @@ public:
 
     bool Abierto() const { return m_maestro >= 0; }
     QString Dispositivo() const { return m_nombre; }
+    // The line's input flags as the component left them (a pair shares one terminal's settings).
+    tcflag_t FlagsEntrada() const
+    {
+        termios t {};
+        tcgetattr(m_esclavo, &t);
+        return t.c_iflag;
+    }
 
     void Escribir(const QByteArray& Bytes) { (void)!write(m_maestro, Bytes.constData(), size_t(Bytes.size())); }
 

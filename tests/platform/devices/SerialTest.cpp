@@ -299,6 +299,75 @@ TEST(Serial, ModemLineChangesAreToldInTheirOrder)
     EXPECT_FALSE(s.CTSSignalState);
 }
 
+// A pseudo-terminal can neither send nor count a break (the system keeps no count for it), so
+// the count is faked here; on the pair the poll must stay quiet.
+TEST(Serial, ABreakIsToldOnceForEachGrowthOfTheLinesCount)
+{
+    TSerial s;
+    int cuenta = -1;
+    s.LeerSenales = [] { return 0; };
+    s.LeerContadorBreak = [&] { return cuenta; };
+    int breaks = 0;
+    s.OnBreak = [&](TSerial*) { ++breaks; };
+    const struct
+    {
+        int cuenta;
+        int breaks;
+    } pasos[] = {{-1, 0}, {5, 0}, {5, 0}, {6, 1}, {8, 1}, {8, 0}, {-1, 0}, {9, 0}, {10, 1}};
+    for (const auto& p : pasos) {
+        breaks = 0;
+        cuenta = p.cuenta;
+        s.SondearSenales();
+        EXPECT_EQ(breaks, p.breaks) << p.cuenta;
+    }
+}
+
+TEST_F(SerialPty, ALineWithoutABreakCountTellsNoBreakAndReportsNothing)
+{
+    int breaks = 0;
+    serie.OnBreak = [&](TSerial*) { ++breaks; };
+    serie.SetActive(true);
+    ASSERT_TRUE(serie.Active());
+    for (int i = 0; i < 3; ++i)
+        serie.SondearSenales();
+    EXPECT_EQ(breaks, 0);
+    EXPECT_EQ(errores, 0);
+}
+
+// A pseudo-terminal keeps no parity of its own (the system drops it), only the input checking.
+TEST_F(SerialPty, ParityCheckingFollowsCheckParity)
+{
+    serie.SetActive(true);
+    ASSERT_TRUE(serie.Active());
+    const auto comprobada = [this] { return (pty.FlagsEntrada() & INPCK) != 0; };
+    const auto marcas = [this] { return (pty.FlagsEntrada() & (PARMRK | IGNPAR)) != 0; };
+    EXPECT_TRUE(comprobada());
+    EXPECT_FALSE(marcas());
+    serie.SetCheckParity(false);
+    EXPECT_FALSE(comprobada());
+    // Reopening applies the port's own settings again, and the choice with them.
+    serie.SetActive(true);
+    EXPECT_FALSE(comprobada());
+    serie.SetCheckParity(true);
+    EXPECT_TRUE(comprobada());
+    EXPECT_FALSE(marcas());
+    EXPECT_EQ(errores, 0);
+}
+
+TEST_F(SerialPty, AWriteLongerThanTheOutputQueueArrivesWhole)
+{
+    serie.SetTxQueueSize(16);
+    serie.SetActive(true);
+    ASSERT_TRUE(serie.Active());
+    QByteArray bytes;
+    for (int i = 0; i < 100; ++i)
+        bytes.append(char(i * 7));
+    EXPECT_TRUE(serie.WriteString(bytes));
+    EXPECT_EQ(serie.TxWaiting(), 0);
+    EXPECT_EQ(pty.Leer(int(bytes.size())), bytes);
+    EXPECT_EQ(errores, 0);
+}
+
 // The far end is Debian's python3-serial, on a second pseudo-terminal joined to the component's.
 class ExtremoPySerial
 {

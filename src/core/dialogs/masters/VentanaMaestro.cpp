@@ -324,7 +324,10 @@ bool TfMaestro::ValorAceptado(const QString& Campo) const
     if (it == ListasForzadas.cend())
         return true;
     TField* campo = Table1->FindField(Campo);
-    return !campo || ValorEnLista(campo->AsString(), it.value());
+    if (!campo || ValorEnLista(campo->AsString(), it.value()))
+        return true;
+    ValorNoAceptado(Campo, campo->AsString());
+    return false;
 }
 
 bool TfMaestro::ListasCorrectas() const

@@ -167,8 +167,15 @@ protected:
 
     // Value lists that accept only their values, by field.
     QHash<QString, QStringList> ListasForzadas;
-    // Whether the field's value is accepted by its value list (true when it has none).
+    // Whether the field's value is accepted by its value list (true when it has none); a
+    // refused value is told by ValorNoAceptado.
     bool ValorAceptado(const QString& Campo) const;
+    // What a window says of a value its list refuses (nothing unless it says so).
+    virtual void ValorNoAceptado(const QString& Campo, const QString& Valor) const
+    {
+        Q_UNUSED(Campo);
+        Q_UNUSED(Valor);
+    }
     bool ListasCorrectas() const;
     TTextosMaestro Textos;
 

@@ -108,3 +108,15 @@ bool TfMaestroRejilla::SalirColumna(int Columna)
     }
     return ValorAceptado(campo) && ComprobarColumna(campo);
 }
+
+void TfMaestroRejilla::ValorNoAceptado(const QString& Campo, const QString& Valor) const
+{
+    if (!AvisarListasForzadas)
+        return;
+    QString titulo = Campo;
+    for (int i = 0; i < DBGrid1->Columns.Count(); ++i)
+        if (DBGrid1->Columns[i]->FieldName.compare(Campo, Qt::CaseInsensitive) == 0)
+            titulo = DBGrid1->Columns[i]->Title.Caption;
+    MensajeAviso(QStringLiteral("¡ El valor \"") + Valor + QStringLiteral("\" de la columna \"") + titulo +
+                 QStringLiteral("\" no es correcto !"));
+}

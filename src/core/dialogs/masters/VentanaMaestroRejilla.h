@@ -52,6 +52,9 @@ protected:
                      TTipoClave TipoClave, const QList<TColumnaMaestro>& Columnas,
                      QWidget* parent);
     void EnfocarClave() override;
+    // Whether a value a column's list refuses is told, naming the column by its title.
+    bool AvisarListasForzadas = false;
+    void ValorNoAceptado(const QString& Campo, const QString& Valor) const override;
     // The window's own check of a non-key column when it is left.
     virtual bool ComprobarColumna(const QString& Campo)
     {
