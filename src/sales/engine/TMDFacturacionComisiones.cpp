@@ -2,6 +2,7 @@
 // share a commission value and kind, with the agent's withholding and the VAT on the
 // commission; and the check of the posting mask that posts commissions.
 #include "sales/engine/TMDFacturacion.h"
+#include "sales/engine/ObjetosServidorVentas.h"
 
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
@@ -256,6 +257,19 @@ QVariantList Lista(const QList<int>& Numeros, qsizetype Desde)
 }
 } // namespace
 
+bool TMDFacturacion::CobroComisionable(const QVariant& Situacion, const QVariant& FechaLiquidacion,
+                                       bool IncluirNoContabilizados)
+{
+    static const QStringList noContabilizadas = {QStringLiteral("Pendiente Aceptar"),
+                                                 QStringLiteral("Remesable"),
+                                                 QStringLiteral("No Remesable")};
+    if (!FechaLiquidacion.isNull() && !EsFechaVacia(SqlDateTimeArgument(FechaLiquidacion)))
+        return false;
+    const QString s = Situacion.toString().trimmed();
+    return s == QLatin1String("Contabilizado") ||
+           (IncluirNoContabilizados && noContabilizadas.contains(s));
+}
+
 bool TMDFacturacion::TotalesComisionFacturaGrupos(const QList<int>& Facturas, bool AplicarDtos,
                                                   const QString& Opciones, bool EnMonedaOriginal,
                                                   bool ControlEfectosCobrados,
@@ -264,35 +278,13 @@ bool TMDFacturacion::TotalesComisionFacturaGrupos(const QList<int>& Facturas, bo
     Grupos.clear();
     Error.clear();
     AsegurarTabla(QStringLiteral("COBRO"));
-    AsegurarTabla(QStringLiteral("PARACONT")); // the exercise of the invoices' dates
-    const bool conCero = Opciones.contains(QLatin1String("IncluirLineasSinComision"));
-    // The states a bill counts as collected in (with an empty settlement date).
-    QStringList situaciones = {QStringLiteral("Contabilizado")};
-    if (Opciones.contains(QLatin1String("IncluirEfectosNoContabilizados")))
-        situaciones << QStringLiteral("Pendiente Aceptar") << QStringLiteral("Remesable")
-                    << QStringLiteral("No Remesable");
-    QHash<int, int> cache;
-    const auto decimales = [this, &cache](int Moneda) {
-        auto d = cache.constFind(Moneda);
-        if (d == cache.constEnd())
-            d = cache.insert(Moneda, DecimalesMoneda(Moneda));
-        return *d;
-    };
-    // The exercise of each invoice date, asked once per date (a window's invoices share few).
-    QHash<QDateTime, int> ejercicios;
-    const auto ejercicio = [this, &ejercicios](const QVariant& Fecha) {
-        const QDateTime f = SqlDateTimeArgument(Fecha);
-        auto e = ejercicios.constFind(f);
-        if (e == ejercicios.constEnd())
-            e = ejercicios.insert(f, GetEjercicio(f));
-        return *e;
-    };
-    const bool series = HaySeriesIVAIncluido(Conexion());
+    const bool noContabilizados = Opciones.contains(QLatin1String("IncluirEfectosNoContabilizados"));
+    const int mesEjercicio = MesInicioEjercicio();
     try {
         for (qsizetype desde = 0; desde < Facturas.size(); desde += kValoresPorLista) {
             const QVariantList v = Lista(Facturas, desde);
-            QHash<int, TCabeceraComision> cabeceras;
-            QSet<int> agentes;
+            QVector<TFacturaComision> cabeceras;
+            QHash<int, int> ejercicios;
             QHash<int, QVariantList>
                 porEmpresa; // invoices by the accounting company of their bills
             for (const auto& f :
@@ -303,27 +295,13 @@ bool TMDFacturacion::TotalesComisionFacturaGrupos(const QList<int>& Facturas, bo
                                     "Fecha FROM FACTURA WHERE NumeroFactura"),
                      v)
                      .rows) {
-                TCabeceraComision h{f[1].toInt(),
-                                    f[3].toInt(),
-                                    f[7].toInt(),
-                                    ejercicio(f[8]),
-                                    f[2].toDouble(),
-                                    TImporte::DeVariant(f[4]),
-                                    TImporte::DeVariant(f[5]),
-                                    TImporte::DeVariant(f[6])};
-                cabeceras.insert(f[0].toInt(), h);
-                agentes.insert(h.Agente);
-                porEmpresa[h.EmpresaContable] << f[0];
+                cabeceras.append({f[0].toInt(), f[1].toInt(), f[3].toInt(), f[7].toInt(),
+                                  EjercicioDeFecha(SqlDateTimeArgument(f[8]), mesEjercicio),
+                                  f[2].toDouble(), TImporte::DeVariant(f[4]),
+                                  TImporte::DeVariant(f[5]), TImporte::DeVariant(f[6])});
+                ejercicios.insert(cabeceras.last().Numero, cabeceras.last().Ejercicio);
+                porEmpresa[cabeceras.last().EmpresaContable] << f[0];
             }
-            const auto datosAgentes = DatosAgentes(Conexion(), agentes);
-            const TSqlResult lineas = LeerLista(
-                Conexion(),
-                QStringLiteral(
-                    "SELECT L.NumeroFactura, L.Cantidad, L.Importe, L.TipoComision, L.Comision, "
-                    "L.PorcentajeIVA, L.NumeroAlbaran FROM LALBARAN L JOIN ALBARAN A ON "
-                    "L.NumeroAlbaran = "
-                    "A.NumeroAlbaran WHERE L.NumeroFactura"),
-                v, QStringLiteral(" ORDER BY L.NumeroFactura, L.NumeroAlbaran, L.Linea"));
             // The collected part: the share of the invoice's total that its collected bills of
             // the invoice's exercise make, both in the invoice's currency (a rate would cancel
             // out of the share anyway).
@@ -339,19 +317,66 @@ bool TMDFacturacion::TotalesComisionFacturaGrupos(const QList<int>& Facturas, bo
                                  QStringLiteral("COBRO WHERE NumeroEfecto"),
                              e.value())
                              .rows) {
-                        const auto h = cabeceras.constFind(b[0].toInt());
-                        if (h != cabeceras.constEnd() && h->Ejercicio == b[1].toInt() &&
-                            EsFechaVacia(SqlDateTimeArgument(b[4])) &&
-                            situaciones.contains(b[3].toString().trimmed()))
+                        const auto h = ejercicios.constFind(b[0].toInt());
+                        if (h != ejercicios.constEnd() && *h == b[1].toInt() &&
+                            CobroComisionable(b[3], b[4], noContabilizados))
                             cobros[b[0].toInt()] += TImporte::DeVariant(b[2]);
                     }
                 }
             }
-            CalcularVentana(cabeceras, lineas.rows, datosAgentes,
-                            NotasIVAIncluido(Conexion(), series, lineas.rows), AplicarDtos,
-                            EnMonedaOriginal, conCero, ControlEfectosCobrados ? &cobros : nullptr,
-                            decimales, Grupos);
+            TComisionesDocumentos ventana;
+            if (!TotalesComisionFacturasLeidas(cabeceras, AplicarDtos, Opciones, EnMonedaOriginal,
+                                               ControlEfectosCobrados ? &cobros : nullptr, ventana,
+                                               Error))
+                throw std::runtime_error(Error.toStdString());
+            Grupos.insert(ventana);
         }
+        return true;
+    } catch (const std::exception& e) {
+        Grupos.clear();
+        Error = QString::fromStdString(e.what());
+        return false;
+    }
+}
+
+bool TMDFacturacion::TotalesComisionFacturasLeidas(const QVector<TFacturaComision>& Facturas,
+                                                   bool AplicarDtos, const QString& Opciones,
+                                                   bool EnMonedaOriginal,
+                                                   const QHash<int, TImporte>* Cobros,
+                                                   TComisionesDocumentos& Grupos, QString& Error)
+{
+    Grupos.clear();
+    Error.clear();
+    if (Facturas.isEmpty())
+        return true;
+    const bool conCero = Opciones.contains(QLatin1String("IncluirLineasSinComision"));
+    QHash<int, int> cache;
+    const auto decimales = [this, &cache](int Moneda) {
+        auto d = cache.constFind(Moneda);
+        if (d == cache.constEnd())
+            d = cache.insert(Moneda, DecimalesMoneda(Moneda));
+        return *d;
+    };
+    try {
+        QHash<int, TCabeceraComision> cabeceras;
+        QSet<int> agentes;
+        QVariantList v;
+        for (const TFacturaComision& f : Facturas) {
+            cabeceras.insert(f.Numero, {f.Agente, f.Moneda, f.EmpresaContable, f.Ejercicio,
+                                        f.Cambio, f.DtoComercial, f.DtoEspecial, f.Total});
+            agentes.insert(f.Agente);
+            v << f.Numero;
+        }
+        const TSqlResult lineas = LeerLista(
+            Conexion(),
+            QStringLiteral(
+                "SELECT L.NumeroFactura, L.Cantidad, L.Importe, L.TipoComision, L.Comision, "
+                "L.PorcentajeIVA, L.NumeroAlbaran FROM LALBARAN L JOIN ALBARAN A ON "
+                "L.NumeroAlbaran = A.NumeroAlbaran WHERE L.NumeroFactura"),
+            v, QStringLiteral(" ORDER BY L.NumeroFactura, L.NumeroAlbaran, L.Linea"));
+        CalcularVentana(cabeceras, lineas.rows, DatosAgentes(Conexion(), agentes),
+                        NotasIVAIncluido(Conexion(), HaySeriesIVAIncluido(Conexion()), lineas.rows),
+                        AplicarDtos, EnMonedaOriginal, conCero, Cobros, decimales, Grupos);
         return true;
     } catch (const std::exception& e) {
         Grupos.clear();
