@@ -334,11 +334,12 @@ public:
     // The same for one window of invoices (kValoresPorLista at most) whose headers the caller
     // read: its lines, agents and series' VAT modes are read here. Cobros, when given, is the
     // collected amount of each invoice (CobroComisionable bills, in the invoice's currency):
-    // the commission is then on the collected part.
+    // the commission is then on the collected part. UltimasNotas, when given, gets the latest
+    // date of each invoice's delivery notes (none without lines), read with the lines.
     bool TotalesComisionFacturasLeidas(const QVector<TFacturaComision>& Facturas, bool AplicarDtos,
                                        const QString& Opciones, bool EnMonedaOriginal,
                                        const QHash<int, TImporte>* Cobros, TComisionesDocumentos& Grupos,
-                                       QString& Error);
+                                       QString& Error, QHash<int, QDateTime>* UltimasNotas = nullptr);
     // A bill counts as collected for the commissions: in "Contabilizado" (or, with
     // IncluirNoContabilizados, still waiting for its posting) and its settlement date still empty.
     static bool CobroComisionable(const QVariant& Situacion, const QVariant& FechaLiquidacion,

@@ -7,6 +7,7 @@
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlTypedRows.h"
 #include "platform/db/SqlServerObjects.h"
 
 #include <QHash>
@@ -124,9 +125,10 @@ TImporte BaseLinea(const TImporte& Importe, const TImporte& IVA, bool IVAIncluid
     return EnMonedaOriginal ? base : TMDFacturacion::AlCambio(base, Cambio);
 }
 
+// A read's rows taken straight from the engine where it can (many rows of few columns).
 TSqlResult Leer(TSqlConnection& c, const QString& Sql, const QVariantList& Valores)
 {
-    TSqlResult r = c.Execute(Sql, Valores);
+    TSqlResult r = ExecuteRead(c, Sql, Valores);
     if (!r.ok)
         throw std::runtime_error(r.error.toStdString());
     return r;
@@ -343,10 +345,13 @@ bool TMDFacturacion::TotalesComisionFacturasLeidas(const QVector<TFacturaComisio
                                                    bool AplicarDtos, const QString& Opciones,
                                                    bool EnMonedaOriginal,
                                                    const QHash<int, TImporte>* Cobros,
-                                                   TComisionesDocumentos& Grupos, QString& Error)
+                                                   TComisionesDocumentos& Grupos, QString& Error,
+                                                   QHash<int, QDateTime>* UltimasNotas)
 {
     Grupos.clear();
     Error.clear();
+    if (UltimasNotas)
+        UltimasNotas->clear();
     if (Facturas.isEmpty())
         return true;
     const bool conCero = Opciones.contains(QLatin1String("IncluirLineasSinComision"));
@@ -371,9 +376,17 @@ bool TMDFacturacion::TotalesComisionFacturasLeidas(const QVector<TFacturaComisio
             Conexion(),
             QStringLiteral(
                 "SELECT L.NumeroFactura, L.Cantidad, L.Importe, L.TipoComision, L.Comision, "
-                "L.PorcentajeIVA, L.NumeroAlbaran FROM LALBARAN L JOIN ALBARAN A ON "
+                "L.PorcentajeIVA, L.NumeroAlbaran, A.Fecha FROM LALBARAN L JOIN ALBARAN A ON "
                 "L.NumeroAlbaran = A.NumeroAlbaran WHERE L.NumeroFactura"),
             v, QStringLiteral(" ORDER BY L.NumeroFactura, L.NumeroAlbaran, L.Linea"));
+        if (UltimasNotas)
+            for (const auto& l : lineas.rows) {
+                const QDateTime fecha = SqlDateTimeArgument(l[7]);
+                QDateTime& ultima = (*UltimasNotas)[l[0].toInt()];
+                if (fecha.isValid() && (!ultima.isValid() || std::pair(ultima.date(), ultima.time()) <
+                                                                 std::pair(fecha.date(), fecha.time())))
+                    ultima = fecha;
+            }
         CalcularVentana(cabeceras, lineas.rows, DatosAgentes(Conexion(), agentes),
                         NotasIVAIncluido(Conexion(), HaySeriesIVAIncluido(Conexion()), lineas.rows),
                         AplicarDtos, EnMonedaOriginal, conCero, Cobros, decimales, Grupos);

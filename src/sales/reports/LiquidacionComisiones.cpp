@@ -6,6 +6,7 @@
 #include "core/data/routines/RutinasInternas.h"
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlTypedRows.h"
 #include "platform/db/SqlListas.h"
 #include "sales/engine/ObjetosServidorVentas.h"
 #include "sales/engine/TMDFacturacion.h"
@@ -27,9 +28,10 @@ const QStringList kSituacionesNoContabilizadas = {QStringLiteral("Pendiente Acep
                                                   QStringLiteral("Remesable"),
                                                   QStringLiteral("No Remesable")};
 
+// A read's rows taken straight from the engine where it can (many rows of few columns).
 TSqlResult Leer(TSqlConnection& c, const QString& Sql, const QVariantList& Valores)
 {
-    TSqlResult r = c.Execute(Sql, Valores);
+    TSqlResult r = ExecuteRead(c, Sql, Valores);
     if (!r.ok)
         throw std::runtime_error(r.error.toStdString());
     return r;
@@ -137,18 +139,22 @@ bool Anterior(const QDateTime& a, const QDateTime& b)
 }
 
 // The window's invoices whose last operation date (fnTelvan_FechaUltimaOperacion's rule, each
-// worked out here with one statement for the window) falls in the range, as the listings'
-// date ranges take it: no lower date also admits an invoice without one.
+// worked out here for the whole window) falls in the range, as the listings' date ranges take
+// it: no lower date also admits an invoice without one. Notas: the latest date of each
+// invoice's delivery notes when the caller read them, else one statement reads them.
 QVector<TFacturaListada*> FiltrarOperacion(TMDFacturacion& F,
                                            const QVector<TFacturaListada*>& Ventana,
-                                           const QDate& Desde, const QDate& Hasta)
+                                           const QDate& Desde, const QDate& Hasta,
+                                           const QHash<int, QDateTime>* Leidas = nullptr)
 {
     QVariantList sinPeriodo;
     for (TFacturaListada* f : Ventana)
         if (!FinPeriodoMensual(f->InicioPeriodo, f->FinPeriodo).isValid())
             sinPeriodo << f->Comision.Numero;
     QHash<int, QDateTime> notas;
-    if (!sinPeriodo.isEmpty())
+    if (Leidas)
+        notas = *Leidas;
+    else if (!sinPeriodo.isEmpty())
         for (const auto& n :
              Leer(F.Conexion(),
                   QStringLiteral("SELECT L.NumeroFactura, MAX(A.Fecha) FROM LALBARAN L JOIN "
@@ -334,10 +340,12 @@ QVariantList NumerosDe(const QVector<TFacturaListada*>& Facturas)
     return v;
 }
 
-// The rows of a window's invoices (already filtered) and the bills a settlement would mark.
-void ListarVentana(TMDFacturacion& F, const TSeleccionComisiones& S,
-                   const QVector<TFacturaListada*>& Facturas,
-                   const QHash<int, QVector<TCobroLeido>>& Cobros, TLiquidacion<TLineaComision>& R)
+// The groups of a window's invoices, and the latest date of each one's delivery notes (read
+// with the lines).
+TComisionesDocumentos Comisiones(TMDFacturacion& F, const TSeleccionComisiones& S,
+                                 const QVector<TFacturaListada*>& Facturas,
+                                 const QHash<int, QVector<TCobroLeido>>& Cobros,
+                                 QHash<int, QDateTime>& UltimasNotas)
 {
     QString opciones;
     if (S.IncluirLineasSinComision)
@@ -353,8 +361,16 @@ void ListarVentana(TMDFacturacion& F, const TSeleccionComisiones& S,
     QString error;
     if (!F.TotalesComisionFacturasLeidas(cabeceras, S.AplicarDtos, opciones, S.EnMonedaOriginal,
                                          S.ControlEfectosCobrados ? &cobrado : nullptr, grupos,
-                                         error))
+                                         error, &UltimasNotas))
         throw std::runtime_error(error.toStdString());
+    return grupos;
+}
+
+// The rows of the invoices listed and the bills a settlement would mark.
+void Listar(const TSeleccionComisiones& S, const QVector<TFacturaListada*>& Facturas,
+            const TComisionesDocumentos& Grupos, const QHash<int, QVector<TCobroLeido>>& Cobros,
+            TLiquidacion<TLineaComision>& R)
+{
     for (const TFacturaListada* f : Facturas) {
         TLineaComision c;
         c.CodigoAgente = f->Comision.Agente;
@@ -365,7 +381,7 @@ void ListarVentana(TMDFacturacion& F, const TSeleccionComisiones& S,
         c.NombreAgente = f->NombreAgente;
         c.FechaOperacion = f->FechaOperacion;
         const qsizetype antes = R.Lineas.size();
-        AgregarGrupos(c, grupos.value(c.Numero), S.IncluirLineasSinComision, R.Lineas);
+        AgregarGrupos(c, Grupos.value(c.Numero), S.IncluirLineasSinComision, R.Lineas);
         if (!S.MarcarEfectosLiquidados || R.Lineas.size() == antes)
             continue;
         for (const TCobroLeido& b : DelEjercicio(Cobros, f->Comision))
@@ -413,12 +429,16 @@ bool LiquidacionComisionesFacturas(TMDFacturacion& F, const TSeleccionComisiones
                          false);
         const bool completo =
             PorVentanasFacturas(facturas, Cancelado, [&](const QVector<TFacturaListada*>& v) {
-                const QVector<TFacturaListada*> operacion =
-                    FiltrarOperacion(F, v, S.DesdeFechaOperacion, S.HastaFechaOperacion);
+                // The whole window is read and computed at once; the date and collection
+                // controls then choose the invoices listed.
                 const QHash<int, QVector<TCobroLeido>> cobros =
-                    conCobros ? LeerCobros(F, TablaCobro(F), NumerosDe(operacion))
+                    conCobros ? LeerCobros(F, TablaCobro(F), NumerosDe(v))
                               : QHash<int, QVector<TCobroLeido>>();
-                ListarVentana(F, S, FiltrarCobros(S, operacion, cobros), cobros, R);
+                QHash<int, QDateTime> notas;
+                const TComisionesDocumentos grupos = Comisiones(F, S, v, cobros, notas);
+                const QVector<TFacturaListada*> operacion = FiltrarOperacion(
+                    F, v, S.DesdeFechaOperacion, S.HastaFechaOperacion, &notas);
+                Listar(S, FiltrarCobros(S, operacion, cobros), grupos, cobros, R);
             });
         if (!completo)
             R = {};
