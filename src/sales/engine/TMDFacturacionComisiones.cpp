@@ -14,6 +14,7 @@
 #include <QSet>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace
@@ -134,14 +135,14 @@ TSqlResult Leer(TSqlConnection& c, const QString& Sql, const QVariantList& Valor
     return r;
 }
 
-// "SELECT ... column IN (?, ...) ..." for the values, the rest of the statement after the list.
+// "SELECT ... column IN (?, ...) ..." for the whole numbers, the rest of the statement after the
+// list.
 TSqlResult LeerLista(TSqlConnection& c, const QString& Antes, const QVariantList& Valores,
                      const QString& Despues = {})
 {
-    return Leer(c,
-                Antes + QStringLiteral(" IN (") + MarcadoresLista(int(Valores.size())) +
-                    QStringLiteral(")") + Despues,
-                Valores);
+    // On PostgreSQL the list travels as one bound array.
+    const TListaLigada lista = ListaLigada(c, Valores, QStringLiteral("integer"));
+    return Leer(c, Antes + lista.Condicion + Despues, lista.Valores);
 }
 
 // Each agent's withholding and the VAT rate of its VAT type (none outside 0 to 5).
@@ -250,6 +251,18 @@ void CalcularVentana(const QHash<int, TCabeceraComision>& Cabeceras,
     }
 }
 
+// Each currency's decimals asked once.
+std::function<int(int)> UnaVezPorMoneda(const std::function<int(int)>& Decimales)
+{
+    auto cache = std::make_shared<QHash<int, int>>();
+    return [cache, Decimales](int Moneda) {
+        auto d = cache->constFind(Moneda);
+        if (d == cache->constEnd())
+            d = cache->insert(Moneda, Decimales(Moneda));
+        return *d;
+    };
+}
+
 QVariantList Lista(const QList<int>& Numeros, qsizetype Desde)
 {
     QVariantList v;
@@ -310,13 +323,22 @@ bool TMDFacturacion::TotalesComisionFacturaGrupos(const QList<int>& Facturas, bo
             QHash<int, TImporte> cobros;
             if (ControlEfectosCobrados) {
                 for (auto e = porEmpresa.constBegin(); e != porEmpresa.constEnd(); ++e) {
+                    // The invoices' exercises lead the bills' key.
+                    QSet<int> delEjercicio;
+                    for (const QVariant& n : e.value())
+                        delEjercicio.insert(ejercicios.value(n.toInt()));
+                    QStringList en;
+                    for (int x : delEjercicio)
+                        en << QString::number(x);
                     for (const auto& b :
                          LeerLista(
                              Conexion(),
                              QStringLiteral("SELECT NumeroEfecto, Ejercicio, Importe, Situacion, "
                                             "FechaLiquidacionComision FROM ") +
                                  PrefijoEmpresaContable(e.key()) +
-                                 QStringLiteral("COBRO WHERE NumeroEfecto"),
+                                 QStringLiteral("COBRO WHERE Ejercicio IN (") +
+                                 en.join(QStringLiteral(", ")) +
+                                 QStringLiteral(") AND NumeroEfecto"),
                              e.value())
                              .rows) {
                         const auto h = ejercicios.constFind(b[0].toInt());
@@ -355,13 +377,7 @@ bool TMDFacturacion::TotalesComisionFacturasLeidas(const QVector<TFacturaComisio
     if (Facturas.isEmpty())
         return true;
     const bool conCero = Opciones.contains(QLatin1String("IncluirLineasSinComision"));
-    QHash<int, int> cache;
-    const auto decimales = [this, &cache](int Moneda) {
-        auto d = cache.constFind(Moneda);
-        if (d == cache.constEnd())
-            d = cache.insert(Moneda, DecimalesMoneda(Moneda));
-        return *d;
-    };
+    const auto decimales = UnaVezPorMoneda([this](int Moneda) { return DecimalesMoneda(Moneda); });
     try {
         QHash<int, TCabeceraComision> cabeceras;
         QSet<int> agentes;
@@ -404,13 +420,7 @@ bool TMDFacturacion::TotalesComisionAlbaranGrupos(const QList<int>& Albaranes, b
 {
     Grupos.clear();
     Error.clear();
-    QHash<int, int> cache;
-    const auto decimales = [this, &cache](int Moneda) {
-        auto d = cache.constFind(Moneda);
-        if (d == cache.constEnd())
-            d = cache.insert(Moneda, DecimalesMoneda(Moneda));
-        return *d;
-    };
+    const auto decimales = UnaVezPorMoneda([this](int Moneda) { return DecimalesMoneda(Moneda); });
     const bool series = HaySeriesIVAIncluido(Conexion());
     try {
         for (qsizetype desde = 0; desde < Albaranes.size(); desde += kValoresPorLista) {

@@ -6,8 +6,8 @@
 #include "core/data/routines/RutinasInternas.h"
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
-#include "platform/db/SqlTypedRows.h"
 #include "platform/db/SqlListas.h"
+#include "platform/db/SqlTypedRows.h"
 #include "sales/engine/ObjetosServidorVentas.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/reports/CondicionesListadosVentas.h"
@@ -83,10 +83,10 @@ struct TFacturaListada {
 // (agent, invoice), with the exercise of their date: one statement, no function run per row.
 // Extra: conditions of the listing's own on the joined rows (alias F, C, AG).
 QVector<TFacturaListada> LeerFacturas(TMDFacturacion& F, qint64 DesdeAgente, qint64 HastaAgente,
-                                      qint64 DesdeFactura, qint64 HastaFactura,
-                                      qint64 DesdeCliente, qint64 HastaCliente,
-                                      const QDate& DesdeFecha, const QDate& HastaFecha,
-                                      const QStringList& Extra, bool SinAgenteCero)
+                                      qint64 DesdeFactura, qint64 HastaFactura, qint64 DesdeCliente,
+                                      qint64 HastaCliente, const QDate& DesdeFecha,
+                                      const QDate& HastaFecha, const QStringList& Extra,
+                                      bool SinAgenteCero)
 {
     TCondicionesListadoVentas w;
     w.Fecha(QStringLiteral("F.Fecha"), DesdeFecha, HastaFecha);
@@ -188,23 +188,32 @@ struct TCobroLeido {
 };
 
 // The bills of some invoices in a COBRO table (Tabla), in key order, by invoice; Despues adds
-// conditions (with Valores).
+// conditions (with Valores). Only the invoices' exercises are read: the key starts with the
+// exercise, so each bill is found by it.
 QHash<int, QVector<TCobroLeido>> LeerCobros(TMDFacturacion& F, const QString& Tabla,
-                                            const QVariantList& Facturas,
+                                            const QVector<TFacturaListada*>& Facturas,
                                             const QString& Despues = {},
                                             const QVariantList& ValoresDespues = {})
 {
     QHash<int, QVector<TCobroLeido>> r;
     if (Facturas.isEmpty())
         return r;
+    QVariantList ejercicios, numeros;
+    for (const TFacturaListada* f : Facturas) {
+        if (!ejercicios.contains(f->Comision.Ejercicio))
+            ejercicios << f->Comision.Ejercicio;
+        numeros << f->Comision.Numero;
+    }
+    const TListaLigada lista = ListaLigada(F.Conexion(), numeros, QStringLiteral("integer"));
     for (const auto& b :
          Leer(F.Conexion(),
               QStringLiteral("SELECT NumeroEfecto, Ejercicio, NumeroOrden, Importe, Situacion, "
                              "FechaLiquidacionComision FROM ") +
-                  Tabla + QStringLiteral(" WHERE NumeroEfecto IN (") +
-                  MarcadoresLista(int(Facturas.size())) + QStringLiteral(")") + Despues +
+                  Tabla + QStringLiteral(" WHERE Ejercicio IN (") +
+                  MarcadoresLista(int(ejercicios.size())) +
+                  QStringLiteral(") AND NumeroEfecto") + lista.Condicion + Despues +
                   QStringLiteral(" ORDER BY Ejercicio, NumeroEfecto, NumeroOrden"),
-              Facturas + ValoresDespues)
+              ejercicios + lista.Valores + ValoresDespues)
              .rows)
         r[b[0].toInt()].append({{b[1].toInt(), b[0].toLongLong(), b[2].toInt()},
                                 TImporte::DeVariant(b[3]),
@@ -289,9 +298,9 @@ QVector<TFacturaListada*> FiltrarCobros(const TSeleccionComisiones& S,
     for (TFacturaListada* f : Ventana) {
         bool cobrado = false, pendiente = false;
         for (const TCobroLeido& c : DelEjercicio(Cobros, f->Comision)) {
-            cobrado = cobrado || TMDFacturacion::CobroComisionable(
-                                     c.Situacion, c.FechaLiquidacion,
-                                     S.IncluirEfectosNoContabilizados);
+            cobrado =
+                cobrado || TMDFacturacion::CobroComisionable(c.Situacion, c.FechaLiquidacion,
+                                                             S.IncluirEfectosNoContabilizados);
             pendiente = pendiente || pendientes.contains(c.Situacion.toString().trimmed()) ||
                         (!c.FechaLiquidacion.isNull() &&
                          Anterior(inicio, SqlDateTimeArgument(c.FechaLiquidacion)));
@@ -309,19 +318,18 @@ QHash<int, TImporte> Cobrado(TMDFacturacion& F, const TSeleccionComisiones& S,
                              const QHash<int, QVector<TCobroLeido>>& Cobros)
 {
     const QString propia = TablaCobro(F);
-    QHash<QString, QVariantList> otras;
-    for (const TFacturaListada* f : Facturas) {
-        const QString tabla =
-            TMDFacturacion::PrefijoEmpresaContable(f->Comision.EmpresaContable) +
-            QStringLiteral("COBRO");
+    QHash<QString, QVector<TFacturaListada*>> otras;
+    for (TFacturaListada* f : Facturas) {
+        const QString tabla = TMDFacturacion::PrefijoEmpresaContable(f->Comision.EmpresaContable) +
+                              QStringLiteral("COBRO");
         if (tabla != propia)
-            otras[tabla] << f->Comision.Numero;
+            otras[tabla] << f;
     }
     QHash<int, QVector<TCobroLeido>> leidos = Cobros;
     for (auto t = otras.constBegin(); t != otras.constEnd(); ++t) {
         const auto de = LeerCobros(F, t.key(), t.value());
-        for (const QVariant& n : t.value())
-            leidos.insert(n.toInt(), de.value(n.toInt()));
+        for (const TFacturaListada* f : t.value())
+            leidos.insert(f->Comision.Numero, de.value(f->Comision.Numero));
     }
     QHash<int, TImporte> r;
     for (const TFacturaListada* f : Facturas)
@@ -330,14 +338,6 @@ QHash<int, TImporte> Cobrado(TMDFacturacion& F, const TSeleccionComisiones& S,
                                                   S.IncluirEfectosNoContabilizados))
                 r[f->Comision.Numero] += c.Importe;
     return r;
-}
-
-QVariantList NumerosDe(const QVector<TFacturaListada*>& Facturas)
-{
-    QVariantList v;
-    for (const TFacturaListada* f : Facturas)
-        v << f->Comision.Numero;
-    return v;
 }
 
 // The groups of a window's invoices, and the latest date of each one's delivery notes (read
@@ -393,8 +393,7 @@ void Listar(const TSeleccionComisiones& S, const QVector<TFacturaListada*>& Fact
 
 // The windows of a listing's invoices in order: Trabajo gets each slice; Cancelado is asked
 // before each.
-bool PorVentanasFacturas(QVector<TFacturaListada>& Facturas,
-                         const std::function<bool()>& Cancelado,
+bool PorVentanasFacturas(QVector<TFacturaListada>& Facturas, const std::function<bool()>& Cancelado,
                          const std::function<void(const QVector<TFacturaListada*>&)>& Trabajo)
 {
     for (qsizetype desde = 0; desde < Facturas.size(); desde += kValoresPorLista) {
@@ -420,24 +419,23 @@ bool LiquidacionComisionesFacturas(TMDFacturacion& F, const TSeleccionComisiones
     const bool conCobros =
         S.ControlEfectosCobrados || S.ControlFacturasCobradas || S.MarcarEfectosLiquidados;
     try {
-        QVector<TFacturaListada> facturas =
-            LeerFacturas(F, S.DesdeAgente, S.HastaAgente, S.DesdeNumero, S.HastaNumero,
-                         S.DesdeCliente, S.HastaCliente, S.DesdeFecha, S.HastaFecha,
-                         S.IncluirLineasSinComision
-                             ? QStringList()
-                             : QStringList{QStringLiteral("AG.Codigo IS NOT NULL")},
-                         false);
+        QVector<TFacturaListada> facturas = LeerFacturas(
+            F, S.DesdeAgente, S.HastaAgente, S.DesdeNumero, S.HastaNumero, S.DesdeCliente,
+            S.HastaCliente, S.DesdeFecha, S.HastaFecha,
+            S.IncluirLineasSinComision ? QStringList()
+                                       : QStringList{QStringLiteral("AG.Codigo IS NOT NULL")},
+            false);
         const bool completo =
             PorVentanasFacturas(facturas, Cancelado, [&](const QVector<TFacturaListada*>& v) {
                 // The whole window is read and computed at once; the date and collection
                 // controls then choose the invoices listed.
                 const QHash<int, QVector<TCobroLeido>> cobros =
-                    conCobros ? LeerCobros(F, TablaCobro(F), NumerosDe(v))
+                    conCobros ? LeerCobros(F, TablaCobro(F), v)
                               : QHash<int, QVector<TCobroLeido>>();
                 QHash<int, QDateTime> notas;
                 const TComisionesDocumentos grupos = Comisiones(F, S, v, cobros, notas);
-                const QVector<TFacturaListada*> operacion = FiltrarOperacion(
-                    F, v, S.DesdeFechaOperacion, S.HastaFechaOperacion, &notas);
+                const QVector<TFacturaListada*> operacion =
+                    FiltrarOperacion(F, v, S.DesdeFechaOperacion, S.HastaFechaOperacion, &notas);
                 Listar(S, FiltrarCobros(S, operacion, cobros), grupos, cobros, R);
             });
         if (!completo)
@@ -585,10 +583,9 @@ bool LiquidacionComisionesEfectos(TMDFacturacion& F, const TSeleccionComisionesE
     try {
         const QVector<std::array<TImporte, 3>> baremos = Baremos(F);
         // A bill is listed for itself: under the control, when it is collected and not settled.
-        QVector<TFacturaListada> facturas =
-            LeerFacturas(F, S.DesdeAgente, S.HastaAgente, S.DesdeFactura, S.HastaFactura,
-                         S.DesdeCliente, S.HastaCliente, S.DesdeFechaFactura, S.HastaFechaFactura,
-                         {}, true);
+        QVector<TFacturaListada> facturas = LeerFacturas(
+            F, S.DesdeAgente, S.HastaAgente, S.DesdeFactura, S.HastaFactura, S.DesdeCliente,
+            S.HastaCliente, S.DesdeFechaFactura, S.HastaFechaFactura, {}, true);
         TCondicionesListadoVentas vto;
         vto.Fecha(QStringLiteral("FechaVencimiento"), S.DesdeFechaVto, S.HastaFechaVto);
         // The rows by key, each bill once (a bill is one row of COBRO), its amount in the
@@ -597,7 +594,7 @@ bool LiquidacionComisionesEfectos(TMDFacturacion& F, const TSeleccionComisionesE
         const auto ventanas = [&](const QVector<TFacturaListada*>& v) {
             const QVector<TFacturaListada*> ventana =
                 FiltrarOperacion(F, v, S.DesdeFechaOperacion, S.HastaFechaOperacion);
-            const auto cobros = LeerCobros(F, TablaCobro(F), NumerosDe(ventana),
+            const auto cobros = LeerCobros(F, TablaCobro(F), ventana,
                                            QStringLiteral(" AND ") + vto.Sql(), vto.Valores());
             for (const TFacturaListada* f : ventana) {
                 for (const TCobroLeido& b : DelEjercicio(cobros, f->Comision)) {
@@ -636,8 +633,8 @@ bool LiquidacionComisionesEfectos(TMDFacturacion& F, const TSeleccionComisionesE
         for (auto& [clave, l] : filas) {
             const TAgenteComision& a = datos.value(l.CodigoAgente);
             if (a.Cambio != l.CambioFactura && a.Cambio != 0)
-                l.Importe = l.Importe * TImporte::DeDouble(l.CambioFactura) /
-                            TImporte::DeDouble(a.Cambio);
+                l.Importe =
+                    l.Importe * TImporte::DeDouble(l.CambioFactura) / TImporte::DeDouble(a.Cambio);
             totales[l.CodigoAgente] += l.Importe;
         }
         // AplicarBaremos, then CalcularImportesComision.

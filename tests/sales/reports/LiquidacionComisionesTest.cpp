@@ -397,19 +397,18 @@ TEST_P(LiquidacionComisiones, FechaUltimaOperacionPorVentana)
              "NumeroFactura = 4",
              {"2026-02-02 00:00:00", "2026-03-01 00:00:00"});
     TLiquidacion<TLineaComision> r;
-    EXPECT_EQ(Facturas(Seleccion(), &r),
-              (QStringList{"1 1 % 5 100 5 0,75 1,05 5,3 Cliente Uno",
-                           "1 3 % 5 100 5 0,75 1,05 5,3 Cliente Uno",
-                           "1 4 % 5 100 5 0,75 1,05 5,3 Cliente Uno"}));
+    EXPECT_EQ(Facturas(Seleccion(), &r), (QStringList{"1 1 % 5 100 5 0,75 1,05 5,3 Cliente Uno",
+                                                      "1 3 % 5 100 5 0,75 1,05 5,3 Cliente Uno",
+                                                      "1 4 % 5 100 5 0,75 1,05 5,3 Cliente Uno"}));
     // Each date as the server's own function answers it.
     for (const TLineaComision& l : r.Lineas)
-        EXPECT_EQ(l.FechaOperacion,
-                  SqlDateTimeArgument(
-                      facturacion->Conexion()
-                          .Execute("SELECT dbo.fnTelvan_FechaUltimaOperacion(?, default)",
-                                   {l.Numero})
-                          .rows.value(0)
-                          .value(0)))
+        EXPECT_EQ(
+            l.FechaOperacion,
+            SqlDateTimeArgument(
+                facturacion->Conexion()
+                    .Execute("SELECT dbo.fnTelvan_FechaUltimaOperacion(?, default)", {l.Numero})
+                    .rows.value(0)
+                    .value(0)))
             << l.Numero;
     ASSERT_EQ(r.Lineas.size(), 3);
     EXPECT_EQ(r.Lineas[0].FechaOperacion, QDateTime(QDate(2026, 2, 28), QTime(0, 0)));
