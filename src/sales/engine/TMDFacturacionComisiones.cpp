@@ -183,16 +183,65 @@ bool HaySeriesIVAIncluido(TSqlConnection& c)
     return !r.ok || r.rows.value(0).value(0).toInt() > 0;
 }
 
+// A document's line as the commission reads it.
+struct TLineaLeida {
+    int Documento = 0, Albaran = 0;
+    TImporte Cantidad, Importe, Comision, IVA;
+    QString TipoComision;
+};
+
+// The lines of a window of documents (Sql's columns: document, quantity, amount, kind,
+// commission, VAT rate, delivery note and, with UltimasNotas, the note's date), handed over as
+// the engine gives them: many rows of few columns, no value made of each first. UltimasNotas
+// gets each document's latest note date (dates compared by the engine's text of them, which
+// sorts as the dates do).
+QVector<TLineaLeida> LeerLineas(TSqlConnection& c, const QString& Antes, const QVariantList& Valores,
+                                const QString& Despues, QHash<int, QDateTime>* UltimasNotas)
+{
+    const TListaLigada lista = ListaLigada(c, Valores, QStringLiteral("integer"));
+    QVector<TLineaLeida> lineas;
+    QHash<int, std::pair<QString, QDateTime>> ultimas;
+    QString error;
+    const bool ok = ForEachTranslatedRow(
+        c, Antes + lista.Condicion + Despues, lista.Valores,
+        [&](const TSqlTypedRow& f) {
+            TLineaLeida l;
+            l.Documento = int(f.Int(0));
+            l.Cantidad = TImporte::DeDouble(f.Double(1));
+            l.Importe = TImporte::DeDouble(f.Double(2));
+            l.TipoComision = f.Text(3).trimmed();
+            l.Comision = TImporte::DeDouble(f.Double(4));
+            l.IVA = TImporte::DeDouble(f.Double(5));
+            l.Albaran = int(f.Int(6));
+            if (UltimasNotas && !f.IsNull(7)) {
+                // The date itself is made only when the text is a new latest one.
+                const QString fecha = f.Text(7);
+                auto& ultima = ultimas[l.Documento];
+                if (ultima.first < fecha)
+                    ultima = {fecha, SqlDateTimeArgument(f.Value(7))};
+            }
+            lineas.append(l);
+            return true;
+        },
+        &error);
+    if (!ok)
+        throw std::runtime_error(error.toStdString());
+    if (UltimasNotas)
+        for (auto u = ultimas.constBegin(); u != ultimas.constEnd(); ++u)
+            UltimasNotas->insert(u.key(), u.value().second);
+    return lineas;
+}
+
 // The delivery notes of the lines (their 7th column) whose series gives prices with VAT
 // included: each note's series worked out once.
 QSet<int> NotasIVAIncluido(TSqlConnection& c, bool HaySeries,
-                           const QVector<QVector<QVariant>>& Lineas)
+                           const QVector<TLineaLeida>& Lineas)
 {
     if (!HaySeries)
         return {};
     QSet<int> notas;
     for (const auto& l : Lineas)
-        notas.insert(l[6].toInt());
+        notas.insert(l.Albaran);
     QSet<int> incluido;
     for (const QVariantList& trozo : TrozosLista(QList<int>(notas.begin(), notas.end())))
         for (const auto& n :
@@ -212,7 +261,7 @@ QSet<int> NotasIVAIncluido(TSqlConnection& c, bool HaySeries,
 // quantity, amount, kind, commission, VAT rate, delivery note), with Cobros the collected
 // amount of each document when the collected part is asked.
 void CalcularVentana(const QHash<int, TCabeceraComision>& Cabeceras,
-                     const QVector<QVector<QVariant>>& Lineas,
+                     const QVector<TLineaLeida>& Lineas,
                      const QHash<int, std::pair<TImporte, TImporte>>& Agentes,
                      const QSet<int>& IVAIncluido, bool AplicarDtos, bool EnMonedaOriginal,
                      bool ConCero, const QHash<int, TImporte>* Cobros,
@@ -220,16 +269,16 @@ void CalcularVentana(const QHash<int, TCabeceraComision>& Cabeceras,
 {
     QHash<int, TComisiones> grupos;
     for (const auto& l : Lineas) {
-        const int n = l[0].toInt();
+        const int n = l.Documento;
         const auto h = Cabeceras.constFind(n);
-        const TImporte comision = TImporte::DeVariant(l[4]);
+        const TImporte& comision = l.Comision;
         if (h == Cabeceras.constEnd() || (comision.EsCero() && !ConCero))
             continue;
-        const bool incluido = IVAIncluido.contains(l[6].toInt());
-        grupos[n].Agrupar({TImporte::DeVariant(l[1]),
-                           BaseLinea(TImporte::DeVariant(l[2]), TImporte::DeVariant(l[5]), incluido,
+        const bool incluido = IVAIncluido.contains(l.Albaran);
+        grupos[n].Agrupar({l.Cantidad,
+                           BaseLinea(l.Importe, l.IVA, incluido,
                                      EnMonedaOriginal, h->Cambio),
-                           comision, l[3].toString().trimmed()});
+                           comision, l.TipoComision});
     }
     for (auto h = Cabeceras.constBegin(); h != Cabeceras.constEnd(); ++h) {
         const auto a = Agentes.constFind(h->Agente);
@@ -388,23 +437,15 @@ bool TMDFacturacion::TotalesComisionFacturasLeidas(const QVector<TFacturaComisio
             agentes.insert(f.Agente);
             v << f.Numero;
         }
-        const TSqlResult lineas = LeerLista(
+        const QVector<TLineaLeida> lineas = LeerLineas(
             Conexion(),
             QStringLiteral(
                 "SELECT L.NumeroFactura, L.Cantidad, L.Importe, L.TipoComision, L.Comision, "
                 "L.PorcentajeIVA, L.NumeroAlbaran, A.Fecha FROM LALBARAN L JOIN ALBARAN A ON "
                 "L.NumeroAlbaran = A.NumeroAlbaran WHERE L.NumeroFactura"),
-            v, QStringLiteral(" ORDER BY L.NumeroFactura, L.NumeroAlbaran, L.Linea"));
-        if (UltimasNotas)
-            for (const auto& l : lineas.rows) {
-                const QDateTime fecha = SqlDateTimeArgument(l[7]);
-                QDateTime& ultima = (*UltimasNotas)[l[0].toInt()];
-                if (fecha.isValid() && (!ultima.isValid() || std::pair(ultima.date(), ultima.time()) <
-                                                                 std::pair(fecha.date(), fecha.time())))
-                    ultima = fecha;
-            }
-        CalcularVentana(cabeceras, lineas.rows, DatosAgentes(Conexion(), agentes),
-                        NotasIVAIncluido(Conexion(), HaySeriesIVAIncluido(Conexion()), lineas.rows),
+            v, QStringLiteral(" ORDER BY L.NumeroFactura, L.NumeroAlbaran, L.Linea"), UltimasNotas);
+        CalcularVentana(cabeceras, lineas, DatosAgentes(Conexion(), agentes),
+                        NotasIVAIncluido(Conexion(), HaySeriesIVAIncluido(Conexion()), lineas),
                         AplicarDtos, EnMonedaOriginal, conCero, Cobros, decimales, Grupos);
         return true;
     } catch (const std::exception& e) {
@@ -445,15 +486,15 @@ bool TMDFacturacion::TotalesComisionAlbaranGrupos(const QList<int>& Albaranes, b
                 cabeceras.insert(a[0].toInt(), h);
                 agentes.insert(h.Agente);
             }
-            const TSqlResult lineas = LeerLista(
+            const QVector<TLineaLeida> lineas = LeerLineas(
                 Conexion(),
                 QStringLiteral(
                     "SELECT L.NumeroAlbaran, L.Cantidad, L.Importe, L.TipoComision, L.Comision, "
                     "L.PorcentajeIVA, L.NumeroAlbaran FROM LALBARAN L WHERE L.NumeroAlbaran"),
-                v, QStringLiteral(" ORDER BY L.NumeroAlbaran, L.Linea"));
+                v, QStringLiteral(" ORDER BY L.NumeroAlbaran, L.Linea"), nullptr);
             // No collected part: the base is the whole base.
-            CalcularVentana(cabeceras, lineas.rows, DatosAgentes(Conexion(), agentes),
-                            NotasIVAIncluido(Conexion(), series, lineas.rows), AplicarDtos,
+            CalcularVentana(cabeceras, lineas, DatosAgentes(Conexion(), agentes),
+                            NotasIVAIncluido(Conexion(), series, lineas), AplicarDtos,
                             EnMonedaOriginal, false, nullptr, decimales, Grupos);
         }
         return true;

@@ -154,17 +154,18 @@ QVector<TFacturaListada*> FiltrarOperacion(TMDFacturacion& F,
     QHash<int, QDateTime> notas;
     if (Leidas)
         notas = *Leidas;
-    else if (!sinPeriodo.isEmpty())
+    else if (!sinPeriodo.isEmpty()) {
+        const TListaLigada lista = ListaLigada(F.Conexion(), sinPeriodo, QStringLiteral("integer"));
         for (const auto& n :
              Leer(F.Conexion(),
                   QStringLiteral("SELECT L.NumeroFactura, MAX(A.Fecha) FROM LALBARAN L JOIN "
                                  "ALBARAN A ON L.NumeroAlbaran = A.NumeroAlbaran WHERE "
-                                 "L.NumeroFactura IN (") +
-                      MarcadoresLista(int(sinPeriodo.size())) +
-                      QStringLiteral(") GROUP BY L.NumeroFactura"),
-                  sinPeriodo)
+                                 "L.NumeroFactura") +
+                      lista.Condicion + QStringLiteral(" GROUP BY L.NumeroFactura"),
+                  lista.Valores)
                  .rows)
             notas.insert(n[0].toInt(), SqlDateTimeArgument(n[1]));
+    }
     const QDateTime desde = Desde.isValid() ? InicioDia(Desde) : QDateTime();
     const QDateTime hasta = Hasta.isValid() ? DiaSiguienteListado(Hasta) : QDateTime();
     QVector<TFacturaListada*> r;

@@ -51,7 +51,7 @@ int LiquidarEfectosListados(TMDFacturacion& Facturacion, bool Marcar,
 
 // What the two invoice commission windows (TfFACTLCOM, TfFACTLCOE) share: the ranges of
 // invoice, customer, invoice date and agent, the window's own ranges and the operation dates,
-// built, checked and read by one piece of code; and the run that lists, then settles the listed
+// built, checked and read by the same code; and the run that lists, then settles the listed
 // bills when asked.
 class TfListadoComisionesFacturas : public TfListadoSeleccion
 {
