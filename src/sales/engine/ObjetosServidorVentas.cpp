@@ -356,11 +356,9 @@ QVariant GetEjercicio(TSqlFunctionCall& c)
     const QDateTime fecha = SqlDateTimeArgument(c.args.value(0));
     if (!fecha.isValid())
         return QVariant();
-    int mes = Primero(c.Rows("SELECT MesInicioEjercicio FROM " + c.Table("PARACONT") +
-                             " ORDER BY IdRegistro LIMIT 1")).toInt();
-    if (mes < 1 || mes > 12)
-        mes = 1;
-    return fecha.date().month() >= mes ? fecha.date().year() : fecha.date().year() - 1;
+    return EjercicioDeFecha(fecha, Primero(c.Rows("SELECT MesInicioEjercicio FROM " + c.Table("PARACONT") +
+                                                  " ORDER BY IdRegistro LIMIT 1"))
+                                       .toInt());
 }
 
 const char* kGetEjercicioPostgres = R"(
@@ -424,6 +422,14 @@ QDateTime FinPeriodoMensual(const QDateTime& Inicio, const QDateTime& Fin)
     return Inicio.isValid() && Fin.isValid() && Inicio.date().day() == 1 && Inicio.addMonths(1).addDays(-1) == Fin
                ? Fin
                : QDateTime();
+}
+
+int EjercicioDeFecha(const QDateTime& Fecha, int MesInicio)
+{
+    if (!Fecha.isValid())
+        return 0;
+    const int mes = MesInicio < 1 || MesInicio > 12 ? 1 : MesInicio;
+    return Fecha.date().month() >= mes ? Fecha.date().year() : Fecha.date().year() - 1;
 }
 
 QDateTime FechaUltimaOperacionDe(bool HayFactura, const QDateTime& InicioPeriodo, const QDateTime& FinPeriodo,

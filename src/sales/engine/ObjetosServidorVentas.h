@@ -35,5 +35,9 @@ QDateTime FinPeriodoMensual(const QDateTime& Inicio, const QDateTime& Fin);
 QDateTime FechaUltimaOperacionDe(bool HayFactura, const QDateTime& InicioPeriodo, const QDateTime& FinPeriodo,
                                  const QDateTime& FechaFactura, const QDateTime& UltimaNota, bool Obras);
 
+// The rule of fnTelvan_GetEjercicio: the calendar year in which the exercise that holds the date
+// begins, its first month MesInicio (January when that is no month). 0 for no date.
+int EjercicioDeFecha(const QDateTime& Fecha, int MesInicio);
+
 // Adds them once per program (the sales engine's registration does it).
 void RegistrarObjetosServidorVentas();

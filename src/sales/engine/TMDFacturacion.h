@@ -42,6 +42,14 @@ struct TGrupoComisionDocumento
 // The groups of each document, by its number.
 using TComisionesDocumentos = QHash<int, QVector<TGrupoComisionDocumento>>;
 
+// An invoice's header as its commission needs it, for a caller that read its invoices itself.
+struct TFacturaComision
+{
+    int Numero = 0, Agente = 0, Moneda = 0, EmpresaContable = 0, Ejercicio = 0;
+    double Cambio = 1;
+    TImporte DtoComercial, DtoEspecial, Total;
+};
+
 class TMDFacturacion : public QObject
 {
     Q_OBJECT
@@ -323,6 +331,22 @@ public:
                                       TComisionesDocumentos& Grupos, QString& Error);
     bool TotalesComisionAlbaranGrupos(const QList<int>& Albaranes, bool AplicarDtos, bool EnMonedaOriginal,
                                       TComisionesDocumentos& Grupos, QString& Error);
+    // The same for one window of invoices (kValoresPorLista at most) whose headers the caller
+    // read: its lines, agents and series' VAT modes are read here. Cobros, when given, is the
+    // collected amount of each invoice (CobroComisionable bills, in the invoice's currency):
+    // the commission is then on the collected part. UltimasNotas, when given, gets the latest
+    // date of each invoice's delivery notes (none without lines), read with the lines.
+    bool TotalesComisionFacturasLeidas(const QVector<TFacturaComision>& Facturas, bool AplicarDtos,
+                                       const QString& Opciones, bool EnMonedaOriginal,
+                                       const QHash<int, TImporte>* Cobros, TComisionesDocumentos& Grupos,
+                                       QString& Error, QHash<int, QDateTime>* UltimasNotas = nullptr);
+    // A bill counts as collected for the commissions: in "Contabilizado" (or, with
+    // IncluirNoContabilizados, still waiting for its posting) and its settlement date still empty.
+    static bool CobroComisionable(const QVariant& Situacion, const QVariant& FechaLiquidacion,
+                                  bool IncluirNoContabilizados);
+    // The month the accounting exercise begins in (PARACONT.MesInicioEjercicio; 1 when it is
+    // no month or cannot be read): with EjercicioDeFecha, the exercises of many dates at once.
+    int MesInicioEjercicio();
     // Whether a posting mask names an account of the function "Comisionistas Varios" (index 0)
     // and one of "Comisiones" (index 1), each warning shown when missing; every account of the
     // mask must exist.

@@ -2,16 +2,19 @@
 // share a commission value and kind, with the agent's withholding and the VAT on the
 // commission; and the check of the posting mask that posts commissions.
 #include "sales/engine/TMDFacturacion.h"
+#include "sales/engine/ObjetosServidorVentas.h"
 
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlTypedRows.h"
 #include "platform/db/SqlServerObjects.h"
 
 #include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace
@@ -123,22 +126,23 @@ TImporte BaseLinea(const TImporte& Importe, const TImporte& IVA, bool IVAIncluid
     return EnMonedaOriginal ? base : TMDFacturacion::AlCambio(base, Cambio);
 }
 
+// A read's rows taken straight from the engine where it can (many rows of few columns).
 TSqlResult Leer(TSqlConnection& c, const QString& Sql, const QVariantList& Valores)
 {
-    TSqlResult r = c.Execute(Sql, Valores);
+    TSqlResult r = ExecuteRead(c, Sql, Valores);
     if (!r.ok)
         throw std::runtime_error(r.error.toStdString());
     return r;
 }
 
-// "SELECT ... column IN (?, ...) ..." for the values, the rest of the statement after the list.
+// "SELECT ... column IN (?, ...) ..." for the whole numbers, the rest of the statement after the
+// list.
 TSqlResult LeerLista(TSqlConnection& c, const QString& Antes, const QVariantList& Valores,
                      const QString& Despues = {})
 {
-    return Leer(c,
-                Antes + QStringLiteral(" IN (") + MarcadoresLista(int(Valores.size())) +
-                    QStringLiteral(")") + Despues,
-                Valores);
+    // On PostgreSQL the list travels as one bound array.
+    const TListaLigada lista = ListaLigada(c, Valores, QStringLiteral("integer"));
+    return Leer(c, Antes + lista.Condicion + Despues, lista.Valores);
 }
 
 // Each agent's withholding and the VAT rate of its VAT type (none outside 0 to 5).
@@ -179,16 +183,65 @@ bool HaySeriesIVAIncluido(TSqlConnection& c)
     return !r.ok || r.rows.value(0).value(0).toInt() > 0;
 }
 
+// A document's line as the commission reads it.
+struct TLineaLeida {
+    int Documento = 0, Albaran = 0;
+    TImporte Cantidad, Importe, Comision, IVA;
+    QString TipoComision;
+};
+
+// The lines of a window of documents (Sql's columns: document, quantity, amount, kind,
+// commission, VAT rate, delivery note and, with UltimasNotas, the note's date), handed over as
+// the engine gives them: many rows of few columns, no value made of each first. UltimasNotas
+// gets each document's latest note date (dates compared by the engine's text of them, which
+// sorts as the dates do).
+QVector<TLineaLeida> LeerLineas(TSqlConnection& c, const QString& Antes, const QVariantList& Valores,
+                                const QString& Despues, QHash<int, QDateTime>* UltimasNotas)
+{
+    const TListaLigada lista = ListaLigada(c, Valores, QStringLiteral("integer"));
+    QVector<TLineaLeida> lineas;
+    QHash<int, std::pair<QString, QDateTime>> ultimas;
+    QString error;
+    const bool ok = ForEachTranslatedRow(
+        c, Antes + lista.Condicion + Despues, lista.Valores,
+        [&](const TSqlTypedRow& f) {
+            TLineaLeida l;
+            l.Documento = int(f.Int(0));
+            l.Cantidad = TImporte::DeDouble(f.Double(1));
+            l.Importe = TImporte::DeDouble(f.Double(2));
+            l.TipoComision = f.Text(3).trimmed();
+            l.Comision = TImporte::DeDouble(f.Double(4));
+            l.IVA = TImporte::DeDouble(f.Double(5));
+            l.Albaran = int(f.Int(6));
+            if (UltimasNotas && !f.IsNull(7)) {
+                // The date itself is made only when the text is a new latest one.
+                const QString fecha = f.Text(7);
+                auto& ultima = ultimas[l.Documento];
+                if (ultima.first < fecha)
+                    ultima = {fecha, SqlDateTimeArgument(f.Value(7))};
+            }
+            lineas.append(l);
+            return true;
+        },
+        &error);
+    if (!ok)
+        throw std::runtime_error(error.toStdString());
+    if (UltimasNotas)
+        for (auto u = ultimas.constBegin(); u != ultimas.constEnd(); ++u)
+            UltimasNotas->insert(u.key(), u.value().second);
+    return lineas;
+}
+
 // The delivery notes of the lines (their 7th column) whose series gives prices with VAT
 // included: each note's series worked out once.
 QSet<int> NotasIVAIncluido(TSqlConnection& c, bool HaySeries,
-                           const QVector<QVector<QVariant>>& Lineas)
+                           const QVector<TLineaLeida>& Lineas)
 {
     if (!HaySeries)
         return {};
     QSet<int> notas;
     for (const auto& l : Lineas)
-        notas.insert(l[6].toInt());
+        notas.insert(l.Albaran);
     QSet<int> incluido;
     for (const QVariantList& trozo : TrozosLista(QList<int>(notas.begin(), notas.end())))
         for (const auto& n :
@@ -208,7 +261,7 @@ QSet<int> NotasIVAIncluido(TSqlConnection& c, bool HaySeries,
 // quantity, amount, kind, commission, VAT rate, delivery note), with Cobros the collected
 // amount of each document when the collected part is asked.
 void CalcularVentana(const QHash<int, TCabeceraComision>& Cabeceras,
-                     const QVector<QVector<QVariant>>& Lineas,
+                     const QVector<TLineaLeida>& Lineas,
                      const QHash<int, std::pair<TImporte, TImporte>>& Agentes,
                      const QSet<int>& IVAIncluido, bool AplicarDtos, bool EnMonedaOriginal,
                      bool ConCero, const QHash<int, TImporte>* Cobros,
@@ -216,16 +269,16 @@ void CalcularVentana(const QHash<int, TCabeceraComision>& Cabeceras,
 {
     QHash<int, TComisiones> grupos;
     for (const auto& l : Lineas) {
-        const int n = l[0].toInt();
+        const int n = l.Documento;
         const auto h = Cabeceras.constFind(n);
-        const TImporte comision = TImporte::DeVariant(l[4]);
+        const TImporte& comision = l.Comision;
         if (h == Cabeceras.constEnd() || (comision.EsCero() && !ConCero))
             continue;
-        const bool incluido = IVAIncluido.contains(l[6].toInt());
-        grupos[n].Agrupar({TImporte::DeVariant(l[1]),
-                           BaseLinea(TImporte::DeVariant(l[2]), TImporte::DeVariant(l[5]), incluido,
+        const bool incluido = IVAIncluido.contains(l.Albaran);
+        grupos[n].Agrupar({l.Cantidad,
+                           BaseLinea(l.Importe, l.IVA, incluido,
                                      EnMonedaOriginal, h->Cambio),
-                           comision, l[3].toString().trimmed()});
+                           comision, l.TipoComision});
     }
     for (auto h = Cabeceras.constBegin(); h != Cabeceras.constEnd(); ++h) {
         const auto a = Agentes.constFind(h->Agente);
@@ -247,6 +300,18 @@ void CalcularVentana(const QHash<int, TCabeceraComision>& Cabeceras,
     }
 }
 
+// Each currency's decimals asked once.
+std::function<int(int)> UnaVezPorMoneda(const std::function<int(int)>& Decimales)
+{
+    auto cache = std::make_shared<QHash<int, int>>();
+    return [cache, Decimales](int Moneda) {
+        auto d = cache->constFind(Moneda);
+        if (d == cache->constEnd())
+            d = cache->insert(Moneda, Decimales(Moneda));
+        return *d;
+    };
+}
+
 QVariantList Lista(const QList<int>& Numeros, qsizetype Desde)
 {
     QVariantList v;
@@ -256,6 +321,19 @@ QVariantList Lista(const QList<int>& Numeros, qsizetype Desde)
 }
 } // namespace
 
+bool TMDFacturacion::CobroComisionable(const QVariant& Situacion, const QVariant& FechaLiquidacion,
+                                       bool IncluirNoContabilizados)
+{
+    static const QStringList noContabilizadas = {QStringLiteral("Pendiente Aceptar"),
+                                                 QStringLiteral("Remesable"),
+                                                 QStringLiteral("No Remesable")};
+    if (!FechaLiquidacion.isNull() && !EsFechaVacia(SqlDateTimeArgument(FechaLiquidacion)))
+        return false;
+    const QString s = Situacion.toString().trimmed();
+    return s == QLatin1String("Contabilizado") ||
+           (IncluirNoContabilizados && noContabilizadas.contains(s));
+}
+
 bool TMDFacturacion::TotalesComisionFacturaGrupos(const QList<int>& Facturas, bool AplicarDtos,
                                                   const QString& Opciones, bool EnMonedaOriginal,
                                                   bool ControlEfectosCobrados,
@@ -264,35 +342,13 @@ bool TMDFacturacion::TotalesComisionFacturaGrupos(const QList<int>& Facturas, bo
     Grupos.clear();
     Error.clear();
     AsegurarTabla(QStringLiteral("COBRO"));
-    AsegurarTabla(QStringLiteral("PARACONT")); // the exercise of the invoices' dates
-    const bool conCero = Opciones.contains(QLatin1String("IncluirLineasSinComision"));
-    // The states a bill counts as collected in (with an empty settlement date).
-    QStringList situaciones = {QStringLiteral("Contabilizado")};
-    if (Opciones.contains(QLatin1String("IncluirEfectosNoContabilizados")))
-        situaciones << QStringLiteral("Pendiente Aceptar") << QStringLiteral("Remesable")
-                    << QStringLiteral("No Remesable");
-    QHash<int, int> cache;
-    const auto decimales = [this, &cache](int Moneda) {
-        auto d = cache.constFind(Moneda);
-        if (d == cache.constEnd())
-            d = cache.insert(Moneda, DecimalesMoneda(Moneda));
-        return *d;
-    };
-    // The exercise of each invoice date, asked once per date (a window's invoices share few).
-    QHash<QDateTime, int> ejercicios;
-    const auto ejercicio = [this, &ejercicios](const QVariant& Fecha) {
-        const QDateTime f = SqlDateTimeArgument(Fecha);
-        auto e = ejercicios.constFind(f);
-        if (e == ejercicios.constEnd())
-            e = ejercicios.insert(f, GetEjercicio(f));
-        return *e;
-    };
-    const bool series = HaySeriesIVAIncluido(Conexion());
+    const bool noContabilizados = Opciones.contains(QLatin1String("IncluirEfectosNoContabilizados"));
+    const int mesEjercicio = MesInicioEjercicio();
     try {
         for (qsizetype desde = 0; desde < Facturas.size(); desde += kValoresPorLista) {
             const QVariantList v = Lista(Facturas, desde);
-            QHash<int, TCabeceraComision> cabeceras;
-            QSet<int> agentes;
+            QVector<TFacturaComision> cabeceras;
+            QHash<int, int> ejercicios;
             QHash<int, QVariantList>
                 porEmpresa; // invoices by the accounting company of their bills
             for (const auto& f :
@@ -303,55 +359,94 @@ bool TMDFacturacion::TotalesComisionFacturaGrupos(const QList<int>& Facturas, bo
                                     "Fecha FROM FACTURA WHERE NumeroFactura"),
                      v)
                      .rows) {
-                TCabeceraComision h{f[1].toInt(),
-                                    f[3].toInt(),
-                                    f[7].toInt(),
-                                    ejercicio(f[8]),
-                                    f[2].toDouble(),
-                                    TImporte::DeVariant(f[4]),
-                                    TImporte::DeVariant(f[5]),
-                                    TImporte::DeVariant(f[6])};
-                cabeceras.insert(f[0].toInt(), h);
-                agentes.insert(h.Agente);
-                porEmpresa[h.EmpresaContable] << f[0];
+                cabeceras.append({f[0].toInt(), f[1].toInt(), f[3].toInt(), f[7].toInt(),
+                                  EjercicioDeFecha(SqlDateTimeArgument(f[8]), mesEjercicio),
+                                  f[2].toDouble(), TImporte::DeVariant(f[4]),
+                                  TImporte::DeVariant(f[5]), TImporte::DeVariant(f[6])});
+                ejercicios.insert(cabeceras.last().Numero, cabeceras.last().Ejercicio);
+                porEmpresa[cabeceras.last().EmpresaContable] << f[0];
             }
-            const auto datosAgentes = DatosAgentes(Conexion(), agentes);
-            const TSqlResult lineas = LeerLista(
-                Conexion(),
-                QStringLiteral(
-                    "SELECT L.NumeroFactura, L.Cantidad, L.Importe, L.TipoComision, L.Comision, "
-                    "L.PorcentajeIVA, L.NumeroAlbaran FROM LALBARAN L JOIN ALBARAN A ON "
-                    "L.NumeroAlbaran = "
-                    "A.NumeroAlbaran WHERE L.NumeroFactura"),
-                v, QStringLiteral(" ORDER BY L.NumeroFactura, L.NumeroAlbaran, L.Linea"));
             // The collected part: the share of the invoice's total that its collected bills of
             // the invoice's exercise make, both in the invoice's currency (a rate would cancel
             // out of the share anyway).
             QHash<int, TImporte> cobros;
             if (ControlEfectosCobrados) {
                 for (auto e = porEmpresa.constBegin(); e != porEmpresa.constEnd(); ++e) {
+                    // The invoices' exercises lead the bills' key.
+                    QSet<int> delEjercicio;
+                    for (const QVariant& n : e.value())
+                        delEjercicio.insert(ejercicios.value(n.toInt()));
+                    QStringList en;
+                    for (int x : delEjercicio)
+                        en << QString::number(x);
                     for (const auto& b :
                          LeerLista(
                              Conexion(),
                              QStringLiteral("SELECT NumeroEfecto, Ejercicio, Importe, Situacion, "
                                             "FechaLiquidacionComision FROM ") +
                                  PrefijoEmpresaContable(e.key()) +
-                                 QStringLiteral("COBRO WHERE NumeroEfecto"),
+                                 QStringLiteral("COBRO WHERE Ejercicio IN (") +
+                                 en.join(QStringLiteral(", ")) +
+                                 QStringLiteral(") AND NumeroEfecto"),
                              e.value())
                              .rows) {
-                        const auto h = cabeceras.constFind(b[0].toInt());
-                        if (h != cabeceras.constEnd() && h->Ejercicio == b[1].toInt() &&
-                            EsFechaVacia(SqlDateTimeArgument(b[4])) &&
-                            situaciones.contains(b[3].toString().trimmed()))
+                        const auto h = ejercicios.constFind(b[0].toInt());
+                        if (h != ejercicios.constEnd() && *h == b[1].toInt() &&
+                            CobroComisionable(b[3], b[4], noContabilizados))
                             cobros[b[0].toInt()] += TImporte::DeVariant(b[2]);
                     }
                 }
             }
-            CalcularVentana(cabeceras, lineas.rows, datosAgentes,
-                            NotasIVAIncluido(Conexion(), series, lineas.rows), AplicarDtos,
-                            EnMonedaOriginal, conCero, ControlEfectosCobrados ? &cobros : nullptr,
-                            decimales, Grupos);
+            TComisionesDocumentos ventana;
+            if (!TotalesComisionFacturasLeidas(cabeceras, AplicarDtos, Opciones, EnMonedaOriginal,
+                                               ControlEfectosCobrados ? &cobros : nullptr, ventana,
+                                               Error))
+                throw std::runtime_error(Error.toStdString());
+            Grupos.insert(ventana);
         }
+        return true;
+    } catch (const std::exception& e) {
+        Grupos.clear();
+        Error = QString::fromStdString(e.what());
+        return false;
+    }
+}
+
+bool TMDFacturacion::TotalesComisionFacturasLeidas(const QVector<TFacturaComision>& Facturas,
+                                                   bool AplicarDtos, const QString& Opciones,
+                                                   bool EnMonedaOriginal,
+                                                   const QHash<int, TImporte>* Cobros,
+                                                   TComisionesDocumentos& Grupos, QString& Error,
+                                                   QHash<int, QDateTime>* UltimasNotas)
+{
+    Grupos.clear();
+    Error.clear();
+    if (UltimasNotas)
+        UltimasNotas->clear();
+    if (Facturas.isEmpty())
+        return true;
+    const bool conCero = Opciones.contains(QLatin1String("IncluirLineasSinComision"));
+    const auto decimales = UnaVezPorMoneda([this](int Moneda) { return DecimalesMoneda(Moneda); });
+    try {
+        QHash<int, TCabeceraComision> cabeceras;
+        QSet<int> agentes;
+        QVariantList v;
+        for (const TFacturaComision& f : Facturas) {
+            cabeceras.insert(f.Numero, {f.Agente, f.Moneda, f.EmpresaContable, f.Ejercicio,
+                                        f.Cambio, f.DtoComercial, f.DtoEspecial, f.Total});
+            agentes.insert(f.Agente);
+            v << f.Numero;
+        }
+        const QVector<TLineaLeida> lineas = LeerLineas(
+            Conexion(),
+            QStringLiteral(
+                "SELECT L.NumeroFactura, L.Cantidad, L.Importe, L.TipoComision, L.Comision, "
+                "L.PorcentajeIVA, L.NumeroAlbaran, A.Fecha FROM LALBARAN L JOIN ALBARAN A ON "
+                "L.NumeroAlbaran = A.NumeroAlbaran WHERE L.NumeroFactura"),
+            v, QStringLiteral(" ORDER BY L.NumeroFactura, L.NumeroAlbaran, L.Linea"), UltimasNotas);
+        CalcularVentana(cabeceras, lineas, DatosAgentes(Conexion(), agentes),
+                        NotasIVAIncluido(Conexion(), HaySeriesIVAIncluido(Conexion()), lineas),
+                        AplicarDtos, EnMonedaOriginal, conCero, Cobros, decimales, Grupos);
         return true;
     } catch (const std::exception& e) {
         Grupos.clear();
@@ -366,13 +461,7 @@ bool TMDFacturacion::TotalesComisionAlbaranGrupos(const QList<int>& Albaranes, b
 {
     Grupos.clear();
     Error.clear();
-    QHash<int, int> cache;
-    const auto decimales = [this, &cache](int Moneda) {
-        auto d = cache.constFind(Moneda);
-        if (d == cache.constEnd())
-            d = cache.insert(Moneda, DecimalesMoneda(Moneda));
-        return *d;
-    };
+    const auto decimales = UnaVezPorMoneda([this](int Moneda) { return DecimalesMoneda(Moneda); });
     const bool series = HaySeriesIVAIncluido(Conexion());
     try {
         for (qsizetype desde = 0; desde < Albaranes.size(); desde += kValoresPorLista) {
@@ -397,15 +486,15 @@ bool TMDFacturacion::TotalesComisionAlbaranGrupos(const QList<int>& Albaranes, b
                 cabeceras.insert(a[0].toInt(), h);
                 agentes.insert(h.Agente);
             }
-            const TSqlResult lineas = LeerLista(
+            const QVector<TLineaLeida> lineas = LeerLineas(
                 Conexion(),
                 QStringLiteral(
                     "SELECT L.NumeroAlbaran, L.Cantidad, L.Importe, L.TipoComision, L.Comision, "
                     "L.PorcentajeIVA, L.NumeroAlbaran FROM LALBARAN L WHERE L.NumeroAlbaran"),
-                v, QStringLiteral(" ORDER BY L.NumeroAlbaran, L.Linea"));
+                v, QStringLiteral(" ORDER BY L.NumeroAlbaran, L.Linea"), nullptr);
             // No collected part: the base is the whole base.
-            CalcularVentana(cabeceras, lineas.rows, DatosAgentes(Conexion(), agentes),
-                            NotasIVAIncluido(Conexion(), series, lineas.rows), AplicarDtos,
+            CalcularVentana(cabeceras, lineas, DatosAgentes(Conexion(), agentes),
+                            NotasIVAIncluido(Conexion(), series, lineas), AplicarDtos,
                             EnMonedaOriginal, false, nullptr, decimales, Grupos);
         }
         return true;

@@ -203,6 +203,15 @@ int TMDFacturacion::GetEjercicio(const QDateTime& Fecha)
     return ejercicio;
 }
 
+int TMDFacturacion::MesInicioEjercicio()
+{
+    AsegurarTabla(QStringLiteral("PARACONT"));
+    const TSqlResult r =
+        LeerEnLote(QStringLiteral("SELECT TOP 1 MesInicioEjercicio FROM PARACONT ORDER BY IdRegistro"));
+    const int mes = r.ok && !r.rows.isEmpty() && !r.rows[0].isEmpty() ? r.rows[0][0].toInt() : 1;
+    return mes < 1 || mes > 12 ? 1 : mes;
+}
+
 QString TMDFacturacion::GestionEfectosNegativos(bool& Ok)
 {
     // Nothing in this system writes the bills parameters: a database without them reads as

@@ -7,6 +7,8 @@
 #include "platform/db/SqlCatalogue.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
+#include "platform/db/SqlTypedRows.h"
+#include "sales/engine/ObjetosServidorVentas.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "sales/reports/CondicionesListadosVentas.h"
 
@@ -26,25 +28,10 @@ const QStringList kSituacionesNoContabilizadas = {QStringLiteral("Pendiente Acep
                                                   QStringLiteral("Remesable"),
                                                   QStringLiteral("No Remesable")};
 
-QStringList SituacionesCobradas(bool IncluirNoContabilizados)
-{
-    QStringList s = {QStringLiteral("Contabilizado")};
-    if (IncluirNoContabilizados)
-        s += kSituacionesNoContabilizadas;
-    return s;
-}
-
-QVariantList Valores(const QStringList& Textos)
-{
-    QVariantList v;
-    for (const QString& t : Textos)
-        v << t;
-    return v;
-}
-
+// A read's rows taken straight from the engine where it can (many rows of few columns).
 TSqlResult Leer(TSqlConnection& c, const QString& Sql, const QVariantList& Valores)
 {
-    TSqlResult r = c.Execute(Sql, Valores);
+    TSqlResult r = ExecuteRead(c, Sql, Valores);
     if (!r.ok)
         throw std::runtime_error(r.error.toStdString());
     return r;
@@ -72,11 +59,6 @@ QString SinLiquidar(const QString& Columna)
            QStringLiteral(" <= ?)");
 }
 
-bool Vacia(const QVariant& Fecha)
-{
-    return Fecha.isNull() || EsFechaVacia(SqlDateTimeArgument(Fecha));
-}
-
 // The documents' numbers (first column) in the rows' order, and each one's row.
 QList<int> Numeros(const TSqlResult& Documentos, QHash<int, int>& Fila)
 {
@@ -88,69 +70,168 @@ QList<int> Numeros(const TSqlResult& Documentos, QHash<int, int>& Fila)
     return numeros;
 }
 
-// The invoice has a collected bill of its exercise whose settlement date is still empty.
-void ConEfectoCobrado(TMDFacturacion& F, const QStringList& Cobradas, QStringList& Extra,
-                      QVariantList& Valores_)
-{
-    Extra
-        << QStringLiteral("EXISTS (SELECT 1 FROM ") + TablaCobro(F) +
-               QStringLiteral(
-                   " CB WHERE CB.Ejercicio = F.Ejercicio AND CB.NumeroEfecto = F.NumeroFactura AND "
-                   "CB.Situacion IN (") +
-               MarcadoresLista(int(Cobradas.size())) + QStringLiteral(") AND ") +
-               SinLiquidar(QStringLiteral("CB.FechaLiquidacionComision")) + QStringLiteral(")");
-    Valores_ << Valores(Cobradas) << FechaVacia();
-}
+// An invoice of a listing as it was read once: its commission header, its customer, names and
+// dates.
+struct TFacturaListada {
+    TFacturaComision Comision;
+    qint64 CodigoCliente = 0;
+    QString NombreCliente, NombreAgente;
+    QDateTime Fecha, InicioPeriodo, FinPeriodo, FechaOperacion;
+};
 
-// The invoices of the ranges with their customer's and agent's names, their last operation
-// date and the exercise of their date, each worked out once per invoice: the ranges of the
-// invoice itself inside, those of its operation date and the listing's own conditions (Extra)
-// outside. The columns: number, agent, customer, date, rate, customer name, agent name,
-// operation date, exercise.
-TSqlResult LeerFacturas(TMDFacturacion& F, qint64 DesdeAgente, qint64 HastaAgente,
-                        qint64 DesdeFactura, qint64 HastaFactura, qint64 DesdeCliente,
-                        qint64 HastaCliente, const QDate& DesdeFecha, const QDate& HastaFecha,
-                        const QDate& DesdeOperacion, const QDate& HastaOperacion,
-                        const QStringList& Extra, const QVariantList& ValoresExtra,
-                        bool SinAgenteCero)
+// The invoices of the ranges with their customer's and agent's names, in the listings' order
+// (agent, invoice), with the exercise of their date: one statement, no function run per row.
+// Extra: conditions of the listing's own on the joined rows (alias F, C, AG).
+QVector<TFacturaListada> LeerFacturas(TMDFacturacion& F, qint64 DesdeAgente, qint64 HastaAgente,
+                                      qint64 DesdeFactura, qint64 HastaFactura, qint64 DesdeCliente,
+                                      qint64 HastaCliente, const QDate& DesdeFecha,
+                                      const QDate& HastaFecha, const QStringList& Extra,
+                                      bool SinAgenteCero)
 {
-    TCondicionesListadoVentas dentro;
-    dentro.Fecha(QStringLiteral("Fecha"), DesdeFecha, HastaFecha);
-    dentro.Entre(QStringLiteral("NumeroFactura"), DesdeFactura, HastaFactura);
-    dentro.Entre(QStringLiteral("CodigoCliente"), DesdeCliente, HastaCliente);
-    dentro.Entre(QStringLiteral("CodigoAgente"), DesdeAgente, HastaAgente);
+    TCondicionesListadoVentas w;
+    w.Fecha(QStringLiteral("F.Fecha"), DesdeFecha, HastaFecha);
+    w.Entre(QStringLiteral("F.NumeroFactura"), DesdeFactura, HastaFactura);
+    w.Entre(QStringLiteral("F.CodigoCliente"), DesdeCliente, HastaCliente);
+    w.Entre(QStringLiteral("F.CodigoAgente"), DesdeAgente, HastaAgente);
     if (SinAgenteCero)
-        dentro.Agregar(QStringLiteral("CodigoAgente <> 0"));
-    TCondicionesListadoVentas fuera;
-    fuera.Fecha(QStringLiteral("F.FechaOperacion"), DesdeOperacion, HastaOperacion);
-    for (qsizetype i = 0; i < Extra.size(); ++i)
-        fuera.Agregar(Extra[i], i == 0 ? ValoresExtra : QVariantList());
-    const QString sql =
+        w.Agregar(QStringLiteral("F.CodigoAgente <> 0"));
+    for (const QString& e : Extra)
+        w.Agregar(e);
+    const TSqlResult r = Leer(
+        F.Conexion(),
         QStringLiteral(
             "SELECT F.NumeroFactura, F.CodigoAgente, F.CodigoCliente, F.Fecha, F.Cambio, C.Nombre, "
-            "AG.Nombre, F.FechaOperacion, F.Ejercicio FROM (SELECT NumeroFactura, CodigoAgente, "
-            "CodigoCliente, Fecha, Cambio, dbo.fnTelvan_FechaUltimaOperacion(NumeroFactura, "
-            "default) AS "
-            "FechaOperacion, dbo.fnTelvan_GetEjercicio(Fecha) AS Ejercicio FROM FACTURA WHERE ") +
-        dentro.Sql() +
-        QStringLiteral(") F LEFT OUTER JOIN CLIENTE C ON F.CodigoCliente = C.Codigo LEFT OUTER "
-                       "JOIN AGENTE AG ON "
-                       "F.CodigoAgente = AG.Codigo WHERE ") +
-        fuera.Sql() + QStringLiteral(" ORDER BY F.CodigoAgente, F.NumeroFactura");
-    return Leer(F.Conexion(), sql, dentro.Valores() + fuera.Valores());
+            "AG.Nombre, F.CodigoMoneda, F.DtoComercial, F.DtoEspecial, F.TotalFactura, "
+            "F.EmpresaContable, F.FechaInicioPeriodo, F.FechaFinalPeriodo FROM FACTURA F LEFT "
+            "OUTER JOIN CLIENTE C ON F.CodigoCliente = C.Codigo LEFT OUTER JOIN AGENTE AG ON "
+            "F.CodigoAgente = AG.Codigo WHERE ") +
+            w.Sql() + QStringLiteral(" ORDER BY F.CodigoAgente, F.NumeroFactura"),
+        w.Valores());
+    const int mes = F.MesInicioEjercicio();
+    QVector<TFacturaListada> facturas;
+    facturas.reserve(r.rows.size());
+    for (const auto& f : r.rows) {
+        TFacturaListada l;
+        l.Fecha = SqlDateTimeArgument(f[3]);
+        l.Comision = {f[0].toInt(),
+                      f[1].toInt(),
+                      f[7].toInt(),
+                      f[11].toInt(),
+                      EjercicioDeFecha(l.Fecha, mes),
+                      f[4].isNull() ? 1 : f[4].toDouble(),
+                      TImporte::DeVariant(f[8]),
+                      TImporte::DeVariant(f[9]),
+                      TImporte::DeVariant(f[10])};
+        l.CodigoCliente = f[2].toLongLong();
+        l.NombreCliente = f[5].toString();
+        l.NombreAgente = f[6].toString();
+        l.InicioPeriodo = SqlDateTimeArgument(f[12]);
+        l.FinPeriodo = SqlDateTimeArgument(f[13]);
+        facturas.append(l);
+    }
+    return facturas;
 }
 
-// The bills of a window of invoices, in key order; Despues adds conditions (with Valores).
-TSqlResult LeerCobros(TMDFacturacion& F, const QVariantList& Facturas, const QString& Despues = {},
-                      const QVariantList& ValoresDespues = {})
+// Dates compared as the server compares them, by their written date and time.
+bool Anterior(const QDateTime& a, const QDateTime& b)
 {
-    return Leer(F.Conexion(),
-                QStringLiteral("SELECT NumeroEfecto, Ejercicio, NumeroOrden, Importe, Situacion, "
-                               "FechaLiquidacionComision, FechaVencimiento FROM ") +
-                    TablaCobro(F) + QStringLiteral(" WHERE NumeroEfecto IN (") +
-                    MarcadoresLista(int(Facturas.size())) + QStringLiteral(")") + Despues +
-                    QStringLiteral(" ORDER BY Ejercicio, NumeroEfecto, NumeroOrden"),
-                Facturas + ValoresDespues);
+    return std::pair(a.date(), a.time()) < std::pair(b.date(), b.time());
+}
+
+// The window's invoices whose last operation date (fnTelvan_FechaUltimaOperacion's rule, each
+// worked out here for the whole window) falls in the range, as the listings' date ranges take
+// it: no lower date also admits an invoice without one. Notas: the latest date of each
+// invoice's delivery notes when the caller read them, else one statement reads them.
+QVector<TFacturaListada*> FiltrarOperacion(TMDFacturacion& F,
+                                           const QVector<TFacturaListada*>& Ventana,
+                                           const QDate& Desde, const QDate& Hasta,
+                                           const QHash<int, QDateTime>* Leidas = nullptr)
+{
+    QVariantList sinPeriodo;
+    for (TFacturaListada* f : Ventana)
+        if (!FinPeriodoMensual(f->InicioPeriodo, f->FinPeriodo).isValid())
+            sinPeriodo << f->Comision.Numero;
+    QHash<int, QDateTime> notas;
+    if (Leidas)
+        notas = *Leidas;
+    else if (!sinPeriodo.isEmpty()) {
+        const TListaLigada lista = ListaLigada(F.Conexion(), sinPeriodo, QStringLiteral("integer"));
+        for (const auto& n :
+             Leer(F.Conexion(),
+                  QStringLiteral("SELECT L.NumeroFactura, MAX(A.Fecha) FROM LALBARAN L JOIN "
+                                 "ALBARAN A ON L.NumeroAlbaran = A.NumeroAlbaran WHERE "
+                                 "L.NumeroFactura") +
+                      lista.Condicion + QStringLiteral(" GROUP BY L.NumeroFactura"),
+                  lista.Valores)
+                 .rows)
+            notas.insert(n[0].toInt(), SqlDateTimeArgument(n[1]));
+    }
+    const QDateTime desde = Desde.isValid() ? InicioDia(Desde) : QDateTime();
+    const QDateTime hasta = Hasta.isValid() ? DiaSiguienteListado(Hasta) : QDateTime();
+    QVector<TFacturaListada*> r;
+    for (TFacturaListada* f : Ventana) {
+        f->FechaOperacion = FechaUltimaOperacionDe(true, f->InicioPeriodo, f->FinPeriodo, f->Fecha,
+                                                   notas.value(f->Comision.Numero), false);
+        const QDateTime& o = f->FechaOperacion;
+        if (!o.isValid() ? !Desde.isValid()
+                         : (!desde.isValid() || !Anterior(o, desde)) &&
+                               (!hasta.isValid() || Anterior(o, hasta)))
+            r.append(f);
+    }
+    return r;
+}
+
+// A bill of the accounting company's COBRO as the listings read it.
+struct TCobroLeido {
+    TEfectoLiquidable Efecto;
+    TImporte Importe;
+    QVariant Situacion, FechaLiquidacion;
+};
+
+// The bills of some invoices in a COBRO table (Tabla), in key order, by invoice; Despues adds
+// conditions (with Valores). Only the invoices' exercises are read: the key starts with the
+// exercise, so each bill is found by it.
+QHash<int, QVector<TCobroLeido>> LeerCobros(TMDFacturacion& F, const QString& Tabla,
+                                            const QVector<TFacturaListada*>& Facturas,
+                                            const QString& Despues = {},
+                                            const QVariantList& ValoresDespues = {})
+{
+    QHash<int, QVector<TCobroLeido>> r;
+    if (Facturas.isEmpty())
+        return r;
+    QVariantList ejercicios, numeros;
+    for (const TFacturaListada* f : Facturas) {
+        if (!ejercicios.contains(f->Comision.Ejercicio))
+            ejercicios << f->Comision.Ejercicio;
+        numeros << f->Comision.Numero;
+    }
+    const TListaLigada lista = ListaLigada(F.Conexion(), numeros, QStringLiteral("integer"));
+    for (const auto& b :
+         Leer(F.Conexion(),
+              QStringLiteral("SELECT NumeroEfecto, Ejercicio, NumeroOrden, Importe, Situacion, "
+                             "FechaLiquidacionComision FROM ") +
+                  Tabla + QStringLiteral(" WHERE Ejercicio IN (") +
+                  MarcadoresLista(int(ejercicios.size())) +
+                  QStringLiteral(") AND NumeroEfecto") + lista.Condicion + Despues +
+                  QStringLiteral(" ORDER BY Ejercicio, NumeroEfecto, NumeroOrden"),
+              ejercicios + lista.Valores + ValoresDespues)
+             .rows)
+        r[b[0].toInt()].append({{b[1].toInt(), b[0].toLongLong(), b[2].toInt()},
+                                TImporte::DeVariant(b[3]),
+                                b[4],
+                                b[5]});
+    return r;
+}
+
+// The bills of the invoice's own exercise.
+QVector<TCobroLeido> DelEjercicio(const QHash<int, QVector<TCobroLeido>>& Cobros,
+                                  const TFacturaComision& Factura)
+{
+    QVector<TCobroLeido> r;
+    for (const TCobroLeido& c : Cobros.value(Factura.Numero))
+        if (c.Efecto.Ejercicio == Factura.Ejercicio)
+            r.append(c);
+    return r;
 }
 
 // The windows of a list of documents: Trabajo gets each slice; Cancelado is asked before each.
@@ -202,6 +283,132 @@ QString TextoTipoComision(const QString& TipoComision)
     return {};
 }
 
+namespace
+{
+// The invoices a window keeps under the collection controls (their bills of the invoice's
+// exercise, in Cobros): with the bills control, a bill collected and not settled; with the
+// invoices control, no bill still pending or unpaid and none settled.
+QVector<TFacturaListada*> FiltrarCobros(const TSeleccionComisiones& S,
+                                        const QVector<TFacturaListada*>& Ventana,
+                                        const QHash<int, QVector<TCobroLeido>>& Cobros)
+{
+    static const QStringList pendientes =
+        kSituacionesNoContabilizadas + QStringList{"Impagado", "Negociado"};
+    const QDateTime inicio = InicioDia(QDate(1900, 1, 1));
+    QVector<TFacturaListada*> r;
+    for (TFacturaListada* f : Ventana) {
+        bool cobrado = false, pendiente = false;
+        for (const TCobroLeido& c : DelEjercicio(Cobros, f->Comision)) {
+            cobrado =
+                cobrado || TMDFacturacion::CobroComisionable(c.Situacion, c.FechaLiquidacion,
+                                                             S.IncluirEfectosNoContabilizados);
+            pendiente = pendiente || pendientes.contains(c.Situacion.toString().trimmed()) ||
+                        (!c.FechaLiquidacion.isNull() &&
+                         Anterior(inicio, SqlDateTimeArgument(c.FechaLiquidacion)));
+        }
+        if ((!S.ControlEfectosCobrados || cobrado) && (!S.ControlFacturasCobradas || !pendiente))
+            r.append(f);
+    }
+    return r;
+}
+
+// The collected amount of each invoice from the bills of its own accounting company (those of
+// the listing's company already read in Cobros).
+QHash<int, TImporte> Cobrado(TMDFacturacion& F, const TSeleccionComisiones& S,
+                             const QVector<TFacturaListada*>& Facturas,
+                             const QHash<int, QVector<TCobroLeido>>& Cobros)
+{
+    const QString propia = TablaCobro(F);
+    QHash<QString, QVector<TFacturaListada*>> otras;
+    for (TFacturaListada* f : Facturas) {
+        const QString tabla = TMDFacturacion::PrefijoEmpresaContable(f->Comision.EmpresaContable) +
+                              QStringLiteral("COBRO");
+        if (tabla != propia)
+            otras[tabla] << f;
+    }
+    QHash<int, QVector<TCobroLeido>> leidos = Cobros;
+    for (auto t = otras.constBegin(); t != otras.constEnd(); ++t) {
+        const auto de = LeerCobros(F, t.key(), t.value());
+        for (const TFacturaListada* f : t.value())
+            leidos.insert(f->Comision.Numero, de.value(f->Comision.Numero));
+    }
+    QHash<int, TImporte> r;
+    for (const TFacturaListada* f : Facturas)
+        for (const TCobroLeido& c : DelEjercicio(leidos, f->Comision))
+            if (TMDFacturacion::CobroComisionable(c.Situacion, c.FechaLiquidacion,
+                                                  S.IncluirEfectosNoContabilizados))
+                r[f->Comision.Numero] += c.Importe;
+    return r;
+}
+
+// The groups of a window's invoices, and the latest date of each one's delivery notes (read
+// with the lines).
+TComisionesDocumentos Comisiones(TMDFacturacion& F, const TSeleccionComisiones& S,
+                                 const QVector<TFacturaListada*>& Facturas,
+                                 const QHash<int, QVector<TCobroLeido>>& Cobros,
+                                 QHash<int, QDateTime>& UltimasNotas)
+{
+    QString opciones;
+    if (S.IncluirLineasSinComision)
+        opciones = QStringLiteral("IncluirLineasSinComision");
+    if (S.IncluirEfectosNoContabilizados)
+        opciones += QStringLiteral(",IncluirEfectosNoContabilizados");
+    QVector<TFacturaComision> cabeceras;
+    for (const TFacturaListada* f : Facturas)
+        cabeceras.append(f->Comision);
+    const QHash<int, TImporte> cobrado =
+        S.ControlEfectosCobrados ? Cobrado(F, S, Facturas, Cobros) : QHash<int, TImporte>();
+    TComisionesDocumentos grupos;
+    QString error;
+    if (!F.TotalesComisionFacturasLeidas(cabeceras, S.AplicarDtos, opciones, S.EnMonedaOriginal,
+                                         S.ControlEfectosCobrados ? &cobrado : nullptr, grupos,
+                                         error, &UltimasNotas))
+        throw std::runtime_error(error.toStdString());
+    return grupos;
+}
+
+// The rows of the invoices listed and the bills a settlement would mark.
+void Listar(const TSeleccionComisiones& S, const QVector<TFacturaListada*>& Facturas,
+            const TComisionesDocumentos& Grupos, const QHash<int, QVector<TCobroLeido>>& Cobros,
+            TLiquidacion<TLineaComision>& R)
+{
+    for (const TFacturaListada* f : Facturas) {
+        TLineaComision c;
+        c.CodigoAgente = f->Comision.Agente;
+        c.Numero = f->Comision.Numero;
+        c.CodigoCliente = f->CodigoCliente;
+        c.Fecha = f->Fecha;
+        c.NombreCliente = f->NombreCliente;
+        c.NombreAgente = f->NombreAgente;
+        c.FechaOperacion = f->FechaOperacion;
+        const qsizetype antes = R.Lineas.size();
+        AgregarGrupos(c, Grupos.value(c.Numero), S.IncluirLineasSinComision, R.Lineas);
+        if (!S.MarcarEfectosLiquidados || R.Lineas.size() == antes)
+            continue;
+        for (const TCobroLeido& b : DelEjercicio(Cobros, f->Comision))
+            if (TMDFacturacion::CobroComisionable(b.Situacion, b.FechaLiquidacion,
+                                                  S.IncluirEfectosNoContabilizados))
+                R.Efectos.append(b.Efecto);
+    }
+}
+
+// The windows of a listing's invoices in order: Trabajo gets each slice; Cancelado is asked
+// before each.
+bool PorVentanasFacturas(QVector<TFacturaListada>& Facturas, const std::function<bool()>& Cancelado,
+                         const std::function<void(const QVector<TFacturaListada*>&)>& Trabajo)
+{
+    for (qsizetype desde = 0; desde < Facturas.size(); desde += kValoresPorLista) {
+        if (Cancelado && Cancelado())
+            return false;
+        QVector<TFacturaListada*> ventana;
+        for (qsizetype i = desde; i < Facturas.size() && i < desde + kValoresPorLista; ++i)
+            ventana.append(&Facturas[i]);
+        Trabajo(ventana);
+    }
+    return true;
+}
+} // namespace
+
 bool LiquidacionComisionesFacturas(TMDFacturacion& F, const TSeleccionComisiones& S,
                                    TLiquidacion<TLineaComision>& R, QString& Error,
                                    const std::function<bool()>& Cancelado)
@@ -210,77 +417,28 @@ bool LiquidacionComisionesFacturas(TMDFacturacion& F, const TSeleccionComisiones
     Error.clear();
     AsegurarTablas(F,
                    {QStringLiteral("COBRO"), QStringLiteral("PARACONT"), QStringLiteral("AGENTE")});
-    const QString cobro = TablaCobro(F);
-    const QStringList cobradas = SituacionesCobradas(S.IncluirEfectosNoContabilizados);
-    QStringList extra;
-    QVariantList valores;
-    if (!S.IncluirLineasSinComision)
-        extra << QStringLiteral("AG.Codigo IS NOT NULL");
-    if (S.ControlEfectosCobrados) {
-        ConEfectoCobrado(F, cobradas, extra, valores);
-    }
-    if (S.ControlFacturasCobradas) {
-        const QStringList pendientes =
-            kSituacionesNoContabilizadas + QStringList{"Impagado", "Negociado"};
-        extra
-            << QStringLiteral("NOT EXISTS (SELECT 1 FROM ") + cobro +
-                   QStringLiteral(
-                       " CB WHERE CB.Ejercicio = F.Ejercicio AND CB.NumeroEfecto = F.NumeroFactura "
-                       "AND (CB.Situacion IN (") +
-                   MarcadoresLista(int(pendientes.size())) +
-                   QStringLiteral(") OR CB.FechaLiquidacionComision > ?))");
-        valores << Valores(pendientes) << InicioDia(QDate(1900, 1, 1));
-    }
-    // The listing's own conditions' values all travel with the first of them.
+    const bool conCobros =
+        S.ControlEfectosCobrados || S.ControlFacturasCobradas || S.MarcarEfectosLiquidados;
     try {
-        const TSqlResult facturas =
-            LeerFacturas(F, S.DesdeAgente, S.HastaAgente, S.DesdeNumero, S.HastaNumero,
-                         S.DesdeCliente, S.HastaCliente, S.DesdeFecha, S.HastaFecha,
-                         S.DesdeFechaOperacion, S.HastaFechaOperacion,
-                         extra.isEmpty() ? extra : QStringList{extra.join(QStringLiteral(" AND "))},
-                         valores, false);
-        QHash<int, int> fila;
-        const QList<int> numeros = Numeros(facturas, fila);
-        QString opciones;
-        if (S.IncluirLineasSinComision)
-            opciones = QStringLiteral("IncluirLineasSinComision");
-        if (S.IncluirEfectosNoContabilizados)
-            opciones += QStringLiteral(",IncluirEfectosNoContabilizados");
-        const bool completo = PorVentanas(numeros, Cancelado, [&](const QList<int>& ventana) {
-            TComisionesDocumentos grupos;
-            QString error;
-            if (!F.TotalesComisionFacturaGrupos(ventana, S.AplicarDtos, opciones,
-                                                S.EnMonedaOriginal, S.ControlEfectosCobrados,
-                                                grupos, error))
-                throw std::runtime_error(error.toStdString());
-            QSet<int> listadas;
-            for (int n : ventana) {
-                const auto& f = facturas.rows[fila.value(n)];
-                TLineaComision c;
-                c.CodigoAgente = f[1].toInt();
-                c.Numero = n;
-                c.CodigoCliente = f[2].toLongLong();
-                c.Fecha = SqlDateTimeArgument(f[3]);
-                c.NombreCliente = f[5].toString();
-                c.NombreAgente = f[6].toString();
-                c.FechaOperacion = SqlDateTimeArgument(f[7]);
-                const qsizetype antes = R.Lineas.size();
-                AgregarGrupos(c, grupos.value(n), S.IncluirLineasSinComision, R.Lineas);
-                if (R.Lineas.size() > antes)
-                    listadas.insert(n);
-            }
-            if (!S.MarcarEfectosLiquidados || listadas.isEmpty())
-                return;
-            QVariantList lista;
-            for (int n : listadas)
-                lista << n;
-            for (const auto& b : LeerCobros(F, lista).rows) {
-                const auto& f = facturas.rows[fila.value(b[0].toInt())];
-                if (b[1].toInt() == f[8].toInt() && cobradas.contains(b[4].toString().trimmed()) &&
-                    Vacia(b[5]))
-                    R.Efectos.append({b[1].toInt(), b[0].toLongLong(), b[2].toInt()});
-            }
-        });
+        QVector<TFacturaListada> facturas = LeerFacturas(
+            F, S.DesdeAgente, S.HastaAgente, S.DesdeNumero, S.HastaNumero, S.DesdeCliente,
+            S.HastaCliente, S.DesdeFecha, S.HastaFecha,
+            S.IncluirLineasSinComision ? QStringList()
+                                       : QStringList{QStringLiteral("AG.Codigo IS NOT NULL")},
+            false);
+        const bool completo =
+            PorVentanasFacturas(facturas, Cancelado, [&](const QVector<TFacturaListada*>& v) {
+                // The whole window is read and computed at once; the date and collection
+                // controls then choose the invoices listed.
+                const QHash<int, QVector<TCobroLeido>> cobros =
+                    conCobros ? LeerCobros(F, TablaCobro(F), v)
+                              : QHash<int, QVector<TCobroLeido>>();
+                QHash<int, QDateTime> notas;
+                const TComisionesDocumentos grupos = Comisiones(F, S, v, cobros, notas);
+                const QVector<TFacturaListada*> operacion =
+                    FiltrarOperacion(F, v, S.DesdeFechaOperacion, S.HastaFechaOperacion, &notas);
+                Listar(S, FiltrarCobros(S, operacion, cobros), grupos, cobros, R);
+            });
         if (!completo)
             R = {};
         return completo;
@@ -423,67 +581,62 @@ bool LiquidacionComisionesEfectos(TMDFacturacion& F, const TSeleccionComisionesE
     AsegurarTablas(F,
                    {QStringLiteral("COBRO"), QStringLiteral("PARACONT"), QStringLiteral("AGENTE"),
                     QStringLiteral("BCOMIS"), QStringLiteral("MONEDA")});
-    const QStringList cobradas = SituacionesCobradas(S.IncluirEfectosNoContabilizados);
-    QStringList extra;
-    QVariantList valores;
-    if (S.ControlEfectosCobrados) {
-        ConEfectoCobrado(F, cobradas, extra, valores);
-    }
     try {
         const QVector<std::array<TImporte, 3>> baremos = Baremos(F);
-        const TSqlResult facturas =
-            LeerFacturas(F, S.DesdeAgente, S.HastaAgente, S.DesdeFactura, S.HastaFactura,
-                         S.DesdeCliente, S.HastaCliente, S.DesdeFechaFactura, S.HastaFechaFactura,
-                         S.DesdeFechaOperacion, S.HastaFechaOperacion, extra, valores, true);
-        QHash<int, int> fila;
-        const QList<int> numeros = Numeros(facturas, fila);
-        QSet<int> agentes;
-        for (const auto& f : facturas.rows)
-            agentes.insert(f[1].toInt());
-        const QHash<int, TAgenteComision> datos = AgentesComision(F, agentes, R.Avisos);
+        // A bill is listed for itself: under the control, when it is collected and not settled.
+        QVector<TFacturaListada> facturas = LeerFacturas(
+            F, S.DesdeAgente, S.HastaAgente, S.DesdeFactura, S.HastaFactura, S.DesdeCliente,
+            S.HastaCliente, S.DesdeFechaFactura, S.HastaFechaFactura, {}, true);
         TCondicionesListadoVentas vto;
         vto.Fecha(QStringLiteral("FechaVencimiento"), S.DesdeFechaVto, S.HastaFechaVto);
-        // The rows by key, each bill once (a bill is one row of COBRO).
+        // The rows by key, each bill once (a bill is one row of COBRO), its amount in the
+        // invoice's currency until the agents are known.
         std::map<std::tuple<int, qint64, int>, TLineaComisionEfecto> filas;
-        QHash<int, TImporte> totales;
-        const bool completo = PorVentanas(numeros, Cancelado, [&](const QList<int>& ventana) {
-            QVariantList lista;
-            for (int n : ventana)
-                lista << n;
-            for (const auto& b :
-                 LeerCobros(F, lista, QStringLiteral(" AND ") + vto.Sql(), vto.Valores()).rows) {
-                const auto& f = facturas.rows[fila.value(b[0].toInt())];
-                if (b[1].toInt() != f[8].toInt())
-                    continue;
-                if (S.ControlEfectosCobrados &&
-                    !(cobradas.contains(b[4].toString().trimmed()) && Vacia(b[5])))
-                    continue;
-                const int agente = f[1].toInt();
-                TLineaComisionEfecto& l = filas[{agente, b[0].toLongLong(), b[2].toInt()}];
-                l.CodigoAgente = agente;
-                l.NumeroFactura = b[0].toLongLong();
-                l.NumeroEfecto = b[2].toInt();
-                l.CodigoCliente = f[2].toLongLong();
-                l.NombreCliente = f[5].toString();
-                l.NombreAgente = f[6].toString();
-                l.FechaFactura = SqlDateTimeArgument(f[3]);
-                l.FechaOperacion = SqlDateTimeArgument(f[7]);
-                l.CambioFactura = f[4].isNull() ? 1 : f[4].toDouble();
-                // In the agent's currency before it joins the agent's total: the scale is
-                // looked up on one currency.
-                const TAgenteComision& a = datos.value(agente);
-                TImporte importe = TImporte::DeVariant(b[3]);
-                if (a.Cambio != l.CambioFactura && a.Cambio != 0)
-                    importe = importe * TImporte::DeDouble(l.CambioFactura) /
-                              TImporte::DeDouble(a.Cambio);
-                l.Importe += importe;
-                totales[agente] += importe;
-                R.Efectos.append({b[1].toInt(), b[0].toLongLong(), b[2].toInt()});
+        const auto ventanas = [&](const QVector<TFacturaListada*>& v) {
+            const QVector<TFacturaListada*> ventana =
+                FiltrarOperacion(F, v, S.DesdeFechaOperacion, S.HastaFechaOperacion);
+            const auto cobros = LeerCobros(F, TablaCobro(F), ventana,
+                                           QStringLiteral(" AND ") + vto.Sql(), vto.Valores());
+            for (const TFacturaListada* f : ventana) {
+                for (const TCobroLeido& b : DelEjercicio(cobros, f->Comision)) {
+                    if (S.ControlEfectosCobrados &&
+                        !TMDFacturacion::CobroComisionable(b.Situacion, b.FechaLiquidacion,
+                                                           S.IncluirEfectosNoContabilizados))
+                        continue;
+                    const int agente = f->Comision.Agente;
+                    TLineaComisionEfecto& l =
+                        filas[{agente, b.Efecto.NumeroEfecto, b.Efecto.NumeroOrden}];
+                    l.CodigoAgente = agente;
+                    l.NumeroFactura = b.Efecto.NumeroEfecto;
+                    l.NumeroEfecto = b.Efecto.NumeroOrden;
+                    l.CodigoCliente = f->CodigoCliente;
+                    l.NombreCliente = f->NombreCliente;
+                    l.NombreAgente = f->NombreAgente;
+                    l.FechaFactura = f->Fecha;
+                    l.FechaOperacion = f->FechaOperacion;
+                    l.CambioFactura = f->Comision.Cambio;
+                    l.Importe = b.Importe;
+                    R.Efectos.append(b.Efecto);
+                }
             }
-        });
-        if (!completo) {
+        };
+        if (!PorVentanasFacturas(facturas, Cancelado, ventanas)) {
             R = {};
             return false;
+        }
+        QSet<int> agentes;
+        for (const auto& [clave, l] : filas)
+            agentes.insert(l.CodigoAgente);
+        const QHash<int, TAgenteComision> datos = AgentesComision(F, agentes, R.Avisos);
+        // In the agent's currency before it joins the agent's total: the scale is looked up on
+        // one currency.
+        QHash<int, TImporte> totales;
+        for (auto& [clave, l] : filas) {
+            const TAgenteComision& a = datos.value(l.CodigoAgente);
+            if (a.Cambio != l.CambioFactura && a.Cambio != 0)
+                l.Importe =
+                    l.Importe * TImporte::DeDouble(l.CambioFactura) / TImporte::DeDouble(a.Cambio);
+            totales[l.CodigoAgente] += l.Importe;
         }
         // AplicarBaremos, then CalcularImportesComision.
         for (auto& [clave, l] : filas) {

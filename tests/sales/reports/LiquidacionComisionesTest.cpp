@@ -373,3 +373,55 @@ TEST_P(LiquidacionComisiones, EfectosEnLaMonedaDelAgenteYSuIVA)
 }
 
 INSTANTIATE_FOR_ENGINES(LiquidacionComisiones);
+
+// The last operation date is worked out for a window of invoices at once with the server
+// function's rule: a whole calendar month's period gives its end, else the latest date of the
+// invoice's delivery notes; the range takes the upper day whole, and both listings keep it.
+TEST_P(LiquidacionComisiones, FechaUltimaOperacionPorVentana)
+{
+    // 1: notes of December 2025 but a period of February 2026; 2: its notes end in December
+    // 2025; 3: a second note on the evening of 31 December 2026; 4: a period that is not one
+    // month, notes of March.
+    FacturaComision(1, 1, {{100, 5, "Porcentaje"}}, 121, 1, "2025-12-15");
+    FacturaComision(2, 1, {{100, 5, "Porcentaje"}}, 121, 1, "2025-12-20");
+    FacturaComision(3, 1, {{100, 5, "Porcentaje"}}, 121);
+    FacturaComision(4, 1, {{100, 5, "Porcentaje"}}, 121);
+    Albaran(31, 1, "2026-12-31 18:30:00");
+    LineaAlbaran(31, 1, 100, 21, "A", 3);
+    Ejecutar("UPDATE FACTURA SET Fecha = '2026-03-10 00:00:00', FechaInicioPeriodo = ?, "
+             "FechaFinalPeriodo = ? WHERE NumeroFactura IN (1, 2)",
+             {"2026-02-01 00:00:00", "2026-02-28 00:00:00"});
+    Ejecutar("UPDATE FACTURA SET FechaInicioPeriodo = NULL, FechaFinalPeriodo = NULL WHERE "
+             "NumeroFactura = 2");
+    Ejecutar("UPDATE FACTURA SET FechaInicioPeriodo = ?, FechaFinalPeriodo = ? WHERE "
+             "NumeroFactura = 4",
+             {"2026-02-02 00:00:00", "2026-03-01 00:00:00"});
+    TLiquidacion<TLineaComision> r;
+    EXPECT_EQ(Facturas(Seleccion(), &r), (QStringList{"1 1 % 5 100 5 0,75 1,05 5,3 Cliente Uno",
+                                                      "1 3 % 5 100 5 0,75 1,05 5,3 Cliente Uno",
+                                                      "1 4 % 5 100 5 0,75 1,05 5,3 Cliente Uno"}));
+    // Each date as the server's own function answers it.
+    for (const TLineaComision& l : r.Lineas)
+        EXPECT_EQ(
+            l.FechaOperacion,
+            SqlDateTimeArgument(
+                facturacion->Conexion()
+                    .Execute("SELECT dbo.fnTelvan_FechaUltimaOperacion(?, default)", {l.Numero})
+                    .rows.value(0)
+                    .value(0)))
+            << l.Numero;
+    ASSERT_EQ(r.Lineas.size(), 3);
+    EXPECT_EQ(r.Lineas[0].FechaOperacion, QDateTime(QDate(2026, 2, 28), QTime(0, 0)));
+    EXPECT_EQ(r.Lineas[1].FechaOperacion, QDateTime(QDate(2026, 12, 31), QTime(18, 30)));
+    // Without a lower date the invoice of December's notes is listed too.
+    TSeleccionComisiones abierta = Seleccion();
+    abierta.DesdeFechaOperacion = {};
+    EXPECT_EQ(Facturas(abierta).size(), 4);
+    // The bills' listing keeps the same invoices (bills of 121, collected).
+    for (int n = 1; n <= 4; ++n)
+        Efecto(2026, n, 1, 121, "Contabilizado");
+    QStringList efectos;
+    for (const QString& e : Efectos(SeleccionEfectos()))
+        efectos << e.section(' ', 1, 1);
+    EXPECT_EQ(efectos, (QStringList{"1", "3", "4"}));
+}

@@ -5,6 +5,7 @@
 #include "core/dialogs/DatosConsulta.h"
 #include "platform/base/Reloj.h"
 #include "platform/ui/DialogoMensajes.h"
+#include "sales/engine/TMDFacturacion.h"
 #include "sales/reports/windows/ControlesListadosVentas.h"
 
 #include <QCoreApplication>
@@ -94,6 +95,35 @@ int LiquidarEfectosListados(TMDFacturacion& Facturacion, bool Marcar,
     return marcados;
 }
 
+TfListadoComisionesFacturas::TfListadoComisionesFacturas(QWidget* parent, const QString& Nombre,
+                                                         const QString& Titulo,
+                                                         TMDFacturacion* Facturacion)
+    : TfListadoSeleccion(parent, Nombre, Titulo)
+    , m_facturacion(Facturacion ? Facturacion : MDFacturacion())
+{
+}
+
+void TfListadoComisionesFacturas::CrearRangos(const TRangosListadoVentas& Propios)
+{
+    m_rangos = {
+        {&DesdeFactura, &HastaFactura, "Factura", "Desde Factura", "Factura",
+         TTipoRangoVentas::Numero},
+        {&DesdeCliente, &HastaCliente, "Cliente", "Desde Cliente", "Cliente",
+         TTipoRangoVentas::Numero},
+        {&DesdeFechaFactura, &HastaFechaFactura, "FechaFactura", "Desde Fecha Factura",
+         "Fecha Factura", TTipoRangoVentas::Fecha},
+        {&DesdeAgente, &HastaAgente, "Agente", "Desde Agente", "Agente", TTipoRangoVentas::Codigo}};
+    m_rangos += Propios;
+    m_rangos.append({&DesdeFechaOperacion, &HastaFechaOperacion, "FechaOperacion",
+                     "Desde F.Operación", "Fecha Operación", TTipoRangoVentas::Fecha});
+    CrearRangosListadoVentas(Rango(), m_rangos);
+}
+
+bool TfListadoComisionesFacturas::DatosCorrectos()
+{
+    return RangosValidosListadoVentas(m_rangos);
+}
+
 QVariant PrimeraFilaDocumento(bool Primera, const QVariant& Valor)
 {
     return Primera ? Valor : QVariant();
@@ -148,4 +178,43 @@ std::unique_ptr<TDatosConsulta> InformeComisionesDocumentos(TListadoBandas& Marc
                                  {"ImporteLiquido", "I.Líquido", 175, 15, true, true}},
                                 SaltoPagina);
     return DatosLiquidacionComisiones(columnas, filas);
+}
+
+TInformeComisionesDocumentos::TInformeComisionesDocumentos(const TSeleccionComisiones& Seleccion,
+                                                           const TOpcionesListadoBandas& Salida,
+                                                           const QString& Titulo,
+                                                           const QString& Progreso, TReunir Reunir,
+                                                           const TDocumentoComisiones& Documento)
+    : FSeleccion(Seleccion)
+    , FMarco([&] {
+        TOpcionesListadoBandas o = Salida;
+        o.Titulo = Titulo;
+        o.Apaisado = false;
+        return o;
+    }())
+    , FProgreso(Progreso)
+    , FReunir(Reunir)
+    , FDocumento(Documento)
+{
+}
+
+TInformeComisionesDocumentos::~TInformeComisionesDocumentos() = default;
+
+void TInformeComisionesDocumentos::QuickReportBeforePrint(TMDFacturacion& Facturacion,
+                                                          bool& PrintReport)
+{
+    PrintReport = ReunirLiquidacionComisiones(
+                      FProgreso,
+                      [&](QString& Error, const std::function<bool()>& Cancelado) {
+                          return FReunir(Facturacion, FSeleccion, FLiquidacion, Error, Cancelado);
+                      }) &&
+                  !FLiquidacion.Lineas.isEmpty();
+    if (PrintReport)
+        Temporal = InformeComisionesDocumentos(FMarco, FDocumento, FLiquidacion.Lineas,
+                                               FSeleccion.SaltoPagina);
+}
+
+int TInformeComisionesDocumentos::Ejecutar()
+{
+    return FMarco.Ejecutar(Temporal.get());
 }

@@ -1,16 +1,17 @@
 #include "sales/reports/windows/ControlesListadosVentas.h"
 
+#include "core/data/components/TXOQDatabase.h"
 #include "core/data/module/TModuloDatos.h"
 #include "core/data/routines/RutinasComunes.h"
-#include "core/data/components/TXOQDatabase.h"
+#include "core/data/routines/RutinasInternas.h"
 #include "core/dialogs/TfListadoSeleccion.h"
 #include "core/shell/framework/TeclasEstandar.h"
 #include "core/shell/framework/TfGENEINIC.h"
-#include "platform/db/SqlListas.h"
-#include "print/ImpresionListado.h"
 #include "platform/base/Reloj.h"
-#include "platform/ui/DialogoMensajes.h"
+#include "platform/db/SqlListas.h"
 #include "platform/ui/Controles.h"
+#include "platform/ui/DialogoMensajes.h"
+#include "print/ImpresionListado.h"
 
 #include <QCoreApplication>
 #include <QFormLayout>
@@ -109,6 +110,90 @@ bool FechasValidasListadoVentas(std::initializer_list<std::pair<TEdit*, const ch
         if (!EsFechaValida(caja->Text(), QString::fromUtf8(titulo)))
             return false;
     return true;
+}
+
+void ValoracionListadoVentas(QWidget* Ventana, QFormLayout* Campos, QRadioButton*& EnMonedaBase,
+                             QRadioButton*& EnMonedaOriginal)
+{
+    QGroupBox* valoracion = PanelListadoVentas(Ventana, Campos, QStringLiteral("Valoración"));
+    EnMonedaBase =
+        BotonListadoVentas(valoracion, "EnMonedaBase", QStringLiteral("En Moneda Base"), true);
+    EnMonedaOriginal =
+        BotonListadoVentas(valoracion, "EnMonedaOriginal", QStringLiteral("En Moneda Original"));
+}
+
+void ConsejosListadoVentas(TfListadoSeleccion& Ventana)
+{
+    Ventana.pbListar->setToolTip(QStringLiteral("Listar por impresora o visualizar en pantalla"));
+    Ventana.pbSalir->setToolTip(QStringLiteral("Salir sin listar"));
+}
+
+void CrearRangosListadoVentas(const TCamposRango& Rango, const TRangosListadoVentas& Rangos)
+{
+    for (const TRangoListadoVentas& r : Rangos) {
+        const QByteArray desde = QByteArrayLiteral("Desde") + r.Nombre;
+        const QByteArray hasta = QByteArrayLiteral("Hasta") + r.Nombre;
+        switch (r.Tipo) {
+        case TTipoRangoVentas::Numero:
+            Rango(*r.Desde, desde.constData(), QString::fromUtf8(r.Titulo), QStringLiteral("0"), 9);
+            Rango(*r.Hasta, hasta.constData(), QStringLiteral("Hasta"), QStringLiteral("999999999"),
+                  9);
+            break;
+        case TTipoRangoVentas::Codigo:
+            Rango(*r.Desde, desde.constData(), QString::fromUtf8(r.Titulo), QStringLiteral("0"), 4);
+            Rango(*r.Hasta, hasta.constData(), QStringLiteral("Hasta"), QStringLiteral("9999"), 4);
+            break;
+        case TTipoRangoVentas::Fecha:
+            Rango(*r.Desde, desde.constData(), QString::fromUtf8(r.Titulo),
+                  FechaInicialListadoVentas(1, 1, true), 10);
+            Rango(*r.Hasta, hasta.constData(), QStringLiteral("Hasta"),
+                  FechaInicialListadoVentas(31, 12, true), 10);
+            break;
+        }
+    }
+}
+
+bool RangosValidosListadoVentas(const TRangosListadoVentas& Rangos)
+{
+    const auto valido = [](const TRangoListadoVentas& r, const TEdit* Caja, const char* Lado) {
+        const QString titulo = QLatin1String(Lado) + QString::fromUtf8(r.Mensaje);
+        return r.Tipo == TTipoRangoVentas::Fecha ? EsFechaValida(Caja->Text(), titulo)
+                                                 : EsEnteroValido(Caja->Text(), titulo);
+    };
+    for (auto r = Rangos.crbegin(); r != Rangos.crend(); ++r)
+        if (r->Tipo != TTipoRangoVentas::Fecha &&
+            (!valido(*r, *r->Desde, "Desde ") || !valido(*r, *r->Hasta, "Hasta ")))
+            return false;
+    for (const TRangoListadoVentas& r : Rangos)
+        if (r.Tipo == TTipoRangoVentas::Fecha &&
+            (!valido(r, *r.Desde, "Desde ") || !valido(r, *r.Hasta, "Hasta ")))
+            return false;
+    return true;
+}
+
+TRangosListadoVentas RangosAlbaranesListadoVentas(TEdit*& DesdeAlbaran, TEdit*& HastaAlbaran,
+                                                  TEdit*& DesdeCliente, TEdit*& HastaCliente,
+                                                  TEdit*& DesdeFecha, TEdit*& HastaFecha)
+{
+    // The messages name the fields without the accent their captions carry.
+    return {{&DesdeAlbaran, &HastaAlbaran, "Albaran", "Desde Albarán", "Albaran",
+             TTipoRangoVentas::Numero},
+            {&DesdeCliente, &HastaCliente, "Cliente", "Desde Cliente", "Cliente",
+             TTipoRangoVentas::Numero},
+            {&DesdeFecha, &HastaFecha, "FechaAlbaran", "Desde Fecha Albarán", "Fecha Albaran",
+             TTipoRangoVentas::Fecha}};
+}
+
+qint64 EnteroListadoVentas(const TEdit* Caja)
+{
+    return Caja->Text().trimmed().toLongLong();
+}
+
+QDate FechaListadoVentas(const TEdit* Caja)
+{
+    QDate fecha;
+    rutinas::LeerFecha(Caja->Text(), fecha);
+    return fecha;
 }
 
 TBandaInforme& GrupoClienteListadoVentas(TListadoBandas& Marco, bool SaltoPagina)

@@ -3,8 +3,10 @@
 // dates of a range, the output of a run and the read of a report's rows before it prints.
 
 #include "core/dialogs/ListadoBandas.h"
+#include "core/dialogs/PieListado.h"
 #include "stock/TablasListado.h"
 
+#include <QDate>
 #include <QString>
 #include <QVariantList>
 #include <QVector>
@@ -28,6 +30,13 @@ QRadioButton* BotonListadoVentas(QGroupBox* Panel, const char* Nombre, const QSt
                                  bool Marcado = false);
 TCheckBox* CajaListadoVentas(QGroupBox* Panel, const char* Nombre, const QString& Texto,
                              bool Marcada);
+
+// The panel "Valoración" with its two choices, "En Moneda Base" (chosen) and "En Moneda
+// Original".
+void ValoracionListadoVentas(QWidget* Ventana, QFormLayout* Campos, QRadioButton*& EnMonedaBase,
+                             QRadioButton*& EnMonedaOriginal);
+// The tips of "&Listar" and "&Salir".
+void ConsejosListadoVentas(TfListadoSeleccion& Ventana);
 
 // The button "Desde-Hasta Grupo de Análisis" (pbRangoGruposAnalisis) in a row of Campos; a
 // click runs Pulsado.
@@ -82,6 +91,37 @@ TBandaInforme& GrupoClienteListadoVentas(TListadoBandas& Marco, bool SaltoPagina
 
 // Each box holds a date, checked in order up to the first fault (told by its title).
 bool FechasValidasListadoVentas(std::initializer_list<std::pair<TEdit*, const char*>> Fechas);
+
+// The kinds of a listing's range, each with its defaults and width: a number of up to nine
+// digits (0 to 999999999), a code of four (0 to 9999), a date (1/1 to 31/12 of this year, the
+// year in two digits).
+enum class TTipoRangoVentas { Numero, Codigo, Fecha };
+
+// A range of a listing window, described once for its rows, their check and their read: the
+// boxes "Desde<Nombre>" and "Hasta<Nombre>", the first captioned Titulo and the second
+// "Hasta"; the check names them "Desde <Mensaje>" and "Hasta <Mensaje>".
+struct TRangoListadoVentas {
+    TEdit** Desde;
+    TEdit** Hasta;
+    const char* Nombre;
+    const char* Titulo;
+    const char* Mensaje;
+    TTipoRangoVentas Tipo;
+};
+using TRangosListadoVentas = QVector<TRangoListadoVentas>;
+
+// The ranges' rows in Campos, in their order.
+void CrearRangosListadoVentas(const TCamposRango& Rango, const TRangosListadoVentas& Rangos);
+// The ranges typed, up to the first fault (told): the number ranges from the last to the first,
+// then the dates in their order.
+bool RangosValidosListadoVentas(const TRangosListadoVentas& Rangos);
+// The delivery-note listings' first ranges: note, customer and note date.
+TRangosListadoVentas RangosAlbaranesListadoVentas(TEdit*& DesdeAlbaran, TEdit*& HastaAlbaran,
+                                                  TEdit*& DesdeCliente, TEdit*& HastaCliente,
+                                                  TEdit*& DesdeFecha, TEdit*& HastaFecha);
+// The whole number or the date a checked box holds.
+qint64 EnteroListadoVentas(const TEdit* Caja);
+QDate FechaListadoVentas(const TEdit* Caja);
 
 // The listings' mask for amounts, weights and quantities (nothing for zero).
 inline const QString kMascaraListadoVentas = QStringLiteral("#,###.##");

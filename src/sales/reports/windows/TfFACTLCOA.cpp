@@ -14,59 +14,39 @@ TfFACTLCOA::TfFACTLCOA(QWidget* parent, TMDFacturacion* Facturacion)
                          QStringLiteral("Listado de Liquidación de Comisiones de Albaranes"))
     , m_facturacion(Facturacion ? Facturacion : MDFacturacion())
 {
-    const TCamposRango rango = Rango();
-    rango(DesdeAlbaran, "DesdeAlbaran", QStringLiteral("Desde Albarán"), QStringLiteral("0"), 9);
-    rango(HastaAlbaran, "HastaAlbaran", QStringLiteral("Hasta"), QStringLiteral("999999999"), 9);
-    rango(DesdeCliente, "DesdeCliente", QStringLiteral("Desde Cliente"), QStringLiteral("0"), 9);
-    rango(HastaCliente, "HastaCliente", QStringLiteral("Hasta"), QStringLiteral("999999999"), 9);
-    rango(DesdeFechaAlbaran, "DesdeFechaAlbaran", QStringLiteral("Desde Fecha Albarán"),
-          FechaInicialListadoVentas(1, 1, true), 10);
-    rango(HastaFechaAlbaran, "HastaFechaAlbaran", QStringLiteral("Hasta"),
-          FechaInicialListadoVentas(31, 12, true), 10);
-    rango(DesdeAgente, "DesdeAgente", QStringLiteral("Desde Agente"), QStringLiteral("0"), 4);
-    rango(HastaAgente, "HastaAgente", QStringLiteral("Hasta"), QStringLiteral("9999"), 4);
+    m_rangos = RangosAlbaranesListadoVentas(DesdeAlbaran, HastaAlbaran, DesdeCliente, HastaCliente,
+                                            DesdeFechaAlbaran, HastaFechaAlbaran);
+    m_rangos.append(
+        {&DesdeAgente, &HastaAgente, "Agente", "Desde Agente", "Agente", TTipoRangoVentas::Codigo});
+    CrearRangosListadoVentas(Rango(), m_rangos);
     QGroupBox* opciones = PanelListadoVentas(this, Campos(), QStringLiteral("Opciones"));
     SaltoPagina =
         CajaListadoVentas(opciones, "SaltoPagina", QStringLiteral("Salto de Página"), true);
     AplicarDtos = CajaListadoVentas(opciones, "AplicarDtos",
                                     QStringLiteral("Aplicar Dtos. Comercial y Especial"), false);
-    QGroupBox* valoracion = PanelListadoVentas(this, Campos(), QStringLiteral("Valoración"));
-    EnMonedaBase =
-        BotonListadoVentas(valoracion, "EnMonedaBase", QStringLiteral("En Moneda Base"), true);
-    EnMonedaOriginal =
-        BotonListadoVentas(valoracion, "EnMonedaOriginal", QStringLiteral("En Moneda Original"));
+    ValoracionListadoVentas(this, Campos(), EnMonedaBase, EnMonedaOriginal);
     Completar(true);
-    pbListar->setToolTip(QStringLiteral("Listar por impresora o visualizar en pantalla"));
-    pbSalir->setToolTip(QStringLiteral("Salir sin listar"));
+    ConsejosListadoVentas(*this);
 }
 
 TfFACTLCOA::~TfFACTLCOA() = default;
 
 bool TfFACTLCOA::DatosCorrectos()
 {
-    // The messages name the fields without the accent their captions carry.
-    return RangosValidos({{DesdeAgente, "Desde Agente"},
-                          {HastaAgente, "Hasta Agente"},
-                          {DesdeCliente, "Desde Cliente"},
-                          {HastaCliente, "Hasta Cliente"},
-                          {DesdeAlbaran, "Desde Albaran"},
-                          {HastaAlbaran, "Hasta Albaran"}},
-                         DesdeFechaAlbaran, QStringLiteral("Desde Fecha Albaran"),
-                         HastaFechaAlbaran, QStringLiteral("Hasta Fecha Albaran"));
+    return RangosValidosListadoVentas(m_rangos);
 }
 
 TSeleccionComisiones TfFACTLCOA::Seleccion() const
 {
     TSeleccionComisiones s;
-    const auto entero = [](const TEdit* e) { return e->Text().trimmed().toLongLong(); };
-    s.DesdeAgente = entero(DesdeAgente);
-    s.HastaAgente = entero(HastaAgente);
-    s.DesdeNumero = entero(DesdeAlbaran);
-    s.HastaNumero = entero(HastaAlbaran);
-    s.DesdeCliente = entero(DesdeCliente);
-    s.HastaCliente = entero(HastaCliente);
-    s.DesdeFecha = Fecha(DesdeFechaAlbaran);
-    s.HastaFecha = Fecha(HastaFechaAlbaran);
+    s.DesdeAgente = EnteroListadoVentas(DesdeAgente);
+    s.HastaAgente = EnteroListadoVentas(HastaAgente);
+    s.DesdeNumero = EnteroListadoVentas(DesdeAlbaran);
+    s.HastaNumero = EnteroListadoVentas(HastaAlbaran);
+    s.DesdeCliente = EnteroListadoVentas(DesdeCliente);
+    s.HastaCliente = EnteroListadoVentas(HastaCliente);
+    s.DesdeFecha = FechaListadoVentas(DesdeFechaAlbaran);
+    s.HastaFecha = FechaListadoVentas(HastaFechaAlbaran);
     s.SaltoPagina = SaltoPagina->Checked();
     s.AplicarDtos = AplicarDtos->Checked();
     s.EnMonedaOriginal = EnMonedaOriginal->isChecked();

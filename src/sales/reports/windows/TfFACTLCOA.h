@@ -5,6 +5,7 @@
 
 #include "core/dialogs/TfListadoSeleccion.h"
 #include "sales/reports/LiquidacionComisiones.h"
+#include "sales/reports/windows/ControlesListadosVentas.h"
 
 class QRadioButton;
 class TMDFacturacion;
@@ -35,4 +36,5 @@ protected:
 
 private:
     TMDFacturacion* m_facturacion = nullptr;
+    TRangosListadoVentas m_rangos;
 };

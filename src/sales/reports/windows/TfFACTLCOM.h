@@ -4,41 +4,30 @@
 // agents' commission listing per invoice; its run through the report TfFAQRLCOM and, on
 // request, the settlement of the listed collected bills once the listing was produced.
 
-#include "core/dialogs/TfListadoSeleccion.h"
-#include "sales/reports/LiquidacionComisiones.h"
+#include "sales/reports/windows/BandasLiquidacionComisiones.h"
 
 class QRadioButton;
 class TMDFacturacion;
 
-class TfFACTLCOM : public TfListadoSeleccion
+class TfFACTLCOM : public TfListadoComisionesFacturas
 {
     Q_OBJECT
 public:
     explicit TfFACTLCOM(QWidget* parent = nullptr, TMDFacturacion* Facturacion = nullptr);
     ~TfFACTLCOM() override;
 
-    TEdit *DesdeFactura = nullptr, *HastaFactura = nullptr;
-    TEdit *DesdeCliente = nullptr, *HastaCliente = nullptr;
-    TEdit *DesdeFechaFactura = nullptr, *HastaFechaFactura = nullptr;
-    TEdit *DesdeAgente = nullptr, *HastaAgente = nullptr;
-    TEdit *DesdeFechaOperacion = nullptr, *HastaFechaOperacion = nullptr;
     TCheckBox *SaltoPagina = nullptr, *AplicarDtos = nullptr, *MarcarEfectosLiquidados = nullptr;
     TCheckBox *IncluirLineasSinComision = nullptr, *IncluirEfectosNoContabilizados = nullptr;
     QRadioButton *SinControl = nullptr, *ControlFacturasCobradas = nullptr,
                  *ControlEfectosCobrados = nullptr;
     QRadioButton *EnMonedaBase = nullptr, *EnMonedaOriginal = nullptr;
 
-    // What the last run listed and marked (for its callers' checks).
+    // What the last run listed (for its callers' checks).
     QVector<TLineaComision> FilasListadas;
-    int EfectosMarcados = 0, PaginasPDF = 0;
 
     // The selection the boxes hold (valid once they are checked).
     TSeleccionComisiones Seleccion() const;
 
 protected:
-    bool DatosCorrectos() override;
     void Listar() override;
-
-private:
-    TMDFacturacion* m_facturacion = nullptr;
 };

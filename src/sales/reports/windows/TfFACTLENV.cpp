@@ -14,19 +14,11 @@ TfFACTLENV::TfFACTLENV(QWidget* parent, TMDFacturacion* Facturacion)
                          QStringLiteral("Listado de Envíos por Transportista"))
     , m_facturacion(Facturacion ? Facturacion : MDFacturacion())
 {
-    const TCamposRango rango = Rango();
-    rango(DesdeAlbaran, "DesdeAlbaran", QStringLiteral("Desde Albarán"), QStringLiteral("0"), 9);
-    rango(HastaAlbaran, "HastaAlbaran", QStringLiteral("Hasta"), QStringLiteral("999999999"), 9);
-    rango(DesdeCliente, "DesdeCliente", QStringLiteral("Desde Cliente"), QStringLiteral("0"), 9);
-    rango(HastaCliente, "HastaCliente", QStringLiteral("Hasta"), QStringLiteral("999999999"), 9);
-    rango(DesdeFechaAlbaran, "DesdeFechaAlbaran", QStringLiteral("Desde Fecha Albarán"),
-          FechaInicialListadoVentas(1, 1, true), 10);
-    rango(HastaFechaAlbaran, "HastaFechaAlbaran", QStringLiteral("Hasta"),
-          FechaInicialListadoVentas(31, 12, true), 10);
-    rango(DesdeTransportista, "DesdeTransportista", QStringLiteral("Desde Transportista"),
-          QStringLiteral("0"), 4);
-    rango(HastaTransportista, "HastaTransportista", QStringLiteral("Hasta"), QStringLiteral("9999"),
-          4);
+    m_rangos = RangosAlbaranesListadoVentas(DesdeAlbaran, HastaAlbaran, DesdeCliente, HastaCliente,
+                                            DesdeFechaAlbaran, HastaFechaAlbaran);
+    m_rangos.append({&DesdeTransportista, &HastaTransportista, "Transportista",
+                     "Desde Transportista", "Transportista", TTipoRangoVentas::Codigo});
+    CrearRangosListadoVentas(Rango(), m_rangos);
     TipoPortes = new TComboBox(this);
     TipoPortes->SetName(QStringLiteral("TipoPortes"));
     TipoPortes->SetStyle(csDropDown);
@@ -43,36 +35,27 @@ TfFACTLENV::TfFACTLENV(QWidget* parent, TMDFacturacion* Facturacion)
     ValoracionPortes = CajaListadoVentas(opciones, "ValoracionPortes",
                                          QStringLiteral("Valoración de Portes"), false);
     Completar(true);
-    pbListar->setToolTip(QStringLiteral("Listar por impresora o visualizar en pantalla"));
-    pbSalir->setToolTip(QStringLiteral("Salir sin listar"));
+    ConsejosListadoVentas(*this);
 }
 
 TfFACTLENV::~TfFACTLENV() = default;
 
 bool TfFACTLENV::DatosCorrectos()
 {
-    return RangosValidos({{DesdeTransportista, "Desde Transportista"},
-                          {HastaTransportista, "Hasta Transportista"},
-                          {DesdeCliente, "Desde Cliente"},
-                          {HastaCliente, "Hasta Cliente"},
-                          {DesdeAlbaran, "Desde Albaran"},
-                          {HastaAlbaran, "Hasta Albaran"}},
-                         DesdeFechaAlbaran, QStringLiteral("Desde Fecha Albaran"),
-                         HastaFechaAlbaran, QStringLiteral("Hasta Fecha Albaran"));
+    return RangosValidosListadoVentas(m_rangos);
 }
 
 TSeleccionEnviosTransportista TfFACTLENV::Seleccion() const
 {
     TSeleccionEnviosTransportista s;
-    const auto entero = [](const TEdit* e) { return e->Text().trimmed().toLongLong(); };
-    s.DesdeAlbaran = entero(DesdeAlbaran);
-    s.HastaAlbaran = entero(HastaAlbaran);
-    s.DesdeCliente = entero(DesdeCliente);
-    s.HastaCliente = entero(HastaCliente);
-    s.DesdeFecha = Fecha(DesdeFechaAlbaran);
-    s.HastaFecha = Fecha(HastaFechaAlbaran);
-    s.DesdeTransportista = entero(DesdeTransportista);
-    s.HastaTransportista = entero(HastaTransportista);
+    s.DesdeAlbaran = EnteroListadoVentas(DesdeAlbaran);
+    s.HastaAlbaran = EnteroListadoVentas(HastaAlbaran);
+    s.DesdeCliente = EnteroListadoVentas(DesdeCliente);
+    s.HastaCliente = EnteroListadoVentas(HastaCliente);
+    s.DesdeFecha = FechaListadoVentas(DesdeFechaAlbaran);
+    s.HastaFecha = FechaListadoVentas(HastaFechaAlbaran);
+    s.DesdeTransportista = EnteroListadoVentas(DesdeTransportista);
+    s.HastaTransportista = EnteroListadoVentas(HastaTransportista);
     s.TipoPortes = TipoPortes->Text();
     s.SaltoPagina = SaltoPagina->Checked();
     s.DetallarMembrete = DetallarMembrete->Checked();

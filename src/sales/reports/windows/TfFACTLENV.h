@@ -5,6 +5,7 @@
 
 #include "core/dialogs/TfListadoSeleccion.h"
 #include "sales/reports/EnviosTransportista.h"
+#include "sales/reports/windows/ControlesListadosVentas.h"
 
 class TMDFacturacion;
 
@@ -33,4 +34,5 @@ protected:
 
 private:
     TMDFacturacion* m_facturacion = nullptr;
+    TRangosListadoVentas m_rangos;
 };

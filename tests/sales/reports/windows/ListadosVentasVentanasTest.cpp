@@ -40,6 +40,7 @@
 #include "support/TempFolder.h"
 
 #include <QApplication>
+#include <QFormLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
@@ -1044,6 +1045,81 @@ TEST_P(ComisionesVentanas, AbrenDesdeElMenuSinMensajes)
     e.pbListarClick();
     EXPECT_TRUE(EnOrden(Avisos().join('\n'), {"Hasta Fecha Vto."})) << qPrintable(Avisos().join('\n'));
     EXPECT_TRUE(e.FilasListadas.isEmpty());
+}
+
+// The range rows each window lays out from its one description: in order, captioned, with
+// their defaults; and checked from the last number range back, then the dates.
+TEST_P(ComisionesVentanas, RangosEnSuOrdenYComprobados)
+{
+    const QString dos = QString::number(anio % 100);
+    const auto filas = [](TfListadoSeleccion& w) {
+        QStringList r;
+        for (TEdit* e : w.findChildren<TEdit*>()) {
+            QString titulo;
+            for (QFormLayout* form : w.findChildren<QFormLayout*>())
+                if (auto* l = qobject_cast<QLabel*>(form->labelForField(e)))
+                    titulo = l->text();
+            r << e->objectName() + "|" + titulo + "|" + e->Text();
+        }
+        return r;
+    };
+    const QString inicio = "1/1/" + dos, fin = "31/12/" + dos;
+    const QStringList facturas = {"DesdeFactura|Desde Factura|0",
+                                  "HastaFactura|Hasta|999999999",
+                                  "DesdeCliente|Desde Cliente|0",
+                                  "HastaCliente|Hasta|999999999",
+                                  "DesdeFechaFactura|Desde Fecha Factura|" + inicio,
+                                  "HastaFechaFactura|Hasta|" + fin,
+                                  "DesdeAgente|Desde Agente|0",
+                                  "HastaAgente|Hasta|9999"};
+    const QStringList operacion = {"DesdeFechaOperacion|Desde F.Operación|" + inicio,
+                                   "HastaFechaOperacion|Hasta|" + fin};
+    TfFACTLCOM m(nullptr, facturacion.get());
+    EXPECT_EQ(filas(m), facturas + operacion);
+    TfFACTLCOE e(nullptr, facturacion.get());
+    const QStringList vencimientos = {"DesdeFechaVto|Desde Fecha Vto.|" + inicio,
+                                      "HastaFechaVto|Hasta|" + fin};
+    EXPECT_EQ(filas(e), facturas + vencimientos + operacion);
+    const QStringList albaranes = {"DesdeAlbaran|Desde Albarán|0",
+                                   "HastaAlbaran|Hasta|999999999",
+                                   "DesdeCliente|Desde Cliente|0",
+                                   "HastaCliente|Hasta|999999999",
+                                   "DesdeFechaAlbaran|Desde Fecha Albarán|" + inicio,
+                                   "HastaFechaAlbaran|Hasta|" + fin};
+    TfFACTLCOA a(nullptr, facturacion.get());
+    const QStringList agentes = {"DesdeAgente|Desde Agente|0", "HastaAgente|Hasta|9999"};
+    EXPECT_EQ(filas(a), albaranes + agentes);
+    TfFACTLENV v(nullptr, facturacion.get());
+    const QStringList transportistas = {"DesdeTransportista|Desde Transportista|0",
+                                        "HastaTransportista|Hasta|9999"};
+    EXPECT_EQ(filas(v).mid(0, 8), albaranes + transportistas);
+    // Two faults: the agent is told first, before the invoice and the dates.
+    const struct {
+        TEdit* caja;
+        TEdit* otra;
+        const char* aviso;
+    } casos[] = {{m.HastaAgente, m.DesdeFactura, "Hasta Agente"},
+                 {m.DesdeFactura, m.HastaFechaOperacion, "Desde Factura"},
+                 {m.HastaFechaOperacion, nullptr, "Hasta Fecha Operación"},
+                 {a.DesdeAlbaran, a.HastaFechaAlbaran, "Desde Albaran"},
+                 {a.HastaFechaAlbaran, nullptr, "Hasta Fecha Albaran"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.aviso);
+        const QString antes = c.caja->Text(), otra = c.otra ? c.otra->Text() : QString();
+        c.caja->SetText("x1/13/25");
+        if (c.otra)
+            c.otra->SetText("y");
+        sink.Clear();
+        TfListadoSeleccion* w = c.caja->window() == &a ? static_cast<TfListadoSeleccion*>(&a) : &m;
+        w->pbListarClick();
+        const QStringList avisos = Avisos();
+        ASSERT_FALSE(avisos.isEmpty());
+        EXPECT_TRUE(avisos.first().contains(c.aviso)) << qPrintable(avisos.join('\n'));
+        c.caja->SetText(antes);
+        if (c.otra)
+            c.otra->SetText(otra);
+    }
+    EXPECT_TRUE(m.FilasListadas.isEmpty());
 }
 
 TEST_P(ComisionesVentanas, AgentesEnPdfYEfectosMarcadosUnaVez)
