@@ -207,7 +207,7 @@ private:
         m_anunciados.clear();
         QHash<QString, QVector<TComponente>> leidas;
         for (const QVariantList& trozo : TrozosLista(articulos)) {
-            const TListaLigada lista = ListaLigada(m_c, trozo, QStringLiteral("citext"));
+            const TListaLigada lista = ListaLigadaPorClave(m_c, trozo, QStringLiteral("citext"));
             const TSqlResult r = m_c.Execute(
                 QStringLiteral("SELECT CodigoArticulo, COALESCE(CodigoRuta, ''), CodigoComponente, CodigoRutaComponente,"
                                " NumeroSecuencia, Cantidad, Tipo, NumeroOperacion FROM COMPONEN WHERE CodigoArticulo") +

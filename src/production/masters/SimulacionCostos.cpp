@@ -126,7 +126,7 @@ struct TSimulacionCostos::TDatos
                            const QString& Orden, const std::function<void(const QVariantList&)>& Fila)
     {
         for (const QVariantList& trozo : TrozosLista(Codigos)) {
-            const TListaLigada lista = ListaLigada(db->Conexion(), trozo, QStringLiteral("citext"));
+            const TListaLigada lista = ListaLigadaPorClave(db->Conexion(), trozo, QStringLiteral("citext"));
             ++sentencias;
             const TSqlResult r =
                 db->Conexion().Execute(Select + " WHERE " + Columna + lista.Condicion + Orden, lista.Valores);
@@ -142,7 +142,7 @@ struct TSimulacionCostos::TDatos
     {
         QVector<TFila> filas;
         for (const QVariantList& trozo : TrozosLista(Codigos)) {
-            const TListaLigada lista = ListaLigada(db->Conexion(), trozo, QStringLiteral("citext"));
+            const TListaLigada lista = ListaLigadaPorClave(db->Conexion(), trozo, QStringLiteral("citext"));
             filas += Filas(Select + " WHERE " + Columna + lista.Condicion + Orden, lista.Valores);
         }
         return filas;
