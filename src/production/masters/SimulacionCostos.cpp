@@ -121,7 +121,9 @@ struct TSimulacionCostos::TDatos
         return filas;
     }
     // The rows of a statement for each slice of a list of article codes (a bound list; on
-    // PostgreSQL one array, planned once whatever its length), as they come.
+    // PostgreSQL one array whose codes are looked up one by one by the column's index: with the
+    // array as a filter, the plan the server kept for the statement after a few runs read more
+    // at every run, the simulation of 1,133 items from 140 to 550 ms in five), as they come.
     void RecorrerArticulos(const QString& Select, const QString& Columna, const QStringList& Codigos,
                            const QString& Orden, const std::function<void(const QVariantList&)>& Fila)
     {
