@@ -476,14 +476,8 @@ TFilasListadoInspecciones Filas(TSqlConnection& Conexion, TMDAlmacen* Almacen, c
     }
     // The stock of every article at once, a window of codes per statement.
     QHash<QString, double> stock;
-    if (Almacen) {
-        const QStringList codigos(articulos.cbegin(), articulos.cend());
-        for (int i = 0; i < codigos.size(); i += kValoresPorLista) {
-            const auto cifras = Almacen->CifrasArticulos(codigos.mid(i, kValoresPorLista));
-            for (auto it = cifras.cbegin(); it != cifras.cend(); ++it)
-                stock.insert(it.key(), it.value().Stock);
-        }
-    }
+    if (Almacen)
+        stock = Almacen->StocksArticulos(QStringList(articulos.cbegin(), articulos.cend()));
     filas.Cabeceras.reserve(cabeceras.size());
     for (QVector<QVariant>& h : cabeceras) {
         h[cStockArticulo] = stock.value(h[cCodigoArticulo].toString(), 0.0);

@@ -8,14 +8,17 @@
 
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlListas.h"
 #include "platform/db/dataset/Field.h"
 #include "stock/ArbolEstructura.h"
 #include "stock/ReglasPendientes.h"
 
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace
 {
@@ -147,28 +150,30 @@ struct TComponente
     }
 };
 
-// The components of each (article, route), read once.
+// The components of each (article, route), read once. The outline asks for one item at a time,
+// but the children of the items read are the next ones it will ask for: each read takes, with
+// the article asked, every article those children name that was not read yet, so a structure
+// is read in about one statement per level (a bound list of up to kValoresPorLista articles,
+// every route of each) instead of one per article. Codes and routes compare without regard to
+// case, as the columns compare them.
 class TCacheComponentes
 {
 public:
     explicit TCacheComponentes(TSqlConnection& c) : m_c(c) {}
     const QVector<TComponente>& De(const QString& articulo, const QString& ruta)
     {
-        const QString clave = articulo + QChar(0) + ruta;
-        auto it = m_filas.find(clave);
-        if (it != m_filas.end())
+        const QString clave = Clave(articulo, ruta);
+        auto it = m_filas.constFind(clave);
+        if (it != m_filas.cend())
             return *it;
-        QVector<TComponente> filas;
-        const TSqlResult r = m_c.Execute(
-            QStringLiteral("SELECT CodigoComponente, CodigoRutaComponente, NumeroSecuencia, Cantidad, Tipo,"
-                           " NumeroOperacion FROM COMPONEN WHERE CodigoArticulo = ? AND COALESCE(CodigoRuta, '') = ?"
-                           " ORDER BY NumeroSecuencia, CodigoComponente"),
-            {NoNulo(articulo), NoNulo(ruta)});
-        if (r.ok)
-            for (const auto& f : r.rows)
-                filas.append({TextoValor(f[0]), TextoValor(f[1]), f[2].toInt(), f[3].toDouble(),
-                              TextoValor(f[4]), f[5].toInt()});
-        return *m_filas.insert(clave, filas);
+        if (!m_leidos.contains(articulo.toLower())) {
+            Anunciar(articulo, clave);
+            Leer();
+            it = m_filas.constFind(clave);
+            if (it != m_filas.cend())
+                return *it;
+        }
+        return *m_filas.insert(clave, {});
     }
     const TComponente* Secuencia(const QString& articulo, const QString& ruta, int secuencia)
     {
@@ -179,8 +184,56 @@ public:
     }
 
 private:
+    static QString Clave(const QString& articulo, const QString& ruta)
+    {
+        return articulo.toLower() + QChar(0) + ruta.toLower();
+    }
+    // An (article, route) that will be asked for: its article goes into the next read.
+    void Anunciar(const QString& articulo, const QString& clave)
+    {
+        const QString a = articulo.toLower();
+        if (articulo.isEmpty() || m_leidos.contains(a) || m_filas.contains(clave))
+            return;
+        m_deseados.insert(clave);
+        if (!m_anunciados.contains(a)) {
+            m_anunciados.insert(a);
+            m_pendientes << articulo;
+        }
+    }
+    void Leer()
+    {
+        const QSet<QString> deseados = std::exchange(m_deseados, {});
+        const QStringList articulos = std::exchange(m_pendientes, {});
+        m_anunciados.clear();
+        QHash<QString, QVector<TComponente>> leidas;
+        for (const QVariantList& trozo : TrozosLista(articulos)) {
+            const TListaLigada lista = ListaLigadaPorClave(m_c, trozo, QStringLiteral("citext"));
+            const TSqlResult r = m_c.Execute(
+                QStringLiteral("SELECT CodigoArticulo, COALESCE(CodigoRuta, ''), CodigoComponente, CodigoRutaComponente,"
+                               " NumeroSecuencia, Cantidad, Tipo, NumeroOperacion FROM COMPONEN WHERE CodigoArticulo") +
+                    lista.Condicion + QStringLiteral(" ORDER BY NumeroSecuencia, CodigoComponente"),
+                lista.Valores);
+            if (r.ok)
+                for (const auto& f : r.rows)
+                    leidas[Clave(TextoValor(f[0]), TextoValor(f[1]))].append(
+                        {TextoValor(f[2]), TextoValor(f[3]), f[4].toInt(), f[5].toDouble(), TextoValor(f[6]),
+                         f[7].toInt()});
+        }
+        for (const QString& a : articulos)
+            m_leidos.insert(a.toLower());
+        for (auto it = leidas.cbegin(); it != leidas.cend(); ++it)
+            m_filas.insert(it.key(), it.value());
+        for (const QString& clave : deseados)
+            for (const TComponente& c : m_filas.value(clave))
+                Anunciar(c.componente, Clave(c.componente, c.ruta));
+    }
+
     TSqlConnection& m_c;
-    QHash<QString, QVector<TComponente>> m_filas;
+    QHash<QString, QVector<TComponente>> m_filas; // by Clave, of the articles read
+    QSet<QString> m_leidos;                       // the articles read, lower-cased
+    QSet<QString> m_deseados;                     // the keys announced since the last read
+    QSet<QString> m_anunciados;                   // their articles, lower-cased
+    QStringList m_pendientes;                     // the same as first spelled
 };
 
 void OutlineArticulo(TCacheComponentes& cache, const QString& articulo, const QString& ruta,

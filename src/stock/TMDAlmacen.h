@@ -382,6 +382,11 @@ public:
     // ConFilas: which manufacturing reads may find rows (bit i for read i, as
     // SqlLecturasFabricacionConFilas answers it; -1 all): those that cannot are left out.
     QHash<QString, TCifrasArticulo> CifrasArticulosSeguidos(const QStringList& Codigos, int ConFilas = -1);
+    // Only the stock of many articles (StockArticulo's rule: the balance of the article's last
+    // movement, 0 for an article "Sin Stock"), by the code asked, only the articles that exist:
+    // one statement per kValoresPorLista codes, which reads no order lines nor manufacturing
+    // rows (what CifrasArticulos reads besides). Any number of codes; empty ones answer nothing.
+    QHash<QString, double> StocksArticulos(const QStringList& Codigos);
     // A column (program dialect) whose value tells which manufacturing reads may find rows:
     // bit i set when the first table of read i may hold rows (a read finds none when that table
     // has none), worked out without reading the tables; empty where the engine cannot tell so

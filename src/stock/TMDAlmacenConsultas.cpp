@@ -617,6 +617,40 @@ QHash<QString, TCifrasArticulo> TMDAlmacen::LeerCifrasArticulos(const QStringLis
     return cifras;
 }
 
+QHash<QString, double> TMDAlmacen::StocksArticulos(const QStringList& Codigos)
+{
+    QHash<QString, double> stocks;
+    QStringList codigos;
+    for (const QString& c : Codigos)
+        if (!c.isEmpty())
+            codigos << c;
+    // The balance sub-select of each article, by the movements' index, as the window's part of
+    // the articles reads it.
+    const QString mismoArticulo = IndiceMovimientosMinusculas()
+                                      ? LowerCaseText(QStringLiteral("M.CodigoArticulo")) + QStringLiteral(" = ") +
+                                            LowerCaseText(QStringLiteral("AR.Codigo"))
+                                      : QStringLiteral("M.CodigoArticulo = AR.Codigo");
+    const QString stock = SqlBalanceUltimo(QStringLiteral("MOVIMTO"), QStringLiteral("StockArticulo"), mismoArticulo);
+    for (qsizetype desde = 0; desde < codigos.size(); desde += kValoresPorLista) {
+        const QStringList trozo = codigos.mid(desde, kValoresPorLista);
+        const TListaArticulos articulos = ListaArticulos(trozo);
+        const TCodigosPedidos pedidos(trozo);
+        const bool leido = Conexion().ForEachRow(
+            QStringLiteral("SELECT AR.Codigo, AR.Comportamiento, (%1) FROM ARTICULO AR WHERE AR.Codigo")
+                    .arg(stock) + articulos.Condicion,
+            articulos.Valores, [&](const TSqlRow& f) {
+                if (const QString codigo = pedidos.Pedido(f.Text(0)); !codigo.isEmpty())
+                    stocks.insert(codigo, f.Text(1) == kComportamientoSinStock ? 0.0 : f.Double(2));
+                return true;
+            });
+        if (!leido) {
+            MensajeAviso(Conexion().LastError());
+            break;
+        }
+    }
+    return stocks;
+}
+
 bool TMDAlmacen::TIndiceMinusculas::De(const TSqlConnection& c) const
 {
     return Conexion == &c && Base == c.DatabaseName() && Sesion == c.SessionId();

@@ -17,6 +17,29 @@ TEST_P(Arboles, ModosDelArbolDeUnArticulo)
     EXPECT_EQ(Items(a), QStringList({"1:;"}));
 }
 
+TEST_P(Arboles, UnaEstructuraAnchaSeLeeNivelANivel)
+{
+    // Four sub-assemblies of three parts each, one named in another case and one of them on a
+    // route: one statement per level, however many articles a level has, the same tree.
+    for (int i = 1; i <= 4; ++i) {
+        const QString sub = QStringLiteral("S%1").arg(i), ruta = i == 2 ? QStringLiteral("R2") : QStringLiteral("");
+        Componente("ANCHA", "", 10 * i, i == 3 ? sub.toLower() : sub, 1, "Conjunto", ruta);
+        for (int j = 1; j <= 3; ++j)
+            Componente(sub, ruta, 10 * j, QStringLiteral("P%1%2").arg(i).arg(j), 2, "Pieza");
+    }
+    TArbolEstructura a;
+    EXPECT_EQ(Sentencias([&] { almacen->CreaOutlineArticulo("ANCHA", "", "Todo", a); }), 3);
+    ASSERT_EQ(a.Count(), 17);
+    EXPECT_EQ(Items(a).mid(0, 6), QStringList({"1:ANCHA;", "2:S1;;10;1;Conjunto", "3:P11;;10;2;Pieza",
+                                               "3:P12;;20;2;Pieza", "3:P13;;30;2;Pieza", "2:S2;R2;20;1;Conjunto"}));
+    EXPECT_EQ(a.Texto(10), "s3;;30;1;Conjunto");
+    EXPECT_EQ(a.Texto(11), "P31;;10;2;Pieza");
+    EXPECT_EQ(a.Texto(17), "P43;;30;2;Pieza");
+    // A route the structure does not name reads nothing of the others.
+    EXPECT_EQ(Sentencias([&] { almacen->CreaOutlineArticulo("S2", "", "Todo", a); }), 1);
+    EXPECT_EQ(Items(a), QStringList({"1:S2;"}));
+}
+
 TEST_P(Arboles, EstructuraQueSeContieneASiMisma)
 {
     Componente("BUCLE", "", 10, "BUCLE", 1, "Conjunto");

@@ -1,7 +1,9 @@
 // Stock questions, lots, prices and inventories.
 #include "AlmacenFixture.h"
 #include "ModuloActivo.h"
+#include "platform/db/SqlListas.h"
 #include "platform/db/SqlTranslator.h"
+#include "stock/ReglasStock.h"
 
 #include <QRegularExpression>
 
@@ -182,6 +184,40 @@ TEST_P(ConsultasStock, UltimoMovimientoLeeElIndiceSinOrdenar)
                     }
                 }
             }
+}
+
+TEST_P(ConsultasStock, StocksDeMuchosArticulosComoElDeCadaUno)
+{
+    // The set read answers each article's StockArticulo: its last balance, 0 "Sin Stock" or
+    // without movements; by the code asked (in any case), only the articles that exist.
+    Articulo("A");
+    Articulo("B");
+    Articulo("S", QString(kComportamientoSinStock));
+    Articulo("V");
+    Insertar({.fecha = Dia(1), .cantidad = 7});
+    Insertar({.fecha = Dia(2), .tipo = "SV", .cantidad = 2});
+    Insertar({.articulo = "B", .fecha = Dia(3), .hora = Hora(9), .cantidad = 4});
+    Insertar({.articulo = "B", .fecha = Dia(2), .cantidad = 1}); // back-dated: not the last
+    Insertar({.articulo = "S", .cantidad = 9});
+    const QStringList codigos = {"A", "b", "S", "V", "NOEXISTE", ""};
+    const qint64 antes = Empresa().StatementCount();
+    const QHash<QString, double> stocks = almacen->StocksArticulos(codigos);
+    EXPECT_EQ(Empresa().StatementCount() - antes, 1);
+    EXPECT_EQ(stocks.size(), 4);
+    for (const QString& c : {"A", "b", "S", "V"}) {
+        ASSERT_TRUE(stocks.contains(c)) << qPrintable(c);
+        EXPECT_DOUBLE_EQ(stocks.value(c), almacen->StockArticulo(c)) << qPrintable(c);
+    }
+    EXPECT_DOUBLE_EQ(stocks.value("A"), 5);
+    EXPECT_DOUBLE_EQ(stocks.value("b"), 5);
+    EXPECT_DOUBLE_EQ(stocks.value("S"), 0);
+    // One statement per slice of codes, whatever their number.
+    QStringList muchos;
+    for (int i = 0; i < kValoresPorLista + 1; ++i)
+        muchos << (i % 2 ? "A" : "NADA" + QString::number(i));
+    const qint64 despues = Empresa().StatementCount();
+    EXPECT_EQ(almacen->StocksArticulos(muchos).value("A"), 5);
+    EXPECT_EQ(Empresa().StatementCount() - despues, 2);
 }
 
 TEST_P(ConsultasStock, DisponibleConFuenteDePendientes)

@@ -47,10 +47,9 @@ TResultadoDisponibilidad CalcularDisponibilidad(TMDAlmacen& Almacen, const QStri
         }
     }
     const qint64 antes = Almacen.Conexion().StatementCount();
-    QHash<QString, TCifrasArticulo> cifras;
+    // Only the stock is taken from the articles' figures: the pending quantities come below.
+    const QHash<QString, double> stocks = Almacen.StocksArticulos(codigos);
     QHash<QString, QString> descripciones;
-    for (int desde = 0; desde < codigos.size(); desde += kValoresPorLista)
-        cifras.insert(Almacen.CifrasArticulos(codigos.mid(desde, kValoresPorLista)));
     // The pending quantities come with their documents, to receive in the unit of measure.
     const QHash<QString, TPendientesYListas> pendientes = Almacen.PendientesYListasArticulos(codigos);
     for (const QVariantList& trozo : TrozosLista(codigos)) {
@@ -72,7 +71,7 @@ TResultadoDisponibilidad CalcularDisponibilidad(TMDAlmacen& Almacen, const QStri
         double porUnidad = 1;
         FieldText::TryStrToFloat(datos.value(i - 1).section(QLatin1Char('|'), 0, 0), porUnidad);
         f.Cantidad = numero ? porUnidad * unidades : porUnidad;
-        f.StockExistencias = cifras.value(f.CodigoArticulo).Stock;
+        f.StockExistencias = stocks.value(f.CodigoArticulo);
         const TPendientesYListas p = pendientes.value(f.CodigoArticulo);
         f.CantidadPendienteEnviar = p.Enviar.Cantidad;
         f.DocPendienteEnviar = p.Enviar.Lista;

@@ -667,11 +667,7 @@ void TDocumentoOrdenFabricacion::CifrasAlmacen(const QStringList& Codigos, bool 
             m_stockPedido.insert(c);
             nuevos << c;
         }
-    for (qsizetype desde = 0; desde < nuevos.size(); desde += kValoresPorLista) {
-        const auto cifras = m_almacen.CifrasArticulos(nuevos.mid(desde, kValoresPorLista));
-        for (auto it = cifras.cbegin(); it != cifras.cend(); ++it)
-            m_stock.insert(it.key(), it.value().Stock);
-    }
+    m_stock.insert(m_almacen.StocksArticulos(nuevos));
     if (Precios)
         for (const QString& c : Codigos)
             if (!m_precios.contains(c))

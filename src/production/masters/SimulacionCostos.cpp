@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <functional>
 #include <stdexcept>
 
 const QString TSimulacionCostos::kPreguntaInfinito = QStringLiteral(
@@ -43,6 +44,28 @@ QString Clave(const QString& Articulo, const QString& Ruta)
     return Articulo + QChar(0x1F) + Ruta;
 }
 
+// What a run uses of an article.
+struct TArticuloSimulado
+{
+    QString descripcion;
+    double precioStandard = 0, porcentajeDefectuosas = 0;
+};
+
+// A COMPONEN row.
+struct TComponenteLeido
+{
+    QString componente, ruta;
+    int secuencia = 0;
+    double cantidad = 0;
+    QString tipo;
+};
+
+// The OPERCION (and OPERALT) columns a run uses: the rows read by name keep only these.
+const QString kColumnasOperacion = QStringLiteral(
+    "CodigoArticulo, CodigoRuta, NumeroOperacion, CodigoOperacion, TipoOperacion, CodigoProceso, Descripcion,"
+    " CodigoOperario, UnidadTiempo, TiempoEjecucionPrev, TiempoPreparacionPrev, PorcentajeDefectuosas, Precio,"
+    " CantidadLote, FactorConversionCompra");
+
 // A node of the structure while it is built level by level.
 struct TNodo
 {
@@ -65,9 +88,11 @@ struct TSimulacionCostos::TDatos
     TMDAlmacen* almacen;
     TMDProduccion* produccion;
     int sentencias = 0;
-    QHash<QString, TFila> articulos; // by code; a missing article has no entry
+    // By code as the structure spells it; a missing article has no entry.
+    QHash<QString, TArticuloSimulado> articulos;
     QSet<QString> estructurasLeidas;  // articles whose components and operations were read
-    QHash<QString, QVector<TFila>> componentes, operaciones; // by article and route, in number order
+    QHash<QString, QVector<TComponenteLeido>> componentes; // by article and route, in sequence order
+    QHash<QString, QVector<TFila>> operaciones; // by article and route, in number order
     QHash<QString, QVector<TFila>> alternativas; // by article, route and operation, in Linea order
     QHash<QString, std::optional<TFila>> procesos, operarios, proveedores;
     QHash<QString, std::optional<double>> actividadesMaximas;
@@ -79,23 +104,49 @@ struct TSimulacionCostos::TDatos
         const TSqlResult r = db->Conexion().Execute(Sql, Valores);
         if (!r.ok)
             throw std::runtime_error(r.error.toStdString());
+        // The names lower-cased once, not once a row.
+        QStringList nombres;
+        nombres.reserve(r.columns.size());
+        for (const auto& c : r.columns)
+            nombres << c.name.toLower();
         QVector<TFila> filas;
+        filas.reserve(r.rows.size());
         for (const auto& f : r.rows) {
             TFila m;
-            for (int i = 0; i < r.columns.size(); ++i)
-                m.insert(r.columns[i].name.toLower(), f[i]);
+            m.reserve(nombres.size());
+            for (int i = 0; i < nombres.size(); ++i)
+                m.insert(nombres[i], f[i]);
             filas << m;
         }
         return filas;
+    }
+    // The rows of a statement for each slice of a list of article codes (a bound list; on
+    // PostgreSQL one array whose codes are looked up one by one by the column's index: with the
+    // array as a filter, the plan the server kept for the statement after a few runs read more
+    // at every run, the simulation of 1,133 items from 140 to 550 ms in five), as they come.
+    void RecorrerArticulos(const QString& Select, const QString& Columna, const QStringList& Codigos,
+                           const QString& Orden, const std::function<void(const QVariantList&)>& Fila)
+    {
+        for (const QVariantList& trozo : TrozosLista(Codigos)) {
+            const TListaLigada lista = ListaLigadaPorClave(db->Conexion(), trozo, QStringLiteral("citext"));
+            ++sentencias;
+            const TSqlResult r =
+                db->Conexion().Execute(Select + " WHERE " + Columna + lista.Condicion + Orden, lista.Valores);
+            if (!r.ok)
+                throw std::runtime_error(r.error.toStdString());
+            for (const QVariantList& f : r.rows)
+                Fila(f);
+        }
     }
     // The rows of a table for a list of article codes, in the order given.
     QVector<TFila> FilasDeArticulos(const QString& Select, const QString& Columna, const QStringList& Codigos,
                                     const QString& Orden)
     {
         QVector<TFila> filas;
-        for (const QVariantList& trozo : TrozosLista(Codigos))
-            filas += Filas(Select + " WHERE " + Columna + " IN (" + MarcadoresLista(int(trozo.size())) + ")" + Orden,
-                           trozo);
+        for (const QVariantList& trozo : TrozosLista(Codigos)) {
+            const TListaLigada lista = ListaLigadaPorClave(db->Conexion(), trozo, QStringLiteral("citext"));
+            filas += Filas(Select + " WHERE " + Columna + lista.Condicion + Orden, lista.Valores);
+        }
         return filas;
     }
     std::optional<TFila> Una(QHash<QString, std::optional<TFila>>& Cache, const QString& Sql, const QString& Codigo,
@@ -108,8 +159,9 @@ struct TSimulacionCostos::TDatos
         }
         return *it;
     }
-    // The components, operations and alternatives of the articles not read yet in this run.
-    void LeerEstructuras(const QStringList& Codigos)
+    // The components (with what the run uses of their articles), operations and alternatives
+    // of the articles not read yet in this run; the operations and alternatives only when asked.
+    void LeerEstructuras(const QStringList& Codigos, bool Operaciones, bool Alternativas)
     {
         QStringList nuevos;
         for (const QString& c : Codigos)
@@ -119,16 +171,29 @@ struct TSimulacionCostos::TDatos
             }
         if (nuevos.isEmpty())
             return;
-        for (const TFila& f : FilasDeArticulos(
-                 QStringLiteral("SELECT CodigoArticulo, CodigoRuta, CodigoComponente, CodigoRutaComponente, "
-                                "NumeroSecuencia, Cantidad, Tipo FROM COMPONEN"),
-                 QStringLiteral("CodigoArticulo"), nuevos, QStringLiteral(" ORDER BY NumeroSecuencia")))
-            componentes[Clave(f.value("codigoarticulo").toString(), f.value("codigoruta").toString())] << f;
-        for (const TFila& f : FilasDeArticulos(QStringLiteral("SELECT * FROM OPERCION"),
+        // The components' articles come with them: the next level's look-ups in the same read.
+        RecorrerArticulos(
+            QStringLiteral("SELECT C.CodigoArticulo, C.CodigoRuta, C.CodigoComponente, C.CodigoRutaComponente,"
+                           " C.NumeroSecuencia, C.Cantidad, C.Tipo, A.Codigo, A.Descripcion, A.PrecioStandard,"
+                           " A.PorcentajeDefectuosas FROM COMPONEN C LEFT JOIN ARTICULO A ON A.Codigo = C.CodigoComponente"),
+            QStringLiteral("C.CodigoArticulo"), nuevos, QStringLiteral(" ORDER BY C.NumeroSecuencia"),
+            [this](const QVariantList& f) {
+                TComponenteLeido c{f[2].toString(), f[3].toString(), f[4].toInt(), f[5].toDouble(), f[6].toString()};
+                if (!f[7].isNull())
+                    articulos.insert(c.componente, {f[8].toString(), f[9].toDouble(), f[10].toDouble()});
+                componentes[Clave(f[0].toString(), f[1].toString())] << std::move(c);
+            });
+        if (!Operaciones)
+            return;
+        for (const TFila& f : FilasDeArticulos(QStringLiteral("SELECT ") + kColumnasOperacion +
+                                                   QStringLiteral(" FROM OPERCION"),
                                                QStringLiteral("CodigoArticulo"), nuevos,
                                                QStringLiteral(" ORDER BY NumeroOperacion")))
             operaciones[Clave(f.value("codigoarticulo").toString(), f.value("codigoruta").toString())] << f;
-        for (const TFila& f : FilasDeArticulos(QStringLiteral("SELECT * FROM OPERALT"),
+        if (!Alternativas)
+            return;
+        for (const TFila& f : FilasDeArticulos(QStringLiteral("SELECT ") + kColumnasOperacion +
+                                                   QStringLiteral(", Linea FROM OPERALT"),
                                                QStringLiteral("CodigoArticulo"), nuevos,
                                                QStringLiteral(" ORDER BY NumeroOperacion, Linea")))
             alternativas[Clave(f.value("codigoarticulo").toString(), f.value("codigoruta").toString()) +
@@ -150,21 +215,14 @@ struct TSimulacionCostos::TDatos
         actividadesMaximas.clear();
         precios.clear();
     }
-    void LeerArticulos(const QStringList& Codigos)
+    // The top article (the others come with the components that name them).
+    void LeerArticulo(const QString& Codigo)
     {
-        QStringList nuevos;
-        QSet<QString> vistos;
-        for (const QString& c : Codigos)
-            if (!articulos.contains(c) && !vistos.contains(c)) {
-                vistos.insert(c);
-                nuevos << c;
-            }
-        if (nuevos.isEmpty())
-            return;
-        for (const TFila& f : FilasDeArticulos(
-                 QStringLiteral("SELECT Codigo, Descripcion, PrecioStandard, PorcentajeDefectuosas FROM ARTICULO"),
-                 QStringLiteral("Codigo"), nuevos, {}))
-            articulos.insert(f.value("codigo").toString(), f);
+        for (const TFila& f : Filas(QStringLiteral("SELECT Descripcion, PrecioStandard, PorcentajeDefectuosas FROM "
+                                                   "ARTICULO WHERE Codigo = ?"),
+                                    {Codigo}))
+            articulos.insert(Codigo, {f.value("descripcion").toString(), f.value("preciostandard").toDouble(),
+                                      f.value("porcentajedefectuosas").toDouble()});
     }
 };
 
@@ -196,7 +254,8 @@ struct TExplosion
 
 } // namespace
 
-static TExplosion Explosionar(TSimulacionCostos::TDatos& d, const TOpcionesSimulacion& o,
+// Alternativas: the operations' alternatives are read too (the costing values them).
+static TExplosion Explosionar(TSimulacionCostos::TDatos& d, const TOpcionesSimulacion& o, bool Alternativas,
                               const std::function<bool(const QString&)>& Confirmar,
                               const std::function<void(const QString&)>& Avisar)
 {
@@ -237,12 +296,11 @@ static TExplosion Explosionar(TSimulacionCostos::TDatos& d, const TOpcionesSimul
         }
         if (expandir.isEmpty())
             break;
-        d.LeerEstructuras(codigos);
+        d.LeerEstructuras(codigos, o.Operaciones, Alternativas && o.Operaciones);
         QVector<int> siguiente;
-        QStringList nuevos;
         for (int n : expandir) {
             const QString clave = Clave(e.nodos[n].articulo, e.nodos[n].ruta);
-            const QVector<TFila> comps = d.componentes.value(clave);
+            const QVector<TComponenteLeido> comps = d.componentes.value(clave);
             if (comps.isEmpty())
                 continue;
             const QString dueno = e.nodos[n].texto;
@@ -257,22 +315,20 @@ static TExplosion Explosionar(TSimulacionCostos::TDatos& d, const TOpcionesSimul
                 e.nodos[n].hijos << int(e.nodos.size());
                 e.nodos << op;
             }
-            for (const TFila& f : comps) {
+            for (const TComponenteLeido& f : comps) {
                 TNodo c;
                 c.padre = n;
-                c.articulo = f.value("codigocomponente").toString();
-                c.ruta = f.value("codigorutacomponente").toString();
-                c.secuencia = f.value("numerosecuencia").toInt();
-                c.cantidad = f.value("cantidad").toDouble();
-                c.tipo = f.value("tipo").toString();
+                c.articulo = f.componente;
+                c.ruta = f.ruta;
+                c.secuencia = f.secuencia;
+                c.cantidad = f.cantidad;
+                c.tipo = f.tipo;
                 c.texto = c.articulo + ";" + c.ruta + ";" + QString::number(c.secuencia);
                 e.nodos[n].hijos << int(e.nodos.size());
                 siguiente << int(e.nodos.size());
-                nuevos << c.articulo;
                 e.nodos << c;
             }
         }
-        d.LeerArticulos(nuevos);
         nivel = siguiente;
     }
     return e;
@@ -297,7 +353,7 @@ static QVector<int> Arbol(TSimulacionCostos::TDatos& d, const TExplosion& e, con
         double q = x.padre < 0 ? 1 : Cantidades[itemDeNodo[x.padre] - 1];
         if (!x.operacion) {
             q *= x.padre < 0 ? 1 : x.cantidad;
-            const double defectos = d.articulos.value(x.articulo).value("porcentajedefectuosas").toDouble();
+            const double defectos = d.articulos.value(x.articulo).porcentajeDefectuosas;
             if (o.IncluirDefectuosas && defectos > 0)
                 q += q * defectos / 100;
         }
@@ -425,7 +481,7 @@ double PrecioMaterial(TSimulacionCostos::TDatos& d, const TOpcionesSimulacion& o
         precio = d.almacen->UltimoPrecioCompra(Codigo, QString()).ADouble();
         break;
     case TPrecioMaterial::PrecioStandard:
-        precio = d.articulos.value(Codigo).value("preciostandard").toDouble();
+        precio = d.articulos.value(Codigo).precioStandard;
         break;
     }
     d.precios.insert(Codigo, precio);
@@ -441,7 +497,7 @@ TFilaSimulacion FilaComponente(TSimulacionCostos::TDatos& d, const TOpcionesSimu
     fila.Nivel = QString(Nivel - 1, '.') + QString::number(Nivel);
     const auto a = d.articulos.constFind(x.articulo);
     if (a != d.articulos.constEnd()) {
-        fila.Descripcion = a->value("descripcion").toString();
+        fila.Descripcion = a->descripcion;
         fila.Cantidad = q * o.Unidades;
         UnidadesComponente = q;
         fila.Precio = PrecioMaterial(d, o, x.articulo);
@@ -574,8 +630,8 @@ TResultadoSimulacion TSimulacionCostos::Simular(const TOpcionesSimulacion& o)
     TResultadoSimulacion res;
     d->Vaciar();
     try {
-        d->LeerArticulos({o.CodigoArticulo});
-        TExplosion e = Explosionar(*d, o, Confirmar, Avisar);
+        d->LeerArticulo(o.CodigoArticulo);
+        TExplosion e = Explosionar(*d, o, true, Confirmar, Avisar);
         if (e.interrumpida) {
             res.Interrumpida = true;
             res.Totales = Totales({}, o.Unidades, o.ListaOpAlternativas);
@@ -597,8 +653,8 @@ TEstructuraExplosionada TSimulacionCostos::Estructura(const TOpcionesSimulacion&
     TEstructuraExplosionada res;
     d->Vaciar();
     try {
-        d->LeerArticulos({o.CodigoArticulo});
-        const TExplosion e = Explosionar(*d, o, Confirmar, Avisar);
+        d->LeerArticulo(o.CodigoArticulo);
+        const TExplosion e = Explosionar(*d, o, false, Confirmar, Avisar);
         res.Interrumpida = e.interrumpida;
         QVector<double> cantidades;
         const QVector<int> nodoDeItem = Arbol(*d, e, o, res.Arbol, cantidades);

@@ -248,13 +248,8 @@ bool TfPRODCDIS::ValidacionDatos(QWidget* Control)
     if (QApplication::focusWidget() == pbSalir)
         return true;
     if (Control == EditCodigoArticulo) {
-        const auto a = FilasProduccion(QStringLiteral("SELECT Descripcion FROM ARTICULO WHERE Codigo = ?"), {CodigoArticulo()});
-        if (a.isEmpty()) {
-            EditDescripcionArticulo->clear();
-            MensajeAviso(QStringLiteral("¡El Artículo no existe!"));
+        if (!ArticuloConsulta(CodigoArticulo(), EditDescripcionArticulo))
             return false;
-        }
-        EditDescripcionArticulo->setText(a[0].value(0).toString());
         const QSignalBlocker bloqueo(EditCodigoRuta);
         EditCodigoRuta->clear();
         for (const QVariantList& r : FilasProduccion(QStringLiteral("SELECT CodigoRuta FROM RUTA WHERE CodigoArticulo = ? ORDER BY "

@@ -15,6 +15,7 @@
 #include "platform/db/dataset/Field.h"
 #include "platform/ui/Controles.h"
 #include "production/core/TMDProduccion.h"
+#include "production/masters/windows/RejillaEdicion.h"
 #include "production/masters/windows/RejillasConsulta.h"
 #include "stock/TMDAlmacen.h"
 
@@ -165,6 +166,7 @@ TfPRODOFAR::TfPRODOFAR(QWidget* Padre) : TForm(Padre)
     OnKeyDown = [this](QObject* s, int& k, Qt::KeyboardModifiers m) { FormKeyDown(s, k, m); };
     OnKeyPress = [this](QObject* s, QChar& k) { FormKeyPress(s, k); };
     OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
+    Buscar = [](const QString& Tabla) { return BuscarRegistro(Tabla, 0); };
     EditCodigoArticulo->setFocus();
 }
 
@@ -238,7 +240,7 @@ void TfPRODOFAR::FormKeyPress(QObject*, QChar& Key)
 
 void TfPRODOFAR::BuscarDatosDBEdit(QObject*)
 {
-    const QString codigo = TextoValor(BuscarRegistro(QStringLiteral("ARTICULO"), 0)).trimmed();
+    const QString codigo = ClaveBuscada(Buscar(QStringLiteral("ARTICULO"))).value(0).toString().trimmed();
     if (!codigo.isEmpty())
         EditCodigoArticulo->setText(codigo);
 }

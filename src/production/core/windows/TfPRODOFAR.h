@@ -10,6 +10,9 @@
 #include "production/core/OperacionesCursoArticulo.h"
 
 #include <QColor>
+#include <QVariant>
+
+#include <functional>
 
 class QGridLayout;
 class QLineEdit;
@@ -27,6 +30,8 @@ public:
     explicit TfPRODOFAR(QWidget* Padre = nullptr);
     ~TfPRODOFAR() override;
 
+    // The record search by table (the program's search dialog; tests replace it).
+    std::function<QVariant(const QString& Tabla)> Buscar;
     QLineEdit* EditCodigoArticulo = nullptr;
     QPushButton* pbBuscar = nullptr;
     QLineEdit* EditDescripcionArticulo = nullptr;

@@ -2,10 +2,15 @@
 
 #include "core/data/components/TXOQDatabase.h"
 #include "core/dialogs/DatosConsulta.h"
+#include "core/data/routines/RutinasComunes.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/dataset/DataSource.h"
 #include "production/core/TMDProduccion.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -39,6 +44,28 @@ QString PrimerArticulo()
 {
     const auto primero = FilasProduccion(QStringLiteral("SELECT Codigo FROM ARTICULO ORDER BY Codigo LIMIT 1"));
     return primero.isEmpty() ? QString() : primero[0].value(0).toString();
+}
+
+bool ArticuloConsulta(const QString& Codigo, QLineEdit* Descripcion)
+{
+    const auto a = FilasProduccion(QStringLiteral("SELECT Descripcion FROM ARTICULO WHERE Codigo = ?"), {Codigo});
+    if (a.isEmpty()) {
+        Descripcion->clear();
+        MensajeAviso(QStringLiteral("¡El Artículo no existe!"));
+        return false;
+    }
+    Descripcion->setText(a[0].value(0).toString());
+    return true;
+}
+
+bool ArticuloAlDejarEdit(QLineEdit* Edit, QLineEdit* Descripcion, const QWidget* Salir)
+{
+    if (QApplication::focusWidget() == Salir)
+        return false;
+    if (ArticuloConsulta(Edit->text(), Descripcion))
+        return true;
+    QTimer::singleShot(0, Edit, [Edit] { Edit->setFocus(); });
+    return false;
 }
 
 TRejillaConsulta CrearRejillaConsulta(QWidget* Ventana, const QVector<TFieldDef>& Columnas,

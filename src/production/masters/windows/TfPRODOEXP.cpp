@@ -15,6 +15,7 @@
 #include "platform/ui/Controles.h"
 #include "production/core/TMDProduccion.h"
 #include "production/masters/windows/ArbolesComponentes.h"
+#include "production/masters/windows/RejillaEdicion.h"
 #include "production/masters/windows/RejillasConsulta.h"
 
 #include <QApplication>
@@ -168,7 +169,10 @@ void TfPRODOEXP::CrearControles()
     pbSalir->setObjectName(QStringLiteral("pbSalir"));
     cabecera->addWidget(pbSalir, 0, 5);
     connect(pbSalir, &QPushButton::clicked, this, [this] { pbSalirClick(); });
+    // An article typed is checked as the edit is left; only one that exists builds its tree.
     connect(EditCodigoArticulo, &QLineEdit::editingFinished, this, [this] {
+        if (!ArticuloAlDejarEdit(EditCodigoArticulo, EditDescripcion, pbSalir))
+            return;
         CargarRutas();
         EditCodigoArticuloClick();
     });
@@ -338,7 +342,7 @@ void TfPRODOEXP::pbSalirClick(QObject*) { close(); }
 
 void TfPRODOEXP::BuscarDatosDBEdit(QObject*)
 {
-    const QString codigo = TextoValor(Buscar(QStringLiteral("ARTICULO"))).trimmed();
+    const QString codigo = ClaveBuscada(Buscar(QStringLiteral("ARTICULO"))).value(0).toString().trimmed();
     if (codigo.isEmpty())
         return;
     EditCodigoArticulo->setText(codigo);

@@ -5,7 +5,9 @@
 // articles' operations first when asked. The tree edits the structure too: a node copied and
 // pasted as a new component of another node, a node's component rows deleted; both need write
 // access to the routing master. Choosing a node moves open article and routing windows to it.
-// The article master opens it with EditCodigoArticulo and pbAplicarClick.
+// The article master opens it with EditCodigoArticulo and pbAplicarClick. The article edit
+// searches the articles on F2 or a double click, and an article typed is checked as the edit
+// is left ("¡El Artículo no existe!"), as in the other production enquiries.
 #include "platform/ui/Form.h"
 #include "production/masters/SimulacionCostos.h"
 

@@ -10,6 +10,7 @@
 #include "platform/ui/Controles.h"
 #include "production/core/TMDProduccion.h"
 #include "production/masters/windows/ArbolesComponentes.h"
+#include "production/masters/windows/RejillaEdicion.h"
 #include "production/masters/windows/RejillasConsulta.h"
 #include "stock/ArbolEstructura.h"
 
@@ -46,7 +47,11 @@ TfPRODOIMP::TfPRODOIMP(QWidget* Padre) : TForm(Padre)
     cabecera->addWidget(pbSalir, 0, 5);
     connect(pbSalir, &QPushButton::clicked, this, [this] { pbSalirClick(); });
     EditCodigoArticulo->installEventFilter(this);
-    connect(EditCodigoArticulo, &QLineEdit::editingFinished, this, [this] { EditCodigoArticuloClick(); });
+    // An article typed is checked as the edit is left; only one that exists builds its tree.
+    connect(EditCodigoArticulo, &QLineEdit::editingFinished, this, [this] {
+        if (ArticuloAlDejarEdit(EditCodigoArticulo, EditDescripcion, pbSalir))
+            EditCodigoArticuloClick();
+    });
     connect(EditCodigoRuta, &QLineEdit::editingFinished, this, [this] { ConstruirArbolImplosion(); });
     Outline1 = CrearVistaArbol(this);
     m_modelo = new TModeloArbolEstructura(this);
@@ -67,6 +72,7 @@ TfPRODOIMP::TfPRODOIMP(QWidget* Padre) : TForm(Padre)
     Imprimir1->OnClick = [this](QObject*) { ImprimirArbol(Arbol(), Caption()); };
     PopupMenu1->AsignarA(Outline1);
     OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
+    Buscar = [](const QString& Tabla) { return BuscarRegistro(Tabla, 0); };
     // Enter moves on as Tab, and the framework's standard keys (F2 the record search).
     if (fGENEINIC && fGENEINIC->TeclasEstandar)
         fGENEINIC->TeclasEstandar->Instalar(this);
@@ -103,7 +109,7 @@ void TfPRODOIMP::pbSalirClick(QObject*) { close(); }
 
 void TfPRODOIMP::BuscarDatosDBEdit(QObject*)
 {
-    const QString codigo = TextoValor(BuscarRegistro(QStringLiteral("ARTICULO"), 0)).trimmed();
+    const QString codigo = ClaveBuscada(Buscar(QStringLiteral("ARTICULO"))).value(0).toString().trimmed();
     if (codigo.isEmpty())
         return;
     EditCodigoArticulo->setText(codigo);

@@ -3,7 +3,13 @@
 // article every article and route whose bill of materials names it, with the quantity per unit
 // of that assembly, its unit and description; a route typed keeps the rows naming that
 // component route. The article master opens it with EditCodigoArticulo and pbAplicarClick.
+// The article edit searches the articles on F2 or a double click, and an article typed is
+// checked as the edit is left ("¡El Artículo no existe!"), as in the other production enquiries.
 #include "platform/ui/Form.h"
+
+#include <QVariant>
+
+#include <functional>
 
 class QLineEdit;
 class QPushButton;
@@ -32,6 +38,8 @@ public:
     TMenuItem* Imprimir1 = nullptr;
 
     const TArbolEstructura& Arbol() const;
+    // The record search by table (the program's search dialog; tests replace it).
+    std::function<QVariant(const QString& Tabla)> Buscar;
 
     Q_INVOKABLE void pbAplicarClick(QObject* Sender = nullptr);
     Q_INVOKABLE void EditCodigoArticuloClick(QObject* Sender = nullptr);

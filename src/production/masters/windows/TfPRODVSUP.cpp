@@ -16,6 +16,7 @@
 #include "platform/ui/Controles.h"
 #include "production/core/TMDProduccion.h"
 #include "production/masters/windows/ComboDesplegable.h"
+#include "production/masters/windows/RejillaEdicion.h"
 #include "production/masters/windows/RejillasConsulta.h"
 
 #include <QCheckBox>
@@ -79,6 +80,7 @@ TfPRODVSUP::TfPRODVSUP(QWidget* Padre) : TForm(Padre)
     SetCaption(Titulo());
     CrearControles();
     OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
+    Buscar = [](const QString& Tabla) { return BuscarRegistro(Tabla, 0); };
     // Enter moves on as Tab, and the framework's standard keys (F2 the record search).
     if (fGENEINIC && fGENEINIC->TeclasEstandar)
         fGENEINIC->TeclasEstandar->Instalar(this);
@@ -259,7 +261,7 @@ bool TfPRODVSUP::eventFilter(QObject* Objeto, QEvent* Evento)
 
 void TfPRODVSUP::BuscarDatosDBEdit(QObject*)
 {
-    const QString codigo = TextoValor(BuscarRegistro(QStringLiteral("ARTICULO"), 0)).trimmed();
+    const QString codigo = ClaveBuscada(Buscar(QStringLiteral("ARTICULO"))).value(0).toString().trimmed();
     if (!codigo.isEmpty())
         EditCodigoArticulo->setText(codigo);
 }

@@ -8,6 +8,9 @@
 #include "production/masters/SimulacionCostos.h"
 
 #include <QColor>
+#include <QVariant>
+
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -31,6 +34,8 @@ public:
 
     static QString Titulo() { return QStringLiteral("Simulación de Costos por Pantalla"); }
 
+    // The record search by table (the program's search dialog; tests replace it).
+    std::function<QVariant(const QString& Tabla)> Buscar;
     QLineEdit* EditCodigoArticulo = nullptr;
     QLineEdit* EditDescripcion = nullptr;
     QLineEdit* EditCantidad = nullptr;

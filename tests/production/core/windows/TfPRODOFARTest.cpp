@@ -101,6 +101,10 @@ TEST_P(VentanaOperacionesCurso, OpensAsTheArticleMasterAndTheSalesOrderOpenIt)
     w->setProperty("CodigoArticulo", "P");
     QMetaObject::invokeMethod(w.get(), "pbAplicarClick");
     EXPECT_EQ(w->EditDescripcionArticulo->text(), "Pieza");
+    // The record search answers the key as a list of its fields: the code is its first.
+    w->Buscar = [](const QString& Tabla) { return QVariant(QVariantList{Tabla == "ARTICULO" ? "Q" : "?"}); };
+    w->BuscarDatosDBEdit(w->EditCodigoArticulo);
+    EXPECT_EQ(w->CodigoArticulo(), "Q");
 }
 
 // The grid's layout after Apply: the description, then the value columns in use with their

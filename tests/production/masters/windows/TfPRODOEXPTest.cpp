@@ -13,6 +13,7 @@
 #include "production/masters/windows/RegistroMaestrosProduccion.h"
 #include "production/masters/windows/TfPRODOEXP.h"
 #include "production/masters/windows/TfPRODOIMP.h"
+#include "production/masters/windows/TfPRODVSUP.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -331,6 +332,86 @@ TEST_P(ArbolesComponentes, EnterMovesOnAndF2SearchesOnce)
     EXPECT_EQ(buscadas, QStringList({"ARTICULO"}));
     EXPECT_EQ(edit->text(), "A");
     EXPECT_EQ(w->Item(1)->Articulo, "A");
+}
+
+// The trees' article edit as in the other production enquiries: an article typed that does
+// not exist is told as the edit is left, empties the description, keeps the focus and builds
+// nothing; leaving towards Salir checks nothing; one that exists builds its tree; F2 searches.
+TEST_P(ArbolesComponentes, TheArticleEditIsCheckedAsItIsLeft)
+{
+    Abrir("P");
+    imp.reset(qobject_cast<TfPRODOIMP*>(TRegistroClases::Instance().CrearVentana("TfPRODOIMP", nullptr)));
+    ASSERT_TRUE(imp);
+    imp->show();
+    struct Ventana
+    {
+        QWidget* ventana;
+        QLineEdit* edit;
+        QLineEdit* descripcion;
+        QWidget* otro;
+        QWidget* salir;
+        std::function<QString()> raiz;
+    };
+    const Ventana ventanas[] = {
+        {w.get(), w->EditCodigoArticulo, w->EditDescripcion, w->EditCodigoRuta, w->pbSalir,
+         [this] { return w->Item(1)->Articulo; }},
+        {imp.get(), imp->EditCodigoArticulo, imp->EditDescripcion, imp->EditCodigoRuta, imp->pbSalir,
+         [this] { return imp->Arbol().Texto(1).section(' ', 0, 0); }},
+    };
+    for (const Ventana& v : ventanas) {
+        SCOPED_TRACE(v.ventana->objectName().toStdString());
+        QApplication::setActiveWindow(v.ventana);
+        QApplication::processEvents();
+        const QString antes = v.raiz();
+        const int construcciones = w->Construcciones();
+        auto dejar = [&](QWidget* hacia, const QString& texto) {
+            v.edit->setFocus();
+            QApplication::processEvents();
+            v.edit->selectAll();
+            QTest::keyClicks(v.edit, texto);
+            hacia->setFocus();
+            QApplication::processEvents();
+        };
+        sink.Clear();
+        dejar(v.otro, "NOEXISTE");
+        EXPECT_TRUE(MensajeMostrado("¡El Artículo no existe!"));
+        EXPECT_TRUE(v.descripcion->text().isEmpty());
+        EXPECT_TRUE(v.edit->hasFocus());
+        EXPECT_EQ(v.raiz(), antes);
+        EXPECT_EQ(w->Construcciones(), construcciones);
+        sink.Clear();
+        dejar(v.salir, "OTRO");
+        EXPECT_TRUE(sink.Shown().isEmpty());
+        EXPECT_EQ(v.raiz(), antes);
+        dejar(v.otro, "A");
+        EXPECT_TRUE(sink.Shown().isEmpty());
+        EXPECT_EQ(v.raiz(), "A");
+        EXPECT_EQ(v.descripcion->text(), "A");
+    }
+    // F2 searches the articles and takes the key the search answers (a list of its fields): the
+    // implosion and the explosion build the chosen one's tree, the simulation takes its code.
+    QStringList buscadas;
+    const auto buscar = [&](const QString& tabla) {
+        buscadas << tabla;
+        return QVariant(QVariantList{"B"});
+    };
+    imp->Buscar = buscar;
+    w->Buscar = buscar;
+    std::unique_ptr<TfPRODVSUP> vsup(qobject_cast<TfPRODVSUP*>(TRegistroClases::Instance().CrearVentana("TfPRODVSUP", nullptr)));
+    ASSERT_TRUE(vsup);
+    vsup->show();
+    vsup->Buscar = buscar;
+    for (QWidget* v : {static_cast<QWidget*>(imp.get()), static_cast<QWidget*>(w.get()), static_cast<QWidget*>(vsup.get())}) {
+        QApplication::setActiveWindow(v);
+        auto* edit = v->findChild<QLineEdit*>("EditCodigoArticulo");
+        edit->setFocus();
+        QApplication::processEvents();
+        QTest::keyClick(edit, Qt::Key_F2);
+        EXPECT_EQ(edit->text(), "B") << v->objectName().toStdString();
+    }
+    EXPECT_EQ(buscadas, QStringList({"ARTICULO", "ARTICULO", "ARTICULO"}));
+    EXPECT_EQ(imp->Arbol().Count(), 2); // B under A
+    EXPECT_EQ(w->Item(1)->Articulo, "B");
 }
 
 TEST_P(ArbolesComponentes, TheImplosionShowsTheImmediateUsers)
