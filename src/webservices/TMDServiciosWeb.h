@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TSqlConnection;
 class TMDAlmacen;
@@ -134,6 +135,17 @@ public:
     QString EliminarExpedicionTOURLINE(const QString& IdEnvio, const QString& CfgServicioWeb, int NumeroAlbaran);
     QString ObtenerServiciosTOURLINE(const QString& CfgEtiquetaServicioWeb, const QString& CfgServicioWeb);
 
+    // NACEX: the shipment as one array of 83 texts (ObtenerDatosEnvioNACEX fills the caller's).
+    QString GenerarExpedicionNACEX(const QString& CfgEtiquetaServicioWeb, const QString& CfgServicioWeb,
+                                   int NumeroAlbaran, double ImporteAlbaran);
+    void ObtenerDatosEnvioNACEX(const QString& CfgEtiquetaServicioWeb, int NumeroAlbaran,
+                                std::vector<QString>& Datos, double ImporteAlbaran);
+    QString EliminarExpedicionNACEX(const QString& IdEnvio, const QString& CfgServicioWeb, int NumeroAlbaran);
+    // A configured weight: "," or "." is the decimal mark; not a number is 0.
+    static double PesoNACEX(const QString& Texto);
+    // At least five integer digits, three decimals, "." as the mark ("00012.500").
+    static QString NumeroNACEX(double Valor);
+
     // Traffic logs: while LogActivo, each request and answer to its own file (see
     // RegistrarTraficoServicioWeb), every secret of the carrier's settings masked; a log that
     // cannot be written never fails the call.
@@ -183,7 +195,15 @@ private:
     // The shipment recorded as booked (IdEnvio, request date and time, "Correcta").
     void MarcarRegistrada(int NumeroAlbaran, const QString& IdEnvio, const QString& IdEtiquetasEnvio = {});
     // The shipment columns cleared, and optionally its labels.
-    void LimpiarExpedicion(int NumeroAlbaran, const QString& IdEnvio, bool BorrarEtiquetas);
+    // The label rows removed are the note's whose name is LIKE Patron (empty: ending "Etiqueta-" + IdEnvio).
+    void LimpiarExpedicion(int NumeroAlbaran, const QString& IdEnvio, bool BorrarEtiquetas,
+                           const QString& Patron = {});
+    // A failure after the carrier accepted the shipment: the user can still cancel it there.
+    static QString ErrorTrasRegistro(const QString& Error, const QString& IdEnvio);
+    // The SOAP client of a carrier call: address host, plain HTTP allowed, traffic log.
+    std::shared_ptr<soap::TClienteSoap> ClienteSoapTransportista(const QString& CfgServicioWeb,
+                                                                 const QString& Transportista,
+                                                                 const QString& Operacion);
     std::shared_ptr<soap::TClienteSoap> ClienteTOURLINE(const QString& CfgServicioWeb, const QString& Operacion);
     void Registrar(bool Respuesta, const QString& Texto);
     // The frame of the entry operations: number 0 does nothing, one operation at a time, the
