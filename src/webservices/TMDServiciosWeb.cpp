@@ -291,6 +291,10 @@ QString TMDServiciosWeb::EnviarExpedicionTransportista(int NumeroAlbaran, int Co
                           return GenerarExpedicionTOURLINE(etiqueta, cfg, NumeroAlbaran, ImporteAlbaran);
                       if (p == QLatin1String("NACEX"))
                           return GenerarExpedicionNACEX(etiqueta, cfg, NumeroAlbaran, ImporteAlbaran);
+                      if (p == QLatin1String("DHLExpress"))
+                          return GenerarExpedicionDHLExpress(etiqueta, cfg, NumeroAlbaran, ImporteAlbaran);
+                      if (p == QLatin1String("SEUR"))
+                          return GenerarExpedicionSEUR(etiqueta, cfg, NumeroAlbaran);
                       return NoDisponible(p);
                   });
 }
@@ -310,11 +314,15 @@ QString TMDServiciosWeb::EliminarExpedicionTransportista(int NumeroAlbaran, int 
             return EliminarExpedicionTOURLINE(IdEnvio, cfg, NumeroAlbaran);
         if (p == QLatin1String("NACEX"))
             return EliminarExpedicionNACEX(IdEnvio, cfg, NumeroAlbaran);
+        if (p == QLatin1String("DHLExpress"))
+            return EliminarExpedicionDHLExpress(IdEnvio, cfg, NumeroAlbaran);
+        if (p == QLatin1String("SEUR"))
+            return EliminarExpedicionSEUR(IdEnvio, cfg, NumeroAlbaran);
         return NoDisponible(p);
     });
 }
 
-QString TMDServiciosWeb::ObtenerServiciosTransportista(int NumeroAlbaran, int CodigoTransporte, double,
+QString TMDServiciosWeb::ObtenerServiciosTransportista(int NumeroAlbaran, int CodigoTransporte, double ImporteAlbaran,
                                                        const QString& CfgEtiqueta)
 {
     return Operar(NumeroAlbaran, CodigoTransporte, &CfgEtiqueta,
@@ -323,11 +331,13 @@ QString TMDServiciosWeb::ObtenerServiciosTransportista(int NumeroAlbaran, int Co
                       const QString p = proveedor == QLatin1String("SEUR_REST") ? QStringLiteral("SEUR") : proveedor;
                       if (p == QLatin1String("TOURLINE"))
                           return ObtenerServiciosTOURLINE(etiqueta, cfg);
+                      if (p == QLatin1String("DHLExpress"))
+                          return ObtenerServiciosDHLExpress(etiqueta, cfg, NumeroAlbaran, ImporteAlbaran);
                       static const QStringList sinServicio = {"NACEX", "ASM", "LANGARRI", "LOGISTICA", "XPO", "MRW"};
                       if (sinServicio.contains(p))
                           return QStringLiteral("No hay servicio");
-                      if (p == QLatin1String("DHLExpress") || p == QLatin1String("SEUR"))
-                          return NoDisponible(p);
+                      if (p == QLatin1String("SEUR"))
+                          return ObtenerServiciosSEUR(cfg);
                       return QString();
                   });
 }
@@ -901,7 +911,8 @@ void TMDServiciosWeb::PrepararLog(const QString& Cfg, const QString& Transportis
     TransportistaLog = Transportista;
     OperacionLog = Operacion;
     LogActivo = true;
-    for (const QString& clave : {QStringLiteral("ClaveAcceso"), QStringLiteral("Usuario")}) {
+    for (const QString& clave :
+         {QStringLiteral("ClaveAcceso"), QStringLiteral("Usuario"), QStringLiteral("ClaveAnulacionRecogida")}) {
         const QString v = Valor(Cfg, clave);
         if (!v.isEmpty())
             m_secretosLog << v;

@@ -13,7 +13,7 @@ class TFalsoPorOperacion
 {
 public:
     struct TPeticion {
-        std::string Operacion, Accion;
+        std::string Operacion, Accion, Ruta;
         QByteArray Sobre;
     };
     // The whole answer envelope of each operation; none: an empty body.
@@ -27,7 +27,8 @@ public:
             const std::string operacion = op.toStdString();
             {
                 std::lock_guard b(m_cerrojo);
-                m_peticiones.push_back({operacion, req.get_header_value("SOAPAction"), QByteArray::fromStdString(req.body)});
+                m_peticiones.push_back({operacion, req.get_header_value("SOAPAction"), req.path,
+                                        QByteArray::fromStdString(req.body)});
             }
             const auto r = Respuestas.find(operacion);
             res.set_content(r == Respuestas.end() ? SobreRespuesta("") : r->second, "text/xml; charset=utf-8");
