@@ -148,6 +148,10 @@ public:
     void ObtenerDatosEnvioNACEX(const QString& CfgEtiquetaServicioWeb, int NumeroAlbaran,
                                 std::vector<QString>& Datos, double ImporteAlbaran);
     QString EliminarExpedicionNACEX(const QString& IdEnvio, const QString& CfgServicioWeb, int NumeroAlbaran);
+    // A putExpedicion answer: "Error: ..." for a refusal or an empty answer, else empty with the
+    // expedition code, its number and the note's IdEtiquetasEnvio lines.
+    static QString LeerAltaNACEX(const std::vector<QString>& Alta, QString& Codigo, QString& Expedicion,
+                                 QString& IdEtiquetasEnvio);
     // A configured weight: "," or "." is the decimal mark; not a number is 0.
     static double PesoNACEX(const QString& Texto);
     // At least five integer digits, three decimals, "." as the mark ("00012.500").

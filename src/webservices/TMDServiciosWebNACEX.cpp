@@ -114,18 +114,12 @@ QString TMDServiciosWeb::GenerarExpedicionNACEX(const QString& Etiqueta, const Q
                 alta = SerNACEX::GetnacexwsSEI(false, url, cliente).putExpedicion(usuario, clave, datos);
             });
         }
-        // An empty answer is no booking: saying nothing would pass for success.
-        if (alta.empty())
-            return kSinRespuesta;
-        if (alta[0] == QLatin1String("ERROR"))
-            return nacex::kError + En(alta, 1);
-        codigo = alta[0];
-        const QString referencia = En(alta, 1);
-        const QString expedicion = ExtraerElemento(1, referencia, QStringLiteral("/"));
+        QString expedicion, idEtiquetas;
+        const QString rechazo = LeerAltaNACEX(alta, codigo, expedicion, idEtiquetas);
+        if (!rechazo.isEmpty())
+            return rechazo;
         // Booked: recorded now, so that a later failure cannot leave a shipment the note does not know of.
-        MarcarRegistrada(NumeroAlbaran, codigo,
-                         referencia + QStringLiteral("\r\n") + En(alta, 9) + QStringLiteral("\r\nNumeroExpedicion=") +
-                             expedicion);
+        MarcarRegistrada(NumeroAlbaran, codigo, idEtiquetas);
 
         const QString tipo = ValorClave(QStringLiteral("TipoEtiqueta"), Etiqueta);
         std::vector<QString> etiqueta;

@@ -6,7 +6,6 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/base/TextoArchivo.h"
 #include "platform/net/soap/ClienteSoap.h"
-#include "platform/net/soap/SoapXml.h"
 #include "webservices/soap/SerSEUR.h"
 #include "webservices/soap/SerSEUR2.h"
 #include "webservices/soap/SerSEURPrint.h"
@@ -168,31 +167,6 @@ QString TMDServiciosWeb::ObtenerDatosEtiquetaSEUR(const QString& Etiqueta, int N
     }
     x += QStringLiteral("</exp>\r\n</root>");
     return seur::EnCDATA(x);
-}
-
-QString TMDServiciosWeb::LeerRecogidaSEUR(const QString& Respuesta, QString& NumeroRecogida, QString& Lineas)
-{
-    const soap::TDocumentoXml doc = soap::TDocumentoXml::Leer(Respuesta.toUtf8(), 4 * 1024 * 1024);
-    const soap::TNodo raiz = doc.Raiz();
-    if (raiz.Nombre() == QLatin1String("ERROR"))
-        return seur::kError + raiz.Hijo("CODIGO").Texto() + QStringLiteral(" - ") + raiz.Hijo("DESCRIPCION").Texto();
-    for (const soap::TNodo& n : raiz.Elementos()) {
-        if (n.Nombre() == QLatin1String("NUM_RECOGIDA"))
-            NumeroRecogida = n.Texto();
-        else if (n.Nombre() == QLatin1String("LOCALIZADOR"))
-            Lineas += n.Texto() + seur::kCRLF;
-    }
-    return {};
-}
-
-QString TMDServiciosWeb::LineasServiciosSEUR(const soap::TVariante& Filas)
-{
-    QString r;
-    for (const soap::TVariante& fila : Filas.Lista) {
-        auto celda = [&](size_t i) { return i < fila.Lista.size() ? fila.Lista[i].Texto : QString(); };
-        r += celda(0) + QLatin1Char('-') + celda(1) + seur::kCRLF;
-    }
-    return r;
 }
 
 std::shared_ptr<soap::TClienteSoap> TMDServiciosWeb::ClienteSEUR(const QString& Cfg, const QString& Operacion)
