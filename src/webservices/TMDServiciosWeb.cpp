@@ -303,6 +303,12 @@ QString TMDServiciosWeb::EnviarExpedicionTransportista(int NumeroAlbaran, int Co
                   [&](const QString& cfg, const QString& etiqueta, const QString& p) {
                       if (p == QLatin1String("TOURLINE"))
                           return GenerarExpedicionTOURLINE(etiqueta, cfg, NumeroAlbaran, ImporteAlbaran);
+                      if (p == QLatin1String("NACEX"))
+                          return GenerarExpedicionNACEX(etiqueta, cfg, NumeroAlbaran, ImporteAlbaran);
+                      if (p == QLatin1String("DHLExpress"))
+                          return GenerarExpedicionDHLExpress(etiqueta, cfg, NumeroAlbaran, ImporteAlbaran);
+                      if (p == QLatin1String("SEUR"))
+                          return GenerarExpedicionSEUR(etiqueta, cfg, NumeroAlbaran);
                       return NoDisponible(p);
                   });
 }
@@ -320,11 +326,17 @@ QString TMDServiciosWeb::EliminarExpedicionTransportista(int NumeroAlbaran, int 
         }
         if (p == QLatin1String("TOURLINE"))
             return EliminarExpedicionTOURLINE(IdEnvio, cfg, NumeroAlbaran);
+        if (p == QLatin1String("NACEX"))
+            return EliminarExpedicionNACEX(IdEnvio, cfg, NumeroAlbaran);
+        if (p == QLatin1String("DHLExpress"))
+            return EliminarExpedicionDHLExpress(IdEnvio, cfg, NumeroAlbaran);
+        if (p == QLatin1String("SEUR"))
+            return EliminarExpedicionSEUR(IdEnvio, cfg, NumeroAlbaran);
         return NoDisponible(p);
     });
 }
 
-QString TMDServiciosWeb::ObtenerServiciosTransportista(int NumeroAlbaran, int CodigoTransporte, double,
+QString TMDServiciosWeb::ObtenerServiciosTransportista(int NumeroAlbaran, int CodigoTransporte, double ImporteAlbaran,
                                                        const QString& CfgEtiqueta)
 {
     return Operar(NumeroAlbaran, CodigoTransporte, &CfgEtiqueta,
@@ -333,11 +345,13 @@ QString TMDServiciosWeb::ObtenerServiciosTransportista(int NumeroAlbaran, int Co
                       const QString p = proveedor == QLatin1String("SEUR_REST") ? QStringLiteral("SEUR") : proveedor;
                       if (p == QLatin1String("TOURLINE"))
                           return ObtenerServiciosTOURLINE(etiqueta, cfg);
+                      if (p == QLatin1String("DHLExpress"))
+                          return ObtenerServiciosDHLExpress(etiqueta, cfg, NumeroAlbaran, ImporteAlbaran);
                       static const QStringList sinServicio = {"NACEX", "ASM", "LANGARRI", "LOGISTICA", "XPO", "MRW"};
                       if (sinServicio.contains(p))
                           return QStringLiteral("No hay servicio");
-                      if (p == QLatin1String("DHLExpress") || p == QLatin1String("SEUR"))
-                          return NoDisponible(p);
+                      if (p == QLatin1String("SEUR"))
+                          return ObtenerServiciosSEUR(cfg);
                       return QString();
                   });
 }
@@ -361,7 +375,13 @@ void TMDServiciosWeb::MarcarRegistrada(int NumeroAlbaran, const QString& IdEnvio
         throw std::runtime_error(r.error.toStdString());
 }
 
-void TMDServiciosWeb::LimpiarExpedicion(int NumeroAlbaran, const QString& IdEnvio, bool BorrarEtiquetas)
+QString TMDServiciosWeb::ErrorTrasRegistro(const QString& Error, const QString& IdEnvio)
+{
+    return Error + QStringLiteral(" (expedición ") + IdEnvio + QStringLiteral(" registrada en el transportista)");
+}
+
+void TMDServiciosWeb::LimpiarExpedicion(int NumeroAlbaran, const QString& IdEnvio, bool BorrarEtiquetas,
+                                        const QString& Patron)
 {
     TSqlConnection& c = Conexion();
     const TSqlResult r = c.Execute(
@@ -375,7 +395,8 @@ void TMDServiciosWeb::LimpiarExpedicion(int NumeroAlbaran, const QString& IdEnvi
     // The pattern ends with the shipment's id: labels of an earlier shipment of the note stay.
     const TSqlResult b = c.Execute(QStringLiteral("DELETE FROM BLOBTAB WHERE NombreTabla = 'ALBARAN' AND "
                                                   "ClaveTabla = ? AND Nombre LIKE ?"),
-                                   {QString::number(NumeroAlbaran), QStringLiteral("%Etiqueta-") + IdEnvio});
+                                   {QString::number(NumeroAlbaran),
+                                    Patron.isEmpty() ? QStringLiteral("%Etiqueta-") + IdEnvio : Patron});
     if (!b.ok)
         throw std::runtime_error(b.error.toStdString());
 }
@@ -695,30 +716,38 @@ QString TMDServiciosWeb::GuardarEImprimirEtiqueta(int NumeroAlbaran, const QStri
 
 // ---- TOURLINE
 
-std::shared_ptr<soap::TClienteSoap> TMDServiciosWeb::ClienteTOURLINE(const QString& Cfg, const QString& Operacion)
+std::shared_ptr<soap::TClienteSoap> TMDServiciosWeb::ClienteSoapTransportista(const QString& Cfg,
+                                                                              const QString& Transportista,
+                                                                              const QString& Operacion)
 {
     RegistrarBindingsSoap();
     auto cliente = Enlaces.NuevoClienteSoap ? Enlaces.NuevoClienteSoap() : std::make_shared<soap::TClienteSoap>();
     cliente->Codificacion = QStringLiteral("UTF-8");
-    const QString ns = Valor(Cfg, QStringLiteral("SerTOURLINE.servicio"));
-    if (!ns.isEmpty())
-        cliente->EspaciosNombres.insert(QStringLiteral("SerTOURLINE.servicio"), ns);
     const QString host = Valor(Cfg, QStringLiteral("HostPorDefecto"));
     if (!host.isEmpty())
         cliente->HostPorDefecto = host;
     cliente->PermitirHttp = Valor(Cfg, QStringLiteral("PermitirHttp")) == QLatin1String("SI");
+    // The envelopes arrive with the binding's secret members masked; the settings' secrets are
+    // masked again by the writers.
+    PrepararLog(Cfg, Transportista, Operacion);
+    if (LogActivo) {
+        cliente->AlEnviar = [this](const QByteArray& t) { RegistrarEnvioServicioWeb(QString::fromUtf8(t)); };
+        cliente->AlRecibir = [this](const QByteArray& t) { RegistrarRespuestaServicioWeb(QString::fromUtf8(t)); };
+    }
+    return cliente;
+}
+
+std::shared_ptr<soap::TClienteSoap> TMDServiciosWeb::ClienteTOURLINE(const QString& Cfg, const QString& Operacion)
+{
+    auto cliente = ClienteSoapTransportista(Cfg, QStringLiteral("TOURLINE"), Operacion);
+    const QString ns = Valor(Cfg, QStringLiteral("SerTOURLINE.servicio"));
+    if (!ns.isEmpty())
+        cliente->EspaciosNombres.insert(QStringLiteral("SerTOURLINE.servicio"), ns);
     auto usuario = std::make_shared<SerTOURLINE::UserId>();
     usuario->Value = Valor(Cfg, QStringLiteral("Usuario"));
     auto clave = std::make_shared<SerTOURLINE::Password>();
     clave->Value = Valor(Cfg, QStringLiteral("ClaveAcceso"));
     cliente->Cabeceras = {usuario, clave};
-    // The envelopes arrive with the binding's secret members masked; the settings' secrets are
-    // masked again by the writers.
-    PrepararLog(Cfg, QStringLiteral("TOURLINE"), Operacion);
-    if (LogActivo) {
-        cliente->AlEnviar = [this](const QByteArray& t) { RegistrarEnvioServicioWeb(QString::fromUtf8(t)); };
-        cliente->AlRecibir = [this](const QByteArray& t) { RegistrarRespuestaServicioWeb(QString::fromUtf8(t)); };
-    }
     return cliente;
 }
 
@@ -824,13 +853,11 @@ QString TMDServiciosWeb::GenerarExpedicionTOURLINE(const QString& Etiqueta, cons
                                                  QStringLiteral("EtiquetaTOURLINE") + QString::number(i), impresora);
         }
         if (!fallo.isEmpty())
-            return kError + fallo + QStringLiteral(" (expedición ") + idEnvio +
-                   QStringLiteral(" registrada en el transportista)");
+            return ErrorTrasRegistro(kError + fallo, idEnvio);
         return {};
     } catch (const std::exception& e) {
         if (!idEnvio.isEmpty())
-            return TextoError(e) + QStringLiteral(" (expedición ") + idEnvio +
-                   QStringLiteral(" registrada en el transportista)");
+            return ErrorTrasRegistro(TextoError(e), idEnvio);
         return TextoError(e);
     }
 }
@@ -898,7 +925,8 @@ void TMDServiciosWeb::PrepararLog(const QString& Cfg, const QString& Transportis
     TransportistaLog = Transportista;
     OperacionLog = Operacion;
     LogActivo = true;
-    for (const QString& clave : {QStringLiteral("ClaveAcceso"), QStringLiteral("Usuario")}) {
+    for (const QString& clave :
+         {QStringLiteral("ClaveAcceso"), QStringLiteral("Usuario"), QStringLiteral("ClaveAnulacionRecogida")}) {
         const QString v = Valor(Cfg, clave);
         if (!v.isEmpty())
             m_secretosLog << v;

@@ -14,11 +14,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TSqlConnection;
 class TMDAlmacen;
 class TMDFacturacion;
-namespace soap { class TClienteSoap; }
+namespace soap { class TClienteSoap; struct TVariante; }
+namespace SerDHLExpressRateBook { struct ShipmentRequest; }
 
 // The neutral description of a shipment every carrier request is built from.
 struct TMDServiciosWeb_DatosExpedicion
@@ -51,6 +53,12 @@ struct TMDServiciosWeb_LineaDetalleExpedicion
     QString ISOCodigoPaisFabricacion;
 };
 using TMDServiciosWeb_ListaLineasDetalleExpedicion = QList<TMDServiciosWeb_LineaDetalleExpedicion>;
+
+// A DHL Express package as its texts: weight, length, width, height, reference.
+struct TMDServiciosWeb_BultoDHLExpress
+{
+    QString Peso, Largo, Ancho, Alto, Referencia;
+};
 
 // The answer of a REST request: the HTTP status (-1 when the request failed, MsgError then
 // says why), the body, and the body as JSON when it is an object or an array.
@@ -134,6 +142,57 @@ public:
     QString EliminarExpedicionTOURLINE(const QString& IdEnvio, const QString& CfgServicioWeb, int NumeroAlbaran);
     QString ObtenerServiciosTOURLINE(const QString& CfgEtiquetaServicioWeb, const QString& CfgServicioWeb);
 
+    // NACEX: the shipment as one array of 83 texts (ObtenerDatosEnvioNACEX fills the caller's).
+    QString GenerarExpedicionNACEX(const QString& CfgEtiquetaServicioWeb, const QString& CfgServicioWeb,
+                                   int NumeroAlbaran, double ImporteAlbaran);
+    void ObtenerDatosEnvioNACEX(const QString& CfgEtiquetaServicioWeb, int NumeroAlbaran,
+                                std::vector<QString>& Datos, double ImporteAlbaran);
+    QString EliminarExpedicionNACEX(const QString& IdEnvio, const QString& CfgServicioWeb, int NumeroAlbaran);
+    // A putExpedicion answer: "Error: ..." for a refusal or an empty answer, else empty with the
+    // expedition code, its number and the note's IdEtiquetasEnvio lines.
+    static QString LeerAltaNACEX(const std::vector<QString>& Alta, QString& Codigo, QString& Expedicion,
+                                 QString& IdEtiquetasEnvio);
+    // A configured weight: "," or "." is the decimal mark; not a number is 0.
+    static double PesoNACEX(const QString& Texto);
+    // At least five integer digits, three decimals, "." as the mark ("00012.500").
+    static QString NumeroNACEX(double Valor);
+
+    // DHL Express: shipments (paperless trade when the customer's "ServicioEspecialTransporte"
+    // holds "WY"), courier pick-ups cancelled, and the services offered for a note.
+    QString GenerarExpedicionDHLExpress(const QString& CfgEtiquetaServicioWeb, const QString& CfgServicioWeb,
+                                        int NumeroAlbaran, double ImporteAlbaran);
+    void ObtenerDatosEnvioDHLExpress(const QString& CfgEtiquetaServicioWeb, int NumeroAlbaran,
+                                     SerDHLExpressRateBook::ShipmentRequest& Request, double ImporteAlbaran,
+                                     const QString& CfgServicioWeb);
+    QString EliminarExpedicionDHLExpress(const QString& IdEnvio, const QString& CfgServicioWeb, int NumeroAlbaran);
+    QString ObtenerServiciosDHLExpress(const QString& CfgEtiquetaServicioWeb, const QString& CfgServicioWeb,
+                                       int NumeroAlbaran, double ImporteAlbaran);
+    // The packages: the single one the label settings describe, else one per packing-list
+    // package (or container), the list made first when the note has none.
+    std::vector<TMDServiciosWeb_BultoDHLExpress> BultosDHLExpress(const QString& CfgEtiquetaServicioWeb,
+                                                                  int NumeroAlbaran, double Peso);
+    // "#.000" with "." and no leading zero: 0.5 is ".500".
+    static QString ImporteDHLExpress(double Valor);
+    // The shipping moment with the offset of the company's time zone at that moment
+    // ("ZonaHoraria" of the carrier's settings, default Europe/Madrid): "2024-07-15T17:30:00GMT+02:00".
+    static QString MarcaTiempoDHLExpress(const QDateTime& Fecha, const QDateTime& Hora, const QString& Zona);
+
+    // SEUR: with "TipoRecogida=Puntual" a pick-up is booked first and cancelled with the shipment.
+    QString GenerarExpedicionSEUR(const QString& CfgEtiquetaServicioWeb, const QString& CfgServicioWeb,
+                                  int NumeroAlbaran);
+    QString EliminarExpedicionSEUR(const QString& IdEnvio, const QString& CfgServicioWeb, int NumeroAlbaran);
+    QString ObtenerServiciosSEUR(const QString& CfgServicioWeb);
+    // The pick-up request and the shipment request, each a document wrapped in CDATA.
+    QString ObtenerDatosEnvioSEUR(const QString& CfgEtiquetaServicioWeb, const QString& Usuario, int NumeroAlbaran,
+                                  const QString& ClaveAcceso);
+    static QString ObtenerDatosEtiquetaSEUR(const QString& CfgEtiquetaServicioWeb, int NumeroAlbaran,
+                                            const TMDServiciosWeb_DatosExpedicion& Datos);
+    // A pick-up answer: "Error: CODIGO - DESCRIPCION" for a root "ERROR", else empty with the
+    // pick-up number and one line per locator. Throws for a text that is no XML.
+    static QString LeerRecogidaSEUR(const QString& Respuesta, QString& NumeroRecogida, QString& Lineas);
+    // The catalogue's rows as "code-description" lines, each ended by CR LF.
+    static QString LineasServiciosSEUR(const soap::TVariante& Filas);
+
     // Traffic logs: while LogActivo, each request and answer to its own file (see
     // RegistrarTraficoServicioWeb), every secret of the carrier's settings masked; a log that
     // cannot be written never fails the call.
@@ -183,7 +242,18 @@ private:
     // The shipment recorded as booked (IdEnvio, request date and time, "Correcta").
     void MarcarRegistrada(int NumeroAlbaran, const QString& IdEnvio, const QString& IdEtiquetasEnvio = {});
     // The shipment columns cleared, and optionally its labels.
-    void LimpiarExpedicion(int NumeroAlbaran, const QString& IdEnvio, bool BorrarEtiquetas);
+    // The label rows removed are the note's whose name is LIKE Patron (empty: ending "Etiqueta-" + IdEnvio).
+    void LimpiarExpedicion(int NumeroAlbaran, const QString& IdEnvio, bool BorrarEtiquetas,
+                           const QString& Patron = {});
+    // A failure after the carrier accepted the shipment: the user can still cancel it there.
+    static QString ErrorTrasRegistro(const QString& Error, const QString& IdEnvio);
+    // The SOAP client of a carrier call: address host, plain HTTP allowed, traffic log.
+    std::shared_ptr<soap::TClienteSoap> ClienteSoapTransportista(const QString& CfgServicioWeb,
+                                                                 const QString& Transportista,
+                                                                 const QString& Operacion);
+    // The DHL Express client with its security header for one call.
+    std::shared_ptr<soap::TClienteSoap> ClienteDHLExpress(const QString& CfgServicioWeb, const QString& Operacion);
+    std::shared_ptr<soap::TClienteSoap> ClienteSEUR(const QString& CfgServicioWeb, const QString& Operacion);
     std::shared_ptr<soap::TClienteSoap> ClienteTOURLINE(const QString& CfgServicioWeb, const QString& Operacion);
     void Registrar(bool Respuesta, const QString& Texto);
     // The frame of the entry operations: number 0 does nothing, one operation at a time, the

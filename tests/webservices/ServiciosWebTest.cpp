@@ -225,11 +225,12 @@ TEST_P(ServiciosWeb, DespachoPorLaMarcaDelTransportista)
     EXPECT_EQ(modulo.ObtenerServiciosTransportista(10, 0, 1, {}), "");
     EXPECT_EQ(Nota(), ",");
 
-    // Service types: a SEUR_REST carrier asks SEUR; the carriers without a query say so.
+    // Service types: a SEUR_REST carrier asks SEUR's catalogue (here without an address); the
+    // carriers without a query say so.
     Transportista(5, "[Configuracion]\r\nProveedorServicio=XPO\r\n");
     EXPECT_EQ(modulo.ObtenerServiciosTransportista(10, 5, 1, {}), "No hay servicio");
     Transportista(6, "[Configuracion]\r\nProveedorServicio=SEUR_REST\r\n");
-    EXPECT_TRUE(modulo.ObtenerServiciosTransportista(10, 6, 1, {}).contains("SEUR no"));
+    EXPECT_TRUE(modulo.ObtenerServiciosTransportista(10, 6, 1, {}).startsWith("Error: Dirección del servicio no configurada"));
 }
 
 TEST_P(ServiciosWeb, CancelacionesSoloLocales)

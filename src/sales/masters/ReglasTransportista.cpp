@@ -25,7 +25,8 @@ QString Clave(const QString& Linea)
 
 const QStringList& ClavesSecretas()
 {
-    static const QStringList claves = {QStringLiteral("Usuario"), QStringLiteral("ClaveAcceso")};
+    static const QStringList claves = {QStringLiteral("Usuario"), QStringLiteral("ClaveAcceso"),
+                                       QStringLiteral("ClaveAnulacionRecogida")};
     return claves;
 }
 

@@ -1,0 +1,132 @@
+#pragma once
+// The SOAP carriers' shipments on both engines: a delivery note ready to ship, the carrier's
+// settings pointing at a loopback fake that answers each operation (the local name of the
+// body's element) as told and keeps every request, and the printing and waits recorded.
+#include "sales/deliverynotes/AlbaranesFixture.h"
+
+#include "webservices/TMDServiciosWeb.h"
+#include "webservices/soap/SoapPrueba.h"
+
+#include <QRegularExpression>
+
+class TFalsoPorOperacion
+{
+public:
+    struct TPeticion {
+        std::string Operacion, Accion, Ruta;
+        QByteArray Sobre;
+    };
+    // The whole answer envelope of each operation; none: an empty body.
+    std::map<std::string, std::string> Respuestas;
+
+    TFalsoPorOperacion()
+    {
+        m_servidor.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+            static const QRegularExpression cuerpo(QStringLiteral("<(?:[\\w.-]+:)?Body[^>]*>\\s*<(?:[\\w.-]+:)?([\\w.-]+)"));
+            const QString op = cuerpo.match(QString::fromStdString(req.body)).captured(1);
+            const std::string operacion = op.toStdString();
+            {
+                std::lock_guard b(m_cerrojo);
+                m_peticiones.push_back({operacion, req.get_header_value("SOAPAction"), req.path,
+                                        QByteArray::fromStdString(req.body)});
+            }
+            const auto r = Respuestas.find(operacion);
+            res.set_content(r == Respuestas.end() ? SobreRespuesta("") : r->second, "text/xml; charset=utf-8");
+        });
+        m_puerto = m_servidor.bind_to_any_port("127.0.0.1");
+        m_hilo = std::thread([this] { m_servidor.listen_after_bind(); });
+        while (!m_servidor.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~TFalsoPorOperacion()
+    {
+        m_servidor.stop();
+        m_hilo.join();
+    }
+    QString Url(const char* ruta = "/servicio") const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_puerto).arg(QLatin1String(ruta));
+    }
+    std::vector<TPeticion> Peticiones()
+    {
+        std::lock_guard b(m_cerrojo);
+        return m_peticiones;
+    }
+    // The envelopes sent to one operation, in order.
+    std::vector<QByteArray> Sobres(const std::string& Operacion)
+    {
+        std::vector<QByteArray> r;
+        for (const auto& p : Peticiones())
+            if (p.Operacion == Operacion)
+                r.push_back(p.Sobre);
+        return r;
+    }
+
+private:
+    httplib::Server m_servidor;
+    std::thread m_hilo;
+    int m_puerto = 0;
+    std::mutex m_cerrojo;
+    std::vector<TPeticion> m_peticiones;
+};
+
+class TransportistasSoap : public AlbaranesTest
+{
+protected:
+    void SetUp() override
+    {
+        AlbaranesTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Albaran(10);
+        Ejecutar("UPDATE ALBARAN SET CodigoTransporte = 4, FechaTransporte = ?, HoraTransporte = ?, PesoBruto = 7.5, "
+                 "NumeroBultos = 2 WHERE NumeroAlbaran = 10",
+                 {QDateTime(QDate(2024, 7, 15), QTime(0, 0)), QDateTime(QDate(1899, 12, 30), QTime(17, 30))});
+        modulo.Enlaces.Conexion = [this] { return &Empresa(); };
+        modulo.Enlaces.Facturacion = [this] { return facturacion.get(); };
+        modulo.Enlaces.ImprimirEtiquetaTexto = [this](const QString& t, const QString& i) {
+            impresos << "TXT:" + i + ":" + t;
+            return QString();
+        };
+        modulo.Enlaces.ImprimirEtiquetaPDF = [this](const QString& a, const QString& i) {
+            QFile f(a);
+            f.open(QIODevice::ReadOnly);
+            impresos << "PDF:" + i + ":" + QString::fromLatin1(f.readAll());
+            return QString();
+        };
+        modulo.Enlaces.ImprimirEtiquetaImagen = [this](const QString& a, const QString& i) {
+            QFile f(a);
+            f.open(QIODevice::ReadOnly);
+            impresos << "IMG:" + i + ":" + QString::fromLatin1(f.readAll());
+            return QString();
+        };
+        modulo.Enlaces.Esperar = [this](int ms) { esperas << ms; };
+    }
+    // Carrier 4 with the given settings (the lines of "[Configuracion]"), plain HTTP allowed
+    // to the fake.
+    void Transportista(const QString& Configuracion)
+    {
+        Ejecutar("DELETE FROM TRANSPRT WHERE Codigo = 4");
+        Ejecutar("INSERT INTO TRANSPRT (Codigo, Nombre, CfgServicioWeb) VALUES (4, 'T', ?)",
+                 {"[Configuracion]\r\n" + Configuracion + "\r\nPermitirHttp=SI\r\n[Plantilla]\r\n"});
+    }
+    QString Nota()
+    {
+        return Texto("SELECT IdEnvio, SituacionEnvio FROM ALBARAN WHERE NumeroAlbaran = 10");
+    }
+    QString Etiquetas()
+    {
+        return Texto("SELECT IdObjeto, Nombre, TipoObjeto FROM BLOBTAB ORDER BY ClaveTabla, IdObjeto");
+    }
+    void Etiqueta(const QString& clave, const QString& id, const QString& nombre)
+    {
+        Ejecutar("INSERT INTO BLOBTAB (NombreTabla, ClaveTabla, IdObjeto, TipoObjeto, Nombre) "
+                 "VALUES ('ALBARAN', ?, ?, 'TXT', ?)",
+                 {clave, id, nombre});
+    }
+
+    TMDServiciosWeb modulo;
+    TFalsoPorOperacion falso;
+    QStringList impresos;
+    QList<int> esperas;
+};
