@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QSet>
+#include <QVariantMap>
 #include <QString>
 #include <QVariant>
 
@@ -17,6 +19,7 @@
 #include "edi/messages/SegmentosEDI.h"
 
 class TMDAlmacen;
+class TMDPedidos;
 class TProgresoDatos;
 struct TLecturaEDI;
 struct TMensajeLeidoEDI;
@@ -204,6 +207,45 @@ public:
     QString GrabarLecturaEDI(const TLecturaEDI& Lectura, const QString& NombreFicheroMensaje,
                              const QString& CodigoCliente, TProgresoDatos& Progreso, const QString& AvisoSinLineas);
 
+    // The name of the customer whose code is typed; "" for a code that is no whole number or
+    // no customer (what is typed never becomes part of a statement).
+    QString NombreClienteDeCodigo(const QString& CodigoTecleado) const;
+    // Whether an order-import window offers a configuration for a file of that standard when
+    // the customer's own is not found: EDIFACT order and schedule kinds, VDA 4905, XML
+    // schedules, X12 850; any kind for another standard; always of that standard's format.
+    static bool ConfiguracionPedidosAceptada(const QString& NormaMensaje, const QString& FormatoMensaje,
+                                             const QString& TipoMensaje);
+
+    // ---- Customer orders from a stored message ----
+    // Turns the message's lines into customer orders by its kind: "Pedido Cerrado" adds every
+    // line to the order of the same customer, delivery address and order reference (or a new
+    // one); "Pedido Abierto" (also an empty kind) replaces, per article and address, the
+    // pending part of earlier orders and reduces the new lines by what was delivered after the
+    // last delivery note the customer reports as received. Each message line is linked to its
+    // order line. The whole run is one transaction (joining the caller's): any failure leaves
+    // orders, lines, marks and links as they were and answers false, the reason in
+    // MotivoGeneracion(). With numbering by series the series is asked once, before it starts.
+    bool GenerarPedidosDeCliente(const QString& NumeroMensaje);
+    QString MotivoGeneracion() const { return m_motivoGeneracion; }
+    // The order module the generation numbers and settles orders with (the company's unless set).
+    void AsignarModuloPedidos(TMDPedidos* Pedidos) { m_pedidos = Pedidos; }
+    // The steps, on the current message row (a map of its columns); each raises
+    // std::runtime_error with the reason when a statement fails, so that the run rolls back.
+    void TratarLineaPedidoAbierto(const QVariantMap& Fila);
+    void TratarLineaPedidoCerrado(const QVariantMap& Fila);
+    void BuscarRegistroYLinea(const QString& TipoPedido, const QString& CodigoArticulo, int CodigoCliente,
+                              const QString& SuPedido, const QString& CodigoDireccionEnvio, int& NumeroRegistro,
+                              int& LineaRegistro);
+    int AltaCabeceraRegistro(const QVariantMap& Fila);
+    void AltaLineaRegistro(const QVariantMap& Fila, int NumeroRegistro, int LineaRegistro);
+    void EliminaPedidosPendientesAnteriores(const QString& CodigoArticulo, int CodigoCliente,
+                                            const QString& CodigoDireccionEnvio);
+    void ReajustaPedido(const QString& CodigoArticulo, int CodigoCliente, const QString& CodigoDireccionEnvio);
+    int GetUltimoAlbaranEnvioAceptado(const QString& CodigoArticulo, int CodigoCliente,
+                                      const QString& CodigoDireccionEnvio);
+    void MarcarUltimoAlbaranEnvioAceptado(const QString& CodigoArticulo, int CodigoCliente,
+                                          const QString& CodigoDireccionEnvio, int NumeroAlbaran);
+
     // ---- Zove Net ----
     // The state of a document on Zove Net, or "Error: " followed by the platform's text.
     QString GetEstadoDocumentoZoveNet(int IdDocumentoZoveNet) const;
@@ -231,8 +273,20 @@ private:
     void MostrarLectura(const TLecturaEDI& Lectura, TCabeceraMensajeEDI& Cabecera) const;
     QString CodigoAlternativoDeArticulo(const QString& CodigoCliente, const QString& CodigoArticulo) const;
 
+    TMDPedidos& Pedidos();
+    void TratarLineaPedido(const QString& TipoPedido, const QVariantMap& Fila);
+    QList<QVariantMap> LineasPendientes(const QString& CodigoArticulo, int CodigoCliente,
+                                        const QString& CodigoDireccionEnvio);
+    void EscribirGeneracion(const QString& Sql, const QVariantList& Valores);
+
     TXOQDatabase* m_db;
     TMDAlmacen* m_almacen = nullptr;
+    TMDPedidos* m_pedidos = nullptr;
+    QString m_motivoGeneracion;
+    // While a generation runs: the series of its new headers and the orders it touched (their
+    // state is set once, at its end).
+    qint64 m_serieGeneracion = 0;
+    QSet<int> m_pedidosTocados;
     QHash<QString, QStringList> m_ficherosGenerados; // folder -> upper-cased names below it
     TMDOdetteExt* m_ext = nullptr;
     QHash<QString, QVariant> m_parametros;

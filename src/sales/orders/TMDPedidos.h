@@ -174,6 +174,8 @@ public:
     TMDFacturacion::TResultadoEMail EnviarPedidoPorEMail(int NumeroRegistro, const QString& Opciones);
 
     TMDCommonTarvelo& Comun() { return m_comun; }
+    // The sales module the orders take their series' VAT mode from.
+    TMDFacturacion& Facturacion() { return m_facturacion; }
     // The stock service behind the module's questions (a pass over an order's lines remembers
     // its customer's specifications there as well).
     TMDAlmacen& Almacen();

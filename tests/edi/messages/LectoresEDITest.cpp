@@ -5,8 +5,17 @@
 // read as their rows say.
 #include "edi/messages/OdetteFixture.h"
 
+#include "core/data/module/RegistroModulos.h"
 #include "core/data/routines/RutinasComunes.h"
 #include "edi/messages/LecturaMensajesEDI.h"
+#include "edi/messages/windows/TfODETIMDE.h"
+#include "edi/messages/windows/TfODETIMDX.h"
+#include "edi/messages/windows/TfODETIVDA.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -452,6 +461,70 @@ TEST_P(LectoresEDI, VdaSlotsTurnTheirCodesIntoDeliveryDates)
     EXPECT_EQ(cabecera.NumerosMensaje, "V0007");
     EXPECT_EQ(cabecera.FechasMensaje, "01/03/2024");
     EXPECT_EQ(cabecera.FormatoMensaje, "VDA");
+}
+
+// The three small import windows offer only their kinds of configuration, preview the chosen
+// file at once, show a typed customer's name, and store the file's messages for that customer.
+TEST_P(LectoresEDI, SmallImportWindowsOfferTheirConfigurationsPreviewAndImport)
+{
+    ModuloDatos = modulo.get();
+    Configuracion("VDA", "VDA 4905", "VDA", kPlantillaVDA);
+    Configuracion("XML", "DELFOR", "XML", "");
+    Configuracion("ORD", "ORDERS", "EDIFACT", "");
+    Configuracion("VDAX", "DELINS", "VDA", "");
+    Ejecutar("UPDATE CFGEDI SET Descripcion = Codigo");
+    Ejecutar("INSERT INTO PARAODET (IdRegistro, UbicacionDELINS) VALUES (1, ?)", {dir.path()});
+    odette->RefrescarParametros();
+    TRegistroModulos::Instance().Instancia(QStringLiteral("TMDOdette")) = odette.get();
+    struct Caso {
+        std::function<TfODETImportacionPlantilla*()> Crear;
+        QStringList Ofrecidas;
+        QString Filtro;
+    };
+    const QList<Caso> casos{
+        {[] { return new TfODETIMDE; }, {"DELFOR"}, "Archivos R (*.r);;Todos los archivos (*.*)"},
+        {[] { return new TfODETIMDX; }, {"XML"}, "Archivos XML (*.xml);;Todos los archivos (*.*)"},
+        {[] { return new TfODETIVDA; }, {"VDA"}, "Archivos txt (*.txt);;Todos los archivos (*.*)"},
+    };
+    const QString f = Fichero(LlamadaVDA("V0101", "240301", Plazos({{12, "240315"}})), "v.txt");
+    for (const Caso& c : casos) {
+        std::unique_ptr<TfODETImportacionPlantilla> w(c.Crear());
+        w->show();
+        QStringList ofrecidas;
+        for (int i = 0; i < w->EditConfiguracionMensaje->count(); ++i)
+            ofrecidas << w->EditConfiguracionMensaje->itemData(i).toString();
+        EXPECT_EQ(ofrecidas, c.Ofrecidas) << qPrintable(w->objectName());
+        EXPECT_EQ(w->EditNombreFichero->text(), dir.path());
+        QString filtro;
+        w->DialogoArchivo = [&](const QString&, QString& fichero, const QString& dado) {
+            filtro = dado;
+            fichero = f;
+            return true;
+        };
+        w->pbExaminar->click();
+        EXPECT_EQ(filtro, c.Filtro);
+        EXPECT_EQ(w->EditNombreFichero->text(), f);
+        w->EditCodigoCliente->setText("7");
+        w->EditCodigoClienteExit();
+        EXPECT_EQ(w->EditNombreCliente->text(), "Cliente EDI");
+        w->EditCodigoCliente->setText("7 OR 1=1");
+        w->EditCodigoClienteExit();
+        EXPECT_EQ(w->EditNombreCliente->text(), "");
+    }
+    TfODETIVDA w;
+    w.show();
+    w.DialogoArchivo = [&](const QString&, QString& fichero, const QString&) {
+        fichero = f;
+        return true;
+    };
+    w.pbExaminar->click();
+    EXPECT_EQ(w.EditNumeroMensaje->toPlainText(), "V0101");
+    EXPECT_EQ(w.EditFechaMensaje->toPlainText(), "01/03/2024");
+    w.EditCodigoCliente->setText("7");
+    w.pbImportar->click();
+    EXPECT_EQ(Lineas("V0101"), QStringList{"12|15/03/2024||SU-REF-2"});
+    TRegistroModulos::Instance().Instancia(QStringLiteral("TMDOdette")) = nullptr;
+    ModuloDatos = nullptr;
 }
 
 INSTANTIATE_FOR_ENGINES(LectoresEDI);

@@ -2,6 +2,10 @@
 
 #include "core/shell/framework/RegistroClases.h"
 #include "edi/messages/windows/TfODETIDEL.h"
+#include "edi/messages/windows/TfODETIMDE.h"
+#include "edi/messages/windows/TfODETIMDX.h"
+#include "edi/messages/windows/TfODETIMPE.h"
+#include "edi/messages/windows/TfODETIVDA.h"
 #include "edi/messages/windows/TfODETPARA.h"
 
 void RegistrarMensajesEDI()
@@ -10,4 +14,10 @@ void RegistrarMensajesEDI()
     RegistrarClaseVentana<TfODETPARA>(QStringLiteral("TfODETPARA"));
     // "Importación de Mensajes DELINS/DELFOR", from the additional menu.
     RegistrarClaseVentana<TfODETIDEL>(QStringLiteral("TfODETIDEL"));
+    // "Importación de Mensajes EDI de Pedidos de Cliente", from the EDI menu.
+    RegistrarClaseVentana<TfODETIMPE>(QStringLiteral("TfODETIMPE"));
+    // The template-driven schedule imports, from the additional menu.
+    RegistrarClaseVentana<TfODETIMDE>(QStringLiteral("TfODETIMDE"));
+    RegistrarClaseVentana<TfODETIMDX>(QStringLiteral("TfODETIMDX"));
+    RegistrarClaseVentana<TfODETIVDA>(QStringLiteral("TfODETIVDA"));
 }

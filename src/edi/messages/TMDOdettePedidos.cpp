@@ -1,0 +1,448 @@
+// Customer orders from a stored message: the closed rule (lines appended to the order of the
+// same address and reference) and the open rule (earlier pending lines replaced, then reduced by
+// what was delivered after the last delivery note the customer accepted). One run is one
+// transaction: the open rule deletes pending lines before it writes the new ones, so a failure
+// midway must not leave the customer's schedule half replaced.
+#include "edi/messages/TMDOdette.h"
+
+#include "core/data/components/Transaccion.h"
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/module/InteraccionDatos.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "platform/db/SqlConnection.h"
+#include "sales/orders/FilasDocumentoVenta.h"
+#include "sales/orders/TMDPedidos.h"
+#include "stock/ReglasPendientes.h"
+#include "stock/TMDAlmacen.h"
+
+#include <stdexcept>
+
+namespace
+{
+const QString kAbierto = QStringLiteral("Pedido Abierto");
+const QString kCerrado = QStringLiteral("Pedido Cerrado");
+const QString kPendiente = QStringLiteral("Pendiente");
+const QString kTerminado = QStringLiteral("Terminado");
+
+QString Texto(const QVariantMap& Fila, const QString& Campo)
+{
+    return TextoDocumentoVenta(Fila, Campo).trimmed();
+}
+
+int Entero(const QVariantMap& Fila, const QString& Campo)
+{
+    return int(NumeroDocumentoVenta(Fila, Campo));
+}
+
+double Elemento(const QVariant& Lista, int i)
+{
+    const QVariantList l = Lista.toList();
+    return i < l.size() ? NumeroValor(l[i]) : 0.0;
+}
+
+QString ElementoTexto(const QVariant& Lista, int i)
+{
+    const QVariantList l = Lista.toList();
+    return i < l.size() ? TextoValorRecortado(l[i]) : QString();
+}
+
+bool ParametroSI(TSqlConnection& c, const QString& Sql)
+{
+    return TextoValorRecortado(ValorDocumentoVenta(c, Sql)).compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+QString TMDOdette::NombreClienteDeCodigo(const QString& CodigoTecleado) const
+{
+    bool esNumero = false;
+    const int codigo = CodigoTecleado.trimmed().toInt(&esNumero);
+    if (!esNumero)
+        return {};
+    const TSqlResult r = Conexion().Execute(QStringLiteral("SELECT Nombre FROM CLIENTE WHERE Codigo = ?"), {codigo});
+    return r.ok && !r.rows.isEmpty() ? TextoValorRecortado(r.rows[0].value(0)) : QString();
+}
+
+bool TMDOdette::ConfiguracionPedidosAceptada(const QString& NormaMensaje, const QString& FormatoMensaje,
+                                             const QString& TipoMensaje)
+{
+    static const QHash<QString, QStringList> kTipos{
+        {QStringLiteral("EDIFACT"),
+         {QStringLiteral("DELINS"), QStringLiteral("DELFOR"), QStringLiteral("ORDERS"), QStringLiteral("DELJIT")}},
+        {QStringLiteral("VDA"), {QStringLiteral("VDA 4905")}},
+        {QStringLiteral("XML"), {QStringLiteral("DELINS"), QStringLiteral("DELFOR")}},
+        {QStringLiteral("X12"), {QStringLiteral("X12 850 PEDIDOS")}}};
+    if (FormatoMensaje.trimmed() != NormaMensaje)
+        return false;
+    const auto tipos = kTipos.constFind(NormaMensaje);
+    return tipos == kTipos.constEnd() || tipos->contains(TipoMensaje.trimmed());
+}
+
+TMDPedidos& TMDOdette::Pedidos()
+{
+    TMDPedidos* p = m_pedidos ? m_pedidos : MDPedidos();
+    if (!p)
+        throw std::runtime_error("El módulo de pedidos no está disponible.");
+    return *p;
+}
+
+void TMDOdette::EscribirGeneracion(const QString& Sql, const QVariantList& Valores)
+{
+    const TSqlResult r = Conexion().Execute(Sql, Valores);
+    if (!r.ok)
+        throw std::runtime_error(r.error.toStdString());
+}
+
+bool TMDOdette::GenerarPedidosDeCliente(const QString& NumeroMensaje)
+{
+    m_motivoGeneracion.clear();
+    m_pedidosTocados.clear();
+    TSqlConnection& c = Conexion();
+    try {
+        QString tipo = TextoValorRecortado(
+            ValorDocumentoVenta(c, QStringLiteral("SELECT Tipo FROM DELINS WHERE NumeroMensaje = ?"), {NumeroMensaje}));
+        if (tipo.isEmpty())
+            tipo = kAbierto;
+        if (tipo != kAbierto && tipo != kCerrado)
+            throw std::runtime_error(("El mensaje " + NumeroMensaje + " es de un tipo desconocido: " + tipo).toStdString());
+        // Grouping by article and address relies on the lines in the order they were stored.
+        const QList<QVariantMap> filas = TodasFilasDocumentoVenta(
+            c,
+            QStringLiteral("SELECT L.NumeroMensaje, L.Linea, D.CodigoCliente, L.CodigoArticulo, L.CodigoDireccionEnvio,"
+                           " L.SuPedido, L.Cantidad, L.Precio, L.Dto1, L.Dto2, L.Dto3, L.FechaEntrega, D.FechaMensaje,"
+                           " L.UltimoAlbaran, L.TipoEntrega, L.SituacionPrograma, L.Observaciones"
+                           " FROM LDELINS L JOIN DELINS D ON L.NumeroMensaje = D.NumeroMensaje"
+                           " WHERE L.NumeroMensaje = ? ORDER BY L.Linea"),
+            {NumeroMensaje});
+        TMDPedidos& pedidos = Pedidos();
+        // Asked before the transaction: no question while it holds locks.
+        m_serieGeneracion = 0;
+        if (!filas.isEmpty() && pedidos.NumeracionPorSeries()) {
+            QString serie = TextoValorRecortado(ValorDocumentoVenta(c, QStringLiteral("SELECT MIN(Codigo) FROM SERIE")));
+            MensajePeticion(QStringLiteral("Introduzca la Serie por Defecto:"), serie);
+            bool esNumero = false;
+            m_serieGeneracion = serie.trimmed().toLongLong(&esNumero);
+            if (!esNumero)
+                m_serieGeneracion = 0;
+        }
+        const bool abierto = tipo == kAbierto;
+        TProgresoDatos progreso(abierto ? QStringLiteral("Generando Pedidos Abiertos")
+                                        : QStringLiteral("Generando Pedidos Cerrados"),
+                                QStringLiteral("Generando..."));
+        TTransaccion t(m_db);
+        QString articulo, direccion;
+        int cliente = 0;
+        bool anterior = false;
+        for (const QVariantMap& fila : filas) {
+            progreso.Texto(QStringLiteral("Grabando linea de pedido %1 - %2 - %3 - %4 - %5")
+                               .arg(Texto(fila, "NumeroMensaje"), Texto(fila, "Linea"), Texto(fila, "CodigoArticulo"),
+                                    Texto(fila, "Cantidad"), Texto(fila, "FechaEntrega")));
+            if (!abierto) {
+                TratarLineaPedidoCerrado(fila);
+                continue;
+            }
+            if (!anterior || Texto(fila, "CodigoArticulo") != articulo || Texto(fila, "CodigoDireccionEnvio") != direccion) {
+                if (anterior)
+                    ReajustaPedido(articulo, cliente, direccion);
+                EliminaPedidosPendientesAnteriores(Texto(fila, "CodigoArticulo"), Entero(fila, "CodigoCliente"),
+                                                   Texto(fila, "CodigoDireccionEnvio"));
+            }
+            TratarLineaPedidoAbierto(fila);
+            articulo = Texto(fila, "CodigoArticulo");
+            direccion = Texto(fila, "CodigoDireccionEnvio");
+            cliente = Entero(fila, "CodigoCliente");
+            anterior = true;
+        }
+        if (anterior)
+            ReajustaPedido(articulo, cliente, direccion);
+        // The state depends only on the final lines: once per order the run touched.
+        for (int numero : std::as_const(m_pedidosTocados))
+            if (!pedidos.AsignaEstadoPedido(numero))
+                throw std::runtime_error(("¡ El estado del pedido " + QString::number(numero) + " no ha sido asignado !")
+                                             .toStdString());
+        if (!t.Confirmar())
+            throw std::runtime_error("No ha sido posible grabar los pedidos del mensaje.");
+        return true;
+    } catch (const std::exception& e) {
+        m_motivoGeneracion = QStringLiteral("No se han generado los pedidos del mensaje %1: %2")
+                                 .arg(NumeroMensaje, QString::fromStdString(e.what()));
+        MensajeAviso(m_motivoGeneracion);
+        return false;
+    }
+}
+
+void TMDOdette::TratarLineaPedidoAbierto(const QVariantMap& Fila)
+{
+    MarcarUltimoAlbaranEnvioAceptado(Texto(Fila, "CodigoArticulo"), Entero(Fila, "CodigoCliente"),
+                                     Texto(Fila, "CodigoDireccionEnvio"), Entero(Fila, "UltimoAlbaran"));
+    TratarLineaPedido(kAbierto, Fila);
+}
+
+void TMDOdette::TratarLineaPedidoCerrado(const QVariantMap& Fila)
+{
+    TratarLineaPedido(kCerrado, Fila);
+}
+
+void TMDOdette::TratarLineaPedido(const QString& TipoPedido, const QVariantMap& Fila)
+{
+    int numero = 0, linea = 0;
+    BuscarRegistroYLinea(TipoPedido, Texto(Fila, "CodigoArticulo"), Entero(Fila, "CodigoCliente"), Texto(Fila, "SuPedido"),
+                         Texto(Fila, "CodigoDireccionEnvio"), numero, linea);
+    if (numero == 0) {
+        numero = AltaCabeceraRegistro(Fila);
+        linea = 1;
+    }
+    AltaLineaRegistro(Fila, numero, linea);
+    EscribirGeneracion(QStringLiteral("UPDATE LDELINS SET NumeroRegistro = ?, LineaRegistro = ?"
+                                      " WHERE NumeroMensaje = ? AND Linea = ?"),
+                       {numero, linea, Texto(Fila, "NumeroMensaje"), Entero(Fila, "Linea")});
+}
+
+void TMDOdette::BuscarRegistroYLinea(const QString& TipoPedido, const QString& CodigoArticulo, int CodigoCliente,
+                                     const QString& SuPedido, const QString& CodigoDireccionEnvio, int& NumeroRegistro,
+                                     int& LineaRegistro)
+{
+    const bool abierto = TipoPedido == kAbierto;
+    QVariantList valores{CodigoCliente, CodigoDireccionEnvio, SuPedido};
+    if (abierto)
+        valores.prepend(CodigoArticulo);
+    const QVariantMap fila = FilaDocumentoVenta(
+        Conexion(),
+        QStringLiteral("SELECT L.NumeroRegistro, L.Linea FROM LPEDIDO L JOIN PEDIDO P ON L.NumeroRegistro = P.NumeroRegistro"
+                       " WHERE %1P.CodigoCliente = ? AND P.CodigoDireccionEnvio = ? AND P.SuPedido = ?"
+                       " ORDER BY L.NumeroRegistro DESC, L.Linea DESC LIMIT 1")
+            .arg(abierto ? QStringLiteral("L.CodigoArticulo = ? AND ") : QString()),
+        valores);
+    NumeroRegistro = Entero(fila, "NumeroRegistro");
+    LineaRegistro = Entero(fila, "Linea");
+    if (NumeroRegistro == 0)
+        return;
+    // Lines of any state count: a finished order of the same reference still receives lines.
+    const int maxima = int(NumeroValor(
+        ValorDocumentoVenta(Conexion(), QStringLiteral("SELECT MAX(Linea) FROM LPEDIDO WHERE NumeroRegistro = ?"),
+                            {NumeroRegistro})));
+    LineaRegistro = std::max(LineaRegistro, maxima) + 1;
+}
+
+int TMDOdette::AltaCabeceraRegistro(const QVariantMap& Fila)
+{
+    TSqlConnection& c = Conexion();
+    TMDPedidos& pedidos = Pedidos();
+    const int cliente = Entero(Fila, "CodigoCliente");
+    QVariantMap cabecera = pedidos.DatosPedidoPorDefecto(cliente);
+    if (cabecera.isEmpty())
+        throw std::runtime_error(
+            ("No ha sido posible crear la cabecera del pedido: no existe el cliente " + QString::number(cliente)).toStdString());
+    const QVariantMap direccion = FilaDocumentoVenta(
+        c,
+        QStringLiteral("SELECT Nombre, RazonSocial, Direccion, CodigoPostal, Poblacion, Provincia, Pais FROM DIRCCION"
+                       " WHERE CodigoCliente = ? AND Tipo = ? AND CodigoDireccion = ?"),
+        {cliente, QStringLiteral("Envio"), Texto(Fila, "CodigoDireccionEnvio")});
+    if (!direccion.isEmpty())
+        for (const char* campo : {"Nombre", "RazonSocial", "Direccion", "CodigoPostal", "Poblacion", "Provincia", "Pais"})
+            cabecera.insert(QString::fromLatin1(campo), CampoDocumentoVenta(direccion, QString::fromLatin1(campo)));
+    cabecera.insert(QStringLiteral("Fecha"), CampoDocumentoVenta(Fila, "FechaMensaje"));
+    cabecera.insert(QStringLiteral("SuPedido"), Texto(Fila, "SuPedido"));
+    cabecera.insert(QStringLiteral("CodigoDireccionEnvio"), Texto(Fila, "CodigoDireccionEnvio"));
+    cabecera.insert(QStringLiteral("Estado"), kPendiente);
+    const auto insertar = [&](qint64 numero) {
+        cabecera.insert(QStringLiteral("NumeroRegistro"), numero);
+        const QString modalidad = pedidos.Facturacion().CalculaModalidadIVASerie(int(numero));
+        cabecera.insert(QStringLiteral("PorcentajeIVAPortes"), Almacen().PorcentajeIVAPortes(cliente, modalidad));
+        cabecera.insert(QStringLiteral("PorcentajeRgoPortes"), Almacen().PorcentajeRgoPortes(cliente, modalidad));
+        return InsertarFilaDocumentoVenta(c, QStringLiteral("PEDIDO"), cabecera.keys(), cabecera);
+    };
+    const TNumeracion::TResultado numerado = pedidos.InsertarPedidoNumerado(m_serieGeneracion, insertar);
+    if (!numerado.Ok())
+        throw std::runtime_error((numerado.SinNumero ? pedidos.MotivoSinNumero(m_serieGeneracion)
+                                                     : QStringLiteral("¡Imposible grabar el Número de Registro! ") +
+                                                           numerado.Fallo.error)
+                                     .toStdString());
+    m_pedidosTocados.insert(int(numerado.Numero));
+    return int(numerado.Numero);
+}
+
+void TMDOdette::AltaLineaRegistro(const QVariantMap& Fila, int NumeroRegistro, int LineaRegistro)
+{
+    TSqlConnection& c = Conexion();
+    TMDPedidos& pedidos = Pedidos();
+    const int cliente = Entero(Fila, "CodigoCliente");
+    const QString articulo = Texto(Fila, "CodigoArticulo");
+    const QString direccion = Texto(Fila, "CodigoDireccionEnvio");
+    const bool controlVersion = ParametroSI(c, QStringLiteral("SELECT ControlVersion FROM PARAALMA ORDER BY IdRegistro"));
+    const QVariantMap datos = FilaDocumentoVenta(
+        c, QStringLiteral("SELECT Descripcion, DescripcionAmpliada, Version FROM ARTICULO WHERE Codigo = ?"), {articulo});
+    QString descripcion = TextoDocumentoVenta(datos, "Descripcion");
+    QString ampliada = TextoDocumentoVenta(datos, "DescripcionAmpliada");
+    QString version = controlVersion ? Texto(datos, "Version") : QString();
+
+    const QDateTime pedida = CampoDocumentoVenta(Fila, "FechaEntrega").toDateTime();
+    const QDateTime salida = pedida.isValid() ? pedida.addDays(-pedidos.CalculaDiasTransito(cliente, direccion)) : pedida;
+    const QString modalidad = pedidos.Facturacion().CalculaModalidadIVASerie(NumeroRegistro);
+    const QVariantMap moneda = FilaDocumentoVenta(
+        c, QStringLiteral("SELECT CodigoMoneda, Cambio FROM PEDIDO WHERE NumeroRegistro = ?"), {NumeroRegistro});
+    bool esNumero = false;
+    int codigoMoneda = TextoDocumentoVenta(moneda, "CodigoMoneda").trimmed().toInt(&esNumero);
+    if (!esNumero)
+        codigoMoneda = 1;
+    const double cambio = NumeroDocumentoVenta(moneda, "Cambio");
+
+    const double cantidad = NumeroDocumentoVenta(Fila, "Cantidad");
+    double precio = NumeroDocumentoVenta(Fila, "Precio"), dto1 = NumeroDocumentoVenta(Fila, "Dto1"),
+           dto2 = NumeroDocumentoVenta(Fila, "Dto2"), dto3 = NumeroDocumentoVenta(Fila, "Dto3");
+    if (precio <= 0) {
+        const QVariant condiciones = Almacen().MirarEspecificacionRangoCliente(
+            cliente, articulo, CampoDocumentoVenta(Fila, "FechaMensaje").toDateTime(), cantidad, cambio);
+        precio = Elemento(condiciones, 0);
+        dto1 = Elemento(condiciones, 1);
+        dto2 = Elemento(condiciones, 2);
+        dto3 = Elemento(condiciones, 3);
+    }
+    const QVariant especificacion = Almacen().MirarEspecificacionCliente(
+        cliente, articulo, QStringLiteral("Descripcion;DescripcionAmpliada;Version"));
+    if (!especificacion.toList().isEmpty()) {
+        if (!ElementoTexto(especificacion, 0).isEmpty())
+            descripcion = especificacion.toList()[0].toString();
+        if (!ElementoTexto(especificacion, 1).isEmpty() &&
+            ParametroSI(c, QStringLiteral("SELECT IncorporarDAmpliadaVenta FROM PARAGENE")))
+            ampliada = especificacion.toList()[1].toString();
+        if (controlVersion && !ElementoTexto(especificacion, 2).isEmpty())
+            version = ElementoTexto(especificacion, 2);
+    }
+    const QString tipoEntrega = Texto(Fila, "TipoEntrega"), situacion = Texto(Fila, "SituacionPrograma");
+    QString observaciones = TextoDocumentoVenta(Fila, "Observaciones");
+    if (!tipoEntrega.isEmpty() || !situacion.isEmpty())
+        observaciones = tipoEntrega + QLatin1Char(' ') + situacion + QLatin1Char(' ') + observaciones;
+
+    // Descriptions go in verbatim through bound values: their quotes and line breaks stay.
+    QVariantMap linea;
+    linea.insert(QStringLiteral("NumeroRegistro"), NumeroRegistro);
+    linea.insert(QStringLiteral("Linea"), LineaRegistro);
+    linea.insert(QStringLiteral("CodigoCliente"), cliente);
+    linea.insert(QStringLiteral("CodigoArticulo"), articulo);
+    linea.insert(QStringLiteral("Descripcion"), descripcion);
+    linea.insert(QStringLiteral("DescripcionAmpliada"), ampliada);
+    linea.insert(QStringLiteral("Version"), version);
+    linea.insert(QStringLiteral("Cantidad"), cantidad);
+    linea.insert(QStringLiteral("Fecha"), CampoDocumentoVenta(Fila, "FechaMensaje"));
+    linea.insert(QStringLiteral("FechaEntregaJIT"), pedida.isValid() ? QVariant(pedida) : QVariant());
+    linea.insert(QStringLiteral("FechaEntrega"), salida.isValid() ? QVariant(salida) : QVariant());
+    linea.insert(QStringLiteral("Estado"), kPendiente);
+    linea.insert(QStringLiteral("PorcentajeIVA"), Almacen().PorcentajeIVAVenta(cliente, articulo, modalidad));
+    linea.insert(QStringLiteral("PorcentajeRgo"), Almacen().PorcentajeRgoVenta(cliente, articulo, modalidad));
+    linea.insert(QStringLiteral("Precio"), precio);
+    linea.insert(QStringLiteral("Dto1"), dto1);
+    linea.insert(QStringLiteral("Dto2"), dto2);
+    linea.insert(QStringLiteral("Dto3"), dto3);
+    linea.insert(QStringLiteral("Importe"),
+                 Almacen().CalculaImporteLinea(cantidad, precio, dto1, dto2, dto3, codigoMoneda).ADouble());
+    linea.insert(QStringLiteral("SuLineaPedido"), Entero(Fila, "Linea"));
+    linea.insert(QStringLiteral("Observaciones"), observaciones.left(40));
+    const TSqlResult r = InsertarFilaDocumentoVenta(c, QStringLiteral("LPEDIDO"), linea.keys(), linea);
+    if (!r.ok)
+        throw std::runtime_error(("Error grabando la linea " + QString::number(LineaRegistro) + " del pedido " +
+                                  QString::number(NumeroRegistro) + ": " + r.error)
+                                     .toStdString());
+    m_pedidosTocados.insert(NumeroRegistro);
+}
+
+// The pending lines of the article's earlier orders for the customer and address, with what is
+// still to ship of each, in one statement.
+QList<QVariantMap> TMDOdette::LineasPendientes(const QString& CodigoArticulo, int CodigoCliente,
+                                               const QString& CodigoDireccionEnvio)
+{
+    return TodasFilasDocumentoVenta(
+        Conexion(),
+        QStringLiteral("SELECT L.NumeroRegistro, L.Linea, L.Cantidad, %1 AS Pendiente FROM LPEDIDO L"
+                       " JOIN PEDIDO P ON L.NumeroRegistro = P.NumeroRegistro"
+                       " LEFT JOIN ARTICULO AR ON AR.Codigo = L.CodigoArticulo"
+                       " WHERE L.CodigoArticulo = ? AND P.CodigoCliente = ? AND P.CodigoDireccionEnvio = ?"
+                       " AND L.Estado = ? ORDER BY L.NumeroRegistro, L.Linea")
+            .arg(SqlColumnaPteEnviar(TablaSinPrefijo)),
+        {CodigoArticulo, CodigoCliente, CodigoDireccionEnvio, kPendiente});
+}
+
+void TMDOdette::EliminaPedidosPendientesAnteriores(const QString& CodigoArticulo, int CodigoCliente,
+                                                   const QString& CodigoDireccionEnvio)
+{
+    QSet<int> pedidos;
+    for (const QVariantMap& l : LineasPendientes(CodigoArticulo, CodigoCliente, CodigoDireccionEnvio)) {
+        const int numero = Entero(l, "NumeroRegistro"), linea = Entero(l, "Linea");
+        const double cantidad = NumeroDocumentoVenta(l, "Cantidad"), pendiente = NumeroDocumentoVenta(l, "Pendiente");
+        pedidos.insert(numero);
+        if (cantidad > pendiente)
+            // Part of it was shipped: the line keeps what was shipped and is finished.
+            EscribirGeneracion(
+                QStringLiteral("UPDATE LPEDIDO SET Cantidad = ?, Estado = ? WHERE NumeroRegistro = ? AND Linea = ?"),
+                {cantidad - pendiente, kTerminado, numero, linea});
+        else
+            EscribirGeneracion(QStringLiteral("DELETE FROM LPEDIDO WHERE NumeroRegistro = ? AND Linea = ?"),
+                               {numero, linea});
+    }
+    for (int numero : std::as_const(pedidos)) {
+        const int quedan = int(NumeroValor(ValorDocumentoVenta(
+            Conexion(), QStringLiteral("SELECT COUNT(*) FROM LPEDIDO WHERE NumeroRegistro = ?"), {numero})));
+        if (quedan > 0) {
+            m_pedidosTocados.insert(numero);
+            continue;
+        }
+        EscribirGeneracion(QStringLiteral("DELETE FROM PEDIDO WHERE NumeroRegistro = ?"), {numero});
+        m_pedidosTocados.remove(numero);
+    }
+}
+
+void TMDOdette::ReajustaPedido(const QString& CodigoArticulo, int CodigoCliente, const QString& CodigoDireccionEnvio)
+{
+    const int albaran = GetUltimoAlbaranEnvioAceptado(CodigoArticulo, CodigoCliente, CodigoDireccionEnvio);
+    if (albaran == 0)
+        return;
+    // Delivered after the accepted note: the customer's schedule does not count it yet.
+    double transito = NumeroValor(ValorDocumentoVenta(
+        Conexion(),
+        QStringLiteral("SELECT SUM(L.Cantidad) FROM LALBARAN L JOIN ALBARAN A ON L.NumeroAlbaran = A.NumeroAlbaran"
+                       " WHERE L.CodigoArticulo = ? AND A.CodigoCliente = ? AND A.CodigoDireccionEnvio = ?"
+                       " AND L.NumeroAlbaran > ?"),
+        {CodigoArticulo, CodigoCliente, CodigoDireccionEnvio, albaran}));
+    if (transito <= 0)
+        return;
+    for (const QVariantMap& l : LineasPendientes(CodigoArticulo, CodigoCliente, CodigoDireccionEnvio)) {
+        if (transito <= 0)
+            break;
+        const int numero = Entero(l, "NumeroRegistro"), linea = Entero(l, "Linea");
+        const double cantidad = NumeroDocumentoVenta(l, "Cantidad"), pendiente = NumeroDocumentoVenta(l, "Pendiente");
+        m_pedidosTocados.insert(numero);
+        if (pendiente >= transito) {
+            EscribirGeneracion(QStringLiteral("UPDATE LPEDIDO SET Cantidad = ? WHERE NumeroRegistro = ? AND Linea = ?"),
+                               {cantidad - transito, numero, linea});
+            transito = 0;
+        } else {
+            EscribirGeneracion(QStringLiteral("UPDATE LPEDIDO SET Estado = ? WHERE NumeroRegistro = ? AND Linea = ?"),
+                               {kTerminado, numero, linea});
+            transito -= pendiente;
+        }
+    }
+}
+
+int TMDOdette::GetUltimoAlbaranEnvioAceptado(const QString& CodigoArticulo, int CodigoCliente,
+                                             const QString& CodigoDireccionEnvio)
+{
+    return int(NumeroValor(ValorDocumentoVenta(
+        Conexion(),
+        QStringLiteral("SELECT MAX(L.NumeroAlbaran) FROM LALBARAN L JOIN ALBARAN A ON L.NumeroAlbaran = A.NumeroAlbaran"
+                       " WHERE L.UltimoEnvioAceptado = ? AND L.CodigoArticulo = ? AND A.CodigoCliente = ?"
+                       " AND A.CodigoDireccionEnvio = ?"),
+        {QStringLiteral("SI"), CodigoArticulo, CodigoCliente, CodigoDireccionEnvio})));
+}
+
+void TMDOdette::MarcarUltimoAlbaranEnvioAceptado(const QString& CodigoArticulo, int CodigoCliente,
+                                                 const QString& CodigoDireccionEnvio, int NumeroAlbaran)
+{
+    if (NumeroAlbaran == 0)
+        return;
+    // The same statement on both engines: the notes of the customer and address by a subquery.
+    const QString sql = QStringLiteral(
+        "UPDATE LALBARAN SET UltimoEnvioAceptado = ? WHERE CodigoArticulo = ?%1 AND NumeroAlbaran IN"
+        " (SELECT A.NumeroAlbaran FROM ALBARAN A WHERE A.CodigoCliente = ? AND A.CodigoDireccionEnvio = ?)");
+    EscribirGeneracion(sql.arg(QString()), {QString(), CodigoArticulo, CodigoCliente, CodigoDireccionEnvio});
+    EscribirGeneracion(sql.arg(QStringLiteral(" AND NumeroAlbaran = ?")),
+                       {QStringLiteral("SI"), CodigoArticulo, NumeroAlbaran, CodigoCliente, CodigoDireccionEnvio});
+}

@@ -1,0 +1,193 @@
+#include "edi/messages/windows/TfODETImportacionPlantilla.h"
+
+#include "core/data/components/SesionDatos.h"
+#include "core/data/components/TXOQDatabase.h"
+#include "core/data/module/InteraccionDatos.h"
+#include "core/dialogs/BusquedaRegistros.h"
+#include "core/shell/framework/UtilidadesVentanas.h"
+#include "edi/messages/TMDOdette.h"
+#include "platform/db/SqlConnection.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+TfODETImportacionPlantilla::TfODETImportacionPlantilla(const TVariante& Variante, QWidget* parent)
+    : TForm(parent), m_variante(Variante)
+{
+    SetName(m_variante.Nombre);
+    SetCaption(m_variante.Titulo);
+    CrearControles();
+    CargarConfiguraciones();
+    EditNombreFichero->setText(Odette().Parametro(QStringLiteral("UbicacionDELINS")));
+    OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
+}
+
+TfODETImportacionPlantilla::~TfODETImportacionPlantilla()
+{
+    DoDestroy();
+}
+
+// The company's module; a window opened before it exists works with one of its own.
+TMDOdette& TfODETImportacionPlantilla::Odette()
+{
+    if (TMDOdette* odette = MDOdette())
+        return *odette;
+    if (!m_propio) {
+        m_propio = new TMDOdette(SesionDatos()->Database, this);
+        m_propio->ModuloDatosCreate();
+    }
+    return *m_propio;
+}
+
+void TfODETImportacionPlantilla::CrearControles()
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* filas = new QFormLayout;
+    layout->addLayout(filas);
+    const auto linea = [&](QLineEdit*& e, const char* nombre, const QString& etiqueta, bool soloLectura) {
+        e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(nombre));
+        e->setReadOnly(soloLectura);
+        filas->addRow(etiqueta, e);
+    };
+    const auto memo = [&](QPlainTextEdit*& e, const char* nombre, const QString& etiqueta) {
+        e = new QPlainTextEdit(this);
+        e->setObjectName(QLatin1String(nombre));
+        e->setReadOnly(true);
+        e->setMaximumHeight(60);
+        filas->addRow(etiqueta, e);
+    };
+    EditConfiguracionMensaje = new QComboBox(this);
+    EditConfiguracionMensaje->setObjectName(QStringLiteral("EditConfiguracionMensaje"));
+    filas->addRow(QStringLiteral("Configuración del Mensaje"), EditConfiguracionMensaje);
+    auto* fichero = new QHBoxLayout;
+    EditNombreFichero = new QLineEdit(this);
+    EditNombreFichero->setObjectName(m_variante.NombreFichero);
+    pbExaminar = new QPushButton(QStringLiteral("Examinar"), this);
+    pbExaminar->setObjectName(QStringLiteral("pbExaminar"));
+    pbExaminar->setToolTip(QStringLiteral("Buscar la ubicación en el árbol de directorios"));
+    fichero->addWidget(EditNombreFichero);
+    fichero->addWidget(pbExaminar);
+    filas->addRow(m_variante.EtiquetaFichero, fichero);
+    linea(EditFormatoMensaje, "EditFormatoMensaje", QStringLiteral("Formato"), true);
+    linea(EditSuProveedorMensaje, "EditSuProveedorMensaje", QStringLiteral("Su Proveedor"), true);
+    memo(EditFechaMensaje, "EditFechaMensaje", QStringLiteral("Fecha"));
+    memo(EditNumeroMensaje, "EditNumeroMensaje", QStringLiteral("Nº Mensaje"));
+    linea(EditCodigoCliente, "EditCodigoCliente", QStringLiteral("Cliente"), false);
+    linea(EditNombreCliente, "EditNombreCliente", QString(), true);
+    auto* botones = new QHBoxLayout;
+    pbImportar = new QPushButton(QStringLiteral("&Importar"), this);
+    pbImportar->setObjectName(QStringLiteral("pbImportar"));
+    pbSalir = new QPushButton(QStringLiteral("&Salir"), this);
+    pbSalir->setObjectName(QStringLiteral("pbSalir"));
+    pbSalir->setToolTip(QStringLiteral("Salir sin listar"));
+    botones->addStretch();
+    botones->addWidget(pbImportar);
+    botones->addWidget(pbSalir);
+    layout->addLayout(botones);
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    layout->addWidget(StatusBar1);
+    connect(pbExaminar, &QPushButton::clicked, this, [this] { pbExaminarClick(); });
+    connect(pbImportar, &QPushButton::clicked, this, [this] { pbImportarClick(); });
+    connect(pbSalir, &QPushButton::clicked, this, [this] { Close(); });
+    connect(EditCodigoCliente, &QLineEdit::editingFinished, this, [this] { EditCodigoClienteExit(); });
+    EditCodigoCliente->installEventFilter(this);
+}
+
+// A double click on the customer code searches the customers.
+bool TfODETImportacionPlantilla::eventFilter(QObject* Objeto, QEvent* Evento)
+{
+    if (Objeto == EditCodigoCliente && Evento->type() == QEvent::MouseButtonDblClick) {
+        const QVariantList elegido = BuscarRegistro(QStringLiteral("CLIENTE"), 0).toList();
+        if (!elegido.isEmpty()) {
+            EditCodigoCliente->setText(elegido.constFirst().toString());
+            EditCodigoClienteExit();
+        }
+        return true;
+    }
+    return TForm::eventFilter(Objeto, Evento);
+}
+
+// Only the configurations of the kinds this window reads, in the order of their kind and code.
+void TfODETImportacionPlantilla::CargarConfiguraciones()
+{
+    QStringList marcas;
+    QVariantList valores{m_variante.Formato};
+    for (const QString& t : std::as_const(m_variante.Tipos)) {
+        marcas << QStringLiteral("?");
+        valores << t;
+    }
+    const TSqlResult r = Odette().Conexion().Execute(
+        QStringLiteral("SELECT Codigo, Descripcion FROM CFGEDI WHERE FormatoMensaje = ? AND TipoMensaje IN (%1)"
+                       " ORDER BY TipoMensaje, Codigo")
+            .arg(marcas.join(QLatin1Char(','))),
+        valores);
+    EditConfiguracionMensaje->clear();
+    for (const QVariantList& f : r.rows)
+        EditConfiguracionMensaje->addItem(f.value(1).toString().trimmed(), f.value(0).toString().trimmed());
+    if (EditConfiguracionMensaje->count() > 0)
+        EditConfiguracionMensaje->setCurrentIndex(0);
+}
+
+QString TfODETImportacionPlantilla::CodigoConfiguracion() const
+{
+    return EditConfiguracionMensaje->currentData().toString();
+}
+
+void TfODETImportacionPlantilla::pbExaminarClick()
+{
+    const QString titulo = QStringLiteral("Importar desde un Archivo EDI");
+    QString fichero = EditNombreFichero->text();
+    bool elegido = false;
+    if (DialogoArchivo) {
+        elegido = DialogoArchivo(titulo, fichero, m_variante.Filtro);
+    } else {
+        QFileDialog dialogo(QApplication::activeWindow());
+        ConfigurarDialogoArchivo(dialogo, titulo, fichero, QStringLiteral("Archivos"));
+        dialogo.setNameFilter(m_variante.Filtro);
+        elegido = dialogo.exec() == QDialog::Accepted && !dialogo.selectedFiles().isEmpty();
+        if (elegido)
+            fichero = QDir::toNativeSeparators(dialogo.selectedFiles().constFirst());
+    }
+    if (!elegido)
+        return;
+    EditNombreFichero->setText(fichero);
+    MostrarMensaje();
+    pbSalir->setFocus();
+}
+
+void TfODETImportacionPlantilla::MostrarMensaje()
+{
+    TCabeceraMensajeEDI cabecera;
+    Odette().MostrarMensaje(CodigoConfiguracion(), EditNombreFichero->text(), cabecera);
+    EditNumeroMensaje->setPlainText(cabecera.NumerosMensaje);
+    EditFechaMensaje->setPlainText(cabecera.FechasMensaje);
+    EditFormatoMensaje->setText(cabecera.FormatoMensaje);
+    EditSuProveedorMensaje->setText(cabecera.SuProveedorMensaje);
+    EditCodigoCliente->setText(cabecera.CodigoCliente);
+    EditNombreCliente->setText(cabecera.NombreCliente);
+}
+
+void TfODETImportacionPlantilla::pbImportarClick()
+{
+    StatusBar1->showMessage(QStringLiteral("Importando Mensaje..."));
+    Odette().ImportarMensaje(CodigoConfiguracion(), EditNombreFichero->text(), EditCodigoCliente->text());
+    StatusBar1->clearMessage();
+    pbSalir->setFocus();
+}
+
+void TfODETImportacionPlantilla::EditCodigoClienteExit()
+{
+    EditNombreCliente->setText(Odette().NombreClienteDeCodigo(EditCodigoCliente->text()));
+}
