@@ -2,6 +2,7 @@
 
 #include "core/data/routines/RutinasComunes.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 namespace
@@ -58,4 +59,12 @@ double NumeroEDI(const QString& Texto, bool* EsNumero)
     if (EsNumero)
         *EsNumero = ok || t.isEmpty();
     return ok ? t.toDouble() : 0.0;
+}
+
+QString CarpetaEDI(const QString& Guardada)
+{
+    QString c = QDir::fromNativeSeparators(QString(Guardada).replace(QLatin1Char('\\'), QLatin1Char('/'))).trimmed();
+    while (c.size() > 1 && c.endsWith(QLatin1Char('/')))
+        c.chop(1);
+    return c;
 }

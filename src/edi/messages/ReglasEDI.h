@@ -18,3 +18,7 @@ QDateTime TextoAFechaEDI(const QString& Texto);
 // one, so that a reader can warn naming it instead of taking 0 silently ("1.234,5" is no number:
 // thousands separators are not part of an EDI number).
 double NumeroEDI(const QString& Texto, bool* EsNumero = nullptr);
+
+// A folder as the parameters store it: either separator, a trailing one accepted; answered with
+// "/" separators and no trailing one.
+QString CarpetaEDI(const QString& Guardada);
