@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TDocumentoZoveNetXML doc;
     QString error;
     const bool cargado = doc.CargarTexto(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), error);
-    if (cargado == error.isEmpty() || cargado != doc.Cargado())
+    if (cargado != error.isEmpty() || cargado != doc.Cargado())
         __builtin_trap();
     for (const TLecturaFuzz& l : kLecturas)
         for (int registro = 0; registro <= 3; ++registro)
