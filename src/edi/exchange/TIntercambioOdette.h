@@ -10,6 +10,7 @@
 
 class TEscritorZoveNetXML;
 class TMDAlmacen;
+class TMDFacturacion;
 class TMDOdette;
 class TSqlConnection;
 
@@ -22,10 +23,13 @@ public:
     // The sales invoice as the document "Factura": the full path of the file ("Fac" + number),
     // or "" when nothing was written (a missing tax identifier or a failed read, each noticed).
     QString GenerarFacturaZoveNet(int NumeroFactura);
+    // The sales delivery note as the document "Albaran" ("Alb" + number), or "" as above.
+    QString GenerarAlbaranZoveNet(int NumeroAlbaran);
 
 private:
     TSqlConnection& Conexion() const;
     TMDAlmacen& Almacen();
+    TMDFacturacion& Facturacion();
     // The company's own data (PARAGENE); false, noticed, when its tax identifier is empty or it
     // cannot be read. Read before any file is written.
     bool LeerDatosPropios(QVariantMap& Propios);
@@ -39,4 +43,5 @@ private:
 
     TMDOdette* m_odette;
     TMDAlmacen* m_almacen = nullptr;
+    TMDFacturacion* m_facturacion = nullptr;
 };
