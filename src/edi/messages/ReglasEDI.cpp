@@ -2,6 +2,7 @@
 
 #include "core/data/routines/RutinasComunes.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 namespace
@@ -63,4 +64,12 @@ double NumeroEDI(const QString& Texto, bool* EsNumero)
 QVariant FechaOVacioEDI(const QDateTime& Fecha)
 {
     return !Fecha.isValid() || EsFechaVacia(Fecha) ? QVariant(QMetaType(QMetaType::QDateTime)) : QVariant(Fecha);
+}
+
+QString CarpetaEDI(const QString& Guardada)
+{
+    QString c = QDir::fromNativeSeparators(QString(Guardada).replace(QLatin1Char('\\'), QLatin1Char('/'))).trimmed();
+    while (c.size() > 1 && c.endsWith(QLatin1Char('/')))
+        c.chop(1);
+    return c;
 }

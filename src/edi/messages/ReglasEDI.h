@@ -22,3 +22,7 @@ double NumeroEDI(const QString& Texto, bool* EsNumero = nullptr);
 
 // A date to be stored: NULL for the empty date (or none).
 QVariant FechaOVacioEDI(const QDateTime& Fecha);
+
+// A folder as the parameters store it: either separator, a trailing one accepted; answered with
+// "/" separators and no trailing one.
+QString CarpetaEDI(const QString& Guardada);

@@ -15,15 +15,6 @@
 
 namespace
 {
-// A folder as stored: either separator, a trailing one accepted.
-QString CarpetaEDI(const QString& Guardada)
-{
-    QString c = QDir::fromNativeSeparators(QString(Guardada).replace(QLatin1Char('\\'), QLatin1Char('/'))).trimmed();
-    while (c.size() > 1 && c.endsWith(QLatin1Char('/')))
-        c.chop(1);
-    return c;
-}
-
 bool MismoContenido(const QString& A, const QString& B)
 {
     QFile a(A), b(B);

@@ -1,0 +1,51 @@
+#pragma once
+// The blocks that recur in the Zove Net documents: parties, discount and charge entries, tax
+// entries, article identifiers and the payment form.
+
+#include "edi/exchange/ReglasZoveNetXML.h"
+#include "sales/engine/FacturacionComun.h"
+
+#include <QVariantMap>
+
+// A party's address data, in the order the block writes them.
+struct TDatosEntidad {
+    QString Cif, Nombre, Direccion, CodigoPostal, Pais, Region, Ciudad;
+    bool ConPais = true;
+};
+
+// The own company from its general parameters (no country).
+TDatosEntidad EntidadPropia(const QVariantMap& Paragene);
+
+// The identifiers list (one NIF) and the address, inside the element already opened.
+void EscribirEntidad(TEscritorZoveNetXML& W, const TDatosEntidad& E);
+// Only the address (the carrier's block).
+void EscribirDireccion(TEscritorZoveNetXML& W, const TDatosEntidad& E);
+
+// One header discount or charge entry: written only when its amount is not zero. Base and
+// percentage are left out when HayBase is false (the invoice's carriage).
+struct TDescuentoCargoXML {
+    bool Descuento;
+    const char* Tipo;
+    const char* Secuencia;
+    double Base, Porcentaje, Importe;
+    bool HayBase = true;
+};
+// The header list when at least one entry is present.
+void EscribirDescuentosCabecera(TEscritorZoveNetXML& W, const QVector<TDescuentoCargoXML>& Entradas);
+// The line list of up to three discounts, when one is not zero.
+void EscribirDescuentosLinea(TEscritorZoveNetXML& W, double Dto1, double Dto2, double Dto3);
+// A header tax entry ("VAT" or "RE").
+void EscribirImpuestoCabecera(TEscritorZoveNetXML& W, const char* Tipo, double Base, double Porcentaje,
+                              double Importe);
+// The line list of the line's VAT and surcharge percentages, when one is not zero.
+void EscribirImpuestosLinea(TEscritorZoveNetXML& W, double PorcentajeIVA, double PorcentajeRgo);
+
+// The payment form of a payment-terms state: "CHEQUE", "PAYMENT_TO_BANK_ACCOUNT" or "" (no
+// form). Compras tells which column's words apply (the purchase order's SituacionEfecto).
+QString FormaPagoZoveNet(const QString& Situacion, bool Compras);
+
+// An amount element marked "EUR" (the currency is never converted).
+void EscribirImporte(TEscritorZoveNetXML& W, const QString& Nombre, double Valor);
+
+// A date as the documents write it: yyyy-mm-dd ("" for none).
+QString FechaZoveNet(const QVariant& Fecha);

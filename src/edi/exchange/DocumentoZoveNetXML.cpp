@@ -1,0 +1,177 @@
+#include "edi/exchange/DocumentoZoveNetXML.h"
+
+#include "edi/messages/SegmentosEDI.h"
+
+#include <QFile>
+#include <QPair>
+#include <QStringList>
+#include <QVector>
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+namespace
+{
+// No network, no entity substituted, libxml2's own limits on depth and sizes kept.
+constexpr int kOpcionesLecturaZoveNet = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+
+using TCondicionesXML = QVector<QPair<QString, QString>>;
+
+QString NombreNodo(const xmlNode* n)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(n->name));
+}
+
+// The element children named Nombre, in document order.
+QVector<xmlNode*> HijosLlamados(const xmlNode* Padre, const QString& Nombre)
+{
+    QVector<xmlNode*> hijos;
+    for (xmlNode* h = Padre->children; h; h = h->next)
+        if (h->type == XML_ELEMENT_NODE && NombreNodo(h) == Nombre)
+            hijos << h;
+    return hijos;
+}
+
+// The elements reached by the names of the path, in document order; Desde is the first name.
+QVector<xmlNode*> ElementosEnRuta(xmlNode* Desde, const QStringList& Nombres)
+{
+    QVector<xmlNode*> nivel;
+    if (!Desde || Nombres.isEmpty() || NombreNodo(Desde) != Nombres.first())
+        return nivel;
+    nivel << Desde;
+    for (qsizetype i = 1; i < Nombres.size() && !nivel.isEmpty(); ++i) {
+        QVector<xmlNode*> siguiente;
+        for (const xmlNode* n : nivel)
+            siguiente += HijosLlamados(n, Nombres.at(i));
+        nivel = siguiente;
+    }
+    return nivel;
+}
+
+TCondicionesXML LeerCondiciones(const QString& MatchAtributo)
+{
+    TCondicionesXML c;
+    for (const QString& parte : MatchAtributo.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        const qsizetype igual = parte.indexOf(QLatin1Char('='));
+        c << (igual < 0 ? qMakePair(parte, QString()) : qMakePair(parte.left(igual), parte.mid(igual + 1)));
+    }
+    return c;
+}
+
+QString ValorAtributo(const xmlNode* n, const QString& Nombre)
+{
+    xmlChar* v = xmlGetNoNsProp(n, reinterpret_cast<const xmlChar*>(Nombre.toUtf8().constData()));
+    if (!v)
+        return {};
+    const QString valor = QString::fromUtf8(reinterpret_cast<const char*>(v));
+    xmlFree(v);
+    return valor;
+}
+
+bool TieneAtributo(const xmlNode* n, const QString& Nombre)
+{
+    return xmlHasProp(n, reinterpret_cast<const xmlChar*>(Nombre.toUtf8().constData())) != nullptr;
+}
+
+// Each condition is carried by the element or by one of its ancestors.
+bool CumpleCondiciones(const xmlNode* n, const TCondicionesXML& Condiciones)
+{
+    for (const auto& c : Condiciones) {
+        bool cumplida = false;
+        for (const xmlNode* a = n; a && a->type == XML_ELEMENT_NODE && !cumplida; a = a->parent)
+            cumplida = TieneAtributo(a, c.first) && ValorAtributo(a, c.first) == c.second;
+        if (!cumplida)
+            return false;
+    }
+    return true;
+}
+
+// The element's own text (its text and character-data children).
+QString TextoPropio(const xmlNode* n)
+{
+    QString t;
+    for (const xmlNode* h = n->children; h; h = h->next)
+        if ((h->type == XML_TEXT_NODE || h->type == XML_CDATA_SECTION_NODE) && h->content)
+            t += QString::fromUtf8(reinterpret_cast<const char*>(h->content));
+    return t;
+}
+
+QString Respuesta(const xmlNode* n, const QString& Atributo)
+{
+    return Atributo == QLatin1String("Texto") ? TextoPropio(n) : ValorAtributo(n, Atributo);
+}
+
+const xmlNode* PrimeroQueCumple(const QVector<xmlNode*>& Elementos, const TCondicionesXML& Condiciones)
+{
+    for (const xmlNode* n : Elementos)
+        if (CumpleCondiciones(n, Condiciones))
+            return n;
+    return nullptr;
+}
+} // namespace
+
+void TDocumentoZoveNetXML::TLiberar::operator()(_xmlDoc* d) const
+{
+    xmlFreeDoc(d);
+}
+
+TDocumentoZoveNetXML::TDocumentoZoveNetXML() = default;
+TDocumentoZoveNetXML::~TDocumentoZoveNetXML() = default;
+
+bool TDocumentoZoveNetXML::CargarTexto(const QByteArray& Bytes, QString& Error)
+{
+    m_doc.reset(xmlReadMemory(Bytes.constData(), int(Bytes.size()), nullptr, nullptr, kOpcionesLecturaZoveNet));
+    if (!m_doc || !xmlDocGetRootElement(m_doc.get())) {
+        m_doc.reset();
+        Error = QStringLiteral("El archivo XML no es un documento válido.");
+        return false;
+    }
+    return true;
+}
+
+bool TDocumentoZoveNetXML::CargarArchivo(const QString& Fichero, QString& Error)
+{
+    m_doc.reset();
+    QFile f(Fichero);
+    if (!f.open(QIODevice::ReadOnly)) {
+        Error = QStringLiteral("No se puede leer el archivo ") + Fichero;
+        return false;
+    }
+    if (f.size() > TamanoMaximoArchivoEDI()) {
+        Error = QStringLiteral("El archivo ") + Fichero + QStringLiteral(" es demasiado grande.");
+        return false;
+    }
+    return CargarTexto(f.read(TamanoMaximoArchivoEDI() + 1), Error);
+}
+
+QString TDocumentoZoveNetXML::LeerValorXML(const QString& Etiqueta, const QString& Atributo,
+                                           const QString& MatchCampo, const QString& MatchAtributo,
+                                           int MatchRegistro) const
+{
+    if (!m_doc || Etiqueta.isEmpty())
+        return {};
+    const TCondicionesXML condiciones = LeerCondiciones(MatchAtributo);
+    const QVector<xmlNode*> elementos =
+        ElementosEnRuta(xmlDocGetRootElement(m_doc.get()), Etiqueta.split(QLatin1Char('.')));
+    if (MatchCampo.isEmpty()) {
+        const xmlNode* n = PrimeroQueCumple(elementos, condiciones);
+        return n ? Respuesta(n, Atributo) : QString();
+    }
+
+    const QStringList relativa = MatchCampo.split(QLatin1Char('.'));
+    int numero = 0;
+    for (const xmlNode* padre : elementos) {
+        for (xmlNode* hijo = padre->children; hijo; hijo = hijo->next) {
+            if (hijo->type != XML_ELEMENT_NODE)
+                continue;
+            ++numero;
+            if (MatchRegistro != 0 && numero != MatchRegistro)
+                continue;
+            if (const xmlNode* n = PrimeroQueCumple(ElementosEnRuta(hijo, relativa), condiciones))
+                return Respuesta(n, Atributo);
+            if (MatchRegistro != 0)
+                return {};
+        }
+    }
+    return {};
+}
