@@ -1,6 +1,7 @@
 #include "pos/windows/RegistroPuntoVenta.h"
 
 #include "core/shell/framework/RegistroClases.h"
+#include "pos/windows/TfPUNTCAJA.h"
 #include "pos/windows/TfPUNTCOTI.h"
 #include "pos/windows/TfPUNTPARA.h"
 
@@ -8,4 +9,5 @@ void RegistrarPuntoVenta()
 {
     RegistrarClaseVentana<TfPUNTPARA>(QStringLiteral("TfPUNTPARA"));
     RegistrarClaseVentana<TfPUNTCOTI>(QStringLiteral("TfPUNTCOTI"));
+    RegistrarClaseVentana<TfPUNTCAJA>(QStringLiteral("TfPUNTCAJA"));
 }

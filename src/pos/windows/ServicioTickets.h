@@ -1,0 +1,68 @@
+#pragma once
+// The ticket's own rules over the delivery-note services: a ticket is a delivery note of the
+// terminal's ticket series, made for one of its habitual customers, and is numbered, saved
+// (a change that affects the lines re-posts them all, in one transaction), edited and deleted
+// through TServicioAlbaranes. What differs for a ticket lives here: the new ticket's defaults,
+// the customer copy, the header checks and their messages, and the refusals of invoiced tickets.
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+
+class QObject;
+class TMDFacturacion;
+class TMDPuntoVenta;
+class TServicioAlbaranes;
+
+class TServicioTickets
+{
+public:
+    TServicioTickets(TServicioAlbaranes& Albaranes, TMDFacturacion& Facturacion, TMDPuntoVenta& PuntoVenta);
+
+    // The controls whose checks ValidarCabecera runs alone (Todos: the full check before a post).
+    enum class TControl { Todos, Cliente, Sucursal };
+
+    // The payment term and VAT mode of the series the ticket was numbered in (0 / "": none).
+    int FormaPagoSerie = 0;
+    QString ModalidadIVASerie;
+
+    // A new ticket: the first habitual customer with its data, the terminal's agent and
+    // grouping, today and now, and its number: with series by the typed series code (empty:
+    // the terminal's ticket series), without series the highest plus 1. False (Error says why)
+    // when the series is not there or has no number left.
+    bool NuevoTicket(const QString& TextoSerie, QVariantMap& Cabecera, QString& Error);
+    // The number of a ticket in the series typed (empty: the terminal's); FormaPagoSerie and
+    // ModalidadIVASerie follow the series.
+    bool Numerar(const QString& TextoSerie, QVariantMap& Cabecera, QString& Error);
+    // The customer's data copied into the header as texts (an empty value empties the field);
+    // false when the customer does not exist.
+    bool AsignarDatosCliente(int CodigoCliente, QVariantMap& Cabecera);
+    // The header checks (messages shown as they are found); true when nothing blocks. A bad
+    // account number is only a warning.
+    bool ValidarCabecera(QVariantMap& Cabecera, TControl Control = TControl::Todos);
+    // Why the ticket may not be changed or deleted ("" when it may).
+    QString MotivoNoEditar(int NumeroAlbaran);
+    QString MotivoNoEliminar(int NumeroAlbaran);
+    // Saves a header (Anterior empty: a new ticket, whose number moves on within its series
+    // past numbers another terminal took). A change of date, time, customer, rate or
+    // destination warehouse asks first and re-posts every line, all or nothing.
+    bool Grabar(QVariantMap& Cabecera, const QVariantMap& Anterior, QString& Error);
+    // Deletes a ticket that is not invoiced, with its lines and their stock movements.
+    bool Eliminar(int NumeroAlbaran, QString& Error);
+
+    // The question before a change that re-posts the lines.
+    static const QString PreguntaRegrabar;
+    // The creation of a bank entity and branch that is not there (the key "entity;branch");
+    // unset: none is created.
+    std::function<bool(const QString& Clave)> CrearEntidad;
+
+private:
+    bool Facturado(int NumeroAlbaran);
+    bool ClienteValido(const QVariantMap& Cabecera);
+    bool EntidadValida(const QVariantMap& Cabecera);
+    TServicioAlbaranes& m_albaranes;
+    TMDFacturacion& m_facturacion;
+    TMDPuntoVenta& m_tpv;
+};
