@@ -6,7 +6,6 @@
 #include <QLocale>
 #include <QVector>
 #include <cmath>
-#include <functional>
 
 namespace
 {
@@ -419,7 +418,8 @@ QString TextoConValores(const QString& Expresion, const QString& Variables)
 }
 
 // The value, the operands that were no numbers handed to the caller's list.
-double ValorConNoNumeros(const std::function<double(TProblemasFormula*)>& Evaluar, QStringList* NoNumeros)
+template <class TEvaluar>
+double ValorConNoNumeros(const TEvaluar& Evaluar, QStringList* NoNumeros)
 {
     TProblemasFormula p;
     const double v = Evaluar(&p);
@@ -481,11 +481,13 @@ TResultadoFormula TFormula::Resultado(const QVector<double>& Valores) const
 
 double TFormula::Evaluar(const QVector<double>& Valores, QStringList* NoNumeros) const
 {
-    return ValorConNoNumeros([&](TProblemasFormula* p) {
-        TResultadoFormula r = Resultado(Valores);
-        *p = std::move(r.Problemas);
-        return r.Valor;
-    }, NoNumeros);
+    if (!m_arbol)
+        return ValorConNoNumeros([&](TProblemasFormula* p) {
+            TResultadoFormula r = Resultado(Valores);
+            *p = std::move(r.Problemas);
+            return r.Valor;
+        }, NoNumeros);
+    return ValorConNoNumeros([&](TProblemasFormula* p) { return m_arbol->Evaluar(Valores, p); }, NoNumeros);
 }
 
 QString TextoValorFormula(double Valor)
