@@ -7,7 +7,7 @@
 // sum checked, against the same arithmetic written in C++.
 #include "FacturacionBench.h"
 #include "core/data/routines/RutinasComunes.h"
-#include "sales/quotes/FormulasMargen.h"
+#include "core/data/routines/Formulas.h"
 #include "sales/quotes/MargenesOferta.h"
 
 #include <QElapsedTimer>
@@ -130,8 +130,8 @@ void Evaluaciones()
                                 QStringLiteral("(Subtotal - VARIABLE) x 0,05 # 7")};
     QElapsedTimer reloj;
     reloj.start();
-    const TFormulaMargen leidas[] = {TFormulaMargen(formulas[0], {"VARIABLE", "Subtotal"}),
-                                     TFormulaMargen(formulas[1], {"VARIABLE", "Subtotal"})};
+    const TFormula leidas[] = {TFormula(formulas[0], {"VARIABLE", "Subtotal"}),
+                                     TFormula(formulas[1], {"VARIABLE", "Subtotal"})};
     const QVector<double> valores{34, 1234};
     double suma = 0;
     for (int i = 0; i < kEvaluaciones; ++i)
@@ -142,7 +142,7 @@ void Evaluaciones()
     const QString variables = TextoVariablesFormula({{"VARIABLE", 34}, {"Subtotal", 1234}});
     double sumaTexto = 0;
     for (int i = 0; i < kEvaluaciones; ++i)
-        sumaTexto += EvaluarExpresion(formulas[i % 2], variables);
+        sumaTexto += EvaluarFormula(formulas[i % 2], variables);
     const double msTexto = reloj.nsecsElapsed() / 1e6;
     BenchCheck(sumaTexto == suma, "suma de las evaluaciones del texto");
     reloj.restart();

@@ -15,6 +15,7 @@ PACKAGES=(
   libqpdf-dev libcups2-dev cups-daemon cups-client python3-aiosmtpd python3-openpyxl openssl gzip libreoffice-writer-nogui
   qt6-pdf-dev qt6-webengine-dev qt6-translations-l10n
   qt6-serialport-dev python3-serial
+  qt6-charts-dev
   nlohmann-json3-dev
   python3-zeep python3-spyne libcpp-httplib-dev
   clang libclang-rt-dev

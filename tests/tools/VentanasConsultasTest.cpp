@@ -11,6 +11,8 @@
 #include "tools/query/windows/RegistroConsultas.h"
 #include "tools/query/windows/TfGENECSQL.h"
 #include "tools/query/windows/TfGENEUSQL.h"
+#include "tools/query/windows/TfGENEGRAF.h"
+#include "core/dialogs/DialogosMarco.h"
 
 #include "core/data/components/SesionDatos.h"
 #include "core/grid/TXOQDBGrid.h"
@@ -27,6 +29,8 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPieSeries>
+#include <QTimer>
 
 namespace
 {
@@ -491,5 +495,37 @@ TEST_P(VentanasConsultas, VentanasRegistradas)
 }
 
 INSTANTIATE_FOR_ENGINES(VentanasConsultas);
+
+// The console's chart button opens the program's chart window, which draws the result.
+TEST_P(VentanasConsultas, ConsolaAbreElGrafico)
+{
+    RegistrarConsultas();
+    InstalarDialogosMarco(*modulo);
+    ASSERT_TRUE(modulo->VentanaGrafico);
+    Tabla("CAMPOUSR", Empresa()); // a table with a number column, where the console reads
+    for (int i = 1; i <= 3; ++i)
+        Ejecutar("INSERT INTO CAMPOUSR (NombreTabla, NombreCampo, LongitudCampo) VALUES ('T', ?, ?)",
+                 {QString("C%1").arg(i), i * 10});
+    TfGENECSQL consola;
+    consola.mmSentencia->setPlainText("SELECT NombreCampo, LongitudCampo FROM CAMPOUSR ORDER BY NombreCampo");
+    consola.EjecutarConsulta();
+    ASSERT_TRUE(consola.pbGrafico->isEnabled());
+    sink.Script({"2", "SI"}); // two values, as a pie
+    int porciones = -1;
+    QString titulo;
+    QTimer::singleShot(0, [&] {
+        auto* grafico = qobject_cast<TfGENEGRAF*>(QApplication::activeModalWidget());
+        if (!grafico)
+            return;
+        titulo = grafico->DatosGrafico;
+        if (auto* tarta = qobject_cast<QPieSeries*>(grafico->Series.value(0)))
+            porciones = tarta->count();
+        grafico->close();
+    });
+    consola.pbGrafico->click();
+    EXPECT_TRUE(titulo.startsWith("Titulo=LongitudCampo;Tipo=Tarta;")) << qPrintable(titulo);
+    EXPECT_EQ(porciones, 3); // two values and "Otros"
+    modulo->VentanaGrafico = nullptr;
+}
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "core/dialogs/BusquedaRegistros.h"
 #include "core/dialogs/DialogosComunes.h"
 #include "core/dialogs/TStringGrid.h"
+#include "core/shell/framework/RegistroClases.h"
 #include "core/dialogs/TfGENECALC.h"
 #include "core/dialogs/TfGENECPRO.h"
 #include "core/dialogs/TfGENEDETA.h"
@@ -786,10 +787,23 @@ void TratamientoDocumentacionElectronica(const QString& NombreTabla, const QStri
     ventana->MostrarListaDocumentos();
 }
 
+// The chart window of the program (registered by the query tools), modally.
+static void AbrirVentanaGrafico(const QString& Parametros, const QString& Datos)
+{
+    std::unique_ptr<TForm> ventana(TRegistroClases::Instance().CrearVentana(QStringLiteral("TfGENEGRAF"), nullptr));
+    if (!ventana)
+        return;
+    ventana->setProperty("ParametrosGrafico", Parametros);
+    ventana->setProperty("DatosGrafico", Datos);
+    ventana->ShowModal();
+}
+
 void InstalarDialogosMarco(TModuloDatos& Modulo)
 {
     Modulo.TratamientoDocumentacionElectronica = &TratamientoDocumentacionElectronica;
     Modulo.VentanaWebCRM = &AbrirVentanaWebCRM;
+    if (TRegistroClases::Instance().TieneVentana(QStringLiteral("TfGENEGRAF")))
+        Modulo.VentanaGrafico = &AbrirVentanaGrafico;
     Modulo.MantenimientoLista = &MantenimientoLista;
     Modulo.SeleccionOpciones = &SeleccionOpciones;
     Modulo.DialogoDesdeHasta = &SeleccionDesdeHasta;

@@ -6,7 +6,7 @@
 #include "core/data/routines/RutinasInternas.h"
 #include "platform/base/Reloj.h"
 #include "platform/db/SqlConnection.h"
-#include "sales/quotes/FormulasMargen.h"
+#include "core/data/routines/Formulas.h"
 #include "sales/quotes/LineasOferta.h"
 
 #include <QDateTime>
@@ -125,7 +125,7 @@ double TMargenesOferta::ResultadoLinea(const QString& Expresion, double Variable
 {
     QList<QPair<QString, double>> todas{{QStringLiteral("VARIABLE"), Variable}};
     todas += Variables;
-    return EvaluarExpresion(Expresion, TextoVariablesFormula(todas), NoNumeros);
+    return EvaluarFormula(Expresion, TextoVariablesFormula(todas), NoNumeros);
 }
 
 TResultadoMargenes TMargenesOferta::ActualizarMargenes(const QString& NumeroDocumento,
@@ -147,13 +147,13 @@ TResultadoMargenes TMargenesOferta::ActualizarMargenes(const QString& NumeroDocu
         nombres << nombre;
         valores << valor;
     }
-    QHash<QString, TFormulaMargen> formulas;
+    QHash<QString, TFormula> formulas;
     QStringList noNumeros;
     for (const QVector<QVariant>& l : lineas.rows) {
         const QString expresion = TextoValor(l[2]).trimmed();
         auto formula = formulas.constFind(expresion);
         if (formula == formulas.constEnd())
-            formula = formulas.insert(expresion, TFormulaMargen(expresion, nombres));
+            formula = formulas.insert(expresion, TFormula(expresion, nombres));
         valores[0] = NumeroValor(l[1]);
         const double resultado = formula->Evaluar(valores, &noNumeros);
         // Each line stands alone: one that cannot be written keeps its old result.

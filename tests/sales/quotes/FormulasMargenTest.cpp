@@ -2,7 +2,7 @@
 // the decided readings (signs in pairs, words that are no variable, zero divisors, the fixed
 // number format of variables), 1,000 generated formulas against exact rational values, and a
 // formula read once against its text with the same values.
-#include "sales/quotes/FormulasMargen.h"
+#include "core/data/routines/Formulas.h"
 
 #include <gtest/gtest.h>
 
@@ -33,32 +33,32 @@ TEST(FormulasMargen, TablaDelLenguaje)
         {"1200 x 0,05 # 7", 63}, {"0/0+1", 1},  {"2*(0-3)", -6},      {"1-(0-3)*2", 7},
     };
     for (const Caso& c : casos)
-        EXPECT_NEAR(EvaluarExpresion(QString::fromUtf8(c.formula)), c.valor, 1e-12) << c.formula;
+        EXPECT_NEAR(EvaluarFormula(QString::fromUtf8(c.formula)), c.valor, 1e-12) << c.formula;
 }
 
 TEST(FormulasMargen, EjemploConVariables)
 {
     const QString variables = TextoVariablesFormula({{"VARIABLE", 34}, {"Subtotal", 1234}});
     EXPECT_EQ(variables, "VARIABLE=34\r\nSubtotal=1234\r\n");
-    EXPECT_NEAR(EvaluarExpresion("(Subtotal - VARIABLE) x 0,05 # 7", variables), 63, 1e-12);
-    EXPECT_NEAR(EvaluarExpresion("Subtotal*5/100+VARIABLE", variables), 95.7, 1e-12);
+    EXPECT_NEAR(EvaluarFormula("(Subtotal - VARIABLE) x 0,05 # 7", variables), 63, 1e-12);
+    EXPECT_NEAR(EvaluarFormula("Subtotal*5/100+VARIABLE", variables), 95.7, 1e-12);
 }
 
 TEST(FormulasMargen, VariableNegativaResta)
 {
     const QString variables = TextoVariablesFormula({{"VARIABLE", -5}});
-    EXPECT_DOUBLE_EQ(EvaluarExpresion("10-VARIABLE", variables), 15);
-    EXPECT_DOUBLE_EQ(EvaluarExpresion("10*VARIABLE", variables), -50);
-    EXPECT_DOUBLE_EQ(EvaluarExpresion("10+VARIABLE", variables), 5);
+    EXPECT_DOUBLE_EQ(EvaluarFormula("10-VARIABLE", variables), 15);
+    EXPECT_DOUBLE_EQ(EvaluarFormula("10*VARIABLE", variables), -50);
+    EXPECT_DOUBLE_EQ(EvaluarFormula("10+VARIABLE", variables), 5);
 }
 
 TEST(FormulasMargen, PalabrasQueNoSonNumerosCuentanUnoYSeDicen)
 {
     QStringList noNumeros;
-    EXPECT_DOUBLE_EQ(EvaluarExpresion("Descuento*5+Descuento", "VARIABLE=2\r\n", &noNumeros), 6);
+    EXPECT_DOUBLE_EQ(EvaluarFormula("Descuento*5+Descuento", "VARIABLE=2\r\n", &noNumeros), 6);
     EXPECT_EQ(noNumeros, QStringList{"Descuento"});
     noNumeros.clear();
-    EXPECT_DOUBLE_EQ(EvaluarExpresion("VARIABLE*5", "VARIABLE=2\r\n", &noNumeros), 10);
+    EXPECT_DOUBLE_EQ(EvaluarFormula("VARIABLE*5", "VARIABLE=2\r\n", &noNumeros), 10);
     EXPECT_TRUE(noNumeros.isEmpty());
 }
 
@@ -72,10 +72,10 @@ TEST(FormulasMargen, ValoresEnFormatoFijo)
     for (const Valor& v : {Valor{1234.5, "1234,5"}, Valor{-0.25, "-0,25"}, Valor{1e-7, "0,0000001"},
                            Valor{123456789012.0, "123456789012"}, Valor{0, "0"}}) {
         EXPECT_EQ(TextoValorFormula(v.valor), QString::fromLatin1(v.texto));
-        EXPECT_DOUBLE_EQ(EvaluarExpresion("X*1", "X=" + TextoValorFormula(v.valor)), v.valor) << v.texto;
+        EXPECT_DOUBLE_EQ(EvaluarFormula("X*1", "X=" + TextoValorFormula(v.valor)), v.valor) << v.texto;
     }
     // Grouping is no part of the format: such a value counts as 1.
-    EXPECT_DOUBLE_EQ(EvaluarExpresion("X", "X=1.234,5"), 1);
+    EXPECT_DOUBLE_EQ(EvaluarFormula("X", "X=1.234,5"), 1);
 }
 
 TEST(FormulasMargen, MilFormulasContraFracciones)
@@ -89,7 +89,7 @@ TEST(FormulasMargen, MilFormulasContraFracciones)
         ASSERT_EQ(partes.size(), 2);
         const double esperado = partes[1].toDouble();
         QStringList noNumeros;
-        const double valor = EvaluarExpresion(partes[0], {}, &noNumeros);
+        const double valor = EvaluarFormula(partes[0], {}, &noNumeros);
         EXPECT_NEAR(valor, esperado, 1e-9 * std::max(1.0, std::fabs(esperado))) << qPrintable(partes[0]);
         EXPECT_TRUE(noNumeros.isEmpty()) << qPrintable(partes[0]);
         ++leidas;
@@ -119,14 +119,14 @@ TEST(FormulasMargen, LeidaUnaVezComoElTexto)
         {-25, 10, -0.5, 1.5},
     };
     for (const char* f : formulas) {
-        const TFormulaMargen formula(QString::fromUtf8(f), nombres);
+        const TFormula formula(QString::fromUtf8(f), nombres);
         for (const auto& v : valores) {
             QList<QPair<QString, double>> variables;
             for (int i = 0; i < nombres.size(); ++i)
                 variables.append({nombres[i], v[i]});
             QStringList noNumerosTexto, noNumerosArbol;
             const double texto =
-                EvaluarExpresion(QString::fromUtf8(f), TextoVariablesFormula(variables), &noNumerosTexto);
+                EvaluarFormula(QString::fromUtf8(f), TextoVariablesFormula(variables), &noNumerosTexto);
             const double arbol = formula.Evaluar({v[0], v[1], v[2], v[3]}, &noNumerosArbol);
             EXPECT_EQ(std::memcmp(&texto, &arbol, sizeof texto), 0)
                 << f << " con " << v[0] << ", " << v[1] << ": " << texto << " / " << arbol;
@@ -134,9 +134,9 @@ TEST(FormulasMargen, LeidaUnaVezComoElTexto)
         }
     }
     // The language's table read once without variables.
-    EXPECT_DOUBLE_EQ(TFormulaMargen("(2+3)*(4-1)", {}).Evaluar({}), 15);
-    EXPECT_DOUBLE_EQ(TFormulaMargen("3multiplicar2", {}).Evaluar({}), -6);
+    EXPECT_DOUBLE_EQ(TFormula("(2+3)*(4-1)", {}).Evaluar({}), 15);
+    EXPECT_DOUBLE_EQ(TFormula("3multiplicar2", {}).Evaluar({}), -6);
     // Names a value's text could complete are read with the text at each evaluation.
-    const TFormulaMargen cifras("A1*2", {"A", "A1"});
-    EXPECT_DOUBLE_EQ(cifras.Evaluar({3, 5}), EvaluarExpresion("A1*2", "A=3\r\nA1=5\r\n"));
+    const TFormula cifras("A1*2", {"A", "A1"});
+    EXPECT_DOUBLE_EQ(cifras.Evaluar({3, 5}), EvaluarFormula("A1*2", "A=3\r\nA1=5\r\n"));
 }

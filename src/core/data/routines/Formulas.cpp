@@ -1,4 +1,4 @@
-#include "sales/quotes/FormulasMargen.h"
+#include "core/data/routines/Formulas.h"
 
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/routines/RutinasInternas.h"
@@ -106,7 +106,7 @@ double ValorVariable(double Valor) { return std::isfinite(Valor) && Valor != 0 ?
 
 // The formula as the reader left it: sums of terms, each term its first operand and the factors
 // applied to it from the left. Groups are sums of their own, referred to by their index.
-struct TFormulaMargen::TArbol
+struct TFormula::TArbol
 {
     struct TPieza
     {
@@ -144,24 +144,30 @@ struct TFormulaMargen::TArbol
     QVector<TSuma> Sumas;
     // A blank formula, or one whose grouping cannot be resolved, is 0.
     bool Cero = false;
+    bool Desparejados = false;
     // False when a variable's mark stands within a longer operand.
     bool PorVariables = true;
     int Variables = 0;
 
-    double Evaluar(const QVector<double>& Valores, QStringList* NoNumeros) const
+    double Evaluar(const QVector<double>& Valores, TProblemasFormula* P) const
     {
+        if (Desparejados && P)
+            P->ParentesisDesparejados = true;
         if (Cero || Sumas.isEmpty())
             return 0;
-        return NumeroValidoODefecto(Suma(int(Sumas.size()) - 1, Valores, NoNumeros), 0);
+        const double v = Suma(int(Sumas.size()) - 1, Valores, P);
+        if (!std::isfinite(v) && P)
+            P->Desbordamiento = true;
+        return NumeroValidoODefecto(v, 0);
     }
 
 private:
-    double Suma(int Indice, const QVector<double>& Valores, QStringList* NoNumeros) const
+    double Suma(int Indice, const QVector<double>& Valores, TProblemasFormula* P) const
     {
         double total = 0;
         for (const TTermino& t : Sumas.at(Indice).Terminos) {
             double signo = t.Signo;
-            double valor = Operando(t.Primero, Valores, NoNumeros);
+            double valor = Operando(t.Primero, Valores, P);
             // A negative value that begins a term is read as its sign, which applies to the
             // whole term.
             if (t.Primero.Tipo == TOperando::TTipo::Variable && valor < 0) {
@@ -169,11 +175,11 @@ private:
                 valor = -valor;
             }
             for (const TFactor& f : t.Factores) {
-                const double operando = f.Signo * Operando(f.Operando, Valores, NoNumeros);
+                const double operando = f.Signo * Operando(f.Operando, Valores, P);
                 if (f.Operador == QLatin1Char('*'))
                     valor *= operando;
                 else if (f.Operador == QLatin1Char('/'))
-                    valor = NumeroValidoODefecto(valor / operando, 0);
+                    valor = Cociente(valor, operando, P);
                 else
                     valor = RedondearMultiplo(operando, valor);
             }
@@ -182,42 +188,53 @@ private:
         return total;
     }
 
-    double Operando(const TOperando& o, const QVector<double>& Valores, QStringList* NoNumeros) const
+    double Operando(const TOperando& o, const QVector<double>& Valores, TProblemasFormula* P) const
     {
         switch (o.Tipo) {
         case TOperando::TTipo::Variable:
             return ValorVariable(Valores.value(o.Indice));
         case TOperando::TTipo::Grupo:
-            return Suma(o.Indice, Valores, NoNumeros);
+            return Suma(o.Indice, Valores, P);
         case TOperando::TTipo::Piezas: {
             QString texto;
             for (const TPieza& p : o.Piezas)
-                texto += p.Grupo < 0 ? p.Texto : TextoValorFormula(Suma(p.Grupo, Valores, NoNumeros));
+                texto += p.Grupo < 0 ? p.Texto : TextoValorFormula(Suma(p.Grupo, Valores, P));
             double valor = 0;
             if (LeerOperando(texto, valor))
                 return valor;
-            Anotar(texto, NoNumeros);
+            Anotar(texto, P);
             return 1;
         }
         case TOperando::TTipo::Numero:
             break;
         }
         if (!o.NoNumero.isEmpty())
-            Anotar(o.NoNumero, NoNumeros);
+            Anotar(o.NoNumero, P);
         return o.Valor;
     }
 
-    static void Anotar(const QString& Texto, QStringList* NoNumeros)
+    static void Anotar(const QString& Texto, TProblemasFormula* P)
     {
-        if (NoNumeros && !NoNumeros->contains(Texto))
-            NoNumeros->append(Texto);
+        if (P && !P->NoNumeros.contains(Texto))
+            P->NoNumeros.append(Texto);
+    }
+
+    // A quotient by zero is 0 (stored formulas rely on it) and reported.
+    static double Cociente(double Dividendo, double Divisor, TProblemasFormula* P)
+    {
+        const double q = Dividendo / Divisor;
+        if (P && Divisor == 0)
+            P->DivisionPorCero = true;
+        else if (P && !std::isfinite(q) && std::isfinite(Dividendo))
+            P->Desbordamiento = true;
+        return NumeroValidoODefecto(q, 0);
     }
 };
 
 namespace
 {
 
-using TArbolFormula = TFormulaMargen::TArbol;
+using TArbolFormula = TFormula::TArbol;
 
 // Reads a normalised formula into its tree. With Variables, each of the first Variables marks
 // stands for a variable where it is an operand of its own.
@@ -349,7 +366,8 @@ std::shared_ptr<TArbolFormula> LeerArbol(const QString& Texto, int Variables)
     arbol->Variables = Variables;
     const QString t = Normalizar(Texto);
     QVector<bool> cierra;
-    arbol->Cero = t.isEmpty() || !EmparejarParentesis(t, cierra);
+    arbol->Desparejados = !t.isEmpty() && !EmparejarParentesis(t, cierra);
+    arbol->Cero = t.isEmpty() || arbol->Desparejados;
     if (!arbol->Cero)
         TLectorFormula(t, cierra, *arbol).Suma();
     return arbol;
@@ -383,12 +401,11 @@ double RedondearMultiplo(double Paso, double Valor)
     return Paso == 0 ? Valor : Paso * RedondearEntero(Valor / Paso);
 }
 
-double EvaluarExpresionPlana(const QString& Texto, QStringList* NoNumeros)
+namespace
 {
-    return LeerArbol(Texto, 0)->Evaluar({}, NoNumeros);
-}
 
-double EvaluarExpresion(const QString& Expresion, const QString& Variables, QStringList* NoNumeros)
+// The text with the names of the pairs replaced by their values, in the order of the lines.
+QString TextoConValores(const QString& Expresion, const QString& Variables)
 {
     QString texto = Expresion;
     const QStringList lineas = QString(Variables).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
@@ -397,16 +414,49 @@ double EvaluarExpresion(const QString& Expresion, const QString& Variables, QStr
         if (igual > 0)
             texto.replace(linea.left(igual), linea.mid(igual + 1));
     }
-    return EvaluarExpresionPlana(texto, NoNumeros);
+    return texto;
 }
 
-TFormulaMargen::TFormulaMargen(const QString& Expresion, const QStringList& Nombres)
+// The value, the operands that were no numbers handed to the caller's list.
+template <class TEvaluar>
+double ValorConNoNumeros(const TEvaluar& Evaluar, QStringList* NoNumeros)
+{
+    TProblemasFormula p;
+    const double v = Evaluar(&p);
+    if (NoNumeros)
+        for (const QString& n : p.NoNumeros)
+            if (!NoNumeros->contains(n))
+                NoNumeros->append(n);
+    return v;
+}
+
+} // namespace
+
+double EvaluarExpresion(const QString& Texto, QStringList* NoNumeros)
+{
+    const auto arbol = LeerArbol(Texto, 0);
+    return ValorConNoNumeros([&](TProblemasFormula* p) { return arbol->Evaluar({}, p); }, NoNumeros);
+}
+
+double EvaluarFormula(const QString& Expresion, const QString& Variables, QStringList* NoNumeros)
+{
+    return EvaluarExpresion(TextoConValores(Expresion, Variables), NoNumeros);
+}
+
+TResultadoFormula ResultadoFormula(const QString& Expresion, const QString& Variables)
+{
+    TResultadoFormula r;
+    r.Valor = LeerArbol(TextoConValores(Expresion, Variables), 0)->Evaluar({}, &r.Problemas);
+    return r;
+}
+
+TFormula::TFormula(const QString& Expresion, const QStringList& Nombres)
     : m_expresion(Expresion)
     , m_nombres(Nombres)
 {
     if (!SePuedenMarcar(Expresion, Nombres))
         return;
-    // Each name is replaced in order, as EvaluarExpresion replaces it by its value's text.
+    // Each name is replaced in order, as EvaluarFormula replaces it by its value's text.
     QString texto = Expresion;
     for (int i = 0; i < Nombres.size(); ++i)
         if (!Nombres.at(i).isEmpty())
@@ -416,14 +466,28 @@ TFormulaMargen::TFormulaMargen(const QString& Expresion, const QStringList& Nomb
         m_arbol = std::move(arbol);
 }
 
-double TFormulaMargen::Evaluar(const QVector<double>& Valores, QStringList* NoNumeros) const
+TResultadoFormula TFormula::Resultado(const QVector<double>& Valores) const
 {
-    if (m_arbol)
-        return m_arbol->Evaluar(Valores, NoNumeros);
-    QList<QPair<QString, double>> variables;
-    for (int i = 0; i < m_nombres.size(); ++i)
-        variables.append({m_nombres.at(i), Valores.value(i)});
-    return EvaluarExpresion(m_expresion, TextoVariablesFormula(variables), NoNumeros);
+    if (!m_arbol) {
+        QList<QPair<QString, double>> variables;
+        for (int i = 0; i < m_nombres.size(); ++i)
+            variables.append({m_nombres.at(i), Valores.value(i)});
+        return ResultadoFormula(m_expresion, TextoVariablesFormula(variables));
+    }
+    TResultadoFormula r;
+    r.Valor = m_arbol->Evaluar(Valores, &r.Problemas);
+    return r;
+}
+
+double TFormula::Evaluar(const QVector<double>& Valores, QStringList* NoNumeros) const
+{
+    if (!m_arbol)
+        return ValorConNoNumeros([&](TProblemasFormula* p) {
+            TResultadoFormula r = Resultado(Valores);
+            *p = std::move(r.Problemas);
+            return r.Valor;
+        }, NoNumeros);
+    return ValorConNoNumeros([&](TProblemasFormula* p) { return m_arbol->Evaluar(Valores, p); }, NoNumeros);
 }
 
 QString TextoValorFormula(double Valor)

@@ -1,0 +1,135 @@
+// The chart window through its real widgets under offscreen: the window and chart as the
+// description sets them, the toggles, the series drawn in their colours, print to a PDF.
+#include "core/data/routines/RutinasComunes.h"
+#include "core/shell/framework/AspectoForm.h"
+#include "core/shell/framework/UtilidadesVentanas.h"
+#include "platform/report/RenderizadorPagina.h"
+#include "platform/ui/Controles.h"
+#include "support/HerramientasExternas.h"
+#include "support/TempFolder.h"
+#include "tools/query/windows/TfGENEGRAF.h"
+
+#include <QBarCategoryAxis>
+#include <QFile>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QHorizontalStackedBarSeries>
+#include <QLegend>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPrinter>
+#include <QScatterSeries>
+#include <QStackedBarSeries>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+const char* const kTarta = "Titulo=Importe;Tipo=Tarta;Color=;IncluirEnLeyenda=SI;Valores=1:120,5:Norte:/2:80:Sur:/";
+
+std::unique_ptr<TfGENEGRAF> Grafico(const QString& Parametros, const QString& Datos)
+{
+    auto w = std::make_unique<TfGENEGRAF>();
+    w->ParametrosGrafico = Parametros;
+    w->DatosGrafico = Datos;
+    w->show();
+    return w;
+}
+
+QColor ColorQtDe(const char* Nombre) { return ColorQt(TextoAColor(QString::fromUtf8(Nombre))); }
+
+TEST(VentanaGrafico, TartaConLeyendaYMarcas)
+{
+    auto w = Grafico("Titulo=Ventas;Medidas=450x300;PanelControl=SI;StatusBar=SI;Leyenda=SI;", kTarta);
+    EXPECT_EQ(w->size(), QSize(ScaleValue(450), ScaleValue(300)));
+    EXPECT_EQ(w->Caption(), "Ventas");
+    EXPECT_EQ(w->lbTitulo->Caption(), "Ventas");
+    EXPECT_TRUE(w->lbTitulo->alignment() & Qt::AlignLeft);
+    EXPECT_TRUE(w->PanelBotones->isVisible());
+    EXPECT_TRUE(w->StatusBar1->isVisible());
+    ASSERT_EQ(w->Series.size(), 1);
+    auto* tarta = qobject_cast<QPieSeries*>(w->Series[0]);
+    ASSERT_TRUE(tarta);
+    ASSERT_EQ(tarta->count(), 2);
+    EXPECT_EQ(tarta->slices()[0]->color(), ColorQtDe("Rojo"));
+    EXPECT_EQ(tarta->slices()[1]->color(), ColorQtDe("Azul"));
+    EXPECT_DOUBLE_EQ(tarta->slices()[0]->value(), 120.5);
+    EXPECT_TRUE(tarta->slices()[0]->label().startsWith("Norte 60,1% de 200,5")) << qPrintable(tarta->slices()[0]->label());
+    EXPECT_TRUE(w->Grafico->legend()->isVisible());
+    EXPECT_FALSE(tarta->slices()[0]->isLabelVisible());
+    // Both slices drawn in their colours.
+    const QImage imagen = w->Vista->grab().toImage();
+    int rojos = 0, azules = 0;
+    for (int y = 0; y < imagen.height(); ++y)
+        for (int x = 0; x < imagen.width(); ++x) {
+            const QColor c = imagen.pixelColor(x, y);
+            rojos += c == ColorQtDe("Rojo");
+            azules += c == ColorQtDe("Azul");
+        }
+    EXPECT_GT(rojos, 100);
+    EXPECT_GT(azules, 100);
+    w->pbEtiqueta2_Marcas->click();
+    EXPECT_TRUE(tarta->slices()[0]->isLabelVisible());
+    w->pbEtiqueta_Leyenda->click();
+    EXPECT_FALSE(w->Grafico->legend()->isVisible());
+}
+
+TEST(VentanaGrafico, SinPanelNiEstadoYTiposDeSerie)
+{
+    auto w = Grafico("Medidas=abcx300;PanelControl=NO;StatusBar=NO;Marcas=SI",
+                     "Tipo=Barras;Color=Verde;Titulo=Verdes;Valores=1:5:A/2:6:B/\r\n"
+                     "Tipo=Barras;Color=;Valores=1:1:x/\r\n"
+                     "Tipo=Quesito;Valores=1:1:a/\r\n"
+                     "Tipo=BarrasH;Color=Azul;Valores=3:250:Zona 3/\r\n"
+                     "Tipo=Puntos;Estilo=Triangulo Invertido;Valores=1:1:a/2:3:b/\r\n"
+                     "Tipo=Lineas;Color=Rojo;Valores=1:1:a/2:2:b/");
+    EXPECT_EQ(w->size(), QSize(ScaleValue(200), ScaleValue(300)));
+    EXPECT_FALSE(w->PanelBotones->isVisible());
+    EXPECT_FALSE(w->StatusBar1->isVisible());
+    ASSERT_EQ(w->Series.size(), 5); // the unknown type draws nothing
+    auto* verdes = qobject_cast<QStackedBarSeries*>(w->Series[0]);
+    ASSERT_TRUE(verdes);
+    ASSERT_EQ(verdes->count(), 2);
+    for (QBarSet* b : verdes->barSets())
+        EXPECT_EQ(b->color(), ColorQtDe("Verde"));
+    EXPECT_TRUE(verdes->isLabelsVisible());
+    EXPECT_EQ(qobject_cast<QStackedBarSeries*>(w->Series[1])->barSets()[0]->color(), ColorQtDe("Rojo"));
+    auto* h = qobject_cast<QHorizontalStackedBarSeries*>(w->Series[2]);
+    ASSERT_TRUE(h);
+    EXPECT_DOUBLE_EQ(h->barSets()[0]->at(0), 250);
+    const auto ejes = w->Grafico->axes(Qt::Vertical, h);
+    ASSERT_EQ(ejes.size(), 1);
+    auto* izquierda = qobject_cast<QBarCategoryAxis*>(ejes[0]);
+    ASSERT_TRUE(izquierda);
+    EXPECT_EQ(izquierda->categories(), QStringList{"Zona 3"});
+    auto* puntos = qobject_cast<QScatterSeries*>(w->Series[3]);
+    ASSERT_TRUE(puntos);
+    EXPECT_FALSE(puntos->lightMarker().isNull());
+    EXPECT_EQ(puntos->count(), 2);
+    EXPECT_EQ(qobject_cast<QXYSeries*>(w->Series[4])->color(), ColorQtDe("Rojo"));
+}
+
+TEST(VentanaGrafico, ImprimeEnPdf)
+{
+    TV_REQUIERE_PROGRAMAS("pdftotext");
+    TTempFolder carpeta;
+    const QString pdf = carpeta.Path() + "/grafico.pdf";
+    auto anterior = DialogoImpresion();
+    DialogoImpresion() = [&](QPrinter& p) {
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf);
+        return true;
+    };
+    auto w = Grafico("Titulo=Ventas;Medidas=450x300;Leyenda=SI;Marcas=SI", kTarta);
+    w->pbImprimir->click();
+    DialogoImpresion() = anterior;
+    const QString texto = QString::fromUtf8(EjecutarHerramienta("pdftotext", {"-layout", pdf, "-"}).Salida);
+    EXPECT_TRUE(texto.contains("Ventas")) << qPrintable(texto);
+    EXPECT_TRUE(texto.contains("Norte")) << qPrintable(texto);
+    if (QFile::exists("/usr/bin/qpdf"))
+        EXPECT_EQ(EjecutarHerramienta("qpdf", {"--check", pdf}).Codigo, 0);
+}
+
+} // namespace
