@@ -35,7 +35,9 @@ namespace
 const QString kTabla = QStringLiteral("ARTICULO");
 
 // The enquiries of other areas: entry, program title, window, whether it takes the last-year
-// range (and the names of its date edits).
+// range (and the names of its date edits). The article goes into a line edit, or as the key of
+// a look-up combo (then a route control named is emptied and the window's way in is the
+// article's choice, not pbAplicarClick).
 struct TConsulta {
     const char* entrada;
     const char* titulo;
@@ -44,6 +46,8 @@ struct TConsulta {
     const char* hasta;
     const char* desdeFecha; // edits of the date range ("" : none)
     const char* hastaFecha;
+    const char* ruta = "";
+    const char* operacion = "pbAplicarClick";
 };
 const TConsulta kConsultas[] = {
     {"Seguimiento de Artículos", "Seguimiento de Artículos", "TfALMASART", "EditCodigoArticulo", "",
@@ -69,9 +73,9 @@ const TConsulta kConsultas[] = {
     {"Operaciones en Curso por Artículo", "Operaciones en Curso por Artículo", "TfPRODOFAR",
      "EditCodigoArticulo", "", "", ""},
     {"Arbol de Componentes por Explosión", "Arbol de Componentes por Explosión", "TfPRODOEXP",
-     "EditCodigoArticulo", "", "", ""},
+     "EditCodigoArticulo", "", "", "", "EditCodigoRuta", "EditCodigoArticuloClick"},
     {"Arbol de Componentes por Implosión", "Arbol de Componentes por Implosión", "TfPRODOIMP",
-     "EditCodigoArticulo", "", "", ""},
+     "EditCodigoArticulo", "", "", "", "EditCodigoRuta", "EditCodigoArticuloClick"},
 };
 const char* const kCentroControl = "Centro de Control";
 
@@ -839,17 +843,21 @@ void TfALMAARTI::AbrirConsulta(const QString& Entrada)
         if (!consulta)
             return;
         const auto poner = [consulta](const char* nombre, const QString& valor) {
-            if (*nombre)
-                if (auto* e = consulta->findChild<QLineEdit*>(QString::fromLatin1(nombre)))
-                    e->setText(valor);
+            if (!*nombre)
+                return;
+            if (auto* combo = consulta->findChild<TDBLookupComboBox*>(QString::fromLatin1(nombre)))
+                combo->SetKeyValue(valor);
+            else if (auto* e = consulta->findChild<QLineEdit*>(QString::fromLatin1(nombre)))
+                e->setText(valor);
         };
         const QPair<QDate, QDate> rango = RangoUltimoAnio(Reloj::Hoy());
         poner(c.desde, codigo);
         poner(c.hasta, codigo);
         poner(c.desdeFecha, rango.first.toString(QStringLiteral("dd/MM/yyyy")));
         poner(c.hastaFecha, rango.second.toString(QStringLiteral("dd/MM/yyyy")));
+        poner(c.ruta, QString());
         consulta->show();
-        InvocarOperacion(consulta, "pbAplicarClick", this);
+        InvocarOperacion(consulta, c.operacion, this);
         return;
     }
 }

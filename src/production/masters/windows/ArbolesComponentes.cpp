@@ -4,9 +4,14 @@
 #include "core/shell/framework/AspectoForm.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlListas.h"
+#include "platform/db/dataset/ADOQuery.h"
+#include "platform/db/dataset/DataSource.h"
+#include "production/masters/windows/RejillasConsulta.h"
 #include "stock/ArbolEstructura.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QTreeView>
@@ -73,4 +78,72 @@ void LetraArbol(QTreeView* Vista, bool Pequena)
     const int estandar = QApplication::font().pointSize() > 0 ? QApplication::font().pointSize() : 9;
     f.setPointSize(ScaleValue(Pequena ? estandar - 2 : estandar));
     Vista->setFont(f);
+}
+
+TComboArbol::TComboArbol(QWidget* Padre, const QString& Nombre, TDataSource* Lista, const QString& Campo)
+    : TDBLookupComboBox(Padre)
+{
+    SetName(Nombre);
+    KeyField = Campo;
+    ListField = Campo;
+    SetListSource(Lista);
+}
+
+QString TComboArbol::Clave() const { return KeyValue().toString(); }
+
+void TComboArbol::hidePopup()
+{
+    TDBLookupComboBox::hidePopup();
+    // The choice that closed the list is reported right after this returns.
+    if (AlCerrar)
+        QTimer::singleShot(0, this, [this] {
+            if (AlCerrar)
+                AlCerrar();
+        });
+}
+
+TDataSource* CrearLista(QObject* Ventana, const QString& Nombre, const QString& Sql)
+{
+    auto* consulta = new TADOQuery(Ventana);
+    consulta->setObjectName(Nombre);
+    consulta->SQL().SetText(Sql);
+    auto* fuente = new TDataSource(Ventana);
+    fuente->setObjectName(QStringLiteral("DS") + Nombre);
+    fuente->SetDataSet(consulta);
+    return fuente;
+}
+
+void AbrirLista(TDataSource* Lista, const QVariantList& Valores)
+{
+    auto* consulta = qobject_cast<TADOQuery*>(Lista->DataSet());
+    consulta->Close();
+    consulta->SetConnection(ConexionProduccion());
+    if (!consulta->Connection())
+        return;
+    for (int i = 0; i < Valores.size() && i < consulta->Parameters().Count(); ++i)
+        consulta->Parameters()[i].Value = Valores[i];
+    try {
+        consulta->Open();
+    } catch (const std::exception&) {
+        // A list that cannot be read is an empty one; the tree tells the failure when built.
+        consulta->Close();
+    }
+}
+
+bool SeguirListaArticulos(TComboArbol* Combo, QLineEdit* Descripcion)
+{
+    TDataSet* lista = Combo->ListSource()->DataSet();
+    const QString clave = Combo->Clave();
+    if (!lista->Active() || clave.isEmpty() || !lista->Locate(QStringLiteral("Codigo"), clave, loCaseInsensitive)) {
+        Descripcion->clear();
+        return false;
+    }
+    Descripcion->setText(lista->FieldByName(QStringLiteral("Descripcion"))->AsString());
+    return true;
+}
+
+QString ArticuloActualLista(TComboArbol* Combo)
+{
+    TDataSet* lista = Combo->ListSource()->DataSet();
+    return lista->Active() && !lista->IsEmpty() ? lista->FieldByName(QStringLiteral("Codigo"))->AsString() : QString();
 }

@@ -8,9 +8,7 @@
 #include "platform/db/dataset/DataSource.h"
 #include "production/core/TMDProduccion.h"
 
-#include <QApplication>
 #include <QLineEdit>
-#include <QTimer>
 
 #include <stdexcept>
 
@@ -56,16 +54,6 @@ bool ArticuloConsulta(const QString& Codigo, QLineEdit* Descripcion)
     }
     Descripcion->setText(a[0].value(0).toString());
     return true;
-}
-
-bool ArticuloAlDejarEdit(QLineEdit* Edit, QLineEdit* Descripcion, const QWidget* Salir)
-{
-    if (QApplication::focusWidget() == Salir)
-        return false;
-    if (ArticuloConsulta(Edit->text(), Descripcion))
-        return true;
-    QTimer::singleShot(0, Edit, [Edit] { Edit->setFocus(); });
-    return false;
 }
 
 TRejillaConsulta CrearRejillaConsulta(QWidget* Ventana, const QVector<TFieldDef>& Columnas,

@@ -37,9 +37,6 @@ QString PrimerArticulo();
 // The check of an enquiry's article edit: the article of that code shown by its description
 // and true; else the description emptied, the warning "¡El Artículo no existe!" and false.
 bool ArticuloConsulta(const QString& Codigo, QLineEdit* Descripcion);
-// The same as the edit is left (its end of editing): leaving towards Salir checks nothing and
-// answers false; an article that does not exist takes the focus back to the edit.
-bool ArticuloAlDejarEdit(QLineEdit* Edit, QLineEdit* Descripcion, const QWidget* Salir);
 
 // The rows' dataset "Temporal" on these columns, its data source and the read-only grid
 // "DBGrid1" of the window; Titulos: the columns shown (field, caption), none for the dataset's.

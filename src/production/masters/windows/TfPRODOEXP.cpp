@@ -29,7 +29,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSet>
-#include <QSignalBlocker>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -125,11 +124,15 @@ TfPRODOEXP::TfPRODOEXP(QWidget* Padre) : TForm(Padre)
     if (fGENEINIC && fGENEINIC->TeclasEstandar)
         fGENEINIC->TeclasEstandar->Instalar(this);
     try {
-        const QString primero = PrimerArticulo();
-        if (primero.isEmpty())
+        // A new window shows the first article with the first of its routes.
+        AbrirLista(DSArticulo);
+        EditCodigoArticulo->SetKeyValue(ArticuloActualLista(EditCodigoArticulo));
+        if (EditCodigoArticulo->Clave().isEmpty())
             return;
-        EditCodigoArticulo->setText(primero);
-        CargarRutas();
+        DSArticuloDataChange();
+        TDataSet* rutas = DSRuta->DataSet();
+        if (rutas->Active() && !rutas->IsEmpty())
+            EditCodigoRuta->SetKeyValue(rutas->FieldByName(QStringLiteral("CodigoRuta"))->Value());
         ConstruirArbolExplosion();
     } catch (const std::exception&) {
         // Presetting the window is best effort: it opens empty.
@@ -138,10 +141,12 @@ TfPRODOEXP::TfPRODOEXP(QWidget* Padre) : TForm(Padre)
 
 TfPRODOEXP::~TfPRODOEXP()
 {
-    // Destroying the window takes the focus from its edits: their end of editing must not run
-    // on a window whose members are already gone.
+    // Destroying the window takes the focus from its edits and closes an open list: their end
+    // of editing or closing must not run on a window whose members are already gone.
     for (QObject* e : std::initializer_list<QObject*>{EditCodigoArticulo, EditCodigoRuta})
         disconnect(e, nullptr, this, nullptr);
+    EditCodigoArticulo->AlCerrar = nullptr;
+    EditCodigoRuta->AlCerrar = nullptr;
     DoDestroy();
 }
 
@@ -151,9 +156,12 @@ void TfPRODOEXP::CrearControles()
     auto* cabecera = new QGridLayout;
     layout->addLayout(cabecera);
     cabecera->addWidget(new QLabel(QStringLiteral("Artículo o Componente"), this), 0, 0);
-    EditCodigoArticulo = new QLineEdit(this);
-    EditCodigoArticulo->setObjectName(QStringLiteral("EditCodigoArticulo"));
-    EditCodigoArticulo->setMaxLength(30);
+    DSArticulo = CrearLista(this, QStringLiteral("Articulo"),
+                            QStringLiteral("SELECT Codigo, Descripcion FROM ARTICULO ORDER BY Codigo"));
+    DSRuta = CrearLista(this, QStringLiteral("Ruta"),
+                        QStringLiteral("SELECT CodigoRuta FROM RUTA WHERE CodigoArticulo = :CodigoArticulo "
+                                       "ORDER BY CodigoRuta"));
+    EditCodigoArticulo = new TComboArbol(this, QStringLiteral("EditCodigoArticulo"), DSArticulo, QStringLiteral("Codigo"));
     EditCodigoArticulo->installEventFilter(this);
     cabecera->addWidget(EditCodigoArticulo, 0, 1);
     EditDescripcion = new QLineEdit(this);
@@ -161,25 +169,16 @@ void TfPRODOEXP::CrearControles()
     EditDescripcion->setReadOnly(true);
     cabecera->addWidget(EditDescripcion, 0, 2);
     cabecera->addWidget(new QLabel(QStringLiteral("Ruta"), this), 0, 3);
-    EditCodigoRuta = new QComboBox(this);
-    EditCodigoRuta->setObjectName(QStringLiteral("EditCodigoRuta"));
-    EditCodigoRuta->setEditable(true);
+    EditCodigoRuta = new TComboArbol(this, QStringLiteral("EditCodigoRuta"), DSRuta, QStringLiteral("CodigoRuta"));
     cabecera->addWidget(EditCodigoRuta, 0, 4);
     pbSalir = new TButton(this, QStringLiteral("&Salir"));
     pbSalir->setObjectName(QStringLiteral("pbSalir"));
     cabecera->addWidget(pbSalir, 0, 5);
     connect(pbSalir, &QPushButton::clicked, this, [this] { pbSalirClick(); });
-    // An article typed is checked as the edit is left; only one that exists builds its tree.
-    connect(EditCodigoArticulo, &QLineEdit::editingFinished, this, [this] {
-        if (!ArticuloAlDejarEdit(EditCodigoArticulo, EditDescripcion, pbSalir))
-            return;
-        CargarRutas();
-        EditCodigoArticuloClick();
-    });
-    connect(EditCodigoRuta, qOverload<int>(&QComboBox::activated), this, [this] {
-        ConstruirArbolExplosion();
-        SincronizarVentanas();
-    });
+    connect(EditCodigoArticulo, qOverload<int>(&QComboBox::activated), this, [this] { EditCodigoArticuloClick(); });
+    EditCodigoArticulo->AlCerrar = [this] { EditCodigoArticuloCloseUp(); };
+    connect(EditCodigoRuta, qOverload<int>(&QComboBox::activated), this, [this] { EditCodigoRutaClick(); });
+    EditCodigoRuta->AlCerrar = [this] { EditCodigoRutaCloseUp(); };
 
     PanelOpciones = new QGroupBox(this);
     PanelOpciones->setObjectName(QStringLiteral("PanelOpciones"));
@@ -300,53 +299,73 @@ int TfPRODOEXP::BuscarNodo(const QString& Articulo, const QString& Ruta) const
     return 0;
 }
 
-void TfPRODOEXP::CargarRutas()
+void TfPRODOEXP::DSArticuloDataChange()
 {
-    const QString texto = EditCodigoRuta->currentText();
-    const QSignalBlocker bloqueo(EditCodigoRuta);
-    EditCodigoRuta->clear();
-    try {
-        for (const QVariantList& f : FilasProduccionOError(QStringLiteral("SELECT CodigoRuta FROM RUTA WHERE CodigoArticulo = ? "
-                                                          "ORDER BY CodigoRuta"),
-                                           {EditCodigoArticulo->text()}))
-            EditCodigoRuta->addItem(f.value(0).toString());
-        const auto d = FilasProduccionOError(QStringLiteral("SELECT Descripcion FROM ARTICULO WHERE Codigo = ?"),
-                             {EditCodigoArticulo->text()});
-        EditDescripcion->setText(d.isEmpty() ? QString() : d[0].value(0).toString());
-    } catch (const std::exception&) {
-    }
-    EditCodigoRuta->setEditText(texto);
+    SeguirListaArticulos(EditCodigoArticulo, EditDescripcion);
+    AbrirLista(DSRuta, {EditCodigoArticulo->Clave()});
 }
 
 void TfPRODOEXP::AsignarRutaPorDefecto()
 {
     TMDProduccion* produccion = MDProduccion();
     if (produccion)
-        EditCodigoRuta->setEditText(produccion->CodigoRutaPorDefecto(EditCodigoArticulo->text()));
+        EditCodigoRuta->SetKeyValue(produccion->CodigoRutaPorDefecto(EditCodigoArticulo->Clave()));
 }
 
-void TfPRODOEXP::pbAplicarClick(QObject*)
-{
-    CargarRutas();
-    EditCodigoArticuloClick();
-}
+void TfPRODOEXP::pbAplicarClick(QObject*) { EditCodigoArticuloClick(); }
 
 void TfPRODOEXP::EditCodigoArticuloClick(QObject*)
 {
+    DSArticuloDataChange();
     AsignarRutaPorDefecto();
+    HaHechoClic = true;
     ConstruirArbolExplosion();
     SincronizarVentanas();
 }
 
+void TfPRODOEXP::EditCodigoArticuloCloseUp(QObject*)
+{
+    if (!HaHechoClic) {
+        const QString actual = ArticuloActualLista(EditCodigoArticulo);
+        if (!actual.isEmpty())
+            EditCodigoArticulo->SetKeyValue(actual);
+        DSArticuloDataChange();
+        AsignarRutaPorDefecto();
+        ConstruirArbolExplosion();
+        SincronizarVentanas();
+    }
+    HaHechoClic = false;
+}
+
+// A route chosen in the list builds once: the close of the list that follows builds nothing.
+void TfPRODOEXP::EditCodigoRutaClick(QObject*)
+{
+    m_rutaElegida = true;
+    ConstruirArbolExplosion();
+    SincronizarVentanas();
+}
+
+void TfPRODOEXP::EditCodigoRutaCloseUp(QObject*)
+{
+    if (!m_rutaElegida) {
+        ConstruirArbolExplosion();
+        SincronizarVentanas();
+    }
+    m_rutaElegida = false;
+}
+
 void TfPRODOEXP::pbSalirClick(QObject*) { close(); }
 
-void TfPRODOEXP::BuscarDatosDBEdit(QObject*)
+void TfPRODOEXP::BuscarDatosDBEdit(QObject* Sender)
 {
+    // Only the article searches (F2 loses its sender: the focus tells).
+    if (Sender != EditCodigoArticulo && QApplication::focusWidget() != EditCodigoArticulo)
+        return;
     const QString codigo = ClaveBuscada(Buscar(QStringLiteral("ARTICULO"))).value(0).toString().trimmed();
     if (codigo.isEmpty())
         return;
-    EditCodigoArticulo->setText(codigo);
-    CargarRutas();
+    EditCodigoArticulo->SetKeyValue(codigo);
+    DSArticuloDataChange();
     AsignarRutaPorDefecto();
     ConstruirArbolExplosion();
 }
@@ -364,8 +383,8 @@ void TfPRODOEXP::ConstruirArbolExplosion()
     };
     motor.Avisar = [](const QString& Aviso) { MensajeAviso(Aviso); };
     TOpcionesSimulacion o;
-    o.CodigoArticulo = EditCodigoArticulo->text();
-    o.CodigoRuta = EditCodigoRuta->currentText();
+    o.CodigoArticulo = EditCodigoArticulo->Clave();
+    o.CodigoRuta = EditCodigoRuta->Clave();
     o.PiezaConjunto = PiezaConjunto->isChecked();
     o.IncluirDefectuosas = false;
     o.Operaciones = VerOperaciones->isChecked();

@@ -5,9 +5,10 @@
 // articles' operations first when asked. The tree edits the structure too: a node copied and
 // pasted as a new component of another node, a node's component rows deleted; both need write
 // access to the routing master. Choosing a node moves open article and routing windows to it.
-// The article master opens it with EditCodigoArticulo and pbAplicarClick. The article edit
-// searches the articles on F2 or a double click, and an article typed is checked as the edit
-// is left ("¡El Artículo no existe!"), as in the other production enquiries.
+// The article and the route are chosen in look-up combos: the article among all articles (its
+// description shown beside it), the route among the article's routes, reloaded as the article
+// changes. The article master sets the article's key, empties the route's and calls
+// EditCodigoArticuloClick. F2 or a double click on the article searches the articles.
 #include "platform/ui/Form.h"
 #include "production/masters/SimulacionCostos.h"
 
@@ -16,7 +17,6 @@
 #include <functional>
 
 class QCheckBox;
-class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -24,6 +24,8 @@ class QRadioButton;
 class QTreeView;
 class TMenuItem;
 class TModeloArbolEstructura;
+class TComboArbol;
+class TDataSource;
 class TPopupMenu;
 
 class TfPRODOEXP : public TForm
@@ -38,9 +40,13 @@ public:
     static const QString kAvisoMismoArticulo;
     static const QString kAvisoSinDerecho;
 
-    QLineEdit* EditCodigoArticulo = nullptr;
+    // The lists of the combos: Articulo (Codigo, Descripcion of every article), Ruta (the
+    // article's CodigoRuta values).
+    TDataSource* DSArticulo = nullptr;
+    TDataSource* DSRuta = nullptr;
+    TComboArbol* EditCodigoArticulo = nullptr;
     QLineEdit* EditDescripcion = nullptr;
-    QComboBox* EditCodigoRuta = nullptr;
+    TComboArbol* EditCodigoRuta = nullptr;
     QGroupBox* PanelOpciones = nullptr;
     QRadioButton* ExplosionTodaEstructura = nullptr;
     QRadioButton* PiezaConjunto = nullptr;
@@ -71,7 +77,15 @@ public:
     std::function<QVariant(const QString& Tabla)> Buscar;
 
     Q_INVOKABLE void pbAplicarClick(QObject* Sender = nullptr);
+    // The article chosen (also the article master's way in): its routes and default route,
+    // the tree built and the open windows moved.
     Q_INVOKABLE void EditCodigoArticuloClick(QObject* Sender = nullptr);
+    // The article list closed: unless a choice just built the tree, the article is the list's
+    // current one and the tree is built.
+    Q_INVOKABLE void EditCodigoArticuloCloseUp(QObject* Sender = nullptr);
+    // A route chosen, or the route list closed without a choice.
+    Q_INVOKABLE void EditCodigoRutaClick(QObject* Sender = nullptr);
+    Q_INVOKABLE void EditCodigoRutaCloseUp(QObject* Sender = nullptr);
     Q_INVOKABLE void pbSalirClick(QObject* Sender = nullptr);
     Q_INVOKABLE void BuscarDatosDBEdit(QObject* Sender = nullptr);
     Q_INVOKABLE void PopupMenu1Popup(QObject* Sender = nullptr);
@@ -79,6 +93,8 @@ public:
     Q_INVOKABLE void PegarClick(QObject* Sender = nullptr);
     Q_INVOKABLE void EliminarClick(QObject* Sender = nullptr);
     void ConstruirArbolExplosion();
+    // The article list follows the article's key: description shown, Ruta reloaded.
+    void DSArticuloDataChange();
     void AsignarRutaPorDefecto();
     void SincronizarVentanas();
 
@@ -87,7 +103,6 @@ protected:
 
 private:
     void CrearControles();
-    void CargarRutas();
     void Etiquetar();
     bool EdicionAutorizada() const;
     // The structure's articles above Articulo (itself included), read upwards.
@@ -97,4 +112,7 @@ private:
     TEstructuraExplosionada m_estructura;
     TModeloArbolEstructura* m_modelo = nullptr;
     int m_construcciones = 0;
+    // A choice has just built the tree: the close of the list that follows builds nothing.
+    bool HaHechoClic = false;
+    bool m_rutaElegida = false;
 };

@@ -14,6 +14,8 @@
 #include "production/masters/windows/RejillasConsulta.h"
 #include "stock/ArbolEstructura.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -39,7 +41,11 @@ TfPRODOIMP::TfPRODOIMP(QWidget* Padre) : TForm(Padre)
         cabecera->addWidget(e, 0, columna);
         return e;
     };
-    EditCodigoArticulo = edit("EditCodigoArticulo", "Artículo o Componente", 1, 30, false);
+    cabecera->addWidget(new QLabel(QStringLiteral("Artículo o Componente"), this), 0, 0);
+    DSArticulo = CrearLista(this, QStringLiteral("Articulo"),
+                            QStringLiteral("SELECT Codigo, Descripcion FROM ARTICULO ORDER BY Codigo"));
+    EditCodigoArticulo = new TComboArbol(this, QStringLiteral("EditCodigoArticulo"), DSArticulo, QStringLiteral("Codigo"));
+    cabecera->addWidget(EditCodigoArticulo, 0, 1);
     EditDescripcion = edit("EditDescripcion", nullptr, 2, 0, true);
     EditCodigoRuta = edit("EditCodigoRuta", "Ruta", 4, 10, false);
     pbSalir = new TButton(this, QStringLiteral("&Salir"));
@@ -47,11 +53,8 @@ TfPRODOIMP::TfPRODOIMP(QWidget* Padre) : TForm(Padre)
     cabecera->addWidget(pbSalir, 0, 5);
     connect(pbSalir, &QPushButton::clicked, this, [this] { pbSalirClick(); });
     EditCodigoArticulo->installEventFilter(this);
-    // An article typed is checked as the edit is left; only one that exists builds its tree.
-    connect(EditCodigoArticulo, &QLineEdit::editingFinished, this, [this] {
-        if (ArticuloAlDejarEdit(EditCodigoArticulo, EditDescripcion, pbSalir))
-            EditCodigoArticuloClick();
-    });
+    connect(EditCodigoArticulo, qOverload<int>(&QComboBox::activated), this, [this] { EditCodigoArticuloClick(); });
+    EditCodigoArticulo->AlCerrar = [this] { EditCodigoArticuloCloseUp(); };
     connect(EditCodigoRuta, &QLineEdit::editingFinished, this, [this] { ConstruirArbolImplosion(); });
     Outline1 = CrearVistaArbol(this);
     m_modelo = new TModeloArbolEstructura(this);
@@ -76,19 +79,20 @@ TfPRODOIMP::TfPRODOIMP(QWidget* Padre) : TForm(Padre)
     // Enter moves on as Tab, and the framework's standard keys (F2 the record search).
     if (fGENEINIC && fGENEINIC->TeclasEstandar)
         fGENEINIC->TeclasEstandar->Instalar(this);
-    const QString primero = PrimerArticulo();
-    if (!primero.isEmpty()) {
-        EditCodigoArticulo->setText(primero);
+    // A new window shows the first article.
+    AbrirLista(DSArticulo);
+    EditCodigoArticulo->SetKeyValue(ArticuloActualLista(EditCodigoArticulo));
+    if (!EditCodigoArticulo->Clave().isEmpty())
         ConstruirArbolImplosion();
-    }
 }
 
 TfPRODOIMP::~TfPRODOIMP()
 {
-    // Destroying the window takes the focus from its edits: their end of editing must not run
-    // on a window whose members are already gone.
+    // Destroying the window takes the focus from its edits and closes an open list: their end
+    // of editing or closing must not run on a window whose members are already gone.
     for (QObject* e : std::initializer_list<QObject*>{EditCodigoArticulo, EditCodigoRuta})
         disconnect(e, nullptr, this, nullptr);
+    EditCodigoArticulo->AlCerrar = nullptr;
     DoDestroy();
 }
 
@@ -103,16 +107,34 @@ const TArbolEstructura& TfPRODOIMP::Arbol() const { return m_modelo->Arbol(); }
 
 void TfPRODOIMP::pbAplicarClick(QObject*) { EditCodigoArticuloClick(); }
 
-void TfPRODOIMP::EditCodigoArticuloClick(QObject*) { ConstruirArbolImplosion(); }
+void TfPRODOIMP::EditCodigoArticuloClick(QObject*)
+{
+    HaHechoClic = true;
+    ConstruirArbolImplosion();
+}
+
+void TfPRODOIMP::EditCodigoArticuloCloseUp(QObject*)
+{
+    if (!HaHechoClic) {
+        const QString actual = ArticuloActualLista(EditCodigoArticulo);
+        if (!actual.isEmpty())
+            EditCodigoArticulo->SetKeyValue(actual);
+        ConstruirArbolImplosion();
+    }
+    HaHechoClic = false;
+}
 
 void TfPRODOIMP::pbSalirClick(QObject*) { close(); }
 
-void TfPRODOIMP::BuscarDatosDBEdit(QObject*)
+void TfPRODOIMP::BuscarDatosDBEdit(QObject* Sender)
 {
+    // Only the article searches (F2 loses its sender: the focus tells).
+    if (Sender != EditCodigoArticulo && QApplication::focusWidget() != EditCodigoArticulo)
+        return;
     const QString codigo = ClaveBuscada(Buscar(QStringLiteral("ARTICULO"))).value(0).toString().trimmed();
     if (codigo.isEmpty())
         return;
-    EditCodigoArticulo->setText(codigo);
+    EditCodigoArticulo->SetKeyValue(codigo);
     ConstruirArbolImplosion();
 }
 
@@ -123,7 +145,9 @@ void TfPRODOIMP::ConstruirArbolImplosion()
         return;
     TCursorEspera espera;
     TSqlConnection& c = produccion->Database()->Conexion();
-    const QString articulo = EditCodigoArticulo->text(), ruta = EditCodigoRuta->text();
+    // The description is the article list's, moved to the article.
+    SeguirListaArticulos(EditCodigoArticulo, EditDescripcion);
+    const QString articulo = EditCodigoArticulo->Clave(), ruta = EditCodigoRuta->text();
     QString sql = QStringLiteral("SELECT CodigoArticulo, CodigoRuta, Cantidad FROM COMPONEN WHERE CodigoComponente = ?");
     QVariantList valores = {articulo};
     if (!ruta.isEmpty()) {
@@ -146,7 +170,6 @@ void TfPRODOIMP::ConstruirArbolImplosion()
     for (const TFila& f : filas)
         codigos << f.articulo;
     const QHash<QString, TDatosEtiqueta> datos = DatosEtiquetas(c, codigos);
-    EditDescripcion->setText(datos.value(articulo).Descripcion);
     TArbolEstructura arbol;
     for (int i = 0; i < filas.size(); ++i) {
         const TDatosEtiqueta a = datos.value(filas[i].articulo);

@@ -9,6 +9,10 @@
 #include "production/core/TMDProduccion.h"
 #include "production/core/windows/RegistroOperacionesCurso.h"
 #include "production/core/windows/TfPRODOFAR.h"
+#include "production/masters/windows/ArbolesComponentes.h"
+#include "production/masters/windows/RegistroMaestrosProduccion.h"
+#include "production/masters/windows/TfPRODOEXP.h"
+#include "production/masters/windows/TfPRODOIMP.h"
 #include "sales/orders/windows/RegistroVentanasPedidos.h"
 #include "core/data/components/TXOQTable.h"
 #include "sales/orders/windows/TfPEDIPEDA.h"
@@ -131,6 +135,53 @@ TEST_P(AperturaOperacionesCurso, TheArticleMasterOpensTheEnquiryOnItsArticle)
     maestro->cbAccesoConsultas->setCurrentText("Operaciones en Curso por Artículo");
     maestro->pbIrAConsultaClick();
     EsperarAbiertaEnA();
+}
+
+// The trees open on the article master's article: the article combo's key set (not the first
+// article the new window showed), the route's emptied (the explosion then takes the default
+// one), the description shown and the tree built.
+TEST_P(AperturaOperacionesCurso, TheArticleMasterOpensTheTreesOnItsArticle)
+{
+    for (const char* t : {"NALMACEN", "EQVARTIC", "SPECTECD", "BLOBTAB", "CONTACTO", "DOCUTRON", "INVENT", "LINVENT",
+                          "PROVEEDR", "CUENTA", "GCNTROL"})
+        Tabla(QString::fromLatin1(t));
+    Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion, DescripcionAmpliada, LoteOptimo) VALUES "
+             "('0X', 'Primero', '', 0), ('B', 'Art B', '', 0)");
+    Ejecutar("INSERT INTO RUTA (CodigoArticulo, CodigoRuta, Situacion) VALUES ('A', '', 'En Vigor')");
+    Ejecutar("INSERT INTO COMPONEN (CodigoArticulo, CodigoRuta, NumeroSecuencia, CodigoComponente, "
+             "CodigoRutaComponente, Cantidad, Tipo, NumeroOperacion) VALUES ('A', '', 10, 'B', '', 2, 'Pieza', 0)");
+    RegistrarMaestrosProduccion();
+    auto maestro = std::make_unique<TfALMAARTI>();
+    maestro->show();
+    QApplication::processEvents();
+    const auto abierta = [](const char* clase) -> QWidget* {
+        for (QWidget* v : QApplication::topLevelWidgets())
+            if (v->inherits(clase))
+                return v;
+        return nullptr;
+    };
+    ASSERT_TRUE(maestro->Table1->FindKey({"A"}));
+    maestro->cbAccesoConsultas->setCurrentText("Arbol de Componentes por Explosión");
+    maestro->pbIrAConsultaClick();
+    std::unique_ptr<TfPRODOEXP> exp(qobject_cast<TfPRODOEXP*>(abierta("TfPRODOEXP")));
+    ASSERT_TRUE(exp);
+    EXPECT_EQ(exp->EditCodigoArticulo->Clave(), "A");
+    EXPECT_EQ(exp->EditDescripcion->text(), "Art A");
+    EXPECT_EQ(exp->EditCodigoRuta->Clave(), produccion->CodigoRutaPorDefecto("A"));
+    EXPECT_EQ(exp->Arbol().Count(), 2);
+    EXPECT_EQ(exp->Item(1)->Articulo, "A");
+    EXPECT_EQ(exp->Item(2)->Articulo, "B");
+
+    ASSERT_TRUE(maestro->Table1->FindKey({"B"}));
+    maestro->cbAccesoConsultas->setCurrentText("Arbol de Componentes por Implosión");
+    maestro->pbIrAConsultaClick();
+    std::unique_ptr<TfPRODOIMP> imp(qobject_cast<TfPRODOIMP*>(abierta("TfPRODOIMP")));
+    ASSERT_TRUE(imp);
+    EXPECT_EQ(imp->EditCodigoArticulo->Clave(), "B");
+    EXPECT_EQ(imp->EditDescripcion->text(), "Art B");
+    EXPECT_TRUE(imp->EditCodigoRuta->text().isEmpty());
+    ASSERT_EQ(imp->Arbol().Count(), 2);
+    EXPECT_TRUE(imp->Arbol().Texto(2).startsWith("A ")) << qPrintable(imp->Arbol().Texto(2));
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The explosion and implosion trees driven as real widgets on both engines: the labels and
 // quantities, the operations first, the two explosion modes, the bounds of an endless
 // structure, copy, paste and delete of component rows with their checks and rights, the
-// synchronisation of an open routing window, and the one-level where-used tree.
+// synchronisation of an open routing window, the article and route look-up combos, and the
+// one-level where-used tree.
 #include "production/masters/RutaProduccionFixture.h"
 
 #include "core/data/components/SesionDatos.h"
@@ -10,6 +11,7 @@
 #include "core/dialogs/DatosConsulta.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "platform/ui/Controles.h"
+#include "production/masters/windows/ArbolesComponentes.h"
 #include "production/masters/windows/RegistroMaestrosProduccion.h"
 #include "production/masters/windows/TfPRODOEXP.h"
 #include "production/masters/windows/TfPRODOIMP.h"
@@ -20,6 +22,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QRadioButton>
 #include <QTest>
 
@@ -88,8 +91,10 @@ protected:
             ASSERT_TRUE(w);
             w->show();
         }
-        w->findChild<QLineEdit*>("EditCodigoArticulo")->setText(articulo);
-        QMetaObject::invokeMethod(w.get(), "pbAplicarClick");
+        // As the article master opens it: the article's key, the route's emptied, the choice.
+        w->EditCodigoArticulo->SetKeyValue(articulo);
+        w->EditCodigoRuta->SetKeyValue(QString());
+        QMetaObject::invokeMethod(w.get(), "EditCodigoArticuloClick");
     }
     QStringList Textos() const
     {
@@ -135,6 +140,35 @@ protected:
     {
         w->SeleccionarItem(Nodo(articulo, padre));
         w->PegarClick();
+    }
+    // The user opens a combo's list, moves to the row of that text and takes it with Enter
+    // (Escape for none: the list closes without a choice).
+    static void Elegir(TComboArbol* combo, const QString& texto, Qt::Key tecla = Qt::Key_Return)
+    {
+        const int fila = combo->findText(texto);
+        ASSERT_TRUE(tecla != Qt::Key_Return || fila >= 0) << qPrintable(texto);
+        combo->showPopup();
+        QApplication::processEvents();
+        ASSERT_TRUE(combo->view()->isVisible());
+        if (fila >= 0)
+            combo->view()->setCurrentIndex(combo->model()->index(fila, 0));
+        QTest::keyClick(combo->view(), tecla);
+        QApplication::processEvents();
+        EXPECT_FALSE(combo->view()->isVisible());
+    }
+    // The article a header shows: a line edit's text, a look-up combo's key.
+    static QString ArticuloDe(QWidget* edit)
+    {
+        if (auto* combo = qobject_cast<TDBLookupComboBox*>(edit))
+            return combo->KeyValue().toString();
+        return qobject_cast<QLineEdit*>(edit)->text();
+    }
+    static QStringList Lista(const QComboBox* combo)
+    {
+        QStringList t;
+        for (int i = 0; i < combo->count(); ++i)
+            t << combo->itemText(i);
+        return t;
     }
     std::unique_ptr<TfPRODOEXP> w;
     std::unique_ptr<TfPRODOIMP> imp;
@@ -306,16 +340,16 @@ TEST_P(ArbolesComponentes, EnterMovesOnAndF2SearchesOnce)
         ASSERT_TRUE(v);
         v->show();
         QApplication::setActiveWindow(v.get());
-        auto* edit = v->findChild<QLineEdit*>("EditCodigoArticulo");
+        auto* edit = v->findChild<QWidget*>("EditCodigoArticulo");
         ASSERT_TRUE(edit);
         edit->setFocus();
         QApplication::processEvents();
         ASSERT_TRUE(edit->hasFocus());
-        const QString antes = edit->text();
+        const QString antes = ArticuloDe(edit);
         QTest::keyClick(edit, Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_FALSE(edit->hasFocus());
-        EXPECT_EQ(edit->text(), antes);
+        EXPECT_EQ(ArticuloDe(edit), antes);
     }
     EXPECT_TRUE(sink.Shown().isEmpty());
     Abrir("P");
@@ -325,71 +359,111 @@ TEST_P(ArbolesComponentes, EnterMovesOnAndF2SearchesOnce)
         buscadas << tabla;
         return QVariant("A");
     };
-    auto* edit = w->findChild<QLineEdit*>("EditCodigoArticulo");
-    edit->setFocus();
+    w->EditCodigoArticulo->setFocus();
     QApplication::processEvents();
-    QTest::keyClick(edit, Qt::Key_F2);
+    QTest::keyClick(w->EditCodigoArticulo, Qt::Key_F2);
     EXPECT_EQ(buscadas, QStringList({"ARTICULO"}));
-    EXPECT_EQ(edit->text(), "A");
+    EXPECT_EQ(w->EditCodigoArticulo->Clave(), "A");
     EXPECT_EQ(w->Item(1)->Articulo, "A");
+    // Elsewhere F2 searches nothing.
+    w->VerCantidad->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(w->VerCantidad, Qt::Key_F2);
+    EXPECT_EQ(buscadas, QStringList({"ARTICULO"}));
 }
 
-// The trees' article edit as in the other production enquiries: an article typed that does
-// not exist is told as the edit is left, empties the description, keeps the focus and builds
-// nothing; leaving towards Salir checks nothing; one that exists builds its tree; F2 searches.
-TEST_P(ArbolesComponentes, TheArticleEditIsCheckedAsItIsLeft)
+// The trees' article and route are look-up combos. The article list is every article in code
+// order and nothing else, so only an article that exists can be chosen. Choosing one (Enter in
+// the open list, or a letter typed on the closed combo) builds its tree once, shows its
+// description and, in the explosion, reloads its routes and sets its default one; choosing a
+// route builds once; a list closed without a choice builds the list's current article again.
+TEST_P(ArbolesComponentes, TheArticleAndRouteAreChosenInTheirCombos)
+{
+    Ruta("P", "R2");
+    Comp("P", 10, "X", 1, "Pieza", "R2");
+    Ejecutar("UPDATE ARTICULO SET Descripcion = 'Producto' WHERE Codigo = 'P'");
+    w.reset(qobject_cast<TfPRODOEXP*>(TRegistroClases::Instance().CrearVentana("TfPRODOEXP", nullptr)));
+    ASSERT_TRUE(w);
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QApplication::processEvents();
+    const QStringList articulos = {"A", "B", "C", "D", "P", "X", "Z"};
+    // A new window: the first article, its description and the first of its routes.
+    EXPECT_EQ(Lista(w->EditCodigoArticulo), articulos);
+    EXPECT_EQ(w->EditCodigoArticulo->Clave(), "A");
+    EXPECT_EQ(w->EditDescripcion->text(), "A");
+    EXPECT_EQ(Lista(w->EditCodigoRuta), QStringList({""}));
+    EXPECT_EQ(w->Item(1)->Articulo, "A");
+    EXPECT_EQ(Textos(), (QStringList{"A        1UD ", ">B        2UD "}));
+
+    int antes = w->Construcciones();
+    Elegir(w->EditCodigoArticulo, "P");
+    EXPECT_EQ(w->Construcciones(), antes + 1);
+    EXPECT_EQ(w->EditCodigoArticulo->Clave(), "P");
+    EXPECT_EQ(w->EditCodigoArticulo->currentText(), "P");
+    EXPECT_EQ(w->EditDescripcion->text(), "Producto");
+    EXPECT_EQ(Lista(w->EditCodigoRuta), QStringList({"", "R2"}));
+    const QString porDefecto = produccion->CodigoRutaPorDefecto("P");
+    EXPECT_EQ(w->EditCodigoRuta->Clave(), porDefecto);
+    EXPECT_EQ(w->Item(1)->Articulo, "P");
+    EXPECT_EQ(w->Item(1)->Ruta, porDefecto);
+
+    antes = w->Construcciones();
+    Elegir(w->EditCodigoRuta, "R2");
+    EXPECT_EQ(w->Construcciones(), antes + 1);
+    EXPECT_EQ(Textos(), (QStringList{"P R2       1UD ", ">X        1UD "}));
+    antes = w->Construcciones();
+    Elegir(w->EditCodigoRuta, "", Qt::Key_Escape);
+    EXPECT_EQ(w->Construcciones(), antes + 1);
+    EXPECT_EQ(w->Item(1)->Ruta, "R2");
+
+    // Closed without a choice: the list's article again, with its default route.
+    antes = w->Construcciones();
+    Elegir(w->EditCodigoArticulo, "", Qt::Key_Escape);
+    EXPECT_EQ(w->Construcciones(), antes + 1);
+    EXPECT_EQ(w->Item(1)->Articulo, "P");
+    EXPECT_EQ(w->EditCodigoRuta->Clave(), porDefecto);
+
+    // A letter typed on the closed combo chooses the first article it begins.
+    w->EditCodigoArticulo->setFocus();
+    QApplication::processEvents();
+    antes = w->Construcciones();
+    QTest::keyClicks(w->EditCodigoArticulo, "c");
+    EXPECT_EQ(w->Construcciones(), antes + 1);
+    EXPECT_EQ(w->EditCodigoArticulo->Clave(), "C");
+    EXPECT_EQ(w->EditDescripcion->text(), "C");
+    EXPECT_EQ(Lista(w->EditCodigoRuta), QStringList({""}));
+    EXPECT_EQ(Textos(), (QStringList{"C        1UD ", ">D        1UD "}));
+
+    // The implosion: the same article list; choosing builds the users' tree.
+    imp.reset(qobject_cast<TfPRODOIMP*>(TRegistroClases::Instance().CrearVentana("TfPRODOIMP", nullptr)));
+    ASSERT_TRUE(imp);
+    imp->show();
+    QApplication::setActiveWindow(imp.get());
+    QApplication::processEvents();
+    EXPECT_EQ(Lista(imp->EditCodigoArticulo), articulos);
+    EXPECT_EQ(imp->EditCodigoArticulo->Clave(), "A");
+    EXPECT_EQ(imp->Arbol().Texto(1), "A        1UD    (A)");
+    Elegir(imp->EditCodigoArticulo, "B");
+    EXPECT_EQ(imp->EditCodigoArticulo->Clave(), "B");
+    EXPECT_EQ(imp->EditDescripcion->text(), "B");
+    EXPECT_EQ(imp->Arbol().Count(), 2);
+    EXPECT_EQ(imp->Arbol().Texto(2), "A        2UD    (A)");
+    Elegir(imp->EditCodigoArticulo, "", Qt::Key_Escape);
+    EXPECT_EQ(imp->EditCodigoArticulo->Clave(), "B");
+    EXPECT_EQ(imp->Arbol().Count(), 2);
+    EXPECT_TRUE(sink.Shown().isEmpty());
+}
+
+// F2 on the article searches the articles and takes the key the search answers (a list of its
+// fields): the implosion and the explosion build the chosen one's tree and show its
+// description, the simulation takes its code.
+TEST_P(ArbolesComponentes, F2OnTheArticleSearchesAndTakesTheChosenKey)
 {
     Abrir("P");
     imp.reset(qobject_cast<TfPRODOIMP*>(TRegistroClases::Instance().CrearVentana("TfPRODOIMP", nullptr)));
     ASSERT_TRUE(imp);
     imp->show();
-    struct Ventana
-    {
-        QWidget* ventana;
-        QLineEdit* edit;
-        QLineEdit* descripcion;
-        QWidget* otro;
-        QWidget* salir;
-        std::function<QString()> raiz;
-    };
-    const Ventana ventanas[] = {
-        {w.get(), w->EditCodigoArticulo, w->EditDescripcion, w->EditCodigoRuta, w->pbSalir,
-         [this] { return w->Item(1)->Articulo; }},
-        {imp.get(), imp->EditCodigoArticulo, imp->EditDescripcion, imp->EditCodigoRuta, imp->pbSalir,
-         [this] { return imp->Arbol().Texto(1).section(' ', 0, 0); }},
-    };
-    for (const Ventana& v : ventanas) {
-        SCOPED_TRACE(v.ventana->objectName().toStdString());
-        QApplication::setActiveWindow(v.ventana);
-        QApplication::processEvents();
-        const QString antes = v.raiz();
-        const int construcciones = w->Construcciones();
-        auto dejar = [&](QWidget* hacia, const QString& texto) {
-            v.edit->setFocus();
-            QApplication::processEvents();
-            v.edit->selectAll();
-            QTest::keyClicks(v.edit, texto);
-            hacia->setFocus();
-            QApplication::processEvents();
-        };
-        sink.Clear();
-        dejar(v.otro, "NOEXISTE");
-        EXPECT_TRUE(MensajeMostrado("¡El Artículo no existe!"));
-        EXPECT_TRUE(v.descripcion->text().isEmpty());
-        EXPECT_TRUE(v.edit->hasFocus());
-        EXPECT_EQ(v.raiz(), antes);
-        EXPECT_EQ(w->Construcciones(), construcciones);
-        sink.Clear();
-        dejar(v.salir, "OTRO");
-        EXPECT_TRUE(sink.Shown().isEmpty());
-        EXPECT_EQ(v.raiz(), antes);
-        dejar(v.otro, "A");
-        EXPECT_TRUE(sink.Shown().isEmpty());
-        EXPECT_EQ(v.raiz(), "A");
-        EXPECT_EQ(v.descripcion->text(), "A");
-    }
-    // F2 searches the articles and takes the key the search answers (a list of its fields): the
-    // implosion and the explosion build the chosen one's tree, the simulation takes its code.
     QStringList buscadas;
     const auto buscar = [&](const QString& tabla) {
         buscadas << tabla;
@@ -403,15 +477,17 @@ TEST_P(ArbolesComponentes, TheArticleEditIsCheckedAsItIsLeft)
     vsup->Buscar = buscar;
     for (QWidget* v : {static_cast<QWidget*>(imp.get()), static_cast<QWidget*>(w.get()), static_cast<QWidget*>(vsup.get())}) {
         QApplication::setActiveWindow(v);
-        auto* edit = v->findChild<QLineEdit*>("EditCodigoArticulo");
+        auto* edit = v->findChild<QWidget*>("EditCodigoArticulo");
         edit->setFocus();
         QApplication::processEvents();
         QTest::keyClick(edit, Qt::Key_F2);
-        EXPECT_EQ(edit->text(), "B") << v->objectName().toStdString();
+        EXPECT_EQ(ArticuloDe(edit), "B") << v->objectName().toStdString();
     }
     EXPECT_EQ(buscadas, QStringList({"ARTICULO", "ARTICULO", "ARTICULO"}));
     EXPECT_EQ(imp->Arbol().Count(), 2); // B under A
+    EXPECT_EQ(imp->EditDescripcion->text(), "B");
     EXPECT_EQ(w->Item(1)->Articulo, "B");
+    EXPECT_EQ(w->EditDescripcion->text(), "B");
 }
 
 TEST_P(ArbolesComponentes, TheImplosionShowsTheImmediateUsers)
@@ -442,9 +518,9 @@ TEST_P(ArbolesComponentes, TheImplosionShowsTheImmediateUsers)
         {"A", "", {"A        1UD    (A)", ">P        3UD    (P)"}},
     };
     for (const Caso& c : casos) {
-        imp->findChild<QLineEdit*>("EditCodigoArticulo")->setText(c.articulo);
+        imp->EditCodigoArticulo->SetKeyValue(c.articulo);
         imp->EditCodigoRuta->setText(c.ruta);
-        QMetaObject::invokeMethod(imp.get(), "pbAplicarClick");
+        QMetaObject::invokeMethod(imp.get(), "EditCodigoArticuloClick");
         EXPECT_EQ(textos(), c.arbol) << c.articulo;
     }
     EXPECT_EQ(imp->EditDescripcion->text(), "A");
