@@ -198,14 +198,17 @@ public:
     // as DatosCabeceraDELINSDELFOR tells it), the messages stored for CodigoCliente; an Odette
     // message replaces a stored one of its number without asking (never one with orders), a
     // DELFOR one asks whether to import it as a new one. The file then goes to the processed
-    // folder unless a message was left out.
+    // folder unless a message was left out. Estado, when given, is told each message's step
+    // ("Borrando Mensaje n Anterior...", "Grabando Mensaje n") for the window's status bar.
     QString ImportarSegmentosDELINSDELFOR(const QString& NombreFicheroTexto, const QString& FormatoMensaje,
-                                          const QString& CodigoCliente, TProgresoDatos& Progreso);
+                                          const QString& CodigoCliente, TProgresoDatos& Progreso,
+                                          const std::function<void(const QString&)>& Estado = {});
     // Whether the last import left a message out (the import window then keeps the file).
     bool UltimaImportacionIncompleta() const { return m_importacionIncompleta; }
     // Stores what a reader read: the numbers, as the readers' result.
     QString GrabarLecturaEDI(const TLecturaEDI& Lectura, const QString& NombreFicheroMensaje,
-                             const QString& CodigoCliente, TProgresoDatos& Progreso, const QString& AvisoSinLineas);
+                             const QString& CodigoCliente, TProgresoDatos& Progreso, const QString& AvisoSinLineas,
+                             const std::function<void(const QString&)>& Estado = {});
 
     // The name of the customer whose code is typed; "" for a code that is no whole number or
     // no customer (what is typed never becomes part of a statement).

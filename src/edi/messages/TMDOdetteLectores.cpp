@@ -138,7 +138,7 @@ QString TMDOdette::NumeroLeido(const TLecturaEDI& Lectura, const QString& Numero
 
 QString TMDOdette::GrabarLecturaEDI(const TLecturaEDI& Lectura, const QString& NombreFicheroMensaje,
                                     const QString& CodigoCliente, TProgresoDatos& Progreso,
-                                    const QString& AvisoSinLineas)
+                                    const QString& AvisoSinLineas, const std::function<void(const QString&)>& Estado)
 {
     m_importacionIncompleta = false;
     if (!Lectura.Error.isEmpty()) {
@@ -162,7 +162,11 @@ QString TMDOdette::GrabarLecturaEDI(const TLecturaEDI& Lectura, const QString& N
         bool grabado = false;
         try {
             TTransaccion t(m_db);
+            if (Estado)
+                Estado(QStringLiteral("Borrando Mensaje ") + m.Numero + QStringLiteral(" Anterior..."));
             numero = NumeroLeido(Lectura, m.Numero);
+            if (Estado)
+                Estado(QStringLiteral("Grabando Mensaje ") + numero);
             grabado = GrabarMensajeLeido(m, numero, NombreFicheroMensaje, CodigoCliente, Progreso) ? t.Confirmar()
                                                                                                      : t.Fallar();
         } catch (const std::exception& e) {
@@ -324,7 +328,8 @@ void TMDOdette::MostrarMensajeVDA(const QString& CodigoConfiguracionEDI, const Q
 }
 
 QString TMDOdette::ImportarSegmentosDELINSDELFOR(const QString& NombreFicheroTexto, const QString& FormatoMensaje,
-                                                 const QString& CodigoCliente, TProgresoDatos& Progreso)
+                                                 const QString& CodigoCliente, TProgresoDatos& Progreso,
+                                                 const std::function<void(const QString&)>& Estado)
 {
     QList<TSegmentoEDI> segmentos;
     QChar componentes;
@@ -333,7 +338,7 @@ QString TMDOdette::ImportarSegmentosDELINSDELFOR(const QString& NombreFicheroTex
         return {};
     }
     const QString resultado = GrabarLecturaEDI(RecorrerDELINSDELFOR(segmentos, FormatoMensaje), NombreFicheroTexto,
-                                               CodigoCliente, Progreso, kSinMensajes);
+                                               CodigoCliente, Progreso, kSinMensajes, Estado);
     // A file with a message left out stays where it is, to be read again.
     if (!m_importacionIncompleta)
         AsignarEstadoMensajeDELINSDELFOR(NombreFicheroTexto);

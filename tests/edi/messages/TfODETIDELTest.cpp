@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 class VentanaDELINSDELFOR : public OdetteTest
@@ -110,6 +111,36 @@ TEST_P(VentanaDELINSDELFOR, OpensWithTheReceivedFolderAndShowsTheHeader)
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM DELINS").toInt(), 0);
     EXPECT_TRUE(Aviso("¡ No se ha generado ningún mensaje (Cantidades = 0)!"));
     EXPECT_FALSE(odette->UltimaImportacionIncompleta());
+}
+
+// The dialog offers the window's kinds of file, and the status bar tells each message's steps
+// while the file is stored, then is cleared.
+TEST_P(VentanaDELINSDELFOR, TheDialogOffersItsKindsAndTheStatusTellsEachStep)
+{
+    const QString f = dir.filePath("mensaje.edi");
+    QFile out(f);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("UNB+UNOA:3+PROV+EMPRESA+240301:1200+1'UNH+1+DELINS:3'MID+D1+240301'CSG++MUELLE'"
+              "ARD+SU-REF-2++PED1'PDN+NO RECEIVING'DEL+::::2415+20'UNT+7+1'");
+    out.close();
+    TfODETIDEL w;
+    w.show();
+    QString filtro;
+    w.DialogoArchivo = [&](const QString&, QString& fichero, const QString& dado) {
+        filtro = dado;
+        fichero = f;
+        return true;
+    };
+    w.pbExaminar->click();
+    EXPECT_EQ(filtro, "Todos los Archivos (*.*);;Archivos EDI (*.R);;Archivos de Datos (*.TXT)");
+    QStringList estados;
+    QObject::connect(w.StatusBar1, &QStatusBar::messageChanged, [&](const QString& t) { estados << t; });
+    w.EditCodigoCliente->setText("7");
+    w.pbImportar->click();
+    ASSERT_EQ(Lineas("D1"), QStringList{"20|15/04/2024||ART-2"});
+    const QStringList esperados{"Leyendo Fichero Mensaje DELINS/DELFOR...", "Borrando Mensaje D1 Anterior...",
+                                "Grabando Mensaje D1", ""};
+    EXPECT_EQ(estados, esperados);
 }
 
 TEST_P(VentanaDELINSDELFOR, OdetteWeekDateIsTheMondayOfTheNextWeek)

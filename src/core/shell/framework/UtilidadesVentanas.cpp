@@ -256,10 +256,12 @@ void ConfigurarDialogoArchivo(QFileDialog& dialogo, const QString& Titulo,
     }
 }
 
-bool DlgAbrirArchivo(const QString& Titulo, QString& CarpetaRaiz, const QString& Opciones)
+bool DlgAbrirArchivo(const QString& Titulo, QString& CarpetaRaiz, const QString& Opciones, const QString& Filtro)
 {
     QFileDialog dialogo(QApplication::activeWindow());
     ConfigurarDialogoArchivo(dialogo, Titulo, CarpetaRaiz, Opciones);
+    if (!Filtro.isEmpty())
+        dialogo.setNameFilter(Filtro);
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return false;
     CarpetaRaiz = QDir::toNativeSeparators(dialogo.selectedFiles().constFirst());

@@ -49,7 +49,9 @@ TForm* GetFormByName(const QString& NombreForm);
 
 // The system file dialog: "Carpetas" picks a folder, "Archivos" a file, "Ocultos" shows hidden
 // items; it opens on the folder and file of CarpetaRaiz, which receives the choice on OK.
-bool DlgAbrirArchivo(const QString& Titulo, QString& CarpetaRaiz, const QString& Opciones);
+// Filtro, when given, lists the kinds of file it offers ("Archivos EDI (*.R);;Todos (*.*)").
+bool DlgAbrirArchivo(const QString& Titulo, QString& CarpetaRaiz, const QString& Opciones,
+                     const QString& Filtro = QString());
 // The dialog's settings (shared with the dialog's own run).
 void ConfigurarDialogoArchivo(QFileDialog& dialogo, const QString& Titulo,
                               const QString& CarpetaRaiz, const QString& Opciones);

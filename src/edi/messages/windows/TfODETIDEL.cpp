@@ -93,11 +93,12 @@ void TfODETIDEL::CrearControles()
 
 void TfODETIDEL::pbExaminarClick()
 {
+    static const QString kTitulo = QStringLiteral("Importar desde un Archivo EDI");
+    static const QString kFiltro =
+        QStringLiteral("Todos los Archivos (*.*);;Archivos EDI (*.R);;Archivos de Datos (*.TXT)");
     QString fichero = EditNombreFicheroTexto->text();
-    const bool elegido = DialogoArchivo ? DialogoArchivo(QStringLiteral("Importar desde un Archivo EDI"), fichero,
-                                                         QStringLiteral("Archivos"))
-                                        : DlgAbrirArchivo(QStringLiteral("Importar desde un Archivo EDI"), fichero,
-                                                          QStringLiteral("Archivos"));
+    const bool elegido = DialogoArchivo ? DialogoArchivo(kTitulo, fichero, kFiltro)
+                                        : DlgAbrirArchivo(kTitulo, fichero, QStringLiteral("Archivos"), kFiltro);
     if (!elegido)
         return;
     EditNombreFicheroTexto->setText(fichero);
@@ -126,7 +127,8 @@ void TfODETIDEL::pbImportarClick()
         TProgresoDatos progreso(QStringLiteral("Importación de Mensajes DELINS/DELFOR"),
                                 QStringLiteral("Leyendo Fichero Mensaje DELINS/DELFOR..."));
         Odette().ImportarSegmentosDELINSDELFOR(EditNombreFicheroTexto->text(), EditFormatoMensaje->text(),
-                                               EditCodigoCliente->text(), progreso);
+                                               EditCodigoCliente->text(), progreso,
+                                               [this](const QString& Texto) { StatusBar1->showMessage(Texto); });
     }
     StatusBar1->clearMessage();
     pbSalir->setFocus();

@@ -8,11 +8,8 @@
 #include "edi/messages/TMDOdette.h"
 #include "platform/db/SqlConnection.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -149,17 +146,8 @@ void TfODETImportacionPlantilla::pbExaminarClick()
 {
     const QString titulo = QStringLiteral("Importar desde un Archivo EDI");
     QString fichero = EditNombreFichero->text();
-    bool elegido = false;
-    if (DialogoArchivo) {
-        elegido = DialogoArchivo(titulo, fichero, m_variante.Filtro);
-    } else {
-        QFileDialog dialogo(QApplication::activeWindow());
-        ConfigurarDialogoArchivo(dialogo, titulo, fichero, QStringLiteral("Archivos"));
-        dialogo.setNameFilter(m_variante.Filtro);
-        elegido = dialogo.exec() == QDialog::Accepted && !dialogo.selectedFiles().isEmpty();
-        if (elegido)
-            fichero = QDir::toNativeSeparators(dialogo.selectedFiles().constFirst());
-    }
+    const bool elegido = DialogoArchivo ? DialogoArchivo(titulo, fichero, m_variante.Filtro)
+                                        : DlgAbrirArchivo(titulo, fichero, QStringLiteral("Archivos"), m_variante.Filtro);
     if (!elegido)
         return;
     EditNombreFichero->setText(fichero);
