@@ -1,4 +1,5 @@
 #include "edi/messages/windows/TfODETImportacionPlantilla.h"
+#include "edi/messages/windows/VentanasEDI.h"
 
 #include "core/data/components/SesionDatos.h"
 #include "core/data/components/TXOQDatabase.h"
@@ -34,16 +35,9 @@ TfODETImportacionPlantilla::~TfODETImportacionPlantilla()
     DoDestroy();
 }
 
-// The company's module; a window opened before it exists works with one of its own.
 TMDOdette& TfODETImportacionPlantilla::Odette()
 {
-    if (TMDOdette* odette = MDOdette())
-        return *odette;
-    if (!m_propio) {
-        m_propio = new TMDOdette(SesionDatos()->Database, this);
-        m_propio->ModuloDatosCreate();
-    }
-    return *m_propio;
+    return ModuloOdetteVentana(this, m_propio);
 }
 
 void TfODETImportacionPlantilla::CrearControles()
@@ -52,17 +46,10 @@ void TfODETImportacionPlantilla::CrearControles()
     auto* filas = new QFormLayout;
     layout->addLayout(filas);
     const auto linea = [&](QLineEdit*& e, const char* nombre, const QString& etiqueta, bool soloLectura) {
-        e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(nombre));
-        e->setReadOnly(soloLectura);
-        filas->addRow(etiqueta, e);
+        FilaTextoEDI(this, filas, e, nombre, etiqueta, soloLectura);
     };
     const auto memo = [&](QPlainTextEdit*& e, const char* nombre, const QString& etiqueta) {
-        e = new QPlainTextEdit(this);
-        e->setObjectName(QLatin1String(nombre));
-        e->setReadOnly(true);
-        e->setMaximumHeight(60);
-        filas->addRow(etiqueta, e);
+        FilaMemoEDI(this, filas, e, nombre, etiqueta);
     };
     EditConfiguracionMensaje = new QComboBox(this);
     EditConfiguracionMensaje->setObjectName(QStringLiteral("EditConfiguracionMensaje"));

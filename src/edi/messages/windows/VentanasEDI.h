@@ -1,0 +1,42 @@
+#pragma once
+// What the EDI import windows share: the company's module, and their labelled rows.
+#include "core/data/components/SesionDatos.h"
+#include "edi/messages/TMDOdette.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+// The company's module; a window opened before it exists works with one of its own (Propio,
+// made once and owned by the window).
+inline TMDOdette& ModuloOdetteVentana(QObject* Ventana, TMDOdette*& Propio)
+{
+    if (TMDOdette* odette = MDOdette())
+        return *odette;
+    if (!Propio) {
+        Propio = new TMDOdette(SesionDatos()->Database, Ventana);
+        Propio->ModuloDatosCreate();
+    }
+    return *Propio;
+}
+
+// A one-line text row of the window's form, read-only when asked.
+inline void FilaTextoEDI(QWidget* Ventana, QFormLayout* Filas, QLineEdit*& Edit, const char* Nombre,
+                         const QString& Etiqueta, bool SoloLectura)
+{
+    Edit = new QLineEdit(Ventana);
+    Edit->setObjectName(QLatin1String(Nombre));
+    Edit->setReadOnly(SoloLectura);
+    Filas->addRow(Etiqueta, Edit);
+}
+
+// A short read-only text row (the message numbers and dates of a file, one a line).
+inline void FilaMemoEDI(QWidget* Ventana, QFormLayout* Filas, QPlainTextEdit*& Edit, const char* Nombre,
+                        const QString& Etiqueta)
+{
+    Edit = new QPlainTextEdit(Ventana);
+    Edit->setObjectName(QLatin1String(Nombre));
+    Edit->setReadOnly(true);
+    Edit->setMaximumHeight(60);
+    Filas->addRow(Etiqueta, Edit);
+}
