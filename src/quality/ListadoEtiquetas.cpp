@@ -48,7 +48,7 @@ int CopiasPorCantidad(double Cantidad)
     return int(r);
 }
 
-QList<QVariantMap> Filas(TSqlConnection& Conexion, const TSeleccionEtiquetas& s, const std::function<bool()>& Seguir)
+QList<QVariantMap> Filas(TSqlConnection& Conexion, const TSeleccionEtiquetasCalidad& s, const std::function<bool()>& Seguir)
 {
     QVariantList valores;
     const TSqlResult informes = Conexion.Execute(ListadoInspecciones::SqlInformes(s.Informes, valores), valores);

@@ -15,7 +15,9 @@
 
 class TSqlConnection;
 
-struct TSeleccionEtiquetas {
+// Named apart from the other areas' types of the same purpose: two classes of one name in one
+// program share their inline members (one destructor for both layouts).
+struct TSeleccionEtiquetasCalidad {
     TSeleccionInspecciones Informes;
     // "Por Cantidad": each report's inspected quantity, rounded half to even; otherwise these.
     bool CopiasPorCantidad = false;
@@ -29,6 +31,6 @@ namespace ListadoEtiquetas
 int CopiasPorCantidad(double Cantidad);
 // The rows in report order (document order for a document range, as the inspection listing).
 // Seguir is asked before each report; false stops the fill.
-QList<QVariantMap> Filas(TSqlConnection& Conexion, const TSeleccionEtiquetas& Seleccion,
+QList<QVariantMap> Filas(TSqlConnection& Conexion, const TSeleccionEtiquetasCalidad& Seleccion,
                          const std::function<bool()>& Seguir = {});
 } // namespace ListadoEtiquetas

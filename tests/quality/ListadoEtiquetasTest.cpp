@@ -33,7 +33,7 @@ protected:
                  {numero, QDateTime(fecha, QTime(0, 0)), QDateTime(QDate(1899, 12, 30), QTime(8, 0)),
                   QString::fromLatin1(tipo), orden, linea, QString::fromLatin1(lote)});
     }
-    QList<QVariantMap> Filas(const TSeleccionEtiquetas& s = {}) { return ListadoEtiquetas::Filas(Empresa(), s); }
+    QList<QVariantMap> Filas(const TSeleccionEtiquetasCalidad& s = {}) { return ListadoEtiquetas::Filas(Empresa(), s); }
 };
 
 TEST(ListadoEtiquetas, CopiesByQuantityRoundHalfToEven)
@@ -48,7 +48,7 @@ TEST_P(ListadoEtiquetasDatos, QuantityOfTheKindsTickedAndCopies)
 {
     Informe("PP:5/1");
     Cantidades(1, 12, 1, 2, 4);
-    TSeleccionEtiquetas s;
+    TSeleccionEtiquetasCalidad s;
     EXPECT_DOUBLE_EQ(Filas(s).value(0).value("Cantidad").toDouble(), 19);
     EXPECT_EQ(Filas(s).value(0).value("NumeroCopias").toInt(), 1);
     s.Buenas = s.Defectuosas = s.Recuperables = s.Retenidas = false;

@@ -60,9 +60,9 @@ bool TfCALILETI::DatosCorrectos()
     return informes && copias;
 }
 
-TSeleccionEtiquetas TfCALILETI::SeleccionEtiquetas() const
+TSeleccionEtiquetasCalidad TfCALILETI::SeleccionEtiquetas() const
 {
-    TSeleccionEtiquetas s;
+    TSeleccionEtiquetasCalidad s;
     s.Informes = Seleccion();
     s.CopiasPorCantidad = NumeroCopias->Text() == kPorCantidad;
     s.Copias = s.CopiasPorCantidad ? 1 : NumeroCopias->Text().trimmed().toInt();
@@ -75,7 +75,7 @@ TSeleccionEtiquetas TfCALILETI::SeleccionEtiquetas() const
 
 void TfCALILETI::Listar()
 {
-    const TSeleccionEtiquetas seleccion = SeleccionEtiquetas();
+    const TSeleccionEtiquetasCalidad seleccion = SeleccionEtiquetas();
     ListadosCalidad::Listar(
         Name(), {VisualizacionPrevia->isChecked(), FormatoElegido(), ImpresoraIncondicional, ConservarTemporales},
         {DeclaracionTablaListado("Tabla Temporal", kEtiquetas, 1, "NumeroInforme"), ColumnasListaTabla(kEtiquetas)},

@@ -22,7 +22,7 @@ public:
     TCheckBox *ListarPiezasBuenas = nullptr, *ListarPiezasDefectuosas = nullptr, *ListarPiezasRecuperables = nullptr,
               *ListarPiezasRetenidas = nullptr;
 
-    TSeleccionEtiquetas SeleccionEtiquetas() const;
+    TSeleccionEtiquetasCalidad SeleccionEtiquetas() const;
 
 protected:
     bool DatosCorrectos() override;

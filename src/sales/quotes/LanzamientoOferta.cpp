@@ -151,7 +151,7 @@ bool TLanzamientoOferta::FaltanComponentesSinPermiso(int NumeroOferta, const QLi
 
 bool TLanzamientoOferta::Lanzar(int NumeroOferta, const QList<int>& Lineas,
                                 TRespuestasLanzamiento& Respuestas,
-                                TResultadoLanzamiento& Resultado)
+                                TResultadoLanzamientoOferta& Resultado)
 {
     Resultado = {};
     if (NumeroOferta == 0 || Lineas.isEmpty())
@@ -214,7 +214,7 @@ bool TLanzamientoOferta::PedirSerie(qint64& Serie, int& FormaPagoSerie, QString&
 bool TLanzamientoOferta::EscribirPedido(int NumeroOferta, const QList<int>& Lineas, qint64 Serie,
                                         int FormaPagoSerie, const QString& ModalidadIVASerie,
                                         const TRespuestasLanzamiento& Respuestas,
-                                        TResultadoLanzamiento& Resultado,
+                                        TResultadoLanzamientoOferta& Resultado,
                                         QList<TLineaLanzada>& Lanzadas)
 {
     QString error;
@@ -245,7 +245,7 @@ bool TLanzamientoOferta::EscribirPedido(int NumeroOferta, const QList<int>& Line
 
 void TLanzamientoOferta::CrearCabecera(int NumeroOferta, qint64 Serie, int FormaPagoSerie,
                                        const QString& ModalidadIVASerie,
-                                       TResultadoLanzamiento& Resultado)
+                                       TResultadoLanzamientoOferta& Resultado)
 {
     Paso("cabecera");
     TSqlConnection& c = d->Conexion();
@@ -293,7 +293,7 @@ void TLanzamientoOferta::CrearCabecera(int NumeroOferta, qint64 Serie, int Forma
 
 void TLanzamientoOferta::CrearLineas(int NumeroOferta, const QList<int>& Lineas,
                                      const TRespuestasLanzamiento& Respuestas,
-                                     TResultadoLanzamiento& Resultado,
+                                     TResultadoLanzamientoOferta& Resultado,
                                      QList<TLineaLanzada>& Lanzadas)
 {
     TSqlConnection& c = d->Conexion();
@@ -369,7 +369,7 @@ QVariantMap TLanzamientoOferta::LineaPedido(const QVariantMap& Oferta, int Numer
 
 void TLanzamientoOferta::AceptarLinea(int NumeroOferta, const QVariantMap& Oferta,
                                       const TRespuestasLanzamiento& Respuestas,
-                                      TResultadoLanzamiento& Resultado)
+                                      TResultadoLanzamientoOferta& Resultado)
 {
     TSqlConnection& c = d->Conexion();
     Paso("aceptada");
@@ -424,7 +424,7 @@ QHash<int, TResultadoCopiaRuta> TLanzamientoOferta::ReconstruirRutas(
 }
 
 void TLanzamientoOferta::LanzarOrdenes(int NumeroOferta, const QList<TLineaLanzada>& Lanzadas,
-                                       TResultadoLanzamiento& Resultado)
+                                       TResultadoLanzamientoOferta& Resultado)
 {
     const TServicioProduccion& produccion = ServicioProduccion();
     const int pedido = Resultado.NumeroPedido;

@@ -35,7 +35,9 @@ struct TRespuestasLanzamiento {
     QString CopiarDocumentacionElectronicaAlPedido;
 };
 
-struct TResultadoLanzamiento {
+// Named apart from the other areas' types of the same purpose: two classes of one name in one
+// program share their inline members (one destructor for both layouts).
+struct TResultadoLanzamientoOferta {
     int NumeroPedido = 0;       // the order made; 0 when none
     QList<int> LineasPedido;    // its lines, in launch order
     QList<int> OrdenesLanzadas; // the manufacturing orders, in launch order
@@ -57,7 +59,7 @@ public:
     // the launch ended before the order was written (a refusal, an answer "NO", a failure:
     // its message shown, nothing written).
     bool Lanzar(int NumeroOferta, const QList<int>& Lineas, TRespuestasLanzamiento& Respuestas,
-                TResultadoLanzamiento& Resultado);
+                TResultadoLanzamientoOferta& Resultado);
 
     // The first of the lines (in the order given) that already has an order line; 0 when none,
     // -1 when the order lines could not be read (after its message).
@@ -72,12 +74,14 @@ private:
     bool PedirSerie(qint64& Serie, int& FormaPagoSerie, QString& ModalidadIVASerie);
     bool EscribirPedido(int NumeroOferta, const QList<int>& Lineas, qint64 Serie,
                         int FormaPagoSerie, const QString& ModalidadIVASerie,
-                        const TRespuestasLanzamiento& Respuestas, TResultadoLanzamiento& Resultado,
+                        const TRespuestasLanzamiento& Respuestas,
+                        TResultadoLanzamientoOferta& Resultado,
                         QList<TLineaLanzada>& Lanzadas);
     void CrearCabecera(int NumeroOferta, qint64 Serie, int FormaPagoSerie,
-                       const QString& ModalidadIVASerie, TResultadoLanzamiento& Resultado);
+                       const QString& ModalidadIVASerie, TResultadoLanzamientoOferta& Resultado);
     void CrearLineas(int NumeroOferta, const QList<int>& Lineas,
-                     const TRespuestasLanzamiento& Respuestas, TResultadoLanzamiento& Resultado,
+                     const TRespuestasLanzamiento& Respuestas,
+                     TResultadoLanzamientoOferta& Resultado,
                      QList<TLineaLanzada>& Lanzadas);
     // The order line made from a quote line (its row as stored).
     QVariantMap LineaPedido(const QVariantMap& Oferta, int NumeroRegistro, int Linea,
@@ -85,9 +89,10 @@ private:
     // The quote line "Aceptada", its extended description to its article when the answer was
     // "SI", and its article's warning text.
     void AceptarLinea(int NumeroOferta, const QVariantMap& Oferta,
-                      const TRespuestasLanzamiento& Respuestas, TResultadoLanzamiento& Resultado);
+                      const TRespuestasLanzamiento& Respuestas,
+                      TResultadoLanzamientoOferta& Resultado);
     void LanzarOrdenes(int NumeroOferta, const QList<TLineaLanzada>& Lanzadas,
-                       TResultadoLanzamiento& Resultado);
+                       TResultadoLanzamientoOferta& Resultado);
     // Every launched line's production routing rebuilt from its quote routing, by quote line.
     QHash<int, TResultadoCopiaRuta> ReconstruirRutas(int NumeroOferta,
                                                      const QList<TLineaLanzada>& Lanzadas);

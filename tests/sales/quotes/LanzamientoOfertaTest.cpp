@@ -140,7 +140,7 @@ protected:
     TProduccionGuionada produccion;
     std::unique_ptr<TLanzamientoOferta> lanzamiento;
     TRespuestasLanzamiento respuestas;
-    TResultadoLanzamiento resultado;
+    TResultadoLanzamientoOferta resultado;
 };
 
 const QString kConfirmacion = "¿Está seguro de querer lanzar el pedido y las órdenes de "

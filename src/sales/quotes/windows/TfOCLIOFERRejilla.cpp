@@ -87,7 +87,7 @@ void TfOCLIOFER::LanzarPedidoYOdenesClick(QObject*)
     if (lineas.isEmpty())
         return;
     TLanzamientoOferta lanzamiento(BaseDatosPrograma(), *m_ofertas, *m_pedidos);
-    TResultadoLanzamiento r;
+    TResultadoLanzamientoOferta r;
     if (!lanzamiento.Lanzar(numero, lineas, RespuestasLanzamiento, r))
         return;
     if (ModuloDatos)

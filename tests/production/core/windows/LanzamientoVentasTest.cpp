@@ -113,7 +113,7 @@ TEST_P(LanzamientoVentas, QuoteLinesGetRealOrdersLinkedToTheirOrderLines)
     Ejecutar("UPDATE LOFERTA SET Version = 'V1'");
     TLanzamientoOferta lanzamiento(sesion->Database, *ofertas, *pedidos);
     TRespuestasLanzamiento respuestas;
-    TResultadoLanzamiento resultado;
+    TResultadoLanzamientoOferta resultado;
     sink.Script({"SI", "NO", "NO"});
     ASSERT_TRUE(lanzamiento.Lanzar(50, {2, 1}, respuestas, resultado));
     EXPECT_TRUE(resultado.Avisos.isEmpty()) << qPrintable(resultado.Avisos.join("|"));
