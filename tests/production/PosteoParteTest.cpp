@@ -171,6 +171,30 @@ TEST_P(PosteoParte, SuccessorChain)
     }
 }
 
+// Another workstation committed a part on the successor's first moment: the refused key is tried
+// again under its own savepoint, so the posting's transaction stays usable and commits.
+TEST_P(PosteoParte, AKeyAnotherConnectionTookIsRetriedAndThePostingCommits)
+{
+    ParametroProduccion("OperarioPorDefecto", 7);
+    Op({.secuencia = 10, .operacion = 10, .pert = "Sig:3"});
+    Op({.secuencia = 20, .operacion = 20});
+    TSqlConnection otra;
+    OpenOrCreate(otra, m_main);
+    ASSERT_TRUE(otra.Execute("INSERT INTO PARTE (CodigoOperario, Fecha, Hora, NumeroParte, NumeroOrden, "
+                             "NumeroSecuencia, PiezasContables) VALUES (7, ?, ?, 0, 2, 40, 'SI')",
+                             {Dia(2), Hora(8, 0, 1)})
+                    .ok);
+    const auto k = P({.terminada = 5});
+    EXPECT_EQ(Postear(k), "");
+    EXPECT_EQ(Partes(), "10@08:00:00#0/1 20@08:00:02#0/7 40@08:00:01#0/7");
+    // Committed: the other connection sees the successor and its link.
+    const TSqlResult r = otra.Execute("SELECT COUNT(*) FROM PARTESIG WHERE NumeroParteOrigen = 0 AND "
+                                      "CodigoOperarioOrigen = 1");
+    ASSERT_TRUE(r.ok) << qPrintable(r.error);
+    EXPECT_EQ(r.rows.value(0).value(0).toInt(), 1);
+    otra.Close();
+}
+
 TEST_P(PosteoParte, SuccessorOfAnExternalOperationIsPricedByLots)
 {
     Op({.secuencia = 10, .operacion = 10, .pert = "Sig:3"});

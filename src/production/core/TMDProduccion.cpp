@@ -38,15 +38,30 @@ bool TMDProduccion::EsMetodoRedirigido(const QString& Metodo)
 
 QVariant TMDProduccion::Parametro(const QString& Campo, bool* Ok)
 {
-    // A column name of the program's own, never a user's text.
+    return Parametros({Campo}, Ok).value(0);
+}
+
+QVariantList TMDProduccion::Parametros(const QStringList& Campos, bool* Ok)
+{
+    // Column names of the program's own, never a user's text.
     static const QRegularExpression nombre(QStringLiteral("^[A-Za-z][A-Za-z0-9]*$"));
-    if (!nombre.match(Campo).hasMatch()) {
+    QVariantList nulos;
+    for (const QString& campo : Campos) {
+        nulos << QVariant();
+        if (!nombre.match(campo).hasMatch()) {
+            if (Ok)
+                *Ok = false;
+            return nulos;
+        }
+    }
+    if (Campos.isEmpty()) {
         if (Ok)
             *Ok = false;
-        return {};
+        return nulos;
     }
     TSqlConnection& c = Conexion();
-    const QString sql = QStringLiteral("SELECT %1 FROM PARAPROD ORDER BY IdRegistro DESC LIMIT 1").arg(Campo);
+    const QString sql = QStringLiteral("SELECT %1 FROM PARAPROD ORDER BY IdRegistro DESC LIMIT 1")
+                            .arg(Campos.join(QStringLiteral(", ")));
     TSqlResult r = c.Execute(sql);
     if (r.ok && r.rows.isEmpty()) {
         // The parameters' row is made the first time they are read; another workstation that
@@ -57,9 +72,10 @@ QVariant TMDProduccion::Parametro(const QString& Campo, bool* Ok)
         }
         r = c.Execute(sql);
     }
+    const bool leidos = r.ok && !r.rows.isEmpty() && r.rows[0].size() == Campos.size();
     if (Ok)
-        *Ok = r.ok && !r.rows.isEmpty();
-    return r.ok && !r.rows.isEmpty() && !r.rows[0].isEmpty() ? r.rows[0][0] : QVariant();
+        *Ok = leidos;
+    return leidos ? QVariantList(r.rows[0].begin(), r.rows[0].end()) : nulos;
 }
 
 double TMDProduccion::ActividadStandard()

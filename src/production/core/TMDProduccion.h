@@ -113,6 +113,9 @@ public:
     // afresh at each call so that another user's change counts; null, with Ok false, when they
     // cannot be read.
     QVariant Parametro(const QString& Campo, bool* Ok = nullptr);
+    // Several columns of that row in one read, in the order asked (nulls, with Ok false, when
+    // they cannot be read).
+    QVariantList Parametros(const QStringList& Campos, bool* Ok = nullptr);
 
     // ---- What production asks of quality (RespuestasCalidad.h) ----
     // Whether manufacturing orders generate inspection reports.

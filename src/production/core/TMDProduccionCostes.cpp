@@ -324,9 +324,11 @@ TMDProduccion::CalculaPreciosCosteUnitario(const QList<std::pair<int, int>>& Ope
         LeerOperacionesCoste(c, trozo, datos);
         LeerPartesCoste(c, trozo, Fecha, datos);
     }
-    const bool standard = TextoValor(Parametro(QStringLiteral("TipoCalculoCostes"))).trimmed() == kPrecioStandard;
-    const bool conDesperdicio = EsSI(TextoValor(Parametro(QStringLiteral("IncluirDesperdicioEnCoste"))));
-    const bool global = EsSI(TextoValor(Parametro(QStringLiteral("CalculoCosteUnGlobal"))));
+    const QVariantList parametros = Parametros(
+        {QStringLiteral("TipoCalculoCostes"), QStringLiteral("IncluirDesperdicioEnCoste"), QStringLiteral("CalculoCosteUnGlobal")});
+    const bool standard = TextoValor(parametros.value(0)).trimmed() == kPrecioStandard;
+    const bool conDesperdicio = EsSI(TextoValor(parametros.value(1)));
+    const bool global = EsSI(TextoValor(parametros.value(2)));
     for (const auto& clave : Operaciones) {
         TCosteUnitarioOperacion& r = resultado[clave];
         const auto [orden, secuencia] = clave;
@@ -517,21 +519,19 @@ bool TMDProduccion::RecalculaEntradas(int NumeroOrden, const QString& CodigoComp
     if (NumeroOrden == 0)
         return true;
     TSqlConnection& c = Conexion();
-    const bool standard = TextoValor(Parametro(QStringLiteral("TipoCalculoCostes"))).trimmed() == kPrecioStandard;
-    const TSqlResult articulo = c.Execute(
-        QStringLiteral("SELECT PrecioStandard, Comportamiento FROM ARTICULO WHERE Codigo = ?"), {CodigoComponente});
-    if (!articulo.ok)
-        return false;
-    const QVector<QVariant> fila = articulo.rows.value(0);
+    // The entries with their article's standard price and behaviour (null when the article is gone).
     const TSqlResult entradas = c.Execute(
-        QStringLiteral("SELECT Numero, Fecha, Hora, CodigoAlmacen, NumeroLote, Version, Ubicacion, Cantidad, "
-                       "LineaDocumento FROM MOVIMTO WHERE TipoMovimiento IN ('EOF', 'EDF') AND NumeroDocumento = ? "
-                       "AND CodigoArticulo = ? ORDER BY Fecha, Hora, Numero"),
+        QStringLiteral("SELECT M.Numero, M.Fecha, M.Hora, M.CodigoAlmacen, M.NumeroLote, M.Version, M.Ubicacion, "
+                       "M.Cantidad, M.LineaDocumento, A.PrecioStandard, A.Comportamiento FROM MOVIMTO M LEFT JOIN "
+                       "ARTICULO A ON A.Codigo = M.CodigoArticulo WHERE M.TipoMovimiento IN ('EOF', 'EDF') AND "
+                       "M.NumeroDocumento = ? AND M.CodigoArticulo = ? ORDER BY M.Fecha, M.Hora, M.Numero"),
         {NumeroOrden, CodigoComponente});
     if (!entradas.ok)
         return false;
     if (entradas.rows.isEmpty())
         return true;
+    const bool standard = TextoValor(Parametro(QStringLiteral("TipoCalculoCostes"))).trimmed() == kPrecioStandard;
+    const QVector<QVariant> fila = {entradas.rows[0][9], entradas.rows[0][10]};
     // One unit cost per sequence, one update for all the entries.
     QHash<int, TImporte> precios;
     TFilasLista filas;

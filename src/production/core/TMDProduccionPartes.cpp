@@ -297,11 +297,15 @@ void TMDProduccion::EntradasParte(TEstadoPosteo& Estado, const TParteLeida& p)
     if (!ultima && p.CantidadDefectuosas == 0 && p.NumeroMovimientoDefect == 0)
         return;
     TSqlConnection& c = Conexion();
-    // The movements the part names that are still its entries keep their number and lot.
-    const TSqlResult existentes = c.Execute(
-        QStringLiteral("SELECT Numero, NumeroLote, TipoMovimiento FROM MOVIMTO WHERE Numero IN (?, ?) AND "
-                       "NumeroDocumento = ? AND LineaDocumento = ?"),
-        {p.NumeroMovimientoEntrada, p.NumeroMovimientoDefect, p.NumeroOrden, p.NumeroSecuencia});
+    // The movements the part names that are still its entries keep their number and lot (a part
+    // posted for the first time names none: nothing to read).
+    const bool nombraEntradas = p.NumeroMovimientoEntrada > 0 || p.NumeroMovimientoDefect > 0;
+    const TSqlResult existentes =
+        nombraEntradas ? c.Execute(QStringLiteral("SELECT Numero, NumeroLote, TipoMovimiento FROM MOVIMTO WHERE Numero "
+                                                  "IN (?, ?) AND NumeroDocumento = ? AND LineaDocumento = ?"),
+                                   {p.NumeroMovimientoEntrada, p.NumeroMovimientoDefect, p.NumeroOrden,
+                                    p.NumeroSecuencia})
+                       : TSqlResult{};
     auto lote = [&](int numero, const QString& tipo) -> std::optional<QString> {
         for (const auto& f : existentes.rows)
             if (numero > 0 && Entero(f[0]) == numero && TextoValorRecortado(f[2]) == tipo)

@@ -527,6 +527,44 @@ TEST_P(ArbolesComponentes, TheImplosionShowsTheImmediateUsers)
     EXPECT_TRUE(sink.Shown().isEmpty());
 }
 
+// Coming back to a tree window (another window used, a message box closed) shows the tree it
+// built: nothing is read again and no question is asked again, even after the data changed;
+// the explicit apply shows the change.
+TEST_P(ArbolesComponentes, ComingBackToATreeWindowBuildsNothing)
+{
+    Comp("B", 10, "B", 1, "Pieza");
+    sink.Script({"SI"});
+    Abrir("P");
+    ASSERT_TRUE(MensajeMostrado(TSimulacionCostos::kPreguntaInfinito));
+    imp.reset(qobject_cast<TfPRODOIMP*>(TRegistroClases::Instance().CrearVentana("TfPRODOIMP", nullptr)));
+    ASSERT_TRUE(imp);
+    imp->show();
+    imp->EditCodigoArticulo->SetKeyValue(QStringLiteral("X"));
+    QMetaObject::invokeMethod(imp.get(), "EditCodigoArticuloClick");
+    ASSERT_EQ(imp->Arbol().Count(), 1);
+    Comp("A", 20, "X", 1, "Pieza");
+    sink.Clear();
+    const int antes = w->Construcciones(), items = w->Arbol().Count();
+    QWidget otra;
+    otra.show();
+    for (QWidget* v : {static_cast<QWidget*>(w.get()), static_cast<QWidget*>(imp.get())}) {
+        for (int vez = 0; vez < 2; ++vez) {
+            QApplication::setActiveWindow(&otra);
+            QApplication::processEvents();
+            QApplication::setActiveWindow(v);
+            QEvent activada(QEvent::WindowActivate);
+            QApplication::sendEvent(v, &activada);
+            QApplication::processEvents();
+        }
+    }
+    EXPECT_EQ(w->Construcciones(), antes);
+    EXPECT_EQ(w->Arbol().Count(), items);
+    EXPECT_EQ(imp->Arbol().Count(), 1);
+    EXPECT_TRUE(sink.Shown().isEmpty());
+    QMetaObject::invokeMethod(imp.get(), "pbAplicarClick");
+    EXPECT_EQ(imp->Arbol().Count(), 2);
+}
+
 INSTANTIATE_FOR_ENGINES(ArbolesComponentes);
 
 } // namespace
