@@ -23,25 +23,16 @@ namespace
 {
 namespace IP = InformePersonalizado;
 
-class VentanaInforme : public ConsultasTest
+class VentanaInforme : public ConsultasVentanasTest
 {
 protected:
     void SetUp() override
     {
-        ConsultasTest::SetUp();
+        ConsultasVentanasTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ModuloDatos = modulo.get();
-        Usuarios({TUsuario("TOTAL")});
-        CodigoUsuarioActivo = "TOTAL";
         for (const char* d : {"A", "B", "C", "D", "x') OR 1=1 --"})
             Ejecutar("INSERT INTO FILTRO (NombreTabla, Descripcion, Filtro) VALUES ('Prueba', ?, 'F')", {QString(d)});
-    }
-    void TearDown() override
-    {
-        ModuloDatos = nullptr;
-        CodigoUsuarioActivo.clear();
-        ConsultasTest::TearDown();
     }
     void Informe(const QString& nombre, const QString& sentencia, const QString& instrucciones = {})
     {

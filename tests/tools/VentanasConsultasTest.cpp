@@ -39,24 +39,15 @@
 namespace
 {
 
-class VentanasConsultas : public ConsultasTest
+class VentanasConsultas : public ConsultasVentanasTest
 {
 protected:
     void SetUp() override
     {
-        ConsultasTest::SetUp();
+        ConsultasVentanasTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ModuloDatos = modulo.get();
-        Usuarios({TUsuario("TOTAL"), TUsuario("LECTOR", "Normal", {}, {}, {}, "Consultas SQL")});
-        CodigoUsuarioActivo = "TOTAL";
         Filas(3);
-    }
-    void TearDown() override
-    {
-        ModuloDatos = nullptr;
-        CodigoUsuarioActivo.clear();
-        ConsultasTest::TearDown();
     }
     int Cambiadas() { return Leer("SELECT COUNT(*) FROM FILTRO WHERE Filtro LIKE 'Cambiada'").toInt(); }
 };
