@@ -198,6 +198,10 @@ QString TfGENEUINF::EjecutarInforme()
     StatusBar1->SetSimpleText(QString());
     if (!r.resultado.ok)
         return QStringLiteral("Error: No ha sido posible realizar la consulta SQL. Motivo: ") + r.resultado.error;
+    // Rows cut at the executor's size limit are never printed as if they were all.
+    if (r.cortado)
+        return QStringLiteral("Error: No ha sido posible realizar la consulta SQL. Motivo: el resultado supera el "
+                              "tamaño que se puede listar");
     ClientDataSet1->Cargar(std::move(r.resultado));
     ClientDataSet1->First();
     return {};
