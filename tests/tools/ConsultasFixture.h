@@ -49,3 +49,25 @@ protected:
     }
     std::unique_ptr<TMDConsultas> consultas;
 };
+
+// The same with the windows' globals set: the data module and the active user "TOTAL" (full
+// rights), and a user "LECTOR" with read-only access to the console.
+class ConsultasVentanasTest : public ConsultasTest
+{
+protected:
+    void SetUp() override
+    {
+        ConsultasTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ModuloDatos = modulo.get();
+        Usuarios({TUsuario("TOTAL"), TUsuario("LECTOR", "Normal", {}, {}, {}, "Consultas SQL")});
+        CodigoUsuarioActivo = "TOTAL";
+    }
+    void TearDown() override
+    {
+        ModuloDatos = nullptr;
+        CodigoUsuarioActivo.clear();
+        ConsultasTest::TearDown();
+    }
+};

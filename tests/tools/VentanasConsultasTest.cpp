@@ -13,6 +13,9 @@
 #include "tools/query/windows/TfGENEUSQL.h"
 #include "tools/query/windows/TfGENEGRAF.h"
 #include "core/dialogs/DialogosMarco.h"
+#include "core/dialogs/TfGENEVMEM.h"
+#include "platform/ui/ControlesDatos.h"
+#include "platform/ui/UiPrueba.h"
 
 #include "core/data/components/SesionDatos.h"
 #include "core/grid/TXOQDBGrid.h"
@@ -30,29 +33,21 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPieSeries>
+#include <QTest>
 #include <QTimer>
 
 namespace
 {
 
-class VentanasConsultas : public ConsultasTest
+class VentanasConsultas : public ConsultasVentanasTest
 {
 protected:
     void SetUp() override
     {
-        ConsultasTest::SetUp();
+        ConsultasVentanasTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ModuloDatos = modulo.get();
-        Usuarios({TUsuario("TOTAL"), TUsuario("LECTOR", "Normal", {}, {}, {}, "Consultas SQL")});
-        CodigoUsuarioActivo = "TOTAL";
         Filas(3);
-    }
-    void TearDown() override
-    {
-        ModuloDatos = nullptr;
-        CodigoUsuarioActivo.clear();
-        ConsultasTest::TearDown();
     }
     int Cambiadas() { return Leer("SELECT COUNT(*) FROM FILTRO WHERE Filtro LIKE 'Cambiada'").toInt(); }
 };
@@ -461,6 +456,76 @@ TEST_P(VentanasConsultas, ConsolaRejillaYConfiguracion)
     sink.Script({"NO"});
     consola.pbCopiar2_AOtrasEmpresas->click();
     EXPECT_TRUE(MensajeMostrado("¡Esta opción copiará todos los registros activos de la tabla!"));
+}
+
+// With data modification on: "Refrescar" reads the last query again and says nothing when it
+// fails; Enter moves on like Tab; a row copied and pasted with Ctrl+Shift+C/V, and a memo
+// edited in the text editor, are changes of the result kept to be written back.
+TEST_P(VentanasConsultas, ConsolaRefrescaPegaYEditaMemos)
+{
+    Ejecutar("CREATE TABLE TMPREF (Codigo INTEGER)");
+    Ejecutar("UPDATE FILTRO SET Filtro = ? WHERE Descripcion = 'Fila 0000'", {QString("linea 1\nlinea 2")});
+    TfGENECSQL consola;
+    consola.pbEditar->click();
+    ASSERT_TRUE(consola.pbEditar->isChecked());
+    consola.mmSentencia->setPlainText("SELECT Descripcion, Filtro FROM FILTRO WHERE NombreTabla = 'Prueba' ORDER BY Descripcion");
+    consola.EjecutarConsulta();
+    ASSERT_EQ(consola.Datos->RecordCount(), 3);
+    Ejecutar("INSERT INTO FILTRO (NombreTabla, Descripcion) VALUES ('Prueba', 'Fila 0003')");
+    sink.Clear();
+    consola.pbRefrescar->click();
+    EXPECT_EQ(consola.Datos->RecordCount(), 4) << "the rows added meanwhile are read again";
+    EXPECT_FALSE(consola.Datos->ReadOnly());
+
+    consola.mmSentencia->setPlainText("SELECT Codigo FROM TMPREF");
+    consola.EjecutarConsulta();
+    ASSERT_TRUE(consola.Datos->Active());
+    Ejecutar("DROP TABLE TMPREF");
+    sink.Clear();
+    consola.pbRefrescar->click();
+    EXPECT_TRUE(sink.Shown().empty()) << "a failed refresh is silent";
+    EXPECT_TRUE(consola.Datos->Active());
+
+    consola.mmSentencia->setPlainText("SELECT Descripcion, Filtro FROM FILTRO WHERE NombreTabla = 'Prueba' ORDER BY Descripcion");
+    consola.EjecutarConsulta();
+    consola.Rejilla->setFocus();
+    consola.Rejilla->setCurrentIndex(consola.Rejilla->model()->index(0, 0));
+    QTest::keyClick(consola.Rejilla, Qt::Key_Return);
+    EXPECT_EQ(consola.Rejilla->currentIndex().column(), 1);
+    QTest::keyClick(consola.Rejilla, Qt::Key_Return);
+    EXPECT_EQ(consola.Rejilla->currentIndex().row(), 1);
+    EXPECT_EQ(consola.Rejilla->currentIndex().column(), 0);
+
+    consola.Datos->First();
+    QKeyEvent copiar(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::sendEvent(&consola, &copiar);
+    consola.Datos->Next();
+    QKeyEvent pegar(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::sendEvent(&consola, &pegar);
+    EXPECT_EQ(consola.Datos->Fields(0)->AsString(), "Fila 0000");
+    consola.Datos->Post();
+    ASSERT_EQ(consola.Datos->Pendientes().size(), 1);
+    EXPECT_EQ(consola.Datos->Pendientes()[0].antes[0].toString(), "Fila 0001");
+
+    consola.Datos->First();
+    ASSERT_TRUE(consola.Datos->Fields(1)->IsMemo());
+    consola.Rejilla->SetSelectedIndex(1);
+    AlAparecer([](QWidget* w) { return qobject_cast<TfGENEVMEM*>(w) != nullptr; },
+               [](QWidget* w) {
+                   auto* visor = static_cast<TfGENEVMEM*>(w);
+                   EXPECT_TRUE(visor->Caption().startsWith("Consultas SQL; Campo ")) << qPrintable(visor->Caption());
+                   visor->DBMemo->selectAll();
+                   QTest::keyClicks(visor->DBMemo, "otra");
+                   visor->close();
+               },
+               "TfGENEVMEM");
+    consola.Rejilla->OnEditButtonClick(consola.Rejilla);
+    EXPECT_EQ(consola.Datos->Fields(1)->AsString(), "otra");
+    ASSERT_EQ(consola.Datos->Pendientes().size(), 2) << "a row pasted equal to another stays a change of its own";
+    EXPECT_EQ(consola.Datos->Pendientes()[1].antes[0].toString(), "Fila 0000");
+    EXPECT_EQ(consola.Datos->Pendientes()[0].despues[1].toString(), "linea 1\nlinea 2");
+    EXPECT_EQ(Leer("SELECT Filtro FROM FILTRO WHERE Descripcion = 'Fila 0000'").toString(), "linea 1\nlinea 2")
+        << "the console's edits stay in the result";
 }
 
 // The assistant's button: no statement back (none, or a page) keeps the editor and runs nothing.

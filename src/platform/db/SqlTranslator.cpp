@@ -358,6 +358,9 @@ private:
     QStringList m_tables;
     QHash<QString, QString> m_aliases;
     QHash<QString, QString> m_typeCache;
+    // The texts of the column titles ("AS 'Title'"), read on first need.
+    bool m_titlesRead = false;
+    QSet<QString> m_titles;
 
     // ---- token helpers -------------------------------------------------------------------
     int Next(int i, int e) const
@@ -816,6 +819,8 @@ private:
                 s += t.text;
                 break;
             case K::String:
+                s += IsColumnTitle(i) ? TitleName(t.text) : t.text;
+                break;
             case K::Number:
             case K::Param:
                 s += t.text;
@@ -854,6 +859,41 @@ private:
             }
         }
         return s;
+    }
+
+    // A column title written as a string literal: "AS 'Title'" in a query, and an ORDER BY key
+    // that repeats one of those titles. The engines take a name there, not a literal (a literal
+    // key would sort by a constant).
+    bool IsColumnTitle(int i)
+    {
+        const int first = Next(-1, int(m_t.size()));
+        if (first >= m_t.size() || !(m_t[first].IsWord("SELECT") || m_t[first].IsWord("WITH")))
+            return false;
+        const int before = Prev(i, 0);
+        if (before >= 0 && m_t[before].IsWord("AS"))
+            return true;
+        if (!m_titlesRead) {
+            m_titlesRead = true;
+            for (int k = 0; k < m_t.size(); ++k)
+                if (m_t[k].kind == K::String && Prev(k, 0) >= 0 && m_t[Prev(k, 0)].IsWord("AS"))
+                    m_titles.insert(m_t[k].text);
+        }
+        if (!m_titles.contains(m_t[i].text))
+            return false;
+        // Back over the keys of the list to the ORDER BY that opens it.
+        int k = before;
+        while (k >= 0 && !m_t[k].IsWord("BY") &&
+               (m_t[k].kind == K::String || m_t[k].Is(",") || m_t[k].Is(".") || m_t[k].IsWord("DESC") ||
+                m_t[k].IsWord("ASC") ||
+                (m_t[k].IsName() && !IsClauseWord(m_t[k]) && !m_t[k].IsWord("SELECT"))))
+            k = Prev(k, 0);
+        const int order = k >= 0 ? Prev(k, 0) : -1;
+        return k >= 0 && m_t[k].IsWord("BY") && order >= 0 && m_t[order].IsWord("ORDER");
+    }
+    static QString TitleName(const QString& literal)
+    {
+        QString title = literal.mid(1, literal.size() - 2).replace(QLatin1String("''"), QLatin1String("'"));
+        return '"' + title.replace('"', QLatin1String("\"\"")) + '"';
     }
 
     QString Variable(const Tok& t) const

@@ -68,10 +68,11 @@ void TResultadoSQL::ApplyDelete(const TRecordValues&)
 
 void TResultadoSQL::ApplyUpdate(const TRecordValues& oldValues, TRecordValues& newValues)
 {
+    const TBookmark fila = GetBookmark();
     for (TCambioFila& c : m_pendientes)
-        if (c.despues == oldValues) {
+        if (c.fila == fila) {
             c.despues = newValues;
             return;
         }
-    m_pendientes.append(TCambioFila{oldValues, newValues});
+    m_pendientes.append(TCambioFila{oldValues, newValues, fila});
 }

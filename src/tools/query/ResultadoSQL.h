@@ -17,6 +17,7 @@ public:
     struct TCambioFila {
         TRecordValues antes;
         TRecordValues despues;
+        TBookmark fila; // the row itself: two rows may hold the same values
     };
 
     // Reopens on the result's columns and rows (the rows are moved out of it). A text column

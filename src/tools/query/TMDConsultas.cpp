@@ -77,10 +77,15 @@ bool TMDConsultas::LeerConsulta(const QString& Descripcion, QString& Sentencia, 
 
 QString TMDConsultas::GetClaveConsultaSQL(const QString& Descripcion, const QString& Idioma)
 {
+    return ClaveTraducida(QStringLiteral("SQL"), Descripcion, Idioma);
+}
+
+QString TMDConsultas::ClaveTraducida(const QString& Tipo, const QString& Descripcion, const QString& Idioma)
+{
     if (Idioma.isEmpty() || !m_general)
         return Descripcion;
     const TSqlResult guardadas = m_empresa->Conexion().Execute(
-        QStringLiteral("SELECT Descripcion FROM FILTRO WHERE NombreTabla = 'SQL'"));
+        QStringLiteral("SELECT Descripcion FROM FILTRO WHERE NombreTabla = ?"), {Tipo});
     QSet<QString> descripciones;
     for (const auto& fila : guardadas.rows)
         descripciones.insert(ValorATexto(fila[0]));

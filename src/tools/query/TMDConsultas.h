@@ -36,6 +36,8 @@ public:
     // The stored description of a menu caption: with an interface language, the stored
     // description whose translation the caption is; else (or with none) the caption itself.
     QString GetClaveConsultaSQL(const QString& Descripcion, const QString& Idioma);
+    // The same for the FILTRO rows of any kind.
+    QString ClaveTraducida(const QString& Tipo, const QString& Descripcion, const QString& Idioma);
 
     // ---- Variables ----
     struct TVariable {

@@ -77,6 +77,17 @@ const TCase kCases[] = {
      "SELECT N FROM T WHERE N SIMILAR TO '\\(1\\|2\\)[^xX]_'"},
     {"SELECT RTRIM(MONTH(F)) FROM T", "SELECT RTRIM(CAST(strftime('%m', tv_date(F)) AS INTEGER)) FROM T",
      "SELECT rtrim(CAST(CAST(EXTRACT(MONTH FROM CAST(F AS TIMESTAMP(0))) AS INTEGER) AS TEXT)) FROM T"},
+    // Column titles written as literals become names, and so does an ORDER BY key repeating one;
+    // a literal that is no title stays one.
+    {"SELECT A.x AS 'Cliente', (A.y * 2) AS 'O''Brien \"y\"' FROM A ORDER BY 'O''Brien \"y\"' DESC, A.x, 'Cliente'",
+     "SELECT A.x AS \"Cliente\", (A.y * 2) AS \"O'Brien \"\"y\"\"\" FROM A ORDER BY \"O'Brien \"\"y\"\"\" DESC, A.x, \"Cliente\"",
+     "SELECT A.x AS \"Cliente\", (A.y * 2) AS \"O'Brien \"\"y\"\"\" FROM A ORDER BY \"O'Brien \"\"y\"\"\" DESC, A.x, \"Cliente\""},
+    {"SELECT A.x AS 'T' FROM A WHERE A.y = 'T' ORDER BY 'Otro'",
+     "SELECT A.x AS \"T\" FROM A WHERE A.y = 'T' ORDER BY 'Otro'",
+     "SELECT A.x AS \"T\" FROM A WHERE A.y = 'T' ORDER BY 'Otro'"},
+    {"SELECT (SELECT TOP 1 G.D FROM G WHERE G.K = A.k + '|' + A.j) AS 'Zona' FROM A",
+     "SELECT (SELECT G.D FROM G WHERE G.K = A.k || '|' || A.j LIMIT 1) AS \"Zona\" FROM A",
+     "SELECT (SELECT G.D FROM G WHERE G.K = A.k || '|' || A.j LIMIT 1) AS \"Zona\" FROM A"},
     {"SELECT STR(A, 5, 1) FROM T", "SELECT tv_str(A, 5, 1) FROM T",
      "SELECT (SELECT CASE WHEN length(s) > l THEN repeat('*', l) ELSE lpad(s, l) END FROM (SELECT "
      "CAST(round(CAST(A AS NUMERIC), CAST(1 AS INTEGER)) AS TEXT) AS s, CAST(5 AS INTEGER) AS l) AS tv_str) FROM T"},

@@ -655,6 +655,28 @@ void TDBGrid::IrAPrimeraColumnaEditable()
         SincronizarFilaActual(columna);
 }
 
+bool TDBGrid::IrASiguienteCelda()
+{
+    const QModelIndex actual = currentIndex();
+    const int columnas = model()->columnCount();
+    const int filas = model()->rowCount();
+    int fila = actual.isValid() ? actual.row() : 0;
+    int columna = actual.isValid() ? actual.column() : -1;
+    for (int paso = 0; paso < columnas * 2; ++paso) {
+        if (++columna >= columnas) {
+            columna = 0;
+            if (fila + 1 >= filas)
+                return false;
+            ++fila;
+        }
+        if (!isColumnHidden(columna)) {
+            setCurrentIndex(model()->index(fila, columna));
+            return true;
+        }
+    }
+    return false;
+}
+
 bool TDBGrid::ColumnaEscribible(int i) const
 {
     if (i < 0 || i >= Columns.Count() || isColumnHidden(i))

@@ -191,6 +191,9 @@ public:
     bool ColumnaEscribible(int columna) const;
     // A row the user adds with the grid's keys starts at its first cell to fill in.
     void IrAPrimeraColumnaEditable();
+    // Enter as Tab: the next visible cell of the row, else the first of the next row; false
+    // at the last cell (the current one stays).
+    bool IrASiguienteCelda();
     // Whether a cell editor is open (the user is typing into a cell).
     bool EditandoCelda() const { return state() == QAbstractItemView::EditingState; }
 

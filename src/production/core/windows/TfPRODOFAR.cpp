@@ -220,22 +220,7 @@ void TfPRODOFAR::FormKeyPress(QObject*, QChar& Key)
         return;
     }
     // In the grid Enter goes on to the next visible cell of the row, then to the next row.
-    const QModelIndex actual = DBGrid1->currentIndex();
-    const int columnas = DBGrid1->model()->columnCount();
-    int fila = actual.isValid() ? actual.row() : 0;
-    int columna = actual.isValid() ? actual.column() : -1;
-    for (int paso = 0; paso < columnas * 2; ++paso) {
-        if (++columna >= columnas) {
-            columna = 0;
-            if (fila + 1 >= DBGrid1->model()->rowCount())
-                return;
-            ++fila;
-        }
-        if (!DBGrid1->isColumnHidden(columna)) {
-            DBGrid1->setCurrentIndex(DBGrid1->model()->index(fila, columna));
-            return;
-        }
-    }
+    DBGrid1->IrASiguienteCelda();
 }
 
 void TfPRODOFAR::BuscarDatosDBEdit(QObject*)

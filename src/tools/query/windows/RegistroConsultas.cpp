@@ -4,12 +4,15 @@
 #include "tools/query/windows/TfGENECSQL.h"
 #include "tools/query/windows/TfGENEEXPR.h"
 #include "tools/query/windows/TfGENEGRAF.h"
+#include "tools/query/windows/TfGENEUINF.h"
 #include "tools/query/windows/TfGENEUSQL.h"
 
 void RegistrarConsultas()
 {
     RegistrarClaseVentana<TfGENECSQL>(QStringLiteral("TfGENECSQL"));
     RegistrarClaseVentana<TfGENEUSQL>(QStringLiteral("TfGENEUSQL"));
+    // The "Informes" menu's custom reports run in it.
+    RegistrarClaseVentana<TfGENEUINF>(QStringLiteral("TfGENEUINF"));
     // The quotes' margin window opens it by this name.
     RegistrarClaseVentana<TfGENEEXPR>(QStringLiteral("TfGENEEXPR"));
     // The data module's chart hook opens it by this name.

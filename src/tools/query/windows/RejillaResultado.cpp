@@ -161,11 +161,15 @@ void VerCampoMemo(TXOQDBGrid* Rejilla, bool Editable)
             return;
         }
         const QString texto = visor->VisualizarAsignarCampoTexto(datos, kTituloMemo + campo->FieldName(), campo->FieldName());
-        if (texto == campo->AsString())
-            return;
-        datos->Edit();
-        campo->SetAsString(texto);
-        datos->Post();
+        // The editor writes into the field as the user types: the row is then being edited
+        // already, and is stored here as any other edit of the grid.
+        if (texto != campo->AsString()) {
+            if (datos->State() != dsEdit)
+                datos->Edit();
+            campo->SetAsString(texto);
+        }
+        if (datos->State() == dsEdit)
+            datos->Post();
     } catch (const std::exception&) {
         // The viewer's failures leave the row as it was.
         if (datos->State() == dsEdit)
@@ -233,4 +237,32 @@ void ExportarResultadoExcel(TXOQDBGrid* Rejilla, TDataSet* Datos, const QString&
     Rejilla->setUpdatesEnabled(false);
     ModuloDatos->ExportarRegistrosAExcel(Datos, nullptr, Fichero, Opciones);
     Rejilla->setUpdatesEnabled(true);
+}
+
+void TBotonesResultado::Habilitar(bool Activos) const
+{
+    for (TButton* b : {Exportar, Excel, Imprimir, Apaisado})
+        b->setEnabled(Activos);
+}
+
+TBotonesResultado CrearBotonesResultado(QWidget* Barra, const char* NombreExcel, TXOQDBGrid* Rejilla,
+                                        TDataSet* Datos, std::function<QString()> Titulo)
+{
+    TBotonesResultado b;
+    b.Exportar = BotonBarra(Barra, "pbExportar", QStringLiteral("Texto"),
+                            QStringLiteral("Exportar los datos a un fichero de texto (ASCII)"));
+    b.Excel = BotonBarra(Barra, NombreExcel, QStringLiteral("Excel"), QStringLiteral("Exportar los datos a una Hoja Excel"));
+    b.Imprimir = BotonBarra(Barra, "pbImprimir", QStringLiteral("Imprimir"), QStringLiteral("Imprimir los datos (en impresora)"));
+    b.Apaisado = BotonBarra(Barra, "pbImprimir2_Apaisado", QStringLiteral("Apaisado"),
+                            QStringLiteral("Imprimir los datos (en impresora en formato apaisado)"));
+    QObject::connect(b.Exportar, &QPushButton::clicked, Barra, [Datos] { ExportarResultadoTexto(Datos); });
+    QObject::connect(b.Excel, &QPushButton::clicked, Barra, [Rejilla, Datos] { ExportarResultadoExcel(Rejilla, Datos); });
+    for (TButton* boton : {b.Imprimir, b.Apaisado}) {
+        const bool apaisado = boton == b.Apaisado;
+        QObject::connect(boton, &QPushButton::clicked, Barra, [Rejilla, Datos, Titulo, apaisado] {
+            ImprimirResultado(Datos, Titulo(), apaisado, Rejilla->font());
+        });
+    }
+    b.Habilitar(false);
+    return b;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 class QFont;
 class QObject;
@@ -49,3 +50,16 @@ void ExportarResultadoTexto(TDataSet* Datos, const QString& Fichero = QStringLit
                             const QString& Opciones = {});
 void ExportarResultadoExcel(TXOQDBGrid* Rejilla, TDataSet* Datos, const QString& Fichero = QStringLiteral("SQL"),
                             const QString& Opciones = {});
+
+// The result's tool-bar buttons of both windows, left to right: text export, spreadsheet export,
+// print and landscape print, wired to the rows and the grid; the title of a print asked for
+// when it is printed. They follow the outcome of the last run (Habilitar).
+struct TBotonesResultado {
+    TButton* Exportar = nullptr;
+    TButton* Excel = nullptr;
+    TButton* Imprimir = nullptr;
+    TButton* Apaisado = nullptr;
+    void Habilitar(bool Activos) const;
+};
+TBotonesResultado CrearBotonesResultado(QWidget* Barra, const char* NombreExcel, TXOQDBGrid* Rejilla,
+                                        TDataSet* Datos, std::function<QString()> Titulo);

@@ -68,6 +68,9 @@ TfGENECSQL::TfGENECSQL(QWidget* parent) : TForm(parent)
     const bool conDatos = ModuloDatos && s && s->Database;
     m_puedeModificar = conDatos && m_consultas->PuedeModificarDatos(CodigoUsuarioActivo);
 
+    // The rows and their grid first: the result's buttons work on them.
+    Datos = new TResultadoSQL(this);
+    Rejilla = CrearRejillaResultado(this, Datos);
     auto* layout = new QVBoxLayout(this);
     auto* barra = new TPanel(this);
     barra->SetName(QStringLiteral("PanelBotones"));
@@ -93,11 +96,12 @@ TfGENECSQL::TfGENECSQL(QWidget* parent) : TForm(parent)
     pbCopiar2_AOtrasEmpresas = BotonBarra(barra, "pbCopiar2_AOtrasEmpresas", QStringLiteral("Copiar a empresas"),
                                      QStringLiteral("Copiar todas las consultas a otras empresas"));
     pbGrid = ConmutadorBarra(barra, "pbGrid", QStringLiteral("Zoom"), QStringLiteral("Activar/Desactivar el zoom de rejilla"));
-    pbExportar = BotonBarra(barra, "pbExportar", QStringLiteral("Texto"), QStringLiteral("Exportar los datos a un fichero de texto (ASCII)"));
-    pbExcel = BotonBarra(barra, "pbExcel", QStringLiteral("Excel"), QStringLiteral("Exportar los datos a una Hoja Excel"));
-    pbImprimir = BotonBarra(barra, "pbImprimir", QStringLiteral("Imprimir"), QStringLiteral("Imprimir los datos (en impresora)"));
-    pbImprimir2_Apaisado = BotonBarra(barra, "pbImprimir2_Apaisado", QStringLiteral("Apaisado"),
-                                 QStringLiteral("Imprimir los datos (en impresora en formato apaisado)"));
+    const TBotonesResultado resultado =
+        CrearBotonesResultado(barra, "pbExcel", Rejilla, Datos, [this] { return cbDescripcion->currentText(); });
+    pbExportar = resultado.Exportar;
+    pbExcel = resultado.Excel;
+    pbImprimir = resultado.Imprimir;
+    pbImprimir2_Apaisado = resultado.Apaisado;
     pbGrafico = BotonBarra(barra, "pbGrafico", QStringLiteral("Gráfico"), QStringLiteral("Ver los datos en representación gráfica"));
     pbSalir = BotonBarra(barra, "pbSalir", QStringLiteral("&Salir"), QString());
     HabilitarResultado(false);
@@ -122,8 +126,6 @@ TfGENECSQL::TfGENECSQL(QWidget* parent) : TForm(parent)
     fija.setStyleHint(QFont::TypeWriter);
     mmSentencia->setFont(fija);
     layout->addWidget(PanelSentencia, 1);
-    Datos = new TResultadoSQL(this);
-    Rejilla = CrearRejillaResultado(this, Datos);
     layout->addWidget(Rejilla, 2);
 
     // The floating insertion panel, hidden until the editor's pop-up menu shows it.
@@ -174,9 +176,10 @@ TfGENECSQL::TfGENECSQL(QWidget* parent) : TForm(parent)
             OrdenarPorColumna(c->Field()->Index());
     };
     Rejilla->OnEditButtonClick = [this](QObject*) { VerCampoMemo(Rejilla, !Rejilla->ReadOnly()); };
+    Rejilla->installEventFilter(this);
 
     connect(pbEjecutar, &QPushButton::clicked, this, [this] { EjecutarConsulta(); });
-    connect(pbRefrescar, &QPushButton::clicked, this, [this] { EjecutarConsulta(); });
+    connect(pbRefrescar, &QPushButton::clicked, this, [this] { Refrescar(); });
     connect(pbGuardar_Filtro, &QPushButton::clicked, this, [this] { GuardarSentencia(); });
     connect(pbGuardar2_FiltroComo, &QPushButton::clicked, this, [this] { GuardarSentenciaComo(); });
     connect(pbEliminar_Filtro, &QPushButton::clicked, this, [this] { EliminarSentencia(); });
@@ -188,12 +191,6 @@ TfGENECSQL::TfGENECSQL(QWidget* parent) : TForm(parent)
     connect(pbConfigurar_PersonalizarMenu, &QPushButton::clicked, this, [this] { PersonalizarMenu(); });
     connect(pbCopiar_Configuracion, &QPushButton::clicked, this, [this] { CopiarConfiguracion(); });
     connect(pbCopiar2_AOtrasEmpresas, &QPushButton::clicked, this, [this] { CopiarAOtrasEmpresas(); });
-    connect(pbExportar, &QPushButton::clicked, this, [this] { ExportarResultadoTexto(Datos); });
-    connect(pbExcel, &QPushButton::clicked, this, [this] { ExportarResultadoExcel(Rejilla, Datos); });
-    connect(pbImprimir, &QPushButton::clicked, this,
-            [this] { ImprimirResultado(Datos, cbDescripcion->currentText(), false, Rejilla->font()); });
-    connect(pbImprimir2_Apaisado, &QPushButton::clicked, this,
-            [this] { ImprimirResultado(Datos, cbDescripcion->currentText(), true, Rejilla->font()); });
     connect(pbGrafico, &QPushButton::clicked, this, [this] { VerGrafico(); });
     connect(pbIA, &QPushButton::clicked, this, [this] { PreguntarIA(); });
     connect(pbSalir, &QPushButton::clicked, this, [this] { close(); });
@@ -359,12 +356,31 @@ void TfGENECSQL::EjecutarConsulta()
     }
     if (e.cambio)
         return;
-    Datos->Cargar(std::move(e.lectura.resultado));
-    Datos->SetReadOnly(!modificacion);
-    Rejilla->SetReadOnly(!modificacion);
+    m_ultimaLectura = {texto, valores};
+    MostrarResultado(std::move(e.lectura.resultado), modificacion);
+}
+
+void TfGENECSQL::MostrarResultado(TSqlResult&& Resultado, bool Modificacion)
+{
+    Datos->Cargar(std::move(Resultado));
+    Datos->SetReadOnly(!Modificacion);
+    Rejilla->SetReadOnly(!Modificacion);
     ConfigurarRejillaResultado(Rejilla, ListaInstrucciones);
     Datos->First();
     HabilitarResultado(true);
+}
+
+void TfGENECSQL::Refrescar()
+{
+    // The last query read again with the values it was given; a failure keeps the rows shown
+    // and says nothing, and a statement that turned into a change is not run from here.
+    if (m_ultimaLectura.sentencia.isEmpty() || !Datos->Active())
+        return;
+    const bool modificacion = !Datos->ReadOnly();
+    TEsperaDatos cursor;
+    auto e = m_consultas->Ejecutar(m_ultimaLectura.sentencia, m_ultimaLectura.valores, false, {});
+    if (e.ejecutada && !e.cambio)
+        MostrarResultado(std::move(e.lectura.resultado), modificacion);
 }
 
 void TfGENECSQL::OrdenarPorColumna(int Columna)
@@ -717,6 +733,15 @@ void TfGENECSQL::PreguntarIA()
 
 bool TfGENECSQL::eventFilter(QObject* Objeto, QEvent* Evento)
 {
+    if (Objeto == Rejilla && Evento->type() == QEvent::KeyPress) {
+        // Enter in the grid moves on to the next column, as Tab does.
+        const int tecla = static_cast<QKeyEvent*>(Evento)->key();
+        if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) && !Rejilla->EditandoCelda()) {
+            Rejilla->IrASiguienteCelda();
+            return true;
+        }
+        return TForm::eventFilter(Objeto, Evento);
+    }
     if (Objeto != PanelInserciones)
         return TForm::eventFilter(Objeto, Evento);
     auto* raton = static_cast<QMouseEvent*>(Evento);

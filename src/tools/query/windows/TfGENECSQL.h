@@ -7,6 +7,7 @@
 
 #include "platform/ui/Form.h"
 #include "tools/query/TMDConsultas.h"
+#include "tools/query/windows/RejillaResultado.h"
 
 #include <QPoint>
 #include <QStringList>
@@ -52,6 +53,8 @@ public:
 
     // Runs the editor's statement: rights, variables asked for, the run and its rows.
     Q_INVOKABLE void EjecutarConsulta();
+    // "Refrescar": the last query read again, errors ignored.
+    Q_INVOKABLE void Refrescar();
     // Copies the chosen saved statement into the editor.
     Q_INVOKABLE void CargarSentencia();
     // Re-orders by a result column: ORDER BY in the editor rewritten, and run again.
@@ -93,6 +96,7 @@ protected:
 
 private:
     void HabilitarResultado(bool Exportar);
+    void MostrarResultado(TSqlResult&& Resultado, bool Modificacion);
     bool PedirValores(const QList<TMDConsultas::TVariable>& Variables, QVariantList& Valores);
     QString Instruccion(const QString& Nombre) const;
     // The lines chosen in the options selector (empty when cancelled).
@@ -100,4 +104,9 @@ private:
     void RecordarGuardar();
     std::unique_ptr<TMDConsultas> m_consultas;
     bool m_puedeModificar = false;
+    // The last query shown and its values, read again by "Refrescar".
+    struct {
+        QString sentencia;
+        QVariantList valores;
+    } m_ultimaLectura;
 };

@@ -28,6 +28,9 @@ bool EsConsulta(const QString& Sentencia)
 TfGENEUSQL::TfGENEUSQL(QWidget* parent) : TForm(parent)
 {
     SetName(QStringLiteral("fGENEUSQL"));
+    // The rows and their grid first: the result's buttons work on them.
+    Datos = new TResultadoSQL(this);
+    Rejilla = CrearRejillaResultado(this, Datos);
     auto* layout = new QVBoxLayout(this);
     auto* barra = new TPanel(this);
     barra->SetName(QStringLiteral("PanelBotones"));
@@ -38,11 +41,11 @@ TfGENEUSQL::TfGENEUSQL(QWidget* parent) : TForm(parent)
     pbGuardar_Cambios = BotonBarra(barra, "pbGuardar_Cambios", QStringLiteral("Guardar"),
                                       QStringLiteral("Guardar los cambios realizados en la consulta"));
     pbFont = BotonBarra(barra, "pbFont", QStringLiteral("Letra"), QStringLiteral("Cambio de Tipo de Letra (Pantalla e Impresora)"));
-    pbExportar = BotonBarra(barra, "pbExportar", QStringLiteral("Texto"), QStringLiteral("Exportar los datos a un fichero de texto (ASCII)"));
-    pbExcel_Exportar = BotonBarra(barra, "pbExcel_Exportar", QStringLiteral("Excel"), QStringLiteral("Exportar los datos a una Hoja Excel"));
-    pbImprimir = BotonBarra(barra, "pbImprimir", QStringLiteral("Imprimir"), QStringLiteral("Imprimir los datos (en impresora)"));
-    pbImprimir2_Apaisado = BotonBarra(barra, "pbImprimir2_Apaisado", QStringLiteral("Apaisado"),
-                                         QStringLiteral("Imprimir los datos (en impresora en formato apaisado)"));
+    m_botones = CrearBotonesResultado(barra, "pbExcel_Exportar", Rejilla, Datos, [this] { return Caption(); });
+    pbExportar = m_botones.Exportar;
+    pbExcel_Exportar = m_botones.Excel;
+    pbImprimir = m_botones.Imprimir;
+    pbImprimir2_Apaisado = m_botones.Apaisado;
     pbSalir = BotonBarra(barra, "pbSalir", QStringLiteral("&Salir"), QString());
     HabilitarResultado(false);
     pbGuardar_Cambios->setEnabled(false);
@@ -58,8 +61,6 @@ TfGENEUSQL::TfGENEUSQL(QWidget* parent) : TForm(parent)
     PanelInterior->SetName(QStringLiteral("PanelInterior"));
     pbAplicar = new TButton(PanelInterior, QStringLiteral("Aplicar"));
     pbAplicar->SetName(QStringLiteral("pbAplicar"));
-    Datos = new TResultadoSQL(this);
-    Rejilla = CrearRejillaResultado(this, Datos);
     layout->addWidget(Rejilla, 1);
     CrearMenuResultado(this, Rejilla);
     Rejilla->OnEditButtonClick = [this](QObject*) { VerCampoMemo(Rejilla, !Rejilla->ReadOnly()); };
@@ -73,11 +74,6 @@ TfGENEUSQL::TfGENEUSQL(QWidget* parent) : TForm(parent)
     connect(pbEditar, &QToolButton::clicked, this, [this] { ActivarModificacion(); });
     connect(pbGuardar_Cambios, &QPushButton::clicked, this, [this] { GuardarCambios(); });
     connect(pbFont, &QPushButton::clicked, this, [this] { ElegirFuenteRejilla(Rejilla); });
-    connect(pbExportar, &QPushButton::clicked, this, [this] { ExportarResultadoTexto(Datos); });
-    connect(pbExcel_Exportar, &QPushButton::clicked, this, [this] { ExportarResultadoExcel(Rejilla, Datos); });
-    connect(pbImprimir, &QPushButton::clicked, this, [this] { ImprimirResultado(Datos, Caption(), false, Rejilla->font()); });
-    connect(pbImprimir2_Apaisado, &QPushButton::clicked, this,
-            [this] { ImprimirResultado(Datos, Caption(), true, Rejilla->font()); });
     OnClose = [](QObject*, TCloseAction& Action) { Action = TCloseAction::caFree; };
     TSesionDatos* s = SesionDatos();
     m_consultas = std::make_unique<TMDConsultas>(ModuloDatos, s ? s->Database : nullptr,
@@ -92,8 +88,7 @@ TfGENEUSQL::~TfGENEUSQL()
 
 void TfGENEUSQL::HabilitarResultado(bool Exportar)
 {
-    for (TButton* b : {pbExportar, pbExcel_Exportar, pbImprimir, pbImprimir2_Apaisado})
-        b->setEnabled(Exportar);
+    m_botones.Habilitar(Exportar);
 }
 
 void TfGENEUSQL::EjecutarConsultaSQL(const QString& Descripcion)

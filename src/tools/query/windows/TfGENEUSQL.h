@@ -7,6 +7,7 @@
 
 #include "platform/ui/Form.h"
 #include "tools/query/TMDConsultas.h"
+#include "tools/query/windows/RejillaResultado.h"
 
 #include <QList>
 #include <memory>
@@ -63,4 +64,5 @@ private:
     void AjustarVentana(bool Primera);
     std::unique_ptr<TMDConsultas> m_consultas;
     QList<TMDConsultas::TVariable> m_variables;
+    TBotonesResultado m_botones;
 };
