@@ -194,10 +194,20 @@ BEGIN
     RETURN false;
   END IF;
   -- Emptied as a new table is: no rows, no pages, counters at their start, never analysed (the
-  -- program's statistics rule reads reltuples). One statement for all of them.
+  -- program's statistics rule reads reltuples). One statement for all of them. Most tables a
+  -- test makes are never written: a table without a page, never analysed, whose counters were
+  -- never drawn is already as new, and emptying it would cost the server new files for it and
+  -- each of its indexes (the largest part of handing a schema back).
   SELECT string_agg(format('%I.%I', esq, k.tabla), ', ') INTO r
-    FROM tvreserva.tablas k WHERE k.esquema = esq AND NOT k.oculta
-     AND to_regclass(format('%I.%I', esq, k.tabla)) IS NOT NULL;
+    FROM tvreserva.tablas k JOIN pg_class c ON c.oid = to_regclass(format('%I.%I', esq, k.tabla))
+   WHERE k.esquema = esq AND NOT k.oculta
+     AND (pg_relation_size(c.oid) > 0 OR c.reltuples >= 0 OR EXISTS (
+            SELECT 1 FROM pg_depend d JOIN pg_class s ON s.oid = d.objid
+             WHERE d.classid = 'pg_class'::regclass AND d.refclassid = 'pg_class'::regclass
+               AND d.refobjid = c.oid AND d.deptype IN ('a', 'i')
+               -- The server may test the counter before the kind: only a sequence has one.
+               AND CASE WHEN s.relkind = 'S' THEN pg_sequence_last_value(s.oid) IS NOT NULL
+                        ELSE false END));
   IF r IS NOT NULL THEN
     EXECUTE 'TRUNCATE ' || r || ' RESTART IDENTITY';
   END IF;
