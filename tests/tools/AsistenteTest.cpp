@@ -5,6 +5,7 @@
 #include "platform/db/SqlConnection.h"
 #include "tools/assistant/ConversacionIA.h"
 #include "tools/assistant/EjecutorSentenciasIA.h"
+#include "tools/assistant/MarkdownIA.h"
 #include "tools/assistant/PaginaIA.h"
 #include "tools/assistant/SentenciasIA.h"
 
@@ -155,6 +156,38 @@ TEST(PaginaAsistente, PlantillaYCosteDeTokens)
     ASSERT_FALSE(segunda.isEmpty());
     EXPECT_TRUE(segunda.contains("<td><b>Total</b></td><td style=\"text-align:right; font-weight:bold\">0</td>"));
     EXPECT_FALSE(segunda.contains("Otra"));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(PaginaAsistente, MarkdownDeLaConversacion)
+{
+    QString conversacion = AnadirIntercambio({}, CabeceraPregunta(1, "<script>alert(1)</script> & *no*"),
+                                             "Hola **mundo** <img src=x onerror=alert(1)>");
+    const QString marca = MarcaSentencia("select count(*) as n_total from t where a_b = '*x*'", 5);
+    conversacion = AnadirIntercambio(conversacion, CabeceraPregunta(2, "Dos\r\nlíneas"),
+                                     BloqueRespuesta("Cuenta", "Id dataset: @1", marca));
+    const QString html = MarkdownToHtml(conversacion);
+    // The headings are the conversation's own, the questions shown as text.
+    EXPECT_TRUE(html.contains("<h3><div class=\"ai-question\" data-question-id=\"question-1\">&lt;script&gt;alert(1)"
+                              "&lt;/script&gt; &amp; *no*</div></h3>"))
+        << qPrintable(html);
+    EXPECT_TRUE(html.contains("<div class=\"ai-question\" data-question-id=\"question-2\">Dos\r\nlíneas</div>"));
+    EXPECT_FALSE(html.contains("<script"));
+    // Raw HTML in an answer stays text; Markdown is drawn.
+    EXPECT_TRUE(html.contains("<strong>mundo</strong> &lt;img src=x onerror=alert(1)&gt;"));
+    EXPECT_FALSE(html.contains("<img"));
+    // The marker becomes the button with its whole statement, its "*" and "_" no emphasis.
+    EXPECT_TRUE(html.contains("<b>Id dataset: @1</b> <button type=\"button\" class=\"ai-sql-toggle\" data-target=\"ai-sql-5\""));
+    EXPECT_TRUE(html.contains("select count(*) as n_total\r\nFROM t\r\nWHERE a_b = &#39;*x*&#39;</pre></div>"));
+    EXPECT_EQ(html.count("<hr>"), 2);
+    // A marker alone stands in its own paragraph, which the button replaces.
+    const QString sola = MarkdownToHtml(BloqueRespuesta("R", {}, marca));
+    EXPECT_TRUE(sola.startsWith("<p>R</p>\n<button type=\"button\"")) << qPrintable(sola);
+    EXPECT_FALSE(sola.contains("<p><button"));
 }
 
 } // namespace

@@ -287,7 +287,7 @@ TEST_P(PreguntaAsistenteServicio, FlujoGeneral)
 {
     Filas(2);
     const QJsonObject guion{{"POST /v1/responses",
-                             QJsonArray{Respuesta("resp_1", "SELECT COUNT(*) AS Filas FROM FILTRO WHERE NombreTabla = 'Prueba'"),
+                             QJsonArray{Respuesta("resp_1", "Esta es:\n```sql\nSELECT COUNT(*) AS Filas FROM FILTRO\nWHERE NombreTabla = 'Prueba'\n```"),
                                         Respuesta("resp_2", "Hay **2** filas.")}}};
     Control("POST", "/__guion", QJsonDocument(guion).toJson(QJsonDocument::Compact));
     TOpenAIClient cliente("sk-prueba", "gpt-prueba");

@@ -144,6 +144,7 @@ TEST(VentanaGrafico, BarrasDeVariasSeriesUnaJuntoAOtra)
                      "Tipo=Barras;Color=Rojo;Valores=1:5:Enero/2:7:Febrero/\r\n"
                      "Tipo=Barras;Color=Verde;Valores=1:6:Enero/2:4:Febrero/");
     ASSERT_EQ(w->Series.size(), 2);
+    QCoreApplication::processEvents();
     // One position axis for both series.
     EXPECT_EQ(w->Grafico->axes(Qt::Horizontal, w->Series[0]), w->Grafico->axes(Qt::Horizontal, w->Series[1]));
     const QImage imagen = w->Vista->grab().toImage();
@@ -152,11 +153,20 @@ TEST(VentanaGrafico, BarrasDeVariasSeriesUnaJuntoAOtra)
     ASSERT_EQ(rojos.size(), 2);
     ASSERT_EQ(verdes.size(), 2);
     for (int i = 0; i < 2; ++i) {
-        // Next to each other, the first series on the left, neither over the other.
-        EXPECT_LT(rojos[i].second, verdes[i].first) << i;
-        EXPECT_LE(verdes[i].first - rojos[i].second, 3) << i;
-        EXPECT_GT(rojos[i].second - rojos[i].first, 5) << i;
+        // Next to each other about their index, the first series on the left, neither over
+        // the other.
+        const QPointF centro = w->Vista->mapFromScene(
+            w->Grafico->mapToScene(w->Grafico->mapToPosition(QPointF(i + 1, 0), w->Series[0])));
+        EXPECT_LT(rojos[i].second, centro.x()) << i;
+        EXPECT_GT(verdes[i].first, centro.x()) << i;
+        EXPECT_GT(rojos[i].second - rojos[i].first, 20) << i;
+        EXPECT_NEAR(verdes[i].second - verdes[i].first, rojos[i].second - rojos[i].first, 2) << i;
     }
+    // The first index stands at the start of the axis.
+    auto* posiciones = qobject_cast<QCategoryAxis*>(w->Grafico->axes(Qt::Horizontal, w->Series[0])[0]);
+    ASSERT_TRUE(posiciones);
+    EXPECT_DOUBLE_EQ(posiciones->min(), 0.5);
+    EXPECT_EQ(posiciones->categoriesLabels(), QStringList({"Enero", "Febrero"}));
 }
 
 TEST(VentanaGrafico, MarcasEnLaFuenteEstandarYParedes)

@@ -121,7 +121,7 @@ QString RenderSqlToggles(const QString& Html)
     qsizetype desde = 0;
     for (auto it = marca.globalMatch(Html); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
-        const QString id = m.captured(2);
+        const QString id = HtmlEscape(m.captured(2));
         const QString sentencia = HtmlEscape(FormatSql(DecodificarURL(m.captured(3))));
         salida += QStringView(Html).mid(desde, m.capturedStart() - desde);
         salida += QStringLiteral("<button type=\"button\" class=\"ai-sql-toggle\" data-target=\"") + id +

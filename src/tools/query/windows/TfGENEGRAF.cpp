@@ -96,7 +96,8 @@ QCategoryAxis* EjePosiciones(const TPosicionesBarras& Posiciones)
         usadas.insert(etiqueta);
         eje->append(etiqueta, Posiciones.Posicion.value(it.key()));
     }
-    eje->setRange(-0.5, Posiciones.Largo - 0.5);
+    const int primera = Posiciones.Posicion.first(), ultima = Posiciones.Posicion.last();
+    eje->setRange(primera - 0.5, ultima + 0.5);
     return eje;
 }
 
@@ -105,6 +106,8 @@ template <class TSerieBarras>
 TSerieBarras* Barras(const TSerieGrafico& Serie, const TPosicionesBarras& Posiciones)
 {
     auto* serie = new TSerieBarras;
+    // Several series share each position: their bars stand next to each other.
+    serie->setBarWidth(0.8);
     QHash<int, QBarSet*> porColor;
     for (const TPuntoGrafico& p : Serie.Puntos) {
         QBarSet*& conjunto = porColor[p.Color];
@@ -199,6 +202,9 @@ TfGENEGRAF::TfGENEGRAF(QWidget* parent) : TForm(parent)
     lbTitulo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     layout->addWidget(lbTitulo);
     Grafico = new QChart;
+    // The axes' numbers in the program's notation.
+    Grafico->setLocalizeNumbers(true);
+    Grafico->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
     Vista = new QChartView(Grafico, this);
     Vista->setObjectName(QStringLiteral("Vista"));
     Vista->setRenderHint(QPainter::Antialiasing);
@@ -279,6 +285,9 @@ void TfGENEGRAF::ConstruirGrafico()
             break;
         }
     }
+    for (TEjes* ejes : {&ejesXY, &ejesBarras, &ejesBarrasH})
+        if (ejes->Valores)
+            ejes->Valores->applyNiceNumbers();
     VerLeyenda();
     VerMarcas();
 }
