@@ -23,6 +23,9 @@ QString DecodificarURL(const QString& Texto);
 QString MarcaSentencia(const QString& Sentencia, qint64 Ticks);
 // The marker for an answer that kept no data set: drawn the same.
 QString MarcaSentenciaSola(const QString& Marca);
+// The button and the hidden statement of a marker's id and encoded statement (escaped, the
+// statement formatted).
+QString BotonSentencia(const QString& Id, const QString& Codificada);
 // Each marker (with the paragraph tags the Markdown processor may put around it) as the button
 // and the statement, formatted and escaped.
 QString RenderSqlToggles(const QString& Html);

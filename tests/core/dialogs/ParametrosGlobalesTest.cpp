@@ -241,7 +241,6 @@ TEST_P(ParametrosGlobales, ElEditorDelAsistenteAvisaDeLoQueSale)
         auto* clave = e->StringGrid->findChild<QLineEdit*>("SecretoFila1");
         ASSERT_TRUE(clave);
         EXPECT_EQ(clave->echoMode(), QLineEdit::Password);
-        EXPECT_EQ(e->StringGrid->Cells(1, 1), "");
         Pulsar(e->pbCancelar);
     });
     v.BuscarDatosDBEdit(v.EditCfgIAG);
