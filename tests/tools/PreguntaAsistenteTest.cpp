@@ -11,8 +11,11 @@
 #include "tools/assistant/EjecutorSentenciasIA.h"
 #include "tools/assistant/PreguntaIA.h"
 #include "tools/assistant/SentenciasIA.h"
+#include "tools/assistant/TrabajadorPreguntaIA.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -218,6 +221,41 @@ TEST_P(PreguntaAsistente, LaSentenciaCorreEnSuPropiaConexion)
     const QString propia = Leer("SELECT pg_backend_pid()").toString();
     ASSERT_TRUE(r.LDataSet.startsWith("sesion\r\n") || r.LDataSet.startsWith("Sesion\r\n")) << qPrintable(r.LDataSet);
     EXPECT_NE(r.LDataSet.split("\r\n").value(1), propia);
+}
+
+// The worker answers on a thread of its own: the status texts and the completion arrive on the
+// window's thread, the data set is kept there, the statement ran on the worker's connection.
+TEST_P(PreguntaAsistente, ElTrabajadorRespondeEnSuHilo)
+{
+    Filas(2);
+    TModeloGuionado modelo;
+    modelo.respuestas = {"SELECT COUNT(*) AS Filas FROM FILTRO WHERE NombreTabla = 'Prueba'", "Dos"};
+    TTrabajadorPreguntaIA trabajador(modelo, conjuntos, Empresa().Params(), LimitesAsistente({}));
+    QStringList estados;
+    QObject::connect(&trabajador, &TTrabajadorPreguntaIA::Estado, [&](const QString& t) {
+        EXPECT_EQ(QThread::currentThread(), qApp->thread());
+        estados << t;
+    });
+    TRespuestaIA respuesta;
+    QEventLoop bucle;
+    QObject::connect(&trabajador, &TTrabajadorPreguntaIA::Terminada, [&](const TPeticionIA&, const TRespuestaIA& r) {
+        EXPECT_EQ(QThread::currentThread(), qApp->thread());
+        EXPECT_FALSE(trabajador.Ocupado());
+        respuesta = r;
+        bucle.quit();
+    });
+    QTimer::singleShot(20000, &bucle, &QEventLoop::quit);
+    ASSERT_TRUE(trabajador.Iniciar(PrepararPeticion("¿Cuántas?", 1, "Origen:General", {}, conjuntos)));
+    EXPECT_TRUE(trabajador.Ocupado());
+    EXPECT_FALSE(trabajador.Iniciar(PrepararPeticion("Otra", 2, "Origen:General", {}, conjuntos)));
+    bucle.exec();
+    EXPECT_EQ(respuesta.Respuesta, "Dos");
+    EXPECT_EQ(respuesta.DataSetInfo, "Id dataset: @1");
+    ASSERT_EQ(conjuntos.Lista().size(), 1);
+    EXPECT_EQ(conjuntos.Lista()[0].DataSetText.split("\r\n").value(1), "2");
+    EXPECT_EQ(estados, QStringList({"Construyendo sentencia Transact-SQL...", "Extrayendo datos...",
+                                    "Conformando una respuesta..."}));
+    EXPECT_TRUE(respuesta.SqlInfoMarker.startsWith("[[SQLTOGGLE|ai-sql-"));
 }
 
 // The general flow through the real API client against the loopback fake of the service.
