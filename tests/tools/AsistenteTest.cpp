@@ -3,11 +3,15 @@
 // deletion and the data sets questions name.
 #include "platform/base/SaltoLinea.h"
 #include "platform/db/SqlConnection.h"
+#include "support/HerramientasExternas.h"
+#include "support/TempFolder.h"
 #include "tools/assistant/ConversacionIA.h"
 #include "tools/assistant/EjecutorSentenciasIA.h"
 #include "tools/assistant/MarkdownIA.h"
 #include "tools/assistant/PaginaIA.h"
 #include "tools/assistant/SentenciasIA.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +192,37 @@ TEST(PaginaAsistente, MarkdownDeLaConversacion)
     const QString sola = MarkdownToHtml(BloqueRespuesta("R", {}, marca));
     EXPECT_TRUE(sola.startsWith("<p>R</p>\n<button type=\"button\"")) << qPrintable(sola);
     EXPECT_FALSE(sola.contains("<p><button"));
+}
+
+} // namespace
+
+namespace
+{
+
+// The answers drawn as Debian's cmark (safe by default) draws the same Markdown, whitespace and
+// the void elements' spelling set aside.
+TEST(PaginaAsistente, ComoCmark)
+{
+    TV_REQUIERE_PROGRAMAS("cmark");
+    const char* const respuestas[] = {
+        "# Ventas\n\nLas **ventas** del _mes_ fueron `1.200,50 €` & <más> \"altas\".\n\n---\n",
+        "- Norte: 1.200\n- Sur: 980\n\n1. uno\n2. dos\n\n> Nota: [ver](https://example.com/a?b=1&c=2)\n",
+        "```sql\nSELECT *\nFROM t WHERE a < 3\n```\n\n```mermaid\ngraph TD; A-->B;\n```\n\nFin  \nde línea\n",
+    };
+    const auto normal = [](QString html) {
+        html.replace("<hr />", "<hr>").replace("<br />", "<br>");
+        return html.simplified();
+    };
+    TTempFolder carpeta;
+    for (const char* r : respuestas) {
+        const QString archivo = carpeta.File("respuesta.md");
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(r);
+        f.close();
+        const QString cmark = QString::fromUtf8(EjecutarHerramienta("cmark", {archivo}).Salida);
+        EXPECT_EQ(normal(MarkdownToHtml(QString::fromUtf8(r))), normal(cmark)) << r;
+    }
 }
 
 } // namespace
