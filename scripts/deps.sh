@@ -16,6 +16,7 @@ PACKAGES=(
   qt6-pdf-dev qt6-webengine-dev qt6-translations-l10n
   qt6-serialport-dev python3-serial
   qt6-charts-dev
+  libmd4c-dev libmd4c-html0-dev cmark
   nlohmann-json3-dev
   python3-zeep python3-spyne libcpp-httplib-dev
   clang libclang-rt-dev

@@ -9,7 +9,8 @@
 #include "support/TempFolder.h"
 #include "tools/query/windows/TfGENEGRAF.h"
 
-#include <QBarCategoryAxis>
+#include <QApplication>
+#include <QCategoryAxis>
 #include <QFile>
 #include <QBarSet>
 #include <QChart>
@@ -23,6 +24,8 @@
 #include <QStackedBarSeries>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -91,24 +94,93 @@ TEST(VentanaGrafico, SinPanelNiEstadoYTiposDeSerie)
     ASSERT_EQ(w->Series.size(), 5); // the unknown type draws nothing
     auto* verdes = qobject_cast<QStackedBarSeries*>(w->Series[0]);
     ASSERT_TRUE(verdes);
-    ASSERT_EQ(verdes->count(), 2);
-    for (QBarSet* b : verdes->barSets())
-        EXPECT_EQ(b->color(), ColorQtDe("Verde"));
+    // Both points in the one green set, each at its index.
+    ASSERT_EQ(verdes->count(), 1);
+    QBarSet* verde = verdes->barSets()[0];
+    EXPECT_EQ(verde->color(), ColorQtDe("Verde"));
+    EXPECT_DOUBLE_EQ(verde->at(1), 5);
+    EXPECT_DOUBLE_EQ(verde->at(2), 6);
     EXPECT_TRUE(verdes->isLabelsVisible());
     EXPECT_EQ(qobject_cast<QStackedBarSeries*>(w->Series[1])->barSets()[0]->color(), ColorQtDe("Rojo"));
     auto* h = qobject_cast<QHorizontalStackedBarSeries*>(w->Series[2]);
     ASSERT_TRUE(h);
-    EXPECT_DOUBLE_EQ(h->barSets()[0]->at(0), 250);
+    // Length 250 at height 3, labelled on the left axis.
+    EXPECT_DOUBLE_EQ(h->barSets()[0]->at(3), 250);
     const auto ejes = w->Grafico->axes(Qt::Vertical, h);
     ASSERT_EQ(ejes.size(), 1);
-    auto* izquierda = qobject_cast<QBarCategoryAxis*>(ejes[0]);
+    EXPECT_EQ(w->Grafico->axes(Qt::Vertical, h)[0]->alignment(), Qt::AlignLeft);
+    auto* izquierda = qobject_cast<QCategoryAxis*>(ejes[0]);
     ASSERT_TRUE(izquierda);
-    EXPECT_EQ(izquierda->categories(), QStringList{"Zona 3"});
+    EXPECT_EQ(izquierda->categoriesLabels(), QStringList{"Zona 3"});
+    EXPECT_DOUBLE_EQ(izquierda->endValue("Zona 3"), 3);
     auto* puntos = qobject_cast<QScatterSeries*>(w->Series[3]);
     ASSERT_TRUE(puntos);
     EXPECT_FALSE(puntos->lightMarker().isNull());
     EXPECT_EQ(puntos->count(), 2);
     EXPECT_EQ(qobject_cast<QXYSeries*>(w->Series[4])->color(), ColorQtDe("Rojo"));
+}
+
+// The columns of the plot where a colour family shows, as runs [first, last].
+QVector<QPair<int, int>> Columnas(const QImage& Imagen, const std::function<bool(const QColor&)>& Es)
+{
+    QVector<QPair<int, int>> tramos;
+    for (int x = 0; x < Imagen.width(); ++x) {
+        bool hay = false;
+        for (int y = 0; y < Imagen.height() && !hay; ++y)
+            hay = Es(Imagen.pixelColor(x, y));
+        if (!hay)
+            continue;
+        if (!tramos.isEmpty() && tramos.last().second == x - 1)
+            tramos.last().second = x;
+        else
+            tramos.append({x, x});
+    }
+    return tramos;
+}
+
+TEST(VentanaGrafico, BarrasDeVariasSeriesUnaJuntoAOtra)
+{
+    auto w = Grafico("Medidas=600x400;ColorFondo=Ninguno;PanelControl=NO;StatusBar=NO",
+                     "Tipo=Barras;Color=Rojo;Valores=1:5:Enero/2:7:Febrero/\r\n"
+                     "Tipo=Barras;Color=Verde;Valores=1:6:Enero/2:4:Febrero/");
+    ASSERT_EQ(w->Series.size(), 2);
+    QCoreApplication::processEvents();
+    // One position axis for both series.
+    EXPECT_EQ(w->Grafico->axes(Qt::Horizontal, w->Series[0]), w->Grafico->axes(Qt::Horizontal, w->Series[1]));
+    const QImage imagen = w->Vista->grab().toImage();
+    const auto rojos = Columnas(imagen, [](const QColor& c) { return c.red() > c.green() + 60 && c.red() > c.blue() + 60; });
+    const auto verdes = Columnas(imagen, [](const QColor& c) { return c.green() > c.red() + 60 && c.green() > c.blue() + 60; });
+    ASSERT_EQ(rojos.size(), 2);
+    ASSERT_EQ(verdes.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        // Next to each other about their index, the first series on the left, neither over
+        // the other.
+        const QPointF centro = w->Vista->mapFromScene(
+            w->Grafico->mapToScene(w->Grafico->mapToPosition(QPointF(i + 1, 0), w->Series[0])));
+        EXPECT_LT(rojos[i].second, centro.x()) << i;
+        EXPECT_GT(verdes[i].first, centro.x()) << i;
+        EXPECT_GT(rojos[i].second - rojos[i].first, 20) << i;
+        EXPECT_NEAR(verdes[i].second - verdes[i].first, rojos[i].second - rojos[i].first, 2) << i;
+    }
+    // The first index stands at the start of the axis.
+    auto* posiciones = qobject_cast<QCategoryAxis*>(w->Grafico->axes(Qt::Horizontal, w->Series[0])[0]);
+    ASSERT_TRUE(posiciones);
+    EXPECT_DOUBLE_EQ(posiciones->min(), 0.5);
+    EXPECT_EQ(posiciones->categoriesLabels(), QStringList({"Enero", "Febrero"}));
+}
+
+TEST(VentanaGrafico, MarcasEnLaFuenteEstandarYParedes)
+{
+    auto w = Grafico("Marcas=SI;ColorFondo=Ninguno", "Tipo=Barras;Valores=1:5:A/\r\nTipo=Lineas;Valores=1:1:a/2:2:b/\r\n" +
+                                                          QString(kTarta));
+    ASSERT_EQ(w->Series.size(), 3);
+    const int puntos = ScaleValue(QApplication::font().pointSize());
+    const QFont barras = qobject_cast<QAbstractBarSeries*>(w->Series[0])->barSets()[0]->labelFont();
+    EXPECT_EQ(barras.pointSize(), puntos);
+    EXPECT_FALSE(barras.bold());
+    EXPECT_EQ(qobject_cast<QXYSeries*>(w->Series[1])->pointLabelsFont().pointSize(), puntos);
+    EXPECT_EQ(qobject_cast<QPieSeries*>(w->Series[2])->slices()[0]->labelFont().pointSize(), puntos);
+    EXPECT_EQ(w->Grafico->plotAreaBackgroundBrush().color(), QColor(255, 255, 217));
 }
 
 TEST(VentanaGrafico, ImprimeEnPdf)

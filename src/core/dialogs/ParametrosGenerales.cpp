@@ -157,7 +157,20 @@ QString TParametrosGenerales::OpcionesCorreo()
 
 QString TParametrosGenerales::LineasAsistentePorDefecto()
 {
-    return Lineas({"ChatGPTAPIKey=", "LangModel=gpt-6-luna"});
+    return Lineas({"ChatGPTAPIKey=", "LangModel=gpt-6-luna", "MaximoFilasDatosIA=200", "MaximoBytesDatosIA=65536",
+                   "SegundosSentenciaIA=30"});
+}
+
+QString TParametrosGenerales::AvisoAsistente()
+{
+    return QStringLiteral(
+        "El asistente de IA envía fuera de la empresa, al servicio de IA: las preguntas que se le hacen; la "
+        "descripción de la base de datos (Database.txt, Forgkeys.txt y DBFuncs.txt); lo que adjunta «Preguntar "
+        "a la IA» (las filas de una rejilla como hoja de cálculo, un informe como PDF); los resultados de las "
+        "sentencias que genera, dentro de los límites MaximoFilasDatosIA y MaximoBytesDatosIA, y los conjuntos "
+        "de datos citados como @n; las grabaciones de voz, para su transcripción. Las direcciones se envían "
+        "para su geocodificación y las coordenadas al sitio de mapas. Los archivos subidos permanecen en el "
+        "servicio hasta que se pulsa «Limpiar Contexto de Conversaciones».");
 }
 
 QString TParametrosGenerales::OpcionesAsistente()

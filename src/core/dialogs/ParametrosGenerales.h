@@ -34,6 +34,8 @@ public:
     static QString OpcionesCorreo();
     static QString LineasAsistentePorDefecto();
     static QString OpcionesAsistente();
+    // What the assistant sends out of the company, shown above its settings.
+    static QString AvisoAsistente();
 
     // ResolucionImpresosPDF: 0 (or empty) keeps the engine's default, otherwise at least 72.
     static bool ResolucionPDFValida(int ppp);

@@ -1,4 +1,5 @@
 #include "core/dialogs/TfGENEPARA.h"
+#include "platform/base/SaltoLinea.h"
 
 #include "core/data/components/Transaccion.h"
 #include "core/data/components/TXOQDataSource.h"
@@ -368,7 +369,8 @@ void TfGENEPARA::BuscarDatosDBEdit(QObject* Sender)
                : TParametrosGenerales::LineasAsistentePorDefecto(),
         enClaro, QStringLiteral("Instrucciones"), QStringLiteral("Campo;Valor"),
         correo ? TParametrosGenerales::OpcionesCorreo() : TParametrosGenerales::OpcionesAsistente(),
-        QStringLiteral("Formato=0,0,450,0"));
+        QStringLiteral("Formato=0,0,450,0") +
+            (correo ? QString() : kCRLF + QStringLiteral("Descripcion=") + TParametrosGenerales::AvisoAsistente()));
     QString protegido;
     if (texto != enClaro && ProtegerSecretosMemo(texto, ClavesSecretasParametrosGenerales(), protegido))
         campo->SetAsString(protegido);

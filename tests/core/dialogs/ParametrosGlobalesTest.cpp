@@ -222,6 +222,33 @@ TEST_P(ParametrosGlobales, ElEditorDeCorreoCanceladoNoCambiaNada)
 
 // Passwords and the API key typed into the memos themselves, or kept in clear or scrambled by
 // an earlier version, are encrypted when the parameters are saved; the program reads them back.
+// The assistant's settings say what leaves the company, propose the statement limits and
+// mask the key.
+TEST_P(ParametrosGlobales, ElEditorDelAsistenteAvisaDeLoQueSale)
+{
+    TfGENEPARA v;
+    v.Table1->Edit();
+    v.Table1->FieldByName("CfgIAG")->SetAsString("ChatGPTAPIKey=sk-prueba\r\nLangModel=gpt-6-sol");
+    QStringList filas;
+    AlMostrar<TfGENERINI>([&](TfGENERINI* e) {
+        EXPECT_FALSE(e->Descripcion->isHidden());
+        EXPECT_EQ(e->Descripcion->Caption(), TParametrosGenerales::AvisoAsistente());
+        for (const char* parte : {"las preguntas", "Database.txt, Forgkeys.txt y DBFuncs.txt", "hoja de cálculo",
+                                  "informe como PDF", "MaximoFilasDatosIA", "@n", "grabaciones de voz",
+                                  "geocodificación", "sitio de mapas", "Limpiar Contexto de Conversaciones"})
+            EXPECT_TRUE(e->Descripcion->Caption().contains(QString::fromUtf8(parte))) << parte;
+        filas = e->LineasEditadas();
+        auto* clave = e->StringGrid->findChild<QLineEdit*>("SecretoFila1");
+        ASSERT_TRUE(clave);
+        EXPECT_EQ(clave->echoMode(), QLineEdit::Password);
+        Pulsar(e->pbCancelar);
+    });
+    v.BuscarDatosDBEdit(v.EditCfgIAG);
+    EXPECT_EQ(filas, QStringList({"ChatGPTAPIKey=sk-prueba", "LangModel=gpt-6-sol", "MaximoFilasDatosIA=200",
+                                  "MaximoBytesDatosIA=65536", "SegundosSentenciaIA=30"}));
+    v.pbCancelarClick();
+}
+
 TEST_P(ParametrosGlobales, LasClavesDeLosMemosSeGuardanCifradas)
 {
     QString antigua;

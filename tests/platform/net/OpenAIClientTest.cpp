@@ -83,13 +83,7 @@ protected:
     {
         s_carpeta = std::make_unique<TTempFolder>();
         s_servidor = std::make_unique<TServidorPrueba>();
-        s_puerto = PuertoLibre();
-        s_listo = CrearCertificado(s_carpeta->Path(), QStringLiteral("servidor")) &&
-                  s_servidor->Iniciar(kPython,
-                                      {QStringLiteral(TARVELO_SOURCE_DIR "/tests/platform/net/servidor_openai.py"),
-                                       QString::number(s_puerto), s_carpeta->File("servidor.pem"),
-                                       s_carpeta->File("servidor.key")},
-                                      "LISTO", s_puerto);
+        s_listo = IniciarServidorOpenAI(*s_servidor, *s_carpeta, s_puerto);
     }
     static void TearDownTestSuite()
     {

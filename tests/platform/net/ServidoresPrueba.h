@@ -112,6 +112,18 @@ private:
     std::unique_ptr<QProcess> m_proceso;
 };
 
+// Starts the loopback stand-in of the OpenAI API (servidor_openai.py) over TLS on a free port,
+// its certificate made in Carpeta ("servidor.pem", the authority its clients trust).
+inline bool IniciarServidorOpenAI(TServidorPrueba& Servidor, const TTempFolder& Carpeta, int& Puerto)
+{
+    Puerto = PuertoLibre();
+    return CrearCertificado(Carpeta.Path(), QStringLiteral("servidor")) &&
+           Servidor.Iniciar(kPython,
+                            {QStringLiteral(TARVELO_SOURCE_DIR "/tests/platform/net/servidor_openai.py"),
+                             QString::number(Puerto), Carpeta.File("servidor.pem"), Carpeta.File("servidor.key")},
+                            "LISTO", Puerto);
+}
+
 // The SMTP server of servidor_smtp.py and the messages it received.
 class TServidorSMTP {
 public:

@@ -1,5 +1,6 @@
 // Running one SQL statement and answering its rows as text.
 #include "core/data/module/TModuloDatos.h"
+#include "core/data/module/TextoValorSentencia.h"
 #include "platform/base/SaltoLinea.h"
 
 #include "core/data/routines/RutinasComunes.h"
@@ -210,6 +211,8 @@ QString CodificarBuffer(QString texto)
 }
 
 } // namespace
+
+QString TextoValorSentencia(const QVariant& Valor) { return TextoMostrado(Valor); }
 
 QString TModuloDatos::EjecutarSentenciaSQL(const QString& SentenciaSQL,
                                            const QString& NombreDatabase, const QString& Opciones)

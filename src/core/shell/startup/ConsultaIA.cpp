@@ -37,7 +37,9 @@ TDecisionConsultaIA DecidirConsultaIA(const QString& nivelAcceso, const QString&
             break;
         }
     }
-    decision.Modal = decision.Params == QLatin1String("Origen:General");
+    // The main menu's assistant is a child window that answers nothing; every other origin
+    // waits for the window, whose answer the caller reads (the console's statement).
+    decision.Modal = decision.Params != QLatin1String("Origen:General");
     return decision;
 }
 

@@ -9,7 +9,7 @@
 struct TDecisionConsultaIA {
     bool Abrir = false;
     QString Params;     // the origin handed to the assistant ("Origen:General", ...)
-    bool Modal = false; // "Origen:General" waits for the answer; others stay open
+    bool Modal = false; // every origin but "Origen:General" (a child window) waits for the answer
 };
 
 // The decision for an access level ("NivelAccesoIA") and the caller's options.

@@ -1,13 +1,17 @@
 #include "tools/query/windows/TfGENEGRAF.h"
 
 #include "core/shell/framework/AspectoForm.h"
+#include "core/shell/framework/TeclasEstandar.h"
+#include "core/shell/framework/Temas.h"
 #include "core/shell/framework/TfGENEINIC.h"
 #include "core/shell/framework/UtilidadesVentanas.h"
 #include "platform/report/RenderizadorPagina.h"
 #include "platform/ui/Controles.h"
 #include "tools/query/windows/RejillaResultado.h"
 
-#include <QBarCategoryAxis>
+#include <QApplication>
+#include <QCategoryAxis>
+#include <QSet>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
@@ -47,28 +51,135 @@ QImage TrianguloInvertido(const QColor& Color)
     return imagen;
 }
 
-// Bars in the points' own colours: one set per point, its value at its own place.
+// Where the bars of one orientation stand: every series of that orientation shares one position
+// axis, so that bars of several series at one index are drawn next to each other. The index is
+// the position itself while it is small and not negative; otherwise the indexes in order.
+struct TPosicionesBarras
+{
+    QMap<int, int> Posicion;
+    QMap<int, QString> Etiqueta;
+    int Largo = 0;
+};
+
+constexpr int kMayorIndiceLiteral = 1000;
+
+TPosicionesBarras PosicionesBarras(const TGrafico& Grafico, TSerieGrafico::TTipo Tipo)
+{
+    TPosicionesBarras r;
+    for (const TSerieGrafico& s : Grafico.Series)
+        if (s.Tipo == Tipo)
+            for (const TPuntoGrafico& p : s.Puntos)
+                if (!r.Etiqueta.contains(p.Indice))
+                    r.Etiqueta.insert(p.Indice, p.Etiqueta);
+    if (r.Etiqueta.isEmpty())
+        return r;
+    const bool literal = r.Etiqueta.firstKey() >= 0 && r.Etiqueta.lastKey() <= kMayorIndiceLiteral;
+    int orden = 0;
+    for (auto it = r.Etiqueta.cbegin(); it != r.Etiqueta.cend(); ++it)
+        r.Posicion.insert(it.key(), literal ? it.key() : orden++);
+    r.Largo = (literal ? r.Etiqueta.lastKey() : orden - 1) + 1;
+    return r;
+}
+
+// The position axis labelled with the points' labels at their positions. The axis keeps one
+// range per distinct label, so a repeated label is told apart by invisible trailing spaces.
+QCategoryAxis* EjePosiciones(const TPosicionesBarras& Posiciones)
+{
+    auto* eje = new QCategoryAxis;
+    eje->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    eje->setStartValue(-0.5);
+    QSet<QString> usadas;
+    for (auto it = Posiciones.Etiqueta.cbegin(); it != Posiciones.Etiqueta.cend(); ++it) {
+        QString etiqueta = it.value();
+        while (usadas.contains(etiqueta))
+            etiqueta += QChar(0x200B);
+        usadas.insert(etiqueta);
+        eje->append(etiqueta, Posiciones.Posicion.value(it.key()));
+    }
+    const int primera = Posiciones.Posicion.first(), ultima = Posiciones.Posicion.last();
+    eje->setRange(primera - 0.5, ultima + 0.5);
+    return eje;
+}
+
+// Bars in the points' own colours: one set per colour, each point's value at its position.
 template <class TSerieBarras>
-TSerieBarras* Barras(const TSerieGrafico& Serie, QStringList& Etiquetas)
+TSerieBarras* Barras(const TSerieGrafico& Serie, const TPosicionesBarras& Posiciones)
 {
     auto* serie = new TSerieBarras;
-    for (int i = 0; i < Serie.Puntos.size(); ++i) {
-        const TPuntoGrafico& p = Serie.Puntos.at(i);
-        auto* conjunto = new QBarSet(p.Etiqueta);
-        for (int j = 0; j < Serie.Puntos.size(); ++j)
-            conjunto->append(i == j ? p.Valor : 0);
-        QLinearGradient degradado(0, 0, 1, 0);
-        degradado.setCoordinateMode(QGradient::ObjectBoundingMode);
-        degradado.setColorAt(0, ColorQt(p.Color).lighter(160));
-        degradado.setColorAt(1, ColorQt(p.Color));
-        conjunto->setBrush(degradado);
-        conjunto->setColor(ColorQt(p.Color));
-        conjunto->setLabelColor(Qt::black);
-        serie->append(conjunto);
-        Etiquetas << p.Etiqueta;
+    // Several series share each position: their bars stand next to each other.
+    serie->setBarWidth(0.8);
+    QHash<int, QBarSet*> porColor;
+    for (const TPuntoGrafico& p : Serie.Puntos) {
+        QBarSet*& conjunto = porColor[p.Color];
+        if (!conjunto) {
+            conjunto = new QBarSet(Serie.Titulo);
+            for (int i = 0; i < Posiciones.Largo; ++i)
+                conjunto->append(0);
+            QLinearGradient degradado(0, 0, 1, 0);
+            degradado.setCoordinateMode(QGradient::ObjectBoundingMode);
+            degradado.setColorAt(0, ColorQt(p.Color).lighter(160));
+            degradado.setColorAt(1, ColorQt(p.Color));
+            conjunto->setBrush(degradado);
+            // The set's colour stays readable beside the gradient drawn.
+            conjunto->setColor(ColorQt(p.Color));
+            conjunto->setBorderColor(ColorQt(p.Color));
+            conjunto->setLabelColor(Qt::black);
+            serie->append(conjunto);
+        }
+        const int posicion = Posiciones.Posicion.value(p.Indice);
+        conjunto->replace(posicion, conjunto->at(posicion) + p.Valor);
     }
     return serie;
 }
+
+// A pie whose marks show the label, the percentage and the total.
+QPieSeries* SerieTarta(const TSerieGrafico& Serie)
+{
+    auto* tarta = new QPieSeries;
+    for (const TPuntoGrafico& p : Serie.Puntos)
+        tarta->append(p.Etiqueta, p.Valor)->setColor(ColorQt(p.Color));
+    for (QPieSlice* porcion : tarta->slices())
+        porcion->setLabel(porcion->label() + QLatin1Char(' ') +
+                          TextoValor(qRound(porcion->percentage() * 1000) / 10.0) + QStringLiteral("% de ") +
+                          TextoValor(tarta->sum()));
+    return tarta;
+}
+
+// Lines or points at (index, value), each point in its colour; marks show the value.
+QXYSeries* SerieXY(const TSerieGrafico& Serie)
+{
+    QXYSeries* xy = Serie.Tipo == TSerieGrafico::TTipo::Lineas ? static_cast<QXYSeries*>(new QLineSeries)
+                                                                 : new QScatterSeries;
+    for (int i = 0; i < Serie.Puntos.size(); ++i) {
+        const TPuntoGrafico& p = Serie.Puntos.at(i);
+        xy->append(p.Indice, p.Valor);
+        xy->setPointConfiguration(i, QXYSeries::PointConfiguration::Color, ColorQt(p.Color));
+    }
+    if (!Serie.Puntos.isEmpty())
+        xy->setColor(ColorQt(Serie.Color ? Serie.Color : Serie.Puntos.first().Color));
+    xy->setPointsVisible(true);
+    xy->setPointLabelsFormat(QStringLiteral("@yPoint"));
+    if (Serie.TrianguloInvertido)
+        xy->setLightMarker(TrianguloInvertido(xy->color()));
+    return xy;
+}
+
+// The marks in the application's standard font at the screen's scale, regular, in the look's
+// window-text colour.
+QFont FuenteMarcas()
+{
+    QFont fuente = QApplication::font();
+    const QString nombre = FuenteInterfaz().family();
+    if (!nombre.isEmpty())
+        fuente.setFamily(nombre);
+    if (fuente.pointSize() > 0)
+        fuente.setPointSize(ScaleValue(fuente.pointSize()));
+    fuente.setBold(false);
+    fuente.setItalic(false);
+    return fuente;
+}
+
+QColor ColorMarcas() { return QColorDeTColor(TemaAplicacion().GetStyleSystemColor(clWindowText), TemaAplicacion().Paleta); }
 
 } // namespace
 
@@ -91,6 +202,9 @@ TfGENEGRAF::TfGENEGRAF(QWidget* parent) : TForm(parent)
     lbTitulo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     layout->addWidget(lbTitulo);
     Grafico = new QChart;
+    // The axes' numbers in the program's notation.
+    Grafico->setLocalizeNumbers(true);
+    Grafico->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
     Vista = new QChartView(Grafico, this);
     Vista->setObjectName(QStringLiteral("Vista"));
     Vista->setRenderHint(QPainter::Antialiasing);
@@ -103,6 +217,10 @@ TfGENEGRAF::TfGENEGRAF(QWidget* parent) : TForm(parent)
     connect(pbImprimir, &QPushButton::clicked, this, [this] { Imprimir(); });
     if (fGENEINIC && fGENEINIC->ConfigurarForm)
         fGENEINIC->ConfigurarForm(this);
+    ConfigurarAspecto(this);
+    // The standard keys; Enter moves to the next control.
+    if (fGENEINIC && fGENEINIC->TeclasEstandar)
+        fGENEINIC->TeclasEstandar->Instalar(this);
 }
 
 TfGENEGRAF::~TfGENEGRAF() = default;
@@ -144,86 +262,85 @@ void TfGENEGRAF::ConstruirGrafico()
     PanelBotones->setVisible(a.PanelControl);
     StatusBar1->setVisible(a.StatusBar);
 
-    for (const TSerieGrafico& s : m_grafico.Series)
-        AnadirSerie(s);
+    const TPosicionesBarras verticales = PosicionesBarras(m_grafico, TSerieGrafico::TTipo::Barras);
+    const TPosicionesBarras horizontales = PosicionesBarras(m_grafico, TSerieGrafico::TTipo::BarrasH);
+    TEjes ejesXY, ejesBarras, ejesBarrasH;
+    for (const TSerieGrafico& s : m_grafico.Series) {
+        switch (s.Tipo) {
+        case TSerieGrafico::TTipo::Tarta:
+            AnadirSerie(SerieTarta(s), s);
+            break;
+        case TSerieGrafico::TTipo::Barras:
+            AnadirSerie(Barras<QStackedBarSeries>(s, verticales), s);
+            AsignarEjes(ejesBarras, Qt::AlignBottom, [&] { return EjePosiciones(verticales); });
+            break;
+        case TSerieGrafico::TTipo::BarrasH:
+            AnadirSerie(Barras<QHorizontalStackedBarSeries>(s, horizontales), s);
+            AsignarEjes(ejesBarrasH, Qt::AlignLeft, [&] { return EjePosiciones(horizontales); });
+            break;
+        case TSerieGrafico::TTipo::Lineas:
+        case TSerieGrafico::TTipo::Puntos:
+            AnadirSerie(SerieXY(s), s);
+            AsignarEjes(ejesXY, Qt::AlignBottom, [] { return new QValueAxis; });
+            break;
+        }
+    }
+    for (TEjes* ejes : {&ejesXY, &ejesBarras, &ejesBarrasH})
+        if (ejes->Valores)
+            ejes->Valores->applyNiceNumbers();
     VerLeyenda();
     VerMarcas();
 }
 
-void TfGENEGRAF::AnadirSerie(const TSerieGrafico& Serie)
+void TfGENEGRAF::AsignarEjes(TEjes& Ejes, Qt::Alignment LadoPosiciones,
+                             const std::function<QValueAxis*()>& CrearPosiciones)
 {
-    QAbstractSeries* serie = nullptr;
-    QStringList etiquetas;
-    switch (Serie.Tipo) {
-    case TSerieGrafico::TTipo::Tarta: {
-        auto* tarta = new QPieSeries;
-        for (const TPuntoGrafico& p : Serie.Puntos) {
-            QPieSlice* porcion = tarta->append(p.Etiqueta, p.Valor);
-            porcion->setColor(ColorQt(p.Color));
-        }
-        // Marks: label, percentage and total.
-        for (QPieSlice* porcion : tarta->slices())
-            porcion->setLabel(porcion->label() + QLatin1Char(' ') +
-                              TextoValor(qRound(porcion->percentage() * 1000) / 10.0) + QStringLiteral("% de ") +
-                              TextoValor(tarta->sum()));
-        serie = tarta;
-        break;
+    if (!Ejes.Posiciones) {
+        Ejes.Posiciones = CrearPosiciones();
+        Ejes.Valores = new QValueAxis;
+        Grafico->addAxis(Ejes.Posiciones, LadoPosiciones);
+        Grafico->addAxis(Ejes.Valores, LadoPosiciones == Qt::AlignLeft ? Qt::AlignBottom : Qt::AlignLeft);
     }
-    case TSerieGrafico::TTipo::Barras:
-        serie = Barras<QStackedBarSeries>(Serie, etiquetas);
-        break;
-    case TSerieGrafico::TTipo::BarrasH:
-        serie = Barras<QHorizontalStackedBarSeries>(Serie, etiquetas);
-        break;
-    case TSerieGrafico::TTipo::Lineas:
-    case TSerieGrafico::TTipo::Puntos: {
-        QXYSeries* xy = Serie.Tipo == TSerieGrafico::TTipo::Lineas ? static_cast<QXYSeries*>(new QLineSeries)
-                                                                     : new QScatterSeries;
-        for (int i = 0; i < Serie.Puntos.size(); ++i) {
-            const TPuntoGrafico& p = Serie.Puntos.at(i);
-            xy->append(p.Indice, p.Valor);
-            xy->setPointConfiguration(i, QXYSeries::PointConfiguration::Color, ColorQt(p.Color));
-        }
-        if (!Serie.Puntos.isEmpty())
-            xy->setColor(ColorQt(Serie.Color ? Serie.Color : Serie.Puntos.first().Color));
-        xy->setPointsVisible(true);
-        xy->setPointLabelsFormat(QStringLiteral("@yPoint"));
-        if (Serie.TrianguloInvertido)
-            xy->setLightMarker(TrianguloInvertido(xy->color()));
-        serie = xy;
-        break;
-    }
-    }
+    QAbstractSeries* serie = Series.last();
+    serie->attachAxis(Ejes.Posiciones);
+    serie->attachAxis(Ejes.Valores);
+}
+
+void TfGENEGRAF::AnadirSerie(QAbstractSeries* serie, const TSerieGrafico& Serie)
+{
     serie->setName(Serie.Titulo);
     Grafico->addSeries(serie);
-    if (auto* barras = qobject_cast<QAbstractBarSeries*>(serie)) {
-        auto* categorias = new QBarCategoryAxis;
-        categorias->append(etiquetas);
-        auto* valores = new QValueAxis;
-        const bool horizontal = Serie.Tipo == TSerieGrafico::TTipo::BarrasH;
-        Grafico->addAxis(categorias, horizontal ? Qt::AlignLeft : Qt::AlignBottom);
-        Grafico->addAxis(valores, horizontal ? Qt::AlignBottom : Qt::AlignLeft);
-        barras->attachAxis(categorias);
-        barras->attachAxis(valores);
-    } else if (qobject_cast<QXYSeries*>(serie)) {
-        auto* x = new QValueAxis;
-        auto* y = new QValueAxis;
-        Grafico->addAxis(x, Qt::AlignBottom);
-        Grafico->addAxis(y, Qt::AlignLeft);
-        serie->attachAxis(x);
-        serie->attachAxis(y);
-    }
-    for (QLegendMarker* m : Grafico->legend()->markers(serie))
+    const QList<QLegendMarker*> marcas = Grafico->legend()->markers(serie);
+    for (QLegendMarker* m : marcas)
         m->setVisible(Serie.EnLeyenda);
-    // A bar series has one legend entry per point set: one for the series is enough.
-    if (qobject_cast<QAbstractBarSeries*>(serie)) {
-        const QList<QLegendMarker*> marcas = Grafico->legend()->markers(serie);
+    // A bar series has one legend entry per colour: one for the series is enough.
+    if (qobject_cast<QAbstractBarSeries*>(serie))
         for (int i = 1; i < marcas.size(); ++i)
             marcas.at(i)->setVisible(false);
-        if (!marcas.isEmpty())
-            marcas.first()->setLabel(Serie.Titulo);
-    }
+    AplicarFuenteMarcas(serie);
     Series << serie;
+}
+
+void TfGENEGRAF::AplicarFuenteMarcas(QAbstractSeries* Serie)
+{
+    const QFont fuente = FuenteMarcas();
+    const QColor color = ColorMarcas();
+    if (auto* tarta = qobject_cast<QPieSeries*>(Serie)) {
+        for (QPieSlice* porcion : tarta->slices()) {
+            porcion->setLabelFont(fuente);
+            porcion->setLabelColor(color);
+            porcion->setLabelArmLengthFactor(0.03);
+        }
+    } else if (auto* barras = qobject_cast<QAbstractBarSeries*>(Serie)) {
+        barras->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+        for (QBarSet* conjunto : barras->barSets()) {
+            conjunto->setLabelFont(fuente);
+            conjunto->setLabelColor(color);
+        }
+    } else if (auto* xy = qobject_cast<QXYSeries*>(Serie)) {
+        xy->setPointLabelsFont(fuente);
+        xy->setPointLabelsColor(color);
+    }
 }
 
 void TfGENEGRAF::VerLeyenda()

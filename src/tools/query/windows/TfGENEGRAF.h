@@ -10,9 +10,12 @@
 
 #include <QList>
 
+#include <functional>
+
 class QAbstractSeries;
 class QChart;
 class QChartView;
+class QValueAxis;
 class TButton;
 class TLabel;
 class TPanel;
@@ -52,6 +55,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void AnadirSerie(const TSerieGrafico& Serie);
+    // The axes shared by the series of one kind (bars, horizontal bars, lines and points).
+    struct TEjes
+    {
+        QValueAxis* Posiciones = nullptr;
+        QValueAxis* Valores = nullptr;
+    };
+    void AnadirSerie(QAbstractSeries* Serie, const TSerieGrafico& Descripcion);
+    // Attaches the series added last to the axes of its kind, creating them on first use.
+    void AsignarEjes(TEjes& Ejes, Qt::Alignment LadoPosiciones, const std::function<QValueAxis*()>& CrearPosiciones);
+    void AplicarFuenteMarcas(QAbstractSeries* Serie);
     TGrafico m_grafico;
 };

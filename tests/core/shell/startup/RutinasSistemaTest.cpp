@@ -183,13 +183,13 @@ TEST_F(RutinasSistemaTest, ConsultaIADecision)
         {"Ninguno", "Origen:TXOQDBGrid", false, "", false},
         {"Consultas", "", false, "", false},
         {"Consultas", "Origen:GetTransactSQL", false, "", false},
-        {"Consultas", "Origen:TXOQDBGrid", true, "Origen:TXOQDBGrid", false},
-        {"Lectura", "x Origen:TfGENEPREV", true, "Origen:TfGENEPREV", false},
+        {"Consultas", "Origen:TXOQDBGrid", true, "Origen:TXOQDBGrid", true},
+        {"Lectura", "x Origen:TfGENEPREV", true, "Origen:TfGENEPREV", true},
         {"Lectura", "", false, "", false},
-        {"Total", "", true, "Origen:General", true},
+        {"Total", "", true, "Origen:General", false},
         {"Total", "Origen:GetTransactSQL(FullAccess)", true, "Origen:GetTransactSQL(FullAccess)",
-         false},
-        {"Total", "Origen:GetTransactSQL", true, "Origen:GetTransactSQL", false},
+         true},
+        {"Total", "Origen:GetTransactSQL", true, "Origen:GetTransactSQL", true},
     };
     for (const auto& c : casos) {
         const auto d = DecidirConsultaIA(c.nivel, c.opciones);
@@ -217,10 +217,12 @@ TEST_F(RutinasSistemaTest, ConsultarIAWarnsOrOpens)
     });
     ConfiguracionInicio().NivelAccesoIA = "Total";
     ConsultarIA("adjunto.txt", "", respuesta);
-    EXPECT_EQ(respuesta, "respuesta de la IA");
+    EXPECT_EQ(respuesta, ""); // the main menu's child window answers nothing
     EXPECT_EQ(adjuntoRecibido, "adjunto.txt");
     ConsultarIA("adjunto.txt", "Origen:TXOQDBGrid", respuesta);
-    EXPECT_EQ(respuesta, ""); // the non-modal window answers nothing here
+    EXPECT_EQ(respuesta, "respuesta de la IA");
+    ConsultarIA({}, "Origen:GetTransactSQL(FullAccess)", respuesta);
+    EXPECT_EQ(respuesta, "respuesta de la IA"); // the console's statement comes back
     AsignarAbridorIA(nullptr);
     ConfiguracionInicio().NivelAccesoIA = nivelPrevio;
 }
