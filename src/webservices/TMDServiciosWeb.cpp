@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 
 #include <exception>
 #include <optional>
@@ -80,7 +81,7 @@ QString NombreArchivoSeguro(QString Nombre)
 // A decimal as the carrier wants it: general format, up to 15 digits, "." as the mark.
 QString Decimal(double Valor)
 {
-    return QString::number(Valor, 'g', 15);
+    return TMDServiciosWeb::NumeroGeneral(Valor, QLatin1Char('.'));
 }
 
 // The error of a carrier answer, when it reports one.
@@ -309,6 +310,12 @@ QString TMDServiciosWeb::EnviarExpedicionTransportista(int NumeroAlbaran, int Co
                           return GenerarExpedicionDHLExpress(etiqueta, cfg, NumeroAlbaran, ImporteAlbaran);
                       if (p == QLatin1String("SEUR"))
                           return GenerarExpedicionSEUR(etiqueta, cfg, NumeroAlbaran);
+                      if (p == QLatin1String("SENDING"))
+                          return GenerarExpedicionSENDING(etiqueta, cfg, NumeroAlbaran);
+                      if (p == QLatin1String("ASM"))
+                          return GenerarExpedicionASM(etiqueta, cfg, NumeroAlbaran);
+                      if (p == QLatin1String("LANGARRI"))
+                          return GenerarExpedicionLANGARRI(etiqueta, cfg, NumeroAlbaran, ImporteAlbaran);
                       return NoDisponible(p);
                   });
 }
@@ -332,6 +339,12 @@ QString TMDServiciosWeb::EliminarExpedicionTransportista(int NumeroAlbaran, int 
             return EliminarExpedicionDHLExpress(IdEnvio, cfg, NumeroAlbaran);
         if (p == QLatin1String("SEUR"))
             return EliminarExpedicionSEUR(IdEnvio, cfg, NumeroAlbaran);
+        if (p == QLatin1String("SENDING"))
+            return EliminarExpedicionSENDING(IdEnvio, cfg, NumeroAlbaran);
+        if (p == QLatin1String("ASM"))
+            return EliminarExpedicionASM(IdEnvio, cfg, NumeroAlbaran);
+        if (p == QLatin1String("LANGARRI"))
+            return EliminarExpedicionLANGARRI(IdEnvio, cfg, NumeroAlbaran);
         return NoDisponible(p);
     });
 }
@@ -735,6 +748,39 @@ std::shared_ptr<soap::TClienteSoap> TMDServiciosWeb::ClienteSoapTransportista(co
         cliente->AlRecibir = [this](const QByteArray& t) { RegistrarRespuestaServicioWeb(QString::fromUtf8(t)); };
     }
     return cliente;
+}
+
+std::shared_ptr<soap::TClienteSoap> TMDServiciosWeb::ClienteConEspacio(const QString& Cfg, const QString& Transportista,
+                                                                       const QString& Operacion, const QString& Espacio)
+{
+    auto cliente = ClienteSoapTransportista(Cfg, Transportista, Operacion);
+    const QString ns = Valor(Cfg, Espacio);
+    if (!ns.isEmpty())
+        cliente->EspaciosNombres.insert(Espacio, ns);
+    return cliente;
+}
+
+QString TMDServiciosWeb::NumeroGeneral(double Valor, QChar Decimal)
+{
+    return QString::number(Valor, 'g', 15).replace(QLatin1Char('.'), Decimal);
+}
+
+QByteArray TMDServiciosWeb::DescargarEtiqueta(const QString& URL, int TiempoLectura)
+{
+    const QUrl u(URL.trimmed());
+    // Only a web address: a file or another scheme from an answer is never opened.
+    if (!u.isValid() || (u.scheme() != QLatin1String("https") && u.scheme() != QLatin1String("http")) || u.host().isEmpty())
+        throw std::runtime_error(QStringLiteral("La dirección de la etiqueta no es válida: %1").arg(URL).toStdString());
+    THTTPClient http;
+    http.CAFile = AutoridadesDescargas;
+    http.ConnectionTimeout = 30000;
+    http.ResponseTimeout = TiempoLectura;
+    http.MaxResponseSize = 32 * 1024 * 1024;
+    http.UserAgent = QByteArrayLiteral("Mozilla/5.0");
+    const THTTPResponse r = http.Get(u.toString());
+    if (r.StatusCode != 200)
+        throw std::runtime_error(QStringLiteral("La descarga de la etiqueta ha respondido %1").arg(r.StatusCode).toStdString());
+    return r.Content;
 }
 
 std::shared_ptr<soap::TClienteSoap> TMDServiciosWeb::ClienteTOURLINE(const QString& Cfg, const QString& Operacion)

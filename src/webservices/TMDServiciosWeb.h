@@ -60,6 +60,13 @@ struct TMDServiciosWeb_BultoDHLExpress
     QString Peso, Largo, Ancho, Alto, Referencia;
 };
 
+// What an ASM answer document says of the shipment.
+struct TMDServiciosWeb_RespuestaASM
+{
+    QString CodExp, Uid, CodBarras, ReferenciaN;
+    std::vector<QByteArray> Etiquetas;
+};
+
 // The answer of a REST request: the HTTP status (-1 when the request failed, MsgError then
 // says why), the body, and the body as JSON when it is an object or an array.
 struct TMDServiciosWeb_RespuestaServicioWeb
@@ -193,6 +200,52 @@ public:
     // The catalogue's rows as "code-description" lines, each ended by CR LF.
     static QString LineasServiciosSEUR(const soap::TVariante& Filas);
 
+    // SENDING: the shipment as an XML file in one text; a ZPL label, or a PDF downloaded from
+    // the address the label call gives.
+    QString GenerarExpedicionSENDING(const QString& CfgEtiquetaServicioWeb, const QString& CfgServicioWeb,
+                                     int NumeroAlbaran);
+    QString EliminarExpedicionSENDING(const QString& IdEnvio, const QString& CfgServicioWeb, int NumeroAlbaran);
+    // The shipment file wrapped in CDATA, or "Error: ...".
+    QString ObtenerDatosEnvioSENDING(const QString& CfgEtiquetaServicioWeb, const QString& Usuario, int NumeroAlbaran);
+    // The shipment number of a booking answer: "Error: " + the answer for a schema refusal, for
+    // an answer without "OK", or one whose second blank-separated element is empty.
+    static QString LeerAltaSENDING(const QString& Respuesta, QString& NumeroEnvio);
+
+    // ASM: one document in and one out per call; labels numbered from 0.
+    QString GenerarExpedicionASM(const QString& CfgEtiquetaServicioWeb, const QString& CfgServicioWeb,
+                                 int NumeroAlbaran);
+    QString EliminarExpedicionASM(const QString& IdEnvio, const QString& CfgServicioWeb, int NumeroAlbaran);
+    // The shipment document (its root in the service's namespace), or "Error: ...". Throws for
+    // a "TipoServicio" that is no whole number.
+    QString ObtenerDatosEnvioASM(const QString& CfgEtiquetaServicioWeb, const QString& Usuario, int NumeroAlbaran,
+                                 const QString& EspacioServicio);
+    // An answer document: "Error: " + its error lines when its result is not 0, else empty with
+    // the shipment's fields. Throws for a document that is no XML or whose root has no child.
+    static QString LeerRespuestaASM(const QByteArray& Documento, TMDServiciosWeb_RespuestaASM& Respuesta);
+
+    // LANGARRI: 58 positional texts; PDF labels fetched by a second call.
+    QString GenerarExpedicionLANGARRI(const QString& CfgEtiquetaServicioWeb, const QString& CfgServicioWeb,
+                                      int NumeroAlbaran, double ImporteAlbaran);
+    QString EliminarExpedicionLANGARRI(const QString& IdEnvio, const QString& CfgServicioWeb, int NumeroAlbaran);
+    void ObtenerDatosEnvioLANGARRI(const QString& CfgEtiquetaServicioWeb, const QString& Usuario,
+                                   std::vector<QString>& Argumentos, double ImporteAlbaran, int NumeroAlbaran,
+                                   const QString& ClaveAcceso);
+    // A booking answer: "Error: " + its error lines, or the carrier's note number missing; else
+    // empty with that number and the barcode. Throws for a document that is no XML.
+    static QString LeerAltaLANGARRI(const QByteArray& Documento, QString& Albaran, QString& CodigoBarras);
+    // The labels of a label answer: each Imagen64 child decoded, with its position among the
+    // root's children.
+    static std::vector<std::pair<int, QByteArray>> EtiquetasLANGARRI(const QByteArray& Documento);
+
+    // A number in general format (up to 15 significant digits) with the given decimal mark.
+    static QString NumeroGeneral(double Valor, QChar Decimal);
+    // A label downloaded from an http or https address (certificate and host verified, TLS 1.2
+    // or newer, size bounded, time-outs); throws with the reason. Blocks: called inside an
+    // exchange (Intercambiar).
+    QByteArray DescargarEtiqueta(const QString& URL, int TiempoLectura);
+    // The authorities trusted for label downloads (a PEM file; empty: the system's).
+    QString AutoridadesDescargas;
+
     // Traffic logs: while LogActivo, each request and answer to its own file (see
     // RegistrarTraficoServicioWeb), every secret of the carrier's settings masked; a log that
     // cannot be written never fails the call.
@@ -255,6 +308,9 @@ private:
     std::shared_ptr<soap::TClienteSoap> ClienteDHLExpress(const QString& CfgServicioWeb, const QString& Operacion);
     std::shared_ptr<soap::TClienteSoap> ClienteSEUR(const QString& CfgServicioWeb, const QString& Operacion);
     std::shared_ptr<soap::TClienteSoap> ClienteTOURLINE(const QString& CfgServicioWeb, const QString& Operacion);
+    // A carrier client whose namespace slot takes the setting of the same name when given.
+    std::shared_ptr<soap::TClienteSoap> ClienteConEspacio(const QString& CfgServicioWeb, const QString& Transportista,
+                                                          const QString& Operacion, const QString& Espacio);
     void Registrar(bool Respuesta, const QString& Texto);
     // The frame of the entry operations: number 0 does nothing, one operation at a time, the
     // carrier's memo (and the label settings when asked), no marker answers empty, and no

@@ -6,6 +6,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/base/TextoArchivo.h"
 #include "platform/net/soap/ClienteSoap.h"
+#include "webservices/EscritorXmlTexto.h"
 #include "webservices/soap/SerSEUR.h"
 #include "webservices/soap/SerSEUR2.h"
 #include "webservices/soap/SerSEURPrint.h"
@@ -21,24 +22,17 @@ const QString kCRLF = QStringLiteral("\r\n");
 // end its CDATA wrapper early (the shipment data's texts hold none of them already).
 QString Xml(const QString& Valor)
 {
-    QString t = Valor;
-    t.replace(QLatin1Char('&'), QStringLiteral("&amp;"))
-        .replace(QLatin1Char('<'), QStringLiteral("&lt;"))
-        .replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-    return t;
+    return TEscritorXmlTexto::EscaparTexto(Valor);
 }
 
 QString Elemento(const char* Nombre, const QString& Valor)
 {
-    const QString n = QString::fromLatin1(Nombre);
-    return QLatin1Char('<') + n + QLatin1Char('>') + Xml(Valor) + QStringLiteral("</") + n + QLatin1Char('>');
+    return TEscritorXmlTexto().Elemento(Nombre, Valor).Texto();
 }
 
-// The document inside "<![CDATA[" ... "]]>"; a "]]>" inside is split across two sections.
 QString EnCDATA(const QString& Documento)
 {
-    return QStringLiteral("<![CDATA[") + QString(Documento).replace(QStringLiteral("]]>"), QStringLiteral("]]]]><![CDATA[>")) +
-           QStringLiteral("]]>");
+    return TEscritorXmlTexto::EnCDATA(Documento);
 }
 
 // A contact name in a name of at most 40 characters and a surname with the rest ("." when none).

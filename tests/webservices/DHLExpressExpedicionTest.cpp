@@ -5,24 +5,7 @@
 #include "TransportistasSoapFixture.h"
 
 #include "webservices/soap/DHLExpressPrueba.h"
-
-namespace
-{
-// The texts at a path of local names ("ShipmentInfo/LabelType"), wherever it begins.
-QStringList En(const QByteArray& sobre, const QString& ruta)
-{
-    QString x;
-    for (const QString& paso : ruta.split('/'))
-        x += "/*[local-name()='" + paso + "']";
-    return XPath(sobre, ("/" + x).toUtf8().constData());
-}
-
-QString Uno(const QByteArray& sobre, const QString& ruta)
-{
-    const QStringList r = En(sobre, ruta);
-    return r.isEmpty() ? QStringLiteral("<ninguno>") : r.front();
-}
-} // namespace
+#include "webservices/soap/EsquemasPrueba.h"
 
 class DHLExpress : public TransportistasSoap
 {
@@ -322,6 +305,67 @@ TEST_P(DHLExpress, ImportesYHoras)
               "2024-01-15T09:05:07GMT+01:00");
     EXPECT_EQ(TMDServiciosWeb::MarcaTiempoDHLExpress(QDateTime(QDate(2024, 7, 15), QTime()), hora, "Atlantic/Canary"),
               "2024-07-15T09:05:07GMT+01:00");
+}
+
+// What the client builds for real notes, checked by tools nobody here wrote: the bodies against
+// the carrier's published message schemas (xmllint), each envelope read by python3-zeep as its
+// operation's request, and every security header against the OASIS schemas.
+TEST_P(DHLExpress, LosMensajesCumplenLaDescripcionDelTransportista)
+{
+    TV_REQUIERE_PROGRAMAS("xmllint");
+    TV_REQUIERE(ZeepDisponible(), QStringLiteral("python3-zeep not installed"));
+    // Paperless trade to a member country with an export declaration and two packed packages.
+    Instruccion("II,WY");
+    Ejecutar("UPDATE ALBARAN SET CodigoPais = 'FR', Direccion = ? WHERE NumeroAlbaran = 10",
+             {QStringLiteral("Calle de la Industria Pesada numero 12345678901234567890")});
+    Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Cantidad, CodigoCliente, Descripcion, "
+             "Importe, Precio) VALUES (10, 1, 'A', 2.7, 1, 'Tornillos', 5, 0.5)");
+    Ejecutar("INSERT INTO LPACKING (NumeroAlbaran, Linea, NumeroEnvase, NumeroEnvaseContenedor, PesoBrutoConEnvase, "
+             "MedidasEnvase, PesoBrutoConContenedor, MedidasEnvaseContenedor) VALUES "
+             "(10, 1, 1, 0, 1.25, '40x30', 0, ''), (10, 2, 2, 0, 2, '10x20x30', 0, '')");
+    const QByteArray sinPapeles = Peticion("TipoServicio=U\r\nCodigoCliente=123456789\r\n");
+    // Goods with a customs value, a buyer and a courier pick-up.
+    Instruccion({});
+    Ejecutar("INSERT INTO CENTRAL (Codigo, Nombre, CodigoClientePrincipal) VALUES (3, 'Central', 9)");
+    Ejecutar("INSERT INTO LCENTRAL (Codigo, Linea, CodigoCliente) VALUES (3, 1, 1)");
+    Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, RazonSocial, Direccion, CodigoPais, CIF, Origen, CodigoMoneda, "
+             "CodigoFPago, TipoPortes) VALUES (9, 'Compras', '', 'Main St 1', 'US', 'US123', 'Nacional', 1, 3, 'Pagados')");
+    Ejecutar("UPDATE ALBARAN SET CodigoPais = 'US', Incoterms = 'EXW (Bilbao)' WHERE NumeroAlbaran = 10");
+    const QString recogida = QString("TipoEnvio=REQUEST_COURIER\r\nTipoEtiqueta=ZPL\r\n") + kBulto;
+    const QByteArray conComprador = Peticion(recogida);
+    Ejecutar("UPDATE ALBARAN SET IdEnvio = 'CBJ201230000123', CfgEtiquetaServicioWeb = ? WHERE NumeroAlbaran = 10",
+             {recogida});
+    Responder("DeleteRequest", RespuestaBorradoDhl(" code=\"0\""));
+    EXPECT_EQ(modulo.EliminarExpedicionTransportista(10, 4, "CBJ201230000123"), "");
+    Responder("RateRequest", RespuestaTarifaDhl(1));
+    EXPECT_FALSE(modulo.ObtenerServiciosTransportista(10, 4, 0.5, kBulto).startsWith("Error"));
+    ASSERT_FALSE(falso.Sobres("DeleteRequest").empty());
+    ASSERT_FALSE(falso.Sobres("RateRequest").empty());
+
+    const std::vector<std::pair<QString, QByteArray>> sobres = {
+        {QStringLiteral("createShipmentRequest"), sinPapeles},
+        {QStringLiteral("createShipmentRequest"), conComprador},
+        {QStringLiteral("deleteShipmentRequest"), falso.Sobres("DeleteRequest").back()},
+        {QStringLiteral("getRateRequest"), falso.Sobres("RateRequest").back()},
+    };
+    TTempFolder carpeta;
+    QStringList cuerpos{QStringLiteral("esquemas"), kWsdlDhl, carpeta.Path()};
+    QStringList lecturas{QStringLiteral("leer"), kWsdlDhl};
+    for (size_t i = 0; i < sobres.size(); ++i) {
+        const auto& [operacion, sobre] = sobres[i];
+        const QString cuerpo = carpeta.File(QStringLiteral("cuerpo%1.xml").arg(i));
+        const QString entero = carpeta.File(QStringLiteral("sobre%1.xml").arg(i));
+        GuardarPrueba(cuerpo, CuerpoDelSobre(sobre));
+        GuardarPrueba(entero, sobre);
+        cuerpos << cuerpo;
+        lecturas << operacion + QLatin1Char('=') + entero;
+        const TResultadoHerramienta cabecera = ValidarConEsquema(sobre, QStringLiteral("sobre-wss.xsd"));
+        EXPECT_EQ(cabecera.Codigo, 0) << operacion.toStdString() << ": " << cabecera.Salida.toStdString();
+    }
+    const TResultadoHerramienta esquemas = ReferenciaDhl(cuerpos);
+    EXPECT_EQ(esquemas.Codigo, 0) << esquemas.Salida.toStdString();
+    const TResultadoHerramienta zeep = ReferenciaDhl(lecturas);
+    EXPECT_EQ(zeep.Codigo, 0) << zeep.Salida.toStdString();
 }
 
 INSTANTIATE_FOR_ENGINES(DHLExpress);

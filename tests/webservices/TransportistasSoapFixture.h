@@ -9,6 +9,21 @@
 
 #include <QRegularExpression>
 
+// The texts at a path of local names ("ShipmentInfo/LabelType"), wherever it begins.
+inline QStringList En(const QByteArray& sobre, const QString& ruta)
+{
+    QString x;
+    for (const QString& paso : ruta.split('/'))
+        x += "/*[local-name()='" + paso + "']";
+    return XPath(sobre, ("/" + x).toUtf8().constData());
+}
+
+inline QString Uno(const QByteArray& sobre, const QString& ruta)
+{
+    const QStringList r = En(sobre, ruta);
+    return r.isEmpty() ? QStringLiteral("<ninguno>") : r.front();
+}
+
 class TFalsoPorOperacion
 {
 public:

@@ -10,6 +10,10 @@ Usage: referencia_dhl.py esquemas WSDL FOLDER BODY.xml ...
          requests from the values below; each must equal ours (FOLDER/crear.xml, tarifa.xml,
          borrar.xml: envelopes), compared namespace-aware (prefixes do not count), and the
          operations' soapAction attributes must equal FOLDER/acciones.txt (one a line).
+       referencia_dhl.py leer WSDL OPERATION=ENVELOPE.xml ...
+         with the network refused, python3-zeep loads the description and reads each envelope
+         as that operation's request (strict: an element the description does not have, or
+         one out of place, is an error).
 Exit 0 when everything agrees; what differs is printed.
 """
 import copy
@@ -146,9 +150,27 @@ def compare(wsdl, folder):
     return 1 if failed else 0
 
 
+def parse(wsdl, pairs):
+    refuse_network()
+    from zeep import Client
+    client = Client(wsdl)
+    binding = next(iter(client.wsdl.bindings.values()))
+    failed = 0
+    for pair in pairs:
+        operation, file = pair.split("=", 1)
+        try:
+            binding.get(operation).input.deserialize(etree.parse(file).getroot())
+        except Exception as error:  # zeep's parse errors have no common base
+            print(operation, type(error).__name__, error)
+            failed += 1
+    return 1 if failed else 0
+
+
 def main(argv):
     if len(argv) >= 3 and argv[0] == "esquemas":
         return validate(argv[1], argv[2], argv[3:])
+    if len(argv) >= 3 and argv[0] == "leer":
+        return parse(argv[1], argv[2:])
     if len(argv) == 3 and argv[0] == "zeep":
         return compare(argv[1], argv[2])
     print(__doc__, file=sys.stderr)
