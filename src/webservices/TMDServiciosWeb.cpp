@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -316,6 +317,10 @@ QString TMDServiciosWeb::EnviarExpedicionTransportista(int NumeroAlbaran, int Co
                           return GenerarExpedicionASM(etiqueta, cfg, NumeroAlbaran);
                       if (p == QLatin1String("LANGARRI"))
                           return GenerarExpedicionLANGARRI(etiqueta, cfg, NumeroAlbaran, ImporteAlbaran);
+                      if (p == QLatin1String("XPO"))
+                          return GenerarExpedicionXPO(etiqueta, cfg, NumeroAlbaran);
+                      if (p == QLatin1String("MRW"))
+                          return GenerarExpedicionMRW(etiqueta, cfg, NumeroAlbaran);
                       return NoDisponible(p);
                   });
 }
@@ -345,6 +350,8 @@ QString TMDServiciosWeb::EliminarExpedicionTransportista(int NumeroAlbaran, int 
             return EliminarExpedicionASM(IdEnvio, cfg, NumeroAlbaran);
         if (p == QLatin1String("LANGARRI"))
             return EliminarExpedicionLANGARRI(IdEnvio, cfg, NumeroAlbaran);
+        if (p == QLatin1String("MRW"))
+            return EliminarExpedicionMRW(IdEnvio, cfg, NumeroAlbaran);
         return NoDisponible(p);
     });
 }
@@ -760,6 +767,36 @@ std::shared_ptr<soap::TClienteSoap> TMDServiciosWeb::ClienteConEspacio(const QSt
     return cliente;
 }
 
+std::vector<TMDServiciosWeb_BultoEmpaquetado> TMDServiciosWeb::BultosListaEmpaquetado(int NumeroAlbaran)
+{
+    if (LeerTexto(QStringLiteral("SELECT COUNT(*) FROM LPACKING WHERE NumeroAlbaran = ?"), {NumeroAlbaran}).toInt() == 0) {
+        TMDFacturacion* f = Enlaces.Facturacion ? Enlaces.Facturacion() : nullptr;
+        if (!f || !f->GenerarPackingList(NumeroAlbaran))
+            throw std::runtime_error("No se ha podido generar la lista de empaquetado del albarán.");
+    }
+    const TSqlResult r = Conexion().Execute(
+        QStringLiteral("SELECT NumeroEnvase, PesoBrutoConEnvase, MedidasEnvase, NumeroEnvaseContenedor, "
+                       "PesoBrutoConContenedor, MedidasEnvaseContenedor FROM LPACKING WHERE NumeroAlbaran = ? "
+                       "ORDER BY Linea"),
+        {NumeroAlbaran});
+    if (!r.ok)
+        throw std::runtime_error(r.error.toStdString());
+    const bool contenedores =
+        std::any_of(r.rows.begin(), r.rows.end(), [](const auto& fila) { return fila.value(3).toInt() > 0; });
+    std::vector<TMDServiciosWeb_BultoEmpaquetado> bultos;
+    QStringList vistos;
+    const int k = contenedores ? 3 : 0;
+    for (const auto& fila : r.rows) {
+        const QString envase = fila.value(k).toString();
+        // Every line of a container carries its figures: one package per container.
+        if (contenedores && vistos.contains(envase))
+            continue;
+        vistos << envase;
+        bultos.push_back({envase, fila.value(k + 1).toDouble(), fila.value(k + 2).toString()});
+    }
+    return bultos;
+}
+
 QString TMDServiciosWeb::NumeroGeneral(double Valor, QChar Decimal)
 {
     return QString::number(Valor, 'g', 15).replace(QLatin1Char('.'), Decimal);
@@ -773,7 +810,7 @@ QByteArray TMDServiciosWeb::DescargarEtiqueta(const QString& URL, int TiempoLect
         throw std::runtime_error(QStringLiteral("La dirección de la etiqueta no es válida: %1").arg(URL).toStdString());
     THTTPClient http;
     http.CAFile = AutoridadesDescargas;
-    http.ConnectionTimeout = 30000;
+    http.ConnectionTimeout = 10000;
     http.ResponseTimeout = TiempoLectura;
     http.MaxResponseSize = 32 * 1024 * 1024;
     http.UserAgent = QByteArrayLiteral("Mozilla/5.0");

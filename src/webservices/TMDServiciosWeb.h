@@ -21,6 +21,8 @@ class TMDAlmacen;
 class TMDFacturacion;
 namespace soap { class TClienteSoap; struct TVariante; }
 namespace SerDHLExpressRateBook { struct ShipmentRequest; }
+namespace SerXPO { struct RegistraExpedicionRequest; }
+namespace SerMRW { struct TransmEnvio; struct BultoRequest; struct NotificacionRequest; }
 
 // The neutral description of a shipment every carrier request is built from.
 struct TMDServiciosWeb_DatosExpedicion
@@ -58,6 +60,14 @@ using TMDServiciosWeb_ListaLineasDetalleExpedicion = QList<TMDServiciosWeb_Linea
 struct TMDServiciosWeb_BultoDHLExpress
 {
     QString Peso, Largo, Ancho, Alto, Referencia;
+};
+
+// A package of a note's packing list: a package, or a container with its figures.
+struct TMDServiciosWeb_BultoEmpaquetado
+{
+    QString Envase;
+    double Peso = 0;
+    QString Medidas;
 };
 
 // What an ASM answer document says of the shipment.
@@ -160,7 +170,7 @@ public:
     static QString LeerAltaNACEX(const std::vector<QString>& Alta, QString& Codigo, QString& Expedicion,
                                  QString& IdEtiquetasEnvio);
     // A configured weight: "," or "." is the decimal mark; not a number is 0.
-    static double PesoNACEX(const QString& Texto);
+    static double PesoConfigurado(const QString& Texto);
     // At least five integer digits, three decimals, "." as the mark ("00012.500").
     static QString NumeroNACEX(double Valor);
 
@@ -174,6 +184,9 @@ public:
     QString EliminarExpedicionDHLExpress(const QString& IdEnvio, const QString& CfgServicioWeb, int NumeroAlbaran);
     QString ObtenerServiciosDHLExpress(const QString& CfgEtiquetaServicioWeb, const QString& CfgServicioWeb,
                                        int NumeroAlbaran, double ImporteAlbaran);
+    // The note's packing list (made first when it has none): one package per line, or one per
+    // container when it has containers, in the order of their lines.
+    std::vector<TMDServiciosWeb_BultoEmpaquetado> BultosListaEmpaquetado(int NumeroAlbaran);
     // The packages: the single one the label settings describe, else one per packing-list
     // package (or container), the list made first when the note has none.
     std::vector<TMDServiciosWeb_BultoDHLExpress> BultosDHLExpress(const QString& CfgEtiquetaServicioWeb,
@@ -236,6 +249,27 @@ public:
     // The labels of a label answer: each Imagen64 child decoded, with its position among the
     // root's children.
     static std::vector<std::pair<int, QByteArray>> EtiquetasLANGARRI(const QByteArray& Documento);
+
+    // MRW: the AuthInfo header on every call; a PDF or ZPL label.
+    QString GenerarExpedicionMRW(const QString& CfgEtiquetaServicioWeb, const QString& CfgServicioWeb,
+                                 int NumeroAlbaran);
+    QString EliminarExpedicionMRW(const QString& IdEnvio, const QString& CfgServicioWeb, int NumeroAlbaran);
+    void ObtenerDatosEnvioMRW(const QString& CfgEtiquetaServicioWeb, int NumeroAlbaran, SerMRW::TransmEnvio& Request);
+    std::vector<SerMRW::BultoRequest> ObtenerListaBultosMRW(int NumeroAlbaran);
+    // None or one notification: an e-mail (its first address) for channel "1", a telephone for "2".
+    static std::vector<SerMRW::NotificacionRequest> ObtenerNotificacionesMRW(const QString& CanalNotificacion,
+                                                                             const QString& TipoNotificacion,
+                                                                             const QString& Telefono,
+                                                                             const QString& Email);
+
+    // XPO: one booking call; the label downloaded from the address its answer begins with.
+    // Cancellation is local only.
+    QString GenerarExpedicionXPO(const QString& CfgEtiquetaServicioWeb, const QString& CfgServicioWeb,
+                                 int NumeroAlbaran);
+    void ObtenerDatosEnvioXPO(const QString& CfgEtiquetaServicioWeb, const QString& Usuario, int NumeroAlbaran,
+                              const QString& ClaveAcceso, SerXPO::RegistraExpedicionRequest& Request);
+    // "0000.00": at least four integer digits, two decimals, "." as the mark.
+    static QString PesoXPO(double Valor);
 
     // A number in general format (up to 15 significant digits) with the given decimal mark.
     static QString NumeroGeneral(double Valor, QChar Decimal);
@@ -308,6 +342,8 @@ private:
     std::shared_ptr<soap::TClienteSoap> ClienteDHLExpress(const QString& CfgServicioWeb, const QString& Operacion);
     std::shared_ptr<soap::TClienteSoap> ClienteSEUR(const QString& CfgServicioWeb, const QString& Operacion);
     std::shared_ptr<soap::TClienteSoap> ClienteTOURLINE(const QString& CfgServicioWeb, const QString& Operacion);
+    // The MRW client with its AuthInfo header for one call.
+    std::shared_ptr<soap::TClienteSoap> ClienteMRW(const QString& CfgServicioWeb, const QString& Operacion);
     // A carrier client whose namespace slot takes the setting of the same name when given.
     std::shared_ptr<soap::TClienteSoap> ClienteConEspacio(const QString& CfgServicioWeb, const QString& Transportista,
                                                           const QString& Operacion, const QString& Espacio);

@@ -7,7 +7,6 @@
 #include "webservices/EscritorXmlTexto.h"
 #include "webservices/soap/SerASM.h"
 
-#include <QLocale>
 
 #include <stdexcept>
 
@@ -60,7 +59,7 @@ QString TMDServiciosWeb::ObtenerDatosEnvioASM(const QString& Etiqueta, const QSt
         .Elemento("Horario", e("TipoEnvio"))
         .Elemento("Bultos", bultos.isEmpty() ? QString::number(d.Bultos) : bultos)
         // ASM reads the weight with the Spanish decimal comma the program has always sent.
-        .Elemento("Peso", peso.isEmpty() ? NumeroGeneral(d.Peso, QLocale().decimalPoint().at(0)) : peso);
+        .Elemento("Peso", peso.isEmpty() ? NumeroGeneral(d.Peso, QLatin1Char(',')) : peso);
     x.Abrir("Remite")
         .Elemento("Nombre", d.Emisor_Nombre)
         .Elemento("Direccion", d.Emisor_Direccion)

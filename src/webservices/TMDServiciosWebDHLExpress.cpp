@@ -122,34 +122,10 @@ std::vector<TMDServiciosWeb_BultoDHLExpress> TMDServiciosWeb::BultosDHLExpress(c
                           numero + QStringLiteral("-1")});
         return bultos;
     }
-    if (LeerTexto(QStringLiteral("SELECT COUNT(*) FROM LPACKING WHERE NumeroAlbaran = ?"), {NumeroAlbaran}).toInt() == 0) {
-        TMDFacturacion* f = Enlaces.Facturacion ? Enlaces.Facturacion() : nullptr;
-        if (!f || !f->GenerarPackingList(NumeroAlbaran))
-            throw std::runtime_error("No se ha podido generar la lista de empaquetado del albarán.");
-    }
-    const bool contenedores =
-        LeerTexto(QStringLiteral("SELECT MAX(NumeroEnvaseContenedor) FROM LPACKING WHERE NumeroAlbaran = ?"),
-                  {NumeroAlbaran}).toInt() > 0;
-    const TSqlResult r = Conexion().Execute(
-        contenedores ? QStringLiteral("SELECT NumeroEnvaseContenedor, PesoBrutoConContenedor, MedidasEnvaseContenedor "
-                                      "FROM LPACKING WHERE NumeroAlbaran = ? ORDER BY Linea")
-                     : QStringLiteral("SELECT NumeroEnvase, PesoBrutoConEnvase, MedidasEnvase "
-                                      "FROM LPACKING WHERE NumeroAlbaran = ? ORDER BY Linea"),
-        {NumeroAlbaran});
-    if (!r.ok)
-        throw std::runtime_error(r.error.toStdString());
-    QStringList vistos;
-    for (const auto& fila : r.rows) {
-        const QString envase = fila.value(0).toString();
-        // Every line of a container carries its figures: one package per container.
-        if (contenedores && vistos.contains(envase))
-            continue;
-        vistos << envase;
-        const QString medidas = fila.value(2).toString();
-        bultos.push_back({QString::number(fila.value(1).toDouble(), 'g', 15), ExtraerElemento(0, medidas, QStringLiteral("x")),
-                          ExtraerElemento(1, medidas, QStringLiteral("x")),
-                          ExtraerElemento(2, medidas, QStringLiteral("x")), numero + QLatin1Char('-') + envase});
-    }
+    for (const TMDServiciosWeb_BultoEmpaquetado& b : BultosListaEmpaquetado(NumeroAlbaran))
+        bultos.push_back({QString::number(b.Peso, 'g', 15), ExtraerElemento(0, b.Medidas, QStringLiteral("x")),
+                          ExtraerElemento(1, b.Medidas, QStringLiteral("x")),
+                          ExtraerElemento(2, b.Medidas, QStringLiteral("x")), numero + QLatin1Char('-') + b.Envase});
     return bultos;
 }
 

@@ -36,7 +36,7 @@ using nacex::En;
 
 using nacex::kSinRespuesta;
 
-double TMDServiciosWeb::PesoNACEX(const QString& Texto)
+double TMDServiciosWeb::PesoConfigurado(const QString& Texto)
 {
     // Either mark is taken as the decimal one: "12.5" is twelve and a half, not 125.
     static const QRegularExpression numero(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
@@ -73,7 +73,7 @@ void TMDServiciosWeb::ObtenerDatosEnvioNACEX(const QString& Etiqueta, int Numero
     Datos[8] = e("TipoEnvio");
     Datos[9] = nacex::BultosNACEX(e("NumeroBultos"), d.Bultos);
     const QString peso = primero("Peso", "Kilos");
-    Datos[10] = NumeroNACEX(peso.isEmpty() ? d.Peso : PesoNACEX(peso));
+    Datos[10] = NumeroNACEX(peso.isEmpty() ? d.Peso : PesoConfigurado(peso));
     Datos[11] = d.Emisor_Nombre.left(35);
     Datos[12] = d.Emisor_Direccion.left(45);
     Datos[13] = d.Emisor_CodigoPostal;

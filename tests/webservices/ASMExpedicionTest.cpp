@@ -94,7 +94,7 @@ TEST_P(ASM, DocumentoDelEnvio)
     EXPECT_EQ(XPath(d, "//*[local-name()='Referencia']/@tipo"), QStringList{"C"});
     EXPECT_EQ(Uno(d, "Referencias/Referencia"), "10");
     EXPECT_EQ(XPath(d, "//*[local-name()='DevuelveAdicionales']/*[local-name()='Etiqueta']/@tipo"), QStringList{"PDF"});
-    EXPECT_EQ(falso.Peticiones().back().Accion, std::string(kNsAsmPrueba) + "GrabaServicios");
+    EXPECT_EQ(falso.Peticiones().back().Accion, "\"" + std::string(kNsAsmPrueba) + "GrabaServicios\"");
 
     // The note's weight with the decimal comma; values that would reshape the document are escaped.
     Asm("a\"b&<c>]]>");
@@ -171,7 +171,7 @@ TEST_P(ASM, Anulacion)
     EXPECT_EQ(XPath(a, "namespace-uri(//*[local-name()='Servicios'])"), QStringList{""});
     EXPECT_EQ(XPath(a, "//*[local-name()='Servicios']/*[local-name()='Envio' and not(node())]/@codigo"),
               QStringList{"E77"});
-    EXPECT_EQ(falso.Peticiones().back().Accion, std::string(kNsAsmPrueba) + "Anula");
+    EXPECT_EQ(falso.Peticiones().back().Accion, "\"" + std::string(kNsAsmPrueba) + "Anula\"");
 
     falso.Respuestas["Anula"] = RespuestaAsm("Anula", "<Envio><Resultado return=\"0\"/></Envio>");
     EXPECT_EQ(modulo.EliminarExpedicionTransportista(10, 4, "E77"), "");

@@ -4,6 +4,8 @@
 // courier pick-up and the rate query.
 #include "TransportistasSoapFixture.h"
 
+#include "core/data/module/TModuloDatos.h"
+
 #include "webservices/soap/DHLExpressPrueba.h"
 #include "webservices/soap/EsquemasPrueba.h"
 
@@ -314,6 +316,14 @@ TEST_P(DHLExpress, LosMensajesCumplenLaDescripcionDelTransportista)
 {
     TV_REQUIERE_PROGRAMAS("xmllint");
     TV_REQUIERE(ZeepDisponible(), QStringLiteral("python3-zeep not installed"));
+    // A company, customers and a currency as a real one has them: the schema's minimum lengths.
+    Ejecutar("UPDATE PARAGENE SET RazonSocial = 'Talleres Tarvelo SL', PersonaContacto = 'Ane Etxeberria', "
+             "Telefono = '943000000', Direccion = 'Poligono Ibaiondo 7', Poblacion = 'Azpeitia', CodigoPostal = '20730', "
+             "CIF = 'B20000000'");
+    ModuloDatos->ParamGeneralesAfterPost();
+    Ejecutar("UPDATE MONEDA SET Abreviatura = 'EUR'");
+    Ejecutar("UPDATE CLIENTE SET PersonaContacto = 'Jean Dupont', Telefono = '+33100000000', Poblacion = 'Lyon', "
+             "CodigoPostal = '69001', CIF = 'FR123'");
     // Paperless trade to a member country with an export declaration and two packed packages.
     Instruccion("II,WY");
     Ejecutar("UPDATE ALBARAN SET CodigoPais = 'FR', Direccion = ? WHERE NumeroAlbaran = 10",
@@ -324,21 +334,25 @@ TEST_P(DHLExpress, LosMensajesCumplenLaDescripcionDelTransportista)
              "MedidasEnvase, PesoBrutoConContenedor, MedidasEnvaseContenedor) VALUES "
              "(10, 1, 1, 0, 1.25, '40x30', 0, ''), (10, 2, 2, 0, 2, '10x20x30', 0, '')");
     const QByteArray sinPapeles = Peticion("TipoServicio=U\r\nCodigoCliente=123456789\r\n");
+    ASSERT_FALSE(En(sinPapeles, "ShipmentInfo/LabelOptions").isEmpty());
     // Goods with a customs value, a buyer and a courier pick-up.
     Instruccion({});
     Ejecutar("INSERT INTO CENTRAL (Codigo, Nombre, CodigoClientePrincipal) VALUES (3, 'Central', 9)");
     Ejecutar("INSERT INTO LCENTRAL (Codigo, Linea, CodigoCliente) VALUES (3, 1, 1)");
     Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, RazonSocial, Direccion, CodigoPais, CIF, Origen, CodigoMoneda, "
-             "CodigoFPago, TipoPortes) VALUES (9, 'Compras', '', 'Main St 1', 'US', 'US123', 'Nacional', 1, 3, 'Pagados')");
+             "CodigoFPago, TipoPortes, PersonaContacto, Telefono, Poblacion, CodigoPostal) VALUES (9, 'Compras', '', "
+             "'Main St 1', 'US', 'US123', 'Nacional', 1, 3, 'Pagados', 'John Smith', '+15550000', 'Boston', '02110')");
     Ejecutar("UPDATE ALBARAN SET CodigoPais = 'US', Incoterms = 'EXW (Bilbao)' WHERE NumeroAlbaran = 10");
-    const QString recogida = QString("TipoEnvio=REQUEST_COURIER\r\nTipoEtiqueta=ZPL\r\n") + kBulto;
+    const QString recogida =
+        QString("TipoEnvio=REQUEST_COURIER\r\nTipoEtiqueta=ZPL\r\nTipoServicio=P\r\nCodigoCliente=123456789\r\n") + kBulto;
     const QByteArray conComprador = Peticion(recogida);
     Ejecutar("UPDATE ALBARAN SET IdEnvio = 'CBJ201230000123', CfgEtiquetaServicioWeb = ? WHERE NumeroAlbaran = 10",
              {recogida});
     Responder("DeleteRequest", RespuestaBorradoDhl(" code=\"0\""));
     EXPECT_EQ(modulo.EliminarExpedicionTransportista(10, 4, "CBJ201230000123"), "");
     Responder("RateRequest", RespuestaTarifaDhl(1));
-    EXPECT_FALSE(modulo.ObtenerServiciosTransportista(10, 4, 0.5, kBulto).startsWith("Error"));
+    EXPECT_FALSE(modulo.ObtenerServiciosTransportista(10, 4, 0.5, QString(kBulto) + "CodigoCliente=123456789\r\n")
+                     .startsWith("Error"));
     ASSERT_FALSE(falso.Sobres("DeleteRequest").empty());
     ASSERT_FALSE(falso.Sobres("RateRequest").empty());
 

@@ -73,7 +73,6 @@ TEST_P(LANGARRI, LosCincuentaYOchoTextos)
         {"TipoServicio=24", 0, 2, "24"},
         {"", 0, 3, "10"},
         {"", 0, 4, "15/07/2024"},
-        {"", 0, 13, "ddddddddddddddddddddddddddddddddddddddddddddddddd"},
         {"", 0, 29, "123456789012345"},
         {"", 0, 55, "S"},
         {"", 0, 56, "tarvelo"},
@@ -82,7 +81,7 @@ TEST_P(LANGARRI, LosCincuentaYOchoTextos)
     };
     for (const auto& c : casos)
         EXPECT_EQ(Argumentos(c.Etiqueta, c.Importe)[c.Posicion], c.Esperado) << c.Etiqueta << " " << c.Posicion;
-    EXPECT_EQ(Argumentos({})[13].size(), 50);
+    EXPECT_EQ(Argumentos({})[13], QString(50, 'd'));
 
     // Without packages: refused before any call.
     for (const char* etiqueta : {"NumeroBultos=0", "wBUL=0"})
@@ -101,7 +100,7 @@ TEST_P(LANGARRI, LosCincuentaYOchoTextos)
     EXPECT_EQ(XPath(s, "/env:Envelope/env:Body/*/*[34]"), QStringList{"2"});
     EXPECT_EQ(XPath(s, "/env:Envelope/env:Body/*/*[41]"), QStringList{"S"});
     EXPECT_EQ(XPath(s, "local-name(/env:Envelope/env:Body/*/*[58])"), QStringList{"wClave"});
-    EXPECT_EQ(falso.Peticiones().front().Accion, std::string(kNsLangarriPrueba) + "GrabarEnvio");
+    EXPECT_EQ(falso.Peticiones().front().Accion, "\"" + std::string(kNsLangarriPrueba) + "GrabarEnvio\"");
 }
 
 TEST_P(LANGARRI, AltaEtiquetasYBorrado)

@@ -26,33 +26,6 @@ QByteArray Fichero(const QByteArray& sobre)
     return t.mid(9, t.size() - 12).replace("]]]]><![CDATA[>", "]]>").toUtf8();
 }
 
-// A loopback HTTPS server with the given certificate that serves `Pdf` at "/etiqueta.pdf".
-class TServidorEtiquetas
-{
-public:
-    TServidorEtiquetas(const QString& Certificado, const QString& Clave, const QByteArray& Pdf)
-        : m_servidor(Certificado.toUtf8().constData(), Clave.toUtf8().constData())
-    {
-        m_servidor.Get("/etiqueta.pdf", [Pdf](const httplib::Request&, httplib::Response& res) {
-            res.set_content(Pdf.toStdString(), "application/pdf");
-        });
-        m_puerto = m_servidor.bind_to_any_port("127.0.0.1");
-        m_hilo = std::thread([this] { m_servidor.listen_after_bind(); });
-        while (!m_servidor.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~TServidorEtiquetas()
-    {
-        m_servidor.stop();
-        m_hilo.join();
-    }
-    std::string Url() const { return "https://127.0.0.1:" + std::to_string(m_puerto) + "/etiqueta.pdf"; }
-
-private:
-    httplib::SSLServer m_servidor;
-    std::thread m_hilo;
-    int m_puerto = 0;
-};
 } // namespace
 
 class SENDING : public TransportistasSoap
@@ -82,8 +55,8 @@ protected:
 
 TEST_P(SENDING, FicheroDelEnvio)
 {
-    Ejecutar("UPDATE PARAGENE SET RazonSocial = ?, CodigoPostal = '2073012345', CIF = ?",
-             {QString(61, 'n'), QStringLiteral("ESB12345678901234")});
+    Ejecutar("UPDATE PARAGENE SET RazonSocial = ?, Direccion = ?, CodigoPostal = '2073012345', CIF = ?",
+             {QString(40, 'n'), QString(61, 'd'), QStringLiteral("ESB12345678901234")});
     ModuloDatos->ParamGeneralesAfterPost();
     falso.Respuestas["entrada_expediciones"] = RespuestaSending("entrada_expediciones", "OK 12345");
     // A label setting holding what would end the wrapper or reshape the file stays a value.
@@ -94,7 +67,8 @@ TEST_P(SENDING, FicheroDelEnvio)
     EXPECT_EQ(Uno(f, "Expediciones/Expedicion/ProductoServicio"), "a]]>b<c&d");
     EXPECT_EQ(Uno(f, "Expedicion/Fecha"), "15/07/2024");
     EXPECT_EQ(Uno(f, "Expedicion/ClienteRemitente"), "C-33");
-    EXPECT_EQ(Uno(f, "Expedicion/NombreRemitente"), QString(60, 'n'));
+    EXPECT_EQ(Uno(f, "Expedicion/NombreRemitente"), QString(40, 'n'));
+    EXPECT_EQ(Uno(f, "Expedicion/DireccionRemitente"), QString(60, 'd'));
     EXPECT_EQ(Uno(f, "Expedicion/CodigoPostalRemitente"), "207301234");
     EXPECT_EQ(Uno(f, "Expedicion/NifRemitente"), "ESB1234567890123");
     EXPECT_EQ(Uno(f, "Expedicion/Bultos"), "2");
@@ -141,7 +115,8 @@ TEST_P(SENDING, RespuestasEtiquetasYAnulacion)
     // The ZPL label: one text label, its lines ended by CR LF.
     EXPECT_EQ(Uno(falso.Sobres("etiquetarExpedicionZPL").back(), "Envelope/Body/etiquetarExpedicionZPL/expedicion"),
               "777");
-    EXPECT_EQ(Etiquetas(), "EtiquetaSENDING,Etiqueta-12345,TXT;EtiquetaSENDING,Etiqueta-777,TXT");
+    // One label per note: the later shipment's replaces the earlier's.
+    EXPECT_EQ(Etiquetas(), "EtiquetaSENDING,Etiqueta-777,TXT");
     EXPECT_EQ(impresos.back(), "TXT:ZEBRA:^XA\r\n^FDS^XZ\r\n");
 
     // The cancellation: "OK" anywhere, in capitals.
@@ -152,7 +127,7 @@ TEST_P(SENDING, RespuestasEtiquetasYAnulacion)
     falso.Respuestas["cancelarExpedicion"] = RespuestaSending("cancelarExpedicion", "Anulada: OK.");
     EXPECT_EQ(modulo.EliminarExpedicionTransportista(10, 4, "777"), "");
     EXPECT_EQ(Nota(), ",");
-    EXPECT_EQ(Etiquetas(), "EtiquetaSENDING,Etiqueta-12345,TXT");
+    EXPECT_EQ(Etiquetas(), "");
     const QByteArray c = falso.Sobres("cancelarExpedicion").back();
     EXPECT_EQ(Uno(c, "Envelope/Body/cancelarExpedicion/expedicion"), "777");
     EXPECT_EQ(Uno(c, "Envelope/Body/cancelarExpedicion/param1"), "s3creta");

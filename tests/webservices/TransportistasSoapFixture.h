@@ -85,6 +85,33 @@ private:
     std::vector<TPeticion> m_peticiones;
 };
 
+// A loopback HTTPS server with the given certificate that serves `Pdf` at "/etiqueta.pdf".
+class TServidorEtiquetas
+{
+public:
+    TServidorEtiquetas(const QString& Certificado, const QString& Clave, const QByteArray& Pdf)
+        : m_servidor(Certificado.toUtf8().constData(), Clave.toUtf8().constData())
+    {
+        m_servidor.Get("/etiqueta.pdf", [Pdf](const httplib::Request&, httplib::Response& res) {
+            res.set_content(Pdf.toStdString(), "application/pdf");
+        });
+        m_puerto = m_servidor.bind_to_any_port("127.0.0.1");
+        m_hilo = std::thread([this] { m_servidor.listen_after_bind(); });
+        while (!m_servidor.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~TServidorEtiquetas()
+    {
+        m_servidor.stop();
+        m_hilo.join();
+    }
+    std::string Url() const { return "https://127.0.0.1:" + std::to_string(m_puerto) + "/etiqueta.pdf"; }
+
+private:
+    httplib::SSLServer m_servidor;
+    std::thread m_hilo;
+    int m_puerto = 0;
+};
 class TransportistasSoap : public AlbaranesTest
 {
 protected:

@@ -92,7 +92,7 @@ TEST_P(TransportistasVentana, ReservanImprimenYCancelanDesdeLaVentana)
           {"Anula", asmR("Anula", "<Envio><Resultado return=\"0\"/></Envio>")}},
          "A-1", "EtiquetaASM0,0Etiqueta-A-1,TXT", "^XA^FDASM^XZ", "Anula"},
         {"ProveedorServicio=SENDING\r\nSerSENDING.servicio=http://sending.prueba.test/\r\nURL=" + falso.Url(),
-         {"TipoEtiqueta=ZPL"},
+         {"TipoServicio=1", "TipoEtiqueta=ZPL"},
          {{"entrada_expediciones", sendingR("entrada_expediciones", "OK 4321")},
           {"etiquetarExpedicionZPL", sendingR("etiquetarExpedicionZPL", "^XA^FDSENDING^XZ")},
           {"cancelarExpedicion", sendingR("cancelarExpedicion", "OK")}},
