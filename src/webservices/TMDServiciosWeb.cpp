@@ -605,6 +605,14 @@ void TMDServiciosWeb::ObtenerDatosExpedicionAlbaran(int NumeroAlbaran, TMDServic
     d.Incoterms = t("Incoterms").section(QStringLiteral(" ("), 0, 0);
 }
 
+void TMDServiciosWeb::DatosExpedicionEtiqueta(int NumeroAlbaran, const QString& Etiqueta,
+                                              TMDServiciosWeb_DatosExpedicion& Datos)
+{
+    const QString opcion = ValorClave(QStringLiteral("NombreORazonSocial"), Etiqueta);
+    ObtenerDatosExpedicionAlbaran(NumeroAlbaran, Datos,
+                                  opcion.isEmpty() ? QString() : QStringLiteral("NombreORazonSocial=") + opcion);
+}
+
 void TMDServiciosWeb::ObtenerLineasDetalleExpedicionAlbaran(int NumeroAlbaran,
                                                             TMDServiciosWeb_ListaLineasDetalleExpedicion& Lineas)
 {
@@ -797,6 +805,22 @@ std::vector<TMDServiciosWeb_BultoEmpaquetado> TMDServiciosWeb::BultosListaEmpaqu
     return bultos;
 }
 
+QString TMDServiciosWeb::AnularEnTransportista(const QString& Transportista, int NumeroAlbaran, const QString& IdEnvio,
+                                              const std::function<QString()>& Llamada)
+{
+    try {
+        QString rechazo;
+        Intercambiar(QStringLiteral("Anulando la expedición en ") + Transportista + QStringLiteral("..."),
+                     [&] { rechazo = Llamada(); });
+        if (!rechazo.isEmpty())
+            return rechazo;
+        LimpiarExpedicion(NumeroAlbaran, IdEnvio, true);
+        return {};
+    } catch (const std::exception& e) {
+        return TextoError(e);
+    }
+}
+
 QString TMDServiciosWeb::NumeroGeneral(double Valor, QChar Decimal)
 {
     return QString::number(Valor, 'g', 15).replace(QLatin1Char('.'), Decimal);
@@ -840,9 +864,7 @@ QString TMDServiciosWeb::GenerarExpedicionTOURLINE(const QString& Etiqueta, cons
     QString idEnvio;
     try {
         TMDServiciosWeb_DatosExpedicion d;
-        const QString opcion = ValorClave(QStringLiteral("NombreORazonSocial"), Etiqueta);
-        ObtenerDatosExpedicionAlbaran(NumeroAlbaran, d,
-                                      opcion.isEmpty() ? QString() : QStringLiteral("NombreORazonSocial=") + opcion);
+        DatosExpedicionEtiqueta(NumeroAlbaran, Etiqueta, d);
         SerTOURLINE::PutExpeditionRequest p;
         p.AgencyClientCode = ValorClave(QStringLiteral("AgencyClientCode"), Etiqueta);
         p.AgencyOriginCode = ValorClave(QStringLiteral("AgencyOriginCode"), Etiqueta);

@@ -131,6 +131,9 @@ public:
     // Shipment data of a delivery note; Opciones: the note's label settings.
     void ObtenerDatosExpedicionAlbaran(int NumeroAlbaran, TMDServiciosWeb_DatosExpedicion& Datos,
                                        const QString& CfgEtiquetaServicioWeb);
+    // The same with the label settings' "NombreORazonSocial" option, when they give one.
+    void DatosExpedicionEtiqueta(int NumeroAlbaran, const QString& CfgEtiquetaServicioWeb,
+                                 TMDServiciosWeb_DatosExpedicion& Datos);
     // The note's lines with their net price in the note's currency converted by its rate and the
     // article's net mass; a query that fails gives no lines.
     void ObtenerLineasDetalleExpedicionAlbaran(int NumeroAlbaran, TMDServiciosWeb_ListaLineasDetalleExpedicion& Lineas);
@@ -342,6 +345,11 @@ private:
     std::shared_ptr<soap::TClienteSoap> ClienteDHLExpress(const QString& CfgServicioWeb, const QString& Operacion);
     std::shared_ptr<soap::TClienteSoap> ClienteSEUR(const QString& CfgServicioWeb, const QString& Operacion);
     std::shared_ptr<soap::TClienteSoap> ClienteTOURLINE(const QString& CfgServicioWeb, const QString& Operacion);
+    // A cancellation at the carrier: Llamada makes the call on a worker thread and answers the
+    // carrier's refusal ("Error: ...") or empty; only then are the note's shipment and labels
+    // cleared. Exceptions become "Error: " + their message.
+    QString AnularEnTransportista(const QString& Transportista, int NumeroAlbaran, const QString& IdEnvio,
+                                  const std::function<QString()>& Llamada);
     // The MRW client with its AuthInfo header for one call.
     std::shared_ptr<soap::TClienteSoap> ClienteMRW(const QString& CfgServicioWeb, const QString& Operacion);
     // A carrier client whose namespace slot takes the setting of the same name when given.

@@ -40,9 +40,7 @@ QString TMDServiciosWeb::ObtenerDatosEnvioASM(const QString& Etiqueta, const QSt
                                               const QString& EspacioServicio)
 {
     TMDServiciosWeb_DatosExpedicion d;
-    const QString opcion = ValorClave(QStringLiteral("NombreORazonSocial"), Etiqueta);
-    ObtenerDatosExpedicionAlbaran(NumeroAlbaran, d,
-                                  opcion.isEmpty() ? QString() : QStringLiteral("NombreORazonSocial=") + opcion);
+    DatosExpedicionEtiqueta(NumeroAlbaran, Etiqueta, d);
     auto e = [&](const char* clave) { return ValorClave(QString::fromLatin1(clave), Etiqueta); };
     const QString bultos = e("NumeroBultos");
     if (bultos.isEmpty() && d.Bultos == 0)
@@ -137,25 +135,17 @@ QString TMDServiciosWeb::GenerarExpedicionASM(const QString& Etiqueta, const QSt
 
 QString TMDServiciosWeb::EliminarExpedicionASM(const QString& IdEnvio, const QString& Cfg, int NumeroAlbaran)
 {
-    try {
-        TEscritorXmlTexto x;
-        x.Abrir("Servicios", {{"uidcliente", Valor(Cfg, QStringLiteral("Usuario"))}})
-            .Vacio("Envio", {{"codigo", IdEnvio}})
-            .Cerrar("Servicios");
-        auto cliente = ClienteConEspacio(Cfg, QStringLiteral("ASM"),
-                                         QStringLiteral("EliminarExpedicion_") + QString::number(NumeroAlbaran),
-                                         asm_::kEspacio);
-        soap::TFragmentoXml respuesta;
-        Intercambiar(QStringLiteral("Anulando la expedición en ASM..."), [&] {
-            respuesta = SerASM::Getb2bSoap(false, Valor(Cfg, QStringLiteral("URL")), cliente)
-                            .Anula(soap::TFragmentoXml::DeTexto(x.Texto().toUtf8()));
-        });
+    TEscritorXmlTexto x;
+    x.Abrir("Servicios", {{"uidcliente", Valor(Cfg, QStringLiteral("Usuario"))}})
+        .Vacio("Envio", {{"codigo", IdEnvio}})
+        .Cerrar("Servicios");
+    auto cliente = ClienteConEspacio(Cfg, QStringLiteral("ASM"),
+                                     QStringLiteral("EliminarExpedicion_") + QString::number(NumeroAlbaran),
+                                     asm_::kEspacio);
+    return AnularEnTransportista(QStringLiteral("ASM"), NumeroAlbaran, IdEnvio, [&] {
+        const soap::TFragmentoXml respuesta = SerASM::Getb2bSoap(false, Valor(Cfg, QStringLiteral("URL")), cliente)
+                                                  .Anula(soap::TFragmentoXml::DeTexto(x.Texto().toUtf8()));
         TMDServiciosWeb_RespuestaASM r;
-        if (QString rechazo = LeerRespuestaASM(asm_::Documento(respuesta), r); !rechazo.isEmpty())
-            return rechazo;
-        LimpiarExpedicion(NumeroAlbaran, IdEnvio, true);
-        return {};
-    } catch (const std::exception& e) {
-        return asm_::kError + QString::fromUtf8(e.what());
-    }
+        return LeerRespuestaASM(asm_::Documento(respuesta), r);
+    });
 }

@@ -186,9 +186,7 @@ void TMDServiciosWeb::ObtenerDatosEnvioDHLExpress(const QString& Etiqueta, int N
                                                   double ImporteAlbaran, const QString& Cfg)
 {
     TMDServiciosWeb_DatosExpedicion d;
-    const QString opcion = ValorClave(QStringLiteral("NombreORazonSocial"), Etiqueta);
-    ObtenerDatosExpedicionAlbaran(NumeroAlbaran, d,
-                                  opcion.isEmpty() ? QString() : QStringLiteral("NombreORazonSocial=") + opcion);
+    DatosExpedicionEtiqueta(NumeroAlbaran, Etiqueta, d);
     auto& s = Request.RequestedShipment.emplace();
     auto& i = s.ShipmentInfo.emplace();
     i.DropOffType = dx::PideRecogida(Etiqueta) ? dhl::DropOffType::REQUEST_COURIER : dhl::DropOffType::REGULAR_PICKUP;

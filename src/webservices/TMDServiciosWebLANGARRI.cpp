@@ -32,9 +32,7 @@ void TMDServiciosWeb::ObtenerDatosEnvioLANGARRI(const QString& Etiqueta, const Q
 {
     A.assign(58, QString());
     TMDServiciosWeb_DatosExpedicion d;
-    const QString opcion = ValorClave(QStringLiteral("NombreORazonSocial"), Etiqueta);
-    ObtenerDatosExpedicionAlbaran(NumeroAlbaran, d,
-                                  opcion.isEmpty() ? QString() : QStringLiteral("NombreORazonSocial=") + opcion);
+    DatosExpedicionEtiqueta(NumeroAlbaran, Etiqueta, d);
     auto e = [&](const char* clave) { return ValorClave(QString::fromLatin1(clave), Etiqueta); };
     auto primero = [&](const char* a, const char* b) { return e(a).isEmpty() ? e(b) : e(a); };
 
@@ -132,21 +130,13 @@ QString TMDServiciosWeb::GenerarExpedicionLANGARRI(const QString& Etiqueta, cons
 
 QString TMDServiciosWeb::EliminarExpedicionLANGARRI(const QString& IdEnvio, const QString& Cfg, int NumeroAlbaran)
 {
-    try {
-        const QString numero = QString::number(NumeroAlbaran);
-        auto cliente = ClienteConEspacio(Cfg, QStringLiteral("LANGARRI"), QStringLiteral("EliminarExpedicion_") + numero,
-                                         langarri::kEspacio);
-        QString r;
-        Intercambiar(QStringLiteral("Anulando la expedición en LANGARRI..."), [&] {
-            r = SerLANGARRI::GetWSIntegracionesLangarriSoap(false, Valor(Cfg, QStringLiteral("URL")), cliente)
-                    .BorrarEnvio(IdEnvio, numero, Valor(Cfg, QStringLiteral("Usuario")),
-                                 Valor(Cfg, QStringLiteral("ClaveAcceso")));
-        });
-        if (r != QLatin1String("OK"))
-            return langarri::kError + r + QStringLiteral("\r\n");
-        LimpiarExpedicion(NumeroAlbaran, IdEnvio, true);
-        return {};
-    } catch (const std::exception& e) {
-        return langarri::kError + QString::fromUtf8(e.what());
-    }
+    const QString numero = QString::number(NumeroAlbaran);
+    auto cliente = ClienteConEspacio(Cfg, QStringLiteral("LANGARRI"), QStringLiteral("EliminarExpedicion_") + numero,
+                                     langarri::kEspacio);
+    return AnularEnTransportista(QStringLiteral("LANGARRI"), NumeroAlbaran, IdEnvio, [&] {
+        const QString r = SerLANGARRI::GetWSIntegracionesLangarriSoap(false, Valor(Cfg, QStringLiteral("URL")), cliente)
+                              .BorrarEnvio(IdEnvio, numero, Valor(Cfg, QStringLiteral("Usuario")),
+                                           Valor(Cfg, QStringLiteral("ClaveAcceso")));
+        return r == QLatin1String("OK") ? QString() : langarri::kError + r + QStringLiteral("\r\n");
+    });
 }

@@ -75,9 +75,7 @@ std::vector<SerMRW::BultoRequest> TMDServiciosWeb::ObtenerListaBultosMRW(int Num
 void TMDServiciosWeb::ObtenerDatosEnvioMRW(const QString& Etiqueta, int NumeroAlbaran, SerMRW::TransmEnvio& Request)
 {
     TMDServiciosWeb_DatosExpedicion d;
-    const QString opcion = ValorClave(QStringLiteral("NombreORazonSocial"), Etiqueta);
-    ObtenerDatosExpedicionAlbaran(NumeroAlbaran, d,
-                                  opcion.isEmpty() ? QString() : QStringLiteral("NombreORazonSocial=") + opcion);
+    DatosExpedicionEtiqueta(NumeroAlbaran, Etiqueta, d);
     auto e = [&](const char* clave) { return ValorClave(QString::fromLatin1(clave), Etiqueta); };
 
     SerMRW::TransmEnvioRequest& r = Request.request.emplace();
@@ -171,20 +169,13 @@ QString TMDServiciosWeb::GenerarExpedicionMRW(const QString& Etiqueta, const QSt
 
 QString TMDServiciosWeb::EliminarExpedicionMRW(const QString& IdEnvio, const QString& Cfg, int NumeroAlbaran)
 {
-    try {
-        SerMRW::CancelarEnvio c;
-        c.request.emplace().CancelaEnvio.emplace().NumeroEnvioOriginal = IdEnvio;
-        SerMRW::CancelarEnvioResponse r;
-        auto cliente = ClienteMRW(Cfg, QStringLiteral("EliminarExpedicion_") + QString::number(NumeroAlbaran));
-        Intercambiar(QStringLiteral("Anulando la expedición en MRW..."), [&] {
-            r = SerMRW::GetMRWEnvioSoap(false, Valor(Cfg, QStringLiteral("URL")), cliente).CancelarEnvio(c);
-        });
+    SerMRW::CancelarEnvio c;
+    c.request.emplace().CancelaEnvio.emplace().NumeroEnvioOriginal = IdEnvio;
+    auto cliente = ClienteMRW(Cfg, QStringLiteral("EliminarExpedicion_") + QString::number(NumeroAlbaran));
+    return AnularEnTransportista(QStringLiteral("MRW"), NumeroAlbaran, IdEnvio, [&] {
+        const SerMRW::CancelarEnvioResponse r =
+            SerMRW::GetMRWEnvioSoap(false, Valor(Cfg, QStringLiteral("URL")), cliente).CancelarEnvio(c);
         const SerMRW::CancelarEnvioResponse2 a = r.CancelarEnvioResult.value_or(SerMRW::CancelarEnvioResponse2{});
-        if (!mrw::Correcto(a.Estado))
-            return mrw::kError + a.Mensaje.value_or(QString());
-        LimpiarExpedicion(NumeroAlbaran, IdEnvio, true);
-        return {};
-    } catch (const std::exception& ex) {
-        return mrw::kError + QString::fromUtf8(ex.what());
-    }
+        return mrw::Correcto(a.Estado) ? QString() : mrw::kError + a.Mensaje.value_or(QString());
+    });
 }

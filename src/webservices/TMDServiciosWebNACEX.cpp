@@ -56,9 +56,7 @@ void TMDServiciosWeb::ObtenerDatosEnvioNACEX(const QString& Etiqueta, int Numero
 {
     Datos.resize(83);
     TMDServiciosWeb_DatosExpedicion d;
-    const QString opcion = ValorClave(QStringLiteral("NombreORazonSocial"), Etiqueta);
-    ObtenerDatosExpedicionAlbaran(NumeroAlbaran, d,
-                                  opcion.isEmpty() ? QString() : QStringLiteral("NombreORazonSocial=") + opcion);
+    DatosExpedicionEtiqueta(NumeroAlbaran, Etiqueta, d);
     auto e = [&](const char* clave) { return ValorClave(QString::fromLatin1(clave), Etiqueta); };
     auto primero = [&](const char* a, const char* b) { return e(a).isEmpty() ? e(b) : e(a); };
 

@@ -29,9 +29,7 @@ QString Kilos(double Peso)
 QString TMDServiciosWeb::ObtenerDatosEnvioSENDING(const QString& Etiqueta, const QString& Usuario, int NumeroAlbaran)
 {
     TMDServiciosWeb_DatosExpedicion d;
-    const QString opcion = ValorClave(QStringLiteral("NombreORazonSocial"), Etiqueta);
-    ObtenerDatosExpedicionAlbaran(NumeroAlbaran, d,
-                                  opcion.isEmpty() ? QString() : QStringLiteral("NombreORazonSocial=") + opcion);
+    DatosExpedicionEtiqueta(NumeroAlbaran, Etiqueta, d);
     auto e = [&](const char* clave) { return ValorClave(QString::fromLatin1(clave), Etiqueta); };
     const QString bultos = e("NumeroBultos");
     if (bultos.isEmpty() && d.Bultos == 0)
@@ -131,22 +129,13 @@ QString TMDServiciosWeb::GenerarExpedicionSENDING(const QString& Etiqueta, const
 
 QString TMDServiciosWeb::EliminarExpedicionSENDING(const QString& IdEnvio, const QString& Cfg, int NumeroAlbaran)
 {
-    try {
-        const QString url = Valor(Cfg, QStringLiteral("URL"));
-        QString r;
-        auto cliente = ClienteConEspacio(Cfg, QStringLiteral("SENDING"),
-                                         QStringLiteral("EliminarExpedicion_") + QString::number(NumeroAlbaran),
-                                         sending::kEspacio);
-        Intercambiar(QStringLiteral("Anulando la expedición en SENDING..."), [&] {
-            r = SerSENDING::GetWS_clientes(false, url, cliente)
-                    .cancelarExpedicion(Valor(Cfg, QStringLiteral("Usuario")), IdEnvio,
-                                        Valor(Cfg, QStringLiteral("ClaveAcceso")));
-        });
-        if (!r.contains(QLatin1String("OK")))
-            return sending::kError + r;
-        LimpiarExpedicion(NumeroAlbaran, IdEnvio, true);
-        return {};
-    } catch (const std::exception& e) {
-        return sending::kError + QString::fromUtf8(e.what());
-    }
+    auto cliente = ClienteConEspacio(Cfg, QStringLiteral("SENDING"),
+                                     QStringLiteral("EliminarExpedicion_") + QString::number(NumeroAlbaran),
+                                     sending::kEspacio);
+    return AnularEnTransportista(QStringLiteral("SENDING"), NumeroAlbaran, IdEnvio, [&] {
+        const QString r = SerSENDING::GetWS_clientes(false, Valor(Cfg, QStringLiteral("URL")), cliente)
+                              .cancelarExpedicion(Valor(Cfg, QStringLiteral("Usuario")), IdEnvio,
+                                                  Valor(Cfg, QStringLiteral("ClaveAcceso")));
+        return r.contains(QLatin1String("OK")) ? QString() : sending::kError + r;
+    });
 }

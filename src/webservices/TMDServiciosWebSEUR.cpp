@@ -54,9 +54,7 @@ QString TMDServiciosWeb::ObtenerDatosEnvioSEUR(const QString& Etiqueta, const QS
 {
     using seur::Elemento;
     TMDServiciosWeb_DatosExpedicion d;
-    const QString opcion = ValorClave(QStringLiteral("NombreORazonSocial"), Etiqueta);
-    ObtenerDatosExpedicionAlbaran(NumeroAlbaran, d,
-                                  opcion.isEmpty() ? QString() : QStringLiteral("NombreORazonSocial=") + opcion);
+    DatosExpedicionEtiqueta(NumeroAlbaran, Etiqueta, d);
     auto e = [&](const char* clave) { return ValorClave(QString::fromLatin1(clave), Etiqueta); };
     const QString bultos = e("NumeroBultos");
     if (bultos.isEmpty() && d.Bultos == 0)
@@ -197,9 +195,7 @@ QString TMDServiciosWeb::GenerarExpedicionSEUR(const QString& Etiqueta, const QS
                 return error;
         }
         TMDServiciosWeb_DatosExpedicion d;
-        const QString opcion = ValorClave(QStringLiteral("NombreORazonSocial"), Etiqueta);
-        ObtenerDatosExpedicionAlbaran(NumeroAlbaran, d,
-                                      opcion.isEmpty() ? QString() : QStringLiteral("NombreORazonSocial=") + opcion);
+        DatosExpedicionEtiqueta(NumeroAlbaran, Etiqueta, d);
         const QString impresora = ImpresoraEtiquetasTransportista(Cfg, NumeroAlbaran);
         const QString envio = ObtenerDatosEtiquetaSEUR(Etiqueta, NumeroAlbaran, d);
         bool ok = false;

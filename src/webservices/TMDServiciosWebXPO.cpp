@@ -24,9 +24,7 @@ void TMDServiciosWeb::ObtenerDatosEnvioXPO(const QString& Etiqueta, const QStrin
                                            const QString& ClaveAcceso, SerXPO::RegistraExpedicionRequest& R)
 {
     TMDServiciosWeb_DatosExpedicion d;
-    const QString opcion = ValorClave(QStringLiteral("NombreORazonSocial"), Etiqueta);
-    ObtenerDatosExpedicionAlbaran(NumeroAlbaran, d,
-                                  opcion.isEmpty() ? QString() : QStringLiteral("NombreORazonSocial=") + opcion);
+    DatosExpedicionEtiqueta(NumeroAlbaran, Etiqueta, d);
     auto e = [&](const char* clave) { return ValorClave(QString::fromLatin1(clave), Etiqueta); };
     const QString vacio;
     const QString cero = PesoXPO(0);

@@ -165,14 +165,8 @@ TEST_P(DHLExpress, CampoPorCaso)
 
 TEST_P(DHLExpress, BultosDeLaListaDeEmpaque)
 {
-    auto fila = [&](int linea, int envase, int contenedor, double peso, const char* medidas, double pesoC,
-                    const char* medidasC) {
-        Ejecutar("INSERT INTO LPACKING (NumeroAlbaran, Linea, NumeroEnvase, NumeroEnvaseContenedor, PesoBrutoConEnvase, "
-                 "MedidasEnvase, PesoBrutoConContenedor, MedidasEnvaseContenedor) VALUES (10, ?, ?, ?, ?, ?, ?, ?)",
-                 {linea, envase, contenedor, peso, medidas, pesoC, medidasC});
-    };
-    fila(1, 1, 0, 1.25, "40x30", 0, "");
-    fila(2, 2, 0, 2, "10x20x30", 0, "");
+    FilaEmpaque(1, 1, 0, 1.25, "40x30", 0, "");
+    FilaEmpaque(2, 2, 0, 2, "10x20x30", 0, "");
     const QByteArray a = Peticion({});
     EXPECT_EQ(XPath(a, "//*[local-name()='RequestedPackages']/@number"), QStringList({"1", "2"}));
     EXPECT_EQ(En(a, "Packages/RequestedPackages/CustomerReferences"), QStringList({"10-1", "10-2"}));
@@ -184,22 +178,16 @@ TEST_P(DHLExpress, BultosDeLaListaDeEmpaque)
 
     // Containers: one package per container, with the container's figures.
     Ejecutar("DELETE FROM LPACKING");
-    fila(1, 1, 1, 1, "1x1x1", 9.5, "80x60x40");
-    fila(2, 2, 1, 1, "1x1x1", 9.5, "80x60x40");
-    fila(3, 3, 2, 1, "1x1x1", 4, "50x50x50");
+    FilaEmpaque(1, 1, 1, 1, "1x1x1", 9.5, "80x60x40");
+    FilaEmpaque(2, 2, 1, 1, "1x1x1", 9.5, "80x60x40");
+    FilaEmpaque(3, 3, 2, 1, "1x1x1", 4, "50x50x50");
     const QByteArray b = Peticion({});
     EXPECT_EQ(En(b, "Packages/RequestedPackages/CustomerReferences"), QStringList({"10-1", "10-2"}));
     EXPECT_EQ(En(b, "Packages/RequestedPackages/Weight"), QStringList({"9.5", "4"}));
     EXPECT_EQ(En(b, "Packages/RequestedPackages/Dimensions/Length"), QStringList({"80", "50"}));
 
     // No packing list: it is made first.
-    Ejecutar("DELETE FROM LPACKING");
-    Tabla("ENVASE");
-    Ejecutar("INSERT INTO ENVASE (Codigo, Descripcion, Medidas, Peso, NumeroEtiquetas) VALUES "
-             "('CAJA', 'Caja', '100x200x50', 0.5, 1)");
-    Ejecutar("UPDATE ARTICULO SET CantidadPorEnvase = 10, CodigoEnvase = 'CAJA', MasaNeta = 0.1 WHERE Codigo = 'A'");
-    Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Cantidad, CodigoCliente, Descripcion, Importe) "
-             "VALUES (10, 1, 'A', 25, 1, 'Tornillos', 5)");
+    SinListaDeEmpaque();
     const QByteArray c = Peticion({});
     EXPECT_GT(Leer("SELECT COUNT(*) FROM LPACKING").toInt(), 0);
     EXPECT_EQ(En(c, "Packages/RequestedPackages/Dimensions/Length").value(0), "100");
@@ -330,9 +318,8 @@ TEST_P(DHLExpress, LosMensajesCumplenLaDescripcionDelTransportista)
              {QStringLiteral("Calle de la Industria Pesada numero 12345678901234567890")});
     Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Cantidad, CodigoCliente, Descripcion, "
              "Importe, Precio) VALUES (10, 1, 'A', 2.7, 1, 'Tornillos', 5, 0.5)");
-    Ejecutar("INSERT INTO LPACKING (NumeroAlbaran, Linea, NumeroEnvase, NumeroEnvaseContenedor, PesoBrutoConEnvase, "
-             "MedidasEnvase, PesoBrutoConContenedor, MedidasEnvaseContenedor) VALUES "
-             "(10, 1, 1, 0, 1.25, '40x30', 0, ''), (10, 2, 2, 0, 2, '10x20x30', 0, '')");
+    FilaEmpaque(1, 1, 0, 1.25, "40x30", 0, "");
+    FilaEmpaque(2, 2, 0, 2, "10x20x30", 0, "");
     const QByteArray sinPapeles = Peticion("TipoServicio=U\r\nCodigoCliente=123456789\r\n");
     ASSERT_FALSE(En(sinPapeles, "ShipmentInfo/LabelOptions").isEmpty());
     // Goods with a customs value, a buyer and a courier pick-up.

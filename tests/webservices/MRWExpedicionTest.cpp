@@ -103,14 +103,8 @@ TEST_P(MRW, PeticionYCabecera)
 
 TEST_P(MRW, BultosDeLaListaDeEmpaque)
 {
-    auto fila = [&](int linea, int envase, int contenedor, double peso, const char* medidas, double pesoC,
-                    const char* medidasC) {
-        Ejecutar("INSERT INTO LPACKING (NumeroAlbaran, Linea, NumeroEnvase, NumeroEnvaseContenedor, PesoBrutoConEnvase, "
-                 "MedidasEnvase, PesoBrutoConContenedor, MedidasEnvaseContenedor) VALUES (10, ?, ?, ?, ?, ?, ?, ?)",
-                 {linea, envase, contenedor, peso, medidas, pesoC, medidasC});
-    };
-    fila(1, 1, 0, 1.25, "40x30x20", 0, "");
-    fila(2, 2, 0, 2, "caja", 0, "");
+    FilaEmpaque(1, 1, 0, 1.25, "40x30x20", 0, "");
+    FilaEmpaque(2, 2, 0, 2, "caja", 0, "");
     const QByteArray a = Alta("DesgloseBultos=SI");
     EXPECT_EQ(En(a, "DatosServicio/Bultos/BultoRequest/Referencia"), QStringList({"10-1", "10-2"}));
     EXPECT_EQ(En(a, "DatosServicio/Bultos/BultoRequest/Peso"), QStringList({"1,25", "2"}));
@@ -121,21 +115,15 @@ TEST_P(MRW, BultosDeLaListaDeEmpaque)
 
     // Containers: one package per container.
     Ejecutar("DELETE FROM LPACKING");
-    fila(1, 1, 4, 1, "1x1x1", 9.5, "80x60x40");
-    fila(2, 2, 4, 1, "1x1x1", 9.5, "80x60x40");
-    fila(3, 3, 5, 1, "1x1x1", 4, "50x50x50");
+    FilaEmpaque(1, 1, 4, 1, "1x1x1", 9.5, "80x60x40");
+    FilaEmpaque(2, 2, 4, 1, "1x1x1", 9.5, "80x60x40");
+    FilaEmpaque(3, 3, 5, 1, "1x1x1", 4, "50x50x50");
     const QByteArray b = Alta("DesgloseBultos=SI");
     EXPECT_EQ(En(b, "DatosServicio/Bultos/BultoRequest/Referencia"), QStringList({"10-4", "10-5"}));
     EXPECT_EQ(En(b, "DatosServicio/Bultos/BultoRequest/Peso"), QStringList({"9,5", "4"}));
 
     // No packing list: it is made first.
-    Ejecutar("DELETE FROM LPACKING");
-    Tabla("ENVASE");
-    Ejecutar("INSERT INTO ENVASE (Codigo, Descripcion, Medidas, Peso, NumeroEtiquetas) VALUES "
-             "('CAJA', 'Caja', '100x200x50', 0.5, 1)");
-    Ejecutar("UPDATE ARTICULO SET CantidadPorEnvase = 10, CodigoEnvase = 'CAJA', MasaNeta = 0.1 WHERE Codigo = 'A'");
-    Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Cantidad, CodigoCliente, Descripcion, Importe) "
-             "VALUES (10, 1, 'A', 25, 1, 'Tornillos', 5)");
+    SinListaDeEmpaque();
     const QByteArray c = Alta("DesgloseBultos=SI");
     EXPECT_GT(Leer("SELECT COUNT(*) FROM LPACKING").toInt(), 0);
     EXPECT_EQ(En(c, "DatosServicio/Bultos/BultoRequest/Largo").value(0), "100");

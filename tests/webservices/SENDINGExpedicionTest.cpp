@@ -4,8 +4,6 @@
 #include "TransportistasSoapFixture.h"
 
 #include "core/data/module/TModuloDatos.h"
-#include "platform/net/ServidoresPrueba.h"
-#include "support/TempFolder.h"
 
 namespace
 {
@@ -78,9 +76,13 @@ TEST_P(SENDING, FicheroDelEnvio)
     EXPECT_EQ(XPath(s, "/env:Envelope/env:Body/*/formato"), QStringList{"xml"});
     EXPECT_EQ(XPath(s, "/env:Envelope/env:Body/*/cliente"), QStringList{"C-33"});
 
-    // Kilos: the note's weight to a whole number, halves to even (Python's round: 2, 4, 3, 0).
-    const std::pair<double, const char*> kilos[] = {{2.5, "2"}, {3.5, "4"}, {2.51, "3"}, {0.5, "0"}};
-    for (const auto& [peso, esperado] : kilos) {
+    // Kilos: the note's weight to a whole number, halves to even, as Python's round gives them.
+    const std::initializer_list<double> pesos = {2.5, 3.5, 2.51, 0.5, 1.5};
+    const QStringList redondeos = ComoPython("round(x)", pesos);
+    ASSERT_EQ(redondeos, QStringList({"2", "4", "3", "0", "2"}));
+    for (size_t i = 0; i < pesos.size(); ++i) {
+        const double peso = pesos.begin()[i];
+        const QString esperado = redondeos[int(i)];
         Ejecutar("UPDATE ALBARAN SET PesoBruto = ?, TipoPortes = 'Debidos' WHERE NumeroAlbaran = 10", {peso});
         ASSERT_EQ(Reservar("TipoEtiqueta=ZPL"), "");
         EXPECT_EQ(Uno(FicheroEnviado(), "Expedicion/Kilos"), esperado) << peso;
@@ -136,40 +138,26 @@ TEST_P(SENDING, RespuestasEtiquetasYAnulacion)
 TEST_P(SENDING, EtiquetaPDFDescargada)
 {
     TV_REQUIERE_PROGRAMAS("openssl", "qpdf");
-    TTempFolder carpeta;
-    ASSERT_TRUE(CrearCertificado(carpeta.Path(), QStringLiteral("confianza")));
-    ASSERT_TRUE(CrearCertificado(carpeta.Path(), QStringLiteral("ajeno")));
-    const QString vacio = carpeta.File(QStringLiteral("vacio.pdf"));
-    ASSERT_EQ(EjecutarHerramienta(QStringLiteral("qpdf"), {QStringLiteral("--empty"), vacio}).Codigo, 0);
-    QFile archivo(vacio);
-    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
-    const QByteArray pdf = archivo.readAll();
-    TServidorEtiquetas confiable(carpeta.File("confianza.pem"), carpeta.File("confianza.key"), pdf);
-    TServidorEtiquetas ajeno(carpeta.File("ajeno.pem"), carpeta.File("ajeno.key"), pdf);
-    modulo.AutoridadesDescargas = carpeta.File("confianza.pem");
+    TEtiquetasHttps h;
+    ASSERT_TRUE(h.Preparar());
+    modulo.AutoridadesDescargas = h.Autoridad;
     falso.Respuestas["entrada_expediciones"] = RespuestaSending("entrada_expediciones", "OK 555");
 
     for (const char* tipo : {"", "TipoEtiqueta=PDF"}) {
         Ejecutar("DELETE FROM BLOBTAB");
         impresos.clear();
-        falso.Respuestas["etiquetarExpedicionPDF"] = RespuestaSending("etiquetarExpedicionPDF", confiable.Url());
+        falso.Respuestas["etiquetarExpedicionPDF"] = RespuestaSending("etiquetarExpedicionPDF", h.Confiable->Url());
         EXPECT_EQ(Reservar(tipo), "") << tipo;
         EXPECT_EQ(Etiquetas(), "EtiquetaSENDING,Etiqueta-555,PDF");
         ASSERT_EQ(impresos.size(), 1);
-        const QString descargado = carpeta.File(QStringLiteral("descargado.pdf"));
-        QFile d(descargado);
-        ASSERT_TRUE(d.open(QIODevice::WriteOnly));
-        d.write(impresos[0].mid(QStringLiteral("PDF:ZEBRA:").size()).toLatin1());
-        d.close();
-        const auto check = EjecutarHerramienta(QStringLiteral("qpdf"), {QStringLiteral("--check"), descargado});
-        EXPECT_EQ(check.Codigo, 0) << check.Salida.constData();
+        EXPECT_TRUE(h.PdfValido(impresos[0]));
     }
     const QByteArray p = falso.Sobres("etiquetarExpedicionPDF").back();
     EXPECT_EQ(Uno(p, "Envelope/Body/etiquetarExpedicionPDF/usuario"), "C-33");
     EXPECT_EQ(Uno(p, "Envelope/Body/etiquetarExpedicionPDF/param1"), "s3creta");
 
     // An untrusted certificate, or an address that is no web address: no label, the shipment recorded.
-    const std::string malas[] = {ajeno.Url(), "file:///etc/passwd", "ftp://127.0.0.1/x.pdf"};
+    const std::string malas[] = {h.Ajeno->Url(), "file:///etc/passwd", "ftp://127.0.0.1/x.pdf"};
     for (const auto& direccion : malas) {
         Ejecutar("DELETE FROM BLOBTAB");
         falso.Respuestas["etiquetarExpedicionPDF"] = RespuestaSending("etiquetarExpedicionPDF", direccion);

@@ -4,8 +4,6 @@
 #include "TransportistasSoapFixture.h"
 
 #include "core/data/module/TModuloDatos.h"
-#include "platform/net/ServidoresPrueba.h"
-#include "support/TempFolder.h"
 
 namespace
 {
@@ -42,9 +40,13 @@ protected:
 
 TEST_P(XPO, PeticionPesosYRechazo)
 {
-    const std::pair<double, const char*> pesos[] = {{1234.567, "1234.57"}, {0, "0000.00"}, {12.5, "0012.50"}};
-    for (const auto& [v, t] : pesos)
-        EXPECT_EQ(TMDServiciosWeb::PesoXPO(v), t) << v;
+    // "0000.00" as Python's format writes it.
+    const std::initializer_list<double> pesos = {1234.567, 0, 12.5, 7.005, 99999.999};
+    const QStringList python = ComoPython("format(x, '07.2f')", pesos);
+    ASSERT_EQ(python.value(0), "1234.57");
+    ASSERT_EQ(python.value(1), "0000.00");
+    for (size_t i = 0; i < pesos.size(); ++i)
+        EXPECT_EQ(TMDServiciosWeb::PesoXPO(pesos.begin()[i]), python.value(int(i))) << pesos.begin()[i];
 
     Ejecutar("UPDATE PARAGENE SET Direccion = ?, CodigoPostal = '2073012345', DirecCorreoElectronico = ?",
              {QString(55, 'n'), QString(60, 'e') + ";otro@x"});
@@ -92,32 +94,19 @@ TEST_P(XPO, PeticionPesosYRechazo)
 TEST_P(XPO, EtiquetaDescargadaYAnulacionLocal)
 {
     TV_REQUIERE_PROGRAMAS("openssl", "qpdf");
-    TTempFolder carpeta;
-    ASSERT_TRUE(CrearCertificado(carpeta.Path(), QStringLiteral("confianza")));
-    ASSERT_TRUE(CrearCertificado(carpeta.Path(), QStringLiteral("ajeno")));
-    const QString vacio = carpeta.File(QStringLiteral("vacio.pdf"));
-    ASSERT_EQ(EjecutarHerramienta(QStringLiteral("qpdf"), {QStringLiteral("--empty"), vacio}).Codigo, 0);
-    QFile archivo(vacio);
-    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
-    const QByteArray pdf = archivo.readAll();
-    TServidorEtiquetas confiable(carpeta.File("confianza.pem"), carpeta.File("confianza.key"), pdf);
-    TServidorEtiquetas ajeno(carpeta.File("ajeno.pem"), carpeta.File("ajeno.key"), pdf);
-    modulo.AutoridadesDescargas = carpeta.File("confianza.pem");
+    TEtiquetasHttps h;
+    ASSERT_TRUE(h.Preparar());
+    modulo.AutoridadesDescargas = h.Autoridad;
 
     // Only the address before the markup is fetched.
     falso.Respuestas["RegistraExpedicionRequest"] =
-        RespuestaRegistroXpo("201", " " + confiable.Url() + "&lt;br/&gt;&lt;a href=\"x\"&gt;PDF&lt;/a&gt;");
+        RespuestaRegistroXpo("201", " " + h.Confiable->Url() + "&lt;br/&gt;&lt;a href=\"x\"&gt;PDF&lt;/a&gt;");
     EXPECT_EQ(Reservar({}), "");
     EXPECT_EQ(Nota(), "XP77,Correcta");
     EXPECT_EQ(Etiquetas(), "EtiquetaXPO,Etiqueta-XP77,PDF");
     ASSERT_EQ(impresos.size(), 1);
-    EXPECT_EQ(impresos[0], "PDF:LASER:" + QString::fromLatin1(pdf));
-    const QString descargado = carpeta.File(QStringLiteral("descargado.pdf"));
-    QFile d(descargado);
-    ASSERT_TRUE(d.open(QIODevice::WriteOnly));
-    d.write(impresos[0].mid(QStringLiteral("PDF:LASER:").size()).toLatin1());
-    d.close();
-    EXPECT_EQ(EjecutarHerramienta(QStringLiteral("qpdf"), {QStringLiteral("--check"), descargado}).Codigo, 0);
+    EXPECT_EQ(impresos[0], "PDF:LASER:" + QString::fromLatin1(h.Pdf));
+    EXPECT_TRUE(h.PdfValido(impresos[0]));
     EXPECT_TRUE(esperas.contains(1000));
 
     // XPO cancels nothing: the note and its labels are cleared here only.
@@ -126,7 +115,7 @@ TEST_P(XPO, EtiquetaDescargadaYAnulacionLocal)
     EXPECT_EQ(Etiquetas(), "");
 
     // An untrusted certificate: no label, the consignment recorded.
-    falso.Respuestas["RegistraExpedicionRequest"] = RespuestaRegistroXpo("201", ajeno.Url());
+    falso.Respuestas["RegistraExpedicionRequest"] = RespuestaRegistroXpo("201", h.Ajeno->Url());
     const QString r = Reservar({});
     EXPECT_TRUE(r.startsWith("Error: ")) << qPrintable(r);
     EXPECT_TRUE(r.endsWith("(expedición XP77 registrada en el transportista)")) << qPrintable(r);
