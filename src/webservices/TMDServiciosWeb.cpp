@@ -400,6 +400,12 @@ QString TMDServiciosWeb::ErrorTrasRegistro(const QString& Error, const QString& 
     return Error + QStringLiteral(" (expedición ") + IdEnvio + QStringLiteral(" registrada en el transportista)");
 }
 
+QString TMDServiciosWeb::ErrorDeAlta(const std::exception& Excepcion, const QString& IdEnvio)
+{
+    const QString error = kError + QString::fromUtf8(Excepcion.what());
+    return IdEnvio.isEmpty() ? error : ErrorTrasRegistro(error, IdEnvio);
+}
+
 void TMDServiciosWeb::LimpiarExpedicion(int NumeroAlbaran, const QString& IdEnvio, bool BorrarEtiquetas,
                                         const QString& Patron)
 {
@@ -901,7 +907,7 @@ QString TMDServiciosWeb::GenerarExpedicionTOURLINE(const QString& Etiqueta, cons
         const QString peso = ValorClave(QStringLiteral("Peso"), Etiqueta).trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
         p.Weight = soap::TDecimal::DeTexto(peso.isEmpty() ? Decimal(d.Peso) : peso);
         if (bultos == 0)
-            return QStringLiteral("Error: No se ha especificado la cantidad de Bultos.");
+            return kSinBultos;
 
         const QString url = Valor(Cfg, QStringLiteral("URL"));
         const QString numero = QString::number(NumeroAlbaran);

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -337,6 +338,10 @@ private:
                            const QString& Patron = {});
     // A failure after the carrier accepted the shipment: the user can still cancel it there.
     static QString ErrorTrasRegistro(const QString& Error, const QString& IdEnvio);
+    // An exception of a create: "Error: " + its message, after the booking when IdEnvio is known.
+    static QString ErrorDeAlta(const std::exception& Excepcion, const QString& IdEnvio);
+    // The refusal of a shipment without packages.
+    static inline const QString kSinBultos = QStringLiteral("Error: No se ha especificado la cantidad de Bultos.");
     // The SOAP client of a carrier call: address host, plain HTTP allowed, traffic log.
     std::shared_ptr<soap::TClienteSoap> ClienteSoapTransportista(const QString& CfgServicioWeb,
                                                                  const QString& Transportista,

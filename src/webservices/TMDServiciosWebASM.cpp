@@ -44,7 +44,7 @@ QString TMDServiciosWeb::ObtenerDatosEnvioASM(const QString& Etiqueta, const QSt
     auto e = [&](const char* clave) { return ValorClave(QString::fromLatin1(clave), Etiqueta); };
     const QString bultos = e("NumeroBultos");
     if (bultos.isEmpty() && d.Bultos == 0)
-        return QStringLiteral("Error: No se ha especificado la cantidad de Bultos.");
+        return kSinBultos;
     const QString servicio = e("TipoServicio");
     const int codigoServicio = asm_::Servicio(servicio);
     const QString peso = e("Peso");
@@ -128,8 +128,7 @@ QString TMDServiciosWeb::GenerarExpedicionASM(const QString& Etiqueta, const QSt
             return ErrorTrasRegistro(asm_::kError + fallo, codigo);
         return {};
     } catch (const std::exception& e) {
-        const QString error = asm_::kError + QString::fromUtf8(e.what());
-        return codigo.isEmpty() ? error : ErrorTrasRegistro(error, codigo);
+        return ErrorDeAlta(e, codigo);
     }
 }
 

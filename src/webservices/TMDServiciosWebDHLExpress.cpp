@@ -349,8 +349,7 @@ QString TMDServiciosWeb::GenerarExpedicionDHLExpress(const QString& Etiqueta, co
             return ErrorTrasRegistro(dx::kError + fallo, idEnvio);
         return {};
     } catch (const std::exception& e) {
-        const QString error = dx::kError + QString::fromUtf8(e.what());
-        return idEnvio.isEmpty() ? error : ErrorTrasRegistro(error, idEnvio);
+        return ErrorDeAlta(e, idEnvio);
     }
 }
 

@@ -77,7 +77,7 @@ QString TMDServiciosWeb::GenerarExpedicionLANGARRI(const QString& Etiqueta, cons
         std::vector<QString> a(58);
         ObtenerDatosEnvioLANGARRI(Etiqueta, usuario, a, ImporteAlbaran, NumeroAlbaran, clave);
         if (a[33].isEmpty() || a[33] == QLatin1String("0"))
-            return QStringLiteral("Error: No se ha especificado la cantidad de Bultos.");
+            return kSinBultos;
         const QString numero = QString::number(NumeroAlbaran);
         soap::TFragmentoXml alta;
         {
@@ -123,8 +123,7 @@ QString TMDServiciosWeb::GenerarExpedicionLANGARRI(const QString& Etiqueta, cons
         }
         return {};
     } catch (const std::exception& e) {
-        const QString error = langarri::kError + QString::fromUtf8(e.what());
-        return albaranLangarri.isEmpty() ? error : ErrorTrasRegistro(error, albaranLangarri);
+        return ErrorDeAlta(e, albaranLangarri);
     }
 }
 

@@ -162,8 +162,7 @@ QString TMDServiciosWeb::GenerarExpedicionMRW(const QString& Etiqueta, const QSt
             return ErrorTrasRegistro(mrw::kError + fallo, numero);
         return {};
     } catch (const std::exception& ex) {
-        const QString error = mrw::kError + QString::fromUtf8(ex.what());
-        return numero.isEmpty() ? error : ErrorTrasRegistro(error, numero);
+        return ErrorDeAlta(ex, numero);
     }
 }
 

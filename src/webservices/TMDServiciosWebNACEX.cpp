@@ -99,7 +99,7 @@ QString TMDServiciosWeb::GenerarExpedicionNACEX(const QString& Etiqueta, const Q
         std::vector<QString> datos(83);
         ObtenerDatosEnvioNACEX(Etiqueta, NumeroAlbaran, datos, ImporteAlbaran);
         if (datos[9].isEmpty() || datos[9] == QLatin1String("000"))
-            return QStringLiteral("Error: No se ha especificado la cantidad de Bultos.");
+            return kSinBultos;
 
         const QString url = Valor(Cfg, QStringLiteral("URL"));
         const QString usuario = Valor(Cfg, QStringLiteral("Usuario"));
@@ -152,8 +152,7 @@ QString TMDServiciosWeb::GenerarExpedicionNACEX(const QString& Etiqueta, const Q
             return ErrorTrasRegistro(nacex::kError + fallo, codigo);
         return {};
     } catch (const std::exception& e) {
-        const QString error = nacex::kError + QString::fromUtf8(e.what());
-        return codigo.isEmpty() ? error : ErrorTrasRegistro(error, codigo);
+        return ErrorDeAlta(e, codigo);
     }
 }
 

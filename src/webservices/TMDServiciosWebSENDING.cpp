@@ -33,7 +33,7 @@ QString TMDServiciosWeb::ObtenerDatosEnvioSENDING(const QString& Etiqueta, const
     auto e = [&](const char* clave) { return ValorClave(QString::fromLatin1(clave), Etiqueta); };
     const QString bultos = e("NumeroBultos");
     if (bultos.isEmpty() && d.Bultos == 0)
-        return QStringLiteral("Error: No se ha especificado la cantidad de Bultos.");
+        return kSinBultos;
     const QString peso = e("Peso");
     QString portes = e("TipoPortes");
     if (portes.isEmpty())
@@ -122,8 +122,7 @@ QString TMDServiciosWeb::GenerarExpedicionSENDING(const QString& Etiqueta, const
             return ErrorTrasRegistro(sending::kError + fallo, numero);
         return {};
     } catch (const std::exception& e) {
-        const QString error = sending::kError + QString::fromUtf8(e.what());
-        return numero.isEmpty() ? error : ErrorTrasRegistro(error, numero);
+        return ErrorDeAlta(e, numero);
     }
 }
 

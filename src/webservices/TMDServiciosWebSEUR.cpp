@@ -58,7 +58,7 @@ QString TMDServiciosWeb::ObtenerDatosEnvioSEUR(const QString& Etiqueta, const QS
     auto e = [&](const char* clave) { return ValorClave(QString::fromLatin1(clave), Etiqueta); };
     const QString bultos = e("NumeroBultos");
     if (bultos.isEmpty() && d.Bultos == 0)
-        return QStringLiteral("Error: No se ha especificado la cantidad de Bultos.");
+        return kSinBultos;
     const QString portes = e("TipoPortes");
     const QString tipoPorte =
         portes.isEmpty() ? Elemento("tipoPorte", d.TipoPortes == QLatin1String("Debidos") ? QStringLiteral("D")

@@ -112,7 +112,6 @@ QString TMDServiciosWeb::GenerarExpedicionXPO(const QString& Etiqueta, const QSt
             return ErrorTrasRegistro(xpo::kError + fallo, id);
         return {};
     } catch (const std::exception& e) {
-        const QString error = xpo::kError + QString::fromUtf8(e.what());
-        return id.isEmpty() ? error : ErrorTrasRegistro(error, id);
+        return ErrorDeAlta(e, id);
     }
 }

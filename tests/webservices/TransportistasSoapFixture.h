@@ -116,7 +116,8 @@ private:
     int m_puerto = 0;
 };
 // An empty PDF (qpdf) served at two loopback HTTPS servers: one whose certificate the module
-// is told to trust (AutoridadesDescargas = Autoridad), one self-signed it does not know.
+// is told to trust (AutoridadesDescargas = Autoridad), one self-signed it does not know. The
+// keys and the PDF are made once per test program: key generation is what costs.
 struct TEtiquetasHttps {
     TTempFolder Carpeta;
     QByteArray Pdf;
@@ -126,19 +127,19 @@ struct TEtiquetasHttps {
     // False when openssl or qpdf failed.
     bool Preparar()
     {
-        if (!CrearCertificado(Carpeta.Path(), QStringLiteral("confianza")) ||
-            !CrearCertificado(Carpeta.Path(), QStringLiteral("ajeno")))
-            return false;
-        const QString vacio = Carpeta.File(QStringLiteral("vacio.pdf"));
-        if (EjecutarHerramienta(QStringLiteral("qpdf"), {QStringLiteral("--empty"), vacio}).Codigo != 0)
-            return false;
-        QFile f(vacio);
-        if (!f.open(QIODevice::ReadOnly))
+        static TTempFolder claves;
+        static const bool hechas = CrearCertificado(claves.Path(), QStringLiteral("confianza")) &&
+                                   CrearCertificado(claves.Path(), QStringLiteral("ajeno")) &&
+                                   EjecutarHerramienta(QStringLiteral("qpdf"),
+                                                       {QStringLiteral("--empty"), claves.File(QStringLiteral("vacio.pdf"))})
+                                           .Codigo == 0;
+        QFile f(claves.File(QStringLiteral("vacio.pdf")));
+        if (!hechas || !f.open(QIODevice::ReadOnly))
             return false;
         Pdf = f.readAll();
-        Autoridad = Carpeta.File(QStringLiteral("confianza.pem"));
-        Confiable = std::make_unique<TServidorEtiquetas>(Autoridad, Carpeta.File("confianza.key"), Pdf);
-        Ajeno = std::make_unique<TServidorEtiquetas>(Carpeta.File("ajeno.pem"), Carpeta.File("ajeno.key"), Pdf);
+        Autoridad = claves.File(QStringLiteral("confianza.pem"));
+        Confiable = std::make_unique<TServidorEtiquetas>(Autoridad, claves.File("confianza.key"), Pdf);
+        Ajeno = std::make_unique<TServidorEtiquetas>(claves.File("ajeno.pem"), claves.File("ajeno.key"), Pdf);
         return true;
     }
     // qpdf --check on bytes printed as "PDF:<printer>:<bytes>".
