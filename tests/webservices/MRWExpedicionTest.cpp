@@ -96,8 +96,9 @@ TEST_P(MRW, PeticionYCabecera)
     for (const auto& n : notificaciones) {
         const auto r = TMDServiciosWeb::ObtenerNotificacionesMRW(n.Canal, "4", n.Telefono, n.Email);
         ASSERT_EQ(int(r.size()), n.Cuantas) << n.Canal << n.Telefono << n.Email;
-        if (n.Cuantas)
+        if (n.Cuantas) {
             EXPECT_EQ(r[0].MailSMS.value_or(QString()), n.Destino);
+        }
     }
 }
 

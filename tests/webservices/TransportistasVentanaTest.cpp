@@ -1,6 +1,6 @@
-// NACEX, DHL Express, SEUR, ASM and SENDING from the real shipment window with the program's services: each
-// books, prints its text label on the carrier's printer, prints it again and cancels at the
-// carrier against its loopback fake.
+// NACEX, DHL Express, SEUR, ASM, SENDING and MRW from the real shipment window with the
+// program's services: each books, prints its text label on the carrier's printer, prints it
+// again and cancels at the carrier against its loopback fake.
 #include "TransportistasSoapFixture.h"
 
 #include "sales/deliverynotes/TfFACTEXPT.h"
@@ -53,6 +53,10 @@ TEST_P(TransportistasVentana, ReservanImprimenYCancelanDesdeLaVentana)
         return SobreRespuesta("<s:" + op + "Response xmlns:s=\"http://sending.prueba.test/\"><return>" + texto +
                               "</return></s:" + op + "Response>");
     };
+    auto mrwR = [](const std::string& op, const std::string& campos) {
+        return SobreRespuesta("<" + op + "Response xmlns=\"http://mrw.prueba.test/\"><" + op + "Result>" + campos +
+                              "</" + op + "Result></" + op + "Response>");
+    };
     struct Caso {
         QString Configuracion;
         QStringList Plantilla;
@@ -97,6 +101,12 @@ TEST_P(TransportistasVentana, ReservanImprimenYCancelanDesdeLaVentana)
           {"etiquetarExpedicionZPL", sendingR("etiquetarExpedicionZPL", "^XA^FDSENDING^XZ")},
           {"cancelarExpedicion", sendingR("cancelarExpedicion", "OK")}},
          "4321", "EtiquetaSENDING,Etiqueta-4321,TXT", "^XA^FDSENDING^XZ\r\n", "cancelarExpedicion"},
+        {"ProveedorServicio=MRW\r\nSerMRW.mrw=http://mrw.prueba.test/\r\nURL=" + falso.Url(),
+         {"TipoServicio=0200", "TipoEtiqueta=ZPL"},
+         {{"TransmEnvio", mrwR("TransmEnvio", "<Estado>1</Estado><NumeroEnvio>M-9</NumeroEnvio>")},
+          {"GetEtiquetaEnvio", mrwR("GetEtiquetaEnvio", "<Estado>1</Estado><EtiquetaFileZpl>^XA^FDMRW^XZ</EtiquetaFileZpl>")},
+          {"CancelarEnvio", mrwR("CancelarEnvio", "<Estado>1</Estado>")}},
+         "M-9", "EtiquetaMRW,Etiqueta-M-9,TXT", "^XA^FDMRW^XZ", "CancelarEnvio"},
     };
     int n = 0;
     for (const Caso& c : casos) {
