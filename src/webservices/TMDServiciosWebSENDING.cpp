@@ -101,10 +101,14 @@ QString TMDServiciosWeb::GenerarExpedicionSENDING(const QString& Etiqueta, const
             Intercambiar(QStringLiteral("Obteniendo la etiqueta de SENDING..."), [&] {
                 zpl = SerSENDING::GetWS_clientes(false, url, cliente).etiquetarExpedicionZPL(usuario, numero);
             });
+            // As lines, each ended by CR LF; a final line break ends the last line, it adds none.
             static const QRegularExpression saltos(QStringLiteral("\r\n|\n|\r"));
+            QStringList lineas = zpl.split(saltos);
+            if (!lineas.isEmpty() && lineas.back().isEmpty())
+                lineas.removeLast();
             QString texto;
-            if (!zpl.isEmpty())
-                texto = zpl.split(saltos).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+            for (const QString& linea : lineas)
+                texto += linea + QStringLiteral("\r\n");
             fallo = GuardarEImprimirEtiqueta(NumeroAlbaran, Cfg, CodificarWindows1252(texto), nombre,
                                              QStringLiteral(".TXT"), QStringLiteral("TXT"),
                                              QStringLiteral("EtiquetaSENDING"), impresora);

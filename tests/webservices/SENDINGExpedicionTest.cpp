@@ -37,7 +37,7 @@ protected:
         Transportista(QStringLiteral("ProveedorServicio=SENDING\r\nURL=") + falso.Url("/ws_clientes") +
                       "\r\nUsuario=C-33\r\nClaveAcceso=s3creta\r\nSerSENDING.servicio=" + kNsSendingPrueba +
                       "\r\nImpresora=ZEBRA\r\n");
-        falso.Respuestas["etiquetarExpedicionZPL"] = RespuestaSending("etiquetarExpedicionZPL", "^XA\n^FDS^XZ");
+        falso.Respuestas["etiquetarExpedicionZPL"] = RespuestaSending("etiquetarExpedicionZPL", "^XA\n^FDS^XZ\n");
     }
     QString Reservar(const QString& etiqueta)
     {
@@ -114,7 +114,7 @@ TEST_P(SENDING, RespuestasEtiquetasYAnulacion)
         EXPECT_EQ(Reservar("TipoEtiqueta=ZPL"), c.Resultado) << c.Respuesta;
         EXPECT_EQ(Nota(), c.Nota) << c.Respuesta;
     }
-    // The ZPL label: one text label, its lines ended by CR LF.
+    // The ZPL label: one text label, its lines ended by CR LF (the answer's final line feed adds no line).
     EXPECT_EQ(Uno(falso.Sobres("etiquetarExpedicionZPL").back(), "Envelope/Body/etiquetarExpedicionZPL/expedicion"),
               "777");
     // One label per note: the later shipment's replaces the earlier's.
