@@ -28,7 +28,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -80,7 +82,7 @@ QString NombreArchivoSeguro(QString Nombre)
 // A decimal as the carrier wants it: general format, up to 15 digits, "." as the mark.
 QString Decimal(double Valor)
 {
-    return QString::number(Valor, 'g', 15);
+    return TMDServiciosWeb::NumeroGeneral(Valor, QLatin1Char('.'));
 }
 
 // The error of a carrier answer, when it reports one.
@@ -309,6 +311,16 @@ QString TMDServiciosWeb::EnviarExpedicionTransportista(int NumeroAlbaran, int Co
                           return GenerarExpedicionDHLExpress(etiqueta, cfg, NumeroAlbaran, ImporteAlbaran);
                       if (p == QLatin1String("SEUR"))
                           return GenerarExpedicionSEUR(etiqueta, cfg, NumeroAlbaran);
+                      if (p == QLatin1String("SENDING"))
+                          return GenerarExpedicionSENDING(etiqueta, cfg, NumeroAlbaran);
+                      if (p == QLatin1String("ASM"))
+                          return GenerarExpedicionASM(etiqueta, cfg, NumeroAlbaran);
+                      if (p == QLatin1String("LANGARRI"))
+                          return GenerarExpedicionLANGARRI(etiqueta, cfg, NumeroAlbaran, ImporteAlbaran);
+                      if (p == QLatin1String("XPO"))
+                          return GenerarExpedicionXPO(etiqueta, cfg, NumeroAlbaran);
+                      if (p == QLatin1String("MRW"))
+                          return GenerarExpedicionMRW(etiqueta, cfg, NumeroAlbaran);
                       return NoDisponible(p);
                   });
 }
@@ -332,6 +344,14 @@ QString TMDServiciosWeb::EliminarExpedicionTransportista(int NumeroAlbaran, int 
             return EliminarExpedicionDHLExpress(IdEnvio, cfg, NumeroAlbaran);
         if (p == QLatin1String("SEUR"))
             return EliminarExpedicionSEUR(IdEnvio, cfg, NumeroAlbaran);
+        if (p == QLatin1String("SENDING"))
+            return EliminarExpedicionSENDING(IdEnvio, cfg, NumeroAlbaran);
+        if (p == QLatin1String("ASM"))
+            return EliminarExpedicionASM(IdEnvio, cfg, NumeroAlbaran);
+        if (p == QLatin1String("LANGARRI"))
+            return EliminarExpedicionLANGARRI(IdEnvio, cfg, NumeroAlbaran);
+        if (p == QLatin1String("MRW"))
+            return EliminarExpedicionMRW(IdEnvio, cfg, NumeroAlbaran);
         return NoDisponible(p);
     });
 }
@@ -378,6 +398,12 @@ void TMDServiciosWeb::MarcarRegistrada(int NumeroAlbaran, const QString& IdEnvio
 QString TMDServiciosWeb::ErrorTrasRegistro(const QString& Error, const QString& IdEnvio)
 {
     return Error + QStringLiteral(" (expedición ") + IdEnvio + QStringLiteral(" registrada en el transportista)");
+}
+
+QString TMDServiciosWeb::ErrorDeAlta(const std::exception& Excepcion, const QString& IdEnvio)
+{
+    const QString error = kError + QString::fromUtf8(Excepcion.what());
+    return IdEnvio.isEmpty() ? error : ErrorTrasRegistro(error, IdEnvio);
 }
 
 void TMDServiciosWeb::LimpiarExpedicion(int NumeroAlbaran, const QString& IdEnvio, bool BorrarEtiquetas,
@@ -585,6 +611,14 @@ void TMDServiciosWeb::ObtenerDatosExpedicionAlbaran(int NumeroAlbaran, TMDServic
     d.Incoterms = t("Incoterms").section(QStringLiteral(" ("), 0, 0);
 }
 
+void TMDServiciosWeb::DatosExpedicionEtiqueta(int NumeroAlbaran, const QString& Etiqueta,
+                                              TMDServiciosWeb_DatosExpedicion& Datos)
+{
+    const QString opcion = ValorClave(QStringLiteral("NombreORazonSocial"), Etiqueta);
+    ObtenerDatosExpedicionAlbaran(NumeroAlbaran, Datos,
+                                  opcion.isEmpty() ? QString() : QStringLiteral("NombreORazonSocial=") + opcion);
+}
+
 void TMDServiciosWeb::ObtenerLineasDetalleExpedicionAlbaran(int NumeroAlbaran,
                                                             TMDServiciosWeb_ListaLineasDetalleExpedicion& Lineas)
 {
@@ -737,6 +771,85 @@ std::shared_ptr<soap::TClienteSoap> TMDServiciosWeb::ClienteSoapTransportista(co
     return cliente;
 }
 
+std::shared_ptr<soap::TClienteSoap> TMDServiciosWeb::ClienteConEspacio(const QString& Cfg, const QString& Transportista,
+                                                                       const QString& Operacion, const QString& Espacio)
+{
+    auto cliente = ClienteSoapTransportista(Cfg, Transportista, Operacion);
+    const QString ns = Valor(Cfg, Espacio);
+    if (!ns.isEmpty())
+        cliente->EspaciosNombres.insert(Espacio, ns);
+    return cliente;
+}
+
+std::vector<TMDServiciosWeb_BultoEmpaquetado> TMDServiciosWeb::BultosListaEmpaquetado(int NumeroAlbaran)
+{
+    if (LeerTexto(QStringLiteral("SELECT COUNT(*) FROM LPACKING WHERE NumeroAlbaran = ?"), {NumeroAlbaran}).toInt() == 0) {
+        TMDFacturacion* f = Enlaces.Facturacion ? Enlaces.Facturacion() : nullptr;
+        if (!f || !f->GenerarPackingList(NumeroAlbaran))
+            throw std::runtime_error("No se ha podido generar la lista de empaquetado del albarán.");
+    }
+    const TSqlResult r = Conexion().Execute(
+        QStringLiteral("SELECT NumeroEnvase, PesoBrutoConEnvase, MedidasEnvase, NumeroEnvaseContenedor, "
+                       "PesoBrutoConContenedor, MedidasEnvaseContenedor FROM LPACKING WHERE NumeroAlbaran = ? "
+                       "ORDER BY Linea"),
+        {NumeroAlbaran});
+    if (!r.ok)
+        throw std::runtime_error(r.error.toStdString());
+    const bool contenedores =
+        std::any_of(r.rows.begin(), r.rows.end(), [](const auto& fila) { return fila.value(3).toInt() > 0; });
+    std::vector<TMDServiciosWeb_BultoEmpaquetado> bultos;
+    QStringList vistos;
+    const int k = contenedores ? 3 : 0;
+    for (const auto& fila : r.rows) {
+        const QString envase = fila.value(k).toString();
+        // Every line of a container carries its figures: one package per container.
+        if (contenedores && vistos.contains(envase))
+            continue;
+        vistos << envase;
+        bultos.push_back({envase, fila.value(k + 1).toDouble(), fila.value(k + 2).toString()});
+    }
+    return bultos;
+}
+
+QString TMDServiciosWeb::AnularEnTransportista(const QString& Transportista, int NumeroAlbaran, const QString& IdEnvio,
+                                              const std::function<QString()>& Llamada)
+{
+    try {
+        QString rechazo;
+        Intercambiar(QStringLiteral("Anulando la expedición en ") + Transportista + QStringLiteral("..."),
+                     [&] { rechazo = Llamada(); });
+        if (!rechazo.isEmpty())
+            return rechazo;
+        LimpiarExpedicion(NumeroAlbaran, IdEnvio, true);
+        return {};
+    } catch (const std::exception& e) {
+        return TextoError(e);
+    }
+}
+
+QString TMDServiciosWeb::NumeroGeneral(double Valor, QChar Decimal)
+{
+    return QString::number(Valor, 'g', 15).replace(QLatin1Char('.'), Decimal);
+}
+
+QByteArray TMDServiciosWeb::DescargarEtiqueta(const QString& URL, int TiempoLectura)
+{
+    const QUrl u(URL.trimmed());
+    // Only a web address: a file or another scheme from an answer is never opened.
+    if (!u.isValid() || (u.scheme() != QLatin1String("https") && u.scheme() != QLatin1String("http")) || u.host().isEmpty())
+        throw std::runtime_error(QStringLiteral("La dirección de la etiqueta no es válida: %1").arg(URL).toStdString());
+    THTTPClient http;
+    http.CAFile = AutoridadesDescargas;
+    http.ConnectionTimeout = 10000;
+    http.ResponseTimeout = TiempoLectura;
+    http.MaxResponseSize = 32 * 1024 * 1024;
+    http.UserAgent = QByteArrayLiteral("Mozilla/5.0");
+    const THTTPResponse r = http.Get(u.toString());
+    if (r.StatusCode != 200)
+        throw std::runtime_error(QStringLiteral("La descarga de la etiqueta ha respondido %1").arg(r.StatusCode).toStdString());
+    return r.Content;
+}
+
 std::shared_ptr<soap::TClienteSoap> TMDServiciosWeb::ClienteTOURLINE(const QString& Cfg, const QString& Operacion)
 {
     auto cliente = ClienteSoapTransportista(Cfg, QStringLiteral("TOURLINE"), Operacion);
@@ -757,9 +870,7 @@ QString TMDServiciosWeb::GenerarExpedicionTOURLINE(const QString& Etiqueta, cons
     QString idEnvio;
     try {
         TMDServiciosWeb_DatosExpedicion d;
-        const QString opcion = ValorClave(QStringLiteral("NombreORazonSocial"), Etiqueta);
-        ObtenerDatosExpedicionAlbaran(NumeroAlbaran, d,
-                                      opcion.isEmpty() ? QString() : QStringLiteral("NombreORazonSocial=") + opcion);
+        DatosExpedicionEtiqueta(NumeroAlbaran, Etiqueta, d);
         SerTOURLINE::PutExpeditionRequest p;
         p.AgencyClientCode = ValorClave(QStringLiteral("AgencyClientCode"), Etiqueta);
         p.AgencyOriginCode = ValorClave(QStringLiteral("AgencyOriginCode"), Etiqueta);
@@ -796,7 +907,7 @@ QString TMDServiciosWeb::GenerarExpedicionTOURLINE(const QString& Etiqueta, cons
         const QString peso = ValorClave(QStringLiteral("Peso"), Etiqueta).trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
         p.Weight = soap::TDecimal::DeTexto(peso.isEmpty() ? Decimal(d.Peso) : peso);
         if (bultos == 0)
-            return QStringLiteral("Error: No se ha especificado la cantidad de Bultos.");
+            return kSinBultos;
 
         const QString url = Valor(Cfg, QStringLiteral("URL"));
         const QString numero = QString::number(NumeroAlbaran);

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +22,8 @@ class TMDAlmacen;
 class TMDFacturacion;
 namespace soap { class TClienteSoap; struct TVariante; }
 namespace SerDHLExpressRateBook { struct ShipmentRequest; }
+namespace SerXPO { struct RegistraExpedicionRequest; }
+namespace SerMRW { struct TransmEnvio; struct BultoRequest; struct NotificacionRequest; }
 
 // The neutral description of a shipment every carrier request is built from.
 struct TMDServiciosWeb_DatosExpedicion
@@ -58,6 +61,21 @@ using TMDServiciosWeb_ListaLineasDetalleExpedicion = QList<TMDServiciosWeb_Linea
 struct TMDServiciosWeb_BultoDHLExpress
 {
     QString Peso, Largo, Ancho, Alto, Referencia;
+};
+
+// A package of a note's packing list: a package, or a container with its figures.
+struct TMDServiciosWeb_BultoEmpaquetado
+{
+    QString Envase;
+    double Peso = 0;
+    QString Medidas;
+};
+
+// What an ASM answer document says of the shipment.
+struct TMDServiciosWeb_RespuestaASM
+{
+    QString CodExp, Uid, CodBarras, ReferenciaN;
+    std::vector<QByteArray> Etiquetas;
 };
 
 // The answer of a REST request: the HTTP status (-1 when the request failed, MsgError then
@@ -114,6 +132,9 @@ public:
     // Shipment data of a delivery note; Opciones: the note's label settings.
     void ObtenerDatosExpedicionAlbaran(int NumeroAlbaran, TMDServiciosWeb_DatosExpedicion& Datos,
                                        const QString& CfgEtiquetaServicioWeb);
+    // The same with the label settings' "NombreORazonSocial" option, when they give one.
+    void DatosExpedicionEtiqueta(int NumeroAlbaran, const QString& CfgEtiquetaServicioWeb,
+                                 TMDServiciosWeb_DatosExpedicion& Datos);
     // The note's lines with their net price in the note's currency converted by its rate and the
     // article's net mass; a query that fails gives no lines.
     void ObtenerLineasDetalleExpedicionAlbaran(int NumeroAlbaran, TMDServiciosWeb_ListaLineasDetalleExpedicion& Lineas);
@@ -153,7 +174,7 @@ public:
     static QString LeerAltaNACEX(const std::vector<QString>& Alta, QString& Codigo, QString& Expedicion,
                                  QString& IdEtiquetasEnvio);
     // A configured weight: "," or "." is the decimal mark; not a number is 0.
-    static double PesoNACEX(const QString& Texto);
+    static double PesoConfigurado(const QString& Texto);
     // At least five integer digits, three decimals, "." as the mark ("00012.500").
     static QString NumeroNACEX(double Valor);
 
@@ -167,6 +188,9 @@ public:
     QString EliminarExpedicionDHLExpress(const QString& IdEnvio, const QString& CfgServicioWeb, int NumeroAlbaran);
     QString ObtenerServiciosDHLExpress(const QString& CfgEtiquetaServicioWeb, const QString& CfgServicioWeb,
                                        int NumeroAlbaran, double ImporteAlbaran);
+    // The note's packing list (made first when it has none): one package per line, or one per
+    // container when it has containers, in the order of their lines.
+    std::vector<TMDServiciosWeb_BultoEmpaquetado> BultosListaEmpaquetado(int NumeroAlbaran);
     // The packages: the single one the label settings describe, else one per packing-list
     // package (or container), the list made first when the note has none.
     std::vector<TMDServiciosWeb_BultoDHLExpress> BultosDHLExpress(const QString& CfgEtiquetaServicioWeb,
@@ -192,6 +216,73 @@ public:
     static QString LeerRecogidaSEUR(const QString& Respuesta, QString& NumeroRecogida, QString& Lineas);
     // The catalogue's rows as "code-description" lines, each ended by CR LF.
     static QString LineasServiciosSEUR(const soap::TVariante& Filas);
+
+    // SENDING: the shipment as an XML file in one text; a ZPL label, or a PDF downloaded from
+    // the address the label call gives.
+    QString GenerarExpedicionSENDING(const QString& CfgEtiquetaServicioWeb, const QString& CfgServicioWeb,
+                                     int NumeroAlbaran);
+    QString EliminarExpedicionSENDING(const QString& IdEnvio, const QString& CfgServicioWeb, int NumeroAlbaran);
+    // The shipment file wrapped in CDATA, or "Error: ...".
+    QString ObtenerDatosEnvioSENDING(const QString& CfgEtiquetaServicioWeb, const QString& Usuario, int NumeroAlbaran);
+    // The shipment number of a booking answer: "Error: " + the answer for a schema refusal, for
+    // an answer without "OK", or one whose second blank-separated element is empty.
+    static QString LeerAltaSENDING(const QString& Respuesta, QString& NumeroEnvio);
+
+    // ASM: one document in and one out per call; labels numbered from 0.
+    QString GenerarExpedicionASM(const QString& CfgEtiquetaServicioWeb, const QString& CfgServicioWeb,
+                                 int NumeroAlbaran);
+    QString EliminarExpedicionASM(const QString& IdEnvio, const QString& CfgServicioWeb, int NumeroAlbaran);
+    // The shipment document (its root in the service's namespace), or "Error: ...". Throws for
+    // a "TipoServicio" that is no whole number.
+    QString ObtenerDatosEnvioASM(const QString& CfgEtiquetaServicioWeb, const QString& Usuario, int NumeroAlbaran,
+                                 const QString& EspacioServicio);
+    // An answer document: "Error: " + its error lines when its result is not 0, else empty with
+    // the shipment's fields. Throws for a document that is no XML or whose root has no child.
+    static QString LeerRespuestaASM(const QByteArray& Documento, TMDServiciosWeb_RespuestaASM& Respuesta);
+
+    // LANGARRI: 58 positional texts; PDF labels fetched by a second call.
+    QString GenerarExpedicionLANGARRI(const QString& CfgEtiquetaServicioWeb, const QString& CfgServicioWeb,
+                                      int NumeroAlbaran, double ImporteAlbaran);
+    QString EliminarExpedicionLANGARRI(const QString& IdEnvio, const QString& CfgServicioWeb, int NumeroAlbaran);
+    void ObtenerDatosEnvioLANGARRI(const QString& CfgEtiquetaServicioWeb, const QString& Usuario,
+                                   std::vector<QString>& Argumentos, double ImporteAlbaran, int NumeroAlbaran,
+                                   const QString& ClaveAcceso);
+    // A booking answer: "Error: " + its error lines, or the carrier's note number missing; else
+    // empty with that number and the barcode. Throws for a document that is no XML.
+    static QString LeerAltaLANGARRI(const QByteArray& Documento, QString& Albaran, QString& CodigoBarras);
+    // The labels of a label answer: each Imagen64 child decoded, with its position among the
+    // root's children.
+    static std::vector<std::pair<int, QByteArray>> EtiquetasLANGARRI(const QByteArray& Documento);
+
+    // MRW: the AuthInfo header on every call; a PDF or ZPL label.
+    QString GenerarExpedicionMRW(const QString& CfgEtiquetaServicioWeb, const QString& CfgServicioWeb,
+                                 int NumeroAlbaran);
+    QString EliminarExpedicionMRW(const QString& IdEnvio, const QString& CfgServicioWeb, int NumeroAlbaran);
+    void ObtenerDatosEnvioMRW(const QString& CfgEtiquetaServicioWeb, int NumeroAlbaran, SerMRW::TransmEnvio& Request);
+    std::vector<SerMRW::BultoRequest> ObtenerListaBultosMRW(int NumeroAlbaran);
+    // None or one notification: an e-mail (its first address) for channel "1", a telephone for "2".
+    static std::vector<SerMRW::NotificacionRequest> ObtenerNotificacionesMRW(const QString& CanalNotificacion,
+                                                                             const QString& TipoNotificacion,
+                                                                             const QString& Telefono,
+                                                                             const QString& Email);
+
+    // XPO: one booking call; the label downloaded from the address its answer begins with.
+    // Cancellation is local only.
+    QString GenerarExpedicionXPO(const QString& CfgEtiquetaServicioWeb, const QString& CfgServicioWeb,
+                                 int NumeroAlbaran);
+    void ObtenerDatosEnvioXPO(const QString& CfgEtiquetaServicioWeb, const QString& Usuario, int NumeroAlbaran,
+                              const QString& ClaveAcceso, SerXPO::RegistraExpedicionRequest& Request);
+    // "0000.00": at least four integer digits, two decimals, "." as the mark.
+    static QString PesoXPO(double Valor);
+
+    // A number in general format (up to 15 significant digits) with the given decimal mark.
+    static QString NumeroGeneral(double Valor, QChar Decimal);
+    // A label downloaded from an http or https address (certificate and host verified, TLS 1.2
+    // or newer, size bounded, time-outs); throws with the reason. Blocks: called inside an
+    // exchange (Intercambiar).
+    QByteArray DescargarEtiqueta(const QString& URL, int TiempoLectura);
+    // The authorities trusted for label downloads (a PEM file; empty: the system's).
+    QString AutoridadesDescargas;
 
     // Traffic logs: while LogActivo, each request and answer to its own file (see
     // RegistrarTraficoServicioWeb), every secret of the carrier's settings masked; a log that
@@ -247,6 +338,10 @@ private:
                            const QString& Patron = {});
     // A failure after the carrier accepted the shipment: the user can still cancel it there.
     static QString ErrorTrasRegistro(const QString& Error, const QString& IdEnvio);
+    // An exception of a create: "Error: " + its message, after the booking when IdEnvio is known.
+    static QString ErrorDeAlta(const std::exception& Excepcion, const QString& IdEnvio);
+    // The refusal of a shipment without packages.
+    static inline const QString kSinBultos = QStringLiteral("Error: No se ha especificado la cantidad de Bultos.");
     // The SOAP client of a carrier call: address host, plain HTTP allowed, traffic log.
     std::shared_ptr<soap::TClienteSoap> ClienteSoapTransportista(const QString& CfgServicioWeb,
                                                                  const QString& Transportista,
@@ -255,6 +350,16 @@ private:
     std::shared_ptr<soap::TClienteSoap> ClienteDHLExpress(const QString& CfgServicioWeb, const QString& Operacion);
     std::shared_ptr<soap::TClienteSoap> ClienteSEUR(const QString& CfgServicioWeb, const QString& Operacion);
     std::shared_ptr<soap::TClienteSoap> ClienteTOURLINE(const QString& CfgServicioWeb, const QString& Operacion);
+    // A cancellation at the carrier: Llamada makes the call on a worker thread and answers the
+    // carrier's refusal ("Error: ...") or empty; only then are the note's shipment and labels
+    // cleared. Exceptions become "Error: " + their message.
+    QString AnularEnTransportista(const QString& Transportista, int NumeroAlbaran, const QString& IdEnvio,
+                                  const std::function<QString()>& Llamada);
+    // The MRW client with its AuthInfo header for one call.
+    std::shared_ptr<soap::TClienteSoap> ClienteMRW(const QString& CfgServicioWeb, const QString& Operacion);
+    // A carrier client whose namespace slot takes the setting of the same name when given.
+    std::shared_ptr<soap::TClienteSoap> ClienteConEspacio(const QString& CfgServicioWeb, const QString& Transportista,
+                                                          const QString& Operacion, const QString& Espacio);
     void Registrar(bool Respuesta, const QString& Texto);
     // The frame of the entry operations: number 0 does nothing, one operation at a time, the
     // carrier's memo (and the label settings when asked), no marker answers empty, and no

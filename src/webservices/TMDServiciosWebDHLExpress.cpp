@@ -122,34 +122,10 @@ std::vector<TMDServiciosWeb_BultoDHLExpress> TMDServiciosWeb::BultosDHLExpress(c
                           numero + QStringLiteral("-1")});
         return bultos;
     }
-    if (LeerTexto(QStringLiteral("SELECT COUNT(*) FROM LPACKING WHERE NumeroAlbaran = ?"), {NumeroAlbaran}).toInt() == 0) {
-        TMDFacturacion* f = Enlaces.Facturacion ? Enlaces.Facturacion() : nullptr;
-        if (!f || !f->GenerarPackingList(NumeroAlbaran))
-            throw std::runtime_error("No se ha podido generar la lista de empaquetado del albarán.");
-    }
-    const bool contenedores =
-        LeerTexto(QStringLiteral("SELECT MAX(NumeroEnvaseContenedor) FROM LPACKING WHERE NumeroAlbaran = ?"),
-                  {NumeroAlbaran}).toInt() > 0;
-    const TSqlResult r = Conexion().Execute(
-        contenedores ? QStringLiteral("SELECT NumeroEnvaseContenedor, PesoBrutoConContenedor, MedidasEnvaseContenedor "
-                                      "FROM LPACKING WHERE NumeroAlbaran = ? ORDER BY Linea")
-                     : QStringLiteral("SELECT NumeroEnvase, PesoBrutoConEnvase, MedidasEnvase "
-                                      "FROM LPACKING WHERE NumeroAlbaran = ? ORDER BY Linea"),
-        {NumeroAlbaran});
-    if (!r.ok)
-        throw std::runtime_error(r.error.toStdString());
-    QStringList vistos;
-    for (const auto& fila : r.rows) {
-        const QString envase = fila.value(0).toString();
-        // Every line of a container carries its figures: one package per container.
-        if (contenedores && vistos.contains(envase))
-            continue;
-        vistos << envase;
-        const QString medidas = fila.value(2).toString();
-        bultos.push_back({QString::number(fila.value(1).toDouble(), 'g', 15), ExtraerElemento(0, medidas, QStringLiteral("x")),
-                          ExtraerElemento(1, medidas, QStringLiteral("x")),
-                          ExtraerElemento(2, medidas, QStringLiteral("x")), numero + QLatin1Char('-') + envase});
-    }
+    for (const TMDServiciosWeb_BultoEmpaquetado& b : BultosListaEmpaquetado(NumeroAlbaran))
+        bultos.push_back({QString::number(b.Peso, 'g', 15), ExtraerElemento(0, b.Medidas, QStringLiteral("x")),
+                          ExtraerElemento(1, b.Medidas, QStringLiteral("x")),
+                          ExtraerElemento(2, b.Medidas, QStringLiteral("x")), numero + QLatin1Char('-') + b.Envase});
     return bultos;
 }
 
@@ -210,9 +186,7 @@ void TMDServiciosWeb::ObtenerDatosEnvioDHLExpress(const QString& Etiqueta, int N
                                                   double ImporteAlbaran, const QString& Cfg)
 {
     TMDServiciosWeb_DatosExpedicion d;
-    const QString opcion = ValorClave(QStringLiteral("NombreORazonSocial"), Etiqueta);
-    ObtenerDatosExpedicionAlbaran(NumeroAlbaran, d,
-                                  opcion.isEmpty() ? QString() : QStringLiteral("NombreORazonSocial=") + opcion);
+    DatosExpedicionEtiqueta(NumeroAlbaran, Etiqueta, d);
     auto& s = Request.RequestedShipment.emplace();
     auto& i = s.ShipmentInfo.emplace();
     i.DropOffType = dx::PideRecogida(Etiqueta) ? dhl::DropOffType::REQUEST_COURIER : dhl::DropOffType::REGULAR_PICKUP;
@@ -375,8 +349,7 @@ QString TMDServiciosWeb::GenerarExpedicionDHLExpress(const QString& Etiqueta, co
             return ErrorTrasRegistro(dx::kError + fallo, idEnvio);
         return {};
     } catch (const std::exception& e) {
-        const QString error = dx::kError + QString::fromUtf8(e.what());
-        return idEnvio.isEmpty() ? error : ErrorTrasRegistro(error, idEnvio);
+        return ErrorDeAlta(e, idEnvio);
     }
 }
 

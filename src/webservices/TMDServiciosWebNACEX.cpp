@@ -36,7 +36,7 @@ using nacex::En;
 
 using nacex::kSinRespuesta;
 
-double TMDServiciosWeb::PesoNACEX(const QString& Texto)
+double TMDServiciosWeb::PesoConfigurado(const QString& Texto)
 {
     // Either mark is taken as the decimal one: "12.5" is twelve and a half, not 125.
     static const QRegularExpression numero(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
@@ -56,9 +56,7 @@ void TMDServiciosWeb::ObtenerDatosEnvioNACEX(const QString& Etiqueta, int Numero
 {
     Datos.resize(83);
     TMDServiciosWeb_DatosExpedicion d;
-    const QString opcion = ValorClave(QStringLiteral("NombreORazonSocial"), Etiqueta);
-    ObtenerDatosExpedicionAlbaran(NumeroAlbaran, d,
-                                  opcion.isEmpty() ? QString() : QStringLiteral("NombreORazonSocial=") + opcion);
+    DatosExpedicionEtiqueta(NumeroAlbaran, Etiqueta, d);
     auto e = [&](const char* clave) { return ValorClave(QString::fromLatin1(clave), Etiqueta); };
     auto primero = [&](const char* a, const char* b) { return e(a).isEmpty() ? e(b) : e(a); };
 
@@ -73,7 +71,7 @@ void TMDServiciosWeb::ObtenerDatosEnvioNACEX(const QString& Etiqueta, int Numero
     Datos[8] = e("TipoEnvio");
     Datos[9] = nacex::BultosNACEX(e("NumeroBultos"), d.Bultos);
     const QString peso = primero("Peso", "Kilos");
-    Datos[10] = NumeroNACEX(peso.isEmpty() ? d.Peso : PesoNACEX(peso));
+    Datos[10] = NumeroNACEX(peso.isEmpty() ? d.Peso : PesoConfigurado(peso));
     Datos[11] = d.Emisor_Nombre.left(35);
     Datos[12] = d.Emisor_Direccion.left(45);
     Datos[13] = d.Emisor_CodigoPostal;
@@ -101,7 +99,7 @@ QString TMDServiciosWeb::GenerarExpedicionNACEX(const QString& Etiqueta, const Q
         std::vector<QString> datos(83);
         ObtenerDatosEnvioNACEX(Etiqueta, NumeroAlbaran, datos, ImporteAlbaran);
         if (datos[9].isEmpty() || datos[9] == QLatin1String("000"))
-            return QStringLiteral("Error: No se ha especificado la cantidad de Bultos.");
+            return kSinBultos;
 
         const QString url = Valor(Cfg, QStringLiteral("URL"));
         const QString usuario = Valor(Cfg, QStringLiteral("Usuario"));
@@ -154,8 +152,7 @@ QString TMDServiciosWeb::GenerarExpedicionNACEX(const QString& Etiqueta, const Q
             return ErrorTrasRegistro(nacex::kError + fallo, codigo);
         return {};
     } catch (const std::exception& e) {
-        const QString error = nacex::kError + QString::fromUtf8(e.what());
-        return codigo.isEmpty() ? error : ErrorTrasRegistro(error, codigo);
+        return ErrorDeAlta(e, codigo);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/base/TextoArchivo.h"
 #include "platform/net/soap/ClienteSoap.h"
+#include "webservices/EscritorXmlTexto.h"
 #include "webservices/soap/SerSEUR.h"
 #include "webservices/soap/SerSEUR2.h"
 #include "webservices/soap/SerSEURPrint.h"
@@ -21,24 +22,17 @@ const QString kCRLF = QStringLiteral("\r\n");
 // end its CDATA wrapper early (the shipment data's texts hold none of them already).
 QString Xml(const QString& Valor)
 {
-    QString t = Valor;
-    t.replace(QLatin1Char('&'), QStringLiteral("&amp;"))
-        .replace(QLatin1Char('<'), QStringLiteral("&lt;"))
-        .replace(QLatin1Char('>'), QStringLiteral("&gt;"));
-    return t;
+    return TEscritorXmlTexto::EscaparTexto(Valor);
 }
 
 QString Elemento(const char* Nombre, const QString& Valor)
 {
-    const QString n = QString::fromLatin1(Nombre);
-    return QLatin1Char('<') + n + QLatin1Char('>') + Xml(Valor) + QStringLiteral("</") + n + QLatin1Char('>');
+    return TEscritorXmlTexto().Elemento(Nombre, Valor).Texto();
 }
 
-// The document inside "<![CDATA[" ... "]]>"; a "]]>" inside is split across two sections.
 QString EnCDATA(const QString& Documento)
 {
-    return QStringLiteral("<![CDATA[") + QString(Documento).replace(QStringLiteral("]]>"), QStringLiteral("]]]]><![CDATA[>")) +
-           QStringLiteral("]]>");
+    return TEscritorXmlTexto::EnCDATA(Documento);
 }
 
 // A contact name in a name of at most 40 characters and a surname with the rest ("." when none).
@@ -60,13 +54,11 @@ QString TMDServiciosWeb::ObtenerDatosEnvioSEUR(const QString& Etiqueta, const QS
 {
     using seur::Elemento;
     TMDServiciosWeb_DatosExpedicion d;
-    const QString opcion = ValorClave(QStringLiteral("NombreORazonSocial"), Etiqueta);
-    ObtenerDatosExpedicionAlbaran(NumeroAlbaran, d,
-                                  opcion.isEmpty() ? QString() : QStringLiteral("NombreORazonSocial=") + opcion);
+    DatosExpedicionEtiqueta(NumeroAlbaran, Etiqueta, d);
     auto e = [&](const char* clave) { return ValorClave(QString::fromLatin1(clave), Etiqueta); };
     const QString bultos = e("NumeroBultos");
     if (bultos.isEmpty() && d.Bultos == 0)
-        return QStringLiteral("Error: No se ha especificado la cantidad de Bultos.");
+        return kSinBultos;
     const QString portes = e("TipoPortes");
     const QString tipoPorte =
         portes.isEmpty() ? Elemento("tipoPorte", d.TipoPortes == QLatin1String("Debidos") ? QStringLiteral("D")
@@ -203,9 +195,7 @@ QString TMDServiciosWeb::GenerarExpedicionSEUR(const QString& Etiqueta, const QS
                 return error;
         }
         TMDServiciosWeb_DatosExpedicion d;
-        const QString opcion = ValorClave(QStringLiteral("NombreORazonSocial"), Etiqueta);
-        ObtenerDatosExpedicionAlbaran(NumeroAlbaran, d,
-                                      opcion.isEmpty() ? QString() : QStringLiteral("NombreORazonSocial=") + opcion);
+        DatosExpedicionEtiqueta(NumeroAlbaran, Etiqueta, d);
         const QString impresora = ImpresoraEtiquetasTransportista(Cfg, NumeroAlbaran);
         const QString envio = ObtenerDatosEtiquetaSEUR(Etiqueta, NumeroAlbaran, d);
         bool ok = false;

@@ -4,25 +4,10 @@
 // courier pick-up and the rate query.
 #include "TransportistasSoapFixture.h"
 
+#include "core/data/module/TModuloDatos.h"
+
 #include "webservices/soap/DHLExpressPrueba.h"
-
-namespace
-{
-// The texts at a path of local names ("ShipmentInfo/LabelType"), wherever it begins.
-QStringList En(const QByteArray& sobre, const QString& ruta)
-{
-    QString x;
-    for (const QString& paso : ruta.split('/'))
-        x += "/*[local-name()='" + paso + "']";
-    return XPath(sobre, ("/" + x).toUtf8().constData());
-}
-
-QString Uno(const QByteArray& sobre, const QString& ruta)
-{
-    const QStringList r = En(sobre, ruta);
-    return r.isEmpty() ? QStringLiteral("<ninguno>") : r.front();
-}
-} // namespace
+#include "webservices/soap/EsquemasPrueba.h"
 
 class DHLExpress : public TransportistasSoap
 {
@@ -180,14 +165,8 @@ TEST_P(DHLExpress, CampoPorCaso)
 
 TEST_P(DHLExpress, BultosDeLaListaDeEmpaque)
 {
-    auto fila = [&](int linea, int envase, int contenedor, double peso, const char* medidas, double pesoC,
-                    const char* medidasC) {
-        Ejecutar("INSERT INTO LPACKING (NumeroAlbaran, Linea, NumeroEnvase, NumeroEnvaseContenedor, PesoBrutoConEnvase, "
-                 "MedidasEnvase, PesoBrutoConContenedor, MedidasEnvaseContenedor) VALUES (10, ?, ?, ?, ?, ?, ?, ?)",
-                 {linea, envase, contenedor, peso, medidas, pesoC, medidasC});
-    };
-    fila(1, 1, 0, 1.25, "40x30", 0, "");
-    fila(2, 2, 0, 2, "10x20x30", 0, "");
+    FilaEmpaque(1, 1, 0, 1.25, "40x30", 0, "");
+    FilaEmpaque(2, 2, 0, 2, "10x20x30", 0, "");
     const QByteArray a = Peticion({});
     EXPECT_EQ(XPath(a, "//*[local-name()='RequestedPackages']/@number"), QStringList({"1", "2"}));
     EXPECT_EQ(En(a, "Packages/RequestedPackages/CustomerReferences"), QStringList({"10-1", "10-2"}));
@@ -199,22 +178,16 @@ TEST_P(DHLExpress, BultosDeLaListaDeEmpaque)
 
     // Containers: one package per container, with the container's figures.
     Ejecutar("DELETE FROM LPACKING");
-    fila(1, 1, 1, 1, "1x1x1", 9.5, "80x60x40");
-    fila(2, 2, 1, 1, "1x1x1", 9.5, "80x60x40");
-    fila(3, 3, 2, 1, "1x1x1", 4, "50x50x50");
+    FilaEmpaque(1, 1, 1, 1, "1x1x1", 9.5, "80x60x40");
+    FilaEmpaque(2, 2, 1, 1, "1x1x1", 9.5, "80x60x40");
+    FilaEmpaque(3, 3, 2, 1, "1x1x1", 4, "50x50x50");
     const QByteArray b = Peticion({});
     EXPECT_EQ(En(b, "Packages/RequestedPackages/CustomerReferences"), QStringList({"10-1", "10-2"}));
     EXPECT_EQ(En(b, "Packages/RequestedPackages/Weight"), QStringList({"9.5", "4"}));
     EXPECT_EQ(En(b, "Packages/RequestedPackages/Dimensions/Length"), QStringList({"80", "50"}));
 
     // No packing list: it is made first.
-    Ejecutar("DELETE FROM LPACKING");
-    Tabla("ENVASE");
-    Ejecutar("INSERT INTO ENVASE (Codigo, Descripcion, Medidas, Peso, NumeroEtiquetas) VALUES "
-             "('CAJA', 'Caja', '100x200x50', 0.5, 1)");
-    Ejecutar("UPDATE ARTICULO SET CantidadPorEnvase = 10, CodigoEnvase = 'CAJA', MasaNeta = 0.1 WHERE Codigo = 'A'");
-    Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Cantidad, CodigoCliente, Descripcion, Importe) "
-             "VALUES (10, 1, 'A', 25, 1, 'Tornillos', 5)");
+    SinListaDeEmpaque();
     const QByteArray c = Peticion({});
     EXPECT_GT(Leer("SELECT COUNT(*) FROM LPACKING").toInt(), 0);
     EXPECT_EQ(En(c, "Packages/RequestedPackages/Dimensions/Length").value(0), "100");
@@ -322,6 +295,78 @@ TEST_P(DHLExpress, ImportesYHoras)
               "2024-01-15T09:05:07GMT+01:00");
     EXPECT_EQ(TMDServiciosWeb::MarcaTiempoDHLExpress(QDateTime(QDate(2024, 7, 15), QTime()), hora, "Atlantic/Canary"),
               "2024-07-15T09:05:07GMT+01:00");
+}
+
+// What the client builds for real notes, checked by tools nobody here wrote: the bodies against
+// the carrier's published message schemas (xmllint), each envelope read by python3-zeep as its
+// operation's request, and every security header against the OASIS schemas.
+TEST_P(DHLExpress, LosMensajesCumplenLaDescripcionDelTransportista)
+{
+    TV_REQUIERE_PROGRAMAS("xmllint");
+    TV_REQUIERE(ZeepDisponible(), QStringLiteral("python3-zeep not installed"));
+    // A company, customers and a currency as a real one has them: the schema's minimum lengths.
+    Ejecutar("UPDATE PARAGENE SET RazonSocial = 'Talleres Tarvelo SL', PersonaContacto = 'Ane Etxeberria', "
+             "Telefono = '943000000', Direccion = 'Poligono Ibaiondo 7', Poblacion = 'Azpeitia', CodigoPostal = '20730', "
+             "CIF = 'B20000000'");
+    ModuloDatos->ParamGeneralesAfterPost();
+    Ejecutar("UPDATE MONEDA SET Abreviatura = 'EUR'");
+    Ejecutar("UPDATE CLIENTE SET PersonaContacto = 'Jean Dupont', Telefono = '+33100000000', Poblacion = 'Lyon', "
+             "CodigoPostal = '69001', CIF = 'FR123'");
+    // Paperless trade to a member country with an export declaration and two packed packages.
+    Instruccion("II,WY");
+    Ejecutar("UPDATE ALBARAN SET CodigoPais = 'FR', Direccion = ? WHERE NumeroAlbaran = 10",
+             {QStringLiteral("Calle de la Industria Pesada numero 12345678901234567890")});
+    Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Cantidad, CodigoCliente, Descripcion, "
+             "Importe, Precio) VALUES (10, 1, 'A', 2.7, 1, 'Tornillos', 5, 0.5)");
+    FilaEmpaque(1, 1, 0, 1.25, "40x30", 0, "");
+    FilaEmpaque(2, 2, 0, 2, "10x20x30", 0, "");
+    const QByteArray sinPapeles = Peticion("TipoServicio=U\r\nCodigoCliente=123456789\r\n");
+    ASSERT_FALSE(En(sinPapeles, "ShipmentInfo/LabelOptions").isEmpty());
+    // Goods with a customs value, a buyer and a courier pick-up.
+    Instruccion({});
+    Ejecutar("INSERT INTO CENTRAL (Codigo, Nombre, CodigoClientePrincipal) VALUES (3, 'Central', 9)");
+    Ejecutar("INSERT INTO LCENTRAL (Codigo, Linea, CodigoCliente) VALUES (3, 1, 1)");
+    Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, RazonSocial, Direccion, CodigoPais, CIF, Origen, CodigoMoneda, "
+             "CodigoFPago, TipoPortes, PersonaContacto, Telefono, Poblacion, CodigoPostal) VALUES (9, 'Compras', '', "
+             "'Main St 1', 'US', 'US123', 'Nacional', 1, 3, 'Pagados', 'John Smith', '+15550000', 'Boston', '02110')");
+    Ejecutar("UPDATE ALBARAN SET CodigoPais = 'US', Incoterms = 'EXW (Bilbao)' WHERE NumeroAlbaran = 10");
+    const QString recogida =
+        QString("TipoEnvio=REQUEST_COURIER\r\nTipoEtiqueta=ZPL\r\nTipoServicio=P\r\nCodigoCliente=123456789\r\n") + kBulto;
+    const QByteArray conComprador = Peticion(recogida);
+    Ejecutar("UPDATE ALBARAN SET IdEnvio = 'CBJ201230000123', CfgEtiquetaServicioWeb = ? WHERE NumeroAlbaran = 10",
+             {recogida});
+    Responder("DeleteRequest", RespuestaBorradoDhl(" code=\"0\""));
+    EXPECT_EQ(modulo.EliminarExpedicionTransportista(10, 4, "CBJ201230000123"), "");
+    Responder("RateRequest", RespuestaTarifaDhl(1));
+    EXPECT_FALSE(modulo.ObtenerServiciosTransportista(10, 4, 0.5, QString(kBulto) + "CodigoCliente=123456789\r\n")
+                     .startsWith("Error"));
+    ASSERT_FALSE(falso.Sobres("DeleteRequest").empty());
+    ASSERT_FALSE(falso.Sobres("RateRequest").empty());
+
+    const std::vector<std::pair<QString, QByteArray>> sobres = {
+        {QStringLiteral("createShipmentRequest"), sinPapeles},
+        {QStringLiteral("createShipmentRequest"), conComprador},
+        {QStringLiteral("deleteShipmentRequest"), falso.Sobres("DeleteRequest").back()},
+        {QStringLiteral("getRateRequest"), falso.Sobres("RateRequest").back()},
+    };
+    TTempFolder carpeta;
+    QStringList cuerpos{QStringLiteral("esquemas"), kWsdlDhl, carpeta.Path()};
+    QStringList lecturas{QStringLiteral("leer"), kWsdlDhl};
+    for (size_t i = 0; i < sobres.size(); ++i) {
+        const auto& [operacion, sobre] = sobres[i];
+        const QString cuerpo = carpeta.File(QStringLiteral("cuerpo%1.xml").arg(i));
+        const QString entero = carpeta.File(QStringLiteral("sobre%1.xml").arg(i));
+        GuardarPrueba(cuerpo, CuerpoDelSobre(sobre));
+        GuardarPrueba(entero, sobre);
+        cuerpos << cuerpo;
+        lecturas << operacion + QLatin1Char('=') + entero;
+        const TResultadoHerramienta cabecera = ValidarConEsquema(sobre, QStringLiteral("sobre-wss.xsd"));
+        EXPECT_EQ(cabecera.Codigo, 0) << operacion.toStdString() << ": " << cabecera.Salida.toStdString();
+    }
+    const TResultadoHerramienta esquemas = ReferenciaDhl(cuerpos);
+    EXPECT_EQ(esquemas.Codigo, 0) << esquemas.Salida.toStdString();
+    const TResultadoHerramienta zeep = ReferenciaDhl(lecturas);
+    EXPECT_EQ(zeep.Codigo, 0) << zeep.Salida.toStdString();
 }
 
 INSTANTIATE_FOR_ENGINES(DHLExpress);

@@ -7,7 +7,25 @@
 #include "webservices/TMDServiciosWeb.h"
 #include "webservices/soap/SoapPrueba.h"
 
+#include "platform/net/ServidoresPrueba.h"
+#include "support/TempFolder.h"
+
 #include <QRegularExpression>
+
+// The texts at a path of local names ("ShipmentInfo/LabelType"), wherever it begins.
+inline QStringList En(const QByteArray& sobre, const QString& ruta)
+{
+    QString x;
+    for (const QString& paso : ruta.split('/'))
+        x += "/*[local-name()='" + paso + "']";
+    return XPath(sobre, ("/" + x).toUtf8().constData());
+}
+
+inline QString Uno(const QByteArray& sobre, const QString& ruta)
+{
+    const QStringList r = En(sobre, ruta);
+    return r.isEmpty() ? QStringLiteral("<ninguno>") : r.front();
+}
 
 class TFalsoPorOperacion
 {
@@ -70,6 +88,84 @@ private:
     std::vector<TPeticion> m_peticiones;
 };
 
+// A loopback HTTPS server with the given certificate that serves `Pdf` at "/etiqueta.pdf".
+class TServidorEtiquetas
+{
+public:
+    TServidorEtiquetas(const QString& Certificado, const QString& Clave, const QByteArray& Pdf)
+        : m_servidor(Certificado.toUtf8().constData(), Clave.toUtf8().constData())
+    {
+        m_servidor.Get("/etiqueta.pdf", [Pdf](const httplib::Request&, httplib::Response& res) {
+            res.set_content(Pdf.toStdString(), "application/pdf");
+        });
+        m_puerto = m_servidor.bind_to_any_port("127.0.0.1");
+        m_hilo = std::thread([this] { m_servidor.listen_after_bind(); });
+        while (!m_servidor.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~TServidorEtiquetas()
+    {
+        m_servidor.stop();
+        m_hilo.join();
+    }
+    std::string Url() const { return "https://127.0.0.1:" + std::to_string(m_puerto) + "/etiqueta.pdf"; }
+
+private:
+    httplib::SSLServer m_servidor;
+    std::thread m_hilo;
+    int m_puerto = 0;
+};
+// An empty PDF (qpdf) served at two loopback HTTPS servers: one whose certificate the module
+// is told to trust (AutoridadesDescargas = Autoridad), one self-signed it does not know. The
+// keys and the PDF are made once per test program: key generation is what costs.
+struct TEtiquetasHttps {
+    TTempFolder Carpeta;
+    QByteArray Pdf;
+    QString Autoridad;
+    std::unique_ptr<TServidorEtiquetas> Confiable, Ajeno;
+
+    // False when openssl or qpdf failed.
+    bool Preparar()
+    {
+        static TTempFolder claves;
+        static const bool hechas = CrearCertificado(claves.Path(), QStringLiteral("confianza")) &&
+                                   CrearCertificado(claves.Path(), QStringLiteral("ajeno")) &&
+                                   EjecutarHerramienta(QStringLiteral("qpdf"),
+                                                       {QStringLiteral("--empty"), claves.File(QStringLiteral("vacio.pdf"))})
+                                           .Codigo == 0;
+        QFile f(claves.File(QStringLiteral("vacio.pdf")));
+        if (!hechas || !f.open(QIODevice::ReadOnly))
+            return false;
+        Pdf = f.readAll();
+        Autoridad = claves.File(QStringLiteral("confianza.pem"));
+        Confiable = std::make_unique<TServidorEtiquetas>(Autoridad, claves.File("confianza.key"), Pdf);
+        Ajeno = std::make_unique<TServidorEtiquetas>(claves.File("ajeno.pem"), claves.File("ajeno.key"), Pdf);
+        return true;
+    }
+    // qpdf --check on bytes printed as "PDF:<printer>:<bytes>".
+    bool PdfValido(const QString& Impreso)
+    {
+        const QString ruta = Carpeta.File(QStringLiteral("descargado.pdf"));
+        QFile d(ruta);
+        if (!d.open(QIODevice::WriteOnly))
+            return false;
+        d.write(Impreso.section(QLatin1Char(':'), 2, -1).toLatin1());
+        d.close();
+        return EjecutarHerramienta(QStringLiteral("qpdf"), {QStringLiteral("--check"), ruta}).Codigo == 0;
+    }
+};
+
+// Figures as Python writes them: `expresion` applied to each value (as x), one result a line.
+inline QStringList ComoPython(const char* expresion, std::initializer_list<double> valores)
+{
+    QStringList lista;
+    for (double v : valores)
+        lista << QString::number(v, 'g', 17);
+    const QString programa = QStringLiteral("for x in [%1]: print(%2)").arg(lista.join(','), QLatin1String(expresion));
+    const QByteArray salida = EjecutarHerramienta(kPython, {QStringLiteral("-c"), programa}).Salida;
+    return QString::fromUtf8(salida).split('\n', Qt::SkipEmptyParts);
+}
+
 class TransportistasSoap : public AlbaranesTest
 {
 protected:
@@ -109,6 +205,25 @@ protected:
         Ejecutar("DELETE FROM TRANSPRT WHERE Codigo = 4");
         Ejecutar("INSERT INTO TRANSPRT (Codigo, Nombre, CfgServicioWeb) VALUES (4, 'T', ?)",
                  {"[Configuracion]\r\n" + Configuracion + "\r\nPermitirHttp=SI\r\n[Plantilla]\r\n"});
+    }
+    // A packing-list line of note 10.
+    void FilaEmpaque(int Linea, int Envase, int Contenedor, double Peso, const char* Medidas, double PesoContenedor,
+                     const char* MedidasContenedor)
+    {
+        Ejecutar("INSERT INTO LPACKING (NumeroAlbaran, Linea, NumeroEnvase, NumeroEnvaseContenedor, PesoBrutoConEnvase, "
+                 "MedidasEnvase, PesoBrutoConContenedor, MedidasEnvaseContenedor) VALUES (10, ?, ?, ?, ?, ?, ?, ?)",
+                 {Linea, Envase, Contenedor, Peso, Medidas, PesoContenedor, MedidasContenedor});
+    }
+    // Note 10 without a packing list but with a line whose article packs 10 a box of 100x200x50.
+    void SinListaDeEmpaque()
+    {
+        Ejecutar("DELETE FROM LPACKING");
+        Tabla("ENVASE");
+        Ejecutar("INSERT INTO ENVASE (Codigo, Descripcion, Medidas, Peso, NumeroEtiquetas) VALUES "
+                 "('CAJA', 'Caja', '100x200x50', 0.5, 1)");
+        Ejecutar("UPDATE ARTICULO SET CantidadPorEnvase = 10, CodigoEnvase = 'CAJA', MasaNeta = 0.1 WHERE Codigo = 'A'");
+        Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Cantidad, CodigoCliente, Descripcion, "
+                 "Importe) VALUES (10, 1, 'A', 25, 1, 'Tornillos', 5)");
     }
     QString Nota()
     {

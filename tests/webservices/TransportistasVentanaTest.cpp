@@ -1,6 +1,6 @@
-// NACEX, DHL Express and SEUR from the real shipment window with the program's services: each
-// books, prints its text label on the carrier's printer, prints it again and cancels at the
-// carrier against its loopback fake.
+// NACEX, DHL Express, SEUR, ASM, SENDING and MRW from the real shipment window with the
+// program's services: each books, prints its text label on the carrier's printer, prints it
+// again and cancels at the carrier against its loopback fake.
 #include "TransportistasSoapFixture.h"
 
 #include "sales/deliverynotes/TfFACTEXPT.h"
@@ -44,6 +44,19 @@ TEST_P(TransportistasVentana, ReservanImprimenYCancelanDesdeLaVentana)
     };
     const std::string zplDhl = "^XA^FDDHL^XZ";
     const std::string seurM = std::string(" xmlns:m=\"http://modelo.seur.prueba.test\"");
+    const std::string asmNs = "http://asm.prueba.test/";
+    auto asmR = [&](const std::string& op, const std::string& envio) {
+        return SobreRespuesta("<" + op + "Response xmlns=\"" + asmNs + "\"><" + op + "Result><Servicios>" + envio +
+                              "</Servicios></" + op + "Result></" + op + "Response>");
+    };
+    auto sendingR = [](const std::string& op, const std::string& texto) {
+        return SobreRespuesta("<s:" + op + "Response xmlns:s=\"http://sending.prueba.test/\"><return>" + texto +
+                              "</return></s:" + op + "Response>");
+    };
+    auto mrwR = [](const std::string& op, const std::string& campos) {
+        return SobreRespuesta("<" + op + "Response xmlns=\"http://mrw.prueba.test/\"><" + op + "Result>" + campos +
+                              "</" + op + "Result></" + op + "Response>");
+    };
     struct Caso {
         QString Configuracion;
         QStringList Plantilla;
@@ -75,6 +88,25 @@ TEST_P(TransportistasVentana, ReservanImprimenYCancelanDesdeLaVentana)
           {"anularRecogida", SobreRespuesta("<ns1:anularRecogidaResponse xmlns:ns1=\"http://recogida.seur.prueba.test\">"
                                             "<ns1:out>Recogida anulada con éxito</ns1:out></ns1:anularRecogidaResponse>")}},
          "S-1", "EtiquetaSEUR,Etiqueta-S-1,TXT", "^XA^FDSEUR^XZ", "anularRecogida"},
+        {"ProveedorServicio=ASM\r\nSerASM.servicio=http://asm.prueba.test/\r\nURL=" + falso.Url(),
+         {"TipoServicio=1", "TipoEtiqueta=EPL"},
+         {{"GrabaServicios", asmR("GrabaServicios", "<Envio codexp=\"A-1\" uid=\"u\" codbarras=\"b\"><Resultado return=\"0\"/>"
+                                                    "<Etiquetas><E>" + QByteArray("^XA^FDASM^XZ").toBase64().toStdString() +
+                                                    "</E></Etiquetas></Envio>")},
+          {"Anula", asmR("Anula", "<Envio><Resultado return=\"0\"/></Envio>")}},
+         "A-1", "EtiquetaASM0,0Etiqueta-A-1,TXT", "^XA^FDASM^XZ", "Anula"},
+        {"ProveedorServicio=SENDING\r\nSerSENDING.servicio=http://sending.prueba.test/\r\nURL=" + falso.Url(),
+         {"TipoServicio=1", "TipoEtiqueta=ZPL"},
+         {{"entrada_expediciones", sendingR("entrada_expediciones", "OK 4321")},
+          {"etiquetarExpedicionZPL", sendingR("etiquetarExpedicionZPL", "^XA^FDSENDING^XZ")},
+          {"cancelarExpedicion", sendingR("cancelarExpedicion", "OK")}},
+         "4321", "EtiquetaSENDING,Etiqueta-4321,TXT", "^XA^FDSENDING^XZ\r\n", "cancelarExpedicion"},
+        {"ProveedorServicio=MRW\r\nSerMRW.mrw=http://mrw.prueba.test/\r\nURL=" + falso.Url(),
+         {"TipoServicio=0200", "TipoEtiqueta=ZPL"},
+         {{"TransmEnvio", mrwR("TransmEnvio", "<Estado>1</Estado><NumeroEnvio>M-9</NumeroEnvio>")},
+          {"GetEtiquetaEnvio", mrwR("GetEtiquetaEnvio", "<Estado>1</Estado><EtiquetaFileZpl>^XA^FDMRW^XZ</EtiquetaFileZpl>")},
+          {"CancelarEnvio", mrwR("CancelarEnvio", "<Estado>1</Estado>")}},
+         "M-9", "EtiquetaMRW,Etiqueta-M-9,TXT", "^XA^FDMRW^XZ", "CancelarEnvio"},
     };
     int n = 0;
     for (const Caso& c : casos) {

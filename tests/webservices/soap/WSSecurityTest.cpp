@@ -1,6 +1,7 @@
 // The WS-Security header: the token's own writing step, a fresh token per call, and the
 // header checked against the OASIS schemas (xmllint) and against python3-zeep's token; the
 // scalars' texts checked against XML Schema's types.
+#include "EsquemasPrueba.h"
 #include "SoapPrueba.h"
 #include "platform/net/ServidoresPrueba.h"
 #include "support/HerramientasExternas.h"
@@ -16,7 +17,6 @@ using namespace SWEBSecurity;
 
 namespace
 {
-const QString kCarpeta = QStringLiteral(TARVELO_SOURCE_DIR "/tests/webservices/soap/");
 const QDateTime kAhora(QDate(2026, 12, 29), QTime(10, 11, 12, 345), QTimeZone(3600));
 
 // An envelope with the header in its Header and an empty body.
@@ -46,31 +46,6 @@ std::string En(const char* ruta)
     return std::string(kToken) + ruta;
 }
 
-// Runs xmllint --nonet --schema on the text with the catalogue of the copied schemas.
-TResultadoHerramienta Validar(const QByteArray& xml, const QString& esquema)
-{
-    TTempFolder carpeta;
-    const QString ruta = carpeta.File(QStringLiteral("sobre.xml"));
-    QFile f(ruta);
-    f.open(QIODevice::WriteOnly);
-    f.write(xml);
-    f.close();
-    QProcess p;
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QStringLiteral("XML_CATALOG_FILES"), kCarpeta + QStringLiteral("catalogo-wss.xml"));
-    p.setProcessEnvironment(entorno);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("xmllint"), {QStringLiteral("--nonet"), QStringLiteral("--noout"),
-                                        QStringLiteral("--schema"), kCarpeta + esquema, ruta});
-    TResultadoHerramienta r;
-    if (!p.waitForStarted(10000))
-        return r;
-    p.waitForFinished(60000);
-    r.Salida = p.readAll();
-    // A schema that could not be read is only a warning to xmllint: the check would not bite.
-    r.Codigo = r.Salida.contains("warning") ? -2 : p.exitCode();
-    return r;
-}
 } // namespace
 
 TEST(WSSecurity, ElTokenDeclaraWsuYSuIdSoloConId)
@@ -129,12 +104,12 @@ TEST(WSSecurity, ElSobreCumpleLosEsquemasDeOasis)
         GTEST_SKIP() << faltan.toStdString();
     UsernameToken t = NuevoUsernameToken(QStringLiteral("usuario"), QStringLiteral("clave"), kAhora);
     t.Id = QStringLiteral("SmjdfqosQdmay-0");
-    const auto bien = Validar(SobreConCabecera(ConToken(t)), QStringLiteral("sobre-wss.xsd"));
+    const auto bien = ValidarConEsquema(SobreConCabecera(ConToken(t)), QStringLiteral("sobre-wss.xsd"));
     EXPECT_EQ(bien.Codigo, 0) << bien.Salida.constData();
     // The check bites: a token whose user name is not a text element is refused.
     QByteArray malo = SobreConCabecera(ConToken(t));
     malo.replace("Username>usuario<", "Username><x/><");
-    EXPECT_NE(Validar(malo, QStringLiteral("sobre-wss.xsd")).Codigo, 0);
+    EXPECT_NE(ValidarConEsquema(malo, QStringLiteral("sobre-wss.xsd")).Codigo, 0);
 }
 
 TEST(WSSecurity, IgualQueElTokenDeZeep)
@@ -150,7 +125,7 @@ TEST(WSSecurity, IgualQueElTokenDeZeep)
     f.close();
     const auto r = EjecutarHerramienta(
         kPython,
-        {kCarpeta + QStringLiteral("comparar_zeep.py"), QStringLiteral("dhl-usuario"),
+        {kCarpetaSoapPrueba + QStringLiteral("comparar_zeep.py"), QStringLiteral("dhl-usuario"),
          QStringLiteral("cl@ve <1>"), QString::fromLatin1(nonce), t.Created.Texto(), f.fileName()});
     EXPECT_EQ(r.Codigo, 0) << r.Salida.constData();
 }
@@ -185,6 +160,6 @@ TEST(WSSecurity, LasFormasDeLosEscalaresSonLasDeXmlSchema)
     e.Cerrar();
     const soap::TDocumentoXml doc = soap::TDocumentoXml::Leer(e.Documento(), 0);
     const QByteArray escalares = doc.Raiz().Hijo("Body").Hijo("Escalares").Xml();
-    const auto r = Validar(escalares, QStringLiteral("escalares.xsd"));
+    const auto r = ValidarConEsquema(escalares, QStringLiteral("escalares.xsd"));
     EXPECT_EQ(r.Codigo, 0) << r.Salida.constData() << escalares.constData();
 }

@@ -4,12 +4,17 @@
 Usage: referencia_dhl.py esquemas WSDL FOLDER BODY.xml ...
          validates each body (its root is the message element) with xmllint --schema against
          the description's six message schemas, written into FOLDER with the definitions'
-         namespace declarations.
+         namespace declarations. Members of the later edition (LATER_EDITION) are taken out
+         first, here and in "leer".
        referencia_dhl.py zeep WSDL FOLDER
          with the network refused, python3-zeep loads the description and builds the three
          requests from the values below; each must equal ours (FOLDER/crear.xml, tarifa.xml,
          borrar.xml: envelopes), compared namespace-aware (prefixes do not count), and the
          operations' soapAction attributes must equal FOLDER/acciones.txt (one a line).
+       referencia_dhl.py leer WSDL OPERATION=ENVELOPE.xml ...
+         with the network refused, python3-zeep loads the description and reads each envelope
+         as that operation's request (strict: an element the description does not have, or
+         one out of place, is an error).
 Exit 0 when everything agrees; what differs is printed.
 """
 import copy
@@ -98,10 +103,26 @@ def schemas(wsdl, folder):
     return path
 
 
+# Members of the later edition the client is built for that this description lacks: taken out
+# of a message before it is checked, and nothing else.
+LATER_EDITION = {"LabelOptions", "ExportDeclaration"}
+
+
+def without_later_members(path):
+    """The document at path without LATER_EDITION elements, written back; its root."""
+    tree = etree.parse(path)
+    for element in list(tree.iter()):
+        if isinstance(element.tag, str) and etree.QName(element).localname in LATER_EDITION:
+            element.getparent().remove(element)
+    tree.write(path, xml_declaration=True, encoding="UTF-8")
+    return tree.getroot()
+
+
 def validate(wsdl, folder, bodies):
     main = schemas(wsdl, folder)
     failed = 0
     for body in bodies:
+        without_later_members(body)
         r = subprocess.run(["xmllint", "--nonet", "--noout", "--schema", main, body],
                            capture_output=True, text=True)
         if r.returncode != 0 or "warning" in r.stderr:
@@ -146,9 +167,27 @@ def compare(wsdl, folder):
     return 1 if failed else 0
 
 
+def parse(wsdl, pairs):
+    refuse_network()
+    from zeep import Client
+    client = Client(wsdl)
+    binding = next(iter(client.wsdl.bindings.values()))
+    failed = 0
+    for pair in pairs:
+        operation, file = pair.split("=", 1)
+        try:
+            binding.get(operation).input.deserialize(without_later_members(file))
+        except Exception as error:  # zeep's parse errors have no common base
+            print(operation, type(error).__name__, error)
+            failed += 1
+    return 1 if failed else 0
+
+
 def main(argv):
     if len(argv) >= 3 and argv[0] == "esquemas":
         return validate(argv[1], argv[2], argv[3:])
+    if len(argv) >= 3 and argv[0] == "leer":
+        return parse(argv[1], argv[2:])
     if len(argv) == 3 and argv[0] == "zeep":
         return compare(argv[1], argv[2])
     print(__doc__, file=sys.stderr)
