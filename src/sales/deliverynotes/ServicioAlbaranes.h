@@ -61,6 +61,8 @@ public:
     static constexpr int kMaxReintentosNumero = 100;
     // A work-order link that keeps failing is tried this many times at most.
     static constexpr int kMaxReintentosEnlace = 3;
+    // The commission kinds of a line, in the order its pick list offers them.
+    static const QStringList TiposComision;
 
     TServicioAlbaranes(TXOQDatabase* Database, TMDFacturacion& Facturacion, TMDAlmacen& Almacen);
     TEnlacesAlbaran Enlaces;

@@ -29,9 +29,6 @@ bool Toca(const QString& Columna, std::initializer_list<const char*> Campos)
     return false;
 }
 
-const QStringList kTiposComision = {QStringLiteral("Porcentaje"), QStringLiteral("Importe por Cantidad"),
-                                    QStringLiteral("Importe Fijo")};
-
 QStringList SinRepetirOrdenadas(QStringList Lista)
 {
     Lista.removeAll(QString());
@@ -41,6 +38,9 @@ QStringList SinRepetirOrdenadas(QStringList Lista)
 }
 
 } // namespace
+
+const QStringList TServicioAlbaranes::TiposComision = {QStringLiteral("Porcentaje"), QStringLiteral("Importe por Cantidad"),
+                                                        QStringLiteral("Importe Fijo")};
 
 // The general parameters as the sales module reads them.
 QString TServicioAlbaranes::ParametroGeneral(const QString& Campo)
@@ -136,7 +136,7 @@ TComprobacionLinea TServicioAlbaranes::ComprobarLinea(const QVariantMap& Cabecer
         r.Errores << QStringLiteral("¡Una operación Extracomunitaria no puede llevar IVA (ni Recargo de Equivalencia)!");
     const QString comision = Linea.value("TipoComision").toString();
     if (Toca(Columna, {"TipoComision"}) && !Columna.isEmpty() && !comision.isEmpty() &&
-        !kTiposComision.contains(comision))
+        !TiposComision.contains(comision))
         r.Errores << QStringLiteral("¡ El valor \"") + comision +
                          QStringLiteral("\" de la columna \"Tipo Comisión\" no es correcto !");
     if (Toca(Columna, {"Importe"}) && importe != 0 && !EsImportacionPedidos && !EsImportacionDatos)
