@@ -14,10 +14,12 @@
 #include "pos/windows/ServicioTickets.h"
 #include "pos/windows/TfPUNTTICK.h"
 #include "sales/deliverynotes/ServicioAlbaranes.h"
+#include "support/TempFolder.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace
@@ -186,7 +188,88 @@ TEST_P(VentanaTickets, AnImpossibleExportDateExportsNothing)
     EXPECT_TRUE(Mostrados().contains("¡La fecha de Hasta Fecha es incorrecta! Repita por favor."))
         << qPrintable(Mostrados().join('\n'));
     EXPECT_FALSE(QFile::exists(w->FicheroTickets));
-    EXPECT_FALSE(w->Table1->DataSet()->Filtered());
+    EXPECT_FALSE(w->Table1->Filtered());
+}
+
+// Exported for a range of dates and imported back: a new ticket whose lines get movements of
+// their own; a file with a line the checks refuse stores nothing.
+TEST_P(VentanaTickets, TicketsGoToTheFileAndComeBackWhole)
+{
+    Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Descripcion, Cantidad, Precio, Importe, "
+             "PorcentajeIVA, NumeroMovimiento, CodigoCliente) VALUES (10, 1, 'A', 'Tornillos', 2, 25, 50, 21, 77, 1)");
+    Albaran(12, 1, "2026-05-01");
+    Crear();
+    TTempFolder carpeta;
+    const QString fichero = carpeta.File("TICKET.TXT");
+    QStringList propuestos;
+    modulo->DialogoArchivo = [&](const QString&, const QString&, const QString& propuesto, bool) {
+        propuestos << propuesto;
+        return fichero;
+    };
+    w->FicheroTickets = "TICKET.TXT";
+    // The range holds ticket 10 only; the user's own filter is put back afterwards.
+    sink.Script({"01/03/2026", "31/03/2026", "NO"});
+    w->ExportarTickets1Click();
+    EXPECT_EQ(propuestos, QStringList{"TICKET.TXT"});
+    QFile f(fichero);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList filas = QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    f.close();
+    ASSERT_EQ(filas.size(), 2) << qPrintable(filas.join('\n'));
+    EXPECT_FALSE(w->Table1->Filtered());
+    EXPECT_EQ(w->Table1->RecordCount(), 2);
+
+    sink.Clear();
+    sink.Script({"SI"});
+    w->ImportarTickets1Click();
+    EXPECT_FALSE(Mostrados().join('\n').contains("¡No se ha importado")) << qPrintable(Mostrados().join('\n'));
+    EXPECT_EQ(Texto("SELECT Linea, CodigoArticulo, Cantidad, Importe FROM LALBARAN WHERE NumeroAlbaran = 11"), "1,A,2,50");
+    EXPECT_EQ(Texto("SELECT M.Cantidad FROM LALBARAN L INNER JOIN MOVIMTO M ON M.Numero = L.NumeroMovimiento "
+                    "WHERE L.NumeroAlbaran = 11"),
+              "-2");
+    EXPECT_EQ(Leer("SELECT NumeroMovimiento FROM LALBARAN WHERE NumeroAlbaran = 10").toInt(), 77);
+
+    // A line beyond the user's lines: the whole file is refused.
+    const QString antes = Estado();
+    QFile g(fichero);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    g.write((filas[0] + "\r\n" + QString("10@9999@") + filas[1].mid(5) + "\r\n").toUtf8());
+    g.close();
+    sink.Clear();
+    sink.Script({"SI"});
+    w->ImportarTickets1Click();
+    EXPECT_TRUE(Mostrados().join('\n').contains("¡No se ha importado ningún ticket! Motivo: ")) << qPrintable(Mostrados().join('\n'));
+    EXPECT_EQ(Estado(), antes);
+    modulo->DialogoArchivo = nullptr;
+}
+
+// Several lots chosen: one line per lot, each with its movement, or none of them.
+TEST_P(VentanaTickets, SeveralLotsBecomeOneLinePerLotOrNone)
+{
+    const int numero = NuevoTicket();
+    w->Table2->Append();
+    w->Table2->FieldByName("CodigoArticulo")->SetValue("A");
+    w->Table2->FieldByName("Cantidad")->SetValue(6.0);
+    w->Table2->FieldByName("Precio")->SetValue(4.0);
+    almacen->Preguntas.MantenimientoLista = [](const QString&, const QString&) {
+        return QStringLiteral("L1|2|\r\nL2|4|31/12/2027");
+    };
+    // The second lot's movement fails: no line, no movement.
+    int llamadas = 0;
+    w->Albaranes().Enlaces.InsertarMovimientoAlbaran = [&](const QString& t) {
+        return ++llamadas == 2 ? QStringLiteral("Error: sin stock") : Movimiento(t);
+    };
+    EXPECT_FALSE(w->SeleccionarNumerosLote());
+    EXPECT_EQ(Leer(QString("SELECT COUNT(*) FROM LALBARAN WHERE NumeroAlbaran = %1").arg(numero)).toInt(), 0);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO").toInt(), 0);
+    llamadas = 10;
+    ASSERT_TRUE(w->SeleccionarNumerosLote()) << qPrintable(Mostrados().join('\n'));
+    EXPECT_EQ(Texto(QString("SELECT Linea, NumeroLote, Cantidad, Importe FROM LALBARAN WHERE NumeroAlbaran = %1 "
+                            "ORDER BY Linea")
+                        .arg(numero)),
+              "1,L1,2,8;2,L2,4,16");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO").toInt(), 2);
+    almacen->Preguntas.MantenimientoLista = nullptr;
 }
 
 INSTANTIATE_FOR_ENGINES(VentanaTickets);

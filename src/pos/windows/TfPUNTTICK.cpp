@@ -9,6 +9,7 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "core/data/routines/RutinasInternas.h"
 #include "core/dialogs/masters/FichaMaestro.h"
+#include "core/dialogs/masters/ImportacionTexto.h"
 #include "core/grid/TXOQDBGrid.h"
 #include "core/shell/framework/RegistroClases.h"
 #include "core/shell/framework/TfGENEINIC.h"
@@ -18,15 +19,14 @@
 #include "platform/ui/Controles.h"
 #include "platform/ui/ControlesDatos.h"
 #include "sales/deliverynotes/ServicioAlbaranes.h"
+#include "sales/deliverynotes/TfFACTALBAComandos.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "stock/TMDAlmacen.h"
 
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPalette>
-#include <QRegularExpression>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -224,13 +224,16 @@ void TfPUNTTICK::CrearMenus()
 {
     MenuTickets = new TPopupMenu(this);
     MenuTickets->setObjectName(QStringLiteral("MenuTickets"));
+    ImportarTickets1 = new TMenuItem(this, QStringLiteral("&Importar Tickets"));
+    ImportarTickets1->SetName(QStringLiteral("ImportarTickets1"));
+    ImportarTickets1->OnClick = [this](QObject*) { ImportarTickets1Click(); };
     ExportarTickets1 = new TMenuItem(this, QStringLiteral("&Exportar Tickets"));
     ExportarTickets1->SetName(QStringLiteral("ExportarTickets1"));
     ExportarTickets1->OnClick = [this](QObject*) { ExportarTickets1Click(); };
     auto* restaurar = new TMenuItem(this, QStringLiteral("Restaurar Configuración Original Rejilla"));
     restaurar->SetName(QStringLiteral("RestaurarConfiguracinOriginalRejilla1"));
     restaurar->OnClick = [this](QObject*) { RestaurarConfiguracionRejillaLineas(); };
-    for (TMenuItem* item : {ExportarTickets1, restaurar})
+    for (TMenuItem* item : {ImportarTickets1, ExportarTickets1, restaurar})
         MenuTickets->Items()->Add(item);
     DBGrid1->SetPopupMenu(MenuTickets);
 }
@@ -529,14 +532,7 @@ bool TfPUNTTICK::EliminarLineaActual()
 
 QString TfPUNTTICK::TextoCantidad(const QString& CodigoArticulo, double Cantidad)
 {
-    auto it = m_unidades.find(CodigoArticulo);
-    if (it == m_unidades.end()) {
-        QString medida, compra, venta;
-        m_almacen->TextosUnidades(CodigoArticulo, medida, compra, venta);
-        it = m_unidades.insert(CodigoArticulo, venta.isEmpty() ? medida : venta);
-    }
-    const QString numero = QLocale(QLocale::Spanish).toString(Cantidad, 'f', 2);
-    return it->isEmpty() ? numero : numero + QLatin1Char(' ') + *it;
+    return m_albaranes->TextoCantidadVenta(CodigoArticulo, Cantidad);
 }
 
 QHash<QString, QString> TfPUNTTICK::CifrasStocksLinea()
@@ -578,19 +574,7 @@ bool TfPUNTTICK::SeleccionarNumerosLote()
     if (!EditandoLinea())
         return false;
     QVariantMap linea = ValoresRegistro(Table2->DataSet());
-    QStringList filas;
-    for (const QVariantList& l : m_albaranes->LotesDisponibles(linea))
-        filas << l.value(0).toString() + QLatin1Char('|') + FieldText::FloatToStr(l.value(1).toDouble()) +
-                     QLatin1Char('|') + l.value(2).toString();
-    const QString elegidos = m_almacen->MantenimientoLista(
-        QStringLiteral("Titulo=Selección de Numeros de Lote\r\nNumeroCampos=3\r\nDefinicionCampos=NumeroLote,ftString,"
-                       "20;Cantidad,ftFloat,0;FechaCaducidad,ftDateTime,0\r\nModo=Consulta\r\n"),
-        filas.join(QStringLiteral("\r\n")));
-    QList<QPair<QString, double>> lotes;
-    for (const QString& f : elegidos.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts)) {
-        const QStringList c = f.split(QLatin1Char('|'));
-        lotes << qMakePair(c.value(0), TextoANumero(c.value(1)));
-    }
+    const QList<QPair<QString, double>> lotes = m_albaranes->ElegirLotes(linea);
     if (lotes.isEmpty())
         return false;
     if (lotes.size() == 1) {
@@ -627,34 +611,72 @@ void TfPUNTTICK::ExportarTickets1Click(QObject*)
     QString hastaTexto = desdeTexto;
     if (!FechaExportacion(QStringLiteral("Introduzca el Hasta Fecha: "), QStringLiteral("Hasta Fecha"), hastaTexto, hasta))
         return;
-    // The range is applied to the dates as dates, beside any filter the user set: nothing typed
-    // becomes part of a filter text.
-    TDataSet* ds = Table1->DataSet();
-    const auto filtroAnterior = ds->OnFilterRecord;
-    const bool filtradoAntes = ds->Filtered();
+    // The range joins any filter the user set. Its bounds are the dates as read, written back
+    // as the engine's date literals: nothing typed reaches the statement.
+    const QString anterior = Table1->Filter();
+    const bool filtradoAntes = Table1->Filtered();
+    const QString rango = CondicionRangoSQL(QStringLiteral("Fecha"), desde.toString(QStringLiteral("dd/MM/yyyy")),
+                                            hasta.toString(QStringLiteral("dd/MM/yyyy")), QStringLiteral("ftDateTime"));
     const int actual = TicketActual();
-    ds->OnFilterRecord = [filtroAnterior, desde, hasta](TDataSet* d, bool& Aceptar) {
-        if (filtroAnterior)
-            filtroAnterior(d, Aceptar);
-        const QDate fecha = d->FieldByName(QStringLiteral("Fecha"))->AsDateTime().date();
-        Aceptar = Aceptar && fecha >= desde && fecha <= hasta;
-    };
     try {
-        ds->SetFiltered(true);
-        ds->Refilter();
+        Table1->SetFilter(filtradoAntes && !anterior.isEmpty() ? anterior + QStringLiteral(" AND ") + rango : rango);
+        Table1->SetFiltered(true);
     } catch (const std::exception&) {
-        ds->OnFilterRecord = filtroAnterior;
         MensajeAviso(QStringLiteral("¡No ha sido posible filtrar los datos a exportar!"));
         return;
     }
-    ModuloDatos->ExportarRegistros(ds, Table2->DataSet(), FicheroTickets);
+    ModuloDatos->ExportarRegistros(Table1->DataSet(), Table2->DataSet(), FicheroTickets);
     try {
-        ds->OnFilterRecord = filtroAnterior;
-        ds->SetFiltered(filtradoAntes);
-        ds->Refilter();
+        Table1->SetFilter(anterior);
+        Table1->SetFiltered(filtradoAntes);
     } catch (const std::exception&) {
         MensajeAviso(QStringLiteral("¡No ha sido posible restaurar el filtro anterior!"));
     }
     if (actual != 0)
         Table1->Locate(kNumeroTicket, actual);
+}
+
+// The file's tickets are stored whole or not at all: every header and line, each line checked
+// as a delivery-note line and then posted with its stock movements, in one transaction kept
+// only when every row of the file was stored.
+void TfPUNTTICK::ImportarTickets1Click(QObject*)
+{
+    if (!ModuloDatos || !PuedeIntercambiarTexto())
+        return;
+    const int actual = TicketActual();
+    TImportacionTextoDocumentos importacion(Table1->DataSet(), Table2->DataSet(), QStringLiteral("Ticket"), kNumeroTicket,
+                                            QStringLiteral("la línea no sigue a la cabecera de un ticket grabado del fichero."));
+    importacion.ComprobarLinea = [this, &importacion](TDataSet* ds) {
+        // What the line's movements and invoices were in the file belongs to the file's system.
+        for (const auto& [columna, valor] : TComandosAlbaran::ValoresLineaCopiada())
+            if (TField* f = ds->FindField(columna))
+                f->SetValue(valor);
+        const int numero = ds->FieldByName(kNumeroTicket)->AsInteger();
+        const QVariantMap cabecera = m_albaranes->LeerCabecera(numero);
+        ds->FieldByName(QStringLiteral("CodigoCliente"))->SetValue(cabecera.value(QStringLiteral("CodigoCliente")));
+        const int linea = ds->FieldByName(QStringLiteral("Linea"))->AsInteger();
+        if (linea < 1 || linea > TServicioAlbaranes::kUltimaLineaUsuario)
+            importacion.Rechazar(QStringLiteral("¡ El número de línea debe estar entre 1 y %1 !")
+                                     .arg(TServicioAlbaranes::kUltimaLineaUsuario));
+        QVariantMap valores = ValoresRegistro(ds);
+        const QVariantMap leidos = valores;
+        const TComprobacionLinea c = m_albaranes->ComprobarLinea(cabecera, valores, {}, QString());
+        if (!c.Valida())
+            importacion.Rechazar(c.Errores.join(QLatin1Char(' ')));
+        TImportacionTextoDocumentos::EscribirCambios(ds, leidos, valores);
+    };
+    bool guardado = false;
+    QString error;
+    // Imported lines keep the file's prices and amounts: no line calculation, no risk warnings.
+    m_albaranes->EsImportacionDatos = true;
+    {
+        const auto zoom = ZoomDuranteImportacion();
+        guardado = importacion.ImportarEnTransaccion(
+            BaseDatosPrograma(), *ModuloDatos, FicheroTickets,
+            [this](int Numero, QString& Error) { return m_albaranes->RepostarLineas(Numero, QStringLiteral("NO"), Error); },
+            error);
+    }
+    m_albaranes->EsImportacionDatos = false;
+    MostrarTrasImportacion(guardado, importacion.Documentos(), actual, error,
+                           QStringLiteral("¡No se ha importado ningún ticket! Motivo: "));
 }

@@ -47,6 +47,7 @@ public:
     TXOQDBGrid* DBGrid1 = nullptr;
     QLabel* LabelTotal = nullptr;
     TPopupMenu* MenuTickets = nullptr;
+    TMenuItem* ImportarTickets1 = nullptr;
     TMenuItem* ExportarTickets1 = nullptr;
 
     TServicioTickets& Tickets() { return *m_tickets; }
@@ -57,6 +58,9 @@ public:
     Q_INVOKABLE void AgregarClick(QObject* Sender = nullptr);
     // "&Exportar Tickets": the tickets of a range of dates to TICKET.TXT.
     Q_INVOKABLE void ExportarTickets1Click(QObject* Sender = nullptr);
+    // "&Importar Tickets": the tickets of TICKET.TXT, each line with its stock movements, all
+    // or none.
+    Q_INVOKABLE void ImportarTickets1Click(QObject* Sender = nullptr);
     // Leaving the customer box: the customer's data; false (focus back) for an unknown one.
     bool SalirCliente();
     bool GrabarLinea() override;
@@ -71,7 +75,7 @@ public:
     // The quantity of a line as shown: with the article's sales unit.
     QString TextoCantidad(const QString& CodigoArticulo, double Cantidad);
 
-    // The file the tickets go to (TICKET.TXT unless a test sets it).
+    // The file the tickets go to and come from (TICKET.TXT unless a test sets it).
     QString FicheroTickets;
 
 protected:
@@ -115,5 +119,4 @@ private:
     int m_agente = 0;
     QVariantMap m_anterior;
     QVariantMap m_lineaAnterior;
-    QHash<QString, QString> m_unidades;
 };

@@ -126,6 +126,12 @@ public:
     // The lots a line may take its quantity from, as (lot, quantity, expiry) rows of the
     // stock module's lot proposal; a quantity no lot covers comes with an empty lot.
     QList<QVariantList> LotesDisponibles(const QVariantMap& Linea);
+    // The lots the user picks for a line among LotesDisponibles (the stock module's list
+    // editor, one or several rows): (lot, quantity) rows.
+    QList<QPair<QString, double>> ElegirLotes(const QVariantMap& Linea);
+    // The quantity of a line as shown: with the article's sales unit (its measure unit when it
+    // has none), read once per article.
+    QString TextoCantidadVenta(const QString& CodigoArticulo, double Cantidad);
     // Where an article's lot came from, for its quality certificates: manufacturing orders
     // with the goods receipts of the lots they consumed, goods receipts by line and document;
     // sorted, one per line. Empty without article or lot, and when the customer's article
@@ -210,4 +216,5 @@ private:
     TMDFacturacion& m_facturacion;
     TMDAlmacen& m_almacen;
     QHash<QString, QStringList> m_columnas;
+    QHash<QString, QString> m_unidadesVenta;
 };

@@ -709,14 +709,7 @@ QString TfFACTALBA::ClaseLinea(int FilaVista) const
 
 QString TfFACTALBA::TextoCantidad(const QString& CodigoArticulo, double Cantidad)
 {
-    auto it = m_unidades.find(CodigoArticulo);
-    if (it == m_unidades.end()) {
-        QString medida, compra, venta;
-        m_almacen->TextosUnidades(CodigoArticulo, medida, compra, venta);
-        it = m_unidades.insert(CodigoArticulo, venta.isEmpty() ? medida : venta);
-    }
-    const QString numero = QLocale(QLocale::Spanish).toString(Cantidad, 'f', 2);
-    return it->isEmpty() ? numero : numero + QLatin1Char(' ') + *it;
+    return Servicio().TextoCantidadVenta(CodigoArticulo, Cantidad);
 }
 
 // ---------------------------------------------------------------------------------------------
