@@ -1,7 +1,7 @@
 // The ticket's header rules over the delivery-note services on real databases: numbering with
 // and without series, the customer copy, the header checks and their messages, the re-post of
 // the lines on a change of date (all or nothing) and the refusals of invoiced tickets.
-#include "sales/deliverynotes/AlbaranesFixture.h"
+#include "TicketsFixture.h"
 
 #include "pos/TMDPuntoVenta.h"
 #include "pos/windows/ServicioTickets.h"
@@ -13,18 +13,14 @@
 namespace
 {
 
-class ServicioTickets : public AlbaranesTest
+class ServicioTickets : public TicketsTest
 {
 protected:
     void SetUp() override
     {
-        AlbaranesTest::SetUp();
+        TicketsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* t : {"PARAPUNT", "CAJAARTI", "EFECTIVO", "FPAGO", "ENTIDAD"})
-            Tabla(QString::fromLatin1(t));
-        Usuarios({TUsuario("ANA")});
-        CodigoUsuarioActivo = "ANA";
         Ejecutar("INSERT INTO PARAPUNT (IdRegistro, CodigoClienteHabitual1, TipoAgrupacionTickets) VALUES (1, 1, 'TK')");
         Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, Origen, CodigoMoneda, CodigoFPago, TipoPortes, DtoComercial, "
                  "CodigoAgrupacion, CodigoEntidad, Poblacion) VALUES (2, 'Cliente Dos', 'Nacional', 1, 4, '', 5, 'GR', "
@@ -41,20 +37,12 @@ protected:
     {
         tickets.reset();
         tpv.reset();
-        CodigoUsuarioActivo.clear();
-        AlbaranesTest::TearDown();
+        TicketsTest::TearDown();
     }
     void Generales(const QString& asignaciones)
     {
         Ejecutar("UPDATE PARAGENE SET " + asignaciones);
         modulo->ParamGeneralesAfterPost();
-    }
-    QStringList Mostrados() const
-    {
-        QStringList textos;
-        for (const auto& e : sink.Shown())
-            textos << e.text;
-        return textos;
     }
     std::unique_ptr<TMDPuntoVenta> tpv;
     std::unique_ptr<TServicioTickets> tickets;
@@ -330,13 +318,8 @@ TEST_P(ServicioTickets, TheAmountRoundsEachStepToTheTicketsCurrency)
 
 TEST_P(ServicioTickets, ABoxCodeGivesItsArticleAndIsPricedForTheCustomer)
 {
-    Ejecutar("INSERT INTO CAJAARTI (Codigo, CodigoArticulo, Descripcion, DescripcionAmpliada, Cantidad) VALUES "
-             "('CAJA6', 'A', 'Caja de seis', 'Seis unidades', 6)");
-    const QVariant desde = QDateTime(QDate(2000, 1, 1), QTime(0, 0)), hasta = QDateTime(QDate(2100, 1, 1), QTime(0, 0));
-    Ejecutar("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, PrecioVenta) VALUES (1, 'A', 9)");
-    Ejecutar("INSERT INTO CLIEARTR (CodigoCliente, CodigoArticulo, Linea, DesdeFecha, HastaFecha, DesdeCantidad, "
-             "HastaCantidad, PrecioVenta, DtoLinea1) VALUES (1, 'A', 1, ?, ?, 1, 100, 4, 10)",
-             {desde, hasta});
+    CajaDeSeis();
+    PrecioCliente();
     Generales("IncorporarDAmpliadaVenta = 'SI'");
     QVariantMap l;
     QString error;

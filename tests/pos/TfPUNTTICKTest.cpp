@@ -2,7 +2,7 @@
 // entry of a box code (saved at once with the customer's price and its movement, the next line
 // waiting), the quantity asked when the terminal says so, an invoiced line that refuses changes,
 // and the export's date check.
-#include "sales/deliverynotes/AlbaranesFixture.h"
+#include "TicketsFixture.h"
 
 #include "core/data/components/TXOQTable.h"
 #include "core/grid/TXOQDBGrid.h"
@@ -25,36 +25,26 @@
 namespace
 {
 
-class VentanaTickets : public AlbaranesTest
+class VentanaTickets : public TicketsTest
 {
 protected:
     void SetUp() override
     {
-        AlbaranesTest::SetUp();
+        TicketsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* t : {"PARAPUNT", "CAJAARTI", "EFECTIVO", "FPAGO", "ENTIDAD"})
-            Tabla(QString::fromLatin1(t));
-        Usuarios({TUsuario("ANA")});
-        CodigoUsuarioActivo = "ANA";
         Ejecutar("INSERT INTO PARAPUNT (IdRegistro, CodigoClienteHabitual1, TipoAgrupacionTickets, "
                  "SolicitarCantidadTicket, AgenteHabitual) VALUES (1, 1, 'TK', 'NO', 3)");
         Ejecutar("INSERT INTO AGENTE (Codigo, Nombre) VALUES (3, 'Agente Tres')");
-        Ejecutar("INSERT INTO CAJAARTI (Codigo, CodigoArticulo, Descripcion, DescripcionAmpliada, Cantidad) VALUES "
-                 "('CAJA6', 'A', 'Caja de seis', 'Seis unidades', 6)");
-        const QVariant desde = QDateTime(QDate(2000, 1, 1), QTime(0, 0)), hasta = QDateTime(QDate(2100, 1, 1), QTime(0, 0));
-        Ejecutar("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, PrecioVenta) VALUES (1, 'A', 9)");
-        Ejecutar("INSERT INTO CLIEARTR (CodigoCliente, CodigoArticulo, Linea, DesdeFecha, HastaFecha, DesdeCantidad, "
-                 "HastaCantidad, PrecioVenta, DtoLinea1) VALUES (1, 'A', 1, ?, ?, 1, 100, 4, 10)",
-                 {desde, hasta});
+        CajaDeSeis();
+        PrecioCliente();
         Albaran(10);
         Crear();
     }
     void TearDown() override
     {
         w.reset();
-        CodigoUsuarioActivo.clear();
-        AlbaranesTest::TearDown();
+        TicketsTest::TearDown();
     }
     void Crear()
     {
@@ -63,13 +53,6 @@ protected:
         w->Albaranes().Enlaces = servicio->Enlaces;
         w->show();
         QApplication::processEvents();
-    }
-    QStringList Mostrados() const
-    {
-        QStringList textos;
-        for (const auto& e : sink.Shown())
-            textos << e.text;
-        return textos;
     }
     // A new ticket saved with its defaults.
     int NuevoTicket()

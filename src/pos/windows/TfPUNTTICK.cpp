@@ -356,12 +356,10 @@ bool TfPUNTTICK::ComprobarFila()
         return true;
     // A number another terminal took meanwhile moves on within the ticket's series.
     const int pedido = Table1->FieldByName(kNumeroTicket)->AsInteger();
-    const TNumerosAlbaran numeros = m_albaranes->NumerosDesde(pedido);
-    qint64 numero = pedido;
-    for (int i = 1; i <= TServicioAlbaranes::kMaxReintentosNumero && numero > 0 && ExisteClave(int(numero)); ++i)
-        numero = numeros(i);
-    if (numero <= 0 || ExisteClave(int(numero))) {
-        MensajeAviso(numeros.SerieCompleta());
+    QString error;
+    const qint64 numero = m_albaranes->PrimerNumeroLibre(pedido, [this](qint64 n) { return ExisteClave(int(n)); }, error);
+    if (numero <= 0) {
+        MensajeAviso(error);
         return false;
     }
     if (numero != pedido)

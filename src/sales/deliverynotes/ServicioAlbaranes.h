@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 class TMDAlmacen;
@@ -149,6 +150,9 @@ public:
                      QString& Error);
     // The numbers a new note given Inicial may take (see TNumerosAlbaran).
     TNumerosAlbaran NumerosDesde(int Inicial);
+    // The first of those numbers that Existe does not hold, tried kMaxReintentosNumero times at
+    // most; 0 (Error: the series' message) when none is left.
+    qint64 PrimerNumeroLibre(int Inicial, const std::function<bool(qint64 Numero)>& Existe, QString& Error);
     // The customer's defaults written into the header; false when the customer does not exist.
     bool DatosCliente(int CodigoCliente, int FormaPagoSerie, const QString& ModalidadIVASerie,
                       QVariantMap& Cabecera);

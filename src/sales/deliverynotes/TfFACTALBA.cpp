@@ -485,12 +485,11 @@ bool TfFACTALBA::ComprobarFila()
     if (nueva) {
         // A number taken meanwhile by another workstation moves on to the next free one.
         const int pedido = Table1->FieldByName(kNumeroAlbaran)->AsInteger();
-        const TNumerosAlbaran numeros = Servicio().NumerosDesde(pedido);
-        qint64 numero = pedido;
-        for (int i = 1; i <= TServicioAlbaranes::kMaxReintentosNumero && numero > 0 && ExisteClave(int(numero)); ++i)
-            numero = numeros(i);
+        QString error;
+        const qint64 numero =
+            Servicio().PrimerNumeroLibre(pedido, [this](qint64 n) { return ExisteClave(int(n)); }, error);
         if (numero <= 0) {
-            MensajeAviso(numeros.SerieCompleta());
+            MensajeAviso(error);
             return false;
         }
         if (numero != pedido) {
