@@ -1,7 +1,7 @@
 // The ticket's header rules over the delivery-note services on real databases: numbering with
 // and without series, the customer copy, the header checks and their messages, the re-post of
 // the lines on a change of date (all or nothing) and the refusals of invoiced tickets.
-#include "sales/deliverynotes/AlbaranesFixture.h"
+#include "TicketsFixture.h"
 
 #include "pos/TMDPuntoVenta.h"
 #include "pos/windows/ServicioTickets.h"
@@ -13,18 +13,14 @@
 namespace
 {
 
-class ServicioTickets : public AlbaranesTest
+class ServicioTickets : public TicketsTest
 {
 protected:
     void SetUp() override
     {
-        AlbaranesTest::SetUp();
+        TicketsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* t : {"PARAPUNT", "CAJAARTI", "EFECTIVO", "FPAGO", "ENTIDAD"})
-            Tabla(QString::fromLatin1(t));
-        Usuarios({TUsuario("ANA")});
-        CodigoUsuarioActivo = "ANA";
         Ejecutar("INSERT INTO PARAPUNT (IdRegistro, CodigoClienteHabitual1, TipoAgrupacionTickets) VALUES (1, 1, 'TK')");
         Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, Origen, CodigoMoneda, CodigoFPago, TipoPortes, DtoComercial, "
                  "CodigoAgrupacion, CodigoEntidad, Poblacion) VALUES (2, 'Cliente Dos', 'Nacional', 1, 4, '', 5, 'GR', "
@@ -41,20 +37,12 @@ protected:
     {
         tickets.reset();
         tpv.reset();
-        CodigoUsuarioActivo.clear();
-        AlbaranesTest::TearDown();
+        TicketsTest::TearDown();
     }
     void Generales(const QString& asignaciones)
     {
         Ejecutar("UPDATE PARAGENE SET " + asignaciones);
         modulo->ParamGeneralesAfterPost();
-    }
-    QStringList Mostrados() const
-    {
-        QStringList textos;
-        for (const auto& e : sink.Shown())
-            textos << e.text;
-        return textos;
     }
     std::unique_ptr<TMDPuntoVenta> tpv;
     std::unique_ptr<TServicioTickets> tickets;
@@ -252,6 +240,155 @@ TEST_P(ServicioTickets, AnInvoicedTicketIsNeitherEditedNorDeleted)
     ASSERT_TRUE(tickets->Eliminar(12, error)) << qPrintable(error);
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN WHERE NumeroAlbaran = 12").toInt(), 0);
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM ALBARAN WHERE NumeroAlbaran = 12").toInt(), 0);
+}
+
+// A line calculated for the quantity typed and saved with its movement: the kind by the sign, the
+// absolute quantity, and the line's amount handed to the ledger (which values the goods itself).
+TEST_P(ServicioTickets, ALineIsSavedWithItsStockMovement)
+{
+    servicio->Enlaces.InsertarMovimientoAlbaran = [this](const QString& t) {
+        textos << t;
+        return enlacesPrograma.InsertarMovimientoAlbaran(t);
+    };
+    // The customer's price of the article, which the quantity's calculation takes.
+    Ejecutar("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, PrecioVenta) VALUES (1, 'A', 10)");
+    struct Caso {
+        double cantidad;
+        const char* movimiento; // kind, quantity
+        const char* importe;    // the amount handed to the ledger
+    };
+    int linea = 0;
+    for (const Caso& c : {Caso{-2, "EDV,2", "Importe=-20"}, Caso{0, "SV,0", "Importe=0"}, Caso{3, "SV,3", "Importe=30"}}) {
+        SCOPED_TRACE(c.cantidad);
+        textos.clear();
+        QVariantMap l{{"NumeroAlbaran", 10}, {"Linea", ++linea}, {"CodigoArticulo", "A"}, {"Cantidad", c.cantidad}};
+        QStringList cambiados{"Cantidad"};
+        tickets->CalculoLineaTicket(servicio->LeerCabecera(10), l, cambiados, "Cantidad", 0);
+        QString error;
+        ASSERT_TRUE(tickets->GrabarLinea(10, l, {}, error)) << qPrintable(error);
+        EXPECT_EQ(Texto(QString("SELECT TipoMovimiento, Cantidad FROM MOVIMTO WHERE NumeroDocumento = 10 "
+                                "AND LineaDocumento = %1")
+                            .arg(linea)),
+                  c.movimiento);
+        ASSERT_EQ(textos.size(), 1);
+        EXPECT_TRUE(textos[0].split("\r\n").contains(c.importe)) << qPrintable(textos[0]);
+        EXPECT_EQ(Leer(QString("SELECT CodigoCliente FROM LALBARAN WHERE NumeroAlbaran = 10 AND Linea = %1").arg(linea)).toInt(), 1);
+    }
+}
+
+TEST_P(ServicioTickets, ATransferTicketMovesEachLineAndItsDeletionTakesBoth)
+{
+    servicio->Enlaces.InsertarMovimientoAlbaran = enlacesPrograma.InsertarMovimientoAlbaran;
+    Ejecutar("INSERT INTO NALMACEN (Codigo, Nombre) VALUES ('T1', 'Tienda'), ('T2', 'Central')");
+    Ejecutar("UPDATE ALBARAN SET CodigoAlmacenEntrada = 'T2' WHERE NumeroAlbaran = 10");
+    QVariantMap l{{"Linea", 1}, {"CodigoArticulo", "A"}, {"CodigoAlmacenSalida", "T1"}, {"Cantidad", 4.0},
+                  {"Precio", 2.5}, {"Importe", 10.0}};
+    QString error;
+    ASSERT_TRUE(tickets->GrabarLinea(10, l, {}, error)) << qPrintable(error);
+    EXPECT_EQ(Texto("SELECT TipoMovimiento, CodigoAlmacen, Cantidad FROM MOVIMTO ORDER BY Numero"), "ST,T1,4;ET,T2,4");
+    EXPECT_EQ(Texto("SELECT NumeroMovimiento, NumeroMovimientoEntrada FROM LALBARAN"),
+              Texto("SELECT S.Numero, E.Numero FROM MOVIMTO S, MOVIMTO E WHERE S.TipoMovimiento = 'ST' AND "
+                    "E.TipoMovimiento = 'ET'"));
+    ASSERT_TRUE(tickets->EliminarLinea(10, 1, error)) << qPrintable(error);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM MOVIMTO").toInt(), 0);
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN").toInt(), 0);
+}
+
+// Each step rounded to the currency's decimals, as a hand calculation gives it.
+TEST_P(ServicioTickets, TheAmountRoundsEachStepToTheTicketsCurrency)
+{
+    Ejecutar("INSERT INTO MONEDA (Codigo, Descripcion, Cambio, Decimales) VALUES (3, 'Dinar', 1, 3)");
+    struct Caso {
+        double cantidad, precio, dto1, dto2, dto3;
+        int moneda;
+        double importe;
+    };
+    for (const Caso& c : {Caso{1, 100, 10, 5, 0, 1, 85.5}, Caso{3, 3.333, 0, 0, 0, 1, 10.0},
+                          Caso{3, 3.333, 0, 0, 0, 3, 9.999}, Caso{7, 1.15, 3, 0, 0, 1, 7.81}}) {
+        SCOPED_TRACE(c.importe);
+        QVariantMap cabecera = servicio->LeerCabecera(10);
+        cabecera.insert("CodigoMoneda", c.moneda);
+        QVariantMap l{{"CodigoArticulo", "A"}, {"Cantidad", c.cantidad}, {"Precio", c.precio},
+                      {"Dto1", c.dto1}, {"Dto2", c.dto2}, {"Dto3", c.dto3}};
+        QStringList cambiados{"Precio"};
+        tickets->CalculoLineaTicket(cabecera, l, cambiados, "Precio", 0);
+        EXPECT_DOUBLE_EQ(l.value("Importe").toDouble(), c.importe);
+    }
+}
+
+TEST_P(ServicioTickets, ABoxCodeGivesItsArticleAndIsPricedForTheCustomer)
+{
+    CajaDeSeis();
+    PrecioCliente();
+    Generales("IncorporarDAmpliadaVenta = 'SI'");
+    QVariantMap l;
+    QString error;
+    ASSERT_TRUE(tickets->AgregarLineaRapida(10, "CAJA6", l, error)) << qPrintable(error);
+    EXPECT_EQ(Texto("SELECT Linea, CodigoArticulo, Descripcion, DescripcionAmpliada, Cantidad, Precio, Dto1, Importe "
+                    "FROM LALBARAN WHERE NumeroAlbaran = 10"),
+              "1,A,Caja de seis,Seis unidades,6,4,10,21.6");
+    EXPECT_EQ(textos.size(), 1);
+    // A code that is neither an article nor a box is refused, nothing written.
+    l.clear();
+    EXPECT_FALSE(tickets->AgregarLineaRapida(10, "NADA", l, error));
+    EXPECT_EQ(Mostrados().value(Mostrados().size() - 1), "No existe el Artículo");
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LALBARAN").toInt(), 1);
+}
+
+TEST_P(ServicioTickets, TheLineChecksGiveTheirMessages)
+{
+    const QVariantMap cabecera = servicio->LeerCabecera(10);
+    struct Caso {
+        const char* columna;
+        QVariantMap linea;
+        const char* mensaje;
+    };
+    const QList<Caso> casos = {
+        {"CodigoAlmacenSalida", {{"CodigoAlmacenSalida", "XX"}}, "No existe el Almacén"},
+        {"CodigoArticulo", {{"CodigoArticulo", "ZZZ"}}, "No existe el Artículo"},
+        {"TipoComision", {{"CodigoArticulo", "A"}, {"TipoComision", ""}},
+         "¡ El valor \"\" de la columna \"Tipo Comisión\" no es correcto !"},
+        {"TipoComision", {{"CodigoArticulo", "A"}, {"TipoComision", "Otra"}},
+         "¡ El valor \"Otra\" de la columna \"Tipo Comisión\" no es correcto !"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensaje);
+        sink.Clear();
+        QVariantMap l = c.linea;
+        QStringList cambiados{QString::fromLatin1(c.columna)};
+        EXPECT_FALSE(tickets->ValidarLinea(cabecera, l, cambiados, c.columna, 0));
+        EXPECT_EQ(Mostrados(), QStringList{QString::fromUtf8(c.mensaje)});
+    }
+    // A kind of its list passes.
+    QVariantMap l{{"CodigoArticulo", "A"}, {"TipoComision", "Importe Fijo"}};
+    QStringList cambiados;
+    EXPECT_TRUE(tickets->ValidarLinea(cabecera, l, cambiados, "TipoComision", 0));
+}
+
+TEST_P(ServicioTickets, AChangedLineWhoseNewMovementFailsKeepsItsOldOne)
+{
+    QVariantMap l{{"Linea", 1}, {"CodigoArticulo", "A"}, {"Cantidad", 3.0}, {"Precio", 2.0}, {"Importe", 6.0}};
+    QString error;
+    ASSERT_TRUE(tickets->GrabarLinea(10, l, {}, error)) << qPrintable(error);
+    const QVariantMap anterior = servicio->LeerLinea(10, 1);
+    const QString antes = Estado();
+    QVariantMap cambiada = anterior;
+    cambiada.insert("Cantidad", 5.0);
+    cambiada.insert("Importe", 10.0);
+    movimientoError = "Error: sin stock";
+    EXPECT_FALSE(tickets->GrabarLinea(10, cambiada, anterior, error));
+    EXPECT_TRUE(error.startsWith("¡ Movimiento no registrado !")) << qPrintable(error);
+    EXPECT_EQ(Estado(), antes);
+    // An invoiced line is neither changed nor deleted.
+    Ejecutar("UPDATE LALBARAN SET NumeroFactura = 77");
+    movimientoError.clear();
+    const QVariantMap facturada = servicio->LeerLinea(10, 1);
+    EXPECT_FALSE(tickets->GrabarLinea(10, cambiada, facturada, error));
+    EXPECT_EQ(error, "¡Esta línea está asociada a la Factura Número 77!. Debe eliminar la factura para poder "
+                     "modificar la línea del albarán.");
+    EXPECT_FALSE(tickets->EliminarLinea(10, 1, error));
+    EXPECT_EQ(error, "¡No se puede eliminar la línea: 10/1 por estar asociada a la factura Nº: 77!");
+    EXPECT_EQ(Estado(), antes);
 }
 
 INSTANTIATE_FOR_ENGINES(ServicioTickets);

@@ -58,6 +58,8 @@ protected:
 TEST_P(VentanaCajas, AnArticlesEanIsStoredAsItsOwnCodeWithItsDescriptions)
 {
     EXPECT_EQ(w->windowTitle(), "Maestro de Artículos Alternativos y Cajas");
+    // As tall as its boxes need.
+    EXPECT_EQ(w->height(), w->sizeHint().height());
     EXPECT_EQ(Valor("DescripcionArticulo"), "Tornillo");
     EXPECT_TRUE(w->EditCodigo->isReadOnly());
     w->AgregarClick();

@@ -4,10 +4,12 @@
 #include "pos/windows/TfPUNTCAJA.h"
 #include "pos/windows/TfPUNTCOTI.h"
 #include "pos/windows/TfPUNTPARA.h"
+#include "pos/windows/TfPUNTTICK.h"
 
 void RegistrarPuntoVenta()
 {
     RegistrarClaseVentana<TfPUNTPARA>(QStringLiteral("TfPUNTPARA"));
     RegistrarClaseVentana<TfPUNTCOTI>(QStringLiteral("TfPUNTCOTI"));
     RegistrarClaseVentana<TfPUNTCAJA>(QStringLiteral("TfPUNTCAJA"));
+    RegistrarClaseVentana<TfPUNTTICK>(QStringLiteral("TfPUNTTICK"));
 }

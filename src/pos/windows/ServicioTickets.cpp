@@ -44,12 +44,12 @@ bool TServicioTickets::Numerar(const QString& TextoSerie, QVariantMap& Cabecera,
     return true;
 }
 
-bool TServicioTickets::NuevoTicket(const QString& TextoSerie, QVariantMap& Cabecera, QString& Error)
+bool TServicioTickets::NuevoTicket(const QString& TextoSerie, QVariantMap& Cabecera, QString& Error, bool ConNumero)
 {
     Cabecera.clear();
     FormaPagoSerie = 0;
     ModalidadIVASerie.clear();
-    if (!Numerar(TextoSerie, Cabecera, Error))
+    if (ConNumero && !Numerar(TextoSerie, Cabecera, Error))
         return false;
     const QDateTime ahora = QDateTime::currentDateTime();
     Cabecera.insert(QStringLiteral("Fecha"), QDateTime(Reloj::Hoy(), QTime(0, 0)));

@@ -13,6 +13,7 @@
 
 class QObject;
 class TMDFacturacion;
+class TMDAlmacen;
 class TMDPuntoVenta;
 class TServicioAlbaranes;
 
@@ -31,8 +32,9 @@ public:
     // A new ticket: the first habitual customer with its data, the terminal's agent and
     // grouping, today and now, and its number: with series by the typed series code (empty:
     // the terminal's ticket series), without series the highest plus 1. False (Error says why)
-    // when the series is not there or has no number left.
-    bool NuevoTicket(const QString& TextoSerie, QVariantMap& Cabecera, QString& Error);
+    // when the series is not there or has no number left. ConNumero false: the number is left
+    // for the series the user types.
+    bool NuevoTicket(const QString& TextoSerie, QVariantMap& Cabecera, QString& Error, bool ConNumero = true);
     // The number of a ticket in the series typed (empty: the terminal's); FormaPagoSerie and
     // ModalidadIVASerie follow the series.
     bool Numerar(const QString& TextoSerie, QVariantMap& Cabecera, QString& Error);
@@ -52,6 +54,35 @@ public:
     // Deletes a ticket that is not invoiced, with its lines and their stock movements.
     bool Eliminar(int NumeroAlbaran, QString& Error);
 
+    // ---- Lines ----
+    // The line fields whose change the line calculation follows.
+    static const QStringList CamposSeguidos;
+    // A typed code as an article or a box: the line takes its article, description (the
+    // extended one when the general parameter IncorporarDAmpliadaVenta is "SI") and quantity;
+    // Cambiados gains "Cantidad" and loses "CodigoArticulo". False (line untouched) when the
+    // code is neither.
+    bool BuscarArticuloTPV(int CodigoCliente, QVariantMap& Linea, QStringList& Cambiados);
+    // The checks of a line for a column (a field name; empty: all, as before a post), shown as
+    // they are found, then the line's calculation. False when one of them blocks.
+    // CantidadAnterior: the line's quantity as saved (0 for a new line), for the stock alert.
+    bool ValidarLinea(const QVariantMap& Cabecera, QVariantMap& Linea, QStringList& Cambiados,
+                      const QString& Columna, double CantidadAnterior);
+    // The line's calculation for the column left: the customer's description of a changed
+    // article, the tax rates, commission, customer price and stock alert of a changed quantity,
+    // and the amount whenever quantity, price or a discount changed.
+    void CalculoLineaTicket(const QVariantMap& Cabecera, QVariantMap& Linea, QStringList& Cambiados,
+                            const QString& Columna, double CantidadAnterior);
+    // Saves a line with its stock movements (all or nothing): the full checks first, then the
+    // delivery-note post. Anterior: the line as saved (empty: a new one).
+    bool GrabarLinea(int NumeroAlbaran, QVariantMap& Linea, const QVariantMap& Anterior, QString& Error);
+    // Quick entry: a new line of the code typed (article or box), checked, priced for the
+    // customer and saved at once. Linea holds the defaults (warehouse) and answers the line saved.
+    bool AgregarLineaRapida(int NumeroAlbaran, const QString& Codigo, QVariantMap& Linea, QString& Error);
+    // Why a line may not be changed or deleted ("" when it may).
+    static QString MotivoNoEditarLinea(const QVariantMap& Linea);
+    static QString MotivoNoEliminarLinea(const QVariantMap& Linea);
+    bool EliminarLinea(int NumeroAlbaran, int Linea, QString& Error);
+
     // The question before a change that re-posts the lines.
     static const QString PreguntaRegrabar;
     // The creation of a bank entity and branch that is not there (the key "entity;branch");
@@ -62,6 +93,9 @@ private:
     bool Facturado(int NumeroAlbaran);
     bool ClienteValido(const QVariantMap& Cabecera);
     bool EntidadValida(const QVariantMap& Cabecera);
+    bool ArticuloValido(QVariantMap& Linea, const QStringList& Cambiados);
+    bool ArticuloEnAlmacen(const QVariantMap& Linea);
+    TMDAlmacen& Almacen() const;
     TServicioAlbaranes& m_albaranes;
     TMDFacturacion& m_facturacion;
     TMDPuntoVenta& m_tpv;

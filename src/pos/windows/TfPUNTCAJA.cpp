@@ -61,6 +61,8 @@ TfPUNTCAJA::TfPUNTCAJA(QWidget* parent, TMDAlmacen* Almacen)
     EditCodigo->OnExit = [this](QObject*) { SalirCodigo(); };
     EditCodigoArticulo->OnExit = [this](QObject*) { SalirArticulo(); };
     Iniciar();
+    // One record's boxes: the window is as tall as its controls need, no taller.
+    resize(width(), sizeHint().height());
 }
 
 TfPUNTCAJA::~TfPUNTCAJA()

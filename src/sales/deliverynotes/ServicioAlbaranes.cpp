@@ -577,6 +577,19 @@ TNumerosAlbaran TServicioAlbaranes::NumerosDesde(int Inicial)
     return numeros;
 }
 
+qint64 TServicioAlbaranes::PrimerNumeroLibre(int Inicial, const std::function<bool(qint64 Numero)>& Existe,
+                                             QString& Error)
+{
+    const TNumerosAlbaran numeros = NumerosDesde(Inicial);
+    qint64 numero = Inicial;
+    for (int i = 1; i <= kMaxReintentosNumero && numero > 0 && Existe(numero); ++i)
+        numero = numeros(i);
+    if (numero > 0 && !Existe(numero))
+        return numero;
+    Error = numeros.SerieCompleta();
+    return 0;
+}
+
 bool TServicioAlbaranes::NumeroNuevo(const QString& TextoSerie, int& Numero, int& FormaPagoSerie,
                                      QString& ModalidadIVASerie, QString& Error)
 {

@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 class TMDAlmacen;
@@ -61,6 +62,8 @@ public:
     static constexpr int kMaxReintentosNumero = 100;
     // A work-order link that keeps failing is tried this many times at most.
     static constexpr int kMaxReintentosEnlace = 3;
+    // The commission kinds of a line, in the order its pick list offers them.
+    static const QStringList TiposComision;
 
     TServicioAlbaranes(TXOQDatabase* Database, TMDFacturacion& Facturacion, TMDAlmacen& Almacen);
     TEnlacesAlbaran Enlaces;
@@ -124,6 +127,12 @@ public:
     // The lots a line may take its quantity from, as (lot, quantity, expiry) rows of the
     // stock module's lot proposal; a quantity no lot covers comes with an empty lot.
     QList<QVariantList> LotesDisponibles(const QVariantMap& Linea);
+    // The lots the user picks for a line among LotesDisponibles (the stock module's list
+    // editor, one or several rows): (lot, quantity) rows.
+    QList<QPair<QString, double>> ElegirLotes(const QVariantMap& Linea);
+    // The quantity of a line as shown: with the article's sales unit (its measure unit when it
+    // has none), read once per article.
+    QString TextoCantidadVenta(const QString& CodigoArticulo, double Cantidad);
     // Where an article's lot came from, for its quality certificates: manufacturing orders
     // with the goods receipts of the lots they consumed, goods receipts by line and document;
     // sorted, one per line. Empty without article or lot, and when the customer's article
@@ -141,6 +150,9 @@ public:
                      QString& Error);
     // The numbers a new note given Inicial may take (see TNumerosAlbaran).
     TNumerosAlbaran NumerosDesde(int Inicial);
+    // The first of those numbers that Existe does not hold, tried kMaxReintentosNumero times at
+    // most; 0 (Error: the series' message) when none is left.
+    qint64 PrimerNumeroLibre(int Inicial, const std::function<bool(qint64 Numero)>& Existe, QString& Error);
     // The customer's defaults written into the header; false when the customer does not exist.
     bool DatosCliente(int CodigoCliente, int FormaPagoSerie, const QString& ModalidadIVASerie,
                       QVariantMap& Cabecera);
@@ -208,4 +220,5 @@ private:
     TMDFacturacion& m_facturacion;
     TMDAlmacen& m_almacen;
     QHash<QString, QStringList> m_columnas;
+    QHash<QString, QString> m_unidadesVenta;
 };

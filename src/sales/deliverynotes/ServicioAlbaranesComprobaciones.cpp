@@ -8,9 +8,11 @@
 #include "core/data/routines/RutinasComunes.h"
 #include "platform/base/Importe.h"
 #include "platform/db/SqlCatalogue.h"
+#include "platform/db/dataset/Field.h"
 #include "sales/engine/TMDFacturacion.h"
 #include "stock/TMDAlmacen.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -29,9 +31,6 @@ bool Toca(const QString& Columna, std::initializer_list<const char*> Campos)
     return false;
 }
 
-const QStringList kTiposComision = {QStringLiteral("Porcentaje"), QStringLiteral("Importe por Cantidad"),
-                                    QStringLiteral("Importe Fijo")};
-
 QStringList SinRepetirOrdenadas(QStringList Lista)
 {
     Lista.removeAll(QString());
@@ -41,6 +40,9 @@ QStringList SinRepetirOrdenadas(QStringList Lista)
 }
 
 } // namespace
+
+const QStringList TServicioAlbaranes::TiposComision = {QStringLiteral("Porcentaje"), QStringLiteral("Importe por Cantidad"),
+                                                        QStringLiteral("Importe Fijo")};
 
 // The general parameters as the sales module reads them.
 QString TServicioAlbaranes::ParametroGeneral(const QString& Campo)
@@ -136,7 +138,7 @@ TComprobacionLinea TServicioAlbaranes::ComprobarLinea(const QVariantMap& Cabecer
         r.Errores << QStringLiteral("¡Una operación Extracomunitaria no puede llevar IVA (ni Recargo de Equivalencia)!");
     const QString comision = Linea.value("TipoComision").toString();
     if (Toca(Columna, {"TipoComision"}) && !Columna.isEmpty() && !comision.isEmpty() &&
-        !kTiposComision.contains(comision))
+        !TiposComision.contains(comision))
         r.Errores << QStringLiteral("¡ El valor \"") + comision +
                          QStringLiteral("\" de la columna \"Tipo Comisión\" no es correcto !");
     if (Toca(Columna, {"Importe"}) && importe != 0 && !EsImportacionPedidos && !EsImportacionDatos)
@@ -180,6 +182,36 @@ QList<QVariantList> TServicioAlbaranes::LotesDisponibles(const QVariantMap& Line
         lotes << QVariantList{c.value(0), TextoANumero(c.value(1)), c.value(2)};
     }
     return lotes;
+}
+
+QList<QPair<QString, double>> TServicioAlbaranes::ElegirLotes(const QVariantMap& Linea)
+{
+    QStringList filas;
+    for (const QVariantList& l : LotesDisponibles(Linea))
+        filas << l.value(0).toString() + QLatin1Char('|') + FieldText::FloatToStr(l.value(1).toDouble()) +
+                     QLatin1Char('|') + l.value(2).toString();
+    const QString elegidos = m_almacen.MantenimientoLista(
+        QStringLiteral("Titulo=Selección de Numeros de Lote\r\nNumeroCampos=3\r\nDefinicionCampos=NumeroLote,ftString,"
+                       "20;Cantidad,ftFloat,0;FechaCaducidad,ftDateTime,0\r\nModo=Consulta\r\nOpciones=Multiseleccion"),
+        filas.join(QStringLiteral("\r\n")));
+    QList<QPair<QString, double>> lotes;
+    for (const QString& f : elegidos.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts)) {
+        const QStringList c = f.split(QLatin1Char('|'));
+        lotes << qMakePair(c.value(0), TextoANumero(c.value(1)));
+    }
+    return lotes;
+}
+
+QString TServicioAlbaranes::TextoCantidadVenta(const QString& CodigoArticulo, double Cantidad)
+{
+    auto it = m_unidadesVenta.find(CodigoArticulo);
+    if (it == m_unidadesVenta.end()) {
+        QString medida, compra, venta;
+        m_almacen.TextosUnidades(CodigoArticulo, medida, compra, venta);
+        it = m_unidadesVenta.insert(CodigoArticulo, venta.isEmpty() ? medida : venta);
+    }
+    const QString numero = QLocale(QLocale::Spanish).toString(Cantidad, 'f', 2);
+    return it->isEmpty() ? numero : numero + QLatin1Char(' ') + *it;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -485,12 +485,11 @@ bool TfFACTALBA::ComprobarFila()
     if (nueva) {
         // A number taken meanwhile by another workstation moves on to the next free one.
         const int pedido = Table1->FieldByName(kNumeroAlbaran)->AsInteger();
-        const TNumerosAlbaran numeros = Servicio().NumerosDesde(pedido);
-        qint64 numero = pedido;
-        for (int i = 1; i <= TServicioAlbaranes::kMaxReintentosNumero && numero > 0 && ExisteClave(int(numero)); ++i)
-            numero = numeros(i);
+        QString error;
+        const qint64 numero =
+            Servicio().PrimerNumeroLibre(pedido, [this](qint64 n) { return ExisteClave(int(n)); }, error);
         if (numero <= 0) {
-            MensajeAviso(numeros.SerieCompleta());
+            MensajeAviso(error);
             return false;
         }
         if (numero != pedido) {
@@ -709,14 +708,7 @@ QString TfFACTALBA::ClaseLinea(int FilaVista) const
 
 QString TfFACTALBA::TextoCantidad(const QString& CodigoArticulo, double Cantidad)
 {
-    auto it = m_unidades.find(CodigoArticulo);
-    if (it == m_unidades.end()) {
-        QString medida, compra, venta;
-        m_almacen->TextosUnidades(CodigoArticulo, medida, compra, venta);
-        it = m_unidades.insert(CodigoArticulo, venta.isEmpty() ? medida : venta);
-    }
-    const QString numero = QLocale(QLocale::Spanish).toString(Cantidad, 'f', 2);
-    return it->isEmpty() ? numero : numero + QLatin1Char(' ') + *it;
+    return Servicio().TextoCantidadVenta(CodigoArticulo, Cantidad);
 }
 
 // ---------------------------------------------------------------------------------------------

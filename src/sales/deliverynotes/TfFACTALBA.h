@@ -256,6 +256,5 @@ private:
     TMDAlmacen* m_almacen = nullptr;
     QVariantMap m_anterior;
     QVariantMap m_lineaAnterior;
-    QHash<QString, QString> m_unidades;
     bool m_congelando = false;
 };

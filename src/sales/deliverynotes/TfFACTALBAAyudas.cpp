@@ -253,19 +253,7 @@ bool TfFACTALBA::SeleccionarNumerosLote()
     if (!EnEdicion(Table2))
         return false;
     QVariantMap linea = ValoresLinea();
-    QStringList filas;
-    for (const QVariantList& l : Servicio().LotesDisponibles(linea))
-        filas << l.value(0).toString() + QLatin1Char('|') + FieldText::FloatToStr(l.value(1).toDouble()) + QLatin1Char('|') +
-                     l.value(2).toString();
-    const QString elegidos = m_almacen->MantenimientoLista(
-        QStringLiteral("Titulo=Selección de Numeros de Lote\r\nNumeroCampos=3\r\nDefinicionCampos=NumeroLote,ftString,"
-                       "20;Cantidad,ftFloat,0;FechaCaducidad,ftDateTime,0\r\nModo=Consulta\r\nOpciones=Multiseleccion"),
-        filas.join(kCRLF));
-    QList<QPair<QString, double>> lotes;
-    for (const QString& f : elegidos.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts)) {
-        const QStringList c = f.split(QLatin1Char('|'));
-        lotes << qMakePair(c.value(0), TextoANumero(c.value(1)));
-    }
+    const QList<QPair<QString, double>> lotes = Servicio().ElegirLotes(linea);
     if (lotes.isEmpty())
         return false;
     if (lotes.size() == 1) {

@@ -1,0 +1,274 @@
+// The ticket's line rules: the code typed at the counter (article or box), the checks of a line
+// and their messages, the pricing with the customer's conditions, and the saving and deletion
+// of a line through the delivery-note service, which writes the line and its stock movements in
+// one transaction.
+#include "pos/windows/ServicioTickets.h"
+
+#include "core/data/module/TModuloDatos.h"
+#include "core/data/routines/RutinasComunes.h"
+#include "platform/base/MessageSink.h"
+#include "pos/TMDPuntoVenta.h"
+#include "sales/deliverynotes/ServicioAlbaranes.h"
+#include "sales/engine/TMDFacturacion.h"
+#include "stock/TMDAlmacen.h"
+
+const QStringList TServicioTickets::CamposSeguidos = {QStringLiteral("CodigoArticulo"), QStringLiteral("Cantidad"),
+                                                      QStringLiteral("Precio"),         QStringLiteral("Dto1"),
+                                                      QStringLiteral("Dto2"),           QStringLiteral("Dto3")};
+
+namespace
+{
+QString TextoLinea(const QVariantMap& Fila, const char* Campo)
+{
+    return Fila.value(QString::fromLatin1(Campo)).toString().trimmed();
+}
+
+// Whether a check of the given columns runs for the column left (empty: every check runs).
+bool TocaColumna(const QString& Columna, const char* Campo)
+{
+    return Columna.isEmpty() || Columna.compare(QLatin1String(Campo), Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
+TMDAlmacen& TServicioTickets::Almacen() const
+{
+    return m_tpv.Almacen ? *m_tpv.Almacen : *MDAlmacen();
+}
+
+bool TServicioTickets::BuscarArticuloTPV(int CodigoCliente, QVariantMap& Linea, QStringList& Cambiados)
+{
+    QString articulo, descripcion, ampliada;
+    double cantidad = 0;
+    if (!m_tpv.BuscaArticulo(TextoLinea(Linea, "CodigoArticulo"), CodigoCliente, articulo, descripcion, ampliada, cantidad))
+        return false;
+    Linea.insert(QStringLiteral("CodigoArticulo"), articulo);
+    Linea.insert(QStringLiteral("Descripcion"), descripcion);
+    if (m_albaranes.ParametroGeneral(QStringLiteral("IncorporarDAmpliadaVenta")) == QLatin1String("SI"))
+        Linea.insert(QStringLiteral("DescripcionAmpliada"), ampliada);
+    Linea.insert(QStringLiteral("Cantidad"), cantidad);
+    if (!Cambiados.contains(QLatin1String("Cantidad")))
+        Cambiados << QStringLiteral("Cantidad");
+    Cambiados.removeAll(QStringLiteral("CodigoArticulo"));
+    return true;
+}
+
+// Any of the article's codes is accepted; a code the user changed becomes the article's own.
+bool TServicioTickets::ArticuloValido(QVariantMap& Linea, const QStringList& Cambiados)
+{
+    const QString tecleado = TextoLinea(Linea, "CodigoArticulo");
+    if (tecleado.isEmpty())
+        return true;
+    QString propio;
+    if (!Almacen().ExisteCodigoArticulo(tecleado, propio)) {
+        MensajeAviso(QStringLiteral("No existe el Artículo"));
+        return false;
+    }
+    const QVariantMap a =
+        m_albaranes.Fila(QStringLiteral("SELECT Version, TextoAviso FROM ARTICULO WHERE Codigo = ?"), {propio});
+    if (Cambiados.contains(QLatin1String("CodigoArticulo"))) {
+        Linea.insert(QStringLiteral("CodigoArticulo"), propio);
+        if (Almacen().Parametros().ControlVersion == QLatin1String("SI"))
+            Linea.insert(QStringLiteral("Version"), a.value(QStringLiteral("Version")).toString());
+    }
+    if (ModuloDatos)
+        ModuloDatos->MostrarAviso(QStringLiteral("Aviso de Albarán:"), a.value(QStringLiteral("TextoAviso")).toString());
+    return true;
+}
+
+// With warehouses controlled, an article not kept in the line's warehouse may be added to it.
+bool TServicioTickets::ArticuloEnAlmacen(const QVariantMap& Linea)
+{
+    const QString articulo = TextoLinea(Linea, "CodigoArticulo");
+    const QString almacen = TextoLinea(Linea, "CodigoAlmacenSalida");
+    if (articulo.isEmpty() || Almacen().Parametros().ControlAlmacenes != QLatin1String("SI") ||
+        !m_albaranes.Fila(QStringLiteral("SELECT CodigoArticulo FROM ALMACEN WHERE CodigoArticulo = ? AND CodigoAlmacen = ?"),
+                          {articulo, almacen}).isEmpty())
+        return true;
+    MensajeAviso(QStringLiteral("No existe el Artículo en el Almacén"));
+    if (!(m_albaranes.Enlaces.Confirmar &&
+          m_albaranes.Enlaces.Confirmar(QStringLiteral("¿ Desea dar de Alta el Artículo en el Almacén ?"))))
+        return false;
+    if (Almacen().AltaArticuloAlmacen(articulo, almacen))
+        return true;
+    MensajeAviso(QStringLiteral("¡ Se ha producido un error al dar de Alta el Artículo en el Almacén !"));
+    return false;
+}
+
+bool TServicioTickets::ValidarLinea(const QVariantMap& Cabecera, QVariantMap& Linea, QStringList& Cambiados,
+                                    const QString& Columna, double CantidadAnterior)
+{
+    const TParametrosAlmacen& stock = Almacen().Parametros();
+    const QString almacen = TextoLinea(Linea, "CodigoAlmacenSalida");
+    if (TocaColumna(Columna, "CodigoAlmacenSalida") && !almacen.isEmpty() &&
+        m_albaranes.Fila(QStringLiteral("SELECT Codigo FROM NALMACEN WHERE Codigo = ?"), {almacen}).isEmpty()) {
+        MensajeAviso(QStringLiteral("No existe el Almacén"));
+        return false;
+    }
+    if (TocaColumna(Columna, "CodigoArticulo")) {
+        if (!Columna.isEmpty() && Cambiados.contains(QLatin1String("CodigoArticulo")))
+            BuscarArticuloTPV(Cabecera.value(QStringLiteral("CodigoCliente")).toInt(), Linea, Cambiados);
+        if (!ArticuloValido(Linea, Cambiados) || !ArticuloEnAlmacen(Linea))
+            return false;
+    }
+    const QString articulo = TextoLinea(Linea, "CodigoArticulo");
+    const QString version = TextoLinea(Linea, "Version");
+    const QString lote = TextoLinea(Linea, "NumeroLote");
+    // Stock of the version or lot typed: a warning only, the goods may be on their way.
+    if (TocaColumna(Columna, "Version") && stock.ControlVersion == QLatin1String("SI") && !version.isEmpty() &&
+        !Almacen().ExisteVersion(articulo, version))
+        MensajeAviso(QStringLiteral("No hay existencias del Artículo/Versión ") + articulo + QLatin1Char('/') + version);
+    if (TocaColumna(Columna, "NumeroLote") && stock.ControlNumeroLote == QLatin1String("SI") && !lote.isEmpty() &&
+        !Almacen().ExisteNumeroLote(articulo, lote))
+        MensajeAviso(QStringLiteral("No hay existencias del Artículo/Lote ") + articulo + QLatin1Char('/') + lote);
+    // The credit warnings never keep the sale from going on.
+    if (TocaColumna(Columna, "Importe") && Linea.value(QStringLiteral("Importe")).toDouble() != 0)
+        for (const QString& aviso : m_facturacion.AvisosRiesgoLinea(Cabecera.value(QStringLiteral("CodigoCliente")).toInt(),
+                                                                    Cabecera.value(QStringLiteral("Cambio")).toDouble(),
+                                                                    Linea, {}))
+            MensajeAviso(aviso);
+    // The pick list of the column left: its cell must hold one of its items.
+    const QString comision = TextoLinea(Linea, "TipoComision");
+    if (Columna.compare(QLatin1String("TipoComision"), Qt::CaseInsensitive) == 0 &&
+        !TServicioAlbaranes::TiposComision.contains(comision)) {
+        MensajeAviso(QStringLiteral("¡ El valor \"") + comision +
+                     QStringLiteral("\" de la columna \"Tipo Comisión\" no es correcto !"));
+        return false;
+    }
+    CalculoLineaTicket(Cabecera, Linea, Cambiados, Columna, CantidadAnterior);
+    return true;
+}
+
+void TServicioTickets::CalculoLineaTicket(const QVariantMap& Cabecera, QVariantMap& Linea, QStringList& Cambiados,
+                                          const QString& Columna, double CantidadAnterior)
+{
+    if (m_albaranes.EsImportacionDatos)
+        return;
+    const auto marcar = [&Cambiados](const char* Campo) {
+        if (!Cambiados.contains(QLatin1String(Campo)))
+            Cambiados << QString::fromLatin1(Campo);
+    };
+    const int cliente = Cabecera.value(QStringLiteral("CodigoCliente")).toInt();
+    const QString articulo = TextoLinea(Linea, "CodigoArticulo");
+    const QDateTime fecha = Cabecera.value(QStringLiteral("Fecha")).toDateTime();
+    TMDAlmacen& almacen = Almacen();
+    if (Columna == QLatin1String("CodigoArticulo") && Cambiados.contains(QLatin1String("CodigoArticulo"))) {
+        const QVariantList espec =
+            almacen.MirarEspecificacionCliente(cliente, articulo, QStringLiteral("Descripcion;DescripcionAmpliada")).toList();
+        if (!espec.value(0).toString().isEmpty()) {
+            Linea.insert(QStringLiteral("Descripcion"), espec.value(0));
+            if (m_albaranes.ParametroGeneral(QStringLiteral("IncorporarDAmpliadaVenta")) == QLatin1String("SI"))
+                Linea.insert(QStringLiteral("DescripcionAmpliada"), espec.value(1));
+        }
+        marcar("Precio");
+    }
+    const double cantidad = Linea.value(QStringLiteral("Cantidad")).toDouble();
+    if (Columna == QLatin1String("Cantidad") && Cambiados.contains(QLatin1String("Cantidad")) && !articulo.isEmpty()) {
+        ModalidadIVASerie = m_facturacion.CalculaModalidadIVASerie(Cabecera.value(QStringLiteral("NumeroAlbaran")).toInt());
+        Linea.insert(QStringLiteral("PorcentajeIVA"), almacen.PorcentajeIVAVenta(cliente, articulo, ModalidadIVASerie));
+        Linea.insert(QStringLiteral("PorcentajeRgo"), almacen.PorcentajeRgoVenta(cliente, articulo, ModalidadIVASerie));
+        Linea.insert(QStringLiteral("TipoComision"), almacen.TipoComisionVenta(articulo));
+        Linea.insert(QStringLiteral("Comision"),
+                     almacen.ComisionVenta(cliente, Cabecera.value(QStringLiteral("CodigoAgente")).toInt(), articulo,
+                                           cantidad, fecha));
+        const QVariantList rango =
+            almacen.MirarEspecificacionRangoCliente(cliente, articulo, fecha, cantidad,
+                                                    Cabecera.value(QStringLiteral("Cambio")).toDouble())
+                .toList();
+        if (!rango.isEmpty()) {
+            Linea.insert(QStringLiteral("Precio"), rango.value(0).toDouble());
+            for (int i = 1; i <= 3; ++i)
+                Linea.insert(QStringLiteral("Dto%1").arg(i), rango.value(i).toDouble());
+        }
+        almacen.ComprobacionAlertaStockArticulo(articulo, TextoLinea(Linea, "CodigoAlmacenSalida"), TextoLinea(Linea, "Version"),
+                                                TextoLinea(Linea, "NumeroLote"), TextoLinea(Linea, "Ubicacion"),
+                                                cantidad - CantidadAnterior);
+    }
+    for (const char* campo : {"Cantidad", "Precio", "Dto1", "Dto2", "Dto3"})
+        if (Cambiados.contains(QLatin1String(campo))) {
+            const auto v = [&Linea](const char* c) { return Linea.value(QString::fromLatin1(c)).toDouble(); };
+            Linea.insert(QStringLiteral("Importe"),
+                         almacen
+                             .CalculaImporteLinea(cantidad, v("Precio"), v("Dto1"), v("Dto2"), v("Dto3"),
+                                                  Cabecera.value(QStringLiteral("CodigoMoneda")).toInt())
+                             .ADouble());
+            break;
+        }
+}
+
+QString TServicioTickets::MotivoNoEditarLinea(const QVariantMap& Linea)
+{
+    const int factura = Linea.value(QStringLiteral("NumeroFactura")).toInt();
+    if (factura == 0)
+        return {};
+    return QStringLiteral("¡Esta línea está asociada a la Factura Número %1!. ").arg(factura) +
+           QStringLiteral("Debe eliminar la factura para poder modificar la línea del albarán.");
+}
+
+QString TServicioTickets::MotivoNoEliminarLinea(const QVariantMap& Linea)
+{
+    const int factura = Linea.value(QStringLiteral("NumeroFactura")).toInt();
+    if (factura == 0)
+        return {};
+    return QStringLiteral("¡No se puede eliminar la línea: %1/%2 por estar asociada a la factura Nº: %3!")
+        .arg(Linea.value(QStringLiteral("NumeroAlbaran")).toInt())
+        .arg(Linea.value(QStringLiteral("Linea")).toInt())
+        .arg(factura);
+}
+
+bool TServicioTickets::GrabarLinea(int NumeroAlbaran, QVariantMap& Linea, const QVariantMap& Anterior, QString& Error)
+{
+    if (!Anterior.isEmpty()) {
+        Error = MotivoNoEditarLinea(Anterior);
+        if (!Error.isEmpty())
+            return false;
+    }
+    const QVariantMap cabecera = m_albaranes.LeerCabecera(NumeroAlbaran);
+    // A code changed since the line was saved is stored as the article's own.
+    QStringList cambiados;
+    if (TextoLinea(Linea, "CodigoArticulo") != TextoLinea(Anterior, "CodigoArticulo"))
+        cambiados << QStringLiteral("CodigoArticulo");
+    if (!ValidarLinea(cabecera, Linea, cambiados, QString(), Anterior.value(QStringLiteral("Cantidad")).toDouble())) {
+        Error = QStringLiteral("¡ La línea no ha sido grabada !");
+        return false;
+    }
+    TResultadoLinea resultado;
+    if (!m_albaranes.GrabarLinea(NumeroAlbaran, Linea, Anterior, resultado)) {
+        // The movement (or anything else of the line) failed: nothing of it was written and the
+        // line keeps what it had, movements included.
+        Error = resultado.Error.startsWith(QLatin1String("Error:"))
+                    ? QStringLiteral("¡ Movimiento no registrado ! ") + resultado.Error
+                    : resultado.Error;
+        return false;
+    }
+    for (const QString& aviso : resultado.Avisos)
+        MensajeAviso(aviso);
+    return true;
+}
+
+bool TServicioTickets::AgregarLineaRapida(int NumeroAlbaran, const QString& Codigo, QVariantMap& Linea, QString& Error)
+{
+    const QVariantMap cabecera = m_albaranes.LeerCabecera(NumeroAlbaran);
+    const int numero = m_albaranes.SiguienteLinea(NumeroAlbaran);
+    if (cabecera.isEmpty() || numero < 0) {
+        Error = QStringLiteral("¡ La línea no ha sido grabada !");
+        return false;
+    }
+    Linea.insert(QStringLiteral("NumeroAlbaran"), NumeroAlbaran);
+    Linea.insert(QStringLiteral("Linea"), numero);
+    Linea.insert(QStringLiteral("CodigoArticulo"), Codigo);
+    QStringList cambiados = {QStringLiteral("CodigoArticulo")};
+    if (!ValidarLinea(cabecera, Linea, cambiados, QStringLiteral("CodigoArticulo"), 0)) {
+        Error = QStringLiteral("¡ La línea no ha sido grabada !");
+        return false;
+    }
+    if (!cambiados.contains(QLatin1String("Cantidad")))
+        cambiados << QStringLiteral("Cantidad");
+    CalculoLineaTicket(cabecera, Linea, cambiados, QStringLiteral("Cantidad"), 0);
+    return GrabarLinea(NumeroAlbaran, Linea, {}, Error);
+}
+
+bool TServicioTickets::EliminarLinea(int NumeroAlbaran, int Linea, QString& Error)
+{
+    Error = MotivoNoEliminarLinea(m_albaranes.LeerLinea(NumeroAlbaran, Linea));
+    return Error.isEmpty() && m_albaranes.EliminarLinea(NumeroAlbaran, Linea, Error);
+}
