@@ -1,6 +1,9 @@
 #include "edi/exchange/BloquesZoveNetXML.h"
 
+#include "core/data/routines/RutinasInternas.h"
+
 #include <QDateTime>
+#include <cmath>
 
 namespace
 {
@@ -18,6 +21,33 @@ TDatosEntidad EntidadPropia(const QVariantMap& Paragene)
     e.Ciudad = Campo(Paragene, QStringLiteral("Poblacion")).toString();
     e.ConPais = false;
     return e;
+}
+
+TDatosEntidad EntidadDeFila(const QVariantMap& Fila, const QString& Prefijo, const QString& ColumnaCif)
+{
+    const auto texto = [&](const char* Columna) { return Campo(Fila, Prefijo + QLatin1String(Columna)).toString(); };
+    TDatosEntidad e;
+    e.Cif = Campo(Fila, ColumnaCif).toString();
+    e.Nombre = texto("Nombre");
+    e.Direccion = texto("Direccion");
+    e.CodigoPostal = texto("CodigoPostal");
+    e.Pais = texto("Pais");
+    e.Region = texto("Provincia");
+    e.Ciudad = texto("Poblacion");
+    return e;
+}
+
+void EscribirArticulos(TEscritorZoveNetXML& W, const QString& Propio, const char* TipoPropio, const QString& Ean,
+                       const QString& Partner, const char* TipoPartner)
+{
+    const QString id = QStringLiteral("ArticuloID"), tipo = QStringLiteral("tipo");
+    W.Abrir(QStringLiteral("ListArticulos"));
+    W.Elemento(id, Propio, {{tipo, QString::fromLatin1(TipoPropio)}});
+    if (!Ean.isEmpty())
+        W.Elemento(id, Ean, {{tipo, QStringLiteral("EAN")}});
+    if (!Partner.isEmpty())
+        W.Elemento(id, Partner, {{tipo, QString::fromLatin1(TipoPartner)}});
+    W.Cerrar();
 }
 
 void EscribirEntidad(TEscritorZoveNetXML& W, const TDatosEntidad& E)
@@ -129,4 +159,28 @@ QString FechaZoveNet(const QVariant& Fecha)
 {
     const QDateTime f = Fecha.toDateTime();
     return f.isValid() ? f.date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+QString FechaRequeridaZoveNet(const QVariant& Fecha)
+{
+    const QDateTime f = Fecha.toDateTime();
+    return f.isValid() ? rutinas::FechaHoraATexto(f) : QString();
+}
+
+QDateTime LeerFechaZoveNet(const QString& Texto)
+{
+    const QString t = Texto.trimmed();
+    QDateTime f;
+    if (t.contains(QLatin1Char('/')))
+        return rutinas::LeerFechaHora(t, f) ? f : QDateTime();
+    const QDate d = QDate::fromString(t, t.contains(QLatin1Char('-')) ? QStringLiteral("yyyy-MM-dd")
+                                                                      : QStringLiteral("yyyyMMdd"));
+    return d.isValid() ? QDateTime(d, QTime(0, 0)) : QDateTime();
+}
+
+bool LeerNumeroZoveNet(const QString& Texto, double& Valor)
+{
+    bool ok = false;
+    Valor = QString(Texto).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
+    return ok && std::isfinite(Valor);
 }

@@ -5,6 +5,7 @@
 #include "edi/exchange/ReglasZoveNetXML.h"
 #include "sales/engine/FacturacionComun.h"
 
+#include <QDateTime>
 #include <QVariantMap>
 
 // A party's address data, in the order the block writes them.
@@ -15,6 +16,9 @@ struct TDatosEntidad {
 
 // The own company from its general parameters (no country).
 TDatosEntidad EntidadPropia(const QVariantMap& Paragene);
+// A party from a row whose address columns carry Prefijo (Nombre, Direccion, CodigoPostal, Pais,
+// Provincia as the region, Poblacion as the city) and whose tax identifier is ColumnaCif.
+TDatosEntidad EntidadDeFila(const QVariantMap& Fila, const QString& Prefijo, const QString& ColumnaCif);
 
 // The identifiers list (one NIF) and the address, inside the element already opened.
 void EscribirEntidad(TEscritorZoveNetXML& W, const TDatosEntidad& E);
@@ -40,6 +44,12 @@ void EscribirImpuestoCabecera(TEscritorZoveNetXML& W, const char* Tipo, double B
 // The line list of the line's VAT and surcharge percentages, when one is not zero.
 void EscribirImpuestosLinea(TEscritorZoveNetXML& W, double PorcentajeIVA, double PorcentajeRgo);
 
+// A line's article identifiers: the writer's own code, the bar code when there is one and the
+// partner's code when there is one, each of its kind ("CODIGO_VENDEDOR", "EAN",
+// "CODIGO_COMPRADOR").
+void EscribirArticulos(TEscritorZoveNetXML& W, const QString& Propio, const char* TipoPropio, const QString& Ean,
+                       const QString& Partner, const char* TipoPartner);
+
 // The payment form of a payment-terms state: "CHEQUE", "PAYMENT_TO_BANK_ACCOUNT" or "" (no
 // form). Compras tells which column's words apply (the purchase order's SituacionEfecto).
 QString FormaPagoZoveNet(const QString& Situacion, bool Compras);
@@ -49,3 +59,11 @@ void EscribirImporte(TEscritorZoveNetXML& W, const QString& Nombre, double Valor
 
 // A date as the documents write it: yyyy-mm-dd ("" for none).
 QString FechaZoveNet(const QVariant& Fecha);
+// A required delivery date in the program's fixed form, the same on every workstation:
+// dd/mm/yyyy, with " hh:nn:ss" when it is not midnight ("" for none).
+QString FechaRequeridaZoveNet(const QVariant& Fecha);
+// A date read from a document: that fixed form, yyyy-mm-dd or yyyymmdd; invalid otherwise.
+QDateTime LeerFechaZoveNet(const QString& Texto);
+// A decimal value read from a document ("." or "," as the decimal point); false when the
+// text is no number (an empty text is none either).
+bool LeerNumeroZoveNet(const QString& Texto, double& Valor);

@@ -51,19 +51,6 @@ QString TxtA(const QVariantMap& Fila, const QString& Nombre)
     return Campo(Fila, Nombre).toString();
 }
 
-TDatosEntidad EntidadAlbaran(const QVariantMap& A, const QString& Prefijo)
-{
-    TDatosEntidad e;
-    e.Cif = TxtA(A, QStringLiteral("CIF"));
-    e.Nombre = TxtA(A, Prefijo + QStringLiteral("Nombre"));
-    e.Direccion = TxtA(A, Prefijo + QStringLiteral("Direccion"));
-    e.CodigoPostal = TxtA(A, Prefijo + QStringLiteral("CodigoPostal"));
-    e.Pais = TxtA(A, Prefijo + QStringLiteral("Pais"));
-    e.Region = TxtA(A, Prefijo + QStringLiteral("Provincia"));
-    e.Ciudad = TxtA(A, Prefijo + QStringLiteral("Poblacion"));
-    return e;
-}
-
 void EscribirEntidadesAlbaran(TEscritorZoveNetXML& W, const QVariantMap& A, const TDatosEntidad& Propia)
 {
     W.Abrir(QStringLiteral("Entidades"));
@@ -71,7 +58,7 @@ void EscribirEntidadesAlbaran(TEscritorZoveNetXML& W, const QVariantMap& A, cons
     EscribirEntidad(W, Propia);
     W.Cerrar();
     W.Abrir(QStringLiteral("Comprador"));
-    EscribirEntidad(W, EntidadAlbaran(A, QString()));
+    EscribirEntidad(W, EntidadDeFila(A, QString(), QStringLiteral("CIF")));
     W.Cerrar();
     W.Abrir(QStringLiteral("Vendedor"));
     EscribirEntidad(W, Propia);
@@ -87,13 +74,13 @@ void EscribirMovimiento(TEscritorZoveNetXML& W, const QVariantMap& A, const TDat
     W.Abrir(QStringLiteral("PuntoEmision"));
     EscribirEntidad(W, Propia);
     W.Cerrar();
-    const TDatosEntidad envio = EntidadAlbaran(A, QStringLiteral("Envio"));
+    const TDatosEntidad envio = EntidadDeFila(A, QStringLiteral("Envio"), QStringLiteral("CIF"));
     if (!envio.Nombre.isEmpty() || !envio.Direccion.isEmpty()) {
         W.Abrir(QStringLiteral("PuntoEntrega"));
         EscribirEntidad(W, envio);
         W.Cerrar();
     }
-    const TDatosEntidad agencia = EntidadAlbaran(A, QStringLiteral("Transporte"));
+    const TDatosEntidad agencia = EntidadDeFila(A, QStringLiteral("Transporte"), QString());
     if (!agencia.Nombre.isEmpty() || !agencia.Direccion.isEmpty()) {
         W.Abrir(QStringLiteral("Transporte"));
         W.Abrir(QStringLiteral("Agencia"));
@@ -134,13 +121,8 @@ void EscribirLineaAlbaran(TEscritorZoveNetXML& W, const QVariantMap& L, const QS
 {
     W.Abrir(QStringLiteral("Linea"), {{QStringLiteral("numeroLinea"), TxtA(L, "Linea")}});
     W.Abrir(QStringLiteral("Articulo"), {{QStringLiteral("tipo"), QStringLiteral("NORMAL")}});
-    W.Abrir(QStringLiteral("ListArticulos"));
-    W.Elemento(QStringLiteral("ArticuloID"), TxtA(L, "CodigoArticulo"), {{"tipo", "CODIGO_VENDEDOR"}});
-    if (!TxtA(L, "CodigoEAN").isEmpty())
-        W.Elemento(QStringLiteral("ArticuloID"), TxtA(L, "CodigoEAN"), {{"tipo", "EAN"}});
-    if (!CodigoComprador.isEmpty())
-        W.Elemento(QStringLiteral("ArticuloID"), CodigoComprador, {{"tipo", "CODIGO_COMPRADOR"}});
-    W.Cerrar();
+    EscribirArticulos(W, TxtA(L, "CodigoArticulo"), "CODIGO_VENDEDOR", TxtA(L, "CodigoEAN"), CodigoComprador,
+                      "CODIGO_COMPRADOR");
     W.Abrir(QStringLiteral("Nombre"));
     W.Elemento(QStringLiteral("Texto"), TxtA(L, "Descripcion"));
     W.Cerrar();

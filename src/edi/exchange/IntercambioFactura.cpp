@@ -41,19 +41,6 @@ QString Txt(const QVariantMap& Fila, const QString& Nombre)
     return Campo(Fila, Nombre).toString();
 }
 
-TDatosEntidad EntidadDe(const QVariantMap& F, const QString& Prefijo, const QString& ColumnaCif)
-{
-    TDatosEntidad e;
-    e.Cif = Txt(F, ColumnaCif);
-    e.Nombre = Txt(F, Prefijo + QStringLiteral("Nombre"));
-    e.Direccion = Txt(F, Prefijo + QStringLiteral("Direccion"));
-    e.CodigoPostal = Txt(F, Prefijo + QStringLiteral("CodigoPostal"));
-    e.Pais = Txt(F, Prefijo + QStringLiteral("Pais"));
-    e.Region = Txt(F, Prefijo + QStringLiteral("Provincia"));
-    e.Ciudad = Txt(F, Prefijo + QStringLiteral("Poblacion"));
-    return e;
-}
-
 void EscribirEntidadesFactura(TEscritorZoveNetXML& W, const QVariantMap& F, const QVariantMap& Propios)
 {
     const TDatosEntidad propia = EntidadPropia(Propios);
@@ -64,11 +51,11 @@ void EscribirEntidadesFactura(TEscritorZoveNetXML& W, const QVariantMap& F, cons
     W.Elemento(QStringLiteral("DatosRegistroMercantil"), Txt(Propios, QStringLiteral("DatosRegistroMercantil")));
     W.Cerrar();
     W.Abrir(QStringLiteral("DestinoFactura"));
-    EscribirEntidad(W, EntidadDe(F, QString(), QStringLiteral("CIF")));
+    EscribirEntidad(W, EntidadDeFila(F, QString(), QStringLiteral("CIF")));
     W.Elemento(QStringLiteral("IdentifacionFiscal"), Txt(F, QStringLiteral("CIF")));
     W.Cerrar();
     W.Abrir(QStringLiteral("Comprador"));
-    EscribirEntidad(W, EntidadDe(F, QStringLiteral("Cliente"), QStringLiteral("ClienteCIF")));
+    EscribirEntidad(W, EntidadDeFila(F, QStringLiteral("Cliente"), QStringLiteral("ClienteCIF")));
     W.Cerrar();
     W.Abrir(QStringLiteral("Vendedor"));
     EscribirEntidad(W, propia);
@@ -134,13 +121,8 @@ void EscribirLineaFactura(TEscritorZoveNetXML& W, int Numero, const QVariantMap&
 {
     W.Abrir(QStringLiteral("Linea"),
             {{QStringLiteral("numeroLinea"), QString::number(Numero)}, {QStringLiteral("tipo"), QStringLiteral("NORMAL")}});
-    W.Abrir(QStringLiteral("ListArticulos"));
-    W.Elemento(QStringLiteral("ArticuloID"), Txt(L, "CodigoArticulo"), {{"tipo", "CODIGO_VENDEDOR"}});
-    if (!Txt(L, "CodigoEAN").isEmpty())
-        W.Elemento(QStringLiteral("ArticuloID"), Txt(L, "CodigoEAN"), {{"tipo", "EAN"}});
-    if (!CodigoComprador.isEmpty())
-        W.Elemento(QStringLiteral("ArticuloID"), CodigoComprador, {{"tipo", "CODIGO_COMPRADOR"}});
-    W.Cerrar();
+    EscribirArticulos(W, Txt(L, "CodigoArticulo"), "CODIGO_VENDEDOR", Txt(L, "CodigoEAN"), CodigoComprador,
+                      "CODIGO_COMPRADOR");
     W.Abrir(QStringLiteral("Nombre"));
     W.Elemento(QStringLiteral("Texto"), Txt(L, "Descripcion"), {{"language", "es-es"}});
     W.Cerrar();
