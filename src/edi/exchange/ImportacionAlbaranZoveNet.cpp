@@ -34,41 +34,48 @@ int PedidoExistente(TSqlConnection& c, const QString& Referencia)
     const int numero = Referencia.trimmed().toInt(&entero);
     if (!entero || numero <= 0)
         return 0;
-    return PrimerValorZoveNet(c, QStringLiteral("SELECT NumeroPedido FROM PEDIDOC WHERE NumeroPedido = ?"), {numero})
+    return PrimerValorZoveNet(
+               c, QStringLiteral("SELECT NumeroPedido FROM PEDIDOC WHERE NumeroPedido = ?"),
+               {numero})
         .toInt();
 }
 
 // The price of a line: its unit price in euros, else its gross total over its quantity (an
 // empty total counts as 0, an empty quantity as 1, a zero quantity gives 0).
-double PrecioImportado(const QString& Unitario, const QString& Total, const std::optional<double>& Cantidad,
-                       const QString& Donde)
+double PrecioImportado(const QString& Unitario, const QString& Total,
+                       const std::optional<double>& Cantidad, const QString& Donde)
 {
     if (const auto precio = NumeroImportadoZoveNet(Unitario, QStringLiteral("Precio"), Donde))
         return *precio;
-    const double total = NumeroImportadoZoveNet(Total, QStringLiteral("PrecioBrutoTotal"), Donde).value_or(0);
+    const double total =
+        NumeroImportadoZoveNet(Total, QStringLiteral("PrecioBrutoTotal"), Donde).value_or(0);
     const double precio = total / Cantidad.value_or(1);
     return std::isfinite(precio) ? precio : 0;
 }
 } // namespace
 
-bool TIntercambioOdette::LeerLineaAlbaran(const TDocumentoZoveNetXML& d, int n, int Proveedor, int PedidoCabecera,
-                                          TLineaEntrada& l)
+bool TIntercambioOdette::LeerLineaAlbaran(const TDocumentoZoveNetXML& d, int n, int Proveedor,
+                                          int PedidoCabecera, TLineaEntrada& l)
 {
     TSqlConnection& c = Conexion();
     const QString donde = QStringLiteral("la línea ") + QString::number(n);
     const auto valor = [&](const QString& Campo, const QString& Condicion = {}) {
-        return d.LeerValorXML(kRaizLineasAlbaran, QStringLiteral("Texto"), QStringLiteral("Linea.Articulo.") + Campo, Condicion, n);
+        return d.LeerValorXML(kRaizLineasAlbaran, QStringLiteral("Texto"),
+                              QStringLiteral("Linea.Articulo.") + Campo, Condicion, n);
     };
     const QString ids = QStringLiteral("ListArticulos.ArticuloID");
-    l.CodigoArticulo = ArticuloImportadoZoveNet(c, valor(ids, QStringLiteral("tipo=CODIGO_COMPRADOR")),
-                                                valor(ids, QStringLiteral("tipo=EAN")),
-                                                valor(ids, QStringLiteral("tipo=CODIGO_VENDEDOR")), "PROVARTI",
-                                                "CodigoProveedor", Proveedor)
-                           .left(30);
+    l.CodigoArticulo =
+        ArticuloImportadoZoveNet(c, valor(ids, QStringLiteral("tipo=CODIGO_COMPRADOR")),
+                                 valor(ids, QStringLiteral("tipo=EAN")),
+                                 valor(ids, QStringLiteral("tipo=CODIGO_VENDEDOR")), "PROVARTI",
+                                 "CodigoProveedor", Proveedor)
+            .left(30);
     l.Descripcion = valor(QStringLiteral("Nombre.Texto")).left(40);
-    const auto cantidad = NumeroImportadoZoveNet(valor(QStringLiteral("Cantidad")), QStringLiteral("Cantidad"), donde);
+    const auto cantidad = NumeroImportadoZoveNet(valor(QStringLiteral("Cantidad")),
+                                                 QStringLiteral("Cantidad"), donde);
     const double precio =
-        cantidad ? PrecioImportado(valor(QStringLiteral("PrecioBruto.Importe"), QStringLiteral("codeMoneda=EUR")),
+        cantidad ? PrecioImportado(valor(QStringLiteral("PrecioBruto.Importe"),
+                                         QStringLiteral("codeMoneda=EUR")),
                                    valor(QStringLiteral("PrecioBrutoTotal")), cantidad, donde)
                  : 0;
     if (l.CodigoArticulo.isEmpty() && l.Descripcion.isEmpty() && !cantidad && precio == 0)
@@ -82,19 +89,23 @@ bool TIntercambioOdette::LeerLineaAlbaran(const TDocumentoZoveNetXML& d, int n, 
     double dtos[3] = {0, 0, 0};
     bool conSecuencia = false;
     for (int i = 0; i < 3; ++i)
-        if (const auto v = NumeroImportadoZoveNet(valor(dto, QStringLiteral("tipo=TD|secuencia=%1").arg(i + 1)),
-                                                  QStringLiteral("Dto%1").arg(i + 1), donde)) {
+        if (const auto v = NumeroImportadoZoveNet(
+                valor(dto, QStringLiteral("tipo=TD|secuencia=%1").arg(i + 1)),
+                QStringLiteral("Dto%1").arg(i + 1), donde)) {
             dtos[i] = *v;
             conSecuencia = true;
         }
     if (!conSecuencia)
-        dtos[0] = NumeroImportadoZoveNet(valor(dto, QStringLiteral("tipo=TD")), QStringLiteral("Dto1"), donde).value_or(0);
+        dtos[0] = NumeroImportadoZoveNet(valor(dto, QStringLiteral("tipo=TD")),
+                                         QStringLiteral("Dto1"), donde)
+                      .value_or(0);
     l.Dto1 = TImporte::DeDouble(dtos[0]);
     l.Dto2 = TImporte::DeDouble(dtos[1]);
     l.Dto3 = TImporte::DeDouble(dtos[2]);
 
     const QString impuestos = QStringLiteral("ListImpuestos.Impuesto.Porcentaje");
-    const auto iva = NumeroImportadoZoveNet(valor(impuestos, QStringLiteral("tipo=VAT")), QStringLiteral("PorcentajeIVA"), donde);
+    const auto iva = NumeroImportadoZoveNet(valor(impuestos, QStringLiteral("tipo=VAT")),
+                                            QStringLiteral("PorcentajeIVA"), donde);
     if (iva) {
         l.PorcentajeIVA = *iva;
         l.PorcentajeRgo = NumeroImportadoZoveNet(valor(impuestos, QStringLiteral("tipo=RE")),
@@ -109,23 +120,26 @@ bool TIntercambioOdette::LeerLineaAlbaran(const TDocumentoZoveNetXML& d, int n, 
     // own link names after the seller's order number ("seller's;ours").
     int pedido = PedidoCabecera;
     if (pedido == 0) {
-        const QString vinculo = valor(QStringLiteral("ListDocumentosVinculados.DocumentoVinculado.Identicador"),
-                                      QStringLiteral("tipo=PEDIDO"));
+        const QString vinculo =
+            valor(QStringLiteral("ListDocumentosVinculados.DocumentoVinculado.Identicador"),
+                  QStringLiteral("tipo=PEDIDO"));
         const int separador = vinculo.indexOf(QLatin1Char(';'));
         pedido = separador < 0 ? 0 : PedidoExistente(c, vinculo.mid(separador + 1));
     }
     if (pedido != 0) {
-        l.LineaPedido = PrimerValorZoveNet(c,
-                                           QStringLiteral("SELECT Linea FROM LPEDIDOC WHERE NumeroPedido = ? AND "
-                                                          "CodigoArticulo = ? ORDER BY Linea LIMIT 1"),
-                                           {pedido, l.CodigoArticulo})
+        l.LineaPedido = PrimerValorZoveNet(
+                            c,
+                            QStringLiteral("SELECT Linea FROM LPEDIDOC WHERE NumeroPedido = ? AND "
+                                           "CodigoArticulo = ? ORDER BY Linea LIMIT 1"),
+                            {pedido, l.CodigoArticulo})
                             .toInt();
         l.NumeroPedido = l.LineaPedido != 0 ? pedido : 0;
     }
     return true;
 }
 
-int TIntercambioOdette::ImportarAlbaranZoveNet(const QString& FicheroZoveNetXML, int NumeroRegistro, QString& Mensajes)
+int TIntercambioOdette::ImportarAlbaranZoveNet(const QString& FicheroZoveNetXML, int NumeroRegistro,
+                                               QString& Mensajes)
 {
     TDocumentoZoveNetXML d;
     QString error;
@@ -133,23 +147,28 @@ int TIntercambioOdette::ImportarAlbaranZoveNet(const QString& FicheroZoveNetXML,
         Mensajes += error + kFinLineaZoveNet;
         return 0;
     }
-    const auto cabecera = [&](const QString& Ruta, const QString& Campo = {}, const QString& Condicion = {}) {
+    const auto cabecera = [&](const QString& Ruta, const QString& Campo = {},
+                              const QString& Condicion = {}) {
         return d.LeerValorXML(kRaizInfoAlbaran + Ruta, QStringLiteral("Texto"), Campo, Condicion);
     };
     const QString cif = cabecera(QStringLiteral("Entidades.Tramitador.ListIdentificadores"),
                                  QStringLiteral("Identificador"), QStringLiteral("tipo=NIF"));
     if (cif.isEmpty()) {
-        Mensajes += QStringLiteral("El archivo XML no tiene el CIF/NIF definido.") + kFinLineaZoveNet;
+        Mensajes +=
+            QStringLiteral("El archivo XML no tiene el CIF/NIF definido.") + kFinLineaZoveNet;
         return 0;
     }
     TSqlConnection& c = Conexion();
     try {
         const QVariantMap proveedor = FilaDocumentoVenta(
-            c, QStringLiteral("SELECT Codigo, TipoPortes, CodigoFPago, CodigoMoneda FROM PROVEEDR WHERE CIF = ? "
-                              "ORDER BY Codigo LIMIT 1"),
+            c,
+            QStringLiteral(
+                "SELECT Codigo, TipoPortes, CodigoFPago, CodigoMoneda FROM PROVEEDR WHERE CIF = ? "
+                "ORDER BY Codigo LIMIT 1"),
             {cif});
         if (proveedor.isEmpty())
-            FallarImportacionZoveNet(QStringLiteral("No existe un proveedor con el CIF/NIF ") + cif);
+            FallarImportacionZoveNet(QStringLiteral("No existe un proveedor con el CIF/NIF ") +
+                                     cif);
         TCabeceraEntrada e;
         e.NumeroRegistro = NumeroRegistro;
         e.Fecha = LeerFechaZoveNet(cabecera(QStringLiteral("Fecha")).remove(QLatin1Char('-')));
@@ -159,22 +178,29 @@ int TIntercambioOdette::ImportarAlbaranZoveNet(const QString& FicheroZoveNetXML,
         e.CodigoMoneda = CampoDocumentoVenta(proveedor, QStringLiteral("CodigoMoneda")).toInt();
         e.TipoPortes = TextoDocumentoVenta(proveedor, QStringLiteral("TipoPortes")).left(10);
         e.Cambio = 1;
-        const QVariantMap porcentajes = PorcentajesCabeceraZoveNet(d, QStringLiteral("Albaran.InfoGeneral"));
+        const QVariantMap porcentajes =
+            PorcentajesCabeceraZoveNet(d, QStringLiteral("Albaran.InfoGeneral"));
         e.DtoComercial = porcentajes.value(QStringLiteral("DtoComercial")).toDouble();
         e.DtoPPago = porcentajes.value(QStringLiteral("DtoPPago")).toDouble();
         e.RgoFinanciacion = porcentajes.value(QStringLiteral("RgoFinanciacion")).toDouble();
-        e.CodigoTransporte =
-            TransportePorNombreZoveNet(c, cabecera(QStringLiteral("Movimiento.Transporte.Agencia.Direccion.NombreEntidad")));
+        e.CodigoTransporte = TransportePorNombreZoveNet(
+            c, cabecera(QStringLiteral("Movimiento.Transporte.Agencia.Direccion.NombreEntidad")));
         e.CodigoFPago = FormaPagoPorDescripcionZoveNet(
-            c, cabecera(QStringLiteral("Pago.Forma")), CampoDocumentoVenta(proveedor, QStringLiteral("CodigoFPago")).toInt());
-        const QString recepcion = cabecera(QStringLiteral("Movimiento.PuntoEntrega.Direccion.NombreEntidad"));
+            c, cabecera(QStringLiteral("Pago.Forma")),
+            CampoDocumentoVenta(proveedor, QStringLiteral("CodigoFPago")).toInt());
+        const QString recepcion =
+            cabecera(QStringLiteral("Movimiento.PuntoEntrega.Direccion.NombreEntidad"));
         if (!recepcion.isEmpty())
             e.CodigoDireccionRecepcion = PrimerValorZoveNet(
-                c, QStringLiteral("SELECT Codigo FROM DIRRECEP WHERE Nombre = ? ORDER BY Codigo LIMIT 1"), {recepcion});
+                c,
+                QStringLiteral(
+                    "SELECT Codigo FROM DIRRECEP WHERE Nombre = ? ORDER BY Codigo LIMIT 1"),
+                {recepcion});
 
         QString referencia = cabecera(QStringLiteral("NumerosPedidos.NumeroTramitador"));
         if (referencia.isEmpty())
-            referencia = cabecera(QStringLiteral("ListDocumentosVinculados"), QStringLiteral("DocumentoVinculado.Identicador"),
+            referencia = cabecera(QStringLiteral("ListDocumentosVinculados"),
+                                  QStringLiteral("DocumentoVinculado.Identicador"),
                                   QStringLiteral("tipo=PEDIDO"));
         const int pedido = PedidoExistente(c, referencia);
         QList<TLineaEntrada> lineas;
@@ -182,8 +208,9 @@ int TIntercambioOdette::ImportarAlbaranZoveNet(const QString& FicheroZoveNetXML,
             TLineaEntrada l;
             if (!LeerLineaAlbaran(d, n, e.CodigoProveedor, pedido, l))
                 break;
-            l.Importe = Almacen().CalculaImporteLinea(l.Cantidad, l.Precio.ADouble(), l.Dto1.ADouble(), l.Dto2.ADouble(),
-                                                      l.Dto3.ADouble(), e.CodigoMoneda);
+            l.Importe =
+                Almacen().CalculaImporteLinea(l.Cantidad, l.Precio.ADouble(), l.Dto1.ADouble(),
+                                              l.Dto2.ADouble(), l.Dto3.ADouble(), e.CodigoMoneda);
             lineas << l;
         }
         ElegirAlmacenesEntrada(lineas);
@@ -197,7 +224,9 @@ int TIntercambioOdette::ImportarAlbaranZoveNet(const QString& FicheroZoveNetXML,
 void TIntercambioOdette::ElegirAlmacenesEntrada(QList<TLineaEntrada>& Lineas)
 {
     const bool control =
-        PrimerValorZoveNet(Conexion(), QStringLiteral("SELECT ControlAlmacenes FROM PARAALMA ORDER BY IdRegistro LIMIT 1"), {})
+        PrimerValorZoveNet(
+            Conexion(),
+            QStringLiteral("SELECT ControlAlmacenes FROM PARAALMA ORDER BY IdRegistro LIMIT 1"), {})
             .trimmed() == QLatin1String("SI");
     const auto& buscar = InteraccionDatos().BuscarRegistro;
     if (!control || !buscar)
@@ -212,7 +241,8 @@ void TIntercambioOdette::ElegirAlmacenesEntrada(QList<TLineaEntrada>& Lineas)
     }
 }
 
-int TIntercambioOdette::GrabarEntradaImportada(TCabeceraEntrada& Cabecera, QList<TLineaEntrada>& Lineas)
+int TIntercambioOdette::GrabarEntradaImportada(TCabeceraEntrada& Cabecera,
+                                               QList<TLineaEntrada>& Lineas)
 {
     TServicioRecepciones servicio(m_odette->Database(), &Compras(), &Almacen());
     TTransaccion t(m_odette->Database());
@@ -227,13 +257,15 @@ int TIntercambioOdette::GrabarEntradaImportada(TCabeceraEntrada& Cabecera, QList
     for (TLineaEntrada& l : Lineas) {
         l.NumeroRegistro = Cabecera.NumeroRegistro;
         if (!servicio.GrabarLinea(l, error, QStringLiteral("Nueva;SinAsiento")))
-            FallarImportacionZoveNet(QStringLiteral("No ha sido posible insertar el Registro/Línea %1 / %2: %3")
-                                         .arg(Cabecera.NumeroRegistro)
-                                         .arg(l.Linea)
-                                         .arg(error));
+            FallarImportacionZoveNet(
+                QStringLiteral("No ha sido posible insertar el Registro/Línea %1 / %2: %3")
+                    .arg(Cabecera.NumeroRegistro)
+                    .arg(l.Linea)
+                    .arg(error));
     }
     if (!servicio.ModificarAsiento(Cabecera.NumeroRegistro, error) || !t.Confirmar())
-        FallarImportacionZoveNet(error.isEmpty() ? QStringLiteral("No ha sido posible grabar el registro de entrada")
-                                                 : error);
+        FallarImportacionZoveNet(
+            error.isEmpty() ? QStringLiteral("No ha sido posible grabar el registro de entrada")
+                            : error);
     return Cabecera.NumeroRegistro;
 }

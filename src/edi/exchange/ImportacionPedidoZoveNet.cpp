@@ -26,7 +26,8 @@ constexpr int kIntentosNumeroZoveNet = 20;
 
 // A value of the document as the row takes it: an empty text is left out (the column stays
 // null), a number that is no number ends the import.
-void PonerNumero(QVariantMap& Fila, const QString& Columna, const QString& Texto, const QString& Donde)
+void PonerNumero(QVariantMap& Fila, const QString& Columna, const QString& Texto,
+                 const QString& Donde)
 {
     if (const auto v = NumeroImportadoZoveNet(Texto, Columna, Donde))
         Fila.insert(Columna, *v);
@@ -53,36 +54,45 @@ double NumeroDe(const QVariantMap& Fila, const QString& Columna)
 // when it names nothing or no address matches.
 QString DireccionEnvioImportada(TSqlConnection& c, const TDocumentoZoveNetXML& d, int CodigoCliente)
 {
-    QString sql = QStringLiteral("SELECT CodigoDireccion FROM DIRCCION WHERE CodigoCliente = ? AND Tipo = 'Envio'");
+    QString sql = QStringLiteral(
+        "SELECT CodigoDireccion FROM DIRCCION WHERE CodigoCliente = ? AND Tipo = 'Envio'");
     QVariantList valores{CodigoCliente};
     const QPair<const char*, const char*> campos[] = {
         {"NombreEntidad", "Nombre"}, {"Direccion", "Direccion"}, {"CodigoPostal", "CodigoPostal"}};
     for (const auto& campo : campos) {
-        const QString valor = d.LeerValorXML(kRaizInfoPedido + QStringLiteral("Movimiento.Entidad.Direccion.") +
-                                                 QLatin1String(campo.first),
-                                             QStringLiteral("Texto"));
+        const QString valor =
+            d.LeerValorXML(kRaizInfoPedido + QStringLiteral("Movimiento.Entidad.Direccion.") +
+                               QLatin1String(campo.first),
+                           QStringLiteral("Texto"));
         if (valor.isEmpty())
             continue;
         sql += QStringLiteral(" AND %1 = ?").arg(QLatin1String(campo.second));
         valores << valor;
     }
-    return valores.size() > 1 ? PrimerValorZoveNet(c, sql + QStringLiteral(" ORDER BY CodigoDireccion LIMIT 1"), valores)
-                              : QString();
+    return valores.size() > 1
+               ? PrimerValorZoveNet(c, sql + QStringLiteral(" ORDER BY CodigoDireccion LIMIT 1"),
+                                    valores)
+               : QString();
 }
 
 // The order's header as the file and the customer give it (no number yet).
-QVariantMap CabeceraPedidoImportada(TSqlConnection& c, const TDocumentoZoveNetXML& d, const QVariantMap& Cliente)
+QVariantMap CabeceraPedidoImportada(TSqlConnection& c, const TDocumentoZoveNetXML& d,
+                                    const QVariantMap& Cliente)
 {
-    const auto cabecera = [&](const QString& Ruta) { return d.LeerValorXML(kRaizInfoPedido + Ruta, QStringLiteral("Texto")); };
+    const auto cabecera = [&](const QString& Ruta) {
+        return d.LeerValorXML(kRaizInfoPedido + Ruta, QStringLiteral("Texto"));
+    };
     const int codigoCliente = CampoDocumentoVenta(Cliente, QStringLiteral("Codigo")).toInt();
     QVariantMap p;
     p.insert(QStringLiteral("CodigoCliente"), codigoCliente);
     p.insert(QStringLiteral("Estado"), kPendientePedido);
     p.insert(QStringLiteral("Cambio"), 1);
-    const QDateTime fecha = LeerFechaZoveNet(cabecera(QStringLiteral("Fecha")).remove(QLatin1Char('-')));
+    const QDateTime fecha =
+        LeerFechaZoveNet(cabecera(QStringLiteral("Fecha")).remove(QLatin1Char('-')));
     if (fecha.isValid())
         p.insert(QStringLiteral("Fecha"), fecha);
-    PonerTexto(p, QStringLiteral("SuPedido"), cabecera(QStringLiteral("Numeros.NumeroTramitador")), 30);
+    PonerTexto(p, QStringLiteral("SuPedido"), cabecera(QStringLiteral("Numeros.NumeroTramitador")),
+               30);
     for (const QString& columna : {QStringLiteral("TipoPortes"), QStringLiteral("CodigoMoneda")})
         if (!TextoDocumentoVenta(Cliente, columna).isEmpty())
             p.insert(columna, CampoDocumentoVenta(Cliente, columna));
@@ -90,22 +100,30 @@ QVariantMap CabeceraPedidoImportada(TSqlConnection& c, const TDocumentoZoveNetXM
         const char* Elemento;
         const char* Columna;
         int Longitud;
-    } direccion[] = {{"NombreEntidad", "Nombre", 40}, {"Direccion", "Direccion", 100}, {"CodigoPostal", "CodigoPostal", 20},
-                     {"Ciudad", "Poblacion", 40},     {"Region", "Provincia", 40},    {"Pais", "Pais", 40}};
+    } direccion[] = {{"NombreEntidad", "Nombre", 40},      {"Direccion", "Direccion", 100},
+                     {"CodigoPostal", "CodigoPostal", 20}, {"Ciudad", "Poblacion", 40},
+                     {"Region", "Provincia", 40},          {"Pais", "Pais", 40}};
     for (const auto& campo : direccion)
         PonerTexto(p, QLatin1String(campo.Columna),
-                   cabecera(QStringLiteral("Entidades.Comprador.Direccion.") + QLatin1String(campo.Elemento)),
+                   cabecera(QStringLiteral("Entidades.Comprador.Direccion.") +
+                            QLatin1String(campo.Elemento)),
                    campo.Longitud);
-    const QVariantMap porcentajes = PorcentajesCabeceraZoveNet(d, QStringLiteral("Pedido.InfoGeneral"));
+    const QVariantMap porcentajes =
+        PorcentajesCabeceraZoveNet(d, QStringLiteral("Pedido.InfoGeneral"));
     for (auto i = porcentajes.cbegin(); i != porcentajes.cend(); ++i)
         p.insert(i.key(), i.value());
-    PonerTexto(p, QStringLiteral("PlazoEntrega"), cabecera(QStringLiteral("Movimiento.Fechas.FechaRequerida")), 30);
-    PonerCodigo(p, QStringLiteral("CodigoTransporte"),
-                TransportePorNombreZoveNet(c, cabecera(QStringLiteral("Movimiento.Transporte.Agencia.Direccion.NombreEntidad"))));
+    PonerTexto(p, QStringLiteral("PlazoEntrega"),
+               cabecera(QStringLiteral("Movimiento.Fechas.FechaRequerida")), 30);
+    PonerCodigo(
+        p, QStringLiteral("CodigoTransporte"),
+        TransportePorNombreZoveNet(
+            c, cabecera(QStringLiteral("Movimiento.Transporte.Agencia.Direccion.NombreEntidad"))));
     PonerCodigo(p, QStringLiteral("CodigoFPago"),
-                FormaPagoPorDescripcionZoveNet(c, cabecera(QStringLiteral("Pago.Forma")),
-                                               CampoDocumentoVenta(Cliente, QStringLiteral("CodigoFPago")).toInt()));
-    PonerTexto(p, QStringLiteral("CodigoDireccionEnvio"), DireccionEnvioImportada(c, d, codigoCliente), 10);
+                FormaPagoPorDescripcionZoveNet(
+                    c, cabecera(QStringLiteral("Pago.Forma")),
+                    CampoDocumentoVenta(Cliente, QStringLiteral("CodigoFPago")).toInt()));
+    PonerTexto(p, QStringLiteral("CodigoDireccionEnvio"),
+               DireccionEnvioImportada(c, d, codigoCliente), 10);
     return p;
 }
 } // namespace
@@ -118,7 +136,8 @@ TMDPedidos& TIntercambioOdette::Pedidos()
     return *m_pedidos;
 }
 
-int TIntercambioOdette::ImportarPedidoZoveNet(const QString& FicheroZoveNetXML, int NumeroRegistro, QString& Mensajes)
+int TIntercambioOdette::ImportarPedidoZoveNet(const QString& FicheroZoveNetXML, int NumeroRegistro,
+                                              QString& Mensajes)
 {
     TDocumentoZoveNetXML d;
     QString error;
@@ -126,11 +145,12 @@ int TIntercambioOdette::ImportarPedidoZoveNet(const QString& FicheroZoveNetXML, 
         Mensajes += error + kFinLineaZoveNet;
         return 0;
     }
-    const QString cif = d.LeerValorXML(kRaizInfoPedido + QStringLiteral("Entidades.Tramitador.ListIdentificadores"),
-                                       QStringLiteral("Texto"), QStringLiteral("Identificador"),
-                                       QStringLiteral("tipo=NIF"));
+    const QString cif = d.LeerValorXML(
+        kRaizInfoPedido + QStringLiteral("Entidades.Tramitador.ListIdentificadores"),
+        QStringLiteral("Texto"), QStringLiteral("Identificador"), QStringLiteral("tipo=NIF"));
     if (cif.isEmpty()) {
-        Mensajes += QStringLiteral("El archivo XML no tiene el CIF/NIF definido.") + kFinLineaZoveNet;
+        Mensajes +=
+            QStringLiteral("El archivo XML no tiene el CIF/NIF definido.") + kFinLineaZoveNet;
         return 0;
     }
     TSqlConnection& c = Conexion();
@@ -138,8 +158,10 @@ int TIntercambioOdette::ImportarPedidoZoveNet(const QString& FicheroZoveNetXML, 
     int linea = 0;
     try {
         const QVariantMap cliente = FilaDocumentoVenta(
-            c, QStringLiteral("SELECT Codigo, TipoPortes, CodigoFPago, CodigoMoneda FROM CLIENTE WHERE CIF = ? "
-                              "ORDER BY Codigo LIMIT 1"),
+            c,
+            QStringLiteral(
+                "SELECT Codigo, TipoPortes, CodigoFPago, CodigoMoneda FROM CLIENTE WHERE CIF = ? "
+                "ORDER BY Codigo LIMIT 1"),
             {cif});
         if (cliente.isEmpty())
             FallarImportacionZoveNet(QStringLiteral("No existe un cliente con el CIF/NIF ") + cif);
@@ -157,46 +179,56 @@ int TIntercambioOdette::ImportarPedidoZoveNet(const QString& FicheroZoveNetXML, 
             r.Numero = NumeroRegistro;
             r.Fallo = insertar(NumeroRegistro);
         } else {
-            r = TNumeracion(c).InsertarSiguiente(QStringLiteral("PEDIDO"), QStringLiteral("NumeroRegistro"), insertar,
+            r = TNumeracion(c).InsertarSiguiente(QStringLiteral("PEDIDO"),
+                                                 QStringLiteral("NumeroRegistro"), insertar,
                                                  kIntentosNumeroZoveNet);
         }
         if (!r.Ok())
-            FallarImportacionZoveNet(QStringLiteral("No ha sido posible insertar el Pedido: ") + r.Motivo());
+            FallarImportacionZoveNet(QStringLiteral("No ha sido posible insertar el Pedido: ") +
+                                     r.Motivo());
         numero = int(r.Numero);
         ImportarLineasPedido(d, numero, p, linea);
         linea = 0;
         if (!t.Confirmar())
-            FallarImportacionZoveNet(QStringLiteral("No ha sido posible grabar el Pedido ") + QString::number(numero));
+            FallarImportacionZoveNet(QStringLiteral("No ha sido posible grabar el Pedido ") +
+                                     QString::number(numero));
         return numero;
     } catch (const std::exception& e) {
         if (linea > 0)
-            Mensajes += QStringLiteral("No ha sido posible insertar el Pedido/Línea %1/%2").arg(numero).arg(linea) +
+            Mensajes += QStringLiteral("No ha sido posible insertar el Pedido/Línea %1/%2")
+                            .arg(numero)
+                            .arg(linea) +
                         kFinLineaZoveNet;
         Mensajes += QString::fromStdString(e.what()) + kFinLineaZoveNet;
         return 0;
     }
 }
 
-void TIntercambioOdette::ImportarLineasPedido(const TDocumentoZoveNetXML& d, int Numero, const QVariantMap& Cabecera,
-                                              int& Linea)
+void TIntercambioOdette::ImportarLineasPedido(const TDocumentoZoveNetXML& d, int Numero,
+                                              const QVariantMap& Cabecera, int& Linea)
 {
     TSqlConnection& c = Conexion();
     const int cliente = Cabecera.value(QStringLiteral("CodigoCliente")).toInt();
     const QVariant fecha = Cabecera.value(QStringLiteral("Fecha"));
     const int moneda = Cabecera.value(QStringLiteral("CodigoMoneda")).toInt();
     const QString envio = Cabecera.value(QStringLiteral("CodigoDireccionEnvio")).toString();
-    const QString modalidad = Pedidos().NumeracionPorSeries() ? Facturacion().CalculaModalidadIVASerie(Numero) : QString();
+    const QString modalidad = Pedidos().NumeracionPorSeries()
+                                  ? Facturacion().CalculaModalidadIVASerie(Numero)
+                                  : QString();
     const int transito = Pedidos().CalculaDiasTransito(cliente, envio);
     for (int n = 1;; ++n) {
         Linea = n;
         const QString donde = QStringLiteral("la línea ") + QString::number(n);
         const auto valor = [&](const QString& Campo, const QString& Condicion = {}) {
-            return d.LeerValorXML(kRaizLineasPedido, QStringLiteral("Texto"), QStringLiteral("Linea.") + Campo, Condicion, n);
+            return d.LeerValorXML(kRaizLineasPedido, QStringLiteral("Texto"),
+                                  QStringLiteral("Linea.") + Campo, Condicion, n);
         };
         const QString ids = QStringLiteral("ListArticulos.ArticuloID");
-        const QString articulo = ArticuloImportadoZoveNet(
-            c, valor(ids, QStringLiteral("tipo=CODIGO_VENDEDOR")), valor(ids, QStringLiteral("tipo=EAN")),
-            valor(ids, QStringLiteral("tipo=CODIGO_COMPRADOR")), "CLIEARTI", "CodigoCliente", cliente);
+        const QString articulo =
+            ArticuloImportadoZoveNet(c, valor(ids, QStringLiteral("tipo=CODIGO_VENDEDOR")),
+                                     valor(ids, QStringLiteral("tipo=EAN")),
+                                     valor(ids, QStringLiteral("tipo=CODIGO_COMPRADOR")),
+                                     "CLIEARTI", "CodigoCliente", cliente);
         const QString descripcion = valor(QStringLiteral("Nombre.Texto"));
         const QString cantidad = valor(QStringLiteral("Cantidad"));
         const QString precio = valor(QStringLiteral("PrecioBruto.Importe"));
@@ -222,11 +254,14 @@ void TIntercambioOdette::ImportarLineasPedido(const TDocumentoZoveNetXML& d, int
         const QString impuestos = QStringLiteral("ListImpuestos.Impuesto.Porcentaje");
         const QString iva = valor(impuestos, QStringLiteral("tipo=VAT"));
         if (iva.isEmpty()) {
-            l.insert(QStringLiteral("PorcentajeIVA"), Almacen().PorcentajeIVAVenta(cliente, articulo, modalidad));
-            l.insert(QStringLiteral("PorcentajeRgo"), Almacen().PorcentajeRgoVenta(cliente, articulo, modalidad));
+            l.insert(QStringLiteral("PorcentajeIVA"),
+                     Almacen().PorcentajeIVAVenta(cliente, articulo, modalidad));
+            l.insert(QStringLiteral("PorcentajeRgo"),
+                     Almacen().PorcentajeRgoVenta(cliente, articulo, modalidad));
         } else {
             PonerNumero(l, QStringLiteral("PorcentajeIVA"), iva, donde);
-            PonerNumero(l, QStringLiteral("PorcentajeRgo"), valor(impuestos, QStringLiteral("tipo=RE")), donde);
+            PonerNumero(l, QStringLiteral("PorcentajeRgo"),
+                        valor(impuestos, QStringLiteral("tipo=RE")), donde);
         }
         // A line without a price takes the customer's conditions for its quantity and date.
         if (precio.trimmed().isEmpty()) {
@@ -241,12 +276,15 @@ void TIntercambioOdette::ImportarLineasPedido(const TDocumentoZoveNetXML& d, int
         }
         l.insert(QStringLiteral("Importe"),
                  Almacen()
-                     .CalculaImporteLinea(NumeroDe(l, QStringLiteral("Cantidad")), NumeroDe(l, QStringLiteral("Precio")),
-                                          NumeroDe(l, QStringLiteral("Dto1")), NumeroDe(l, QStringLiteral("Dto2")),
+                     .CalculaImporteLinea(NumeroDe(l, QStringLiteral("Cantidad")),
+                                          NumeroDe(l, QStringLiteral("Precio")),
+                                          NumeroDe(l, QStringLiteral("Dto1")),
+                                          NumeroDe(l, QStringLiteral("Dto2")),
                                           NumeroDe(l, QStringLiteral("Dto3")), moneda)
                      .ADouble());
-        const QDateTime jit = LeerFechaZoveNet(valor(QStringLiteral("ListMovimientos.Movimiento.Fechas.FechaRequerida"),
-                                                     QStringLiteral("tipo=ENTREGA")));
+        const QDateTime jit = LeerFechaZoveNet(
+            valor(QStringLiteral("ListMovimientos.Movimiento.Fechas.FechaRequerida"),
+                  QStringLiteral("tipo=ENTREGA")));
         if (jit.isValid()) {
             l.insert(QStringLiteral("FechaEntregaJIT"), jit);
             l.insert(QStringLiteral("FechaEntrega"), jit.addDays(-transito));

@@ -12,13 +12,15 @@ void FallarImportacionZoveNet(const QString& Texto)
     throw EImportacionZoveNet(Texto.toStdString());
 }
 
-std::optional<double> NumeroImportadoZoveNet(const QString& Texto, const QString& Campo, const QString& Donde)
+std::optional<double> NumeroImportadoZoveNet(const QString& Texto, const QString& Campo,
+                                             const QString& Donde)
 {
     if (Texto.trimmed().isEmpty())
         return std::nullopt;
     double v = 0;
     if (!LeerNumeroZoveNet(Texto, v))
-        FallarImportacionZoveNet(QStringLiteral("El valor \"%1\" de %2 (%3) no es un número.").arg(Texto, Campo, Donde));
+        FallarImportacionZoveNet(
+            QStringLiteral("El valor \"%1\" de %2 (%3) no es un número.").arg(Texto, Campo, Donde));
     return v;
 }
 
@@ -35,11 +37,10 @@ QVariantMap PorcentajesCabeceraZoveNet(const TDocumentoZoveNetXML& d, const QStr
     QVariantMap r;
     for (const auto& p : porcentajes) {
         const QString columna = QLatin1String(p.first);
-        const auto v = NumeroImportadoZoveNet(d.LeerValorXML(Raiz + QStringLiteral(".ListDescuentosCargos"),
-                                                             QStringLiteral("Texto"),
-                                                             QStringLiteral("DescuentoCargo.Porcentaje"),
-                                                             QLatin1String(p.second)),
-                                              columna, QStringLiteral("la cabecera"));
+        const auto v = NumeroImportadoZoveNet(
+            d.LeerValorXML(Raiz + QStringLiteral(".ListDescuentosCargos"), QStringLiteral("Texto"),
+                           QStringLiteral("DescuentoCargo.Porcentaje"), QLatin1String(p.second)),
+            columna, QStringLiteral("la cabecera"));
         if (v)
             r.insert(columna, *v);
     }
@@ -50,8 +51,11 @@ int TransportePorNombreZoveNet(TSqlConnection& c, const QString& Nombre)
 {
     if (Nombre.isEmpty())
         return 0;
-    return PrimerValorZoveNet(c, QStringLiteral("SELECT Codigo FROM TRANSPRT WHERE Nombre = ? ORDER BY Codigo LIMIT 1"),
-                              {Nombre})
+    return PrimerValorZoveNet(
+               c,
+               QStringLiteral(
+                   "SELECT Codigo FROM TRANSPRT WHERE Nombre = ? ORDER BY Codigo LIMIT 1"),
+               {Nombre})
         .toInt();
 }
 
@@ -60,24 +64,30 @@ int FormaPagoPorDescripcionZoveNet(TSqlConnection& c, const QString& Descripcion
     const QString codigo =
         Descripcion.isEmpty()
             ? QString()
-            : PrimerValorZoveNet(c, QStringLiteral("SELECT Codigo FROM FPAGO WHERE Descripcion = ? ORDER BY Codigo LIMIT 1"),
-                                 {Descripcion});
+            : PrimerValorZoveNet(
+                  c,
+                  QStringLiteral(
+                      "SELECT Codigo FROM FPAGO WHERE Descripcion = ? ORDER BY Codigo LIMIT 1"),
+                  {Descripcion});
     return codigo.isEmpty() ? PorDefecto : codigo.toInt();
 }
 
 QString ArticuloImportadoZoveNet(TSqlConnection& c, const QString& Propio, const QString& Ean,
-                                 const QString& DelPartner, const char* Tabla, const char* Columna, int Partner)
+                                 const QString& DelPartner, const char* Tabla, const char* Columna,
+                                 int Partner)
 {
     if (!Propio.isEmpty())
         return Propio;
     QString articulo;
     if (!Ean.isEmpty())
-        articulo = PrimerValorZoveNet(c, QStringLiteral("SELECT MIN(Codigo) FROM ARTICULO WHERE CodigoEAN = ?"), {Ean});
+        articulo = PrimerValorZoveNet(
+            c, QStringLiteral("SELECT MIN(Codigo) FROM ARTICULO WHERE CodigoEAN = ?"), {Ean});
     if (articulo.isEmpty() && !DelPartner.isEmpty())
-        articulo = PrimerValorZoveNet(c,
-                                      QStringLiteral("SELECT MIN(CodigoArticulo) FROM %1 WHERE %2 = ? "
-                                                     "AND CodigoAlternativo = ?")
-                                          .arg(QLatin1String(Tabla), QLatin1String(Columna)),
-                                      {Partner, DelPartner});
+        articulo =
+            PrimerValorZoveNet(c,
+                               QStringLiteral("SELECT MIN(CodigoArticulo) FROM %1 WHERE %2 = ? "
+                                              "AND CodigoAlternativo = ?")
+                                   .arg(QLatin1String(Tabla), QLatin1String(Columna)),
+                               {Partner, DelPartner});
     return articulo;
 }

@@ -25,7 +25,8 @@ struct EImportacionZoveNet : std::runtime_error {
 
 // A decimal value of the file: none for an empty text; a text that is no number ends the
 // import, naming the value (Campo) and where it stood (Donde).
-std::optional<double> NumeroImportadoZoveNet(const QString& Texto, const QString& Campo, const QString& Donde);
+std::optional<double> NumeroImportadoZoveNet(const QString& Texto, const QString& Campo,
+                                             const QString& Donde);
 
 // The first value a statement answers, as text ("" for none or null); a failing statement
 // raises.
@@ -45,4 +46,5 @@ int FormaPagoPorDescripcionZoveNet(TSqlConnection& c, const QString& Descripcion
 // article whose partner's alternative code it is, in the partner's specifications (Tabla
 // "CLIEARTI" with Columna "CodigoCliente", or "PROVARTI" with "CodigoProveedor"). "" for none.
 QString ArticuloImportadoZoveNet(TSqlConnection& c, const QString& Propio, const QString& Ean,
-                                 const QString& DelPartner, const char* Tabla, const char* Columna, int Partner);
+                                 const QString& DelPartner, const char* Tabla, const char* Columna,
+                                 int Partner);

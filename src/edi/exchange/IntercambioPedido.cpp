@@ -12,12 +12,17 @@
 namespace
 {
 const char kCabeceraPedido[] =
-    "SELECT P.NumeroPedido, P.Fecha, V.CIF, P.Nombre, P.Direccion, P.CodigoPostal, P.Pais, P.Poblacion, "
+    "SELECT P.NumeroPedido, P.Fecha, V.CIF, P.Nombre, P.Direccion, P.CodigoPostal, P.Pais, "
+    "P.Poblacion, "
     "P.Provincia, P.TipoPedido, P.DtoComercial, P.DtoEspecial, P.DtoPPago, P.RgoFinanciacion, "
-    "R.Nombre AS RecepcionNombre, R.Direccion AS RecepcionDireccion, R.CodigoPostal AS RecepcionCodigoPostal, "
-    "R.Poblacion AS RecepcionPoblacion, R.Provincia AS RecepcionProvincia, R.Pais AS RecepcionPais, "
-    "T.Nombre AS TransporteNombre, T.Direccion AS TransporteDireccion, T.CodigoPostal AS TransporteCodigoPostal, "
-    "T.Poblacion AS TransportePoblacion, T.Provincia AS TransporteProvincia, T.Pais AS TransportePais, "
+    "R.Nombre AS RecepcionNombre, R.Direccion AS RecepcionDireccion, R.CodigoPostal AS "
+    "RecepcionCodigoPostal, "
+    "R.Poblacion AS RecepcionPoblacion, R.Provincia AS RecepcionProvincia, R.Pais AS "
+    "RecepcionPais, "
+    "T.Nombre AS TransporteNombre, T.Direccion AS TransporteDireccion, T.CodigoPostal AS "
+    "TransporteCodigoPostal, "
+    "T.Poblacion AS TransportePoblacion, T.Provincia AS TransporteProvincia, T.Pais AS "
+    "TransportePais, "
     "F.SituacionEfecto "
     "FROM PEDIDOC P LEFT OUTER JOIN DIRRECEP R ON P.CodigoDireccionRecepcion = R.Codigo "
     "LEFT OUTER JOIN TRANSPRT T ON P.CodigoTransporte = T.Codigo "
@@ -28,11 +33,13 @@ const char kCabeceraPedido[] =
 // supplier's own code when it has one, else the article's. Lines of articles outside the master
 // are not written.
 const char kLineasPedido[] =
-    "SELECT L.CodigoArticulo, L.Linea, L.Descripcion, L.Cantidad, L.Precio, L.Dto1, L.Dto2, L.Dto3, "
+    "SELECT L.CodigoArticulo, L.Linea, L.Descripcion, L.Cantidad, L.Precio, L.Dto1, L.Dto2, "
+    "L.Dto3, "
     "L.PorcentajeIVA, L.PorcentajeRgo, L.FechaEntrega, A.CodigoEAN, A.CodigoAlternativo, "
     "S.CodigoAlternativo AS CodigoProveedorArticulo "
     "FROM LPEDIDOC L INNER JOIN ARTICULO A ON L.CodigoArticulo = A.Codigo "
-    "LEFT OUTER JOIN PROVARTI S ON S.CodigoProveedor = L.CodigoProveedor AND S.CodigoArticulo = L.CodigoArticulo "
+    "LEFT OUTER JOIN PROVARTI S ON S.CodigoProveedor = L.CodigoProveedor AND S.CodigoArticulo = "
+    "L.CodigoArticulo "
     "WHERE L.NumeroPedido = ? ORDER BY L.Linea";
 
 double NumP(const QVariantMap& Fila, const char* Nombre)
@@ -45,39 +52,14 @@ QString TxtP(const QVariantMap& Fila, const char* Nombre)
     return Campo(Fila, QLatin1String(Nombre)).toString();
 }
 
-void EscribirEntidadesPedido(TEscritorZoveNetXML& W, const QVariantMap& P, const TDatosEntidad& Propia)
-{
-    W.Abrir(QStringLiteral("Entidades"));
-    W.Abrir(QStringLiteral("Tramitador"));
-    EscribirEntidad(W, Propia);
-    W.Cerrar();
-    W.Abrir(QStringLiteral("Comprador"));
-    EscribirEntidad(W, Propia);
-    W.Cerrar();
-    W.Abrir(QStringLiteral("Vendedor"));
-    EscribirEntidad(W, EntidadDeFila(P, QString(), QStringLiteral("CIF")));
-    W.Cerrar();
-    W.Cerrar();
-}
-
-void EscribirMovimientoPedido(TEscritorZoveNetXML& W, const QVariantMap& P, const QString& CifPropio)
+void EscribirMovimientoPedido(TEscritorZoveNetXML& W, const QVariantMap& P,
+                              const QString& CifPropio)
 {
     W.Abrir(QStringLiteral("Movimiento"), {{QStringLiteral("tipo"), QStringLiteral("ENTREGA")}});
     TDatosEntidad recepcion = EntidadDeFila(P, QStringLiteral("Recepcion"), QString());
     recepcion.Cif = CifPropio;
-    if (!recepcion.Nombre.isEmpty() || !recepcion.Direccion.isEmpty()) {
-        W.Abrir(QStringLiteral("Entidad"));
-        EscribirEntidad(W, recepcion);
-        W.Cerrar();
-    }
-    const TDatosEntidad agencia = EntidadDeFila(P, QStringLiteral("Transporte"), QString());
-    if (!agencia.Nombre.isEmpty() || !agencia.Direccion.isEmpty()) {
-        W.Abrir(QStringLiteral("Transporte"));
-        W.Abrir(QStringLiteral("Agencia"));
-        EscribirDireccion(W, agencia);
-        W.Cerrar();
-        W.Cerrar();
-    }
+    EscribirEntidadNombrada(W, QStringLiteral("Entidad"), recepcion);
+    EscribirTransporte(W, EntidadDeFila(P, QStringLiteral("Transporte"), QString()));
     W.Cerrar();
 }
 
@@ -96,9 +78,11 @@ void EscribirImportesPedido(TEscritorZoveNetXML& W, const QVariantMap& P, const 
         if (base == 0)
             continue;
         if (T.ImporteIVA[i].ADouble() != 0)
-            EscribirImpuestoCabecera(W, "VAT", base, T.PorcentajeIVA[i].ADouble(), T.ImporteIVA[i].ADouble());
+            EscribirImpuestoCabecera(W, "VAT", base, T.PorcentajeIVA[i].ADouble(),
+                                     T.ImporteIVA[i].ADouble());
         if (T.ImporteRgo[i].ADouble() != 0)
-            EscribirImpuestoCabecera(W, "RE", base, T.PorcentajeRgo[i].ADouble(), T.ImporteRgo[i].ADouble());
+            EscribirImpuestoCabecera(W, "RE", base, T.PorcentajeRgo[i].ADouble(),
+                                     T.ImporteRgo[i].ADouble());
     }
     W.Cerrar();
     // Unlike the other documents, the order's totals carry no currency attribute.
@@ -115,8 +99,8 @@ void EscribirLineaPedido(TEscritorZoveNetXML& W, const QVariantMap& L)
     QString delProveedor = TxtP(L, "CodigoProveedorArticulo");
     if (delProveedor.isEmpty())
         delProveedor = TxtP(L, "CodigoAlternativo");
-    EscribirArticulos(W, TxtP(L, "CodigoArticulo"), "CODIGO_COMPRADOR", TxtP(L, "CodigoEAN"), delProveedor,
-                      "CODIGO_VENDEDOR");
+    EscribirArticulos(W, TxtP(L, "CodigoArticulo"), "CODIGO_COMPRADOR", TxtP(L, "CodigoEAN"),
+                      delProveedor, "CODIGO_VENDEDOR");
     W.Abrir(QStringLiteral("Nombre"));
     W.Elemento(QStringLiteral("Texto"), TxtP(L, "Descripcion"));
     W.Cerrar();
@@ -129,7 +113,8 @@ void EscribirLineaPedido(TEscritorZoveNetXML& W, const QVariantMap& L)
     const QString entrega = FechaRequeridaZoveNet(Campo(L, QStringLiteral("FechaEntrega")));
     if (!entrega.isEmpty()) {
         W.Abrir(QStringLiteral("ListMovimientos"));
-        W.Abrir(QStringLiteral("Movimiento"), {{QStringLiteral("tipo"), QStringLiteral("ENTREGA")}});
+        W.Abrir(QStringLiteral("Movimiento"),
+                {{QStringLiteral("tipo"), QStringLiteral("ENTREGA")}});
         W.Abrir(QStringLiteral("Fechas"));
         W.Elemento(QStringLiteral("FechaRequerida"), entrega);
         W.Cerrar();
@@ -140,24 +125,15 @@ void EscribirLineaPedido(TEscritorZoveNetXML& W, const QVariantMap& L)
 }
 } // namespace
 
-TMDCompras& TIntercambioOdette::Compras()
-{
-    if (TMDCompras* global = MDCompras(); global && global->Database() == m_odette->Database())
-        return *global;
-    if (!m_compras)
-        m_compras = new TMDCompras(m_odette->Database(), this);
-    return *m_compras;
-}
-
 QString TIntercambioOdette::GenerarPedidoComprasZoveNet(int NumeroPedido)
 {
-    QList<QVariantMap> cabecera;
-    if (!Filas(QString::fromLatin1(kCabeceraPedido), {NumeroPedido}, cabecera))
+    QVariantMap P;
+    if (!FilaCabecera(QString::fromLatin1(kCabeceraPedido), NumeroPedido, P))
         return {};
-    const QVariantMap P = cabecera.isEmpty() ? QVariantMap() : cabecera.first();
     TTotalesPedidoC totales{};
     if (!P.isEmpty() && !Compras().CalculaTotalesPedido(NumeroPedido, false, totales)) {
-        MensajeAviso(QStringLiteral("No se han podido calcular los totales del pedido ") + QString::number(NumeroPedido));
+        MensajeAviso(QStringLiteral("No se han podido calcular los totales del pedido ") +
+                     QString::number(NumeroPedido));
         return {};
     }
     QVariantMap propios;
@@ -177,14 +153,15 @@ QString TIntercambioOdette::GenerarPedidoComprasZoveNet(int NumeroPedido)
     w.Abrir(QStringLiteral("InfoGeneral"),
             {{QStringLiteral("tipo"), QStringLiteral("NORMAL")},
              {QStringLiteral("funcion"), QStringLiteral("ORIGINAL")},
-             {QStringLiteral("urgente"), TxtP(P, "TipoPedido") == QLatin1String("Urgente") ? QStringLiteral("true")
-                                                                                            : QStringLiteral("false")},
+             {QStringLiteral("urgente"), TxtP(P, "TipoPedido") == QLatin1String("Urgente")
+                                             ? QStringLiteral("true")
+                                             : QStringLiteral("false")},
              {QStringLiteral("moneda"), QStringLiteral("EUR")}});
     w.Abrir(QStringLiteral("Numeros"));
     w.Elemento(QStringLiteral("NumeroTramitador"), TxtP(P, "NumeroPedido"));
     w.Cerrar();
     w.Elemento(QStringLiteral("Fecha"), FechaZoveNet(Campo(P, QStringLiteral("Fecha"))));
-    EscribirEntidadesPedido(w, P, propia);
+    EscribirEntidades(w, propia, propia, EntidadDeFila(P, QString(), QStringLiteral("CIF")));
     EscribirMovimientoPedido(w, P, propia.Cif);
     EscribirImportesPedido(w, P, totales);
     const QString forma = FormaPagoZoveNet(TxtP(P, "SituacionEfecto"), true);

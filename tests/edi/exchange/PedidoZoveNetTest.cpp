@@ -27,34 +27,49 @@ protected:
         m_decimales = TModuloDatos::DecimalesMonedaBase;
         TModuloDatos::DecimalesMonedaBase = 2;
         ModuloDatos = modulo.get();
-        for (const char* t : {"PARACCOM", "PARAPEDI", "PARAFACT", "SERIE", "PROVEEDR", "PEDIDOC", "LPEDIDOC", "DIRRECEP",
-                              "TRANSPRT", "PROVARTI", "LPEDIDO"})
+        for (const char* t : {"PARACCOM", "PARAPEDI", "PARAFACT", "SERIE", "PROVEEDR", "PEDIDOC",
+                              "LPEDIDOC", "DIRRECEP", "TRANSPRT", "PROVARTI", "LPEDIDO"})
             Tabla(QString::fromLatin1(t));
         Ejecutar("UPDATE PARAGENE SET CodigoMonedaBase = 1");
-        Ejecutar("INSERT INTO MONEDA (Codigo, Descripcion, Cambio, Decimales) VALUES (1, 'Euro', 1, 2)");
-        Ejecutar("INSERT INTO PROVEEDR (Codigo, Nombre, CIF, CodigoMoneda) VALUES (30, 'Proveedor Sur', 'A48000002', 1)");
-        Ejecutar("INSERT INTO FPAGO (Codigo, Descripcion, SituacionEfecto) VALUES (2, 'Recibo', 'Remesable')");
-        Ejecutar("INSERT INTO TRANSPRT (Codigo, Nombre, Direccion) VALUES (3, 'Transportes Rápidos', 'Pol. 4')");
+        Ejecutar(
+            "INSERT INTO MONEDA (Codigo, Descripcion, Cambio, Decimales) VALUES (1, 'Euro', 1, 2)");
+        Ejecutar("INSERT INTO PROVEEDR (Codigo, Nombre, CIF, CodigoMoneda) VALUES (30, 'Proveedor "
+                 "Sur', 'A48000002', 1)");
+        Ejecutar("INSERT INTO FPAGO (Codigo, Descripcion, SituacionEfecto) VALUES (2, 'Recibo', "
+                 "'Remesable')");
+        Ejecutar("INSERT INTO TRANSPRT (Codigo, Nombre, Direccion) VALUES (3, 'Transportes "
+                 "Rápidos', 'Pol. 4')");
         Ejecutar("INSERT INTO DIRRECEP (Codigo, Nombre, Direccion, CodigoPostal) VALUES "
                  "('R1', 'Almacén Norte', 'Pol. 7', '20100')");
         Ejecutar("INSERT INTO ARTICULO (Codigo, Descripcion, CodigoEAN, CodigoAlternativo) VALUES "
                  "('ART-1', 'Uno', '8412345678905', 'GEN-1'), ('ART-2', 'Dos', '', ''), "
                  "('ART-3', 'Tres', '8400000000017', ''), ('ART-0', 'Cero', '8400000000017', '')");
-        Ejecutar("INSERT INTO PROVARTI (CodigoProveedor, CodigoArticulo, CodigoAlternativo) VALUES (30, 'ART-1', 'PROV-1')");
-        Ejecutar("INSERT INTO PEDIDOC (NumeroPedido, Fecha, CodigoProveedor, CodigoMoneda, Cambio, CodigoFPago, "
-                 "CodigoTransporte, CodigoDireccionRecepcion, Nombre, Direccion, Pais, TipoPedido, DtoComercial, "
-                 "DtoEspecial, Estado) VALUES (25, '2027-03-02', 30, 1, 1, 2, 3, 'R1', 'Proveedor & Sur', 'C/ 9', 'ES', "
+        Ejecutar("INSERT INTO PROVARTI (CodigoProveedor, CodigoArticulo, CodigoAlternativo) VALUES "
+                 "(30, 'ART-1', 'PROV-1')");
+        Ejecutar("INSERT INTO PEDIDOC (NumeroPedido, Fecha, CodigoProveedor, CodigoMoneda, Cambio, "
+                 "CodigoFPago, "
+                 "CodigoTransporte, CodigoDireccionRecepcion, Nombre, Direccion, Pais, TipoPedido, "
+                 "DtoComercial, "
+                 "DtoEspecial, Estado) VALUES (25, '2027-03-02', 30, 1, 1, 2, 3, 'R1', 'Proveedor "
+                 "& Sur', 'C/ 9', 'ES', "
                  "'Urgente', 10, 5, 'Pendiente')");
-        Ejecutar("INSERT INTO LPEDIDOC (NumeroPedido, Linea, CodigoProveedor, CodigoArticulo, Descripcion, Cantidad, "
-                 "Precio, Dto1, Dto2, Dto3, Importe, PorcentajeIVA, PorcentajeRgo, FechaEntrega, Estado) VALUES "
-                 "(25, 1, 30, 'ART-1', 'Uno', 2, 37.5, 10, 5, 2, 62.84, 21, 0, '2027-03-10', 'Pendiente'), "
+        Ejecutar("INSERT INTO LPEDIDOC (NumeroPedido, Linea, CodigoProveedor, CodigoArticulo, "
+                 "Descripcion, Cantidad, "
+                 "Precio, Dto1, Dto2, Dto3, Importe, PorcentajeIVA, PorcentajeRgo, FechaEntrega, "
+                 "Estado) VALUES "
+                 "(25, 1, 30, 'ART-1', 'Uno', 2, 37.5, 10, 5, 2, 62.84, 21, 0, '2027-03-10', "
+                 "'Pendiente'), "
                  "(25, 2, 30, 'SIN-FICHA', 'Libre', 1, 20, 0, 0, 0, 20, 21, 0, NULL, 'Pendiente'), "
                  "(25, 3, 30, 'ART-3', 'Tres', 4, 10, 0, 0, 0, 40, 0, 0, NULL, 'Pendiente'), "
-                 "(25, 4, 30, 'ART-2', 'Dos', 1, 5, 0, 0, 0, 5, 10, 1.4, '2027-03-12 08:30:00', 'Pendiente')");
+                 "(25, 4, 30, 'ART-2', 'Dos', 1, 5, 0, 0, 0, 5, 10, 1.4, '2027-03-12 08:30:00', "
+                 "'Pendiente')");
         // The seller: two customers of our tax identifier (the lowest code wins).
-        Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, CIF, TipoPortes, CodigoFPago, CodigoMoneda, DiasTransito) "
-                 "VALUES (12, 'Otro', 'B20999888', '', 2, 1, 0), (9, 'Talleres', 'B20999888', 'Debidos', 2, 1, 2)");
-        Ejecutar("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, CodigoAlternativo) VALUES (9, 'CLI-ART', 'ART-2')");
+        Ejecutar("INSERT INTO CLIENTE (Codigo, Nombre, CIF, TipoPortes, CodigoFPago, CodigoMoneda, "
+                 "DiasTransito) "
+                 "VALUES (12, 'Otro', 'B20999888', '', 2, 1, 0), (9, 'Talleres', 'B20999888', "
+                 "'Debidos', 2, 1, 2)");
+        Ejecutar("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, CodigoAlternativo) VALUES "
+                 "(9, 'CLI-ART', 'ART-2')");
     }
     void TearDown() override
     {
@@ -63,7 +78,10 @@ protected:
         IntercambioTest::TearDown();
     }
     QString Ruta() const { return QDir(carpeta.Path()).filePath("Ppr00000025.xml"); }
-    int Contar(const char* Tabla) { return Leer(QStringLiteral("SELECT COUNT(*) FROM %1").arg(Tabla)).toInt(); }
+    int Contar(const char* Tabla)
+    {
+        return Leer(QStringLiteral("SELECT COUNT(*) FROM %1").arg(Tabla)).toInt();
+    }
     int m_decimales = 2;
 };
 
@@ -80,16 +98,25 @@ TEST_P(PedidoZoveNet, HeaderTotalsAndLines)
     EXPECT_EQ(d.LeerValorXML("Pedido.InfoGeneral", "tipo"), "NORMAL");
     EXPECT_EQ(V("Pedido.InfoGeneral.Numeros.NumeroTramitador"), "25");
     EXPECT_EQ(V("Pedido.InfoGeneral.Fecha"), "2027-03-02");
-    EXPECT_EQ(V("Pedido.InfoGeneral.Entidades.Comprador.ListIdentificadores.Identificador"), "B20999888");
-    EXPECT_EQ(V("Pedido.InfoGeneral.Entidades.Vendedor.ListIdentificadores.Identificador"), "A48000002");
-    EXPECT_EQ(V("Pedido.InfoGeneral.Entidades.Vendedor.Direccion.NombreEntidad"), "Proveedor & Sur");
-    EXPECT_EQ(V("Pedido.InfoGeneral.Movimiento.Entidad.ListIdentificadores.Identificador"), "B20999888");
+    EXPECT_EQ(V("Pedido.InfoGeneral.Entidades.Comprador.ListIdentificadores.Identificador"),
+              "B20999888");
+    EXPECT_EQ(V("Pedido.InfoGeneral.Entidades.Vendedor.ListIdentificadores.Identificador"),
+              "A48000002");
+    EXPECT_EQ(V("Pedido.InfoGeneral.Entidades.Vendedor.Direccion.NombreEntidad"),
+              "Proveedor & Sur");
+    EXPECT_EQ(V("Pedido.InfoGeneral.Movimiento.Entidad.ListIdentificadores.Identificador"),
+              "B20999888");
     EXPECT_EQ(V("Pedido.InfoGeneral.Movimiento.Entidad.Direccion.NombreEntidad"), "Almacén Norte");
-    EXPECT_EQ(V("Pedido.InfoGeneral.Movimiento.Transporte.Agencia.Direccion.NombreEntidad"), "Transportes Rápidos");
+    EXPECT_EQ(V("Pedido.InfoGeneral.Movimiento.Transporte.Agencia.Direccion.NombreEntidad"),
+              "Transportes Rápidos");
     // Commercial then special discount, both over the subtotal (2 * 37.5 less 17% ... plus 40 + 5).
-    EXPECT_EQ(d.LeerValorXML("Pedido.InfoGeneral.ListDescuentosCargos", "tipo", "DescuentoCargo", {}, 1), "TD");
-    EXPECT_EQ(V("Pedido.InfoGeneral.ListDescuentosCargos", "DescuentoCargo.Porcentaje", {}, 1), "10");
-    EXPECT_EQ(V("Pedido.InfoGeneral.ListDescuentosCargos", "DescuentoCargo.Porcentaje", {}, 2), "5");
+    EXPECT_EQ(
+        d.LeerValorXML("Pedido.InfoGeneral.ListDescuentosCargos", "tipo", "DescuentoCargo", {}, 1),
+        "TD");
+    EXPECT_EQ(V("Pedido.InfoGeneral.ListDescuentosCargos", "DescuentoCargo.Porcentaje", {}, 1),
+              "10");
+    EXPECT_EQ(V("Pedido.InfoGeneral.ListDescuentosCargos", "DescuentoCargo.Porcentaje", {}, 2),
+              "5");
     EXPECT_EQ(V("Pedido.InfoGeneral.ListDescuentosCargos", "DescuentoCargo.Porcentaje", {}, 3), "");
     EXPECT_EQ(d.LeerValorXML("Pedido.InfoGeneral.ListImpuestos", "tipo", "Impuesto", {}, 1), "VAT");
     EXPECT_EQ(V("Pedido.InfoGeneral.Pago.Forma"), "PAYMENT_TO_BANK_ACCOUNT");
@@ -98,16 +125,25 @@ TEST_P(PedidoZoveNet, HeaderTotalsAndLines)
 
     // The line of an article outside the master is left out.
     EXPECT_EQ(d.LeerValorXML("Pedido.ListLineas", "numeroLinea", "Linea", {}, 2), "3");
-    EXPECT_EQ(V("Pedido.ListLineas", "Linea.ListArticulos.ArticuloID", "tipo=CODIGO_COMPRADOR", 1), "ART-1");
-    EXPECT_EQ(V("Pedido.ListLineas", "Linea.ListArticulos.ArticuloID", "tipo=CODIGO_VENDEDOR", 1), "PROV-1");
-    EXPECT_EQ(V("Pedido.ListLineas", "Linea.ListArticulos.ArticuloID", "tipo=EAN", 1), "8412345678905");
+    EXPECT_EQ(V("Pedido.ListLineas", "Linea.ListArticulos.ArticuloID", "tipo=CODIGO_COMPRADOR", 1),
+              "ART-1");
+    EXPECT_EQ(V("Pedido.ListLineas", "Linea.ListArticulos.ArticuloID", "tipo=CODIGO_VENDEDOR", 1),
+              "PROV-1");
+    EXPECT_EQ(V("Pedido.ListLineas", "Linea.ListArticulos.ArticuloID", "tipo=EAN", 1),
+              "8412345678905");
     EXPECT_EQ(V("Pedido.ListLineas", "Linea.PrecioBruto.Importe", {}, 1), "37.5");
-    EXPECT_EQ(V("Pedido.ListLineas", "Linea.ListMovimientos.Movimiento.Fechas.FechaRequerida", {}, 1), "10/03/2027");
-    EXPECT_EQ(V("Pedido.ListLineas", "Linea.ListMovimientos.Movimiento.Fechas.FechaRequerida", {}, 2), "");
+    EXPECT_EQ(
+        V("Pedido.ListLineas", "Linea.ListMovimientos.Movimiento.Fechas.FechaRequerida", {}, 1),
+        "10/03/2027");
+    EXPECT_EQ(
+        V("Pedido.ListLineas", "Linea.ListMovimientos.Movimiento.Fechas.FechaRequerida", {}, 2),
+        "");
     EXPECT_EQ(V("Pedido.ListLineas", "Linea.ListImpuestos.Impuesto.Porcentaje", {}, 2), "");
-    EXPECT_EQ(V("Pedido.ListLineas", "Linea.ListMovimientos.Movimiento.Fechas.FechaRequerida", {}, 3),
-              "12/03/2027 08:30:00");
-    EXPECT_EQ(V("Pedido.ListLineas", "Linea.ListImpuestos.Impuesto.Porcentaje", "tipo=RE", 3), "1.4");
+    EXPECT_EQ(
+        V("Pedido.ListLineas", "Linea.ListMovimientos.Movimiento.Fechas.FechaRequerida", {}, 3),
+        "12/03/2027 08:30:00");
+    EXPECT_EQ(V("Pedido.ListLineas", "Linea.ListImpuestos.Impuesto.Porcentaje", "tipo=RE", 3),
+              "1.4");
 
     TV_REQUIERE_PROGRAMAS("xmllint");
     EXPECT_EQ(EjecutarHerramienta("xmllint", {"--noout", Ruta()}).Codigo, 0);
@@ -115,10 +151,12 @@ TEST_P(PedidoZoveNet, HeaderTotalsAndLines)
 
 TEST_P(PedidoZoveNet, OrdinaryOrderWithoutDiscountsAndMissingIdentifiers)
 {
-    Ejecutar("UPDATE PEDIDOC SET TipoPedido = 'Normal', DtoComercial = 0, DtoEspecial = 0, CodigoFPago = NULL");
+    Ejecutar("UPDATE PEDIDOC SET TipoPedido = 'Normal', DtoComercial = 0, DtoEspecial = 0, "
+             "CodigoFPago = NULL");
     TDocumentoZoveNetXML d;
     QString error;
-    ASSERT_TRUE(d.CargarArchivo(intercambio->GenerarPedidoComprasZoveNet(25), error)) << error.toStdString();
+    ASSERT_TRUE(d.CargarArchivo(intercambio->GenerarPedidoComprasZoveNet(25), error))
+        << error.toStdString();
     EXPECT_EQ(d.LeerValorXML("Pedido.InfoGeneral", "urgente"), "false");
     EXPECT_EQ(d.LeerValorXML("Pedido.InfoGeneral.ListDescuentosCargos.DescuentoCargo", "tipo"), "");
     EXPECT_TRUE(QString::fromUtf8(Bytes(Ruta())).contains("<ListImpuestos>"));
@@ -156,7 +194,8 @@ TEST_P(PedidoZoveNet, ImportedAsCustomerOrder)
     EXPECT_EQ(cabecera("TipoPortes").toString(), "Debidos");
 
     const TSqlResult l = Empresa().Execute(
-        "SELECT Linea, CodigoArticulo, Cantidad, Precio, Dto1, Dto2, Dto3, Importe, PorcentajeIVA, FechaEntregaJIT, "
+        "SELECT Linea, CodigoArticulo, Cantidad, Precio, Dto1, Dto2, Dto3, Importe, PorcentajeIVA, "
+        "FechaEntregaJIT, "
         "FechaEntrega, Estado FROM LPEDIDO WHERE NumeroRegistro = 1 ORDER BY Linea");
     ASSERT_TRUE(l.ok) << l.error.toStdString();
     ASSERT_EQ(l.rows.size(), 3);
@@ -196,7 +235,8 @@ TEST_P(PedidoZoveNet, FailuresLeaveNoOrder)
     QString mensajes;
     EXPECT_EQ(intercambio->ImportarPedidoZoveNet(Ruta(), 50, mensajes), 0);
     QuitarAveria("LPEDIDO", "INSERT");
-    EXPECT_TRUE(mensajes.startsWith("No ha sido posible insertar el Pedido/Línea 50/2\r\n")) << mensajes.toStdString();
+    EXPECT_TRUE(mensajes.startsWith("No ha sido posible insertar el Pedido/Línea 50/2\r\n"))
+        << mensajes.toStdString();
     EXPECT_TRUE(mensajes.contains("averia")) << mensajes.toStdString();
     EXPECT_EQ(Contar("PEDIDO"), 0);
     EXPECT_EQ(Contar("LPEDIDO"), 0);
@@ -207,11 +247,13 @@ TEST_P(PedidoZoveNet, FailuresLeaveNoOrder)
         const char* mensaje;
     };
     const TCaso casos[] = {
-        {"<Identificador tipo=\"NIF\">B20999888</Identificador>", "<Identificador tipo=\"NIF\"></Identificador>",
+        {"<Identificador tipo=\"NIF\">B20999888</Identificador>",
+         "<Identificador tipo=\"NIF\"></Identificador>",
          "El archivo XML no tiene el CIF/NIF definido.\r\n"},
         {"B20999888", "X0000000X", "No existe un cliente con el CIF/NIF X0000000X\r\n"},
         {"<Cantidad>2</Cantidad>", "<Cantidad>dos</Cantidad>",
-         "No ha sido posible insertar el Pedido/Línea 1/1\r\nEl valor \"dos\" de Cantidad (la línea 1) no es un "
+         "No ha sido posible insertar el Pedido/Línea 1/1\r\nEl valor \"dos\" de Cantidad (la "
+         "línea 1) no es un "
          "número.\r\n"},
     };
     const QByteArray original = Bytes(Ruta());

@@ -27,8 +27,8 @@ protected:
         EntradasTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        for (const char* t : {"PARAODET", "DELINS", "LDELINS", "CFGEDI", "DIRCCION", "CLIEARTI", "PEDIDO", "TRANSPRT",
-                              "DIRRECEP", "PROVARTI", "PARACONT"})
+        for (const char* t : {"PARAODET", "DELINS", "LDELINS", "CFGEDI", "DIRCCION", "CLIEARTI",
+                              "PEDIDO", "TRANSPRT", "DIRRECEP", "PROVARTI", "PARACONT"})
             Tabla(QString::fromLatin1(t));
         Ejecutar("UPDATE PARAGENE SET CIF = 'B20999888', RazonSocial = 'Talleres'");
         Ejecutar("INSERT INTO PARACONT (IdRegistro, MesInicioEjercicio) VALUES (1, 1)");
@@ -39,15 +39,20 @@ protected:
         // The seller's articles, the first one known by our code in its customer specification.
         Articulo("VA");
         Articulo("VB");
-        Ejecutar("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, CodigoAlternativo) VALUES (7, 'VA', 'A')");
-        Ejecutar("INSERT INTO PROVARTI (CodigoProveedor, CodigoArticulo, CodigoAlternativo) VALUES (30, 'B', 'VB')");
+        Ejecutar("INSERT INTO CLIEARTI (CodigoCliente, CodigoArticulo, CodigoAlternativo) VALUES "
+                 "(7, 'VA', 'A')");
+        Ejecutar("INSERT INTO PROVARTI (CodigoProveedor, CodigoArticulo, CodigoAlternativo) VALUES "
+                 "(30, 'B', 'VB')");
         PedidoC(70);
         LineaPedidoC(70, 1, "B", 8);
         LineaPedidoC(70, 2, "A", 8);
-        Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, Fecha, SuPedido, CodigoCliente) VALUES (41, '2026-03-01', '70', 7)");
-        Ejecutar("INSERT INTO ALBARAN (NumeroAlbaran, Fecha, CodigoCliente, CodigoMoneda, Cambio, SuPedido) "
+        Ejecutar("INSERT INTO PEDIDO (NumeroRegistro, Fecha, SuPedido, CodigoCliente) VALUES (41, "
+                 "'2026-03-01', '70', 7)");
+        Ejecutar("INSERT INTO ALBARAN (NumeroAlbaran, Fecha, CodigoCliente, CodigoMoneda, Cambio, "
+                 "SuPedido) "
                  "VALUES (7, '2026-03-10', 7, 1, 1, '')");
-        Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Descripcion, Cantidad, Precio, Importe, "
+        Ejecutar("INSERT INTO LALBARAN (NumeroAlbaran, Linea, CodigoArticulo, Descripcion, "
+                 "Cantidad, Precio, Importe, "
                  "Dto1, Dto2, Dto3, NumeroRegistro, PorcentajeIVA, PorcentajeRgo) VALUES "
                  "(7, 1, 'VA', 'Uno', 2, 37.5, 62.84, 10, 5, 2, 41, 21, 0), "
                  "(7, 2, 'VB', 'Dos', 10, 5, 50, 0, 0, 0, 41, 21, 0)");
@@ -92,14 +97,19 @@ TEST_P(RecepcionZoveNet, OwnDeliveryNoteBecomesReceipt)
     ASSERT_NE(numero, 0) << mensajes.toStdString();
     EXPECT_EQ(mensajes, "");
     EXPECT_EQ(preguntas, 0) << "no warehouse is asked with warehouse control off";
-    EXPECT_EQ(Leer("SELECT CodigoProveedor FROM ENTRADA WHERE NumeroRegistro = ?", {numero}).toInt(), 30);
-    EXPECT_EQ(Leer("SELECT NumeroAlbaran FROM ENTRADA WHERE NumeroRegistro = ?", {numero}).toString(), "7");
-    EXPECT_EQ(Leer("SELECT Fecha FROM ENTRADA WHERE NumeroRegistro = ?", {numero}).toDate(), QDate(2026, 3, 10));
+    EXPECT_EQ(
+        Leer("SELECT CodigoProveedor FROM ENTRADA WHERE NumeroRegistro = ?", {numero}).toInt(), 30);
+    EXPECT_EQ(
+        Leer("SELECT NumeroAlbaran FROM ENTRADA WHERE NumeroRegistro = ?", {numero}).toString(),
+        "7");
+    EXPECT_EQ(Leer("SELECT Fecha FROM ENTRADA WHERE NumeroRegistro = ?", {numero}).toDate(),
+              QDate(2026, 3, 10));
 
-    const TSqlResult l = Empresa().Execute(
-        "SELECT Linea, CodigoArticulo, Cantidad, Precio, Dto1, Dto2, Dto3, Importe, NumeroPedido, LineaPedido, "
-        "CodigoAlmacenEntrada, NumeroMovimiento FROM LENTRADA WHERE NumeroRegistro = ? ORDER BY Linea",
-        {numero});
+    const TSqlResult l = Empresa().Execute("SELECT Linea, CodigoArticulo, Cantidad, Precio, Dto1, "
+                                           "Dto2, Dto3, Importe, NumeroPedido, LineaPedido, "
+                                           "CodigoAlmacenEntrada, NumeroMovimiento FROM LENTRADA "
+                                           "WHERE NumeroRegistro = ? ORDER BY Linea",
+                                           {numero});
     ASSERT_TRUE(l.ok) << l.error.toStdString();
     ASSERT_EQ(l.rows.size(), 2);
     // Our code as the seller knows it; the seller's code through our supplier specifications.
@@ -119,7 +129,8 @@ TEST_P(RecepcionZoveNet, OwnDeliveryNoteBecomesReceipt)
     EXPECT_TRUE(l.rows[0][10].toString().isEmpty());
     // Each line's movement, recorded with it.
     EXPECT_EQ(Leer("SELECT COUNT(*) FROM LENTRMOV WHERE NumeroRegistro = ?", {numero}).toInt(), 2);
-    EXPECT_EQ(Leer("SELECT Cantidad FROM MOVIMTO WHERE Numero = ?", {l.rows[1][11]}).toDouble(), 10);
+    EXPECT_EQ(Leer("SELECT Cantidad FROM MOVIMTO WHERE Numero = ?", {l.rows[1][11]}).toDouble(),
+              10);
     // 10 received of 8 ordered finishes the order line; 2 of 8 does not.
     EXPECT_EQ(EstadoLineaPedido(70, 1), "Terminado");
     EXPECT_EQ(EstadoLineaPedido(70, 2), "Pendiente");
@@ -145,7 +156,9 @@ TEST_P(RecepcionZoveNet, PartialDeliveryAndWarehouses)
     const int numero = Importar(Archivo());
     ASSERT_NE(numero, 0) << mensajes.toStdString();
     EXPECT_EQ(tablas, (QStringList{"NALMACEN", "NALMACEN"}));
-    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LENTRADA WHERE NumeroRegistro = ? AND CodigoAlmacenEntrada = 'AL2'", {numero})
+    EXPECT_EQ(Leer("SELECT COUNT(*) FROM LENTRADA WHERE NumeroRegistro = ? AND "
+                   "CodigoAlmacenEntrada = 'AL2'",
+                   {numero})
                   .toInt(),
               2);
     EXPECT_EQ(EstadoLineaPedido(70, 1), "Pendiente");
