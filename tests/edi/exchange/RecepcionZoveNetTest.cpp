@@ -104,6 +104,10 @@ TEST_P(RecepcionZoveNet, OwnDeliveryNoteBecomesReceipt)
         "7");
     EXPECT_EQ(Leer("SELECT Fecha FROM ENTRADA WHERE NumeroRegistro = ?", {numero}).toDate(),
               QDate(2026, 3, 10));
+    // The time of day of the import, not the document's date again.
+    EXPECT_EQ(
+        Leer("SELECT Hora FROM ENTRADA WHERE NumeroRegistro = ?", {numero}).toDateTime().date(),
+        QDate(1899, 12, 30));
 
     const TSqlResult l = Empresa().Execute("SELECT Linea, CodigoArticulo, Cantidad, Precio, Dto1, "
                                            "Dto2, Dto3, Importe, NumeroPedido, LineaPedido, "
